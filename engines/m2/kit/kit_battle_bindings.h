@@ -773,6 +773,120 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
                   {43, "EVENT_NO_EFFECT_CHECK_1"}, {44, "EVENT_NO_EFFECT_CHECK_2"}, {45, "EVENT_NO_EFFECT_CHECK_3"},
                   {9, "EVENT_REFLECT_MOVE"}, {119, "EVENT_TURN_CHECK"}}});
 
+    // Stat-stage, stat-value and weight moves (btl_move_stat): the effects
+    // on the uncategorized move, with a target or, for the moves on their
+    // user alone, without; the stockpile's checks with the move's failures,
+    // Spit Up's power, Swallow's heal and the release at the move's end; the
+    // stat moves' amounts; Rage from the start of every move to a failed
+    // one, building on the first damage reaction, as Clear Smog acts there.
+    b.push_back({"btl_move_stat_sHandlersPsychUp", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_stat_sHandlersHeartSwap", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_stat_sHandlersPowerSwap", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_stat_sHandlersGuardSwap", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_stat_sHandlersPowerTrick", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_stat_sHandlersPowerSplit", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_stat_sHandlersGuardSplit", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_stat_sHandlersGrostyfavem", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_stat_sHandlersStockpile",
+                 {{30, "EVENT_CHECK_MOVE_FAIL"}, {161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_stat_sHandlersSpitUp",
+                 {{30, "EVENT_CHECK_MOVE_FAIL"}, {55, "EVENT_MOVE_BASE_POWER"}, {39, "EVENT_MOVE_EXECUTE_END"}}});
+    b.push_back({"btl_move_stat_sHandlersSwallow",
+                 {{30, "EVENT_CHECK_MOVE_FAIL"}, {143, "EVENT_CALC_MOVE_HEAL_AMOUNT"}, {39, "EVENT_MOVE_EXECUTE_END"}}});
+    b.push_back({"btl_move_stat_sHandlersShellSmash", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_stat_sHandlersGrowth", {{89, "EVENT_GET_MOVE_STAT_CHANGE_VALUE"}}});
+    b.push_back({"btl_move_stat_sHandlersAncientPower", {{89, "EVENT_GET_MOVE_STAT_CHANGE_VALUE"}}});
+    b.push_back({"btl_move_stat_sHandlersFocusEnergy", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_stat_sHandlersRage",
+                 {{36, "EVENT_MOVE_EXECUTE_START"}, {74, "EVENT_DAMAGE_REACTION_1"}, {33, "EVENT_MOVE_EXECUTE_FAIL"}}});
+    b.push_back({"btl_move_stat_sHandlersClearSmog", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+
+    // Held-item moves (btl_move_held_item): Thief's look at its user's item
+    // as the move's sequence starts; the taking at the real hit's end; Trick,
+    // Bestow and Recycle on the uncategorized move; Incinerate on the first
+    // damage reaction; Fling's fail check, power, announcement as the damage
+    // starts, its throw on the second reaction (after an ability has
+    // shielded added effects on the first) and the spending at the move's
+    // end; the item-typed moves on the move's parameters.
+    b.push_back({"btl_move_held_item_sHandlersThief",
+                 {{3, "EVENT_MOVE_SEQ_START"}, {131, "EVENT_DAMAGE_PROCESS_END_HIT_REAL"}}});
+    b.push_back({"btl_move_held_item_sHandlersTrick", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_held_item_sHandlersKnockOff", {{131, "EVENT_DAMAGE_PROCESS_END_HIT_REAL"}}});
+    b.push_back({"btl_move_held_item_sHandlersPluck", {{131, "EVENT_DAMAGE_PROCESS_END_HIT_REAL"}}});
+    b.push_back({"btl_move_held_item_sHandlersIncinerate", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_move_held_item_sHandlersFling",
+                 {{30, "EVENT_CHECK_MOVE_FAIL"}, {55, "EVENT_MOVE_BASE_POWER"}, {129, "EVENT_DAMAGE_PROCESS_START"},
+                  {75, "EVENT_DAMAGE_REACTION_2"}, {39, "EVENT_MOVE_EXECUTE_END"}}});
+    b.push_back({"btl_move_held_item_sHandlersRecycle", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_held_item_sHandlersBestow", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_held_item_sHandlersNaturalGift",
+                 {{30, "EVENT_CHECK_MOVE_FAIL"}, {40, "EVENT_GET_MOVE_PARAM"}, {55, "EVENT_MOVE_BASE_POWER"},
+                  {39, "EVENT_MOVE_EXECUTE_END"}}});
+    b.push_back({"btl_move_held_item_sHandlersJudgement", {{40, "EVENT_GET_MOVE_PARAM"}}});
+    b.push_back({"btl_move_held_item_sHandlersTechnoBlast", {{40, "EVENT_GET_MOVE_PARAM"}}});
+
+    // Ability, type, move-set and restriction moves (btl_move_restrict):
+    // Worry Seed's and Attract's checks on the first no-effect pass, the
+    // effects on the uncategorized move (each names a creature), Thunder
+    // Wave on the question whether type immunity applies.
+    b.push_back({"btl_move_restrict_sHandlersWorrySeed",
+                 {{43, "EVENT_NO_EFFECT_CHECK_1"}, {160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_restrict_sHandlersSimpleBeam", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_restrict_sHandlersEntrainment", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_restrict_sHandlersSoak", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_restrict_sHandlersReflectType", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_restrict_sHandlersTransform", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_restrict_sHandlersMimic", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_restrict_sHandlersSketch", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_restrict_sHandlersDisable", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_restrict_sHandlersAttract", {{43, "EVENT_NO_EFFECT_CHECK_1"}}});
+    b.push_back({"btl_move_restrict_sHandlersThunderWave", {{61, "EVENT_CHECK_TYPE_IMMUNITY_ENABLED"}}});
+
+    // Sky Drop, Telekinesis, Smack Down and weather-bound accuracy
+    // (btl_move_sky): the grab on the charge turn, the set-down on the
+    // release, the release turn's target and failure; Smack Down at the
+    // hit's end; the aerial and weather checks on accuracy.
+    b.push_back({"btl_move_sky_sHandlersSkyDrop",
+                 {{147, "EVENT_CHECK_CHARGE_FAIL"}, {149, "EVENT_CHARGE_START"}, {152, "EVENT_CHARGE_RELEASE"},
+                  {41, "EVENT_DECIDE_MOVE_TARGET"}, {30, "EVENT_CHECK_MOVE_FAIL"}, {43, "EVENT_NO_EFFECT_CHECK_1"}}});
+    b.push_back({"btl_move_sky_sHandlersTelekinesis",
+                 {{43, "EVENT_NO_EFFECT_CHECK_1"}, {96, "EVENT_DECIDE_SPECIAL_MOVE_CONDITION"}}});
+    b.push_back({"btl_move_sky_sHandlersSmackDown",
+                 {{131, "EVENT_DAMAGE_PROCESS_END_HIT_REAL"}, {153, "EVENT_CHECK_SEMI_INVULN_AVOID"}}});
+    b.push_back({"btl_move_sky_sHandlersThunder",
+                 {{153, "EVENT_CHECK_SEMI_INVULN_AVOID"}, {50, "EVENT_CHECK_ALWAYS_HIT"}, {52, "EVENT_GET_MOVE_ACCURACY"}}});
+    b.push_back({"btl_move_sky_sHandlersBlizzard", {{50, "EVENT_CHECK_ALWAYS_HIT"}}});
+
+    // Combination moves (btl_move_combo): the pledge's type once it is
+    // settled, its announcement once the move is recorded, the same-type
+    // bonus, the power, the animation at the execution's start and the side
+    // effect at the hit's end; the fusion's power; Round's call at the
+    // execution's start and its power.
+    b.push_back({"btl_move_combo_sHandlersWaterPledge",
+                 {{162, "EVENT_REWRITE_MOVE_TYPE"}, {35, "EVENT_AFTER_MOVE_RECORDED"}, {64, "EVENT_SAME_TYPE_CHECK"},
+                  {55, "EVENT_MOVE_BASE_POWER"}, {36, "EVENT_MOVE_EXECUTE_START"}, {131, "EVENT_DAMAGE_PROCESS_END_HIT_REAL"}}});
+    b.push_back({"btl_move_combo_sHandlersFusionFlare", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_move_combo_sHandlersRound", {{36, "EVENT_MOVE_EXECUTE_START"}, {55, "EVENT_MOVE_BASE_POWER"}}});
+
+    // Charge, Focus Punch, Pay Day and form moves (btl_move_form): Charge at
+    // its own execution's start, each later move's start, the power and the
+    // move's end; Focus Punch before the first fight; Pay Day and Relic Song
+    // at the hit's end; Freeze Shock once its charge turn has begun.
+    b.push_back({"btl_move_form_sHandlersCharge",
+                 {{36, "EVENT_MOVE_EXECUTE_START"}, {3, "EVENT_MOVE_SEQ_START"}, {56, "EVENT_MOVE_POWER"},
+                  {4, "EVENT_MOVE_SEQ_END"}}});
+    b.push_back({"btl_move_form_sHandlersFocusPunch", {{21, "EVENT_BEFORE_FIGHT"}}});
+    b.push_back({"btl_move_form_sHandlersPayDay", {{131, "EVENT_DAMAGE_PROCESS_END_HIT_REAL"}}});
+    b.push_back({"btl_move_form_sHandlersRelicSong", {{131, "EVENT_DAMAGE_PROCESS_END_HIT_REAL"}}});
+    b.push_back({"btl_move_form_sHandlersFreezeShock", {{150, "EVENT_CHARGE_START_FIXED"}}});
+
+    // Shadow Force (btl_move_charge, with Feint's handlers of
+    // btl_move_protect): the charge start and its release, the protection
+    // check, once the move is recorded, and the break at the hit's end.
+    b.push_back({"btl_move_charge_sHandlersShadowForce",
+                 {{149, "EVENT_CHARGE_START"}, {152, "EVENT_CHARGE_RELEASE"}, {46, "EVENT_CHECK_PROTECT_BREAK"},
+                  {35, "EVENT_AFTER_MOVE_RECORDED"}, {131, "EVENT_DAMAGE_PROCESS_END_HIT_REAL"}}});
+
     // Field and side effect moves (btl_move_field): the rooms and the sports
     // on the field-effect move, Lucky Chant and the guards on the move that
     // names no creature (the guards opening with Protect's chain handlers),

@@ -11,7 +11,8 @@ namespace {
 // The move of each of the move table's 258 rows: the moves the program
 // names by number keep theirs (Struggle 165, Curse 174, Pursuit 228, Last
 // Resort 387, which moves row 87 to 560); the others are 300 + the row,
-// past every move the kit's battles use.
+// past every move the kit's battles use. The pledge, fusion and first
+// Freeze Shock rows are set again by kit_battle_move_combos.cpp.
 Bytes MoveEventRows() {
   Bytes rows;
   for (uint32_t r = 0; r < 258; r++) {

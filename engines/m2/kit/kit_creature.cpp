@@ -164,6 +164,8 @@ Bytes MoveArchive() {
   BattleKitMoves(members);
   BattleKitHandlerMoves(members);
   BattleKitMoveStatusMoves(members);
+  BattleKitMoveStatMoves(members);
+  BattleKitMoveCombos(members);
   BattleKitMoveEffectMoves(members);
   return romfix::Varc(members);
 }
@@ -222,6 +224,7 @@ Bytes ItemArchive() {
   BattleKitExpItems(members);
   BattleKitBagItems(members);
   BattleKitAIItems(members);
+  BattleKitMoveStatItems(members);
   return romfix::Varc(members);
 }
 

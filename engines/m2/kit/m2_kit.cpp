@@ -97,6 +97,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleMoveDamageTables(t);
   BattleMoveStatusTables(t);
   BattleMoveRuleTables(t);
+  BattleMoveComboTables(t);
   FieldWeatherTables(t);
   FieldShopTables(t);
   PartySelectTables(t);

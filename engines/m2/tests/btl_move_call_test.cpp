@@ -118,9 +118,14 @@ TEST_F(MoveCall, MeFirstCallsOnlyAPendingDamagingMove) {
   EXPECT_EQ(Ask().fail, 1) << "a status move";
   BattleAction_SetFightParam(&e.action, KIT_PHYSICAL, 0);
   EXPECT_EQ(Ask().move, (s32)KIT_PHYSICAL);
-  SetMoveCondition(V(FOE), COND_SKY_DROP, 1);
-  EXPECT_EQ(Ask().fail, 1) << "held by Sky Drop";
-  SetMoveCondition(V(FOE), COND_SKY_DROP, 0);
+  // A real Sky Drop, the target on either side of it.
+  for (auto [holder, held] : {std::pair<u32, u32>{LEAD, FOE}, {FOE, LEAD}}) {
+    BOOL shown = FALSE;
+    ASSERT_TRUE(BtlServerFlow_StartSkyDrop(F(), holder, held, &shown));
+    EXPECT_EQ(Ask().fail, 1) << (holder == LEAD ? "held by Sky Drop" : "holding with Sky Drop");
+    BtlServerFlow_SkyDropRelease(F(), holder);
+    BattleVren_ClearConditionFlag(V(holder), CONDFLAG_IN_AIR);  // the holder's charge ends with its move
+  }
   ASSERT_EQ(Ask().move, (s32)KIT_PHYSICAL);
   BattleVren_SetTurnFlag(V(FOE), TURNFLAG_MOVE_PROC_DONE);
   EXPECT_EQ(Ask().fail, 1) << "the target already acted";

@@ -86,7 +86,8 @@ TEST_F(MoveRedirect, FollowMeFailsWithOneFrontAndDrawsOnlyTheOtherSidesMoves) {
   EXPECT_EQ(bait(FOE, 45), (s32)LEAD);
   EXPECT_EQ(bait(FOE, NEVER_BAITED), (s32)NO_ONE);
   EXPECT_EQ(bait(PARTNER, 45), (s32)NO_ONE) << "the partner's move";
-  SetMoveCondition(V(LEAD), COND_SKY_DROP, 1);
+  BOOL shown = FALSE;
+  ASSERT_TRUE(BtlServerFlow_StartSkyDrop(F(), FOE, LEAD, &shown));
   EXPECT_EQ(bait(FOE, 45), (s32)NO_ONE) << "carried by Sky Drop";
   TurnCheck(FOE);
   EXPECT_FALSE(Waits(LEAD, move)) << "gone at the turn check";

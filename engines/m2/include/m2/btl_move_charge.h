@@ -16,6 +16,7 @@ const BattleEventHandlerRow *MoveAddFly(u32 *count);
 const BattleEventHandlerRow *MoveAddBounce(u32 *count);
 const BattleEventHandlerRow *MoveAddDive(u32 *count);
 const BattleEventHandlerRow *MoveAddDig(u32 *count);
+const BattleEventHandlerRow *MoveAddShadowForce(u32 *count);
 const BattleEventHandlerRow *MoveAddSolarBeam(u32 *count);
 const BattleEventHandlerRow *MoveAddRazorWind(u32 *count);
 const BattleEventHandlerRow *MoveAddSkyAttack(u32 *count);

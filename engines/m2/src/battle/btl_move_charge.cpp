@@ -11,6 +11,7 @@
 #include "m2/btl_event_var.h"
 #include "m2/btl_handler_work.h"
 #include "m2/btl_move_common.h"
+#include "m2/btl_move_protect.h"
 #include "m2/btl_svflow.h"
 #include "m2/btl_svflow_services.h"
 #include "m2/btl_vren.h"
@@ -29,6 +30,7 @@ enum : u32 {
   MSG_RAZOR_WIND = 547,
   MSG_SKY_ATTACK = 550,
   MSG_SKULL_BASH = 556,
+  MSG_SHADOW_FORCE = 541,
   RATIO_HALF = 2048,
   RATIO_DOUBLE = 8192,
 };
@@ -130,6 +132,12 @@ QZ_MACHDATA static BattleEventHandlerRow sHandlersDive[2] = {{0, HandlerCharge<C
 QZ_ASSET(QZ_GAME_CODE, "btl_move_charge_sHandlersDive", sHandlersDive, "u32,ptr")
 QZ_MACHDATA static BattleEventHandlerRow sHandlersDig[2] = {{0, HandlerCharge<CONDFLAG_UNDERGROUND, MSG_DIG>}, {0, HandlerRelease}};
 QZ_ASSET(QZ_GAME_CODE, "btl_move_charge_sHandlersDig", sHandlersDig, "u32,ptr")
+// Shadow Force vanishes on its charge turn, then strikes through protection
+// as Feint does, breaking the target's.
+QZ_MACHDATA static BattleEventHandlerRow sHandlersShadowForce[5] = {
+    {0, HandlerCharge<CONDFLAG_VANISHED, MSG_SHADOW_FORCE>}, {0, HandlerRelease}, {0, HandlerFeintBreakProtect},
+    {0, HandlerFeintResetProtectCounter}, {0, HandlerShadowForceEnd}};
+QZ_ASSET(QZ_GAME_CODE, "btl_move_charge_sHandlersShadowForce", sHandlersShadowForce, "u32,ptr")
 QZ_MACHDATA static BattleEventHandlerRow sHandlersSolarBeam[3] = {
     {0, HandlerSolarBeamSunCheck}, {0, HandlerCharge<BTL_CONDFLAG_NONE, MSG_SOLAR_BEAM>}, {0, HandlerSolarBeamPower}};
 QZ_ASSET(QZ_GAME_CODE, "btl_move_charge_sHandlersSolarBeam", sHandlersSolarBeam, "u32,ptr")
@@ -159,6 +167,7 @@ const BattleEventHandlerRow *MoveAddFly(u32 *count) { return List(sHandlersFly, 
 const BattleEventHandlerRow *MoveAddBounce(u32 *count) { return List(sHandlersBounce, count); }
 const BattleEventHandlerRow *MoveAddDive(u32 *count) { return List(sHandlersDive, count); }
 const BattleEventHandlerRow *MoveAddDig(u32 *count) { return List(sHandlersDig, count); }
+const BattleEventHandlerRow *MoveAddShadowForce(u32 *count) { return List(sHandlersShadowForce, count); }
 const BattleEventHandlerRow *MoveAddSolarBeam(u32 *count) { return List(sHandlersSolarBeam, count); }
 const BattleEventHandlerRow *MoveAddRazorWind(u32 *count) { return List(sHandlersRazorWind, count); }
 const BattleEventHandlerRow *MoveAddSkyAttack(u32 *count) { return List(sHandlersSkyAttack, count); }

@@ -10,6 +10,7 @@
 #include "m2/btl_move_charge.h"
 #include "m2/btl_move_field.h"
 #include "m2/btl_move_fixed.h"
+#include "m2/btl_move_held_item.h"
 #include "m2/btl_move_linger.h"
 #include "m2/btl_move_lock.h"
 #include "m2/btl_move_power.h"
@@ -17,13 +18,18 @@
 #include "m2/btl_move_protect.h"
 #include "m2/btl_move_self.h"
 #include "m2/btl_move_side.h"
+#include "m2/btl_move_stat.h"
 #include "m2/btl_move_switch.h"
 #include "m2/btl_move_wait.h"
 #include "m2/btl_move_call.h"
 #include "m2/btl_move_counter.h"
 #include "m2/btl_move_damage_stat.h"
 #include "m2/btl_move_redirect.h"
+#include "m2/btl_move_restrict.h"
 #include "m2/btl_move_type.h"
+#include "m2/btl_move_sky.h"
+#include "m2/btl_move_combo.h"
+#include "m2/btl_move_form.h"
 #include "m2/btl_services.h"
 #include "m2/btl_svflow.h"
 
@@ -104,7 +110,7 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, MoveAddSkyUppercut},  // 59
     {0, MoveAddMagnitude},  // 60
     {0, MoveEventAddFeint},  // 61 Feint
-    {0, EmptyList},  // 62 ShadowForce
+    {0, MoveAddShadowForce},  // 62 ShadowForce
     {0, MoveAddStruggle},  // 63
     {0, MoveAddPunishment},  // 64
     {0, MoveEventAddTaunt},  // 65 Taunt
@@ -161,23 +167,23 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EventAddGyroBall},  // 116 GyroBall
     {0, EventAddPainSplit},  // 117 PainSplit
     {0, EventAddFollowMe},  // 118 FollowMe
-    {0, EmptyList},  // 119 WorrySeed
-    {0, EmptyList},  // 120 ThunderWave
-    {0, EmptyList},  // 121 PsychUp
-    {0, EmptyList},  // 122 HeartSwap
-    {0, EmptyList},  // 123 PowerSwap
-    {0, EmptyList},  // 124 GuardSwap
-    {0, EmptyList},  // 125 Attract
-    {0, EmptyList},  // 126 Judgement
-    {0, EmptyList},  // 127 NaturalGift
-    {0, EmptyList},  // 128 KnockOff
-    {0, EmptyList},  // 129 Disable
-    {0, EmptyList},  // 130 Thief
-    {0, EmptyList},  // 131 Thief
-    {0, EmptyList},  // 132 Trick
-    {0, EmptyList},  // 133 Trick
-    {0, EmptyList},  // 134 Mimic
-    {0, EmptyList},  // 135 Sketch
+    {0, EventAddWorrySeed},  // 119 WorrySeed
+    {0, EventAddThunderWave},  // 120 ThunderWave
+    {0, EventAddPsychUp},  // 121 PsychUp
+    {0, EventAddHeartSwap},  // 122 HeartSwap
+    {0, EventAddPowerSwap},  // 123 PowerSwap
+    {0, EventAddGuardSwap},  // 124 GuardSwap
+    {0, EventAddAttract},  // 125 Attract
+    {0, EventAddJudgement},  // 126 Judgement
+    {0, EventAddNaturalGift},  // 127 NaturalGift
+    {0, EventAddKnockOff},  // 128 KnockOff
+    {0, EventAddDisable},  // 129 Disable
+    {0, EventAddThief},  // 130 Thief
+    {0, EventAddThief},  // 131 Thief
+    {0, EventAddTrick},  // 132 Trick
+    {0, EventAddTrick},  // 133 Trick
+    {0, EventAddMimic},  // 134 Mimic
+    {0, EventAddSketch},  // 135 Sketch
     {0, EventAddJumpKick},  // 136 JumpKick
     {0, EventAddJumpKick},  // 137 JumpKick
     {0, MoveEventAddDefog},  // 138 Defog
@@ -185,7 +191,7 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, MoveEventAddTrickRoom},  // 140 TrickRoom
     {0, MoveEventAddWaterSport},  // 141 WaterSport
     {0, MoveEventAddMudSport},  // 142 MudSport
-    {0, EmptyList},  // 143 Charge
+    {0, EventAddCharge},  // 143 Charge
     {0, MoveEventAddPerishSong},  // 144 PerishSong
     {0, MoveEventAddLeechSeed},  // 145 LeechSeed
     {0, EventAddBeatUp},  // 146 BeatUp
@@ -201,24 +207,24 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EventAddSleepTalk},  // 156 SleepTalk
     {0, EventAddLowKick},  // 157 LowKick
     {0, EventAddLowKick},  // 158 LowKick
-    {0, EmptyList},  // 159 FocusPunch
-    {0, EmptyList},  // 160 Stockpile
-    {0, EmptyList},  // 161 SpitUp
-    {0, EmptyList},  // 162 Swallow
+    {0, EventAddFocusPunch},  // 159 FocusPunch
+    {0, EventAddStockpile},  // 160 Stockpile
+    {0, EventAddSpitUp},  // 161 SpitUp
+    {0, EventAddSwallow},  // 162 Swallow
     {0, MoveEventAddFutureSight},  // 163 FutureSight
     {0, MoveEventAddDoomDesire},  // 164 DoomDesire
-    {0, EmptyList},  // 165 Recycle
+    {0, EventAddRecycle},  // 165 Recycle
     {0, MoveEventAddPursuit},  // 166 Pursuit
-    {0, EmptyList},  // 167 PayDay
+    {0, EventAddPayDay},  // 167 PayDay
     {0, EventAddBide},  // 168 Bide
     {0, EventAddSnatch},  // 169 Snatch
     {0, EventAddMagicCoat},  // 170 MagicCoat
     {0, MoveEventAddTeleport},  // 171 Teleport
     {0, MoveEventAddUturn},  // 172 Uturn
     {0, MoveEventAddBatonPass},  // 173 BatonPass
-    {0, EmptyList},  // 174 Pluck
-    {0, EmptyList},  // 175 Pluck
-    {0, EmptyList},  // 176 Fling
+    {0, EventAddPluck},  // 174 Pluck
+    {0, EventAddPluck},  // 175 Pluck
+    {0, EventAddFling},  // 176 Fling
     {0, MoveEventAddBind},  // 177 Bind
     {0, MoveEventAddBind},  // 178 Bind
     {0, MoveEventAddBind},  // 179 Bind
@@ -228,39 +234,39 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, MoveEventAddWhirlpool},  // 183 Whirlpool
     {0, MoveEventAddRapidSpin},  // 184 RapidSpin
     {0, MoveEventAddRapidSpin},  // 185 RapidSpin
-    {0, EmptyList},  // 186 PowerTrick
-    {0, EmptyList},  // 187 Transform
+    {0, EventAddPowerTrick},  // 186 PowerTrick
+    {0, EventAddTransform},  // 187 Transform
     {0, EventAddExplosion},  // 188 Explosion
     {0, EventAddExplosion},  // 189 Explosion
-    {0, EmptyList},  // 190 FocusEnergy
-    {0, EmptyList},  // 191 Rage
-    {0, EmptyList},  // 192 AncientPower
-    {0, EmptyList},  // 193 AncientPower
-    {0, EmptyList},  // 194 AncientPower
-    {0, EmptyList},  // 195 Thunder
-    {0, EmptyList},  // 196 Blizzard
+    {0, EventAddFocusEnergy},  // 190 FocusEnergy
+    {0, EventAddRage},  // 191 Rage
+    {0, EventAddAncientPower},  // 192 AncientPower
+    {0, EventAddAncientPower},  // 193 AncientPower
+    {0, EventAddAncientPower},  // 194 AncientPower
+    {0, EventAddThunder},  // 195 Thunder
+    {0, EventAddBlizzard},  // 196 Blizzard
     {0, MoveEventAddWish},  // 197 Wish
     {0, MoveEventAddLuckyChant},  // 198 LuckyChant
     {0, MoveEventAddForesight},  // 199 Foresight
     {0, MoveEventAddForesight},  // 200 Foresight
     {0, MoveEventAddMiracleEye},  // 201 MiracleEye
-    {0, EmptyList},  // 202 Growth
+    {0, EventAddGrowth},  // 202 Growth
     {0, EventAddPyfaetrork},  // 203 Pyfaetrork
     {0, EventAddFollowMe},  // 204 FollowMe
-    {0, EmptyList},  // 205 Soak
-    {0, EmptyList},  // 206 SimpleBeam
-    {0, EmptyList},  // 207 Entrainment
-    {0, EmptyList},  // 208 ClearSmog
+    {0, EventAddSoak},  // 205 Soak
+    {0, EventAddSimpleBeam},  // 206 SimpleBeam
+    {0, EventAddEntrainment},  // 207 Entrainment
+    {0, EventAddClearSmog},  // 208 ClearSmog
     {0, EventAddStoredPower},  // 209 StoredPower
-    {0, EmptyList},  // 210 ShellSmash
+    {0, EventAddShellSmash},  // 210 ShellSmash
     {0, EventAddHex},  // 211 Hex
     {0, EventAddAcrobatics},  // 212 Acrobatics
     {0, MoveEventAddUturn},  // 213 Uturn
     {0, MoveEventAddWideGuard},  // 214 WideGuard
-    {0, EmptyList},  // 215 ReflectType
-    {0, EmptyList},  // 216 PowerSplit
-    {0, EmptyList},  // 217 GuardSplit
-    {0, EmptyList},  // 218 Grostyfavem
+    {0, EventAddReflectType},  // 215 ReflectType
+    {0, EventAddPowerSplit},  // 216 PowerSplit
+    {0, EventAddGuardSplit},  // 217 GuardSplit
+    {0, EventAddGrostyfavem},  // 218 Grostyfavem
     {0, EventAddHeavySlam},  // 219 HeavySlam
     {0, EventAddHeavySlam},  // 220 HeavySlam
     {0, MoveEventAddWonderRoom},  // 221 WonderRoom
@@ -273,33 +279,33 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EventAddChipAway},  // 228 ChipAway
     {0, EventAddChipAway},  // 229 ChipAway
     {0, EventAddEchoedVoice},  // 230 EchoedVoice
-    {0, EmptyList},  // 231 Incinerate
-    {0, EmptyList},  // 232 Bestow
+    {0, EventAddIncinerate},  // 231 Incinerate
+    {0, EventAddBestow},  // 232 Bestow
     {0, MoveEventAddCircleThrow},  // 233 CircleThrow
     {0, MoveEventAddCircleThrow},  // 234 CircleThrow
     {0, EventAddRetaliate},  // 235 Retaliate
     {0, EventAddFoulPlay},  // 236 FoulPlay
-    {0, EmptyList},  // 237 SmackDown
+    {0, EventAddSmackDown},  // 237 SmackDown
     {0, EventAddFinalGambit},  // 238 FinalGambit
     {0, MoveEventAddAfterYou},  // 239 AfterYou
     {0, MoveEventAddQuash},  // 240 Quash
-    {0, EmptyList},  // 241 Round
+    {0, EventAddRound},  // 241 Round
     {0, MoveEventAddQuickGuard},  // 242 QuickGuard
     {0, MoveEventAddAllySwitch},  // 243 AllySwitch
-    {0, EmptyList},  // 244 Telekinesis
-    {0, EmptyList},  // 245 SkyDrop
+    {0, EventAddTelekinesis},  // 244 Telekinesis
+    {0, EventAddSkyDrop},  // 245 SkyDrop
     {0, MoveAddStomp},  // 246
-    {0, EmptyList},  // 247 Thunder
+    {0, EventAddThunder},  // 247 Thunder
     {0, EventAddKlaskeift},  // 248 Klaskeift
-    {0, EmptyList},  // 249 RelicSong
-    {0, EmptyList},  // 250 TechnoBlast
-    {0, EmptyList},  // 251 FreezeShock
-    {0, EmptyList},  // 252 FreezeShock
-    {0, EmptyList},  // 253 WaterPledge
-    {0, EmptyList},  // 254 WaterPledge
-    {0, EmptyList},  // 255 WaterPledge
-    {0, EmptyList},  // 256 FusionFlare
-    {0, EmptyList},  // 257 FusionFlare
+    {0, EventAddRelicSong},  // 249 RelicSong
+    {0, EventAddTechnoBlast},  // 250 TechnoBlast
+    {0, EventAddFreezeShock},  // 251 FreezeShock
+    {0, EventAddFreezeShock},  // 252 FreezeShock
+    {0, EventAddWaterPledge},  // 253 WaterPledge
+    {0, EventAddWaterPledge},  // 254 WaterPledge
+    {0, EventAddWaterPledge},  // 255 WaterPledge
+    {0, EventAddFusionFlare},  // 256 FusionFlare
+    {0, EventAddFusionFlare},  // 257 FusionFlare
 };
 QZ_ASSET(QZ_GAME_CODE, "btl_move_event_sMoveEventAddTable", sMoveEventAddTable, "u32,ptr")
 

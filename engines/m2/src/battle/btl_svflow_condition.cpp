@@ -114,7 +114,7 @@ BOOL ServerControl_MoveConditionCore(BtlServerFlow *flow, BattleVren *attacker, 
   BattleEventVar_Push();
   BattleEventVar_SetConstValue(VAR_ATTACKER, (s32)IdOf(attacker));
   BattleEventVar_SetConstValue(VAR_TARGET, (s32)IdOf(target));
-  // The message handlers fill the flow's own record, which is shown below.
+  // The handlers write the condition's message into the flow's string.
   BattleEventVar_SetConstValue(VAR_RECORD, (s32)offsetof(BtlServerFlow, handlerString));
   if (condition == COND_SPECIAL) {
     BattleEventVar_SetValue(VAR_CONDITION, 0);

@@ -66,6 +66,9 @@ set(M2_BATTLE
   src/battle/btl_move_power.cpp
   src/battle/btl_move_damage_stat.cpp
   src/battle/btl_move_redirect.cpp
+  src/battle/btl_move_sky.cpp
+  src/battle/btl_move_combo.cpp
+  src/battle/btl_move_form.cpp
   src/battle/btl_move_type.cpp
   src/battle/btl_move_common.cpp
   src/battle/btl_move_protect.cpp
@@ -76,6 +79,9 @@ set(M2_BATTLE
   src/battle/btl_move_condition.cpp
   src/battle/btl_move_self.cpp
   src/battle/btl_move_wait.cpp
+  src/battle/btl_move_stat.cpp
+  src/battle/btl_move_held_item.cpp
+  src/battle/btl_move_restrict.cpp
   src/battle/btl_ability_event.cpp
   src/battle/btl_ability_speed.cpp
   src/battle/btl_ability_power.cpp
