@@ -7,6 +7,7 @@
 // and, by hand, one switch for two hits, Teleport's refusals, Ally Switch's
 // partner by style and Pursuit's reach, sure hit and doubled power.
 #include "btl_turn_fixture.h"
+#include "move_battle_rig.h"
 #include "move_effect_rig.h"
 
 #include "m2/btl_condition.h"
@@ -154,6 +155,34 @@ TEST_F(SwitchHandlers, UturnSwitchesOnceInAnActionWhateverItHits) {
   for (u32 target : {FOE, FOE_BENCH})
     Raise(EVENT_DAMAGE_PROCESS_END_HIT_3, {{VAR_ATTACKER_ID, LEAD}, {VAR_TARGET_COUNT, 1}, {VAR_TARGET_ID_1, (s32)target}});
   EXPECT_EQ(Popped<BtlEffSwitch>(EFFCMD_SWITCH).size(), 1u);
+}
+
+TEST_F(SwitchHandlers, TheSwitchingHitsPlayTheirOwnMovesEffect) {
+  struct Case {
+    u32 row, move;
+    s16 effect;
+  } cases[] = {
+      {ROW_UTURN, 369, 643}, {ROW_UTURN, 513, 644}, {ROW_CIRCLE_THROW, 509, 651}, {ROW_CIRCLE_THROW, 534, 652},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(::testing::Message() << "move " << c.move);
+    Restart();
+    moverig::RowBindings rows;
+    if (c.move - 300 != c.row) rows.Bind(c.move - 300, 999);  // the row its id would find first
+    rows.Bind(c.row, c.move);
+    ASSERT_TRUE(MoveEvent_AddItem(V(LEAD), (u16)c.move, 0));
+    Raise(c.row == ROW_UTURN ? EVENT_DAMAGE_PROCESS_END_HIT_3 : EVENT_DAMAGE_PROCESS_END_HIT_REAL,
+          {{VAR_ATTACKER_ID, LEAD}, {VAR_TARGET_COUNT, 1}, {VAR_TARGET_ID_1, FOE}});
+    if (c.row == ROW_UTURN) {
+      const auto effects = Popped<BtlEffEffectAtPos>(EFFCMD_EFFECT_AT_POS);
+      ASSERT_EQ(effects.size(), 1u);
+      EXPECT_EQ(effects[0].effect, c.effect);
+    } else {
+      const auto forced = Popped<BtlEffForceSwitch>(EFFCMD_FORCE_SWITCH);
+      ASSERT_EQ(forced.size(), 1u);
+      EXPECT_EQ(forced[0].switchOutEffect, c.effect);
+    }
+  }
 }
 
 TEST_F(SwitchHandlers, TeleportIsRefusedOutsideAWildSingleBattleAndWhenBothBoundAndHeld) {
