@@ -887,6 +887,71 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
                  {{149, "EVENT_CHARGE_START"}, {152, "EVENT_CHARGE_RELEASE"}, {46, "EVENT_CHECK_PROTECT_BREAK"},
                   {35, "EVENT_AFTER_MOVE_RECORDED"}, {131, "EVENT_DAMAGE_PROCESS_END_HIT_REAL"}}});
 
+    // Field and side effect moves (btl_move_field): the rooms and the sports
+    // on the field-effect move, Lucky Chant and the guards on the move that
+    // names no creature (the guards opening with Protect's chain handlers),
+    // Defog on the uncategorized move and the first no-effect pass, Brick
+    // Break at its damage process's start, its end and the first reaction,
+    // Rapid Spin at the hit's end.
+    b.push_back({"btl_move_field_sHandlersTrickRoom", {{158, "EVENT_FIELD_EFFECT_MOVE"}}});
+    b.push_back({"btl_move_field_sHandlersWonderRoom", {{158, "EVENT_FIELD_EFFECT_MOVE"}}});
+    b.push_back({"btl_move_field_sHandlersMagicRoom", {{158, "EVENT_FIELD_EFFECT_MOVE"}}});
+    b.push_back({"btl_move_field_sHandlersWaterSport", {{158, "EVENT_FIELD_EFFECT_MOVE"}}});
+    b.push_back({"btl_move_field_sHandlersMudSport", {{158, "EVENT_FIELD_EFFECT_MOVE"}}});
+    b.push_back({"btl_move_field_sHandlersLuckyChant", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_field_sHandlersWideGuard",
+                 {{3, "EVENT_MOVE_SEQ_START"}, {30, "EVENT_CHECK_MOVE_FAIL"}, {33, "EVENT_MOVE_EXECUTE_FAIL"},
+                  {161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_field_sHandlersQuickGuard",
+                 {{3, "EVENT_MOVE_SEQ_START"}, {30, "EVENT_CHECK_MOVE_FAIL"}, {33, "EVENT_MOVE_EXECUTE_FAIL"},
+                  {161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_field_sHandlersDefog", {{160, "EVENT_UNCATEGORIZED_MOVE"}, {43, "EVENT_NO_EFFECT_CHECK_1"}}});
+    b.push_back({"btl_move_field_sHandlersBrickBreak",
+                 {{129, "EVENT_DAMAGE_PROCESS_START"}, {136, "EVENT_DAMAGE_PROCESS_END"}, {74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_move_field_sHandlersRapidSpin", {{132, "EVENT_DAMAGE_PROCESS_END_HIT_1"}}});
+
+    // Lingering creature and position effect moves (btl_move_linger): the
+    // waiting effects and Aqua Ring on the move that names no creature, the
+    // delayed attacks on the delay check and its landing, the status moves'
+    // parameters where a move's condition is given its value (the added
+    // condition's check is raised for damaging moves only), the binding
+    // moves' on that check and their message, Whirlpool's reach and damage,
+    // Perish Song at the execution's start; the substitute pass on the first
+    // no-effect check.
+    b.push_back({"btl_move_linger_sHandlersWish", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_linger_sHandlersLunarDance", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_linger_sHandlersHealingWish", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_linger_sHandlersFutureSight", {{6, "EVENT_CHECK_DELAY_MOVE"}, {7, "EVENT_DELAY_MOVE_DECIDE"}}});
+    b.push_back({"btl_move_linger_sHandlersDoomDesire", {{6, "EVENT_CHECK_DELAY_MOVE"}, {7, "EVENT_DELAY_MOVE_DECIDE"}}});
+    b.push_back({"btl_move_linger_sHandlersLeechSeed", {{98, "EVENT_MOVE_CONDITION_CONTINUE"}}});
+    b.push_back({"btl_move_linger_sHandlersForesight", {{98, "EVENT_MOVE_CONDITION_CONTINUE"}, {43, "EVENT_NO_EFFECT_CHECK_1"}}});
+    b.push_back({"btl_move_linger_sHandlersMiracleEye", {{98, "EVENT_MOVE_CONDITION_CONTINUE"}, {43, "EVENT_NO_EFFECT_CHECK_1"}}});
+    b.push_back({"btl_move_linger_sHandlersBind",
+                 {{100, "EVENT_CHECK_MOVE_ADD_CONDITION"}, {97, "EVENT_ADD_MOVE_CONDITION_STRING"}}});
+    b.push_back({"btl_move_linger_sHandlersWhirlpool",
+                 {{100, "EVENT_CHECK_MOVE_ADD_CONDITION"}, {97, "EVENT_ADD_MOVE_CONDITION_STRING"},
+                  {153, "EVENT_CHECK_SEMI_INVULN_AVOID"}, {71, "EVENT_DAMAGE_PROCESS"}}});
+    b.push_back({"btl_move_linger_sHandlersAquaRing", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_linger_sHandlersPerishSong", {{36, "EVENT_MOVE_EXECUTE_START"}, {43, "EVENT_NO_EFFECT_CHECK_1"}}});
+
+    // Switching, escape and turn-order moves (btl_move_switch): U-turn at a
+    // hit's end after the item reactions, Circle Throw after the HP damage;
+    // Baton Pass, Teleport and Ally Switch on the move that names no
+    // creature, Teleport's refusal with the move's failures and its message
+    // on the escape's; After You and Quash on the uncategorized move;
+    // Pursuit on the interruption before a switch-out, the sure-hit check
+    // and the base power.
+    b.push_back({"btl_move_switch_sHandlersUturn", {{134, "EVENT_DAMAGE_PROCESS_END_HIT_3"}}});
+    b.push_back({"btl_move_switch_sHandlersBatonPass", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_switch_sHandlersTeleport",
+                 {{30, "EVENT_CHECK_MOVE_FAIL"}, {161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}, {13, "EVENT_ESCAPE_MESSAGE"}}});
+    b.push_back({"btl_move_switch_sHandlersAllySwitch", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_switch_sHandlersCircleThrow", {{131, "EVENT_DAMAGE_PROCESS_END_HIT_REAL"}}});
+    b.push_back({"btl_move_switch_sHandlersAfterYou", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_switch_sHandlersQuash", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_switch_sHandlersPursuit",
+                 {{83, "EVENT_INTERRUPT_SWITCH"}, {50, "EVENT_CHECK_ALWAYS_HIT"}, {55, "EVENT_MOVE_BASE_POWER"}}});
+
     return b;
   }();
   return all;

@@ -166,6 +166,7 @@ Bytes MoveArchive() {
   BattleKitMoveStatusMoves(members);
   BattleKitMoveStatMoves(members);
   BattleKitMoveCombos(members);
+  BattleKitMoveEffectMoves(members);
   return romfix::Varc(members);
 }
 

@@ -105,6 +105,7 @@ void BattleKitMoveStatMoves(std::vector<Bytes> &moves);       // kit_battle_move
 void BattleKitMoveStatItems(std::vector<Bytes> &records);     // kit_battle_move_stats.cpp: into the item archive
 void BattleKitMoveCombos(std::vector<Bytes> &moves);          // kit_battle_move_combos.cpp: after BattleKitMoveStatusMoves
 void BattleMoveComboTables(std::vector<Table> &t);            // kit_battle_move_combos.cpp: after BattleHandlerListTables
+void BattleKitMoveEffectMoves(std::vector<Bytes> &moves);      // kit_battle_move_effects.cpp: after BattleKitMoveStatusMoves
 void BattleAbilityTables(std::vector<Table> &t);             // kit_battle_ability_stats.cpp
 void DayCarePersonal(std::vector<Bytes> &personal);           // kit_field_daycare.cpp
 void DayCareEggTables(std::vector<Table> &t);                 // kit_field_daycare.cpp

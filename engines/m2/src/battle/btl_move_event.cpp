@@ -8,8 +8,10 @@
 #include "host/asset.h"
 
 #include "m2/btl_move_charge.h"
+#include "m2/btl_move_field.h"
 #include "m2/btl_move_fixed.h"
 #include "m2/btl_move_held_item.h"
+#include "m2/btl_move_linger.h"
 #include "m2/btl_move_lock.h"
 #include "m2/btl_move_power.h"
 #include "m2/btl_move_condition.h"
@@ -17,6 +19,7 @@
 #include "m2/btl_move_self.h"
 #include "m2/btl_move_side.h"
 #include "m2/btl_move_stat.h"
+#include "m2/btl_move_switch.h"
 #include "m2/btl_move_wait.h"
 #include "m2/btl_move_call.h"
 #include "m2/btl_move_counter.h"
@@ -183,18 +186,18 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EventAddSketch},  // 135 Sketch
     {0, EventAddJumpKick},  // 136 JumpKick
     {0, EventAddJumpKick},  // 137 JumpKick
-    {0, EmptyList},  // 138 Defog
-    {0, EmptyList},  // 139 BrickBreak
-    {0, EmptyList},  // 140 TrickRoom
-    {0, EmptyList},  // 141 WaterSport
-    {0, EmptyList},  // 142 MudSport
+    {0, MoveEventAddDefog},  // 138 Defog
+    {0, MoveEventAddBrickBreak},  // 139 BrickBreak
+    {0, MoveEventAddTrickRoom},  // 140 TrickRoom
+    {0, MoveEventAddWaterSport},  // 141 WaterSport
+    {0, MoveEventAddMudSport},  // 142 MudSport
     {0, EventAddCharge},  // 143 Charge
-    {0, EmptyList},  // 144 PerishSong
-    {0, EmptyList},  // 145 LeechSeed
+    {0, MoveEventAddPerishSong},  // 144 PerishSong
+    {0, MoveEventAddLeechSeed},  // 145 LeechSeed
     {0, EventAddBeatUp},  // 146 BeatUp
-    {0, EmptyList},  // 147 AquaRing
-    {0, EmptyList},  // 148 LunarDance
-    {0, EmptyList},  // 149 HealingWish
+    {0, MoveEventAddAquaRing},  // 147 AquaRing
+    {0, MoveEventAddLunarDance},  // 148 LunarDance
+    {0, MoveEventAddHealingWish},  // 149 HealingWish
     {0, EventAddMetronome},  // 150 Metronome
     {0, EventAddNaturePower},  // 151 NaturePower
     {0, EventAddAssist},  // 152 Assist
@@ -208,29 +211,29 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EventAddStockpile},  // 160 Stockpile
     {0, EventAddSpitUp},  // 161 SpitUp
     {0, EventAddSwallow},  // 162 Swallow
-    {0, EmptyList},  // 163 FutureSight
-    {0, EmptyList},  // 164 DoomDesire
+    {0, MoveEventAddFutureSight},  // 163 FutureSight
+    {0, MoveEventAddDoomDesire},  // 164 DoomDesire
     {0, EventAddRecycle},  // 165 Recycle
-    {0, EmptyList},  // 166 Pursuit
+    {0, MoveEventAddPursuit},  // 166 Pursuit
     {0, EventAddPayDay},  // 167 PayDay
     {0, EventAddBide},  // 168 Bide
     {0, EventAddSnatch},  // 169 Snatch
     {0, EventAddMagicCoat},  // 170 MagicCoat
-    {0, EmptyList},  // 171 Teleport
-    {0, EmptyList},  // 172 Uturn
-    {0, EmptyList},  // 173 BatonPass
+    {0, MoveEventAddTeleport},  // 171 Teleport
+    {0, MoveEventAddUturn},  // 172 Uturn
+    {0, MoveEventAddBatonPass},  // 173 BatonPass
     {0, EventAddPluck},  // 174 Pluck
     {0, EventAddPluck},  // 175 Pluck
     {0, EventAddFling},  // 176 Fling
-    {0, EmptyList},  // 177 Bind
-    {0, EmptyList},  // 178 Bind
-    {0, EmptyList},  // 179 Bind
-    {0, EmptyList},  // 180 Bind
-    {0, EmptyList},  // 181 Bind
-    {0, EmptyList},  // 182 Bind
-    {0, EmptyList},  // 183 Whirlpool
-    {0, EmptyList},  // 184 RapidSpin
-    {0, EmptyList},  // 185 RapidSpin
+    {0, MoveEventAddBind},  // 177 Bind
+    {0, MoveEventAddBind},  // 178 Bind
+    {0, MoveEventAddBind},  // 179 Bind
+    {0, MoveEventAddBind},  // 180 Bind
+    {0, MoveEventAddBind},  // 181 Bind
+    {0, MoveEventAddBind},  // 182 Bind
+    {0, MoveEventAddWhirlpool},  // 183 Whirlpool
+    {0, MoveEventAddRapidSpin},  // 184 RapidSpin
+    {0, MoveEventAddRapidSpin},  // 185 RapidSpin
     {0, EventAddPowerTrick},  // 186 PowerTrick
     {0, EventAddTransform},  // 187 Transform
     {0, EventAddExplosion},  // 188 Explosion
@@ -242,11 +245,11 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EventAddAncientPower},  // 194 AncientPower
     {0, EventAddThunder},  // 195 Thunder
     {0, EventAddBlizzard},  // 196 Blizzard
-    {0, EmptyList},  // 197 Wish
-    {0, EmptyList},  // 198 LuckyChant
-    {0, EmptyList},  // 199 Foresight
-    {0, EmptyList},  // 200 Foresight
-    {0, EmptyList},  // 201 MiracleEye
+    {0, MoveEventAddWish},  // 197 Wish
+    {0, MoveEventAddLuckyChant},  // 198 LuckyChant
+    {0, MoveEventAddForesight},  // 199 Foresight
+    {0, MoveEventAddForesight},  // 200 Foresight
+    {0, MoveEventAddMiracleEye},  // 201 MiracleEye
     {0, EventAddGrowth},  // 202 Growth
     {0, EventAddPyfaetrork},  // 203 Pyfaetrork
     {0, EventAddFollowMe},  // 204 FollowMe
@@ -258,16 +261,16 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EventAddShellSmash},  // 210 ShellSmash
     {0, EventAddHex},  // 211 Hex
     {0, EventAddAcrobatics},  // 212 Acrobatics
-    {0, EmptyList},  // 213 Uturn
-    {0, EmptyList},  // 214 WideGuard
+    {0, MoveEventAddUturn},  // 213 Uturn
+    {0, MoveEventAddWideGuard},  // 214 WideGuard
     {0, EventAddReflectType},  // 215 ReflectType
     {0, EventAddPowerSplit},  // 216 PowerSplit
     {0, EventAddGuardSplit},  // 217 GuardSplit
     {0, EventAddGrostyfavem},  // 218 Grostyfavem
     {0, EventAddHeavySlam},  // 219 HeavySlam
     {0, EventAddHeavySlam},  // 220 HeavySlam
-    {0, EmptyList},  // 221 WonderRoom
-    {0, EmptyList},  // 222 MagicRoom
+    {0, MoveEventAddWonderRoom},  // 221 WonderRoom
+    {0, MoveEventAddMagicRoom},  // 222 MagicRoom
     {0, EventAddKlaskeift},  // 223 Klaskeift
     {0, EventAddKlaskeift},  // 224 Klaskeift
     {0, EventAddFlameBurst},  // 225 FlameBurst
@@ -278,17 +281,17 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EventAddEchoedVoice},  // 230 EchoedVoice
     {0, EventAddIncinerate},  // 231 Incinerate
     {0, EventAddBestow},  // 232 Bestow
-    {0, EmptyList},  // 233 CircleThrow
-    {0, EmptyList},  // 234 CircleThrow
+    {0, MoveEventAddCircleThrow},  // 233 CircleThrow
+    {0, MoveEventAddCircleThrow},  // 234 CircleThrow
     {0, EventAddRetaliate},  // 235 Retaliate
     {0, EventAddFoulPlay},  // 236 FoulPlay
     {0, EventAddSmackDown},  // 237 SmackDown
     {0, EventAddFinalGambit},  // 238 FinalGambit
-    {0, EmptyList},  // 239 AfterYou
-    {0, EmptyList},  // 240 Quash
+    {0, MoveEventAddAfterYou},  // 239 AfterYou
+    {0, MoveEventAddQuash},  // 240 Quash
     {0, EventAddRound},  // 241 Round
-    {0, EmptyList},  // 242 QuickGuard
-    {0, EmptyList},  // 243 AllySwitch
+    {0, MoveEventAddQuickGuard},  // 242 QuickGuard
+    {0, MoveEventAddAllySwitch},  // 243 AllySwitch
     {0, EventAddTelekinesis},  // 244 Telekinesis
     {0, EventAddSkyDrop},  // 245 SkyDrop
     {0, MoveAddStomp},  // 246

@@ -27,18 +27,6 @@ enum : u32 {
   SCREEN_TURNS = 5, TAILWIND_TURNS = 4,
 };
 
-void CommonCreateSideEffect(BtlServerFlow *flow, u8 owner, u32 side, u32 effect, u32 value, u32 message) {
-  if (BattleEventVar_GetValue(VAR_ATTACKER_ID) != owner) return;
-  auto *r = BattleHandler_Push<BtlEffAddSideEffect>(flow, EFFCMD_ADD_SIDE_EFFECT, owner);
-  if (!r) return;
-  r->effect = effect;
-  r->value = value;
-  r->side = (u8)side;
-  BattleHandler_StrSetup(&r->message, MSG_STANDARD, message);
-  BattleHandler_AddArg(&r->message, side);
-  BattleHandler_PopWork(flow, &r->header);
-}
-
 void Own(BtlServerFlow *flow, u8 owner, u32 effect, u32 value, u32 message) {
   CommonCreateSideEffect(flow, owner, GetSideFromVrenID(owner), effect, value, message);
 }
@@ -77,6 +65,18 @@ template <size_t N> const BattleEventHandlerRow *List(BattleEventHandlerRow (&ro
 }
 
 } // namespace
+
+void CommonCreateSideEffect(BtlServerFlow *flow, u8 owner, u32 side, u32 effect, u32 value, u32 message) {
+  if (BattleEventVar_GetValue(VAR_ATTACKER_ID) != owner) return;
+  auto *r = BattleHandler_Push<BtlEffAddSideEffect>(flow, EFFCMD_ADD_SIDE_EFFECT, owner);
+  if (!r) return;
+  r->effect = effect;
+  r->value = value;
+  r->side = (u8)side;
+  BattleHandler_StrSetup(&r->message, MSG_STANDARD, message);
+  BattleHandler_AddArg(&r->message, side);
+  BattleHandler_PopWork(flow, &r->header);
+}
 
 // Event ids are the ROM's (the kit's binding list); the handlers the program's.
 QZ_MACHDATA static BattleEventHandlerRow sHandlersReflect[1] = {{0, HandlerReflect}};

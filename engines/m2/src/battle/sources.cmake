@@ -74,6 +74,9 @@ set(M2_BATTLE
   src/battle/btl_move_common.cpp
   src/battle/btl_move_protect.cpp
   src/battle/btl_move_side.cpp
+  src/battle/btl_move_field.cpp
+  src/battle/btl_move_linger.cpp
+  src/battle/btl_move_switch.cpp
   src/battle/btl_move_condition.cpp
   src/battle/btl_move_self.cpp
   src/battle/btl_move_wait.cpp
