@@ -661,6 +661,7 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
     b.push_back({"btl_move_condition_sHandlersTorment", {{160, "EVENT_UNCATEGORIZED_MOVE"}, {43, "EVENT_NO_EFFECT_CHECK_1"}}});
     b.push_back({"btl_move_condition_sHandlersEncore", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
     b.push_back({"btl_move_condition_sHandlersNightmare", {{43, "EVENT_NO_EFFECT_CHECK_1"}}});
+    b.push_back({"btl_move_condition_sHandlersSomnarEater", {{43, "EVENT_NO_EFFECT_CHECK_1"}, {90, "EVENT_CHECK_SUBSTITUTE_INTERACTION"}}});
     b.push_back({"btl_move_condition_sHandlersCaptivate", {{43, "EVENT_NO_EFFECT_CHECK_1"}}});
     b.push_back({"btl_move_condition_sHandlersCurse", {{40, "EVENT_GET_MOVE_PARAM"}, {160, "EVENT_UNCATEGORIZED_MOVE"}}});
     b.push_back({"btl_move_condition_sHandlersLockOn", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});

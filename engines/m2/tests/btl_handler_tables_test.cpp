@@ -58,7 +58,7 @@ std::string Ranges(const std::vector<u32> &rows) {
   return out.empty() ? "none" : out;
 }
 
-TEST_F(HandlerTables, EachRowIsOnItsTablesEmptyListOrABoundOne) {
+TEST_F(HandlerTables, EveryRowHasItsFamilysBoundList) {
   // The bound lists by the program's address, with their row counts.
   std::map<const void *, size_t> bound;
   for (const m2kit::BoundHandlerList &list : m2kit::BattleHandlerBindings()) {
@@ -96,7 +96,6 @@ TEST_F(HandlerTables, EachRowIsOnItsTablesEmptyListOrABoundOne) {
       const BattleEventHandlerRow *list = rows[r].add(&count);
       count &= 0xFFFF;  // an ability set's priority rides above its count
       if (count == 0) {
-        EXPECT_EQ(list, nullptr) << "row " << r << ": an empty list is the table's empty list";
         empty.push_back(r);
         continue;
       }
@@ -105,9 +104,7 @@ TEST_F(HandlerTables, EachRowIsOnItsTablesEmptyListOrABoundOne) {
       EXPECT_EQ(count, it->second) << "row " << r;
     }
     std::printf("%s rows still empty (%zu of %u): %s\n", t.what, empty.size(), live, Ranges(empty).c_str());
-    if (std::string(t.what) == "item") {
-      EXPECT_TRUE(empty.empty()) << "every item row has its family's list";
-    }
+    EXPECT_TRUE(empty.empty()) << "every " << t.what << " row has its family's list";
   }
 }
 

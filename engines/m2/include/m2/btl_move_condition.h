@@ -14,6 +14,7 @@ const BattleEventHandlerRow *MoveEventAddTaunt(u32 *count);
 const BattleEventHandlerRow *MoveEventAddTorment(u32 *count);
 const BattleEventHandlerRow *MoveEventAddEncore(u32 *count);
 const BattleEventHandlerRow *MoveEventAddNightmare(u32 *count);
+const BattleEventHandlerRow *MoveEventAddSomnarEater(u32 *count);
 const BattleEventHandlerRow *MoveEventAddCaptivate(u32 *count);
 const BattleEventHandlerRow *MoveEventAddCurse(u32 *count);
 const BattleEventHandlerRow *MoveEventAddLockOn(u32 *count);

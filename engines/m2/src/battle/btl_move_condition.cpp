@@ -123,6 +123,12 @@ void NoEffectUnlessAsleep(BtlServerFlow *flow, u8 owner) {
   if (target && !CheckCondition(target, COND_SLEEP)) BattleEventVar_RewriteValue(VAR_NO_EFFECT_FLAG, 1);
 }
 void HandlerNightmareNoEffect(BattleEventItem *, BtlServerFlow *flow, u8 owner, s32 *) { NoEffectUnlessAsleep(flow, owner); }
+void HandlerSomnarEater(BattleEventItem *, BtlServerFlow *flow, u8 owner, s32 *) { NoEffectUnlessAsleep(flow, owner); }
+// Bound to the substitute check, which carries no no-effect flag: the
+// rewrite there changes nothing, so the move is not stopped on every target.
+void HandlerSomnarEaterSubstituteCheck(BattleEventItem *, BtlServerFlow *, u8 owner, s32 *) {
+  if (Mine(owner)) BattleEventVar_RewriteValue(VAR_NO_EFFECT_FLAG, 1);
+}
 
 void HandlerCaptivate(BattleEventItem *, BtlServerFlow *flow, u8 owner, s32 *) {
   if (!Mine(owner)) return;
@@ -315,6 +321,7 @@ QZ_MOVE_LIST(Taunt, 1, {0, HandlerTaunt})
 QZ_MOVE_LIST(Torment, 2, {0, HandlerTorment}, {0, HandlerBypassSubstitute})
 QZ_MOVE_LIST(Encore, 1, {0, HandlerEncore})
 QZ_MOVE_LIST(Nightmare, 1, {0, HandlerNightmareNoEffect})
+QZ_MOVE_LIST(SomnarEater, 2, {0, HandlerSomnarEater}, {0, HandlerSomnarEaterSubstituteCheck})
 QZ_MOVE_LIST(Captivate, 1, {0, HandlerCaptivate})
 QZ_MOVE_LIST(Curse, 2, {0, HandlerCurseMoveParam}, {0, HandlerCurse})
 QZ_MOVE_LIST(LockOn, 1, {0, HandlerLockOn})

@@ -35,23 +35,13 @@
 
 namespace QZ_NS {
 
-namespace {
-
-// The one list of every row whose family has no handlers here yet.
-const BattleEventHandlerRow *EmptyList(u32 *count) {
-  *count = 0;
-  return nullptr;
-}
-
-} // namespace
-
 // The move ids are the ROM's; the list functions the program's, one per
 // handler set, named in the comment.
 QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EventAddConversion},  // 0 Conversion
     {0, EventAddCamouflage},  // 1 Camouflage
     {0, MoveEventAddHaze},  // 2 Haze
-    {0, EmptyList},  // 3 SomnarEater
+    {0, MoveEventAddSomnarEater},  // 3 SomnarEater
     {0, MoveEventAddTriAttack},  // 4 TriAttack
     {0, EventAddSecretPower},  // 5 SecretPower
     {0, MoveEventAddChatter},  // 6 Chatter
