@@ -38,6 +38,9 @@
 #include "m2/btl_setup.h"
 #include "m2/btl_svflow.h"
 #include "m2/btl_vren.h"
+#include "m2/btlv_core.h"
+#include "m2/btlv_effect.h"
+#include "m2/btlv_scu.h"
 #include "m2/vsk_data.h"
 #include "m2/random.h"
 #include "m2/vsk.h"
@@ -67,18 +70,108 @@ BOOL BtlRecReader_IsReadComplete(const BtlRecReader *, u32) { return TRUE; }
 // ---------------------------------------------------------------- the battle server, clients, view and network
 
 
-// Stand in for the view: nothing to start.
-void BtlvCore_InitSystem(HeapID) {}
-// Stand in for the view: nothing to stop.
-void BtlvCore_ExitSystem(void) {}
-// Stand in for the view: no graphics to reset.
-void BtlvCore_ResetGraphics(HeapID) {}
-// Stand in for the view: none.
-BtlvCore *BtlvCore_Create(BtlMainWork *, BattleClient *, VoskCon *, BOOL, HeapID) { return nullptr; }
-// Stand in for the view: nothing to delete.
-void BtlvCore_Delete(BtlvCore *) {}
-// Stand in for the view: nothing to draw.
-void BtlvCore_Update(BtlvCore *) {}
+// ---- the view's upper screen: messages are over at once, their last page
+// just finished; the entry and move animations end at once
+// Stand in for the upper screen: an empty unit.
+BtlvScu *BtlvScu_Create(BtlvCore *core, BtlMainWork *work, VoskCon *container, QJL_TCBExMgr *tasks,
+                        QJL_Font *largeFont, QJL_Font *smallFont, u8 clientId, HeapID heap) {
+  BtlvScu *unit = (BtlvScu *)QJL_HeapAlloc(heap, sizeof(BtlvScu), TRUE);
+  unit->core = core;
+  unit->main = work;
+  unit->container = container;
+  unit->tasks = tasks;
+  unit->largeFont = largeFont;
+  unit->smallFont = smallFont;
+  unit->clientId = clientId;
+  unit->heap = heap;
+  return unit;
+}
+// Stand in for the upper screen: no layers.
+void BtlvScu_Setup(BtlvScu *) {}
+// Stand in for the upper screen: frees the unit.
+void BtlvScu_Delete(BtlvScu *unit) { QJL_HeapFree(unit); }
+// Stand in for the upper screen: nothing drawn.
+void BtlvScu_PrintMsgAtOnce(BtlvScu *unit, const QJL_StrBuf *) { unit->justFinished = 0; }
+// Stand in for the upper screen: the message is over at once.
+void BtlvScu_StartMsg(BtlvScu *unit, const QJL_StrBuf *, u16, u32 (*)(u32)) { unit->justFinished = 1; }
+// Stand in for the upper screen: no message runs.
+BOOL BtlvScu_WaitMsg(BtlvScu *) { return TRUE; }
+// Stand in for the upper screen: the flag the last start left, read once.
+BOOL BtlvScu_IsMsgFinished(BtlvScu *unit) {
+  const BOOL finished = unit->justFinished;
+  unit->justFinished = 0;
+  return finished;
+}
+// Stand in for the upper screen: no move animation.
+void BtlvScu_StartMoveEffect(BtlvScu *, u32, u32, u16, u32, u32, u32) {}
+// Stand in for the upper screen: no move animation runs.
+BOOL BtlvScu_WaitMoveEffect(BtlvScu *) { return TRUE; }
+// Stand in for the entry sequence: none.
+void BtlvScu_StartEncount(BtlvScu *, BOOL) {}
+// Stand in for the entry sequence: over at once.
+BOOL BtlvScu_WaitEncount(BtlvScu *) { return TRUE; }
+
+// ---- the view's lower screen: the demo's finger touches at once
+struct BtlvScd {
+  u8 keyCursorFlag;
+  u32 result;
+};
+// Stand in for the lower screen: a controller with its flag and result.
+BtlvScd *BtlvScd_Create(BtlvCore *, BtlMainWork *, VoskCon *, QJL_TCBExMgr *, QJL_Font *, BattleClient *, BOOL,
+                        HeapID heap) {
+  return (BtlvScd *)QJL_HeapAlloc(heap, sizeof(BtlvScd), TRUE);
+}
+// Stand in for the lower screen: frees the controller.
+void BtlvScd_Delete(BtlvScd *scd) { QJL_HeapFree(scd); }
+// Stand in for the lower screen: no input.
+void BtlvScd_CreateInput(BtlvScd *) {}
+// Stand in for the lower screen: the controller's own flag.
+u8 *BtlvScd_GetKeyCursorFlag(BtlvScd *scd) { return &scd->keyCursorFlag; }
+// Stand in for the lower screen: no recorder page.
+void BtlvScd_ShowRecorderScreen(BtlvScd *, BtlvRecorderParam *) {}
+// Stand in for the lower screen: the finger has touched.
+void BtlvScd_StartCommandDemo(BtlvScd *scd, BattleVren *, u32, u32 *) { scd->result = 1; }
+// Stand in for the lower screen: the finger has touched.
+void BtlvScd_StartMoveDemo(BtlvScd *scd, BattleVren *, u32 *) { scd->result = 1; }
+// Stand in for the lower screen: the last page's result.
+u32 BtlvScd_GetCommandResult(BtlvScd *scd) { return scd->result; }
+// Stand in for the lower screen: back on standby.
+void BtlvScd_ResetScreen(BtlvScd *scd) { scd->result = 0; }
+// Stand in for the lower screen: never busy.
+BOOL BtlvScd_IsIdle(BtlvScd *) { return TRUE; }
+
+// ---- the battle effect system: idle at once, gauges set at once, no sprites
+// Stand in for the effect system: an empty set-up record.
+BtlvEffectSetup *BtlvEffect_CreateSetup(BtlMainWork *, BtlvScu *, HeapID heap) {
+  return (BtlvEffectSetup *)QJL_HeapAlloc(heap, sizeof(u32), TRUE);
+}
+// Stand in for the effect system: nothing to create.
+void BtlvEffect_Init(BtlvEffectSetup *, QJL_Font *, HeapID) {}
+// Stand in for the effect system: nothing to free.
+void BtlvEffect_Exit(void) {}
+// Stand in for the effect system: nothing runs.
+void BtlvEffect_Main(void) {}
+// Stand in for the effect system: never busy.
+BOOL BtlvEffect_IsBusy(void) { return FALSE; }
+// Stand in for the effect system: no gauge runs.
+BOOL BtlvEffect_CheckExecuteGauge(void) { return FALSE; }
+// Stand in for the effect system: no gauge.
+void BtlvEffect_CalcGaugeHP(u32, s32) {}
+// Stand in for the effect system: no sprite to blink.
+void BtlvEffect_StartDamage(u32, u16) {}
+// Stand in for the effect system: no effect script.
+void BtlvEffect_StartPos(u32, u32) {}
+// Stand in for the effect system: no ball.
+void BtlvEffect_StartBallThrow(u32, u16, u32, BOOL, BOOL) {}
+// Stand in for the effect system: nothing paused.
+void BtlvEffect_Resume(void) {}
+
+// ---- the bag
+// Stand in for the battle bag: nothing to open.
+void BattleClientCmd_StartItemSelect(BtlvCore *, u32, u32, u32, BOOL, BOOL) {}
+// Stand in for the battle bag: closed at once.
+BOOL BtlvCore_WaitItemSelect(BtlvCore *) { return TRUE; }
+
 // Stand in for the studio cut-in: none.
 ZuridovuCutin *ZuridovuCutin_Create(HeapID) { return nullptr; }
 // Stand in for the studio cut-in: nothing to delete.

@@ -16,6 +16,7 @@
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
 #include "m2/btl_vren.h"
+#include "m2/btlv_core.h"
 
 namespace QZ_NS {
 
@@ -174,6 +175,10 @@ void BattleClient_SetRecPlayData(BattleClient *client, BtlRecReader *reader) {
 void BattleClient_StartChapterSkip(BattleClient *, u32) {}
 // Stand in for the playback: no chapter skip to end.
 void BattleClient_EndChapterSkip(BattleClient *) {}
+// Stand in for the playback: a client of kind 2 plays a recording.
+BOOL BattleClient_IsRecPlay(const BattleClient *client) { return client->kind == CLIENT_KIND_RECPLAY; }
+// Stand in for the playback: the chapters the recording holds.
+u32 BattleClient_GetRecMaxChapter(const BattleClient *client) { return client->recPlayer.maxChapter; }
 // Stand in for the playback: never skipping.
 BOOL BattleClient_IsChapterSkipping(const BattleClient *) { return FALSE; }
 // Stand in for the playback's control: nothing to start with.
@@ -245,10 +250,6 @@ BOOL PortSweep_Send(BattleClient *, BtlAdapter *adapter, const void *reply, u32 
 }
 
 // ---- the view
-// Stand in for the view's commands: nothing to start.
-void BtlvCore_StartCommand(BtlvCore *, u32) {}
-// Stand in for the view's commands: done at once.
-BOOL BtlvCore_WaitCommand(BtlvCore *) { return TRUE; }
 // Stand in for the view's timer: none made.
 void BtlvCore_CreateTimer(BtlvCore *, u32, u32) {}
 // Stand in for the view's timer: never up.
