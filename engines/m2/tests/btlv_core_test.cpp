@@ -174,9 +174,11 @@ class ViewCore : public m2test::BattleClientCase {
     UseKitArchive("a/0/2/3");
     AddOwn(0, 1, kStats, 60);
     AddOwn(6, 2, kStats, 60);
+    BtlvCore_InitSystem(0);  // as the battle process does first
   }
   void TearDown() override {
     if (core_) BtlvCore_Delete(core_);
+    BtlvCore_ExitSystem();
     BattleClientCase::TearDown();
   }
   BtlvCore *Make(u32 clientId = 0, u32 kind = CLIENT_KIND_PLAYER) {
@@ -184,10 +186,13 @@ class ViewCore : public m2test::BattleClientCase {
     core_ = BtlvCore_Create(work_.get(), client_, &work_->clientCon, FALSE, 0);
     return core_;
   }
-  // Waits until the command is done; the waits it took, 0 past the limit.
+  // Frames as the battle's loop runs them, until the command is done: the
+  // waits it took, 0 past the limit.
   u32 WaitsToDone(u32 limit = 200) {
-    for (u32 n = 1; n <= limit; n++)
+    for (u32 n = 1; n <= limit; n++) {
       if (BtlvCore_WaitCommand(core_)) return n;
+      BtlvCore_Update(core_);
+    }
     return 0;
   }
   struct Row {
@@ -237,7 +242,12 @@ TEST_F(ViewCore, CommandsAreFoundByTheirRomRowsAndRestartWhenStartedAgain) {
   EXPECT_EQ(core->mainSeq, 1);
   BtlvCore_StartCommand(core, 0);
   EXPECT_EQ(core->mainSeq, 0) << "restarted";
-  EXPECT_EQ(WaitsToDone(), 3u) << "one step a frame: effects and screens, the entry's start, its end";
+  // One step a frame: effects and screens, the entry's start, then its end.
+  for (s32 step = 1; step <= 2; step++) {
+    EXPECT_FALSE(BtlvCore_WaitCommand(core));
+    EXPECT_EQ(core->mainSeq, step);
+  }
+  EXPECT_NE(WaitsToDone(), 0u);
   EXPECT_EQ(core->command, (u32)VC_NONE);
   EXPECT_EQ(core->mainProc, nullptr);
 
@@ -285,6 +295,7 @@ TEST_F(ViewCore, TheCaptureDemoShowsItsMessagesInOrderAndLeavesTheKeyCursorAsItW
   bool clearedWhileRunning = false;
   u32 n = 0;
   for (; n < 300 && !BtlvCore_WaitCommand(core); n++) {
+    BtlvCore_Update(core);
     clearedWhileRunning |= *keyCursor == 0;
     const std::string s = Text(core->msg);
     if (!s.empty() && (shown.empty() || shown.back() != s)) shown.push_back(s), at.push_back(n);
