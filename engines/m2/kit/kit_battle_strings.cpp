@@ -38,7 +38,8 @@ void BattleStringTables(std::vector<Table> &t) {
 // Every message reads "M<id>" unless set here. Standard (slot 0): 10 "Mine"
 // and its twin 11 "Theirs"; 5 "<class 0> <name 1> <2-digit 2>"; the side
 // messages 33-35. Set (slot 1): 100 "Own/Wild/Foe <nick 0>", 200 the seven
-// two-creature variants "V<k> <nick 0> <nick 1>", 300 "Stat <nick 0>".
+// two-creature variants "V<k> <nick 0> <nick 1>" (220 the same with two
+// numbers after), 300 "Stat <nick 0>".
 // Moves (slot 2): "U<n> <nick 0>". UI (slot 3): 16 and 17 six numbers.
 // Learning (slot 5): 0 "Learn <nick 0>". Trainers (slot 7): "L<n>".
 void BattleStringMessages(std::vector<romfix::Bytes> *members) {
@@ -57,6 +58,10 @@ void BattleStringMessages(std::vector<romfix::Bytes> *members) {
   f[1][101] = Line({T("Wild "), nick0});
   f[1][102] = Line({T("Foe "), nick0});
   for (uint32_t k = 0; k < 7; k++) f[1][200 + k] = Line({T("V" + std::to_string(k) + " "), nick0, T(" "), nick1});
+  // 220: the two-creature variants with four tags, "W<k> <nick 0> <nick 1>
+  // <2-digit 2> <3-digit 3>".
+  for (uint32_t k = 0; k < 7; k++)
+    f[1][220 + k] = Line({T("W" + std::to_string(k) + " "), nick0, T(" "), nick1, T(" "), Tag(2, 1, 2), T(" "), Tag(2, 2, 3)});
   for (uint32_t i = 300; i < 363; i++) f[1][i] = Line({T("Stat" + std::to_string(i) + " "), nick0});
   for (uint32_t i = 0; i < kFileMessages; i++) f[2][i] = Line({T("U" + std::to_string(i) + " "), nick0});
   f[3][16] = Line({Tag(2, 1, 0), T(","), Tag(2, 1, 1), T(","), Tag(2, 1, 2), T(","), Tag(2, 1, 3), T(","),

@@ -198,9 +198,12 @@ Bytes MessageArchive() {
   }
   members[64] = romfix::MessageFile({{Text("None"), Text("Ball")}});  // item names
   members[63] = romfix::MessageFile({{Text("Nothing"), Text("Catches")}});  // item descriptions
-  std::vector<std::vector<uint16_t>> avenueName(122);
-  avenueName[121] = Text("Main Street");
-  members[109] = romfix::MessageFile({avenueName});  // the avenue's name
+  // The place names (file 109): place n is "Place <n>", the avenue's 121
+  // "Main Street".
+  std::vector<std::vector<uint16_t>> placeNames;
+  for (int n = 0; n < 154; n++) placeNames.push_back(Text(("Place " + std::to_string(n)).c_str()));
+  placeNames[121] = Text("Main Street");
+  members[109] = romfix::MessageFile({placeNames});
   // The facility trainers' lines (file 376), and the musical's computer
   // performers: their trainers' names (97) and their creatures' (98).
   members[376] = romfix::MessageFile({{Text("Line zero"), Text("Line one"), Text("Line two"), Text("Line three")}});

@@ -97,6 +97,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   FieldCutinTables(t);
   BattleStringTables(t);
   BattleViewTables(t);
+  BattleScuTables(t);
   FieldPlaceNameTables(t);
   return t;
 }
@@ -170,6 +171,7 @@ void Build(const std::string &outDir) {
     for (auto &f : MapBlockArchives()) s.files.push_back(f);
     for (auto &f : CameraArchives()) s.files.push_back(f);
     s.files.push_back({ArchivePath(127), EncounterArchive()});
+    s.files.push_back({ArchivePath(11), BattleViewArchive()});
     s.files.push_back({ArchivePath(163), TradeArchive()});
     s.files.push_back({ArchivePath(78), romfix::Varc({LzLiterals(RailZoneFile()), Bytes()})});
     s.files.push_back({ArchivePath(205), ItemCollectorArchive()});

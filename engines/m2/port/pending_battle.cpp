@@ -70,42 +70,7 @@ BOOL BtlRecReader_IsReadComplete(const BtlRecReader *, u32) { return TRUE; }
 // ---------------------------------------------------------------- the battle server, clients, view and network
 
 
-// ---- the view's upper screen: messages are over at once, their last page
-// just finished; the entry and move animations end at once
-// Stand in for the upper screen: an empty unit.
-BtlvScu *BtlvScu_Create(BtlvCore *core, BtlMainWork *work, VoskCon *container, QJL_TCBExMgr *tasks,
-                        QJL_Font *largeFont, QJL_Font *smallFont, u8 clientId, HeapID heap) {
-  BtlvScu *unit = (BtlvScu *)QJL_HeapAlloc(heap, sizeof(BtlvScu), TRUE);
-  unit->core = core;
-  unit->main = work;
-  unit->container = container;
-  unit->tasks = tasks;
-  unit->largeFont = largeFont;
-  unit->smallFont = smallFont;
-  unit->clientId = clientId;
-  unit->heap = heap;
-  return unit;
-}
-// Stand in for the upper screen: no layers.
-void BtlvScu_Setup(BtlvScu *) {}
-// Stand in for the upper screen: frees the unit.
-void BtlvScu_Delete(BtlvScu *unit) { QJL_HeapFree(unit); }
-// Stand in for the upper screen: nothing drawn.
-void BtlvScu_PrintMsgAtOnce(BtlvScu *unit, const QJL_StrBuf *) { unit->justFinished = 0; }
-// Stand in for the upper screen: the message is over at once.
-void BtlvScu_StartMsg(BtlvScu *unit, const QJL_StrBuf *, u16, u32 (*)(u32)) { unit->justFinished = 1; }
-// Stand in for the upper screen: no message runs.
-BOOL BtlvScu_WaitMsg(BtlvScu *) { return TRUE; }
-// Stand in for the upper screen: the flag the last start left, read once.
-BOOL BtlvScu_IsMsgFinished(BtlvScu *unit) {
-  const BOOL finished = unit->justFinished;
-  unit->justFinished = 0;
-  return finished;
-}
-// Stand in for the upper screen: no move animation.
-void BtlvScu_StartMoveEffect(BtlvScu *, u32, u32, u16, u32, u32, u32) {}
-// Stand in for the upper screen: no move animation runs.
-BOOL BtlvScu_WaitMoveEffect(BtlvScu *) { return TRUE; }
+// ---- the entry sequence
 // Stand in for the entry sequence: none.
 void BtlvScu_StartEncount(BtlvScu *, BOOL) {}
 // Stand in for the entry sequence: over at once.
@@ -151,20 +116,51 @@ void BtlvEffect_Init(BtlvEffectSetup *, QJL_Font *, HeapID) {}
 void BtlvEffect_Exit(void) {}
 // Stand in for the effect system: nothing runs.
 void BtlvEffect_Main(void) {}
-// Stand in for the effect system: never busy.
-BOOL BtlvEffect_IsBusy(void) { return FALSE; }
-// Stand in for the effect system: no gauge runs.
-BOOL BtlvEffect_CheckExecuteGauge(void) { return FALSE; }
-// Stand in for the effect system: no gauge.
-void BtlvEffect_CalcGaugeHP(u32, s32) {}
-// Stand in for the effect system: no sprite to blink.
-void BtlvEffect_StartDamage(u32, u16) {}
-// Stand in for the effect system: no effect script.
-void BtlvEffect_StartPos(u32, u32) {}
 // Stand in for the effect system: no ball.
 void BtlvEffect_StartBallThrow(u32, u16, u32, BOOL, BOOL) {}
 // Stand in for the effect system: nothing paused.
 void BtlvEffect_Resume(void) {}
+
+// Stand in for the effect system: no palette fade of its own yet.
+PaletteFade *BtlvEffect_GetPaletteFade(void) { return nullptr; }
+// Stand in for the effect system: the move animation ends at once.
+void BtlvEffect_StartMove(const BtlvMoveRequest *) {}
+// Stand in for the effect system: idle at once.
+BOOL BtlvEffect_IsBusy(void) { return FALSE; }
+// Stand in for the effect system: no gauge to show.
+void BtlvEffect_AddGauge(BtlMainWork *, BattleVren *, u32) {}
+// Stand in for the effect system: no gauge to remove.
+void BtlvEffect_DelGauge(u32) {}
+// Stand in for the effect system: the gauge is set at once.
+void BtlvEffect_CalcGaugeHP(u32, s32) {}
+// Stand in for the effect system: the gauge is set at once.
+void BtlvEffect_CalcGaugeHPAtOnce(u32, s32) {}
+// Stand in for the effect system: no gauge runs.
+BOOL BtlvEffect_CheckExecuteGauge(void) { return FALSE; }
+// Stand in for the effect system: no music to keep.
+void BtlvEffect_SetNoPinchBgm(u32) {}
+// Stand in for the effect system: no sprites.
+void BtlvEffect_AddVoskel(PartyVsk *, u32) {}
+// Stand in for the effect system: no sprites.
+void BtlvEffect_DelVoskel(u32) {}
+// Stand in for the effect system: no sprites.
+void BtlvEffect_ChangeSprite(PartyVsk *, u32) {}
+// Stand in for the effect system: no sprites, so no change to animate.
+void BtlvEffect_StartChangeSprite(PartyVsk *, u32) {}
+// Stand in for the effect system: the blink ends at once.
+void BtlvEffect_StartDamage(u32, u16) {}
+// Stand in for the effect system: the fainting ends at once.
+void BtlvEffect_StartEffect23B(u32) {}
+// Stand in for the effect system: the script ends at once.
+void BtlvEffect_StartPos(u32, u32) {}
+// Stand in for the effect system: nothing remembered.
+void BtlvEffect_ClearVoices(void) {}
+// Stand in for the effect system: nothing recorded.
+void BtlvEffect_SetAbility(u32, u16) {}
+// Stand in for the effect system: no timer.
+void BtlvEffect_SetTimerVisible(u32, BOOL, u32) {}
+// Stand in for the effect system: no task manager of its own yet.
+QJL_TCBMgr *BtlvEffect_GetTCBManager(void) { return nullptr; }
 
 // ---- the bag
 // Stand in for the battle bag: nothing to open.

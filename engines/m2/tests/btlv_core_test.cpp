@@ -3,6 +3,7 @@
 // heap, the view commands and their ROM rows, the capture demo, message
 // descriptions, the procedure slots, the work area and the pilot's probe.
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "m2/btl_setup.h"
 #include "m2/btl_string.h"
 #include "m2/btlv_core.h"
+#include "m2/text_rnd.h"
 #include "m2/heap.h"
 #include "m2/proc.h"
 #include "m2/strbuf.h"
@@ -32,6 +34,17 @@ using namespace QZ_NS;
 const m2test::KitStats kStats{60, 20, 20, 20, 20, 20};
 
 std::string Text(const QJL_StrBuf *s) { return std::string(s->chars, s->chars + s->length); }
+
+// The screens' graphics and fonts, and the text renderer as the game's
+// start leaves it.
+void UseScreens() {
+  for (const char *a : {"a/0/1/1", "a/0/2/3"}) {
+    if (std::filesystem::exists(a)) continue;
+    std::filesystem::create_directories(std::filesystem::path(a).parent_path());
+    std::filesystem::copy_file(m2test::Kit("/game/KXCO/") + a, a);
+  }
+  QJL_TextRndInit(0);
+}
 
 // ---------------------------------------------------------------- through the battle process
 
@@ -63,7 +76,7 @@ class ViewOnKitBattle : public m2test::BattleGameTest {
  protected:
   void SetUp() override {
     BattleGameTest::SetUp();
-    UseKitArchive("a/0/2/3");  // the fonts
+    UseScreens();
     gSeen = {};
   }
   void TearDown() override {
@@ -171,7 +184,8 @@ class ViewCore : public m2test::BattleClientCase {
  protected:
   void SetUp() override {
     BattleClientCase::SetUp();
-    UseKitArchive("a/0/2/3");
+    UseScreens();
+    m2test::QuietInput();
     AddOwn(0, 1, kStats, 60);
     AddOwn(6, 2, kStats, 60);
     BtlvCore_InitSystem(0);  // as the battle process does first
@@ -230,6 +244,8 @@ TEST_F(ViewCore, DeletionGivesBackWhatCreationAndTheBattlesStartTook) {
 
 // The rows' ids are the ROM's: a command is found by them, a start while one
 // runs restarts at step 0, and an id without a row leaves the core idle.
+BOOL ThirdStepEnds(BtlvCore *, s32 *seq, void *) { return ++*seq == 3; }
+
 TEST_F(ViewCore, CommandsAreFoundByTheirRomRowsAndRestartWhenStartedAgain) {
   BtlvCore *core = Make();
   EXPECT_TRUE(BtlvCore_WaitCommand(core)) << "no command was started";
@@ -237,12 +253,9 @@ TEST_F(ViewCore, CommandsAreFoundByTheirRomRowsAndRestartWhenStartedAgain) {
   EXPECT_EQ(core->command, (u32)VC_NONE);
   EXPECT_TRUE(BtlvCore_WaitCommand(core));
 
+  // The battle's start, one step a frame: effects and screens, the entry's
+  // start, then its end.
   BtlvCore_StartCommand(core, 0);
-  EXPECT_FALSE(BtlvCore_WaitCommand(core));
-  EXPECT_EQ(core->mainSeq, 1);
-  BtlvCore_StartCommand(core, 0);
-  EXPECT_EQ(core->mainSeq, 0) << "restarted";
-  // One step a frame: effects and screens, the entry's start, then its end.
   for (s32 step = 1; step <= 2; step++) {
     EXPECT_FALSE(BtlvCore_WaitCommand(core));
     EXPECT_EQ(core->mainSeq, step);
@@ -251,7 +264,16 @@ TEST_F(ViewCore, CommandsAreFoundByTheirRomRowsAndRestartWhenStartedAgain) {
   EXPECT_EQ(core->command, (u32)VC_NONE);
   EXPECT_EQ(core->mainProc, nullptr);
 
+  // A start while a command runs: its row's procedure again from step 0.
   Row *rows = Rows();
+  rows[0].proc = ThirdStepEnds;
+  BtlvCore_StartCommand(core, 0);
+  EXPECT_FALSE(BtlvCore_WaitCommand(core));
+  BtlvCore_StartCommand(core, 0);
+  EXPECT_EQ(core->mainSeq, 0) << "restarted";
+  EXPECT_EQ(WaitsToDone(), 3u);
+  rows[0].proc = BtlvCore_CmdBattleStart;
+
   rows[0].id = 9;  // the battle's start under another id
   rows[1].id = 0;  // the demo under the start's
   BtlvCore_StartCommand(core, 9);
@@ -285,25 +307,24 @@ TEST_F(ViewCore, APlaybackSetsTheRecorderAtChapterOneOfTheRecording) {
 // the key-cursor flag cleared while it runs and given back after, and its
 // message file freed.
 TEST_F(ViewCore, TheCaptureDemoShowsItsMessagesInOrderAndLeavesTheKeyCursorAsItWas) {
+  const u32 heap = QJL_HeapGetFreeSize(0);
   BtlvCore *core = Make();
   u8 *keyCursor = BtlvScd_GetKeyCursorFlag(core->scd);
   *keyCursor = 1;
-  const u32 heap = QJL_HeapGetFreeSize(0);
   BtlvCore_StartCommand(core, 1);
   std::vector<std::string> shown;
   std::vector<u32> at;
   bool clearedWhileRunning = false;
   u32 n = 0;
-  for (; n < 300 && !BtlvCore_WaitCommand(core); n++) {
+  for (; n < 3000 && !BtlvCore_WaitCommand(core); n++) {
     BtlvCore_Update(core);
     clearedWhileRunning |= *keyCursor == 0;
     const std::string s = Text(core->msg);
     if (!s.empty() && (shown.empty() || shown.back() != s)) shown.push_back(s), at.push_back(n);
   }
-  ASSERT_LT(n, 300u);
+  ASSERT_LT(n, 3000u);
   EXPECT_TRUE(clearedWhileRunning);
   EXPECT_EQ(*keyCursor, 1);
-  EXPECT_EQ(QJL_HeapGetFreeSize(0), heap) << "the demo's message file is freed";
 
   QJL_StrBuf *b = QJL_StrBufCreate(BTLV_MSG_CHARS, 0);
   std::vector<std::string> want;
@@ -325,6 +346,11 @@ TEST_F(ViewCore, TheCaptureDemoShowsItsMessagesInOrderAndLeavesTheKeyCursorAsItW
   EXPECT_EQ(shown, want);
   ASSERT_EQ(at.size(), want.size());
   EXPECT_GE(at[5] - at[4], 60u) << "60 frames after the first demo text";
+  BtlvCore_Delete(core);
+  core_ = nullptr;
+  BattleClient_Delete(client_);
+  clients_.clear();
+  EXPECT_EQ(QJL_HeapGetFreeSize(0), heap) << "the demo's message file is freed";
 }
 
 // ---------------------------------------------------------------- messages

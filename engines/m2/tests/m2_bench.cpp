@@ -51,7 +51,12 @@
 #include "m2/btl_main.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
+#include "m2/btl_string.h"
+#include "m2/msgdata.h"
+#include "m2/services.h"
 #include "m2/btl_svflow.h"
+#include "m2/btl_vren.h"
+#include "m2/vsk_met.h"
 #include "m2/event_data.h"
 #include "m2/event_mapchange.h"
 #include "m2/fade.h"
@@ -1245,5 +1250,84 @@ void LocalBattleTenTurns(benchmark::State &state) {
   if (turns != 10 || result != BTL_RES_WIN) state.SkipWithError("not the ten-turn battle won on turn 10");
 }
 BENCHMARK(LocalBattleTenTurns)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+// A two-creature set message with four word tags (both names and two
+// numbers) formatted, against copying the same text: the tags' share of
+// a battle message's cost.
+struct StringBench {
+  BtlMainWork work{};
+  PartyVsk *sources[2] = {};
+  BattleVren *vrens[2] = {};
+  QJL_StrBuf *out = nullptr;
+};
+
+StringBench *MakeStringBench() {
+  Prepare();
+  QVL_PersonalInit(0);
+  static StringBench b;
+  b.work.setup = BtlSetup_Create(0);
+  b.work.setup->battleType = 0;  // wild: the second creature's wild variant
+  VoskCon_Init(&b.work.clientCon, &b.work, 0);
+  QVL_SpeciesNamesResidentInit(0);  // the nicknames are the species' names
+  const u8 ids[2] = {0, 12};
+  for (u32 i = 0; i < 2; i++) {
+    b.sources[i] = VoskParty_NewVsk(i + 1, 20, 1, 0, 0, 0);
+    setNicknameToNick(b.sources[i]);
+    b.vrens[i] = BattleVren_Create(b.sources[i], ids[i], 0);
+    b.work.clientCon.vrens[ids[i]] = b.vrens[i];
+    AddBattleVrenToParty(&b.work.clientCon.parties[ids[i] / 6], b.vrens[i]);
+  }
+  BtlString_Init(&b.work, 0, &b.work.clientCon, 0);
+  b.out = QJL_StrBufCreate(128, 0);
+  return &b;
+}
+
+void FreeStringBench(StringBench *b) {
+  BtlString_Exit();
+  QJL_StrBufFree(b->out);
+  for (u32 i = 0; i < 2; i++) {
+    BattleVren_Delete(b->vrens[i]);
+    QJL_HeapFree(b->sources[i]);
+  }
+  BtlSetup_Free(b->work.setup);
+  QJL_MsgDataFree(g_QVLSpeciesNamesResident);
+  g_QVLSpeciesNamesResident = nullptr;
+  *b = StringBench{};
+}
+
+const s32 kFourTagArgs[BTLSTR_ARGS] = {0, 12, 42, 7};
+
+void BattleSetMessageFourTags(benchmark::State &state) {
+  StringBench *b = MakeStringBench();
+  for (auto _ : state) {
+    BtlString_FormatSetMsg(b->out, 220, kFourTagArgs);
+    benchmark::DoNotOptimize(b->out->chars[0]);
+  }
+  const std::u16string text(b->out->chars, b->out->chars + b->out->length);
+  state.counters["chars"] = (double)text.size();
+  if (text != u"W1 S1 S2 42 7") state.SkipWithError("not the wild variant with its four words");
+  FreeStringBench(b);
+}
+BENCHMARK(BattleSetMessageFourTags);
+
+// The same text, formatted once, copied into the output.
+void BattleSetMessageCopy(benchmark::State &state) {
+  StringBench *b = MakeStringBench();
+  BtlString_FormatSetMsg(b->out, 220, kFourTagArgs);
+  QJL_StrBuf *text = QJL_StrBufCreate(128, 0);
+  QJL_StrBufCopy(text, b->out);
+  for (auto _ : state) {
+    QJL_StrBufCopy(b->out, text);
+    benchmark::DoNotOptimize(b->out->chars[0]);
+  }
+  state.counters["chars"] = b->out->length;
+  QJL_StrBufFree(text);
+  FreeStringBench(b);
+}
+BENCHMARK(BattleSetMessageCopy);
 
 } // namespace

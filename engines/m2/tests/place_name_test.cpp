@@ -2,13 +2,19 @@
 // the field steps it: a new name slides in, stays and
 // slides out; the same name again shows nothing unless forced; a zone
 // without a name cancels it; a new zone while shown slides it out at once
-// and starts again; the last zone is kept in the player save.
+// and starts again; the last zone is kept in the player save. And end to
+// end: walking into the next zone's cell, the field's own frames bring the
+// banner in with that zone's name.
 #include <set>
+#include <string>
 
 #include "kit_field_fixture.h"
 #include "kit_field_process.h"
 
 #include "m2/bg_sys.h"
+#include "m2/field_player.h"
+#include "m2/strbuf.h"
+#include "m2/text_rnd.h"
 #include "m2/place_name.h"
 #include "m2/place_name_letter.h"
 #include "m2/player_save.h"
@@ -109,6 +115,54 @@ TEST_F(PlaceNameBanner, TheLastZoneIsKeptInThePlayerSave) {
   field_ = nullptr;
   void *ps = SaveControl_GetPlayerSave(GameData_GetSaveControl(GSYS_GetGameData(&sys_)));
   EXPECT_EQ(PlayerSave_GetPlaceNameZoneID(ps), 5);
+}
+
+
+// Zone 20's field (matrix 0: cells of zones 3-6), the player in zone 3's
+// cell walking east into zone 4's: only the field's routines run.
+class PlaceNameOnTheWalk : public m2test::KitFieldTest {
+ protected:
+  void SetUp() override {
+    KitFieldTest::SetUp();
+    // As the field process makes it for its fields.
+    QJL_HeapCreateChild(FIELD_CLACT_HEAP, FIELD_PLACE_NAME_HEAP, 0x7400);
+    // The banner's graphics, the place names, the windows and the font.
+    for (const char *a : {"a/0/8/3", "a/0/5/0", "a/0/0/2", "a/0/2/3", "a/0/0/5"})
+      if (!std::filesystem::exists(a)) UseKitArchive(a);
+    QJL_TextRndInitColorIndexLUT();
+    QJL_TextRndInit(0);
+  }
+  u16 PlayerZone() { return GSYS_GetPlayerState(&sys_)->zoneId; }
+};
+
+TEST_F(PlaceNameOnTheWalk, WalkingIntoTheNextZoneSlidesItsNameIn) {
+  ASSERT_NO_FATAL_FAILURE(Open(20, 30, 10));
+  ASSERT_FALSE(Frame(0));
+  ASSERT_EQ(PlayerZone(), 3);
+  FieldPlaceName *banner = Field_GetPlaceName(field_);
+  ASSERT_NE(banner, nullptr);
+  // The first frames may still show zone 3's own banner; let it go.
+  for (int f = 0; f < 400 && banner->mode != PLACE_NAME_IDLE; f++) ASSERT_FALSE(Frame(0));
+  ASSERT_EQ(banner->mode, (u32)PLACE_NAME_IDLE);
+  int f = 0;
+  for (; f < 60 && PlayerZone() != 4; f++) ASSERT_FALSE(Frame(KEY_RIGHT));
+  ASSERT_EQ(PlayerZone(), 4) << "walked into zone 4's cell";
+  std::set<u32> modes;
+  bool bg3 = false, window = false;
+  for (f = 0; f < 400; f++) {
+    ASSERT_FALSE(Frame(0));
+    modes.insert(banner->mode);
+    if (banner->mode == PLACE_NAME_SHOWN) {
+      bg3 = bg3 || (QJL_BGSysGetEnabledBGsA() & PLANE_BG3);
+      window = window || ClActor_IsVisible(banner->text->window);
+    }
+    if (banner->mode == PLACE_NAME_IDLE && modes.size() > 1) break;
+  }
+  EXPECT_EQ(modes, (std::set<u32>{0, 1, 2, 3, 4, 5, 6})) << "prepare, slide in, shown, leave, slide out, close";
+  EXPECT_TRUE(bg3);
+  EXPECT_TRUE(window);
+  EXPECT_EQ(std::u16string(banner->name->chars, banner->name->chars + banner->name->length), u"Place 4");
+  EXPECT_EQ(banner->shownZone, 4);
 }
 
 } // namespace place_name_test

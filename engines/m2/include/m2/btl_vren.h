@@ -220,6 +220,7 @@ BOOL TransformCheck(const BattleVren *creature);
 BOOL IsIllusionEnabled(const BattleVren *creature);
 PartyVsk *GetSrcData(const BattleVren *creature);
 PartyVsk *BattleVren_GetViewSrcData(const BattleVren *creature);
+void BattleVren_GetSrcStats(PartyVsk *source, u16 out[6]);
 u16 BattleVren_GetSubstituteHP(const BattleVren *creature);
 u32 BattleVren_GetConditionTurnCount(const BattleVren *creature, u32 condition);
 u32 GetConditionContinuationParam(const BattleVren *creature, u32 condition);

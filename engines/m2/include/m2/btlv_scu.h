@@ -233,6 +233,8 @@ void BtlvScu_StartTransform(BtlvScu *unit, u32 targetViewPos, u32 sourceViewPos,
 BOOL BtlvScu_WaitChangeSprite(BtlvScu *unit);
 
 // ---- ability pop-up windows
+void BtlvScu_InitAbilityWins(BtlvScu *unit);
+void BtlvScu_QuitAbilityWins(BtlvScu *unit);
 void BtlvScu_StartAbilityWinShow(BtlvScu *unit, u32 pos, BOOL flash);
 BOOL BtlvScu_WaitAbilityWinShow(BtlvScu *unit, u32 pos);
 void BtlvScu_StartAbilityWinHide(BtlvScu *unit, u32 pos);

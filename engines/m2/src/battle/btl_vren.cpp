@@ -102,12 +102,6 @@ u32 RawStat(const BattleVren *v, u32 value) {
   return p ? *p : 0;
 }
 
-// Maximum HP and the five stats straight from the party record, in the
-// record's order of the level-up gains.
-void BattleVren_GetSrcStats(PartyVsk *source, u16 out[6]) {
-  static const u8 kParams[6] = {P_MAX_HP, P_ATTACK, P_DEFENSE, P_SP_ATTACK, P_SP_DEFENSE, P_SPEED};
-  for (u32 i = 0; i < 6; i++) out[i] = (u16)Get(source, kParams[i]);
-}
 
 void MoveWork_ClearUsedFlags(VrenMoveSlot *slot) {
   slot->orgUsed &= 0xF0;
@@ -179,6 +173,13 @@ void SetForm(BattleVren *v, u32 form) {
 }
 
 } // namespace
+
+// Maximum HP and the five stats straight from the party record, in the
+// record's order of the level-up gains.
+void BattleVren_GetSrcStats(PartyVsk *source, u16 out[6]) {
+  const u8 kParams[6] = {P_MAX_HP, P_ATTACK, P_DEFENSE, P_SP_ATTACK, P_SP_DEFENSE, P_SPEED};
+  for (u32 i = 0; i < 6; i++) out[i] = (u16)Get(source, kParams[i]);
+}
 
 // ---------------------------------------------------------------- creation
 

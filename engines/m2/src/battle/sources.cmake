@@ -71,6 +71,8 @@ set(M2_BATTLE
   src/battle/btl_client_cmd.cpp
   src/battle/btl_capture.cpp
   src/battle/btlv_core.cpp
+  src/battle/btlv_scu.cpp
+  src/battle/btlv_scu_gauge.cpp
 
   src/battle/btl_condition.cpp
   src/battle/btl_condition_turnend.cpp
