@@ -100,6 +100,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   ShortcutMenuTables(t);
   FieldCutinTables(t);
   BattleStringTables(t);
+  BattleViewTables(t);
   BattleScuTables(t);
   FieldPlaceNameTables(t);
   BattleInputTables(t);

@@ -183,6 +183,10 @@ void BattleClient_SetRecPlayData(BattleClient *client, BtlRecReader *reader) {
 void BattleClient_StartChapterSkip(BattleClient *, u32) {}
 // Stand in for the playback: no chapter skip to end.
 void BattleClient_EndChapterSkip(BattleClient *) {}
+// Stand in for the playback: a client of kind 2 plays a recording.
+BOOL BattleClient_IsRecPlay(const BattleClient *client) { return client->kind == CLIENT_KIND_RECPLAY; }
+// Stand in for the playback: the chapters the recording holds.
+u32 BattleClient_GetRecMaxChapter(const BattleClient *client) { return client->recPlayer.maxChapter; }
 // Stand in for the playback: never skipping.
 BOOL BattleClient_IsChapterSkipping(const BattleClient *) { return FALSE; }
 // Stand in for the playback's control: nothing to start with.
@@ -269,26 +273,6 @@ void PortSweep_VoskList(BtlvCore *core, u32 listType, u32 posIndex, BOOL barred,
 }
 
 // ---- the view
-// Stand in for the message description: cleared, with its kind, id and the usual wait.
-void Btlv_StringParam_Setup(Btlv_StringParam *param, u8 kind, u16 id) {
-  std::memset(param, 0, sizeof *param);
-  param->id = id;
-  param->kindAndCount = kind & 0xF;
-  param->wait = BTLV_STR_WAIT_DEFAULT;
-}
-// Stand in for the message description: one more argument while there is room.
-void Btlv_StringParam_AddArg(Btlv_StringParam *param, s32 value) {
-  const u32 count = param->kindAndCount >> 4;
-  if (count >= BTLV_STR_ARGS) return;
-  param->args[count] = value;
-  param->kindAndCount = (u8)((param->kindAndCount & 0xF) | (count + 1) << 4);
-}
-// Stand in for the message description: its wait.
-void Btlv_StringParam_SetWait(Btlv_StringParam *param, u8 wait) { param->wait = wait; }
-// Stand in for the view's commands: nothing to start.
-void BtlvCore_StartCommand(BtlvCore *, u32) {}
-// Stand in for the view's commands: done at once.
-BOOL BtlvCore_WaitCommand(BtlvCore *) { return TRUE; }
 // Stand in for the view's timer: none made.
 void BtlvCore_CreateTimer(BtlvCore *, u32, u32) {}
 // Stand in for the view's timer: never up.
@@ -445,8 +429,6 @@ void AnswerMove(s32 answer, u32 from) {
 void BtlvCore_StartMsg(BtlvCore *, const Btlv_StringParam *message) { LogMsg(message); }
 // Stand in for the view's messages: noted, done at once.
 void BtlvCore_PrintMsg(BtlvCore *, const Btlv_StringParam *message) { LogMsg(message); }
-// Stand in for the view's messages: a message is always just done.
-BOOL BtlvCore_IsMsgJustDone(BtlvCore *) { return TRUE; }
 // Stand in for the trainer's message: none shown.
 BOOL BtlvCore_StartMsgTrainer(BtlvCore *, u32, u32) { return FALSE; }
 // Stand in for the waiting message: nothing shown.

@@ -4,6 +4,7 @@
 
 #include "m2/game_data.h"
 #include "m2/pass_power.h"
+#include "m2/text_rnd.h"
 #include "hid_frames.h"
 #include "m2_test.h"
 
@@ -21,6 +22,7 @@ class BattleGameTest : public M2Test {
     StartWithCreatureData();
     gd_ = StartGameData();
     QZ_NS::PassPower_Init();  // as the game starts: no power active
+    QZ_NS::QJL_TextRndInit(0);  // and the text renderer the view prints with
     QuietInput();
     gFadeSet = true;
     gFading = FALSE;

@@ -72,6 +72,7 @@ set(M2_BATTLE
   src/battle/btl_client_check.cpp
   src/battle/btl_client_select.cpp
   src/battle/btl_capture.cpp
+  src/battle/btlv_core.cpp
   src/battle/btlv_scu.cpp
   src/battle/btlv_scu_gauge.cpp
 
