@@ -2,7 +2,7 @@
 // per operation. The player's and the AI's selection answer with the replies
 // the tests queue, else the first move with PP at its automatic target;
 // replacements take the first living bench member per listed position. A
-// playback answers from the recording. Views, exits and the playback's
+// playback answers from the recording. Views and the playback's
 // control finish at once; the recorder keeps the blocks it is sent.
 
 #include <cstring>
@@ -12,6 +12,7 @@
 #include "m2/btl_adapter.h"
 #include "m2/btl_calc.h"
 #include "m2/btl_client.h"
+#include "m2/btl_client_exit.h"
 #include "m2/btl_server.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
@@ -193,25 +194,23 @@ BOOL RecPlayer_CheckQuitDone(const RecPlayer *) { return TRUE; }
 // Stand in for the recording reader: no turn chunk passed.
 u32 BtlRecReader_SkipTurnChunk(BtlRecReader *, u32) { return 0; }
 
-// ---- the end of the battle
-// Stand in for the trainer battle's end: done at once.
-BOOL BattleClient_ExitTrainerBattle(BattleClient *, u32 *) { return TRUE; }
-// Stand in for the trainer battle's end in a playback: done at once.
-BOOL BattleClient_RecPlayExitTrainerBattle(BattleClient *, u32 *) { return TRUE; }
-// Stand in for the facility battle's end: done at once.
-BOOL BattleClient_ExitFacilityBattle(BattleClient *, u32 *) { return TRUE; }
-// Stand in for the facility battle's end in a playback: done at once.
-BOOL BattleClient_RecPlayExitFacilityBattle(BattleClient *, u32 *) { return TRUE; }
-// Stand in for the won wild battle's end: done at once.
-BOOL BattleClient_ExitWildBattleWin(BattleClient *, u32 *) { return TRUE; }
-// Stand in for the lost wild battle's end: done at once.
-BOOL BattleClient_ExitWildBattleLose(BattleClient *, u32 *) { return TRUE; }
-// Stand in for the link battle's end: done at once.
-BOOL BattleClient_ExitCommBattle(BattleClient *, u32 *) { return TRUE; }
-// Stand in for the link battle's end in a playback: done at once.
-BOOL BattleClient_RecPlayExitCommBattle(BattleClient *, u32 *) { return TRUE; }
-// Stand in for the time-up message: done at once.
-BOOL BattleClient_ShowTimeUpMsg(BattleClient *, u32 *) { return TRUE; }
+// ---- what the end of the battle asks of the view
+// Stand in for the view's trainer line: none shown.
+BOOL BtlvCore_StartMsgTrainer(BtlvCore *, u32, u32) { return FALSE; }
+// Stand in for the view's message buffer: nothing kept.
+void BtlvCore_CopyMsgStr(BtlvCore *, const QJL_StrBuf *) {}
+// Stand in for the view: no message.
+void BtlvCore_StartMadeMsg(BtlvCore *) {}
+// Stand in for the effect system: no trainer sprite.
+void BtlvEffect_SetTrainer(u32, u32) {}
+// Stand in for the effect system: no sprites.
+BtlvMcss *BtlvEffect_GetMcss(void) { return nullptr; }
+// Stand in for the effect system: no sprite to animate.
+void BtlvMcss_SetAnimation(BtlvMcss *, u32, u32) {}
+// Stand in for the effect system: no effect.
+void BtlvEffect_Start(u32) {}
+// Stand in for the effect system: idle at once.
+BOOL BtlvEffect_IsBusy(void) { return FALSE; }
 
 // ---- the film studio, the trainer AI, the recorder and the sweep hooks
 // Stand in for the film studio: no audience.

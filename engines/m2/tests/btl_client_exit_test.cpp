@@ -1,0 +1,292 @@
+// The player's client closing a battle: each exit command fed to a real
+// client as the server sends it, the view's messages, trainer lines,
+// effects and music seen at the view's seam in the order they start.
+#include <string>
+#include <vector>
+
+#include "btl_client_fixture.h"
+#include "m2/btl_client_exit.h"
+#include "m2/btl_string.h"
+#include "m2/game_data.h"
+#include "m2/key_data_save.h"
+#include "m2/pass_power.h"
+#include "m2/qms_data.h"
+#include "m2/save_control.h"
+
+using namespace QZ_NS;
+
+// The music fade's answer, wrapped for the field's cases.
+extern bool gFadeSet;
+extern BOOL gFading;
+
+namespace btl_client_exit_test {
+
+// What reached the view, one line each: "msg 58 0 240", "line 7 1",
+// "made", "effect 624", "trainer 3", "bgm 912", "fade 30".
+std::vector<std::string> gSeen;
+bool gRecord = false;
+BOOL gTrainerLine = TRUE;  // whether the view has the trainer's line
+
+void See(std::string line) {
+  if (gRecord) gSeen.push_back(std::move(line));
+}
+
+} // namespace btl_client_exit_test
+
+using btl_client_exit_test::See;
+
+extern "C" {
+void __real__ZN3kav20BtlvCore_StartMsgStdEPNS_8BtlvCoreEjPKi(BtlvCore *, u32, const s32 *);
+void __wrap__ZN3kav20BtlvCore_StartMsgStdEPNS_8BtlvCoreEjPKi(BtlvCore *core, u32 id, const s32 *args) {
+  See("msg " + std::to_string(id) + " " + std::to_string(args[0]) + " " + std::to_string(args[1]));
+  __real__ZN3kav20BtlvCore_StartMsgStdEPNS_8BtlvCoreEjPKi(core, id, args);
+}
+BOOL __real__ZN3kav24BtlvCore_StartMsgTrainerEPNS_8BtlvCoreEjj(BtlvCore *, u32, u32);
+BOOL __wrap__ZN3kav24BtlvCore_StartMsgTrainerEPNS_8BtlvCoreEjj(BtlvCore *core, u32 trainer, u32 kind) {
+  See("line " + std::to_string(trainer) + " " + std::to_string(kind));
+  __real__ZN3kav24BtlvCore_StartMsgTrainerEPNS_8BtlvCoreEjj(core, trainer, kind);
+  return btl_client_exit_test::gTrainerLine;
+}
+void __real__ZN3kav19BtlvCore_CopyMsgStrEPNS_8BtlvCoreEPKNS_10QJL_StrBufE(BtlvCore *, const QJL_StrBuf *);
+void __wrap__ZN3kav19BtlvCore_CopyMsgStrEPNS_8BtlvCoreEPKNS_10QJL_StrBufE(BtlvCore *core, const QJL_StrBuf *s) {
+  See("copy " + std::string(s->chars, s->chars + s->length));
+  __real__ZN3kav19BtlvCore_CopyMsgStrEPNS_8BtlvCoreEPKNS_10QJL_StrBufE(core, s);
+}
+void __real__ZN3kav21BtlvCore_StartMadeMsgEPNS_8BtlvCoreE(BtlvCore *);
+void __wrap__ZN3kav21BtlvCore_StartMadeMsgEPNS_8BtlvCoreE(BtlvCore *core) {
+  See("made");
+  __real__ZN3kav21BtlvCore_StartMadeMsgEPNS_8BtlvCoreE(core);
+}
+void __real__ZN3kav16BtlvEffect_StartEj(u32);
+void __wrap__ZN3kav16BtlvEffect_StartEj(u32 effect) {
+  See("effect " + std::to_string(effect));
+  __real__ZN3kav16BtlvEffect_StartEj(effect);
+}
+void __real__ZN3kav21BtlvEffect_SetTrainerEjj(u32, u32);
+void __wrap__ZN3kav21BtlvEffect_SetTrainerEjj(u32 trainerClass, u32 slot) {
+  See("trainer " + std::to_string(trainerClass) + " " + std::to_string(slot));
+  __real__ZN3kav21BtlvEffect_SetTrainerEjj(trainerClass, slot);
+}
+BOOL __real__ZN3kav14QJL_SndBGMPlayEtt(u16, u16);
+BOOL __wrap__ZN3kav14QJL_SndBGMPlayEtt(u16 seq, u16 mask) {
+  See("bgm " + std::to_string(seq));
+  return __real__ZN3kav14QJL_SndBGMPlayEtt(seq, mask);
+}
+void __real__ZN3kav17QJL_SndBGMFadeOutEt(u16);
+void __wrap__ZN3kav17QJL_SndBGMFadeOutEt(u16 frames) {
+  See("fade " + std::to_string(frames));
+  __real__ZN3kav17QJL_SndBGMFadeOutEt(frames);
+}
+}
+
+namespace btl_client_exit_test {
+
+enum : u32 { WIN_BGM = 912, PLAYER_MONEY = 5000 };
+
+using Seen = std::vector<std::string>;
+
+class ClientExit : public m2test::BattleClientCase {
+ protected:
+  void SetUp() override {
+    BattleClientCase::SetUp();
+    gd_ = StartGameData();
+    setup_->gameData = gd_;
+    KeyDataSave_SetMoney(getKeyDataBlkAddress(GameData_GetSaveControl(gd_)), PLAYER_MONEY);
+    setup_->winBgm = WIN_BGM;
+    // The player's party, the server's copy the lost money reads: levels 20 and 35.
+    Add(0, 0, 1, 20, {40, 20, 20, 20, 20, 20}, 40);
+    Add(1, 6, 1, 35, {40, 20, 20, 20, 20, 20}, 0);
+    AddBattleVrenToParty(&work_->serverCon.parties[0], work_->serverCon.vrens[0]);
+    AddBattleVrenToParty(&work_->serverCon.parties[0], work_->serverCon.vrens[1]);
+    AddOwn(0, 1, {40, 20, 20, 20, 20, 20}, 40);
+    AddOwn(6, 3, {40, 20, 20, 20, 20, 20}, 40);
+    for (u32 c = 1; c < 4; c += 2) {
+      work_->trainers[c].trainerId = (u16)(10 + c);
+      work_->trainers[c].trainerClass = (u16)(3 + c);
+    }
+    for (BtlTrainerData &t : work_->trainers) QMSData_Clear(&t.winMsg), QMSData_Clear(&t.loseMsg);
+    BtlString_Init(work_.get(), 0, &work_->clientCon, 0);
+    PassPower_Init();  // as the game starts: no power active
+    gFadeSet = true;   // no sound layer runs here to count the fade down
+    gFading = FALSE;
+    gSeen.clear();
+    gRecord = true;
+    gTrainerLine = TRUE;
+  }
+  void TearDown() override {
+    gRecord = false;
+    gFadeSet = false;
+    BtlString_Exit();
+    for (BattleVren *&v : work_->serverCon.vrens) v = nullptr;
+    BattleClientCase::TearDown();
+    GameData_Free(gd_);
+  }
+  void Type(u32 type, u32 flags = 0) {
+    setup_->battleType = (u8)type;
+    setup_->flags = flags;
+  }
+  // Two opposing trainers: clients 1 and 3 stand on the far side.
+  void TwoFoes() {
+    const u8 clients[6] = {0, 1, 2, 3, 4, 4};
+    BtlMain_SetPositions(work_.get(), clients, 4);
+  }
+  // The exit command as the server sends it (the sender's client id and the
+  // result), run to its end on the player's client; what the view saw.
+  Seen Run(u32 command, u32 sender, u32 result) {
+    BattleClient *c = clients_.empty() ? MakeClient(0, CLIENT_KIND_PLAYER) : clients_[0];
+    work_->result = BTL_RESULT_UNDECIDED;
+    Send(c, command, {(u8)sender, (u8)(sender >> 8), (u8)result, (u8)(result >> 8)});
+    std::vector<u8> reply;
+    for (int frame = 0; frame < 40 && !Replied(c, &reply); frame++) BattleClient_Main(c);
+    EXPECT_TRUE(Replied(c, &reply)) << "the sequence ends";
+    return gSeen;
+  }
+  s32 Result() const { return work_->result; }
+  GameData *gd_ = nullptr;
+};
+
+// Money by hand: 4 times the kit's lost-money row for no badges (what a
+// party of level 1 loses) times the highest level of the player's whole
+// party, 35, the fainted bench member's.
+s32 LostMoney() { return 35 * BtlCalc_GetLostMoney(0, nullptr); }
+
+TEST_F(ClientExit, AWonTrainerBattleBringsTheTrainerInForItsLineThenThePrize) {
+  Type(BTL_KIND_TRAINER);
+  work_->prizeMoney = 240;
+  AddBonusMoney(work_.get(), 60);
+  EXPECT_EQ(Run(ACMD_EXIT_TRAINER, 0, BTL_RES_WIN),
+            (Seen{"bgm 912", "msg 44 1 0", "trainer 4 9", "effect 624", "line 11 1", "msg 58 0 240", "msg 59 0 60"}));
+}
+
+TEST_F(ClientExit, TwoTrainersEachStepInAndTheFirstLeavesForTheSecond) {
+  Type(BTL_KIND_TRAINER);
+  TwoFoes();
+  work_->prizeMoney = 0;
+  gTrainerLine = FALSE;  // neither has a line: nothing waits for one
+  EXPECT_EQ(Run(ACMD_EXIT_TRAINER, 0, BTL_RES_WIN),
+            (Seen{"bgm 912", "msg 45 1 3", "trainer 4 9", "effect 624", "line 11 1", "effect 625", "trainer 6 9",
+                  "effect 624", "line 13 1"}))
+      << "no prize, no bonus: no money line";
+}
+
+TEST_F(ClientExit, ALostBattleShowsTheMoneyLostWhenThereIsAny) {
+  struct Case {
+    u32 command, type, money;
+    Seen seen;
+  };
+  const s32 lost = LostMoney();
+  ASSERT_GT(lost, 0);
+  ASSERT_LT(lost, (s32)PLAYER_MONEY);
+  const std::string l = std::to_string(lost);
+  for (const Case &c : {
+           Case{ACMD_EXIT_TRAINER, BTL_KIND_TRAINER, PLAYER_MONEY, {"msg 54 0 0", "msg 56 0 " + l, "msg 57 0 0"}},
+           Case{ACMD_EXIT_TRAINER, BTL_KIND_TRAINER, 0, {"msg 54 0 0", "msg 57 0 0"}},
+           Case{ACMD_EXIT_WILD_LOSE, BTL_KIND_WILD, PLAYER_MONEY, {"msg 54 0 0", "msg 55 0 " + l, "msg 57 0 0"}},
+           Case{ACMD_EXIT_WILD_LOSE, BTL_KIND_WILD, 0, {"msg 54 0 0", "msg 57 0 0"}},
+       }) {
+    Type(c.type);
+    KeyDataSave_SetMoney(getKeyDataBlkAddress(GameData_GetSaveControl(gd_)), c.money);
+    work_->flags = 0;
+    gSeen.clear();
+    EXPECT_EQ(Run(c.command, 0, BTL_RES_LOSE), c.seen) << "command " << c.command << ", money " << c.money;
+  }
+}
+
+TEST_F(ClientExit, TheResultIsTurnedForAReportFromTheOtherSide) {
+  Type(BTL_KIND_TRAINER);
+  work_->prizeMoney = 100;
+  EXPECT_EQ(Run(ACMD_EXIT_TRAINER, 1, BTL_RES_LOSE).at(1), "msg 44 1 0") << "the foe lost: the player won";
+  EXPECT_EQ(GetBattleResultForClient(clients_[0]), (u32)BTL_RES_WIN);
+  Send(clients_[0], ACMD_EXIT_TRAINER, {2, 0, BTL_RES_WIN, 0});
+  EXPECT_EQ(GetBattleResultForClient(clients_[0]), (u32)BTL_RES_WIN) << "an ally's report stands";
+  Send(clients_[0], ACMD_EXIT_TRAINER, {1, 0, BTL_RES_DRAW, 0});
+  EXPECT_EQ(GetBattleResultForClient(clients_[0]), (u32)BTL_RES_DRAW) << "a draw is nobody's";
+}
+
+TEST_F(ClientExit, ALossWithTheNoSceneFlagEndsAtOnce) {
+  Type(BTL_KIND_TRAINER, EXIT_TYPE_NO_LOSS_SCENE);
+  EXPECT_EQ(Run(ACMD_EXIT_TRAINER, 0, BTL_RES_LOSE), Seen{});
+}
+
+TEST_F(ClientExit, AWildWinShowsOnlyTheBonusAndNotUnderFlag512) {
+  Type(BTL_KIND_WILD);
+  EXPECT_EQ(Run(ACMD_EXIT_WILD_WIN, 0, BTL_RES_WIN), Seen{}) << "no bonus";
+  AddBonusMoney(work_.get(), 75);
+  EXPECT_EQ(Run(ACMD_EXIT_WILD_WIN, 0, BTL_RES_WIN), (Seen{"msg 59 0 75"}));
+  gSeen.clear();
+  Type(BTL_KIND_WILD, EXIT_TYPE_NO_BONUS);
+  EXPECT_EQ(Run(ACMD_EXIT_WILD_WIN, 0, BTL_RES_WIN), Seen{});
+}
+
+TEST_F(ClientExit, AFacilityTrainerSaysItsOwnSentenceElseItsStoredLine) {
+  Type(BTL_KIND_FACILITY);
+  QMSData_InitWithSentence(&work_->trainers[1].loseMsg, 0, 1);
+  QJL_StrBuf *own = QMSData_ToString(&work_->trainers[1].loseMsg, 0);
+  const std::string sentence(own->chars, own->chars + own->length);
+  QJL_StrBufFree(own);
+  ASSERT_FALSE(sentence.empty());
+  EXPECT_EQ(Run(ACMD_EXIT_FACILITY, 0, BTL_RES_WIN),
+            (Seen{"bgm 912", "trainer 4 9", "effect 624", "copy " + sentence, "made"}));
+  EXPECT_EQ(Result(), BTL_RES_WIN) << "stored in the main module";
+
+  // An empty sentence falls back to trainer 11's stored line for a win
+  // (the kit's line 11 x 3 - 1); a trainer with neither says nothing.
+  QMSData_Clear(&work_->trainers[1].loseMsg);
+  gSeen.clear();
+  EXPECT_EQ(Run(ACMD_EXIT_FACILITY, 0, BTL_RES_WIN), (Seen{"bgm 912", "trainer 4 9", "effect 624", "copy L32", "made"}));
+  work_->trainers[1].trainerId = 0;
+  gSeen.clear();
+  EXPECT_EQ(Run(ACMD_EXIT_FACILITY, 0, BTL_RES_WIN), (Seen{"bgm 912", "trainer 4 9", "effect 624"}));
+
+  gSeen.clear();
+  EXPECT_EQ(Run(ACMD_EXIT_FACILITY, 0, BTL_RES_DRAW), Seen{}) << "a draw shows nothing";
+  EXPECT_EQ(Result(), BTL_RES_DRAW);
+}
+
+TEST_F(ClientExit, TwoFacilityTrainersEachSayTheirLine) {
+  Type(BTL_KIND_FACILITY);
+  TwoFoes();
+  EXPECT_EQ(Run(ACMD_EXIT_FACILITY, 0, BTL_RES_LOSE),
+            (Seen{"trainer 4 9", "effect 624", "copy L31", "made", "effect 625", "trainer 6 9", "effect 624",
+                  "copy L37", "made"}))
+      << "each trainer's line for a loss (11 x 3 - 2, 13 x 3 - 2)";
+}
+
+TEST_F(ClientExit, ALinkBattleNamesTheOpponentsAndItsMusicByResult) {
+  struct Case {
+    u32 result;
+    bool multi;
+    Seen seen;
+  };
+  Type(BTL_KIND_COMM);
+  for (const Case &c : {
+           Case{BTL_RES_WIN, false, {"msg 48 1 0", "bgm 912"}},
+           Case{BTL_RES_LOSE, false, {"msg 50 1 0", "fade 30"}},
+           Case{BTL_RES_DRAW, false, {"msg 52 1 0", "fade 30"}},
+           Case{BTL_RES_WIN, true, {"msg 49 1 3", "bgm 912"}},
+           Case{BTL_RES_LOSE, true, {"msg 51 1 3", "fade 30"}},
+           Case{BTL_RES_RUN, false, {}},
+       }) {
+    if (c.multi) {
+      TwoFoes();
+      setup_->multiMode = 1;
+    }
+    gSeen.clear();
+    EXPECT_EQ(Run(ACMD_EXIT_COMM, 0, c.result), c.seen) << "result " << c.result << (c.multi ? " multi" : "");
+    EXPECT_EQ(Result(), (s32)c.result);
+  }
+}
+
+TEST_F(ClientExit, TimeUpShowsItsMessageAndAPlaybackWithoutAViewNothing) {
+  EXPECT_EQ(Run(ACMD_TIME_UP, 0, 0), (Seen{"msg 183 0 0"}));
+  Type(BTL_KIND_TRAINER);
+  BattleClient *c = clients_[0];
+  u32 step = 0;
+  gSeen.clear();
+  EXPECT_TRUE(BattleClient_RecPlayExitTrainerBattle(c, &step));
+  EXPECT_TRUE(BattleClient_RecPlayExitFacilityBattle(c, &step));
+  EXPECT_TRUE(BattleClient_RecPlayExitCommBattle(c, &step));
+  EXPECT_EQ(gSeen, Seen{});
+}
+
+} // namespace btl_client_exit_test
