@@ -13,6 +13,9 @@
 #include "m2/btl_calc.h"
 #include "m2/btl_client.h"
 #include "m2/btl_client_exit.h"
+#include "m2/btl_client_exp.h"
+#include "m2/btlv_core.h"
+#include "m2/btlv_effect.h"
 #include "m2/btl_server.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
@@ -29,6 +32,7 @@ QZ_MACHBSS u8 gBtlScriptedReplies[BTL_CLIENTS][SCRIPTED_TURNS][SCRIPTED_BYTES];
 QZ_MACHBSS u8 gBtlScriptedCount[BTL_CLIENTS];
 QZ_MACHBSS u8 gBtlScriptedRead[BTL_CLIENTS];
 QZ_MACHBSS static u8 sScripted[BTL_CLIENTS][SCRIPTED_BYTES];
+QZ_MACHBSS static u16 sLastYesNo;  // the first text of the question last asked
 // What client 0 was sent, as the tests' receive hook writes it.
 QZ_MACHBSS u8 gBtlClientLog[0x8000];
 QZ_MACHBSS u32 gBtlClientLogLength;
@@ -320,18 +324,71 @@ void BtlvCore_OpenAbilityWindow(BtlvCore *, u32) {}
 // Stand in for the view: no window.
 void BtlvCore_CloseAbilityWindow(BtlvCore *, u32) {}
 
-// ---- experience
-// Stand in for the experience display: the client's creature takes the
-// experience as the server's did, levels and all, so both copies agree.
-BOOL BattleClient_ScExpGain(BattleClient *client, u32 *, const s32 *args) {
-  BattleVren *v = args[0] >= 0 && args[0] < (s32)BTL_VRENS ? GetVoskParam(client->container, (u32)args[0]) : nullptr;
-  if (!v) return TRUE;
-  u32 remaining = (u32)args[1];
-  u8 info[32] = {};
-  while (BattleVren_AddExp(v, &remaining, info)) {
-  }
+// ---- what the experience display asks of the view
+// Stand in for the message description: the kind, id and wait 80, no arguments.
+void Btlv_StringParam_Setup(Btlv_StringParam *param, u8 kind, u16 id) {
+  std::memset(param, 0, sizeof *param);
+  param->id = id;
+  param->wait = BTLV_STR_WAIT_DEFAULT;
+  param->kindAndCount = (u8)(kind & 0xF);
+}
+// Stand in for the message description: a tenth argument is dropped.
+void Btlv_StringParam_AddArg(Btlv_StringParam *param, s32 value) {
+  const u32 count = param->kindAndCount >> 4;
+  if (count >= BTLV_STR_ARGS) return;
+  param->args[count] = value;
+  param->kindAndCount = (u8)((param->kindAndCount & 0xF) | (count + 1) << 4);
+}
+// Stand in for the message description: the wait.
+void Btlv_StringParam_SetWait(Btlv_StringParam *param, u8 wait) { param->wait = wait; }
+// Stand in for the view: no message, so its text is done at once.
+BOOL BtlvCore_IsMsgJustDone(BtlvCore *) { return TRUE; }
+// Stand in for the view: no message.
+void BtlvCore_StartMsg(BtlvCore *, const Btlv_StringParam *) {}
+// Stand in for the view: no message, the callback never called.
+void BtlvCore_StartMsgCallback(BtlvCore *, const Btlv_StringParam *, u32 (*)(u32)) {}
+// Stand in for the view: no effect.
+void BtlvCore_StartPosEffect(BtlvCore *, u32, u32) {}
+// Stand in for the view: done at once.
+BOOL BtlvCore_WaitPosEffect(BtlvCore *) { return TRUE; }
+// Stand in for the view: no window.
+void BtlvCore_StartLevelUpWin(BtlvCore *, BattleVren *, const BattleVrenLevelUp *) {}
+// Stand in for the view: ready at once.
+BOOL BtlvCore_WaitLevelUpWin(BtlvCore *) { return TRUE; }
+// Stand in for the view: no window.
+void BtlvCore_StartLevelUpStats(BtlvCore *) {}
+// Stand in for the view: ready at once.
+BOOL BtlvCore_WaitLevelUpStats(BtlvCore *) { return TRUE; }
+// Stand in for the view: no window.
+void BtlvCore_StartCloseLevelUpWin(BtlvCore *) {}
+// Stand in for the view: closed at once.
+BOOL BtlvCore_WaitCloseLevelUpWin(BtlvCore *) { return TRUE; }
+// Stand in for the view: the question isn't shown, only its first text kept.
+void BtlvCore_ShowYesNo(BtlvCore *, const Btlv_StringParam *first, const Btlv_StringParam *, BOOL) {
+  sLastYesNo = first->id;
+}
+// Stand in for the view: "no" to forgetting a move (text 2), "yes" to
+// giving the new one up, so the party keeps the moves it had.
+BOOL BtlvCore_PollYesNo(BtlvCore *, u8 *answer) {
+  *answer = sLastYesNo == 2 ? 1 : 0;
   return TRUE;
 }
+// Stand in for the forget-move screen: nothing to start.
+void BtlvCore_StartForgetMoveSelect(BtlvCore *, u32, u32) {}
+// Stand in for the forget-move screen: cancelled.
+BOOL BtlvCore_WaitForgetMoveSelect(BtlvCore *, u8 *slot) {
+  *slot = 4;
+  return TRUE;
+}
+// Stand in for the effect system: no gauge.
+void BtlvEffect_CalcGaugeExp(u32, u32, BattleVren *) {}
+// Stand in for the effect system: no gauge.
+void BtlvEffect_CalcGaugeExpLevelUp(u32, BattleVren *) {}
+// Stand in for the effect system: no gauges.
+BOOL BtlvEffect_CheckGaugeExist(u32) { return FALSE; }
+// Stand in for the effect system: gauges are set at once.
+BOOL BtlvEffect_CheckExecuteGauge(void) { return FALSE; }
+
 // Stand in for the sweep's command hook: the next command as read.
 u32 PortSweep_ReadCmd(BattleClient *, BtlServerCmdQueue *queue, s32 *args) {
   return BtlServerCmdQueue_Read(queue, (u32 *)args);

@@ -5,7 +5,13 @@
 #include <vector>
 
 #include "btl_client_fixture.h"
+#include "btl_view_log.h"
 #include "m2/btl_client_exit.h"
+#include "m2/btl_client_exp.h"
+#include "m2/btl_vren.h"
+#include "m2/btlv_core.h"
+#include "m2/snd.h"
+#include "m2/strbuf.h"
 #include "m2/btl_string.h"
 #include "m2/game_data.h"
 #include "m2/key_data_save.h"
@@ -19,33 +25,33 @@ using namespace QZ_NS;
 extern bool gFadeSet;
 extern BOOL gFading;
 
+// The view operations the player's client calls, wrapped for every battle
+// case: each is logged, then the real one runs; the questions answer as the
+// case scripted.
 namespace btl_client_exit_test {
 
-// What reached the view, one line each: "msg 58 0 240", "line 7 1",
-// "made", "effect 624", "trainer 3", "bgm 912", "fade 30".
-std::vector<std::string> gSeen;
-bool gRecord = false;
-BOOL gTrainerLine = TRUE;  // whether the view has the trainer's line
-
-void See(std::string line) {
-  if (gRecord) gSeen.push_back(std::move(line));
+void See(const std::string &line) {
+  if (m2test::View().on) m2test::View().seen.push_back(line);
 }
-
-} // namespace btl_client_exit_test
-
-using btl_client_exit_test::See;
+std::string N(s64 v) { return std::to_string(v); }
+// "<kind> <id> <args...>" of a message description.
+std::string Param(const Btlv_StringParam *p) {
+  std::string s = N(p->kindAndCount & 0xF) + " " + N(p->id);
+  for (u32 i = 0; i < (u32)(p->kindAndCount >> 4) && i < BTLV_STR_ARGS; i++) s += " " + N(p->args[i]);
+  return s;
+}
 
 extern "C" {
 void __real__ZN3kav20BtlvCore_StartMsgStdEPNS_8BtlvCoreEjPKi(BtlvCore *, u32, const s32 *);
 void __wrap__ZN3kav20BtlvCore_StartMsgStdEPNS_8BtlvCoreEjPKi(BtlvCore *core, u32 id, const s32 *args) {
-  See("msg " + std::to_string(id) + " " + std::to_string(args[0]) + " " + std::to_string(args[1]));
+  See("msg " + N(id) + " " + N(args[0]) + " " + N(args[1]));
   __real__ZN3kav20BtlvCore_StartMsgStdEPNS_8BtlvCoreEjPKi(core, id, args);
 }
 BOOL __real__ZN3kav24BtlvCore_StartMsgTrainerEPNS_8BtlvCoreEjj(BtlvCore *, u32, u32);
 BOOL __wrap__ZN3kav24BtlvCore_StartMsgTrainerEPNS_8BtlvCoreEjj(BtlvCore *core, u32 trainer, u32 kind) {
-  See("line " + std::to_string(trainer) + " " + std::to_string(kind));
-  __real__ZN3kav24BtlvCore_StartMsgTrainerEPNS_8BtlvCoreEjj(core, trainer, kind);
-  return btl_client_exit_test::gTrainerLine;
+  See("line " + N(trainer) + " " + N(kind));
+  const BOOL shown = __real__ZN3kav24BtlvCore_StartMsgTrainerEPNS_8BtlvCoreEjj(core, trainer, kind);
+  return m2test::View().on ? m2test::View().trainerLine : shown;
 }
 void __real__ZN3kav19BtlvCore_CopyMsgStrEPNS_8BtlvCoreEPKNS_10QJL_StrBufE(BtlvCore *, const QJL_StrBuf *);
 void __wrap__ZN3kav19BtlvCore_CopyMsgStrEPNS_8BtlvCoreEPKNS_10QJL_StrBufE(BtlvCore *core, const QJL_StrBuf *s) {
@@ -59,27 +65,100 @@ void __wrap__ZN3kav21BtlvCore_StartMadeMsgEPNS_8BtlvCoreE(BtlvCore *core) {
 }
 void __real__ZN3kav16BtlvEffect_StartEj(u32);
 void __wrap__ZN3kav16BtlvEffect_StartEj(u32 effect) {
-  See("effect " + std::to_string(effect));
+  See("effect " + N(effect));
   __real__ZN3kav16BtlvEffect_StartEj(effect);
 }
 void __real__ZN3kav21BtlvEffect_SetTrainerEjj(u32, u32);
 void __wrap__ZN3kav21BtlvEffect_SetTrainerEjj(u32 trainerClass, u32 slot) {
-  See("trainer " + std::to_string(trainerClass) + " " + std::to_string(slot));
+  See("trainer " + N(trainerClass) + " " + N(slot));
   __real__ZN3kav21BtlvEffect_SetTrainerEjj(trainerClass, slot);
 }
 BOOL __real__ZN3kav14QJL_SndBGMPlayEtt(u16, u16);
 BOOL __wrap__ZN3kav14QJL_SndBGMPlayEtt(u16 seq, u16 mask) {
-  See("bgm " + std::to_string(seq));
+  See("bgm " + N(seq));
   return __real__ZN3kav14QJL_SndBGMPlayEtt(seq, mask);
 }
 void __real__ZN3kav17QJL_SndBGMFadeOutEt(u16);
 void __wrap__ZN3kav17QJL_SndBGMFadeOutEt(u16 frames) {
-  See("fade " + std::to_string(frames));
+  See("fade " + N(frames));
   __real__ZN3kav17QJL_SndBGMFadeOutEt(frames);
 }
-}
 
-namespace btl_client_exit_test {
+void __real__ZN3kav17BtlvCore_StartMsgEPNS_8BtlvCoreEPKNS_16Btlv_StringParamE(BtlvCore *, const Btlv_StringParam *);
+void __wrap__ZN3kav17BtlvCore_StartMsgEPNS_8BtlvCoreEPKNS_16Btlv_StringParamE(BtlvCore *core, const Btlv_StringParam *p) {
+  See("str " + Param(p) + " wait " + N(p->wait));
+  __real__ZN3kav17BtlvCore_StartMsgEPNS_8BtlvCoreEPKNS_16Btlv_StringParamE(core, p);
+}
+void __real__ZN3kav25BtlvCore_StartMsgCallbackEPNS_8BtlvCoreEPKNS_16Btlv_StringParamEPFjjE(BtlvCore *,
+                                                                                          const Btlv_StringParam *,
+                                                                                          u32 (*)(u32));
+void __wrap__ZN3kav25BtlvCore_StartMsgCallbackEPNS_8BtlvCoreEPKNS_16Btlv_StringParamEPFjjE(BtlvCore *core,
+                                                                                          const Btlv_StringParam *p,
+                                                                                          u32 (*callback)(u32)) {
+  See("str " + Param(p) + " wait " + N(p->wait) +
+      (callback == BattleClient_ForgetMoveSECallback ? " forget sound" : " callback"));
+  __real__ZN3kav25BtlvCore_StartMsgCallbackEPNS_8BtlvCoreEPKNS_16Btlv_StringParamEPFjjE(core, p, callback);
+}
+void __real__ZN3kav18BtlvCore_ShowYesNoEPNS_8BtlvCoreEPKNS_16Btlv_StringParamES4_i(BtlvCore *,
+                                                                                  const Btlv_StringParam *,
+                                                                                  const Btlv_StringParam *, BOOL);
+void __wrap__ZN3kav18BtlvCore_ShowYesNoEPNS_8BtlvCoreEPKNS_16Btlv_StringParamES4_i(BtlvCore *core,
+                                                                                  const Btlv_StringParam *a,
+                                                                                  const Btlv_StringParam *b,
+                                                                                  BOOL cancel) {
+  See("yesno " + Param(a) + " / " + Param(b));
+  __real__ZN3kav18BtlvCore_ShowYesNoEPNS_8BtlvCoreEPKNS_16Btlv_StringParamES4_i(core, a, b, cancel);
+}
+BOOL __real__ZN3kav18BtlvCore_PollYesNoEPNS_8BtlvCoreEPh(BtlvCore *, u8 *);
+BOOL __wrap__ZN3kav18BtlvCore_PollYesNoEPNS_8BtlvCoreEPh(BtlvCore *core, u8 *answer) {
+  m2test::ViewLog &v = m2test::View();
+  if (!v.on) return __real__ZN3kav18BtlvCore_PollYesNoEPNS_8BtlvCoreEPh(core, answer);
+  *answer = v.answers.empty() ? 1 : v.answers.front();
+  if (!v.answers.empty()) v.answers.pop_front();
+  See("answer " + N(*answer));
+  return TRUE;
+}
+void __real__ZN3kav30BtlvCore_StartForgetMoveSelectEPNS_8BtlvCoreEjj(BtlvCore *, u32, u32);
+void __wrap__ZN3kav30BtlvCore_StartForgetMoveSelectEPNS_8BtlvCoreEjj(BtlvCore *core, u32 cursor, u32 move) {
+  See("forget " + N(cursor) + " " + N(move));
+  __real__ZN3kav30BtlvCore_StartForgetMoveSelectEPNS_8BtlvCoreEjj(core, cursor, move);
+}
+BOOL __real__ZN3kav29BtlvCore_WaitForgetMoveSelectEPNS_8BtlvCoreEPh(BtlvCore *, u8 *);
+BOOL __wrap__ZN3kav29BtlvCore_WaitForgetMoveSelectEPNS_8BtlvCoreEPh(BtlvCore *core, u8 *slot) {
+  m2test::ViewLog &v = m2test::View();
+  if (!v.on) return __real__ZN3kav29BtlvCore_WaitForgetMoveSelectEPNS_8BtlvCoreEPh(core, slot);
+  *slot = v.forgetSlots.empty() ? 4 : v.forgetSlots.front();
+  if (!v.forgetSlots.empty()) v.forgetSlots.pop_front();
+  See("slot " + N(*slot));
+  return TRUE;
+}
+void __real__ZN3kav23BtlvCore_StartPosEffectEPNS_8BtlvCoreEjj(BtlvCore *, u32, u32);
+void __wrap__ZN3kav23BtlvCore_StartPosEffectEPNS_8BtlvCoreEjj(BtlvCore *core, u32 view, u32 effect) {
+  See("poseffect " + N(view) + " " + N(effect));
+  __real__ZN3kav23BtlvCore_StartPosEffectEPNS_8BtlvCoreEjj(core, view, effect);
+}
+void __real__ZN3kav24BtlvCore_StartLevelUpWinEPNS_8BtlvCoreEPNS_10BattleVrenEPKNS_17BattleVrenLevelUpE(
+    BtlvCore *, BattleVren *, const BattleVrenLevelUp *);
+void __wrap__ZN3kav24BtlvCore_StartLevelUpWinEPNS_8BtlvCoreEPNS_10BattleVrenEPKNS_17BattleVrenLevelUpE(
+    BtlvCore *core, BattleVren *v, const BattleVrenLevelUp *g) {
+  See("levelup " + N(g->level) + " hp+" + N(g->maxHP));
+  __real__ZN3kav24BtlvCore_StartLevelUpWinEPNS_8BtlvCoreEPNS_10BattleVrenEPKNS_17BattleVrenLevelUpE(core, v, g);
+}
+void __real__ZN3kav23BtlvEffect_CalcGaugeExpEjjPNS_10BattleVrenE(u32, u32, BattleVren *);
+void __wrap__ZN3kav23BtlvEffect_CalcGaugeExpEjjPNS_10BattleVrenE(u32 view, u32 exp, BattleVren *v) {
+  See("gauge " + N(view) + " " + N(exp));
+  __real__ZN3kav23BtlvEffect_CalcGaugeExpEjjPNS_10BattleVrenE(view, exp, v);
+}
+void __real__ZN3kav30BtlvEffect_CalcGaugeExpLevelUpEjPNS_10BattleVrenE(u32, BattleVren *);
+void __wrap__ZN3kav30BtlvEffect_CalcGaugeExpLevelUpEjPNS_10BattleVrenE(u32 view, BattleVren *v) {
+  See("gauge " + N(view) + " to level");
+  __real__ZN3kav30BtlvEffect_CalcGaugeExpLevelUpEjPNS_10BattleVrenE(view, v);
+}
+BOOL __real__ZN3kav26BtlvEffect_CheckGaugeExistEj(u32);
+BOOL __wrap__ZN3kav26BtlvEffect_CheckGaugeExistEj(u32 view) {
+  return m2test::View().on ? m2test::View().gauge : __real__ZN3kav26BtlvEffect_CheckGaugeExistEj(view);
+}
+} // extern "C"
 
 enum : u32 { WIN_BGM = 912, PLAYER_MONEY = 5000 };
 
@@ -109,12 +188,11 @@ class ClientExit : public m2test::BattleClientCase {
     PassPower_Init();  // as the game starts: no power active
     gFadeSet = true;   // no sound layer runs here to count the fade down
     gFading = FALSE;
-    gSeen.clear();
-    gRecord = true;
-    gTrainerLine = TRUE;
+    m2test::View() = {};
+    m2test::View().on = true;
   }
   void TearDown() override {
-    gRecord = false;
+    m2test::View().on = false;
     gFadeSet = false;
     BtlString_Exit();
     for (BattleVren *&v : work_->serverCon.vrens) v = nullptr;
@@ -139,7 +217,7 @@ class ClientExit : public m2test::BattleClientCase {
     std::vector<u8> reply;
     for (int frame = 0; frame < 40 && !Replied(c, &reply); frame++) BattleClient_Main(c);
     EXPECT_TRUE(Replied(c, &reply)) << "the sequence ends";
-    return gSeen;
+    return m2test::View().seen;
   }
   s32 Result() const { return work_->result; }
   GameData *gd_ = nullptr;
@@ -162,7 +240,7 @@ TEST_F(ClientExit, TwoTrainersEachStepInAndTheFirstLeavesForTheSecond) {
   Type(BTL_KIND_TRAINER);
   TwoFoes();
   work_->prizeMoney = 0;
-  gTrainerLine = FALSE;  // neither has a line: nothing waits for one
+  m2test::View().trainerLine = FALSE;  // neither has a line: nothing waits for one
   EXPECT_EQ(Run(ACMD_EXIT_TRAINER, 0, BTL_RES_WIN),
             (Seen{"bgm 912", "msg 45 1 3", "trainer 4 9", "effect 624", "line 11 1", "effect 625", "trainer 6 9",
                   "effect 624", "line 13 1"}))
@@ -187,7 +265,7 @@ TEST_F(ClientExit, ALostBattleShowsTheMoneyLostWhenThereIsAny) {
     Type(c.type);
     KeyDataSave_SetMoney(getKeyDataBlkAddress(GameData_GetSaveControl(gd_)), c.money);
     work_->flags = 0;
-    gSeen.clear();
+    m2test::View().seen.clear();
     EXPECT_EQ(Run(c.command, 0, BTL_RES_LOSE), c.seen) << "command " << c.command << ", money " << c.money;
   }
 }
@@ -213,7 +291,7 @@ TEST_F(ClientExit, AWildWinShowsOnlyTheBonusAndNotUnderFlag512) {
   EXPECT_EQ(Run(ACMD_EXIT_WILD_WIN, 0, BTL_RES_WIN), Seen{}) << "no bonus";
   AddBonusMoney(work_.get(), 75);
   EXPECT_EQ(Run(ACMD_EXIT_WILD_WIN, 0, BTL_RES_WIN), (Seen{"msg 59 0 75"}));
-  gSeen.clear();
+  m2test::View().seen.clear();
   Type(BTL_KIND_WILD, EXIT_TYPE_NO_BONUS);
   EXPECT_EQ(Run(ACMD_EXIT_WILD_WIN, 0, BTL_RES_WIN), Seen{});
 }
@@ -232,13 +310,13 @@ TEST_F(ClientExit, AFacilityTrainerSaysItsOwnSentenceElseItsStoredLine) {
   // An empty sentence falls back to trainer 11's stored line for a win
   // (the kit's line 11 x 3 - 1); a trainer with neither says nothing.
   QMSData_Clear(&work_->trainers[1].loseMsg);
-  gSeen.clear();
+  m2test::View().seen.clear();
   EXPECT_EQ(Run(ACMD_EXIT_FACILITY, 0, BTL_RES_WIN), (Seen{"bgm 912", "trainer 4 9", "effect 624", "copy L32", "made"}));
   work_->trainers[1].trainerId = 0;
-  gSeen.clear();
+  m2test::View().seen.clear();
   EXPECT_EQ(Run(ACMD_EXIT_FACILITY, 0, BTL_RES_WIN), (Seen{"bgm 912", "trainer 4 9", "effect 624"}));
 
-  gSeen.clear();
+  m2test::View().seen.clear();
   EXPECT_EQ(Run(ACMD_EXIT_FACILITY, 0, BTL_RES_DRAW), Seen{}) << "a draw shows nothing";
   EXPECT_EQ(Result(), BTL_RES_DRAW);
 }
@@ -271,7 +349,7 @@ TEST_F(ClientExit, ALinkBattleNamesTheOpponentsAndItsMusicByResult) {
       TwoFoes();
       setup_->multiMode = 1;
     }
-    gSeen.clear();
+    m2test::View().seen.clear();
     EXPECT_EQ(Run(ACMD_EXIT_COMM, 0, c.result), c.seen) << "result " << c.result << (c.multi ? " multi" : "");
     EXPECT_EQ(Result(), (s32)c.result);
   }
@@ -282,11 +360,11 @@ TEST_F(ClientExit, TimeUpShowsItsMessageAndAPlaybackWithoutAViewNothing) {
   Type(BTL_KIND_TRAINER);
   BattleClient *c = clients_[0];
   u32 step = 0;
-  gSeen.clear();
+  m2test::View().seen.clear();
   EXPECT_TRUE(BattleClient_RecPlayExitTrainerBattle(c, &step));
   EXPECT_TRUE(BattleClient_RecPlayExitFacilityBattle(c, &step));
   EXPECT_TRUE(BattleClient_RecPlayExitCommBattle(c, &step));
-  EXPECT_EQ(gSeen, Seen{});
+  EXPECT_EQ(m2test::View().seen, Seen{});
 }
 
 } // namespace btl_client_exit_test

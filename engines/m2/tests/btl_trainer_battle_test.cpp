@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "m2_test.h"
+#include "battle_game_fixture.h"
 #include "btl_kit_party.h"
 #include "btl_server_support.h"
 #include "hid_frames.h"
@@ -110,6 +111,7 @@ class WholeTrainerBattle : public m2test::KitFieldProcess {
       if (!std::filesystem::exists(a)) UseKitArchive(a);
     QVL_PersonalInit(0);
     PassPower_Init();  // as the game starts: no power active
+    m2test::StartMusicStack();
     gEvolutions.clear();
     EVOLUTION_DEMO_PROC_FUNCTIONS.init = RecordEvolution;
     gFadeSet = true;
