@@ -96,6 +96,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   ShortcutMenuTables(t);
   FieldCutinTables(t);
   BattleStringTables(t);
+  BattleEntryTables(t);
   FieldPlaceNameTables(t);
   return t;
 }

@@ -68,6 +68,7 @@ void BattleKitLearnsets(std::vector<Bytes> &learnsets);       // kit_battle_serv
 void BattleDamageTables(std::vector<Table> &t);               // kit_battle_damage.cpp
 void BattleDisplayTables(std::vector<Table> &t);              // kit_battle_display.cpp
 void BattleStringTables(std::vector<Table> &t);               // kit_battle_strings.cpp
+void BattleEntryTables(std::vector<Table> &t);                // kit_battle_entry.cpp
 void BattleClientTables(std::vector<Table> &t);               // kit_battle_client.cpp
 // kit_battle_damage.cpp: the battle kit's moves and trainer, into the archives' members.
 void BattleKitMoves(std::vector<Bytes> &moves);

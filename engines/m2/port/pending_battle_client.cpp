@@ -16,6 +16,8 @@
 #include "m2/btl_client_exp.h"
 #include "m2/btlv_core.h"
 #include "m2/btlv_effect.h"
+#include "m2/btlv_scu.h"
+#include "m2/btlv_scu_encount.h"
 #include "m2/btl_server.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
@@ -388,6 +390,44 @@ void BtlvEffect_CalcGaugeExpLevelUp(u32, BattleVren *) {}
 BOOL BtlvEffect_CheckGaugeExist(u32) { return FALSE; }
 // Stand in for the effect system: gauges are set at once.
 BOOL BtlvEffect_CheckExecuteGauge(void) { return FALSE; }
+
+// ---- what the entry sequences ask of the upper-screen unit and the effect system
+// Stand in for the unit's sub-procedure slot: installs the procedure, step 0.
+void BtlvScu_SetSubProc(BtlvScu *unit, BtlvScuProc proc) {
+  unit->preProc = nullptr;
+  unit->subProc = proc;
+  unit->subProcArg = unit;
+  unit->subSeq = 0;
+}
+// Stand in for the unit's sub-procedure slot: runs it once; an empty slot is done.
+BOOL BtlvScu_RunSubProc(BtlvScu *unit) {
+  if (!unit->subProc) return TRUE;
+  if (!unit->subProc(&unit->subSeq, unit->subProcArg)) return FALSE;
+  unit->subProc = nullptr;
+  return TRUE;
+}
+// Stand in for the unit's window: hidden at once.
+void BtlvScu_StartMsgWinHide(BtlvScu *) {}
+// Stand in for the unit's window: hidden at once.
+BOOL BtlvScu_WaitMsgWinHide(BtlvScu *) { return TRUE; }
+// Stand in for the unit's window: nothing printed.
+void BtlvScu_StartMsg(BtlvScu *, const QJL_StrBuf *, u16, u32 (*)(u32)) {}
+// Stand in for the unit's window: over at once.
+BOOL BtlvScu_WaitMsg(BtlvScu *) { return TRUE; }
+// Stand in for the unit's gauges: none drawn.
+BOOL BtlvScu_ShowGauge(BtlvScu *, u32) { return TRUE; }
+// Stand in for the effect system: no sprites.
+void BtlvEffect_AddVoskel(PartyVsk *, u32) {}
+// Stand in for the effect system: no effect.
+void BtlvEffect_StartPos(u32, u32) {}
+// Stand in for the effect system: no sprites.
+void BtlvEffect_SetVoskAnimeSpeed(u32, u32) {}
+// Stand in for the effect system: no ball gauge.
+void BtlvEffect_AddBallGauge(const BtlvScuBallGauge *) {}
+// Stand in for the effect system: no ball gauge.
+void BtlvEffect_DelBallGauge(u32) {}
+// Stand in for the effect system: no ball gauge runs.
+BOOL BtlvEffect_IsBallGaugeBusy(u32) { return FALSE; }
 
 // Stand in for the sweep's command hook: the next command as read.
 u32 PortSweep_ReadCmd(BattleClient *, BtlServerCmdQueue *queue, s32 *args) {

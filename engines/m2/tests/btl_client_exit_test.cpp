@@ -10,6 +10,8 @@
 #include "m2/btl_client_exp.h"
 #include "m2/btl_vren.h"
 #include "m2/btlv_core.h"
+#include "m2/btlv_scu.h"
+#include "m2/btlv_scu_encount.h"
 #include "m2/snd.h"
 #include "m2/strbuf.h"
 #include "m2/btl_string.h"
@@ -40,6 +42,7 @@ std::string Param(const Btlv_StringParam *p) {
   for (u32 i = 0; i < (u32)(p->kindAndCount >> 4) && i < BTLV_STR_ARGS; i++) s += " " + N(p->args[i]);
   return s;
 }
+std::string sFormatted;  // the standard message last formatted, as "<id> <three arguments>"
 
 extern "C" {
 void __real__ZN3kav20BtlvCore_StartMsgStdEPNS_8BtlvCoreEjPKi(BtlvCore *, u32, const s32 *);
@@ -157,6 +160,56 @@ void __wrap__ZN3kav30BtlvEffect_CalcGaugeExpLevelUpEjPNS_10BattleVrenE(u32 view,
 BOOL __real__ZN3kav26BtlvEffect_CheckGaugeExistEj(u32);
 BOOL __wrap__ZN3kav26BtlvEffect_CheckGaugeExistEj(u32 view) {
   return m2test::View().on ? m2test::View().gauge : __real__ZN3kav26BtlvEffect_CheckGaugeExistEj(view);
+}
+// The entry's upper-screen unit and effect system.
+void __real__ZN3kav23BtlvScu_StartMsgWinHideEPNS_7BtlvScuE(BtlvScu *);
+void __wrap__ZN3kav23BtlvScu_StartMsgWinHideEPNS_7BtlvScuE(BtlvScu *unit) {
+  See("hide");
+  __real__ZN3kav23BtlvScu_StartMsgWinHideEPNS_7BtlvScuE(unit);
+}
+void __real__ZN3kav26BtlString_FormatStdMsgArgsEPNS_10QJL_StrBufEjPKi(QJL_StrBuf *, u32, const s32 *);
+void __wrap__ZN3kav26BtlString_FormatStdMsgArgsEPNS_10QJL_StrBufEjPKi(QJL_StrBuf *out, u32 id, const s32 *args) {
+  sFormatted = N(id) + " " + N(args[0]) + " " + N(args[1]) + " " + N(args[2]);
+  __real__ZN3kav26BtlString_FormatStdMsgArgsEPNS_10QJL_StrBufEjPKi(out, id, args);
+}
+void __real__ZN3kav16BtlvScu_StartMsgEPNS_7BtlvScuEPKNS_10QJL_StrBufEtPFjjE(BtlvScu *, const QJL_StrBuf *, u16,
+                                                                            u32 (*)(u32));
+void __wrap__ZN3kav16BtlvScu_StartMsgEPNS_7BtlvScuEPKNS_10QJL_StrBufEtPFjjE(BtlvScu *unit, const QJL_StrBuf *s,
+                                                                            u16 wait, u32 (*cb)(u32)) {
+  See("msg " + sFormatted + (wait == 80 ? "" : " wait " + N(wait)));
+  __real__ZN3kav16BtlvScu_StartMsgEPNS_7BtlvScuEPKNS_10QJL_StrBufEtPFjjE(unit, s, wait, cb);
+}
+BOOL __real__ZN3kav17BtlvScu_ShowGaugeEPNS_7BtlvScuEj(BtlvScu *, u32);
+BOOL __wrap__ZN3kav17BtlvScu_ShowGaugeEPNS_7BtlvScuEj(BtlvScu *unit, u32 pos) {
+  See("gauge " + N(pos));
+  return __real__ZN3kav17BtlvScu_ShowGaugeEPNS_7BtlvScuEj(unit, pos);
+}
+void __real__ZN3kav20BtlvEffect_AddVoskelEPNS_8PartyVskEj(PartyVsk *, u32);
+void __wrap__ZN3kav20BtlvEffect_AddVoskelEPNS_8PartyVskEj(PartyVsk *data, u32 view) {
+  See("sprite " + N(view));
+  __real__ZN3kav20BtlvEffect_AddVoskelEPNS_8PartyVskEj(data, view);
+}
+void __real__ZN3kav19BtlvEffect_StartPosEjj(u32, u32);
+void __wrap__ZN3kav19BtlvEffect_StartPosEjj(u32 view, u32 effect) {
+  See("pos " + N(view) + " " + N(effect));
+  __real__ZN3kav19BtlvEffect_StartPosEjj(view, effect);
+}
+void __real__ZN3kav23BtlvEffect_AddBallGaugeEPKNS_16BtlvScuBallGaugeE(const BtlvScuBallGauge *);
+void __wrap__ZN3kav23BtlvEffect_AddBallGaugeEPKNS_16BtlvScuBallGaugeE(const BtlvScuBallGauge *r) {
+  std::string line = "balls " + N(r->side);
+  for (u8 b : r->ballState) line += " " + N(b);
+  See(line);
+  __real__ZN3kav23BtlvEffect_AddBallGaugeEPKNS_16BtlvScuBallGaugeE(r);
+}
+void __real__ZN3kav23BtlvEffect_DelBallGaugeEj(u32);
+void __wrap__ZN3kav23BtlvEffect_DelBallGaugeEj(u32 side) {
+  See("noballs " + N(side));
+  __real__ZN3kav23BtlvEffect_DelBallGaugeEj(side);
+}
+void __real__ZN3kav11QJL_FadeSetEjiii(u32, s32, s32, s32);
+void __wrap__ZN3kav11QJL_FadeSetEjiii(u32 mode, s32 from, s32 to, s32 speed) {
+  See("fade " + N(mode) + " " + N(from) + " " + N(to) + " " + N(speed));
+  __real__ZN3kav11QJL_FadeSetEjiii(mode, from, to, speed);
 }
 } // extern "C"
 

@@ -71,6 +71,7 @@ set(M2_BATTLE
   src/battle/btl_client_cmd.cpp
   src/battle/btl_client_exit.cpp
   src/battle/btl_client_exp.cpp
+  src/battle/btlv_scu_encount.cpp
   src/battle/btl_capture.cpp
 
   src/battle/btl_condition.cpp
