@@ -795,8 +795,8 @@ void BtlvScu_StartEncount(BtlvScu *u, BOOL skipping) {
   u->entryStep = 0;
   u->skipping = skipping ? 1 : 0;
   std::memset(&u->op.entry, 0, sizeof u->op.entry);
-  BtlvScuProc proc = ChooseSequence(u);
-  if (proc) BtlvScu_SetSubProc(u, proc);
+  // No sequence leaves the slot empty: the wait reports the end at once.
+  BtlvScu_SetSubProc(u, ChooseSequence(u));
 }
 
 BOOL BtlvScu_WaitEncount(BtlvScu *u) { return BtlvScu_RunSubProc(u); }
