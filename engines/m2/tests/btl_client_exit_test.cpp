@@ -4,7 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "battle_game_fixture.h"
 #include "btl_client_fixture.h"
+#include "hid_frames.h"
+#include "m2/btl_setup.h"
+#include "m2/key.h"
+#include "m2/proc.h"
+#include "m2/vsk_data.h"
 #include "btl_view_log.h"
 #include "m2/btl_client_exit.h"
 #include "m2/btl_client_exp.h"
@@ -23,9 +29,6 @@
 
 using namespace QZ_NS;
 
-// The music fade's answer, wrapped for the field's cases.
-extern bool gFadeSet;
-extern BOOL gFading;
 
 // The view operations the player's client calls, wrapped for every battle
 // case: each is logged, then the real one runs; the questions answer as the
@@ -418,6 +421,76 @@ TEST_F(ClientExit, TimeUpShowsItsMessageAndAPlaybackWithoutAViewNothing) {
   EXPECT_TRUE(BattleClient_RecPlayExitFacilityBattle(c, &step));
   EXPECT_TRUE(BattleClient_RecPlayExitCommBattle(c, &step));
   EXPECT_EQ(m2test::View().seen, Seen{});
+}
+
+// Whole battles through the battle process: the player's client ends them
+// as the server's exit command says, its closing lines the last shown.
+class ClientExitInBattle : public m2test::BattleGameTest {
+ protected:
+  void TearDown() override {
+    m2test::View() = {};
+    if (setup_) BtlSetup_Free(setup_);
+    BattleGameTest::TearDown();
+  }
+  // A single battle of the type: the player's creature of species 1 and
+  // the foe's of species 3, each at the level and hp given.
+  void Battle(u32 type, u32 level, u32 hp, u32 foeLevel, u32 foeHp) {
+    setup_ = BtlSetup_Create(0);
+    BtlFieldStatus status{};
+    BtlSetup_LoadGameData(setup_, gd_, &status);
+    setup_->battleType = (u8)type;
+    setup_->battleStyle = BTL_STYLE_SINGLE;
+    const u32 levels[2] = {level, foeLevel}, hps[2] = {hp, foeHp};
+    for (u32 c = 0; c < 2; c++) {
+      setup_->parties[c] = VoskParty_Create(0);
+      PartyVsk *v = VoskParty_NewVsk(c == 0 ? 1 : 3, (u16)levels[c], 1, 0, 0, 0);
+      VoskParty_SetParam(v, 160, &hps[c]);
+      VoskParty_AddVsk(setup_->parties[c], v);
+      QJL_HeapFree(v);
+    }
+  }
+  Seen Run() {
+    static PROC_FUNCTIONS procs = {BtlMain_ProcInit, BtlMain_ProcMain, BtlMain_ProcExit};
+    QJL_ProcMgr *mgr = QJL_ProcMgrCreate(0);
+    QJL_ProcMgrQueueProc(mgr, -1, &procs, setup_);
+    m2test::View() = {};
+    m2test::View().on = true;
+    int frames = 0;
+    do {
+      m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
+      GCTX_HIDUpdate();
+    } while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < 600);
+    QJL_ProcMgrFree(mgr);
+    EXPECT_LT(frames, 600) << "the battle ends";
+    Seen msgs;
+    for (const std::string &line : m2test::View().seen)
+      if (line.rfind("msg", 0) == 0) msgs.push_back(line);
+    m2test::View() = {};
+    return msgs;
+  }
+  BtlSetup *setup_ = nullptr;
+};
+
+TEST_F(ClientExitInBattle, ALostTrainerBattleEndsWithTheMoneyLine) {
+  KeyDataSave_SetMoney(getKeyDataBlkAddress(GameData_GetSaveControl(gd_)), PLAYER_MONEY);
+  Battle(BTL_KIND_TRAINER, 5, 1, 60, 200);
+  const Seen msgs = Run();
+  EXPECT_EQ(setup_->result, BTL_RES_LOSE);
+  // The lost money by hand: the kit's row for no badges (4 x its
+  // multiplier for level 1) times the player's highest level, 5.
+  const std::string lost = std::to_string(5 * BtlCalc_GetLostMoney(0, nullptr));
+  ASSERT_GE(msgs.size(), 3u);
+  EXPECT_EQ(Seen(msgs.end() - 3, msgs.end()), (Seen{"msg 54 0 0", "msg 56 0 " + lost, "msg 57 0 0"}));
+}
+
+TEST_F(ClientExitInBattle, AWonWildBattleWithoutABonusEndsOnTheExperienceLine) {
+  Battle(BTL_KIND_WILD, 30, 100, 2, 1);
+  const Seen msgs = Run();
+  EXPECT_EQ(setup_->result, BTL_RES_WIN);
+  ASSERT_FALSE(msgs.empty());
+  // The kit's lead counts as traded (another trainer id): message 43.
+  EXPECT_EQ(msgs.back().rfind("msg 43 0 ", 0), 0u) << "the experience is the last line: a wild win without a bonus "
+                                                      "adds none";
 }
 
 } // namespace btl_client_exit_test
