@@ -377,9 +377,10 @@ BOOL BtlvCore_PollYesNo(BtlvCore *, u8 *answer) {
 }
 // Stand in for the forget-move screen: nothing to start.
 void BtlvCore_StartForgetMoveSelect(BtlvCore *, u32, u32) {}
-// Stand in for the forget-move screen: cancelled.
+// Stand in for the forget-move screen: the first move is chosen, so a
+// "yes" to the question always ends in a move learned.
 BOOL BtlvCore_WaitForgetMoveSelect(BtlvCore *, u8 *slot) {
-  *slot = 4;
+  *slot = 0;
   return TRUE;
 }
 // Stand in for the effect system: no gauge.
