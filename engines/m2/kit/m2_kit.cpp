@@ -103,6 +103,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleStringTables(t);
   BattleViewTables(t);
   BattleScuTables(t);
+  BattleEntryTables(t);
   FieldPlaceNameTables(t);
   BattleInputTables(t);
   return t;

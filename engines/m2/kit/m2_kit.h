@@ -72,6 +72,7 @@ void BattleScuTables(std::vector<Table> &t);                  // kit_battle_scu.
 // kit_battle_scu.cpp: the upper screen's members of archive 11.
 void BattleScuMembers(std::vector<Bytes> &members);
 Bytes BattleViewArchive();                                    // kit_battle_scu.cpp: archive 11
+void BattleEntryTables(std::vector<Table> &t);                // kit_battle_entry.cpp
 void BattleClientTables(std::vector<Table> &t);               // kit_battle_client.cpp
 void BattleSelectTables(std::vector<Table> &t);               // kit_battle_select.cpp
 // kit_battle_damage.cpp: the battle kit's moves and trainer, into the archives' members.

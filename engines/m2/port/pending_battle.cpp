@@ -71,12 +71,6 @@ BOOL BtlRecReader_IsReadComplete(const BtlRecReader *, u32) { return TRUE; }
 // ---------------------------------------------------------------- the battle server, clients, view and network
 
 
-// ---- the entry sequence
-// Stand in for the entry sequence: none.
-void BtlvScu_StartEncount(BtlvScu *, BOOL) {}
-// Stand in for the entry sequence: over at once.
-BOOL BtlvScu_WaitEncount(BtlvScu *) { return TRUE; }
-
 // ---- the view's lower screen: the demo's finger touches at once
 struct BtlvScd {
   u8 keyCursorFlag;

@@ -201,8 +201,9 @@ class ViewCore : public m2test::BattleClientCase {
     return core_;
   }
   // Frames as the battle's loop runs them, until the command is done: the
-  // waits it took, 0 past the limit.
-  u32 WaitsToDone(u32 limit = 200) {
+  // waits it took, 0 past the limit. The battle's start runs the whole entry
+  // sequence, each of its lines waiting its 80 frames with no key pressed.
+  u32 WaitsToDone(u32 limit = 2000) {
     for (u32 n = 1; n <= limit; n++) {
       if (BtlvCore_WaitCommand(core_)) return n;
       BtlvCore_Update(core_);

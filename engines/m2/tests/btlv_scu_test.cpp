@@ -17,6 +17,7 @@
 #include "gx/gx_vram.h"
 #include "hid_frames.h"
 #include "btl_client_fixture.h"
+#include "btl_view_log.h"
 #include "m2/bg_sys.h"
 #include "m2/bitmap.h"
 #include "m2/bmpwin.h"
@@ -70,6 +71,7 @@ void __wrap__ZN3kav19BtlvEffect_DelGaugeEj(u32 at) {
 void __real__ZN3kav20BtlvEffect_AddVoskelEPNS_8PartyVskEj(PartyVsk *, u32);
 void __wrap__ZN3kav20BtlvEffect_AddVoskelEPNS_8PartyVskEj(PartyVsk *d, u32 at) {
   Log("sprite+", at);
+  if (m2test::View().on) m2test::View().seen.push_back("sprite " + std::to_string(at));
   __real__ZN3kav20BtlvEffect_AddVoskelEPNS_8PartyVskEj(d, at);
 }
 void __real__ZN3kav20BtlvEffect_DelVoskelEj(u32);
@@ -91,6 +93,7 @@ void __wrap__ZN3kav28BtlvEffect_StartChangeSpriteEPNS_8PartyVskEj(PartyVsk *d, u
 void __real__ZN3kav19BtlvEffect_StartPosEjj(u32, u32);
 void __wrap__ZN3kav19BtlvEffect_StartPosEjj(u32 at, u32 effect) {
   Log("script" + std::to_string(effect) + "@", at);
+  if (m2test::View().on) m2test::View().seen.push_back("pos " + std::to_string(at) + " " + std::to_string(effect));
   gBusyLeft = gBusyFor;
   __real__ZN3kav19BtlvEffect_StartPosEjj(at, effect);
 }
@@ -144,6 +147,7 @@ class UpperScreen : public m2test::BattleClientCase {
   }
   void TearDown() override {
     Close();
+    gBusyFor = gBusyLeft = 0;  // the battle cases after these poll the same wrap
     QJL_FontFree(font_);
     for (QJL_StrBuf *b : bufs_) QJL_StrBufFree(b);
     BattleClientCase::TearDown();
