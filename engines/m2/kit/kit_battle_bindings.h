@@ -526,6 +526,252 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
     b.push_back({"btl_pos_effect_sHandlersPosHealingWish", {{85, "EVENT_MEMBER_IN"}, {88, "EVENT_ROTATION_IN"}}});  // member in, rotation in
     b.push_back({"btl_pos_effect_sHandlersPosFutureSight", {{118, "EVENT_TURN_CHECK_BEGIN"}}});  // turn check begin
     b.push_back({"btl_pos_effect_sHandlersPosBatonPass", {{85, "EVENT_MEMBER_IN"}}});  // member in
+    // Reactive and switching items (btl_item_reaction): the damage
+    // reactions, the hit-end events of a damage process (the bell's after
+    // the HP damage, the card's and the button's after any), entry, the
+    // floating check, the end of turn, a condition given, the type check and
+    // the use.
+    b.push_back({"btl_item_reaction_sHandlersRockyHelmet", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_item_reaction_sHandlersAirBalloon",
+                 {{85, "EVENT_MEMBER_IN"}, {18, "EVENT_CHECK_FLOATING"}, {74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_item_reaction_sHandlersRedCard", {{133, "EVENT_DAMAGE_PROCESS_END_HIT_2"}}});
+    b.push_back({"btl_item_reaction_sHandlersEjectButton", {{133, "EVENT_DAMAGE_PROCESS_END_HIT_2"}, {114, "EVENT_EQUIP_ITEM"}}});
+    b.push_back({"btl_item_reaction_sHandlersAbsorbBulb", {{74, "EVENT_DAMAGE_REACTION_1"}, {114, "EVENT_EQUIP_ITEM"}}});
+    b.push_back({"btl_item_reaction_sHandlersCellBattery", {{74, "EVENT_DAMAGE_REACTION_1"}, {114, "EVENT_EQUIP_ITEM"}}});
+    b.push_back({"btl_item_reaction_sHandlersStickyBarb", {{74, "EVENT_DAMAGE_REACTION_1"}, {119, "EVENT_TURN_CHECK"}}});
+    b.push_back({"btl_item_reaction_sHandlersShellBell", {{131, "EVENT_DAMAGE_PROCESS_END_HIT_REAL"}}});
+    b.push_back({"btl_item_reaction_sHandlersDestinyKnot", {{104, "EVENT_CONDITION_CONFIRMED"}}});
+    b.push_back({"btl_item_reaction_sHandlersRingTarget", {{62, "EVENT_CHECK_TYPE_EFFECTIVENESS"}}});
+    // End-of-turn, duration and other items (btl_item_turnend): the turn
+    // check (the orbs at its end), the use, a thrown use, the screens' and
+    // the weather's length, an added condition's value, the charge skip and
+    // its confirmation, the escape and its message, entry and rotation.
+    b.push_back({"btl_item_turnend_sHandlersLeftovers", {{119, "EVENT_TURN_CHECK"}, {114, "EVENT_EQUIP_ITEM"}}});
+    b.push_back({"btl_item_turnend_sHandlersBlackSludge", {{119, "EVENT_TURN_CHECK"}}});
+    b.push_back({"btl_item_turnend_sHandlersToxicOrb", {{120, "EVENT_TURN_CHECK_END"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_turnend_sHandlersFlameOrb", {{120, "EVENT_TURN_CHECK_END"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_turnend_sHandlersLightClay", {{159, "EVENT_CHECK_SIDE_EFFECT_PARAM"}}});
+    b.push_back({"btl_item_turnend_sHandlersIcyRock", {{124, "EVENT_INCREASE_MOVE_WEATHER_TURNS"}}});
+    b.push_back({"btl_item_turnend_sHandlersSmoothRock", {{124, "EVENT_INCREASE_MOVE_WEATHER_TURNS"}}});
+    b.push_back({"btl_item_turnend_sHandlersHeatRock", {{124, "EVENT_INCREASE_MOVE_WEATHER_TURNS"}}});
+    b.push_back({"btl_item_turnend_sHandlersDampRock", {{124, "EVENT_INCREASE_MOVE_WEATHER_TURNS"}}});
+    b.push_back({"btl_item_turnend_sHandlersGripClaw", {{98, "EVENT_MOVE_CONDITION_CONTINUE"}}});
+    b.push_back({"btl_item_turnend_sHandlersBindingBand", {{98, "EVENT_MOVE_CONDITION_CONTINUE"}}});
+    b.push_back({"btl_item_turnend_sHandlersPowerHerb",
+                 {{148, "EVENT_CHECK_CHARGE_SKIP"}, {151, "EVENT_CHARGE_SKIP_FIXED"}, {114, "EVENT_EQUIP_ITEM"}}});
+    b.push_back({"btl_item_turnend_sHandlersSmokeBall", {{11, "EVENT_CHECK_SURE_ESCAPE"}, {13, "EVENT_ESCAPE_MESSAGE"}}});
+    b.push_back({"btl_item_turnend_sHandlersAmuletCoin", {{85, "EVENT_MEMBER_IN"}, {88, "EVENT_ROTATION_IN"}}});
+
+    // Fixed-damage moves (btl_move_fixed): the fixed damage, Endeavor's
+    // no-effect check before it, and the endure check.
+    b.push_back({"btl_move_fixed_sHandlersSuperFang", {{70, "EVENT_FIXED_DAMAGE"}}});
+    b.push_back({"btl_move_fixed_sHandlersDragonRage", {{70, "EVENT_FIXED_DAMAGE"}}});
+    b.push_back({"btl_move_fixed_sHandlersSeismicToss", {{70, "EVENT_FIXED_DAMAGE"}}});
+    b.push_back({"btl_move_fixed_sHandlersSneloun", {{70, "EVENT_FIXED_DAMAGE"}}});
+    b.push_back({"btl_move_fixed_sHandlersSonicBoom", {{70, "EVENT_FIXED_DAMAGE"}}});
+    b.push_back({"btl_move_fixed_sHandlersEndeavor", {{44, "EVENT_NO_EFFECT_CHECK_2"}, {70, "EVENT_FIXED_DAMAGE"}}});
+    b.push_back({"btl_move_fixed_sHandlersFalseSwipe", {{116, "EVENT_CHECK_ENDURE"}}});
+    // Variable-power moves (btl_move_power): the base power, the power
+    // ratio, and the cures at the hit's end.
+    b.push_back({"btl_move_power_sHandlersFlail", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_power_sHandlersEruption", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_power_sHandlersCrushGrip", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_power_sHandlersTrumpCard", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_power_sHandlersPunishment", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_power_sHandlersPayback", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_power_sHandlersReturn", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_power_sHandlersFrustration", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_power_sHandlersFuryCutter", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_power_sHandlersAssurance", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_power_sHandlersBrine", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_move_power_sHandlersFacade", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_move_power_sHandlersWakeUpSlap",
+                 {{55, "EVENT_MOVE_BASE_POWER"}, {131, "EVENT_DAMAGE_PROCESS_END_HIT_REAL"}}});
+    b.push_back({"btl_move_power_sHandlersSmellingSalts",
+                 {{55, "EVENT_MOVE_BASE_POWER"}, {131, "EVENT_DAMAGE_PROCESS_END_HIT_REAL"}}});
+    b.push_back({"btl_move_power_sHandlersPresent",
+                 {{48, "EVENT_CHECK_DAMAGE_TO_RECOVER"}, {49, "EVENT_APPLY_DAMAGE_TO_RECOVER"}, {55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_power_sHandlersMagnitude",
+                 {{153, "EVENT_CHECK_SEMI_INVULN_AVOID"}, {71, "EVENT_DAMAGE_PROCESS"}, {36, "EVENT_MOVE_EXECUTE_START"}, {55, "EVENT_MOVE_BASE_POWER"}}});
+    // Two-turn and reaching moves (btl_move_charge): the charge start (the
+    // release rows doing nothing), Solar Beam's skip
+    // check and power, the hidden-creature check, the power and damage
+    // against the creature found, and the marks once the move took effect.
+    b.push_back({"btl_move_charge_sHandlersFly", {{149, "EVENT_CHARGE_START"}, {152, "EVENT_CHARGE_RELEASE"}}});
+    b.push_back({"btl_move_charge_sHandlersBounce", {{149, "EVENT_CHARGE_START"}, {152, "EVENT_CHARGE_RELEASE"}}});
+    b.push_back({"btl_move_charge_sHandlersDive", {{149, "EVENT_CHARGE_START"}, {152, "EVENT_CHARGE_RELEASE"}}});
+    b.push_back({"btl_move_charge_sHandlersDig", {{149, "EVENT_CHARGE_START"}, {152, "EVENT_CHARGE_RELEASE"}}});
+    b.push_back({"btl_move_charge_sHandlersSolarBeam", {{148, "EVENT_CHECK_CHARGE_SKIP"}, {149, "EVENT_CHARGE_START"}, {56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_move_charge_sHandlersRazorWind", {{149, "EVENT_CHARGE_START"}}});
+    b.push_back({"btl_move_charge_sHandlersSkyAttack", {{149, "EVENT_CHARGE_START"}}});
+    b.push_back({"btl_move_charge_sHandlersSkullBash", {{149, "EVENT_CHARGE_START"}}});
+    b.push_back({"btl_move_charge_sHandlersTwister", {{153, "EVENT_CHECK_SEMI_INVULN_AVOID"}, {55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_charge_sHandlersEarthquake", {{153, "EVENT_CHECK_SEMI_INVULN_AVOID"}, {71, "EVENT_DAMAGE_PROCESS"}}});
+    b.push_back({"btl_move_charge_sHandlersSurf", {{153, "EVENT_CHECK_SEMI_INVULN_AVOID"}, {71, "EVENT_DAMAGE_PROCESS"}}});
+    b.push_back({"btl_move_charge_sHandlersSkyUppercut", {{153, "EVENT_CHECK_SEMI_INVULN_AVOID"}}});
+    b.push_back({"btl_move_charge_sHandlersStomp", {{71, "EVENT_DAMAGE_PROCESS"}}});
+    b.push_back({"btl_move_charge_sHandlersMinimize", {{37, "EVENT_MOVE_EXECUTE_EFFECTIVE"}}});
+    b.push_back({"btl_move_charge_sHandlersDefenseCurl", {{37, "EVENT_MOVE_EXECUTE_EFFECTIVE"}}});
+    // Locking moves (btl_move_lock): the start of the use, its end, the
+    // end-of-turn check, the uproar's sleep checks, the roll's two misses
+    // and its power; Struggle's start, parameters and recoil.
+    b.push_back({"btl_move_lock_sHandlersThrash",
+                 {{36, "EVENT_MOVE_EXECUTE_START"}, {4, "EVENT_MOVE_SEQ_END"}, {119, "EVENT_TURN_CHECK"}}});
+    b.push_back({"btl_move_lock_sHandlersUproar",
+                 {{131, "EVENT_DAMAGE_PROCESS_END_HIT_REAL"}, {4, "EVENT_MOVE_SEQ_END"}, {119, "EVENT_TURN_CHECK"},
+                  {101, "EVENT_MOVE_CONDITION_CHECK_FAIL"}, {14, "EVENT_CHECK_SLEEP_PREVENTED"}}});
+    b.push_back({"btl_move_lock_sHandlersRollout",
+                 {{36, "EVENT_MOVE_EXECUTE_START"}, {33, "EVENT_MOVE_EXECUTE_FAIL"}, {38, "EVENT_MOVE_EXECUTE_NO_EFFECT"},
+                  {4, "EVENT_MOVE_SEQ_END"}, {55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_lock_sHandlersStruggle",
+                 {{3, "EVENT_MOVE_SEQ_START"}, {40, "EVENT_GET_MOVE_PARAM"}, {80, "EVENT_CALC_RECOIL"}}});
+
+    // ---- move handler lists: protection (btl_move_protect). The chain is
+    // started at the sequence's start, checked with the move's failures and
+    // reset on a failed use; the effect on the uncategorized move; Endure on
+    // the endure check and the turn check; Feint on the protection check,
+    // per target as its hit is determined, and once the move is recorded.
+    b.push_back({"btl_move_protect_sHandlersProtect",
+                 {{3, "EVENT_MOVE_SEQ_START"}, {30, "EVENT_CHECK_MOVE_FAIL"}, {33, "EVENT_MOVE_EXECUTE_FAIL"},
+                  {160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_protect_sHandlersEndure",
+                 {{3, "EVENT_MOVE_SEQ_START"}, {30, "EVENT_CHECK_MOVE_FAIL"}, {33, "EVENT_MOVE_EXECUTE_FAIL"},
+                  {160, "EVENT_UNCATEGORIZED_MOVE"}, {116, "EVENT_CHECK_ENDURE"}, {119, "EVENT_TURN_CHECK"}}});
+    b.push_back({"btl_move_protect_sHandlersFeint",
+                 {{46, "EVENT_CHECK_PROTECT_BREAK"}, {69, "EVENT_DAMAGE_DETERMINE"}, {35, "EVENT_AFTER_MOVE_RECORDED"}}});
+
+    // ---- move handler lists: side effects (btl_move_side), on the
+    // uncategorized move of a move that names no creature.
+    b.push_back({"btl_move_side_sHandlersReflect", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_side_sHandlersLightScreen", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_side_sHandlersSafeguard", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_side_sHandlersMist", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_side_sHandlersTailwind", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_side_sHandlersSpikes", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_side_sHandlersToxicSpikes", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_side_sHandlersStealthRock", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+
+    // ---- move handler lists: conditions on the target (btl_move_condition).
+    // The effects on the uncategorized move (the kit's Imprison and Gravity
+    // are not of the field-effect kind), the sleep and sex checks on the
+    // first no-effect pass, Curse's target on the move's parameters, the
+    // added conditions chosen on their check.
+    b.push_back({"btl_move_condition_sHandlersSpiderWeb", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_condition_sHandlersTaunt", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_condition_sHandlersTorment", {{160, "EVENT_UNCATEGORIZED_MOVE"}, {43, "EVENT_NO_EFFECT_CHECK_1"}}});
+    b.push_back({"btl_move_condition_sHandlersEncore", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_condition_sHandlersNightmare", {{43, "EVENT_NO_EFFECT_CHECK_1"}}});
+    b.push_back({"btl_move_condition_sHandlersCaptivate", {{43, "EVENT_NO_EFFECT_CHECK_1"}}});
+    b.push_back({"btl_move_condition_sHandlersCurse", {{40, "EVENT_GET_MOVE_PARAM"}, {160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_condition_sHandlersLockOn", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_condition_sHandlersGastroAcid", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_condition_sHandlersRolePlay", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_condition_sHandlersSpite", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_condition_sHandlersImprison", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_condition_sHandlersGravity", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_condition_sHandlersPsychoShift", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_condition_sHandlersTriAttack", {{100, "EVENT_CHECK_MOVE_ADD_CONDITION"}}});
+    b.push_back({"btl_move_condition_sHandlersChatter", {{100, "EVENT_CHECK_MOVE_ADD_CONDITION"}}});
+
+    // ---- move handler lists: self-affecting and healing moves
+    // (btl_move_self). The fail checks with the move's failures, the effects
+    // on the uncategorized move (the kit's moves name a creature), the heal
+    // on its amount, Roost as its move is carried out.
+    b.push_back({"btl_move_self_sHandlersRest", {{30, "EVENT_CHECK_MOVE_FAIL"}, {160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_self_sHandlersRefresh", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_self_sHandlersAromatherapy",
+                 {{28, "EVENT_SKIP_ACCURACY_CHECK"}, {153, "EVENT_CHECK_SEMI_INVULN_AVOID"}, {160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_self_sHandlersHealBell",
+                 {{28, "EVENT_SKIP_ACCURACY_CHECK"}, {153, "EVENT_CHECK_SEMI_INVULN_AVOID"}, {160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_self_sHandlersMorningSun", {{143, "EVENT_CALC_MOVE_HEAL_AMOUNT"}}});
+    b.push_back({"btl_move_self_sHandlersBellyDrum", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_self_sHandlersAcupressure", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_self_sHandlersMemento", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_self_sHandlersHaze", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_self_sHandlersSplash", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_self_sHandlersMagnetRise", {{30, "EVENT_CHECK_MOVE_FAIL"}, {160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_self_sHandlersRoost", {{36, "EVENT_MOVE_EXECUTE_START"}}});
+
+    // ---- move handler lists: conditions of use and waiting moves
+    // (btl_move_wait). The use checks with the move's failures and the
+    // asleep check, Sucker Punch on the first no-effect pass, the bond and
+    // the grudge on the first damage reaction until the next action starts,
+    // Helping Hand on the accuracy skip, the hidden-target check, the
+    // uncategorized move, the partner's power and the turn check.
+    b.push_back({"btl_move_wait_sHandlersSnore", {{29, "EVENT_CAN_USE_MOVE_ASLEEP"}, {30, "EVENT_CHECK_MOVE_FAIL"}}});
+    b.push_back({"btl_move_wait_sHandlersLastResort", {{30, "EVENT_CHECK_MOVE_FAIL"}}});
+    b.push_back({"btl_move_wait_sHandlersFakeOut", {{30, "EVENT_CHECK_MOVE_FAIL"}}});
+    b.push_back({"btl_move_wait_sHandlersSuckerPunch", {{43, "EVENT_NO_EFFECT_CHECK_1"}}});
+    b.push_back({"btl_move_wait_sHandlersDestinyBond", {{160, "EVENT_UNCATEGORIZED_MOVE"}, {1, "EVENT_ACTION_START"}, {74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_move_wait_sHandlersGrudge", {{160, "EVENT_UNCATEGORIZED_MOVE"}, {74, "EVENT_DAMAGE_REACTION_1"}, {1, "EVENT_ACTION_START"}}});
+    b.push_back({"btl_move_wait_sHandlersHelpingHand", {{28, "EVENT_SKIP_ACCURACY_CHECK"}, {153, "EVENT_CHECK_SEMI_INVULN_AVOID"}, {160, "EVENT_UNCATEGORIZED_MOVE"}, {56, "EVENT_MOVE_POWER"}, {119, "EVENT_TURN_CHECK"}}});
+    // Type-changing and surroundings-dependent moves (btl_move_type): the
+    // self-targeting moves on the uncategorized event with no target,
+    // Conversion 2 on the one with a target.
+    b.push_back({"btl_move_type_sHandlersConversion", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_type_sHandlersConversion2", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_type_sHandlersCamouflage", {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}}});
+    b.push_back({"btl_move_type_sHandlersSecretPower",
+                 {{131, "EVENT_DAMAGE_PROCESS_END_HIT_REAL"}, {36, "EVENT_MOVE_EXECUTE_START"}}});
+    b.push_back({"btl_move_type_sHandlersWeatherBall", {{40, "EVENT_GET_MOVE_PARAM"}, {55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_type_sHandlersHiddenPower", {{40, "EVENT_GET_MOVE_PARAM"}, {55, "EVENT_MOVE_BASE_POWER"}}});
+    // Variable power and damage-stat moves (btl_move_damage_stat).
+    b.push_back({"btl_move_damage_stat_sHandlersTripleKick", {{53, "EVENT_CHECK_MULTIHIT_HITS"}, {55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersGyroBall", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersLowKick", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersHeavySlam", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersElectroBall", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersStoredPower", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersBeatUp", {{53, "EVENT_CHECK_MULTIHIT_HITS"}, {55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersEchoedVoice", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersHex", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersAcrobatics", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersPyfaetrork", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersRetaliate", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersFoulPlay", {{57, "EVENT_ATTACKER_POWER_PREV"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersKlaskeift", {{58, "EVENT_DEFENDER_GUARD_PREV"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersChipAway", {{58, "EVENT_DEFENDER_GUARD_PREV"}, {51, "EVENT_CHECK_HIT"}}});
+    b.push_back({"btl_move_damage_stat_sHandlersLovouskozhy", {{43, "EVENT_NO_EFFECT_CHECK_1"}}});
+    // Counter-attacks, stored damage and self-sacrifice moves (btl_move_counter).
+    b.push_back({"btl_move_counter_sHandlersCounter",
+                 {{30, "EVENT_CHECK_MOVE_FAIL"}, {41, "EVENT_DECIDE_MOVE_TARGET"}, {70, "EVENT_FIXED_DAMAGE"}}});
+    b.push_back({"btl_move_counter_sHandlersMirrorCoat",
+                 {{30, "EVENT_CHECK_MOVE_FAIL"}, {41, "EVENT_DECIDE_MOVE_TARGET"}, {70, "EVENT_FIXED_DAMAGE"}}});
+    b.push_back({"btl_move_counter_sHandlersMetalBurst",
+                 {{30, "EVENT_CHECK_MOVE_FAIL"}, {41, "EVENT_DECIDE_MOVE_TARGET"}, {70, "EVENT_FIXED_DAMAGE"}}});
+    b.push_back({"btl_move_counter_sHandlersRevenge", {{55, "EVENT_MOVE_BASE_POWER"}}});
+    b.push_back({"btl_move_counter_sHandlersBide",
+                 {{36, "EVENT_MOVE_EXECUTE_START"}, {25, "EVENT_SET_MOVE_MESSAGE"}, {30, "EVENT_CHECK_MOVE_FAIL"},
+                  {41, "EVENT_DECIDE_MOVE_TARGET"}, {70, "EVENT_FIXED_DAMAGE"}, {33, "EVENT_MOVE_EXECUTE_FAIL"},
+                  {74, "EVENT_DAMAGE_REACTION_1"}}});
+    b.push_back({"btl_move_counter_sHandlersFinalGambit", {{70, "EVENT_FIXED_DAMAGE"}, {69, "EVENT_DAMAGE_DETERMINE"}}});
+    b.push_back({"btl_move_counter_sHandlersExplosion",
+                 {{69, "EVENT_DAMAGE_DETERMINE"}, {36, "EVENT_MOVE_EXECUTE_START"}, {39, "EVENT_MOVE_EXECUTE_END"}}});
+    b.push_back({"btl_move_counter_sHandlersPainSplit", {{160, "EVENT_UNCATEGORIZED_MOVE"}}});
+    b.push_back({"btl_move_counter_sHandlersJumpKick", {{38, "EVENT_MOVE_EXECUTE_NO_EFFECT"}}});
+    b.push_back({"btl_move_counter_sHandlersFlameBurst", {{74, "EVENT_DAMAGE_REACTION_1"}}});
+    // Move-calling moves (btl_move_call); Sleep Talk's list holds Snore's two checks.
+    b.push_back({"btl_move_call_sHandlersMetronome", {{24, "EVENT_GET_CALLED_MOVE"}, {25, "EVENT_SET_MOVE_MESSAGE"}}});
+    b.push_back({"btl_move_call_sHandlersNaturePower", {{24, "EVENT_GET_CALLED_MOVE"}, {25, "EVENT_SET_MOVE_MESSAGE"}}});
+    b.push_back({"btl_move_call_sHandlersAssist", {{24, "EVENT_GET_CALLED_MOVE"}}});
+    b.push_back({"btl_move_call_sHandlersMirrorMove", {{24, "EVENT_GET_CALLED_MOVE"}}});
+    b.push_back({"btl_move_call_sHandlersMeFirst", {{24, "EVENT_GET_CALLED_MOVE"}, {56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_move_call_sHandlersCopycat", {{24, "EVENT_GET_CALLED_MOVE"}}});
+    b.push_back({"btl_move_call_sHandlersSleepTalk",
+                 {{24, "EVENT_GET_CALLED_MOVE"}, {29, "EVENT_CAN_USE_MOVE_ASLEEP"}, {30, "EVENT_CHECK_MOVE_FAIL"}}});
+    // Redirection, snatching and reflection (btl_move_redirect): each waits
+    // out the turn and goes at the turn check; Magic Coat waits on the three
+    // no-effect checks.
+    b.push_back({"btl_move_redirect_sHandlersFollowMe",
+                 {{30, "EVENT_CHECK_MOVE_FAIL"}, {161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"},
+                  {42, "EVENT_BAIT_MOVE_TARGET"}, {119, "EVENT_TURN_CHECK"}}});
+    b.push_back({"btl_move_redirect_sHandlersSnatch",
+                 {{161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"}, {26, "EVENT_CHECK_MOVE_STEAL"}, {8, "EVENT_STEAL_MOVE"},
+                  {119, "EVENT_TURN_CHECK"}}});
+    b.push_back({"btl_move_redirect_sHandlersMagicCoat",
+                 {{30, "EVENT_CHECK_MOVE_FAIL"}, {161, "EVENT_UNCATEGORIZED_MOVE_NO_TARGET"},
+                  {43, "EVENT_NO_EFFECT_CHECK_1"}, {44, "EVENT_NO_EFFECT_CHECK_2"}, {45, "EVENT_NO_EFFECT_CHECK_3"},
+                  {9, "EVENT_REFLECT_MOVE"}, {119, "EVENT_TURN_CHECK"}}});
 
     return b;
   }();

@@ -9,8 +9,9 @@ namespace m2kit {
 namespace {
 
 // The move of each of the move table's 258 rows: the moves the program
-// names by number keep theirs (Struggle 165, Curse 174, Pursuit 228); the
-// others are 300 + the row, past every move the kit's battles use.
+// names by number keep theirs (Struggle 165, Curse 174, Pursuit 228, Last
+// Resort 387, which moves row 87 to 560); the others are 300 + the row,
+// past every move the kit's battles use.
 Bytes MoveEventRows() {
   Bytes rows;
   for (uint32_t r = 0; r < 258; r++) {
@@ -18,6 +19,8 @@ Bytes MoveEventRows() {
     if (r == 36) move = 174;
     if (r == 63) move = 165;
     if (r == 166) move = 228;
+    if (r == 13) move = 387;
+    if (r == 87) move = 560;
     Add32(rows, move);
     Add32(rows, 0);
   }

@@ -163,6 +163,7 @@ Bytes MoveArchive() {
   }
   BattleKitMoves(members);
   BattleKitHandlerMoves(members);
+  BattleKitMoveStatusMoves(members);
   return romfix::Varc(members);
 }
 
@@ -216,8 +217,10 @@ Bytes ItemArchive() {
   }
   BattleKitHandlerItems(members);
   BattleKitItemFamilies(members);
+  BattleKitItemReactions(members);
   BattleKitExpItems(members);
   BattleKitBagItems(members);
+  BattleKitAIItems(members);
   return romfix::Varc(members);
 }
 
@@ -558,6 +561,7 @@ std::vector<romfix::File> TrainerArchives() {
   data[660] = TrainerRecord(0, 7, 0, 0);
   data[661] = TrainerRecord(0, 9, 0, 0);
   BattleKitTrainers(data, parties, TrainerRecord, TrainerEntry);
+  BattleKitAITrainers(data);
   BattleKitWholeBattle(parties);
   // Trainer 5 has the four hint lines the battle shows as the fight turns (17-20).
   Bytes lines = U16s({1, 0, 1, 2, 2, 1, 4, 0, 5, 17, 5, 18, 5, 19, 5, 20});

@@ -74,6 +74,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleDisplayTables(t);
   BattleClientTables(t);
   BattleSelectTables(t);
+  BattleAITables(t);
   BattleVrenTables(t);
   FieldPrinterTables(t);
   DayCareEggTables(t);
@@ -93,6 +94,9 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleAbilityReactionTables(t);
   BattleAbilityTables(t);
   BattleItemFamilyTables(t);
+  BattleMoveDamageTables(t);
+  BattleMoveStatusTables(t);
+  BattleMoveRuleTables(t);
   FieldWeatherTables(t);
   FieldShopTables(t);
   PartySelectTables(t);

@@ -75,6 +75,9 @@ Bytes BattleViewArchive();                                    // kit_battle_scu.
 void BattleEntryTables(std::vector<Table> &t);                // kit_battle_entry.cpp
 void BattleClientTables(std::vector<Table> &t);               // kit_battle_client.cpp
 void BattleSelectTables(std::vector<Table> &t);               // kit_battle_select.cpp
+void BattleAITables(std::vector<Table> &t);                   // kit_battle_ai.cpp
+void BattleKitAIItems(std::vector<Bytes> &records);           // kit_battle_ai.cpp: into the item archive, after the bag's
+void BattleKitAITrainers(std::vector<Bytes> &data);           // kit_battle_ai.cpp: after BattleKitTrainers
 // kit_battle_damage.cpp: the battle kit's moves and trainer, into the archives' members.
 void BattleKitMoves(std::vector<Bytes> &moves);
 void BattleKitTrainers(std::vector<Bytes> &data, std::vector<Bytes> &parties, Bytes (*record)(uint8_t, uint8_t, uint8_t, uint8_t),
@@ -94,6 +97,11 @@ void BattleKitHandlerMoves(std::vector<Bytes> &moves);        // kit_battle_move
 void BattleKitHandlerItems(std::vector<Bytes> &records);      // kit_battle_abilities.cpp: into the item archive
 void BattleKitItemFamilies(std::vector<Bytes> &records);      // kit_battle_item_families.cpp: into the item archive
 void BattleItemFamilyTables(std::vector<Table> &t);           // kit_battle_item_families.cpp
+void BattleKitItemReactions(std::vector<Bytes> &records);     // kit_battle_item_reactions.cpp: into the item archive
+void BattleMoveDamageTables(std::vector<Table> &t);           // kit_battle_move_damage.cpp
+void BattleMoveStatusTables(std::vector<Table> &t);           // kit_battle_move_status.cpp
+void BattleKitMoveStatusMoves(std::vector<Bytes> &moves);     // kit_battle_move_status.cpp: after BattleKitHandlerMoves
+void BattleMoveRuleTables(std::vector<Table> &t);             // kit_battle_move_rules.cpp
 void BattleAbilityTables(std::vector<Table> &t);             // kit_battle_ability_stats.cpp
 void DayCarePersonal(std::vector<Bytes> &personal);           // kit_field_daycare.cpp
 void DayCareEggTables(std::vector<Table> &t);                 // kit_field_daycare.cpp

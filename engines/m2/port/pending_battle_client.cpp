@@ -1,14 +1,14 @@
 // Least forms of what the battle client asks of the subsystems after it, one
-// per operation. The AI's selection answers with the replies the tests
-// queue, else the first move with PP at its automatic target; the player's
-// reply is replaced by a queued one on its way out (the sweep's hook).
-// Replacements take the first living bench member per listed position. A
-// playback answers from the recording. The lower screen's pages and the
-// sub-screens answer what the tests queue for them, else what a player
-// pressing A would choose. Views and the playback's control finish at once;
-// the recorder keeps the blocks it is sent.
+// per operation. The trainer AI machine takes its creature's first usable
+// move; the player's reply is replaced by a queued one on its way out (the
+// sweep's hook). A playback answers from the recording. The lower screen's
+// pages and the sub-screens answer what the tests queue for them, else what
+// a player pressing A would choose. Views, exits and the playback's control
+// finish at once; the recorder keeps the blocks it is sent.
 
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 #include "base/machine_mem.h"
 
@@ -18,6 +18,8 @@
 #include "m2/btl_client.h"
 #include "m2/btl_client_exit.h"
 #include "m2/btl_client_exp.h"
+#include "m2/btl_client_ai.h"
+#include "m2/btl_client_replace.h"
 #include "m2/btl_client_select.h"
 #include "m2/btl_rule_lists.h"
 #include "m2/btlv_effect.h"
@@ -28,6 +30,7 @@
 #include "m2/btl_setup.h"
 #include "m2/btl_vren.h"
 #include "m2/btlv_core.h"
+#include "m2/vsk.h"
 
 namespace QZ_NS {
 
@@ -56,63 +59,6 @@ void PutWord(BattleClient *client, u32 &count, u32 word) {
 }
 
 void Reply(BattleClient *client, u32 count) { BattleClient_SetReturnData(client, client->actions, count * 4); }
-
-// The first move with PP at its automatic target, for each front creature.
-void AnswerFight(BattleClient *client) {
-  u32 count = 0;
-  for (u32 i = 0; i < client->positions; i++) {
-    BattleVren *v = BattleParty_GetVren(client->party, i);
-    if (!v || IsFainted(v)) {
-      PutWord(client, count, BTL_ACTION_NONE);
-      continue;
-    }
-    u16 move = 0;
-    for (u32 slot = 0; slot < 4 && !move; slot++)
-      if (MoveGetID(v, slot) && GetMovePP(v, slot)) move = MoveGetID(v, slot);
-    MATHRandContext32 saved;
-    const u32 target = DecideMoveTargetAutoForClient(client->mainModule, client->container, v, move, &saved);
-    PutWord(client, count, BTL_ACTION_FIGHT | target << 4 | (u32)move << 7);
-  }
-  Reply(client, count);
-}
-
-BOOL AnswerSelection(BattleClient *client) {
-  const u32 id = client->clientId;
-  if (gBtlScriptedRead[id] < gBtlScriptedCount[id] && gBtlScriptedRead[id] < SCRIPTED_TURNS) {
-    const u8 *reply = gBtlScriptedReplies[id][gBtlScriptedRead[id]++];
-    const u32 n = reply[0] < SCRIPTED_BYTES ? reply[0] : SCRIPTED_BYTES - 1;
-    std::memcpy(sScripted[id], reply + 1, n);
-    BattleClient_SetReturnData(client, sScripted[id], n);
-    return TRUE;
-  }
-  AnswerFight(client);
-  return TRUE;
-}
-
-// The first able creature not in front and not chosen yet, per listed position of the client.
-BOOL AnswerChange(BattleClient *client) {
-  const void *data = nullptr;
-  const u32 length = BtlAdapter_GetRecvData(client->adapter, &data);
-  const u8 *positions = (const u8 *)data;
-  BtlMainWork *work = client->mainModule;
-  u8 chosen[BTL_PARTY_MAX] = {};
-  u32 count = 0;
-  for (u32 k = 0; positions && k < length; k++) {
-    if (GetClientIDFromPos(work, positions[k]) != client->clientId) continue;
-    const u32 slot = GetPosIndexInClient(work, positions[k]);
-    u32 pick = BTL_PARTY_MAX;
-    for (u32 i = client->positions; i < GetNumVrensInParty(client->party) && pick == BTL_PARTY_MAX; i++)
-      if (!chosen[i] && CanVoskelBattle(BattleParty_GetVren(client->party, i))) pick = i;
-    if (pick == BTL_PARTY_MAX) {
-      PutWord(client, count, BTL_ACTION_SWITCH | slot << 4 | 1u << 10);
-    } else {
-      chosen[pick] = 1;
-      PutWord(client, count, BTL_ACTION_SWITCH | slot << 4 | pick << 7);
-    }
-  }
-  if (count) Reply(client, count);
-  return TRUE;
-}
 
 // The next actions chunk of the recording, through the server's reading of
 // it; a chunk that fails, or none left, cancels the playback.
@@ -146,35 +92,13 @@ BOOL AnswerFromRecording(BattleClient *client) {
 
 } // namespace
 
-// ---- the player's and the AI's selection, the questions and the rotation
+// ---- the player's selection
 // Stand in for the film studio's selection: the ordinary one.
 BOOL BattleClient_PlayerSelectActionStudio(BattleClient *client, u32 *step) {
   return BattleClient_PlayerSelectActionNormal(client, step);
 }
-// Stand in for the AI's selection: the scripted reply, else the first move.
-BOOL AISelectAction(BattleClient *client, u32 *) { return AnswerSelection(client); }
-// Stand in for the player's replacement after a faint: the first living bench member.
-BOOL BattleClient_PlayerSelectChangeVoskFainted(BattleClient *client, u32 *) { return AnswerChange(client); }
-// Stand in for the player's replacement mid-turn: the first living bench member.
-BOOL BattleClient_PlayerSelectChangeVoskMidTurn(BattleClient *client, u32 *) { return AnswerChange(client); }
-// Stand in for the AI's replacement: the first living bench member.
-BOOL AISelectChangeVosk(BattleClient *client, u32 *) { return AnswerChange(client); }
-// Stand in for the use-next question: no.
-BOOL BattleClient_PlayerConfirmUseNextVosk(BattleClient *client, u32 *) {
-  client->useNextAnswer = 0;
-  BattleClient_SetReturnData(client, &client->useNextAnswer, 1);
-  return TRUE;
-}
-// Stand in for the shift question: no switch (the dummy reply).
-BOOL BattleClient_PlayerConfirmShiftSwitch(BattleClient *, u32 *) { return TRUE; }
-// Stand in for the rotation screen: the dummy reply.
-BOOL BattleClient_PlayerSelectRotation(BattleClient *, u32 *) { return TRUE; }
-// Stand in for the AI's rotation: the dummy reply.
-BOOL BattleClient_AISelectRotation(BattleClient *, u32 *) { return TRUE; }
 
 // ---- the recorded battle's player
-// Stand in for the playback's rotation: the dummy reply.
-BOOL BattleClient_RecPlaySelectRotation(BattleClient *, u32 *) { return TRUE; }
 // Stand in for the playback's selection: the recording's actions.
 BOOL RecPlaySelectAction(BattleClient *client, u32 *) { return AnswerFromRecording(client); }
 // Stand in for the playback's replacements: the recording's actions.
@@ -222,10 +146,44 @@ void BtlvMcss_SetAnimation(BtlvMcss *, u32, u32) {}
 // ---- the film studio, the trainer AI, the recorder and the sweep hooks
 // Stand in for the film studio: no audience.
 void Studio_UpdateAudience(BattleClient *) {}
-// Stand in for the trainer AI machine: none is made.
-TrAIVM *TrAI_CreateVM(BtlMainWork *, BtlServerFlow *, VoskCon *, u32, HeapID) { return nullptr; }
-// Stand in for the trainer AI machine: nothing to free.
-void TrAI_DeleteVM(TrAIVM *) {}
+// Stand in for the trainer AI machine: it takes the first usable slot at its
+// automatic target.
+struct TrAIVM {
+  BtlMainWork *mainModule;
+  VoskCon *container;
+  u8 flags[4];
+  u32 pos;
+  u32 slot;
+  u32 target;
+};
+TrAIVM *TrAI_CreateVM(BtlMainWork *mainModule, BtlServerFlow *, VoskCon *container, u32, HeapID heap) {
+  TrAIVM *vm = (TrAIVM *)QJL_HeapAlloc(heap, sizeof(TrAIVM), TRUE);
+  vm->mainModule = mainModule;
+  vm->container = container;
+  return vm;
+}
+// Stand in for the trainer AI machine: frees it.
+void TrAI_DeleteVM(TrAIVM *vm) { QJL_HeapFree(vm); }
+// Stand in for the trainer AI machine: one decision for the creature at the position.
+void TrAI_Setup(TrAIVM *vm, const u8 *flags, u32 battlePos) {
+  std::memcpy(vm->flags, flags, sizeof vm->flags);
+  vm->pos = battlePos;
+}
+// Stand in for the trainer AI machine: decided in its first call.
+BOOL TrAI_Think(TrAIVM *vm) {
+  vm->slot = 0;
+  while (vm->slot < 4 && !vm->flags[vm->slot]) vm->slot++;
+  if (vm->slot == 4) vm->slot = 0;
+  BattleVren *v = VoskCon_GetPosVren(vm->container, vm->pos);
+  MATHRandContext32 saved;
+  vm->target = v ? DecideMoveTargetAutoForClient(vm->mainModule, vm->container, v, MoveGetID(v, vm->slot), &saved)
+                 : (u32)BTL_POS_NONE;
+  return FALSE;
+}
+// Stand in for the trainer AI machine: the slot it took.
+u32 TrAI_GetChosenMove(const TrAIVM *vm) { return vm->slot; }
+// Stand in for the trainer AI machine: the target it took.
+u32 TrAI_GetChosenTarget(const TrAIVM *vm) { return vm->target; }
 // Stand in for the recorder: a buffer for the blocks it is sent.
 BtlRecorder *BtlRecorder_Create(HeapID heap, u32) {
   return (BtlRecorder *)QJL_HeapAlloc(heap, sizeof(BtlRecorder), TRUE);
@@ -395,8 +353,11 @@ u32 PortSweep_ReadCmd(BattleClient *, BtlServerCmdQueue *queue, s32 *args) {
 // party index (6 closes it). An answer of -2 holds the page open until the
 // command timer runs out, which it then does. Without an answer a page
 // chooses as A would: fight, the first move with PP (the next one when the
-// page is resumed) at the foe's first position, the target offered, yes, no
-// item, no member.
+// page is resumed) at the foe's first position, the target offered, no item.
+// The replacement questions have their own queues (below): yes/no buttons,
+// rotation directions and party list choices; without those the yes/no page
+// answers yes, except that the switch offer is declined, and the party list
+// takes the first living members off the field.
 enum : u32 { BTLV_PAGE_COMMAND, BTLV_PAGE_MOVE, BTLV_PAGE_TARGET, BTLV_PAGE_YESNO, BTLV_PAGE_BAG, BTLV_PAGE_PARTY,
              BTLV_PAGES, BTLV_PAGE_ANSWERS = 16, BTLV_MSG_LOG = 32 };
 enum : s32 { BTLV_ANSWER_BACK = -1, BTLV_ANSWER_HOLD = -2, BTLV_ANSWER_NONE = -3 };
@@ -407,6 +368,17 @@ QZ_MACHBSS u32 gBtlvPageOpened[BTLV_PAGES];  // how often each page opened
 // The messages started or printed: kind << 16 | id, and the first two arguments.
 QZ_MACHBSS u32 gBtlvMsgLog[BTLV_MSG_LOG][3];
 QZ_MACHBSS u32 gBtlvMsgCount;
+// What the replacement questions answer, first in first out: the yes/no
+// buttons, the rotation directions and the party list's choices (255
+// declines).
+struct BtlViewAnswers {
+  u8 values[8];
+  u8 count;
+  u8 read;
+};
+QZ_MACHBSS BtlViewAnswers gBtlYesNoAnswers;
+QZ_MACHBSS BtlViewAnswers gBtlRotationAnswers;
+QZ_MACHBSS BtlViewAnswers gBtlPartyListAnswers;
 
 namespace {
 QZ_MACHBSS s32 sPageResult[BTLV_PAGES];
@@ -415,6 +387,53 @@ QZ_MACHBSS BattleVren *sMoveUser;
 QZ_MACHBSS u32 *sMoveAction;
 QZ_MACHBSS u32 sMoveSlot;
 QZ_MACHBSS VoskSelect *sListSelect;
+QZ_MACHBSS u32 sListCursor;
+QZ_MACHBSS u8 sListBarred;
+QZ_MACHBSS u32 sListType;
+QZ_MACHBSS u16 sYesNoFirst;
+
+BOOL NextQueued(BtlViewAnswers &answers, u8 *out) {
+  if (answers.read >= answers.count || answers.read >= sizeof answers.values) return FALSE;
+  *out = answers.values[answers.read++];
+  return TRUE;
+}
+
+// The list a client opens is always its own list command and select record
+// (the selection's and the replacements' alike); the view would see the
+// party through its client, which the stand-in is not given, so it goes from
+// the select record back to the client that holds it.
+static_assert(std::is_standard_layout_v<BattleClient>);
+const VoskListCmd *ListOf(VoskSelect *select) {
+  const u8 *client = (const u8 *)select - offsetof(BattleClient, partySelect);
+  return (const VoskListCmd *)(client + offsetof(BattleClient, partyList));
+}
+
+BOOL CanListedBattle(VoskParty *party, u32 i) {
+  PartyVsk *c = party && i < VoskParty_GetVskCount(party) ? VoskParty_GetVsk(party, i) : nullptr;
+  return c && !VoskParty_GetParam(c, 76, nullptr) && VoskParty_GetParam(c, 160, nullptr) > 0;
+}
+
+// The queued choices, else the first living members not on the field nor
+// chosen already: one for a switch (list type 0), else as many as the list
+// still asks for; a decline (255) ends the choosing.
+void ChooseFromList(VoskSelect *select, u32 listType) {
+  const VoskListCmd *request = ListOf(select);
+  u8 taken[BTL_PARTY_MAX] = {};
+  for (u32 k = 0; k < select->count && k < VOSK_SELECT_MAX; k++)
+    if (select->indices[k] < BTL_PARTY_MAX) taken[select->indices[k]] = 1;
+  const u32 wanted = listType == 0 ? 1 : select->maximum > select->count ? select->maximum - select->count : 0;
+  for (u32 k = 0; k < wanted; k++) {
+    u8 pick = 255;
+    if (!NextQueued(gBtlPartyListAnswers, &pick)) {
+      for (u32 i = 0; i < BTL_PARTY_MAX && pick == 255; i++)
+        if (request->slotStates[i] != VOSK_SLOT_ON_FIELD && !taken[i] && CanListedBattle(request->party, i))
+          pick = (u8)i;
+    }
+    if (pick >= BTL_PARTY_MAX) break;
+    taken[pick] = 1;
+    VoskSelect_Push(select, sListCursor + k, pick);
+  }
+}
 
 s32 NextAnswer(u32 page) {
   gBtlvPageOpened[page]++;
@@ -516,10 +535,15 @@ BOOL BtlvCore_IsScreenIdle(BtlvCore *) { return TRUE; }
 void BattleClientCmd_ForceQuitInputNotify(BtlvCore *) { sHeld = 0; }
 // Stand in for the lower screen's forced stop: done at once.
 BOOL BattleClientCmd_ForceQuitInputWait(BtlvCore *) { return TRUE; }
-// Stand in for the yes/no page: the queued answer, else yes.
-void BtlvCore_ShowYesNo(BtlvCore *, const Btlv_StringParam *, const Btlv_StringParam *, BOOL) {
+// Stand in for the yes/no page: the queued answer, else yes; the switch
+// offer (its first button UI text 6) is declined, so a battle goes on as it
+// stands.
+void BtlvCore_ShowYesNo(BtlvCore *, const Btlv_StringParam *first, const Btlv_StringParam *, BOOL) {
+  sYesNoFirst = first ? first->id : 0;
   const s32 a = NextAnswer(BTLV_PAGE_YESNO);
-  sPageResult[BTLV_PAGE_YESNO] = a == BTLV_ANSWER_NONE ? 0 : a;
+  u8 queued = sYesNoFirst == 6 ? 1 : 0;
+  NextQueued(gBtlYesNoAnswers, &queued);
+  sPageResult[BTLV_PAGE_YESNO] = a == BTLV_ANSWER_NONE ? queued : a;
 }
 // Stand in for the yes/no page: answered unless held.
 BOOL BtlvCore_PollYesNo(BtlvCore *, u8 *answer) {
@@ -549,26 +573,47 @@ u8 BtlvCore_GetSelectedPartyIndex(BtlvCore *) { return (u8)((u32)sPageResult[BTL
 u8 BtlvCore_GetSelectedMoveSlot(BtlvCore *) { return 0; }
 // Stand in for the battle bag: no cursor kept.
 void BtlvCore_SaveBagCursor(BtlvCore *) {}
-// Stand in for the party list: the queued member, else none; barred, none.
-void BattleClientCmd_StartVoskList(BtlvCore *, u32, u32, u32 barred, VoskSelect *select) {
+// Stand in for the party list: the queued member; barred, none.
+void BattleClientCmd_StartVoskList(BtlvCore *, u32 listType, u32 cursor, u32 barred, VoskSelect *select) {
   sListSelect = select;
+  sListType = listType;
+  sListCursor = cursor;
+  sListBarred = barred ? 1 : 0;
   s32 a = NextAnswer(BTLV_PAGE_PARTY);
-  if (barred && a != BTLV_ANSWER_HOLD) a = BTL_PARTY_MAX;  // the list shows, but no switch is taken
-  sPageResult[BTLV_PAGE_PARTY] = a == BTLV_ANSWER_NONE ? (s32)BTL_PARTY_MAX : a;
+  if (barred && a != BTLV_ANSWER_HOLD && a != BTLV_ANSWER_NONE) a = BTL_PARTY_MAX;  // the list shows, but no switch is taken
+  sPageResult[BTLV_PAGE_PARTY] = a;
+  if (select) select->selecting = 1;
 }
-// Stand in for the party list: closed unless held, its pick pushed.
+// Stand in for the party list: closed unless held, with the page's pick,
+// else the replacement queue's choices or the first living members.
 BOOL BattleClientCmd_WaitVoskSelect(BtlvCore *) {
   const s32 a = sPageResult[BTLV_PAGE_PARTY];
   if (a == BTLV_ANSWER_HOLD) return FALSE;
-  if (a >= 0 && a < (s32)BTL_PARTY_MAX && sListSelect) VoskSelect_Push(sListSelect, (u32)a, (u32)a);
+  VoskSelect *select = sListSelect;
+  sListSelect = nullptr;
   sPageResult[BTLV_PAGE_PARTY] = BTLV_ANSWER_NONE;
+  if (!select) return TRUE;
+  select->selecting = 0;
+  if (a >= 0 && a < (s32)BTL_PARTY_MAX) VoskSelect_Push(select, (u32)a, (u32)a);
+  else if (a == BTLV_ANSWER_NONE && !sListBarred) ChooseFromList(select, sListType);
   return TRUE;
 }
 // Stand in for the party list: closed without a pick.
 void BattleClientCmd_QuitVoskSelect(BtlvCore *) {
   sHeld = 0;
+  if (sListSelect) sListSelect->selecting = 0;
+  sListSelect = nullptr;
   sPageResult[BTLV_PAGE_PARTY] = BTLV_ANSWER_NONE;
 }
+// Stand in for the rotation page: nothing shown.
+void BtlvCore_ShowRotationScreen(BtlvCore *) {}
+// Stand in for the rotation page: the queued direction, else 1.
+BOOL BtlvCore_PollRotationInput(BtlvCore *, u8 *direction) {
+  if (!NextQueued(gBtlRotationAnswers, direction)) *direction = 1;
+  return TRUE;
+}
+// Stand in for the rotation page: nothing to hide.
+void BtlvCore_HideRotationScreen(BtlvCore *) {}
 // Stand in for the move information: closed at once.
 void BattleClientCmd_StartMoveInfoView(BtlvCore *, u32, u32) { sPageResult[BTLV_PAGE_PARTY] = BTLV_ANSWER_NONE; }
 // Stand in for the film script: closed at once.

@@ -105,6 +105,9 @@ TEST_F(HandlerTables, EachRowIsOnItsTablesEmptyListOrABoundOne) {
       EXPECT_EQ(count, it->second) << "row " << r;
     }
     std::printf("%s rows still empty (%zu of %u): %s\n", t.what, empty.size(), live, Ranges(empty).c_str());
+    if (std::string(t.what) == "item") {
+      EXPECT_TRUE(empty.empty()) << "every item row has its family's list";
+    }
   }
 }
 

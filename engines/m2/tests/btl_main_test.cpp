@@ -102,21 +102,23 @@ TEST_F(BattleMain, ALocalBattleWritesItsOutcomeAndGivesEveryHeapBack) {
   ASSERT_LT(Run(s), 500);
   EXPECT_EQ(QJL_HeapGetFreeSize(1), heap1) << "heaps 18-20 deleted";
   EXPECT_EQ(QJL_HeapGetFreeSize(0), heap0);
-  EXPECT_EQ(s->result, BTL_RES_WIN) << "the lead fights until the foe has none left";
-  EXPECT_EQ(s->money, 0) << "prize and bonus";
+  // The foe's lead knows no move with PP, so its AI struggles, and outlasts
+  // the player's two.
+  EXPECT_EQ(s->result, BTL_RES_LOSE) << "the foe's lead fights on until the player has none left";
+  EXPECT_EQ(s->money, 0) << "no prize";
   EXPECT_EQ(s->captureSlot, (u8)BTL_CAPTURE_NONE);
   EXPECT_EQ(Battles(), battles + 1);
-  EXPECT_EQ(s->resultStats[7], 1) << "won";
-  EXPECT_EQ(s->hpSum, 50);
-  EXPECT_EQ(s->resultStats[8], 2) << "the foe's fainted creatures: one before, one in the battle";
-  EXPECT_EQ(s->resultStats[9], 0);
-  // The clients' copy of the creatures, as the battle left them: the foe's
-  // lead fell in the battle, its second member before it.
-  const u8 own[6] = {0, 0, 0, 0, 0, 0}, foe[6] = {2, 2, 0, 0, 0, 0};
+  EXPECT_EQ(s->resultStats[7], 0) << "lost";
+  EXPECT_EQ(s->hpSum, 0);
+  EXPECT_EQ(s->resultStats[8], 1) << "the foe's fainted creatures: the one before the battle";
+  EXPECT_EQ(s->resultStats[9], 2) << "the player's: both, in the battle";
+  // The clients' copy of the creatures, as the battle left them: both of the
+  // player's fell in the battle; the foe's second member fell before it.
+  const u8 own[6] = {2, 2, 0, 0, 0, 0}, foe[6] = {0, 2, 0, 0, 0, 0};
   EXPECT_EQ(std::memcmp(s->creatureStates[0], own, 6), 0);
   EXPECT_EQ(std::memcmp(s->creatureStates[1], foe, 6), 0);
-  EXPECT_EQ(s->hpPercent[0], 62) << "50 of 80, rounded down";
-  EXPECT_EQ(s->hpPercent[1], 0);
+  EXPECT_EQ(s->hpPercent[0], 0);
+  EXPECT_EQ(s->hpPercent[1], 21) << "17 of 80 after its struggles' recoil, rounded down";
   EXPECT_EQ(Get(VoskParty_GetVsk(s->parties[0], 1), P_SPECIES), 29u) << "the party in its starting order";
 }
 

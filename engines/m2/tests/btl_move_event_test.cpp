@@ -51,6 +51,11 @@ const BattleEventHandlerRow *PersistList(u32 *count) {
   *count = 2;
   return kPersist;
 }
+// As the table's list for a row whose family has no handlers yet.
+const BattleEventHandlerRow *EmptyList(u32 *count) {
+  *count = 0;
+  return nullptr;
+}
 const BattleEventHandlerRow *RemoveSelfList(u32 *count) {
   *count = 1;
   return kRemoveSelf;
@@ -103,7 +108,8 @@ TEST_F(MoveEvents, AMoveAttachesItsRowsListUnderItsOwnId) {
   EXPECT_FALSE(MoveEvent_AddItem(V(0), 602, 1)) << "a move no row holds";
   Row(12, 602, nullptr);
   EXPECT_FALSE(MoveEvent_AddItem(V(0), 602, 1)) << "a row without a list";
-  EXPECT_FALSE(MoveEvent_AddItem(V(0), 300, 1)) << "a row whose list is still empty";
+  Row(13, 603, EmptyList);
+  EXPECT_FALSE(MoveEvent_AddItem(V(0), 603, 1)) << "a row whose list is still empty";
   EXPECT_EQ(BattleEvent_GetNextItem(item), nullptr) << "none of them attached anything";
 }
 

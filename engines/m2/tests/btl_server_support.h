@@ -15,6 +15,16 @@ namespace QZ_NS {
 extern u8 gBtlScriptedReplies[4][16][24];
 extern u8 gBtlScriptedCount[4];
 extern u8 gBtlScriptedRead[4];
+// The view's stand-in answers, first in first out: yes/no buttons, rotation
+// directions, party list choices (255 declines).
+struct BtlViewAnswers {
+  u8 values[8];
+  u8 count;
+  u8 read;
+};
+extern BtlViewAnswers gBtlYesNoAnswers;
+extern BtlViewAnswers gBtlRotationAnswers;
+extern BtlViewAnswers gBtlPartyListAnswers;
 // What client 0 took: per command its number, a 16-bit length and its data
 // (in the machine's memory, so each case starts with it empty).
 extern u8 gBtlClientLog[0x8000];

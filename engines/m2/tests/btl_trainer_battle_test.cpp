@@ -449,6 +449,56 @@ TEST_F(WholeTrainerBattle, ASuperEffectiveOwnTypeHitIsTheFormulaDoubled) {
   Leave(field);
 }
 
+// The kit's trainer 10 keeps a potion for its AI: its lead, sent in at a
+// quarter of its HP, takes the potion on turn 1 instead of a move, and the
+// slot is spent, so a second low point is fought through.
+TEST_F(WholeTrainerBattle, TheTrainersAIUsesItsPotionOnceAtAQuarterOfItsHP) {
+  Field *field = Enter();
+  ASSERT_NE(field, nullptr);
+  GameData *gd = GSYS_GetGameData(&sys_);
+  VoskParty *party = GameData_GetParty(gd);
+  m2test::FillKitBattleParty(party);
+  const u16 name[] = {0x101, 0x102, 0xFFFF};  // first trained by the named player, so they obey
+  copyTrainerName(GetGameDataPlayerInfo(gd), name);
+  for (u32 i = 0; i < VoskParty_GetVskCount(party); i++)
+    VoskParty_SetupMetData(VoskParty_GetVsk(party, i), 0, GetGameDataPlayerInfo(gd), 0, 0);
+  gPinned = {1, 0x5D588B656C078965ull, 0x269EC3ull};
+  gPin = true;
+  gBtlClientLogLength = 0;
+  GameEvent *event = EventTrainerBattleCall_Create(&sys_, field, 0, 0, m2test::kKitBattleTrainer, 0, 0);
+  BtlSetup *setup = ((BattleCallWork *)GameEvent_GetData(event))->setup;
+  ASSERT_GE(VoskParty_GetVskCount(setup->parties[1]), 1u);
+  PartyVsk *foeLead = VoskParty_GetVsk(setup->parties[1], 0);
+  const u32 quarter = Get(foeLead, P_MAX_HP) / 4;
+  ASSERT_GT(quarter, 0u);
+  VoskParty_SetParam(foeLead, P_HP, &quarter);
+  GSYS_SetNowEvent(&sys_, event);
+  int frames = 0;
+  for (; GSYS_CheckNowEvent(&sys_) && frames < 3000; frames++) {
+    m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
+    GCTX_HIDUpdate();
+    GSYS_Update(&sys_);
+    QJL_VBlankUpdate();
+  }
+  ASSERT_LT(frames, 3000);
+
+  std::vector<u32> usedOn;  // the turns the trainer's item use was announced
+  u32 turn = 0;
+  for (const m2test::SentCmd &c : m2test::PlayerClientLog()) {
+    if (c.cmd == SVCMD_SELECT_ACTION) turn++;
+    if (c.cmd != SVCMD_SERVER_QUEUE) continue;
+    for (const m2test::ServerCmd &q : m2test::DecodeServerCmds(c.data.data(), (u32)c.data.size()))
+      if ((q.cmd == 90 || q.cmd == 92) && q.args.size() >= 3 && q.args[0] == 33 && q.args[1] == 1) {
+        usedOn.push_back(turn);
+        EXPECT_EQ(q.args[2], 621u) << "the potion";
+      }
+  }
+  EXPECT_EQ(usedOn, (std::vector<u32>{1})) << "on turn 1, and only once";
+  field = GSYS_GetField(&sys_);
+  ASSERT_NE(field, nullptr) << "the field is back";
+  Leave(field);
+}
+
 // The player's client's copy after each packet: the hook sees every command
 // client 0 takes; the first one after a packet comes once the client has
 // applied it and before the server computes anything new, so both copies

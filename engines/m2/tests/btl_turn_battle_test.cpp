@@ -93,10 +93,11 @@ TEST_F(TurnBattle, AWildBattleAtEqualSpeedRunsWhenTheSeededDrawFallsUnderTheOdds
   Make(BTL_KIND_WILD, {{50, 999}}, {{50, 999}});
   // A recording keeps the battle's seeds in the set-up.
   BtlSetup_AllocRecBuffer(setup_, 0);
-  for (u32 turn = 0; turn < 8; turn++) {
-    QueueReply(0, {EscapeWord()});
-    QueueReply(1, {BTL_ACTION_NONE});  // the wild creature waits, so each turn draws once
-  }
+  // The wild creature knows only the kit's self-heal, which fails at full HP
+  // and draws nothing, so each turn draws once.
+  PartyVsk *wild = VoskParty_GetVsk(setup_->parties[1], 0);
+  for (u32 slot = 0; slot < 4; slot++) VoskParty_SetMove(wild, slot ? 0 : 284, slot);
+  for (u32 turn = 0; turn < 8; turn++) QueueReply(0, {EscapeWord()});
   const u32 heap1 = QJL_HeapGetFreeSize(1);
   ASSERT_LT(Run(), 2000);
   EXPECT_EQ(QJL_HeapGetFreeSize(1), heap1);
@@ -107,7 +108,10 @@ TEST_F(TurnBattle, AWildBattleAtEqualSpeedRunsWhenTheSeededDrawFallsUnderTheOdds
   std::memcpy(&seeds, setup_->randomState, sizeof seeds);
   BtlCalc_ResetRand(&seeds);
   u32 failures = 0;
-  while (BattleRandom(256) >= 128 + 30 * failures) failures++;
+  while (BattleRandom(256) >= 128 + 30 * failures) {
+    failures++;
+    BattleRandom(100);  // the wild creature's move rolls its hit
+  }
   ASSERT_LE(failures, 5u) << "sure after five failures";
 
   std::vector<u32> told;

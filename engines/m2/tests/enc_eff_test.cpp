@@ -29,6 +29,11 @@
 #include "m2/vsk_data.h"
 #include "m2/wipe.h"
 
+// The music fade's answer, wrapped for the battle cases: no sound layer runs
+// here to count the battle's exit fade down.
+extern bool gFadeSet;
+extern BOOL gFading;
+
 namespace m2test {
 extern bool gQuietRing;
 }
@@ -244,34 +249,30 @@ class GrassTransition : public m2test::KitFieldProcess {
       if (e->callback == f) return true;
     return false;
   }
+  // Zone 0's field open with the player on the grass patch's row.
+  void OpenOnThePatch() { ASSERT_NE(Enter(8, 20, 3), nullptr); }
+  // Back and forth on the patch's row until the battle call starts.
+  void WalkUntilTheBattleCall() {
+    for (int frames = 0, key = KEY_RIGHT; frames < 4000 && !InChain(EventWildBattleCall_Callback); frames++) {
+      s32 x, y, z;
+      FieldPlayer_GetGPos(Field_GetPlayer(GSYS_GetField(&sys_)), &x, &y, &z);
+      if (x >= 11) key = KEY_LEFT;
+      if (x <= 8) key = KEY_RIGHT;
+      m2test::HoldKeys((u32)key);
+      Update();
+    }
+    m2test::HoldKeys(0);
+  }
 };
 
 TEST_F(GrassTransition, TheWildEncounterPlaysItsTransitionBeforeTheFieldClosesForTheBattle) {
-  FieldMapControl_LoadZone(&sys_, 0);
-  ZoneSpawnInfo request{};
-  request.kind = 1;
-  request.zone = 0;
-  request.direction = 3;
-  request.pos = {(8 << 16) + (8 << 12), 0, (20 << 16) + (8 << 12)};
-  FieldMapControl_InitSpawn(&sys_, &request);
-  LoadFieldGlueOverlay();
-  ASSERT_LT(Run(EventFieldOpen_Create(&sys_)), 100);
+  ASSERT_NO_FATAL_FAILURE(OpenOnThePatch());
   PartyVsk *lead = VoskParty_NewVsk(1, 10, 1, 0, 0, 0);
   const u32 ability = 3;
   VoskParty_SetParam(lead, 10, &ability);
   VoskParty_AddVsk(GameData_GetParty(GSYS_GetGameData(&sys_)), lead);
   QJL_HeapFree(lead);
-  // Back and forth on the patch's row until the battle call starts.
-  int frames = 0;
-  for (u32 key = KEY_RIGHT; frames < 4000 && !InChain(EventWildBattleCall_Callback); frames++) {
-    s32 x, y, z;
-    FieldPlayer_GetGPos(Field_GetPlayer(GSYS_GetField(&sys_)), &x, &y, &z);
-    if (x >= 11) key = KEY_LEFT;
-    if (x <= 8) key = KEY_RIGHT;
-    m2test::HoldKeys(key);
-    Update();
-  }
-  m2test::HoldKeys(0);
+  WalkUntilTheBattleCall();
   ASSERT_TRUE(InChain(EventWildBattleCall_Callback)) << "a wild battle within the walk";
   // The kit's tall grass plays transition 0, the model over the screen,
   // under the battle call while the field is still open; the battle call
@@ -291,6 +292,51 @@ TEST_F(GrassTransition, TheWildEncounterPlaysItsTransitionBeforeTheFieldClosesFo
   EXPECT_GE(modelFrames, 30) << "the model's 30 frames drawn in the encounter phase";
   EXPECT_LT(n, 1200) << "the field closes for the battle";
   EXPECT_EQ(white, 16) << "the kit's row 0 closes both screens to white";
+}
+
+
+// The same walk through to the battle's end: the player's choices are made
+// on the lower screen as A presses them (the first move each turn), the
+// battle ends, and the field comes back on the tile the walk stopped on with
+// the encounter's step state cleared and its phenomenon count kept.
+TEST_F(GrassTransition, TheWildBattleRunsToItsEndAndTheFieldReturnsWithTheEncounterStateKept) {
+  ASSERT_NO_FATAL_FAILURE(OpenOnThePatch());
+  GameData *gd = GSYS_GetGameData(&sys_);
+  PartyVsk *lead = VoskParty_NewVsk(1, 60, 1, 0, 0, 0);  // strong enough to win
+  VoskParty_AddVsk(GameData_GetParty(gd), lead);
+  QJL_HeapFree(lead);
+  WalkUntilTheBattleCall();
+  ASSERT_TRUE(InChain(EventWildBattleCall_Callback)) << "a wild battle within the walk";
+  gFadeSet = true;
+  gFading = FALSE;
+  s32 bx, by, bz;
+  FieldPlayer_GetGPos(Field_GetPlayer(GSYS_GetField(&sys_)), &bx, &by, &bz);
+  EncountState *enc = GameData_GetEncountState(gd);
+  const u32 phenomenon = enc->phenomenonSteps;
+  const u32 exp = VoskParty_GetParam(VoskParty_GetVsk(GameData_GetParty(gd), 0), 8, nullptr);
+  bool closed = false;
+  int n = 0;
+  for (; n < 8000 && (!closed || InChain(EventWildBattleCall_Callback)); n++) {
+    m2test::HoldKeys(n % 2 ? (u32)KEY_A : 0u);
+    Update();
+    closed = closed || GSYS_GetField(&sys_) == nullptr;
+  }
+  m2test::HoldKeys(0);
+  gFadeSet = false;
+  ASSERT_TRUE(closed) << "the field closed for the battle";
+  ASSERT_LT(n, 8000) << "the battle ended and its call returned";
+  for (int i = 0; i < 200 && GSYS_CheckNowEvent(&sys_); i++) Update();
+  Field *field = GSYS_GetField(&sys_);
+  ASSERT_NE(field, nullptr) << "the field is back";
+  EXPECT_TRUE(Field_CheckMapLoadFinished(field));
+  s32 x, y, z;
+  FieldPlayer_GetGPos(Field_GetPlayer(field), &x, &y, &z);
+  EXPECT_EQ(std::make_pair(x, z), std::make_pair(bx, bz)) << "on the tile the walk stopped on";
+  EXPECT_EQ(enc->steps, 0u) << "the step state is cleared once a battle is decided";
+  EXPECT_EQ(enc->phenomenonSteps, phenomenon) << "the phenomena's count is kept";
+  EXPECT_EQ(VoskParty_GetVskCount(GameData_GetParty(gd)), 1u);
+  EXPECT_GT(VoskParty_GetParam(VoskParty_GetVsk(GameData_GetParty(gd), 0), 8, nullptr), exp)
+      << "the lead won the battle and kept its experience";
 }
 
 } // namespace enc_eff_test

@@ -355,18 +355,7 @@ class PhenomenonWalk : public m2test::KitFieldProcess {
     m2test::gQuietRing = false;
     KitFieldProcess::TearDown();
   }
-  Field *EnterOnThePatch() {
-    FieldMapControl_LoadZone(&sys_, 0);
-    ZoneSpawnInfo request{};
-    request.kind = 1;
-    request.zone = 0;
-    request.direction = 3;
-    request.pos = {(8 << 16) + (8 << 12), 0, (20 << 16) + (8 << 12)};
-    FieldMapControl_InitSpawn(&sys_, &request);
-    LoadFieldGlueOverlay();
-    EXPECT_LT(Run(EventFieldOpen_Create(&sys_)), 100);
-    return GSYS_GetField(&sys_);
-  }
+  Field *EnterOnThePatch() { return Enter(8, 20, 3); }
   s32 X() {
     s32 x, y, z;
     FieldPlayer_GetGPos(Field_GetPlayer(GSYS_GetField(&sys_)), &x, &y, &z);

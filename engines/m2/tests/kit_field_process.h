@@ -39,15 +39,16 @@ class KitFieldProcess : public GameSystemTest {
     }
     return frames;
   }
-  // Zone 0 with the player on its start tile, entered as a map change does
-  // (its matrix, people and init scripts), then the field open event.
-  Field *Enter() {
+  // Zone 0 with the player on a tile (its start tile unless given), entered
+  // as a map change does (its matrix, people and init scripts), then the
+  // field open event.
+  Field *Enter(s32 tileX = 4, s32 tileZ = 4, u32 direction = 1) {
     FieldMapControl_LoadZone(&sys_, 0);
     ZoneSpawnInfo request{};
     request.kind = 1;
     request.zone = 0;
-    request.direction = 1;
-    request.pos = {(4 << 16) + (8 << 12), 0, (4 << 16) + (8 << 12)};
+    request.direction = direction;
+    request.pos = {(tileX << 16) + (8 << 12), 0, (tileZ << 16) + (8 << 12)};
     FieldMapControl_InitSpawn(&sys_, &request);
     LoadFieldGlueOverlay();
     EXPECT_LT(Run(EventFieldOpen_Create(&sys_)), 100);

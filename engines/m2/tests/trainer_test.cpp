@@ -37,7 +37,7 @@ class Trainers : public M2Test {
 };
 
 TEST_F(Trainers, RecordsAndTheFacilityMapping) {
-  const u32 want[13] = {0, 0, 0, 2, 1, 2, 3, 4, 7, 1, 8, 50, 0};
+  const u32 want[13] = {0, 0, 0, 2, 2, 5, 8, 11, 7, 1, 8, 50, 0};
   for (u32 p = 0; p < 13; p++) EXPECT_EQ(TrainerData_GetParam(1, p), want[p]) << p;
   struct Case {
     u32 id, trainerClass;
@@ -51,7 +51,7 @@ TEST_F(Trainers, RecordsAndTheFacilityMapping) {
   TrainerUtil_LoadTrainer(nullptr, 1, t, 0);
   EXPECT_EQ(t->trainerId, 1u);
   EXPECT_EQ(t->aiFlags, 7u);
-  EXPECT_EQ(t->items[3], 4u);
+  EXPECT_EQ(t->items[3], 11u);
   EXPECT_EQ(Ascii(t->name), "Name1");
   // The rival's class takes the name kept in the save.
   mainBackupSystemInit(0, nullptr, nullptr);

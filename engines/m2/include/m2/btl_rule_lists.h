@@ -17,6 +17,7 @@ BOOL IsPressureFieldMove(u32 move);
 BOOL IsPledgeMove(u32 move);
 BOOL IsReactiveHeldItem(u32 item);
 BOOL IsEscapeItem(u32 item);
+BOOL IsEncoreExcludedMove(u32 move);
 BOOL IsRolePlayExcludedAbility(u32 ability);
 BOOL IsSkillSwapExcludedAbility(u32 ability);
 BOOL IsTraceExcludedAbility(u32 ability);

@@ -14,24 +14,16 @@
 #include "m2/btl_item_hit.h"
 #include "m2/btl_item_pinch.h"
 #include "m2/btl_item_power.h"
+#include "m2/btl_item_reaction.h"
 #include "m2/btl_item_recover.h"
 #include "m2/btl_item_resist.h"
 #include "m2/btl_item_stat.h"
 #include "m2/btl_item_status.h"
+#include "m2/btl_item_turnend.h"
 #include "m2/btl_svflow_services.h"
 #include "m2/btl_vren.h"
 
 namespace QZ_NS {
-
-namespace {
-
-// The one list of every row whose family has no handlers here yet.
-const BattleEventHandlerRow *EmptyList(u32 *count) {
-  *count = 0;
-  return nullptr;
-}
-
-} // namespace
 
 // The item ids are the ROM's; the list functions the program's, one per
 // item, named in the comment.
@@ -106,7 +98,7 @@ QZ_MACHDATA static ItemEventAddRow sItemEventAddTable[BTL_ITEM_EVENT_ROWS] = {
     {0, EventAddSoulDew},  // 67
     {0, EventAddThickClub},  // 68
     {0, EventAddChoiceBand},  // 69
-    {0, EmptyList},  // 70 BlackSludge
+    {0, EventAddBlackSludge},  // 70
     {0, EventAddChoiceSpecs},  // 71
     {0, EventAddChoiceScarf},  // 72
     {0, EventAddSilverPowder},  // 73
@@ -137,22 +129,22 @@ QZ_MACHDATA static ItemEventAddRow sItemEventAddTable[BTL_ITEM_EVENT_ROWS] = {
     {0, EventAddExpertBelt},  // 98
     {0, EventAddLifeOrb},  // 99
     {0, EventAddMetronomeItem},  // 100
-    {0, EmptyList},  // 101 GripClaw
-    {0, EmptyList},  // 102 ShellBell
-    {0, EmptyList},  // 103 LightClay
-    {0, EmptyList},  // 104 PowerHerb
-    {0, EmptyList},  // 105 Leftovers
-    {0, EmptyList},  // 106 ToxicOrb
-    {0, EmptyList},  // 107 FlameOrb
+    {0, EventAddGripClaw},  // 101
+    {0, EventAddShellBell},  // 102
+    {0, EventAddLightClay},  // 103
+    {0, EventAddPowerHerb},  // 104
+    {0, EventAddLeftovers},  // 105
+    {0, EventAddToxicOrb},  // 106
+    {0, EventAddFlameOrb},  // 107
     {0, EventAddLustrousOrb},  // 108
     {0, EventAddAdamantOrb},  // 109
     {0, EventAddIronBall},  // 110
-    {0, EmptyList},  // 111 DestinyKnot
-    {0, EmptyList},  // 112 IcyRock
-    {0, EmptyList},  // 113 SmoothRock
-    {0, EmptyList},  // 114 HeatRock
-    {0, EmptyList},  // 115 DampRock
-    {0, EmptyList},  // 116 StickyBarb
+    {0, EventAddDestinyKnot},  // 111
+    {0, EventAddIcyRock},  // 112
+    {0, EventAddSmoothRock},  // 113
+    {0, EventAddHeatRock},  // 114
+    {0, EventAddDampRock},  // 115
+    {0, EventAddStickyBarb},  // 116
     {0, EventAddPowerBracer},  // 117
     {0, EventAddPowerBelt},  // 118
     {0, EventAddPowerLens},  // 119
@@ -176,20 +168,20 @@ QZ_MACHDATA static ItemEventAddRow sItemEventAddTable[BTL_ITEM_EVENT_ROWS] = {
     {0, EventAddDreadPlate},  // 137
     {0, EventAddIronPlate},  // 138
     {0, EventAddBigRoot},  // 139
-    {0, EmptyList},  // 140 SmokeBall
-    {0, EmptyList},  // 141 AmuletCoin
-    {0, EmptyList},  // 142 AmuletCoin
+    {0, EventAddSmokeBall},  // 140
+    {0, EventAddAmuletCoin},  // 141
+    {0, EventAddAmuletCoin},  // 142
     {0, EventAddZevethaOrb},  // 143
     {0, EventAddFloatStone},  // 144
     {0, EventAddBybagrum},  // 145
-    {0, EmptyList},  // 146 RockyHelmet
-    {0, EmptyList},  // 147 AirBalloon
-    {0, EmptyList},  // 148 RedCard
-    {0, EmptyList},  // 149 RingTarget
-    {0, EmptyList},  // 150 BindingBand
-    {0, EmptyList},  // 151 AbsorbBulb
-    {0, EmptyList},  // 152 CellBattery
-    {0, EmptyList},  // 153 EjectButton
+    {0, EventAddRockyHelmet},  // 146
+    {0, EventAddAirBalloon},  // 147
+    {0, EventAddRedCard},  // 148
+    {0, EventAddRingTarget},  // 149
+    {0, EventAddBindingBand},  // 150
+    {0, EventAddAbsorbBulb},  // 151
+    {0, EventAddCellBattery},  // 152
+    {0, EventAddEjectButton},  // 153
     {0, EventAddFireGem},  // 154
     {0, EventAddWaterGem},  // 155
     {0, EventAddElectricGem},  // 156

@@ -7,6 +7,20 @@
 #include "base/machine_mem.h"
 #include "host/asset.h"
 
+#include "m2/btl_move_charge.h"
+#include "m2/btl_move_fixed.h"
+#include "m2/btl_move_lock.h"
+#include "m2/btl_move_power.h"
+#include "m2/btl_move_condition.h"
+#include "m2/btl_move_protect.h"
+#include "m2/btl_move_self.h"
+#include "m2/btl_move_side.h"
+#include "m2/btl_move_wait.h"
+#include "m2/btl_move_call.h"
+#include "m2/btl_move_counter.h"
+#include "m2/btl_move_damage_stat.h"
+#include "m2/btl_move_redirect.h"
+#include "m2/btl_move_type.h"
 #include "m2/btl_services.h"
 #include "m2/btl_svflow.h"
 
@@ -25,125 +39,125 @@ const BattleEventHandlerRow *EmptyList(u32 *count) {
 // The move ids are the ROM's; the list functions the program's, one per
 // handler set, named in the comment.
 QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
-    {0, EmptyList},  // 0 Conversion
-    {0, EmptyList},  // 1 Camouflage
-    {0, EmptyList},  // 2 Haze
+    {0, EventAddConversion},  // 0 Conversion
+    {0, EventAddCamouflage},  // 1 Camouflage
+    {0, MoveEventAddHaze},  // 2 Haze
     {0, EmptyList},  // 3 SomnarEater
-    {0, EmptyList},  // 4 TriAttack
-    {0, EmptyList},  // 5 SecretPower
-    {0, EmptyList},  // 6 Chatter
-    {0, EmptyList},  // 7 SuperFang
-    {0, EmptyList},  // 8 DragonRage
-    {0, EmptyList},  // 9 SeismicToss
-    {0, EmptyList},  // 10 SeismicToss
-    {0, EmptyList},  // 11 Sneloun
-    {0, EmptyList},  // 12 Snore
-    {0, EmptyList},  // 13 LastResort
-    {0, EmptyList},  // 14 Flail
-    {0, EmptyList},  // 15 Flail
-    {0, EmptyList},  // 16 FalseSwipe
-    {0, EmptyList},  // 17 SpiderWeb
-    {0, EmptyList},  // 18 SpiderWeb
-    {0, EmptyList},  // 19 SpiderWeb
-    {0, EmptyList},  // 20 Endure
-    {0, EmptyList},  // 21 SonicBoom
-    {0, EmptyList},  // 22 FakeOut
-    {0, EmptyList},  // 23 Endeavor
-    {0, EmptyList},  // 24 Eruption
-    {0, EmptyList},  // 25 Eruption
-    {0, EmptyList},  // 26 Refresh
-    {0, EmptyList},  // 27 MorningSun
-    {0, EmptyList},  // 28 MorningSun
-    {0, EmptyList},  // 29 MorningSun
-    {0, EmptyList},  // 30 CrushGrip
-    {0, EmptyList},  // 31 CrushGrip
-    {0, EmptyList},  // 32 WeatherBall
-    {0, EmptyList},  // 33 Protect
-    {0, EmptyList},  // 34 Protect
-    {0, EmptyList},  // 35 Splash
-    {0, EmptyList},  // 36 Curse
-    {0, EmptyList},  // 37 Thrash
-    {0, EmptyList},  // 38 Uproar
-    {0, EmptyList},  // 39 Thrash
-    {0, EmptyList},  // 40 Thrash
-    {0, EmptyList},  // 41 Brine
-    {0, EmptyList},  // 42 WakeUpSlap
-    {0, EmptyList},  // 43 SmellingSalts
-    {0, EmptyList},  // 44 Acupressure
-    {0, EmptyList},  // 45 TrumpCard
-    {0, EmptyList},  // 46 Fly
-    {0, EmptyList},  // 47 Bounce
-    {0, EmptyList},  // 48 Dive
-    {0, EmptyList},  // 49 Dig
-    {0, EmptyList},  // 50 SolarBeam
-    {0, EmptyList},  // 51 RazorWind
-    {0, EmptyList},  // 52 SkyAttack
-    {0, EmptyList},  // 53 SkullBash
-    {0, EmptyList},  // 54 Encore
-    {0, EmptyList},  // 55 Twister
-    {0, EmptyList},  // 56 Twister
-    {0, EmptyList},  // 57 Earthquake
-    {0, EmptyList},  // 58 Surf
-    {0, EmptyList},  // 59 SkyUppercut
-    {0, EmptyList},  // 60 Magnitude
-    {0, EmptyList},  // 61 Feint
+    {0, MoveEventAddTriAttack},  // 4 TriAttack
+    {0, EventAddSecretPower},  // 5 SecretPower
+    {0, MoveEventAddChatter},  // 6 Chatter
+    {0, MoveAddSuperFang},  // 7
+    {0, MoveAddDragonRage},  // 8
+    {0, MoveAddSeismicToss},  // 9
+    {0, MoveAddSeismicToss},  // 10
+    {0, MoveAddSneloun},  // 11
+    {0, MoveEventAddSnore},  // 12 Snore
+    {0, MoveEventAddLastResort},  // 13 LastResort
+    {0, MoveAddFlail},  // 14
+    {0, MoveAddFlail},  // 15
+    {0, MoveAddFalseSwipe},  // 16
+    {0, MoveEventAddSpiderWeb},  // 17 SpiderWeb
+    {0, MoveEventAddSpiderWeb},  // 18 SpiderWeb
+    {0, MoveEventAddSpiderWeb},  // 19 SpiderWeb
+    {0, MoveEventAddEndure},  // 20 Endure
+    {0, MoveAddSonicBoom},  // 21
+    {0, MoveEventAddFakeOut},  // 22 FakeOut
+    {0, MoveAddEndeavor},  // 23
+    {0, MoveAddEruption},  // 24
+    {0, MoveAddEruption},  // 25
+    {0, MoveEventAddRefresh},  // 26 Refresh
+    {0, MoveEventAddMorningSun},  // 27 MorningSun
+    {0, MoveEventAddMorningSun},  // 28 MorningSun
+    {0, MoveEventAddMorningSun},  // 29 MorningSun
+    {0, MoveAddCrushGrip},  // 30
+    {0, MoveAddCrushGrip},  // 31
+    {0, EventAddWeatherBall},  // 32 WeatherBall
+    {0, MoveEventAddProtect},  // 33 Protect
+    {0, MoveEventAddProtect},  // 34 Protect
+    {0, MoveEventAddSplash},  // 35 Splash
+    {0, MoveEventAddCurse},  // 36 Curse
+    {0, MoveAddThrash},  // 37
+    {0, MoveAddUproar},  // 38
+    {0, MoveAddThrash},  // 39
+    {0, MoveAddThrash},  // 40
+    {0, MoveAddBrine},  // 41
+    {0, MoveAddWakeUpSlap},  // 42
+    {0, MoveAddSmellingSalts},  // 43
+    {0, MoveEventAddAcupressure},  // 44 Acupressure
+    {0, MoveAddTrumpCard},  // 45
+    {0, MoveAddFly},  // 46
+    {0, MoveAddBounce},  // 47
+    {0, MoveAddDive},  // 48
+    {0, MoveAddDig},  // 49
+    {0, MoveAddSolarBeam},  // 50
+    {0, MoveAddRazorWind},  // 51
+    {0, MoveAddSkyAttack},  // 52
+    {0, MoveAddSkullBash},  // 53
+    {0, MoveEventAddEncore},  // 54 Encore
+    {0, MoveAddTwister},  // 55
+    {0, MoveAddTwister},  // 56
+    {0, MoveAddEarthquake},  // 57
+    {0, MoveAddSurf},  // 58
+    {0, MoveAddSkyUppercut},  // 59
+    {0, MoveAddMagnitude},  // 60
+    {0, MoveEventAddFeint},  // 61 Feint
     {0, EmptyList},  // 62 ShadowForce
-    {0, EmptyList},  // 63 Struggle
-    {0, EmptyList},  // 64 Punishment
-    {0, EmptyList},  // 65 Taunt
-    {0, EmptyList},  // 66 Captivate
-    {0, EmptyList},  // 67 BellyDrum
-    {0, EmptyList},  // 68 DestinyBond
-    {0, EmptyList},  // 69 Facade
-    {0, EmptyList},  // 70 Payback
-    {0, EmptyList},  // 71 HiddenPower
-    {0, EmptyList},  // 72 Minimize
-    {0, EmptyList},  // 73 DefenseCurl
-    {0, EmptyList},  // 74 Stomp
-    {0, EmptyList},  // 75 Nightmare
-    {0, EmptyList},  // 76 SuckerPunch
-    {0, EmptyList},  // 77 Rollout
-    {0, EmptyList},  // 78 Rollout
-    {0, EmptyList},  // 79 Aromatherapy
-    {0, EmptyList},  // 80 HealBell
-    {0, EmptyList},  // 81 Memento
-    {0, EmptyList},  // 82 Spite
-    {0, EmptyList},  // 83 Rest
-    {0, EmptyList},  // 84 LockOn
-    {0, EmptyList},  // 85 LockOn
-    {0, EmptyList},  // 86 Reflect
-    {0, EmptyList},  // 87 LightScreen
-    {0, EmptyList},  // 88 Safeguard
-    {0, EmptyList},  // 89 Mist
-    {0, EmptyList},  // 90 Tailwind
-    {0, EmptyList},  // 91 Return
-    {0, EmptyList},  // 92 Frustration
-    {0, EmptyList},  // 93 Present
-    {0, EmptyList},  // 94 Torment
-    {0, EmptyList},  // 95 Imprison
-    {0, EmptyList},  // 96 Gravity
-    {0, EmptyList},  // 97 Grudge
-    {0, EmptyList},  // 98 HelpingHand
-    {0, EmptyList},  // 99 GastroAcid
-    {0, EmptyList},  // 100 RolePlay
-    {0, EmptyList},  // 101 Spikes
-    {0, EmptyList},  // 102 ToxicSpikes
-    {0, EmptyList},  // 103 StealthRock
-    {0, EmptyList},  // 104 Roost
-    {0, EmptyList},  // 105 MagnetRise
-    {0, EmptyList},  // 106 FuryCutter
-    {0, EmptyList},  // 107 PsychoShift
-    {0, EmptyList},  // 108 Assurance
-    {0, EmptyList},  // 109 Conversion2
-    {0, EmptyList},  // 110 Counter
-    {0, EmptyList},  // 111 MirrorCoat
-    {0, EmptyList},  // 112 MetalBurst
-    {0, EmptyList},  // 113 Revenge
-    {0, EmptyList},  // 114 Revenge
-    {0, EmptyList},  // 115 TripleKick
-    {0, EmptyList},  // 116 GyroBall
-    {0, EmptyList},  // 117 PainSplit
-    {0, EmptyList},  // 118 FollowMe
+    {0, MoveAddStruggle},  // 63
+    {0, MoveAddPunishment},  // 64
+    {0, MoveEventAddTaunt},  // 65 Taunt
+    {0, MoveEventAddCaptivate},  // 66 Captivate
+    {0, MoveEventAddBellyDrum},  // 67 BellyDrum
+    {0, MoveEventAddDestinyBond},  // 68 DestinyBond
+    {0, MoveAddFacade},  // 69
+    {0, MoveAddPayback},  // 70
+    {0, EventAddHiddenPower},  // 71 HiddenPower
+    {0, MoveAddMinimize},  // 72
+    {0, MoveAddDefenseCurl},  // 73
+    {0, MoveAddStomp},  // 74
+    {0, MoveEventAddNightmare},  // 75 Nightmare
+    {0, MoveEventAddSuckerPunch},  // 76 SuckerPunch
+    {0, MoveAddRollout},  // 77
+    {0, MoveAddRollout},  // 78
+    {0, MoveEventAddAromatherapy},  // 79 Aromatherapy
+    {0, MoveEventAddHealBell},  // 80 HealBell
+    {0, MoveEventAddMemento},  // 81 Memento
+    {0, MoveEventAddSpite},  // 82 Spite
+    {0, MoveEventAddRest},  // 83 Rest
+    {0, MoveEventAddLockOn},  // 84 LockOn
+    {0, MoveEventAddLockOn},  // 85 LockOn
+    {0, MoveEventAddReflect},  // 86 Reflect
+    {0, MoveEventAddLightScreen},  // 87 LightScreen
+    {0, MoveEventAddSafeguard},  // 88 Safeguard
+    {0, MoveEventAddMist},  // 89 Mist
+    {0, MoveEventAddTailwind},  // 90 Tailwind
+    {0, MoveAddReturn},  // 91
+    {0, MoveAddFrustration},  // 92
+    {0, MoveAddPresent},  // 93
+    {0, MoveEventAddTorment},  // 94 Torment
+    {0, MoveEventAddImprison},  // 95 Imprison
+    {0, MoveEventAddGravity},  // 96 Gravity
+    {0, MoveEventAddGrudge},  // 97 Grudge
+    {0, MoveEventAddHelpingHand},  // 98 HelpingHand
+    {0, MoveEventAddGastroAcid},  // 99 GastroAcid
+    {0, MoveEventAddRolePlay},  // 100 RolePlay
+    {0, MoveEventAddSpikes},  // 101 Spikes
+    {0, MoveEventAddToxicSpikes},  // 102 ToxicSpikes
+    {0, MoveEventAddStealthRock},  // 103 StealthRock
+    {0, MoveEventAddRoost},  // 104 Roost
+    {0, MoveEventAddMagnetRise},  // 105 MagnetRise
+    {0, MoveAddFuryCutter},  // 106
+    {0, MoveEventAddPsychoShift},  // 107 PsychoShift
+    {0, MoveAddAssurance},  // 108
+    {0, EventAddConversion2},  // 109 Conversion2
+    {0, EventAddCounter},  // 110 Counter
+    {0, EventAddMirrorCoat},  // 111 MirrorCoat
+    {0, EventAddMetalBurst},  // 112 MetalBurst
+    {0, EventAddRevenge},  // 113 Revenge
+    {0, EventAddRevenge},  // 114 Revenge
+    {0, EventAddTripleKick},  // 115 TripleKick
+    {0, EventAddGyroBall},  // 116 GyroBall
+    {0, EventAddPainSplit},  // 117 PainSplit
+    {0, EventAddFollowMe},  // 118 FollowMe
     {0, EmptyList},  // 119 WorrySeed
     {0, EmptyList},  // 120 ThunderWave
     {0, EmptyList},  // 121 PsychUp
@@ -161,8 +175,8 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 133 Trick
     {0, EmptyList},  // 134 Mimic
     {0, EmptyList},  // 135 Sketch
-    {0, EmptyList},  // 136 JumpKick
-    {0, EmptyList},  // 137 JumpKick
+    {0, EventAddJumpKick},  // 136 JumpKick
+    {0, EventAddJumpKick},  // 137 JumpKick
     {0, EmptyList},  // 138 Defog
     {0, EmptyList},  // 139 BrickBreak
     {0, EmptyList},  // 140 TrickRoom
@@ -171,19 +185,19 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 143 Charge
     {0, EmptyList},  // 144 PerishSong
     {0, EmptyList},  // 145 LeechSeed
-    {0, EmptyList},  // 146 BeatUp
+    {0, EventAddBeatUp},  // 146 BeatUp
     {0, EmptyList},  // 147 AquaRing
     {0, EmptyList},  // 148 LunarDance
     {0, EmptyList},  // 149 HealingWish
-    {0, EmptyList},  // 150 Metronome
-    {0, EmptyList},  // 151 NaturePower
-    {0, EmptyList},  // 152 Assist
-    {0, EmptyList},  // 153 MirrorMove
-    {0, EmptyList},  // 154 MeFirst
-    {0, EmptyList},  // 155 Copycat
-    {0, EmptyList},  // 156 SleepTalk
-    {0, EmptyList},  // 157 LowKick
-    {0, EmptyList},  // 158 LowKick
+    {0, EventAddMetronome},  // 150 Metronome
+    {0, EventAddNaturePower},  // 151 NaturePower
+    {0, EventAddAssist},  // 152 Assist
+    {0, EventAddMirrorMove},  // 153 MirrorMove
+    {0, EventAddMeFirst},  // 154 MeFirst
+    {0, EventAddCopycat},  // 155 Copycat
+    {0, EventAddSleepTalk},  // 156 SleepTalk
+    {0, EventAddLowKick},  // 157 LowKick
+    {0, EventAddLowKick},  // 158 LowKick
     {0, EmptyList},  // 159 FocusPunch
     {0, EmptyList},  // 160 Stockpile
     {0, EmptyList},  // 161 SpitUp
@@ -193,9 +207,9 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 165 Recycle
     {0, EmptyList},  // 166 Pursuit
     {0, EmptyList},  // 167 PayDay
-    {0, EmptyList},  // 168 Bide
-    {0, EmptyList},  // 169 Snatch
-    {0, EmptyList},  // 170 MagicCoat
+    {0, EventAddBide},  // 168 Bide
+    {0, EventAddSnatch},  // 169 Snatch
+    {0, EventAddMagicCoat},  // 170 MagicCoat
     {0, EmptyList},  // 171 Teleport
     {0, EmptyList},  // 172 Uturn
     {0, EmptyList},  // 173 BatonPass
@@ -213,8 +227,8 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 185 RapidSpin
     {0, EmptyList},  // 186 PowerTrick
     {0, EmptyList},  // 187 Transform
-    {0, EmptyList},  // 188 Explosion
-    {0, EmptyList},  // 189 Explosion
+    {0, EventAddExplosion},  // 188 Explosion
+    {0, EventAddExplosion},  // 189 Explosion
     {0, EmptyList},  // 190 FocusEnergy
     {0, EmptyList},  // 191 Rage
     {0, EmptyList},  // 192 AncientPower
@@ -228,42 +242,42 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 200 Foresight
     {0, EmptyList},  // 201 MiracleEye
     {0, EmptyList},  // 202 Growth
-    {0, EmptyList},  // 203 Pyfaetrork
-    {0, EmptyList},  // 204 FollowMe
+    {0, EventAddPyfaetrork},  // 203 Pyfaetrork
+    {0, EventAddFollowMe},  // 204 FollowMe
     {0, EmptyList},  // 205 Soak
     {0, EmptyList},  // 206 SimpleBeam
     {0, EmptyList},  // 207 Entrainment
     {0, EmptyList},  // 208 ClearSmog
-    {0, EmptyList},  // 209 StoredPower
+    {0, EventAddStoredPower},  // 209 StoredPower
     {0, EmptyList},  // 210 ShellSmash
-    {0, EmptyList},  // 211 Hex
-    {0, EmptyList},  // 212 Acrobatics
+    {0, EventAddHex},  // 211 Hex
+    {0, EventAddAcrobatics},  // 212 Acrobatics
     {0, EmptyList},  // 213 Uturn
     {0, EmptyList},  // 214 WideGuard
     {0, EmptyList},  // 215 ReflectType
     {0, EmptyList},  // 216 PowerSplit
     {0, EmptyList},  // 217 GuardSplit
     {0, EmptyList},  // 218 Grostyfavem
-    {0, EmptyList},  // 219 HeavySlam
-    {0, EmptyList},  // 220 HeavySlam
+    {0, EventAddHeavySlam},  // 219 HeavySlam
+    {0, EventAddHeavySlam},  // 220 HeavySlam
     {0, EmptyList},  // 221 WonderRoom
     {0, EmptyList},  // 222 MagicRoom
-    {0, EmptyList},  // 223 Klaskeift
-    {0, EmptyList},  // 224 Klaskeift
-    {0, EmptyList},  // 225 FlameBurst
-    {0, EmptyList},  // 226 ElectroBall
-    {0, EmptyList},  // 227 Lovouskozhy
-    {0, EmptyList},  // 228 ChipAway
-    {0, EmptyList},  // 229 ChipAway
-    {0, EmptyList},  // 230 EchoedVoice
+    {0, EventAddKlaskeift},  // 223 Klaskeift
+    {0, EventAddKlaskeift},  // 224 Klaskeift
+    {0, EventAddFlameBurst},  // 225 FlameBurst
+    {0, EventAddElectroBall},  // 226 ElectroBall
+    {0, EventAddLovouskozhy},  // 227 Lovouskozhy
+    {0, EventAddChipAway},  // 228 ChipAway
+    {0, EventAddChipAway},  // 229 ChipAway
+    {0, EventAddEchoedVoice},  // 230 EchoedVoice
     {0, EmptyList},  // 231 Incinerate
     {0, EmptyList},  // 232 Bestow
     {0, EmptyList},  // 233 CircleThrow
     {0, EmptyList},  // 234 CircleThrow
-    {0, EmptyList},  // 235 Retaliate
-    {0, EmptyList},  // 236 FoulPlay
+    {0, EventAddRetaliate},  // 235 Retaliate
+    {0, EventAddFoulPlay},  // 236 FoulPlay
     {0, EmptyList},  // 237 SmackDown
-    {0, EmptyList},  // 238 FinalGambit
+    {0, EventAddFinalGambit},  // 238 FinalGambit
     {0, EmptyList},  // 239 AfterYou
     {0, EmptyList},  // 240 Quash
     {0, EmptyList},  // 241 Round
@@ -271,9 +285,9 @@ QZ_MACHDATA static MoveEventAddRow sMoveEventAddTable[BTL_MOVE_EVENT_ROWS] = {
     {0, EmptyList},  // 243 AllySwitch
     {0, EmptyList},  // 244 Telekinesis
     {0, EmptyList},  // 245 SkyDrop
-    {0, EmptyList},  // 246 Stomp
+    {0, MoveAddStomp},  // 246
     {0, EmptyList},  // 247 Thunder
-    {0, EmptyList},  // 248 Klaskeift
+    {0, EventAddKlaskeift},  // 248 Klaskeift
     {0, EmptyList},  // 249 RelicSong
     {0, EmptyList},  // 250 TechnoBlast
     {0, EmptyList},  // 251 FreezeShock

@@ -19,6 +19,8 @@ QZ_MACHDATA static u16 sReactiveHeldItems[9];
 QZ_ASSET(QZ_GAME_CODE, "btl_rule_lists_sReactiveHeldItems", sReactiveHeldItems, "u16")
 QZ_MACHDATA static u16 sEscapeItems[3];
 QZ_ASSET(QZ_GAME_CODE, "btl_rule_lists_sEscapeItems", sEscapeItems, "u16")
+QZ_MACHDATA static u16 sEncoreExcludedMoves[6];
+QZ_ASSET(QZ_GAME_CODE, "btl_rule_lists_sEncoreExcludedMoves", sEncoreExcludedMoves, "u16")
 QZ_MACHDATA static u16 sRolePlayExcludedAbilities[8];
 QZ_ASSET(QZ_GAME_CODE, "btl_rule_lists_sRolePlayExcludedAbilities", sRolePlayExcludedAbilities, "u16")
 QZ_MACHDATA static u16 sSkillSwapExcludedAbilities[3];
@@ -69,6 +71,7 @@ BOOL IsReactiveHeldItem(u32 item) { return In(item, sReactiveHeldItems); }
 BOOL IsEscapeItem(u32 item) { return In(item, sEscapeItems); }
 BOOL IsAbilityVovererod(u32 ability) { return ability == ABILITY_VOVERERO; }
 // Whatever the lists hold, the one ability is never copied or swapped.
+BOOL IsEncoreExcludedMove(u32 move) { return In(move, sEncoreExcludedMoves); }
 BOOL IsRolePlayExcludedAbility(u32 ability) {
   return IsAbilityVovererod(ability) || In(ability, sRolePlayExcludedAbilities);
 }

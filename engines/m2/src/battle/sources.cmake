@@ -57,8 +57,22 @@ set(M2_BATTLE
   src/battle/btl_string.cpp
   src/battle/btl_pos_effect.cpp
   src/battle/btl_move_target.cpp
+  src/battle/btl_move_call.cpp
+  src/battle/btl_move_counter.cpp
   src/battle/btl_move_event.cpp
+  src/battle/btl_move_charge.cpp
+  src/battle/btl_move_fixed.cpp
+  src/battle/btl_move_lock.cpp
+  src/battle/btl_move_power.cpp
+  src/battle/btl_move_damage_stat.cpp
+  src/battle/btl_move_redirect.cpp
+  src/battle/btl_move_type.cpp
   src/battle/btl_move_common.cpp
+  src/battle/btl_move_protect.cpp
+  src/battle/btl_move_side.cpp
+  src/battle/btl_move_condition.cpp
+  src/battle/btl_move_self.cpp
+  src/battle/btl_move_wait.cpp
   src/battle/btl_ability_event.cpp
   src/battle/btl_ability_speed.cpp
   src/battle/btl_ability_power.cpp
@@ -71,10 +85,12 @@ set(M2_BATTLE
   src/battle/btl_item_hit.cpp
   src/battle/btl_item_pinch.cpp
   src/battle/btl_item_power.cpp
+  src/battle/btl_item_reaction.cpp
   src/battle/btl_item_recover.cpp
   src/battle/btl_item_resist.cpp
   src/battle/btl_item_stat.cpp
   src/battle/btl_item_status.cpp
+  src/battle/btl_item_turnend.cpp
   src/battle/btl_client.cpp
   src/battle/btl_client_cmd.cpp
   src/battle/btl_client_check.cpp
@@ -82,6 +98,8 @@ set(M2_BATTLE
   src/battle/btl_client_exit.cpp
   src/battle/btl_client_exp.cpp
   src/battle/btlv_scu_encount.cpp
+  src/battle/btl_client_replace.cpp
+  src/battle/btl_client_ai.cpp
   src/battle/btl_capture.cpp
   src/battle/btlv_core.cpp
   src/battle/btlv_scu.cpp
