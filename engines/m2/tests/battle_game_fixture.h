@@ -28,6 +28,9 @@ static inline void StartMusicStack() {
   QZ_NS::QJL_SndBGMStack_Init(0);
 }
 
+// The frames a whole battle may take: its messages print and wait as on screen.
+inline constexpr int kBattleFrames = 20000;
+
 class BattleGameTest : public M2Test {
  protected:
   void SetUp() override {

@@ -111,6 +111,9 @@ class WholeTrainerBattle : public m2test::KitFieldProcess {
     for (const char *a : {"a/0/0/2", "a/0/1/6", "a/0/1/7", "a/0/1/8", "a/0/1/9", "a/0/2/1", "a/0/2/4", "a/3/0/2",
                           "a/0/8/9", "a/0/9/0", "a/0/9/1", "a/0/9/2"})
       if (!std::filesystem::exists(a)) UseKitArchive(a);
+    // The view's screens and fonts.
+    for (const char *a : {"a/0/1/1", "a/0/2/3"})
+      if (!std::filesystem::exists(a)) UseKitArchive(a);
     QVL_PersonalInit(0);
     PassPower_Init();  // as the game starts: no power active
     QJL_TextRndInit(0);  // and the text renderer the view prints with
@@ -198,7 +201,7 @@ TEST_F(WholeTrainerBattle, TheKitsTrainerBattleFromTheFieldToTheFieldAgain) {
   Written w;
   bool returned = false;
   int frames = 0;
-  for (; GSYS_CheckNowEvent(&sys_) && frames < 3000; frames++) {
+  for (; GSYS_CheckNowEvent(&sys_) && frames < m2test::kBattleFrames; frames++) {
     m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);  // the battle's end waits for a button
     GCTX_HIDUpdate();
     GSYS_Update(&sys_);
@@ -216,7 +219,7 @@ TEST_F(WholeTrainerBattle, TheKitsTrainerBattleFromTheFieldToTheFieldAgain) {
       for (u32 i = 0; i < 2 && i < w.foeCount; i++) w.foes[i] = StatsOf(VoskParty_GetVsk(setup->parties[1], i));
     }
   }
-  ASSERT_LT(frames, 3000);
+  ASSERT_LT(frames, m2test::kBattleFrames);
   ASSERT_TRUE(returned) << "the return ran";
 
   // The player's client: the start, three action selections, the trainer's
@@ -342,7 +345,7 @@ TEST_F(WholeTrainerBattle, TheLevelUpLearnsIntoAFreeSlotAndTheTrainersLineAndPri
   m2test::View().on = true;
   s32 money = -1;
   int frames = 0;
-  for (; GSYS_CheckNowEvent(&sys_) && frames < 3000; frames++) {
+  for (; GSYS_CheckNowEvent(&sys_) && frames < m2test::kBattleFrames; frames++) {
     m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
     GCTX_HIDUpdate();
     GSYS_Update(&sys_);
@@ -351,7 +354,7 @@ TEST_F(WholeTrainerBattle, TheLevelUpLearnsIntoAFreeSlotAndTheTrainersLineAndPri
   }
   const m2test::ViewLog seen = m2test::View();
   m2test::View() = {};
-  ASSERT_LT(frames, 3000);
+  ASSERT_LT(frames, m2test::kBattleFrames);
   ASSERT_GT(money, 0);
   const auto at = [&](const std::string &line) {
     return std::find(seen.seen.begin(), seen.seen.end(), line) - seen.seen.begin();
@@ -401,7 +404,7 @@ TEST_F(WholeTrainerBattle, ASuperEffectiveOwnTypeHitIsTheFormulaDoubled) {
   u32 foeCount = 0;
   Stats foe{};
   int frames = 0;
-  for (; GSYS_CheckNowEvent(&sys_) && frames < 3000; frames++) {
+  for (; GSYS_CheckNowEvent(&sys_) && frames < m2test::kBattleFrames; frames++) {
     m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
     GCTX_HIDUpdate();
     GSYS_Update(&sys_);
@@ -412,7 +415,7 @@ TEST_F(WholeTrainerBattle, ASuperEffectiveOwnTypeHitIsTheFormulaDoubled) {
       if (foeCount) foe = StatsOf(VoskParty_GetVsk(setup->parties[1], 0));
     }
   }
-  ASSERT_LT(frames, 3000);
+  ASSERT_LT(frames, m2test::kBattleFrames);
   ASSERT_GE(result, 0) << "the return ran";
   EXPECT_EQ(result, BTL_RES_WIN);
 
@@ -474,13 +477,13 @@ TEST_F(WholeTrainerBattle, TheTrainersAIUsesItsPotionOnceAtAQuarterOfItsHP) {
   VoskParty_SetParam(foeLead, P_HP, &quarter);
   GSYS_SetNowEvent(&sys_, event);
   int frames = 0;
-  for (; GSYS_CheckNowEvent(&sys_) && frames < 3000; frames++) {
+  for (; GSYS_CheckNowEvent(&sys_) && frames < m2test::kBattleFrames; frames++) {
     m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
     GCTX_HIDUpdate();
     GSYS_Update(&sys_);
     QJL_VBlankUpdate();
   }
-  ASSERT_LT(frames, 3000);
+  ASSERT_LT(frames, m2test::kBattleFrames);
 
   std::vector<u32> usedOn;  // the turns the trainer's item use was announced
   u32 turn = 0;
@@ -599,7 +602,7 @@ TEST_F(WholeTrainerBattle, AfterEveryPacketThePlayersClientHoldsTheServersCreatu
   GSYS_SetNowEvent(&sys_, event);
   s32 result = -1;
   int frames = 0;
-  for (; GSYS_CheckNowEvent(&sys_) && frames < 3000; frames++) {
+  for (; GSYS_CheckNowEvent(&sys_) && frames < m2test::kBattleFrames; frames++) {
     m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
     GCTX_HIDUpdate();
     GSYS_Update(&sys_);
@@ -607,7 +610,7 @@ TEST_F(WholeTrainerBattle, AfterEveryPacketThePlayersClientHoldsTheServersCreatu
     if (result < 0 && QJL_HeapStatusCheck(BTLRET_HEAP)) result = setup->result;
   }
   BattleClient_SetRecvHook(BtlClientLogHook);
-  ASSERT_LT(frames, 3000);
+  ASSERT_LT(frames, m2test::kBattleFrames);
 
   const std::vector<u32> sent = m2test::SentCmdNumbers();
   EXPECT_EQ(std::count(sent.begin(), sent.end(), (u32)SVCMD_SELECT_ACTION), 3) << "three turns";

@@ -116,9 +116,9 @@ class ViewOnKitBattle : public m2test::BattleGameTest {
     do {
       m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
       GCTX_HIDUpdate();
-    } while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < 600);
+    } while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < m2test::kBattleFrames);
     QJL_ProcMgrFree(mgr);
-    return frames < 600;
+    return frames < m2test::kBattleFrames;
   }
   BtlSetup *setup_ = nullptr;
 };
@@ -126,9 +126,12 @@ class ViewOnKitBattle : public m2test::BattleGameTest {
 // The player's client gets the view; its start runs before any turn and
 // ends idle; the battle's display is the view's while it runs.
 TEST_F(ViewOnKitBattle, TheProcessGivesThePlayersClientAViewThatStartsTheBattleAndGoesIdle) {
+  // The kit trainer's creature knows no move with PP: its AI struggles and
+  // outlasts the player's; the capture demo is always won.
   struct Case {
     u32 kind, command;
-  } cases[] = {{BTL_KIND_TRAINER, 0}, {BTL_KIND_CAPTURE_DEMO, 1}};
+    u8 result;
+  } cases[] = {{BTL_KIND_TRAINER, 0, BTL_RES_LOSE}, {BTL_KIND_CAPTURE_DEMO, 1, BTL_RES_WIN}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.kind);
     gSeen = {};
@@ -140,7 +143,7 @@ TEST_F(ViewOnKitBattle, TheProcessGivesThePlayersClientAViewThatStartsTheBattleA
     EXPECT_EQ(gSeen.commands.back(), (u32)VC_NONE);
     EXPECT_EQ(gSeen.dispSelect, 1u) << "the main engine on the upper screen";
     EXPECT_NE(gSeen.lcdcBanks & GX_VRAM_H, 0u) << "bank H is the processor's";
-    EXPECT_EQ(setup_->result, (u8)BTL_RES_WIN);
+    EXPECT_EQ(setup_->result, c.result);
     BtlSetup_Free(setup_);
     setup_ = nullptr;
   }
