@@ -105,7 +105,9 @@ std::vector<Table> TablesOf(const Edition &e) {
   ShortcutMenuTables(t);
   FieldCutinTables(t);
   BattleStringTables(t);
+  BattleViewTables(t);
   BattleScuTables(t);
+  BattleEntryTables(t);
   FieldPlaceNameTables(t);
   BattleInputTables(t);
   return t;

@@ -72,6 +72,7 @@ void BattleScuTables(std::vector<Table> &t);                  // kit_battle_scu.
 // kit_battle_scu.cpp: the upper screen's members of archive 11.
 void BattleScuMembers(std::vector<Bytes> &members);
 Bytes BattleViewArchive();                                    // kit_battle_scu.cpp: archive 11
+void BattleEntryTables(std::vector<Table> &t);                // kit_battle_entry.cpp
 void BattleClientTables(std::vector<Table> &t);               // kit_battle_client.cpp
 void BattleSelectTables(std::vector<Table> &t);               // kit_battle_select.cpp
 void BattleAITables(std::vector<Table> &t);                   // kit_battle_ai.cpp
@@ -204,6 +205,8 @@ void BattleLinkMessages(std::vector<romfix::Bytes> *members);
 
 // kit_battle_strings.cpp
 void BattleStringMessages(std::vector<romfix::Bytes> *members);
+void BattleViewTables(std::vector<Table> &t);                 // kit_battle_view.cpp
+void BattleViewMessages(std::vector<romfix::Bytes> *members); // kit_battle_view.cpp
 
 // kit_creature.cpp
 std::vector<romfix::File> CreatureArchives();

@@ -39,6 +39,9 @@
 #include "m2/btl_svflow.h"
 #include "m2/btl_vren.h"
 #include "m2/btlv_input.h"
+#include "m2/btlv_core.h"
+#include "m2/btlv_effect.h"
+#include "m2/btlv_scu.h"
 #include "m2/vsk_data.h"
 #include "m2/random.h"
 #include "m2/vsk.h"
@@ -46,7 +49,6 @@
 #include "m2/snd_mic.h"
 #include "m2/strbuf.h"
 #include "m2/trainer_data.h"
-#include "m2/btlv_effect.h"
 #include "pending_procs.h"
 
 namespace QZ_NS {
@@ -69,18 +71,51 @@ BOOL BtlRecReader_IsReadComplete(const BtlRecReader *, u32) { return TRUE; }
 // ---------------------------------------------------------------- the battle server, clients, view and network
 
 
-// Stand in for the view: nothing to start.
-void BtlvCore_InitSystem(HeapID) {}
-// Stand in for the view: nothing to stop.
-void BtlvCore_ExitSystem(void) {}
-// Stand in for the view: no graphics to reset.
-void BtlvCore_ResetGraphics(HeapID) {}
-// Stand in for the view: none.
-BtlvCore *BtlvCore_Create(BtlMainWork *, BattleClient *, VoskCon *, BOOL, HeapID) { return nullptr; }
-// Stand in for the view: nothing to delete.
-void BtlvCore_Delete(BtlvCore *) {}
-// Stand in for the view: nothing to draw.
-void BtlvCore_Update(BtlvCore *) {}
+// ---- the view's lower screen: the demo's finger touches at once
+struct BtlvScd {
+  u8 keyCursorFlag;
+  u32 result;
+};
+// Stand in for the lower screen: a controller with its flag and result.
+BtlvScd *BtlvScd_Create(BtlvCore *, BtlMainWork *, VoskCon *, QJL_TCBExMgr *, QJL_Font *, BattleClient *, BOOL,
+                        HeapID heap) {
+  return (BtlvScd *)QJL_HeapAlloc(heap, sizeof(BtlvScd), TRUE);
+}
+// Stand in for the lower screen: frees the controller.
+void BtlvScd_Delete(BtlvScd *scd) { QJL_HeapFree(scd); }
+// Stand in for the lower screen: no input.
+void BtlvScd_CreateInput(BtlvScd *) {}
+// Stand in for the lower screen: the controller's own flag.
+u8 *BtlvScd_GetKeyCursorFlag(BtlvScd *scd) { return &scd->keyCursorFlag; }
+// Stand in for the lower screen: no recorder page.
+void BtlvScd_ShowRecorderScreen(BtlvScd *, BtlvRecorderParam *) {}
+// Stand in for the lower screen: the finger has touched.
+void BtlvScd_StartCommandDemo(BtlvScd *scd, BattleVren *, u32, u32 *) { scd->result = 1; }
+// Stand in for the lower screen: the finger has touched.
+void BtlvScd_StartMoveDemo(BtlvScd *scd, BattleVren *, u32 *) { scd->result = 1; }
+// Stand in for the lower screen: the last page's result.
+u32 BtlvScd_GetCommandResult(BtlvScd *scd) { return scd->result; }
+// Stand in for the lower screen: back on standby.
+void BtlvScd_ResetScreen(BtlvScd *scd) { scd->result = 0; }
+// Stand in for the lower screen: never busy.
+BOOL BtlvScd_IsIdle(BtlvScd *) { return TRUE; }
+
+// ---- the battle effect system: idle at once, gauges set at once, no sprites
+// Stand in for the effect system: an empty set-up record.
+BtlvEffectSetup *BtlvEffect_CreateSetup(BtlMainWork *, BtlvScu *, HeapID heap) {
+  return (BtlvEffectSetup *)QJL_HeapAlloc(heap, sizeof(u32), TRUE);
+}
+// Stand in for the effect system: nothing to create.
+void BtlvEffect_Init(BtlvEffectSetup *, QJL_Font *, HeapID) {}
+// Stand in for the effect system: nothing to free.
+void BtlvEffect_Exit(void) {}
+// Stand in for the effect system: nothing runs.
+void BtlvEffect_Main(void) {}
+// Stand in for the effect system: no ball.
+void BtlvEffect_StartBallThrow(u32, u16, u32, BOOL, BOOL) {}
+// Stand in for the effect system: nothing paused.
+void BtlvEffect_Resume(void) {}
+
 // Stand in for the effect system: no palette fade of its own yet.
 PaletteFade *BtlvEffect_GetPaletteFade(void) { return nullptr; }
 // Stand in for the effect system: the move animation ends at once.

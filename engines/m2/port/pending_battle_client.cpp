@@ -16,10 +16,15 @@
 #include "m2/btl_adapter.h"
 #include "m2/btl_calc.h"
 #include "m2/btl_client.h"
+#include "m2/btl_client_exit.h"
+#include "m2/btl_client_exp.h"
 #include "m2/btl_client_ai.h"
 #include "m2/btl_client_replace.h"
 #include "m2/btl_client_select.h"
 #include "m2/btl_rule_lists.h"
+#include "m2/btlv_effect.h"
+#include "m2/btlv_scu.h"
+#include "m2/btlv_scu_encount.h"
 #include "m2/btl_server.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
@@ -107,6 +112,10 @@ void BattleClient_SetRecPlayData(BattleClient *client, BtlRecReader *reader) {
 void BattleClient_StartChapterSkip(BattleClient *, u32) {}
 // Stand in for the playback: no chapter skip to end.
 void BattleClient_EndChapterSkip(BattleClient *) {}
+// Stand in for the playback: a client of kind 2 plays a recording.
+BOOL BattleClient_IsRecPlay(const BattleClient *client) { return client->kind == CLIENT_KIND_RECPLAY; }
+// Stand in for the playback: the chapters the recording holds.
+u32 BattleClient_GetRecMaxChapter(const BattleClient *client) { return client->recPlayer.maxChapter; }
 // Stand in for the playback: never skipping.
 BOOL BattleClient_IsChapterSkipping(const BattleClient *) { return FALSE; }
 // Stand in for the playback's control: nothing to start with.
@@ -126,25 +135,13 @@ BOOL RecPlayer_CheckQuitDone(const RecPlayer *) { return TRUE; }
 // Stand in for the recording reader: no turn chunk passed.
 u32 BtlRecReader_SkipTurnChunk(BtlRecReader *, u32) { return 0; }
 
-// ---- the end of the battle
-// Stand in for the trainer battle's end: done at once.
-BOOL BattleClient_ExitTrainerBattle(BattleClient *, u32 *) { return TRUE; }
-// Stand in for the trainer battle's end in a playback: done at once.
-BOOL BattleClient_RecPlayExitTrainerBattle(BattleClient *, u32 *) { return TRUE; }
-// Stand in for the facility battle's end: done at once.
-BOOL BattleClient_ExitFacilityBattle(BattleClient *, u32 *) { return TRUE; }
-// Stand in for the facility battle's end in a playback: done at once.
-BOOL BattleClient_RecPlayExitFacilityBattle(BattleClient *, u32 *) { return TRUE; }
-// Stand in for the won wild battle's end: done at once.
-BOOL BattleClient_ExitWildBattleWin(BattleClient *, u32 *) { return TRUE; }
-// Stand in for the lost wild battle's end: done at once.
-BOOL BattleClient_ExitWildBattleLose(BattleClient *, u32 *) { return TRUE; }
-// Stand in for the link battle's end: done at once.
-BOOL BattleClient_ExitCommBattle(BattleClient *, u32 *) { return TRUE; }
-// Stand in for the link battle's end in a playback: done at once.
-BOOL BattleClient_RecPlayExitCommBattle(BattleClient *, u32 *) { return TRUE; }
-// Stand in for the time-up message: done at once.
-BOOL BattleClient_ShowTimeUpMsg(BattleClient *, u32 *) { return TRUE; }
+// ---- what the end of the battle asks of the view
+// Stand in for the view's message buffer: nothing kept.
+void BtlvCore_CopyMsgStr(BtlvCore *, const QJL_StrBuf *) {}
+// Stand in for the view: no message.
+void BtlvCore_StartMadeMsg(BtlvCore *) {}
+// Stand in for the effect system: no sprite to animate.
+void BtlvMcss_SetAnimation(BtlvMcss *, u32, u32) {}
 
 // ---- the film studio, the trainer AI, the recorder and the sweep hooks
 // Stand in for the film studio: no audience.
@@ -227,26 +224,6 @@ void PortSweep_VoskList(BtlvCore *core, u32 listType, u32 posIndex, BOOL barred,
 }
 
 // ---- the view
-// Stand in for the message description: cleared, with its kind, id and the usual wait.
-void Btlv_StringParam_Setup(Btlv_StringParam *param, u8 kind, u16 id) {
-  std::memset(param, 0, sizeof *param);
-  param->id = id;
-  param->kindAndCount = kind & 0xF;
-  param->wait = BTLV_STR_WAIT_DEFAULT;
-}
-// Stand in for the message description: one more argument while there is room.
-void Btlv_StringParam_AddArg(Btlv_StringParam *param, s32 value) {
-  const u32 count = param->kindAndCount >> 4;
-  if (count >= BTLV_STR_ARGS) return;
-  param->args[count] = value;
-  param->kindAndCount = (u8)((param->kindAndCount & 0xF) | (count + 1) << 4);
-}
-// Stand in for the message description: its wait.
-void Btlv_StringParam_SetWait(Btlv_StringParam *param, u8 wait) { param->wait = wait; }
-// Stand in for the view's commands: nothing to start.
-void BtlvCore_StartCommand(BtlvCore *, u32) {}
-// Stand in for the view's commands: done at once.
-BOOL BtlvCore_WaitCommand(BtlvCore *) { return TRUE; }
 // Stand in for the view's timer: none made.
 void BtlvCore_CreateTimer(BtlvCore *, u32, u32) {}
 // Stand in for the view's timer: never up.
@@ -319,18 +296,50 @@ void BtlvCore_OpenAbilityWindow(BtlvCore *, u32) {}
 // Stand in for the view: no window.
 void BtlvCore_CloseAbilityWindow(BtlvCore *, u32) {}
 
-// ---- experience
-// Stand in for the experience display: the client's creature takes the
-// experience as the server's did, levels and all, so both copies agree.
-BOOL BattleClient_ScExpGain(BattleClient *client, u32 *, const s32 *args) {
-  BattleVren *v = args[0] >= 0 && args[0] < (s32)BTL_VRENS ? GetVoskParam(client->container, (u32)args[0]) : nullptr;
-  if (!v) return TRUE;
-  u32 remaining = (u32)args[1];
-  u8 info[32] = {};
-  while (BattleVren_AddExp(v, &remaining, info)) {
-  }
+// ---- what the experience display asks of the view
+// Stand in for the view: no message, the callback never called.
+void BtlvCore_StartMsgCallback(BtlvCore *, const Btlv_StringParam *, u32 (*)(u32)) {}
+// Stand in for the view: no effect.
+void BtlvCore_StartPosEffect(BtlvCore *, u32, u32) {}
+// Stand in for the view: done at once.
+BOOL BtlvCore_WaitPosEffect(BtlvCore *) { return TRUE; }
+// Stand in for the view: no window.
+void BtlvCore_StartLevelUpWin(BtlvCore *, BattleVren *, const BattleVrenLevelUp *) {}
+// Stand in for the view: ready at once.
+BOOL BtlvCore_WaitLevelUpWin(BtlvCore *) { return TRUE; }
+// Stand in for the view: no window.
+void BtlvCore_StartLevelUpStats(BtlvCore *) {}
+// Stand in for the view: ready at once.
+BOOL BtlvCore_WaitLevelUpStats(BtlvCore *) { return TRUE; }
+// Stand in for the view: no window.
+void BtlvCore_StartCloseLevelUpWin(BtlvCore *) {}
+// Stand in for the view: closed at once.
+BOOL BtlvCore_WaitCloseLevelUpWin(BtlvCore *) { return TRUE; }
+// Stand in for the forget-move screen: nothing to start.
+void BtlvCore_StartForgetMoveSelect(BtlvCore *, u32, u32) {}
+// Stand in for the forget-move screen: the first move is chosen, so a
+// "yes" to the question always ends in a move learned.
+BOOL BtlvCore_WaitForgetMoveSelect(BtlvCore *, u8 *slot) {
+  *slot = 0;
   return TRUE;
 }
+// Stand in for the effect system: no gauge.
+void BtlvEffect_CalcGaugeExp(u32, u32, BattleVren *) {}
+// Stand in for the effect system: no gauge.
+void BtlvEffect_CalcGaugeExpLevelUp(u32, BattleVren *) {}
+// Stand in for the effect system: no gauges.
+BOOL BtlvEffect_CheckGaugeExist(u32) { return FALSE; }
+
+// ---- what the entry sequences ask of the upper-screen unit and the effect system
+// Stand in for the effect system: no sprites.
+void BtlvEffect_SetVoskAnimeSpeed(u32, u32) {}
+// Stand in for the effect system: no ball gauge.
+void BtlvEffect_AddBallGauge(const BtlvScuBallGauge *) {}
+// Stand in for the effect system: no ball gauge.
+void BtlvEffect_DelBallGauge(u32) {}
+// Stand in for the effect system: no ball gauge runs.
+BOOL BtlvEffect_IsBallGaugeBusy(u32) { return FALSE; }
+
 // Stand in for the sweep's command hook: the next command as read.
 u32 PortSweep_ReadCmd(BattleClient *, BtlServerCmdQueue *queue, s32 *args) {
   return BtlServerCmdQueue_Read(queue, (u32 *)args);
@@ -464,8 +473,6 @@ void AnswerMove(s32 answer, u32 from) {
 void BtlvCore_StartMsg(BtlvCore *, const Btlv_StringParam *message) { LogMsg(message); }
 // Stand in for the view's messages: noted, done at once.
 void BtlvCore_PrintMsg(BtlvCore *, const Btlv_StringParam *message) { LogMsg(message); }
-// Stand in for the view's messages: a message is always just done.
-BOOL BtlvCore_IsMsgJustDone(BtlvCore *) { return TRUE; }
 // Stand in for the trainer's message: none shown.
 BOOL BtlvCore_StartMsgTrainer(BtlvCore *, u32, u32) { return FALSE; }
 // Stand in for the waiting message: nothing shown.

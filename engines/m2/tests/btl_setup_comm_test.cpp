@@ -129,7 +129,8 @@ class CommSetup : public m2test::BattleGameTest {
     r[31] = flags;
   }
   // Runs the process to its end, button A pressed every other frame, noting
-  // the work once its setup is done.
+  // the work once its setup is done; FRAME_LIMIT frames at most.
+  static constexpr int FRAME_LIMIT = 1500;
   int Run(BtlSetup *setup) {
     static PROC_FUNCTIONS procs = {BtlMain_ProcInit, BtlMain_ProcMain, BtlMain_ProcExit};
     QJL_ProcMgr *mgr = QJL_ProcMgrCreate(0);
@@ -139,7 +140,7 @@ class CommSetup : public m2test::BattleGameTest {
     for (;;) {
       m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);  // the battle's end waits for a button
       GCTX_HIDUpdate();
-      if (QJL_ProcMgrUpdate(mgr) == 0 || ++frames >= 500) break;
+      if (QJL_ProcMgrUpdate(mgr) == 0 || ++frames >= FRAME_LIMIT) break;
       BtlMainWork *w = mgr->current ? (BtlMainWork *)mgr->current->work : nullptr;
       if (!w || !w->mainLoop || built_.seen) continue;
       built_.seen = true;
@@ -267,7 +268,9 @@ TEST_F(CommSetup, AMultiBattleAgainstTheAiExchangesTwoExtraPartiesAndTrainers) {
   }
   PeerParty(2, {29});
   PeerInfo(2, "Cid");
-  ASSERT_LT(Run(s), 500);
+  // The entry sequence shows both sides' trainers and send-outs, and in a
+  // link battle each of its lines waits its whole 80 frames.
+  ASSERT_LT(Run(s), FRAME_LIMIT);
   EXPECT_EQ(gBtlNetTimingsStarted & 0x3C0, 0x3C0u) << "timings 6, 7, 8 and 9";
   EXPECT_TRUE(built_.clients[0] && built_.clients[1] && built_.clients[3]);
   EXPECT_FALSE(built_.clients[2]) << "the ally plays on its own machine";

@@ -12,10 +12,13 @@
 #include <vector>
 
 #include "m2_test.h"
+#include "battle_game_fixture.h"
 #include "btl_kit_party.h"
+#include "btl_view_log.h"
 #include "btl_server_support.h"
 #include "hid_frames.h"
 #include "kit_field_process.h"
+#include "m2/text_rnd.h"
 #include "m2/pass_power.h"
 #include "m2/btl_adapter.h"
 #include "m2/btl_client.h"
@@ -108,8 +111,13 @@ class WholeTrainerBattle : public m2test::KitFieldProcess {
     for (const char *a : {"a/0/0/2", "a/0/1/6", "a/0/1/7", "a/0/1/8", "a/0/1/9", "a/0/2/1", "a/0/2/4", "a/3/0/2",
                           "a/0/8/9", "a/0/9/0", "a/0/9/1", "a/0/9/2"})
       if (!std::filesystem::exists(a)) UseKitArchive(a);
+    // The view's screens and fonts.
+    for (const char *a : {"a/0/1/1", "a/0/2/3"})
+      if (!std::filesystem::exists(a)) UseKitArchive(a);
     QVL_PersonalInit(0);
     PassPower_Init();  // as the game starts: no power active
+    QJL_TextRndInit(0);  // and the text renderer the view prints with
+    m2test::StartMusicStack();
     gEvolutions.clear();
     EVOLUTION_DEMO_PROC_FUNCTIONS.init = RecordEvolution;
     gFadeSet = true;
@@ -193,7 +201,7 @@ TEST_F(WholeTrainerBattle, TheKitsTrainerBattleFromTheFieldToTheFieldAgain) {
   Written w;
   bool returned = false;
   int frames = 0;
-  for (; GSYS_CheckNowEvent(&sys_) && frames < 3000; frames++) {
+  for (; GSYS_CheckNowEvent(&sys_) && frames < m2test::kBattleFrames; frames++) {
     m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);  // the battle's end waits for a button
     GCTX_HIDUpdate();
     GSYS_Update(&sys_);
@@ -211,7 +219,7 @@ TEST_F(WholeTrainerBattle, TheKitsTrainerBattleFromTheFieldToTheFieldAgain) {
       for (u32 i = 0; i < 2 && i < w.foeCount; i++) w.foes[i] = StatsOf(VoskParty_GetVsk(setup->parties[1], i));
     }
   }
-  ASSERT_LT(frames, 3000);
+  ASSERT_LT(frames, m2test::kBattleFrames);
   ASSERT_TRUE(returned) << "the return ran";
 
   // The player's client: the start, three action selections, the trainer's
@@ -308,6 +316,63 @@ TEST_F(WholeTrainerBattle, TheKitsTrainerBattleFromTheFieldToTheFieldAgain) {
   Leave(field);
 }
 
+// The kit's trainer battle as the player's view is asked to show it: the
+// lead, with free move slots, levels up and learns the move of level 21;
+// then the win, the trainer stepping in for its line, and the prize.
+TEST_F(WholeTrainerBattle, TheLevelUpLearnsIntoAFreeSlotAndTheTrainersLineAndPrizeFollow) {
+  Field *field = Enter();
+  ASSERT_NE(field, nullptr);
+  GameData *gd = GSYS_GetGameData(&sys_);
+  VoskParty *party = GameData_GetParty(gd);
+  m2test::FillKitBattleParty(party);
+  const u16 name[] = {0x101, 0x102, 0xFFFF};
+  copyTrainerName(GetGameDataPlayerInfo(gd), name);
+  for (u32 i = 0; i < VoskParty_GetVskCount(party); i++)
+    VoskParty_SetupMetData(VoskParty_GetVsk(party, i), 0, GetGameDataPlayerInfo(gd), 0, 0);
+  PartyVsk *lead = VoskParty_GetVsk(party, 0);
+  const u32 startExp = QVL_UtilGetVskLvExp(1, 0, 21) - 40;
+  VoskParty_SetParam(lead, P_EXP, &startExp);
+  // Fighting with 281 and 282 only, two slots free for move 280 of level 21.
+  VoskParty_SetMove(lead, 281, 0);
+  VoskParty_SetMove(lead, 282, 1);
+  VoskParty_SetMove(lead, 0, 2);
+  gPinned = {1, 0x5D588B656C078965ull, 0x269EC3ull};
+  gPin = true;
+  GameEvent *event = EventTrainerBattleCall_Create(&sys_, field, 0, 0, m2test::kKitBattleTrainer, 0, 0);
+  BtlSetup *setup = ((BattleCallWork *)GameEvent_GetData(event))->setup;
+  GSYS_SetNowEvent(&sys_, event);
+  m2test::View() = {};
+  m2test::View().on = true;
+  s32 money = -1;
+  int frames = 0;
+  for (; GSYS_CheckNowEvent(&sys_) && frames < m2test::kBattleFrames; frames++) {
+    m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
+    GCTX_HIDUpdate();
+    GSYS_Update(&sys_);
+    QJL_VBlankUpdate();
+    if (money < 0 && QJL_HeapStatusCheck(BTLRET_HEAP)) money = setup->money;
+  }
+  const m2test::ViewLog seen = m2test::View();
+  m2test::View() = {};
+  ASSERT_LT(frames, m2test::kBattleFrames);
+  ASSERT_GT(money, 0);
+  const auto at = [&](const std::string &line) {
+    return std::find(seen.seen.begin(), seen.seen.end(), line) - seen.seen.begin();
+  };
+  const std::vector<std::string> order{"msg 60 0 21",     "str 5 3 0 280 wait 80", "msg 44 1 0",
+                                       "effect 624",      "line 10 1",             "msg 58 0 " + std::to_string(money)};
+  for (u32 i = 0; i < order.size(); i++) {
+    EXPECT_LT(at(order[i]), (s64)seen.seen.size()) << order[i] << " is shown";
+    if (i) {
+      EXPECT_LT(at(order[i - 1]), at(order[i])) << order[i - 1] << " before " << order[i];
+    }
+  }
+  EXPECT_EQ(Get(lead, 54 + 2), 280u) << "learned into the first free slot, kept in the saved game";
+  field = GSYS_GetField(&sys_);
+  ASSERT_NE(field, nullptr);
+  Leave(field);
+}
+
 // The kit's trainer 11 from the field: a level-20 ground lead (species 612)
 // with its own-type move 287 against a pure poison foe, which ground hits
 // double, the foe answering with its neutral water move 281 until it falls;
@@ -339,7 +404,7 @@ TEST_F(WholeTrainerBattle, ASuperEffectiveOwnTypeHitIsTheFormulaDoubled) {
   u32 foeCount = 0;
   Stats foe{};
   int frames = 0;
-  for (; GSYS_CheckNowEvent(&sys_) && frames < 3000; frames++) {
+  for (; GSYS_CheckNowEvent(&sys_) && frames < m2test::kBattleFrames; frames++) {
     m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
     GCTX_HIDUpdate();
     GSYS_Update(&sys_);
@@ -350,7 +415,7 @@ TEST_F(WholeTrainerBattle, ASuperEffectiveOwnTypeHitIsTheFormulaDoubled) {
       if (foeCount) foe = StatsOf(VoskParty_GetVsk(setup->parties[1], 0));
     }
   }
-  ASSERT_LT(frames, 3000);
+  ASSERT_LT(frames, m2test::kBattleFrames);
   ASSERT_GE(result, 0) << "the return ran";
   EXPECT_EQ(result, BTL_RES_WIN);
 
@@ -412,13 +477,13 @@ TEST_F(WholeTrainerBattle, TheTrainersAIUsesItsPotionOnceAtAQuarterOfItsHP) {
   VoskParty_SetParam(foeLead, P_HP, &quarter);
   GSYS_SetNowEvent(&sys_, event);
   int frames = 0;
-  for (; GSYS_CheckNowEvent(&sys_) && frames < 3000; frames++) {
+  for (; GSYS_CheckNowEvent(&sys_) && frames < m2test::kBattleFrames; frames++) {
     m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
     GCTX_HIDUpdate();
     GSYS_Update(&sys_);
     QJL_VBlankUpdate();
   }
-  ASSERT_LT(frames, 3000);
+  ASSERT_LT(frames, m2test::kBattleFrames);
 
   std::vector<u32> usedOn;  // the turns the trainer's item use was announced
   u32 turn = 0;
@@ -537,7 +602,7 @@ TEST_F(WholeTrainerBattle, AfterEveryPacketThePlayersClientHoldsTheServersCreatu
   GSYS_SetNowEvent(&sys_, event);
   s32 result = -1;
   int frames = 0;
-  for (; GSYS_CheckNowEvent(&sys_) && frames < 3000; frames++) {
+  for (; GSYS_CheckNowEvent(&sys_) && frames < m2test::kBattleFrames; frames++) {
     m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
     GCTX_HIDUpdate();
     GSYS_Update(&sys_);
@@ -545,7 +610,7 @@ TEST_F(WholeTrainerBattle, AfterEveryPacketThePlayersClientHoldsTheServersCreatu
     if (result < 0 && QJL_HeapStatusCheck(BTLRET_HEAP)) result = setup->result;
   }
   BattleClient_SetRecvHook(BtlClientLogHook);
-  ASSERT_LT(frames, 3000);
+  ASSERT_LT(frames, m2test::kBattleFrames);
 
   const std::vector<u32> sent = m2test::SentCmdNumbers();
   EXPECT_EQ(std::count(sent.begin(), sent.end(), (u32)SVCMD_SELECT_ACTION), 3) << "three turns";

@@ -95,9 +95,13 @@ set(M2_BATTLE
   src/battle/btl_client_cmd.cpp
   src/battle/btl_client_check.cpp
   src/battle/btl_client_select.cpp
+  src/battle/btl_client_exit.cpp
+  src/battle/btl_client_exp.cpp
+  src/battle/btlv_scu_encount.cpp
   src/battle/btl_client_replace.cpp
   src/battle/btl_client_ai.cpp
   src/battle/btl_capture.cpp
+  src/battle/btlv_core.cpp
   src/battle/btlv_scu.cpp
   src/battle/btlv_scu_gauge.cpp
 
