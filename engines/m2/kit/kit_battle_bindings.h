@@ -229,7 +229,269 @@ inline const std::vector<BoundHandlerList> &BattleHandlerBindings() {
     b.push_back({"btl_ability_stat_sHandlersSpeedBoost", {{119, "EVENT_TURN_CHECK"}}});
     b.push_back({"btl_ability_stat_sHandlersMoody", {{119, "EVENT_TURN_CHECK"}}});
 
-    // ---- item handler lists (btl_item_event): none yet, every row is empty
+    // ---- item handler lists (btl_item_event)
+    // Status and stat restoring items (btl_item_status): the berries look at
+    // the reaction check, at entry and at every action's end; the herbs at
+    // the reaction check, the action's end, a stat change and the turn
+    // check; the use answers the held use and the temporary one.
+    b.push_back({"btl_item_status_sHandlersSislaelBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_status_sHandlersVivasoxBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_status_sHandlersKesneivBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_status_sHandlersLoflaesBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_status_sHandlersGofabaBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_status_sHandlersZeitouBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_status_sHandlersVakaBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_status_sHandlersMentalHerb",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {2, "EVENT_ACTION_END"}, {114, "EVENT_EQUIP_ITEM"},
+                  {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_status_sHandlersWhiteHerb",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {2, "EVENT_ACTION_END"}, {93, "EVENT_STAT_CHANGE_APPLIED"},
+                  {119, "EVENT_TURN_CHECK"}, {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    // HP and PP restoring berries (btl_item_recover): the HP berries at the
+    // reaction check, at entry and at any action's end; the super-effective
+    // one at the first damage reaction; the PP berry after its move, at the
+    // reaction check, at entry and the turn check, and as PP is lowered.
+    b.push_back({"btl_item_recover_sHandlersMukrethBerry",
+                 {{4, "EVENT_MOVE_SEQ_END"}, {145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"},
+                  {119, "EVENT_TURN_CHECK"}, {79, "EVENT_DECREMENT_PP"}, {114, "EVENT_EQUIP_ITEM"},
+                  {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_recover_sHandlersSkiarkBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_recover_sHandlersBerryJuice",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}}});
+    b.push_back({"btl_item_recover_sHandlersZhizheBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_recover_sHandlersRomethBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_recover_sHandlersDrelmoBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_recover_sHandlersLaneirBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_recover_sHandlersVryloBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_recover_sHandlersDrorouBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_recover_sHandlersVizaviVorir", {{74, "EVENT_DAMAGE_REACTION_1"}, {114, "EVENT_EQUIP_ITEM"}}});
+    // Pinch stat and priority berries (btl_item_pinch): the stat berries at
+    // the reaction check, at entry and at any action's end; the accuracy
+    // berry at the reaction check, its holder's move's end, any action's end
+    // and entry; the priority berry at the bracket check.
+    b.push_back({"btl_item_pinch_sHandlersStosiarBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_pinch_sHandlersStofeBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_pinch_sHandlersThitreiBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_pinch_sHandlersRagouBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_pinch_sHandlersZopiarkBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_pinch_sHandlersPoslirnBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_pinch_sHandlersMethouBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {85, "EVENT_MEMBER_IN"}, {2, "EVENT_ACTION_END"},
+                  {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_pinch_sHandlersFleklaBerry",
+                 {{145, "EVENT_CHECK_ITEM_REACTION"}, {4, "EVENT_MOVE_SEQ_END"}, {2, "EVENT_ACTION_END"},
+                  {85, "EVENT_MEMBER_IN"}, {114, "EVENT_EQUIP_ITEM"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_pinch_sHandlersSlopeiBerry", {{15, "EVENT_CHECK_SPECIAL_PRIORITY"}, {114, "EVENT_EQUIP_ITEM"}}});
+    // Type-resist and retaliation berries (btl_item_resist): the resist at
+    // the damage calculation and its eating at the hit's first end; the
+    // retaliation at the first damage reaction.
+    b.push_back({"btl_item_resist_sHandlersFliarkBerry",
+                 {{71, "EVENT_DAMAGE_PROCESS"}, {132, "EVENT_DAMAGE_PROCESS_END_HIT_1"}}});
+    b.push_back({"btl_item_resist_sHandlersKlupivBerry",
+                 {{71, "EVENT_DAMAGE_PROCESS"}, {132, "EVENT_DAMAGE_PROCESS_END_HIT_1"}}});
+    b.push_back({"btl_item_resist_sHandlersPremelBerry",
+                 {{71, "EVENT_DAMAGE_PROCESS"}, {132, "EVENT_DAMAGE_PROCESS_END_HIT_1"}}});
+    b.push_back({"btl_item_resist_sHandlersNaegasBerry",
+                 {{71, "EVENT_DAMAGE_PROCESS"}, {132, "EVENT_DAMAGE_PROCESS_END_HIT_1"}}});
+    b.push_back({"btl_item_resist_sHandlersStytoBerry",
+                 {{71, "EVENT_DAMAGE_PROCESS"}, {132, "EVENT_DAMAGE_PROCESS_END_HIT_1"}}});
+    b.push_back({"btl_item_resist_sHandlersBamodurnBerry",
+                 {{71, "EVENT_DAMAGE_PROCESS"}, {132, "EVENT_DAMAGE_PROCESS_END_HIT_1"}}});
+    b.push_back({"btl_item_resist_sHandlersBovurnBerry",
+                 {{71, "EVENT_DAMAGE_PROCESS"}, {132, "EVENT_DAMAGE_PROCESS_END_HIT_1"}}});
+    b.push_back({"btl_item_resist_sHandlersDavraBerry",
+                 {{71, "EVENT_DAMAGE_PROCESS"}, {132, "EVENT_DAMAGE_PROCESS_END_HIT_1"}}});
+    b.push_back({"btl_item_resist_sHandlersVriathBerry",
+                 {{71, "EVENT_DAMAGE_PROCESS"}, {132, "EVENT_DAMAGE_PROCESS_END_HIT_1"}}});
+    b.push_back({"btl_item_resist_sHandlersSleivovBerry",
+                 {{71, "EVENT_DAMAGE_PROCESS"}, {132, "EVENT_DAMAGE_PROCESS_END_HIT_1"}}});
+    b.push_back({"btl_item_resist_sHandlersZezuBerry",
+                 {{71, "EVENT_DAMAGE_PROCESS"}, {132, "EVENT_DAMAGE_PROCESS_END_HIT_1"}}});
+    b.push_back({"btl_item_resist_sHandlersThakarkBerry",
+                 {{71, "EVENT_DAMAGE_PROCESS"}, {132, "EVENT_DAMAGE_PROCESS_END_HIT_1"}}});
+    b.push_back({"btl_item_resist_sHandlersToklirBerry",
+                 {{71, "EVENT_DAMAGE_PROCESS"}, {132, "EVENT_DAMAGE_PROCESS_END_HIT_1"}}});
+    b.push_back({"btl_item_resist_sHandlersTreilBerry",
+                 {{71, "EVENT_DAMAGE_PROCESS"}, {132, "EVENT_DAMAGE_PROCESS_END_HIT_1"}}});
+    b.push_back({"btl_item_resist_sHandlersDreitheBerry",
+                 {{71, "EVENT_DAMAGE_PROCESS"}, {132, "EVENT_DAMAGE_PROCESS_END_HIT_1"}}});
+    b.push_back({"btl_item_resist_sHandlersThazhouBerry",
+                 {{71, "EVENT_DAMAGE_PROCESS"}, {132, "EVENT_DAMAGE_PROCESS_END_HIT_1"}}});
+    b.push_back({"btl_item_resist_sHandlersKosebeiBerry",
+                 {{71, "EVENT_DAMAGE_PROCESS"}, {132, "EVENT_DAMAGE_PROCESS_END_HIT_1"}}});
+    b.push_back({"btl_item_resist_sHandlersTratramBerry", {{74, "EVENT_DAMAGE_REACTION_1"}, {114, "EVENT_EQUIP_ITEM"}}});
+    b.push_back({"btl_item_resist_sHandlersTeikrexBerry", {{74, "EVENT_DAMAGE_REACTION_1"}, {114, "EVENT_EQUIP_ITEM"}}});
+    // Move power and damage items (btl_item_power): the boosters, plates,
+    // power items and orbs at the move's power; the super-effective, recoil
+    // and repeat boosters at the damage calculation, the recoil once the
+    // hit has ended; the drain booster at the drain amount.
+    b.push_back({"btl_item_power_sHandlersSilverPowder", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersSoftSand", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersHardStone", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersMiracleSeed", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersBlackGlasses", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersBlackBelt", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersMagnet", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersMetalCoat", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersMysticWater", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersSharpBeak", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersNeverMeltIce", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersSpellTag", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersTwistedSpoon", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersCharcoal", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersDragonFang", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersSilkScarf", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersOddIncense", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersRockIncense", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersWaveIncense", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersSeaIncense", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersRoseIncense", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersFlamePlate", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersSplashPlate", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersZapPlate", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersMeadowPlate", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersIciclePlate", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersFistPlate", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersToxicPlate", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersEarthPlate", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersSkyPlate", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersMindPlate", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersInsectPlate", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersStonePlate", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersSpookyPlate", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersDracoPlate", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersDreadPlate", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersIronPlate", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersPoisonBarb", {{56, "EVENT_MOVE_POWER"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_power_sHandlersMuscleBand", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersWiseGlasses", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersExpertBelt", {{71, "EVENT_DAMAGE_PROCESS"}}});
+    b.push_back({"btl_item_power_sHandlersLifeOrb", {{136, "EVENT_DAMAGE_PROCESS_END"}, {71, "EVENT_DAMAGE_PROCESS"}}});
+    b.push_back({"btl_item_power_sHandlersMetronomeItem", {{71, "EVENT_DAMAGE_PROCESS"}}});
+    b.push_back({"btl_item_power_sHandlersLustrousOrb", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersAdamantOrb", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersZevethaOrb", {{56, "EVENT_MOVE_POWER"}}});
+    b.push_back({"btl_item_power_sHandlersBigRoot", {{140, "EVENT_CALC_DRAIN_AMOUNT"}}});
+    // Stat modifier items (btl_item_stat): the attacking and defending
+    // stats, the speed, the floating check and the weight; the choice lock
+    // once a move is recorded, and its end when the item is about to change.
+    b.push_back({"btl_item_stat_sHandlersLightBall", {{59, "EVENT_ATTACKER_POWER"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_stat_sHandlersThickClub", {{59, "EVENT_ATTACKER_POWER"}}});
+    b.push_back({"btl_item_stat_sHandlersDeepSeaTooth", {{59, "EVENT_ATTACKER_POWER"}}});
+    b.push_back({"btl_item_stat_sHandlersDeepSeaScale", {{60, "EVENT_DEFENDER_GUARD"}}});
+    b.push_back({"btl_item_stat_sHandlersMetalPowder", {{60, "EVENT_DEFENDER_GUARD"}}});
+    b.push_back({"btl_item_stat_sHandlersQuickPowder", {{19, "EVENT_CALCULATE_SPEED"}}});
+    b.push_back({"btl_item_stat_sHandlersSoulDew", {{59, "EVENT_ATTACKER_POWER"}, {60, "EVENT_DEFENDER_GUARD"}}});
+    b.push_back({"btl_item_stat_sHandlersChoiceBand",
+                 {{35, "EVENT_AFTER_MOVE_RECORDED"}, {156, "EVENT_ITEM_SET_DECIDE"}, {59, "EVENT_ATTACKER_POWER"}}});
+    b.push_back({"btl_item_stat_sHandlersChoiceSpecs",
+                 {{35, "EVENT_AFTER_MOVE_RECORDED"}, {156, "EVENT_ITEM_SET_DECIDE"}, {59, "EVENT_ATTACKER_POWER"}}});
+    b.push_back({"btl_item_stat_sHandlersChoiceScarf",
+                 {{35, "EVENT_AFTER_MOVE_RECORDED"}, {156, "EVENT_ITEM_SET_DECIDE"}, {19, "EVENT_CALCULATE_SPEED"}}});
+    b.push_back({"btl_item_stat_sHandlersBybagrum", {{60, "EVENT_DEFENDER_GUARD"}}});
+    b.push_back({"btl_item_stat_sHandlersMachoBrace", {{19, "EVENT_CALCULATE_SPEED"}}});
+    b.push_back({"btl_item_stat_sHandlersPowerBracer", {{19, "EVENT_CALCULATE_SPEED"}}});
+    b.push_back({"btl_item_stat_sHandlersPowerBelt", {{19, "EVENT_CALCULATE_SPEED"}}});
+    b.push_back({"btl_item_stat_sHandlersPowerLens", {{19, "EVENT_CALCULATE_SPEED"}}});
+    b.push_back({"btl_item_stat_sHandlersPowerBand", {{19, "EVENT_CALCULATE_SPEED"}}});
+    b.push_back({"btl_item_stat_sHandlersPowerAnklet", {{19, "EVENT_CALCULATE_SPEED"}}});
+    b.push_back({"btl_item_stat_sHandlersPowerWeight", {{19, "EVENT_CALCULATE_SPEED"}}});
+    b.push_back({"btl_item_stat_sHandlersIronBall", {{19, "EVENT_CALCULATE_SPEED"}, {18, "EVENT_CHECK_FLOATING"}}});
+    b.push_back({"btl_item_stat_sHandlersFloatStone", {{123, "EVENT_GET_WEIGHT_RATIO"}}});
+    // Gems (btl_item_gem): the decision at the start of the damage
+    // processing, the boost at the move's power, the end after the damage.
+    b.push_back({"btl_item_gem_sHandlersFireGem",
+                 {{129, "EVENT_DAMAGE_PROCESS_START"}, {56, "EVENT_MOVE_POWER"}, {136, "EVENT_DAMAGE_PROCESS_END"}}});
+    b.push_back({"btl_item_gem_sHandlersWaterGem",
+                 {{129, "EVENT_DAMAGE_PROCESS_START"}, {56, "EVENT_MOVE_POWER"}, {136, "EVENT_DAMAGE_PROCESS_END"}}});
+    b.push_back({"btl_item_gem_sHandlersElectricGem",
+                 {{129, "EVENT_DAMAGE_PROCESS_START"}, {56, "EVENT_MOVE_POWER"}, {136, "EVENT_DAMAGE_PROCESS_END"}}});
+    b.push_back({"btl_item_gem_sHandlersGrassGem",
+                 {{129, "EVENT_DAMAGE_PROCESS_START"}, {56, "EVENT_MOVE_POWER"}, {136, "EVENT_DAMAGE_PROCESS_END"}}});
+    b.push_back({"btl_item_gem_sHandlersIceGem",
+                 {{129, "EVENT_DAMAGE_PROCESS_START"}, {56, "EVENT_MOVE_POWER"}, {136, "EVENT_DAMAGE_PROCESS_END"}}});
+    b.push_back({"btl_item_gem_sHandlersFightingGem",
+                 {{129, "EVENT_DAMAGE_PROCESS_START"}, {56, "EVENT_MOVE_POWER"}, {136, "EVENT_DAMAGE_PROCESS_END"}}});
+    b.push_back({"btl_item_gem_sHandlersPoisonGem",
+                 {{129, "EVENT_DAMAGE_PROCESS_START"}, {56, "EVENT_MOVE_POWER"}, {136, "EVENT_DAMAGE_PROCESS_END"}}});
+    b.push_back({"btl_item_gem_sHandlersGroundGem",
+                 {{129, "EVENT_DAMAGE_PROCESS_START"}, {56, "EVENT_MOVE_POWER"}, {136, "EVENT_DAMAGE_PROCESS_END"}}});
+    b.push_back({"btl_item_gem_sHandlersFlyingGem",
+                 {{129, "EVENT_DAMAGE_PROCESS_START"}, {56, "EVENT_MOVE_POWER"}, {136, "EVENT_DAMAGE_PROCESS_END"}}});
+    b.push_back({"btl_item_gem_sHandlersPsychicGem",
+                 {{129, "EVENT_DAMAGE_PROCESS_START"}, {56, "EVENT_MOVE_POWER"}, {136, "EVENT_DAMAGE_PROCESS_END"}}});
+    b.push_back({"btl_item_gem_sHandlersBugGem",
+                 {{129, "EVENT_DAMAGE_PROCESS_START"}, {56, "EVENT_MOVE_POWER"}, {136, "EVENT_DAMAGE_PROCESS_END"}}});
+    b.push_back({"btl_item_gem_sHandlersRockGem",
+                 {{129, "EVENT_DAMAGE_PROCESS_START"}, {56, "EVENT_MOVE_POWER"}, {136, "EVENT_DAMAGE_PROCESS_END"}}});
+    b.push_back({"btl_item_gem_sHandlersGhostGem",
+                 {{129, "EVENT_DAMAGE_PROCESS_START"}, {56, "EVENT_MOVE_POWER"}, {136, "EVENT_DAMAGE_PROCESS_END"}}});
+    b.push_back({"btl_item_gem_sHandlersDragonGem",
+                 {{129, "EVENT_DAMAGE_PROCESS_START"}, {56, "EVENT_MOVE_POWER"}, {136, "EVENT_DAMAGE_PROCESS_END"}}});
+    b.push_back({"btl_item_gem_sHandlersDarkGem",
+                 {{129, "EVENT_DAMAGE_PROCESS_START"}, {56, "EVENT_MOVE_POWER"}, {136, "EVENT_DAMAGE_PROCESS_END"}}});
+    b.push_back({"btl_item_gem_sHandlersSteelGem",
+                 {{129, "EVENT_DAMAGE_PROCESS_START"}, {56, "EVENT_MOVE_POWER"}, {136, "EVENT_DAMAGE_PROCESS_END"}}});
+    b.push_back({"btl_item_gem_sHandlersNormalGem",
+                 {{129, "EVENT_DAMAGE_PROCESS_START"}, {56, "EVENT_MOVE_POWER"}, {136, "EVENT_DAMAGE_PROCESS_END"}}});
+    // Accuracy, critical, priority, flinch and endure items (btl_item_hit):
+    // the move's accuracy, the critical check, the bracket check, the flinch
+    // chance, the endure check and its use.
+    b.push_back({"btl_item_hit_sHandlersBrightPowder", {{52, "EVENT_GET_MOVE_ACCURACY"}}});
+    b.push_back({"btl_item_hit_sHandlersLaxIncense", {{52, "EVENT_GET_MOVE_ACCURACY"}}});
+    b.push_back({"btl_item_hit_sHandlersWideLens", {{52, "EVENT_GET_MOVE_ACCURACY"}}});
+    b.push_back({"btl_item_hit_sHandlersZoomLens", {{52, "EVENT_GET_MOVE_ACCURACY"}}});
+    b.push_back({"btl_item_hit_sHandlersScopeLens", {{54, "EVENT_CHECK_CRITICAL"}}});
+    b.push_back({"btl_item_hit_sHandlersLuckyPunch", {{54, "EVENT_CHECK_CRITICAL"}}});
+    b.push_back({"btl_item_hit_sHandlersStick", {{54, "EVENT_CHECK_CRITICAL"}}});
+    b.push_back({"btl_item_hit_sHandlersQuickClaw", {{15, "EVENT_CHECK_SPECIAL_PRIORITY"}, {114, "EVENT_EQUIP_ITEM"}}});
+    b.push_back({"btl_item_hit_sHandlersLaggingTail", {{15, "EVENT_CHECK_SPECIAL_PRIORITY"}}});
+    b.push_back({"btl_item_hit_sHandlersKingsRock", {{108, "EVENT_GET_FLINCH_CHANCE"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_hit_sHandlersRazorFang", {{108, "EVENT_GET_FLINCH_CHANCE"}, {115, "EVENT_USE_TEMP_ITEM"}}});
+    b.push_back({"btl_item_hit_sHandlersFocusSash", {{116, "EVENT_CHECK_ENDURE"}, {117, "EVENT_ENDURE_USED"}}});
+    b.push_back({"btl_item_hit_sHandlersFocusBand",
+                 {{116, "EVENT_CHECK_ENDURE"}, {117, "EVENT_ENDURE_USED"}, {114, "EVENT_EQUIP_ITEM"}}});
 
     // ---- field, side and position effect handler lists (btl_field_effect,
     // btl_side_effect, btl_pos_effect); a handler named by its role takes

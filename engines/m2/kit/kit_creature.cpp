@@ -215,6 +215,7 @@ Bytes ItemArchive() {
     members.push_back(r);
   }
   BattleKitHandlerItems(members);
+  BattleKitItemFamilies(members);
   BattleKitExpItems(members);
   BattleKitBagItems(members);
   return romfix::Varc(members);

@@ -92,6 +92,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleHandlerListTables(t);
   BattleAbilityReactionTables(t);
   BattleAbilityTables(t);
+  BattleItemFamilyTables(t);
   FieldWeatherTables(t);
   FieldShopTables(t);
   PartySelectTables(t);

@@ -91,6 +91,8 @@ void BattleHandlerListTables(std::vector<Table> &t);          // kit_battle_move
 void BattleAbilityReactionTables(std::vector<Table> &t);      // kit_battle_ability_reactions.cpp
 void BattleKitHandlerMoves(std::vector<Bytes> &moves);        // kit_battle_moves.cpp: after BattleKitMoves
 void BattleKitHandlerItems(std::vector<Bytes> &records);      // kit_battle_abilities.cpp: into the item archive
+void BattleKitItemFamilies(std::vector<Bytes> &records);      // kit_battle_item_families.cpp: into the item archive
+void BattleItemFamilyTables(std::vector<Table> &t);           // kit_battle_item_families.cpp
 void BattleAbilityTables(std::vector<Table> &t);             // kit_battle_ability_stats.cpp
 void DayCarePersonal(std::vector<Bytes> &personal);           // kit_field_daycare.cpp
 void DayCareEggTables(std::vector<Table> &t);                 // kit_field_daycare.cpp

@@ -143,13 +143,21 @@ TEST_F(ItemEvents, AHeldItemAnswersAfterEveryOtherKindFasterHolderFirst) {
     u16 item;
     const char *what;
   } none[] = {{0, "nothing held"}, {150, "no row"}, {400, "its family is still empty"}};
+  // The table's empty list, as a row whose family has no handlers holds it.
+  const ItemEventAddFunc row0 = table_[0].add;
+  table_[0].add = [](u32 *count) -> const BattleEventHandlerRow * {
+    *count = 0;
+    return nullptr;
+  };
   for (const Case &c : none) {
     BattleVren *v = Holder(1, 6, 100, 100, 50, c.item);
     EXPECT_EQ(ItemEvent_AddItem(v), nullptr) << c.what;
     EXPECT_EQ(BattleEvent_SeekItem(EVENT_FACTOR_ITEM, 1), nullptr) << c.what;
   }
+  table_[0].add = row0;
   table_[BTL_ITEM_EVENT_ROWS - 1].add = List;
   EXPECT_EQ(ItemEvent_AddItemCore(slow, 0), nullptr) << "item 0 never matches, not even the last row";
+  table_[BTL_ITEM_EVENT_ROWS - 1].add = nullptr;
 }
 
 TEST_F(ItemEvents, RemovalSparesAnItemAttachedForOneUse) {

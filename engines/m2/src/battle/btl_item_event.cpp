@@ -10,6 +10,14 @@
 #include "m2/btl_event_id.h"
 #include "m2/btl_event_var.h"
 #include "m2/btl_handler_work.h"
+#include "m2/btl_item_gem.h"
+#include "m2/btl_item_hit.h"
+#include "m2/btl_item_pinch.h"
+#include "m2/btl_item_power.h"
+#include "m2/btl_item_recover.h"
+#include "m2/btl_item_resist.h"
+#include "m2/btl_item_stat.h"
+#include "m2/btl_item_status.h"
 #include "m2/btl_svflow_services.h"
 #include "m2/btl_vren.h"
 
@@ -28,107 +36,107 @@ const BattleEventHandlerRow *EmptyList(u32 *count) {
 // The item ids are the ROM's; the list functions the program's, one per
 // item, named in the comment.
 QZ_MACHDATA static ItemEventAddRow sItemEventAddTable[BTL_ITEM_EVENT_ROWS] = {
-    {0, EmptyList},  // 0 SislaelBerry
-    {0, EmptyList},  // 1 VivasoxBerry
-    {0, EmptyList},  // 2 KesneivBerry
-    {0, EmptyList},  // 3 LoflaesBerry
-    {0, EmptyList},  // 4 GofabaBerry
-    {0, EmptyList},  // 5 ZeitouBerry
-    {0, EmptyList},  // 6 VakaBerry
-    {0, EmptyList},  // 7 MukrethBerry
-    {0, EmptyList},  // 8 SkiarkBerry
-    {0, EmptyList},  // 9 BerryJuice
-    {0, EmptyList},  // 10 ZhizheBerry
-    {0, EmptyList},  // 11 RomethBerry
-    {0, EmptyList},  // 12 DrelmoBerry
-    {0, EmptyList},  // 13 LaneirBerry
-    {0, EmptyList},  // 14 VryloBerry
-    {0, EmptyList},  // 15 DrorouBerry
-    {0, EmptyList},  // 16 StosiarBerry
-    {0, EmptyList},  // 17 StofeBerry
-    {0, EmptyList},  // 18 ThitreiBerry
-    {0, EmptyList},  // 19 RagouBerry
-    {0, EmptyList},  // 20 ZopiarkBerry
-    {0, EmptyList},  // 21 PoslirnBerry
-    {0, EmptyList},  // 22 MethouBerry
-    {0, EmptyList},  // 23 VizaviVorir
-    {0, EmptyList},  // 24 FliarkBerry
-    {0, EmptyList},  // 25 KlupivBerry
-    {0, EmptyList},  // 26 PremelBerry
-    {0, EmptyList},  // 27 NaegasBerry
-    {0, EmptyList},  // 28 StytoBerry
-    {0, EmptyList},  // 29 BamodurnBerry
-    {0, EmptyList},  // 30 BovurnBerry
-    {0, EmptyList},  // 31 DavraBerry
-    {0, EmptyList},  // 32 VriathBerry
-    {0, EmptyList},  // 33 SleivovBerry
-    {0, EmptyList},  // 34 ZezuBerry
-    {0, EmptyList},  // 35 ThakarkBerry
-    {0, EmptyList},  // 36 ToklirBerry
-    {0, EmptyList},  // 37 TreilBerry
-    {0, EmptyList},  // 38 DreitheBerry
-    {0, EmptyList},  // 39 ThazhouBerry
-    {0, EmptyList},  // 40 KosebeiBerry
-    {0, EmptyList},  // 41 SlopeiBerry
-    {0, EmptyList},  // 42 FleklaBerry
-    {0, EmptyList},  // 43 TratramBerry
-    {0, EmptyList},  // 44 TeikrexBerry
-    {0, EmptyList},  // 45 WhiteHerb
-    {0, EmptyList},  // 46 MentalHerb
-    {0, EmptyList},  // 47 BrightPowder
-    {0, EmptyList},  // 48 MachoBrace
-    {0, EmptyList},  // 49 QuickClaw
-    {0, EmptyList},  // 50 LaggingTail
-    {0, EmptyList},  // 51 LaggingTail
-    {0, EmptyList},  // 52 KingsRock
-    {0, EmptyList},  // 53 ScopeLens
-    {0, EmptyList},  // 54 WideLens
-    {0, EmptyList},  // 55 ScopeLens
-    {0, EmptyList},  // 56 ZoomLens
-    {0, EmptyList},  // 57 LaxIncense
-    {0, EmptyList},  // 58 MuscleBand
-    {0, EmptyList},  // 59 WiseGlasses
-    {0, EmptyList},  // 60 DeepSeaTooth
-    {0, EmptyList},  // 61 DeepSeaScale
-    {0, EmptyList},  // 62 MetalPowder
-    {0, EmptyList},  // 63 QuickPowder
-    {0, EmptyList},  // 64 LightBall
-    {0, EmptyList},  // 65 LuckyPunch
-    {0, EmptyList},  // 66 Stick
-    {0, EmptyList},  // 67 SoulDew
-    {0, EmptyList},  // 68 ThickClub
-    {0, EmptyList},  // 69 ChoiceBand
+    {0, EventAddSislaelBerry},  // 0
+    {0, EventAddVivasoxBerry},  // 1
+    {0, EventAddKesneivBerry},  // 2
+    {0, EventAddLoflaesBerry},  // 3
+    {0, EventAddGofabaBerry},  // 4
+    {0, EventAddZeitouBerry},  // 5
+    {0, EventAddVakaBerry},  // 6
+    {0, EventAddMukrethBerry},  // 7
+    {0, EventAddSkiarkBerry},  // 8
+    {0, EventAddBerryJuice},  // 9
+    {0, EventAddZhizheBerry},  // 10
+    {0, EventAddRomethBerry},  // 11
+    {0, EventAddDrelmoBerry},  // 12
+    {0, EventAddLaneirBerry},  // 13
+    {0, EventAddVryloBerry},  // 14
+    {0, EventAddDrorouBerry},  // 15
+    {0, EventAddStosiarBerry},  // 16
+    {0, EventAddStofeBerry},  // 17
+    {0, EventAddThitreiBerry},  // 18
+    {0, EventAddRagouBerry},  // 19
+    {0, EventAddZopiarkBerry},  // 20
+    {0, EventAddPoslirnBerry},  // 21
+    {0, EventAddMethouBerry},  // 22
+    {0, EventAddVizaviVorir},  // 23
+    {0, EventAddFliarkBerry},  // 24
+    {0, EventAddKlupivBerry},  // 25
+    {0, EventAddPremelBerry},  // 26
+    {0, EventAddNaegasBerry},  // 27
+    {0, EventAddStytoBerry},  // 28
+    {0, EventAddBamodurnBerry},  // 29
+    {0, EventAddBovurnBerry},  // 30
+    {0, EventAddDavraBerry},  // 31
+    {0, EventAddVriathBerry},  // 32
+    {0, EventAddSleivovBerry},  // 33
+    {0, EventAddZezuBerry},  // 34
+    {0, EventAddThakarkBerry},  // 35
+    {0, EventAddToklirBerry},  // 36
+    {0, EventAddTreilBerry},  // 37
+    {0, EventAddDreitheBerry},  // 38
+    {0, EventAddThazhouBerry},  // 39
+    {0, EventAddKosebeiBerry},  // 40
+    {0, EventAddSlopeiBerry},  // 41
+    {0, EventAddFleklaBerry},  // 42
+    {0, EventAddTratramBerry},  // 43
+    {0, EventAddTeikrexBerry},  // 44
+    {0, EventAddWhiteHerb},  // 45
+    {0, EventAddMentalHerb},  // 46
+    {0, EventAddBrightPowder},  // 47
+    {0, EventAddMachoBrace},  // 48
+    {0, EventAddQuickClaw},  // 49
+    {0, EventAddLaggingTail},  // 50
+    {0, EventAddLaggingTail},  // 51
+    {0, EventAddKingsRock},  // 52
+    {0, EventAddScopeLens},  // 53
+    {0, EventAddWideLens},  // 54
+    {0, EventAddScopeLens},  // 55
+    {0, EventAddZoomLens},  // 56
+    {0, EventAddLaxIncense},  // 57
+    {0, EventAddMuscleBand},  // 58
+    {0, EventAddWiseGlasses},  // 59
+    {0, EventAddDeepSeaTooth},  // 60
+    {0, EventAddDeepSeaScale},  // 61
+    {0, EventAddMetalPowder},  // 62
+    {0, EventAddQuickPowder},  // 63
+    {0, EventAddLightBall},  // 64
+    {0, EventAddLuckyPunch},  // 65
+    {0, EventAddStick},  // 66
+    {0, EventAddSoulDew},  // 67
+    {0, EventAddThickClub},  // 68
+    {0, EventAddChoiceBand},  // 69
     {0, EmptyList},  // 70 BlackSludge
-    {0, EmptyList},  // 71 ChoiceSpecs
-    {0, EmptyList},  // 72 ChoiceScarf
-    {0, EmptyList},  // 73 SilverPowder
-    {0, EmptyList},  // 74 SoftSand
-    {0, EmptyList},  // 75 HardStone
-    {0, EmptyList},  // 76 MiracleSeed
-    {0, EmptyList},  // 77 BlackGlasses
-    {0, EmptyList},  // 78 BlackBelt
-    {0, EmptyList},  // 79 Magnet
-    {0, EmptyList},  // 80 MetalCoat
-    {0, EmptyList},  // 81 MysticWater
-    {0, EmptyList},  // 82 SharpBeak
-    {0, EmptyList},  // 83 RazorFang
-    {0, EmptyList},  // 84 PoisonBarb
-    {0, EmptyList},  // 85 NeverMeltIce
-    {0, EmptyList},  // 86 SpellTag
-    {0, EmptyList},  // 87 TwistedSpoon
-    {0, EmptyList},  // 88 Charcoal
-    {0, EmptyList},  // 89 DragonFang
-    {0, EmptyList},  // 90 SilkScarf
-    {0, EmptyList},  // 91 OddIncense
-    {0, EmptyList},  // 92 RockIncense
-    {0, EmptyList},  // 93 WaveIncense
-    {0, EmptyList},  // 94 SeaIncense
-    {0, EmptyList},  // 95 RoseIncense
-    {0, EmptyList},  // 96 FocusSash
-    {0, EmptyList},  // 97 FocusBand
-    {0, EmptyList},  // 98 ExpertBelt
-    {0, EmptyList},  // 99 LifeOrb
-    {0, EmptyList},  // 100 MetronomeItem
+    {0, EventAddChoiceSpecs},  // 71
+    {0, EventAddChoiceScarf},  // 72
+    {0, EventAddSilverPowder},  // 73
+    {0, EventAddSoftSand},  // 74
+    {0, EventAddHardStone},  // 75
+    {0, EventAddMiracleSeed},  // 76
+    {0, EventAddBlackGlasses},  // 77
+    {0, EventAddBlackBelt},  // 78
+    {0, EventAddMagnet},  // 79
+    {0, EventAddMetalCoat},  // 80
+    {0, EventAddMysticWater},  // 81
+    {0, EventAddSharpBeak},  // 82
+    {0, EventAddRazorFang},  // 83
+    {0, EventAddPoisonBarb},  // 84
+    {0, EventAddNeverMeltIce},  // 85
+    {0, EventAddSpellTag},  // 86
+    {0, EventAddTwistedSpoon},  // 87
+    {0, EventAddCharcoal},  // 88
+    {0, EventAddDragonFang},  // 89
+    {0, EventAddSilkScarf},  // 90
+    {0, EventAddOddIncense},  // 91
+    {0, EventAddRockIncense},  // 92
+    {0, EventAddWaveIncense},  // 93
+    {0, EventAddSeaIncense},  // 94
+    {0, EventAddRoseIncense},  // 95
+    {0, EventAddFocusSash},  // 96
+    {0, EventAddFocusBand},  // 97
+    {0, EventAddExpertBelt},  // 98
+    {0, EventAddLifeOrb},  // 99
+    {0, EventAddMetronomeItem},  // 100
     {0, EmptyList},  // 101 GripClaw
     {0, EmptyList},  // 102 ShellBell
     {0, EmptyList},  // 103 LightClay
@@ -136,44 +144,44 @@ QZ_MACHDATA static ItemEventAddRow sItemEventAddTable[BTL_ITEM_EVENT_ROWS] = {
     {0, EmptyList},  // 105 Leftovers
     {0, EmptyList},  // 106 ToxicOrb
     {0, EmptyList},  // 107 FlameOrb
-    {0, EmptyList},  // 108 LustrousOrb
-    {0, EmptyList},  // 109 AdamantOrb
-    {0, EmptyList},  // 110 IronBall
+    {0, EventAddLustrousOrb},  // 108
+    {0, EventAddAdamantOrb},  // 109
+    {0, EventAddIronBall},  // 110
     {0, EmptyList},  // 111 DestinyKnot
     {0, EmptyList},  // 112 IcyRock
     {0, EmptyList},  // 113 SmoothRock
     {0, EmptyList},  // 114 HeatRock
     {0, EmptyList},  // 115 DampRock
     {0, EmptyList},  // 116 StickyBarb
-    {0, EmptyList},  // 117 PowerBracer
-    {0, EmptyList},  // 118 PowerBelt
-    {0, EmptyList},  // 119 PowerLens
-    {0, EmptyList},  // 120 PowerBand
-    {0, EmptyList},  // 121 PowerAnklet
-    {0, EmptyList},  // 122 PowerWeight
-    {0, EmptyList},  // 123 FlamePlate
-    {0, EmptyList},  // 124 SplashPlate
-    {0, EmptyList},  // 125 ZapPlate
-    {0, EmptyList},  // 126 MeadowPlate
-    {0, EmptyList},  // 127 IciclePlate
-    {0, EmptyList},  // 128 FistPlate
-    {0, EmptyList},  // 129 ToxicPlate
-    {0, EmptyList},  // 130 EarthPlate
-    {0, EmptyList},  // 131 SkyPlate
-    {0, EmptyList},  // 132 MindPlate
-    {0, EmptyList},  // 133 InsectPlate
-    {0, EmptyList},  // 134 StonePlate
-    {0, EmptyList},  // 135 SpookyPlate
-    {0, EmptyList},  // 136 DracoPlate
-    {0, EmptyList},  // 137 DreadPlate
-    {0, EmptyList},  // 138 IronPlate
-    {0, EmptyList},  // 139 BigRoot
+    {0, EventAddPowerBracer},  // 117
+    {0, EventAddPowerBelt},  // 118
+    {0, EventAddPowerLens},  // 119
+    {0, EventAddPowerBand},  // 120
+    {0, EventAddPowerAnklet},  // 121
+    {0, EventAddPowerWeight},  // 122
+    {0, EventAddFlamePlate},  // 123
+    {0, EventAddSplashPlate},  // 124
+    {0, EventAddZapPlate},  // 125
+    {0, EventAddMeadowPlate},  // 126
+    {0, EventAddIciclePlate},  // 127
+    {0, EventAddFistPlate},  // 128
+    {0, EventAddToxicPlate},  // 129
+    {0, EventAddEarthPlate},  // 130
+    {0, EventAddSkyPlate},  // 131
+    {0, EventAddMindPlate},  // 132
+    {0, EventAddInsectPlate},  // 133
+    {0, EventAddStonePlate},  // 134
+    {0, EventAddSpookyPlate},  // 135
+    {0, EventAddDracoPlate},  // 136
+    {0, EventAddDreadPlate},  // 137
+    {0, EventAddIronPlate},  // 138
+    {0, EventAddBigRoot},  // 139
     {0, EmptyList},  // 140 SmokeBall
     {0, EmptyList},  // 141 AmuletCoin
     {0, EmptyList},  // 142 AmuletCoin
-    {0, EmptyList},  // 143 ZevethaOrb
-    {0, EmptyList},  // 144 FloatStone
-    {0, EmptyList},  // 145 Bybagrum
+    {0, EventAddZevethaOrb},  // 143
+    {0, EventAddFloatStone},  // 144
+    {0, EventAddBybagrum},  // 145
     {0, EmptyList},  // 146 RockyHelmet
     {0, EmptyList},  // 147 AirBalloon
     {0, EmptyList},  // 148 RedCard
@@ -182,23 +190,23 @@ QZ_MACHDATA static ItemEventAddRow sItemEventAddTable[BTL_ITEM_EVENT_ROWS] = {
     {0, EmptyList},  // 151 AbsorbBulb
     {0, EmptyList},  // 152 CellBattery
     {0, EmptyList},  // 153 EjectButton
-    {0, EmptyList},  // 154 FireGem
-    {0, EmptyList},  // 155 WaterGem
-    {0, EmptyList},  // 156 ElectricGem
-    {0, EmptyList},  // 157 GrassGem
-    {0, EmptyList},  // 158 IceGem
-    {0, EmptyList},  // 159 FightingGem
-    {0, EmptyList},  // 160 PoisonGem
-    {0, EmptyList},  // 161 GroundGem
-    {0, EmptyList},  // 162 FlyingGem
-    {0, EmptyList},  // 163 PsychicGem
-    {0, EmptyList},  // 164 BugGem
-    {0, EmptyList},  // 165 RockGem
-    {0, EmptyList},  // 166 GhostGem
-    {0, EmptyList},  // 167 DragonGem
-    {0, EmptyList},  // 168 DarkGem
-    {0, EmptyList},  // 169 SteelGem
-    {0, EmptyList},  // 170 NormalGem
+    {0, EventAddFireGem},  // 154
+    {0, EventAddWaterGem},  // 155
+    {0, EventAddElectricGem},  // 156
+    {0, EventAddGrassGem},  // 157
+    {0, EventAddIceGem},  // 158
+    {0, EventAddFightingGem},  // 159
+    {0, EventAddPoisonGem},  // 160
+    {0, EventAddGroundGem},  // 161
+    {0, EventAddFlyingGem},  // 162
+    {0, EventAddPsychicGem},  // 163
+    {0, EventAddBugGem},  // 164
+    {0, EventAddRockGem},  // 165
+    {0, EventAddGhostGem},  // 166
+    {0, EventAddDragonGem},  // 167
+    {0, EventAddDarkGem},  // 168
+    {0, EventAddSteelGem},  // 169
+    {0, EventAddNormalGem},  // 170
     {0, nullptr},    // 171: never matches
 };
 QZ_ASSET(QZ_GAME_CODE, "btl_item_event_sItemEventAddTable", sItemEventAddTable, "u32,ptr")

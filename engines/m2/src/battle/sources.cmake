@@ -67,6 +67,14 @@ set(M2_BATTLE
   src/battle/btl_ability_cure.cpp
   src/battle/btl_ability_stat.cpp
   src/battle/btl_item_event.cpp
+  src/battle/btl_item_gem.cpp
+  src/battle/btl_item_hit.cpp
+  src/battle/btl_item_pinch.cpp
+  src/battle/btl_item_power.cpp
+  src/battle/btl_item_recover.cpp
+  src/battle/btl_item_resist.cpp
+  src/battle/btl_item_stat.cpp
+  src/battle/btl_item_status.cpp
   src/battle/btl_client.cpp
   src/battle/btl_client_cmd.cpp
   src/battle/btl_client_check.cpp
