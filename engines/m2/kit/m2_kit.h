@@ -67,6 +67,7 @@ void BattleFlowTablesF(std::vector<Table> &t);                // kit_battle_serv
 void BattleKitLearnsets(std::vector<Bytes> &learnsets);       // kit_battle_server_formats.cpp
 void BattleDamageTables(std::vector<Table> &t);               // kit_battle_damage.cpp
 void BattleDisplayTables(std::vector<Table> &t);              // kit_battle_display.cpp
+void BattleViewOpsTables(std::vector<Table> &t);              // kit_battle_view_ops.cpp
 void BattleStringTables(std::vector<Table> &t);               // kit_battle_strings.cpp
 void BattleClientTables(std::vector<Table> &t);               // kit_battle_client.cpp
 // kit_battle_damage.cpp: the battle kit's moves and trainer, into the archives' members.

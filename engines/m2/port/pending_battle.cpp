@@ -38,6 +38,7 @@
 #include "m2/btl_setup.h"
 #include "m2/btl_svflow.h"
 #include "m2/btl_vren.h"
+#include "m2/btlv_core_ops.h"
 #include "m2/vsk_data.h"
 #include "m2/random.h"
 #include "m2/vsk.h"
@@ -79,6 +80,329 @@ BtlvCore *BtlvCore_Create(BtlMainWork *, BattleClient *, VoskCon *, BOOL, HeapID
 void BtlvCore_Delete(BtlvCore *) {}
 // Stand in for the view: nothing to draw.
 void BtlvCore_Update(BtlvCore *) {}
+// What the view's operations asked of their neighbours, for the tests: the
+// name and up to three arguments of each call, oldest first; calls past the
+// log's end are dropped. The effect system is idle at once unless a case
+// keeps it busy for some polls after each effect it starts.
+enum : u32 { BTLV_CALL_LOG = 64 };
+QZ_MACHBSS const char *gBtlvCalls[BTLV_CALL_LOG];
+QZ_MACHBSS u32 gBtlvCallArgs[BTLV_CALL_LOG][3];
+QZ_MACHBSS u32 gBtlvCallCount;
+QZ_MACHBSS u32 gBtlvEffectBusyPolls;
+QZ_MACHBSS static u32 sBtlvEffectBusy;
+QZ_MACHBSS static u8 sBtlvMsgJustDone;
+QZ_MACHBSS static u8 sBtlvKeyCursorFlag;
+// The battle bag's answer: an item and its pocket (0: none chosen).
+QZ_MACHBSS u16 gBtlvBagItem;
+QZ_MACHBSS u8 gBtlvBagPocket;
+// The party list's answer: a party index, or none set (0) for the first
+// living creature behind the front.
+QZ_MACHBSS u8 gBtlvListPick;
+
+namespace {
+void ViewCall(const char *name, u32 a = 0, u32 b = 0, u32 c = 0) {
+  if (gBtlvCallCount >= BTLV_CALL_LOG) return;
+  gBtlvCalls[gBtlvCallCount] = name;
+  gBtlvCallArgs[gBtlvCallCount][0] = a;
+  gBtlvCallArgs[gBtlvCallCount][1] = b;
+  gBtlvCallArgs[gBtlvCallCount][2] = c;
+  gBtlvCallCount++;
+}
+void EffectStarted(const char *name, u32 a = 0, u32 b = 0, u32 c = 0) {
+  ViewCall(name, a, b, c);
+  sBtlvEffectBusy = gBtlvEffectBusyPolls;
+}
+} // namespace
+
+// Stand in for the upper screen's message window: printed at once.
+void BtlvScu_StartMsg(BtlvScu *, const QJL_StrBuf *, u32 wait, PrintStreamCallback) {
+  ViewCall("BtlvScu_StartMsg", wait);
+  sBtlvMsgJustDone = 1;
+}
+// Stand in for the upper screen's message window: over at once.
+BOOL BtlvScu_WaitMsg(BtlvScu *) { return TRUE; }
+// Stand in for the upper screen's message window: a started message has finished printing.
+BOOL BtlvScu_IsMsgFinished(BtlvScu *) {
+  const BOOL done = sBtlvMsgJustDone;
+  sBtlvMsgJustDone = 0;
+  return done;
+}
+// Stand in for the upper screen's message window: drawn at once.
+void BtlvScu_PrintMsgAtOnce(BtlvScu *, const QJL_StrBuf *) { ViewCall("BtlvScu_PrintMsgAtOnce"); }
+// Stand in for the upper screen's waiting text: shown at once.
+void BtlvScu_StartWaitMsg(BtlvScu *) { ViewCall("BtlvScu_StartWaitMsg"); }
+// Stand in for the upper screen's waiting text: shown.
+BOOL BtlvScu_WaitWaitMsg(BtlvScu *) { return TRUE; }
+// Stand in for the upper screen's waiting text: it stays.
+void BtlvScu_HideWaitMsg(BtlvScu *) {}
+// Stand in for the upper screen's message window: hidden at once.
+void BtlvScu_StartMsgWinHide(BtlvScu *) { ViewCall("BtlvScu_StartMsgWinHide"); }
+// Stand in for the upper screen's message window: hidden.
+BOOL BtlvScu_WaitMsgWinHide(BtlvScu *) { return TRUE; }
+// Stand in for the upper screen's fade: done at once.
+void BtlvScu_StartFadeOut(BtlvScu *) { ViewCall("BtlvScu_StartFadeOut"); }
+// Stand in for the upper screen's fade: done at once.
+void BtlvScu_StartFadeIn(BtlvScu *) { ViewCall("BtlvScu_StartFadeIn"); }
+// Stand in for the upper screen's fade: done.
+BOOL BtlvScu_IsFadeDone(BtlvScu *) { return TRUE; }
+// Stand in for the level-up window: shown at once.
+void BtlvScu_StartLevelUpWinOpen(BtlvScu *, const BattleVren *, const s32 *) {
+  ViewCall("BtlvScu_StartLevelUpWinOpen");
+}
+// Stand in for the level-up window: done.
+BOOL BtlvScu_WaitLevelUpWinOpen(BtlvScu *) { return TRUE; }
+// Stand in for the level-up window: shown at once.
+void BtlvScu_StartLevelUpWinStats(BtlvScu *) { ViewCall("BtlvScu_StartLevelUpWinStats"); }
+// Stand in for the level-up window: done.
+BOOL BtlvScu_WaitLevelUpWinStats(BtlvScu *) { return TRUE; }
+// Stand in for the level-up window: closed at once.
+void BtlvScu_StartLevelUpWinClose(BtlvScu *) { ViewCall("BtlvScu_StartLevelUpWinClose"); }
+// Stand in for the level-up window: done.
+BOOL BtlvScu_WaitLevelUpWinClose(BtlvScu *) { return TRUE; }
+// Stand in for the move animation: none plays.
+void BtlvScu_StartMoveEffect(BtlvScu *, u32 attacker, u32 target, u16 move, u32, u32, u32) {
+  ViewCall("BtlvScu_StartMoveEffect", attacker, target, move);
+}
+// Stand in for the move animation: done.
+BOOL BtlvScu_WaitMoveEffect(BtlvScu *) { return TRUE; }
+// Stand in for the gauges: shown at once.
+BOOL BtlvScu_ShowGauge(BtlvScu *, u32 pos) {
+  ViewCall("BtlvScu_ShowGauge", pos);
+  return TRUE;
+}
+// Stand in for the gauges: hidden at once.
+void BtlvScu_HideGauge(BtlvScu *, u32 pos) { ViewCall("BtlvScu_HideGauge", pos); }
+// Stand in for the gauges: shown at once.
+void BtlvScu_ShowGaugePair(BtlvScu *, u32 a, u32 b) { ViewCall("BtlvScu_ShowGaugePair", a, b); }
+// Stand in for the gauges: hidden at once.
+void BtlvScu_HideGaugePair(BtlvScu *, u32 a, u32 b) { ViewCall("BtlvScu_HideGaugePair", a, b); }
+// Stand in for the gauges: set at once.
+void BtlvScu_StartGaugeHP(BtlvScu *, u32 pos, BOOL immediate) { ViewCall("BtlvScu_StartGaugeHP", pos, immediate); }
+// Stand in for the gauges: set.
+BOOL BtlvScu_WaitGaugeHP(BtlvScu *) { return TRUE; }
+// Stand in for the damage display: the gauge set at once, no blink.
+void BtlvScu_StartDamage(BtlvScu *, u32 pos, u16 move, BOOL immediate) {
+  ViewCall("BtlvScu_StartDamage", pos, move, immediate);
+}
+// Stand in for the damage display: done.
+BOOL BtlvScu_WaitDamage(BtlvScu *) { return TRUE; }
+// Stand in for the damage blink: none.
+void BtlvScu_StartDamageEffect(BtlvScu *, u32 pos, u16 move) { ViewCall("BtlvScu_StartDamageEffect", pos, move); }
+// Stand in for the faint: no sprite to take away.
+void BtlvScu_StartFaint(BtlvScu *, u32 pos, BOOL immediate) { ViewCall("BtlvScu_StartFaint", pos, immediate); }
+// Stand in for the faint: done.
+BOOL BtlvScu_WaitFaint(BtlvScu *) { return TRUE; }
+// Stand in for the creature's sprite: none.
+void BtlvScu_ShowVren(BtlvScu *, u32 pos) { ViewCall("BtlvScu_ShowVren", pos); }
+// Stand in for the creature's sprite: done.
+BOOL BtlvScu_WaitShowVren(BtlvScu *) { return TRUE; }
+// Stand in for the recall: no sprite to take away.
+void BtlvScu_StartMemberOut(BtlvScu *, u32 view, u32 effect, BOOL immediate) {
+  ViewCall("BtlvScu_StartMemberOut", view, effect, immediate);
+}
+// Stand in for the recall: done.
+BOOL BtlvScu_WaitMemberOut(BtlvScu *) { return TRUE; }
+// Stand in for the send-out: no sprite.
+void BtlvScu_StartMemberIn(BtlvScu *, u32 pos, u32 client, u32 index, BOOL) {
+  ViewCall("BtlvScu_StartMemberIn", pos, client, index);
+}
+// Stand in for the send-out: done.
+BOOL BtlvScu_WaitMemberIn(BtlvScu *) { return TRUE; }
+// Stand in for the broken disguise: no sprite to change.
+void BtlvScu_StartChangeVren(BtlvScu *, u32 pos, BOOL immediate) {
+  ViewCall("BtlvScu_StartChangeVren", pos, immediate);
+}
+// Stand in for the broken disguise: done.
+BOOL BtlvScu_WaitChangeVren(BtlvScu *) { return TRUE; }
+// Stand in for the form change: no sprite to change.
+void BtlvScu_StartChangeForm(BtlvScu *, u32 view, BOOL immediate) {
+  ViewCall("BtlvScu_StartChangeForm", view, immediate);
+}
+// Stand in for the transformation: no sprite to change.
+void BtlvScu_StartTransform(BtlvScu *, u32 target, u32 source, BOOL immediate) {
+  ViewCall("BtlvScu_StartTransform", target, source, immediate);
+}
+// Stand in for the sprite changes: done.
+BOOL BtlvScu_WaitChangeSprite(BtlvScu *) { return TRUE; }
+// Stand in for the ability window: none.
+void BtlvScu_StartAbilityWinShow(BtlvScu *, u32 pos, BOOL flash) {
+  ViewCall("BtlvScu_StartAbilityWinShow", pos, flash);
+}
+// Stand in for the ability window: done.
+BOOL BtlvScu_WaitAbilityWinShow(BtlvScu *, u32) { return TRUE; }
+// Stand in for the ability window: none.
+void BtlvScu_StartAbilityWinHide(BtlvScu *, u32 pos) { ViewCall("BtlvScu_StartAbilityWinHide", pos); }
+// Stand in for the ability window: done.
+BOOL BtlvScu_WaitAbilityWinHide(BtlvScu *, u32) { return TRUE; }
+// Stand in for the ability window: none.
+void BtlvScu_StartAbilityWinChange(BtlvScu *, u32 pos) { ViewCall("BtlvScu_StartAbilityWinChange", pos); }
+// Stand in for the ability window: done.
+BOOL BtlvScu_WaitAbilityWinChange(BtlvScu *, u32) { return TRUE; }
+
+// Stand in for the lower screen's command page: fight is chosen.
+void BtlvScd_StartCommandSelect(BtlvScd *, BattleVren *, u32 argument, u32 energy, u32 *) {
+  ViewCall("BtlvScd_StartCommandSelect", argument, energy);
+}
+// Stand in for the lower screen's command page: fight.
+u32 BtlvScd_GetCommandResult(BtlvScd *) { return 1; }
+// Stand in for the lower screen: nothing pending.
+void BtlvScd_CancelProcs(BtlvScd *) { ViewCall("BtlvScd_CancelProcs"); }
+// Stand in for the lower screen's move page: nothing written.
+void BtlvScd_StartMoveSelect(BtlvScd *, BattleVren *, u32 *) { ViewCall("BtlvScd_StartMoveSelect"); }
+// Stand in for the lower screen's rotation page: nothing written.
+void BtlvScd_StartRotationSelect(BtlvScd *, BattleParty *, u32 *) { ViewCall("BtlvScd_StartRotationSelect"); }
+// Stand in for the lower screen's move page: nothing written.
+void BtlvScd_ResumeMoveSelect(BtlvScd *) { ViewCall("BtlvScd_ResumeMoveSelect"); }
+// Stand in for the lower screen's pages: done.
+BOOL BtlvScd_IsDone(BtlvScd *) { return TRUE; }
+// Stand in for the lower screen's target page: nothing written.
+void BtlvScd_StartTargetSelect(BtlvScd *, BattleVren *, u32 *) { ViewCall("BtlvScd_StartTargetSelect"); }
+// Stand in for the lower screen's target page: done.
+BOOL BtlvScd_IsTargetSelectDone(BtlvScd *) { return TRUE; }
+// Stand in for the lower screen's target page: a target was chosen.
+BOOL BtlvScd_IsTargetChosen(BtlvScd *) { return TRUE; }
+// Stand in for the lower screen: on standby.
+void BtlvScd_ResetScreen(BtlvScd *) { ViewCall("BtlvScd_ResetScreen"); }
+// Stand in for the lower screen: on standby.
+void BtlvScd_ResetScreenIfShown(BtlvScd *) { ViewCall("BtlvScd_ResetScreenIfShown"); }
+// Stand in for the lower screen: idle.
+BOOL BtlvScd_IsIdle(BtlvScd *) { return TRUE; }
+// Stand in for the lower screen: no input to stop.
+void BtlvScd_ForceQuitInput(BtlvScd *) { ViewCall("BtlvScd_ForceQuitInput"); }
+// Stand in for the lower screen: stopped.
+BOOL BtlvScd_IsForceQuitInputDone(BtlvScd *) { return TRUE; }
+// Stand in for the lower screen's rotation page: none.
+void BtlvScd_ShowRotationScreen(BtlvScd *, void *) { ViewCall("BtlvScd_ShowRotationScreen"); }
+// Stand in for the lower screen's rotation page: nothing chosen.
+BOOL BtlvScd_PollRotationInput(BtlvScd *, u8 *) { return FALSE; }
+// Stand in for the lower screen's rotation page: none.
+void BtlvScd_HideRotationScreen(BtlvScd *) { ViewCall("BtlvScd_HideRotationScreen"); }
+// Stand in for the lower screen's yes/no page: none.
+void BtlvScd_ShowYesNo(BtlvScd *, BtlvYesNoWork *question) { ViewCall("BtlvScd_ShowYesNo", question->canCancel); }
+// Stand in for the lower screen's yes/no page: yes, at once.
+BOOL BtlvScd_PollYesNo(BtlvScd *, u8 *answer) {
+  if (answer) *answer = 0;
+  return TRUE;
+}
+// Stand in for the lower screen's fade: done at once.
+void BtlvScd_StartFadeOut(BtlvScd *, BOOL fromFull) { ViewCall("BtlvScd_StartFadeOut", fromFull); }
+// Stand in for the lower screen's fade: done at once.
+void BtlvScd_StartFadeIn(BtlvScd *) { ViewCall("BtlvScd_StartFadeIn"); }
+// Stand in for the lower screen's fade: done.
+BOOL BtlvScd_IsFadeDone(BtlvScd *) { return TRUE; }
+// Stand in for the lower screen's fade: nothing to free.
+void BtlvScd_OnFadeOutDone(BtlvScd *) {}
+// Stand in for the lower screen's fade: nothing to load.
+void BtlvScd_OnFadeInStart(BtlvScd *) {}
+// Stand in for the lower screen: a key-cursor flag of its own.
+u8 *BtlvScd_GetKeyCursorFlag(BtlvScd *) { return &sBtlvKeyCursorFlag; }
+// Stand in for the recorder page: none.
+void BtlvScd_ShowRecorderScreen(BtlvScd *, BtlvRecorderParam *recorder) {
+  ViewCall("BtlvScd_ShowRecorderScreen", recorder->chapter, recorder->chapterShown, recorder->messageKind);
+}
+// Stand in for the recorder page: no input.
+s32 BtlvScd_CheckRecorderInput(BtlvScd *) { return 0; }
+// Stand in for the audience-type icons: none.
+void BtlvScd_SetTypeIconVisible(BtlvScd *, BOOL visible, u32 index, u32) {
+  ViewCall("BtlvScd_SetTypeIconVisible", visible, index);
+}
+// Stand in for the audience-type icons: none.
+void BtlvScd_StartTypeIconAnim(BtlvScd *, u32 index) { ViewCall("BtlvScd_StartTypeIconAnim", index); }
+// Stand in for the audience-type icons: none.
+u32 BtlvScd_GetTypeMask(BtlvScd *) { return 0; }
+
+// Stand in for the effect system: idle, or busy for the polls a case sets.
+BOOL BtlvEffect_IsBusy(void) {
+  if (!sBtlvEffectBusy) return FALSE;
+  sBtlvEffectBusy--;
+  return TRUE;
+}
+// Stand in for the effect system: no script plays.
+void BtlvEffect_Start(u32 effect) { EffectStarted("BtlvEffect_Start", effect); }
+// Stand in for the effect system: no script plays.
+void BtlvEffect_StartPos(u32 view, u32 effect) { EffectStarted("BtlvEffect_StartPos", view, effect); }
+// Stand in for the effect system: no script plays.
+void BtlvEffect_StartAtkDef(u32 from, u32 to, u32 effect) { EffectStarted("BtlvEffect_StartAtkDef", from, to, effect); }
+// Stand in for the effect system: no sprites.
+BOOL BtlvEffect_CheckExist(u32) { return FALSE; }
+// Stand in for the effect system: no sprite is hidden.
+BOOL BtlvEffect_CheckExistVoskel(u32) { return FALSE; }
+// Stand in for the effect system: no script plays.
+void BtlvEffect_StartEffect285(u32 view) { EffectStarted("BtlvEffect_StartEffect285", view); }
+// Stand in for the effect system: no script plays.
+void BtlvEffect_StartEffect286(u32 view) { EffectStarted("BtlvEffect_StartEffect286", view); }
+// Stand in for the effect system: no sprites to swap.
+void BtlvEffect_SwapVoskel(u32 a, u32 b) { EffectStarted("BtlvEffect_SwapVoskel", a, b); }
+// Stand in for the effect system: no stage to turn.
+void BtlvEffect_StartRotation(u32 direction, u32 side, BOOL animate) {
+  EffectStarted("BtlvEffect_StartRotation", direction, side, animate);
+}
+// Stand in for the effect system: no ball thrown.
+void BtlvEffect_StartBallThrow(u32 view, u16 ball, u32 shakes, BOOL, BOOL) {
+  EffectStarted("BtlvEffect_StartBallThrow", view, ball, shakes);
+}
+// Stand in for the effect system: no script plays.
+void BtlvEffect_StartEffect23D(u32 view) { EffectStarted("BtlvEffect_StartEffect23D", view); }
+// Stand in for the effect system: no script plays.
+void BtlvEffect_StartEffect26E(u32 view) { EffectStarted("BtlvEffect_StartEffect26E", view); }
+// Stand in for the effect system: no script plays.
+void BtlvEffect_StartEffect26F(u32 view) { EffectStarted("BtlvEffect_StartEffect26F", view); }
+// Stand in for the effect system: no gauges.
+void BtlvEffect_SetGaugeStatus(u32 status, u32 view) { ViewCall("BtlvEffect_SetGaugeStatus", status, view); }
+// Stand in for the effect system: no music change.
+void BtlvEffect_PlayBgm(u32 bgm) { ViewCall("BtlvEffect_PlayBgm", bgm); }
+// Stand in for the effect system: no idle animation.
+void BtlvEffect_SetIdleEffectMode(u32 mode) { ViewCall("BtlvEffect_SetIdleEffectMode", mode); }
+// Stand in for the effect system: no idle animation.
+void BtlvEffect_StopIdleEffect(void) { ViewCall("BtlvEffect_StopIdleEffect"); }
+// Stand in for the effect system: none.
+QJL_TCBMgr *BtlvEffect_GetTCBManager(void) { return nullptr; }
+// Stand in for the effect system: none.
+PaletteFade *BtlvEffect_GetPaletteFade(void) { return nullptr; }
+// Stand in for the effect system: no studio sprites.
+void *BtlvEffect_GetClact(void) { return nullptr; }
+// Stand in for the studio sprites: none.
+void BtlvClact_SetGauge(void *, u32 count, u32 value) { ViewCall("BtlvClact_SetGauge", count, value); }
+// Stand in for the studio sprites: none.
+void BtlvClact_ShowPopup(void *, u32 kind, QJL_Font *) { ViewCall("BtlvClact_ShowPopup", kind); }
+// Stand in for the studio sprites: no pop-up.
+BOOL BtlvClact_IsPopupShowing(void *) { return FALSE; }
+
+// Stand in for the battle bag: closes at once with the item a case set.
+void BBagMain_Start(BtlvBagParam *param) {
+  ViewCall("BBagMain_Start", param->mode, param->screenKind);
+  param->selectedItem = gBtlvBagItem;
+  param->pocket = gBtlvBagPocket;
+  param->finished = 1;
+}
+// Stand in for the battle party list: closes at once on the case's pick,
+// else on the first living creature behind the front.
+void BPlistMain_Start(BtlvPartyListParam *param) {
+  ViewCall("BPlistMain_Start", param->listType, param->item);
+  u32 pick = gBtlvListPick;
+  if (!pick && param->party) {
+    pick = BTL_PARTY_MAX;
+    for (u32 i = param->frontCount; i < VoskParty_GetVskCount(param->party) && pick == BTL_PARTY_MAX; i++)
+      if (VoskParty_GetParam(VoskParty_GetVsk(param->party, i), 160, nullptr)) pick = i;
+  }
+  param->results[0] = pick < BTL_PARTY_MAX ? (u8)pick : (u8)255;
+  param->selectedIndex = (u8)(pick < BTL_PARTY_MAX ? pick : (u32)BTL_PARTY_MAX);
+  param->finished = 1;
+}
+// Stand in for the studio's scenario screen: ends at once.
+void BScenarioMain_Start(BtlvScenarioParam *param) {
+  ViewCall("BScenarioMain_Start", param->value);
+  param->finished = 1;
+}
+// Stand in for the studio's choice screen: ends at once.
+void BChoiceMain_Start(BtlvChoiceParam *param) {
+  ViewCall("BChoiceMain_Start", param->count);
+  param->finished = 1;
+}
+// Stand in for the pilot's switch hook: no switch.
+BOOL PortBattle_Switch(BattleClient *, BattleVren *) { return FALSE; }
+// Stand in for the pilot's move hook: the choice stays.
+void PortBattle_PickMove(BattleClient *, BattleVren *, u32 *) {}
 // Stand in for the studio cut-in: none.
 ZuridovuCutin *ZuridovuCutin_Create(HeapID) { return nullptr; }
 // Stand in for the studio cut-in: nothing to delete.

@@ -73,4 +73,5 @@ set(M2_BATTLE
 
   src/battle/btl_condition.cpp
   src/battle/btl_condition_turnend.cpp
-  src/battle/btl_vren.cpp)
+  src/battle/btl_vren.cpp
+  src/battle/btlv_core_ops.cpp)

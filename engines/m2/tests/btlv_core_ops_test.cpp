@@ -1,0 +1,489 @@
+// The view's operations as the player's client reaches them through the
+// server's commands: each message kind's text, the battle or view position
+// each display hands on, the damage records laid in the work area, waits
+// that hold while the effect system is busy, the yes/no question and the
+// pilot's view of it, the selections and the bag's and party list's screens.
+#include "m2/btlv_core_ops.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "os/os_tick.h"
+
+#include "host/pilot.h"
+
+#include "m2/btl_rule_lists.h"
+#include "m2/btl_string.h"
+#include "m2/msgdata.h"
+#include "m2/strbuf.h"
+#include "m2/vsk.h"
+#include "m2/vsk_met.h"
+
+#include "btl_client_fixture.h"
+
+namespace QZ_NS {
+extern const char *gBtlvCalls[64];
+extern u32 gBtlvCallArgs[64][3];
+extern u32 gBtlvCallCount;
+extern u32 gBtlvEffectBusyPolls;
+extern u16 gBtlvBagItem;
+extern u8 gBtlvBagPocket;
+extern u8 gBtlvListPick;
+}  // namespace QZ_NS
+
+namespace btlv_core_ops_test {
+
+using namespace QZ_NS;
+
+const m2test::KitStats kStats{40, 20, 20, 20, 20, 20};
+
+struct Call {
+  std::string name;
+  u32 a, b, c;
+  bool operator==(const Call &o) const { return name == o.name && a == o.a && b == o.b && c == o.c; }
+};
+
+// The player's client (client 0, creature 0) stands at battle position 1,
+// seen at view position 0; the wild foe (client 1, creature 12) at battle
+// position 0, view 1. So a
+// position handed on unconverted, or converted twice, is seen.
+class ViewOps : public m2test::BattleClientCase {
+ protected:
+  void SetUp() override {
+    BattleClientCase::SetUp();
+    QVL_SpeciesNamesResidentInit(7);
+    const u8 clients[6] = {1, 0, 4, 4, 4, 4};
+    BtlMain_SetPositions(work_.get(), clients, 2);
+    work_->playerPos = 1;
+    work_->flags |= BTLW_ANIMATIONS;  // moves, stats and items animate
+    own_ = AddOwn(0, 1, kStats, 40);
+    foe_ = AddFoe(12);
+    for (BattleVren *v : {own_, foe_}) setNicknameToNick(GetSrcData(v));
+    BtlString_Init(work_.get(), 0, &work_->clientCon, 7);
+    client_ = MakeClient(0, CLIENT_KIND_PLAYER);
+    core_ = new BtlvCore{};
+    core_->mainModule = work_.get();
+    core_->client = client_;
+    core_->container = &work_->clientCon;
+    core_->heap = 7;
+    core_->msg = QJL_StrBufCreate(BTLV_MSG_CHARS, 7);
+    BattleClient_SetViewCore(client_, core_);
+    BtlServerCmdQueue_Init(&q_);
+    gBtlvCallCount = 0;
+    gBtlvEffectBusyPolls = 0;
+    gBtlvBagItem = 0;
+    gBtlvListPick = 0;
+  }
+  void TearDown() override {
+    BattleClient_SetViewCore(client_, nullptr);
+    QJL_StrBufFree(core_->msg);
+    delete core_;
+    BtlString_Exit();
+    QJL_MsgDataFree(g_QVLSpeciesNamesResident);
+    g_QVLSpeciesNamesResident = nullptr;
+    BattleClientCase::TearDown();
+  }
+  // The packet delivered as the server sends it; the frames until the
+  // client replies (0 when it never does within 20).
+  u32 Deliver() {
+    BtlAdapter *a = BattleClient_GetAdapter(client_);
+    BtlAdapter_SetIdle(a);
+    BtlAdapter_SetCmd(a, ACMD_SERVER_CMD, q_.buffer, q_.length);
+    std::vector<u8> reply;
+    for (u32 frame = 1; frame <= 20; frame++) {
+      BattleClient_Main(client_);
+      if (Replied(client_, &reply)) return frame;
+    }
+    return 0;
+  }
+  // Client 1's creatures have ids from 12, in its own party.
+  BattleVren *AddFoe(u8 id) {
+    BattleVren *v = AddOwn(id, 2, kStats, 40);
+    BattleParty_Clear(&work_->clientCon.parties[id / 6]);
+    AddBattleVrenToParty(&work_->clientCon.parties[1], v);
+    return v;
+  }
+  static std::vector<Call> Calls() {
+    std::vector<Call> calls;
+    for (u32 i = 0; i < gBtlvCallCount; i++)
+      calls.push_back({gBtlvCalls[i], gBtlvCallArgs[i][0], gBtlvCallArgs[i][1], gBtlvCallArgs[i][2]});
+    return calls;
+  }
+  static std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (const Call &c : Calls()) names.push_back(c.name);
+    return names;
+  }
+  std::string Msg() const { return std::string(core_->msg->chars, core_->msg->chars + core_->msg->length); }
+  // Polls a wait until done, at most 20 times; the polls it took.
+  template <class F>
+  static u32 Polls(F wait) {
+    for (u32 n = 1; n <= 20; n++)
+      if (wait()) return n;
+    return 0;
+  }
+
+  BattleVren *own_ = nullptr, *foe_ = nullptr;
+  BattleClient *client_ = nullptr;
+  BtlvCore *core_ = nullptr;
+  BtlServerCmdQueue q_{};
+};
+
+// Each message command and each kind of description builds its own file's
+// text into the core's string and prints it with the wait of 80.
+TEST_F(ViewOps, EachMessageKindBuildsItsTextAndPrintsItWithTheDefaultWait) {
+  // The kit names each creature by its species: S1 the player's, S2 the
+  // foe; a move's own-side line is the move's third.
+  const std::string wild = "Wild S2", move = "U9 S1";
+  struct Case {
+    const char *what;
+    u32 command, message, arg;
+    std::string text;
+  } commands[] = {
+      {"standard, the other side's twin", 90, 10, 1, "Theirs"},
+      {"set, the wild variant", 91, 100, 12, wild},
+      {"standard with its sound", 92, 10, 0, "Mine"},
+      {"move", 89, 0, 3, move},
+  };
+  for (const Case &c : commands) {
+    SCOPED_TRACE(c.what);
+    BtlServerCmdQueue_Init(&q_);
+    gBtlvCallCount = 0;
+    if (c.command == 89)
+      ASSERT_TRUE(BtlServerCmdQueue_Put(&q_, 89, c.message, c.arg));
+    else if (c.command == 92)
+      ASSERT_TRUE(BtlServerCmdQueue_PutMsg(&q_, 92, c.message, 1500u, c.arg, BTL_MSG_END));
+    else
+      ASSERT_TRUE(BtlServerCmdQueue_PutMsg(&q_, c.command, c.message, c.arg, BTL_MSG_END));
+    EXPECT_NE(Deliver(), 0u);
+    EXPECT_EQ(Msg(), c.text);
+    EXPECT_EQ(Calls(), (std::vector<Call>{{"BtlvScu_StartMsg", 80, 0, 0}}));
+  }
+
+  struct Described {
+    u8 kind;
+    u16 id;
+    u8 wait;
+    std::string text;
+  } described[] = {
+      {BTLV_STR_UI, 4, 80, "M4"},
+      {BTLV_STR_YESNO, 2, 80, "M2"},
+      {BTLV_STR_LEARN, 0, 12, "Learn S1"},
+      {BTLV_STR_NONE, 9, 80, "Learn S1"},  // kind 0 keeps what the string held
+  };
+  for (const Described &d : described) {
+    SCOPED_TRACE(d.text);
+    gBtlvCallCount = 0;
+    Btlv_StringParam p;
+    Btlv_StringParam_Setup(&p, d.kind, d.id);
+    Btlv_StringParam_AddArg(&p, 0);
+    Btlv_StringParam_SetWait(&p, d.wait);
+    BtlvCore_StartMsg(core_, &p);
+    EXPECT_EQ(Msg(), d.text);
+    EXPECT_EQ(Calls(), (std::vector<Call>{{"BtlvScu_StartMsg", d.wait, 0, 0}}));
+  }
+
+  // A trainer without the line shows nothing and says so.
+  gBtlvCallCount = 0;
+  EXPECT_FALSE(BtlvCore_StartMsgTrainer(core_, 999, 1));
+  EXPECT_TRUE(Calls().empty());
+}
+
+// What each display command hands on: battle positions to the screen unit's
+// creature displays, view positions to the effects and sprite changes.
+TEST_F(ViewOps, DisplayCommandsHandOnBattleOrViewPositionsAsTheirNeighboursTakeThem) {
+  struct Case {
+    const char *what;
+    std::vector<u32> command;
+    Call call;
+  } cases[] = {
+      {"damage", {50, 12, 1, 280}, {"BtlvScu_StartDamage", 0, 280, 0}},
+      {"hp gauge", {65, 0}, {"BtlvScu_StartGaugeHP", 1, 0, 0}},
+      {"faint", {57, 12}, {"BtlvScu_StartFaint", 0, 0, 0}},
+      {"show", {58, 0}, {"BtlvScu_ShowVren", 1, 0, 0}},
+      {"recall at battle position 1 without an effect", {60, 1, 0}, {"BtlvScu_StartMemberOut", 0, 0, 0}},
+      {"send-out of the foe's first", {61, 1, 0, 0, 0}, {"BtlvScu_StartMemberIn", 0, 1, 0}},
+      {"move animation to nobody", {48, 1, 6, 33, 0}, {"BtlvScu_StartMoveEffect", 0, 255, 33}},
+      {"move animation", {48, 1, 0, 33, 0}, {"BtlvScu_StartMoveEffect", 0, 1, 33}},
+      {"stat down", {56, 12}, {"BtlvEffect_StartPos", 1, 610, 0}},
+      {"held item", {66, 0}, {"BtlvEffect_StartPos", 0, 607, 0}},
+      {"effect at battle position 0", {77, 0, 500}, {"BtlvEffect_StartPos", 1, 500, 0}},
+      {"effect between", {78, 1, 0, 501}, {"BtlvEffect_StartAtkDef", 0, 1, 501}},
+      {"ability window", {87, 12}, {"BtlvScu_StartAbilityWinShow", 0, 0, 0}},
+      {"gauge status", {53, 12, 2}, {"BtlvEffect_SetGaugeStatus", 2, 1, 0}},
+      {"form change", {79, 12, 1}, {"BtlvScu_StartChangeForm", 1, 0, 0}},
+      {"transform into the foe", {83, 0, 12}, {"BtlvScu_StartTransform", 0, 1, 0}},
+      {"disguise broken", {75, 12}, {"BtlvScu_StartChangeVren", 0, 0, 0}},
+      {"message window hidden", {86}, {"BtlvScu_StartMsgWinHide", 0, 0, 0}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    BtlServerCmdQueue_Init(&q_);
+    gBtlvCallCount = 0;
+    const std::vector<u32> &w = c.command;
+    switch (w.size()) {
+      case 1:
+        ASSERT_TRUE(BtlServerCmdQueue_Put(&q_, w[0]));
+        break;
+      case 2:
+        ASSERT_TRUE(BtlServerCmdQueue_Put(&q_, w[0], w[1]));
+        break;
+      case 3:
+        ASSERT_TRUE(BtlServerCmdQueue_Put(&q_, w[0], w[1], w[2]));
+        break;
+      case 4:
+        ASSERT_TRUE(BtlServerCmdQueue_Put(&q_, w[0], w[1], w[2], w[3]));
+        break;
+      default:
+        ASSERT_TRUE(BtlServerCmdQueue_Put(&q_, w[0], w[1], w[2], w[3], w[4]));
+        break;
+    }
+    EXPECT_NE(Deliver(), 0u);
+    const std::vector<Call> calls = Calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls[0], c.call) << calls[0].name << " " << calls[0].a << " " << calls[0].b << " " << calls[0].c;
+  }
+}
+
+// The damage record: move, effectiveness class and battle position, in
+// four bytes; the damage to several: six positions, the count, the step,
+// the class at byte 12 and the move at byte 16. Class 2 sounds 1379.
+TEST_F(ViewOps, DamageRecordsAreLaidInTheWorkAreaAndSeveralTakeOneSoundAndSixAtMost) {
+  ASSERT_TRUE(BtlServerCmdQueue_Put(&q_, 50, 12u, 2u, 280u));
+  EXPECT_NE(Deliver(), 0u);
+  const u8 single[4] = {280 & 0xFF, 280 >> 8, 2, 0};
+  EXPECT_EQ(std::memcmp(core_->work, single, 4), 0);
+
+  BtlServerCmdQueue_Init(&q_);
+  gBtlvCallCount = 0;
+  ASSERT_TRUE(BtlServerCmdQueue_Put(&q_, 51, 2u, 3u, 33u));
+  ASSERT_TRUE(BtlServerCmdQueue_PutByte(&q_, 0));
+  ASSERT_TRUE(BtlServerCmdQueue_PutByte(&q_, 12));
+  EXPECT_NE(Deliver(), 0u);
+  const u8 *w = core_->work;
+  EXPECT_EQ(w[0], 1);
+  EXPECT_EQ(w[1], 0);
+  EXPECT_EQ(w[6], 2) << "count";
+  EXPECT_EQ(w[8] | w[9] << 8, 1) << "step: started";
+  EXPECT_EQ(w[12], 3);
+  EXPECT_EQ(w[16] | w[17] << 8, 33);
+  EXPECT_EQ(Calls(), (std::vector<Call>{{"BtlvScu_StartDamage", 1, 33, 0}, {"BtlvScu_StartDamage", 0, 33, 0}}));
+
+  // Straight from a caller, seven creatures keep six.
+  const u8 ids[7] = {0, 12, 0, 12, 0, 12, 0};
+  BtlvCore_StartMultiDamage(core_, 7, 1, ids, 40);
+  EXPECT_EQ(core_->work[6], 6);
+  gBtlvCallCount = 0;
+  EXPECT_EQ(Polls([&] { return BtlvCore_WaitMultiDamage(core_); }), 2u);
+  EXPECT_EQ(gBtlvCallCount, 6u);
+}
+
+// A wait holds while the effect system is busy: the packet's next command
+// waits for it, and a multi-step display runs its steps in order.
+TEST_F(ViewOps, WaitsHoldWhileTheEffectSystemIsBusyAndStepsRunInOrder) {
+  ASSERT_TRUE(BtlServerCmdQueue_Put(&q_, 76, 520u));
+  ASSERT_TRUE(BtlServerCmdQueue_Put(&q_, 1, 12u, 15u));
+  const u32 idle = Deliver();
+  ASSERT_NE(idle, 0u);
+  gBtlvEffectBusyPolls = 3;
+  EXPECT_EQ(Deliver(), idle + 3) << "three more frames while the effect runs";
+  EXPECT_EQ(GetBattleVrenStat(foe_, BVS_HP), 10) << "applied after the effect, each time";
+
+  // A rotation turns the stage, then hides and shows the client's gauges.
+  gBtlvCallCount = 0;
+  gBtlvEffectBusyPolls = 2;
+  BtlvCore_StartRotation(core_, 0, 2);
+  EXPECT_EQ(Polls([&] { return BtlvCore_WaitRotation(core_); }), 5u);
+  const u32 none = BTL_POS_NONE;
+  EXPECT_EQ(Calls(), (std::vector<Call>{{"BtlvEffect_StartRotation", 2, 0, 1},
+                                        {"BtlvScu_HideGauge", 1, 0, 0},
+                                        {"BtlvScu_HideGauge", none, 0, 0},
+                                        {"BtlvScu_HideGauge", none, 0, 0},
+                                        {"BtlvScu_ShowGauge", 1, 0, 0},
+                                        {"BtlvScu_ShowGauge", none, 0, 0},
+                                        {"BtlvScu_ShowGauge", none, 0, 0}}));
+  // Direction 1 keeps the order: nothing runs and the wait is done at once.
+  gBtlvCallCount = 0;
+  BtlvCore_StartRotation(core_, 0, 1);
+  EXPECT_TRUE(BtlvCore_WaitRotation(core_));
+  EXPECT_EQ(gBtlvCallCount, 0u);
+
+  // A swap of two sprites, then both gauges hidden and shown.
+  gBtlvCallCount = 0;
+  gBtlvEffectBusyPolls = 0;
+  BtlvCore_StartSwapVoskel(core_, 1, 1, 3, 0, 1);
+  EXPECT_EQ(Polls([&] { return BtlvCore_WaitSwapVoskel(core_); }), 3u);
+  EXPECT_EQ(Calls(), (std::vector<Call>{{"BtlvEffect_SwapVoskel", 1, 3, 0},
+                                        {"BtlvScu_HideGaugePair", 0, none, 0},
+                                        {"BtlvScu_ShowGaugePair", 0, none, 0}}));
+}
+
+// The question's kind for the pilot: 2 only for a question that may be
+// cancelled and asks with yes/no text 2 or interface text 6; 0 once answered.
+TEST_F(ViewOps, TheYesNoQuestionTellsThePilotWhetherItMayBeAnsweredNo) {
+  struct Case {
+    u8 kind;
+    u16 id;
+    BOOL cancel;
+    s32 pilot;
+  } cases[] = {
+      {BTLV_STR_YESNO, 2, TRUE, 2}, {BTLV_STR_UI, 6, TRUE, 2},  {BTLV_STR_YESNO, 2, FALSE, 1},
+      {BTLV_STR_UI, 2, TRUE, 1},    {BTLV_STR_STD, 6, TRUE, 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << (int)c.kind << " " << c.id << " " << c.cancel);
+    gBtlvCallCount = 0;
+    Btlv_StringParam yes, no;
+    Btlv_StringParam_Setup(&yes, c.kind, c.id);
+    Btlv_StringParam_Setup(&no, BTLV_STR_YESNO, 3);
+    BtlvCore_ShowYesNo(core_, &yes, &no, c.cancel);
+    EXPECT_EQ(gZuraRizorYesNo, c.pilot);
+    EXPECT_EQ(Calls(), (std::vector<Call>{{"BtlvScd_ShowYesNo", c.cancel ? 1u : 0u, 0, 0}}));
+    const BtlvYesNoWork *w = reinterpret_cast<const BtlvYesNoWork *>(core_->work);
+    EXPECT_EQ(w->canCancel, c.cancel ? 1u : 0u);
+    EXPECT_EQ(w->labels[0], nullptr) << "the labels are freed once shown";
+    u8 answer = 9;
+    EXPECT_TRUE(BtlvCore_PollYesNo(core_, &answer));
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(gZuraRizorYesNo, 0);
+  }
+}
+
+// The command page runs in the main slot: started on the first poll, its
+// result on the next; the pilot sees the menu's frame. The target page
+// reports a chosen target, and a stop empties the slot.
+TEST_F(ViewOps, SelectionsRunInTheMainSlotAndThePilotSeesTheCommandMenu) {
+  u32 action = 0;
+  client_->shooterEnergy = 5;
+  BtlvCore_StartCommandSelect(core_, own_, 1, &action);
+  EXPECT_EQ(BtlvCore_WaitCommandSelect(core_), 0u);
+  EXPECT_EQ(gZuraRizorBattle.menuStamp, (s32)OS_GetVBlankCount());
+  EXPECT_EQ(BtlvCore_WaitCommandSelect(core_), 1u);
+  EXPECT_EQ(Calls()[0], (Call{"BtlvScd_StartCommandSelect", 1, 5, 0}));
+  EXPECT_EQ(core_->selectingVrenId, 0u);
+
+  BtlvCore_StartTargetSelect(core_, own_, &action);
+  EXPECT_EQ(BtlvCore_WaitTargetSelect(core_), 0u);
+  EXPECT_EQ(BtlvCore_WaitTargetSelect(core_), 1u);
+
+  BtlvCore_StartMoveSelect(core_, own_, &action);
+  BtlvCore_StopMoveSelect(core_);
+  EXPECT_EQ(core_->mainProc, nullptr);
+}
+
+// The bag, and after it the party list only for an item that needs a
+// target: not for no item, a ball (pocket 2), an escape item, or a quit.
+TEST_F(ViewOps, TheBagOpensThePartyListOnlyForAnItemThatNeedsATarget) {
+  struct Case {
+    const char *what;
+    u16 item;
+    u8 pocket;
+    bool quit, list;
+  } cases[] = {
+      {"a potion", 17, 1, false, true},        {"nothing", 0, 1, false, false}, {"a ball", 4, 2, false, false},
+      {"an escape item", 55, 1, false, false}, {"a quit", 17, 1, true, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    gBtlvCallCount = 0;
+    gBtlvBagItem = c.item;
+    gBtlvBagPocket = c.pocket;
+    BattleClientCmd_StartItemSelect(core_, 0, 0, 0, TRUE, FALSE);
+    BattleClientCmd_StartItemSelect(core_, 0, 0, 0, FALSE, FALSE);  // ignored while the bag runs
+    if (c.quit) BtlvCore_QuitItemSelect(core_);
+    const u32 polls = Polls([&] { return BtlvCore_WaitItemSelect(core_); });
+    EXPECT_EQ(polls, c.list ? 7u : c.quit ? 5u : 6u);
+    const std::vector<std::string> names = Names();
+    EXPECT_EQ(names.front(), "BtlvScd_StartFadeOut");
+    EXPECT_EQ(names.back(), "BtlvScd_StartFadeIn");
+    EXPECT_EQ(std::count(names.begin(), names.end(), "BPlistMain_Start"), c.list ? 1 : 0);
+    EXPECT_EQ(BtlvCore_GetSelectedItem(core_), c.item) << "what the bag returned, quit or not";
+    EXPECT_EQ(gZuraRizorBattle.item, c.item) << "the pilot saw the bag";
+    EXPECT_EQ(gZuraRizorBattle.done, 1);
+    EXPECT_EQ(core_->subAppState, 0);
+  }
+}
+
+// The bag's screen kind, by the first rule that holds.
+TEST_F(ViewOps, TheBagsScreenKindFollowsTheFirstRuleThatHolds) {
+  struct Case {
+    const char *what;
+    u32 type, flags;
+    BOOL first, grey, twoFoes;
+    u32 kind;
+  } cases[] = {
+      {"not the first creature", 0, 0x40, FALSE, TRUE, TRUE, 3},
+      {"no balls", 1, 0x40 | 0x10000, TRUE, TRUE, TRUE, 1},
+      {"a trainer's", 1, 0, TRUE, TRUE, TRUE, 0},
+      {"two wild foes", 0, 0x10000, TRUE, TRUE, TRUE, 2},
+      {"a trainer's, limited", 1, 0x10000, TRUE, FALSE, FALSE, 5},
+      {"balls greyed", 0, 0x10000, TRUE, TRUE, FALSE, 4},
+      {"wild, limited", 0, 0x10000, TRUE, FALSE, FALSE, 5},
+      {"wild", 0, 0, TRUE, FALSE, FALSE, 0},
+  };
+  BattleVren *second = nullptr;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    setup_->battleType = c.type;
+    setup_->flags = c.flags;
+    if (c.twoFoes && !second) second = AddFoe(13);
+    if (!c.twoFoes && second) HPSub(second, 40);  // the cases needing two come first
+    gBtlvCallCount = 0;
+    BattleClientCmd_StartItemSelect(core_, 0, 0, 0, c.first, c.grey);
+    EXPECT_EQ(core_->bagParam.screenKind, c.kind);
+    EXPECT_EQ(core_->bagParam.wildBattle, c.type == 0);
+    Polls([&] { return BtlvCore_WaitItemSelect(core_); });
+  }
+}
+
+// The party list hands its picks to the client's creature selection; its
+// fade-out is from full brightness but for list types 1 and 2. The forget
+// screen fades without it and hands back the move slot.
+TEST_F(ViewOps, ThePartyListHandsItsPickToTheSelectionAndTheForgetScreenItsMoveSlot) {
+  struct Case {
+    u32 type;
+    u32 fromFull;
+  } cases[] = {{0, 1}, {1, 0}, {2, 0}, {3, 1}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.type);
+    gBtlvCallCount = 0;
+    gBtlvListPick = 2;
+    VoskSelect select{};
+    select.maximum = 3;
+    VoskSelect_Push(&select, 0, 4);
+    BattleClientCmd_StartVoskList(core_, c.type, 0, 0, &select);
+    EXPECT_EQ(core_->partyListParam.preselected[0], 4);
+    EXPECT_EQ(core_->partyListParam.preselected[1], 6);
+    EXPECT_EQ(select.selecting, 1);
+    EXPECT_EQ(Polls([&] { return BattleClientCmd_WaitVoskSelect(core_); }), 5u);
+    EXPECT_EQ(Calls()[0], (Call{"BtlvScd_StartFadeOut", c.fromFull, 0, 0}));
+    EXPECT_EQ(VoskSelect_GetCount(&select), 2u);
+    EXPECT_EQ(VoskSelect_GetLast(&select), 2u);
+    EXPECT_EQ(select.selecting, 0);
+  }
+
+  gBtlvCallCount = 0;
+  BtlvCore_StartForgetMoveSelect(core_, 0, 0);
+  core_->partyListParam.selectedMoveSlot = 3;
+  u8 slot = 0;
+  EXPECT_EQ(Polls([&] { return BtlvCore_WaitForgetMoveSelect(core_, &slot); }), 5u);
+  EXPECT_EQ(slot, 3);
+  EXPECT_EQ(Calls()[0], (Call{"BtlvScd_StartFadeOut", 0, 0, 0}));
+  EXPECT_EQ(core_->partyListParam.listType, BTLV_LIST_FORGET_MOVE);
+}
+
+// A client without a view (a bare battle) runs its display commands: the
+// starts do nothing and the waits are done.
+TEST_F(ViewOps, AClientWithoutAViewAppliesItsDisplayCommandsAtOnce) {
+  BattleClient_SetViewCore(client_, nullptr);
+  ASSERT_TRUE(BtlServerCmdQueue_Put(&q_, 50, 12u, 1u, 280u));
+  ASSERT_TRUE(BtlServerCmdQueue_PutMsg(&q_, 90, 10u, 0u, BTL_MSG_END));
+  ASSERT_TRUE(BtlServerCmdQueue_Put(&q_, 57, 12u));
+  EXPECT_EQ(Deliver(), 1u);
+  EXPECT_EQ(gBtlvCallCount, 0u);
+  BattleClient_SetViewCore(client_, core_);
+}
+
+}  // namespace btlv_core_ops_test
