@@ -25,6 +25,7 @@ struct QJL_Font;
 struct QJL_MsgData;
 struct QJL_TCBMgr;
 struct QJL_TCBExMgr;
+struct BtlvEffectSetup;
 struct BtlvScu;
 struct BtlvScd;
 struct BtlvCore;
@@ -46,8 +47,9 @@ enum : u32 {
   BTLV_REC_PARAMS = 4,
 };
 
-// View commands.
-enum : u32 { VC_BATTLE_START = 0, VC_CAPTURE_DEMO = 1, VC_NONE = 4 };
+// The idle view command; the client's requests (battle start 0, capture
+// demo 1) are named beside the client.
+enum : u32 { VC_NONE = 4 };
 
 // String kinds of a message description (its low 4 bits of kind and count).
 enum : u8 {
@@ -212,6 +214,14 @@ struct BtlvCaptureDemoWork {
   u8 keyCursorFlag;
 };
 
+static_assert(sizeof(BtlvDamageWork) <= BTLV_WORK_SIZE, "the damage record fits the work area");
+static_assert(sizeof(BtlvMultiDamageWork) <= BTLV_WORK_SIZE, "the multi-damage record fits the work area");
+static_assert(sizeof(BtlvSwitchInWork) <= BTLV_WORK_SIZE, "the switch-in record fits the work area");
+static_assert(sizeof(BtlvSwapWork) <= BTLV_WORK_SIZE, "the swap record fits the work area");
+static_assert(sizeof(BtlvRotationWork) <= BTLV_WORK_SIZE, "the rotation record fits the work area");
+static_assert(sizeof(BtlvYesNoWork) <= BTLV_WORK_SIZE, "the question record fits the work area");
+static_assert(sizeof(BtlvCaptureDemoWork) <= BTLV_WORK_SIZE, "the demo record fits the work area");
+
 // ---- the core
 
 struct BtlvCore {
@@ -310,5 +320,40 @@ QJL_TCBExMgr *BtlvCore_GetTaskManager(BtlvCore *core);
 BtlvScu *BtlvCore_GetScu(BtlvCore *core);
 BtlvScd *BtlvCore_GetScd(BtlvCore *core);
 HeapID BtlvCore_GetHeapID(const BtlvCore *core);
+
+// ---- the pilot's probe: the V-blank of the latest command-selection poll;
+// the open bag's state
+void BtlvCore_ProbeCommandPoll(void);
+void BtlvCore_ProbeBag(const BtlvCore *core);
+
+// ---- what the core asks of the client's playback
+BOOL BattleClient_IsRecPlay(const BattleClient *client);
+u32 BattleClient_GetRecMaxChapter(const BattleClient *client);
+
+// ---- what the core asks of the lower screen's controller
+BtlvScd *BtlvScd_Create(BtlvCore *core, BtlMainWork *work, VoskCon *container, QJL_TCBExMgr *tasks, QJL_Font *font,
+                        BattleClient *client, BOOL competitor, HeapID heap);
+void BtlvScd_Delete(BtlvScd *scd);
+void BtlvScd_CreateInput(BtlvScd *scd);
+u8 *BtlvScd_GetKeyCursorFlag(BtlvScd *scd);
+void BtlvScd_ShowRecorderScreen(BtlvScd *scd, BtlvRecorderParam *recorder);
+void BtlvScd_StartCommandDemo(BtlvScd *scd, BattleVren *vren, u32 argument, u32 *action);
+void BtlvScd_StartMoveDemo(BtlvScd *scd, BattleVren *vren, u32 *action);
+u32 BtlvScd_GetCommandResult(BtlvScd *scd);
+void BtlvScd_ResetScreen(BtlvScd *scd);
+BOOL BtlvScd_IsIdle(BtlvScd *scd);
+
+// ---- what the core asks of the effect system
+BtlvEffectSetup *BtlvEffect_CreateSetup(BtlMainWork *work, BtlvScu *scu, HeapID heap);
+void BtlvEffect_Init(BtlvEffectSetup *setup, QJL_Font *font, HeapID heap);
+void BtlvEffect_Exit(void);
+void BtlvEffect_Main(void);
+void BtlvEffect_StartBallThrow(u32 viewPos, u16 ball, u32 shakes, BOOL caught, BOOL critical);
+void BtlvEffect_Resume(void);
+
+// ---- what the capture demo asks of the bag's operations
+void BattleClientCmd_StartItemSelect(BtlvCore *core, u32 bagMode, u32 shooterEnergy, u32 shooterSpent,
+                                     BOOL firstVren, BOOL greyBalls);
+BOOL BtlvCore_WaitItemSelect(BtlvCore *core);
 
 } // namespace QZ_NS
