@@ -15,4 +15,4 @@ void BattleViewOpsTables(std::vector<Table> &t) {
   }
 }
 
-}  // namespace m2kit
+} // namespace m2kit

@@ -115,7 +115,7 @@ void EffectStarted(const char *name, u32 a = 0, u32 b = 0, u32 c = 0) {
 } // namespace
 
 // Stand in for the upper screen's message window: printed at once.
-void BtlvScu_StartMsg(BtlvScu *, const QJL_StrBuf *, u32 wait, PrintStreamCallback) {
+void BtlvScu_StartMsg(BtlvScu *, const QJL_StrBuf *, u16 wait, u32 (*)(u32)) {
   ViewCall("BtlvScu_StartMsg", wait);
   sBtlvMsgJustDone = 1;
 }
@@ -146,7 +146,7 @@ void BtlvScu_StartFadeIn(BtlvScu *) { ViewCall("BtlvScu_StartFadeIn"); }
 // Stand in for the upper screen's fade: done.
 BOOL BtlvScu_IsFadeDone(BtlvScu *) { return TRUE; }
 // Stand in for the level-up window: shown at once.
-void BtlvScu_StartLevelUpWinOpen(BtlvScu *, const BattleVren *, const s32 *) {
+void BtlvScu_StartLevelUpWinOpen(BtlvScu *, BattleVren *, const u16 *) {
   ViewCall("BtlvScu_StartLevelUpWinOpen");
 }
 // Stand in for the level-up window: done.

@@ -31,7 +31,7 @@ extern u32 gBtlvEffectBusyPolls;
 extern u16 gBtlvBagItem;
 extern u8 gBtlvBagPocket;
 extern u8 gBtlvListPick;
-}  // namespace QZ_NS
+} // namespace QZ_NS
 
 namespace btlv_core_ops_test {
 
@@ -486,4 +486,4 @@ TEST_F(ViewOps, AClientWithoutAViewAppliesItsDisplayCommandsAtOnce) {
   BattleClient_SetViewCore(client_, core_);
 }
 
-}  // namespace btlv_core_ops_test
+} // namespace btlv_core_ops_test

@@ -230,6 +230,7 @@ const void *BtlRecorder_GetData(BtlRecorder *recorder, u32 *size);
 u8 BtlRec_GetCmdCheckReq(const void *chunk);
 BOOL PortSweep_Send(BattleClient *client, BtlAdapter *adapter, const void *reply, u32 length);
 u32 PortSweep_ReadCmd(BattleClient *client, BtlServerCmdQueue *queue, s32 *args);
+enum : u32 { VC_BATTLE_START = 0, VC_CAPTURE_DEMO = 1 };
 void BtlvCore_StartCommand(BtlvCore *core, u32 command);
 BOOL BtlvCore_WaitCommand(BtlvCore *core);
 void BtlvCore_CreateTimer(BtlvCore *core, u32 commandLimit, u32 gameLimit);

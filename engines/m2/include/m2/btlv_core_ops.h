@@ -5,6 +5,8 @@
 #include "base/qz_types.h"
 
 #include "m2/btlv_core.h"
+#include "m2/btlv_effect.h"
+#include "m2/btlv_scu.h"
 #include "m2/heap.h"
 #include "m2/print_stream.h"
 
@@ -128,7 +130,7 @@ void BtlvCore_StartFormChange(BtlvCore *core, u32 viewPos);
 BOOL BtlvCore_WaitFormChange(BtlvCore *core);
 void BtlvCore_StartTransform(BtlvCore *core, u32 targetView, u32 sourceView);
 BOOL BtlvCore_WaitTransform(BtlvCore *core);
-void BtlvCore_StartLevelUpWin(BtlvCore *core, const BattleVren *vren, const s32 *gains);
+void BtlvCore_StartLevelUpWin(BtlvCore *core, BattleVren *vren, const u16 *gains);
 BOOL BtlvCore_WaitLevelUpWin(BtlvCore *core);
 void BtlvCore_StartLevelUpStats(BtlvCore *core);
 BOOL BtlvCore_WaitLevelUpStats(BtlvCore *core);
@@ -178,60 +180,9 @@ BOOL BtlvCore_WaitChoice(BtlvCore *core);
 BOOL BtlvCore_CanPlayListSE(BtlvCore *core);
 void BtlvCore_SetupVoskListParam(BtlvCore *core, BtlvPartyListParam *param, u32 listType, u32 cursor, u32 option);
 
-// ---- what the operations ask of the upper screen's unit, the lower screen,
-// the effect system, the sub-screens' applications and the pilot
-void BtlvScu_StartMsg(BtlvScu *unit, const QJL_StrBuf *str, u32 wait, PrintStreamCallback callback);
-BOOL BtlvScu_WaitMsg(BtlvScu *unit);
-BOOL BtlvScu_IsMsgFinished(BtlvScu *unit);
-void BtlvScu_PrintMsgAtOnce(BtlvScu *unit, const QJL_StrBuf *str);
-void BtlvScu_StartWaitMsg(BtlvScu *unit);
-BOOL BtlvScu_WaitWaitMsg(BtlvScu *unit);
-void BtlvScu_HideWaitMsg(BtlvScu *unit);
-void BtlvScu_StartMsgWinHide(BtlvScu *unit);
-BOOL BtlvScu_WaitMsgWinHide(BtlvScu *unit);
-void BtlvScu_StartFadeOut(BtlvScu *unit);
-void BtlvScu_StartFadeIn(BtlvScu *unit);
-BOOL BtlvScu_IsFadeDone(BtlvScu *unit);
-void BtlvScu_StartLevelUpWinOpen(BtlvScu *unit, const BattleVren *vren, const s32 *values);
-BOOL BtlvScu_WaitLevelUpWinOpen(BtlvScu *unit);
-void BtlvScu_StartLevelUpWinStats(BtlvScu *unit);
-BOOL BtlvScu_WaitLevelUpWinStats(BtlvScu *unit);
-void BtlvScu_StartLevelUpWinClose(BtlvScu *unit);
-BOOL BtlvScu_WaitLevelUpWinClose(BtlvScu *unit);
-void BtlvScu_StartMoveEffect(BtlvScu *unit, u32 attackerView, u32 targetView, u16 move, u32 animType, u32 variant,
-                             u32 extra);
-BOOL BtlvScu_WaitMoveEffect(BtlvScu *unit);
-BOOL BtlvScu_ShowGauge(BtlvScu *unit, u32 pos);
-void BtlvScu_HideGauge(BtlvScu *unit, u32 pos);
-void BtlvScu_ShowGaugePair(BtlvScu *unit, u32 posA, u32 posB);
-void BtlvScu_HideGaugePair(BtlvScu *unit, u32 posA, u32 posB);
-void BtlvScu_StartGaugeHP(BtlvScu *unit, u32 pos, BOOL immediate);
-BOOL BtlvScu_WaitGaugeHP(BtlvScu *unit);
-void BtlvScu_StartDamage(BtlvScu *unit, u32 pos, u16 move, BOOL immediate);
-BOOL BtlvScu_WaitDamage(BtlvScu *unit);
-void BtlvScu_StartDamageEffect(BtlvScu *unit, u32 pos, u16 move);
-void BtlvScu_StartFaint(BtlvScu *unit, u32 pos, BOOL immediate);
-BOOL BtlvScu_WaitFaint(BtlvScu *unit);
-void BtlvScu_ShowVren(BtlvScu *unit, u32 pos);
-BOOL BtlvScu_WaitShowVren(BtlvScu *unit);
-void BtlvScu_StartMemberOut(BtlvScu *unit, u32 viewPos, u32 effect, BOOL immediate);
-BOOL BtlvScu_WaitMemberOut(BtlvScu *unit);
-void BtlvScu_StartMemberIn(BtlvScu *unit, u32 pos, u32 clientId, u32 partyIndex, BOOL immediate);
-BOOL BtlvScu_WaitMemberIn(BtlvScu *unit);
-void BtlvScu_StartChangeVren(BtlvScu *unit, u32 pos, BOOL immediate);
-BOOL BtlvScu_WaitChangeVren(BtlvScu *unit);
-void BtlvScu_StartChangeForm(BtlvScu *unit, u32 viewPos, BOOL immediate);
-void BtlvScu_StartTransform(BtlvScu *unit, u32 targetView, u32 sourceView, BOOL immediate);
-BOOL BtlvScu_WaitChangeSprite(BtlvScu *unit);
-void BtlvScu_StartAbilityWinShow(BtlvScu *unit, u32 pos, BOOL flash);
-BOOL BtlvScu_WaitAbilityWinShow(BtlvScu *unit, u32 pos);
-void BtlvScu_StartAbilityWinHide(BtlvScu *unit, u32 pos);
-BOOL BtlvScu_WaitAbilityWinHide(BtlvScu *unit, u32 pos);
-void BtlvScu_StartAbilityWinChange(BtlvScu *unit, u32 pos);
-BOOL BtlvScu_WaitAbilityWinChange(BtlvScu *unit, u32 pos);
-
+// ---- what the operations ask of the lower screen, the effect system, the
+// sub-screens' applications and the pilot
 void BtlvScd_StartCommandSelect(BtlvScd *scd, BattleVren *vren, u32 argument, u32 shooterEnergy, u32 *action);
-u32 BtlvScd_GetCommandResult(BtlvScd *scd);
 void BtlvScd_CancelProcs(BtlvScd *scd);
 void BtlvScd_StartMoveSelect(BtlvScd *scd, BattleVren *vren, u32 *action);
 void BtlvScd_StartRotationSelect(BtlvScd *scd, BattleParty *party, u32 *action);
@@ -240,9 +191,7 @@ BOOL BtlvScd_IsDone(BtlvScd *scd);
 void BtlvScd_StartTargetSelect(BtlvScd *scd, BattleVren *vren, u32 *action);
 BOOL BtlvScd_IsTargetSelectDone(BtlvScd *scd);
 BOOL BtlvScd_IsTargetChosen(BtlvScd *scd);
-void BtlvScd_ResetScreen(BtlvScd *scd);
 void BtlvScd_ResetScreenIfShown(BtlvScd *scd);
-BOOL BtlvScd_IsIdle(BtlvScd *scd);
 void BtlvScd_ForceQuitInput(BtlvScd *scd);
 BOOL BtlvScd_IsForceQuitInputDone(BtlvScd *scd);
 void BtlvScd_ShowRotationScreen(BtlvScd *scd, void *party);
@@ -255,16 +204,12 @@ void BtlvScd_StartFadeIn(BtlvScd *scd);
 BOOL BtlvScd_IsFadeDone(BtlvScd *scd);
 void BtlvScd_OnFadeOutDone(BtlvScd *scd);
 void BtlvScd_OnFadeInStart(BtlvScd *scd);
-u8 *BtlvScd_GetKeyCursorFlag(BtlvScd *scd);
-void BtlvScd_ShowRecorderScreen(BtlvScd *scd, BtlvRecorderParam *recorder);
 s32 BtlvScd_CheckRecorderInput(BtlvScd *scd);
 void BtlvScd_SetTypeIconVisible(BtlvScd *scd, BOOL visible, u32 index, u32 animation);
 void BtlvScd_StartTypeIconAnim(BtlvScd *scd, u32 index);
 u32 BtlvScd_GetTypeMask(BtlvScd *scd);
 
-BOOL BtlvEffect_IsBusy(void);
 void BtlvEffect_Start(u32 effect);
-void BtlvEffect_StartPos(u32 viewPos, u32 effect);
 void BtlvEffect_StartAtkDef(u32 fromView, u32 toView, u32 effect);
 BOOL BtlvEffect_CheckExist(u32 viewPos);
 BOOL BtlvEffect_CheckExistVoskel(u32 viewPos);
@@ -274,14 +219,11 @@ void BtlvEffect_SwapVoskel(u32 viewA, u32 viewB);
 void BtlvEffect_StartRotation(u32 direction, u32 side, BOOL animate);
 void BtlvEffect_SetIdleEffectMode(u32 mode);
 void BtlvEffect_StopIdleEffect(void);
-void BtlvEffect_StartBallThrow(u32 viewPos, u16 ball, u32 shakes, BOOL caught, BOOL critical);
 void BtlvEffect_StartEffect23D(u32 viewPos);
 void BtlvEffect_StartEffect26E(u32 viewPos);
 void BtlvEffect_StartEffect26F(u32 viewPos);
 void BtlvEffect_SetGaugeStatus(u32 status, u32 viewPos);
 void BtlvEffect_PlayBgm(u32 bgm);
-QJL_TCBMgr *BtlvEffect_GetTCBManager(void);
-PaletteFade *BtlvEffect_GetPaletteFade(void);
 void *BtlvEffect_GetClact(void);
 void BtlvClact_SetGauge(void *clact, u32 count, u32 value);
 void BtlvClact_ShowPopup(void *clact, u32 kind, QJL_Font *font);
@@ -295,4 +237,4 @@ void BChoiceMain_Start(BtlvChoiceParam *param);
 BOOL PortBattle_Switch(BattleClient *client, BattleVren *vren);
 void PortBattle_PickMove(BattleClient *client, BattleVren *vren, u32 *action);
 
-}  // namespace QZ_NS
+} // namespace QZ_NS

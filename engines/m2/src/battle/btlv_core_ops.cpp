@@ -266,7 +266,7 @@ BOOL RunStudioScreen(BtlvCore *core, BOOL fromFull, s32 overlay, u8 *finished, v
 void StartScenarioApp(BtlvCore *core) { BScenarioMain_Start(&core->scenarioParam); }
 void StartChoiceApp(BtlvCore *core) { BChoiceMain_Start(&core->choiceParam); }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------- messages
 
@@ -276,7 +276,7 @@ void BtlvCore_StartMsg(BtlvCore *core, const Btlv_StringParam *param) {
 
 void BtlvCore_StartMsgStr(BtlvCore *core, const QJL_StrBuf *str, u32 wait, PrintStreamCallback callback) {
   if (!core || Skipping(core)) return;
-  BtlvScu_StartMsg(core->scu, str, wait, callback);
+  BtlvScu_StartMsg(core->scu, str, (u16)wait, callback);
 }
 
 void BtlvCore_StartMsgStd(BtlvCore *core, u16 id, const s32 *args) {
@@ -661,7 +661,7 @@ void BtlvCore_StartTransform(BtlvCore *core, u32 targetView, u32 sourceView) {
 }
 BOOL BtlvCore_WaitTransform(BtlvCore *core) { return !core || BtlvScu_WaitChangeSprite(core->scu); }
 
-void BtlvCore_StartLevelUpWin(BtlvCore *core, const BattleVren *vren, const s32 *gains) {
+void BtlvCore_StartLevelUpWin(BtlvCore *core, BattleVren *vren, const u16 *gains) {
   if (core) BtlvScu_StartLevelUpWinOpen(core->scu, vren, gains);
 }
 BOOL BtlvCore_WaitLevelUpWin(BtlvCore *core) { return !core || BtlvScu_WaitLevelUpWinOpen(core->scu); }
@@ -962,4 +962,4 @@ BOOL BtlvCore_WaitChoice(BtlvCore *core) {
   return !core || RunStudioScreen(core, FALSE, BTLV_OVL_CHOICE, &core->choiceParam.finished, StartChoiceApp);
 }
 
-}  // namespace QZ_NS
+} // namespace QZ_NS
