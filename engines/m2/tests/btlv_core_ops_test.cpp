@@ -13,6 +13,7 @@
 #include "os/os_tick.h"
 
 #include "host/pilot.h"
+#include "testsupport/capture.h"
 
 #include "m2/btl_rule_lists.h"
 #include "m2/btl_string.h"
@@ -318,6 +319,34 @@ TEST_F(ViewOps, WaitsHoldWhileTheEffectSystemIsBusyAndStepsRunInOrder) {
   EXPECT_EQ(Calls(), (std::vector<Call>{{"BtlvEffect_SwapVoskel", 1, 3, 0},
                                         {"BtlvScu_HideGaugePair", 0, none, 0},
                                         {"BtlvScu_ShowGaugePair", 0, none, 0}}));
+}
+
+// The shift to the centre: the effect, then each pair in turn swaps into
+// index 1 with its sprites and gauges; a pair past its party is dropped.
+TEST_F(ViewOps, TheShiftToTheCentreSwapsEachPairOnlyAfterTheEffect) {
+  const u8 clients[6] = {1, 0, 1, 0, 4, 4};
+  BtlMain_SetPositions(work_.get(), clients, 2);
+  setup_->battleStyle = BTL_STYLE_DOUBLE;
+  BattleVren *second = AddOwn(1, 1, kStats, 40);
+  gBtlvEffectBusyPolls = 1;
+  ASSERT_TRUE(BtlServerCmdQueue_Put(&q_, 80, 0u, 0u, 1u, 0u));
+  BtlAdapter *a = BattleClient_GetAdapter(client_);
+  BtlAdapter_SetIdle(a);
+  BtlAdapter_SetCmd(a, ACMD_SERVER_CMD, q_.buffer, q_.length);
+  BattleClient_Main(client_);
+  EXPECT_EQ(BattleParty_GetVren(&work_->clientCon.parties[0], 0), own_) << "no move while the effect runs";
+  CaptureStderr();
+  std::vector<u8> reply;
+  for (u32 frame = 0; frame < 20 && !Replied(client_, &reply); frame++) BattleClient_Main(client_);
+  EXPECT_NE(CapturedStderr().find("server command 80 dropped: index 0 or 1 is past the party"), std::string::npos);
+  const std::vector<std::string> names = Names();
+  ASSERT_EQ(names.size(), 4u);
+  EXPECT_EQ(names[0], "BtlvEffect_Start");
+  EXPECT_EQ(names[1], "BtlvEffect_SwapVoskel");
+  EXPECT_EQ(Calls()[2], (Call{"BtlvScu_HideGaugePair", 1, 3, 0}));
+  EXPECT_EQ(names[3], "BtlvScu_ShowGaugePair");
+  EXPECT_EQ(BattleParty_GetVren(&work_->clientCon.parties[0], 1), own_);
+  EXPECT_EQ(BattleParty_GetVren(&work_->clientCon.parties[0], 0), second);
 }
 
 // The question's kind for the pilot: 2 only for a question that may be

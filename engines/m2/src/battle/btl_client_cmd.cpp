@@ -663,16 +663,34 @@ SC_HANDLER(BattleClient_ScChangeForm) {
   }
   return Wait(step, BtlvCore_WaitFormChange(client->viewCore));
 }
+// The effect first; then each pair in turn moves to the centre (index 1)
+// as its sprites swap. Steps 2 and 4 start a pair, 3 and 5 wait for it.
 SC_HANDLER(BattleClient_ScMoveToCenter) {
   if (*step == 0) {
-    for (u32 pair = 0; pair < 2; pair++) {
-      BattleParty *party = Party(client, args[2 * pair]);
-      const u32 index = (u32)args[2 * pair + 1];
-      if (party && InParty(client, party, index, 1)) BattleParty_Swap(party, index, 1);
-    }
     BtlvEffect_Start(641);
+    *step = 1;
   }
-  return EffectIdle(step);
+  if (*step == 1) {
+    if (BtlvEffect_IsBusy()) return FALSE;
+    *step = 2;
+  }
+  while (*step < 6) {
+    const u32 pair = (*step - 2) / 2;
+    if ((*step & 1) == 0) {
+      const u32 id = (u32)args[2 * pair], index = (u32)args[2 * pair + 1];
+      BattleParty *party = Party(client, (s32)id);
+      if (party && InParty(client, party, index, 1)) {
+        BattleParty_Swap(party, index, 1);
+        BtlMainWork *main = client->mainModule;
+        BtlvCore_StartSwapVoskel(client->viewCore, id, BattlePosToViewPos(main, GetClientBattlePos(main, id, index)),
+                                 BattlePosToViewPos(main, GetClientBattlePos(main, id, 1)), index, 1);
+      }
+      ++*step;
+    }
+    if (!BtlvCore_WaitSwapVoskel(client->viewCore)) return FALSE;
+    ++*step;
+  }
+  return TRUE;
 }
 SC_HANDLER(BattleClient_ScSubstituteCreate) {
   if (*step == 0) BtlvEffect_StartEffect26E(BattlePosToViewPos(client->mainModule, (u32)args[0]));
