@@ -15,6 +15,7 @@
 #include "host/pilot.h"
 #include "testsupport/capture.h"
 
+#include "m2/bag_save.h"
 #include "m2/btl_rule_lists.h"
 #include "m2/btl_string.h"
 #include "m2/msgdata.h"
@@ -501,6 +502,75 @@ TEST_F(ViewOps, ThePartyListHandsItsPickToTheSelectionAndTheForgetScreenItsMoveS
   EXPECT_EQ(slot, 3);
   EXPECT_EQ(Calls()[0], (Call{"BtlvScd_StartFadeOut", 0, 0, 0}));
   EXPECT_EQ(core_->partyListParam.listType, BTLV_LIST_FORGET_MOVE);
+}
+
+// The bag's cursor is kept only for an item used: not for none, a party
+// list left with none chosen (index 6), or the shooter's bag (mode 1).
+TEST_F(ViewOps, TheBagCursorIsKeptOnlyForAnItemUsedFromTheBag) {
+  struct Case {
+    const char *what;
+    u16 item;
+    u8 listIndex;
+    u32 mode;
+    bool kept;
+  } cases[] = {
+      {"an item used", 17, 0, 0, true},
+      {"no item", 0, 0, 0, false},
+      {"the list cancelled", 17, 6, 0, false},
+      {"the shooter's bag", 17, 0, 1, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    BagCursor cursor{};
+    setup_->bagCursor = &cursor;
+    gBtlvBagItem = c.item;
+    gBtlvBagPocket = 1;
+    BattleClientCmd_StartItemSelect(core_, c.mode, 0, 0, TRUE, FALSE);
+    Polls([&] { return BtlvCore_WaitItemSelect(core_); });
+    for (u32 p = 0; p < 4; p++) {
+      core_->bagParam.pocketCursor[p] = (s16)(p + 1);
+      core_->bagParam.pocketScroll[p] = (s16)(10 + p);
+    }
+    core_->partyListParam.selectedIndex = c.listIndex;
+    BtlvCore_SaveBagCursor(core_);
+    EXPECT_EQ(BagCursor_GetBattleLastItem(&cursor), c.kept ? c.item : 0);
+    EXPECT_EQ(BagCursor_GetBattleLastPocket(&cursor), c.kept ? 1 : 0);
+    u16 row = 0, page = 0;
+    BagCursor_GetBattlePocketPosition(&cursor, 2, &row, &page);
+    EXPECT_EQ(row, c.kept ? 3 : 0);
+    EXPECT_EQ(page, c.kept ? 12 : 0);
+    setup_->bagCursor = nullptr;
+  }
+}
+
+// The audience's gauge and pop-up belong to studio mode 1, the type icons
+// to mode 2; in other modes they show nothing.
+TEST_F(ViewOps, TheStudiosAudienceAndTypeIconsShowOnlyInTheirOwnMode) {
+  for (u32 mode = 0; mode < 3; mode++) {
+    SCOPED_TRACE(mode);
+    setup_->miscBits = (u16)(mode << 3);
+    gBtlvCallCount = 0;
+    BtlvCore_SetClactGauge(core_, 2, 40);
+    BtlvCore_ShowClactPopup(core_, 1);
+    BtlvCore_SetTypeIconVisible(core_, TRUE, 3, 0);
+    BtlvCore_StartTypeIconAnim(core_, 3);
+    std::vector<std::string> want;
+    if (mode == 1) want = {"BtlvClact_SetGauge", "BtlvClact_ShowPopup"};
+    if (mode == 2) want = {"BtlvScd_SetTypeIconVisible", "BtlvScd_StartTypeIconAnim"};
+    EXPECT_EQ(Names(), want);
+  }
+  setup_->miscBits = 0;
+
+  // The scenario screen: one at a time, ended at once, the movie's id handed on.
+  setup_->studioDataId = 7;
+  gBtlvCallCount = 0;
+  BtlvCore_StartScenario(core_, 3);
+  BtlvCore_StartChoice(core_);  // ignored while the scenario runs
+  EXPECT_EQ(core_->scenarioParam.movieId, 7);
+  EXPECT_EQ(Polls([&] { return BtlvCore_WaitScenario(core_); }), 5u);
+  const std::vector<std::string> names = Names();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "BScenarioMain_Start"), 1);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "BChoiceMain_Start"), 0);
 }
 
 // A client without a view (a bare battle) runs its display commands: the
