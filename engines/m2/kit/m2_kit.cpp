@@ -97,6 +97,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   ShortcutMenuTables(t);
   FieldCutinTables(t);
   BattleStringTables(t);
+  BattleViewTables(t);
   FieldPlaceNameTables(t);
   return t;
 }

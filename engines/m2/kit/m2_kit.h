@@ -166,6 +166,8 @@ void BattleLinkMessages(std::vector<romfix::Bytes> *members);
 
 // kit_battle_strings.cpp
 void BattleStringMessages(std::vector<romfix::Bytes> *members);
+void BattleViewTables(std::vector<Table> &t);                 // kit_battle_view.cpp
+void BattleViewMessages(std::vector<romfix::Bytes> *members); // kit_battle_view.cpp
 
 // kit_creature.cpp
 std::vector<romfix::File> CreatureArchives();

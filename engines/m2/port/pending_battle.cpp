@@ -38,7 +38,10 @@
 #include "m2/btl_setup.h"
 #include "m2/btl_svflow.h"
 #include "m2/btl_vren.h"
+#include "m2/btlv_core.h"
 #include "m2/btlv_core_ops.h"
+#include "m2/btlv_effect.h"
+#include "m2/btlv_scu.h"
 #include "m2/vsk_data.h"
 #include "m2/random.h"
 #include "m2/vsk.h"
@@ -68,18 +71,79 @@ BOOL BtlRecReader_IsReadComplete(const BtlRecReader *, u32) { return TRUE; }
 // ---------------------------------------------------------------- the battle server, clients, view and network
 
 
-// Stand in for the view: nothing to start.
-void BtlvCore_InitSystem(HeapID) {}
-// Stand in for the view: nothing to stop.
-void BtlvCore_ExitSystem(void) {}
-// Stand in for the view: no graphics to reset.
-void BtlvCore_ResetGraphics(HeapID) {}
-// Stand in for the view: none.
-BtlvCore *BtlvCore_Create(BtlMainWork *, BattleClient *, VoskCon *, BOOL, HeapID) { return nullptr; }
-// Stand in for the view: nothing to delete.
-void BtlvCore_Delete(BtlvCore *) {}
-// Stand in for the view: nothing to draw.
-void BtlvCore_Update(BtlvCore *) {}
+// ---- the view's upper screen: messages are over at once, their last page
+// just finished; the entry and move animations end at once
+// Stand in for the upper screen: an empty unit.
+BtlvScu *BtlvScu_Create(BtlvCore *core, BtlMainWork *work, VoskCon *container, QJL_TCBExMgr *tasks,
+                        QJL_Font *largeFont, QJL_Font *smallFont, u8 clientId, HeapID heap) {
+  BtlvScu *unit = (BtlvScu *)QJL_HeapAlloc(heap, sizeof(BtlvScu), TRUE);
+  unit->core = core;
+  unit->main = work;
+  unit->container = container;
+  unit->tasks = tasks;
+  unit->largeFont = largeFont;
+  unit->smallFont = smallFont;
+  unit->clientId = clientId;
+  unit->heap = heap;
+  return unit;
+}
+// Stand in for the upper screen: no layers.
+void BtlvScu_Setup(BtlvScu *) {}
+// Stand in for the upper screen: frees the unit.
+void BtlvScu_Delete(BtlvScu *unit) { QJL_HeapFree(unit); }
+// Stand in for the entry sequence: none.
+void BtlvScu_StartEncount(BtlvScu *, BOOL) {}
+// Stand in for the entry sequence: over at once.
+BOOL BtlvScu_WaitEncount(BtlvScu *) { return TRUE; }
+
+// ---- the view's lower screen: the demo's finger touches at once
+struct BtlvScd {
+  u8 keyCursorFlag;
+  u32 result;
+};
+// Stand in for the lower screen: a controller with its flag and result.
+BtlvScd *BtlvScd_Create(BtlvCore *, BtlMainWork *, VoskCon *, QJL_TCBExMgr *, QJL_Font *, BattleClient *, BOOL,
+                        HeapID heap) {
+  return (BtlvScd *)QJL_HeapAlloc(heap, sizeof(BtlvScd), TRUE);
+}
+// Stand in for the lower screen: frees the controller.
+void BtlvScd_Delete(BtlvScd *scd) { QJL_HeapFree(scd); }
+// Stand in for the lower screen: no input.
+void BtlvScd_CreateInput(BtlvScd *) {}
+// Stand in for the lower screen: the controller's own flag.
+u8 *BtlvScd_GetKeyCursorFlag(BtlvScd *scd) { return &scd->keyCursorFlag; }
+// Stand in for the lower screen: the finger has touched.
+void BtlvScd_StartCommandDemo(BtlvScd *scd, BattleVren *, u32, u32 *) { scd->result = 1; }
+// Stand in for the lower screen: the finger has touched.
+void BtlvScd_StartMoveDemo(BtlvScd *scd, BattleVren *, u32 *) { scd->result = 1; }
+// Stand in for the lower screen: the last page's result.
+u32 BtlvScd_GetCommandResult(BtlvScd *scd) { return scd->result; }
+// Stand in for the lower screen: back on standby.
+void BtlvScd_ResetScreen(BtlvScd *scd) { scd->result = 0; }
+// Stand in for the lower screen: never busy.
+BOOL BtlvScd_IsIdle(BtlvScd *) { return TRUE; }
+
+// ---- the battle effect system: idle at once, gauges set at once, no sprites
+// Stand in for the effect system: an empty set-up record.
+BtlvEffectSetup *BtlvEffect_CreateSetup(BtlMainWork *, BtlvScu *, HeapID heap) {
+  return (BtlvEffectSetup *)QJL_HeapAlloc(heap, sizeof(u32), TRUE);
+}
+// Stand in for the effect system: nothing to create.
+void BtlvEffect_Init(BtlvEffectSetup *, QJL_Font *, HeapID) {}
+// Stand in for the effect system: nothing to free.
+void BtlvEffect_Exit(void) {}
+// Stand in for the effect system: nothing runs.
+void BtlvEffect_Main(void) {}
+// Stand in for the effect system: no gauge runs.
+BOOL BtlvEffect_CheckExecuteGauge(void) { return FALSE; }
+// Stand in for the effect system: no gauge.
+void BtlvEffect_CalcGaugeHP(u32, s32) {}
+// Stand in for the effect system: no sprite to blink.
+void BtlvEffect_StartDamage(u32, u16) {}
+// Stand in for the effect system: nothing paused.
+void BtlvEffect_Resume(void) {}
+
+
 // What the view's operations asked of their neighbours, for the tests: the
 // name and up to three arguments of each call, oldest first; calls past the
 // log's end are dropped. The effect system is idle at once unless a case
@@ -91,7 +155,6 @@ QZ_MACHBSS u32 gBtlvCallCount;
 QZ_MACHBSS u32 gBtlvEffectBusyPolls;
 QZ_MACHBSS static u32 sBtlvEffectBusy;
 QZ_MACHBSS static u8 sBtlvMsgJustDone;
-QZ_MACHBSS static u8 sBtlvKeyCursorFlag;
 // The battle bag's answer: an item and its pocket (0: none chosen).
 QZ_MACHBSS u16 gBtlvBagItem;
 QZ_MACHBSS u8 gBtlvBagPocket;
@@ -128,7 +191,10 @@ BOOL BtlvScu_IsMsgFinished(BtlvScu *) {
   return done;
 }
 // Stand in for the upper screen's message window: drawn at once.
-void BtlvScu_PrintMsgAtOnce(BtlvScu *, const QJL_StrBuf *) { ViewCall("BtlvScu_PrintMsgAtOnce"); }
+void BtlvScu_PrintMsgAtOnce(BtlvScu *, const QJL_StrBuf *) {
+  ViewCall("BtlvScu_PrintMsgAtOnce");
+  sBtlvMsgJustDone = 0;
+}
 // Stand in for the upper screen's waiting text: shown at once.
 void BtlvScu_StartWaitMsg(BtlvScu *) { ViewCall("BtlvScu_StartWaitMsg"); }
 // Stand in for the upper screen's waiting text: shown.
@@ -240,11 +306,10 @@ void BtlvScu_StartAbilityWinChange(BtlvScu *, u32 pos) { ViewCall("BtlvScu_Start
 BOOL BtlvScu_WaitAbilityWinChange(BtlvScu *, u32) { return TRUE; }
 
 // Stand in for the lower screen's command page: fight is chosen.
-void BtlvScd_StartCommandSelect(BtlvScd *, BattleVren *, u32 argument, u32 energy, u32 *) {
+void BtlvScd_StartCommandSelect(BtlvScd *scd, BattleVren *, u32 argument, u32 energy, u32 *) {
   ViewCall("BtlvScd_StartCommandSelect", argument, energy);
+  scd->result = 1;
 }
-// Stand in for the lower screen's command page: fight.
-u32 BtlvScd_GetCommandResult(BtlvScd *) { return 1; }
 // Stand in for the lower screen: nothing pending.
 void BtlvScd_CancelProcs(BtlvScd *) { ViewCall("BtlvScd_CancelProcs"); }
 // Stand in for the lower screen's move page: nothing written.
@@ -262,11 +327,7 @@ BOOL BtlvScd_IsTargetSelectDone(BtlvScd *) { return TRUE; }
 // Stand in for the lower screen's target page: a target was chosen.
 BOOL BtlvScd_IsTargetChosen(BtlvScd *) { return TRUE; }
 // Stand in for the lower screen: on standby.
-void BtlvScd_ResetScreen(BtlvScd *) { ViewCall("BtlvScd_ResetScreen"); }
-// Stand in for the lower screen: on standby.
 void BtlvScd_ResetScreenIfShown(BtlvScd *) { ViewCall("BtlvScd_ResetScreenIfShown"); }
-// Stand in for the lower screen: idle.
-BOOL BtlvScd_IsIdle(BtlvScd *) { return TRUE; }
 // Stand in for the lower screen: no input to stop.
 void BtlvScd_ForceQuitInput(BtlvScd *) { ViewCall("BtlvScd_ForceQuitInput"); }
 // Stand in for the lower screen: stopped.
@@ -294,8 +355,6 @@ BOOL BtlvScd_IsFadeDone(BtlvScd *) { return TRUE; }
 void BtlvScd_OnFadeOutDone(BtlvScd *) {}
 // Stand in for the lower screen's fade: nothing to load.
 void BtlvScd_OnFadeInStart(BtlvScd *) {}
-// Stand in for the lower screen: a key-cursor flag of its own.
-u8 *BtlvScd_GetKeyCursorFlag(BtlvScd *) { return &sBtlvKeyCursorFlag; }
 // Stand in for the recorder page: none.
 void BtlvScd_ShowRecorderScreen(BtlvScd *, BtlvRecorderParam *recorder) {
   ViewCall("BtlvScd_ShowRecorderScreen", recorder->chapter, recorder->chapterShown, recorder->messageKind);

@@ -16,8 +16,7 @@
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
 #include "m2/btl_vren.h"
-#include "m2/btl_string.h"
-#include "m2/btlv_core_ops.h"
+#include "m2/btlv_core.h"
 
 namespace QZ_NS {
 
@@ -176,6 +175,10 @@ void BattleClient_SetRecPlayData(BattleClient *client, BtlRecReader *reader) {
 void BattleClient_StartChapterSkip(BattleClient *, u32) {}
 // Stand in for the playback: no chapter skip to end.
 void BattleClient_EndChapterSkip(BattleClient *) {}
+// Stand in for the playback: a client of kind 2 plays a recording.
+BOOL BattleClient_IsRecPlay(const BattleClient *client) { return client->kind == CLIENT_KIND_RECPLAY; }
+// Stand in for the playback: the chapters the recording holds.
+u32 BattleClient_GetRecMaxChapter(const BattleClient *client) { return client->recPlayer.maxChapter; }
 // Stand in for the playback: never skipping.
 BOOL BattleClient_IsChapterSkipping(const BattleClient *) { return FALSE; }
 // Stand in for the playback's control: nothing to start with.
@@ -247,88 +250,10 @@ BOOL PortSweep_Send(BattleClient *, BtlAdapter *adapter, const void *reply, u32 
 }
 
 // ---- the view
-// Stand in for the view's commands: nothing to start.
-void BtlvCore_StartCommand(BtlvCore *, u32) {}
-// Stand in for the view's commands: done at once.
-BOOL BtlvCore_WaitCommand(BtlvCore *) { return TRUE; }
 // Stand in for the view's timer: none made.
 void BtlvCore_CreateTimer(BtlvCore *, u32, u32) {}
 // Stand in for the view's timer: never up.
 BOOL BtlvCore_IsTimeUp(BtlvCore *) { return FALSE; }
-// Stand in for the view core's work area: its start.
-void *BtlvCore_GetWork(BtlvCore *core, u32) { return core->work; }
-// Stand in for the view core's main slot: installed at step 0.
-void BtlvCore_SetMainProc(BtlvCore *core, BtlvMainProc proc) {
-  core->mainProc = proc;
-  core->mainSeq = 0;
-}
-// Stand in for the view core's main slot: emptied.
-void BtlvCore_ClearMainProc(BtlvCore *core) {
-  core->mainProc = nullptr;
-  core->mainSeq = 0;
-}
-// Stand in for the view core's main slot: one step, emptied when done.
-BOOL BtlvCore_RunMainProc(BtlvCore *core) {
-  if (!core->mainProc) return TRUE;
-  if (!core->mainProc(core, &core->mainSeq, core->work)) return FALSE;
-  BtlvCore_ClearMainProc(core);
-  return TRUE;
-}
-// Stand in for the view core's sub slot: installed at step 0 with the core.
-void BtlvCore_SetSubProc(BtlvCore *core, BtlvSubProc proc) {
-  core->preProc = nullptr;
-  core->subProc = proc;
-  core->subArg = core;
-  core->subSeq = 0;
-}
-// Stand in for the view core's sub slot: one step, emptied when done.
-BOOL BtlvCore_RunSubProc(BtlvCore *core) {
-  if (core->preProc) {
-    if (core->preProc(&core->subSeq, core->subArg)) {
-      core->preProc = nullptr;
-      core->subSeq = 0;
-    }
-    return FALSE;
-  }
-  if (!core->subProc) return TRUE;
-  if (!core->subProc(&core->subSeq, core->subArg)) return FALSE;
-  core->subProc = nullptr;
-  return TRUE;
-}
-// Stand in for the message description: cleared, wait 80.
-void Btlv_StringParam_Setup(Btlv_StringParam *param, u8 kind, u16 id) {
-  std::memset(param, 0, sizeof *param);
-  param->id = id;
-  param->kindAndCount = kind & 0xF;
-  param->wait = BTLV_STR_WAIT_DEFAULT;
-}
-// Stand in for the message description: a tenth argument is dropped.
-void Btlv_StringParam_AddArg(Btlv_StringParam *param, s32 value) {
-  const u32 count = param->kindAndCount >> 4;
-  if (count >= BTLV_STR_ARGS) return;
-  param->args[count] = value;
-  param->kindAndCount = (u8)((param->kindAndCount & 0xF) | (count + 1) << 4);
-}
-// Stand in for the message description: its wait.
-void Btlv_StringParam_SetWait(Btlv_StringParam *param, u8 wait) { param->wait = wait; }
-// Stand in for the message description: its kind.
-u32 Btlv_StringParam_GetKind(const Btlv_StringParam *param) { return param->kindAndCount & 0xF; }
-// Stand in for the message description: built by its kind; other kinds leave the string.
-void BtlvCore_MakeString(const Btlv_StringParam *param, QJL_StrBuf *out) {
-  const s32 *a = param->args;
-  switch (Btlv_StringParam_GetKind(param)) {
-  case BTLV_STR_STD: BtlString_FormatStdMsgArgs(out, param->id, a); break;
-  case BTLV_STR_SET: BtlString_FormatSetMsg(out, param->id, a); break;
-  case BTLV_STR_UI: BtlString_LoadUIMsg(out, param->id); break;
-  case BTLV_STR_MOVE: BtlString_FormatMoveMsg(out, (u32)a[0], (u32)a[1]); break;
-  case BTLV_STR_LEARN: BtlString_FormatLearnMsg(out, param->id, a); break;
-  case BTLV_STR_YESNO: BtlString_FormatYesNoMsg(out, param->id, a); break;
-  case BTLV_STR_TRAINER: BtlString_LoadTrainerWinLoseMsg(out, (u32)a[0], a[1] != 0); break;
-  case BTLV_STR_MOVIE_SCRIPT: BtlString_FormatMovieScriptMsg(out, param->id); break;
-  case BTLV_STR_MOVIE: BtlString_FormatMovieMsg(out, param->id); break;
-  default: break;
-  }
-}
 
 // ---- experience
 // Stand in for the experience display: the client's creature takes the

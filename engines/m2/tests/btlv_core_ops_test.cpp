@@ -63,14 +63,9 @@ class ViewOps : public m2test::BattleClientCase {
     own_ = AddOwn(0, 1, kStats, 40);
     foe_ = AddFoe(12);
     for (BattleVren *v : {own_, foe_}) setNicknameToNick(GetSrcData(v));
-    BtlString_Init(work_.get(), 0, &work_->clientCon, 7);
+    UseKitArchive("a/0/2/3");  // the fonts
     client_ = MakeClient(0, CLIENT_KIND_PLAYER);
-    core_ = new BtlvCore{};
-    core_->mainModule = work_.get();
-    core_->client = client_;
-    core_->container = &work_->clientCon;
-    core_->heap = 7;
-    core_->msg = QJL_StrBufCreate(BTLV_MSG_CHARS, 7);
+    core_ = BtlvCore_Create(work_.get(), client_, &work_->clientCon, FALSE, 0);
     BattleClient_SetViewCore(client_, core_);
     BtlServerCmdQueue_Init(&q_);
     gBtlvCallCount = 0;
@@ -80,9 +75,7 @@ class ViewOps : public m2test::BattleClientCase {
   }
   void TearDown() override {
     BattleClient_SetViewCore(client_, nullptr);
-    QJL_StrBufFree(core_->msg);
-    delete core_;
-    BtlString_Exit();
+    BtlvCore_Delete(core_);
     QJL_MsgDataFree(g_QVLSpeciesNamesResident);
     g_QVLSpeciesNamesResident = nullptr;
     BattleClientCase::TearDown();

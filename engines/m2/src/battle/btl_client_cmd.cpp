@@ -102,7 +102,7 @@ BOOL WaitMsg(BattleClient *client) { return BtlvCore_WaitMsg(client->viewCore); 
 // A message whose sound plays in the frame its text has all been printed.
 BOOL WaitMsgWithSE(BattleClient *client, u32 se) {
   const BOOL done = WaitMsg(client);
-  if (BtlvCore_IsMsgJustDone(client->viewCore)) BtlvCore_PlaySE(client->viewCore, se);
+  if (client->viewCore && BtlvCore_IsMsgJustDone(client->viewCore)) BtlvCore_PlaySE(client->viewCore, se);
   return done;
 }
 

@@ -9,8 +9,6 @@
 
 #include <cstring>
 
-#include "os/os_tick.h"
-
 #include "host/pilot.h"
 
 #include "m2/bag_save.h"
@@ -331,7 +329,6 @@ void BtlvCore_PrintMsgStr(BtlvCore *core, const QJL_StrBuf *str) {
 }
 
 BOOL BtlvCore_WaitMsg(BtlvCore *core) { return !core || BtlvScu_WaitMsg(core->scu); }
-BOOL BtlvCore_IsMsgJustDone(BtlvCore *core) { return core && BtlvScu_IsMsgFinished(core->scu); }
 
 void BtlvCore_StartWaitMsg(BtlvCore *core) {
   if (!core) return;
@@ -378,7 +375,7 @@ u32 BtlvCore_WaitCommandSelect_game(BtlvCore *core) {
 // The pilot sees the menu up, and may turn a chosen fight into a switch.
 u32 BtlvCore_WaitCommandSelect(BtlvCore *core) {
   const u32 result = BtlvCore_WaitCommandSelect_game(core);
-  gZuraRizorBattle.menuStamp = (s32)OS_GetVBlankCount();
+  BtlvCore_ProbeCommandPoll();
   if (core && result == 1 && PortBattle_Switch(core->client, core->selectingVren)) return 0;
   return result;
 }
@@ -810,16 +807,7 @@ BOOL BtlvCore_WaitItemSelect_game(BtlvCore *core) {
 BOOL BtlvCore_WaitItemSelect(BtlvCore *core) {
   const BOOL open = core && core->subAppState == 3;
   const BOOL done = BtlvCore_WaitItemSelect_game(core);
-  if (open || (core && core->subAppState == 3)) {
-    const BtlvBagParam *bag = &core->bagParam;
-    gZuraRizorBattle.bagStamp = (s32)OS_GetVBlankCount();
-    gZuraRizorBattle.item = bag->selectedItem;
-    gZuraRizorBattle.pocket = bag->pocket;
-    gZuraRizorBattle.done = bag->finished;
-    gZuraRizorBattle.ballError = bag->screenKind;
-    gZuraRizorBattle.bagCursor = bag->pocketCursor[POCKET_BALLS];
-    gZuraRizorBattle.bagPage = bag->pocketScroll[POCKET_BALLS];
-  }
+  if (open || (core && core->subAppState == 3)) BtlvCore_ProbeBag(core);
   return done;
 }
 

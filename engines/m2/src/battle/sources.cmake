@@ -70,6 +70,7 @@ set(M2_BATTLE
   src/battle/btl_client.cpp
   src/battle/btl_client_cmd.cpp
   src/battle/btl_capture.cpp
+  src/battle/btlv_core.cpp
 
   src/battle/btl_condition.cpp
   src/battle/btl_condition_turnend.cpp
