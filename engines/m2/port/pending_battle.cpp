@@ -148,7 +148,7 @@ void BtlvEffect_Resume(void) {}
 // name and up to three arguments of each call, oldest first; calls past the
 // log's end are dropped. The effect system is idle at once unless a case
 // keeps it busy for some polls after each effect it starts.
-enum : u32 { BTLV_CALL_LOG = 64 };
+enum : u32 { BTLV_CALL_LOG = 256 };
 QZ_MACHBSS const char *gBtlvCalls[BTLV_CALL_LOG];
 QZ_MACHBSS u32 gBtlvCallArgs[BTLV_CALL_LOG][3];
 QZ_MACHBSS u32 gBtlvCallCount;

@@ -23,11 +23,15 @@
 #include "m2/vsk.h"
 #include "m2/vsk_met.h"
 
+#include "battle_game_fixture.h"
 #include "btl_client_fixture.h"
+#include "m2/btl_setup.h"
+#include "m2/heap.h"
+#include "m2/proc.h"
 
 namespace QZ_NS {
-extern const char *gBtlvCalls[64];
-extern u32 gBtlvCallArgs[64][3];
+extern const char *gBtlvCalls[256];
+extern u32 gBtlvCallArgs[256][3];
 extern u32 gBtlvCallCount;
 extern u32 gBtlvEffectBusyPolls;
 extern u16 gBtlvBagItem;
@@ -576,6 +580,94 @@ TEST_F(ViewOps, AClientWithoutAViewAppliesItsDisplayCommandsAtOnce) {
   EXPECT_EQ(Deliver(), 1u);
   EXPECT_EQ(gBtlvCallCount, 0u);
   BattleClient_SetViewCore(client_, core_);
+}
+
+} // namespace btlv_core_ops_test
+
+namespace btlv_core_ops_test {
+
+using namespace QZ_NS;
+
+// ---------------------------------------------------------------- through the battle process
+
+class ViewOpsOnKitBattle : public m2test::BattleGameTest {
+ protected:
+  void SetUp() override {
+    BattleGameTest::SetUp();
+    UseKitArchive("a/0/2/3");  // the fonts
+    gBtlvCallCount = 0;
+  }
+  void TearDown() override {
+    if (setup_) BtlSetup_Free(setup_);
+    BattleGameTest::TearDown();
+  }
+  static void Fill(VoskParty *party, u32 species) {
+    VoskParty_InitCore(party, PARTY_SLOTS);
+    PartyVsk *c = VoskParty_NewVsk((u16)species, 20, 1, 0, 0, 0);
+    VoskParty_AddVsk(party, c);
+    QJL_HeapFree(c);
+    PartyVsk *in = VoskParty_GetVsk(party, 0);
+    for (u32 p : {161u, 160u}) {  // max HP, HP
+      u32 v = 40;
+      VoskParty_SetParam(in, p, &v);
+    }
+  }
+  // The game's player against a trainer's creature; false when the battle
+  // has not ended.
+  bool Run() {
+    setup_ = BtlSetup_Create(0);
+    BtlFieldStatus status{};
+    BtlSetup_LoadGameData(setup_, gd_, &status);
+    setup_->battleType = BTL_KIND_TRAINER;
+    setup_->battleStyle = BTL_STYLE_SINGLE;
+    for (u32 i = 0; i < 2; i++) setup_->parties[i] = VoskParty_Create(0);
+    Fill(setup_->parties[0], 3);
+    Fill(setup_->parties[1], 29);
+    const u16 name[] = {0x101, 0x102, 0xFFFF};
+    copyTrainerName(GetGameDataPlayerInfo(gd_), name);
+    VoskParty_SetupMetData(VoskParty_GetVsk(setup_->parties[0], 0), 0, GetGameDataPlayerInfo(gd_), 0, 0);
+    static PROC_FUNCTIONS procs = {BtlMain_ProcInit, BtlMain_ProcMain, BtlMain_ProcExit};
+    QJL_ProcMgr *mgr = QJL_ProcMgrCreate(0);
+    QJL_ProcMgrQueueProc(mgr, -1, &procs, setup_);
+    int frames = 0;
+    do {
+      m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
+      GCTX_HIDUpdate();
+    } while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < 600);
+    QJL_ProcMgrFree(mgr);
+    return frames < 600;
+  }
+  BtlSetup *setup_ = nullptr;
+};
+
+// The kit's trainer battle through the battle process: each of the player's
+// hits animates from view 0 to view 1 and damages the foe's battle position
+// 1 with the same move, announced by a message; the foe faints there once.
+TEST_F(ViewOpsOnKitBattle, EachHitOfAKitBattleReachesTheFoesPositionAndTheFoeFaintsThere) {
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(setup_->result, (u8)BTL_RES_WIN);
+  ASSERT_LT(gBtlvCallCount, 256u) << "the whole battle fits the log";
+  u32 hits = 0, faints = 0;
+  for (u32 i = 0; i < gBtlvCallCount; i++) {
+    const std::string name = gBtlvCalls[i];
+    const u32 *a = gBtlvCallArgs[i];
+    if (name == "BtlvScu_StartFaint") {
+      faints++;
+      EXPECT_EQ(a[0], 1u);
+    }
+    if (name != "BtlvScu_StartDamage") continue;
+    hits++;
+    EXPECT_EQ(a[0], 1u) << "call " << i;
+    ASSERT_GE(i, 2u);
+    EXPECT_EQ(std::string(gBtlvCalls[i - 1]), "BtlvScu_StartMoveEffect");
+    EXPECT_EQ(gBtlvCallArgs[i - 1][0], 0u);
+    EXPECT_EQ(gBtlvCallArgs[i - 1][1], 1u);
+    EXPECT_EQ(gBtlvCallArgs[i - 1][2], a[1]) << "the move animated is the move that hit";
+    EXPECT_EQ(std::string(gBtlvCalls[i - 2]), "BtlvScu_StartMsg") << "announced first";
+  }
+  EXPECT_GE(hits, 1u);
+  EXPECT_EQ(faints, 1u);
+  EXPECT_EQ(std::string(gBtlvCalls[gBtlvCallCount - 2]), "BtlvScu_StartFaint");
 }
 
 } // namespace btlv_core_ops_test
