@@ -39,6 +39,18 @@ extern u8 gBtlvBagPocket;
 extern u8 gBtlvListPick;
 } // namespace QZ_NS
 
+// A case plays a chapter skip of a recorded battle; otherwise the client
+// skips as it would.
+namespace btlv_core_ops_test {
+bool gSkipping = false;
+} // namespace btlv_core_ops_test
+extern "C" {
+BOOL __real__ZN3kav30BattleClient_IsChapterSkippingEPKNS_12BattleClientE(const kav::BattleClient *);
+BOOL __wrap__ZN3kav30BattleClient_IsChapterSkippingEPKNS_12BattleClientE(const kav::BattleClient *client) {
+  return btlv_core_ops_test::gSkipping || __real__ZN3kav30BattleClient_IsChapterSkippingEPKNS_12BattleClientE(client);
+}
+}
+
 namespace btlv_core_ops_test {
 
 using namespace QZ_NS;
@@ -76,8 +88,10 @@ class ViewOps : public m2test::BattleClientCase {
     gBtlvEffectBusyPolls = 0;
     gBtlvBagItem = 0;
     gBtlvListPick = 0;
+    gSkipping = false;
   }
   void TearDown() override {
+    gSkipping = false;
     BattleClient_SetViewCore(client_, nullptr);
     BtlvCore_Delete(core_);
     QJL_MsgDataFree(g_QVLSpeciesNamesResident);
@@ -244,6 +258,38 @@ TEST_F(ViewOps, DisplayCommandsHandOnBattleOrViewPositionsAsTheirNeighboursTakeT
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls[0], c.call) << calls[0].name << " " << calls[0].a << " " << calls[0].b << " " << calls[0].c;
   }
+}
+
+// While a recorded battle skips chapters no message or sound starts and
+// gauges and sprites change at once, so no wait holds the packet.
+TEST_F(ViewOps, WhileSkippingNoMessageStartsAndDisplaysChangeAtOnce) {
+  gSkipping = true;
+  gBtlvEffectBusyPolls = 0;
+  ASSERT_TRUE(BtlServerCmdQueue_PutMsg(&q_, 90, 10u, 0u, BTL_MSG_END));
+  ASSERT_TRUE(BtlServerCmdQueue_Put(&q_, 89, 0u, 3u));
+  ASSERT_TRUE(BtlServerCmdQueue_Put(&q_, 50, 12u, 1u, 280u));
+  ASSERT_TRUE(BtlServerCmdQueue_Put(&q_, 65, 0u));
+  ASSERT_TRUE(BtlServerCmdQueue_Put(&q_, 79, 12u, 1u));
+  ASSERT_TRUE(BtlServerCmdQueue_Put(&q_, 60, 1u, 7u));
+  ASSERT_TRUE(BtlServerCmdQueue_Put(&q_, 57, 12u));
+  const u32 frames = Deliver();
+  EXPECT_NE(frames, 0u);
+  EXPECT_LE(frames, 2u) << "nothing runs; only the damage's own second step takes a frame";
+  EXPECT_EQ(Calls(), (std::vector<Call>{{"BtlvScu_StartDamage", 0, 280, 1},
+                                        {"BtlvScu_StartGaugeHP", 1, 1, 0},
+                                        {"BtlvScu_StartChangeForm", 1, 1, 0},
+                                        {"BtlvScu_StartMemberOut", 0, 7, 1},
+                                        {"BtlvScu_StartFaint", 0, 1, 0}}));
+
+  // Straight from a caller: a message string is built but not started; the
+  // position effect and the damage blink are not started either.
+  gBtlvCallCount = 0;
+  BtlvCore_StartMsgStd(core_, 10, std::vector<s32>(9, 1).data());
+  BtlvCore_StartPosEffect(core_, 1, 500);
+  BtlvCore_StartDamageEffect(core_, 280, 0, 1);
+  EXPECT_TRUE(BtlvCore_WaitDamageEffect(core_));
+  EXPECT_EQ(Msg(), "Theirs");
+  EXPECT_EQ(gBtlvCallCount, 0u);
 }
 
 // The damage record: move, effectiveness class and battle position, in
