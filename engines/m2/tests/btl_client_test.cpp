@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "btl_client_fixture.h"
+#include "btlv_view_rig.h"
+#include "hid_frames.h"
 
 namespace btl_client_test {
 
@@ -39,11 +41,22 @@ TEST_F(Client, EachCommandIsAnsweredByItsKindsProcedureElseWithTheDummyReplyAtOn
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     BattleClient *client = MakeClient(c.client, c.kind);
+    // The player chooses on its view's pages.
+    m2test::ViewRig view;
+    if (c.command == ACMD_SELECT_ACTION) {
+      m2test::ViewRig::UseScreens();
+      m2test::QuietInput();
+      view.Make(work_.get(), client);
+    }
     Send(client, c.command);
     std::vector<u8> reply;
-    for (int frame = 0; frame < c.frames && !Replied(client, &reply); frame++) EXPECT_FALSE(BattleClient_Main(client));
+    for (int frame = 0; frame < c.frames && !Replied(client, &reply); frame++) {
+      EXPECT_FALSE(BattleClient_Main(client));
+      view.Frame();
+    }
     ASSERT_TRUE(Replied(client, &reply)) << "answered within " << c.frames << " frames";
     EXPECT_EQ(reply, c.reply);
+    view.Drop();
     BattleClient_Delete(client);
     clients_.pop_back();
   }
