@@ -15,6 +15,9 @@ extern BOOL gFading;
 
 namespace m2test {
 
+// The frames a whole battle may take: its messages print and wait as on screen.
+inline constexpr int kBattleFrames = 20000;
+
 class BattleGameTest : public M2Test {
  protected:
   void SetUp() override {

@@ -16,6 +16,7 @@
 #include "btl_server_support.h"
 #include "hid_frames.h"
 #include "kit_field_process.h"
+#include "m2/text_rnd.h"
 #include "m2/pass_power.h"
 #include "m2/btl_adapter.h"
 #include "m2/btl_client.h"
@@ -108,8 +109,12 @@ class WholeTrainerBattle : public m2test::KitFieldProcess {
     for (const char *a : {"a/0/0/2", "a/0/1/6", "a/0/1/7", "a/0/1/8", "a/0/1/9", "a/0/2/1", "a/0/2/4", "a/3/0/2",
                           "a/0/8/9", "a/0/9/0", "a/0/9/1", "a/0/9/2"})
       if (!std::filesystem::exists(a)) UseKitArchive(a);
+    // The view's screens and fonts.
+    for (const char *a : {"a/0/1/1", "a/0/2/3"})
+      if (!std::filesystem::exists(a)) UseKitArchive(a);
     QVL_PersonalInit(0);
     PassPower_Init();  // as the game starts: no power active
+    QJL_TextRndInit(0);  // and the text renderer the view prints with
     gEvolutions.clear();
     EVOLUTION_DEMO_PROC_FUNCTIONS.init = RecordEvolution;
     gFadeSet = true;

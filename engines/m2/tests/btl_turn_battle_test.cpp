@@ -82,7 +82,7 @@ class TurnBattle : public m2test::BattleGameTest {
     do {
       HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
       GCTX_HIDUpdate();
-    } while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < 2000);
+    } while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < m2test::kBattleFrames);
     QJL_ProcMgrFree(mgr);
     return frames;
   }
@@ -98,7 +98,7 @@ TEST_F(TurnBattle, AWildBattleAtEqualSpeedRunsWhenTheSeededDrawFallsUnderTheOdds
     QueueReply(1, {BTL_ACTION_NONE});  // the wild creature waits, so each turn draws once
   }
   const u32 heap1 = QJL_HeapGetFreeSize(1);
-  ASSERT_LT(Run(), 2000);
+  ASSERT_LT(Run(), m2test::kBattleFrames);
   EXPECT_EQ(QJL_HeapGetFreeSize(1), heap1);
 
   // A generator started from the battle's seeds: each try draws below 256
@@ -139,7 +139,7 @@ TEST_F(TurnBattle, TheSwitchPromptComesForAReplacedFoeButNotForThePlayersOwnPosi
     BtlMainWork work{};
     work.setup = setup_;
     ASSERT_TRUE(IsSwitchMode(&work)) << "the options ask for the prompt";
-    ASSERT_LT(Run(), 2000);
+    ASSERT_LT(Run(), m2test::kBattleFrames);
     const std::vector<u32> sent = SentCmdNumbers();
     EXPECT_EQ(std::count(sent.begin(), sent.end(), (u32)SVCMD_CHANGE_END_TURN), 1);
     EXPECT_EQ(std::count(sent.begin(), sent.end(), (u32)SVCMD_SWITCH_PROMPT), c.prompt ? 1 : 0);

@@ -116,9 +116,9 @@ class ViewOnKitBattle : public m2test::BattleGameTest {
     do {
       m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
       GCTX_HIDUpdate();
-    } while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < 600);
+    } while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < m2test::kBattleFrames);
     QJL_ProcMgrFree(mgr);
-    return frames < 600;
+    return frames < m2test::kBattleFrames;
   }
   BtlSetup *setup_ = nullptr;
 };
