@@ -139,7 +139,7 @@ class CommSetup : public m2test::BattleGameTest {
     for (;;) {
       m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);  // the battle's end waits for a button
       GCTX_HIDUpdate();
-      if (QJL_ProcMgrUpdate(mgr) == 0 || ++frames >= 500) break;
+      if (QJL_ProcMgrUpdate(mgr) == 0 || ++frames >= m2test::kBattleFrames) break;
       BtlMainWork *w = mgr->current ? (BtlMainWork *)mgr->current->work : nullptr;
       if (!w || !w->mainLoop || built_.seen) continue;
       built_.seen = true;
@@ -177,7 +177,7 @@ TEST_F(CommSetup, TheOtherMachineTakesTheServersSeedsAndOptionsMaskedAndChecksCo
   PeerParty(0, {64, 2, 29});
   PeerInfo(0, "Bob");
   const u32 heap1 = QJL_HeapGetFreeSize(1);
-  ASSERT_LT(Run(s), 500);
+  ASSERT_LT(Run(s), m2test::kBattleFrames);
   ASSERT_TRUE(built_.seen);
   EXPECT_EQ(built_.serverFlag, 0);
   EXPECT_FALSE(built_.server);
@@ -209,7 +209,7 @@ TEST_F(CommSetup, TheServerSendsItsOwnOptionsOnlyWithTheSetupFlag) {
     Config_SetBattleScene(s->options, 1);  // animations off
     PeerParty(1, {64});
     PeerInfo(1, "Bob");
-    ASSERT_LT(Run(s), 500);
+    ASSERT_LT(Run(s), m2test::kBattleFrames);
     EXPECT_EQ(built_.serverFlag, 1);
     EXPECT_TRUE(built_.server);
     EXPECT_FALSE(built_.cmdCheck);
@@ -223,7 +223,7 @@ TEST_F(CommSetup, HiddenNamesShowTheFixedTextForTheOthersOnly) {
   s->miscBits |= 0x04;
   PeerParty(1, {64});
   PeerInfo(1, "Bob");
-  ASSERT_LT(Run(s), 500);
+  ASSERT_LT(Run(s), m2test::kBattleFrames);
   EXPECT_EQ(built_.names[1], "Partner M");
   EXPECT_EQ(built_.names[0], "Ann");
   PlayerInfo *shown = s->playerInfos[1];
@@ -241,7 +241,7 @@ TEST_F(CommSetup, AVoiceLongerThanItsBlockIsDropped) {
     voice[0] = 1;  // recorded
     voice[4 + 100] = 200;  // an effect of 2
     gBtlNetChatters[1] = {voice.data(), (u32)voice.size()};
-    ASSERT_LT(Run(s), 500);
+    ASSERT_LT(Run(s), m2test::kBattleFrames);
     EXPECT_EQ(built_.chatter[1], extra == 0);
     EXPECT_EQ(s->chatterEffect[1], extra ? 0 : 2);
   }
@@ -267,7 +267,7 @@ TEST_F(CommSetup, AMultiBattleAgainstTheAiExchangesTwoExtraPartiesAndTrainers) {
   }
   PeerParty(2, {29});
   PeerInfo(2, "Cid");
-  ASSERT_LT(Run(s), 500);
+  ASSERT_LT(Run(s), m2test::kBattleFrames);
   EXPECT_EQ(gBtlNetTimingsStarted & 0x3C0, 0x3C0u) << "timings 6, 7, 8 and 9";
   EXPECT_TRUE(built_.clients[0] && built_.clients[1] && built_.clients[3]);
   EXPECT_FALSE(built_.clients[2]) << "the ally plays on its own machine";
@@ -286,7 +286,7 @@ TEST_F(CommSetup, ANetworkErrorDuringTheExchangesLeavesTheCreatorsResult) {
   BtlSetup *s = Make(BTL_STYLE_SINGLE, 0, 0);
   PeerParty(1, {64});
   gBtlNetError = 1;
-  ASSERT_LT(Run(s), 500);
+  ASSERT_LT(Run(s), m2test::kBattleFrames);
   EXPECT_EQ(s->result, (s32)UNSET);
   EXPECT_FALSE(built_.seen);
   EXPECT_TRUE(BattleHeapsGone());
@@ -378,7 +378,7 @@ TEST_F(CommSetup, EveryBadRecordAbandonsTheBattleAndGivesTheHeapsBack) {
     }
     c.send(this);
     const u32 heap1 = QJL_HeapGetFreeSize(1);
-    ASSERT_LT(Run(s), 500);
+    ASSERT_LT(Run(s), m2test::kBattleFrames);
     EXPECT_EQ(s->result, BTL_RES_COMM_ERROR);
     EXPECT_FALSE(built_.seen) << "no main loop: the battle never ran";
     EXPECT_TRUE(BattleHeapsGone());
@@ -393,7 +393,7 @@ TEST_F(CommSetup, EveryBadRecordAbandonsTheBattleAndGivesTheHeapsBack) {
   trainer_.trainerClass = 3;
   trainer_.nameLength = 2;
   gBtlNetTrainer = {&trainer_, sizeof trainer_};
-  ASSERT_LT(Run(s), 500);
+  ASSERT_LT(Run(s), m2test::kBattleFrames);
   EXPECT_EQ(s->result, BTL_RES_WIN);
   EXPECT_EQ(built_.names[3], "Al");
 }
