@@ -72,6 +72,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleDamageTables(t);
   BattleFlowTablesF(t);
   BattleDisplayTables(t);
+  BattleViewOpsTables(t);
   BattleClientTables(t);
   BattleSelectTables(t);
   BattleAITables(t);

@@ -67,6 +67,7 @@ void BattleFlowTablesF(std::vector<Table> &t);                // kit_battle_serv
 void BattleKitLearnsets(std::vector<Bytes> &learnsets);       // kit_battle_server_formats.cpp
 void BattleDamageTables(std::vector<Table> &t);               // kit_battle_damage.cpp
 void BattleDisplayTables(std::vector<Table> &t);              // kit_battle_display.cpp
+void BattleViewOpsTables(std::vector<Table> &t);              // kit_battle_view_ops.cpp
 void BattleStringTables(std::vector<Table> &t);               // kit_battle_strings.cpp
 void BattleScuTables(std::vector<Table> &t);                  // kit_battle_scu.cpp
 // kit_battle_scu.cpp: the upper screen's members of archive 11.

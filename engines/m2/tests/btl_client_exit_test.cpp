@@ -39,19 +39,15 @@ void See(const std::string &line) {
   if (m2test::View().on) m2test::View().seen.push_back(line);
 }
 std::string N(s64 v) { return std::to_string(v); }
-// "<kind> <id> <args...>" of a message description.
-std::string Param(const Btlv_StringParam *p) {
-  std::string s = N(p->kindAndCount & 0xF) + " " + N(p->id);
-  for (u32 i = 0; i < (u32)(p->kindAndCount >> 4) && i < BTLV_STR_ARGS; i++) s += " " + N(p->args[i]);
-  return s;
-}
-std::string sFormatted;  // the standard message last formatted, as "<id> <three arguments>"
+std::string Param(const Btlv_StringParam *p) { return m2test::ViewParam(p); }
 
 extern "C" {
-void __real__ZN3kav20BtlvCore_StartMsgStdEPNS_8BtlvCoreEjPKi(BtlvCore *, u32, const s32 *);
-void __wrap__ZN3kav20BtlvCore_StartMsgStdEPNS_8BtlvCoreEjPKi(BtlvCore *core, u32 id, const s32 *args) {
+void __real__ZN3kav20BtlvCore_StartMsgStdEPNS_8BtlvCoreEtPKi(BtlvCore *, u16, const s32 *);
+void __wrap__ZN3kav20BtlvCore_StartMsgStdEPNS_8BtlvCoreEtPKi(BtlvCore *core, u16 id, const s32 *args) {
   See("msg " + N(id) + " " + N(args[0]) + " " + N(args[1]));
-  __real__ZN3kav20BtlvCore_StartMsgStdEPNS_8BtlvCoreEjPKi(core, id, args);
+  m2test::View().inStdMsg++;
+  __real__ZN3kav20BtlvCore_StartMsgStdEPNS_8BtlvCoreEtPKi(core, id, args);
+  m2test::View().inStdMsg--;
 }
 BOOL __real__ZN3kav24BtlvCore_StartMsgTrainerEPNS_8BtlvCoreEjj(BtlvCore *, u32, u32);
 BOOL __wrap__ZN3kav24BtlvCore_StartMsgTrainerEPNS_8BtlvCoreEjj(BtlvCore *core, u32 trainer, u32 kind) {
@@ -90,11 +86,6 @@ void __wrap__ZN3kav17QJL_SndBGMFadeOutEt(u16 frames) {
   __real__ZN3kav17QJL_SndBGMFadeOutEt(frames);
 }
 
-void __real__ZN3kav17BtlvCore_StartMsgEPNS_8BtlvCoreEPKNS_16Btlv_StringParamE(BtlvCore *, const Btlv_StringParam *);
-void __wrap__ZN3kav17BtlvCore_StartMsgEPNS_8BtlvCoreEPKNS_16Btlv_StringParamE(BtlvCore *core, const Btlv_StringParam *p) {
-  See("str " + Param(p) + " wait " + N(p->wait));
-  __real__ZN3kav17BtlvCore_StartMsgEPNS_8BtlvCoreEPKNS_16Btlv_StringParamE(core, p);
-}
 void __real__ZN3kav25BtlvCore_StartMsgCallbackEPNS_8BtlvCoreEPKNS_16Btlv_StringParamEPFjjE(BtlvCore *,
                                                                                           const Btlv_StringParam *,
                                                                                           u32 (*)(u32));
@@ -143,12 +134,12 @@ void __wrap__ZN3kav23BtlvCore_StartPosEffectEPNS_8BtlvCoreEjj(BtlvCore *core, u3
   See("poseffect " + N(view) + " " + N(effect));
   __real__ZN3kav23BtlvCore_StartPosEffectEPNS_8BtlvCoreEjj(core, view, effect);
 }
-void __real__ZN3kav24BtlvCore_StartLevelUpWinEPNS_8BtlvCoreEPNS_10BattleVrenEPKNS_17BattleVrenLevelUpE(
-    BtlvCore *, BattleVren *, const BattleVrenLevelUp *);
-void __wrap__ZN3kav24BtlvCore_StartLevelUpWinEPNS_8BtlvCoreEPNS_10BattleVrenEPKNS_17BattleVrenLevelUpE(
-    BtlvCore *core, BattleVren *v, const BattleVrenLevelUp *g) {
-  See("levelup " + N(g->level) + " hp+" + N(g->maxHP));
-  __real__ZN3kav24BtlvCore_StartLevelUpWinEPNS_8BtlvCoreEPNS_10BattleVrenEPKNS_17BattleVrenLevelUpE(core, v, g);
+void __real__ZN3kav24BtlvCore_StartLevelUpWinEPNS_8BtlvCoreEPNS_10BattleVrenEPKt(BtlvCore *, BattleVren *,
+                                                                                const u16 *);
+void __wrap__ZN3kav24BtlvCore_StartLevelUpWinEPNS_8BtlvCoreEPNS_10BattleVrenEPKt(BtlvCore *core, BattleVren *v,
+                                                                                const u16 *g) {
+  See("levelup " + N(g[0]) + " hp+" + N(g[1]));
+  __real__ZN3kav24BtlvCore_StartLevelUpWinEPNS_8BtlvCoreEPNS_10BattleVrenEPKt(core, v, g);
 }
 void __real__ZN3kav23BtlvEffect_CalcGaugeExpEjjPNS_10BattleVrenE(u32, u32, BattleVren *);
 void __wrap__ZN3kav23BtlvEffect_CalcGaugeExpEjjPNS_10BattleVrenE(u32 view, u32 exp, BattleVren *v) {
@@ -165,27 +156,10 @@ BOOL __wrap__ZN3kav26BtlvEffect_CheckGaugeExistEj(u32 view) {
   return m2test::View().on ? m2test::View().gauge : __real__ZN3kav26BtlvEffect_CheckGaugeExistEj(view);
 }
 // The entry's upper-screen unit and effect system.
-void __real__ZN3kav23BtlvScu_StartMsgWinHideEPNS_7BtlvScuE(BtlvScu *);
-void __wrap__ZN3kav23BtlvScu_StartMsgWinHideEPNS_7BtlvScuE(BtlvScu *unit) {
-  See("hide");
-  __real__ZN3kav23BtlvScu_StartMsgWinHideEPNS_7BtlvScuE(unit);
-}
 void __real__ZN3kav26BtlString_FormatStdMsgArgsEPNS_10QJL_StrBufEjPKi(QJL_StrBuf *, u32, const s32 *);
 void __wrap__ZN3kav26BtlString_FormatStdMsgArgsEPNS_10QJL_StrBufEjPKi(QJL_StrBuf *out, u32 id, const s32 *args) {
-  sFormatted = N(id) + " " + N(args[0]) + " " + N(args[1]) + " " + N(args[2]);
+  m2test::View().formatted = N(id) + " " + N(args[0]) + " " + N(args[1]) + " " + N(args[2]);
   __real__ZN3kav26BtlString_FormatStdMsgArgsEPNS_10QJL_StrBufEjPKi(out, id, args);
-}
-void __real__ZN3kav16BtlvScu_StartMsgEPNS_7BtlvScuEPKNS_10QJL_StrBufEtPFjjE(BtlvScu *, const QJL_StrBuf *, u16,
-                                                                            u32 (*)(u32));
-void __wrap__ZN3kav16BtlvScu_StartMsgEPNS_7BtlvScuEPKNS_10QJL_StrBufEtPFjjE(BtlvScu *unit, const QJL_StrBuf *s,
-                                                                            u16 wait, u32 (*cb)(u32)) {
-  See("msg " + sFormatted + (wait == 80 ? "" : " wait " + N(wait)));
-  __real__ZN3kav16BtlvScu_StartMsgEPNS_7BtlvScuEPKNS_10QJL_StrBufEtPFjjE(unit, s, wait, cb);
-}
-BOOL __real__ZN3kav17BtlvScu_ShowGaugeEPNS_7BtlvScuEj(BtlvScu *, u32);
-BOOL __wrap__ZN3kav17BtlvScu_ShowGaugeEPNS_7BtlvScuEj(BtlvScu *unit, u32 pos) {
-  See("gauge " + N(pos));
-  return __real__ZN3kav17BtlvScu_ShowGaugeEPNS_7BtlvScuEj(unit, pos);
 }
 // The sprite and position-effect lines come from the upper screen's wraps
 // (btlv_scu_test.cpp), which feed this log too.

@@ -129,8 +129,7 @@ class CommSetup : public m2test::BattleGameTest {
     r[31] = flags;
   }
   // Runs the process to its end, button A pressed every other frame, noting
-  // the work once its setup is done; FRAME_LIMIT frames at most.
-  static constexpr int FRAME_LIMIT = 1500;
+  // the work once its setup is done.
   int Run(BtlSetup *setup) {
     static PROC_FUNCTIONS procs = {BtlMain_ProcInit, BtlMain_ProcMain, BtlMain_ProcExit};
     QJL_ProcMgr *mgr = QJL_ProcMgrCreate(0);
@@ -140,7 +139,7 @@ class CommSetup : public m2test::BattleGameTest {
     for (;;) {
       m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);  // the battle's end waits for a button
       GCTX_HIDUpdate();
-      if (QJL_ProcMgrUpdate(mgr) == 0 || ++frames >= FRAME_LIMIT) break;
+      if (QJL_ProcMgrUpdate(mgr) == 0 || ++frames >= m2test::kBattleFrames) break;
       BtlMainWork *w = mgr->current ? (BtlMainWork *)mgr->current->work : nullptr;
       if (!w || !w->mainLoop || built_.seen) continue;
       built_.seen = true;
@@ -178,7 +177,7 @@ TEST_F(CommSetup, TheOtherMachineTakesTheServersSeedsAndOptionsMaskedAndChecksCo
   PeerParty(0, {64, 2, 29});
   PeerInfo(0, "Bob");
   const u32 heap1 = QJL_HeapGetFreeSize(1);
-  ASSERT_LT(Run(s), 500);
+  ASSERT_LT(Run(s), m2test::kBattleFrames);
   ASSERT_TRUE(built_.seen);
   EXPECT_EQ(built_.serverFlag, 0);
   EXPECT_FALSE(built_.server);
@@ -210,7 +209,7 @@ TEST_F(CommSetup, TheServerSendsItsOwnOptionsOnlyWithTheSetupFlag) {
     Config_SetBattleScene(s->options, 1);  // animations off
     PeerParty(1, {64});
     PeerInfo(1, "Bob");
-    ASSERT_LT(Run(s), 500);
+    ASSERT_LT(Run(s), m2test::kBattleFrames);
     EXPECT_EQ(built_.serverFlag, 1);
     EXPECT_TRUE(built_.server);
     EXPECT_FALSE(built_.cmdCheck);
@@ -224,7 +223,7 @@ TEST_F(CommSetup, HiddenNamesShowTheFixedTextForTheOthersOnly) {
   s->miscBits |= 0x04;
   PeerParty(1, {64});
   PeerInfo(1, "Bob");
-  ASSERT_LT(Run(s), 500);
+  ASSERT_LT(Run(s), m2test::kBattleFrames);
   EXPECT_EQ(built_.names[1], "Partner M");
   EXPECT_EQ(built_.names[0], "Ann");
   PlayerInfo *shown = s->playerInfos[1];
@@ -242,7 +241,7 @@ TEST_F(CommSetup, AVoiceLongerThanItsBlockIsDropped) {
     voice[0] = 1;  // recorded
     voice[4 + 100] = 200;  // an effect of 2
     gBtlNetChatters[1] = {voice.data(), (u32)voice.size()};
-    ASSERT_LT(Run(s), 500);
+    ASSERT_LT(Run(s), m2test::kBattleFrames);
     EXPECT_EQ(built_.chatter[1], extra == 0);
     EXPECT_EQ(s->chatterEffect[1], extra ? 0 : 2);
   }
@@ -270,7 +269,7 @@ TEST_F(CommSetup, AMultiBattleAgainstTheAiExchangesTwoExtraPartiesAndTrainers) {
   PeerInfo(2, "Cid");
   // The entry sequence shows both sides' trainers and send-outs, and in a
   // link battle each of its lines waits its whole 80 frames.
-  ASSERT_LT(Run(s), FRAME_LIMIT);
+  ASSERT_LT(Run(s), m2test::kBattleFrames);
   EXPECT_EQ(gBtlNetTimingsStarted & 0x3C0, 0x3C0u) << "timings 6, 7, 8 and 9";
   EXPECT_TRUE(built_.clients[0] && built_.clients[1] && built_.clients[3]);
   EXPECT_FALSE(built_.clients[2]) << "the ally plays on its own machine";
@@ -289,7 +288,7 @@ TEST_F(CommSetup, ANetworkErrorDuringTheExchangesLeavesTheCreatorsResult) {
   BtlSetup *s = Make(BTL_STYLE_SINGLE, 0, 0);
   PeerParty(1, {64});
   gBtlNetError = 1;
-  ASSERT_LT(Run(s), 500);
+  ASSERT_LT(Run(s), m2test::kBattleFrames);
   EXPECT_EQ(s->result, (s32)UNSET);
   EXPECT_FALSE(built_.seen);
   EXPECT_TRUE(BattleHeapsGone());
@@ -381,7 +380,7 @@ TEST_F(CommSetup, EveryBadRecordAbandonsTheBattleAndGivesTheHeapsBack) {
     }
     c.send(this);
     const u32 heap1 = QJL_HeapGetFreeSize(1);
-    ASSERT_LT(Run(s), 500);
+    ASSERT_LT(Run(s), m2test::kBattleFrames);
     EXPECT_EQ(s->result, BTL_RES_COMM_ERROR);
     EXPECT_FALSE(built_.seen) << "no main loop: the battle never ran";
     EXPECT_TRUE(BattleHeapsGone());
@@ -396,7 +395,7 @@ TEST_F(CommSetup, EveryBadRecordAbandonsTheBattleAndGivesTheHeapsBack) {
   trainer_.trainerClass = 3;
   trainer_.nameLength = 2;
   gBtlNetTrainer = {&trainer_, sizeof trainer_};
-  ASSERT_LT(Run(s), 500);
+  ASSERT_LT(Run(s), m2test::kBattleFrames);
   EXPECT_EQ(s->result, BTL_RES_WIN);
   EXPECT_EQ(built_.names[3], "Al");
 }

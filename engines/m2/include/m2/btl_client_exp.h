@@ -42,21 +42,8 @@ BOOL BattleClient_LearnMoveSeq(BattleClient *client, u32 *step, BattleVren *crea
 // event 5 holds printing while it plays.
 u32 BattleClient_ForgetMoveSECallback(u32 event);
 
-// ---- view operations the sequence asks for
-void BtlvCore_StartMsg(BtlvCore *core, const Btlv_StringParam *param);
-void BtlvCore_StartMsgCallback(BtlvCore *core, const Btlv_StringParam *param, u32 (*callback)(u32));
-void BtlvCore_StartPosEffect(BtlvCore *core, u32 viewPos, u32 effect);
-BOOL BtlvCore_WaitPosEffect(BtlvCore *core);
-void BtlvCore_StartLevelUpWin(BtlvCore *core, BattleVren *creature, const BattleVrenLevelUp *gains);
-BOOL BtlvCore_WaitLevelUpWin(BtlvCore *core);
-void BtlvCore_StartLevelUpStats(BtlvCore *core);
-BOOL BtlvCore_WaitLevelUpStats(BtlvCore *core);
-void BtlvCore_StartCloseLevelUpWin(BtlvCore *core);
-BOOL BtlvCore_WaitCloseLevelUpWin(BtlvCore *core);
-void BtlvCore_ShowYesNo(BtlvCore *core, const Btlv_StringParam *first, const Btlv_StringParam *second, BOOL canCancel);
-BOOL BtlvCore_PollYesNo(BtlvCore *core, u8 *answer);
-void BtlvCore_StartForgetMoveSelect(BtlvCore *core, u32 cursor, u32 option);
-BOOL BtlvCore_WaitForgetMoveSelect(BtlvCore *core, u8 *slot);
+// ---- the effect system's gauge operations the sequence asks for (the view
+// operations it calls are in m2/btlv_core_ops.h)
 void BtlvEffect_CalcGaugeExp(u32 viewPos, u32 exp, BattleVren *creature);
 void BtlvEffect_CalcGaugeExpLevelUp(u32 viewPos, BattleVren *creature);
 BOOL BtlvEffect_CheckGaugeExist(u32 viewPos);

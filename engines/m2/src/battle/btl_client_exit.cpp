@@ -7,6 +7,7 @@
 #include "m2/btl_client.h"
 #include "m2/btl_main.h"
 #include "m2/btl_string.h"
+#include "m2/btlv_core_ops.h"
 #include "m2/heap.h"
 #include "m2/qms_data.h"
 #include "m2/snd.h"

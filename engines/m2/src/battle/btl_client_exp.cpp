@@ -11,7 +11,9 @@
 #include "m2/btl_main.h"
 #include "m2/btl_vren.h"
 #include "m2/btlv_core.h"
+#include "m2/btlv_core_ops.h"
 #include "m2/btlv_effect.h"
+#include "m2/btlv_scu.h"
 #include "m2/dide_dovuvi.h"
 #include "m2/key.h"
 #include "m2/snd.h"
@@ -268,7 +270,13 @@ BOOL BattleClient_ScExpGain(BattleClient *client, u32 *step, const s32 *args) {
     if (!Pressed() && ++sCounter <= EXP_AUTO_CLOSE_FRAMES) return FALSE;
     sCounter = 0;
     NotifyVrenLevelUp(client->mainModule, v);
-    BtlvCore_StartLevelUpWin(core, v, &sLevelUp);
+    {
+      // The window takes the level and the six gains as one row of values.
+      const u16 gains[BTLV_SCU_LEVELUP_VALUES] = {sLevelUp.level,    sLevelUp.maxHP,     sLevelUp.attack,
+                                                  sLevelUp.defense,  sLevelUp.spAttack, sLevelUp.spDefense,
+                                                  sLevelUp.speed};
+      BtlvCore_StartLevelUpWin(core, v, gains);
+    }
     *step = 9;
     return FALSE;
   case 9:

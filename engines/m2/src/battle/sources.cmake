@@ -109,4 +109,5 @@ set(M2_BATTLE
   src/battle/btl_condition_turnend.cpp
   src/battle/btl_vren.cpp
   src/battle/btlv_input.cpp
-  src/battle/btlv_input_keys.cpp)
+  src/battle/btlv_input_keys.cpp
+  src/battle/btlv_core_ops.cpp)
