@@ -19,7 +19,8 @@
 // of the server flow (two fights and the turn end) against putting the same
 // commands into the queue directly; a ten-turn local battle through the
 // battle process from its start to its exit, with and without the moves'
-// records cached.
+// records cached; one frame of the battle's view while a message prints
+// against the background layers' update of what it queued.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
