@@ -97,10 +97,12 @@ Bytes WindowArchive() {
   return romfix::Varc(m);
 }
 
-// The font at 0, the talk text palette at 5 and the system one at 7.
+// The font at 0 (and again at 2, the battle's small font), the talk text
+// palette at 5 and the system one at 7.
 Bytes FontArchive() {
   std::vector<Bytes> m(8);
   m[0] = KitFont();
+  m[2] = KitFont();
   m[5] = Palette({0, 0x001F, 0x0010});
   m[7] = Palette({0, 0x03E0, 0x0200});
   return romfix::Varc(m);

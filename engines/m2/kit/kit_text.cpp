@@ -250,6 +250,7 @@ Bytes MessageArchive() {
   LinkRecordMessages(&members);
   BattleLinkMessages(&members);
   BattleStringMessages(&members);
+  BattleViewMessages(&members);
   return romfix::Varc(members);
 }
 

@@ -72,6 +72,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleDamageTables(t);
   BattleFlowTablesF(t);
   BattleDisplayTables(t);
+  BattleViewOpsTables(t);
   BattleClientTables(t);
   BattleSelectTables(t);
   BattleAITables(t);
@@ -106,7 +107,9 @@ std::vector<Table> TablesOf(const Edition &e) {
   ShortcutMenuTables(t);
   FieldCutinTables(t);
   BattleStringTables(t);
+  BattleViewTables(t);
   BattleScuTables(t);
+  BattleEntryTables(t);
   FieldPlaceNameTables(t);
   BattleInputTables(t);
   return t;

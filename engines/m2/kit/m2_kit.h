@@ -67,11 +67,13 @@ void BattleFlowTablesF(std::vector<Table> &t);                // kit_battle_serv
 void BattleKitLearnsets(std::vector<Bytes> &learnsets);       // kit_battle_server_formats.cpp
 void BattleDamageTables(std::vector<Table> &t);               // kit_battle_damage.cpp
 void BattleDisplayTables(std::vector<Table> &t);              // kit_battle_display.cpp
+void BattleViewOpsTables(std::vector<Table> &t);              // kit_battle_view_ops.cpp
 void BattleStringTables(std::vector<Table> &t);               // kit_battle_strings.cpp
 void BattleScuTables(std::vector<Table> &t);                  // kit_battle_scu.cpp
 // kit_battle_scu.cpp: the upper screen's members of archive 11.
 void BattleScuMembers(std::vector<Bytes> &members);
 Bytes BattleViewArchive();                                    // kit_battle_scu.cpp: archive 11
+void BattleEntryTables(std::vector<Table> &t);                // kit_battle_entry.cpp
 void BattleClientTables(std::vector<Table> &t);               // kit_battle_client.cpp
 void BattleSelectTables(std::vector<Table> &t);               // kit_battle_select.cpp
 void BattleAITables(std::vector<Table> &t);                   // kit_battle_ai.cpp
@@ -209,6 +211,8 @@ void BattleLinkMessages(std::vector<romfix::Bytes> *members);
 
 // kit_battle_strings.cpp
 void BattleStringMessages(std::vector<romfix::Bytes> *members);
+void BattleViewTables(std::vector<Table> &t);                 // kit_battle_view.cpp
+void BattleViewMessages(std::vector<romfix::Bytes> *members); // kit_battle_view.cpp
 
 // kit_creature.cpp
 std::vector<romfix::File> CreatureArchives();

@@ -33,12 +33,18 @@
 #include "m2/field_scene_area.h"
 #include "m2/field_transition.h"
 #include "m2/fldeff_leaves.h"
+#include "m2/btl_action.h"
 #include "m2/btl_main.h"
+#include "m2/btl_client_select.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
 #include "m2/btl_svflow.h"
 #include "m2/btl_vren.h"
 #include "m2/btlv_input.h"
+#include "m2/btlv_core.h"
+#include "m2/btlv_core_ops.h"
+#include "m2/btlv_effect.h"
+#include "m2/btlv_scu.h"
 #include "m2/vsk_data.h"
 #include "m2/random.h"
 #include "m2/vsk.h"
@@ -46,7 +52,6 @@
 #include "m2/snd_mic.h"
 #include "m2/strbuf.h"
 #include "m2/trainer_data.h"
-#include "m2/btlv_effect.h"
 #include "pending_procs.h"
 
 namespace QZ_NS {
@@ -69,24 +74,51 @@ BOOL BtlRecReader_IsReadComplete(const BtlRecReader *, u32) { return TRUE; }
 // ---------------------------------------------------------------- the battle server, clients, view and network
 
 
-// Stand in for the view: nothing to start.
-void BtlvCore_InitSystem(HeapID) {}
-// Stand in for the view: nothing to stop.
-void BtlvCore_ExitSystem(void) {}
-// Stand in for the view: no graphics to reset.
-void BtlvCore_ResetGraphics(HeapID) {}
-// Stand in for the view: none.
-BtlvCore *BtlvCore_Create(BtlMainWork *, BattleClient *, VoskCon *, BOOL, HeapID) { return nullptr; }
-// Stand in for the view: nothing to delete.
-void BtlvCore_Delete(BtlvCore *) {}
-// Stand in for the view: nothing to draw.
-void BtlvCore_Update(BtlvCore *) {}
+// ---- the view's lower screen: the demo's finger touches at once
+struct BtlvScd {
+  u8 keyCursorFlag;
+  u32 result;
+  HeapID heap;
+};
+// Stand in for the lower screen: a controller with its flag and result.
+BtlvScd *BtlvScd_Create(BtlvCore *, BtlMainWork *, VoskCon *, QJL_TCBExMgr *, QJL_Font *, BattleClient *, BOOL,
+                        HeapID heap) {
+  BtlvScd *scd = (BtlvScd *)QJL_HeapAlloc(heap, sizeof(BtlvScd), TRUE);
+  scd->heap = heap;
+  return scd;
+}
+// Stand in for the lower screen: frees the controller.
+void BtlvScd_Delete(BtlvScd *scd) { QJL_HeapFree(scd); }
+// Stand in for the lower screen: no input.
+void BtlvScd_CreateInput(BtlvScd *) {}
+// Stand in for the lower screen: the controller's own flag.
+u8 *BtlvScd_GetKeyCursorFlag(BtlvScd *scd) { return &scd->keyCursorFlag; }
+// Stand in for the lower screen: the finger has touched.
+void BtlvScd_StartCommandDemo(BtlvScd *scd, BattleVren *, u32, u32 *) { scd->result = 1; }
+// Stand in for the lower screen: the finger has touched.
+void BtlvScd_StartMoveDemo(BtlvScd *scd, BattleVren *, u32 *) { scd->result = 1; }
+// Stand in for the lower screen: the last page's result.
+u32 BtlvScd_GetCommandResult(BtlvScd *scd) { return scd->result; }
+// Stand in for the lower screen: back on standby.
+void BtlvScd_ResetScreen(BtlvScd *scd) { scd->result = 0; }
+// Stand in for the lower screen: never busy.
+BOOL BtlvScd_IsIdle(BtlvScd *) { return TRUE; }
+
+// ---- the battle effect system: idle at once, gauges set at once, no sprites
+// Stand in for the effect system: an empty set-up record.
+BtlvEffectSetup *BtlvEffect_CreateSetup(BtlMainWork *, BtlvScu *, HeapID heap) {
+  return (BtlvEffectSetup *)QJL_HeapAlloc(heap, sizeof(u32), TRUE);
+}
+// Stand in for the effect system: nothing to create.
+void BtlvEffect_Init(BtlvEffectSetup *, QJL_Font *, HeapID) {}
+// Stand in for the effect system: nothing to free.
+void BtlvEffect_Exit(void) {}
+// Stand in for the effect system: nothing runs.
+void BtlvEffect_Main(void) {}
 // Stand in for the effect system: no palette fade of its own yet.
 PaletteFade *BtlvEffect_GetPaletteFade(void) { return nullptr; }
 // Stand in for the effect system: the move animation ends at once.
 void BtlvEffect_StartMove(const BtlvMoveRequest *) {}
-// Stand in for the effect system: idle at once.
-BOOL BtlvEffect_IsBusy(void) { return FALSE; }
 // Stand in for the effect system: no gauge to show.
 void BtlvEffect_AddGauge(BtlMainWork *, BattleVren *, u32) {}
 // Stand in for the effect system: no gauge to remove.
@@ -111,8 +143,6 @@ void BtlvEffect_StartChangeSprite(PartyVsk *, u32) {}
 void BtlvEffect_StartDamage(u32, u16) {}
 // Stand in for the effect system: the fainting ends at once.
 void BtlvEffect_StartEffect23B(u32) {}
-// Stand in for the effect system: the script ends at once.
-void BtlvEffect_StartPos(u32, u32) {}
 // Stand in for the effect system: nothing remembered.
 void BtlvEffect_ClearVoices(void) {}
 // Stand in for the effect system: nothing recorded.
@@ -133,11 +163,7 @@ BOOL BtlvEffect_IsBagEnabled(void) { return FALSE; }
 // Stand in for the effect system: it does not know the battle yet.
 BOOL BtlvEffect_IsShooterEnabled(void) { return FALSE; }
 // Stand in for the effect system: no idle animation.
-void BtlvEffect_SetIdleEffectMode(u32) {}
-// Stand in for the effect system: no idle animation.
 void BtlvEffect_RestartIdleEffect(u32) {}
-// Stand in for the effect system: no idle animation.
-void BtlvEffect_StopIdleEffect(void) {}
 // Stand in for the effect system: no camera.
 void BtlvEffect_ZoomCamera(u32, u32, u32, u32, u32) {}
 // Stand in for the effect system: no gauges.
@@ -160,6 +186,373 @@ u32 BtlvFingerCursor_IsTouched(BtlvFingerCursor *) { return 1; }
 void BtlvFingerCursor_Delete(BtlvFingerCursor *) {}
 // Stand in for the communication icon: no icon to move.
 void QJL_NetSetIconScreen(u32, HeapID) {}
+// Stand in for the effect system: nothing paused.
+void BtlvEffect_Resume(void) {}
+
+
+// What the view's operations asked of their neighbours, for the tests: the
+// name and up to three arguments of each call, oldest first; calls past the
+// log's end are dropped. The effect system is idle at once unless a case
+// keeps it busy for some polls after each effect it starts.
+enum : u32 { BTLV_CALL_LOG = 256 };
+QZ_MACHBSS const char *gBtlvCalls[BTLV_CALL_LOG];
+QZ_MACHBSS u32 gBtlvCallArgs[BTLV_CALL_LOG][3];
+QZ_MACHBSS u32 gBtlvCallCount;
+QZ_MACHBSS u32 gBtlvEffectBusyPolls;
+QZ_MACHBSS static u32 sBtlvEffectBusy;
+// The battle bag's answer: an item and its pocket (0: none chosen).
+QZ_MACHBSS u16 gBtlvBagItem;
+QZ_MACHBSS u8 gBtlvBagPocket;
+// The party list's answer: a party index, or none set (0) for the first
+// living creature behind the front.
+QZ_MACHBSS u8 gBtlvListPick;
+
+namespace {
+void ViewCall(const char *name, u32 a = 0, u32 b = 0, u32 c = 0) {
+  if (gBtlvCallCount >= BTLV_CALL_LOG) return;
+  gBtlvCalls[gBtlvCallCount] = name;
+  gBtlvCallArgs[gBtlvCallCount][0] = a;
+  gBtlvCallArgs[gBtlvCallCount][1] = b;
+  gBtlvCallArgs[gBtlvCallCount][2] = c;
+  gBtlvCallCount++;
+}
+void EffectStarted(const char *name, u32 a = 0, u32 b = 0, u32 c = 0) {
+  ViewCall(name, a, b, c);
+  sBtlvEffectBusy = gBtlvEffectBusyPolls;
+}
+} // namespace
+
+// ---- the lower screen's pages, the bag and the party list, as the cases
+// script them. Each page answers its queue, first in first out: the command
+// page 1 fight, 2 bag, 3 party, 4 run or back; the move page a slot (-1
+// back); the target page a position (-1 back); the yes/no page its answer;
+// the bag an item | party index << 16 | cost << 24; the party list a party
+// index (6 takes no one). An answer of -2 holds the page open until the
+// command timer runs out, which it then does. Without an answer a page
+// chooses as A would: fight, the first move with PP (the next one when the
+// page is taken up again) at the foe's first position, the target offered,
+// yes; the bag the item a case set, the party list the case's pick or the
+// first living creature behind the front.
+enum : u32 { BTLV_PAGE_COMMAND, BTLV_PAGE_MOVE, BTLV_PAGE_TARGET, BTLV_PAGE_YESNO, BTLV_PAGE_BAG, BTLV_PAGE_PARTY,
+             BTLV_PAGES, BTLV_PAGE_ANSWERS = 16 };
+enum : s32 { BTLV_ANSWER_BACK = -1, BTLV_ANSWER_HOLD = -2, BTLV_ANSWER_NONE = -3 };
+QZ_MACHBSS s32 gBtlvPageAnswers[BTLV_PAGES][BTLV_PAGE_ANSWERS];
+QZ_MACHBSS u8 gBtlvPageAnswerCount[BTLV_PAGES];
+QZ_MACHBSS u8 gBtlvPageAnswerRead[BTLV_PAGES];
+QZ_MACHBSS u32 gBtlvPageOpened[BTLV_PAGES];  // how often each page opened
+// The rotation page's directions, first in first out.
+struct BtlViewAnswers {
+  u8 values[8];
+  u8 count;
+  u8 read;
+};
+QZ_MACHBSS BtlViewAnswers gBtlRotationAnswers;
+
+namespace {
+QZ_MACHBSS s32 sPageResult[BTLV_PAGES];
+QZ_MACHBSS u8 sHeld;  // a page is held open: the command timer runs out
+QZ_MACHBSS BattleVren *sMoveUser;
+QZ_MACHBSS u32 *sMoveAction;
+QZ_MACHBSS u32 sMoveSlot;
+QZ_MACHBSS u8 sBagTarget;  // 1 + the party index the bag's answer names for its item, 0 none
+// A bag or party list held open, closed when the timer runs out.
+QZ_MACHBSS u8 *sHeldFinished;
+
+s32 NextAnswer(u32 page) {
+  gBtlvPageOpened[page]++;
+  if (gBtlvPageAnswerRead[page] >= gBtlvPageAnswerCount[page] || gBtlvPageAnswerRead[page] >= BTLV_PAGE_ANSWERS)
+    return BTLV_ANSWER_NONE;
+  const s32 a = gBtlvPageAnswers[page][gBtlvPageAnswerRead[page]++];
+  if (a == BTLV_ANSWER_HOLD) sHeld = 1;
+  return a;
+}
+
+// The move in the slot answered, else the first slot from `from` with PP.
+void AnswerMove(s32 answer, u32 from) {
+  u32 *action = sMoveAction;
+  if (!action || !sMoveUser) return;
+  if (answer == BTLV_ANSWER_BACK) {
+    BattleAction_SetNull(action);
+    return;
+  }
+  u32 slot = answer >= 0 ? (u32)answer : BTL_MOVE_SLOTS;
+  for (u32 s = from; slot == BTL_MOVE_SLOTS && s < from + BTL_MOVE_SLOTS; s++)
+    if (MoveGetID(sMoveUser, s % BTL_MOVE_SLOTS) && GetMovePP(sMoveUser, s % BTL_MOVE_SLOTS)) slot = s % BTL_MOVE_SLOTS;
+  if (slot >= BTL_MOVE_SLOTS) slot = 0;
+  sMoveSlot = slot;
+  BattleAction_SetFightParam(action, MoveGetID(sMoveUser, slot), GetSideFromVrenID(GetVrenID(sMoveUser)) ^ 1);
+}
+
+void OpenMovePage(s32 answer, u32 from) {
+  sPageResult[BTLV_PAGE_MOVE] = answer;
+  if (answer != BTLV_ANSWER_HOLD) AnswerMove(answer, from);
+}
+} // namespace
+
+// Stand in for the lower screen's command page: the queued command, else fight.
+void BtlvScd_StartCommandSelect(BtlvScd *scd, BattleVren *, u32 argument, u32 energy, u32 *) {
+  ViewCall("BtlvScd_StartCommandSelect", argument, energy);
+  const s32 a = NextAnswer(BTLV_PAGE_COMMAND);
+  scd->result = a == BTLV_ANSWER_NONE ? 1u : a < 0 ? 0u : (u32)a;
+}
+// Stand in for the lower screen: nothing pending; a held page lets go.
+void BtlvScd_CancelProcs(BtlvScd *) {
+  ViewCall("BtlvScd_CancelProcs");
+  sHeld = 0;
+}
+// Stand in for the lower screen's move page: the queued slot, else the first with PP.
+void BtlvScd_StartMoveSelect(BtlvScd *, BattleVren *vren, u32 *action) {
+  ViewCall("BtlvScd_StartMoveSelect");
+  sMoveUser = vren;
+  sMoveAction = action;
+  OpenMovePage(NextAnswer(BTLV_PAGE_MOVE), 0);
+}
+// Stand in for the lower screen's rotation page: as the move page, for the front creature.
+void BtlvScd_StartRotationSelect(BtlvScd *, BattleParty *party, u32 *action) {
+  ViewCall("BtlvScd_StartRotationSelect");
+  sMoveUser = party ? BattleParty_GetVren(party, 0) : nullptr;
+  sMoveAction = action;
+  OpenMovePage(NextAnswer(BTLV_PAGE_MOVE), 0);
+}
+// Stand in for the lower screen's move page taken up again: the queued slot, else the next with PP.
+void BtlvScd_ResumeMoveSelect(BtlvScd *) {
+  ViewCall("BtlvScd_ResumeMoveSelect");
+  OpenMovePage(NextAnswer(BTLV_PAGE_MOVE), sMoveSlot + 1);
+}
+// Stand in for the lower screen's move pages: done unless held.
+BOOL BtlvScd_IsDone(BtlvScd *) { return sPageResult[BTLV_PAGE_MOVE] != BTLV_ANSWER_HOLD; }
+// Stand in for the lower screen's target page: the queued position, else the target offered.
+void BtlvScd_StartTargetSelect(BtlvScd *, BattleVren *, u32 *action) {
+  ViewCall("BtlvScd_StartTargetSelect");
+  const s32 a = NextAnswer(BTLV_PAGE_TARGET);
+  sPageResult[BTLV_PAGE_TARGET] = a;
+  if (a >= 0 && action) BattleAction_ChangeFightTargetPos(action, (u32)a);
+}
+// Stand in for the lower screen's target page: done unless held.
+BOOL BtlvScd_IsTargetSelectDone(BtlvScd *) { return sPageResult[BTLV_PAGE_TARGET] != BTLV_ANSWER_HOLD; }
+// Stand in for the lower screen's target page: a target was chosen, unless back.
+BOOL BtlvScd_IsTargetChosen(BtlvScd *) { return sPageResult[BTLV_PAGE_TARGET] != BTLV_ANSWER_BACK; }
+// Stand in for the lower screen: on standby.
+void BtlvScd_ResetScreenIfShown(BtlvScd *) { ViewCall("BtlvScd_ResetScreenIfShown"); }
+// Stand in for the lower screen: no input to stop; a held page lets go.
+void BtlvScd_ForceQuitInput(BtlvScd *) {
+  ViewCall("BtlvScd_ForceQuitInput");
+  sHeld = 0;
+}
+// Stand in for the lower screen: stopped.
+BOOL BtlvScd_IsForceQuitInputDone(BtlvScd *) { return TRUE; }
+// Stand in for the lower screen's rotation page: none.
+void BtlvScd_ShowRotationScreen(BtlvScd *, void *) { ViewCall("BtlvScd_ShowRotationScreen"); }
+// Stand in for the lower screen's rotation page: the queued direction, else 1.
+BOOL BtlvScd_PollRotationInput(BtlvScd *, u8 *direction) {
+  BtlViewAnswers &q = gBtlRotationAnswers;
+  const u8 d = q.read < q.count && q.read < sizeof q.values ? q.values[q.read++] : (u8)1;
+  if (direction) *direction = d;
+  return TRUE;
+}
+// Stand in for the lower screen's rotation page: none.
+void BtlvScd_HideRotationScreen(BtlvScd *) { ViewCall("BtlvScd_HideRotationScreen"); }
+// Stand in for the lower screen's yes/no page: the queued answer, else yes,
+// except that the switch offer (its buttons the interface's texts 6 and 7)
+// is declined, so a battle goes on as it stands.
+void BtlvScd_ShowYesNo(BtlvScd *scd, BtlvYesNoWork *question) {
+  ViewCall("BtlvScd_ShowYesNo", question->canCancel);
+  const s32 a = NextAnswer(BTLV_PAGE_YESNO);
+  if (a != BTLV_ANSWER_NONE) {
+    sPageResult[BTLV_PAGE_YESNO] = a;
+    return;
+  }
+  BOOL switchOffer = TRUE;
+  for (u32 i = 0; i < 2; i++) {
+    if (!question->labels[i]) {
+      switchOffer = FALSE;
+      continue;
+    }
+    Btlv_StringParam offer;
+    Btlv_StringParam_Setup(&offer, BTLV_STR_UI, (u16)(6 + i));
+    QJL_StrBuf *text = QJL_StrBufCreate(BTLV_YESNO_CHARS, scd->heap);
+    BtlvCore_MakeString(&offer, text);
+    if (!QJL_StrBufCmp(text, question->labels[i])) switchOffer = FALSE;
+    QJL_StrBufFree(text);
+  }
+  sPageResult[BTLV_PAGE_YESNO] = switchOffer ? 1 : 0;
+}
+// Stand in for the lower screen's yes/no page: answered unless held.
+BOOL BtlvScd_PollYesNo(BtlvScd *, u8 *answer) {
+  if (sPageResult[BTLV_PAGE_YESNO] < 0) return FALSE;
+  if (answer) *answer = (u8)sPageResult[BTLV_PAGE_YESNO];
+  return TRUE;
+}
+// Stand in for the lower screen's fade: done at once.
+void BtlvScd_StartFadeOut(BtlvScd *, BOOL fromFull) { ViewCall("BtlvScd_StartFadeOut", fromFull); }
+// Stand in for the lower screen's fade: done at once.
+void BtlvScd_StartFadeIn(BtlvScd *) { ViewCall("BtlvScd_StartFadeIn"); }
+// Stand in for the lower screen's fade: done.
+BOOL BtlvScd_IsFadeDone(BtlvScd *) { return TRUE; }
+// Stand in for the lower screen's fade: nothing to free.
+void BtlvScd_OnFadeOutDone(BtlvScd *) {}
+// Stand in for the lower screen's fade: nothing to load.
+void BtlvScd_OnFadeInStart(BtlvScd *) {}
+// Stand in for the recorder page: none.
+void BtlvScd_ShowRecorderScreen(BtlvScd *, BtlvRecorderParam *recorder) {
+  ViewCall("BtlvScd_ShowRecorderScreen", recorder->chapter, recorder->chapterShown, recorder->messageKind);
+}
+// Stand in for the recorder page: no input.
+s32 BtlvScd_CheckRecorderInput(BtlvScd *) { return 0; }
+// Stand in for the audience-type icons: none.
+void BtlvScd_SetTypeIconVisible(BtlvScd *, BOOL visible, u32 index, u32) {
+  ViewCall("BtlvScd_SetTypeIconVisible", visible, index);
+}
+// Stand in for the audience-type icons: none.
+void BtlvScd_StartTypeIconAnim(BtlvScd *, u32 index) { ViewCall("BtlvScd_StartTypeIconAnim", index); }
+// Stand in for the audience-type icons: none.
+u32 BtlvScd_GetTypeMask(BtlvScd *) { return 0; }
+
+// Stand in for the effect system: idle, or busy for the polls a case sets.
+BOOL BtlvEffect_IsBusy(void) {
+  if (!sBtlvEffectBusy) return FALSE;
+  sBtlvEffectBusy--;
+  return TRUE;
+}
+// Stand in for the effect system: no script plays.
+void BtlvEffect_Start(u32 effect) { EffectStarted("BtlvEffect_Start", effect); }
+// Stand in for the effect system: no script plays.
+void BtlvEffect_StartPos(u32 view, u32 effect) { EffectStarted("BtlvEffect_StartPos", view, effect); }
+// Stand in for the effect system: no script plays.
+void BtlvEffect_StartAtkDef(u32 from, u32 to, u32 effect) { EffectStarted("BtlvEffect_StartAtkDef", from, to, effect); }
+// Stand in for the effect system: no sprites.
+BOOL BtlvEffect_CheckExist(u32) { return FALSE; }
+// Stand in for the effect system: no sprite is hidden.
+BOOL BtlvEffect_CheckExistVoskel(u32) { return FALSE; }
+// Stand in for the effect system: no script plays.
+void BtlvEffect_StartEffect285(u32 view) { EffectStarted("BtlvEffect_StartEffect285", view); }
+// Stand in for the effect system: no script plays.
+void BtlvEffect_StartEffect286(u32 view) { EffectStarted("BtlvEffect_StartEffect286", view); }
+// Stand in for the effect system: no sprites to swap.
+void BtlvEffect_SwapVoskel(u32 a, u32 b) { EffectStarted("BtlvEffect_SwapVoskel", a, b); }
+// Stand in for the effect system: no stage to turn.
+void BtlvEffect_StartRotation(u32 direction, u32 side, BOOL animate) {
+  EffectStarted("BtlvEffect_StartRotation", direction, side, animate);
+}
+// Stand in for the effect system: no ball thrown.
+void BtlvEffect_StartBallThrow(u32 view, u16 ball, u32 shakes, BOOL, BOOL) {
+  EffectStarted("BtlvEffect_StartBallThrow", view, ball, shakes);
+}
+// Stand in for the effect system: no script plays.
+void BtlvEffect_StartEffect23D(u32 view) { EffectStarted("BtlvEffect_StartEffect23D", view); }
+// Stand in for the effect system: no script plays.
+void BtlvEffect_StartEffect26E(u32 view) { EffectStarted("BtlvEffect_StartEffect26E", view); }
+// Stand in for the effect system: no script plays.
+void BtlvEffect_StartEffect26F(u32 view) { EffectStarted("BtlvEffect_StartEffect26F", view); }
+// Stand in for the effect system: no gauges.
+void BtlvEffect_SetGaugeStatus(u32 status, u32 view) { ViewCall("BtlvEffect_SetGaugeStatus", status, view); }
+// Stand in for the effect system: no music change.
+void BtlvEffect_PlayBgm(u32 bgm) { ViewCall("BtlvEffect_PlayBgm", bgm); }
+// Stand in for the effect system: no idle animation.
+void BtlvEffect_SetIdleEffectMode(u32 mode) { ViewCall("BtlvEffect_SetIdleEffectMode", mode); }
+// Stand in for the effect system: no idle animation.
+void BtlvEffect_StopIdleEffect(void) { ViewCall("BtlvEffect_StopIdleEffect"); }
+// Stand in for the effect system: no studio sprites.
+void *BtlvEffect_GetClact(void) { return nullptr; }
+// Stand in for the studio sprites: none.
+void BtlvClact_SetGauge(void *, u32 count, u32 value) { ViewCall("BtlvClact_SetGauge", count, value); }
+// Stand in for the studio sprites: none.
+void BtlvClact_ShowPopup(void *, u32 kind, QJL_Font *) { ViewCall("BtlvClact_ShowPopup", kind); }
+// Stand in for the studio sprites: no pop-up.
+BOOL BtlvClact_IsPopupShowing(void *) { return FALSE; }
+
+// Stand in for the battle bag: closes at once on the queued item, else on
+// the item a case set; held, it closes with nothing when the timer runs out.
+void BBagMain_Start(BtlvBagParam *param) {
+  ViewCall("BBagMain_Start", param->mode, param->screenKind);
+  const s32 a = NextAnswer(BTLV_PAGE_BAG);
+  sBagTarget = 0;
+  if (a == BTLV_ANSWER_HOLD) {
+    sHeldFinished = &param->finished;
+    return;
+  }
+  if (a >= 0) {
+    param->selectedItem = (u16)(a & 0xFFFF);
+    param->itemCost = (u8)((u32)a >> 24);
+    sBagTarget = (u8)(((u32)a >> 16 & 0xFF) + 1);
+  } else {
+    param->selectedItem = gBtlvBagItem;
+    param->pocket = gBtlvBagPocket;
+  }
+  param->finished = 1;
+}
+// Stand in for the battle party list: closes at once on the queued or the
+// case's pick, else on the first living creature behind the front; a list
+// refilling the field after a faint or mid-turn takes the next living ones
+// too, as many as its client asks for. The item's target is the one the
+// bag's answer names. A barred switch list shows but takes no one; held, it
+// closes with no one when the timer runs out.
+void BPlistMain_Start(BtlvPartyListParam *param) {
+  ViewCall("BPlistMain_Start", param->listType, param->item);
+  const BOOL itemTarget = param->listType == BTLV_LIST_ITEM_TARGET;
+  s32 a = BTLV_ANSWER_NONE;
+  if (itemTarget && sBagTarget) a = sBagTarget - 1;
+  else if (!itemTarget) a = NextAnswer(BTLV_PAGE_PARTY);
+  if (a == BTLV_ANSWER_HOLD) {
+    sHeldFinished = &param->finished;
+    return;
+  }
+  const BOOL switchList = !itemTarget && param->listType != BTLV_LIST_FORGET_MOVE &&
+                          param->listType != BTLV_LIST_MOVE_INFO;
+  u8 taken[BTL_PARTY_MAX] = {};
+  for (u8 pre : param->preselected)
+    if (pre < BTL_PARTY_MAX) taken[pre] = 1;
+  // The first living creature (not an egg) behind the front not taken yet.
+  auto nextLiving = [&]() -> u32 {
+    const u32 count = param->party ? VoskParty_GetVskCount(param->party) : 0;
+    for (u32 i = param->frontCount; i < count && i < BTL_PARTY_MAX; i++) {
+      PartyVsk *c = VoskParty_GetVsk(param->party, i);
+      if (!taken[i] && !VoskParty_GetParam(c, 76, nullptr) && VoskParty_GetParam(c, 160, nullptr)) return i;
+    }
+    return BTL_PARTY_MAX;
+  };
+  u32 pick = a >= 0 ? (u32)a : gBtlvListPick;
+  if (a < 0 && !pick) pick = nextLiving();
+  if (switchList && param->option) pick = BTL_PARTY_MAX;
+  param->results[0] = pick < BTL_PARTY_MAX ? (u8)pick : (u8)255;
+  param->selectedIndex = (u8)(pick < BTL_PARTY_MAX ? pick : (u32)BTL_PARTY_MAX);
+  const BOOL refill = switchList && param->listType != 0 && !param->option;
+  if (refill && pick < BTL_PARTY_MAX) {
+    taken[pick] = 1;
+    for (u32 r = 1; r < BTLV_PARTY_RESULTS; r++) {
+      const u32 next = nextLiving();
+      if (next >= BTL_PARTY_MAX) break;
+      taken[next] = 1;
+      param->results[r] = (u8)next;
+    }
+  }
+  param->finished = 1;
+}
+// Stand in for the battle timer: the command timer runs out while a page is
+// held, and a held bag or party list then closes.
+BOOL BtlvEffect_IsTimeUp(u32 timer) {
+  if (timer != 1 || !sHeld) return FALSE;
+  if (sHeldFinished) {
+    *sHeldFinished = 1;
+    sHeldFinished = nullptr;
+    sHeld = 0;
+  }
+  return TRUE;
+}
+// Stand in for the studio's scenario screen: ends at once.
+void BScenarioMain_Start(BtlvScenarioParam *param) {
+  ViewCall("BScenarioMain_Start", param->value);
+  param->finished = 1;
+}
+// Stand in for the studio's choice screen: ends at once.
+void BChoiceMain_Start(BtlvChoiceParam *param) {
+  ViewCall("BChoiceMain_Start", param->count);
+  param->finished = 1;
+}
+// Stand in for the pilot's switch hook: no switch.
+BOOL PortBattle_Switch(BattleClient *, BattleVren *) { return FALSE; }
+// Stand in for the pilot's move hook: the choice stays.
+void PortBattle_PickMove(BattleClient *, BattleVren *, u32 *) {}
 // Stand in for the studio cut-in: none.
 ZuridovuCutin *ZuridovuCutin_Create(HeapID) { return nullptr; }
 // Stand in for the studio cut-in: nothing to delete.

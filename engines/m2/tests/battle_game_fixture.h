@@ -4,6 +4,9 @@
 
 #include "m2/game_data.h"
 #include "m2/pass_power.h"
+#include "m2/text_rnd.h"
+#include "m2/snd.h"
+#include "qvssnd/qvssnd.h"
 #include "hid_frames.h"
 #include "m2_test.h"
 
@@ -14,6 +17,20 @@ extern BOOL gFading;
 
 namespace m2test {
 
+// The music stack on a sound heap of its own, as the sound layer's start-up
+// leaves it, for battles run without the rest of the sound layer: a
+// level-up's jingle pushes the battle's music and pops it again.
+static inline void StartMusicStack() {
+  static u8 memory[0x4000];
+  static QVS_SndHeap heap;
+  heap = QVS_SndHeapCreate(memory, sizeof memory);
+  QZ_NS::QJL_SndBGMStack_SetHeap(&heap);
+  QZ_NS::QJL_SndBGMStack_Init(0);
+}
+
+// The frames a whole battle may take: its messages print and wait as on screen.
+inline constexpr int kBattleFrames = 20000;
+
 class BattleGameTest : public M2Test {
  protected:
   void SetUp() override {
@@ -21,6 +38,8 @@ class BattleGameTest : public M2Test {
     StartWithCreatureData();
     gd_ = StartGameData();
     QZ_NS::PassPower_Init();  // as the game starts: no power active
+    QZ_NS::QJL_TextRndInit(0);  // and the text renderer the view prints with
+    StartMusicStack();
     QuietInput();
     gFadeSet = true;
     gFading = FALSE;

@@ -1,10 +1,12 @@
 // A player client's replacements, use-next and switch-offer questions and
-// rotation choice, driven through its adapter as the server would, with the
-// view's answers queued as a player would give them.
+// rotation choice, driven through its adapter as the server would, on a
+// started view whose pages answer as a player would.
 #include <vector>
 
 #include "btl_client_fixture.h"
 #include "btl_server_support.h"
+#include "btlv_view_rig.h"
+#include "hid_frames.h"
 #include "m2/btl_action.h"
 #include "m2/btl_client_replace.h"
 
@@ -26,6 +28,9 @@ void Answer(BtlViewAnswers &a, std::initializer_list<u8> values) {
   a = {};
   for (u8 v : values) a.values[a.count++] = v;
 }
+void Answer(u32 page, std::initializer_list<s32> values) { m2test::QueuePage(page, values); }
+using m2test::kPartyPage;
+using m2test::kYesNoPage;
 
 class Replace : public m2test::BattleClientCase {
  protected:
@@ -35,9 +40,14 @@ class Replace : public m2test::BattleClientCase {
     scratch_ = VoskParty_Create(0);
     work_->clientCon.srcParties[0] = source_;
     work_->scratchParty = scratch_;
-    gBtlYesNoAnswers = gBtlRotationAnswers = gBtlPartyListAnswers = {};
+    gBtlRotationAnswers = {};
+    m2test::QueuePage(kYesNoPage, {});
+    m2test::QueuePage(kPartyPage, {});
+    m2test::ViewRig::UseScreens();
+    m2test::QuietInput();
   }
   void TearDown() override {
+    view_.Drop();
     work_->clientCon.srcParties[0] = nullptr;
     BattleClientCase::TearDown();
     QJL_HeapFree(source_);
@@ -54,15 +64,24 @@ class Replace : public m2test::BattleClientCase {
     BattleClient *c = BattleClient_Create(work_.get(), &work_->clientCon, 0, nullptr, 0, positions,
                                           CLIENT_KIND_PLAYER, FALSE, TRUE, &random, 0);
     clients_.push_back(c);
+    view_.Make(work_.get(), c);
     return c;
   }
-  // The reply within a few frames; `between` runs after the first frame.
+  // A client made by Player() deleted with its view.
+  void Delete(BattleClient *c) {
+    view_.Drop();
+    BattleClient_Delete(c);
+    clients_.pop_back();
+  }
+  // The reply once the view has shown what it asks (within 2000 frames);
+  // `between` runs after the first frame.
   template <class F = void (*)(BattleClient *)>
   std::vector<u8> Ask(BattleClient *c, u32 command, const std::vector<u8> &data, F between = [](BattleClient *) {}) {
     Send(c, command, data);
     std::vector<u8> reply;
-    for (int frame = 0; frame < 8; frame++) {
+    for (int frame = 0; frame < 2000; frame++) {
       BattleClient_Main(c);
+      view_.Frame();
       if (frame == 0) between(c);
       if (Replied(c, &reply)) return reply;
     }
@@ -71,6 +90,7 @@ class Replace : public m2test::BattleClientCase {
   }
   VoskParty *source_ = nullptr;
   VoskParty *scratch_ = nullptr;
+  m2test::ViewRig view_;
 };
 
 TEST_F(Replace, AFaintedFrontIsReplacedByThePlayersChoiceElseTheFirstLivingBenchMember) {
@@ -100,12 +120,11 @@ TEST_F(Replace, AFaintedFrontIsReplacedByThePlayersChoiceElseTheFirstLivingBench
     u8 id = 0;
     for (u32 h : c.hp) AddOwn(id++, 1, kStats, h);
     AddOwn(6, 1, kStats, 40);
-    gBtlPartyListAnswers = {};
-    for (u8 v : c.choices) gBtlPartyListAnswers.values[gBtlPartyListAnswers.count++] = v;
+    m2test::QueuePage(kPartyPage, {});
+    for (u8 v : c.choices) gBtlvPageAnswers[kPartyPage][gBtlvPageAnswerCount[kPartyPage]++] = v;
     BattleClient *client = Player();
     EXPECT_EQ(Ask(client, ACMD_SELECT_CHANGE_FAINTED, c.positions), c.reply);
-    BattleClient_Delete(client);
-    clients_.pop_back();
+    Delete(client);
     for (BattleParty &p : work_->clientCon.parties) BattleParty_Clear(&p);
     for (BattleVren *&v : work_->clientCon.vrens) v = nullptr;
   }
@@ -115,7 +134,7 @@ TEST_F(Replace, WhenTheCommandTimeRunsOutTheListClosesAndTheFirstLivingBenchMemb
   Party({0, 0, 30, 30});
   BattleClient *client = Player();
   client->commandTimeLimit = 10;
-  Answer(gBtlPartyListAnswers, {3});  // what the player would have chosen
+  Answer(kPartyPage, {3});  // what the player would have chosen
   const auto reply = Ask(client, ACMD_SELECT_CHANGE_MID_TURN, {0}, [](BattleClient *c) { c->commandTimeUp = 1; });
   EXPECT_EQ(reply, Words({Change(0, 2)}));
 }
@@ -126,7 +145,7 @@ TEST_F(Replace, TwoPositionsToRefillWithOneReadyMemberAskForOneChoice) {
   setup_->battleStyle = BTL_STYLE_DOUBLE;
   Party({0, 0, 30});
   BattleClient *client = Player(2);
-  Answer(gBtlPartyListAnswers, {2, 2});  // a list asking for two would take both
+  Answer(kPartyPage, {2, 2});  // a list asking for two would take both
   EXPECT_EQ(Ask(client, ACMD_SELECT_CHANGE_FAINTED, {0, 2}), Words({Change(0, 2)}));
 }
 
@@ -142,11 +161,10 @@ TEST_F(Replace, TheUseNextAnswerIsOneByteAndAnythingButTheFirstButtonRuns) {
   Party({0, 30});
   for (u8 button : {0, 1, 2}) {
     SCOPED_TRACE(button);
-    Answer(gBtlYesNoAnswers, {button});
+    Answer(kYesNoPage, {button});
     BattleClient *client = Player();
     EXPECT_EQ(Ask(client, ACMD_CONFIRM_USE_NEXT, {}), std::vector<u8>{(u8)(button == 0 ? 0 : 1)});
-    BattleClient_Delete(client);
-    clients_.pop_back();
+    Delete(client);
   }
 }
 
@@ -165,14 +183,14 @@ TEST_F(Replace, TheSwitchOfferSwitchesOnlyWhenAcceptedAndAMemberIsChosen) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    gBtlYesNoAnswers = gBtlPartyListAnswers = {};
-    for (u8 v : c.yesNo) gBtlYesNoAnswers.values[gBtlYesNoAnswers.count++] = v;
-    for (u8 v : c.choices) gBtlPartyListAnswers.values[gBtlPartyListAnswers.count++] = v;
+    m2test::QueuePage(kYesNoPage, {});
+    m2test::QueuePage(kPartyPage, {});
+    for (u8 v : c.yesNo) gBtlvPageAnswers[kYesNoPage][gBtlvPageAnswerCount[kYesNoPage]++] = v;
+    for (u8 v : c.choices) gBtlvPageAnswers[kPartyPage][gBtlvPageAnswerCount[kPartyPage]++] = v;
     BattleClient *client = Player();
     EXPECT_EQ(Ask(client, ACMD_CONFIRM_SHIFT_SWITCH, {c.next}), c.reply);
-    EXPECT_EQ(gBtlYesNoAnswers.read, c.next == 31 ? 0 : 1) << "asked only with a next foe";
-    BattleClient_Delete(client);
-    clients_.pop_back();
+    EXPECT_EQ(gBtlvPageAnswerRead[kYesNoPage], c.next == 31 ? 0 : 1) << "asked only with a next foe";
+    Delete(client);
   }
 }
 

@@ -1,6 +1,6 @@
-// The player's action selection through a real player client: the pages
-// answer as queued, and a case reads the reply, the messages shown and which
-// pages opened.
+// The player's action selection through a real player client and its view:
+// the lower screen's pages, the bag and the party list answer as queued, and
+// a case reads the reply, the messages shown and which pages opened.
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -8,6 +8,8 @@
 #include "battle_game_fixture.h"
 #include "btl_client_fixture.h"
 #include "btl_server_support.h"
+#include "btl_view_log.h"
+#include "btlv_view_rig.h"
 #include "hid_frames.h"
 #include "m2/bag_save.h"
 #include "m2/btl_action.h"
@@ -15,6 +17,7 @@
 #include "m2/btl_condition.h"
 #include "m2/btl_setup.h"
 #include "m2/btl_svflow.h"
+#include "m2/btlv_core.h"
 #include "m2/game_data.h"
 #include "m2/player_info.h"
 #include "m2/proc.h"
@@ -27,9 +30,19 @@ extern s32 gBtlvPageAnswers[6][16];
 extern u8 gBtlvPageAnswerCount[6];
 extern u8 gBtlvPageAnswerRead[6];
 extern u32 gBtlvPageOpened[6];
-extern u32 gBtlvMsgLog[32][3];
-extern u32 gBtlvMsgCount;
 } // namespace QZ_NS
+
+// The messages the client prints go into the log of those it starts
+// (btl_view_wraps_test.cpp).
+extern "C" {
+void __real__ZN3kav17BtlvCore_PrintMsgEPNS_8BtlvCoreEPKNS_16Btlv_StringParamE(kav::BtlvCore *,
+                                                                              const kav::Btlv_StringParam *);
+void __wrap__ZN3kav17BtlvCore_PrintMsgEPNS_8BtlvCoreEPKNS_16Btlv_StringParamE(kav::BtlvCore *core,
+                                                                              const kav::Btlv_StringParam *p) {
+  m2test::LogViewMsg(p);
+  __real__ZN3kav17BtlvCore_PrintMsgEPNS_8BtlvCoreEPKNS_16Btlv_StringParamE(core, p);
+}
+}
 
 namespace btl_client_select_test {
 
@@ -46,6 +59,16 @@ u32 Msg(u32 kind, u32 id) { return kind << 16 | id; }
 
 class Select : public m2test::BattleClientCase {
  public:  // the cases' set-ups reach in
+  void SetUp() override {
+    BattleClientCase::SetUp();
+    m2test::ViewRig::UseScreens();
+    m2test::QuietInput();
+    m2test::Msgs().count = 0;
+  }
+  void TearDown() override {
+    view_.Drop();
+    BattleClientCase::TearDown();
+  }
   // The player's creatures (ids 0 and 1, moves M0-M2) and the foe's (12, 13),
   // in a single or double battle, and a player client over them.
   BattleClient *Battle(u32 style, u32 type = BTL_KIND_WILD) {
@@ -67,6 +90,7 @@ class Select : public m2test::BattleClientCase {
     BattleClient *c = BattleClient_Create(work_.get(), &work_->clientCon, 0, nullptr, 0,
                                           style == BTL_STYLE_DOUBLE ? 2 : 1, CLIENT_KIND_PLAYER, FALSE, TRUE, &random, 0);
     clients_.push_back(c);
+    view_.Make(work_.get(), c);
     return c;
   }
   static void NoAnswers() {
@@ -75,12 +99,13 @@ class Select : public m2test::BattleClientCase {
   static void Answer(u32 page, std::initializer_list<s32> answers) {
     for (s32 a : answers) gBtlvPageAnswers[page][gBtlvPageAnswerCount[page]++] = a;
   }
-  // The reply's action words once the client has answered (within 200 frames).
+  // The reply's action words once the client has answered (within 2000 frames).
   std::vector<u32> Choose(BattleClient *c, const std::function<void(int)> &each = nullptr) {
     Send(c, ACMD_SELECT_ACTION);
     std::vector<u8> reply;
-    for (int frame = 0; frame < 200 && !Replied(c, &reply); frame++) {
+    for (int frame = 0; frame < 2000 && !Replied(c, &reply); frame++) {
       BattleClient_Main(c);
+      view_.Frame();
       if (each) each(frame);
     }
     std::vector<u32> words;
@@ -89,7 +114,8 @@ class Select : public m2test::BattleClientCase {
   }
   static std::vector<std::vector<u32>> Messages() {
     std::vector<std::vector<u32>> out;
-    for (u32 i = 0; i < gBtlvMsgCount; i++) out.push_back({gBtlvMsgLog[i][0], gBtlvMsgLog[i][1], gBtlvMsgLog[i][2]});
+    const m2test::MsgLog &log = m2test::Msgs();
+    for (u32 i = 0; i < log.count; i++) out.push_back({log.entries[i][0], log.entries[i][1], log.entries[i][2]});
     return out;
   }
   static bool Shown(u32 kindAndId) {
@@ -98,6 +124,7 @@ class Select : public m2test::BattleClientCase {
     return false;
   }
   std::vector<BattleVren *> own_, foes_;
+  m2test::ViewRig view_;
 };
 
 TEST_F(Select, ALockedMoveIsRefusedWithItsMessageAndTheMovePageAsksAgain) {
@@ -155,7 +182,7 @@ TEST_F(Select, EscapeAndSwitchAnswerToTrappingAbilitiesAndTheItemsThatFree) {
     for (BattleVren *&v : work_->clientCon.vrens) v = nullptr;
     own_.clear();
     foes_.clear();
-    gBtlvMsgCount = 0;
+    m2test::Msgs().count = 0;
     BattleClient *client = Battle(BTL_STYLE_SINGLE, c.type);
     c.set(this);
     NoAnswers();
@@ -203,7 +230,7 @@ TEST_F(Select, ACarriedCreatureIsAskedAgainAndAFacilityAsksBeforeRunning) {
     for (BattleVren *&v : work_->clientCon.vrens) v = nullptr;
     own_.clear();
     foes_.clear();
-    gBtlvMsgCount = 0;
+    m2test::Msgs().count = 0;
     BattleClient *client = Battle(BTL_STYLE_SINGLE, c.type);
     if (c.carried) SetMoveCondition(own_[0], COND_SKY_DROP, MakeConditionDependVosk(12));
     NoAnswers();

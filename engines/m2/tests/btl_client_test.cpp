@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "btl_client_fixture.h"
+#include "btlv_view_rig.h"
+#include "hid_frames.h"
 
 namespace btl_client_test {
 
@@ -27,7 +29,7 @@ TEST_F(Client, EachCommandIsAnsweredByItsKindsProcedureElseWithTheDummyReplyAtOn
     std::vector<u8> reply;
     int frames = 1;  // the frame it came in, or as many as the choice takes
   } cases[] = {
-      {"the player chooses its lead's first move", 0, CLIENT_KIND_PLAYER, ACMD_SELECT_ACTION, {word, word + 4}, 16},
+      {"the player chooses its lead's first move", 0, CLIENT_KIND_PLAYER, ACMD_SELECT_ACTION, {word, word + 4}, 20},
       {"the player answers the use-next question with one byte", 0, CLIENT_KIND_PLAYER, ACMD_CONFIRM_USE_NEXT, {0}},
       {"an AI has no server command loop", 1, CLIENT_KIND_AI, ACMD_SERVER_CMD, kDummy},
       {"an AI shows no view", 1, CLIENT_KIND_AI, ACMD_SETUP_VIEW, kDummy},
@@ -39,11 +41,22 @@ TEST_F(Client, EachCommandIsAnsweredByItsKindsProcedureElseWithTheDummyReplyAtOn
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     BattleClient *client = MakeClient(c.client, c.kind);
+    // The player chooses and answers on its view's pages.
+    m2test::ViewRig view;
+    if (c.kind == CLIENT_KIND_PLAYER && (c.command == ACMD_SELECT_ACTION || c.command == ACMD_CONFIRM_USE_NEXT)) {
+      m2test::ViewRig::UseScreens();
+      m2test::QuietInput();
+      view.Make(work_.get(), client);
+    }
     Send(client, c.command);
     std::vector<u8> reply;
-    for (int frame = 0; frame < c.frames && !Replied(client, &reply); frame++) EXPECT_FALSE(BattleClient_Main(client));
+    for (int frame = 0; frame < c.frames && !Replied(client, &reply); frame++) {
+      EXPECT_FALSE(BattleClient_Main(client));
+      view.Frame();
+    }
     ASSERT_TRUE(Replied(client, &reply)) << "answered within " << c.frames << " frames";
     EXPECT_EQ(reply, c.reply);
+    view.Drop();
     BattleClient_Delete(client);
     clients_.pop_back();
   }

@@ -77,8 +77,10 @@ class BattleMain : public m2test::BattleGameTest {
       VoskParty_SetupMetData(VoskParty_GetVsk(s->parties[0], i), 0, GetGameDataPlayerInfo(gd_), 0, 0);
     return s;
   }
+  // The frames a battle may take: its messages print and wait as on screen.
+  static constexpr int kFrames = 20000;
   // Runs the process to its end on a manager of its own, button A pressed
-  // every other frame for the end's wait; the frames taken.
+  // every other frame for the messages' and the end's waits; the frames taken.
   int Run(BtlSetup *setup) {
     static PROC_FUNCTIONS procs = {BtlMain_ProcInit, BtlMain_ProcMain, BtlMain_ProcExit};
     QJL_ProcMgr *mgr = QJL_ProcMgrCreate(0);
@@ -87,7 +89,7 @@ class BattleMain : public m2test::BattleGameTest {
     do {
       m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
       GCTX_HIDUpdate();
-    } while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < 500);
+    } while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < kFrames);
     QJL_ProcMgrFree(mgr);
     return frames;
   }
@@ -99,7 +101,7 @@ TEST_F(BattleMain, ALocalBattleWritesItsOutcomeAndGivesEveryHeapBack) {
   BtlSetup *s = MakeSetup(BTL_KIND_TRAINER);
   s->money = 1234;
   const u32 heap0 = QJL_HeapGetFreeSize(0), heap1 = QJL_HeapGetFreeSize(1), battles = Battles();
-  ASSERT_LT(Run(s), 500);
+  ASSERT_LT(Run(s), kFrames);
   EXPECT_EQ(QJL_HeapGetFreeSize(1), heap1) << "heaps 18-20 deleted";
   EXPECT_EQ(QJL_HeapGetFreeSize(0), heap0);
   // The foe's lead knows no move with PP, so its AI struggles, and outlasts
@@ -548,7 +550,7 @@ TEST_F(BattleContainers, AMultiBattleInModeFourHasNoClientTwo) {
   const u32 heap1 = QJL_HeapGetFreeSize(1);
   // Client 1's lead falls to the first hit, so the battle ends in a few turns.
   Set(VoskParty_GetVsk(s->parties[1], 0), P_HP, 1);
-  ASSERT_LT(Run(s), 500);
+  ASSERT_LT(Run(s), kFrames);
   EXPECT_EQ(QJL_HeapGetFreeSize(1), heap1);
   EXPECT_EQ(s->creatureStates[3][0], 2) << "client 3 reported in slot 3: its creature fell in the battle";
   EXPECT_EQ(s->hpPercent[3], 0);

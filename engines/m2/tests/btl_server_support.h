@@ -15,16 +15,19 @@ namespace QZ_NS {
 extern u8 gBtlScriptedReplies[4][16][24];
 extern u8 gBtlScriptedCount[4];
 extern u8 gBtlScriptedRead[4];
-// The view's stand-in answers, first in first out: yes/no buttons, rotation
-// directions, party list choices (255 declines).
+// The view's stand-in answers (port/pending_battle.cpp), first in first out:
+// each lower-screen page's queue, the yes/no page's buttons and the party
+// list's choices among them (6 or more takes no one), and the rotation
+// page's directions.
+extern s32 gBtlvPageAnswers[6][16];
+extern u8 gBtlvPageAnswerCount[6];
+extern u8 gBtlvPageAnswerRead[6];
 struct BtlViewAnswers {
   u8 values[8];
   u8 count;
   u8 read;
 };
-extern BtlViewAnswers gBtlYesNoAnswers;
 extern BtlViewAnswers gBtlRotationAnswers;
-extern BtlViewAnswers gBtlPartyListAnswers;
 // What client 0 took: per command its number, a 16-bit length and its data
 // (in the machine's memory, so each case starts with it empty).
 extern u8 gBtlClientLog[0x8000];
@@ -148,4 +151,14 @@ inline u32 FightWord(u32 move, u32 targetPos) { return BTL_ACTION_FIGHT | target
 inline u32 SwitchWord(u32 slot, u32 partyIndex) { return BTL_ACTION_SWITCH | slot << 4 | partyIndex << 7; }
 inline u32 EscapeWord() { return BTL_ACTION_ESCAPE; }
 
+} // namespace m2test
+
+namespace m2test {
+// The stand-in view's yes/no and party list pages.
+enum : u32 { kYesNoPage = 3, kPartyPage = 5 };
+// A page's queue emptied, then filled with the answers given.
+inline void QueuePage(u32 page, std::initializer_list<s32> answers) {
+  QZ_NS::gBtlvPageAnswerCount[page] = QZ_NS::gBtlvPageAnswerRead[page] = 0;
+  for (s32 a : answers) QZ_NS::gBtlvPageAnswers[page][QZ_NS::gBtlvPageAnswerCount[page]++] = a;
+}
 } // namespace m2test

@@ -98,6 +98,8 @@ class BattleServerTest : public m2test::BattleGameTest {
     Obey(s->parties[0]);
     return s;
   }
+  // The frames a battle may take: its messages print and wait as on screen.
+  static constexpr int kFrames = 20000;
   // The process to its end, button A pressed every other frame; the frames taken.
   int Run(BtlSetup *setup) {
     static PROC_FUNCTIONS procs = {BtlMain_ProcInit, BtlMain_ProcMain, BtlMain_ProcExit};
@@ -108,7 +110,7 @@ class BattleServerTest : public m2test::BattleGameTest {
     do {
       m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
       GCTX_HIDUpdate();
-    } while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < 800);
+    } while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < kFrames);
     QJL_ProcMgrFree(mgr);
     return frames;
   }
@@ -135,7 +137,7 @@ const Member kIdle{29, 40, 0, 1, 10};  // no move: it never hits
 
 TEST_F(BattleServerTest, EachStateSendsItsCommandsAndWaitsForEveryClient) {
   BtlSetup *s = MakeSetup(BTL_KIND_TRAINER, {kStrong}, {kIdle});
-  ASSERT_LT(Run(s), 800);
+  ASSERT_LT(Run(s), kFrames);
   EXPECT_EQ(s->result, BTL_RES_WIN);
   // Start, its recording chunk and queue; one action selection with its
   // chunk and turn; the trainer's end report; the quit.
@@ -153,7 +155,7 @@ TEST_F(BattleServerTest, EachStateSendsItsCommandsAndWaitsForEveryClient) {
 TEST_F(BattleServerTest, TurnsGoOnUntilASideFallsEachEndingWithTheTurnEnd) {
   // The foe's lead takes three hits; both act each turn, the player first.
   BtlSetup *s = MakeSetup(BTL_KIND_TRAINER, {{1, 40, MOVE_STRONG, 20, 10, 20}}, {{1, 40, 0, 1, 10}});
-  ASSERT_LT(Run(s), 800);
+  ASSERT_LT(Run(s), kFrames);
   const auto queues = m2test::SentQueues();
   ASSERT_GE(queues.size(), 3u);
   u32 turnEnds = 0;
@@ -197,17 +199,17 @@ TEST_F(BattleServerTest, AfterAFaintThePlayerPicksItsReplacementOrRuns) {
   const Member fierce{1, 40, MOVE_STRONG, 200, 200};
   BtlSetup *pick = MakeSetup(BTL_KIND_WILD, {kWeak, kWeak, kWeak}, {fierce});
   QueueReply(0, {BTL_ACTION_NONE});
-  gBtlYesNoAnswers = {{0}, 1, 0};      // send the next creature
-  gBtlPartyListAnswers = {{2}, 1, 0};  // the third member, not the first able one
+  m2test::QueuePage(m2test::kYesNoPage, {0});  // send the next creature
+  m2test::QueuePage(m2test::kPartyPage, {2});  // the third member, not the first able one
   Run(pick);
   const auto fills = m2test::QueuedCmds(61);
   ASSERT_FALSE(fills.empty());
   EXPECT_EQ(fills[0].args[2], 2u) << "party index 2 comes in";
-  EXPECT_EQ(gBtlPartyListAnswers.read, 1);
+  EXPECT_EQ(gBtlvPageAnswerRead[m2test::kPartyPage], 1);
 
   BtlSetup *run = MakeSetup(BTL_KIND_WILD, {kWeak, kWeak}, {fierce});
   QueueReply(0, {BTL_ACTION_NONE});
-  gBtlYesNoAnswers = {{1}, 1, 0};  // run
+  m2test::QueuePage(m2test::kYesNoPage, {1});  // run
   Run(run);
   bool tried = false;
   for (const auto &q : m2test::SentQueues())
@@ -293,7 +295,7 @@ TEST_F(BattleServerTest, BadRepliesAreCutToTheClientsPositionsAndBadWordsBecomeN
   for (const Case &c : cases) {
     BtlSetup *s = MakeSetup(BTL_KIND_TRAINER, {kStrong, kStrong, {1, 0, MOVE_STRONG, 1, 10}}, {kIdle});
     QueueReplyBytes(0, c.reply);
-    ASSERT_LT(Run(s), 800) << c.what;
+    ASSERT_LT(Run(s), kFrames) << c.what;
     EXPECT_EQ(FirstStoredActions(), c.stored) << c.what;
     EXPECT_EQ(s->result, BTL_RES_WIN) << c.what << ": the battle goes on to its end";
   }
@@ -633,7 +635,7 @@ TEST_F(BattleServerTest, ARecordedBattlePlaysBackTheSameAndWritesNothingBack) {
   std::memcpy(bad->recBuffer + turn.size(), chunk.data(), chunk.size());
   bad->recLength = (u32)(turn.size() + chunk.size());
   bad->recPlay = 1;
-  ASSERT_LT(Run(bad), 800);
+  ASSERT_LT(Run(bad), kFrames);
   EXPECT_EQ(Sent(SVCMD_END_TRAINER), (std::vector<std::vector<u8>>{{0, 0, BTL_RES_DRAW, 0}}));
   EXPECT_TRUE(m2test::SentQueues().size() == 1u) << "no turn was run";
 }

@@ -215,7 +215,7 @@ class CommSetup : public m2test::BattleGameTest {
       GCTX_HIDUpdate();
       const int running = QJL_ProcMgrUpdate(mgr);
       Pump();
-      if (running == 0 || ++frames >= 500) break;
+      if (running == 0 || ++frames >= m2test::kBattleFrames) break;
       BtlMainWork *w = mgr->current ? (BtlMainWork *)mgr->current->work : nullptr;
       if (!w || !w->mainLoop || built_.seen) continue;
       built_.seen = true;
@@ -262,7 +262,7 @@ TEST_F(CommSetup, TheOtherMachineTakesTheServersSeedsAndOptionsMaskedAndChecksCo
   PeerParty(0, {64, 2, 29});
   PeerInfo(0, "Bob");
   const u32 heap1 = QJL_HeapGetFreeSize(1);
-  ASSERT_LT(Run(s), 500);
+  ASSERT_LT(Run(s), m2test::kBattleFrames);
   ASSERT_TRUE(built_.seen);
   EXPECT_EQ(built_.serverFlag, 0);
   EXPECT_FALSE(built_.server);
@@ -293,7 +293,7 @@ TEST_F(CommSetup, TheServerSendsItsOwnOptionsOnlyWithTheSetupFlag) {
     Config_SetBattleScene(s->options, 1);  // animations off
     PeerParty(1, {64});
     PeerInfo(1, "Bob");
-    ASSERT_LT(Run(s), 500);
+    ASSERT_LT(Run(s), m2test::kBattleFrames);
     EXPECT_EQ(built_.serverFlag, 1);
     EXPECT_TRUE(built_.server);
     EXPECT_FALSE(built_.cmdCheck);
@@ -307,7 +307,7 @@ TEST_F(CommSetup, HiddenNamesShowTheFixedTextForTheOthersOnly) {
   s->miscBits |= 0x04;
   PeerParty(1, {64});
   PeerInfo(1, "Bob");
-  ASSERT_LT(Run(s), 500);
+  ASSERT_LT(Run(s), m2test::kBattleFrames);
   EXPECT_EQ(built_.names[1], "Partner M");
   EXPECT_EQ(built_.names[0], "Ann");
   PlayerInfo *shown = s->playerInfos[1];
@@ -328,7 +328,7 @@ TEST_F(CommSetup, AVoiceLongerThanItsBlockIsDropped) {
     // that it has none.
     peer_.voices = {voice};
     if (extra) peer_.voices.push_back(std::vector<u8>(4, 0));
-    ASSERT_LT(Run(s), 500);
+    ASSERT_LT(Run(s), m2test::kBattleFrames);
     EXPECT_EQ(built_.chatter[1], extra == 0);
     EXPECT_EQ(s->chatterEffect[1], extra ? 0 : 2);
   }
@@ -354,7 +354,9 @@ TEST_F(CommSetup, AMultiBattleAgainstTheAiExchangesTwoExtraPartiesAndTrainers) {
   }
   PeerParty(2, {29});
   PeerInfo(2, "Cid");
-  ASSERT_LT(Run(s), 500);
+  // The entry sequence shows both sides' trainers and send-outs, and in a
+  // link battle each of its lines waits its whole 80 frames.
+  ASSERT_LT(Run(s), m2test::kBattleFrames);
   EXPECT_EQ(gNetLink.timings & 0x3C0, 0x3C0u) << "timings 6, 7, 8 and 9";
   EXPECT_TRUE(built_.clients[0] && built_.clients[1] && built_.clients[3]);
   EXPECT_FALSE(built_.clients[2]) << "the ally plays on its own machine";
@@ -373,7 +375,7 @@ TEST_F(CommSetup, ANetworkErrorDuringTheExchangesLeavesTheCreatorsResult) {
   BtlSetup *s = Make(BTL_STYLE_SINGLE, 0, 0);
   PeerParty(1, {64});
   gNetLink.error = 1;
-  ASSERT_LT(Run(s), 500);
+  ASSERT_LT(Run(s), m2test::kBattleFrames);
   EXPECT_EQ(s->result, (s32)UNSET);
   EXPECT_FALSE(built_.seen);
   EXPECT_TRUE(BattleHeapsGone());
@@ -454,7 +456,7 @@ TEST_F(CommSetup, EveryBadRecordAbandonsTheBattleAndGivesTheHeapsBack) {
     }
     c.send(this);
     const u32 heap1 = QJL_HeapGetFreeSize(1);
-    ASSERT_LT(Run(s), 500);
+    ASSERT_LT(Run(s), m2test::kBattleFrames);
     EXPECT_EQ(s->result, BTL_RES_COMM_ERROR);
     EXPECT_FALSE(built_.seen) << "no main loop: the battle never ran";
     EXPECT_TRUE(BattleHeapsGone());
@@ -473,7 +475,7 @@ TEST_F(CommSetup, EveryBadRecordAbandonsTheBattleAndGivesTheHeapsBack) {
     trainer_.nameLength = length;
     PeerTrainers(sizeof trainer_);
     CaptureStderr();
-    ASSERT_LT(Run(s), 500);
+    ASSERT_LT(Run(s), m2test::kBattleFrames);
     const std::string err = CapturedStderr();
     EXPECT_EQ(s->result, BTL_RES_WIN);
     EXPECT_EQ(built_.names[3], "Al");

@@ -126,7 +126,7 @@ class ExperienceInBattle : public m2test::BattleGameTest {
     do {
       m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
       GCTX_HIDUpdate();
-    } while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < 500);
+    } while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < m2test::kBattleFrames);
     QJL_ProcMgrFree(mgr);
     return frames;
   }
@@ -149,7 +149,7 @@ TEST_F(ExperienceInBattle, TheFoesFaintLevelsTheLeadThroughTheTurnLoop) {
   const u32 nearly = 21 * 21 * 21 - 10, one = 1;
   VoskParty_SetParam(lead, P_EXP, &nearly);
   VoskParty_SetParam(VoskParty_GetVsk(setup_->parties[1], 0), 160, &one);
-  ASSERT_LT(Run(), 500);
+  ASSERT_LT(Run(), m2test::kBattleFrames);
   EXPECT_EQ(setup_->result, BTL_RES_WIN);
   // 64 x 20 / 5 x 1.5 for a trainer = 384, level 20 against 20 scales to
   // 385; the kit's lead isn't the player's own (trainer id 1), so it gains

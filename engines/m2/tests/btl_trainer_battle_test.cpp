@@ -4,6 +4,7 @@
 // every hit worked by hand, the lead's level up, what the process writes
 // into the set-up, the return into the saved game and the field again.
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -12,10 +13,13 @@
 #include <vector>
 
 #include "m2_test.h"
+#include "battle_game_fixture.h"
 #include "btl_kit_party.h"
+#include "btl_view_log.h"
 #include "btl_server_support.h"
 #include "hid_frames.h"
 #include "kit_field_process.h"
+#include "m2/text_rnd.h"
 #include "m2/pass_power.h"
 #include "m2/btl_adapter.h"
 #include "m2/btl_client.h"
@@ -59,6 +63,7 @@ void __wrap__ZN3kav9buildSeedEPNS_17MATHRandContext32E(kav::MATHRandContext32 *c
 namespace btl_trainer_battle_test {
 
 enum : u32 {
+  P_SPECIES = 5,
   P_EXP = 8,
   P_LEVEL = 158,
   P_HP = 160,
@@ -108,8 +113,13 @@ class WholeTrainerBattle : public m2test::KitFieldProcess {
     for (const char *a : {"a/0/0/2", "a/0/1/6", "a/0/1/7", "a/0/1/8", "a/0/1/9", "a/0/2/1", "a/0/2/4", "a/3/0/2",
                           "a/0/8/9", "a/0/9/0", "a/0/9/1", "a/0/9/2"})
       if (!std::filesystem::exists(a)) UseKitArchive(a);
+    // The view's screens and fonts.
+    for (const char *a : {"a/0/1/1", "a/0/2/3"})
+      if (!std::filesystem::exists(a)) UseKitArchive(a);
     QVL_PersonalInit(0);
     PassPower_Init();  // as the game starts: no power active
+    QJL_TextRndInit(0);  // and the text renderer the view prints with
+    m2test::StartMusicStack();
     gEvolutions.clear();
     EVOLUTION_DEMO_PROC_FUNCTIONS.init = RecordEvolution;
     gFadeSet = true;
@@ -193,7 +203,7 @@ TEST_F(WholeTrainerBattle, TheKitsTrainerBattleFromTheFieldToTheFieldAgain) {
   Written w;
   bool returned = false;
   int frames = 0;
-  for (; GSYS_CheckNowEvent(&sys_) && frames < 3000; frames++) {
+  for (; GSYS_CheckNowEvent(&sys_) && frames < m2test::kBattleFrames; frames++) {
     m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);  // the battle's end waits for a button
     GCTX_HIDUpdate();
     GSYS_Update(&sys_);
@@ -211,7 +221,7 @@ TEST_F(WholeTrainerBattle, TheKitsTrainerBattleFromTheFieldToTheFieldAgain) {
       for (u32 i = 0; i < 2 && i < w.foeCount; i++) w.foes[i] = StatsOf(VoskParty_GetVsk(setup->parties[1], i));
     }
   }
-  ASSERT_LT(frames, 3000);
+  ASSERT_LT(frames, m2test::kBattleFrames);
   ASSERT_TRUE(returned) << "the return ran";
 
   // The player's client: the start, three action selections, the trainer's
@@ -308,6 +318,172 @@ TEST_F(WholeTrainerBattle, TheKitsTrainerBattleFromTheFieldToTheFieldAgain) {
   Leave(field);
 }
 
+// The kit's trainer battle as the player's view is asked to show it: the
+// lead, with free move slots, levels up and learns the move of level 21;
+// then the win, the trainer stepping in for its line, and the prize.
+TEST_F(WholeTrainerBattle, TheLevelUpLearnsIntoAFreeSlotAndTheTrainersLineAndPrizeFollow) {
+  Field *field = Enter();
+  ASSERT_NE(field, nullptr);
+  GameData *gd = GSYS_GetGameData(&sys_);
+  VoskParty *party = GameData_GetParty(gd);
+  m2test::FillKitBattleParty(party);
+  const u16 name[] = {0x101, 0x102, 0xFFFF};
+  copyTrainerName(GetGameDataPlayerInfo(gd), name);
+  for (u32 i = 0; i < VoskParty_GetVskCount(party); i++)
+    VoskParty_SetupMetData(VoskParty_GetVsk(party, i), 0, GetGameDataPlayerInfo(gd), 0, 0);
+  PartyVsk *lead = VoskParty_GetVsk(party, 0);
+  const u32 startExp = QVL_UtilGetVskLvExp(1, 0, 21) - 40;
+  VoskParty_SetParam(lead, P_EXP, &startExp);
+  // Fighting with 281 and 282 only, two slots free for move 280 of level 21.
+  VoskParty_SetMove(lead, 281, 0);
+  VoskParty_SetMove(lead, 282, 1);
+  VoskParty_SetMove(lead, 0, 2);
+  gPinned = {1, 0x5D588B656C078965ull, 0x269EC3ull};
+  gPin = true;
+  GameEvent *event = EventTrainerBattleCall_Create(&sys_, field, 0, 0, m2test::kKitBattleTrainer, 0, 0);
+  BtlSetup *setup = ((BattleCallWork *)GameEvent_GetData(event))->setup;
+  GSYS_SetNowEvent(&sys_, event);
+  m2test::View() = {};
+  m2test::View().on = true;
+  s32 money = -1;
+  int frames = 0;
+  for (; GSYS_CheckNowEvent(&sys_) && frames < m2test::kBattleFrames; frames++) {
+    m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
+    GCTX_HIDUpdate();
+    GSYS_Update(&sys_);
+    QJL_VBlankUpdate();
+    if (money < 0 && QJL_HeapStatusCheck(BTLRET_HEAP)) money = setup->money;
+  }
+  const m2test::ViewLog seen = m2test::View();
+  m2test::View() = {};
+  ASSERT_LT(frames, m2test::kBattleFrames);
+  ASSERT_GT(money, 0);
+  const auto at = [&](const std::string &line) {
+    return std::find(seen.seen.begin(), seen.seen.end(), line) - seen.seen.begin();
+  };
+  const std::vector<std::string> order{"msg 60 0 21",     "str 5 3 0 280 wait 80", "msg 44 1 0",
+                                       "effect 624",      "line 10 1",             "msg 58 0 " + std::to_string(money)};
+  for (u32 i = 0; i < order.size(); i++) {
+    EXPECT_LT(at(order[i]), (s64)seen.seen.size()) << order[i] << " is shown";
+    if (i) {
+      EXPECT_LT(at(order[i - 1]), at(order[i])) << order[i - 1] << " before " << order[i];
+    }
+  }
+  EXPECT_EQ(Get(lead, 54 + 2), 280u) << "learned into the first free slot, kept in the saved game";
+  field = GSYS_GetField(&sys_);
+  ASSERT_NE(field, nullptr);
+  Leave(field);
+}
+
+// The experience a defeated creature gives a lone, unboosted winner of a
+// trainer battle, worked by hand: its species' base experience times its
+// level over 5, half again against a trainer, then scaled by the levels:
+// times (2D + 10)^2.5 over (D + L + 10)^2.5 (each power the square root to
+// 12 fraction bits, rounded, times the square, 12 bits dropped), plus 1.
+u32 TrainerExpByHand(u32 species, u32 defeatedLevel, u32 level) {
+  const auto pow25 = [](u32 v) {
+    const u64 root = (u64)std::llround(std::sqrt((double)v) * 4096.0);
+    return (u32)((root * v * v) >> 12);
+  };
+  const u32 base = QVL_PersonalGetParamSingle(species, 0, 9) * defeatedLevel / 5 * 15 / 10;
+  return (u32)((u64)base * pow25(2 * defeatedLevel + 10) / pow25(defeatedLevel + level + 10)) + 1;
+}
+
+// The kit's trainer battle whole, as its view is asked to show it: the
+// trainer's lead, sent in at a quarter of its HP, takes its potion on turn
+// 1 and the item's message is shown; the player's lead fells both foes, the
+// last one's experience (worked by hand) takes it to level 21, where it
+// learns move 280 into a free slot; the win, the trainer's line and the
+// prize follow, in that order.
+TEST_F(WholeTrainerBattle, APotionALevelUpAMoveLearntTheTrainersLineAndThePrizeInOneBattle) {
+  Field *field = Enter();
+  ASSERT_NE(field, nullptr);
+  GameData *gd = GSYS_GetGameData(&sys_);
+  VoskParty *party = GameData_GetParty(gd);
+  m2test::FillKitBattleParty(party);
+  const u16 name[] = {0x101, 0x102, 0xFFFF};
+  copyTrainerName(GetGameDataPlayerInfo(gd), name);
+  for (u32 i = 0; i < VoskParty_GetVskCount(party); i++)
+    VoskParty_SetupMetData(VoskParty_GetVsk(party, i), 0, GetGameDataPlayerInfo(gd), 0, 0);
+  PartyVsk *lead = VoskParty_GetVsk(party, 0);
+  VoskParty_SetMove(lead, 281, 0);
+  VoskParty_SetMove(lead, 282, 1);
+  VoskParty_SetMove(lead, 0, 2);
+  gPinned = {1, 0x5D588B656C078965ull, 0x269EC3ull};
+  gPin = true;
+  gBtlClientLogLength = 0;
+  GameEvent *event = EventTrainerBattleCall_Create(&sys_, field, 0, 0, m2test::kKitBattleTrainer, 0, 0);
+  BtlSetup *setup = ((BattleCallWork *)GameEvent_GetData(event))->setup;
+  ASSERT_EQ(VoskParty_GetVskCount(setup->parties[1]), 2u);
+  PartyVsk *foes[2] = {VoskParty_GetVsk(setup->parties[1], 0), VoskParty_GetVsk(setup->parties[1], 1)};
+  const u32 quarter = Get(foes[0], P_MAX_HP) / 4;
+  ASSERT_GT(quarter, 0u);
+  VoskParty_SetParam(foes[0], P_HP, &quarter);
+  // The first foe's experience leaves the lead one short of level 21; the
+  // last one's takes it there.
+  const u32 level = Get(lead, P_LEVEL);
+  ASSERT_EQ(level, 20u);
+  const u32 first = TrainerExpByHand(Get(foes[0], P_SPECIES), Get(foes[0], P_LEVEL), level);
+  const u32 last = TrainerExpByHand(Get(foes[1], P_SPECIES), Get(foes[1], P_LEVEL), level);
+  const u32 level21 = QVL_UtilGetVskLvExp(1, 0, 21), startExp = level21 - first - 1;
+  ASSERT_LT(startExp + first + last, QVL_UtilGetVskLvExp(1, 0, 22)) << "one level only";
+  // The battle's copy of the party was taken with the call; the return
+  // writes it back into the saved game.
+  VoskParty_SetParam(lead, P_EXP, &startExp);
+  VoskParty_SetParam(VoskParty_GetVsk(setup->parties[0], 0), P_EXP, &startExp);
+  GSYS_SetNowEvent(&sys_, event);
+  m2test::View() = {};
+  m2test::View().on = true;
+  s32 money = -1;
+  int frames = 0;
+  for (; GSYS_CheckNowEvent(&sys_) && frames < m2test::kBattleFrames; frames++) {
+    m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
+    GCTX_HIDUpdate();
+    GSYS_Update(&sys_);
+    QJL_VBlankUpdate();
+    if (money < 0 && QJL_HeapStatusCheck(BTLRET_HEAP)) money = setup->money;
+  }
+  const m2test::ViewLog seen = m2test::View();
+  m2test::View() = {};
+  ASSERT_LT(frames, m2test::kBattleFrames);
+  ASSERT_GT(money, 0);
+
+  // The potion, on turn 1 only, as the server sent it.
+  std::vector<u32> usedOn;
+  u32 turn = 0;
+  for (const m2test::SentCmd &c : m2test::PlayerClientLog()) {
+    if (c.cmd == SVCMD_SELECT_ACTION) turn++;
+    if (c.cmd != SVCMD_SERVER_QUEUE) continue;
+    for (const m2test::ServerCmd &q : m2test::DecodeServerCmds(c.data.data(), (u32)c.data.size()))
+      if ((q.cmd == 90 || q.cmd == 92) && q.args.size() >= 3 && q.args[0] == 33 && q.args[1] == 1) usedOn.push_back(turn);
+  }
+  EXPECT_EQ(usedOn, (std::vector<u32>{1})) << "on turn 1, and only once";
+
+  const auto at = [&](const std::string &line) {
+    return std::find(seen.seen.begin(), seen.seen.end(), line) - seen.seen.begin();
+  };
+  const std::vector<std::string> order{"msg 33 1 621",
+                                       "msg 42 0 " + std::to_string(first),
+                                       "msg 42 0 " + std::to_string(last),
+                                       "msg 60 0 21",
+                                       "str 5 3 0 280 wait 80",
+                                       "msg 44 1 0",
+                                       "line 10 1",
+                                       "msg 58 0 " + std::to_string(money)};
+  for (u32 i = 0; i < order.size(); i++) {
+    EXPECT_LT(at(order[i]), (s64)seen.seen.size()) << order[i] << " is shown";
+    if (i) {
+      EXPECT_LT(at(order[i - 1]), at(order[i])) << order[i - 1] << " before " << order[i];
+    }
+  }
+  EXPECT_EQ(Get(lead, P_LEVEL), 21u);
+  EXPECT_EQ(Get(lead, P_EXP), startExp + first + last);
+  EXPECT_EQ(Get(lead, 54 + 2), 280u) << "learned into the first free slot, kept in the saved game";
+  field = GSYS_GetField(&sys_);
+  ASSERT_NE(field, nullptr);
+  Leave(field);
+}
+
 // The kit's trainer 11 from the field: a level-20 ground lead (species 612)
 // with its own-type move 287 against a pure poison foe, which ground hits
 // double, the foe answering with its neutral water move 281 until it falls;
@@ -339,7 +515,7 @@ TEST_F(WholeTrainerBattle, ASuperEffectiveOwnTypeHitIsTheFormulaDoubled) {
   u32 foeCount = 0;
   Stats foe{};
   int frames = 0;
-  for (; GSYS_CheckNowEvent(&sys_) && frames < 3000; frames++) {
+  for (; GSYS_CheckNowEvent(&sys_) && frames < m2test::kBattleFrames; frames++) {
     m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
     GCTX_HIDUpdate();
     GSYS_Update(&sys_);
@@ -350,7 +526,7 @@ TEST_F(WholeTrainerBattle, ASuperEffectiveOwnTypeHitIsTheFormulaDoubled) {
       if (foeCount) foe = StatsOf(VoskParty_GetVsk(setup->parties[1], 0));
     }
   }
-  ASSERT_LT(frames, 3000);
+  ASSERT_LT(frames, m2test::kBattleFrames);
   ASSERT_GE(result, 0) << "the return ran";
   EXPECT_EQ(result, BTL_RES_WIN);
 
@@ -412,13 +588,13 @@ TEST_F(WholeTrainerBattle, TheTrainersAIUsesItsPotionOnceAtAQuarterOfItsHP) {
   VoskParty_SetParam(foeLead, P_HP, &quarter);
   GSYS_SetNowEvent(&sys_, event);
   int frames = 0;
-  for (; GSYS_CheckNowEvent(&sys_) && frames < 3000; frames++) {
+  for (; GSYS_CheckNowEvent(&sys_) && frames < m2test::kBattleFrames; frames++) {
     m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
     GCTX_HIDUpdate();
     GSYS_Update(&sys_);
     QJL_VBlankUpdate();
   }
-  ASSERT_LT(frames, 3000);
+  ASSERT_LT(frames, m2test::kBattleFrames);
 
   std::vector<u32> usedOn;  // the turns the trainer's item use was announced
   u32 turn = 0;
@@ -537,7 +713,7 @@ TEST_F(WholeTrainerBattle, AfterEveryPacketThePlayersClientHoldsTheServersCreatu
   GSYS_SetNowEvent(&sys_, event);
   s32 result = -1;
   int frames = 0;
-  for (; GSYS_CheckNowEvent(&sys_) && frames < 3000; frames++) {
+  for (; GSYS_CheckNowEvent(&sys_) && frames < m2test::kBattleFrames; frames++) {
     m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
     GCTX_HIDUpdate();
     GSYS_Update(&sys_);
@@ -545,7 +721,7 @@ TEST_F(WholeTrainerBattle, AfterEveryPacketThePlayersClientHoldsTheServersCreatu
     if (result < 0 && QJL_HeapStatusCheck(BTLRET_HEAP)) result = setup->result;
   }
   BattleClient_SetRecvHook(BtlClientLogHook);
-  ASSERT_LT(frames, 3000);
+  ASSERT_LT(frames, m2test::kBattleFrames);
 
   const std::vector<u32> sent = m2test::SentCmdNumbers();
   EXPECT_EQ(std::count(sent.begin(), sent.end(), (u32)SVCMD_SELECT_ACTION), 3) << "three turns";

@@ -82,7 +82,7 @@ class TurnBattle : public m2test::BattleGameTest {
     do {
       HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
       GCTX_HIDUpdate();
-    } while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < 2000);
+    } while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < m2test::kBattleFrames);
     QJL_ProcMgrFree(mgr);
     return frames;
   }
@@ -99,7 +99,7 @@ TEST_F(TurnBattle, AWildBattleAtEqualSpeedRunsWhenTheSeededDrawFallsUnderTheOdds
   for (u32 slot = 0; slot < 4; slot++) VoskParty_SetMove(wild, slot ? 0 : 284, slot);
   for (u32 turn = 0; turn < 8; turn++) QueueReply(0, {EscapeWord()});
   const u32 heap1 = QJL_HeapGetFreeSize(1);
-  ASSERT_LT(Run(), 2000);
+  ASSERT_LT(Run(), m2test::kBattleFrames);
   EXPECT_EQ(QJL_HeapGetFreeSize(1), heap1);
 
   // A generator started from the battle's seeds: each try draws below 256
@@ -143,7 +143,7 @@ TEST_F(TurnBattle, TheSwitchPromptComesForAReplacedFoeButNotForThePlayersOwnPosi
     BtlMainWork work{};
     work.setup = setup_;
     ASSERT_TRUE(IsSwitchMode(&work)) << "the options ask for the prompt";
-    ASSERT_LT(Run(), 2000);
+    ASSERT_LT(Run(), m2test::kBattleFrames);
     const std::vector<u32> sent = SentCmdNumbers();
     EXPECT_EQ(std::count(sent.begin(), sent.end(), (u32)SVCMD_CHANGE_END_TURN), 1);
     EXPECT_EQ(std::count(sent.begin(), sent.end(), (u32)SVCMD_SWITCH_PROMPT), c.prompt ? 1 : 0);

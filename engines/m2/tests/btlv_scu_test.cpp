@@ -17,6 +17,7 @@
 #include "gx/gx_vram.h"
 #include "hid_frames.h"
 #include "btl_client_fixture.h"
+#include "btl_view_log.h"
 #include "m2/bg_sys.h"
 #include "m2/bitmap.h"
 #include "m2/bmpwin.h"
@@ -70,6 +71,7 @@ void __wrap__ZN3kav19BtlvEffect_DelGaugeEj(u32 at) {
 void __real__ZN3kav20BtlvEffect_AddVoskelEPNS_8PartyVskEj(PartyVsk *, u32);
 void __wrap__ZN3kav20BtlvEffect_AddVoskelEPNS_8PartyVskEj(PartyVsk *d, u32 at) {
   Log("sprite+", at);
+  if (m2test::View().on) m2test::View().seen.push_back("sprite " + std::to_string(at));
   __real__ZN3kav20BtlvEffect_AddVoskelEPNS_8PartyVskEj(d, at);
 }
 void __real__ZN3kav20BtlvEffect_DelVoskelEj(u32);
@@ -91,6 +93,7 @@ void __wrap__ZN3kav28BtlvEffect_StartChangeSpriteEPNS_8PartyVskEj(PartyVsk *d, u
 void __real__ZN3kav19BtlvEffect_StartPosEjj(u32, u32);
 void __wrap__ZN3kav19BtlvEffect_StartPosEjj(u32 at, u32 effect) {
   Log("script" + std::to_string(effect) + "@", at);
+  if (m2test::View().on) m2test::View().seen.push_back("pos " + std::to_string(at) + " " + std::to_string(effect));
   gBusyLeft = gBusyFor;
   __real__ZN3kav19BtlvEffect_StartPosEjj(at, effect);
 }
@@ -144,6 +147,7 @@ class UpperScreen : public m2test::BattleClientCase {
   }
   void TearDown() override {
     Close();
+    gBusyFor = gBusyLeft = 0;  // the battle cases after these poll the same wrap
     QJL_FontFree(font_);
     for (QJL_StrBuf *b : bufs_) QJL_StrBufFree(b);
     BattleClientCase::TearDown();
@@ -258,12 +262,15 @@ TEST_F(UpperScreen, APageBreakWaitsItsPageWaitUnlessAKeyCutsItShort) {
     u32 pressed;
     bool touch;
     int turnAfter;
+    int pressAt = 0;  // the call before which the key is pressed
   } cases[] = {
       {255, 0, 0, false, 82},     // 80 frames by default
       {255, 0, KEY_A, false, 2},  // A cuts it short
       {255, 0, 0, true, 2},       // so does a touch
       {10, 0, 0, false, 12},      // the given wait
       {255, 1, KEY_B, false, 82}, // a communication battle cannot be hurried
+      {255, 0, KEY_A, false, 12, 10},  // a press while the page waits
+      {255, 1, KEY_A, false, 82, 10},  // not in a communication battle
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << "wait " << c.wait << " comm " << c.comm << " key " << c.pressed);
@@ -274,12 +281,12 @@ TEST_F(UpperScreen, APageBreakWaitsItsPageWaitUnlessAKeyCutsItShort) {
     EXPECT_EQ(unit_->streamState, SCU_STREAM_PAGE_BREAK);
     EXPECT_EQ(unit_->countdown, c.wait == 255 ? 80 : c.wait);
     m2test::gSounds.clear();
-    Keys(c.pressed, c.pressed, c.touch);
     int f = 0;
     while (m2test::gSounds.empty() && f < 200) {
+      if (f == c.pressAt) Keys(c.pressed, c.pressed, c.touch);
+      else Keys(0, 0);
       BtlvScu_WaitMsg(unit_);
       f++;
-      Keys(0, 0);
     }
     EXPECT_EQ(f, c.turnAfter);
     EXPECT_EQ(m2test::gSounds, std::vector<u16>({1351}));
@@ -295,7 +302,8 @@ TEST_F(UpperScreen, TheLastPageStaysForTheFinalWaitAndTheMessageReportsItsEndOnc
     u16 wait;
     u32 pressed;
     int doneAfter;
-  } cases[] = {{255, 0, 4}, {0, 0, 4}, {30, 0, 34}, {30, KEY_B, 4}};
+    int pressAt = 0;  // the call before which the key is pressed
+  } cases[] = {{255, 0, 4}, {0, 0, 4}, {30, 0, 34}, {30, KEY_B, 4}, {30, KEY_B, 14, 10}};
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << "wait " << c.wait << " key " << c.pressed);
     Open();
@@ -305,13 +313,13 @@ TEST_F(UpperScreen, TheLastPageStaysForTheFinalWaitAndTheMessageReportsItsEndOnc
     EXPECT_EQ(unit_->streamState, SCU_STREAM_FINISHED);
     EXPECT_TRUE(BtlvScu_IsMsgFinished(unit_));
     EXPECT_FALSE(BtlvScu_IsMsgFinished(unit_)) << "read and cleared";
-    Keys(c.pressed, c.pressed);
     int f = 0;
     BOOL done = FALSE;
     while (!done && f < 200) {
+      if (f == c.pressAt) Keys(c.pressed, c.pressed);
+      else Keys(0, 0);
       done = BtlvScu_WaitMsg(unit_);
       f++;
-      Keys(0, 0);
     }
     EXPECT_EQ(f, c.doneAfter);
     EXPECT_EQ(unit_->stream, nullptr) << "the stream is deleted";

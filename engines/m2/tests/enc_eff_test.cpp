@@ -9,6 +9,7 @@
 
 #include "kit_field_fixture.h"
 #include "kit_field_process.h"
+#include "battle_game_fixture.h"
 #include "m2_test.h"
 
 #include "gx/gx_disp.h"
@@ -25,14 +26,10 @@
 #include "m2/key.h"
 #include "m2/main.h"
 #include "m2/pass_power.h"
+#include "m2/text_rnd.h"
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
 #include "m2/wipe.h"
-
-// The music fade's answer, wrapped for the battle cases: no sound layer runs
-// here to count the battle's exit fade down.
-extern bool gFadeSet;
-extern BOOL gFading;
 
 namespace m2test {
 extern bool gQuietRing;
@@ -230,6 +227,11 @@ class GrassTransition : public m2test::KitFieldProcess {
     ed->encounterArc = QJL_ArcSysCreateFileHandle(127, GAMESYS_HEAP);
     PassPower_Init();
     QJL_FadeCreate(0);  // as the program makes it at start; heap 21 is the field process's own
+    // The battle view's screens and fonts, and the text renderer it prints with.
+    for (const char *a : {"a/0/1/1", "a/0/2/3", "a/0/0/5"})
+      if (!std::filesystem::exists(a)) UseKitArchive(a);
+    QJL_TextRndInitColorIndexLUT();
+    QJL_TextRndInit(0);
     m2test::gQuietRing = true;
   }
   void TearDown() override {
@@ -316,7 +318,7 @@ TEST_F(GrassTransition, TheWildBattleRunsToItsEndAndTheFieldReturnsWithTheEncoun
   const u32 exp = VoskParty_GetParam(VoskParty_GetVsk(GameData_GetParty(gd), 0), 8, nullptr);
   bool closed = false;
   int n = 0;
-  for (; n < 8000 && (!closed || InChain(EventWildBattleCall_Callback)); n++) {
+  for (; n < m2test::kBattleFrames && (!closed || InChain(EventWildBattleCall_Callback)); n++) {
     m2test::HoldKeys(n % 2 ? (u32)KEY_A : 0u);
     Update();
     closed = closed || GSYS_GetField(&sys_) == nullptr;
@@ -324,7 +326,7 @@ TEST_F(GrassTransition, TheWildBattleRunsToItsEndAndTheFieldReturnsWithTheEncoun
   m2test::HoldKeys(0);
   gFadeSet = false;
   ASSERT_TRUE(closed) << "the field closed for the battle";
-  ASSERT_LT(n, 8000) << "the battle ended and its call returned";
+  ASSERT_LT(n, m2test::kBattleFrames) << "the battle ended and its call returned";
   for (int i = 0; i < 200 && GSYS_CheckNowEvent(&sys_); i++) Update();
   Field *field = GSYS_GetField(&sys_);
   ASSERT_NE(field, nullptr) << "the field is back";

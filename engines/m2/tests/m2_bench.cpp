@@ -19,10 +19,12 @@
 // of the server flow (two fights and the turn end) against putting the same
 // commands into the queue directly; a ten-turn local battle through the
 // battle process from its start to its exit, with and without the moves'
-// records cached.
+// records cached; one frame of the battle's view while a message prints
+// against the background layers' update of what it queued.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,6 +50,11 @@
 #include "m2/bmpwin.h"
 #include "btl_server_support.h"
 #include "hid_frames.h"
+#include "m2/btl_adapter.h"
+#include "m2/btl_client.h"
+#include "m2/btlv_core.h"
+#include "m2/btlv_core_ops.h"
+#include "m2/btlv_scu.h"
 #include "m2/btl_main.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
@@ -1250,6 +1257,139 @@ void LocalBattleTenTurns(benchmark::State &state) {
   if (turns != 10 || result != BTL_RES_WIN) state.SkipWithError("not the ten-turn battle won on turn 10");
 }
 BENCHMARK(LocalBattleTenTurns)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The player's view while a message prints: the ten-turn battle runs until
+// its view is up and the first turn under way, then is held there while a
+// benchmark drives the view alone, frame by frame, and afterwards runs to
+// its end. The message is interface text 16 (six numbers), restarted once
+// its text is out; only its printing frames are timed.
+struct ViewBench {
+  QJL_ProcMgr *mgr = nullptr;
+  BtlSetup *setup = nullptr;
+  BtlvCore *core = nullptr;
+  int frames = 0;
+};
+
+bool StartViewBench(benchmark::State &state, ViewBench *b) {
+  GameSystem *sys = FieldGameSystem();
+  DropFieldHeaps();
+  if (QJL_HeapGetHighestAllocatableSize(1) < 2 * (BTL_HEAP_SYSTEM_SIZE + BTL_HEAP_VIEW_SIZE + BTL_HEAP_NET_SIZE)) {
+    state.SkipWithError("heap 1 has no room for the battle's heaps");
+    MakeFieldHeaps();
+    return false;
+  }
+  QVL_PersonalInit(0);
+  static PROC_FUNCTIONS procs = {BtlMain_ProcInit, BtlMain_ProcMain, BtlMain_ProcExit};
+  b->setup = TenTurnSetup(GSYS_GetGameData(sys));
+  gBtlClientLogLength = 0;
+  b->mgr = QJL_ProcMgrCreate(0);
+  QJL_ProcMgrQueueProc(b->mgr, -1, &procs, b->setup);
+  // Until the first turn's choice has been sent: the entry is over.
+  for (; b->frames < 5000; b->frames++) {
+    m2test::HoldKeys(b->frames % 2 ? (u32)KEY_A : 0u);
+    GCTX_HIDUpdate();
+    QJL_SndUpdate();
+    if (QJL_ProcMgrUpdate(b->mgr) == 0) break;
+    BtlAdapter *adapter = BtlAdapter_GetSlot(0);
+    BattleClient *client = adapter ? (BattleClient *)adapter->owner : nullptr;
+    const std::vector<u32> sent = m2test::SentCmdNumbers();
+    if (client && client->viewCore && std::count(sent.begin(), sent.end(), (u32)SVCMD_SELECT_ACTION)) {
+      b->core = client->viewCore;
+      break;
+    }
+  }
+  m2test::HoldKeys(0);
+  GCTX_HIDUpdate();
+  if (!b->core) state.SkipWithError("the battle's view never came up");
+  return b->core != nullptr;
+}
+
+void StartBenchMsg(BtlvCore *core) {
+  Btlv_StringParam p;
+  Btlv_StringParam_Setup(&p, BTLV_STR_UI, 16);
+  for (s32 v : {1, 2, 3, 4, 5, 6}) Btlv_StringParam_AddArg(&p, v);
+  Btlv_StringParam_SetWait(&p, 0);
+  BtlvCore_StartMsg(core, &p);
+}
+
+// One frame of the view as the battle's loop runs it, with the client's poll.
+void ViewFrame(BtlvCore *core) {
+  BtlvCore_Update(core);
+  BtlvCore_WaitMsg(core);
+}
+
+bool Printing(const BtlvCore *core) { return core->scu->msgState == 2; }  // the upper screen's print state
+
+// Outside the timing: the message to its end, and a fresh one up to its
+// first printing frame.
+void RestartBenchMsg(BtlvCore *core) {
+  for (int n = 0; n < 600 && !BtlvCore_WaitMsg(core); n++) BtlvCore_Update(core);
+  StartBenchMsg(core);
+  for (int n = 0; n < 600 && !Printing(core); n++) ViewFrame(core);
+}
+
+void FinishViewBench(benchmark::State &state, ViewBench *b) {
+  if (b->core) RestartBenchMsg(b->core);
+  if (b->core) {
+    for (int n = 0; n < 600 && !BtlvCore_WaitMsg(b->core); n++) BtlvCore_Update(b->core);
+  }
+  for (; b->frames < 20000; b->frames++) {
+    m2test::HoldKeys(b->frames % 2 ? (u32)KEY_A : 0u);
+    GCTX_HIDUpdate();
+    QJL_SndUpdate();
+    if (QJL_ProcMgrUpdate(b->mgr) == 0) break;
+  }
+  if (b->frames >= 20000) {
+    std::fprintf(stderr, "the view benchmark's battle did not reach its exit\n");
+    std::abort();
+  }
+  QJL_ProcMgrFree(b->mgr);
+  BtlSetup_Free(b->setup);
+  m2test::HoldKeys(0);
+  GCTX_HIDUpdate();
+  MakeFieldHeaps();
+}
+
+// Each iteration's own time: only the call measured is timed, as pausing the
+// timer costs more than the background system's update itself.
+template <class F>
+double Timed(F &&f) {
+  const auto t0 = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BattleViewFramePrinting(benchmark::State &state) {
+  ViewBench b;
+  if (!StartViewBench(state, &b)) return;
+  RestartBenchMsg(b.core);
+  u64 restarts = 0;
+  for (auto _ : state) {
+    if (!Printing(b.core)) {
+      RestartBenchMsg(b.core);
+      restarts++;
+    }
+    state.SetIterationTime(Timed([&] { ViewFrame(b.core); }));
+  }
+  state.counters["frames per message"] =
+      restarts ? (double)state.iterations() / (double)restarts : (double)state.iterations();
+  FinishViewBench(state, &b);
+}
+BENCHMARK(BattleViewFramePrinting)->UseManualTime();
+
+// The peer: the background system's update of what each such frame queued.
+void BattleViewBGSysUpdate(benchmark::State &state) {
+  ViewBench b;
+  if (!StartViewBench(state, &b)) return;
+  RestartBenchMsg(b.core);
+  for (auto _ : state) {
+    if (!Printing(b.core)) RestartBenchMsg(b.core);
+    ViewFrame(b.core);
+    state.SetIterationTime(Timed([] { QJL_BGSysUpdate(); }));
+  }
+  FinishViewBench(state, &b);
+}
+BENCHMARK(BattleViewBGSysUpdate)->UseManualTime();
 
 } // namespace
 

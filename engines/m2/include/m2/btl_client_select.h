@@ -5,6 +5,7 @@
 // limit; the reply is the array of action words.
 #pragma once
 #include "base/qz_types.h"
+#include "m2/btlv_core_ops.h"
 #include "m2/btlv_effect.h"
 
 namespace QZ_NS {
@@ -60,55 +61,14 @@ void selItemWork_Reserve(BattleClient *client, u32 index, u16 item);
 void selItemWork_Restore(BattleClient *client, u32 index);
 void selItemWork_Quit(BattleClient *client);
 
-// ---- what the selection asks of the view, the lower screen and the sub-screens
-void BtlvCore_StartMsg(BtlvCore *core, const Btlv_StringParam *message);
-void BtlvCore_PrintMsg(BtlvCore *core, const Btlv_StringParam *message);
-BOOL BtlvCore_StartMsgTrainer(BtlvCore *core, u32 trainerId, u32 kind);
-void BtlvCore_StartWaitMsg(BtlvCore *core);
-BOOL BtlvCore_IsWaitMsgDone(BtlvCore *core);
-void BtlvCore_StartCommandSelect(BtlvCore *core, BattleVren *creature, u32 argument, u32 *action);
-u32 BtlvCore_WaitCommandSelect(BtlvCore *core);
-void BtlvCore_StopCommandSelect(BtlvCore *core);
-void BtlvCore_StartMoveSelect(BtlvCore *core, BattleVren *creature, u32 *action);
-void BtlvCore_StartRotationSelect(BtlvCore *core, BattleParty *party, u32 *action);
-void BtlvCore_ResumeMoveSelect(BtlvCore *core);
-BOOL BtlvCore_WaitMoveSelect(BtlvCore *core);
-void BtlvCore_StopMoveSelect(BtlvCore *core);
-void BtlvCore_StartTargetSelect(BtlvCore *core, BattleVren *creature, u32 *action);
-u32 BtlvCore_WaitTargetSelect(BtlvCore *core);
-void BtlvCore_StopTargetSelect(BtlvCore *core);
-void BtlvCore_ResetScreen(BtlvCore *core);
-void BtlvCore_ResetScreenIfShown(BtlvCore *core);
-BOOL BtlvCore_IsScreenIdle(BtlvCore *core);
-void BattleClientCmd_ForceQuitInputNotify(BtlvCore *core);
-BOOL BattleClientCmd_ForceQuitInputWait(BtlvCore *core);
-void BtlvCore_ShowYesNo(BtlvCore *core, const Btlv_StringParam *first, const Btlv_StringParam *second, BOOL canCancel);
-BOOL BtlvCore_PollYesNo(BtlvCore *core, u8 *answer);
-void BattleClientCmd_StartItemSelect(BtlvCore *core, u32 bagMode, u32 shooterEnergy, u32 shooterSpent,
-                                     BOOL firstVren, BOOL greyBalls);
-BOOL BtlvCore_WaitItemSelect(BtlvCore *core);
-void BtlvCore_QuitItemSelect(BtlvCore *core);
-u16 BtlvCore_GetSelectedItem(BtlvCore *core);
-u8 BtlvCore_GetItemCost(BtlvCore *core);
-u8 BtlvCore_GetSelectedPartyIndex(BtlvCore *core);
-u8 BtlvCore_GetSelectedMoveSlot(BtlvCore *core);
-void BtlvCore_SaveBagCursor(BtlvCore *core);
-void BattleClientCmd_StartVoskList(BtlvCore *core, u32 listType, u32 cursor, u32 option, VoskSelect *select);
-BOOL BattleClientCmd_WaitVoskSelect(BtlvCore *core);
-void BattleClientCmd_QuitVoskSelect(BtlvCore *core);
-void BattleClientCmd_StartMoveInfoView(BtlvCore *core, u32 cursor, u32 slot);
-void BtlvCore_StartScenario(BtlvCore *core, u32 value);
-BOOL BtlvCore_WaitScenario(BtlvCore *core);
-void BtlvCore_QuitScenario(BtlvCore *core);
+// ---- what the selection asks of the view beyond its operations (m2/btlv_core_ops.h)
 // The sweep's hook on the party list (switching barred unless free).
 void PortSweep_VoskList(BtlvCore *core, u32 listType, u32 posIndex, BOOL barred, VoskSelect *select);
 // More of the effect system (see m2/btlv_effect.h): the command timer, the trainer
-// sprite, effects and music.
+// sprite and music.
 BOOL BtlvEffect_IsTimeUp(u32 timer);
 void BtlvEffect_SetTrainer(u32 trainerClass, u32 viewPos);
-void BtlvEffect_Start(u32 effect);
 void BtlvEffect_ReserveBgm(u32 bgm);
 BOOL BtlvEffect_IsPinchBgm(void);
-void BtlvEffect_PlayBgm(u32 bgm);
 
 } // namespace QZ_NS

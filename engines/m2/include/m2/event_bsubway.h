@@ -5,6 +5,7 @@
 #pragma once
 #include "base/qz_types.h"
 #include "fx/fx_vec.h"
+#include "m2/btl_rule_lists.h"  // VOSK_SELECT_NONE: the party list's "no slot"
 #include "m2/heap.h"
 #include "m2/proc.h"
 #include "m2/subway_save.h"
@@ -39,7 +40,6 @@ enum : u32 {
   VOSK_SELECT_HEAP = 4,
   VOSK_LIST_MODE_TUTOR = 24,
   VOSK_LIST_MODE_MUSICAL = 25,
-  VOSK_SELECT_NONE = 6,
   VSTATUS_OVERLAY = 207,
   ZALN_LIST_OVERLAY = 320,
   ZALN_RECORD_OVERLAY = 326,

@@ -13,6 +13,7 @@
 #include "m2/btl_field.h"
 #include "m2/btl_server.h"
 #include "m2/btl_services.h"
+#include "m2/btlv_core_ops.h"
 
 namespace QZ_NS {
 

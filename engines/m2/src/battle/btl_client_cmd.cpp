@@ -18,6 +18,7 @@
 #include "m2/btl_server.h"
 #include "m2/btl_services.h"
 #include "m2/btl_vren.h"
+#include "m2/btlv_core_ops.h"
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
 
@@ -89,13 +90,21 @@ BOOL Quiet(const BattleClient *client, BOOL animated) {
   return Skipping(client) || (animated && !IsBattleSceneOff(client->mainModule));
 }
 u32 ViewPos(BattleClient *client, u32 id) { return VrenIDToViewPos(client->mainModule, client->container, id); }
+u32 BattlePos(BattleClient *client, u32 id) { return VrenIDToBattlePos(client->mainModule, client->container, id); }
 
-// A display step: started once, then waited on.
-BOOL Wait(BattleClient *client, u32 *step) {
+// A display step: started once, then polled with its own wait.
+BOOL Wait(u32 *step, BOOL done) {
   if (*step == 0) *step = 1;
-  return BtlvCore_WaitEffect(client->viewCore);
+  return done;
 }
+BOOL EffectIdle(u32 *step) { return Wait(step, !BtlvEffect_IsBusy()); }
 BOOL WaitMsg(BattleClient *client) { return BtlvCore_WaitMsg(client->viewCore); }
+// A message whose sound plays in the frame its text has all been printed.
+BOOL WaitMsgWithSE(BattleClient *client, u32 se) {
+  const BOOL done = WaitMsg(client);
+  if (client->viewCore && BtlvCore_IsMsgJustDone(client->viewCore)) BtlvCore_PlaySE(client->viewCore, se);
+  return done;
+}
 
 
 } // namespace
@@ -334,34 +343,34 @@ SC_HANDLER(BattleClient_ScMoveAnim) {
     if (Quiet(client, TRUE)) return TRUE;
     const u16 move = (u16)args[2];
     BtlvCore_StartMoveEffect(client->viewCore, (u32)args[0], (u32)args[1], move,
-                             BattleClient_GetMoveAnimType(client, move, (u32)args[0]), (u32)args[3]);
+                             BattleClient_GetMoveAnimType(client, move, (u32)args[0]), (u32)args[3], 0);
   }
-  return Wait(client, step);
+  return Wait(step, BtlvCore_WaitMoveEffect(client->viewCore));
 }
 SC_HANDLER(BattleClient_ScSetVrenVisible) {
-  if (*step == 0) BtlvCore_SetVrenVisible(client->viewCore, ViewPos(client, (u32)args[0]), args[1] == 0);
-  return Wait(client, step);
+  if (*step == 0) BtlvCore_SetVrenVisible(client->viewCore, ViewPos(client, (u32)args[0]), args[1] != 0);
+  return EffectIdle(step);
 }
 SC_HANDLER(BattleClient_ScDamage) {
-  if (*step == 0) BtlvCore_StartDamage(client->viewCore, ViewPos(client, (u32)args[0]), (u32)args[1], (u16)args[2]);
-  return Wait(client, step);
+  if (*step == 0) BtlvCore_StartDamage(client->viewCore, (u16)args[2], BattlePos(client, (u32)args[0]), (u32)args[1]);
+  return Wait(step, BtlvCore_WaitDamage(client->viewCore));
 }
 // The ids follow the command as single bytes: at most one per position, and
 // only those inside the packet.
 SC_HANDLER(BattleClient_ScDamagePlural) {
   if (*step == 0) {
     const u32 n = (u32)args[0] < PLURAL_IDS_MAX ? (u32)args[0] : (u32)PLURAL_IDS_MAX;
-    u8 views[PLURAL_IDS_MAX];
+    u8 ids[PLURAL_IDS_MAX];
     u32 shown = 0;
     for (u32 i = 0; i < n && client->packet->readPos < client->packet->length; i++)
-      views[shown++] = (u8)ViewPos(client, BtlServerCmdQueue_ReadByte(client->packet));
-    BtlvCore_StartDamagePlural(client->viewCore, views, shown, (u32)args[1], (u16)args[2]);
+      ids[shown++] = (u8)BtlServerCmdQueue_ReadByte(client->packet);
+    BtlvCore_StartMultiDamage(client->viewCore, shown, (u32)args[1], ids, (u16)args[2]);
   }
-  return Wait(client, step);
+  return Wait(step, BtlvCore_WaitMultiDamage(client->viewCore));
 }
 SC_HANDLER(BattleClient_ScOneHitKO) {
   if (*step == 0) {
-    BtlvCore_StartHpGauge(client->viewCore, ViewPos(client, (u32)args[0]));
+    BtlvCore_StartGaugeHP(client->viewCore, BattlePos(client, (u32)args[0]));
     const s32 none[1] = {0};
     BtlvCore_StartMsgStd(client->viewCore, 97, none);
     *step = 1;
@@ -370,46 +379,50 @@ SC_HANDLER(BattleClient_ScOneHitKO) {
 }
 SC_HANDLER(BattleClient_ScSetGaugeStatus) {
   if (*step == 0) {
-    BtlvCore_SetGaugeStatus(client->viewCore, ViewPos(client, (u32)args[0]), (u32)args[1]);
+    BtlvEffect_SetGaugeStatus((u32)args[1], ViewPos(client, (u32)args[0]));
     *step = 1;
     return FALSE;
   }
   return TRUE;
 }
 SC_HANDLER(BattleClient_ScConfusionDamage) {
+  const u32 pos = BattlePos(client, (u32)args[0]);
   if (*step == 0) {
-    const u32 view = ViewPos(client, (u32)args[0]);
-    if (!Skipping(client)) {
-      BtlvCore_StartMoveEffect(client->viewCore, view, view, 1, BattleClient_GetMoveAnimType(client, 1, view), 0);
-      BtlvCore_PlaySE(client->viewCore, 1380);
-    }
-    BtlvCore_StartDamage(client->viewCore, view, 1, 1);
+    if (!Skipping(client))
+      BtlvCore_StartMoveEffect(client->viewCore, pos, pos, 1, BattleClient_GetMoveAnimType(client, 1, pos), 0, 0);
+    *step = 1;
   }
-  return Wait(client, step);
+  if (*step == 1) {
+    if (!BtlvCore_WaitMoveEffect(client->viewCore)) return FALSE;
+    BtlvCore_PlaySE(client->viewCore, BTLV_SE_DAMAGE);
+    BtlvCore_StartDamage(client->viewCore, 1, pos, 1);
+    *step = 2;
+  }
+  return BtlvCore_WaitDamage(client->viewCore);
 }
 SC_HANDLER(BattleClient_ScStatUpEffect) {
   if (*step == 0) {
     if (Quiet(client, TRUE)) return TRUE;
-    BtlvCore_StartStatEffect(client->viewCore, ViewPos(client, (u32)args[0]), TRUE);
+    BtlvCore_StartRankUpEffect(client->viewCore, ViewPos(client, (u32)args[0]));
   }
-  return Wait(client, step);
+  return Wait(step, BtlvCore_WaitRankEffect(client->viewCore));
 }
 SC_HANDLER(BattleClient_ScStatDownEffect) {
   if (*step == 0) {
     if (Quiet(client, TRUE)) return TRUE;
-    BtlvCore_StartStatEffect(client->viewCore, ViewPos(client, (u32)args[0]), FALSE);
+    BtlvCore_StartRankDownEffect(client->viewCore, ViewPos(client, (u32)args[0]));
   }
-  return Wait(client, step);
+  return Wait(step, BtlvCore_WaitRankEffect(client->viewCore));
 }
 SC_HANDLER(BattleClient_ScFaint) {
-  if (*step == 0) BtlvCore_StartFaint(client->viewCore, ViewPos(client, (u32)args[0]));
-  if (!Wait(client, step)) return FALSE;
+  if (*step == 0) BtlvCore_StartFaint(client->viewCore, BattlePos(client, (u32)args[0]));
+  if (!Wait(step, BtlvCore_WaitFaint(client->viewCore))) return FALSE;
   if (BattleVren *v = Vren(client, args[0])) Clear_ForFainted(v);
   return TRUE;
 }
 SC_HANDLER(BattleClient_ScShowVren) {
-  if (*step == 0) BtlvCore_ShowVren(client->viewCore, ViewPos(client, (u32)args[0]));
-  return Wait(client, step);
+  if (*step == 0) BtlvCore_StartShowVren(client->viewCore, BattlePos(client, (u32)args[0]));
+  return Wait(step, BtlvCore_WaitShowVren(client->viewCore));
 }
 SC_HANDLER(BattleClient_ScRecallMsg) {
   if (*step == 0) {
@@ -423,8 +436,9 @@ SC_HANDLER(BattleClient_ScRecallMsg) {
   return WaitMsg(client);
 }
 SC_HANDLER(BattleClient_ScRecall) {
-  if (*step == 0) BtlvCore_StartSwitchOut(client->viewCore, BattlePosToViewPos(client->mainModule, (u32)args[0]));
-  return Wait(client, step);
+  if (*step == 0)
+    BtlvCore_StartSwitchOut(client->viewCore, BattlePosToViewPos(client->mainModule, (u32)args[0]), (u32)args[1]);
+  return Wait(step, BtlvCore_WaitSwitchOut(client->viewCore));
 }
 SC_HANDLER(BattleClient_ScSendOut) {
   if (*step == 0) {
@@ -448,10 +462,11 @@ SC_HANDLER(BattleClient_ScSendOut) {
   }
   if (*step == 1) {
     if (!WaitMsg(client)) return FALSE;
-    BtlvCore_StartSwitchIn(client->viewCore, (u32)args[0], (u32)args[1]);
+    BtlvCore_StartSwitchIn(client->viewCore, GetClientBattlePos(client->mainModule, (u32)args[0], (u32)args[1]),
+                           (u32)args[0], (u32)args[2]);
     *step = 2;
   }
-  if (!BtlvCore_WaitEffect(client->viewCore)) return FALSE;
+  if (!BtlvCore_WaitSwitchIn(client->viewCore)) return FALSE;
   BattleClient_SaveFrontVrenHp(client);
   return TRUE;
 }
@@ -486,11 +501,11 @@ SC_HANDLER(BattleClient_ScWeatherStart) {
   if (*step == 0) {
     if (client->field) BtlField_SetWeather(client->field, weather, (u32)args[1]);
     if (Skipping(client) || weather >= WEATHERS_SHOWN) return TRUE;
-    BtlvCore_StartEffect(client->viewCore, sWeatherStartTable[weather].effect);
+    BtlvEffect_Start(sWeatherStartTable[weather].effect);
     *step = 1;
   }
   if (*step == 1) {
-    if (!BtlvCore_WaitEffect(client->viewCore)) return FALSE;
+    if (BtlvEffect_IsBusy()) return FALSE;
     const s32 none[1] = {0};
     BtlvCore_StartMsgStd(client->viewCore, sWeatherStartTable[weather].message, none);
     *step = 2;
@@ -511,19 +526,19 @@ SC_HANDLER(BattleClient_ScWeatherEnd) {
   return TRUE;
 }
 SC_HANDLER(BattleClient_ScUpdateHpGauge) {
-  if (*step == 0) BtlvCore_StartHpGauge(client->viewCore, ViewPos(client, (u32)args[0]));
-  return Wait(client, step);
+  if (*step == 0) BtlvCore_StartGaugeHP(client->viewCore, BattlePos(client, (u32)args[0]));
+  return Wait(step, BtlvCore_WaitGaugeHP(client->viewCore));
 }
 SC_HANDLER(BattleClient_ScUseHeldItem) {
   if (*step == 0) {
     if (Quiet(client, TRUE)) return TRUE;
-    BtlvCore_StartItemEffect(client->viewCore, ViewPos(client, (u32)args[0]));
+    BtlvCore_StartUseItemEffect(client->viewCore, BattlePos(client, (u32)args[0]));
   }
-  return Wait(client, step);
+  return Wait(step, BtlvCore_WaitUseItemEffect(client->viewCore));
 }
 SC_HANDLER(BattleClient_ScFaintHpGauge) {
-  if (*step == 0) BtlvCore_StartHpGauge(client->viewCore, ViewPos(client, (u32)args[0]));
-  return Wait(client, step);
+  if (*step == 0) BtlvCore_StartGaugeHP(client->viewCore, BattlePos(client, (u32)args[0]));
+  return Wait(step, BtlvCore_WaitGaugeHP(client->viewCore));
 }
 SC_HANDLER(BattleClient_ScSwapPos) {
   if (*step == 0) {
@@ -532,9 +547,10 @@ SC_HANDLER(BattleClient_ScSwapPos) {
     const u32 b = GetPosIndexInClient(client->mainModule, (u32)args[2]);
     if (!party || !InParty(client, party, a, b)) return TRUE;
     BattleParty_Swap(party, a, b);
-    BtlvCore_StartSwap(client->viewCore, (u32)args[1], (u32)args[2]);
+    BtlvCore_StartSwapVoskel(client->viewCore, (u32)args[0], BattlePosToViewPos(client->mainModule, (u32)args[1]),
+                             BattlePosToViewPos(client->mainModule, (u32)args[2]), a, b);
   }
-  return Wait(client, step);
+  return Wait(step, BtlvCore_WaitSwapVoskel(client->viewCore));
 }
 
 // ---- display commands, part 2
@@ -546,12 +562,11 @@ SC_HANDLER(BattleClient_ScBallThrow) {
   const u32 pos = (u32)args[0], shakes = (u32)args[1];
   const BOOL caught = args[2] != 0;
   if (*step == 0) {
-    BtlvCore_StartBallEffect(client->viewCore, BattlePosToViewPos(client->mainModule, pos), (u16)args[5], shakes,
-                             caught, args[4] != 0);
+    BtlvEffect_StartBallThrow(BattlePosToViewPos(client->mainModule, pos), (u16)args[5], shakes, caught, args[4] != 0);
     *step = 1;
   }
   if (*step == 1) {
-    if (!BtlvCore_WaitEffect(client->viewCore)) return FALSE;
+    if (BtlvEffect_IsBusy()) return FALSE;
     BattleVren *v = VoskCon_GetPosVren(client->container, pos);
     const s32 id = v ? GetVrenID(v) : (s32)BTL_VREN_NONE;
     const s32 withId[2] = {id, 0};
@@ -568,10 +583,14 @@ SC_HANDLER(BattleClient_ScBallThrow) {
 }
 SC_HANDLER(BattleClient_ScBallThrowTrainer) {
   if (*step == 0) {
-    BtlvCore_StartEffect(client->viewCore, 0x23D);
+    BtlvEffect_StartEffect23D(BattlePosToViewPos(client->mainModule, (u32)args[0]));
+    *step = 1;
+  }
+  if (*step == 1) {
+    if (BtlvEffect_IsBusy()) return FALSE;
     const s32 none[1] = {0};
     BtlvCore_StartMsgStd(client->viewCore, 67, none);
-    *step = 1;
+    *step = 2;
   }
   return WaitMsg(client);
 }
@@ -586,7 +605,7 @@ SC_HANDLER(BattleClient_ScRotation) {
     *step = 1;
   }
   if (*step == 1) {
-    if (!BtlvCore_WaitEffect(client->viewCore)) return FALSE;
+    if (!BtlvCore_WaitRotation(client->viewCore)) return FALSE;
     if (args[1] == 1) return TRUE;
     const u32 msg = args[1] == 3 ? (IsClientNPCTrainer(client->mainModule, (u32)args[0]) ? 38 : 39) : 40;
     const s32 id[2] = {args[0], 0};
@@ -611,93 +630,111 @@ SC_HANDLER(BattleClient_ScSwapAbility) {
 SC_HANDLER(BattleClient_ScIllusionBreak) {
   if (*step == 0) {
     if (BattleVren *v = Vren(client, args[0])) IllusionBreak(v);
-    BtlvCore_StartIllusionBreak(client->viewCore, ViewPos(client, (u32)args[0]), Skipping(client));
+    BtlvCore_StartIllusionBreak(client->viewCore, BattlePos(client, (u32)args[0]), Skipping(client));
   }
-  return Wait(client, step);
+  return Wait(step, BtlvCore_WaitIllusionBreak(client->viewCore));
 }
 SC_HANDLER(BattleClient_ScEffect) {
   if (*step == 0) {
     if (Skipping(client)) return TRUE;
-    BtlvCore_StartEffect(client->viewCore, (u32)args[0]);
+    BtlvEffect_Start((u32)args[0]);
   }
-  return Wait(client, step);
+  return EffectIdle(step);
 }
 SC_HANDLER(BattleClient_ScEffectByPos) {
   if (*step == 0) {
     if (Skipping(client) || (IsStatEffectId((u32)args[1]) && !IsBattleSceneOff(client->mainModule))) return TRUE;
-    BtlvCore_StartEffectByPos(client->viewCore, BattlePosToViewPos(client->mainModule, (u32)args[0]), (u32)args[1]);
+    BtlvCore_StartPosEffect(client->viewCore, BattlePosToViewPos(client->mainModule, (u32)args[0]), (u32)args[1]);
   }
-  return Wait(client, step);
+  return Wait(step, BtlvCore_WaitPosEffect(client->viewCore));
 }
 SC_HANDLER(BattleClient_ScEffectBetweenPos) {
   if (*step == 0) {
     if (Skipping(client)) return TRUE;
-    BtlvCore_StartEffectBetweenPos(client->viewCore, BattlePosToViewPos(client->mainModule, (u32)args[0]),
-                                   BattlePosToViewPos(client->mainModule, (u32)args[1]), (u32)args[2]);
+    BtlvCore_StartAtkDefEffect(client->viewCore, BattlePosToViewPos(client->mainModule, (u32)args[0]),
+                               BattlePosToViewPos(client->mainModule, (u32)args[1]), (u32)args[2]);
   }
-  return Wait(client, step);
+  return Wait(step, BtlvCore_WaitAtkDefEffect(client->viewCore));
 }
 SC_HANDLER(BattleClient_ScChangeForm) {
   if (*step == 0) {
     if (BattleVren *v = Vren(client, args[0])) ChangeForm(v, (u32)args[1]);
     BtlvCore_StartFormChange(client->viewCore, ViewPos(client, (u32)args[0]));
   }
-  return Wait(client, step);
+  return Wait(step, BtlvCore_WaitFormChange(client->viewCore));
 }
+// The effect first; then each pair in turn moves to the centre (index 1)
+// as its sprites swap. Steps 2 and 4 start a pair, 3 and 5 wait for it.
 SC_HANDLER(BattleClient_ScMoveToCenter) {
   if (*step == 0) {
-    for (u32 pair = 0; pair < 2; pair++) {
-      BattleParty *party = Party(client, args[2 * pair]);
-      const u32 index = (u32)args[2 * pair + 1];
-      if (party && InParty(client, party, index, 1)) BattleParty_Swap(party, index, 1);
-    }
-    BtlvCore_StartEffect(client->viewCore, 641);
+    BtlvEffect_Start(641);
+    *step = 1;
   }
-  return Wait(client, step);
+  if (*step == 1) {
+    if (BtlvEffect_IsBusy()) return FALSE;
+    *step = 2;
+  }
+  while (*step < 6) {
+    const u32 pair = (*step - 2) / 2;
+    if ((*step & 1) == 0) {
+      const u32 id = (u32)args[2 * pair], index = (u32)args[2 * pair + 1];
+      BattleParty *party = Party(client, (s32)id);
+      if (party && InParty(client, party, index, 1)) {
+        BattleParty_Swap(party, index, 1);
+        BtlMainWork *main = client->mainModule;
+        BtlvCore_StartSwapVoskel(client->viewCore, id, BattlePosToViewPos(main, GetClientBattlePos(main, id, index)),
+                                 BattlePosToViewPos(main, GetClientBattlePos(main, id, 1)), index, 1);
+      }
+      ++*step;
+    }
+    if (!BtlvCore_WaitSwapVoskel(client->viewCore)) return FALSE;
+    ++*step;
+  }
+  return TRUE;
 }
 SC_HANDLER(BattleClient_ScSubstituteCreate) {
-  if (*step == 0) BtlvCore_StartEffectByPos(client->viewCore, BattlePosToViewPos(client->mainModule, (u32)args[0]), 0x26E);
-  return Wait(client, step);
+  if (*step == 0) BtlvEffect_StartEffect26E(BattlePosToViewPos(client->mainModule, (u32)args[0]));
+  return EffectIdle(step);
 }
 SC_HANDLER(BattleClient_ScSubstituteDelete) {
-  if (*step == 0) BtlvCore_StartEffectByPos(client->viewCore, BattlePosToViewPos(client->mainModule, (u32)args[0]), 0x26F);
-  return Wait(client, step);
+  if (*step == 0) BtlvEffect_StartEffect26F(BattlePosToViewPos(client->mainModule, (u32)args[0]));
+  return EffectIdle(step);
 }
 SC_HANDLER(BattleClient_ScTransform) {
   if (*step == 0) {
     BattleVren *v = Vren(client, args[0]);
     BattleVren *model = v ? Vren(client, args[1]) : nullptr;
     if (v && model) TransformSet(v, model);
-    BtlvCore_StartTransform(client->viewCore, ViewPos(client, (u32)args[0]));
+    BtlvCore_StartTransform(client->viewCore, ViewPos(client, (u32)args[0]), ViewPos(client, (u32)args[1]));
   }
-  return Wait(client, step);
+  return Wait(step, BtlvCore_WaitTransform(client->viewCore));
 }
 SC_HANDLER(BattleClient_ScDamageEffect) {
   if (*step == 0) {
     if (Skipping(client)) return TRUE;
-    BtlvCore_StartDamage(client->viewCore, ViewPos(client, (u32)args[0]),
-                         BtlCalc_GetEffectivenessCategory((u32)args[1]), (u16)args[2]);
+    BtlvCore_StartDamageEffect(client->viewCore, (u16)args[2], BattlePos(client, (u32)args[0]),
+                               BtlCalc_GetEffectivenessCategory((u32)args[1]));
   }
-  return Wait(client, step);
+  return Wait(step, BtlvCore_WaitDamageEffect(client->viewCore));
 }
 SC_HANDLER(BattleClient_ScPlayBgm) {
-  BtlvCore_PlayBgm(client->viewCore, (u32)args[0]);
+  BtlvEffect_PlayBgm((u32)args[0]);
   return TRUE;
 }
 SC_HANDLER(BattleClient_ScHideMsgWindow) {
-  if (*step == 0) BtlvCore_HideMsgWindow(client->viewCore);
-  return Wait(client, step);
+  if (*step == 0) BtlvCore_StartHideMsgWin(client->viewCore);
+  return Wait(step, BtlvCore_WaitHideMsgWin(client->viewCore));
 }
 SC_HANDLER(BattleClient_ScAbilityPopupIn) {
   if (*step == 0) {
     if (Skipping(client)) return TRUE;
-    BtlvCore_OpenAbilityWindow(client->viewCore, ViewPos(client, (u32)args[0]));
+    BtlvCore_ShowAbilityWin(client->viewCore, BattlePos(client, (u32)args[0]), FALSE);
   }
-  return Wait(client, step);
+  return Wait(step, BtlvCore_WaitShowAbilityWin(client->viewCore, BattlePos(client, (u32)args[0])));
 }
 SC_HANDLER(BattleClient_ScAbilityPopupOut) {
-  if (*step == 0) BtlvCore_CloseAbilityWindow(client->viewCore, ViewPos(client, (u32)args[0]));
-  return Wait(client, step);
+  if (*step == 0) BtlvCore_HideAbilityWin(client->viewCore, BattlePos(client, (u32)args[0]));
+  return Wait(step, BtlvCore_WaitHideAbilityWin(client->viewCore, BattlePos(client, (u32)args[0])));
 }
 SC_HANDLER(BattleClient_ScMoveMsg) {
   if (*step == 0) {
@@ -726,20 +763,18 @@ SC_HANDLER(BattleClient_ScMsgSet) {
 SC_HANDLER(BattleClient_ScMsgStdSE) {
   if (*step == 0) {
     if (Skipping(client)) return TRUE;
-    BtlvCore_StartMsgStd(client->viewCore, (u32)args[0], args + 2);
-    BtlvCore_SetMsgSE(client->viewCore, (u32)args[1]);
+    BtlvCore_StartMsgStd(client->viewCore, (u16)args[0], args + 2);
     *step = 1;
   }
-  return WaitMsg(client);
+  return WaitMsgWithSE(client, (u32)args[1]);
 }
 SC_HANDLER(BattleClient_ScMsgSetSE) {
   if (*step == 0) {
     if (Skipping(client)) return TRUE;
-    BtlvCore_StartMsgSet(client->viewCore, (u32)args[0], args + 2);
-    BtlvCore_SetMsgSE(client->viewCore, (u32)args[1]);
+    BtlvCore_StartMsgSet(client->viewCore, (u16)args[0], args + 2);
     *step = 1;
   }
-  return WaitMsg(client);
+  return WaitMsgWithSE(client, (u32)args[1]);
 }
 
 #undef SC_HANDLER

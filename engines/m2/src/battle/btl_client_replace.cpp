@@ -11,6 +11,7 @@
 #include "m2/btl_main.h"
 #include "m2/btl_vren.h"
 #include "m2/btlv_core.h"
+#include "m2/btlv_core_ops.h"
 #include "m2/random.h"
 
 namespace QZ_NS {
@@ -233,6 +234,9 @@ BOOL BattleClient_PlayerConfirmShiftSwitch(BattleClient *client, u32 *step) {
     return FALSE;
   }
   case 1:
+    // Only the message's wait advances it: polled here, it reaches its last
+    // page and stays up under the question.
+    BtlvCore_WaitMsg(client->viewCore);
     if (!BtlvCore_IsMsgJustDone(client->viewCore)) return FALSE;
     AskYesNo(client, UI_YES_SWITCH, UI_NO_KEEP);
     *step = 2;

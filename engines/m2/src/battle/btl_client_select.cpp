@@ -616,6 +616,9 @@ BOOL BattleClient_ActionSelectEscape(BattleClient *client, u32 *step) {
     if (BtlvCore_WaitMsg(core)) return ToRoot(client);
     return FALSE;
   case 3:
+    // Only the message's wait advances it: polled here, it reaches its last
+    // page and stays up under the question.
+    BtlvCore_WaitMsg(core);
     if (BtlvCore_IsMsgJustDone(core)) {
       Btlv_StringParam yes, no;
       Message(&yes, BTLV_STR_UI, UI_YES, {}, BTLV_STR_WAIT_DEFAULT);

@@ -461,10 +461,12 @@ BOOL BtlvScu_WaitMsg(BtlvScu *u) {
     }
     return FALSE;
   case MSG_WAIT_KEY:
-    if (AnyKeyNew()) u->countdown = 0;
     u->msgState = MSG_COUNTDOWN;
     [[fallthrough]];
   case MSG_COUNTDOWN:
+    // Outside a link battle a new press ends the wait on any of its frames,
+    // not only on the first: a press made while the page waits is not lost.
+    if (!comm && AnyKeyNew()) u->countdown = 0;
     if (u->countdown) {
       u->countdown--;
       return FALSE;

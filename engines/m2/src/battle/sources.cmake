@@ -105,9 +105,13 @@ set(M2_BATTLE
   src/battle/btl_client_cmd.cpp
   src/battle/btl_client_check.cpp
   src/battle/btl_client_select.cpp
+  src/battle/btl_client_exit.cpp
+  src/battle/btl_client_exp.cpp
+  src/battle/btlv_scu_encount.cpp
   src/battle/btl_client_replace.cpp
   src/battle/btl_client_ai.cpp
   src/battle/btl_capture.cpp
+  src/battle/btlv_core.cpp
   src/battle/btlv_scu.cpp
   src/battle/btlv_scu_gauge.cpp
 
@@ -115,4 +119,5 @@ set(M2_BATTLE
   src/battle/btl_condition_turnend.cpp
   src/battle/btl_vren.cpp
   src/battle/btlv_input.cpp
-  src/battle/btlv_input_keys.cpp)
+  src/battle/btlv_input_keys.cpp
+  src/battle/btlv_core_ops.cpp)
