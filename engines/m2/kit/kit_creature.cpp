@@ -87,6 +87,7 @@ Bytes PersonalArchive(uint32_t hpDelta) {
   members[412][32] = 3;
   Put16(members[412], 30, 7);
   members[292][19] = 20;  // egg cycles
+  members[292][8] = 255;  // the grass patch's creature can be caught
   members[412][33] = 0x80;
   DayCarePersonal(members);
   // Move tutors: species 1 learns from tutor entries 3 and 6 and the paid

@@ -14,6 +14,7 @@
 
 #include "m2_test.h"
 #include "battle_game_fixture.h"
+#include "battle_seed_pin.h"
 #include "btl_kit_party.h"
 #include "btl_view_log.h"
 #include "btl_server_support.h"
@@ -46,21 +47,18 @@ using namespace QZ_NS;
 extern bool gFadeSet;
 extern BOOL gFading;
 
-namespace btl_trainer_battle_test {
-// While set, a battle's seed is this context instead of the machine's entropy.
-bool gPin = false;
-MATHRandContext32 gPinned{};
-} // namespace btl_trainer_battle_test
-
 extern "C" {
 void __real__ZN3kav9buildSeedEPNS_17MATHRandContext32E(kav::MATHRandContext32 *context);
 void __wrap__ZN3kav9buildSeedEPNS_17MATHRandContext32E(kav::MATHRandContext32 *context) {
-  if (btl_trainer_battle_test::gPin) *context = btl_trainer_battle_test::gPinned;
+  if (m2test::gPin) *context = m2test::gPinned;
   else __real__ZN3kav9buildSeedEPNS_17MATHRandContext32E(context);
 }
 }
 
 namespace btl_trainer_battle_test {
+
+using m2test::gPin;
+using m2test::gPinned;
 
 enum : u32 {
   P_SPECIES = 5,

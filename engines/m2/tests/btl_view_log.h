@@ -26,6 +26,7 @@ struct ViewLog {
   std::deque<u8> forgetSlots;  // the forget screen's slots in order; none left cancels (4)
   std::string formatted;       // the standard message last formatted, as "<id> <three arguments>"
   int inStdMsg = 0;            // a standard message is being started: the window's line is its own
+  std::vector<std::u16string> printed;  // each text handed to the message window, in order
 };
 
 // The one log; a case turns it on and clears it, and turns it off at its end.

@@ -7,6 +7,7 @@
 #include "m2/btl_string.h"
 #include "m2/btlv_core.h"
 #include "m2/btlv_scu.h"
+#include "m2/strbuf.h"
 
 namespace QZ_NS {
 extern const char *gBtlvCalls[256];
@@ -72,6 +73,7 @@ void __real__ZN3kav16BtlvScu_StartMsgEPNS_7BtlvScuEPKNS_10QJL_StrBufEtPFjjE(Btlv
 void __wrap__ZN3kav16BtlvScu_StartMsgEPNS_7BtlvScuEPKNS_10QJL_StrBufEtPFjjE(BtlvScu *unit, const QJL_StrBuf *s,
                                                                             u16 wait, u32 (*cb)(u32)) {
   if (!m2test::View().inStdMsg) See("msg " + m2test::View().formatted + (wait == 80 ? "" : " wait " + N(wait)));
+  if (m2test::View().on && s) m2test::View().printed.emplace_back(s->chars, s->chars + s->length);
   const u32 at = ScuCall("BtlvScu_StartMsg", wait);
   __real__ZN3kav16BtlvScu_StartMsgEPNS_7BtlvScuEPKNS_10QJL_StrBufEtPFjjE(unit, s, wait, cb);
   gBtlvCallCount = at;
