@@ -115,8 +115,6 @@ void GameBeaconSys_SendNickname(const QJL_StrBuf *) {}
 
 // ---------------------------------------------------------------- events and handler state
 
-// Stand in for the film studio's scripted rules: they never end the battle.
-BOOL CheckScriptedBattleRules(BtlMainWork *, VoskCon *) { return FALSE; }
 
 // ---------------------------------------------------------------- what switching, ordering and escaping ask
 

@@ -183,6 +183,7 @@ struct BtlMainWork {
   u8 packetClientId;
   u8 flags;
   void *studioRules;
+  u32 studioRulesSize;
   u8 *studioWork;
   ZuridovuCutin *studioCutin;
 };
@@ -415,6 +416,7 @@ u32 GetStudioMode(const BtlMainWork *work);
 u32 GetStudioMovieId(const BtlMainWork *work);
 void *GetStudioRules(const BtlMainWork *work);
 u8 *GetStudioWork(const BtlMainWork *work);
+u16 GetPlayerFirstActionMove(const BtlMainWork *work);
 u32 ReturnZero(void);
 void NotifyVrenLevelUp(BtlMainWork *work, const BattleVren *creature);
 void NotifyVrenCaught(BtlMainWork *work, const BattleVren *creature);
