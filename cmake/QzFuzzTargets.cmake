@@ -163,6 +163,8 @@ qz_fuzz_row(engines/m2 m2_bitmap fuzz/bitmap_fuzz.cpp fuzz/m2_bitmap)
 qz_fuzz_row(engines/m2 m2_link_battle_setup fuzz/link_battle_setup_fuzz.cpp fuzz/m2_link_battle_setup)
 # The server command packets a battle client receives, replayed on its creatures.
 qz_fuzz_row(engines/m2 m2_battle_client_cmds fuzz/battle_client_cmds_fuzz.cpp fuzz/m2_battle_client_cmds)
+# The battle recordings a playback reads, and a recorded chunk a checking server receives.
+qz_fuzz_row(engines/m2 m2_rec_reader fuzz/rec_reader_fuzz.cpp fuzz/m2_rec_reader)
 
 # Engine F.
 # The overlay regions' bookkeeping over the ROM's overlay table.

@@ -5,6 +5,7 @@
 // the work.
 #pragma once
 #include "base/qz_types.h"
+#include "m2/btl_rec.h"
 #include "m2/heap.h"
 #include "m2/proc.h"
 #include "m2/qms_data.h"
@@ -95,14 +96,6 @@ enum : u8 {
 struct BtlClientIDList {
   s32 count;
   u8 ids[BTL_CLIENTS];
-};
-
-// The reader of a recorded battle: the set-up's buffer and each client's
-// read position in it.
-struct BtlRecReader {
-  const u8 *data;
-  u32 length;
-  u32 readPos[BTL_CLIENTS];
 };
 
 struct BattleParty {
