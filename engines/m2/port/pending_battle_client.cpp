@@ -61,7 +61,8 @@ BOOL AnswerFromRecording(BattleClient *client) {
   }
   u32 count = 0, chapter = 0;
   const u32 *actions = BtlRecReader_ReadActions(reader, client->clientId, &count, &chapter);
-  const u32 kind = count ? (actions[0] & 0xF) : (u32)BTL_ACTION_REC_ERROR;
+  if (count == 0) return TRUE;  // the client had nothing to choose
+  const u32 kind = actions[0] & 0xF;
   if (kind == BTL_ACTION_REC_ERROR) {
     client->flags |= CLIENTFLAG_REC_CANCELED;
     return TRUE;

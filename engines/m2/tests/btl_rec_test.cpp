@@ -223,6 +223,7 @@ TEST_F(RecReader, ABrokenRecordingEndsWithTheErrorAction) {
       {"a chunk of 4 blocks", RecActionsChunk({{0, {1}}, {1, {2}}, {2, {3}}, {3, {4}}}), true},
       {"a block of 17 actions", RecActionsChunk({{0, seventeen}}), false},
       {"a block of 16 actions", RecActionsChunk({{0, sixteen}}), true},
+      {"a block of no actions", RecActionsChunk({{0, {}}}), true},
       {"a block past the stream", cut, false},
       {"fewer blocks than announced", RecActionsChunk({{1, {2}}, {0, {1}}}, false, 3), false},
       {"a chunk of type 0", {0x01, 0x21, 0, 0, 0, 0}, false},
