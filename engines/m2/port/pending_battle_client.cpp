@@ -50,9 +50,9 @@ void PutWord(BattleClient *client, u32 &count, u32 word) {
 
 void Reply(BattleClient *client, u32 count) { BattleClient_SetReturnData(client, client->actions, count * 4); }
 
-// The recording's next actions for the client. A time-out answers nothing
-// and marks the game time up; a broken or exhausted recording cancels the
-// playback.
+// The recording's next actions for the client. A time-out answers a null
+// action and marks the game time up; a broken or exhausted recording
+// cancels the playback.
 BOOL AnswerFromRecording(BattleClient *client) {
   BtlRecReader *reader = client->recData;
   if (!reader || (client->flags & CLIENTFLAG_REC_CANCELED)) {

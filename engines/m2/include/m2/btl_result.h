@@ -13,11 +13,11 @@ struct VoskCon;
 // scene's battle rule: signed 16-bit values, little-endian. A file too short
 // to hold them checks no rule.
 enum : u32 {
-  STUDIO_RULE_COUNT_AT = 60,          // turn limit; rule 0's foes to defeat
-  STUDIO_RULE_KIND_AT = 62,           // 0-8; another kind checks nothing
+  STUDIO_RULE_COUNT_AT = 60,             // turn limit; rule 0's foes to defeat
+  STUDIO_RULE_KIND_AT = 62,              // 0-8; another kind checks nothing
   STUDIO_RULE_SPECIES_SHOOTING_AT = 64,  // the target species in studio mode 1
-  STUDIO_RULE_SPECIES_AT = 66,        // the target species in the other modes
-  STUDIO_RULE_MOVE_AT = 68,           // rule 2: the move that must defeat the target
+  STUDIO_RULE_SPECIES_AT = 66,           // the target species in the other modes
+  STUDIO_RULE_MOVE_AT = 68,              // rule 2: the move that must defeat the target
   STUDIO_RULE_END = 70,
 };
 

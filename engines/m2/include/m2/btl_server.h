@@ -1,10 +1,11 @@
 // The battle server beyond what the battle process asks of it: its
-// attachments, the adapters it talks through, its recording chunks and the
-// playback's reading of them, the command check, and the beacons it sends.
+// attachments, the adapters it talks through, the recorded chunks a
+// checking server reads, the command check, and the beacons it sends. Its
+// recording chunks are the recorder's (m2/btl_rec.h).
 #pragma once
 #include "base/qz_types.h"
-#include "m2/heap.h"
 #include "m2/btl_rec.h"
+#include "m2/heap.h"
 
 namespace QZ_NS {
 
