@@ -60,17 +60,6 @@ namespace QZ_NS {
 
 QZ_MACHDATA PROC_FUNCTIONS BATTLE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
-// ---------------------------------------------------------------- the rule lists and recorder
-
-// Stand in for the recorder: reads nothing of the recording.
-void BtlRecReader_Init(BtlRecReader *reader, const u8 *buffer, u32 length) {
-  reader->data = buffer;
-  reader->length = length;
-  for (u32 &at : reader->readPos) at = 0;
-}
-// Stand in for the recorder: a client has read everything.
-BOOL BtlRecReader_IsReadComplete(const BtlRecReader *, u32) { return TRUE; }
-
 // ---------------------------------------------------------------- the battle server, clients, view and network
 
 

@@ -4,7 +4,7 @@
 // sweep's hook). A playback answers from the recording. The lower screen's
 // pages and the sub-screens answer what the tests queue for them, else what
 // a player pressing A would choose. Views, exits and the playback's control
-// finish at once; the recorder keeps the blocks it is sent.
+// finish at once.
 
 #include <cstddef>
 #include <cstring>
@@ -47,11 +47,6 @@ QZ_MACHBSS static u8 sScripted[BTL_CLIENTS][SCRIPTED_BYTES];
 QZ_MACHBSS u8 gBtlClientLog[0x8000];
 QZ_MACHBSS u32 gBtlClientLogLength;
 
-struct BtlRecorder {
-  u8 data[BTL_REC_BUFFER];
-  u32 length;
-};
-
 namespace {
 
 void PutWord(BattleClient *client, u32 &count, u32 word) {
@@ -60,33 +55,32 @@ void PutWord(BattleClient *client, u32 &count, u32 word) {
 
 void Reply(BattleClient *client, u32 count) { BattleClient_SetReturnData(client, client->actions, count * 4); }
 
-// The next actions chunk of the recording, through the server's reading of
-// it; a chunk that fails, or none left, cancels the playback.
+// The recording's next actions for the client. A time-out answers a null
+// action and marks the game time up; a broken or exhausted recording
+// cancels the playback.
 BOOL AnswerFromRecording(BattleClient *client) {
   BtlRecReader *reader = client->recData;
-  BattleServer *server = client->mainModule->server;
-  if (!reader || !server || (client->flags & CLIENTFLAG_REC_CANCELED)) {
+  if (!reader || (client->flags & CLIENTFLAG_REC_CANCELED)) {
     client->flags |= CLIENTFLAG_REC_CANCELED;
     return TRUE;
   }
-  u32 &pos = reader->readPos[client->clientId];
-  while (pos + 2 <= reader->length) {
-    const u8 *chunk = reader->data + pos;
-    const u32 type = chunk[1] >> 4 & 7, records = chunk[1] & 0xF;
-    u32 length = 2;
-    for (u32 r = 0; r < records && pos + length < reader->length; r++) length += 1 + 4 * (chunk[length] & 0x1F);
-    if (pos + length > reader->length) length = reader->length - pos;
-    pos += length;
-    if (type != BTL_REC_CHUNK_ACTIONS) continue;
-    if (!BattleServer_ReadRecActions(server, chunk, length)) break;
-    const BtlClientActions *actions = BattleServer_GetActions(server);
-    u32 count = 0;
-    for (u32 i = 0; i < ClientActions_GetCount(actions, client->clientId); i++)
-      PutWord(client, count, ClientActions_GetAction(actions, client->clientId, i));
-    if (count) Reply(client, count);
+  u32 count = 0, chapter = 0;
+  const u32 *actions = BtlRecReader_ReadActions(reader, client->clientId, &count, &chapter);
+  if (count == 0) return TRUE;  // the client had nothing to choose
+  const u32 kind = actions[0] & 0xF;
+  if (kind == BTL_ACTION_REC_ERROR) {
+    client->flags |= CLIENTFLAG_REC_CANCELED;
     return TRUE;
   }
-  client->flags |= CLIENTFLAG_REC_CANCELED;
+  if (kind == BTL_ACTION_REC_TIMEOUT) {
+    client->actions[0] = BTL_ACTION_NONE;
+    Reply(client, 1);
+    client->flags |= CLIENTFLAG_REC_TIME_UP;
+    return TRUE;
+  }
+  u32 n = 0;
+  for (u32 i = 0; i < count; i++) PutWord(client, n, actions[i]);
+  if (n) Reply(client, n);
   return TRUE;
 }
 
@@ -132,8 +126,6 @@ BOOL RecPlayer_IsQuitDone(const RecPlayer *) { return FALSE; }
 u32 RecPlayer_GetResult(const RecPlayer *) { return 0; }
 // Stand in for the playback's control: a quit is done at once.
 BOOL RecPlayer_CheckQuitDone(const RecPlayer *) { return TRUE; }
-// Stand in for the recording reader: no turn chunk passed.
-u32 BtlRecReader_SkipTurnChunk(BtlRecReader *, u32) { return 0; }
 
 // Stand in for the effect system: no sprite to animate.
 void BtlvMcss_SetAnimation(BtlvMcss *, u32, u32) {}
@@ -179,25 +171,6 @@ BOOL TrAI_Think(TrAIVM *vm) {
 u32 TrAI_GetChosenMove(const TrAIVM *vm) { return vm->slot; }
 // Stand in for the trainer AI machine: the target it took.
 u32 TrAI_GetChosenTarget(const TrAIVM *vm) { return vm->target; }
-// Stand in for the recorder: a buffer for the blocks it is sent.
-BtlRecorder *BtlRecorder_Create(HeapID heap, u32) {
-  return (BtlRecorder *)QJL_HeapAlloc(heap, sizeof(BtlRecorder), TRUE);
-}
-// Stand in for the recorder: frees it.
-void BtlRecorder_Delete(BtlRecorder *recorder) { QJL_HeapFree(recorder); }
-// Stand in for the recorder: keeps each block whole while it fits.
-void BtlRecorder_AddData(BtlRecorder *recorder, const void *chunk, u32 size) {
-  if (recorder->length + size > BTL_REC_BUFFER) return;
-  std::memcpy(recorder->data + recorder->length, chunk, size);
-  recorder->length += size;
-}
-// Stand in for the recorder: what it kept.
-const void *BtlRecorder_GetData(BtlRecorder *recorder, u32 *size) {
-  *size = recorder->length;
-  return recorder->length ? recorder->data : nullptr;
-}
-// Stand in for the recording chunk: its request byte.
-u8 BtlRec_GetCmdCheckReq(const void *chunk) { return *(const u8 *)chunk; }
 // Stand in for the sweep's reply hook: the reply goes to the adapter; the
 // player's action reply gives way to one the tests queued.
 BOOL PortSweep_Send(BattleClient *client, BtlAdapter *adapter, const void *reply, u32 length) {

@@ -627,10 +627,14 @@ TEST_F(BattleServerTest, ARecordedBattlePlaysBackTheSameAndWritesNothingBack) {
   EXPECT_EQ(play->result, 99) << "a playback writes no result back";
   EXPECT_EQ(Get(VoskParty_GetVsk(play->parties[0], 0), P_HP), 40u);
 
-  // A record with a count of 5 ends the playback as cancelled.
+  // A chunk with a count of 5 ends the playback as cancelled (the stream
+  // keeps its chunks without their request bytes).
   BtlSetup *bad = MakeSetup(BTL_KIND_TRAINER, {kStrong}, {kIdle});
   BtlSetup_AllocRecBuffer(bad, 0);
-  const std::vector<u8> turn{4, BTL_REC_CHUNK_TURN << 4}, chunk = Chunk(1, {{0 * 32 + 5, {1, 2, 3, 4, 5}}});
+  std::vector<u8> chunk = Chunk(1, {{0 * 32 + 1, {1}}, {1 * 32 + 1, {2}}, {0 * 32 + 1, {3}}, {1 * 32 + 1, {4}},
+                                    {0 * 32 + 1, {5}}});
+  chunk.erase(chunk.begin());
+  const std::vector<u8> turn{BTL_REC_CHUNK_TURN << 4};
   std::memcpy(bad->recBuffer, turn.data(), turn.size());
   std::memcpy(bad->recBuffer + turn.size(), chunk.data(), chunk.size());
   bad->recLength = (u32)(turn.size() + chunk.size());

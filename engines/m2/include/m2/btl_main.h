@@ -5,6 +5,7 @@
 // the work.
 #pragma once
 #include "base/qz_types.h"
+#include "m2/btl_rec.h"
 #include "m2/heap.h"
 #include "m2/proc.h"
 #include "m2/qms_data.h"
@@ -97,14 +98,6 @@ struct BtlClientIDList {
   u8 ids[BTL_CLIENTS];
 };
 
-// The reader of a recorded battle: the set-up's buffer and each client's
-// read position in it.
-struct BtlRecReader {
-  const u8 *data;
-  u32 length;
-  u32 readPos[BTL_CLIENTS];
-};
-
 struct BattleParty {
   BattleVren *members[BTL_PARTY_MAX];
   u8 count;
@@ -183,6 +176,7 @@ struct BtlMainWork {
   u8 packetClientId;
   u8 flags;
   void *studioRules;
+  u32 studioRulesSize;
   u8 *studioWork;
   ZuridovuCutin *studioCutin;
 };
@@ -415,6 +409,7 @@ u32 GetStudioMode(const BtlMainWork *work);
 u32 GetStudioMovieId(const BtlMainWork *work);
 void *GetStudioRules(const BtlMainWork *work);
 u8 *GetStudioWork(const BtlMainWork *work);
+u16 GetPlayerFirstActionMove(const BtlMainWork *work);
 u32 ReturnZero(void);
 void NotifyVrenLevelUp(BtlMainWork *work, const BattleVren *creature);
 void NotifyVrenCaught(BtlMainWork *work, const BattleVren *creature);

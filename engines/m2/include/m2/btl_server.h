@@ -1,8 +1,10 @@
 // The battle server beyond what the battle process asks of it: its
-// attachments, the adapters it talks through, its recording chunks and the
-// playback's reading of them, the command check, and the beacons it sends.
+// attachments, the adapters it talks through, the recorded chunks a
+// checking server reads, the command check, and the beacons it sends. Its
+// recording chunks are the recorder's (m2/btl_rec.h).
 #pragma once
 #include "base/qz_types.h"
+#include "m2/btl_rec.h"
 #include "m2/heap.h"
 
 namespace QZ_NS {
@@ -14,10 +16,6 @@ struct BtlClientActions;
 struct QJL_StrBuf;
 
 enum : u32 {
-  BTL_REC_CHUNK_MAX = 60,
-  BTL_REC_CHUNK_ACTIONS = 1,
-  BTL_REC_CHUNK_TURN = 2,
-  BTL_REC_CHUNK_TIMEOUT = 3,
   BTL_REPLY_MAX = 64,
 };
 
@@ -40,32 +38,12 @@ enum : u32 {
   SVCMD_TIME_UP = 16,
 };
 
-// The recording chunk maker and reader: one chunk of at most 60 bytes.
-struct BtlRecTool {
-  u8 buffer[BTL_REC_CHUNK_MAX + 4];
-  u32 length;
-  u32 readPos;
-  u8 chapterFlag;
-  u8 count;
-  u8 refused;
-  u8 error;
-};
-
 // ---- the server
 void BattleServer_AttachNetClient(BattleServer *server, u32 mode, void *netHandle, u32 client, u32 positions);
 void BattleServer_AttachCmdCheckClient(BattleServer *server, u32 client, u32 positions);
 BOOL BattleServer_ReadRecActions(BattleServer *server, const u8 *data, u32 length);
 BOOL BattleServer_CheckCmdMismatch(BattleServer *server, u32 chapter, const u8 *data, u32 length);
 const BtlClientActions *BattleServer_GetActions(const BattleServer *server);
-
-// ---- recording chunks
-void BtlRecTool_Init(BtlRecTool *tool, u32 chapterFlag);
-const u8 *BtlRecTool_MakeTurnChunk(BtlRecTool *tool, u32 *length, u32 value);
-void BtlRecTool_AddClientActions(BtlRecTool *tool, u32 client, const u32 *words, u32 count);
-const u8 *BtlRecTool_FinishChunk(BtlRecTool *tool, u32 chapter, u32 *length);
-const u8 *BtlRecTool_MakeTimeoutChunk(BtlRecTool *tool, u32 *length);
-BOOL BtlRecTool_SetData(BtlRecTool *tool, const u8 *data, u32 length);
-BOOL BtlRecTool_ReadClientActions(BtlRecTool *tool, u8 *client, u32 *words, u8 *count);
 
 // ---- beacons
 void GameBeaconSys_SendCapture(u16 species, BOOL optionA, BOOL optionB);

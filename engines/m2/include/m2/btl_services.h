@@ -75,8 +75,6 @@ u8 BtlServerFlow_GetSwitchCount(const BtlServerFlow *flow, u32 client);
 u8 BtlServerFlow_GetHitCount(const BtlServerFlow *flow, u32 which);
 
 // ---- recording and overlays
-void BtlRecReader_Init(BtlRecReader *reader, const u8 *buffer, u32 length);
-BOOL BtlRecReader_IsReadComplete(const BtlRecReader *reader, u32 client);
 void BattleOverlay_LoadDev(void);
 void BattleOverlay_UnloadDev(void);
 

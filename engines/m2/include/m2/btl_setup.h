@@ -18,6 +18,7 @@ struct TrainerBattleSetup;
 enum : u32 {
   BTL_SETUP_INDICES = 4,
   BTL_REC_BUFFER = 3072,
+  BTL_STUDIO_SCENES = 12,
   BTL_CAPTURE_NONE = 6,
   BTL_FLAG_NO_ROOM = 0x40,
   BTL_FLAG_TRAINER_BIT0 = 0x100,
@@ -82,13 +83,19 @@ struct BtlSetup {
   u8 creatureStates[BTL_SETUP_INDICES][6];
   s32 hpPercent[BTL_SETUP_INDICES];
   u8 reserved1[20];
+  // What a film battle leaves for the studio: the ending (0, 1 or 2), ...
   u32 studioResult;
   u8 studioRating;
   u8 studioLevel;
   u32 studioBriefing;
+  // ... the total score (-9998 ... 9999), ...
   s32 studioScore;
   u32 studioReplayQuit;
   u16 studioValues[2];
+  // ... the choice of each scene, and the audience and its members.
+  u8 studioChoices[BTL_STUDIO_SCENES];
+  u16 studioAudienceSize;
+  u32 studioAudienceMask;
   s8 levelAdjust;
 };
 

@@ -690,7 +690,6 @@ u16 BattleAction_GetMove(u32 action);
 u16 BattleAction_GetFightMove(u32 action);
 
 void FieldStatusInit(u32 weather);
-BOOL CheckScriptedBattleRules(BtlMainWork *mainModule, VoskCon *container);
 void SideEffectsInit(void);
 
 // ---- effectiveness and calculation

@@ -261,6 +261,7 @@ void BtlMain_StorePartiesToSetup(BtlMainWork *work) {
 
 void BtlMain_LoadStudioData(BtlMainWork *work, u32 movie) {
   work->studioRules = QJL_ArcSysReadHeapNew(BTL_STUDIO_ARC, movie, work->heapId);
+  work->studioRulesSize = work->studioRules ? QJL_ArcSysGetDataLength(BTL_STUDIO_ARC, movie) : 0;
   work->studioWork = (u8 *)QJL_HeapAlloc(work->heapId, STUDIO_WORK_SIZE, TRUE);
   work->studioWork[8] = 255;
   work->studioCutin = ZuridovuCutin_Create(work->heapId);
@@ -274,6 +275,7 @@ void BtlMain_FreeStudioData(BtlMainWork *work) {
   work->studioCutin = nullptr;
   work->studioWork = nullptr;
   work->studioRules = nullptr;
+  work->studioRulesSize = 0;
 }
 
 // ---------------------------------------------------------------- main loops

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "m2/bag_save.h"
+#include "m2/btl_client.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
 #include "m2/config.h"
@@ -280,6 +281,9 @@ u16 GetServerTurnCount(const BtlMainWork *work) { return work->server ? GetTurnC
 BtlSetup *GetBattleSetup(const BtlMainWork *work) { return work->setup; }
 void *GetStudioRules(const BtlMainWork *work) { return work->studioRules; }
 u8 *GetStudioWork(const BtlMainWork *work) { return work->studioWork; }
+u16 GetPlayerFirstActionMove(const BtlMainWork *work) {
+  return work->clients[0] ? BattleClient_GetFirstActionMove(work->clients[0]) : 0;
+}
 u32 ReturnZero(void) { return 0; }
 
 BOOL GetViewPosChatter(BtlMainWork *work, u32 view, TislouthChatter **out) {

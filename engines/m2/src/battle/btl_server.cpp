@@ -685,18 +685,23 @@ void BattleServer_SendNicknameBeacon(BattleServer *server, const BattleVren *cre
 
 // ---------------------------------------------------------------- recordings and the command check
 
-// A chunk's records are bounded: a client id above 3, a count above 3 or
-// words past the chunk make the whole chunk fail (FALSE), the playback's end.
+// A chunk's records are bounded: a client id above 3, a count above 3,
+// words past the chunk or fewer blocks than its header announces make the
+// whole chunk fail (FALSE), the playback's end.
 BOOL BattleServer_ReadRecActions(BattleServer *server, const u8 *data, u32 length) {
   for (u8 &count : server->actions.counts) count = 0;
-  if (!BtlRecTool_SetData(&server->recTool, data, length)) return FALSE;
+  BtlRecTool *tool = &server->recTool;
+  if (!BtlRecTool_SetData(tool, data, length)) return FALSE;
+  u32 pos = 0, blocks = 0;
   u8 client = 0, count = 0;
-  u32 words[BTL_CLIENT_ACTIONS];
-  while (BtlRecTool_ReadClientActions(&server->recTool, &client, words, &count)) {
-    for (u32 i = 0; i < count; i++) server->actions.words[client][i] = words[i];
+  const u8 *words = nullptr;
+  while (BtlRecTool_ReadClientActions(tool, &pos, &client, &count, &words)) {
+    if (client >= BTL_CLIENTS || count > BTL_CLIENT_ACTIONS) return FALSE;
+    for (u32 i = 0; i < count; i++) server->actions.words[client][i] = ReadWord(words + 4 * i);
     server->actions.counts[client] = count;
+    blocks++;
   }
-  return !server->recTool.error;
+  return blocks == tool->blocks && 2 + pos == tool->used;
 }
 
 BOOL BattleServer_CheckCmdMismatch(BattleServer *server, u32 chapter, const u8 *data, u32 length) {

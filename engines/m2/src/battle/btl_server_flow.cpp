@@ -8,6 +8,7 @@
 
 #include "m2/arc.h"
 #include "m2/btl_main.h"
+#include "m2/btl_result.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
 #include "m2/evolution.h"
@@ -172,14 +173,7 @@ u8 BtlServerFlow_GetHitCount(const BtlServerFlow *flow, u32 which) {
   const u16 n = flow->effectivenessCounts[kCounter[which]];
   return n > 255 ? 255 : (u8)n;
 }
-// 1 when only the player's side stands, 2 when neither does, else 0.
-s32 BtlServerFlow_GetBattleResult(BtlServerFlow *flow) {
-  const u32 own = GetClientSide(flow->mainModule, GetPlayerClientID(flow->mainModule));
-  const BOOL ownAlive = SideAlive(flow, own), otherAlive = SideAlive(flow, GetOpposingSide(own));
-  if (ownAlive && !otherAlive) return BTL_RES_WIN;
-  if (!ownAlive && !otherAlive) return BTL_RES_DRAW;
-  return BTL_RES_LOSE;
-}
+s32 BtlServerFlow_GetBattleResult(BtlServerFlow *flow) { return CalcBattleResult(flow); }
 u32 BtlServerFlow_NextSerial(BtlServerFlow *flow) {
   if (++flow->serialNo == 0) flow->serialNo = 1;
   return flow->serialNo;
@@ -242,7 +236,7 @@ BOOL ServerControl_RunBagModeSetup(BtlServerFlow *flow) {
 
 BOOL ServerControl_CheckMatchup(BtlServerFlow *flow) {
   const u32 mode = GetStudioMode(flow->mainModule);
-  if ((mode == 1 || mode == 2) && CheckScriptedBattleRules(flow->mainModule, flow->voskCon)) return TRUE;
+  if ((mode == 1 || mode == 2) && CheckScriptedBattleRules(flow->mainModule, flow->voskCon) != 0) return TRUE;
   return !SideAlive(flow, 0) || !SideAlive(flow, 1);
 }
 

@@ -42,6 +42,8 @@ set(M2_BATTLE
   src/battle/btl_handler_state.cpp
   src/battle/btl_server_cmd.cpp
   src/battle/btl_records.cpp
+  src/battle/btl_result.cpp
+  src/battle/btl_rec.cpp
   src/battle/btl_server_display.cpp
   src/battle/btl_adapter.cpp
   src/battle/btl_net.cpp
