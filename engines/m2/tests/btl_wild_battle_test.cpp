@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "battle_game_fixture.h"
 #include "battle_seed_pin.h"
 #include "btl_server_support.h"
 #include "btl_view_log.h"
@@ -26,6 +27,7 @@
 #include "m2/text_rnd.h"
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
+#include "m2/vsk_met.h"
 
 namespace m2test {
 extern bool gQuietRing;  // the ringtone stop a new event makes waits for no sound driver
