@@ -32,11 +32,13 @@ Bytes MoveEventRows() {
 // program names by number keep theirs (Trace 25, Natural Cure 30, Pickup
 // 53, Plus 57, Minus 58, Guts 62, Klutz 103, Unnerve 127, Mummy 152,
 // Aftermath 106, Shadow Tag 23 and the two later Mold Breaker rows 163 and
-// 164); the others are 300 + the row.
+// 164), Intimidate is 200 so a creature's one-byte ability can carry it;
+// the others are 300 + the row.
 Bytes AbilityEventRows() {
   Bytes rows;
   for (uint32_t r = 0; r < 158; r++) {
     uint32_t ability = 300 + r;
+    if (r == 0) ability = 200;
     if (r == 64) ability = 25;
     if (r == 67) ability = 30;
     if (r == 111) ability = 53;

@@ -2,6 +2,7 @@
 // message per cause; Simple and Contrary on the amount; Intimidate on entry
 // through the stat command; the hit reactions; Speed Boost and Moody at the
 // turn's end.
+#include "ability_battle_rig.h"
 #include "btl_effect_log.h"
 #include "flow_rig.h"
 
@@ -42,7 +43,7 @@ class StatAbilities : public FlowRig {
     Popped().clear();
   }
   BattleEventItem *Give(u32 id, u32 row) {
-    ChangeAbility(V(id), 300 + row);
+    ChangeAbility(V(id), abilityrig::RowAbility(row));
     return AbilityEvent_AddItem(V(id));
   }
   static std::vector<Change> Changes() {

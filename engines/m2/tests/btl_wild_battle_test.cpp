@@ -175,6 +175,7 @@ TEST_F(WildBattle, FromTheGrassTwoFightsWithTheSecondMoveAndABallThatCatches) {
   PartyVsk *foe = VoskParty_GetVsk(w->setup->parties[1], 0);
   ASSERT_EQ(VoskParty_GetParam(foe, P_SPECIES, nullptr), 292u);
   Set(foe, P_STATUS, 1);  // paralysed
+  Set(foe, P_ABILITY, 200);  // the kit's Intimidate
   Set(foe, P_MAX_HP, 999);
   Set(foe, P_HP, 400);
   Answer(COMMAND_PAGE, {FIGHT, FIGHT, ITEMS});
@@ -200,7 +201,7 @@ TEST_F(WildBattle, FromTheGrassTwoFightsWithTheSecondMoveAndABallThatCatches) {
   // The entry, up to the first command page: the window hidden, the foe's
   // appearance (its position effect, the encounter message, its gauge), the
   // player's send-out (its two effects, its message, its gauge), then the
-  // foe's entry ability in its window at view 1 with its message, and the
+  // foe's Intimidate in its window at view 1 lowering the lead's attack, and the
   // question's text printed at once for the command page.
   struct Call {
     std::string name;
@@ -217,11 +218,16 @@ TEST_F(WildBattle, FromTheGrassTwoFightsWithTheSecondMoveAndABallThatCatches) {
                                  {"BtlvScu_StartMsgWinHide", 0}, {"BtlvEffect_Start", 562},
                                  {"BtlvEffect_Start", 564},      {"BtlvScu_StartMsg", 80},
                                  {"BtlvScu_StartMsgWinHide", 0}, {"BtlvScu_ShowGauge", 0},
-                                 {"BtlvScu_StartAbilityWinShow", 1}, {"BtlvScu_StartMsg", 80},
-                                 {"BtlvScu_StartAbilityWinHide", 1}, {"BtlvScu_StartAbilityWinHide", 1},
+                                 {"BtlvScu_StartAbilityWinShow", 1}, {"BtlvEffect_StartPos", 0},
+                                 {"BtlvScu_StartMsg", 80},       {"BtlvScu_StartAbilityWinHide", 1},
                                  {"BtlvScu_PrintMsgAtOnce", 0}};
   ASSERT_EQ(entry.size(), kEntry.size());
   for (u32 i = 0; i < entry.size(); i++) EXPECT_TRUE(entry[i] == kEntry[i]) << i << ": " << entry[i].name;
+  // Intimidate: the stat-down effect plays at the lead's position, then the
+  // message names the foe and its ability (200).
+  const auto lowered = std::find(seen.seen.begin(), seen.seen.end(), "pos 0 610");
+  ASSERT_NE(lowered, seen.seen.end());
+  EXPECT_NE(std::find(lowered, seen.seen.end(), "msg 103 12 200 0"), seen.seen.end());
   // The encounter message is the standard file's wild one, 1, naming the foe.
   ASSERT_FALSE(seen.printed.empty());
   EXPECT_EQ(seen.printed[0], u"M1");
