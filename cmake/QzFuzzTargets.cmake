@@ -165,6 +165,8 @@ qz_fuzz_row(engines/m2 m2_link_battle_setup fuzz/link_battle_setup_fuzz.cpp fuzz
 qz_fuzz_row(engines/m2 m2_battle_client_cmds fuzz/battle_client_cmds_fuzz.cpp fuzz/m2_battle_client_cmds)
 # The battle network layer's receive table over a run of packets from other machines.
 qz_fuzz_row(engines/m2 m2_battle_net fuzz/battle_net_fuzz.cpp fuzz/m2_battle_net)
+# The town map's place table.
+qz_fuzz_row(engines/m2 m2_town_map fuzz/town_map_data_fuzz.cpp fuzz/m2_town_map)
 
 # Engine F.
 # The overlay regions' bookkeeping over the ROM's overlay table.
