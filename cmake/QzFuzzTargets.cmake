@@ -167,6 +167,8 @@ qz_fuzz_row(engines/m2 m2_battle_client_cmds fuzz/battle_client_cmds_fuzz.cpp fu
 qz_fuzz_row(engines/m2 m2_battle_net fuzz/battle_net_fuzz.cpp fuzz/m2_battle_net)
 # The battle recordings a playback reads, and a recorded chunk a checking server receives.
 qz_fuzz_row(engines/m2 m2_rec_reader fuzz/rec_reader_fuzz.cpp fuzz/m2_rec_reader)
+# The town map's place table.
+qz_fuzz_row(engines/m2 m2_town_map fuzz/town_map_data_fuzz.cpp fuzz/m2_town_map)
 
 # Engine F.
 # The overlay regions' bookkeeping over the ROM's overlay table.

@@ -185,6 +185,7 @@ void Build(const std::string &outDir) {
     for (auto &f : MapMatrixArchives()) s.files.push_back(f);
     for (auto &f : MapBlockArchives()) s.files.push_back(f);
     for (auto &f : CameraArchives()) s.files.push_back(f);
+    for (auto &f : TownMapArchives()) s.files.push_back(f);
     s.files.push_back({ArchivePath(127), EncounterArchive()});
     s.files.push_back({ArchivePath(11), BattleViewArchive()});
     s.files.push_back({ArchivePath(163), TradeArchive()});

@@ -254,5 +254,8 @@ Bytes IssSubsystemRows();
 // texture-space matrix and the pivot position tables) at `at` of the main
 // program, and their rows.
 std::string G3dTables(Bytes *arm9, uint32_t at);
+// The town map's place table and its files (kit_town_map.cpp).
+Bytes TownMapTable();
+std::vector<romfix::File> TownMapArchives();
 
 } // namespace m2kit
