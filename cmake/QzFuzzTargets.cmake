@@ -167,6 +167,8 @@ qz_fuzz_row(engines/m2 m2_battle_client_cmds fuzz/battle_client_cmds_fuzz.cpp fu
 qz_fuzz_row(engines/m2 m2_battle_net fuzz/battle_net_fuzz.cpp fuzz/m2_battle_net)
 # The battle recordings a playback reads, and a recorded chunk a checking server receives.
 qz_fuzz_row(engines/m2 m2_rec_reader fuzz/rec_reader_fuzz.cpp fuzz/m2_rec_reader)
+# The film studio's cut-in scripts with their pictures, played to the end or deleted midway.
+qz_fuzz_row(engines/m2 m2_cutin_script fuzz/cutin_script_fuzz.cpp fuzz/m2_cutin_script)
 
 # Engine F.
 # The overlay regions' bookkeeping over the ROM's overlay table.
