@@ -603,17 +603,6 @@ std::vector<romfix::File> ZoneArchives() {
           {ArchivePath(102), romfix::Varc({Bytes{}})}};  // the zones' gimmicks: none
 }
 
-// An LZ stream of literal blocks only.
-Bytes LzLiterals(const Bytes &plain) {
-  Bytes out{0x10, (uint8_t)plain.size(), (uint8_t)(plain.size() >> 8), (uint8_t)(plain.size() >> 16)};
-  for (size_t i = 0; i < plain.size(); i += 8) {
-    out.push_back(0);
-    for (size_t k = i; k < i + 8 && k < plain.size(); k++) out.push_back(plain[k]);
-  }
-  while (out.size() % 4) out.push_back(0);
-  return out;
-}
-
 // The rail zone's network (archive 78, rail file 0, stored compressed; its
 // tile map, member 1, empty), a grid step 16 units: line 0 runs right from
 // P0 (0, 0, 0) four steps to the crossing P1 (64, 0, 0); there line 1 bends

@@ -112,6 +112,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleEntryTables(t);
   FieldPlaceNameTables(t);
   BattleInputTables(t);
+  BattleStudioTables(t);
   return t;
 }
 
@@ -186,6 +187,7 @@ void Build(const std::string &outDir) {
     for (auto &f : MapBlockArchives()) s.files.push_back(f);
     for (auto &f : CameraArchives()) s.files.push_back(f);
     for (auto &f : TownMapArchives()) s.files.push_back(f);
+    for (auto &f : BattleStudioArchives()) s.files.push_back(f);
     s.files.push_back({ArchivePath(127), EncounterArchive()});
     s.files.push_back({ArchivePath(11), BattleViewArchive()});
     s.files.push_back({ArchivePath(163), TradeArchive()});

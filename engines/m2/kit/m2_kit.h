@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kit_lz.h"
 #include "romfix/romfix.h"
 
 namespace m2kit {
@@ -162,6 +163,8 @@ void BattleInputTables(std::vector<Table> &t);                // kit_battle_inpu
 Bytes BattleInputTexts();                                     // kit_battle_input.cpp: message file 21
 void BattleInputArchiveMembers(std::vector<Bytes> *members);  // kit_battle_input.cpp: into archive 11
 std::vector<romfix::File> FieldPlaceNameArchives();            // kit_field_place_name.cpp
+void BattleStudioTables(std::vector<Table> &t);                // kit_battle_studio.cpp
+std::vector<romfix::File> BattleStudioArchives();              // kit_battle_studio.cpp
 
 // Zone 0's people, as its entity file lists them and a game saved there
 // keeps them: grid persons facing dir, standing on (x, z).
@@ -243,7 +246,6 @@ Bytes EdgeColorArchive();
 Bytes MedalArchive();
 Bytes GroveArchive();
 Bytes LensFlareArchive();
-Bytes LzLiterals(const Bytes &plain);
 
 // kit_sound.cpp
 Bytes SoundArchive();

@@ -542,9 +542,5 @@ void BChoiceMain_Start(BtlvChoiceParam *param) {
 BOOL PortBattle_Switch(BattleClient *, BattleVren *) { return FALSE; }
 // Stand in for the pilot's move hook: the choice stays.
 void PortBattle_PickMove(BattleClient *, BattleVren *, u32 *) {}
-// Stand in for the studio cut-in: none.
-ZuridovuCutin *ZuridovuCutin_Create(HeapID) { return nullptr; }
-// Stand in for the studio cut-in: nothing to delete.
-void ZuridovuCutin_Delete(ZuridovuCutin *) {}
 
 } // namespace QZ_NS

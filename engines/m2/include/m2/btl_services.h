@@ -21,7 +21,6 @@ struct BattleClient;
 struct BtlServerFlow;
 struct BtlvCore;
 struct BtlField;
-struct ZuridovuCutin;
 struct BtlAdapter;
 struct BtlClientIDList;
 struct BtlRecReader;
@@ -120,8 +119,6 @@ void BtlvCore_Delete(BtlvCore *core);
 void BtlvCore_Update(BtlvCore *core);
 BtlField *BtlField_Create(HeapID heap);
 void BtlField_Delete(BtlField *field);
-ZuridovuCutin *ZuridovuCutin_Create(HeapID heap);
-void ZuridovuCutin_Delete(ZuridovuCutin *cutin);
 
 // ---- the battle network layer: m2/btl_net.h
 

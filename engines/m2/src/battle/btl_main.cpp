@@ -12,6 +12,7 @@
 #include "m2/btl_adapter.h"
 #include "m2/btl_services.h"
 #include "m2/btl_setup.h"
+#include "m2/btl_studio_cutin.h"
 #include "m2/config.h"
 #include "m2/friendship.h"
 #include "m2/main.h"

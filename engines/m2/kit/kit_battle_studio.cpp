@@ -1,0 +1,81 @@
+// Engine M2's kit: the film studio's battles. Film 1's cut-ins, by index
+// entry (the script's member of archive 275, stored through the builder's
+// LZ): 0 scene 1 always, the whole script below; 1 scene 2 only after the
+// good ending, 2 scene 3 only after another, each one wait; 3 scene 4, a
+// script a byte short of its first step; 4 scene 5, a sound and then a
+// command past the table. The picture sets of archive 274 are members 0-3
+// (gender 0) and 4-7 (gender 1).
+#include "kit_cutin_scripts.h"
+#include "m2_kit.h"
+
+namespace m2kit {
+namespace {
+
+constexpr uint32_t kCutinEntries = 185, kFilm = 1;
+
+uint32_t Entry(uint32_t film, uint32_t scene, uint32_t variant) { return film | scene << 12 | variant << 22; }
+
+const std::array<uint16_t, 4> kSet0 = {0, 1, 2, 3}, kSet1 = {4, 5, 6, 7};
+
+// Scene 1: picture 0 comes into the centre from the left over 4 frames,
+// the scene's first before-line shows and its window hides, sound 1500
+// plays and is waited for, picture 0 nudges up, picture 1 moves 100 pixels
+// down-right, accelerated over 5 frames, and hides; the pictures reload,
+// the sound stops and the choice's line shows.
+std::vector<uint8_t> KitCutinScript() {
+  return CutinScript(kSet0, kSet1,
+                     {{CUTIN_MOVE, {0, 0, 3, 4}},
+                      {CUTIN_WAIT, {0}},
+                      {CUTIN_PRINT, {0, 0}},
+                      {CUTIN_HIDE_WINDOW, {}},
+                      {CUTIN_PLAY_SE, {1500}},
+                      {CUTIN_WAIT_SOUND, {}},
+                      {CUTIN_NUDGE, {0, 0}},
+                      {CUTIN_MOVE_DIST, {1, 1, 7, 5, 100}},
+                      {CUTIN_SET_VISIBLE, {1, 0}},
+                      {CUTIN_LOAD, {0, 1, 2, 3, 4, 5, 6, 7}},
+                      {CUTIN_STOP_SOUND, {}},
+                      {CUTIN_PRINT, {10, 1}}});
+}
+
+} // namespace
+
+void BattleStudioTables(std::vector<Table> &t) {
+  Bytes cutins;
+  for (uint32_t i = 0; i < kCutinEntries; i++) {
+    // The rest name no scene a film can have.
+    const uint32_t e = i == 0 ? Entry(kFilm, 1, 1)
+                       : i == 1 ? Entry(kFilm, 2, 0)
+                       : i == 2 ? Entry(kFilm, 3, 2)
+                       : i == 3 ? Entry(kFilm, 4, 1)
+                       : i == 4 ? Entry(kFilm, 5, 1)
+                                : 0xFFFFFFFFu;
+    Add32(cutins, e);
+  }
+  t.push_back({"btl_studio_cutin_sCutins", "u32", cutins});
+  // The main screen, plain bounds.
+  Bytes surface;
+  for (uint16_t v : {0, 0, 256, 192}) Add16(surface, v);
+  Add32(surface, 0);
+  Add32(surface, 1);
+  t.push_back({"btl_studio_cutin_sSurfaceSetup", "s16*4,u32*2", surface});
+}
+
+std::vector<romfix::File> BattleStudioArchives() {
+  std::vector<Bytes> pictures;
+  for (uint8_t colour : {1, 2})
+    for (Bytes &m : CutinPictureSet(colour)) pictures.push_back(m);
+  Bytes shortScript = CutinScript(kSet0, kSet1, {{CUTIN_WAIT, {0}}});
+  shortScript.pop_back();
+  std::vector<Bytes> scripts = {
+      KitCutinScript(),
+      CutinScript(kSet0, kSet1, {{CUTIN_WAIT, {0}}}),
+      CutinScript(kSet0, kSet1, {{CUTIN_WAIT, {0}}}),
+      shortScript,
+      CutinScript(kSet0, kSet1, {{CUTIN_PLAY_SE, {1501}}, {11, {}}, {CUTIN_PLAY_SE, {1502}}}),
+  };
+  for (Bytes &s : scripts) s = LzLiterals(s);
+  return {{ArchivePath(274), romfix::Varc(pictures)}, {ArchivePath(275), romfix::Varc(scripts)}};
+}
+
+} // namespace m2kit
