@@ -386,8 +386,13 @@ void BtlvScd_OnFadeInStart(BtlvScd *) {}
 void BtlvScd_ShowRecorderScreen(BtlvScd *, BtlvRecorderParam *recorder) {
   ViewCall("BtlvScd_ShowRecorderScreen", recorder->chapter, recorder->chapterShown, recorder->messageKind);
 }
-// Stand in for the recorder page: no input.
-s32 BtlvScd_CheckRecorderInput(BtlvScd *) { return 0; }
+// Stand in for the recorder page: the press a test queued, else none.
+QZ_MACHBSS s32 gBtlvRecorderPress;  // the button + 1; 0 none
+s32 BtlvScd_CheckRecorderInput(BtlvScd *) {
+  const s32 press = gBtlvRecorderPress - 1;
+  gBtlvRecorderPress = 0;
+  return press;
+}
 // Stand in for the audience-type icons: none.
 void BtlvScd_SetTypeIconVisible(BtlvScd *, BOOL visible, u32 index, u32) {
   ViewCall("BtlvScd_SetTypeIconVisible", visible, index);
@@ -546,5 +551,10 @@ void PortBattle_PickMove(BattleClient *, BattleVren *, u32 *) {}
 ZuridovuCutin *ZuridovuCutin_Create(HeapID) { return nullptr; }
 // Stand in for the studio cut-in: nothing to delete.
 void ZuridovuCutin_Delete(ZuridovuCutin *) {}
+
+// Stand in for the effect system: no sound effects to mute.
+void BtlvEffect_SetMuteSE(BOOL) {}
+// Stand in for the effect system: no cries to release.
+void BtlvEffect_ReleaseVoices(void) {}
 
 } // namespace QZ_NS
