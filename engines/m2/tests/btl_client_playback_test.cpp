@@ -7,6 +7,7 @@
 // in and message 184 shown.
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "gx/gx_disp.h"
 
 #include "battle_game_fixture.h"
+#include "btl_kit_party.h"
 #include "btl_server_support.h"
 #include "btl_view_log.h"
 #include "hid_frames.h"
@@ -41,8 +43,10 @@ extern s32 gBtlvRecorderPress;
 namespace btlplayback {
 
 enum : u32 {
-  P_MOVE = 54, P_PP = 58, P_HP = 160, P_MAX_HP = 161, P_ATTACK = 162, P_DEFENSE = 163, P_SPEED = 164,
+  P_ITEM = 6, P_MOVE = 54, P_PP = 58, P_HP = 160, P_MAX_HP = 161, P_ATTACK = 162, P_DEFENSE = 163, P_SPEED = 164,
   MOVE_STRONG = 6,  // power 30 in the kit
+  MOVE_OWN_TYPE = 280, MOVE_PROTECT = 333, MOVE_RAZOR_WIND = 351,  // the last charges a turn first
+  ITEM_LEFTOVERS = 505,
 };
 constexpr int FRAME_CAP = 6000;
 
@@ -190,6 +194,75 @@ TEST_F(Playback, ARecordedBattleReplaysToTheSamePacketsHpAndResult) {
   const std::vector<std::vector<u8>> replayed = Packets();
   ASSERT_EQ(replayed.size(), packets.size());
   for (u32 i = 0; i < packets.size(); i++) EXPECT_EQ(replayed[i], packets[i]) << "packet " << i;
+}
+
+// The kit's trainer 10 against the kit party: its lead, at a quarter of its
+// HP and holding Leftovers, takes its potion; the player protects on turn
+// 1, then charges a two-turn move and fights on. Recorded, the battle
+// replays to the same packets, the same hits each turn and the same end.
+TEST_F(Playback, TheKitsTrainerBattleWithItsPotionLeftoversProtectAndATwoTurnMoveReplays) {
+  for (const char *a : {"a/0/0/2", "a/0/1/6", "a/0/1/7", "a/0/1/8", "a/0/1/9", "a/0/2/1", "a/0/2/4", "a/3/0/2",
+                        "a/0/8/9", "a/0/9/0", "a/0/9/1", "a/0/9/2", "a/0/1/1", "a/0/2/3"})
+    if (!std::filesystem::exists(a)) UseKitArchive(a);
+  VoskParty *party = GameData_GetParty(gd_);
+  m2test::FillKitBattleParty(party);
+  const u16 name[] = {0x101, 0x102, 0xFFFF};
+  copyTrainerName(GetGameDataPlayerInfo(gd_), name);
+  for (u32 i = 0; i < VoskParty_GetVskCount(party); i++)
+    VoskParty_SetupMetData(VoskParty_GetVsk(party, i), 0, GetGameDataPlayerInfo(gd_), 0, 0);
+  PartyVsk *lead = VoskParty_GetVsk(party, 0);
+  VoskParty_SetMove(lead, MOVE_PROTECT, 1);
+  VoskParty_SetMove(lead, MOVE_RAZOR_WIND, 2);
+  const auto make = [&]() {
+    BtlSetup *s = BtlSetup_Create(0);
+    setups_.push_back(s);
+    BtlFieldStatus status{};
+    BtlSetup_SetTrainer1v1Single(s, gd_, &status, m2test::kKitBattleTrainer, 0);
+    PartyVsk *foe = VoskParty_GetVsk(s->parties[1], 0);
+    Set(foe, P_HP, VoskParty_GetParam(foe, P_MAX_HP, nullptr) / 4);
+    Set(foe, P_ITEM, ITEM_LEFTOVERS);
+    BtlSetup_AllocRecBuffer(s, 0);
+    return s;
+  };
+  BtlSetup *rec = make();
+  const u32 fight = m2test::FightWord(MOVE_OWN_TYPE, 1);
+  m2test::QueueReply(0, {m2test::FightWord(MOVE_PROTECT, 0)});
+  m2test::QueueReply(0, {m2test::FightWord(MOVE_RAZOR_WIND, 1)});
+  for (u32 t = 0; t < 12; t++) m2test::QueueReply(0, {fight});
+  ASSERT_LT(Run(rec), FRAME_CAP);
+  ASSERT_GT(rec->recLength, 0u);
+  const std::vector<u8> recReport = Report();
+  ASSERT_EQ(recReport.size(), 4u);
+  const std::vector<std::vector<u8>> packets = Packets();
+  const std::vector<std::vector<u32>> hp = HpByTurn(m2test::PlayerClientLog());
+  ASSERT_GE(hp.size(), 3u);
+
+  BtlSetup *play = make();
+  std::memcpy(play->recBuffer, rec->recBuffer, rec->recLength);
+  play->recLength = rec->recLength;
+  std::memcpy(play->randomState, rec->randomState, sizeof play->randomState);
+  play->recPlay = 1;
+  ASSERT_LT(Run(play), FRAME_CAP);
+  EXPECT_EQ(Report(), recReport);
+  EXPECT_EQ(HpByTurn(m2test::PlayerClientLog()), hp);
+  const std::vector<std::vector<u8>> replayed = Packets();
+  ASSERT_EQ(replayed.size(), packets.size());
+  for (u32 i = 0; i < packets.size(); i++) EXPECT_EQ(replayed[i], packets[i]) << "packet " << i;
+  // What the battle reached: Protect keeps turn 1 free of hits, the two-turn
+  // move charges on turn 2 and strikes on turn 3, the potion and the
+  // foe's Leftovers are used.
+  ASSERT_GE(hp.size(), 4u);
+  EXPECT_TRUE(hp[0].empty()) << "Protect";
+  EXPECT_EQ(hp[1].size(), 2u) << "only the foe hits while the move charges";
+  EXPECT_EQ(hp[2].size(), 4u) << "both hit";
+  bool potion = false, leftovers = false;
+  for (const std::vector<u8> &p : packets)
+    for (const m2test::ServerCmd &q : m2test::DecodeServerCmds(p.data(), (u32)p.size())) {
+      if (q.cmd >= 90 && q.cmd <= 92 && q.args.size() >= 3 && q.args[0] == 33) potion = true;
+      if (q.cmd == 66) leftovers = true;
+    }
+  EXPECT_TRUE(potion);
+  EXPECT_TRUE(leftovers);
 }
 
 // ---------------------------------------------------------------- chapter jumps

@@ -83,6 +83,9 @@ void StartSkipEnd(BtlvCore *core) {
 
 BOOL SkipEndDone(BtlvCore *core) { return BtlvCore_WaitFadeIn(core) && !QJL_SndBGMIsFading(); }
 
+// The actions each client read last, for the switch offer's answer.
+QZ_MACHBSS u8 sLastReadCount[BTL_CLIENTS];
+
 void SetNullReturnAction(BattleClient *client) {
   BattleAction_SetNull(&client->actions[0]);
   BattleClient_SetReturnData(client, client->actions, 4);
@@ -280,6 +283,7 @@ BOOL RecPlaySelectActionCore(BattleClient *client, u32 *step, BOOL studio) {
     if (!client->recData) count = 1;
     if (chapter) RecPlayer_ReachChapter(player);
     BattleClient_SetReturnData(client, actions, count * 4);
+    if (client->clientId < BTL_CLIENTS) sLastReadCount[client->clientId] = (u8)count;
     const u32 first = count ? actions[0] : (u32)BTL_ACTION_NONE;
     const u32 kind = count ? BattleAction_GetAction(first) : (u32)BTL_ACTION_NONE;
     if (kind == BTL_ACTION_REC_TIMEOUT || kind == BTL_ACTION_REC_ERROR) {
@@ -329,7 +333,17 @@ BOOL RecPlaySelectActionCore(BattleClient *client, u32 *step, BOOL studio) {
 }
 
 BOOL RecPlaySelectAction(BattleClient *client, u32 *step) { return RecPlaySelectActionCore(client, step, TRUE); }
+// The server records the switch offer's answer in the chunk of the
+// replacement it follows, as the one block of that exchange: reading again
+// for it would take the next turn's actions. It is answered with the block
+// the replacement read.
 BOOL BattleClient_RecPlaySelectChangeVosk(BattleClient *client, u32 *step) {
+  const u32 id = client->clientId;
+  if (BtlAdapter_GetRecvCmd(client->adapter) == ACMD_CONFIRM_SHIFT_SWITCH && client->recData && id < BTL_CLIENTS &&
+      !(client->flags & CLIENTFLAG_REC_CANCELED)) {
+    BattleClient_SetReturnData(client, client->recData->actions[id], sLastReadCount[id] * 4u);
+    return TRUE;
+  }
   return RecPlaySelectActionCore(client, step, FALSE);
 }
 
