@@ -56,8 +56,8 @@ enum : u32 {
 void Mute() { QJL_SndPlayerSetMuteStateEx(0, MUTE_PLAYERS); }
 void Unmute() { QJL_SndPlayerSetMuteStateEx(1, MUTE_PLAYERS); }
 
-// The stop's and the jump's common end: the view and the music fade out,
-// the players and the cries fall silent.
+// The stop's and the jump's common start: the view fades out; the main step
+// acts on the result once the fade has ended.
 void FadeOutForStop(BattleClient *client, RecPlayer *player, u8 result) {
   player->result = result;
   BtlvCore_StartFadeOut(client->viewCore);
@@ -65,6 +65,7 @@ void FadeOutForStop(BattleClient *client, RecPlayer *player, u8 result) {
   player->state = RECPLAYER_FADING_OUT;
 }
 
+// The music fades out; the players and the cries fall silent.
 void SilenceForStop() {
   QJL_SndBGMFadeOut(MUSIC_FADE);
   Mute();
@@ -311,9 +312,8 @@ BOOL RecPlaySelectActionCore(BattleClient *client, u32 *step, BOOL studio) {
     [[fallthrough]];
   }
   case SEL_STUDIO:
-    // The film studio's screening of the turn belongs to the studio's
-    // selection; a playback of one answers with the recorded actions.
-    (void)studio;
+    // A film's playback answers with the recorded actions; its screening of
+    // the turn is the film studio's.
     return TRUE;
   case SEL_TIME_UP_MSG:
   case SEL_ENDED_MSG:
