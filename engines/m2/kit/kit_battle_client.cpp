@@ -7,11 +7,13 @@ namespace m2kit {
 
 void BattleClientTables(std::vector<Table> &t) {
   // The id the server sends for each row in the program's order, and the
-  // lock flag: the rows that wait on the playback's lock are the selections
-  // and the server command packet.
+  // lock flag: the rows that take the playback's lock are the end sequences
+  // and the time-up message, which a stop must not cut into. While a lock is
+  // held the recorder page is not read, so the rows a playback spends its
+  // turns in stay free.
   const std::pair<uint32_t, uint32_t> procs[] = {
-      {1, 0}, {2, 1}, {3, 1}, {7, 0}, {5, 1}, {6, 1}, {4, 1}, {8, 1},
-      {10, 0}, {11, 0}, {12, 0}, {14, 0}, {15, 0}, {13, 0}, {16, 0},
+      {1, 0}, {2, 0}, {3, 0}, {7, 0}, {5, 0}, {6, 0}, {4, 0}, {8, 0},
+      {10, 0}, {11, 1}, {12, 1}, {14, 1}, {15, 1}, {13, 1}, {16, 1},
   };
   Bytes rows;
   for (auto [command, lock] : procs) {

@@ -386,8 +386,13 @@ void BtlvScd_OnFadeInStart(BtlvScd *) {}
 void BtlvScd_ShowRecorderScreen(BtlvScd *, BtlvRecorderParam *recorder) {
   ViewCall("BtlvScd_ShowRecorderScreen", recorder->chapter, recorder->chapterShown, recorder->messageKind);
 }
-// Stand in for the recorder page: no input.
-s32 BtlvScd_CheckRecorderInput(BtlvScd *) { return 0; }
+// Stand in for the recorder page: the press a test queued, else none.
+QZ_MACHBSS s32 gBtlvRecorderPress;  // the button + 1; 0 none
+s32 BtlvScd_CheckRecorderInput(BtlvScd *) {
+  const s32 press = gBtlvRecorderPress - 1;
+  gBtlvRecorderPress = 0;
+  return press;
+}
 // Stand in for the audience-type icons: none.
 void BtlvScd_SetTypeIconVisible(BtlvScd *, BOOL visible, u32 index, u32) {
   ViewCall("BtlvScd_SetTypeIconVisible", visible, index);
@@ -542,5 +547,10 @@ void BChoiceMain_Start(BtlvChoiceParam *param) {
 BOOL PortBattle_Switch(BattleClient *, BattleVren *) { return FALSE; }
 // Stand in for the pilot's move hook: the choice stays.
 void PortBattle_PickMove(BattleClient *, BattleVren *, u32 *) {}
+
+// Stand in for the effect system: no sound effects to mute.
+void BtlvEffect_SetMuteSE(BOOL) {}
+// Stand in for the effect system: no cries to release.
+void BtlvEffect_ReleaseVoices(void) {}
 
 } // namespace QZ_NS

@@ -1,10 +1,9 @@
 // Least forms of what the battle client asks of the subsystems after it, one
 // per operation. The trainer AI machine takes its creature's first usable
 // move; the player's reply is replaced by a queued one on its way out (the
-// sweep's hook). A playback answers from the recording. The lower screen's
-// pages and the sub-screens answer what the tests queue for them, else what
-// a player pressing A would choose. Views, exits and the playback's control
-// finish at once.
+// sweep's hook). The lower screen's pages and the sub-screens answer what
+// the tests queue for them, else what a player pressing A would choose.
+// Views and exits finish at once.
 
 #include <cstddef>
 #include <cstring>
@@ -47,85 +46,12 @@ QZ_MACHBSS static u8 sScripted[BTL_CLIENTS][SCRIPTED_BYTES];
 QZ_MACHBSS u8 gBtlClientLog[0x8000];
 QZ_MACHBSS u32 gBtlClientLogLength;
 
-namespace {
-
-void PutWord(BattleClient *client, u32 &count, u32 word) {
-  if (count < BTL_CLIENT_ACTIONS) client->actions[count++] = word;
-}
-
-void Reply(BattleClient *client, u32 count) { BattleClient_SetReturnData(client, client->actions, count * 4); }
-
-// The recording's next actions for the client. A time-out answers a null
-// action and marks the game time up; a broken or exhausted recording
-// cancels the playback.
-BOOL AnswerFromRecording(BattleClient *client) {
-  BtlRecReader *reader = client->recData;
-  if (!reader || (client->flags & CLIENTFLAG_REC_CANCELED)) {
-    client->flags |= CLIENTFLAG_REC_CANCELED;
-    return TRUE;
-  }
-  u32 count = 0, chapter = 0;
-  const u32 *actions = BtlRecReader_ReadActions(reader, client->clientId, &count, &chapter);
-  if (count == 0) return TRUE;  // the client had nothing to choose
-  const u32 kind = actions[0] & 0xF;
-  if (kind == BTL_ACTION_REC_ERROR) {
-    client->flags |= CLIENTFLAG_REC_CANCELED;
-    return TRUE;
-  }
-  if (kind == BTL_ACTION_REC_TIMEOUT) {
-    client->actions[0] = BTL_ACTION_NONE;
-    Reply(client, 1);
-    client->flags |= CLIENTFLAG_REC_TIME_UP;
-    return TRUE;
-  }
-  u32 n = 0;
-  for (u32 i = 0; i < count; i++) PutWord(client, n, actions[i]);
-  if (n) Reply(client, n);
-  return TRUE;
-}
-
-} // namespace
 
 // ---- the player's selection
 // Stand in for the film studio's selection: the ordinary one.
 BOOL BattleClient_PlayerSelectActionStudio(BattleClient *client, u32 *step) {
   return BattleClient_PlayerSelectActionNormal(client, step);
 }
-
-// ---- the recorded battle's player
-// Stand in for the playback's selection: the recording's actions.
-BOOL RecPlaySelectAction(BattleClient *client, u32 *) { return AnswerFromRecording(client); }
-// Stand in for the playback's replacements: the recording's actions.
-BOOL BattleClient_RecPlaySelectChangeVosk(BattleClient *client, u32 *) { return AnswerFromRecording(client); }
-// Stand in for the playback: the client answers from the recording.
-void BattleClient_SetRecPlayData(BattleClient *client, BtlRecReader *reader) {
-  client->kind = CLIENT_KIND_RECPLAY;
-  client->recData = reader;
-}
-// Stand in for the playback: no chapter to skip to.
-void BattleClient_StartChapterSkip(BattleClient *, u32) {}
-// Stand in for the playback: no chapter skip to end.
-void BattleClient_EndChapterSkip(BattleClient *) {}
-// Stand in for the playback: a client of kind 2 plays a recording.
-BOOL BattleClient_IsRecPlay(const BattleClient *client) { return client->kind == CLIENT_KIND_RECPLAY; }
-// Stand in for the playback: the chapters the recording holds.
-u32 BattleClient_GetRecMaxChapter(const BattleClient *client) { return client->recPlayer.maxChapter; }
-// Stand in for the playback: never skipping.
-BOOL BattleClient_IsChapterSkipping(const BattleClient *) { return FALSE; }
-// Stand in for the playback's control: nothing to start with.
-void RecPlayer_Init(RecPlayer *player) { std::memset(player, 0, sizeof *player); }
-// Stand in for the playback's control: no input to read.
-void RecPlayer_Update(RecPlayer *, BattleClient *) {}
-// Stand in for the playback's control: no lock kept.
-void RecPlayer_Unlock(RecPlayer *) {}
-// Stand in for the playback's control: the lock is always free.
-BOOL RecPlayer_TryLock(RecPlayer *) { return TRUE; }
-// Stand in for the playback's control: no quit runs.
-BOOL RecPlayer_IsQuitDone(const RecPlayer *) { return FALSE; }
-// Stand in for the playback's control: no quit result.
-u32 RecPlayer_GetResult(const RecPlayer *) { return 0; }
-// Stand in for the playback's control: a quit is done at once.
-BOOL RecPlayer_CheckQuitDone(const RecPlayer *) { return TRUE; }
 
 // Stand in for the effect system: no sprite to animate.
 void BtlvMcss_SetAnimation(BtlvMcss *, u32, u32) {}

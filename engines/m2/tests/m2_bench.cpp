@@ -20,7 +20,8 @@
 // commands into the queue directly; a ten-turn local battle through the
 // battle process from its start to its exit, with and without the moves'
 // records cached; one frame of the battle's view while a message prints
-// against the background layers' update of what it queued.
+// against the background layers' update of what it queued; a recorded
+// fifty-turn battle played back straight and in skip mode.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -1469,5 +1470,100 @@ void BattleSetMessageCopy(benchmark::State &state) {
   FreeStringBench(b);
 }
 BENCHMARK(BattleSetMessageCopy);
+
+// A recorded local battle of 50 turns played back through the battle
+// process, from its start to its exit: straight (argument 0), and jumped at
+// once to its last chapter, so the whole battle replays in skip mode
+// (argument 1). The lead's special move 281 has 49 PP and hits for at most
+// 2, the foe's for at most 2 too; on turn 50 the lead's own-type physical
+// move 280 fells the foe's 120 HP (at least 124).
+BtlSetup *FiftyTurnSetup(GameData *gd) {
+  BtlSetup *s = TenTurnSetup(gd);
+  const u32 values[2][4][2] = {{{58, 49}, {161, 120}, {160, 120}, {166, 255}},
+                               {{58, 63}, {161, 120}, {160, 120}, {166, 255}}};
+  for (u32 c = 0; c < 2; c++)
+    for (const auto &p : values[c]) VoskParty_SetParam(VoskParty_GetVsk(s->parties[c], 0), p[0], &p[1]);
+  BtlSetup_AllocRecBuffer(s, 0);
+  return s;
+}
+
+BOOL gJumpAtOnce;
+BOOL gJumped;
+int JumpingMain(QJL_Proc *proc, int *seq, void *param, void *workp) {
+  BtlMainWork *w = (BtlMainWork *)workp;
+  BattleClient *c = w->clients[0];
+  if (gJumpAtOnce && !gJumped && c && c->recPlayer.chapter == 1 && c->mainStep == 0) {
+    gJumped = TRUE;
+    BtlMain_StartRecSkip(w, c->recPlayer.maxChapter);
+  }
+  return BtlMain_ProcMain(proc, seq, param, workp);
+}
+
+// The battle on a manager of its own, to its exit; the frames it took.
+int RunRecBattle(BtlSetup *s) {
+  static PROC_FUNCTIONS procs = {BtlMain_ProcInit, JumpingMain, BtlMain_ProcExit};
+  QJL_ProcMgr *mgr = QJL_ProcMgrCreate(0);
+  QJL_ProcMgrQueueProc(mgr, -1, &procs, s);
+  int frames = 0;
+  do {
+    m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
+    GCTX_HIDUpdate();
+    QJL_SndUpdate();
+    QJL_FadeUpdate();
+  } while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < 20000);
+  QJL_ProcMgrFree(mgr);
+  if (frames >= 20000) {
+    std::fprintf(stderr, "RecordedBattleFiftyTurns: the battle did not reach its exit in 20000 frames\n");
+    std::abort();
+  }
+  return frames;
+}
+
+void RecordedBattleFiftyTurns(benchmark::State &state) {
+  GameSystem *sys = FieldGameSystem();
+  GameData *gd = GSYS_GetGameData(sys);
+  DropFieldHeaps();
+  if (QJL_HeapGetHighestAllocatableSize(1) < 2 * (BTL_HEAP_SYSTEM_SIZE + BTL_HEAP_VIEW_SIZE + BTL_HEAP_NET_SIZE)) {
+    state.SkipWithError("heap 1 has no room for the battle's heaps");
+    MakeFieldHeaps();
+    return;
+  }
+  QVL_PersonalInit(0);
+  gJumpAtOnce = FALSE;
+  BtlSetup *rec = FiftyTurnSetup(gd);
+  gBtlClientLogLength = 0;
+  RunRecBattle(rec);
+  const std::vector<u32> sent = m2test::SentCmdNumbers();
+  const u32 turns = (u32)std::count(sent.begin(), sent.end(), (u32)SVCMD_SELECT_ACTION);
+  const s32 recorded = rec->result;
+  int frames = 0;
+  BOOL jumped = FALSE;
+  for (auto _ : state) {
+    state.PauseTiming();
+    BtlSetup *s = FiftyTurnSetup(gd);
+    std::memcpy(s->recBuffer, rec->recBuffer, rec->recLength);
+    s->recLength = rec->recLength;
+    std::memcpy(s->randomState, rec->randomState, sizeof s->randomState);
+    s->recPlay = 1;
+    gJumpAtOnce = state.range(0) != 0;
+    gJumped = FALSE;
+    state.ResumeTiming();
+    frames = RunRecBattle(s);
+    state.PauseTiming();
+    jumped = gJumped;
+    BtlSetup_Free(s);
+    state.ResumeTiming();
+  }
+  BtlSetup_Free(rec);
+  gJumpAtOnce = FALSE;
+  m2test::HoldKeys(0);
+  GCTX_HIDUpdate();
+  MakeFieldHeaps();
+  state.counters["frames"] = frames;
+  state.counters["turns"] = turns;
+  if (turns != 50 || recorded != BTL_RES_WIN) state.SkipWithError("not the fifty-turn battle won on turn 50");
+  if (state.range(0) && !jumped) state.SkipWithError("the playback never jumped");
+}
+BENCHMARK(RecordedBattleFiftyTurns)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

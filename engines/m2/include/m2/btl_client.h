@@ -4,6 +4,7 @@
 // chooses actions for its creatures.
 #pragma once
 #include "base/qz_types.h"
+#include "m2/btl_client_playback.h"
 #include "m2/btl_field.h"
 #include "m2/btl_main.h"
 #include "m2/btl_rule_lists.h"
@@ -68,18 +69,6 @@ typedef BOOL (*BtlClientCmdProc)(BattleClient *client, u32 *step);
 // A server command's handler: true when done.
 typedef BOOL (*BtlClientServerCmd)(BattleClient *client, u32 *step, const s32 *args);
 typedef BOOL (*BtlClientMainProc)(BattleClient *client);
-
-// Playback control (the recorded battle's player).
-struct RecPlayer {
-  u32 state;
-  u32 chapter;
-  u32 maxChapter;
-  u32 skipTarget;
-  u32 result;
-  u8 locked;
-  u8 quitting;
-  u8 quitDone;
-};
 
 struct BattleClient {
   BtlMainWork *mainModule;
@@ -224,13 +213,6 @@ void BattleVrenDamageRecord_Init(BattleVrenDamageRecord *record, u16 move, u16 d
 BOOL BattleClient_ScExpGain(BattleClient *client, u32 *step, const s32 *args);
 
 // ---- what the client asks of later subsystems
-void RecPlayer_Init(RecPlayer *player);
-void RecPlayer_Update(RecPlayer *player, BattleClient *client);
-void RecPlayer_Unlock(RecPlayer *player);
-BOOL RecPlayer_TryLock(RecPlayer *player);
-BOOL RecPlayer_IsQuitDone(const RecPlayer *player);
-u32 RecPlayer_GetResult(const RecPlayer *player);
-BOOL RecPlayer_CheckQuitDone(const RecPlayer *player);
 void Studio_UpdateAudience(BattleClient *client);
 void BattleClient_LoadAIItems(BattleClient *client);
 TrAIVM *TrAI_CreateVM(BtlMainWork *mainModule, BtlServerFlow *flow, VoskCon *container, u32 aiFlags, HeapID heap);

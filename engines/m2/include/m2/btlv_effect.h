@@ -41,5 +41,7 @@ void BtlvEffect_SetAbility(u32 pos, u16 ability);
 void BtlvEffect_SetTimerVisible(u32 timer, BOOL visible, u32 flag);
 PaletteFade *BtlvEffect_GetPaletteFade(void);
 QJL_TCBMgr *BtlvEffect_GetTCBManager(void);
+void BtlvEffect_SetMuteSE(BOOL mute);
+void BtlvEffect_ReleaseVoices(void);
 
 } // namespace QZ_NS

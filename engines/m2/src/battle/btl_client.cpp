@@ -14,6 +14,8 @@
 #include "m2/btl_server.h"
 #include "m2/btl_services.h"
 #include "m2/btlv_core_ops.h"
+#include "m2/snd.h"
+#include "m2/vosk_voice.h"
 
 namespace QZ_NS {
 
@@ -27,6 +29,7 @@ enum : u8 {
   MAIN_SKIP_RESTART = 5,
   MAIN_WAIT_QUIT = 6,
 };
+enum : u32 { PLAYBACK_MUTED_PLAYERS = 62 };
 } // namespace
 
 // The adapter commands: the id and lock flag from the ROM, the procedure of
@@ -177,7 +180,7 @@ void TakeCommand(BattleClient *client) {
 } // namespace
 
 BOOL BattleClient_MainProcNormal(BattleClient *client) {
-  RecPlayer_Update(&client->recPlayer, client);
+  RecPlayer_Update(client, &client->recPlayer);
   // Steps that finish go on to the next in the same call, so a command whose
   // procedure is done at once is answered in the frame it came.
   for (u32 guard = 0; guard < 8; guard++) {
@@ -201,15 +204,22 @@ BOOL BattleClient_MainProcNormal(BattleClient *client) {
       if (Offer(client)) return Finish(client);
       break;
     case MAIN_PLAYBACK_QUIT:
-      if (RecPlayer_GetResult(&client->recPlayer) == 1) return Finish(client);
+      if (RecPlayer_GetResult(&client->recPlayer) == RECPLAY_RESULT_QUIT) return Finish(client);
+      if (client->viewCore) {
+        QJL_SndPlayerSetMuteStateEx(0, PLAYBACK_MUTED_PLAYERS);
+        VoskVoice_ResetMasterVolume();
+      }
       client->mainStep = MAIN_SKIP_RESTART;
       break;
     case MAIN_SKIP_RESTART:
-      BtlMain_StartRecSkip(client->mainModule, client->recPlayer.skipTarget);
-      client->mainStep = MAIN_IDLE;
-      break;
+      if (QJL_SndBGMIsFading()) return FALSE;
+      QJL_SndPlayerSetMuteStateEx(1, PLAYBACK_MUTED_PLAYERS);
+      // The restart puts this client, with every other, into skip mode.
+      BtlMain_StartRecSkip(client->mainModule, RecPlayer_GetSkipTarget(&client->recPlayer));
+      VoskVoice_SetMasterVolume(0);
+      return FALSE;
     case MAIN_WAIT_QUIT:
-      if (RecPlayer_CheckQuitDone(&client->recPlayer)) client->mainStep = MAIN_PLAYBACK_QUIT;
+      if (RecPlayer_IsQuitDone(&client->recPlayer)) client->mainStep = MAIN_PLAYBACK_QUIT;
       break;
     case BTL_CLIENT_MAIN_DONE: return TRUE;
     default: client->mainStep = MAIN_IDLE; break;
@@ -293,7 +303,8 @@ BOOL BattleClient_SetupView(BattleClient *client, u32 *step) {
 // Without a view (a recorded battle skipped forward) only the turn chunk is passed.
 BOOL BattleClient_RecPlaySetupView(BattleClient *client, u32 *step) {
   if (client->viewCore && !BattleClient_SetupView(client, step)) return FALSE;
-  if (client->recData && BtlRecReader_SkipTurnChunk(client->recData, client->clientId)) client->recPlayer.chapter++;
+  if (client->recData && BtlRecReader_SkipTurnChunk(client->recData, client->clientId))
+    RecPlayer_ReachChapter(&client->recPlayer);
   return TRUE;
 }
 
