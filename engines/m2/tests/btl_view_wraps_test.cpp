@@ -55,10 +55,9 @@ std::string m2test::ViewParam(const QZ_NS::Btlv_StringParam *p) {
   return s;
 }
 
-using namespace QZ_NS;
-using btl_view_wraps_test::N;
-using btl_view_wraps_test::ScuCall;
-using btl_view_wraps_test::See;
+// The wraps keep their C names inside the case's namespace, so its using
+// stays out of the units that share its batch.
+namespace btl_view_wraps_test {
 
 extern "C" {
 void __real__ZN3kav17BtlvCore_StartMsgEPNS_8BtlvCoreEPKNS_16Btlv_StringParamE(BtlvCore *, const Btlv_StringParam *);
@@ -96,3 +95,5 @@ BOOL __wrap__ZN3kav17BtlvScu_ShowGaugeEPNS_7BtlvScuEj(BtlvScu *unit, u32 pos) {
   return shown;
 }
 }
+
+} // namespace btl_view_wraps_test
