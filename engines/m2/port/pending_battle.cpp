@@ -538,10 +538,6 @@ void BChoiceMain_Start(BtlvChoiceParam *param) {
   ViewCall("BChoiceMain_Start", param->count);
   param->finished = 1;
 }
-// Stand in for the pilot's switch hook: no switch.
-BOOL PortBattle_Switch(BattleClient *, BattleVren *) { return FALSE; }
-// Stand in for the pilot's move hook: the choice stays.
-void PortBattle_PickMove(BattleClient *, BattleVren *, u32 *) {}
 // Stand in for the studio cut-in: none.
 ZuridovuCutin *ZuridovuCutin_Create(HeapID) { return nullptr; }
 // Stand in for the studio cut-in: nothing to delete.

@@ -55,10 +55,10 @@ std::string m2test::ViewParam(const QZ_NS::Btlv_StringParam *p) {
   return s;
 }
 
+// The wraps keep to this unit's namespace (their C names are the same
+// there), so the copy's names stay out of the units batched after it.
+namespace btl_view_wraps_test {
 using namespace QZ_NS;
-using btl_view_wraps_test::N;
-using btl_view_wraps_test::ScuCall;
-using btl_view_wraps_test::See;
 
 extern "C" {
 void __real__ZN3kav17BtlvCore_StartMsgEPNS_8BtlvCoreEPKNS_16Btlv_StringParamE(BtlvCore *, const Btlv_StringParam *);
@@ -96,3 +96,4 @@ BOOL __wrap__ZN3kav17BtlvScu_ShowGaugeEPNS_7BtlvScuEj(BtlvScu *unit, u32 pos) {
   return shown;
 }
 }
+} // namespace btl_view_wraps_test

@@ -122,4 +122,5 @@ set(M2_BATTLE
   src/battle/btl_vren.cpp
   src/battle/btlv_input.cpp
   src/battle/btlv_input_keys.cpp
-  src/battle/btlv_core_ops.cpp)
+  src/battle/btlv_core_ops.cpp
+  src/battle/btl_sweep.cpp)
