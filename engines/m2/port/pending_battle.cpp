@@ -543,11 +543,6 @@ void BChoiceMain_Start(BtlvChoiceParam *param) {
   ViewCall("BChoiceMain_Start", param->count);
   param->finished = 1;
 }
-// Stand in for the pilot's switch hook: no switch.
-BOOL PortBattle_Switch(BattleClient *, BattleVren *) { return FALSE; }
-// Stand in for the pilot's move hook: the choice stays.
-void PortBattle_PickMove(BattleClient *, BattleVren *, u32 *) {}
-
 // Stand in for the effect system: no sound effects to mute.
 void BtlvEffect_SetMuteSE(BOOL) {}
 // Stand in for the effect system: no cries to release.

@@ -1,9 +1,8 @@
 // Least forms of what the battle client asks of the subsystems after it, one
 // per operation. The trainer AI machine takes its creature's first usable
-// move; the player's reply is replaced by a queued one on its way out (the
-// sweep's hook). The lower screen's pages and the sub-screens answer what
-// the tests queue for them, else what a player pressing A would choose.
-// Views and exits finish at once.
+// move. The lower screen's pages and the sub-screens answer what the tests
+// queue for them, else what a player pressing A would choose. Views and
+// exits finish at once.
 
 #include <cstddef>
 #include <cstring>
@@ -33,15 +32,6 @@
 
 namespace QZ_NS {
 
-enum : u32 { SCRIPTED_TURNS = 16, SCRIPTED_BYTES = 24 };
-
-// Scripted replies to the action selection, by client: byte 0 the length,
-// then the reply's bytes; the tests queue them, the clients take them in
-// order, battle after battle.
-QZ_MACHBSS u8 gBtlScriptedReplies[BTL_CLIENTS][SCRIPTED_TURNS][SCRIPTED_BYTES];
-QZ_MACHBSS u8 gBtlScriptedCount[BTL_CLIENTS];
-QZ_MACHBSS u8 gBtlScriptedRead[BTL_CLIENTS];
-QZ_MACHBSS static u8 sScripted[BTL_CLIENTS][SCRIPTED_BYTES];
 // What client 0 was sent, as the tests' receive hook writes it.
 QZ_MACHBSS u8 gBtlClientLog[0x8000];
 QZ_MACHBSS u32 gBtlClientLogLength;
@@ -97,25 +87,6 @@ BOOL TrAI_Think(TrAIVM *vm) {
 u32 TrAI_GetChosenMove(const TrAIVM *vm) { return vm->slot; }
 // Stand in for the trainer AI machine: the target it took.
 u32 TrAI_GetChosenTarget(const TrAIVM *vm) { return vm->target; }
-// Stand in for the sweep's reply hook: the reply goes to the adapter; the
-// player's action reply gives way to one the tests queued.
-BOOL PortSweep_Send(BattleClient *client, BtlAdapter *adapter, const void *reply, u32 length) {
-  const u32 id = client->clientId;
-  if (client->kind == CLIENT_KIND_PLAYER && client->proc == BattleClient_PlayerSelectAction && id < BTL_CLIENTS &&
-      gBtlScriptedRead[id] < gBtlScriptedCount[id] && gBtlScriptedRead[id] < SCRIPTED_TURNS) {
-    const u8 *scripted = gBtlScriptedReplies[id][gBtlScriptedRead[id]];
-    const u32 n = scripted[0] < SCRIPTED_BYTES ? scripted[0] : SCRIPTED_BYTES - 1;
-    std::memcpy(sScripted[id], scripted + 1, n);
-    if (!BtlAdapter_SetReturnData(adapter, sScripted[id], n)) return FALSE;
-    gBtlScriptedRead[id]++;
-    return TRUE;
-  }
-  return BtlAdapter_SetReturnData(adapter, reply, length);
-}
-// Stand in for the sweep's party-list hook: the list opens.
-void PortSweep_VoskList(BtlvCore *core, u32 listType, u32 posIndex, BOOL barred, VoskSelect *select) {
-  BattleClientCmd_StartVoskList(core, listType, posIndex, barred, select);
-}
 
 // ---- the view
 // Stand in for the view's timer: none made.
@@ -140,11 +111,6 @@ void BtlvEffect_AddBallGauge(const BtlvScuBallGauge *) {}
 void BtlvEffect_DelBallGauge(u32) {}
 // Stand in for the effect system: no ball gauge runs.
 BOOL BtlvEffect_IsBallGaugeBusy(u32) { return FALSE; }
-
-// Stand in for the sweep's command hook: the next command as read.
-u32 PortSweep_ReadCmd(BattleClient *, BtlServerCmdQueue *queue, s32 *args) {
-  return BtlServerCmdQueue_Read(queue, (u32 *)args);
-}
 
 // ---- the effect system, for the selection
 // Stand in for the effect system: no trainer sprite.

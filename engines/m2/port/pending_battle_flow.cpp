@@ -47,8 +47,6 @@ void GameBeaconSys_SendNickname(const QJL_StrBuf *) {}
 
 namespace QZ_NS {
 
-// Stand in for the move sweep's remembered container: none is published.
-VoskCon *PortSweep_GetDamageContainer(void) { return nullptr; }
 
 
 

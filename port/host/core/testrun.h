@@ -13,8 +13,8 @@ void qzport_save_first_cancel(void);
 void qzport_save_first_stop(void);
 }
 
-// Sweeps: numbered test cases with their V-blank counts.
-void PORT_SweepCase(int n, const char *name);
+// Sweeps: numbered test cases with their V-blank counts (a case starts
+// through the public frame hooks).
 void PORT_SweepClose(void);
 
 // The first step of every frame hook: heap checks, open files, the sweep

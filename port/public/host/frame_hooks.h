@@ -36,8 +36,10 @@ OSTick PORT_GetTick(void);
 void PORT_WmFrame(void);
 
 // Unattended runs: the start menu asks once whether to skip to the game
-// (1) or to a new game (2); a sweep's case ends, and with `quit` the run.
+// (1) or to a new game (2); a sweep's numbered case starts (the one before
+// it is closed); a sweep ends, and with `quit` the run.
 int PORT_SkipMenu(int hasSave);
+void PORT_SweepCase(int n, const char *name);
 void PORT_SweepEnd(const char *name, int quit);
 // Save first, engine side: every frame the engine says whether it can save
 // now, takes a request, and reports the save's end.
