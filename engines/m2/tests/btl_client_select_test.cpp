@@ -131,6 +131,7 @@ TEST_F(Select, ALockedMoveIsRefusedWithItsMessageAndTheMovePageAsksAgain) {
   BattleClient *c = Battle(BTL_STYLE_SINGLE);
   SetItem(own_[0], 401);
   SetMoveCondition(own_[0], COND_CHOICE_LOCK, AddTurnCondition(3, M0));
+  Answer(COMMAND, {FIGHT});
   Answer(MOVE, {1, 0});
   EXPECT_EQ(Choose(c), (std::vector<u32>{Fight(M0, 1)})) << "the locked move, at the single foe";
   const auto msgs = Messages();
@@ -187,6 +188,7 @@ TEST_F(Select, EscapeAndSwitchAnswerToTrappingAbilitiesAndTheItemsThatFree) {
     c.set(this);
     NoAnswers();
     for (s32 cmd : c.commands) Answer(COMMAND, {cmd});
+    Answer(MOVE, {0});
     Answer(PARTY, {1});
     const u32 opened = gBtlvPageOpened[COMMAND];
     EXPECT_EQ(Choose(client), (std::vector<u32>{c.word}));
@@ -236,6 +238,7 @@ TEST_F(Select, ACarriedCreatureIsAskedAgainAndAFacilityAsksBeforeRunning) {
     NoAnswers();
     for (s32 cmd : c.commands) Answer(COMMAND, {cmd});
     for (s32 a : c.answers) Answer(YESNO, {a});
+    Answer(MOVE, {0});
     Answer(PARTY, {1});
     const u32 bags = gBtlvPageOpened[BAG], lists = gBtlvPageOpened[PARTY];
     EXPECT_EQ(Choose(client), (std::vector<u32>{c.word}));
@@ -249,6 +252,7 @@ TEST_F(Select, ACarriedCreatureIsAskedAgainAndAFacilityAsksBeforeRunning) {
 
 TEST_F(Select, AFightInADoubleBattleTakesItsTargetAndBackOnTheTargetPageReopensTheMoves) {
   BattleClient *c = Battle(BTL_STYLE_DOUBLE);
+  Answer(COMMAND, {FIGHT, FIGHT});
   Answer(MOVE, {0, 1, 2});
   Answer(TARGET, {3, BACK, 1});
   EXPECT_EQ(Choose(c), (std::vector<u32>{Fight(M0, 3), Fight(M2, 1)}));
@@ -294,6 +298,7 @@ TEST_F(Select, ForcedActionsAreFilledInAndAnEscapeEndsTheChoosing) {
     c.set(this);
     NoAnswers();
     for (s32 cmd : c.commands) Answer(COMMAND, {cmd});
+    Answer(MOVE, {0});
     Answer(TARGET, {1, 1});
     const u32 opened = gBtlvPageOpened[COMMAND];
     EXPECT_EQ(Choose(client), c.reply);
@@ -305,7 +310,8 @@ TEST_F(Select, WhenTheCommandTimeRunsOutInTheTargetPageTheRestIsChosenForThePlay
   BattleClient *c = Battle(BTL_STYLE_DOUBLE);
   c->commandTimeLimit = 30;
   Move_DecrementPP(own_[1], 0, 99);  // the second's first usable move is M1
-  Answer(MOVE, {1});
+  Answer(COMMAND, {FIGHT, FIGHT});
+  Answer(MOVE, {1, 1});
   Answer(TARGET, {3, HOLD});
   const auto reply = Choose(c);
   ASSERT_EQ(reply.size(), 2u);
@@ -355,6 +361,7 @@ TEST_F(Select, BackToThePreviousCreatureReturnsItsItemAndCostAndAsksItAgain) {
   setup_->bag = bag;
   c->shooterEnergy = 10;
   Answer(COMMAND, {ITEMS, RUN, FIGHT, FIGHT});
+  Answer(MOVE, {0, 0});
   Answer(BAG, {POTION | 1 << 16 | 4 << 24});
   Answer(TARGET, {1, 3});
   u32 heldBack = 99, energy = 99;
@@ -373,6 +380,8 @@ TEST_F(Select, BackToThePreviousCreatureReturnsItsItemAndCostAndAsksItAgain) {
 
   // An item kept to the end is back in the bag too: the server takes it.
   Answer(COMMAND, {ITEMS, FIGHT});
+  Answer(MOVE, {0});
+  Answer(TARGET, {1});
   Answer(BAG, {POTION | 1 << 16});
   setup_->bag = bag;
   const auto kept = Choose(c);
