@@ -441,6 +441,85 @@ TEST_F(Select, TrainerHintsComeOnceEachAsTheFoesCreaturesWeaken) {
   work_->trainers[1].trainerId = 0;
 }
 
+// With no answer queued, the lower screen's own pages decide, by keys and
+// touch. Each phase starts when its page has opened so often, presses its
+// first input every other frame for 40 frames (the page's raise is over by
+// then), then its second.
+TEST_F(Select, WithNoAnswerQueuedThePagesDecideByKeysAndTouch) {
+  struct Input {
+    u32 keys;
+    int x = -1, y = 0;
+  };
+  struct Phase {
+    u32 page, opened;
+    Input first, then;
+  };
+  const Input A{KEY_A}, B{KEY_B}, RIGHT{KEY_RIGHT}, UP{KEY_UP}, NONE{0};
+  auto Touch = [](int x, int y) { return Input{0, x, y}; };
+  struct Case {
+    const char *what;
+    u32 style;
+    std::function<void(Select *)> set;
+    std::vector<Phase> phases;
+    std::vector<u32> reply;
+    u32 commandPages;
+  } cases[] = {
+      {"keys: fight, then right to the second move", BTL_STYLE_SINGLE, nullptr,
+       {{COMMAND, 1, A, A}, {MOVE, 1, RIGHT, A}}, {Fight(M1, 1)}, 1},
+      {"touch: fight, then the third tile", BTL_STYLE_SINGLE, nullptr,
+       {{COMMAND, 1, NONE, Touch(128, 64)}, {MOVE, 1, NONE, Touch(64, 90)}}, {Fight(M2, 1)}, 1},
+      {"a tile without PP refuses the touch", BTL_STYLE_SINGLE,
+       [](Select *t) { Move_DecrementPP(t->own_[0], 0, 99); },
+       {{COMMAND, 1, A, A}, {MOVE, 1, Touch(64, 32), Touch(192, 32)}}, {Fight(M1, 1)}, 1},
+      // The cursor comes back on cancel, where B left it: up leaves it for
+      // the tiles (held, up to the first).
+      {"B on the moves goes back to the commands", BTL_STYLE_SINGLE, nullptr,
+       {{COMMAND, 1, A, A}, {MOVE, 1, NONE, B}, {COMMAND, 2, NONE, A}, {MOVE, 2, UP, A}}, {Fight(M0, 1)}, 2},
+      {"a double battle's targets by touch: the far foe, then the near one", BTL_STYLE_DOUBLE, nullptr,
+       {{COMMAND, 1, A, A},
+        {MOVE, 1, NONE, A},
+        {TARGET, 1, NONE, Touch(192, 40)},
+        {COMMAND, 2, NONE, A},
+        {MOVE, 2, NONE, A},
+        {TARGET, 2, NONE, Touch(64, 40)}},
+       {Fight(M0, 3), Fight(M0, 1)}, 2},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    for (BattleParty &p : work_->clientCon.parties) BattleParty_Clear(&p);
+    for (BattleVren *&v : work_->clientCon.vrens) v = nullptr;
+    own_.clear();
+    foes_.clear();
+    BattleClient *client = Battle(c.style);
+    if (c.set) c.set(this);
+    NoAnswers();
+    const u32 opened = gBtlvPageOpened[COMMAND];
+    u32 base[6];
+    for (u32 p = 0; p < 6; p++) base[p] = gBtlvPageOpened[p];
+    size_t phase = 0;
+    int since = -1;
+    const auto reply = Choose(client, [&](int frame) {
+      while (phase < c.phases.size() &&
+             gBtlvPageOpened[c.phases[phase].page] - base[c.phases[phase].page] >= c.phases[phase].opened) {
+        phase++;
+        since = frame;
+      }
+      Input in = NONE;
+      if (phase > 0) in = frame - since < 40 ? c.phases[phase - 1].first : c.phases[phase - 1].then;
+      const bool beat = frame % 2 != 0;
+      m2test::HoldKeys(beat ? in.keys : 0u);
+      m2test::TouchAt(beat ? in.x : -1, in.y);
+      GCTX_HIDUpdate();
+    });
+    m2test::HoldKeys(0);
+    m2test::TouchAt(-1, 0);
+    GCTX_HIDUpdate();
+    EXPECT_EQ(reply, c.reply);
+    EXPECT_EQ(gBtlvPageOpened[COMMAND] - opened, c.commandPages);
+  }
+}
+
 // ---------------------------------------------------------------- a whole battle
 
 // A wild battle of the kit's creatures through the battle process: the
