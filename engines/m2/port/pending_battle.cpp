@@ -269,11 +269,13 @@ void EffectStarted(const char *name, u32 a = 0, u32 b = 0, u32 c = 0) {
 // back); the target page a position (-1 back); the yes/no page its answer;
 // the bag an item | party index << 16 | cost << 24; the party list a party
 // index (6 takes no one). An answer of -2 holds the page open until the
-// command timer runs out, which it then does. Without an answer a page
-// chooses as A would: fight, the first move with PP (the next one when the
-// page is taken up again) at the foe's first position, the target offered,
-// yes; the bag the item a case set, the party list the case's pick or the
-// first living creature behind the front.
+// command timer runs out, which it then does. Without an answer the
+// command, move and target pages are the input's own, decided by keys and
+// touch (before the input is made they choose as A would: fight, the first
+// move with PP, the next one when the page is taken up again, at the foe's
+// first position, the target offered); the yes/no page says yes, the bag
+// takes the item a case set, the party list the case's pick or the first
+// living creature behind the front.
 enum : u32 { BTLV_PAGE_COMMAND, BTLV_PAGE_MOVE, BTLV_PAGE_TARGET, BTLV_PAGE_YESNO, BTLV_PAGE_BAG, BTLV_PAGE_PARTY,
              BTLV_PAGES, BTLV_PAGE_ANSWERS = 16 };
 enum : s32 { BTLV_ANSWER_BACK = -1, BTLV_ANSWER_HOLD = -2, BTLV_ANSWER_NONE = -3 };
