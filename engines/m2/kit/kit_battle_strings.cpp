@@ -1,4 +1,6 @@
 // Engine M2's kit: the battle's message files and the strings' tables.
+#include <algorithm>
+
 #include "m2_kit.h"
 
 namespace m2kit {
@@ -40,7 +42,8 @@ void BattleStringTables(std::vector<Table> &t) {
 // messages 33-35. Set (slot 1): 100 "Own/Wild/Foe <nick 0>", 200 the seven
 // two-creature variants "V<k> <nick 0> <nick 1>" (220 the same with two
 // numbers after), 300 "Stat <nick 0>".
-// Moves (slot 2): "U<n> <nick 0>". UI (slot 3): 16 and 17 six numbers.
+// Moves (slot 2): "U<n> <nick 0>", three lines (own, wild, foe) for every
+// move of the kit's move archive. UI (slot 3): 16 and 17 six numbers.
 // Learning (slot 5): 0 "Learn <nick 0>". Trainers (slot 7): "L<n>".
 void BattleStringMessages(std::vector<romfix::Bytes> *members) {
   if (members->size() < kFirstFile + 9) members->resize(kFirstFile + 9);
@@ -63,7 +66,9 @@ void BattleStringMessages(std::vector<romfix::Bytes> *members) {
   for (uint32_t k = 0; k < 7; k++)
     f[1][220 + k] = Line({T("W" + std::to_string(k) + " "), nick0, T(" "), nick1, T(" "), Tag(2, 1, 2), T(" "), Tag(2, 2, 3)});
   for (uint32_t i = 300; i < 363; i++) f[1][i] = Line({T("Stat" + std::to_string(i) + " "), nick0});
-  for (uint32_t i = 0; i < kFileMessages; i++) f[2][i] = Line({T("U" + std::to_string(i) + " "), nick0});
+  const uint32_t moveLines = std::max<uint32_t>(kFileMessages, 3 * (uint32_t)KitMoveRecords().size());
+  f[2].clear();
+  for (uint32_t i = 0; i < moveLines; i++) f[2].push_back(Line({T("U" + std::to_string(i) + " "), nick0}));
   f[3][16] = Line({Tag(2, 1, 0), T(","), Tag(2, 1, 1), T(","), Tag(2, 1, 2), T(","), Tag(2, 1, 3), T(","),
                                Tag(2, 1, 4), T(","), Tag(2, 1, 5)});
   f[3][17] = Line({Tag(2, 2, 0), T(","), Tag(2, 2, 5)});

@@ -138,11 +138,13 @@ Bytes LearnsetArchive() {
   return romfix::Varc(members);
 }
 
+} // namespace
+
 // Move m: type m % 17, power 5m % 150, accuracy 100, power points
 // 5 (m % 8 + 1), flag bit m % 32. Move 1 has 35 power points, 10 never
 // misses, 11 is always critical, 7 lowers by 33 in byte 18 and changes two
 // stats.
-Bytes MoveArchive() {
+std::vector<Bytes> KitMoveRecords() {
   std::vector<Bytes> members;
   for (uint32_t m = 0; m < 300; m++) {
     Bytes r(36, 0);
@@ -168,8 +170,12 @@ Bytes MoveArchive() {
   BattleKitMoveStatMoves(members);
   BattleKitMoveCombos(members);
   BattleKitMoveEffectMoves(members);
-  return romfix::Varc(members);
+  return members;
 }
+
+Bytes MoveArchive() { return romfix::Varc(KitMoveRecords()); }
+
+namespace {
 
 // A 640-bit item set.
 Bytes ItemBits(std::initializer_list<uint32_t> items) {

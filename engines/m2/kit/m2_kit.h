@@ -212,6 +212,9 @@ std::vector<Table> BattleReturnTables();
 Bytes CloakArchive();
 void BattleLinkMessages(std::vector<romfix::Bytes> *members);
 
+// kit_creature.cpp: the move archive's records, one per move id
+std::vector<Bytes> KitMoveRecords();
+
 // kit_battle_strings.cpp
 void BattleStringMessages(std::vector<romfix::Bytes> *members);
 void BattleViewTables(std::vector<Table> &t);                 // kit_battle_view.cpp

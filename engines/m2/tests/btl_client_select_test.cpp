@@ -131,6 +131,7 @@ TEST_F(Select, ALockedMoveIsRefusedWithItsMessageAndTheMovePageAsksAgain) {
   BattleClient *c = Battle(BTL_STYLE_SINGLE);
   SetItem(own_[0], 401);
   SetMoveCondition(own_[0], COND_CHOICE_LOCK, AddTurnCondition(3, M0));
+  Answer(COMMAND, {FIGHT});
   Answer(MOVE, {1, 0});
   EXPECT_EQ(Choose(c), (std::vector<u32>{Fight(M0, 1)})) << "the locked move, at the single foe";
   const auto msgs = Messages();
@@ -187,6 +188,7 @@ TEST_F(Select, EscapeAndSwitchAnswerToTrappingAbilitiesAndTheItemsThatFree) {
     c.set(this);
     NoAnswers();
     for (s32 cmd : c.commands) Answer(COMMAND, {cmd});
+    Answer(MOVE, {0});
     Answer(PARTY, {1});
     const u32 opened = gBtlvPageOpened[COMMAND];
     EXPECT_EQ(Choose(client), (std::vector<u32>{c.word}));
@@ -236,6 +238,7 @@ TEST_F(Select, ACarriedCreatureIsAskedAgainAndAFacilityAsksBeforeRunning) {
     NoAnswers();
     for (s32 cmd : c.commands) Answer(COMMAND, {cmd});
     for (s32 a : c.answers) Answer(YESNO, {a});
+    Answer(MOVE, {0});
     Answer(PARTY, {1});
     const u32 bags = gBtlvPageOpened[BAG], lists = gBtlvPageOpened[PARTY];
     EXPECT_EQ(Choose(client), (std::vector<u32>{c.word}));
@@ -249,6 +252,7 @@ TEST_F(Select, ACarriedCreatureIsAskedAgainAndAFacilityAsksBeforeRunning) {
 
 TEST_F(Select, AFightInADoubleBattleTakesItsTargetAndBackOnTheTargetPageReopensTheMoves) {
   BattleClient *c = Battle(BTL_STYLE_DOUBLE);
+  Answer(COMMAND, {FIGHT, FIGHT});
   Answer(MOVE, {0, 1, 2});
   Answer(TARGET, {3, BACK, 1});
   EXPECT_EQ(Choose(c), (std::vector<u32>{Fight(M0, 3), Fight(M2, 1)}));
@@ -294,6 +298,7 @@ TEST_F(Select, ForcedActionsAreFilledInAndAnEscapeEndsTheChoosing) {
     c.set(this);
     NoAnswers();
     for (s32 cmd : c.commands) Answer(COMMAND, {cmd});
+    Answer(MOVE, {0});
     Answer(TARGET, {1, 1});
     const u32 opened = gBtlvPageOpened[COMMAND];
     EXPECT_EQ(Choose(client), c.reply);
@@ -305,7 +310,8 @@ TEST_F(Select, WhenTheCommandTimeRunsOutInTheTargetPageTheRestIsChosenForThePlay
   BattleClient *c = Battle(BTL_STYLE_DOUBLE);
   c->commandTimeLimit = 30;
   Move_DecrementPP(own_[1], 0, 99);  // the second's first usable move is M1
-  Answer(MOVE, {1});
+  Answer(COMMAND, {FIGHT, FIGHT});
+  Answer(MOVE, {1, 1});
   Answer(TARGET, {3, HOLD});
   const auto reply = Choose(c);
   ASSERT_EQ(reply.size(), 2u);
@@ -355,6 +361,7 @@ TEST_F(Select, BackToThePreviousCreatureReturnsItsItemAndCostAndAsksItAgain) {
   setup_->bag = bag;
   c->shooterEnergy = 10;
   Answer(COMMAND, {ITEMS, RUN, FIGHT, FIGHT});
+  Answer(MOVE, {0, 0});
   Answer(BAG, {POTION | 1 << 16 | 4 << 24});
   Answer(TARGET, {1, 3});
   u32 heldBack = 99, energy = 99;
@@ -373,6 +380,8 @@ TEST_F(Select, BackToThePreviousCreatureReturnsItsItemAndCostAndAsksItAgain) {
 
   // An item kept to the end is back in the bag too: the server takes it.
   Answer(COMMAND, {ITEMS, FIGHT});
+  Answer(MOVE, {0});
+  Answer(TARGET, {1});
   Answer(BAG, {POTION | 1 << 16});
   setup_->bag = bag;
   const auto kept = Choose(c);
@@ -430,6 +439,85 @@ TEST_F(Select, TrainerHintsComeOnceEachAsTheFoesCreaturesWeaken) {
     }
   }
   work_->trainers[1].trainerId = 0;
+}
+
+// With no answer queued, the lower screen's own pages decide, by keys and
+// touch. Each phase starts when its page has opened so often, presses its
+// first input every other frame for 40 frames (the page's raise is over by
+// then), then its second.
+TEST_F(Select, WithNoAnswerQueuedThePagesDecideByKeysAndTouch) {
+  struct Input {
+    u32 keys;
+    int x = -1, y = 0;
+  };
+  struct Phase {
+    u32 page, opened;
+    Input first, then;
+  };
+  const Input A{KEY_A}, B{KEY_B}, RIGHT{KEY_RIGHT}, UP{KEY_UP}, NONE{0};
+  auto Touch = [](int x, int y) { return Input{0, x, y}; };
+  struct Case {
+    const char *what;
+    u32 style;
+    std::function<void(Select *)> set;
+    std::vector<Phase> phases;
+    std::vector<u32> reply;
+    u32 commandPages;
+  } cases[] = {
+      {"keys: fight, then right to the second move", BTL_STYLE_SINGLE, nullptr,
+       {{COMMAND, 1, A, A}, {MOVE, 1, RIGHT, A}}, {Fight(M1, 1)}, 1},
+      {"touch: fight, then the third tile", BTL_STYLE_SINGLE, nullptr,
+       {{COMMAND, 1, NONE, Touch(128, 64)}, {MOVE, 1, NONE, Touch(64, 90)}}, {Fight(M2, 1)}, 1},
+      {"a tile without PP refuses the touch", BTL_STYLE_SINGLE,
+       [](Select *t) { Move_DecrementPP(t->own_[0], 0, 99); },
+       {{COMMAND, 1, A, A}, {MOVE, 1, Touch(64, 32), Touch(192, 32)}}, {Fight(M1, 1)}, 1},
+      // The cursor comes back on cancel, where B left it: up leaves it for
+      // the tiles (held, up to the first).
+      {"B on the moves goes back to the commands", BTL_STYLE_SINGLE, nullptr,
+       {{COMMAND, 1, A, A}, {MOVE, 1, NONE, B}, {COMMAND, 2, NONE, A}, {MOVE, 2, UP, A}}, {Fight(M0, 1)}, 2},
+      {"a double battle's targets by touch: the far foe, then the near one", BTL_STYLE_DOUBLE, nullptr,
+       {{COMMAND, 1, A, A},
+        {MOVE, 1, NONE, A},
+        {TARGET, 1, NONE, Touch(192, 40)},
+        {COMMAND, 2, NONE, A},
+        {MOVE, 2, NONE, A},
+        {TARGET, 2, NONE, Touch(64, 40)}},
+       {Fight(M0, 3), Fight(M0, 1)}, 2},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    for (BattleParty &p : work_->clientCon.parties) BattleParty_Clear(&p);
+    for (BattleVren *&v : work_->clientCon.vrens) v = nullptr;
+    own_.clear();
+    foes_.clear();
+    BattleClient *client = Battle(c.style);
+    if (c.set) c.set(this);
+    NoAnswers();
+    const u32 opened = gBtlvPageOpened[COMMAND];
+    u32 base[6];
+    for (u32 p = 0; p < 6; p++) base[p] = gBtlvPageOpened[p];
+    size_t phase = 0;
+    int since = -1;
+    const auto reply = Choose(client, [&](int frame) {
+      while (phase < c.phases.size() &&
+             gBtlvPageOpened[c.phases[phase].page] - base[c.phases[phase].page] >= c.phases[phase].opened) {
+        phase++;
+        since = frame;
+      }
+      Input in = NONE;
+      if (phase > 0) in = frame - since < 40 ? c.phases[phase - 1].first : c.phases[phase - 1].then;
+      const bool beat = frame % 2 != 0;
+      m2test::HoldKeys(beat ? in.keys : 0u);
+      m2test::TouchAt(beat ? in.x : -1, in.y);
+      GCTX_HIDUpdate();
+    });
+    m2test::HoldKeys(0);
+    m2test::TouchAt(-1, 0);
+    GCTX_HIDUpdate();
+    EXPECT_EQ(reply, c.reply);
+    EXPECT_EQ(gBtlvPageOpened[COMMAND] - opened, c.commandPages);
+  }
 }
 
 // ---------------------------------------------------------------- a whole battle

@@ -5,6 +5,7 @@
 
 #include "btl_client_fixture.h"
 #include "btlv_view_rig.h"
+#include "btl_server_support.h"
 #include "hid_frames.h"
 
 namespace btl_client_test {
@@ -47,6 +48,8 @@ TEST_F(Client, EachCommandIsAnsweredByItsKindsProcedureElseWithTheDummyReplyAtOn
       m2test::ViewRig::UseScreens();
       m2test::QuietInput();
       view.Make(work_.get(), client);
+      m2test::QueuePage(0, {1});  // fight
+      m2test::QueuePage(1, {0});  // the first move
     }
     Send(client, c.command);
     std::vector<u8> reply;

@@ -10,6 +10,7 @@
 
 #include "testsupport/capture.h"
 #include "battle_game_fixture.h"
+#include "btl_server_support.h"
 #include "m2_test.h"
 #include "hid_frames.h"
 #include "net_link_rig.h"
@@ -354,6 +355,10 @@ TEST_F(CommSetup, AMultiBattleAgainstTheAiExchangesTwoExtraPartiesAndTrainers) {
   }
   PeerParty(2, {29});
   PeerInfo(2, "Cid");
+  // The player fights with its first move at the foe's first position.
+  m2test::QueuePage(0, {1, 1, 1, 1, 1, 1, 1, 1});
+  m2test::QueuePage(1, {0, 0, 0, 0, 0, 0, 0, 0});
+  m2test::QueuePage(2, {1, 1, 1, 1, 1, 1, 1, 1});
   // The entry sequence shows both sides' trainers and send-outs, and in a
   // link battle each of its lines waits its whole 80 frames.
   ASSERT_LT(Run(s), m2test::kBattleFrames);

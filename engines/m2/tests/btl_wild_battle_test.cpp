@@ -12,6 +12,7 @@
 #include "battle_seed_pin.h"
 #include "btl_server_support.h"
 #include "btl_view_log.h"
+#include "hid_frames.h"
 #include "kit_field_process.h"
 #include "m2/btl_main.h"
 #include "m2/btl_setup.h"
@@ -41,6 +42,7 @@ namespace QZ_NS {
 extern const char *gBtlvCalls[256];
 extern u32 gBtlvCallArgs[256][3];
 extern u32 gBtlvCallCount;
+extern u32 gBtlvPageOpened[6];
 } // namespace QZ_NS
 
 namespace btl_wild_battle_test {
@@ -142,13 +144,38 @@ class WildBattle : public m2test::KitFieldProcess {
   static void Answer(u32 page, std::initializer_list<s32> answers) {
     for (s32 a : answers) gBtlvPageAnswers[page][gBtlvPageAnswerCount[page]++] = a;
   }
+  // What the player presses or touches this frame, by the pages opened so
+  // far; A every other frame otherwise, for the messages. Turn 1: A on the
+  // command page (the cursor starts on fight), then on the move page right
+  // until its raise is surely over, then A: the second move. Turn 2: A for
+  // fight, then a touch on the second move's tile and no key. Turn 3's
+  // command is queued meanwhile: the bag's button stays off while the
+  // effect system does not know the battle.
+  struct Script {
+    u32 keys;
+    int x, y;
+  };
+  Script Input(int frame) {
+    const u32 commands = gBtlvPageOpened[COMMAND_PAGE], movePages = gBtlvPageOpened[MOVE_PAGE];
+    const bool beat = frame % 2 != 0;
+    if (movePages == 0 || movePages != commands) return {beat ? (u32)KEY_A : 0u, -1, 0};
+    if (movePageFrame_[movePages] < 0) movePageFrame_[movePages] = frame;
+    if (movePages == 2) {
+      if (!gBtlvPageAnswerCount[COMMAND_PAGE]) Answer(COMMAND_PAGE, {ITEMS});
+      return {0, beat ? 192 : -1, 32};
+    }
+    if (frame - movePageFrame_[1] < 40) return {beat ? (u32)KEY_RIGHT : 0u, -1, 0};
+    return {beat ? (u32)KEY_A : 0u, -1, 0};
+  }
+  int movePageFrame_[3] = {-1, -1, -1};  // the frame each move page opened
 };
 
 // The walk meets species 292 at level 8 (the grass walk's case works it
 // out). The foe is paralysed and has 400 of 999 HP, so the lead's two hits
 // leave it standing; the lead (species 1 at level 10) is made sturdy. On
-// turns 1 and 2 the player fights with the second move; on turn 3 it
-// throws the kit's ball. By hand, the capture value is (3 x 999 - 2 x HP) x
+// turns 1 and 2 the player fights with the second move, picked on the
+// lower screen's pages by keys, then by a touch; on turn 3 it throws the
+// kit's ball. By hand, the capture value is (3 x 999 - 2 x HP) x
 // 255 / (3 x 999), at least 186 with the foe at full HP, times 1.5 for the
 // paralysis: past the sure line of 255, so the ball shakes three times and
 // catches without a roll (with no creature caught yet, no critical throw).
@@ -178,8 +205,6 @@ TEST_F(WildBattle, FromTheGrassTwoFightsWithTheSecondMoveAndABallThatCatches) {
   Set(foe, P_ABILITY, 200);  // the kit's Intimidate
   Set(foe, P_MAX_HP, 999);
   Set(foe, P_HP, 400);
-  Answer(COMMAND_PAGE, {FIGHT, FIGHT, ITEMS});
-  Answer(MOVE_PAGE, {1, 1});
   Answer(BAG_PAGE, {BALL});
   m2test::gPinned = {7, 0x5D588B656C078965ull, 0x269EC3ull};
   m2test::gPin = true;
@@ -189,7 +214,9 @@ TEST_F(WildBattle, FromTheGrassTwoFightsWithTheSecondMoveAndABallThatCatches) {
   m2test::View().on = true;
   int frames = 0;
   for (; GSYS_CheckNowEvent(&sys_) && frames < m2test::kBattleFrames; frames++) {
-    m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
+    const Script s = Input(frames);
+    m2test::HoldKeys(s.keys);
+    m2test::TouchAt(s.x, s.y);
     GCTX_HIDUpdate();
     GSYS_Update(&sys_);
     QJL_VBlankUpdate();
@@ -235,6 +262,8 @@ TEST_F(WildBattle, FromTheGrassTwoFightsWithTheSecondMoveAndABallThatCatches) {
   // The foe's announcement reaches the window in its wild variant (move 165
   // x 3 + 1 of the move file; the kit's wild creature has no name).
   EXPECT_NE(std::find(seen.printed.begin(), seen.printed.end(), u"U496 "), seen.printed.end());
+  // The player's, too: move 281 x 3 in its own variant, on turns 1 and 2.
+  EXPECT_EQ(std::count(seen.printed.begin(), seen.printed.end(), u"U843 "), 2);
 
   // Per turn, the player's moves and the balls thrown, as the server sent them.
   std::vector<std::vector<u32>> moves(1), balls(1);

@@ -26,6 +26,7 @@
 #include "battle_game_fixture.h"
 #include "btl_client_fixture.h"
 #include "btlv_view_rig.h"
+#include "btl_server_support.h"
 #include "hid_frames.h"
 #include "m2/btl_setup.h"
 #include "m2/heap.h"
@@ -619,6 +620,8 @@ TEST_F(ViewOps, TheYesNoQuestionTellsThePilotWhetherItMayBeAnsweredNo) {
 TEST_F(ViewOps, SelectionsRunInTheMainSlotAndThePilotSeesTheCommandMenu) {
   u32 action = 0;
   client_->shooterEnergy = 5;
+  m2test::QueuePage(0, {1});  // fight
+  m2test::QueuePage(2, {1});  // the foe's position
   BtlvCore_StartCommandSelect(core_, own_, 1, &action);
   EXPECT_EQ(BtlvCore_WaitCommandSelect(core_), 0u);
   EXPECT_EQ(gZuraRizorBattle.menuStamp, (s32)OS_GetVBlankCount());

@@ -1172,8 +1172,8 @@ namespace {
 // obeys without badges) knows the kit's special move 281 with 9 PP and its
 // own-type physical move 280, with an attack of 200 and a special attack
 // of 1: nine turns of special hits (at most 4) leave the foe's 100 HP
-// standing whatever the rolls, and on turn 10 the first move with PP left
-// is the physical one, which fells the foe (at least 124). The foe hits
+// standing whatever the rolls, and on turn 10, the special move's PP spent,
+// the player picks the physical one, which fells the foe (at least 124). The foe hits
 // back for at most 4 a turn. The end waits for a button and the exit for
 // the music's fade, so A is pressed every other frame and the sound runs
 // each frame. With an argument of 1 the moves' records are cached.
@@ -1202,6 +1202,13 @@ BtlSetup *TenTurnSetup(GameData *gd) {
   return s;
 }
 
+// The pages take the player's choices: fight each turn, the special move
+// until its PP run out, then the physical one.
+void QueueTenTurnChoices() {
+  m2test::QueuePage(0, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+  m2test::QueuePage(1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1});
+}
+
 void LocalBattleTenTurns(benchmark::State &state) {
   GameSystem *sys = FieldGameSystem();
   GameData *gd = GSYS_GetGameData(sys);
@@ -1226,6 +1233,7 @@ void LocalBattleTenTurns(benchmark::State &state) {
     state.PauseTiming();
     BtlSetup *s = TenTurnSetup(gd);
     gBtlClientLogLength = 0;
+    QueueTenTurnChoices();
     state.ResumeTiming();
     QJL_ProcMgr *mgr = QJL_ProcMgrCreate(0);
     QJL_ProcMgrQueueProc(mgr, -1, &procs, s);
@@ -1283,6 +1291,7 @@ bool StartViewBench(benchmark::State &state, ViewBench *b) {
   static PROC_FUNCTIONS procs = {BtlMain_ProcInit, BtlMain_ProcMain, BtlMain_ProcExit};
   b->setup = TenTurnSetup(GSYS_GetGameData(sys));
   gBtlClientLogLength = 0;
+  QueueTenTurnChoices();
   b->mgr = QJL_ProcMgrCreate(0);
   QJL_ProcMgrQueueProc(b->mgr, -1, &procs, b->setup);
   // Until the first turn's choice has been sent: the entry is over.
