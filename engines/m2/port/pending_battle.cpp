@@ -277,7 +277,7 @@ void EffectStarted(const char *name, u32 a = 0, u32 b = 0, u32 c = 0) {
 // takes the item a case set, the party list the case's pick or the first
 // living creature behind the front.
 enum : u32 { BTLV_PAGE_COMMAND, BTLV_PAGE_MOVE, BTLV_PAGE_TARGET, BTLV_PAGE_YESNO, BTLV_PAGE_BAG, BTLV_PAGE_PARTY,
-             BTLV_PAGES, BTLV_PAGE_ANSWERS = 16 };
+             BTLV_PAGES, BTLV_PAGE_ANSWERS = 64 };
 enum : s32 { BTLV_ANSWER_BACK = -1, BTLV_ANSWER_HOLD = -2, BTLV_ANSWER_NONE = -3 };
 QZ_MACHBSS s32 gBtlvPageAnswers[BTLV_PAGES][BTLV_PAGE_ANSWERS];
 QZ_MACHBSS u8 gBtlvPageAnswerCount[BTLV_PAGES];

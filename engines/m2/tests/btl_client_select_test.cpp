@@ -26,7 +26,7 @@
 
 namespace QZ_NS {
 // The stand-in pages' answers and what they saw.
-extern s32 gBtlvPageAnswers[6][16];
+extern s32 gBtlvPageAnswers[6][64];
 extern u8 gBtlvPageAnswerCount[6];
 extern u8 gBtlvPageAnswerRead[6];
 extern u32 gBtlvPageOpened[6];

@@ -19,7 +19,7 @@ extern u8 gBtlScriptedRead[4];
 // each lower-screen page's queue, the yes/no page's buttons and the party
 // list's choices among them (6 or more takes no one), and the rotation
 // page's directions.
-extern s32 gBtlvPageAnswers[6][16];
+extern s32 gBtlvPageAnswers[6][64];
 extern u8 gBtlvPageAnswerCount[6];
 extern u8 gBtlvPageAnswerRead[6];
 struct BtlViewAnswers {

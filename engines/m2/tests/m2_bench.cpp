@@ -1541,6 +1541,13 @@ void RecordedBattleFiftyTurns(benchmark::State &state) {
   gJumpAtOnce = FALSE;
   BtlSetup *rec = FiftyTurnSetup(gd);
   gBtlClientLogLength = 0;
+  // The recording's choices: fight each turn, the special move until its PP
+  // run out on turn 49, then the physical one.
+  for (u32 page : {0u, 1u}) gBtlvPageAnswerCount[page] = gBtlvPageAnswerRead[page] = 0;
+  for (u32 turn = 0; turn < 50; turn++) {
+    gBtlvPageAnswers[0][gBtlvPageAnswerCount[0]++] = 1;
+    gBtlvPageAnswers[1][gBtlvPageAnswerCount[1]++] = turn < 49 ? 0 : 1;
+  }
   RunRecBattle(rec);
   const std::vector<u32> sent = m2test::SentCmdNumbers();
   const u32 turns = (u32)std::count(sent.begin(), sent.end(), (u32)SVCMD_SELECT_ACTION);
