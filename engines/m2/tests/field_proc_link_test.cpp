@@ -55,7 +55,7 @@ void Choose(const PROC_FUNCTIONS *funcs, void *param, Queued &q) {
   if (funcs == &BAG_PROC_FUNCTIONS) {
     BagParam *b = (BagParam *)param;
     q.bagMode = b->mode;
-    b->results[0] = (u8)code;
+    b->result = code;
   } else if (funcs == &VOSKLIST_PROC_FUNCTIONS) {
     VoskListLink *l = VoskListParam_GetLink((VoskListParam *)param);
     q.listMode = ((VoskListParam *)param)->mode;
@@ -203,6 +203,9 @@ extern "C" u32 __wrap__ZN3kav22ShortcutMenu_GetResultEPNS_12ShortcutMenuEPj(Shor
   return SHORTCUT_POPUP_CHOSEN;
 }
 BOOL ScriptEnds(GameEvent *, int *, void *) { return TRUE; }
+// The bag ends at once, with the answer the case chose written when it was
+// queued; the real bag's keys are its own cases'.
+int BagAnswered(QJL_Proc *, int *, void *, void *) { return 1; }
 extern "C" GameEvent *__real__ZN3kav22EventScriptCall_CreateEPNS_10GameSystemEjPv(GameSystem *, u32, void *);
 extern "C" GameEvent *__wrap__ZN3kav22EventScriptCall_CreateEPNS_10GameSystemEjPv(GameSystem *sys, u32 id,
                                                                                 void *actor) {
@@ -259,8 +262,11 @@ class AppCall : public M2Test {
     gScriptWork = {};
     gWatch = true;
     gEventFlagResetSeen = SeeReset;
+    savedBag_ = BAG_PROC_FUNCTIONS;
+    BAG_PROC_FUNCTIONS = {BagAnswered, BagAnswered, BagAnswered};
   }
   void TearDown() override {
+    BAG_PROC_FUNCTIONS = savedBag_;
     gWatch = false;
     gEventFlagResetSeen = nullptr;
     GSYS_Free(&sys_);
@@ -309,6 +315,7 @@ class AppCall : public M2Test {
   QJL_FrameWork frame_{};
   // An open field whose map reads as loaded.
   Field openField_{};
+  PROC_FUNCTIONS savedBag_{};
 };
 
 TEST_F(AppCall, AChainLeavesTheFieldOnceAndReportsItsLastResult) {

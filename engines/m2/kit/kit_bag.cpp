@@ -1,0 +1,33 @@
+// Engine M2's kit: the bag. The pocket tabs stand in a column at x 16-111,
+// 24 pixels apart, each showing its own pocket; the list rows at x 144-223
+// from y 12, their registration marks at x 116-139; the button bar along
+// y 168-191. Leaving with X or B keeps the bag's free-space filter, and an
+// item chosen to hold clears it.
+#include "m2_kit.h"
+
+namespace m2kit {
+
+void ItemMenuTables(std::vector<Table> &t) {
+  Bytes rects;
+  auto rect = [&rects](uint32_t top, uint32_t bottom, uint32_t left, uint32_t right) {
+    for (uint32_t v : {top, bottom, left, right}) rects.push_back((uint8_t)v);
+  };
+  for (uint32_t i = 0; i < 6; i++) rect(8 + 24 * i, 27 + 24 * i, 16, 111);
+  rect(168, 191, 0, 23);     // left arrow
+  rect(168, 191, 120, 143);  // right arrow
+  rect(168, 191, 146, 170);  // sort or filter
+  rect(172, 191, 173, 190);  // pocket registration
+  rect(168, 191, 192, 215);  // exit
+  rect(168, 191, 224, 247);  // back
+  for (uint32_t r = 0; r < 6; r++) rect(12 + 24 * r, 35 + 24 * r, 144, 223);
+  for (uint32_t r = 0; r < 6; r++) rect(12 + 24 * r, 35 + 24 * r, 116, 139);
+  for (int i = 0; i < 4; i++) rects.push_back(255);
+  t.push_back({"item_menu_sButtonRects", "u8", rects});
+  t.push_back({"item_menu_sPocketTabPockets", "u8", Bytes{0, 1, 2, 3, 4, 5}});
+  Bytes keep;
+  for (uint32_t mode = 0; mode < 6; mode++)
+    for (uint32_t code = 0; code < 23; code++) keep.push_back(code <= 1 ? 2 : code == 3 ? 1 : 0);
+  t.push_back({"item_menu_keepFilter", "u8", keep});
+}
+
+}  // namespace m2kit
