@@ -2,7 +2,9 @@
 // 24 pixels apart, each showing its own pocket; the list rows at x 144-223
 // from y 12, their registration marks at x 116-139; the button bar along
 // y 168-191. Leaving with X or B keeps the bag's free-space filter, and an
-// item chosen to hold clears it.
+// item chosen to hold clears it. Item i's name ranks (257 i) mod 641, so the
+// name order is neither the ids' nor their reverse; the sort labels are
+// messages 160-165, and filter k shows home pocket k - 1.
 #include "m2_kit.h"
 
 namespace m2kit {
@@ -28,6 +30,11 @@ void ItemMenuTables(std::vector<Table> &t) {
   for (uint32_t mode = 0; mode < 6; mode++)
     for (uint32_t code = 0; code < 23; code++) keep.push_back(code <= 1 ? 2 : code == 3 ? 1 : 0);
   t.push_back({"item_menu_keepFilter", "u8", keep});
+  Bytes ranks;
+  for (uint32_t i = 0; i < 639; i++) Add16(ranks, (uint16_t)(257 * i % 641));
+  t.push_back({"item_menu_sort_sItemNameOrder", "u16", ranks});
+  t.push_back({"item_menu_sort_sSortLabels", "u16", U16s({160, 161, 162, 163, 164, 165})});
+  t.push_back({"item_menu_sort_sFilterPockets", "u32", Words({6, 0, 1, 2, 3, 4})});
 }
 
 }  // namespace m2kit

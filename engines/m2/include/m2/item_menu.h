@@ -16,6 +16,7 @@ struct PlayerInfo;
 struct PrintQueue;
 struct QJL_BMN;
 struct ClActor;
+struct AppTaskMenu;
 
 enum : u32 {
   ITEMMENU_HEAP = 14,
@@ -29,6 +30,18 @@ enum : u32 {
   ITEMMENU_RESULTS = 23,
   BAG_ITEM_LIST_ENTRIES = 639,
   BAG_ITEM_LIST_FILLED = 615,
+  ITEMMENU_SORT_KINDS = 6,
+  ITEMMENU_FILTERS = 6,
+};
+
+// Sort ids of the sort menu.
+enum : u32 {
+  ITEMMENU_SORT_TYPE = 0,
+  ITEMMENU_SORT_NUMBER = 1,
+  ITEMMENU_SORT_NAME = 2,
+  ITEMMENU_SORT_MOST = 3,
+  ITEMMENU_SORT_FEWEST = 4,
+  ITEMMENU_SORT_CANCEL = 5,
 };
 
 // Modes of the bag parameter.
@@ -107,6 +120,7 @@ struct ItemMenuWork {
   QJL_BMN *buttons;
   ClActor *listCursor;
   ClActor *buttonSprites[ITEMMENU_SPRITE_BUTTONS];
+  AppTaskMenu *menu;
   s32 pocket;
   s32 row;
   s32 top;
@@ -161,14 +175,32 @@ void ItemMenu_StateMoveItem(ItemMenuWork *work);
 void ItemMenu_StateReturnToList(ItemMenuWork *work);
 void ItemMenu_StateWaitButton(ItemMenuWork *work);
 
-// Of the free-space list and the sorts.
+// The free-space list, the sorts and the filter.
 void BagItemList_Init(BagItemList *list, BagSaveData *bag, u32 filter, HeapID heap);
+void BagItemList_SetFilter(BagItemList *list, u32 filter);
 BagItem *BagItemList_GetItem(BagItemList *list, u32 pocket, u32 index);
 u32 BagItemList_CountShown(BagItemList *list, u32 pocket);
+u32 BagItemList_CountInPocket(BagItemList *list, u32 pocket);
+void BagItemList_Add(BagItemList *list, u16 item, u32 pocket);
+void BagItemList_Remove(BagItemList *list, u32 index, BOOL clearMark);
 void BagItemList_Exit(BagItemList *list);
+void ItemMenu_Sort(ItemMenuWork *work, u32 kind);
+void ItemMenu_SortByType(ItemMenuWork *work);
+void ItemMenu_SortByNumber(ItemMenuWork *work);
+void ItemMenu_SortByName(ItemMenuWork *work);
+void ItemMenu_SortByUses(ItemMenuWork *work, BOOL most);
+u32 ItemMenu_GetSortActions(ItemMenuWork *work);
+u32 ItemMenu_GetFilterActions(ItemMenuWork *work);
+void ItemMenu_SetFreeSpaceFilter(ItemMenuWork *work, u32 filter);
+void ItemMenu_ChangeFreeSpaceFilter(ItemMenuWork *work, u32 filter);
 void ItemMenu_ResetFreeSpaceFilter(ItemMenuWork *work);
 void ItemMenu_StateOpenSortMenu(ItemMenuWork *work);
+void ItemMenu_StateSortMenu(ItemMenuWork *work);
+void ItemMenu_StateSortDone(ItemMenuWork *work);
+void ItemMenu_StateSortWaitMessage(ItemMenuWork *work);
 void ItemMenu_StateOpenFilterMenu(ItemMenuWork *work);
+void ItemMenu_StateFilterMenu(ItemMenuWork *work);
+void ItemMenu_StateFilterDone(ItemMenuWork *work);
 // Of the item menu.
 void ItemMenu_OpenItemMenu(ItemMenuWork *work);
 void ItemMenu_StateSell(ItemMenuWork *work);
@@ -190,5 +222,8 @@ void ItemMenuDisp_SetButtonsActive(ItemMenuWork *work, BOOL active);
 BOOL ItemMenuDisp_SlidePocketTabs(ItemMenuWork *work);
 void ItemMenuDisp_ClearMsgWindow(ItemMenuWork *work);
 void ItemMenuDisp_ShowMessageNow(ItemMenuWork *work, u32 message);
+void ItemMenuDisp_OpenSortMenu(ItemMenuWork *work, const u16 *labels, u32 count);
+void ItemMenuDisp_OpenFilterMenu(ItemMenuWork *work, u32 count);
+void ItemMenuDisp_CloseMenu(ItemMenuWork *work);
 
 } // namespace QZ_NS
