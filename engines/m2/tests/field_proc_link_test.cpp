@@ -9,6 +9,7 @@
 #include "qvssnd/qvssnd_testing.h"
 #include "host/ovl.h"
 #include "m2/app_params.h"
+#include "m2/bag_save.h"
 #include "m2/event_game_clear.h"
 #include "m2/field_events.h"
 #include "m2/field_menu.h"
@@ -25,6 +26,7 @@
 #include "m2/script_event.h"
 #include "m2/snd.h"
 #include "m2/vsk.h"
+#include "m2/wipe.h"
 
 void PORT_GameLock(void);
 void PORT_GameUnlock(void);
@@ -368,6 +370,40 @@ TEST_F(AppCall, TheBagReopenedFromThePartyListOpensInModeTwo) {
   EXPECT_EQ(gQueued[0].bagMode, 0u);
   EXPECT_EQ(gQueued[1].listMode, 9u);  // the bag's code 2 opens the list in its default mode
   EXPECT_EQ(gQueued[2].bagMode, 2u);
+}
+
+// The real bag between two party lists: the list asks for an item to hold,
+// the bag opens on its saved place in mode 2, and the item picked there
+// reaches the list, which then opens to give it.
+TEST_F(AppCall, TheRealBagsChosenItemReachesThePartyList) {
+  BAG_PROC_FUNCTIONS = savedBag_;
+  GameData *gd = GSYS_GetGameData(&sys_);
+  for (u16 item : {50, 51, 52}) ASSERT_TRUE(BagSave_AddItem(GameData_GetBag(gd), item, 1));
+  BagCursor *cursor = GameData_GetBagCursor(gd);
+  BagCursor_SetPocket(cursor, 0);
+  BagCursor_SetPocketPosition(cursor, 0, 2, 0);  // row 2: item 52
+  QJL_HID *hid = QJL_HIDInit(0, 0);
+  gChoices = {3, 0, 0};  // list: an item to hold; (the bag's own); list: done
+  FieldProcLinkParam r = Request(FPL_APP_VOSK_LIST, -1);
+  LoadFieldGlueOverlay();
+  GSYS_SetNowEvent(&sys_, EventFieldAppCall_Create(&r, GAMESYS_EVENT_HEAP));
+  bool ended = false;
+  for (int n = 0; n < 400 && !ended; n++) {
+    const u32 keys = n % 2 ? (u32)KEY_A : 0u;  // A pressed anew every other frame
+    QJL_HIDSetPressedKeys(hid, keys, keys);
+    GSYS_Update(&sys_);
+    QJL_WipeMain();
+    QJL_HIDSetPressedKeys(hid, 0, 0);
+    ended = !GSYS_CheckNowEvent(&sys_);
+  }
+  ASSERT_TRUE(ended);
+  ASSERT_EQ(gQueued.size(), 3u);
+  EXPECT_EQ(gQueued[1].bagMode, 2u);
+  EXPECT_EQ(gQueued[2].listMode, 10u);  // the bag's code 3: the item to hold
+  EXPECT_EQ(gQueued[2].listItem, 52u);
+  u16 row, top;
+  BagCursor_GetPocketPosition(cursor, 0, &row, &top);
+  EXPECT_EQ(row, 2u);
 }
 
 TEST_F(AppCall, TheBagModeFollowsTheZone) {
