@@ -4,7 +4,12 @@
 // y 168-191. Leaving with X or B keeps the bag's free-space filter, and an
 // item chosen to hold clears it. Item i's name ranks (257 i) mod 641, so the
 // name order is neither the ids' nor their reverse; the sort labels are
-// messages 160-165, and filter k shows home pocket k - 1.
+// messages 160-165, and filter k shows home pocket k - 1. The field uses:
+// the bicycle 450, the town map 442, the roster 443, honey 94, the super rod
+// 445, the recorder 446, dowsing 471, the escape rope 78, the video-call
+// device 447-448 and the medal box 449; action a's label is message 200 + a.
+#include <utility>
+
 #include "m2_kit.h"
 
 namespace m2kit {
@@ -35,6 +40,32 @@ void ItemMenuTables(std::vector<Table> &t) {
   t.push_back({"item_menu_sort_sItemNameOrder", "u16", ranks});
   t.push_back({"item_menu_sort_sSortLabels", "u16", U16s({160, 161, 162, 163, 164, 165})});
   t.push_back({"item_menu_sort_sFilterPockets", "u32", Words({6, 0, 1, 2, 3, 4})});
+  Bytes uses;
+  for (auto [first, count] : std::initializer_list<std::pair<uint16_t, uint16_t>>{
+           {450, 1}, {442, 1}, {443, 1}, {94, 1}, {445, 1}, {446, 1}, {471, 1}, {78, 1}, {447, 1}, {448, 1}, {449, 1}}) {
+    Add16(uses, first);
+    Add16(uses, count);
+    Add32(uses, 0);  // the handler: the program's
+  }
+  t.push_back({"item_menu_action_sItemMenuFieldUses", "u16*2,ptr", uses});
+  Bytes labels;
+  for (uint32_t a = 0; a < 13; a++) Add16(labels, (uint16_t)(200 + a));
+  t.push_back({"item_menu_action_msgIds", "u16", labels});
+  // The quantity's arrows beside it at x 224-240, its confirm and cancel
+  // buttons below.
+  t.push_back({"item_menu_action_sQuantityArrowRects", "u8", Bytes{89, 105, 224, 240, 111, 127, 224, 240, 255, 255, 255, 255}});
+  t.push_back({"item_menu_action_sQuantityButtonRects", "u8", Bytes{140, 160, 136, 183, 140, 160, 192, 240, 255, 255, 255, 255}});
+}
+
+// Items the bag uses in the field: 53 for a creature, the repel 76 (100
+// steps), the escape rope 78, the mail 137, the machine 331 and the key
+// item 433, important and registrable.
+void BagKitItems(std::vector<Bytes> &records) {
+  for (uint32_t item : {53u, 76u, 78u, 137u, 331u, 433u}) records[item][10] = 1;  // parameter 6
+  records[76][3] = 100;                                                            // parameter 2
+  records[331][9] |= 0x01;                                                         // pocket 2
+  records[433][8] |= 0x60;                                                         // important, registrable
+  records[433][9] |= 0x02;                                                         // pocket 4
 }
 
 }  // namespace m2kit

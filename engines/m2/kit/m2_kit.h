@@ -161,6 +161,7 @@ Bytes BattleInputTexts();                                     // kit_battle_inpu
 void BattleInputArchiveMembers(std::vector<Bytes> *members);  // kit_battle_input.cpp: into archive 11
 std::vector<romfix::File> FieldPlaceNameArchives();            // kit_field_place_name.cpp
 void ItemMenuTables(std::vector<Table> &t);                   // kit_bag.cpp
+void BagKitItems(std::vector<Bytes> &records);                // kit_bag.cpp
 
 // Zone 0's people, as its entity file lists them and a game saved there
 // keeps them: grid persons facing dir, standing on (x, z).

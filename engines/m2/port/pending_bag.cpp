@@ -1,12 +1,9 @@
-// Least forms of the bag's item menu and screens, which the bag's list and
+// Least forms of the bag's screens, which the bag's list, item menu and
 // sorts call; each entry goes when its own unit lands.
 #include "m2/item_menu.h"
 
 namespace QZ_NS {
 
-// Stand in for the item menu and the sale: back to the list at once.
-void ItemMenu_OpenItemMenu(ItemMenuWork *work) { ItemMenu_ReturnToList(work); }
-void ItemMenu_StateSell(ItemMenuWork *work) { ItemMenu_ReturnToList(work); }
 // Stand in for the bag's screens: nothing drawn, the pocket tabs in place.
 void ItemMenuDisp_Init(ItemMenuWork *) {}
 void ItemMenuDisp_Exit(ItemMenuWork *) {}
@@ -28,6 +25,19 @@ void ItemMenuDisp_ShowMessageNow(ItemMenuWork *, u32) {}
 // Stand in for the sort and filter menus' windows: no menu is made.
 void ItemMenuDisp_OpenSortMenu(ItemMenuWork *, const u16 *, u32) {}
 void ItemMenuDisp_OpenFilterMenu(ItemMenuWork *, u32) {}
-void ItemMenuDisp_CloseMenu(ItemMenuWork *) {}
+void ItemMenuDisp_CloseMenu(ItemMenuWork *work) { work->menu = nullptr; }
+// Stand in for the item menu's windows, the quantity and the money: nothing
+// drawn, messages done at once.
+void ItemMenuDisp_OpenItemMenu(ItemMenuWork *, const u16 *, u32) {}
+void ItemMenuDisp_OpenYesNoMenu(ItemMenuWork *) {}
+void ItemMenuDisp_SetItemMenuMessage(ItemMenuWork *, u32) {}
+void ItemMenuDisp_ShowMessage(ItemMenuWork *, u32) {}
+BOOL ItemMenuDisp_IsMessageDone(ItemMenuWork *) { return TRUE; }
+void ItemMenuDisp_SetBackButtonActive(ItemMenuWork *, BOOL) {}
+void ItemMenuDisp_DrawQuantityFrame(ItemMenuWork *, u32) {}
+void ItemMenuDisp_DrawQuantity(ItemMenuWork *) {}
+void ItemMenuDisp_ShowMoney(ItemMenuWork *) {}
+void ItemMenuDisp_HideMoney(ItemMenuWork *) {}
+void ItemMenuDisp_DrawMoney(ItemMenuWork *) {}
 
 } // namespace QZ_NS

@@ -15,6 +15,7 @@
 #include "m2/btl_condition.h"
 #include "m2/btl_setup.h"
 #include "m2/btl_svflow.h"
+#include "m2/btlv_core.h"
 #include "m2/game_data.h"
 #include "m2/player_info.h"
 #include "m2/proc.h"

@@ -226,6 +226,10 @@ extern "C" GameEvent *__wrap__ZN3kav24CallFieldCommonEventFuncEjPNS_10GameSystem
   return nullptr;
 }
 
+namespace bag_menu_seam {
+extern std::vector<u32> gAnswers;  // the answers of the bag's menus, in order
+}
+
 namespace {
 
 int gRetryCalls, gRetryAfter, gLeaveCalls, gEndCalls;
@@ -404,6 +408,35 @@ TEST_F(AppCall, TheRealBagsChosenItemReachesThePartyList) {
   u16 row, top;
   BagCursor_GetPocketPosition(cursor, 0, &row, &top);
   EXPECT_EQ(row, 2u);
+}
+
+// Give in the real bag opens the party list in its default mode with the
+// item to give.
+TEST_F(AppCall, GiveInTheRealBagOpensThePartyListWithTheItem) {
+  BAG_PROC_FUNCTIONS = savedBag_;
+  GameData *gd = GSYS_GetGameData(&sys_);
+  ASSERT_TRUE(BagSave_AddItem(GameData_GetBag(gd), 60, 1));
+  BagCursor_SetPocket(GameData_GetBagCursor(gd), 0);
+  BagCursor_SetPocketPosition(GameData_GetBagCursor(gd), 0, 0, 0);
+  bag_menu_seam::gAnswers = {0};  // give, toss, ...: an item with no use leads with give
+  QJL_HID *hid = QJL_HIDInit(0, 0);
+  gChoices = {0, 0};  // (the bag's own); list: done
+  FieldProcLinkParam r = Request(FPL_APP_BAG, -1);
+  LoadFieldGlueOverlay();
+  GSYS_SetNowEvent(&sys_, EventFieldAppCall_Create(&r, GAMESYS_EVENT_HEAP));
+  for (int n = 0; n < 400 && GSYS_CheckNowEvent(&sys_) && gQueued.size() < 2; n++) {
+    const u32 keys = n % 2 ? (u32)KEY_A : 0u;
+    QJL_HIDSetPressedKeys(hid, keys, keys);
+    GSYS_Update(&sys_);
+    QJL_WipeMain();
+    QJL_HIDSetPressedKeys(hid, 0, 0);
+  }
+  bag_menu_seam::gAnswers.clear();
+  ASSERT_GE(gQueued.size(), 2u);
+  EXPECT_EQ(gQueued[1].funcs, &VOSKLIST_PROC_FUNCTIONS);
+  EXPECT_EQ(gQueued[1].listMode, 9u);
+  EXPECT_EQ(gQueued[1].listItem, 60u);
+  for (int n = 0; n < 400 && GSYS_CheckNowEvent(&sys_); n++) GSYS_Update(&sys_), QJL_WipeMain();
 }
 
 TEST_F(AppCall, TheBagModeFollowsTheZone) {

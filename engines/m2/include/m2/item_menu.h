@@ -32,6 +32,22 @@ enum : u32 {
   BAG_ITEM_LIST_FILLED = 615,
   ITEMMENU_SORT_KINDS = 6,
   ITEMMENU_FILTERS = 6,
+  ITEMMENU_FIELD_USES = 11,
+  ITEMMENU_ACTIONS = 13,
+};
+
+// Actions of the item menu.
+enum : u32 {
+  ITEMMENU_ACTION_USE = 0,
+  ITEMMENU_ACTION_GET_OFF = 1,
+  ITEMMENU_ACTION_READ = 2,
+  ITEMMENU_ACTION_TOSS = 3,
+  ITEMMENU_ACTION_REGISTER = 4,
+  ITEMMENU_ACTION_DESELECT = 5,
+  ITEMMENU_ACTION_GIVE = 6,
+  ITEMMENU_ACTION_TO_FREE_SPACE = 8,
+  ITEMMENU_ACTION_FROM_FREE_SPACE = 9,
+  ITEMMENU_ACTION_CANCEL = 10,
 };
 
 // Sort ids of the sort menu.
@@ -125,6 +141,9 @@ struct ItemMenuWork {
   s32 row;
   s32 top;
   u32 prevTop;
+  s32 quantityKind;
+  s32 quantityHold;
+  s32 quantity;
   s32 moving;
   s32 itemActions[5];
   s32 sortActions[5];
@@ -201,9 +220,49 @@ void ItemMenu_StateSortWaitMessage(ItemMenuWork *work);
 void ItemMenu_StateOpenFilterMenu(ItemMenuWork *work);
 void ItemMenu_StateFilterMenu(ItemMenuWork *work);
 void ItemMenu_StateFilterDone(ItemMenuWork *work);
-// Of the item menu.
+// The item menu.
+void ItemMenu_GetItemActions(ItemMenuWork *work, s32 *slots);
 void ItemMenu_OpenItemMenu(ItemMenuWork *work);
+void ItemMenu_SubItem(ItemMenuWork *work, u32 count);
+void ItemMenu_FixCursorAfterRemove(ItemMenuWork *work, u32 countBefore);
+void ItemMenu_UseInField(ItemMenuWork *work, u32 action, u32 result, BOOL consume);
+void ItemMenu_UseBicycle(ItemMenuWork *work);
+void ItemMenu_UseTownMap(ItemMenuWork *work);
+void ItemMenu_UseKiblet(ItemMenuWork *work);
+void ItemMenu_UseHoney(ItemMenuWork *work);
+void ItemMenu_UseSuperRod(ItemMenuWork *work);
+void ItemMenu_UseVsRecorder(ItemMenuWork *work);
+void ItemMenu_UseDowsingMchn(ItemMenuWork *work);
+void ItemMenu_UseEscapeRope(ItemMenuWork *work);
+void ItemMenu_UseVocarind(ItemMenuWork *work);
+void ItemMenu_UseMedalBox(ItemMenuWork *work);
+BOOL ItemMenu_UpdateQuantity(ItemMenuWork *work);
+int ItemMenu_GetQuantityButton(ItemMenuWork *work);
+void ItemMenu_StateItemMenu(ItemMenuWork *work);
+void ItemMenu_StateUseTM(ItemMenuWork *work);
+void ItemMenu_StateTMBootUpSound(ItemMenuWork *work);
+void ItemMenu_StateTMShowMove(ItemMenuWork *work);
+void ItemMenu_StateTMAskBootUp(ItemMenuWork *work);
+void ItemMenu_StateTMBootUp(ItemMenuWork *work);
+void ItemMenu_StateUseRepel(ItemMenuWork *work);
+void ItemMenu_StateUseLightStone(ItemMenuWork *work);
+void ItemMenu_StateShowMessage(ItemMenuWork *work);
+void ItemMenu_StateWaitMessage(ItemMenuWork *work);
+void ItemMenu_StateToss(ItemMenuWork *work);
+void ItemMenu_StateTossQuantity(ItemMenuWork *work);
+void ItemMenu_StateTossAsk(ItemMenuWork *work);
+void ItemMenu_StateTossConfirm(ItemMenuWork *work);
+void ItemMenu_StateTossCancel(ItemMenuWork *work);
+void ItemMenu_StateWaitTossMessage(ItemMenuWork *work);
+void ItemMenu_StateMoveFreeSpace(ItemMenuWork *work);
+void ItemMenu_StateFreeSpaceWaitMessage(ItemMenuWork *work);
 void ItemMenu_StateSell(ItemMenuWork *work);
+void ItemMenu_StateSellQuantity(ItemMenuWork *work);
+void ItemMenu_StateSellAsk(ItemMenuWork *work);
+void ItemMenu_StateSellConfirm(ItemMenuWork *work);
+void ItemMenu_StateSellWaitMessage(ItemMenuWork *work);
+void ItemMenu_StateSellCancel(ItemMenuWork *work);
+void ItemMenu_StateSellEnd(ItemMenuWork *work);
 // Of the screens.
 void ItemMenuDisp_Init(ItemMenuWork *work);
 void ItemMenuDisp_Exit(ItemMenuWork *work);
@@ -225,5 +284,16 @@ void ItemMenuDisp_ShowMessageNow(ItemMenuWork *work, u32 message);
 void ItemMenuDisp_OpenSortMenu(ItemMenuWork *work, const u16 *labels, u32 count);
 void ItemMenuDisp_OpenFilterMenu(ItemMenuWork *work, u32 count);
 void ItemMenuDisp_CloseMenu(ItemMenuWork *work);
+void ItemMenuDisp_OpenItemMenu(ItemMenuWork *work, const u16 *labels, u32 count);
+void ItemMenuDisp_OpenYesNoMenu(ItemMenuWork *work);
+void ItemMenuDisp_SetItemMenuMessage(ItemMenuWork *work, u32 item);
+void ItemMenuDisp_ShowMessage(ItemMenuWork *work, u32 message);
+BOOL ItemMenuDisp_IsMessageDone(ItemMenuWork *work);
+void ItemMenuDisp_SetBackButtonActive(ItemMenuWork *work, BOOL active);
+void ItemMenuDisp_DrawQuantityFrame(ItemMenuWork *work, u32 kind);
+void ItemMenuDisp_DrawQuantity(ItemMenuWork *work);
+void ItemMenuDisp_ShowMoney(ItemMenuWork *work);
+void ItemMenuDisp_HideMoney(ItemMenuWork *work);
+void ItemMenuDisp_DrawMoney(ItemMenuWork *work);
 
 } // namespace QZ_NS
