@@ -35,6 +35,12 @@ extern "C" void __wrap__ZN3kav25ItemMenuDisp_OpenItemMenuEPNS_12ItemMenuWorkEPKt
   __real__ZN3kav25ItemMenuDisp_OpenItemMenuEPNS_12ItemMenuWorkEPKtj(w, labels, n);
   if (!bag_menu_seam::gAnswers.empty()) w->menu = bag_menu_seam::Menu();
 }
+extern "C" void __real__ZN3kav25ItemMenuDisp_OpenSortMenuEPNS_12ItemMenuWorkEPKtj(ItemMenuWork *, const u16 *, u32);
+extern "C" void __wrap__ZN3kav25ItemMenuDisp_OpenSortMenuEPNS_12ItemMenuWorkEPKtj(ItemMenuWork *w, const u16 *labels,
+                                                                                 u32 n) {
+  __real__ZN3kav25ItemMenuDisp_OpenSortMenuEPNS_12ItemMenuWorkEPKtj(w, labels, n);
+  if (!bag_menu_seam::gAnswers.empty()) w->menu = bag_menu_seam::Menu();
+}
 extern "C" void __real__ZN3kav26ItemMenuDisp_OpenYesNoMenuEPNS_12ItemMenuWorkE(ItemMenuWork *);
 extern "C" void __wrap__ZN3kav26ItemMenuDisp_OpenYesNoMenuEPNS_12ItemMenuWorkE(ItemMenuWork *w) {
   __real__ZN3kav26ItemMenuDisp_OpenYesNoMenuEPNS_12ItemMenuWorkE(w);

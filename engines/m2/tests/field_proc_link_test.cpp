@@ -439,6 +439,54 @@ TEST_F(AppCall, GiveInTheRealBagOpensThePartyListWithTheItem) {
   for (int n = 0; n < 400 && GSYS_CheckNowEvent(&sys_); n++) GSYS_Update(&sys_), QJL_WipeMain();
 }
 
+// From the field's call the real bag opens on the saved pocket and place,
+// sorts the pocket by name into the bag save, and keeps the place.
+TEST_F(AppCall, TheRealBagOpensOnTheSavedCursorAndSortsByNameIntoTheSave) {
+  BAG_PROC_FUNCTIONS = savedBag_;
+  GameData *gd = GSYS_GetGameData(&sys_);
+  BagSaveData *bag = GameData_GetBag(gd);
+  const std::vector<u16> items = {60, 55, 70, 52, 90, 61, 58};
+  for (u16 item : items) ASSERT_TRUE(BagSave_AddItem(bag, item, 1));
+  BagCursor *cursor = GameData_GetBagCursor(gd);
+  BagCursor_SetPocket(cursor, 0);
+  BagCursor_SetPocketPosition(cursor, 0, 3, 1);
+  bag_menu_seam::gAnswers = {1};  // type, name, ...: name
+  QJL_HID *hid = QJL_HIDInit(0, 0);
+  gChoices = {0};
+  FieldProcLinkParam r = Request(FPL_APP_BAG, -1);
+  LoadFieldGlueOverlay();
+  GSYS_SetNowEvent(&sys_, EventFieldAppCall_Create(&r, GAMESYS_EVENT_HEAP));
+  // Start opens the sort menu, A takes the message away, B leaves.
+  std::vector<u32> script(40, 0);
+  script.push_back(KEY_START);
+  script.resize(60, 0);
+  script.push_back(KEY_A);
+  script.resize(80, 0);
+  script.push_back(KEY_B);
+  script.resize(200, 0);
+  bool ended = false;
+  for (u32 keys : script) {
+    QJL_HIDSetPressedKeys(hid, keys, keys);
+    GSYS_Update(&sys_);
+    QJL_WipeMain();
+    QJL_HIDSetPressedKeys(hid, 0, 0);
+    if ((ended = !GSYS_CheckNowEvent(&sys_))) break;
+  }
+  bag_menu_seam::gAnswers.clear();
+  ASSERT_TRUE(ended);
+  std::vector<u16> byName = items;  // the kit's name ranks: 257 x id mod 641
+  std::sort(byName.begin(), byName.end(), [](u16 a, u16 b) { return 257 * a % 641 < 257 * b % 641; });
+  u32 n;
+  BagItem *slots = BagSave_GetPocketItems(bag, 0, &n);
+  std::vector<u16> saved;
+  for (u32 i = 0; i < items.size(); i++) saved.push_back(slots[i].id);
+  EXPECT_EQ(saved, byName);
+  u16 row, top;
+  BagCursor_GetPocketPosition(cursor, 0, &row, &top);
+  EXPECT_EQ(top, 1u);
+  EXPECT_EQ(row, 3u);
+}
+
 TEST_F(AppCall, TheBagModeFollowsTheZone) {
   struct Case {
     u16 zone;
