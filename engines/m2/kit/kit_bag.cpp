@@ -68,4 +68,30 @@ void BagKitItems(std::vector<Bytes> &records) {
   records[433][9] |= 0x02;                                                         // pocket 4
 }
 
+// The saved game's bag (block 25): its pockets in the block's order (items,
+// key items, machines, medicine, berries) and the free-space marks. Items:
+// 60 x 3, 90 x 999, the mail 137, the repels 76 x 2 and 77, and 61, which
+// lies in the free space; the bicycle 450; the machine 331 and the hidden
+// machine 420; medicine 3 x 5; the berry 150 x 4.
+Bytes SavedBag() {
+  Bytes b(2540, 0);
+  auto put = [&b](uint32_t pocketAt, uint32_t index, uint16_t item, uint16_t count) {
+    const uint32_t at = pocketAt + 4 * index;
+    b[at] = (uint8_t)item, b[at + 1] = (uint8_t)(item >> 8);
+    b[at + 2] = (uint8_t)count, b[at + 3] = (uint8_t)(count >> 8);
+  };
+  const uint32_t items = 0, key = 1240, machines = 1572, medicine = 2008, berries = 2200, marks = 2456;
+  uint32_t i = 0;
+  for (auto [item, count] : std::initializer_list<std::pair<uint16_t, uint16_t>>{
+           {60, 3}, {90, 999}, {137, 1}, {76, 2}, {77, 1}, {61, 1}})
+    put(items, i++, item, count);
+  put(key, 0, 450, 1);
+  put(machines, 0, 331, 1);
+  put(machines, 1, 420, 1);
+  put(medicine, 0, 3, 5);
+  put(berries, 0, 150, 4);
+  b[marks + 61 / 8] |= (uint8_t)(1u << (61 % 8));  // bit id % 32 of word id / 32, little-endian
+  return b;
+}
+
 }  // namespace m2kit

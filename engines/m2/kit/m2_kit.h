@@ -162,6 +162,7 @@ void BattleInputArchiveMembers(std::vector<Bytes> *members);  // kit_battle_inpu
 std::vector<romfix::File> FieldPlaceNameArchives();            // kit_field_place_name.cpp
 void ItemMenuTables(std::vector<Table> &t);                   // kit_bag.cpp
 void BagKitItems(std::vector<Bytes> &records);                // kit_bag.cpp
+Bytes SavedBag();                                             // kit_bag.cpp: the saved game's block 25
 
 // Zone 0's people, as its entity file lists them and a game saved there
 // keeps them: grid persons facing dir, standing on (x, z).

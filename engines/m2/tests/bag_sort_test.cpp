@@ -1,6 +1,7 @@
 // The bag's pocket sorts over the save's slots, the free-space list and its
 // filter, and the save's slots the list refuses to show.
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/item_menu.h"
+#include "m2/save_control.h"
+#include "m2/services.h"
 #include "m2/vsk_data.h"
 
 using namespace QZ_NS;
@@ -196,6 +199,44 @@ TEST_F(BagSort, SlotsOutsideTheItemRangeOrEmptyAreNotListedAndSortFirstByName) {
   bag_->freeSpace[BAG_FREE_SPACE_WORDS - 1] = ~0u;
   Open(ITEMMENU_POCKET_FREE_SPACE);
   EXPECT_EQ(BagItemList_CountShown(&w_->list, ITEMMENU_POCKET_FREE_SPACE), 0u);
+}
+
+// The kit's saved game: its bag lists every pocket's items, the free-space
+// item only in the free space, and sorts by name in the save's block.
+class SavedBag : public m2test::M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    StartWithCreatureData();
+    QJL_OvlManagerInit(0, 20, 4, 4);
+    initTableArea(0);
+    mainBackupSystemInit(7, [](int) {}, [](int) {});
+    std::filesystem::copy_file(m2test::Kit("/KXCO-saved.bin"), "save.bin",
+                               std::filesystem::copy_options::overwrite_existing);
+    save_ = SaveControl_Create(7);
+    ASSERT_EQ(SaveControl_GetErrors(save_), 0u);
+  }
+  void TearDown() override {
+    SaveControl_Free();
+    M2Test::TearDown();
+  }
+  SaveControl *save_ = nullptr;
+};
+
+TEST_F(SavedBag, EveryPocketListsItsItemsAndTheItemsPocketSortsByName) {
+  BagSaveData *bag = (BagSaveData *)SaveControl_GetBlockPtr(save_, 25);
+  auto w = std::make_unique<ItemMenuWork>();
+  w->bag = bag;
+  w->heap = 7;
+  BagItemList_Init(&w->list, bag, 0, 7);
+  const std::vector<u32> shown = {5, 1, 2, 1, 1, 1};  // items (61 is in the free space), medicine, ...
+  for (u32 p = 0; p < 6; p++) EXPECT_EQ(BagItemList_CountShown(&w->list, p), shown[p]) << p;
+  EXPECT_EQ(BagItemList_GetItem(&w->list, 5, 0)->id, 61);
+  EXPECT_EQ(BagSave_GetItemCountByID(bag, 90), 999u);
+  ItemMenu_SortByName(w.get());
+  std::vector<u16> byName = {60, 90, 137, 76, 77, 61};
+  std::sort(byName.begin(), byName.end(), [](u16 a, u16 b) { return Rank(a) < Rank(b); });
+  for (u32 i = 0; i < byName.size(); i++) EXPECT_EQ(bag->general[i].id, byName[i]) << i;
 }
 
 }  // namespace bag_sort_test
