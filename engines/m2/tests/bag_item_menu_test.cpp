@@ -236,6 +236,26 @@ TEST_F(BagItemMenu, TheCursorAfterARemovalStaysOnTheItemThatFollowed) {
   }
 }
 
+TEST_F(BagItemMenu, AFreeSpaceItemUsedUpLeavesTheFreeSpaceAndComesBackWhenFoundAgain) {
+  for (u16 item : {60, 61, 62}) {
+    ASSERT_TRUE(BagSave_AddItem(bag_, item, 1));
+    BagSave_MoveBetweenFreeSpace(bag_, item, TRUE);
+  }
+  for (u32 pocket : {(u32)ITEMMENU_POCKET_FREE_SPACE, 0u}) {
+    ItemMenuWork *w = Direct(pocket);
+    w->chosenItem = 61;  // the item under the cursor
+    while (pocket == ITEMMENU_POCKET_FREE_SPACE && ItemMenu_GetSlot(w, (u32)w->row)->id != 61) w->row++;
+    ItemMenu_SubItem(w, 1);
+    EXPECT_EQ(BagItemList_CountShown(&w->list, ITEMMENU_POCKET_FREE_SPACE), 2u) << pocket;
+    EXPECT_EQ(BagItemList_CountInPocket(&w->list, 0), 2u) << pocket;
+    // The two left stay packed at the list's front, where its sorts look.
+    EXPECT_EQ(w->list.entries[0].item, 60) << pocket;
+    EXPECT_EQ(w->list.entries[1].item, 62) << pocket;
+    ASSERT_TRUE(BagSave_AddItem(bag_, 61, 1));
+    EXPECT_TRUE(BagSave_IsItemInFreeSpace(bag_, 61)) << "the mark stayed";
+  }
+}
+
 TEST_F(BagItemMenu, GiveEndsTheRealBagWithTheItem) {
   ASSERT_TRUE(BagSave_AddItem(bag_, 53, 1));
   Open(ITEMMENU_MODE_FIELD);

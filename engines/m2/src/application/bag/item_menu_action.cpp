@@ -162,10 +162,15 @@ void ItemMenu_SubItem(ItemMenuWork *w, u32 count) {
   BagSave_SubItem(w->bag, item, (u16)count);
   if (BagSave_GetExistingItemCount(w->bag, item) != 0) return;
   // Its mark stays, so the item shows in the free space again when found anew.
-  if (free && w->pocket == (s32)ITEMMENU_POCKET_FREE_SPACE) BagItemList_Remove(&w->list, index, FALSE);
-  else if (free)
+  if (free && w->pocket == (s32)ITEMMENU_POCKET_FREE_SPACE) {
+    BagItemList_Remove(&w->list, index, FALSE);
+  } else if (free) {
+    // Its entry goes; the others keep their order at the front.
+    u32 to = 0;
     for (u32 i = 0; i < BAG_ITEM_LIST_FILLED; i++)
-      if (w->list.entries[i].item == item) w->list.entries[i] = {0, BAG_POCKET_NONE, 0};
+      if (w->list.entries[i].item && w->list.entries[i].item != item) w->list.entries[to++] = w->list.entries[i];
+    for (; to < BAG_ITEM_LIST_FILLED; to++) w->list.entries[to] = {0, BAG_POCKET_NONE, 0};
+  }
   ItemMenu_FixCursorAfterRemove(w, n);
 }
 
