@@ -232,6 +232,7 @@ Bytes ItemArchive() {
   BattleKitBagItems(members);
   BattleKitAIItems(members);
   BattleKitMoveStatItems(members);
+  BagKitItems(members);
   return romfix::Varc(members);
 }
 

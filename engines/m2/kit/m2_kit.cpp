@@ -113,6 +113,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   FieldPlaceNameTables(t);
   BattleInputTables(t);
   BattleStudioTables(t);
+  ItemMenuTables(t);
   return t;
 }
 

@@ -167,8 +167,6 @@ u8 *VStatusParam_GetCurrentPos(void *statusParam) { return &((VStatusParam *)sta
 
 // ---------------------------------------------------------------- field application calls' neighbours
 
-QZ_MACHDATA PROC_FUNCTIONS BAG_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
-
 QZ_MACHDATA PROC_FUNCTIONS CONFIG_PANEL_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 QZ_MACHDATA PROC_FUNCTIONS TOWNMAP_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 
@@ -180,16 +178,6 @@ VoskListLink *VoskListParam_GetLink(VoskListParam *listParam) {
   static_assert(sizeof(VoskListLink) + 2 <= sizeof listParam->app, "the list's results fit its own part");
   return (VoskListLink *)(listParam->app + 2);
 }
-// Stand in for the bag's results: end code, item and sub-mode in its result bytes.
-u32 BagParam_GetEndCode(void *bagParam) { return ((BagParam *)bagParam)->results[0]; }
-u16 BagParam_GetItem(void *bagParam) {
-  u16 item;
-  std::memcpy(&item, ((BagParam *)bagParam)->results + 2, 2);
-  return item;
-}
-u32 BagParam_GetSubMode(void *bagParam) { return ((BagParam *)bagParam)->results[1]; }
-// Stands in for the bag's start pocket: the last result byte.
-void BagParam_SetPocket(void *bagParam, u32 pocket) { ((BagParam *)bagParam)->results[11] = (u8)pocket; }
 // Stand in for the mail application's parameter: {written, item, writing}.
 void *MailSysParam_CreateWrite(GameData *, u16 item, HeapID heap) {
   s32 *p = (s32 *)QJL_HeapAlloc(heap, 16, TRUE);

@@ -6,6 +6,7 @@
 #include "btl_turn_fixture.h"
 
 #include "m2/bag_save.h"
+#include "m2/btl_condition.h"
 #include "m2/btl_handler_state.h"
 #include "m2/btl_server_flow_sub.h"
 

@@ -9,6 +9,7 @@
 #include "qvssnd/qvssnd_testing.h"
 #include "host/ovl.h"
 #include "m2/app_params.h"
+#include "m2/bag_save.h"
 #include "m2/event_game_clear.h"
 #include "m2/field_events.h"
 #include "m2/field_menu.h"
@@ -25,6 +26,7 @@
 #include "m2/script_event.h"
 #include "m2/snd.h"
 #include "m2/vsk.h"
+#include "m2/wipe.h"
 
 void PORT_GameLock(void);
 void PORT_GameUnlock(void);
@@ -55,7 +57,7 @@ void Choose(const PROC_FUNCTIONS *funcs, void *param, Queued &q) {
   if (funcs == &BAG_PROC_FUNCTIONS) {
     BagParam *b = (BagParam *)param;
     q.bagMode = b->mode;
-    b->results[0] = (u8)code;
+    b->result = code;
   } else if (funcs == &VOSKLIST_PROC_FUNCTIONS) {
     VoskListLink *l = VoskListParam_GetLink((VoskListParam *)param);
     q.listMode = ((VoskListParam *)param)->mode;
@@ -203,6 +205,9 @@ extern "C" u32 __wrap__ZN3kav22ShortcutMenu_GetResultEPNS_12ShortcutMenuEPj(Shor
   return SHORTCUT_POPUP_CHOSEN;
 }
 BOOL ScriptEnds(GameEvent *, int *, void *) { return TRUE; }
+// The bag ends at once, with the answer the case chose written when it was
+// queued; the real bag's keys are its own cases'.
+int BagAnswered(QJL_Proc *, int *, void *, void *) { return 1; }
 extern "C" GameEvent *__real__ZN3kav22EventScriptCall_CreateEPNS_10GameSystemEjPv(GameSystem *, u32, void *);
 extern "C" GameEvent *__wrap__ZN3kav22EventScriptCall_CreateEPNS_10GameSystemEjPv(GameSystem *sys, u32 id,
                                                                                 void *actor) {
@@ -219,6 +224,10 @@ extern "C" GameEvent *__wrap__ZN3kav24CallFieldCommonEventFuncEjPNS_10GameSystem
   if (!gWatch) return __real__ZN3kav24CallFieldCommonEventFuncEjPNS_10GameSystemEPNS_5FieldE(n, sys, field);
   gCommonEvents.push_back(n);
   return nullptr;
+}
+
+namespace bag_menu_seam {
+extern std::vector<u32> gAnswers;  // the answers of the bag's menus, in order
 }
 
 namespace {
@@ -259,8 +268,11 @@ class AppCall : public M2Test {
     gScriptWork = {};
     gWatch = true;
     gEventFlagResetSeen = SeeReset;
+    savedBag_ = BAG_PROC_FUNCTIONS;
+    BAG_PROC_FUNCTIONS = {BagAnswered, BagAnswered, BagAnswered};
   }
   void TearDown() override {
+    BAG_PROC_FUNCTIONS = savedBag_;
     gWatch = false;
     gEventFlagResetSeen = nullptr;
     GSYS_Free(&sys_);
@@ -309,6 +321,7 @@ class AppCall : public M2Test {
   QJL_FrameWork frame_{};
   // An open field whose map reads as loaded.
   Field openField_{};
+  PROC_FUNCTIONS savedBag_{};
 };
 
 TEST_F(AppCall, AChainLeavesTheFieldOnceAndReportsItsLastResult) {
@@ -361,6 +374,117 @@ TEST_F(AppCall, TheBagReopenedFromThePartyListOpensInModeTwo) {
   EXPECT_EQ(gQueued[0].bagMode, 0u);
   EXPECT_EQ(gQueued[1].listMode, 9u);  // the bag's code 2 opens the list in its default mode
   EXPECT_EQ(gQueued[2].bagMode, 2u);
+}
+
+// The real bag between two party lists: the list asks for an item to hold,
+// the bag opens on its saved place in mode 2, and the item picked there
+// reaches the list, which then opens to give it.
+TEST_F(AppCall, TheRealBagsChosenItemReachesThePartyList) {
+  BAG_PROC_FUNCTIONS = savedBag_;
+  GameData *gd = GSYS_GetGameData(&sys_);
+  for (u16 item : {50, 51, 52}) ASSERT_TRUE(BagSave_AddItem(GameData_GetBag(gd), item, 1));
+  BagCursor *cursor = GameData_GetBagCursor(gd);
+  BagCursor_SetPocket(cursor, 0);
+  BagCursor_SetPocketPosition(cursor, 0, 2, 0);  // row 2: item 52
+  QJL_HID *hid = QJL_HIDInit(0, 0);
+  gChoices = {3, 0, 0};  // list: an item to hold; (the bag's own); list: done
+  FieldProcLinkParam r = Request(FPL_APP_VOSK_LIST, -1);
+  LoadFieldGlueOverlay();
+  GSYS_SetNowEvent(&sys_, EventFieldAppCall_Create(&r, GAMESYS_EVENT_HEAP));
+  bool ended = false;
+  for (int n = 0; n < 400 && !ended; n++) {
+    const u32 keys = n % 2 ? (u32)KEY_A : 0u;  // A pressed anew every other frame
+    QJL_HIDSetPressedKeys(hid, keys, keys);
+    GSYS_Update(&sys_);
+    QJL_WipeMain();
+    QJL_HIDSetPressedKeys(hid, 0, 0);
+    ended = !GSYS_CheckNowEvent(&sys_);
+  }
+  ASSERT_TRUE(ended);
+  ASSERT_EQ(gQueued.size(), 3u);
+  EXPECT_EQ(gQueued[1].bagMode, 2u);
+  EXPECT_EQ(gQueued[2].listMode, 10u);  // the bag's code 3: the item to hold
+  EXPECT_EQ(gQueued[2].listItem, 52u);
+  u16 row, top;
+  BagCursor_GetPocketPosition(cursor, 0, &row, &top);
+  EXPECT_EQ(row, 2u);
+}
+
+// Give in the real bag opens the party list in its default mode with the
+// item to give.
+TEST_F(AppCall, GiveInTheRealBagOpensThePartyListWithTheItem) {
+  BAG_PROC_FUNCTIONS = savedBag_;
+  GameData *gd = GSYS_GetGameData(&sys_);
+  ASSERT_TRUE(BagSave_AddItem(GameData_GetBag(gd), 60, 1));
+  BagCursor_SetPocket(GameData_GetBagCursor(gd), 0);
+  BagCursor_SetPocketPosition(GameData_GetBagCursor(gd), 0, 0, 0);
+  bag_menu_seam::gAnswers = {0};  // give, toss, ...: an item with no use leads with give
+  QJL_HID *hid = QJL_HIDInit(0, 0);
+  gChoices = {0, 0};  // (the bag's own); list: done
+  FieldProcLinkParam r = Request(FPL_APP_BAG, -1);
+  LoadFieldGlueOverlay();
+  GSYS_SetNowEvent(&sys_, EventFieldAppCall_Create(&r, GAMESYS_EVENT_HEAP));
+  for (int n = 0; n < 400 && GSYS_CheckNowEvent(&sys_) && gQueued.size() < 2; n++) {
+    const u32 keys = n % 2 ? (u32)KEY_A : 0u;
+    QJL_HIDSetPressedKeys(hid, keys, keys);
+    GSYS_Update(&sys_);
+    QJL_WipeMain();
+    QJL_HIDSetPressedKeys(hid, 0, 0);
+  }
+  bag_menu_seam::gAnswers.clear();
+  ASSERT_GE(gQueued.size(), 2u);
+  EXPECT_EQ(gQueued[1].funcs, &VOSKLIST_PROC_FUNCTIONS);
+  EXPECT_EQ(gQueued[1].listMode, 9u);
+  EXPECT_EQ(gQueued[1].listItem, 60u);
+  for (int n = 0; n < 400 && GSYS_CheckNowEvent(&sys_); n++) GSYS_Update(&sys_), QJL_WipeMain();
+}
+
+// From the field's call the real bag opens on the saved pocket and place,
+// sorts the pocket by name into the bag save, and keeps the place.
+TEST_F(AppCall, TheRealBagOpensOnTheSavedCursorAndSortsByNameIntoTheSave) {
+  BAG_PROC_FUNCTIONS = savedBag_;
+  GameData *gd = GSYS_GetGameData(&sys_);
+  BagSaveData *bag = GameData_GetBag(gd);
+  const std::vector<u16> items = {60, 55, 70, 52, 90, 61, 58};
+  for (u16 item : items) ASSERT_TRUE(BagSave_AddItem(bag, item, 1));
+  BagCursor *cursor = GameData_GetBagCursor(gd);
+  BagCursor_SetPocket(cursor, 0);
+  BagCursor_SetPocketPosition(cursor, 0, 3, 1);
+  bag_menu_seam::gAnswers = {1};  // type, name, ...: name
+  QJL_HID *hid = QJL_HIDInit(0, 0);
+  gChoices = {0};
+  FieldProcLinkParam r = Request(FPL_APP_BAG, -1);
+  LoadFieldGlueOverlay();
+  GSYS_SetNowEvent(&sys_, EventFieldAppCall_Create(&r, GAMESYS_EVENT_HEAP));
+  // Start opens the sort menu, A takes the message away, B leaves.
+  std::vector<u32> script(40, 0);
+  script.push_back(KEY_START);
+  script.resize(60, 0);
+  script.push_back(KEY_A);
+  script.resize(80, 0);
+  script.push_back(KEY_B);
+  script.resize(200, 0);
+  bool ended = false;
+  for (u32 keys : script) {
+    QJL_HIDSetPressedKeys(hid, keys, keys);
+    GSYS_Update(&sys_);
+    QJL_WipeMain();
+    QJL_HIDSetPressedKeys(hid, 0, 0);
+    if ((ended = !GSYS_CheckNowEvent(&sys_))) break;
+  }
+  bag_menu_seam::gAnswers.clear();
+  ASSERT_TRUE(ended);
+  std::vector<u16> byName = items;  // the kit's name ranks: 257 x id mod 641
+  std::sort(byName.begin(), byName.end(), [](u16 a, u16 b) { return 257 * a % 641 < 257 * b % 641; });
+  u32 n;
+  BagItem *slots = BagSave_GetPocketItems(bag, 0, &n);
+  std::vector<u16> saved;
+  for (u32 i = 0; i < items.size(); i++) saved.push_back(slots[i].id);
+  EXPECT_EQ(saved, byName);
+  u16 row, top;
+  BagCursor_GetPocketPosition(cursor, 0, &row, &top);
+  EXPECT_EQ(top, 1u);
+  EXPECT_EQ(row, 3u);
 }
 
 TEST_F(AppCall, TheBagModeFollowsTheZone) {

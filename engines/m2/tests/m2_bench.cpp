@@ -21,7 +21,8 @@
 // battle process from its start to its exit, with and without the moves'
 // records cached; one frame of the battle's view while a message prints
 // against the background layers' update of what it queued; a recorded
-// fifty-turn battle played back straight and in skip mode.
+// fifty-turn battle played back straight and in skip mode; the bag's name
+// sort of a full items pocket against std::sort on the same keys.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -48,6 +49,8 @@
 #include "m2/arc.h"
 #include "m2/assert.h"
 #include "m2/bg_sys.h"
+#include "m2/item_menu.h"
+#include "m2/bag_save.h"
 #include "m2/bmpwin.h"
 #include "btl_server_support.h"
 #include "hid_frames.h"
@@ -1581,5 +1584,63 @@ void RecordedBattleFiftyTurns(benchmark::State &state) {
   if (state.range(0) && !jumped) state.SkipWithError("the playback never jumped");
 }
 BENCHMARK(RecordedBattleFiftyTurns)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// A full items pocket of 310 slots in a fixed shuffle, and a bag work over it.
+struct BagSortBench {
+  BagSaveData bag;
+  BagItem shuffled[310];
+  ItemMenuWork work;
+};
+BagSortBench *MakeBagSortBench() {
+  Prepare();
+  static BagSortBench b;
+  BagSave_Init(&b.bag);
+  for (u32 i = 0; i < 310; i++) b.shuffled[i] = {(u16)(1 + (i * 131) % 310), (u16)(1 + i % 99)};
+  std::memcpy(b.bag.general, b.shuffled, sizeof b.shuffled);
+  b.work = {};
+  b.work.bag = &b.bag;
+  b.work.heap = 0;
+  b.work.pocket = 0;
+  return &b;
+}
+
+u64 NameKey(const BagItem &s) {
+  static u32 size = 0;
+  static const u16 *ranks = (const u16 *)PORT_AssetTestFind("KXCO", "item_menu_sort_sItemNameOrder", &size);
+  return (u64)(s.id < size / 2 ? ranks[s.id] : 0) << 16 | s.id;
+}
+
+void BagSortByNameFullPocket(benchmark::State &state) {
+  BagSortBench *b = MakeBagSortBench();
+  for (auto _ : state) {
+    std::memcpy(b->bag.general, b->shuffled, sizeof b->shuffled);
+    ItemMenu_SortByName(&b->work);
+    benchmark::DoNotOptimize(b->bag.general[0]);
+  }
+  for (u32 i = 1; i < 310; i++)
+    if (NameKey(b->bag.general[i - 1]) >= NameKey(b->bag.general[i])) {
+      state.SkipWithError("not in name order");
+      break;
+    }
+}
+BENCHMARK(BagSortByNameFullPocket);
+
+// The same keys built and sorted by std::sort, the slots written back.
+void BagSortStdSortSameKeys(benchmark::State &state) {
+  BagSortBench *b = MakeBagSortBench();
+  std::vector<std::pair<u64, BagItem>> keys(310);
+  for (auto _ : state) {
+    std::memcpy(b->bag.general, b->shuffled, sizeof b->shuffled);
+    for (u32 i = 0; i < 310; i++) keys[i] = {NameKey(b->bag.general[i]), b->bag.general[i]};
+    std::sort(keys.begin(), keys.end(), [](const auto &x, const auto &y) { return x.first < y.first; });
+    for (u32 i = 0; i < 310; i++) b->bag.general[i] = keys[i].second;
+    benchmark::DoNotOptimize(b->bag.general[0]);
+  }
+}
+BENCHMARK(BagSortStdSortSameKeys);
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "script_builder.h"
 
 #include "game_system_fixture.h"
+#include "hid_frames.h"
 #include "scrcmd_fix.h"
 #include "m2/fade.h"
 #include "m2/wipe.h"
@@ -17,6 +18,7 @@
 #include "m2/field_proc_link.h"
 #include "m2/field_script.h"
 #include "m2/field_waterfall.h"
+#include "m2/bag_save.h"
 #include "m2/box_save.h"
 #include "m2/battle_box.h"
 #include "m2/halox_save.h"
@@ -27,6 +29,7 @@
 #include "m2/player_info.h"
 #include "m2/scrcmd_fldeff.h"
 #include "m2/game_data.h"
+#include "m2/key.h"
 #include "m2/play_time.h"
 #include "m2/scrcmd.h"
 #include "m2/scrcmd_gym.h"
@@ -81,9 +84,8 @@ u32 gMailboxAnswer;
 int AnswerBag(QJL_Proc *, int *, void *param, void *) {
   BagParam *b = (BagParam *)param;
   gBagModeSeen = b->mode;
-  b->results[0] = gBagEnd;
-  b->results[2] = (u8)gBagItem;
-  b->results[3] = (u8)(gBagItem >> 8);
+  b->result = gBagEnd;
+  b->item = gBagItem;
   return 1;
 }
 int AnswerMailbox(QJL_Proc *, int *, void *param, void *) {
@@ -225,6 +227,39 @@ TEST_F(ProcCommands, TheBagOpensInItsModeAndItsAnswerIsReadBackWithTheWaitRecord
     EXPECT_EQ(Var(kVar2), c.item) << c.mode;
     EXPECT_EQ(ScriptWork_GetUserHeap(work_), nullptr);
     EXPECT_EQ(QJL_HeapGetAllocationCount(GAMESYS_EVENT_HEAP), blocks) << c.mode;
+  }
+}
+
+// The real bag, opened by the command to pick: the pick is stored as chosen
+// and its item as the item; B leaves no item, and X closes with neither.
+TEST_F(ProcCommands, TheRealBagsPickIsStoredAsChosenWithItsItem) {
+  BAG_PROC_FUNCTIONS = savedBag_;
+  QJL_HID *hid = m2test::QuietInput();
+  BagSaveData *bag = GameData_GetBag(gd_);
+  ASSERT_TRUE(BagSave_AddItem(bag, 50, 2));
+  ASSERT_TRUE(BagSave_AddItem(bag, 51, 7));
+  BagCursor_SetPocket(GameData_GetBagCursor(gd_), 0);
+  struct Case {
+    u32 key;  // pressed every frame: the first press picks the row
+    bool down;
+    u16 chosen, item;
+  } cases[] = {{KEY_A, true, 1, 51}, {KEY_B, false, 1, 0}, {KEY_X, false, 0, 0}};
+  for (const Case &c : cases) {
+    Var() = Var(kVar2) = 99;
+    BagCursor_SetPocketPosition(GameData_GetBagCursor(gd_), 0, c.down ? 1 : 0, 0);
+    ASSERT_EQ(Run(Scrcmd_Proc_CallBag, {1, kVar, kVar2}), SCRCMD_WAIT);
+    bool done = false;
+    for (int n = 0; n < 200 && !done; n++) {
+      const u32 keys = n > 20 ? c.key : 0;  // once the bag has faded in
+      QJL_HIDSetPressedKeys(hid, keys, keys);
+      GSYS_Update(&sys_);
+      QJL_WipeMain();
+      QJL_HIDSetPressedKeys(hid, 0, 0);
+      done = vm_->nativeCallback(vm_, env_);
+    }
+    ASSERT_TRUE(done) << c.key;
+    EXPECT_EQ(Var(), c.chosen) << c.key;
+    EXPECT_EQ(Var(kVar2), c.item) << c.key;
   }
 }
 

@@ -41,9 +41,10 @@ struct BagParam {
   u32 mode;
   u32 cycling;
   u32 subscreen6;
-  u8 results[12];
+  u32 result;  // written by the bag at its end: the result code
+  u32 item;    // and the chosen item, 0 for none
 };
-static_assert(sizeof(BagParam) == 104 && offsetof(BagParam, optional) == 48 && offsetof(BagParam, results) == 92,
+static_assert(offsetof(BagParam, optional) == 48 && offsetof(BagParam, result) == 92 && offsetof(BagParam, item) == 96,
               "the bag parameter");
 
 struct CodeInParam {

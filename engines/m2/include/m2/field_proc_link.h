@@ -211,10 +211,6 @@ void FieldG2D_SetLCDConfig(void);
 void FieldG2D_Prepare3DSurface(Field *field);
 
 VoskListLink *VoskListParam_GetLink(VoskListParam *listParam);
-u32 BagParam_GetEndCode(void *bagParam);
-u16 BagParam_GetItem(void *bagParam);
-u32 BagParam_GetSubMode(void *bagParam);
-void BagParam_SetPocket(void *bagParam, u32 pocket);
 void *TrainerCardParam_Create(GameData *gd, HeapID heap, BOOL full);
 void TrainerCardParam_SetStart(void *cardParam, s32 start);
 s32 TrainerCardParam_GetEndValue(void *cardParam);

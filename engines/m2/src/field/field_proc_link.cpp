@@ -6,6 +6,7 @@
 #include "base/machine_mem.h"
 #include "host/asset.h"
 #include "m2/app_params.h"
+#include "m2/bag_save.h"
 #include "m2/field_events.h"
 #include "m2/field_snd.h"
 #include "m2/game_data.h"
@@ -134,8 +135,9 @@ static void *BuildVoskList(FieldProcLinkWork *w, s32 arg, s32 prev, void *prevPa
     l->pos = 0;
     break;
   case FPL_APP_BAG: {
-    u32 code = BagParam_GetEndCode(prevParam);
-    l->item = BagParam_GetItem(prevParam);
+    const BagParam *bag = (const BagParam *)prevParam;
+    u32 code = bag->result;
+    l->item = (u16)bag->item;
     switch (code) {
     case 1: param->mode = 0; break;
     case 3: case 4: case 18: param->mode = 10; break;
@@ -232,13 +234,14 @@ static void *BuildBag(FieldProcLinkWork *w, s32 arg, s32 prev, void *prevParam) 
                  ? 2
                  : FieldAppCall_GetBagMode(w->request->system);
   BagParam *p = BagParam_Create(Data(w), w->perms, mode, FPL_APP_HEAP);
-  if (w->app == w->request->firstApp && w->prevApp == w->app && arg != -1) BagParam_SetPocket(p, (u32)arg);
+  if (w->app == w->request->firstApp && w->prevApp == w->app && arg != -1) BagCursor_SetPocket(p->cursor, (u16)arg);
   return p;
 }
 
 static s32 ReadBag(FieldProcLinkWork *w, void *param) {
-  u32 code = BagParam_GetEndCode(param);
-  u16 item = BagParam_GetItem(param);
+  const BagParam *bag = (const BagParam *)param;
+  u32 code = bag->result;
+  u16 item = (u16)bag->item;
   w->item = item;
   s32 common = -1;
   switch (code) {
@@ -253,7 +256,7 @@ static s32 ReadBag(FieldProcLinkWork *w, void *param) {
   }
   switch (code) {
   case 0: return FPL_RESULT_CLOSE_MENU;
-  case 1: return BagParam_GetSubMode(param) == 2 ? Next(w, FPL_APP_VOSK_LIST) : FPL_RESULT_BACK_TO_MENU;
+  case 1: return bag->mode == 2 ? Next(w, FPL_APP_VOSK_LIST) : FPL_RESULT_BACK_TO_MENU;
   case 2:
     if (QVL_ItemIsMail(item)) w->chainMode = 0;
     return Next(w, FPL_APP_VOSK_LIST);
@@ -454,8 +457,9 @@ static void *BuildMail(FieldProcLinkWork *w, s32, s32 prev, void *prevParam) {
   QJL_OvlLoad(FPL_OVL_MAIL_BUILD);
   void *p = nullptr;
   if (prev == FPL_APP_BAG) {
-    u16 item = BagParam_GetItem(prevParam);
-    if (BagParam_GetSubMode(prevParam) == 2) {
+    const BagParam *bag = (const BagParam *)prevParam;
+    u16 item = (u16)bag->item;
+    if (bag->mode == 2) {
       w->item = item;
       p = MailSysParam_CreateWrite(gd, item, FPL_APP_HEAP);
     } else {

@@ -155,8 +155,9 @@ struct BagContext {
 void CallBag_ReadResult(ScrCmdOverlayWait *wait) {
   BagContext *c = (BagContext *)wait->context;
   if (c && wait->param) {
-    Store(c->chosen, BagParam_GetEndCode(wait->param) != 0 ? 1 : 0);
-    Store(c->item, BagParam_GetItem(wait->param));
+    const BagParam *bag = (const BagParam *)wait->param;
+    Store(c->chosen, bag->result != 0 ? 1 : 0);
+    Store(c->item, (u16)bag->item);
   }
   FreeIf(wait->context);
   FreeIf(wait->param);

@@ -1,0 +1,314 @@
+// The bag's item menu: the entries an item offers, the quantity's wraps and
+// hold, the cursor after a removal, and give, sale, repels and the escape
+// rope through the real bag, whose menus answer the entries a case sets.
+#include <memory>
+#include <vector>
+
+#include "game_system_fixture.h"
+#include "hid_frames.h"
+#include "m2/app_params.h"
+#include "m2/app_task_menu.h"
+#include "m2/bag_save.h"
+#include "m2/encount_save.h"
+#include "m2/game_data.h"
+#include "m2/game_system.h"
+#include "m2/item_menu.h"
+#include "m2/key.h"
+#include "m2/proc.h"
+#include "m2/save_control.h"
+#include "m2/trainer_card.h"
+#include "m2/wipe.h"
+
+using namespace QZ_NS;
+
+// The bag's task menus: while answers are queued, a menu the bag opens is
+// this stand-in, decided at once on the next answer.
+namespace bag_menu_seam {
+std::vector<u32> gAnswers;
+u8 gMenu;
+AppTaskMenu *Menu() { return (AppTaskMenu *)&gMenu; }
+}  // namespace bag_menu_seam
+
+extern "C" void __real__ZN3kav25ItemMenuDisp_OpenItemMenuEPNS_12ItemMenuWorkEPKtj(ItemMenuWork *, const u16 *, u32);
+extern "C" void __wrap__ZN3kav25ItemMenuDisp_OpenItemMenuEPNS_12ItemMenuWorkEPKtj(ItemMenuWork *w, const u16 *labels,
+                                                                                 u32 n) {
+  __real__ZN3kav25ItemMenuDisp_OpenItemMenuEPNS_12ItemMenuWorkEPKtj(w, labels, n);
+  if (!bag_menu_seam::gAnswers.empty()) w->menu = bag_menu_seam::Menu();
+}
+extern "C" void __real__ZN3kav25ItemMenuDisp_OpenSortMenuEPNS_12ItemMenuWorkEPKtj(ItemMenuWork *, const u16 *, u32);
+extern "C" void __wrap__ZN3kav25ItemMenuDisp_OpenSortMenuEPNS_12ItemMenuWorkEPKtj(ItemMenuWork *w, const u16 *labels,
+                                                                                 u32 n) {
+  __real__ZN3kav25ItemMenuDisp_OpenSortMenuEPNS_12ItemMenuWorkEPKtj(w, labels, n);
+  if (!bag_menu_seam::gAnswers.empty()) w->menu = bag_menu_seam::Menu();
+}
+extern "C" void __real__ZN3kav26ItemMenuDisp_OpenYesNoMenuEPNS_12ItemMenuWorkE(ItemMenuWork *);
+extern "C" void __wrap__ZN3kav26ItemMenuDisp_OpenYesNoMenuEPNS_12ItemMenuWorkE(ItemMenuWork *w) {
+  __real__ZN3kav26ItemMenuDisp_OpenYesNoMenuEPNS_12ItemMenuWorkE(w);
+  if (!bag_menu_seam::gAnswers.empty()) w->menu = bag_menu_seam::Menu();
+}
+extern "C" void __real__ZN3kav18AppTaskMenu_UpdateEPNS_11AppTaskMenuE(AppTaskMenu *);
+extern "C" void __wrap__ZN3kav18AppTaskMenu_UpdateEPNS_11AppTaskMenuE(AppTaskMenu *m) {
+  if (m != bag_menu_seam::Menu()) __real__ZN3kav18AppTaskMenu_UpdateEPNS_11AppTaskMenuE(m);
+}
+extern "C" BOOL __real__ZN3kav21AppTaskMenu_IsDecidedEPKNS_11AppTaskMenuE(const AppTaskMenu *);
+extern "C" BOOL __wrap__ZN3kav21AppTaskMenu_IsDecidedEPKNS_11AppTaskMenuE(const AppTaskMenu *m) {
+  return m == bag_menu_seam::Menu() ? TRUE : __real__ZN3kav21AppTaskMenu_IsDecidedEPKNS_11AppTaskMenuE(m);
+}
+extern "C" BOOL __real__ZN3kav27AppTaskMenu_IsFlashFinishedEPKNS_11AppTaskMenuE(const AppTaskMenu *);
+extern "C" BOOL __wrap__ZN3kav27AppTaskMenu_IsFlashFinishedEPKNS_11AppTaskMenuE(const AppTaskMenu *m) {
+  return m == bag_menu_seam::Menu() ? TRUE : __real__ZN3kav27AppTaskMenu_IsFlashFinishedEPKNS_11AppTaskMenuE(m);
+}
+extern "C" u8 __real__ZN3kav24AppTaskMenu_GetCursorPosEPKNS_11AppTaskMenuE(const AppTaskMenu *);
+extern "C" u8 __wrap__ZN3kav24AppTaskMenu_GetCursorPosEPKNS_11AppTaskMenuE(const AppTaskMenu *m) {
+  if (m != bag_menu_seam::Menu()) return __real__ZN3kav24AppTaskMenu_GetCursorPosEPKNS_11AppTaskMenuE(m);
+  std::vector<u32> &a = bag_menu_seam::gAnswers;
+  const u32 pos = a.empty() ? 0 : a.front();
+  if (!a.empty()) a.erase(a.begin());
+  return (u8)pos;
+}
+
+namespace bag_item_menu_test {
+
+constexpr s32 NONE = -1, USE = ITEMMENU_ACTION_USE, READ = ITEMMENU_ACTION_READ, TOSS = ITEMMENU_ACTION_TOSS,
+              REG = ITEMMENU_ACTION_REGISTER, GIVE = ITEMMENU_ACTION_GIVE, TO_FREE = ITEMMENU_ACTION_TO_FREE_SPACE,
+              FROM_FREE = ITEMMENU_ACTION_FROM_FREE_SPACE, CANCEL = ITEMMENU_ACTION_CANCEL;
+
+class BagItemMenu : public m2test::CreatureGameSystemTest {
+ protected:
+  void SetUp() override {
+    CreatureGameSystemTest::SetUp();
+    hid_ = m2test::QuietInput();
+    gd_ = GSYS_GetGameData(&sys_);
+    bag_ = GameData_GetBag(gd_);
+    cursor_ = GameData_GetBagCursor(gd_);
+    mgr_ = QJL_ProcMgrCreate(GAMESYS_HEAP);
+    bag_menu_seam::gAnswers.clear();
+  }
+  void TearDown() override {
+    bag_menu_seam::gAnswers.clear();
+    for (int f = 0; f < 200 && mgr_->current; f++) Frame(KEY_B);  // a failed case leaves its bag open
+    QJL_ProcMgrFree(mgr_);
+    CreatureGameSystemTest::TearDown();
+  }
+  // A work over the bag for the operations called directly.
+  ItemMenuWork *Direct(u32 pocket, u32 mode = ITEMMENU_MODE_FIELD) {
+    w_ = std::make_unique<ItemMenuWork>();
+    w_->gameData = gd_;
+    w_->bag = bag_;
+    w_->heap = GAMESYS_HEAP;
+    w_->pocket = (s32)pocket;
+    w_->mode = (s32)mode;
+    BagItemList_Init(&w_->list, bag_, 0, GAMESYS_HEAP);
+    return w_.get();
+  }
+  void Open(u32 mode, u32 pocket = 0) {
+    BagCursor_SetPocket(cursor_, (u16)pocket);
+    BagCursor_SetPocketPosition(cursor_, pocket, 0, 0);
+    param_ = BagParam_Create(gd_, nullptr, mode, GAMESYS_HEAP);
+    QJL_ProcMgrQueueProc(mgr_, -1, &BAG_PROC_FUNCTIONS, param_);
+    for (int f = 0; f < 60 && !InList(); f++) Frame();
+    ASSERT_TRUE(InList());
+  }
+  ItemMenuWork *Work() { return mgr_->current ? (ItemMenuWork *)mgr_->current->work : nullptr; }
+  bool InList() { return Work() && Work()->state == ItemMenu_StateList; }
+  bool Frame(u32 keys = 0) {
+    QJL_HIDSetPressedKeys(hid_, keys, keys);
+    QJL_HIDSetTypedKeys(hid_, keys, keys);
+    const bool running = QJL_ProcMgrUpdate(mgr_) != 0;
+    QJL_WipeMain();
+    QJL_HIDSetPressedKeys(hid_, 0, 0);
+    QJL_HIDSetTypedKeys(hid_, 0, 0);
+    return running;
+  }
+  // The keys one frame each with quiet frames between; true once the bag ended.
+  bool Keys(std::initializer_list<u32> keys) {
+    for (u32 k : keys) {
+      if (!Frame(k)) return true;
+      for (int f = 0; f < 3; f++)
+        if (!Frame()) return true;
+    }
+    for (int f = 0; f < 40; f++)
+      if (!mgr_->current || (InList() && f > 20)) break;
+      else if (!Frame()) return true;
+    return !mgr_->current;
+  }
+  u32 Cash() {
+    return getCash((TrainerGameInfo *)getTrainerCardDataBlkAddress(GameData_GetSaveControl(gd_)));
+  }
+
+  QJL_HID *hid_ = nullptr;
+  GameData *gd_ = nullptr;
+  BagSaveData *bag_ = nullptr;
+  BagCursor *cursor_ = nullptr;
+  QJL_ProcMgr *mgr_ = nullptr;
+  BagParam *param_ = nullptr;
+  std::unique_ptr<ItemMenuWork> w_;
+};
+
+TEST_F(BagItemMenu, EachItemOffersItsEntries) {
+  struct Case {
+    const char *name;
+    u16 item;
+    u32 mode;
+    bool seasonSync;
+    std::vector<s32> slots;
+  } cases[] = {
+      {"usable", 53, ITEMMENU_MODE_FIELD, false, {USE, GIVE, TOSS, TO_FREE, CANCEL}},
+      {"no use in mode 1", 53, ITEMMENU_MODE_UNION, false, {NONE, GIVE, TOSS, TO_FREE, CANCEL}},
+      {"no use in mode 3", 53, ITEMMENU_MODE_NO_USE, false, {NONE, GIVE, TOSS, TO_FREE, CANCEL}},
+      {"mail still reads in mode 1", 137, ITEMMENU_MODE_UNION, false, {READ, GIVE, TOSS, TO_FREE, CANCEL}},
+      {"a machine is never tossed", 331, ITEMMENU_MODE_FIELD, false, {USE, GIVE, NONE, TO_FREE, CANCEL}},
+      {"an important key item registers", 433, ITEMMENU_MODE_FIELD, false, {USE, NONE, REG, TO_FREE, CANCEL}},
+      {"key items have no use while linked", 433, ITEMMENU_MODE_FIELD, true, {NONE, NONE, REG, TO_FREE, CANCEL}},
+      {"nothing to use, and 492-500 are never given", 495, ITEMMENU_MODE_FIELD, false,
+       {NONE, NONE, TOSS, TO_FREE, CANCEL}},
+      {"a light stone is always used", 616, ITEMMENU_MODE_FIELD, false, {USE, GIVE, TOSS, TO_FREE, CANCEL}},
+  };
+  for (const Case &c : cases) {
+    BagSave_Init(bag_);
+    ASSERT_TRUE(BagSave_AddItem(bag_, c.item, 1)) << c.name;
+    GameData_SetSeasonSync(gd_, c.seasonSync);
+    ItemMenuWork *w = Direct(QVL_ItemGetType(c.item), c.mode);
+    s32 slots[5];
+    ItemMenu_GetItemActions(w, slots);
+    EXPECT_EQ(std::vector<s32>(slots, slots + 5), c.slots) << c.name;
+  }
+  GameData_SetSeasonSync(gd_, 0);
+  // In the free space the move goes back; an empty slot offers nothing.
+  BagSave_Init(bag_);
+  ASSERT_TRUE(BagSave_AddItem(bag_, 60, 1));
+  BagSave_MoveBetweenFreeSpace(bag_, 60, TRUE);
+  s32 slots[5];
+  ItemMenu_GetItemActions(Direct(ITEMMENU_POCKET_FREE_SPACE), slots);
+  EXPECT_EQ(std::vector<s32>(slots, slots + 5), (std::vector<s32>{NONE, GIVE, TOSS, FROM_FREE, CANCEL}));
+  ItemMenu_GetItemActions(Direct(0), slots);
+  EXPECT_EQ(std::vector<s32>(slots, slots + 5), (std::vector<s32>(5, NONE)));
+}
+
+TEST_F(BagItemMenu, TheQuantityWrapsAndAHeldArrowSpeedsUp) {
+  ASSERT_TRUE(BagSave_AddItem(bag_, 60, 15));
+  ItemMenuWork *w = Direct(0);
+  struct Case {
+    s32 from;
+    u32 key;
+    s32 to;
+  } cases[] = {{12, KEY_RIGHT, 1}, {3, KEY_LEFT, 15}, {15, KEY_UP, 1}, {1, KEY_DOWN, 15}, {5, KEY_UP, 6}};
+  for (const Case &c : cases) {
+    w->quantity = c.from;
+    QJL_HIDSetTypedKeys(hid_, c.key, c.key);
+    EXPECT_TRUE(ItemMenu_UpdateQuantity(w));
+    QJL_HIDSetTypedKeys(hid_, 0, 0);
+    EXPECT_EQ(w->quantity, c.to) << c.from << " " << c.key;
+  }
+  // The up arrow held: 1 on the first frame, none to the 30th, then 1 a
+  // frame, 10 a frame after the 120th (15 wraps to 1 on the way).
+  w->quantity = 1;
+  QJL_HIDSetTouchPos(hid_, 232, 97, 232, 97);
+  QJL_HIDSetTouchHeld(hid_, 1, 1);
+  std::vector<s32> seen;
+  for (int f = 1; f <= 122; f++) {
+    EXPECT_TRUE(ItemMenu_UpdateQuantity(w));
+    if (f == 1 || f == 30 || f == 31 || f == 32 || f == 120 || f == 121 || f == 122) seen.push_back(w->quantity);
+  }
+  QJL_HIDSetTouchHeld(hid_, 0, 0);
+  // 2 after frame 1; frames 31-120 add 90, wrapping past 15 to 1, so 2
+  // again; then 10: 12, and 22 is past 15: 1.
+  EXPECT_EQ(seen, (std::vector<s32>{2, 2, 3, 4, 2, 12, 1}));
+}
+
+TEST_F(BagItemMenu, TheCursorAfterARemovalStaysOnTheItemThatFollowed) {
+  struct Case {
+    u32 n;
+    s32 top, row, wantTop, wantRow;
+  } cases[] = {
+      {4, 0, 3, 0, 2},   // the last of a short list: up one
+      {4, 0, 1, 0, 1},   // inside a short list: stays
+      {10, 4, 5, 3, 5},  // the last of a full window at the end: the window moves up
+      {10, 4, 2, 3, 3},  // inside the window at the end: the same index
+      {10, 2, 2, 2, 2},  // the window not at the end: nothing
+  };
+  ItemMenuWork *w = Direct(0);
+  for (const Case &c : cases) {
+    w->top = c.top, w->row = c.row;
+    ItemMenu_FixCursorAfterRemove(w, c.n);
+    EXPECT_EQ(w->top, c.wantTop) << c.n << " " << c.top << " " << c.row;
+    EXPECT_EQ(w->row, c.wantRow) << c.n << " " << c.top << " " << c.row;
+  }
+}
+
+TEST_F(BagItemMenu, AFreeSpaceItemUsedUpLeavesTheFreeSpaceAndComesBackWhenFoundAgain) {
+  for (u16 item : {60, 61, 62}) {
+    ASSERT_TRUE(BagSave_AddItem(bag_, item, 1));
+    BagSave_MoveBetweenFreeSpace(bag_, item, TRUE);
+  }
+  for (u32 pocket : {(u32)ITEMMENU_POCKET_FREE_SPACE, 0u}) {
+    ItemMenuWork *w = Direct(pocket);
+    w->chosenItem = 61;  // the item under the cursor
+    while (pocket == ITEMMENU_POCKET_FREE_SPACE && ItemMenu_GetSlot(w, (u32)w->row)->id != 61) w->row++;
+    ItemMenu_SubItem(w, 1);
+    EXPECT_EQ(BagItemList_CountShown(&w->list, ITEMMENU_POCKET_FREE_SPACE), 2u) << pocket;
+    EXPECT_EQ(BagItemList_CountInPocket(&w->list, 0), 2u) << pocket;
+    // The two left stay packed at the list's front, where its sorts look.
+    EXPECT_EQ(w->list.entries[0].item, 60) << pocket;
+    EXPECT_EQ(w->list.entries[1].item, 62) << pocket;
+    ASSERT_TRUE(BagSave_AddItem(bag_, 61, 1));
+    EXPECT_TRUE(BagSave_IsItemInFreeSpace(bag_, 61)) << "the mark stayed";
+  }
+}
+
+TEST_F(BagItemMenu, GiveEndsTheRealBagWithTheItem) {
+  ASSERT_TRUE(BagSave_AddItem(bag_, 53, 1));
+  Open(ITEMMENU_MODE_FIELD);
+  bag_menu_seam::gAnswers = {1};  // use, give, toss, ...: the second entry
+  EXPECT_TRUE(Keys({KEY_A}));
+  EXPECT_EQ(param_->result, (u32)ITEMMENU_RESULT_GIVE);
+  EXPECT_EQ(param_->item, 53u);
+  QJL_HeapFree(param_);
+}
+
+TEST_F(BagItemMenu, ASaleOfTwelveAtThirtyPaysEighteenHundred) {
+  ASSERT_TRUE(BagSave_AddItem(bag_, 30, 15));  // stored price 30: 300
+  const u32 cash = Cash();
+  Open(ITEMMENU_MODE_SELL);
+  bag_menu_seam::gAnswers = {0};  // yes
+  EXPECT_FALSE(Keys({KEY_A}));
+  ASSERT_EQ(Work()->state, ItemMenu_StateSellQuantity);
+  for (int i = 0; i < 11; i++) Frame(KEY_UP), Frame();
+  EXPECT_EQ(Work()->quantity, 12);
+  Keys({KEY_A, KEY_A});
+  EXPECT_EQ(Cash() - cash, 1800u);
+  EXPECT_EQ(BagSave_GetItemCountByID(bag_, 30), 3u);
+  EXPECT_TRUE(InList());
+  ASSERT_TRUE(Keys({KEY_B}));
+  QJL_HeapFree(param_);
+}
+
+TEST_F(BagItemMenu, ARepelOverARunningRepelIsKeptAndTheEscapeRopeIsTakenBeforeTheEnd) {
+  EncountSave *save = SaveControl_GetEncountSave(GameData_GetSaveControl(gd_));
+  ASSERT_TRUE(BagSave_AddItem(bag_, 76, 2));
+  EncountSave_SetRepelSteps(save, 50);
+  Open(ITEMMENU_MODE_FIELD);
+  bag_menu_seam::gAnswers = {0};  // use
+  EXPECT_FALSE(Keys({KEY_A, KEY_A}));
+  EXPECT_EQ(BagSave_GetItemCountByID(bag_, 76), 2u);
+  EncountSave_SetRepelSteps(save, 0);
+  bag_menu_seam::gAnswers = {0};
+  EXPECT_FALSE(Keys({KEY_A, KEY_A}));
+  EXPECT_EQ(BagSave_GetItemCountByID(bag_, 76), 1u);
+  EXPECT_FALSE(EncountSave_IsRepelDepleted(save));
+  ASSERT_TRUE(Keys({KEY_B, KEY_B}));  // past the message, then out
+  QJL_HeapFree(param_);
+
+  ASSERT_TRUE(BagSave_AddItem(bag_, 78, 2));
+  Open(ITEMMENU_MODE_FIELD);
+  // The rope stands behind the repel.
+  Work()->row = BagSave_GetItemHandle(bag_, 0, 78) - BagSave_GetPocketItems(bag_, 0, nullptr);
+  bag_menu_seam::gAnswers = {0};
+  EXPECT_TRUE(Keys({KEY_A}));
+  EXPECT_EQ(param_->result, 14u);
+  EXPECT_EQ(param_->item, 78u);
+  EXPECT_EQ(BagSave_GetItemCountByID(bag_, 78), 1u);
+  QJL_HeapFree(param_);
+}
+
+}  // namespace bag_item_menu_test
