@@ -250,6 +250,7 @@ Bytes MessageArchive() {
   LinkRecordMessages(&members);
   BattleLinkMessages(&members);
   BattleStringMessages(&members);
+  members[377] = TownMapMessageFile();
   return romfix::Varc(members);
 }
 
