@@ -196,6 +196,12 @@ Bytes FieldMenuUiArchive() {
   m[20] = ObjTiles(4, 1);
   m[21] = OneCell(1, 0);
   m[24] = Sequences(9, {8});
+  // The same cells for the other two character mapping modes; mode 2's
+  // animations hold every built-in icon's sequences, the pressed ones
+  // (2, 6, ... 26) playing once.
+  m[22] = m[23] = m[21];
+  m[25] = m[24];
+  m[26] = Sequences(28, {2, 6, 10, 14, 18, 22, 26});
   m[27] = Palettes({0, 0x6318});
   m[28] = Tiles({0, 1});
   std::vector<uint16_t> screen(32 * 24, 0);

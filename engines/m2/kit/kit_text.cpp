@@ -251,6 +251,7 @@ Bytes MessageArchive() {
   BattleLinkMessages(&members);
   BattleStringMessages(&members);
   BattleViewMessages(&members);
+  members[377] = TownMapMessageFile();
   return romfix::Varc(members);
 }
 

@@ -114,6 +114,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleInputTables(t);
   BattleStudioTables(t);
   ItemMenuTables(t);
+  TownMapTables(t);
   return t;
 }
 

@@ -264,6 +264,8 @@ Bytes IssSubsystemRows();
 std::string G3dTables(Bytes *arm9, uint32_t at);
 // The town map's place table and its files (kit_town_map.cpp).
 Bytes TownMapTable();
+void TownMapTables(std::vector<Table> &t);
 std::vector<romfix::File> TownMapArchives();
+Bytes TownMapMessageFile();
 
 } // namespace m2kit

@@ -168,7 +168,6 @@ u8 *VStatusParam_GetCurrentPos(void *statusParam) { return &((VStatusParam *)sta
 // ---------------------------------------------------------------- field application calls' neighbours
 
 QZ_MACHDATA PROC_FUNCTIONS CONFIG_PANEL_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
-QZ_MACHDATA PROC_FUNCTIONS TOWNMAP_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 
 QZ_MACHDATA PROC_FUNCTIONS MEDALBOX_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 

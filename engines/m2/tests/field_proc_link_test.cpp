@@ -16,6 +16,7 @@
 #include "m2/field_action.h"
 #include "m2/field_move.h"
 #include "m2/field_proc_link.h"
+#include "m2/town_map.h"
 #include "m2/fieldmap.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
@@ -65,9 +66,9 @@ void Choose(const PROC_FUNCTIONS *funcs, void *param, Queued &q) {
     l->endCode = code & 0xFF;
     l->pos = code >> 8;
   } else if (funcs == &TOWNMAP_PROC_FUNCTIONS) {
-    TownMapAppParam *t = (TownMapAppParam *)param;
-    t->endValue = (s32)code;
-    t->place[0] = 7, t->place[1] = 8, t->place[2] = 9;
+    TownMapParam *t = (TownMapParam *)param;
+    t->result = code;
+    t->zone = 7, t->destination1 = 8, t->destination2 = 9;
   } else if (funcs == &VSTATUS_PROC_FUNCTIONS) {
     ((VStatusParam *)param)->endCode = (u8)code;
   }
@@ -239,6 +240,9 @@ BOOL OnEnd(FieldProcLinkParam *, void *) {
   gEndCalls++;
   return TRUE;
 }
+// The chains' town map leaves at once with the choice written when it was
+// queued; the real one is run from the field in the town map's own cases.
+int MapEnds(QJL_Proc *, int *, void *, void *) { return 1; }
 
 class AppCall : public M2Test {
  protected:
@@ -270,9 +274,12 @@ class AppCall : public M2Test {
     gEventFlagResetSeen = SeeReset;
     savedBag_ = BAG_PROC_FUNCTIONS;
     BAG_PROC_FUNCTIONS = {BagAnswered, BagAnswered, BagAnswered};
+    savedMap_ = TOWNMAP_PROC_FUNCTIONS;
+    TOWNMAP_PROC_FUNCTIONS = {MapEnds, MapEnds, MapEnds};
   }
   void TearDown() override {
     BAG_PROC_FUNCTIONS = savedBag_;
+    TOWNMAP_PROC_FUNCTIONS = savedMap_;
     gWatch = false;
     gEventFlagResetSeen = nullptr;
     GSYS_Free(&sys_);
@@ -322,6 +329,7 @@ class AppCall : public M2Test {
   // An open field whose map reads as loaded.
   Field openField_{};
   PROC_FUNCTIONS savedBag_{};
+  PROC_FUNCTIONS savedMap_{};
 };
 
 TEST_F(AppCall, AChainLeavesTheFieldOnceAndReportsItsLastResult) {

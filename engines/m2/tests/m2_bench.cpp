@@ -124,6 +124,8 @@
 #include "host/host_services.h"
 #include "hw/sim_frame.h"
 #include "m2_kit.h"
+#include "m2/town_map.h"
+#include "m2/town_map_data.h"
 
 using namespace QZ_NS;
 
@@ -1642,5 +1644,39 @@ void BagSortStdSortSameKeys(benchmark::State &state) {
   }
 }
 BENCHMARK(BagSortStdSortSameKeys);
+
+} // namespace
+
+namespace {
+
+// The town map's 84 places from the kit's table, and the cursor's two
+// queries of a frame (the pull's nearest place, the hit under the cursor)
+// at 10,000 positions over the map.
+void TownMapNearestAndHit(benchmark::State &state) {
+  Started();
+  static GameData *gd = GameData_Create(1);
+  TownMapData *data = TownMapData_Load(1);
+  TownMapPlaces places;
+  TownMapPlaces_Init(&places, data, gd, 0, 1);
+  if (places.count != TOWN_MAP_PLACES) state.SkipWithError("the kit's table gives 84 places");
+  std::vector<std::pair<s16, s16>> at;
+  for (s16 y = 0; y < 100; y++)
+    for (s16 x = 0; x < 100; x++) at.push_back({(s16)(x * 249 / 100), (s16)(8 + y * 161 / 100)});
+  u32 hits = 0, near = 0;
+  for (auto _ : state) {
+    hits = near = 0;
+    for (const auto &p : at) {
+      near += TownMapPlaces_GetNearest(&places, p.first, p.second) != nullptr;
+      hits += TownMapPlaces_GetHit(&places, p.first, p.second) != nullptr;
+    }
+    benchmark::DoNotOptimize(hits);
+  }
+  state.counters["hits"] = hits;
+  state.counters["pulled"] = near;
+  state.SetItemsProcessed((int64_t)state.iterations() * (int64_t)at.size());
+  TownMapPlaces_Exit(&places);
+  TownMapData_Free(data);
+}
+BENCHMARK(TownMapNearestAndHit)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -40,6 +40,7 @@
 #include "m2/script_work.h"
 #include "m2/services.h"
 #include "m2/strbuf.h"
+#include "m2/town_map.h"
 #include "m2/vm.h"
 #include "m2/vsk.h"
 
@@ -114,6 +115,17 @@ int AnswerBox(QJL_Proc *, int *, void *param, void *) {
   b->result = gBoxResult;
   return 1;
 }
+// The town map as the player leaves it: its result, and the zone chosen.
+u32 gMapResult;
+u16 gMapZone;
+u32 gMapModeSeen;
+int AnswerMap(QJL_Proc *, int *, void *param, void *) {
+  TownMapParam *t = (TownMapParam *)param;
+  gMapModeSeen = t->mode;
+  t->result = gMapResult;
+  if (gMapResult == TOWN_MAP_RESULT_CHOSEN) t->zone = gMapZone;
+  return 1;
+}
 int Ends(QJL_Proc *, int *, void *, void *) { return 1; }
 // The script run's event: held until the run ends, so that the game system
 // never runs out of events between commands.
@@ -130,6 +142,9 @@ class ProcCommands : public m2test::CreatureGameSystemTest {
     savedMailbox_ = MAILBOX_PROC_FUNCTIONS;
     savedPhrase_ = QMS_INPUT_PROC_FUNCTIONS;
     savedBox_ = BOX2_PROC_FUNCTIONS;
+    savedMap_ = TOWNMAP_PROC_FUNCTIONS;
+    TOWNMAP_PROC_FUNCTIONS = {AnswerMap, Ends, Ends};
+    gMapResult = 0;
     BAG_PROC_FUNCTIONS = {AnswerBag, Ends, Ends};
     MAILBOX_PROC_FUNCTIONS = {AnswerMailbox, Ends, Ends};
     QMS_INPUT_PROC_FUNCTIONS = {AnswerPhrase, Ends, Ends};
@@ -142,6 +157,7 @@ class ProcCommands : public m2test::CreatureGameSystemTest {
     MAILBOX_PROC_FUNCTIONS = savedMailbox_;
     QMS_INPUT_PROC_FUNCTIONS = savedPhrase_;
     BOX2_PROC_FUNCTIONS = savedBox_;
+    TOWNMAP_PROC_FUNCTIONS = savedMap_;
     gWatchEffects = false;
     CreatureGameSystemTest::TearDown();
   }
@@ -195,7 +211,7 @@ class ProcCommands : public m2test::CreatureGameSystemTest {
   FieldScriptEnv *env_ = nullptr;
   VM *vm_ = nullptr;
   std::vector<u8> code_;
-  PROC_FUNCTIONS savedBag_{}, savedMailbox_{}, savedPhrase_{}, savedBox_{};
+  PROC_FUNCTIONS savedBag_{}, savedMailbox_{}, savedPhrase_{}, savedBox_{}, savedMap_{};
 };
 
 TEST_F(ProcCommands, TheBagOpensInItsModeAndItsAnswerIsReadBackWithTheWaitRecordFreed) {
@@ -307,6 +323,19 @@ TEST_F(ProcCommands, ThePlaceSelectionKeepsTheZoneWhenCancelled) {
   ASSERT_TRUE(AwaitEvents());
   EXPECT_EQ(Var(), 0);
   EXPECT_EQ(Var(kVar2), 42);
+}
+
+TEST_F(ProcCommands, ThePlaceSelectionOpensTheMapToChooseAndGivesTheChosenZone) {
+  gMapResult = TOWN_MAP_RESULT_CHOSEN;
+  gMapZone = 326;
+  gMapModeSeen = 9;
+  Var() = 99;
+  Var(kVar2) = 42;
+  ASSERT_EQ(Run(Scrcmd_ProcFld_CallPlaceSelect, {kVar, kVar2}), SCRCMD_WAIT);
+  ASSERT_TRUE(AwaitEvents());
+  EXPECT_EQ(gMapModeSeen, (u32)TOWN_MAP_MODE_CHOOSE);
+  EXPECT_EQ(Var(), 1);
+  EXPECT_EQ(Var(kVar2), 326);
 }
 
 TEST_F(ProcCommands, TheRecordSystemWritesZeroWhateverTheMode) {

@@ -3,6 +3,7 @@
 // state, and the one-frame reports around the press animation.
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "gx/gx_vram.h"
@@ -168,6 +169,25 @@ TEST_F(Bar, ToggleKeepsItsStateThroughInactive) {
   for (int f = 0; f < 6; f++) Step(bar, 0);
   Step(bar, 0, 3, 163);
   EXPECT_FALSE(TouchBar_IsIconPressed(bar, 6)) << "touched again: off";
+  TouchBar_Free(bar);
+}
+
+// Without the UI archive the built-in icons have nothing to draw with: the
+// bar says so and works on without them.
+TEST_F(Bar, AMissingUIArchiveLeavesTheBuiltInIconsOut) {
+  std::filesystem::remove("a/0/8/2");
+  TouchBarItem back{}, close{};
+  back.id = 1, back.x = 232, back.y = 168;
+  close.id = 0, close.x = 200, close.y = 168;
+  testing::internal::CaptureStderr();
+  TouchBar *bar = Make({back, close});
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("touch bar: the UI archive (archive 82) gave no icon files"), std::string::npos) << said;
+  EXPECT_EQ(bar->icons[0].actor, nullptr);
+  EXPECT_EQ(bar->icons[1].actor, nullptr);
+  Step(bar, 0, 235, 170);
+  EXPECT_EQ(TouchBar_GetTouched(bar), -1);
+  TouchBar_SetVisible(bar, TRUE);
   TouchBar_Free(bar);
 }
 

@@ -161,16 +161,6 @@ struct VoskzuvAppParam {
 };
 static_assert(sizeof(VoskzuvAppParam) == 32, "the creature index's parameter");
 
-struct TownMapAppParam {
-  s32 fromMenu;
-  u16 zone;
-  u16 escapeZone;
-  GameSystem *system;
-  s32 endValue;
-  s32 place[3];
-};
-static_assert(sizeof(TownMapAppParam) == 32, "the town map's parameter");
-
 struct VocarindAppParam {
   s32 one;
   u16 four;

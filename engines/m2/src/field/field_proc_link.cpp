@@ -1,5 +1,6 @@
 // The application-call event and the applications it chains.
 #include "m2/field_proc_link.h"
+#include "m2/town_map.h"
 
 #include <cstring>
 
@@ -378,27 +379,29 @@ static s32 ReadVStatus(FieldProcLinkWork *w, void *param) {
 
 static void *BuildTownMap(FieldProcLinkWork *w, s32, s32, void *) {
   GameData *gd = Data(w);
-  TownMapAppParam *p = (TownMapAppParam *)Alloc(sizeof(TownMapAppParam));
-  p->fromMenu = w->request->firstApp != FPL_APP_VOSK_LIST ? 1 : 0;
+  TownMapParam *p = (TownMapParam *)Alloc(sizeof(TownMapParam));
+  p->mode = w->request->firstApp != FPL_APP_VOSK_LIST ? TOWN_MAP_MODE_LOOK : TOWN_MAP_MODE_CHOOSE;
   p->zone = PlayerZone(gd);
   // The escape location's zone id sits at offset 4 of its spawn record.
   std::memcpy(&p->escapeZone, (const u8 *)GameData_GetEscapeRopeZone(gd) + 4, 2);
-  p->system = w->request->system;
+  p->gameSystem = w->request->system;
   return p;
 }
 
 static s32 ReadTownMap(FieldProcLinkWork *w, void *param) {
-  TownMapAppParam *p = (TownMapAppParam *)param;
+  TownMapParam *p = (TownMapParam *)param;
   switch (w->request->firstApp) {
   case FPL_APP_TOWNMAP:
-    return p->endValue != 0 ? FPL_RESULT_CLOSE_MENU : FPL_RESULT_BACK_TO_MENU;
+    return p->result != 0 ? FPL_RESULT_CLOSE_MENU : FPL_RESULT_BACK_TO_MENU;
   case FPL_APP_BAG:
-    return p->endValue == 0 ? Next(w, FPL_APP_BAG) : FPL_RESULT_CLOSE_MENU;
+    return p->result == 0 ? Next(w, FPL_APP_BAG) : FPL_RESULT_CLOSE_MENU;
   case FPL_APP_VOSK_LIST:
-    if (p->endValue == 0) return Next(w, FPL_APP_VOSK_LIST);
-    if (p->endValue == 2) {
+    if (p->result == 0) return Next(w, FPL_APP_VOSK_LIST);
+    if (p->result == 2) {
       w->request->outcomeValue = 4;
-      for (u32 i = 0; i < 3; i++) w->request->moveArgs[i] = p->place[i];
+      w->request->moveArgs[0] = p->zone;
+      w->request->moveArgs[1] = (s32)p->destination1;
+      w->request->moveArgs[2] = (s32)p->destination2;
       RecordAddOne((RecordBlock *)GameData_GetRecords(Data(w)), FPL_RECORD_FLIGHTS);
       return FPL_RESULT_FIELD_MOVE;
     }

@@ -33,6 +33,7 @@
 #include "m2/field_ui_events.h"
 #include "m2/script_work.h"
 #include "m2/services.h"
+#include "m2/town_map.h"
 #include "m2/trainer_card.h"
 #include "m2/voskzuv.h"
 #include "m2/vsk.h"
@@ -61,7 +62,6 @@ enum : u32 {
   OVL_BATTLE_VIDEO = 3,
   SUB_EVENT_NDEMO = 7,
   BOX_MODE_BATTLE_BOX = 4,
-  PLACE_SELECT_CHOSEN = 2,
   EVO_RETURN_ITEM_USED = 8,
   EVO_STAGE_ITEM = 3,
   EVO_STAGE_LEVEL = 4,
@@ -672,23 +672,15 @@ u32 Scrcmd_ProcFld_CallGameManual(VM *vm, FieldScriptEnv *env) {
   return CallEvent(env, EventGameManual_Create(GS(env), result));
 }
 
-struct PlaceSelectParam {
-  u32 mode;
-  u32 result;
-  u16 zone;
-  u16 secondZone;
-  GameSystem *gameSystem;
-};
-static_assert(sizeof(PlaceSelectParam) <= 32, "the place-select parameter");
 struct PlaceSelectContext {
   u16 *chosen;
   u16 *zone;
-  PlaceSelectParam *param;
+  TownMapParam *param;
 };
 
 static void ScrcmdProcFld_FinishPlaceSelect(void *context) {
   PlaceSelectContext *c = (PlaceSelectContext *)context;
-  if (c->param->result == PLACE_SELECT_CHOSEN) {
+  if (c->param->result == TOWN_MAP_RESULT_CHOSEN) {
     Store(c->chosen, 1);
     Store(c->zone, c->param->zone);
   } else {
@@ -701,10 +693,10 @@ u32 Scrcmd_ProcFld_CallPlaceSelect(VM *vm, FieldScriptEnv *env) {
   u16 *chosen = ScriptReadVar(vm, env);
   u16 *zone = ScriptReadVar(vm, env);
   GameData *gd = GD(env);
-  PlaceSelectParam *p = (PlaceSelectParam *)Alloc(32, TRUE);
-  p->mode = 0;
+  TownMapParam *p = (TownMapParam *)Alloc(sizeof(TownMapParam), TRUE);
+  p->mode = TOWN_MAP_MODE_CHOOSE;
   p->zone = GameData_GetPlayerState(gd)->zoneId;
-  p->secondZone = GameData_GetEscapeRopeZone(gd)->zone;
+  p->escapeZone = GameData_GetEscapeRopeZone(gd)->zone;
   p->gameSystem = GS(env);
   PlaceSelectContext *c = (PlaceSelectContext *)Alloc(24, TRUE);
   c->chosen = chosen;

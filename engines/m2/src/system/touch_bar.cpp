@@ -121,6 +121,12 @@ TouchBar *TouchBar_Create(const TouchBarSetup *s, HeapID heapId) {
   bar->charRes = ClActSys_LoadChars(arc, UI_ICON_CHARS, FALSE, vram, heapId);
   bar->cellRes = ClActSys_LoadCellAnims(arc, UI_ICON_CELLS + mode, UI_ICON_ANIMS + mode, heapId);
   QJL_ArcToolFree(arc);
+  // The built-in icons draw with the UI archive's files; without them they
+  // are left out rather than made on resources that do not exist.
+  const bool iconFiles = bar->paletteRes >= 0 && bar->charRes >= 0 && bar->cellRes >= 0;
+  if (!iconFiles)
+    std::fprintf(stderr, "qzport: touch bar: the UI archive (archive %u) gave no icon files; its icons are not shown\n",
+                 (unsigned)getUIVarcIdx());
 
   bar->icons = (TouchBarIcon *)QJL_HeapAlloc(heapId, sizeof(TouchBarIcon) * (s->itemCount ? s->itemCount : 1), TRUE);
   for (u32 i = 0; i < s->itemCount; i++) {
@@ -144,7 +150,10 @@ TouchBar *TouchBar_Create(const TouchBarSetup *s, HeapID heapId) {
     icon->onTouch = icon->behaviour == TOUCHBAR_TOGGLE ? ToggleTouch : PressTouch;
     icon->setActive = icon->behaviour == TOUCHBAR_TOGGLE ? ToggleActive : PressActive;
     const ClActorSetup a = {it.x, it.y, it.seqNormal, 0, 0};
-    icon->actor = ClActor_Create(s->unit, it.charRes, it.paletteRes, it.cellRes, &a, OnSub(bar) ? 1 : 0, heapId);
+    const bool builtIn = it.id >= 0 && it.id < TOUCHBAR_BUILTIN_COUNT;
+    icon->actor = builtIn && !iconFiles
+                      ? nullptr
+                      : ClActor_Create(s->unit, it.charRes, it.paletteRes, it.cellRes, &a, OnSub(bar) ? 1 : 0, heapId);
     if (icon->actor) ClActor_SetAutoAnim(icon->actor, TRUE);
     icon->active = 1;
     icon->current = it.seqNormal;
