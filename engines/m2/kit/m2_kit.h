@@ -165,6 +165,7 @@ void BattleInputArchiveMembers(std::vector<Bytes> *members);  // kit_battle_inpu
 std::vector<romfix::File> FieldPlaceNameArchives();            // kit_field_place_name.cpp
 void BattleStudioTables(std::vector<Table> &t);                // kit_battle_studio.cpp
 std::vector<romfix::File> BattleStudioArchives();              // kit_battle_studio.cpp
+Bytes StudioFilmRules(Bytes filmData);                        // kit_battle_studio.cpp
 
 // Zone 0's people, as its entity file lists them and a game saved there
 // keeps them: grid persons facing dir, standing on (x, z).

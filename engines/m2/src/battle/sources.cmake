@@ -124,4 +124,5 @@ set(M2_BATTLE
   src/battle/btlv_input_keys.cpp
   src/battle/btlv_core_ops.cpp
   src/battle/btl_studio_cutin.cpp
-  src/battle/btl_client_playback.cpp)
+  src/battle/btl_client_playback.cpp
+  src/battle/btl_client_studio.cpp)
