@@ -7,7 +7,10 @@
 #include "kit_studio_rules.h"
 #include "m2_test.h"
 #include "m2/arc.h"
+#include "m2/btl_client.h"
 #include "m2/btl_client_studio.h"
+#include "m2/btl_main.h"
+#include "m2/btl_setup.h"
 #include "m2/btl_result.h"
 #include "m2/btl_studio_cutin.h"
 #include "m2/heap.h"
@@ -342,6 +345,36 @@ TEST_F(StudioRig, TheAudienceReactsAndIdles) {
   StudioAudience empty;
   Studio_InitAudience(&empty, 0, 0);
   EXPECT_EQ(Studio_ReactAudience(&empty, 3), 0u);
+}
+
+// Only a screening's client 0 has an audience: it comes from the setup at
+// view setup and its idle timers run down frame by frame.
+TEST_F(StudioRig, TheScreeningClientKeepsTheSetupsAudience) {
+  enum : u32 { STUDIO_MODE_SHIFT = 3 };
+  const struct {
+    u32 mode, client;
+    bool has;
+  } cases[] = {{2, 0, true}, {2, 1, false}, {1, 0, false}, {0, 0, false}};
+  for (const auto &c : cases) {
+    BtlSetup setup{};
+    setup.miscBits = (u16)(c.mode << STUDIO_MODE_SHIFT);
+    setup.studioAudienceSize = 14;
+    setup.studioAudienceMask = 0xE00003;  // two bits past the 22 members
+    BtlMainWork work{};
+    work.setup = &setup;
+    BattleClient client{};
+    client.mainModule = &work;
+    client.clientId = (u8)c.client;
+    Studio_InitClientAudience(&client);
+    EXPECT_EQ(BattleClient_GetAudienceSize(&client), c.has ? 14u : 0u) << c.mode << "/" << c.client;
+    EXPECT_EQ(BattleClient_GetAudienceMask(&client), c.has ? 0x200003u : 0u);
+    if (!c.has) continue;
+    client.audience.timers[0] = 2;
+    client.audience.timers[1] = 0;
+    Studio_UpdateAudience(&client);
+    EXPECT_EQ(client.audience.timers[0], 1);
+    EXPECT_EQ(client.audience.timers[1], 0);
+  }
 }
 
 } // namespace btlstudio

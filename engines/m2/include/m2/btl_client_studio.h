@@ -163,4 +163,10 @@ u32 Studio_AudienceLeave(StudioAudience *audience);
 // Scene points below 0 send members away (reaction 5), above 60 reaction 7.
 u32 Studio_ReactToScenePoints(StudioAudience *audience, s32 points);
 
+// The client's audience in a screening (client 0): taken from the setup with
+// its idle timers at view setup, counted down every frame.
+struct BattleClient;
+void Studio_InitClientAudience(BattleClient *client);
+void Studio_UpdateAudience(BattleClient *client);
+
 } // namespace QZ_NS

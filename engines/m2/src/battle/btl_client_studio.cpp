@@ -8,6 +8,9 @@
 
 #include "base/machine_mem.h"
 #include "host/asset.h"
+#include "m2/btl_client.h"
+#include "m2/btl_main.h"
+#include "m2/btl_setup.h"
 #include "m2/main.h"
 
 namespace QZ_NS {
@@ -290,6 +293,26 @@ u32 Studio_ReactToScenePoints(StudioAudience *audience, s32 points) {
   }
   if (points > (s32)STUDIO_GOOD_POINTS) return Studio_ReactAudience(audience, STUDIO_REACTION_HIGH_SCENE);
   return 0;
+}
+
+// ---------------------------------------------------------------- the client's audience
+// The members' icons are the view's; they animate at once.
+
+enum : u32 { STUDIO_SCREENING = 2 };
+
+static BOOL Screening(const BattleClient *client) {
+  return client->clientId == 0 && GetStudioMode(client->mainModule) == STUDIO_SCREENING;
+}
+
+void Studio_InitClientAudience(BattleClient *client) {
+  if (!Screening(client)) return;
+  const BtlSetup *setup = client->mainModule->setup;
+  Studio_InitAudience(&client->audience, setup->studioAudienceSize, setup->studioAudienceMask);
+  Studio_InitAudienceTimers(&client->audience);
+}
+
+void Studio_UpdateAudience(BattleClient *client) {
+  if (Screening(client)) Studio_UpdateAudienceTimers(&client->audience);
 }
 
 } // namespace QZ_NS
