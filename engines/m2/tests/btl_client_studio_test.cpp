@@ -103,6 +103,14 @@ TEST_F(StudioRig, ShortFilesAndPastTheTablesReadNone) {
   EXPECT_EQ(Studio_FindScene(&cut, &rec, 1, 0), -1);
   EXPECT_EQ(StudioRules_GetSceneValue(&cut, 0, STUDIO_SCENE_TURN), -1);
   EXPECT_EQ(StudioRules_Get(&cut, STUDIO_RULES_MULTIPLIER_AT), 4);
+  // Its scenes' points count nothing.
+  StudioScore none0{};
+  StudioScore_AddChoicePoints(&none0, &cut, 0, 0);
+  StudioScore_AddScenePoints(&none0, &cut, 0);
+  EXPECT_EQ(none0.choicePoints, 0);
+  EXPECT_EQ(none0.scenePoints, 0);
+  EXPECT_EQ(none0.lastResult, 2u);
+  EXPECT_EQ(Studio_GetResultMsgId(&cut, 0, 0), 10u);
   // Shorter than the lines and events: none; nothing at all reads 0.
   const StudioRules tiny = Rules(std::vector<u8>(file.begin(), file.begin() + 50));
   EXPECT_EQ(StudioRules_GetTurnLine(&tiny, 0, FALSE), -1);

@@ -180,7 +180,9 @@ u32 Studio_GetReaction(u32 row, u32 column) {
 }
 
 u32 StudioScore_AddChoicePoints(StudioScore *score, const StudioRules *rules, u32 scene, u32 choice) {
-  const s32 points = StudioRules_GetChoiceValue(rules, scene, choice, STUDIO_CHOICE_POINTS);
+  const s32 points = scene < StudioRules_GetSceneCount(rules)
+                         ? StudioRules_GetChoiceValue(rules, scene, choice, STUDIO_CHOICE_POINTS)
+                         : 0;
   score->choicePoints = (s16)(score->choicePoints + points);
   score->choiceCount++;
   const u32 column = points > 0 ? 0 : points < 0 ? 1 : 2;
@@ -190,7 +192,8 @@ u32 StudioScore_AddChoicePoints(StudioScore *score, const StudioRules *rules, u3
 
 void StudioScore_AddScenePoints(StudioScore *score, const StudioRules *rules, u32 scene) {
   score->lastScene = (u8)scene;
-  score->scenePoints = (s16)(score->scenePoints + StudioRules_GetSceneValue(rules, scene, STUDIO_SCENE_POINTS));
+  if (scene < StudioRules_GetSceneCount(rules))
+    score->scenePoints = (s16)(score->scenePoints + StudioRules_GetSceneValue(rules, scene, STUDIO_SCENE_POINTS));
 }
 
 void StudioScore_SetTurnPoints(StudioScore *score, const StudioRules *rules, u32 turnCounter) {
@@ -227,7 +230,8 @@ u32 Studio_GetTurnMsgId(StudioScore *score, const StudioRules *rules, u32 turnCo
 }
 
 u32 Studio_GetResultMsgId(const StudioRules *rules, u32 scene, u32 group) {
-  const s32 points = StudioRules_GetSceneValue(rules, scene, STUDIO_SCENE_POINTS);
+  const s32 points =
+      scene < StudioRules_GetSceneCount(rules) ? StudioRules_GetSceneValue(rules, scene, STUDIO_SCENE_POINTS) : 0;
   const u32 base = Studio_GetMsgBase(group);
   if (points > (s32)STUDIO_GOOD_POINTS) return base + MSG_RESULT_GOOD;
   return base + (points >= 0 ? MSG_RESULT_OK : MSG_RESULT_BAD);
