@@ -171,6 +171,8 @@ qz_fuzz_row(engines/m2 m2_rec_reader fuzz/rec_reader_fuzz.cpp fuzz/m2_rec_reader
 qz_fuzz_row(engines/m2 m2_town_map fuzz/town_map_data_fuzz.cpp fuzz/m2_town_map)
 # The film studio's cut-in scripts with their pictures, played to the end or deleted midway.
 qz_fuzz_row(engines/m2 m2_cutin_script fuzz/cutin_script_fuzz.cpp fuzz/m2_cutin_script)
+# The film studio's rules files, every turn's scene and its score read.
+qz_fuzz_row(engines/m2 m2_studio_rules fuzz/studio_rules_fuzz.cpp fuzz/m2_studio_rules)
 
 # Engine F.
 # The overlay regions' bookkeeping over the ROM's overlay table.

@@ -6,6 +6,7 @@
 // command past the table. The picture sets of archive 274 are members 0-3
 // (gender 0) and 4-7 (gender 1).
 #include "kit_cutin_scripts.h"
+#include "kit_studio_rules.h"
 #include "m2_kit.h"
 
 namespace m2kit {
@@ -59,6 +60,69 @@ void BattleStudioTables(std::vector<Table> &t) {
   Add32(surface, 0);
   Add32(surface, 1);
   t.push_back({"btl_studio_cutin_sSurfaceSetup", "s16*4,u32*2", surface});
+
+  // Staging: {state, step toward 17, toward 0, toward 2/32/34, toward 16/18, toward 1/33}.
+  Bytes transitions;
+  for (const auto &row : std::vector<std::array<uint32_t, 6>>{{0, 1, 0, 5, 1, 2},
+                                                              {1, 1, 4, 5, 1, 5},
+                                                              {2, 1, 4, 5, 1, 8},
+                                                              {16, 2, 3, 3, 8, 2},
+                                                              {17, 0, 3, 3, 4, 3},
+                                                              {32, 7, 3, 6, 7, 8},
+                                                              {33, 7, 3, 4, 7, 0}})
+    for (uint32_t v : row) Add32(transitions, v);
+  t.push_back({"btl_client_studio_sStudioTransitions", "u32", transitions});
+  // Reaction r sounds 1600 + r before an audience of at most 11, 1620 + r
+  // before a larger one; the idle reaction 0 is silent.
+  Bytes se;
+  for (uint32_t r = 0; r < 9; r++) {
+    Add32(se, r ? 1600 + r : 0);
+    Add32(se, r ? 1620 + r : 0);
+  }
+  t.push_back({"btl_client_studio_sAudienceSE", "u32", se});
+  // {smallest size, largest size, base, range}: the last row sends more away
+  // than an audience can hold.
+  Bytes leave;
+  for (uint8_t v : {0, 5, 1, 1, 6, 11, 2, 2, 12, 16, 3, 2, 17, 22, 5, 3, 23, 255, 30, 0}) leave.push_back(v);
+  t.push_back({"btl_client_studio_sAudienceLeave", "u8", leave});
+  // {positive, negative, zero} choice points, by the scene's row.
+  Bytes reactions;
+  for (uint32_t v : {2, 3, 4, 6, 3, 4, 2, 8, 4, 6, 8, 4, 2, 3, 1}) Add32(reactions, v);
+  t.push_back({"btl_client_studio_sReactions", "u32", reactions});
+}
+
+// Film 1's rules, over its film data: multiplier 3, planned 8 turns, the
+// field changes to 5 at turn 2; lines 3 and 4 around turn 0. Scene 0 plays at
+// turn 1 with two lines and a staging target, and offers three choices
+// (5, 0 and -3 points; the first forces slot 1, the second changes the field
+// to 6); scene 1, the good ending after a win, is worth 60 and has the
+// cut-in of entry 0.
+Bytes StudioFilmRules(Bytes filmData) {
+  StudioRulesSpec r;
+  r.film = (int16_t)kFilm;
+  r.multiplier = 3;
+  r.plannedTurns = 8;
+  r.goodScene = 1;
+  r.turnEvents[0] = {2, 5};
+  r.before[0] = 3;
+  r.after[0] = 4;
+  StudioSceneSpec s0;
+  s0.turn = 1;
+  s0.points = 10;
+  s0.before[0] = 20;
+  s0.before[1] = 21;
+  s0.after[0] = 22;
+  s0.targets[1] = 17;
+  s0.choices[0] = {30, 31, 1, -1, 5, 0};
+  s0.choices[1] = {32, 33, -1, 6, 0, 0};
+  s0.choices[2] = {34, 35, -1, -1, -3, 0};
+  StudioSceneSpec s1;
+  s1.turn = 100;
+  s1.reactionRow = 1;
+  s1.points = 60;
+  s1.before[0] = 40;
+  r.scenes = {s0, s1};
+  return StudioRulesFile(r, std::move(filmData));
 }
 
 std::vector<romfix::File> BattleStudioArchives() {

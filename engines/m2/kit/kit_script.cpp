@@ -220,7 +220,8 @@ std::vector<Table> ZoneTables() {
 // The film studio's film data (archive 269): film f's co-star and recorded
 // opponent classes 30 + f and 40 + f (gender 0), 50 + f and 60 + f (gender
 // 1), recorded class 70 + f, showing music 1300 + f and 1400 + f, values 7
-// and 9; member 41 (the shipped movie) is empty.
+// and 9; member 41 (the shipped movie) is empty. Film 1's member is its
+// whole rules file around that data.
 Bytes FilmDataArchive() {
   std::vector<Bytes> members(44);
   for (uint32_t f = 0; f < 44; f++) {
@@ -236,6 +237,7 @@ Bytes FilmDataArchive() {
     Put16(m, 40, 1400 + f);
     Put16(m, 42, 7);
     Put16(m, 44, 9);
+    if (f == 1) m = StudioFilmRules(m);
   }
   return romfix::Varc(members);
 }

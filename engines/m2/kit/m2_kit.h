@@ -168,6 +168,7 @@ std::vector<romfix::File> BattleStudioArchives();              // kit_battle_stu
 void ItemMenuTables(std::vector<Table> &t);                   // kit_bag.cpp
 void BagKitItems(std::vector<Bytes> &records);                // kit_bag.cpp
 Bytes SavedBag();                                             // kit_bag.cpp: the saved game's block 25
+Bytes StudioFilmRules(Bytes filmData);                        // kit_battle_studio.cpp
 
 // Zone 0's people, as its entity file lists them and a game saved there
 // keeps them: grid persons facing dir, standing on (x, z).

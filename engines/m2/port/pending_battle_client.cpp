@@ -46,9 +46,7 @@ BOOL BattleClient_PlayerSelectActionStudio(BattleClient *client, u32 *step) {
 // Stand in for the effect system: no sprite to animate.
 void BtlvMcss_SetAnimation(BtlvMcss *, u32, u32) {}
 
-// ---- the film studio, the trainer AI, the recorder and the sweep hooks
-// Stand in for the film studio: no audience.
-void Studio_UpdateAudience(BattleClient *) {}
+// ---- the trainer AI, the recorder and the sweep hooks
 // Stand in for the trainer AI machine: it takes the first usable slot at its
 // automatic target.
 struct TrAIVM {

@@ -5,6 +5,7 @@
 #pragma once
 #include "base/qz_types.h"
 #include "m2/btl_client_playback.h"
+#include "m2/btl_client_studio.h"
 #include "m2/btl_field.h"
 #include "m2/btl_main.h"
 #include "m2/btl_rule_lists.h"
@@ -128,8 +129,7 @@ struct BattleClient {
   u8 replaceCount;
   u8 studioTurn;
   u8 replacePositions[BTL_POSITIONS];
-  u32 audienceSize;
-  u32 audienceMask;
+  StudioAudience audience;  // a screening's, client 0 only
   // the action selection's own step function and records
   BtlClientCmdProc selProc;
   u32 selStep;
@@ -213,7 +213,6 @@ void BattleVrenDamageRecord_Init(BattleVrenDamageRecord *record, u16 move, u16 d
 BOOL BattleClient_ScExpGain(BattleClient *client, u32 *step, const s32 *args);
 
 // ---- what the client asks of later subsystems
-void Studio_UpdateAudience(BattleClient *client);
 void BattleClient_LoadAIItems(BattleClient *client);
 TrAIVM *TrAI_CreateVM(BtlMainWork *mainModule, BtlServerFlow *flow, VoskCon *container, u32 aiFlags, HeapID heap);
 void TrAI_DeleteVM(TrAIVM *vm);

@@ -264,8 +264,8 @@ BOOL BattleClient_IsGameTimeUp(BattleClient *client) {
 BOOL BattleClient_IsRecPlayCanceled(const BattleClient *client) {
   return (client->flags & CLIENTFLAG_REC_CANCELED) != 0;
 }
-u32 BattleClient_GetAudienceSize(const BattleClient *client) { return client->audienceSize; }
-u32 BattleClient_GetAudienceMask(const BattleClient *client) { return client->audienceMask; }
+u32 BattleClient_GetAudienceSize(const BattleClient *client) { return client->audience.size; }
+u32 BattleClient_GetAudienceMask(const BattleClient *client) { return client->audience.mask; }
 
 // The single-battle opponent's front creature's hp, for the recall message.
 void BattleClient_SaveFrontVrenHp(BattleClient *client) {
@@ -294,6 +294,7 @@ BOOL BattleClient_SetupView(BattleClient *client, u32 *step) {
     if (client->commandTimeLimit || client->gameTimeLimit)
       BtlvCore_CreateTimer(client->viewCore, client->commandTimeLimit, client->gameTimeLimit);
     BattleClient_SaveFrontVrenHp(client);
+    Studio_InitClientAudience(client);
     *step = 2;
     return TRUE;
   default: return TRUE;

@@ -125,4 +125,5 @@ set(M2_BATTLE
   src/battle/btlv_core_ops.cpp
   src/battle/btl_studio_cutin.cpp
   src/battle/btl_client_playback.cpp
-  src/battle/btl_sweep.cpp)
+  src/battle/btl_sweep.cpp
+  src/battle/btl_client_studio.cpp)
