@@ -61,12 +61,7 @@ class AbilityBattle : public serverrig::ServerBattle {
   }
   // One turn: each front creature fights the other with its move.
   u32 Turn(u32 leadMove, u32 foeMove) {
-    BtlClientActions a{};
-    a.words[0][0] = BTL_ACTION_FIGHT | 1 << 4 | leadMove << 7;
-    a.words[1][0] = BTL_ACTION_FIGHT | 0 << 4 | foeMove << 7;
-    a.counts[0] = a.counts[1] = 1;
-    BtlServerFlow_PrepareTurn(flow_);
-    return BtlServerFlow_RunTurn(flow_, &a);
+    return serverrig::RunTurn(flow_, BTL_ACTION_FIGHT | 1 << 4 | leadMove << 7, BTL_ACTION_FIGHT | 0 << 4 | foeMove << 7);
   }
 };
 

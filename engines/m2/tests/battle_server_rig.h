@@ -56,6 +56,16 @@ inline BattleServer *NewServer(BtlMainWork &w) {
   return w.server;
 }
 
+// One turn of the two clients' front action words; the flow's result.
+inline s32 RunTurn(BtlServerFlow *flow, u32 own, u32 foe) {
+  BtlClientActions a{};
+  a.words[0][0] = own;
+  a.words[1][0] = foe;
+  a.counts[0] = a.counts[1] = 1;
+  BtlServerFlow_PrepareTurn(flow);
+  return BtlServerFlow_RunTurn(flow, &a);
+}
+
 class ServerBattle : public m2test::M2Test {
  protected:
   void SetUp() override {

@@ -154,14 +154,8 @@ TEST_F(CatalogueFlow, TheTurnsRaiseOnlyCataloguedEventsWithTheirVariables) {
     ASSERT_NE(BattleEvent_AddItem(EVENT_FACTOR_FIELD, 0, 7, 0, 0, rows.data(), (u32)rows.size()), nullptr);
     ASSERT_NE(BattleEvent_AddItem(EVENT_FACTOR_FIELD, 0, 7, 0, 0, never.data(), (u32)never.size()), nullptr);
     BtlServerFlow_StartBattle(flow_);
-    for (const auto &[own, foe] : c.turns) {
-      BtlClientActions a{};
-      a.words[0][0] = own;
-      a.words[1][0] = foe;
-      a.counts[0] = a.counts[1] = 1;
-      BtlServerFlow_PrepareTurn(flow_);
-      if (BtlServerFlow_RunTurn(flow_, &a) != FLOW_RESULT_NONE) break;
-    }
+    for (const auto &[own, foe] : c.turns)
+      if (serverrig::RunTurn(flow_, own, foe) != FLOW_RESULT_NONE) break;
   }
   EXPECT_EQ(gSeen.counts.count(0), 0u) << "an id no function raises was raised";
   for (u32 event : {EVENT_ACTION_START, EVENT_CALCULATE_SPEED, EVENT_MOVE_EXECUTE_START, EVENT_DAMAGE_PROCESS,

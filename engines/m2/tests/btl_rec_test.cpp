@@ -293,15 +293,9 @@ struct Member {
 
 class RecordedBattle : public endedrig::EndedBattle {
  protected:
+  static endedrig::Fields Of(const Member &m) { return {m.species, 40, 40, MOVE_STRONG, 10, m.attack, 10, m.speed}; }
   BtlSetup *MakeSetup(u32 type, Member own, Member foe) {
-    BtlSetup *s = NewSetup(type);
-    const Member members[2] = {own, foe};
-    for (u32 i = 0; i < 2; i++) {
-      VoskParty_InitCore(s->parties[i], PARTY_SLOTS);
-      endedrig::AddCreature(s->parties[i], {members[i].species, 40, 40, MOVE_STRONG, 10, members[i].attack, 10,
-                                            members[i].speed});
-    }
-    Obey(s->parties[0]);
+    BtlSetup *s = SetupOf(type, {Of(own)}, {Of(foe)});
     BtlSetup_AllocRecBuffer(s, 0);
     return s;
   }

@@ -42,17 +42,14 @@ struct Member {
 
 class ResultRig : public endedrig::EndedBattle {
  protected:
-  static void Fill(VoskParty *party, std::initializer_list<Member> members) {
-    VoskParty_InitCore(party, PARTY_SLOTS);
+  static std::vector<endedrig::Fields> Of(std::initializer_list<Member> members) {
+    std::vector<endedrig::Fields> out;
     for (const Member &m : members)
-      endedrig::AddCreature(party, {m.species, m.hp, m.maxHp, m.move, m.pp, m.attack, m.defense, m.speed});
+      out.push_back({m.species, m.hp, m.maxHp, m.move, m.pp, m.attack, m.defense, m.speed});
+    return out;
   }
   BtlSetup *MakeSetup(u32 type, std::initializer_list<Member> own, std::initializer_list<Member> foe) {
-    BtlSetup *s = NewSetup(type);
-    Fill(s->parties[0], own);
-    Fill(s->parties[1], foe);
-    Obey(s->parties[0]);
-    return s;
+    return SetupOf(type, Of(own), Of(foe));
   }
   // A single battle's server and flow on the set-up, its creatures made
   // afresh from the set-up's parties.

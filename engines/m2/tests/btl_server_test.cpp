@@ -54,17 +54,13 @@ struct Member {
 
 class BattleServerTest : public endedrig::EndedBattle {
  protected:
-  static void Fill(VoskParty *party, std::initializer_list<Member> members) {
-    VoskParty_InitCore(party, PARTY_SLOTS);
-    for (const Member &m : members)
-      endedrig::AddCreature(party, {m.species, m.hp, 40, m.move, 10, m.attack, m.defense, m.speed});
+  static std::vector<endedrig::Fields> Of(std::initializer_list<Member> members) {
+    std::vector<endedrig::Fields> out;
+    for (const Member &m : members) out.push_back({m.species, m.hp, 40, m.move, 10, m.attack, m.defense, m.speed});
+    return out;
   }
   BtlSetup *MakeSetup(u32 type, std::initializer_list<Member> own, std::initializer_list<Member> foe) {
-    BtlSetup *s = NewSetup(type);
-    Fill(s->parties[0], own);
-    Fill(s->parties[1], foe);
-    Obey(s->parties[0]);
-    return s;
+    return SetupOf(type, Of(own), Of(foe));
   }
   // The frames a battle may take: its messages print and wait as on screen.
   static constexpr int kFrames = 20000;
@@ -302,14 +298,7 @@ class FlowTest : public BattleServerTest {
     flow_ = BattleServer_GetFlow(server_);
     BtlServerFlow_StartBattle(flow_);
   }
-  s32 Turn(u32 own, u32 foe) {
-    BtlClientActions a{};
-    a.words[0][0] = own;
-    a.words[1][0] = foe;
-    a.counts[0] = a.counts[1] = 1;
-    BtlServerFlow_PrepareTurn(flow_);
-    return BtlServerFlow_RunTurn(flow_, &a);
-  }
+  s32 Turn(u32 own, u32 foe) { return serverrig::RunTurn(flow_, own, foe); }
   std::vector<m2test::ServerCmd> Queue() const {
     return m2test::DecodeServerCmds(flow_->cmdQueue->buffer, flow_->cmdQueue->length);
   }

@@ -63,12 +63,19 @@ class EndedBattle : public m2test::BattleGameTest {
     serverrig::OpenMain(w_, s);
     server_ = serverrig::NewServer(w_);
   }
-  // A single battle's set-up of the kind, its parties empty and its result
-  // not yet written; freed after the case.
-  BtlSetup *NewSetup(u32 type) {
+  // A single battle's set-up of the kind whose parties hold these
+  // creatures, the player's obeying; its result not yet written. Freed
+  // after the case.
+  BtlSetup *SetupOf(u32 type, const std::vector<Fields> &own, const std::vector<Fields> &foe) {
     BtlSetup *s = serverrig::NewSetup(gd_, type, BTL_STYLE_SINGLE);
     setups_.push_back(s);
     s->result = 99;
+    const std::vector<Fields> *sides[2] = {&own, &foe};
+    for (u32 i = 0; i < 2; i++) {
+      VoskParty_InitCore(s->parties[i], PARTY_SLOTS);
+      for (const Fields &f : *sides[i]) AddCreature(s->parties[i], f);
+    }
+    Obey(s->parties[0]);
     return s;
   }
   // The party's creatures were first trained by the named player, so they
