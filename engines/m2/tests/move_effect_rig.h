@@ -12,7 +12,7 @@
 #include "ability_battle_rig.h"
 #include "btl_effect_log.h"
 #include "flow_rig.h"
-#include "host/asset.h"
+#include "move_rules_rig.h"
 
 #include "m2/btl_event.h"
 #include "m2/btl_event_id.h"
@@ -28,12 +28,7 @@ using namespace QZ_NS;
 
 enum : u32 { LEAD = 0, LEAD_BENCH = 1, FOE = 12, FOE_BENCH = 13, LEAD_POS = 0, FOE_POS = 1 };
 
-// The kit's move of a row of the move table.
-inline u16 RowMove(u32 row) {
-  u32 size = 0;
-  auto *table = (const MoveEventAddRow *)PORT_AssetTestFind(QZ_GAME_CODE, "btl_move_event_sMoveEventAddTable", &size);
-  return table && row < size / sizeof(MoveEventAddRow) ? (u16)table[row].move : (u16)0;
-}
+using moverules::RowMove;
 
 // Action words: a fight at a position, a change of the client's front slot
 // to a bench member.
@@ -69,12 +64,7 @@ class EffectBattle : public abilityrig::AbilityBattle {
   // One turn of the two front creatures' actions; the flow's result.
   s32 Act(u32 leadAction, u32 foeAction) {
     effectlog::Popped().clear();
-    BtlClientActions a{};
-    a.words[0][0] = leadAction;
-    a.words[1][0] = foeAction;
-    a.counts[0] = a.counts[1] = 1;
-    BtlServerFlow_PrepareTurn(flow_);
-    return BtlServerFlow_RunTurn(flow_, &a);
+    return serverrig::RunTurn(flow_, leadAction, foeAction);
   }
   // Both fight the other's position.
   s32 Moves(u32 leadMove, u32 foeMove) { return Act(Fight(leadMove, FOE_POS), Fight(foeMove, LEAD_POS)); }
@@ -86,10 +76,10 @@ class EffectBattle : public abilityrig::AbilityBattle {
 };
 
 // A bare flow on a single battle of two kit creatures a side.
-class EffectRig : public flowrig::FlowRig {
+class EffectRig : public moverules::MoveRig {
  protected:
   void SetUp() override {
-    FlowRig::SetUp();
+    FlowRig::SetUp();  // two a side, not the move rig's one
     Restart();
   }
   // A fresh battle: no handlers, a clear field.
@@ -97,21 +87,7 @@ class EffectRig : public flowrig::FlowRig {
     Start({{1, 40}, {1, 40}}, {{3, 40}, {3, 40}});
     effectlog::Popped().clear();
   }
-  void TearDown() override {
-    BattleEvent_Init();
-    FlowRig::TearDown();
-  }
-  // The row's move is in use by `id`: its handlers are attached.
-  u16 Use(u32 id, u32 row) {
-    const u16 move = RowMove(row);
-    EXPECT_TRUE(MoveEvent_AddItem(V(id), move, 0)) << "row " << row;
-    return move;
-  }
   BattleEventItem *Item(u32 id) { return BattleEvent_SeekItem(EVENT_FACTOR_MOVE, (u8)id); }
-  std::vector<s32> Raise(u32 event, std::initializer_list<std::pair<u32, s32>> values,
-                         std::initializer_list<u32> read = {}) {
-    return effectlog::Raise(F(), event, values, {}, read);
-  }
   // Raises the event with `rewritable` open to one rewrite; returns it after.
   s32 RaiseOnce(u32 event, std::initializer_list<std::pair<u32, s32>> values, u32 rewritable, s32 start = 0) {
     BattleEventVar_Push();
@@ -122,8 +98,6 @@ class EffectRig : public flowrig::FlowRig {
     BattleEventVar_Pop();
     return out;
   }
-  template <class Record> static std::vector<Record> Popped(u32 type) { return effectlog::Of<Record>(type); }
-  static size_t PoppedCount() { return effectlog::Popped().size(); }
   u32 Said(u32 msg) { return CountSaid(Cmds(), msg); }
 };
 
