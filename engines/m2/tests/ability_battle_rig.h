@@ -2,9 +2,9 @@
 // each knowing one move, for the ability cases that need a real turn: the
 // ability table's ids, the battle's start and one turn of two fights.
 #pragma once
-#include <cstring>
+#include <vector>
 
-#include "m2_test.h"
+#include "battle_server_rig.h"
 #include "host/asset.h"
 #include "m2/btl_ability_event.h"
 #include "m2/btl_event.h"
@@ -29,80 +29,40 @@ inline u32 RowAbility(u32 row) {
   return table && row < size / sizeof(AbilityEventAddRow) ? table[row].ability : 0;
 }
 
-class AbilityBattle : public m2test::M2Test {
+class AbilityBattle : public serverrig::ServerBattle {
  protected:
   enum : u32 { P_MOVE = 54, P_PP = 58, P_HP = 160, P_MAX_HP = 161, P_SPEED = 164, STATUS_MOVE = 282 };
   enum : u32 { LEAD_ID = 0, FOE_ID = 12 };
-  void SetUp() override {
-    M2Test::SetUp();
-    StartWithCreatureData();
-    gd_ = StartGameData();
-  }
-  void TearDown() override {
-    Drop();
-    GameData_Free(gd_);
-    M2Test::TearDown();
-  }
-  void Drop() {
-    if (!server_) return;
-    BattleServer_Delete(server_);
-    VoskCon_FreeVrens(&w_.serverCon);
-    BtlSetup_Free(setup_);
-    server_ = nullptr;
-    setup_ = nullptr;
-  }
   static u32 Ability(u32 row) { return RowAbility(row); }
-  static void Fill(VoskParty *party, u32 move, u32 speed) {
-    VoskParty_InitCore(party, PARTY_SLOTS);
+  // A kit creature added to the party: its first slots the moves, each
+  // with pp power points, and 64 maximum HP.
+  static void AddMember(VoskParty *party, const std::vector<u32> &moves, u32 pp, u32 hp, u32 speed) {
     PartyVsk *c = VoskParty_NewVsk(1, 5, 1, 0, 0, 0);
     VoskParty_AddVsk(party, c);
     QJL_HeapFree(c);
-    PartyVsk *in = VoskParty_GetVsk(party, 0);
-    const u32 values[][2] = {{P_MOVE, move}, {P_PP, 10}, {P_MAX_HP, 64}, {P_HP, 64}, {P_SPEED, speed}};
+    PartyVsk *in = VoskParty_GetVsk(party, VoskParty_GetVskCount(party) - 1);
+    for (u32 i = 0; i < moves.size() && i < 4; i++) {
+      const u32 move = moves[i];
+      VoskParty_SetParam(in, P_MOVE + i, &move);
+      VoskParty_SetParam(in, P_PP + i, &pp);
+    }
+    const u32 values[][2] = {{P_MAX_HP, 64}, {P_HP, hp}, {P_SPEED, speed}};
     for (const auto &v : values) VoskParty_SetParam(in, v[0], &v[1]);
+  }
+  static void Fill(VoskParty *party, u32 move, u32 speed) {
+    VoskParty_InitCore(party, PARTY_SLOTS);
+    AddMember(party, {move}, 10, 64, speed);
   }
   // The lead, faster, knows its move; the foe its own. The battle is made,
   // not yet started, so a case can give abilities first.
   void Make(u32 leadMove, u32 foeMove) {
-    setup_ = BtlSetup_Create(0);
-    BtlFieldStatus status{};
-    BtlSetup_LoadGameData(setup_, gd_, &status);
-    setup_->battleType = BTL_KIND_TRAINER;
-    setup_->battleStyle = BTL_STYLE_SINGLE;
-    for (u32 i = 0; i < 2; i++) setup_->parties[i] = VoskParty_Create(0);
-    Fill(setup_->parties[0], leadMove, 30);
-    Fill(setup_->parties[1], foeMove, 10);
-    std::memset(&w_, 0, sizeof w_);
-    w_.setup = setup_;
-    w_.playerInfo = setup_->playerInfos[0];
-    w_.result = BTL_RESULT_UNDECIDED;
-    const u8 single[6] = {0, 1, 4, 4, 4, 4};
-    BtlMain_SetPositions(&w_, single, 2);
-    VoskCon_Init(&w_.serverCon, &w_, 1);
-    for (u32 c = 0; c < 2; c++) {
-      w_.serverSrcParties[c] = setup_->parties[c];
-      VoskCon_CreateClientParty(&w_.serverCon, &w_, c);
-    }
-    server_ = BattleServer_Create(&w_, &w_.randomContext, &w_.serverCon, FALSE, 0);
-    w_.server = server_;
-    BattleServer_Start(server_);
-    flow_ = BattleServer_GetFlow(server_);
+    MakeBattle(BTL_KIND_TRAINER, BTL_STYLE_SINGLE,
+               [&](VoskParty *party, u32 client) { Fill(party, client ? foeMove : leadMove, client ? 10 : 30); });
   }
   // One turn: each front creature fights the other with its move.
   u32 Turn(u32 leadMove, u32 foeMove) {
-    BtlClientActions a{};
-    a.words[0][0] = BTL_ACTION_FIGHT | 1 << 4 | leadMove << 7;
-    a.words[1][0] = BTL_ACTION_FIGHT | 0 << 4 | foeMove << 7;
-    a.counts[0] = a.counts[1] = 1;
-    BtlServerFlow_PrepareTurn(flow_);
-    return BtlServerFlow_RunTurn(flow_, &a);
+    return serverrig::RunTurn(flow_, BTL_ACTION_FIGHT | 1 << 4 | leadMove << 7, BTL_ACTION_FIGHT | 0 << 4 | foeMove << 7);
   }
-  BattleVren *V(u32 id) { return GetVoskParam(&w_.serverCon, id); }
-  GameData *gd_ = nullptr;
-  BtlSetup *setup_ = nullptr;
-  BtlMainWork w_{};
-  BattleServer *server_ = nullptr;
-  BtlServerFlow *flow_ = nullptr;
 };
 
 } // namespace abilityrig

@@ -3,7 +3,6 @@
 // the variables the catalogue gives it, and keeps its creature ids constant
 // unless its handlers may change them.
 #include <array>
-#include <cstring>
 #include <map>
 #include <set>
 #include <sstream>
@@ -11,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle_server_rig.h"
 #include "m2_test.h"
 #include "m2/btl_event.h"
 #include "m2/btl_event_catalogue.h"
@@ -94,18 +94,11 @@ template <u32... E> constexpr std::array<BattleEventHandler, sizeof...(E)> Probe
 }
 constexpr auto kProbes = Probes(std::make_integer_sequence<u32, 165>());
 
-class CatalogueFlow : public m2test::M2Test {
+class CatalogueFlow : public serverrig::ServerBattle {
  protected:
   void SetUp() override {
-    M2Test::SetUp();
-    StartWithCreatureData();
-    gd_ = StartGameData();
+    ServerBattle::SetUp();
     gSeen = Seen{};
-  }
-  void TearDown() override {
-    Drop();
-    GameData_Free(gd_);
-    M2Test::TearDown();
   }
   // One member per entry: its attack and speed.
   static void Fill(VoskParty *party, std::initializer_list<std::pair<u32, u32>> members) {
@@ -121,43 +114,8 @@ class CatalogueFlow : public m2test::M2Test {
     }
   }
   void Make(u32 type, std::initializer_list<std::pair<u32, u32>> own, std::initializer_list<std::pair<u32, u32>> foe) {
-    setup_ = BtlSetup_Create(0);
-    BtlFieldStatus status{};
-    BtlSetup_LoadGameData(setup_, gd_, &status);
-    setup_->battleType = type;
-    setup_->battleStyle = BTL_STYLE_SINGLE;
-    for (u32 i = 0; i < 2; i++) setup_->parties[i] = VoskParty_Create(0);
-    Fill(setup_->parties[0], own);
-    Fill(setup_->parties[1], foe);
-    std::memset(&w_, 0, sizeof w_);
-    w_.setup = setup_;
-    w_.playerInfo = setup_->playerInfos[0];
-    w_.result = BTL_RESULT_UNDECIDED;
-    const u8 single[6] = {0, 1, 4, 4, 4, 4};
-    BtlMain_SetPositions(&w_, single, 2);
-    VoskCon_Init(&w_.serverCon, &w_, 1);
-    for (u32 c = 0; c < 2; c++) {
-      w_.serverSrcParties[c] = setup_->parties[c];
-      VoskCon_CreateClientParty(&w_.serverCon, &w_, c);
-    }
-    server_ = BattleServer_Create(&w_, &w_.randomContext, &w_.serverCon, FALSE, 0);
-    w_.server = server_;
-    BattleServer_Start(server_);
-    flow_ = BattleServer_GetFlow(server_);
+    MakeBattle(type, BTL_STYLE_SINGLE, [&](VoskParty *party, u32 client) { Fill(party, client ? foe : own); });
   }
-  void Drop() {
-    if (!server_) return;
-    BattleServer_Delete(server_);
-    VoskCon_FreeVrens(&w_.serverCon);
-    BtlSetup_Free(setup_);
-    server_ = nullptr;
-    setup_ = nullptr;
-  }
-  GameData *gd_ = nullptr;
-  BtlSetup *setup_ = nullptr;
-  BtlMainWork w_{};
-  BattleServer *server_ = nullptr;
-  BtlServerFlow *flow_ = nullptr;
 };
 
 u32 Fight(u32 target) { return BTL_ACTION_FIGHT | target << 4 | MOVE_STRONG << 7; }
@@ -196,14 +154,8 @@ TEST_F(CatalogueFlow, TheTurnsRaiseOnlyCataloguedEventsWithTheirVariables) {
     ASSERT_NE(BattleEvent_AddItem(EVENT_FACTOR_FIELD, 0, 7, 0, 0, rows.data(), (u32)rows.size()), nullptr);
     ASSERT_NE(BattleEvent_AddItem(EVENT_FACTOR_FIELD, 0, 7, 0, 0, never.data(), (u32)never.size()), nullptr);
     BtlServerFlow_StartBattle(flow_);
-    for (const auto &[own, foe] : c.turns) {
-      BtlClientActions a{};
-      a.words[0][0] = own;
-      a.words[1][0] = foe;
-      a.counts[0] = a.counts[1] = 1;
-      BtlServerFlow_PrepareTurn(flow_);
-      if (BtlServerFlow_RunTurn(flow_, &a) != FLOW_RESULT_NONE) break;
-    }
+    for (const auto &[own, foe] : c.turns)
+      if (serverrig::RunTurn(flow_, own, foe) != FLOW_RESULT_NONE) break;
   }
   EXPECT_EQ(gSeen.counts.count(0), 0u) << "an id no function raises was raised";
   for (u32 event : {EVENT_ACTION_START, EVENT_CALCULATE_SPEED, EVENT_MOVE_EXECUTE_START, EVENT_DAMAGE_PROCESS,

@@ -3,10 +3,10 @@
 // position table, one frame, the seeded calculator, and a reader of the
 // commands the flow put.
 #pragma once
-#include <cstring>
 #include <memory>
 #include <vector>
 
+#include "battle_server_rig.h"
 #include "m2_test.h"
 #include "btl_server_support.h"
 #include "host/asset.h"
@@ -86,22 +86,10 @@ class MoveFlow : public m2test::M2Test {
   // The battle: client 0 the player, client 1 the foe; style 0 single, 1
   // double (two clients, two positions each), 2 triple.
   void Start(u32 type, u32 style, const std::vector<Member> &own, const std::vector<Member> &foe, u64 seed = 1) {
-    setup_ = BtlSetup_Create(0);
-    BtlFieldStatus status{};
-    BtlSetup_LoadGameData(setup_, gd_, &status);
-    setup_->battleType = type;
-    setup_->battleStyle = style;
-    for (u32 i = 0; i < 2; i++) setup_->parties[i] = VoskParty_Create(0);
+    setup_ = serverrig::NewSetup(gd_, type, style);
     Fill(setup_->parties[0], own);
     Fill(setup_->parties[1], foe);
-
-    std::memset(&w_, 0, sizeof w_);
-    w_.setup = setup_;
-    w_.playerInfo = setup_->playerInfos[0];
-    w_.result = BTL_RESULT_UNDECIDED;
-    const u8 single[6] = {0, 1, 4, 4, 4, 4}, many[6] = {0, 1, 0, 1, 0, 1};
-    const u8 dbl[6] = {0, 1, 0, 1, 4, 4};
-    BtlMain_SetPositions(&w_, style == BTL_STYLE_SINGLE ? single : style == BTL_STYLE_DOUBLE ? dbl : many, 2);
+    serverrig::OpenMain(w_, setup_);
     BtlMain_CreateSrcParties(&w_);
     BtlMain_LoadSetupParties(&w_, setup_);
     VoskCon_Init(&w_.serverCon, &w_, 1);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle_game_fixture.h"
+#include "ended_battle_rig.h"
 #include "btl_server_support.h"
 #include "hid_frames.h"
 #include "kit_rec_chunks.h"
@@ -283,70 +284,27 @@ TEST_F(RecReader, OnlyATurnChunkIsSkipped) {
 // ---------------------------------------------------------------- through the process
 
 enum : u32 {
-  P_MOVE = 54, P_PP = 58, P_HP = 160, P_MAX_HP = 161, P_ATTACK = 162, P_DEFENSE = 163, P_SPEED = 164,
   MOVE_STRONG = 6,  // power 30 in the kit
 };
-
-void Set(PartyVsk *c, u32 p, u32 v) { VoskParty_SetParam(c, p, &v); }
 
 struct Member {
   u32 species, attack, speed;
 };
 
-class RecordedBattle : public m2test::BattleGameTest {
+class RecordedBattle : public endedrig::EndedBattle {
  protected:
-  void TearDown() override {
-    for (BtlSetup *s : setups_) BtlSetup_Free(s);
-    BattleGameTest::TearDown();
-  }
+  static endedrig::Fields Of(const Member &m) { return {m.species, 40, 40, MOVE_STRONG, 10, m.attack, 10, m.speed}; }
   BtlSetup *MakeSetup(u32 type, Member own, Member foe) {
-    BtlSetup *s = BtlSetup_Create(0);
-    setups_.push_back(s);
-    BtlFieldStatus status{};
-    BtlSetup_LoadGameData(s, gd_, &status);
-    s->battleType = type;
-    s->battleStyle = BTL_STYLE_SINGLE;
-    s->result = 99;
-    const Member members[2] = {own, foe};
-    for (u32 i = 0; i < 2; i++) {
-      s->parties[i] = VoskParty_Create(0);
-      VoskParty_InitCore(s->parties[i], PARTY_SLOTS);
-      PartyVsk *c = VoskParty_NewVsk((u16)members[i].species, 20, 1, 0, 0, 0);
-      for (u32 m = 0; m < 4; m++) Set(c, P_MOVE + m, m == 0 ? (u32)MOVE_STRONG : 0u);
-      Set(c, P_PP, 10);
-      Set(c, P_MAX_HP, 40);
-      Set(c, P_HP, 40);
-      Set(c, P_ATTACK, members[i].attack);
-      Set(c, P_DEFENSE, 10);
-      Set(c, P_SPEED, members[i].speed);
-      VoskParty_AddVsk(s->parties[i], c);
-      QJL_HeapFree(c);
-    }
-    const u16 name[] = {0x101, 0x102, 0xFFFF};  // first trained by the named player, so it obeys
-    copyTrainerName(GetGameDataPlayerInfo(gd_), name);
-    VoskParty_SetupMetData(VoskParty_GetVsk(s->parties[0], 0), 0, GetGameDataPlayerInfo(gd_), 0, 0);
+    BtlSetup *s = SetupOf(type, {Of(own)}, {Of(foe)});
     BtlSetup_AllocRecBuffer(s, 0);
     return s;
   }
-  int Run(BtlSetup *setup) {
-    static PROC_FUNCTIONS procs = {BtlMain_ProcInit, BtlMain_ProcMain, BtlMain_ProcExit};
-    gBtlClientLogLength = 0;
-    QJL_ProcMgr *mgr = QJL_ProcMgrCreate(0);
-    QJL_ProcMgrQueueProc(mgr, -1, &procs, setup);
-    int frames = 0;
-    do {
-      m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
-      GCTX_HIDUpdate();
-    } while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < 800);
-    QJL_ProcMgrFree(mgr);
-    return frames;
-  }
+  int Run(BtlSetup *setup) { return RunProcess(setup, 800); }
   std::vector<u8> Report(u32 command) {
     for (const m2test::SentCmd &c : m2test::PlayerClientLog())
       if (c.cmd == command) return c.data;
     return {};
   }
-  std::vector<BtlSetup *> setups_;
 };
 
 // The trainer battle's recording, as the process leaves it in the set-up:

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle_game_fixture.h"
+#include "ended_battle_rig.h"
 #include "btl_server_support.h"
 #include "hid_frames.h"
 #include "m2/btl_client.h"
@@ -28,103 +29,36 @@ using namespace QZ_NS;
 namespace btlresult {
 
 enum : u32 {
-  P_MOVE = 54, P_PP = 58, P_HP = 160, P_MAX_HP = 161, P_ATTACK = 162, P_DEFENSE = 163, P_SPEED = 164,
+  P_HP = 160, P_MAX_HP = 161,
   MOVE_STRONG = 6,  // power 30 in the kit
   STUDIO_MODE_SHIFT = 3,
 };
 
 void Set(PartyVsk *c, u32 p, u32 v) { VoskParty_SetParam(c, p, &v); }
-u32 Get(PartyVsk *c, u32 p) { return VoskParty_GetParam(c, p, nullptr); }
 
 struct Member {
   u32 species, hp, maxHp = 40, move = 0, attack = 1, defense = 10, speed = 10, pp = 10;
 };
 
-class ResultRig : public m2test::BattleGameTest {
+class ResultRig : public endedrig::EndedBattle {
  protected:
-  void TearDown() override {
-    Drop();
-    for (BtlSetup *s : setups_) BtlSetup_Free(s);
-    BattleGameTest::TearDown();
-  }
-  void Drop() {
-    if (!server_) return;
-    BattleServer_Delete(server_);
-    VoskCon_FreeVrens(&w_.serverCon);
-    server_ = nullptr;
-  }
-  static void Fill(VoskParty *party, std::initializer_list<Member> members) {
-    VoskParty_InitCore(party, PARTY_SLOTS);
-    for (const Member &m : members) {
-      PartyVsk *c = VoskParty_NewVsk((u16)m.species, 20, 1, 0, 0, 0);
-      VoskParty_AddVsk(party, c);
-      QJL_HeapFree(c);
-      PartyVsk *in = VoskParty_GetVsk(party, VoskParty_GetVskCount(party) - 1);
-      for (u32 i = 0; i < 4; i++) Set(in, P_MOVE + i, i == 0 ? m.move : 0);
-      Set(in, P_PP, m.pp);
-      Set(in, P_MAX_HP, m.maxHp);
-      Set(in, P_HP, m.hp);
-      Set(in, P_ATTACK, m.attack);
-      Set(in, P_DEFENSE, m.defense);
-      Set(in, P_SPEED, m.speed);
-    }
+  static std::vector<endedrig::Fields> Of(std::initializer_list<Member> members) {
+    std::vector<endedrig::Fields> out;
+    for (const Member &m : members)
+      out.push_back({m.species, m.hp, m.maxHp, m.move, m.pp, m.attack, m.defense, m.speed});
+    return out;
   }
   BtlSetup *MakeSetup(u32 type, std::initializer_list<Member> own, std::initializer_list<Member> foe) {
-    BtlSetup *s = BtlSetup_Create(0);
-    setups_.push_back(s);
-    BtlFieldStatus status{};
-    BtlSetup_LoadGameData(s, gd_, &status);
-    s->battleType = type;
-    s->battleStyle = BTL_STYLE_SINGLE;
-    s->result = 99;
-    for (u32 i = 0; i < 2; i++) s->parties[i] = VoskParty_Create(0);
-    Fill(s->parties[0], own);
-    Fill(s->parties[1], foe);
-    // First trained by the named player, so they obey at any level.
-    const u16 name[] = {0x101, 0x102, 0xFFFF};
-    copyTrainerName(GetGameDataPlayerInfo(gd_), name);
-    for (u32 i = 0; i < VoskParty_GetVskCount(s->parties[0]); i++)
-      VoskParty_SetupMetData(VoskParty_GetVsk(s->parties[0], i), 0, GetGameDataPlayerInfo(gd_), 0, 0);
-    return s;
+    return SetupOf(type, Of(own), Of(foe));
   }
   // A single battle's server and flow on the set-up, its creatures made
   // afresh from the set-up's parties.
   void Make(BtlSetup *s) {
-    Drop();
-    std::memset(&w_, 0, sizeof w_);
-    w_.setup = s;
-    w_.playerInfo = s->playerInfos[0];
-    w_.result = BTL_RESULT_UNDECIDED;
-    const u8 single[6] = {0, 1, 4, 4, 4, 4};
-    BtlMain_SetPositions(&w_, single, 2);
-    VoskCon_Init(&w_.serverCon, &w_, 1);
-    for (u32 c = 0; c < 2; c++) {
-      w_.serverSrcParties[c] = s->parties[c];
-      VoskCon_CreateClientParty(&w_.serverCon, &w_, c);
-    }
-    server_ = BattleServer_Create(&w_, &w_.randomContext, &w_.serverCon, FALSE, 0);
-    w_.server = server_;
+    MakeServer(s);
     flow_ = BattleServer_GetFlow(server_);
   }
   void Faint(u32 client, u32 index) { HPZero(BattleParty_GetVren(GetPartyData(&w_.serverCon, client), index)); }
-  // The process to its end, button A pressed every other frame; the frames taken.
-  int Run(BtlSetup *setup) {
-    static PROC_FUNCTIONS procs = {BtlMain_ProcInit, BtlMain_ProcMain, BtlMain_ProcExit};
-    gBtlClientLogLength = 0;
-    QJL_ProcMgr *mgr = QJL_ProcMgrCreate(0);
-    QJL_ProcMgrQueueProc(mgr, -1, &procs, setup);
-    int frames = 0;
-    do {
-      m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
-      GCTX_HIDUpdate();
-    } while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < 800);
-    QJL_ProcMgrFree(mgr);
-    return frames;
-  }
-  std::vector<BtlSetup *> setups_;
-  BtlMainWork w_{};
-  BattleServer *server_ = nullptr;
-  BtlServerFlow *flow_ = nullptr;
+  int Run(BtlSetup *setup) { return RunProcess(setup, 800); }
 };
 
 // ---------------------------------------------------------------- scripted rules

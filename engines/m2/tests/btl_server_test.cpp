@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle_game_fixture.h"
+#include "ended_battle_rig.h"
 #include "m2_test.h"
 #include "btl_server_support.h"
 #include "hid_frames.h"
@@ -51,70 +52,19 @@ struct Member {
   u32 species, hp, move, attack, defense, speed = 10;
 };
 
-class BattleServerTest : public m2test::BattleGameTest {
+class BattleServerTest : public endedrig::EndedBattle {
  protected:
-  void SetUp() override {
-    BattleGameTest::SetUp();
-  }
-  void TearDown() override {
-    for (BtlSetup *s : setups_) BtlSetup_Free(s);
-    BattleGameTest::TearDown();
-  }
-  static void Fill(VoskParty *party, std::initializer_list<Member> members) {
-    VoskParty_InitCore(party, PARTY_SLOTS);
-    for (const Member &m : members) {
-      PartyVsk *c = VoskParty_NewVsk((u16)m.species, 20, 1, 0, 0, 0);
-      VoskParty_AddVsk(party, c);
-      QJL_HeapFree(c);
-      PartyVsk *in = VoskParty_GetVsk(party, VoskParty_GetVskCount(party) - 1);
-      for (u32 i = 0; i < 4; i++) Set(in, P_MOVE + i, i == 0 ? m.move : 0);
-      Set(in, P_PP, 10);
-      Set(in, P_MAX_HP, 40);
-      Set(in, P_HP, m.hp);
-      Set(in, P_ATTACK, m.attack);
-      Set(in, P_DEFENSE, m.defense);
-      Set(in, P_SPEED, m.speed);
-    }
-  }
-  // The player's creatures were first trained by the named player, so they
-  // obey at any level.
-  void Obey(VoskParty *party) {
-    const u16 name[] = {0x101, 0x102, 0xFFFF};
-    copyTrainerName(GetGameDataPlayerInfo(gd_), name);
-    for (u32 i = 0; i < VoskParty_GetVskCount(party); i++)
-      VoskParty_SetupMetData(VoskParty_GetVsk(party, i), 0, GetGameDataPlayerInfo(gd_), 0, 0);
+  static std::vector<endedrig::Fields> Of(std::initializer_list<Member> members) {
+    std::vector<endedrig::Fields> out;
+    for (const Member &m : members) out.push_back({m.species, m.hp, 40, m.move, 10, m.attack, m.defense, m.speed});
+    return out;
   }
   BtlSetup *MakeSetup(u32 type, std::initializer_list<Member> own, std::initializer_list<Member> foe) {
-    BtlSetup *s = BtlSetup_Create(0);
-    setups_.push_back(s);
-    BtlFieldStatus status{};
-    BtlSetup_LoadGameData(s, gd_, &status);
-    s->battleType = type;
-    s->battleStyle = BTL_STYLE_SINGLE;
-    s->result = 99;
-    for (u32 i = 0; i < 2; i++) s->parties[i] = VoskParty_Create(0);
-    Fill(s->parties[0], own);
-    Fill(s->parties[1], foe);
-    Obey(s->parties[0]);
-    return s;
+    return SetupOf(type, Of(own), Of(foe));
   }
   // The frames a battle may take: its messages print and wait as on screen.
   static constexpr int kFrames = 20000;
-  // The process to its end, button A pressed every other frame; the frames taken.
-  int Run(BtlSetup *setup) {
-    static PROC_FUNCTIONS procs = {BtlMain_ProcInit, BtlMain_ProcMain, BtlMain_ProcExit};
-    gBtlClientLogLength = 0;
-    QJL_ProcMgr *mgr = QJL_ProcMgrCreate(0);
-    QJL_ProcMgrQueueProc(mgr, -1, &procs, setup);
-    int frames = 0;
-    do {
-      m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
-      GCTX_HIDUpdate();
-    } while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < kFrames);
-    QJL_ProcMgrFree(mgr);
-    return frames;
-  }
-  std::vector<BtlSetup *> setups_;
+  int Run(BtlSetup *setup) { return RunProcess(setup, kFrames); }
 };
 
 // The data of the commands numbered n that the player's client was sent.
@@ -341,43 +291,14 @@ TEST_F(BattleServerTest, TheCommandQueuePacksEachFormatAndReadsItBack) {
 // process: the server's slots in use without adapters, the battle started.
 class FlowTest : public BattleServerTest {
  protected:
-  void TearDown() override {
-    Drop();
-    BattleServerTest::TearDown();
-  }
-  void Drop() {
-    if (!server_) return;
-    BattleServer_Delete(server_);
-    VoskCon_FreeVrens(&w_.serverCon);
-    server_ = nullptr;
-  }
   void Make(BtlSetup *s) {
-    std::memset(&w_, 0, sizeof w_);
-    w_.setup = s;
-    w_.playerInfo = s->playerInfos[0];  // as the process keeps it: the obedience check reads it
-    w_.result = BTL_RESULT_UNDECIDED;
-    const u8 single[6] = {0, 1, 4, 4, 4, 4};
-    BtlMain_SetPositions(&w_, single, 2);
-    VoskCon_Init(&w_.serverCon, &w_, 1);
-    for (u32 c = 0; c < 2; c++) {
-      w_.serverSrcParties[c] = s->parties[c];
-      VoskCon_CreateClientParty(&w_.serverCon, &w_, c);
-    }
-    server_ = BattleServer_Create(&w_, &w_.randomContext, &w_.serverCon, FALSE, 0);
-    w_.server = server_;
+    MakeServer(s);  // the main work keeps the player's info: the obedience check reads it
     for (u32 c = 0; c < 2; c++) BattleServer_AttachCmdCheckClient(server_, c, 1);
     BattleServer_Start(server_);
     flow_ = BattleServer_GetFlow(server_);
     BtlServerFlow_StartBattle(flow_);
   }
-  s32 Turn(u32 own, u32 foe) {
-    BtlClientActions a{};
-    a.words[0][0] = own;
-    a.words[1][0] = foe;
-    a.counts[0] = a.counts[1] = 1;
-    BtlServerFlow_PrepareTurn(flow_);
-    return BtlServerFlow_RunTurn(flow_, &a);
-  }
+  s32 Turn(u32 own, u32 foe) { return serverrig::RunTurn(flow_, own, foe); }
   std::vector<m2test::ServerCmd> Queue() const {
     return m2test::DecodeServerCmds(flow_->cmdQueue->buffer, flow_->cmdQueue->length);
   }
@@ -387,9 +308,6 @@ class FlowTest : public BattleServerTest {
     return out;
   }
   u32 Hp(u32 client, u32 index) { return Get(VoskParty_GetVsk(flow_->mainModule->setup->parties[client], index), P_HP); }
-  BtlMainWork w_{};
-  BattleServer *server_ = nullptr;
-  BtlServerFlow *flow_ = nullptr;
 };
 
 u32 Count(const std::vector<u32> &all, u32 n) { return (u32)std::count(all.begin(), all.end(), n); }

@@ -2,11 +2,11 @@
 // move-rule rig, and a whole battle server of the kit's creatures, single
 // or double, with each front creature's move and target chosen per turn.
 #pragma once
-#include <cstring>
 #include <initializer_list>
 #include <utility>
 #include <vector>
 
+#include "battle_server_rig.h"
 #include "flow_rig.h"
 #include "move_rules_rig.h"
 
@@ -44,27 +44,9 @@ struct Fight {
   u32 pos;
 };
 
-class ComboBattle : public m2test::M2Test {
+class ComboBattle : public serverrig::ServerBattle {
  protected:
   enum : u32 { P_PP = 58, P_HP = 160, P_MAX_HP = 161, P_SPEED = 164 };
-  void SetUp() override {
-    M2Test::SetUp();
-    StartWithCreatureData();
-    gd_ = StartGameData();
-  }
-  void TearDown() override {
-    Drop();
-    GameData_Free(gd_);
-    M2Test::TearDown();
-  }
-  void Drop() {
-    if (!server_) return;
-    BattleServer_Delete(server_);
-    VoskCon_FreeVrens(&w_.serverCon);
-    BtlSetup_Free(setup_);
-    server_ = nullptr;
-    setup_ = nullptr;
-  }
   static void Fill(VoskParty *party, const std::vector<Member> &members) {
     VoskParty_InitCore(party, PARTY_SLOTS);
     for (const Member &m : members) {
@@ -82,30 +64,7 @@ class ComboBattle : public m2test::M2Test {
   // double (triple) battle each client's first two (three) members stand in
   // front.
   void Make(u32 style, const std::vector<Member> &own, const std::vector<Member> &foe, u32 type = BTL_KIND_TRAINER) {
-    Drop();
-    setup_ = BtlSetup_Create(0);
-    BtlFieldStatus status{};
-    BtlSetup_LoadGameData(setup_, gd_, &status);
-    setup_->battleType = type;
-    setup_->battleStyle = style;
-    for (u32 i = 0; i < 2; i++) setup_->parties[i] = VoskParty_Create(0);
-    Fill(setup_->parties[0], own);
-    Fill(setup_->parties[1], foe);
-    std::memset(&w_, 0, sizeof w_);
-    w_.setup = setup_;
-    w_.playerInfo = setup_->playerInfos[0];
-    w_.result = BTL_RESULT_UNDECIDED;
-    const u8 single[6] = {0, 1, 4, 4, 4, 4}, dbl[6] = {0, 1, 0, 1, 4, 4}, triple[6] = {0, 1, 0, 1, 0, 1};
-    BtlMain_SetPositions(&w_, style == BTL_STYLE_DOUBLE ? dbl : style == BTL_STYLE_TRIPLE ? triple : single, 2);
-    VoskCon_Init(&w_.serverCon, &w_, 1);
-    for (u32 c = 0; c < 2; c++) {
-      w_.serverSrcParties[c] = setup_->parties[c];
-      VoskCon_CreateClientParty(&w_.serverCon, &w_, c);
-    }
-    server_ = BattleServer_Create(&w_, &w_.randomContext, &w_.serverCon, FALSE, 0);
-    w_.server = server_;
-    BattleServer_Start(server_);
-    flow_ = BattleServer_GetFlow(server_);
+    MakeBattle(type, style, [&](VoskParty *party, u32 client) { Fill(party, client ? foe : own); });
     BtlServerFlow_StartBattle(flow_);
   }
   // One turn of these fights; the commands are read from its start.
@@ -134,7 +93,6 @@ class ComboBattle : public m2test::M2Test {
     }
     return out;
   }
-  BattleVren *V(u32 id) { return GetVoskParam(&w_.serverCon, id); }
   u32 Hp(u32 id) { return (u32)GetBattleVrenStat(V(id), BVAL_HP); }
   u32 Pos(u32 id) { return GetBattlePos(&flow_->posTable, (u8)id); }
   std::vector<flowrig::Cmd> Cmds() { return flowrig::Decode(*flow_->cmdQueue); }
@@ -151,11 +109,6 @@ class ComboBattle : public m2test::M2Test {
     return false;
   }
 
-  GameData *gd_ = nullptr;
-  BtlSetup *setup_ = nullptr;
-  BtlMainWork w_{};
-  BattleServer *server_ = nullptr;
-  BtlServerFlow *flow_ = nullptr;
 };
 
 } // namespace movecombo

@@ -4,7 +4,6 @@
 // rewritten for a case.
 #pragma once
 #include <algorithm>
-#include <cstring>
 #include <initializer_list>
 #include <vector>
 
@@ -43,45 +42,13 @@ class MoveStatusBattle : public abilityrig::AbilityBattle {
  protected:
   static void Fill(VoskParty *party, const Side &s) {
     VoskParty_InitCore(party, PARTY_SLOTS);
-    PartyVsk *c = VoskParty_NewVsk(1, 5, 1, 0, 0, 0);
-    VoskParty_AddVsk(party, c);
-    QJL_HeapFree(c);
-    PartyVsk *in = VoskParty_GetVsk(party, 0);
-    for (u32 i = 0; i < s.moves.size() && i < 4; i++) {
-      const u32 move = s.moves[i], pp = s.pp;
-      VoskParty_SetParam(in, P_MOVE + i, &move);
-      VoskParty_SetParam(in, P_PP + i, &pp);
-    }
-    const u32 values[][2] = {{P_MAX_HP, 64}, {P_HP, s.hp}, {P_SPEED, s.speed}};
-    for (const auto &v : values) VoskParty_SetParam(in, v[0], &v[1]);
+    AddMember(party, s.moves, s.pp, s.hp, s.speed);
   }
   // The battle made and started; the lead is faster unless told otherwise.
   void Begin(const Side &lead, const Side &foe, u64 seed = 1) {
-    Drop();
-    setup_ = BtlSetup_Create(0);
-    BtlFieldStatus status{};
-    BtlSetup_LoadGameData(setup_, gd_, &status);
-    setup_->battleType = BTL_KIND_TRAINER;
-    setup_->battleStyle = BTL_STYLE_SINGLE;
-    for (u32 i = 0; i < 2; i++) setup_->parties[i] = VoskParty_Create(0);
-    Fill(setup_->parties[0], lead);
-    Fill(setup_->parties[1], foe);
-    std::memset(&w_, 0, sizeof w_);
-    w_.setup = setup_;
-    w_.playerInfo = setup_->playerInfos[0];
-    w_.result = BTL_RESULT_UNDECIDED;
-    MATH_InitRand32(&w_.randomContext, seed);  // a context of zeros draws 0 at first
-    const u8 single[6] = {0, 1, 4, 4, 4, 4};
-    BtlMain_SetPositions(&w_, single, 2);
-    VoskCon_Init(&w_.serverCon, &w_, 1);
-    for (u32 c = 0; c < 2; c++) {
-      w_.serverSrcParties[c] = setup_->parties[c];
-      VoskCon_CreateClientParty(&w_.serverCon, &w_, c);
-    }
-    server_ = BattleServer_Create(&w_, &w_.randomContext, &w_.serverCon, FALSE, 0);
-    w_.server = server_;
-    BattleServer_Start(server_);
-    flow_ = BattleServer_GetFlow(server_);
+    MakeBattle(
+        BTL_KIND_TRAINER, BTL_STYLE_SINGLE, [&](VoskParty *party, u32 client) { Fill(party, client ? foe : lead); },
+        seed);
     BtlServerFlow_StartBattle(flow_);
     effectlog::Popped().clear();
   }
