@@ -23,6 +23,7 @@
 #include "m2/btl_action.h"
 #include "m2/btl_client.h"
 #include "m2/btl_client_playback.h"
+#include "m2/btl_services.h"
 #include "m2/btl_main.h"
 #include "m2/btl_rec.h"
 #include "m2/btl_setup.h"

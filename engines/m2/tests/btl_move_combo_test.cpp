@@ -6,6 +6,7 @@
 
 #include "move_combo_rig.h"
 
+#include "m2/btl_condition.h"
 #include "m2/btl_event_id.h"
 #include "m2/btl_event_var.h"
 #include "m2/btl_move_combo.h"

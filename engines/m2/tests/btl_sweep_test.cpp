@@ -13,6 +13,7 @@
 #include "m2/btl_action.h"
 #include "m2/btl_calc.h"
 #include "m2/btl_client.h"
+#include "m2/btl_condition.h"
 #include "m2/btl_client_select.h"
 #include "m2/btl_event.h"
 #include "m2/btl_main.h"
