@@ -196,6 +196,10 @@ Bytes FieldMenuUiArchive() {
   m[20] = ObjTiles(4, 1);
   m[21] = OneCell(1, 0);
   m[24] = Sequences(9, {8});
+  // The same icons' cells for mapping mode 2; there the close icon's pressed
+  // sequence (2) plays once too.
+  m[23] = OneCell(1, 0);
+  m[26] = Sequences(9, {2, 8});
   m[27] = Palettes({0, 0x6318});
   m[28] = Tiles({0, 1});
   std::vector<uint16_t> screen(32 * 24, 0);

@@ -109,6 +109,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleScuTables(t);
   FieldPlaceNameTables(t);
   BattleInputTables(t);
+  OptionsTables(t);
   return t;
 }
 

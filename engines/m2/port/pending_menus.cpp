@@ -169,7 +169,6 @@ u8 *VStatusParam_GetCurrentPos(void *statusParam) { return &((VStatusParam *)sta
 
 QZ_MACHDATA PROC_FUNCTIONS BAG_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 
-QZ_MACHDATA PROC_FUNCTIONS CONFIG_PANEL_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 QZ_MACHDATA PROC_FUNCTIONS TOWNMAP_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 
 QZ_MACHDATA PROC_FUNCTIONS MEDALBOX_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
