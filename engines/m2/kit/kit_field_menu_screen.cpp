@@ -195,7 +195,7 @@ Bytes FieldMenuUiArchive() {
   m[19] = Palettes(bar);
   m[20] = ObjTiles(4, 1);
   m[21] = OneCell(1, 0);
-  m[24] = Sequences(9, {8});
+  m[24] = Sequences(10, {8, 9});  // 9: the back button's press, played once
   // The same icons' cells for mapping mode 2; there the close icon's pressed
   // sequence (2) plays once too.
   m[23] = OneCell(1, 0);

@@ -110,6 +110,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   FieldPlaceNameTables(t);
   BattleInputTables(t);
   OptionsTables(t);
+  SubwayRecordsTables(t);
   return t;
 }
 

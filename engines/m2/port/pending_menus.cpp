@@ -238,7 +238,5 @@ VoskListSelection *VoskListParam_GetSelection(VoskListParam *param) { return Sel
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
 
 // ---- the subway, selection and tournament events' neighbours
-// Stands in for the records screen of the subway's online leaders: it ends at once.
-QZ_MACHDATA PROC_FUNCTIONS BSUBWAY_RECORDS_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
 } // namespace QZ_NS
