@@ -70,6 +70,23 @@ void SubwayRecordsTables(std::vector<Table> &t) {
                vram});
 }
 
+// The saved game's subway online data (block 58, 2960 bytes): 11 leaders
+// "K<n>" of rank 4, room 21, the odd ones in the second name colour.
+Bytes SavedSubwayLeaders() {
+  Bytes b(2960, 0);
+  b[255] = 1;   // the leaders are held
+  b[258] = 21;  // their room
+  b[259] = 4;   // and rank
+  for (uint32_t i = 0; i < 11; i++) {
+    uint8_t *r = b.data() + 1940 + 34 * i;
+    const uint16_t name[4] = {'K', (uint16_t)('0' + i / 10), (uint16_t)('0' + i % 10), 0xFFFF};
+    for (uint32_t c = 0; c < 4; c++) r[2 * c] = (uint8_t)name[c], r[2 * c + 1] = (uint8_t)(name[c] >> 8);
+    r[18] = 1;
+    r[32] = (uint8_t)(i % 2 ? 2 : 0);
+  }
+  return b;
+}
+
 Bytes SubwayRecordsMessageFile() {
   auto word = [](uint16_t n) { return std::vector<uint16_t>{0xF000, 0x0100, 1, n}; };
   auto join = [](std::vector<uint16_t> a, const std::vector<uint16_t> &b) {

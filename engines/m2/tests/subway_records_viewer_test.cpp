@@ -3,6 +3,7 @@
 // the empty details of a row without a leader, leaving by B or the back
 // rectangle, and records whose bytes no game wrote.
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "game_system_fixture.h"
@@ -16,6 +17,8 @@
 #include "m2/key.h"
 #include "m2/main.h"
 #include "m2/proc.h"
+#include "m2/save_control.h"
+#include "m2/services.h"
 #include "m2/subway_save.h"
 #include "m2/text_rnd.h"
 #include "m2/wipe.h"
@@ -183,6 +186,27 @@ TEST_F(SubwayRecordsViewer, RecordsNoGameWroteAreShownWithinTheirBytes) {
     EXPECT_TRUE(running_);
     Close();
   }
+}
+
+// The kit's saved game holds the 11 leaders the viewer's cases put in
+// themselves, read through the save's own loading.
+class KitSavedLeaders : public m2test::M2Test {};
+
+TEST_F(KitSavedLeaders, TheSavedGameHoldsElevenLeadersOfRank4Room21) {
+  Heaps();
+  QJL_HIDInit(0, 0);
+  QJL_OvlManagerInit(0, 20, 4, 4);
+  initTableArea(0);
+  mainBackupSystemInit(7, [](int) {}, [](int) {});
+  std::filesystem::copy_file(m2test::Kit("/KXCO-saved.bin"), "save.bin", std::filesystem::copy_options::overwrite_existing);
+  SaveControl *save = SaveControl_Create(7);
+  ASSERT_EQ(SaveControl_GetErrors(save), 0u);
+  const BSubwayWifiData *wifi = (const BSubwayWifiData *)SaveControl_GetBlockPtr(save, 58);
+  EXPECT_TRUE(BSubwayWifiData_HasLeaders(wifi));
+  EXPECT_EQ(BSubwayWifiLeader_CountList(wifi->leaders), 11u);
+  EXPECT_EQ(BSubwayWifiData_GetLeaderRank(wifi), 4u);
+  EXPECT_EQ(BSubwayWifiData_GetLeaderRoom(wifi), 21u);
+  SaveControl_Free();
 }
 
 }  // namespace subway_records_viewer_test
