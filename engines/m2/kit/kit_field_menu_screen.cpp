@@ -195,13 +195,13 @@ Bytes FieldMenuUiArchive() {
   m[19] = Palettes(bar);
   m[20] = ObjTiles(4, 1);
   m[21] = OneCell(1, 0);
-  m[24] = Sequences(9, {8});
+  m[24] = Sequences(10, {8, 9});  // 9: the back button's press, played once
   // The same cells for the other two character mapping modes; mode 2's
   // animations hold every built-in icon's sequences, the pressed ones
-  // (2, 6, ... 26) playing once.
+  // (2, 6, ... 26) playing once, and the back button's (8).
   m[22] = m[23] = m[21];
   m[25] = m[24];
-  m[26] = Sequences(28, {2, 6, 10, 14, 18, 22, 26});
+  m[26] = Sequences(28, {2, 6, 8, 10, 14, 18, 22, 26});
   m[27] = Palettes({0, 0x6318});
   m[28] = Tiles({0, 1});
   std::vector<uint16_t> screen(32 * 24, 0);

@@ -115,6 +115,8 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleStudioTables(t);
   ItemMenuTables(t);
   TownMapTables(t);
+  OptionsTables(t);
+  SubwayRecordsTables(t);
   return t;
 }
 

@@ -156,6 +156,11 @@ Bytes FieldMenuNameFile();                                    // kit_field_menu_
 void ShortcutMenuTables(std::vector<Table> &t);               // kit_field_menu_screen.cpp
 Bytes ShortcutArchive();                                      // kit_field_menu_screen.cpp
 Bytes ShortcutNameFile();                                     // kit_field_menu_screen.cpp
+void OptionsTables(std::vector<Table> &t);                    // kit_options.cpp
+Bytes OptionsMessageFile();                                   // kit_options.cpp: message file 32
+void SubwayRecordsTables(std::vector<Table> &t);              // kit_subway_records.cpp
+Bytes SubwayRecordsMessageFile();                             // kit_subway_records.cpp: message file 68
+Bytes SavedSubwayLeaders();                                   // kit_subway_records.cpp: the saved block 58
 void FieldCutinTables(std::vector<Table> &t);                 // kit_field_cutin.cpp
 std::vector<romfix::File> FieldCutinArchives();                // kit_field_cutin.cpp
 void FieldPlaceNameTables(std::vector<Table> &t);             // kit_field_place_name.cpp

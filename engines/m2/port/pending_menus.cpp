@@ -167,7 +167,6 @@ u8 *VStatusParam_GetCurrentPos(void *statusParam) { return &((VStatusParam *)sta
 
 // ---------------------------------------------------------------- field application calls' neighbours
 
-QZ_MACHDATA PROC_FUNCTIONS CONFIG_PANEL_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 
 QZ_MACHDATA PROC_FUNCTIONS MEDALBOX_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 
@@ -226,7 +225,5 @@ VoskListSelection *VoskListParam_GetSelection(VoskListParam *param) { return Sel
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
 
 // ---- the subway, selection and tournament events' neighbours
-// Stands in for the records screen of the subway's online leaders: it ends at once.
-QZ_MACHDATA PROC_FUNCTIONS BSUBWAY_RECORDS_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
 } // namespace QZ_NS

@@ -20,6 +20,7 @@
 #include "m2/field_move.h"
 #include "m2/field_save.h"
 #include "m2/save_control.h"
+#include "m2/config_panel.h"
 
 namespace QZ_NS {
 
@@ -323,9 +324,14 @@ static void *BuildSmall(void *owner) {
 }
 static s32 EndValue(void *param) { return ((SmallAppParam *)param)->endValue; }
 
-static void *BuildConfig(FieldProcLinkWork *w, s32, s32, void *) { return BuildSmall(Data(w)); }
+// The options get the game system; their close flag closes the menu too.
+static void *BuildConfig(FieldProcLinkWork *w, s32, s32, void *) {
+  ConfigPanelParam *p = (ConfigPanelParam *)Alloc(sizeof(ConfigPanelParam));
+  p->system = w->request->system;
+  return p;
+}
 static s32 ReadConfig(FieldProcLinkWork *, void *param) {
-  return EndValue(param) != 0 ? FPL_RESULT_CLOSE_MENU : FPL_RESULT_BACK_TO_MENU;
+  return ((ConfigPanelParam *)param)->closeFlag != 0 ? FPL_RESULT_CLOSE_MENU : FPL_RESULT_BACK_TO_MENU;
 }
 
 // ---------------------------------------------------------------- status screen

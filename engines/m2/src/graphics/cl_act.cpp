@@ -3,6 +3,7 @@
 // and a draw starts from empty buffers only after a copy.
 #include "m2/cl_act.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "gx/gx_disp.h"
@@ -230,6 +231,15 @@ static void ActorReset(ClActor *a, ClActUnit *unit) {
 
 ClActor *ClActor_Create(ClActUnit *unit, u16 charIndex, u16 plttIndex, u16 cellAnimIndex, const ClActorSetup *setup,
                         u16 surface, HeapID heap) {
+  // Cells or animations that failed to load (a missing or short file) give
+  // no actor, where they would have animated from nothing.
+  const ClActResMan &res = sClActSys->resources;
+  if (cellAnimIndex >= res.counts[2] || !res.cellAnims[cellAnimIndex].animBank || charIndex >= res.counts[0] ||
+      plttIndex >= res.counts[1]) {
+    std::fprintf(stderr, "qzport: cell actor: resources %u/%u/%u not loaded\n", (unsigned)charIndex,
+                 (unsigned)plttIndex, (unsigned)cellAnimIndex);
+    return nullptr;
+  }
   ClActor *a = nullptr;
   for (u16 i = 0; i < unit->count && !a; i++)
     if (!unit->actors[i].next) a = &unit->actors[i];
