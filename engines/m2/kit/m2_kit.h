@@ -160,6 +160,9 @@ void BattleInputTables(std::vector<Table> &t);                // kit_battle_inpu
 Bytes BattleInputTexts();                                     // kit_battle_input.cpp: message file 21
 void BattleInputArchiveMembers(std::vector<Bytes> *members);  // kit_battle_input.cpp: into archive 11
 std::vector<romfix::File> FieldPlaceNameArchives();            // kit_field_place_name.cpp
+void MonolithTables(std::vector<Table> &t);                   // kit_monolith.cpp
+Bytes PassPowerArchive();                                      // kit_monolith.cpp: archive 37
+Bytes MonolithArchive();                                       // kit_monolith.cpp: archive 38
 
 // Zone 0's people, as its entity file lists them and a game saved there
 // keeps them: grid persons facing dir, standing on (x, z).

@@ -170,6 +170,7 @@ class ProcCommands : public m2test::CreatureGameSystemTest {
   bool AwaitNative(int frames = 60) {
     for (int n = 0; n < frames; n++) {
       GSYS_Update(&sys_);
+      QJL_WipeMain();  // as the game's frame runs it: the applications' wipes
       if (vm_->nativeCallback(vm_, env_)) return true;
     }
     return false;

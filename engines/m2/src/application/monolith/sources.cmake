@@ -1,0 +1,4 @@
+# The monolith's units: the shell, then its screens.
+set(M2_APP_MONOLITH
+  src/application/monolith/monolith.cpp
+)
