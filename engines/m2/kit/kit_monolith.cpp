@@ -1,5 +1,7 @@
 // Engine M2's kit: the monolith: the shell's set-ups, its graphics archive
 // (38) and the pass-power table (archive 37 member 0).
+#include <algorithm>
+
 #include "m2_kit.h"
 
 namespace m2kit {
@@ -34,6 +36,13 @@ void MonolithTables(std::vector<Table> &t) {
   Bytes sub = Layer(31, 0, 3);
   sub.resize(40, 0);
   t.push_back({"monolith_sMonolithBGSetupSub", "u8", sub});
+  // The text panels' sprite set-ups (palette offset 0, priorities 10 and 1)
+  // and the return button: at (232, 176), animation 7, priorities 0 and 1.
+  Bytes tool(176, 0);
+  for (uint32_t at : {40u, 80u}) tool[at + 16] = 10, tool[at + 17] = 1;
+  const uint8_t button[8] = {232, 0, 176, 0, 7, 0, 0, 1};
+  std::copy(button, button + 8, tool.begin() + 138);
+  t.push_back({"monolith_tool_MonolithTool_UnusedTextSetup", "u8", tool});
 }
 
 // Archive 37: 40 of the 64 pass powers, so the rest lie past the member.

@@ -93,7 +93,7 @@ enum : u32 {
   BLEND_FIRST = PLANE_BG2,
   BLEND_SECOND = PLANE_BG3,
   BLEND_FULL = 15,
-  NO_RESOURCE = 0xFFFFFFFF,
+  NO_RESOURCE = MONOLITH_NO_RESOURCE,
 };
 
 enum : u8 { ST_WIPE_IN, ST_WIPE_IN_WAIT, ST_WIPE_IN_END, ST_RUN, ST_WIPE_OUT, ST_WIPE_OUT_WAIT, ST_WIPE_OUT_END, ST_DONE };
@@ -122,7 +122,6 @@ void LoadShellGraphics(MonolithWork *w) {
 
 void LoadActorResources(MonolithWork *w) {
   for (u32 s = 0; s < 2; s++) {
-    w->res[s] = {NO_RESOURCE, NO_RESOURCE, NO_RESOURCE, NO_RESOURCE};
     const u32 vram = s == 0 ? CLACT_VRAM_MAIN : CLACT_VRAM_SUB;
     MonolithActorRes &r = w->res[s];
     r.pltt = (u32)ClActSys_LoadPlttRange(w->arc, OBJ_PLTT_FILE, vram, 0, 0, OBJ_PLTTS, MONOLITH_HEAP);
@@ -249,6 +248,7 @@ int Monolith_Init(QJL_Proc *proc, int *, void *param, void *) {
   w->renderer = ClActRenderer_Create(surfaces, 2, MONOLITH_HEAP);
   ClActUnit_SetRenderer(w->unit, w->renderer);
   w->bmpOam = BmpOam_Init(MONOLITH_HEAP, w->unit);
+  for (MonolithActorRes &r : w->res) r = {NO_RESOURCE, NO_RESOURCE, NO_RESOURCE, NO_RESOURCE};
   if (w->arc) LoadActorResources(w);
 
   w->powers = PassPowerData_Create(MONOLITH_HEAP);
@@ -319,7 +319,7 @@ int Monolith_Exit(QJL_Proc *proc, int *, void *param, void *work) {
   QJL_TCBRemove(w->vblank);
   PassPowerData_Free(w->powers);
 
-  if (w->arc) FreeActorResources(w);
+  FreeActorResources(w);
   GX_SetVisiblePlane(0);
   GXS_SetVisiblePlane(0);
   BmpOam_Exit(w->bmpOam);
