@@ -1,6 +1,7 @@
 // Engine M2's kit: the monolith: the shell's set-ups, its graphics archive
 // (38) and the pass-power table (archive 37 member 0).
 #include <algorithm>
+#include <string>
 
 #include "m2_kit.h"
 
@@ -43,6 +44,26 @@ void MonolithTables(std::vector<Table> &t) {
   const uint8_t button[8] = {232, 0, 176, 0, 7, 0, 0, 1};
   std::copy(button, button + 8, tool.begin() + 138);
   t.push_back({"monolith_tool_MonolithTool_UnusedTextSetup", "u8", tool});
+
+  // The top menu: missions (0), pass powers (1) and records (2) in large
+  // panels down the screen, then the return button. Before the hub opens
+  // the pass powers are shut; while the tutorial asks for a pass power only
+  // they (and the return button) can be chosen.
+  const std::string header = "s32*2,u32*2,u8*4,u32,u8*4,s32";
+  t.push_back({"monolith_top_sMonolithTopBGSetup", header, Layer(29, 1, 2)});
+  t.push_back({"monolith_top_sMonolithTopItems", "s16",
+               U16s({0, 128, 40, 1, 0, 128, 88, 2, 0, 128, 136, 3, 0xFFFF, 0, 0, 0})});
+  t.push_back({"monolith_top_sMonolithTopTextColors", "u16", U16s({14816, 15424})});
+  t.push_back({"monolith_top_sMonolithTopEnabled", "s16", U16s({1, 1, 1, 1, 1, 0, 1, 1, 0, 1, 0, 1})});
+  t.push_back({"monolith_top_sMonolithTopScreens", "u16", U16s({3, 1, 2, 4})});
+  t.push_back({"monolith_top_sMonolithTopTouchRects", "u8",
+               Bytes{24, 56, 32, 224, 72, 104, 32, 224, 120, 152, 32, 224, 168, 191, 216, 255, 255, 0, 0, 0}});
+  Bytes records = Layer(30, 1, 1);
+  for (uint8_t b : Layer(28, 0, 3)) records.push_back(b);
+  t.push_back({"monolith_top_sMonolithRecordBGSetups", header, records});
+  t.push_back({"monolith_top_sMonolithRecordTouchRects", "u8", Bytes{168, 191, 216, 255, 255, 0, 0, 0}});
+  t.push_back({"monolith_top_sMonolithStatusBGSetupText", header, Layer(30, 1, 1)});
+  t.push_back({"monolith_top_sMonolithStatusBGSetup", header, Layer(29, 0, 2)});
 }
 
 // Archive 37: 40 of the 64 pass powers, so the rest lie past the member.

@@ -210,21 +210,14 @@ void MailSysParam_GiveToVsk(void *, PartyVsk *) {}
 // ---------------------------------------------------------------- applications and events the script commands start
 
 // Stand in for the monolith's screens: an upper screen runs until the shell
-// ends it, the top closes the monolith and the others go back to the top.
+// ends it, a lower one goes back to the top.
 static int MonolithUpperRuns(QJL_Proc *, int *, void *param, void *) {
   return ((MonolithCommon *)param)->endUpper != 0;
-}
-static int MonolithTopCloses(QJL_Proc *, int *, void *param, void *) {
-  ((MonolithCommon *)param)->nextScreen = MONOLITH_SCREEN_END;
-  return 1;
 }
 static int MonolithBackToTop(QJL_Proc *, int *, void *param, void *) {
   ((MonolithCommon *)param)->nextScreen = MONOLITH_SCREEN_TOP;
   return 1;
 }
-QZ_MACHDATA PROC_FUNCTIONS MONOLITH_STATUS_PROC_FUNCTIONS = {AppEnds, MonolithUpperRuns, AppEnds};
-QZ_MACHDATA PROC_FUNCTIONS MONOLITH_TOP_PROC_FUNCTIONS = {AppEnds, MonolithTopCloses, AppEnds};
-QZ_MACHDATA PROC_FUNCTIONS MONOLITH_RECORD_PROC_FUNCTIONS = {AppEnds, MonolithBackToTop, AppEnds};
 QZ_MACHDATA PROC_FUNCTIONS MONOLITH_POWER_INFO_PROC_FUNCTIONS = {AppEnds, MonolithUpperRuns, AppEnds};
 QZ_MACHDATA PROC_FUNCTIONS MONOLITH_POWER_SELECT_PROC_FUNCTIONS = {AppEnds, MonolithBackToTop, AppEnds};
 QZ_MACHDATA PROC_FUNCTIONS MONOLITH_MISSION_INFO_PROC_FUNCTIONS = {AppEnds, MonolithUpperRuns, AppEnds};
