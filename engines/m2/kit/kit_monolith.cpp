@@ -8,12 +8,13 @@
 namespace m2kit {
 namespace {
 
-// A 16-colour text layer of 256 x 256 pixels: screen block (2 KB units),
+// A 16-colour text layer of 256 x 256 pixels with 32 KB of characters:
+// screen block (2 KB units),
 // character block (16 KB units), priority.
 Bytes Layer(uint8_t screenBase, uint8_t charBase, uint8_t priority) {
   Bytes h = Words({0, 0, 0x800, 0});
   for (uint8_t b : {(uint8_t)1, (uint8_t)0, screenBase, charBase}) h.push_back(b);
-  Add32(h, 0x4000);
+  Add32(h, 0x8000);
   for (uint8_t b : {(uint8_t)0, priority, (uint8_t)0, (uint8_t)0}) h.push_back(b);
   Add32(h, 0);
   return h;
@@ -64,6 +65,19 @@ void MonolithTables(std::vector<Table> &t) {
   t.push_back({"monolith_top_sMonolithRecordTouchRects", "u8", Bytes{168, 191, 216, 255, 255, 0, 0, 0}});
   t.push_back({"monolith_top_sMonolithStatusBGSetupText", header, Layer(30, 1, 1)});
   t.push_back({"monolith_top_sMonolithStatusBGSetup", header, Layer(29, 0, 2)});
+
+  // The pass-power list: its message layer (4), frame (5) and rows (6); row
+  // text in white, grey for a power that cannot be taken; the return
+  // button's rectangle; the info screen's text (0) and backdrop (2).
+  Bytes power = Layer(30, 1, 0);
+  for (uint8_t b : Layer(29, 0, 2)) power.push_back(b);
+  for (uint8_t b : Layer(28, 0, 3)) power.push_back(b);
+  t.push_back({"monolith_power_sMonolithPowerBGSetups", header, power});
+  t.push_back({"monolith_power_sMonolithPowerListColors", "u16", U16s({15424, 14816})});
+  t.push_back({"monolith_power_sMonolithPowerRowColors", "u16", U16s({15424, 14816})});
+  t.push_back({"monolith_power_sMonolithPowerTouchRects", "u8", Bytes{168, 191, 216, 255, 255, 0, 0, 0}});
+  t.push_back({"monolith_power_sMonolithPowerInfoBGSetupText", header, Layer(30, 1, 1)});
+  t.push_back({"monolith_power_sMonolithPowerInfoBGSetup", header, Layer(29, 0, 2)});
 }
 
 // Archive 37: 40 of the 64 pass powers, so the rest lie past the member.
@@ -93,10 +107,11 @@ Bytes PassPowerArchive() {
 }
 
 // Archive 38: object characters, cells and animations (0-2) and five
-// object palettes (3); the lower screen's frame (4), the records' (5), the
-// upper screen's backdrop (11), the status (12), pass-power info (14) and
-// mission info (15) screens; the shell's characters (16 sub, 17 main) and
-// background palettes (18 main, 19 sub).
+// object palettes (3); the screens of the lower screen's frame (4), the
+// records (5), the pass-power list's rows (7) and frame (9), the upper
+// screen's backdrop (11), the status (12), the pass-power info (14) and the
+// mission info (15); the shell's characters (16 sub, 17 main) and background
+// palettes (18 main, 19 sub).
 Bytes MonolithArchive() {
   std::vector<Bytes> m(20);
   m[0] = ObjTiles(16, 1);
@@ -105,7 +120,7 @@ Bytes MonolithArchive() {
   std::vector<uint16_t> objs(5 * 16, 0);
   for (uint32_t i = 0; i < objs.size(); i++) objs[i] = (uint16_t)(0x0421 * (i % 16) * 2);
   m[3] = Palettes(objs);
-  for (uint32_t s : {4u, 5u, 11u, 12u, 14u, 15u}) m[s] = Screen((uint16_t)1);
+  for (uint32_t s : {4u, 5u, 7u, 9u, 11u, 12u, 14u, 15u}) m[s] = Screen((uint16_t)1);
   m[16] = Tiles({0, 1, 2});
   m[17] = Tiles({0, 3, 4});
   std::vector<uint16_t> bg(224, 0);

@@ -218,8 +218,6 @@ static int MonolithBackToTop(QJL_Proc *, int *, void *param, void *) {
   ((MonolithCommon *)param)->nextScreen = MONOLITH_SCREEN_TOP;
   return 1;
 }
-QZ_MACHDATA PROC_FUNCTIONS MONOLITH_POWER_INFO_PROC_FUNCTIONS = {AppEnds, MonolithUpperRuns, AppEnds};
-QZ_MACHDATA PROC_FUNCTIONS MONOLITH_POWER_SELECT_PROC_FUNCTIONS = {AppEnds, MonolithBackToTop, AppEnds};
 QZ_MACHDATA PROC_FUNCTIONS MONOLITH_MISSION_INFO_PROC_FUNCTIONS = {AppEnds, MonolithUpperRuns, AppEnds};
 QZ_MACHDATA PROC_FUNCTIONS MONOLITH_MISSION_SELECT_PROC_FUNCTIONS = {AppEnds, MonolithBackToTop, AppEnds};
 

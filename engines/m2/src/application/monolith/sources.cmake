@@ -3,4 +3,5 @@ set(M2_APP_MONOLITH
   src/application/monolith/monolith.cpp
   src/application/monolith/monolith_tool.cpp
   src/application/monolith/monolith_top.cpp
+  src/application/monolith/monolith_power.cpp
 )
