@@ -83,6 +83,48 @@ class MonolithPowerList : public m2test::CreatureGameSystemTest {
     QJL_ProcMgrFree(mgr);
     return ended;
   }
+  // One step of the player: keys pressed for a frame, or the finger down at
+  // (x, y) for `frames` frames (moved there from the previous point), or
+  // lifted.
+  struct Step {
+    u32 keys;
+    int x, y, frames;
+  };
+  // Runs the monolith with the steps in turn, 40 frames of rest after each
+  // key and after each lift.
+  int RunSteps(const std::vector<Step> &steps) {
+    MonolithParam param{};
+    param.gameSystem = &sys_;
+    QJL_ProcMgr *mgr = QJL_ProcMgrCreate(GAMESYS_HEAP);
+    QueueGameProc(mgr, -1, &MONOLITH_PROC_FUNCTIONS, &param);
+    std::vector<std::pair<u32, std::pair<int, int>>> frames(60, {0, {-1, 0}});
+    for (const Step &s : steps) {
+      if (s.keys) {
+        frames.push_back({s.keys, {-1, 0}});
+        frames.insert(frames.end(), 40, {0, {-1, 0}});
+      } else if (s.x >= 0) {
+        frames.insert(frames.end(), s.frames, {0, {s.x, s.y}});
+      } else {
+        frames.insert(frames.end(), 40, {0, {-1, 0}});
+      }
+    }
+    frames.insert(frames.end(), 100, {0, {-1, 0}});
+    int ended = -1;
+    for (int f = 0; f < (int)frames.size(); f++) {
+      m2test::HoldKeys(frames[f].first);
+      m2test::TouchAt(frames[f].second.first, frames[f].second.second);
+      GCTX_HIDUpdate();
+      if (!QJL_ProcMgrUpdate(mgr)) {
+        ended = f;
+        break;
+      }
+      QJL_WipeMain();
+      if (QJL_SndBGMIsFading()) QJL_SndBGMFadeIn(0);
+    }
+    m2test::TouchAt(-1, 0);
+    QJL_ProcMgrFree(mgr);
+    return ended;
+  }
   EventWork *ev_ = nullptr;
   RudaRoziSave *link_ = nullptr;
 };
@@ -115,6 +157,37 @@ TEST_F(MonolithPowerList, APowerIsTakenIntoAnEmptySlotOrInPlaceOfTheOneGivenUp) 
     keys.insert(keys.end(), {B, B});   // out of the list and out of the monolith
     ASSERT_GE(Run(keys), 0);
     EXPECT_EQ(Slots(), c.after);
+  }
+}
+
+TEST_F(MonolithPowerList, ATapPicksARowAndADragOfMoreThanFourPixelsNever) {
+  constexpr u32 N = PASSPOWER_NONE;
+  const Step lift = {0, -1, 0, 0};
+  // Row 2 (power 1) lies at y 56-87 with the list at its start.
+  struct Case {
+    const char *what;
+    std::vector<Step> touch;
+    u32 want;
+  } cases[] = {
+      {"a tap", {{0, 100, 60, 3}, lift}, 1},
+      {"a tap moving 3 pixels", {{0, 100, 60, 2}, {0, 100, 63, 2}, lift}, 1},
+      {"a drag of 5 pixels", {{0, 100, 60, 2}, {0, 100, 65, 2}, lift}, N},
+      {"a drag out and back", {{0, 100, 60, 2}, {0, 100, 70, 2}, {0, 100, 60, 2}, lift}, N},
+      {"left of x 24", {{0, 20, 60, 3}, lift}, 0},  // dropped: the cursor stays on row 1
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    SetSlots({N, N, N});
+    std::vector<Step> steps = {{KEY_DOWN, 0, 0, 0}, {KEY_A, 0, 0, 0}, {KEY_A, 0, 0, 0}};
+    steps.insert(steps.end(), c.touch.begin(), c.touch.end());
+    // Then the receive button.
+    // When a row was picked the question and the fanfare's message follow.
+    steps.insert(steps.end(), {{0, 64, 180, 2}, lift});
+    // A spare B: one may only end the fanfare's message.
+    if (c.want != N) steps.insert(steps.end(), {{KEY_A, 0, 0, 0}, {KEY_A, 0, 0, 0}});
+    steps.insert(steps.end(), {{KEY_B, 0, 0, 0}, {KEY_B, 0, 0, 0}, {KEY_B, 0, 0, 0}});
+    ASSERT_GE(RunSteps(steps), 0);
+    EXPECT_EQ(RudaRoziSave_GetPassPower(link_, 0), c.want);
   }
 }
 
