@@ -35,8 +35,8 @@ constexpr uint32_t kDriverTablesAt = 0x100;  // the sound driver's tables in the
 constexpr uint32_t kAdpcmTablesAt = 0x600;   // and the sound unit's ADPCM tables
 
 const Edition kEditions[] = {
-    {"KXCO", "SYNTH M2 KAV", "Voskel Morvane 2", 0x4B415600, {0x80000, 0x140000}, {0x60000, 0xC0000}, {166, 300, 301}},
-    {"KXDO", "SYNTH M2 KEV", "Voskel Lunvane 2", 0x4B455600, {0x80000, 0x140000}, {0x60000, 0xC0000}, {165, 302, 303}},
+    {"KXCO", "SYNTH M2 KAV", "Voskel Morvane 2", 0x4B415600, {0x80000, 0x150000}, {0x60000, 0xC0000}, {166, 300, 301}},
+    {"KXDO", "SYNTH M2 KEV", "Voskel Lunvane 2", 0x4B455600, {0x80000, 0x150000}, {0x60000, 0xC0000}, {165, 302, 303}},
 };
 
 // Overlay addresses: one page each, except a few pairs that touch, overlap
@@ -117,6 +117,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   TownMapTables(t);
   OptionsTables(t);
   SubwayRecordsTables(t);
+  MonolithTables(t);
   return t;
 }
 
@@ -198,6 +199,8 @@ void Build(const std::string &outDir) {
     s.files.push_back({ArchivePath(78), romfix::Varc({LzLiterals(RailZoneFile()), Bytes()})});
     s.files.push_back({ArchivePath(205), ItemCollectorArchive()});
     s.files.push_back({ArchivePath(15), EdgeColorArchive()});
+    s.files.push_back({ArchivePath(37), PassPowerArchive()});
+    s.files.push_back({ArchivePath(38), MonolithArchive()});
     // What a continued game's field reads besides: an empty festival mission
     // table, 24 empty actor model caches, one material colour preset and the
     // map textures (set 0 only: the areas' own sets 1000 + i are

@@ -174,6 +174,9 @@ void ItemMenuTables(std::vector<Table> &t);                   // kit_bag.cpp
 void BagKitItems(std::vector<Bytes> &records);                // kit_bag.cpp
 Bytes SavedBag();                                             // kit_bag.cpp: the saved game's block 25
 Bytes StudioFilmRules(Bytes filmData);                        // kit_battle_studio.cpp
+void MonolithTables(std::vector<Table> &t);                   // kit_monolith.cpp
+Bytes PassPowerArchive();                                      // kit_monolith.cpp: archive 37
+Bytes MonolithArchive();                                       // kit_monolith.cpp: archive 38
 
 // Zone 0's people, as its entity file lists them and a game saved there
 // keeps them: grid persons facing dir, standing on (x, z).

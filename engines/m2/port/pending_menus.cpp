@@ -77,6 +77,7 @@
 #include "m2/field_vosk_disp.h"
 #include "m2/event_game_clear.h"
 #include "m2/field_menu.h"
+#include "m2/monolith.h"
 #include "m2/encount.h"
 #include "m2/trainer_eye.h"
 #include "m2/event_battle.h"
@@ -194,7 +195,17 @@ void MailSysParam_GiveToVsk(void *, PartyVsk *) {}
 
 // ---------------------------------------------------------------- applications and events the script commands start
 
-QZ_MACHDATA PROC_FUNCTIONS MONOLITH_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+// Stand in for the monolith's screens: an upper screen runs until the shell
+// ends it, a lower one goes back to the top.
+static int MonolithUpperRuns(QJL_Proc *, int *, void *param, void *) {
+  return ((MonolithCommon *)param)->endUpper != 0;
+}
+static int MonolithBackToTop(QJL_Proc *, int *, void *param, void *) {
+  ((MonolithCommon *)param)->nextScreen = MONOLITH_SCREEN_TOP;
+  return 1;
+}
+QZ_MACHDATA PROC_FUNCTIONS MONOLITH_MISSION_INFO_PROC_FUNCTIONS = {AppEnds, MonolithUpperRuns, AppEnds};
+QZ_MACHDATA PROC_FUNCTIONS MONOLITH_MISSION_SELECT_PROC_FUNCTIONS = {AppEnds, MonolithBackToTop, AppEnds};
 
 // ---------------------------------------------------------------- the field routine's neighbours
 

@@ -185,11 +185,22 @@ class ProcCommands : public m2test::CreatureGameSystemTest {
     return m2test::RunCommand(vm_, env_, code_, cmd, operands);
   }
   // Frames until the native wait is over; false when it never was.
-  bool AwaitNative(int frames = 60) {
+  // With `tapB` the player taps B every other frame, for an application
+  // that waits to be left.
+  bool AwaitNative(int frames = 60, bool tapB = false) {
     for (int n = 0; n < frames; n++) {
+      if (tapB) {
+        m2test::HoldKeys(n % 2 ? 0u : (u32)KEY_B);
+        GCTX_HIDUpdate();
+      }
       GSYS_Update(&sys_);
-      if (vm_->nativeCallback(vm_, env_)) return true;
+      QJL_WipeMain();  // as the game's frame runs it: the applications' wipes
+      if (vm_->nativeCallback(vm_, env_)) {
+        if (tapB) m2test::HoldKeys(0);
+        return true;
+      }
     }
+    if (tapB) m2test::HoldKeys(0);
     return false;
   }
   // Frames until every event the commands started has ended.
@@ -689,7 +700,8 @@ TEST_F(ProcCommands, EveryCommandReadsItsOperandsAndCleansUpAfterItself) {
       EXPECT_EQ((u32)(vm_->pc - code_.data()), size) << op.name;
     }
     if (vm_->nativeCallback) {
-      EXPECT_TRUE(AwaitNative(120)) << op.name;
+      // The monolith waits on its top menu until B leaves it.
+      EXPECT_TRUE(AwaitNative(120, std::string(op.name) == "CallMonolith")) << op.name;
     }
     EXPECT_EQ(ScriptWork_GetUserHeap(work_), nullptr) << op.name;
     EXPECT_TRUE(AwaitEvents(600)) << op.name;

@@ -22,6 +22,8 @@ enum : u32 {
   RUDA_ROZI_SIZE = 436,
   RUDA_ROZI_PLAYER_SLOTS = 3,
   PASS_POWER_LEVELS_SIZE = 16,
+  PASSPOWER_SPECIAL = 254,
+  PASSPOWER_NEVER = 255,
 };
 
 struct PassPowerState {
@@ -70,6 +72,11 @@ PassPowerData *PassPowerData_Create(HeapID heap);
 void PassPowerData_Free(PassPowerData *data);
 u32 PassPowerData_GetEffect(const PassPowerData *data, u32 id);
 u32 PassPowerData_GetPrice(const PassPowerData *data, u32 id);
+u32 PassPowerData_GetNameText(const PassPowerData *data, u32 id);
+u32 PassPowerData_GetDescText(const PassPowerData *data, u32 id);
+// The Lunvane (which 0) or Morvane (1) level a power needs: 254 a special
+// power, 255 never offered.
+u32 PassPowerData_GetRequirement(const PassPowerData *data, u32 id, u32 which);
 
 u32 PassPower_ApplyEncounter(u32 rate);
 u32 PassPower_ApplyHatch(u32 steps);

@@ -30,6 +30,7 @@
 #include "m2/save_control.h"
 #include "m2/scrcmd.h"
 #include "m2/scrcmd_proc.h"
+#include "m2/monolith.h"
 #include "m2/field_ui_events.h"
 #include "m2/script_work.h"
 #include "m2/services.h"
@@ -243,16 +244,6 @@ u32 Scrcmd_Proc_callVosk3Select(VM *vm, FieldScriptEnv *env) {
   *p = result;
   return OverlayProcess(vm, env, OVL_STARTER_SELECT, &VselProcFunctions, p);
 }
-
-struct MonolithParam {
-  GameSystem *gameSystem;
-  u8 middle[40];
-  u8 specialFlags[2];
-  u8 on;
-  u8 off;
-  u8 last[2];
-};
-static_assert(sizeof(MonolithParam) <= 56, "the monolith parameter");
 
 u32 Scrcmd_Proc_CallMonolith(VM *vm, FieldScriptEnv *env) {
   MonolithParam *p = (MonolithParam *)Alloc(56, TRUE);

@@ -17,6 +17,8 @@ namespace QZ_NS {
 enum : u32 {
   PASSPOWER_ARCHIVE = 37,
   PRICE_AT = 2,
+  NAME_AT = 4,
+  DESC_AT = 6,
   VALUE_AT = 8,
   SLOT_AT = 10,
   MINUTES_AT = 11,
@@ -80,6 +82,13 @@ static u32 Field(const PassPowerData *data, u32 id, u32 at, u32 width) {
 
 u32 PassPowerData_GetEffect(const PassPowerData *data, u32 id) { return Field(data, id, SLOT_AT, 1); }
 u32 PassPowerData_GetPrice(const PassPowerData *data, u32 id) { return Field(data, id, PRICE_AT, 2); }
+u32 PassPowerData_GetNameText(const PassPowerData *data, u32 id) { return Field(data, id, NAME_AT, 2); }
+u32 PassPowerData_GetDescText(const PassPowerData *data, u32 id) { return Field(data, id, DESC_AT, 2); }
+// A power past a short table is never offered.
+u32 PassPowerData_GetRequirement(const PassPowerData *data, u32 id, u32 which) {
+  if (!data || !data->records || (u64)(id + 1) * PASSPOWER_RECORD > data->size) return PASSPOWER_NEVER;
+  return Field(data, id, which ? 1 : 0, 1);
+}
 
 // ---------------------------------------------------------------- ids
 
