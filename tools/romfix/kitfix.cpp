@@ -68,10 +68,10 @@ std::string SndDecibelTableRow(Bytes *arm9, uint32_t at) {
 uint32_t PutTableRow(Bytes *arm9, uint32_t load, uint32_t at, const std::string &name, const std::string &layout,
                      const Bytes &bytes, std::string *map) {
   std::memcpy(arm9->data() + at, bytes.data(), bytes.size());
-  char row[200];
-  std::snprintf(row, sizeof row, "row %s -1 0x%08X 0x%08X %s\n", name.c_str(), load + at,
-                load + at + (uint32_t)bytes.size(), layout.c_str());
-  *map += row;
+  // The name and layout are any length: only the addresses go through a buffer.
+  char span[40];
+  std::snprintf(span, sizeof span, " -1 0x%08X 0x%08X ", load + at, load + at + (uint32_t)bytes.size());
+  *map += "row " + name + span + layout + "\n";
   return (at + (uint32_t)bytes.size() + 15) & ~15u;
 }
 

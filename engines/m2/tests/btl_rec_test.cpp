@@ -299,7 +299,7 @@ class RecordedBattle : public endedrig::EndedBattle {
     BtlSetup_AllocRecBuffer(s, 0);
     return s;
   }
-  int Run(BtlSetup *setup) { return RunProcess(setup, 800); }
+  int Run(BtlSetup *setup) { return RunProcess(setup, m2test::kBattleFrames); }
   std::vector<u8> Report(u32 command) {
     for (const m2test::SentCmd &c : m2test::PlayerClientLog())
       if (c.cmd == command) return c.data;
@@ -314,7 +314,7 @@ TEST_F(RecordedBattle, ABattlesRecordingReadsBackEachClientsChoices) {
   BtlSetup *s = MakeSetup(BTL_KIND_TRAINER, {1, 12, 20}, {29, 1, 5});
   const u32 fight = m2test::FightWord(MOVE_STRONG, 1);
   for (u32 t = 0; t < 8; t++) m2test::QueueReply(0, {fight});
-  ASSERT_LT(Run(s), 800);
+  ASSERT_LT(Run(s), m2test::kBattleFrames);
   ASSERT_EQ(s->result, BTL_RES_WIN);
   ASSERT_GT(s->recLength, 2u);
   EXPECT_EQ(s->recBuffer[0] & 0x7F, m2kit::RecHeader(0, BTL_REC_CHUNK_TURN, false)) << "the battle's start";
@@ -357,7 +357,7 @@ TEST_F(RecordedBattle, ARecordedLinkBattlesTimeOutIsJudgedByHp) {
     std::memcpy(s->recBuffer, stream.data(), stream.size());
     s->recLength = (u32)stream.size();
     s->recPlay = 1;
-    ASSERT_LT(Run(s), 800) << c.what;
+    ASSERT_LT(Run(s), m2test::kBattleFrames) << c.what;
     const std::vector<u8> report = Report(SVCMD_END_FACILITY);
     ASSERT_EQ(report.size(), 4u) << c.what;
     EXPECT_EQ((s32)(report[2] | report[3] << 8), c.want) << c.what;

@@ -58,7 +58,7 @@ class ResultRig : public endedrig::EndedBattle {
     flow_ = BattleServer_GetFlow(server_);
   }
   void Faint(u32 client, u32 index) { HPZero(BattleParty_GetVren(GetPartyData(&w_.serverCon, client), index)); }
-  int Run(BtlSetup *setup) { return RunProcess(setup, 800); }
+  int Run(BtlSetup *setup) { return RunProcess(setup, m2test::kBattleFrames); }
 };
 
 // ---------------------------------------------------------------- scripted rules
@@ -298,10 +298,10 @@ TEST_F(BattleResultThroughTheProcess, TheBattlesEndDecidesTheResult) {
   const Member idle{29, 40, 40, 0, 1, 10, 5};
   for (u32 type : {(u32)BTL_KIND_TRAINER, (u32)BTL_KIND_FACILITY}) {
     BtlSetup *won = MakeSetup(type, {strong}, {idle});
-    ASSERT_LT(Run(won), 800) << type;
+    ASSERT_LT(Run(won), m2test::kBattleFrames) << type;
     EXPECT_EQ(won->result, BTL_RES_WIN) << type;
     BtlSetup *lost = MakeSetup(type, {weak}, {strong});
-    ASSERT_LT(Run(lost), 800) << type;
+    ASSERT_LT(Run(lost), m2test::kBattleFrames) << type;
     EXPECT_EQ(lost->result, BTL_RES_LOSE) << type;
   }
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "hw/asset_rom.h"
+#include "romfix/kitfix.h"
 #include "testsupport/temp_folder.h"
 
 using romfix::Bytes;
@@ -370,4 +371,18 @@ TEST(SaveImage, TheCheckerFindsEachFaultOfACopy) {
     EXPECT_EQ(romfix::CheckSaveCopy(b, sizes, 0x31053527), c.fault) << c.at;
   }
   EXPECT_NE(romfix::CheckSaveCopy(Bytes(10, 0), sizes, 0x31053527), "");
+}
+
+// A table's map row keeps its whole layout, however long, so the next row
+// starts on a line of its own.
+TEST(TableRows, ALongLayoutStaysWholeOnItsLine) {
+  std::string layout;
+  for (int i = 0; i < 40; i++) layout += "s32*2,u32*2,u8*4,";
+  layout += "u32";
+  Bytes arm9(64, 0);
+  std::string map;
+  const uint32_t next = romfix::PutTableRow(&arm9, 0x02000000, 0, "unit_sTable", layout, Bytes(20, 7), &map);
+  romfix::PutTableRow(&arm9, 0x02000000, next, "unit_sNext", "u8", Bytes(4, 1), &map);
+  EXPECT_EQ(next, 32u);
+  EXPECT_EQ(map, "row unit_sTable -1 0x02000000 0x02000014 " + layout + "\nrow unit_sNext -1 0x02000020 0x02000024 u8\n");
 }
