@@ -2,6 +2,8 @@
 // in the fatal communication-error screen.
 #include "m2/assert.h"
 
+#include <cstdio>
+
 #include "base/machine_mem.h"
 #include "m2/heap.h"
 #include "m2/services.h"
@@ -34,7 +36,9 @@ void QJL_DebugSetVerboseAssertHandlers(void) {
   QJL_DebugSetAssertHandlers(QJL_DebugPrintCreateSurface, QJL_DebugPrintOutputMessage, QJL_DebugPrintCommit);
 }
 
-void AssertFailErrorDisp(const char *, int, const char *) {
+void AssertFailErrorDisp(const char *file, int line, const char *message) {
+  // The screen says nothing of the cause; the log keeps where it failed.
+  std::fprintf(stderr, "qzport: assertion failed: %s:%d: %s\n", file ? file : "?", line, message ? message : "");
   for (void *&b : gQJLNetErr.buffers) {
     if (b) QJL_HeapFree(b);
     b = nullptr;
