@@ -1,6 +1,7 @@
 // The battle client's test hooks: the move sweep's list, its replies, server
 // commands and party list, and the pilot's move pick and switch, each on
 // clients of their own whose adapters the cases drive as the server would.
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -50,6 +51,25 @@ struct Option {
   const char *name;
   Option(const char *n, const char *value) : name(n) { QzOptionSet(n, value); }
   ~Option() { QzOptionSet(name, nullptr); }
+};
+
+// An exit test's child runs the case again in a folder of its own and ends
+// without its tear-down; made inside this case's folder, it goes with it.
+struct ChildFoldersHere {
+  std::string old;
+  bool had;
+  ChildFoldersHere() {
+    const char *t = std::getenv("TMPDIR");
+    had = t != nullptr;
+    if (had) old = t;
+    setenv("TMPDIR", std::filesystem::current_path().c_str(), 1);
+  }
+  ~ChildFoldersHere() {
+    if (had)
+      setenv("TMPDIR", old.c_str(), 1);
+    else
+      unsetenv("TMPDIR");
+  }
 };
 
 size_t Count(const std::string &text, const std::string &what) {
@@ -274,6 +294,7 @@ using SweepHooksExit = SweepHooks;
 // player's action reply with QZPORT_QZ_TESTSLOT; both with status 0.
 TEST_F(SweepHooksExit, TheListsEndOrTheSlotTestEndsTheProgramWithStatusZero) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  ChildFoldersHere here;
   Face();
   Option exit("QZPORT_QZ_TESTEXIT", "1");
   {
@@ -420,6 +441,7 @@ class SweepKitBattle : public m2test::KitFieldProcess {
 
 TEST_F(SweepKitBattle, TwoPairsRunTwoCasesInTheKitsBattleAndTheListsEndExitsWithStatusZero) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  ChildFoldersHere here;
   Option list("QZPORT_QZ_TESTLIST", "33:45,45:33");
   Option exit("QZPORT_QZ_TESTEXIT", "1");
   // Each case's two moves are carried out, ours by creature 0 and the
