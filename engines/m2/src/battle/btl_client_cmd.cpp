@@ -14,6 +14,7 @@
 #include "m2/btl_adapter.h"
 #include "m2/btl_calc.h"
 #include "m2/btl_client.h"
+#include "m2/btl_string.h"
 #include "m2/btl_rule_lists.h"
 #include "m2/btl_server.h"
 #include "m2/btl_services.h"
@@ -371,7 +372,7 @@ SC_HANDLER(BattleClient_ScDamagePlural) {
 SC_HANDLER(BattleClient_ScOneHitKO) {
   if (*step == 0) {
     BtlvCore_StartGaugeHP(client->viewCore, BattlePos(client, (u32)args[0]));
-    const s32 none[1] = {0};
+    const s32 none[BTLSTR_ARGS] = {0};
     BtlvCore_StartMsgStd(client->viewCore, 97, none);
     *step = 1;
   }
@@ -429,7 +430,7 @@ SC_HANDLER(BattleClient_ScRecallMsg) {
     if (Skipping(client)) return TRUE;
     BOOL withClient = FALSE;
     const u32 msg = BattleClient_GetRecallMsg(client, (u32)args[0], &withClient);
-    const s32 withId[3] = {args[0], args[1], 0}, without[2] = {args[1], 0};
+    const s32 withId[BTLSTR_ARGS] = {args[0], args[1], 0}, without[BTLSTR_ARGS] = {args[1], 0};
     BtlvCore_StartMsgStd(client->viewCore, msg, withClient ? withId : without);
     *step = 1;
   }
@@ -455,7 +456,7 @@ SC_HANDLER(BattleClient_ScSendOut) {
       BattleParty *party = Party(client, args[0]);
       const BattleVren *in = party ? BattleParty_GetVren(party, (u32)args[2]) : nullptr;
       const s32 id = in ? GetVrenID(in) : (s32)BTL_VREN_NONE;
-      const s32 withId[3] = {(s32)from, id, 0}, without[2] = {id, 0};
+      const s32 withId[BTLSTR_ARGS] = {(s32)from, id, 0}, without[BTLSTR_ARGS] = {id, 0};
       BtlvCore_StartMsgStd(client->viewCore, msg, withClient ? withId : without);
     }
     *step = 1;
@@ -506,7 +507,7 @@ SC_HANDLER(BattleClient_ScWeatherStart) {
   }
   if (*step == 1) {
     if (BtlvEffect_IsBusy()) return FALSE;
-    const s32 none[1] = {0};
+    const s32 none[BTLSTR_ARGS] = {0};
     BtlvCore_StartMsgStd(client->viewCore, sWeatherStartTable[weather].message, none);
     *step = 2;
   }
@@ -517,7 +518,7 @@ SC_HANDLER(BattleClient_ScWeatherEnd) {
   const u32 weather = (u32)args[0];
   if (weather == 0 || weather >= WEATHERS_SHOWN) return TRUE;
   if (*step == 0) {
-    const s32 none[1] = {0};
+    const s32 none[BTLSTR_ARGS] = {0};
     BtlvCore_StartMsgStd(client->viewCore, kEnd[weather], none);
     *step = 1;
   }
@@ -569,7 +570,7 @@ SC_HANDLER(BattleClient_ScBallThrow) {
     if (BtlvEffect_IsBusy()) return FALSE;
     BattleVren *v = VoskCon_GetPosVren(client->container, pos);
     const s32 id = v ? GetVrenID(v) : (s32)BTL_VREN_NONE;
-    const s32 withId[2] = {id, 0};
+    const s32 withId[BTLSTR_ARGS] = {id, 0};
     BtlvCore_StartMsgStd(client->viewCore, caught ? 65 : shakes < ESCAPE_MESSAGES ? (u16)sEscapeMessages[shakes] : (u16)MSG_ESCAPED_ALL,
                          withId);
     *step = 2;
@@ -588,7 +589,7 @@ SC_HANDLER(BattleClient_ScBallThrowTrainer) {
   }
   if (*step == 1) {
     if (BtlvEffect_IsBusy()) return FALSE;
-    const s32 none[1] = {0};
+    const s32 none[BTLSTR_ARGS] = {0};
     BtlvCore_StartMsgStd(client->viewCore, 67, none);
     *step = 2;
   }
@@ -608,7 +609,7 @@ SC_HANDLER(BattleClient_ScRotation) {
     if (!BtlvCore_WaitRotation(client->viewCore)) return FALSE;
     if (args[1] == 1) return TRUE;
     const u32 msg = args[1] == 3 ? (IsClientNPCTrainer(client->mainModule, (u32)args[0]) ? 38 : 39) : 40;
-    const s32 id[2] = {args[0], 0};
+    const s32 id[BTLSTR_ARGS] = {args[0], 0};
     BtlvCore_StartMsgStd(client->viewCore, msg, id);
     *step = 2;
   }

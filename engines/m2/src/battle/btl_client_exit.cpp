@@ -26,7 +26,8 @@ u32 Opponent(BattleClient *client, u32 n) { return GetOpponentClientID(Main(clie
 BOOL TwoOpponents(BattleClient *client) { return Opponent(client, 1) != Opponent(client, 0); }
 
 void Msg(BattleClient *client, u32 id, s32 a = 0, s32 b = 0) {
-  const s32 args[2] = {a, b};
+  // A message's tags may name any of its arguments: the rest read 0.
+  const s32 args[BTLSTR_ARGS] = {a, b};
   BtlvCore_StartMsgStd(client->viewCore, id, args);
 }
 BOOL MsgDone(BattleClient *client) { return BtlvCore_WaitMsg(client->viewCore); }

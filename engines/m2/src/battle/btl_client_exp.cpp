@@ -8,6 +8,7 @@
 #include "base/machine_mem.h"
 
 #include "m2/btl_client.h"
+#include "m2/btl_string.h"
 #include "m2/btl_main.h"
 #include "m2/btl_vren.h"
 #include "m2/btlv_core.h"
@@ -254,7 +255,7 @@ BOOL BattleClient_ScExpGain(BattleClient *client, u32 *step, const s32 *args) {
     if (BtlvCore_WaitPosEffect(core)) *step = 6;
     return FALSE;
   case 6: {
-    const s32 msg[2] = {(s32)id, (s32)sLevelUp.level};
+    const s32 msg[BTLSTR_ARGS] = {(s32)id, (s32)sLevelUp.level};
     BtlvCore_StartMsgStd(core, EXP_MSG_LEVEL_UP, msg);
     sJingle = 0;
     *step = 7;
