@@ -67,6 +67,38 @@ class MonolithMissionList : public m2test::CreatureGameSystemTest {
     QJL_ProcMgrFree(mgr);
     return ended;
   }
+  // The same with touches: a step is keys pressed for a frame, or the
+  // finger down at (x, y) for three frames; 40 quiet frames follow each.
+  struct Step {
+    u32 keys;
+    int x, y;
+  };
+  int RunSteps(const std::vector<Step> &steps) {
+    MonolithParam param{};
+    param.gameSystem = &sys_;
+    QJL_ProcMgr *mgr = QJL_ProcMgrCreate(GAMESYS_HEAP);
+    QueueGameProc(mgr, -1, &MONOLITH_PROC_FUNCTIONS, &param);
+    std::vector<Step> frames(60, Step{0, -1, 0});
+    for (const Step &s : steps) {
+      frames.insert(frames.end(), s.keys ? 1 : 3, s);
+      frames.insert(frames.end(), 40, Step{0, -1, 0});
+    }
+    frames.insert(frames.end(), 300, Step{0, -1, 0});
+    int ended = -1;
+    for (int f = 0; f < (int)frames.size(); f++) {
+      m2test::HoldKeys(frames[f].keys);
+      m2test::TouchAt(frames[f].x, frames[f].y);
+      GCTX_HIDUpdate();
+      if (!QJL_ProcMgrUpdate(mgr)) {
+        ended = f;
+        break;
+      }
+      QJL_WipeMain();
+    }
+    m2test::TouchAt(-1, 0);
+    QJL_ProcMgrFree(mgr);
+    return ended;
+  }
   static int LastKeyFrame(size_t keys) { return 60 + 40 * ((int)keys - 1) + 20; }
   BOOL Started() { return LinkFestival_GetState(GSYS_GetLinkFestival(&sys_)) != 0; }
   u32 StartedMission() { return (u32)(GSYS_GetLinkFestival(&sys_)->config.mission & 0x7F); }
@@ -134,6 +166,36 @@ TEST_F(MonolithMissionList, AKeyEndsTheStartingMessageAndBLeavesWithoutAMission)
   ClearLinkFestivalData(GSYS_GetLinkFestival(&sys_));
   ASSERT_GE(Run({KEY_A, KEY_A, KEY_B, KEY_B}), 0);  // back to the top, out of the monolith
   EXPECT_FALSE(Started());
+}
+
+// The kit's level buttons lie across the top right: button t at x 130 +
+// 40 t, y 10.
+TEST_F(MonolithMissionList, ALevelButtonAboveTheHighestDoesNothingAndATouchRestartsTheSequence) {
+  const Step A = {KEY_A, -1, 0}, R = {KEY_R, -1, 0}, L = {KEY_L, -1, 0}, X = {KEY_X, -1, 0}, Y = {KEY_Y, -1, 0};
+  auto button = [](int t) { return Step{0, 130 + 40 * t, 10}; };
+  struct Case {
+    const char *what;
+    u32 cleared;
+    std::vector<Step> list;  // after the greeting, before the yes
+    u32 level;
+  } cases[] = {
+      {"button 2 of 2", 1, {button(1), A}, 1},
+      {"button 3 above the highest", 1, {button(2), A}, 0},
+      {"button 3, then 2", 1, {button(2), button(1), A}, 1},
+      {"a touch amid the sequence", 0, {R, L, R, L, button(0), X, Y, X, Y, R, A}, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    SetCleared(1, c.cleared);
+    ClearLinkFestivalData(GSYS_GetLinkFestival(&sys_));
+    std::vector<Step> steps = {A, A};
+    steps.insert(steps.end(), c.list.begin(), c.list.end());
+    steps.push_back(A);
+    ASSERT_GE(RunSteps(steps), 0);
+    ASSERT_TRUE(Started());
+    EXPECT_EQ(StartedMission(), 1u);
+    EXPECT_EQ(StartedLevel(), c.level);
+  }
 }
 
 TEST_F(MonolithMissionList, BeforeTheHubOnlyTheFirstMissionIsListedAndTheSequenceIsOff) {

@@ -795,7 +795,6 @@ int Mission_Main(QJL_Proc *, int *, void *param, void *work) {
     break;
   case 4:
     Idle(c, m);
-    if (m->state == 12) return 0;
     break;
   case 5:
     if (Flashing(c)) break;
@@ -849,7 +848,7 @@ int Mission_Main(QJL_Proc *, int *, void *param, void *work) {
     if (!QJL_HIDIsTouchHeld()) m->state = 12;
     break;
   case 12:
-    if (Flashing(c) || MonolithTool_IsReturnButtonBlinking(&m->button)) return 0;
+    if (Flashing(c) || MonolithTool_IsReturnButtonBlinking(&m->button)) break;
     Start(c, m);
     break;
   case 13:
