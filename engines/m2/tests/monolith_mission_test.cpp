@@ -182,6 +182,7 @@ TEST_F(MonolithMissionList, ALevelButtonAboveTheHighestDoesNothingAndATouchResta
       {"button 2 of 2", 1, {button(1), A}, 1},
       {"button 3 above the highest", 1, {button(2), A}, 0},
       {"button 3, then 2", 1, {button(2), button(1), A}, 1},
+      {"button 3 at its right end", 2, {Step{0, 236, 10}, A}, 2},
       {"a touch amid the sequence", 0, {R, L, R, L, button(0), X, Y, X, Y, R, A}, 0},
   };
   for (const Case &c : cases) {

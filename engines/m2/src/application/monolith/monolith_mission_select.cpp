@@ -486,7 +486,8 @@ void Input(MonolithCommon *c, MissionWork *m) {
     GCTX_HIDSetUsingTouch(TRUE);
     SetCursor(m, m->cursor, MODE_TOUCH);
     chose = TRUE;
-  } else if (touch && began) {
+  } else if (began) {
+    // The level buttons reach past the list's strip.
     MoveLevelCursor(c, m, LEVEL_TOUCH);
   } else if (!held) {
     if (m->dragSpeed > 0) m->dragSpeed = m->dragSpeed > (s32)DRAG_FRICTION ? m->dragSpeed - (s32)DRAG_FRICTION : 0;
