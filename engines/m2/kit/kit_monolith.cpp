@@ -2,6 +2,7 @@
 // (38) and the pass-power table (archive 37 member 0).
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "m2_kit.h"
 
@@ -78,6 +79,77 @@ void MonolithTables(std::vector<Table> &t) {
   t.push_back({"monolith_power_sMonolithPowerTouchRects", "u8", Bytes{168, 191, 216, 255, 255, 0, 0, 0}});
   t.push_back({"monolith_power_sMonolithPowerInfoBGSetupText", header, Layer(30, 1, 1)});
   t.push_back({"monolith_power_sMonolithPowerInfoBGSetup", header, Layer(29, 0, 2)});
+
+  // The mission list: the pass-power list's layers and return button; the
+  // level buttons across the top right (one for a mission never cleared,
+  // two after level 1, three after level 2 or 3), their touch rectangles;
+  // the hidden sequence R L R L X Y X Y R; 17 icons: the buttons' frames
+  // (10), the new marks (11) at the left of the rows and the cleared marks
+  // (12) at their right.
+  t.push_back({"monolith_mission_select_sMonolithMissionBGSetups", header, power});
+  t.push_back({"monolith_mission_select_sMonolithMissionTouchRects", "u8", Bytes{168, 191, 216, 255, 255, 0, 0, 0}});
+  t.push_back({"monolith_mission_select_sMonolithMissionLevelRanges", "s16", U16s({0, 1, 1, 2, 2, 3, 2, 3})});
+  t.push_back({"monolith_mission_select_sMonolithMissionLevelRects", "u8",
+               Bytes{2, 18, 120, 159, 2, 18, 160, 199, 2, 18, 200, 239, 255, 0, 0, 0}});
+  auto halves = [](const std::vector<uint16_t> &v) {
+    Bytes b;
+    for (uint16_t x : v) Add16(b, x);
+    return b;
+  };
+  std::vector<uint16_t> code = {0x100, 0x200, 0x100, 0x200, 0x400, 0x800, 0x400, 0x800, 0x100, 0, 0, 0};
+  t.push_back({"monolith_mission_select_sMonolithMissionCode", "u16", halves(code)});
+  std::vector<uint16_t> buttons = {120, 2, 5, 0, 160, 2, 5, 0, 200, 2, 5, 0, 0, 0, 0, 0};
+  t.push_back({"monolith_mission_select_sMonolithMissionLevelButtons", "s16", halves(buttons)});
+  std::vector<uint16_t> icons;
+  for (uint16_t b = 0; b < 3; b++) icons.insert(icons.end(), {(uint16_t)(140 + 40 * b), 10, 10, 4, 0, 0});
+  for (uint16_t r = 0; r < 7; r++) icons.insert(icons.end(), {16, (uint16_t)(16 + 32 * r), 11, 4, 1, 0});
+  for (uint16_t r = 0; r < 7; r++) icons.insert(icons.end(), {228, (uint16_t)(16 + 32 * r), 12, 4, 1, 0});
+  icons.resize(108, 0);
+  t.push_back({"monolith_mission_select_sMonolithMissionIcons", "s16", halves(icons)});
+
+  // The mission info: title (0), result text (1), the time and target
+  // labels (2, 3), the records heading (4), the time limit (5), the target
+  // (6), the count (7) and the best result (8); texts 56-66 of bank 89.
+  Bytes windows;
+  const uint8_t rows[9][6] = {{0, 2, 0, 28, 3, 13},  {0, 2, 4, 28, 6, 13},   {0, 2, 11, 12, 2, 13},
+                              {0, 2, 13, 12, 2, 13}, {0, 2, 16, 28, 2, 13},  {0, 16, 11, 15, 2, 13},
+                              {0, 16, 13, 15, 2, 13}, {0, 2, 18, 29, 2, 13}, {0, 2, 20, 29, 2, 13}};
+  for (const auto &r : rows) windows.insert(windows.end(), r, r + 6);
+  windows.push_back(255);
+  windows.resize(60, 0);
+  t.push_back({"monolith_mission_info_sMonolithMissionInfoWindows", "u8", windows});
+  Bytes info = Layer(30, 1, 1);
+  for (uint8_t b : Layer(29, 0, 2)) info.push_back(b);
+  t.push_back({"monolith_mission_info_sMonolithMissionInfoBGSetups", header, info});
+  const uint16_t none = 0xFFFF;
+  t.push_back({"monolith_mission_info_sMonolithMissionInfoTexts", "s16",
+               U16s({55, none, 0, 0, 0, none, 0, 0, 56, 0, 0, 0, 57, 0, 0, 0, 0, none, 0, 0, 58, none, 59, 0, 0,
+                     none, 0, 0, 0, none, 0, 0, 0, none, 0, 0})});
+  t.push_back({"monolith_mission_info_sMonolithMissionInfoTargetMsgs", "s16", U16s({60, 61, 62, 63, 64, 65, 66})});
+}
+
+// Archive 289: the festival missions' headers (member 0) and records (1).
+// Mission 0 is the first one, before the hub opens; 1 is for both
+// editions, 2 for Lunvane 2 only, 3 for Morvane 2 only, 4 needs event
+// flags 300 and 301; the rest have a kind no edition lists. Level L of a
+// mission lasts 60 + 30 L seconds for a target of 10 + L.
+Bytes MissionArchive() {
+  const uint8_t kinds[5] = {0, 0, 1, 2, 0};
+  Bytes headers, records;
+  for (uint32_t n = 0; n < 55; n++) {
+    headers.insert(headers.end(), {0, n < 5 ? kinds[n] : (uint8_t)3, 0, 0});
+    Bytes r(40, 0);
+    r[5] = (uint8_t)(n % 7);  // target type
+    if (n == 4) r[16] = 44, r[17] = 1, r[18] = 45, r[19] = 1;
+    for (uint32_t l = 0; l < 4; l++) {
+      const uint16_t seconds = (uint16_t)(60 + 30 * l);
+      r[24 + 4 * l] = (uint8_t)seconds;
+      r[25 + 4 * l] = (uint8_t)(seconds >> 8);
+      r[26 + 4 * l] = (uint8_t)(10 + l);
+    }
+    records.insert(records.end(), r.begin(), r.end());
+  }
+  return romfix::Varc({headers, records});
 }
 
 // Archive 37: 40 of the 64 pass powers, so the rest lie past the member.

@@ -201,11 +201,10 @@ void Build(const std::string &outDir) {
     s.files.push_back({ArchivePath(15), EdgeColorArchive()});
     s.files.push_back({ArchivePath(37), PassPowerArchive()});
     s.files.push_back({ArchivePath(38), MonolithArchive()});
-    // What a continued game's field reads besides: an empty festival mission
-    // table, 24 empty actor model caches, one material colour preset and the
-    // map textures (set 0 only: the areas' own sets 1000 + i are
-    // missing).
-    s.files.push_back({ArchivePath(289), romfix::Varc({Bytes()})});
+    // What a continued game's field reads besides: the festival missions,
+    // 24 empty actor model caches, one material colour preset and the map
+    // textures (set 0 only: the areas' own sets 1000 + i are missing).
+    s.files.push_back({ArchivePath(289), MissionArchive()});
     s.files.push_back({ArchivePath(269), FilmDataArchive()});
     s.files.push_back({ArchivePath(151), CloakArchive()});
     s.files.push_back({ArchivePath(272), CastArchive()});

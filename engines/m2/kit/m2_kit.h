@@ -177,6 +177,7 @@ Bytes StudioFilmRules(Bytes filmData);                        // kit_battle_stud
 void MonolithTables(std::vector<Table> &t);                   // kit_monolith.cpp
 Bytes PassPowerArchive();                                      // kit_monolith.cpp: archive 37
 Bytes MonolithArchive();                                       // kit_monolith.cpp: archive 38
+Bytes MissionArchive();                                        // kit_monolith.cpp: archive 289
 
 // Zone 0's people, as its entity file lists them and a game saved there
 // keeps them: grid persons facing dir, standing on (x, z).

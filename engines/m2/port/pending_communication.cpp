@@ -148,6 +148,7 @@
 #include "m2/scrcmd_avenue.h"
 #include "m2/field_effect_cutin.h"
 #include "m2/fldeff_leaves.h"
+#include "m2/monolith_mission.h"
 #include "pending_procs.h"
 #include "pending_net_link.h"
 
@@ -594,5 +595,8 @@ QZ_MACHDATA PROC_FUNCTIONS VSC_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
 // Stands in for the beacon's hatched-egg news: nothing sent.
 void GameBeacon_BroadcastEggHatched(u32) {}
+
+// Stands in for the hub's log of a joined mission: nothing logged.
+void GameCommSys_LogMissionJoined(GameCommSys *) {}
 
 } // namespace QZ_NS

@@ -195,17 +195,6 @@ void MailSysParam_GiveToVsk(void *, PartyVsk *) {}
 
 // ---------------------------------------------------------------- applications and events the script commands start
 
-// Stand in for the monolith's screens: an upper screen runs until the shell
-// ends it, a lower one goes back to the top.
-static int MonolithUpperRuns(QJL_Proc *, int *, void *param, void *) {
-  return ((MonolithCommon *)param)->endUpper != 0;
-}
-static int MonolithBackToTop(QJL_Proc *, int *, void *param, void *) {
-  ((MonolithCommon *)param)->nextScreen = MONOLITH_SCREEN_TOP;
-  return 1;
-}
-QZ_MACHDATA PROC_FUNCTIONS MONOLITH_MISSION_INFO_PROC_FUNCTIONS = {AppEnds, MonolithUpperRuns, AppEnds};
-QZ_MACHDATA PROC_FUNCTIONS MONOLITH_MISSION_SELECT_PROC_FUNCTIONS = {AppEnds, MonolithBackToTop, AppEnds};
 
 // ---------------------------------------------------------------- the field routine's neighbours
 

@@ -42,6 +42,7 @@
 #include "m2/field_scene_area.h"
 #include "m2/field_transition.h"
 #include "m2/fldeff_leaves.h"
+#include "m2/monolith_mission.h"
 #include "pending_procs.h"
 
 namespace QZ_NS {
@@ -113,5 +114,8 @@ QZ_MACHDATA PROC_FUNCTIONS EVENT_VSC_RETURN_PROC_FUNCTIONS = {StepEnds, StepEnds
 QZ_MACHDATA PROC_FUNCTIONS GPOWER_APP_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
 QZ_MACHDATA PROC_FUNCTIONS RESEARCH_RADAR_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+
+// Stands in for the companion radar game's one-shot gifts: none received.
+BOOL isOneShotSRObtained(TrainerGameInfo *, PlayerInfo *, u32) { return FALSE; }
 
 } // namespace QZ_NS
