@@ -118,6 +118,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   OptionsTables(t);
   SubwayRecordsTables(t);
   MonolithTables(t);
+  MedalBoxTables(t);
   return t;
 }
 
