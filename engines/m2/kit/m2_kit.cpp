@@ -119,6 +119,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   SubwayRecordsTables(t);
   MonolithTables(t);
   MedalBoxTables(t);
+  BattleFieldEffectTables(t);
   return t;
 }
 
