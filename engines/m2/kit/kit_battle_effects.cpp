@@ -1,4 +1,4 @@
-// Engine M2's kit: the field, side and position effects' tables.
+// Engine M2's kit: the side and position effects' tables.
 #include "m2_kit.h"
 
 namespace m2kit {
@@ -13,7 +13,6 @@ void BattleEffectTables(std::vector<Table> &t) {
     }
     return b;
   };
-  t.push_back({"btl_field_effect_sFieldEffectEventAddTable", "u32,ptr", rows(8)});
   // {id, list function, most layers}: spikes take three, toxic spikes two, the rest one.
   Bytes sides;
   for (uint32_t row = 0; row < 14; row++) {

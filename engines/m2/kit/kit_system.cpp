@@ -141,6 +141,7 @@ Bytes SavedNewGame(uint8_t edition) {
   blocks[41] = SavedPeople();
   blocks[25] = SavedBag();
   blocks[58] = SavedSubwayLeaders();
+  blocks[68] = SavedMedalBox();
   Bytes file(0x80000, 0xFF);
   const Bytes copy = romfix::SaveCopy(kMainBlocks, blocks, 0x31053527, 1);
   if (copy.size() != 0x25FA4) throw std::runtime_error("the main image's used size changed");

@@ -118,6 +118,8 @@ std::vector<Table> TablesOf(const Edition &e) {
   OptionsTables(t);
   SubwayRecordsTables(t);
   MonolithTables(t);
+  MedalBoxTables(t);
+  BattleFieldEffectTables(t);
   return t;
 }
 

@@ -169,8 +169,6 @@ u8 *VStatusParam_GetCurrentPos(void *statusParam) { return &((VStatusParam *)sta
 // ---------------------------------------------------------------- field application calls' neighbours
 
 
-QZ_MACHDATA PROC_FUNCTIONS MEDALBOX_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
-
 // Stands in for the party list's results and choices: its own part, from
 // the first word boundary on.
 VoskListLink *VoskListParam_GetLink(VoskListParam *listParam) {

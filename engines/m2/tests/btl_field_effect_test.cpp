@@ -9,6 +9,7 @@
 #include "m2/btl_event_id.h"
 #include "m2/btl_event_var.h"
 #include "m2/btl_field.h"
+#include "m2/btl_field_effect_event.h"
 
 namespace btl_field_effect_test {
 

@@ -69,8 +69,4 @@ BOOL FieldStatusCheckImprison(VoskCon *container, BattleVren *creature, u16 move
 void FieldStatusTurnCheck(FieldEffectEndFunc callback, BtlServerFlow *data);
 BOOL IsFieldEffectActive(u32 effect);
 
-// ---- the field effects' handler registration
-BattleEventItem *FieldEffectEventAdd(u32 effect, u8 owner);
-void FieldEffectEventRemove(BattleEventItem *item);
-
 } // namespace QZ_NS

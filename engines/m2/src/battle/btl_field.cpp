@@ -1,6 +1,7 @@
 // The battle field: weather and field effects, kept so that an effect in
 // force always has its handlers registered and an ended one never does.
 #include "m2/btl_field.h"
+#include "m2/btl_field_effect_event.h"
 
 #include "base/machine_mem.h"
 #include "m2/btl_condition.h"

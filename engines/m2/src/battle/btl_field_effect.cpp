@@ -1,30 +1,23 @@
-// The field effects' handlers: one list per effect, registered as a field
-// factor while the effect is in force. They have no owner test: each acts
-// on every creature the event is about.
+// The field effects' handlers: one list per effect, which the field-effect
+// registration makes a field factor while the effect is in force. They have
+// no owner test: each acts on every creature the event is about.
 #include "base/machine_mem.h"
 #include "host/asset.h"
 #include "m2/btl_event.h"
 #include "m2/btl_event_id.h"
 #include "m2/btl_event_var.h"
 #include "m2/btl_field.h"
+#include "m2/btl_field_effect_event.h"
 
 namespace QZ_NS {
 
 namespace {
 enum : u32 {
-  FIELD_PRIORITY = 3,  // after the move, position and side factors
   TYPE_GROUND = 4,
   TYPE_FIRE = 9,
   TYPE_ELECTRIC = 12,
   GRAVITY_ACCURACY_RATIO = 6840,  // about 5/3
   SPORT_POWER_RATIO = 1352,       // about 1/3
-};
-
-typedef const BattleEventHandlerRow *(*FieldEffectListFunc)(u32 *count);
-
-struct FieldEffectEventAddRow {
-  u32 effect;
-  FieldEffectListFunc list;
 };
 
 // The weather's rules are the field state's and the weather events'; the
@@ -75,8 +68,7 @@ QZ_ASSET(QZ_GAME_CODE, "btl_field_effect_sHandlersFieldWonderRoom", sHandlersFie
 QZ_MACHDATA static BattleEventHandlerRow sHandlersFieldMagicRoom[1] = {{0, HandlerFieldMagicRoom}};
 QZ_ASSET(QZ_GAME_CODE, "btl_field_effect_sHandlersFieldMagicRoom", sHandlersFieldMagicRoom, "u32,ptr")
 
-namespace {
-template <u32 N> const BattleEventHandlerRow *List(const BattleEventHandlerRow (&rows)[N], u32 *count) {
+template <u32 N> static const BattleEventHandlerRow *List(const BattleEventHandlerRow (&rows)[N], u32 *count) {
   *count = N;
   return rows;
 }
@@ -88,29 +80,5 @@ const BattleEventHandlerRow *EventAddFieldWaterSport(u32 *count) { return List(s
 const BattleEventHandlerRow *EventAddFieldMudSport(u32 *count) { return List(sHandlersFieldMudSport, count); }
 const BattleEventHandlerRow *EventAddFieldWonderRoom(u32 *count) { return List(sHandlersFieldWonderRoom, count); }
 const BattleEventHandlerRow *EventAddFieldMagicRoom(u32 *count) { return List(sHandlersFieldMagicRoom, count); }
-} // namespace
-
-QZ_MACHDATA static FieldEffectEventAddRow sFieldEffectEventAddTable[BTL_FIELD_EFFECTS] = {
-    {0, EventAddFieldWeather},   {0, EventAddFieldTrickRoom}, {0, EventAddFieldGravity},
-    {0, EventAddFieldImprison},  {0, EventAddFieldWaterSport}, {0, EventAddFieldMudSport},
-    {0, EventAddFieldWonderRoom}, {0, EventAddFieldMagicRoom},
-};
-QZ_ASSET(QZ_GAME_CODE, "btl_field_effect_sFieldEffectEventAddTable", sFieldEffectEventAddTable, "u32,ptr")
-
-// The effect's row by its ROM id; an effect from 8 has none.
-BattleEventItem *FieldEffectEventAdd(u32 effect, u8 owner) {
-  if (effect >= BTL_FIELD_EFFECTS) return nullptr;
-  for (const FieldEffectEventAddRow &row : sFieldEffectEventAddTable) {
-    if (row.effect != effect || !row.list) continue;
-    u32 count = 0;
-    const BattleEventHandlerRow *rows = row.list(&count);
-    return BattleEvent_AddItem(EVENT_FACTOR_FIELD, (u16)effect, FIELD_PRIORITY, 0, owner, rows, count);
-  }
-  return nullptr;
-}
-
-void FieldEffectEventRemove(BattleEventItem *item) {
-  if (item) BattleEventItem_Remove(item);
-}
 
 } // namespace QZ_NS

@@ -51,6 +51,7 @@ set(M2_BATTLE
   src/battle/btl_effcmd.cpp
   src/battle/btl_field.cpp
   src/battle/btl_field_effect.cpp
+  src/battle/btl_field_effect_event.cpp
   src/battle/btl_side_effect.cpp
   src/battle/btl_ability_contact.cpp
   src/battle/btl_ability_weather.cpp

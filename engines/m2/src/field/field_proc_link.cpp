@@ -446,7 +446,8 @@ static s32 ReadVocarind(FieldProcLinkWork *w, void *) {
   return Direct(w) ? FPL_RESULT_BACK_TO_MENU : Next(w, FPL_APP_BAG);
 }
 
-static void *BuildMedalBox(FieldProcLinkWork *w, s32, s32, void *) { return BuildSmall(w->request->system); }
+// The medal box's parameter holds the game data; its close flag is the end value.
+static void *BuildMedalBox(FieldProcLinkWork *w, s32, s32, void *) { return BuildSmall(Data(w)); }
 static s32 ReadMedalBox(FieldProcLinkWork *w, void *param) {
   BOOL ended = EndValue(param) != 0;
   if (Direct(w)) return ended ? FPL_RESULT_CLOSE_MENU : FPL_RESULT_BACK_TO_MENU;

@@ -1,0 +1,3 @@
+# The medal box.
+set(M2_APP_MEDAL_BOX
+  src/application/medal_box/medal_box_app.cpp)
