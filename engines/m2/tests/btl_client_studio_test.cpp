@@ -112,7 +112,8 @@ TEST_F(StudioRig, ShortFilesAndPastTheTablesReadNone) {
   EXPECT_EQ(none0.lastResult, 2u);
   EXPECT_EQ(Studio_GetResultMsgId(&cut, 0, 0), 10u);
   // Shorter than the lines and events: none; nothing at all reads 0.
-  const StudioRules tiny = Rules(std::vector<u8>(file.begin(), file.begin() + 50));
+  const std::vector<u8> tinyFile(file.begin(), file.begin() + 50);  // the rules point into it
+  const StudioRules tiny = Rules(tinyFile);
   EXPECT_EQ(StudioRules_GetTurnLine(&tiny, 0, FALSE), -1);
   EXPECT_EQ(StudioRules_GetTurnEvent(&tiny, 0), -1);
   const StudioRules none{nullptr, 0};

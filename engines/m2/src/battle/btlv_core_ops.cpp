@@ -268,9 +268,15 @@ void StartChoiceApp(BtlvCore *core) { BChoiceMain_Start(&core->choiceParam); }
 
 // ---------------------------------------------------------------- messages
 
-void BtlvCore_StartMsg(BtlvCore *core, const Btlv_StringParam *param) {
-  BtlvCore_StartMsgCallback(core, param, nullptr);
+// The two starts share one body, so neither is reached through the other's
+// public name.
+static void StartMsgWith(BtlvCore *core, const Btlv_StringParam *param, PrintStreamCallback callback) {
+  if (!core) return;
+  BtlvCore_MakeString(param, core->msg);
+  BtlvCore_StartMsgStr(core, core->msg, param->wait, callback);
 }
+
+void BtlvCore_StartMsg(BtlvCore *core, const Btlv_StringParam *param) { StartMsgWith(core, param, nullptr); }
 
 void BtlvCore_StartMsgStr(BtlvCore *core, const QJL_StrBuf *str, u32 wait, PrintStreamCallback callback) {
   if (!core || Skipping(core)) return;
@@ -303,9 +309,7 @@ BOOL BtlvCore_StartMsgTrainer(BtlvCore *core, u32 trainerId, u32 kind) {
 }
 
 void BtlvCore_StartMsgCallback(BtlvCore *core, const Btlv_StringParam *param, PrintStreamCallback callback) {
-  if (!core) return;
-  BtlvCore_MakeString(param, core->msg);
-  BtlvCore_StartMsgStr(core, core->msg, param->wait, callback);
+  StartMsgWith(core, param, callback);
 }
 
 void BtlvCore_MakeMsg(BtlvCore *core, const Btlv_StringParam *param) {
