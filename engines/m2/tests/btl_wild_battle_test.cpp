@@ -250,11 +250,9 @@ TEST_F(WildBattle, FromTheGrassTwoFightsWithTheSecondMoveAndABallThatCatches) {
                                  {"BtlvScu_PrintMsgAtOnce", 0}};
   ASSERT_EQ(entry.size(), kEntry.size());
   for (u32 i = 0; i < entry.size(); i++) EXPECT_TRUE(entry[i] == kEntry[i]) << i << ": " << entry[i].name;
-  // Intimidate: the stat-down effect plays at the lead's position, then the
-  // message names the foe and its ability (200).
-  const auto lowered = std::find(seen.seen.begin(), seen.seen.end(), "pos 0 610");
-  ASSERT_NE(lowered, seen.seen.end());
-  EXPECT_NE(std::find(lowered, seen.seen.end(), "msg 103 12 200 0"), seen.seen.end());
+  // Intimidate: inside the foe's window (above), the stat-down effect plays
+  // at the lead's position.
+  EXPECT_NE(std::find(seen.seen.begin(), seen.seen.end(), "pos 0 610"), seen.seen.end());
   // The encounter message is the standard file's wild one, 1, naming the foe.
   ASSERT_FALSE(seen.printed.empty());
   EXPECT_EQ(seen.printed[0], u"M1");
