@@ -10,9 +10,11 @@
 #include "kit_studio_rules.h"
 #include "m2_test.h"
 #include "btl_server_support.h"
+#include "btl_view_log.h"
 #include "romfix/romfix.h"
 #include "m2/btl_main.h"
 #include "m2/btl_setup.h"
+#include "m2/btlv_core.h"
 #include "m2/vsk.h"
 
 namespace QZ_NS {
@@ -86,7 +88,21 @@ TEST_F(StudioBattle, AShotFilmLeavesItsEndingChoiceAndTotalAndItsScreeningPlaysT
   std::memset(shot->studioChoices, 9, sizeof shot->studioChoices);
   shot->studioResult = 7;
   m2test::gSounds.clear();
+  m2test::Msgs().count = 0;
   ASSERT_LT(RunProcess(shot, m2test::kBattleFrames), m2test::kBattleFrames);
+  // The first turn's movie message (base 13 or 14), the next turn's scene:
+  // its lines, the picked choice's line and reply, then the message after a
+  // choice worth points (base + 6).
+  std::vector<u32> film;
+  const m2test::MsgLog &log = m2test::Msgs();
+  for (u32 i = 0; i < log.count && i < m2test::MsgLog::kSize; i++)
+    if (log.entries[i][0] >> 16 == BTLV_STR_MOVIE || log.entries[i][0] >> 16 == BTLV_STR_MOVIE_SCRIPT)
+      film.push_back(log.entries[i][0]);
+  ASSERT_GE(film.size(), 7u);
+  EXPECT_TRUE(film[0] == (BTLV_STR_MOVIE << 16 | 13) || film[0] == (BTLV_STR_MOVIE << 16 | 14)) << film[0];
+  const std::vector<u32> scene(film.begin() + 1, film.begin() + 7);
+  const u32 line = BTLV_STR_MOVIE_SCRIPT << 16;
+  EXPECT_EQ(scene, (std::vector<u32>{line | 20, line | 22, line | 21, line | 30, line | 31, BTLV_STR_MOVIE << 16 | 6}));
   ASSERT_EQ(shot->result, BTL_RES_WIN) << "turns " << (u32)shot->resultStats[0] << " hp " << shot->hpPercent[0] << "/" << shot->hpPercent[1] << " sw " << (u32)shot->resultStats[1];
   // Scene 0 (turn 1) offered its choices: the screen's pick 0 is kept; the
   // scenes never played keep what the setup had.
