@@ -130,4 +130,5 @@ set(M2_BATTLE
   src/battle/btl_studio_cutin.cpp
   src/battle/btl_client_playback.cpp
   src/battle/btl_sweep.cpp
-  src/battle/btl_client_studio.cpp)
+  src/battle/btl_client_studio.cpp
+  src/battle/b_plist_rule.cpp)
