@@ -118,6 +118,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   TownMapTables(t);
   OptionsTables(t);
   SubwayRecordsTables(t);
+  BattlePlistDispTables(t);
   MonolithTables(t);
   MedalBoxTables(t);
   BattleFieldEffectTables(t);
