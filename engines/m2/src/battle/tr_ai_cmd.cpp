@@ -116,7 +116,7 @@ static u32 Type1(const BattleVren *v) { return v ? VoskTypePair_GetType1(GetVosk
 static u32 Type2(const BattleVren *v) { return v ? VoskTypePair_GetType2(GetVoskType(v)) : 0; }
 
 static u32 Estimate(TrAIWork *w, const BattleVren *from, const BattleVren *to, u16 move, BOOL withRandom) {
-  if (!from || !to || move == 0) return 0;
+  if (!from || !to || move == 0 || !w->flow) return 0;
   return AICalcDamage(w->flow, GetVrenID(from), GetVrenID(to), move, TRUE, withRandom);
 }
 
@@ -214,7 +214,7 @@ static u32 CheckConditionFlag(VM *vm, TrAIWork *w, u32 type) {
 static u32 CheckSideEffect(VM *vm, TrAIWork *w, u32 type) {
   const s32 who = Arg(vm), effect = Arg(vm), offset = Arg(vm);
   const u32 pos = TrAI_GetTargetPos(w, (u32)who);
-  return JumpOnFact(vm, w, type, BtlServerFlow_GetSideEffectLayers(w->flow, pos, (u32)effect) >= 1, offset);
+  return JumpOnFact(vm, w, type, w->flow && BtlServerFlow_GetSideEffectLayers(w->flow, pos, (u32)effect) >= 1, offset);
 }
 static u32 CompareResult(VM *vm, TrAIWork *w, u32 type) {
   const s32 value = Arg(vm), offset = Arg(vm);
@@ -387,7 +387,7 @@ AI_CMD(AIDoesNotHaveDamagingMove) {
 }
 AI_CMD(AIGetTurnCount) {
   TrAIWork *w = W(env);
-  w->result = GetTurnCounter(w->flow);
+  w->result = w->flow ? GetTurnCounter(w->flow) : 0;
   return w->commandResult;
 }
 AI_CMD(AIGetType) {
@@ -437,8 +437,8 @@ AI_CMD(AICompareSpeed) {
   TrAIWork *w = W(env);
   const s32 mode = Arg(vm), offset = Arg(vm);
   const u32 type = mode == 0 ? CMP_GREATER : mode == 1 ? CMP_LESS : mode == 2 ? CMP_EQUAL : (u32)mode;
-  const s32 a = w->attackerVren ? (s32)BtlServerFlow_CalcSpeed(w->flow, w->attackerVren, FALSE) : 0;
-  const s32 b = w->defenderVren ? (s32)BtlServerFlow_CalcSpeed(w->flow, w->defenderVren, FALSE) : 0;
+  const s32 a = w->attackerVren && w->flow ? (s32)BtlServerFlow_CalcSpeed(w->flow, w->attackerVren, FALSE) : 0;
+  const s32 b = w->defenderVren && w->flow ? (s32)BtlServerFlow_CalcSpeed(w->flow, w->defenderVren, FALSE) : 0;
   AIConditionalJump(vm, type, a, b, offset);
   return w->commandResult;
 }
@@ -471,7 +471,7 @@ AI_CMD(AINop) { return W(env)->commandResult; }
 AI_CMD(AIIfTypeEffectiveness) {
   TrAIWork *w = W(env);
   const s32 value = Arg(vm), offset = Arg(vm);
-  const s32 e = w->attackerVren && w->defenderVren && w->moveId
+  const s32 e = w->attackerVren && w->defenderVren && w->moveId && w->flow
                     ? (s32)CalcMoveEffectiveness(w->flow, GetVrenID(w->attackerVren), GetVrenID(w->defenderVren), w->moveId)
                     : -1;
   return JumpOnFact(vm, w, CMP_EQUAL, e == value, offset);
@@ -599,7 +599,7 @@ AI_CMD(AIIfFieldEffect) {
 AI_CMD(AIGetSideEffect) {
   TrAIWork *w = W(env);
   const s32 who = Arg(vm), effect = Arg(vm);
-  w->result = (s32)BtlServerFlow_GetSideEffectLayers(w->flow, TrAI_GetTargetPos(w, (u32)who), (u32)effect);
+  w->result = w->flow ? (s32)BtlServerFlow_GetSideEffectLayers(w->flow, TrAI_GetTargetPos(w, (u32)who), (u32)effect) : 0;
   return w->commandResult;
 }
 static bool BenchDamaged(TrAIWork *w, u32 pos) {
@@ -652,7 +652,7 @@ AI_CMD(AIGetLastMoveCategory) {
   w->result = w->defenderVren ? (s32)MoveParam(GetPreviousMoveID(w->defenderVren), MP_CATEGORY) : 0;
   return w->commandResult;
 }
-AI_GETTER(AIGetOrderInTurn, BtlServerFlow_CountFasterVrens(w->flow, (BattleVren *)v, FALSE))
+AI_GETTER(AIGetOrderInTurn, w->flow ? BtlServerFlow_CountFasterVrens(w->flow, (BattleVren *)v, FALSE) : 0)
 AI_GETTER(AIGetTurnsOnField, BattleVren_GetTurnsOnField(v))
 AI_CMD(AIIfPartyMemberDealsMoreDamage) {
   TrAIWork *w = W(env);
@@ -670,7 +670,7 @@ AI_CMD(AIIfHasSuperEffectiveMove) {
   TrAIWork *w = W(env);
   const s32 offset = Arg(vm);
   bool found = false;
-  if (w->attackerVren && w->defenderVren)
+  if (w->attackerVren && w->defenderVren && w->flow)
     for (u32 i = 0; i < MovesOf(w->attackerVren) && !found; i++) {
       const u16 move = MoveGetID(w->attackerVren, i);
       const u32 e = move ? CalcMoveEffectiveness(w->flow, GetVrenID(w->attackerVren), GetVrenID(w->defenderVren), move) : 0;
@@ -759,7 +759,7 @@ AI_CMD(AIIfFutureSightPending) {
   TrAIWork *w = W(env);
   const s32 who = Arg(vm), offset = Arg(vm);
   const u32 pos = TrAI_GetTargetPos(w, (u32)who);
-  return JumpOnFact(vm, w, CMP_EQUAL, BtlServerFlow_IsPosEffectFree(w->flow, pos, POS_EFFECT_FUTURE_SIGHT) != 0, offset);
+  return JumpOnFact(vm, w, CMP_EQUAL, w->flow && BtlServerFlow_IsPosEffectFree(w->flow, pos, POS_EFFECT_FUTURE_SIGHT), offset);
 }
 AI_SHARED(AIIsAtkLessThanSpAtk, CompareOffensiveStats(vm, W(env), CMP_LESS))
 AI_SHARED(AIIsAtkGreaterThanSpAtk, CompareOffensiveStats(vm, W(env), CMP_GREATER))
