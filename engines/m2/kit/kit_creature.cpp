@@ -573,6 +573,7 @@ std::vector<romfix::File> TrainerArchives() {
   data[660] = TrainerRecord(0, 7, 0, 0);
   data[661] = TrainerRecord(0, 9, 0, 0);
   BattleKitTrainers(data, parties, TrainerRecord, TrainerEntry);
+  BattleKitTrAITrainers(data, parties, TrainerRecord, TrainerEntry);
   BattleKitAITrainers(data);
   BattleKitWholeBattle(parties);
   // Trainer 5 has the four hint lines the battle shows as the fight turns (17-20).

@@ -76,6 +76,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleClientTables(t);
   BattleSelectTables(t);
   BattleAITables(t);
+  BattleTrAITables(t);
   BattleVrenTables(t);
   FieldPrinterTables(t);
   DayCareEggTables(t);
@@ -200,6 +201,7 @@ void Build(const std::string &outDir) {
     s.files.push_back({ArchivePath(127), EncounterArchive()});
     s.files.push_back({ArchivePath(11), BattleViewArchive()});
     s.files.push_back({ArchivePath(163), TradeArchive()});
+    s.files.push_back({ArchivePath(169), TrAIScriptArchive()});
     s.files.push_back({ArchivePath(78), romfix::Varc({LzLiterals(RailZoneFile()), Bytes()})});
     s.files.push_back({ArchivePath(205), ItemCollectorArchive()});
     s.files.push_back({ArchivePath(15), EdgeColorArchive()});

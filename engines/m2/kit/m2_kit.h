@@ -78,6 +78,11 @@ void BattleEntryTables(std::vector<Table> &t);                // kit_battle_entr
 void BattleClientTables(std::vector<Table> &t);               // kit_battle_client.cpp
 void BattleSelectTables(std::vector<Table> &t);               // kit_battle_select.cpp
 void BattleAITables(std::vector<Table> &t);                   // kit_battle_ai.cpp
+void BattleTrAITables(std::vector<Table> &t);                 // kit_battle_trai.cpp
+Bytes TrAIScriptArchive();                                    // kit_battle_trai.cpp: archive 169
+// kit_battle_trai.cpp: the AI trainer of the double battle, before BattleKitAITrainers.
+void BattleKitTrAITrainers(std::vector<Bytes> &data, std::vector<Bytes> &parties, Bytes (*record)(uint8_t, uint8_t, uint8_t, uint8_t),
+                           Bytes (*entry)(uint8_t, uint8_t, uint8_t, uint32_t, uint32_t, uint32_t, std::initializer_list<uint32_t>));
 void BattleKitAIItems(std::vector<Bytes> &records);           // kit_battle_ai.cpp: into the item archive, after the bag's
 void BattleKitAITrainers(std::vector<Bytes> &data);           // kit_battle_ai.cpp: after BattleKitTrainers
 // kit_battle_damage.cpp: the battle kit's moves and trainer, into the archives' members.

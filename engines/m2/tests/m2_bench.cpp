@@ -21,7 +21,8 @@
 // battle process from its start to its exit, with and without the moves'
 // records cached; one frame of the battle's view while a message prints
 // against the background layers' update of what it queued; a recorded
-// fifty-turn battle played back straight and in skip mode; the bag's name
+// fifty-turn battle played back straight and in skip mode; one trainer AI
+// decision of a double battle; the bag's name
 // sort of a full items pocket against std::sort on the same keys.
 #include <benchmark/benchmark.h>
 
@@ -78,6 +79,7 @@
 #include "m2/field_weather.h"
 #include "m2/encount.h"
 #include "m2/field_battle_setup.h"
+#include "m2/tr_ai.h"
 #include "m2/field_encount.h"
 #include "m2/field_msgbg.h"
 #include "m2/field_msgbg_talkwin.h"
@@ -1167,6 +1169,57 @@ void FlowTurnCommandsDirect(benchmark::State &state) {
   FreeFlowBench(b);
 }
 BENCHMARK(FlowTurnCommandsDirect);
+
+// One trainer AI decision of a double battle: the kit's three scripts over
+// four moves against the three other creatures.
+void TrainerAIDecision(benchmark::State &state) {
+  Prepare();
+  QVL_PersonalInit(0);
+  BtlMainWork work{};
+  BtlSetup *s = BtlSetup_Create(0);
+  s->battleType = BTL_KIND_TRAINER;
+  s->battleStyle = BTL_STYLE_DOUBLE;
+  work.setup = s;
+  static PlayerInfo player{};
+  work.playerInfo = &player;
+  work.result = BTL_RESULT_UNDECIDED;
+  const u8 dbl[6] = {0, 1, 0, 1, 4, 4};
+  BtlMain_SetPositions(&work, dbl, 2);
+  VoskCon_Init(&work.serverCon, &work, 1);
+  for (u32 c = 0; c < 2; c++) {
+    s->parties[c] = VoskParty_Create(0);
+    for (u32 n = 0; n < 2; n++) {
+      PartyVsk *v = VoskParty_NewVsk(1, 20, 1, 0, 0, 0);
+      VoskParty_AddVsk(s->parties[c], v);
+      QJL_HeapFree(v);
+      PartyVsk *in = VoskParty_GetVsk(s->parties[c], n);
+      const u32 moves[4] = {281, 280, 287, 282}, pp = 20;
+      for (u32 i = 0; i < 4; i++) {
+        VoskParty_SetParam(in, 54 + i, &moves[i]);
+        VoskParty_SetParam(in, 58 + i, &pp);
+      }
+    }
+    work.serverSrcParties[c] = s->parties[c];
+    VoskCon_CreateClientParty(&work.serverCon, &work, c);
+  }
+  BattleServer *server = BattleServer_Create(&work, &work.randomContext, &work.serverCon, FALSE, 0);
+  work.server = server;
+  BattleServer_Start(server);
+  BtlServerFlow *flow = BattleServer_GetFlow(server);
+  VM *vm = TrAI_CreateVM(&work, flow, &work.serverCon, 0x07, 0);
+  const u8 selectable[4] = {1, 1, 1, 1};
+  for (auto _ : state) {
+    TrAI_Setup(vm, selectable, 1);
+    while (TrAI_Think(vm)) {
+    }
+    benchmark::DoNotOptimize(TrAI_GetChosenTarget(vm));
+  }
+  TrAI_DeleteVM(vm);
+  BattleServer_Delete(server);
+  VoskCon_FreeVrens(&work.serverCon);
+  BtlSetup_Free(s);
+}
+BENCHMARK(TrainerAIDecision);
 
 } // namespace
 

@@ -38,6 +38,8 @@ void BtlvEffect_StartMove(const BtlvMoveRequest *request);
 BOOL BtlvEffect_IsBusy(void);
 void BtlvEffect_ClearVoices(void);
 void BtlvEffect_SetAbility(u32 pos, u16 ability);
+// The ability last shown for the battle position, 0 for none.
+u16 BtlvEffect_GetAbility(u32 pos);
 void BtlvEffect_SetTimerVisible(u32 timer, BOOL visible, u32 flag);
 PaletteFade *BtlvEffect_GetPaletteFade(void);
 QJL_TCBMgr *BtlvEffect_GetTCBManager(void);

@@ -113,6 +113,8 @@ set(M2_BATTLE
   src/battle/btlv_scu_encount.cpp
   src/battle/btl_client_replace.cpp
   src/battle/btl_client_ai.cpp
+  src/battle/tr_ai.cpp
+  src/battle/tr_ai_cmd.cpp
   src/battle/btl_capture.cpp
   src/battle/btlv_core.cpp
   src/battle/btlv_scu.cpp
