@@ -21,7 +21,7 @@ namespace m2kit {
 namespace {
 
 constexpr uint32_t kMainLoad = 0x02000000;
-constexpr uint32_t kMainSize = 0x20000;
+constexpr uint32_t kMainSize = 0x28000;
 constexpr uint32_t kSinCosAt = 0x8000;  // the SDK's sine and cosine table in it
 constexpr uint32_t kSubSize = 0x1000;     // the second program
 constexpr uint32_t kTablesAt = 0x1000;  // the first table's offset in the main program
@@ -120,6 +120,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   MonolithTables(t);
   MedalBoxTables(t);
   BattleFieldEffectTables(t);
+  BattleBagDispTables(t);
   return t;
 }
 
@@ -197,6 +198,8 @@ void Build(const std::string &outDir) {
     for (auto &f : BattleStudioArchives()) s.files.push_back(f);
     s.files.push_back({ArchivePath(127), EncounterArchive()});
     s.files.push_back({ArchivePath(11), BattleViewArchive()});
+    s.files.push_back({ArchivePath(98), BattleBagArchive()});
+    s.files.push_back({ArchivePath(228), BattleBagPocketBitsArchive()});
     s.files.push_back({ArchivePath(163), TradeArchive()});
     s.files.push_back({ArchivePath(78), romfix::Varc({LzLiterals(RailZoneFile()), Bytes()})});
     s.files.push_back({ArchivePath(205), ItemCollectorArchive()});

@@ -159,6 +159,10 @@ Bytes ShortcutNameFile();                                     // kit_field_menu_
 void OptionsTables(std::vector<Table> &t);                    // kit_options.cpp
 Bytes OptionsMessageFile();                                   // kit_options.cpp: message file 32
 void SubwayRecordsTables(std::vector<Table> &t);              // kit_subway_records.cpp
+void BattleBagDispTables(std::vector<Table> &t);              // kit_battle_bag_disp.cpp
+Bytes BattleBagArchive();                                     // kit_battle_bag_disp.cpp: archive 98
+Bytes BattleBagPocketBitsArchive();                           // kit_battle_bag_disp.cpp: archive 228
+Bytes BattleBagMessageFile();                                 // kit_battle_bag_disp.cpp: message file 1
 Bytes SubwayRecordsMessageFile();                             // kit_subway_records.cpp: message file 68
 Bytes SavedSubwayLeaders();                                   // kit_subway_records.cpp: the saved block 58
 void MedalBoxTables(std::vector<Table> &t);                   // kit_medal_box.cpp

@@ -7,6 +7,8 @@
 #include "base/machine_mem.h"
 
 #include "m2/main.h"
+#include "m2/bapp_cursor.h"
+#include "m2/heap.h"
 #include "m2/key.h"
 #include "m2/g3d_sys.h"
 #include "m2/season_banner.h"
@@ -95,5 +97,29 @@ QZ_MACHDATA PROC_FUNCTIONS NAME_ENTRY_PROC_FUNCTIONS = {NameEntry_ProcInit, Name
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
 
 QZ_MACHDATA PROC_FUNCTIONS EGG_DEMO_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+
+// ---------------------------------------------------------------- the battle applications' key cursor
+
+// Stand in for the battle-app cursor: no corner actors, only its flag.
+struct BAppCursor {
+  HeapID heap;
+  u32 visible;
+};
+BAppCursor *BAppCursor_Create(HeapID heap) {
+  BAppCursor *c = (BAppCursor *)QJL_HeapAlloc(heap, sizeof(BAppCursor), TRUE);
+  c->heap = heap;
+  c->visible = 1;
+  return c;
+}
+// Stand in for the battle-app cursor: no corner actors.
+void BAppCursor_CreateActors(BAppCursor *, ClActUnit *, u32, u32, u32) {}
+// Stand in for the battle-app cursor: no corner actors to move.
+void BAppCursor_SetPos(BAppCursor *, const CursorMoveData *) {}
+// Stand in for the battle-app cursor: keeps the flag.
+void BAppCursor_SetVisible(BAppCursor *c, BOOL visible) { c->visible = visible ? 1 : 0; }
+// Stand in for the battle-app cursor: no corner actors.
+void BAppCursor_DeleteActors(BAppCursor *) {}
+// Stand in for the battle-app cursor: frees the record.
+void BAppCursor_Delete(BAppCursor *c) { QJL_HeapFree(c); }
 
 } // namespace QZ_NS

@@ -124,6 +124,10 @@ set(M2_BATTLE
   src/battle/btlv_input.cpp
   src/battle/btlv_input_keys.cpp
   src/battle/btlv_core_ops.cpp
+  src/battle/b_bag_main.cpp
+  src/battle/b_bag_bmp.cpp
+  src/battle/b_bag_obj.cpp
+  src/battle/b_bag_ui.cpp
   src/battle/btl_studio_cutin.cpp
   src/battle/btl_client_playback.cpp
   src/battle/btl_sweep.cpp
