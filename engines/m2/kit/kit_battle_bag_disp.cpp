@@ -191,6 +191,9 @@ Bytes BattleBagPocketBitsArchive() {
   return romfix::Varc({bits});
 }
 
+// Item 147, a battle item, is used in wild battles only (battle-use kind 3).
+void BattleBagDispItems(std::vector<Bytes> &records) { records[147][11] = 3; }
+
 Bytes BattleBagMessageFile() {
   auto word = [](uint16_t n) { return std::vector<uint16_t>{0xF000, 0x0100, 1, n}; };
   auto join = [](std::vector<uint16_t> a, const std::vector<uint16_t> &b) {

@@ -274,6 +274,7 @@ TEST_F(BattleBag, TheUseCheckRefusesWithItsMessageAndReturnsToTheItem) {
     u32 message;  // 0: taken
     u16 item;
     u8 cost, pocket;
+    u8 wild = 1;
   } cases[] = {
       {"shooter, cost equal to the energy", BBAG_MODE_SHOOTER, 10, 0, 0, 50, 10, 0},
       {"shooter, one short", BBAG_MODE_SHOOTER, 9, 0, BBAG_MSG_NO_ENERGY, 50, 10, 0},
@@ -283,6 +284,9 @@ TEST_F(BattleBag, TheUseCheckRefusesWithItsMessageAndReturnsToTheItem) {
       {"ball, two foes", BBAG_MODE_BALLS, 0, BBAG_BALL_TWO_FOES, BBAG_MSG_TWO_FOES, 625, 0, 2},
       {"ball, hidden target", BBAG_MODE_BALLS, 0, BBAG_BALL_HIDDEN, BBAG_MSG_HIDDEN, 625, 0, 2},
       {"ball, no catching", BBAG_MODE_BALLS, 0, BBAG_BALL_NO_CATCH, BBAG_MSG_NO_CATCH, 625, 0, 2},
+      {"a wild battle's item, wild", BBAG_MODE_NORMAL, 0, 0, 0, 147, 0, 3},
+      {"a wild battle's item, trainer", BBAG_MODE_NORMAL, 0, 0, BBAG_MSG_NOT_HERE, 147, 0, 3, 0},
+      {"a ball in a trainer battle", BBAG_MODE_BALLS, 0, BBAG_BALL_OK, 0, 625, 0, 2, 0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -290,11 +294,13 @@ TEST_F(BattleBag, TheUseCheckRefusesWithItsMessageAndReturnsToTheItem) {
     shooterBits_[0] = 0xFE;  // only the first shooter item
     std::memset(&bag_, 0, sizeof bag_);
     Put(BAG_POCKET_SECOND, 0, 625, 3);
+    Put(BAG_POCKET_GENERAL, 0, 147, 2);
     std::memset(&setup_, 0, sizeof setup_);
     setup_.shooterEnergy = c.energy;
     setup_.screenKind = c.restriction;
-    setup_.wildBattle = 1;
+    setup_.wildBattle = c.wild;
     ASSERT_NO_FATAL_FAILURE(Start(c.mode));
+    if (c.mode == BBAG_MODE_NORMAL) Touch(kPocket[3]);
     ASSERT_EQ(Work()->state, BBAG_ST_ITEM_PAGE);
     Touch(kSlot[0]);
     ASSERT_EQ(Work()->state, BBAG_ST_USE_PAGE);
@@ -312,7 +318,8 @@ TEST_F(BattleBag, TheUseCheckRefusesWithItsMessageAndReturnsToTheItem) {
     Press(KEY_A);
     EXPECT_EQ(Work()->state, BBAG_ST_USE_PAGE) << "back on the chosen item";
     Touch(kUseBack);
-    Touch(kItemBack);  // the item page's Back leaves in these modes
+    Touch(kItemBack);  // the item page's Back leaves in modes 1 and 3
+    if (c.mode == BBAG_MODE_NORMAL) Touch({236, 172});
     ASSERT_NO_FATAL_FAILURE(Finish());
     EXPECT_EQ(setup_.selectedItem, 0);
     EXPECT_EQ(setup_.pocket, BBAG_BACK_POCKET);
@@ -377,6 +384,15 @@ TEST_F(BattleBag, TheLastUsedItemIsOfferedOnlyWhileHeld) {
   Touch({236, 172});
   ASSERT_NO_FATAL_FAILURE(Finish());
   EXPECT_EQ(keyFlag_, 0) << "touch hid the cursor";
+}
+
+// The capture demo's finger picks the ball pocket, its one ball and Use.
+TEST_F(BattleBag, TheDemoTakesTheBallItsFingerTouches) {
+  ASSERT_NO_FATAL_FAILURE(Start(BBAG_MODE_DEMO));
+  ASSERT_NO_FATAL_FAILURE(Finish());
+  EXPECT_EQ(setup_.selectedItem, 4);
+  EXPECT_EQ(setup_.pocket, BBAG_BALL_POCKET);
+  EXPECT_EQ(setup_.itemCost, 0);
 }
 
 // On the battle's screen: the pages' windows and buttons, the palette fade
