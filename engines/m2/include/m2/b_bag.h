@@ -170,7 +170,7 @@ struct BBagWork {
   u16 lastItem, lastPocket;
   u32 keyCursorShown;
   u32 initialised;
-  u32 usedMessage;  // the last message the use check opened, for the pilot and the cases
+  u32 usedMessage;  // the last refusal the use check showed
 };
 
 // The bag's operations.

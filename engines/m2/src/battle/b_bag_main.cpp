@@ -48,7 +48,6 @@ enum : u32 {
   BATTLE_USE_FIELD_ONLY = 3,
   DEMO_ITEM = 4,
   DEMO_COUNT = 30,
-  CURSOR_SLOT_BITS = 0,
 };
 
 } // namespace
@@ -203,9 +202,10 @@ void BBagMain_Start(BBagSetup *s) {
     for (u32 p = 0; p < BBAG_POCKETS; p++) {
       u16 row = 0, page = 0;
       if (s->cursor) BagCursor_GetBattlePocketPosition(s->cursor, p, &row, &page);
-      // The cursor is saved data: a slot past the page's six starts at the first.
+      // The cursor is saved data: a slot past the page's six starts at the
+      // first; a page past the pocket's last is lowered with the lists.
       s->pocketCursor[p] = (s16)(row < BBAG_PAGE_SLOTS ? row : 0);
-      s->pocketScroll[p] = (s16)(page < BBAG_POCKET_ITEMS / BBAG_PAGE_SLOTS ? page : 0);
+      s->pocketScroll[p] = (s16)(page < 0x8000 ? page : 0x7FFF);
     }
     if (s->cursor) {
       w->lastItem = BagCursor_GetBattleLastItem(s->cursor);
