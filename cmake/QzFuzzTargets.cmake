@@ -170,6 +170,8 @@ qz_fuzz_row(engines/m2 m2_battle_net fuzz/battle_net_fuzz.cpp fuzz/m2_battle_net
 qz_fuzz_row(engines/m2 m2_rec_reader fuzz/rec_reader_fuzz.cpp fuzz/m2_rec_reader)
 # The town map's place table.
 qz_fuzz_row(engines/m2 m2_town_map fuzz/town_map_data_fuzz.cpp fuzz/m2_town_map)
+# The battle bag's pocket lists over a bag save and the items' pocket bits.
+qz_fuzz_row(engines/m2 m2_battle_bag fuzz/battle_bag_fuzz.cpp fuzz/m2_battle_bag)
 # The film studio's cut-in scripts with their pictures, played to the end or deleted midway.
 qz_fuzz_row(engines/m2 m2_cutin_script fuzz/cutin_script_fuzz.cpp fuzz/m2_cutin_script)
 # The film studio's rules files, every turn's scene and its score read.

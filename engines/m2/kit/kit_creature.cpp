@@ -233,6 +233,7 @@ Bytes ItemArchive() {
   BattleKitAIItems(members);
   BattleKitMoveStatItems(members);
   BagKitItems(members);
+  BattleBagDispItems(members);
   return romfix::Varc(members);
 }
 

@@ -108,6 +108,13 @@ std::vector<romfix::File> FieldShopArchives() {
     icons[1021 + 2 * item] = ObjTiles(4, (uint8_t)(item % 15 + 1));
     icons[1022 + 2 * item] = Palettes(std::vector<uint16_t>(16, (uint16_t)(item * 0x21)));
   }
+  // The item shooter's first three icons, as its graphics rows name them
+  // (3000 + 2 x index), for the battle bag's shooter page.
+  icons.resize(3006);
+  for (uint32_t i = 0; i < 3; i++) {
+    icons[3000 + 2 * i] = ObjTiles(4, (uint8_t)(i + 1));
+    icons[3001 + 2 * i] = Palettes(std::vector<uint16_t>(16, (uint16_t)(0x421 * (i + 1))));
+  }
   return {{ArchivePath(282), romfix::MartStockFiles(marts).items},
           {ArchivePath(283), counted.counts},
           {ArchivePath(53), romfix::Varc(gfx)},

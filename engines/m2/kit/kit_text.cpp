@@ -174,7 +174,7 @@ Bytes MessageArchive() {
                                                Text("0123456789A")};
   std::vector<std::vector<uint16_t>> second = {Text("Salut"), Text("L2"), {}, Text("Salut"), Text("9876543210Z")};
   std::vector<romfix::Bytes> members = {romfix::MessageFile({first, second}),
-                                        romfix::MessageFile({{Text("Only"), Text("One")}})};
+                                        BattleBagMessageFile()};  // the battle bag's texts
   members.resize(kMonthFile);  // files the kit leaves empty
   members[5] = romfix::MessageFile({{Text("Read"), Text("No answer"), Text("Write")}});  // the save-error screen's
   members[21] = BattleInputTexts();  // the battle's lower-screen texts

@@ -123,6 +123,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   MonolithTables(t);
   MedalBoxTables(t);
   BattleFieldEffectTables(t);
+  BattleBagDispTables(t);
   return t;
 }
 
@@ -200,6 +201,8 @@ void Build(const std::string &outDir) {
     for (auto &f : BattleStudioArchives()) s.files.push_back(f);
     s.files.push_back({ArchivePath(127), EncounterArchive()});
     s.files.push_back({ArchivePath(11), BattleViewArchive()});
+    s.files.push_back({ArchivePath(98), BattleBagArchive()});
+    s.files.push_back({ArchivePath(228), BattleBagPocketBitsArchive()});
     s.files.push_back({ArchivePath(163), TradeArchive()});
     s.files.push_back({ArchivePath(169), TrAIScriptArchive()});
     s.files.push_back({ArchivePath(78), romfix::Varc({LzLiterals(RailZoneFile()), Bytes()})});

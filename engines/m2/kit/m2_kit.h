@@ -166,6 +166,11 @@ Bytes OptionsMessageFile();                                   // kit_options.cpp
 void BattlePlistDispTables(std::vector<Table> &t);            // kit_battle_plist_disp.cpp
 Bytes BattlePlistMessageFile();                               // kit_battle_plist_disp.cpp: message file 2
 void SubwayRecordsTables(std::vector<Table> &t);              // kit_subway_records.cpp
+void BattleBagDispTables(std::vector<Table> &t);              // kit_battle_bag_disp.cpp
+Bytes BattleBagArchive();                                     // kit_battle_bag_disp.cpp: archive 98
+Bytes BattleBagPocketBitsArchive();                           // kit_battle_bag_disp.cpp: archive 228
+Bytes BattleBagMessageFile();                                 // kit_battle_bag_disp.cpp: message file 1
+void BattleBagDispItems(std::vector<Bytes> &records);         // kit_battle_bag_disp.cpp
 Bytes SubwayRecordsMessageFile();                             // kit_subway_records.cpp: message file 68
 Bytes SavedSubwayLeaders();                                   // kit_subway_records.cpp: the saved block 58
 void MedalBoxTables(std::vector<Table> &t);                   // kit_medal_box.cpp

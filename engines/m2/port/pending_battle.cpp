@@ -241,9 +241,6 @@ QZ_MACHBSS u32 gBtlvCallArgs[BTLV_CALL_LOG][3];
 QZ_MACHBSS u32 gBtlvCallCount;
 QZ_MACHBSS u32 gBtlvEffectBusyPolls;
 QZ_MACHBSS static u32 sBtlvEffectBusy;
-// The battle bag's answer: an item and its pocket (0: none chosen).
-QZ_MACHBSS u16 gBtlvBagItem;
-QZ_MACHBSS u8 gBtlvBagPocket;
 // The party list's answer: a party index, or none set (0) for the first
 // living creature behind the front.
 QZ_MACHBSS u8 gBtlvListPick;
@@ -263,18 +260,19 @@ void EffectStarted(const char *name, u32 a = 0, u32 b = 0, u32 c = 0) {
 }
 } // namespace
 
-// ---- the lower screen's pages, the bag and the party list, as the cases
+// ---- the lower screen's pages and the party list, as the cases
 // script them. Each page answers its queue, first in first out: the command
 // page 1 fight, 2 bag, 3 party, 4 run or back; the move page a slot (-1
 // back); the target page a position (-1 back); the yes/no page its answer;
-// the bag an item | party index << 16 | cost << 24; the party list a party
+// the cases' own bag (their wrap of it) an item | party index << 16 |
+// cost << 24; the party list a party
 // index (6 takes no one). An answer of -2 holds the page open until the
 // command timer runs out, which it then does. Without an answer the
 // command, move and target pages are the input's own, decided by keys and
 // touch (before the input is made they choose as A would: fight, the first
 // move with PP, the next one when the page is taken up again, at the foe's
-// first position, the target offered); the yes/no page says yes, the bag
-// takes the item a case set, the party list the case's pick or the first
+// first position, the target offered); the yes/no page says yes, the
+// cases' bag takes the item a case set, the party list the case's pick or the first
 // living creature behind the front.
 enum : u32 { BTLV_PAGE_COMMAND, BTLV_PAGE_MOVE, BTLV_PAGE_TARGET, BTLV_PAGE_YESNO, BTLV_PAGE_BAG, BTLV_PAGE_PARTY,
              BTLV_PAGES, BTLV_PAGE_ANSWERS = 64 };
@@ -291,22 +289,24 @@ struct BtlViewAnswers {
 };
 QZ_MACHBSS BtlViewAnswers gBtlRotationAnswers;
 
+QZ_MACHBSS u8 gBtlvPageHeld;  // a page is held open: the command timer runs out
+// 1 + the party index the test bag's answer names for its item, 0 none.
+QZ_MACHBSS u8 gBtlvBagTarget;
+// A bag or party list held open, closed when the timer runs out.
+QZ_MACHBSS u8 *gBtlvHeldFinished;
+
 namespace {
 QZ_MACHBSS s32 sPageResult[BTLV_PAGES];
-QZ_MACHBSS u8 sHeld;  // a page is held open: the command timer runs out
 QZ_MACHBSS BattleVren *sMoveUser;
 QZ_MACHBSS u32 *sMoveAction;
 QZ_MACHBSS u32 sMoveSlot;
-QZ_MACHBSS u8 sBagTarget;  // 1 + the party index the bag's answer names for its item, 0 none
-// A bag or party list held open, closed when the timer runs out.
-QZ_MACHBSS u8 *sHeldFinished;
 
 s32 NextAnswer(u32 page) {
   gBtlvPageOpened[page]++;
   if (gBtlvPageAnswerRead[page] >= gBtlvPageAnswerCount[page] || gBtlvPageAnswerRead[page] >= BTLV_PAGE_ANSWERS)
     return BTLV_ANSWER_NONE;
   const s32 a = gBtlvPageAnswers[page][gBtlvPageAnswerRead[page]++];
-  if (a == BTLV_ANSWER_HOLD) sHeld = 1;
+  if (a == BTLV_ANSWER_HOLD) gBtlvPageHeld = 1;
   return a;
 }
 
@@ -473,7 +473,7 @@ u32 BtlvScd_GetCommandResult(BtlvScd *scd) {
 // Stand in for the lower screen: nothing pending; a held page lets go.
 void BtlvScd_CancelProcs(BtlvScd *scd) {
   ViewCall("BtlvScd_CancelProcs");
-  sHeld = 0;
+  gBtlvPageHeld = 0;
   scd->page = BTLVIN_SCREEN_STANDBY;
 }
 // Stand in for the lower screen's move page: the queued slot, else the page's decision.
@@ -569,7 +569,7 @@ void BtlvScd_ResetScreenIfShown(BtlvScd *scd) {
 // Stand in for the lower screen: no input to stop; a held page lets go.
 void BtlvScd_ForceQuitInput(BtlvScd *scd) {
   ViewCall("BtlvScd_ForceQuitInput");
-  sHeld = 0;
+  gBtlvPageHeld = 0;
   scd->page = BTLVIN_SCREEN_STANDBY;
   if (scd->input) BtlvInput_SetScreen(scd->input, BTLVIN_SCREEN_STANDBY, nullptr);
 }
@@ -700,26 +700,6 @@ void BtlvClact_ShowPopup(void *, u32 kind, QJL_Font *) { ViewCall("BtlvClact_Sho
 // Stand in for the studio sprites: no pop-up.
 BOOL BtlvClact_IsPopupShowing(void *) { return FALSE; }
 
-// Stand in for the battle bag: closes at once on the queued item, else on
-// the item a case set; held, it closes with nothing when the timer runs out.
-void BBagMain_Start(BtlvBagParam *param) {
-  ViewCall("BBagMain_Start", param->mode, param->screenKind);
-  const s32 a = NextAnswer(BTLV_PAGE_BAG);
-  sBagTarget = 0;
-  if (a == BTLV_ANSWER_HOLD) {
-    sHeldFinished = &param->finished;
-    return;
-  }
-  if (a >= 0) {
-    param->selectedItem = (u16)(a & 0xFFFF);
-    param->itemCost = (u8)((u32)a >> 24);
-    sBagTarget = (u8)(((u32)a >> 16 & 0xFF) + 1);
-  } else {
-    param->selectedItem = gBtlvBagItem;
-    param->pocket = gBtlvBagPocket;
-  }
-  param->finished = 1;
-}
 // Stand in for the battle party list: closes at once on the queued or the
 // case's pick, else on the first living creature behind the front; a list
 // refilling the field after a faint or mid-turn takes the next living ones
@@ -730,10 +710,10 @@ BPlistWork *BPlistMain_Start(BtlvPartyListParam *param) {
   ViewCall("BPlistMain_Start", param->listType, param->item);
   const BOOL itemTarget = param->listType == BTLV_LIST_ITEM_TARGET;
   s32 a = BTLV_ANSWER_NONE;
-  if (itemTarget && sBagTarget) a = sBagTarget - 1;
+  if (itemTarget && gBtlvBagTarget) a = gBtlvBagTarget - 1;
   else if (!itemTarget) a = NextAnswer(BTLV_PAGE_PARTY);
   if (a == BTLV_ANSWER_HOLD) {
-    sHeldFinished = &param->finished;
+    gBtlvHeldFinished = &param->finished;
     return nullptr;
   }
   const BOOL switchList = !itemTarget && param->listType != BTLV_LIST_FORGET_MOVE &&
@@ -771,11 +751,11 @@ BPlistWork *BPlistMain_Start(BtlvPartyListParam *param) {
 // Stand in for the battle timer: the command timer runs out while a page is
 // held, and a held bag or party list then closes.
 BOOL BtlvEffect_IsTimeUp(u32 timer) {
-  if (timer != 1 || !sHeld) return FALSE;
-  if (sHeldFinished) {
-    *sHeldFinished = 1;
-    sHeldFinished = nullptr;
-    sHeld = 0;
+  if (timer != 1 || !gBtlvPageHeld) return FALSE;
+  if (gBtlvHeldFinished) {
+    *gBtlvHeldFinished = 1;
+    gBtlvHeldFinished = nullptr;
+    gBtlvPageHeld = 0;
   }
   return TRUE;
 }

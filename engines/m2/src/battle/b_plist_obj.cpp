@@ -418,7 +418,7 @@ static const CursorMoveData *CursorRect(const BPlistWork *wk, u32 pos) {
 
 static void PutCursor(BPlistWork *wk, u32 pos) {
   const CursorMoveData *d = CursorRect(wk, pos);
-  if (d && wk->appCursor) BAppCursor_SetPos(wk->appCursor, (const BAppCursorRect *)d->user);
+  if (d && wk->appCursor) BAppCursor_SetPos(wk->appCursor, d);
 }
 
 static void OnShow(void *work, u32 pos, u32) {

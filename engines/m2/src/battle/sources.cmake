@@ -129,6 +129,10 @@ set(M2_BATTLE
   src/battle/b_plist_bmp.cpp
   src/battle/b_plist_anm.cpp
   src/battle/b_plist_obj.cpp
+  src/battle/b_bag_main.cpp
+  src/battle/b_bag_bmp.cpp
+  src/battle/b_bag_obj.cpp
+  src/battle/b_bag_ui.cpp
   src/battle/btl_studio_cutin.cpp
   src/battle/btl_client_playback.cpp
   src/battle/btl_sweep.cpp
