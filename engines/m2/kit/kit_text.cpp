@@ -177,6 +177,7 @@ Bytes MessageArchive() {
                                         romfix::MessageFile({{Text("Only"), Text("One")}})};
   members.resize(kMonthFile);  // files the kit leaves empty
   members[5] = romfix::MessageFile({{Text("Read"), Text("No answer"), Text("Write")}});  // the save-error screen's
+  members[6] = BagMessageFile();  // the bag's
   members[21] = BattleInputTexts();  // the battle's lower-screen texts
   TrainerMessages(&members);
   // Species names "S<n>" (file 90) and the story character's name (file

@@ -21,7 +21,7 @@ namespace m2kit {
 namespace {
 
 constexpr uint32_t kMainLoad = 0x02000000;
-constexpr uint32_t kMainSize = 0x20000;
+constexpr uint32_t kMainSize = 0x28000;
 constexpr uint32_t kSinCosAt = 0x8000;  // the SDK's sine and cosine table in it
 constexpr uint32_t kSubSize = 0x1000;     // the second program
 constexpr uint32_t kTablesAt = 0x1000;  // the first table's offset in the main program
@@ -114,6 +114,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleInputTables(t);
   BattleStudioTables(t);
   ItemMenuTables(t);
+  ItemMenuDispTables(t);
   TownMapTables(t);
   OptionsTables(t);
   SubwayRecordsTables(t);
@@ -203,6 +204,7 @@ void Build(const std::string &outDir) {
     s.files.push_back({ArchivePath(15), EdgeColorArchive()});
     s.files.push_back({ArchivePath(37), PassPowerArchive()});
     s.files.push_back({ArchivePath(38), MonolithArchive()});
+    s.files.push_back({ArchivePath(87), ItemMenuArchive()});
     // What a continued game's field reads besides: the festival missions,
     // 24 empty actor model caches, one material colour preset and the map
     // textures (set 0 only: the areas' own sets 1000 + i are missing).
