@@ -792,7 +792,7 @@ void ItemMenuDisp_DrawItemInfo(ItemMenuWork *w) {
     const QJL_StrBuf *s = Expand(w, MSG_POCKET_NAME);
     PrintTo(w, ITEMMENU_WIN_HOME_POCKET, Centred(w, s, 96), 0, s, c);
   }
-  if (w->spare || w->text) {
+  if (w->expanded) {
     setItemDescriptionTextToStrbuf(w->expanded, item, (HeapID)w->heap);
     PrintTo(w, ITEMMENU_WIN_DESCRIPTION, 0, 0, w->expanded, c);
   }
