@@ -177,6 +177,7 @@ Bytes MessageArchive() {
                                         BattleBagMessageFile()};  // the battle bag's texts
   members.resize(kMonthFile);  // files the kit leaves empty
   members[5] = romfix::MessageFile({{Text("Read"), Text("No answer"), Text("Write")}});  // the save-error screen's
+  members[6] = BagMessageFile();  // the bag's
   members[21] = BattleInputTexts();  // the battle's lower-screen texts
   members[2] = BattlePlistMessageFile();  // the battle party list's
   TrainerMessages(&members);

@@ -116,6 +116,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleStudioTables(t);
   BattlePlistTables(t);
   ItemMenuTables(t);
+  ItemMenuDispTables(t);
   TownMapTables(t);
   OptionsTables(t);
   SubwayRecordsTables(t);
@@ -210,6 +211,7 @@ void Build(const std::string &outDir) {
     s.files.push_back({ArchivePath(15), EdgeColorArchive()});
     s.files.push_back({ArchivePath(37), PassPowerArchive()});
     s.files.push_back({ArchivePath(38), MonolithArchive()});
+    s.files.push_back({ArchivePath(87), ItemMenuArchive()});
     // What a continued game's field reads besides: the festival missions,
     // 24 empty actor model caches, one material colour preset and the map
     // textures (set 0 only: the areas' own sets 1000 + i are missing).

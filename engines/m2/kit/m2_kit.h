@@ -189,6 +189,9 @@ std::vector<romfix::File> BattleStudioArchives();              // kit_battle_stu
 void ItemMenuTables(std::vector<Table> &t);                   // kit_bag.cpp
 void BagKitItems(std::vector<Bytes> &records);                // kit_bag.cpp
 Bytes SavedBag();                                             // kit_bag.cpp: the saved game's block 25
+void ItemMenuDispTables(std::vector<Table> &t);               // kit_bag_disp.cpp
+Bytes ItemMenuArchive();                                      // kit_bag_disp.cpp: archive 87
+Bytes BagMessageFile();                                       // kit_bag_disp.cpp: message file 6
 Bytes StudioFilmRules(Bytes filmData);                        // kit_battle_studio.cpp
 void MonolithTables(std::vector<Table> &t);                   // kit_monolith.cpp
 Bytes PassPowerArchive();                                      // kit_monolith.cpp: archive 37

@@ -27,24 +27,34 @@ namespace bag_menu_seam {
 std::vector<u32> gAnswers;
 u8 gMenu;
 AppTaskMenu *Menu() { return (AppTaskMenu *)&gMenu; }
+// The real menu the bag made gives way to the stand-in.
+void Replace(ItemMenuWork *w) {
+  if (gAnswers.empty()) return;
+  if (w->menu) AppTaskMenu_Free(w->menu);
+  w->menu = Menu();
+}
 }  // namespace bag_menu_seam
 
 extern "C" void __real__ZN3kav25ItemMenuDisp_OpenItemMenuEPNS_12ItemMenuWorkEPKtj(ItemMenuWork *, const u16 *, u32);
 extern "C" void __wrap__ZN3kav25ItemMenuDisp_OpenItemMenuEPNS_12ItemMenuWorkEPKtj(ItemMenuWork *w, const u16 *labels,
                                                                                  u32 n) {
   __real__ZN3kav25ItemMenuDisp_OpenItemMenuEPNS_12ItemMenuWorkEPKtj(w, labels, n);
-  if (!bag_menu_seam::gAnswers.empty()) w->menu = bag_menu_seam::Menu();
+  bag_menu_seam::Replace(w);
 }
 extern "C" void __real__ZN3kav25ItemMenuDisp_OpenSortMenuEPNS_12ItemMenuWorkEPKtj(ItemMenuWork *, const u16 *, u32);
 extern "C" void __wrap__ZN3kav25ItemMenuDisp_OpenSortMenuEPNS_12ItemMenuWorkEPKtj(ItemMenuWork *w, const u16 *labels,
                                                                                  u32 n) {
   __real__ZN3kav25ItemMenuDisp_OpenSortMenuEPNS_12ItemMenuWorkEPKtj(w, labels, n);
-  if (!bag_menu_seam::gAnswers.empty()) w->menu = bag_menu_seam::Menu();
+  bag_menu_seam::Replace(w);
 }
 extern "C" void __real__ZN3kav26ItemMenuDisp_OpenYesNoMenuEPNS_12ItemMenuWorkE(ItemMenuWork *);
 extern "C" void __wrap__ZN3kav26ItemMenuDisp_OpenYesNoMenuEPNS_12ItemMenuWorkE(ItemMenuWork *w) {
   __real__ZN3kav26ItemMenuDisp_OpenYesNoMenuEPNS_12ItemMenuWorkE(w);
-  if (!bag_menu_seam::gAnswers.empty()) w->menu = bag_menu_seam::Menu();
+  bag_menu_seam::Replace(w);
+}
+extern "C" void __real__ZN3kav16AppTaskMenu_FreeEPNS_11AppTaskMenuE(AppTaskMenu *);
+extern "C" void __wrap__ZN3kav16AppTaskMenu_FreeEPNS_11AppTaskMenuE(AppTaskMenu *m) {
+  if (m != bag_menu_seam::Menu()) __real__ZN3kav16AppTaskMenu_FreeEPNS_11AppTaskMenuE(m);
 }
 extern "C" void __real__ZN3kav18AppTaskMenu_UpdateEPNS_11AppTaskMenuE(AppTaskMenu *);
 extern "C" void __wrap__ZN3kav18AppTaskMenu_UpdateEPNS_11AppTaskMenuE(AppTaskMenu *m) {
@@ -77,6 +87,7 @@ class BagItemMenu : public m2test::CreatureGameSystemTest {
  protected:
   void SetUp() override {
     CreatureGameSystemTest::SetUp();
+    UseBagScreens();
     hid_ = m2test::QuietInput();
     gd_ = GSYS_GetGameData(&sys_);
     bag_ = GameData_GetBag(gd_);

@@ -261,6 +261,7 @@ TEST_F(ProcCommands, TheBagOpensInItsModeAndItsAnswerIsReadBackWithTheWaitRecord
 // and its item as the item; B leaves no item, and X closes with neither.
 TEST_F(ProcCommands, TheRealBagsPickIsStoredAsChosenWithItsItem) {
   BAG_PROC_FUNCTIONS = savedBag_;
+  UseBagScreens();
   QJL_HID *hid = m2test::QuietInput();
   BagSaveData *bag = GameData_GetBag(gd_);
   ASSERT_TRUE(BagSave_AddItem(bag, 50, 2));

@@ -79,7 +79,6 @@ static bool MenuChosen(ItemMenuWork *w, u32 *pos, u32 count) {
 }
 
 static void BackToListActive(ItemMenuWork *w) {
-  w->buttonsActive = 1;
   ItemMenuDisp_SetButtonsActive(w, TRUE);
   ItemMenu_SetKeyMode(w, !GCTX_HIDIsUsingTouch());
   ItemMenu_ReturnToList(w);
@@ -212,7 +211,6 @@ void ItemMenu_StateWaitMessage(ItemMenuWork *w) {
   ItemMenuDisp_ClearMsgWindow(w);
   ItemMenu_RedrawList(w);
   ItemMenuDisp_UpdateScrollBar(w);
-  w->buttonsActive = 1;
   ItemMenuDisp_SetButtonsActive(w, TRUE);
   ItemMenu_ReturnToList(w);
 }
@@ -309,7 +307,6 @@ void ItemMenu_StateItemMenu(ItemMenuWork *w) {
     GameData_SetKeyItemRegistration(w->gameData, shortcut, action == (s32)ITEMMENU_ACTION_REGISTER);
     QJL_SndSEPlay(SE_REGISTER);
     ItemMenu_RedrawList(w);
-    w->buttonsActive = 1;
     ItemMenuDisp_SetButtonsActive(w, TRUE);
     return ItemMenu_ReturnToList(w);
   }
@@ -431,7 +428,6 @@ void ItemMenu_StateSellEnd(ItemMenuWork *w) {
   ItemMenu_RedrawList(w);
   ItemMenuDisp_UpdateScrollBar(w);
   ItemMenuDisp_HideMoney(w);
-  w->buttonsActive = 1;
   ItemMenuDisp_SetButtonsActive(w, TRUE);
   ItemMenu_ReturnToList(w);
 }
@@ -452,7 +448,6 @@ void ItemMenu_StateSellAsk(ItemMenuWork *w) {
 
 void ItemMenu_StateSell(ItemMenuWork *w) {
   const u32 item = Item(w);
-  w->buttonsActive = 0;
   ItemMenuDisp_SetButtonsActive(w, FALSE);
   if (Param(w, item, 0) == 0 || Param(w, item, 3) != 0) {
     ItemMenuDisp_ShowMessageNow(w, 77);
@@ -525,7 +520,6 @@ void ItemMenu_StateFreeSpaceWaitMessage(ItemMenuWork *w) {
   ItemMenuDisp_ClearMsgWindow(w);
   ItemMenu_RedrawList(w);
   ItemMenuDisp_UpdateScrollBar(w);
-  w->buttonsActive = 1;
   ItemMenuDisp_SetButtonsActive(w, TRUE);
   ItemMenuDisp_SetBackButtonActive(w, TRUE);
   ItemMenu_ReturnToList(w);

@@ -304,7 +304,6 @@ static void BackToList(ItemMenuWork *w) {
   if (w->keyMode) ItemMenuDisp_DrawItemInfo(w);
   else ItemMenuDisp_HideItemInfo(w);
   ItemMenu_SetKeyMode(w, !GCTX_HIDIsUsingTouch());
-  w->buttonsActive = 1;
   ItemMenuDisp_SetButtonsActive(w, TRUE);
   ItemMenu_ReturnToList(w);
 }
@@ -331,7 +330,6 @@ void ItemMenu_StateSortWaitMessage(ItemMenuWork *w) {
   ItemMenu_RedrawList(w);
   ItemMenuDisp_UpdateScrollBar(w);
   ItemMenuDisp_ClearMsgWindow(w);
-  w->buttonsActive = 1;
   ItemMenuDisp_SetButtonsActive(w, TRUE);
   ItemMenu_ReturnToList(w);
 }
@@ -355,7 +353,6 @@ void ItemMenu_StateSortMenu(ItemMenuWork *w) {
 void ItemMenu_StateOpenSortMenu(ItemMenuWork *w) {
   QJL_SndSEPlay(SORT_SE_DECIDE);
   ItemMenuDisp_ShowMessageNow(w, SORT_MSG_ASK);
-  w->buttonsActive = 0;
   ItemMenuDisp_SetButtonsActive(w, FALSE);
   u16 labels[5];
   const u32 n = ItemMenu_GetSortActions(w);
@@ -382,7 +379,6 @@ void ItemMenu_StateFilterMenu(ItemMenuWork *w) {
 void ItemMenu_StateOpenFilterMenu(ItemMenuWork *w) {
   QJL_SndSEPlay(SORT_SE_DECIDE);
   ItemMenuDisp_ShowMessageNow(w, FILTER_MSG_ASK);
-  w->buttonsActive = 0;
   ItemMenuDisp_SetButtonsActive(w, FALSE);
   ItemMenuDisp_OpenFilterMenu(w, ItemMenu_GetFilterActions(w));
   ItemMenu_SetState(w, ItemMenu_StateFilterMenu);
