@@ -1,0 +1,1 @@
+#include "m2/box2.h"
