@@ -120,6 +120,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   SubwayRecordsTables(t);
   MonolithTables(t);
   MedalBoxTables(t);
+  Box2Tables(t);
   BattleFieldEffectTables(t);
   return t;
 }

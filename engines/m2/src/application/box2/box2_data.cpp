@@ -30,9 +30,9 @@ enum : u32 {
   ITEM_ORB = 112,
   RANGE_TOOL = 2,
   PARTY_MAX = 6,
-  TMP_HEAP = BOX2_APP_HEAP | HEAPID_TAIL,
 };
 } // namespace
+constexpr HeapID TMP_HEAP = (HeapID)((u32)BOX2_APP_HEAP | (u32)HEAPID_TAIL);
 
 static VoskParty *Party(Box2SysWork *sys) { return sys->param->party; }
 static BoxSaveAccessor *Boxes(Box2SysWork *sys) { return sys->param->boxSave; }

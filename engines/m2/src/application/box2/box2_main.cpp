@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/machine_mem.h"
+#include "os/os_irq.h"
 
 #include "m2/app_params.h"
 #include "m2/bg_sys.h"
@@ -177,7 +178,7 @@ int Box2Main_VoskStatusCall(Box2SysWork *sys) {
   }
   s->trainerData = p->trainerData;
   s->gameData = p->gameData;
-  s->mode = p->battleBoxLocked == 1 ? SUMMARY_MODE_LOCKED : 0;
+  s->mode = p->battleBoxLocked == 1 ? (u8)SUMMARY_MODE_LOCKED : (u8)0;
   s->page = 0;
   s->zuvNational = (s32)p->nationalIndex;
   QJL_ProcMgrQueueProc(sys->procMgr, OVL_VSTATUS, &VSTATUS_PROC_FUNCTIONS, s);
@@ -187,7 +188,7 @@ int Box2Main_VoskStatusCall(Box2SysWork *sys) {
 
 int Box2Main_VoskStatusExit(Box2SysWork *sys) {
   VStatusParam *s = (VStatusParam *)sys->subProcParam;
-  if (sys->holdState == 0) sys->cursorPos = (u8)(s->pos + (sys->cursorPos >= BOX2_PARTY_POS ? BOX2_PARTY_POS : 0));
+  if (sys->holdState == 0) sys->cursorPos = (u8)(s->pos + (sys->cursorPos >= BOX2_PARTY_POS ? (u32)BOX2_PARTY_POS : 0u));
   QJL_HeapFree(s);
   sys->subProcParam = nullptr;
   return 0;
