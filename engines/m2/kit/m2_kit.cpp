@@ -123,6 +123,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattlePlistDispTables(t);
   MonolithTables(t);
   MedalBoxTables(t);
+  Box2Tables(t);
   BattleFieldEffectTables(t);
   BattleBagDispTables(t);
   return t;

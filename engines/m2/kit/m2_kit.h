@@ -173,6 +173,7 @@ Bytes BattleBagMessageFile();                                 // kit_battle_bag_
 void BattleBagDispItems(std::vector<Bytes> &records);         // kit_battle_bag_disp.cpp
 Bytes SubwayRecordsMessageFile();                             // kit_subway_records.cpp: message file 68
 Bytes SavedSubwayLeaders();                                   // kit_subway_records.cpp: the saved block 58
+void Box2Tables(std::vector<Table> &t);                        // kit_box2.cpp
 void MedalBoxTables(std::vector<Table> &t);                   // kit_medal_box.cpp
 Bytes SavedMedalBox();                                        // kit_medal_box.cpp: the saved block 68
 void BattleFieldEffectTables(std::vector<Table> &t);          // kit_battle_field_effects.cpp

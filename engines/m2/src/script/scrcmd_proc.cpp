@@ -570,7 +570,7 @@ u32 Scrcmd_ProcFld_CallPC(VM *vm, FieldScriptEnv *env) {
   const u16 mode = ScriptReadAny(vm, env);
   GameData *gd = GD(env);
   SaveControl *save = GameData_GetSaveControl(gd);
-  BoxParam *p = (BoxParam *)Alloc(80, FALSE);
+  BoxParam *p = (BoxParam *)Alloc(80, TRUE);
   p->gameData = gd;
   p->boxes = GameData_GetBoxSaveAccessor(gd);
   p->party = GameData_GetParty(gd);
