@@ -108,6 +108,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   FieldCutinTables(t);
   BattleStringTables(t);
   BattleViewTables(t);
+  BattleEffectSystemTables(t);
   BattleScuTables(t);
   BattleEntryTables(t);
   FieldPlaceNameTables(t);

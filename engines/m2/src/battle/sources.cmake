@@ -124,6 +124,9 @@ set(M2_BATTLE
   src/battle/btlv_input.cpp
   src/battle/btlv_input_keys.cpp
   src/battle/btlv_core_ops.cpp
+  src/battle/btlv_efftool.cpp
+  src/battle/btlv_camera.cpp
+  src/battle/btlv_effect.cpp
   src/battle/btl_studio_cutin.cpp
   src/battle/btl_client_playback.cpp
   src/battle/btl_sweep.cpp
