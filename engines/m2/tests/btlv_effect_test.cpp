@@ -13,6 +13,7 @@
 #include "btlv_view_rig.h"
 #include "m2/btlv_camera.h"
 #include "m2/btlv_core.h"
+#include "m2/btlv_core_ops.h"
 #include "m2/btlv_effect_parts.h"
 #include "m2/btlv_efftool.h"
 #include "m2/heap.h"
