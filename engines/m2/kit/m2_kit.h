@@ -251,6 +251,7 @@ std::vector<Bytes> KitMoveRecords();
 // kit_battle_strings.cpp
 void BattleStringMessages(std::vector<romfix::Bytes> *members);
 void BattleViewTables(std::vector<Table> &t);                 // kit_battle_view.cpp
+void BattleEffectSystemTables(std::vector<Table> &t);         // kit_battle_effect.cpp
 void BattleViewMessages(std::vector<romfix::Bytes> *members); // kit_battle_view.cpp
 
 // kit_creature.cpp
