@@ -123,6 +123,7 @@ set(M2_BATTLE
   src/battle/btl_vren.cpp
   src/battle/btlv_input.cpp
   src/battle/btlv_input_keys.cpp
+  src/battle/btlv_scd.cpp
   src/battle/btlv_core_ops.cpp
   src/battle/btl_studio_cutin.cpp
   src/battle/btl_client_playback.cpp
