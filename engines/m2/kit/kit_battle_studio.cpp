@@ -91,8 +91,9 @@ void BattleStudioTables(std::vector<Table> &t) {
   t.push_back({"btl_client_studio_sReactions", "u32", reactions});
 }
 
-// Film 1's rules, over its film data: multiplier 3, planned 8 turns, the
-// field changes to 5 at turn 2; lines 3 and 4 around turn 0. Scene 0 plays at
+// Film 1's rules, over its film data: multiplier 3, planned 8 turns, won by
+// defeating the foes within 30 turns, the field changes to 5 at turn 2;
+// lines 3 and 4 around turn 0. Scene 0 plays at
 // turn 1 with two lines and a staging target, and offers three choices
 // (5, 0 and -3 points; the first forces slot 1, the second changes the field
 // to 6); scene 1, the good ending after a win, is worth 60 and has the
@@ -103,6 +104,7 @@ Bytes StudioFilmRules(Bytes filmData) {
   r.multiplier = 3;
   r.plannedTurns = 8;
   r.goodScene = 1;
+  r.rule = {30, 1, 0, 0, 0};
   r.turnEvents[0] = {2, 5};
   r.before[0] = 3;
   r.after[0] = 4;

@@ -114,10 +114,12 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleInputTables(t);
   BattleScdTables(t);
   BattleStudioTables(t);
+  BattlePlistTables(t);
   ItemMenuTables(t);
   TownMapTables(t);
   OptionsTables(t);
   SubwayRecordsTables(t);
+  BattlePlistDispTables(t);
   MonolithTables(t);
   MedalBoxTables(t);
   BattleFieldEffectTables(t);

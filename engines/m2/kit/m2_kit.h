@@ -158,6 +158,8 @@ Bytes ShortcutArchive();                                      // kit_field_menu_
 Bytes ShortcutNameFile();                                     // kit_field_menu_screen.cpp
 void OptionsTables(std::vector<Table> &t);                    // kit_options.cpp
 Bytes OptionsMessageFile();                                   // kit_options.cpp: message file 32
+void BattlePlistDispTables(std::vector<Table> &t);            // kit_battle_plist_disp.cpp
+Bytes BattlePlistMessageFile();                               // kit_battle_plist_disp.cpp: message file 2
 void SubwayRecordsTables(std::vector<Table> &t);              // kit_subway_records.cpp
 Bytes SubwayRecordsMessageFile();                             // kit_subway_records.cpp: message file 68
 Bytes SavedSubwayLeaders();                                   // kit_subway_records.cpp: the saved block 58
@@ -173,6 +175,7 @@ Bytes BattleInputTexts();                                     // kit_battle_inpu
 void BattleInputArchiveMembers(std::vector<Bytes> *members);  // kit_battle_input.cpp: into archive 11
 std::vector<romfix::File> FieldPlaceNameArchives();            // kit_field_place_name.cpp
 void BattleStudioTables(std::vector<Table> &t);                // kit_battle_studio.cpp
+void BattlePlistTables(std::vector<Table> &t);                 // kit_battle_plist.cpp
 std::vector<romfix::File> BattleStudioArchives();              // kit_battle_studio.cpp
 void ItemMenuTables(std::vector<Table> &t);                   // kit_bag.cpp
 void BagKitItems(std::vector<Bytes> &records);                // kit_bag.cpp

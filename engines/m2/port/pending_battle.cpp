@@ -297,7 +297,7 @@ void BBagMain_Start(BtlvBagParam *param) {
 // too, as many as its client asks for. The item's target is the one the
 // bag's answer names. A barred switch list shows but takes no one; held, it
 // closes with no one when the timer runs out.
-void BPlistMain_Start(BtlvPartyListParam *param) {
+BPlistWork *BPlistMain_Start(BtlvPartyListParam *param) {
   ViewCall("BPlistMain_Start", param->listType, param->item);
   const BOOL itemTarget = param->listType == BTLV_LIST_ITEM_TARGET;
   s32 a = BTLV_ANSWER_NONE;
@@ -305,7 +305,7 @@ void BPlistMain_Start(BtlvPartyListParam *param) {
   else if (!itemTarget) a = NextAnswer(BTLV_PAGE_PARTY);
   if (a == BTLV_ANSWER_HOLD) {
     sHeldFinished = &param->finished;
-    return;
+    return nullptr;
   }
   const BOOL switchList = !itemTarget && param->listType != BTLV_LIST_FORGET_MOVE &&
                           param->listType != BTLV_LIST_MOVE_INFO;
@@ -337,6 +337,7 @@ void BPlistMain_Start(BtlvPartyListParam *param) {
     }
   }
   param->finished = 1;
+  return nullptr;
 }
 // Stand in for the battle timer: the command timer runs out while a page is
 // held, and a held bag or party list then closes.

@@ -37,12 +37,6 @@ QZ_MACHBSS u8 gBtlClientLog[0x8000];
 QZ_MACHBSS u32 gBtlClientLogLength;
 
 
-// ---- the player's selection
-// Stand in for the film studio's selection: the ordinary one.
-BOOL BattleClient_PlayerSelectActionStudio(BattleClient *client, u32 *step) {
-  return BattleClient_PlayerSelectActionNormal(client, step);
-}
-
 // Stand in for the effect system: no sprite to animate.
 void BtlvMcss_SetAnimation(BtlvMcss *, u32, u32) {}
 
@@ -87,6 +81,14 @@ u32 TrAI_GetChosenMove(const TrAIVM *vm) { return vm->slot; }
 u32 TrAI_GetChosenTarget(const TrAIVM *vm) { return vm->target; }
 
 // ---- the view
+// Stand in for the effect system's field layer: no fade runs.
+void BtlvEffect_StartPaletteFade(u32, u32, u32, u32, u32) {}
+// Stand in for the effect system's field layer: never fading.
+BOOL BtlvEffect_IsPaletteFading(u32) { return FALSE; }
+// Stand in for the effect system's field layer: nothing to hide.
+void BtlvEffect_SetVanish(u32, BOOL) {}
+// Stand in for the effect system's field layer: the field is reloaded at once.
+void BtlvEffect_ReloadField(u32) {}
 // Stand in for the view's timer: none made.
 void BtlvCore_CreateTimer(BtlvCore *, u32, u32) {}
 // Stand in for the view's timer: never up.

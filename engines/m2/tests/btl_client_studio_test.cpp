@@ -50,8 +50,9 @@ TEST_F(StudioRig, TheKitFilmServesEveryReader) {
   EXPECT_EQ(Word(file, 24), 31);
   EXPECT_EQ(Word(file, 38), 1301);
   EXPECT_EQ(Word(file, 44), 9);
-  // The result unit's rule: a kind that checks nothing.
-  EXPECT_EQ(Word(file, STUDIO_RULE_KIND_AT), -1);
+  // The result unit's rule: the foes down within 30 turns.
+  EXPECT_EQ(Word(file, STUDIO_RULE_KIND_AT), 1);
+  EXPECT_EQ(Word(file, STUDIO_RULE_COUNT_AT), 30);
   const StudioRules r = Rules(file);
   EXPECT_EQ(StudioRules_GetSceneCount(&r), (u32)STUDIO_RULES_SCENES);
   EXPECT_EQ(StudioRules_Get(&r, STUDIO_RULES_MULTIPLIER_AT), 3);

@@ -130,6 +130,11 @@ struct BattleClient {
   u8 studioTurn;
   u8 replacePositions[BTL_POSITIONS];
   StudioAudience audience;  // a screening's, client 0 only
+  StudioRecord studio;
+  StudioScore score;
+  u8 studioCountdown;  // the turn intro's frames
+  u8 fieldStep;        // the screening's field change
+  u8 turnMsgStep;      // the screening's turn lines
   // the action selection's own step function and records
   BtlClientCmdProc selProc;
   u32 selStep;

@@ -7,6 +7,8 @@
 
 namespace QZ_NS {
 
+struct QJL_StrBuf;
+
 // The rules file: signed 16-bit values, little-endian, at byte offsets.
 enum : u32 {
   STUDIO_RULES_FILM_AT = 0,
@@ -99,6 +101,7 @@ struct StudioRecord {
   u16 faintedSpecies;
   u32 played;
   u32 staging;  // low nibble 0, 1 or 2; high nibble 0, 16 or 32
+  QJL_StrBuf *choiceTexts[STUDIO_CHOICES];
 };
 
 struct StudioScore {
@@ -166,7 +169,51 @@ u32 Studio_ReactToScenePoints(StudioAudience *audience, s32 points);
 // The client's audience in a screening (client 0): taken from the setup with
 // its idle timers at view setup, counted down every frame.
 struct BattleClient;
+struct BattleParty;
+struct BtlvCore;
 void Studio_InitClientAudience(BattleClient *client);
 void Studio_UpdateAudience(BattleClient *client);
+
+// ---- the client's film (client 0 plays the scenes)
+enum : u8 {
+  STUDIO_SEQ_WAIT_EFFECTS = 23,
+  STUDIO_SEQ_WAIT_MSG = 24,
+  STUDIO_STAGING_WAIT = 9,
+};
+void Studio_SetSeq(StudioRecord *record, u8 wait, u8 next);
+void Studio_SetStagingWait(StudioRecord *record, u8 next);
+void Studio_SaveChoice(BattleClient *client, u32 scene, u32 choice);
+// The current scene's choice saved at shooting; one past the four reads 0.
+u32 Studio_GetSavedChoice(BattleClient *client);
+void Studio_FreeChoiceStrBufs(StudioRecord *record);
+void Studio_SetLastChoiceResult(BattleClient *client, u32 result);
+u32 Studio_GetEnding(BattleClient *client);
+void Studio_SetEnding(BattleClient *client, u32 ending);
+// The scene found for the turn counter has choices.
+BOOL Studio_HasChoiceScene(BattleClient *client);
+// A scene's steps, one call a frame; true when it has finished.
+BOOL Studio_PlayScene(BattleClient *client);
+// One staging step toward the line's target; true once it is reached.
+BOOL Studio_UpdateStaging(BattleClient *client);
+void Studio_ScoreEndScene(BattleClient *client, u32 scene);
+void Studio_RecordChoice(BattleClient *client, u32 scene, u32 choice);
+void Studio_SetChoiceField(BattleClient *client, u32 scene, u32 choice);
+void Studio_StartChoiceSelect(BattleClient *client);
+BOOL BattleClient_ActionSelectStudioChoice(BattleClient *client, u32 *step);
+void Studio_AddFamePoints(BattleClient *client, StudioRecord *record, BattleParty *party);
+void Studio_ReactToFame(BtlvCore *view, StudioRecord *record, u32 level);
+// The client's audience reacts and its sound plays.
+void Studio_ReactClientAudience(BattleClient *client, u32 reaction);
+void Studio_PlayEndingBgm(BattleClient *client);
+// The screening's turn: a pending field change (once per turn), the lines
+// said around it; each true when done.
+BOOL Studio_ChangeField(BattleClient *client);
+BOOL Studio_PlayTurnMessages(BattleClient *client);
+// The shooting's closing: the result message, the ending scene scored.
+BOOL Studio_ShowResult(BattleClient *client);
+// The total from the score, written into the setup.
+s32 Studio_CalcClientTotal(BattleClient *client);
+// The end of a film battle, as the trainer battle's exit command.
+BOOL Studio_ExitBattle(BattleClient *client, u32 *step);
 
 } // namespace QZ_NS

@@ -6,6 +6,7 @@
 #pragma once
 #include "base/qz_types.h"
 #include "m2/heap.h"
+#include "m2/b_plist.h"
 
 namespace QZ_NS {
 
@@ -105,32 +106,9 @@ struct BtlvBagParam {
   u8 notComm;
 };
 
-struct BtlvPartyListParam {
-  GameData *gameData;
-  VoskParty *party;
-  VoskParty *allyParty;  // the partner's, in a link multi battle (list type other than 3)
-  QJL_Font *font;
-  HeapID heap;
-  u32 battleStyle;
-  u8 commMulti;
-  u8 multiTrainerIndex;
-  u8 preselected[2];  // party indices, 6 none
-  u8 listType;        // 3 item target, 4 forget a move, 5 move information
-  u8 selectedIndex;
-  u8 firstCursor;
-  u8 frontCount;
-  u16 item;
-  u32 option;
-  u8 selectedMoveSlot;
-  QJL_TCBMgr *tasks;
-  PaletteFade *paletteFade;
-  u8 *keyCursorFlag;
-  u8 noItem[BTLV_PARTY_SLOTS];
-  u8 soundFlag;
-  u8 results[BTLV_PARTY_RESULTS];  // chosen party indices, 255 none
-  u8 finished;
-  u32 quitRequest;
-};
+// The battle party list's request and result record.
+typedef BPlistSetup BtlvPartyListParam;
+
 
 struct BtlvScenarioParam {
   u8 finished;

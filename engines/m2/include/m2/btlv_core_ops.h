@@ -230,7 +230,6 @@ void BtlvClact_ShowPopup(void *clact, u32 kind, QJL_Font *font);
 BOOL BtlvClact_IsPopupShowing(void *clact);
 
 void BBagMain_Start(BtlvBagParam *param);
-void BPlistMain_Start(BtlvPartyListParam *param);
 void BScenarioMain_Start(BtlvScenarioParam *param);
 void BChoiceMain_Start(BtlvChoiceParam *param);
 

@@ -43,5 +43,10 @@ PaletteFade *BtlvEffect_GetPaletteFade(void);
 QJL_TCBMgr *BtlvEffect_GetTCBManager(void);
 void BtlvEffect_SetMuteSE(BOOL mute);
 void BtlvEffect_ReleaseVoices(void);
+// The battle field layer's fades (target 1 the field), hiding and reload.
+void BtlvEffect_StartPaletteFade(u32 target, u32 start, u32 end, u32 wait, u32 colour);
+BOOL BtlvEffect_IsPaletteFading(u32 target);
+void BtlvEffect_SetVanish(u32 target, BOOL vanish);
+void BtlvEffect_ReloadField(u32 field);
 
 } // namespace QZ_NS

@@ -84,6 +84,8 @@ BattleClient *BattleClient_Create(BtlMainWork *mainModule, VoskCon *container, u
   c->field = GetBtlField(mainModule);
   BtlClientIDList_Init(&c->clientIds);
   RecPlayer_Init(&c->recPlayer);
+  c->studio.scene = -1;
+  c->studio.pendingField = -1;
   BattleClient_LoadAIItems(c);
   if (random) c->aiRandom = *random;
   std::memset(c->aiReserved, 255, sizeof c->aiReserved);
@@ -96,6 +98,7 @@ BattleClient *BattleClient_Create(BtlMainWork *mainModule, VoskCon *container, u
 
 void BattleClient_Delete(BattleClient *client) {
   if (!client) return;
+  Studio_FreeChoiceStrBufs(&client->studio);
   if (client->recorder) BtlRecorder_Delete(client->recorder);
   if (client->aiMachine) TrAI_DeleteVM(client->aiMachine);
   QJL_HeapFree(client->packet);
@@ -295,6 +298,7 @@ BOOL BattleClient_SetupView(BattleClient *client, u32 *step) {
       BtlvCore_CreateTimer(client->viewCore, client->commandTimeLimit, client->gameTimeLimit);
     BattleClient_SaveFrontVrenHp(client);
     Studio_InitClientAudience(client);
+    Studio_AddFamePoints(client, &client->studio, client->party);
     *step = 2;
     return TRUE;
   default: return TRUE;

@@ -418,7 +418,10 @@ SC_HANDLER(BattleClient_ScStatDownEffect) {
 SC_HANDLER(BattleClient_ScFaint) {
   if (*step == 0) BtlvCore_StartFaint(client->viewCore, BattlePos(client, (u32)args[0]));
   if (!Wait(step, BtlvCore_WaitFaint(client->viewCore))) return FALSE;
-  if (BattleVren *v = Vren(client, args[0])) Clear_ForFainted(v);
+  if (BattleVren *v = Vren(client, args[0])) {
+    client->studio.faintedSpecies = GetBattleVrenSpecies(v);
+    Clear_ForFainted(v);
+  }
   return TRUE;
 }
 SC_HANDLER(BattleClient_ScShowVren) {
@@ -469,6 +472,7 @@ SC_HANDLER(BattleClient_ScSendOut) {
   }
   if (!BtlvCore_WaitSwitchIn(client->viewCore)) return FALSE;
   BattleClient_SaveFrontVrenHp(client);
+  if ((u32)args[0] == client->clientId) Studio_AddFamePoints(client, &client->studio, client->party);
   return TRUE;
 }
 

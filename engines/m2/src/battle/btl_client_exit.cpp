@@ -5,6 +5,7 @@
 
 #include "m2/btl_adapter.h"
 #include "m2/btl_client.h"
+#include "m2/btl_client_studio.h"
 #include "m2/btl_main.h"
 #include "m2/btl_string.h"
 #include "m2/btlv_core_ops.h"
@@ -78,8 +79,8 @@ BOOL ShowTrainerWinLoseMsg(BattleClient *client, u32 result, u32 opponent) {
 }
 
 BOOL BattleClient_ExitTrainerBattle(BattleClient *client, u32 *step) {
-  // The film studio closes its battles its own way.
-  if (GetStudioMode(Main(client))) return TRUE;
+  // The film studio closes its battles its own way, on the player's client.
+  if (GetStudioMode(Main(client))) return Self(client) == 0 ? Studio_ExitBattle(client, step) : TRUE;
   switch (*step) {
   case 0:
     if (GetBattleResultForClient(client) == 1) {

@@ -49,6 +49,9 @@ enum : u32 {
   SEL_TIME_UP_MSG = 1,
   SEL_ENDED_MSG = 2,
   SEL_STUDIO = 3,
+  SEL_STUDIO_SCENE = 4,
+  SEL_STUDIO_FIELD = 5,
+  SEL_STUDIO_LINES = 6,
   SEL_SKIP_END_TIME_UP = 7,  // the skip ended where the data did: fade in, then 183
   SEL_SKIP_END_ENDED = 8,    // the same, then 184
 };
@@ -312,8 +315,28 @@ BOOL RecPlaySelectActionCore(BattleClient *client, u32 *step, BOOL studio) {
     [[fallthrough]];
   }
   case SEL_STUDIO:
-    // A film's playback answers with the recorded actions; its screening of
-    // the turn is the film studio's.
+    // A film's playback answers with the recorded actions; the player's
+    // client screens the turn's scene, field change and lines first.
+    if (!GetStudioMode(client->mainModule) || client->clientId != 0) {
+      client->studio.sceneStep = 0;
+      return TRUE;
+    }
+    if (!core || !studio) return TRUE;
+    client->studio.sceneStep = 0;
+    *step = SEL_STUDIO_SCENE;
+    [[fallthrough]];
+  case SEL_STUDIO_SCENE:
+    if (!Studio_PlayScene(client)) return FALSE;
+    *step = SEL_STUDIO_FIELD;
+    [[fallthrough]];
+  case SEL_STUDIO_FIELD:
+    if (!Studio_ChangeField(client)) return FALSE;
+    client->studioTurn++;
+    *step = SEL_STUDIO_LINES;
+    [[fallthrough]];
+  case SEL_STUDIO_LINES:
+    if (!Studio_PlayTurnMessages(client)) return FALSE;
+    client->studio.firstMove = BattleClient_GetFirstActionMove(client);
     return TRUE;
   case SEL_TIME_UP_MSG:
   case SEL_ENDED_MSG:

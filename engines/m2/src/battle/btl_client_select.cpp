@@ -131,7 +131,13 @@ BOOL CanBattleAt(const BattleVren *v) { return v && !IsFainted(v); }
 // ---------------------------------------------------------------- the frame
 
 BOOL BattleClient_PlayerSelectAction(BattleClient *client, u32 *step) {
-  if (GetStudioMode(client->mainModule) == STUDIO_SCRIPTED) return BattleClient_PlayerSelectActionStudio(client, step);
+  if (GetStudioMode(client->mainModule) == STUDIO_SCRIPTED) {
+    // The studio's AI client waits on this step.
+    sSelectSeq = *step;
+    const BOOL done = BattleClient_PlayerSelectActionStudio(client, step);
+    sSelectSeq = *step;
+    return done;
+  }
   return BattleClient_PlayerSelectActionNormal(client, step);
 }
 

@@ -861,7 +861,7 @@ void BtlvCore_SetupVoskListParam(BtlvCore *core, BtlvPartyListParam *p, u32 list
   p->firstCursor = (u8)cursor;
   p->frontCount =
       p->battleStyle == BTL_STYLE_ROTATION ? (u8)BTLV_ROTATION_SLOTS : (u8)GetClientPosCount(main, core->clientId);
-  p->option = option;
+  p->option = (u16)option;
   p->tasks = BtlvEffect_GetTCBManager();
   p->paletteFade = BtlvEffect_GetPaletteFade();
   p->keyCursorFlag = BtlvScd_GetKeyCursorFlag(core->scd);

@@ -125,7 +125,11 @@ set(M2_BATTLE
   src/battle/btlv_input_keys.cpp
   src/battle/btlv_scd.cpp
   src/battle/btlv_core_ops.cpp
+  src/battle/b_plist_bmp.cpp
+  src/battle/b_plist_anm.cpp
+  src/battle/b_plist_obj.cpp
   src/battle/btl_studio_cutin.cpp
   src/battle/btl_client_playback.cpp
   src/battle/btl_sweep.cpp
-  src/battle/btl_client_studio.cpp)
+  src/battle/btl_client_studio.cpp
+  src/battle/b_plist_rule.cpp)
