@@ -65,14 +65,17 @@ QZ_MACHDATA PROC_FUNCTIONS BATTLE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds
 
 
 // ---- the battle effect system: idle at once, gauges set at once, no sprites
-// Stand in for the effect system: an empty set-up record.
-BtlvEffectSetup *BtlvEffect_CreateSetup(BtlMainWork *, BtlvScu *, HeapID heap) {
+// The main module the effect system's queries ask, from its set-up to its end.
+QZ_MACHBSS static BtlMainWork *sBtlvEffectMain;
+// Stand in for the effect system: an empty set-up record; the main module kept.
+BtlvEffectSetup *BtlvEffect_CreateSetup(BtlMainWork *work, BtlvScu *, HeapID heap) {
+  sBtlvEffectMain = work;
   return (BtlvEffectSetup *)QJL_HeapAlloc(heap, sizeof(u32), TRUE);
 }
 // Stand in for the effect system: nothing to create.
 void BtlvEffect_Init(BtlvEffectSetup *, QJL_Font *, HeapID) {}
-// Stand in for the effect system: nothing to free.
-void BtlvEffect_Exit(void) {}
+// Stand in for the effect system: nothing to free; the main module let go.
+void BtlvEffect_Exit(void) { sBtlvEffectMain = nullptr; }
 // Stand in for the effect system: nothing runs.
 void BtlvEffect_Main(void) {}
 // Stand in for the effect system: no palette fade of its own yet.
@@ -118,10 +121,10 @@ QZ_MACHBSS static u8 sBtlvEffectState;
 u8 BtlvEffect_GetState(void) { return sBtlvEffectState; }
 // Stand in for the effect system: keeps the state for its reader.
 void BtlvEffect_SetState(u8 state) { sBtlvEffectState = state; }
-// Stand in for the effect system: it does not know the battle yet.
-BOOL BtlvEffect_IsBagEnabled(void) { return FALSE; }
-// Stand in for the effect system: it does not know the battle yet.
-BOOL BtlvEffect_IsShooterEnabled(void) { return FALSE; }
+// Stand in for the effect system: the main module's answer, 0 without one.
+BOOL BtlvEffect_IsBagEnabled(void) { return sBtlvEffectMain && IsBagEnabled(sBtlvEffectMain); }
+// Stand in for the effect system: the main module's answer, 0 without one.
+BOOL BtlvEffect_IsShooterEnabled(void) { return sBtlvEffectMain && IsShooterEnabled(sBtlvEffectMain); }
 // Stand in for the effect system: no idle animation.
 void BtlvEffect_RestartIdleEffect(u32) {}
 // Stand in for the effect system: no camera.

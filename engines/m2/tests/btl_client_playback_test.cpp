@@ -129,7 +129,7 @@ class Playback : public m2test::BattleGameTest {
       m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
       GCTX_HIDUpdate();
       QJL_FadeUpdate();
-    } while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < FRAME_CAP);
+    } while (m2test::ProcessFrame(mgr) != 0 && ++frames < FRAME_CAP);
     QJL_ProcMgrFree(mgr);
     return frames;
   }

@@ -562,7 +562,7 @@ class WholeBattle : public m2test::BattleGameTest {
     do {
       m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
       GCTX_HIDUpdate();
-    } while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < 2000);
+    } while (m2test::ProcessFrame(mgr) != 0 && ++frames < 2000);
     QJL_ProcMgrFree(mgr);
     ASSERT_LT(frames, 2000);
   }

@@ -871,7 +871,7 @@ class ViewOpsOnKitBattle : public m2test::BattleGameTest {
     do {
       m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
       GCTX_HIDUpdate();
-    } while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < 20000);
+    } while (m2test::ProcessFrame(mgr) != 0 && ++frames < 20000);
     QJL_ProcMgrFree(mgr);
     return frames < 20000;
   }
