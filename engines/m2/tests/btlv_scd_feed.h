@@ -22,6 +22,9 @@ extern u8 gBtlvPageAnswerRead[6];
 extern u32 gBtlvPageOpened[6];
 extern u8 gBtlvHeld;
 extern u8 MOVE_TOUCH_RECTS[8][4];
+extern const char *gBtlvCalls[256];
+extern u32 gBtlvCallArgs[256][3];
+extern u32 gBtlvCallCount;
 // The recorder page's press a case queued: the button + 1, 0 none.
 s32 gBtlvRecorderPress;
 // The rotation page's directions, first in first out.
@@ -31,6 +34,15 @@ BtlViewAnswers gBtlRotationAnswers;
 namespace btlv_scd_feed {
 using namespace QZ_NS;
 enum : s32 { NONE = -3, HOLD = -2, BACK = -1 };
+// The view's call log the cases read: the driver's calls they look for.
+inline void Log(const char *name, u32 a = 0, u32 b = 0) {
+  if (gBtlvCallCount >= 256) return;
+  gBtlvCalls[gBtlvCallCount] = name;
+  gBtlvCallArgs[gBtlvCallCount][0] = a;
+  gBtlvCallArgs[gBtlvCallCount][1] = b;
+  gBtlvCallArgs[gBtlvCallCount][2] = 0;
+  gBtlvCallCount++;
+}
 // The answer waiting for each page (command, move, target, yes/no).
 inline s32 gWaiting[4] = {NONE, NONE, NONE, NONE};
 inline s32 Next(u32 page) {
@@ -130,8 +142,31 @@ BOOL __wrap__ZN3kav24BtlvInput_MoveScreenMainEPNS_9BtlvInputEPjS2_(BtlvInput *in
     btlv_scd_feed::Next(page);                              \
     __real_##mangled args;                                  \
   }
-FEED_OPEN(_ZN3kav26BtlvScd_StartCommandSelectEPNS_7BtlvScdEPNS_10BattleVrenEjjPj, 0,
-          (QZ_NS::BtlvScd * s, QZ_NS::BattleVren *v, u32 a, u32 e, u32 *w), (s, v, a, e, w))
+extern "C" void __real__ZN3kav26BtlvScd_StartCommandSelectEPNS_7BtlvScdEPNS_10BattleVrenEjjPj(
+    QZ_NS::BtlvScd *, QZ_NS::BattleVren *, u32, u32, u32 *);
+extern "C" void __wrap__ZN3kav26BtlvScd_StartCommandSelectEPNS_7BtlvScdEPNS_10BattleVrenEjjPj(
+    QZ_NS::BtlvScd *s, QZ_NS::BattleVren *v, u32 back, u32 energy, u32 *w) {
+  btlv_scd_feed::Log("BtlvScd_StartCommandSelect", back, energy);
+  btlv_scd_feed::Next(0);
+  __real__ZN3kav26BtlvScd_StartCommandSelectEPNS_7BtlvScdEPNS_10BattleVrenEjjPj(s, v, back, energy, w);
+}
+// Calls the cases only look for in the log.
+#define FEED_LOG(mangled, name, params, logged, args) \
+  extern "C" void __real_##mangled params;            \
+  extern "C" void __wrap_##mangled params {           \
+    btlv_scd_feed::Log logged;                        \
+    __real_##mangled args;                            \
+  }
+FEED_LOG(_ZN3kav20BtlvScd_StartFadeOutEPNS_7BtlvScdEi, "BtlvScd_StartFadeOut", (QZ_NS::BtlvScd * s, BOOL full),
+         ("BtlvScd_StartFadeOut", (u32)full), (s, full))
+FEED_LOG(_ZN3kav19BtlvScd_StartFadeInEPNS_7BtlvScdE, "BtlvScd_StartFadeIn", (QZ_NS::BtlvScd * s),
+         ("BtlvScd_StartFadeIn"), (s))
+FEED_LOG(_ZN3kav26BtlvScd_SetTypeIconVisibleEPNS_7BtlvScdEijj, "BtlvScd_SetTypeIconVisible",
+         (QZ_NS::BtlvScd * s, BOOL visible, u32 index, u32 anim), ("BtlvScd_SetTypeIconVisible", (u32)visible, index),
+         (s, visible, index, anim))
+FEED_LOG(_ZN3kav25BtlvScd_StartTypeIconAnimEPNS_7BtlvScdEj, "BtlvScd_StartTypeIconAnim",
+         (QZ_NS::BtlvScd * s, u32 index), ("BtlvScd_StartTypeIconAnim", index), (s, index))
+#undef FEED_LOG
 FEED_OPEN(_ZN3kav23BtlvScd_StartMoveSelectEPNS_7BtlvScdEPNS_10BattleVrenEPj, 1,
           (QZ_NS::BtlvScd * s, QZ_NS::BattleVren *v, u32 *w), (s, v, w))
 FEED_OPEN(_ZN3kav24BtlvScd_ResumeMoveSelectEPNS_7BtlvScdE, 1, (QZ_NS::BtlvScd * s), (s))
@@ -159,6 +194,7 @@ void __real__ZN3kav17BtlvScd_ShowYesNoEPNS_7BtlvScdEPNS_13BtlvYesNoWorkE(QZ_NS::
 void __wrap__ZN3kav17BtlvScd_ShowYesNoEPNS_7BtlvScdEPNS_13BtlvYesNoWorkE(QZ_NS::BtlvScd *s,
                                                                           QZ_NS::BtlvYesNoWork *q) {
   using namespace QZ_NS;
+  btlv_scd_feed::Log("BtlvScd_ShowYesNo", q->canCancel);
   if (btlv_scd_feed::Next(3) == btlv_scd_feed::NONE) {
     BOOL offer = TRUE;
     for (u32 i = 0; i < 2; i++) {
