@@ -109,7 +109,9 @@ s32 __wrap__ZN3kav20BtlvInput_CheckInputEPNS_9BtlvInputEPKNS_18BtlvInputButtonSe
     return __real__ZN3kav20BtlvInput_CheckInputEPNS_9BtlvInputEPKNS_18BtlvInputButtonSetEPKNS_15BtlvInputKeyRowE(
         in, buttons, keys);
   };
-  if (BtlvInput_IsBusy(in)) return real();
+  // A touch lands only once the input takes one: not while busy, nor while it
+  // still holds the decision a press before made.
+  if (BtlvInput_IsBusy(in) || in->pendingDecision != -1) return real();
   s32 b = -1;
   u32 page = PageOf(in);
   if (in->page == (s32)BTLVIN_SCREEN_RECORDER && gBtlvRecorderPress > 0) {

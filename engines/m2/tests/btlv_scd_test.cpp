@@ -3,6 +3,8 @@
 // input reports.
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "btl_client_fixture.h"
 #include "btl_server_support.h"
 #include "btlv_scd_feed.h"
@@ -15,4 +17,16 @@
 
 namespace btlv_scd_test {
 using namespace QZ_NS;
+
+// The feed's own answers are the test program's, not the machine's: each
+// case starts with none waiting.
+class FeedReset : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo &) override {
+    for (s32 &w : btlv_scd_feed::gWaiting) w = btlv_scd_feed::NONE;
+    gBtlvRecorderPress = 0;
+    gBtlRotationAnswers = {};
+  }
+};
+const bool kFeedReset = (testing::UnitTest::GetInstance()->listeners().Append(new FeedReset), true);
+
 }  // namespace btlv_scd_test
