@@ -114,6 +114,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleEntryTables(t);
   FieldPlaceNameTables(t);
   BattleInputTables(t);
+  BattleScdTables(t);
   BattleStudioTables(t);
   BattlePlistTables(t);
   ItemMenuTables(t);

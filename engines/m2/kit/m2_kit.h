@@ -182,6 +182,7 @@ void FieldCutinTables(std::vector<Table> &t);                 // kit_field_cutin
 std::vector<romfix::File> FieldCutinArchives();                // kit_field_cutin.cpp
 void FieldPlaceNameTables(std::vector<Table> &t);             // kit_field_place_name.cpp
 void BattleInputTables(std::vector<Table> &t);                // kit_battle_input.cpp
+void BattleScdTables(std::vector<Table> &t);                  // kit_battle_scd.cpp
 Bytes BattleInputTexts();                                     // kit_battle_input.cpp: message file 21
 void BattleInputArchiveMembers(std::vector<Bytes> *members);  // kit_battle_input.cpp: into archive 11
 std::vector<romfix::File> FieldPlaceNameArchives();            // kit_field_place_name.cpp

@@ -41,6 +41,7 @@ class BagThroughTheView : public m2test::BattleClientCase {
  protected:
   void SetUp() override {
     BattleClientCase::SetUp();
+    StartGameData();  // the bag's messages read the text speed from the save's options
     for (const char *a : {"a/0/0/2", "a/0/0/5", "a/0/2/4", "a/0/2/5", "a/0/9/8", "a/2/2/8"})
       if (!std::filesystem::exists(a)) UseKitArchive(a);
     const u8 clients[6] = {1, 0, 4, 4, 4, 4};

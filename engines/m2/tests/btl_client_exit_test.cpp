@@ -426,7 +426,7 @@ class ClientExitInBattle : public m2test::BattleGameTest {
     do {
       m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
       GCTX_HIDUpdate();
-    } while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < 600);
+    } while (m2test::ProcessFrame(mgr) != 0 && ++frames < 600);
     QJL_ProcMgrFree(mgr);
     EXPECT_LT(frames, 600) << "the battle ends";
     Seen msgs;

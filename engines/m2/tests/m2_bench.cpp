@@ -54,6 +54,7 @@
 #include "m2/bag_save.h"
 #include "m2/bmpwin.h"
 #include "btl_server_support.h"
+#include "btlv_scd_feed.h"
 #include "hid_frames.h"
 #include "m2/btl_adapter.h"
 #include "m2/btl_client.h"
