@@ -155,6 +155,8 @@ static AppTaskMenu *Create(const AppTaskMenuInit *init, AppTaskMenuRes *res, s32
       std::fprintf(stderr, "qzport: task menu of %u entries of %u x %u doesn't fit layer %u's characters; not made\n",
                    (unsigned)n, (unsigned)w, (unsigned)h, (unsigned)res->bgFrame);
       for (u32 k = 0; k < i; k++) {
+        // The labels queued for it are printed before its pixels go.
+        while (PrintQueue_IsBitmapPending(res->printQueue, m->windows[k]->bitmap)) PrintQueue_Main(res->printQueue);
         BmpWin_ClearScreen(m->windows[k]);
         BmpWin_Free(m->windows[k]);
       }
