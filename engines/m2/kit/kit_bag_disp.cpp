@@ -118,7 +118,8 @@ Bytes ItemMenuArchive() {
 // the pocket name 139, the machines 69 "TM<n> <move>" and 71 "HM<n> <move>",
 // the machine's values 95 and PP 94, no value 23 "---", the money 81 and
 // 82, the price 84, the empty list 135 and 159, yes 132, no 133, all 144,
-// cancel 8, the item menu's line 43 "<item>?".
+// cancel 8, the item menu's line 43 "<item>?"; the item actions' and the
+// filter's messages show their words.
 Bytes BagMessageFile() {
   std::vector<std::vector<uint16_t>> m(213);
   for (uint32_t i = 0; i < m.size(); i++) m[i] = Chars("B" + std::to_string(i));
@@ -137,6 +138,24 @@ Bytes BagMessageFile() {
   m[135] = Chars("Empty");
   m[144] = Chars("All");
   m[159] = Chars("Nothing here");
+  m[47] = WithWords("{0} can't be held");
+  m[53] = WithWords("Toss how many {0}?");
+  m[54] = WithWords("Tossed {1} {0}");
+  m[55] = WithWords("Toss {1} {0}?");
+  m[56] = WithWords("{0} holds up the stone");
+  m[57] = WithWords("{0} can't get off here");
+  m[58] = WithWords("{0} can't use {1} here");
+  m[62] = WithWords("Teach {0}?");
+  m[63] = WithWords("{1}");
+  m[77] = WithWords("{0} can't be sold");
+  m[78] = WithWords("Sell how many {0}?");
+  m[79] = WithWords("Sell for ${0}?");
+  m[80] = WithWords("Sold {0} for ${1}");
+  m[119] = WithWords("{0} can't ride {1} here");
+  m[148] = WithWords("{0}: {1}");
+  m[149] = WithWords("{1} into {0}");
+  m[150] = WithWords("{1} back to {0}");
+  m[157] = WithWords("All: {1}");
   return romfix::MessageFile({m});
 }
 

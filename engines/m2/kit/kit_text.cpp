@@ -200,7 +200,21 @@ Bytes MessageArchive() {
     done.insert(done.end(), w1.begin(), w1.end());
     members[36] = romfix::MessageFile({{find, done}});
   }
-  members[64] = romfix::MessageFile({{Text("None"), Text("Ball")}});  // item names
+  // Item names (file 64): "None", "Ball", then "I<n>"; with the plurals
+  // (482) "Nones", "Balls", "I<n>s". The pocket names (65), and the move
+  // names (403): "Mv<n>".
+  std::vector<std::vector<uint16_t>> itemNames = {Text("None"), Text("Ball")};
+  std::vector<std::vector<uint16_t>> itemPlurals = {Text("Nones"), Text("Balls")};
+  for (int n = 2; n < 639; n++) {
+    itemNames.push_back(Text(("I" + std::to_string(n)).c_str()));
+    itemPlurals.push_back(Text(("I" + std::to_string(n) + "s").c_str()));
+  }
+  members[64] = romfix::MessageFile({itemNames});
+  members[65] = romfix::MessageFile(
+      {{Text("Items"), Text("Medicine"), Text("Machines"), Text("Berries"), Text("Key Items"), Text("Free Space")}});
+  std::vector<std::vector<uint16_t>> moveNames;
+  for (int n = 0; n < 560; n++) moveNames.push_back(Text(("Mv" + std::to_string(n)).c_str()));
+  members[403] = romfix::MessageFile({moveNames});
   members[63] = romfix::MessageFile({{Text("Nothing"), Text("Catches")}});  // item descriptions
   // The place names (file 109): place n is "Place <n>", the avenue's 121
   // "Main Street".
@@ -228,7 +242,7 @@ Bytes MessageArchive() {
   // Item names with their article (file 481) and plural (482); the medal
   // ranks (84).
   members.push_back(romfix::MessageFile({{Text("no None"), Text("a Ball")}}));
-  members.push_back(romfix::MessageFile({{Text("Nones"), Text("Balls")}}));
+  members.push_back(romfix::MessageFile({itemPlurals}));
   // Species names as running text (file 483): "the S<n>".
   {
     std::vector<std::vector<uint16_t>> speciesText;

@@ -290,6 +290,10 @@ int ItemMenuProc_Init(QJL_Proc *proc, int *seq, void *param, void *work);
 int ItemMenuProc_Main(QJL_Proc *proc, int *seq, void *param, void *work);
 int ItemMenuProc_Exit(QJL_Proc *proc, int *seq, void *param, void *work);
 
+// A name into a slot of the bag's word set.
+void ItemMenu_SetItemName(ItemMenuWork *work, u32 slot, u32 item);
+void ItemMenu_SetPocketName(ItemMenuWork *work, u32 slot, u32 pocket);
+void ItemMenu_SetItemText(ItemMenuWork *work, u32 slot, u32 item, BOOL plural, BOOL form);
 BagItem *ItemMenu_GetSlot(ItemMenuWork *work, u32 index);
 u32 ItemMenu_GetItemCount(ItemMenuWork *work);
 u32 ItemMenu_GetCursorIndex(ItemMenuWork *work);

@@ -22,6 +22,7 @@
 #include "m2/snd.h"
 #include "m2/vsk_data.h"
 #include "m2/wipe.h"
+#include "m2/wordset.h"
 
 namespace QZ_NS {
 
@@ -68,6 +69,14 @@ static void StateSelectItem(ItemMenuWork *w);
 static void EndMoveItem(ItemMenuWork *w);
 
 // ---------------------------------------------------------------- queries
+
+void ItemMenu_SetItemName(ItemMenuWork *w, u32 slot, u32 item) {
+  if (w->words) loadItemNameToStrbuf(w->words, slot, item);
+}
+
+void ItemMenu_SetPocketName(ItemMenuWork *w, u32 slot, u32 pocket) {
+  if (w->words) loadBagPocketNameToStrbuf(w->words, slot, pocket);
+}
 
 BagItem *ItemMenu_GetSlot(ItemMenuWork *w, u32 index) {
   if (w->moving) return index < ITEMMENU_MOVE_SLOTS ? &w->moveBuffer[index] : &w->list.empty;
@@ -459,6 +468,7 @@ static void StateSelectItem(ItemMenuWork *w) {
   switch (w->mode) {
   case ITEMMENU_MODE_HOLD:
     if (CannotHold(w, item)) {
+      ItemMenu_SetItemName(w, 0, item);
       ItemMenuDisp_ShowMessageNow(w, ITEMMENU_MSG_REFUSED);
       ItemMenu_SetState(w, ItemMenu_StateReturnToList);
       return;

@@ -13,6 +13,7 @@
 #include "m2/key.h"
 #include "m2/snd.h"
 #include "m2/vsk_data.h"
+#include "m2/wordset.h"
 
 namespace QZ_NS {
 
@@ -362,6 +363,8 @@ void ItemMenu_StateOpenSortMenu(ItemMenuWork *w) {
 }
 
 void ItemMenu_StateFilterDone(ItemMenuWork *w) {
+  if (w->filter != 0) ItemMenu_SetPocketName(w, 0, FilterPocket((u32)w->filter));
+  if (w->words) WordSetNumber(w->words, 1, (s32)ItemMenu_GetItemCount(w), 3, NUMBER_LEFT, TRUE);
   ItemMenuDisp_ShowMessageNow(w, w->filter == 0 ? 157 : 148);
   ItemMenu_SetState(w, ItemMenu_StateSortWaitMessage);
 }
