@@ -217,22 +217,22 @@ static void Cursor15_Touch(void *work, u32 pos, u32) {
   if (pos != 33) MoveCursorTo(Sys(work), pos);
 }
 
-static const CursorMoveCallbacks sCursorCallbacks0 = {CursorOn, CursorOff, CursorMoveAnim, Cursor0_Touch};
-static const CursorMoveCallbacks sCursorCallbacks1 = {CursorOn, CursorOff, CursorNone, CursorNone};
-static const CursorMoveCallbacks sCursorCallbacks2 = {CursorOn, CursorOff, CursorMoveAnim, Cursor2_Touch};
-static const CursorMoveCallbacks sCursorCallbacks3 = {CursorOn, CursorOff, CursorMoveRemember, Cursor3_Touch};
-static const CursorMoveCallbacks sCursorCallbacks4 = {CursorOn, CursorOff, CursorMoveHolding, Cursor4_Touch};
-static const CursorMoveCallbacks sCursorCallbacks5 = {CursorOn, CursorOff, CursorMoveRemember, Cursor5_Touch};
-static const CursorMoveCallbacks sCursorCallbacks6 = {CursorOn, CursorOff, CursorMoveHolding, Cursor6_Touch};
-static const CursorMoveCallbacks sCursorCallbacks7 = {CursorOn, CursorOff, CursorMoveRemember, Cursor7_Touch};
-static const CursorMoveCallbacks sCursorCallbacks8 = {CursorOn, CursorOff, CursorMoveRemember, Cursor8_Touch};
-static const CursorMoveCallbacks sCursorCallbacks9 = {CursorOn, CursorOff, CursorMoveAnim, CursorMenu_Touch};
-static const CursorMoveCallbacks sCursorCallbacks10 = {CursorOn, CursorOff, CursorMoveAnim, CursorMenu_Touch};
-static const CursorMoveCallbacks sCursorCallbacks11 = {CursorOn, CursorOff, CursorMoveAnim, CursorMenu_Touch};
-static const CursorMoveCallbacks sCursorCallbacks12 = {CursorOn, CursorOff, Cursor12_Move, Cursor12_Touch};
-static const CursorMoveCallbacks sCursorCallbacks13 = {CursorOn, CursorOff, CursorMoveRemember, Cursor13_Touch};
-static const CursorMoveCallbacks sCursorCallbacks14 = {CursorOn, CursorOff, CursorMoveRemember, Cursor14_Touch};
-static const CursorMoveCallbacks sCursorCallbacks15 = {CursorOn, CursorOff, CursorMoveAnim, Cursor15_Touch};
+QZ_MACHDATA static CursorMoveCallbacks sCursorCallbacks0 = {CursorOn, CursorOff, CursorMoveAnim, Cursor0_Touch};
+QZ_MACHDATA static CursorMoveCallbacks sCursorCallbacks1 = {CursorOn, CursorOff, CursorNone, CursorNone};
+QZ_MACHDATA static CursorMoveCallbacks sCursorCallbacks2 = {CursorOn, CursorOff, CursorMoveAnim, Cursor2_Touch};
+QZ_MACHDATA static CursorMoveCallbacks sCursorCallbacks3 = {CursorOn, CursorOff, CursorMoveRemember, Cursor3_Touch};
+QZ_MACHDATA static CursorMoveCallbacks sCursorCallbacks4 = {CursorOn, CursorOff, CursorMoveHolding, Cursor4_Touch};
+QZ_MACHDATA static CursorMoveCallbacks sCursorCallbacks5 = {CursorOn, CursorOff, CursorMoveRemember, Cursor5_Touch};
+QZ_MACHDATA static CursorMoveCallbacks sCursorCallbacks6 = {CursorOn, CursorOff, CursorMoveHolding, Cursor6_Touch};
+QZ_MACHDATA static CursorMoveCallbacks sCursorCallbacks7 = {CursorOn, CursorOff, CursorMoveRemember, Cursor7_Touch};
+QZ_MACHDATA static CursorMoveCallbacks sCursorCallbacks8 = {CursorOn, CursorOff, CursorMoveRemember, Cursor8_Touch};
+QZ_MACHDATA static CursorMoveCallbacks sCursorCallbacks9 = {CursorOn, CursorOff, CursorMoveAnim, CursorMenu_Touch};
+QZ_MACHDATA static CursorMoveCallbacks sCursorCallbacks10 = {CursorOn, CursorOff, CursorMoveAnim, CursorMenu_Touch};
+QZ_MACHDATA static CursorMoveCallbacks sCursorCallbacks11 = {CursorOn, CursorOff, CursorMoveAnim, CursorMenu_Touch};
+QZ_MACHDATA static CursorMoveCallbacks sCursorCallbacks12 = {CursorOn, CursorOff, Cursor12_Move, Cursor12_Touch};
+QZ_MACHDATA static CursorMoveCallbacks sCursorCallbacks13 = {CursorOn, CursorOff, CursorMoveRemember, Cursor13_Touch};
+QZ_MACHDATA static CursorMoveCallbacks sCursorCallbacks14 = {CursorOn, CursorOff, CursorMoveRemember, Cursor14_Touch};
+QZ_MACHDATA static CursorMoveCallbacks sCursorCallbacks15 = {CursorOn, CursorOff, CursorMoveAnim, Cursor15_Touch};
 
 struct Box2CursorTable {
   const CursorMoveData *data;
