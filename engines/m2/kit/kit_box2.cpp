@@ -28,7 +28,7 @@ void Box2Tables(std::vector<Table> &t) {
     }
     t.push_back({right ? "box2_move_sPartyPutAreaRight" : "box2_move_sPartyPutAreaLeft", "u8", rects});
   }
-  t.push_back({"box2_bg_sVramBanks", "s32", Words({0x10, 0, 0x80, 0, 0x20, 0, 0x100, 0, 0, 0, 0x10, 0x10})});
+  t.push_back({"box2_bg_sVramBanks", "s32", Words({0x01, 0, 0x80, 0, 0x02, 0, 0x100, 0, 0, 0, 0x200010, 0x10})});
   t.push_back({"box2_bg_sDispMode", "s32", Words({1, 0, 0, 0})});
   Bytes layers;
   const struct {

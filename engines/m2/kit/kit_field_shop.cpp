@@ -105,7 +105,7 @@ std::vector<romfix::File> FieldShopArchives() {
   icons[0] = Sequences(1, {});
   icons[1] = OneCell(1, 0);
   // Items 50-52 are the bag's cases'.
-  for (uint32_t item : {1u, 4u, 12u, 17u, 28u, 50u, 51u, 52u, 72u, 73u, 74u, 75u}) {
+  for (uint32_t item : {0u, 1u, 4u, 12u, 17u, 28u, 50u, 51u, 52u, 72u, 73u, 74u, 75u}) {
     icons[1021 + 2 * item] = ObjTiles(4, (uint8_t)(item % 15 + 1));
     icons[1022 + 2 * item] = Palettes(std::vector<uint16_t>(16, (uint16_t)(item * 0x21)));
   }

@@ -175,6 +175,9 @@ void BattleBagDispItems(std::vector<Bytes> &records);         // kit_battle_bag_
 Bytes SubwayRecordsMessageFile();                             // kit_subway_records.cpp: message file 68
 Bytes SavedSubwayLeaders();                                   // kit_subway_records.cpp: the saved block 58
 void Box2Tables(std::vector<Table> &t);                        // kit_box2.cpp
+void Box2ObjTables(std::vector<Table> &t);                     // kit_box2_obj.cpp
+void Box2UiTables(std::vector<Table> &t);                      // kit_box2_obj.cpp
+Bytes Box2Archive();                                           // kit_box2_obj.cpp: archive 117
 void MedalBoxTables(std::vector<Table> &t);                   // kit_medal_box.cpp
 Bytes SavedMedalBox();                                        // kit_medal_box.cpp: the saved block 68
 void BattleFieldEffectTables(std::vector<Table> &t);          // kit_battle_field_effects.cpp

@@ -6,6 +6,8 @@
 #include "base/machine_mem.h"
 
 #include "m2/box2.h"
+#include "m2/cursor_move.h"
+#include "m2/key.h"
 #include "m2/proc.h"
 #include "m2/scrcmd_proc.h"
 #include "m2/event_wifi.h"
@@ -18,34 +20,34 @@ namespace QZ_NS {
 // The step machine: until it is built the box leaves at once, by neither button.
 BOOL Box2Seq_Main(Box2SysWork *, int *) { return TRUE; }
 
-// The sprite layer: no buttons, icons or marks are shown.
-void Box2Obj_SetButtons(Box2SysWork *sys, u32 returnState, u32 leaveState, u32 summaryState, u32 searchState) {
-  sys->returnButton = (u8)returnState;
-  sys->leaveButton = (u8)leaveState;
-  sys->summaryButton = (u8)summaryState;
-  sys->searchButton = (u8)searchState;
-}
-
-// No sprite buttons are shown to hide.
-void Box2Obj_HideButtons(Box2SysWork *) {}
-
-// No party icons are shown to move.
-void Box2Obj_MovePartyIconsWithFrame(Box2SysWork *) {}
-
-// No marking symbols are shown to move.
-void Box2Obj_MoveMarkIcons(Box2SysWork *) {}
-
 // No box thumbnails are kept.
 void Box2Obj_MakeTrayIconChar(Box2SysWork *, u32) {}
 
 // No box list is shown.
 void Box2Obj_RefreshTrayIcon(Box2SysWork *, u32) {}
 
-// No icon sprites are shown.
-void Box2Obj_SetTrayVoskIcon(Box2SysWork *, u32, u32, u32) {}
+// No creatures are carried to follow the hand.
+void Box2Obj_MoveHeldIcons(Box2SysWork *) {}
 
-// The box list's rows take no touch.
-u32 Box2Ui_GetBoxListPosAt(s32, s32) { return BOX2_POS_NONE; }
+// No box list is shown to name.
+void Box2Obj_ShowBoxNameFrame(Box2SysWork *, u32, u32) {}
+
+// The hand's glide ends at once on its target.
+BOOL Box2Main_VFuncCursorMove(Box2SysWork *sys) {
+  if (const Box2CursorMove *g = Box2Ui_GetCursorGlide(sys->app))
+    Box2Obj_SetPos(sys->app, BOX2_OBJ_HAND, g->targetX, g->targetY, 0);
+  return FALSE;
+}
+
+// The keys take over and the cursor is shown.
+void Box2Main_ShowCursor(Box2SysWork *sys) {
+  GCTX_HIDSetUsingTouch(FALSE);
+  if (sys->app->cursorMove && !CursorMove_IsCursorVisible(sys->app->cursorMove))
+    CursorMove_SetCursorVisible(sys->app->cursorMove, TRUE);
+}
+
+// No range is carried to show or hide.
+void Box2Main_UpdateRangeIconsPos(Box2SysWork *, u32) {}
 
 // The information panel shows nothing.
 void Box2Main_VoskInfoPut(Box2SysWork *, u32) {}

@@ -34,6 +34,9 @@ struct AppTaskMenuItem;
 struct QJL_ArcTool;
 struct QJL_BGSysVRAMBanks;
 struct CursorMove;
+struct ClActUnit;
+struct ClActor;
+struct BmpOam;
 
 enum : u32 {
   BOX2_SYS_HEAP = 75,
@@ -111,6 +114,72 @@ struct Box2FontOam {
 
 struct Box2MoveWork;
 
+// The box search's criteria, kept by the box and written by the search.
+struct BoxSearchCriteria {
+  u16 species;
+  u8 itemFilter;  // 0 any, 1 without a held item, 2 with one
+  u8 marks;       // bit n: marking n required
+  u8 nature;      // 0 any, else nature + 1
+  u8 ability;
+  u8 sex;         // 0 any, else sex + 1
+  u8 enabled;
+};
+
+// The range selection rectangle and its running dots.
+struct Box2RangeRect {
+  s32 left, top, right, bottom;
+  u16 period, phase;
+  u8 dotsVisible, dotsShown;
+};
+
+// One actor's set-up row: the first eight bytes are the actor header.
+struct Box2ActorData {
+  s16 x, y;
+  u16 sequence;
+  u8 priority, bgPriority;
+  u32 charSlot, plttSlot, cellSlot;
+  u16 palette, screen;
+};
+static_assert(sizeof(Box2ActorData) == 24, "an actor set-up row");
+
+// The hand's glide from one place to another.
+struct Box2CursorMove {
+  u8 targetX, targetY;
+  u8 stepX, stepY;
+  u32 flags;  // bit 0 x falls, bit 1 y falls, bits 2 and up the steps left
+};
+
+enum : u32 {
+  BOX2_ACTORS = 145,
+  BOX2_UNIT_ACTORS = 233,
+  BOX2_CHAR_RES = 129,
+  BOX2_PLTT_RES = 11,
+  BOX2_CELL_RES = 13,
+  BOX2_ICON_BYTES = 512,
+  BOX2_LIST_CHAR_BYTES = 1024,
+  BOX2_RES_NONE = 0xFFFFFFFFu,
+  // actor slots
+  BOX2_OBJ_ARROW_LEFT = 0,
+  BOX2_OBJ_ARROW_RIGHT = 1,
+  BOX2_OBJ_TRAY_HIGHLIGHT = 2,
+  BOX2_OBJ_NAME_FRAME = 3,
+  BOX2_OBJ_HAND = 4,
+  BOX2_OBJ_RETURN = 6,
+  BOX2_OBJ_LEAVE = 7,
+  BOX2_OBJ_SUMMARY = 8,
+  BOX2_OBJ_TOOLS = 9,  // 9-11
+  BOX2_OBJ_ITEM = 12,
+  BOX2_OBJ_PICTURE = 13,  // 13, 14
+  BOX2_OBJ_MARKS = 15,    // 15-20
+  BOX2_OBJ_SEARCH = 30,
+  BOX2_OBJ_RANGE_COUNT = 31,
+  BOX2_OBJ_TYPES = 32,    // 32-48
+  BOX2_OBJ_THUMBS = 49,   // 49-54
+  BOX2_OBJ_ICONS = 55,    // 55-120
+  BOX2_OBJ_OUTLINE = 121, // 121-128
+  BOX2_OBJ_DOTS = 129,    // 129-144
+};
+
 struct Box2ReleaseWork {
   u32 sprite;  // the icon sprite's slot
   s16 scanPos;
@@ -160,6 +229,20 @@ struct Box2AppWork {
   u8 buttonAnmRect[4];
   // icons
   u8 iconActorAtPos[BOX2_POSITIONS];
+  u8 trayIconChars[BOX2_TRAY_SLOTS][BOX2_ICON_BYTES];  // the tray scrolling in
+  u8 trayIconPalette[BOX2_TRAY_SLOTS];
+  s32 trayIconShown[BOX2_TRAY_SLOTS];
+  u8 boxListChars[24][BOX2_LIST_CHAR_BYTES];
+  // sprites
+  BmpOam *fontOamSys;
+  ClActUnit *actorUnit;
+  ClActor *actors[BOX2_ACTORS];
+  u32 charRes[BOX2_CHAR_RES];
+  u32 plttRes[BOX2_PLTT_RES];
+  u32 cellRes[BOX2_CELL_RES];
+  u16 pictureToggle;
+  u8 boxJumpActive;
+  Box2RangeRect rangeRect;
   // moves
   s32 cursorReturnPos;
   u16 heldItem, heldItemPos;
@@ -188,6 +271,7 @@ struct Box2SysWork {
   u32 cursorStartPos;
   u32 nextStep;
   Box2AppWork *app;
+  BoxSearchCriteria search;
 };
 
 // The icon moves of one drop; the sequence allocates it per move.
@@ -369,14 +453,102 @@ void Box2Frame_ShowBoxListButton(Box2AppWork *app);
 void Box2Frame_HidePartyButton(Box2AppWork *app);
 void Box2Frame_HideBoxListButton(Box2AppWork *app);
 
-// ---- the sprite layer and input of the box (built with their own modules)
-void Box2Obj_SetButtons(Box2SysWork *sys, u32 returnState, u32 leaveState, u32 summaryState, u32 searchState);
+// ---- the sprite layer
+void Box2Obj_Init(Box2SysWork *sys);
+void Box2Obj_Exit(Box2AppWork *app);
+void Box2Obj_UpdateAnim(Box2AppWork *app);
+void Box2Obj_SetAnim(Box2AppWork *app, u32 slot, u32 sequence);
+void Box2Obj_SetAnimAndPlay(Box2AppWork *app, u32 slot, u32 sequence);
+BOOL Box2Obj_IsAnimActive(Box2AppWork *app, u32 slot);
+void Box2Obj_SetVisible(Box2AppWork *app, u32 slot, BOOL on);
+BOOL Box2Obj_IsVisible(Box2AppWork *app, u32 slot);
+void Box2Obj_SetPos(Box2AppWork *app, u32 slot, s16 x, s16 y, u16 surface);
+void Box2Obj_GetPos(Box2AppWork *app, u32 slot, s16 *x, s16 *y, u16 surface);
+void Box2Obj_ShowScrollArrows(Box2AppWork *app, BOOL on);
 void Box2Obj_HideButtons(Box2SysWork *sys);
+void Box2Obj_ShowCursor(Box2SysWork *sys, u32 on);
+void Box2Obj_SetCursorAnim(Box2SysWork *sys, u32 sequence);
+void Box2Obj_SetButtons(Box2SysWork *sys, u32 returnState, u32 leaveState, u32 summaryState, u32 searchState);
+void Box2Obj_SetToolButtons(Box2SysWork *sys, u32 row, BOOL on);
+BOOL Box2Obj_MatchesSearch(const BoxSearchCriteria *search, BoxVsk *creature);
+void Box2Obj_LoadTrayVoskIcons(Box2SysWork *sys, u32 box);
+void Box2Obj_SetTrayVoskIcon(Box2SysWork *sys, u32 box, u32 slot, u32 actor);
+void Box2Obj_SetTrayVoskIcons(Box2SysWork *sys);
+void Box2Obj_SetPartyVoskIcons(Box2SysWork *sys);
+void Box2Obj_UpdateVoskIconPalette(Box2SysWork *sys, u32 box, u32 pos);
+void Box2Obj_GetIconPos(u32 pos, s16 *x, s16 *y, u32 partyLayout);
+void Box2Obj_PutPartyIconsLeftBelow(Box2SysWork *sys, BOOL hidePicked);
+void Box2Obj_PutPartyIconsRightBelow(Box2SysWork *sys);
+void Box2Obj_PutPartyIconsLeft(Box2SysWork *sys);
+void Box2Obj_PutPartyIconsRight(Box2SysWork *sys);
 void Box2Obj_MovePartyIconsWithFrame(Box2SysWork *sys);
+void Box2Obj_HidePartyRangeIcons(Box2SysWork *sys);
+void Box2Obj_SetIconPriority(Box2AppWork *app, u32 pos, BOOL rest);
+void Box2Obj_SetIconPriorityAt(Box2AppWork *app, u32 pos, u32 dest, BOOL rest);
+void Box2Obj_ScrollTrayIcons(Box2SysWork *sys, s32 dx);
+void Box2Obj_SetIconsBlend(Box2SysWork *sys, u32 flags, BOOL on);
+void Box2Obj_SetIconBlend(Box2AppWork *app, u32 pos, BOOL on);
+void Box2Obj_PutVoskOutline(Box2SysWork *sys);
+void Box2Obj_PutVoskOutlineAt(Box2SysWork *sys, u32 pos);
+void Box2Obj_MoveOutlineToIcon(Box2AppWork *app, u32 pos);
+void Box2Obj_ShowVoskOutline(Box2SysWork *sys, BOOL on);
+void Box2Obj_UpdateOutlinePriority(Box2SysWork *sys, u32 pos);
+void Box2Obj_SetItemIcon(Box2AppWork *app, u32 item);
+void Box2Obj_SetItemIconAffine(Box2AppWork *app, BOOL on);
+void Box2Obj_SetItemIconPos(Box2AppWork *app, s16 x, s16 y);
+void Box2Obj_PutItemIconAtIcon(Box2AppWork *app, u32 pos, u32 partyLayout);
+void Box2Obj_PutItemIconAtCursor(Box2AppWork *app, u32 pos, u32 partyLayout);
+void Box2Obj_InitItemOutline(Box2AppWork *app);
+void Box2Obj_ShowItemOutline(Box2AppWork *app);
+void Box2Obj_MoveItemOutline(Box2AppWork *app);
+// the box list, held group and information screen (their own modules)
 void Box2Obj_MoveMarkIcons(Box2SysWork *sys);
 void Box2Obj_MakeTrayIconChar(Box2SysWork *sys, u32 box);
 void Box2Obj_RefreshTrayIcon(Box2SysWork *sys, u32 box);
-void Box2Obj_SetTrayVoskIcon(Box2SysWork *sys, u32 box, u32 slot, u32 actor);
+void Box2Obj_MoveHeldIcons(Box2SysWork *sys);
+void Box2Obj_ShowBoxNameFrame(Box2SysWork *sys, u32 row, u32 on);
+
+// ---- the cursor and touch input
+enum : s32 { BOX2_UI_NONE = -1 };
+void Box2Ui_CreateCursor(Box2SysWork *sys);
+void Box2Ui_DeleteCursor(Box2SysWork *sys);
+void Box2Ui_ChangeCursor(Box2SysWork *sys, u32 table, u32 pos);
+void Box2Ui_PlaceCursorActor(Box2SysWork *sys, u32 pos);
+s32 Box2Ui_UpdateCursor0(Box2SysWork *sys);
+s32 Box2Ui_UpdateCursor2(Box2SysWork *sys);
+s32 Box2Ui_UpdateCursor3(Box2SysWork *sys);
+s32 Box2Ui_UpdateCursor4(Box2SysWork *sys);
+s32 Box2Ui_UpdateCursor5(Box2SysWork *sys);
+s32 Box2Ui_UpdateCursor6(Box2SysWork *sys);
+s32 Box2Ui_UpdateCursor7(Box2SysWork *sys);
+s32 Box2Ui_UpdateCursor8(Box2SysWork *sys);
+s32 Box2Ui_UpdateCursor13(Box2SysWork *sys);
+s32 Box2Ui_UpdateCursor14(Box2SysWork *sys);
+s32 Box2Ui_UpdateCursor15(Box2SysWork *sys);
+void Box2Ui_StartCursorMove(Box2AppWork *app, u32 target, u32 start);
+void Box2Ui_StartMoveToPartyPos(Box2SysWork *sys, u32 pos);
+void Box2Ui_StartMoveToCursor1(Box2SysWork *sys, u32 pos);
+Box2CursorMove *Box2Ui_GetCursorGlide(Box2AppWork *app);
+void Box2Ui_SetButtonStates(Box2SysWork *sys, u32 pos);
+s32 Box2Ui_GetTrayVoskTrigger(void);
+s32 Box2Ui_GetTrayVoskHeld(void);
+s32 Box2Ui_GetTrayVoskAt(u32 x, u32 y);
+s32 Box2Ui_GetMenuButtonTrigger(void);
+s32 Box2Ui_GetPartyVoskTrigger(void);
+s32 Box2Ui_GetPartyVoskHeld(void);
+s32 Box2Ui_GetTrayArrowHeld(void);
+s32 Box2Ui_GetSwitchButtonHeld(void);
+s32 Box2Ui_GetBoxListArrowHeld(void);
+BOOL Box2Ui_GetBoxListScrollTouch(u32 *x, u32 *y);
+BOOL Box2Ui_GetBoxListTouch(u32 *x, u32 *y);
+s32 Box2Ui_GetBoxListRowAt(u32 x, u32 y);
 u32 Box2Ui_GetBoxListPosAt(s32 x, s32 y);
+BOOL Box2Ui_IsPartyLeftHeld(void);
+BOOL Box2Ui_IsPartyRightHeld(void);
+BOOL Box2Ui_IsTrayHeld(void);
+// the frame functions and cursor helpers the moves share (their own module)
+BOOL Box2Main_VFuncCursorMove(Box2SysWork *sys);
+void Box2Main_ShowCursor(Box2SysWork *sys);
+void Box2Main_UpdateRangeIconsPos(Box2SysWork *sys, u32 pos);
 
 } // namespace QZ_NS
