@@ -2,6 +2,7 @@
 // page changes, the message waits and the ending fade. Windows, buttons and
 // actors are drawn by their own units; the rules by the rule unit.
 
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
@@ -765,6 +766,16 @@ void Task(QJL_TCB *, void *work) {
 
 BPlistWork *BPlistMain_Start(BPlistSetup *setup) {
   if (setup->selectedIndex > 5) setup->selectedIndex = 0;
+  if (!setup->tasks) {
+    // Nothing would ever run the list: end it now with nothing chosen, so
+    // the caller polling the done flag goes on.
+    std::fprintf(stderr, "qzport: the battle party list has no task manager to run on; it closes with nothing chosen\n");
+    for (u8 &r : setup->results) r = BPLIST_RESULT_NONE;
+    setup->selectedIndex = BPLIST_POS_NONE;
+    setup->selectedMoveSlot = setup->listType == BPLIST_MODE_FORGET ? (u8)BPLIST_MOVE_NEW : (u8)0;
+    setup->finished = 1;
+    return nullptr;
+  }
   BPlistWork *wk = (BPlistWork *)QJL_HeapAlloc(setup->heap, sizeof(BPlistWork), TRUE);
   wk->setup = setup;
   wk->task = QJL_TCBMgrAddTask(setup->tasks, Task, wk, BPLIST_TASK_PRIORITY);
