@@ -58,6 +58,18 @@ std::vector<AIScript> KitAIScripts() {
 
 Bytes TrAIScriptArchive() { return AIScriptArchive(KitAIScripts()); }
 
+// Move 288: a physical hit of type 0 and power 40 whose target class is 1
+// (a move the AI aims at its own user against an even position).
+void BattleKitTrAIMoves(std::vector<Bytes> &moves) {
+  Bytes &m = moves.at(288);
+  m.assign(36, 0);
+  m[2] = 1;     // category: physical
+  m[3] = 40;    // power
+  m[4] = 100;   // accuracy
+  m[5] = 20;    // power points
+  m[20] = 1;    // target class
+}
+
 // Trainer 12 fights a double battle with AI flags 0-2: species 29 at level
 // 10 and species 3 at level 12, each knowing 281, 280, 287 and 282 (a move
 // without power).

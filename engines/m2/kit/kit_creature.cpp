@@ -165,6 +165,7 @@ std::vector<Bytes> KitMoveRecords() {
     members.push_back(m == 0 ? Bytes(36, 0) : r);
   }
   BattleKitMoves(members);
+  BattleKitTrAIMoves(members);
   BattleKitHandlerMoves(members);
   BattleKitMoveStatusMoves(members);
   BattleKitMoveStatMoves(members);

@@ -109,6 +109,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   FieldCutinTables(t);
   BattleStringTables(t);
   BattleViewTables(t);
+  BattleEffectSystemTables(t);
   BattleScuTables(t);
   BattleEntryTables(t);
   FieldPlaceNameTables(t);

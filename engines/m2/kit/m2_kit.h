@@ -80,6 +80,7 @@ void BattleSelectTables(std::vector<Table> &t);               // kit_battle_sele
 void BattleAITables(std::vector<Table> &t);                   // kit_battle_ai.cpp
 void BattleTrAITables(std::vector<Table> &t);                 // kit_battle_trai.cpp
 Bytes TrAIScriptArchive();                                    // kit_battle_trai.cpp: archive 169
+void BattleKitTrAIMoves(std::vector<Bytes> &moves);           // kit_battle_trai.cpp: into the move archive, after BattleKitMoves
 // kit_battle_trai.cpp: the AI trainer of the double battle, before BattleKitAITrainers.
 void BattleKitTrAITrainers(std::vector<Bytes> &data, std::vector<Bytes> &parties, Bytes (*record)(uint8_t, uint8_t, uint8_t, uint8_t),
                            Bytes (*entry)(uint8_t, uint8_t, uint8_t, uint32_t, uint32_t, uint32_t, std::initializer_list<uint32_t>));
@@ -251,6 +252,7 @@ std::vector<Bytes> KitMoveRecords();
 // kit_battle_strings.cpp
 void BattleStringMessages(std::vector<romfix::Bytes> *members);
 void BattleViewTables(std::vector<Table> &t);                 // kit_battle_view.cpp
+void BattleEffectSystemTables(std::vector<Table> &t);         // kit_battle_effect.cpp
 void BattleViewMessages(std::vector<romfix::Bytes> *members); // kit_battle_view.cpp
 
 // kit_creature.cpp

@@ -146,20 +146,6 @@ void BtlvScd_ResetScreen(BtlvScd *scd) {
 BOOL BtlvScd_IsIdle(BtlvScd *scd) { return !scd->input || !BtlvInput_IsBusy(scd->input); }
 
 // ---- the battle effect system: idle at once, gauges set at once, no sprites
-// Stand in for the effect system: an empty set-up record.
-BtlvEffectSetup *BtlvEffect_CreateSetup(BtlMainWork *, BtlvScu *, HeapID heap) {
-  return (BtlvEffectSetup *)QJL_HeapAlloc(heap, sizeof(u32), TRUE);
-}
-// Stand in for the effect system: nothing to create.
-void BtlvEffect_Init(BtlvEffectSetup *, QJL_Font *, HeapID) {}
-// Stand in for the effect system: nothing to free.
-void BtlvEffect_Exit(void) {}
-// Stand in for the effect system: nothing runs.
-void BtlvEffect_Main(void) {}
-// Stand in for the effect system: no palette fade of its own yet.
-PaletteFade *BtlvEffect_GetPaletteFade(void) { return nullptr; }
-// Stand in for the effect system: the move animation ends at once.
-void BtlvEffect_StartMove(const BtlvMoveRequest *) {}
 // Stand in for the effect system: no gauge to show.
 void BtlvEffect_AddGauge(BtlMainWork *, BattleVren *, u32) {}
 // Stand in for the effect system: no gauge to remove.
@@ -173,46 +159,17 @@ BOOL BtlvEffect_CheckExecuteGauge(void) { return FALSE; }
 // Stand in for the effect system: no music to keep.
 void BtlvEffect_SetNoPinchBgm(u32) {}
 // Stand in for the effect system: no sprites.
-void BtlvEffect_AddVoskel(PartyVsk *, u32) {}
-// Stand in for the effect system: no sprites.
-void BtlvEffect_DelVoskel(u32) {}
-// Stand in for the effect system: no sprites.
 void BtlvEffect_ChangeSprite(PartyVsk *, u32) {}
 // Stand in for the effect system: no sprites, so no change to animate.
 void BtlvEffect_StartChangeSprite(PartyVsk *, u32) {}
 // Stand in for the effect system: the blink ends at once.
 void BtlvEffect_StartDamage(u32, u16) {}
-// Stand in for the effect system: the fainting ends at once.
-void BtlvEffect_StartEffect23B(u32) {}
-// Stand in for the effect system: nothing remembered.
-void BtlvEffect_ClearVoices(void) {}
-// Stand in for the effect system: nothing recorded.
-void BtlvEffect_SetAbility(u32, u16) {}
 // Stand in for the effect system: no timer.
 void BtlvEffect_SetTimerVisible(u32, BOOL, u32) {}
-// Stand in for the effect system: no task manager of its own yet.
-QJL_TCBMgr *BtlvEffect_GetTCBManager(void) { return nullptr; }
-// Stand in for the effect system: not created yet.
-void *BtlvEffect_GetWork(void) { return nullptr; }
-// Stand in for the effect system: its state is kept, nothing reads it.
-QZ_MACHBSS static u8 sBtlvEffectState;
-u8 BtlvEffect_GetState(void) { return sBtlvEffectState; }
-// Stand in for the effect system: keeps the state for its reader.
-void BtlvEffect_SetState(u8 state) { sBtlvEffectState = state; }
-// Stand in for the effect system: it does not know the battle yet.
-BOOL BtlvEffect_IsBagEnabled(void) { return FALSE; }
-// Stand in for the effect system: it does not know the battle yet.
-BOOL BtlvEffect_IsShooterEnabled(void) { return FALSE; }
-// Stand in for the effect system: no idle animation.
-void BtlvEffect_RestartIdleEffect(u32) {}
 // Stand in for the effect system: no camera.
 void BtlvEffect_ZoomCamera(u32, u32, u32, u32, u32) {}
 // Stand in for the effect system: no gauges.
 void BtlvEffect_SetGaugeFlag(void) {}
-// Stand in for the effect system: no gauges.
-BtlvGauge *BtlvEffect_GetGauge(void) { return nullptr; }
-// Stand in for the effect system: no sprites.
-BtlvMcss *BtlvEffect_GetMcss(void) { return nullptr; }
 // Stand in for the gauges: nothing changed.
 BOOL BtlvGauge_CheckChanged(BtlvGauge *, u32) { return FALSE; }
 // Stand in for the sprites: nothing changed.
@@ -227,20 +184,19 @@ u32 BtlvFingerCursor_IsTouched(BtlvFingerCursor *) { return 1; }
 void BtlvFingerCursor_Delete(BtlvFingerCursor *) {}
 // Stand in for the communication icon: no icon to move.
 void QJL_NetSetIconScreen(u32, HeapID) {}
-// Stand in for the effect system: nothing paused.
-void BtlvEffect_Resume(void) {}
 
 
 // What the view's operations asked of their neighbours, for the tests: the
 // name and up to three arguments of each call, oldest first; calls past the
-// log's end are dropped. The effect system is idle at once unless a case
-// keeps it busy for some polls after each effect it starts.
+// log's end are dropped. A case may keep the effect system busy for some
+// polls after each sprite swap or rotation (its tests' wraps do the same
+// for the effect starts).
 enum : u32 { BTLV_CALL_LOG = 256 };
 QZ_MACHBSS const char *gBtlvCalls[BTLV_CALL_LOG];
 QZ_MACHBSS u32 gBtlvCallArgs[BTLV_CALL_LOG][3];
 QZ_MACHBSS u32 gBtlvCallCount;
 QZ_MACHBSS u32 gBtlvEffectBusyPolls;
-QZ_MACHBSS static u32 sBtlvEffectBusy;
+QZ_MACHBSS u32 gBtlvEffectBusyLeft;
 // The party list's answer: a party index, or none set (0) for the first
 // living creature behind the front.
 QZ_MACHBSS u8 gBtlvListPick;
@@ -256,7 +212,7 @@ void ViewCall(const char *name, u32 a = 0, u32 b = 0, u32 c = 0) {
 }
 void EffectStarted(const char *name, u32 a = 0, u32 b = 0, u32 c = 0) {
   ViewCall(name, a, b, c);
-  sBtlvEffectBusy = gBtlvEffectBusyPolls;
+  gBtlvEffectBusyLeft = gBtlvEffectBusyPolls;
 }
 } // namespace
 
@@ -647,52 +603,16 @@ void BtlvScd_StartTypeIconAnim(BtlvScd *, u32 index) { ViewCall("BtlvScd_StartTy
 // Stand in for the audience-type icons: none.
 u32 BtlvScd_GetTypeMask(BtlvScd *) { return 0; }
 
-// Stand in for the effect system: idle, or busy for the polls a case sets.
-BOOL BtlvEffect_IsBusy(void) {
-  if (!sBtlvEffectBusy) return FALSE;
-  sBtlvEffectBusy--;
-  return TRUE;
-}
-// Stand in for the effect system: no script plays.
-void BtlvEffect_Start(u32 effect) { EffectStarted("BtlvEffect_Start", effect); }
-// Stand in for the effect system: no script plays.
-void BtlvEffect_StartPos(u32 view, u32 effect) { EffectStarted("BtlvEffect_StartPos", view, effect); }
-// Stand in for the effect system: no script plays.
-void BtlvEffect_StartAtkDef(u32 from, u32 to, u32 effect) { EffectStarted("BtlvEffect_StartAtkDef", from, to, effect); }
-// Stand in for the effect system: no sprites.
-BOOL BtlvEffect_CheckExist(u32) { return FALSE; }
-// Stand in for the effect system: no sprite is hidden.
-BOOL BtlvEffect_CheckExistVoskel(u32) { return FALSE; }
-// Stand in for the effect system: no script plays.
-void BtlvEffect_StartEffect285(u32 view) { EffectStarted("BtlvEffect_StartEffect285", view); }
-// Stand in for the effect system: no script plays.
-void BtlvEffect_StartEffect286(u32 view) { EffectStarted("BtlvEffect_StartEffect286", view); }
 // Stand in for the effect system: no sprites to swap.
 void BtlvEffect_SwapVoskel(u32 a, u32 b) { EffectStarted("BtlvEffect_SwapVoskel", a, b); }
 // Stand in for the effect system: no stage to turn.
 void BtlvEffect_StartRotation(u32 direction, u32 side, BOOL animate) {
   EffectStarted("BtlvEffect_StartRotation", direction, side, animate);
 }
-// Stand in for the effect system: no ball thrown.
-void BtlvEffect_StartBallThrow(u32 view, u16 ball, u32 shakes, BOOL, BOOL) {
-  EffectStarted("BtlvEffect_StartBallThrow", view, ball, shakes);
-}
-// Stand in for the effect system: no script plays.
-void BtlvEffect_StartEffect23D(u32 view) { EffectStarted("BtlvEffect_StartEffect23D", view); }
-// Stand in for the effect system: no script plays.
-void BtlvEffect_StartEffect26E(u32 view) { EffectStarted("BtlvEffect_StartEffect26E", view); }
-// Stand in for the effect system: no script plays.
-void BtlvEffect_StartEffect26F(u32 view) { EffectStarted("BtlvEffect_StartEffect26F", view); }
 // Stand in for the effect system: no gauges.
 void BtlvEffect_SetGaugeStatus(u32 status, u32 view) { ViewCall("BtlvEffect_SetGaugeStatus", status, view); }
 // Stand in for the effect system: no music change.
 void BtlvEffect_PlayBgm(u32 bgm) { ViewCall("BtlvEffect_PlayBgm", bgm); }
-// Stand in for the effect system: no idle animation.
-void BtlvEffect_SetIdleEffectMode(u32 mode) { ViewCall("BtlvEffect_SetIdleEffectMode", mode); }
-// Stand in for the effect system: no idle animation.
-void BtlvEffect_StopIdleEffect(void) { ViewCall("BtlvEffect_StopIdleEffect"); }
-// Stand in for the effect system: no studio sprites.
-void *BtlvEffect_GetClact(void) { return nullptr; }
 // Stand in for the studio sprites: none.
 void BtlvClact_SetGauge(void *, u32 count, u32 value) { ViewCall("BtlvClact_SetGauge", count, value); }
 // Stand in for the studio sprites: none.
@@ -721,9 +641,5 @@ void BChoiceMain_Start(BtlvChoiceParam *param) {
   ViewCall("BChoiceMain_Start", param->count);
   param->finished = 1;
 }
-// Stand in for the effect system: no sound effects to mute.
-void BtlvEffect_SetMuteSE(BOOL) {}
-// Stand in for the effect system: no cries to release.
-void BtlvEffect_ReleaseVoices(void) {}
 
 } // namespace QZ_NS

@@ -34,13 +34,8 @@ namespace QZ_NS {
 QZ_MACHBSS u8 gBtlClientLog[0x8000];
 QZ_MACHBSS u32 gBtlClientLogLength;
 
-
 // Stand in for the effect system: no sprite to animate.
 void BtlvMcss_SetAnimation(BtlvMcss *, u32, u32) {}
-
-// ---- what the trainer AI asks of the effect system
-// Stand in for the effect system: no ability window has been shown.
-u16 BtlvEffect_GetAbility(u32) { return 0; }
 
 // ---- the view
 // Stand in for the effect system's field layer: no fade runs.

@@ -67,6 +67,7 @@ void __wrap__ZN3kav21BtlvCore_StartMadeMsgEPNS_8BtlvCoreE(BtlvCore *core) {
 }
 void __real__ZN3kav16BtlvEffect_StartEj(u32);
 void __wrap__ZN3kav16BtlvEffect_StartEj(u32 effect) {
+  m2test::EffectStarted("BtlvEffect_Start", effect);
   See("effect " + N(effect));
   __real__ZN3kav16BtlvEffect_StartEj(effect);
 }

@@ -571,7 +571,10 @@ TEST_F(ViewOps, TheShiftToTheCentreSwapsEachPairOnlyAfterTheEffect) {
   EXPECT_EQ(BattleParty_GetVren(&work_->clientCon.parties[0], 0), own_) << "no move while the effect runs";
   CaptureStderr();
   std::vector<u8> reply;
-  for (u32 frame = 0; frame < 20 && !Replied(client_, &reply); frame++) BattleClient_Main(client_);
+  for (u32 frame = 0; frame < 20 && !Replied(client_, &reply); frame++) {
+    BattleClient_Main(client_);
+    view_.Frame();  // the effect system's frame ends the effect
+  }
   EXPECT_NE(CapturedStderr().find("server command 80 dropped: index 0 or 1 is past the party"), std::string::npos);
   const std::vector<std::string> names = Names();
   ASSERT_EQ(names.size(), 4u);

@@ -243,6 +243,7 @@ TEST_F(ViewCore, DeletionGivesBackWhatCreationAndTheBattlesStartTook) {
   core_ = nullptr;
   BattleClient_Delete(client_);
   clients_.clear();
+  BtlvEffect_Exit();  // the battle's start made the effect system; the graphics' end frees it
   EXPECT_EQ(QJL_HeapGetFreeSize(0), before);
 }
 
@@ -354,6 +355,7 @@ TEST_F(ViewCore, TheCaptureDemoShowsItsMessagesInOrderAndLeavesTheKeyCursorAsItW
   core_ = nullptr;
   BattleClient_Delete(client_);
   clients_.clear();
+  BtlvEffect_Exit();  // the battle's start made the effect system; the graphics' end frees it
   EXPECT_EQ(QJL_HeapGetFreeSize(0), heap) << "the demo's message file is freed";
 }
 

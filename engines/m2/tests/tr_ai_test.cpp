@@ -15,13 +15,29 @@
 
 #include "ai_script_builder.h"
 #include "battle_server_rig.h"
+#include "host/frame_hooks.h"
 #include "m2/btl_main.h"
 #include "m2/btl_vren.h"
 #include "m2/heap.h"
+#include "m2/random.h"
 #include "m2/tr_ai.h"
 #include "m2/vm.h"
 #include "m2/vsk.h"
 #include "romfix/romfix.h"
+
+namespace tr_ai_test {
+// While set, every tick read moves the clock on by this much.
+u64 gTickStep = 0;
+u64 gTick = 0;
+} // namespace tr_ai_test
+
+extern "C" {
+OSTick __real__Z12PORT_GetTickv(void);
+OSTick __wrap__Z12PORT_GetTickv(void) {
+  if (tr_ai_test::gTickStep) return tr_ai_test::gTick += tr_ai_test::gTickStep;
+  return __real__Z12PORT_GetTickv();
+}
+}
 
 namespace tr_ai_test {
 
@@ -66,7 +82,9 @@ class TrAI : public serverrig::ServerBattle {
   void Make(u32 style, const std::vector<Member> &own, const std::vector<Member> &foe,
             const std::vector<AIScript> &scripts, u32 flags) {
     std::filesystem::create_directories("a/1/6");
-    ASSERT_TRUE(romfix::WriteFile("a/1/6/9", m2kit::AIScriptArchive(scripts)));
+    std::filesystem::remove("a/1/6/9");
+    if (kitScripts_) UseKitArchive("a/1/6/9");
+    else ASSERT_TRUE(romfix::WriteFile("a/1/6/9", m2kit::AIScriptArchive(scripts)));
     MakeBattle(1, style, [&](VoskParty *party, u32 client) { Fill(party, client ? foe : own); });
     vm_ = TrAI_CreateVM(&w_, flow_, &w_.serverCon, flags, 0);
   }
@@ -84,6 +102,7 @@ class TrAI : public serverrig::ServerBattle {
     return {TrAI_GetChosenMove(vm_), TrAI_GetChosenTarget(vm_)};
   }
   VM *vm_ = nullptr;
+  bool kitScripts_ = false;  // the kit's own archive 169 in place of the case's scripts
 };
 
 const std::vector<Member> kOne = {{{MOVE_A, MOVE_B, MOVE_C, MOVE_D}}};
@@ -241,6 +260,92 @@ TEST_F(TrAI, TheScriptCacheIsEmptyBetweenDecisions) {
   Decide(1);
   EXPECT_EQ(QJL_HeapGetFreeSize(0), before);
   for (u32 i = 0; i < 4; i++) EXPECT_EQ(Work()->scores[i], 109);
+}
+
+// The choice's edge cases: a move of target class 1 against an even
+// position is aimed at its user; a rotation battle with no opponent standing
+// weighs the creature facing the attacker (its position XOR 1); an attacker
+// without moves has an empty tie list and takes slot 0.
+TEST_F(TrAI, TargetClassOneNoOpponentStandingAndNoMovesChooseAsDecided) {
+  enum : u16 { MOVE_SELF_AIMED = 288 };
+  // Against an ally every move drops to 99, so only the foes stay targets.
+  AIScript shunAlly;
+  shunAlly.Cmd("AIIfTargetIsAlly", {"ally"}).Cmd("AIEnd").Label("ally").Cmd("AIIncrementScore", {(uint32_t)-1}).Cmd("AIEnd");
+  // The evaluated creature fainted: +7, so its run shows who was weighed.
+  AIScript onFainted;
+  onFainted.Cmd("AIIsFainted", {0, "down"}).Cmd("AIEnd").Label("down").Cmd("AIIncrementScore", {7}).Cmd("AIEnd");
+  const std::vector<Member> selfAimed = {{{MOVE_SELF_AIMED}}, {{MOVE_SELF_AIMED}}};
+  const std::vector<Member> plain = {{{MOVE_A}}, {{MOVE_A}}};
+  const std::vector<Member> down = {{{MOVE_A, MOVE_B}, 0}};
+  const std::vector<Member> moveless = {{{}}, {{}}};
+  struct Case {
+    const char *what;
+    u32 style;
+    std::vector<Member> own, foe;
+    AIScript script;
+    u32 attacker;
+    std::set<u32> targets;  // the chosen target is one of these
+    u32 slot;
+    s32 score0;  // slot 0's score as the last run (the last target weighed) left it
+  };
+  const Case cases[] = {
+      {"target class 1 at an even position", BTL_STYLE_DOUBLE, kTwo, selfAimed, shunAlly, 1, {1}, 0, 99},
+      {"target class 0 stays on the foe", BTL_STYLE_DOUBLE, kTwo, plain, shunAlly, 1, {0, 2}, 0, 99},
+      {"rotation, the player's side down", BTL_STYLE_ROTATION, down, plain, onFainted, 1, {0}, 0, 107},
+      {"rotation, the foe's side down", BTL_STYLE_ROTATION, plain, down, onFainted, 0, {0}, 0, 107},
+      {"single, no moves", BTL_STYLE_SINGLE, kOne, moveless, onFainted, 1, {0}, 0, 0},
+      {"double, no moves", BTL_STYLE_DOUBLE, kTwo, moveless, shunAlly, 1, {0, 2}, 0, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    if (vm_) TrAI_DeleteVM(vm_);
+    Make(c.style, c.own, c.foe, {c.script}, 1);
+    const auto [slot, target] = Decide(c.attacker);
+    EXPECT_EQ(slot, c.slot);
+    EXPECT_TRUE(c.targets.count(target)) << target;
+    EXPECT_EQ(Work()->scores[0], c.score0);
+    if (c.style == BTL_STYLE_ROTATION) {
+      EXPECT_EQ(Work()->defender, c.attacker ^ 1);
+    }
+  }
+}
+
+// A decision that runs out of its frame's ticks waits for the next call and
+// resumes there: its scores, its choice and its random draws are those of
+// the same decision made in one call.
+TEST_F(TrAI, ADecisionSuspendedEveryFewCommandsChoosesAsOneMadeAtOnce) {
+  struct Result {
+    u32 slot, target, calls;
+    s32 scores[TRAI_SLOTS];
+    s16 targetScores[TRAI_POSITIONS];
+    u32 nextDraw;
+  };
+  for (const u32 style : {(u32)BTL_STYLE_SINGLE, (u32)BTL_STYLE_DOUBLE, (u32)BTL_STYLE_TRIPLE}) {
+    SCOPED_TRACE(style);
+    if (vm_) TrAI_DeleteVM(vm_);
+    const std::vector<Member> three = {kTwo[0], kTwo[1], {{MOVE_C, MOVE_A}}};
+    kitScripts_ = true;
+    Make(style, three, three, {}, 0x07);
+    Result r[2];
+    for (u32 run = 0; run < 2; run++) {
+      gTickStep = run ? 200 : 0;  // a share runs out after every two or three commands
+      QJL_RandomUpdateMT(0x1234);
+      const auto [slot, target] = Decide(1, {1, 1, 1, 1}, &r[run].calls);
+      gTickStep = 0;
+      r[run].slot = slot;
+      r[run].target = target;
+      std::copy(std::begin(Work()->scores), std::end(Work()->scores), r[run].scores);
+      std::copy(std::begin(Work()->targetScores), std::end(Work()->targetScores), r[run].targetScores);
+      r[run].nextDraw = QJL_RandomMT();
+    }
+    EXPECT_EQ(r[0].calls, 1u);
+    EXPECT_GT(r[1].calls, 10u);
+    EXPECT_EQ(r[1].slot, r[0].slot);
+    EXPECT_EQ(r[1].target, r[0].target);
+    EXPECT_TRUE(std::equal(std::begin(r[0].scores), std::end(r[0].scores), r[1].scores));
+    EXPECT_TRUE(std::equal(std::begin(r[0].targetScores), std::end(r[0].targetScores), r[1].targetScores));
+    EXPECT_EQ(r[1].nextDraw, r[0].nextDraw) << "the same draws, no more";
+  }
 }
 
 } // namespace tr_ai_test

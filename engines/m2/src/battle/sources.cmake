@@ -134,6 +134,9 @@ set(M2_BATTLE
   src/battle/b_bag_bmp.cpp
   src/battle/b_bag_obj.cpp
   src/battle/b_bag_ui.cpp
+  src/battle/btlv_efftool.cpp
+  src/battle/btlv_camera.cpp
+  src/battle/btlv_effect.cpp
   src/battle/btl_studio_cutin.cpp
   src/battle/btl_client_playback.cpp
   src/battle/btl_sweep.cpp

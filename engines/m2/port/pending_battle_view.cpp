@@ -1,0 +1,96 @@
+// Least forms of the battle view's parts that the effect system calls, one
+// per operation, until each part is built (its definition there then
+// replaces the entry here).
+
+#include <cstring>
+
+#include "m2/btlv_effect_parts.h"
+
+namespace QZ_NS {
+
+// Stand in for the effect script machine: none, so no script runs.
+BtlvEffvm *BtlvEffvm_Create(QJL_TCBMgr *, HeapID) { return nullptr; }
+// Stand in for the effect script machine: nothing to free.
+void BtlvEffvm_Delete(BtlvEffvm *) {}
+// Stand in for the effect script machine: no script to stop.
+void *BtlvEffvm_Stop(BtlvEffvm *) { return nullptr; }
+// Stand in for the effect script machine: the script ends at once.
+void BtlvEffvm_Start(BtlvEffvm *, u32, u32, u16, const BtlvEffvmParam *) {}
+// Stand in for the effect script machine: no script runs.
+BOOL BtlvEffvm_Main(BtlvEffvm *) { return FALSE; }
+// Stand in for the effect script machine: nothing paused.
+void BtlvEffvm_Resume(BtlvEffvm *) {}
+// Stand in for the effect script machine: no cries held.
+void BtlvEffvm_ReleaseVoices(BtlvEffvm *) {}
+// Stand in for the effect script machine: nothing remembered.
+void BtlvEffvm_ClearLastEffect(BtlvEffvm *) {}
+// Stand in for the effect script machine: the record zeroed.
+void BtlvEffvmParam_Clear(BtlvEffvmParam *param) { std::memset(param, 0, sizeof *param); }
+
+// Stand in for the creature sprites: none.
+BtlvMcss *BtlvMcss_Create(s32, QJL_TCBMgr *, HeapID) { return nullptr; }
+// Stand in for the creature sprites: nothing to free.
+void BtlvMcss_Delete(BtlvMcss *) {}
+// Stand in for the creature sprites: nothing moves.
+void BtlvMcss_Main(BtlvMcss *) {}
+// Stand in for the creature sprites: nothing to draw.
+void BtlvMcss_Draw(BtlvMcss *) {}
+// Stand in for the creature sprites: no shadows.
+void BtlvMcss_SetShadows(BtlvMcss *, BOOL) {}
+// Stand in for the creature sprites: nothing to flatten.
+void BtlvMcss_SetFlatAll(BtlvMcss *) {}
+// Stand in for the creature sprites: no sprite is made.
+void BtlvMcss_AddVoskel(BtlvMcss *, const PartyVsk *, u32) {}
+// Stand in for the creature sprites: no sprite to remove.
+void BtlvMcss_Remove(BtlvMcss *, u32) {}
+// Stand in for the creature sprites: none exists.
+BOOL BtlvMcss_Exists(BtlvMcss *, u32) { return FALSE; }
+// Stand in for the creature sprites: none is hidden.
+u32 BtlvMcss_GetVanish(BtlvMcss *, u32) { return 0; }
+// Stand in for the creature sprites: none to mirror.
+void BtlvMcss_SetReverse(BtlvMcss *, u32, BOOL) {}
+// Stand in for the creature sprites: nothing to save.
+void BtlvMcss_SaveVanish(BtlvMcss *) {}
+
+// Stand in for the stage: none.
+BtlvStage *BtlvStage_Create(s32, u32, u32, HeapID, u32) { return nullptr; }
+// Stand in for the stage: nothing to free.
+void BtlvStage_Delete(BtlvStage *) {}
+// Stand in for the stage: nothing animates.
+void BtlvStage_Main(BtlvStage *) {}
+// Stand in for the stage: nothing to draw.
+void BtlvStage_Draw(BtlvStage *) {}
+// Stand in for the field: none.
+BtlvField *BtlvField_Create(u32, u32, u32, HeapID, u32, u32, s32) { return nullptr; }
+// Stand in for the field: nothing to free.
+void BtlvField_Delete(BtlvField *) {}
+// Stand in for the field: nothing animates.
+void BtlvField_Main(BtlvField *) {}
+// Stand in for the field: nothing to draw.
+void BtlvField_Draw(BtlvField *) {}
+
+// Stand in for the effect cell actors: none.
+BtlvClact *BtlvClact_Create(QJL_TCBMgr *, HeapID, u32) { return nullptr; }
+// Stand in for the effect cell actors: nothing to free.
+void BtlvClact_Delete(BtlvClact *) {}
+// Stand in for the effect cell actors: nothing to draw.
+void BtlvClact_Draw(void) {}
+
+// Stand in for the gauges: none.
+BtlvGauge *BtlvGauge_Create(QJL_Font *, u32, HeapID) { return nullptr; }
+// Stand in for the gauges: nothing to free.
+void BtlvGauge_Delete(BtlvGauge *) {}
+// Stand in for the gauges: nothing moves.
+void BtlvGauge_Update(BtlvGauge *) {}
+
+// Stand in for the battle timer: none.
+BtlvTimer *BtlvTimer_Create(HeapID) { return nullptr; }
+// Stand in for the battle timer: nothing to free.
+void BtlvTimer_Delete(BtlvTimer *) {}
+
+// Stand in for the effect background: none.
+BtlvBg *BtlvBg_Create(QJL_TCBMgr *, HeapID) { return nullptr; }
+// Stand in for the effect background: nothing to free.
+void BtlvBg_Delete(BtlvBg *) {}
+
+} // namespace QZ_NS
