@@ -705,7 +705,8 @@ u32 StateWaitFadeOut(BPlistWork *wk) { return FadeActive(wk) ? BPLIST_ST_WAIT_FA
 
 typedef u32 (*StateFunc)(BPlistWork *wk);
 
-const StateFunc kStates[BPLIST_STATES] = {
+// The state functions by state; the end state has none.
+QZ_MACHDATA StateFunc sStates[BPLIST_STATES] = {
     StateInit,        StateStartWipe,        StateWaitWipe,       StateParty,          StateSelected,
     StateSummary,     StateMoves,            StateMoveInfo,       StatePosition,       StateSwapAnm,
     StateCloseSwapMessage, StateToPage0,     StateToPage1,        StateToPage2,        StateToPage3,
@@ -751,7 +752,7 @@ void Task(QJL_TCB *, void *work) {
     BPlistMain_ClearChosen(wk);
     wk->state = BPLIST_ST_END;
   }
-  if (wk->state != BPLIST_ST_END) wk->state = kStates[wk->state](wk);
+  if (wk->state != BPLIST_ST_END) wk->state = sStates[wk->state](wk);
   if (wk->state == BPLIST_ST_END) {
     Exit(wk);
     return;
