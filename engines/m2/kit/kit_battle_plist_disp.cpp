@@ -127,6 +127,25 @@ void BattlePlistDispTables(std::vector<Table> &t) {
   t.push_back({"b_plist_obj_sBPlistCursorData", "u8", cursor});
 }
 
+// Archive 99, the list's graphics: the background's characters, the two
+// button screens (32 x 64 cells, each cell holding its own place, row * 32 +
+// column, so a button's state shows in the cells it was cut from), the
+// palettes of both editions and each page's two screens.
+Bytes BattlePlistArchive() {
+  std::vector<Bytes> m(39);
+  m[18] = Tiles({0, 1, 2, 3});
+  std::vector<uint16_t> cells(32 * 64);
+  for (uint32_t i = 0; i < cells.size(); i++) cells[i] = (uint16_t)i;
+  m[16] = m[17] = romfix::G2dFile({romfix::G2dScrn(256, 512, 0, cells)});
+  m[19] = Palettes(std::vector<uint16_t>(240, 0x1111));
+  m[20] = Palettes(std::vector<uint16_t>(240, 0x2222));
+  for (uint32_t page = 0; page < 9; page++) {
+    m[21 + 2 * page] = Screen((uint16_t)(2 * page));
+    m[22 + 2 * page] = Screen((uint16_t)(2 * page + 1));
+  }
+  return romfix::Varc(m);
+}
+
 // The list's messages: 0 the move to learn "[0]", 1 a name "[0]", 2 a move
 // "[0]"; info lines, labels and values by number; the refusals naming the
 // creature in slot 0 (and a move in slot 1).
@@ -174,7 +193,12 @@ Bytes BattlePlistMessageFile() {
   m[68] = Chars("Forget");
   m[69] = Chars("Keep all");
   m[70] = Chars("That move can't be forgotten.");
-  for (uint32_t i : {86u, 87u, 88u, 103u, 106u, 107u}) m[i] = Join(Chars("No: "), Word(0));
+  m[86] = Join(Chars("In battle: "), Word(0));
+  m[87] = Join(Chars("Fainted: "), Word(0));
+  m[88] = Join(Chars("Can't leave: "), Word(0));
+  m[103] = Join(Chars("Chosen already: "), Word(0));
+  m[106] = Join(Chars("A reserve: "), Word(0));
+  m[107] = Join(Chars("Stood in battle: "), Word(0));
   m[89] = Chars("An egg can't battle.");
   m[90] = Chars("That's the partner's.");
   m[91] = Chars("Not on an egg.");

@@ -166,6 +166,7 @@ void OptionsTables(std::vector<Table> &t);                    // kit_options.cpp
 Bytes OptionsMessageFile();                                   // kit_options.cpp: message file 32
 void BattlePlistDispTables(std::vector<Table> &t);            // kit_battle_plist_disp.cpp
 Bytes BattlePlistMessageFile();                               // kit_battle_plist_disp.cpp: message file 2
+Bytes BattlePlistArchive();                                   // kit_battle_plist_disp.cpp: archive 99
 void SubwayRecordsTables(std::vector<Table> &t);              // kit_subway_records.cpp
 void BattleBagDispTables(std::vector<Table> &t);              // kit_battle_bag_disp.cpp
 Bytes BattleBagArchive();                                     // kit_battle_bag_disp.cpp: archive 98

@@ -157,18 +157,6 @@ QZ_MACHBSS u8 gBtlvPageHeld;
 QZ_MACHBSS u8 gBtlvBagTarget;
 // A bag or party list held open, closed when the timer runs out.
 QZ_MACHBSS u8 *gBtlvHeldFinished;
-namespace {
-
-s32 NextAnswer(u32 page) {
-  gBtlvPageOpened[page]++;
-  if (gBtlvPageAnswerRead[page] >= gBtlvPageAnswerCount[page] || gBtlvPageAnswerRead[page] >= BTLV_PAGE_ANSWERS)
-    return BTLV_ANSWER_NONE;
-  const s32 a = gBtlvPageAnswers[page][gBtlvPageAnswerRead[page]++];
-  if (a == BTLV_ANSWER_HOLD) gBtlvPageHeld = 1;
-  return a;
-}
-
-} // namespace
 
 
 // Stand in for the effect system: no sprites to swap.
@@ -188,54 +176,6 @@ void BtlvClact_ShowPopup(void *, u32 kind, QJL_Font *) { ViewCall("BtlvClact_Sho
 // Stand in for the studio sprites: no pop-up.
 BOOL BtlvClact_IsPopupShowing(void *) { return FALSE; }
 
-// Stand in for the battle party list: closes at once on the queued or the
-// case's pick, else on the first living creature behind the front; a list
-// refilling the field after a faint or mid-turn takes the next living ones
-// too, as many as its client asks for. The item's target is the one the
-// bag's answer names. A barred switch list shows but takes no one; held, it
-// closes with no one when the timer runs out.
-BPlistWork *BPlistMain_Start(BtlvPartyListParam *param) {
-  ViewCall("BPlistMain_Start", param->listType, param->item);
-  const BOOL itemTarget = param->listType == BTLV_LIST_ITEM_TARGET;
-  s32 a = BTLV_ANSWER_NONE;
-  if (itemTarget && gBtlvBagTarget) a = gBtlvBagTarget - 1;
-  else if (!itemTarget) a = NextAnswer(BTLV_PAGE_PARTY);
-  if (a == BTLV_ANSWER_HOLD) {
-    gBtlvHeldFinished = &param->finished;
-    return nullptr;
-  }
-  const BOOL switchList = !itemTarget && param->listType != BTLV_LIST_FORGET_MOVE &&
-                          param->listType != BTLV_LIST_MOVE_INFO;
-  u8 taken[BTL_PARTY_MAX] = {};
-  for (u8 pre : param->preselected)
-    if (pre < BTL_PARTY_MAX) taken[pre] = 1;
-  // The first living creature (not an egg) behind the front not taken yet.
-  auto nextLiving = [&]() -> u32 {
-    const u32 count = param->party ? VoskParty_GetVskCount(param->party) : 0;
-    for (u32 i = param->frontCount; i < count && i < BTL_PARTY_MAX; i++) {
-      PartyVsk *c = VoskParty_GetVsk(param->party, i);
-      if (!taken[i] && !VoskParty_GetParam(c, 76, nullptr) && VoskParty_GetParam(c, 160, nullptr)) return i;
-    }
-    return BTL_PARTY_MAX;
-  };
-  u32 pick = a >= 0 ? (u32)a : gBtlvListPick;
-  if (a < 0 && !pick) pick = nextLiving();
-  if (switchList && param->option) pick = BTL_PARTY_MAX;
-  param->results[0] = pick < BTL_PARTY_MAX ? (u8)pick : (u8)255;
-  param->selectedIndex = (u8)(pick < BTL_PARTY_MAX ? pick : (u32)BTL_PARTY_MAX);
-  const BOOL refill = switchList && param->listType != 0 && !param->option;
-  if (refill && pick < BTL_PARTY_MAX) {
-    taken[pick] = 1;
-    for (u32 r = 1; r < BTLV_PARTY_RESULTS; r++) {
-      const u32 next = nextLiving();
-      if (next >= BTL_PARTY_MAX) break;
-      taken[next] = 1;
-      param->results[r] = (u8)next;
-    }
-  }
-  param->finished = 1;
-  return nullptr;
-}
 // Stand in for the battle timer: the command timer runs out while a page is
 // held, and a held bag or party list then closes.
 BOOL BtlvEffect_IsTimeUp(u32 timer) {

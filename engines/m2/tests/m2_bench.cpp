@@ -53,6 +53,10 @@
 #include "m2/item_menu.h"
 #include "m2/bag_save.h"
 #include "m2/bmpwin.h"
+#include "m2/b_plist.h"
+#include "m2/cl_act.h"
+#include "m2/font.h"
+#include "m2/tcb.h"
 #include "btl_server_support.h"
 #include "btlv_scd_feed.h"
 #include "hid_frames.h"
@@ -1732,5 +1736,110 @@ void TownMapNearestAndHit(benchmark::State &state) {
   TownMapData_Free(data);
 }
 BENCHMARK(TownMapNearestAndHit)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+// The battle party list waiting on its party page with three creatures: one
+// frame of its task (cursor, icon animations, button animation, window
+// flush) against one background system update of its four layers. The list
+// runs on a task manager of its own over the kit's game data.
+struct PlistBench {
+  void *taskMem = nullptr;
+  QJL_TCBMgr *tasks = nullptr;
+  PaletteFade *fade = nullptr;
+  QJL_Font *font = nullptr;
+  VoskParty *party = nullptr;
+  BPlistSetup setup{};
+  u8 keyFlag = 0;
+};
+
+bool StartPlistBench(benchmark::State &state, PlistBench *b) {
+  GameSystem *sys = FieldGameSystem();
+  QVL_PersonalInit(0);
+  QJL_BGSysVRAMBanks banks = {GX_VRAM_A, 0, GX_VRAM_C, 0, GX_VRAM_B, 0, GX_VRAM_D, 0, 0, 0, 0x10, 0x10};
+  QJL_BGSysSetVRAMBanks(&banks);
+  QJL_BGSysCreate(0);
+  BmpWin_InitAllocator(0);
+  ClActSysSetup cs = {0, 0, 0, 192, 0, 16, 0, 16, 16, 16, 16, 16, 0, 0, 0};
+  ClActSys_Create(&cs, &banks, 0);
+  b->fade = PaletteFade_Create(0);
+  PaletteFade_AllocBuffer(b->fade, 1, 512, 0);
+  PaletteFade_AllocBuffer(b->fade, 3, 512, 0);
+  b->font = QJL_FontCreate(23, 0, FONT_STREAMED, FALSE, 0);
+  b->party = VoskParty_Create(0);
+  for (u16 species : {1, 3, 1}) {
+    PartyVsk *c = VoskParty_NewVsk(species, 20, 1, 0, 0, 0);
+    VoskParty_AddVsk(b->party, c);
+    QJL_HeapFree(c);
+  }
+  b->taskMem = QJL_HeapAlloc(0, QJL_TCBMgrCalcAllocSize(8), FALSE);
+  b->tasks = QJL_TCBMgrCreate(8, b->taskMem);
+  BPlistSetup &s = b->setup;
+  s.gameData = GSYS_GetGameData(sys);
+  s.party = b->party;
+  s.font = b->font;
+  s.heap = 0;
+  s.frontCount = 1;
+  s.preselected[0] = s.preselected[1] = 6;
+  s.tasks = b->tasks;
+  s.paletteFade = b->fade;
+  s.keyCursorFlag = &b->keyFlag;
+  for (u8 &r : s.results) r = BPLIST_RESULT_NONE;
+  BPlistMain_Start(&s);
+  BPlistWork *w = b->tasks->used ? (BPlistWork *)b->tasks->sentinel.next->work : nullptr;
+  for (int n = 0; n < 300 && w && (w->state != BPLIST_ST_PARTY || PaletteFade_GetActiveMask(b->fade)); n++) {
+    QJL_TCBMgrUpdate(b->tasks);
+    QJL_WipeMain();
+    QJL_BGSysUpdate();
+  }
+  if (!w || w->state != BPLIST_ST_PARTY) {
+    state.SkipWithError("the party list never reached its party page");
+    return false;
+  }
+  return true;
+}
+
+void FinishPlistBench(PlistBench *b) {
+  b->setup.quitRequest = 1;
+  for (int n = 0; n < 300 && !b->setup.finished; n++) {
+    QJL_TCBMgrUpdate(b->tasks);
+    QJL_WipeMain();
+  }
+  if (!b->setup.finished) {
+    std::fprintf(stderr, "the party list benchmark's list did not end\n");
+    std::abort();
+  }
+  QJL_HeapFree(b->taskMem);
+  QJL_HeapFree(b->party);
+  QJL_FontFree(b->font);
+  PaletteFade_FreeBuffer(b->fade, 1);
+  PaletteFade_FreeBuffer(b->fade, 3);
+  PaletteFade_Free(b->fade);
+  ClActSys_Delete();
+  BmpWin_FreeAllocator();
+  QJL_BGSysFree();
+}
+
+void BattlePartyListFrame(benchmark::State &state) {
+  PlistBench b;
+  if (StartPlistBench(state, &b))
+    for (auto _ : state) QJL_TCBMgrUpdate(b.tasks);
+  FinishPlistBench(&b);
+}
+BENCHMARK(BattlePartyListFrame);
+
+// The peer: the background system's update with the list's four layers queued.
+void BattlePartyListBGSysUpdate(benchmark::State &state) {
+  PlistBench b;
+  if (StartPlistBench(state, &b))
+    for (auto _ : state) {
+      for (u32 l = 4; l < 8; l++) QJL_BGSysQueueScrLoad(l);
+      QJL_BGSysUpdate();
+    }
+  FinishPlistBench(&b);
+}
+BENCHMARK(BattlePartyListBGSysUpdate);
 
 } // namespace
