@@ -59,6 +59,7 @@ Bytes BattleViewArchive() {
   std::vector<Bytes> m;
   BattleScuMembers(m);
   BattleInputArchiveMembers(&m);
+  BattleMcssMembers(m);
   return romfix::Varc(m);
 }
 

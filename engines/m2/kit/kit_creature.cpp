@@ -514,12 +514,13 @@ Bytes EvolutionArchive() {
 
 // The creature pictures (archive 4): one byte per member, the female
 // variants empty but for species 29's (pictures 581 and 583, backs 590 and
-// 592).
+// 592); species 1's battle pictures are whole (kit_battle_mcss.cpp).
 Bytes PictureArchive() {
   std::vector<Bytes> members(700, Bytes{1});
   for (uint32_t base = 0; base + 20 <= members.size(); base += 20)
     for (uint32_t f : {1u, 3u, 10u, 12u})
       if (base != 580) members[base + f].clear();
+  BattleMcssPictures(members);
   return romfix::Varc(members);
 }
 

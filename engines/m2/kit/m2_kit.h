@@ -258,6 +258,10 @@ std::vector<Bytes> KitMoveRecords();
 void BattleStringMessages(std::vector<romfix::Bytes> *members);
 void BattleViewTables(std::vector<Table> &t);                 // kit_battle_view.cpp
 void BattleEffectSystemTables(std::vector<Table> &t);         // kit_battle_effect.cpp
+// kit_battle_mcss.cpp: the battle sprites' tables, archive 11's shadow palette, archive 4's pictures.
+void BattleMcssTables(std::vector<Table> &t);
+void BattleMcssMembers(std::vector<Bytes> &members);
+void BattleMcssPictures(std::vector<Bytes> &members);
 void BattleViewMessages(std::vector<romfix::Bytes> *members); // kit_battle_view.cpp
 
 // kit_creature.cpp

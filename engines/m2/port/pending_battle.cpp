@@ -77,8 +77,6 @@ void BtlvEffect_CalcGaugeHPAtOnce(u32, s32) {}
 BOOL BtlvEffect_CheckExecuteGauge(void) { return FALSE; }
 // Stand in for the effect system: no music to keep.
 void BtlvEffect_SetNoPinchBgm(u32) {}
-// Stand in for the effect system: no sprites.
-void BtlvEffect_ChangeSprite(PartyVsk *, u32) {}
 // Stand in for the effect system: no sprites, so no change to animate.
 void BtlvEffect_StartChangeSprite(PartyVsk *, u32) {}
 // Stand in for the effect system: the blink ends at once.
@@ -91,8 +89,6 @@ void BtlvEffect_ZoomCamera(u32, u32, u32, u32, u32) {}
 void BtlvEffect_SetGaugeFlag(void) {}
 // Stand in for the gauges: nothing changed.
 BOOL BtlvGauge_CheckChanged(BtlvGauge *, u32) { return FALSE; }
-// Stand in for the sprites: nothing changed.
-BOOL BtlvMcss_CheckChanged(BtlvMcss *, u32) { return FALSE; }
 // Stand in for the demo finger: none.
 BtlvFingerCursor *BtlvFingerCursor_Create(PaletteFade *, u32, HeapID) { return nullptr; }
 // Stand in for the demo finger: started at once.

@@ -34,9 +34,6 @@ namespace QZ_NS {
 QZ_MACHBSS u8 gBtlClientLog[0x8000];
 QZ_MACHBSS u32 gBtlClientLogLength;
 
-// Stand in for the effect system: no sprite to animate.
-void BtlvMcss_SetAnimation(BtlvMcss *, u32, u32) {}
-
 // ---- the view
 // Stand in for the effect system's field layer: no fade runs.
 void BtlvEffect_StartPaletteFade(u32, u32, u32, u32, u32) {}
@@ -60,8 +57,6 @@ void BtlvEffect_CalcGaugeExpLevelUp(u32, BattleVren *) {}
 BOOL BtlvEffect_CheckGaugeExist(u32) { return FALSE; }
 
 // ---- what the entry sequences ask of the upper-screen unit and the effect system
-// Stand in for the effect system: no sprites.
-void BtlvEffect_SetVoskAnimeSpeed(u32, u32) {}
 // Stand in for the effect system: no ball gauge.
 void BtlvEffect_AddBallGauge(const BtlvScuBallGauge *) {}
 // Stand in for the effect system: no ball gauge.

@@ -27,30 +27,10 @@ void BtlvEffvm_ClearLastEffect(BtlvEffvm *) {}
 // Stand in for the effect script machine: the record zeroed.
 void BtlvEffvmParam_Clear(BtlvEffvmParam *param) { std::memset(param, 0, sizeof *param); }
 
-// Stand in for the creature sprites: none.
-BtlvMcss *BtlvMcss_Create(s32, QJL_TCBMgr *, HeapID) { return nullptr; }
-// Stand in for the creature sprites: nothing to free.
-void BtlvMcss_Delete(BtlvMcss *) {}
-// Stand in for the creature sprites: nothing moves.
+// Stand in for the sprites' living look: nothing moves.
 void BtlvMcss_Main(BtlvMcss *) {}
-// Stand in for the creature sprites: nothing to draw.
-void BtlvMcss_Draw(BtlvMcss *) {}
-// Stand in for the creature sprites: no shadows.
-void BtlvMcss_SetShadows(BtlvMcss *, BOOL) {}
-// Stand in for the creature sprites: nothing to flatten.
-void BtlvMcss_SetFlatAll(BtlvMcss *) {}
-// Stand in for the creature sprites: no sprite is made.
-void BtlvMcss_AddVoskel(BtlvMcss *, const PartyVsk *, u32) {}
-// Stand in for the creature sprites: no sprite to remove.
-void BtlvMcss_Remove(BtlvMcss *, u32) {}
-// Stand in for the creature sprites: none exists.
-BOOL BtlvMcss_Exists(BtlvMcss *, u32) { return FALSE; }
-// Stand in for the creature sprites: none is hidden.
-u32 BtlvMcss_GetVanish(BtlvMcss *, u32) { return 0; }
-// Stand in for the creature sprites: none to mirror.
-void BtlvMcss_SetReverse(BtlvMcss *, u32, BOOL) {}
-// Stand in for the creature sprites: nothing to save.
-void BtlvMcss_SaveVanish(BtlvMcss *) {}
+// Stand in for the sprites' living look: no idle animation follows.
+void BtlvMcss_OnAnimationEnd(uintptr_t, u32) {}
 
 // Stand in for the stage: none.
 BtlvStage *BtlvStage_Create(s32, u32, u32, HeapID, u32) { return nullptr; }
@@ -82,6 +62,8 @@ BtlvGauge *BtlvGauge_Create(QJL_Font *, u32, HeapID) { return nullptr; }
 void BtlvGauge_Delete(BtlvGauge *) {}
 // Stand in for the gauges: nothing moves.
 void BtlvGauge_Update(BtlvGauge *) {}
+// Stand in for the gauges: no status shown.
+void BtlvGauge_HideStatus(BtlvGauge *, u32) {}
 
 // Stand in for the battle timer: none.
 BtlvTimer *BtlvTimer_Create(HeapID) { return nullptr; }

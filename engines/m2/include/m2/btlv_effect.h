@@ -119,6 +119,7 @@ void BtlvEffect_DelTrainer(u32 pos);
 s32 BtlvEffect_GetTrainerIndex(u32 pos);
 void BtlvEffect_SetVoskelReverse(BOOL flag);
 BtlvCamera *BtlvEffect_GetCamera(void);
+BtlvMcss *BtlvEffect_GetMcss(void);
 BtlvStage *BtlvEffect_GetStage(void);
 BtlvEffvm *BtlvEffect_GetEffvm(void);
 BtlvBg *BtlvEffect_GetBg(void);

@@ -3,6 +3,7 @@
 // gauges, timer and effect background.
 #pragma once
 #include "base/qz_types.h"
+#include "m2/btlv_mcss.h"
 #include "m2/heap.h"
 
 namespace QZ_NS {
@@ -34,18 +35,6 @@ void BtlvEffvm_ReleaseVoices(BtlvEffvm *vm);
 void BtlvEffvm_ClearLastEffect(BtlvEffvm *vm);
 void BtlvEffvmParam_Clear(BtlvEffvmParam *param);
 
-BtlvMcss *BtlvMcss_Create(s32 style, QJL_TCBMgr *tasks, HeapID heap);
-void BtlvMcss_Delete(BtlvMcss *mcss);
-void BtlvMcss_Main(BtlvMcss *mcss);
-void BtlvMcss_Draw(BtlvMcss *mcss);
-void BtlvMcss_SetShadows(BtlvMcss *mcss, BOOL flag);
-void BtlvMcss_SetFlatAll(BtlvMcss *mcss);
-void BtlvMcss_AddVoskel(BtlvMcss *mcss, const PartyVsk *data, u32 pos);
-void BtlvMcss_Remove(BtlvMcss *mcss, u32 pos);
-BOOL BtlvMcss_Exists(BtlvMcss *mcss, u32 pos);
-u32 BtlvMcss_GetVanish(BtlvMcss *mcss, u32 pos);
-void BtlvMcss_SetReverse(BtlvMcss *mcss, u32 pos, BOOL flag);
-void BtlvMcss_SaveVanish(BtlvMcss *mcss);
 
 BtlvStage *BtlvStage_Create(s32 style, u32 stage, u32 season, HeapID heap, u32 studioMode);
 void BtlvStage_Delete(BtlvStage *stage);
@@ -64,9 +53,12 @@ void BtlvClact_Draw(void);
 BtlvGauge *BtlvGauge_Create(QJL_Font *font, u32 studioMode, HeapID heap);
 void BtlvGauge_Delete(BtlvGauge *gauge);
 void BtlvGauge_Update(BtlvGauge *gauge);
+void BtlvGauge_HideStatus(BtlvGauge *gauge, u32 pos);
 
 BtlvTimer *BtlvTimer_Create(HeapID heap);
 void BtlvTimer_Delete(BtlvTimer *timer);
+
+BtlvGauge *BtlvEffect_GetGauge(void);
 
 BtlvBg *BtlvBg_Create(QJL_TCBMgr *tasks, HeapID heap);
 void BtlvBg_Delete(BtlvBg *bg);

@@ -19,6 +19,8 @@
 #include "m2/btlv_core_ops.h"
 #include "m2/btlv_effect_parts.h"
 #include "m2/btlv_input.h"
+#include "m2/btlv_mcss.h"
+#include "m2/btlv_scu_encount.h"
 #include "m2/field_light.h"
 #include "m2/g3d_sys.h"
 #include "m2/heap.h"
@@ -466,6 +468,19 @@ void BtlvEffect_AddVoskel(PartyVsk *data, u32 viewPos) {
 
 void BtlvEffect_DelVoskel(u32 viewPos) {
   if (E()) BtlvMcss_Remove(E()->mcss, viewPos);
+}
+
+void BtlvEffect_ChangeSprite(PartyVsk *data, u32 viewPos) {
+  BtlvEffect *e = E();
+  if (!e || !BtlvMcss_Exists(e->mcss, viewPos)) return;
+  BtlvMcss_ChangeVoskel(e->mcss, viewPos, data);
+  MCSSLoadInfo info;
+  BtlvMcss_SetupVoskelLoadInfo(e->mcss, &info, viewPos, data);
+  BtlvMcss_ReloadSprite(e->mcss, viewPos, &info);
+}
+
+void BtlvEffect_SetVoskAnimeSpeed(u32 viewPos, u32 speed) {
+  if (E()) BtlvMcss_SetAnimSpeed(E()->mcss, viewPos, (FX_fx32)speed);
 }
 
 BOOL BtlvEffect_CheckExistVoskel(u32 viewPos) { return E() ? (BOOL)BtlvMcss_GetVanish(E()->mcss, viewPos) : FALSE; }
