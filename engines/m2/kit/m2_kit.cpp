@@ -110,6 +110,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleStringTables(t);
   BattleViewTables(t);
   BattleEffectSystemTables(t);
+  BattleGaugeTables(t);
   BattleScuTables(t);
   BattleEntryTables(t);
   FieldPlaceNameTables(t);

@@ -253,6 +253,8 @@ std::vector<Bytes> KitMoveRecords();
 void BattleStringMessages(std::vector<romfix::Bytes> *members);
 void BattleViewTables(std::vector<Table> &t);                 // kit_battle_view.cpp
 void BattleEffectSystemTables(std::vector<Table> &t);         // kit_battle_effect.cpp
+void BattleGaugeTables(std::vector<Table> &t);                // kit_battle_gauge.cpp
+void BattleGaugeArchiveMembers(std::vector<Bytes> *members);  // kit_battle_gauge.cpp: into archive 11
 void BattleViewMessages(std::vector<romfix::Bytes> *members); // kit_battle_view.cpp
 
 // kit_creature.cpp

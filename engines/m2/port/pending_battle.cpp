@@ -146,32 +146,14 @@ void BtlvScd_ResetScreen(BtlvScd *scd) {
 BOOL BtlvScd_IsIdle(BtlvScd *scd) { return !scd->input || !BtlvInput_IsBusy(scd->input); }
 
 // ---- the battle effect system: idle at once, gauges set at once, no sprites
-// Stand in for the effect system: no gauge to show.
-void BtlvEffect_AddGauge(BtlMainWork *, BattleVren *, u32) {}
-// Stand in for the effect system: no gauge to remove.
-void BtlvEffect_DelGauge(u32) {}
-// Stand in for the effect system: the gauge is set at once.
-void BtlvEffect_CalcGaugeHP(u32, s32) {}
-// Stand in for the effect system: the gauge is set at once.
-void BtlvEffect_CalcGaugeHPAtOnce(u32, s32) {}
-// Stand in for the effect system: no gauge runs.
-BOOL BtlvEffect_CheckExecuteGauge(void) { return FALSE; }
-// Stand in for the effect system: no music to keep.
-void BtlvEffect_SetNoPinchBgm(u32) {}
 // Stand in for the effect system: no sprites.
 void BtlvEffect_ChangeSprite(PartyVsk *, u32) {}
 // Stand in for the effect system: no sprites, so no change to animate.
 void BtlvEffect_StartChangeSprite(PartyVsk *, u32) {}
 // Stand in for the effect system: the blink ends at once.
 void BtlvEffect_StartDamage(u32, u16) {}
-// Stand in for the effect system: no timer.
-void BtlvEffect_SetTimerVisible(u32, BOOL, u32) {}
 // Stand in for the effect system: no camera.
 void BtlvEffect_ZoomCamera(u32, u32, u32, u32, u32) {}
-// Stand in for the effect system: no gauges.
-void BtlvEffect_SetGaugeFlag(void) {}
-// Stand in for the gauges: nothing changed.
-BOOL BtlvGauge_CheckChanged(BtlvGauge *, u32) { return FALSE; }
 // Stand in for the sprites: nothing changed.
 BOOL BtlvMcss_CheckChanged(BtlvMcss *, u32) { return FALSE; }
 // Stand in for the demo finger: none.
