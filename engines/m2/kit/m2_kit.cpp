@@ -111,6 +111,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleViewTables(t);
   BattleEffectSystemTables(t);
   BattleMcssTables(t);
+  BattleGaugeTables(t);
   BattleScuTables(t);
   BattleEntryTables(t);
   FieldPlaceNameTables(t);

@@ -65,30 +65,12 @@ QZ_MACHDATA PROC_FUNCTIONS BATTLE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds
 
 
 // ---- the battle effect system: idle at once, gauges set at once, no sprites
-// Stand in for the effect system: no gauge to show.
-void BtlvEffect_AddGauge(BtlMainWork *, BattleVren *, u32) {}
-// Stand in for the effect system: no gauge to remove.
-void BtlvEffect_DelGauge(u32) {}
-// Stand in for the effect system: the gauge is set at once.
-void BtlvEffect_CalcGaugeHP(u32, s32) {}
-// Stand in for the effect system: the gauge is set at once.
-void BtlvEffect_CalcGaugeHPAtOnce(u32, s32) {}
-// Stand in for the effect system: no gauge runs.
-BOOL BtlvEffect_CheckExecuteGauge(void) { return FALSE; }
-// Stand in for the effect system: no music to keep.
-void BtlvEffect_SetNoPinchBgm(u32) {}
 // Stand in for the effect system: no sprites, so no change to animate.
 void BtlvEffect_StartChangeSprite(PartyVsk *, u32) {}
 // Stand in for the effect system: the blink ends at once.
 void BtlvEffect_StartDamage(u32, u16) {}
-// Stand in for the effect system: no timer.
-void BtlvEffect_SetTimerVisible(u32, BOOL, u32) {}
 // Stand in for the effect system: no camera.
 void BtlvEffect_ZoomCamera(u32, u32, u32, u32, u32) {}
-// Stand in for the effect system: no gauges.
-void BtlvEffect_SetGaugeFlag(void) {}
-// Stand in for the gauges: nothing changed.
-BOOL BtlvGauge_CheckChanged(BtlvGauge *, u32) { return FALSE; }
 // Stand in for the demo finger: none.
 BtlvFingerCursor *BtlvFingerCursor_Create(PaletteFade *, u32, HeapID) { return nullptr; }
 // Stand in for the demo finger: started at once.
@@ -129,8 +111,6 @@ void EffectStarted(const char *name, u32 a = 0, u32 b = 0, u32 c = 0) {
   gBtlvEffectBusyLeft = gBtlvEffectBusyPolls;
 }
 } // namespace
-// Stand in for the gauges: no gauge to shake.
-void BtlvEffect_GaugeAction(u32 position) { ViewCall("BtlvEffect_GaugeAction", position); }
 
 // ---- the bag and the party list, as the cases script them, and the
 // queues a case's lower-screen feed reads (pages 0-3). Each page answers its

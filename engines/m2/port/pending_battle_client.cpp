@@ -49,12 +49,6 @@ void BtlvCore_CreateTimer(BtlvCore *, u32, u32) {}
 BOOL BtlvCore_IsTimeUp(BtlvCore *) { return FALSE; }
 
 // ---- what the experience display asks of the effect system
-// Stand in for the effect system: no gauge.
-void BtlvEffect_CalcGaugeExp(u32, u32, BattleVren *) {}
-// Stand in for the effect system: no gauge.
-void BtlvEffect_CalcGaugeExpLevelUp(u32, BattleVren *) {}
-// Stand in for the effect system: no gauges.
-BOOL BtlvEffect_CheckGaugeExist(u32) { return FALSE; }
 
 // ---- what the entry sequences ask of the upper-screen unit and the effect system
 // Stand in for the effect system: no ball gauge.
@@ -67,9 +61,5 @@ BOOL BtlvEffect_IsBallGaugeBusy(u32) { return FALSE; }
 // ---- the effect system, for the selection
 // Stand in for the effect system: no trainer sprite.
 void BtlvEffect_SetTrainer(u32, u32) {}
-// Stand in for the view's music: nothing reserved.
-void BtlvEffect_ReserveBgm(u32) {}
-// Stand in for the view's music: no pinch music.
-BOOL BtlvEffect_IsPinchBgm(void) { return FALSE; }
 
 } // namespace QZ_NS

@@ -56,20 +56,6 @@ void BtlvClact_Delete(BtlvClact *) {}
 // Stand in for the effect cell actors: nothing to draw.
 void BtlvClact_Draw(void) {}
 
-// Stand in for the gauges: none.
-BtlvGauge *BtlvGauge_Create(QJL_Font *, u32, HeapID) { return nullptr; }
-// Stand in for the gauges: nothing to free.
-void BtlvGauge_Delete(BtlvGauge *) {}
-// Stand in for the gauges: nothing moves.
-void BtlvGauge_Update(BtlvGauge *) {}
-// Stand in for the gauges: no status shown.
-void BtlvGauge_HideStatus(BtlvGauge *, u32) {}
-
-// Stand in for the battle timer: none.
-BtlvTimer *BtlvTimer_Create(HeapID) { return nullptr; }
-// Stand in for the battle timer: nothing to free.
-void BtlvTimer_Delete(BtlvTimer *) {}
-
 // Stand in for the effect background: none.
 BtlvBg *BtlvBg_Create(QJL_TCBMgr *, HeapID) { return nullptr; }
 // Stand in for the effect background: nothing to free.

@@ -473,8 +473,8 @@ TEST_F(ViewOps, WhileSkippingNoMessageStartsAndDisplaysChangeAtOnce) {
   ASSERT_TRUE(BtlServerCmdQueue_Put(&q_, 57, 12u));
   const u32 frames = Deliver();
   EXPECT_NE(frames, 0u);
-  EXPECT_LE(frames, 4u) << "nothing runs; the damage's own second step takes a frame, and the upper screen's "
-                          "sprite change its task's two even at once";
+  EXPECT_LE(frames, 5u) << "nothing runs; the damage's own second step takes a frame, the gauge's change at once "
+                          "one, and the upper screen's sprite change its task's two even at once";
   EXPECT_EQ(Calls(), (std::vector<Call>{{"BtlvScu_StartDamage", 0, 280, 1},
                                         {"BtlvScu_StartGaugeHP", 1, 1, 0},
                                         {"BtlvScu_StartChangeForm", 1, 1, 0},
@@ -521,7 +521,8 @@ TEST_F(ViewOps, DamageRecordsAreLaidInTheWorkAreaAndSeveralTakeOneSoundAndSixAtM
   BtlvCore_StartMultiDamage(core_, 7, 1, ids, 40);
   EXPECT_EQ(core_->work[6], 6);
   gBtlvCallCount = 0;
-  EXPECT_EQ(Polls([&] { return BtlvCore_WaitMultiDamage(core_); }), 2u);
+  // The gauges take a view frame to find that nothing changed.
+  EXPECT_EQ(Polls([&] { return BtlvCore_WaitMultiDamage(core_) || (view_.Frame(), FALSE); }), 2u);
   EXPECT_EQ(gBtlvCallCount, 6u);
 }
 

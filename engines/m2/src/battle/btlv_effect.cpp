@@ -12,12 +12,17 @@
 
 #include "m2/arc.h"
 #include "m2/btl_client_exit.h"
+#include "m2/btl_client_exp.h"
+#include "m2/btl_client_select.h"
 #include "m2/btl_main.h"
 #include "m2/btl_setup.h"
+#include "m2/btl_vren.h"
 #include "m2/btlv_camera.h"
 #include "m2/btlv_core.h"
 #include "m2/btlv_core_ops.h"
 #include "m2/btlv_effect_parts.h"
+#include "m2/btlv_gauge.h"
+#include "m2/btlv_timer.h"
 #include "m2/btlv_input.h"
 #include "m2/btlv_mcss.h"
 #include "m2/btlv_scu_encount.h"
@@ -546,6 +551,77 @@ void BtlvEffect_ReleaseVoices(void) {
 
 void BtlvEffect_ClearVoices(void) {
   if (E()) BtlvEffvm_ClearLastEffect(E()->effvm);
+}
+
+// ---------------------------------------------------------------- gauges
+
+namespace {
+
+u32 GaugeType(void) {
+  const s32 style = E() ? E()->setup.battleStyle : 0;
+  return style == 2 || style == 3 ? (u32)style : 0;
+}
+
+BtlvGauge *Gauge(void) { return E() ? E()->gauge : nullptr; }
+
+} // namespace
+
+void BtlvEffect_AddGauge(BtlMainWork *work, BattleVren *creature, u32 viewPos) {
+  BtlvGauge_SetBattleVren(Gauge(), work, creature, GaugeType(), viewPos);
+}
+
+void BtlvEffect_AddGaugeByVsk(const void *indexRecord, PartyVsk *creature, u32 viewPos) {
+  BtlvGauge_SetPartyVsk(Gauge(), indexRecord, creature, GaugeType(), viewPos);
+}
+
+void BtlvEffect_DelGauge(u32 viewPos) { BtlvGauge_Hide(Gauge(), viewPos); }
+void BtlvEffect_CalcGaugeHP(u32 viewPos, s32 hp) { BtlvGauge_StartHpChange(Gauge(), viewPos, hp); }
+void BtlvEffect_CalcGaugeHPAtOnce(u32 viewPos, s32 hp) { BtlvGauge_SetHpAtOnce(Gauge(), viewPos, hp); }
+
+void BtlvEffect_CalcGaugeExp(u32 viewPos, u32 exp, BattleVren *creature) {
+  if (creature && GetBattleVrenStat(creature, BVAL_LEVEL) < 100) BtlvGauge_StartExpGain(Gauge(), viewPos, (s32)exp);
+}
+
+void BtlvEffect_CalcGaugeExpLevelUp(u32 viewPos, BattleVren *creature) {
+  BtlvGauge_StartLevelUp(Gauge(), creature, viewPos);
+}
+
+BOOL BtlvEffect_CheckExecuteGauge(void) { return BtlvGauge_IsBusy(Gauge()); }
+void BtlvEffect_SetGaugeFlag(void) { BtlvGauge_RequestNumberToggle(Gauge()); }
+void BtlvEffect_SetGaugeDrawEnableBySide(BOOL flag, u32 side) { BtlvGauge_SetSideVisible(Gauge(), flag, side); }
+void BtlvEffect_SetGaugeDrawEnable(BOOL flag, u32 viewPos) { BtlvGauge_SetVisible(Gauge(), flag, viewPos); }
+void BtlvEffect_GaugeAction(u32 viewPos) { BtlvGauge_StartShake(Gauge(), viewPos); }
+BOOL BtlvEffect_CheckGaugeExist(u32 viewPos) { return BtlvGauge_IsShown(Gauge(), viewPos); }
+
+BOOL BtlvEffect_GetGaugeStatus(u32 viewPos, u32 *band, u32 *status) {
+  *band = 0;
+  *status = BTLV_GAUGE_NO_STATUS;
+  return BtlvGauge_GetStatus(Gauge(), viewPos, band, status);
+}
+
+// ---------------------------------------------------------------- music
+
+void BtlvEffect_SetNoPinchBgm(u32 flag) { BtlvGauge_SetNoPinchBgm(Gauge(), flag != 0); }
+BOOL BtlvEffect_IsPinchBgm(void) { return BtlvGauge_IsPinch(Gauge()); }
+
+void BtlvEffect_ReserveBgm(u32 bgm) {
+  BtlvEffect *e = E();
+  if (!e) return;
+  e->bgmChanged = 1;
+  BtlvGauge_SetBgm(e->gauge, (s32)bgm);
+  if (!BtlvGauge_IsPinch(e->gauge)) BtlvGauge_SetBgmReplayed(e->gauge, FALSE);
+}
+
+BOOL BtlvEffect_IsBgmChanged(void) { return E() && E()->bgmChanged; }
+
+// ---------------------------------------------------------------- timer
+
+void BtlvEffect_CreateTimer(s32 gameSeconds, s32 commandSeconds) {
+  if (E()) BtlvTimer_Start(E()->timer, gameSeconds, commandSeconds);
+}
+
+void BtlvEffect_SetTimerVisible(u32 timer, BOOL visible, u32 restart) {
+  if (E()) BtlvTimer_SetVisible(E()->timer, timer, visible, restart != 0);
 }
 
 // ---------------------------------------------------------------- getters
