@@ -28,7 +28,7 @@ Bytes ListLayer(uint32_t screenBytes, uint8_t screenSize, uint8_t screenBase, ui
 
 // The highlight rows' colours as file 6 holds them: row r's colour k is
 // 0x0421 * (r - 5) + k, so each row and colour can be told apart.
-uint16_t PartyListGlowBase(uint32_t row, uint32_t colour) { return (uint16_t)(0x0421 * (row - 5) + colour); }
+static uint16_t PartyListGlowBase(uint32_t row, uint32_t colour) { return (uint16_t)(0x0421 * (row - 5) + colour); }
 
 void PartyListTables(std::vector<Table> &t) {
   t.push_back({"vosk_list_disp_sVramBanks", "s32", Words({0x10, 0, 0x80, 0, 0x20, 0, 0x100, 0, 0x07, 0x40, 0x10, 0x10})});

@@ -177,7 +177,6 @@ void Box2Tables(std::vector<Table> &t);                        // kit_box2.cpp
 void PartyListTables(std::vector<Table> &t);                   // kit_party_list.cpp
 Bytes PartyListArchive();                                     // kit_party_list.cpp: archive 75
 Bytes PartyListMessageFile();                                 // kit_party_list.cpp: message file 178
-uint16_t PartyListGlowBase(uint32_t row, uint32_t colour);    // kit_party_list.cpp: archive 75 file 6
 void MedalBoxTables(std::vector<Table> &t);                   // kit_medal_box.cpp
 Bytes SavedMedalBox();                                        // kit_medal_box.cpp: the saved block 68
 void BattleFieldEffectTables(std::vector<Table> &t);          // kit_battle_field_effects.cpp
