@@ -223,6 +223,7 @@ Bytes MessageArchive() {
   placeNames[121] = Text("Main Street");
   members[109] = romfix::MessageFile({placeNames});
   members[104] = PartySelectMessageFile();  // the party select list's
+  members[178] = PartyListMessageFile();    // the party list's
   // The facility trainers' lines (file 376), and the musical's computer
   // performers: their trainers' names (97) and their creatures' (98).
   members[376] = romfix::MessageFile({{Text("Line zero"), Text("Line one"), Text("Line two"), Text("Line three")}});

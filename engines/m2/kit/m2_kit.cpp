@@ -130,6 +130,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   Box2Tables(t);
   Box2ObjTables(t);
   Box2UiTables(t);
+  PartyListTables(t);
   BattleFieldEffectTables(t);
   BattleBagDispTables(t);
   return t;
@@ -221,6 +222,7 @@ void Build(const std::string &outDir) {
     s.files.push_back({ArchivePath(38), MonolithArchive()});
     s.files.push_back({ArchivePath(87), ItemMenuArchive()});
     s.files.push_back({ArchivePath(117), Box2Archive()});
+    s.files.push_back({ArchivePath(75), PartyListArchive()});
     // What a continued game's field reads besides: the festival missions,
     // 24 empty actor model caches, one material colour preset and the map
     // textures (set 0 only: the areas' own sets 1000 + i are missing).

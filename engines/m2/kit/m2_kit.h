@@ -179,6 +179,9 @@ void Box2Tables(std::vector<Table> &t);                        // kit_box2.cpp
 void Box2ObjTables(std::vector<Table> &t);                     // kit_box2_obj.cpp
 void Box2UiTables(std::vector<Table> &t);                      // kit_box2_obj.cpp
 Bytes Box2Archive();                                           // kit_box2_obj.cpp: archive 117
+void PartyListTables(std::vector<Table> &t);                   // kit_party_list.cpp
+Bytes PartyListArchive();                                     // kit_party_list.cpp: archive 75
+Bytes PartyListMessageFile();                                 // kit_party_list.cpp: message file 178
 void MedalBoxTables(std::vector<Table> &t);                   // kit_medal_box.cpp
 Bytes SavedMedalBox();                                        // kit_medal_box.cpp: the saved block 68
 void BattleFieldEffectTables(std::vector<Table> &t);          // kit_battle_field_effects.cpp

@@ -61,11 +61,11 @@ void Choose(const PROC_FUNCTIONS *funcs, void *param, Queued &q) {
     q.bagMode = b->mode;
     b->result = code;
   } else if (funcs == &VOSKLIST_PROC_FUNCTIONS) {
-    VoskListLink *l = VoskListParam_GetLink((VoskListParam *)param);
-    q.listMode = ((VoskListParam *)param)->mode;
+    VoskListParam *l = (VoskListParam *)param;
+    q.listMode = l->mode;
     q.listItem = l->item;
-    l->endCode = code & 0xFF;
-    l->pos = code >> 8;
+    l->result = code & 0xFF;
+    l->position = code >> 8;
   } else if (funcs == &TOWNMAP_PROC_FUNCTIONS) {
     TownMapParam *t = (TownMapParam *)param;
     t->result = code;

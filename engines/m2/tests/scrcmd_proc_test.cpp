@@ -453,8 +453,8 @@ TEST_F(ProcCommands, TheEvolutionDemoParameterIsSkippedWithoutAllocatingAndTakes
   QJL_HeapFree(c);
   VoskListParam *list = VoskListParam_Create(gd_, 0, GameData_GetParty(gd_), GAMESYS_EVENT_HEAP);
   for (u32 returnMode : {8u, 9u}) {
-    VoskListParam_GetLink(list)->endCode = returnMode;
-    VoskListParam_GetLink(list)->pos = 0;
+    list->result = returnMode;
+    list->position = 0;
     EvolutionDemoParam *p = (EvolutionDemoParam *)script_evo(&link, 0, 0, list);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(link.chainMode, returnMode == 8 ? 3 : 4);
