@@ -124,10 +124,21 @@ void BattleInputTables(std::vector<Table> &t) {
   Bytes sets;
   for (uint32_t s = 0; s < 3; s++)
     for (uint32_t i = 0; i < 8; i++) {
-      Add16(sets, i < 6 ? 16 + 40 * i : 0xFFFF);
-      Add16(sets, i < 6 ? 32 + 8 * s : 0xFFFF);
+      // Six places (set 2 leaves its last one out), then sequences 30 and 31.
+      const bool none = s == 2 && i == 5;
+      Add16(sets, i < 6 ? (none ? 0xFFFF : 16 + 40 * i) : 30 + (i - 6));
+      Add16(sets, i < 6 ? 32 + 8 * s : 0);
     }
   t.push_back({"btlv_input_TILE_SETS", "s16", sets});
+  // Background 5 in two steps per mode; the ball rows' places up and down.
+  t.push_back({"btlv_input_FIELD_FRAME_SCROLLS", "s32", S32s({0, 96, 0, 192, 0, 96, 0, 0})});
+  t.push_back({"btlv_input_PARTY_ICON_SLIDE_Y", "s32", S32s({136, 152, 48, 32})});
+  t.push_back({"btlv_input_CURSOR_CORNER_SEQUENCES", "u32", Words({32, 33, 34, 35, 34, 35})});
+  // Three palette animations: frames and repeat range; their banks.
+  t.push_back({"btlv_input_TYPE_ANIMS", "s16", S16s({4, 2, 2, 3, 3, 1})});
+  t.push_back({"btlv_input_TYPE_ANIM_PALETTES_0", "s16", S16s({0, 1, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})});
+  t.push_back({"btlv_input_TYPE_ANIM_PALETTES_1", "s16", S16s({2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})});
+  t.push_back({"btlv_input_TYPE_ANIM_PALETTES_2", "s16", S16s({1, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})});
   // The rotation page's rotate buttons: both for the first creature, one
   // for each of the others.
   t.push_back({"btlv_input_ROTATE_BUTTONS_ENABLED", "u8", Bytes{1, 1, 1, 0, 0, 1}});
@@ -178,7 +189,8 @@ Bytes BattleInputTexts() {
 namespace m2kit {
 
 // The lower screen's members of archive 11: the sprites' characters,
-// palettes, cells and 40 one-frame sequences (420-423), the plain button
+// palettes, cells and 40 one-frame sequences (420-423), the key cursor's
+// (424-426), the plain button
 // screen (361), the move tiles' palettes (464-480, one colour per type)
 // and the empty tile's (463). The archive's other members stay empty.
 void BattleInputArchiveMembers(std::vector<Bytes> *members) {
@@ -189,6 +201,10 @@ void BattleInputArchiveMembers(std::vector<Bytes> *members) {
   (*members)[421] = G2dFile({G2dPltt(3, std::vector<uint16_t>(16 * 16, 0x7FFF))});
   (*members)[422] = G2dFile({G2dCebk({{0, {{{0x00, 0x0000, 0x0000}}}}})});
   (*members)[423] = G2dFile({G2dAbnk(seqs)});
+  // The key cursor's corners: their own characters and cells.
+  (*members)[424] = G2dFile({G2dChar(1, 4, 3, Bytes(128, 0x22))});
+  (*members)[425] = G2dFile({G2dCebk({{0, {{{0x00, 0x0000, 0x0000}}}}})});
+  (*members)[426] = G2dFile({G2dAbnk(seqs)});
   (*members)[361] = G2dFile({G2dScrn(512, 512, 0, std::vector<uint16_t>(64 * 64, 0x0005))});
   for (uint32_t type = 0; type < 17; type++)
     (*members)[464 + type] = G2dFile({G2dPltt(3, std::vector<uint16_t>(16, (uint16_t)(0x0400 + type)))});

@@ -310,8 +310,8 @@ BOOL BattleClient_IsRecPlay(const BattleClient *client);
 u32 BattleClient_GetRecMaxChapter(const BattleClient *client);
 
 // ---- what the core asks of the lower screen's controller
-BtlvScd *BtlvScd_Create(BtlvCore *core, BtlMainWork *work, VoskCon *container, QJL_TCBExMgr *tasks, QJL_Font *font,
-                        BattleClient *client, BOOL competitor, HeapID heap);
+BtlvScd *BtlvScd_Create(BtlvCore *core, BtlMainWork *work, VoskCon *container, QJL_Font *font, BattleClient *client,
+                        BOOL competitor, HeapID heap);
 void BtlvScd_Delete(BtlvScd *scd);
 void BtlvScd_CreateInput(BtlvScd *scd);
 u8 *BtlvScd_GetKeyCursorFlag(BtlvScd *scd);

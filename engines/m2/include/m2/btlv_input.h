@@ -75,6 +75,9 @@ enum : u32 {
   BTLVIN_PARTY_ICONS = 3,
   BTLVIN_WEATHER_ICONS = 2,
   BTLVIN_TYPE_ICONS = 22,
+  BTLVIN_TYPE_ANIMS = 3,
+  BTLVIN_TYPE_ANIM_FRAMES = 16,  // room for the longest animation's frames
+  BTLVIN_TYPE_BANKS = 3,
   BTLVIN_TARGET_PANELS = 6,
   BTLVIN_CREATURES = 3,
   BTLVIN_CURSOR_NONE = 15,
@@ -221,11 +224,20 @@ struct BtlvInputCreatureMemory {
   u16 pad;
 };
 
+struct BtlvInput;
+// Runs as a task of the input's table ends, early or not, with its work.
+using BtlvInputEndProc = void (*)(BtlvInput *input, void *work);
+
+struct BtlvInputTypeAnim {
+  s16 frames;
+  s16 repeatRange;
+};
+
 struct BtlvInput {
   QJL_TCBMgr *taskMgr;
   void *taskMgrMemory;
   QJL_TCB *tasks[BTLVIN_TASKS];
-  void (*endProcs[BTLVIN_TASKS])(BtlvInput *input);
+  BtlvInputEndProc endProcs[BTLVIN_TASKS];
   QJL_ArcTool *archive;
   GameData *gameData;
   s32 battleStyle;  // 0 single, 1 double, 2 triple, 3 rotation
@@ -269,6 +281,7 @@ struct BtlvInput {
   void *typePalettes[2];  // 384 and 480 bytes
   u16 typePaletteCounter, typePaletteFrame;
   u32 typePaletteAnimOn;
+  u32 typeAnimIndex, typeAnimRepeats;
   QJL_Font *font;
   BmpWin *mainWindow;    // background 6, cell (0, 4), 32 x 12
   BmpWin *pointsWindow;  // background 6, cell (3, 22), 3 x 2
@@ -339,8 +352,7 @@ struct BtlvInputTaskBase {
 
 // A task in a free slot of the table (ending the first one when all are
 // taken), its work cleared; `endProc` runs when it ends, early or not.
-void *BtlvInput_AddTask(BtlvInput *input, QJL_TCBFunc func, u32 workSize, void (*endProc)(BtlvInput *input),
-                        u32 priority);
+void *BtlvInput_AddTask(BtlvInput *input, QJL_TCBFunc func, u32 workSize, BtlvInputEndProc endProc, u32 priority);
 // Ends the task whose work this is.
 void BtlvInput_EndOwnTask(void *work);
 HeapID BtlvInput_TempHeapId(const BtlvInput *input);
@@ -354,6 +366,23 @@ void BtlvInput_StartButtonRise(BtlvInput *input, s32 x, s32 y, s32 step, s32 fra
 void BtlvInput_StartFieldFrames(BtlvInput *input, u32 set, u32 direction);
 void BtlvInput_StartActorSlide(BtlvInput *input, u32 direction);
 void BtlvInput_StartTileAnim(BtlvInput *input, u32 set, u32 direction);
+void BtlvInput_StartWindowClear(BtlvInput *input);
+void BtlvInput_CreateCursorActors(BtlvInput *input);
+void BtlvInput_DeleteCursorActors(BtlvInput *input);
+void BtlvInput_LoadTypePalettes(BtlvInput *input);
+void BtlvInput_UpdateTypePaletteAnim(BtlvInput *input);
+u32 BtlvInput_PickTypeAnimIndex(BtlvInput *input);
+void BtlvInput_FreeTypeIcons(BtlvInput *input);
+BOOL BtlvInput_SoundsEnabled(const BtlvInput *input);
+void BtlvInput_PlayOpenSE(const BtlvInput *input);
+void BtlvInput_PlayCursorSE(const BtlvInput *input);
+u32 BtlvInput_ColorLetter(u16 colour);
+u32 BtlvInput_ColorShadow(u16 colour);
+u32 BtlvInput_ColorBackground(u16 colour);
+void BtlvInput_GetStringWidth(const QJL_StrBuf *string, const QJL_Font *font, u32 *width, u32 *tiles);
+u32 BtlvInput_Random(u32 n);
+void BtlvInput_SetTypeBit(u32 *mask, u32 type);
+BOOL BtlvInput_TestTypeBit(u32 mask, u32 type);
 void BtlvInput_RestoreSavedPalette(BtlvInput *input);
 void BtlvInput_CoreTask(QJL_TCB *task, void *work);
 void BtlvInput_FreeGraphics(BtlvInput *input);
@@ -377,6 +406,8 @@ s32 BtlvInput_CheckRecorderCancel(BtlvInput *input);
 
 // The button rise's scroll per front creature of the rotation page.
 extern s32 BUTTON_RISE_SCROLLS[BTLVIN_CREATURES][2];
+extern BtlvInputTypeAnim TYPE_ANIMS[BTLVIN_TYPE_ANIMS];
+extern s16 *TYPE_ANIM_PALETTE_LISTS[BTLVIN_TYPE_ANIMS];
 
 // ---- the battle view's effect system and demo finger, as the input uses them
 void *BtlvEffect_GetWork(void);

@@ -16,7 +16,6 @@ struct VoskCon;
 struct BattleClient;
 struct BattleParty;
 struct BattleVren;
-struct QJL_TCBExMgr;
 struct QJL_StrBuf;
 struct PrintQueue;
 
@@ -78,12 +77,10 @@ struct BtlvScd {
   BattleParty *ownParty;
   HeapID heap;
   BtlvInput *input;
-  QJL_TCBExMgr *tasks;
-  void *inputTask;
 };
 
-BtlvScd *BtlvScd_Create(BtlvCore *core, BtlMainWork *work, VoskCon *container, QJL_TCBExMgr *tasks, QJL_Font *font,
-                        BattleClient *client, BOOL comm, HeapID heap);
+BtlvScd *BtlvScd_Create(BtlvCore *core, BtlMainWork *work, VoskCon *container, QJL_Font *font, BattleClient *client,
+                        BOOL comm, HeapID heap);
 void BtlvScd_Delete(BtlvScd *scd);
 void BtlvScd_CreateInput(BtlvScd *scd);
 u32 BtlvScd_GetCommandResult(BtlvScd *scd);

@@ -153,7 +153,7 @@ BtlvCore *BtlvCore_Create(BtlMainWork *work, BattleClient *client, VoskCon *cont
   core->smallFont = QJL_FontCreate(FONT_ARCHIVE, FONT_SMALL, FONT_STREAMED, FALSE, heap);
   core->tasks = QJL_TCBExMgrCreate(heap, heap, BTLV_TASKS, TASK_WORK);
   core->scu = BtlvScu_Create(core, work, container, core->tasks, core->largeFont, core->smallFont, core->clientId, heap);
-  core->scd = BtlvScd_Create(core, work, container, core->tasks, core->largeFont, client, competitor, heap);
+  core->scd = BtlvScd_Create(core, work, container, core->largeFont, client, competitor, heap);
   core->mainProc = nullptr;
   core->mainSeq = 0;
   core->preProc = core->subProc = nullptr;

@@ -5,6 +5,7 @@
 
 #include "gx/gx_disp.h"
 #include "gx/gx_g2.h"
+#include "gx/gx_load.h"
 #include "host/asset.h"
 #include "base/machine_mem.h"
 
@@ -14,6 +15,7 @@
 #include "m2/btl_main.h"
 #include "m2/g2d_io.h"
 #include "m2/info_win.h"
+#include "m2/main.h"
 #include "m2/snd.h"
 #include "m2/text_rnd.h"
 #include "m2/voskgra.h"
@@ -57,6 +59,23 @@ QZ_MACHDATA u32 TARGET_MAPS[2][3][BTLVIN_TARGET_VARIANTS];
 QZ_ASSET(QZ_GAME_CODE, "btlv_input_TARGET_MAPS", TARGET_MAPS, "u32")
 QZ_MACHDATA BtlvInputPoint TILE_SETS[3][8];
 QZ_ASSET(QZ_GAME_CODE, "btlv_input_TILE_SETS", TILE_SETS, "s16")
+QZ_MACHDATA s32 FIELD_FRAME_SCROLLS[2][2][2];
+QZ_ASSET(QZ_GAME_CODE, "btlv_input_FIELD_FRAME_SCROLLS", FIELD_FRAME_SCROLLS, "s32")
+QZ_MACHDATA s32 PARTY_ICON_SLIDE_Y[2][2];
+QZ_ASSET(QZ_GAME_CODE, "btlv_input_PARTY_ICON_SLIDE_Y", PARTY_ICON_SLIDE_Y, "s32")
+QZ_MACHDATA u32 CURSOR_CORNER_SEQUENCES[BTLVIN_CURSOR_CORNERS];
+QZ_ASSET(QZ_GAME_CODE, "btlv_input_CURSOR_CORNER_SEQUENCES", CURSOR_CORNER_SEQUENCES, "u32")
+QZ_MACHDATA BtlvInputTypeAnim TYPE_ANIMS[BTLVIN_TYPE_ANIMS];
+QZ_ASSET(QZ_GAME_CODE, "btlv_input_TYPE_ANIMS", TYPE_ANIMS, "s16")
+QZ_MACHDATA s16 TYPE_ANIM_PALETTES_0[BTLVIN_TYPE_ANIM_FRAMES];
+QZ_ASSET(QZ_GAME_CODE, "btlv_input_TYPE_ANIM_PALETTES_0", TYPE_ANIM_PALETTES_0, "s16")
+QZ_MACHDATA s16 TYPE_ANIM_PALETTES_1[BTLVIN_TYPE_ANIM_FRAMES];
+QZ_ASSET(QZ_GAME_CODE, "btlv_input_TYPE_ANIM_PALETTES_1", TYPE_ANIM_PALETTES_1, "s16")
+QZ_MACHDATA s16 TYPE_ANIM_PALETTES_2[BTLVIN_TYPE_ANIM_FRAMES];
+QZ_ASSET(QZ_GAME_CODE, "btlv_input_TYPE_ANIM_PALETTES_2", TYPE_ANIM_PALETTES_2, "s16")
+// The program's own pointers to the three animations' frames.
+QZ_MACHDATA s16 *TYPE_ANIM_PALETTE_LISTS[BTLVIN_TYPE_ANIMS] = {TYPE_ANIM_PALETTES_0, TYPE_ANIM_PALETTES_1,
+                                                               TYPE_ANIM_PALETTES_2};
 QZ_MACHDATA u8 ROTATE_BUTTONS_ENABLED[BTLVIN_CREATURES][2];
 QZ_ASSET(QZ_GAME_CODE, "btlv_input_ROTATE_BUTTONS_ENABLED", ROTATE_BUTTONS_ENABLED, "u8")
 QZ_MACHDATA s32 BUTTON_RISE_SCROLLS[BTLVIN_CREATURES][2];
@@ -99,6 +118,10 @@ enum : u32 {
   FILE_SPRITE_PLTT = 421,
   FILE_SPRITE_CELLS = 422,
   FILE_SPRITE_ANIMS = 423,
+  FILE_CURSOR_CHARS = 424,
+  FILE_CURSOR_CELLS = 425,
+  FILE_CURSOR_ANIMS = 426,
+  FILE_TYPE_BANKS_OBJ = 570,
   FILE_EMPTY_TILE_PALETTE = 463,
   FILE_TARGET_PALETTE_A = 481,
   FILE_TARGET_PALETTE_B = 482,
@@ -213,11 +236,11 @@ void PlayOpenSE(BtlvInput *in) {
 
 using TaskBase = BtlvInputTaskBase;
 
-void TransitionEnds(BtlvInput *in) { in->flags &= ~(u64)BTLVIN_FLAG_TRANSITION; }
-void AnimEnds(BtlvInput *in) { EndAnim(in); }
+void TransitionEnds(BtlvInput *in, void *) { in->flags &= ~(u64)BTLVIN_FLAG_TRANSITION; }
+void AnimEnds(BtlvInput *in, void *) { EndAnim(in); }
 
 template <typename W>
-W *AddTask(BtlvInput *in, QJL_TCBFunc func, void (*endProc)(BtlvInput *), u32 priority = 0) {
+W *AddTask(BtlvInput *in, QJL_TCBFunc func, BtlvInputEndProc endProc, u32 priority = 0) {
   return (W *)BtlvInput_AddTask(in, func, sizeof(W), endProc, priority);
 }
 
@@ -281,13 +304,95 @@ void ButtonRiseTask(QJL_TCB *, void *work) {
   SetScroll(4, w->x, w->y);
 }
 
-// The page-change animations of background 5, the ball icons and the tiles:
-// each counts as an animation for one frame.
 struct OneFrameWork {
   TaskBase base;
 };
 
-void OneFrameTask(QJL_TCB *, void *work) { EndSelf(work); }
+// Background 5's frame: a new scroll every second call, two steps.
+struct FieldFramesWork {
+  TaskBase base;
+  u32 mode, call, step;
+};
+
+void FieldFramesTask(QJL_TCB *, void *work) {
+  FieldFramesWork *w = (FieldFramesWork *)work;
+  if (++w->call % 2) return;
+  const s32 *at = FIELD_FRAME_SCROLLS[w->mode][w->step];
+  SetScroll(5, at[0], at[1]);
+  if (++w->step >= 2) EndSelf(work);
+}
+
+// The ball icons glide 4 pixels a call toward their row's place.
+struct ActorSlideWork {
+  TaskBase base;
+  u32 direction;
+};
+
+void ActorSlideTask(QJL_TCB *, void *work) {
+  ActorSlideWork *w = (ActorSlideWork *)work;
+  BtlvInput *in = w->base.input;
+  BOOL moved = FALSE;
+  const u32 rows = in->flags & BTLVIN_FLAG_SECOND_BALL_ROW ? 2 : 1;
+  for (u32 row = 0; row < rows; row++) {
+    const s32 to = PARTY_ICON_SLIDE_Y[row][w->direction];
+    for (ClActor *a : in->ballIcons[row]) {
+      if (!a) continue;
+      s16 x, y;
+      ClActor_GetSurfacePos(a, &x, &y, 1);
+      if (y == to) continue;
+      const s32 ny = y < to ? (y + 4 > to ? to : y + 4) : (y - 4 < to ? to : y - 4);
+      ClActor_SetSurfacePos(a, x, (s16)ny, 1);
+      moved = TRUE;
+    }
+  }
+  if (!moved) EndSelf(work);
+}
+
+// Tiles pop: up to six animated sprites of their own, gone with the task.
+struct TileAnimWork {
+  TaskBase base;
+  ClActUnit *unit;
+  ClActor *actors[6];
+  FX_fx32 lastTime[6];
+  u32 calls;
+};
+
+// A sprite whose animation time stood still since the last call is not
+// being played (nothing draws it), so it counts as done: the page never
+// waits on it.
+void TileAnimTask(QJL_TCB *, void *work) {
+  TileAnimWork *w = (TileAnimWork *)work;
+  BOOL running = FALSE;
+  for (u32 i = 0; i < 6; i++) {
+    ClActor *a = w->actors[i];
+    if (!a || !ClActor_IsAnimActive(a)) continue;
+    const FX_fx32 t = ClActor_GetAnimTime(a);
+    if (w->calls == 0 || t != w->lastTime[i]) running = TRUE;
+    w->lastTime[i] = t;
+  }
+  w->calls++;
+  if (!running) EndSelf(work);
+}
+
+void TileAnimEnds(BtlvInput *in, void *work) {
+  TileAnimWork *w = (TileAnimWork *)work;
+  for (ClActor *&a : w->actors) {
+    if (a) ClActor_Delete(a);
+    a = nullptr;
+  }
+  if (w->unit) ClActUnit_Delete(w->unit);
+  w->unit = nullptr;
+  EndAnim(in);
+}
+
+void WindowClearTask(QJL_TCB *, void *work) {
+  GXS_SetVisibleWnd(0);
+  G2S_SetWnd0InsidePlane(0, FALSE);
+  G2S_SetWnd1InsidePlane(0, FALSE);
+  G2S_SetWndOutsidePlane(0, FALSE);
+  G2S_SetBlendBrightness(0, 0);
+  EndSelf(work);
+}
 
 void ClearBlendTask(QJL_TCB *, void *work) {
   G2S_BlendNone();
@@ -994,8 +1099,9 @@ void CreateStruggleActor(BtlvInput *in) {
     loadMoveNameToStrbuf(set, 0, MOVE_STRUGGLE);
     if (QJL_StrBuf *s = Expand(in, TEXT_MOVE_NAME, set)) {
       QJL_Bitmap *bmp = QJL_BitmapCreate(14, 4, 32, in->heap);
-      const u32 width = QJL_FontGetLineWidth(s->chars, in->font, 0, nullptr);
-      QJL_TextRendererDrawToBitmapEx(bmp, 56 - (s32)(width / 2), 0, s, in->font, Colour(14, 10, 0));
+      u32 width = 0;
+      BtlvInput_GetStringWidth(s, in->font, &width, nullptr);
+      QJL_TextRendererDrawToBitmapEx(bmp, 56 - (s32)(width / 2), 8, s, in->font, Colour(14, 10, 0));
       ClActSys_WriteCharData((u32)in->struggleChars, QJL_BitmapGetPixelData(bmp), LABEL_BYTES, 0, CLACT_VRAM_SUB);
       QJL_BitmapFree(bmp);
       QJL_StrBufFree(s);
@@ -1095,10 +1201,7 @@ void InitGraphics(BtlvInput *in) {
   CreateUnits(in);
   CreateBGs(in);
   LoadGraphics(in);
-  for (u32 i = 0; i < BTLVIN_CURSOR_CORNERS; i++) {
-    in->cursorCorners[i] = MakeActor(in, in->cursorUnit, 0, 0, 0);
-    if (in->cursorCorners[i]) ClActor_SetVisible(in->cursorCorners[i], FALSE);
-  }
+  BtlvInput_CreateCursorActors(in);
   in->mainWindow = BmpWin_CreateDynamic(MAIN_WIN_BG, 0, 4, 32, 12, 13, 0);
   in->pointsWindow = BmpWin_CreateDynamic(MAIN_WIN_BG, 3, 22, 3, 2, 13, 0);
   ClearWindows(in);
@@ -1169,7 +1272,7 @@ void BtlvInput_ResetResources(BtlvInput *in) {
   in->struggleChars = -1;
 }
 
-void *BtlvInput_AddTask(BtlvInput *in, QJL_TCBFunc func, u32 workSize, void (*endProc)(BtlvInput *), u32 priority) {
+void *BtlvInput_AddTask(BtlvInput *in, QJL_TCBFunc func, u32 workSize, BtlvInputEndProc endProc, u32 priority) {
   const s32 slot = BtlvInput_FreeTaskSlot(in);
   BtlvInputTaskBase *w = (BtlvInputTaskBase *)QJL_HeapAlloc(in->heap, workSize, TRUE);
   w->input = in;
@@ -1196,11 +1299,11 @@ void BtlvInput_EndTask(BtlvInput *in, QJL_TCB *task) {
   for (u32 i = 0; i < BTLVIN_TASKS; i++) {
     if (in->tasks[i] != task) continue;
     void *work = QJL_TCBGetData(task);
-    void (*proc)(BtlvInput *) = in->endProcs[i];
+    BtlvInputEndProc proc = in->endProcs[i];
     in->tasks[i] = nullptr;
     in->endProcs[i] = nullptr;
     QJL_TCBRemove(task);
-    if (proc) proc(in);
+    if (proc) proc(in, work);
     QJL_HeapFree(work);
     return;
   }
@@ -1241,14 +1344,37 @@ void BtlvInput_StartButtonRise(BtlvInput *in, s32 x, s32 y, s32 step, s32 frames
   w->frames = frames;
 }
 
-static void StartOneFrameAnim(BtlvInput *in) {
+void BtlvInput_StartFieldFrames(BtlvInput *in, u32 mode, u32) {
   AddAnim(in);
-  AddTask<OneFrameWork>(in, OneFrameTask, AnimEnds);
+  FieldFramesWork *w = AddTask<FieldFramesWork>(in, FieldFramesTask, AnimEnds);
+  w->mode = mode & 1;
 }
 
-void BtlvInput_StartFieldFrames(BtlvInput *in, u32, u32) { StartOneFrameAnim(in); }
-void BtlvInput_StartActorSlide(BtlvInput *in, u32) { StartOneFrameAnim(in); }
-void BtlvInput_StartTileAnim(BtlvInput *in, u32, u32) { StartOneFrameAnim(in); }
+void BtlvInput_StartActorSlide(BtlvInput *in, u32 direction) {
+  AddAnim(in);
+  ActorSlideWork *w = AddTask<ActorSlideWork>(in, ActorSlideTask, AnimEnds);
+  w->direction = direction & 1;
+}
+
+void BtlvInput_StartTileAnim(BtlvInput *in, u32 set, u32 direction) {
+  AddAnim(in);
+  TileAnimWork *w = AddTask<TileAnimWork>(in, TileAnimTask, TileAnimEnds);
+  if (set >= 3 || !SpritesLoaded(in)) return;
+  const BtlvInputPoint *points = TILE_SETS[set];
+  // The set's two sequences follow its six places.
+  const s32 seq = (s32)((u32)(u16)points[6 + (direction & 1)].x | (u32)(u16)points[6 + (direction & 1)].y << 16);
+  w->unit = ClActUnit_Create(6, 0, in->heap);
+  for (u32 i = 0; i < 6; i++) {
+    if (points[i].x == -1) continue;
+    ClActor *a = MakeActor(in, w->unit, points[i].x, points[i].y, (u16)seq);
+    if (!a) continue;
+    ClActor_SetAffineMode(a, 1);
+    ClActor_SetAutoAnim(a, TRUE);
+    w->actors[i] = a;
+  }
+}
+
+void BtlvInput_StartWindowClear(BtlvInput *in) { AddTask<OneFrameWork>(in, WindowClearTask, nullptr); }
 
 void BtlvInput_RestoreSavedPalette(BtlvInput *in) {
   if (!in->forBattle || !in->paletteFade || !in->paletteFade->slots[PFADE_SUB_BG].unfaded) return;
@@ -1259,15 +1385,123 @@ void BtlvInput_CoreTask(QJL_TCB *, void *work) {
   BtlvInput *in = (BtlvInput *)work;
   QJL_TCBMgrUpdate(in->taskMgr);
   if (in->infoWinOn) InfoWin_Update();
+  BtlvInput_UpdateTypePaletteAnim(in);
 }
+
+void BtlvInput_CreateCursorActors(BtlvInput *in) {
+  const u32 chars = BtlvInput_FileId(in, FILE_CURSOR_CHARS), cells = BtlvInput_FileId(in, FILE_CURSOR_CELLS),
+            anims = BtlvInput_FileId(in, FILE_CURSOR_ANIMS);
+  if (in->cursorChars < 0 && HasFile(in, chars)) in->cursorChars = ClActSys_LoadChars(in->archive, chars, FALSE, CLACT_VRAM_SUB, in->heap);
+  if (in->cursorCells < 0 && HasFile(in, cells) && HasFile(in, anims))
+    in->cursorCells = ClActSys_LoadCellAnims(in->archive, cells, anims, in->heap);
+  if (!in->cursorUnit || in->cursorChars < 0 || in->cursorCells < 0 || in->ballPltt < 0) return;
+  for (u32 i = 0; i < BTLVIN_CURSOR_CORNERS; i++) {
+    DeleteActor(in->cursorCorners[i]);
+    ClActorSetup s = ACTOR_SETUP;
+    s.sequence = (u16)CURSOR_CORNER_SEQUENCES[i];
+    ClActor *a = ClActor_Create(in->cursorUnit, (u16)in->cursorChars, (u16)in->ballPltt, (u16)in->cursorCells, &s, 1,
+                                in->heap);
+    if (!a) continue;
+    ClActor_SetAutoAnim(a, TRUE);
+    ClActor_SetVisible(a, FALSE);
+    in->cursorCorners[i] = a;
+  }
+}
+
+void BtlvInput_DeleteCursorActors(BtlvInput *in) {
+  for (ClActor *&a : in->cursorCorners) DeleteActor(a);
+  if (in->cursorChars >= 0) ClActSys_FreeChars((u32)in->cursorChars);
+  if (in->cursorCells >= 0) ClActSys_FreeCellAnims((u32)in->cursorCells);
+  in->cursorChars = in->cursorCells = -1;
+}
+
+// The two banks' files: three banks each, for the sprites and the layers.
+void BtlvInput_LoadTypePalettes(BtlvInput *in) {
+  const u32 files[2] = {FILE_TYPE_BANKS_OBJ, FILE_TYPE_PALETTES};
+  const u32 sizes[2] = {BTLVIN_TYPE_BANKS * 128, BTLVIN_TYPE_BANKS * 160};
+  for (u32 k = 0; k < 2; k++) {
+    if (!in->typePalettes[k]) in->typePalettes[k] = QJL_HeapAlloc(in->heap, sizes[k], TRUE);
+    const u32 id = BtlvInput_FileId(in, files[k]);
+    if (!HasFile(in, id)) continue;
+    G2dPaletteData *pal = nullptr;
+    void *file = QJL_G2DIOReadVCLRArc(in->archive, id, &pal, BtlvInput_TempHeapId(in));
+    // A short file fills what it has; the rest stays black.
+    if (pal && pal->pRawData) std::memcpy(in->typePalettes[k], pal->pRawData, pal->szByte < sizes[k] ? pal->szByte : sizes[k]);
+    if (file) QJL_HeapFree(file);
+  }
+  in->typeAnimIndex = 0;
+  in->typeAnimRepeats = 1;
+  in->typePaletteFrame = in->typePaletteCounter = 0;
+  in->typePaletteAnimOn = TRUE;
+}
+
+u32 BtlvInput_PickTypeAnimIndex(BtlvInput *in) {
+  for (u32 i = 0; i < 10; i++) {
+    const u32 r = BtlvInput_Random(BTLVIN_TYPE_ANIMS);
+    if (r != in->typeAnimIndex) return r;
+  }
+  return in->typeAnimIndex >= BTLVIN_TYPE_ANIMS - 1 ? 0 : in->typeAnimIndex + 1;
+}
+
+void BtlvInput_UpdateTypePaletteAnim(BtlvInput *in) {
+  if (!in->typePaletteAnimOn || !in->typePalettes[0] || !in->typePalettes[1]) return;
+  if (++in->typePaletteCounter < 5) return;
+  in->typePaletteCounter = 0;
+  const u32 frames = TYPE_ANIMS[in->typeAnimIndex].frames > 0 ? (u32)TYPE_ANIMS[in->typeAnimIndex].frames : 1;
+  if (++in->typePaletteFrame >= frames) {
+    in->typePaletteFrame = 0;
+    if (in->typeAnimRepeats) in->typeAnimRepeats--;
+    if (in->typeAnimRepeats == 0) {
+      in->typeAnimIndex = BtlvInput_PickTypeAnimIndex(in);
+      const s16 range = TYPE_ANIMS[in->typeAnimIndex].repeatRange;
+      in->typeAnimRepeats = (range > 0 ? BtlvInput_Random((u32)range) : 0) + 1;
+    }
+  }
+  // A frame past the list or a bank past the three loads nothing.
+  if (in->typePaletteFrame >= BTLVIN_TYPE_ANIM_FRAMES) return;
+  const s16 bank = TYPE_ANIM_PALETTE_LISTS[in->typeAnimIndex][in->typePaletteFrame];
+  if (bank < 0 || bank >= (s16)BTLVIN_TYPE_BANKS) return;
+  GXS_LoadOBJPltt((const u8 *)in->typePalettes[0] + 128 * bank, 0, 128);
+  GXS_LoadBGPltt((const u8 *)in->typePalettes[1] + 160 * bank, 0, 160);
+}
+
+void BtlvInput_FreeTypeIcons(BtlvInput *in) {
+  for (ClActor *&a : in->typeIcons) DeleteActor(a);
+  in->typeIconsLoaded = 0;
+  in->typePaletteAnimOn = FALSE;
+}
+
+BOOL BtlvInput_SoundsEnabled(const BtlvInput *in) { return SoundsOn(in); }
+void BtlvInput_PlayOpenSE(const BtlvInput *in) {
+  if (SoundsOn(in)) QJL_SndSEPlay(BTLVIN_SE_OPEN);
+}
+void BtlvInput_PlayCursorSE(const BtlvInput *in) {
+  if (SoundsOn(in)) QJL_SndSEPlay(BTLVIN_SE_CURSOR);
+}
+u32 BtlvInput_ColorLetter(u16 colour) { return (colour >> 10) & 0x1F; }
+u32 BtlvInput_ColorShadow(u16 colour) { return (colour >> 5) & 0x1F; }
+u32 BtlvInput_ColorBackground(u16 colour) { return colour & 0x1F; }
+
+void BtlvInput_GetStringWidth(const QJL_StrBuf *string, const QJL_Font *font, u32 *width, u32 *tiles) {
+  const u32 w = string && font ? QJL_FontGetLineWidth(string->chars, font, 0, nullptr) : 0;
+  if (width) *width = w;
+  if (tiles) *tiles = (w + 7) / 8;
+}
+
+u32 BtlvInput_Random(u32 n) { return n ? QJL_RandomLC(n) : 0; }
+
+void BtlvInput_SetTypeBit(u32 *mask, u32 type) {
+  if (mask && type < 32) *mask |= 1u << type;
+}
+BOOL BtlvInput_TestTypeBit(u32 mask, u32 type) { return type < 32 && (mask & (1u << type)) != 0; }
 
 void BtlvInput_FreeGraphics(BtlvInput *in) {
   DeleteBallIcons(in);
   DeletePartyIcons(in);
   DeleteMoveTypeIcons(in);
-  for (ClActor *&a : in->cursorCorners) DeleteActor(a);
+  BtlvInput_DeleteCursorActors(in);
   for (ClActor *&a : in->weatherIcons) DeleteActor(a);
-  for (ClActor *&a : in->typeIcons) DeleteActor(a);
+  BtlvInput_FreeTypeIcons(in);
   DeleteStruggleActor(in);
   for (ClActUnit **u : {&in->ballUnit, &in->cursorUnit, &in->partyIconUnit, &in->moveTypeUnit, &in->weatherUnit,
                         &in->struggleUnit, &in->typeIconUnit}) {
@@ -1395,8 +1629,13 @@ void BtlvInput_StartTypeIconAnim(BtlvInput *in, u32 index) {
 void BtlvInput_LoadTypeIcons(BtlvInput *in) {
   if (in->typeIconsLoaded) return;
   in->typeIconsLoaded = 1;
-  for (u32 i = 0; i < BTLVIN_TYPE_ICONS; i++)
+  for (u32 i = 0; i < BTLVIN_TYPE_ICONS; i++) {
     in->typeIcons[i] = MakeActor(in, in->typeIconUnit, TYPE_ICON_POS[i].x, TYPE_ICON_POS[i].y, 0);
+    if (!in->typeIcons[i]) continue;
+    ClActor_SetPriority(in->typeIcons[i], (u8)(128 - i));
+    ClActor_SetPalette(in->typeIcons[i], TYPE_ICON_POS[i].palette, 0);
+  }
+  BtlvInput_LoadTypePalettes(in);
 }
 
 // The first types up to the type count stand for an empty mask.
@@ -1482,6 +1721,7 @@ void BtlvInput_SetScreen(BtlvInput *in, s32 page, const void *params) {
       if (in->forBattle) BtlvEffect_StopIdleEffect();
       DeleteBallIcons(in);
       DeletePartyIcons(in);
+      BtlvInput_StartWindowClear(in);
       FadeBasePalettes(in, 0, 12);
       if (in->keyCursorFlag && *in->keyCursorFlag) {
         for (ClActor *a : in->cursorCorners)

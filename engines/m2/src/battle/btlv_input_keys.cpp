@@ -151,8 +151,8 @@ struct FlashWork {
   u8 step;
 };
 
-void FlashEnds(BtlvInput *in) { in->flags &= ~(u64)BTLVIN_FLAG_FLASH; }
-void RotationEnds(BtlvInput *in) { in->flags &= ~(u64)BTLVIN_FLAG_TRANSITION; }
+void FlashEnds(BtlvInput *in, void *) { in->flags &= ~(u64)BTLVIN_FLAG_FLASH; }
+void RotationEnds(BtlvInput *in, void *) { in->flags &= ~(u64)BTLVIN_FLAG_TRANSITION; }
 
 BOOL StartFlashFade(BtlvInput *in, const FlashWork *w, u8 from, u8 to) {
   if (!in->paletteFade || !in->paletteFade->slots[w->slot].unfaded) return FALSE;

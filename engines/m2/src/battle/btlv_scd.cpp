@@ -2,6 +2,7 @@
 // move, rotation, target), each an init and a main step run once a frame by
 // the caller's poll; the yes/no, rotation and recorder pages; the forced end
 // of a selection.
+#include <cstdio>
 #include <cstring>
 
 #include "host/asset.h"
@@ -339,7 +340,11 @@ void ToStandby(BtlvScd *scd) {
 // ---- the process stack
 
 void PushProc(BtlvScd *scd, ScdStep init, ScdStep main) {
-  if (scd->procCount >= BTLV_SCD_PROCS) return;  // a fifth selection never starts over the four
+  if (scd->procCount >= BTLV_SCD_PROCS) {
+    std::fprintf(stderr, "qzport: lower screen: a selection is refused, %u are already open\n",
+                 (unsigned)scd->procCount);
+    return;
+  }
   ScdProc &p = scd->procs[scd->procCount++];
   p = {init, main, scd, 0};
 }
@@ -684,26 +689,16 @@ BOOL TargetMain(s32 *, BtlvScd *scd) {
   return TRUE;
 }
 
-// ---- the input's frame until the effect system's tasks run it
-struct InputTaskWork {
-  BtlvScd *scd;
-};
-void InputTask(QJL_TCBEx *, void *work) {
-  BtlvScd *scd = ((InputTaskWork *)work)->scd;
-  if (scd && scd->input) BtlvInput_Update(scd->input);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- creation
 
-BtlvScd *BtlvScd_Create(BtlvCore *core, BtlMainWork *work, VoskCon *container, QJL_TCBExMgr *tasks, QJL_Font *font,
-                        BattleClient *client, BOOL comm, HeapID heap) {
+BtlvScd *BtlvScd_Create(BtlvCore *core, BtlMainWork *work, VoskCon *container, QJL_Font *font, BattleClient *client,
+                        BOOL comm, HeapID heap) {
   BtlvScd *scd = (BtlvScd *)QJL_HeapAlloc(heap, sizeof(BtlvScd), TRUE);
   scd->core = core;
   scd->main = work;
   scd->container = container;
-  scd->tasks = tasks;
   scd->font = font;
   scd->client = client;
   scd->commFlag = comm ? 1 : 0;
@@ -731,21 +726,12 @@ void BtlvScd_CreateInput(BtlvScd *scd) {
                                          (u8)GetMultiMode(m), (u8)GetStudioMode(m), scd->audienceSize,
                                          scd->audienceMask, scd->skipDisabled, scd->heap);
   QJL_BGSysSetBGEnabledB(SUB_PLANE_OBJ, 1);
-  if (scd->tasks) {
-    QJL_TCBEx *t = QJL_TCBExMgrAddTask(scd->tasks, InputTask, sizeof(InputTaskWork), 0);
-    if (t) ((InputTaskWork *)QJL_TCBExGetData(t))->scd = scd;
-    scd->inputTask = t;
-  }
 }
 
 void BtlvScd_Delete(BtlvScd *scd) {
   if (!scd) return;
   if (scd->main)
     if (GameData *gd = GetGameData(scd->main)) GameData_SetBattleKeyCursor(gd, scd->keyCursorFlag);
-  if (scd->inputTask) {
-    ((InputTaskWork *)QJL_TCBExGetData((QJL_TCBEx *)scd->inputTask))->scd = nullptr;
-    QJL_TCBExRequestEnd((QJL_TCBEx *)scd->inputTask);
-  }
   PrintQueue_Free(scd->printQueue);
   QJL_StrBufFree(scd->text);
   BtlvInput_Delete(scd->input);
