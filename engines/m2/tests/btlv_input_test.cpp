@@ -400,6 +400,62 @@ TEST_F(BtlvPages, FullTaskTableEndsTheFirstTaskWithItsEndProcedure) {
   for (QJL_TCB *t : in_->tasks) EXPECT_EQ(t, nullptr);
 }
 
+// Each effect task counts itself while alive: the field frame takes four
+// calls and lands on its second step, a tile set skips its x = -1 place,
+// the ball rows glide to their row's place, an equal ball scale ends at once.
+TEST_F(BtlvPages, EffectTasksCountThemselvesUntilTheyEnd) {
+  Make(0);
+  BtlvInput_EndTask(in_, in_->tasks[0]);  // the start-up task waits for an effect system that never comes
+  auto count = [&] { return (u32)((in_->flags & BTLVIN_FLAG_ANIM_MASK) >> BTLVIN_FLAG_ANIM_SHIFT); };
+  auto frames = [&] {
+    u32 n = 0;
+    while (count() && n < 100) {
+      BtlvInput_Update(in_);
+      n++;
+    }
+    return n;
+  };
+  BtlvInput_StartFieldFrames(in_, 1, 0);
+  EXPECT_EQ(count(), 1u);
+  EXPECT_EQ(frames(), 4u);
+  EXPECT_EQ(QJL_BGSysGetBGOffsetY(5), FIELD_FRAME_SCROLLS[1][1][1]);
+  BtlvInput_StartBallScale(in_, 0x1000, 0x1000, -1024, 152);
+  EXPECT_EQ(frames(), 1u);
+  BtlvInput_StartTileAnim(in_, 2, 0);
+  const s32 slot = BtlvInput_FindTask(in_, in_->tasks[0]);
+  ASSERT_EQ(slot, 0);
+  struct TileWork {
+    BtlvInputTaskBase base;
+    ClActUnit *unit;
+    ClActor *actors[6];
+  };
+  const TileWork *w = (const TileWork *)in_->tasks[0]->work;
+  u32 made = 0;
+  for (ClActor *a : w->actors) made += a != nullptr;
+  EXPECT_EQ(made, 5u) << "the set's sixth place is x = -1";
+  EXPECT_LT(frames(), 100u) << "tiles nobody plays count as done";
+  EXPECT_EQ(BtlvInput_FindTask(in_, nullptr), 0) << "every slot is free again";
+  BtlvInput_EndTask(in_, nullptr);
+}
+
+TEST_F(BtlvPages, TypeBitsStringWidthAndRandom) {
+  Make(0);
+  u32 mask = 0;
+  BtlvInput_SetTypeBit(&mask, 3);
+  BtlvInput_SetTypeBit(&mask, 40);
+  EXPECT_EQ(mask, 8u) << "a type past the mask's bits changes nothing";
+  EXPECT_TRUE(BtlvInput_TestTypeBit(mask, 3));
+  EXPECT_FALSE(BtlvInput_TestTypeBit(mask, 40));
+  for (u32 i = 0; i < 50; i++) EXPECT_LT(BtlvInput_Random(3), 3u);
+  EXPECT_EQ(BtlvInput_Random(0), 0u);
+  const u16 c = BtlvInput_GetPPColor(1, 8);
+  EXPECT_EQ(BtlvInput_ColorLetter(c) << 10 | BtlvInput_ColorShadow(c) << 5 | BtlvInput_ColorBackground(c), c);
+  u32 width = 99, tiles = 99;
+  BtlvInput_GetStringWidth(nullptr, font_, &width, &tiles);
+  EXPECT_EQ(width, 0u);
+  EXPECT_EQ(tiles, 0u);
+}
+
 TEST_F(BtlvPages, FadeOutFreesTheGraphicsAndFadeInRebuildsThem) {
   Make(0);
   BtlvInput_StartPaletteFade(in_, TRUE);

@@ -359,6 +359,7 @@ HeapID BtlvInput_TempHeapId(const BtlvInput *input);
 void BtlvInput_ResetResources(BtlvInput *input);
 s32 BtlvInput_FreeTaskSlot(BtlvInput *input);
 void BtlvInput_EndTask(BtlvInput *input, QJL_TCB *task);
+s32 BtlvInput_FindTask(const BtlvInput *input, const QJL_TCB *task);
 void BtlvInput_StartBallScale(BtlvInput *input, FX_fx32 from, FX_fx32 to, FX_fx32 step, s32 y);
 void BtlvInput_StartSetLayers(BtlvInput *input, s32 layer, s32 x, s32 y, u32 b4, u32 b5, u32 b6, u32 b7);
 void BtlvInput_StartClearBlend(BtlvInput *input);
@@ -407,6 +408,7 @@ s32 BtlvInput_CheckRecorderCancel(BtlvInput *input);
 // The button rise's scroll per front creature of the rotation page.
 extern s32 BUTTON_RISE_SCROLLS[BTLVIN_CREATURES][2];
 extern BtlvInputTypeAnim TYPE_ANIMS[BTLVIN_TYPE_ANIMS];
+extern s32 FIELD_FRAME_SCROLLS[2][2][2];
 extern s16 *TYPE_ANIM_PALETTE_LISTS[BTLVIN_TYPE_ANIMS];
 
 // ---- the battle view's effect system and demo finger, as the input uses them

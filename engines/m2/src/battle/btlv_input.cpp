@@ -1294,6 +1294,12 @@ s32 BtlvInput_FreeTaskSlot(BtlvInput *in) {
   return 0;
 }
 
+s32 BtlvInput_FindTask(const BtlvInput *in, const QJL_TCB *task) {
+  for (u32 i = 0; i < BTLVIN_TASKS; i++)
+    if (in->tasks[i] == task) return (s32)i;
+  return BTLVIN_TASKS;
+}
+
 void BtlvInput_EndTask(BtlvInput *in, QJL_TCB *task) {
   if (!task) return;
   for (u32 i = 0; i < BTLVIN_TASKS; i++) {
