@@ -62,6 +62,7 @@ Bytes BattleViewArchive() {
   BattleInputArchiveMembers(&m);
   BattleMcssMembers(m);
   BattleGaugeArchiveMembers(&m);
+  BattleClactArchiveMembers(&m);
   return romfix::Varc(m);
 }
 

@@ -112,6 +112,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleEffectSystemTables(t);
   BattleMcssTables(t);
   BattleGaugeTables(t);
+  BattleClactTables(t);
   BattleScuTables(t);
   BattleEntryTables(t);
   FieldPlaceNameTables(t);

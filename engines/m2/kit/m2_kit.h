@@ -267,6 +267,8 @@ void BattleMcssMembers(std::vector<Bytes> &members);
 void BattleMcssPictures(std::vector<Bytes> &members);
 void BattleGaugeTables(std::vector<Table> &t);                // kit_battle_gauge.cpp
 void BattleGaugeArchiveMembers(std::vector<Bytes> *members);  // kit_battle_gauge.cpp: into archive 11
+void BattleClactTables(std::vector<Table> &t);                // kit_battle_clact.cpp
+void BattleClactArchiveMembers(std::vector<Bytes> *members);  // kit_battle_clact.cpp: into archive 11
 void BattleViewMessages(std::vector<romfix::Bytes> *members); // kit_battle_view.cpp
 
 // kit_creature.cpp

@@ -67,10 +67,6 @@ QZ_MACHDATA PROC_FUNCTIONS BATTLE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds
 // ---- the battle effect system: idle at once, gauges set at once, no sprites
 // Stand in for the effect system: no sprites, so no change to animate.
 void BtlvEffect_StartChangeSprite(PartyVsk *, u32) {}
-// Stand in for the effect system: the blink ends at once.
-void BtlvEffect_StartDamage(u32, u16) {}
-// Stand in for the effect system: no camera.
-void BtlvEffect_ZoomCamera(u32, u32, u32, u32, u32) {}
 // Stand in for the demo finger: none.
 BtlvFingerCursor *BtlvFingerCursor_Create(PaletteFade *, u32, HeapID) { return nullptr; }
 // Stand in for the demo finger: started at once.
@@ -135,8 +131,6 @@ QZ_MACHBSS u8 gBtlvBagTarget;
 QZ_MACHBSS u8 *gBtlvHeldFinished;
 
 
-// Stand in for the effect system: no sprites to swap.
-void BtlvEffect_SwapVoskel(u32 a, u32 b) { EffectStarted("BtlvEffect_SwapVoskel", a, b); }
 // Stand in for the effect system: no stage to turn.
 void BtlvEffect_StartRotation(u32 direction, u32 side, BOOL animate) {
   EffectStarted("BtlvEffect_StartRotation", direction, side, animate);
@@ -145,12 +139,6 @@ void BtlvEffect_StartRotation(u32 direction, u32 side, BOOL animate) {
 void BtlvEffect_SetGaugeStatus(u32 status, u32 view) { ViewCall("BtlvEffect_SetGaugeStatus", status, view); }
 // Stand in for the effect system: no music change.
 void BtlvEffect_PlayBgm(u32 bgm) { ViewCall("BtlvEffect_PlayBgm", bgm); }
-// Stand in for the studio sprites: none.
-void BtlvClact_SetGauge(void *, u32 count, u32 value) { ViewCall("BtlvClact_SetGauge", count, value); }
-// Stand in for the studio sprites: none.
-void BtlvClact_ShowPopup(void *, u32 kind, QJL_Font *) { ViewCall("BtlvClact_ShowPopup", kind); }
-// Stand in for the studio sprites: no pop-up.
-BOOL BtlvClact_IsPopupShowing(void *) { return FALSE; }
 
 // Stand in for the battle timer: the command timer runs out while a page is
 // held, and a held bag or party list then closes.

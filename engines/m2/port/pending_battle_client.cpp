@@ -51,12 +51,6 @@ BOOL BtlvCore_IsTimeUp(BtlvCore *) { return FALSE; }
 // ---- what the experience display asks of the effect system
 
 // ---- what the entry sequences ask of the upper-screen unit and the effect system
-// Stand in for the effect system: no ball gauge.
-void BtlvEffect_AddBallGauge(const BtlvScuBallGauge *) {}
-// Stand in for the effect system: no ball gauge.
-void BtlvEffect_DelBallGauge(u32) {}
-// Stand in for the effect system: no ball gauge runs.
-BOOL BtlvEffect_IsBallGaugeBusy(u32) { return FALSE; }
 
 // ---- the effect system, for the selection
 // Stand in for the effect system: no trainer sprite.

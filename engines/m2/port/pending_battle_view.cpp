@@ -49,13 +49,6 @@ void BtlvField_Main(BtlvField *) {}
 // Stand in for the field: nothing to draw.
 void BtlvField_Draw(BtlvField *) {}
 
-// Stand in for the effect cell actors: none.
-BtlvClact *BtlvClact_Create(QJL_TCBMgr *, HeapID, u32) { return nullptr; }
-// Stand in for the effect cell actors: nothing to free.
-void BtlvClact_Delete(BtlvClact *) {}
-// Stand in for the effect cell actors: nothing to draw.
-void BtlvClact_Draw(void) {}
-
 // Stand in for the effect background: none.
 BtlvBg *BtlvBg_Create(QJL_TCBMgr *, HeapID) { return nullptr; }
 // Stand in for the effect background: nothing to free.

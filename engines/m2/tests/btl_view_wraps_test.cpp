@@ -153,6 +153,22 @@ void __wrap__ZN3kav25BtlvEffect_StartBallThrowEjtjii(u32 at, u16 ball, u32 shake
   m2test::EffectStarted("BtlvEffect_StartBallThrow", at, ball, shakes);
   __real__ZN3kav25BtlvEffect_StartBallThrowEjtjii(at, ball, shakes, caught, critical);
 }
+void __real__ZN3kav21BtlvEffect_SwapVoskelEjj(u32, u32);
+void __wrap__ZN3kav21BtlvEffect_SwapVoskelEjj(u32 a, u32 b) {
+  m2test::EffectStarted("BtlvEffect_SwapVoskel", a, b);
+  __real__ZN3kav21BtlvEffect_SwapVoskelEjj(a, b);
+}
+void __real__ZN3kav18BtlvClact_SetGaugeEPvjj(void *, u32, u32);
+void __wrap__ZN3kav18BtlvClact_SetGaugeEPvjj(void *clact, u32 count, u32 current) {
+  ScuCall("BtlvClact_SetGauge", count);
+  gBtlvCallArgs[gBtlvCallCount - 1][1] = current;
+  __real__ZN3kav18BtlvClact_SetGaugeEPvjj(clact, count, current);
+}
+void __real__ZN3kav19BtlvClact_ShowPopupEPvjPNS_8QJL_FontE(void *, u32, QJL_Font *);
+void __wrap__ZN3kav19BtlvClact_ShowPopupEPvjPNS_8QJL_FontE(void *clact, u32 message, QJL_Font *font) {
+  ScuCall("BtlvClact_ShowPopup", message);
+  __real__ZN3kav19BtlvClact_ShowPopupEPvjPNS_8QJL_FontE(clact, message, font);
+}
 }
 
 } // namespace btl_view_wraps_test

@@ -521,8 +521,8 @@ TEST_F(ViewOps, DamageRecordsAreLaidInTheWorkAreaAndSeveralTakeOneSoundAndSixAtM
   BtlvCore_StartMultiDamage(core_, 7, 1, ids, 40);
   EXPECT_EQ(core_->work[6], 6);
   gBtlvCallCount = 0;
-  // The gauges take a view frame to find that nothing changed.
-  EXPECT_EQ(Polls([&] { return BtlvCore_WaitMultiDamage(core_) || (view_.Frame(), FALSE); }), 2u);
+  // The wait ends once the blinks have run and the gauges found nothing changed.
+  EXPECT_TRUE(Until([&] { return BtlvCore_WaitMultiDamage(core_); }));
   EXPECT_EQ(gBtlvCallCount, 6u);
 }
 

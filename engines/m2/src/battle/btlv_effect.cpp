@@ -18,6 +18,7 @@
 #include "m2/btl_setup.h"
 #include "m2/btl_vren.h"
 #include "m2/btlv_camera.h"
+#include "m2/btlv_clact.h"
 #include "m2/btlv_core.h"
 #include "m2/btlv_core_ops.h"
 #include "m2/btlv_effect_parts.h"
@@ -307,6 +308,10 @@ void BtlvEffect_Exit(void) {
   BtlvStage_Delete(e->stage);
   BtlvField_Delete(e->field);
   BtlvCamera_Delete(e->camera);
+  for (BtlvBGauge *&g : e->ballGauges) {
+    BtlvBGauge_Delete(g);
+    g = nullptr;
+  }
   BtlvClact_Delete(e->clact);
   BtlvGauge_Delete(e->gauge);
   BtlvTimer_Delete(e->timer);
