@@ -77,6 +77,7 @@
 #include "m2/event_data.h"
 #include "m2/event_mapchange.h"
 #include "m2/fade.h"
+#include "m2/brightness.h"
 #include "m2/field_actor_grid.h"
 #include "m2/map_matrix.h"
 #include "m2/snd.h"
@@ -141,6 +142,10 @@ namespace {
 u64 gG3Messages;
 
 } // namespace
+
+// The battles' sound effects are not played: nothing here answers the sound
+// processor's command lists, so a long battle would use them all up and wait.
+extern "C" BOOL __wrap__ZN3kav13QJL_SndSEPlayEt(u16) { return TRUE; }
 
 extern "C" {
 void __real_SIM_HandleG3Command(draw_msg *m);
@@ -1305,6 +1310,7 @@ void LocalBattleTenTurns(benchmark::State &state) {
       m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
       GCTX_HIDUpdate();
       QJL_SndUpdate();
+      BrightnessController_Update();
     } while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < 5000);
     QJL_ProcMgrFree(mgr);
     state.PauseTiming();
@@ -1362,6 +1368,7 @@ bool StartViewBench(benchmark::State &state, ViewBench *b) {
     m2test::HoldKeys(b->frames % 2 ? (u32)KEY_A : 0u);
     GCTX_HIDUpdate();
     QJL_SndUpdate();
+    BrightnessController_Update();
     if (QJL_ProcMgrUpdate(b->mgr) == 0) break;
     BtlAdapter *adapter = BtlAdapter_GetSlot(0);
     BattleClient *client = adapter ? (BattleClient *)adapter->owner : nullptr;
@@ -1410,6 +1417,7 @@ void FinishViewBench(benchmark::State &state, ViewBench *b) {
     m2test::HoldKeys(b->frames % 2 ? (u32)KEY_A : 0u);
     GCTX_HIDUpdate();
     QJL_SndUpdate();
+    BrightnessController_Update();
     if (QJL_ProcMgrUpdate(b->mgr) == 0) break;
   }
   if (b->frames >= 20000) {
@@ -1582,6 +1590,7 @@ int RunRecBattle(BtlSetup *s) {
     GCTX_HIDUpdate();
     QJL_SndUpdate();
     QJL_FadeUpdate();
+    BrightnessController_Update();
   } while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < 20000);
   QJL_ProcMgrFree(mgr);
   if (frames >= 20000) {
