@@ -121,7 +121,6 @@ struct Seen {
   std::vector<u32> bagMessages;       // each message the bag waited on
   std::vector<std::vector<u16>> hp;   // the list's snapshot of HP by party slot, as each opened
   std::vector<u8> placement[2];       // the mode 2 list's chosen slots after each placement and undo
-  u8 results[3] = {255, 255, 255};    // the last list's results
   size_t stepsDone = 0;
 };
 
@@ -209,7 +208,6 @@ class BagAndListInBattle : public m2test::KitFieldProcess {
         for (u32 i = 0; i < 2; i++)
           if (seen->placement[i].empty() || seen->placement[i].back() != list->setup->results[i])
             seen->placement[i].push_back(list->setup->results[i]);
-      if (lastList) std::copy(lastList->results, lastList->results + 3, seen->results);
       if (bag && bag->state == BBAG_ST_WAIT_MESSAGE_KEY && bag->usedMessage != lastMessage)
         seen->bagMessages.push_back(lastMessage = bag->usedMessage);
       if (bag && bag->state != BBAG_ST_WAIT_MESSAGE_KEY) lastMessage = 0;
@@ -255,9 +253,9 @@ class BagAndListInBattle : public m2test::KitFieldProcess {
 // ball is refused (message 51) and it backs out, then gives the potion from
 // pocket 0 to the worn reserve in slot 2 (its HP 20 up when the next list
 // opens). Both poisoned ones fall that turn: the fainted list (mode 2)
-// places slot 2 in front, takes it back, then places it second and slot 0
-// first. The battle runs to its end, and the save's bag holds one potion
-// less and every ball.
+// places slot 2 in front, takes it back, then places it second, and the
+// lead (in slot 3 since the switch) takes the place left. The battle runs
+// to its end, and the save's bag holds one potion less and every ball.
 TEST_F(BagAndListInBattle, SwitchBallPotionAndFaintedPlacementWithUndo) {
   GameData *gd = GSYS_GetGameData(&sys_);
   BagSaveData *save = GameData_GetBag(gd);
@@ -280,17 +278,16 @@ TEST_F(BagAndListInBattle, SwitchBallPotionAndFaintedPlacementWithUndo) {
   std::string log;
   for (const Reply &r : Replies()) {
     log += r.action ? "action" : "other";
-    for (u32 w : r.words) log += " " + std::to_string(w & 15) + "/" + std::to_string(w >> 4 & 7) + "/" + std::to_string(w >> 7);
+    for (u32 w : r.words)
+      log += " " + std::to_string(w & 15) + "/" + std::to_string(w >> 4 & 7) + "/" + std::to_string(w >> 7);
     log += "\n";
   }
   SCOPED_TRACE(log + trace_);
   ASSERT_TRUE(ended);
   EXPECT_EQ(seen.stepsDone, steps.size());
-  std::vector<u32> modes = seen.listModes;
-  ASSERT_GE(modes.size(), 3u);
-  EXPECT_EQ(modes[0], BPLIST_MODE_SELECT);
-  EXPECT_EQ(modes[1], BPLIST_MODE_ITEM);
-  EXPECT_EQ(modes[2], BPLIST_MODE_FAINTED);
+  ASSERT_GE(seen.listModes.size(), 3u);
+  EXPECT_EQ(std::vector<u32>(seen.listModes.begin(), seen.listModes.begin() + 3),
+            (std::vector<u32>{BPLIST_MODE_SELECT, BPLIST_MODE_ITEM, BPLIST_MODE_FAINTED}));
   EXPECT_EQ(seen.bagMessages, std::vector<u32>{BBAG_MSG_NOT_FIRST});
   // Turn 1's actions: the lead's change to party index 3, the second's
   // potion for party index 2.
@@ -300,7 +297,8 @@ TEST_F(BagAndListInBattle, SwitchBallPotionAndFaintedPlacementWithUndo) {
     else if (!r.words.empty() && (r.words[0] & 15) == BTL_ACTION_SWITCH) changes.push_back(r);
   }
   ASSERT_FALSE(actions.empty());
-  EXPECT_EQ(actions[0].words, (std::vector<u32>{m2test::SwitchWord(0, 3), BTL_ACTION_ITEM | 2u << 4 | (u32)kPotion << 7}));
+  EXPECT_EQ(actions[0].words,
+            (std::vector<u32>{m2test::SwitchWord(0, 3), BTL_ACTION_ITEM | 2u << 4 | (u32)kPotion << 7}));
   // The fainted list's places: slot 2 to the first, taken back; then slot 2
   // to the second and slot 3 to the first, sent as two changes.
   EXPECT_EQ(seen.placement[0], (std::vector<u8>{BPLIST_RESULT_NONE, 2, BPLIST_RESULT_NONE, 3}));
