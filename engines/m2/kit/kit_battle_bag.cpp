@@ -19,7 +19,7 @@ constexpr BagRow kBagRows[23] = {
     {26, 0, 0},                                                              // revive
     {30, 1, 0}, {31, 1, 0}, {32, 1, 0}, {33, 1, 0}, {34, 1, 0}, {35, 1, 0},  // stat raises
     {36, 1, 0},                                                              // critical boost
-    {37, 0, 0}, {38, 0, 0}, {39, 0, 0},                                      // PP, all PP, HP
+    {39, 0, 0}, {40, 0, 0}, {41, 0, 0},                                      // PP, all PP, HP
     {630, 0, 1}, {631, 0, 1}, {632, 0, 1}, {633, 0, 1},                      // the shooter's own
 };
 
@@ -55,13 +55,13 @@ void BattleBagTables(std::vector<Table> &t) {
 // one stage; 624 restores all of a move's used PP; 625 is a ball.
 void BattleKitBagItems(std::vector<Bytes> &records) {
   for (uint32_t item = 621; item <= 625; item++) Clear(records[item]);
-  records[621][21] = 0x01;  // parameter 39
+  records[621][21] = 0x04;  // parameter 41
   records[621][29] = 20;    // parameter 58
-  records[622][21] = 0x01;
+  records[622][21] = 0x04;
   records[622][29] = 255;
   records[622][16] = 0x02;  // parameter 19
   records[623][17] = 0x10;  // parameter 30 = 1
-  records[624][20] = 0x40;  // parameter 37
+  records[624][21] = 0x01;  // parameter 39
   records[624][30] = 127;   // parameter 59
   records[625][13] = 4;     // parameter 15: a ball
 }

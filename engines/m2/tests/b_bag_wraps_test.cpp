@@ -31,6 +31,8 @@ QZ_MACHBSS u8 gBtlvBagPocket;
 QZ_MACHBSS u8 gBBagReal;
 QZ_MACHBSS QJL_TCBMgr *gBBagTasks;
 QZ_MACHBSS PaletteFade *gBBagFade;
+// The record the real bag last started on, for the cases that drive it.
+QZ_MACHBSS BtlvBagParam *gBBagStarted;
 
 } // namespace QZ_NS
 
@@ -74,8 +76,10 @@ static void ScriptedBag(QZ_NS::BtlvBagParam *param) {
 extern "C" {
 void __real__ZN3kav14BBagMain_StartEPNS_12BtlvBagParamE(QZ_NS::BtlvBagParam *);
 void __wrap__ZN3kav14BBagMain_StartEPNS_12BtlvBagParamE(QZ_NS::BtlvBagParam *param) {
-  if (QZ_NS::gBBagReal) __real__ZN3kav14BBagMain_StartEPNS_12BtlvBagParamE(param);
-  else b_bag_wraps_test::ScriptedBag(param);
+  if (QZ_NS::gBBagReal) {
+    QZ_NS::gBBagStarted = param;
+    __real__ZN3kav14BBagMain_StartEPNS_12BtlvBagParamE(param);
+  } else b_bag_wraps_test::ScriptedBag(param);
 }
 QZ_NS::QJL_TCBMgr *__real__ZN3kav24BtlvEffect_GetTCBManagerEv();
 QZ_NS::QJL_TCBMgr *__wrap__ZN3kav24BtlvEffect_GetTCBManagerEv() {

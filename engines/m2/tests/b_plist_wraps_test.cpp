@@ -28,6 +28,8 @@ extern u8 gBtlvListPick;
 
 // Set by the list's own cases: the real list runs.
 QZ_MACHBSS u8 gBPlistReal;
+// The set-up the real list last started on, for the cases that drive it.
+QZ_MACHBSS BPlistSetup *gBPlistStarted;
 
 } // namespace QZ_NS
 
@@ -105,7 +107,10 @@ void ScriptedList(QZ_NS::BPlistSetup *param) {
 extern "C" {
 QZ_NS::BPlistWork *__real__ZN3kav16BPlistMain_StartEPNS_11BPlistSetupE(QZ_NS::BPlistSetup *);
 QZ_NS::BPlistWork *__wrap__ZN3kav16BPlistMain_StartEPNS_11BPlistSetupE(QZ_NS::BPlistSetup *param) {
-  if (QZ_NS::gBPlistReal) return __real__ZN3kav16BPlistMain_StartEPNS_11BPlistSetupE(param);
+  if (QZ_NS::gBPlistReal) {
+    QZ_NS::gBPlistStarted = param;
+    return __real__ZN3kav16BPlistMain_StartEPNS_11BPlistSetupE(param);
+  }
   b_plist_wraps_test::ScriptedList(param);
   return nullptr;
 }

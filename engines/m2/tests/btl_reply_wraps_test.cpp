@@ -17,6 +17,20 @@ QZ_MACHBSS u8 gBtlScriptedReplies[BTL_CLIENTS][SCRIPTED_TURNS][SCRIPTED_BYTES];
 QZ_MACHBSS u8 gBtlScriptedCount[BTL_CLIENTS];
 QZ_MACHBSS u8 gBtlScriptedRead[BTL_CLIENTS];
 QZ_MACHBSS static u8 sScripted[BTL_CLIENTS][SCRIPTED_BYTES];
+// What the player's client sent, reply after reply: a byte 1 for an action
+// selection's (0 any other), the length, then the bytes.
+QZ_MACHBSS u8 gBtlPlayerReplies[0x800];
+QZ_MACHBSS u32 gBtlPlayerRepliesLength;
+
+static void LogPlayerReply(const BattleClient *client, const void *reply, u32 length) {
+  if (client->kind != CLIENT_KIND_PLAYER || length > 255 || gBtlPlayerRepliesLength + 2 + length > sizeof gBtlPlayerReplies)
+    return;
+  u8 *at = gBtlPlayerReplies + gBtlPlayerRepliesLength;
+  at[0] = client->proc == BattleClient_PlayerSelectAction ? 1 : 0;
+  at[1] = (u8)length;
+  if (length) std::memcpy(at + 2, reply, length);
+  gBtlPlayerRepliesLength += 2 + length;
+}
 
 } // namespace QZ_NS
 
@@ -38,6 +52,8 @@ BOOL __wrap__ZN3kav14PortSweep_SendEPNS_12BattleClientEPNS_10BtlAdapterEPKvj(QZ_
     gBtlScriptedRead[id]++;
     return TRUE;
   }
-  return __real__ZN3kav14PortSweep_SendEPNS_12BattleClientEPNS_10BtlAdapterEPKvj(client, adapter, reply, length);
+  const BOOL sent = __real__ZN3kav14PortSweep_SendEPNS_12BattleClientEPNS_10BtlAdapterEPKvj(client, adapter, reply, length);
+  if (sent) LogPlayerReply(client, reply, length);
+  return sent;
 }
 }
