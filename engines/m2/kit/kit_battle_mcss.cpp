@@ -68,6 +68,10 @@ void BattleMcssTables(std::vector<Table> &t) {
   t.push_back({"btlv_mcss_CRY_PAN_ROTATION", "s32", Signed({-100, 100, -70, 70, -110, 110})});
   // Direction 0 turns 2 -> 4 -> 6 -> 2 (side 0) and 3 -> 5 -> 7 -> 3; direction 1 back.
   t.push_back({"btlv_mcss_ROTATION_TARGET_POSITIONS", "s32", Words({4, 6, 2, 5, 7, 3, 6, 2, 4, 7, 3, 5})});
+  // Side 0 stands at 2, 4 and 6 a third of a turn apart; side 1 starts at 3
+  // (its other two members are fixed).
+  t.push_back({"btlv_mcss_motion_ROTATION_SIDE_POSITIONS", "s32", Words({2, 4, 6, 3})});
+  t.push_back({"btlv_mcss_motion_ROTATION_START_ANGLES", "s32", Words({0, 0x5555, 0xAAAA, 0})});
   t.push_back({"btlv_mcss_CRY_PAN_SINGLE", "s32", Signed({-64, 64})});
   t.push_back({"btlv_mcss_CRY_PAN_DOUBLE", "s32", Signed({-80, 80, -48, 48})});
   Bytes shadows;
