@@ -27,6 +27,11 @@ void Shadow(Bytes &b, uint16_t key, int16_t x, int16_t z, int16_t rotation) {
   for (int v : {(int)key, (int)x, (int)z, (int)rotation}) Add16(b, (uint16_t)v);
 }
 
+// The extra data of a picture: one 32 x 16 quad and its idle nodes.
+Bytes Quads(const std::vector<uint8_t> &idleNodes) {
+  return romfix::McssQuads({{0, 0, 32 * 4096, 16 * 4096, 0, 0, 0, 0, 0, 0, 0, 0}}, {32, 16, 0, 0}, idleNodes, 0x21);
+}
+
 // A picture of one 32 x 16 part and one looping sequence; `colour` fills it.
 void Picture(std::vector<Bytes> &m, uint32_t first, uint8_t colour) {
   using namespace romfix;
@@ -36,7 +41,7 @@ void Picture(std::vector<Bytes> &m, uint32_t first, uint8_t colour) {
   m[first + 6] = G2dFile({G2dMcbk({{1, {{0, 0, 0, 0x000}}}})});
   G2dSequence loop{2, 0, {{0, 30, 0, 0}}, 2};
   m[first + 7] = G2dFile({G2dAbnk({loop})});
-  m[first + 8] = McssQuads({{0, 0, 32 * 4096, 16 * 4096, 0, 0, 0, 0, 0, 0, 0, 0}}, {32, 16, 0, 0}, {1, 0}, 0x21);
+  m[first + 8] = Quads({1, 0});
 }
 
 } // namespace
@@ -90,7 +95,7 @@ void BattleMcssMembers(std::vector<Bytes> &m) {
 }
 
 // Archive 4: species 1's front (20-28) and back (29-37) pictures and its
-// palettes (38, rare 39).
+// palettes (38, rare 39); member 700 extra data without idle animations.
 void BattleMcssPictures(std::vector<Bytes> &m) {
   Picture(m, 20, 0x11);
   Picture(m, 29, 0x22);
@@ -99,6 +104,10 @@ void BattleMcssPictures(std::vector<Bytes> &m) {
     colours[i] = (uint16_t)(0x300 + i);
     rare[i] = (uint16_t)(0x700 + i);
   }
+  // Member 700: the extra data of a picture with 255 idle nodes, which
+  // restarts its animation instead of playing an idle one.
+  if (m.size() < 701) m.resize(701);
+  m[700] = Quads(std::vector<uint8_t>(255, 0));
   m[38] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
   m[39] = romfix::G2dFile({romfix::G2dPltt(3, rare)});
 }
