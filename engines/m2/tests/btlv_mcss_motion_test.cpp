@@ -8,6 +8,7 @@
 
 #include "fx/fx_vec.h"
 
+#include "battle_game_fixture.h"
 #include "btl_client_fixture.h"
 #include "btlv_view_rig.h"
 #include "m2/btl_client.h"
