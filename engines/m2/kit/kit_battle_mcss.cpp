@@ -27,6 +27,11 @@ void Shadow(Bytes &b, uint16_t key, int16_t x, int16_t z, int16_t rotation) {
   for (int v : {(int)key, (int)x, (int)z, (int)rotation}) Add16(b, (uint16_t)v);
 }
 
+// The extra data of a picture: one 32 x 16 quad and its idle nodes.
+Bytes Quads(const std::vector<uint8_t> &idleNodes) {
+  return romfix::McssQuads({{0, 0, 32 * 4096, 16 * 4096, 0, 0, 0, 0, 0, 0, 0, 0}}, {32, 16, 0, 0}, idleNodes, 0x21);
+}
+
 // A picture of one 32 x 16 part and one looping sequence; `colour` fills it.
 void Picture(std::vector<Bytes> &m, uint32_t first, uint8_t colour) {
   using namespace romfix;
@@ -36,7 +41,7 @@ void Picture(std::vector<Bytes> &m, uint32_t first, uint8_t colour) {
   m[first + 6] = G2dFile({G2dMcbk({{1, {{0, 0, 0, 0x000}}}})});
   G2dSequence loop{2, 0, {{0, 30, 0, 0}}, 2};
   m[first + 7] = G2dFile({G2dAbnk({loop})});
-  m[first + 8] = McssQuads({{0, 0, 32 * 4096, 16 * 4096, 0, 0, 0, 0, 0, 0, 0, 0}}, {32, 16, 0, 0}, {1, 0}, 0x21);
+  m[first + 8] = Quads({1, 0});
 }
 
 } // namespace
@@ -68,6 +73,10 @@ void BattleMcssTables(std::vector<Table> &t) {
   t.push_back({"btlv_mcss_CRY_PAN_ROTATION", "s32", Signed({-100, 100, -70, 70, -110, 110})});
   // Direction 0 turns 2 -> 4 -> 6 -> 2 (side 0) and 3 -> 5 -> 7 -> 3; direction 1 back.
   t.push_back({"btlv_mcss_ROTATION_TARGET_POSITIONS", "s32", Words({4, 6, 2, 5, 7, 3, 6, 2, 4, 7, 3, 5})});
+  // Side 0 stands at 2, 4 and 6 a third of a turn apart; side 1 starts at 3
+  // (its other two members are fixed).
+  t.push_back({"btlv_mcss_motion_ROTATION_SIDE_POSITIONS", "s32", Words({2, 4, 6, 3})});
+  t.push_back({"btlv_mcss_motion_ROTATION_START_ANGLES", "s32", Words({0, 0x5555, 0xAAAA, 0})});
   t.push_back({"btlv_mcss_CRY_PAN_SINGLE", "s32", Signed({-64, 64})});
   t.push_back({"btlv_mcss_CRY_PAN_DOUBLE", "s32", Signed({-80, 80, -48, 48})});
   Bytes shadows;
@@ -86,7 +95,7 @@ void BattleMcssMembers(std::vector<Bytes> &m) {
 }
 
 // Archive 4: species 1's front (20-28) and back (29-37) pictures and its
-// palettes (38, rare 39).
+// palettes (38, rare 39); member 700 extra data without idle animations.
 void BattleMcssPictures(std::vector<Bytes> &m) {
   Picture(m, 20, 0x11);
   Picture(m, 29, 0x22);
@@ -95,6 +104,10 @@ void BattleMcssPictures(std::vector<Bytes> &m) {
     colours[i] = (uint16_t)(0x300 + i);
     rare[i] = (uint16_t)(0x700 + i);
   }
+  // Member 700: the extra data of a picture with 255 idle nodes, which
+  // restarts its animation instead of playing an idle one.
+  if (m.size() < 701) m.resize(701);
+  m[700] = Quads(std::vector<uint8_t>(255, 0));
   m[38] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
   m[39] = romfix::G2dFile({romfix::G2dPltt(3, rare)});
 }

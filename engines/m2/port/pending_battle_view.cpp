@@ -27,10 +27,8 @@ void BtlvEffvm_ClearLastEffect(BtlvEffvm *) {}
 // Stand in for the effect script machine: the record zeroed.
 void BtlvEffvmParam_Clear(BtlvEffvmParam *param) { std::memset(param, 0, sizeof *param); }
 
-// Stand in for the sprites' living look: nothing moves.
-void BtlvMcss_Main(BtlvMcss *) {}
-// Stand in for the sprites' living look: no idle animation follows.
-void BtlvMcss_OnAnimationEnd(uintptr_t, u32) {}
+// Stand in for the effect script machine: no script loaded.
+s32 BtlvEffvm_GetScriptKind(BtlvEffvm *) { return -1; }
 
 // Stand in for the stage: none.
 BtlvStage *BtlvStage_Create(s32, u32, u32, HeapID, u32) { return nullptr; }
@@ -40,6 +38,8 @@ void BtlvStage_Delete(BtlvStage *) {}
 void BtlvStage_Main(BtlvStage *) {}
 // Stand in for the stage: nothing to draw.
 void BtlvStage_Draw(BtlvStage *) {}
+// Stand in for the stage: no ground turns.
+void BtlvStage_StartAnimation(BtlvStage *, u32, u32, FX_fx32, s32) {}
 // Stand in for the field: none.
 BtlvField *BtlvField_Create(u32, u32, u32, HeapID, u32, u32, s32) { return nullptr; }
 // Stand in for the field: nothing to free.

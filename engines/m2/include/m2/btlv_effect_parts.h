@@ -34,12 +34,16 @@ void BtlvEffvm_Resume(BtlvEffvm *vm);
 void BtlvEffvm_ReleaseVoices(BtlvEffvm *vm);
 void BtlvEffvm_ClearLastEffect(BtlvEffvm *vm);
 void BtlvEffvmParam_Clear(BtlvEffvmParam *param);
+// -1 with no script loaded, 0 a move's script, 1 an effect's.
+s32 BtlvEffvm_GetScriptKind(BtlvEffvm *vm);
 
 
 BtlvStage *BtlvStage_Create(s32 style, u32 stage, u32 season, HeapID heap, u32 studioMode);
 void BtlvStage_Delete(BtlvStage *stage);
 void BtlvStage_Main(BtlvStage *stage);
 void BtlvStage_Draw(BtlvStage *stage);
+// Starts a side's triggered animation; a looping one ignores it.
+void BtlvStage_StartAnimation(BtlvStage *stage, u32 side, u32 animation, FX_fx32 speed, s32 frames);
 BtlvField *BtlvField_Create(u32 ignored, u32 field, u32 variant, HeapID heap, u32 studioMode, u32 studioRule,
                             s32 studioFlag);
 void BtlvField_Delete(BtlvField *field);

@@ -185,4 +185,69 @@ void BtlvMcss_SetupVoskelLoadInfo(BtlvMcss *mcss, MCSSLoadInfo *info, u32 pos, P
 // The animation-end callback every creature sprite gets (the living look).
 void BtlvMcss_OnAnimationEnd(uintptr_t slotIndex, u32 frame);
 
+// ---- the living look: animations, blinks, idle animations, status looks
+enum : u32 {
+  BTLV_MCSS_BLINK_TASK = 2,
+  BTLV_MCSS_BLINK_ON = 3,
+  BTLV_MCSS_BLINK_OFF = 4,
+};
+// Blink type 2 toggles the blink image `count` times two, one toggle every
+// `wait` + 1 frames; 3 and 4 turn it on and off.
+void BtlvMcss_Blink(BtlvMcss *mcss, u32 pos, u32 type, s32 wait, s32 count);
+
+// ---- motions over time
+// Position kinds: 0 set at once, 1 relative interpolation, 2 bounce, 3 swing,
+// 4 absolute interpolation, 5 back home, 6 home at once.
+enum : s32 {
+  BTLV_MCSS_MOVE_SET = 0,
+  BTLV_MCSS_MOVE_RELATIVE = 1,
+  BTLV_MCSS_MOVE_BOUNCE = 2,
+  BTLV_MCSS_MOVE_SWING = 3,
+  BTLV_MCSS_MOVE_TO = 4,
+  BTLV_MCSS_MOVE_HOME = 5,
+  BTLV_MCSS_MOVE_HOME_AT_ONCE = 6,
+};
+
+struct BtlvMcssCircle {
+  BtlvMcss *mcss;  // not read
+  s32 pos;
+  s32 flags;  // bit 0 backwards, bits 1-2 plane
+  s32 quadrant;  // 0-3: where the centre lies
+  FX_fx32 radiusA;
+  FX_fx32 radiusB;
+  s32 framesPerTurn;
+  s32 interval;  // frames between angle steps
+  s32 turns;
+  s32 pause;  // frames of rest after each turn
+};
+
+struct BtlvMcssShake {
+  BtlvMcss *mcss;
+  s32 pos;
+  VEC_Vec location;
+  s32 axis;  // 0 x, otherwise y
+  s32 angle;  // a 16-bit angle shifted left by 12
+  s32 speed;
+  FX_fx32 amplitude;
+  s32 frames;
+  s32 generation;
+};
+
+void BtlvMcss_MovePosition(BtlvMcss *mcss, u32 pos, s32 type, const VEC_Vec *target, s32 frames, s32 wait,
+                           s32 count);
+void BtlvMcss_MoveScaleOffset(BtlvMcss *mcss, u32 pos, s32 type, const VEC_Vec *target, s32 frames, s32 wait,
+                              s32 count);
+void BtlvMcss_MoveScale(BtlvMcss *mcss, u32 pos, s32 type, const VEC_Vec *target, s32 frames, s32 wait, s32 count);
+void BtlvMcss_MoveShadowScaleOffset(BtlvMcss *mcss, u32 pos, s32 type, const VEC_Vec *target, s32 frames,
+                                    s32 wait, s32 count);
+void BtlvMcss_MoveRotation(BtlvMcss *mcss, u32 pos, s32 type, const VEC_Vec *target, s32 frames, s32 wait,
+                           s32 count);
+void BtlvMcss_MoveAlpha(BtlvMcss *mcss, u32 pos, s32 type, s32 alpha, s32 frames, s32 wait, s32 count);
+void BtlvMcss_MoveLevel(BtlvMcss *mcss, u32 pos, s32 type, s32 level, s32 frames, s32 wait, s32 count);
+void BtlvMcss_MoveCircle(BtlvMcss *mcss, const BtlvMcssCircle *request);
+void BtlvMcss_Shake(BtlvMcss *mcss, BtlvMcssShake *request);
+// Turns side 0 or 1's three creatures about the side's centre; direction 1
+// turns the other way.
+void BtlvMcss_StartRotation(BtlvMcss *mcss, u32 side, u32 direction, BOOL sound);
+
 } // namespace QZ_NS

@@ -139,6 +139,8 @@ set(M2_BATTLE
   src/battle/btlv_camera.cpp
   src/battle/btlv_effect.cpp
   src/battle/btlv_mcss.cpp
+  src/battle/btlv_mcss_motion.cpp
+  src/battle/btlv_mcss_look.cpp
   src/battle/btlv_gauge.cpp
   src/battle/btlv_timer.cpp
   src/battle/btlv_clact.cpp
