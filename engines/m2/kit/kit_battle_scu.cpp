@@ -62,6 +62,7 @@ Bytes BattleViewArchive() {
   BattleInputArchiveMembers(&m);
   BattleMcssMembers(m);
   BattleGaugeArchiveMembers(&m);
+  BattleStageMembers(m);
   return romfix::Varc(m);
 }
 
