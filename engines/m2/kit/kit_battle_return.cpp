@@ -25,15 +25,18 @@ std::vector<Table> BattleReturnTables() {
           {"event_battle_return_sHoneyGatherChances", "u8", Bytes{5, 10, 15, 20, 25, 30, 35, 40, 45, 50}}};
 }
 
-// Two rows of 44 bytes: the first 22 of each are other data (0xEE); terrain
-// t of background b is cloak kind 3 + b for t = 1, else 30 + b.
-Bytes CloakArchive() {
+// Two rows of 44 bytes: no field light, scenery by season, field 0 for every
+// attribute; terrain t of background b is cloak kind 3 + b for t = 1, else
+// 30 + b (bytes 22 on, read by the scenery as stage numbers).
+Bytes CloakTable() {
   Bytes table;
   for (uint32_t b = 0; b < 2; b++) {
-    table.insert(table.end(), 22, 0xEE);
+    table.push_back(0);
+    table.push_back(1);
+    table.insert(table.end(), 20, 0);
     for (uint32_t t = 0; t < 22; t++) table.push_back((uint8_t)(t == 1 ? 3 + b : 30 + b));
   }
-  return romfix::Varc({table});
+  return table;
 }
 
 // File 101: the hidden partners' name, "Partner M" (string 25, the first

@@ -63,6 +63,7 @@ Bytes BattleViewArchive() {
   BattleMcssMembers(m);
   BattleGaugeArchiveMembers(&m);
   BattleClactArchiveMembers(&m);
+  BattleStageMembers(m);
   return romfix::Varc(m);
 }
 

@@ -110,6 +110,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleStringTables(t);
   BattleViewTables(t);
   BattleEffectSystemTables(t);
+  BattleStageTables(t);
   BattleMcssTables(t);
   BattleGaugeTables(t);
   BattleClactTables(t);
@@ -229,7 +230,7 @@ void Build(const std::string &outDir) {
     // textures (set 0 only: the areas' own sets 1000 + i are missing).
     s.files.push_back({ArchivePath(289), MissionArchive()});
     s.files.push_back({ArchivePath(269), FilmDataArchive()});
-    s.files.push_back({ArchivePath(151), CloakArchive()});
+    s.files.push_back({ArchivePath(151), BattleBackgroundArchive()});
     s.files.push_back({ArchivePath(272), CastArchive()});
     // The terrain animations' two archives, without animations: a map
     // loads with its terrain still.

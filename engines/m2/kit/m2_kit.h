@@ -251,7 +251,10 @@ Bytes G3DSysLight();
 
 // kit_battle_return.cpp
 std::vector<Table> BattleReturnTables();
-Bytes CloakArchive();
+Bytes CloakTable();  // kit_battle_return.cpp: archive 151 member 0
+Bytes BattleBackgroundArchive();                              // kit_battle_stage.cpp: archive 151
+void BattleStageMembers(std::vector<Bytes> &m);               // kit_battle_stage.cpp: into archive 11
+void BattleStageTables(std::vector<Table> &t);                // kit_battle_stage.cpp
 void BattleLinkMessages(std::vector<romfix::Bytes> *members);
 
 // kit_creature.cpp: the move archive's records, one per move id

@@ -35,14 +35,6 @@ QZ_MACHBSS u8 gBtlClientLog[0x8000];
 QZ_MACHBSS u32 gBtlClientLogLength;
 
 // ---- the view
-// Stand in for the effect system's field layer: no fade runs.
-void BtlvEffect_StartPaletteFade(u32, u32, u32, u32, u32) {}
-// Stand in for the effect system's field layer: never fading.
-BOOL BtlvEffect_IsPaletteFading(u32) { return FALSE; }
-// Stand in for the effect system's field layer: nothing to hide.
-void BtlvEffect_SetVanish(u32, BOOL) {}
-// Stand in for the effect system's field layer: the field is reloaded at once.
-void BtlvEffect_ReloadField(u32) {}
 // Stand in for the view's timer: none made.
 void BtlvCore_CreateTimer(BtlvCore *, u32, u32) {}
 // Stand in for the view's timer: never up.

@@ -30,28 +30,5 @@ void BtlvEffvmParam_Clear(BtlvEffvmParam *param) { std::memset(param, 0, sizeof 
 // Stand in for the effect script machine: no script loaded.
 s32 BtlvEffvm_GetScriptKind(BtlvEffvm *) { return -1; }
 
-// Stand in for the stage: none.
-BtlvStage *BtlvStage_Create(s32, u32, u32, HeapID, u32) { return nullptr; }
-// Stand in for the stage: nothing to free.
-void BtlvStage_Delete(BtlvStage *) {}
-// Stand in for the stage: nothing animates.
-void BtlvStage_Main(BtlvStage *) {}
-// Stand in for the stage: nothing to draw.
-void BtlvStage_Draw(BtlvStage *) {}
-// Stand in for the stage: no ground turns.
-void BtlvStage_StartAnimation(BtlvStage *, u32, u32, FX_fx32, s32) {}
-// Stand in for the field: none.
-BtlvField *BtlvField_Create(u32, u32, u32, HeapID, u32, u32, s32) { return nullptr; }
-// Stand in for the field: nothing to free.
-void BtlvField_Delete(BtlvField *) {}
-// Stand in for the field: nothing animates.
-void BtlvField_Main(BtlvField *) {}
-// Stand in for the field: nothing to draw.
-void BtlvField_Draw(BtlvField *) {}
-
-// Stand in for the effect background: none.
-BtlvBg *BtlvBg_Create(QJL_TCBMgr *, HeapID) { return nullptr; }
-// Stand in for the effect background: nothing to free.
-void BtlvBg_Delete(BtlvBg *) {}
 
 } // namespace QZ_NS

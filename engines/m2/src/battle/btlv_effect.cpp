@@ -4,6 +4,7 @@
 // in its table so that a script's end or the system's end can stop them.
 #include "m2/btlv_effect.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "base/machine_mem.h"
@@ -11,6 +12,7 @@
 #include "host/ovl.h"
 
 #include "m2/arc.h"
+#include "m2/bg_sys.h"
 #include "m2/btl_client_exit.h"
 #include "m2/btl_client_exp.h"
 #include "m2/btl_client_select.h"
@@ -22,6 +24,7 @@
 #include "m2/btlv_core.h"
 #include "m2/btlv_core_ops.h"
 #include "m2/btlv_effect_parts.h"
+#include "m2/btlv_stage.h"
 #include "m2/btlv_gauge.h"
 #include "m2/btlv_timer.h"
 #include "m2/btlv_input.h"
@@ -62,6 +65,7 @@ enum : u32 {
   BG_ROW_FIELDS = 2,
   BG_ROW_STAGES = 22,
   BG_ROW_NONE = 0xFFFF,
+  BG_ATTRS = 20,
   TASK_WORK_TAIL = HEAPID_TAIL,
   SETUP_FLAG_WAIT_MSG_IDLE = 0x400,
   SETUP_FLAG_SHORT_IDLE = 0x800,
@@ -266,11 +270,16 @@ void BtlvEffect_Init(BtlvEffectSetup *setup, QJL_Font *font, HeapID heap) {
   u32 length = 0;
   u8 *table = (u8 *)QJL_ArcSysReadHeapNewLZGetLen(ARC_BG_TABLE, 0, FALSE, heap | HEAPID_TAIL, &length);
   const u32 row = setup->bgType, attr = setup->bgAttr;
+  if (row >= length / BG_ROW || attr >= BG_ATTRS)
+    std::fprintf(stderr, "qzport: battle background %u, attribute %u is past the table (%u rows); no scenery\n", row,
+                 attr, length / BG_ROW);
+  const u32 stageColumn = attr < BG_ATTRS ? BG_ROW_STAGES + attr : BG_ROW;
+  const u32 fieldColumn = attr < BG_ATTRS ? BG_ROW_FIELDS + attr : BG_ROW;
   const u32 seasons = BgByte(table, length, row, BG_ROW_SEASONS);
   const u32 season = seasons != 0 && seasons != BG_ROW_NONE ? setup->season : 0;
-  e->stage = BtlvStage_Create(style, BgByte(table, length, row, BG_ROW_STAGES + attr), season, heap,
+  e->stage = BtlvStage_Create(style, BgByte(table, length, row, stageColumn), season, heap,
                               setup->studioMode);
-  e->field = BtlvField_Create(0, BgByte(table, length, row, BG_ROW_FIELDS + attr), season, heap, setup->studioMode,
+  e->field = BtlvField_Create(0, BgByte(table, length, row, fieldColumn), season, heap, setup->studioMode,
                               setup->studioRule, setup->studioFlag);
   const u32 light = BgByte(table, length, row, BG_ROW_LIGHT);
   if (light != 0 && light != BG_ROW_NONE) {
@@ -655,6 +664,67 @@ BOOL BtlvEffect_IsShooterEnabled(void) {
 }
 BOOL BtlvEffect_IsBagEnabled(void) {
   return E() && E()->setup.mainModule ? IsBagEnabled(E()->setup.mainModule) : FALSE;
+}
+
+// ---------------------------------------------------------------- scenery
+
+namespace {
+
+enum : u32 {
+  FADE_STAGE = 0,
+  FADE_FIELD = 1,
+  FADE_SCENERY = 2,
+  FADE_EFFECT_BG = 3,
+  FADE_ALL = 4,
+  FADE_EFFECT_BG_SLOTS = 1,
+  FADE_EFFECT_BG_MASK = 0xFF00,
+  VANISH_STAGE = 0,
+  VANISH_FIELD = 1,
+  VANISH_EFFECT_BG = 2,
+  VANISH_STAGE_SIDE_0 = 3,
+  VANISH_STAGE_SIDE_1 = 4,
+  EFFECT_BG_LAYER = 3,
+};
+
+BOOL FadesStage(u32 target) { return target == FADE_STAGE || target == FADE_SCENERY || target == FADE_ALL; }
+BOOL FadesField(u32 target) { return target == FADE_FIELD || target == FADE_SCENERY || target == FADE_ALL; }
+BOOL FadesEffectBg(u32 target) { return target == FADE_EFFECT_BG || target == FADE_ALL; }
+
+} // namespace
+
+void BtlvEffect_StartPaletteFade(u32 target, u32 start, u32 end, u32 wait, u32 colour) {
+  BtlvEffect *e = E();
+  if (!e) return;
+  if (FadesStage(target)) BtlvStage_StartPaletteFade(e->stage, (u8)start, (u8)end, (u8)wait, (u16)colour);
+  if (FadesField(target)) BtlvField_StartPaletteFade(e->field, (u8)start, (u8)end, (u8)wait, (u16)colour);
+  if (FadesEffectBg(target))
+    PaletteFade_StartFade(e->fade, FADE_EFFECT_BG_SLOTS, FADE_EFFECT_BG_MASK, (s8)wait, (u8)start, (u8)end,
+                          (u16)colour, e->tasks);
+}
+
+BOOL BtlvEffect_IsPaletteFading(u32 target) {
+  BtlvEffect *e = E();
+  if (!e) return FALSE;
+  return (FadesStage(target) && BtlvStage_IsPaletteFading(e->stage)) ||
+         (FadesField(target) && BtlvField_IsPaletteFading(e->field)) ||
+         (FadesEffectBg(target) && (PaletteFade_GetActiveMask(e->fade) & FADE_EFFECT_BG_SLOTS) != 0);
+}
+
+void BtlvEffect_SetVanish(u32 target, BOOL vanish) {
+  BtlvEffect *e = E();
+  if (!e) return;
+  switch (target) {
+  case VANISH_STAGE: BtlvStage_SetVanish(e->stage, BTLV_STAGE_VANISH_BOTH, vanish); break;
+  case VANISH_FIELD: BtlvField_SetHidden(e->field, vanish); break;
+  case VANISH_EFFECT_BG: QJL_BGSysSetBGEnabled(EFFECT_BG_LAYER, vanish ? 0 : 1); break;
+  case VANISH_STAGE_SIDE_0: BtlvStage_SetVanish(e->stage, 0, vanish); break;
+  case VANISH_STAGE_SIDE_1: BtlvStage_SetVanish(e->stage, 1, vanish); break;
+  default: break;
+  }
+}
+
+void BtlvEffect_ReloadField(u32 field) {
+  if (E()) BtlvField_Reload(E()->field, field);
 }
 
 } // namespace QZ_NS

@@ -138,6 +138,9 @@ set(M2_BATTLE
   src/battle/btlv_efftool.cpp
   src/battle/btlv_camera.cpp
   src/battle/btlv_effect.cpp
+  src/battle/btlv_stage.cpp
+  src/battle/btlv_field.cpp
+  src/battle/btlv_bg.cpp
   src/battle/btlv_mcss.cpp
   src/battle/btlv_mcss_motion.cpp
   src/battle/btlv_mcss_look.cpp
