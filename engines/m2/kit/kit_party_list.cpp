@@ -51,6 +51,15 @@ void PartyListTables(std::vector<Table> &t) {
   t.push_back({"vosk_list_disp_sCameraTarget", "s32", Words({0, 0, 0})});
   // The pulse runs from near white to three mid greens.
   t.push_back({"vosk_list_disp_sGlowColours", "u16", U16s({0x7FF4, 0x7FFF, 0x7BE9, 0x03E0, 0x02A0, 0x0160})});
+  // Menu item names are messages 100 + id; the yes/no menu is yes, no.
+  t.push_back({"vosk_list_msg_sItemNames", "u32",
+               Words({100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118,
+                      119, 120, 121, 122, 123})});
+  t.push_back({"vosk_list_msg_sYesNoCodes", "u8", Bytes({14, 15, 16})});
+  // Two columns of three plates, place 0 at the top left; frames of place
+  // 0 and of the others in rows 0 and 6 of the frame screen.
+  t.push_back({"vosk_list_plate_sPlatePos", "u8", Bytes({0, 0, 16, 1, 0, 7, 16, 8, 0, 14, 16, 15})});
+  t.push_back({"vosk_list_plate_sPlateScreenPos", "u8", Bytes({0, 0, 0, 6})});
 }
 
 Bytes PartyListArchive() {
@@ -64,7 +73,8 @@ Bytes PartyListArchive() {
   m[5] = Palettes(std::vector<uint16_t>(144, 0x2108));
   m[8] = m[11] = ObjTiles(4, 2);
   m[12] = m[14] = m[15] = Tiles({0, 1, 2});
-  m[18] = m[19] = m[20] = Screen((uint16_t)1);
+  m[19] = m[20] = Screen((uint16_t)1);
+  m[18] = romfix::G2dFile({romfix::G2dScrn(256, 256, 0, std::vector<uint16_t>(32 * 32, 1))});
   m[22] = m[23] = OneCell(1, 0);
   m[25] = Sequences(4, {});
   m[26] = Sequences(4, {});

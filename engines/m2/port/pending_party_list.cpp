@@ -1,28 +1,49 @@
-// Least forms of the party list's main sequence, plates, message window,
-// menus and battle layer, which its process and screens drive; each entry
+// Least forms of what the party list's main sequence and plates call from
+// the parts not built yet: what a pick or a menu item does, item use and
+// move learning, the form-change scenes and the battle layer; each entry
 // goes when its own unit lands.
 #include "m2/vosk_list.h"
 
 namespace QZ_NS {
 
-// Stands in for the main sequence: the list ends at once, leaving the
-// position and result as the caller put them.
-BOOL VoskList_Main(VoskListWork *) { return TRUE; }
-// Stands in for the mode's opening: no prompt, no buttons.
-void VoskList_InitMode(VoskListWork *) {}
-// Stand in for the plates: none made, none entered.
-VoskListPlate *VoskListPlate_Create(VoskListWork *, u32, PartyVsk *) { return nullptr; }
-VoskListPlate *VoskListPlate_CreateEmpty(VoskListWork *, u32) { return nullptr; }
-void VoskListPlate_Free(VoskListWork *, VoskListPlate *) {}
-u32 VoskListPlate_GetEntry(const VoskListPlate *) { return 8; }
-// Stand in for the message window and the menus: none made.
-VoskListMessage *VoskListMessage_Create(VoskListWork *) { return nullptr; }
-void VoskListMessage_Free(VoskListWork *, VoskListMessage *) {}
-VoskListMenu *VoskListMenu_Create(VoskListWork *) { return nullptr; }
-void VoskListMenu_Free(VoskListWork *, VoskListMenu *) {}
-void VoskListMenu_FreeButton(VoskListWork *, VoskListButton *) {}
+// Stands in for a pick: the list leaves with the creature's position.
+void VoskList_SelectVoskel(VoskListWork *w) { w->seq = 19; }
+// Stand in for the second picks: back to the selection.
+void VoskList_FinishSwapTarget(VoskListWork *w) { w->seq = 2, w->subSeq = 0; }
+void VoskList_FinishShareSelect(VoskListWork *w) { w->seq = 2, w->subSeq = 0; }
+void VoskList_FinishItemMoveSelect(VoskListWork *w) { w->seq = 2, w->subSeq = 0; }
+void VoskList_FinishFusionSelect(VoskListWork *w) { w->seq = 2, w->subSeq = 0; }
+void VoskList_UpdateSwap(VoskListWork *w) { w->seq = 2, w->subSeq = 0; }
+// Stands in for a menu item: back to the selection.
+void VoskList_DoMenuItem(VoskListWork *w) { w->seq = 2, w->subSeq = 0; }
+// Stands in for the entry check: the entry is taken as it is.
+void VoskList_ConfirmEntries(VoskListWork *w) {
+  w->entriesConfirmed = 1;
+  w->param->position = VOSK_LIST_POS_CONFIRM;
+  w->seq = 19;
+}
+// Stand in for the item and mail openings: the selection's prompt.
+void VoskList_InitItemMode(VoskListWork *w) { VoskList_ShowModeMessage(w), w->nextSeq = 2; }
+void VoskList_InitLearnMode(VoskListWork *w) { VoskList_RefreshCursor(w), w->nextSeq = 2; }
+void VoskList_InitGiveMode(VoskListWork *w) { VoskList_RefreshCursor(w), w->nextSeq = 2; }
+// Stands in for the level-up sequence: it ends at once.
+void VoskList_UpdateLevelUp(VoskListWork *w) { w->seq = 19; }
+void VoskList_MessageDoneItem(VoskListWork *w) { w->seq = 19; }
+// Stand in for the move and evolution checks: no field moves, no moves
+// learnt, nothing to evolve into.
+u32 VoskList_GetHMResult(u32) { return 0; }
+u32 VoskList_CheckLearnMove(VoskListWork *, PartyVsk *, u32) { return 2; }
+u32 VoskList_CanEvolveWithItem(VoskListWork *, PartyVsk *, u32) { return 0; }
+// Stand in for the entry place of a picked creature: unchanged.
+void VoskListPlate_CheckEntry(VoskListWork *, VoskListPlate *) {}
+// Stand in for the form-change scene: it ends at once.
+void VoskListDemo_Start(VoskListWork *w) { w->seq = 2, w->subSeq = 0; }
+void VoskListDemo_Update(VoskListWork *w) { w->seq = 2, w->subSeq = 0; }
+void VoskListDemo_End(VoskListWork *w) { w->seq = 2, w->subSeq = 0; }
 // Stand in for the battle layer of the upper screen: nothing shown.
 void VoskListBattle_Init(VoskListWork *) {}
 void VoskListBattle_Exit(VoskListWork *) {}
+void VoskListBattle_Update(VoskListWork *) {}
+void VoskListBattle_ShowMessage(VoskListWork *) {}
 
 } // namespace QZ_NS

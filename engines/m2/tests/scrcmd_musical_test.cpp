@@ -12,6 +12,7 @@
 #include "plugin_script_fix.h"
 #include "scrcmd_fix.h"
 #include "script_builder.h"
+#include "m2/text_rnd.h"
 #include "m2/fade.h"
 #include "m2/game_data.h"
 #include "m2/musical_event.h"
@@ -451,6 +452,7 @@ class MusicalApps : public m2test::CreatureGameSystemTest {
  protected:
   void SetUp() override {
     CreatureGameSystemTest::SetUp();
+    QJL_TextRndInit(0);  // as the game's start makes it: the party list prints its plates
     gd_ = GSYS_GetGameData(&sys_);
     for (PROC_FUNCTIONS *f : Apps()) {
       saved_.push_back(*f);

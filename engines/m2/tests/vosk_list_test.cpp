@@ -23,18 +23,21 @@ namespace vosk_list_test {
 
 using namespace QZ_NS;
 
-// The player's part of the list: run once per opening, inside the list.
+// The player's part of the list: run once per opening, inside the list,
+// which then ends at once; with gRealList the real frame loop runs instead.
 std::function<void(VoskListWork *)> gPlayer;
 u32 gOpenings;
+bool gRealList;
 
 } // namespace vosk_list_test
 
 extern "C" {
 BOOL __real__ZN3kav13VoskList_MainEPNS_12VoskListWorkE(kav::VoskListWork *w);
 BOOL __wrap__ZN3kav13VoskList_MainEPNS_12VoskListWorkE(kav::VoskListWork *w) {
+  if (vosk_list_test::gRealList) return __real__ZN3kav13VoskList_MainEPNS_12VoskListWorkE(w);
   vosk_list_test::gOpenings++;
   if (vosk_list_test::gPlayer) vosk_list_test::gPlayer(w);
-  return __real__ZN3kav13VoskList_MainEPNS_12VoskListWorkE(w);
+  return TRUE;
 }
 }
 
@@ -56,6 +59,7 @@ class PartyListApp : public m2test::CreatureGameSystemTest {
   void SetUp() override {
     CreatureGameSystemTest::SetUp();
     gPlayer = nullptr;
+    gRealList = false;
     gOpenings = gStatusRuns = 0;
     gd_ = GSYS_GetGameData(&sys_);
     // The list's own graphics, the creature icons and what the bag's
@@ -71,6 +75,7 @@ class PartyListApp : public m2test::CreatureGameSystemTest {
   }
   void TearDown() override {
     gPlayer = nullptr;
+    gRealList = false;
     CreatureGameSystemTest::TearDown();
   }
   GameData *gd_ = nullptr;

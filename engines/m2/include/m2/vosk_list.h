@@ -304,19 +304,193 @@ void NetSync_StartTiming(u32 number);
 BOOL NetSync_IsTimingDone(const VoskListParam *param, u32 number);
 void NetSync_RecvCallback(s32 netId, s32 size, const void *data, void *work, void *handle);
 
-// ---- the main sequence, messages, menus, plates and the battle layer
-BOOL VoskList_Main(VoskListWork *work);
-void VoskList_InitMode(VoskListWork *work);
+// ---- the message window and the menus
+enum : u32 {
+  VOSK_LIST_MSG_CLOSED = 4,
+  VOSK_LIST_MENU_ENTRIES = 8,
+  VOSK_LIST_MENU_END = 16,
+  VOSK_LIST_MENU_NONE = 25,
+  VOSK_LIST_MENU_CANCEL = 6,
+  VOSK_LIST_MENU_YES = 14,
+  VOSK_LIST_COLOUR_TEXT = 1088,
+};
+struct QJL_StrBuf;
+struct QJL_WordSet;
+struct QJL_TCBExMgr;
+struct PrintStream;
+struct KeyCursor;
+struct WaitIcon;
+struct AppTaskMenu;
+struct AppTaskMenuWin;
+struct VoskListMessage {
+  u32 kind;
+  BmpWin *window;
+  QJL_TCBExMgr *taskManager;
+  PrintStream *stream;
+  QJL_StrBuf *streamText;
+  KeyCursor *keyCursor;
+  struct {
+    u8 released;
+    s32 mode;
+  } advance;
+  u32 waitKey;
+  u32 transferPending;
+  PrintQueue *msgQueue;
+  QJL_WordSet *wordSet;
+  u32 wantWaitIcon;
+  WaitIcon *waitIcon;
+};
+struct VoskListMenuEntry {
+  QJL_StrBuf *text;
+  u16 colour;
+  s32 backFlag;
+};
+struct VoskListMenu {
+  u8 count;
+  u16 ids[VOSK_LIST_MENU_ENTRIES];
+  VoskListMenuEntry entries[VOSK_LIST_MENU_ENTRIES];
+  AppTaskMenu *taskMenu;
+  void *menuChars;
+  void *menuCharsFile;
+};
+VoskListMessage *VoskListMessage_Create(VoskListWork *work);
+void VoskListMessage_Free(VoskListWork *work, VoskListMessage *message);
+void VoskListMessage_Open(VoskListWork *work, VoskListMessage *message, u32 kind);
+BOOL VoskListMessage_IsOpen(VoskListWork *work, VoskListMessage *message);
+void VoskListMessage_Close(VoskListWork *work, VoskListMessage *message);
+void VoskListMessage_Print(VoskListWork *work, VoskListMessage *message, u32 stringId);
+void VoskListMessage_PrintStream(VoskListWork *work, VoskListMessage *message, u32 stringId, BOOL waitKey);
+BOOL VoskListMessage_IsDone(VoskListWork *work, VoskListMessage *message);
+void VoskListMessage_CreateWordSet(VoskListWork *work, VoskListMessage *message);
+void VoskListMessage_FreeWordSet(VoskListWork *work, VoskListMessage *message);
+void VoskListMessage_SetVskName(VoskListWork *work, VoskListMessage *message, u32 slot, PartyVsk *creature);
+void VoskListMessage_SetItemName(VoskListWork *work, VoskListMessage *message, u32 slot, u32 item);
+void VoskListMessage_SetItemTextName(VoskListWork *work, VoskListMessage *message, u32 slot, u32 item);
+void VoskListMessage_SetMoveName(VoskListWork *work, VoskListMessage *message, u32 slot, u32 move);
+void VoskListMessage_SetStatName(VoskListWork *work, VoskListMessage *message, u32 slot, u32 stat);
+void VoskListMessage_SetNumber(VoskListWork *work, VoskListMessage *message, u32 slot, u32 value, u32 digits);
+void VoskListMessage_SetString(VoskListWork *work, VoskListMessage *message, u32 slot, const QJL_StrBuf *text,
+                               u32 form);
+void VoskListMessage_ShowWaitIcon(VoskListWork *work, VoskListMessage *message);
+void VoskListMessage_DrawKeyCursor(VoskListWork *work, VoskListMessage *message);
+void VoskListMessage_LoadFrame(VoskListWork *work, VoskListMessage *message);
+void VoskListMessage_Update(VoskListWork *work, VoskListMessage *message);
+u32 VoskListMessage_StreamCallback(u32 command);
+
+VoskListMenu *VoskListMenu_Create(VoskListWork *work);
+void VoskListMenu_Free(VoskListWork *work, VoskListMenu *menu);
+void VoskListMenu_SetItems(VoskListWork *work, VoskListMenu *menu, const u8 *codes);
+void VoskListMenu_Open(VoskListWork *work, VoskListMenu *menu, const u8 *codes);
+void VoskListMenu_OpenYesNo(VoskListWork *work, VoskListMenu *menu);
+void VoskListMenu_Update(VoskListWork *work, VoskListMenu *menu);
+u32 VoskListMenu_GetPicked(VoskListWork *work, VoskListMenu *menu);
+void VoskListMenu_Close(VoskListWork *work, VoskListMenu *menu);
+VoskListButton *VoskListMenu_CreateButton(VoskListWork *work, VoskListMenu *menu, u32 stringId, u8 x, u8 y,
+                                          BOOL back);
+void VoskListMenu_FreeButton(VoskListWork *work, VoskListButton *button);
+void VoskListMenu_UpdateButton(VoskListWork *work, VoskListButton *button);
+void VoskListMenu_SetButtonActive(VoskListWork *work, VoskListButton *button, BOOL active);
+void VoskListMenu_SetButtonPressed(VoskListWork *work, VoskListButton *button, BOOL flashing);
+
+void VoskList_PrintString(VoskListWork *work, BmpWin *window, u32 stringId, s32 x, s32 y, u16 colour);
+void VoskList_PrintStringSmall(VoskListWork *work, BmpWin *window, u32 stringId, s32 x, s32 y, u16 colour);
+void VoskList_DrawStringSmall(VoskListWork *work, BmpWin *window, u32 stringId, s32 x, s32 y, u16 colour);
+void VoskList_PrintWordSetString(VoskListWork *work, BmpWin *window, QJL_WordSet *words, u32 stringId, s32 x, s32 y,
+                                 u16 colour);
+void VoskList_PrintWordSetStringSmall(VoskListWork *work, BmpWin *window, QJL_WordSet *words, u32 stringId, s32 x,
+                                      s32 y, u16 colour);
+void VoskList_DrawWordSetStringSmall(VoskListWork *work, BmpWin *window, QJL_WordSet *words, u32 stringId, s32 x,
+                                     s32 y, u16 colour);
+
+// ---- the plates
+enum : u32 {
+  VOSK_LIST_ENTRY_OUT = 6,
+  VOSK_LIST_ENTRY_BARRED = 7,
+  VOSK_LIST_ENTRY_NONE = 8,
+};
+struct ClActRenderer;
+struct VoskListPlate {
+  PartyVsk *creature;
+  u16 place;
+  u16 hpShown;
+  u16 hpTarget;
+  u32 isEgg;
+  u32 selected;
+  u32 empty;
+  u32 printing;
+  s32 entry;
+  BmpWin *textWindow;
+  ClActRenderer *renderer;
+  ClActUnit *actorUnit;
+  s32 iconChars;
+  ClActor *iconActor;
+  ClActor *ballActor;
+  ClActor *hpBarActor;
+  ClActor *itemActor;
+  ClActor *statusActor;
+  u8 hopCounter;
+  u8 palette;
+};
 VoskListPlate *VoskListPlate_Create(VoskListWork *work, u32 pos, PartyVsk *creature);
 VoskListPlate *VoskListPlate_CreateEmpty(VoskListWork *work, u32 pos);
 void VoskListPlate_Free(VoskListWork *work, VoskListPlate *plate);
+void VoskListPlate_Update(VoskListWork *work, VoskListPlate *plate);
+void VoskListPlate_SetSelected(VoskListWork *work, VoskListPlate *plate, BOOL on);
+void VoskListPlate_SetPalette(VoskListWork *work, VoskListPlate *plate, u32 kind);
+void VoskListPlate_Redraw(VoskListWork *work, VoskListPlate *plate);
+void VoskListPlate_SetVsk(VoskListWork *work, VoskListPlate *plate, PartyVsk *creature, u8 slide);
+void VoskListPlate_DrawSlid(VoskListWork *work, VoskListPlate *plate, u8 slide);
+void VoskListPlate_ClearSlid(VoskListWork *work, VoskListPlate *plate, u8 slide);
+void VoskListPlate_StartHpChange(VoskListWork *work, VoskListPlate *plate);
+BOOL VoskListPlate_UpdateHpChange(VoskListWork *work, VoskListPlate *plate);
+BOOL VoskListPlate_IsValid(const VoskListPlate *plate);
+BOOL VoskListPlate_IsEgg(const VoskListPlate *plate);
+BOOL VoskListPlate_IsPrinting(const VoskListPlate *plate);
+u16 VoskListPlate_GetHp(const VoskListPlate *plate);
 u32 VoskListPlate_GetEntry(const VoskListPlate *plate);
-VoskListMessage *VoskListMessage_Create(VoskListWork *work);
-void VoskListMessage_Free(VoskListWork *work, VoskListMessage *message);
-VoskListMenu *VoskListMenu_Create(VoskListWork *work);
-void VoskListMenu_Free(VoskListWork *work, VoskListMenu *menu);
-void VoskListMenu_FreeButton(VoskListWork *work, VoskListButton *button);
+void VoskListPlate_GetCursorPos(const VoskListPlate *plate, s16 *x, s16 *y);
+void VoskListPlate_GetTouchRect(const VoskListPlate *plate, u8 *rect);
+void VoskListPlate_SetEntry(VoskListWork *work, VoskListPlate *plate, u32 entry);
+void VoskListPlate_CheckEntry(VoskListWork *work, VoskListPlate *plate);
+
+// ---- the main sequence
+BOOL VoskList_Main(VoskListWork *work);
+void VoskList_InitMode(VoskListWork *work);
+void VoskList_TimeUp(VoskListWork *work);
+void VoskList_ShowMessage(VoskListWork *work, u32 stringId, BOOL waitKey, VoskListFunc followUp);
+void VoskList_MessageDoneSelect(VoskListWork *work);
+void VoskList_MessageDoneExit(VoskListWork *work);
+void VoskList_OpenSubMenu(VoskListWork *work, VoskListAnswerFunc handler);
+void VoskList_ShowModeMessage(VoskListWork *work);
+void VoskList_RefreshCursor(VoskListWork *work);
+void VoskList_ShowCursor(VoskListWork *work, u32 place);
+void VoskList_ShowSecondCursor(VoskListWork *work, u32 place);
+void VoskList_OpenMenuScreen(VoskListWork *work);
+void VoskList_CloseMenu(VoskListWork *work);
+
+// ---- what picks and menu items do, item use and the scenes (later)
+void VoskList_SelectVoskel(VoskListWork *work);
+void VoskList_FinishSwapTarget(VoskListWork *work);
+void VoskList_FinishShareSelect(VoskListWork *work);
+void VoskList_FinishItemMoveSelect(VoskListWork *work);
+void VoskList_FinishFusionSelect(VoskListWork *work);
+void VoskList_UpdateSwap(VoskListWork *work);
+void VoskList_DoMenuItem(VoskListWork *work);
+void VoskList_ConfirmEntries(VoskListWork *work);
+void VoskList_InitItemMode(VoskListWork *work);
+void VoskList_InitLearnMode(VoskListWork *work);
+void VoskList_InitGiveMode(VoskListWork *work);
+void VoskList_UpdateLevelUp(VoskListWork *work);
+void VoskList_MessageDoneItem(VoskListWork *work);
+u32 VoskList_GetHMResult(u32 move);
+u32 VoskList_CheckLearnMove(VoskListWork *work, PartyVsk *creature, u32 position);
+u32 VoskList_CanEvolveWithItem(VoskListWork *work, PartyVsk *creature, u32 item);
+void VoskListDemo_Start(VoskListWork *work);
+void VoskListDemo_Update(VoskListWork *work);
+void VoskListDemo_End(VoskListWork *work);
 void VoskListBattle_Init(VoskListWork *work);
 void VoskListBattle_Exit(VoskListWork *work);
+void VoskListBattle_Update(VoskListWork *work);
+void VoskListBattle_ShowMessage(VoskListWork *work);
 
 } // namespace QZ_NS
