@@ -121,6 +121,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   MonolithTables(t);
   MedalBoxTables(t);
   BattleFieldEffectTables(t);
+  StartTables(t);
   return t;
 }
 
@@ -196,6 +197,7 @@ void Build(const std::string &outDir) {
     for (auto &f : CameraArchives()) s.files.push_back(f);
     for (auto &f : TownMapArchives()) s.files.push_back(f);
     for (auto &f : BattleStudioArchives()) s.files.push_back(f);
+    for (auto &f : StartArchives()) s.files.push_back(f);
     s.files.push_back({ArchivePath(127), EncounterArchive()});
     s.files.push_back({ArchivePath(11), BattleViewArchive()});
     s.files.push_back({ArchivePath(163), TradeArchive()});
