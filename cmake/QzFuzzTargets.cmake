@@ -85,6 +85,7 @@ qz_fuzz_row(engines/m2 m2_habitat fuzz/habitat_fuzz.cpp fuzz/m2_habitat)
 qz_fuzz_row(engines/m2 m2_arc fuzz/arc_fuzz.cpp fuzz/m2_arc)
 # The script machine.
 qz_fuzz_row(engines/m2 m2_vm fuzz/vm_fuzz.cpp fuzz/m2_vm)
+qz_fuzz_row(engines/m2 m2_trai_script fuzz/trai_script_fuzz.cpp fuzz/m2_trai_script)
 # The message-file reader.
 qz_fuzz_row(engines/m2 m2_msg fuzz/msg_fuzz.cpp fuzz/m2_msg)
 # The font reader.
@@ -141,6 +142,8 @@ qz_fuzz_row(engines/m2 m2_fest_mission fuzz/fest_mission_fuzz.cpp fuzz/m2_fest_m
 qz_fuzz_row(engines/m2 m2_delivery fuzz/delivery_fuzz.cpp fuzz/m2_delivery)
 # The records another machine sends: regulations, entries, examinations, parties, sentences, mail, recordings and trainer records.
 qz_fuzz_row(engines/m2 m2_link_records fuzz/link_records_fuzz.cpp fuzz/m2_link_records)
+# The party list's link timing messages from other machines.
+qz_fuzz_row(engines/m2 m2_link_sync fuzz/link_sync_fuzz.cpp fuzz/m2_link_sync)
 # The interactive sound archives.
 qz_fuzz_row(engines/m2 m2_iss fuzz/iss_fuzz.cpp fuzz/m2_iss)
 # The radar's transfer record, tournament downloads, the hall of fame, the companion world block.
@@ -169,6 +172,8 @@ qz_fuzz_row(engines/m2 m2_battle_net fuzz/battle_net_fuzz.cpp fuzz/m2_battle_net
 qz_fuzz_row(engines/m2 m2_rec_reader fuzz/rec_reader_fuzz.cpp fuzz/m2_rec_reader)
 # The town map's place table.
 qz_fuzz_row(engines/m2 m2_town_map fuzz/town_map_data_fuzz.cpp fuzz/m2_town_map)
+# The battle bag's pocket lists over a bag save and the items' pocket bits.
+qz_fuzz_row(engines/m2 m2_battle_bag fuzz/battle_bag_fuzz.cpp fuzz/m2_battle_bag)
 # The film studio's cut-in scripts with their pictures, played to the end or deleted midway.
 qz_fuzz_row(engines/m2 m2_cutin_script fuzz/cutin_script_fuzz.cpp fuzz/m2_cutin_script)
 # The film studio's rules files, every turn's scene and its score read.

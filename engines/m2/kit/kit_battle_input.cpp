@@ -104,9 +104,9 @@ void BattleInputTables(std::vector<Table> &t) {
   for (uint32_t i = 0; i < 22; i++)
     for (uint32_t v : {16 + 32 * (i % 7), 24 + 40 * (i / 7), 1 + i % 3, 0u}) types.push_back((uint8_t)v);
   t.push_back({"btlv_input_TYPE_ICON_POS", "u8", types});
-  // Tile palettes: type n's file is 440 + n.
+  // Tile palettes: type n's file is 464 + n (the gauges hold 427-458).
   Bytes tiles;
-  for (uint32_t i = 0; i < 17; i++) Add32(tiles, 440 + i);
+  for (uint32_t i = 0; i < 17; i++) Add32(tiles, 464 + i);
   t.push_back({"btlv_input_MOVE_TYPE_TILE_PALETTES", "u32", tiles});
   t.push_back({"btlv_input_MOVE_TYPE_ICON_POS", "s16", S16s({40, 40, 168, 40, 40, 96, 168, 96})});
   t.push_back({"btlv_input_MOVE_NAME_POS", "s16", S16s({64, 8, 192, 8, 64, 56, 192, 56})});
@@ -179,11 +179,11 @@ namespace m2kit {
 
 // The lower screen's members of archive 11: the sprites' characters,
 // palettes, cells and 40 one-frame sequences (420-423), the plain button
-// screen (361), the move tiles' palettes (440-456, one colour per type)
+// screen (361), the move tiles' palettes (464-480, one colour per type)
 // and the empty tile's (463). The archive's other members stay empty.
 void BattleInputArchiveMembers(std::vector<Bytes> *members) {
   using namespace romfix;
-  if (members->size() < 464) members->resize(464);
+  if (members->size() < 481) members->resize(481);
   std::vector<G2dSequence> seqs(40, G2dSequence{1, 0, {{0, 1}}});
   (*members)[420] = G2dFile({G2dChar(1, 4, 3, Bytes(128, 0x11))});
   (*members)[421] = G2dFile({G2dPltt(3, std::vector<uint16_t>(16 * 16, 0x7FFF))});
@@ -191,7 +191,7 @@ void BattleInputArchiveMembers(std::vector<Bytes> *members) {
   (*members)[423] = G2dFile({G2dAbnk(seqs)});
   (*members)[361] = G2dFile({G2dScrn(512, 512, 0, std::vector<uint16_t>(64 * 64, 0x0005))});
   for (uint32_t type = 0; type < 17; type++)
-    (*members)[440 + type] = G2dFile({G2dPltt(3, std::vector<uint16_t>(16, (uint16_t)(0x0400 + type)))});
+    (*members)[464 + type] = G2dFile({G2dPltt(3, std::vector<uint16_t>(16, (uint16_t)(0x0400 + type)))});
   (*members)[463] = G2dFile({G2dPltt(3, std::vector<uint16_t>(16, 0x001F))});
 }
 

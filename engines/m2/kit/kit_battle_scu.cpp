@@ -54,11 +54,14 @@ void BattleScuMembers(std::vector<Bytes> &m) {
 }
 
 // Archive 11, the battle view's graphics: each screen's members in place
-// (the upper screen's here, the lower screen's from the input's unit).
+// (the upper screen's here, the lower screen's from the input's unit, the
+// gauges' and timer's from theirs).
 Bytes BattleViewArchive() {
   std::vector<Bytes> m;
   BattleScuMembers(m);
   BattleInputArchiveMembers(&m);
+  BattleMcssMembers(m);
+  BattleGaugeArchiveMembers(&m);
   return romfix::Varc(m);
 }
 

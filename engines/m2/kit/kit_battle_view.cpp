@@ -7,13 +7,16 @@ namespace m2kit {
 // procedures the program's. VRAM with the textures on A and their palettes
 // on G, main 2D on E (layers) and B (sprites), sub 2D on C and D, bank H
 // left to the processor; graphics mode with the 3D layer; the split-screen
-// cell actor set-up.
+// cell actor set-up with 64 slots of each kind (the gauges take five
+// characters and cells a box).
 void BattleViewTables(std::vector<Table> &t) {
+  Bytes clact = ClActSetup(0);
+  for (uint32_t at : {16u, 18u, 20u}) clact[at] = 64, clact[at + 1] = 0;
   t.push_back({"btlv_core_BTLV_CMD_PROCS", "u32,ptr", Words({0, 0, 1, 0})});
   t.push_back({"btlv_core_BTLV_VRAM_CONFIG", "s32",
                Words({0x10, 0, 0x04, 0, 0x02, 0, 0x08, 0, 0x01, 0x40, 0x10, 0x10})});
   t.push_back({"btlv_core_BTLV_LCD_CONFIG", "s32", Words({1, 0, 0, 1})});
-  t.push_back({"btlv_core_BTLV_CLACT_SETUP", "s16*4,u8*4,u32,u16*6", ClActSetup(0)});
+  t.push_back({"btlv_core_BTLV_CLACT_SETUP", "s16*4,u8*4,u32,u16*6", clact});
 }
 
 // The capture demo's two texts (message file 23).

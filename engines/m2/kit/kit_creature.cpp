@@ -165,6 +165,7 @@ std::vector<Bytes> KitMoveRecords() {
     members.push_back(m == 0 ? Bytes(36, 0) : r);
   }
   BattleKitMoves(members);
+  BattleKitTrAIMoves(members);
   BattleKitHandlerMoves(members);
   BattleKitMoveStatusMoves(members);
   BattleKitMoveStatMoves(members);
@@ -233,6 +234,7 @@ Bytes ItemArchive() {
   BattleKitAIItems(members);
   BattleKitMoveStatItems(members);
   BagKitItems(members);
+  BattleBagDispItems(members);
   return romfix::Varc(members);
 }
 
@@ -512,12 +514,13 @@ Bytes EvolutionArchive() {
 
 // The creature pictures (archive 4): one byte per member, the female
 // variants empty but for species 29's (pictures 581 and 583, backs 590 and
-// 592).
+// 592); species 1's battle pictures are whole (kit_battle_mcss.cpp).
 Bytes PictureArchive() {
   std::vector<Bytes> members(700, Bytes{1});
   for (uint32_t base = 0; base + 20 <= members.size(); base += 20)
     for (uint32_t f : {1u, 3u, 10u, 12u})
       if (base != 580) members[base + f].clear();
+  BattleMcssPictures(members);
   return romfix::Varc(members);
 }
 
@@ -573,6 +576,7 @@ std::vector<romfix::File> TrainerArchives() {
   data[660] = TrainerRecord(0, 7, 0, 0);
   data[661] = TrainerRecord(0, 9, 0, 0);
   BattleKitTrainers(data, parties, TrainerRecord, TrainerEntry);
+  BattleKitTrAITrainers(data, parties, TrainerRecord, TrainerEntry);
   BattleKitAITrainers(data);
   BattleKitWholeBattle(parties);
   // Trainer 5 has the four hint lines the battle shows as the fight turns (17-20).

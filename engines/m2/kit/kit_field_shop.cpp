@@ -104,9 +104,17 @@ std::vector<romfix::File> FieldShopArchives() {
   std::vector<Bytes> icons(1173);
   icons[0] = Sequences(1, {});
   icons[1] = OneCell(1, 0);
-  for (uint32_t item : {1u, 4u, 12u, 17u, 28u, 72u, 73u, 74u, 75u}) {
+  // Items 50-52 are the bag's cases'.
+  for (uint32_t item : {0u, 1u, 4u, 12u, 17u, 28u, 50u, 51u, 52u, 72u, 73u, 74u, 75u}) {
     icons[1021 + 2 * item] = ObjTiles(4, (uint8_t)(item % 15 + 1));
     icons[1022 + 2 * item] = Palettes(std::vector<uint16_t>(16, (uint16_t)(item * 0x21)));
+  }
+  // The item shooter's first three icons, as its graphics rows name them
+  // (3000 + 2 x index), for the battle bag's shooter page.
+  icons.resize(3006);
+  for (uint32_t i = 0; i < 3; i++) {
+    icons[3000 + 2 * i] = ObjTiles(4, (uint8_t)(i + 1));
+    icons[3001 + 2 * i] = Palettes(std::vector<uint16_t>(16, (uint16_t)(0x421 * (i + 1))));
   }
   return {{ArchivePath(282), romfix::MartStockFiles(marts).items},
           {ArchivePath(283), counted.counts},

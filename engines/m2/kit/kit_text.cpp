@@ -174,10 +174,12 @@ Bytes MessageArchive() {
                                                Text("0123456789A")};
   std::vector<std::vector<uint16_t>> second = {Text("Salut"), Text("L2"), {}, Text("Salut"), Text("9876543210Z")};
   std::vector<romfix::Bytes> members = {romfix::MessageFile({first, second}),
-                                        romfix::MessageFile({{Text("Only"), Text("One")}})};
+                                        BattleBagMessageFile()};  // the battle bag's texts
   members.resize(kMonthFile);  // files the kit leaves empty
   members[5] = romfix::MessageFile({{Text("Read"), Text("No answer"), Text("Write")}});  // the save-error screen's
+  members[6] = BagMessageFile();  // the bag's
   members[21] = BattleInputTexts();  // the battle's lower-screen texts
+  members[2] = BattlePlistMessageFile();  // the battle party list's
   TrainerMessages(&members);
   // Species names "S<n>" (file 90) and the story character's name (file
   // 380, entry 92).
@@ -198,7 +200,21 @@ Bytes MessageArchive() {
     done.insert(done.end(), w1.begin(), w1.end());
     members[36] = romfix::MessageFile({{find, done}});
   }
-  members[64] = romfix::MessageFile({{Text("None"), Text("Ball")}});  // item names
+  // Item names (file 64): "None", "Ball", then "I<n>"; with the plurals
+  // (482) "Nones", "Balls", "I<n>s". The pocket names (65), and the move
+  // names (403): "Mv<n>".
+  std::vector<std::vector<uint16_t>> itemNames = {Text("None"), Text("Ball")};
+  std::vector<std::vector<uint16_t>> itemPlurals = {Text("Nones"), Text("Balls")};
+  for (int n = 2; n < 639; n++) {
+    itemNames.push_back(Text(("I" + std::to_string(n)).c_str()));
+    itemPlurals.push_back(Text(("I" + std::to_string(n) + "s").c_str()));
+  }
+  members[64] = romfix::MessageFile({itemNames});
+  members[65] = romfix::MessageFile(
+      {{Text("Items"), Text("Medicine"), Text("Machines"), Text("Berries"), Text("Key Items"), Text("Free Space")}});
+  std::vector<std::vector<uint16_t>> moveNames;
+  for (int n = 0; n < 560; n++) moveNames.push_back(Text(("Mv" + std::to_string(n)).c_str()));
+  members[403] = romfix::MessageFile({moveNames});
   members[63] = romfix::MessageFile({{Text("Nothing"), Text("Catches")}});  // item descriptions
   // The place names (file 109): place n is "Place <n>", the avenue's 121
   // "Main Street".
@@ -209,6 +225,7 @@ Bytes MessageArchive() {
   members[371] = StartMessageFile();  // the start menu's
   members[439] = StartNoticeFile();
   members[104] = PartySelectMessageFile();  // the party select list's
+  members[178] = PartyListMessageFile();    // the party list's
   // The facility trainers' lines (file 376), and the musical's computer
   // performers: their trainers' names (97) and their creatures' (98).
   members[376] = romfix::MessageFile({{Text("Line zero"), Text("Line one"), Text("Line two"), Text("Line three")}});
@@ -228,7 +245,7 @@ Bytes MessageArchive() {
   // Item names with their article (file 481) and plural (482); the medal
   // ranks (84).
   members.push_back(romfix::MessageFile({{Text("no None"), Text("a Ball")}}));
-  members.push_back(romfix::MessageFile({{Text("Nones"), Text("Balls")}}));
+  members.push_back(romfix::MessageFile({itemPlurals}));
   // Species names as running text (file 483): "the S<n>".
   {
     std::vector<std::vector<uint16_t>> speciesText;

@@ -76,6 +76,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleClientTables(t);
   BattleSelectTables(t);
   BattleAITables(t);
+  BattleTrAITables(t);
   BattleVrenTables(t);
   FieldPrinterTables(t);
   DayCareEggTables(t);
@@ -108,19 +109,30 @@ std::vector<Table> TablesOf(const Edition &e) {
   FieldCutinTables(t);
   BattleStringTables(t);
   BattleViewTables(t);
+  BattleEffectSystemTables(t);
+  BattleMcssTables(t);
+  BattleGaugeTables(t);
   BattleScuTables(t);
   BattleEntryTables(t);
   FieldPlaceNameTables(t);
   BattleInputTables(t);
+  BattleScdTables(t);
   BattleStudioTables(t);
   BattlePlistTables(t);
   ItemMenuTables(t);
+  ItemMenuDispTables(t);
   TownMapTables(t);
   OptionsTables(t);
   SubwayRecordsTables(t);
+  BattlePlistDispTables(t);
   MonolithTables(t);
   MedalBoxTables(t);
+  Box2Tables(t);
+  Box2ObjTables(t);
+  Box2UiTables(t);
+  PartyListTables(t);
   BattleFieldEffectTables(t);
+  BattleBagDispTables(t);
   StartTables(t);
   return t;
 }
@@ -200,12 +212,19 @@ void Build(const std::string &outDir) {
     for (auto &f : StartArchives()) s.files.push_back(f);
     s.files.push_back({ArchivePath(127), EncounterArchive()});
     s.files.push_back({ArchivePath(11), BattleViewArchive()});
+    s.files.push_back({ArchivePath(98), BattleBagArchive()});
+    s.files.push_back({ArchivePath(99), BattlePlistArchive()});
+    s.files.push_back({ArchivePath(228), BattleBagPocketBitsArchive()});
     s.files.push_back({ArchivePath(163), TradeArchive()});
+    s.files.push_back({ArchivePath(169), TrAIScriptArchive()});
     s.files.push_back({ArchivePath(78), romfix::Varc({LzLiterals(RailZoneFile()), Bytes()})});
     s.files.push_back({ArchivePath(205), ItemCollectorArchive()});
     s.files.push_back({ArchivePath(15), EdgeColorArchive()});
     s.files.push_back({ArchivePath(37), PassPowerArchive()});
     s.files.push_back({ArchivePath(38), MonolithArchive()});
+    s.files.push_back({ArchivePath(87), ItemMenuArchive()});
+    s.files.push_back({ArchivePath(117), Box2Archive()});
+    s.files.push_back({ArchivePath(75), PartyListArchive()});
     // What a continued game's field reads besides: the festival missions,
     // 24 empty actor model caches, one material colour preset and the map
     // textures (set 0 only: the areas' own sets 1000 + i are missing).

@@ -78,6 +78,12 @@ void BattleEntryTables(std::vector<Table> &t);                // kit_battle_entr
 void BattleClientTables(std::vector<Table> &t);               // kit_battle_client.cpp
 void BattleSelectTables(std::vector<Table> &t);               // kit_battle_select.cpp
 void BattleAITables(std::vector<Table> &t);                   // kit_battle_ai.cpp
+void BattleTrAITables(std::vector<Table> &t);                 // kit_battle_trai.cpp
+Bytes TrAIScriptArchive();                                    // kit_battle_trai.cpp: archive 169
+void BattleKitTrAIMoves(std::vector<Bytes> &moves);           // kit_battle_trai.cpp: into the move archive, after BattleKitMoves
+// kit_battle_trai.cpp: the AI trainer of the double battle, before BattleKitAITrainers.
+void BattleKitTrAITrainers(std::vector<Bytes> &data, std::vector<Bytes> &parties, Bytes (*record)(uint8_t, uint8_t, uint8_t, uint8_t),
+                           Bytes (*entry)(uint8_t, uint8_t, uint8_t, uint32_t, uint32_t, uint32_t, std::initializer_list<uint32_t>));
 void BattleKitAIItems(std::vector<Bytes> &records);           // kit_battle_ai.cpp: into the item archive, after the bag's
 void BattleKitAITrainers(std::vector<Bytes> &data);           // kit_battle_ai.cpp: after BattleKitTrainers
 // kit_battle_damage.cpp: the battle kit's moves and trainer, into the archives' members.
@@ -158,9 +164,24 @@ Bytes ShortcutArchive();                                      // kit_field_menu_
 Bytes ShortcutNameFile();                                     // kit_field_menu_screen.cpp
 void OptionsTables(std::vector<Table> &t);                    // kit_options.cpp
 Bytes OptionsMessageFile();                                   // kit_options.cpp: message file 32
+void BattlePlistDispTables(std::vector<Table> &t);            // kit_battle_plist_disp.cpp
+Bytes BattlePlistMessageFile();                               // kit_battle_plist_disp.cpp: message file 2
+Bytes BattlePlistArchive();                                   // kit_battle_plist_disp.cpp: archive 99
 void SubwayRecordsTables(std::vector<Table> &t);              // kit_subway_records.cpp
+void BattleBagDispTables(std::vector<Table> &t);              // kit_battle_bag_disp.cpp
+Bytes BattleBagArchive();                                     // kit_battle_bag_disp.cpp: archive 98
+Bytes BattleBagPocketBitsArchive();                           // kit_battle_bag_disp.cpp: archive 228
+Bytes BattleBagMessageFile();                                 // kit_battle_bag_disp.cpp: message file 1
+void BattleBagDispItems(std::vector<Bytes> &records);         // kit_battle_bag_disp.cpp
 Bytes SubwayRecordsMessageFile();                             // kit_subway_records.cpp: message file 68
 Bytes SavedSubwayLeaders();                                   // kit_subway_records.cpp: the saved block 58
+void Box2Tables(std::vector<Table> &t);                        // kit_box2.cpp
+void Box2ObjTables(std::vector<Table> &t);                     // kit_box2_obj.cpp
+void Box2UiTables(std::vector<Table> &t);                      // kit_box2_obj.cpp
+Bytes Box2Archive();                                           // kit_box2_obj.cpp: archive 117
+void PartyListTables(std::vector<Table> &t);                   // kit_party_list.cpp
+Bytes PartyListArchive();                                     // kit_party_list.cpp: archive 75
+Bytes PartyListMessageFile();                                 // kit_party_list.cpp: message file 178
 void MedalBoxTables(std::vector<Table> &t);                   // kit_medal_box.cpp
 Bytes SavedMedalBox();                                        // kit_medal_box.cpp: the saved block 68
 void StartTables(std::vector<Table> &t);                      // kit_start.cpp
@@ -173,6 +194,7 @@ void FieldCutinTables(std::vector<Table> &t);                 // kit_field_cutin
 std::vector<romfix::File> FieldCutinArchives();                // kit_field_cutin.cpp
 void FieldPlaceNameTables(std::vector<Table> &t);             // kit_field_place_name.cpp
 void BattleInputTables(std::vector<Table> &t);                // kit_battle_input.cpp
+void BattleScdTables(std::vector<Table> &t);                  // kit_battle_scd.cpp
 Bytes BattleInputTexts();                                     // kit_battle_input.cpp: message file 21
 void BattleInputArchiveMembers(std::vector<Bytes> *members);  // kit_battle_input.cpp: into archive 11
 std::vector<romfix::File> FieldPlaceNameArchives();            // kit_field_place_name.cpp
@@ -182,6 +204,9 @@ std::vector<romfix::File> BattleStudioArchives();              // kit_battle_stu
 void ItemMenuTables(std::vector<Table> &t);                   // kit_bag.cpp
 void BagKitItems(std::vector<Bytes> &records);                // kit_bag.cpp
 Bytes SavedBag();                                             // kit_bag.cpp: the saved game's block 25
+void ItemMenuDispTables(std::vector<Table> &t);               // kit_bag_disp.cpp
+Bytes ItemMenuArchive();                                      // kit_bag_disp.cpp: archive 87
+Bytes BagMessageFile();                                       // kit_bag_disp.cpp: message file 6
 Bytes StudioFilmRules(Bytes filmData);                        // kit_battle_studio.cpp
 void MonolithTables(std::vector<Table> &t);                   // kit_monolith.cpp
 Bytes PassPowerArchive();                                      // kit_monolith.cpp: archive 37
@@ -240,6 +265,13 @@ std::vector<Bytes> KitMoveRecords();
 // kit_battle_strings.cpp
 void BattleStringMessages(std::vector<romfix::Bytes> *members);
 void BattleViewTables(std::vector<Table> &t);                 // kit_battle_view.cpp
+void BattleEffectSystemTables(std::vector<Table> &t);         // kit_battle_effect.cpp
+// kit_battle_mcss.cpp: the battle sprites' tables, archive 11's shadow palette, archive 4's pictures.
+void BattleMcssTables(std::vector<Table> &t);
+void BattleMcssMembers(std::vector<Bytes> &members);
+void BattleMcssPictures(std::vector<Bytes> &members);
+void BattleGaugeTables(std::vector<Table> &t);                // kit_battle_gauge.cpp
+void BattleGaugeArchiveMembers(std::vector<Bytes> *members);  // kit_battle_gauge.cpp: into archive 11
 void BattleViewMessages(std::vector<romfix::Bytes> *members); // kit_battle_view.cpp
 
 // kit_creature.cpp

@@ -1,6 +1,5 @@
 // Least forms of what the battle client asks of the subsystems after it, one
-// per operation. The trainer AI machine takes its creature's first usable
-// move. The lower screen's pages and the sub-screens answer what the tests
+// per operation. The lower screen's pages and the sub-screens answer what the tests
 // queue for them, else what a player pressing A would choose. Views and
 // exits finish at once.
 
@@ -16,7 +15,6 @@
 #include "m2/btl_client.h"
 #include "m2/btl_client_exit.h"
 #include "m2/btl_client_exp.h"
-#include "m2/btl_client_ai.h"
 #include "m2/btl_client_replace.h"
 #include "m2/btl_client_select.h"
 #include "m2/btl_rule_lists.h"
@@ -36,50 +34,6 @@ namespace QZ_NS {
 QZ_MACHBSS u8 gBtlClientLog[0x8000];
 QZ_MACHBSS u32 gBtlClientLogLength;
 
-
-// Stand in for the effect system: no sprite to animate.
-void BtlvMcss_SetAnimation(BtlvMcss *, u32, u32) {}
-
-// ---- the trainer AI, the recorder and the sweep hooks
-// Stand in for the trainer AI machine: it takes the first usable slot at its
-// automatic target.
-struct TrAIVM {
-  BtlMainWork *mainModule;
-  VoskCon *container;
-  u8 flags[4];
-  u32 pos;
-  u32 slot;
-  u32 target;
-};
-TrAIVM *TrAI_CreateVM(BtlMainWork *mainModule, BtlServerFlow *, VoskCon *container, u32, HeapID heap) {
-  TrAIVM *vm = (TrAIVM *)QJL_HeapAlloc(heap, sizeof(TrAIVM), TRUE);
-  vm->mainModule = mainModule;
-  vm->container = container;
-  return vm;
-}
-// Stand in for the trainer AI machine: frees it.
-void TrAI_DeleteVM(TrAIVM *vm) { QJL_HeapFree(vm); }
-// Stand in for the trainer AI machine: one decision for the creature at the position.
-void TrAI_Setup(TrAIVM *vm, const u8 *flags, u32 battlePos) {
-  std::memcpy(vm->flags, flags, sizeof vm->flags);
-  vm->pos = battlePos;
-}
-// Stand in for the trainer AI machine: decided in its first call.
-BOOL TrAI_Think(TrAIVM *vm) {
-  vm->slot = 0;
-  while (vm->slot < 4 && !vm->flags[vm->slot]) vm->slot++;
-  if (vm->slot == 4) vm->slot = 0;
-  BattleVren *v = VoskCon_GetPosVren(vm->container, vm->pos);
-  MATHRandContext32 saved;
-  vm->target = v ? DecideMoveTargetAutoForClient(vm->mainModule, vm->container, v, MoveGetID(v, vm->slot), &saved)
-                 : (u32)BTL_POS_NONE;
-  return FALSE;
-}
-// Stand in for the trainer AI machine: the slot it took.
-u32 TrAI_GetChosenMove(const TrAIVM *vm) { return vm->slot; }
-// Stand in for the trainer AI machine: the target it took.
-u32 TrAI_GetChosenTarget(const TrAIVM *vm) { return vm->target; }
-
 // ---- the view
 // Stand in for the effect system's field layer: no fade runs.
 void BtlvEffect_StartPaletteFade(u32, u32, u32, u32, u32) {}
@@ -95,16 +49,8 @@ void BtlvCore_CreateTimer(BtlvCore *, u32, u32) {}
 BOOL BtlvCore_IsTimeUp(BtlvCore *) { return FALSE; }
 
 // ---- what the experience display asks of the effect system
-// Stand in for the effect system: no gauge.
-void BtlvEffect_CalcGaugeExp(u32, u32, BattleVren *) {}
-// Stand in for the effect system: no gauge.
-void BtlvEffect_CalcGaugeExpLevelUp(u32, BattleVren *) {}
-// Stand in for the effect system: no gauges.
-BOOL BtlvEffect_CheckGaugeExist(u32) { return FALSE; }
 
 // ---- what the entry sequences ask of the upper-screen unit and the effect system
-// Stand in for the effect system: no sprites.
-void BtlvEffect_SetVoskAnimeSpeed(u32, u32) {}
 // Stand in for the effect system: no ball gauge.
 void BtlvEffect_AddBallGauge(const BtlvScuBallGauge *) {}
 // Stand in for the effect system: no ball gauge.
@@ -115,9 +61,5 @@ BOOL BtlvEffect_IsBallGaugeBusy(u32) { return FALSE; }
 // ---- the effect system, for the selection
 // Stand in for the effect system: no trainer sprite.
 void BtlvEffect_SetTrainer(u32, u32) {}
-// Stand in for the view's music: nothing reserved.
-void BtlvEffect_ReserveBgm(u32) {}
-// Stand in for the view's music: no pinch music.
-BOOL BtlvEffect_IsPinchBgm(void) { return FALSE; }
 
 } // namespace QZ_NS

@@ -11,6 +11,7 @@
 #include "os/os_system.h"
 #include "base/machine_mem.h"
 
+#include "m2/btlv_gauge.h"
 #include "m2/edition.h"
 #include "m2/main.h"
 #include "m2/heap.h"
@@ -170,6 +171,9 @@ QZ_MACHBSS static s32 sBG1X, sBG1Y;
 QZ_MACHBSS QJL_NetErrRecord gQJLNetErr;
 
 // ---------------------------------------------------------------- save layer
+
+// Stand in for the communication base: never an online game.
+BOOL QjlNet_IsWifiGameKind(void) { return FALSE; }
 
 // Stands in for the size of the online identity list block.
 u32 getSizeofWifiData(void) { return 1988; }

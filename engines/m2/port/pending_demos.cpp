@@ -10,6 +10,7 @@
 #include "m2/bapp_tool.h"
 #include "m2/bmpwin.h"
 #include "m2/print_queue.h"
+#include "m2/heap.h"
 #include "m2/key.h"
 #include "m2/g3d_sys.h"
 #include "m2/season_banner.h"
@@ -112,7 +113,7 @@ BAppCursor *BAppCursor_Create(HeapID heap) {
 // Stand in for the cursor's corner actors: none are made.
 void BAppCursor_CreateActors(BAppCursor *, ClActUnit *, u32, u32, u32) {}
 // Stand in for placing the cursor: nothing moves.
-void BAppCursor_SetPos(BAppCursor *, const BAppCursorRect *) {}
+void BAppCursor_SetPos(BAppCursor *, const CursorMoveData *) {}
 // Stand in for showing the cursor: only the flag is kept.
 void BAppCursor_SetVisible(BAppCursor *cursor, BOOL visible) { cursor->visible = visible ? 1 : 0; }
 // Stand in for deleting the corner actors: there are none.

@@ -268,8 +268,6 @@ void Halox_StopRinging(void *) {}
 // Stands in for the festival's level boost: the levels stay.
 
 
-// Stands in for the party list's move to teach: not kept.
-void VoskListParam_SetTeachMove(VoskListParam *, u32, u32) {}
 
 
 // ---------------------------------------------------------------- the field effect kinds still to come

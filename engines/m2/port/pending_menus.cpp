@@ -139,8 +139,6 @@ namespace QZ_NS {
 
 // ---------------------------------------------------------------- game system's neighbours
 
-// Stands in for the party list application: it ends at once.
-QZ_MACHDATA PROC_FUNCTIONS VOSKLIST_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
 
 // Stands in for the save deletion: it ends at once and gives the title back.
 static int StandInBackToTitle(QJL_Proc *, int *, void *, void *) {
@@ -164,25 +162,12 @@ static int StandInContinueExit(QJL_Proc *, int *, void *, void *) {
   return 1;
 }
 QZ_MACHDATA PROC_FUNCTIONS CONTINUE_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInContinueExit};
-// Stands in for the party list's end code and chosen position: those of the
-// list's own part, where its results are (the parameter's first words are
-// its party).
-u32 VoskListParam_GetEndCode(void *listParam) {
-  return VoskListParam_GetLink((VoskListParam *)listParam)->endCode;
-}
-u32 *VoskListParam_GetChosenPos(void *listParam) { return &VoskListParam_GetLink((VoskListParam *)listParam)->pos; }
 // Stands in for the status screen's current position: its parameter's position.
 u8 *VStatusParam_GetCurrentPos(void *statusParam) { return &((VStatusParam *)statusParam)->pos; }
 
 // ---------------------------------------------------------------- field application calls' neighbours
 
 
-// Stands in for the party list's results and choices: its own part, from
-// the first word boundary on.
-VoskListLink *VoskListParam_GetLink(VoskListParam *listParam) {
-  static_assert(sizeof(VoskListLink) + 2 <= sizeof listParam->app, "the list's results fit its own part");
-  return (VoskListLink *)(listParam->app + 2);
-}
 // Stand in for the mail application's parameter: {written, item, writing}.
 void *MailSysParam_CreateWrite(GameData *, u16 item, HeapID heap) {
   s32 *p = (s32 *)QJL_HeapAlloc(heap, 16, TRUE);
@@ -203,30 +188,6 @@ void MailSysParam_GiveToVsk(void *, PartyVsk *) {}
 
 
 // ---------------------------------------------------------------- the field routine's neighbours
-
-// Stands in for the party list's facility choice: the regulation, the mode
-// and where the list writes its choice, kept in the list's own part after
-// its results.
-namespace {
-struct VoskListSelect {
-  const Regulation *regulation;
-  u32 mode;
-  VoskListSelection *out;
-};
-VoskListSelect *SelectOf(VoskListParam *param) {
-  constexpr u32 at = (sizeof(VoskListLink) + 2 + 7) & ~7u;
-  static_assert(at + sizeof(VoskListSelect) + 2 <= sizeof param->app, "the choice fits the list's own part");
-  return (VoskListSelect *)(param->app + 2 + at);
-}
-} // namespace
-void VoskListParam_SetSelection(VoskListParam *param, const Regulation *regulation, u32 mode, VoskListSelection *out) {
-  VoskListSelect *s = SelectOf(param);
-  s->regulation = regulation;
-  s->mode = mode;
-  s->out = out;
-}
-// Stands in for where the party list writes its facility choice.
-VoskListSelection *VoskListParam_GetSelection(VoskListParam *param) { return SelectOf(param)->out; }
 
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
 

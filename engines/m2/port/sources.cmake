@@ -10,7 +10,7 @@ set(M2_PORT
   port/pending_battle.cpp
   port/pending_battle_flow.cpp
   port/pending_battle_client.cpp
-  port/pending_battle_plist.cpp
+  port/pending_battle_view.cpp
   port/pending_menus.cpp
   port/pending_storage_box.cpp
   port/pending_trainer_card.cpp
@@ -23,5 +23,5 @@ set(M2_PORT
   port/pending_battle_matches.cpp
   port/pending_avenue.cpp
   port/pending_other_apps.cpp
-  port/pending_bag.cpp
-  port/pending_medal_box.cpp)
+  port/pending_medal_box.cpp
+  port/pending_party_list.cpp)

@@ -60,6 +60,7 @@ class ActorMessages : public m2test::PrinterFieldTest {
  protected:
   void SetUp() override {
     PrinterFieldTest::SetUp();
+    savedSpeed_ = SIM_UISettingGet("textspeed");
     SIM_UISettingSet("textspeed", 1);
     ASSERT_NO_FATAL_FAILURE(OpenWithPrinter({"a/0/0/2", "a/0/0/3", "a/0/5/6"}));
     Tick(0);
@@ -70,8 +71,10 @@ class ActorMessages : public m2test::PrinterFieldTest {
       GSYS_SetNowEvent(&sys_, nullptr);
       GameEvent_Free(ev);
     }
+    SIM_UISettingSet("textspeed", savedSpeed_);  // the host's setting outlives the case
     KitFieldTest::TearDown();
   }
+  int savedSpeed_ = 0;
   // One field frame with the keys held (two input frames at 30 a second),
   // then the game system's events; TRUE once they have all ended.
   bool Tick(u32 keys) {

@@ -1,8 +1,11 @@
 // Task menu buttons: frames painted into the buttons, the wrapping cursor
 // and its sounds, B and touch, the cursor shown again after touch use, the
-// blink's length and the pulse restarting from its middle.
+// blink's length and the pulse restarting from its middle; a menu too big
+// for its layer's characters is not made.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "hid_frames.h"
@@ -214,6 +217,24 @@ TEST_F(TaskMenu, SingleButtonTouchEdgesFlashAndPalette) {
   AppTaskMenuWin_Free(w);
   EXPECT_EQ(QJL_BGSysIsScrHeapExists(0)[11 * 32 + 5], 0) << "its screen area cleared";
   res_->palette = PAL;
+}
+
+// The layer holds 512 characters: four entries of 32 x 5 don't fit, so no
+// menu is made, with one line, and the three windows made before give their
+// characters and blocks back; three such entries then fit.
+TEST_F(TaskMenu, AMenuTooBigForItsLayerIsNotMade) {
+  const u32 blocks = QJL_HeapGetAllocationCount(0);
+  AppTaskMenuInit init = {0, 4, items_, 0, 0, 0, 32, 5};
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(AppTaskMenu_Create(&init, res_), nullptr);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("task menu"), std::string::npos) << err;
+  EXPECT_EQ(QJL_HeapGetAllocationCount(0), blocks);
+  init.itemCount = 3;
+  AppTaskMenu *m = AppTaskMenu_Create(&init, res_);
+  ASSERT_NE(m, nullptr);
+  AppTaskMenu_Free(m);
 }
 
 }  // namespace

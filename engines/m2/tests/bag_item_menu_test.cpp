@@ -1,7 +1,10 @@
 // The bag's item menu: the entries an item offers, the quantity's wraps and
 // hold, the cursor after a removal, and give, sale, repels and the escape
-// rope through the real bag, whose menus answer the entries a case sets.
+// rope through the real bag, whose menus answer the entries a case sets;
+// the words each message of the actions, sorts and filter shows, and the
+// quantity's arrows stepping.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game_system_fixture.h"
@@ -9,15 +12,20 @@
 #include "m2/app_params.h"
 #include "m2/app_task_menu.h"
 #include "m2/bag_save.h"
+#include "m2/cl_act.h"
 #include "m2/encount_save.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/item_menu.h"
 #include "m2/key.h"
+#include "m2/player_info.h"
 #include "m2/proc.h"
 #include "m2/save_control.h"
+#include "m2/strbuf.h"
 #include "m2/trainer_card.h"
+#include "m2/vsk_data.h"
 #include "m2/wipe.h"
+#include "m2/wordset.h"
 
 using namespace QZ_NS;
 
@@ -27,24 +35,63 @@ namespace bag_menu_seam {
 std::vector<u32> gAnswers;
 u8 gMenu;
 AppTaskMenu *Menu() { return (AppTaskMenu *)&gMenu; }
+// The real menu the bag made gives way to the stand-in.
+void Replace(ItemMenuWork *w) {
+  if (gAnswers.empty()) return;
+  if (w->menu) AppTaskMenu_Free(w->menu);
+  w->menu = Menu();
+}
+// Each message the bag shows, with the words of slots 0 and 1 at that time.
+struct Shown {
+  u32 id;
+  std::string words[2];
+};
+std::vector<Shown> gShown;
+std::string Text(const QJL_StrBuf *t) { return t ? std::string(t->chars, t->chars + t->length) : std::string(); }
+void Record(ItemMenuWork *w, u32 id) {
+  Shown s{id, {}};
+  for (u32 i = 0; i < 2; i++)
+    if (w->words) s.words[i] = Text(w->words->slots[i].text);
+  gShown.push_back(s);
+}
 }  // namespace bag_menu_seam
+
+extern "C" void __real__ZN3kav24ItemMenuDisp_ShowMessageEPNS_12ItemMenuWorkEj(ItemMenuWork *, u32);
+extern "C" void __wrap__ZN3kav24ItemMenuDisp_ShowMessageEPNS_12ItemMenuWorkEj(ItemMenuWork *w, u32 id) {
+  bag_menu_seam::Record(w, id);
+  __real__ZN3kav24ItemMenuDisp_ShowMessageEPNS_12ItemMenuWorkEj(w, id);
+}
+extern "C" void __real__ZN3kav27ItemMenuDisp_ShowMessageNowEPNS_12ItemMenuWorkEj(ItemMenuWork *, u32);
+extern "C" void __wrap__ZN3kav27ItemMenuDisp_ShowMessageNowEPNS_12ItemMenuWorkEj(ItemMenuWork *w, u32 id) {
+  bag_menu_seam::Record(w, id);
+  __real__ZN3kav27ItemMenuDisp_ShowMessageNowEPNS_12ItemMenuWorkEj(w, id);
+}
+extern "C" void __real__ZN3kav27ItemMenuDisp_OpenFilterMenuEPNS_12ItemMenuWorkEj(ItemMenuWork *, u32);
+extern "C" void __wrap__ZN3kav27ItemMenuDisp_OpenFilterMenuEPNS_12ItemMenuWorkEj(ItemMenuWork *w, u32 n) {
+  __real__ZN3kav27ItemMenuDisp_OpenFilterMenuEPNS_12ItemMenuWorkEj(w, n);
+  bag_menu_seam::Replace(w);
+}
 
 extern "C" void __real__ZN3kav25ItemMenuDisp_OpenItemMenuEPNS_12ItemMenuWorkEPKtj(ItemMenuWork *, const u16 *, u32);
 extern "C" void __wrap__ZN3kav25ItemMenuDisp_OpenItemMenuEPNS_12ItemMenuWorkEPKtj(ItemMenuWork *w, const u16 *labels,
                                                                                  u32 n) {
   __real__ZN3kav25ItemMenuDisp_OpenItemMenuEPNS_12ItemMenuWorkEPKtj(w, labels, n);
-  if (!bag_menu_seam::gAnswers.empty()) w->menu = bag_menu_seam::Menu();
+  bag_menu_seam::Replace(w);
 }
 extern "C" void __real__ZN3kav25ItemMenuDisp_OpenSortMenuEPNS_12ItemMenuWorkEPKtj(ItemMenuWork *, const u16 *, u32);
 extern "C" void __wrap__ZN3kav25ItemMenuDisp_OpenSortMenuEPNS_12ItemMenuWorkEPKtj(ItemMenuWork *w, const u16 *labels,
                                                                                  u32 n) {
   __real__ZN3kav25ItemMenuDisp_OpenSortMenuEPNS_12ItemMenuWorkEPKtj(w, labels, n);
-  if (!bag_menu_seam::gAnswers.empty()) w->menu = bag_menu_seam::Menu();
+  bag_menu_seam::Replace(w);
 }
 extern "C" void __real__ZN3kav26ItemMenuDisp_OpenYesNoMenuEPNS_12ItemMenuWorkE(ItemMenuWork *);
 extern "C" void __wrap__ZN3kav26ItemMenuDisp_OpenYesNoMenuEPNS_12ItemMenuWorkE(ItemMenuWork *w) {
   __real__ZN3kav26ItemMenuDisp_OpenYesNoMenuEPNS_12ItemMenuWorkE(w);
-  if (!bag_menu_seam::gAnswers.empty()) w->menu = bag_menu_seam::Menu();
+  bag_menu_seam::Replace(w);
+}
+extern "C" void __real__ZN3kav16AppTaskMenu_FreeEPNS_11AppTaskMenuE(AppTaskMenu *);
+extern "C" void __wrap__ZN3kav16AppTaskMenu_FreeEPNS_11AppTaskMenuE(AppTaskMenu *m) {
+  if (m != bag_menu_seam::Menu()) __real__ZN3kav16AppTaskMenu_FreeEPNS_11AppTaskMenuE(m);
 }
 extern "C" void __real__ZN3kav18AppTaskMenu_UpdateEPNS_11AppTaskMenuE(AppTaskMenu *);
 extern "C" void __wrap__ZN3kav18AppTaskMenu_UpdateEPNS_11AppTaskMenuE(AppTaskMenu *m) {
@@ -77,12 +124,14 @@ class BagItemMenu : public m2test::CreatureGameSystemTest {
  protected:
   void SetUp() override {
     CreatureGameSystemTest::SetUp();
+    UseBagScreens();
     hid_ = m2test::QuietInput();
     gd_ = GSYS_GetGameData(&sys_);
     bag_ = GameData_GetBag(gd_);
     cursor_ = GameData_GetBagCursor(gd_);
     mgr_ = QJL_ProcMgrCreate(GAMESYS_HEAP);
     bag_menu_seam::gAnswers.clear();
+    bag_menu_seam::gShown.clear();
   }
   void TearDown() override {
     bag_menu_seam::gAnswers.clear();
@@ -121,7 +170,7 @@ class BagItemMenu : public m2test::CreatureGameSystemTest {
     return running;
   }
   // The keys one frame each with quiet frames between; true once the bag ended.
-  bool Keys(std::initializer_list<u32> keys) {
+  bool Keys(const std::vector<u32> &keys) {
     for (u32 k : keys) {
       if (!Frame(k)) return true;
       for (int f = 0; f < 3; f++)
@@ -308,6 +357,109 @@ TEST_F(BagItemMenu, ARepelOverARunningRepelIsKeptAndTheEscapeRopeIsTakenBeforeTh
   EXPECT_EQ(param_->result, 14u);
   EXPECT_EQ(param_->item, 78u);
   EXPECT_EQ(BagSave_GetItemCountByID(bag_, 78), 1u);
+  QJL_HeapFree(param_);
+}
+
+// Each message shows its item, number, pocket, move or player words in the
+// slots its text names: one opening of the real bag per row, its menus
+// answering in turn.
+TEST_F(BagItemMenu, EachMessageShowsItsWords) {
+  const u16 player[] = {'A', 'n', 'n', CHAR_EOM};
+  copyTrainerName(GetGameDataPlayerInfo(gd_), player);
+  EncountSave *encounters = SaveControl_GetEncountSave(GameData_GetSaveControl(gd_));
+  const std::string move = "Mv" + std::to_string(QVL_ItemGetTMMoveID(331));
+  struct Want {
+    u32 id;
+    const char *words[2];  // null: not the message's
+  };
+  struct Case {
+    const char *name;
+    u32 mode, pocket;
+    std::vector<std::pair<u16, u16>> items;  // into the bag
+    std::vector<u16> inFreeSpace;
+    std::vector<u32> answers, keys;
+    std::vector<Want> want;
+    u8 permAt = 0, perm = 0;  // a field action's permission byte
+  } cases[] = {
+      {"an item that can't be held", ITEMMENU_MODE_HOLD, 4, {{433, 1}}, {}, {}, {KEY_A}, {{47, {"I433", nullptr}}}},
+      {"one tossed",
+       ITEMMENU_MODE_FIELD, 0, {{60, 3}}, {}, {1, 0}, {KEY_A, KEY_A},
+       {{43, {"I60", nullptr}}, {53, {"I60s", nullptr}}, {55, {"I60", "1"}}, {54, {"I60", "1"}}}},
+      {"two tossed", ITEMMENU_MODE_FIELD, 0, {{60, 3}}, {}, {1, 0}, {KEY_A, KEY_UP, KEY_A},
+       {{55, {"I60s", "2"}}, {54, {"I60s", "2"}}}},
+      {"two sold", ITEMMENU_MODE_SELL, 0, {{30, 15}}, {}, {0}, {KEY_A, KEY_UP, KEY_A},
+       {{78, {"I30", nullptr}}, {79, {"300", nullptr}}, {80, {"I30s", "300"}}}},
+      {"an important item isn't sold", ITEMMENU_MODE_SELL, 4, {{433, 1}}, {}, {}, {KEY_A}, {{77, {"I433", nullptr}}}},
+      {"into the free space", ITEMMENU_MODE_FIELD, 0, {{60, 3}}, {}, {2}, {KEY_A},
+       {{149, {"Free Space", "I60s"}}}},
+      {"back to its pocket", ITEMMENU_MODE_FIELD, 5, {{61, 1}}, {61}, {2}, {KEY_A}, {{150, {"Items", "I61"}}}},
+      {"a repel", ITEMMENU_MODE_FIELD, 0, {{76, 2}}, {}, {0}, {KEY_A}, {{63, {"Ann", "I76"}}}},
+      {"a forbidden escape rope", ITEMMENU_MODE_FIELD, 0, {{78, 1}}, {}, {0}, {KEY_A}, {{58, {"Ann", "I78"}}}, 23, 1},
+      {"a light stone", ITEMMENU_MODE_FIELD, QVL_ItemGetType(616), {{616, 1}}, {}, {0}, {KEY_A},
+       {{56, {"Ann", nullptr}}}},
+      {"a machine", ITEMMENU_MODE_FIELD, 2, {{331, 1}}, {}, {0, 1}, {KEY_A, KEY_A, KEY_A},
+       {{62, {move.c_str(), nullptr}}}},
+      {"a filter, then all", ITEMMENU_MODE_FIELD, 5, {{60, 1}, {3, 1}}, {60, 3}, {0, 0},
+       {KEY_START, KEY_A, KEY_START}, {{148, {"Items", "1"}}, {157, {nullptr, "2"}}}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    BagSave_Init(bag_);
+    for (auto [item, count] : c.items) ASSERT_TRUE(BagSave_AddItem(bag_, item, count));
+    for (u16 item : c.inFreeSpace) BagSave_MoveBetweenFreeSpace(bag_, item, TRUE);
+    EncountSave_SetRepelSteps(encounters, 0);
+    Open(c.mode, c.pocket);
+    if (c.permAt) param_->optional[c.permAt] = c.perm;
+    bag_menu_seam::gShown.clear();
+    bag_menu_seam::gAnswers = c.answers;
+    for (u32 k : c.keys) Keys({k});  // each once the last has settled
+    for (const Want &want : c.want) {
+      const bag_menu_seam::Shown *shown = nullptr;
+      for (const bag_menu_seam::Shown &s : bag_menu_seam::gShown)
+        if (s.id == want.id && !shown) shown = &s;
+      std::string seen;
+      for (const bag_menu_seam::Shown &s : bag_menu_seam::gShown) seen += " " + std::to_string(s.id);
+      ASSERT_NE(shown, nullptr) << "message " << want.id << " never shown; shown:" << seen;
+      for (u32 i = 0; i < 2; i++) {
+        if (!want.words[i]) continue;
+        EXPECT_EQ(shown->words[i], want.words[i]) << "message " << want.id << " slot " << i;
+      }
+    }
+    bag_menu_seam::gAnswers.clear();
+    for (int f = 0; f < 300 && mgr_->current; f++) Frame(f % 2 ? 0u : (u32)KEY_B);
+    ASSERT_EQ(mgr_->current, nullptr);
+    QJL_HeapFree(param_);
+  }
+}
+
+// A step of the quantity plays the stepped sequence of the arrow of its
+// way, a wrap included; the other arrow keeps its own.
+TEST_F(BagItemMenu, TheQuantityArrowsPlayTheirSteppedSequences) {
+  ASSERT_TRUE(BagSave_AddItem(bag_, 60, 15));
+  Open(ITEMMENU_MODE_FIELD);
+  bag_menu_seam::gAnswers = {1};  // toss
+  Keys({KEY_A});
+  ASSERT_EQ(Work()->state, ItemMenu_StateTossQuantity);
+  ClActor *up = Work()->quantityArrows[0], *down = Work()->quantityArrows[1];
+  ASSERT_TRUE(up && down);
+  EXPECT_TRUE(ClActor_IsVisible(up) && ClActor_IsVisible(down));
+  struct Case {
+    u32 key;
+    s32 quantity;
+    u16 up, down;
+  } cases[] = {
+      {KEY_UP, 2, 11, 2}, {KEY_DOWN, 1, 3, 10}, {KEY_DOWN, 15, 3, 10}, {KEY_LEFT, 5, 3, 10}, {KEY_RIGHT, 15, 11, 2},
+  };
+  for (const Case &c : cases) {
+    ClActor_SetSequence(up, 3);
+    ClActor_SetSequence(down, 2);
+    Frame(c.key);
+    EXPECT_EQ(Work()->quantity, c.quantity) << c.key;
+    EXPECT_EQ(ClActor_GetSequence(up), c.up) << c.key;
+    EXPECT_EQ(ClActor_GetSequence(down), c.down) << c.key;
+  }
+  for (int f = 0; f < 300 && mgr_->current; f++) Frame(f % 2 ? 0u : (u32)KEY_B);
+  ASSERT_EQ(mgr_->current, nullptr);
   QJL_HeapFree(param_);
 }
 

@@ -26,6 +26,7 @@ class BagList : public m2test::CreatureGameSystemTest {
  protected:
   void SetUp() override {
     CreatureGameSystemTest::SetUp();
+    UseBagScreens();
     hid_ = m2test::QuietInput();
     gd_ = GSYS_GetGameData(&sys_);
     bag_ = GameData_GetBag(gd_);

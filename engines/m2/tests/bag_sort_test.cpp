@@ -25,6 +25,7 @@ class BagSort : public m2test::CreatureGameSystemTest {
  protected:
   void SetUp() override {
     CreatureGameSystemTest::SetUp();
+    UseBagScreens();
     w_ = std::make_unique<ItemMenuWork>();
     w_->gameData = GSYS_GetGameData(&sys_);
     w_->bag = bag_ = GameData_GetBag(w_->gameData);

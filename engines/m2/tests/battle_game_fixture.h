@@ -2,7 +2,9 @@
 // fade over at once: what the battle process's cases start from.
 #pragma once
 
+#include "m2/brightness.h"
 #include "m2/game_data.h"
+#include "m2/proc.h"
 #include "m2/pass_power.h"
 #include "m2/text_rnd.h"
 #include "m2/snd.h"
@@ -30,6 +32,14 @@ static inline void StartMusicStack() {
 
 // The frames a whole battle may take: its messages print and wait as on screen.
 inline constexpr int kBattleFrames = 20000;
+
+// One frame of a process as the game's loop runs it: the process, then the
+// frame's brightness step (the lower screen's fade-in waits on it).
+inline int ProcessFrame(QZ_NS::QJL_ProcMgr *mgr) {
+  const int running = QZ_NS::QJL_ProcMgrUpdate(mgr);
+  QZ_NS::BrightnessController_Update();
+  return running;
+}
 
 class BattleGameTest : public M2Test {
  protected:

@@ -67,6 +67,7 @@ void __wrap__ZN3kav21BtlvCore_StartMadeMsgEPNS_8BtlvCoreE(BtlvCore *core) {
 }
 void __real__ZN3kav16BtlvEffect_StartEj(u32);
 void __wrap__ZN3kav16BtlvEffect_StartEj(u32 effect) {
+  m2test::EffectStarted("BtlvEffect_Start", effect);
   See("effect " + N(effect));
   __real__ZN3kav16BtlvEffect_StartEj(effect);
 }
@@ -425,7 +426,7 @@ class ClientExitInBattle : public m2test::BattleGameTest {
     do {
       m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
       GCTX_HIDUpdate();
-    } while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < 600);
+    } while (m2test::ProcessFrame(mgr) != 0 && ++frames < 600);
     QJL_ProcMgrFree(mgr);
     EXPECT_LT(frames, 600) << "the battle ends";
     Seen msgs;

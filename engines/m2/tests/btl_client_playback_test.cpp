@@ -129,7 +129,7 @@ class Playback : public m2test::BattleGameTest {
       m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
       GCTX_HIDUpdate();
       QJL_FadeUpdate();
-    } while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < FRAME_CAP);
+    } while (m2test::ProcessFrame(mgr) != 0 && ++frames < FRAME_CAP);
     QJL_ProcMgrFree(mgr);
     return frames;
   }
@@ -309,7 +309,9 @@ TEST_F(Playback, AJumpCountsExactlyItsMarksAndEndsWhereTheStraightReplayStood) {
       BattleClient *c = w->clients[0];
       if (!c) return;
       frame++;
-      if (!skipped && c->recPlayer.chapter == 1 && pressed < k.presses.size())
+      // A press waits until the page has taken the one before; the chapter
+      // may pass a mark meanwhile.
+      if (!skipped && c->recPlayer.chapter >= 1 && pressed < k.presses.size() && gBtlvRecorderPress == 0)
         Press(k.presses[pressed++]);
       if (BattleClient_IsChapterSkipping(c)) {
         skipped = true;

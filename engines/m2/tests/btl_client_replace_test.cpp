@@ -159,7 +159,8 @@ TEST_F(Replace, ALinkBattleShowsThatItWaitsForTheOtherSide) {
 
 TEST_F(Replace, TheUseNextAnswerIsOneByteAndAnythingButTheFirstButtonRuns) {
   Party({0, 30});
-  for (u8 button : {0, 1, 2}) {
+  // The page has two buttons; B answers the second.
+  for (u8 button : {0, 1}) {
     SCOPED_TRACE(button);
     Answer(kYesNoPage, {button});
     BattleClient *client = Player();

@@ -54,6 +54,8 @@ enum : s32 { BACK = -1, HOLD = -2 };
 enum : u32 { FIGHT = 1, ITEMS = 2, SWITCH = 3, RUN = 4 };
 enum : u16 { M0 = 2, M1 = 3, M2 = 4, POTION = 17 };
 
+// A single battle's move page leaves the target to the server.
+constexpr u32 NO_TARGET = 6;
 u32 Fight(u16 move, u32 target) { return BTL_ACTION_FIGHT | target << 4 | (u32)move << 7; }
 u32 Msg(u32 kind, u32 id) { return kind << 16 | id; }
 
@@ -133,7 +135,7 @@ TEST_F(Select, ALockedMoveIsRefusedWithItsMessageAndTheMovePageAsksAgain) {
   SetMoveCondition(own_[0], COND_CHOICE_LOCK, AddTurnCondition(3, M0));
   Answer(COMMAND, {FIGHT});
   Answer(MOVE, {1, 0});
-  EXPECT_EQ(Choose(c), (std::vector<u32>{Fight(M0, 1)})) << "the locked move, at the single foe";
+  EXPECT_EQ(Choose(c), (std::vector<u32>{Fight(M0, NO_TARGET)})) << "the locked move, at the single foe";
   const auto msgs = Messages();
   ASSERT_GE(msgs.size(), 2u);
   EXPECT_EQ(msgs[0], (std::vector<u32>{Msg(BTLV_STR_STD, 69), 0, 0})) << "the prompt names the creature";
@@ -153,7 +155,7 @@ TEST_F(Select, EscapeAndSwitchAnswerToTrappingAbilitiesAndTheItemsThatFree) {
     std::vector<u32> shownArgs;
   } cases[] = {
       {"shadow tag holds an escape", BTL_KIND_WILD, [](Select *t) { ChangeAbility(t->foes_[0], 23); }, {RUN, FIGHT},
-       Fight(M0, 1), Msg(BTLV_STR_SET, 869), {12, 23}},
+       Fight(M0, NO_TARGET), Msg(BTLV_STR_SET, 869), {12, 23}},
       {"arena trap lets a flyer run", BTL_KIND_WILD,
        [](Select *t) {
          ChangeAbility(t->foes_[0], 71);
@@ -161,14 +163,14 @@ TEST_F(Select, EscapeAndSwitchAnswerToTrappingAbilitiesAndTheItemsThatFree) {
        },
        {RUN}, BTL_ACTION_ESCAPE, 0, {}},
       {"arena trap holds the grounded", BTL_KIND_WILD, [](Select *t) { ChangeAbility(t->foes_[0], 71); }, {RUN, FIGHT},
-       Fight(M0, 1), Msg(BTLV_STR_SET, 869), {12, 71}},
+       Fight(M0, NO_TARGET), Msg(BTLV_STR_SET, 869), {12, 71}},
       {"bound, the escape is refused", BTL_KIND_WILD,
        [](Select *t) { SetMoveCondition(t->own_[0], COND_BIND, AddTurnCondition(3, 0)); }, {RUN, FIGHT},
-       Fight(M0, 1), Msg(BTLV_STR_STD, 74), {}},
-      {"no escape from a trainer", BTL_KIND_TRAINER, [](Select *) {}, {RUN, FIGHT}, Fight(M0, 1),
+       Fight(M0, NO_TARGET), Msg(BTLV_STR_STD, 74), {}},
+      {"no escape from a trainer", BTL_KIND_TRAINER, [](Select *) {}, {RUN, FIGHT}, Fight(M0, NO_TARGET),
        Msg(BTLV_STR_STD, 76), {}},
       {"shadow tag bars the switch", BTL_KIND_WILD, [](Select *t) { ChangeAbility(t->foes_[0], 23); },
-       {SWITCH, FIGHT}, Fight(M0, 1), 0, {}},
+       {SWITCH, FIGHT}, Fight(M0, NO_TARGET), 0, {}},
       {"shed shell frees the switch", BTL_KIND_WILD,
        [](Select *t) {
          ChangeAbility(t->foes_[0], 23);
@@ -217,13 +219,13 @@ TEST_F(Select, ACarriedCreatureIsAskedAgainAndAFacilityAsksBeforeRunning) {
     u32 word;
     u32 shown;
   } cases[] = {
-      {"carried off, the bag", BTL_KIND_WILD, true, {ITEMS, FIGHT}, {}, Fight(M0, 1), Msg(BTLV_STR_STD, 197)},
-      {"carried off, the party", BTL_KIND_WILD, true, {SWITCH, FIGHT}, {}, Fight(M0, 1), Msg(BTLV_STR_STD, 197)},
-      {"carried off, running", BTL_KIND_WILD, true, {RUN, FIGHT}, {}, Fight(M0, 1), Msg(BTLV_STR_STD, 197)},
+      {"carried off, the bag", BTL_KIND_WILD, true, {ITEMS, FIGHT}, {}, Fight(M0, NO_TARGET), Msg(BTLV_STR_STD, 197)},
+      {"carried off, the party", BTL_KIND_WILD, true, {SWITCH, FIGHT}, {}, Fight(M0, NO_TARGET), Msg(BTLV_STR_STD, 197)},
+      {"carried off, running", BTL_KIND_WILD, true, {RUN, FIGHT}, {}, Fight(M0, NO_TARGET), Msg(BTLV_STR_STD, 197)},
       {"carried off, a facility still asks", BTL_KIND_FACILITY, true, {RUN}, {0}, BTL_ACTION_ESCAPE,
        Msg(BTLV_STR_STD, 77)},
       {"a facility: yes runs", BTL_KIND_FACILITY, false, {RUN}, {0}, BTL_ACTION_ESCAPE, Msg(BTLV_STR_STD, 77)},
-      {"a facility: no asks again", BTL_KIND_FACILITY, false, {RUN, FIGHT}, {1}, Fight(M0, 1), Msg(BTLV_STR_STD, 77)},
+      {"a facility: no asks again", BTL_KIND_FACILITY, false, {RUN, FIGHT}, {1}, Fight(M0, NO_TARGET), Msg(BTLV_STR_STD, 77)},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -465,16 +467,16 @@ TEST_F(Select, WithNoAnswerQueuedThePagesDecideByKeysAndTouch) {
     u32 commandPages;
   } cases[] = {
       {"keys: fight, then right to the second move", BTL_STYLE_SINGLE, nullptr,
-       {{COMMAND, 1, A, A}, {MOVE, 1, RIGHT, A}}, {Fight(M1, 1)}, 1},
+       {{COMMAND, 1, A, A}, {MOVE, 1, RIGHT, A}}, {Fight(M1, NO_TARGET)}, 1},
       {"touch: fight, then the third tile", BTL_STYLE_SINGLE, nullptr,
-       {{COMMAND, 1, NONE, Touch(128, 64)}, {MOVE, 1, NONE, Touch(64, 90)}}, {Fight(M2, 1)}, 1},
+       {{COMMAND, 1, NONE, Touch(128, 64)}, {MOVE, 1, NONE, Touch(64, 90)}}, {Fight(M2, NO_TARGET)}, 1},
       {"a tile without PP refuses the touch", BTL_STYLE_SINGLE,
        [](Select *t) { Move_DecrementPP(t->own_[0], 0, 99); },
-       {{COMMAND, 1, A, A}, {MOVE, 1, Touch(64, 32), Touch(192, 32)}}, {Fight(M1, 1)}, 1},
+       {{COMMAND, 1, A, A}, {MOVE, 1, Touch(64, 32), Touch(192, 32)}}, {Fight(M1, NO_TARGET)}, 1},
       // The cursor comes back on cancel, where B left it: up leaves it for
       // the tiles (held, up to the first).
       {"B on the moves goes back to the commands", BTL_STYLE_SINGLE, nullptr,
-       {{COMMAND, 1, A, A}, {MOVE, 1, NONE, B}, {COMMAND, 2, NONE, A}, {MOVE, 2, UP, A}}, {Fight(M0, 1)}, 2},
+       {{COMMAND, 1, A, A}, {MOVE, 1, NONE, B}, {COMMAND, 2, NONE, A}, {MOVE, 2, UP, A}}, {Fight(M0, NO_TARGET)}, 2},
       {"a double battle's targets by touch: the far foe, then the near one", BTL_STYLE_DOUBLE, nullptr,
        {{COMMAND, 1, A, A},
         {MOVE, 1, NONE, A},
@@ -560,7 +562,7 @@ class WholeBattle : public m2test::BattleGameTest {
     do {
       m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
       GCTX_HIDUpdate();
-    } while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < 2000);
+    } while (m2test::ProcessFrame(mgr) != 0 && ++frames < 2000);
     QJL_ProcMgrFree(mgr);
     ASSERT_LT(frames, 2000);
   }

@@ -3,6 +3,7 @@
 // item shooter's energy.
 #include <vector>
 
+#include "battle_game_fixture.h"
 #include "btl_client_fixture.h"
 #include "btlv_view_rig.h"
 #include "btl_server_support.h"
@@ -22,7 +23,8 @@ TEST_F(Client, EachCommandIsAnsweredByItsKindsProcedureElseWithTheDummyReplyAtOn
   AddOwn(6, 1, kStats, 40);
   const u16 move = MoveGetID(lead, 0);
   ASSERT_NE(move, 0);
-  const u32 fight = BTL_ACTION_FIGHT | 1u << 4 | (u32)move << 7;  // at the single foe, position 1
+  // A single battle's move page leaves the target to the server (6, none).
+  const u32 fight = BTL_ACTION_FIGHT | 6u << 4 | (u32)move << 7;
   const u8 word[4] = {(u8)fight, (u8)(fight >> 8), (u8)(fight >> 16), (u8)(fight >> 24)};
   struct Case {
     const char *what;
@@ -30,8 +32,10 @@ TEST_F(Client, EachCommandIsAnsweredByItsKindsProcedureElseWithTheDummyReplyAtOn
     std::vector<u8> reply;
     int frames = 1;  // the frame it came in, or as many as the choice takes
   } cases[] = {
-      {"the player chooses its lead's first move", 0, CLIENT_KIND_PLAYER, ACMD_SELECT_ACTION, {word, word + 4}, 20},
-      {"the player answers the use-next question with one byte", 0, CLIENT_KIND_PLAYER, ACMD_CONFIRM_USE_NEXT, {0}},
+      {"the player chooses its lead's first move", 0, CLIENT_KIND_PLAYER, ACMD_SELECT_ACTION, {word, word + 4},
+       m2test::kBattleFrames},
+      {"the player answers the use-next question with one byte", 0, CLIENT_KIND_PLAYER, ACMD_CONFIRM_USE_NEXT, {0},
+       m2test::kBattleFrames},
       {"an AI has no server command loop", 1, CLIENT_KIND_AI, ACMD_SERVER_CMD, kDummy},
       {"an AI shows no view", 1, CLIENT_KIND_AI, ACMD_SETUP_VIEW, kDummy},
       {"an AI plays no end", 1, CLIENT_KIND_AI, ACMD_EXIT_TRAINER, kDummy},

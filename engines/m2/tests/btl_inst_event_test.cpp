@@ -21,9 +21,11 @@ namespace {
 VoskListSelection gAnswer;
 u32 gListMode = 99;
 int AnswerList(QJL_Proc *, int *, void *param, void *) {
-  VoskListSelection *out = VoskListParam_GetSelection((VoskListParam *)param);
-  if (out) *out = gAnswer;
-  gListMode = ((VoskListParam *)param)->mode;
+  VoskListParam *list = (VoskListParam *)param;
+  std::memcpy(list->entryOrder, gAnswer.chosen, sizeof list->entryOrder);
+  list->position = gAnswer.endMode;
+  list->result = gAnswer.second;
+  gListMode = list->mode;
   return 1;
 }
 int Ends(QJL_Proc *, int *, void *, void *) { return 1; }
@@ -100,7 +102,7 @@ TEST_F(FacilityEvents, TheTrialHouseStoresWhetherATeamWasChosen) {
     u32 endMode, second;
     BOOL battleBox;
     u16 result;
-  } cases[] = {{0, 0, FALSE, 1}, {7, 0, FALSE, 0}, {8, 0, TRUE, 0}, {0, 1, TRUE, 0}, {0, 0, TRUE, 1}};
+  } cases[] = {{0, 0, FALSE, 1}, {7, 0, FALSE, 0}, {8, 0, TRUE, 0}, {0, 3, TRUE, 0}, {0, 0, TRUE, 1}};
   for (const Case &c : cases) {
     VoskParty_InitCore(dest_, 3);
     gAnswer = {{1, 2, 3}, c.endMode, c.second};

@@ -89,7 +89,7 @@ class BattleMain : public m2test::BattleGameTest {
     do {
       m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
       GCTX_HIDUpdate();
-    } while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < kFrames);
+    } while (m2test::ProcessFrame(mgr) != 0 && ++frames < kFrames);
     QJL_ProcMgrFree(mgr);
     return frames;
   }

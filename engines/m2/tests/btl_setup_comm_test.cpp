@@ -214,7 +214,7 @@ class CommSetup : public m2test::BattleGameTest {
     for (;;) {
       m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);  // the battle's end waits for a button
       GCTX_HIDUpdate();
-      const int running = QJL_ProcMgrUpdate(mgr);
+      const int running = m2test::ProcessFrame(mgr);
       Pump();
       if (running == 0 || ++frames >= m2test::kBattleFrames) break;
       BtlMainWork *w = mgr->current ? (BtlMainWork *)mgr->current->work : nullptr;

@@ -51,4 +51,11 @@ inline MsgLog &Msgs() {
 }
 void LogViewMsg(const QZ_NS::Btlv_StringParam *p);
 
+// The effect starts the view's cases hear: each goes into the view's call
+// log with its arguments and, as a sprite swap does, keeps the effect system
+// busy for the polls a case sets (btl_view_wraps_test.cpp).
+void EffectStarted(const char *name, u32 a = 0, u32 b = 0, u32 c = 0);
+// Whether a case's busy polls remain; each call takes one.
+bool EffectHeldBusy();
+
 } // namespace m2test

@@ -13,6 +13,8 @@ namespace QZ_NS {
 extern const char *gBtlvCalls[256];
 extern u32 gBtlvCallArgs[256][3];
 extern u32 gBtlvCallCount;
+extern u32 gBtlvEffectBusyPolls;
+extern u32 gBtlvEffectBusyLeft;
 } // namespace QZ_NS
 
 namespace btl_view_wraps_test {
@@ -46,6 +48,25 @@ void m2test::LogViewMsg(const QZ_NS::Btlv_StringParam *p) {
   e[0] = (u32)(p->kindAndCount & 0xF) << 16 | p->id;
   e[1] = (u32)p->args[0];
   e[2] = (u32)p->args[1];
+}
+
+void m2test::EffectStarted(const char *name, u32 a, u32 b, u32 c) {
+  using namespace QZ_NS;
+  if (gBtlvCallCount < 256) {
+    gBtlvCalls[gBtlvCallCount] = name;
+    gBtlvCallArgs[gBtlvCallCount][0] = a;
+    gBtlvCallArgs[gBtlvCallCount][1] = b;
+    gBtlvCallArgs[gBtlvCallCount][2] = c;
+    gBtlvCallCount++;
+  }
+  gBtlvEffectBusyLeft = gBtlvEffectBusyPolls;
+}
+
+bool m2test::EffectHeldBusy() {
+  using namespace QZ_NS;
+  if (!gBtlvEffectBusyLeft) return false;
+  gBtlvEffectBusyLeft--;
+  return true;
 }
 
 std::string m2test::ViewParam(const QZ_NS::Btlv_StringParam *p) {
@@ -93,6 +114,44 @@ BOOL __wrap__ZN3kav17BtlvScu_ShowGaugeEPNS_7BtlvScuEj(BtlvScu *unit, u32 pos) {
   const BOOL shown = __real__ZN3kav17BtlvScu_ShowGaugeEPNS_7BtlvScuEj(unit, pos);
   gBtlvCallCount = at;
   return shown;
+}
+}
+
+extern "C" {
+void __real__ZN3kav22BtlvEffect_StartAtkDefEjjj(u32, u32, u32);
+void __wrap__ZN3kav22BtlvEffect_StartAtkDefEjjj(u32 from, u32 to, u32 effect) {
+  m2test::EffectStarted("BtlvEffect_StartAtkDef", from, to, effect);
+  __real__ZN3kav22BtlvEffect_StartAtkDefEjjj(from, to, effect);
+}
+void __real__ZN3kav25BtlvEffect_StartEffect285Ej(u32);
+void __wrap__ZN3kav25BtlvEffect_StartEffect285Ej(u32 at) {
+  m2test::EffectStarted("BtlvEffect_StartEffect285", at);
+  __real__ZN3kav25BtlvEffect_StartEffect285Ej(at);
+}
+void __real__ZN3kav25BtlvEffect_StartEffect286Ej(u32);
+void __wrap__ZN3kav25BtlvEffect_StartEffect286Ej(u32 at) {
+  m2test::EffectStarted("BtlvEffect_StartEffect286", at);
+  __real__ZN3kav25BtlvEffect_StartEffect286Ej(at);
+}
+void __real__ZN3kav25BtlvEffect_StartEffect23DEj(u32);
+void __wrap__ZN3kav25BtlvEffect_StartEffect23DEj(u32 at) {
+  m2test::EffectStarted("BtlvEffect_StartEffect23D", at);
+  __real__ZN3kav25BtlvEffect_StartEffect23DEj(at);
+}
+void __real__ZN3kav25BtlvEffect_StartEffect26EEj(u32);
+void __wrap__ZN3kav25BtlvEffect_StartEffect26EEj(u32 at) {
+  m2test::EffectStarted("BtlvEffect_StartEffect26E", at);
+  __real__ZN3kav25BtlvEffect_StartEffect26EEj(at);
+}
+void __real__ZN3kav25BtlvEffect_StartEffect26FEj(u32);
+void __wrap__ZN3kav25BtlvEffect_StartEffect26FEj(u32 at) {
+  m2test::EffectStarted("BtlvEffect_StartEffect26F", at);
+  __real__ZN3kav25BtlvEffect_StartEffect26FEj(at);
+}
+void __real__ZN3kav25BtlvEffect_StartBallThrowEjtjii(u32, u16, u32, BOOL, BOOL);
+void __wrap__ZN3kav25BtlvEffect_StartBallThrowEjtjii(u32 at, u16 ball, u32 shakes, BOOL caught, BOOL critical) {
+  m2test::EffectStarted("BtlvEffect_StartBallThrow", at, ball, shakes);
+  __real__ZN3kav25BtlvEffect_StartBallThrowEjtjii(at, ball, shakes, caught, critical);
 }
 }
 

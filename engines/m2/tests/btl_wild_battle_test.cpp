@@ -14,6 +14,7 @@
 #include "btl_view_log.h"
 #include "hid_frames.h"
 #include "kit_field_process.h"
+#include "m2/brightness.h"
 #include "m2/btl_main.h"
 #include "m2/btl_setup.h"
 #include "m2/encount.h"
@@ -149,8 +150,7 @@ class WildBattle : public m2test::KitFieldProcess {
   // command page (the cursor starts on fight), then on the move page right
   // until its raise is surely over, then A: the second move. Turn 2: A for
   // fight, then a touch on the second move's tile and no key. Turn 3's
-  // command is queued meanwhile: the bag's button stays off while the
-  // effect system does not know the battle.
+  // command is queued meanwhile.
   struct Script {
     u32 keys;
     int x, y;
@@ -219,6 +219,7 @@ TEST_F(WildBattle, FromTheGrassTwoFightsWithTheSecondMoveAndABallThatCatches) {
     m2test::TouchAt(s.x, s.y);
     GCTX_HIDUpdate();
     GSYS_Update(&sys_);
+    BrightnessController_Update();  // the frame's step, as the game's loop runs it
     QJL_VBlankUpdate();
   }
   const m2test::ViewLog seen = m2test::View();

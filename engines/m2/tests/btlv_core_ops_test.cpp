@@ -318,6 +318,16 @@ class ViewOps : public m2test::BattleClientCase {
     return names;
   }
   std::string Msg() const { return std::string(core_->msg->chars, core_->msg->chars + core_->msg->length); }
+  // Polls a wait, the view's frame between polls, until done or the
+  // battle's frame limit; whether it was done.
+  template <class F>
+  bool Until(F wait) const {
+    for (int n = 0; n < m2test::kBattleFrames; n++) {
+      if (wait()) return true;
+      view_.Frame();
+    }
+    return false;
+  }
   // Polls a wait until done, at most 20 times; the polls it took.
   template <class F>
   static u32 Polls(F wait) {
@@ -463,8 +473,8 @@ TEST_F(ViewOps, WhileSkippingNoMessageStartsAndDisplaysChangeAtOnce) {
   ASSERT_TRUE(BtlServerCmdQueue_Put(&q_, 57, 12u));
   const u32 frames = Deliver();
   EXPECT_NE(frames, 0u);
-  EXPECT_LE(frames, 4u) << "nothing runs; the damage's own second step takes a frame, and the upper screen's "
-                          "sprite change its task's two even at once";
+  EXPECT_LE(frames, 5u) << "nothing runs; the damage's own second step takes a frame, the gauge's change at once "
+                          "one, and the upper screen's sprite change its task's two even at once";
   EXPECT_EQ(Calls(), (std::vector<Call>{{"BtlvScu_StartDamage", 0, 280, 1},
                                         {"BtlvScu_StartGaugeHP", 1, 1, 0},
                                         {"BtlvScu_StartChangeForm", 1, 1, 0},
@@ -511,7 +521,8 @@ TEST_F(ViewOps, DamageRecordsAreLaidInTheWorkAreaAndSeveralTakeOneSoundAndSixAtM
   BtlvCore_StartMultiDamage(core_, 7, 1, ids, 40);
   EXPECT_EQ(core_->work[6], 6);
   gBtlvCallCount = 0;
-  EXPECT_EQ(Polls([&] { return BtlvCore_WaitMultiDamage(core_); }), 2u);
+  // The gauges take a view frame to find that nothing changed.
+  EXPECT_EQ(Polls([&] { return BtlvCore_WaitMultiDamage(core_) || (view_.Frame(), FALSE); }), 2u);
   EXPECT_EQ(gBtlvCallCount, 6u);
 }
 
@@ -571,7 +582,10 @@ TEST_F(ViewOps, TheShiftToTheCentreSwapsEachPairOnlyAfterTheEffect) {
   EXPECT_EQ(BattleParty_GetVren(&work_->clientCon.parties[0], 0), own_) << "no move while the effect runs";
   CaptureStderr();
   std::vector<u8> reply;
-  for (u32 frame = 0; frame < 20 && !Replied(client_, &reply); frame++) BattleClient_Main(client_);
+  for (u32 frame = 0; frame < 20 && !Replied(client_, &reply); frame++) {
+    BattleClient_Main(client_);
+    view_.Frame();  // the effect system's frame ends the effect
+  }
   EXPECT_NE(CapturedStderr().find("server command 80 dropped: index 0 or 1 is past the party"), std::string::npos);
   const std::vector<std::string> names = Names();
   ASSERT_EQ(names.size(), 4u);
@@ -608,30 +622,35 @@ TEST_F(ViewOps, TheYesNoQuestionTellsThePilotWhetherItMayBeAnsweredNo) {
     EXPECT_EQ(w->canCancel, c.cancel ? 1u : 0u);
     EXPECT_EQ(w->labels[0], nullptr) << "the labels are freed once shown";
     u8 answer = 9;
-    EXPECT_TRUE(BtlvCore_PollYesNo(core_, &answer));
+    EXPECT_TRUE(Until([&] { return BtlvCore_PollYesNo(core_, &answer); }));
     EXPECT_EQ(answer, 0);
     EXPECT_EQ(gZuraRizorYesNo, 0);
   }
 }
 
 // The command page runs in the main slot: started on the first poll, its
-// result on the next; the pilot sees the menu's frame. The target page
-// reports a chosen target, and a stop empties the slot.
+// result once the page has taken the touch; the pilot sees the menu's frame.
+// The target page reports Back as no target chosen, and a stop empties the
+// slot.
 TEST_F(ViewOps, SelectionsRunInTheMainSlotAndThePilotSeesTheCommandMenu) {
   u32 action = 0;
   client_->shooterEnergy = 5;
   m2test::QueuePage(0, {1});  // fight
-  m2test::QueuePage(2, {1});  // the foe's position
+  m2test::QueuePage(2, {-1});  // Back
   BtlvCore_StartCommandSelect(core_, own_, 1, &action);
   EXPECT_EQ(BtlvCore_WaitCommandSelect(core_), 0u);
   EXPECT_EQ(gZuraRizorBattle.menuStamp, (s32)OS_GetVBlankCount());
-  EXPECT_EQ(BtlvCore_WaitCommandSelect(core_), 1u);
+  u32 command = 0;
+  EXPECT_TRUE(Until([&] { return (command = BtlvCore_WaitCommandSelect(core_)) != 0; }));
+  EXPECT_EQ(command, 1u);
   EXPECT_EQ(Calls()[0], (Call{"BtlvScd_StartCommandSelect", 1, 5, 0}));
   EXPECT_EQ(core_->selectingVrenId, 0u);
 
   BtlvCore_StartTargetSelect(core_, own_, &action);
   EXPECT_EQ(BtlvCore_WaitTargetSelect(core_), 0u);
-  EXPECT_EQ(BtlvCore_WaitTargetSelect(core_), 1u);
+  u32 target = 0;
+  EXPECT_TRUE(Until([&] { return (target = BtlvCore_WaitTargetSelect(core_)) != 0; }));
+  EXPECT_EQ(target, 2u);
 
   BtlvCore_StartMoveSelect(core_, own_, &action);
   BtlvCore_StopMoveSelect(core_);
@@ -658,8 +677,8 @@ TEST_F(ViewOps, TheBagOpensThePartyListOnlyForAnItemThatNeedsATarget) {
     BattleClientCmd_StartItemSelect(core_, 0, 0, 0, TRUE, FALSE);
     BattleClientCmd_StartItemSelect(core_, 0, 0, 0, FALSE, FALSE);  // ignored while the bag runs
     if (c.quit) BtlvCore_QuitItemSelect(core_);
-    const u32 polls = Polls([&] { return BtlvCore_WaitItemSelect(core_); });
-    EXPECT_EQ(polls, c.list ? 7u : c.quit ? 5u : 6u);
+    // The lower screen fades out and in again around the bag over frames.
+    EXPECT_TRUE(Until([&] { return BtlvCore_WaitItemSelect(core_); }));
     const std::vector<std::string> names = Names();
     EXPECT_EQ(names.front(), "BtlvScd_StartFadeOut");
     EXPECT_EQ(names.back(), "BtlvScd_StartFadeIn");
@@ -699,7 +718,7 @@ TEST_F(ViewOps, TheBagsScreenKindFollowsTheFirstRuleThatHolds) {
     BattleClientCmd_StartItemSelect(core_, 0, 0, 0, c.first, c.grey);
     EXPECT_EQ(core_->bagParam.screenKind, c.kind);
     EXPECT_EQ(core_->bagParam.wildBattle, c.type == 0);
-    Polls([&] { return BtlvCore_WaitItemSelect(core_); });
+    EXPECT_TRUE(Until([&] { return BtlvCore_WaitItemSelect(core_); }));
   }
 }
 
@@ -722,7 +741,7 @@ TEST_F(ViewOps, ThePartyListHandsItsPickToTheSelectionAndTheForgetScreenItsMoveS
     EXPECT_EQ(core_->partyListParam.preselected[0], 4);
     EXPECT_EQ(core_->partyListParam.preselected[1], 6);
     EXPECT_EQ(select.selecting, 1);
-    EXPECT_EQ(Polls([&] { return BattleClientCmd_WaitVoskSelect(core_); }), 5u);
+    EXPECT_TRUE(Until([&] { return BattleClientCmd_WaitVoskSelect(core_); }));
     EXPECT_EQ(Calls()[0], (Call{"BtlvScd_StartFadeOut", c.fromFull, 0, 0}));
     EXPECT_EQ(VoskSelect_GetCount(&select), 2u);
     EXPECT_EQ(VoskSelect_GetLast(&select), 2u);
@@ -733,7 +752,7 @@ TEST_F(ViewOps, ThePartyListHandsItsPickToTheSelectionAndTheForgetScreenItsMoveS
   BtlvCore_StartForgetMoveSelect(core_, 0, 0);
   core_->partyListParam.selectedMoveSlot = 3;
   u8 slot = 0;
-  EXPECT_EQ(Polls([&] { return BtlvCore_WaitForgetMoveSelect(core_, &slot); }), 5u);
+  EXPECT_TRUE(Until([&] { return BtlvCore_WaitForgetMoveSelect(core_, &slot); }));
   EXPECT_EQ(slot, 3);
   EXPECT_EQ(Calls()[0], (Call{"BtlvScd_StartFadeOut", 0, 0, 0}));
   EXPECT_EQ(core_->partyListParam.listType, BTLV_LIST_FORGET_MOVE);
@@ -761,7 +780,7 @@ TEST_F(ViewOps, TheBagCursorIsKeptOnlyForAnItemUsedFromTheBag) {
     gBtlvBagItem = c.item;
     gBtlvBagPocket = 1;
     BattleClientCmd_StartItemSelect(core_, c.mode, 0, 0, TRUE, FALSE);
-    Polls([&] { return BtlvCore_WaitItemSelect(core_); });
+    EXPECT_TRUE(Until([&] { return BtlvCore_WaitItemSelect(core_); }));
     for (u32 p = 0; p < 4; p++) {
       core_->bagParam.pocketCursor[p] = (s16)(p + 1);
       core_->bagParam.pocketScroll[p] = (s16)(10 + p);
@@ -802,7 +821,7 @@ TEST_F(ViewOps, TheStudiosAudienceAndTypeIconsShowOnlyInTheirOwnMode) {
   BtlvCore_StartScenario(core_, 3);
   BtlvCore_StartChoice(core_);  // ignored while the scenario runs
   EXPECT_EQ(core_->scenarioParam.movieId, 7);
-  EXPECT_EQ(Polls([&] { return BtlvCore_WaitScenario(core_); }), 5u);
+  EXPECT_TRUE(Until([&] { return BtlvCore_WaitScenario(core_); }));
   const std::vector<std::string> names = Names();
   EXPECT_EQ(std::count(names.begin(), names.end(), "BScenarioMain_Start"), 1);
   EXPECT_EQ(std::count(names.begin(), names.end(), "BChoiceMain_Start"), 0);
@@ -871,7 +890,7 @@ class ViewOpsOnKitBattle : public m2test::BattleGameTest {
     do {
       m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
       GCTX_HIDUpdate();
-    } while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < 20000);
+    } while (m2test::ProcessFrame(mgr) != 0 && ++frames < 20000);
     QJL_ProcMgrFree(mgr);
     return frames < 20000;
   }

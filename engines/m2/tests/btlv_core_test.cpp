@@ -14,6 +14,7 @@
 #include "gx/gx_vram.h"
 #include "host/asset.h"
 #include "host/pilot.h"
+#include "m2/brightness.h"
 #include "m2/btl_client.h"
 #include "m2/btl_main.h"
 #include "m2/btl_setup.h"
@@ -116,7 +117,7 @@ class ViewOnKitBattle : public m2test::BattleGameTest {
     do {
       m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
       GCTX_HIDUpdate();
-    } while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < m2test::kBattleFrames);
+    } while (m2test::ProcessFrame(mgr) != 0 && ++frames < m2test::kBattleFrames);
     QJL_ProcMgrFree(mgr);
     return frames < m2test::kBattleFrames;
   }
@@ -243,6 +244,7 @@ TEST_F(ViewCore, DeletionGivesBackWhatCreationAndTheBattlesStartTook) {
   core_ = nullptr;
   BattleClient_Delete(client_);
   clients_.clear();
+  BtlvEffect_Exit();  // the battle's start made the effect system; the graphics' end frees it
   EXPECT_EQ(QJL_HeapGetFreeSize(0), before);
 }
 
@@ -322,6 +324,7 @@ TEST_F(ViewCore, TheCaptureDemoShowsItsMessagesInOrderAndLeavesTheKeyCursorAsItW
   u32 n = 0;
   for (; n < 3000 && !BtlvCore_WaitCommand(core); n++) {
     BtlvCore_Update(core);
+    BrightnessController_Update();  // the frame's step, as the game's loop runs it
     clearedWhileRunning |= *keyCursor == 0;
     const std::string s = Text(core->msg);
     if (!s.empty() && (shown.empty() || shown.back() != s)) shown.push_back(s), at.push_back(n);
@@ -354,6 +357,7 @@ TEST_F(ViewCore, TheCaptureDemoShowsItsMessagesInOrderAndLeavesTheKeyCursorAsItW
   core_ = nullptr;
   BattleClient_Delete(client_);
   clients_.clear();
+  BtlvEffect_Exit();  // the battle's start made the effect system; the graphics' end frees it
   EXPECT_EQ(QJL_HeapGetFreeSize(0), heap) << "the demo's message file is freed";
 }
 

@@ -33,6 +33,7 @@
 #include "m2/tcb.h"
 #include "m2/text_rnd.h"
 #include "m2_text.h"
+#include "btl_view_log.h"
 
 namespace btlv_scu_test {
 
@@ -92,6 +93,7 @@ void __wrap__ZN3kav28BtlvEffect_StartChangeSpriteEPNS_8PartyVskEj(PartyVsk *d, u
 }
 void __real__ZN3kav19BtlvEffect_StartPosEjj(u32, u32);
 void __wrap__ZN3kav19BtlvEffect_StartPosEjj(u32 at, u32 effect) {
+  m2test::EffectStarted("BtlvEffect_StartPos", at, effect);
   Log("script" + std::to_string(effect) + "@", at);
   if (m2test::View().on) m2test::View().seen.push_back("pos " + std::to_string(at) + " " + std::to_string(effect));
   gBusyLeft = gBusyFor;
@@ -123,7 +125,8 @@ BOOL __wrap__ZN3kav17BtlvEffect_IsBusyEv(void) {
     gBusyLeft--;
     return TRUE;
   }
-  return __real__ZN3kav17BtlvEffect_IsBusyEv();
+  if (__real__ZN3kav17BtlvEffect_IsBusyEv()) return TRUE;
+  return m2test::EffectHeldBusy();
 }
 }
 

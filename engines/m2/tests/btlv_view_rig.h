@@ -9,6 +9,7 @@
 #include "m2/btl_client.h"
 #include "m2/btl_main.h"
 #include "m2/btl_services.h"
+#include "m2/brightness.h"
 #include "m2/btlv_core.h"
 #include "m2/text_rnd.h"
 
@@ -38,8 +39,11 @@ class ViewRig {
     QZ_NS::BattleClient_SetViewCore(client, core_);
     return core_;
   }
+  // The view's frame, then the frame's brightness step as the game's loop
+  // runs it (the lower screen's fade-in waits on it).
   void Frame() const {
     if (core_) QZ_NS::BtlvCore_Update(core_);
+    QZ_NS::BrightnessController_Update();
   }
   void Drop() {
     if (core_) {

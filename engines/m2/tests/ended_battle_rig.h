@@ -97,7 +97,7 @@ class EndedBattle : public m2test::BattleGameTest {
     do {
       m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
       GCTX_HIDUpdate();
-    } while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < limit);
+    } while (m2test::ProcessFrame(mgr) != 0 && ++frames < limit);
     QJL_ProcMgrFree(mgr);
     return frames;
   }

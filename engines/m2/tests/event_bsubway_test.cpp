@@ -31,8 +31,13 @@ u32 gListMode = 99;
 int AnswerList(QJL_Proc *, int *, void *param, void *) {
   VoskListParam *list = (VoskListParam *)param;
   gListMode = list->mode;
-  *VoskListParam_GetChosenPos(list) = gList.pos;
-  if (VoskListSelection *out = VoskListParam_GetSelection(list)) *out = gList.selection;
+  // The selections read the chosen position, or the entry order with how
+  // the list was left and its result.
+  list->position = gList.selection.endMode ? gList.selection.endMode : gList.pos;
+  if (gList.selection.endMode) {
+    std::memcpy(list->entryOrder, gList.selection.chosen, sizeof list->entryOrder);
+    list->result = gList.selection.second;
+  }
   return 1;
 }
 // What the status screen answers: how it ended and the move slot.
@@ -124,14 +129,15 @@ TEST_F(SubwayEvents, TheSubwayChoiceLandsInTheWork) {
   for (u8 mode : {0, 1, 2, 3, 8}) {
     BSubwayScrWork work{};
     work.mode = mode;
-    gList = {0, {{2, 1, 0, 0, 0, 0}, 4, 1}};
+    // A result other than 1, which would send the loop to the status screen.
+    gList = {0, {{2, 1, 0, 0, 0, 0}, 4, 3}};
     const u32 before = QJL_HeapGetFreeSize(BSUBWAY_EVENT_HEAP);
     ASSERT_TRUE(RunEvent(EventBSubwayVoskSelect_Create(&work, &sys_, 0)));
     EXPECT_EQ(gListMode, (u32)BSUBWAY_LIST_MODE);
     EXPECT_EQ(work.listChosen[0], 2);
     EXPECT_EQ(work.listChosen[1], 1);
     EXPECT_EQ(work.listEndCode, 4);
-    EXPECT_EQ(work.listCancel, 1);
+    EXPECT_EQ(work.listCancel, 3);
     EXPECT_EQ(QJL_HeapGetFreeSize(BSUBWAY_EVENT_HEAP), before) << (int)mode;
   }
 }

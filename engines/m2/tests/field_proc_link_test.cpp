@@ -61,11 +61,11 @@ void Choose(const PROC_FUNCTIONS *funcs, void *param, Queued &q) {
     q.bagMode = b->mode;
     b->result = code;
   } else if (funcs == &VOSKLIST_PROC_FUNCTIONS) {
-    VoskListLink *l = VoskListParam_GetLink((VoskListParam *)param);
-    q.listMode = ((VoskListParam *)param)->mode;
+    VoskListParam *l = (VoskListParam *)param;
+    q.listMode = l->mode;
     q.listItem = l->item;
-    l->endCode = code & 0xFF;
-    l->pos = code >> 8;
+    l->result = code & 0xFF;
+    l->position = code >> 8;
   } else if (funcs == &TOWNMAP_PROC_FUNCTIONS) {
     TownMapParam *t = (TownMapParam *)param;
     t->result = code;
@@ -398,6 +398,7 @@ TEST_F(AppCall, TheBagReopenedFromThePartyListOpensInModeTwo) {
 // reaches the list, which then opens to give it.
 TEST_F(AppCall, TheRealBagsChosenItemReachesThePartyList) {
   BAG_PROC_FUNCTIONS = savedBag_;
+  UseBagScreens();
   GameData *gd = GSYS_GetGameData(&sys_);
   for (u16 item : {50, 51, 52}) ASSERT_TRUE(BagSave_AddItem(GameData_GetBag(gd), item, 1));
   BagCursor *cursor = GameData_GetBagCursor(gd);
@@ -431,6 +432,7 @@ TEST_F(AppCall, TheRealBagsChosenItemReachesThePartyList) {
 // item to give.
 TEST_F(AppCall, GiveInTheRealBagOpensThePartyListWithTheItem) {
   BAG_PROC_FUNCTIONS = savedBag_;
+  UseBagScreens();
   GameData *gd = GSYS_GetGameData(&sys_);
   ASSERT_TRUE(BagSave_AddItem(GameData_GetBag(gd), 60, 1));
   BagCursor_SetPocket(GameData_GetBagCursor(gd), 0);
@@ -460,6 +462,7 @@ TEST_F(AppCall, GiveInTheRealBagOpensThePartyListWithTheItem) {
 // sorts the pocket by name into the bag save, and keeps the place.
 TEST_F(AppCall, TheRealBagOpensOnTheSavedCursorAndSortsByNameIntoTheSave) {
   BAG_PROC_FUNCTIONS = savedBag_;
+  UseBagScreens();
   GameData *gd = GSYS_GetGameData(&sys_);
   BagSaveData *bag = GameData_GetBag(gd);
   const std::vector<u16> items = {60, 55, 70, 52, 90, 61, 58};

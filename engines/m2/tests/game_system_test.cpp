@@ -520,9 +520,9 @@ TEST_F(GameSys, ThePartyListLoopReturnsToTheListOnTheCreatureLastShown) {
   VoskListParam list{};
   VStatusParam status{};
   list.party = status.party = (VoskParty *)&sys_;
-  VoskListLink *link = VoskListParam_GetLink(&list);
-  link->endCode = VOSK_LIST_END_STATUS;
-  link->pos = 3;
+  VoskListParam *link = &list;
+  link->result = VOSK_LIST_RESULT_STATUS;
+  link->position = 3;
   GSYS_SetNowEvent(&sys_, EventVoskList_Create(&sys_, nullptr, &list, &status));
   std::vector<int> seqs;
   for (int n = 0; n < 40 && GSYS_CheckNowEvent(&sys_); n++) {
@@ -532,8 +532,8 @@ TEST_F(GameSys, ThePartyListLoopReturnsToTheListOnTheCreatureLastShown) {
     }
     if (seq == 4 && n > 0) status.pos = 5;  // the player pages on
     if (seq == 0 && n > 0) {
-      EXPECT_EQ(link->pos, 5u);
-      link->endCode = 0;  // and leaves the list
+      EXPECT_EQ(link->position, 5u);
+      link->result = 0;  // and leaves the list
     }
     seqs.push_back(seq);
     GSYS_Update(&sys_);

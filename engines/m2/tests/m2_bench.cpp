@@ -21,7 +21,8 @@
 // battle process from its start to its exit, with and without the moves'
 // records cached; one frame of the battle's view while a message prints
 // against the background layers' update of what it queued; a recorded
-// fifty-turn battle played back straight and in skip mode; the bag's name
+// fifty-turn battle played back straight and in skip mode; one trainer AI
+// decision of a double battle; the bag's name
 // sort of a full items pocket against std::sort on the same keys.
 #include <benchmark/benchmark.h>
 
@@ -52,7 +53,12 @@
 #include "m2/item_menu.h"
 #include "m2/bag_save.h"
 #include "m2/bmpwin.h"
+#include "m2/b_plist.h"
+#include "m2/cl_act.h"
+#include "m2/font.h"
+#include "m2/tcb.h"
 #include "btl_server_support.h"
+#include "btlv_scd_feed.h"
 #include "hid_frames.h"
 #include "m2/btl_adapter.h"
 #include "m2/btl_client.h"
@@ -78,6 +84,7 @@
 #include "m2/field_weather.h"
 #include "m2/encount.h"
 #include "m2/field_battle_setup.h"
+#include "m2/tr_ai.h"
 #include "m2/field_encount.h"
 #include "m2/field_msgbg.h"
 #include "m2/field_msgbg_talkwin.h"
@@ -1168,6 +1175,57 @@ void FlowTurnCommandsDirect(benchmark::State &state) {
 }
 BENCHMARK(FlowTurnCommandsDirect);
 
+// One trainer AI decision of a double battle: the kit's three scripts over
+// four moves against the three other creatures.
+void TrainerAIDecision(benchmark::State &state) {
+  Prepare();
+  QVL_PersonalInit(0);
+  BtlMainWork work{};
+  BtlSetup *s = BtlSetup_Create(0);
+  s->battleType = BTL_KIND_TRAINER;
+  s->battleStyle = BTL_STYLE_DOUBLE;
+  work.setup = s;
+  static PlayerInfo player{};
+  work.playerInfo = &player;
+  work.result = BTL_RESULT_UNDECIDED;
+  const u8 dbl[6] = {0, 1, 0, 1, 4, 4};
+  BtlMain_SetPositions(&work, dbl, 2);
+  VoskCon_Init(&work.serverCon, &work, 1);
+  for (u32 c = 0; c < 2; c++) {
+    s->parties[c] = VoskParty_Create(0);
+    for (u32 n = 0; n < 2; n++) {
+      PartyVsk *v = VoskParty_NewVsk(1, 20, 1, 0, 0, 0);
+      VoskParty_AddVsk(s->parties[c], v);
+      QJL_HeapFree(v);
+      PartyVsk *in = VoskParty_GetVsk(s->parties[c], n);
+      const u32 moves[4] = {281, 280, 287, 282}, pp = 20;
+      for (u32 i = 0; i < 4; i++) {
+        VoskParty_SetParam(in, 54 + i, &moves[i]);
+        VoskParty_SetParam(in, 58 + i, &pp);
+      }
+    }
+    work.serverSrcParties[c] = s->parties[c];
+    VoskCon_CreateClientParty(&work.serverCon, &work, c);
+  }
+  BattleServer *server = BattleServer_Create(&work, &work.randomContext, &work.serverCon, FALSE, 0);
+  work.server = server;
+  BattleServer_Start(server);
+  BtlServerFlow *flow = BattleServer_GetFlow(server);
+  VM *vm = TrAI_CreateVM(&work, flow, &work.serverCon, 0x07, 0);
+  const u8 selectable[4] = {1, 1, 1, 1};
+  for (auto _ : state) {
+    TrAI_Setup(vm, selectable, 1);
+    while (TrAI_Think(vm)) {
+    }
+    benchmark::DoNotOptimize(TrAI_GetChosenTarget(vm));
+  }
+  TrAI_DeleteVM(vm);
+  BattleServer_Delete(server);
+  VoskCon_FreeVrens(&work.serverCon);
+  BtlSetup_Free(s);
+}
+BENCHMARK(TrainerAIDecision);
+
 } // namespace
 
 namespace {
@@ -1678,5 +1736,110 @@ void TownMapNearestAndHit(benchmark::State &state) {
   TownMapData_Free(data);
 }
 BENCHMARK(TownMapNearestAndHit)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+// The battle party list waiting on its party page with three creatures: one
+// frame of its task (cursor, icon animations, button animation, window
+// flush) against one background system update of its four layers. The list
+// runs on a task manager of its own over the kit's game data.
+struct PlistBench {
+  void *taskMem = nullptr;
+  QJL_TCBMgr *tasks = nullptr;
+  PaletteFade *fade = nullptr;
+  QJL_Font *font = nullptr;
+  VoskParty *party = nullptr;
+  BPlistSetup setup{};
+  u8 keyFlag = 0;
+};
+
+bool StartPlistBench(benchmark::State &state, PlistBench *b) {
+  GameSystem *sys = FieldGameSystem();
+  QVL_PersonalInit(0);
+  QJL_BGSysVRAMBanks banks = {GX_VRAM_A, 0, GX_VRAM_C, 0, GX_VRAM_B, 0, GX_VRAM_D, 0, 0, 0, 0x10, 0x10};
+  QJL_BGSysSetVRAMBanks(&banks);
+  QJL_BGSysCreate(0);
+  BmpWin_InitAllocator(0);
+  ClActSysSetup cs = {0, 0, 0, 192, 0, 16, 0, 16, 16, 16, 16, 16, 0, 0, 0};
+  ClActSys_Create(&cs, &banks, 0);
+  b->fade = PaletteFade_Create(0);
+  PaletteFade_AllocBuffer(b->fade, 1, 512, 0);
+  PaletteFade_AllocBuffer(b->fade, 3, 512, 0);
+  b->font = QJL_FontCreate(23, 0, FONT_STREAMED, FALSE, 0);
+  b->party = VoskParty_Create(0);
+  for (u16 species : {1, 3, 1}) {
+    PartyVsk *c = VoskParty_NewVsk(species, 20, 1, 0, 0, 0);
+    VoskParty_AddVsk(b->party, c);
+    QJL_HeapFree(c);
+  }
+  b->taskMem = QJL_HeapAlloc(0, QJL_TCBMgrCalcAllocSize(8), FALSE);
+  b->tasks = QJL_TCBMgrCreate(8, b->taskMem);
+  BPlistSetup &s = b->setup;
+  s.gameData = GSYS_GetGameData(sys);
+  s.party = b->party;
+  s.font = b->font;
+  s.heap = 0;
+  s.frontCount = 1;
+  s.preselected[0] = s.preselected[1] = 6;
+  s.tasks = b->tasks;
+  s.paletteFade = b->fade;
+  s.keyCursorFlag = &b->keyFlag;
+  for (u8 &r : s.results) r = BPLIST_RESULT_NONE;
+  BPlistMain_Start(&s);
+  BPlistWork *w = b->tasks->used ? (BPlistWork *)b->tasks->sentinel.next->work : nullptr;
+  for (int n = 0; n < 300 && w && (w->state != BPLIST_ST_PARTY || PaletteFade_GetActiveMask(b->fade)); n++) {
+    QJL_TCBMgrUpdate(b->tasks);
+    QJL_WipeMain();
+    QJL_BGSysUpdate();
+  }
+  if (!w || w->state != BPLIST_ST_PARTY) {
+    state.SkipWithError("the party list never reached its party page");
+    return false;
+  }
+  return true;
+}
+
+void FinishPlistBench(PlistBench *b) {
+  b->setup.quitRequest = 1;
+  for (int n = 0; n < 300 && !b->setup.finished; n++) {
+    QJL_TCBMgrUpdate(b->tasks);
+    QJL_WipeMain();
+  }
+  if (!b->setup.finished) {
+    std::fprintf(stderr, "the party list benchmark's list did not end\n");
+    std::abort();
+  }
+  QJL_HeapFree(b->taskMem);
+  QJL_HeapFree(b->party);
+  QJL_FontFree(b->font);
+  PaletteFade_FreeBuffer(b->fade, 1);
+  PaletteFade_FreeBuffer(b->fade, 3);
+  PaletteFade_Free(b->fade);
+  ClActSys_Delete();
+  BmpWin_FreeAllocator();
+  QJL_BGSysFree();
+}
+
+void BattlePartyListFrame(benchmark::State &state) {
+  PlistBench b;
+  if (StartPlistBench(state, &b))
+    for (auto _ : state) QJL_TCBMgrUpdate(b.tasks);
+  FinishPlistBench(&b);
+}
+BENCHMARK(BattlePartyListFrame);
+
+// The peer: the background system's update with the list's four layers queued.
+void BattlePartyListBGSysUpdate(benchmark::State &state) {
+  PlistBench b;
+  if (StartPlistBench(state, &b))
+    for (auto _ : state) {
+      for (u32 l = 4; l < 8; l++) QJL_BGSysQueueScrLoad(l);
+      QJL_BGSysUpdate();
+    }
+  FinishPlistBench(&b);
+}
+BENCHMARK(BattlePartyListBGSysUpdate);
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "core/threads.h"
 #include "host/asset.h"
 #include "m2/fieldmap.h"
+#include "m2/text_rnd.h"
 #include "host/machine.h"
 #include "host/ovl.h"
 #include "host/qzgame.h"
@@ -97,6 +98,14 @@ class M2Test : public MachineMemoryTest {
   static void UseKitArchive(const char *path) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::filesystem::copy_file(m2test::Kit("/game/KXCO/") + path, path);
+  }
+  // What the bag's screens read: the font, the window frames, the shared
+  // application graphics, the bag's own and the item icons, with the text
+  // renderer the game's start makes.
+  static void UseBagScreens() {
+    for (const char *a : {"a/0/2/3", "a/0/0/5", "a/0/8/2", "a/0/8/7", "a/0/2/5"})
+      if (!std::filesystem::exists(a)) UseKitArchive(a);
+    QZ_NS::QJL_TextRndInit(0);
   }
   // The game started, with the kit's creature, move, item and trainer data
   // and the texts in the case's folder and the personal data open.

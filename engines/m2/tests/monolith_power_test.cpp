@@ -1,12 +1,17 @@
 // The monolith's pass-power list on the running shell, from the top menu:
 // taking the power under the cursor into the first empty slot of the link
 // save block, giving one up when all three are full, and keeping everything
-// when the give-up menu is cancelled.
+// when the give-up menu is cancelled; and the same from the field, through
+// the script command that calls the monolith.
 #include <array>
+#include <filesystem>
 #include <vector>
 
 #include "game_system_fixture.h"
 #include "hid_frames.h"
+#include "kit_field_process.h"
+
+#include "host/ovl.h"
 
 #include "m2/event_work.h"
 #include "m2/game_data.h"
@@ -14,6 +19,7 @@
 #include "m2/monolith.h"
 #include "m2/pass_power.h"
 #include "m2/proc.h"
+#include "m2/script_event.h"
 #include "m2/snd.h"
 #include "m2/wipe.h"
 
@@ -198,6 +204,64 @@ TEST_F(MonolithPowerList, TakingThePowerTheTutorialAsksForMovesItOn) {
   ASSERT_GE(Run({KEY_DOWN, KEY_A, KEY_A, KEY_A, KEY_A, KEY_A, KEY_B, KEY_B}), 0);
   EXPECT_EQ(RudaRoziSave_GetPassPower(link_, 0), 0u);
   EXPECT_EQ(*EventWork_GetWkPtr(ev_, MONOLITH_TUTORIAL_WORK), MONOLITH_TUTORIAL_EQUIPPED);
+}
+
+// The kit's script 2015 closes the field, calls the monolith and opens the
+// field again; the player takes power 0 from the list as on the shell.
+class MonolithFromTheField : public m2test::KitFieldProcess {
+ protected:
+  static constexpr s32 kMonolithOverlay = 143;  // the one the command names
+  void SetUp() override {
+    KitFieldProcess::SetUp();
+    for (const char *a : {"a/0/3/7", "a/0/3/8", "a/0/2/3", "a/0/8/2", "a/0/0/5", "a/0/0/2", "a/0/0/3", "a/0/5/6"})
+      if (!std::filesystem::exists(a)) UseKitArchive(a);
+    GCTX_HIDSetUsingTouch(FALSE);
+    gNoMusic = true;
+  }
+  void TearDown() override {
+    gNoMusic = false;
+    m2test::HoldKeys(0);
+    KitFieldProcess::TearDown();
+  }
+  void Tick(u32 keys = 0) {
+    m2test::HoldKeys(keys);
+    GCTX_HIDUpdate();
+    GSYS_Update(&sys_);
+    QJL_WipeMain();
+    QJL_VBlankUpdate();
+    if (QJL_SndBGMIsFading()) QJL_SndBGMFadeIn(0);
+  }
+};
+
+TEST_F(MonolithFromTheField, ThePowerTakenReachesTheLinkBlockAndTheFieldReturns) {
+  Field *field = Enter();
+  ASSERT_NE(field, nullptr);
+  GameData *gd = GSYS_GetGameData(&sys_);
+  EventWork *ev = GameData_GetEventWork(gd);
+  EventWork_FlagSet(ev, 2438);
+  *EventWork_GetWkPtr(ev, MONOLITH_TUTORIAL_WORK) = 0;
+  RudaRoziSave *link = getRudaRoziBlockAddress(GameData_GetSaveControl(gd));
+  for (u32 i = 0; i < 3; i++) RudaRoziSave_SetPassPower(link, PASSPOWER_NONE, i);
+
+  GSYS_SetNowEvent(&sys_, EventScriptCall_Create(&sys_, 2015, nullptr));
+  int frames = 0;
+  while (!PortOvl_IsLoaded(kMonolithOverlay) && frames++ < 300) Tick();
+  ASSERT_TRUE(PortOvl_IsLoaded(kMonolithOverlay)) << "the monolith never opened";
+  EXPECT_EQ(GSYS_GetField(&sys_), nullptr) << "the field closed first";
+  // The pass powers, past the greeting, power 0 taken, then out twice.
+  const u32 A = KEY_A, B = KEY_B, D = KEY_DOWN;
+  for (int i = 0; i < 60; i++) Tick();
+  for (u32 k : {D, A, A, A, A, A, B, B}) {
+    Tick(k);
+    for (int i = 0; i < 39; i++) Tick();
+  }
+  for (frames = 0; GSYS_CheckNowEvent(&sys_) && frames < 600; frames++) Tick();
+  ASSERT_FALSE(GSYS_CheckNowEvent(&sys_)) << "the script never ended";
+  EXPECT_FALSE(PortOvl_IsLoaded(kMonolithOverlay));
+  EXPECT_EQ(RudaRoziSave_GetPassPower(link, 0), 0u);
+  EXPECT_EQ(RudaRoziSave_GetPassPower(link, 1), (u32)PASSPOWER_NONE);
+  EXPECT_EQ(RudaRoziSave_GetPassPower(link, 2), (u32)PASSPOWER_NONE);
+  EXPECT_NE(GSYS_GetField(&sys_), nullptr) << "the field is open again";
 }
 
 } // namespace monolith_power_test

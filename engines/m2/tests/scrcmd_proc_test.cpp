@@ -261,6 +261,7 @@ TEST_F(ProcCommands, TheBagOpensInItsModeAndItsAnswerIsReadBackWithTheWaitRecord
 // and its item as the item; B leaves no item, and X closes with neither.
 TEST_F(ProcCommands, TheRealBagsPickIsStoredAsChosenWithItsItem) {
   BAG_PROC_FUNCTIONS = savedBag_;
+  UseBagScreens();
   QJL_HID *hid = m2test::QuietInput();
   BagSaveData *bag = GameData_GetBag(gd_);
   ASSERT_TRUE(BagSave_AddItem(bag, 50, 2));
@@ -452,8 +453,8 @@ TEST_F(ProcCommands, TheEvolutionDemoParameterIsSkippedWithoutAllocatingAndTakes
   QJL_HeapFree(c);
   VoskListParam *list = VoskListParam_Create(gd_, 0, GameData_GetParty(gd_), GAMESYS_EVENT_HEAP);
   for (u32 returnMode : {8u, 9u}) {
-    VoskListParam_GetLink(list)->endCode = returnMode;
-    VoskListParam_GetLink(list)->pos = 0;
+    list->result = returnMode;
+    list->position = 0;
     EvolutionDemoParam *p = (EvolutionDemoParam *)script_evo(&link, 0, 0, list);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(link.chainMode, returnMode == 8 ? 3 : 4);

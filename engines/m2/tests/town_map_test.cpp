@@ -377,9 +377,9 @@ TEST_F(TownMapPlacesKit, KeyStepsOfThreeAndTwoWithinTheMap) {
 // not built yet, stands in choosing fly on creature 2.
 constexpr HeapID kMapHeap = 68;  // the town map's own heap
 int ListChoosesFly(QJL_Proc *, int *, void *param, void *) {
-  VoskListLink *l = VoskListParam_GetLink((VoskListParam *)param);
-  l->endCode = 15;
-  l->pos = 2;
+  VoskListParam *list = (VoskListParam *)param;
+  list->result = 15;
+  list->position = 2;
   return 1;
 }
 int ListEnds(QJL_Proc *, int *, void *, void *) { return 1; }

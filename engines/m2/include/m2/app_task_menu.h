@@ -68,6 +68,7 @@ struct AppTaskMenuWin {
 AppTaskMenuRes *AppTaskMenuRes_Create(u8 bgFrame, u8 palette, QJL_Font *font, PrintQueue *printQueue, HeapID heapId);
 void AppTaskMenuRes_Free(AppTaskMenuRes *res);
 
+// Null when the entries' windows don't fit the layer's character space.
 AppTaskMenu *AppTaskMenu_Create(const AppTaskMenuInit *init, AppTaskMenuRes *res);
 AppTaskMenu *AppTaskMenu_CreateFastFlash(const AppTaskMenuInit *init, AppTaskMenuRes *res);
 void AppTaskMenu_Update(AppTaskMenu *menu);

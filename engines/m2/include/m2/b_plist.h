@@ -357,6 +357,8 @@ void BPlistObj_Init(BPlistWork *wk);
 void BPlistObj_SetPage(BPlistWork *wk, u32 page);
 void BPlistObj_ShowMoveTypes(BPlistWork *wk);
 void BPlistObj_UpdateVoskIconAnims(BPlistWork *wk);
+void BPlistObj_MovePlate(BPlistWork *wk, u32 pos, s32 dx);
+void BPlistObj_SwapPlates(BPlistWork *wk, u32 a, u32 b);
 void BPlistObj_Exit(BPlistWork *wk);
 void BPlistCursor_Create(BPlistWork *wk, u32 page, u32 pos);
 void BPlistCursor_ChangePage(BPlistWork *wk, u32 page, u32 pos);

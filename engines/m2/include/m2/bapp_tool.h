@@ -10,6 +10,7 @@ namespace QZ_NS {
 struct BmpWin;
 struct ClActor;
 struct ClActUnit;
+struct CursorMoveData;
 struct PrintQueue;
 
 enum : u32 { BAPP_CURSOR_CORNERS = 4 };
@@ -20,11 +21,6 @@ struct BAppCursor {
   u8 visible;  // starts 1
 };
 
-// A cursor entry's place: centre and size in pixels.
-struct BAppCursorRect {
-  u8 x, y, width, height;
-};
-
 // A print window: queued text sets the pending flag until it is uploaded.
 struct BAppToolWin {
   BmpWin *win;
@@ -33,7 +29,8 @@ struct BAppToolWin {
 
 BAppCursor *BAppCursor_Create(HeapID heap);
 void BAppCursor_CreateActors(BAppCursor *cursor, ClActUnit *unit, u32 chr, u32 pal, u32 cel);
-void BAppCursor_SetPos(BAppCursor *cursor, const BAppCursorRect *rect);
+// The corners go around the mover entry's centre and size (its first four bytes).
+void BAppCursor_SetPos(BAppCursor *cursor, const CursorMoveData *entry);
 void BAppCursor_SetVisible(BAppCursor *cursor, BOOL visible);
 void BAppCursor_DeleteActors(BAppCursor *cursor);
 void BAppCursor_Delete(BAppCursor *cursor);

@@ -17,7 +17,7 @@ namespace QZ_NS {
 
 struct BtlAdapter;
 struct BtlRecorder;
-struct TrAIVM;
+struct VM;
 
 enum : u8 {
   CLIENT_KIND_PLAYER = 0,
@@ -95,7 +95,7 @@ struct BattleClient {
   u16 commandTimeLimit;
   u16 gameTimeLimit;
   u16 aiItems[4];
-  TrAIVM *aiMachine;
+  VM *aiMachine;
   MATHRandContext32 aiRandom;
   u8 aiReserved[BTL_PARTY_MAX];
   u8 hintShown[4];
@@ -219,8 +219,6 @@ BOOL BattleClient_ScExpGain(BattleClient *client, u32 *step, const s32 *args);
 
 // ---- what the client asks of later subsystems
 void BattleClient_LoadAIItems(BattleClient *client);
-TrAIVM *TrAI_CreateVM(BtlMainWork *mainModule, BtlServerFlow *flow, VoskCon *container, u32 aiFlags, HeapID heap);
-void TrAI_DeleteVM(TrAIVM *vm);
 BOOL PortSweep_Send(BattleClient *client, BtlAdapter *adapter, const void *reply, u32 length);
 u32 PortSweep_ReadCmd(BattleClient *client, BtlServerCmdQueue *queue, s32 *args);
 enum : u32 { VC_BATTLE_START = 0, VC_CAPTURE_DEMO = 1 };

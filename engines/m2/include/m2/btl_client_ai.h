@@ -8,7 +8,6 @@
 namespace QZ_NS {
 
 struct BattleVren;
-struct TrAIVM;
 
 enum : u32 {
   AI_ITEM_SLOTS = 4,
@@ -46,11 +45,5 @@ BattleVren *GetPartyVrenAt(BattleClient *client, u32 index);
 void SetReturnData(BattleClient *client, const void *data, u32 length);
 // The rotation direction, 1 (keep the front) unless a living slot is drawn.
 u32 AIPickRotationPos(BattleClient *client);
-
-// ---- what the trainer AI machine gives (declared here until its unit lands)
-void TrAI_Setup(TrAIVM *vm, const u8 *flags, u32 battlePos);
-BOOL TrAI_Think(TrAIVM *vm);
-u32 TrAI_GetChosenMove(const TrAIVM *vm);
-u32 TrAI_GetChosenTarget(const TrAIVM *vm);
 
 } // namespace QZ_NS

@@ -47,7 +47,7 @@ void BtlvCore_CopyMsgStr(BtlvCore *core, const QJL_StrBuf *str);
 void BtlvCore_StartMadeMsg(BtlvCore *core);
 void BtlvEffect_SetTrainer(u32 trainerClass, u32 slot);
 BtlvMcss *BtlvEffect_GetMcss(void);
-void BtlvMcss_SetAnimation(BtlvMcss *mcss, u32 slot, u32 animation);
+BOOL BtlvMcss_SetAnimation(BtlvMcss *mcss, u32 pos, u32 animation);
 void BtlvEffect_Start(u32 effect);
 BOOL BtlvEffect_IsBusy(void);
 

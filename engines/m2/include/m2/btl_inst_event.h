@@ -49,8 +49,6 @@ GameEvent *EventBtlInstTrainerMsg_Create(GameSystem *system, const BtlInstTraine
 BOOL EventBtlInstTrainerMsg_Callback(GameEvent *event, int *seq, void *work);
 
 // ---- services of other units these events call
-void VoskListParam_SetSelection(VoskListParam *param, const Regulation *regulation, u32 mode, VoskListSelection *out);
-VoskListSelection *VoskListParam_GetSelection(VoskListParam *param);
 MsgBGPrinter *Field_GetMsgBGSys(Field *field);
 
 } // namespace QZ_NS

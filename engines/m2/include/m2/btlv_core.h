@@ -104,6 +104,7 @@ struct BtlvBagParam {
   s16 pocketCursor[BTLV_BAG_POCKETS];
   s16 pocketScroll[BTLV_BAG_POCKETS];
   u8 notComm;
+  u32 immediateEnd;  // set by the caller: the bag ends in this frame
 };
 
 // The battle party list's request and result record.

@@ -9,6 +9,7 @@
 #include "m2/heap.h"
 #include "m2/proc.h"
 #include "m2/subway_save.h"
+#include "m2/vosk_list.h"
 
 namespace QZ_NS {
 
@@ -38,8 +39,6 @@ enum : u32 {
   BSUBWAY_SE_NEXT = 1351,
   BSUBWAY_COMM_ENCEFF = 9,
   VOSK_SELECT_HEAP = 4,
-  VOSK_LIST_MODE_TUTOR = 24,
-  VOSK_LIST_MODE_MUSICAL = 25,
   VSTATUS_OVERLAY = 207,
   ZALN_LIST_OVERLAY = 320,
   ZALN_RECORD_OVERLAY = 326,
@@ -107,7 +106,6 @@ extern PROC_FUNCTIONS BSUBWAY_RECORDS_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS ZALN_LIST_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS WIN_RECORD_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS T_DOWNLOAD_PROC_FUNCTIONS;
-void VoskListParam_SetTeachMove(VoskListParam *list, u32 mask, u32 move);
 void ZalnMakeMatch_SetupVoskList(ZalnSystem *system, GameData *gd, VoskListParam *list);
 void ZalnMakeMatch_SetupVStatus(ZalnSystem *system, GameData *gd, VStatusParam *status);
 void ZalnMakeMatch_ReadPick(ZalnSystem *system, VoskListParam *list);

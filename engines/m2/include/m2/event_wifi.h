@@ -107,6 +107,7 @@ struct GameSyncBoxCall {
   u32 zero;
   void *selection;
   u32 mode;
+  u16 result;
   u8 tray;
   u8 slot;
 };

@@ -3,10 +3,11 @@
 #pragma once
 #include "base/qz_types.h"
 #include "m2/game_system.h"
+#include "m2/vosk_list.h"
 
 namespace QZ_NS {
 
-enum : s32 { OVL_VOSK_LIST = 165, OVL_VSTATUS = 207, VOSK_LIST_END_STATUS = 1 };
+enum : s32 { OVL_VOSK_LIST = 165, OVL_VSTATUS = 207 };
 
 typedef void (*FieldSubprocessCallback)(void *work);
 
@@ -36,10 +37,7 @@ BOOL EventVoskList_Callback(GameEvent *event, int *seq, void *work);
 // ---- services of other units these events call
 GameEvent *CallFieldMapEntranceOutTransitionDefault(GameSystem *system, Field *field, u32 a, u32 b);
 GameEvent *CallFieldMapEntranceInTransition(GameSystem *system, Field *field, u32 a, u32 b, u32 c, u32 d, u32 e);
-extern PROC_FUNCTIONS VOSKLIST_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS VSTATUS_PROC_FUNCTIONS;
-u32 VoskListParam_GetEndCode(void *listParam);
-u32 *VoskListParam_GetChosenPos(void *listParam);
 u8 *VStatusParam_GetCurrentPos(void *statusParam);
 
 } // namespace QZ_NS

@@ -114,23 +114,6 @@ struct FieldProcLinkEntry {
   FieldProcLinkRelease release;
 };
 
-// The party list's results and choices this chain reads and sets, kept in
-// the list's own part of its parameter (its mode and party are the
-// parameter's).
-struct VoskListLink {
-  u32 endCode;
-  u32 pos;
-  u16 item;
-  u16 secondValue;
-  u16 move;
-  u8 slot;
-  u8 shortcutReg;
-  u16 zone;
-  u8 mailWritten;
-  u8 pad;
-  u8 fieldMoves[32];
-};
-
 // The status screen's parameter.
 struct VStatusParam {
   VoskParty *party;
@@ -200,7 +183,6 @@ GameEvent *InfDungeonRetire_CreateEvent(GameSystem *system, Field *field, s32 lo
 void FieldG2D_SetLCDConfig(void);
 void FieldG2D_Prepare3DSurface(Field *field);
 
-VoskListLink *VoskListParam_GetLink(VoskListParam *listParam);
 void *TrainerCardParam_Create(GameData *gd, HeapID heap, BOOL full);
 void TrainerCardParam_SetStart(void *cardParam, s32 start);
 s32 TrainerCardParam_GetEndValue(void *cardParam);

@@ -13,7 +13,6 @@ struct BoxVsk;
 enum : u32 {
   FRIENDSHIP_EVENTS = 8,
   ITEM_GRAPHICS_COUNT = 640,
-  SHOOTER_ITEM_COUNT = 46,
 };
 
 struct ItemGraphics {

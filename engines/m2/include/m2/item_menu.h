@@ -3,7 +3,9 @@
 #pragma once
 #include "base/qz_types.h"
 
+#include "m2/app_task_menu.h"
 #include "m2/bag_save.h"
+#include "m2/bmp_menu_list.h"
 #include "m2/heap.h"
 #include "m2/proc.h"
 
@@ -17,6 +19,20 @@ struct PrintQueue;
 struct QJL_BMN;
 struct ClActor;
 struct AppTaskMenu;
+struct BmpWin;
+struct QJL_Bitmap;
+struct QJL_Font;
+struct QJL_MsgData;
+struct QJL_WordSet;
+struct QJL_StrBuf;
+struct QJL_TCB;
+struct QJL_TCBMgr;
+struct QJL_TCBExMgr;
+struct PrintStream;
+struct KeyCursor;
+struct ClActUnit;
+struct BlinkPalAnm;
+struct PaletteFade;
 
 enum : u32 {
   ITEMMENU_HEAP = 14,
@@ -34,6 +50,61 @@ enum : u32 {
   ITEMMENU_FILTERS = 6,
   ITEMMENU_FIELD_USES = 11,
   ITEMMENU_ACTIONS = 13,
+  ITEMMENU_LIST_SPRITES = 8,
+  ITEMMENU_TYPE_ICONS = 17,
+  ITEMMENU_CATEGORY_ICONS = 3,
+  ITEMMENU_MENU_ENTRIES = 8,
+  ITEMMENU_BG_LAYERS = 7,
+};
+
+// The windows of the screens, in the work's order.
+enum : u32 {
+  ITEMMENU_WIN_TM_INFO = 0,
+  ITEMMENU_WIN_ITEM_NAME = 1,
+  ITEMMENU_WIN_COUNT = 2,
+  ITEMMENU_WIN_DESCRIPTION = 3,
+  ITEMMENU_WIN_HOME_POCKET = 4,
+  ITEMMENU_WIN_QUANTITY = 5,
+  ITEMMENU_WIN_MONEY_LABEL = 6,
+  ITEMMENU_WIN_MONEY = 7,
+  ITEMMENU_WIN_PRICE = 8,
+  ITEMMENU_WIN_LIST_TITLE = 9,
+  ITEMMENU_WINDOWS = 10,
+};
+
+// A row's mark: the sequences 0-7, or none, or an empty row.
+enum : s32 { ITEMMENU_MARK_NONE = 8, ITEMMENU_MARK_EMPTY = 9 };
+
+// The screens' sprite resources, each a slot of the sprite system or -1.
+enum : u32 {
+  ITEMMENU_RES_ICON_PLTT,
+  ITEMMENU_RES_ICON_CHARS,
+  ITEMMENU_RES_ICON_CELLS,
+  ITEMMENU_RES_CURSOR_PLTT,
+  ITEMMENU_RES_CURSOR_CHARS,
+  ITEMMENU_RES_CURSOR_CELLS,
+  ITEMMENU_RES_BUTTON_PLTT,
+  ITEMMENU_RES_BUTTON_CHARS,
+  ITEMMENU_RES_BUTTON_CELLS,
+  ITEMMENU_RES_FILTER_CHARS,
+  ITEMMENU_RES_FILTER_CELLS,
+  ITEMMENU_RES_MARK_PLTT,
+  ITEMMENU_RES_MARK_CHARS,
+  ITEMMENU_RES_MARK_CELLS,
+  ITEMMENU_RES_SORT_PLTT,
+  ITEMMENU_RES_SORT_CHARS,
+  ITEMMENU_RES_SORT_CELLS,
+  ITEMMENU_RES_ROW_PLTT,
+  ITEMMENU_RES_ROW_CELLS,
+  ITEMMENU_RES_TAB_PLTT,
+  ITEMMENU_RES_TAB_CHARS,
+  ITEMMENU_RES_TAB_CELLS,
+  ITEMMENU_RES_TYPE_PLTT,
+  ITEMMENU_RES_TYPE_CELLS,
+  ITEMMENU_RES_TYPE_CHARS,
+  ITEMMENU_RES_CATEGORY_CHARS = ITEMMENU_RES_TYPE_CHARS + ITEMMENU_TYPE_ICONS,
+  ITEMMENU_RES_ROW_CHARS = ITEMMENU_RES_CATEGORY_CHARS + ITEMMENU_CATEGORY_ICONS,
+  ITEMMENU_RESOURCES = ITEMMENU_RES_ROW_CHARS + ITEMMENU_LIST_SPRITES,
 };
 
 // Actions of the item menu.
@@ -166,13 +237,63 @@ struct ItemMenuWork {
   s32 filter;
   s32 keyMode;
   s32 wipeStarted;
+  // The screens: text, sprites, windows and menus.
+  BmpWin *msgWindow;
+  BmpWin *pocketNameWindow;
+  BOOL pocketNamePending;
+  PrintStream *stream;
+  s32 msgContinue;
+  KeyCursor *keyCursor;
+  QJL_MsgData *msg;
+  QJL_WordSet *words;
+  QJL_StrBuf *text;
+  QJL_StrBuf *expanded;
+  QJL_StrBuf *spare;
+  QJL_Font *font;
+  s32 res[ITEMMENU_RESOURCES];
+  QJL_Bitmap *rowBitmaps[ITEMMENU_LIST_SPRITES];
+  ClActor *rowText[ITEMMENU_LIST_SPRITES];
+  s32 rowMarks[ITEMMENU_LIST_SPRITES];
+  ClActor *rowMarkSprites[ITEMMENU_LIST_SPRITES];
+  QJL_TCB *vblank;
+  ClActUnit *unit;
+  ClActor *itemIcon;
+  ClActor *scrollKnob;
+  ClActor *pocketTabs[ITEMMENU_POCKETS];
+  ClActor *categoryIcons[ITEMMENU_CATEGORY_ICONS];
+  ClActor *typeIcons[ITEMMENU_TYPE_ICONS];
+  ClActor *quantityArrows[2];
+  ClActor *filterButton;
+  ClActor *sortButton;
+  QJL_TCBExMgr *tasks;
+  PrintWindow windows[ITEMMENU_WINDOWS];
+  AppTaskMenuItem menuItems[ITEMMENU_MENU_ENTRIES];
+  AppTaskMenuRes *menuRes;
+  u32 bgChars[5];
+  u32 frameChars;
+  BlinkPalAnm *blink;
+  PaletteFade *fade;
+  QJL_TCBMgr *fadeTasks;
+  void *fadeTasksMem;
+  u32 iconItem;
+  s32 msgWindowMade;
+  s32 tmLayersShown;
+  s32 moneyShown;
+  u16 listCursorRow;
+  u16 tabX[ITEMMENU_POCKETS];
 };
 
 extern PROC_FUNCTIONS BAG_PROC_FUNCTIONS;
+// The home pocket each free-space filter shows.
+extern u32 sFilterPockets[ITEMMENU_FILTERS];
 int ItemMenuProc_Init(QJL_Proc *proc, int *seq, void *param, void *work);
 int ItemMenuProc_Main(QJL_Proc *proc, int *seq, void *param, void *work);
 int ItemMenuProc_Exit(QJL_Proc *proc, int *seq, void *param, void *work);
 
+// A name into a slot of the bag's word set.
+void ItemMenu_SetItemName(ItemMenuWork *work, u32 slot, u32 item);
+void ItemMenu_SetPocketName(ItemMenuWork *work, u32 slot, u32 pocket);
+void ItemMenu_SetItemText(ItemMenuWork *work, u32 slot, u32 item, BOOL plural, BOOL form);
 BagItem *ItemMenu_GetSlot(ItemMenuWork *work, u32 index);
 u32 ItemMenu_GetItemCount(ItemMenuWork *work);
 u32 ItemMenu_GetCursorIndex(ItemMenuWork *work);
@@ -265,7 +386,20 @@ void ItemMenu_StateSellCancel(ItemMenuWork *work);
 void ItemMenu_StateSellEnd(ItemMenuWork *work);
 // Of the screens.
 void ItemMenuDisp_Init(ItemMenuWork *work);
+void ItemMenuDisp_CreateWindows(ItemMenuWork *work);
+void ItemMenuDisp_LoadListRes(ItemMenuWork *work);
+void ItemMenuDisp_CreateListActors(ItemMenuWork *work);
+void ItemMenuDisp_CreatePocketTabs(ItemMenuWork *work);
+void ItemMenuDisp_CreatePocketWindows(ItemMenuWork *work);
+void ItemMenuDisp_ShowBGs(ItemMenuWork *work);
 void ItemMenuDisp_Exit(ItemMenuWork *work);
+void ItemMenuDisp_FreeBGChars(ItemMenuWork *work);
+void ItemMenuDisp_FreePocketWindows(ItemMenuWork *work);
+void ItemMenuDisp_Update(ItemMenuWork *work);
+void ItemMenuDisp_FlushWindows(ItemMenuWork *work);
+void ItemMenuDisp_DrawList(ItemMenuWork *work);
+void ItemMenuDisp_TouchScrollBar(ItemMenuWork *work, u32 y);
+void ItemMenuDisp_ShowTMIcons(ItemMenuWork *work, BOOL show);
 void ItemMenuDisp_DrawItemInfo(ItemMenuWork *work);
 void ItemMenuDisp_HideItemInfo(ItemMenuWork *work);
 void ItemMenuDisp_UpdateListRows(ItemMenuWork *work);

@@ -1,5 +1,5 @@
 // The time played with the stamp of the last save, the game timer that
-// feeds it whole seconds, and the party list application's parameter.
+// feeds it whole seconds, and the setting up of the party list's parameter.
 #pragma once
 #include <cstddef>
 
@@ -8,13 +8,13 @@
 
 #include "m2/bag_save.h"
 #include "m2/game_data.h"
+#include "m2/vosk_list.h"
 
 namespace QZ_NS {
 
 enum : u32 {
   PLAY_TIME_SIZE = 8,
   PLAY_TIME_HOURS_MAX = 999,
-  VOSK_LIST_PARAM_SIZE = 264,
 };
 
 struct PlayTime {
@@ -52,26 +52,6 @@ void GameSystemTimer_Start(void);
 void GameSystemTimer_Disable(void);
 void GameSystemTimer_Update(GameData *gd);
 
-// The party with the save blocks the party list may touch; the rest is the
-// application's.
-struct VoskListParam {
-  VoskParty *party;
-  BagSaveData *bag;
-  void *mailBox;
-  void *trainerData;
-  void *dragons;
-  void *unset[2];
-  void *voskzuv;
-  u8 *shortcuts;
-  void *trainerCard;
-  PlayerInfo *playerInfo;
-  u32 mode;
-  u32 cleared[2];
-  u8 season;
-  u8 cleared2;
-  u8 app[VOSK_LIST_PARAM_SIZE - 11 * sizeof(void *) - 14];
-};
-static_assert(sizeof(VoskListParam) == VOSK_LIST_PARAM_SIZE, "the party list parameter");
 
 void VoskListParam_Setup(VoskListParam *param, GameData *gd, u32 mode, VoskParty *party);
 VoskListParam *VoskListParam_Create(GameData *gd, u32 mode, VoskParty *party, HeapID heap);

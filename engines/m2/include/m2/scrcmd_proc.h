@@ -66,8 +66,10 @@ struct BoxParam {
   u32 battleBoxFlags;
   void *trainerData;
   u32 nationalObtained;
+  void *companionSave;
   u32 mode;
-  s16 result;
+  u16 result;
+  u8 pickedTray, pickedPos;
 };
 static_assert(sizeof(BoxParam) <= 80, "the storage box parameter");
 

@@ -16,6 +16,9 @@ typedef u32 (*VMCmdFunc)(VM *vm, FieldScriptEnv *env);
 typedef int (*VMNativeFunc)(VM *vm, FieldScriptEnv *env);
 // Asked before every base-table command; 0 ends the script.
 typedef int (*VMVerifyFunc)(VM *vm, FieldScriptEnv *env, void *work, u16 command);
+// A command of a machine whose environment is its owner's work record (the
+// battle's machines) rather than a field script's.
+typedef u32 (*VMWorkCmdFunc)(VM *vm, void *work);
 
 enum : u8 { VM_STATE_STOPPED = 0, VM_STATE_RUNNING = 1, VM_STATE_NATIVE = 2 };
 enum : u8 { VM_CMP_LESS = 0, VM_CMP_EQUAL = 1, VM_CMP_GREATER = 2 };
@@ -47,15 +50,39 @@ struct VM : VMInitParam {
   // stay inside it while it is set.
   void *scriptData;
   u32 scriptSize;
+  // Set on a machine made for a work record: its commands and that record,
+  // in place of the tables and environment above.
+  const VMWorkCmdFunc *workTable;
+  u32 workCount;
+  void *work;
+};
+
+// What a machine on a work record is made with: the return-stack depth and
+// register count (from outside data), then its command table. The count
+// used is the table's own length, whatever the record says.
+struct VMWorkInitParam {
+  u16 stackCapacity;
+  u16 registerCount;
+  const VMWorkCmdFunc *table;
+  u32 count;
 };
 
 // More commands or polls than any script of the game runs in one frame.
 enum : u32 { VM_RUNAWAY_LIMIT = 1000000 };
+// The least return-stack depth of a machine on a work record: its scripts
+// call up to 16 deep.
+enum : u16 { VM_WORK_MIN_STACK = 17 };
 
 VM *VM_Create(HeapID heap, const VMInitParam *init);
 void VM_Free(VM *vm);
 void VM_Reset(VM *vm);
 void VM_ChangeEnv(VM *vm, FieldScriptEnv *env);
+// A machine whose commands are `table` (its `tableLength` entries) and receive
+// `work`; a depth below VM_WORK_MIN_STACK is raised to it.
+VM *VM_CreateForWork(HeapID heap, const VMWorkInitParam *init, u32 tableLength, void *work);
+void *VM_GetWork(VM *vm);
+// Bounds reads and jumps to the script block of `size` bytes at `data`.
+void VM_SetScriptBounds(VM *vm, const void *data, u32 size);
 void VM_LoadScript(VM *vm, const u8 *data);
 void VM_Halt(VM *vm);
 BOOL VM_Run(VM *vm);

@@ -2,6 +2,7 @@
 // page changes, the message waits and the ending fade. Windows, buttons and
 // actors are drawn by their own units; the rules by the rule unit.
 
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
@@ -704,7 +705,8 @@ u32 StateWaitFadeOut(BPlistWork *wk) { return FadeActive(wk) ? BPLIST_ST_WAIT_FA
 
 typedef u32 (*StateFunc)(BPlistWork *wk);
 
-const StateFunc kStates[BPLIST_STATES] = {
+// The state functions by state; the end state has none.
+QZ_MACHDATA StateFunc sStates[BPLIST_STATES] = {
     StateInit,        StateStartWipe,        StateWaitWipe,       StateParty,          StateSelected,
     StateSummary,     StateMoves,            StateMoveInfo,       StatePosition,       StateSwapAnm,
     StateCloseSwapMessage, StateToPage0,     StateToPage1,        StateToPage2,        StateToPage3,
@@ -750,7 +752,7 @@ void Task(QJL_TCB *, void *work) {
     BPlistMain_ClearChosen(wk);
     wk->state = BPLIST_ST_END;
   }
-  if (wk->state != BPLIST_ST_END) wk->state = kStates[wk->state](wk);
+  if (wk->state != BPLIST_ST_END) wk->state = sStates[wk->state](wk);
   if (wk->state == BPLIST_ST_END) {
     Exit(wk);
     return;
@@ -765,6 +767,16 @@ void Task(QJL_TCB *, void *work) {
 
 BPlistWork *BPlistMain_Start(BPlistSetup *setup) {
   if (setup->selectedIndex > 5) setup->selectedIndex = 0;
+  if (!setup->tasks) {
+    // Nothing would ever run the list: end it now with nothing chosen, so
+    // the caller polling the done flag goes on.
+    std::fprintf(stderr, "qzport: the battle party list has no task manager to run on; it closes with nothing chosen\n");
+    for (u8 &r : setup->results) r = BPLIST_RESULT_NONE;
+    setup->selectedIndex = BPLIST_POS_NONE;
+    setup->selectedMoveSlot = setup->listType == BPLIST_MODE_FORGET ? (u8)BPLIST_MOVE_NEW : (u8)0;
+    setup->finished = 1;
+    return nullptr;
+  }
   BPlistWork *wk = (BPlistWork *)QJL_HeapAlloc(setup->heap, sizeof(BPlistWork), TRUE);
   wk->setup = setup;
   wk->task = QJL_TCBMgrAddTask(setup->tasks, Task, wk, BPLIST_TASK_PRIORITY);

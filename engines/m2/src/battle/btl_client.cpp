@@ -15,6 +15,7 @@
 #include "m2/btl_services.h"
 #include "m2/btlv_core_ops.h"
 #include "m2/snd.h"
+#include "m2/tr_ai.h"
 #include "m2/vosk_voice.h"
 
 namespace QZ_NS {

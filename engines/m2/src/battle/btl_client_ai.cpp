@@ -19,6 +19,7 @@
 #include "m2/btl_services.h"
 #include "m2/btl_vren.h"
 #include "m2/random.h"
+#include "m2/tr_ai.h"
 #include "m2/vsk_data.h"
 
 namespace QZ_NS {

@@ -110,7 +110,8 @@ void RecPlayer_SetMaxChapter(RecPlayer *player, u32 chapters) {
 }
 void RecPlayer_StartSkip(RecPlayer *player, u32 target) {
   player->flags |= RECPLAYER_SKIPPING;
-  player->flags &= (u8)~(RECPLAYER_STOPPING | RECPLAYER_STOP_DONE);
+  // A mark read while the jump counted down belongs to the run left behind.
+  player->flags &= (u8)~(RECPLAYER_STOPPING | RECPLAYER_STOP_DONE | RECPLAYER_CHAPTER_REACHED);
   player->skipCount = 0;
   player->skipTarget = (u16)target;
 }

@@ -113,6 +113,8 @@ set(M2_BATTLE
   src/battle/btlv_scu_encount.cpp
   src/battle/btl_client_replace.cpp
   src/battle/btl_client_ai.cpp
+  src/battle/tr_ai.cpp
+  src/battle/tr_ai_cmd.cpp
   src/battle/btl_capture.cpp
   src/battle/btlv_core.cpp
   src/battle/btlv_scu.cpp
@@ -123,7 +125,22 @@ set(M2_BATTLE
   src/battle/btl_vren.cpp
   src/battle/btlv_input.cpp
   src/battle/btlv_input_keys.cpp
+  src/battle/btlv_scd.cpp
   src/battle/btlv_core_ops.cpp
+  src/battle/b_plist_main.cpp
+  src/battle/b_plist_bmp.cpp
+  src/battle/b_plist_anm.cpp
+  src/battle/b_plist_obj.cpp
+  src/battle/b_bag_main.cpp
+  src/battle/b_bag_bmp.cpp
+  src/battle/b_bag_obj.cpp
+  src/battle/b_bag_ui.cpp
+  src/battle/btlv_efftool.cpp
+  src/battle/btlv_camera.cpp
+  src/battle/btlv_effect.cpp
+  src/battle/btlv_mcss.cpp
+  src/battle/btlv_gauge.cpp
+  src/battle/btlv_timer.cpp
   src/battle/btl_studio_cutin.cpp
   src/battle/btl_client_playback.cpp
   src/battle/btl_sweep.cpp

@@ -48,6 +48,9 @@ void Call(GameEvent *event, GameEvent *sub) {
 // The list's results go to the caller; unless the list was left, the chosen
 // members join the destination party in their order.
 void TakeSelection(SelectWork *w) {
+  std::memcpy(w->results.chosen, w->list.entryOrder, sizeof w->results.chosen);
+  w->results.endMode = w->list.position;
+  w->results.second = w->list.result;
   std::memcpy(w->selectionOut, w->results.chosen, BTL_INST_SELECT_SLOTS);
   *w->endModeOut = w->results.endMode;
   *w->secondOut = w->results.second;
@@ -102,7 +105,8 @@ GameEvent *EventBtlInstVoskSelect_Create(GameSystem *system, u32 mode, u32 listT
   w->field = GSYS_GetField(system);
   VoskListParam_Setup(&w->list, gd, listType, source);
   VoskRegulation_Load(regulation, &w->regulation);
-  VoskListParam_SetSelection(&w->list, &w->regulation, mode, &w->results);
+  w->list.regulation = &w->regulation;
+  w->list.battleKind = mode;
   w->status.party = source;
   w->status.fromList = 1;
   w->status.count = (u8)VoskParty_GetVskCount(source);

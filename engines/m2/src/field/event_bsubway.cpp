@@ -75,7 +75,6 @@ struct SubwaySelectWork {
   BSubwayScrWork *scr;
   VoskListParam list;
   VStatusParam status;
-  VoskListSelection answer;
   Regulation *regulation;
 };
 
@@ -88,9 +87,10 @@ BOOL EventBSubwayVoskSelect_Callback(GameEvent *event, int *seq, void *work) {
   SubwaySelectWork *w = (SubwaySelectWork *)work;
   if (*seq < 5) {
     if (CloseRunOpen(event, seq, w->system, SubwayList, w)) {
-      std::memcpy(w->scr->listChosen, w->answer.chosen, sizeof w->scr->listChosen);
-      w->scr->listEndCode = (u16)w->answer.endMode;
-      w->scr->listCancel = (u16)w->answer.second;
+      static_assert(sizeof w->scr->listChosen <= sizeof w->list.entryOrder, "the subway's chosen members");
+      std::memcpy(w->scr->listChosen, w->list.entryOrder, sizeof w->scr->listChosen);
+      w->scr->listEndCode = (u16)w->list.position;
+      w->scr->listCancel = (u16)w->list.result;
       if (w->regulation) QJL_HeapFree(w->regulation);
       w->regulation = nullptr;
     }
@@ -210,7 +210,8 @@ GameEvent *NewSelect(GameSystem *system, SelectKind kind, void *request) {
     w->result = r->result;
     w->position = r->slot;
     w->list = VoskListParam_Create(gd, VOSK_LIST_MODE_TUTOR, party, VOSK_SELECT_HEAP);
-    VoskListParam_SetTeachMove(w->list, r->mask, r->move);
+    w->list->learnMask = (u8)r->mask;
+    w->list->move = (u16)r->move;
     break;
   }
   case SELECT_MUSICAL: {
@@ -395,7 +396,8 @@ GameEvent *EventBSubwayVoskSelect_Create(BSubwayScrWork *work, GameSystem *syste
   }
   VoskListParam_Setup(&w->list, gd, BSUBWAY_LIST_MODE, party);
   w->regulation = VoskRegulation_LoadNew(regulation, BSUBWAY_EVENT_HEAP);
-  VoskListParam_SetSelection(&w->list, w->regulation, kind, &w->answer);
+  w->list.regulation = w->regulation;
+  w->list.battleKind = kind;
   InitSummaryParam(&w->status, party, gd, 0, VoskParty_GetVskCount(party), 0, National(gd));
   return event;
 }
@@ -557,7 +559,7 @@ BOOL EventVoskSelect_Callback(GameEvent *event, int *seq, void *work) {
     CloseRunOpen(event, seq, w->system, SelectList, w);
     return WAIT;
   }
-  const u32 chosen = *VoskListParam_GetChosenPos(w->list);
+  const u32 chosen = w->list->position;
   const bool none = chosen >= VOSK_SELECT_NONE;
   if (w->result) *w->result = none ? 0 : 1;
   if (w->position) *w->position = none ? 0 : (u16)chosen;

@@ -24,14 +24,14 @@ struct SubprocCallbackWork {
   FieldSubprocessCallback callback;
   void *callbackWork;
 };
-struct VoskListWork {
+struct VoskListLoopWork {
   GameSystem *system;
   Field *field;
   void *listParam;
   void *statusParam;
 };
 static_assert(sizeof(FieldCloseWork) <= 32 && sizeof(SubprocWork) <= 40 && sizeof(SubprocCallbackWork) <= 56 &&
-                  sizeof(VoskListWork) <= 32,
+                  sizeof(VoskListLoopWork) <= 32,
               "the events' works");
 
 // A transition that could not be made is skipped.
@@ -219,8 +219,10 @@ GameEvent *EventFieldSubprocessTransition_CreateWithCallback(GameSystem *system,
 
 // ---------------------------------------------------------------- party list loop
 
+static VoskListParam *List(VoskListLoopWork *w) { return (VoskListParam *)w->listParam; }
+
 BOOL EventVoskList_Callback(GameEvent *, int *seq, void *work) {
-  VoskListWork *w = (VoskListWork *)work;
+  VoskListLoopWork *w = (VoskListLoopWork *)work;
   switch (*seq) {
   case 0:
     GSYS_QueueProc(w->system, OVL_VOSK_LIST, &VOSKLIST_PROC_FUNCTIONS, w->listParam);
@@ -230,11 +232,11 @@ BOOL EventVoskList_Callback(GameEvent *, int *seq, void *work) {
     if (Idle(w->system)) *seq = 2;
     return WAIT;
   case 2:
-    if (VoskListParam_GetEndCode(w->listParam) != VOSK_LIST_END_STATUS) {
+    if (List(w)->result != VOSK_LIST_RESULT_STATUS) {
       *seq = 5;
       return WAIT;
     }
-    *VStatusParam_GetCurrentPos(w->statusParam) = (u8)*VoskListParam_GetChosenPos(w->listParam);
+    *VStatusParam_GetCurrentPos(w->statusParam) = (u8)List(w)->position;
     *seq = 3;
     return WAIT;
   case 3:
@@ -243,7 +245,7 @@ BOOL EventVoskList_Callback(GameEvent *, int *seq, void *work) {
     return WAIT;
   case 4:
     if (!Idle(w->system)) return WAIT;
-    *VoskListParam_GetChosenPos(w->listParam) = *VStatusParam_GetCurrentPos(w->statusParam);
+    List(w)->position = *VStatusParam_GetCurrentPos(w->statusParam);
     *seq = 0;
     return WAIT;
   default:
@@ -253,7 +255,7 @@ BOOL EventVoskList_Callback(GameEvent *, int *seq, void *work) {
 
 GameEvent *EventVoskList_Create(GameSystem *system, Field *field, void *listParam, void *statusParam) {
   GameEvent *event = GameEvent_Create(system, nullptr, EventVoskList_Callback, 32);
-  VoskListWork *w = (VoskListWork *)GameEvent_GetData(event);
+  VoskListLoopWork *w = (VoskListLoopWork *)GameEvent_GetData(event);
   w->system = system;
   w->field = field;
   w->listParam = listParam;

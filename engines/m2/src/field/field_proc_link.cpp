@@ -120,26 +120,26 @@ static BOOL IsFormItem(s32 item) { return item == 466 || item == 628 || item == 
 static void *BuildVoskList(FieldProcLinkWork *w, s32 arg, s32 prev, void *prevParam) {
   GameData *gd = Data(w);
   VoskListParam *param = VoskListParam_Create(gd, 0, GameData_GetParty(gd), FPL_APP_HEAP);
-  VoskListLink *l = VoskListParam_GetLink(param);
-  std::memcpy(l->fieldMoves, w->fieldMoves, sizeof l->fieldMoves);
-  l->pos = (u32)w->request->partyPos;
-  l->zone = PlayerZone(gd);
-  l->shortcutReg = GameData_IsShortcutRegistered(gd, 30) ? 1 : 0;
+  // The field moves the player may use now stay in this work while the list runs.
+  param->fieldContext = w->fieldMoves;
+  param->position = (u32)w->request->partyPos;
+  param->zoneId = PlayerZone(gd);
+  param->shortcutRegistered = GameData_IsShortcutRegistered(gd, 30) ? 1 : 0;
   if (IsFormItem(arg)) {
     param->mode = 5;
-    l->item = (u16)arg;
-    l->pos = 0;
+    param->item = (u16)arg;
+    param->position = 0;
     w->formItem = 1;
     return param;
   }
   switch (prev) {
   case FPL_APP_VOSK_LIST:
-    l->pos = 0;
+    param->position = 0;
     break;
   case FPL_APP_BAG: {
     const BagParam *bag = (const BagParam *)prevParam;
     u32 code = bag->result;
-    l->item = (u16)bag->item;
+    param->item = (u16)bag->item;
     switch (code) {
     case 1: param->mode = 0; break;
     case 3: case 4: case 18: param->mode = 10; break;
@@ -148,7 +148,7 @@ static void *BuildVoskList(FieldProcLinkWork *w, s32 arg, s32 prev, void *prevPa
     case 12: param->mode = 16; break;
     default: param->mode = 9; break;
     }
-    if (code != 1 && code != 3 && code != 4 && code != 18) l->pos = 0;
+    if (code != 1 && code != 3 && code != 4 && code != 18) param->position = 0;
     break;
   }
   case FPL_APP_VSTATUS: {
@@ -156,28 +156,28 @@ static void *BuildVoskList(FieldProcLinkWork *w, s32 arg, s32 prev, void *prevPa
     if (s->endCode >= 2) break;
     if (s->mode == 2) {
       param->mode = w->chainMode == 6 ? 8 : 7;
-      if (w->chainMode == 6) l->secondValue = w->secondValue;
-      l->item = w->item;
-      l->move = s->move;
-      l->slot = s->endCode == 1 ? 255 : s->slot;
+      if (w->chainMode == 6) param->levelMoveCursor = w->secondValue;
+      param->item = w->item;
+      param->move = s->move;
+      param->moveSlot = s->endCode == 1 ? 255 : s->slot;
     } else {
       param->mode = 0;
-      l->pos = s->pos;
+      param->position = s->pos;
     }
     break;
   }
   case FPL_APP_MAIL:
-    l->pos = w->partyPos;
+    param->position = w->partyPos;
     if (w->chainMode == 0) {
       param->mode = 11;
-      l->item = w->item;
+      param->item = w->item;
     } else if (w->chainMode == 2) {
       param->mode = MailSysParam_IsWritten(prevParam) ? 12 : 0;
     }
     break;
   case FPL_APP_EVOLUTION_DEMO:
     param->mode = 5;
-    l->item = w->item;
+    param->item = w->item;
     break;
   default:
     break;
@@ -192,12 +192,11 @@ static s32 Next(FieldProcLinkWork *w, s32 app) {
 
 static s32 ReadVoskList(FieldProcLinkWork *w, void *p) {
   VoskListParam *param = (VoskListParam *)p;
-  VoskListLink *l = VoskListParam_GetLink(param);
-  w->request->partyPos = (s32)l->pos;
-  w->partyPos = (u16)l->pos;
-  if (w->formItem) return l->pos == 8 ? FPL_RESULT_CLOSE_MENU : FPL_RESULT_BACK_TO_MENU;
-  GameData_SetKeyItemRegistration(Data(w), 30, l->shortcutReg != 0);
-  u32 code = l->endCode;
+  w->request->partyPos = (s32)param->position;
+  w->partyPos = (u16)param->position;
+  if (w->formItem) return param->position == 8 ? FPL_RESULT_CLOSE_MENU : FPL_RESULT_BACK_TO_MENU;
+  GameData_SetKeyItemRegistration(Data(w), 30, param->shortcutRegistered != 0);
+  u32 code = param->result;
   switch (code) {
   case 0:
     return param->mode == 6 || w->request->firstApp == FPL_APP_BAG ? Next(w, FPL_APP_BAG) : FPL_RESULT_CLOSE_MENU;
@@ -208,15 +207,16 @@ static s32 ReadVoskList(FieldProcLinkWork *w, void *p) {
     return Next(w, FPL_APP_VSTATUS);
   case 4:
   case 5:
-    w->item = l->item;
-    w->secondValue = l->secondValue;
+    w->item = param->item;
+    // Mode 8 brings the level-move scan back to the list.
+    w->secondValue = (u16)param->levelMoveCursor;
     return Next(w, FPL_APP_VSTATUS);
   case 6:
   case 7:
     return Next(w, FPL_APP_MAIL);
   case 8:
   case 9:
-    w->item = l->item;
+    w->item = param->item;
     return Next(w, FPL_APP_EVOLUTION_DEMO);
   case 15:
     return Next(w, FPL_APP_TOWNMAP);
@@ -232,7 +232,7 @@ static s32 ReadVoskList(FieldProcLinkWork *w, void *p) {
 // ---------------------------------------------------------------- bag
 
 static void *BuildBag(FieldProcLinkWork *w, s32 arg, s32 prev, void *prevParam) {
-  u32 mode = prev == FPL_APP_VOSK_LIST && prevParam && VoskListParam_GetLink((VoskListParam *)prevParam)->endCode == 3
+  u32 mode = prev == FPL_APP_VOSK_LIST && prevParam && ((VoskListParam *)prevParam)->result == 3
                  ? 2
                  : FieldAppCall_GetBagMode(w->request->system);
   BagParam *p = BagParam_Create(Data(w), w->perms, mode, FPL_APP_HEAP);
@@ -345,15 +345,14 @@ static void *BuildVStatus(FieldProcLinkWork *w, s32 arg, s32 prev, void *prevPar
   p->fromList = 1;
   if (prev == FPL_APP_VOSK_LIST) {
     VoskListParam *list = (VoskListParam *)prevParam;
-    VoskListLink *l = VoskListParam_GetLink(list);
     p->party = list->party;
     p->trainerData = list->trainerData;
-    p->pos = (u8)l->pos;
-    if (l->endCode == 4 || l->endCode == 5) {
+    p->pos = (u8)list->position;
+    if (list->result == 4 || list->result == 5) {
       p->mode = 2;
       p->page = 1;
-      p->move = l->secondValue;
-      w->chainMode = l->endCode == 4 ? 5 : 6;
+      p->move = list->move;
+      w->chainMode = list->result == 4 ? 5 : 6;
     }
   } else {
     p->party = GameData_GetParty(gd);
@@ -477,14 +476,14 @@ static void *BuildMail(FieldProcLinkWork *w, s32, s32 prev, void *prevParam) {
       p = MailSysParam_CreateView(gd, nullptr, item, FPL_APP_HEAP);
     }
   } else {
-    VoskListLink *l = VoskListParam_GetLink((VoskListParam *)prevParam);
-    w->partyPos = (u16)l->pos;
-    w->item = l->item;
-    if (l->endCode == 6) {
-      p = MailSysParam_CreateWrite(gd, l->item, FPL_APP_HEAP);
+    const VoskListParam *list = (const VoskListParam *)prevParam;
+    w->partyPos = (u16)list->position;
+    w->item = list->item;
+    if (list->result == 6) {
+      p = MailSysParam_CreateWrite(gd, list->item, FPL_APP_HEAP);
     } else {
       w->chainMode = 1;
-      p = MailSysParam_CreateView(gd, PartyAt(w, l->pos), l->item, FPL_APP_HEAP);
+      p = MailSysParam_CreateView(gd, PartyAt(w, list->position), list->item, FPL_APP_HEAP);
     }
   }
   return p;

@@ -52,9 +52,15 @@ void PaletteFade_FreeBuffer(PaletteFade *f, u32 slot) {
 }
 
 void PaletteFade_LoadData(PaletteFade *f, const void *source, u32 slot, u32 firstColour, u32 size) {
+  if (slot >= PFADE_SLOTS) return;
   PaletteFadeSlot &s = f->slots[slot];
-  std::memcpy(s.unfaded + firstColour, source, size & ~1u);
-  std::memcpy(s.faded + firstColour, source, size & ~1u);
+  // Colours past the slot's buffer are left out: the buffers are smaller
+  // than palette memory on some slots.
+  const u64 at = (u64)firstColour * 2;
+  const u32 n = (u32)std::min<u64>(size & ~1u, s.size > at ? s.size - at : 0);
+  if (!n || !s.unfaded) return;
+  std::memcpy(s.unfaded + firstColour, source, n);
+  std::memcpy(s.faded + firstColour, source, n);
 }
 
 void PaletteFade_LoadFromVRAM(PaletteFade *f, u32 slot, u32 firstColour, u32 size) {

@@ -156,7 +156,7 @@ BOOL EventDayCareVoskSelect_Callback(GameEvent *event, int *seq, void *work) {
   case 0: Call(event, CallFieldMapEntranceOutTransitionDefault(w->system, w->field, 0, 0)); break;
   case 1:
     Call(event, CreateFieldCloseEvent(w->system, w->field));
-    *VoskListParam_GetChosenPos(w->list) = w->state->pos;
+    w->list->position = w->state->pos;
     break;
   case 2: Call(event, EventVoskList_Create(w->system, w->field, w->list, w->state)); break;
   case 3: Call(event, EventFieldOpen_CreateHeadless(w->system)); break;
@@ -165,7 +165,7 @@ BOOL EventDayCareVoskSelect_Callback(GameEvent *event, int *seq, void *work) {
     Call(event, CallFieldMapEntranceInTransition(w->system, w->field, 0, 0, 1, 0, 0));
     break;
   default:
-    *w->result = (u16)*VoskListParam_GetChosenPos(w->list);
+    *w->result = (u16)w->list->position;
     QJL_HeapFree(w->list);
     QJL_HeapFree(w->state);
     return TRUE;

@@ -489,10 +489,10 @@ void *script_evo(FieldProcLinkWork *work, s32, s32 skip, void *linkParam) {
   u32 returnMode = 0;
   u16 item = work->item;
   if (linkParam) {
-    const VoskListLink *l = VoskListParam_GetLink((VoskListParam *)linkParam);
-    slot = l->pos;
-    returnMode = l->endCode;
-    item = l->item;
+    const VoskListParam *list = (const VoskListParam *)linkParam;
+    slot = list->position;
+    returnMode = list->result;
+    item = list->item;
   }
   PartyVsk *creature = VoskParty_GetVsk(party, slot);
   const u32 season = GameData_GetSeason(gd);
@@ -570,7 +570,7 @@ u32 Scrcmd_ProcFld_CallPC(VM *vm, FieldScriptEnv *env) {
   const u16 mode = ScriptReadAny(vm, env);
   GameData *gd = GD(env);
   SaveControl *save = GameData_GetSaveControl(gd);
-  BoxParam *p = (BoxParam *)Alloc(80, FALSE);
+  BoxParam *p = (BoxParam *)Alloc(80, TRUE);
   p->gameData = gd;
   p->boxes = GameData_GetBoxSaveAccessor(gd);
   p->party = GameData_GetParty(gd);

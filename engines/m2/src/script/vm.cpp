@@ -16,6 +16,24 @@ VM *VM_Create(HeapID heap, const VMInitParam *init) {
   return vm;
 }
 
+VM *VM_CreateForWork(HeapID heap, const VMWorkInitParam *init, u32 tableLength, void *work) {
+  VMInitParam p{};
+  p.stackCapacity = init->stackCapacity < VM_WORK_MIN_STACK ? (u16)VM_WORK_MIN_STACK : init->stackCapacity;
+  p.registerCount = init->registerCount;
+  VM *vm = VM_Create(heap, &p);
+  vm->workTable = init->table;
+  vm->workCount = init->table ? tableLength : 0;
+  vm->work = work;
+  return vm;
+}
+
+void *VM_GetWork(VM *vm) { return vm->work; }
+
+void VM_SetScriptBounds(VM *vm, const void *data, u32 size) {
+  vm->scriptData = (void *)data;
+  vm->scriptSize = data ? size : 0;
+}
+
 void VM_Free(VM *vm) { QJL_HeapFree(vm); }
 
 void VM_Reset(VM *vm) {
@@ -138,6 +156,14 @@ BOOL VM_Run(VM *vm) {
     }
     u16 cmd = VM_Read16(vm);
     if (vm->overrun) return Stop(vm);
+    if (vm->workTable != nullptr) {
+      VMWorkCmdFunc wf = cmd < vm->workCount ? vm->workTable[cmd] : nullptr;
+      if (wf == nullptr) return Stop(vm);  // an empty slot or a number past the table ends the script
+      u32 r = wf(vm, vm->work);
+      if (vm->overrun) return Stop(vm);
+      if (r == 1) return TRUE;
+      continue;
+    }
     VMCmdFunc fn = nullptr;
     if (cmd < vm->baseCount) {
       fn = vm->baseTable[cmd];

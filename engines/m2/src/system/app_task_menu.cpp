@@ -4,6 +4,7 @@
 #include "m2/app_menu_common.h"
 #include "m2/app_task_menu.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "fx/fx_trig.h"
@@ -149,6 +150,23 @@ static AppTaskMenu *Create(const AppTaskMenuInit *init, AppTaskMenuRes *res, s32
   for (u32 i = 0; i < n; i++) {
     BmpWin *win = BmpWin_CreateDynamic(res->bgFrame, m->left, (u8)(m->top + i * h), w, h, (u8)(res->palette + 1),
                                        TRUE);
+    if (!win) {
+      // The layer's character space is full: no menu rather than half a one.
+      std::fprintf(stderr, "qzport: task menu of %u entries of %u x %u doesn't fit layer %u's characters; not made\n",
+                   (unsigned)n, (unsigned)w, (unsigned)h, (unsigned)res->bgFrame);
+      for (u32 k = 0; k < i; k++) {
+        // The labels queued for it are printed before its pixels go.
+        while (PrintQueue_IsBitmapPending(res->printQueue, m->windows[k]->bitmap)) PrintQueue_Main(res->printQueue);
+        BmpWin_ClearScreen(m->windows[k]);
+        BmpWin_Free(m->windows[k]);
+      }
+      QJL_BGSysQueueScrLoad(res->bgFrame);
+      QJL_HeapFree(m->touchTable);
+      QJL_HeapFree(m->windows);
+      QJL_HeapFree(m->items);
+      QJL_HeapFree(m);
+      return nullptr;
+    }
     m->windows[i] = win;
     AppTaskMenu_DrawFrame(res, win, m->items[i].type);
     QueueLabel(res, win, &m->items[i], false);

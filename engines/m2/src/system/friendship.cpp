@@ -7,6 +7,7 @@
 
 #include "m2/random.h"
 #include "m2/services.h"
+#include "m2/shortcut.h"
 #include "m2/zone_data.h"
 
 namespace QZ_NS {

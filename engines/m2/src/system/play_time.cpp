@@ -111,9 +111,9 @@ void VoskListParam_Setup(VoskListParam *param, GameData *gd, u32 mode, VoskParty
   param->bag = GameData_GetBag(gd);
   param->mailBox = SaveControl_GetBlockPtr(save, BLOCK_MAIL);
   param->trainerData = getTrainerDataBlkAddress(save);
-  param->dragons = SaveControl_GetBlockPtr(save, BLOCK_DRAGONS);
-  param->voskzuv = SaveControl_GetBlockPtr(save, BLOCK_VOSKZUV);
-  param->shortcuts = SaveControl_GetShortcutSave(save);
+  param->flaeftMolythSave = SaveControl_GetBlockPtr(save, BLOCK_DRAGONS);
+  param->voskZuv = SaveControl_GetBlockPtr(save, BLOCK_VOSKZUV);
+  param->shortcutSave = SaveControl_GetShortcutSave(save);
   param->trainerCard = SaveControl_GetBlockPtr(save, BLOCK_TRAINER_CARD);
   param->playerInfo = GetGameDataPlayerInfo(gd);
   param->mode = mode;

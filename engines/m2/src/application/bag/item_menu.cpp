@@ -10,7 +10,9 @@
 
 #include "m2/app_params.h"
 #include "m2/bag_save.h"
+#include "m2/blink_pal_anm.h"
 #include "m2/bmn.h"
+#include "m2/btlv_input.h"
 #include "m2/cl_act.h"
 #include "m2/game_data.h"
 #include "m2/gauge.h"
@@ -20,6 +22,7 @@
 #include "m2/snd.h"
 #include "m2/vsk_data.h"
 #include "m2/wipe.h"
+#include "m2/wordset.h"
 
 namespace QZ_NS {
 
@@ -44,6 +47,7 @@ enum : u32 {
   ITEMMENU_PALETTE_LIT = 1,
   ITEMMENU_PALETTE_FLASH = 2,
   ITEMMENU_SHORTCUT_POCKET = 12,
+  ITEMMENU_GFX_ARC = 87,
   ITEMMENU_NO_SHORTCUT = 255,
 };
 
@@ -65,6 +69,14 @@ static void StateSelectItem(ItemMenuWork *w);
 static void EndMoveItem(ItemMenuWork *w);
 
 // ---------------------------------------------------------------- queries
+
+void ItemMenu_SetItemName(ItemMenuWork *w, u32 slot, u32 item) {
+  if (w->words) loadItemNameToStrbuf(w->words, slot, item);
+}
+
+void ItemMenu_SetPocketName(ItemMenuWork *w, u32 slot, u32 pocket) {
+  if (w->words) loadBagPocketNameToStrbuf(w->words, slot, pocket);
+}
 
 BagItem *ItemMenu_GetSlot(ItemMenuWork *w, u32 index) {
   if (w->moving) return index < ITEMMENU_MOVE_SLOTS ? &w->moveBuffer[index] : &w->list.empty;
@@ -129,7 +141,8 @@ void ItemMenu_SetKeyMode(ItemMenuWork *w, BOOL key) {
   if (ItemMenu_GetItemCount(w) == 0) key = FALSE;
   w->keyMode = key ? 1 : 0;
   ItemMenuDisp_SetListCursorPalette(w, key ? ITEMMENU_PALETTE_LIT : ITEMMENU_PALETTE_UNLIT);
-  w->tmInfoRequest = key ? 1 : 2;
+  if (key && w->blink) BlinkPalAnm_InitAnime(w->blink);
+  ItemMenuDisp_ShowTMIcons(w, key);
 }
 
 static const u16 kButtonSounds[ITEMMENU_SPRITE_BUTTONS] = {ITEMMENU_SE_POCKET, ITEMMENU_SE_POCKET, 0, ITEMMENU_SE_EXIT,
@@ -268,7 +281,7 @@ static BOOL TouchScrollBar(ItemMenuWork *w) {
   }
   const u32 clamped = y < ITEMMENU_SCROLL_TOP ? ITEMMENU_SCROLL_TOP : y > ITEMMENU_SCROLL_BOTTOM ? ITEMMENU_SCROLL_BOTTOM : y;
   const s32 top = (s32)ScrollBar_GetValue(n - ITEMMENU_ROWS, clamped, ITEMMENU_SCROLL_TOP, ITEMMENU_SCROLL_BOTTOM, 0);
-  ItemMenuDisp_UpdateScrollBar(w);
+  ItemMenuDisp_TouchScrollBar(w, y);
   if (top != w->top) {
     w->top = top;
     QJL_SndSEPlay(ITEMMENU_SE_CURSOR);
@@ -366,6 +379,7 @@ static void ButtonCallback(u32 button, u32 event, void *arg) {
 void ItemMenu_StateList(ItemMenuWork *w) {
   if (!QJL_HIDIsTouchHeld()) w->scrollDrag = 0;
   if (w->buttons) QJL_BMN_Main(w->buttons);
+  if (w->blink) BlinkPalAnm_Main(w->blink);
   if (w->state != ItemMenu_StateList) return;
   if (TouchScrollBar(w)) return;
 
@@ -454,6 +468,7 @@ static void StateSelectItem(ItemMenuWork *w) {
   switch (w->mode) {
   case ITEMMENU_MODE_HOLD:
     if (CannotHold(w, item)) {
+      ItemMenu_SetItemName(w, 0, item);
       ItemMenuDisp_ShowMessageNow(w, ITEMMENU_MSG_REFUSED);
       ItemMenu_SetState(w, ItemMenu_StateReturnToList);
       return;
@@ -479,7 +494,6 @@ void ItemMenu_StateReturnToList(ItemMenuWork *w) {
   ItemMenuDisp_ClearMsgWindow(w);
   ItemMenu_RedrawList(w);
   ItemMenuDisp_UpdateScrollBar(w);
-  w->buttonsActive = 1;
   ItemMenuDisp_SetButtonsActive(w, TRUE);
   ItemMenu_ReturnToList(w);
 }
@@ -534,6 +548,7 @@ static BOOL InRect(u32 x, u32 y, u32 left, u32 right, u32 top, u32 bottom) {
 }
 
 void ItemMenu_StateMoveItem(ItemMenuWork *w) {
+  if (w->blink) BlinkPalAnm_Main(w->blink);
   if (w->printQueue && !PrintQueue_IsEmpty(w->printQueue)) return;
   const s32 from = (s32)ItemMenu_GetCursorIndex(w);
   if (!QJL_HIDIsTouchHeld()) w->scrollDrag = 0;
@@ -635,8 +650,20 @@ int ItemMenuProc_Init(QJL_Proc *proc, int *, void *param, void *) {
   }
   w->printQueue = PrintQueue_Create(4096, (HeapID)w->heap);
   ItemMenuDisp_Init(w);
+  ItemMenuDisp_CreateWindows(w);
+  ItemMenuDisp_LoadListRes(w);
+  ItemMenuDisp_CreateListActors(w);
+  ItemMenuDisp_CreatePocketTabs(w);
+  w->prevTop = 0xFFFF;
+  ItemMenuDisp_UpdateListRows(w);
   w->buttons = QJL_BMN_Create(sButtonRects, ButtonCallback, w, (HeapID)w->heap);
+  // The lit row blinks between the colours of the rows' palette file.
+  w->blink = BlinkPalAnm_Create(16 * ITEMMENU_PALETTE_LIT, 16, -2, (HeapID)w->heap);
+  if (w->blink) BlinkPalAnm_SetPalBufferArc(w->blink, ITEMMENU_GFX_ARC, 21, 16 * ITEMMENU_PALETTE_LIT, 0);
+  ItemMenuDisp_CreatePocketWindows(w);
+  QJL_NetSetIconScreen(1, (HeapID)w->heap);
   ItemMenu_SetKeyMode(w, !GCTX_HIDIsUsingTouch());
+  ItemMenuDisp_ShowBGs(w);
   w->prevTop = 0xFFFF;
   ItemMenu_SetState(w, StateFadeIn);
   return 1;
@@ -657,10 +684,11 @@ int ItemMenuProc_Main(QJL_Proc *, int *, void *, void *work) {
     w->cursorChanged = 0;
   }
   if (w->rowsChanged) {
-    if (w->prevTop != (u32)w->top) ItemMenuDisp_UpdateListRows(w);
+    ItemMenuDisp_UpdateListRows(w);
     w->rowsChanged = 0;
   }
-  if (w->printQueue) PrintQueue_Main(w->printQueue);
+  ItemMenuDisp_Update(w);
+  ItemMenuDisp_FlushWindows(w);
   return 0;
 }
 
@@ -672,6 +700,7 @@ int ItemMenuProc_Exit(QJL_Proc *proc, int *, void *param, void *work) {
   BagCursor_SetPocketPosition(w->cursor, (u32)w->pocket, (u16)w->row, (u16)w->top);
   ItemMenuDisp_Exit(w);
   if (w->buttons) QJL_BMN_Delete(w->buttons);
+  w->buttons = nullptr;
   if (w->printQueue) PrintQueue_Free(w->printQueue);
   BagItemList_Exit(&w->list);
   p->result = (u32)w->result;

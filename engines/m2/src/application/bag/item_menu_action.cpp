@@ -8,14 +8,17 @@
 
 #include "m2/app_task_menu.h"
 #include "m2/bag_save.h"
+#include "m2/cl_act.h"
 #include "m2/encount_save.h"
 #include "m2/game_data.h"
 #include "m2/key.h"
+#include "m2/player_info.h"
 #include "m2/services.h"
 #include "m2/shortcut.h"
 #include "m2/snd.h"
 #include "m2/trainer_card.h"
 #include "m2/vsk_data.h"
+#include "m2/wordset.h"
 
 namespace QZ_NS {
 
@@ -28,7 +31,7 @@ enum : u32 {
   KEY_ITEMS_POCKET = 4, MACHINES_POCKET = 2,
   SE_CURSOR = 1352, SE_DECIDE = 1356, SE_CANCEL = 1361, SE_BOOT = 1372, SE_REGISTER = 1606, SE_TOSSED = 1607,
   SE_SOLD = 1621, SE_FREE_SPACE = 1635, SE_REPEL = 1996,
-  QUANTITY_TOSS = 1, QUANTITY_SALE = 2,
+  QUANTITY_TOSS = 1, QUANTITY_SALE = 2, SEQ_STEP_UP = 11, SEQ_STEP_DOWN = 10,
 };
 
 struct ItemMenuFieldUse {
@@ -59,6 +62,26 @@ static u32 Param(ItemMenuWork *w, u32 item, u32 p) { return GetItemParam((u16)it
 static bool Pressed(u32 keys) { return (GCTX_HIDGetPressedKeys() & keys) != 0; }
 static bool AnyPress() { return Pressed(KEY_A | KEY_B) || QJL_HIDIsTouchPressed(); }
 
+// The message words: the player's name, an item's in either form, numbers
+// left-aligned with the digits their message shows.
+void ItemMenu_SetItemText(ItemMenuWork *w, u32 slot, u32 item, BOOL plural, BOOL form) {
+  if (w->words) loadItemText(w->words, slot, item, plural, form);
+}
+
+static void PutPlayerName(ItemMenuWork *w, u32 slot) {
+  if (w->words && w->playerInfo) copyVarForText(w->words, slot, GetPlayerName(w->playerInfo));
+}
+
+static void PutNumber(ItemMenuWork *w, u32 slot, u32 value, u32 digits) {
+  if (w->words) WordSetNumber(w->words, slot, (s32)value, digits, NUMBER_LEFT, TRUE);
+}
+
+// The item as many as the quantity, and the quantity.
+static void PutItemAndQuantity(ItemMenuWork *w) {
+  ItemMenu_SetItemText(w, 0, Item(w), w->quantity > 1, FALSE);
+  PutNumber(w, 1, (u32)w->quantity, 3);
+}
+
 static void End(ItemMenuWork *w, u32 result) {
   w->result = (s32)result;
   ItemMenu_SetState(w, nullptr);
@@ -79,7 +102,6 @@ static bool MenuChosen(ItemMenuWork *w, u32 *pos, u32 count) {
 }
 
 static void BackToListActive(ItemMenuWork *w) {
-  w->buttonsActive = 1;
   ItemMenuDisp_SetButtonsActive(w, TRUE);
   ItemMenu_SetKeyMode(w, !GCTX_HIDIsUsingTouch());
   ItemMenu_ReturnToList(w);
@@ -180,6 +202,8 @@ void ItemMenu_UseInField(ItemMenuWork *w, u32 action, u32 result, BOOL consume) 
   const u8 perm = w->perms ? w->perms[ACTION_PERMS_AT + action] : 0;
   if (perm != 0) {
     const bool special = (action == PERM_BICYCLE || action == PERM_SUPER_ROD) && perm == 1;
+    PutPlayerName(w, 0);
+    ItemMenu_SetItemName(w, 1, Item(w));
     ItemMenuDisp_ShowMessage(w, special ? 119 : 58);
     ItemMenu_SetState(w, ItemMenu_StateShowMessage);
     return;
@@ -212,7 +236,6 @@ void ItemMenu_StateWaitMessage(ItemMenuWork *w) {
   ItemMenuDisp_ClearMsgWindow(w);
   ItemMenu_RedrawList(w);
   ItemMenuDisp_UpdateScrollBar(w);
-  w->buttonsActive = 1;
   ItemMenuDisp_SetButtonsActive(w, TRUE);
   ItemMenu_ReturnToList(w);
 }
@@ -223,6 +246,8 @@ void ItemMenu_StateUseRepel(ItemMenuWork *w) {
     EncountSave_SetRepelSteps(save, (u8)Param(w, Item(w), 2));
     EncountSave_SetUsedRepelItemID(save, (u16)Item(w));
     ItemMenu_SubItem(w, 1);
+    PutPlayerName(w, 0);
+    ItemMenu_SetItemName(w, 1, Item(w));
     ItemMenuDisp_ShowMessage(w, 63);
     QJL_SndSEPlay(SE_REPEL);
   } else {
@@ -232,6 +257,7 @@ void ItemMenu_StateUseRepel(ItemMenuWork *w) {
 }
 
 void ItemMenu_StateUseLightStone(ItemMenuWork *w) {
+  PutPlayerName(w, 0);
   ItemMenuDisp_ShowMessage(w, 56);
   ItemMenu_SetState(w, ItemMenu_StateWaitMessage);
 }
@@ -251,6 +277,7 @@ void ItemMenu_StateTMBootUpSound(ItemMenuWork *w) {
 
 void ItemMenu_StateTMShowMove(ItemMenuWork *w) {
   if (QJL_SndIsPlaying(SE_BOOT) || !AnyPress()) return;
+  if (w->words) loadMoveNameToStrbuf(w->words, 0, QVL_ItemGetTMMoveID(Item(w)));
   ItemMenuDisp_ShowMessage(w, 62);
   ItemMenu_SetState(w, ItemMenu_StateTMAskBootUp);
 }
@@ -295,6 +322,7 @@ void ItemMenu_StateItemMenu(ItemMenuWork *w) {
   case ITEMMENU_ACTION_GET_OFF:
     ItemMenuDisp_SetBackButtonActive(w, FALSE);
     if (w->perms && w->perms[ACTION_PERMS_AT + PERM_BICYCLE]) {
+      PutPlayerName(w, 0);
       ItemMenuDisp_ShowMessage(w, 57);
       return ItemMenu_SetState(w, ItemMenu_StateWaitMessage);
     }
@@ -309,7 +337,6 @@ void ItemMenu_StateItemMenu(ItemMenuWork *w) {
     GameData_SetKeyItemRegistration(w->gameData, shortcut, action == (s32)ITEMMENU_ACTION_REGISTER);
     QJL_SndSEPlay(SE_REGISTER);
     ItemMenu_RedrawList(w);
-    w->buttonsActive = 1;
     ItemMenuDisp_SetButtonsActive(w, TRUE);
     return ItemMenu_ReturnToList(w);
   }
@@ -331,26 +358,31 @@ BOOL ItemMenu_UpdateQuantity(ItemMenuWork *w) {
   const s32 max = (s32)ItemMenu_GetSlot(w, ItemMenu_GetCursorIndex(w))->quantity;
   const s32 before = w->quantity;
   bool busy = false;
+  s32 step = 0;
   const int arrow = QJL_HIDGetTouchHeldRect(sQuantityArrowRects);
   if (arrow == 0 || arrow == 1) {
     busy = true;
     w->quantityHold++;
     if (w->quantityHold == 1 || w->quantityHold > 30) {
-      const s32 step = w->quantityHold > 120 ? 10 : 1;
-      w->quantity += arrow == 0 ? step : -step;
+      step = w->quantityHold > 120 ? 10 : 1;
+      if (arrow == 1) step = -step;
     }
   } else {
     w->quantityHold = 0;
     const u32 typed = GCTX_HIDGetTypedKeys();
-    if (typed & KEY_UP) w->quantity += 1;
-    else if (typed & KEY_DOWN) w->quantity -= 1;
-    else if (typed & KEY_RIGHT) w->quantity += 10;
-    else if (typed & KEY_LEFT) w->quantity -= 10;
+    if (typed & KEY_UP) step = 1;
+    else if (typed & KEY_DOWN) step = -1;
+    else if (typed & KEY_RIGHT) step = 10;
+    else if (typed & KEY_LEFT) step = -10;
   }
+  w->quantity += step;
   if (w->quantity > max) w->quantity = 1;
   else if (w->quantity <= 0) w->quantity = max;
   if (w->quantity == before) return busy;
   QJL_SndSEPlay(SE_CURSOR);
+  // The arrow of the step's way plays its stepped sequence, even on a wrap.
+  if (ClActor *a = step ? w->quantityArrows[step > 0 ? 0 : 1] : nullptr)
+    ClActor_SetSequence(a, step > 0 ? SEQ_STEP_UP : SEQ_STEP_DOWN);
   ItemMenuDisp_DrawQuantity(w);
   return TRUE;
 }
@@ -380,6 +412,7 @@ void ItemMenu_StateToss(ItemMenuWork *w) {
   w->quantity = 1;
   w->quantityKind = QUANTITY_TOSS;
   ItemMenuDisp_DrawQuantityFrame(w, QUANTITY_TOSS);
+  ItemMenu_SetItemText(w, 0, Item(w), TRUE, FALSE);
   ItemMenuDisp_ShowMessageNow(w, 53);
   ItemMenu_SetState(w, ItemMenu_StateTossQuantity);
 }
@@ -395,6 +428,7 @@ void ItemMenu_StateTossQuantity(ItemMenuWork *w) {
   if (b == 0) {
     QJL_SndSEPlay(SE_DECIDE);
     ItemMenuDisp_DrawQuantityFrame(w, 0);
+    PutItemAndQuantity(w);
     ItemMenuDisp_ShowMessageNow(w, 55);
     ItemMenu_SetState(w, ItemMenu_StateTossAsk);
   } else if (b == 1) {
@@ -415,6 +449,7 @@ void ItemMenu_StateTossConfirm(ItemMenuWork *w) {
   if (pos != 0) return BackToListActive(w);
   QJL_SndSEPlay(SE_TOSSED);
   ItemMenu_SubItem(w, (u32)w->quantity);
+  PutItemAndQuantity(w);
   ItemMenuDisp_ShowMessageNow(w, 54);
   ItemMenu_SetState(w, ItemMenu_StateWaitTossMessage);
 }
@@ -431,7 +466,6 @@ void ItemMenu_StateSellEnd(ItemMenuWork *w) {
   ItemMenu_RedrawList(w);
   ItemMenuDisp_UpdateScrollBar(w);
   ItemMenuDisp_HideMoney(w);
-  w->buttonsActive = 1;
   ItemMenuDisp_SetButtonsActive(w, TRUE);
   ItemMenu_ReturnToList(w);
 }
@@ -446,15 +480,16 @@ void ItemMenu_StateSellWaitMessage(ItemMenuWork *w) {
 
 void ItemMenu_StateSellAsk(ItemMenuWork *w) {
   ItemMenuDisp_OpenYesNoMenu(w);
+  PutNumber(w, 0, ItemMenu_GetSellPrice(Item(w), (u32)w->quantity, (HeapID)w->heap), 7);
   ItemMenuDisp_ShowMessageNow(w, 79);
   ItemMenu_SetState(w, ItemMenu_StateSellConfirm);
 }
 
 void ItemMenu_StateSell(ItemMenuWork *w) {
   const u32 item = Item(w);
-  w->buttonsActive = 0;
   ItemMenuDisp_SetButtonsActive(w, FALSE);
   if (Param(w, item, 0) == 0 || Param(w, item, 3) != 0) {
+    ItemMenu_SetItemName(w, 0, item);
     ItemMenuDisp_ShowMessageNow(w, 77);
     ItemMenuDisp_SetBackButtonActive(w, FALSE);
     return ItemMenu_SetState(w, ItemMenu_StateSellWaitMessage);
@@ -464,6 +499,7 @@ void ItemMenu_StateSell(ItemMenuWork *w) {
   ItemMenuDisp_ShowMoney(w);
   if (ItemMenu_GetSlot(w, ItemMenu_GetCursorIndex(w))->quantity == 1) return ItemMenu_SetState(w, ItemMenu_StateSellAsk);
   ItemMenuDisp_DrawQuantityFrame(w, QUANTITY_SALE);
+  ItemMenu_SetItemName(w, 0, item);
   ItemMenuDisp_ShowMessageNow(w, 78);
   ItemMenu_SetState(w, ItemMenu_StateSellQuantity);
 }
@@ -498,6 +534,8 @@ void ItemMenu_StateSellConfirm(ItemMenuWork *w) {
   addCashToTotal((TrainerGameInfo *)getTrainerCardDataBlkAddress(GameData_GetSaveControl(w->gameData)), price);
   QJL_SndSEPlay(SE_SOLD);
   ItemMenuDisp_DrawMoney(w);
+  ItemMenu_SetItemText(w, 0, Item(w), w->quantity > 1, FALSE);
+  PutNumber(w, 1, price, 7);
   ItemMenuDisp_ShowMessageNow(w, 80);
   ItemMenu_SetState(w, ItemMenu_StateSellWaitMessage);
 }
@@ -507,10 +545,13 @@ void ItemMenu_StateSellConfirm(ItemMenuWork *w) {
 void ItemMenu_StateMoveFreeSpace(ItemMenuWork *w) {
   const u16 item = (u16)Item(w);
   const u32 n = ItemMenu_GetItemCount(w);
+  ItemMenu_SetItemText(w, 1, item, ItemMenu_GetSlot(w, ItemMenu_GetCursorIndex(w))->quantity > 1, FALSE);
   if (BagSave_IsItemInFreeSpace(w->bag, item)) {
+    ItemMenu_SetPocketName(w, 0, QVL_ItemGetType(item));
     ItemMenuDisp_ShowMessageNow(w, 150);
     BagItemList_Remove(&w->list, ItemMenu_GetCursorIndex(w), TRUE);
   } else {
+    ItemMenu_SetPocketName(w, 0, ITEMMENU_POCKET_FREE_SPACE);
     ItemMenuDisp_ShowMessageNow(w, 149);
     BagItemList_Add(&w->list, item, QVL_ItemGetType(item));
   }
@@ -525,7 +566,6 @@ void ItemMenu_StateFreeSpaceWaitMessage(ItemMenuWork *w) {
   ItemMenuDisp_ClearMsgWindow(w);
   ItemMenu_RedrawList(w);
   ItemMenuDisp_UpdateScrollBar(w);
-  w->buttonsActive = 1;
   ItemMenuDisp_SetButtonsActive(w, TRUE);
   ItemMenuDisp_SetBackButtonActive(w, TRUE);
   ItemMenu_ReturnToList(w);

@@ -13,6 +13,7 @@
 #include "m2/key.h"
 #include "m2/snd.h"
 #include "m2/vsk_data.h"
+#include "m2/wordset.h"
 
 namespace QZ_NS {
 
@@ -304,7 +305,6 @@ static void BackToList(ItemMenuWork *w) {
   if (w->keyMode) ItemMenuDisp_DrawItemInfo(w);
   else ItemMenuDisp_HideItemInfo(w);
   ItemMenu_SetKeyMode(w, !GCTX_HIDIsUsingTouch());
-  w->buttonsActive = 1;
   ItemMenuDisp_SetButtonsActive(w, TRUE);
   ItemMenu_ReturnToList(w);
 }
@@ -331,7 +331,6 @@ void ItemMenu_StateSortWaitMessage(ItemMenuWork *w) {
   ItemMenu_RedrawList(w);
   ItemMenuDisp_UpdateScrollBar(w);
   ItemMenuDisp_ClearMsgWindow(w);
-  w->buttonsActive = 1;
   ItemMenuDisp_SetButtonsActive(w, TRUE);
   ItemMenu_ReturnToList(w);
 }
@@ -355,7 +354,6 @@ void ItemMenu_StateSortMenu(ItemMenuWork *w) {
 void ItemMenu_StateOpenSortMenu(ItemMenuWork *w) {
   QJL_SndSEPlay(SORT_SE_DECIDE);
   ItemMenuDisp_ShowMessageNow(w, SORT_MSG_ASK);
-  w->buttonsActive = 0;
   ItemMenuDisp_SetButtonsActive(w, FALSE);
   u16 labels[5];
   const u32 n = ItemMenu_GetSortActions(w);
@@ -365,6 +363,8 @@ void ItemMenu_StateOpenSortMenu(ItemMenuWork *w) {
 }
 
 void ItemMenu_StateFilterDone(ItemMenuWork *w) {
+  if (w->filter != 0) ItemMenu_SetPocketName(w, 0, FilterPocket((u32)w->filter));
+  if (w->words) WordSetNumber(w->words, 1, (s32)ItemMenu_GetItemCount(w), 3, NUMBER_LEFT, TRUE);
   ItemMenuDisp_ShowMessageNow(w, w->filter == 0 ? 157 : 148);
   ItemMenu_SetState(w, ItemMenu_StateSortWaitMessage);
 }
@@ -382,7 +382,6 @@ void ItemMenu_StateFilterMenu(ItemMenuWork *w) {
 void ItemMenu_StateOpenFilterMenu(ItemMenuWork *w) {
   QJL_SndSEPlay(SORT_SE_DECIDE);
   ItemMenuDisp_ShowMessageNow(w, FILTER_MSG_ASK);
-  w->buttonsActive = 0;
   ItemMenuDisp_SetButtonsActive(w, FALSE);
   ItemMenuDisp_OpenFilterMenu(w, ItemMenu_GetFilterActions(w));
   ItemMenu_SetState(w, ItemMenu_StateFilterMenu);

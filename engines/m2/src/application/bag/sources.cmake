@@ -3,4 +3,5 @@
 set(M2_APP_BAG
   src/application/bag/item_menu.cpp
   src/application/bag/item_menu_sort.cpp
-  src/application/bag/item_menu_action.cpp)
+  src/application/bag/item_menu_action.cpp
+  src/application/bag/item_menu_disp.cpp)

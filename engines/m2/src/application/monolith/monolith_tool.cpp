@@ -343,7 +343,12 @@ AppTaskMenu *CreateMenu(AppTaskMenuItem *items, u8 count, u8 x, u8 y, u8 width, 
   init.y = y;
   init.width = width;
   init.height = 3;
-  return AppTaskMenu_Create(&init, res);
+  AppTaskMenu *m = AppTaskMenu_Create(&init, res);
+  // Without a menu its labels have no owner.
+  if (!m)
+    for (u32 i = 0; i < count; i++)
+      if (items[i].label) QJL_StrBufFree(items[i].label);
+  return m;
 }
 
 // The labels the menu's items own, freed with it.
@@ -376,6 +381,11 @@ AppTaskMenu *MonolithTool_CreateYesNoMenu(MonolithWork *w, AppTaskMenuRes *res, 
 }
 
 BOOL MonolithTool_UpdateYesNoMenu(MonolithWork *, AppTaskMenu *m, u8 *answer) {
+  // A menu that could not be made answers no.
+  if (!m) {
+    *answer = 0;
+    return TRUE;
+  }
   if (!Decided(m)) return FALSE;
   *answer = AppTaskMenu_GetCursorPos(m) == 0 ? 1 : 0;
   return TRUE;
@@ -400,6 +410,11 @@ AppTaskMenu *MonolithTool_CreateReturnPowerMenu(MonolithCommon *c, MonolithWork 
 }
 
 BOOL MonolithTool_UpdateReturnPowerMenu(MonolithWork *, AppTaskMenu *m, u8 *choice) {
+  // A menu that could not be made keeps every power.
+  if (!m) {
+    *choice = 3;
+    return TRUE;
+  }
   if (!Decided(m)) return FALSE;
   *choice = AppTaskMenu_GetCursorPos(m);
   return TRUE;

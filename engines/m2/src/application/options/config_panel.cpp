@@ -875,6 +875,12 @@ static void StepConfirm(ConfigPanelWork *w) {
       init.anchorBottomRight = 1;
       init.x = 32, init.y = 12, init.width = 13, init.height = 3;
       w->yesNo = AppTaskMenu_Create(&init, w->menuRes);
+      if (!w->yesNo) {
+        // No room for the question: answered as no, nothing is saved.
+        w->answer = ANSWER_NO;
+        w->sub = 3;
+        break;
+      }
     }
     AppTaskMenu_Update(w->yesNo);
     if (!AppTaskMenu_IsDecided(w->yesNo) || !AppTaskMenu_IsFlashFinished(w->yesNo)) break;

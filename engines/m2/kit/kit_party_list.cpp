@@ -1,0 +1,83 @@
+// Engine M2's kit: the party list's tables, graphics and texts. The lower
+// screen's layers: 0 the message window (screen block 31), 1 the bottom bar
+// and plate texts and 2 the plate frames (64 columns each, blocks 26-27 and
+// 28-29), 3 the background (block 30, its characters at 48 KB); the upper
+// layers 4-7 on blocks 31-28. Archive 75 holds one-palette files (the main
+// background's 16 rows in file 6, the highlight rows 6-8 each in its own
+// colour), small character sets, one-cell banks with looping sequences and
+// 32 x 24 screens. The messages (file 178) are "P<n>".
+#include <string>
+
+#include "m2_kit.h"
+
+namespace m2kit {
+
+namespace {
+
+Bytes ListLayer(uint32_t screenBytes, uint8_t screenSize, uint8_t screenBase, uint8_t charBase, uint32_t charArea,
+                uint8_t priority) {
+  Bytes h = Words({0, 0, screenBytes, 0});
+  for (uint8_t b : {screenSize, (uint8_t)0, screenBase, charBase}) h.push_back(b);
+  Add32(h, charArea);
+  for (uint8_t b : {(uint8_t)0, priority, (uint8_t)0, (uint8_t)0}) h.push_back(b);
+  Add32(h, 0);
+  return h;
+}
+
+}  // namespace
+
+// The highlight rows' colours as file 6 holds them: row r's colour k is
+// 0x0421 * (r - 5) + k, so each row and colour can be told apart.
+static uint16_t PartyListGlowBase(uint32_t row, uint32_t colour) { return (uint16_t)(0x0421 * (row - 5) + colour); }
+
+void PartyListTables(std::vector<Table> &t) {
+  t.push_back({"vosk_list_disp_sVramBanks", "s32", Words({0x10, 0, 0x80, 0, 0x20, 0, 0x100, 0, 0x07, 0x40, 0x10, 0x10})});
+  t.push_back({"vosk_list_disp_sLCDConfig", "s32", Words({1, 0, 0, 0})});
+  const struct {
+    uint32_t bytes;
+    uint8_t size, screen, chars;
+    uint32_t area;
+    uint8_t priority;
+  } layers[8] = {{0x800, 1, 31, 0, 0x4000, 0},  {0x1000, 2, 26, 1, 0x4000, 1}, {0x1000, 2, 28, 2, 0x4000, 2},
+                 {0x800, 1, 30, 3, 0x1000, 3},  {0x800, 1, 31, 0, 0x4000, 0},  {0x800, 1, 30, 1, 0x4000, 1},
+                 {0x800, 1, 29, 2, 0x4000, 2},  {0x800, 1, 28, 3, 0x2000, 3}};
+  for (uint32_t n = 0; n < 8; n++) {
+    const auto &l = layers[n];
+    t.push_back({"vosk_list_disp_sBG" + std::to_string(n) + "Setup", "s32*2,u32*2,u8*4,u32,u8*4,s32",
+                 ListLayer(l.bytes, l.size, l.screen, l.chars, l.area, l.priority)});
+  }
+  t.push_back({"vosk_list_disp_sCameraPos", "s32", Words({0, 0, 0x10000})});
+  t.push_back({"vosk_list_disp_sCameraUp", "s32", Words({0, 0x1000, 0})});
+  t.push_back({"vosk_list_disp_sCameraTarget", "s32", Words({0, 0, 0})});
+  // The pulse runs from near white to three mid greens.
+  t.push_back({"vosk_list_disp_sGlowColours", "u16", U16s({0x7FF4, 0x7FFF, 0x7BE9, 0x03E0, 0x02A0, 0x0160})});
+}
+
+Bytes PartyListArchive() {
+  std::vector<Bytes> m(27);
+  std::vector<uint16_t> main(256, 0x4210);
+  for (uint32_t row = 6; row <= 8; row++)
+    for (uint32_t k = 0; k < 16; k++) main[row * 16 + k] = PartyListGlowBase(row, k);
+  m[6] = Palettes(main);
+  m[0] = Palettes(std::vector<uint16_t>(16, 0x7FFF));
+  m[4] = Palettes(std::vector<uint16_t>(48, 0x001F));
+  m[5] = Palettes(std::vector<uint16_t>(144, 0x2108));
+  m[8] = m[11] = ObjTiles(4, 2);
+  m[12] = m[14] = m[15] = Tiles({0, 1, 2});
+  m[18] = m[19] = m[20] = Screen((uint16_t)1);
+  m[22] = m[23] = OneCell(1, 0);
+  m[25] = Sequences(4, {});
+  m[26] = Sequences(4, {});
+  return romfix::Varc(m);
+}
+
+romfix::Bytes PartyListMessageFile() {
+  std::vector<std::vector<uint16_t>> texts;
+  for (int n = 0; n < 200; n++) {
+    const std::string s = "P" + std::to_string(n);
+    texts.push_back(std::vector<uint16_t>(s.begin(), s.end()));
+  }
+  return romfix::MessageFile({texts});
+}
+
+}  // namespace m2kit

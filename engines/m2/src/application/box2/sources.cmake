@@ -1,0 +1,10 @@
+# The storage box.
+set(M2_APP_BOX2
+  src/application/box2/box2_main.cpp
+  src/application/box2/box2_data.cpp
+  src/application/box2/box2_move.cpp
+  src/application/box2/box2_bg.cpp
+  src/application/box2/box2_bmp.cpp
+  src/application/box2/box2_frame.cpp
+  src/application/box2/box2_obj.cpp
+  src/application/box2/box2_ui.cpp)

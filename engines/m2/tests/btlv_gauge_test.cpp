@@ -1,0 +1,154 @@
+// The battle gauges and timer: a bar's steps for small and large maxima,
+// its filled dots, a drain drawn through the effect system into the bar's
+// characters with the band's cells, and the timer's shown digits.
+#include "m2/btlv_gauge.h"
+
+#include <vector>
+
+#include "gx/gx_hw.h"
+
+#include "battle_game_fixture.h"
+#include "btl_client_fixture.h"
+#include "btlv_view_rig.h"
+#include "m2/btl_vren.h"
+#include "m2/btlv_effect.h"
+#include "m2/btlv_timer.h"
+#include "m2/cl_act.h"
+#include "m2_test.h"
+
+namespace btlv_gauge_test {
+
+using namespace QZ_NS;
+
+struct StepCase {
+  const char *what;
+  s32 max, value, change, speed;
+  std::vector<s32> first;  // the first results
+  u32 frames;              // calls until told finished
+};
+
+TEST(GaugeStep, BarsMoveByTheirSteps) {
+  const StepCase cases[] = {
+      // 40 / 48 of an HP a frame; a fraction counts as a whole HP while falling.
+      {"max 40 loses one dot a frame", 40, 40, 20, 1, {40, 39, 38, 37, 36, 36, 35, 34, 33, 32, 31, 31, 30, 29, 28, 27}, 26},
+      {"max 200 loses 1 HP a frame", 200, 200, 3, 1, {199, 198, 197}, 4},
+      {"healing climbs", 200, 10, -2, 1, {11, 12}, 3},
+      {"at once jumps", 200, 150, 100, 0, {50}, 2},
+      {"past 0 stops at 0", 30, 5, 99, 1, {5, 4, 4, 3, 2, 2, 1, 0}, 9},
+      {"max 0 is empty without dividing", 0, 0, 5, 1, {}, 1},
+  };
+  for (const StepCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    s32 work = BTLV_GAUGE_WORK_START;
+    std::vector<s32> got;
+    u32 calls = 0;
+    BOOL done = FALSE;
+    while (!done && calls < 500) {
+      const s32 r = BtlvGauge_Step(c.value, c.max, c.change, &work, BTLV_GAUGE_HP_TILES, c.speed, &done);
+      calls++;
+      if (!done && got.size() < c.first.size()) got.push_back(r);
+    }
+    EXPECT_EQ(got, c.first);
+    EXPECT_EQ(calls, c.frames);
+  }
+}
+
+TEST(GaugeStep, FilledDotsShowOnePixelAndNeverPassTheBar) {
+  struct Case {
+    s32 work, max, goal;
+    u32 dots;
+  } cases[] = {
+      {1, 200, 1, 1},        // less than a dot above 0 shows a pixel
+      {0, 200, 0, 0},        // empty
+      {100, 200, 100, 24},   // half
+      {300, 200, 300, 48},   // never past the bar
+      {20 * 256, 40, 20, 24}, // below the dot count the work is in 256ths
+      {5, 0, 5, 0},          // max 0: empty, no division
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(BtlvGauge_FilledDots(c.work, c.max, c.goal, BTLV_GAUGE_HP_TILES), c.dots) << c.work << "/" << c.max;
+}
+
+// A player's view with one creature of 40 HP at position 0.
+class BattleGauge : public m2test::BattleClientCase {
+ protected:
+  void SetUp() override {
+    BattleClientCase::SetUp();
+    own_ = AddOwn(0, 1, m2test::KitStats{40, 20, 20, 20, 20, 20}, 40);
+    m2test::ViewRig::UseScreens();
+    client_ = MakeClient(0, CLIENT_KIND_PLAYER);
+    view_.Make(work_.get(), client_);
+  }
+  void TearDown() override {
+    view_.Drop();
+    BattleClientCase::TearDown();
+  }
+  // The cell number each of the HP bar's characters was copied from (the
+  // kit fills the parts' cell k with the byte k).
+  static std::vector<u32> BarCells(const BtlvGaugeRec &g) {
+    std::vector<u32> cells;
+    const u8 *vram = s_HW_OBJ_VRAM + ClActSys_GetCharVramAddr((u32)g.chars[BTLV_GAUGE_PART_HP], FALSE);
+    for (u32 i = 0; i < BTLV_GAUGE_HP_TILES; i++) cells.push_back(vram[i * BTLV_GAUGE_CELL_BYTES]);
+    return cells;
+  }
+  BattleVren *own_ = nullptr;
+  BattleClient *client_ = nullptr;
+  m2test::ViewRig view_;
+};
+
+TEST_F(BattleGauge, ADrainStepsDotByDotAndDrawsTheBandsCells) {
+  BtlvGauge *set = BtlvEffect_GetInstance()->gauge;
+  ASSERT_NE(set, nullptr);
+  BtlvEffect_AddGauge(work_.get(), own_, 0);
+  const BtlvGaugeRec &g = set->gauges[0];
+  ASSERT_NE(g.parts[BTLV_GAUGE_PART_HP], nullptr);
+  EXPECT_EQ(BarCells(g), (std::vector<u32>{8, 8, 8, 8, 8, 8})) << "full and green";
+  BtlvEffect_CalcGaugeHP(0, 5);
+  u32 frames = 0;
+  while (BtlvEffect_CheckExecuteGauge() && frames < m2test::kBattleFrames) {
+    BtlvEffect_Main();
+    frames++;
+  }
+  EXPECT_EQ(g.hp, 5);
+  EXPECT_EQ(frames, 44u) << "a dot a frame until the numbers reach 5, and the frame that finds the goal";
+  // 5 of 40 fills 6 dots in the red band's row.
+  EXPECT_EQ(BarCells(g), (std::vector<u32>{18 + 6, 18, 18, 18, 18, 18}));
+  BtlvEffect_CalcGaugeHPAtOnce(0, 0);
+  for (u32 n = 0; n < 4; n++) BtlvEffect_Main();
+  EXPECT_EQ(BarCells(g), (std::vector<u32>{18, 18, 18, 18, 18, 18})) << "empty";
+}
+
+TEST_F(BattleGauge, TheTimerShowsMinutesAndSecondsOrSecondsAlone) {
+  BtlvTimer *t = BtlvEffect_GetInstance()->timer;
+  ASSERT_NE(t, nullptr);
+  BtlvEffect_CreateTimer(6000, 0);
+  EXPECT_EQ(t->limits[0], 5999);
+  EXPECT_EQ(t->actors[1][0], nullptr) << "limit 0: no actors";
+  BtlvEffect_SetTimerVisible(1, TRUE, TRUE);
+  EXPECT_FALSE(ClActUnit_IsActive(t->units[1])) << "a timer without actors is left alone";
+  struct Case {
+    s32 left;
+    std::vector<s32> seqs;  // -1 hidden; tens of minutes, minutes, colon, tens of seconds, seconds
+  } cases[] = {
+      {5999, {3 + 9, 3 + 9, 2, 3 + 5, 3 + 9}},
+      {65, {-1, 3 + 1, 2, 3 + 0, 3 + 5}},
+      {45, {-1, -1, -1, 3 + 4, 3 + 5}},
+      {5, {-1, -1, -1, -1, 3 + 5}},
+  };
+  constexpr u64 kTicksPerSecond = 33514000 / 64;
+  for (const Case &c : cases) {
+    BtlvEffect_SetTimerVisible(0, TRUE, TRUE);
+    t->startTicks[0] -= (u64)(5999 - c.left) * kTicksPerSecond + kTicksPerSecond / 2;
+    BtlvEffect_Main();
+    std::vector<s32> got;
+    for (u32 a = 1; a < BTLV_TIMER_ACTORS; a++)
+      got.push_back(ClActor_IsVisible(t->actors[0][a]) ? (s32)ClActor_GetSequence(t->actors[0][a]) : -1);
+    EXPECT_EQ(got, c.seqs) << c.left << " s left";
+    EXPECT_EQ(BtlvTimer_GetRemaining(t, 0), c.left);
+  }
+  EXPECT_FALSE(BtlvTimer_IsTimeUp(t, 0));
+  t->startTicks[0] -= 10 * kTicksPerSecond;
+  EXPECT_TRUE(BtlvTimer_IsTimeUp(t, 0));
+}
+
+} // namespace btlv_gauge_test
