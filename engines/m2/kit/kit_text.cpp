@@ -222,6 +222,8 @@ Bytes MessageArchive() {
   for (int n = 0; n < 154; n++) placeNames.push_back(Text(("Place " + std::to_string(n)).c_str()));
   placeNames[121] = Text("Main Street");
   members[109] = romfix::MessageFile({placeNames});
+  members[371] = StartMessageFile();  // the start menu's
+  members[439] = StartNoticeFile();
   members[104] = PartySelectMessageFile();  // the party select list's
   members[178] = PartyListMessageFile();    // the party list's
   // The facility trainers' lines (file 376), and the musical's computer

@@ -150,10 +150,14 @@
 #include "m2/field_effect_cutin.h"
 #include "m2/fldeff_leaves.h"
 #include "m2/monolith_mission.h"
+#include "m2/title.h"
 #include "pending_procs.h"
 #include "pending_net_link.h"
 
 namespace QZ_NS {
+
+// Stands in for the connection settings utility: it ends at once.
+QZ_MACHDATA PROC_FUNCTIONS XNC_UTILITY_RESET_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
 enum : u32 {
   NET_HEAP_BYTES = 40576,

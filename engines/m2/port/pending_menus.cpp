@@ -56,6 +56,7 @@
 #include "m2/colosseum_battle.h"
 #include "m2/event_irc.h"
 #include "m2/start_menu.h"
+#include "m2/title.h"
 #include "m2/btl_setup.h"
 #include "m2/bsubway_comm.h"
 #include "m2/delivery.h"
@@ -139,11 +140,18 @@ namespace QZ_NS {
 // ---------------------------------------------------------------- game system's neighbours
 
 
-// Stands in for the boot screens, the intro demo, the title and the
-// continue screen: each ends at once, the title without a choice.
-QZ_MACHDATA PROC_FUNCTIONS BOOT_SCREENS_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+// Stands in for the save deletion: it ends at once and gives the title back.
+static int StandInBackToTitle(QJL_Proc *, int *, void *, void *) {
+  GCTX_ProcMgrReplaceProc(TITLE_OVERLAY, &TITLE_PROC_FUNCTIONS, nullptr);
+  return 1;
+}
+QZ_MACHDATA PROC_FUNCTIONS DELETE_SAVE_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInBackToTitle};
+// Stands in for the new game process: the game starts as a continue would.
+void GameStart_NewGame(void) { GCTX_ProcMgrReplaceProc(TITLE_OVERLAY, &CONTINUE_PROC_FUNCTIONS, (void *)1); }
+// Stand in for the continue's starters: the continue process with its parameter.
+void GameStart_ContinueHaloxOff(void) { GCTX_ProcMgrReplaceProc(TITLE_OVERLAY, &CONTINUE_PROC_FUNCTIONS, (void *)1); }
+void GameStart_ContinueHaloxOn(void) { GCTX_ProcMgrReplaceProc(TITLE_OVERLAY, &CONTINUE_PROC_FUNCTIONS, (void *)2); }
 
-QZ_MACHDATA PROC_FUNCTIONS TITLE_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
 // Stands in for the continue screen's exit: the saved game goes on at the
 // saved place, in the game system's process.
 static int StandInContinueExit(QJL_Proc *, int *, void *, void *) {

@@ -65,9 +65,13 @@
 #include "m2/trainer_card_sys.h"
 #include "m2/field_effect_cutin.h"
 #include "m2/fldeff_leaves.h"
+#include "m2/title.h"
 #include "pending_procs.h"
 
 namespace QZ_NS {
+
+// Stands in for the mystery gift application: it ends at once.
+QZ_MACHDATA PROC_FUNCTIONS MYSTERY_GIFT_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
 // ---------------------------------------------------------------- records' neighbours
 

@@ -11,9 +11,17 @@
 #include "m2/scrcmd_proc.h"
 #include "m2/event_wifi.h"
 #include "m2/event_wifi_club.h"
+#include "m2/title.h"
 #include "pending_procs.h"
 
 namespace QZ_NS {
+
+// Stands in for the microphone test: it ends at once and gives the title back.
+static int StandInMicTestExit(QJL_Proc *, int *, void *, void *) {
+  GCTX_ProcMgrReplaceProc(TITLE_OVERLAY, &TITLE_PROC_FUNCTIONS, nullptr);
+  return 1;
+}
+QZ_MACHDATA PROC_FUNCTIONS MIC_TEST_PROC_FUNCTIONS = {StepEnds, StepEnds, StandInMicTestExit};
 
 // ---------------------------------------------------------------- the infrared event's neighbours
 

@@ -20,6 +20,9 @@ using m2test::M2Test;
 namespace {
 
 std::string gShown;
+// The continue screen here leads nowhere: no game system starts; the boot
+// screens and the title end at once.
+int Ends(QJL_Proc *, int *, void *, void *) { return 1; }
 int Boot(QJL_Proc *, int *, void *param, void *) {
   gShown += "boot " + std::to_string(*(u32 *)param) + ";";
   return 1;
@@ -37,8 +40,6 @@ int Continue(QJL_Proc *, int *, void *param, void *) {
   gShown += "continue " + std::to_string((uintptr_t)param) + ";";
   return 1;
 }
-// The continue screen here leads nowhere: no game system starts.
-int Ends(QJL_Proc *, int *, void *, void *) { return 1; }
 
 class StartupLoop : public M2Test {
  protected:
@@ -49,9 +50,9 @@ class StartupLoop : public M2Test {
     mainBackupSystemInit(0, nullptr, nullptr);
     save_ = SaveControl_Create(0);
     GCTX_ProcMgrInit(0);
-    BOOT_SCREENS_PROC_FUNCTIONS.init = Boot;
+    BOOT_SCREENS_PROC_FUNCTIONS = {Boot, Ends, Ends};
     CDEMO_PROC_FUNCTIONS.init = Demo;
-    TITLE_PROC_FUNCTIONS.init = Title;
+    TITLE_PROC_FUNCTIONS = {Title, Ends, Ends};
     CONTINUE_PROC_FUNCTIONS.init = Continue;
     CONTINUE_PROC_FUNCTIONS.end = Ends;
     gShown.clear();

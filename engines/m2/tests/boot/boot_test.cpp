@@ -1,11 +1,13 @@
 // The boot milestone: the kit program starts each edition from the kit's
-// folders, by both roads, runs 120 frames and leaves an erased save; a soft
+// folders, by both roads, runs 120 frames into the boot screens and leaves
+// an erased save; a soft
 // reset held early starts the game again; a continued game's field is seen
 // in the window's own pictures.
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <cstdio>
 #include <filesystem>
@@ -66,7 +68,8 @@ TEST_P(Boot, RunsTheFramesAndLeavesAnErasedSave) {
   ASSERT_NE(ov12, std::string::npos) << out;
   ASSERT_NE(ov27, std::string::npos) << out;
   EXPECT_LT(ov12, ov27);
-  EXPECT_NE(out.find("qzport: state: frame=120 ovl=12,27\n"), std::string::npos) << out;
+  // The boot screens (overlay 162) are still up at frame 120.
+  EXPECT_NE(out.find("qzport: state: frame=120 ovl=12,27,162\n"), std::string::npos) << out;
   // The personal data's two archives, the sound archive and the species
   // names' message archive stay open for the whole run.
   EXPECT_NE(out.find("openfiles: now 4 peak"), std::string::npos) << out;
@@ -117,15 +120,19 @@ TEST(BootWithASave, LoadingLeavesTheFileAsItWas) {
   }
 }
 
-// The start-up loop at boot: boot screens, the intro demo twice, the title,
-// round again; with the menus skipped and a usable save, the continue
-// screen and then the game's field; with a broken save, the skip's "no
-// save" line and the boot screens.
+// The start-up loop at boot: the boot screens (some 340 frames), the intro
+// demo twice and the title; Start on the title opens the start menu in its
+// place; with the menus skipped and a usable save, the continue screen and
+// then the game's field; with a broken save, the skip's "no save" line and
+// the loop.
 TEST(BootStartUp, TheLoopAndTheSkipToTheContinueScreen) {
   struct Run {
     const char *what;
     bool skip, save, broken;
   } runs[] = {{"the loop", false, false, false}, {"the skip", true, true, false}, {"a broken save", true, true, true}};
+  // Start pressed once the title is up; its cry and fade-out take some 30
+  // frames before the start menu replaces it.
+  constexpr int kStartFrame = 470;
   for (const Run &c : runs) {
     SCOPED_TRACE(c.what);
     std::string tmp = NewTempDir("qzm2start");
@@ -140,9 +147,10 @@ TEST(BootStartUp, TheLoopAndTheSkipToTheContinueScreen) {
     const bool continues = c.skip && !c.broken;
     // A continued game shows the season banner (about 210 frames) before its
     // field comes up.
-    std::vector<std::string> env = {continues ? "QZPORT_EXIT_FRAME=300" : "QZPORT_EXIT_FRAME=40", "QZPORT_OVL_LOG=1",
+    std::vector<std::string> env = {continues ? "QZPORT_EXIT_FRAME=300" : "QZPORT_EXIT_FRAME=600", "QZPORT_OVL_LOG=1",
                                     "QZPORT_DIR=" + tmp};
     if (c.skip) env.push_back("QZPORT_SKIPMENU=1");
+    else env.push_back("QZPORT_KEYS=start*f4@f" + std::to_string(kStartFrame) + "#0");
     ChildResult r = RunProgram(KitProgram(), env, tmp);
     const std::string &out = r.out;
     EXPECT_EQ(r.Code(), 0) << out;
@@ -150,12 +158,16 @@ TEST(BootStartUp, TheLoopAndTheSkipToTheContinueScreen) {
     if (c.broken) {
       EXPECT_NE(out.find("skipmenu: no save to continue"), std::string::npos) << out;
     }
-    // Overlay 162 serves the continue screen, the boot screens and the title;
-    // 264 the intro demo.
+    // Overlay 162 serves the continue screen, the boot screens, the title
+    // and the start menu; 264 the intro demo. Each load with its frame.
     std::vector<std::string> loads;
+    std::vector<int> frames;
     for (size_t at = out.find("] load ov"); at != std::string::npos; at = out.find("] load ov", at + 1)) {
       const std::string id = out.substr(at + 7, 5);
-      if (id == "ov162" || id == "ov264") loads.push_back(id);
+      if (id != "ov162" && id != "ov264") continue;
+      loads.push_back(id);
+      const size_t f = out.rfind("[f", at);
+      frames.push_back(f == std::string::npos ? -1 : std::atoi(out.c_str() + f + 2));
     }
     if (continues) {
       // The continue screen leads into the game: its field comes up and the
@@ -166,10 +178,21 @@ TEST(BootStartUp, TheLoopAndTheSkipToTheContinueScreen) {
       fs::remove_all(tmp, ec);
       continue;
     }
+    // Boot screens, demo, demo, title, and the start menu only after Start:
+    // the title's time-out is far past the run's end.
     std::vector<std::string> expect = {"ov162", "ov264", "ov264", "ov162", "ov162"};
-    ASSERT_GE(loads.size(), expect.size()) << out;
-    loads.resize(expect.size());
+    if (c.broken) {
+      expect.pop_back();
+      EXPECT_EQ(loads, expect) << out;
+      std::error_code ec;
+      fs::remove_all(tmp, ec);
+      continue;
+    }
     EXPECT_EQ(loads, expect) << out;
+    ASSERT_EQ(frames.size(), expect.size()) << out;
+    EXPECT_GT(frames[1], 300) << "the boot screens run their whole course";
+    EXPECT_LT(frames[3], kStartFrame) << "the title is up before Start";
+    EXPECT_GT(frames[4], kStartFrame) << "the start menu follows Start";
     std::error_code ec;
     fs::remove_all(tmp, ec);
   }
