@@ -86,6 +86,7 @@ qz_fuzz_row(engines/m2 m2_arc fuzz/arc_fuzz.cpp fuzz/m2_arc)
 # The script machine.
 qz_fuzz_row(engines/m2 m2_vm fuzz/vm_fuzz.cpp fuzz/m2_vm)
 qz_fuzz_row(engines/m2 m2_trai_script fuzz/trai_script_fuzz.cpp fuzz/m2_trai_script)
+qz_fuzz_row(engines/m2 m2_effvm_script fuzz/effvm_script_fuzz.cpp fuzz/m2_effvm_script)
 # The message-file reader.
 qz_fuzz_row(engines/m2 m2_msg fuzz/msg_fuzz.cpp fuzz/m2_msg)
 # The font reader.

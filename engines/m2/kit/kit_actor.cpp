@@ -153,10 +153,10 @@ void ActorTables(std::vector<Table> &t) {
   // A rail actor's direction by the sixteenth of the circle from its facing:
   // ahead up, then left, behind down, right.
   t.push_back({"field_rail_actor_move_FACE_DIRS_BY_ANGLE", "u8", Bytes{0, 0, 2, 2, 2, 2, 1, 1, 1, 1, 3, 3, 3, 3, 0, 0}});
-  // The terrain animations' files: transform animations in archive 66,
-  // pattern packs in 67; the texture edge by size code and the pixels a
+  // The terrain animations' files: transform animations in archive 305,
+  // pattern packs in 306; the texture edge by size code and the pixels a
   // byte holds by texture format.
-  t.push_back({"field_terrain_anim_GND_ANIME_WK", "u16", U16s({0, 0, 66, 0, 67, 0})});
+  t.push_back({"field_terrain_anim_GND_ANIME_WK", "u16", U16s({0, 0, 305, 0, 306, 0})});
   t.push_back({"field_terrain_anim_TEXIMAGE_DIM_TO_PIXELS", "u16", U16s({8, 16, 32, 64, 128, 256, 512, 1024})});
   t.push_back({"field_terrain_anim_TEX_FMT_PIXELS_PER_BYTE", "u8", Bytes{0, 1, 4, 2, 1, 0, 1, 1}});
   // Deep sand sinks an actor four units.

@@ -62,7 +62,7 @@ Bytes MapConfigs() {
   for (uint32_t type = 0; type < 29; type++) {
     Bytes r = Words({0x200000, 0x80000});
     Bytes a = U16s({2, 2});
-    Bytes b = Words({1, 65});
+    Bytes b = Words({1, 304});
     Bytes c = U16s({2, 2});
     Bytes d = Words({4, 0, 1, 14, 0, 0xFFFFFFFFu, 0xFFFFFFFFu, 0x8000});
     Bytes e = {1, 0, 0, 0};

@@ -237,7 +237,7 @@ Bytes PropModel() {
   return g3dfix::Bmd0({m});
 }
 
-// Map blocks (archive 65) for matrix 0's chunks 10-12: GC files of 32 x 32
+// Map blocks (archive 304) for matrix 0's chunks 10-12: GC files of 32 x 32
 // level tiles, layer 0 plain (attribute 0) but chunk 10's walking ground,
 // layer 1 of the invalid class 255, each with its model (the ground, and
 // on chunk 10 the walls of its walking ground); chunk 10 places prop 5 (which brings its door, 7) at its centre. Members 0-9
@@ -495,7 +495,7 @@ Bytes MapTextureArchive() { return romfix::Varc({MapTextureSet()}); }
 std::vector<romfix::File> MapBlockArchives() {
   std::vector<Bytes> blocks(10);
   for (uint32_t id = 10; id <= 12; id++) blocks.push_back(MapBlockFile(id == 10));
-  return {{ArchivePath(65), romfix::Varc(blocks)},
+  return {{ArchivePath(304), romfix::Varc(blocks)},
           {ArchivePath(174), romfix::Varc({})},
           {ArchivePath(175), romfix::Varc({})},
           {ArchivePath(225), romfix::Varc({PropBundle(21)})},

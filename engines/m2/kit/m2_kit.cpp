@@ -77,6 +77,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleSelectTables(t);
   BattleAITables(t);
   BattleTrAITables(t);
+  BattleEffvmTables(t);
   BattleVrenTables(t);
   FieldPrinterTables(t);
   DayCareEggTables(t);
@@ -236,8 +237,9 @@ void Build(const std::string &outDir) {
     s.files.push_back({ArchivePath(272), CastArchive()});
     // The terrain animations' two archives, without animations: a map
     // loads with its terrain still.
-    s.files.push_back({ArchivePath(66), romfix::Varc(std::vector<Bytes>(8))});
-    s.files.push_back({ArchivePath(67), romfix::Varc(std::vector<Bytes>(8))});
+    s.files.push_back({ArchivePath(305), romfix::Varc(std::vector<Bytes>(8))});
+    s.files.push_back({ArchivePath(306), romfix::Varc(std::vector<Bytes>(8))});
+    for (auto &f : EffectScriptArchives()) s.files.push_back(f);
     // The season banner's pictures (archive 150): palette, characters and
     // screen for each of the four seasons. Each palette has the season's dark
     // backdrop, its colour and white; the screen is a band of the season's

@@ -203,7 +203,7 @@ TEST_F(Playback, ARecordedBattleReplaysToTheSamePacketsHpAndResult) {
 // replays to the same packets, the same hits each turn and the same end.
 TEST_F(Playback, TheKitsTrainerBattleWithItsPotionLeftoversProtectAndATwoTurnMoveReplays) {
   for (const char *a : {"a/0/0/2", "a/0/1/6", "a/0/1/7", "a/0/1/8", "a/0/1/9", "a/0/2/1", "a/0/2/4", "a/3/0/2",
-                        "a/0/8/9", "a/0/9/0", "a/0/9/1", "a/0/9/2", "a/0/1/1", "a/0/2/3"})
+                        "a/0/8/9", "a/0/9/0", "a/0/9/1", "a/0/9/2", "a/0/1/1", "a/0/2/3", "a/0/6/5", "a/0/6/6"})
     if (!std::filesystem::exists(a)) UseKitArchive(a);
   VoskParty *party = GameData_GetParty(gd_);
   m2test::FillKitBattleParty(party);

@@ -112,7 +112,7 @@ class WholeTrainerBattle : public m2test::KitFieldProcess {
                           "a/0/8/9", "a/0/9/0", "a/0/9/1", "a/0/9/2"})
       if (!std::filesystem::exists(a)) UseKitArchive(a);
     // The view's screens and fonts.
-    for (const char *a : {"a/0/1/1", "a/0/2/3"})
+    for (const char *a : {"a/0/1/1", "a/0/2/3", "a/0/6/5", "a/0/6/6"})
       if (!std::filesystem::exists(a)) UseKitArchive(a);
     QVL_PersonalInit(0);
     PassPower_Init();  // as the game starts: no power active

@@ -71,7 +71,7 @@ class WildBattle : public m2test::KitFieldProcess {
   void SetUp() override {
     KitFieldProcess::SetUp();
     for (const char *a : {"a/0/0/2", "a/0/1/6", "a/0/1/7", "a/0/1/8", "a/0/1/9", "a/0/2/1", "a/0/2/4", "a/3/0/2",
-                          "a/0/8/9", "a/0/9/0", "a/0/9/1", "a/0/9/2", "a/0/1/1", "a/0/2/3"})
+                          "a/0/8/9", "a/0/9/0", "a/0/9/1", "a/0/9/2", "a/0/1/1", "a/0/2/3", "a/0/6/5", "a/0/6/6"})
       if (!std::filesystem::exists(a)) UseKitArchive(a);
     QVL_PersonalInit(0);
     if (!std::filesystem::exists("a/1/2/7")) UseKitArchive("a/1/2/7");

@@ -47,8 +47,10 @@ void __wrap__ZN3kav15BtlvEffvm_StartEPNS_9BtlvEffvmEjjtPKNS_14BtlvEffvmParamE(Bt
 }
 BOOL __real__ZN3kav14BtlvEffvm_MainEPNS_9BtlvEffvmE(BtlvEffvm *);
 BOOL __wrap__ZN3kav14BtlvEffvm_MainEPNS_9BtlvEffvmE(BtlvEffvm *vm) {
-  if (gWatch && gLeft > 0) return --gLeft > 0 || __real__ZN3kav14BtlvEffvm_MainEPNS_9BtlvEffvmE(vm);
-  return __real__ZN3kav14BtlvEffvm_MainEPNS_9BtlvEffvmE(vm);
+  // The real script runs alongside; the busy period is the longer of the two.
+  const BOOL running = __real__ZN3kav14BtlvEffvm_MainEPNS_9BtlvEffvmE(vm);
+  if (gWatch && gLeft > 0) return --gLeft > 0 || running;
+  return running;
 }
 }
 

@@ -20,7 +20,7 @@ class ViewRig {
   ~ViewRig() { Drop(); }
   // The archives and renderer, once a case, before any view.
   static void UseScreens() {
-    for (const char *a : {"a/0/1/1", "a/0/2/3"}) {
+    for (const char *a : {"a/0/1/1", "a/0/2/3", "a/0/6/5", "a/0/6/6"}) {
       if (std::filesystem::exists(a)) continue;
       std::filesystem::create_directories(std::filesystem::path(a).parent_path());
       std::filesystem::copy_file(Kit("/game/KXCO/") + a, a);

@@ -271,16 +271,16 @@ namespace {
 // chunks 10-12 loaded around the player with the area's props, chunk 10
 // bringing a prop and its door.
 TEST_F(MapperTest, KitZoneLoadsItsBlocksAndProps) {
-  for (const char *a : {"a/0/0/9", "a/0/6/5", "a/1/7/4", "a/1/7/5", "a/2/2/5", "a/2/2/6"}) UseKitArchive(a);
-  static const char *paths[227];
-  for (u32 i = 0; i < 227; i++) paths[i] = "a/0/0/9";
+  for (const char *a : {"a/0/0/9", "a/3/0/4", "a/1/7/4", "a/1/7/5", "a/2/2/5", "a/2/2/6"}) UseKitArchive(a);
+  static const char *paths[305];
+  for (u32 i = 0; i < 305; i++) paths[i] = "a/0/0/9";
   paths[14] = "a/0/1/4";  // no map textures in the kit
-  paths[65] = "a/0/6/5";
+  paths[304] = "a/3/0/4";
   paths[174] = "a/1/7/4";
   paths[175] = "a/1/7/5";
   paths[225] = "a/2/2/5";
   paths[226] = "a/2/2/6";
-  QJL_ArcSysInit(paths, 227);
+  QJL_ArcSysInit(paths, 305);
   g3dfix::FillRomTables();
   QJL_G3DSysCreate(0, 1, 0, 1, 0, kHeap, nullptr);
   MapMatrix *matrix = InitMapMatrix(kHeap);

@@ -131,7 +131,9 @@
 #include "gx/gx_hw.h"
 #include "host/host_services.h"
 #include "hw/sim_frame.h"
+#include "effect_script_builder.h"
 #include "m2_kit.h"
+#include "m2/btlv_effvm.h"
 #include "m2/town_map.h"
 #include "m2/town_map_data.h"
 
@@ -1850,5 +1852,84 @@ void BattlePartyListBGSysUpdate(benchmark::State &state) {
   FinishPlistBench(&b);
 }
 BENCHMARK(BattlePartyListBGSysUpdate);
+
+// The effect script machine: a script of 10,000 commands run in one frame
+// through its frame operation, against a plain switch over the same byte
+// code.
+enum : u32 { EFFVM_BENCH_COMMANDS = 10000 };
+
+// Yield 0, then value sets, tests on the value and short jumps, then the end.
+std::vector<uint8_t> EffvmBenchScript() {
+  m2kit::EffectScript s;
+  s.Cmd("SetYield", {0u});
+  for (u32 i = 1; i + 1 < EFFVM_BENCH_COMMANDS; i++) {
+    const std::string next = "l" + std::to_string(i);
+    if (i % 3 == 0)
+      s.Cmd("IfVarConst", {16u, 1u, 0u, m2kit::ScriptArg(next.c_str())});
+    else if (i % 3 == 1)
+      s.Cmd("SetValue", {i});
+    else
+      s.Cmd("Jump", {m2kit::ScriptArg(next.c_str())});
+    s.Label(next);
+  }
+  s.Cmd("End");
+  return s.Bytes();
+}
+
+void EffectScriptThroughTheMachine(benchmark::State &state) {
+  Prepare();
+  const std::vector<uint8_t> code = EffvmBenchScript();
+  BtlvEffvm *machine = BtlvEffvm_Create(nullptr, 0);
+  VM *vm = BtlvEffvm_VM(machine);
+  for (auto _ : state) {
+    VM_LoadScript(vm, code.data());
+    VM_SetScriptBounds(vm, code.data(), (u32)code.size());
+    benchmark::DoNotOptimize(BtlvEffvm_Main(machine));
+  }
+  if (BtlvEffvm_GetWork(machine)->value != (s32)(EFFVM_BENCH_COMMANDS - 3)) state.SkipWithError("the script did not run whole");
+  BtlvEffvm_Delete(machine);
+  state.counters["commands"] = EFFVM_BENCH_COMMANDS;
+}
+BENCHMARK(EffectScriptThroughTheMachine);
+
+u32 EffvmRead32(const uint8_t *&p) {
+  const u32 v = (u32)p[0] | (u32)p[1] << 8 | (u32)p[2] << 16 | (u32)p[3] << 24;
+  p += 4;
+  return v;
+}
+
+// The same byte code by a switch over its four command numbers.
+void EffectScriptThroughASwitch(benchmark::State &state) {
+  const std::vector<uint8_t> code = EffvmBenchScript();
+  s32 value = 0;
+  for (auto _ : state) {
+    const uint8_t *p = code.data();
+    for (bool running = true; running;) {
+      const u16 cmd = (u16)(p[0] | p[1] << 8);
+      p += 2;
+      switch (cmd) {
+      case 58: EffvmRead32(p); break;
+      case 62: value = (s32)EffvmRead32(p); break;
+      case 59: {
+        EffvmRead32(p);
+        const u32 cond = EffvmRead32(p), c = EffvmRead32(p);
+        const s32 off = (s32)EffvmRead32(p);
+        if (cond == 1 && value != (s32)c) p += off;
+        break;
+      }
+      case 72: {
+        const s32 off = (s32)EffvmRead32(p);
+        p += off;
+        break;
+      }
+      default: running = false;
+      }
+    }
+    benchmark::DoNotOptimize(value);
+  }
+  state.counters["commands"] = EFFVM_BENCH_COMMANDS;
+}
+BENCHMARK(EffectScriptThroughASwitch);
+
 
 } // namespace

@@ -136,6 +136,7 @@ set(M2_BATTLE
   src/battle/b_bag_obj.cpp
   src/battle/b_bag_ui.cpp
   src/battle/btlv_efftool.cpp
+  src/battle/btlv_effvm.cpp
   src/battle/btlv_camera.cpp
   src/battle/btlv_effect.cpp
   src/battle/btlv_stage.cpp

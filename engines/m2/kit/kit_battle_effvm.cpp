@@ -1,0 +1,55 @@
+// Engine M2's kit: the effect script machine's tables and its two script
+// archives, moves in archive 65 (member = move) and battle effects in 66
+// (member = effect - 561).
+#include "effect_script_builder.h"
+#include "m2_kit.h"
+
+namespace m2kit {
+
+namespace {
+
+constexpr uint32_t kMoveMembers = 561;
+constexpr uint32_t kEffectMembers = 150;  // effects 561-710
+
+EffectScript Waits(uint32_t frames) { return EffectScript().Cmd("WaitFrames", {frames}).Cmd("End"); }
+
+} // namespace
+
+// The machine's sizes: a return stack of 16 (raised to the least depth),
+// no registers, the command count its own table gives. The effects that
+// keep the sprites mirrored are the idle effects and their ends; the edge
+// targets of a triple battle are the two nearest opposite positions and
+// the ally.
+void BattleEffvmTables(std::vector<Table> &t) {
+  Bytes init = U16s({16, 0});
+  for (uint32_t v : {0u, 78u, 0u, 0u, 0u}) Add32(init, v);
+  t.push_back({"btlv_effvm_EFFVM_VM_INIT_PARAM", "u16*2,ptr,u32,ptr,u32*2", init});
+  t.push_back({"vm_GAUGE_KEPT_EFFECTS", "s32", Words({566, 580, 581, 582, 583, 584, 585, 590, 591, 593, 646})});
+  const Bytes targets = Words({4, 3, 5, 5, 2, 4, 4, 5, 7, 5, 4, 6});
+  t.push_back({"btlv_effvm_vm_targets_a", "s32*3", targets});
+  t.push_back({"btlv_effvm_vm_targets_b", "s32*3", targets});
+}
+
+// Every move and effect has a script; most only end. Move 1 has two
+// entries (the second waits a frame longer), move 2 calls effect 570 in
+// between its waits, move 144 only waits. Effects 570 and 571 (the ball
+// throw and the faint) wait two frames, 612 and 613 (into and out of the
+// substitute) one.
+std::vector<romfix::File> EffectScriptArchives() {
+  std::vector<Bytes> moves(kMoveMembers, EffectScriptEndFile());
+  moves[1] = EffectScriptFile({Waits(1), Waits(2)});
+  moves[2] = EffectScriptFile({EffectScript()
+                                   .Cmd("WaitFrames", {1u})
+                                   .Cmd("Call", {570u, 14u, 16u})
+                                   .Cmd("WaitFrames", {1u})
+                                   .Cmd("End")});
+  moves[144] = EffectScriptFile({Waits(1)});
+  std::vector<Bytes> effects(kEffectMembers, EffectScriptEndFile());
+  effects[570 - 561] = EffectScriptFile({Waits(2)});
+  effects[571 - 561] = EffectScriptFile({Waits(2)});
+  effects[612 - 561] = EffectScriptFile({Waits(1)});
+  effects[613 - 561] = EffectScriptFile({Waits(1)});
+  return {{ArchivePath(65), romfix::Varc(moves)}, {ArchivePath(66), romfix::Varc(effects)}};
+}
+
+} // namespace m2kit
