@@ -101,41 +101,4 @@ QZ_MACHDATA PROC_FUNCTIONS NAME_ENTRY_PROC_FUNCTIONS = {NameEntry_ProcInit, Name
 QZ_MACHDATA PROC_FUNCTIONS EGG_DEMO_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
 
-// ---------------------------------------------------------------- the battle applications' cursor and window tools
-
-// Stand in for the battle applications' key cursor: a record without actors.
-BAppCursor *BAppCursor_Create(HeapID heap) {
-  BAppCursor *c = (BAppCursor *)QJL_HeapAlloc(heap, sizeof(BAppCursor), TRUE);
-  c->heap = heap;
-  c->visible = 1;
-  return c;
-}
-// Stand in for the cursor's corner actors: none are made.
-void BAppCursor_CreateActors(BAppCursor *, ClActUnit *, u32, u32, u32) {}
-// Stand in for placing the cursor: nothing moves.
-void BAppCursor_SetPos(BAppCursor *, const CursorMoveData *) {}
-// Stand in for showing the cursor: only the flag is kept.
-void BAppCursor_SetVisible(BAppCursor *cursor, BOOL visible) { cursor->visible = visible ? 1 : 0; }
-// Stand in for deleting the corner actors: there are none.
-void BAppCursor_DeleteActors(BAppCursor *) {}
-// Stand in for deleting the cursor: frees its record.
-void BAppCursor_Delete(BAppCursor *cursor) { QJL_HeapFree(cursor); }
-// Stand in for the print windows' upload: runs the queue, uploads what is drawn.
-void BAppTool_FlushPrintWindows(BAppToolWin *wins, PrintQueue *queue, u32 count) {
-  PrintQueue_Main(queue);
-  for (u32 i = 0; i < count; i++) {
-    if (!wins[i].pending || !wins[i].win || PrintQueue_IsBitmapPending(queue, wins[i].win->bitmap)) continue;
-    BmpWin_FlushChar(wins[i].win);
-    wins[i].pending = 0;
-  }
-}
-// Stand in for a window's screen: written at once.
-void BAppTool_QueueWindowScreen(BAppToolWin *win) {
-  if (win->win) BmpWin_FlushMap(win->win);
-}
-// Stand in for a list of window screens: each written at once.
-void BAppTool_QueueWindowScreens(BAppToolWin *wins, const u8 *list) {
-  for (; *list != 255; list++) BAppTool_QueueWindowScreen(&wins[*list]);
-}
-
 } // namespace QZ_NS

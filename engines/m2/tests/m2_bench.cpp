@@ -277,7 +277,8 @@ void MainLoopPass(benchmark::State &state) {
   Started();
   for (auto _ : state) QJLAppMainLoopPass();
 }
-BENCHMARK(MainLoopPass);
+// A hundred passes: the boot screens only, before the title takes its heap.
+BENCHMARK(MainLoopPass)->Iterations(100);
 
 // A whole save through the game data, one step a frame; with an argument
 // of 1 one block changes before each save. The frames a save takes are a

@@ -128,6 +128,7 @@ set(M2_BATTLE
   src/battle/btlv_scd.cpp
   src/battle/btlv_core_ops.cpp
   src/battle/b_plist_main.cpp
+  src/battle/bapp_tool.cpp
   src/battle/b_plist_bmp.cpp
   src/battle/b_plist_anm.cpp
   src/battle/b_plist_obj.cpp
