@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   QJL_ArcSysInit(paths, BBAG_POCKET_BITS_ARC + 1);
   static BagSaveData bag;
   std::memset(&bag, 0, sizeof bag);
-  std::memcpy(&bag, data, saveBytes);
+  if (saveBytes) std::memcpy(&bag, data, saveBytes);
   const u8 scan[BBAG_SCAN_POCKETS] = {0, 1, 3}, map[BBAG_POCKET_BITS] = {0, 1, 2, 3};
   std::memcpy(sBBagScanPockets, scan, sizeof scan);
   std::memcpy(sBBagPocketMap, map, sizeof map);
