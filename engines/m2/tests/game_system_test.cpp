@@ -8,6 +8,7 @@
 #include "host/pilot.h"
 #include "host/speed.h"
 #include "host/ovl.h"
+#include "m2/vsk.h"
 #include "m2/field_events.h"
 #include "m2/field_proc_link.h"
 #include "m2/game_system.h"
@@ -519,7 +520,9 @@ TEST_F(GameSys, ThePartyListLoopReturnsToTheListOnTheCreatureLastShown) {
   // 3; the party pointers before the results stay as they were.
   VoskListParam list{};
   VStatusParam status{};
-  list.party = status.party = (VoskParty *)&sys_;
+  // A real (empty) party: the list reads it.
+  VoskParty *party = VoskParty_Create(GAMESYS_HEAP);
+  list.party = status.party = party;
   VoskListParam *link = &list;
   link->result = VOSK_LIST_RESULT_STATUS;
   link->position = 3;
@@ -541,8 +544,9 @@ TEST_F(GameSys, ThePartyListLoopReturnsToTheListOnTheCreatureLastShown) {
   EXPECT_FALSE(GSYS_CheckNowEvent(&sys_));
   EXPECT_NE(std::find(seqs.begin(), seqs.end(), 3), seqs.end()) << "the status screen was shown";
   EXPECT_NE(std::find(seqs.begin(), seqs.end(), 5), seqs.end());
-  EXPECT_EQ(list.party, (VoskParty *)&sys_);
-  EXPECT_EQ(status.party, (VoskParty *)&sys_);
+  EXPECT_EQ(list.party, party);
+  EXPECT_EQ(status.party, party);
+  QJL_HeapFree(party);
 }
 
 } // namespace
