@@ -2,7 +2,8 @@
 // pictures are one-colour layers, the title's scene is empty and its camera
 // flies a straight curve of 8000 frames; the start menu's entries are 3 rows
 // high (the continue entry 4), its labels "L<n>" and its dialogue texts
-// "M<n>" (message file 371), the successor model's notice file 439.
+// "M<n>" (message file 371), the successor model's notice file 439, the
+// rival's default name "Ryvo" (file 54).
 #include <string>
 
 #include "kit_lz.h"
@@ -108,6 +109,15 @@ void StartTables(std::vector<Table> &t) {
   t.push_back({"startmenu_sPlayerActorSetup", "s16*2,u16,u8*2", actor(200, 40)});
   t.push_back({"startmenu_sNewActorSetup", "s16*2,u16,u8*2", actor(232, 0)});
   t.push_back({"startmenu_sYTCSettingsActorSetup", "s16*2,u16,u8*2", actor(232, 0)});
+  // The new game's preloaded sounds: two of the name entry's, one of the
+  // introduction's, in lists of 30.
+  Bytes nameSounds = Words({1351, 1352}), introSounds = Words({1356});
+  nameSounds.resize(30 * 4, 0);
+  introSounds.resize(30 * 4, 0);
+  t.push_back({"NAME_ENTRY_SOUNDS", "u32", nameSounds});
+  t.push_back({"NAME_ENTRY_SOUND_COUNT", "u32", Words({2})});
+  t.push_back({"INTRO_SOUNDS", "u32", introSounds});
+  t.push_back({"INTRO_SOUND_COUNT", "u32", Words({1})});
 }
 
 std::vector<romfix::File> StartArchives() {
@@ -164,6 +174,13 @@ std::vector<romfix::File> StartArchives() {
 Bytes StartMessageFile() {
   std::vector<std::vector<uint16_t>> texts;
   for (int n = 0; n < 52; n++) texts.push_back(Chars((n < 10 ? "L" : "M") + std::to_string(n)));
+  return romfix::MessageFile({texts});
+}
+
+// The new game's names (file 54): entry 25 is the rival's default name.
+Bytes NewGameNameFile() {
+  std::vector<std::vector<uint16_t>> texts(26, Chars("-"));
+  texts[25] = Chars("Ryvo");
   return romfix::MessageFile({texts});
 }
 

@@ -224,6 +224,7 @@ Bytes MessageArchive() {
   members[109] = romfix::MessageFile({placeNames});
   members[371] = StartMessageFile();  // the start menu's
   members[439] = StartNoticeFile();
+  members[54] = NewGameNameFile();  // the new game's default names
   members[104] = PartySelectMessageFile();  // the party select list's
   members[178] = PartyListMessageFile();    // the party list's
   // The facility trainers' lines (file 376), and the musical's computer

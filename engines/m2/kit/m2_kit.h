@@ -190,6 +190,7 @@ void StartTables(std::vector<Table> &t);                      // kit_start.cpp
 std::vector<romfix::File> StartArchives();                     // kit_start.cpp: archives 26, 30, 34, 158, 162
 Bytes StartMessageFile();                                     // kit_start.cpp: message file 371
 Bytes StartNoticeFile();                                      // kit_start.cpp: message file 439
+Bytes NewGameNameFile();                                      // kit_start.cpp: message file 54
 extern const uint32_t kStartBrokenMasks[11];                  // kit_start.cpp
 void BattleFieldEffectTables(std::vector<Table> &t);          // kit_battle_field_effects.cpp
 void FieldCutinTables(std::vector<Table> &t);                 // kit_field_cutin.cpp

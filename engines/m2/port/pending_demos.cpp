@@ -28,6 +28,7 @@
 #include "m2/battle_proc.h"
 #include "m2/event_irc.h"
 #include "m2/start_menu.h"
+#include "m2/new_game.h"
 #include "m2/btl_setup.h"
 #include "m2/quirrow.h"
 #include "m2/game_sync_settings.h"
@@ -64,6 +65,33 @@ namespace QZ_NS {
 
 QZ_MACHDATA PROC_FUNCTIONS CDEMO_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
 
+// Stand in for the introduction: each part accepts the names at once. The
+// first part starts the new game's first save, then pauses it and waits
+// until it is paused or done; the last resumes it and waits until it is done.
+static int StandInIntroMain(QJL_Proc *, int *seq, void *param, void *) {
+  IntroParam *p = (IntroParam *)param;
+  SaveControlIntr *save = p->saveIntr;
+  switch (p->introMode) {
+  case INTRO_MODE_FIRST:
+    if (*seq == 0) {
+      SaveControlIntr_Start(save);
+      SaveControlIntr_Pause(save);
+      *seq = 1;
+    }
+    return SaveControlIntr_IsPausedOrDone(save) ? 1 : 0;
+  case INTRO_MODE_AFTER_PLAYER: p->introResult = INTRO_RESULT_PLAYER_ACCEPTED; return 1;
+  default:
+    if (*seq == 0) {
+      SaveControlIntr_Resume(save);
+      SaveControlIntr_Nop(save);
+      *seq = 1;
+    }
+    p->introResult = INTRO_RESULT_RIVAL_ACCEPTED;
+    return SaveControlIntr_IsDone(save) ? 1 : 0;
+  }
+}
+QZ_MACHDATA PROC_FUNCTIONS INTRO_PROC_FUNCTIONS = {StandInEnds, StandInIntroMain, StandInEnds};
+
 // ---------------------------------------------------------------- the linked battle's neighbours
 
 // Stands in for the linked battle's demos, the partners' party screen, the
@@ -89,9 +117,20 @@ int Demo3D_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
 // ---------------------------------------------------------------- what the field's event checks ask of later parts
 
 // Stand in for the name entry application: it ends at once, its text
-// unchanged and not cancelled.
-int NameEntry_ProcInit(QJL_Proc *, int *, void *, void *) { return 1; }
-int NameEntry_ProcMain(QJL_Proc *, int *, void *, void *) { return 1; }
+// unchanged and not cancelled. Around a new game's first save it resumes
+// that save when it starts and, when it finishes, pauses it and waits
+// until it is paused or done.
+int NameEntry_ProcInit(QJL_Proc *, int *, void *param, void *) {
+  NameEntryParam *p = (NameEntryParam *)param;
+  if (p && p->saveIntr) SaveControlIntr_Resume(p->saveIntr);
+  return 1;
+}
+int NameEntry_ProcMain(QJL_Proc *, int *, void *param, void *) {
+  NameEntryParam *p = (NameEntryParam *)param;
+  if (!p || !p->saveIntr) return 1;
+  SaveControlIntr_Pause(p->saveIntr);
+  return SaveControlIntr_IsPausedOrDone(p->saveIntr) ? 1 : 0;
+}
 int NameEntry_ProcExit(QJL_Proc *, int *, void *, void *) { return 1; }
 // The name entry application as the battle return queues it.
 QZ_MACHDATA PROC_FUNCTIONS NAME_ENTRY_PROC_FUNCTIONS = {NameEntry_ProcInit, NameEntry_ProcMain, NameEntry_ProcExit};

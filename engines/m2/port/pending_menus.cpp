@@ -57,6 +57,7 @@
 #include "m2/event_irc.h"
 #include "m2/start_menu.h"
 #include "m2/title.h"
+#include "m2/new_game.h"
 #include "m2/btl_setup.h"
 #include "m2/bsubway_comm.h"
 #include "m2/delivery.h"
@@ -146,22 +147,8 @@ static int StandInBackToTitle(QJL_Proc *, int *, void *, void *) {
   return 1;
 }
 QZ_MACHDATA PROC_FUNCTIONS DELETE_SAVE_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInBackToTitle};
-// Stands in for the new game process: the game starts as a continue would.
-void GameStart_NewGame(void) { GCTX_ProcMgrReplaceProc(TITLE_OVERLAY, &CONTINUE_PROC_FUNCTIONS, (void *)1); }
-// Stand in for the continue's starters: the continue process with its parameter.
-void GameStart_ContinueHaloxOff(void) { GCTX_ProcMgrReplaceProc(TITLE_OVERLAY, &CONTINUE_PROC_FUNCTIONS, (void *)1); }
-void GameStart_ContinueHaloxOn(void) { GCTX_ProcMgrReplaceProc(TITLE_OVERLAY, &CONTINUE_PROC_FUNCTIONS, (void *)2); }
-
-// Stands in for the continue screen's exit: the saved game goes on at the
-// saved place, in the game system's process.
-static int StandInContinueExit(QJL_Proc *, int *, void *, void *) {
-  const PlayerSave *player = SaveControl_GetPlayerSave(SaveControlWork);
-  const VEC_Vec pos = player->pos;
-  GCTX_ProcMgrReplaceProc(-1, &GAMESYSTEM_PROC_FUNCTIONS,
-                          GameSystem_CreateProcData(1, player->zoneId, &pos, player->rotation));
-  return 1;
-}
-QZ_MACHDATA PROC_FUNCTIONS CONTINUE_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInContinueExit};
+// Stands in for the debug game start menu: it ends at once, choosing nothing.
+QZ_MACHDATA PROC_FUNCTIONS DEBUG_GAME_START_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
 // Stands in for the status screen's current position: its parameter's position.
 u8 *VStatusParam_GetCurrentPos(void *statusParam) { return &((VStatusParam *)statusParam)->pos; }
 

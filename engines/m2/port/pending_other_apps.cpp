@@ -43,6 +43,7 @@
 #include "m2/field_transition.h"
 #include "m2/fldeff_leaves.h"
 #include "m2/monolith_mission.h"
+#include "m2/new_game.h"
 #include "pending_procs.h"
 
 namespace QZ_NS {
@@ -63,6 +64,12 @@ u32 SaveOutside_IsKeysBroken(SaveOutside *) { return 0; }
 void *SaveOutside_GetKeyData(SaveOutside *) { return nullptr; }
 // Stands in for freeing the outside store.
 void SaveOutside_Free(SaveOutside *) {}
+// Stands in for erasing the outside keys: with none read there are none.
+void SaveOutside_EraseKeys(HeapID) {}
+// Stands in for copying the outside gifts into the save: none read.
+void SaveOutside_CopyGiftsToSave(SaveOutside *, SaveControl *) {}
+// Stands in for copying the outside keys into the save: none read.
+void SaveOutside_CopyKeysToSave(SaveOutside *, SaveControl *) {}
 
 // ---------------------------------------------------------------- the online events' neighbours
 

@@ -48,8 +48,10 @@ extern "C" void __wrap__ZN3kav19RuderEdazuSave_LoadEPvPh(void *block, u8 *copy) 
 }
 
 // Whether the outside stores' overlay is in when they are read.
+int m2test::gOutsideLoads;
 extern "C" SaveOutside *__wrap__ZN3kav16SaveOutside_LoadEt(HeapID) {
   gOutsideOvlLoaded = PortOvl_IsLoaded(331);
+  m2test::gOutsideLoads++;
   return nullptr;
 }
 

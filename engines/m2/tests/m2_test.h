@@ -60,6 +60,8 @@ extern u32 *gActorUidFake;
 
 // The result code the card reports (the tests wrap CARD_GetResultCode).
 extern u32 gCardResult;
+// The outside stores' reads (the tests wrap SaveOutside_Load, which reads none).
+extern int gOutsideLoads;
 // The sound effects played, in order (the tests wrap QJL_SndSEPlay).
 extern std::vector<u16> gSounds;
 

@@ -13,6 +13,7 @@ struct PassPowerData;
 struct GameSystem;
 struct GameEvent;
 struct Field;
+struct SaveControlIntr;
 
 // The name entry's parameter (96 bytes on the caller's heap).
 struct NameEntryParam {
@@ -28,6 +29,7 @@ struct NameEntryParam {
   void *gameInfo;
   u32 flags;
   s32 cancelled;
+  SaveControlIntr *saveIntr;  // the new game's first save, resumed and paused around the entry
 };
 static_assert(sizeof(NameEntryParam) <= 96, "the name entry parameter");
 
