@@ -54,6 +54,7 @@ class StartupLoop : public M2Test {
     CDEMO_PROC_FUNCTIONS.init = Demo;
     TITLE_PROC_FUNCTIONS = {Title, Ends, Ends};
     CONTINUE_PROC_FUNCTIONS.init = Continue;
+    CONTINUE_PROC_FUNCTIONS.main = Ends;
     CONTINUE_PROC_FUNCTIONS.end = Ends;
     gShown.clear();
   }
