@@ -527,7 +527,8 @@ Bytes LensFlareArchive() {
 // place name z % 1024 shown as type 1, weather z % 64, the flags word
 // 0x5400 | z % 32, camera bound z, icon z with z % 8 above it, and fly
 // position (z, z + 1, z + 2); the start town, zone 427, is a grid zone on
-// matrix 0 where a new game begins, its fly position on tile (4, 4). The kit's zones 3 and 4 have fog 7 and 8,
+// matrix 0 where a new game begins, its fly position on tile (4, 4), with
+// no camera bound. The kit's zones 3 and 4 have fog 7 and 8,
 // zone 3 light 9 and flash 0x40; entity file 0 lists nothing, file 1 one
 // warp and one trigger, file 2 (zone 0's, on matrix 4) its people and a
 // warp. Zone 8 is the set-up zone (entity file 3, on matrix 4);
@@ -562,7 +563,7 @@ std::vector<romfix::File> ZoneArchives() {
     // Zones 128 and 129 are open air (flying allowed): clear and rainy.
     // Zone 4 lets the player warp into the linked hub.
     put16(30, 0x5400 | (z % 32) | (z == 128 || z == 129 ? 0x2000 : 0) | (z == 4 ? 0x8000 : 0));
-    put16(32, z);
+    put16(32, startTown ? 0xFFFF : z);  // the start town keeps the plain camera
     put16(34, z | (z % 8) << 13);
     for (uint32_t i = 0; i < 3; i++) put32(36 + 4 * i, z + i);
     if (startTown)

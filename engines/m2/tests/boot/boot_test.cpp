@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "launcher/launcher_core.h"
 #include "m2_kit.h"
 #include "testsupport/build_files.h"
 #include "testsupport/child_process.h"
@@ -508,6 +509,48 @@ TEST(BootDrawing, ThePlayerAndTheTalkerStandOutFromTheBackdrop) {
   const Blob &player = blobs[0], &talker = blobs[1];
   EXPECT_GT(talker.x0, player.x1) << "the talker stands to the right";
   EXPECT_GT(talker.y0, player.y1) << "and nearer the camera, lower on the screen";
+  std::error_code ec;
+  fs::remove_all(tmp, ec);
+}
+
+} // namespace
+
+namespace {
+
+// A new game from the menus on a card without a save: Start on the title,
+// A on the start menu's first entry; the introduction and the name entries
+// (stand-ins that accept the names) run while the first save is written a
+// step a frame, then the new game's field comes up. The file left is a
+// whole save the launcher takes.
+TEST(BootNewGame, TheMenusStartANewGameThatSavesInStepsAndEntersTheField) {
+  std::string tmp = NewTempDir("qzm2newgame");
+  ASSERT_FALSE(tmp.empty());
+  fs::copy(m2test::Kit("/game/KXCO"), tmp, fs::copy_options::recursive);
+  fs::remove(tmp + "/save.bin");
+  // Start once the title is up (as the start-up case), A once the start
+  // menu has faded in.
+  ChildResult r = RunProgram(KitProgram(),
+                             {"QZPORT_EXIT_FRAME=1400", "QZPORT_OVL_LOG=1", "QZPORT_DIR=" + tmp,
+                              "QZPORT_KEYS=start*f4@f470#0,a*f4@f600#0"},
+                             tmp);
+  const std::string &out = r.out;
+  EXPECT_EQ(r.Code(), 0) << out;
+  // The introduction (294) and the name entry (280) as the new game's
+  // children: first part, player's name, question, rival's name, last part.
+  std::vector<std::string> children;
+  for (size_t at = out.find("] load ov"); at != std::string::npos; at = out.find("] load ov", at + 1)) {
+    const std::string id = out.substr(at + 7, 5);
+    if (id == "ov294" || id == "ov280") children.push_back(id);
+  }
+  EXPECT_EQ(children, (std::vector<std::string>{"ov280", "ov294", "ov294", "ov280", "ov294", "ov280", "ov294"}))
+      << "the sound lists' overlays, then the children in order";
+  EXPECT_NE(out.find("qzport: field: up at V-blank"), std::string::npos) << out;
+  EXPECT_EQ(out.find("communication-error screen"), std::string::npos) << out;
+  EXPECT_EQ(out.find("first save could not be written"), std::string::npos) << out;
+  const std::string save = tmp + "/save.bin";
+  ASSERT_EQ(fs::file_size(save), 524288u);
+  char message[256] = "";
+  EXPECT_EQ(LC_CheckSaveFile(LC_GameByCode("KXCO"), save.c_str(), message, sizeof message), 0) << message;
   std::error_code ec;
   fs::remove_all(tmp, ec);
 }
