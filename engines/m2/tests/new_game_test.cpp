@@ -4,13 +4,15 @@
 // steps behind the introduction and the name entries, or none over an
 // existing save, and hands the game system a new game. The interruptible
 // save's pause waits for the card, a failed write ends it as done with the
-// intro-save mark put back, and a soft reset cancels it.
+// intro-save mark put back, and a soft reset cancels it. A declined name
+// goes back to its entry.
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "launcher/launcher_core.h"
@@ -33,6 +35,7 @@
 #include "m2/random.h"
 #include "m2/save_control.h"
 #include "m2/save_data.h"
+#include "m2/script_helpers.h"
 #include "m2/services.h"
 #include "m2/snd.h"
 #include "m2/start_menu.h"
@@ -67,6 +70,27 @@ int DebugMenu(QJL_Proc *, int *, void *, void *) {
 int IntroMain(QJL_Proc *p, int *s, void *param, void *w) {
   gSaveIntr = ((IntroParam *)param)->saveIntr;
   return gIntro.main(p, s, param, w);
+}
+// The introduction declining each name once, and the name entries seen:
+// their mode and the first letter they start from.
+std::vector<std::pair<u32, u16>> gEntries;
+PROC_FUNCTIONS gNameEntry;
+int gAsked[2];
+int DecliningIntroMain(QJL_Proc *p, int *s, void *param, void *w) {
+  IntroParam *ip = (IntroParam *)param;
+  const int done = IntroMain(p, s, param, w);
+  if (done && ip->introMode == INTRO_MODE_AFTER_PLAYER && gAsked[0]++ == 0) ip->introResult = 0;
+  if (done && ip->introMode == INTRO_MODE_AFTER_RIVAL && gAsked[1]++ == 0) ip->introResult = 1;
+  return done;
+}
+int TypingNameEntryInit(QJL_Proc *p, int *s, void *param, void *w) {
+  NameEntryParam *np = (NameEntryParam *)param;
+  u16 chars[4] = {};
+  QJL_StrBufStoreString(np->name, chars, 4);
+  gEntries.push_back({np->mode, chars[0]});
+  const u16 typed[] = {'X', 'y', QJL_StrBufGetTerminator()};
+  if (np->mode == 3) QJL_StrBufLoadString(np->name, typed);
+  return gNameEntry.init(p, s, param, w);
 }
 void (*gStarter)(void);
 // The start menu's exit: the starter replaces the running process.
@@ -255,6 +279,21 @@ TEST_F(StartGame, ANewGameWritesItsFirstSaveInStepsBehindTheIntroductionAndStart
   EXPECT_EQ(std::vector<u16>(rival, rival + 4), (std::vector<u16>{'R', 'y', 'v', 'o'}));
   EXPECT_EQ(m2test::gOutsideLoads, 2) << "read at start, then for the gifts of a game without a save";
   EXPECT_EQ(hid_->softReset, nullptr) << "the save's reset hook is gone";
+}
+
+TEST_F(StartGame, DecliningANameReturnsToItsEntryAndTheRivalsStartsFromTheDefaultAgain) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  gEntries.clear();
+  gAsked[0] = gAsked[1] = 0;
+  INTRO_PROC_FUNCTIONS.main = DecliningIntroMain;
+  gNameEntry = NAME_ENTRY_PROC_FUNCTIONS;
+  NAME_ENTRY_PROC_FUNCTIONS.init = TypingNameEntryInit;
+  Run(GameStart_NewGame);
+  ASSERT_EQ(gGameStarts, 1);
+  const u16 empty = QJL_StrBufGetTerminator();
+  EXPECT_EQ(gEntries, (std::vector<std::pair<u32, u16>>{{0, empty}, {0, empty}, {3, 'R'}, {3, 'R'}}));
+  const u16 *rival = ((MiscBlock *)getHollow_RivalData(save_))->rivalName;
+  EXPECT_EQ(std::vector<u16>(rival, rival + 2), (std::vector<u16>{'X', 'y'})) << "the name typed last";
 }
 
 TEST_F(StartGame, ANewGameOverASaveWritesNothingAndImportsNothing) {
