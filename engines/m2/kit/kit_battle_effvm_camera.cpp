@@ -16,7 +16,7 @@ Bytes Places(std::initializer_list<std::array<int32_t, 3>> v) {
   return b;
 }
 
-}  // namespace
+} // namespace
 
 // Close views over each position's shoulder, looking at the opposite
 // place; the wide view stands back twice the default distance.
@@ -51,4 +51,4 @@ void BattleEffvmCameraTables(std::vector<Table> &t) {
   t.push_back({"btlv_effvm_camera_sCamTargetRotation", v, Places({{0, 6144, -8192}})});
 }
 
-}  // namespace m2kit
+} // namespace m2kit

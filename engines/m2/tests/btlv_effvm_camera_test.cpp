@@ -297,4 +297,4 @@ TEST_F(EffvmCamera, TheWideViewScalesTheSpritesAndTheDefaultScalesThemBack) {
   EXPECT_EQ(scale.x, QZ_NS::BtlvMcss_GetDefaultScale(Mcss(), 1, TRUE));
 }
 
-}  // namespace btlv_effvm_camera_test
+} // namespace btlv_effvm_camera_test

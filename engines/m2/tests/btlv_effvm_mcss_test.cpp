@@ -20,6 +20,17 @@ namespace btlv_effvm_mcss_test {
 using m2kit::EffectScript;
 using QZ_NS::MCSS;
 
+// The trainer sprites the scripts ask for: type, position, x, y, z.
+std::vector<std::vector<s32>> gTrainers;
+
+extern "C" {
+void __real__ZN3kav21BtlvEffect_SetTrainerEjjiii(u32, u32, s32, s32, s32);
+void __wrap__ZN3kav21BtlvEffect_SetTrainerEjjiii(u32 type, u32 pos, s32 x, s32 y, s32 z) {
+  gTrainers.push_back({(s32)type, (s32)pos, x, y, z});
+  __real__ZN3kav21BtlvEffect_SetTrainerEjjiii(type, pos, x, y, z);
+}
+}
+
 VEC_Vec V(FX_fx32 x, FX_fx32 y, FX_fx32 z) { return {x, y, z}; }
 bool Same(const VEC_Vec &a, const VEC_Vec &b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
@@ -237,4 +248,21 @@ TEST_F(EffvmMcss, TheSubstituteImageAndTheRemovedSprite) {
   EXPECT_FALSE(QZ_NS::BtlvMcss_Exists(Mcss(), 1));
 }
 
-}  // namespace btlv_effvm_mcss_test
+// A trainer type of -1 is the value register's; the code resolves to one
+// position.
+TEST_F(EffvmMcss, TrainerTypeMinusOneTakesTheValueRegister) {
+  Effect(600, {EffectScript()
+                   .Cmd("SetValue", {7u})
+                   .Cmd("SetTrainer", {(u32)-1, 9u, 4096u, 0u, (u32)-4096})
+                   .Cmd("SetTrainer", {3u, 14u, 0u, 0u, 0u})
+                   .Cmd("End")});
+  Make();
+  gTrainers.clear();
+  Start(600);
+  Run();
+  const std::vector<std::vector<s32>> want = {{7, 9, 4096, 0, -4096}, {3, 0, 0, 0, 0}};
+  EXPECT_EQ(gTrainers, want);
+  gTrainers.clear();
+}
+
+} // namespace btlv_effvm_mcss_test

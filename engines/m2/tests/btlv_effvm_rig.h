@@ -90,4 +90,4 @@ class EffvmViewCase : public BattleClientCase {
   QZ_NS::BtlvEffvm *vm_ = nullptr;
 };
 
-}  // namespace m2test
+} // namespace m2test

@@ -159,7 +159,7 @@ s32 Resolve(const BtlvEffvmWork *w, s32 preset) {
   }
 }
 
-}  // namespace
+} // namespace
 
 void BtlvEffvm_ResetMcss(BtlvEffvmWork *w) {
   if (w->spriteMode == 1)
@@ -322,4 +322,4 @@ u32 BtlvEffvm_CmdCameraSave(VM *, void *work) {
   return Yield(work);
 }
 
-}  // namespace QZ_NS
+} // namespace QZ_NS

@@ -100,7 +100,7 @@ void BtlvEffvm_SideResetTask(QJL_TCB *task, void *data) {
   if ((t->done & all) == all) BtlvEffect_EndTask(task);
 }
 
-}  // namespace
+} // namespace
 
 u32 BtlvEffvm_CmdMcssMoveXY(VM *vm, void *work) {
   return RunVecMotion(vm, work, ReadMotion(vm, 2, 0), BtlvMcss_MovePosition);
@@ -299,4 +299,4 @@ u32 BtlvEffvm_CmdMcssReset(VM *vm, void *work) {
   return Yield(work);
 }
 
-}  // namespace QZ_NS
+} // namespace QZ_NS
