@@ -2,7 +2,6 @@
 // one per command: each reads its operands, so the script stays in step,
 // and does nothing else.
 
-#include "m2/btlv_effect.h"
 #include "m2/btlv_effvm.h"
 
 namespace QZ_NS {
@@ -82,8 +81,5 @@ u32 BtlvEffvm_CmdPlayCry(VM *vm, void *work) { return Skip(vm, work, 7); }
 u32 BtlvEffvm_CmdSetBallSource(VM *vm, void *work) { return Skip(vm, work, 1); }
 // Stand in for the background, palette, window or cell-actor command: its 6 operands read.
 u32 BtlvEffvm_CmdBallAdd(VM *vm, void *work) { return Skip(vm, work, 6); }
-
-// Stand in for the effect system's trainer sprite request: no sprite.
-void BtlvEffect_SetTrainer(u32, u32, s32, s32, s32) {}
 
 } // namespace QZ_NS

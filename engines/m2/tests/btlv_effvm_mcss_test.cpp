@@ -3,6 +3,7 @@
 // 0 from a script, lists that resolve to no sprite, hiding and its restore,
 // and the side resume that waits for busy sprites.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "fx/fx_vec.h"
@@ -12,6 +13,7 @@
 #include "m2/btlv_mcss.h"
 #include "m2/mcss.h"
 
+#include "btl_view_log.h"
 #include "btlv_effvm_rig.h"
 #include "effect_script_builder.h"
 
@@ -19,17 +21,6 @@ namespace btlv_effvm_mcss_test {
 
 using m2kit::EffectScript;
 using QZ_NS::MCSS;
-
-// The trainer sprites the scripts ask for: type, position, x, y, z.
-std::vector<std::vector<s32>> gTrainers;
-
-extern "C" {
-void __real__ZN3kav21BtlvEffect_SetTrainerEjjiii(u32, u32, s32, s32, s32);
-void __wrap__ZN3kav21BtlvEffect_SetTrainerEjjiii(u32 type, u32 pos, s32 x, s32 y, s32 z) {
-  gTrainers.push_back({(s32)type, (s32)pos, x, y, z});
-  __real__ZN3kav21BtlvEffect_SetTrainerEjjiii(type, pos, x, y, z);
-}
-}
 
 VEC_Vec V(FX_fx32 x, FX_fx32 y, FX_fx32 z) { return {x, y, z}; }
 bool Same(const VEC_Vec &a, const VEC_Vec &b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
@@ -257,12 +248,14 @@ TEST_F(EffvmMcss, TrainerTypeMinusOneTakesTheValueRegister) {
                    .Cmd("SetTrainer", {3u, 14u, 0u, 0u, 0u})
                    .Cmd("End")});
   Make();
-  gTrainers.clear();
+  m2test::View().seen.clear();
+  m2test::View().on = true;
   Start(600);
   Run();
-  const std::vector<std::vector<s32>> want = {{7, 9, 4096, 0, -4096}, {3, 0, 0, 0, 0}};
-  EXPECT_EQ(gTrainers, want);
-  gTrainers.clear();
+  m2test::View().on = false;
+  const std::vector<std::string> want = {"trainer 7 9 at 4096 0 -4096", "trainer 3 0"};
+  EXPECT_EQ(m2test::View().seen, want);
+  m2test::View().seen.clear();
 }
 
 } // namespace btlv_effvm_mcss_test
