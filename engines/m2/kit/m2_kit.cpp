@@ -78,6 +78,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleAITables(t);
   BattleTrAITables(t);
   BattleEffvmTables(t);
+  BattleEffvmCameraTables(t);
   BattleVrenTables(t);
   FieldPrinterTables(t);
   DayCareEggTables(t);

@@ -80,6 +80,7 @@ void BattleSelectTables(std::vector<Table> &t);               // kit_battle_sele
 void BattleAITables(std::vector<Table> &t);                   // kit_battle_ai.cpp
 void BattleTrAITables(std::vector<Table> &t);                 // kit_battle_trai.cpp
 void BattleEffvmTables(std::vector<Table> &t);                // kit_battle_effvm.cpp
+void BattleEffvmCameraTables(std::vector<Table> &t);          // kit_battle_effvm_camera.cpp
 std::vector<romfix::File> EffectScriptArchives();             // kit_battle_effvm.cpp: archives 65, 66
 Bytes TrAIScriptArchive();                                    // kit_battle_trai.cpp: archive 169
 void BattleKitTrAIMoves(std::vector<Bytes> &moves);           // kit_battle_trai.cpp: into the move archive, after BattleKitMoves
