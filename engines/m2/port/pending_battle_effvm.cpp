@@ -11,30 +11,6 @@ static u32 Skip(VM *vm, void *work, u32 operands) {
   return (u32)((BtlvEffvmWork *)work)->yield;
 }
 
-// Stand in for the particle command: its 1 operands read.
-u32 BtlvEffvm_CmdParticleLoad(VM *vm, void *work) { return Skip(vm, work, 1); }
-// Stand in for the particle command: its 11 operands read.
-u32 BtlvEffvm_CmdEmitterAdd(VM *vm, void *work) { return Skip(vm, work, 11); }
-// Stand in for the particle command: its 15 operands read.
-u32 BtlvEffvm_CmdEmitterAddAt(VM *vm, void *work) { return Skip(vm, work, 15); }
-// Stand in for the particle command: its 11 operands read.
-u32 BtlvEffvm_CmdEmitterAddOrtho(VM *vm, void *work) { return Skip(vm, work, 11); }
-// Stand in for the particle command: its 10 operands read.
-u32 BtlvEffvm_CmdEmitterAddAll(VM *vm, void *work) { return Skip(vm, work, 10); }
-// Stand in for the particle command: its 1 operands read.
-u32 BtlvEffvm_CmdParticleDelete(VM *vm, void *work) { return Skip(vm, work, 1); }
-// Stand in for the particle command: its 11 operands read.
-u32 BtlvEffvm_CmdEmitterMove(VM *vm, void *work) { return Skip(vm, work, 11); }
-// Stand in for the particle command: its 13 operands read.
-u32 BtlvEffvm_CmdEmitterMoveFrom(VM *vm, void *work) { return Skip(vm, work, 13); }
-// Stand in for the particle command: its 11 operands read.
-u32 BtlvEffvm_CmdEmitterMoveOrtho(VM *vm, void *work) { return Skip(vm, work, 11); }
-// Stand in for the particle command: its 13 operands read.
-u32 BtlvEffvm_CmdEmitterMoveFromOrtho(VM *vm, void *work) { return Skip(vm, work, 13); }
-// Stand in for the particle command: its 10 operands read.
-u32 BtlvEffvm_CmdOrbitEmitters(VM *vm, void *work) { return Skip(vm, work, 10); }
-// Stand in for the particle command: its 10 operands read.
-u32 BtlvEffvm_CmdOrbitEmittersAlt(VM *vm, void *work) { return Skip(vm, work, 10); }
 // Stand in for the background, palette, window or cell-actor command: its 1 operands read.
 u32 BtlvEffvm_CmdLoadBg(VM *vm, void *work) { return Skip(vm, work, 1); }
 // Stand in for the background, palette, window or cell-actor command: its 6 operands read.
@@ -77,8 +53,6 @@ u32 BtlvEffvm_CmdPanSE(VM *vm, void *work) { return Skip(vm, work, 8); }
 u32 BtlvEffvm_CmdMoveSE(VM *vm, void *work) { return Skip(vm, work, 9); }
 // Stand in for the sound command: its 7 operands read.
 u32 BtlvEffvm_CmdPlayCry(VM *vm, void *work) { return Skip(vm, work, 7); }
-// Stand in for the particle command: its 1 operands read.
-u32 BtlvEffvm_CmdSetBallSource(VM *vm, void *work) { return Skip(vm, work, 1); }
 // Stand in for the background, palette, window or cell-actor command: its 6 operands read.
 u32 BtlvEffvm_CmdBallAdd(VM *vm, void *work) { return Skip(vm, work, 6); }
 

@@ -140,6 +140,7 @@ set(M2_BATTLE
   src/battle/btlv_effvm.cpp
   src/battle/btlv_effvm_camera.cpp
   src/battle/btlv_effvm_mcss.cpp
+  src/battle/btlv_effvm_particle.cpp
   src/battle/btlv_camera.cpp
   src/battle/btlv_effect.cpp
   src/battle/btlv_stage.cpp
