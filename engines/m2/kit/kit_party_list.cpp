@@ -9,6 +9,7 @@
 #include <string>
 
 #include "m2_kit.h"
+#include "romfix/splfix.h"
 
 namespace m2kit {
 
@@ -60,6 +61,12 @@ void PartyListTables(std::vector<Table> &t) {
   // 0 and of the others in rows 0 and 6 of the frame screen.
   t.push_back({"vosk_list_plate_sPlatePos", "u8", Bytes({0, 0, 16, 1, 0, 7, 16, 8, 0, 14, 16, 15})});
   t.push_back({"vosk_list_plate_sPlateScreenPos", "u8", Bytes({0, 0, 0, 6})});
+  // The form scenes' particles: rows 0-7 are members 27-34, one emitter
+  // each. The fused creature's moves: 200-202 and 210-212 by form.
+  Bytes particles;
+  for (uint8_t row = 0; row < 8; row++) particles.push_back((uint8_t)(27 + row)), particles.push_back(1);
+  t.push_back({"vosk_list_demo_sParticleResources", "u8", particles});
+  t.push_back({"vosk_list_demo_sSnygyMoves", "u16", U16s({200, 201, 202, 210, 211, 212})});
 }
 
 namespace {
@@ -115,7 +122,7 @@ void PartyListKitItems(std::vector<Bytes> &records) {
 void PartyListKitMoves(std::vector<Bytes> &moves) { moves[299][5] = 4; }
 
 Bytes PartyListArchive() {
-  std::vector<Bytes> m(27);
+  std::vector<Bytes> m(35);
   std::vector<uint16_t> main(256, 0x4210);
   for (uint32_t row = 6; row <= 8; row++)
     for (uint32_t k = 0; k < 16; k++) main[row * 16 + k] = PartyListGlowBase(row, k);
@@ -130,6 +137,17 @@ Bytes PartyListArchive() {
   m[22] = m[23] = OneCell(1, 0);
   m[25] = Sequences(4, {});
   m[26] = Sequences(4, {});
+  // The battle layer's upper screen: its palettes, characters and the
+  // partner screens of one and of three parties.
+  m[1] = Palettes(std::vector<uint16_t>(32, 0x294A));
+  m[9] = Tiles({0, 1});
+  m[16] = m[17] = Screen((uint16_t)1);
+  // The form scenes' particles: a short-lived emitter of a few particles.
+  romfix::SplEmitterDef burst;
+  burst.flags = 1u << 14;  // one shot
+  burst.emitterLife = 4;
+  burst.particleLife = 3;
+  for (uint32_t row = 0; row < 8; row++) m[27 + row] = romfix::SplResource({burst}, {});
   return romfix::Varc(m);
 }
 
