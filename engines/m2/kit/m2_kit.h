@@ -187,6 +187,8 @@ Bytes Box2Archive();                                           // kit_box2_obj.c
 void PartyListTables(std::vector<Table> &t);                   // kit_party_list.cpp
 Bytes PartyListArchive();                                     // kit_party_list.cpp: archive 75
 Bytes PartyListMessageFile();                                 // kit_party_list.cpp: message file 178
+void PartyListKitItems(std::vector<Bytes> &records);          // kit_party_list.cpp: into the item archive
+void PartyListKitMoves(std::vector<Bytes> &moves);            // kit_party_list.cpp: after the battle kit's moves
 void MedalBoxTables(std::vector<Table> &t);                   // kit_medal_box.cpp
 Bytes SavedMedalBox();                                        // kit_medal_box.cpp: the saved block 68
 void StartTables(std::vector<Table> &t);                      // kit_start.cpp
