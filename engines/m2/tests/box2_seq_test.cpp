@@ -14,6 +14,7 @@
 #include "m2/box2.h"
 #include "m2/box2_seq.h"
 #include "m2/box_save.h"
+#include "m2/cursor_move.h"
 #include "m2/fade.h"
 #include "m2/field_script.h"
 #include "m2/game_data.h"
