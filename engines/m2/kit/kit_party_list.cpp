@@ -60,6 +60,14 @@ void PartyListTables(std::vector<Table> &t) {
   // 0 and of the others in rows 0 and 6 of the frame screen.
   t.push_back({"vosk_list_plate_sPlatePos", "u8", Bytes({0, 0, 16, 1, 0, 7, 16, 8, 0, 14, 16, 15})});
   t.push_back({"vosk_list_plate_sPlateScreenPos", "u8", Bytes({0, 0, 0, 6})});
+  // The item sub-menu: give, take, move, cancel; the orb holder's: take,
+  // move, cancel; the mail sub-menu: read, take mail, move, cancel.
+  t.push_back({"vosk_list_act_sItemSubMenu", "u8", Bytes({9, 10, 22, 6, 16})});
+  t.push_back({"vosk_list_act_sItemSubMenuOrb", "u8", Bytes({10, 22, 6, 16, 16})});
+  t.push_back({"vosk_list_act_sMailSubMenu", "u8", Bytes({12, 13, 23, 6, 16})});
+  t.push_back({"vosk_list_act_sHMMoves", "u16", U16s({15, 57, 127, 70, 19, 148, 100, 91, 230, 448, 291, 208, 135, 0})});
+  // The level-up window's stats: maximum hit points and the five others.
+  t.push_back({"vosk_list_item_sStatParams", "u16", U16s({161, 162, 163, 164, 165, 166})});
 }
 
 Bytes PartyListArchive() {

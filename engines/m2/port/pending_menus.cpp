@@ -11,6 +11,7 @@
 #include "base/machine_mem.h"
 
 #include "m2/main.h"
+#include "m2/status_rcv.h"
 #include "m2/heap.h"
 #include "m2/key.h"
 #include "m2/random.h"
@@ -192,5 +193,10 @@ void MailSysParam_GiveToVsk(void *, PartyVsk *) {}
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
 
 // ---- the subway, selection and tournament events' neighbours
+
+// Stand in for the rules of item use on one creature: no item changes
+// anything.
+int StatusRcv_CanUseItem(PartyVsk *, u16, u16, HeapID) { return 0; }
+int StatusRcv_UseItem(PartyVsk *, u16, u16, u16, HeapID) { return 0; }
 
 } // namespace QZ_NS
