@@ -234,6 +234,7 @@ Bytes ItemArchive() {
   BattleKitAIItems(members);
   BattleKitMoveStatItems(members);
   BagKitItems(members);
+  PartyListKitItems(members);
   BattleBagDispItems(members);
   return romfix::Varc(members);
 }

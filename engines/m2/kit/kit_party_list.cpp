@@ -98,4 +98,22 @@ romfix::Bytes PartyListMessageFile() {
   return romfix::MessageFile({texts});
 }
 
+// The party list's items, each an effect record: 614 heals 20 hit points,
+// 615 revives the whole party to half their hit points, 617 heals 10 hit
+// points but carries a battle-only field, so its kind shows nothing.
+void PartyListKitItems(std::vector<Bytes> &records) {
+  for (uint32_t item : {614u, 615u, 617u}) {
+    Bytes &r = records[item];
+    r[12] = 1;
+    for (uint32_t i = 13; i < r.size(); i++) r[i] = 0;
+  }
+  records[614][21] = 0x04;  // parameter 41
+  records[614][29] = 20;    // parameter 58
+  records[615][17] = 0x02;  // parameter 27
+  records[615][29] = 254;   // half the maximum
+  records[617][17] = 0x10;  // parameter 30
+  records[617][21] = 0x04;
+  records[617][29] = 10;
+}
+
 }  // namespace m2kit
