@@ -235,8 +235,8 @@ Bytes ItemArchive() {
   BattleKitAIItems(members);
   BattleKitMoveStatItems(members);
   BagKitItems(members);
-  BattleBagDispItems(members);
   PartyListKitItems(members);
+  BattleBagDispItems(members);
   return romfix::Varc(members);
 }
 

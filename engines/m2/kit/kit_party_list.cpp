@@ -67,6 +67,14 @@ void PartyListTables(std::vector<Table> &t) {
   for (uint8_t row = 0; row < 8; row++) particles.push_back((uint8_t)(27 + row)), particles.push_back(1);
   t.push_back({"vosk_list_demo_sParticleResources", "u8", particles});
   t.push_back({"vosk_list_demo_sSnygyMoves", "u16", U16s({200, 201, 202, 210, 211, 212})});
+  // The item sub-menu: give, take, move, cancel; the orb holder's: take,
+  // move, cancel; the mail sub-menu: read, take mail, move, cancel.
+  t.push_back({"vosk_list_act_sItemSubMenu", "u8", Bytes({9, 10, 22, 6, 16})});
+  t.push_back({"vosk_list_act_sItemSubMenuOrb", "u8", Bytes({10, 22, 6, 16, 16})});
+  t.push_back({"vosk_list_act_sMailSubMenu", "u8", Bytes({12, 13, 23, 6, 16})});
+  t.push_back({"vosk_list_act_sHMMoves", "u16", U16s({15, 57, 127, 70, 19, 148, 100, 91, 230, 448, 291, 208, 135, 0})});
+  // The level-up window's stats: maximum hit points and the five others.
+  t.push_back({"vosk_list_item_sStatParams", "u16", U16s({161, 162, 163, 164, 165, 166})});
 }
 
 namespace {
@@ -116,6 +124,20 @@ void PartyListKitItems(std::vector<Bytes> &records) {
     for (uint32_t b = 13; b < 34; b++) r[b] = 0;
     for (auto [p, v] : items[i]) SetItemParam(r, p, v);
   }
+  // The list's own cases: a potion of 20, a revive of the whole party to
+  // half, and a healer whose kind shows no outcome.
+  for (uint32_t item : {614u, 615u, 617u}) {
+    Bytes &r = records[item];
+    r[12] = 1;
+    for (uint32_t i = 13; i < r.size(); i++) r[i] = 0;
+  }
+  records[614][21] = 0x04;  // parameter 41
+  records[614][29] = 20;    // parameter 58
+  records[615][17] = 0x02;  // parameter 27
+  records[615][29] = 254;   // half the maximum
+  records[617][17] = 0x10;  // parameter 30
+  records[617][21] = 0x04;
+  records[617][29] = 10;
 }
 
 // Move 299 has 4 power points: too few for a PP-up.

@@ -185,9 +185,9 @@ void Box2ObjTables(std::vector<Table> &t);                     // kit_box2_obj.c
 void Box2UiTables(std::vector<Table> &t);                      // kit_box2_obj.cpp
 Bytes Box2Archive();                                           // kit_box2_obj.cpp: archive 117
 void PartyListTables(std::vector<Table> &t);                   // kit_party_list.cpp
+void PartyListKitItems(std::vector<Bytes> &records);           // kit_party_list.cpp: into the item archive
 Bytes PartyListArchive();                                     // kit_party_list.cpp: archive 75
 Bytes PartyListMessageFile();                                 // kit_party_list.cpp: message file 178
-void PartyListKitItems(std::vector<Bytes> &records);          // kit_party_list.cpp: into the item archive
 void PartyListKitMoves(std::vector<Bytes> &moves);            // kit_party_list.cpp: after the battle kit's moves
 void MedalBoxTables(std::vector<Table> &t);                   // kit_medal_box.cpp
 Bytes SavedMedalBox();                                        // kit_medal_box.cpp: the saved block 68

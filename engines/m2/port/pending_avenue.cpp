@@ -539,8 +539,6 @@ BOOL MusComm_IsScriptReceived(void *) { return TRUE; }
 BOOL MusComm_AreAllVosksReceived(void *) { return TRUE; }
 void *MusComm_GetNetInitData(GameData *) { return nullptr; }
 void MusComm_RegisterCommands(void *) {}
-// Stands in for the musical's rules of entry: any party creature may join.
-BOOL MusicalSystem_CanJoin(PartyVsk *creature) { return creature != nullptr; }
 
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
 

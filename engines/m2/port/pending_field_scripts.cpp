@@ -112,4 +112,8 @@ u32 Scrcmd_FieldGimmickGate_GimmickGateViewBoard(VM *vm, FieldScriptEnv *) { ret
 
 void ZalnBattle_MakeOpponentParty(ZalnSystem *, GameSystem *, ZalnEntrant *) {}
 
+// Stands in for the record of the companion radar game's one-time gifts:
+// none was received.
+BOOL isOneShotDRObtained(void *, u32, PlayerInfo *) { return FALSE; }
+
 } // namespace QZ_NS

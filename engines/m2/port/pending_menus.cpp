@@ -11,6 +11,7 @@
 #include "base/machine_mem.h"
 
 #include "m2/main.h"
+#include "m2/status_rcv.h"
 #include "m2/heap.h"
 #include "m2/key.h"
 #include "m2/random.h"
@@ -179,5 +180,6 @@ void MailSysParam_GiveToVsk(void *, PartyVsk *) {}
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
 
 // ---- the subway, selection and tournament events' neighbours
+
 
 } // namespace QZ_NS

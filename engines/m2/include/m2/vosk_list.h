@@ -459,7 +459,9 @@ u32 VoskListPlate_GetEntry(const VoskListPlate *plate);
 void VoskListPlate_GetCursorPos(const VoskListPlate *plate, s16 *x, s16 *y);
 void VoskListPlate_GetTouchRect(const VoskListPlate *plate, u8 *rect);
 void VoskListPlate_SetEntry(VoskListWork *work, VoskListPlate *plate, u32 entry);
-void VoskListPlate_CheckEntry(VoskListWork *work, VoskListPlate *plate);
+// 0 the creature may enter; 1 it is already in; 2 a repeated species, 3 a
+// repeated item, 4 the entry is full.
+u32 VoskListPlate_CheckEntry(VoskListWork *work, VoskListPlate *plate);
 
 // ---- the main sequence
 BOOL VoskList_Main(VoskListWork *work);
@@ -476,23 +478,55 @@ void VoskList_ShowSecondCursor(VoskListWork *work, u32 place);
 void VoskList_OpenMenuScreen(VoskListWork *work);
 void VoskList_CloseMenu(VoskListWork *work);
 
-// ---- what picks and menu items do, item use and the scenes (later)
+// ---- what picks and menu items do
+enum : u32 {
+  VOSK_LIST_ITEM_EFFECT_REVIVE_ALL = 1,
+  VOSK_LIST_ITEM_EFFECT_LEVEL = 2,
+  VOSK_LIST_ITEM_EFFECT_NONE = 29,
+};
 void VoskList_SelectVoskel(VoskListWork *work);
+void VoskList_OpenMenu(VoskListWork *work);
+void VoskList_DoMenuItem(VoskListWork *work);
 void VoskList_FinishSwapTarget(VoskListWork *work);
 void VoskList_FinishShareSelect(VoskListWork *work);
 void VoskList_FinishItemMoveSelect(VoskListWork *work);
 void VoskList_FinishFusionSelect(VoskListWork *work);
 void VoskList_UpdateSwap(VoskListWork *work);
-void VoskList_DoMenuItem(VoskListWork *work);
 void VoskList_ConfirmEntries(VoskListWork *work);
-void VoskList_InitItemMode(VoskListWork *work);
-void VoskList_InitLearnMode(VoskListWork *work);
-void VoskList_InitGiveMode(VoskListWork *work);
+void VoskList_Leave(VoskListWork *work, u32 result);
+void VoskList_SetWords(VoskListWork *work);
+void VoskList_SetHeldItem(VoskListWork *work, PartyVsk *creature, u32 item);
+void VoskList_UpdateForms(VoskListWork *work, PartyVsk *creature);
+void VoskList_UpdateVraediaForm(VoskListWork *work, PartyVsk *creature);
+void VoskList_UpdateSkazhiaForm(VoskListWork *work, PartyVsk *creature);
+VoskListFunc VoskList_DemoFollowUp(VoskListWork *work, PartyVsk *creature, BOOL origin, BOOL altered);
+void VoskList_MessageDoneDemo(VoskListWork *work);
+void VoskList_AnswerSwapItem(VoskListWork *work, u32 answer);
+void VoskList_AskSwapItem(VoskListWork *work);
+u32 VoskList_GetHMResult(u32 move);
+
+// ---- item use and move learning
+u32 VoskList_GetItemEffect(VoskListWork *work, u32 item);
+BOOL VoskList_IsItemForParty(VoskListWork *work, u32 item);
+BOOL VoskList_IsItemForMove(VoskListWork *work, u32 item);
+BOOL VoskList_ItemEffectHasOutcome(u32 kind);
+u32 VoskList_ShowItemResult(VoskListWork *work, u32 move);
+s32 VoskList_FindItemTarget(VoskListWork *work);
+void VoskList_ShowItemMessage(VoskListWork *work, u32 n, VoskListFunc followUp);
+void VoskList_SelectUseItem(VoskListWork *work);
+void VoskList_UseItemOnMove(VoskListWork *work, u32 slot);
+void VoskList_SelectTeach(VoskListWork *work);
+void VoskList_SelectEvolve(VoskListWork *work);
+void VoskList_LearnInSlot(VoskListWork *work);
+void VoskList_AskStopLearning(VoskListWork *work);
+void VoskList_AskForgetMove(VoskListWork *work);
 void VoskList_UpdateLevelUp(VoskListWork *work);
 void VoskList_MessageDoneItem(VoskListWork *work);
-u32 VoskList_GetHMResult(u32 move);
+void VoskList_LearnMessageDone(VoskListWork *work);
 u32 VoskList_CheckLearnMove(VoskListWork *work, PartyVsk *creature, u32 position);
 u32 VoskList_CanEvolveWithItem(VoskListWork *work, PartyVsk *creature, u32 item);
+
+// ---- the form-change scene
 void VoskListDemo_Start(VoskListWork *work);
 void VoskListDemo_Update(VoskListWork *work);
 void VoskListDemo_End(VoskListWork *work);

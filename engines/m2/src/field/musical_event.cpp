@@ -22,9 +22,11 @@
 #include "m2/player_info.h"
 #include "m2/record.h"
 #include "m2/rtc_cache.h"
+#include "m2/scrcmd_musical.h"
 #include "m2/script_event.h"
 #include "m2/services.h"
 #include "m2/vsk.h"
+#include "m2/vsk_data.h"
 
 namespace QZ_NS {
 
@@ -669,6 +671,12 @@ GameEvent *MusicalEvent_Create(GameSystem *system, GameData *gd, u32 partySlot, 
   w->program = MusicalProgram_Create(HEAP_WORK, w->programData, MusicalSave_GetTotalPoints(w->musicalSave));
   w->step = 13;
   return event;
+}
+
+// Eggs and creatures in a changed form stay off the stage.
+BOOL MusicalSystem_CanJoin(PartyVsk *creature) {
+  if (!creature || VoskParty_GetParam(creature, 170, nullptr) == 1) return FALSE;
+  return hasVoskelChangedForm(VoskParty_ToBoxVsk(creature)) != TRUE;
 }
 
 } // namespace QZ_NS

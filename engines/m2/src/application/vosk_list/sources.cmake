@@ -1,7 +1,9 @@
 # The party list.
 set(M2_APP_VOSK_LIST
   src/application/vosk_list/vosk_list.cpp
+  src/application/vosk_list/vosk_list_act.cpp
   src/application/vosk_list/vosk_list_disp.cpp
+  src/application/vosk_list/vosk_list_item.cpp
   src/application/vosk_list/vosk_list_main.cpp
   src/application/vosk_list/vosk_list_msg.cpp
   src/application/vosk_list/vosk_list_plate.cpp

@@ -2,17 +2,20 @@
 // keys and touches of the selection states, the prompt and cursor, the
 // dimming under a menu, messages and questions, the hit-point animation,
 // the leaving sequence and the time-up of battle selections.
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
 #include "gx/gx_g2.h"
 
+#include "m2/bag_save.h"
 #include "m2/bg_sys.h"
 #include "m2/cl_act.h"
 #include "m2/key.h"
 #include "m2/print_queue.h"
 #include "m2/regulation.h"
 #include "m2/snd.h"
+#include "m2/status_rcv.h"
 #include "m2/vosk_list.h"
 #include "m2/vsk.h"
 #include "m2/wipe.h"
@@ -154,6 +157,138 @@ void VoskList_ShowModeMessage(VoskListWork *w) {
   VoskList_RefreshCursor(w);
 }
 
+// ---------------------------------------------------------------- openings that act at once
+
+// The creature `position` names, for the modes that open on one; a position
+// past the party opens the list on its first creature.
+static BOOL TakePosition(VoskListWork *w) {
+  VoskListParam *p = P(w);
+  const u32 n = PartyCount(w);
+  if (p->position >= n) {
+    std::fprintf(stderr, "qzport: the party list was opened on creature %u of %u; it starts on the first\n",
+                 (unsigned)p->position, (unsigned)n);
+    if (n == 0) return FALSE;
+    p->position = 0;
+  }
+  w->cursor = (s32)p->position;
+  w->target = VoskParty_GetVsk(p->party, p->position);
+  return TRUE;
+}
+
+static void MessageAtOpening(VoskListWork *w, u32 buttons) {
+  w->nextSeq = 7;
+  w->seq = 0;
+  w->showFieldButtons = buttons;
+  if (IsPlate(w->cursor)) VoskListPlate_SetSelected(w, w->plates[w->cursor], TRUE);
+}
+
+static void InitUseItem(VoskListWork *w) {
+  VoskListParam *p = P(w);
+  if (VoskList_IsItemForParty(w, p->item)) {
+    const s32 t = VoskList_FindItemTarget(w);
+    if (t < 0 || !VoskList_ItemEffectHasOutcome(VoskList_GetItemEffect(w, p->item))) {
+      VoskList_ShowItemMessage(w, 0, VoskList_MessageDoneExit);
+      w->nextSeq = 7, w->seq = 0;
+      return;
+    }
+    w->cursor = t;
+    w->target = VoskParty_GetVsk(p->party, (u32)t);
+    VoskList_ShowItemResult(w, 0);
+    StatusRcv_UseItem(w->target, p->item, 0, p->zoneId, (HeapID)w->heapId);
+    VoskListPlate_Redraw(w, w->plates[t]);
+    w->playHealSound = 1;
+    w->nextSeq = w->seq;
+    w->seq = 0;
+    if (p->bag) BagSave_SubItem(p->bag, p->item, 1);
+    return;
+  }
+  if (p->bag && BagSave_GetItemCountByID(p->bag, p->item) > 0) {
+    VoskList_ShowModeMessage(w);
+    w->nextSeq = 2;
+    return;
+  }
+  p->result = VOSK_LIST_RESULT_ITEM_DONE;
+  VoskList_SetWords(w);
+  VoskListMessage_SetItemName(w, w->message, 0, p->item);
+  VoskList_ShowMessage(w, 191, TRUE, VoskList_MessageDoneExit);
+  w->nextSeq = 7, w->seq = 0;
+}
+
+static void InitLearn(VoskListWork *w) {
+  VoskListParam *p = P(w);
+  if (!TakePosition(w)) {
+    VoskList_RefreshCursor(w), w->nextSeq = 2;
+    return;
+  }
+  VoskList_SetWords(w);
+  VoskListMessage_SetVskName(w, w->message, 0, w->target);
+  if (p->moveSlot < 4) {
+    VoskListMessage_SetMoveName(w, w->message, 1, VoskParty_GetParam(w->target, 54 + p->moveSlot, nullptr));
+    VoskList_ShowMessage(w, 41, TRUE, VoskList_LearnInSlot);
+  } else {
+    VoskListMessage_SetMoveName(w, w->message, 1, p->move);
+    VoskList_ShowMessage(w, 36, FALSE, VoskList_AskForgetMove);
+  }
+  MessageAtOpening(w, 0);
+}
+
+static void InitGiveReturned(VoskListWork *w) {
+  VoskListParam *p = P(w);
+  if (!TakePosition(w) || p->item == 0) {
+    p->mode = VOSK_LIST_MODE_FIELD;
+    VoskList_ShowModeMessage(w);
+    w->nextSeq = 2;
+    return;
+  }
+  PartyVsk *t = w->target;
+  const u32 held = VoskParty_GetParam(t, 6, nullptr);
+  VoskList_SetWords(w);
+  VoskListMessage_SetVskName(w, w->message, 0, t);
+  if (held == 0) {
+    VoskList_SetHeldItem(w, t, p->item);
+    VoskListPlate_Redraw(w, w->plates[w->cursor]);
+    VoskListMessage_SetItemName(w, w->message, 1, p->item);
+    VoskList_UpdateForms(w, t);
+    VoskListFunc next = VoskList_DemoFollowUp(w, t, TRUE, FALSE);
+    VoskList_ShowMessage(w, 92, TRUE, next ? next : VoskList_MessageDoneSelect);
+    p->mode = VOSK_LIST_MODE_FIELD;
+  } else {
+    VoskListMessage_SetItemTextName(w, w->message, 1, held);
+    VoskList_ShowMessage(w, 59, FALSE, VoskList_AskSwapItem);
+  }
+  MessageAtOpening(w, 1);
+}
+
+static void InitGiveMail(VoskListWork *w) {
+  VoskListParam *p = P(w);
+  const BOOL leaves = p->mode == VOSK_LIST_MODE_MAIL_LEAVE;
+  if (!TakePosition(w)) {
+    VoskList_RefreshCursor(w), w->nextSeq = 2;
+    return;
+  }
+  PartyVsk *t = w->target;
+  const u32 held = VoskParty_GetParam(t, 6, nullptr);
+  VoskList_SetWords(w);
+  VoskListMessage_SetVskName(w, w->message, 0, t);
+  u32 id = 92;
+  if (held) {
+    VoskListMessage_SetItemName(w, w->message, 1, held);
+    VoskListMessage_SetItemName(w, w->message, 2, p->item);
+    id = 65;
+  } else {
+    VoskListMessage_SetItemName(w, w->message, 1, p->item);
+  }
+  VoskList_SetHeldItem(w, t, p->item);
+  VoskListPlate_Redraw(w, w->plates[w->cursor]);
+  VoskList_UpdateForms(w, t);
+  VoskListFunc next = VoskList_DemoFollowUp(w, t, FALSE, TRUE);
+  if (!next) next = leaves ? VoskList_MessageDoneExit : VoskList_MessageDoneSelect;
+  VoskList_ShowMessage(w, id, TRUE, next);
+  if (leaves) p->result = VOSK_LIST_RESULT_ITEM_DONE;
+  else p->mode = VOSK_LIST_MODE_FIELD;
+  w->nextSeq = 7, w->seq = 0, w->showFieldButtons = 1;
+}
+
 void VoskList_InitMode(VoskListWork *w) {
   const u32 mode = P(w)->mode;
   switch (mode) {
@@ -179,12 +314,12 @@ void VoskList_InitMode(VoskListWork *w) {
     VoskList_ShowModeMessage(w);
     w->nextSeq = 2;
     break;
-  case VOSK_LIST_MODE_USE_ITEM: VoskList_InitItemMode(w); break;
+  case VOSK_LIST_MODE_USE_ITEM: InitUseItem(w); break;
   case VOSK_LIST_MODE_LEARN:
-  case VOSK_LIST_MODE_LEARN_LEVEL: VoskList_InitLearnMode(w); break;
-  case VOSK_LIST_MODE_GIVE_RETURNED:
+  case VOSK_LIST_MODE_LEARN_LEVEL: InitLearn(w); break;
+  case VOSK_LIST_MODE_GIVE_RETURNED: InitGiveReturned(w); break;
   case VOSK_LIST_MODE_MAIL_LEAVE:
-  case VOSK_LIST_MODE_MAIL_STAY: VoskList_InitGiveMode(w); break;
+  case VOSK_LIST_MODE_MAIL_STAY: InitGiveMail(w); break;
   default: break;
   }
 }
