@@ -81,6 +81,7 @@ void BattleAITables(std::vector<Table> &t);                   // kit_battle_ai.c
 void BattleTrAITables(std::vector<Table> &t);                 // kit_battle_trai.cpp
 void BattleEffvmTables(std::vector<Table> &t);                // kit_battle_effvm.cpp
 std::vector<romfix::File> EffectScriptArchives();             // kit_battle_effvm.cpp: archives 65, 66
+std::vector<romfix::File> EffectBackgroundArchives();         // kit_battle_effvm.cpp: archives 94, 231
 Bytes TrAIScriptArchive();                                    // kit_battle_trai.cpp: archive 169
 void BattleKitTrAIMoves(std::vector<Bytes> &moves);           // kit_battle_trai.cpp: into the move archive, after BattleKitMoves
 // kit_battle_trai.cpp: the AI trainer of the double battle, before BattleKitAITrainers.

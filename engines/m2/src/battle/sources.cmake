@@ -138,6 +138,8 @@ set(M2_BATTLE
   src/battle/b_bag_ui.cpp
   src/battle/btlv_efftool.cpp
   src/battle/btlv_effvm.cpp
+  src/battle/btlv_effvm_bg.cpp
+  src/battle/btlv_effvm_sound.cpp
   src/battle/btlv_camera.cpp
   src/battle/btlv_effect.cpp
   src/battle/btlv_stage.cpp
