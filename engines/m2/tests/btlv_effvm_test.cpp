@@ -107,7 +107,12 @@ TEST_F(Effvm, TheOpcodeListMatchesTheCommandTable) {
     if (ends.count(op.name)) continue;
     SCOPED_TRACE(op.name);
     QZ_NS::BtlvEffvm_Start(vm_, 0, 1, (uint16_t)(600 + n++), nullptr);
-    RunOut();
+    // Whole frames of the effect system: the commands' tasks (a palette
+    // fade that a wait holds for) run too.
+    for (int f = 0; f < 200; f++) {
+      QZ_NS::BtlvEffect_Main();
+      if (!QZ_NS::BtlvEffect_GetInstance()->busy) break;
+    }
     EXPECT_EQ(W()->value, 1234);
   }
 }
