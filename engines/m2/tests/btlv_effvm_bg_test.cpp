@@ -13,6 +13,7 @@
 #include "m2/btl_client_exp.h"
 #include "m2/btlv_bg.h"
 #include "m2/btlv_clact.h"
+#include "m2/btlv_core_ops.h"
 #include "m2/btlv_effect.h"
 #include "m2/btlv_effvm.h"
 #include "m2/btlv_gauge.h"
