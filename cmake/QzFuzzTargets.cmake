@@ -87,6 +87,8 @@ qz_fuzz_row(engines/m2 m2_arc fuzz/arc_fuzz.cpp fuzz/m2_arc)
 qz_fuzz_row(engines/m2 m2_vm fuzz/vm_fuzz.cpp fuzz/m2_vm)
 qz_fuzz_row(engines/m2 m2_trai_script fuzz/trai_script_fuzz.cpp fuzz/m2_trai_script)
 qz_fuzz_row(engines/m2 m2_effvm_script fuzz/effvm_script_fuzz.cpp fuzz/m2_effvm_script)
+# The effect background's palette animation files.
+qz_fuzz_row(engines/m2 m2_pal_anim fuzz/pal_anim_fuzz.cpp fuzz/m2_pal_anim)
 # The message-file reader.
 qz_fuzz_row(engines/m2 m2_msg fuzz/msg_fuzz.cpp fuzz/m2_msg)
 # The font reader.

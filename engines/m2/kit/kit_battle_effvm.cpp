@@ -2,7 +2,9 @@
 // archives, moves in archive 65 (member = move) and battle effects in 66
 // (member = effect - 561).
 #include "effect_script_builder.h"
+#include "kit_lz.h"
 #include "m2_kit.h"
+#include "palette_anim_builder.h"
 
 namespace m2kit {
 
@@ -50,6 +52,36 @@ std::vector<romfix::File> EffectScriptArchives() {
   effects[612 - 561] = EffectScriptFile({Waits(1)});
   effects[613 - 561] = EffectScriptFile({Waits(1)});
   return {{ArchivePath(65), romfix::Varc(moves)}, {ArchivePath(66), romfix::Varc(effects)}};
+}
+
+// Effect background 0 (members 0-2: a screen of tile 1 in palette 8, its two
+// tiles and a palette), one effect actor (3-6: characters, palette, cells,
+// sequences), the balls' shared cells and sequences (231, 232) and ball 4's
+// characters and palette (239, 240). Palette animation 0 shows rows 8 and 9
+// of its palette file (member 1, two rows of colours) for four frames each.
+std::vector<romfix::File> EffectBackgroundArchives() {
+  std::vector<Bytes> bg(241);
+  bg[0] = romfix::G2dFile({romfix::G2dScrn(256, 256, 0, std::vector<uint16_t>(32 * 32, 0x8001))});
+  Bytes tiles(32, 0);
+  tiles.insert(tiles.end(), 32, 0x11);
+  bg[1] = romfix::G2dFile({romfix::G2dChar(1, 2, 3, tiles)});
+  std::vector<uint16_t> colours(16, 0x7FFF);
+  colours[0] = 0;
+  bg[2] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
+  romfix::G2dCell cell;
+  cell.objects.push_back({0, 0, 0});
+  const romfix::G2dSequence loop{2, 0, {{0, 4}, {0, 4}}};
+  for (uint32_t first : {3u, 239u}) {
+    bg[first] = romfix::G2dFile({romfix::G2dChar(1, 1, 3, Bytes(32, first == 3 ? 0x44 : 0x55))});
+    bg[first + 1] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, first == 3 ? 0x001F : 0x7C00))});
+  }
+  bg[5] = bg[231] = romfix::G2dFile({romfix::G2dCebk({cell})});
+  bg[6] = bg[232] = romfix::G2dFile({romfix::G2dAbnk({loop, loop})});
+  std::vector<uint16_t> rows(32);
+  for (uint16_t i = 0; i < 32; i++) rows[i] = (uint16_t)(i < 16 ? 0x001F : 0x03E0);
+  const std::vector<Bytes> anims = {LzLiterals(PaletteAnimFile({8, 9}, {4, 4})),
+                                    romfix::G2dFile({romfix::G2dPltt(3, rows)})};
+  return {{ArchivePath(94), romfix::Varc(bg)}, {ArchivePath(231), romfix::Varc(anims)}};
 }
 
 } // namespace m2kit

@@ -243,6 +243,7 @@ void Build(const std::string &outDir) {
     s.files.push_back({ArchivePath(306), romfix::Varc(std::vector<Bytes>(8))});
     for (auto &f : EffectScriptArchives()) s.files.push_back(f);
     s.files.push_back({ArchivePath(6), BattleParticleArchive()});
+    for (auto &f : EffectBackgroundArchives()) s.files.push_back(f);
     // The season banner's pictures (archive 150): palette, characters and
     // screen for each of the four seasons. Each palette has the season's dark
     // backdrop, its colour and white; the screen is a band of the season's

@@ -84,6 +84,7 @@ void BattleEffvmCameraTables(std::vector<Table> &t);          // kit_battle_effv
 std::vector<romfix::File> EffectScriptArchives();             // kit_battle_effvm.cpp: archives 65, 66
 void BattleParticleTables(std::vector<Table> &t);             // kit_battle_particle.cpp
 Bytes BattleParticleArchive();                                // kit_battle_particle.cpp: archive 6
+std::vector<romfix::File> EffectBackgroundArchives();         // kit_battle_effvm.cpp: archives 94, 231
 Bytes TrAIScriptArchive();                                    // kit_battle_trai.cpp: archive 169
 void BattleKitTrAIMoves(std::vector<Bytes> &moves);           // kit_battle_trai.cpp: into the move archive, after BattleKitMoves
 // kit_battle_trai.cpp: the AI trainer of the double battle, before BattleKitAITrainers.

@@ -116,6 +116,34 @@ void BtlvEffvm_ResetMcss(BtlvEffvmWork *work);
 // Side scales for a wider or closer camera, every creature scaled to match.
 void BtlvEffvm_ScaleAllMcss(FX_fx32 side0, FX_fx32 side1, s32 frames, s32 wait, s32 count);
 
+// A palette animation of the effect background: rows of a palette file
+// shown in turn on background palette 8, each step lasting its frames.
+enum : u32 { BTLV_EFFVM_PAL_ANIM_STEPS = 128 };
+struct BtlvEffvmPalAnim {
+  BtlvEffvmWork *work;
+  u8 rows[BTLV_EFFVM_PAL_ANIM_STEPS];
+  u16 durations[BTLV_EFFVM_PAL_ANIM_STEPS];
+  u8 rowCount;
+  u8 paletteMember;
+  u16 frame;  // wide enough for every duration, so no step runs forever
+  u8 state;
+  u8 step;
+  u8 loops;
+};
+// Reads an animation file's rows and durations into `anim`, within the
+// file and the lists' room; the row count.
+u32 BtlvEffvm_ReadPalAnim(BtlvEffvmPalAnim *anim, const u8 *file, u32 size);
+// The first colour a row shows from a palette of `colours` colours; -1 for
+// a row below 8 or past the colours.
+s32 BtlvEffvm_PalAnimColour(u32 row, u32 colours);
+
+// Sound effects panned by a position code, now or after `delay` frames;
+// slides of a sound player's pitch, volume or pan.
+void BtlvEffvm_PlaySEAt(BtlvEffvm *vm, s32 sound, s32 player, s32 panCode, s32 pitch, s32 volume, s32 depth,
+                        s32 speed, s32 delay);
+void BtlvEffvm_SlideSE(BtlvEffvm *vm, s32 player, s32 kind, s32 parameter, s32 from, s32 to, s32 startWait,
+                       s32 frames, s32 stepWait, s32 sweeps);
+
 // The commands of the table, each (machine, work record) -> yield.
 #define BTLV_EFFVM_COMMAND(name) u32 name(VM *vm, void *work);
 #define BTLV_EFFVM_COMMAND_LIST(X)                                                                                  \

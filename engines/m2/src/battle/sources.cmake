@@ -141,6 +141,8 @@ set(M2_BATTLE
   src/battle/btlv_effvm_camera.cpp
   src/battle/btlv_effvm_mcss.cpp
   src/battle/btlv_effvm_particle.cpp
+  src/battle/btlv_effvm_bg.cpp
+  src/battle/btlv_effvm_sound.cpp
   src/battle/btlv_camera.cpp
   src/battle/btlv_effect.cpp
   src/battle/btlv_stage.cpp
