@@ -25,6 +25,7 @@ class FeedReset : public testing::EmptyTestEventListener {
     for (s32 &w : btlv_scd_feed::gWaiting) w = btlv_scd_feed::NONE;
     gBtlvRecorderPress = 0;
     gBtlRotationAnswers = {};
+    btlv_scd_feed::gRotationWant = 0;
   }
 };
 const bool kFeedReset = (testing::UnitTest::GetInstance()->listeners().Append(new FeedReset), true);
