@@ -171,6 +171,7 @@ std::vector<Bytes> KitMoveRecords() {
   BattleKitMoveStatMoves(members);
   BattleKitMoveCombos(members);
   BattleKitMoveEffectMoves(members);
+  PartyListKitMoves(members);
   return members;
 }
 
@@ -235,6 +236,7 @@ Bytes ItemArchive() {
   BattleKitMoveStatItems(members);
   BagKitItems(members);
   BattleBagDispItems(members);
+  PartyListKitItems(members);
   return romfix::Varc(members);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "m2_kit.h"
+#include "romfix/splfix.h"
 
 namespace m2kit {
 
@@ -60,10 +61,68 @@ void PartyListTables(std::vector<Table> &t) {
   // 0 and of the others in rows 0 and 6 of the frame screen.
   t.push_back({"vosk_list_plate_sPlatePos", "u8", Bytes({0, 0, 16, 1, 0, 7, 16, 8, 0, 14, 16, 15})});
   t.push_back({"vosk_list_plate_sPlateScreenPos", "u8", Bytes({0, 0, 0, 6})});
+  // The form scenes' particles: rows 0-7 are members 27-34, one emitter
+  // each. The fused creature's moves: 200-202 and 210-212 by form.
+  Bytes particles;
+  for (uint8_t row = 0; row < 8; row++) particles.push_back((uint8_t)(27 + row)), particles.push_back(1);
+  t.push_back({"vosk_list_demo_sParticleResources", "u8", particles});
+  t.push_back({"vosk_list_demo_sSnygyMoves", "u16", U16s({200, 201, 202, 210, 211, 212})});
 }
 
+namespace {
+
+// Writes one parameter of an item's party-use block (kind 1) where the
+// item data reader finds it.
+void SetItemParam(Bytes &r, uint32_t p, int32_t v) {
+  const uint8_t b = (uint8_t)v;
+  auto bit = [&r](uint32_t at, uint32_t n) { r[at + n / 8] |= (uint8_t)(1u << (n % 8)); };
+  if (p == 14) r[12] = b;
+  else if (p >= 18 && p <= 29) bit(16, p - 18);
+  else if (p >= 37 && p <= 46) bit(20, 6 + (p - 37));
+  else if (p >= 47 && p <= 51) bit(22, p - 47);
+  else if (p >= 52 && p <= 57) r[23 + (p - 52)] = b;
+  else if (p == 58 || p == 59) r[29 + (p - 58)] = b;
+  else if (p >= 60 && p <= 62) r[31 + (p - 60)] = b;
+}
+
+}  // namespace
+
+// Items 570-587 for the party's item use: parameter and value pairs over a
+// cleared party-use block of kind 1 (586 of kind 2).
+void PartyListKitItems(std::vector<Bytes> &records) {
+  const std::vector<std::vector<std::pair<uint32_t, int32_t>>> items = {
+      {{41, 1}, {58, 20}},                                   // 570 20 hit points
+      {{26, 1}, {58, 254}},                                  // 571 revive to half
+      {{26, 1}, {28, 1}},                                    // 572 revive that raises the level
+      {{28, 1}},                                             // 573 a level
+      {{37, 1}},                                             // 574 one PP-up
+      {{38, 1}},                                             // 575 three PP-ups
+      {{39, 1}, {59, 127}},                                  // 576 one move's PP to the maximum
+      {{40, 1}, {59, 10}},                                   // 577 10 PP on every move
+      {{43, 1}, {53, 10}, {49, 1}, {50, 1}, {51, 1}, {60, 5}, {61, 3}, {62, 2}},  // 578 attack effort
+      {{43, 1}, {48, 1}, {53, 10}},                          // 579 attack effort past 100
+      {{43, 1}, {53, -10}, {49, 1}, {50, 1}, {51, 1}, {60, 10}, {61, 5}, {62, 2}},  // 580 lowers attack effort
+      {{42, 1}, {52, 10}},                                   // 581 hit-point effort
+      {{18, 1}},                                             // 582 wakes
+      {{18, 1}, {19, 1}, {20, 1}, {21, 1}, {22, 1}},         // 583 cures all
+      {{49, 1}, {60, 5}},                                    // 584 friendship alone
+      {{41, 1}, {58, 20}, {14, 2}},                          // 585 of another kind
+      {{29, 1}},                                             // 586 evolves
+      {{27, 1}, {58, 255}},                                  // 587 revives the whole party
+  };
+  for (uint32_t i = 0; i < items.size(); i++) {
+    Bytes &r = records[570 + i];
+    r[12] = 1;
+    for (uint32_t b = 13; b < 34; b++) r[b] = 0;
+    for (auto [p, v] : items[i]) SetItemParam(r, p, v);
+  }
+}
+
+// Move 299 has 4 power points: too few for a PP-up.
+void PartyListKitMoves(std::vector<Bytes> &moves) { moves[299][5] = 4; }
+
 Bytes PartyListArchive() {
-  std::vector<Bytes> m(27);
+  std::vector<Bytes> m(35);
   std::vector<uint16_t> main(256, 0x4210);
   for (uint32_t row = 6; row <= 8; row++)
     for (uint32_t k = 0; k < 16; k++) main[row * 16 + k] = PartyListGlowBase(row, k);
@@ -78,6 +137,17 @@ Bytes PartyListArchive() {
   m[22] = m[23] = OneCell(1, 0);
   m[25] = Sequences(4, {});
   m[26] = Sequences(4, {});
+  // The battle layer's upper screen: its palettes, characters and the
+  // partner screens of one and of three parties.
+  m[1] = Palettes(std::vector<uint16_t>(32, 0x294A));
+  m[9] = Tiles({0, 1});
+  m[16] = m[17] = Screen((uint16_t)1);
+  // The form scenes' particles: a short-lived emitter of a few particles.
+  romfix::SplEmitterDef burst;
+  burst.flags = 1u << 14;  // one shot
+  burst.emitterLife = 4;
+  burst.particleLife = 3;
+  for (uint32_t row = 0; row < 8; row++) m[27 + row] = romfix::SplResource({burst}, {});
   return romfix::Varc(m);
 }
 

@@ -78,6 +78,8 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleAITables(t);
   BattleTrAITables(t);
   BattleEffvmTables(t);
+  BattleEffvmCameraTables(t);
+  BattleParticleTables(t);
   BattleVrenTables(t);
   FieldPrinterTables(t);
   DayCareEggTables(t);
@@ -240,6 +242,7 @@ void Build(const std::string &outDir) {
     s.files.push_back({ArchivePath(305), romfix::Varc(std::vector<Bytes>(8))});
     s.files.push_back({ArchivePath(306), romfix::Varc(std::vector<Bytes>(8))});
     for (auto &f : EffectScriptArchives()) s.files.push_back(f);
+    s.files.push_back({ArchivePath(6), BattleParticleArchive()});
     // The season banner's pictures (archive 150): palette, characters and
     // screen for each of the four seasons. Each palette has the season's dark
     // backdrop, its colour and white; the screen is a band of the season's

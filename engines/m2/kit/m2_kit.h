@@ -80,7 +80,10 @@ void BattleSelectTables(std::vector<Table> &t);               // kit_battle_sele
 void BattleAITables(std::vector<Table> &t);                   // kit_battle_ai.cpp
 void BattleTrAITables(std::vector<Table> &t);                 // kit_battle_trai.cpp
 void BattleEffvmTables(std::vector<Table> &t);                // kit_battle_effvm.cpp
+void BattleEffvmCameraTables(std::vector<Table> &t);          // kit_battle_effvm_camera.cpp
 std::vector<romfix::File> EffectScriptArchives();             // kit_battle_effvm.cpp: archives 65, 66
+void BattleParticleTables(std::vector<Table> &t);             // kit_battle_particle.cpp
+Bytes BattleParticleArchive();                                // kit_battle_particle.cpp: archive 6
 Bytes TrAIScriptArchive();                                    // kit_battle_trai.cpp: archive 169
 void BattleKitTrAIMoves(std::vector<Bytes> &moves);           // kit_battle_trai.cpp: into the move archive, after BattleKitMoves
 // kit_battle_trai.cpp: the AI trainer of the double battle, before BattleKitAITrainers.
@@ -184,6 +187,8 @@ Bytes Box2Archive();                                           // kit_box2_obj.c
 void PartyListTables(std::vector<Table> &t);                   // kit_party_list.cpp
 Bytes PartyListArchive();                                     // kit_party_list.cpp: archive 75
 Bytes PartyListMessageFile();                                 // kit_party_list.cpp: message file 178
+void PartyListKitItems(std::vector<Bytes> &records);          // kit_party_list.cpp: into the item archive
+void PartyListKitMoves(std::vector<Bytes> &moves);            // kit_party_list.cpp: after the battle kit's moves
 void MedalBoxTables(std::vector<Table> &t);                   // kit_medal_box.cpp
 Bytes SavedMedalBox();                                        // kit_medal_box.cpp: the saved block 68
 void StartTables(std::vector<Table> &t);                      // kit_start.cpp

@@ -46,6 +46,6 @@ BOOL BtlvCore_IsTimeUp(BtlvCore *) { return FALSE; }
 
 // ---- the effect system, for the selection
 // Stand in for the effect system: no trainer sprite.
-void BtlvEffect_SetTrainer(u32, u32) {}
+void BtlvEffect_SetTrainer(u32, u32, s32, s32, s32) {}
 
 } // namespace QZ_NS

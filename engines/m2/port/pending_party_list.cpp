@@ -1,7 +1,6 @@
 // Least forms of what the party list's main sequence and plates call from
 // the parts not built yet: what a pick or a menu item does, item use and
-// move learning, the form-change scenes and the battle layer; each entry
-// goes when its own unit lands.
+// move learning; each entry goes when its own unit lands.
 #include "m2/vosk_list.h"
 
 namespace QZ_NS {
@@ -36,14 +35,5 @@ u32 VoskList_CheckLearnMove(VoskListWork *, PartyVsk *, u32) { return 2; }
 u32 VoskList_CanEvolveWithItem(VoskListWork *, PartyVsk *, u32) { return 0; }
 // Stand in for the entry place of a picked creature: unchanged.
 void VoskListPlate_CheckEntry(VoskListWork *, VoskListPlate *) {}
-// Stand in for the form-change scene: it ends at once.
-void VoskListDemo_Start(VoskListWork *w) { w->seq = 2, w->subSeq = 0; }
-void VoskListDemo_Update(VoskListWork *w) { w->seq = 2, w->subSeq = 0; }
-void VoskListDemo_End(VoskListWork *w) { w->seq = 2, w->subSeq = 0; }
-// Stand in for the battle layer of the upper screen: nothing shown.
-void VoskListBattle_Init(VoskListWork *) {}
-void VoskListBattle_Exit(VoskListWork *) {}
-void VoskListBattle_Update(VoskListWork *) {}
-void VoskListBattle_ShowMessage(VoskListWork *) {}
 
 } // namespace QZ_NS

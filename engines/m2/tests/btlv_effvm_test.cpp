@@ -68,6 +68,17 @@ class Effvm : public m2test::BattleClientCase {
     while (n < limit && QZ_NS::BtlvEffvm_Main(vm_)) n++;
     return n;
   }
+  // The same through the effect system's frame, so the sprites' motions and
+  // the camera a script starts run out too.
+  static int RunView(int limit = 200) {
+    int n = 0;
+    while (n < limit) {
+      QZ_NS::BtlvEffect_Main();
+      if (!QZ_NS::BtlvEffect_GetInstance()->busy) break;
+      n++;
+    }
+    return n;
+  }
   std::vector<ScriptBytes> moves_, effects_;
   QZ_NS::BattleClient *client_ = nullptr;
   m2test::ViewRig view_;
@@ -107,7 +118,7 @@ TEST_F(Effvm, TheOpcodeListMatchesTheCommandTable) {
     if (ends.count(op.name)) continue;
     SCOPED_TRACE(op.name);
     QZ_NS::BtlvEffvm_Start(vm_, 0, 1, (uint16_t)(600 + n++), nullptr);
-    RunOut();
+    RunView();
     EXPECT_EQ(W()->value, 1234);
   }
 }

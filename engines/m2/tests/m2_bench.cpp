@@ -109,6 +109,7 @@
 #include "m2/spl.h"
 #include "gx/g3.h"
 #include "romfix/splfix.h"
+#include "m2/status_rcv.h"
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
 #include "m2/wipe.h"
@@ -1078,6 +1079,43 @@ void FieldG3DObjectsDraw(benchmark::State &state) {
   QJL_G3DSysFree();
 }
 BENCHMARK(FieldG3DObjectsDraw)->Arg(0)->Arg(64);
+
+// Item use's check over every item on a party of six, against reading
+// each item's record alone.
+PartyVsk **SixCreatures() {
+  Prepare();
+  QVL_PersonalInit(0);
+  static PartyVsk *six[6] = {};
+  if (!six[0])
+    for (u32 i = 0; i < 6; i++) six[i] = VoskParty_NewVsk((u16)(1 + i % 3), (u16)(10 + 15 * i), 1, 0, 0, 0);
+  return six;
+}
+constexpr u16 kItemCount = 639;
+
+void ItemUseCheckOverEveryItem(benchmark::State &state) {
+  PartyVsk **six = SixCreatures();
+  u32 usable = 0;
+  for (auto _ : state) {
+    usable = 0;
+    for (u16 item = 0; item < kItemCount; item++)
+      for (u32 c = 0; c < 6; c++) usable += (u32)StatusRcv_CanUseItem(six[c], item, 0, 0);
+    benchmark::DoNotOptimize(usable);
+  }
+  state.counters["usable"] = usable;
+}
+BENCHMARK(ItemUseCheckOverEveryItem);
+
+void ItemRecordsReadAlone(benchmark::State &state) {
+  SixCreatures();
+  for (auto _ : state)
+    for (u16 item = 0; item < kItemCount; item++)
+      for (u32 c = 0; c < 6; c++) {
+        void *record = QVL_ItemReadDataFile(item, 0, 0);
+        benchmark::DoNotOptimize(record);
+        QJL_HeapFree(record);
+      }
+}
+BENCHMARK(ItemRecordsReadAlone);
 
 namespace {
 

@@ -111,6 +111,10 @@ u32 BtlvEffvm_GetTargetPosition(VM *vm, s32 code);
 s32 BtlvEffvm_GetVariable(BtlvEffvmWork *work, u32 variable);
 void BtlvEffvm_StartBgmFade(BtlvEffvmWork *work, FX_fx32 from, FX_fx32 to, s32 frames);
 BOOL BtlvEffvm_JumpIf(s32 a, s32 condition, s32 b);
+// How the camera commands leave the sprites: mode 1 perspective, else flat.
+void BtlvEffvm_ResetMcss(BtlvEffvmWork *work);
+// Side scales for a wider or closer camera, every creature scaled to match.
+void BtlvEffvm_ScaleAllMcss(FX_fx32 side0, FX_fx32 side1, s32 frames, s32 wait, s32 count);
 
 // The commands of the table, each (machine, work record) -> yield.
 #define BTLV_EFFVM_COMMAND(name) u32 name(VM *vm, void *work);

@@ -32,6 +32,7 @@ struct VoskListMessage;
 struct VoskListMenu;
 struct VoskListButton;
 struct VoskListPartnerDisplay;
+struct Particle;
 
 enum : u32 {
   VOSK_LIST_PARAM_BYTES = 264,
@@ -250,6 +251,13 @@ struct VoskListWork {
   AppTaskMenuRes *menuRes;
   u32 demoKind;
   u8 demoArg;
+  u8 demoFrames;
+  u8 demoStep;
+  u8 frameCount;
+  u16 demoSound;
+  u32 cryPlayer;
+  void *particleWork[2];
+  Particle *particleSystems[2];
   VoskListParam *param;
   // The form-change scene's 3D.
   QJL_G3DSys *g3d;
@@ -492,5 +500,33 @@ void VoskListBattle_Init(VoskListWork *work);
 void VoskListBattle_Exit(VoskListWork *work);
 void VoskListBattle_Update(VoskListWork *work);
 void VoskListBattle_ShowMessage(VoskListWork *work);
+
+// ---- the battle layer's partner parties on the upper screen
+enum : u32 { VOSK_LIST_PARTNER_NAME_CHARS = 16 };
+struct VoskListPartnerVsk {
+  u32 pending;
+  BmpWin *sexWindow;
+  BmpWin *levelWindow;
+  s32 iconChars;
+  ClActor *icon;
+  ClActor *itemMark;
+};
+struct VoskListPartnerDisplay {
+  u32 pending;
+  BmpWin *nameWindow;
+  VoskListPartnerVsk *creatures[VOSK_LIST_PARTY_MAX];
+};
+
+// ---- the form-change scene
+BOOL VoskListDemo_CanBecomeOrigin(VoskListWork *work, PartyVsk *creature);
+BOOL VoskListDemo_CanBecomeAltered(VoskListWork *work, PartyVsk *creature);
+BOOL VoskListDemo_CanBecomeSky(VoskListWork *work, PartyVsk *creature);
+BOOL VoskListDemo_CanBecomeBeiseith(VoskListWork *work, PartyVsk *creature);
+u32 VoskListDemo_CheckFuse(VoskListWork *work);
+u32 VoskListDemo_CheckSeparate(VoskListWork *work);
+void VoskListDemo_SetOrigin(VoskListWork *work, PartyVsk *creature);
+void VoskListDemo_SetAltered(VoskListWork *work, PartyVsk *creature);
+void VoskListDemo_SetSky(VoskListWork *work, PartyVsk *creature);
+void VoskListDemo_ToggleBeiseith(VoskListWork *work, PartyVsk *creature);
 
 } // namespace QZ_NS

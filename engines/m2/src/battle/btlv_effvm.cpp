@@ -5,6 +5,7 @@
 // the file that holds the position.
 #include "m2/btlv_effvm.h"
 #include "m2/btlv_bg.h"
+#include "m2/btlv_effvm_particle.h"
 #include "m2/btlv_clact.h"
 
 #include <cstdio>
@@ -208,7 +209,8 @@ void BgmFadeTask(QJL_TCB *task, void *data) {
 // The end command's clean-up; 1 when a follow-up script was loaded.
 void EndScript(BtlvEffvmWork *w) {
   for (u32 i = 0; i < BTLV_EFFVM_PARTICLES; i++) {
-    if (w->particles[i]) Particle_DeleteSystem(w->particles[i]);
+    // The system and the work block it was made in.
+    BtlvEffvm_DeleteParticle(w->particles[i]);
     w->particles[i] = nullptr;
     w->particleNumbers[i] = -1;
   }

@@ -138,6 +138,9 @@ set(M2_BATTLE
   src/battle/b_bag_ui.cpp
   src/battle/btlv_efftool.cpp
   src/battle/btlv_effvm.cpp
+  src/battle/btlv_effvm_camera.cpp
+  src/battle/btlv_effvm_mcss.cpp
+  src/battle/btlv_effvm_particle.cpp
   src/battle/btlv_camera.cpp
   src/battle/btlv_effect.cpp
   src/battle/btlv_stage.cpp
