@@ -629,7 +629,9 @@ BOOL TargetInit(s32 *, BtlvScd *scd) {
     }
   }
   const u32 kind = TargetKind(scd, user, move);
-  const u32 pageKind = kind == 0 && getMoveFlag(move, MOVE_FLAG_FAR) ? (u32)BTLV_SCD_KIND_DISTANT : kind;
+  // A kind past the tables (from the move data) shows kind 0's page.
+  const u32 shown = kind < BTLV_SCD_TARGET_KINDS ? kind : 0;
+  const u32 pageKind = shown == 0 && getMoveFlag(move, MOVE_FLAG_FAR) ? (u32)BTLV_SCD_KIND_DISTANT : shown;
   p.viewPos = (u8)ViewPos(scd, user);
   p.variant = (u8)pageKind;
   scd->targetKind = (u8)kind;
