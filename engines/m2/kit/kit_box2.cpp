@@ -60,6 +60,32 @@ void Box2Tables(std::vector<Table> &t) {
   row(0, 2, 19, 18, 4, 10);                                       // 26 deposit's box choice
   row(0, 2, 19, 27, 4, 10);                                       // 27 pick and lock notice
   t.push_back({"box2_bmp_sWinData", "u8", win});
+  // The sub-applications come back at the summary's, bag's, name input's
+  // and search's return steps.
+  Bytes subProcs;
+  for (uint32_t step : {92u, 94u, 93u, 95u}) {
+    Add32(subProcs, 0);  // the call and the exit, the program's
+    Add32(subProcs, 0);
+    Add32(subProcs, step);
+  }
+  t.push_back({"box2_seq_sSubProcs", "ptr,ptr,u32", subProcs});
+  // The creature menus: label (file 13) and flag per entry; the last entry
+  // of each is the cancel.
+  auto menu = [&t](const char *name, std::initializer_list<uint16_t> labels) {
+    Bytes m;
+    for (uint16_t label : labels) {
+      Add16(m, label);
+      Add16(m, 0);
+    }
+    t.push_back({name, "u16", m});
+  };
+  menu("box2_seq_sWithdrawMenu", {100, 103, 104, 105, 109});
+  menu("box2_seq_sDepositMenu", {101, 103, 104, 105, 109});
+  menu("box2_seq_sArrangeMenu", {102, 103, 106, 104, 105, 109});
+  menu("box2_seq_sBattleBoxMenu", {102, 103, 106, 109});
+  menu("box2_seq_sSomnarWorldMenu", {107, 109});
+  menu("box2_seq_sHeldItemMenu", {108, 106, 109});
+  menu("box2_seq_sGiveItemMenu", {106, 109});
 }
 
 }  // namespace m2kit

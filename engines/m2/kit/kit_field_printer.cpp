@@ -103,6 +103,7 @@ Bytes FontArchive() {
   std::vector<Bytes> m(8);
   m[0] = KitFont();
   m[2] = KitFont();
+  m[3] = KitFont();  // the small font
   m[5] = Palette({0, 0x001F, 0x0010});
   m[7] = Palette({0, 0x03E0, 0x0200});
   return romfix::Varc(m);

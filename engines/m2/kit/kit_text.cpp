@@ -37,7 +37,7 @@ void TrainerMessages(std::vector<romfix::Bytes> *members) {
 }
 
 // The link records' texts: the battle box's name (file 13, string 6) and the
-// default box names after it, the
+// default box names after it, the storage box's menu entries and yes/no, the
 // rules screen (356: titles 0-5 "R<n>", texts 6-23 "M<n>" and a level
 // number), the rule sets' names (357), the sentence word categories
 // ("W<word>") and the sentences ("T<type>S<n>", with their word slots).
@@ -48,6 +48,11 @@ void LinkRecordMessages(std::vector<romfix::Bytes> *members) {
   box[6] = Text("Battle Box");
   // Strings 6-29 are also the default box names: box 1 reads string 6.
   for (int i = 2; i <= 24; i++) box.push_back(Text(("Box " + std::to_string(i)).c_str()));
+  // The storage box's menu entries (100-109) and its yes/no (110, 111).
+  box.resize(100);
+  for (const char *n : {"Withdraw", "Deposit", "Move", "Summary", "Mark", "Release", "Item", "Pick", "Take", "Cancel",
+                        "Yes", "No"})
+    box.push_back(Text(n));
   (*members)[13] = file(box);
   for (uint32_t i = 0; i < 24; i++) {
     std::vector<uint16_t> line = Text(((i < 6 ? "R" : "M") + std::to_string(i)).c_str());

@@ -6,6 +6,9 @@
 #include "base/machine_mem.h"
 
 #include "m2/box2.h"
+#include "m2/box2_seq.h"
+#include "m2/vsk.h"
+#include "m2/snd.h"
 #include "m2/cursor_move.h"
 #include "m2/key.h"
 #include "m2/proc.h"
@@ -16,9 +19,6 @@
 namespace QZ_NS {
 
 // ---------------------------------------------------------------- the storage box's own later modules
-
-// The step machine: until it is built the box leaves at once, by neither button.
-BOOL Box2Seq_Main(Box2SysWork *, int *) { return TRUE; }
 
 // No box thumbnails are kept.
 void Box2Obj_MakeTrayIconChar(Box2SysWork *, u32) {}
@@ -54,6 +54,439 @@ void Box2Main_VoskInfoPut(Box2SysWork *, u32) {}
 
 // The box search ends at once and writes no criteria.
 QZ_MACHDATA PROC_FUNCTIONS BOX_SEARCH_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
+
+// ---------------------------------------------------------------- the flows' frame functions and operations
+
+// The glide ends at once and the menu frame slides with it.
+BOOL Box2Main_VFuncCursorMoveFrame(Box2SysWork *sys) {
+  const BOOL sliding = Box2Frame_MenuMoveStep(sys->app->frames);
+  if (Box2Ui_GetCursorGlide(sys->app)) Box2Main_VFuncCursorMove(sys);
+  return sliding;
+}
+
+// The menu frame slides.
+BOOL Box2Main_VFuncFrameMove(Box2SysWork *sys) { return Box2Frame_MenuMoveStep(sys->app->frames); }
+
+// The list's first row follows the drag at once.
+void Box2Main_StartBoxListScroll(Box2SysWork *sys, s32 d) {
+  const s32 n = sys->trayCount ? sys->trayCount : 1;
+  sys->listTop = (u8)(((s32)sys->listTop + d + n) % n);
+}
+
+// The list's rows are not drawn moving.
+BOOL Box2Main_VFuncBoxListScrollLeft(Box2SysWork *) { return FALSE; }
+
+// The list's rows are not drawn moving.
+BOOL Box2Main_VFuncBoxListScrollRight(Box2SysWork *) { return FALSE; }
+
+// The box jump's rows are not drawn moving.
+BOOL Box2Main_VFuncBoxMoveScrollLeft(Box2SysWork *) { return FALSE; }
+
+// The box jump's rows are not drawn moving.
+BOOL Box2Main_VFuncBoxMoveScrollRight(Box2SysWork *) { return FALSE; }
+
+// The tray stays on screen.
+void Box2Main_ScrollTray(Box2SysWork *, u32) {}
+
+// The tray stays on screen.
+BOOL Box2Main_VFuncTrayScrollLeft(Box2SysWork *) { return FALSE; }
+
+// The tray stays on screen.
+BOOL Box2Main_VFuncTrayScrollRight(Box2SysWork *) { return FALSE; }
+
+// The information panel shows nothing.
+void Box2Main_VoskInfoRewrite(Box2SysWork *, u32) {}
+
+// The released creature's icon keeps its size.
+void Box2VoskFree_Start(Box2ReleaseWork *) {}
+
+// No box list thumbnails are made.
+void Box2Obj_MakeAllTrayIconChars(Box2SysWork *) {}
+
+// No range is marked to draw dots around.
+void Box2Obj_UpdateRangeDots(Box2SysWork *) {}
+
+// ---------------------------------------------------------------- the flows' steps
+
+// The main step of the mode as the box started it.
+static u32 LeastHome(Box2SysWork *sys) { return sys->app ? sys->app->homeStep : (u32)BOX2_STEPS; }
+
+namespace {
+// One view of a main step: its cursor update, the codes of its two buttons,
+// its creatures' side and its menu entries.
+struct LeastView {
+  s32 (*update)(Box2SysWork *sys);
+  s32 leave, back;
+  s32 menuFirst, menuCount;
+  bool party;
+};
+} // namespace
+
+// A main step until the mode's flows are built: the cursor moves by keys and
+// touch, a creature opens its menu, any entry or B closes it, and the two
+// buttons leave or ask whether to continue.
+static u32 LeastMain(Box2SysWork *sys, u32 self, const LeastView &v) {
+  Box2AppWork *app = sys->app;
+  const BOOL menu = Box2Frame_IsMenuOnScreen(app->frames);
+  const s32 r = v.update(sys);
+  if (!menu && r == v.leave) {
+    QJL_SndSEPlay(1366);
+    sys->param->result = 1;
+    return Box2Seq_AnimActorButton(sys, BOX2_OBJ_LEAVE, 8, BOX2_STEP_LEAVE);
+  }
+  if (!menu && (r == v.back || r == CURSOR_MOVE_CANCEL)) {
+    QJL_SndSEPlay(1361);
+    sys->param->result = 0;
+    return Box2Seq_AnimActorButton(sys, BOX2_OBJ_RETURN, 9, BOX2_STEP_CONTINUE_QUESTION);
+  }
+  if (r == CURSOR_MOVE_MOVED) {
+    QJL_SndSEPlay(1352);
+    return Box2Seq_RunRequestedVFunc(sys, Box2Seq_VoskMoveEndTo(sys, self));
+  }
+  if (menu && (r == CURSOR_MOVE_CANCEL || (r >= v.menuFirst && r < v.menuFirst + v.menuCount))) {
+    QJL_SndSEPlay(1361);
+    Box2Frame_SlideMenuOut(app->frames);
+    Box2Obj_ShowVoskOutline(sys, FALSE);
+    Box2Bmp_ClearMsgWindow(app, 24);
+    Box2Main_PutMessageFrame(sys);
+    const u32 at = v.party ? sys->cursorPos - BOX2_PARTY_POS : sys->cursorPos;
+    CursorMove_SetPos(app->cursorMove, (u8)at);
+    Box2Ui_PlaceCursorActor(sys, at);
+    return Box2Seq_RunVFunc(sys, Box2Main_VFuncFrameMove, self);
+  }
+  if (menu || r < 0) return self;
+  const u32 pos = v.party ? (r < 6 ? (u32)r + BOX2_PARTY_POS : (u32)BOX2_POS_NONE) : (r < 30 ? (u32)r : (u32)BOX2_POS_NONE);
+  if (pos == BOX2_POS_NONE || !Box2Main_GetVoskParam(sys, pos, sys->tray, BOX2_P_EXISTS, nullptr)) return self;
+  QJL_SndSEPlay(1356);
+  sys->cursorPos = (u8)pos;
+  Box2Obj_PutVoskOutline(sys);
+  CursorMove_SetPos(app->cursorMove, (u8)v.menuFirst);
+  Box2Ui_PlaceCursorActor(sys, (u32)v.menuFirst);
+  return Box2Seq_Goto(sys, BOX2_STEP_OPEN_MENU);
+}
+
+// The home step of the mode, as the start chooses it.
+static u32 LeastStartHome(Box2SysWork *sys) {
+  static const u8 kHome[6] = {59, 54, 17, 67, 45, 85};
+  const u32 mode = sys->param->mode < 6 ? sys->param->mode : 2;
+  if (mode == BOX2_MODE_BATTLE_BOX && VoskParty_GetVskCount(sys->param->party) != 0) return 49;
+  return kHome[mode];
+}
+
+// The mode's main step, until its flow is built.
+u32 Box2Seq_ArrangeMain(Box2SysWork *sys) { return LeastMain(sys, 17, {Box2Ui_UpdateCursor3, 34, 35, 36, 6, false}); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_ArrangeMoveToBoxList(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_ArrangeMenuClose(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_ArrangeMoveStart(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_ArrangeMoveMain(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_ArrangeMovePartyStart(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_ArrangeMoveEnd(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_ArrangeMoveErrClose(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_ArrangeMovePartyOut(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_ArrangePartyOut(Box2SysWork *sys) { return LeastHome(sys); }
+
+// The mode's main step, until its flow is built.
+u32 Box2Seq_ArrangePartyMain(Box2SysWork *sys) { return LeastMain(sys, 27, {Box2Ui_UpdateCursor5, 7, 8, 9, 6, true}); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_ArrangePartyAway(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_ArrangePartyMenuClose(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_ArrangePartyMoveEnd(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_MovePartyIn(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_MovePartyMain(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_MovePartySwitch(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_MovePartyClose(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_RangeStart(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_RangeMain(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_RangePartyOut(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_RangeMoveEnd(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_RangeMoveErrClose(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_RangePartyAway(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_RangePartyIn(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_RangePartyMain(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_RangePartySwitch(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_RangePartyClose(Box2SysWork *sys) { return LeastHome(sys); }
+
+// The mode's main step, until its flow is built.
+u32 Box2Seq_ArrangeBoxMain(Box2SysWork *sys) { return LeastMain(sys, 45, {Box2Ui_UpdateCursor13, 34, 35, 36, 4, false}); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_ArrangeBoxMoveEnd(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_ArrangeBoxMenuClose(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_ArrangeBoxPartyOut(Box2SysWork *sys) { return LeastHome(sys); }
+
+// The mode's main step, until its flow is built.
+u32 Box2Seq_ArrangeBoxPartyMain(Box2SysWork *sys) { return LeastMain(sys, 49, {Box2Ui_UpdateCursor14, 7, 8, 9, 4, true}); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_ArrangeBoxPartyAway(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_ArrangeBoxPartyMenuClose(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_ArrangeBoxPartyMoveEnd(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_SubProcReturn(Box2SysWork *sys) { return LeastHome(sys); }
+
+// The mode's main step, until its flow is built.
+u32 Box2Seq_WithdrawMain(Box2SysWork *sys) { return LeastMain(sys, 54, {Box2Ui_UpdateCursor2, 33, 34, 35, 5, false}); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_WithdrawMenuClose(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_WithdrawCheckParty(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_WithdrawTake(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_WithdrawEnd(Box2SysWork *sys) { return LeastHome(sys); }
+
+// The mode's main step, until its flow is built.
+u32 Box2Seq_DepositPartyMain(Box2SysWork *sys) { return LeastMain(sys, 59, {Box2Ui_UpdateCursor0, 6, 7, 8, 5, true}); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_DepositPartyMenuClose(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_DepositPartyReturn(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_DepositPickParty(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_DepositPickBox(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_DepositPut(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_DepositFullClose(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_DepositEnd(Box2SysWork *sys) { return LeastHome(sys); }
+
+// The mode's main step, until its flow is built.
+u32 Box2Seq_ItemMain(Box2SysWork *sys) { return LeastMain(sys, 67, {Box2Ui_UpdateCursor7, 34, 35, 36, 3, false}); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_ItemMenuClose(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_ItemToBag(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_ItemHideIcon(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_ItemBack(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_ItemBackToMenu(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_ItemPartyIn(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_ItemPartyOutMain(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_ItemPartyAway(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_ItemDropKey(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_ItemDropTouch(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_ItemMailClose(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_ItemDropKeyPartyOut(Box2SysWork *sys) { return LeastHome(sys); }
+
+// The mode's main step, until its flow is built.
+u32 Box2Seq_ItemPartyMain(Box2SysWork *sys) { return LeastMain(sys, 80, {Box2Ui_UpdateCursor8, 7, 8, 9, 3, true}); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_ItemPartyMenuClose(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_ItemPartyDrop(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_ItemPartySwap(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_ItemPartyReturn(Box2SysWork *sys) { return LeastHome(sys); }
+
+// The mode's main step, until its flow is built.
+u32 Box2Seq_SomnarWorldMain(Box2SysWork *sys) { return LeastMain(sys, 85, {Box2Ui_UpdateCursor15, -100, 33, 34, 2, false}); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_SomnarWorldMenuOpened(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_SomnarWorldPick(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_SomnarWorldMenuClose(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_CallVoskStatus(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_TakeItem(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_CallBoxSearch(Box2SysWork *sys) { return LeastHome(sys); }
+
+// The screen comes back in the mode's first view.
+u32 Box2Seq_SummaryReturn(Box2SysWork *sys) {
+  sys->app->homeStep = LeastStartHome(sys);
+  return Box2Seq_Goto(sys, BOX2_STEP_START_WAIT);
+}
+
+// The screen comes back in the mode's first view.
+u32 Box2Seq_NameInputReturn(Box2SysWork *sys) {
+  sys->app->homeStep = LeastStartHome(sys);
+  return Box2Seq_Goto(sys, BOX2_STEP_START_WAIT);
+}
+
+// The screen comes back in the mode's first view.
+u32 Box2Seq_BagReturn(Box2SysWork *sys) {
+  sys->app->homeStep = LeastStartHome(sys);
+  return Box2Seq_Goto(sys, BOX2_STEP_START_WAIT);
+}
+
+// The screen comes back in the mode's first view.
+u32 Box2Seq_BoxSearchReturn(Box2SysWork *sys) {
+  sys->app->homeStep = LeastStartHome(sys);
+  return Box2Seq_Goto(sys, BOX2_STEP_START_WAIT);
+}
+
+// Ends back at the mode's main step.
+u32 Box2Seq_GivenItemMsg(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_MarkingOpen(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_MarkingMain(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_MarkingClose(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_ReleaseStart(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_ReleaseCheck(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_ReleaseCheckMoves(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_ReleaseDo(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_ReleaseMoveLocked(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_BoxMenuOpen(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_BoxMenuMain(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_BoxMenuClose(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_BoxJumpOpen(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_BoxJumpMain(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_BoxJumpClose(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_BoxJumpReturn(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_WallpaperMenuOpen(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_WallpaperMenuMain(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_WallpaperChange(Box2SysWork *sys) { return LeastHome(sys); }
+
+// Ends back at the mode's main step.
+u32 Box2Seq_CallNameInput(Box2SysWork *sys) { return LeastHome(sys); }
+
+// The continue question is asked at once.
+u32 Box2Seq_NameInputOpen(Box2SysWork *sys) {
+  Box2Bmp_PrintContinue(sys, 24);
+  return Box2Seq_OpenYesNo(sys, BOX2_YESNO_CONTINUE);
+}
 
 // ---------------------------------------------------------------- applications and events the script commands start
 

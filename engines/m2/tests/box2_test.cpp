@@ -54,13 +54,14 @@ class Box2 : public m2test::M2Test {
   u32 PartySpecies(u32 i) { return VoskParty_GetParam(VoskParty_GetVsk(param_.party, i), BOX2_P_SPECIES, nullptr); }
   BoxMainSave *Header() { return (BoxMainSave *)SaveControl_GetBlockPtr(GameData_GetSaveControl(gd_), 0); }
 
-  // One process start and end, as the process manager runs it.
-  Box2SysWork StartAndEnd(int *mainResult) {
+  // One process start and end, as the process manager runs it; with
+  // `frame`, one frame of the process between them.
+  Box2SysWork StartAndEnd(int *mainResult, bool frame = true) {
     QJL_Proc *proc = QJL_ProcCreate(-1, &BOX2_PROC_FUNCTIONS, &param_, 0);
     int seq = 0;
     EXPECT_EQ(Box2Proc_Init(proc, &seq, &param_, nullptr), 1);
     Box2SysWork copy = *(Box2SysWork *)proc->work;
-    *mainResult = Box2Proc_Main(proc, &seq, &param_, proc->work);
+    if (frame) *mainResult = Box2Proc_Main(proc, &seq, &param_, proc->work);
     Box2Proc_Exit(proc, &seq, &param_, proc->work);
     QJL_ProcFree(proc);
     return copy;
@@ -97,7 +98,7 @@ TEST_F(Box2, TheProcessStartsFromTheSave) {
     Header()->openCount = c.stored;
     Header()->current = c.last;
     int ended = 0;
-    const Box2SysWork w = StartAndEnd(&ended);
+    const Box2SysWork w = StartAndEnd(&ended, false);
     EXPECT_EQ(w.trayCount, c.count);
     EXPECT_EQ(w.tray, c.tray);
     EXPECT_EQ(w.getTray, BOX2_TRAY_NONE);

@@ -54,6 +54,11 @@
 #include "m2/bag_save.h"
 #include "m2/bmpwin.h"
 #include "m2/b_plist.h"
+#include "m2/box2.h"
+#include "m2/box_save.h"
+#include "m2/proc.h"
+#include "m2/text_rnd.h"
+#include "m2/vsk.h"
 #include "m2/cl_act.h"
 #include "m2/font.h"
 #include "m2/tcb.h"
@@ -1891,6 +1896,92 @@ void BattlePartyListBGSysUpdate(benchmark::State &state) {
   FinishPlistBench(&b);
 }
 BENCHMARK(BattlePartyListBGSysUpdate);
+
+// The storage box waiting on its withdraw screen over a tray of 30
+// creatures and a party of three: one frame of its process (the step
+// machine's main step, the print queue, the sprite animations) against one
+// background system update of its seven layers.
+struct BoxBench {
+  Box2CallParam param{};
+  QJL_Proc *proc = nullptr;
+  VoskParty *party = nullptr;
+};
+
+bool StartBoxBench(benchmark::State &state, BoxBench *b) {
+  GameSystem *sys = FieldGameSystem();
+  QVL_PersonalInit(0);
+  QJL_TextRndInit(0);
+  GameData *gd = GSYS_GetGameData(sys);
+  BoxSaveAccessor *boxes = GameData_GetBoxSaveAccessor(gd);
+  for (u32 slot = 0; slot < 30; slot++) {
+    BoxVsk c;
+    QVL_CreateVsk(&c, (u16)(1 + slot % 9), 10, 1, 0, 0x100 + slot);
+    BoxSaveAccessor_SetVsk(boxes, 0, slot, &c);
+  }
+  b->party = VoskParty_Create(0);
+  for (u16 species : {1, 4, 7}) {
+    PartyVsk *c = VoskParty_NewVsk(species, 20, 1, 0, 0, 0);
+    VoskParty_AddVsk(b->party, c);
+    QJL_HeapFree(c);
+  }
+  b->param.gameData = gd;
+  b->param.boxSave = boxes;
+  b->param.party = b->party;
+  b->param.bag = GameData_GetBag(gd);
+  b->param.mode = BOX2_MODE_WITHDRAW;
+  b->proc = QJL_ProcCreate(-1, &BOX2_PROC_FUNCTIONS, &b->param, 0);
+  Box2Proc_Init(b->proc, &b->proc->seq, &b->param, nullptr);
+  for (int n = 0; n < 300 && b->proc->seq != 54; n++) {
+    Box2Proc_Main(b->proc, &b->proc->seq, &b->param, b->proc->work);
+    QJL_WipeMain();
+  }
+  if (b->proc->seq != 54) {
+    state.SkipWithError("the storage box never reached its withdraw screen");
+    return false;
+  }
+  return true;
+}
+
+void FinishBoxBench(BoxBench *b) {
+  // The leave button, pressed every other frame until the box has ended.
+  int n = 0;
+  for (; n < 600; n++) {
+    m2test::HoldKeys(n % 2 ? 0u : (u32)KEY_X);
+    GCTX_HIDUpdate();
+    const int ended = Box2Proc_Main(b->proc, &b->proc->seq, &b->param, b->proc->work);
+    QJL_WipeMain();
+    if (ended) break;
+  }
+  m2test::HoldKeys(0);
+  GCTX_HIDUpdate();
+  if (n == 600) {
+    std::fprintf(stderr, "the storage box benchmark's box did not end\n");
+    std::abort();
+  }
+  Box2Proc_Exit(b->proc, &b->proc->seq, &b->param, b->proc->work);
+  QJL_ProcFree(b->proc);
+  QJL_HeapFree(b->party);
+}
+
+void StorageBoxFrame(benchmark::State &state) {
+  BoxBench b;
+  if (StartBoxBench(state, &b))
+    for (auto _ : state) Box2Proc_Main(b.proc, &b.proc->seq, &b.param, b.proc->work);
+  FinishBoxBench(&b);
+}
+BENCHMARK(StorageBoxFrame);
+
+// The peer: the background system's update with the box's seven layers queued.
+void StorageBoxBGSysUpdate(benchmark::State &state) {
+  BoxBench b;
+  if (StartBoxBench(state, &b))
+    for (auto _ : state) {
+      for (u32 l = 0; l < 7; l++) QJL_BGSysQueueScrLoad(l);
+      QJL_BGSysUpdate();
+    }
+  FinishBoxBench(&b);
+}
+BENCHMARK(StorageBoxBGSysUpdate);
 
 // The effect script machine: a script of 10,000 commands run in one frame
 // through its frame operation, against a plain switch over the same byte

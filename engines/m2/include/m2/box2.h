@@ -247,6 +247,7 @@ struct Box2AppWork {
   s32 cursorReturnPos;
   u16 heldItem, heldItemPos;
   u8 moveMsgFlag, moveError, dropPos, pickedListTray;
+  u8 restoreIconsBlend;  // a question dimmed all icons but the asked one
   s32 touchX, touchY;
   u8 rangeFlags[BOX2_TRAY_SLOTS];
   u8 rangeWidth, rangeHeight;

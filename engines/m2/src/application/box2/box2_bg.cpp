@@ -8,6 +8,7 @@
 #include "gx/gx_g2.h"
 #include "host/asset.h"
 
+#include "m2/app_task_menu.h"
 #include "m2/bg_sys.h"
 #include "m2/box2.h"
 #include "m2/box_save.h"
@@ -15,6 +16,8 @@
 #include "m2/g2d_io.h"
 #include "m2/game_data.h"
 #include "m2/heap.h"
+#include "m2/cursor_move.h"
+#include "m2/key.h"
 #include "m2/msgdata.h"
 #include "m2/palette_fade.h"
 #include "m2/print_queue.h"
@@ -56,6 +59,11 @@ enum : u32 {
   EXPAND_CHARS = 1024,
   YESNO_FIRST = 110,
   YESNO_COLOUR = 14819,
+  YESNO_PALETTE = 8,
+  YESNO_RIGHT = 32,
+  YESNO_BOTTOM = 18,
+  YESNO_WIDTH = 8,
+  YESNO_HEIGHT = 3,
 };
 } // namespace
 
@@ -187,17 +195,20 @@ static void PaintButton(Box2AppWork *app, u32 palette) {
   QJL_BGSysQueueScrLoad(layer);
 }
 
-// Sprite buttons are animated by the sequence; this plays frame buttons.
+// A frame button flashes its pressed palette for four frames; a sprite
+// button plays its press animation to its end.
 BOOL Box2Main_ButtonAnmMain(Box2SysWork *sys) {
   Box2AppWork *app = App(sys);
   const BOOL frameButton = (app->buttonAnm & 1) != 0;
+  const u32 slot = app->buttonAnm >> 1 & 0x7F;
   switch (app->buttonAnmSeq) {
   case 0:
     if (frameButton) PaintButton(app, app->buttonAnm >> 8 & 0xF);
+    else Box2Obj_SetAnimAndPlay(app, slot, app->buttonAnm >> 8 & 0xF);
     app->buttonAnmSeq = 1;
     return TRUE;
   case 1:
-    if (!frameButton) return FALSE;
+    if (!frameButton) return Box2Obj_IsAnimActive(app, slot);
     if (++app->buttonAnmCount == 4) {
       PaintButton(app, app->buttonAnm >> 12 & 0xF);
       app->buttonAnmCount = 0;
@@ -208,6 +219,50 @@ BOOL Box2Main_ButtonAnmMain(Box2SysWork *sys) {
     if (app->buttonAnmCount++ == 0) return TRUE;
     return FALSE;
   }
+}
+
+// ---------------------------------------------------------------- the yes/no menu
+
+void Box2Main_InitYesNo(Box2SysWork *sys) {
+  Box2AppWork *app = App(sys);
+  app->yesNoItems = (AppTaskMenuItem *)QJL_HeapAlloc((HeapID)BOX2_APP_HEAP, 2 * sizeof(AppTaskMenuItem), TRUE);
+  for (u32 i = 0; i < 2; i++) {
+    app->yesNoItems[i].label = QJL_MsgDataLoadStrbufNew(app->msgData, YESNO_FIRST + i);
+    app->yesNoItems[i].colour = YESNO_COLOUR;
+    app->yesNoItems[i].type = 0;
+  }
+  app->yesNoRes = AppTaskMenuRes_Create(0, YESNO_PALETTE, app->fontLarge, app->printQueue, (HeapID)BOX2_APP_HEAP);
+}
+
+void Box2Main_ExitYesNo(Box2SysWork *sys) {
+  Box2AppWork *app = App(sys);
+  if (app->yesNoMenu) AppTaskMenu_Free(app->yesNoMenu);
+  app->yesNoMenu = nullptr;
+  if (app->yesNoRes) AppTaskMenuRes_Free(app->yesNoRes);
+  app->yesNoRes = nullptr;
+  if (app->yesNoItems) {
+    for (u32 i = 0; i < 2; i++)
+      if (app->yesNoItems[i].label) QJL_StrBufFree(app->yesNoItems[i].label);
+    QJL_HeapFree(app->yesNoItems);
+  }
+  app->yesNoItems = nullptr;
+}
+
+void Box2Main_OpenYesNo(Box2SysWork *sys, u32 pos) {
+  Box2AppWork *app = App(sys);
+  GCTX_HIDSetUsingTouch(!(app->cursorMove && CursorMove_IsCursorVisible(app->cursorMove)));
+  if (app->yesNoMenu) AppTaskMenu_Free(app->yesNoMenu);
+  AppTaskMenuInit init{};
+  init.heapId = BOX2_APP_HEAP;
+  init.itemCount = 2;
+  init.items = app->yesNoItems;
+  init.anchorBottomRight = 1;
+  init.x = YESNO_RIGHT;
+  init.y = YESNO_BOTTOM;
+  init.width = YESNO_WIDTH;
+  init.height = YESNO_HEIGHT;
+  app->yesNoMenu = app->yesNoRes ? AppTaskMenu_Create(&init, app->yesNoRes) : nullptr;
+  if (app->yesNoMenu) AppTaskMenu_SetCursorPos(app->yesNoMenu, (u8)pos);
 }
 
 // ---------------------------------------------------------------- wallpapers

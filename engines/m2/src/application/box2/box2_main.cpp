@@ -100,7 +100,7 @@ int Box2Proc_Main(QJL_Proc *, int *seq, void *, void *work) {
     return 1;
   }
   sys->subProcState = (u32)QJL_ProcMgrUpdate(sys->procMgr);
-  return Box2Seq_Main(sys, seq) ? 1 : 0;
+  return Box2Seq_Main(sys, seq) ? 0 : 1;
 }
 
 int Box2Proc_Exit(QJL_Proc *proc, int *, void *, void *work) {
