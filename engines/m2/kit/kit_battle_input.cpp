@@ -77,7 +77,9 @@ void BattleInputKeyTables(std::vector<Table> &t) {
                         "btlv_input_keys_NO_MOVE_KEY_STOPS_2"})
     t.push_back({n, "s8", noMove});
   t.push_back({"btlv_input_keys_MOVE_KEY_RETURN_STOPS", "u8", Bytes{5, 6, 255}});
-  t.push_back({"btlv_input_keys_MOVE_SCREEN_SLOTS", "u8", Bytes{0, 1, 2}});
+  // The rotation code of each front slot: the first reads 0 (taken as 1),
+  // the others the codes that bring slots 1 and 2 forward.
+  t.push_back({"btlv_input_keys_MOVE_SCREEN_SLOTS", "u8", Bytes{0, 2, 3}});
   t.push_back({"btlv_input_keys_ROTATION_SWITCH_SLOTS", "u8", Bytes{1, 2, 2, 0, 0, 1}});
   t.push_back({"btlv_input_keys_ROTATION_SWITCH_EFFECTS", "u16", S16s({600, 601, 602, 603, 604, 605})});
   t.push_back({"btlv_input_keys_FINGER_POSITIONS", "s32", S32s({128, 48, 64, 160, 192, 160})});

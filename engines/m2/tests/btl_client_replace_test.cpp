@@ -1,6 +1,7 @@
 // A player client's replacements, use-next and switch-offer questions and
 // rotation choice, driven through its adapter as the server would, on a
 // started view whose pages answer as a player would.
+#include <cstring>
 #include <vector>
 
 #include "btl_client_fixture.h"
@@ -9,6 +10,9 @@
 #include "hid_frames.h"
 #include "m2/btl_action.h"
 #include "m2/btl_client_replace.h"
+#include "m2/btlv_core.h"
+#include "m2/btlv_input.h"
+#include "m2/btlv_scd.h"
 
 namespace btl_client_replace_test {
 
@@ -205,6 +209,24 @@ TEST_F(Replace, TheRotationIsThePlayersPickOrADrawFromThePreviousOneWhenTimeRuns
   const auto drawn = Ask(client, ACMD_SELECT_ROTATION, {}, [](BattleClient *c) { c->commandTimeUp = 1; });
   ASSERT_EQ(drawn.size(), 1u);
   EXPECT_TRUE(drawn[0] == 1 || drawn[0] == 2) << "after a 3, only 2 or 1";
+}
+
+// The page shows the own party's three slots, not the view's work area: with
+// the front fainted its moves take no touch, so the pick is made by turning
+// the wheel to a standing creature and touching one of its moves.
+TEST_F(Replace, TheRotationPageShowsTheOwnSlotsAndIsAnsweredByTouches) {
+  Party({0, 30, 30});
+  setup_->battleStyle = BTL_STYLE_ROTATION;
+  BattleClient *client = Player();
+  std::memset(client->viewCore->work, 0xA5, sizeof client->viewCore->work);  // stale bytes, no creatures
+  for (u8 want : {2, 3}) {
+    SCOPED_TRACE(want);
+    Answer(gBtlRotationAnswers, {want});
+    EXPECT_EQ(Ask(client, ACMD_SELECT_ROTATION, {}), std::vector<u8>{want});
+    BtlvInput *in = client->viewCore->scd->input;
+    ASSERT_NE(in, nullptr);
+    for (u32 i = 0; i < 3; i++) EXPECT_EQ(in->rotationCreatures[i], BattleParty_GetVren(client->party, i)) << i;
+  }
 }
 
 TEST_F(Replace, EachPreviousRotationDrawsItsShares) {

@@ -383,6 +383,32 @@ TEST_F(BtlvPages, StudioModesShiftEveryFile) {
   EXPECT_EQ(BtlvInput_FileId(in_, 361), 361u);
 }
 
+// The rise places the panel on its first call and steps it on each of the
+// given number of calls after, ending on the last step; no frames end it on
+// the first call.
+TEST_F(BtlvPages, TheButtonRisePlacesThenStepsAndEndsOnItsLastStep) {
+  Make(0);
+  BtlvInput_EndTask(in_, in_->tasks[0]);  // the start-up task waits for an effect system that never comes
+  struct Case {
+    s32 frames;
+    std::vector<s32> ys;  // layer 4's y after each call
+  } cases[] = {{3, {448, 456, 464, 472}}, {0, {448}}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.frames);
+    BtlvInput_StartButtonRise(in_, 16, 448, 8, c.frames);
+    auto running = [&] { return (in_->flags & BTLVIN_FLAG_ANIM_MASK) != 0; };
+    std::vector<s32> ys;
+    for (u32 i = 0; i < 20 && running(); i++) {
+      QJL_BGSysMoveBG(4, 3, 0);  // set y 0, so each call's own placing shows
+      BtlvInput_Update(in_);
+      ys.push_back(QJL_BGSysGetBGOffsetY(4));
+      EXPECT_EQ(QJL_BGSysGetBGOffsetX(4), 16);
+    }
+    EXPECT_EQ(ys, c.ys);
+    EXPECT_FALSE(running());
+  }
+}
+
 TEST_F(BtlvPages, FullTaskTableEndsTheFirstTaskWithItsEndProcedure) {
   Make(0);
   BtlvInput_EndTask(in_, in_->tasks[0]);  // the start-up task waits for an effect system that never comes

@@ -22,6 +22,8 @@ extern u8 gBtlvPageAnswerRead[6];
 extern u32 gBtlvPageOpened[6];
 extern u8 gBtlvPageHeld;
 extern u8 MOVE_TOUCH_RECTS[8][4];
+extern u8 NO_MOVE_TOUCH_RECTS[8][4];
+extern u8 MOVE_SCREEN_SLOTS[3];
 extern const char *gBtlvCalls[256];
 extern u32 gBtlvCallArgs[256][3];
 extern u32 gBtlvCallCount;
@@ -45,7 +47,10 @@ inline void Log(const char *name, u32 a = 0, u32 b = 0) {
 }
 // The answer waiting for each page (command, move, target, yes/no).
 inline s32 gWaiting[4] = {NONE, NONE, NONE, NONE};
+// The rotation code a replacement's rotation page is turned to, 0 none.
+inline u8 gRotationWant = 0;
 inline s32 Next(u32 page) {
+  if (page == 1) gRotationWant = 0;
   gBtlvPageOpened[page]++;
   s32 a = NONE;
   if (gBtlvPageAnswerRead[page] < gBtlvPageAnswerCount[page] && gBtlvPageAnswerRead[page] < 64)
@@ -129,6 +134,24 @@ BOOL __real__ZN3kav24BtlvInput_MoveScreenMainEPNS_9BtlvInputEPjS2_(BtlvInput *, 
 BOOL __wrap__ZN3kav24BtlvInput_MoveScreenMainEPNS_9BtlvInputEPjS2_(BtlvInput *in, u32 *slot, u32 *button) {
   using namespace btlv_scd_feed;
   auto real = [&] { return __real__ZN3kav24BtlvInput_MoveScreenMainEPNS_9BtlvInputEPjS2_(in, slot, button); };
+  if (gRotationWant && in->page == (s32)BTLVIN_SCREEN_ROTATION) {
+    if (BtlvInput_IsBusy(in) || in->pendingDecision != -1) return real();
+    // Turn the wheel until the wanted code is in front, then confirm it with
+    // the first button that takes a touch.
+    const u32 front = (u32)((in->flags & BTLVIN_FLAG_FRONT_MASK) >> BTLVIN_FLAG_FRONT_SHIFT);
+    const u32 code = front < 3 && MOVE_SCREEN_SLOTS[front] ? MOVE_SCREEN_SLOTS[front] : 1u;
+    const u8(*rects)[4] = in->noMoveMode ? NO_MOVE_TOUCH_RECTS : MOVE_TOUCH_RECTS;
+    s32 b = -1;
+    if (code != gRotationWant) {
+      b = in->enabled[BTLVIN_BUTTON_ROTATE_0] ? BTLVIN_BUTTON_ROTATE_0 : BTLVIN_BUTTON_ROTATE_1;
+    } else {
+      for (s32 i = 0; i < 4 && b < 0; i++)
+        if (in->enabled[i]) b = i;
+      if (b < 0) return real();
+      gRotationWant = 0;
+    }
+    return Touching(rects[b], real);
+  }
   const s32 b = BtlvInput_IsBusy(in) ? -1 : Button(in, 1, gWaiting[1]);
   if (b < 0 || b > 4) return real();
   gWaiting[1] = NONE;
@@ -216,12 +239,11 @@ void __wrap__ZN3kav17BtlvScd_ShowYesNoEPNS_7BtlvScdEPNS_13BtlvYesNoWorkE(QZ_NS::
   __real__ZN3kav17BtlvScd_ShowYesNoEPNS_7BtlvScdEPNS_13BtlvYesNoWorkE(s, q);
 }
 // The rotation that replaces a fainted front creature: the queued
-// direction, else 1, at once.
-BOOL __real__ZN3kav25BtlvScd_PollRotationInputEPNS_7BtlvScdEPh(QZ_NS::BtlvScd *, u8 *);
-BOOL __wrap__ZN3kav25BtlvScd_PollRotationInputEPNS_7BtlvScdEPh(QZ_NS::BtlvScd *, u8 *direction) {
+// direction, else 1, which the feed then reaches by touches on the page.
+void __real__ZN3kav26BtlvScd_ShowRotationScreenEPNS_7BtlvScdEPv(QZ_NS::BtlvScd *, void *);
+void __wrap__ZN3kav26BtlvScd_ShowRotationScreenEPNS_7BtlvScdEPv(QZ_NS::BtlvScd *s, void *param) {
   QZ_NS::BtlViewAnswers &q = QZ_NS::gBtlRotationAnswers;
-  const u8 d = q.read < q.count && q.read < sizeof q.values ? q.values[q.read++] : (u8)1;
-  if (direction) *direction = d;
-  return TRUE;
+  btlv_scd_feed::gRotationWant = q.read < q.count && q.read < sizeof q.values ? q.values[q.read++] : (u8)1;
+  __real__ZN3kav26BtlvScd_ShowRotationScreenEPNS_7BtlvScdEPv(s, param);
 }
 }

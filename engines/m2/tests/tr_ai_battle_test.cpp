@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "ai_script_builder.h"
+#include "effect_script_builder.h"
 #include "battle_game_fixture.h"
 #include "btl_kit_party.h"
 #include "btl_server_support.h"
@@ -293,6 +294,38 @@ TEST_F(AIDoubleBattle, ASelfJumpingScriptGivesOneLineAndTheBattleGoesOn) {
       << "the lead acted on turn 1";
   const std::vector<u32> sent = m2test::SentCmdNumbers();
   EXPECT_EQ(sent.back(), (u32)SVCMD_QUIT);
+  Field *back = GSYS_GetField(&sys_);
+  ASSERT_NE(back, nullptr) << "the field is back";
+  Leave(back);
+}
+
+// Move 287's script member broken (its entry offset past the file): each
+// time the move is shown the machine gives one line naming the archive and
+// member and runs nothing, and the battle runs on to its end and the field.
+TEST_F(AIDoubleBattle, ABrokenMoveScriptGivesOneLineEachTimeAndTheBattleGoesOn) {
+  std::vector<romfix::Bytes> moves(561, m2kit::EffectScriptEndFile());
+  moves[287] = m2kit::EffectScriptFile({m2kit::EffectScript().Cmd("End")});
+  moves[287][4] = 0xF0;  // entry 0's offset past the file
+  std::filesystem::create_directories("a/0/6");
+  ASSERT_TRUE(romfix::WriteFile("a/0/6/5", romfix::Varc(moves)));
+  UseKitArchive("a/0/6/6");
+  Field *field = Enter();
+  ASSERT_NE(field, nullptr);
+  testing::internal::CaptureStderr();
+  const bool ended = Fight(field);
+  const std::string err = testing::internal::GetCapturedStderr();
+  std::filesystem::remove("a/0/6/5");
+  std::filesystem::remove("a/0/6/6");
+  ASSERT_TRUE(ended);
+  u32 used = 0;
+  for (const m2test::SentCmd &c : m2test::PlayerClientLog())
+    if (c.cmd == SVCMD_SERVER_QUEUE)
+      for (const m2test::ServerCmd &q : m2test::DecodeServerCmds(c.data.data(), (u32)c.data.size()))
+        used += q.cmd == 48 && q.args.size() >= 3 && q.args[2] == 287;
+  ASSERT_GT(used, 0u) << "the foe's partner used it";
+  EXPECT_EQ(Count(err, "effect script 65/287 has no entry"), used) << err;
+  EXPECT_EQ(Count(err, "effect script 65/"), used) << "no other move script failed";
+  EXPECT_EQ(m2test::SentCmdNumbers().back(), (u32)SVCMD_QUIT);
   Field *back = GSYS_GetField(&sys_);
   ASSERT_NE(back, nullptr) << "the field is back";
   Leave(back);

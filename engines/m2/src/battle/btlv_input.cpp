@@ -292,16 +292,22 @@ void SetLayersTask(QJL_TCB *, void *work) {
 struct ButtonRiseWork {
   TaskBase base;
   s32 x, y, step, frames;
+  BOOL placed;
 };
 
+// The first call places the panel at its start, each later one moves it a
+// step; the last step is taken on the call that ends the task.
 void ButtonRiseTask(QJL_TCB *, void *work) {
   ButtonRiseWork *w = (ButtonRiseWork *)work;
-  if (w->frames-- <= 0) {
-    EndSelf(work);
-    return;
+  if (!w->placed) {
+    w->placed = TRUE;
+    SetScroll(4, w->x, w->y);
+  } else {
+    w->y += w->step;
+    SetScroll(4, w->x, w->y);
+    w->frames--;
   }
-  w->y += w->step;
-  SetScroll(4, w->x, w->y);
+  if (w->frames <= 0) EndSelf(work);
 }
 
 struct OneFrameWork {

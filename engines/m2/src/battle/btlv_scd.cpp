@@ -629,7 +629,9 @@ BOOL TargetInit(s32 *, BtlvScd *scd) {
     }
   }
   const u32 kind = TargetKind(scd, user, move);
-  const u32 pageKind = kind == 0 && getMoveFlag(move, MOVE_FLAG_FAR) ? (u32)BTLV_SCD_KIND_DISTANT : kind;
+  // A kind past the tables (from the move data) shows kind 0's page.
+  const u32 shown = kind < BTLV_SCD_TARGET_KINDS ? kind : 0;
+  const u32 pageKind = shown == 0 && getMoveFlag(move, MOVE_FLAG_FAR) ? (u32)BTLV_SCD_KIND_DISTANT : shown;
   p.viewPos = (u8)ViewPos(scd, user);
   p.variant = (u8)pageKind;
   scd->targetKind = (u8)kind;
@@ -834,16 +836,24 @@ BOOL BtlvScd_PollYesNo(BtlvScd *scd, u8 *answer) {
   return TRUE;
 }
 
-void BtlvScd_ShowRotationScreen(BtlvScd *scd, void *param) {
+// The caller's record holds nothing the page could read: the page shows the
+// own party's three rotation slots instead, so the player turns the wheel to
+// the creature that goes to the front and confirms it there.
+void BtlvScd_ShowRotationScreen(BtlvScd *scd, void *) {
   BtlvInputRotationParams p;
-  scd->rotation = (BattleParty *)param;
+  scd->rotation = scd->ownParty;
   FillRotationPage(scd, &p);
   SetScreen(scd, BTLVIN_SCREEN_ROTATION, &p);
 }
 
+// The rotate buttons turn the page in place; any other button confirms the
+// creature in front, whose rotation code is the answer. Back has nothing to
+// go back to here, so the page keeps waiting.
 BOOL BtlvScd_PollRotationInput(BtlvScd *scd, u8 *out) {
   u32 code = 0, button = 0;
   if (!scd->input || !BtlvInput_MoveScreenMain(scd->input, &code, &button)) return FALSE;
+  if (LowWord(button) == ROTATION_BACK) return FALSE;
+  if (code == 0) code = 1;
   if (out) *out = (u8)code;
   return TRUE;
 }
