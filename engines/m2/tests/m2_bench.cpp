@@ -283,8 +283,6 @@ void MainLoopPass(benchmark::State &state) {
   Started();
   for (auto _ : state) QJLAppMainLoopPass();
 }
-// A hundred passes: the boot screens only, before the title takes its heap.
-BENCHMARK(MainLoopPass)->Iterations(100);
 
 // A whole save through the game data, one step a frame; with an argument
 // of 1 one block changes before each save. The frames a save takes are a
@@ -2061,5 +2059,9 @@ void EffectScriptThroughASwitch(benchmark::State &state) {
 }
 BENCHMARK(EffectScriptThroughASwitch);
 
+// A hundred passes: the boot screens only, before the title takes its heap.
+// It runs last: the boot screens keep their heap, which the applications'
+// benchmarks need free.
+BENCHMARK(MainLoopPass)->Iterations(100);
 
 } // namespace
