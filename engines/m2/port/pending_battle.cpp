@@ -67,14 +67,6 @@ QZ_MACHDATA PROC_FUNCTIONS BATTLE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds
 // ---- the battle effect system: idle at once, gauges set at once, no sprites
 // Stand in for the effect system: no sprites, so no change to animate.
 void BtlvEffect_StartChangeSprite(PartyVsk *, u32) {}
-// Stand in for the demo finger: none.
-BtlvFingerCursor *BtlvFingerCursor_Create(PaletteFade *, u32, HeapID) { return nullptr; }
-// Stand in for the demo finger: started at once.
-BOOL BtlvFingerCursor_Start(BtlvFingerCursor *, s32, s32, u32, u32, u32) { return TRUE; }
-// Stand in for the demo finger: it has touched.
-u32 BtlvFingerCursor_IsTouched(BtlvFingerCursor *) { return 1; }
-// Stand in for the demo finger: nothing to delete.
-void BtlvFingerCursor_Delete(BtlvFingerCursor *) {}
 // Stand in for the communication icon: no icon to move.
 void QJL_NetSetIconScreen(u32, HeapID) {}
 

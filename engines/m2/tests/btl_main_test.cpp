@@ -8,6 +8,7 @@
 #include "battle_game_fixture.h"
 #include "m2_test.h"
 #include "btl_server_support.h"
+#include "btlv_view_rig.h"
 #include "hid_frames.h"
 #include "kit_field_process.h"
 #include "gx/gx_disp.h"
@@ -125,9 +126,10 @@ TEST_F(BattleMain, ALocalBattleWritesItsOutcomeAndGivesEveryHeapBack) {
 }
 
 TEST_F(BattleMain, ACaptureDemoWinsWithoutABattleRecordAndAPlaybackWritesOnlyTheReadBit) {
+  m2test::ViewRig::UseScreens();  // the demo's finger taps for the player
   BtlSetup *demo = MakeSetup(BTL_KIND_CAPTURE_DEMO);
   const u32 battles = Battles();
-  Run(demo);
+  ASSERT_LT(Run(demo), kFrames);
   EXPECT_EQ(demo->result, BTL_RES_WIN);
   EXPECT_EQ(Battles(), battles);
 
