@@ -6,6 +6,9 @@
 
 namespace QZ_NS {
 
-
+// Stand in for the effect sounds: no sound to play.
+void BtlvEffvm_PlaySEAt(BtlvEffvm *, s32, s32, s32, s32, s32, s32, s32, s32) {}
+// Stand in for the effect sounds: no player to slide.
+void BtlvEffvm_SlideSE(BtlvEffvm *, s32, s32, s32, s32, s32, s32, s32, s32, s32) {}
 
 } // namespace QZ_NS

@@ -71,10 +71,12 @@ void __wrap__ZN3kav16BtlvEffect_StartEj(u32 effect) {
   See("effect " + N(effect));
   __real__ZN3kav16BtlvEffect_StartEj(effect);
 }
-void __real__ZN3kav21BtlvEffect_SetTrainerEjj(u32, u32);
-void __wrap__ZN3kav21BtlvEffect_SetTrainerEjj(u32 trainerClass, u32 slot) {
-  See("trainer " + N(trainerClass) + " " + N(slot));
-  __real__ZN3kav21BtlvEffect_SetTrainerEjj(trainerClass, slot);
+void __real__ZN3kav21BtlvEffect_SetTrainerEjjiii(u32, u32, s32, s32, s32);
+void __wrap__ZN3kav21BtlvEffect_SetTrainerEjjiii(u32 trainerClass, u32 slot, s32 x, s32 y, s32 z) {
+  // A place is named only when the sprite is put somewhere of its own.
+  const bool placed = x != 0 || y != 0 || z != 0;
+  See("trainer " + N(trainerClass) + " " + N(slot) + (placed ? " at " + N(x) + " " + N(y) + " " + N(z) : ""));
+  __real__ZN3kav21BtlvEffect_SetTrainerEjjiii(trainerClass, slot, x, y, z);
 }
 BOOL __real__ZN3kav14QJL_SndBGMPlayEtt(u16, u16);
 BOOL __wrap__ZN3kav14QJL_SndBGMPlayEtt(u16 seq, u16 mask) {

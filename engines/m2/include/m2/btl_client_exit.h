@@ -45,7 +45,7 @@ BOOL ShowTrainerWinLoseMsg(BattleClient *client, u32 result, u32 opponent);
 BOOL BtlvCore_StartMsgTrainer(BtlvCore *core, u32 trainerId, u32 kind);
 void BtlvCore_CopyMsgStr(BtlvCore *core, const QJL_StrBuf *str);
 void BtlvCore_StartMadeMsg(BtlvCore *core);
-void BtlvEffect_SetTrainer(u32 trainerClass, u32 slot);
+void BtlvEffect_SetTrainer(u32 trainerClass, u32 slot, s32 x, s32 y, s32 z);
 BtlvMcss *BtlvEffect_GetMcss(void);
 BOOL BtlvMcss_SetAnimation(BtlvMcss *mcss, u32 pos, u32 animation);
 void BtlvEffect_Start(u32 effect);

@@ -67,7 +67,7 @@ void PortSweep_VoskList(BtlvCore *core, u32 listType, u32 posIndex, BOOL barred,
 // More of the effect system (see m2/btlv_effect.h): the command timer, the trainer
 // sprite and music.
 BOOL BtlvEffect_IsTimeUp(u32 timer);
-void BtlvEffect_SetTrainer(u32 trainerClass, u32 viewPos);
+void BtlvEffect_SetTrainer(u32 trainerClass, u32 viewPos, s32 x, s32 y, s32 z);
 void BtlvEffect_ReserveBgm(u32 bgm);
 BOOL BtlvEffect_IsPinchBgm(void);
 

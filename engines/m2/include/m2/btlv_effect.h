@@ -115,6 +115,8 @@ void BtlvEffect_EndTask(QJL_TCB *task);
 void BtlvEffect_EndTaskGroup(s32 group);
 BOOL BtlvEffect_GetMuteSE(void);
 u32 BtlvEffect_GetAbility(u32 pos);
+// A trainer sprite of the type at position 8-13, placed at (x, y, z) unless all are 0.
+void BtlvEffect_SetTrainer(u32 trainerType, u32 viewPos, s32 x, s32 y, s32 z);
 void BtlvEffect_DelTrainer(u32 pos);
 s32 BtlvEffect_GetTrainerIndex(u32 pos);
 void BtlvEffect_SetVoskelReverse(BOOL flag);

@@ -38,6 +38,12 @@ void BtlvEffvmParam_Clear(BtlvEffvmParam *param);
 s32 BtlvEffvm_GetScriptKind(BtlvEffvm *vm);
 
 
+// Sound effects panned by a position code, now or after `delay` frames;
+// slides of a sound player's pitch, volume or pan.
+void BtlvEffvm_PlaySEAt(BtlvEffvm *vm, s32 sound, s32 player, s32 panCode, s32 pitch, s32 volume, s32 depth,
+                        s32 speed, s32 delay);
+void BtlvEffvm_SlideSE(BtlvEffvm *vm, s32 player, s32 kind, s32 parameter, s32 from, s32 to, s32 startWait,
+                       s32 frames, s32 stepWait, s32 sweeps);
 BtlvStage *BtlvStage_Create(s32 style, u32 stage, u32 season, HeapID heap, u32 studioMode);
 void BtlvStage_Delete(BtlvStage *stage);
 void BtlvStage_Main(BtlvStage *stage);

@@ -61,7 +61,7 @@ BOOL BtlvScu_StepPlayerSendOutTriple(BtlvScu *unit, s32 *seq);
 
 // ---- effect system operations the entry asks for
 void BtlvEffect_Start(u32 effect);
-void BtlvEffect_SetTrainer(u32 trainerClass, u32 slot);
+void BtlvEffect_SetTrainer(u32 trainerClass, u32 slot, s32 x, s32 y, s32 z);
 void BtlvEffect_SetVoskAnimeSpeed(u32 slot, u32 speed);
 void BtlvEffect_AddBallGauge(const BtlvScuBallGauge *request);
 void BtlvEffect_DelBallGauge(u32 side);

@@ -37,7 +37,8 @@ void PlayWinBgm(BattleClient *client) { QJL_SndBGMPlay(GetWinBGM(Main(client)), 
 
 // The opponent of that index steps in to speak.
 void TrainerEnters(BattleClient *client, u32 opponent) {
-  BtlvEffect_SetTrainer(GetClientTrainerClass(Main(client), Opponent(client, opponent)), EXIT_TRAINER_SLOT);
+  BtlvEffect_SetTrainer(GetClientTrainerClass(Main(client), Opponent(client, opponent)), EXIT_TRAINER_SLOT, 0, 0,
+                        0);
   BtlvMcss_SetAnimation(BtlvEffect_GetMcss(), EXIT_TRAINER_SLOT, EXIT_TRAINER_ANIM);
   BtlvEffect_Start(EXIT_EFFECT_TRAINER_IN);
 }

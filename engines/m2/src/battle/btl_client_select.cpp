@@ -773,7 +773,7 @@ BOOL BattleClient_ActionTrainerHint(BattleClient *client, u32 *step) {
   const u32 foe = GetPlayerOpponentClientID(work, 0);
   switch (*step) {
   case 0:
-    BtlvEffect_SetTrainer(GetClientTrainerClass(work, foe), TRAINER_VIEW_POS);
+    BtlvEffect_SetTrainer(GetClientTrainerClass(work, foe), TRAINER_VIEW_POS, 0, 0, 0);
     BtlvEffect_Start(EFFECT_TRAINER_IN);
     *step = 1;
     return FALSE;

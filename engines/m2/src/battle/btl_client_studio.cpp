@@ -430,7 +430,7 @@ void EffectThen(BattleClient *client, u32 effect, u8 next) {
 // The opponent's trainer steps in to speak.
 void PrepareTrainer(BattleClient *client) {
   const u32 foe = GetOpponentClientID(client->mainModule, client->clientId, 0);
-  BtlvEffect_SetTrainer(GetClientTrainerClass(client->mainModule, foe), TRAINER_SLOT);
+  BtlvEffect_SetTrainer(GetClientTrainerClass(client->mainModule, foe), TRAINER_SLOT, 0, 0, 0);
   BtlvMcss_SetAnimation(BtlvEffect_GetMcss(), TRAINER_SLOT, TRAINER_ANIM);
 }
 

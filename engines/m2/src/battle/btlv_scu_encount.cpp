@@ -98,7 +98,7 @@ u32 ShownCount(BtlvScu *u, u32 slots) {
 }
 
 void PutTrainer(BtlvScu *u, u32 client, u32 slot) {
-  BtlvEffect_SetTrainer(GetClientTrainerClass(Main(u), client), slot);
+  BtlvEffect_SetTrainer(GetClientTrainerClass(Main(u), client), slot, 0, 0, 0);
   BtlvEffect_SetVoskAnimeSpeed(slot, 0);
 }
 void BallGauge(BtlvScu *u, u32 a, u32 b, u32 side) {
