@@ -794,6 +794,11 @@ TEST_F(BtlvKeys, DemoFingerPointsOncePerPage) {
   EXPECT_GT(frames, 32u) << "not before its idle loops";
   EXPECT_LT(frames, 60u);
   EXPECT_EQ(m2test::gSounds, std::vector<u16>{BTLVIN_SE_DECIDE});
+  // A start while the tap is held is refused and leaves the finger as it is.
+  EXPECT_EQ(BtlvFingerCursor_Start(in_->fingerCursor, 10, 10, 1, 0, 1), FALSE);
+  EXPECT_EQ(in_->fingerCursor->actor, finger);
+  ClActor_GetSurfacePos(finger, &x, &y, CLACT_VRAM_SUB);
+  EXPECT_EQ(x, 128);
   // The tap's next frame change lets go and hides the finger.
   for (u32 n = 0; n < 8 && BtlvFingerCursor_IsTouched(in_->fingerCursor); n++) ClActSys_Draw();
   EXPECT_EQ(BtlvFingerCursor_IsTouched(in_->fingerCursor), 0u);
