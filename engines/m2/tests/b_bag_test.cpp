@@ -418,6 +418,16 @@ TEST_F(BattleBag, TheDemoTakesTheBallItsFingerTouches) {
   EXPECT_EQ(setup_.itemCost, 0);
 }
 
+// Without the finger's sprite each tap is taken at once, so the demo still
+// ends on its ball.
+TEST_F(BattleBag, TheDemoEndsOnItsBallWhenTheFingerHasNoSprite) {
+  ASSERT_NO_FATAL_FAILURE(Screen());  // archive 11 stays out
+  ASSERT_NO_FATAL_FAILURE(Start(BBAG_MODE_DEMO));
+  ASSERT_NO_FATAL_FAILURE(Finish());
+  EXPECT_EQ(setup_.selectedItem, 4);
+  EXPECT_EQ(setup_.pocket, BBAG_BALL_POCKET);
+}
+
 // On the battle's screen: the pages' windows and buttons, the palette fade
 // in before the first input, and in shooter mode the cost gauges (each
 // pip two units; reserved energy after the amount) and no counts.

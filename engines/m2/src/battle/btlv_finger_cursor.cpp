@@ -3,6 +3,8 @@
 // frame change or its hold time, whichever ends first.
 #include "m2/btlv_clact.h"
 
+#include <cstdio>
+
 #include "m2/arc.h"
 #include "m2/btlv_effect.h"
 #include "m2/cl_act.h"
@@ -84,6 +86,8 @@ BtlvFingerCursor *BtlvFingerCursor_Create(PaletteFade *fade, u32 palette, HeapID
     f->pltt = ClActSys_LoadPltt(arc, FILE_PLTT, CLACT_VRAM_SUB, palette * 32, heap);
     QJL_ArcToolFree(arc);
   }
+  if (f->chars < 0 || f->pltt < 0 || f->cells < 0)
+    std::fprintf(stderr, "qzport: the demo finger has no sprite (archive 11, members 487-490); it taps at once\n");
   if (fade && f->pltt >= 0 && fade->slots[FADE_SUB_OBJ].unfaded)
     PaletteFade_LoadFromVRAM(fade, FADE_SUB_OBJ, palette * 16, 32);
   if (QJL_TCBMgr *tasks = BtlvEffect_GetTCBManager()) f->task = QJL_TCBMgrAddTask(tasks, Task, f, TASK_PRIORITY);
@@ -108,20 +112,26 @@ void BtlvFingerCursor_Delete(BtlvFingerCursor *f) {
 }
 
 BOOL BtlvFingerCursor_Start(BtlvFingerCursor *f, s32 x, s32 y, u32 loops, u32 tapFrame, u32 holdFrames) {
-  if (!f || f->touched) return FALSE;
+  if (!f || (f->touched && f->actor)) return FALSE;
   BtlvFingerCursor_RemoveActor(f);
-  if (f->chars < 0 || f->pltt < 0 || f->cells < 0) return FALSE;
-  const ClActorSetup s = {(s16)x, (s16)y, SEQ_IDLE, 0, 0};
-  f->actor = ClActor_Create(f->unit, (u16)f->chars, (u16)f->pltt, (u16)f->cells, &s, CLACT_VRAM_SUB, f->heap);
-  if (!f->actor) return FALSE;
-  ClActor_SetAnimTime(f->actor, 0);
-  ClActor_SetAutoAnim(f->actor, TRUE);
-  ClActor_SetVisible(f->actor, TRUE);
   f->loops = loops != 0 ? loops : 1;
   f->holdFrames = holdFrames != 0 ? holdFrames : 1;
   f->tapFrame = tapFrame;
   f->step = STEP_LOOPS;
   f->touched = 0;
+  if (f->chars >= 0 && f->pltt >= 0 && f->cells >= 0) {
+    const ClActorSetup s = {(s16)x, (s16)y, SEQ_IDLE, 0, 0};
+    f->actor = ClActor_Create(f->unit, (u16)f->chars, (u16)f->pltt, (u16)f->cells, &s, CLACT_VRAM_SUB, f->heap);
+  }
+  if (!f->actor) {
+    // Without its sprite the finger would never tap and the demo would wait
+    // for ever: the tap is taken at once and held until the next start.
+    f->touched = 1;
+    return TRUE;
+  }
+  ClActor_SetAnimTime(f->actor, 0);
+  ClActor_SetAutoAnim(f->actor, TRUE);
+  ClActor_SetVisible(f->actor, TRUE);
   SetCallback(f, CLACT_CB_END, 0);
   return TRUE;
 }
