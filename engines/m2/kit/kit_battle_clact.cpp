@@ -1,9 +1,10 @@
 // Engine M2's kit: the battle view's small sprites. The party-ball rows
 // (459-462) of the player's side come from the right at (136, 112) with
 // their bar at (176, 112), the opponent's from the left at (104, 40) and
-// (64, 40); the finger (487-490) idles in a loop and taps in a loop of three
-// frames; the film studio's gauge and popup (554-557), whose popup sequence
-// plays once.
+// (64, 40); the finger (487-490) idles in a loop of two frames (16 ticks,
+// longer than the bag's opening wipe) and taps in a loop of eight, the last
+// (frame 7, the lower screen's tap frame) held 4 ticks; the film studio's
+// gauge and popup (554-557), whose popup sequence plays once.
 #include "m2_kit.h"
 
 namespace m2kit {
@@ -56,7 +57,8 @@ void BattleClactArchiveMembers(std::vector<Bytes> *members) {
   m[487] = ClactChars(1, 0x33);
   m[488] = ClactPalette(0x03E0);
   m[489] = ClactCell();
-  m[490] = ClactSequences(2, loop, {{1, romfix::G2dSequence{2, 0, {{0, 4}, {0, 4}, {0, 4}}}}});
+  const romfix::G2dSequence tap{2, 0, {{0, 2}, {0, 2}, {0, 2}, {0, 2}, {0, 2}, {0, 2}, {0, 2}, {0, 4}}};
+  m[490] = ClactSequences(2, romfix::G2dSequence{2, 0, {{0, 8}, {0, 8}}}, {{1, tap}});
   m[554] = ClactPalette(0x7C00);
   m[555] = ClactChars(68, 0x44);
   m[556] = ClactCell();

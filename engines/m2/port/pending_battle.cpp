@@ -65,16 +65,6 @@ QZ_MACHDATA PROC_FUNCTIONS BATTLE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds
 
 
 // ---- the battle effect system: idle at once, gauges set at once, no sprites
-// Stand in for the effect system: no sprites, so no change to animate.
-void BtlvEffect_StartChangeSprite(PartyVsk *, u32) {}
-// Stand in for the demo finger: none.
-BtlvFingerCursor *BtlvFingerCursor_Create(PaletteFade *, u32, HeapID) { return nullptr; }
-// Stand in for the demo finger: started at once.
-BOOL BtlvFingerCursor_Start(BtlvFingerCursor *, s32, s32, u32, u32, u32) { return TRUE; }
-// Stand in for the demo finger: it has touched.
-u32 BtlvFingerCursor_IsTouched(BtlvFingerCursor *) { return 1; }
-// Stand in for the demo finger: nothing to delete.
-void BtlvFingerCursor_Delete(BtlvFingerCursor *) {}
 // Stand in for the communication icon: no icon to move.
 void QJL_NetSetIconScreen(u32, HeapID) {}
 
@@ -102,10 +92,6 @@ void ViewCall(const char *name, u32 a = 0, u32 b = 0, u32 c = 0) {
   gBtlvCallArgs[gBtlvCallCount][2] = c;
   gBtlvCallCount++;
 }
-void EffectStarted(const char *name, u32 a = 0, u32 b = 0, u32 c = 0) {
-  ViewCall(name, a, b, c);
-  gBtlvEffectBusyLeft = gBtlvEffectBusyPolls;
-}
 } // namespace
 
 // ---- the bag and the party list, as the cases script them, and the
@@ -131,10 +117,6 @@ QZ_MACHBSS u8 gBtlvBagTarget;
 QZ_MACHBSS u8 *gBtlvHeldFinished;
 
 
-// Stand in for the effect system: no stage to turn.
-void BtlvEffect_StartRotation(u32 direction, u32 side, BOOL animate) {
-  EffectStarted("BtlvEffect_StartRotation", direction, side, animate);
-}
 // Stand in for the effect system: no gauges.
 void BtlvEffect_SetGaugeStatus(u32 status, u32 view) { ViewCall("BtlvEffect_SetGaugeStatus", status, view); }
 // Stand in for the effect system: no music change.

@@ -45,7 +45,5 @@ BOOL BtlvCore_IsTimeUp(BtlvCore *) { return FALSE; }
 // ---- what the entry sequences ask of the upper-screen unit and the effect system
 
 // ---- the effect system, for the selection
-// Stand in for the effect system: no trainer sprite.
-void BtlvEffect_SetTrainer(u32, u32, s32, s32, s32) {}
 
 } // namespace QZ_NS

@@ -19,6 +19,7 @@
 #include "m2/win_frame.h"
 #include "m2/b_bag.h"
 #include "m2/bag_save.h"
+#include "m2/btlv_clact.h"
 #include "m2/btlv_core.h"
 #include "m2/font.h"
 #include "m2/heap.h"
@@ -112,7 +113,7 @@ class BattleBag : public m2test::M2Test {
     ASSERT_LT(slot, n);
     items[slot] = {item, count};
   }
-  void Start(u32 mode) {
+  void Start(u32 mode, bool settle = true) {
     setup_.bag = &bag_;
     setup_.font = font_;
     setup_.mode = mode;
@@ -123,14 +124,21 @@ class BattleBag : public m2test::M2Test {
     setup_.notComm = 1;
     BBagMain_Start(&setup_);
     ASSERT_NE(Work(), nullptr);
-    Settle();
+    if (settle) Settle();
   }
-  BBagWork *Work() { return tasks_->used ? (BBagWork *)tasks_->sentinel.next->work : nullptr; }
+  // The bag's own task; the demo's finger runs a task beside it.
+  BBagWork *Work() {
+    if (!tasks_->used) return nullptr;
+    for (QJL_TCB *t = tasks_->sentinel.next; t && t != &tasks_->sentinel; t = t->next)
+      if (t->func == BBagMain_Task) return (BBagWork *)t->work;
+    return nullptr;
+  }
   void Frame(u32 keys = 0, int x = -1, int y = 0) {
     m2test::HoldKeys(keys);
     m2test::TouchAt(x, y);
     GCTX_HIDUpdate();
     QJL_TCBMgrUpdate(tasks_);
+    if (screen_) ClActSys_Draw();  // the battle's frame animates the sprites
     QJL_WipeMain();
     QJL_VBlankUpdate();
   }
@@ -386,13 +394,38 @@ TEST_F(BattleBag, TheLastUsedItemIsOfferedOnlyWhileHeld) {
   EXPECT_EQ(keyFlag_, 0) << "touch hid the cursor";
 }
 
-// The capture demo's finger picks the ball pocket, its one ball and Use.
+// The capture demo's finger picks the ball pocket, its one ball and Use:
+// each page waits for the finger's own tap, no touch of the player's.
 TEST_F(BattleBag, TheDemoTakesTheBallItsFingerTouches) {
-  ASSERT_NO_FATAL_FAILURE(Start(BBAG_MODE_DEMO));
+  UseKitArchive("a/0/1/1");  // the finger's sprite
+  ASSERT_NO_FATAL_FAILURE(Screen());
+  ASSERT_NO_FATAL_FAILURE(Start(BBAG_MODE_DEMO, false));
+  // Each choice (steps 0, 2 and 4) is taken in a frame the finger touches.
+  std::vector<u8> tapped;
+  for (int i = 0; i < kFrames && Work(); i++) {
+    const u8 step = Work()->demoStep;
+    const bool touched = Work()->finger && BtlvFingerCursor_IsTouched(Work()->finger);
+    Frame();
+    if (Work() && Work()->demoStep != step && step % 2 == 0) {
+      EXPECT_TRUE(touched) << "step " << (int)step;
+      tapped.push_back(step);
+    }
+  }
+  EXPECT_EQ(tapped, (std::vector<u8>{0, 2, 4}));
   ASSERT_NO_FATAL_FAILURE(Finish());
   EXPECT_EQ(setup_.selectedItem, 4);
   EXPECT_EQ(setup_.pocket, BBAG_BALL_POCKET);
   EXPECT_EQ(setup_.itemCost, 0);
+}
+
+// Without the finger's sprite each tap is taken at once, so the demo still
+// ends on its ball.
+TEST_F(BattleBag, TheDemoEndsOnItsBallWhenTheFingerHasNoSprite) {
+  ASSERT_NO_FATAL_FAILURE(Screen());  // archive 11 stays out
+  ASSERT_NO_FATAL_FAILURE(Start(BBAG_MODE_DEMO));
+  ASSERT_NO_FATAL_FAILURE(Finish());
+  EXPECT_EQ(setup_.selectedItem, 4);
+  EXPECT_EQ(setup_.pocket, BBAG_BALL_POCKET);
 }
 
 // On the battle's screen: the pages' windows and buttons, the palette fade

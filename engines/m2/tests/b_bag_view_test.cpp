@@ -86,12 +86,18 @@ class BagThroughTheView : public m2test::BattleClientCase {
     view_.Frame();
     return done;
   }
+  // The bag's own task; its finger runs a task beside it.
+  BBagWork *BagWork() {
+    for (QJL_TCB *t = tasks_->sentinel.next; tasks_->used && t && t != &tasks_->sentinel; t = t->next)
+      if (t->func == BBagMain_Task) return (BBagWork *)t->work;
+    return nullptr;
+  }
   // The touches in order, each once the bag waits for input, then frames
   // until the choice is over; the frames it took (0: never).
   int Run(const std::vector<std::pair<int, int>> &touches) {
     size_t next = 0;
     for (int f = 1; f <= kFrames; f++) {
-      BBagWork *w = tasks_->used ? (BBagWork *)tasks_->sentinel.next->work : nullptr;
+      BBagWork *w = BagWork();
       const bool ready = w && !w->anm.running &&
                          (w->state == BBAG_ST_POCKET_PAGE || w->state == BBAG_ST_ITEM_PAGE ||
                           w->state == BBAG_ST_USE_PAGE || w->state == BBAG_ST_WAIT_MESSAGE_KEY);

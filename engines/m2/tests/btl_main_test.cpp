@@ -2,12 +2,16 @@
 // the result rules, money by result, what a playback and a capture demo
 // write, the exit fade; the position numbering and ranges; the creature
 // containers and battle parties; the work's money and permission rules.
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "battle_game_fixture.h"
 #include "m2_test.h"
 #include "btl_server_support.h"
+#include "btl_view_log.h"
+#include "btlv_view_rig.h"
 #include "hid_frames.h"
 #include "kit_field_process.h"
 #include "gx/gx_disp.h"
@@ -124,10 +128,31 @@ TEST_F(BattleMain, ALocalBattleWritesItsOutcomeAndGivesEveryHeapBack) {
   EXPECT_EQ(Get(VoskParty_GetVsk(s->parties[0], 1), P_SPECIES), 29u) << "the party in its starting order";
 }
 
+// The player's lead drains into the red band as the foe's struggles wear it
+// down: the battle music fades out over 8 frames and the pinch music plays.
+TEST_F(BattleMain, ThePlayersCreatureInTheRedBandFadesTheMusicToThePinchMusic) {
+  m2test::ViewRig::UseScreens();
+  BtlSetup *s = MakeSetup(BTL_KIND_TRAINER);
+  m2test::View() = {};
+  m2test::View().on = true;
+  m2test::View().gauge = TRUE;  // the player's creatures stand with their gauges
+  ASSERT_LT(Run(s), kFrames);
+  std::vector<std::string> music;
+  for (const std::string &l : m2test::View().seen)
+    if (l.rfind("fade ", 0) == 0 || l.rfind("bgm ", 0) == 0) music.push_back(l);
+  m2test::View() = {};
+  const auto pinch = std::find(music.begin(), music.end(), "bgm 1146");
+  ASSERT_NE(pinch, music.end()) << ::testing::PrintToString(music);
+  ASSERT_NE(pinch, music.begin());
+  EXPECT_EQ(*(pinch - 1), "fade 8") << "faded out first";
+  EXPECT_EQ(s->result, BTL_RES_LOSE);
+}
+
 TEST_F(BattleMain, ACaptureDemoWinsWithoutABattleRecordAndAPlaybackWritesOnlyTheReadBit) {
+  m2test::ViewRig::UseScreens();  // the demo's finger taps for the player
   BtlSetup *demo = MakeSetup(BTL_KIND_CAPTURE_DEMO);
   const u32 battles = Battles();
-  Run(demo);
+  ASSERT_LT(Run(demo), kFrames);
   EXPECT_EQ(demo->result, BTL_RES_WIN);
   EXPECT_EQ(Battles(), battles);
 

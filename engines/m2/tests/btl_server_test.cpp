@@ -10,6 +10,7 @@
 #include "ended_battle_rig.h"
 #include "m2_test.h"
 #include "btl_server_support.h"
+#include "btlv_view_rig.h"
 #include "hid_frames.h"
 #include "kit_field_process.h"
 #include "m2/btl_main.h"
@@ -96,8 +97,9 @@ TEST_F(BattleServerTest, EachStateSendsItsCommandsAndWaitsForEveryClient) {
   EXPECT_EQ(report, (std::vector<u8>{0, 0, BTL_RES_WIN, 0})) << "player client 0, result 1";
   EXPECT_TRUE(m2test::QueuedCmds(86).empty()) << "a decided turn has no turn end";
 
+  m2test::ViewRig::UseScreens();  // the demo's finger taps for the player
   BtlSetup *demo = MakeSetup(BTL_KIND_CAPTURE_DEMO, {kStrong}, {kIdle});
-  Run(demo);
+  ASSERT_LT(Run(demo), kFrames);
   EXPECT_EQ(SentCmdNumbers(), (std::vector<u32>{1, 9})) << "a capture demo waits for the exit at once";
   EXPECT_EQ(demo->result, BTL_RES_WIN);
 }

@@ -158,6 +158,11 @@ void __wrap__ZN3kav21BtlvEffect_SwapVoskelEjj(u32 a, u32 b) {
   m2test::EffectStarted("BtlvEffect_SwapVoskel", a, b);
   __real__ZN3kav21BtlvEffect_SwapVoskelEjj(a, b);
 }
+void __real__ZN3kav24BtlvEffect_StartRotationEjji(u32, u32, BOOL);
+void __wrap__ZN3kav24BtlvEffect_StartRotationEjji(u32 direction, u32 side, BOOL animate) {
+  m2test::EffectStarted("BtlvEffect_StartRotation", direction, side, animate);
+  __real__ZN3kav24BtlvEffect_StartRotationEjji(direction, side, animate);
+}
 void __real__ZN3kav18BtlvClact_SetGaugeEPvjj(void *, u32, u32);
 void __wrap__ZN3kav18BtlvClact_SetGaugeEPvjj(void *clact, u32 count, u32 current) {
   ScuCall("BtlvClact_SetGauge", count);

@@ -537,11 +537,13 @@ TEST_F(ViewOps, WaitsHoldWhileTheEffectSystemIsBusyAndStepsRunInOrder) {
   EXPECT_EQ(Deliver(), idle + 3) << "three more frames while the effect runs";
   EXPECT_EQ(GetBattleVrenStat(foe_, BVS_HP), 10) << "applied after the effect, each time";
 
-  // A rotation turns the stage, then hides and shows the client's gauges.
+  // A rotation turns the stage over the view's frames, then hides and shows
+  // the client's gauges.
   gBtlvCallCount = 0;
-  gBtlvEffectBusyPolls = 2;
+  gBtlvEffectBusyPolls = 0;
   BtlvCore_StartRotation(core_, 0, 2);
-  EXPECT_EQ(Polls([&] { return BtlvCore_WaitRotation(core_); }), 5u);
+  EXPECT_EQ(Polls([&] { return BtlvCore_WaitRotation(core_); }), 0u) << "the turn takes frames";
+  EXPECT_TRUE(Until([&] { return BtlvCore_WaitRotation(core_); }));
   const u32 none = BTL_POS_NONE;
   EXPECT_EQ(Calls(), (std::vector<Call>{{"BtlvEffect_StartRotation", 2, 0, 1},
                                         {"BtlvScu_HideGauge", 1, 0, 0},

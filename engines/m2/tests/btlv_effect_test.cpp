@@ -5,6 +5,8 @@
 #include "m2/btlv_effect.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "fx/fx_vec.h"
@@ -16,6 +18,14 @@
 #include "m2/btlv_core_ops.h"
 #include "m2/btlv_effect_parts.h"
 #include "m2/btlv_efftool.h"
+#include "m2/btlv_mcss.h"
+#include "m2/btlv_stage.h"
+#include "m2/btl_main.h"
+#include "m2/btl_setup.h"
+#include "m2/mcss.h"
+#include "m2/voskgra.h"
+#include "m2/vsk.h"
+#include "battle_game_fixture.h"
 #include "m2/heap.h"
 #include "m2/tcb.h"
 #include "m2_test.h"
@@ -33,6 +43,7 @@ struct Started {
 std::vector<Started> gStarts;
 int gFrame = 0, gScriptFrames = 0, gLeft = 0;
 bool gWatch = false;
+std::vector<std::pair<u32, u32>> gTrainers;
 
 extern "C" {
 void __real__ZN3kav15BtlvEffvm_StartEPNS_9BtlvEffvmEjjtPKNS_14BtlvEffvmParamE(BtlvEffvm *, u32, u32, u16,
@@ -52,6 +63,12 @@ BOOL __wrap__ZN3kav14BtlvEffvm_MainEPNS_9BtlvEffvmE(BtlvEffvm *vm) {
   if (gWatch && gLeft > 0) return --gLeft > 0 || running;
   return running;
 }
+// The trainer sprites asked of the sprites (the kit has no trainer pictures).
+void __real__ZN3kav19BtlvMcss_AddTrainerEPNS_8BtlvMcssEjj(BtlvMcss *, u32, u32);
+void __wrap__ZN3kav19BtlvMcss_AddTrainerEPNS_8BtlvMcssEjj(BtlvMcss *m, u32 type, u32 pos) {
+  if (gWatch) gTrainers.push_back({type, pos});
+  __real__ZN3kav19BtlvMcss_AddTrainerEPNS_8BtlvMcssEjj(m, type, pos);
+}
 }
 
 // A player's view whose battle start has made the effect system.
@@ -61,6 +78,7 @@ class EffectSystem : public m2test::BattleClientCase {
     BattleClientCase::SetUp();
     AddOwn(0, 1, m2test::KitStats{40, 20, 20, 20, 20, 20}, 40);
     m2test::ViewRig::UseScreens();
+    if (!std::filesystem::exists("a/0/0/4")) UseKitArchive("a/0/0/4");  // the creature's pictures
     client_ = MakeClient(0, CLIENT_KIND_PLAYER);
     view_.Make(work_.get(), client_);
     gStarts.clear();
@@ -100,6 +118,97 @@ TEST_F(EffectSystem, RequestsWhileAScriptRunsStartOneAfterAnotherInTheirOrder) {
   EXPECT_EQ(gStarts[1].frame, 3) << "in the frame the machine reports the end";
   EXPECT_EQ(gStarts[2].frame - gStarts[1].frame, 3) << "never together";
   EXPECT_FALSE(BtlvEffect_IsBusy());
+}
+
+// A sprite change plays its effects one after another, each once the one
+// before has ended; 612 and 613 only for a creature behind a substitute.
+TEST_F(EffectSystem, ASpriteChangePlaysItsEffectsInOrderAndHoldsItsBit) {
+  BtlvEffect *e = BtlvEffect_GetInstance();
+  ASSERT_NE(e, nullptr);
+  ASSERT_TRUE(BtlvMcss_Exists(e->mcss, 0));
+  PartyVsk *look = VoskParty_NewVsk(1, 30, 1, 0, 0, 0);  // a look the kit has pictures of
+  struct Case {
+    bool substitute;
+    std::vector<u32> effects;
+  } cases[] = {{false, {595, 596}}, {true, {595, 612, 613, 596}}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.substitute ? "behind a substitute" : "plain");
+    if (c.substitute) BtlvMcss_SetSubstitute(e->mcss, 0, TRUE, TRUE);
+    gStarts.clear();
+    gScriptFrames = 4;
+    BtlvEffect_StartChangeSprite(look, 0);
+    EXPECT_EQ(e->requests & (1u << 8), 1u << 8);
+    int frames = 0;
+    while (BtlvEffect_IsBusy() && frames < m2test::kBattleFrames) {
+      Frame();
+      frames++;
+    }
+    std::vector<u32> effects;
+    for (const Started &st : gStarts) {
+      effects.push_back(st.effect);
+      EXPECT_EQ(st.from, 0u);
+    }
+    EXPECT_EQ(effects, c.effects);
+    for (size_t i = 1; i < gStarts.size(); i++) EXPECT_GE(gStarts[i].frame - gStarts[i - 1].frame, 4) << "never together";
+    EXPECT_EQ(e->requests & (1u << 8), 0u) << "the end callback clears the bit";
+    EXPECT_LT(frames, m2test::kBattleFrames);
+  }
+  QJL_HeapFree(look);
+}
+
+TEST_F(EffectSystem, ARotationWaitsForTheStageAndDirectionOneDoesNothing) {
+  BtlvEffect *e = BtlvEffect_GetInstance();
+  ASSERT_NE(e, nullptr);
+  BtlvEffectTaskSlot before[BTLV_EFFECT_TASKS];
+  std::copy(e->slots, e->slots + BTLV_EFFECT_TASKS, before);
+  const u32 requests = e->requests;
+  BtlvEffect_StartRotation(1, 0, TRUE);
+  EXPECT_EQ(e->requests, requests);
+  EXPECT_TRUE(std::equal(e->slots, e->slots + BTLV_EFFECT_TASKS, before, [](const auto &a, const auto &b) {
+    return a.task == b.task && a.end == b.end && a.group == b.group;
+  })) << "no task";
+  // A turn of side 1 holds bit 17 until the stage and sprites have stopped.
+  BtlvEffect_StartRotation(2, 1, FALSE);
+  EXPECT_EQ(e->requests & (1u << 17), 1u << 17);
+  EXPECT_TRUE(BtlvEffect_IsBusy());
+  int frames = 0;
+  bool turned = false;
+  while (BtlvEffect_IsBusy() && frames < m2test::kBattleFrames) {
+    Frame();
+    turned = turned || BtlvStage_IsAnimating(e->stage) || BtlvMcss_IsAnyBusy(e->mcss);
+    frames++;
+  }
+  EXPECT_TRUE(turned) << "the sprites' rotation ran";
+  EXPECT_GT(frames, 1);
+  EXPECT_EQ(e->requests & (1u << 17), 0u);
+}
+
+// Trainer sprites: the item shooter's looks replace types 0, 1, 182 and
+// 183 on either side; the slot holds the position.
+TEST_F(EffectSystem, TrainerSpritesTakeTheShootersLooksOnEitherSide) {
+  BtlvEffect *e = BtlvEffect_GetInstance();
+  ASSERT_NE(e, nullptr);
+  struct Case {
+    u32 type, pos;
+    bool shooter;
+    u32 shown;
+  } cases[] = {
+      {0, 8, false, 0}, {0, 9, true, 180}, {1, 8, true, 181}, {182, 9, true, 184}, {183, 8, true, 185}, {5, 9, true, 5},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.type);
+    setup_->battleType = c.shooter ? BTL_KIND_COMM : BTL_KIND_TRAINER;
+    setup_->shooterEnabled = c.shooter;
+    gTrainers.clear();
+    BtlvEffect_SetTrainer(c.type, c.pos, 0, 0, 0);
+    EXPECT_EQ(gTrainers, (std::vector<std::pair<u32, u32>>{{c.shown, c.pos}}));
+    EXPECT_EQ(BtlvEffect_GetTrainerIndex(c.pos), (s32)c.pos);
+  }
+  setup_->battleType = BTL_KIND_TRAINER;
+  setup_->shooterEnabled = 0;
+  gTrainers.clear();
+  BtlvEffect_SetTrainer(3, 7, 0, 0, 0);  // not a trainer's position
+  EXPECT_TRUE(gTrainers.empty());
 }
 
 TEST_F(EffectSystem, ExitWithRequestsQueuedFreesThem) {

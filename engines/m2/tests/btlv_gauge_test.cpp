@@ -3,18 +3,26 @@
 // characters with the band's cells, and the timer's shown digits.
 #include "m2/btlv_gauge.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "gx/gx_hw.h"
 
 #include "battle_game_fixture.h"
 #include "btl_client_fixture.h"
+#include "btl_view_log.h"
 #include "btlv_view_rig.h"
+#include "m2/btl_client_exp.h"
+#include "m2/btl_client_select.h"
 #include "m2/btl_vren.h"
 #include "m2/btlv_effect.h"
 #include "m2/btlv_timer.h"
 #include "m2/cl_act.h"
 #include "m2_test.h"
+
+extern bool gFadeSet;
+extern BOOL gFading;
 
 namespace btlv_gauge_test {
 
@@ -85,11 +93,29 @@ class BattleGauge : public m2test::BattleClientCase {
   }
   // The cell number each of the HP bar's characters was copied from (the
   // kit fills the parts' cell k with the byte k).
-  static std::vector<u32> BarCells(const BtlvGaugeRec &g) {
+  static std::vector<u32> BarCells(const BtlvGaugeRec &g, u32 part = BTLV_GAUGE_PART_HP,
+                                   u32 tiles = BTLV_GAUGE_HP_TILES) {
     std::vector<u32> cells;
-    const u8 *vram = s_HW_OBJ_VRAM + ClActSys_GetCharVramAddr((u32)g.chars[BTLV_GAUGE_PART_HP], FALSE);
-    for (u32 i = 0; i < BTLV_GAUGE_HP_TILES; i++) cells.push_back(vram[i * BTLV_GAUGE_CELL_BYTES]);
+    const u8 *vram = s_HW_OBJ_VRAM + ClActSys_GetCharVramAddr((u32)g.chars[part], FALSE);
+    for (u32 i = 0; i < tiles; i++) cells.push_back(vram[i * BTLV_GAUGE_CELL_BYTES]);
     return cells;
+  }
+  // Effect frames until the gauges are idle (and `more` frames after).
+  static u32 RunGauges(u32 more = 0) {
+    u32 frames = 0;
+    while (BtlvEffect_CheckExecuteGauge() && frames < (u32)m2test::kBattleFrames) {
+      BtlvEffect_Main();
+      frames++;
+    }
+    for (u32 n = 0; n < more; n++) BtlvEffect_Main();
+    return frames;
+  }
+  // The music calls the view log heard: "fade N" and "bgm N" lines.
+  static std::vector<std::string> Music() {
+    std::vector<std::string> v;
+    for (const std::string &l : m2test::View().seen)
+      if (l.rfind("fade ", 0) == 0 || l.rfind("bgm ", 0) == 0) v.push_back(l);
+    return v;
   }
   BattleVren *own_ = nullptr;
   BattleClient *client_ = nullptr;
@@ -116,6 +142,80 @@ TEST_F(BattleGauge, ADrainStepsDotByDotAndDrawsTheBandsCells) {
   BtlvEffect_CalcGaugeHPAtOnce(0, 0);
   for (u32 n = 0; n < 4; n++) BtlvEffect_Main();
   EXPECT_EQ(BarCells(g), (std::vector<u32>{18, 18, 18, 18, 18, 18})) << "empty";
+}
+
+// The player's creature in the red band: the battle music fades out over 8
+// frames and the pinch music plays; healing above the band fades it out and
+// the battle music resumes. With the no-pinch bit the music never changes.
+TEST_F(BattleGauge, TheRedBandSwitchesToThePinchMusicAndBack) {
+  BtlvGauge *set = BtlvEffect_GetInstance()->gauge;
+  ASSERT_NE(set, nullptr);
+  BtlvEffect_AddGauge(work_.get(), own_, 0);
+  RunGauges(4);
+  m2test::StartMusicStack();  // the pinch music pushes the battle's
+  gFadeSet = true;             // no sound layer counts the fades down here
+  gFading = FALSE;
+  m2test::View() = {};
+  m2test::View().on = true;
+  struct Step {
+    const char *what;
+    s32 hp;
+    bool pinch;
+    std::vector<std::string> music;
+  } steps[] = {
+      {"yellow is no pinch", 12, false, {}},
+      {"8 of 40 is red", 8, true, {"fade 8", "bgm 1146"}},
+      {"one HP is still red", 1, true, {}},
+      {"healed to half", 20, false, {"fade 8"}},
+  };
+  for (const Step &st : steps) {
+    SCOPED_TRACE(st.what);
+    m2test::View().seen.clear();
+    BtlvEffect_CalcGaugeHP(0, st.hp);
+    RunGauges(4);
+    EXPECT_EQ(BtlvEffect_IsPinchBgm(), st.pinch);
+    EXPECT_EQ(Music(), st.music);
+  }
+  m2test::View().seen.clear();
+  BtlvEffect_SetNoPinchBgm(1);
+  BtlvEffect_CalcGaugeHP(0, 2);
+  RunGauges(4);
+  EXPECT_FALSE(BtlvEffect_IsPinchBgm());
+  EXPECT_TRUE(Music().empty()) << "no pinch music";
+  m2test::View() = {};
+  gFadeSet = false;
+}
+
+// A gain larger than the level needs stops the bar full, with the gain's
+// sound on its first frame; the level-up then plays its sound and the bar
+// starts the new level empty.
+TEST_F(BattleGauge, TheExperienceBarFillsThenTheLevelUpEmptiesIt) {
+  BtlvGauge *set = BtlvEffect_GetInstance()->gauge;
+  ASSERT_NE(set, nullptr);
+  BtlvEffect_AddGauge(work_.get(), own_, 0);
+  RunGauges(4);
+  const BtlvGaugeRec &g = set->gauges[0];
+  ASSERT_NE(g.parts[BTLV_GAUGE_PART_EXP], nullptr);
+  ASSERT_GT(g.expNeed, 0);
+  m2test::gSounds.clear();
+  BtlvEffect_CalcGaugeExp(0, (u32)(g.expNeed * 3), own_);
+  EXPECT_TRUE(BtlvEffect_CheckExecuteGauge());
+  const u32 frames = RunGauges();
+  EXPECT_EQ(g.exp, g.expNeed) << "stopped at full";
+  EXPECT_LE(frames, 90u) << "about a dot a frame over the bar's 80";
+  EXPECT_EQ(BarCells(g, BTLV_GAUGE_PART_EXP, BTLV_GAUGE_EXP_TILES), std::vector<u32>(10, 40));
+  ASSERT_FALSE(m2test::gSounds.empty());
+  EXPECT_EQ(m2test::gSounds[0], BTLV_GAUGE_SE_EXP);
+  m2test::gSounds.clear();
+  const u8 level = g.level;
+  BtlvEffect_CalcGaugeExpLevelUp(0, own_);
+  RunGauges(2);
+  EXPECT_NE(std::find(m2test::gSounds.begin(), m2test::gSounds.end(), (u16)BTLV_GAUGE_SE_LEVEL_UP),
+            m2test::gSounds.end());
+  EXPECT_EQ(g.exp, 0);
+  EXPECT_EQ(g.expNeed, g.nextNeed);
+  EXPECT_EQ(g.level, level) << "the creature's own level, unchanged here";
+  EXPECT_EQ(BarCells(g, BTLV_GAUGE_PART_EXP, BTLV_GAUGE_EXP_TILES), std::vector<u32>(10, 32)) << "empty";
 }
 
 TEST_F(BattleGauge, TheTimerShowsMinutesAndSecondsOrSecondsAlone) {

@@ -7,12 +7,14 @@
 
 #include "gx/gx_disp.h"
 #include "gx/gx_vram.h"
+#include "battle_game_fixture.h"
 #include "hid_frames.h"
 #include "m2_test.h"
 #include "m2_text.h"
 #include "romfix/romfix.h"
 #include "m2/bg_sys.h"
 #include "m2/btl_vren.h"
+#include "m2/btlv_clact.h"
 #include "m2/btlv_input.h"
 #include "m2/cl_act.h"
 #include "m2/info_win.h"
@@ -800,8 +802,33 @@ TEST_F(BtlvKeys, DemoFingerPointsOncePerPage) {
   Make(0);
   Command();
   EXPECT_EQ(BtlvInput_FingerDemoMain(in_), 0u) << "the finger starts out";
-  EXPECT_EQ(BtlvInput_FingerDemoMain(in_), 1u) << "then reports its touch";
+  ASSERT_NE(in_->fingerCursor, nullptr);
+  ClActor *finger = in_->fingerCursor->actor;
+  ASSERT_NE(finger, nullptr);
+  s16 x = 0, y = 0;
+  ClActor_GetSurfacePos(finger, &x, &y, CLACT_VRAM_SUB);
+  EXPECT_EQ(x, 128);
+  EXPECT_EQ(y, 48) << "the first step's place";
+  // The kit's finger idles two loops of 16 ticks, then taps on the tap
+  // sequence's frame 7 (7 x 2 ticks in); the sprites' frame animates it.
+  u32 frames = 0, touched = 0;
+  while (frames < m2test::kBattleFrames && (touched = BtlvInput_FingerDemoMain(in_)) == 0) {
+    ClActSys_Draw();
+    frames++;
+  }
+  EXPECT_EQ(touched, 1u) << "then reports its touch";
+  EXPECT_GT(frames, 32u) << "not before its idle loops";
+  EXPECT_LT(frames, 60u);
   EXPECT_EQ(m2test::gSounds, std::vector<u16>{BTLVIN_SE_DECIDE});
+  // A start while the tap is held is refused and leaves the finger as it is.
+  EXPECT_EQ(BtlvFingerCursor_Start(in_->fingerCursor, 10, 10, 1, 0, 1), FALSE);
+  EXPECT_EQ(in_->fingerCursor->actor, finger);
+  ClActor_GetSurfacePos(finger, &x, &y, CLACT_VRAM_SUB);
+  EXPECT_EQ(x, 128);
+  // The tap's next frame change lets go and hides the finger.
+  for (u32 n = 0; n < 8 && BtlvFingerCursor_IsTouched(in_->fingerCursor); n++) ClActSys_Draw();
+  EXPECT_EQ(BtlvFingerCursor_IsTouched(in_->fingerCursor), 0u);
+  EXPECT_FALSE(ClActor_IsVisible(finger));
   Command();
   EXPECT_EQ((in_->flags & BTLVIN_FLAG_FINGER_STATE_MASK), 0u) << "a new page points again";
 }

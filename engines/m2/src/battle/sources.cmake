@@ -154,6 +154,7 @@ set(M2_BATTLE
   src/battle/btlv_gauge.cpp
   src/battle/btlv_timer.cpp
   src/battle/btlv_clact.cpp
+  src/battle/btlv_finger_cursor.cpp
   src/battle/btlv_bgauge.cpp
   src/battle/btlv_effect_requests.cpp
   src/battle/btl_studio_cutin.cpp
