@@ -398,7 +398,7 @@ static void StartMenu_InitPanelWindows(StartMenuWork *w) {
                   NUMBER_LEFT, TRUE);
     PrintMessage(w, &w->windows[WIN_SEEN], 11, 0, 0, plain);
   }
-  WordSetNumber(w->wordSet, 0, (s32)getBadgeCount(getTrainerDataBlkAddress(w->save)), 2, NUMBER_LEFT, TRUE);
+  WordSetNumber(w->wordSet, 0, (s32)getBadgeCount(w->gameInfo), 2, NUMBER_LEFT, TRUE);
   PrintMessage(w, &w->windows[15], 12, 0, 0, plain);
   PrintMessage(w, &w->windows[WIN_KEY_HEADING], 19, 0, 4, plain);
   u32 lines[KEY_LINES];
@@ -807,6 +807,15 @@ static void OpenNotice(StartMenuWork *w, u32 layer, u8 x, u8 y, u8 width, u8 hei
   PrintWindow_Init(&w->noticeWindow, BmpWin_CreateDynamic(layer, x, y, width, height, 5, TRUE));
 }
 
+// A notice's text; nothing when the layer had no room for the notice.
+static void PrintNotice(StartMenuWork *w, QJL_MsgData *msg, u32 id, s32 x, s32 y, u16 colour) {
+  if (!w->noticeWindow.window || !msg) return;
+  if (QJL_StrBuf *m = QJL_MsgDataLoadStrbufNew(msg, id)) {
+    PrintWindow_Print(&w->noticeWindow, w->printQueue, x, y, m, w->font, colour);
+    QJL_StrBufFree(m);
+  }
+}
+
 static void StartMenu_CloseNotice(StartMenuWork *w, BOOL keep) {
   if (w->noticeWindow.window) {
     BmpWin_ClearScreen(w->noticeWindow.window);
@@ -858,14 +867,8 @@ s32 StartMenu_Continue(StartMenuWork *w) {
     StartMenu_HideSavedGame(w);
     StartMenu_Print(w, 36);
     OpenNotice(w, SUB_BG0, 2, 3, 30, 19);
-    if (QJL_StrBuf *m = QJL_MsgDataLoadStrbufNew(w->msgData, 30)) {
-      PrintWindow_Print(&w->noticeWindow, w->printQueue, 0, 0, m, w->font, Colour(5, 6));
-      QJL_StrBufFree(m);
-    }
-    if (QJL_StrBuf *m = QJL_MsgDataLoadStrbufNew(w->msgData, 31)) {
-      PrintWindow_Print(&w->noticeWindow, w->printQueue, 0, 24, m, w->font, Colour(1, 2));
-      QJL_StrBufFree(m);
-    }
+    PrintNotice(w, w->msgData, 30, 0, 0, Colour(5, 6));
+    PrintNotice(w, w->msgData, 31, 0, 24, Colour(1, 2));
     ShowWindow(&w->noticeWindow);
     StartMenu_DrawFrame(SUB_BG1, 0, 1, 32, 22);
     w->subStep = 2;
@@ -940,11 +943,7 @@ s32 StartMenu_NewGame(StartMenuWork *w) {
     {
       const u32 ids[4] = {32, 33, 34, 35};
       const s32 ys[4] = {0, 24, 128, 144};
-      for (u32 i = 0; i < 4; i++)
-        if (QJL_StrBuf *m = QJL_MsgDataLoadStrbufNew(w->msgData, ids[i])) {
-          PrintWindow_Print(&w->noticeWindow, w->printQueue, 0, ys[i], m, w->font, i == 0 ? Colour(5, 6) : Colour(1, 2));
-          QJL_StrBufFree(m);
-        }
+      for (u32 i = 0; i < 4; i++) PrintNotice(w, w->msgData, ids[i], 0, ys[i], i == 0 ? Colour(5, 6) : Colour(1, 2));
     }
     ShowWindow(&w->noticeWindow);
     StartMenu_DrawFrame(MAIN_BG2, 32, 1, 32, 22);
@@ -1019,10 +1018,7 @@ s32 StartMenu_YTCSettings(StartMenuWork *w) {
   case 0:
     OpenNotice(w, MAIN_BG0, 2, 2, 30, 20);
     if (QJL_MsgData *notice = QJL_MsgSysLoadData(0, MSG_ARC, VQHY_MSG_FILE, (HeapID)(START_MENU_HEAP | (u32)HEAPID_TAIL))) {
-      if (QJL_StrBuf *m = QJL_MsgDataLoadStrbufNew(notice, 32)) {
-        PrintWindow_Print(&w->noticeWindow, w->printQueue, 0, 0, m, w->font, Colour(1, 2));
-        QJL_StrBufFree(m);
-      }
+      PrintNotice(w, notice, 32, 0, 0, Colour(1, 2));
       QJL_MsgDataFree(notice);
     }
     ShowWindow(&w->noticeWindow);
