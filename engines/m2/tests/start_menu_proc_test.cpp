@@ -108,6 +108,13 @@ int Started(QJL_Proc *, int *, void *, void *) {
 }
 constexpr char kTitle[] = "title", kNewGame[] = "new game", kGift[] = "mystery gift", kMatch[] = "battle match",
                kSync[] = "game sync", kConnection[] = "connection", kMic[] = "mic test", kLink[] = "key link";
+std::vector<u32> gMatchParam;
+int MatchStarts(QJL_Proc *, int *, void *param, void *) {
+  gNext = kMatch;
+  const u32 *p = (const u32 *)param;
+  gMatchParam.assign(p, p + 6);
+  return 1;
+}
 int GameStarts(QJL_Proc *, int *, void *, void *) {
   gGameStarts++;
   gNext = "game";
@@ -133,6 +140,7 @@ class StartMenuRun : public m2test::M2Test {
     gRecord = gRecordTexts = false;
     gPrinted.clear();
     gTexts.clear();
+    gMatchParam.clear();
     m2test::gSounds.clear();
   }
   void TearDown() override {
@@ -170,7 +178,7 @@ class StartMenuRun : public m2test::M2Test {
       TITLE_PROC_FUNCTIONS = {Started<kTitle>, Ends, Ends};
       NEW_GAME_PROC_FUNCTIONS = {Started<kNewGame>, Ends, Ends};
       MYSTERY_GIFT_PROC_FUNCTIONS = {Started<kGift>, Ends, Ends};
-      WIFIBATTLEMATCH_PROC_FUNCTIONS = {Started<kMatch>, Ends, Ends};
+      WIFIBATTLEMATCH_PROC_FUNCTIONS = {MatchStarts, Ends, Ends};
       GAME_SYNC_SETTINGS_PROC_FUNCTIONS = {Started<kSync>, Ends, Ends};
       XNC_UTILITY_RESET_PROC_FUNCTIONS = {Started<kConnection>, Ends, Ends};
       MIC_TEST_PROC_FUNCTIONS = {Started<kMic>, Ends, Ends};
@@ -283,6 +291,33 @@ TEST_F(StartMenuRun, TheListFollowsTheSaveAndTheItemGroups) {
     EXPECT_EQ(gNext, "title");
     EXPECT_FALSE(QJL_HeapStatusCheck(START_MENU_HEAP)) << "the menu's heap is gone";
   }
+}
+
+TEST_F(StartMenuRun, EachEntryStartsItsApplicationAndMarksItsGroupChosen) {
+  struct Case {
+    u8 entry;
+    const char *next;
+    u32 flagsAfter;  // from both groups unlocked (0x14)
+  } cases[] = {
+      {START_MENU_MYSTERY_GIFT, "mystery gift", 0x14}, {START_MENU_KEY_LINK, "key link", 0x14},
+      {START_MENU_BATTLE_MATCH, "battle match", 0x1C}, {START_MENU_GAME_SYNC, "game sync", 0x34},
+      {START_MENU_CONNECTION, "connection", 0x14},     {START_MENU_MIC_TEST, "mic test", 0x14},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.next);
+    ASSERT_NO_FATAL_FAILURE(Boot(Save::kNone));
+    TrainerGameInfo_SetStartMenuFlags(Info(), 0x14);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(MoveTo(c.entry));
+    m2test::gSounds.clear();
+    Press(KEY_A);
+    ASSERT_TRUE(RunOut());
+    EXPECT_EQ(gNext, c.next);
+    EXPECT_EQ(m2test::gSounds.front(), 1356);
+    EXPECT_EQ(TrainerGameInfo_GetStartMenuFlags(Info()), c.flagsAfter);
+  }
+  // The battle match gets a cleared block with only its last field set.
+  EXPECT_EQ(gMatchParam, std::vector<u32>({0, 0, 0, 0, 0, 1}));
 }
 
 TEST_F(StartMenuRun, WithoutAContinueTheCursorWalksTheListAndNothingScrolls) {
