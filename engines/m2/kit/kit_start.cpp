@@ -13,10 +13,10 @@ namespace m2kit {
 
 namespace {
 
-Bytes Layer(uint8_t screenBase, uint8_t charBase, uint8_t priority) {
+Bytes Layer(uint8_t screenBase, uint8_t charBase, uint8_t priority, uint32_t charSize = 0x4000) {
   Bytes h = Words({0, 0, 0x800, 0});
   for (uint8_t b : {(uint8_t)1, (uint8_t)0, screenBase, charBase}) h.push_back(b);
-  Add32(h, 0x4000);
+  Add32(h, charSize);
   for (uint8_t b : {(uint8_t)0, priority, (uint8_t)0, (uint8_t)0}) h.push_back(b);
   Add32(h, 0);
   return h;
@@ -91,10 +91,13 @@ void StartTables(std::vector<Table> &t) {
   t.push_back({"startmenu_sBrokenSaveMessages", "u32", broken});
   t.push_back({"startmenu_sVRAMConfig", "s32*12", Banks()});
   t.push_back({"startmenu_sLCDConfig", "s32*4", Words({1, 0, 0, 0})});
+  // BG0 of each screen holds its windows and a notice at once: 32 KB of
+  // characters.
   Bytes bgs;
-  const uint8_t layers[7][3] = {{31, 0, 0}, {30, 1, 1}, {29, 2, 2}, {28, 3, 3}, {31, 0, 0}, {30, 1, 1}, {29, 2, 2}};
-  for (const auto &l : layers) {
-    const Bytes h = Layer(l[0], l[1], l[2]);
+  const uint8_t layers[7][3] = {{31, 0, 0}, {30, 2, 1}, {29, 3, 2}, {28, 4, 3}, {31, 0, 0}, {30, 2, 1}, {29, 3, 2}};
+  for (uint32_t i = 0; i < 7; i++) {
+    const auto &l = layers[i];
+    const Bytes h = Layer(l[0], l[1], l[2], i == 0 || i == 4 ? 0x8000 : 0x4000);
     bgs.insert(bgs.end(), h.begin(), h.end());
   }
   t.push_back({"startmenu_sBGSetups", "s32*2,u32*2,u8*4,u32,u8*4,s32", bgs});
@@ -171,9 +174,18 @@ std::vector<romfix::File> StartArchives() {
           {ArchivePath(158), romfix::Varc(curves)}};
 }
 
+// The panel's lines carry their words: the play time "M10 <h>:<mm>", the
+// seen count, the badges, the name and the place after "M<n> ".
 Bytes StartMessageFile() {
   std::vector<std::vector<uint16_t>> texts;
   for (int n = 0; n < 52; n++) texts.push_back(Chars((n < 10 ? "L" : "M") + std::to_string(n)));
+  const std::vector<uint16_t> word0 = {0xF000, 0x0100, 1, 0}, word1 = {0xF000, 0x0100, 1, 1};
+  for (int n : {10, 11, 12, 13, 17}) {
+    texts[n].push_back(' ');
+    texts[n].insert(texts[n].end(), word0.begin(), word0.end());
+  }
+  texts[10].push_back(':');
+  texts[10].insert(texts[10].end(), word1.begin(), word1.end());
   return romfix::MessageFile({texts});
 }
 

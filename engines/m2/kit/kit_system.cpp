@@ -133,11 +133,15 @@ static Bytes SavedPeople() {
 // A new game saved once in zone 0: both copies whole in an otherwise erased
 // file, the trainer record's region and edition set, the zone's people
 // kept, every other block zero.
-Bytes SavedNewGame(uint8_t edition) {
+static Bytes SavedGame(uint8_t edition, const std::vector<uint32_t> &markedImages) {
   std::vector<Bytes> blocks(kMainBlocks.size());
   blocks[27] = Bytes(176, 0);
   blocks[27][4 + 26] = 2;
   blocks[27][4 + 27] = edition;
+  for (uint32_t id : markedImages) {  // the extra image's marker
+    blocks[27][48 + 2 * id] = 0x1E;
+    blocks[27][49 + 2 * id] = 0xC2;
+  }
   blocks[41] = SavedPeople();
   blocks[25] = SavedBag();
   blocks[58] = SavedSubwayLeaders();
@@ -148,6 +152,12 @@ Bytes SavedNewGame(uint8_t edition) {
   for (uint32_t at : {0u, 0x26000u}) std::copy(copy.begin(), copy.end(), file.begin() + at);
   return file;
 }
+
+Bytes SavedNewGame(uint8_t edition) { return SavedGame(edition, {}); }
+
+// The same game with extra images 0 and 2 marked as saved but never
+// written: it loads with error bits 2 and 4.
+Bytes SavedGameWithErrors(uint8_t edition) { return SavedGame(edition, {0, 2}); }
 
 // The system's tables: the heaps, the archives' paths, the clock, key
 // remaps, the battle overlays, the save descriptors, the area manager, the

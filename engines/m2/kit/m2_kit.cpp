@@ -291,6 +291,8 @@ void Build(const std::string &outDir) {
     romfix::WriteGameFolder((out / "game" / code).string(), img, code + ".vhx");
     if (!romfix::WriteFile((out / (code + "-saved.bin")).string(), SavedNewGame(code == "KXCO" ? 23 : 22)))
       throw std::runtime_error("can't write the saved game");
+    if (!romfix::WriteFile((out / (code + "-damaged.bin")).string(), SavedGameWithErrors(code == "KXCO" ? 23 : 22)))
+      throw std::runtime_error("can't write the damaged saved game");
     romfix::WriteGameFolder((out / "root" / e.folder).string(), img, std::string(e.folder) + ".vhx");
   }
 }

@@ -233,6 +233,7 @@ constexpr uint16_t kTalkerWork = 0x4036;
 
 // kit_system.cpp
 Bytes SavedNewGame(uint8_t edition);
+Bytes SavedGameWithErrors(uint8_t edition);
 
 // kit_text.cpp
 Bytes MessageArchive();

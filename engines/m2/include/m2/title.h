@@ -98,7 +98,7 @@ u32 StartMenu_GetBrokenIndex(const StartMenuWork *w);
 BOOL StartMenu_IsPrinting(const StartMenuWork *w);
 BOOL StartMenu_IsYesNoOpen(const StartMenuWork *w);
 
-// The 20.208 dialogues' states, in the start menu's own unit.
+// The dialogues' states, in the start menu's own unit.
 s32 StartMenu_Continue(StartMenuWork *w);
 s32 StartMenu_NewGame(StartMenuWork *w);
 s32 StartMenu_KeyNotice(StartMenuWork *w);

@@ -102,10 +102,15 @@ void PrintWindow_Init(PrintWindow *window, BmpWin *bmpWin) {
   window->pending = FALSE;
 }
 
-void PrintWindow_Print(PrintWindow *window, PrintQueue *queue, s32 x, s32 y, const QJL_StrBuf *string,
-                       QJL_Font *font, u16 colour) {
+static void PrintQueued(PrintWindow *window, PrintQueue *queue, s32 x, s32 y, const QJL_StrBuf *string,
+                        QJL_Font *font, u16 colour) {
   PrintQueue_PrintColor(queue, window->window->bitmap, x, y, string, font, colour);
   window->pending = TRUE;
+}
+
+void PrintWindow_Print(PrintWindow *window, PrintQueue *queue, s32 x, s32 y, const QJL_StrBuf *string,
+                       QJL_Font *font, u16 colour) {
+  PrintQueued(window, queue, x, y, string, font, colour);
 }
 
 // Every pixel line of the first `characters` characters takes the line
@@ -194,8 +199,7 @@ static void PrintRows(BmpMenuList *list, u16 start, u16 firstRow, u16 rows, bool
     const s32 v = Value(list, index);
     const u8 y = (u8)(h.topY + (firstRow + i) * pitch);
     if (h.onPrintRow) h.onPrintRow(list, v, y);
-    PrintWindow_Print(h.printWindow, h.printQueue, RowX(list, v), y, h.options[index].text, h.font,
-                      QueuedColour(list));
+    PrintQueued(h.printWindow, h.printQueue, RowX(list, v), y, h.options[index].text, h.font, QueuedColour(list));
   }
 }
 

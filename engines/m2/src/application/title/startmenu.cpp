@@ -18,7 +18,9 @@
 #include "m2/bmpwin.h"
 #include "m2/cl_act.h"
 #include "m2/confirm_dialog.h"
+#include "m2/dide_dovuvi.h"
 #include "m2/event_game_clear.h"
+#include "m2/event_work.h"
 #include "m2/extra_blocks.h"
 #include "m2/event_wifi.h"
 #include "m2/font.h"
@@ -28,10 +30,12 @@
 #include "m2/heap.h"
 #include "m2/key.h"
 #include "m2/key_cursor.h"
+#include "m2/key_data_save.h"
 #include "m2/main.h"
 #include "m2/msgdata.h"
 #include "m2/play_time.h"
 #include "m2/player_info.h"
+#include "m2/player_save.h"
 #include "m2/print_queue.h"
 #include "m2/print_stream.h"
 #include "m2/proc.h"
@@ -45,9 +49,11 @@
 #include "m2/text_speed.h"
 #include "m2/title.h"
 #include "m2/trainer_card.h"
+#include "m2/voskzuv.h"
 #include "m2/win_frame.h"
 #include "m2/wipe.h"
 #include "m2/wordset.h"
+#include "m2/zone_data.h"
 
 namespace QZ_NS {
 
@@ -106,7 +112,18 @@ enum : u32 {
   SUB_BG2 = 6,
   WIN_MESSAGE = 9,
   WIN_PANEL = 10,
+  WIN_PLACE = 12,
+  WIN_SEEN = 14,
+  WIN_KEY_HEADING = 16,
   WIN_KEYS = 17,
+  KEY_LINES = 3,
+  ACTOR_KEYS = 6,
+  PANEL_FRAME = 8,
+  PANEL_FRAME_KEYS = 9,
+  EVENT_WORK_BLOCK = 45,
+  FLAG_NEXT_SPAWN = 2405,
+  FLAG_INDEX = 2402,
+  AVENUE_NAME = 0,
   FRAME_CHAR = 1,
   FRAME_PAL = 14,
   SE_CONTINUE = 1351,
@@ -126,6 +143,7 @@ enum : u32 {
   FLAG_SELECTED = 2,
   ACTOR_SETTINGS = 4,
   ACTOR_PLAYER = 5,
+  VERSION_LUNVANE = 22,
   BACKDROP = 0x7D8C,
 };
 
@@ -141,6 +159,8 @@ struct StartMenuWork {
   PlayerInfo *playerInfo;
   TrainerGameInfo *gameInfo;
   HaloxSettings *haloxSettings;
+  EventWork *eventWork;
+  KeyInfo *keyInfo;
   QJL_TCB *vblankTask;
   ClActUnit *actorUnit;
   ClActor *actors[START_MENU_ACTORS];
@@ -177,6 +197,7 @@ struct StartMenuWork {
   u32 saveErrors;
   u32 brokenIndex;
   BOOL hasSave;
+  u32 keyLines;  // key lines in windows 17 on and actors 6 on
 };
 
 s32 StartMenu_GetState(const StartMenuWork *w) { return w->state; }
@@ -316,9 +337,87 @@ static void ShowWindow(PrintWindow *pw) {
   if (pw->window) BmpWin_FlushMap(pw->window);
 }
 
+// The key lines, in the panel's order: the difficulty unless normal, the
+// city key, the chamber key. The messages of those there are; the count.
+static u32 KeyLineMessages(StartMenuWork *w, u32 out[KEY_LINES]) {
+  if (!w->keyInfo) return 0;
+  u32 n = 0;
+  const u32 difficulty = GetGameDifficulty(w->keyInfo);
+  if (difficulty == 0) out[n++] = 20;
+  else if (difficulty == 2) out[n++] = 21;
+  if (KeyInfo_GetCityKey(w->keyInfo) == 1) out[n++] = getGameVersion() == VERSION_LUNVANE ? 23 : 22;
+  const u32 chamber = KeyInfo_GetChamberKey(w->keyInfo);
+  if (chamber == 1) out[n++] = 25;
+  else if (chamber == 2) out[n++] = 26;
+  return n;
+}
+
+// The zone the game goes on in: the next spawn place once it is set, else
+// where the player was saved.
+static u32 SavedZone(StartMenuWork *w) {
+  PlayerSave *player = SaveControl_GetPlayerSave(w->save);
+  if (w->eventWork && EventWork_FlagGet(w->eventWork, FLAG_NEXT_SPAWN)) return PlayerSave_GetNextSpawnZone(player)->zone;
+  return player->zoneId;
+}
+
+static void SetPlaceWord(StartMenuWork *w) {
+  const u32 zone = SavedZone(w);
+  if (IsZoneDideDovuvi(zone) || IsZoneDideDovuviSubZone(zone)) {
+    DideDovuviSave *avenue = SaveControl_GetDideDovuvi(w->save);
+    QJL_StrBuf *name = QJL_StrBufCreate(DIDE_INFO_NAME_CHARS + 1, START_MENU_HEAP);
+    if (avenue && name) {
+      DideDovuvi_GetParam(DideDovuvi_GetInfo(avenue), AVENUE_NAME, name);
+      QJL_WordSetSetStrbuf(w->wordSet, 0, name, 2, 1);
+    }
+    if (name) QJL_StrBufFree(name);
+    return;
+  }
+  // The zone table is the game system's; open it here while it is not.
+  const BOOL opened = g_ZoneDataSystem == nullptr;
+  if (opened) InitZoneDataSystem(START_MENU_HEAP);
+  loadLocationNameToStrbuf(w->wordSet, 0, ZoneData_GetPlaceNameID(zone));
+  if (opened) FreeZoneDataSystem();
+}
+
+static void StartMenu_InitPanelWindows(StartMenuWork *w) {
+  const u16 plain = Colour(1, 2);
+  PrintMessage(w, &w->windows[WIN_PANEL], 18, 0, 4, plain);
+  if (QJL_StrBuf *name = copyTrainerNameToNewStrbuf(w->playerInfo, START_MENU_HEAP)) {
+    QJL_WordSetSetStrbuf(w->wordSet, 0, name, 0, TRUE);
+    QJL_StrBufFree(name);
+  }
+  PrintMessage(w, &w->windows[11], 13, 0, 0, w->playerInfo->sex == 0 ? Colour(3, 4) : Colour(5, 6));
+  SetPlaceWord(w);
+  PrintMessage(w, &w->windows[WIN_PLACE], 17, 0, 0, plain);
+  void *time = SaveControl_GetPlayTime(w->save);
+  WordSetNumber(w->wordSet, 0, (s32)PlayTime_GetHours(time), 3, NUMBER_LEFT, TRUE);
+  WordSetNumber(w->wordSet, 1, (s32)PlayTime_GetMinutes(time), 2, NUMBER_ZEROS, TRUE);
+  PrintMessage(w, &w->windows[13], 10, 0, 0, plain);
+  if (w->eventWork && EventWork_FlagGet(w->eventWork, FLAG_INDEX)) {
+    WordSetNumber(w->wordSet, 0, (s32)countSeenZuvVosks(getVoskzuvSaveAddress(w->save), START_MENU_HEAP), 3,
+                  NUMBER_LEFT, TRUE);
+    PrintMessage(w, &w->windows[WIN_SEEN], 11, 0, 0, plain);
+  }
+  WordSetNumber(w->wordSet, 0, (s32)getBadgeCount(w->gameInfo), 2, NUMBER_LEFT, TRUE);
+  PrintMessage(w, &w->windows[15], 12, 0, 0, plain);
+  PrintMessage(w, &w->windows[WIN_KEY_HEADING], 19, 0, 4, plain);
+  u32 lines[KEY_LINES];
+  w->keyLines = KeyLineMessages(w, lines);
+  for (u32 i = 0; i < w->keyLines; i++) PrintMessage(w, &w->windows[WIN_KEYS + i], lines[i], 1, 0, plain);
+}
+
 static void StartMenu_ShowSavedGame(StartMenuWork *w) {
   SetMarkerVisible(w, ACTOR_PLAYER, TRUE);
   for (u32 i = WIN_PANEL; i <= 15; i++) ShowWindow(&w->windows[i]);
+  for (u32 i = 0; i < w->keyLines; i++) {
+    ShowWindow(&w->windows[WIN_KEYS + i]);
+    SetMarkerVisible(w, ACTOR_KEYS + i, TRUE);
+  }
+  if (w->keyLines) ShowWindow(&w->windows[WIN_KEY_HEADING]);
+  if (QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(MENU_ARC, START_MENU_HEAP)) {
+    QJL_G2DIOLoadVSCRSync(arc, w->keyLines ? PANEL_FRAME_KEYS : PANEL_FRAME, SUB_BG1, 0, 0, 0, FALSE, START_MENU_HEAP);
+    QJL_ArcToolFree(arc);
+  }
   QJL_BGSysQueueScrLoad(SUB_BG0);
   QJL_BGSysQueueScrLoad(SUB_BG1);
 }
@@ -350,19 +449,8 @@ static void StartMenu_InitWindows(StartMenuWork *w) {
   const u16 plain = Colour(1, 2);
   for (u32 e = 0; e < START_MENU_SLOTS; e++)
     if (kLabelMessages[e] != 0xFF) PrintMessage(w, &w->windows[e], kLabelMessages[e], 0, 4, plain);
-  if (!w->hasSave) return;
-  PrintMessage(w, &w->windows[10], 18, 0, 4, plain);
-  if (QJL_StrBuf *name = copyTrainerNameToNewStrbuf(w->playerInfo, START_MENU_HEAP)) {
-    QJL_WordSetSetStrbuf(w->wordSet, 0, name, 0, TRUE);
-    QJL_StrBufFree(name);
-  }
-  PrintMessage(w, &w->windows[11], 13, 0, 0, w->playerInfo->sex == 0 ? Colour(3, 4) : Colour(5, 6));
-  void *time = SaveControl_GetPlayTime(w->save);
-  WordSetNumber(w->wordSet, 0, (s32)PlayTime_GetHours(time), 3, 0, TRUE);
-  WordSetNumber(w->wordSet, 1, (s32)PlayTime_GetMinutes(time), 2, 2, TRUE);
-  PrintMessage(w, &w->windows[13], 10, 0, 0, plain);
-  WordSetNumber(w->wordSet, 0, (s32)getBadgeCount(getTrainerDataBlkAddress(w->save)), 2, 0, TRUE);
-  PrintMessage(w, &w->windows[15], 12, 0, 0, plain);
+  // Without a save the panel never shows, and its key lines are not made.
+  if (w->hasSave) StartMenu_InitPanelWindows(w);
 }
 
 static void StartMenu_InitObj(StartMenuWork *w) {
@@ -419,7 +507,7 @@ static void StartMenu_LoadBGGraphics(StartMenuWork *w) {
   QJL_BGSysLoadVCLRDefault(FONT_ARC, 5, G2DIO_PLTT_MAIN_BG, 15 * 32, 32, START_MENU_HEAP);
   QJL_BGSysLoadVCLRDefault(FONT_ARC, 5, G2DIO_PLTT_SUB_BG, 15 * 32, 32, START_MENU_HEAP);
   // The second edition paints both pictures with its own colour set.
-  if (getGameVersion() == 22) {
+  if (getGameVersion() == VERSION_LUNVANE) {
     QJL_BGSysSetScrPaletteNo(MAIN_BG3, 0, 0, 32, 24, 4);
     QJL_BGSysSetScrPaletteNo(SUB_BG2, 0, 0, 32, 24, 4);
     QJL_BGSysLoadScr(MAIN_BG3);
@@ -719,6 +807,15 @@ static void OpenNotice(StartMenuWork *w, u32 layer, u8 x, u8 y, u8 width, u8 hei
   PrintWindow_Init(&w->noticeWindow, BmpWin_CreateDynamic(layer, x, y, width, height, 5, TRUE));
 }
 
+// A notice's text; nothing when the layer had no room for the notice.
+static void PrintNotice(StartMenuWork *w, QJL_MsgData *msg, u32 id, s32 x, s32 y, u16 colour) {
+  if (!w->noticeWindow.window || !msg) return;
+  if (QJL_StrBuf *m = QJL_MsgDataLoadStrbufNew(msg, id)) {
+    PrintWindow_Print(&w->noticeWindow, w->printQueue, x, y, m, w->font, colour);
+    QJL_StrBufFree(m);
+  }
+}
+
 static void StartMenu_CloseNotice(StartMenuWork *w, BOOL keep) {
   if (w->noticeWindow.window) {
     BmpWin_ClearScreen(w->noticeWindow.window);
@@ -770,14 +867,8 @@ s32 StartMenu_Continue(StartMenuWork *w) {
     StartMenu_HideSavedGame(w);
     StartMenu_Print(w, 36);
     OpenNotice(w, SUB_BG0, 2, 3, 30, 19);
-    if (QJL_StrBuf *m = QJL_MsgDataLoadStrbufNew(w->msgData, 30)) {
-      PrintWindow_Print(&w->noticeWindow, w->printQueue, 0, 0, m, w->font, Colour(5, 6));
-      QJL_StrBufFree(m);
-    }
-    if (QJL_StrBuf *m = QJL_MsgDataLoadStrbufNew(w->msgData, 31)) {
-      PrintWindow_Print(&w->noticeWindow, w->printQueue, 0, 24, m, w->font, Colour(1, 2));
-      QJL_StrBufFree(m);
-    }
+    PrintNotice(w, w->msgData, 30, 0, 0, Colour(5, 6));
+    PrintNotice(w, w->msgData, 31, 0, 24, Colour(1, 2));
     ShowWindow(&w->noticeWindow);
     StartMenu_DrawFrame(SUB_BG1, 0, 1, 32, 22);
     w->subStep = 2;
@@ -852,11 +943,7 @@ s32 StartMenu_NewGame(StartMenuWork *w) {
     {
       const u32 ids[4] = {32, 33, 34, 35};
       const s32 ys[4] = {0, 24, 128, 144};
-      for (u32 i = 0; i < 4; i++)
-        if (QJL_StrBuf *m = QJL_MsgDataLoadStrbufNew(w->msgData, ids[i])) {
-          PrintWindow_Print(&w->noticeWindow, w->printQueue, 0, ys[i], m, w->font, i == 0 ? Colour(5, 6) : Colour(1, 2));
-          QJL_StrBufFree(m);
-        }
+      for (u32 i = 0; i < 4; i++) PrintNotice(w, w->msgData, ids[i], 0, ys[i], i == 0 ? Colour(5, 6) : Colour(1, 2));
     }
     ShowWindow(&w->noticeWindow);
     StartMenu_DrawFrame(MAIN_BG2, 32, 1, 32, 22);
@@ -931,10 +1018,7 @@ s32 StartMenu_YTCSettings(StartMenuWork *w) {
   case 0:
     OpenNotice(w, MAIN_BG0, 2, 2, 30, 20);
     if (QJL_MsgData *notice = QJL_MsgSysLoadData(0, MSG_ARC, VQHY_MSG_FILE, (HeapID)(START_MENU_HEAP | (u32)HEAPID_TAIL))) {
-      if (QJL_StrBuf *m = QJL_MsgDataLoadStrbufNew(notice, 32)) {
-        PrintWindow_Print(&w->noticeWindow, w->printQueue, 0, 0, m, w->font, Colour(1, 2));
-        QJL_StrBufFree(m);
-      }
+      PrintNotice(w, notice, 32, 0, 0, Colour(1, 2));
       QJL_MsgDataFree(notice);
     }
     ShowWindow(&w->noticeWindow);
@@ -1013,7 +1097,11 @@ int StartMenu_Init(QJL_Proc *proc, int *, void *, void *) {
   w->playerInfo = SaveControl_GetPlayerInfo(w->save);
   w->gameInfo = getTrainerGameInfoAddress(w->save);
   w->haloxSettings = HaloxSettings_GetFromSave(w->save);
+  w->eventWork = (EventWork *)SaveControl_GetBlockPtr(w->save, EVENT_WORK_BLOCK);
   w->hasSave = SaveControl_IsDataAlreadyPresent(w->save) == 1;
+  // The key lines come from the save's own keys; without a save they have
+  // nothing to show.
+  w->keyInfo = w->hasSave ? getKeyInfoSaveBlk(w->save) : nullptr;
   w->saveErrors = SaveControl_GetErrors(w->save);
   w->exitChoice = START_MENU_NONE;
   return 1;
