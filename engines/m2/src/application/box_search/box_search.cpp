@@ -81,7 +81,7 @@ QZ_ASSET(QZ_GAME_CODE, "box_search_sWindowData", sWindowData, "u32,u8*4,u16*2")
 QZ_MACHDATA static u16 sStringMsgs[8];
 QZ_ASSET(QZ_GAME_CODE, "box_search_sStringMsgs", sStringMsgs, "u16")
 QZ_MACHDATA static TouchBarItem sReturnIconSetup;
-QZ_ASSET(QZ_GAME_CODE, "box_search_sReturnIconSetup", sReturnIconSetup, "s32,s16*2,u16*7,s32*2")
+QZ_ASSET(QZ_GAME_CODE, "box_search_sReturnIconSetup", sReturnIconSetup, "s32,s16*2,u16*8,s32*2")
 QZ_MACHDATA static UIObjResDesc sSearchObjResSetup;
 QZ_ASSET(QZ_GAME_CODE, "box_search_sSearchObjResSetup", sSearchObjResSetup, "u32*7,u8*4")
 QZ_MACHDATA static u16 sBg3Screens[3];
