@@ -155,9 +155,9 @@ void BoxSearchTables(std::vector<Table> &t) {
   t.push_back({"box_search_sBoxSearchClActSetup", "s16*4,u8*4,u32,u16*6", clact});
 
   // The frame list: rows of 3 characters on layer 2 from column 4, 24 wide,
-  // text from column 1; seven rows a page, two row screens.
+  // text of 14 x 2 from column 1; seven rows a page, two row screens.
   Bytes setup;
-  for (uint8_t v : {2, 255, 4, 0, 24, 3, 1, 0, 22, 3, 14, 8, 8, 6, 4, 3, 2, 3, 0, 0}) setup.push_back(v);
+  for (uint8_t v : {2, 255, 4, 0, 24, 3, 1, 0, 14, 2, 14, 8, 8, 6, 4, 3, 2, 3, 0, 0}) setup.push_back(v);
   Add16(setup, 0);  // items: the list's own
   Add16(setup, 2);  // row screens
   setup.push_back(0);
