@@ -677,9 +677,11 @@ s32 SeqNatureClose(BoxSearchWork *w, s32) {
 struct ShortList {
   u32 kind, criterion, info;
   s32 list, close;
-  const u16 *msgs;
   u32 rows;
 };
+
+// The list's messages, as many as its rows.
+static const u16 *MsgsOf(const ShortList &s) { return s.kind == KIND_SEX ? sSexCriterionMsgs : sItemCriterionMsgs; }
 
 static u8 CriterionOf(BoxSearchWork *w, u32 criterion) {
   return criterion == BOX_SEARCH_SEX ? Criteria(w)->sex : Criteria(w)->itemFilter;
@@ -692,7 +694,7 @@ static s32 ShortOpen(BoxSearchWork *w, const ShortList &s) {
   LoadBg3Screen(w, 2);
   PrintListTitle(w, s.kind);
   const u8 v = CriterionOf(w, s.criterion);
-  PrintChoice(w, w->msgSearch, s.msgs[v < s.rows ? v : 0]);
+  PrintChoice(w, w->msgSearch, MsgsOf(s)[v < s.rows ? v : 0]);
   PutListMarkerAtRow(w, MARKER, v < s.rows ? v : 0);
   return ToListWait(w, s.list);
 }
@@ -700,7 +702,7 @@ static s32 ShortOpen(BoxSearchWork *w, const ShortList &s) {
 static void ShortChoose(BoxSearchWork *w, const ShortList &s, u32 row) {
   SetCriterion(Criteria(w), s.criterion, row);
   PutListMarkerAtRow(w, MARKER, row);
-  PrintChoice(w, w->msgSearch, s.msgs[row]);
+  PrintChoice(w, w->msgSearch, MsgsOf(s)[row]);
 }
 
 static s32 ShortMain(BoxSearchWork *w, const ShortList &s, s32 seq) {
@@ -735,8 +737,8 @@ static s32 ShortMain(BoxSearchWork *w, const ShortList &s, s32 seq) {
   return seq;
 }
 
-static const ShortList kSex = {KIND_SEX, BOX_SEARCH_SEX, 24, 25, 26, sSexCriterionMsgs, 4};
-static const ShortList kItem = {KIND_ITEM, BOX_SEARCH_ITEM, 27, 28, 29, sItemCriterionMsgs, 3};
+static const ShortList kSex = {KIND_SEX, BOX_SEARCH_SEX, 24, 25, 26, 4};
+static const ShortList kItem = {KIND_ITEM, BOX_SEARCH_ITEM, 27, 28, 29, 3};
 
 s32 SeqSexOpen(BoxSearchWork *w, s32) { return ShortOpen(w, kSex); }
 s32 SeqSexList(BoxSearchWork *w, s32 seq) { return ShortMain(w, kSex, seq); }
