@@ -263,6 +263,7 @@ Bytes Box2Archive() {
   m[76] = ObjTiles(4, 1);
   m[77] = OneCell(1, 0);
   m[78] = Sequences(2, {});
+  BoxSearchMembers(&m);
   return romfix::Varc(m);
 }
 

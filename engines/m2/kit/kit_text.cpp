@@ -53,6 +53,7 @@ void LinkRecordMessages(std::vector<romfix::Bytes> *members) {
   for (const char *n : {"Withdraw", "Deposit", "Move", "Summary", "Mark", "Release", "Item", "Pick", "Take", "Cancel",
                         "Yes", "No"})
     box.push_back(Text(n));
+  BoxSearchTexts(&box);
   (*members)[13] = file(box);
   for (uint32_t i = 0; i < 24; i++) {
     std::vector<uint16_t> line = Text(((i < 6 ? "R" : "M") + std::to_string(i)).c_str());
@@ -275,6 +276,7 @@ Bytes MessageArchive() {
   members[180] = romfix::MessageFile({filmNames});
   members[354] = romfix::MessageFile({studioLines});
   LinkRecordMessages(&members);
+  BoxSearchMessageFiles(&members);
   BattleLinkMessages(&members);
   BattleStringMessages(&members);
   BattleViewMessages(&members);

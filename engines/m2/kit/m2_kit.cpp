@@ -135,6 +135,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   Box2Tables(t);
   Box2ObjTables(t);
   Box2UiTables(t);
+  BoxSearchTables(t);
   PartyListTables(t);
   BattleFieldEffectTables(t);
   BattleBagDispTables(t);
@@ -215,6 +216,7 @@ void Build(const std::string &outDir) {
     for (auto &f : TownMapArchives()) s.files.push_back(f);
     for (auto &f : BattleStudioArchives()) s.files.push_back(f);
     for (auto &f : StartArchives()) s.files.push_back(f);
+    for (auto &f : BoxSearchArchives()) s.files.push_back(f);
     s.files.push_back({ArchivePath(127), EncounterArchive()});
     s.files.push_back({ArchivePath(11), BattleViewArchive()});
     s.files.push_back({ArchivePath(98), BattleBagArchive()});

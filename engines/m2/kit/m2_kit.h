@@ -146,6 +146,13 @@ void FieldWildEncountTables(std::vector<Table> &t);           // kit_field_encou
 Bytes KitGrassEncounterTable();                               // kit_field_encount.cpp
 void PhenomenonTables(std::vector<Table> &t);                 // kit_field_phenomena.cpp
 void PhenomenonArchiveMembers(std::vector<Bytes> &members);   // kit_field_phenomena.cpp
+// kit_box_search.cpp: the box search's tables, its texts in the storage
+// box's file 13, its other message files, archive 117's members and archive 97.
+void BoxSearchTables(std::vector<Table> &t);
+void BoxSearchTexts(std::vector<std::vector<uint16_t>> *box);
+void BoxSearchMessageFiles(std::vector<Bytes> *members);
+void BoxSearchMembers(std::vector<Bytes> *members);
+std::vector<romfix::File> BoxSearchArchives();
 void SurfTables(std::vector<Table> &t);                       // kit_field_surf.cpp
 void SurfArchiveMembers(std::vector<Bytes> &members);         // kit_field_surf.cpp
 Bytes SaveAnimeArchive();                                     // kit_field_surf.cpp

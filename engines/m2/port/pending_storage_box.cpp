@@ -52,9 +52,6 @@ void Box2Main_UpdateRangeIconsPos(Box2SysWork *, u32) {}
 // The information panel shows nothing.
 void Box2Main_VoskInfoPut(Box2SysWork *, u32) {}
 
-// The box search ends at once and writes no criteria.
-QZ_MACHDATA PROC_FUNCTIONS BOX_SEARCH_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
-
 // ---------------------------------------------------------------- the flows' frame functions and operations
 
 // The glide ends at once and the menu frame slides with it.

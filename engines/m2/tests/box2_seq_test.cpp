@@ -48,7 +48,7 @@ class Box2Seq : public m2test::CreatureGameSystemTest {
     using namespace QZ_NS;
     CreatureGameSystemTest::SetUp();
     QJL_TextRndInit(0);  // the renderer the box prints with
-    for (const char *a : {"a/1/1/7", "a/0/0/7", "a/0/0/2", "a/0/2/3", "a/0/8/2", "a/0/2/5"})
+    for (const char *a : {"a/1/1/7", "a/0/0/7", "a/0/0/2", "a/0/2/3", "a/0/8/2", "a/0/2/5", "a/0/9/7"})
       if (!std::filesystem::exists(a)) UseKitArchive(a);
     gd_ = GSYS_GetGameData(&sys_);
     m2test::QuietInput();
@@ -264,6 +264,13 @@ TEST_F(Box2Seq, ASubApplicationReturnPastTheTableEndsTheBox) {
   w->subProcIndex = 3;
   w->nextStep = BOX2_STEP_SUB_PROC_CALL;
   Box()->seq = (int)Box2Seq_WipeIn(w, BOX2_STEP_RELEASE);
+  // The search opens as the box's child; B leaves it.
+  auto search = [w] {
+    return w->procMgr && w->procMgr->current && w->procMgr->current->funcs.main == BOX_SEARCH_PROC_FUNCTIONS.main;
+  };
+  for (int f = 0; f < 600 && !search(); f++) Frame();
+  ASSERT_TRUE(search());
+  for (int f = 0; f < 600 && search(); f++) Frame(f % 2 ? 0u : (u32)KEY_B);
   ASSERT_TRUE(AwaitScript());
   EXPECT_EQ(Box(), nullptr);
   EXPECT_EQ(Var(), 0u);
