@@ -523,6 +523,7 @@ Bytes PictureArchive() {
     for (uint32_t f : {1u, 3u, 10u, 12u})
       if (base != 580) members[base + f].clear();
   BattleMcssPictures(members);
+  HallOfFamePCPictures(members);
   return romfix::Varc(members);
 }
 

@@ -25,18 +25,27 @@ Bytes SaveDescriptor(uint32_t count, uint32_t copy1, uint32_t copy2, uint32_t ar
 
 Bytes MainSaveDescriptor() { return SaveDescriptor(73, 0, 0x26000, 0x26000, 0x31053527); }
 
-Bytes ExtraSaveDescriptors() {
-  static const uint32_t kUsed[21] = {0x1914, 0x1914, 0x1914, 0x1914, 0x2714, 0x614, 0x17D14,
-                                     0x6314, 0x1614, 0x514,  0x514,  0x514,  0x514, 0x514,
-                                     0x514,  0x514,  0x514,  0x1314, 0x1314, 0x1314, 0x114};
-  Bytes b;
+const uint32_t kExtraUsed[21] = {0x1914, 0x1914, 0x1914, 0x1914, 0x2714, 0x614, 0x17D14,
+                                 0x6314, 0x1614, 0x514,  0x514,  0x514,  0x514, 0x514,
+                                 0x514,  0x514,  0x514,  0x1314, 0x1314, 0x1314, 0x114};
+
+// Extra image `id`'s first copy in the file.
+uint32_t ExtraImageAt(uint32_t id) {
   uint32_t at = 0x4C000;
+  for (uint32_t i = 0; i < id; i++) {
+    const uint32_t area = (kExtraUsed[i] + 0xFF) & ~0xFFu;
+    at += i == 5 || i == 20 ? 2 * area : area;
+  }
+  return at;
+}
+
+Bytes ExtraSaveDescriptors() {
+  Bytes b;
   for (uint32_t id = 0; id < 21; id++) {
-    uint32_t area = (kUsed[id] + 0xFF) & ~0xFFu;
+    const uint32_t at = ExtraImageAt(id), area = (kExtraUsed[id] + 0xFF) & ~0xFFu;
     bool two = id == 5 || id == 20;
     Bytes d = SaveDescriptor(1, at, two ? at + area : at, area, 0x31053527);
     b.insert(b.end(), d.begin(), d.end());
-    at += two ? 2 * area : area;
   }
   return b;
 }
@@ -146,7 +155,13 @@ static Bytes SavedGame(uint8_t edition, const std::vector<uint32_t> &markedImage
   blocks[25] = SavedBag();
   blocks[58] = SavedSubwayLeaders();
   blocks[68] = SavedMedalBox();
+  // The hall of fame's extra image, marked saved once in the trainer data.
+  constexpr uint32_t kHallOfFame = 8;
+  Put16(blocks[27], 48 + 2 * kHallOfFame, 0xC21E);
+  blocks[27][92 + 4 * kHallOfFame] = 1;
   Bytes file(0x80000, 0xFF);
+  const Bytes hallOfFame = SavedHallOfFame();
+  std::copy(hallOfFame.begin(), hallOfFame.end(), file.begin() + ExtraImageAt(kHallOfFame));
   const Bytes copy = romfix::SaveCopy(kMainBlocks, blocks, 0x31053527, 1);
   if (copy.size() != 0x25FA4) throw std::runtime_error("the main image's used size changed");
   for (uint32_t at : {0u, 0x26000u}) std::copy(copy.begin(), copy.end(), file.begin() + at);

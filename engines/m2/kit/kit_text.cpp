@@ -266,6 +266,7 @@ Bytes MessageArchive() {
   members[38] = FieldMenuNameFile();  // the field menu's item names
   members[32] = OptionsMessageFile();  // the options' texts
   members[68] = SubwayRecordsMessageFile();  // the subway records' texts
+  members[105] = HallOfFamePCMessageFile();  // the hall-of-fame viewer's texts
   members[365] = ShortcutNameFile();  // the shortcuts' names
   members[84] = romfix::MessageFile({{Text("R0"), Text("R1"), Text("R2"), Text("R3"), Text("R4"), Text("R5")}});
   // The film studio: names "N<i>" (file 180, the trainers and film species)

@@ -133,6 +133,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   MonolithTables(t);
   MedalBoxTables(t);
   Box2Tables(t);
+  HallOfFamePCTables(t);
   Box2ObjTables(t);
   Box2UiTables(t);
   BoxSearchTables(t);
@@ -231,6 +232,7 @@ void Build(const std::string &outDir) {
     s.files.push_back({ArchivePath(38), MonolithArchive()});
     s.files.push_back({ArchivePath(87), ItemMenuArchive()});
     s.files.push_back({ArchivePath(117), Box2Archive()});
+    s.files.push_back({ArchivePath(210), HallOfFamePCArchive()});
     s.files.push_back({ArchivePath(75), PartyListArchive()});
     // What a continued game's field reads besides: the festival missions,
     // 24 empty actor model caches, one material colour preset and the map

@@ -188,6 +188,12 @@ Bytes BattleBagMessageFile();                                 // kit_battle_bag_
 void BattleBagDispItems(std::vector<Bytes> &records);         // kit_battle_bag_disp.cpp
 Bytes SubwayRecordsMessageFile();                             // kit_subway_records.cpp: message file 68
 Bytes SavedSubwayLeaders();                                   // kit_subway_records.cpp: the saved block 58
+void HallOfFamePCTables(std::vector<Table> &t);                // kit_hall_of_fame_pc.cpp
+Bytes HallOfFamePCArchive();                                   // kit_hall_of_fame_pc.cpp: archive 210
+Bytes HallOfFamePCMessageFile();                               // kit_hall_of_fame_pc.cpp: message file 105
+void HallOfFamePCPictures(std::vector<Bytes> &m);              // kit_hall_of_fame_pc.cpp: creature pictures
+void HallOfFamePCUiMembers(std::vector<Bytes> &m);             // kit_hall_of_fame_pc.cpp: interface archive
+Bytes SavedHallOfFame();                                       // kit_hall_of_fame_pc.cpp: extra image 8
 void Box2Tables(std::vector<Table> &t);                        // kit_box2.cpp
 void Box2ObjTables(std::vector<Table> &t);                     // kit_box2_obj.cpp
 void Box2UiTables(std::vector<Table> &t);                      // kit_box2_obj.cpp

@@ -489,6 +489,4 @@ u32 Box2Seq_NameInputOpen(Box2SysWork *sys) {
 
 QZ_MACHDATA PROC_FUNCTIONS MoveTutorProcFunctions = {AppEnds, AppEnds, AppEnds};
 
-QZ_MACHDATA PROC_FUNCTIONS HALL_OF_FAME_PC_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
-
 } // namespace QZ_NS

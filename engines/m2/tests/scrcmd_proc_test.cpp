@@ -21,6 +21,7 @@
 #include "m2/bag_save.h"
 #include "m2/box_save.h"
 #include "m2/battle_box.h"
+#include "m2/hall_of_fame_pc.h"
 #include "m2/halox_save.h"
 #include "m2/qms_data.h"
 #include "m2/qms_iparam.h"
@@ -127,6 +128,15 @@ int AnswerMap(QJL_Proc *, int *, void *param, void *) {
   return 1;
 }
 int Ends(QJL_Proc *, int *, void *, void *) { return 1; }
+// The hall-of-fame viewer as the player leaves it, and the source it saw.
+u16 gRecordsAnswer;
+u16 gRecordsSource;
+int AnswerRecords(QJL_Proc *, int *, void *param, void *) {
+  HallOfFamePCParam *p = (HallOfFamePCParam *)param;
+  gRecordsSource = p->source;
+  p->result = gRecordsAnswer;
+  return 1;
+}
 // The script run's event: held until the run ends, so that the game system
 // never runs out of events between commands.
 bool gRelease;
@@ -149,6 +159,9 @@ class ProcCommands : public m2test::CreatureGameSystemTest {
     MAILBOX_PROC_FUNCTIONS = {AnswerMailbox, Ends, Ends};
     QMS_INPUT_PROC_FUNCTIONS = {AnswerPhrase, Ends, Ends};
     BOX2_PROC_FUNCTIONS = {AnswerBox, Ends, Ends};
+    savedRecords_ = HALL_OF_FAME_PC_PROC_FUNCTIONS;
+    HALL_OF_FAME_PC_PROC_FUNCTIONS = {AnswerRecords, Ends, Ends};
+    gRecordsAnswer = 0;
     NewRun();
   }
   void TearDown() override {
@@ -157,6 +170,7 @@ class ProcCommands : public m2test::CreatureGameSystemTest {
     MAILBOX_PROC_FUNCTIONS = savedMailbox_;
     QMS_INPUT_PROC_FUNCTIONS = savedPhrase_;
     BOX2_PROC_FUNCTIONS = savedBox_;
+    HALL_OF_FAME_PC_PROC_FUNCTIONS = savedRecords_;
     TOWNMAP_PROC_FUNCTIONS = savedMap_;
     gWatchEffects = false;
     CreatureGameSystemTest::TearDown();
@@ -222,7 +236,7 @@ class ProcCommands : public m2test::CreatureGameSystemTest {
   FieldScriptEnv *env_ = nullptr;
   VM *vm_ = nullptr;
   std::vector<u8> code_;
-  PROC_FUNCTIONS savedBag_{}, savedMailbox_{}, savedPhrase_{}, savedBox_{}, savedMap_{};
+  PROC_FUNCTIONS savedBag_{}, savedMailbox_{}, savedPhrase_{}, savedBox_{}, savedMap_{}, savedRecords_{};
 };
 
 TEST_F(ProcCommands, TheBagOpensInItsModeAndItsAnswerIsReadBackWithTheWaitRecordFreed) {
@@ -350,12 +364,19 @@ TEST_F(ProcCommands, ThePlaceSelectionOpensTheMapToChooseAndGivesTheChosenZone) 
   EXPECT_EQ(Var(kVar2), 326);
 }
 
-TEST_F(ProcCommands, TheRecordSystemWritesZeroWhateverTheMode) {
-  for (u16 mode : {0, 1, 7}) {
+TEST_F(ProcCommands, TheRecordSystemShowsTheSavedRecordsAndWritesTheViewersAnswer) {
+  struct Case {
+    u16 mode, answer, var;
+  } cases[] = {{0, 0, 0}, {1, 1, 1}, {7, 0, 0}, {1, 2, 99}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " answer " << c.answer);
+    gRecordsAnswer = c.answer;
+    gRecordsSource = 99;
     Var() = 99;
-    ASSERT_EQ(Run(Scrcmd_ProcFld_CallRecordSystem, {mode, kVar}), SCRCMD_WAIT);
-    ASSERT_TRUE(AwaitEvents()) << mode;
-    EXPECT_EQ(Var(), 0) << mode;
+    ASSERT_EQ(Run(Scrcmd_ProcFld_CallRecordSystem, {c.mode, kVar}), SCRCMD_WAIT);
+    ASSERT_TRUE(AwaitEvents());
+    EXPECT_EQ(gRecordsSource, 1) << "the command always asks for the saved records";
+    EXPECT_EQ(Var(), c.var) << "answers past 1 leave the variable alone";
     EndRun();
     NewRun();
   }

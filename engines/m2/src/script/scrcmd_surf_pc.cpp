@@ -12,6 +12,7 @@
 #include "m2/field_script.h"
 #include "m2/fieldmap.h"
 #include "m2/game_system.h"
+#include "m2/hall_of_fame_pc.h"
 #include "m2/scrcmd.h"
 #include "m2/scrcmd_proc.h"
 #include "m2/services.h"
@@ -193,9 +194,7 @@ GameEvent *FieldDoorAnime_StartClose(GameEvent *parent, GameSystem *gameSystem, 
 struct SubProcEventWork {
   GameSystem *gameSystem;
   Field *field;
-  GameData *gameData;
-  u16 mode;
-  u16 result;  // never written by the terminal: always 0
+  HallOfFamePCParam param;  // the viewer reads its source here and writes its answer
   u16 *resultVar;
 };
 static_assert(sizeof(SubProcEventWork) <= 40, "the record-system event record");
@@ -205,11 +204,11 @@ BOOL Scrcmd_SubProcEventMain(GameEvent *event, int *seq, void *data) {
   switch (*seq) {
   case 0:
     GameEvent_ChainNext(event, EventFieldSubprocessTransition_Create(w->gameSystem, w->field, OVL_HALL_OF_FAME_PC,
-                                                                     &HALL_OF_FAME_PC_PROC_FUNCTIONS, w->gameData));
+                                                                     &HALL_OF_FAME_PC_PROC_FUNCTIONS, &w->param));
     *seq = 1;
     return FALSE;
   default:
-    if (w->result <= 1 && w->resultVar) *w->resultVar = w->result;
+    if (w->param.result <= 1 && w->resultVar) *w->resultVar = w->param.result;
     return TRUE;
   }
 }
@@ -220,8 +219,8 @@ GameEvent *Scrcmd_CreateSubProcEvent(GameSystem *gameSystem, u16 mode, u16 *resu
   std::memset(w, 0, sizeof *w);
   w->gameSystem = gameSystem;
   w->field = GSYS_GetField(gameSystem);
-  w->gameData = GSYS_GetGameData(gameSystem);
-  w->mode = mode;
+  w->param.gameData = GSYS_GetGameData(gameSystem);
+  w->param.source = mode;
   w->resultVar = resultVar;
   return event;
 }
