@@ -32,14 +32,36 @@ void BattleEffvmTables(std::vector<Table> &t) {
   t.push_back({"btlv_effvm_vm_targets_b", "s32*3", targets});
 }
 
+// Move 1's first entry: the camera slides aside over eight frames, the
+// particle resource's point emitter starts at the attacker aimed at the
+// defender, the attacker steps forward over six frames and sound 1800
+// plays from its side; once camera and sprites are still and four frames
+// more have passed, the attacker walks home over four and the script ends
+// (its end takes the emitter away).
+static EffectScript MoveOneScript() {
+  return EffectScript()
+      .Cmd("CameraMove", {2u, 0x4000u, 0u, 0u, 0u, 0u, 0u, 8u, 0u, 0u})
+      .Cmd("ParticleLoad", {0u})
+      .Cmd("EmitterAdd", {0u, 0u, 14u, 16u, 0u, 0u, 0u, 0u, 0u, 0u, 0u})
+      .Cmd("McssMoveXY", {14u, 1u, 0x4000u, 0u, 6u, 0u, 1u})
+      .Cmd("PlaySE", {1800u, 5u, 14u, 0u, 0u, 127u, 0u, 0u, 0u})
+      .Cmd("Wait", {1u})
+      .Cmd("Wait", {3u})
+      .Cmd("WaitFrames", {4u})
+      .Cmd("McssMoveXY", {14u, 5u, 0u, 0u, 4u, 0u, 1u})
+      .Cmd("Wait", {3u})
+      .Cmd("End");
+}
+
 // Every move and effect has a script; most only end. Move 1 has two
-// entries (the second waits a frame longer), move 2 calls effect 570 in
-// between its waits, move 144 only waits. Effects 570 and 571 (the ball
-// throw and the faint) wait two frames, 612 and 613 (into and out of the
-// substitute) one.
+// entries (the first above, the second waits two frames), move 2 calls
+// effect 570 in between its waits, move 144 only waits. Effects 570 and
+// 571 (the ball throw and the faint) wait two frames, 612 and 613 (into
+// and out of the substitute) one; 622 and 623 put the substitute's picture
+// and mark on the attacker and take them off.
 std::vector<romfix::File> EffectScriptArchives() {
   std::vector<Bytes> moves(kMoveMembers, EffectScriptEndFile());
-  moves[1] = EffectScriptFile({Waits(1), Waits(2)});
+  moves[1] = EffectScriptFile({MoveOneScript(), Waits(2)});
   moves[2] = EffectScriptFile({EffectScript()
                                    .Cmd("WaitFrames", {1u})
                                    .Cmd("Call", {570u, 14u, 16u})
@@ -51,6 +73,8 @@ std::vector<romfix::File> EffectScriptArchives() {
   effects[571 - 561] = EffectScriptFile({Waits(2)});
   effects[612 - 561] = EffectScriptFile({Waits(1)});
   effects[613 - 561] = EffectScriptFile({Waits(1)});
+  effects[622 - 561] = EffectScriptFile({EffectScript().Cmd("McssEffect", {1u, 14u, 1u}).Cmd("End")});
+  effects[623 - 561] = EffectScriptFile({EffectScript().Cmd("McssEffect", {0u, 14u, 1u}).Cmd("End")});
   return {{ArchivePath(65), romfix::Varc(moves)}, {ArchivePath(66), romfix::Varc(effects)}};
 }
 

@@ -190,16 +190,27 @@ Bytes BattleInputTexts() {
 
 namespace m2kit {
 
-// The lower screen's members of archive 11: the sprites' characters,
+// The lower screen's members of archive 11: the sprites' characters
+// (278 cells, room for the struggle label's rows up to byte 8896),
 // palettes, cells and 40 one-frame sequences (420-423), the key cursor's
 // (424-426), the plain button
 // screen (361), the move tiles' palettes (464-480, one colour per type)
-// and the empty tile's (463). The archive's other members stay empty.
+// and the empty tile's (463); the type icons' characters, cells, sequences
+// and twelve palette rows (567-570, the rows three banks of four) and the
+// type screen's three banks of five rows (560). The archive's other
+// members stay empty.
 void BattleInputArchiveMembers(std::vector<Bytes> *members) {
   using namespace romfix;
-  if (members->size() < 481) members->resize(481);
+  if (members->size() < 571) members->resize(571);
   std::vector<G2dSequence> seqs(40, G2dSequence{1, 0, {{0, 1}}});
-  (*members)[420] = G2dFile({G2dChar(1, 4, 3, Bytes(128, 0x11))});
+  (*members)[420] = G2dFile({G2dChar(1, 278, 3, Bytes(278 * 32, 0x11))});
+  (*members)[567] = G2dFile({G2dChar(1, 2, 3, Bytes(64, 0x33))});
+  (*members)[568] = G2dFile({G2dCebk({{0, {{{0x00, 0x0000, 0x0000}}}}})});
+  (*members)[569] = G2dFile({G2dAbnk({G2dSequence{1, 0, {{0, 1}}}})});
+  std::vector<uint16_t> typeRows(12 * 16);
+  for (uint32_t i = 0; i < typeRows.size(); i++) typeRows[i] = (uint16_t)(0x0100 + i / 16);
+  (*members)[570] = G2dFile({G2dPltt(3, typeRows)});
+  (*members)[560] = G2dFile({G2dPltt(3, std::vector<uint16_t>(15 * 16, 0x0200))});
   (*members)[421] = G2dFile({G2dPltt(3, std::vector<uint16_t>(16 * 16, 0x7FFF))});
   (*members)[422] = G2dFile({G2dCebk({{0, {{{0x00, 0x0000, 0x0000}}}}})});
   (*members)[423] = G2dFile({G2dAbnk(seqs)});

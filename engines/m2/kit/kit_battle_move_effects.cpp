@@ -9,7 +9,7 @@ namespace {
 enum : uint32_t {
   QUALITY_DAMAGE = 0, QUALITY_CONDITION = 1, QUALITY_DAMAGE_CONDITION = 4, QUALITY_FIELD = 10,
   QUALITY_UNCATEGORIZED = 11,
-  TARGET_OTHER = 0, TARGET_USER_AND_FOE = 8, TARGET_OWN_SIDE = 10,
+  TARGET_OTHER = 0, TARGET_USER = 7, TARGET_USER_AND_FOE = 8, TARGET_OWN_SIDE = 10,
   COND_BIND = 8, COND_IDENTIFIED = 17, COND_LEECH_SEED = 18, COND_PERISH_SONG = 20,
   KIND_PERMANENT = 1, KIND_TURNS = 2,
   FLAG_PASSES_SUBSTITUTE = 13,
@@ -48,9 +48,11 @@ Bytes WithCondition(Bytes r, uint32_t condition, uint8_t chance, uint8_t kind, u
 // Lucky Chant (498) and the guards (514, 542, coming early) act on their
 // user's side; Defog (438) names one other creature and passes a
 // substitute; Brick Break (439) and both Rapid Spin rows (484, 485) are
-// physical hits of power 40 of the kit lead's type.
+// physical hits of power 40 of the kit lead's type; Substitute (164) acts
+// on its user.
 void BattleKitMoveEffectMoves(std::vector<Bytes> &moves) {
   if (moves.size() < 561) moves.resize(561, Bytes(36, 0));
+  moves[164] = Move(QUALITY_UNCATEGORIZED, 0, 0, TARGET_USER);
   for (uint32_t m : {440u, 441u, 442u, 521u, 522u}) moves[m] = Move(QUALITY_FIELD, 0, 0, TARGET_OWN_SIDE);
   moves[498] = Move(QUALITY_UNCATEGORIZED, 0, 0, TARGET_OWN_SIDE);
   for (uint32_t m : {514u, 542u}) moves[m] = Move(QUALITY_UNCATEGORIZED, 0, 0, TARGET_OWN_SIDE, 0, 3);

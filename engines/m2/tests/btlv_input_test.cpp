@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gx/gx_disp.h"
+#include "gx/gx_hw.h"
 #include "gx/gx_vram.h"
 #include "battle_game_fixture.h"
 #include "hid_frames.h"
@@ -368,12 +369,117 @@ TEST_F(BtlvPages, RotationPageFaintedAndNoMoveFronts) {
   EXPECT_EQ(x, 128);
   EXPECT_EQ(y, 80);
   EXPECT_EQ(ClActor_GetSequence(in_->struggleLabel), 20u);
-  EXPECT_EQ(ClActor_GetCharIdx(in_->struggleLabel), (u16)in_->struggleChars) << "the label carries its own name";
+  EXPECT_EQ(ClActor_GetCharIdx(in_->struggleLabel), (u16)in_->ballChars) << "the label draws from the buttons' set";
   Settle();
-  // Leaving the page takes the label and its characters away.
+  // Leaving the page takes the label away; the button characters stay.
   BtlvInput_SetScreen(in_, BTLVIN_SCREEN_STANDBY, nullptr);
   EXPECT_EQ(in_->struggleLabel, nullptr);
-  EXPECT_EQ(in_->struggleChars, -1);
+  EXPECT_NE(in_->ballChars, -1);
+}
+
+// A rotation front that is alive with no usable move: the label's page.
+struct NoMoveFront {
+  BattleVren c{};
+  BtlvInputRotationParams rot{};
+  NoMoveFront() {
+    c.hp = 20;
+    for (u32 i = 0; i < 4; i++) c.moves[i].move = (u16)(10 + i), c.moves[i].pp = 5, c.moves[i].maxPP = 5;
+    rot.creatures[0] = &c;
+  }
+};
+
+// The label's 14 x 4 cells fill the button characters from byte 7104 to
+// 8896 row by row: a row's first eight cells at 7104 + 256 r, the next four
+// at 8128 + 128 r, the last two at 8640 + 64 r. The name is drawn from
+// pixel row 8 in colours 14 and 10 on 0, so every row-0 area is clear and
+// row 1 carries ink; the set's bytes before the areas keep their own.
+TEST_F(BtlvPages, TheStruggleLabelsRowsFillTheButtonCharactersThreeAreas) {
+  NoMoveFront f;
+  Make(3);
+  ASSERT_NE(in_->ballChars, -1);
+  const u8 *set = s_HW_DB_OBJ_VRAM + ClActSys_GetCharVramAddr((u32)in_->ballChars, TRUE);
+  ASSERT_EQ(set[8895], 0x11) << "the kit's button characters reach byte 8896";
+  BtlvInput_SetScreen(in_, BTLVIN_SCREEN_ROTATION, &f.rot);
+  ASSERT_NE(in_->struggleLabel, nullptr);
+  EXPECT_EQ(set[7103], 0x11);
+  for (u32 at = 7104; at < 8896; at++) {
+    const u8 lo = set[at] & 15, hi = set[at] >> 4;
+    ASSERT_TRUE((lo == 0 || lo == 14 || lo == 10) && (hi == 0 || hi == 14 || hi == 10)) << "byte " << at;
+  }
+  struct Area {
+    u32 start, bytes;
+  } const rows0[] = {{7104, 256}, {8128, 128}, {8640, 64}};
+  for (const Area &a : rows0)
+    for (u32 at = a.start; at < a.start + a.bytes; at++) ASSERT_EQ(set[at], 0) << "row 0 byte " << at;
+  u32 ink = 0;
+  for (u32 at = 7104 + 256; at < 7104 + 512; at++) ink += set[at] != 0;
+  EXPECT_GT(ink, 0u) << "row 1's first cells hold the name";
+}
+
+// A button character set shorter than the label's areas is left whole,
+// with one line; the label still shows.
+TEST_F(BtlvPages, AShortButtonCharacterSetTakesNoLabelRows) {
+  using namespace romfix;
+  std::vector<Bytes> m(427);  // the sprites' members only, four cells of characters
+  m[420] = G2dFile({G2dChar(1, 4, 3, Bytes(128, 0x11))});
+  m[421] = G2dFile({G2dPltt(3, std::vector<u16>(16 * 16, 0x7FFF))});
+  m[422] = G2dFile({G2dCebk({{0, {{{0x00, 0x0000, 0x0000}}}}})});
+  m[423] = G2dFile({G2dAbnk(std::vector<G2dSequence>(40, G2dSequence{1, 0, {{0, 1}}}))});
+  ASSERT_TRUE(WriteFile("a/0/1/1", Varc(m)));
+  NoMoveFront f;
+  Make(3);
+  ASSERT_NE(in_->ballChars, -1);
+  const u32 addr = ClActSys_GetCharVramAddr((u32)in_->ballChars, TRUE);
+  const std::vector<u8> before(s_HW_DB_OBJ_VRAM + addr, s_HW_DB_OBJ_VRAM + addr + 8896);  // and what lies past it
+  testing::internal::CaptureStderr();
+  BtlvInput_SetScreen(in_, BTLVIN_SCREEN_ROTATION, &f.rot);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(in_->struggleLabel, nullptr);
+  EXPECT_EQ(std::vector<u8>(s_HW_DB_OBJ_VRAM + addr, s_HW_DB_OBJ_VRAM + addr + 8896), before);
+  EXPECT_NE(err.find("battle button characters hold 128 bytes, the struggle label needs 8896"), std::string::npos)
+      << err;
+}
+
+// The type screen's icons: cells 568/569, four palette rows of 570 and the
+// characters of 567 laid over the button characters' first bytes; 22
+// actors at their places, drawn in falling priority, visible and still.
+// Freeing them gives back the cells and the palette, not the buttons' set.
+TEST_F(BtlvPages, TypeIconsLoadTheirOwnResourcesAndFreeThem) {
+  Make(0);  // the kit's archive holds the plain files, not the studio's
+  ASSERT_NE(in_->ballChars, -1);
+  const u8 *set = s_HW_DB_OBJ_VRAM + ClActSys_GetCharVramAddr((u32)in_->ballChars, TRUE);
+  BtlvInput_LoadTypeIcons(in_);
+  ASSERT_NE(in_->typeIconCells, -1);
+  ASSERT_NE(in_->typeIconPltt, -1);
+  EXPECT_EQ(set[0], 0x33) << "567's characters";
+  EXPECT_EQ(set[63], 0x33);
+  EXPECT_EQ(set[64], 0x11) << "past them the buttons' own";
+  const u32 pltt = ClActSys_GetPlttVramAddr((u32)in_->typeIconPltt, TRUE);
+  const u16 *colours = (const u16 *)(s_HW_DB_OBJ_PLTT + pltt);
+  EXPECT_EQ(colours[3 * 16], 0x0103) << "row 3 of 570";
+  EXPECT_EQ(colours[4 * 16], 0x7FFF) << "only four rows: row 4 is the buttons'";
+  for (u32 i = 0; i < BTLVIN_TYPE_ICONS; i++) {
+    SCOPED_TRACE(i);
+    ClActor *a = in_->typeIcons[i];
+    ASSERT_NE(a, nullptr);
+    s16 x, y;
+    ClActor_GetSurfacePos(a, &x, &y, 1);
+    EXPECT_EQ(x, (s16)(16 + 32 * (i % 7))) << "the kit's places: seven to a row";
+    EXPECT_EQ(y, (s16)(24 + 40 * (i / 7)));
+    EXPECT_EQ(ClActor_GetCharIdx(a), (u16)in_->ballChars);
+    EXPECT_EQ(ClActor_GetPriority(a), 128 - i);
+    EXPECT_TRUE(ClActor_IsVisible(a));
+    EXPECT_FALSE(ClActor_IsAutoAnim(a));
+  }
+  EXPECT_TRUE(in_->typePaletteAnimOn);
+  const s32 cells = in_->typeIconCells, palette = in_->typeIconPltt;
+  BtlvInput_FreeTypeIcons(in_);
+  for (ClActor *a : in_->typeIcons) EXPECT_EQ(a, nullptr);
+  EXPECT_EQ(in_->typeIconCells, -1);
+  EXPECT_EQ(in_->typeIconPltt, -1);
+  EXPECT_TRUE(ClActSys_Get()->resources.cellAnims[cells].free);
+  EXPECT_TRUE(ClActSys_Get()->resources.pltts[palette].state & 0x80000000u);
+  EXPECT_NE(in_->ballChars, -1);
 }
 
 TEST_F(BtlvPages, StudioModesShiftEveryFile) {

@@ -140,6 +140,8 @@
 #include "effect_script_builder.h"
 #include "m2_kit.h"
 #include "m2/btlv_effvm.h"
+#include "m2/btlv_effvm_particle.h"
+#include "m2/particle.h"
 #include "m2/town_map.h"
 #include "m2/town_map_data.h"
 
@@ -1484,10 +1486,44 @@ double Timed(F &&f) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// One emitter of the kit's particle resource 0 in a system of its own, which
+// the view's frames move and draw with every other particle system.
+struct BenchEmitter {
+  Particle *system = nullptr;
+  void *area = nullptr;
+};
+
+BenchEmitter AddBenchEmitter() {
+  BenchEmitter e;
+  BtlvEffvm *vm = BtlvEffect_GetEffvm();
+  if (!vm) return e;
+  const HeapID heap = (HeapID)BtlvEffvm_GetWork(vm)->heap;
+  e.area = QJL_HeapAlloc(heap, BTLV_EFFVM_PARTICLE_WORK, FALSE);
+  void *resource = Particle_ReadResource(BTLV_EFFVM_PARTICLE_ARC, 0, heap);
+  e.system = e.area && resource ? Particle_CreateSystem(e.area, BTLV_EFFVM_PARTICLE_WORK, FALSE, heap) : nullptr;
+  if (!e.system) {
+    if (resource) QJL_HeapFree(resource);
+    return e;
+  }
+  Particle_SetResourceNoUpload(e.system, resource);
+  Particle_UploadResource(e.system);
+  const VEC_Vec at = {0, 0, 0};
+  Particle_CreateEmitter(e.system, 0, &at);
+  return e;
+}
+
+void DeleteBenchEmitter(BenchEmitter *e) {
+  if (e->system) Particle_DeleteSystem(e->system);
+  if (e->area) QJL_HeapFree(e->area);
+  *e = {};
+}
+
 void BattleViewFramePrinting(benchmark::State &state) {
   ViewBench b;
   if (!StartViewBench(state, &b)) return;
   RestartBenchMsg(b.core);
+  BenchEmitter emitter = AddBenchEmitter();
+  if (!emitter.system || Particle_GetEmitterCount(emitter.system) != 1) state.SkipWithError("no emitter in the view");
   u64 restarts = 0;
   for (auto _ : state) {
     if (!Printing(b.core)) {
@@ -1498,6 +1534,8 @@ void BattleViewFramePrinting(benchmark::State &state) {
   }
   state.counters["frames per message"] =
       restarts ? (double)state.iterations() / (double)restarts : (double)state.iterations();
+  state.counters["emitters"] = emitter.system ? Particle_GetEmitterCount(emitter.system) : 0;
+  DeleteBenchEmitter(&emitter);
   FinishViewBench(state, &b);
 }
 BENCHMARK(BattleViewFramePrinting)->UseManualTime();

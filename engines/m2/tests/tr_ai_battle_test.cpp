@@ -44,7 +44,7 @@ using namespace QZ_NS;
 using m2kit::AIScript;
 
 enum : u32 { AI_TRAINER = 12, TRAINER_BATTLE_KIND = 2, KIND_DOUBLE = 1, TARGETS = 4, SLOTS = 4 };
-enum : u32 { MP_POWER = 3, kTargetPage = 2 };
+enum : u32 { MP_POWER = 3, kCommandPage = 0, kMovePage = 1, kTargetPage = 2 };
 
 // What the server held for one defender and one of the attacker's slots as
 // the decision was made: the facts the kit's scripts read.
@@ -99,8 +99,24 @@ Decision Read(const VM *vm) {
 
 } // namespace tr_ai_battle_test
 
+namespace tr_ai_battle_test {
+// The replies of the player's client (client 0), each as its words.
+std::vector<std::vector<u32>> gReplies;
+} // namespace tr_ai_battle_test
+
 // The client reads the chosen target last: the decision is whole then.
 extern "C" {
+void __real__ZN3kav26BattleClient_SetReturnDataEPNS_12BattleClientEPKvj(kav::BattleClient *, const void *, u32);
+void __wrap__ZN3kav26BattleClient_SetReturnDataEPNS_12BattleClientEPKvj(kav::BattleClient *client, const void *data,
+                                                                        u32 length) {
+  if (tr_ai_battle_test::gRecord && client->clientId == 0 && length % 4 == 0) {
+    const u8 *b = (const u8 *)data;
+    std::vector<u32> words;
+    for (u32 i = 0; i < length; i += 4) words.push_back(b[i] | b[i + 1] << 8 | b[i + 2] << 16 | (u32)b[i + 3] << 24);
+    tr_ai_battle_test::gReplies.push_back(words);
+  }
+  __real__ZN3kav26BattleClient_SetReturnDataEPNS_12BattleClientEPKvj(client, data, length);
+}
 u32 __real__ZN3kav20TrAI_GetChosenTargetEPKNS_2VME(const kav::VM *vm);
 u32 __wrap__ZN3kav20TrAI_GetChosenTargetEPKNS_2VME(const kav::VM *vm) {
   if (tr_ai_battle_test::gRecord) tr_ai_battle_test::gDecisions.push_back(tr_ai_battle_test::Read(vm));
@@ -124,9 +140,11 @@ class AIDoubleBattle : public m2test::KitFieldProcess {
     gFadeSet = true;
     gFading = FALSE;
     gDecisions.clear();
+    gReplies.clear();
   }
   void TearDown() override {
     gRecord = false;
+    for (u32 page : {kCommandPage, kMovePage}) m2test::QueuePage(page, {});
     gFadeSet = false;
     KitFieldProcess::TearDown();
   }
@@ -258,6 +276,28 @@ TEST_F(AIDoubleBattle, EachTurnsChoiceIsTheKitsScriptsWorkedByHand) {
     const u16 move = d.facts[d.target][d.move].move;
     EXPECT_TRUE(std::find(ran.begin(), ran.end(), std::vector<u32>{turn, d.attacker, d.target, move}) != ran.end())
         << "turn " << turn << " move " << move << " at " << d.target;
+  }
+  if (Field *f = GSYS_GetField(&sys_)) Leave(f);
+}
+
+// The player's first turn chosen by touches alone on the lower screen:
+// fight, the lead's second move (281) and the partner's first (280), both
+// at the foe's second place (3). The client's reply holds one action word
+// per creature: fight, target 3, the move.
+TEST_F(AIDoubleBattle, ThePlayersTouchesBecomeItsActionWords) {
+  Field *field = Enter();
+  ASSERT_NE(field, nullptr);
+  m2test::QueuePage(kCommandPage, {1, 1});  // fight
+  m2test::QueuePage(kMovePage, {1, 0});
+  ASSERT_TRUE(Fight(field));
+  ASSERT_FALSE(gReplies.empty());
+  const std::vector<u32> &first = gReplies.front();
+  ASSERT_EQ(first.size(), 2u) << "one word per creature";
+  EXPECT_EQ(first[0], m2test::FightWord(281, 3)) << std::hex << first[0];
+  EXPECT_EQ(first[1], m2test::FightWord(280, 3)) << std::hex << first[1];
+  for (u32 w : first) {
+    EXPECT_EQ(w & 15, (u32)BTL_ACTION_FIGHT);
+    EXPECT_EQ(w >> 4 & 7, 3u);
   }
   if (Field *f = GSYS_GetField(&sys_)) Leave(f);
 }

@@ -256,7 +256,6 @@ struct BtlvInput {
   s32 partyIconChars[BTLVIN_PARTY_ICONS], partyIconPltt, partyIconCells;
   s32 moveTypeChars[BTLVIN_MOVE_SLOTS], moveTypePltt, moveTypeCells;
   s32 typeIconChars[4], typeIconPltt, typeIconCells;
-  s32 struggleChars;
 
   // sprite units
   ClActUnit *ballUnit;

@@ -1,5 +1,6 @@
 // The battle's lower-screen input: creation, graphics, the pages and the
 // animated transitions between them.
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
@@ -121,6 +122,9 @@ enum : u32 {
   FILE_CURSOR_CHARS = 424,
   FILE_CURSOR_CELLS = 425,
   FILE_CURSOR_ANIMS = 426,
+  FILE_TYPE_ICON_CHARS = 567,
+  FILE_TYPE_ICON_CELLS = 568,
+  FILE_TYPE_ICON_ANIMS = 569,
   FILE_TYPE_BANKS_OBJ = 570,
   FILE_EMPTY_TILE_PALETTE = 463,
   FILE_TARGET_PALETTE_A = 481,
@@ -1091,15 +1095,21 @@ void DrawTargetPanels(BtlvInput *in, const BtlvInputTargetParams *p) {
   LoadBgPalette(in, FILE_TARGET_PALETTE_B, 7 + count / 2, count / 2);
 }
 
-// The struggle label: its own characters, a 14 x 4 cell bitmap carrying
-// the name of the move used when none is left.
+// The bytes of the button character set, 0 when it is not loaded.
+u32 ButtonCharBytes(const BtlvInput *in) {
+  const ClActSys *sys = ClActSys_Get();
+  if (!sys || in->ballChars < 0) return 0;
+  return sys->resources.chars[in->ballChars].state & 0x7FFFFFFFu;
+}
+
+// The struggle label: the name of the move used when none is left, drawn
+// into a 14 x 4 cell bitmap whose rows fill the button characters' three
+// label areas. A character set too short for them is left as it is.
 void CreateStruggleActor(BtlvInput *in) {
   DeleteActor(in->struggleLabel);
   in->struggleShown = TRUE;
   if (!in->struggleUnit || !SpritesLoaded(in)) return;
-  enum : u32 { LABEL_BYTES = 14 * 4 * 32 };
-  if (in->struggleChars < 0) in->struggleChars = ClActSys_AllocChars(LABEL_BYTES, CLACT_VRAM_SUB, in->heap);
-  if (in->struggleChars < 0) return;
+  enum : u32 { ROW_BYTES = 14 * 32, AREA_A = 7104, AREA_B = 8128, AREA_C = 8640, AREAS_END = AREA_C + 4 * 64 };
   if (in->font && in->texts) {
     QJL_WordSet *set = QJL_WordSetSystemCreateDefault(in->heap);
     loadMoveNameToStrbuf(set, 0, MOVE_STRUGGLE);
@@ -1108,7 +1118,19 @@ void CreateStruggleActor(BtlvInput *in) {
       u32 width = 0;
       BtlvInput_GetStringWidth(s, in->font, &width, nullptr);
       QJL_TextRendererDrawToBitmapEx(bmp, 56 - (s32)(width / 2), 8, s, in->font, Colour(14, 10, 0));
-      ClActSys_WriteCharData((u32)in->struggleChars, QJL_BitmapGetPixelData(bmp), LABEL_BYTES, 0, CLACT_VRAM_SUB);
+      const u8 *px = (const u8 *)QJL_BitmapGetPixelData(bmp);
+      if (ButtonCharBytes(in) < AREAS_END) {
+        std::fprintf(stderr, "qzport: battle button characters hold %u bytes, the struggle label needs %u\n",
+                     ButtonCharBytes(in), (u32)AREAS_END);
+      } else {
+        const u32 c = (u32)in->ballChars;
+        for (u32 r = 0; r < 4; r++) {
+          const u8 *row = px + ROW_BYTES * r;
+          ClActSys_WriteCharData(c, row, 256, AREA_A + 256 * r, CLACT_VRAM_SUB);
+          ClActSys_WriteCharData(c, row + 256, 128, AREA_B + 128 * r, CLACT_VRAM_SUB);
+          ClActSys_WriteCharData(c, row + 384, 64, AREA_C + 64 * r, CLACT_VRAM_SUB);
+        }
+      }
       QJL_BitmapFree(bmp);
       QJL_StrBufFree(s);
     }
@@ -1118,14 +1140,12 @@ void CreateStruggleActor(BtlvInput *in) {
   setup.x = 128;
   setup.y = 80;
   setup.sequence = SEQ_STRUGGLE;
-  in->struggleLabel = ClActor_Create(in->struggleUnit, (u16)in->struggleChars, (u16)in->ballPltt, (u16)in->ballCells,
-                                     &setup, 1, in->heap);
+  in->struggleLabel =
+      ClActor_Create(in->struggleUnit, (u16)in->ballChars, (u16)in->ballPltt, (u16)in->ballCells, &setup, 1, in->heap);
 }
 
 void DeleteStruggleActor(BtlvInput *in) {
   DeleteActor(in->struggleLabel);
-  if (in->struggleChars >= 0) ClActSys_FreeChars((u32)in->struggleChars);
-  in->struggleChars = -1;
   in->struggleShown = FALSE;
 }
 
@@ -1275,7 +1295,6 @@ void BtlvInput_ResetResources(BtlvInput *in) {
   in->moveTypePltt = in->moveTypeCells = -1;
   for (s32 &h : in->typeIconChars) h = -1;
   in->typeIconPltt = in->typeIconCells = -1;
-  in->struggleChars = -1;
 }
 
 void *BtlvInput_AddTask(BtlvInput *in, QJL_TCBFunc func, u32 workSize, BtlvInputEndProc endProc, u32 priority) {
@@ -1479,6 +1498,9 @@ void BtlvInput_UpdateTypePaletteAnim(BtlvInput *in) {
 
 void BtlvInput_FreeTypeIcons(BtlvInput *in) {
   for (ClActor *&a : in->typeIcons) DeleteActor(a);
+  if (in->typeIconCells >= 0) ClActSys_FreeCellAnims((u32)in->typeIconCells);
+  if (in->typeIconPltt >= 0) ClActSys_FreePltt((u32)in->typeIconPltt);
+  in->typeIconCells = in->typeIconPltt = -1;
   in->typeIconsLoaded = 0;
   in->typePaletteAnimOn = FALSE;
 }
@@ -1638,15 +1660,44 @@ void BtlvInput_StartTypeIconAnim(BtlvInput *in, u32 index) {
   ClActor_RestartAnim(in->typeIcons[index]);
 }
 
+// The type icons' own cells and four palette rows; their characters
+// replace the button characters' first bytes, as much as the set holds.
 void BtlvInput_LoadTypeIcons(BtlvInput *in) {
   if (in->typeIconsLoaded) return;
   in->typeIconsLoaded = 1;
-  for (u32 i = 0; i < BTLVIN_TYPE_ICONS; i++) {
-    in->typeIcons[i] = MakeActor(in, in->typeIconUnit, TYPE_ICON_POS[i].x, TYPE_ICON_POS[i].y, 0);
-    if (!in->typeIcons[i]) continue;
-    ClActor_SetPriority(in->typeIcons[i], (u8)(128 - i));
-    ClActor_SetPalette(in->typeIcons[i], TYPE_ICON_POS[i].palette, 0);
+  const u32 chars = BtlvInput_FileId(in, FILE_TYPE_ICON_CHARS), cells = BtlvInput_FileId(in, FILE_TYPE_ICON_CELLS),
+            anims = BtlvInput_FileId(in, FILE_TYPE_ICON_ANIMS), pltt = BtlvInput_FileId(in, FILE_TYPE_BANKS_OBJ);
+  if (in->typeIconCells < 0 && HasFile(in, cells) && HasFile(in, anims))
+    in->typeIconCells = ClActSys_LoadCellAnims(in->archive, cells, anims, in->heap);
+  if (in->typeIconPltt < 0 && HasFile(in, pltt))
+    in->typeIconPltt = ClActSys_LoadPlttRange(in->archive, pltt, CLACT_VRAM_SUB, 0, 0, 4, in->heap);
+  if (in->ballChars >= 0 && HasFile(in, chars)) {
+    G2dCharacterData *cd = nullptr;
+    if (void *file = QJL_G2DIOReadOBJVCGRArc(in->archive, chars, FALSE, &cd, BtlvInput_TempHeapId(in))) {
+      const u32 room = ButtonCharBytes(in);
+      if (cd && cd->pRawData)
+        ClActSys_WriteCharData((u32)in->ballChars, cd->pRawData, cd->szByte < room ? cd->szByte : room, 0,
+                               CLACT_VRAM_SUB);
+      QJL_HeapFree(file);
+    }
   }
+  if (in->paletteFade && in->paletteFade->slots[PFADE_SUB_OBJ].unfaded)
+    PaletteFade_LoadFromVRAM(in->paletteFade, PFADE_SUB_OBJ, 0, 480);
+  if (in->typeIconUnit && in->ballChars >= 0 && in->typeIconPltt >= 0 && in->typeIconCells >= 0)
+    for (u32 i = 0; i < BTLVIN_TYPE_ICONS; i++) {
+      ClActorSetup s = ACTOR_SETUP;
+      s.x = TYPE_ICON_POS[i].x;
+      s.y = TYPE_ICON_POS[i].y;
+      s.sequence = 0;
+      s.priority = (u8)(128 - i);
+      ClActor *a = ClActor_Create(in->typeIconUnit, (u16)in->ballChars, (u16)in->typeIconPltt, (u16)in->typeIconCells,
+                                  &s, 1, in->heap);
+      in->typeIcons[i] = a;
+      if (!a) continue;
+      ClActor_SetAutoAnim(a, FALSE);
+      ClActor_SetVisible(a, TRUE);
+      ClActor_SetPalette(a, TYPE_ICON_POS[i].palette, 0);
+    }
   BtlvInput_LoadTypePalettes(in);
 }
 
