@@ -21,6 +21,7 @@
 #include "battle_game_fixture.h"
 #include "game_system_fixture.h"
 #include "hid_frames.h"
+#include "m2_test.h"
 
 namespace medal_box_app_test {
 
@@ -39,6 +40,7 @@ class MedalBoxApp : public m2test::GameSystemTest {
     if (mgr_) QJL_ProcMgrFree(mgr_);
     m2test::HoldKeys(0);
     m2test::TouchAt(-1, 0);
+    m2test::gSounds.clear();  // the box's sounds stay with its cases
     GameSystemTest::TearDown();
   }
   GameData *Data() { return GSYS_GetGameData(&sys_); }

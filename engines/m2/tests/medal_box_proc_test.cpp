@@ -26,6 +26,7 @@
 #include "battle_game_fixture.h"
 #include "game_system_fixture.h"
 #include "kit_field_process.h"
+#include "m2_test.h"
 
 namespace medal_box_proc_test {
 
@@ -56,6 +57,7 @@ class MedalBoxProcess : public m2test::GameSystemTest {
   }
   void TearDown() override {
     if (mgr_) QJL_ProcMgrFree(mgr_);
+    m2test::gSounds.clear();  // the box's sounds stay with its cases
     GameSystemTest::TearDown();
   }
   MedalBox *Box() { return SaveControl_GetMedalBox(GameData_GetSaveControl(GSYS_GetGameData(&sys_))); }
