@@ -205,6 +205,8 @@ Bytes PartyListMessageFile();                                 // kit_party_list.
 void PartyListKitMoves(std::vector<Bytes> &moves);            // kit_party_list.cpp: after the battle kit's moves
 void MedalBoxTables(std::vector<Table> &t);                   // kit_medal_box.cpp
 Bytes SavedMedalBox();                                        // kit_medal_box.cpp: the saved block 68
+std::vector<romfix::File> MedalBoxArchives();                  // kit_medal_box.cpp: archives 236, 238
+void MedalBoxMessageFiles(std::vector<Bytes> &members);       // kit_medal_box.cpp: message files 78, 80, 81, 83
 void StartTables(std::vector<Table> &t);                      // kit_start.cpp
 std::vector<romfix::File> StartArchives();                     // kit_start.cpp: archives 26, 30, 34, 158, 162
 Bytes StartMessageFile();                                     // kit_start.cpp: message file 371

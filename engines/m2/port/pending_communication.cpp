@@ -14,6 +14,7 @@
 #include "m2/btlv_gauge.h"
 #include "m2/edition.h"
 #include "m2/main.h"
+#include "m2/medal_box_app.h"
 #include "m2/heap.h"
 #include "m2/key.h"
 #include "m2/random.h"
@@ -566,6 +567,9 @@ u32 GameCommSys_GetLastCommNo(GameCommSys *) { return 0; }
 
 // Stands in for the beacon's musical announcement: nothing sent.
 void GameBeacon_BroadcastMusical(const QJL_StrBuf *) {}
+
+// Stands in for the beacon's favourite medal: nobody hears it.
+void GameBeaconSys_SetFavoriteMedal(u32) {}
 
 // Stands in for the beacon's item-use notice: nobody hears it.
 void GameBeaconSys_SendItemUse(u16) {}

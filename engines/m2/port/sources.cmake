@@ -21,5 +21,4 @@ set(M2_PORT
   port/pending_trade.cpp
   port/pending_battle_matches.cpp
   port/pending_avenue.cpp
-  port/pending_other_apps.cpp
-  port/pending_medal_box.cpp)
+  port/pending_other_apps.cpp)

@@ -23,8 +23,10 @@
 #include "m2/services.h"
 #include "m2/wipe.h"
 
+#include "battle_game_fixture.h"
 #include "game_system_fixture.h"
 #include "kit_field_process.h"
+#include "m2_test.h"
 
 namespace medal_box_proc_test {
 
@@ -34,10 +36,10 @@ std::vector<GameData *> gFavouritesSaved;
 
 }  // namespace medal_box_proc_test
 
-extern "C" void __real__ZN3kav28MedalBoxDataSys_SaveFavoriteEPvPNS_8GameDataE(void *, QZ_NS::GameData *);
-extern "C" void __wrap__ZN3kav28MedalBoxDataSys_SaveFavoriteEPvPNS_8GameDataE(void *sys, QZ_NS::GameData *gd) {
+extern "C" void __real__ZN3kav28MedalBoxDataSys_SaveFavoriteEPNS_15MedalBoxDataSysEPNS_8GameDataE(QZ_NS::MedalBoxDataSys *, QZ_NS::GameData *);
+extern "C" void __wrap__ZN3kav28MedalBoxDataSys_SaveFavoriteEPNS_15MedalBoxDataSysEPNS_8GameDataE(QZ_NS::MedalBoxDataSys *sys, QZ_NS::GameData *gd) {
   medal_box_proc_test::gFavouritesSaved.push_back(gd);
-  __real__ZN3kav28MedalBoxDataSys_SaveFavoriteEPvPNS_8GameDataE(sys, gd);
+  __real__ZN3kav28MedalBoxDataSys_SaveFavoriteEPNS_15MedalBoxDataSysEPNS_8GameDataE(sys, gd);
 }
 
 namespace medal_box_proc_test {
@@ -55,6 +57,7 @@ class MedalBoxProcess : public m2test::GameSystemTest {
   }
   void TearDown() override {
     if (mgr_) QJL_ProcMgrFree(mgr_);
+    m2test::gSounds.clear();  // the box's sounds stay with its cases
     GameSystemTest::TearDown();
   }
   MedalBox *Box() { return SaveControl_GetMedalBox(GameData_GetSaveControl(GSYS_GetGameData(&sys_))); }
@@ -68,11 +71,15 @@ class MedalBoxProcess : public m2test::GameSystemTest {
     mgr_ = QJL_ProcMgrCreate(0);
     QJL_ProcMgrQueueProc(mgr_, -1, &MEDALBOX_PROC_FUNCTIONS, &param_);
   }
-  bool Frame() { return QJL_ProcMgrUpdate(mgr_) != 0; }
+  bool Frame() {
+    const bool on = QJL_ProcMgrUpdate(mgr_) != 0;
+    QJL_FadeUpdate();  // as the main loop does after the game's frame
+    return on;
+  }
   MedalBoxAppWork *Work() { return mgr_->current ? (MedalBoxAppWork *)mgr_->current->work : nullptr; }
   // Frames until the process has ended; the count, or -1 when it did not.
-  int RunOut() {
-    for (int n = 1; n <= 10; n++)
+  int RunOut(int limit = 10) {
+    for (int n = 1; n <= limit; n++)
       if (!Frame()) return n;
     return -1;
   }
@@ -111,7 +118,8 @@ TEST_F(MedalBoxProcess, OnlyAMedalToShowOpensTheBoxAndItsWorkIsFreedOnExit) {
       EXPECT_EQ(Work()->param, &param_);
     }
     // The first frame of main ends it: with no medals at once, with medals
-    // through the start sequence as its stand-in leaves.
+    // through a sequence number past the table.
+    if (c.opens) Work()->seq = MEDALBOX_SEQUENCES;
     EXPECT_EQ(RunOut(), 2);
     EXPECT_EQ(gFavouritesSaved, c.opens ? std::vector<GameData *>{param_.gameData} : std::vector<GameData *>{});
     EXPECT_FALSE(QJL_HeapStatusCheck(MEDALBOX_HEAP));
@@ -131,13 +139,14 @@ TEST_F(MedalBoxProcess, EveryWayOutStoresTheFavouritesOnce) {
     s32 seq;
     bool emptied;
     s32 close;
+    bool quick;  // ends on the first frame
   } cases[] = {
-      {"return", MEDALBOX_SEQ_RETURN, false, 0},
-      {"exit", MEDALBOX_SEQ_EXIT, false, 1},
-      {"manual", MEDALBOX_SEQ_MANUAL, false, 0},
-      {"past the table", MEDALBOX_SEQUENCES, false, -1},
-      {"negative", -1, false, -1},
-      {"box emptied", MEDALBOX_SEQ_MAIN, true, -1},
+      {"return", MEDALBOX_SEQ_RETURN, false, 0, false},
+      {"exit", MEDALBOX_SEQ_EXIT, false, 1, false},
+      {"past the table", MEDALBOX_SEQUENCES, false, -1, true},
+      {"negative", -1, false, -1, true},
+      {"box emptied", MEDALBOX_SEQ_MAIN, true, -1, true},
+      {"box emptied during the explanation", MEDALBOX_SEQ_MANUAL, true, -1, true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -148,8 +157,10 @@ TEST_F(MedalBoxProcess, EveryWayOutStoresTheFavouritesOnce) {
     ASSERT_NE(Work(), nullptr);
     Work()->seq = c.seq;
     if (c.emptied) Fill({});
-    EXPECT_EQ(RunOut(), 2);
-    EXPECT_EQ(param_.close, c.close);
+    const int frames = RunOut(m2test::kBattleFrames);
+    if (c.quick) EXPECT_EQ(frames, 2);
+    else EXPECT_GT(frames, 2);
+    EXPECT_EQ(param_.exitChoice, c.close);
     EXPECT_EQ(gFavouritesSaved.size(), 1u);
     EXPECT_FALSE(QJL_HeapStatusCheck(MEDALBOX_HEAP));
     QJL_ProcMgrFree(mgr_);
@@ -198,10 +209,11 @@ TEST_F(MedalBoxFromTheField, ABoxWithoutMedalsEndsAtOnceAndTheMenuComesBack) {
   Leave(GSYS_GetField(&sys_));
 }
 
-// The kit's saved box holds one medal to show among two never met.
+// The kit's saved box holds four medals to show among two never met, one of
+// them the favourite.
 class KitSavedMedals : public m2test::M2Test {};
 
-TEST_F(KitSavedMedals, TheSavedBoxShowsOneMedal) {
+TEST_F(KitSavedMedals, TheSavedBoxShowsFourMedalsAndAFavourite) {
   Heaps();
   QJL_HIDInit(0, 0);
   QJL_OvlManagerInit(0, 20, 4, 4);
@@ -213,9 +225,12 @@ TEST_F(KitSavedMedals, TheSavedBoxShowsOneMedal) {
   SaveControl *save = SaveControl_Create(7);
   ASSERT_EQ(SaveControl_GetErrors(save), 0u);
   const MedalBox *box = SaveControl_GetMedalBox(save);
-  EXPECT_EQ(MedalBox_GetObtainedCount(box, 1), 1u);
+  EXPECT_EQ(MedalBox_GetObtainedCount(box, 1), 4u);
+  EXPECT_EQ(MedalBox_GetObtainedCount(box, 0), 2u);
   EXPECT_EQ(MedalBox_GetMedalStatus(box, 7), (u32)MEDAL_HINTED);
-  EXPECT_EQ(MedalBox_GetLastMedal(box), (u32)MEDAL_NONE);
+  EXPECT_EQ(MedalBox_GetMedalStatus(box, 9), (u32)MEDAL_EARNED);
+  EXPECT_TRUE(MedalBox_IsMedalSpecial(box, 12));
+  EXPECT_EQ(MedalBox_GetLastMedal(box), 3u);
   SaveControl_Free();
 }
 

@@ -23,18 +23,6 @@
 
 namespace QZ_NS {
 
-// Read by the application's screens: the buttons' touch rectangles (top,
-// bottom, left, right), and the places (x, y) of the ten medals of two
-// pages, their favourite marks and their names.
-QZ_MACHDATA u8 sMedalBoxButtonRects[24];
-QZ_ASSET(QZ_GAME_CODE, "medal_box_app_sMedalBoxButtonRects", sMedalBoxButtonRects, "u8")
-QZ_MACHDATA u16 sMedalBoxMedalPos[20];
-QZ_ASSET(QZ_GAME_CODE, "medal_box_app_sMedalBoxMedalPos", sMedalBoxMedalPos, "u16")
-QZ_MACHDATA u16 sMedalBoxFavoritePos[20];
-QZ_ASSET(QZ_GAME_CODE, "medal_box_app_sMedalBoxFavoritePos", sMedalBoxFavoritePos, "u16")
-QZ_MACHDATA u16 sMedalBoxNamePos[20];
-QZ_ASSET(QZ_GAME_CODE, "medal_box_app_sMedalBoxNamePos", sMedalBoxNamePos, "u16")
-
 typedef s32 (*MedalBoxSeqFunc)(MedalBoxAppWork *w);
 QZ_MACHDATA static MedalBoxSeqFunc sMedalBoxSeqFuncs[MEDALBOX_SEQUENCES] = {
     MedalBoxApp_SeqStart, MedalBoxApp_SeqMain,     MedalBoxApp_SeqScroll,     MedalBoxApp_SeqSlider,
@@ -66,13 +54,13 @@ int MedalBoxApp_ProcInit(QJL_Proc *proc, int *, void *param, void *) {
   MedalBoxApp_InitWindows(w);
   MedalBoxApp_InitColumn(w);
 
-  w->blink = BlinkPalAnm_Create(MEDALBOX_BLINK_FIRST, MEDALBOX_BLINK_COLOURS, -2, w->heapId);
+  w->blinkPal = BlinkPalAnm_Create(MEDALBOX_BLINK_FIRST, MEDALBOX_BLINK_COLOURS, -2, w->heapId);
   if (QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(MEDALBOX_GFX_ARC, w->heapId)) {
-    BlinkPalAnm_SetPalBufferArcTool(w->blink, arc, MEDALBOX_BLINK_PALETTE, 0, 16);
+    BlinkPalAnm_SetPalBufferArcTool(w->blinkPal, arc, MEDALBOX_BLINK_PALETTE, 0, 16);
     QJL_ArcToolFree(arc);
   }
   WmIcon_SetScreen(TRUE, w->heapId);
-  MedalBoxApp_DrawInfo(w, MEDAL_NONE, 0);
+  MedalBoxApp_DrawInfo(w, nullptr, 0);
   return 1;
 }
 
@@ -82,15 +70,8 @@ int MedalBoxApp_ProcMain(QJL_Proc *, int *, void *param, void *work) {
   const s32 end = w->seq >= 0 && w->seq < (s32)MEDALBOX_SEQUENCES ? sMedalBoxSeqFuncs[w->seq](w) : 1;
   MedalBoxApp_UpdateBGScroll(w);
   MedalBoxApp_UpdatePrint(w);
-  w->printing = FALSE;
   if (w->queue) PrintQueue_Main(w->queue);
-  for (BmpWin *b : w->windows) {
-    if (!b) continue;
-    if (w->queue && PrintQueue_IsBitmapPending(w->queue, BmpWin_GetBitmap(b)))
-      w->printing = TRUE;
-    else
-      BmpWin_FlushChar(b);
-  }
+  MedalBoxApp_FlushPrintWindows(w);
   ClActSys_Draw();
   return end;
 }
@@ -100,9 +81,9 @@ int MedalBoxApp_ProcExit(QJL_Proc *proc, int *, void *, void *work) {
   // The work is there only when init found medals; it is freed even if the
   // box has emptied since.
   if (w) {
-    MedalBoxDataSys_SaveFavorite(w->dataSys, w->param->gameData);
-    if (w->blink) BlinkPalAnm_Free(w->blink);
-    if (w->vblank) QJL_TCBRemove(w->vblank);
+    MedalBoxDataSys_SaveFavorite(&w->data, w->param->gameData);
+    if (w->blinkPal) BlinkPalAnm_Free(w->blinkPal);
+    if (w->vblankTask) QJL_TCBRemove(w->vblankTask);
     MedalBoxApp_FreeWindows(w);
     MedalBoxApp_FreeObj(w);
     MedalBoxApp_FreeBG(w);
