@@ -209,6 +209,7 @@ Bytes FieldMenuUiArchive() {
   for (uint32_t i = 21 * 32; i < 24 * 32; i++) screen[i] = 1;
   m[29] = Screen(screen);
   ItemIconMembers(m);
+  TypeIconMembers(m);
   return romfix::Varc(m);
 }
 

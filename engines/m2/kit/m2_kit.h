@@ -190,6 +190,11 @@ Bytes PartyListMessageFile();                                 // kit_party_list.
 void PartyListKitItems(std::vector<Bytes> &records);          // kit_party_list.cpp: into the item archive
 void PartyListKitMoves(std::vector<Bytes> &moves);            // kit_party_list.cpp: after the battle kit's moves
 void MedalBoxTables(std::vector<Table> &t);                   // kit_medal_box.cpp
+void MoveTutorTables(std::vector<Table> &t);                  // kit_move_tutor.cpp
+Bytes MoveTutorArchive();                                     // kit_move_tutor.cpp: archive 125
+Bytes MoveTutorMessageFile();                                 // kit_move_tutor.cpp: message file 401
+Bytes MoveDescriptionFile();                                  // kit_move_tutor.cpp: message file 402
+void TypeIconMembers(std::vector<Bytes> &m);                  // kit_move_tutor.cpp: into the interface archive
 Bytes SavedMedalBox();                                        // kit_medal_box.cpp: the saved block 68
 void StartTables(std::vector<Table> &t);                      // kit_start.cpp
 std::vector<romfix::File> StartArchives();                     // kit_start.cpp: archives 26, 30, 34, 158, 162

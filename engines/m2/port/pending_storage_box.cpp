@@ -57,8 +57,6 @@ QZ_MACHDATA PROC_FUNCTIONS BOX_SEARCH_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnd
 
 // ---------------------------------------------------------------- applications and events the script commands start
 
-QZ_MACHDATA PROC_FUNCTIONS MoveTutorProcFunctions = {AppEnds, AppEnds, AppEnds};
-
 QZ_MACHDATA PROC_FUNCTIONS HALL_OF_FAME_PC_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 
 } // namespace QZ_NS
