@@ -4,6 +4,7 @@
 // screen, the list's cursor and scroll, and lists of any length.
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <vector>
 
 #include "game_system_fixture.h"
