@@ -210,6 +210,7 @@ Bytes FieldMenuUiArchive() {
   m[29] = Screen(screen);
   ItemIconMembers(m);
   HallOfFamePCUiMembers(m);
+  TypeIconMembers(m);
   return romfix::Varc(m);
 }
 

@@ -222,6 +222,8 @@ Bytes MessageArchive() {
   std::vector<std::vector<uint16_t>> moveNames;
   for (int n = 0; n < 560; n++) moveNames.push_back(Text(("Mv" + std::to_string(n)).c_str()));
   members[403] = romfix::MessageFile({moveNames});
+  members[401] = MoveTutorMessageFile();  // the move tutor's
+  members[402] = MoveDescriptionFile();
   members[63] = romfix::MessageFile({{Text("Nothing"), Text("Catches")}});  // item descriptions
   // The place names (file 109): place n is "Place <n>", the avenue's 121
   // "Main Street".

@@ -141,6 +141,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleFieldEffectTables(t);
   BattleBagDispTables(t);
   StartTables(t);
+  MoveTutorTables(t);
   return t;
 }
 
@@ -234,6 +235,7 @@ void Build(const std::string &outDir) {
     s.files.push_back({ArchivePath(117), Box2Archive()});
     s.files.push_back({ArchivePath(210), HallOfFamePCArchive()});
     s.files.push_back({ArchivePath(75), PartyListArchive()});
+    s.files.push_back({ArchivePath(125), MoveTutorArchive()});
     // What a continued game's field reads besides: the festival missions,
     // 24 empty actor model caches, one material colour preset and the map
     // textures (set 0 only: the areas' own sets 1000 + i are missing).

@@ -204,6 +204,11 @@ Bytes PartyListArchive();                                     // kit_party_list.
 Bytes PartyListMessageFile();                                 // kit_party_list.cpp: message file 178
 void PartyListKitMoves(std::vector<Bytes> &moves);            // kit_party_list.cpp: after the battle kit's moves
 void MedalBoxTables(std::vector<Table> &t);                   // kit_medal_box.cpp
+void MoveTutorTables(std::vector<Table> &t);                  // kit_move_tutor.cpp
+Bytes MoveTutorArchive();                                     // kit_move_tutor.cpp: archive 125
+Bytes MoveTutorMessageFile();                                 // kit_move_tutor.cpp: message file 401
+Bytes MoveDescriptionFile();                                  // kit_move_tutor.cpp: message file 402
+void TypeIconMembers(std::vector<Bytes> &m);                  // kit_move_tutor.cpp: into the interface archive
 Bytes SavedMedalBox();                                        // kit_medal_box.cpp: the saved block 68
 std::vector<romfix::File> MedalBoxArchives();                  // kit_medal_box.cpp: archives 236, 238
 void MedalBoxMessageFiles(std::vector<Bytes> &members);       // kit_medal_box.cpp: message files 78, 80, 81, 83

@@ -487,6 +487,5 @@ u32 Box2Seq_NameInputOpen(Box2SysWork *sys) {
 
 // ---------------------------------------------------------------- applications and events the script commands start
 
-QZ_MACHDATA PROC_FUNCTIONS MoveTutorProcFunctions = {AppEnds, AppEnds, AppEnds};
 
 } // namespace QZ_NS

@@ -337,7 +337,7 @@ TEST_F(ProcCommands, TheMoveTutorOnAnEmptySlotStartsNothingAndAnswersCancelled) 
   Var() = 99;
   const u32 blocks = QJL_HeapGetAllocationCount(GAMESYS_EVENT_HEAP);
   EXPECT_EQ(Run(Scrcmd_Proc_MoveReminderCallMoveSelect, {kVar, 5}), SCRCMD_WAIT);
-  EXPECT_EQ(Var(), 0);
+  EXPECT_EQ(Var(), 1);
   EXPECT_EQ(GSYS_GetNowEvent(&sys_), parent_);
   EXPECT_EQ(QJL_HeapGetAllocationCount(GAMESYS_EVENT_HEAP), blocks);
 }

@@ -38,17 +38,23 @@ void NameEntryParam_GetName(NameEntryParam *param, QJL_StrBuf *out);
 s32 NameEntryParam_IsCanceled(NameEntryParam *param);
 s32 NameEntryParam_CompareName(NameEntryParam *param, QJL_StrBuf *string);
 
-// The move tutor's data (48 bytes, cleared).
+// The move tutor's data (cleared). `moves` is the caller's: the tutor reads
+// at most `movesLength` entries of it, up to the end mark 0xFFFF.
 struct MoveReminderProcessData {
   PartyVsk *creature;
   void *playerInfo;
-  void *unused;
+  void *summaryArg;
   GameSystem *gameSystem;
   u16 *moves;
-  u8 mode;
-  u8 result;
+  u16 movesLength;
+  u16 cursorRow;
+  u16 scroll;
+  u8 msgSet;
+  u8 cancelled;
+  u8 slot;
 };
-enum : u32 { MOVE_REMINDER_PARAM_SIZE = 48 };
+// The remembered moves' list holds 26 entries (the learnset's length).
+enum : u32 { MOVE_REMINDER_PARAM_SIZE = 56, MOVE_REMINDER_LIST_LENGTH = 26 };
 static_assert(sizeof(MoveReminderProcessData) <= MOVE_REMINDER_PARAM_SIZE, "the move tutor data");
 MoveReminderProcessData *MoveReminderProcessData_Create(HeapID heap);
 void MoveReminderProcessData_Free(MoveReminderProcessData *data);

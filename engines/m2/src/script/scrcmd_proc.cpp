@@ -328,7 +328,7 @@ struct MoveReminderContext {
 
 void MoveReminder_ReadResult(void *context) {
   MoveReminderContext *c = (MoveReminderContext *)context;
-  Store(c->result, c->data->result == 1 ? 1 : 0);
+  Store(c->result, c->data->cancelled == 1 ? 1 : 0);
   FreeIf(c->data->moves);
   c->data->moves = nullptr;
   MoveReminderProcessData_Free(c->data);
@@ -338,20 +338,22 @@ u32 Scrcmd_Proc_MoveReminderCallMoveSelect(VM *vm, FieldScriptEnv *env) {
   u16 *result = ScriptReadVar(vm, env);
   const u16 slot = ScriptReadAny(vm, env);
   VoskParty *party = GameData_GetParty(GD(env));
-  // An empty or absent slot would hand the tutor no creature: cancelled.
+  // An empty or absent slot would hand the tutor no creature: nothing is
+  // learned, so the script hears that the player gave up.
   PartyVsk *creature = slot < VoskParty_GetVskCount(party) ? VoskParty_GetVsk(party, slot) : nullptr;
   if (!creature || VoskParty_GetParam(creature, VSK_PARAM_SPECIES, nullptr) == 0) {
-    Store(result, 0);
+    Store(result, 1);
     return SCRCMD_WAIT;
   }
   MoveReminderProcessData *data = MoveReminderProcessData_Create(APP_HEAP);
   data->creature = creature;
   data->playerInfo = GetGameDataPlayerInfo(GD(env));
-  data->unused = nullptr;
+  data->summaryArg = nullptr;
   data->gameSystem = GS(env);
   data->moves = VoskParty_GetRememberableMoves(creature, APP_HEAP);
-  data->mode = 1;
-  data->result = 0;
+  data->movesLength = MOVE_REMINDER_LIST_LENGTH;
+  data->msgSet = 1;
+  data->cancelled = 0;
   MoveReminderContext *c = (MoveReminderContext *)Alloc(16, TRUE);
   c->data = data;
   c->result = result;
