@@ -112,6 +112,17 @@ void StartTables(std::vector<Table> &t) {
   t.push_back({"startmenu_sPlayerActorSetup", "s16*2,u16,u8*2", actor(200, 40)});
   t.push_back({"startmenu_sNewActorSetup", "s16*2,u16,u8*2", actor(232, 0)});
   t.push_back({"startmenu_sYTCSettingsActorSetup", "s16*2,u16,u8*2", actor(232, 0)});
+  // The save deletion: main BG0 only.
+  t.push_back({"delete_save_sDisplayModes", "s32*4", Words({1, 0, 0, 0})});
+  t.push_back({"delete_save_sBG0Setup", "s32*2,u32*2,u8*4,u32,u8*4,s32", Layer(31, 0, 0)});
+  // The debug start menu: main BG3 and BG1, sub BG1; its answers' touch
+  // rectangles {top, bottom, left, right} over the two answer windows.
+  t.push_back({"debug_game_start_sDebugVRAMConfig", "s32*12", Banks()});
+  t.push_back({"debug_game_start_sDebugLCDConfig", "s32*4", Words({1, 0, 0, 0})});
+  t.push_back({"debug_game_start_sDebugBG3Setup", "s32*2,u32*2,u8*4,u32,u8*4,s32", Layer(31, 0, 3)});
+  t.push_back({"debug_game_start_sDebugBG1Setup", "s32*2,u32*2,u8*4,u32,u8*4,s32", Layer(30, 1, 1)});
+  t.push_back({"debug_game_start_sDebugBG5Setup", "s32*2,u32*2,u8*4,u32,u8*4,s32", Layer(31, 0, 1)});
+  t.push_back({"debug_game_start_sDebugTouchRects", "u8", Bytes{96, 111, 48, 207, 128, 143, 48, 207}});
   // The new game's preloaded sounds: two of the name entry's, one of the
   // introduction's, in lists of 30.
   Bytes nameSounds = Words({1351, 1352}), introSounds = Words({1356});
@@ -186,6 +197,23 @@ Bytes StartMessageFile() {
   }
   texts[10].push_back(':');
   texts[10].insert(texts[10].end(), word1.begin(), word1.end());
+  return romfix::MessageFile({texts});
+}
+
+// The save deletion's texts (file 4): the question, the warning and the
+// erasing notice, "D<n>".
+Bytes DeleteSaveMessageFile() {
+  return romfix::MessageFile({{Chars("D0"), Chars("D1"), Chars("D2")}});
+}
+
+// The debug start menu's texts (file 363): the questions "Q<n>" and their
+// answers "A<n>" from 5.
+Bytes DebugGameStartMessageFile() {
+  std::vector<std::vector<uint16_t>> texts;
+  for (int n = 0; n < 3; n++) texts.push_back(Chars("Q" + std::to_string(n)));
+  texts.push_back(Chars("-"));
+  texts.push_back(Chars("-"));
+  for (int n = 5; n < 11; n++) texts.push_back(Chars("A" + std::to_string(n)));
   return romfix::MessageFile({texts});
 }
 

@@ -234,6 +234,8 @@ Bytes MessageArchive() {
   members[371] = StartMessageFile();  // the start menu's
   members[439] = StartNoticeFile();
   members[54] = NewGameNameFile();  // the new game's default names
+  members[4] = DeleteSaveMessageFile();  // the save deletion's
+  members[363] = DebugGameStartMessageFile();  // the debug start menu's
   members[104] = PartySelectMessageFile();  // the party select list's
   members[178] = PartyListMessageFile();    // the party list's
   // The facility trainers' lines (file 376), and the musical's computer

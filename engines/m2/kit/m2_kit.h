@@ -217,6 +217,8 @@ std::vector<romfix::File> StartArchives();                     // kit_start.cpp:
 Bytes StartMessageFile();                                     // kit_start.cpp: message file 371
 Bytes StartNoticeFile();                                      // kit_start.cpp: message file 439
 Bytes NewGameNameFile();                                      // kit_start.cpp: message file 54
+Bytes DeleteSaveMessageFile();                                // kit_start.cpp: message file 4
+Bytes DebugGameStartMessageFile();                            // kit_start.cpp: message file 363
 extern const uint32_t kStartBrokenMasks[11];                  // kit_start.cpp
 void BattleFieldEffectTables(std::vector<Table> &t);          // kit_battle_field_effects.cpp
 void FieldCutinTables(std::vector<Table> &t);                 // kit_field_cutin.cpp

@@ -95,7 +95,6 @@ namespace QZ_NS {
 
 // ---------------------------------------------------------------- field application calls' neighbours
 
-QZ_MACHDATA PROC_FUNCTIONS VOCARIND_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 
 // ---------------------------------------------------------------- the base commands still to come
 

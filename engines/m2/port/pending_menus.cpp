@@ -142,14 +142,6 @@ namespace QZ_NS {
 // ---------------------------------------------------------------- game system's neighbours
 
 
-// Stands in for the save deletion: it ends at once and gives the title back.
-static int StandInBackToTitle(QJL_Proc *, int *, void *, void *) {
-  GCTX_ProcMgrReplaceProc(TITLE_OVERLAY, &TITLE_PROC_FUNCTIONS, nullptr);
-  return 1;
-}
-QZ_MACHDATA PROC_FUNCTIONS DELETE_SAVE_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInBackToTitle};
-// Stands in for the debug game start menu: it ends at once, choosing nothing.
-QZ_MACHDATA PROC_FUNCTIONS DEBUG_GAME_START_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
 // Stands in for the status screen's current position: its parameter's position.
 u8 *VStatusParam_GetCurrentPos(void *statusParam) { return &((VStatusParam *)statusParam)->pos; }
 

@@ -3,6 +3,8 @@
 // until its own subsystem is built (its definition there then replaces the
 // entry here).
 
+#include <cstring>
+
 #include "host/frame_hooks.h"
 #include "os/os_irq.h"
 #include "base/machine_mem.h"
@@ -66,6 +68,15 @@ void *SaveOutside_GetKeyData(SaveOutside *) { return nullptr; }
 void SaveOutside_Free(SaveOutside *) {}
 // Stands in for erasing the outside keys: with none read there are none.
 void SaveOutside_EraseKeys(HeapID) {}
+// Stands in for erasing the outside stores: their whole area, gifts and keys,
+// goes back to the card's erased state, as the deletion asks.
+void SaveOutside_Erase(HeapID heap) {
+  enum : u32 { OUTSIDE_AREA = 0x7E000, OUTSIDE_AREA_SIZE = 2816 };
+  u8 *ff = (u8 *)QJL_HeapAlloc(heap, OUTSIDE_AREA_SIZE, FALSE);
+  std::memset(ff, 0xFF, OUTSIDE_AREA_SIZE);
+  BackupSystem_WriteWait(OUTSIDE_AREA, ff, OUTSIDE_AREA_SIZE);
+  QJL_HeapFree(ff);
+}
 // Stands in for copying the outside gifts into the save: none read.
 void SaveOutside_CopyGiftsToSave(SaveOutside *, SaveControl *) {}
 // Stands in for copying the outside keys into the save: none read.

@@ -360,6 +360,8 @@ TEST_F(AppCall, AChainLeavesTheFieldOnceAndReportsItsLastResult) {
       {"town map alone", FPL_APP_TOWNMAP, -1, {0}, {174}, FPL_RESULT_BACK_TO_MENU, 0},
       {"town map from the bag", FPL_APP_BAG, -1, {7, 0, 0}, {171, 174, 171}, FPL_RESULT_CLOSE_MENU, 0},
       {"options", FPL_APP_CONFIG, -1, {}, {173}, FPL_RESULT_BACK_TO_MENU, 0},
+      // The real video-call process, whose call ends at once.
+      {"video call", FPL_APP_VOCARIND, -1, {}, {179}, FPL_RESULT_BACK_TO_MENU, 0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

@@ -10,11 +10,14 @@
 using namespace QZ_NS;
 using m2test::M2Test;
 
+std::string m2test::gResetFrom;
+
 namespace {
 
 int gResets, gResetCallbacks;
-extern "C" [[noreturn]] void __wrap__Z16PORT_ResetSystemiPKc(int, const char *) {
+extern "C" [[noreturn]] void __wrap__Z16PORT_ResetSystemiPKc(int, const char *from) {
   gResets++;
+  m2test::gResetFrom = from ? from : "?";
   throw m2test::Terminated{};
 }
 void CountResetCallback(void *) { gResetCallbacks++; }

@@ -62,6 +62,9 @@ extern u32 *gActorUidFake;
 extern u32 gCardResult;
 // The outside stores' reads (the tests wrap SaveOutside_Load, which reads none).
 extern int gOutsideLoads;
+// The origin text of the last reset (the tests wrap PORT_ResetSystem, which
+// throws Terminated).
+extern std::string gResetFrom;
 // The sound effects played, in order (the tests wrap QJL_SndSEPlay).
 extern std::vector<u16> gSounds;
 

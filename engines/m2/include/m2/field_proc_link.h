@@ -144,15 +144,6 @@ struct VoskzuvAppParam {
 };
 static_assert(sizeof(VoskzuvAppParam) == 32, "the creature index's parameter");
 
-struct VocarindAppParam {
-  s32 one;
-  u16 four;
-  GameData *gameData;
-  GameSystem *system;
-  s32 endValue;
-};
-static_assert(sizeof(VocarindAppParam) == 32, "the video-call device's parameter");
-
 // Options, Wi-Fi notes, medal box and battle recorder: the owner and the end value.
 struct SmallAppParam {
   void *owner;

@@ -38,7 +38,7 @@ extern SaveControl *SaveControlWork;
 void SaveControl_Free(void);
 u32 SaveControl_Reload(SaveControl *save);
 void SaveControl_InitNewGame(SaveControl *save);
-void SaveControl_Erase(SaveControl *save);
+u32 SaveControl_Erase(SaveControl *save);
 void SaveControl_StartSave(SaveControl *save);
 u32 SaveControl_ContinueSave(SaveControl *save);
 void SaveControl_CancelSave(SaveControl *save);
@@ -67,7 +67,7 @@ void freeIntermediateSaveExtraBlksAfterLoad2(SaveControl *save, u32 id);
 void SaveControl_StartExtraSave(SaveControl *save, u32 id);
 u32 SaveControl_ContinueExtraSave(SaveControl *save, u32 id);
 void *getAddressOfExtraSaveBlk(SaveControl *save, u32 id, u32 block);
-void SaveControl_ClearExtraBlock(SaveControl *save, u32 id, HeapID heap);
+u32 SaveControl_ClearExtraBlock(SaveControl *save, u32 id, HeapID heap);
 
 // Services of later units that the control calls.
 BOOL TrainerDataSave_IsIntroSave(SaveControl *save);
@@ -86,6 +86,7 @@ u32 SaveOutside_IsKeysLoaded(SaveOutside *outside);
 u32 SaveOutside_IsKeysBroken(SaveOutside *outside);
 void *SaveOutside_GetKeyData(SaveOutside *outside);
 void SaveOutside_Free(SaveOutside *outside);
+void SaveOutside_Erase(HeapID heap);
 const void *KeySystemData_GetMemoryLink(void *keyData);
 u32 SomnarRadar_LoadAndCheckSaveData(HeapID heap);
 void SomnarRadar_MarkRead(SaveControl *save);

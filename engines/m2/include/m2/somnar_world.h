@@ -109,7 +109,7 @@ u32 GetSomnarRadarFlag(const SomnarRadarSave *block, u32 n);
 void SetSomnarRadarFlag(SomnarRadarSave *block, u32 n, u32 value);
 void ReadSomnarRadarSaveData(void);
 void SomnarRadar_WriteSaveData(void);
-void SomnarRadar_EraseSaveData(HeapID heap);
+BOOL SomnarRadar_EraseSaveData(HeapID heap);
 SomnarRadarRecord *SomnarRadar_GetSaveData(void);
 void *SomnarRadar_AllocBuffer(HeapID heap);
 void SomnarRadar_FreeBuffer(void *buffer);

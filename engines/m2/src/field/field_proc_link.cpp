@@ -1,5 +1,6 @@
 // The application-call event and the applications it chains.
 #include "m2/field_proc_link.h"
+#include "m2/local_vrd.h"
 #include "m2/town_map.h"
 
 #include <cstring>
@@ -434,11 +435,11 @@ static s32 ReadBattleRecorder(FieldProcLinkWork *w, void *param) {
 }
 
 static void *BuildVocarind(FieldProcLinkWork *w, s32, s32, void *) {
-  VocarindAppParam *p = (VocarindAppParam *)Alloc(sizeof(VocarindAppParam));
-  p->one = 1;
-  p->four = 4;
+  LocalVrdParam *p = (LocalVrdParam *)Alloc(sizeof(LocalVrdParam));
+  p->mode = LOCAL_VRD_MODE_CALL;
+  p->bgSelect = 4;
   p->gameData = Data(w);
-  p->system = w->request->system;
+  p->gameSystem = w->request->system;
   return p;
 }
 static s32 ReadVocarind(FieldProcLinkWork *w, void *) {

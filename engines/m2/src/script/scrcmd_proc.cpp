@@ -22,6 +22,7 @@
 #include "m2/game_system.h"
 #include "m2/halox_power_event.h"
 #include "m2/halox_save.h"
+#include "m2/local_vrd.h"
 #include "m2/ovl.h"
 #include "m2/pass_power.h"
 #include "m2/play_time.h"
@@ -74,8 +75,8 @@ enum : u32 {
   PHRASE_INPUT_GREETING = 5,
   PHRASE_INPUT_THANKS = 6,
   PHRASE_INPUT_HAPPY = 15,
-  VOCARIND_NORMAL = 0,
-  VOCARIND_SECRET = 2,
+  VOCARIND_NORMAL = LOCAL_VRD_MODE_SCRIPT,
+  VOCARIND_SECRET = LOCAL_VRD_MODE_SECRET,
   VSK_PARAM_SPECIES = 5,
   VSK_PARAM_GENDER = 110,
   VSK_PARAM_FORM = 111,
@@ -600,23 +601,14 @@ u32 Scrcmd_ProcFld_CallNythiav(VM *, FieldScriptEnv *env) {
                                                               &NYTHIAV_PROC_FUNCTIONS, GD(env)));
 }
 
-struct VoCarindParam {
-  u32 kind;
-  u32 value;
-  u16 secondValue;
-  GameData *gameData;
-  GameSystem *gameSystem;
-};
-static_assert(sizeof(VoCarindParam) <= 32, "the video-call parameter");
-
 // The subprocess event frees the record itself once this has run.
 static void ScrcmdProcFld_FreeVoCarindParam(void *) {}
 
-static u32 VoCarind(FieldScriptEnv *env, u32 kind, u32 value, u16 secondValue) {
-  VoCarindParam *p = (VoCarindParam *)Alloc(32, TRUE);
-  p->kind = kind;
-  p->value = value;
-  p->secondValue = secondValue;
+static u32 VoCarind(FieldScriptEnv *env, u32 mode, u32 bgSelect, u16 scriptId) {
+  LocalVrdParam *p = (LocalVrdParam *)Alloc(sizeof(LocalVrdParam), TRUE);
+  p->mode = mode;
+  p->bgSelect = bgSelect;
+  p->scriptId = scriptId;
   p->gameData = GD(env);
   p->gameSystem = GS(env);
   return CallSubprocess(env, OVL_VOCARIND, &VOCARIND_PROC_FUNCTIONS, p, ScrcmdProcFld_FreeVoCarindParam, p);

@@ -121,7 +121,7 @@ void SaveControl_InitNewGame(SaveControl *save) {
   ResetBlocks(save);
 }
 
-void SaveControl_Erase(SaveControl *save) { SaveData_Erase(save->main, TEMP_HEAP); }
+u32 SaveControl_Erase(SaveControl *save) { return SaveData_Erase(save->main, TEMP_HEAP); }
 
 void SaveControl_StartSave(SaveControl *save) {
   save->introSaveMemo = (u8)TrainerDataSave_IsIntroSave(save);
@@ -243,8 +243,10 @@ void *getAddressOfExtraSaveBlk(SaveControl *save, u32 id, u32 block) {
   return extra ? SaveData_GetBlockPtr(extra, block) : nullptr;
 }
 
-void SaveControl_ClearExtraBlock(SaveControl *save, u32 id, HeapID heap) {
-  if (SaveData *extra = Extra(save, id)) SaveData_Erase(extra, heap);
+// An image refused by its ROM numbers has no place on the card to erase.
+u32 SaveControl_ClearExtraBlock(SaveControl *save, u32 id, HeapID heap) {
+  SaveData *extra = Extra(save, id);
+  return extra ? SaveData_Erase(extra, heap) : 1;
 }
 
 // The sentence word block.

@@ -669,21 +669,23 @@ void SaveData_GetChangedSize(SaveData *save, u32 *changed, u32 *total) {
   GCTX_HIDUnblockSleep(SLEEP_SAVE);
 }
 
+// 1 when every write went through; a failed one does not stop the rest.
 u32 SaveData_Erase(SaveData *save, HeapID heap) {
   GCTX_HIDBlockSleep(SLEEP_SAVE);
   u8 *ff = (u8 *)QJL_HeapAlloc(heap, ERASE_CHUNK, FALSE);
   std::memset(ff, CARD_BACKUP_ERASED, ERASE_CHUNK);
-  BackupSystem_WriteWait(save->copy1 + FooterOffset(save), ff, SAVE_FOOTER_SIZE);
-  if (save->copy1 != save->copy2) BackupSystem_WriteWait(save->copy2 + FooterOffset(save), ff, SAVE_FOOTER_SIZE);
+  BOOL ok = BackupSystem_WriteWait(save->copy1 + FooterOffset(save), ff, SAVE_FOOTER_SIZE);
+  if (save->copy1 != save->copy2)
+    ok = BackupSystem_WriteWait(save->copy2 + FooterOffset(save), ff, SAVE_FOOTER_SIZE) && ok;
   for (u32 at = 0; at < save->area; at += ERASE_CHUNK) {
     u32 n = save->area - at < ERASE_CHUNK ? save->area - at : (u32)ERASE_CHUNK;
-    BackupSystem_WriteWait(save->copy1 + at, ff, n);
+    ok = BackupSystem_WriteWait(save->copy1 + at, ff, n) && ok;
   }
   QJL_HeapFree(ff);
   initSaveBlkCallbacks(save);
   save->loaded = 0;
   GCTX_HIDUnblockSleep(SLEEP_SAVE);
-  return 1;
+  return ok ? 1 : 0;
 }
 
 } // namespace QZ_NS

@@ -150,9 +150,9 @@ void ReadSomnarRadarSaveData(void) {
 
 void SomnarRadar_WriteSaveData(void) { BackupSystem_WriteWait(SOMNAR_RADAR_OFFSET, &sRecord, sizeof sRecord); }
 
-void SomnarRadar_EraseSaveData(HeapID) {
+BOOL SomnarRadar_EraseSaveData(HeapID) {
   static const u8 zero[sizeof(SomnarRadarRecord)] = {};
-  BackupSystem_WriteWait(SOMNAR_RADAR_OFFSET, zero, sizeof zero);
+  return BackupSystem_WriteWait(SOMNAR_RADAR_OFFSET, zero, sizeof zero);
 }
 
 SomnarRadarRecord *SomnarRadar_GetSaveData(void) { return &sRecord; }
