@@ -95,6 +95,14 @@ class Select : public m2test::BattleClientCase {
     view_.Make(work_.get(), c);
     return c;
   }
+  // The time limits as the battle gives them, taken up by the client's own
+  // set-up, which starts the view's clocks.
+  void Limits(BattleClient *c, u16 command, u16 game = 0) {
+    work_->commandTimeLimit = command;
+    work_->gameTimeLimit = game;
+    u32 step = 1;
+    ASSERT_TRUE(BattleClient_SetupView(c, &step));
+  }
   static void NoAnswers() {
     for (u32 p = 0; p < 6; p++) gBtlvPageAnswerCount[p] = gBtlvPageAnswerRead[p] = 0;
   }
@@ -310,7 +318,7 @@ TEST_F(Select, ForcedActionsAreFilledInAndAnEscapeEndsTheChoosing) {
 
 TEST_F(Select, WhenTheCommandTimeRunsOutInTheTargetPageTheRestIsChosenForThePlayer) {
   BattleClient *c = Battle(BTL_STYLE_DOUBLE);
-  c->commandTimeLimit = 30;
+  Limits(c, 30);
   Move_DecrementPP(own_[1], 0, 99);  // the second's first usable move is M1
   Answer(COMMAND, {FIGHT, FIGHT});
   Answer(MOVE, {1, 1});
@@ -346,7 +354,7 @@ TEST_F(Select, WhicheverScreenIsOpenWhenTheTimeRunsOutTheReplyIsWhole) {
     own_.clear();
     foes_.clear();
     BattleClient *client = Battle(BTL_STYLE_SINGLE, c.type);
-    client->commandTimeLimit = 30;
+    Limits(client, 30);
     NoAnswers();
     for (s32 cmd : c.commands) Answer(COMMAND, {cmd});
     if (c.page != COMMAND) Answer(c.page, {HOLD});
