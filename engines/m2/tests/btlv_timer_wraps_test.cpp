@@ -18,13 +18,13 @@ QZ_MACHBSS u8 *gBtlvHeldFinished;
 
 namespace btlv_timer_wraps_test {
 
-constexpr u64 kTicksPerSecond = 33514000 / 64;
 
 void RunOut(u32 which) {
   QZ_NS::BtlvEffect *e = QZ_NS::BtlvEffect_GetInstance();
   QZ_NS::BtlvTimer *t = e ? e->timer : nullptr;
   if (!t || which >= QZ_NS::BTLV_TIMERS) return;
-  const u64 span = (u64)(t->limits[which] + 1) * kTicksPerSecond;
+  // Whole seconds of the clock's ticks (33514000 / 64 a second), rounded up.
+  const u64 span = ((u64)t->limits[which] * 33514000 + 63) / 64;
   // Early in a run the clock is younger than the span: the clock's unsigned
   // difference still comes out at the span.
   t->startTicks[which] = PORT_GetTick() - span;
