@@ -9,8 +9,8 @@
 
 namespace QZ_NS {
 
-// A page held open (set by the cases' lower-screen feed, bag and list).
-QZ_MACHBSS u8 gBtlvPageHeld;
+// A page held open (btlv_scd_feed.h; set by the feed, bag and list).
+extern u8 gBtlvPageHeld;
 // A bag or party list held open, closed when the clock runs out.
 QZ_MACHBSS u8 *gBtlvHeldFinished;
 
