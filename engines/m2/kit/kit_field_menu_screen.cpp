@@ -208,6 +208,12 @@ Bytes FieldMenuUiArchive() {
   std::vector<uint16_t> screen(32 * 24, 0);
   for (uint32_t i = 21 * 32; i < 24 * 32; i++) screen[i] = 1;
   m[29] = Screen(screen);
+  // The status icons: palette 11, characters 12, mapping mode 1's cells (14)
+  // and animations (17), one sequence per status.
+  m[11] = Palettes({0, 0x001F});
+  m[12] = ObjTiles(4, 1);
+  m[14] = OneCell(1, 0);
+  m[17] = Sequences(7, {});
   ItemIconMembers(m);
   HallOfFamePCUiMembers(m);
   TypeIconMembers(m);

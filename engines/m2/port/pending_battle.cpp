@@ -98,7 +98,7 @@ void ViewCall(const char *name, u32 a = 0, u32 b = 0, u32 c = 0) {
 // queues a case's lower-screen feed reads (pages 0-3). Each page answers its
 // queue, first in first out: the bag an item | party index << 16 | cost <<
 // 24; the party list a party index (6 takes no one). An answer of -2 holds
-// the page open until the command timer runs out, which it then does.
+// the page open until the command timer runs out (the tests run it out).
 // Without an answer the bag takes the item a case set, the party list the
 // case's pick or the first living creature behind the front.
 enum : u32 { BTLV_PAGE_COMMAND, BTLV_PAGE_MOVE, BTLV_PAGE_TARGET, BTLV_PAGE_YESNO, BTLV_PAGE_BAG, BTLV_PAGE_PARTY,
@@ -108,31 +108,8 @@ QZ_MACHBSS s32 gBtlvPageAnswers[BTLV_PAGES][BTLV_PAGE_ANSWERS];
 QZ_MACHBSS u8 gBtlvPageAnswerCount[BTLV_PAGES];
 QZ_MACHBSS u8 gBtlvPageAnswerRead[BTLV_PAGES];
 QZ_MACHBSS u32 gBtlvPageOpened[BTLV_PAGES];  // how often each page opened
-// A page held open: the command timer runs out (a case sets it for the
-// lower screen's pages).
-QZ_MACHBSS u8 gBtlvPageHeld;
 // 1 + the party index the test bag's answer names for its item, 0 none.
 QZ_MACHBSS u8 gBtlvBagTarget;
-// A bag or party list held open, closed when the timer runs out.
-QZ_MACHBSS u8 *gBtlvHeldFinished;
-
-
-// Stand in for the effect system: no gauges.
-void BtlvEffect_SetGaugeStatus(u32 status, u32 view) { ViewCall("BtlvEffect_SetGaugeStatus", status, view); }
-// Stand in for the effect system: no music change.
-void BtlvEffect_PlayBgm(u32 bgm) { ViewCall("BtlvEffect_PlayBgm", bgm); }
-
-// Stand in for the battle timer: the command timer runs out while a page is
-// held, and a held bag or party list then closes.
-BOOL BtlvEffect_IsTimeUp(u32 timer) {
-  if (timer != 1 || !gBtlvPageHeld) return FALSE;
-  if (gBtlvHeldFinished) {
-    *gBtlvHeldFinished = 1;
-    gBtlvHeldFinished = nullptr;
-    gBtlvPageHeld = 0;
-  }
-  return TRUE;
-}
 // Stand in for the studio's scenario screen: ends at once.
 void BScenarioMain_Start(BtlvScenarioParam *param) {
   ViewCall("BScenarioMain_Start", param->value);

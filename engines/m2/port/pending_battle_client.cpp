@@ -34,12 +34,6 @@ namespace QZ_NS {
 QZ_MACHBSS u8 gBtlClientLog[0x8000];
 QZ_MACHBSS u32 gBtlClientLogLength;
 
-// ---- the view
-// Stand in for the view's timer: none made.
-void BtlvCore_CreateTimer(BtlvCore *, u32, u32) {}
-// Stand in for the view's timer: never up.
-BOOL BtlvCore_IsTimeUp(BtlvCore *) { return FALSE; }
-
 // ---- what the experience display asks of the effect system
 
 // ---- what the entry sequences ask of the upper-screen unit and the effect system

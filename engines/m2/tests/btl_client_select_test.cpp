@@ -18,6 +18,9 @@
 #include "m2/btl_setup.h"
 #include "m2/btl_svflow.h"
 #include "m2/btlv_core.h"
+#include "m2/btlv_effect.h"
+#include "m2/btlv_timer.h"
+#include "m2/cl_act.h"
 #include "m2/game_data.h"
 #include "m2/player_info.h"
 #include "m2/proc.h"
@@ -94,6 +97,14 @@ class Select : public m2test::BattleClientCase {
     clients_.push_back(c);
     view_.Make(work_.get(), c);
     return c;
+  }
+  // The time limits as the battle gives them, taken up by the client's own
+  // set-up, which starts the view's clocks.
+  void Limits(BattleClient *c, u16 command, u16 game = 0) {
+    work_->commandTimeLimit = command;
+    work_->gameTimeLimit = game;
+    u32 step = 1;
+    ASSERT_TRUE(BattleClient_SetupView(c, &step));
   }
   static void NoAnswers() {
     for (u32 p = 0; p < 6; p++) gBtlvPageAnswerCount[p] = gBtlvPageAnswerRead[p] = 0;
@@ -310,7 +321,7 @@ TEST_F(Select, ForcedActionsAreFilledInAndAnEscapeEndsTheChoosing) {
 
 TEST_F(Select, WhenTheCommandTimeRunsOutInTheTargetPageTheRestIsChosenForThePlayer) {
   BattleClient *c = Battle(BTL_STYLE_DOUBLE);
-  c->commandTimeLimit = 30;
+  Limits(c, 30);
   Move_DecrementPP(own_[1], 0, 99);  // the second's first usable move is M1
   Answer(COMMAND, {FIGHT, FIGHT});
   Answer(MOVE, {1, 1});
@@ -323,6 +334,37 @@ TEST_F(Select, WhenTheCommandTimeRunsOutInTheTargetPageTheRestIsChosenForThePlay
   const u32 target = reply[1] >> 4 & 7;
   EXPECT_TRUE(target == 1 || target == 3) << "at a foe, chosen automatically: " << target;
   EXPECT_EQ(gBtlvPageOpened[TARGET], 2u);
+}
+
+// The client's set-up starts both clocks from the battle's limits and shows
+// the game's; the command clock shows for the selection, and with nothing
+// pressed its running out chooses for the player; the game's clock running
+// out is the game's time up.
+TEST_F(Select, TheClocksStartAtSetUpAndTheCommandClockRunningOutChoosesForThePlayer) {
+  // The clock's ticks for whole seconds (33514000 / 64 a second).
+  auto ticks = [](u64 seconds) { return (seconds * 33514000 + 63) / 64; };
+  BattleClient *c = Battle(BTL_STYLE_SINGLE);
+  Limits(c, 30, 6000);
+  BtlvTimer *t = BtlvEffect_GetInstance()->timer;
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->limits[0], 5999);
+  EXPECT_EQ(t->limits[1], 30);
+  EXPECT_TRUE(ClActUnit_IsActive(t->units[0])) << "the game clock shows";
+  EXPECT_FALSE(ClActUnit_IsActive(t->units[1]));
+  NoAnswers();
+  u32 shownFrames = 0;
+  const auto reply = Choose(c, [&](int) {
+    if (!ClActUnit_IsActive(t->units[1])) return;
+    // Ten frames into the selection the clock is at its limit.
+    if (++shownFrames < 10) EXPECT_FALSE(BtlvTimer_IsTimeUp(t, 1)) << "not before the limit";
+    else if (shownFrames == 10) t->startTicks[1] -= ticks(30);
+  });
+  EXPECT_GE(shownFrames, 10u);
+  EXPECT_EQ(reply, (std::vector<u32>{Fight(M0, 1)})) << "the first move at the automatic target";
+  EXPECT_FALSE(ClActUnit_IsActive(t->units[1])) << "hidden once chosen";
+  EXPECT_FALSE(BattleClient_IsGameTimeUp(c));
+  t->startTicks[0] -= ticks(5999);
+  EXPECT_TRUE(BattleClient_IsGameTimeUp(c));
 }
 
 TEST_F(Select, WhicheverScreenIsOpenWhenTheTimeRunsOutTheReplyIsWhole) {
@@ -346,7 +388,7 @@ TEST_F(Select, WhicheverScreenIsOpenWhenTheTimeRunsOutTheReplyIsWhole) {
     own_.clear();
     foes_.clear();
     BattleClient *client = Battle(BTL_STYLE_SINGLE, c.type);
-    client->commandTimeLimit = 30;
+    Limits(client, 30);
     NoAnswers();
     for (s32 cmd : c.commands) Answer(COMMAND, {cmd});
     if (c.page != COMMAND) Answer(c.page, {HOLD});

@@ -163,6 +163,12 @@ void __wrap__ZN3kav24BtlvEffect_StartRotationEjji(u32 direction, u32 side, BOOL 
   m2test::EffectStarted("BtlvEffect_StartRotation", direction, side, animate);
   __real__ZN3kav24BtlvEffect_StartRotationEjji(direction, side, animate);
 }
+void __real__ZN3kav25BtlvEffect_SetGaugeStatusEjj(u32, u32);
+void __wrap__ZN3kav25BtlvEffect_SetGaugeStatusEjj(u32 status, u32 viewPos) {
+  ScuCall("BtlvEffect_SetGaugeStatus", status);
+  gBtlvCallArgs[gBtlvCallCount - 1][1] = viewPos;
+  __real__ZN3kav25BtlvEffect_SetGaugeStatusEjj(status, viewPos);
+}
 void __real__ZN3kav18BtlvClact_SetGaugeEPvjj(void *, u32, u32);
 void __wrap__ZN3kav18BtlvClact_SetGaugeEPvjj(void *clact, u32 count, u32 current) {
   ScuCall("BtlvClact_SetGauge", count);

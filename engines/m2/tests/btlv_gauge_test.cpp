@@ -19,6 +19,7 @@
 #include "m2/btlv_effect.h"
 #include "m2/btlv_timer.h"
 #include "m2/cl_act.h"
+#include "m2/snd.h"
 #include "m2_test.h"
 
 extern bool gFadeSet;
@@ -184,6 +185,75 @@ TEST_F(BattleGauge, TheRedBandSwitchesToThePinchMusicAndBack) {
   EXPECT_TRUE(Music().empty()) << "no pinch music";
   m2test::View() = {};
   gFadeSet = false;
+}
+
+// Music the battle asks for while the pinch music plays pops the pinch
+// music's push and plays at once; after it the red band no longer switches.
+TEST_F(BattleGauge, MusicAskedForDuringThePinchMusicPopsItsPushAndEndsTheSwitching) {
+  BtlvGauge *set = BtlvEffect_GetInstance()->gauge;
+  ASSERT_NE(set, nullptr);
+  BtlvEffect_AddGauge(work_.get(), own_, 0);
+  RunGauges(4);
+  m2test::StartMusicStack();
+  gFadeSet = true;
+  gFading = FALSE;
+  m2test::View() = {};
+  m2test::View().on = true;
+  struct Case {
+    const char *what;
+    void (*play)(u32);
+  } cases[] = {{"PlayBgm", BtlvEffect_PlayBgm}, {"PlayBgmNoPinch", BtlvEffect_PlayBgmNoPinch}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    BtlvEffect_SetNoPinchBgm(0);
+    BtlvEffect_CalcGaugeHPAtOnce(0, 40);
+    RunGauges(4);
+    QJL_SndBGMPlay((u16)set->bgm, 0xFFFF);  // the battle music again
+    BtlvEffect_CalcGaugeHP(0, 8);
+    RunGauges(4);
+    ASSERT_TRUE(BtlvEffect_IsPinchBgm());
+    ASSERT_EQ(QJL_SndBGMStack_GetDepth(), 1) << "the battle music pushed";
+    m2test::View().seen.clear();
+    c.play(900);
+    EXPECT_FALSE(BtlvEffect_IsPinchBgm());
+    EXPECT_EQ(QJL_SndBGMStack_GetDepth(), 0) << "popped";
+    EXPECT_EQ(Music(), std::vector<std::string>{"bgm 900"});
+    BtlvEffect_CalcGaugeHP(0, 20);
+    RunGauges(4);
+    BtlvEffect_CalcGaugeHP(0, 3);
+    RunGauges(4);
+    EXPECT_EQ(Music(), std::vector<std::string>{"bgm 900"}) << "no fades after";
+  }
+  m2test::View() = {};
+  gFadeSet = false;
+}
+
+// A status set through the effect system shows its icon on the gauge and
+// reads back; status 0 hides the icon and reads as none.
+TEST_F(BattleGauge, AStatusSetThroughTheEffectSystemShowsOnTheGauge) {
+  view_.Drop();
+  UseKitArchive("a/0/8/2");  // the status icons
+  view_.Make(work_.get(), client_);
+  BtlvGauge *set = BtlvEffect_GetInstance()->gauge;
+  ASSERT_NE(set, nullptr);
+  BtlvEffect_AddGauge(work_.get(), own_, 0);
+  RunGauges(4);
+  const BtlvGaugeRec &g = set->gauges[0];
+  ASSERT_NE(g.status, nullptr);
+  struct Case {
+    u32 status;
+    bool shown;
+    u32 read;  // the kit's icon sequence is the status
+  } cases[] = {{2, true, 2}, {6, true, 6}, {0, false, BTLV_GAUGE_NO_STATUS}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.status);
+    BtlvEffect_SetGaugeStatus(c.status, 0);
+    u32 band = 9, status = 0;
+    EXPECT_TRUE(BtlvEffect_GetGaugeStatus(0, &band, &status));
+    EXPECT_EQ(status, c.read);
+    EXPECT_EQ(band, 0u) << "full: green";
+    EXPECT_EQ(ClActor_IsVisible(g.status) != 0, c.shown);
+  }
 }
 
 // A gain larger than the level needs stops the bar full, with the gain's

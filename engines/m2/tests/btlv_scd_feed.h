@@ -5,6 +5,7 @@
 // and lets the command timer run out. Include in one unit of a program
 // whose wraps list the functions below.
 #pragma once
+#include "base/machine_mem.h"
 #include "btl_server_support.h"
 #include "hid_frames.h"
 #include "m2/btl_main.h"
@@ -20,13 +21,14 @@ extern s32 gBtlvPageAnswers[6][64];
 extern u8 gBtlvPageAnswerCount[6];
 extern u8 gBtlvPageAnswerRead[6];
 extern u32 gBtlvPageOpened[6];
-extern u8 gBtlvPageHeld;
 extern u8 MOVE_TOUCH_RECTS[8][4];
 extern u8 NO_MOVE_TOUCH_RECTS[8][4];
 extern u8 MOVE_SCREEN_SLOTS[3];
 extern const char *gBtlvCalls[256];
 extern u32 gBtlvCallArgs[256][3];
 extern u32 gBtlvCallCount;
+// A page held open: the command clock is left to run out.
+QZ_MACHBSS u8 gBtlvPageHeld;
 // The recorder page's press a case queued: the button + 1, 0 none.
 s32 gBtlvRecorderPress;
 // The rotation page's directions, first in first out.

@@ -224,7 +224,5 @@ u32 PortSweep_ReadCmd(BattleClient *client, BtlServerCmdQueue *queue, s32 *args)
 enum : u32 { VC_BATTLE_START = 0, VC_CAPTURE_DEMO = 1 };
 void BtlvCore_StartCommand(BtlvCore *core, u32 command);
 BOOL BtlvCore_WaitCommand(BtlvCore *core);
-void BtlvCore_CreateTimer(BtlvCore *core, u32 commandLimit, u32 gameLimit);
-BOOL BtlvCore_IsTimeUp(BtlvCore *core);
 
 } // namespace QZ_NS

@@ -138,6 +138,13 @@ void BtlvEffect_CalcGaugeHP(u32 viewPos, s32 hp);
 void BtlvEffect_CalcGaugeHPAtOnce(u32 viewPos, s32 hp);
 BOOL BtlvEffect_CheckExecuteGauge(void);
 void BtlvEffect_SetNoPinchBgm(u32 flag);
+void BtlvEffect_SetGaugeStatus(u32 status, u32 viewPos);
+// Music the battle asks for: either ends the pinch music and keeps the
+// gauges from switching to it again.
+void BtlvEffect_PlayBgm(u32 bgm);
+void BtlvEffect_PlayBgmNoPinch(u32 bgm);
+BOOL BtlvEffect_IsPinchBgm(void);
+void BtlvEffect_ReserveBgm(u32 bgm);
 void BtlvEffect_AddVoskel(PartyVsk *data, u32 viewPos);
 void BtlvEffect_DelVoskel(u32 viewPos);
 void BtlvEffect_ChangeSprite(PartyVsk *data, u32 viewPos);
@@ -150,6 +157,8 @@ BOOL BtlvEffect_IsBusy(void);
 void BtlvEffect_ClearVoices(void);
 void BtlvEffect_SetAbility(u32 pos, u16 ability);
 void BtlvEffect_SetTimerVisible(u32 timer, BOOL visible, u32 flag);
+// Timer 0 the game's clock, 1 the command selection's.
+BOOL BtlvEffect_IsTimeUp(u32 timer);
 PaletteFade *BtlvEffect_GetPaletteFade(void);
 QJL_TCBMgr *BtlvEffect_GetTCBManager(void);
 void BtlvEffect_SetMuteSE(BOOL mute);

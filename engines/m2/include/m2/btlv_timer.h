@@ -11,6 +11,8 @@ struct ClActor;
 struct QJL_TCB;
 
 enum : u32 {
+  BTLV_TIMER_GAME = 0,
+  BTLV_TIMER_COMMAND = 1,
   BTLV_TIMERS = 2,
   BTLV_TIMER_ACTORS = 6,  // label, tens of minutes, minutes, colon, tens of seconds, seconds
   BTLV_TIMER_LIMIT_MAX = 5999,

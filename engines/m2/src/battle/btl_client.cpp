@@ -14,6 +14,8 @@
 #include "m2/btl_server.h"
 #include "m2/btl_services.h"
 #include "m2/btlv_core_ops.h"
+#include "m2/btlv_effect.h"
+#include "m2/btlv_timer.h"
 #include "m2/snd.h"
 #include "m2/tr_ai.h"
 #include "m2/vosk_voice.h"
@@ -263,7 +265,7 @@ void BattleClient_AddShooterEnergy(BattleClient *client, u32 amount) {
 }
 BOOL BattleClient_IsGameTimeUp(BattleClient *client) {
   if (client->kind == CLIENT_KIND_RECPLAY) return (client->flags & CLIENTFLAG_REC_TIME_UP) != 0;
-  return client->gameTimeLimit && BtlvCore_IsTimeUp(client->viewCore);
+  return client->gameTimeLimit && BtlvEffect_IsTimeUp(BTLV_TIMER_GAME);
 }
 BOOL BattleClient_IsRecPlayCanceled(const BattleClient *client) {
   return (client->flags & CLIENTFLAG_REC_CANCELED) != 0;
@@ -296,7 +298,8 @@ BOOL BattleClient_SetupView(BattleClient *client, u32 *step) {
     client->commandTimeLimit = GetCommandTimeLimit(client->mainModule);
     client->gameTimeLimit = GetGameTimeLimit(client->mainModule);
     if (client->commandTimeLimit || client->gameTimeLimit)
-      BtlvCore_CreateTimer(client->viewCore, client->commandTimeLimit, client->gameTimeLimit);
+      BtlvEffect_CreateTimer((s32)client->gameTimeLimit, (s32)client->commandTimeLimit);
+    if (client->gameTimeLimit) BtlvEffect_SetTimerVisible(BTLV_TIMER_GAME, TRUE, FALSE);
     BattleClient_SaveFrontVrenHp(client);
     Studio_InitClientAudience(client);
     Studio_AddFamePoints(client, &client->studio, client->party);

@@ -37,6 +37,7 @@
 #include "m2/palette_fade.h"
 #include "m2/particle.h"
 #include "m2/random.h"
+#include "m2/snd.h"
 #include "m2/tcb.h"
 #include "m2/vosk_voice.h"
 
@@ -607,6 +608,8 @@ void BtlvEffect_SetGaugeDrawEnable(BOOL flag, u32 viewPos) { BtlvGauge_SetVisibl
 void BtlvEffect_GaugeAction(u32 viewPos) { BtlvGauge_StartShake(Gauge(), viewPos); }
 BOOL BtlvEffect_CheckGaugeExist(u32 viewPos) { return BtlvGauge_IsShown(Gauge(), viewPos); }
 
+void BtlvEffect_SetGaugeStatus(u32 status, u32 viewPos) { BtlvGauge_SetStatus(Gauge(), status, viewPos); }
+
 BOOL BtlvEffect_GetGaugeStatus(u32 viewPos, u32 *band, u32 *status) {
   *band = 0;
   *status = BTLV_GAUGE_NO_STATUS;
@@ -614,6 +617,24 @@ BOOL BtlvEffect_GetGaugeStatus(u32 viewPos, u32 *band, u32 *status) {
 }
 
 // ---------------------------------------------------------------- music
+
+namespace {
+
+// A sequence the battle asks for ends the pinch music for good: the pinch
+// music's push is popped so the stack stays level, and the gauges stop
+// switching to it.
+void PlayOverPinch(u32 bgm) {
+  BtlvGauge *g = Gauge();
+  if (BtlvGauge_IsPinch(g)) QJL_SndBGMPop();
+  BtlvGauge_SetPinch(g, FALSE);
+  BtlvGauge_SetNoPinchBgm(g, TRUE);
+  QJL_SndBGMPlay((u16)bgm, 0xFFFF);
+}
+
+} // namespace
+
+void BtlvEffect_PlayBgm(u32 bgm) { PlayOverPinch(bgm); }
+void BtlvEffect_PlayBgmNoPinch(u32 bgm) { PlayOverPinch(bgm); }
 
 void BtlvEffect_SetNoPinchBgm(u32 flag) { BtlvGauge_SetNoPinchBgm(Gauge(), flag != 0); }
 BOOL BtlvEffect_IsPinchBgm(void) { return BtlvGauge_IsPinch(Gauge()); }
@@ -637,6 +658,8 @@ void BtlvEffect_CreateTimer(s32 gameSeconds, s32 commandSeconds) {
 void BtlvEffect_SetTimerVisible(u32 timer, BOOL visible, u32 restart) {
   if (E()) BtlvTimer_SetVisible(E()->timer, timer, visible, restart != 0);
 }
+
+BOOL BtlvEffect_IsTimeUp(u32 timer) { return E() && BtlvTimer_IsTimeUp(E()->timer, timer); }
 
 // ---------------------------------------------------------------- getters
 
