@@ -32,64 +32,85 @@ void Box2Obj_MoveHeldIcons(Box2SysWork *) {}
 // No box list is shown to name.
 void Box2Obj_ShowBoxNameFrame(Box2SysWork *, u32, u32) {}
 
-// The hand's glide ends at once on its target.
-BOOL Box2Main_VFuncCursorMove(Box2SysWork *sys) {
-  if (const Box2CursorMove *g = Box2Ui_GetCursorGlide(sys->app))
-    Box2Obj_SetPos(sys->app, BOX2_OBJ_HAND, g->targetX, g->targetY, 0);
-  return FALSE;
+// The icons of the rectangle change places with the hand's, unmoved on screen.
+void Box2Obj_PickUpRangeIcons(Box2SysWork *sys, u32 start, u32 width, u32 height) {
+  Box2AppWork *app = sys->app;
+  const u32 rw = start < BOX2_TRAY_SLOTS ? 6 : 2, base = start < BOX2_TRAY_SLOTS ? 0 : (u32)BOX2_PARTY_POS;
+  const u32 c0 = (start - base) % rw, r0 = (start - base) / rw;
+  for (u32 j = 0; j < height; j++)
+    for (u32 i = 0; i < width; i++) {
+      const u32 s = base + c0 + (r0 + j) * rw + i, g = BOX2_HAND_POS + j * width + i;
+      if (s >= BOX2_POSITIONS || g >= BOX2_POSITIONS) continue;
+      s16 x, y;
+      Box2Obj_GetPos(app, app->iconActorAtPos[s], &x, &y, 0);
+      const u8 t = app->iconActorAtPos[s];
+      app->iconActorAtPos[s] = app->iconActorAtPos[g];
+      app->iconActorAtPos[g] = t;
+      Box2Obj_SetPos(app, app->iconActorAtPos[s], x, y, 0);
+      Box2Obj_SetIconPriority(app, s, TRUE);
+    }
+  app->rangeWidth = (u8)width;
+  app->rangeHeight = (u8)height;
 }
 
-// The keys take over and the cursor is shown.
-void Box2Main_ShowCursor(Box2SysWork *sys) {
-  GCTX_HIDSetUsingTouch(FALSE);
-  if (sys->app->cursorMove && !CursorMove_IsCursorVisible(sys->app->cursorMove))
-    CursorMove_SetCursorVisible(sys->app->cursorMove, TRUE);
+// The hand's icons change places with the rectangle's at the destination.
+void Box2Obj_PutDownRangeIcons(Box2AppWork *app, u32 dest, u32 width, u32 height) {
+  for (u32 j = 0; j < height; j++)
+    for (u32 i = 0; i < width; i++) {
+      const u32 d = dest % 6 + (dest / 6 + j) * 6 + i, g = BOX2_HAND_POS + 6 * j + i;
+      if (d >= BOX2_POSITIONS || g >= BOX2_POSITIONS) continue;
+      s16 x, y;
+      Box2Obj_GetPos(app, app->iconActorAtPos[g], &x, &y, 0);
+      const u8 t = app->iconActorAtPos[d];
+      app->iconActorAtPos[d] = app->iconActorAtPos[g];
+      app->iconActorAtPos[g] = t;
+      Box2Obj_SetPos(app, app->iconActorAtPos[g], x, y, 0);
+    }
 }
 
-// No range is carried to show or hide.
-void Box2Main_UpdateRangeIconsPos(Box2SysWork *, u32) {}
+// No count is shown beside a held range.
+void Box2Obj_PutRangeCount(Box2AppWork *, s16, s16) {}
+
+// No count is shown beside a held range.
+void Box2Obj_ShowRangeCount(Box2AppWork *, BOOL) {}
+
+// A held range stays as it is drawn.
+void Box2Obj_ShowRangeIcons(Box2SysWork *, u32) {}
+
+// No range rectangle is drawn.
+void Box2Obj_SetRangeRect(Box2SysWork *, u32, u32, u32) {}
+
+// No range dots run.
+void Box2Obj_SetRangeAnm(Box2SysWork *, BOOL) {}
+
+// No box list row has a thumbnail to aim at.
+void Box2Obj_GetTrayIconPos(Box2AppWork *, u32, s16 *x, s16 *y) { *x = *y = 0; }
+
+// No box list is laid out.
+void Box2Obj_ResetBoxList(Box2SysWork *) {}
+
+// No box list sprites are shown to move.
+void Box2Obj_ScrollBoxListX(Box2SysWork *, s32) {}
+
+// No box list sprites are shown to move.
+void Box2Obj_ScrollBoxListY(Box2SysWork *, s32) {}
+
+// No box list highlight is shown.
+void Box2Obj_PlaceTrayHighlight(Box2SysWork *) {}
+
+// No box list highlight is shown.
+void Box2Obj_StartHighlightScroll(Box2SysWork *, s32) {}
+
+// No box list highlight is shown.
+void Box2Obj_HideTrayHighlight(Box2AppWork *) {}
+
+// The tray names stay where they are drawn.
+void Box2Obj_ScrollFontOams(Box2AppWork *, s32) {}
 
 // The information panel shows nothing.
 void Box2Main_VoskInfoPut(Box2SysWork *, u32) {}
 
 // ---------------------------------------------------------------- the flows' frame functions and operations
-
-// The glide ends at once and the menu frame slides with it.
-BOOL Box2Main_VFuncCursorMoveFrame(Box2SysWork *sys) {
-  const BOOL sliding = Box2Frame_MenuMoveStep(sys->app->frames);
-  if (Box2Ui_GetCursorGlide(sys->app)) Box2Main_VFuncCursorMove(sys);
-  return sliding;
-}
-
-// The menu frame slides.
-BOOL Box2Main_VFuncFrameMove(Box2SysWork *sys) { return Box2Frame_MenuMoveStep(sys->app->frames); }
-
-// The list's first row follows the drag at once.
-void Box2Main_StartBoxListScroll(Box2SysWork *sys, s32 d) {
-  const s32 n = sys->trayCount ? sys->trayCount : 1;
-  sys->listTop = (u8)(((s32)sys->listTop + d + n) % n);
-}
-
-// The list's rows are not drawn moving.
-BOOL Box2Main_VFuncBoxListScrollLeft(Box2SysWork *) { return FALSE; }
-
-// The list's rows are not drawn moving.
-BOOL Box2Main_VFuncBoxListScrollRight(Box2SysWork *) { return FALSE; }
-
-// The box jump's rows are not drawn moving.
-BOOL Box2Main_VFuncBoxMoveScrollLeft(Box2SysWork *) { return FALSE; }
-
-// The box jump's rows are not drawn moving.
-BOOL Box2Main_VFuncBoxMoveScrollRight(Box2SysWork *) { return FALSE; }
-
-// The tray stays on screen.
-void Box2Main_ScrollTray(Box2SysWork *, u32) {}
-
-// The tray stays on screen.
-BOOL Box2Main_VFuncTrayScrollLeft(Box2SysWork *) { return FALSE; }
-
-// The tray stays on screen.
-BOOL Box2Main_VFuncTrayScrollRight(Box2SysWork *) { return FALSE; }
 
 // The information panel shows nothing.
 void Box2Main_VoskInfoRewrite(Box2SysWork *, u32) {}

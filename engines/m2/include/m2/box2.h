@@ -251,6 +251,8 @@ struct Box2AppWork {
   s32 touchX, touchY;
   u8 rangeFlags[BOX2_TRAY_SLOTS];
   u8 rangeWidth, rangeHeight;
+  u8 rangeFrom, rangeTo;  // the marked range's corners
+  u8 switchLatch;         // the switch button acted during this drag
   Box2ReleaseWork *releaseWork;
   // wallpaper
   s8 wallScroll;
@@ -288,6 +290,15 @@ struct Box2MoveWork {
   u16 frame;
   u16 entryList;
   u32 fromPos, toPos, reqPos;
+};
+
+// The carried item icon's glide; the sequence keeps it in `moveWork`.
+struct Box2ItemMove {
+  u16 destPos, srcPos;
+  u32 layout;
+  s32 curX, curY;    // 24.8 fixed point
+  s32 stepX, stepY;  // per frame
+  u32 flags;         // bit 0 x falls, bit 1 y falls, bits 2 and up the frames played
 };
 
 // Party drop rectangles, right edge included, bottom excluded.
@@ -547,9 +558,83 @@ u32 Box2Ui_GetBoxListPosAt(s32 x, s32 y);
 BOOL Box2Ui_IsPartyLeftHeld(void);
 BOOL Box2Ui_IsPartyRightHeld(void);
 BOOL Box2Ui_IsTrayHeld(void);
-// the frame functions and cursor helpers the moves share (their own module)
+// ---- the held group, the box list and the text sprites
+void Box2Obj_PickUpRangeIcons(Box2SysWork *sys, u32 start, u32 width, u32 height);
+void Box2Obj_PutDownRangeIcons(Box2AppWork *app, u32 dest, u32 width, u32 height);
+void Box2Obj_PutRangeCount(Box2AppWork *app, s16 x, s16 y);
+void Box2Obj_ShowRangeCount(Box2AppWork *app, BOOL on);
+void Box2Obj_ShowRangeIcons(Box2SysWork *sys, u32 collapsed);
+void Box2Obj_SetRangeRect(Box2SysWork *sys, u32 a, u32 b, u32 compact);
+void Box2Obj_SetRangeAnm(Box2SysWork *sys, BOOL on);
+void Box2Obj_GetTrayIconPos(Box2AppWork *app, u32 row, s16 *x, s16 *y);
+void Box2Obj_ResetBoxList(Box2SysWork *sys);
+void Box2Obj_ScrollBoxListX(Box2SysWork *sys, s32 dx);
+void Box2Obj_ScrollBoxListY(Box2SysWork *sys, s32 step);
+void Box2Obj_PlaceTrayHighlight(Box2SysWork *sys);
+void Box2Obj_StartHighlightScroll(Box2SysWork *sys, s32 direction);
+void Box2Obj_HideTrayHighlight(Box2AppWork *app);
+void Box2Obj_ScrollFontOams(Box2AppWork *app, s32 dx);
+
+// ---- icon moves: a drop made into sprite glides, played and re-assigned
+void VoskIconMoveVector(Box2IconMove *move, s16 tx, s16 ty);
+void VoskIconMoveParamMake(Box2SysWork *sys, Box2IconMove *move);
+void VoskIconMoveSubParamMake(Box2SysWork *sys, Box2IconMove *move);
+void VoskIconChgParamMake(Box2SysWork *sys, Box2IconMove *move);
+BOOL VoskIconMoveDataMake(Box2SysWork *sys, u32 from, u32 to);
+void VoskIconChgDataMake(Box2SysWork *sys, u32 a, u32 b);
+void VoskIconFreeDataMake(Box2SysWork *sys, u32 pos);
+void VoskIconPartyOutDataMake(Box2SysWork *sys, u32 pos, u32 to);
+void VoskIconPartyInDataMake(Box2SysWork *sys, u32 from, u32 to);
+void VoskIconRangeMove(Box2SysWork *sys, const Box2IconMove *move, u32 frame, u32 column, u32 row, u32 width);
+BOOL Box2Main_VFuncGetVoskMove(Box2SysWork *sys);
+BOOL Box2Main_VFuncRangeVoskMove(Box2SysWork *sys);
+BOOL Box2Main_VFuncVoskMoveParty(Box2SysWork *sys);
+void VoskIconBufPosChange(Box2SysWork *sys, Box2MoveWork *moveWork);
+void VoskIconBufPosChangeRange(Box2SysWork *sys, Box2MoveWork *moveWork);
+void VoskIconBufPosChangeAll(Box2SysWork *sys, Box2MoveWork *moveWork);
+u32 Box2Main_GetVoskMoveDest(Box2SysWork *sys, u32 shown);
+void VoskIconRangeTouchMove(Box2SysWork *sys, s32 x, s32 y);
+void Box2Main_ItemIconMoveMakeHand(Box2SysWork *sys, u32 src, u32 dest, u32 layout);
+void Box2Main_ItemIconMoveMake(Box2SysWork *sys, u32 dest, u32 layout);
+void Box2Main_ItemIconMoveMakeScroll(Box2SysWork *sys, u32 layout);
+BOOL Box2Main_VFuncItemIconMoveHand(Box2SysWork *sys);
+BOOL Box2Main_VFuncItemIconMove(Box2SysWork *sys);
+void Box2Main_ItemIconTouchMove(Box2AppWork *app, s32 x, s32 y);
+
+// ---- key moves, the cursor's glide, scrolls and slides
+BOOL Box2Main_VFuncVoskMoveGetKey(Box2SysWork *sys);
+BOOL Box2Main_VFuncVoskMovePutKey(Box2SysWork *sys);
+BOOL Box2Main_VFuncPartyOutPutKey(Box2SysWork *sys);
+void Box2Main_HandGetVoskSet(Box2SysWork *sys);
 BOOL Box2Main_VFuncCursorMove(Box2SysWork *sys);
-void Box2Main_ShowCursor(Box2SysWork *sys);
+BOOL Box2Main_VFuncCursorMoveFrame(Box2SysWork *sys);
 void Box2Main_UpdateRangeIconsPos(Box2SysWork *sys, u32 pos);
+void Box2Main_ShowCursor(Box2SysWork *sys);
+BOOL Box2Main_VFuncPartyVoskFreeSort(Box2SysWork *sys);
+BOOL Box2Main_VFuncPartyInVoskMove(Box2SysWork *sys);
+void Box2Main_ScrollTray(Box2SysWork *sys, u32 right);
+BOOL Box2Main_VFuncTrayScrollLeft(Box2SysWork *sys);
+BOOL Box2Main_VFuncTrayScrollRight(Box2SysWork *sys);
+BOOL Box2Main_IsTrayScrollRight(Box2SysWork *sys, u32 a, u32 b);
+u32 Box2Main_GetTrayScroll(Box2SysWork *sys, s32 d);
+void Box2Main_StartBoxListScroll(Box2SysWork *sys, s32 d);
+BOOL Box2Main_VFuncBoxListScrollRight(Box2SysWork *sys);
+BOOL Box2Main_VFuncBoxListScrollLeft(Box2SysWork *sys);
+BOOL Box2Main_VFuncBoxMoveScrollLeft(Box2SysWork *sys);
+BOOL Box2Main_VFuncBoxMoveScrollRight(Box2SysWork *sys);
+void Box2Main_OpenBoxList(Box2SysWork *sys);
+BOOL Box2Main_VFuncBoxListSlideOut(Box2SysWork *sys);
+BOOL Box2Main_VFuncBoxListSlideIn(Box2SysWork *sys);
+BOOL Box2Main_VFuncFrameMove(Box2SysWork *sys);
+BOOL Box2Main_VFuncPartyFrameMove(Box2SysWork *sys);
+BOOL Box2Main_VFuncMarkingFrameMove(Box2SysWork *sys);
+
+// ---- dragging by touch
+BOOL Box2Main_VFuncVoskMoveTouch(Box2SysWork *sys);
+BOOL Box2Main_VFuncVoskMoveTouchParty(Box2SysWork *sys);
+BOOL Box2Main_VFuncRangeMoveTouch(Box2SysWork *sys);
+BOOL Box2Main_VFuncPartyOutTouch(Box2SysWork *sys);
+BOOL Box2Main_VFuncPartyInTouch(Box2SysWork *sys);
+void Box2Main_UpdateRangeIconsTouch(Box2SysWork *sys);
 
 } // namespace QZ_NS

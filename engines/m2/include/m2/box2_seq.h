@@ -69,17 +69,10 @@ u32 Box2Seq_SetMoveMode(Box2SysWork *sys, u32 step);
 void AllocBoxListDragWork(Box2SysWork *sys);
 u32 Box2Seq_OpenYesNo(Box2SysWork *sys, u16 kind);
 
+// The move work of a pick-up or drop, cleared (a cursor glide there is freed).
+void AllocVoskMoveWork(Box2SysWork *sys);
+
 // ---- the later flows' frame functions and operations the steps call
-BOOL Box2Main_VFuncCursorMoveFrame(Box2SysWork *sys);
-BOOL Box2Main_VFuncFrameMove(Box2SysWork *sys);
-void Box2Main_StartBoxListScroll(Box2SysWork *sys, s32 d);
-BOOL Box2Main_VFuncBoxListScrollLeft(Box2SysWork *sys);
-BOOL Box2Main_VFuncBoxListScrollRight(Box2SysWork *sys);
-BOOL Box2Main_VFuncBoxMoveScrollLeft(Box2SysWork *sys);
-BOOL Box2Main_VFuncBoxMoveScrollRight(Box2SysWork *sys);
-void Box2Main_ScrollTray(Box2SysWork *sys, u32 right);
-BOOL Box2Main_VFuncTrayScrollLeft(Box2SysWork *sys);
-BOOL Box2Main_VFuncTrayScrollRight(Box2SysWork *sys);
 void Box2Main_VoskInfoRewrite(Box2SysWork *sys, u32 pos);
 void Box2VoskFree_Start(Box2ReleaseWork *release);
 void Box2Obj_MakeAllTrayIconChars(Box2SysWork *sys);

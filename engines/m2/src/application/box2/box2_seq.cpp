@@ -278,6 +278,12 @@ u32 Box2Seq_Start(Box2SysWork *sys) {
   return Box2Seq_StartWait(sys);
 }
 
+void AllocVoskMoveWork(Box2SysWork *sys) {
+  Box2AppWork *app = App(sys);
+  if (app->moveWork) QJL_HeapFree(app->moveWork);
+  app->moveWork = (Box2MoveWork *)QJL_HeapAlloc((HeapID)BOX2_APP_HEAP, sizeof(Box2MoveWork), TRUE);
+}
+
 u32 Box2Seq_VoskMoveEnd(Box2SysWork *sys) {
   Box2AppWork *app = App(sys);
   if (app->moveWork) QJL_HeapFree(app->moveWork);
