@@ -20,18 +20,6 @@ namespace QZ_NS {
 
 // ---------------------------------------------------------------- the storage box's own later modules
 
-// No box thumbnails are kept.
-void Box2Obj_MakeTrayIconChar(Box2SysWork *, u32) {}
-
-// No box list is shown.
-void Box2Obj_RefreshTrayIcon(Box2SysWork *, u32) {}
-
-// No creatures are carried to follow the hand.
-void Box2Obj_MoveHeldIcons(Box2SysWork *) {}
-
-// No box list is shown to name.
-void Box2Obj_ShowBoxNameFrame(Box2SysWork *, u32, u32) {}
-
 // The hand's glide ends at once on its target.
 BOOL Box2Main_VFuncCursorMove(Box2SysWork *sys) {
   if (const Box2CursorMove *g = Box2Ui_GetCursorGlide(sys->app))
@@ -49,8 +37,11 @@ void Box2Main_ShowCursor(Box2SysWork *sys) {
 // No range is carried to show or hide.
 void Box2Main_UpdateRangeIconsPos(Box2SysWork *, u32) {}
 
-// The information panel shows nothing.
-void Box2Main_VoskInfoPut(Box2SysWork *, u32) {}
+// The box list's row d from its first, wrapping within the trays.
+u32 Box2Main_GetTrayScroll(Box2SysWork *sys, s32 d) {
+  const s32 n = sys->trayCount ? sys->trayCount : 1;
+  return (u32)((((s32)sys->listTop + d) % n + n) % n);
+}
 
 // ---------------------------------------------------------------- the flows' frame functions and operations
 
@@ -90,18 +81,6 @@ BOOL Box2Main_VFuncTrayScrollLeft(Box2SysWork *) { return FALSE; }
 
 // The tray stays on screen.
 BOOL Box2Main_VFuncTrayScrollRight(Box2SysWork *) { return FALSE; }
-
-// The information panel shows nothing.
-void Box2Main_VoskInfoRewrite(Box2SysWork *, u32) {}
-
-// The released creature's icon keeps its size.
-void Box2VoskFree_Start(Box2ReleaseWork *) {}
-
-// No box list thumbnails are made.
-void Box2Obj_MakeAllTrayIconChars(Box2SysWork *) {}
-
-// No range is marked to draw dots around.
-void Box2Obj_UpdateRangeDots(Box2SysWork *) {}
 
 // ---------------------------------------------------------------- the flows' steps
 

@@ -80,10 +80,6 @@ BOOL Box2Main_VFuncBoxMoveScrollRight(Box2SysWork *sys);
 void Box2Main_ScrollTray(Box2SysWork *sys, u32 right);
 BOOL Box2Main_VFuncTrayScrollLeft(Box2SysWork *sys);
 BOOL Box2Main_VFuncTrayScrollRight(Box2SysWork *sys);
-void Box2Main_VoskInfoRewrite(Box2SysWork *sys, u32 pos);
-void Box2VoskFree_Start(Box2ReleaseWork *release);
-void Box2Obj_MakeAllTrayIconChars(Box2SysWork *sys);
-void Box2Obj_UpdateRangeDots(Box2SysWork *sys);
 
 // ---- the steps, by number
 u32 Box2Seq_Init(Box2SysWork *sys);  // 0
