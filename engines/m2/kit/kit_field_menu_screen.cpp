@@ -210,6 +210,7 @@ Bytes FieldMenuUiArchive() {
   m[29] = Screen(screen);
   ItemIconMembers(m);
   HallOfFamePCUiMembers(m);
+  Box2UiMembers(m);
   return romfix::Varc(m);
 }
 
