@@ -230,6 +230,25 @@ void Box2UiTables(std::vector<Table> &t) {
   t.push_back({"box2_ui_sTouchRects_78c4", "u8", Rects({{0, 0, 42, 160, 10, 156}})});
 }
 
+// Archive 82's members for the information screen besides the shared type
+// icons (TypeIconMembers): the marking signs (143-152, a cleared and a set
+// sequence for each of the six), the rare and infection signs (153-162) and
+// the fixed sprites (173-175).
+void Box2UiMembers(std::vector<Bytes> &m) {
+  if (m.size() < 176) m.resize(176);
+  for (uint32_t k = 0; k < 3; k++) {
+    m[147 + k] = m[157 + k] = m[174] = OneCell(1, 0);
+    m[144 + k] = ObjTiles(4, 2);
+    m[150 + k] = Sequences(12, {});
+    m[154 + k] = ObjTiles(4, 3);
+    m[160 + k] = Sequences(2, {});
+  }
+  m[143] = Palettes(std::vector<uint16_t>(16, 0x7FFF));
+  m[153] = Palettes(std::vector<uint16_t>(16, 0x03FF));
+  m[173] = Sequences(2, {});
+  m[175] = ObjTiles(4, 4);
+}
+
 // Archive 117: the layers' characters, screens and palettes (compressed
 // where the box reads them so), the 24 wallpapers, and the sprites: an
 // icon's 16 tiles, the thumbnail base with colour 8 inside, cells and

@@ -217,6 +217,7 @@ Bytes FieldMenuUiArchive() {
   ItemIconMembers(m);
   HallOfFamePCUiMembers(m);
   TypeIconMembers(m);
+  Box2UiMembers(m);
   return romfix::Varc(m);
 }
 

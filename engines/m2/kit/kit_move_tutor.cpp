@@ -205,7 +205,11 @@ Bytes MoveTutorArchive() {
 // (62-64).
 void TypeIconMembers(std::vector<Bytes> &m) {
   if (m.size() < 72) m.resize(72);
-  m[33] = Palettes({0, 0x7FFF, 0x001F, 0x03E0, 0x7C00});
+  // Three palette rows: the storage box loads all three.
+  std::vector<uint16_t> colours(48, 0x4631);
+  const uint16_t first[] = {0, 0x7FFF, 0x001F, 0x03E0, 0x7C00};
+  for (uint32_t i = 0; i < 5; i++) colours[i] = first[i];
+  m[33] = Palettes(colours);
   for (uint32_t type = 0; type < 18; type++) m[34 + type] = ObjTiles(4, (uint8_t)(1 + type % 4));
   for (uint32_t c = 0; c < 3; c++) m[56 + c] = ObjTiles(4, (uint8_t)(1 + c));
   for (uint32_t mode = 0; mode < 3; mode++) {

@@ -50,6 +50,11 @@ void LinkRecordMessages(std::vector<romfix::Bytes> *members) {
   for (int i = 2; i <= 24; i++) box.push_back(Text(("Box " + std::to_string(i)).c_str()));
   // The storage box's menu entries (100-109) and its yes/no (110, 111).
   box.resize(100);
+  // The storage box's panel lines: species (0) and nickname (1) by word 0,
+  // the sex signs (95, 96), and ability, nature and item by word 0 (97-99).
+  box[0] = box[1] = box[97] = box[98] = box[99] = slot0;
+  box[95] = Text("M");
+  box[96] = Text("F");
   for (const char *n : {"Withdraw", "Deposit", "Move", "Summary", "Mark", "Release", "Item", "Pick", "Take", "Cancel",
                         "Yes", "No"})
     box.push_back(Text(n));

@@ -197,6 +197,7 @@ Bytes SavedHallOfFame();                                       // kit_hall_of_fa
 void Box2Tables(std::vector<Table> &t);                        // kit_box2.cpp
 void Box2ObjTables(std::vector<Table> &t);                     // kit_box2_obj.cpp
 void Box2UiTables(std::vector<Table> &t);                      // kit_box2_obj.cpp
+void Box2UiMembers(std::vector<Bytes> &m);                     // kit_box2_obj.cpp: interface archive
 Bytes Box2Archive();                                           // kit_box2_obj.cpp: archive 117
 void PartyListTables(std::vector<Table> &t);                   // kit_party_list.cpp
 void PartyListKitItems(std::vector<Bytes> &records);           // kit_party_list.cpp: into the item archive

@@ -205,7 +205,9 @@ TEST_F(Box2Moves, AKeyPickUpScrollAndPutDownSwapsAcrossTrays) {
   Box2Obj_GetPos(w_->app, BOX2_OBJ_HAND, &hx, &hy, 0);
   SpritePos(BOX2_HAND_POS, &ix, &iy);
   EXPECT_EQ(hy, hy0);
-  EXPECT_EQ(iy, iy0 - 8) << "the icon rose with the closed hand";
+  // The last call puts the carried icon under the closed hand.
+  EXPECT_EQ(ix, hx);
+  EXPECT_EQ(iy, hy + 4) << "the icon is under the closed hand";
 
   // The tray scrolls right: 23 frames of 8 pixels and one more call.
   const s32 bg0 = QJL_BGSysGetBGOffsetX(3);

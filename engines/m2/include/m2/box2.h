@@ -180,8 +180,29 @@ enum : u32 {
   BOX2_OBJ_DOTS = 129,    // 129-144
 };
 
+// One creature's information panel data, made for one print.
+struct Box2InfoData {
+  BoxVsk *record;
+  u16 species, item;
+  u32 personality;
+  u8 type1, type2, ability, nature;
+  u16 markings;   // bit n: marking n, six of them
+  u16 infoFlags;  // see below
+  u16 moves[4];
+};
+enum : u16 {
+  BOX2_INFO_LEVEL = 0x007F,
+  BOX2_INFO_EGG = 0x0080,
+  BOX2_INFO_SEX_SHIFT = 8,
+  BOX2_INFO_SEX = 0x0F00,
+  BOX2_INFO_SEX_SHOWN = 0x1000,
+  BOX2_INFO_RARE = 0x2000,
+  BOX2_INFO_INFECTED = 0x4000,  // days left
+  BOX2_INFO_CURED = 0x8000,     // its course has run
+};
+
 struct Box2ReleaseWork {
-  u32 sprite;  // the icon sprite's slot
+  ClActor *sprite;  // the icon being released
   s16 scanPos;
   u8 moveBits;
   u8 shrinkStep;
@@ -351,7 +372,15 @@ void Box2Main_UpdateChatter(Box2SysWork *sys);
 void Box2Main_VoskFreeCreate(Box2SysWork *sys);
 BOOL Box2Main_VoskFreeMoveCheck(Box2SysWork *sys);
 void Box2Main_VoskFreeExit(Box2SysWork *sys);
+
+// ---- the information panel and markings
+u32 Box2Main_VoskInfoPutCore(Box2SysWork *sys, u32 tray, u32 pos);
 void Box2Main_VoskInfoPut(Box2SysWork *sys, u32 pos);
+void Box2Main_VoskInfoRewrite(Box2SysWork *sys, u32 pos);
+void Box2Main_VoskInfoOff(Box2SysWork *sys);
+void Box2Main_VoskSelectOff(Box2SysWork *sys);
+void Box2Main_MarkingPutMain(Box2SysWork *sys, u32 bits);
+void Box2Main_MarkingPutSub(Box2SysWork *sys, u32 bits);
 
 // ---- move rules, ranges, drop areas
 BOOL Box2Main_VoskMoveCheck(Box2SysWork *sys, u32 from, u32 to);
@@ -400,6 +429,7 @@ void Box2Bmp_UpdatePrint(Box2AppWork *app);
 void Box2Bmp_FlushChars(Box2AppWork *app);
 void Box2Bmp_PrintTitle(Box2SysWork *sys);
 void Box2Bmp_PrintInfoLabels(Box2SysWork *sys);
+void Box2Bmp_PrintVoskInfo(Box2SysWork *sys, const Box2InfoData *info);
 void Box2Bmp_ClearVoskInfo(Box2AppWork *app);
 void Box2Bmp_OpenMenu(Box2SysWork *sys, const u8 *table, u32 count);
 void Box2Bmp_ClearMsgWindow(Box2AppWork *app, u32 window);
@@ -513,12 +543,47 @@ void Box2Obj_PutItemIconAtCursor(Box2AppWork *app, u32 pos, u32 partyLayout);
 void Box2Obj_InitItemOutline(Box2AppWork *app);
 void Box2Obj_ShowItemOutline(Box2AppWork *app);
 void Box2Obj_MoveItemOutline(Box2AppWork *app);
-// the box list, held group and information screen (their own modules)
-void Box2Obj_MoveMarkIcons(Box2SysWork *sys);
-void Box2Obj_MakeTrayIconChar(Box2SysWork *sys, u32 box);
-void Box2Obj_RefreshTrayIcon(Box2SysWork *sys, u32 box);
+// the held group and the range selection
+void Box2Obj_PickUpRangeIcons(Box2SysWork *sys, u32 start, u32 width, u32 height);
+void Box2Obj_PutDownRangeIcons(Box2AppWork *app, u32 dest, u32 width, u32 height);
 void Box2Obj_MoveHeldIcons(Box2SysWork *sys);
+void Box2Obj_PutRangeCount(Box2AppWork *app, s16 x, s16 y);
+void Box2Obj_ShowRangeCount(Box2AppWork *app, BOOL on);
+void Box2Obj_ShowRangeIcons(Box2SysWork *sys, u32 collapsed);
+void Box2Obj_ResetRangeIconPriority(Box2AppWork *app, u32 unused, u32 width, u32 height, u32 keep);
+void Box2Obj_SetRangeRect(Box2SysWork *sys, u32 a, u32 b, u32 compact);
+void Box2Obj_SetRangeAnm(Box2SysWork *sys, u32 on);
+void Box2Obj_UpdateRangeDots(Box2SysWork *sys);
+void Box2Obj_GetRangeSize(u32 a, u32 b, u8 *width, u8 *height);
+u32 Box2Obj_GetTrayRangeStart(u32 a, u32 b);
+u32 Box2Obj_GetPartyRangeStart(u32 a, u32 b);
+// the box list
+void Box2Obj_MakeTrayIconChar(Box2SysWork *sys, u32 box);
+void Box2Obj_MakeAllTrayIconChars(Box2SysWork *sys);
+void Box2Obj_ResetBoxList(Box2SysWork *sys);
+void Box2Obj_RefreshTrayIcon(Box2SysWork *sys, u32 box);
+void Box2Obj_ScrollBoxListX(Box2SysWork *sys, s32 dx);
+void Box2Obj_ScrollBoxListY(Box2SysWork *sys, s32 step);
+void Box2Obj_PlaceTrayHighlight(Box2SysWork *sys);
+void Box2Obj_StartHighlightScroll(Box2SysWork *sys, s32 direction);
+void Box2Obj_HideTrayHighlight(Box2AppWork *app);
+void Box2Obj_GetTrayIconPos(Box2AppWork *app, u32 row, s16 *x, s16 *y);
 void Box2Obj_ShowBoxNameFrame(Box2SysWork *sys, u32 row, u32 on);
+// the text sprites
+void Box2Obj_SetFontOamVisible(Box2AppWork *app, u32 index, BOOL on);
+BOOL Box2Obj_IsFontOamVisible(Box2AppWork *app, u32 index);
+void Box2Obj_PutFontOamOffscreen(Box2AppWork *app, u32 index, BOOL right);
+void Box2Obj_ScrollFontOams(Box2AppWork *app, s32 dx);
+// the information screen
+void Box2Obj_ShowVoskGra(Box2SysWork *sys, const Box2InfoData *info, u32 slot);
+void Box2Obj_PutTypeIcons(Box2AppWork *app, const Box2InfoData *info);
+void Box2Obj_MoveMarkIcons(Box2SysWork *sys);
+// the release's shrink
+void Box2VoskFree_Start(Box2ReleaseWork *release);
+BOOL Box2VoskFree_Shrink(Box2ReleaseWork *release);
+BOOL Box2VoskFree_Grow(Box2ReleaseWork *release);
+void Box2VoskFree_End(Box2ReleaseWork *release);
+void Box2VoskFree_ResetActor(Box2ReleaseWork *release);
 
 // ---- the cursor and touch input
 enum : s32 { BOX2_UI_NONE = -1 };
@@ -558,23 +623,6 @@ u32 Box2Ui_GetBoxListPosAt(s32 x, s32 y);
 BOOL Box2Ui_IsPartyLeftHeld(void);
 BOOL Box2Ui_IsPartyRightHeld(void);
 BOOL Box2Ui_IsTrayHeld(void);
-// ---- the held group, the box list and the text sprites
-void Box2Obj_PickUpRangeIcons(Box2SysWork *sys, u32 start, u32 width, u32 height);
-void Box2Obj_PutDownRangeIcons(Box2AppWork *app, u32 dest, u32 width, u32 height);
-void Box2Obj_PutRangeCount(Box2AppWork *app, s16 x, s16 y);
-void Box2Obj_ShowRangeCount(Box2AppWork *app, BOOL on);
-void Box2Obj_ShowRangeIcons(Box2SysWork *sys, u32 collapsed);
-void Box2Obj_SetRangeRect(Box2SysWork *sys, u32 a, u32 b, u32 compact);
-void Box2Obj_SetRangeAnm(Box2SysWork *sys, BOOL on);
-void Box2Obj_GetTrayIconPos(Box2AppWork *app, u32 row, s16 *x, s16 *y);
-void Box2Obj_ResetBoxList(Box2SysWork *sys);
-void Box2Obj_ScrollBoxListX(Box2SysWork *sys, s32 dx);
-void Box2Obj_ScrollBoxListY(Box2SysWork *sys, s32 step);
-void Box2Obj_PlaceTrayHighlight(Box2SysWork *sys);
-void Box2Obj_StartHighlightScroll(Box2SysWork *sys, s32 direction);
-void Box2Obj_HideTrayHighlight(Box2AppWork *app);
-void Box2Obj_ScrollFontOams(Box2AppWork *app, s32 dx);
-
 // ---- icon moves: a drop made into sprite glides, played and re-assigned
 void VoskIconMoveVector(Box2IconMove *move, s16 tx, s16 ty);
 void VoskIconMoveParamMake(Box2SysWork *sys, Box2IconMove *move);

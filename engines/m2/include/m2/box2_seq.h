@@ -73,10 +73,6 @@ u32 Box2Seq_OpenYesNo(Box2SysWork *sys, u16 kind);
 void AllocVoskMoveWork(Box2SysWork *sys);
 
 // ---- the later flows' frame functions and operations the steps call
-void Box2Main_VoskInfoRewrite(Box2SysWork *sys, u32 pos);
-void Box2VoskFree_Start(Box2ReleaseWork *release);
-void Box2Obj_MakeAllTrayIconChars(Box2SysWork *sys);
-void Box2Obj_UpdateRangeDots(Box2SysWork *sys);
 
 // ---- the steps, by number
 u32 Box2Seq_Init(Box2SysWork *sys);  // 0

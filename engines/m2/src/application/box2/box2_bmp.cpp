@@ -19,6 +19,7 @@
 #include "m2/msgdata.h"
 #include "m2/print_queue.h"
 #include "m2/strbuf.h"
+#include "m2/vsk.h"
 #include "m2/vsk_data.h"
 #include "m2/win_frame.h"
 #include "m2/wordset.h"
@@ -197,6 +198,105 @@ void Box2Bmp_PrintInfoLabels(Box2SysWork *sys) {
     Blank(app, LABEL_FIRST + i, 0);
     PrintMsg(app, LABEL_FIRST + i, app->msgData, kLabels[i], 0, 0, app->fontLarge, COLOUR_TEXT);
   }
+}
+
+// ---------------------------------------------------------------- the information panel's lines
+
+namespace {
+enum : u32 {
+  MOVE_NAMES_FILE = 403,
+  LINE_SPECIES = 1,
+  LINE_NICKNAME,
+  LINE_LEVEL,
+  LINE_SEX,
+  LINE_INDEX,
+  LINE_NATURE,
+  LINE_ABILITY,
+  LINE_ITEM,
+  LINE_MOVES,
+  NOT_IN_INDEX = 999,
+};
+enum : u16 { COLOUR_MALE = 5312, COLOUR_FEMALE = 3200 };
+} // namespace
+
+// A line left blank uploads its cleared characters; a printed one also
+// reaches the screen.
+static void EndLine(Box2AppWork *app, u32 window, BOOL printed) {
+  if (printed) PushWindowScreen(app, window);
+  else RequestFlushChar(app, window);
+}
+
+static void LabelLine(Box2AppWork *app, u32 window, u32 label) {
+  PrintFormattedMsg(app, window, app->msgData, label, 0, 0, app->fontLarge, COLOUR_TEXT);
+  EndLine(app, window, TRUE);
+}
+
+// A label, then a number drawn after it.
+static void LabelNumberLine(Box2AppWork *app, u32 window, u32 label, u32 numberLabel, u32 value, u32 mode) {
+  if (!app->msgData) return EndLine(app, window, FALSE);
+  QJL_StrBuf *head = QJL_MsgDataLoadStrbufNew(app->msgData, label);
+  QJL_WordSetFormatStrbuf(app->wordSet, app->expandBuf, head);
+  const s32 width = (s32)QJL_FontGetBlockWidth(app->expandBuf, app->fontLarge, 0);
+  PrintStr(app, window, 0, 0, app->expandBuf, app->fontLarge, COLOUR_TEXT);
+  QJL_StrBufFree(head);
+  WordSetNumber(app->wordSet, 0, (s32)value, 3, mode, FALSE);
+  PrintFormattedMsg(app, window, app->msgData, numberLabel, width, 0, app->fontLarge, COLOUR_TEXT);
+  EndLine(app, window, TRUE);
+}
+
+void Box2Bmp_PrintVoskInfo(Box2SysWork *sys, const Box2InfoData *info) {
+  Box2AppWork *app = sys->app;
+  if (!info) return;
+  for (u32 w = LINE_SPECIES; w <= LINE_MOVES; w++) Blank(app, w, 0);
+  const BOOL egg = (info->infoFlags & BOX2_INFO_EGG) != 0;
+  if (egg) {
+    for (u32 w : {(u32)LINE_SPECIES, (u32)LINE_LEVEL, (u32)LINE_SEX, (u32)LINE_INDEX}) EndLine(app, w, FALSE);
+  } else {
+    WordSet_LoadSpeciesName(app->wordSet, 0, info->species);
+    LabelLine(app, LINE_SPECIES, 0);
+  }
+  loadBoxVoskelNameToStrbuf(app->wordSet, 0, info->record);
+  LabelLine(app, LINE_NICKNAME, 1);
+  if (!egg) {
+    LabelNumberLine(app, LINE_LEVEL, 107, 103, info->infoFlags & BOX2_INFO_LEVEL, NUMBER_LEFT);
+    const u32 sex = (info->infoFlags & BOX2_INFO_SEX) >> BOX2_INFO_SEX_SHIFT;
+    if ((info->infoFlags & BOX2_INFO_SEX_SHOWN) && sex < 2) {
+      PrintMsg(app, LINE_SEX, app->msgData, sex == 0 ? 95 : 96, 0, 0, app->fontLarge, sex == 0 ? COLOUR_MALE : COLOUR_FEMALE);
+      EndLine(app, LINE_SEX, TRUE);
+    } else {
+      EndLine(app, LINE_SEX, FALSE);
+    }
+    // The regional order covers the species numbers only.
+    u32 number = NOT_IN_INDEX;
+    if (app->nationalIndexFlag == 1) number = info->species;
+    else if (app->regionalIndexTable && info->species < SPECIES_EGG) number = app->regionalIndexTable[info->species];
+    if (number == NOT_IN_INDEX) EndLine(app, LINE_INDEX, FALSE);
+    else LabelNumberLine(app, LINE_INDEX, 108, 104, number, NUMBER_ZEROS);
+  }
+  if (egg) {
+    LabelLine(app, LINE_NATURE, 106);
+    LabelLine(app, LINE_ABILITY, 106);
+  } else {
+    loadNatureToStrbuf(app->wordSet, 0, info->nature);
+    LabelLine(app, LINE_NATURE, 98);
+    loadAbilityNameToStrbuf(app->wordSet, 0, info->ability);
+    LabelLine(app, LINE_ABILITY, 97);
+  }
+  if (info->item == 0) {
+    LabelLine(app, LINE_ITEM, 105);
+  } else {
+    loadItemNameToStrbuf(app->wordSet, 0, info->item);
+    LabelLine(app, LINE_ITEM, 99);
+  }
+  if (egg) {
+    LabelLine(app, LINE_MOVES, 106);
+  } else {
+    QJL_MsgData *moves = QJL_MsgSysLoadData(1, BOX_MSG_ARCHIVE, MOVE_NAMES_FILE, BOX2_APP_HEAP);
+    for (u32 m = 0; m < 4; m++) PrintMsg(app, LINE_MOVES, moves, info->moves[m], 0, (s32)(16 * m), app->fontLarge, COLOUR_TEXT);
+    if (moves) QJL_MsgDataFree(moves);
+    EndLine(app, LINE_MOVES, TRUE);
+  }
+  for (u32 w = LABEL_FIRST; w < LABEL_FIRST + 4; w++) PushWindowScreen(app, w);
 }
 
 void Box2Bmp_ClearVoskInfo(Box2AppWork *app) {

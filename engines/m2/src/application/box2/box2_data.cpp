@@ -340,7 +340,8 @@ static s32 VoskFreeMoveCheck(u32) { return -1; }
 
 void Box2Main_VoskFreeCreate(Box2SysWork *sys) {
   Box2ReleaseWork *r = (Box2ReleaseWork *)QJL_HeapAlloc(TMP_HEAP, sizeof(Box2ReleaseWork), TRUE);
-  r->sprite = sys->cursorPos < BOX2_POSITIONS ? sys->app->iconActorAtPos[sys->cursorPos] : 0;
+  const u32 slot = sys->cursorPos < BOX2_POSITIONS ? sys->app->iconActorAtPos[sys->cursorPos] : (u32)BOX2_ACTORS;
+  r->sprite = slot < BOX2_ACTORS ? sys->app->actors[slot] : nullptr;
   r->scanPos = 0;
   r->moveBits = 0;
   for (u32 s = 0; s < 4; s++) {

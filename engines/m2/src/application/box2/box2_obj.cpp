@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 
 #include "base/machine_mem.h"
 #include "gx/gx_g2.h"
@@ -116,8 +117,21 @@ enum : u32 {
   FONT_PRIORITY = 30,
   RANGE_FONT_PRIORITY = 45,
   FONT_BYTES_PER_TILE = 32,
+  RANGE_TOOL = 2,
+  RANGE_FONT_OAM = 9,
+  THUMB_CHAR_SLOT = 116,
+  THUMB_WALL_COLOUR = 8,
+  EGG_490 = 490,
+  PERSONAL_ICON_COLOUR = 33,
+  LIST_COUNT_X = 316,
+  LIST_WRAP = 204,
+  LIST_BOTTOM = 186,
+  PICTURE_CHARS = 96,
+  SHRINK_STEPS = 40,
 };
-enum : u32 { P_SPECIES = 5, P_ITEM = 6, P_ABILITY = 10, P_MARKS = 11, P_EGG = 76, P_SEX = 110, P_NATURE = 112 };
+constexpr s16 NAME_LEFT = -148, NAME_RIGHT = 220;
+constexpr float SCALE_ONE = 4096.0f, SCALE_STEP = 102.0f;
+enum : u32 { P_SPECIES = 5, P_ITEM = 6, P_ABILITY = 10, P_MARKS = 11, P_EGG = 76, P_SEX = 110, P_FORM = 111, P_NATURE = 112 };
 } // namespace
 
 static const HeapID kHeap = (HeapID)BOX2_APP_HEAP;
@@ -839,6 +853,527 @@ void Box2Obj_MoveItemOutline(Box2AppWork *app) {
   s16 x, y;
   ClActor_GetSurfacePos(item, &x, &y, MAIN);
   OutlineAround(app, BOX2_OBJ_OUTLINE, x, y);
+}
+
+// ---------------------------------------------------------------- the held group
+
+static BOOL RangeTool(Box2SysWork *sys) { return (sys->moveMode & 0x0F) == RANGE_TOOL; }
+
+static BmpOamActor *FontOamActor(Box2AppWork *app, u32 index) {
+  return index < BOX2_FONT_OAMS ? app->fontOams[index].oam : nullptr;
+}
+
+void Box2Obj_PickUpRangeIcons(Box2SysWork *sys, u32 start, u32 w, u32 h) {
+  Box2AppWork *app = sys->app;
+  const u32 rowWidth = start < BOX2_TRAY_SLOTS ? 6 : 2;
+  const u32 c0 = start % rowWidth, r0 = start / rowWidth;
+  for (u32 j = 0; j < h; j++)
+    for (u32 i = 0; i < w; i++) {
+      const u32 s = c0 + (r0 + j) * rowWidth + i, g = BOX2_HAND_POS + j * w + i;
+      if (s >= BOX2_POSITIONS || g >= BOX2_POSITIONS) continue;
+      s16 x = 0, y = 0;
+      if (ClActor *a = IconAt(app, s)) ClActor_GetSurfacePos(a, &x, &y, MAIN);
+      const u8 t = app->iconActorAtPos[s];
+      app->iconActorAtPos[s] = app->iconActorAtPos[g];
+      app->iconActorAtPos[g] = t;
+      // The spare actor takes the picked one's place and its resting order.
+      if (ClActor *spare = IconAt(app, s)) ClActor_SetSurfacePos(spare, x, y, MAIN);
+      Box2Obj_SetIconPriority(app, s, TRUE);
+    }
+  app->rangeWidth = (u8)w;
+  app->rangeHeight = (u8)h;
+}
+
+void Box2Obj_PutDownRangeIcons(Box2AppWork *app, u32 dest, u32 w, u32 h) {
+  const u32 c0 = dest % 6, r0 = dest / 6;
+  for (u32 j = 0; j < h; j++)
+    for (u32 i = 0; i < w; i++) {
+      const u32 d = c0 + (r0 + j) * 6 + i, g = BOX2_HAND_POS + 6 * j + i;
+      if (d >= BOX2_POSITIONS || g >= BOX2_POSITIONS) continue;
+      s16 x = 0, y = 0;
+      if (ClActor *a = IconAt(app, g)) ClActor_GetSurfacePos(a, &x, &y, MAIN);
+      const u8 t = app->iconActorAtPos[d];
+      app->iconActorAtPos[d] = app->iconActorAtPos[g];
+      app->iconActorAtPos[g] = t;
+      if (ClActor *back = IconAt(app, g)) ClActor_SetSurfacePos(back, x, y, MAIN);
+    }
+}
+
+void Box2Obj_MoveHeldIcons(Box2SysWork *sys) {
+  if (sys->holdState == 0) return;
+  Box2AppWork *app = sys->app;
+  s16 x, y;
+  Box2Obj_GetPos(app, BOX2_OBJ_HAND, &x, &y, MAIN);
+  if (sys->param->mode == BOX2_MODE_ITEMS) {
+    Box2Obj_SetPos(app, BOX2_OBJ_ITEM, x, (s16)(y + 8), MAIN);
+    Box2Obj_MoveItemOutline(app);
+    return;
+  }
+  y = (s16)(y + 4);
+  for (u32 r = 0; r < app->rangeHeight; r++)
+    for (u32 c = 0; c < app->rangeWidth; c++)
+      if (ClActor *a = IconAt(app, BOX2_HAND_POS + r * app->rangeWidth + c))
+        ClActor_SetSurfacePos(a, (s16)(x + 24 * c), (s16)(y + 24 * r), MAIN);
+  Box2Obj_PutRangeCount(app, x, (s16)(y + 9));
+  if (!OutlineExists(app)) Box2Obj_PutVoskOutlineAt(sys, sys->cursorPos);
+  if (RangeTool(sys)) {
+    for (u32 k = 0; k < OUTLINES; k++) Box2Obj_SetVisible(app, BOX2_OBJ_OUTLINE + k, FALSE);
+  } else {
+    Box2Obj_MoveOutlineToIcon(app, BOX2_HAND_POS);
+  }
+}
+
+void Box2Obj_PutRangeCount(Box2AppWork *app, s16 x, s16 y) {
+  Box2Obj_SetPos(app, BOX2_OBJ_RANGE_COUNT, x, y, MAIN);
+  if (BmpOamActor *f = FontOamActor(app, RANGE_FONT_OAM)) BmpOam_ActorSetPos(f, (s16)(x - 16), (s16)(y - 16));
+}
+
+void Box2Obj_ShowRangeCount(Box2AppWork *app, BOOL on) {
+  Box2Obj_SetVisible(app, BOX2_OBJ_RANGE_COUNT, on);
+  if (BmpOamActor *f = FontOamActor(app, RANGE_FONT_OAM)) BmpOam_ActorSetDrawEnable(f, on);
+}
+
+void Box2Obj_ShowRangeIcons(Box2SysWork *sys, u32 collapsed) {
+  if (!RangeTool(sys)) return;
+  Box2AppWork *app = sys->app;
+  Box2Obj_ShowRangeCount(app, collapsed == 1);
+  const u32 rowWidth = Box2Main_GetRowWidth(sys, app->rangeFrom);
+  for (u32 r = 0; r < app->rangeHeight; r++)
+    for (u32 c = 0; c < app->rangeWidth; c++) {
+      const u32 flag = c + r * rowWidth;
+      if (flag < BOX2_TRAY_SLOTS && app->rangeFlags[flag])
+        Box2Obj_SetVisible(app, app->iconActorAtPos[(BOX2_HAND_POS + r * app->rangeWidth + c) % BOX2_POSITIONS],
+                           collapsed != 1);
+    }
+  app->rangeRect.dotsVisible = collapsed != 1;
+}
+
+void Box2Obj_ResetRangeIconPriority(Box2AppWork *app, u32, u32 w, u32 h, u32 keep) {
+  if (keep != 0) return;
+  for (u32 r = 0; r < h; r++)
+    for (u32 c = 0; c < w; c++)
+      if (ClActor *a = IconAt(app, BOX2_HAND_POS + r * w + c)) SetPriorities(a, BOX2_HAND_POS, FALSE);
+}
+
+// ---------------------------------------------------------------- the range selection
+
+namespace {
+struct SlotRect {
+  s32 left, top, right, bottom;
+};
+} // namespace
+
+static SlotRect RangeSlotRect(u32 pos, BOOL tray, u32 compact) {
+  if (tray) {
+    const s32 s = (s32)(pos % BOX2_TRAY_SLOTS);
+    return {24 * (s % 6) + 10, 24 * (s / 6) + 42, 24 * (s % 6) + 36, 24 * (s / 6) + 64};
+  }
+  const s32 n = (s32)((pos - BOX2_PARTY_POS) % 6);
+  if (compact == 1) return {24 * (n % 2) + 178, 24 * (n / 2) + 58, 24 * (n % 2) + 204, 24 * (n / 2) + 80};
+  const s32 left = 40 * (n % 2) + 178, top = 32 * (n / 2) + 58 + (n % 2 ? 8 : 0);
+  return {left, top, left + 26, top + 22};
+}
+
+void Box2Obj_SetRangeRect(Box2SysWork *sys, u32 a, u32 b, u32 compact) {
+  const BOOL tray = a < BOX2_TRAY_SLOTS;
+  const SlotRect ra = RangeSlotRect(a, tray, compact), rb = RangeSlotRect(b, tray, compact);
+  Box2RangeRect &r = sys->app->rangeRect;
+  r.left = ra.left < rb.left ? ra.left : rb.left;
+  r.top = ra.top < rb.top ? ra.top : rb.top;
+  r.right = ra.right > rb.right ? ra.right : rb.right;
+  r.bottom = ra.bottom > rb.bottom ? ra.bottom : rb.bottom;
+}
+
+void Box2Obj_SetRangeAnm(Box2SysWork *sys, u32 on) { sys->app->rangeRect.dotsVisible = (u8)on; }
+
+void Box2Obj_UpdateRangeDots(Box2SysWork *sys) {
+  Box2AppWork *app = sys->app;
+  Box2RangeRect &rr = app->rangeRect;
+  if (rr.dotsVisible != rr.dotsShown) {
+    for (u32 k = 0; k < DOTS; k++) Box2Obj_SetVisible(app, BOX2_OBJ_DOTS + k, rr.dotsVisible != 0);
+    rr.dotsShown = rr.dotsVisible;
+  }
+  if (rr.period == 0) return;  // never set up: no lap to run
+  if (++rr.phase >= rr.period) rr.phase = 0;
+  const s32 w = rr.right - rr.left, h = rr.bottom - rr.top, half = w + h, perimeter = 2 * half;
+  s32 left = rr.left, top = rr.top, right = rr.right, bottom = rr.bottom;
+  if (sys->holdState == 2) {
+    s16 x = 0, y = 0;
+    if (ClActor *a = IconAt(app, BOX2_HAND_POS)) ClActor_GetSurfacePos(a, &x, &y, MAIN);
+    left = x - 14;
+    top = y - 6;
+    right = left + w;
+    bottom = top + h;
+  }
+  for (u32 k = 0; k < DOTS; k++) {
+    const s32 d = perimeter > 0 ? (s32)((24 * k + rr.phase) * (u32)perimeter / rr.period) % perimeter : 0;
+    s32 x, y;
+    if (d < half) {
+      if (d < w) x = left + d, y = top;
+      else x = right, y = top + d - w;
+    } else {
+      const s32 e = d - half;
+      if (e < w) x = right - e, y = bottom;
+      else x = left, y = bottom - (e - w);
+    }
+    Box2Obj_SetPos(app, BOX2_OBJ_DOTS + k, (s16)x, (s16)y, MAIN);
+  }
+}
+
+static void RangeColsRows(u32 a, u32 b, u32 *c0, u32 *c1, u32 *r0, u32 *r1) {
+  if (a < BOX2_TRAY_SLOTS) {
+    *c0 = a % 6, *c1 = b % 6, *r0 = a / 6, *r1 = b / 6;
+  } else {
+    *c0 = (a - BOX2_PARTY_POS) % 2, *c1 = (b - BOX2_PARTY_POS) % 2;
+    *r0 = (a - BOX2_PARTY_POS) / 2, *r1 = (b - BOX2_PARTY_POS) / 2;
+  }
+  if (*c0 > *c1) std::swap(*c0, *c1);
+  if (*r0 > *r1) std::swap(*r0, *r1);
+}
+
+void Box2Obj_GetRangeSize(u32 a, u32 b, u8 *width, u8 *height) {
+  u32 c0, c1, r0, r1;
+  RangeColsRows(a, b, &c0, &c1, &r0, &r1);
+  *width = (u8)(c1 - c0 + 1);
+  *height = (u8)(r1 - r0 + 1);
+}
+
+u32 Box2Obj_GetTrayRangeStart(u32 a, u32 b) {
+  const u32 c = a % 6 < b % 6 ? a % 6 : b % 6, r = a / 6 < b / 6 ? a / 6 : b / 6;
+  return c + 6 * r;
+}
+
+u32 Box2Obj_GetPartyRangeStart(u32 a, u32 b) {
+  u32 c0, c1, r0, r1;
+  RangeColsRows(a, b, &c0, &c1, &r0, &r1);
+  return BOX2_PARTY_POS + c0 + 2 * r0;
+}
+
+// ---------------------------------------------------------------- the box list
+
+// Whether the personal data and the icon colours know the species; a save
+// may hold any number.
+static BOOL SpeciesKnown(u32 species) {
+  return species != 0 && species < VOSK_ICON_PALETTE_ENTRIES && species < QJL_ArcSysGetDataMax(ARC_PERSONAL);
+}
+
+void Box2Obj_MakeTrayIconChar(Box2SysWork *sys, u32 box) {
+  Box2AppWork *app = sys->app;
+  if (box >= BOX_COUNT) return;
+  u8 *thumb = app->boxListChars[box];
+  std::memset(thumb, 0, BOX2_LIST_CHAR_BYTES);
+  if (QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(GFX_ARCHIVE, kTail)) {
+    G2dCharacterData *cd = nullptr;
+    if (void *file = QJL_G2DIOReadOBJVCGRArc(arc, THUMB_CHARS_FILE, TRUE, &cd, kTail)) {
+      if (cd && cd->pRawData)
+        std::memcpy(thumb, cd->pRawData, cd->szByte < BOX2_LIST_CHAR_BYTES ? cd->szByte : (u32)BOX2_LIST_CHAR_BYTES);
+      QJL_HeapFree(file);
+    }
+    QJL_ArcToolFree(arc);
+  }
+  const u8 wall = sTrayIconColors[Box2Main_GetWallPaperNumber(sys, box) % BOX2_WALLPAPERS];
+  for (u32 i = 0; i < BOX2_LIST_CHAR_BYTES; i++)
+    if (thumb[i] == THUMB_WALL_COLOUR) thumb[i] = wall;
+  BoxSaveAccessor *boxes = sys->param->boxSave;
+  for (u32 slot = 0; slot < BOX2_TRAY_SLOTS; slot++) {
+    BoxVsk *c = BoxSaveAccessor_GetVsk(boxes, box, slot);
+    if (!c) continue;
+    const BOOL token = QVL_VskDecrypt(c);
+    const BOOL exists = QVL_VskGetParam(c, BOX2_P_EXISTS, nullptr) != 0;
+    const u32 species = QVL_VskGetParam(c, P_SPECIES, nullptr);
+    const BOOL egg = QVL_VskGetParam(c, P_EGG, nullptr) != 0;
+    const u32 form = QVL_VskGetParam(c, P_FORM, nullptr);
+    QVL_VskReEncrypt(c, token);
+    if (!exists) continue;
+    u32 colour;
+    if (egg) {
+      colour = species == EGG_490 ? 1 : 8;
+    } else if (SpeciesKnown(species)) {
+      colour = QVL_PersonalGetParamSingle(species, form, PERSONAL_ICON_COLOUR);
+    } else {
+      std::fprintf(stderr, "qzport: box %u slot %u holds species %u, past the creature tables; it shows no dot\n",
+                   (unsigned)box, (unsigned)slot, (unsigned)species);
+      continue;
+    }
+    const u32 x0 = 10 + 2 * (slot % 6), y0 = 11 + 2 * (slot / 6);
+    for (u32 y = y0; y < y0 + 2; y++)
+      for (u32 x = x0; x < x0 + 2; x++) thumb[64 * ((y / 8) * 4 + x / 8) + 8 * (y % 8) + x % 8] = (u8)(colour + 16);
+  }
+}
+
+void Box2Obj_MakeAllTrayIconChars(Box2SysWork *sys) {
+  for (u32 box = 0; box < BOX_COUNT; box++) Box2Obj_MakeTrayIconChar(sys, box);
+}
+
+static void SetTrayIconChar(Box2AppWork *app, u32 slot, u32 box) {
+  if (slot < BOX2_OBJ_THUMBS || slot >= (u32)BOX2_OBJ_THUMBS + (u32)THUMBS || box >= BOX_COUNT) return;
+  const u32 res = app->charRes[THUMB_CHAR_SLOT + slot - BOX2_OBJ_THUMBS];
+  if (res != BOX2_RES_NONE) ClActSys_WriteCharData(res, app->boxListChars[box], BOX2_LIST_CHAR_BYTES, 0, CLACT_VRAM_MAIN);
+}
+
+static void PlaceTrayIcons(Box2SysWork *sys) {
+  Box2AppWork *app = sys->app;
+  for (u32 r = 0; r < THUMBS; r++) {
+    const u32 box = Box2Main_GetTrayScroll(sys, (s32)r - 1);
+    Box2Obj_SetPos(app, BOX2_OBJ_THUMBS + r, sVoskIconData.thumbnail.x, (s16)(sVoskIconData.thumbnail.y + 34 * r), MAIN);
+    SetTrayIconChar(app, BOX2_OBJ_THUMBS + r, box);
+    if (BmpOamActor *f = FontOamActor(app, r + 1)) BmpOam_ActorSetPos(f, LIST_COUNT_X, (s16)(34 * r + 2));
+    Box2Bmp_PutTrayCount(sys, box, r + 1);
+  }
+}
+
+void Box2Obj_ResetBoxList(Box2SysWork *sys) {
+  Box2Obj_MakeTrayIconChar(sys, sys->tray);
+  PlaceTrayIcons(sys);
+}
+
+// The thumbnail actor standing at y, or none.
+static u32 ThumbAtY(Box2AppWork *app, s32 y) {
+  for (u32 n = 0; n < THUMBS; n++) {
+    ClActor *a = Actor(app, BOX2_OBJ_THUMBS + n);
+    if (!a) continue;
+    s16 ax, ay;
+    ClActor_GetSurfacePos(a, &ax, &ay, MAIN);
+    if (ay == y) return BOX2_OBJ_THUMBS + n;
+  }
+  return BOX2_ACTORS;
+}
+
+void Box2Obj_RefreshTrayIcon(Box2SysWork *sys, u32 box) {
+  Box2AppWork *app = sys->app;
+  for (u32 r = 0; r < THUMBS; r++) {
+    if (Box2Main_GetTrayScroll(sys, (s32)r - 1) != box) continue;
+    const u32 slot = ThumbAtY(app, 34 * (s32)r);
+    if (slot == BOX2_ACTORS) return;
+    SetTrayIconChar(app, slot, box);
+    Box2Bmp_PutTrayCount(sys, box, slot - BOX2_OBJ_THUMBS + 1);
+    return;
+  }
+}
+
+static void MoveFontOam(Box2AppWork *app, u32 index, s32 dx, s32 dy) {
+  if (BmpOamActor *f = FontOamActor(app, index)) {
+    s16 x, y;
+    BmpOam_ActorGetPos(f, &x, &y);
+    BmpOam_ActorSetPos(f, (s16)(x + dx), (s16)(y + dy));
+  }
+}
+
+static void MoveActor(Box2AppWork *app, u32 slot, s32 dx, s32 dy) {
+  if (ClActor *a = Actor(app, slot)) {
+    s16 x, y;
+    ClActor_GetSurfacePos(a, &x, &y, MAIN);
+    ClActor_SetSurfacePos(a, (s16)(x + dx), (s16)(y + dy), MAIN);
+  }
+}
+
+void Box2Obj_ScrollBoxListX(Box2SysWork *sys, s32 dx) {
+  Box2AppWork *app = sys->app;
+  MoveActor(app, BOX2_OBJ_TRAY_HIGHLIGHT, -dx, 0);
+  for (u32 n = 0; n < THUMBS; n++) {
+    MoveActor(app, BOX2_OBJ_THUMBS + n, -dx, 0);
+    MoveFontOam(app, n + 1, -dx, 0);
+  }
+}
+
+void Box2Obj_ScrollBoxListY(Box2SysWork *sys, s32 step) {
+  Box2AppWork *app = sys->app;
+  s32 speed = step == 5 || step == -5 ? 2 : 8;
+  if (step < 0) speed = -speed;
+  for (u32 n = 0; n < THUMBS; n++) {
+    ClActor *a = Actor(app, BOX2_OBJ_THUMBS + n);
+    if (!a) continue;
+    s16 x, y;
+    ClActor_GetSurfacePos(a, &x, &y, MAIN);
+    s32 ny = y + speed, wrap = 0;
+    u32 box = BOX_COUNT;
+    if (ny < -16) {
+      box = Box2Main_GetTrayScroll(sys, 4);
+      wrap = LIST_WRAP;
+    } else if (ny >= (s32)LIST_BOTTOM) {
+      box = Box2Main_GetTrayScroll(sys, -1);
+      wrap = -(s32)LIST_WRAP;
+    }
+    ClActor_SetSurfacePos(a, x, (s16)(ny + wrap), MAIN);
+    MoveFontOam(app, n + 1, 0, speed + wrap);
+    if (box != BOX_COUNT) {
+      SetTrayIconChar(app, BOX2_OBJ_THUMBS + n, box);
+      Box2Bmp_PutTrayCount(sys, box, n + 1);
+    }
+  }
+  if (Box2Obj_IsVisible(app, BOX2_OBJ_TRAY_HIGHLIGHT)) MoveActor(app, BOX2_OBJ_TRAY_HIGHLIGHT, 0, speed);
+}
+
+void Box2Obj_PlaceTrayHighlight(Box2SysWork *sys) {
+  Box2AppWork *app = sys->app;
+  for (u32 r = 0; r < THUMBS; r++) {
+    if (Box2Main_GetTrayScroll(sys, (s32)r - 1) != sys->tray) continue;
+    s16 x, y;
+    Box2Obj_GetPos(app, BOX2_OBJ_TRAY_HIGHLIGHT, &x, &y, MAIN);
+    Box2Obj_SetPos(app, BOX2_OBJ_TRAY_HIGHLIGHT, x, (s16)(34 * r), MAIN);
+    Box2Obj_SetVisible(app, BOX2_OBJ_TRAY_HIGHLIGHT, TRUE);
+    return;
+  }
+  Box2Obj_SetVisible(app, BOX2_OBJ_TRAY_HIGHLIGHT, FALSE);
+}
+
+void Box2Obj_StartHighlightScroll(Box2SysWork *sys, s32 direction) {
+  Box2AppWork *app = sys->app;
+  s16 y;
+  if (direction < 0 && Box2Main_GetTrayScroll(sys, -1) == sys->tray) y = -34;
+  else if (direction > 0 && Box2Main_GetTrayScroll(sys, 4) == sys->tray) y = 204;
+  else return;
+  s16 x, oldY;
+  Box2Obj_GetPos(app, BOX2_OBJ_TRAY_HIGHLIGHT, &x, &oldY, MAIN);
+  Box2Obj_SetPos(app, BOX2_OBJ_TRAY_HIGHLIGHT, x, y, MAIN);
+  Box2Obj_SetVisible(app, BOX2_OBJ_TRAY_HIGHLIGHT, TRUE);
+}
+
+void Box2Obj_HideTrayHighlight(Box2AppWork *app) { Box2Obj_SetPos(app, BOX2_OBJ_TRAY_HIGHLIGHT, 300, 34, MAIN); }
+
+void Box2Obj_GetTrayIconPos(Box2AppWork *app, u32 row, s16 *x, s16 *y) {
+  *x = *y = 0;
+  const u32 slot = ThumbAtY(app, 34 * (s32)row + 34);
+  if (slot != BOX2_ACTORS) Box2Obj_GetPos(app, slot, x, y, MAIN);
+}
+
+void Box2Obj_ShowBoxNameFrame(Box2SysWork *sys, u32 row, u32 on) {
+  Box2AppWork *app = sys->app;
+  BmpOamActor *name = FontOamActor(app, 0);
+  if (on != 1 || row >= 4) {
+    Box2Obj_SetVisible(app, BOX2_OBJ_NAME_FRAME, FALSE);
+    if (name) BmpOam_ActorSetDrawEnable(name, FALSE);
+    return;
+  }
+  Box2Bmp_DrawScrolledTrayName(sys, row);
+  Box2Obj_SetPos(app, BOX2_OBJ_NAME_FRAME, 206, sBoxNameY[row], MAIN);
+  Box2Obj_SetVisible(app, BOX2_OBJ_NAME_FRAME, TRUE);
+  if (name) {
+    BmpOam_ActorSetPos(name, 158, (s16)(sBoxNameY[row] - 8));
+    BmpOam_ActorSetDrawEnable(name, TRUE);
+  }
+}
+
+// ---------------------------------------------------------------- the text sprites
+
+void Box2Obj_SetFontOamVisible(Box2AppWork *app, u32 index, BOOL on) {
+  if (BmpOamActor *f = FontOamActor(app, index)) BmpOam_ActorSetDrawEnable(f, on);
+}
+
+BOOL Box2Obj_IsFontOamVisible(Box2AppWork *app, u32 index) {
+  BmpOamActor *f = FontOamActor(app, index);
+  return f ? BmpOam_ActorGetDrawEnable(f) : FALSE;
+}
+
+void Box2Obj_PutFontOamOffscreen(Box2AppWork *app, u32 index, BOOL right) {
+  if (BmpOamActor *f = FontOamActor(app, index)) BmpOam_ActorSetPos(f, right ? NAME_RIGHT : NAME_LEFT, 20);
+}
+
+void Box2Obj_ScrollFontOams(Box2AppWork *app, s32 dx) {
+  for (u32 index : {7u, 8u}) {
+    BmpOamActor *f = FontOamActor(app, index);
+    if (!f) continue;
+    s16 x, y;
+    BmpOam_ActorGetPos(f, &x, &y);
+    x = (s16)(x + dx);
+    BmpOam_ActorSetPos(f, x, y);
+    if (x == NAME_LEFT || x == NAME_RIGHT) BmpOam_ActorSetDrawEnable(f, FALSE);
+  }
+}
+
+// ---------------------------------------------------------------- the information screen
+
+void Box2Obj_ShowVoskGra(Box2SysWork *sys, const Box2InfoData *info, u32) {
+  Box2AppWork *app = sys->app;
+  if (!info || !info->record) return;
+  const u32 second = app->pictureToggle != 0;
+  const u32 build = BOX2_OBJ_PICTURE + second, other = BOX2_OBJ_PICTURE + 1 - second;
+  const u32 chars = PICTURE_CHARS + second, pltt = 1 + second, cells = 1 + second;
+  if (app->actors[build]) {
+    ClActor_Delete(app->actors[build]);
+    app->actors[build] = nullptr;
+    if (app->charRes[chars] != BOX2_RES_NONE) ClActSys_FreeChars(app->charRes[chars]);
+    if (app->plttRes[pltt] != BOX2_RES_NONE) ClActSys_FreePltt(app->plttRes[pltt]);
+    if (app->cellRes[cells] != BOX2_RES_NONE) ClActSys_FreeCellAnims(app->cellRes[cells]);
+    app->charRes[chars] = app->plttRes[pltt] = app->cellRes[cells] = BOX2_RES_NONE;
+  }
+  QJL_ArcTool *arc = MakeVoskGraArcHandle(kTail);
+  if (arc) {
+    BoxVsk *record = info->record;
+    const BOOL token = QVL_VskDecrypt(record);
+    app->charRes[chars] = Res(VoskGra_LoadClActCharsByBoxData(arc, record, 0, CLACT_VRAM_SUB, kHeap));
+    app->plttRes[pltt] = Res(VoskGra_LoadClActPaletteByBoxData(arc, record, 0, CLACT_VRAM_SUB, second ? 128 : 96, kHeap));
+    app->cellRes[cells] = Res(VoskGra_LoadClActCellAnimsByBoxData(record, 0, kHeap));
+    QVL_VskReEncrypt(record, token);
+    QJL_ArcToolFree(arc);
+  }
+  PutActor(app, build, sActorData[build], TRUE);
+  Box2Obj_SetVisible(app, other, FALSE);
+  app->pictureToggle ^= 1;
+}
+
+void Box2Obj_PutTypeIcons(Box2AppWork *app, const Box2InfoData *info) {
+  for (u32 t = 0; t < TYPE_ICONS; t++) Box2Obj_SetVisible(app, BOX2_OBJ_TYPES + t, FALSE);
+  if (!info || (info->infoFlags & BOX2_INFO_EGG)) return;
+  // A type past the icons (unknown data) shows none.
+  if (info->type1 < TYPE_ICONS) {
+    Box2Obj_SetPos(app, BOX2_OBJ_TYPES + info->type1, 88, 56, SUB);
+    Box2Obj_SetVisible(app, BOX2_OBJ_TYPES + info->type1, TRUE);
+  }
+  if (info->type2 != 0 && info->type2 != info->type1 && info->type2 < TYPE_ICONS) {
+    Box2Obj_SetPos(app, BOX2_OBJ_TYPES + info->type2, 122, 56, SUB);
+    Box2Obj_SetVisible(app, BOX2_OBJ_TYPES + info->type2, TRUE);
+  }
+}
+
+// ---------------------------------------------------------------- the release's shrink
+
+static void ApplyScale(ClActor *a, float scale) {
+  if (a) ClActor_SetScale(a, (FX_fx32)scale, (FX_fx32)scale);
+}
+
+void Box2VoskFree_Start(Box2ReleaseWork *r) {
+  if (!r) return;
+  r->scale = SCALE_ONE;
+  r->shrinkStep = 0;
+  if (ClActor *a = r->sprite) {
+    ClActor_SetAffineMode(a, 1);
+    ClActor_SetScale(a, (FX_fx32)SCALE_ONE, (FX_fx32)SCALE_ONE);
+    ClActor_SetAffineCenter(a, 0, 8);
+  }
+}
+
+BOOL Box2VoskFree_Shrink(Box2ReleaseWork *r) {
+  if (!r) return FALSE;
+  r->shrinkStep++;
+  r->scale -= SCALE_STEP;
+  if (r->shrinkStep >= SHRINK_STEPS) return FALSE;
+  ApplyScale(r->sprite, r->scale);
+  return TRUE;
+}
+
+BOOL Box2VoskFree_Grow(Box2ReleaseWork *r) {
+  if (!r) return FALSE;
+  // Two steps a call; an odd count stops at 0 too.
+  r->shrinkStep = r->shrinkStep >= 2 ? (u8)(r->shrinkStep - 2) : 0;
+  r->scale += SCALE_STEP;
+  r->scale += SCALE_STEP;
+  if (r->shrinkStep == 0) return FALSE;
+  ApplyScale(r->sprite, r->scale);
+  return TRUE;
+}
+
+void Box2VoskFree_ResetActor(Box2ReleaseWork *r) {
+  if (!r || !r->sprite) return;
+  ClActor_SetAffineCenter(r->sprite, 0, 0);
+  ClActor_SetScale(r->sprite, (FX_fx32)SCALE_ONE, (FX_fx32)SCALE_ONE);
+  ClActor_SetAffineMode(r->sprite, 0);
+}
+
+void Box2VoskFree_End(Box2ReleaseWork *r) {
+  if (!r || !r->sprite) return;
+  ClActor_SetVisible(r->sprite, FALSE);
+  Box2VoskFree_ResetActor(r);
 }
 
 // ---------------------------------------------------------------- the marking frame's symbols

@@ -2,6 +2,7 @@
 set(M2_APP_BOX2
   src/application/box2/box2_main.cpp
   src/application/box2/box2_data.cpp
+  src/application/box2/box2_info.cpp
   src/application/box2/box2_move.cpp
   src/application/box2/box2_icon_move.cpp
   src/application/box2/box2_key_move.cpp
