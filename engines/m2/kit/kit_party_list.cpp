@@ -124,13 +124,14 @@ void PartyListKitItems(std::vector<Bytes> &records) {
     for (uint32_t b = 13; b < 34; b++) r[b] = 0;
     for (auto [p, v] : items[i]) SetItemParam(r, p, v);
   }
-  // The list's own cases: a potion of 20, a revive of the whole party to
+  // The list's own cases: a potion of 20 (used from the bag), a revive of the whole party to
   // half, and a healer whose kind shows no outcome.
   for (uint32_t item : {614u, 615u, 617u}) {
     Bytes &r = records[item];
     r[12] = 1;
     for (uint32_t i = 13; i < r.size(); i++) r[i] = 0;
   }
+  records[614][10] = 1;     // parameter 6: the bag offers use
   records[614][21] = 0x04;  // parameter 41
   records[614][29] = 20;    // parameter 58
   records[615][17] = 0x02;  // parameter 27

@@ -56,6 +56,8 @@
 #include "m2/b_plist.h"
 #include "m2/box2.h"
 #include "m2/box_save.h"
+#include "m2/play_time.h"
+#include "m2/vosk_list.h"
 #include "m2/proc.h"
 #include "m2/text_rnd.h"
 #include "m2/vsk.h"
@@ -2018,6 +2020,85 @@ void StorageBoxBGSysUpdate(benchmark::State &state) {
   FinishBoxBench(&b);
 }
 BENCHMARK(StorageBoxBGSysUpdate);
+
+// The field's party list waiting in its selection over a party of three:
+// one frame of its process (input, plates, sprites, print queue) against
+// one background system update of its eight layers.
+struct VoskListBench {
+  VoskListParam *param = nullptr;
+  QJL_Proc *proc = nullptr;
+  VoskParty *party = nullptr;
+};
+
+bool StartVoskListBench(benchmark::State &state, VoskListBench *b) {
+  GameSystem *sys = FieldGameSystem();
+  QVL_PersonalInit(0);
+  QJL_TextRndInit(0);
+  GameData *gd = GSYS_GetGameData(sys);
+  b->party = VoskParty_Create(0);
+  for (u16 species : {1, 4, 7}) {
+    PartyVsk *c = VoskParty_NewVsk(species, 20, 1, 0, 0, 0);
+    VoskParty_AddVsk(b->party, c);
+    QJL_HeapFree(c);
+  }
+  b->param = VoskListParam_Create(gd, VOSK_LIST_MODE_FIELD, b->party, 0);
+  b->proc = QJL_ProcCreate(-1, &VOSKLIST_PROC_FUNCTIONS, b->param, 0);
+  for (int n = 0; n < 60 && !VoskListProc_Init(b->proc, &b->proc->seq, b->param, b->proc->work); n++) {
+  }
+  VoskListWork *w = (VoskListWork *)b->proc->work;
+  for (int n = 0; n < 300 && w && w->seq != 2; n++) {
+    VoskListProc_Main(b->proc, &b->proc->seq, b->param, w);
+    QJL_WipeMain();
+  }
+  if (!w || w->seq != 2) {
+    state.SkipWithError("the party list never reached its selection");
+    return false;
+  }
+  return true;
+}
+
+void FinishVoskListBench(VoskListBench *b) {
+  // The back button, pressed every other frame until the list has ended.
+  VoskListWork *w = (VoskListWork *)b->proc->work;
+  int n = 0;
+  for (; n < 600; n++) {
+    m2test::HoldKeys(n % 2 ? 0u : (u32)KEY_B);
+    GCTX_HIDUpdate();
+    const int ended = w ? VoskListProc_Main(b->proc, &b->proc->seq, b->param, w) : 1;
+    QJL_WipeMain();
+    if (ended) break;
+  }
+  m2test::HoldKeys(0);
+  GCTX_HIDUpdate();
+  if (n == 600) {
+    std::fprintf(stderr, "the party list benchmark's list did not end\n");
+    std::abort();
+  }
+  if (w) VoskListProc_Exit(b->proc, &b->proc->seq, b->param, w);
+  QJL_ProcFree(b->proc);
+  QJL_HeapFree(b->param);
+  QJL_HeapFree(b->party);
+}
+
+void FieldPartyListFrame(benchmark::State &state) {
+  VoskListBench b;
+  if (StartVoskListBench(state, &b))
+    for (auto _ : state) VoskListProc_Main(b.proc, &b.proc->seq, b.param, b.proc->work);
+  FinishVoskListBench(&b);
+}
+BENCHMARK(FieldPartyListFrame);
+
+// The peer: the background system's update with the list's eight layers queued.
+void FieldPartyListBGSysUpdate(benchmark::State &state) {
+  VoskListBench b;
+  if (StartVoskListBench(state, &b))
+    for (auto _ : state) {
+      for (u32 l = 0; l < 8; l++) QJL_BGSysQueueScrLoad(l);
+      QJL_BGSysUpdate();
+    }
+  FinishVoskListBench(&b);
+}
+BENCHMARK(FieldPartyListBGSysUpdate);
 
 // The effect script machine: a script of 10,000 commands run in one frame
 // through its frame operation, against a plain switch over the same byte
