@@ -349,6 +349,7 @@ TEST_F(Mcss, FilesThatLieLoadNothing) {
   MCSS_StartFade(s, 0, 16, 0, 0);
   const MCSSLoadInfo bad = Info(MULTI_BAD), good = Info();
   MCSS_Reload(sys_, s, &bad);
+  MCSS_SetAnimation(s, 1);  // the living look asks for a sequence: no banks to bind
   MCSSSys_Update(sys_);
   MCSS_BlendPalette(sys_, s, 4, 0);
   EXPECT_TRUE(Draw().empty());

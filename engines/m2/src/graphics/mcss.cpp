@@ -486,6 +486,13 @@ u8 MCSS_GetMosaic(const MCSS *s) { return (u8)((s->flags & MCSS_MOSAIC_MASK) >> 
 
 void MCSS_SetAnimation(MCSS *s, u16 seq) {
   FreeIf(s->mcWork);
+  s->mcWork = nullptr;
+  // A reload from damaged files left no banks: nothing to bind.
+  if (!s->mcBank || !s->mcAnimBank || !s->animBank || !s->cellBank) {
+    s->mcAnim.animCtrl.pAnimSequence = nullptr;
+    s->flags &= ~MCSS_RESTART;
+    return;
+  }
   const u32 size = QVS_G2dGetMCWorkAreaSize(s->mcBank, G2D_MCTYPE_SHARE_CELLANIM);
   s->mcWork = QJL_HeapAlloc(s->heapId, size ? size : 4, TRUE);
   QVS_G2dInitMCAnimationInstance(&s->mcAnim, s->mcWork, s->animBank, s->cellBank, s->mcBank,
