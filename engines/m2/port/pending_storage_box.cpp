@@ -31,6 +31,8 @@ struct LeastView {
   s32 leave, back;
   s32 menuFirst, menuCount;
   bool party;
+  s32 rangeButton = -1;  // the range tool's button, and the step that starts it (0: none)
+  u32 rangeStep = 0;
 };
 } // namespace
 
@@ -50,6 +52,11 @@ static u32 LeastMain(Box2SysWork *sys, u32 self, const LeastView &v) {
     QJL_SndSEPlay(1361);
     sys->param->result = 0;
     return Box2Seq_AnimActorButton(sys, BOX2_OBJ_RETURN, 9, BOX2_STEP_CONTINUE_QUESTION);
+  }
+  if (!menu && v.rangeStep != 0 && r == v.rangeButton) {
+    sys->fromPartyView = v.party ? 1 : 0;
+    sys->moveMode = (u8)((sys->moveMode & ~0x0F) | 2);
+    return Box2Seq_SetMoveMode(sys, v.rangeStep);
   }
   if (r == CURSOR_MOVE_MOVED) {
     QJL_SndSEPlay(1352);
@@ -86,7 +93,7 @@ static u32 LeastStartHome(Box2SysWork *sys) {
 }
 
 // The mode's main step, until its flow is built.
-u32 Box2Seq_ArrangeMain(Box2SysWork *sys) { return LeastMain(sys, 17, {Box2Ui_UpdateCursor3, 34, 35, 36, 6, false}); }
+u32 Box2Seq_ArrangeMain(Box2SysWork *sys) { return LeastMain(sys, 17, {Box2Ui_UpdateCursor3, 34, 35, 36, 6, false, 44, 35}); }
 
 // Ends back at the mode's main step.
 u32 Box2Seq_ArrangeMoveToBoxList(Box2SysWork *sys) { return LeastHome(sys); }
@@ -116,7 +123,7 @@ u32 Box2Seq_ArrangeMovePartyOut(Box2SysWork *sys) { return LeastHome(sys); }
 u32 Box2Seq_ArrangePartyOut(Box2SysWork *sys) { return LeastHome(sys); }
 
 // The mode's main step, until its flow is built.
-u32 Box2Seq_ArrangePartyMain(Box2SysWork *sys) { return LeastMain(sys, 27, {Box2Ui_UpdateCursor5, 7, 8, 9, 6, true}); }
+u32 Box2Seq_ArrangePartyMain(Box2SysWork *sys) { return LeastMain(sys, 27, {Box2Ui_UpdateCursor5, 7, 8, 9, 6, true, 17, 41}); }
 
 // Ends back at the mode's main step.
 u32 Box2Seq_ArrangePartyAway(Box2SysWork *sys) { return LeastHome(sys); }
@@ -139,38 +146,31 @@ u32 Box2Seq_MovePartySwitch(Box2SysWork *sys) { return LeastHome(sys); }
 // Ends back at the mode's main step.
 u32 Box2Seq_MovePartyClose(Box2SysWork *sys) { return LeastHome(sys); }
 
-// Ends back at the mode's main step.
-u32 Box2Seq_RangeStart(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_RangeMain(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_RangePartyOut(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_RangeMoveEnd(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_RangeMoveErrClose(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_RangePartyAway(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_RangePartyIn(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_RangePartyMain(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_RangePartySwitch(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_RangePartyClose(Box2SysWork *sys) { return LeastHome(sys); }
-
 // The mode's main step, until its flow is built.
 u32 Box2Seq_ArrangeBoxMain(Box2SysWork *sys) { return LeastMain(sys, 45, {Box2Ui_UpdateCursor13, 34, 35, 36, 4, false}); }
+
+// Shows the box list and slides it in.
+u32 Box2Seq_MovePartyFrame(Box2SysWork *sys, u32 step) {
+  Box2Main_OpenBoxList(sys);
+  return Box2Seq_RunVFunc(sys, Box2Main_VFuncBoxListSlideOut, step);
+}
+
+// Slides the box list away.
+u32 Box2Seq_MovePartyFrameTo(Box2SysWork *sys, u32 step) {
+  Box2Frame_SlideBoxListOut(sys->app->frames);
+  return Box2Seq_RunVFunc(sys, Box2Main_VFuncBoxListSlideIn, step);
+}
+
+// Scrolls the tray to the box chosen in the box list.
+u32 Box2Seq_ScrollToPickedBox(Box2SysWork *sys, u32 step) {
+  const BOOL right = Box2Main_IsTrayScrollRight(sys, sys->tray, sys->app->pickedListTray);
+  sys->tray = sys->app->pickedListTray;
+  Box2Obj_LoadTrayVoskIcons(sys, sys->tray);
+  Box2Main_WallPaperSet(sys, Box2Main_GetWallPaperNumber(sys, sys->tray), right ? 1u : 0u);
+  sys->nextStep = step;
+  QJL_SndSEPlay(1352);
+  return Box2Seq_RunVFunc(sys, right ? Box2Main_VFuncTrayScrollRight : Box2Main_VFuncTrayScrollLeft, step);
+}
 
 // Ends back at the mode's main step.
 u32 Box2Seq_ArrangeBoxMoveEnd(Box2SysWork *sys) { return LeastHome(sys); }

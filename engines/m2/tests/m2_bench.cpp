@@ -56,6 +56,7 @@
 #include "m2/b_plist.h"
 #include "m2/box2.h"
 #include "m2/box_save.h"
+#include "m2/cursor_move.h"
 #include "m2/play_time.h"
 #include "m2/vosk_list.h"
 #include "m2/proc.h"
@@ -1945,7 +1946,7 @@ struct BoxBench {
   VoskParty *party = nullptr;
 };
 
-bool StartBoxBench(benchmark::State &state, BoxBench *b) {
+bool StartBoxBench(benchmark::State &state, BoxBench *b, u32 mode = BOX2_MODE_WITHDRAW, int home = 54) {
   GameSystem *sys = FieldGameSystem();
   QVL_PersonalInit(0);
   QJL_TextRndInit(0);
@@ -1966,15 +1967,15 @@ bool StartBoxBench(benchmark::State &state, BoxBench *b) {
   b->param.boxSave = boxes;
   b->param.party = b->party;
   b->param.bag = GameData_GetBag(gd);
-  b->param.mode = BOX2_MODE_WITHDRAW;
+  b->param.mode = mode;
   b->proc = QJL_ProcCreate(-1, &BOX2_PROC_FUNCTIONS, &b->param, 0);
   Box2Proc_Init(b->proc, &b->proc->seq, &b->param, nullptr);
-  for (int n = 0; n < 300 && b->proc->seq != 54; n++) {
+  for (int n = 0; n < 300 && b->proc->seq != home; n++) {
     Box2Proc_Main(b->proc, &b->proc->seq, &b->param, b->proc->work);
     QJL_WipeMain();
   }
-  if (b->proc->seq != 54) {
-    state.SkipWithError("the storage box never reached its withdraw screen");
+  if (b->proc->seq != home) {
+    state.SkipWithError("the storage box never reached its first screen");
     return false;
   }
   return true;
@@ -2020,6 +2021,58 @@ void StorageBoxBGSysUpdate(benchmark::State &state) {
   FinishBoxBench(&b);
 }
 BENCHMARK(StorageBoxBGSysUpdate);
+
+// A 3 x 3 range marked by keys in the first tray and carried to the second
+// box through the box list, through the range tool's steps; the save is
+// filled again between runs.
+void BoxFrameWith(BoxBench *b, u32 keys) {
+  m2test::HoldKeys(keys);
+  GCTX_HIDUpdate();
+  Box2Proc_Main(b->proc, &b->proc->seq, &b->param, b->proc->work);
+  QJL_WipeMain();
+}
+
+bool BoxChoose(BoxBench *b, u32 pos, int until) {
+  Box2SysWork *w = (Box2SysWork *)b->proc->work;
+  BoxFrameWith(b, 0);
+  CursorMove_SetCursorVisible(w->app->cursorMove, TRUE);
+  CursorMove_SetPos(w->app->cursorMove, (u8)pos);
+  BoxFrameWith(b, KEY_A);
+  for (int n = 0; n < 400 && b->proc->seq != until; n++) BoxFrameWith(b, 0);
+  return b->proc->seq == until;
+}
+
+void StorageBoxRangeBetweenTrays(benchmark::State &state) {
+  BoxBench b;
+  if (StartBoxBench(state, &b, BOX2_MODE_ARRANGE, 17)) {
+    Box2SysWork *w = (Box2SysWork *)b.proc->work;
+    BoxSaveAccessor *boxes = b.param.boxSave;
+    GCTX_HIDSetUsingTouch(FALSE);
+    // The range tool by its button.
+    if (!BoxChoose(&b, 44, 36)) state.SkipWithError("the range tool did not start");
+    for (auto _ : state) {
+      if (!BoxChoose(&b, 0, 36) || !BoxChoose(&b, 14, 36) || !BoxChoose(&b, 35, 36)) {
+        state.SkipWithError("the range did not move");
+        break;
+      }
+      state.PauseTiming();
+      for (u32 slot = 0; slot < 30; slot++) {
+        BoxVsk c;
+        QVL_CreateVsk(&c, (u16)(1 + slot % 9), 10, 1, 0, 0x100 + slot);
+        BoxSaveAccessor_SetVsk(boxes, 0, slot, &c);
+        Box2Main_ClearVoskData(w, 1, slot);
+      }
+      state.ResumeTiming();
+    }
+    // B leaves the tool for the tray view, where the leave button works.
+    BoxFrameWith(&b, 0);
+    BoxFrameWith(&b, KEY_B);
+    for (int n = 0; n < 400 && b.proc->seq != 17; n++) BoxFrameWith(&b, 0);
+  }
+  m2test::HoldKeys(0);
+  FinishBoxBench(&b);
+}
+BENCHMARK(StorageBoxRangeBetweenTrays)->Unit(benchmark::kMicrosecond);
 
 // The field's party list waiting in its selection over a party of three:
 // one frame of its process (input, plates, sprites, print queue) against

@@ -273,6 +273,7 @@ struct Box2AppWork {
   u8 rangeFlags[BOX2_TRAY_SLOTS];
   u8 rangeWidth, rangeHeight;
   u8 rangeFrom, rangeTo;  // the marked range's corners
+  u8 rangeKeyFlag;        // keys or the cursor acted since the range was marked
   u8 switchLatch;         // the switch button acted during this drag
   Box2ReleaseWork *releaseWork;
   // wallpaper

@@ -193,4 +193,9 @@ u32 Box2Seq_WallpaperChange(Box2SysWork *sys);  // 114
 u32 Box2Seq_CallNameInput(Box2SysWork *sys);  // 115
 u32 Box2Seq_NameInputOpen(Box2SysWork *sys);  // 116
 
+// ---- the tray view's shared slides and box jump, used by the range tool
+u32 Box2Seq_MovePartyFrame(Box2SysWork *sys, u32 step);
+u32 Box2Seq_MovePartyFrameTo(Box2SysWork *sys, u32 step);
+u32 Box2Seq_ScrollToPickedBox(Box2SysWork *sys, u32 step);
+
 } // namespace QZ_NS
