@@ -31,6 +31,7 @@ struct LeastView {
   s32 leave, back;
   s32 menuFirst, menuCount;
   bool party;
+  s32 partyButton = -1;  // opens the party view
 };
 } // namespace
 
@@ -50,6 +51,10 @@ static u32 LeastMain(Box2SysWork *sys, u32 self, const LeastView &v) {
     QJL_SndSEPlay(1361);
     sys->param->result = 0;
     return Box2Seq_AnimActorButton(sys, BOX2_OBJ_RETURN, 9, BOX2_STEP_CONTINUE_QUESTION);
+  }
+  if (!menu && v.partyButton >= 0 && r == v.partyButton) {
+    QJL_SndSEPlay(1356);
+    return Box2Seq_AnimFrameButton(sys, 10, 26);
   }
   if (r == CURSOR_MOVE_MOVED) {
     QJL_SndSEPlay(1352);
@@ -86,7 +91,7 @@ static u32 LeastStartHome(Box2SysWork *sys) {
 }
 
 // The mode's main step, until its flow is built.
-u32 Box2Seq_ArrangeMain(Box2SysWork *sys) { return LeastMain(sys, 17, {Box2Ui_UpdateCursor3, 34, 35, 36, 6, false}); }
+u32 Box2Seq_ArrangeMain(Box2SysWork *sys) { return LeastMain(sys, 17, {Box2Ui_UpdateCursor3, 34, 35, 36, 6, false, 33}); }
 
 // Ends back at the mode's main step.
 u32 Box2Seq_ArrangeMoveToBoxList(Box2SysWork *sys) { return LeastHome(sys); }
@@ -112,32 +117,13 @@ u32 Box2Seq_ArrangeMoveErrClose(Box2SysWork *sys) { return LeastHome(sys); }
 // Ends back at the mode's main step.
 u32 Box2Seq_ArrangeMovePartyOut(Box2SysWork *sys) { return LeastHome(sys); }
 
-// Ends back at the mode's main step.
-u32 Box2Seq_ArrangePartyOut(Box2SysWork *sys) { return LeastHome(sys); }
+// The tray view's move helpers: nothing is picked up, dropped or shown; the
+// caller's step goes on.
+u32 Box2Seq_MovePickUpTouched(Box2SysWork *, u32, u32 step) { return step; }
 
-// The mode's main step, until its flow is built.
-u32 Box2Seq_ArrangePartyMain(Box2SysWork *sys) { return LeastMain(sys, 27, {Box2Ui_UpdateCursor5, 7, 8, 9, 6, true}); }
+u32 Box2Seq_MoveDropKey(Box2SysWork *, u32, u32 step) { return step; }
 
-// Ends back at the mode's main step.
-u32 Box2Seq_ArrangePartyAway(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_ArrangePartyMenuClose(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_ArrangePartyMoveEnd(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_MovePartyIn(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_MovePartyMain(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_MovePartySwitch(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_MovePartyClose(Box2SysWork *sys) { return LeastHome(sys); }
+u32 Box2Seq_MovePartyFrame(Box2SysWork *, u32 step) { return step; }
 
 // Ends back at the mode's main step.
 u32 Box2Seq_RangeStart(Box2SysWork *sys) { return LeastHome(sys); }
