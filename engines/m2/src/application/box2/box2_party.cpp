@@ -320,6 +320,12 @@ u32 Box2Seq_ArrangePartyMoveEnd(Box2SysWork *sys) {
   Box2Obj_SetVisible(app, BOX2_OBJ_HAND, TRUE);
   Box2Obj_SetButtons(sys, 0, 0, 1, 0);
   Box2Bmp_PrintVoskMoveMsg(sys, 1, WINDOW_MSG);
+  // The party drag leaves the menu where it was: a first tap brings it in,
+  // so that the cursor on its first entry has a menu under it.
+  if (!MenuOnScreen(sys)) {
+    Box2Frame_SlideMenuIn(app->frames);
+    return Box2Seq_RunVFunc(sys, Box2Main_VFuncFrameMove, STEP_PARTY_MAIN);
+  }
   return STEP_PARTY_MAIN;
 }
 
