@@ -33,6 +33,7 @@ struct LeastView {
   bool party;
   s32 rangeButton = -1;  // the range tool's button, and the step that starts it (0: none)
   u32 rangeStep = 0;
+  s32 partyButton = -1;  // opens the party view
 };
 } // namespace
 
@@ -57,6 +58,10 @@ static u32 LeastMain(Box2SysWork *sys, u32 self, const LeastView &v) {
     sys->fromPartyView = v.party ? 1 : 0;
     sys->moveMode = (u8)((sys->moveMode & ~0x0F) | 2);
     return Box2Seq_SetMoveMode(sys, v.rangeStep);
+  }
+  if (!menu && v.partyButton >= 0 && r == v.partyButton) {
+    QJL_SndSEPlay(1356);
+    return Box2Seq_AnimFrameButton(sys, 10, 26);
   }
   if (r == CURSOR_MOVE_MOVED) {
     QJL_SndSEPlay(1352);
@@ -93,7 +98,7 @@ static u32 LeastStartHome(Box2SysWork *sys) {
 }
 
 // The mode's main step, until its flow is built.
-u32 Box2Seq_ArrangeMain(Box2SysWork *sys) { return LeastMain(sys, 17, {Box2Ui_UpdateCursor3, 34, 35, 36, 6, false, 44, 35}); }
+u32 Box2Seq_ArrangeMain(Box2SysWork *sys) { return LeastMain(sys, 17, {Box2Ui_UpdateCursor3, 34, 35, 36, 6, false, 44, 35, 33}); }
 
 // Ends back at the mode's main step.
 u32 Box2Seq_ArrangeMoveToBoxList(Box2SysWork *sys) { return LeastHome(sys); }
@@ -119,32 +124,12 @@ u32 Box2Seq_ArrangeMoveErrClose(Box2SysWork *sys) { return LeastHome(sys); }
 // Ends back at the mode's main step.
 u32 Box2Seq_ArrangeMovePartyOut(Box2SysWork *sys) { return LeastHome(sys); }
 
-// Ends back at the mode's main step.
-u32 Box2Seq_ArrangePartyOut(Box2SysWork *sys) { return LeastHome(sys); }
+// The tray view's move helpers: nothing is picked up, dropped or shown; the
+// caller's step goes on.
+u32 Box2Seq_MovePickUpTouched(Box2SysWork *, u32, u32 step) { return step; }
 
-// The mode's main step, until its flow is built.
-u32 Box2Seq_ArrangePartyMain(Box2SysWork *sys) { return LeastMain(sys, 27, {Box2Ui_UpdateCursor5, 7, 8, 9, 6, true, 17, 41}); }
+u32 Box2Seq_MoveDropKey(Box2SysWork *, u32, u32 step) { return step; }
 
-// Ends back at the mode's main step.
-u32 Box2Seq_ArrangePartyAway(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_ArrangePartyMenuClose(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_ArrangePartyMoveEnd(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_MovePartyIn(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_MovePartyMain(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_MovePartySwitch(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_MovePartyClose(Box2SysWork *sys) { return LeastHome(sys); }
 
 // The mode's main step, until its flow is built.
 u32 Box2Seq_ArrangeBoxMain(Box2SysWork *sys) { return LeastMain(sys, 45, {Box2Ui_UpdateCursor13, 34, 35, 36, 4, false}); }

@@ -74,6 +74,15 @@ void AllocVoskMoveWork(Box2SysWork *sys);
 
 // ---- the later flows' frame functions and operations the steps call
 
+// ---- the party view and the party frame
+void Box2Seq_DrawArrangeMenu(Box2SysWork *sys);
+u32 Box2Seq_ArrangePartyPickUpTouched(Box2SysWork *sys, u32 pos);
+u32 Box2Seq_MovePickUpKey(Box2SysWork *sys, u32 pos, u32 step);
+// of the tray view's moves
+u32 Box2Seq_MovePickUpTouched(Box2SysWork *sys, u32 pos, u32 step);
+u32 Box2Seq_MoveDropKey(Box2SysWork *sys, u32 pos, u32 step);
+u32 Box2Seq_MovePartyFrame(Box2SysWork *sys, u32 step);
+
 // ---- the steps, by number
 u32 Box2Seq_Init(Box2SysWork *sys);  // 0
 u32 Box2Seq_Release(Box2SysWork *sys);  // 1

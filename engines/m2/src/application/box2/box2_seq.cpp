@@ -381,6 +381,8 @@ u32 Box2Seq_OpenVoskMenu(Box2SysWork *sys, u32 pos, u32 step) {
 
 u32 Box2Seq_OpenPartyVoskMenu(Box2SysWork *sys, u32 pos, u32 step) { return Box2Seq_OpenVoskMenu(sys, pos, step); }
 
+void Box2Seq_DrawArrangeMenu(Box2SysWork *sys) { OpenMenuTable(sys, sArrangeMenu, 6); }
+
 void Box2Seq_OpenItemMenu(Box2SysWork *sys, u16 itemHeld) {
   CursorMove *m = App(sys)->cursorMove;
   const u8 first = sys->cursorPos >= BOX2_PARTY_POS ? (u8)ITEM_MENU_PARTY_SLOT : (u8)ITEM_MENU_TRAY_SLOT;
