@@ -74,6 +74,11 @@ void AllocVoskMoveWork(Box2SysWork *sys);
 
 // ---- the later flows' frame functions and operations the steps call
 
+// ---- the battle box mode
+void Box2Seq_DrawBattleBoxMenu(Box2SysWork *sys);
+u32 Box2Seq_MovePartyPickUpTouched(Box2SysWork *sys, u32 pos);        // a tray creature touched
+u32 Box2Seq_ArrangeBoxPartyPickUpTouched(Box2SysWork *sys, u32 pos);  // a team creature (30-35) touched
+
 // ---- the steps, by number
 u32 Box2Seq_Init(Box2SysWork *sys);  // 0
 u32 Box2Seq_Release(Box2SysWork *sys);  // 1
