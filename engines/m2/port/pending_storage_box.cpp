@@ -131,8 +131,6 @@ u32 Box2Seq_MovePickUpTouched(Box2SysWork *, u32, u32 step) { return step; }
 u32 Box2Seq_MoveDropKey(Box2SysWork *, u32, u32 step) { return step; }
 
 
-// The mode's main step, until its flow is built.
-u32 Box2Seq_ArrangeBoxMain(Box2SysWork *sys) { return LeastMain(sys, 45, {Box2Ui_UpdateCursor13, 34, 35, 36, 4, false}); }
 
 // Shows the box list and slides it in.
 u32 Box2Seq_MovePartyFrame(Box2SysWork *sys, u32 step) {
@@ -157,29 +155,13 @@ u32 Box2Seq_ScrollToPickedBox(Box2SysWork *sys, u32 step) {
   return Box2Seq_RunVFunc(sys, right ? Box2Main_VFuncTrayScrollRight : Box2Main_VFuncTrayScrollLeft, step);
 }
 
-// Ends back at the mode's main step.
-u32 Box2Seq_ArrangeBoxMoveEnd(Box2SysWork *sys) { return LeastHome(sys); }
 
-// Ends back at the mode's main step.
-u32 Box2Seq_ArrangeBoxMenuClose(Box2SysWork *sys) { return LeastHome(sys); }
 
-// Ends back at the mode's main step.
-u32 Box2Seq_ArrangeBoxPartyOut(Box2SysWork *sys) { return LeastHome(sys); }
 
-// The mode's main step, until its flow is built.
-u32 Box2Seq_ArrangeBoxPartyMain(Box2SysWork *sys) { return LeastMain(sys, 49, {Box2Ui_UpdateCursor14, 7, 8, 9, 4, true}); }
 
-// Ends back at the mode's main step.
-u32 Box2Seq_ArrangeBoxPartyAway(Box2SysWork *sys) { return LeastHome(sys); }
 
-// Ends back at the mode's main step.
-u32 Box2Seq_ArrangeBoxPartyMenuClose(Box2SysWork *sys) { return LeastHome(sys); }
 
-// Ends back at the mode's main step.
-u32 Box2Seq_ArrangeBoxPartyMoveEnd(Box2SysWork *sys) { return LeastHome(sys); }
 
-// Ends back at the mode's main step.
-u32 Box2Seq_SubProcReturn(Box2SysWork *sys) { return LeastHome(sys); }
 
 // The mode's main step, until its flow is built.
 u32 Box2Seq_WithdrawMain(Box2SysWork *sys) { return LeastMain(sys, 54, {Box2Ui_UpdateCursor2, 33, 34, 35, 5, false}); }

@@ -172,10 +172,11 @@ TEST_F(Box2Seq, EachModeShowsItsScreenMovesItsCursorOpensAMenuAndAQuestionAndLea
     u8 moved;        // where it goes
     u8 touched;      // a creature touched
     u8 leave;        // the leave button's place
+    int asking;      // the step whose B asks whether to continue
   } cases[] = {
-      {0, 59, 0, KEY_RIGHT, 1, 2, 6},   // deposit: the party at the left
-      {1, 54, 0, KEY_RIGHT, 1, 7, 33},  // withdraw: the tray
-      {4, 49, 0, KEY_RIGHT, 1, 0, 7},   // the battle box's team
+      {0, 59, 0, KEY_RIGHT, 1, 2, 6, 59},   // deposit: the party at the left
+      {1, 54, 0, KEY_RIGHT, 1, 7, 33, 54},  // withdraw: the tray
+      {4, 49, 0, KEY_RIGHT, 1, 0, 7, 45},   // the battle box's team; B first goes back to the tray
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode);
@@ -214,12 +215,16 @@ TEST_F(Box2Seq, EachModeShowsItsScreenMovesItsCursorOpensAMenuAndAQuestionAndLea
     Frame(KEY_B);
     ASSERT_TRUE(RunTo(c.home));
     EXPECT_FALSE(Box2Frame_IsMenuOnScreen(w->app->frames));
+    if (c.asking != c.home) {
+      Frame(KEY_B);
+      ASSERT_TRUE(RunTo(c.asking));
+    }
     // B asks whether to continue; yes comes back to the main step.
     Frame(KEY_B);
     ASSERT_TRUE(RunTo(BOX2_STEP_YES_NO));
     EXPECT_NE(w->app->yesNoMenu, nullptr);
     Frame(KEY_A);
-    ASSERT_TRUE(RunTo(c.home));
+    ASSERT_TRUE(RunTo(c.asking));
     EXPECT_EQ(w->app->yesNoMenu, nullptr);
     // X is the leave button: the script variable reads 1.
     Frame(KEY_X);

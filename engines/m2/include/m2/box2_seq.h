@@ -82,6 +82,10 @@ u32 Box2Seq_MovePickUpKey(Box2SysWork *sys, u32 pos, u32 step);
 u32 Box2Seq_MovePickUpTouched(Box2SysWork *sys, u32 pos, u32 step);
 u32 Box2Seq_MoveDropKey(Box2SysWork *sys, u32 pos, u32 step);
 u32 Box2Seq_MovePartyFrame(Box2SysWork *sys, u32 step);
+// ---- the battle box mode
+void Box2Seq_DrawBattleBoxMenu(Box2SysWork *sys);
+u32 Box2Seq_MovePartyPickUpTouched(Box2SysWork *sys, u32 pos);        // a tray creature touched
+u32 Box2Seq_ArrangeBoxPartyPickUpTouched(Box2SysWork *sys, u32 pos);  // a team creature (30-35) touched
 
 // ---- the steps, by number
 u32 Box2Seq_Init(Box2SysWork *sys);  // 0

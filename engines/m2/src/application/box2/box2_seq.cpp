@@ -401,13 +401,15 @@ static void DrawModeMenu(Box2SysWork *sys) {
   case BOX2_MODE_WITHDRAW: OpenMenuTable(sys, sWithdrawMenu, 5); break;
   case BOX2_MODE_ARRANGE: OpenMenuTable(sys, sArrangeMenu, 6); break;
   case BOX2_MODE_ITEMS: Box2Seq_OpenItemMenu(sys, App(sys)->heldItem); break;
-  case BOX2_MODE_BATTLE_BOX: OpenMenuTable(sys, sBattleBoxMenu, 4); break;
+  case BOX2_MODE_BATTLE_BOX: Box2Seq_DrawBattleBoxMenu(sys); break;
   default:
     Box2Bmp_ClearMsgWindow(App(sys), WINDOW_PICK);
     OpenMenuTable(sys, sSomnarWorldMenu, 2);
     break;
   }
 }
+
+void Box2Seq_DrawBattleBoxMenu(Box2SysWork *sys) { OpenMenuTable(sys, sBattleBoxMenu, 4); }
 
 static u32 ItemsRule(Box2SysWork *sys) { return Mode(sys) == BOX2_MODE_ITEMS ? (u32)BLEND_BY_RULE : 0u; }
 

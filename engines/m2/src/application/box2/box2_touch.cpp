@@ -254,6 +254,8 @@ static void Lifted(Box2SysWork *sys, Drag kind, BOOL listSliding) {
   if (!VoskIconMoveDataMake(sys, sys->cursorPos, drop)) drop = BOX2_POS_NONE;
   if (kind == Drag::Party) {
     if (drop != BOX2_POS_NONE) sys->cursorPos = (u8)Box2Main_GetVoskMoveDest(sys, BOX2_HAND_POS);
+    // Kept within the frame at the left, the creature's menu comes back for the end step's cursor.
+    if (!ListIn(sys) && !PartyRight(sys) && !listSliding) Box2Frame_SlideMenuIn(Frames(sys));
     app->frameSeq = 2;
     return;
   }
