@@ -85,32 +85,14 @@ static u32 LeastStartHome(Box2SysWork *sys) {
   return kHome[mode];
 }
 
-// The mode's main step, until its flow is built.
-u32 Box2Seq_ArrangeMain(Box2SysWork *sys) { return LeastMain(sys, 17, {Box2Ui_UpdateCursor3, 34, 35, 36, 6, false}); }
 
-// Ends back at the mode's main step.
-u32 Box2Seq_ArrangeMoveToBoxList(Box2SysWork *sys) { return LeastHome(sys); }
 
-// Ends back at the mode's main step.
-u32 Box2Seq_ArrangeMenuClose(Box2SysWork *sys) { return LeastHome(sys); }
 
-// Ends back at the mode's main step.
-u32 Box2Seq_ArrangeMoveStart(Box2SysWork *sys) { return LeastHome(sys); }
 
-// Ends back at the mode's main step.
-u32 Box2Seq_ArrangeMoveMain(Box2SysWork *sys) { return LeastHome(sys); }
 
-// Ends back at the mode's main step.
-u32 Box2Seq_ArrangeMovePartyStart(Box2SysWork *sys) { return LeastHome(sys); }
 
-// Ends back at the mode's main step.
-u32 Box2Seq_ArrangeMoveEnd(Box2SysWork *sys) { return LeastHome(sys); }
 
-// Ends back at the mode's main step.
-u32 Box2Seq_ArrangeMoveErrClose(Box2SysWork *sys) { return LeastHome(sys); }
 
-// Ends back at the mode's main step.
-u32 Box2Seq_ArrangeMovePartyOut(Box2SysWork *sys) { return LeastHome(sys); }
 
 // Ends back at the mode's main step.
 u32 Box2Seq_ArrangePartyOut(Box2SysWork *sys) { return LeastHome(sys); }
