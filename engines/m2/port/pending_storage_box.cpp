@@ -98,72 +98,6 @@ static u32 LeastStartHome(Box2SysWork *sys) {
 }
 
 // The mode's main step, until its flow is built.
-u32 Box2Seq_ArrangeMain(Box2SysWork *sys) { return LeastMain(sys, 17, {Box2Ui_UpdateCursor3, 34, 35, 36, 6, false, 44, 35, 33}); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_ArrangeMoveToBoxList(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_ArrangeMenuClose(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_ArrangeMoveStart(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_ArrangeMoveMain(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_ArrangeMovePartyStart(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_ArrangeMoveEnd(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_ArrangeMoveErrClose(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_ArrangeMovePartyOut(Box2SysWork *sys) { return LeastHome(sys); }
-
-// The tray view's move helpers: nothing is picked up, dropped or shown; the
-// caller's step goes on.
-u32 Box2Seq_MovePickUpTouched(Box2SysWork *, u32, u32 step) { return step; }
-
-u32 Box2Seq_MoveDropKey(Box2SysWork *, u32, u32 step) { return step; }
-
-
-
-// Shows the box list and slides it in.
-u32 Box2Seq_MovePartyFrame(Box2SysWork *sys, u32 step) {
-  Box2Main_OpenBoxList(sys);
-  return Box2Seq_RunVFunc(sys, Box2Main_VFuncBoxListSlideOut, step);
-}
-
-// Slides the box list away.
-u32 Box2Seq_MovePartyFrameTo(Box2SysWork *sys, u32 step) {
-  Box2Frame_SlideBoxListOut(sys->app->frames);
-  return Box2Seq_RunVFunc(sys, Box2Main_VFuncBoxListSlideIn, step);
-}
-
-// Scrolls the tray to the box chosen in the box list.
-u32 Box2Seq_ScrollToPickedBox(Box2SysWork *sys, u32 step) {
-  const BOOL right = Box2Main_IsTrayScrollRight(sys, sys->tray, sys->app->pickedListTray);
-  sys->tray = sys->app->pickedListTray;
-  Box2Obj_LoadTrayVoskIcons(sys, sys->tray);
-  Box2Main_WallPaperSet(sys, Box2Main_GetWallPaperNumber(sys, sys->tray), right ? 1u : 0u);
-  sys->nextStep = step;
-  QJL_SndSEPlay(1352);
-  return Box2Seq_RunVFunc(sys, right ? Box2Main_VFuncTrayScrollRight : Box2Main_VFuncTrayScrollLeft, step);
-}
-
-
-
-
-
-
-
-
-
-// The mode's main step, until its flow is built.
 u32 Box2Seq_WithdrawMain(Box2SysWork *sys) { return LeastMain(sys, 54, {Box2Ui_UpdateCursor2, 33, 34, 35, 5, false}); }
 
 // Ends back at the mode's main step.
@@ -368,6 +302,5 @@ u32 Box2Seq_NameInputOpen(Box2SysWork *sys) {
 }
 
 // ---------------------------------------------------------------- applications and events the script commands start
-
 
 } // namespace QZ_NS

@@ -316,18 +316,25 @@ TEST_F(Box2Moves, ADropOverNothingScrollsBackToTheSourceTrayAndGlidesHome) {
   ASSERT_EQ(w_->tray, 1u);
   int x = -1, y = 0;
   FreePoint(&x, &y);
+  // The icon left its slot, so the drag ends at the move's end step, which
+  // frees the move work and goes on to the step after the drop.
+  w_->nextStep = 17;
   Box()->seq = (int)Box2Seq_RunVFunc(w_, Box2Main_VFuncVoskMoveTouch, 17);
   Frame(0, x, y);
   Frame(0, x, y);
   int n = 0;
-  while (Step() != 17 && n < 200) {
+  while (Step() != 17 && Step() != 23 && n < 200) {
     Frame();
     n++;
   }
+  ASSERT_EQ(Step(), 23);
   EXPECT_EQ(w_->tray, 0u);
   // 24 frames of the scroll back, nine of the glide, and the end.
   EXPECT_GE(n, 24 + 9);
+  ASSERT_NE(w_->app->moveWork, nullptr);
   EXPECT_EQ(w_->app->moveWork->fromPos, (u32)BOX2_POS_NONE);
+  ASSERT_TRUE(RunTo(17));
+  EXPECT_EQ(w_->app->moveWork, nullptr);
   ExpectAtHome(0);
   EXPECT_EQ(Species(0, 0), 4u);
   EXPECT_EQ(Species(1, 0), 0u);

@@ -686,4 +686,16 @@ BOOL Box2Main_VFuncPartyOutTouch(Box2SysWork *sys);
 BOOL Box2Main_VFuncPartyInTouch(Box2SysWork *sys);
 void Box2Main_UpdateRangeIconsTouch(Box2SysWork *sys);
 
+
+// ---- the arrange mode's pick-ups and drops, shared with the party view and the battle box
+u32 Box2Seq_ArrangePickUpTouched(Box2SysWork *sys, u32 pos);
+u32 Box2Seq_ArrangePickUpKey(Box2SysWork *sys, u32 pos);
+u32 Box2Seq_MovePickUpTouched(Box2SysWork *sys, u32 pos, u32 step);
+u32 Box2Seq_MoveDropKey(Box2SysWork *sys, u32 pos, u32 step);
+u32 Box2Seq_ScrollToPickedBox(Box2SysWork *sys, u32 step);
+u32 Box2Seq_MovePartyFrame(Box2SysWork *sys, u32 step);
+u32 Box2Seq_MovePartyFrameTo(Box2SysWork *sys, u32 step);
+// Draws the mode's creature menu into its frame.
+void Box2Seq_DrawModeMenu(Box2SysWork *sys);
+
 } // namespace QZ_NS

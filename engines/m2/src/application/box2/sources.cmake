@@ -15,4 +15,5 @@ set(M2_APP_BOX2
   src/application/box2/box2_seq.cpp
   src/application/box2/box2_range.cpp
   src/application/box2/box2_party.cpp
-  src/application/box2/box2_battle_box.cpp)
+  src/application/box2/box2_battle_box.cpp
+  src/application/box2/box2_arrange.cpp)
