@@ -407,6 +407,8 @@ static void DrawModeMenu(Box2SysWork *sys) {
   }
 }
 
+void Box2Seq_DrawModeMenu(Box2SysWork *sys) { DrawModeMenu(sys); }
+
 static u32 ItemsRule(Box2SysWork *sys) { return Mode(sys) == BOX2_MODE_ITEMS ? (u32)BLEND_BY_RULE : 0u; }
 
 // Undims the icons on the asked creature's side.
@@ -531,6 +533,8 @@ static u32 NoRelease(Box2SysWork *sys) {
   CursorForInput(sys);
   return Box2Seq_RunVFunc(sys, Box2Main_VFuncFrameMove, Box2Seq_Goto(sys, BOX2_STEP_OPEN_MENU));
 }
+
+u32 Box2Seq_NoRelease(Box2SysWork *sys) { return NoRelease(sys); }
 
 static u32 YesItemToBag(Box2SysWork *sys) {
   Box2AppWork *app = App(sys);

@@ -12,4 +12,6 @@ set(M2_APP_BOX2
   src/application/box2/box2_frame.cpp
   src/application/box2/box2_obj.cpp
   src/application/box2/box2_ui.cpp
-  src/application/box2/box2_seq.cpp)
+  src/application/box2/box2_seq.cpp
+  src/application/box2/box2_mark_release.cpp
+  src/application/box2/box2_box_menu.cpp)
