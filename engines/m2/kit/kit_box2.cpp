@@ -86,6 +86,16 @@ void Box2Tables(std::vector<Table> &t) {
   menu("box2_seq_sSomnarWorldMenu", {107, 109});
   menu("box2_seq_sHeldItemMenu", {108, 106, 109});
   menu("box2_seq_sGiveItemMenu", {106, 109});
+  // The box menu and the wallpaper menus reuse the entry labels; the last
+  // entry of each is the back entry.
+  menu("box2_box_menu_sBoxMenu", {102, 106, 107, 109});
+  menu("box2_box_menu_sThemeMenu", {100, 101, 102, 103, 109});
+  menu("box2_box_menu_sThemeMenuSpecial", {108, 100, 101, 102, 103, 109});
+  for (const char *name : {"box2_box_menu_sScenery1Menu", "box2_box_menu_sScenery2Menu", "box2_box_menu_sScenery3Menu",
+                           "box2_box_menu_sMiscMenu", "box2_box_menu_sSpecialMenu"})
+    menu(name, {100, 101, 102, 103, 109});
+  menu("box2_box_menu_sSpecialMenuNext", {100, 101, 102, 103, 107, 109});
+  menu("box2_box_menu_sSpecialMenu2", {100, 101, 102, 103, 107, 109});
 }
 
 }  // namespace m2kit

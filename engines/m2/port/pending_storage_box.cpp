@@ -34,6 +34,8 @@ struct LeastView {
   s32 rangeButton = -1;  // the range tool's button, and the step that starts it (0: none)
   u32 rangeStep = 0;
   s32 partyButton = -1;  // opens the party view
+  // the tray name and the marking and release entries, where the mode has them
+  s32 trayName = -100, mark = -100, release = -100;
 };
 } // namespace
 
@@ -66,6 +68,15 @@ static u32 LeastMain(Box2SysWork *sys, u32 self, const LeastView &v) {
   if (r == CURSOR_MOVE_MOVED) {
     QJL_SndSEPlay(1352);
     return Box2Seq_RunRequestedVFunc(sys, Box2Seq_VoskMoveEndTo(sys, self));
+  }
+  if (r == v.trayName) {
+    QJL_SndSEPlay(1356);
+    Box2Main_VoskInfoOff(sys);
+    return Box2Seq_Goto(sys, 105);
+  }
+  if (menu && (r == v.mark || r == v.release)) {
+    QJL_SndSEPlay(1356);
+    return Box2Seq_AnimFrameButton(sys, r == v.mark ? 3 : 4, r == v.mark ? 97 : 101);
   }
   if (menu && (r == CURSOR_MOVE_CANCEL || (r >= v.menuFirst && r < v.menuFirst + v.menuCount))) {
     QJL_SndSEPlay(1361);
@@ -113,7 +124,7 @@ u32 Box2Seq_WithdrawTake(Box2SysWork *sys) { return LeastHome(sys); }
 u32 Box2Seq_WithdrawEnd(Box2SysWork *sys) { return LeastHome(sys); }
 
 // The mode's main step, until its flow is built.
-u32 Box2Seq_DepositPartyMain(Box2SysWork *sys) { return LeastMain(sys, 59, {Box2Ui_UpdateCursor0, 6, 7, 8, 5, true}); }
+u32 Box2Seq_DepositPartyMain(Box2SysWork *sys) { return LeastMain(sys, 59, {Box2Ui_UpdateCursor0, 6, 7, 8, 5, true, -100, 10, 11}); }
 
 // Ends back at the mode's main step.
 u32 Box2Seq_DepositPartyMenuClose(Box2SysWork *sys) { return LeastHome(sys); }
@@ -190,18 +201,6 @@ u32 Box2Seq_ItemPartySwap(Box2SysWork *sys) { return LeastHome(sys); }
 // Ends back at the mode's main step.
 u32 Box2Seq_ItemPartyReturn(Box2SysWork *sys) { return LeastHome(sys); }
 
-// The mode's main step, until its flow is built.
-u32 Box2Seq_SomnarWorldMain(Box2SysWork *sys) { return LeastMain(sys, 85, {Box2Ui_UpdateCursor15, -100, 33, 34, 2, false}); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_SomnarWorldMenuOpened(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_SomnarWorldPick(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_SomnarWorldMenuClose(Box2SysWork *sys) { return LeastHome(sys); }
-
 // Ends back at the mode's main step.
 u32 Box2Seq_CallVoskStatus(Box2SysWork *sys) { return LeastHome(sys); }
 
@@ -239,67 +238,7 @@ u32 Box2Seq_BoxSearchReturn(Box2SysWork *sys) {
 u32 Box2Seq_GivenItemMsg(Box2SysWork *sys) { return LeastHome(sys); }
 
 // Ends back at the mode's main step.
-u32 Box2Seq_MarkingOpen(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_MarkingMain(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_MarkingClose(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_ReleaseStart(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_ReleaseCheck(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_ReleaseCheckMoves(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_ReleaseDo(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_ReleaseMoveLocked(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_BoxMenuOpen(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_BoxMenuMain(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_BoxMenuClose(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_BoxJumpOpen(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_BoxJumpMain(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_BoxJumpClose(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_BoxJumpReturn(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_WallpaperMenuOpen(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_WallpaperMenuMain(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_WallpaperChange(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
 u32 Box2Seq_CallNameInput(Box2SysWork *sys) { return LeastHome(sys); }
-
-// The continue question is asked at once.
-u32 Box2Seq_NameInputOpen(Box2SysWork *sys) {
-  Box2Bmp_PrintContinue(sys, 24);
-  return Box2Seq_OpenYesNo(sys, BOX2_YESNO_CONTINUE);
-}
 
 // ---------------------------------------------------------------- applications and events the script commands start
 

@@ -281,6 +281,10 @@ struct Box2AppWork {
   u8 wallBank;
   // sequence
   u32 wipeNextStep, waitCount, subStep, homeStep;
+  // the box menu's wallpaper menus and the marking panel
+  u8 wallpaperMenu;    // 0 the categories, 1-4 a category, 5 and 6 the special pages
+  u8 pickedWallpaper;  // 0-23
+  u32 markBits;        // the marks being edited, bit n = mark n
 };
 
 struct Box2SysWork {
@@ -448,6 +452,7 @@ void Box2Bmp_PrintTookItem(Box2SysWork *sys, u32 item, u32 window);
 void Box2Bmp_PrintBagFull(Box2SysWork *sys, u32 window);
 void Box2Bmp_PrintGiveItem(Box2SysWork *sys, u32 item, u32 window);
 void Box2Bmp_PrintTouchMark(Box2SysWork *sys, u32 window);
+void Box2Bmp_PrintSendQuestion(Box2SysWork *sys, u32 window);
 void Box2Bmp_PrintTuckIn(Box2SysWork *sys);
 void Box2Bmp_PrintBattleBoxLocked(Box2SysWork *sys, u32 flag);
 void Box2Bmp_PutTrayName(Box2SysWork *sys, u32 tray, u32 slot);

@@ -86,6 +86,16 @@ u32 Box2Seq_MovePartyFrame(Box2SysWork *sys, u32 step);
 void Box2Seq_DrawBattleBoxMenu(Box2SysWork *sys);
 u32 Box2Seq_MovePartyPickUpTouched(Box2SysWork *sys, u32 pos);        // a tray creature touched
 u32 Box2Seq_ArrangeBoxPartyPickUpTouched(Box2SysWork *sys, u32 pos);  // a team creature (30-35) touched
+// ---- the companion-world pick, marking, release, box menu and wallpapers
+void Box2Seq_DrawModeMenu(Box2SysWork *sys);
+u32 Box2Seq_NoRelease(Box2SysWork *sys);
+void ToggleMark(Box2SysWork *sys, u32 n);
+u32 Box2Seq_AnimMarkButton(Box2SysWork *sys, u32 which, u32 step);
+void Box2Seq_PickWallpaper(Box2SysWork *sys, u32 pos);
+void DimActorsForNameInput(Box2SysWork *sys);
+u32 Box2Seq_ScrollToPickedBox(Box2SysWork *sys, u32 step);
+u32 Box2Seq_MovePartyFrame(Box2SysWork *sys, u32 step);
+u32 Box2Seq_MovePartyFrameTo(Box2SysWork *sys, u32 step);
 
 // ---- the steps, by number
 u32 Box2Seq_Init(Box2SysWork *sys);  // 0

@@ -442,6 +442,11 @@ void Box2Bmp_PrintGiveItem(Box2SysWork *sys, u32 item, u32 window) {
 
 void Box2Bmp_PrintTouchMark(Box2SysWork *sys, u32 window) { PrintBoxMsg(sys, 33, window); }
 
+void Box2Bmp_PrintSendQuestion(Box2SysWork *sys, u32 window) {
+  SetNickname(sys);
+  PrintBoxMsg(sys, 51, window);
+}
+
 void Box2Bmp_PrintTuckIn(Box2SysWork *sys) {
   SetNickname(sys);
   PrintBoxMsg(sys, 51, LOCK_WINDOW);

@@ -537,6 +537,8 @@ static u32 NoRelease(Box2SysWork *sys) {
   return Box2Seq_RunVFunc(sys, Box2Main_VFuncFrameMove, Box2Seq_Goto(sys, BOX2_STEP_OPEN_MENU));
 }
 
+u32 Box2Seq_NoRelease(Box2SysWork *sys) { return NoRelease(sys); }
+
 static u32 YesItemToBag(Box2SysWork *sys) {
   Box2AppWork *app = App(sys);
   CursorForInput(sys);

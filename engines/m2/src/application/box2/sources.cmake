@@ -16,4 +16,6 @@ set(M2_APP_BOX2
   src/application/box2/box2_range.cpp
   src/application/box2/box2_party.cpp
   src/application/box2/box2_battle_box.cpp
-  src/application/box2/box2_arrange.cpp)
+  src/application/box2/box2_arrange.cpp
+  src/application/box2/box2_mark_release.cpp
+  src/application/box2/box2_box_menu.cpp)

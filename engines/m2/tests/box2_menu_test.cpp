@@ -1,0 +1,340 @@
+// The storage box's box menu, box jump and wallpaper menus, the marking
+// panel and the release, opened by the PC script command and driven by
+// touches: the save's boxes and party after each change.
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "game_system_fixture.h"
+#include "hid_frames.h"
+#include "scrcmd_fix.h"
+#include "m2/box2.h"
+#include "m2/box2_seq.h"
+#include "m2/box_save.h"
+#include "m2/cursor_move.h"
+#include "m2/field_script.h"
+#include "m2/game_data.h"
+#include "m2/game_system.h"
+#include "m2/heap.h"
+#include "m2/key.h"
+#include "m2/main.h"
+#include "m2/proc.h"
+#include "m2/scrcmd.h"
+#include "m2/scrcmd_proc.h"
+#include "m2/script_env.h"
+#include "m2/script_event.h"
+#include "m2/script_vm.h"
+#include "m2/script_work.h"
+#include "m2/text_rnd.h"
+#include "m2/vm.h"
+#include "m2/vsk.h"
+#include "m2/wipe.h"
+
+namespace box2_menu_test {
+
+constexpr u16 kVar = 0x8000;
+bool gRelease;
+BOOL HolderEnds(QZ_NS::GameEvent *, int *, void *) { return gRelease; }
+
+class Box2Menu : public m2test::CreatureGameSystemTest {
+ protected:
+  void SetUp() override {
+    using namespace QZ_NS;
+    CreatureGameSystemTest::SetUp();
+    QJL_TextRndInit(0);
+    for (const char *a : {"a/1/1/7", "a/0/0/7", "a/0/0/2", "a/0/2/3", "a/0/8/2", "a/0/2/5", "a/0/9/7"})
+      if (!std::filesystem::exists(a)) UseKitArchive(a);
+    gd_ = GSYS_GetGameData(&sys_);
+    m2test::QuietInput();
+    parent_ = GameEvent_Create(&sys_, nullptr, HolderEnds, sizeof(EventScriptCallWork));
+    std::memset(GameEvent_GetData(parent_), 0, sizeof(EventScriptCallWork));
+    GSYS_SetNowEvent(&sys_, parent_);
+    work_ = ScriptWork_Create(GAMESYS_EVENT_HEAP, &sys_, parent_, 5, 0);
+    FieldScriptEnvInit init{1, 5, 0, 0, work_};
+    env_ = CreateFieldScriptEnv(&init, GAMESYS_EVENT_HEAP);
+    VMInitParam vp{64, 8, nullptr, 0, nullptr, 0, 1000};
+    vm_ = VM_Create(GAMESYS_EVENT_HEAP, &vp);
+  }
+  void TearDown() override {
+    using namespace QZ_NS;
+    for (int f = 0; f < 400 && Box(); f++) Frame(f % 2 ? 0u : (u32)KEY_X);
+    VM_Free(vm_);
+    FreeFieldScriptEnv(env_);
+    ScriptWork_Free(work_);
+    gRelease = true;
+    for (int n = 0; n < 600 && GSYS_CheckNowEvent(&sys_); n++) GSYS_Update(&sys_);
+    gRelease = false;
+    m2test::QuietInput();
+    CreatureGameSystemTest::TearDown();
+  }
+  void AddParty(u16 species, u32 hp = 20) {
+    using namespace QZ_NS;
+    PartyVsk *c = VoskParty_NewVsk(species, 10, 1, 0, 0x200 + species, 0);
+    VoskParty_SetParam(c, QZ_NS::BOX2_P_HP, &hp);
+    VoskParty_AddVsk(GameData_GetParty(gd_), c);
+    QJL_HeapFree(c);
+  }
+  void Store(u32 box, u32 slot, u16 species) {
+    using namespace QZ_NS;
+    BoxVsk c;
+    QVL_CreateVsk(&c, species, 10, 1, 0, 0x100 + slot);
+    ASSERT_TRUE(BoxSaveAccessor_SetVsk(Boxes(), box, slot, &c));
+  }
+  QZ_NS::BoxSaveAccessor *Boxes() { return QZ_NS::GameData_GetBoxSaveAccessor(gd_); }
+  u32 BoxParam(u32 box, u32 slot, u32 id) { return QZ_NS::BoxSaveAccessor_GetVskParam(Boxes(), box, slot, id, nullptr); }
+  u32 PartyCount() { return QZ_NS::VoskParty_GetVskCount(QZ_NS::GameData_GetParty(gd_)); }
+  u32 PartySpecies(u32 i) {
+    using namespace QZ_NS;
+    return VoskParty_GetParam(VoskParty_GetVsk(GameData_GetParty(gd_), i), BOX2_P_SPECIES, nullptr);
+  }
+  QZ_NS::QJL_Proc *Box() {
+    using namespace QZ_NS;
+    for (QJL_Proc *p = sys_.procMgr ? sys_.procMgr->current : nullptr; p; p = p->child)
+      if (p->funcs.main == BOX2_PROC_FUNCTIONS.main) return p;
+    return nullptr;
+  }
+  QZ_NS::Box2SysWork *Work() { return Box() ? (QZ_NS::Box2SysWork *)Box()->work : nullptr; }
+  int Step() { return Box() ? Box()->seq : -1; }
+  // One frame with these keys newly pressed and the stylus at (x, y) for
+  // that frame only (none when x is negative), the V-blank's tasks after it.
+  void Frame(u32 keys = 0, int x = -1, int y = 0) {
+    using namespace QZ_NS;
+    m2test::HoldKeys(keys);
+    m2test::TouchAt(x, y);
+    GCTX_HIDUpdate();
+    GSYS_Update(&sys_);
+    QJL_WipeMain();
+    QJL_VBlankUpdate();
+    m2test::HoldKeys(0);
+    m2test::TouchAt(-1, 0);
+    GCTX_HIDUpdate();
+  }
+  bool RunTo(int step, int frames = 400) {
+    for (int f = 0; f < frames; f++) {
+      if (Step() == step) return true;
+      Frame();
+    }
+    return Step() == step;
+  }
+  void Open(u16 mode, int home) {
+    using namespace QZ_NS;
+    ASSERT_EQ(m2test::RunCommand(vm_, env_, code_, Scrcmd_ProcFld_CallPC, {kVar, mode}), SCRCMD_WAIT);
+    ASSERT_TRUE(RunTo(home)) << "step " << Step();
+    w_ = Work();
+    ASSERT_NE(w_, nullptr);
+  }
+  // Touches the middle of place `pos` of the shown cursor table.
+  void Touch(u32 pos) {
+    const u8 *r = QZ_NS::CursorMove_GetData(w_->app->cursorMove, pos)->rect;
+    Frame(0, (r[2] + r[3]) / 2, (r[0] + r[1]) / 2);
+  }
+  void KeyTo(u32 key, int step) {
+    Frame(key);
+    ASSERT_TRUE(RunTo(step)) << "key " << key << ": step " << Step();
+  }
+  // Touches a place and runs to the step that waits for the next input.
+  void TouchTo(u32 pos, int step) {
+    Touch(pos);
+    ASSERT_TRUE(RunTo(step)) << "place " << pos << ": step " << Step();
+  }
+  // The release question starts on no: the first key leaves touch, up
+  // reaches yes, A says it.
+  void SayYes() {
+    using namespace QZ_NS;
+    Frame(KEY_UP);
+    Frame(KEY_UP);
+    Frame(KEY_A);
+  }
+  u8 CursorPos() { return QZ_NS::CursorMove_GetPos(w_->app->cursorMove); }
+  u32 Wallpaper(u32 box) { return QZ_NS::getBoxNumFromIdx(Boxes(), box); }
+
+  QZ_NS::GameData *gd_ = nullptr;
+  QZ_NS::GameEvent *parent_ = nullptr;
+  QZ_NS::ScriptWork *work_ = nullptr;
+  QZ_NS::FieldScriptEnv *env_ = nullptr;
+  QZ_NS::VM *vm_ = nullptr;
+  QZ_NS::Box2SysWork *w_ = nullptr;
+  std::vector<u8> code_;
+};
+
+constexpr int kArrange = 17, kWithdraw = 54, kDeposit = 59;
+constexpr int kBoxMenu = 106, kJump = 109, kWallpapers = 113, kMarking = 98;
+
+// The wallpaper menus as the unlock flags open them: each choice's level,
+// the cursor's first place there, and the wallpaper the tray then keeps.
+TEST_F(Box2Menu, WallpaperMenusFollowTheUnlockFlags) {
+  using namespace QZ_NS;
+  struct Choice {
+    u32 place;
+    u8 level;      // the menu shown after it
+    u8 firstPlace; // the cursor's place when it opened a menu
+    int wallpaper; // stored for tray 0, or -1 when the choice opened a menu
+  };
+  struct Case {
+    u32 flags;
+    u8 firstPlace;  // on the category list
+    std::vector<Choice> choices;
+  } cases[] = {
+      // Five categories: the special one is unreachable, place 0 refused.
+      {0, 1, {{0, 0, 1, -1}, {2, 2, 1, -1}, {3, 2, 0, 6}, {1, 2, 0, 4}}},
+      // The special category's first page only: its fourth entry is 19.
+      {1, 0, {{0, 5, 1, -1}, {4, 5, 0, 19}, {1, 5, 0, 16}}},
+      // Both pages: next leads to 20-23 and previous back.
+      {3, 0, {{0, 5, 0, -1}, {3, 5, 0, 19}, {4, 6, 0, -1}, {0, 6, 0, 20}, {3, 6, 0, 23}, {4, 5, 0, -1}, {0, 5, 0, 16}}},
+  };
+  Store(0, 0, 4);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "flags " << c.flags);
+    BoxSaveAccessor_SetFlags(Boxes(), c.flags);
+    BoxSaveAccessor_SetWallpaper(Boxes(), 0, 0);
+    Open(BOX2_MODE_ARRANGE, kArrange);
+    TouchTo(30, kBoxMenu);
+    EXPECT_EQ(CursorPos(), 0u);
+    TouchTo(1, kWallpapers);
+    EXPECT_EQ(w_->app->wallpaperMenu, 0u);
+    EXPECT_EQ(CursorPos(), c.firstPlace);
+    for (const Choice &ch : c.choices) {
+      SCOPED_TRACE(testing::Message() << "place " << ch.place);
+      TouchTo(ch.place, kWallpapers);
+      EXPECT_EQ(w_->app->wallpaperMenu, ch.level);
+      if (ch.wallpaper < 0) EXPECT_EQ(CursorPos(), ch.firstPlace);
+      else EXPECT_EQ(Wallpaper(0), (u32)ch.wallpaper);
+    }
+    // B climbs to the category list, then closes onto the tray name.
+    Frame(KEY_B);
+    ASSERT_TRUE(RunTo(kWallpapers));
+    EXPECT_EQ(w_->app->wallpaperMenu, 0u);
+    Frame(KEY_B);
+    ASSERT_TRUE(RunTo(kArrange));
+    EXPECT_EQ(CursorPos(), 30u);
+    EXPECT_FALSE(Box2Frame_IsMenuOnScreen(w_->app->frames));
+    Frame(KEY_X);
+    for (int f = 0; f < 400 && Box(); f++) Frame();
+    ASSERT_EQ(Box(), nullptr);
+  }
+}
+
+// The jump picks the box on screen (only its row lights), another box (the
+// tray scrolls there and the jump stays open), scrolls the list by its arrow
+// and closes onto the tray name of the withdraw mode.
+TEST_F(Box2Menu, BoxJumpPicksRowsScrollsAndClosesOntoTheTrayName) {
+  using namespace QZ_NS;
+  Store(0, 0, 4);
+  Store(2, 5, 7);
+  Open(BOX2_MODE_WITHDRAW, kWithdraw);
+  ASSERT_GE(w_->trayCount, 4u);
+  TouchTo(30, kBoxMenu);
+  TouchTo(0, kJump);
+  EXPECT_EQ(w_->app->boxJumpActive, 1u);
+  EXPECT_EQ(w_->listTop, 0u);
+  EXPECT_EQ(CursorPos(), 1u);
+  // The list's rows lie under its drag strip: keys pick them. The first
+  // key brings the cursor back from touch.
+  KeyTo(KEY_A, kJump);
+  KeyTo(KEY_A, kJump);
+  EXPECT_EQ(w_->tray, 0u) << "the box on screen only lights its row";
+  // The rows link left and right; up and down are refused but on the edges.
+  for (int i = 0; i < 2; i++) KeyTo(KEY_RIGHT, kJump);
+  EXPECT_EQ(CursorPos(), 3u);
+  KeyTo(KEY_A, kJump);
+  EXPECT_EQ(w_->tray, 2u);
+  EXPECT_EQ(w_->app->pickedListTray, 2u);
+  EXPECT_EQ(w_->app->boxJumpActive, 1u) << "the jump stays open";
+  // Up on the first row scrolls the list back by one box, wrapping.
+  for (int i = 0; i < 2; i++) KeyTo(KEY_LEFT, kJump);
+  KeyTo(KEY_DOWN, kJump);
+  EXPECT_EQ(w_->listTop, 0u) << "down on the first row stays";
+  KeyTo(KEY_UP, kJump);
+  EXPECT_EQ(CursorPos(), 1u);
+  EXPECT_EQ(w_->listTop, w_->trayCount - 1u);
+  KeyTo(KEY_A, kJump);
+  EXPECT_EQ(w_->tray, w_->trayCount - 1u);
+  // Down on the fourth row scrolls it on by one.
+  for (int i = 0; i < 3; i++) KeyTo(KEY_RIGHT, kJump);
+  KeyTo(KEY_DOWN, kJump);
+  EXPECT_EQ(CursorPos(), 4u);
+  EXPECT_EQ(w_->listTop, 0u);
+  KeyTo(KEY_B, kWithdraw);
+  EXPECT_EQ(w_->app->boxJumpActive, 0u);
+  EXPECT_EQ(CursorPos(), 30u);
+  EXPECT_FALSE(Box2Frame_IsBoxListIn(w_->app->frames));
+  // The menu's cancel closes it the same way.
+  TouchTo(30, kBoxMenu);
+  TouchTo(3, kWithdraw);
+  EXPECT_EQ(CursorPos(), 30u);
+}
+
+// Cancelling keeps the old marks; confirming writes the new ones.
+TEST_F(Box2Menu, MarkingWritesItsMarksOnlyOnConfirm) {
+  using namespace QZ_NS;
+  Store(0, 0, 4);
+  Open(BOX2_MODE_WITHDRAW, kWithdraw);
+  TouchTo(0, kWithdraw);
+  ASSERT_TRUE(Box2Frame_IsMenuOnScreen(w_->app->frames));
+  TouchTo(37, kMarking);
+  EXPECT_EQ(CursorPos(), 0u);
+  for (u32 m : {0u, 2u, 5u}) TouchTo(m, kMarking);
+  EXPECT_EQ(w_->app->markBits, 0x25u);
+  TouchTo(7, kWithdraw);
+  EXPECT_EQ(BoxParam(0, 0, 11), 0u);
+  ASSERT_TRUE(Box2Frame_IsMenuOnScreen(w_->app->frames));
+  TouchTo(37, kMarking);
+  EXPECT_EQ(w_->app->markBits, 0u);
+  for (u32 m : {1u, 4u, 4u, 3u}) TouchTo(m, kMarking);
+  TouchTo(6, kWithdraw);
+  EXPECT_EQ(BoxParam(0, 0, 11), 0x0Au);
+}
+
+// The second-to-last fighter goes and the party closes up; the last one is
+// refused with a fainted creature still in the party.
+TEST_F(Box2Menu, ReleaseOfTheSecondToLastFighterAgainstTheLast) {
+  using namespace QZ_NS;
+  AddParty(1);
+  AddParty(4);
+  AddParty(7, 0);
+  Open(BOX2_MODE_DEPOSIT, kDeposit);
+  TouchTo(0, kDeposit);
+  ASSERT_TRUE(Box2Frame_IsMenuOnScreen(w_->app->frames));
+  TouchTo(11, BOX2_STEP_YES_NO);
+  SayYes();
+  ASSERT_TRUE(RunTo(BOX2_STEP_TRG_WAIT)) << Step();
+  EXPECT_EQ(PartyCount(), 3u) << "nothing changes before the two messages";
+  Frame(KEY_A);
+  ASSERT_TRUE(RunTo(BOX2_STEP_TRG_WAIT));
+  Frame(KEY_A);
+  ASSERT_TRUE(RunTo(kDeposit));
+  ASSERT_EQ(PartyCount(), 2u);
+  EXPECT_EQ(PartySpecies(0), 4u);
+  EXPECT_EQ(PartySpecies(1), 7u);
+  EXPECT_EQ(CursorPos(), 0u);
+  EXPECT_EQ(w_->cursorPos, BOX2_POS_NONE);
+  // Species 4 is now the only one able to fight.
+  TouchTo(0, kDeposit);
+  TouchTo(11, BOX2_STEP_TRG_WAIT);
+  EXPECT_EQ(w_->app->yesNoMenu, nullptr);
+  Frame(KEY_A);
+  ASSERT_TRUE(RunTo(kDeposit));
+  EXPECT_EQ(PartyCount(), 2u);
+  EXPECT_TRUE(Box2Frame_IsMenuOnScreen(w_->app->frames)) << "the creature's menu opens again";
+}
+
+// A tray creature's release clears its slot in the save.
+TEST_F(Box2Menu, ReleasingATrayCreatureClearsItsSlot) {
+  using namespace QZ_NS;
+  Store(0, 3, 4);
+  Store(0, 4, 7);
+  Open(BOX2_MODE_WITHDRAW, kWithdraw);
+  TouchTo(3, kWithdraw);
+  TouchTo(38, BOX2_STEP_YES_NO);
+  SayYes();
+  for (int i = 0; i < 2; i++) {
+    ASSERT_TRUE(RunTo(BOX2_STEP_TRG_WAIT));
+    Frame(KEY_A);
+  }
+  ASSERT_TRUE(RunTo(kWithdraw));
+  EXPECT_EQ(BoxParam(0, 3, BOX2_P_EXISTS), 0u);
+  EXPECT_EQ(BoxParam(0, 4, BOX2_P_SPECIES), 7u);
+  EXPECT_EQ(CursorPos(), 3u);
+}
+
+} // namespace box2_menu_test
