@@ -12,4 +12,5 @@ set(M2_APP_BOX2
   src/application/box2/box2_frame.cpp
   src/application/box2/box2_obj.cpp
   src/application/box2/box2_ui.cpp
-  src/application/box2/box2_seq.cpp)
+  src/application/box2/box2_seq.cpp
+  src/application/box2/box2_withdraw.cpp)
