@@ -109,43 +109,6 @@ static u32 LeastStartHome(Box2SysWork *sys) {
 }
 
 // The mode's main step, until its flow is built.
-u32 Box2Seq_WithdrawMain(Box2SysWork *sys) { return LeastMain(sys, 54, {Box2Ui_UpdateCursor2, 33, 34, 35, 5, false}); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_WithdrawMenuClose(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_WithdrawCheckParty(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_WithdrawTake(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_WithdrawEnd(Box2SysWork *sys) { return LeastHome(sys); }
-
-// The mode's main step, until its flow is built.
-u32 Box2Seq_DepositPartyMain(Box2SysWork *sys) { return LeastMain(sys, 59, {Box2Ui_UpdateCursor0, 6, 7, 8, 5, true, -100, 10, 11}); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_DepositPartyMenuClose(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_DepositPartyReturn(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_DepositPickParty(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_DepositPickBox(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_DepositPut(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_DepositFullClose(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_DepositEnd(Box2SysWork *sys) { return LeastHome(sys); }
 
 // The mode's main step, until its flow is built.
 u32 Box2Seq_ItemMain(Box2SysWork *sys) { return LeastMain(sys, 67, {Box2Ui_UpdateCursor7, 34, 35, 36, 3, false}); }

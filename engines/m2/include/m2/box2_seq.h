@@ -96,6 +96,12 @@ void DimActorsForNameInput(Box2SysWork *sys);
 u32 Box2Seq_ScrollToPickedBox(Box2SysWork *sys, u32 step);
 u32 Box2Seq_MovePartyFrame(Box2SysWork *sys, u32 step);
 u32 Box2Seq_MovePartyFrameTo(Box2SysWork *sys, u32 step);
+// ---- withdraw and deposit
+void Box2Seq_DrawModeMenu(Box2SysWork *sys);
+u32 Box2Seq_WithdrawPickUpTouched(Box2SysWork *sys, u32 pos);
+u32 Box2Seq_DepositPickUpTouched(Box2SysWork *sys, u32 pos);
+// 1: no other party creature can fight; 2: it holds mail; 0: it may go.
+u32 GetDepositBlock(Box2SysWork *sys);
 
 // ---- the steps, by number
 u32 Box2Seq_Init(Box2SysWork *sys);  // 0

@@ -410,6 +410,7 @@ static void DrawModeMenu(Box2SysWork *sys) {
 }
 
 void Box2Seq_DrawBattleBoxMenu(Box2SysWork *sys) { OpenMenuTable(sys, sBattleBoxMenu, 4); }
+// The mode's creature menu drawn where a flow opens it without step 14.
 void Box2Seq_DrawModeMenu(Box2SysWork *sys) { DrawModeMenu(sys); }
 
 static u32 ItemsRule(Box2SysWork *sys) { return Mode(sys) == BOX2_MODE_ITEMS ? (u32)BLEND_BY_RULE : 0u; }
