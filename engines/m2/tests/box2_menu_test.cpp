@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "box2_fixture.h"
 #include "game_system_fixture.h"
 #include "hid_frames.h"
 #include "scrcmd_fix.h"
@@ -32,40 +33,11 @@
 
 namespace box2_menu_test {
 
-constexpr u16 kVar = 0x8000;
-bool gRelease;
-BOOL HolderEnds(QZ_NS::GameEvent *, int *, void *) { return gRelease; }
-
-class Box2Menu : public m2test::CreatureGameSystemTest {
+class Box2Menu : public m2test::Box2ScriptTest {
  protected:
-  void SetUp() override {
-    using namespace QZ_NS;
-    CreatureGameSystemTest::SetUp();
-    QJL_TextRndInit(0);
-    for (const char *a : {"a/1/1/7", "a/0/0/7", "a/0/0/2", "a/0/2/3", "a/0/8/2", "a/0/2/5", "a/0/9/7"})
-      if (!std::filesystem::exists(a)) UseKitArchive(a);
-    gd_ = GSYS_GetGameData(&sys_);
-    m2test::QuietInput();
-    parent_ = GameEvent_Create(&sys_, nullptr, HolderEnds, sizeof(EventScriptCallWork));
-    std::memset(GameEvent_GetData(parent_), 0, sizeof(EventScriptCallWork));
-    GSYS_SetNowEvent(&sys_, parent_);
-    work_ = ScriptWork_Create(GAMESYS_EVENT_HEAP, &sys_, parent_, 5, 0);
-    FieldScriptEnvInit init{1, 5, 0, 0, work_};
-    env_ = CreateFieldScriptEnv(&init, GAMESYS_EVENT_HEAP);
-    VMInitParam vp{64, 8, nullptr, 0, nullptr, 0, 1000};
-    vm_ = VM_Create(GAMESYS_EVENT_HEAP, &vp);
-  }
-  void TearDown() override {
-    using namespace QZ_NS;
-    for (int f = 0; f < 400 && Box(); f++) Frame(f % 2 ? 0u : (u32)KEY_X);
-    VM_Free(vm_);
-    FreeFieldScriptEnv(env_);
-    ScriptWork_Free(work_);
-    gRelease = true;
-    for (int n = 0; n < 600 && GSYS_CheckNowEvent(&sys_); n++) GSYS_Update(&sys_);
-    gRelease = false;
-    m2test::QuietInput();
-    CreatureGameSystemTest::TearDown();
+  Box2Menu() {
+    liftTouch_ = true;
+    vblank_ = true;
   }
   void AddParty(u16 species, u32 hp = 20) {
     using namespace QZ_NS;
@@ -74,55 +46,8 @@ class Box2Menu : public m2test::CreatureGameSystemTest {
     VoskParty_AddVsk(GameData_GetParty(gd_), c);
     QJL_HeapFree(c);
   }
-  void Store(u32 box, u32 slot, u16 species) {
-    using namespace QZ_NS;
-    BoxVsk c;
-    QVL_CreateVsk(&c, species, 10, 1, 0, 0x100 + slot);
-    ASSERT_TRUE(BoxSaveAccessor_SetVsk(Boxes(), box, slot, &c));
-  }
   QZ_NS::BoxSaveAccessor *Boxes() { return QZ_NS::GameData_GetBoxSaveAccessor(gd_); }
   u32 BoxParam(u32 box, u32 slot, u32 id) { return QZ_NS::BoxSaveAccessor_GetVskParam(Boxes(), box, slot, id, nullptr); }
-  u32 PartyCount() { return QZ_NS::VoskParty_GetVskCount(QZ_NS::GameData_GetParty(gd_)); }
-  u32 PartySpecies(u32 i) {
-    using namespace QZ_NS;
-    return VoskParty_GetParam(VoskParty_GetVsk(GameData_GetParty(gd_), i), BOX2_P_SPECIES, nullptr);
-  }
-  QZ_NS::QJL_Proc *Box() {
-    using namespace QZ_NS;
-    for (QJL_Proc *p = sys_.procMgr ? sys_.procMgr->current : nullptr; p; p = p->child)
-      if (p->funcs.main == BOX2_PROC_FUNCTIONS.main) return p;
-    return nullptr;
-  }
-  QZ_NS::Box2SysWork *Work() { return Box() ? (QZ_NS::Box2SysWork *)Box()->work : nullptr; }
-  int Step() { return Box() ? Box()->seq : -1; }
-  // One frame with these keys newly pressed and the stylus at (x, y) for
-  // that frame only (none when x is negative), the V-blank's tasks after it.
-  void Frame(u32 keys = 0, int x = -1, int y = 0) {
-    using namespace QZ_NS;
-    m2test::HoldKeys(keys);
-    m2test::TouchAt(x, y);
-    GCTX_HIDUpdate();
-    GSYS_Update(&sys_);
-    QJL_WipeMain();
-    QJL_VBlankUpdate();
-    m2test::HoldKeys(0);
-    m2test::TouchAt(-1, 0);
-    GCTX_HIDUpdate();
-  }
-  bool RunTo(int step, int frames = 400) {
-    for (int f = 0; f < frames; f++) {
-      if (Step() == step) return true;
-      Frame();
-    }
-    return Step() == step;
-  }
-  void Open(u16 mode, int home) {
-    using namespace QZ_NS;
-    ASSERT_EQ(m2test::RunCommand(vm_, env_, code_, Scrcmd_ProcFld_CallPC, {kVar, mode}), SCRCMD_WAIT);
-    ASSERT_TRUE(RunTo(home)) << "step " << Step();
-    w_ = Work();
-    ASSERT_NE(w_, nullptr);
-  }
   // Touches the middle of place `pos` of the shown cursor table.
   void Touch(u32 pos) {
     const u8 *r = QZ_NS::CursorMove_GetData(w_->app->cursorMove, pos)->rect;
@@ -145,16 +70,7 @@ class Box2Menu : public m2test::CreatureGameSystemTest {
     Frame(KEY_UP);
     Frame(KEY_A);
   }
-  u8 CursorPos() { return QZ_NS::CursorMove_GetPos(w_->app->cursorMove); }
   u32 Wallpaper(u32 box) { return QZ_NS::getBoxNumFromIdx(Boxes(), box); }
-
-  QZ_NS::GameData *gd_ = nullptr;
-  QZ_NS::GameEvent *parent_ = nullptr;
-  QZ_NS::ScriptWork *work_ = nullptr;
-  QZ_NS::FieldScriptEnv *env_ = nullptr;
-  QZ_NS::VM *vm_ = nullptr;
-  QZ_NS::Box2SysWork *w_ = nullptr;
-  std::vector<u8> code_;
 };
 
 constexpr int kArrange = 17, kWithdraw = 54, kDeposit = 59;

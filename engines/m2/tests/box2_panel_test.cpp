@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "box2_fixture.h"
 #include "game_system_fixture.h"
 #include "hid_frames.h"
 #include "scrcmd_fix.h"
@@ -37,10 +38,6 @@
 
 namespace box2_panel_test {
 
-constexpr u16 kVar = 0x8000;
-bool gRelease;
-BOOL HolderEnds(QZ_NS::GameEvent *, int *, void *) { return gRelease; }
-
 // A creature as the save may hold it.
 struct Look {
   u16 species = 1;
@@ -50,43 +47,18 @@ struct Look {
   u32 marks = 0;
 };
 
-class Box2Panel : public m2test::CreatureGameSystemTest {
+class Box2Panel : public m2test::Box2ScriptTest {
  protected:
+  Box2Panel() { liftTouch_ = true; }
   void SetUp() override {
-    using namespace QZ_NS;
-    CreatureGameSystemTest::SetUp();
-    QJL_TextRndInit(0);
-    for (const char *a : {"a/1/1/7", "a/0/0/7", "a/0/0/2", "a/0/2/3", "a/0/8/2", "a/0/2/5", "a/0/9/7", "a/0/0/4"})
-      if (!std::filesystem::exists(a)) UseKitArchive(a);
-    gd_ = GSYS_GetGameData(&sys_);
-    m2test::QuietInput();
-    parent_ = GameEvent_Create(&sys_, nullptr, HolderEnds, sizeof(EventScriptCallWork));
-    std::memset(GameEvent_GetData(parent_), 0, sizeof(EventScriptCallWork));
-    GSYS_SetNowEvent(&sys_, parent_);
-    work_ = ScriptWork_Create(GAMESYS_EVENT_HEAP, &sys_, parent_, 5, 0);
-    FieldScriptEnvInit init{1, 5, 0, 0, work_};
-    env_ = CreateFieldScriptEnv(&init, GAMESYS_EVENT_HEAP);
-    VMInitParam vp{64, 8, nullptr, 0, nullptr, 0, 1000};
-    vm_ = VM_Create(GAMESYS_EVENT_HEAP, &vp);
+    Box2ScriptTest::SetUp();
+    if (!std::filesystem::exists("a/0/0/4")) UseKitArchive("a/0/0/4");
     AddParty(1);
   }
-  void TearDown() override {
-    using namespace QZ_NS;
-    Leave();
-    VM_Free(vm_);
-    FreeFieldScriptEnv(env_);
-    ScriptWork_Free(work_);
-    gRelease = true;
-    for (int n = 0; n < 600 && GSYS_CheckNowEvent(&sys_); n++) GSYS_Update(&sys_);
-    gRelease = false;
-    m2test::QuietInput();
-    CreatureGameSystemTest::TearDown();
-  }
-  void AddParty(u16 species) {
-    using namespace QZ_NS;
-    PartyVsk *c = VoskParty_NewVsk(species, 10, 1, 0, 0x200 + species, 0);
-    VoskParty_AddVsk(GameData_GetParty(gd_), c);
-    QJL_HeapFree(c);
+  // Leaves the box and waits until the events it started have ended.
+  void Leave() override {
+    Box2ScriptTest::Leave();
+    for (int f = 0; f < 200 && QZ_NS::GSYS_GetNowEvent(&sys_) != parent_; f++) Frame();
   }
   void Store(u32 box, u32 slot, const Look &l) {
     using namespace QZ_NS;
@@ -101,42 +73,9 @@ class Box2Panel : public m2test::CreatureGameSystemTest {
     QVL_VskSetParam(&c, 11, &l.marks);
     ASSERT_TRUE(BoxSaveAccessor_SetVsk(GameData_GetBoxSaveAccessor(gd_), box, slot, &c));
   }
-  QZ_NS::QJL_Proc *Box() {
-    using namespace QZ_NS;
-    for (QJL_Proc *p = sys_.procMgr ? sys_.procMgr->current : nullptr; p; p = p->child)
-      if (p->funcs.main == BOX2_PROC_FUNCTIONS.main) return p;
-    return nullptr;
-  }
-  QZ_NS::Box2SysWork *Work() { return Box() ? (QZ_NS::Box2SysWork *)Box()->work : nullptr; }
   QZ_NS::Box2AppWork *App() { return Work() ? Work()->app : nullptr; }
-  int Step() { return Box() ? Box()->seq : -1; }
-  void Frame(u32 keys = 0) {
-    using namespace QZ_NS;
-    m2test::HoldKeys(keys);
-    GCTX_HIDUpdate();
-    GSYS_Update(&sys_);
-    QJL_WipeMain();
-    m2test::HoldKeys(0);
-    GCTX_HIDUpdate();
-  }
-  bool RunTo(int step, int frames = 400) {
-    for (int f = 0; f < frames; f++) {
-      if (Step() == step) return true;
-      Frame();
-    }
-    return Step() == step;
-  }
   // Opens the box in withdraw mode, its panel on tray 0's first slot.
-  void OpenWithdraw() {
-    using namespace QZ_NS;
-    ASSERT_EQ(m2test::RunCommand(vm_, env_, code_, Scrcmd_ProcFld_CallPC, {kVar, 1}), SCRCMD_WAIT);
-    ASSERT_TRUE(RunTo(kWithdrawHome)) << "step " << Step();
-  }
-  void Leave() {
-    using namespace QZ_NS;
-    for (int f = 0; f < 400 && Box(); f++) Frame(f % 2 ? 0u : (u32)KEY_X);
-    for (int f = 0; f < 200 && GSYS_GetNowEvent(&sys_) != parent_; f++) Frame();
-  }
+  void OpenWithdraw() { Open(1, kWithdrawHome); }
   bool Shown(u32 slot) { return QZ_NS::Box2Obj_IsVisible(App(), slot) != 0; }
   u16 Sequence(u32 slot) { return QZ_NS::ClActor_GetSequence(App()->actors[slot]); }
   // Whether a panel line's bitmap holds any drawn pixel.
@@ -149,13 +88,6 @@ class Box2Panel : public m2test::CreatureGameSystemTest {
     return false;
   }
   static constexpr int kWithdrawHome = 54;
-
-  QZ_NS::GameData *gd_ = nullptr;
-  QZ_NS::GameEvent *parent_ = nullptr;
-  QZ_NS::ScriptWork *work_ = nullptr;
-  QZ_NS::FieldScriptEnv *env_ = nullptr;
-  QZ_NS::VM *vm_ = nullptr;
-  std::vector<u8> code_;
 };
 
 // The signs beside the picture and the lines that an egg, a rare creature,

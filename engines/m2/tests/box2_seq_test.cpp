@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "box2_fixture.h"
 #include "game_system_fixture.h"
 #include "hid_frames.h"
 #include "scrcmd_fix.h"
@@ -38,119 +39,11 @@
 namespace box2_seq_test {
 
 
-constexpr u16 kVar = 0x8000;
-bool gRelease;
-BOOL HolderEnds(QZ_NS::GameEvent *, int *, void *) { return gRelease; }
-
-class Box2Seq : public m2test::CreatureGameSystemTest {
+class Box2Seq : public m2test::Box2ScriptTest {
  protected:
-  void SetUp() override {
-    using namespace QZ_NS;
-    CreatureGameSystemTest::SetUp();
-    QJL_TextRndInit(0);  // the renderer the box prints with
-    for (const char *a : {"a/1/1/7", "a/0/0/7", "a/0/0/2", "a/0/2/3", "a/0/8/2", "a/0/2/5", "a/0/9/7"})
-      if (!std::filesystem::exists(a)) UseKitArchive(a);
-    gd_ = GSYS_GetGameData(&sys_);
-    m2test::QuietInput();
-    parent_ = GameEvent_Create(&sys_, nullptr, HolderEnds, sizeof(EventScriptCallWork));
-    std::memset(GameEvent_GetData(parent_), 0, sizeof(EventScriptCallWork));
-    GSYS_SetNowEvent(&sys_, parent_);
-    work_ = ScriptWork_Create(GAMESYS_EVENT_HEAP, &sys_, parent_, 5, 0);
-    FieldScriptEnvInit init{1, 5, 0, 0, work_};
-    env_ = CreateFieldScriptEnv(&init, GAMESYS_EVENT_HEAP);
-    VMInitParam vp{64, 8, nullptr, 0, nullptr, 0, 1000};
-    vm_ = VM_Create(GAMESYS_EVENT_HEAP, &vp);
-  }
-  void TearDown() override {
-    using namespace QZ_NS;
-    // A box left open is left by its leave button.
-    for (int f = 0; f < 400 && Box(); f++) Frame(f % 2 ? 0u : (u32)KEY_X);
-    VM_Free(vm_);
-    FreeFieldScriptEnv(env_);
-    ScriptWork_Free(work_);
-    gRelease = true;
-    for (int n = 0; n < 600 && GSYS_CheckNowEvent(&sys_); n++) GSYS_Update(&sys_);
-    gRelease = false;
-    m2test::QuietInput();
-    CreatureGameSystemTest::TearDown();
-  }
-  void AddParty(u16 species) {
-    using namespace QZ_NS;
-    PartyVsk *c = VoskParty_NewVsk(species, 10, 1, 0, 0x200 + species, 0);
-    VoskParty_AddVsk(GameData_GetParty(gd_), c);
-    QJL_HeapFree(c);
-  }
-  void Store(u32 box, u32 slot, u16 species) {
-    using namespace QZ_NS;
-    BoxVsk c;
-    QVL_CreateVsk(&c, species, 10, 1, 0, 0x100 + slot);
-    ASSERT_TRUE(BoxSaveAccessor_SetVsk(GameData_GetBoxSaveAccessor(gd_), box, slot, &c));
-  }
-  // The box's process while it runs.
-  QZ_NS::QJL_Proc *Box() {
-    using namespace QZ_NS;
-    for (QJL_Proc *p = sys_.procMgr ? sys_.procMgr->current : nullptr; p; p = p->child)
-      if (p->funcs.main == BOX2_PROC_FUNCTIONS.main) return p;
-    return nullptr;
-  }
-  QZ_NS::Box2SysWork *Work() { return Box() ? (QZ_NS::Box2SysWork *)Box()->work : nullptr; }
-  int Step() { return Box() ? Box()->seq : -1; }
-  // One frame of the game with these keys newly pressed and the finger at
-  // (x, y) (lifted when x is negative).
-  void Frame(u32 keys = 0, int x = -1, int y = 0) {
-    using namespace QZ_NS;
-    m2test::HoldKeys(keys);
-    m2test::TouchAt(x, y);
-    GCTX_HIDUpdate();
-    GSYS_Update(&sys_);
-    QJL_WipeMain();
-    m2test::HoldKeys(0);
-    m2test::TouchAt(-1, 0);
-    GCTX_HIDUpdate();
-  }
-  // Frames until the box stands at `step`, waiting for input; false when it never does.
-  bool RunTo(int step, int frames = 400) {
-    for (int f = 0; f < frames; f++) {
-      if (Step() == step) return true;
-      Frame();
-    }
-    return Step() == step;
-  }
-  void Open(u16 mode) {
-    using namespace QZ_NS;
-    ASSERT_EQ(m2test::RunCommand(vm_, env_, code_, Scrcmd_ProcFld_CallPC, {kVar, mode}), SCRCMD_WAIT);
-  }
-  // Frames until the box and the events the command started have ended.
-  bool AwaitScript(int frames = 600) {
-    for (int f = 0; f < frames; f++) {
-      if (!Box() && QZ_NS::GSYS_GetNowEvent(&sys_) == parent_) return true;
-      Frame();
-      QZ_NS::QJL_FadeUpdate();
-      QZ_NS::QJL_VBlankUpdate();
-    }
-    return false;
-  }
-  // Shown main-screen sprites.
-  static u32 DrawnSprites() {
-    u32 n = 0;
-    for (u32 i = 0; i < 128; i++) {
-      u16 attr0;
-      std::memcpy(&attr0, s_HW_OAM + i * 8, 2);
-      if ((attr0 & 0x300) != 0x200) n++;
-    }
-    return n;
-  }
+  Box2Seq() { liftTouch_ = true; }
   // The box position of a cursor place: the party's views count from 30.
   static u8 Place(u16 mode, u8 place) { return mode == 1 ? place : (u8)(QZ_NS::BOX2_PARTY_POS + place); }
-  u16 &Var() { return *QZ_NS::ScriptWork_GetLocalWork(work_, kVar); }
-  u8 CursorPos() { return QZ_NS::CursorMove_GetPos(Work()->app->cursorMove); }
-
-  QZ_NS::GameData *gd_ = nullptr;
-  QZ_NS::GameEvent *parent_ = nullptr;
-  QZ_NS::ScriptWork *work_ = nullptr;
-  QZ_NS::FieldScriptEnv *env_ = nullptr;
-  QZ_NS::VM *vm_ = nullptr;
-  std::vector<u8> code_;
 };
 
 TEST_F(Box2Seq, EachModeShowsItsScreenMovesItsCursorOpensAMenuAndAQuestionAndLeavesByTheLeaveButton) {
