@@ -2074,6 +2074,76 @@ void StorageBoxRangeBetweenTrays(benchmark::State &state) {
 }
 BENCHMARK(StorageBoxRangeBetweenTrays)->Unit(benchmark::kMicrosecond);
 
+// The release's check of moves that must stay known, run to its end over
+// all 726 places with every box slot filled (the party of three included):
+// the 49 calls of a whole release animation.
+void StorageBoxReleaseScan(benchmark::State &state) {
+  BoxBench b;
+  if (StartBoxBench(state, &b)) {
+    Box2SysWork *w = (Box2SysWork *)b.proc->work;
+    BoxSaveAccessor *boxes = b.param.boxSave;
+    for (u32 box = 1; box < BOX_COUNT; box++)
+      for (u32 slot = 0; slot < 30; slot++) {
+        BoxVsk c;
+        QVL_CreateVsk(&c, (u16)(1 + slot % 9), 10, 1, 0, 0x100 + box * 30 + slot);
+        BoxSaveAccessor_SetVsk(boxes, box, slot, &c);
+      }
+    w->tray = 0;
+    w->cursorPos = 0;
+    Box2Main_VoskFreeCreate(w);
+    u32 calls = 0;
+    for (auto _ : state) {
+      w->app->releaseWork->scanPos = 0;
+      calls = 1;
+      while (Box2Main_VoskFreeMoveCheck(w)) calls++;
+      benchmark::DoNotOptimize(w->app->releaseWork->moveBits);
+    }
+    state.counters["calls"] = calls;
+    Box2Main_VoskFreeExit(w);
+    w->cursorPos = 255;
+    for (u32 box = 1; box < BOX_COUNT; box++)
+      for (u32 slot = 0; slot < 30; slot++) Box2Main_ClearVoskData(w, box, slot);
+  }
+  FinishBoxBench(&b);
+}
+BENCHMARK(StorageBoxReleaseScan)->Unit(benchmark::kMicrosecond);
+
+// The search's dimming of the 30 icons of a full tray with every criterion
+// set, each creature matching all but the last test or all of them, so that
+// every test is read. Its peer is one background system update of the same
+// open box (StorageBoxBGSysUpdate).
+void StorageBoxSearchDimming(benchmark::State &state) {
+  BoxBench b;
+  if (StartBoxBench(state, &b)) {
+    Box2SysWork *w = (Box2SysWork *)b.proc->work;
+    BoxSaveAccessor *boxes = b.param.boxSave;
+    for (u32 slot = 0; slot < 30; slot++) {
+      BoxVsk c;
+      QVL_CreateVsk(&c, 4, 10, 1, 0, 0x100);
+      const u32 marks = slot % 2 ? 0x3F : 0x1F, nature = 3, ability = 5;
+      QVL_VskSetParam(&c, 11, &marks);
+      QVL_VskSetParam(&c, 112, &nature);
+      QVL_VskSetParam(&c, 10, &ability);
+      BoxSaveAccessor_SetVsk(boxes, 0, slot, &c);
+    }
+    w->search.species = 4;
+    w->search.itemFilter = 1;
+    w->search.nature = 3 + 1;
+    w->search.ability = 5;
+    w->search.sex = (u8)(QVL_VskGetParam(BoxSaveAccessor_GetVsk(boxes, 0, 0), 110, nullptr) + 1);
+    w->search.marks = 0x3F;
+    w->search.enabled = 1;
+    for (auto _ : state)
+      for (u32 slot = 0; slot < 30; slot++) Box2Obj_UpdateVoskIconPalette(w, 0, slot);
+    u32 grey = 0;
+    for (u32 slot = 0; slot < 30; slot++) grey += w->app->trayIconPalette[slot] == 3;
+    state.counters["dimmed"] = grey;
+    w->search = BoxSearchCriteria{};
+  }
+  FinishBoxBench(&b);
+}
+BENCHMARK(StorageBoxSearchDimming);
+
 // The field's party list waiting in its selection over a party of three:
 // one frame of its process (input, plates, sprites, print queue) against
 // one background system update of its eight layers.
