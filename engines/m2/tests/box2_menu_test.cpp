@@ -13,6 +13,7 @@
 #include "m2/box2_seq.h"
 #include "m2/box_save.h"
 #include "m2/cursor_move.h"
+#include "m2/event_wifi.h"
 #include "m2/field_script.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
@@ -22,6 +23,7 @@
 #include "m2/proc.h"
 #include "m2/scrcmd.h"
 #include "m2/scrcmd_proc.h"
+#include "m2/services.h"
 #include "m2/script_env.h"
 #include "m2/script_event.h"
 #include "m2/script_vm.h"
@@ -251,6 +253,112 @@ TEST_F(Box2Menu, ReleasingATrayCreatureClearsItsSlot) {
   EXPECT_EQ(BoxParam(0, 3, BOX2_P_EXISTS), 0u);
   EXPECT_EQ(BoxParam(0, 4, BOX2_P_SPECIES), 7u);
   EXPECT_EQ(CursorPos(), 3u);
+}
+
+
+// The companion-world pick, opened as the game sync event opens it: its own
+// parameter with the selection block whose bit n lets species n be sent.
+class Box2Pick : public Box2Menu {
+ protected:
+  static constexpr int kPick = 85;
+  void OpenPick() {
+    using namespace QZ_NS;
+    call_.gameData = gd_;
+    call_.boxes = GameData_GetBoxSaveAccessor(gd_);
+    call_.party = GameData_GetParty(gd_);
+    call_.bag = GameData_GetBag(gd_);
+    call_.playerInfo = GetGameDataPlayerInfo(gd_);
+    call_.trainerData = getTrainerDataBlkAddress(GameData_GetSaveControl(gd_));
+    call_.selection = selection_;
+    call_.mode = GAME_SYNC_BOX_MODE;
+    call_.tray = call_.slot = GAME_SYNC_NONE_CHOSEN;
+    GSYS_QueueProc(&sys_, WIFI_BOX_OVERLAY, &BOX2_PROC_FUNCTIONS, &call_);
+    ASSERT_TRUE(RunTo(kPick)) << "step " << Step();
+    w_ = Work();
+  }
+  void Allow(u16 species) { selection_[species / 8] |= (u8)(1u << species % 8); }
+  // B asks whether to go on; B again says no and the box ends.
+  void Leave() override {
+    for (int f = 0; f < 400 && Box(); f++) Frame(f % 2 ? 0u : (u32)QZ_NS::KEY_B);
+  }
+  bool Ended(int frames = 400) {
+    for (int f = 0; f < frames && Box(); f++) Frame();
+    return !Box();
+  }
+  QZ_NS::GameSyncBoxCall call_{};
+  u8 selection_[200] = {};
+};
+
+// Send asks about a creature the block allows and yes records its place;
+// an egg and a species the block leaves out are refused and the box stays.
+TEST_F(Box2Pick, SendRecordsAnAllowedCreatureAndRefusesEggsAndOtherSpecies) {
+  using namespace QZ_NS;
+  Store(1, 7, 4);
+  Store(0, 2, 7);
+  BoxVsk egg;
+  QVL_CreateVsk(&egg, 4, 1, 1, 0, 0x105);
+  const u32 isEgg = 1;
+  QVL_VskSetParam(&egg, BOX2_P_EGG, &isEgg);
+  ASSERT_TRUE(BoxSaveAccessor_SetVsk(Boxes(), 0, 5, &egg));
+  Allow(4);
+  OpenPick();
+  ASSERT_NE(w_, nullptr);
+  struct Case {
+    u32 slot;
+    bool asks;
+  };
+  for (const Case &c : {Case{2, false}, Case{5, false}}) {
+    TouchTo(c.slot, kPick);
+    ASSERT_TRUE(Box2Frame_IsMenuOnScreen(w_->app->frames)) << c.slot;
+    EXPECT_EQ(CursorPos(), 34u) << "the cursor stands on send";
+    TouchTo(34, BOX2_STEP_TRG_WAIT);
+    EXPECT_EQ(w_->app->yesNoMenu, nullptr) << c.slot;
+    Frame(KEY_A);
+    ASSERT_TRUE(RunTo(kPick)) << c.slot;
+    EXPECT_TRUE(Box2Frame_IsMenuOnScreen(w_->app->frames)) << "the menu opens again";
+    EXPECT_EQ(Species(0, c.slot), c.slot == 2 ? 7u : 4u);
+  }
+  TouchTo(35, kPick);
+  EXPECT_FALSE(Box2Frame_IsMenuOnScreen(w_->app->frames));
+  // The tray name only clears the selection.
+  TouchTo(30, kPick);
+  EXPECT_FALSE(Box2Frame_IsMenuOnScreen(w_->app->frames));
+  EXPECT_EQ(w_->tray, 0u);
+  // The right arrow shows tray 1, whose slot 7 is allowed.
+  TouchTo(32, kPick);
+  ASSERT_EQ(w_->tray, 1u);
+  TouchTo(7, kPick);
+  TouchTo(34, BOX2_STEP_YES_NO);
+  Frame(KEY_A);  // leaves touch
+  Frame(KEY_A);
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(call_.tray, 1u);
+  EXPECT_EQ(call_.slot, 7u);
+  EXPECT_EQ(Species(1, 7), 4u) << "the pick leaves the creature in its box";
+}
+
+// No to the question comes back to the tray with nothing picked; the back
+// button then records no place and asks whether to go on.
+TEST_F(Box2Pick, NoAndTheBackButtonPickNothing) {
+  using namespace QZ_NS;
+  Store(0, 0, 4);
+  Allow(4);
+  OpenPick();
+  ASSERT_NE(w_, nullptr);
+  TouchTo(0, kPick);
+  TouchTo(34, BOX2_STEP_YES_NO);
+  Frame(KEY_DOWN);  // leaves touch
+  Frame(KEY_DOWN);
+  Frame(KEY_A);
+  ASSERT_TRUE(RunTo(kPick));
+  EXPECT_EQ(call_.tray, (u8)GAME_SYNC_NONE_CHOSEN);
+  TouchTo(33, BOX2_STEP_YES_NO);
+  EXPECT_EQ(call_.result, 0u);
+  EXPECT_EQ(call_.tray, (u8)GAME_SYNC_NONE_CHOSEN);
+  EXPECT_EQ(call_.slot, (u8)GAME_SYNC_NONE_CHOSEN);
+  Frame(KEY_B);
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(call_.tray, (u8)GAME_SYNC_NONE_CHOSEN);
 }
 
 } // namespace box2_menu_test
