@@ -182,6 +182,46 @@ TEST_F(Box2Menu, BoxJumpPicksRowsScrollsAndClosesOntoTheTrayName) {
   EXPECT_EQ(CursorPos(), 30u);
 }
 
+// A drag on the box list's strip scrolls it a box for each 8 pixels moved,
+// the owed scrolls following while the stylus rests; a move of 2 pixels or
+// less owes nothing, and lifting returns to the jump.
+TEST_F(Box2Menu, DraggingTheBoxListScrollsItByTheDistanceMoved) {
+  using namespace QZ_NS;
+  Store(0, 0, 4);
+  Open(BOX2_MODE_WITHDRAW, kWithdraw);
+  const u32 count = w_->trayCount;
+  ASSERT_GE(count, 8u);
+  TouchTo(30, kBoxMenu);
+  TouchTo(0, kJump);
+  ASSERT_EQ(w_->listTop, 0u);
+  liftTouch_ = false;
+  auto hold = [this](int y, int frames) {
+    for (int f = 0; f < frames; f++) Frame(0, 220, y);
+  };
+  hold(100, 1);
+  ASSERT_EQ(Step(), (int)BOX2_STEP_LIST_DRAG);
+  struct Case {
+    int y;
+    u32 top;  // after the drag and the scrolls it owes
+  };
+  // Up 30: one scroll and three owed; down 10: one and one owed; 2 pixels
+  // none; up 3: one; down 16: one and two owed.
+  for (const Case &c : {Case{70, 4}, Case{80, 2}, Case{82, 2}, Case{79, 3}, Case{95, 0}}) {
+    hold(c.y, 60);
+    EXPECT_EQ(Step(), (int)BOX2_STEP_LIST_DRAG) << c.y;
+    EXPECT_EQ(w_->listTop, c.top % count) << c.y;
+  }
+  // Down past the first box wraps to the last.
+  hold(100, 60);
+  EXPECT_EQ(w_->listTop, count - 1u);
+  Frame();
+  ASSERT_TRUE(RunTo(kJump));
+  EXPECT_EQ(w_->app->releaseWork, nullptr) << "the drag work is freed";
+  EXPECT_EQ(w_->tray, 0u) << "a drag picks no box";
+  liftTouch_ = true;
+  KeyTo(KEY_B, kWithdraw);
+}
+
 // Cancelling keeps the old marks; confirming writes the new ones.
 TEST_F(Box2Menu, MarkingWritesItsMarksOnlyOnConfirm) {
   using namespace QZ_NS;
