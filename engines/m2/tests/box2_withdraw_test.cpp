@@ -199,4 +199,55 @@ TEST_F(Box2Withdraw, TouchingAnEmptyPartySlotClosesTheMenuAndTakesTheCursor) {
   EXPECT_EQ(PartyCount(), 2u);
 }
 
+
+// A whole stylus drag: withdraw carries a tray creature onto the party that
+// slides in at the right; deposit carries a party creature onto a tray slot.
+// Each ends back on its screen with the move in the save.
+TEST_F(Box2Withdraw, AStylusDragWithdrawsOrDepositsTheCreature) {
+  using namespace QZ_NS;
+  struct Case {
+    u16 mode;
+    int home;
+    u32 from;  // cursor place touched
+    u32 to;    // box position dropped on, its icon place in the drop's layout
+    u32 layout;
+  };
+  bool first = true;
+  for (const Case &c : {Case{BOX2_MODE_WITHDRAW, 54, 3, BOX2_PARTY_POS + 1, 2}, Case{BOX2_MODE_DEPOSIT, 59, 1, 8, 0}}) {
+    SCOPED_TRACE(c.mode);
+    if (!first) {  // a fresh game for the second mode
+      TearDown();
+      SetUp();
+    }
+    first = false;
+    liftTouch_ = false;
+    for (u16 sp : {1, 4}) AddParty(sp);
+    Store(0, 3, 7);
+    Open(c.mode, c.home);
+    if (HasFatalFailure()) return;
+    int x, y;
+    Centre(c.from, &x, &y);
+    s16 tx, ty;
+    Box2Obj_GetIconPos(c.to, &tx, &ty, c.layout);
+    Frame(0, x, y);
+    for (int f = 0; f < 4; f++) Frame(0, x, y);
+    // Off the source slot the drag goes on; it waits there for the slides.
+    for (int f = 0; f < 40; f++) Frame(0, tx, ty);
+    EXPECT_EQ(Step(), (int)BOX2_STEP_VFUNC);
+    Frame();
+    ASSERT_TRUE(RunTo(c.home)) << Step();
+    if (c.mode == BOX2_MODE_WITHDRAW) {
+      ASSERT_EQ(PartyCount(), 3u);
+      EXPECT_EQ(PartySpecies(2), 7u) << "it joins after the last";
+      EXPECT_EQ(Species(0, 3), 0u);
+    } else {
+      ASSERT_EQ(PartyCount(), 1u);
+      EXPECT_EQ(PartySpecies(0), 1u);
+      EXPECT_EQ(Species(0, 8), 4u);
+      EXPECT_EQ(Species(0, 3), 7u);
+    }
+    EXPECT_EQ(w_->app->moveWork, nullptr);
+  }
+}
+
 } // namespace box2_withdraw_test
