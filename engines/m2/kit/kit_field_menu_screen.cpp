@@ -199,10 +199,11 @@ Bytes FieldMenuUiArchive() {
   // The same cells for the other two character mapping modes; mode 2's
   // animations hold every built-in icon's sequences, the pressed ones
   // (2, 6, ... 26) playing once, and the back button's (8); the bag's
-  // buttons press with 8 and 9 and its arrows with 12 and 13, once too.
+  // buttons press with 8 and 9 and its arrows with 12 and 13, once too, and
+  // the storage box's summary and search buttons with 1.
   m[22] = m[23] = m[21];
   m[25] = m[24];
-  m[26] = Sequences(28, {2, 6, 8, 9, 10, 12, 13, 14, 18, 22, 26});
+  m[26] = Sequences(28, {1, 2, 6, 8, 9, 10, 12, 13, 14, 18, 22, 26});
   m[27] = Palettes({0, 0x6318});
   m[28] = Tiles({0, 1});
   std::vector<uint16_t> screen(32 * 24, 0);

@@ -100,14 +100,6 @@ static u32 LeastMain(Box2SysWork *sys, u32 self, const LeastView &v) {
   return Box2Seq_Goto(sys, BOX2_STEP_OPEN_MENU);
 }
 
-// The home step of the mode, as the start chooses it.
-static u32 LeastStartHome(Box2SysWork *sys) {
-  static const u8 kHome[6] = {59, 54, 17, 67, 45, 85};
-  const u32 mode = sys->param->mode < 6 ? sys->param->mode : 2;
-  if (mode == BOX2_MODE_BATTLE_BOX && VoskParty_GetVskCount(sys->param->party) != 0) return 49;
-  return kHome[mode];
-}
-
 // The mode's main step, until its flow is built.
 
 // The mode's main step, until its flow is built.
@@ -165,43 +157,10 @@ u32 Box2Seq_ItemPartySwap(Box2SysWork *sys) { return LeastHome(sys); }
 u32 Box2Seq_ItemPartyReturn(Box2SysWork *sys) { return LeastHome(sys); }
 
 // Ends back at the mode's main step.
-u32 Box2Seq_CallVoskStatus(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
 u32 Box2Seq_TakeItem(Box2SysWork *sys) { return LeastHome(sys); }
 
 // Ends back at the mode's main step.
-u32 Box2Seq_CallBoxSearch(Box2SysWork *sys) { return LeastHome(sys); }
-
-// The screen comes back in the mode's first view.
-u32 Box2Seq_SummaryReturn(Box2SysWork *sys) {
-  sys->app->homeStep = LeastStartHome(sys);
-  return Box2Seq_Goto(sys, BOX2_STEP_START_WAIT);
-}
-
-// The screen comes back in the mode's first view.
-u32 Box2Seq_NameInputReturn(Box2SysWork *sys) {
-  sys->app->homeStep = LeastStartHome(sys);
-  return Box2Seq_Goto(sys, BOX2_STEP_START_WAIT);
-}
-
-// The screen comes back in the mode's first view.
-u32 Box2Seq_BagReturn(Box2SysWork *sys) {
-  sys->app->homeStep = LeastStartHome(sys);
-  return Box2Seq_Goto(sys, BOX2_STEP_START_WAIT);
-}
-
-// The screen comes back in the mode's first view.
-u32 Box2Seq_BoxSearchReturn(Box2SysWork *sys) {
-  sys->app->homeStep = LeastStartHome(sys);
-  return Box2Seq_Goto(sys, BOX2_STEP_START_WAIT);
-}
-
-// Ends back at the mode's main step.
 u32 Box2Seq_GivenItemMsg(Box2SysWork *sys) { return LeastHome(sys); }
-
-// Ends back at the mode's main step.
-u32 Box2Seq_CallNameInput(Box2SysWork *sys) { return LeastHome(sys); }
 
 // ---------------------------------------------------------------- applications and events the script commands start
 

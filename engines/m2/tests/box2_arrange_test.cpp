@@ -42,11 +42,6 @@ namespace box2_arrange_test {
 
 class Box2Arrange : public m2test::Box2ScriptTest {
  protected:
-  std::vector<u8> Record(u32 box, u32 slot) {
-    using namespace QZ_NS;
-    const u8 *r = (const u8 *)BoxSaveAccessor_GetVsk(GameData_GetBoxSaveAccessor(gd_), box, slot);
-    return std::vector<u8>(r, r + sizeof(BoxVsk));
-  }
   // Frames until the box waits at `step` with nothing moving.
   bool Settle(int step) { return RunTo(step); }
 };

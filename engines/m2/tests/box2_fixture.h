@@ -172,6 +172,39 @@ class Box2ScriptTest : public CreatureGameSystemTest {
     return n;
   }
 
+  // A stored record's bytes as the save holds them.
+  std::vector<u8> Record(u32 box, u32 slot) {
+    using namespace QZ_NS;
+    const u8 *r = (const u8 *)BoxSaveAccessor_GetVsk(GameData_GetBoxSaveAccessor(gd_), box, slot);
+    return std::vector<u8>(r, r + sizeof(BoxVsk));
+  }
+  // Touches the middle of place `pos` of the shown cursor table.
+  void Touch(u32 pos) {
+    const u8 *r = QZ_NS::CursorMove_GetData(w_->app->cursorMove, pos)->rect;
+    Frame(0, (r[2] + r[3]) / 2, (r[0] + r[1]) / 2);
+  }
+  // A tap on a place of the shown cursor table: down one frame, up the next.
+  void Tap(u32 place) {
+    Touch(place);
+    Frame();
+  }
+  void KeyTo(u32 key, int step) {
+    Frame(key);
+    ASSERT_TRUE(RunTo(step)) << "key " << key << ": step " << Step();
+  }
+  // Touches a place and runs to the step that waits for the next input.
+  void TouchTo(u32 pos, int step) {
+    Touch(pos);
+    ASSERT_TRUE(RunTo(step)) << "place " << pos << ": step " << Step();
+  }
+  // The release question starts on no: the first key leaves touch, up
+  // reaches yes, A says it.
+  void SayYes() {
+    using namespace QZ_NS;
+    Frame(KEY_UP);
+    Frame(KEY_UP);
+    Frame(KEY_A);
+  }
   // The move flow's start: the creature at pos is in the hand.
   void Hold(u32 pos) {
     using namespace QZ_NS;

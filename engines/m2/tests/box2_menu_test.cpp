@@ -50,28 +50,6 @@ class Box2Menu : public m2test::Box2ScriptTest {
   }
   QZ_NS::BoxSaveAccessor *Boxes() { return QZ_NS::GameData_GetBoxSaveAccessor(gd_); }
   u32 BoxParam(u32 box, u32 slot, u32 id) { return QZ_NS::BoxSaveAccessor_GetVskParam(Boxes(), box, slot, id, nullptr); }
-  // Touches the middle of place `pos` of the shown cursor table.
-  void Touch(u32 pos) {
-    const u8 *r = QZ_NS::CursorMove_GetData(w_->app->cursorMove, pos)->rect;
-    Frame(0, (r[2] + r[3]) / 2, (r[0] + r[1]) / 2);
-  }
-  void KeyTo(u32 key, int step) {
-    Frame(key);
-    ASSERT_TRUE(RunTo(step)) << "key " << key << ": step " << Step();
-  }
-  // Touches a place and runs to the step that waits for the next input.
-  void TouchTo(u32 pos, int step) {
-    Touch(pos);
-    ASSERT_TRUE(RunTo(step)) << "place " << pos << ": step " << Step();
-  }
-  // The release question starts on no: the first key leaves touch, up
-  // reaches yes, A says it.
-  void SayYes() {
-    using namespace QZ_NS;
-    Frame(KEY_UP);
-    Frame(KEY_UP);
-    Frame(KEY_A);
-  }
   u32 Wallpaper(u32 box) { return QZ_NS::getBoxNumFromIdx(Boxes(), box); }
 };
 

@@ -57,6 +57,9 @@ u32 Box2Seq_WipeIn(Box2SysWork *sys, u32 step);
 u32 Box2Seq_AnimActorButton(Box2SysWork *sys, u32 slot, u32 anim, u32 step);
 u32 Box2Seq_AnimFrameButton(Box2SysWork *sys, u32 button, u32 step);
 void Box2Seq_PutPartyLeft(Box2SysWork *sys);
+void Box2Seq_PutPartyRight(Box2SysWork *sys);
+// Fades the box out and tears it down, then runs sub-application `row`.
+u32 Box2Seq_WipeOutCallSubProc(Box2SysWork *sys, u32 row);
 
 // ---- the shared dialogs and tools
 u32 Box2Seq_OpenVoskMenu(Box2SysWork *sys, u32 pos, u32 step);

@@ -181,6 +181,11 @@ void Box2Seq_PutPartyLeft(Box2SysWork *sys) {
   Box2Frame_PutPartyLeft(App(sys)->frames);
 }
 
+void Box2Seq_PutPartyRight(Box2SysWork *sys) {
+  Box2Obj_PutPartyIconsRight(sys);
+  Box2Frame_PutPartyRight(App(sys)->frames);
+}
+
 // ---------------------------------------------------------------- the waiting steps
 
 u32 Box2Seq_Wipe(Box2SysWork *sys) {

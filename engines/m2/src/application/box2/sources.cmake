@@ -19,4 +19,5 @@ set(M2_APP_BOX2
   src/application/box2/box2_arrange.cpp
   src/application/box2/box2_mark_release.cpp
   src/application/box2/box2_box_menu.cpp
-  src/application/box2/box2_withdraw.cpp)
+  src/application/box2/box2_withdraw.cpp
+  src/application/box2/box2_sub_proc.cpp)
