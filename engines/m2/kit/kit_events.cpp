@@ -115,7 +115,7 @@ void EventTables(std::vector<Table> &t) {
     Add32(gimmicks, row == 0 || row == 30 || row == 51 ? 0 : 290);
     for (int f = 0; f < 3; f++) Add32(gimmicks, 0);
   }
-  t.push_back({"field_exp_obj_GIMMICK_OVERLAY_INFO", "u32,ptr*3", gimmicks});
+  t.push_back({"field_gimmick_GIMMICK_OVERLAY_INFO", "u32,ptr*3", gimmicks});
   t.push_back({"scrcmd_voskel_league_sRoomCameras", "u32", Words({3, 4, 5, 6})});
   // Grove exits: grove n leaves to zone 100 + n at grid (n, 0, 2n).
   Bytes hollowExits;

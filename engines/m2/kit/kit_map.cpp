@@ -555,7 +555,8 @@ std::vector<romfix::File> ZoneArchives() {
     put16(4, startTown || z == 301 ? 0 : z == 8 || z == 0 ? 4 : z % 4);
     put16(6, 1000 + z);
     put16(10, 2000 + z);
-    for (uint32_t s = 0; s < 4; s++) put16(12 + 2 * s, 3000 + 4 * z + s);
+    // The roller coaster's zone 300 plays zone 0's music.
+    for (uint32_t s = 0; s < 4; s++) put16(12 + 2 * s, 3000 + 4 * (z == 300 ? 0 : z) + s);
     put16(20, z | (z % 8) << 13);
     put16(22, z == 8 ? 3 : z ? z % 2 : 2);
     put16(24, z / 2);
@@ -595,13 +596,13 @@ std::vector<romfix::File> ZoneArchives() {
   std::vector<Bytes> scripts(1302);
   scripts[1008] = SetupZoneScripts();
   scripts[1234] = TalkerScripts();
+  scripts[1300] = CoasterZoneScripts();
   scripts[1301] = PluginZoneScripts();
   return {{ArchivePath(12), romfix::Varc({headers})},
           {ArchivePath(80), romfix::Varc(fog)},
           {ArchivePath(149), romfix::Varc({U16s({3, 0x40})})},
           {ArchivePath(126), romfix::Varc({none, one, zone0, SetupZoneEntities()})},
-          {ArchivePath(56), romfix::Varc(scripts)},
-          {ArchivePath(102), romfix::Varc({Bytes{}})}};  // the zones' gimmicks: none
+          {ArchivePath(56), romfix::Varc(scripts)}};
 }
 
 // The rail zone's network (archive 78, rail file 0, stored compressed; its

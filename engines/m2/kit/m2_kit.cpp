@@ -127,6 +127,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   ItemMenuTables(t);
   ItemMenuDispTables(t);
   TownMapTables(t);
+  GimmickTables(t);
   OptionsTables(t);
   SubwayRecordsTables(t);
   BattlePlistDispTables(t);
@@ -212,6 +213,7 @@ void Build(const std::string &outDir) {
     for (auto &f : LightArchives()) s.files.push_back(f);
     for (auto &f : FieldCreatureArchives()) s.files.push_back(f);
     for (auto &f : ZoneArchives()) s.files.push_back(f);
+    for (auto &f : GimmickArchives()) s.files.push_back(f);
     for (auto &f : MapMatrixArchives()) s.files.push_back(f);
     for (auto &f : MapBlockArchives()) s.files.push_back(f);
     for (auto &f : CameraArchives()) s.files.push_back(f);

@@ -170,9 +170,6 @@ RailSlipdown *RailSlipdown_Create(GameSystem *, Field *, FieldActor *, u32) { re
 BOOL RailSlipdown_IsDone(RailSlipdown *) { return TRUE; }
 void RailSlipdown_Delete(RailSlipdown *) {}
 
-GameEvent *RollerCoaster_CreateSwitchEvent(GameSystem *, u16) { return nullptr; }
-void RollerCoaster_SetCarIntroSeen(GameSystem *, u16) {}
-void RollerCoaster_StartAmbience(GameSystem *) {}
 void FlapegliskGym_PrepareFreight(GameSystem *) {}
 void FlapegliskLift_PlaceAtBottom(GameSystem *, u16) {}
 GameEvent *FlapegliskGym_CreateElevatorEvent(GameSystem *, u16, u16) { return nullptr; }
@@ -305,7 +302,6 @@ GameEvent *FlapegliskGym_CheckPadEvent(GameSystem *) { return nullptr; }
 GameEvent *GimmickD06_CheckPush(Field *, u32) { return nullptr; }
 GameEvent *GymInsect_CheckRide(GameSystem *, u32) { return nullptr; }
 GameEvent *GymNaskiar_CheckRide(GameSystem *) { return nullptr; }
-GameEvent *RollerCoaster_CheckRide(GameSystem *) { return nullptr; }
 void QuentaraRush_ClearBalloons(void *) {}
 
 // Stand in for the town's special-creature gimmick: no model plays, and

@@ -1,24 +1,14 @@
 // The gimmicks' extra 3D objects: scenes of the 3D manager in four slots,
-// each actor with its own transform, switches and animation play states;
-// and the hooks that attach the zone's gimmick to the field.
+// each actor with its own transform, switches and animation play states.
 #include "m2/field_exp_obj.h"
 
-#include "host/asset.h"
 #include "base/machine_mem.h"
 #include "g3d/g3d_obj.h"
 #include "m2/arc.h"
 #include "m2/fieldmap.h"
-#include "m2/game_data.h"
-#include "m2/game_system.h"
-#include "m2/gimmick_state.h"
 #include "m2/g3d_object.h"
-#include "m2/ovl.h"
 
 namespace QZ_NS {
-
-// The function fields are the program's; the fill sets only the overlays.
-QZ_MACHDATA GimmickOverlayInfo GIMMICK_OVERLAY_INFO[GIMMICK_ROWS];
-QZ_ASSET(QZ_GAME_CODE, "field_exp_obj_GIMMICK_OVERLAY_INFO", GIMMICK_OVERLAY_INFO, "u32,ptr*3")
 
 namespace {
 
@@ -209,43 +199,5 @@ FX_fx32 FieldExpObjAnm_GetLastFrame(const FieldExpObjAnm *anm) {
   const QVS_G3dAnmObj *o = anm->anm ? QJL_G3DAnmGetRenderObj(anm->anm) : nullptr;
   return o ? QVS_G3dAnmObjGetNumFrame(o) - ONE : 0;
 }
-
-// ---------------------------------------------------------------- gimmick hooks
-
-namespace {
-
-s32 GimmickId(Field *field) {
-  GameData *gd = GSYS_GetGameData(Field_GetGameSystem(field));
-  return gd ? GimmickState_GetID(GameData_GetGimmickState(gd)) : -1;
-}
-
-// The row of the zone's gimmick; none for -1 or an id past the table.
-const GimmickOverlayInfo *Row(Field *field) {
-  const s32 id = GimmickId(field);
-  return id >= 0 && (u32)id < GIMMICK_ROWS ? &GIMMICK_OVERLAY_INFO[id] : nullptr;
-}
-
-}  // namespace
-
-void Field_InitGimmick(Field *field) {
-  const GimmickOverlayInfo *row = Row(field);
-  if (!row) return;
-  if (row->overlay) QJL_OvlLoad((s32)row->overlay);
-  if (row->setup) row->setup(field);
-}
-
-void Field_TerminateGimmick(Field *field) {
-  const GimmickOverlayInfo *row = Row(field);
-  if (!row) return;
-  if (row->end) row->end(field);
-  if (row->overlay) QJL_OvlUnload((s32)row->overlay);
-}
-
-void Field_UpdateGimmick(Field *field) {
-  const GimmickOverlayInfo *row = Row(field);
-  if (row && row->update) row->update(field);
-}
-
-BOOL Field_CheckGimmickID(Field *field, s32 id) { return GimmickId(field) == id; }
 
 }  // namespace QZ_NS

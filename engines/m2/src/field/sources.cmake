@@ -191,4 +191,7 @@ set(M2_FIELD_MAP
   src/field/fldeff_actor.cpp
   src/field/fldeff_electric.cpp
   src/field/land_data_patch.cpp
-  src/field/fldeff_oneshot.cpp)
+  src/field/fldeff_oneshot.cpp
+  src/field/gimmick/field_gimmick.cpp
+  src/field/gimmick/gimmick_roller_coaster.cpp
+  src/field/gimmick/gimmick_roller_coaster_ride.cpp)

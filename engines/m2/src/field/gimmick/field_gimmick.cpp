@@ -1,0 +1,66 @@
+// The zone gimmick table and the hooks that run the zone's gimmick with
+// the field: init after the map load, update each field frame, end before
+// the unload.
+#include "host/asset.h"
+#include "base/machine_mem.h"
+
+#include "m2/field_exp_obj.h"
+#include "m2/fieldmap.h"
+#include "m2/game_data.h"
+#include "m2/game_system.h"
+#include "m2/gimmick_roller_coaster.h"
+#include "m2/gimmick_state.h"
+#include "m2/ovl.h"
+
+namespace QZ_NS {
+
+// The function columns are the program's (the fill sets only the
+// overlays); a gimmick not built yet keeps an empty row.
+QZ_MACHDATA GimmickOverlayInfo GIMMICK_OVERLAY_INFO[GIMMICK_ROWS] = {
+    {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},  // 0-11
+    {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},  // 12-23
+    {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},  // 24-35
+    {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},  // 36-47
+    {0, RollerCoaster_Init, RollerCoaster_End, RollerCoaster_Update},  // 48
+};
+QZ_ASSET(QZ_GAME_CODE, "field_gimmick_GIMMICK_OVERLAY_INFO", GIMMICK_OVERLAY_INFO, "u32,ptr*3")
+
+static_assert(ROLLER_COASTER_GIMMICK == 48, "the roller coaster's row");
+
+namespace {
+
+s32 GimmickId(Field *field) {
+  GameData *gd = field ? GSYS_GetGameData(Field_GetGameSystem(field)) : nullptr;
+  return gd ? GimmickState_GetID(GameData_GetGimmickState(gd)) : -1;
+}
+
+// The row of the zone's gimmick; none for -1 or an id past the table.
+const GimmickOverlayInfo *Row(Field *field) {
+  const s32 id = GimmickId(field);
+  return id >= 0 && (u32)id < GIMMICK_ROWS ? &GIMMICK_OVERLAY_INFO[id] : nullptr;
+}
+
+}  // namespace
+
+void Field_InitGimmick(Field *field) {
+  const GimmickOverlayInfo *row = Row(field);
+  if (!row) return;
+  if (row->overlay) QJL_OvlLoad((s32)row->overlay);
+  if (row->setup) row->setup(field);
+}
+
+void Field_TerminateGimmick(Field *field) {
+  const GimmickOverlayInfo *row = Row(field);
+  if (!row) return;
+  if (row->end) row->end(field);
+  if (row->overlay) QJL_OvlUnload((s32)row->overlay);
+}
+
+void Field_UpdateGimmick(Field *field) {
+  const GimmickOverlayInfo *row = Row(field);
+  if (row && row->update) row->update(field);
+}
+
+BOOL Field_CheckGimmickID(Field *field, s32 id) { return GimmickId(field) == id; }
+
+}  // namespace QZ_NS
