@@ -225,7 +225,7 @@ void Box2UiTables(std::vector<Table> &t) {
   t.push_back({"box2_ui_sTouchRects_78e4", "u8", Rects({{0, 0, 0, 8, 190, 255}, {0, 0, 154, 166, 190, 255}})});
   t.push_back({"box2_ui_sTouchRects_78f0", "u8", Rects({{0, 0, 16, 152, 190, 255}})});
   t.push_back({"box2_ui_sTouchRects_78cc", "u8", Rects({{0, 0, 10, 160, 184, 255}})});
-  t.push_back({"box2_ui_sTouchRects_78d4", "u8", Rects({{0, 0, 40, 150, 0, 8}})});
+  t.push_back({"box2_ui_sTouchRects_78d4", "u8", Rects({{0, 0, 40, 150, 0, 96}})});
   t.push_back({"box2_ui_sTouchRects_78dc", "u8", Rects({{0, 0, 40, 150, 247, 255}})});
   t.push_back({"box2_ui_sTouchRects_78c4", "u8", Rects({{0, 0, 42, 160, 10, 156}})});
 }
@@ -281,7 +281,8 @@ Bytes Box2Archive() {
   m[75] = LzLiterals(ObjTiles(16, 0));
   m[76] = ObjTiles(4, 1);
   m[77] = OneCell(1, 0);
-  m[78] = Sequences(2, {});
+  // The carried item's sequences 1 (it grows in) and 2 (it shrinks away) play once.
+  m[78] = Sequences(3, {1, 2});
   BoxSearchMembers(&m);
   return romfix::Varc(m);
 }

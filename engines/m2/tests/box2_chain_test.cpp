@@ -227,13 +227,14 @@ TEST_F(Box2Chain, AnArrangeSessionCarriesSearchesRenamesSummarisesAndReleasesThe
     ASSERT_TRUE(RunTo(kArrange)) << "step " << Step();
   }
 
-  // 6. The second party creature dragged out of the party view into slot 12.
+  // 6. The second party creature dragged out of the party view into slot 16,
+  // past the left party frame so the frame makes way.
   {
     const auto before = Trays();
     Tap(33);
     ASSERT_TRUE(RunTo(kPartyView)) << "step " << Step();
     int x = 0, y = 0;
-    OverSlot(12, &x, &y);
+    OverSlot(16, &x, &y);
     Touch(1);
     liftTouch_ = false;
     const u8 *r = CursorMove_GetData(w_->app->cursorMove, 1)->rect;
@@ -245,8 +246,8 @@ TEST_F(Box2Chain, AnArrangeSessionCarriesSearchesRenamesSummarisesAndReleasesThe
     ASSERT_EQ(PartyCount(), 2u);
     EXPECT_EQ(PartySpecies(0), 1u);
     EXPECT_EQ(PartySpecies(1), 2u);
-    EXPECT_EQ(Species(0, 12), 7u);
-    ExpectOnlyChanged(before, {{0, 12}});
+    EXPECT_EQ(Species(0, 16), 7u);
+    ExpectOnlyChanged(before, {{0, 16}});
     if (Step() == kPartyView) KeyTo(KEY_B, kArrange);
     ASSERT_TRUE(RunTo(kArrange)) << "step " << Step();
   }

@@ -201,7 +201,8 @@ TEST_F(Box2Withdraw, TouchingAnEmptyPartySlotClosesTheMenuAndTakesTheCursor) {
 
 
 // A whole stylus drag: withdraw carries a tray creature onto the party that
-// slides in at the right; deposit carries a party creature onto a tray slot.
+// slides in at the right; deposit carries a party creature onto a tray slot
+// clear of the left party frame.
 // Each ends back on its screen with the move in the save.
 TEST_F(Box2Withdraw, AStylusDragWithdrawsOrDepositsTheCreature) {
   using namespace QZ_NS;
@@ -213,7 +214,7 @@ TEST_F(Box2Withdraw, AStylusDragWithdrawsOrDepositsTheCreature) {
     u32 layout;
   };
   bool first = true;
-  for (const Case &c : {Case{BOX2_MODE_WITHDRAW, 54, 3, BOX2_PARTY_POS + 1, 2}, Case{BOX2_MODE_DEPOSIT, 59, 1, 8, 0}}) {
+  for (const Case &c : {Case{BOX2_MODE_WITHDRAW, 54, 3, BOX2_PARTY_POS + 1, 2}, Case{BOX2_MODE_DEPOSIT, 59, 1, 10, 0}}) {
     SCOPED_TRACE(c.mode);
     if (!first) {  // a fresh game for the second mode
       TearDown();
@@ -243,7 +244,7 @@ TEST_F(Box2Withdraw, AStylusDragWithdrawsOrDepositsTheCreature) {
     } else {
       ASSERT_EQ(PartyCount(), 1u);
       EXPECT_EQ(PartySpecies(0), 1u);
-      EXPECT_EQ(Species(0, 8), 4u);
+      EXPECT_EQ(Species(0, 10), 4u);
       EXPECT_EQ(Species(0, 3), 7u);
     }
     EXPECT_EQ(w_->app->moveWork, nullptr);

@@ -655,6 +655,20 @@ BOOL Box2Main_VFuncItemIconMoveHand(Box2SysWork *sys);
 BOOL Box2Main_VFuncItemIconMove(Box2SysWork *sys);
 void Box2Main_ItemIconTouchMove(Box2AppWork *app, s32 x, s32 y);
 
+// ---- the item mode's frame functions
+BOOL Box2Main_VFuncItemArrangeGetTouch(Box2SysWork *sys);
+BOOL Box2Main_VFuncItemArrangeBoxPartyGetTouch(Box2SysWork *sys);
+BOOL Box2Main_VFuncItemArrangePartyGetTouch(Box2SysWork *sys);
+BOOL Box2Main_VFuncItemArrangeGetKey(Box2SysWork *sys);
+BOOL Box2Main_VFuncItemArrangePutKey(Box2SysWork *sys);
+BOOL Box2Main_VFuncItemArrangeKeyCancel(Box2SysWork *sys);
+BOOL Box2Main_VFuncItemIconPutBack(Box2SysWork *sys);
+BOOL Box2Main_VFuncItemArrangeMenuCancel(Box2SysWork *sys);
+BOOL Box2Main_VFuncItemArrangeMenuClose(Box2SysWork *sys);
+BOOL Box2Main_VFuncItemArrangeMenuOpen(Box2SysWork *sys);
+BOOL Box2Main_VFuncItemArrangeFrameMove(Box2SysWork *sys);
+BOOL Box2Main_VFuncItemIconHide(Box2SysWork *sys);
+
 // ---- key moves, the cursor's glide, scrolls and slides
 BOOL Box2Main_VFuncVoskMoveGetKey(Box2SysWork *sys);
 BOOL Box2Main_VFuncVoskMovePutKey(Box2SysWork *sys);

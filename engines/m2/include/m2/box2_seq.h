@@ -106,6 +106,18 @@ u32 Box2Seq_DepositPickUpTouched(Box2SysWork *sys, u32 pos);
 // 1: no other party creature can fight; 2: it holds mail; 0: it may go.
 u32 GetDepositBlock(Box2SysWork *sys);
 
+// ---- the item mode's pick-ups and drops
+u32 Box2Seq_ItemOpenMenu(Box2SysWork *sys, u32 pos);
+u32 Box2Seq_ItemPartyOpenMenu(Box2SysWork *sys, u32 pos);
+u32 Box2Seq_ItemTakeTouched(Box2SysWork *sys, u32 pos);
+u32 Box2Seq_ItemPartyTakeTouched(Box2SysWork *sys, u32 pos);
+u32 Box2Seq_ItemPartyOutTakeKey(Box2SysWork *sys, u32 pos);
+u32 Box2Seq_ItemPartyOutTakeTouched(Box2SysWork *sys, u32 pos);
+u32 Box2Seq_ItemDropHeldKey(Box2SysWork *sys, u32 pos);
+u32 Box2Seq_ItemPutBackKey(Box2SysWork *sys);
+void AllocItemMoveWork(Box2SysWork *sys);
+void FreeItemMoveWork(Box2SysWork *sys);
+
 // ---- the steps, by number
 u32 Box2Seq_Init(Box2SysWork *sys);  // 0
 u32 Box2Seq_Release(Box2SysWork *sys);  // 1

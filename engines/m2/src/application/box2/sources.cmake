@@ -20,4 +20,6 @@ set(M2_APP_BOX2
   src/application/box2/box2_mark_release.cpp
   src/application/box2/box2_box_menu.cpp
   src/application/box2/box2_withdraw.cpp
-  src/application/box2/box2_sub_proc.cpp)
+  src/application/box2/box2_sub_proc.cpp
+  src/application/box2/box2_item_move.cpp
+  src/application/box2/box2_item.cpp)

@@ -1,0 +1,300 @@
+// The storage box's item mode through the PC script command: held items
+// exchanged between creatures by keys and by the stylus, an item put back,
+// mail and eggs refused, an item given to a party creature, exchanges inside
+// the party view and an item taken into the bag, with the save's box, party
+// and bag after each step.
+#include <cstring>
+#include <vector>
+
+#include "box2_fixture.h"
+#include "m2_test.h"
+#include "m2/bag_save.h"
+#include "m2/box2.h"
+#include "m2/box2_seq.h"
+#include "m2/box_save.h"
+#include "m2/cursor_move.h"
+#include "m2/game_data.h"
+#include "m2/key.h"
+#include "m2/vsk.h"
+
+namespace box2_item_test {
+
+constexpr u16 kItemA = 50, kItemB = 51, kMail = 137;
+
+class Box2Item : public m2test::Box2ScriptTest {
+ protected:
+  void StoreWith(u32 box, u32 slot, u16 species, u16 item, bool egg = false) {
+    using namespace QZ_NS;
+    BoxVsk c;
+    QVL_CreateVsk(&c, species, 10, 1, 0, 0x100 + slot);
+    u32 v = item;
+    QVL_VskSetParam(&c, BOX2_P_ITEM, &v);
+    if (egg) {
+      u32 one = 1;
+      QVL_VskSetParam(&c, BOX2_P_EGG, &one);
+    }
+    ASSERT_TRUE(BoxSaveAccessor_SetVsk(GameData_GetBoxSaveAccessor(gd_), box, slot, &c));
+  }
+  void AddPartyWith(u16 species, u16 item) {
+    using namespace QZ_NS;
+    AddParty(species);
+    u32 v = item;
+    VoskParty *p = GameData_GetParty(gd_);
+    VoskParty_SetParam(VoskParty_GetVsk(p, VoskParty_GetVskCount(p) - 1), BOX2_P_ITEM, &v);
+  }
+  u32 Item(u32 box, u32 slot) {
+    using namespace QZ_NS;
+    return BoxSaveAccessor_GetVskParam(GameData_GetBoxSaveAccessor(gd_), box, slot, BOX2_P_ITEM, nullptr);
+  }
+  u32 PartyItem(u32 i) {
+    using namespace QZ_NS;
+    return VoskParty_GetParam(VoskParty_GetVsk(GameData_GetParty(gd_), i), BOX2_P_ITEM, nullptr);
+  }
+  u32 BagCount(u16 item) { return QZ_NS::BagSave_GetItemCountByID(QZ_NS::GameData_GetBag(gd_), item); }
+  bool Heard(u16 se) {
+    for (u16 s : m2test::gSounds)
+      if (s == se) return true;
+    return false;
+  }
+  void Press(u32 key, int step) {
+    Frame(key);
+    ASSERT_TRUE(RunTo(step)) << "step " << Step();
+  }
+  void ItemSpritePos(s16 *x, s16 *y) { QZ_NS::Box2Obj_GetPos(w_->app, QZ_NS::BOX2_OBJ_ITEM, x, y, 0); }
+  void ExpectItemAt(u32 pos, u32 layout, int dx, int dy) {
+    s16 x, y, hx, hy;
+    ItemSpritePos(&x, &y);
+    QZ_NS::Box2Obj_GetIconPos(pos, &hx, &hy, layout);
+    EXPECT_EQ(x, hx + dx) << pos;
+    EXPECT_EQ(y, hy + dy) << pos;
+  }
+  // A stylus drag: pressed at `from`, carried to `to`, held there, lifted.
+  void Drag(int fx, int fy, int tx, int ty) {
+    for (int f = 0; f < 8; f++) Frame(0, fx, fy);
+    for (int f = 0; f < 60; f++) Frame(0, tx, ty);
+    Frame();
+  }
+  // The middle of a party drop area of the frame at the right.
+  static void PartyRightPoint(u32 index, int *x, int *y) {
+    const QZ_NS::Box2Rect &r = QZ_NS::Box2Main_GetPartyPutArea(2)[index];
+    *x = (r.left + r.right) / 2;
+    *y = (r.top + r.bottom) / 2;
+  }
+  // The box is left by its leave button, an open menu closed first.
+  void Close() {
+    using namespace QZ_NS;
+    for (int f = 0; f < 400 && Box(); f++) {
+      const bool menu = Step() == 67 || Step() == 80 ? Box2Frame_IsMenuOnScreen(Work()->app->frames) : false;
+      Frame(f % 2 ? 0u : menu ? (u32)KEY_B : (u32)KEY_X);
+    }
+    ASSERT_TRUE(AwaitScript()) << "step " << Step();
+  }
+  // Opens the item mode and the menu of tray slot 0 by keys.
+  void OpenMenuOfFirst() {
+    using namespace QZ_NS;
+    Open(BOX2_MODE_ITEMS, 67);
+    if (HasFatalFailure()) return;
+    Press(KEY_A, 67);
+  }
+};
+
+TEST_F(Box2Item, KeysExchangeTwoItemsAndPutOneBack) {
+  using namespace QZ_NS;
+  StoreWith(0, 0, 4, kItemA);
+  StoreWith(0, 1, 7, kItemB);
+  OpenMenuOfFirst();
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_TRUE(Box2Frame_IsMenuOnScreen(w_->app->frames));
+  EXPECT_EQ(CursorPos(), 36u) << "a held item puts the cursor on the move entry";
+  EXPECT_EQ(w_->app->heldItem, kItemA);
+  EXPECT_TRUE(Box2Obj_IsVisible(w_->app, BOX2_OBJ_ITEM));
+  ExpectItemAt(0, 0, 8, 8);
+
+  // The move entry takes the item up under the hand.
+  Press(KEY_A, 74);
+  EXPECT_EQ(w_->holdState, 1u);
+  EXPECT_EQ(w_->app->heldItemPos, 0u);
+  EXPECT_EQ(w_->getTray, 0u);
+  EXPECT_FALSE(Box2Frame_IsMenuOnScreen(w_->app->frames));
+  EXPECT_TRUE(Box2Frame_IsPartyAtRight(w_->app->frames));
+
+  // B puts it back under the cursor: the flight ends at the point plus (0, 4).
+  Press(KEY_B, 67);
+  ExpectItemAt(0, 2, 0, 4);
+  EXPECT_EQ(Item(0, 0), kItemA);
+  EXPECT_EQ(Item(0, 1), kItemB);
+  EXPECT_EQ(w_->holdState, 0u);
+
+  // Again, and dropped on the second creature: the two items change hands.
+  Press(KEY_A, 67);
+  Press(KEY_A, 74);
+  Press(KEY_RIGHT, 74);
+  ASSERT_EQ(CursorPos(), 1u);
+  m2test::gSounds.clear();
+  Press(KEY_A, 67);
+  EXPECT_EQ(Item(0, 0), kItemB);
+  EXPECT_EQ(Item(0, 1), kItemA);
+  EXPECT_TRUE(Heard(1638)) << "the returned item is taken up";
+  EXPECT_TRUE(Heard(1639));
+  EXPECT_EQ(w_->app->heldItem, 0u);
+  EXPECT_FALSE(Box2Frame_IsPartyUp(w_->app->frames)) << "the normal tool closes the move view after the drop";
+}
+
+TEST_F(Box2Item, TheBagEntryTakesTheItemAndRefusesMailAndEggs) {
+  using namespace QZ_NS;
+  struct Case {
+    const char *what;
+    u16 item;
+    bool egg;
+    bool taken;
+  } cases[] = {{"an item", kItemA, false, true}, {"mail", kMail, false, false}, {"an egg", 0, true, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    StoreWith(0, 0, 4, c.item, c.egg);
+    const u32 before = BagCount(c.item);
+    OpenMenuOfFirst();
+    ASSERT_FALSE(HasFatalFailure());
+    if (c.item != 0) Press(KEY_RIGHT, 67);
+    ASSERT_EQ(CursorPos(), 37u);
+    m2test::gSounds.clear();
+    Frame(KEY_A);
+    if (c.taken) {
+      ASSERT_TRUE(RunTo(BOX2_STEP_YES_NO));
+      Press(KEY_A, BOX2_STEP_TRG_WAIT);
+      EXPECT_EQ(w_->nextStep, 71u);
+      EXPECT_EQ(Item(0, 0), 0u);
+      EXPECT_EQ(BagCount(c.item), before + 1);
+      Press(KEY_A, 67);
+      EXPECT_EQ(w_->app->heldItem, 0u);
+      EXPECT_FALSE(Box2Obj_IsVisible(w_->app, BOX2_OBJ_ITEM));
+    } else {
+      ASSERT_TRUE(RunTo(BOX2_STEP_TRG_WAIT));
+      EXPECT_TRUE(Heard(1367));
+      EXPECT_EQ(w_->nextStep, (u32)BOX2_STEP_OPEN_MENU);
+      EXPECT_EQ(Item(0, 0), c.item);
+      Press(KEY_A, 67);
+      EXPECT_TRUE(Box2Frame_IsMenuOnScreen(w_->app->frames));
+    }
+    Close();
+  }
+}
+
+TEST_F(Box2Item, TheStylusCarriesAnItemAndRefusalsFlyItHome) {
+  using namespace QZ_NS;
+  struct Case {
+    const char *what;
+    u16 item, target;
+    bool targetEgg, targetEmpty;
+    bool swapped, mailMessage;
+  } cases[] = {
+      {"two items", kItemA, kItemB, false, false, true, false},
+      {"onto an egg", kItemA, 0, true, false, false, false},
+      {"onto an empty slot", kItemA, 0, false, true, false, false},
+      {"onto mail", kItemA, kMail, false, false, false, false},
+      {"mail away", kMail, kItemB, false, false, false, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    StoreWith(0, 0, 4, c.item);
+    if (!c.targetEmpty) StoreWith(0, 1, 7, c.target, c.targetEgg);
+    Open(BOX2_MODE_ITEMS, 67);
+    ASSERT_FALSE(HasFatalFailure());
+    int fx, fy, tx, ty;
+    Centre(0, &fx, &fy);
+    Centre(1, &tx, &ty);
+    m2test::gSounds.clear();
+    Drag(fx, fy, tx, ty);
+    if (c.mailMessage) {
+      ASSERT_TRUE(RunTo(BOX2_STEP_TRG_WAIT));
+      EXPECT_TRUE(Heard(1367));
+      EXPECT_EQ(w_->nextStep, 78u);
+      Press(KEY_A, 67);
+    } else {
+      ASSERT_TRUE(RunTo(67)) << "step " << Step();
+    }
+    EXPECT_EQ(Item(0, 0), c.swapped ? c.target : c.item);
+    if (!c.targetEmpty) EXPECT_EQ(Item(0, 1), c.swapped ? c.item : c.target);
+    else EXPECT_EQ(Species(0, 1), 0u);
+    EXPECT_EQ(w_->app->moveWork, nullptr);
+    EXPECT_FALSE(Box2Frame_IsPartyUp(w_->app->frames));
+    Close();
+    for (u32 s = 0; s < 2; s++) BoxSaveAccessor_ClearVsk(GameData_GetBoxSaveAccessor(gd_), 0, s);
+  }
+}
+
+TEST_F(Box2Item, AnItemDroppedBackOnItsOwnerComesBackToItsMenu) {
+  using namespace QZ_NS;
+  StoreWith(0, 0, 4, kItemA);
+  Open(BOX2_MODE_ITEMS, 67);
+  ASSERT_FALSE(HasFatalFailure());
+  int x, y;
+  Centre(0, &x, &y);
+  for (int f = 0; f < 20; f++) Frame(0, x, y);
+  Frame();
+  ASSERT_TRUE(RunTo(67));
+  EXPECT_TRUE(Box2Frame_IsMenuOnScreen(w_->app->frames));
+  EXPECT_EQ(CursorPos(), 36u);
+  EXPECT_TRUE(Box2Obj_IsVisible(w_->app, BOX2_OBJ_ITEM));
+  ExpectItemAt(0, 0, 8, 8);
+  EXPECT_EQ(Item(0, 0), kItemA);
+}
+
+TEST_F(Box2Item, AnItemCarriedToThePartyIsGivenToAPartyCreature) {
+  using namespace QZ_NS;
+  AddPartyWith(1, 0);
+  StoreWith(0, 0, 4, kItemA);
+  Open(BOX2_MODE_ITEMS, 67);
+  ASSERT_FALSE(HasFatalFailure());
+  int fx, fy, tx, ty;
+  Centre(0, &fx, &fy);
+  PartyRightPoint(0, &tx, &ty);
+  Drag(fx, fy, tx, ty);
+  ASSERT_TRUE(RunTo(67)) << "step " << Step();
+  EXPECT_EQ(PartyItem(0), kItemA);
+  EXPECT_EQ(Item(0, 0), 0u);
+  EXPECT_EQ(PartyCount(), 1u);
+  EXPECT_EQ(Species(0, 0), 4u);
+}
+
+TEST_F(Box2Item, ThePartyViewExchangesItemsAndKeepsMailWithItsOwner) {
+  using namespace QZ_NS;
+  struct Case {
+    const char *what;
+    u16 first, second;
+    bool swapped;
+  } cases[] = {{"two items", kItemA, kItemB, true}, {"mail", kMail, kItemB, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    AddPartyWith(1, c.first);
+    AddPartyWith(4, c.second);
+    Open(BOX2_MODE_ITEMS, 67);
+    ASSERT_FALSE(HasFatalFailure());
+    int x, y;
+    Centre(33, &x, &y);
+    Frame(0, x, y);
+    Frame();
+    ASSERT_TRUE(RunTo(80)) << "step " << Step();
+    int fx, fy, tx, ty;
+    Centre(0, &fx, &fy);
+    Centre(1, &tx, &ty);
+    m2test::gSounds.clear();
+    Drag(fx, fy, tx, ty);
+    if (c.swapped) {
+      ASSERT_TRUE(RunTo(80)) << "step " << Step();
+      EXPECT_TRUE(Heard(1638));
+      EXPECT_EQ(w_->app->moveWork, nullptr);
+    } else {
+      ASSERT_TRUE(RunTo(BOX2_STEP_TRG_WAIT)) << "step " << Step();
+      EXPECT_TRUE(Heard(1367));
+      EXPECT_EQ(w_->nextStep, (u32)BOX2_STEP_OPEN_MENU);
+      Press(KEY_A, 80);
+      EXPECT_TRUE(Box2Frame_IsMenuOnScreen(w_->app->frames));
+    }
+    EXPECT_EQ(PartyItem(0), c.swapped ? c.second : c.first);
+    EXPECT_EQ(PartyItem(1), c.swapped ? c.first : c.second);
+    Close();
+    while (PartyCount()) VoskParty_RemoveVsk(GameData_GetParty(gd_), 0);
+  }
+}
+
+}  // namespace box2_item_test
