@@ -151,6 +151,12 @@ void PhenomenonArchiveMembers(std::vector<Bytes> &members);   // kit_field_pheno
 void BoxSearchTables(std::vector<Table> &t);
 void BoxSearchTexts(std::vector<std::vector<uint16_t>> *box);
 void BoxSearchMessageFiles(std::vector<Bytes> *members);
+// kit_qms.cpp: the sentence input's tables and its 27 search banks (message
+// files 800-826); the text of an initial's bank line.
+constexpr uint32_t kQmsInitialFile = 800;
+void QmsTables(std::vector<Table> &t);
+void QmsMessageFiles(std::vector<Bytes> *members);
+std::vector<uint16_t> QmsInitialText(uint32_t initial, uint32_t line);
 void BoxSearchMembers(std::vector<Bytes> *members);
 std::vector<romfix::File> BoxSearchArchives();
 void SurfTables(std::vector<Table> &t);                       // kit_field_surf.cpp

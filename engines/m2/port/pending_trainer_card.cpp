@@ -26,10 +26,6 @@ QZ_MACHDATA PROC_FUNCTIONS QMS_SELECT_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnd
 QZ_MACHDATA PROC_FUNCTIONS BADGE_VIEW_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 QZ_MACHDATA PROC_FUNCTIONS MedalInfo_ProcFunctions = {AppEnds, AppEnds, AppEnds};
 
-// ---------------------------------------------------------------- applications and events the script commands start
-
-QZ_MACHDATA PROC_FUNCTIONS QMS_INPUT_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
-
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
 
 QZ_MACHDATA PROC_FUNCTIONS MedalInfoBeacon_ProcFunctions = {StepEnds, StepEnds, StepEnds};

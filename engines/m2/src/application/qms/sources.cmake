@@ -1,0 +1,5 @@
+# The sentence input: word tables and search, the controller, the areas' keys and touches.
+set(M2_APP_QMS
+  src/application/qms/qms_input_data.cpp
+  src/application/qms/qms_input.cpp
+  src/application/qms/qms_input_key.cpp)

@@ -1,0 +1,324 @@
+// The sentence input: its word tables over the kit's and crafted lists, the
+// typed initials and the search, and the input run to its end by keys.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "game_system_fixture.h"
+#include "hid_frames.h"
+#include "m2_test.h"
+
+#include "host/asset.h"
+#include "m2/game_data.h"
+#include "m2/key.h"
+#include "m2/proc.h"
+#include "m2/qms_data.h"
+#include "m2/qms_input.h"
+#include "m2/qms_iparam.h"
+#include "m2/strbuf.h"
+#include "m2/voskzuv.h"
+#include "m2/wipe.h"
+
+namespace qms_test {
+
+using namespace QZ_NS;
+
+constexpr HeapID kHeap = 43;
+constexpr int kFrames = 600;
+
+class QmsTest : public m2test::CreatureGameSystemTest {
+ protected:
+  void SetUp() override {
+    CreatureGameSystemTest::SetUp();
+    QJL_HeapCreateChild(1, kHeap, 0x18000);
+    GCTX_HIDSetUsingTouch(FALSE);
+    save_ = GameData_GetSaveControl(GSYS_GetGameData(&sys_));
+  }
+  void TearDown() override {
+    if (search_) QMSISearch_Delete(search_);
+    if (data_) QMSIData_Delete(data_);
+    if (param_) QMSIParam_Free(param_);
+    QJL_HeapDelete(kHeap);
+    CreatureGameSystemTest::TearDown();
+  }
+  void Build(u32 mode = QMSI_MODE_WORD, BOOL numbers = FALSE) {
+    param_ = QMSIParam_Create(mode, 0, nullptr, numbers, save_, kHeap);
+    data_ = QMSIData_Create(kHeap, param_);
+    search_ = QMSISearch_Create(nullptr, data_, kHeap);
+  }
+  static u16 *Table(const char *name, u32 *size = nullptr) {
+    u32 bytes = 0;
+    u16 *t = (u16 *)PORT_AssetTestFind("KXCO", name, &bytes);
+    if (size) *size = bytes / 2;
+    return t;
+  }
+  std::vector<u16> Group(u32 g) {
+    std::vector<u16> v;
+    for (u32 i = 0; i < QMSIData_GetCategoryWordCount(data_, g); i++) v.push_back(QMSIData_GetCategoryWordCode(data_, g, i));
+    return v;
+  }
+  std::string Text(QJL_StrBuf *b) {
+    std::string s;
+    for (u32 i = 0; i < QJL_StrBufGetCharCount(b); i++) s += (char)b->chars[i];
+    return s;
+  }
+  SaveControl *save_ = nullptr;
+  QMSIParam *param_ = nullptr;
+  QMSIData *data_ = nullptr;
+  QMSISearch *search_ = nullptr;
+};
+
+TEST_F(QmsTest, TheKitsGroupsListTheirWordsAndADuplicateGroupListsItsLastMember) {
+  Build(QMSI_MODE_WORD, TRUE);
+  std::vector<u16> seen;
+  for (u16 sp = 1; sp <= 100; sp++)
+    if (VoskZuv_IsSeen((VoskZuvSave *)QMSIParam_GetVoskZuv(param_), sp)) seen.push_back(sp);
+  EXPECT_EQ(Group(0), seen) << "only the species the index has seen";
+  EXPECT_EQ(QMSIData_GetCategoryWordCount(data_, 1), 184u);
+  EXPECT_EQ(Group(3)[1], 601);
+  const std::vector<u16> six = Group(6);
+  ASSERT_EQ(six.size(), 10u);
+  EXPECT_EQ(six[0], 1102) << "the group's last member is listed";
+  for (u16 w : {1100, 1101, 1102}) EXPECT_TRUE(QMSIData_IsWordEnabled(data_, w)) << w;
+  const std::vector<u16> numbers = Group(11);
+  ASSERT_EQ(numbers.size(), 10u);
+  EXPECT_EQ(numbers.front(), 0x801);
+  EXPECT_EQ(numbers.back(), 0x80A);
+  EXPECT_EQ(QMSIData_GetCategoryWordCode(data_, 3, 48), QMS_NONE) << "past the group";
+  EXPECT_EQ(QMSIData_GetCategoryWordCount(data_, 12), 0u);
+}
+
+// Crafted ROM lists never take the walk past a list's room, the groups' 1,804
+// words or the enable bits.
+TEST_F(QmsTest, CraftedListsStayInsideTheirRooms) {
+  u32 room = 0;
+  u16 *g1 = Table("qms_input_data_sCategoryWords02", &room);
+  u32 *countup = (u32 *)PORT_AssetTestFind("KXCO", "qms_input_data_sCategoryCountup", nullptr);
+  ASSERT_TRUE(g1 && countup);
+  ASSERT_EQ(room, 184u);
+  struct Case {
+    const char *what;
+    std::vector<u16> list;
+    u32 count;
+    std::vector<u16> listed;
+  } cases[] = {
+      {"a count past the room", std::vector<u16>(184, 5), 5000, std::vector<u16>(184, 5)},
+      {"n running past the end", [] { std::vector<u16> v(182, 7); v.push_back(0xFFFE); v.push_back(900); return v; }(),
+       200, std::vector<u16>(182, 7)},
+      {"code 2000 skipped", {2000, 9, 1807, 1808}, 4, {9, 1807}},
+  };
+  for (const Case &c : cases) {
+    std::memset(g1, 0, room * 2);
+    std::memcpy(g1, c.list.data(), c.list.size() * 2);
+    // The row's count: the third field of row 1 as the host lays it out.
+    struct Row { void *f; u16 *l; u32 n; };
+    ((Row *)countup)[1].n = c.count;
+    Build();
+    EXPECT_EQ(Group(1), c.listed) << c.what;
+    EXPECT_LE(data_->groupFirst[11] + data_->groupCount[11], (s32)QMSI_GROUP_WORDS) << c.what;
+    QMSISearch_Delete(search_);
+    QMSIData_Delete(data_);
+    QMSIParam_Free(param_);
+    search_ = nullptr, data_ = nullptr, param_ = nullptr;
+  }
+  // An initial list without its end marker ends at its room.
+  u16 *x = Table("qms_input_data_sInitialWordsX", &room);
+  ASSERT_EQ(room, 4u);
+  for (u32 i = 0; i < 4; i++) x[i] = (u16)(1300 + i);
+  Build();
+  EXPECT_EQ(QMSIData_GetInitialWordCode(data_, 23, 3), 1303);
+  EXPECT_EQ(QMSIData_GetInitialWordCode(data_, 23, 4), 0);
+  EXPECT_EQ(QMSIData_GetInitialWordCode(data_, 27, 0), 0);
+}
+
+TEST_F(QmsTest, InitialSFindsAtMost264WordsAndTheLastIsWord264s) {
+  Build();
+  QMSISearch_AddChar(search_, 18);
+  ASSERT_TRUE(QMSISearch_Search(search_));
+  ASSERT_EQ(QMSISearch_GetResultCount(search_), 264u);
+  EXPECT_EQ(QMSISearch_GetResultWord(search_, 263), 479);
+  QJL_StrBuf *s = QJL_StrBufCreate(32, kHeap);
+  QMSISearch_GetResultStr(search_, 263, s);
+  EXPECT_EQ(Text(s), "W479") << "the index is taken whole";
+  // S, T: only the "ST" lines.
+  QMSISearch_AddChar(search_, 19);
+  ASSERT_TRUE(QMSISearch_Search(search_));
+  EXPECT_EQ(QMSISearch_GetResultCount(search_), 27u);
+  EXPECT_EQ(QMSISearch_GetResultWord(search_, 0), 205);
+  QMSISearch_GetInputStr(search_, s);
+  EXPECT_EQ(Text(s), "ST");
+  QJL_StrBufFree(s);
+}
+
+TEST_F(QmsTest, SearchesOfADuplicateGroupTheOtherInitialAndNothingTyped) {
+  Build();
+  EXPECT_FALSE(QMSISearch_Search(search_)) << "nothing typed";
+  EXPECT_EQ(QMSIData_GetInitialWordCode(data_, 0, 0), 1102) << "a group's entry yields its last word";
+  QMSISearch_AddChar(search_, 0);
+  ASSERT_TRUE(QMSISearch_Search(search_));
+  ASSERT_EQ(QMSISearch_GetResultCount(search_), 3u);
+  EXPECT_EQ(QMSISearch_GetResultWord(search_, 0), 1101) << "the first enabled member";
+  QMSISearch_Reset(search_);
+  QMSISearch_AddChar(search_, 26);
+  QMSISearch_AddChar(search_, 3);  // later initials do not narrow it
+  ASSERT_TRUE(QMSISearch_Search(search_));
+  ASSERT_EQ(QMSISearch_GetResultCount(search_), 5u);
+  EXPECT_EQ(QMSISearch_GetResultWord(search_, 0), 1210) << "the excluded words are left out";
+}
+
+TEST_F(QmsTest, ThirteenTypedInitialsKeepTheLengthAtTwelve) {
+  Build();
+  for (u32 i = 0; i < 13; i++) QMSISearch_AddChar(search_, i);
+  EXPECT_EQ(QMSISearch_GetInputLen(search_), 12u);
+  QMSISearch_AddChar(search_, 20);
+  EXPECT_EQ(search_->typed[12], 20) << "a 14th replaces the 13th";
+  EXPECT_TRUE(QMSISearch_DelChar(search_));
+  EXPECT_EQ(QMSISearch_GetInputLen(search_), 12u);
+  EXPECT_EQ(search_->typed[12], QMSI_TYPED_NONE);
+  EXPECT_TRUE(QMSISearch_DelChar(search_));
+  EXPECT_EQ(QMSISearch_GetInputLen(search_), 11u);
+  QMSISearch_Reset(search_);
+  EXPECT_FALSE(QMSISearch_DelChar(search_));
+}
+
+TEST_F(QmsTest, TheWordWindowScrollsAsFarAsTheGroupNeeds) {
+  Build();
+  QMSInputWork w{};
+  w.wordData = data_;
+  w.search = search_;
+  w.categoryCursor = 3;
+  struct Case {
+    s32 words;
+    u16 scrollMax;
+  } cases[] = {{12, 0}, {13, 1}, {14, 1}, {15, 2}, {48, 18}};
+  for (const Case &c : cases) {
+    data_->groupCount[3] = c.words;
+    QMSInput_SetupWordWin(&w.wordWin, &w);
+    EXPECT_EQ(w.wordWin.scrollMax, c.scrollMax) << c.words;
+    EXPECT_EQ(w.wordWin.wordMax, c.words + 2) << c.words;
+  }
+  // 13 words: Down from row 5's right word scrolls and puts the cursor left.
+  data_->groupCount[3] = 13;
+  QMSInput_SetupWordWin(&w.wordWin, &w);
+  w.wordWin.cursorY = 5;
+  w.wordWin.cursorX = 1;
+  w.repeatKeys = KEY_DOWN;
+  EXPECT_EQ(QMSInput_WordWinCheckKey(&w), 3u);
+  EXPECT_EQ(w.wordWin.top, 1);
+  EXPECT_EQ(w.wordWin.cursorX, 0);
+  w.repeatKeys = KEY_RIGHT;
+  EXPECT_EQ(QMSInput_WordWinCheckKey(&w), 4u) << "word 13 does not exist";
+  // 21 and 22 words: page down with the rows left.
+  for (s32 words : {21, 22}) {
+    data_->groupCount[3] = words;
+    QMSInput_SetupWordWin(&w.wordWin, &w);
+    w.repeatKeys = KEY_R;
+    EXPECT_EQ(QMSInput_WordWinCheckKey(&w), 2u) << words;
+    EXPECT_EQ(w.wordWin.top, w.wordWin.scrollMax) << words;
+    EXPECT_EQ(w.wordWin.scrollVector, (s32)w.wordWin.scrollMax) << words;
+  }
+}
+
+// The input as its process, on its own manager, driven by keys.
+class QmsRun : public QmsTest {
+ protected:
+  void Start(QMSIParam *p) {
+    mgr_ = QJL_ProcMgrCreate(kHeap);
+    QJL_ProcMgrQueueProc(mgr_, -1, &QMS_INPUT_PROC_FUNCTIONS, p);
+    for (int f = 0; f < 30; f++) Frame();
+  }
+  void Frame(u32 keys = 0) {
+    m2test::HoldKeys(keys);
+    GCTX_HIDUpdate();
+    QJL_ProcMgrUpdate(mgr_);
+    running_ = mgr_->current || mgr_->callPending;
+    m2test::HoldKeys(0);
+    GCTX_HIDUpdate();
+  }
+  void Press(u32 key) {
+    Frame(key);
+    for (int f = 0; f < 4; f++) Frame();
+  }
+  void Finish() {
+    for (int f = 0; f < kFrames && running_; f++) Frame();
+    QJL_ProcMgrFree(mgr_);
+    mgr_ = nullptr;
+  }
+  QJL_ProcMgr *mgr_ = nullptr;
+  bool running_ = true;
+};
+
+TEST_F(QmsRun, AWordChosenIsStoredChangedOnlyWhenItDiffers) {
+  for (u16 start : {(u16)QMS_NONE, (u16)601}) {
+    QMSIParam *p = QMSIParam_Create(QMSI_MODE_WORD, 0, nullptr, FALSE, save_, 1);
+    QMSIParam_SetWord(p, start);
+    Start(p);
+    m2test::gSounds.clear();
+    Press(KEY_A);      // to the groups
+    Press(KEY_DOWN);   // group 3
+    Press(KEY_A);      // its words
+    Press(KEY_RIGHT);  // the second
+    Press(KEY_A);
+    Press(KEY_START);  // the decide button
+    Press(KEY_A);
+    Finish();
+    EXPECT_FALSE(QMSIParam_IsCanceled(p)) << start;
+    EXPECT_EQ(QMSIParam_GetWord(p), 601) << start;
+    EXPECT_EQ(QMSIParam_IsChanged(p), start == 601 ? 0 : 1) << start;
+    QMSIParam_Free(p);
+  }
+}
+
+TEST_F(QmsRun, ACancelledInputStoresNothingAndAnEmptyDecideIsRefused) {
+  QMSIParam *p = QMSIParam_Create(QMSI_MODE_WORD, 0, nullptr, FALSE, save_, 1);
+  Start(p);
+  m2test::gSounds.clear();
+  Press(KEY_START);
+  Press(KEY_A);  // decide with nothing chosen
+  EXPECT_EQ(m2test::gSounds.back(), 1367);
+  Press(KEY_B);
+  Finish();
+  EXPECT_TRUE(QMSIParam_IsCanceled(p));
+  EXPECT_EQ(QMSIParam_GetWord(p), QMS_NONE);
+  QMSIParam_Free(p);
+}
+
+TEST_F(QmsRun, ASentenceFromAGroupWordAndTheFirstMatchOfSThenT) {
+  QMSData start;
+  QMSData_InitWithSentence(&start, 1, 0);
+  QMSIParam *p = QMSIParam_Create(QMSI_MODE_SENTENCE, 0, nullptr, FALSE, save_, 1);
+  QMSIParam_SetSentence(p, &start);
+  Start(p);
+  Press(KEY_RIGHT);
+  Press(KEY_RIGHT);  // sentence 2 of the type: two slots
+  Press(KEY_A);
+  Press(KEY_DOWN);
+  Press(KEY_A);
+  Press(KEY_RIGHT);
+  Press(KEY_A);  // slot 0: group 3's second word
+  Press(KEY_DOWN);
+  Press(KEY_A);
+  Press(KEY_SELECT);  // initials
+  Press(KEY_DOWN);
+  Press(KEY_DOWN);
+  Press(KEY_A);  // S
+  Press(KEY_RIGHT);
+  Press(KEY_A);  // T
+  Press(KEY_START);
+  Press(KEY_A);  // the first match
+  Press(KEY_START);
+  Press(KEY_A);
+  Finish();
+  ASSERT_FALSE(QMSIParam_IsCanceled(p));
+  EXPECT_TRUE(QMSIParam_IsChanged(p));
+  QMSData out;
+  QMSIParam_GetSentence(p, &out);
+  EXPECT_EQ(out.type, 1);
+  EXPECT_EQ(out.id, 2);
+  EXPECT_EQ(out.words[0], 601);
+  EXPECT_EQ(out.words[1], 205);
+  QMSIParam_Free(p);
+}
+
+} // namespace qms_test
