@@ -81,6 +81,8 @@ qz_fuzz_row(engines/m2 m2_film_cast fuzz/film_cast_fuzz.cpp fuzz/m2_film_cast)
 qz_fuzz_row(engines/m2 m2_musical_link fuzz/musical_link_fuzz.cpp fuzz/m2_musical_link)
 # The habitat list files.
 qz_fuzz_row(engines/m2 m2_habitat fuzz/habitat_fuzz.cpp fuzz/m2_habitat)
+# The creature index's area files and regional order.
+qz_fuzz_row(engines/m2 m2_voskzuv fuzz/voskzuv_fuzz.cpp fuzz/m2_voskzuv)
 # The archive reader.
 qz_fuzz_row(engines/m2 m2_arc fuzz/arc_fuzz.cpp fuzz/m2_arc)
 # The script machine.

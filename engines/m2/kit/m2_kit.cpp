@@ -139,6 +139,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   Box2UiTables(t);
   BoxSearchTables(t);
   QmsTables(t);
+  VoskzuvTables(t);
   PartyListTables(t);
   BattleFieldEffectTables(t);
   BattleBagDispTables(t);
@@ -222,6 +223,7 @@ void Build(const std::string &outDir) {
     for (auto &f : BattleStudioArchives()) s.files.push_back(f);
     for (auto &f : StartArchives()) s.files.push_back(f);
     for (auto &f : BoxSearchArchives()) s.files.push_back(f);
+    s.files.push_back({ArchivePath(296), HabitatArchive()});
     s.files.push_back({ArchivePath(127), EncounterArchive()});
     s.files.push_back({ArchivePath(11), BattleViewArchive()});
     s.files.push_back({ArchivePath(98), BattleBagArchive()});
@@ -303,6 +305,8 @@ void Build(const std::string &outDir) {
       throw std::runtime_error("can't write the saved game");
     if (!romfix::WriteFile((out / (code + "-damaged.bin")).string(), SavedGameWithErrors(code == "KXCO" ? 23 : 22)))
       throw std::runtime_error("can't write the damaged saved game");
+    if (!romfix::WriteFile((out / (code + "-voskzuv.bin")).string(), SavedVoskzuv()))
+      throw std::runtime_error("can't write the saved creature index");
     romfix::WriteGameFolder((out / "root" / e.folder).string(), img, std::string(e.folder) + ".vhx");
   }
 }

@@ -200,6 +200,12 @@ Bytes HallOfFamePCMessageFile();                               // kit_hall_of_fa
 void HallOfFamePCPictures(std::vector<Bytes> &m);              // kit_hall_of_fame_pc.cpp: creature pictures
 void HallOfFamePCUiMembers(std::vector<Bytes> &m);             // kit_hall_of_fame_pc.cpp: interface archive
 Bytes SavedHallOfFame();                                       // kit_hall_of_fame_pc.cpp: extra image 8
+// kit_voskzuv.cpp: the creature index's habitat table, archive 296, archive
+// 97's search members and the saved index block (the save's block 54).
+void VoskzuvTables(std::vector<Table> &t);
+Bytes HabitatArchive();
+void VoskzuvSearchMembers(std::vector<Bytes> &m);
+Bytes SavedVoskzuv();
 void Box2Tables(std::vector<Table> &t);                        // kit_box2.cpp
 void Box2ObjTables(std::vector<Table> &t);                     // kit_box2_obj.cpp
 void Box2UiTables(std::vector<Table> &t);                      // kit_box2_obj.cpp

@@ -23,7 +23,8 @@
 // against the background layers' update of what it queued; a recorded
 // fifty-turn battle played back straight and in skip mode; one trainer AI
 // decision of a double battle; the bag's name
-// sort of a full items pocket against std::sort on the same keys.
+// sort of a full items pocket against std::sort on the same keys; the
+// creature index's habitat summary over 57 rows.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -62,6 +63,11 @@
 #include "m2/proc.h"
 #include "m2/text_rnd.h"
 #include "m2/vsk.h"
+#include "m2/event_work.h"
+#include "m2/game_data.h"
+#include "m2/save_control.h"
+#include "m2/voskzuv_app.h"
+#include "m2/voskzuv_habitat.h"
 #include "m2/cl_act.h"
 #include "m2/font.h"
 #include "m2/tcb.h"
@@ -2300,6 +2306,30 @@ void EffectScriptThroughASwitch(benchmark::State &state) {
   state.counters["commands"] = EFFVM_BENCH_COMMANDS;
 }
 BENCHMARK(EffectScriptThroughASwitch);
+
+namespace {
+
+// The creature index's habitat summary over the kit's 57 rows, every one
+// known: one frame's reads of the area files, twice each.
+void VoskzuvHabitatSummary(benchmark::State &state) {
+  Started();
+  static GameData *gd = GameData_Create(1);
+  for (u32 r = 0; r < VOSKZUV_HABITAT_ROWS; r++) EventWork_FlagSet(GameData_GetEventWork(gd), 2300 + r);
+  QJL_HeapCreateChild(1, VOSKZUV_HEAP, VOSKZUV_HEAP_SIZE);
+  auto *p = (VoskzuvAreaListParam *)QJL_HeapAlloc(VOSKZUV_HEAP, sizeof(VoskzuvAreaListParam), TRUE);
+  p->gameData = gd;
+  VoskzuvHabitatSave *save = SaveControl_GetVoskzuvHabitatSave(GameData_GetSaveControl(gd));
+  for (auto _ : state) {
+    VoskzuvCommon_BuildHabitatSummary(save, p);
+    benchmark::DoNotOptimize(p->rows[0].markKind[0]);
+  }
+  state.counters["areas"] = p->areaCount;
+  QJL_HeapFree(p);
+  QJL_HeapDelete(VOSKZUV_HEAP);
+}
+BENCHMARK(VoskzuvHabitatSummary)->Unit(benchmark::kMicrosecond);
+
+} // namespace
 
 // A hundred passes: the boot screens only, before the title takes its heap.
 // It runs last: the boot screens keep their heap, which the applications'

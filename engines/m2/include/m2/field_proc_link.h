@@ -135,15 +135,6 @@ struct VStatusParam {
 static_assert(sizeof(VStatusParam) == 56 && offsetof(VStatusParam, pos) == 27 && offsetof(VStatusParam, move) == 30,
               "the status screen's parameter");
 
-struct VoskzuvAppParam {
-  GameData *gameData;
-  void *zuv;
-  void *playerInfo;
-  s32 start;
-  s32 endValue;
-};
-static_assert(sizeof(VoskzuvAppParam) == 32, "the creature index's parameter");
-
 // Options, Wi-Fi notes, medal box and battle recorder: the owner and the end value.
 struct SmallAppParam {
   void *owner;

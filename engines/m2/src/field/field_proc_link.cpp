@@ -17,6 +17,7 @@
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
 #include "m2/voskzuv.h"
+#include "m2/voskzuv_app.h"
 #include "m2/field_action.h"
 #include "m2/field_move.h"
 #include "m2/field_save.h"
@@ -289,18 +290,18 @@ static ISS *Iss(FieldProcLinkWork *w) { return GameSystem_GetISS(w->request->sys
 
 static void *BuildVoskzuv(FieldProcLinkWork *w, s32 arg, s32, void *) {
   GameData *gd = Data(w);
-  VoskzuvAppParam *p = (VoskzuvAppParam *)Alloc(sizeof(VoskzuvAppParam));
+  VoskzuvParam *p = (VoskzuvParam *)Alloc(sizeof(VoskzuvParam));
   p->gameData = gd;
-  p->zuv = GameData_GetVoskzuv(gd);
+  p->voskzuv = GameData_GetVoskzuv(gd);
   p->playerInfo = GetGameDataPlayerInfo(gd);
-  p->start = arg == -1 ? 0 : arg;
+  p->startMode = (u16)(arg == -1 ? 0 : arg);
   FieldSnd_DuckVolume(Sound(w), Iss(w));
   return p;
 }
 
 static s32 ReadVoskzuv(FieldProcLinkWork *w, void *param) {
   FieldSnd_RestoreVolume(Sound(w), Iss(w));
-  return ((VoskzuvAppParam *)param)->endValue != 0 ? FPL_RESULT_CLOSE_MENU : FPL_RESULT_BACK_TO_MENU;
+  return ((VoskzuvParam *)param)->exitToField != 0 ? FPL_RESULT_CLOSE_MENU : FPL_RESULT_BACK_TO_MENU;
 }
 
 static void *BuildTrainerCard(FieldProcLinkWork *w, s32 arg, s32, void *) {

@@ -146,7 +146,7 @@ u32 QVL_PersonalGetParamSingleQZ1(u32 species, u32 form, u32 id) {
 
 BOOL isGenderlessOrSetGender(u32 ratio) { return ratio == 0 || ratio == 254 || ratio == 255; }
 
-u16 *QVL_PersonalLoadRegionalZuvTable(HeapID heap, u32 *count) {
+static u16 *LoadRegionalNumbers(HeapID heap, u32 *count) {
   u32 len = 0;
   u16 *t = sPersonalArc[0]
                ? (u16 *)QJL_ArcToolReadHeapNewLZGetLen(sPersonalArc[0], REGIONAL_ORDER_MEMBER, FALSE, heap, &len)
@@ -166,6 +166,10 @@ u16 *QVL_PersonalLoadRegionalZuvTable(HeapID heap, u32 *count) {
   }
   return t;
 }
+
+u16 *QVL_PersonalLoadRegionalZuvTable(HeapID heap, u32 *count) { return LoadRegionalNumbers(heap, count); }
+
+u16 *QVL_PersonalLoadDuzivuzeRudTable(HeapID heap, u32 *count) { return LoadRegionalNumbers(heap, count); }
 
 // ---------------------------------------------------------------- levels
 

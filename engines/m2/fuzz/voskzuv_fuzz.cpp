@@ -1,0 +1,46 @@
+// Fuzz entry of the creature index's ROM files: the input, an archive,
+// stands for every archive, so its members are the habitat area files, the
+// regional order and the regional number table. Each area file is read,
+// judged and listed for every type and season; the regional list is built.
+#include <cstdint>
+#include <cstring>
+
+#include "m2_fuzz.h"
+#include "m2/arc.h"
+#include "m2/heap.h"
+#include "m2/voskzuv.h"
+#include "m2/voskzuv_app.h"
+
+using namespace QZ_NS;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  if (!m2fuzz::InputAsEveryArchive(data, size, 300)) return 0;
+  static VoskZuvSave index;
+  std::memset(&index, 0xA5, sizeof index);
+  m2fuzz::UntilStopped([] {
+    QJL_HeapCreateChild(0, VOSKZUV_HEAP, VOSKZUV_HEAP_SIZE);
+    QJL_ArcTool *archive = QJL_ArcSysCreateFileHandle(VOSKZUV_ARC_HABITAT, VOSKZUV_HEAP);
+    const u32 members = QJL_ArcToolGetDataMax(archive);
+    const u32 all[3] = {1, 1, 1};
+    VoskzuvAreaFile file;
+    for (u32 m = 0; m < members && m < 8; m++) {
+      VoskzuvCommon_ReadAreaFile(archive, m, &file);
+      u32 states[3];
+      VoskzuvCommon_GetHabitatStates(states, &file, &index);
+      VoskzuvCommon_IsAreaShown(&file, all);
+      for (u32 type = 0; type < 4; type++)
+        for (u32 season = 0; season < 5; season++) {
+          u32 count = 0;
+          QJL_HeapFree(VoskzuvCommon_CreateSpeciesList(&file, &index, type, season, &count, VOSKZUV_HEAP));
+        }
+    }
+    QJL_ArcToolFree(archive);
+    u16 *list = nullptr;
+    const u16 n = VoskzuvSearchEngine_LoadList(TRUE, VOSKZUV_HEAP, &list);
+    u32 sum = 0;
+    for (u32 i = 0; i < n; i++) sum += list[i];
+    (void)sum;
+    QJL_HeapFree(list);
+  });
+  return 0;
+}

@@ -1,0 +1,113 @@
+// Engine M2's kit: the creature index. The habitat table's 57 rows know
+// their area by event flag 2300 + row and name zone 100 + row; rows take
+// the area files 0, 1 and 2 in turn, the last row the oversized file 3.
+// File 0 holds species 1-3 in habitat type 0; file 1 species 4 and 5 in
+// type 0 (5 in season 1 only, in form 1) and 11 in type 1; file 2 only
+// species 6 in type 2. The regional order lists species 1 and 2 (the
+// regional number table's own) past species no table numbers. The saved
+// index has species 1-10 seen, 1-4 caught, the national index shown and
+// species 3 last.
+#include "m2_kit.h"
+
+namespace m2kit {
+
+namespace {
+
+constexpr uint32_t kRows = 57, kFlagFirst = 2300, kZoneFirst = 100;
+constexpr uint32_t kAreaRecord = 28;
+
+struct Species {
+  uint16_t species;
+  uint8_t season, type, form;
+  bool everySeason;
+};
+
+// An area file: seasonal and present flags per type, its class, records.
+Bytes AreaFile(std::initializer_list<uint8_t> seasonal, std::initializer_list<uint8_t> present, uint16_t habitatClass,
+               std::initializer_list<Species> species) {
+  Bytes f(seasonal);
+  f.insert(f.end(), present.begin(), present.end());
+  Add16(f, habitatClass);
+  Add16(f, (uint16_t)species.size());
+  for (const Species &s : species) {
+    Bytes r(kAreaRecord, 0);
+    Put16(r, 0, s.species);
+    for (uint32_t season = 0; season < 4; season++) {
+      if (!s.everySeason && season != s.season) continue;
+      r[2 + season * 3 + s.type] = 1;
+      r[14 + season * 3 + s.type] = s.form;
+    }
+    f.insert(f.end(), r.begin(), r.end());
+  }
+  return f;
+}
+
+// 1,200 bytes that claim 40 records of species 1, 2, ...: more than the
+// reader's buffer and its 30 entries.
+Bytes OversizedAreaFile() {
+  Bytes f = {0, 0, 0, 1, 0, 0};
+  Add16(f, 9);
+  Add16(f, 40);
+  for (uint16_t i = 0; f.size() + kAreaRecord <= 1200; i++) {
+    Bytes r(kAreaRecord, 0);
+    Put16(r, 0, (uint16_t)(i % 10 + 1));
+    r[2] = 1;
+    f.insert(f.end(), r.begin(), r.end());
+  }
+  f.resize(1200, 0x5A);
+  return f;
+}
+
+}  // namespace
+
+void VoskzuvTables(std::vector<Table> &t) {
+  Bytes rows;
+  for (uint32_t r = 0; r < kRows; r++) {
+    Add16(rows, (uint16_t)(kFlagFirst + r));
+    Add16(rows, (uint16_t)(kZoneFirst + r));
+    rows.push_back(r == kRows - 1 ? 3 : (uint8_t)(r % 3));
+    rows.push_back(0);
+  }
+  t.push_back({"voskzuv_common_sVoskzuvHabitats", "u16*2,u8*2", rows});
+}
+
+// Archive 296: the three area files, the oversized one, and empty members
+// up to 24 (the file of a zone no row names).
+Bytes HabitatArchive() {
+  std::vector<Bytes> m(25);
+  m[0] = AreaFile({0, 0, 0}, {1, 0, 0}, 1, {{1, 0, 0, 0, true}, {2, 0, 0, 0, true}, {3, 0, 0, 0, true}});
+  m[1] = AreaFile({1, 0, 0}, {1, 1, 0}, 2, {{4, 0, 0, 0, true}, {5, 1, 0, 1, false}, {11, 0, 1, 0, true}});
+  m[2] = AreaFile({0, 0, 0}, {0, 0, 1}, 3, {{6, 0, 2, 0, true}});
+  m[3] = OversizedAreaFile();
+  return romfix::Varc(m);
+}
+
+// Archive 97's members 0-2 and 4: no form chains, initials by species
+// number, shapes by entry, and the regional order.
+void VoskzuvSearchMembers(std::vector<Bytes> &m) {
+  if (m.size() < 5) m.resize(5);
+  Bytes chain, initials, shapes;
+  for (uint32_t s = 0; s <= 649; s++) {
+    Add16(chain, 0);
+    initials.push_back((uint8_t)(s % 26));
+    shapes.push_back((uint8_t)(s % 14));
+  }
+  m[0] = LzLiterals(chain);
+  m[1] = LzLiterals(initials);
+  m[2] = LzLiterals(shapes);
+  m[4] = LzLiterals(U16s({1, 2, 494, 700, 0}));
+}
+
+// The saved index block (1,244 bytes).
+Bytes SavedVoskzuv() {
+  Bytes b(1244, 0);
+  const uint32_t flags = 1u << 2 | 1u << 10 | 3u << 12;  // given, national, last species 3
+  Bytes head = Words({0xBEEFCAFEu, flags});
+  std::copy(head.begin(), head.end(), b.begin());
+  auto set = [&b](uint32_t at, uint32_t species) { b[at + (species - 1) / 8] |= (uint8_t)(1u << ((species - 1) % 8)); };
+  for (uint32_t s = 1; s <= 4; s++) set(8, s);
+  for (uint32_t s = 1; s <= 10; s++) set(8 + 84, s);
+  return b;
+}
+
+}  // namespace m2kit

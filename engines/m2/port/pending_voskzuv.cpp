@@ -1,0 +1,64 @@
+// Least forms of the creature index's screens that the index application
+// starts, one per operation: each ends in its first frame with the answer
+// that lets the index's state machine go on or end.
+
+#include "base/machine_mem.h"
+
+#include "m2/voskzuv_app.h"
+#include "pending_procs.h"
+
+namespace QZ_NS {
+
+// Stands in for the cover opening: the cover was opened.
+static int OpenOpened(QJL_Proc *, int *, void *param, void *) {
+  ((VoskzuvOpenParam *)param)->result = 2;
+  return 1;
+}
+QZ_MACHDATA PROC_FUNCTIONS VOSKZUV_OPEN_PROC_FUNCTIONS = {OpenOpened, StepEnds, StepEnds};
+
+// Stands in for the list screen: the player closes the index.
+static int ListCloses(QJL_Proc *, int *, void *param, void *) {
+  ((VoskzuvListParam *)param)->result = 1;
+  return 1;
+}
+QZ_MACHDATA PROC_FUNCTIONS VoskzuvList_ProcFunctions = {ListCloses, StepEnds, StepEnds};
+
+// Stands in for the detail application: back to the list, on the entry it
+// was given.
+static int DetailBack(QJL_Proc *, int *, void *param, void *) {
+  ((VoskzuvDetailParam *)param)->result = 2;
+  return 1;
+}
+QZ_MACHDATA PROC_FUNCTIONS VOSKZUV_DETAIL_PROC_FUNCTIONS = {DetailBack, StepEnds, StepEnds};
+
+// Stands in for the search screen: back without a new list.
+static int SearchBack(QJL_Proc *, int *, void *param, void *) {
+  auto *p = (VoskzuvSearchParam *)param;
+  p->result = 1;
+  p->list = nullptr;
+  p->count = 0;
+  return 1;
+}
+QZ_MACHDATA PROC_FUNCTIONS VoskzuvSearch_ProcFunctions = {SearchBack, StepEnds, StepEnds};
+
+// Stands in for the habitat screen: the player closes the index.
+static int HabitatCloses(QJL_Proc *, int *, void *param, void *) {
+  ((VoskzuvHabitatParam *)param)->result = 0;
+  return 1;
+}
+QZ_MACHDATA PROC_FUNCTIONS VoskzuvHabitat_ProcFunctions = {HabitatCloses, StepEnds, StepEnds};
+
+// Stands in for the area list: the player closes the index.
+static int AreaListCloses(QJL_Proc *, int *, void *param, void *) {
+  ((VoskzuvAreaListParam *)param)->result = 0;
+  return 1;
+}
+QZ_MACHDATA PROC_FUNCTIONS VoskzuvAreaList_ProcFunctions = {AreaListCloses, StepEnds, StepEnds};
+
+// Stand in for the detail's map, cry and form pages: no slots, so a page
+// ends at once.
+QZ_MACHDATA VoskzuvDetailProcFuncs VOSKZUV_DETAIL_MAP_PROC_FUNCS = {};
+QZ_MACHDATA VoskzuvDetailProcFuncs VOSKZUV_DETAIL_VOICE_PROC_FUNCS = {};
+QZ_MACHDATA VoskzuvDetailProcFuncs VOSKZUV_DETAIL_FORM_PROC_FUNCS = {};
+
+} // namespace QZ_NS
