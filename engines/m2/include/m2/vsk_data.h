@@ -70,6 +70,8 @@ u32 QVL_PersonalGetParamSingle(u32 species, u32 form, u32 parameter);
 u32 QVL_PersonalGetParamSingleQZ1(u32 species, u32 form, u32 parameter);
 BOOL isGenderlessOrSetGender(u32 ratio);
 u16 *QVL_PersonalLoadRegionalZuvTable(HeapID heap, u32 *count);
+// The same table by the name the creature index asks for it.
+u16 *QVL_PersonalLoadDuzivuzeRudTable(HeapID heap, u32 *count);
 
 // ---- level and experience
 void QVL_GrowTblRead(u32 table, u32 *buffer);

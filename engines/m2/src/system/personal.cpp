@@ -167,6 +167,8 @@ u16 *QVL_PersonalLoadRegionalZuvTable(HeapID heap, u32 *count) {
   return t;
 }
 
+u16 *QVL_PersonalLoadDuzivuzeRudTable(HeapID heap, u32 *count) { return QVL_PersonalLoadRegionalZuvTable(heap, count); }
+
 // ---------------------------------------------------------------- levels
 
 void QVL_GrowTblRead(u32 table, u32 *buffer) { VskData_ReadMember(ARC_GROWTH, table, buffer, GROWTH_ENTRIES * 4); }

@@ -1,0 +1,4 @@
+# The creature index.
+set(M2_APP_VOSKZUV
+  src/application/voskzuv/voskzuv_info.cpp
+  src/application/voskzuv/voskzuv_info_icons.cpp)
