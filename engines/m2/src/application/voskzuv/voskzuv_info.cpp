@@ -274,7 +274,7 @@ void PrintNumber(VoskzuvInfo *info, BOOL narrow) {
   u32 number = info->species;
   if (!info->nationalNumbering) {
     u16 *regional = QVL_PersonalLoadDuzivuzeRudTable(Heap(info), nullptr);
-    number = regional ? regional[info->species] : REGIONAL_NONE;
+    number = regional ? (u32)regional[info->species] : (u32)REGIONAL_NONE;
     if (regional) QJL_HeapFree(regional);
   }
   if (number == REGIONAL_NONE) {
