@@ -251,10 +251,12 @@ void BoxSearchMembers(std::vector<Bytes> *m) {
   a[94] = Palettes(std::vector<uint16_t>(16, 0x03E0));
 }
 
-// Archive 97: the alphabetical species order in member 5 (species 1-17).
+// Archive 97: the form chain in member 0 and the alphabetical species order
+// in member 5 (species 1-17).
 std::vector<romfix::File> BoxSearchArchives() {
   std::vector<Bytes> m(6);
   m[5] = LzLiterals(U16Run(kSpeciesInOrder, 1));
+  m[0] = VoskzuvFormChainMember();
   return {{ArchivePath(97), romfix::Varc(m)}};
 }
 

@@ -292,6 +292,7 @@ Bytes MessageArchive() {
   BattleStringMessages(&members);
   BattleViewMessages(&members);
   members[377] = TownMapMessageFile();
+  VoskzuvInfoMessageFiles(members);
   return romfix::Varc(members);
 }
 
