@@ -252,11 +252,13 @@ void BoxSearchMembers(std::vector<Bytes> *m) {
 }
 
 // Archive 97: the alphabetical species order in member 5 (species 1-17),
-// the creature index's search members beside it.
+// the creature index's search members beside it and the form chain in
+// member 0.
 std::vector<romfix::File> BoxSearchArchives() {
   std::vector<Bytes> m(6);
   m[5] = LzLiterals(U16Run(kSpeciesInOrder, 1));
   VoskzuvSearchMembers(m);
+  m[0] = VoskzuvFormChainMember();
   return {{ArchivePath(97), romfix::Varc(m)}};
 }
 

@@ -90,6 +90,7 @@ Bytes PersonalArchive(uint32_t hpDelta) {
   members[292][8] = 255;  // the grass patch's creature can be caught
   members[412][33] = 0x80;
   DayCarePersonal(members);
+  VoskzuvInfoPersonal(members);
   // Move tutors: species 1 learns from tutor entries 3 and 6 and the paid
   // lesson 5 of set 3; species 2 from entries 0 and 4.
   members[1][56] = 0x48;
@@ -524,6 +525,7 @@ Bytes PictureArchive() {
       if (base != 580) members[base + f].clear();
   BattleMcssPictures(members);
   HallOfFamePCPictures(members);
+  VoskzuvInfoPictures(members);
   return romfix::Varc(members);
 }
 

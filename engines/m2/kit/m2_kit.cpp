@@ -145,6 +145,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleBagDispTables(t);
   StartTables(t);
   MoveTutorTables(t);
+  VoskzuvInfoTables(t);
   return t;
 }
 
@@ -224,6 +225,7 @@ void Build(const std::string &outDir) {
     for (auto &f : StartArchives()) s.files.push_back(f);
     for (auto &f : BoxSearchArchives()) s.files.push_back(f);
     s.files.push_back({ArchivePath(296), HabitatArchive()});
+    for (auto &f : VoskzuvInfoArchives()) s.files.push_back(f);
     s.files.push_back({ArchivePath(127), EncounterArchive()});
     s.files.push_back({ArchivePath(11), BattleViewArchive()});
     s.files.push_back({ArchivePath(98), BattleBagArchive()});

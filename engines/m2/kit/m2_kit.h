@@ -222,6 +222,16 @@ Bytes MoveTutorArchive();                                     // kit_move_tutor.
 Bytes MoveTutorMessageFile();                                 // kit_move_tutor.cpp: message file 401
 Bytes MoveDescriptionFile();                                  // kit_move_tutor.cpp: message file 402
 void TypeIconMembers(std::vector<Bytes> &m);                  // kit_move_tutor.cpp: into the interface archive
+// kit_voskzuv_info.cpp: the creature entry display's tables, its banks in
+// the message archive, archive 157's members, the form chain of archive 97,
+// the two-form species, species 4's picture and archives 157, 165 and 229.
+void VoskzuvInfoTables(std::vector<Table> &t);
+void VoskzuvInfoMessageFiles(std::vector<Bytes> &m);
+void VoskzuvInfoMembers(std::vector<Bytes> &m);
+Bytes VoskzuvFormChainMember();
+void VoskzuvInfoPersonal(std::vector<Bytes> &personal);
+void VoskzuvInfoPictures(std::vector<Bytes> &m);
+std::vector<romfix::File> VoskzuvInfoArchives();
 Bytes SavedMedalBox();                                        // kit_medal_box.cpp: the saved block 68
 std::vector<romfix::File> MedalBoxArchives();                  // kit_medal_box.cpp: archives 236, 238
 void MedalBoxMessageFiles(std::vector<Bytes> &members);       // kit_medal_box.cpp: message files 78, 80, 81, 83

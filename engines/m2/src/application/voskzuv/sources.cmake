@@ -1,4 +1,6 @@
 # The creature index.
 set(M2_APP_VOSKZUV
   src/application/voskzuv/voskzuv.cpp
-  src/application/voskzuv/voskzuv_common.cpp)
+  src/application/voskzuv/voskzuv_common.cpp
+  src/application/voskzuv/voskzuv_info.cpp
+  src/application/voskzuv/voskzuv_info_icons.cpp)
