@@ -3,20 +3,26 @@
 // of columns, the slider's ends, the favourite that the save keeps, and the
 // two ways out.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "host/asset.h"
 
 #include "m2/edition.h"
 #include "m2/fade.h"
+#include "m2/font.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
+#include "m2/app_task_menu.h"
+#include "m2/arc.h"
 #include "m2/heap.h"
 #include "m2/key.h"
 #include "m2/medal_box.h"
 #include "m2/medal_box_app.h"
 #include "m2/proc.h"
 #include "m2/save_control.h"
+#include "m2/strbuf.h"
+#include "m2/text_rnd.h"
 
 #include "battle_game_fixture.h"
 #include "game_system_fixture.h"
@@ -98,6 +104,58 @@ class MedalBoxApp : public m2test::GameSystemTest {
     std::vector<u32> v;
     for (u32 p = 0; p < 255 && d.order[p] != 255; p++) v.push_back(d.entries[d.order[p]].medal);
     return v;
+  }
+  // START, then frames until the menu takes keys; false when it never did.
+  bool OpenMenu() {
+    Frame(KEY_START);
+    for (int n = 0; n < m2test::kBattleFrames; n++) {
+      if (Work()->seq == MEDALBOX_SEQ_MENU && Work()->menu) return true;
+      Frame();
+    }
+    return false;
+  }
+  // The menu's item of this number chosen by keys from the top, then frames
+  // until the menu has closed.
+  bool Choose(u32 item) {
+    MedalBoxAppWork *w = Work();
+    u32 at = 0;
+    while (at < w->menuCount && w->menuItemNumbers[at] != item) at++;
+    if (at == w->menuCount) return false;
+    for (u32 i = 0; i < at; i++) Frame(KEY_DOWN), Frame();
+    Frame(KEY_A);
+    for (int n = 0; n < m2test::kBattleFrames && w->seq == MEDALBOX_SEQ_MENU; n++) Frame();
+    return w->seq != MEDALBOX_SEQ_MENU;
+  }
+  struct LidFrame {
+    s16 lidX;  // where the lid sprite stands
+    s32 namePanel;  // whole pixels
+    u16 column;
+  };
+  // The frames of a lid sequence up to browsing again, as each left them.
+  std::vector<LidFrame> LidFrames() {
+    MedalBoxAppWork *w = Work();
+    std::vector<LidFrame> v;
+    for (int n = 0; n < m2test::kBattleFrames && w->seq != MEDALBOX_SEQ_MAIN; n++) {
+      Frame();
+      v.push_back({(s16)(w->lidOffset / 4096 + 128), w->namePanelOffset / 4096, w->currentColumn});
+    }
+    return v;
+  }
+  // The box's texts and font in the case's folder, for cases that read the
+  // menu.
+  static void UseTexts() {
+    static const char *paths[24] = {};
+    paths[2] = "a/0/0/2", paths[23] = "a/0/2/3";
+    for (const char *p : {paths[2], paths[23]}) UseKitArchive(p);
+    QJL_ArcSysInit(paths, 24);
+    QJL_TextRndInitColorIndexLUT();
+    QJL_TextRndInit(0);
+  }
+  static std::string Text(const QJL_StrBuf *b) {
+    std::string s;
+    const u16 *c = QJL_StrBufGetStringPtr(const_cast<QJL_StrBuf *>(b));
+    for (u32 i = 0; i < QJL_StrBufGetCharCount(b); i++) s += (char)c[i];
+    return s;
   }
   MedalBoxParam param_{};
   QJL_ProcMgr *mgr_ = nullptr;
@@ -322,6 +380,156 @@ TEST_F(MedalBoxApp, TheWaysOut) {
     while (n < m2test::kBattleFrames && Frame()) n++;
     EXPECT_LT(n, m2test::kBattleFrames);
     EXPECT_EQ(param_.exitChoice, c.choice);
+    QJL_ProcMgrFree(mgr_);
+    mgr_ = nullptr;
+  }
+}
+
+// Every order the menu offers, chosen from the order before it: the lid
+// closes in 21 frames, the list starts again at column 0 behind it, seven
+// frames pass, and the lid opens in 53 frames back to x 48 with the cursor
+// on place 0. The kit's menu rows leave out the order in use.
+TEST_F(MedalBoxApp, TheMenusOrdersBehindTheLid) {
+  UseTexts();
+  Fill({{10, 4 * STATE | Date(21, 5, 5)},
+        {20, 4 * STATE | Date(21, 5, 5)},
+        {30, 4 * STATE | Date(22, 1, 1)},
+        {40, 2 * STATE | Date(20, 1, 1)},
+        {60, 4 * STATE | Date(19, 1, 1)}});
+  Start();
+  ASSERT_TRUE(UntilBrowsing());
+  MedalBoxAppWork *w = Work();
+  ASSERT_NE(w, nullptr);
+  struct Case {
+    u32 item, type;
+    std::vector<u32> order;
+  } cases[] = {
+      {15, 1, {30, 10, 20, 40, 60}},  // newest first
+      {11, 2, {60, 10, 20, 30}},      // obtained only
+      {12, 3, {40}},                  // known only
+      {14, 4, {60, 30, 20, 10, 40}},  // the kit names medals from the last number down
+      {13, 5, {10, 20, 30, 60, 40}},  // by number, known last
+      {16, 0, {60, 40, 10, 20, 30}},  // oldest first
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.item);
+    ASSERT_TRUE(Press(KEY_RIGHT));  // away from column 0 and place 0
+    ASSERT_TRUE(Press(KEY_DOWN));
+    ASSERT_EQ(w->currentColumn, 1);
+    ASSERT_TRUE(OpenMenu());
+    EXPECT_EQ(Text(w->menuItems[0].label), "M9") << "the detail view offers the overview";
+    ASSERT_TRUE(Choose(c.item));
+    m2test::gSounds.clear();
+    EXPECT_EQ(w->seq, MEDALBOX_SEQ_SORT);
+    EXPECT_EQ(w->data.sortType, c.type);
+    EXPECT_EQ(Order(w->data), c.order);
+    const std::vector<LidFrame> f = LidFrames();
+    ASSERT_EQ(f.size(), 1u + 21 + 1 + 7 + 53);
+    EXPECT_EQ(f[0].lidX, 48);
+    EXPECT_EQ(f[10].lidX, 48 + 4 * 10);
+    EXPECT_EQ(f[21].lidX, 128) << "closed";
+    EXPECT_EQ(f[21].column, 1);
+    for (size_t i = 22; i < 30; i++) {
+      EXPECT_EQ(f[i].lidX, 128) << i;
+      EXPECT_EQ(f[i].column, 0) << i;
+    }
+    EXPECT_EQ(f[30].lidX, 124);
+    EXPECT_EQ(f[81].lidX, -80);
+    EXPECT_EQ(f.back().lidX, 48) << "open again";
+    for (const LidFrame &l : f) EXPECT_EQ(l.namePanel, 0);
+    EXPECT_EQ(w->seq, MEDALBOX_SEQ_MAIN);
+    EXPECT_EQ(w->currentColumn, 0);
+    EXPECT_EQ(w->cursor, 0);
+    EXPECT_EQ(w->cursorMode, (u32)MEDALBOX_CURSOR_SHOWN);
+    EXPECT_EQ(GameData_GetMedalBoxCursor(Data()), c.order[0]);
+    EXPECT_EQ(m2test::gSounds.front(), 2094) << "the lid";
+  }
+}
+
+// In the overview the name panel comes in with the lid (8.8 pixels a
+// frame, 21 frames) and goes out again in 21 of the lid's 53; the menu's
+// first item reads message 10 there whatever number its row holds, and
+// still changes the view by that number.
+TEST_F(MedalBoxApp, TheOverviewsSortMovesTheNamePanel) {
+  UseTexts();
+  FillObtained(12);
+  Start();
+  ASSERT_TRUE(UntilBrowsing());
+  MedalBoxAppWork *w = Work();
+  ASSERT_TRUE(OpenMenu());
+  ASSERT_TRUE(Choose(9));
+  ASSERT_EQ(w->seq, MEDALBOX_SEQ_CHANGE_VIEW);
+  ASSERT_EQ(LidFrames().size(), 83u);
+  ASSERT_TRUE(UntilBrowsing());
+  ASSERT_EQ(w->viewMode, (u32)MEDALBOX_VIEW_OVERVIEW);
+  EXPECT_EQ(w->namePanelOffset, -184 * 4096);
+  ASSERT_TRUE(OpenMenu());
+  EXPECT_EQ(Text(w->menuItems[0].label), "M10");
+  ASSERT_TRUE(Choose(15));  // newest first
+  ASSERT_TRUE(UntilBrowsing());
+  ASSERT_TRUE(OpenMenu());
+  EXPECT_EQ(w->menuItemNumbers[0], 10) << "the row of order 1 names the view by 10";
+  EXPECT_EQ(Text(w->menuItems[0].label), "M10");
+  ASSERT_TRUE(Choose(16));
+  const std::vector<LidFrame> f = LidFrames();
+  ASSERT_EQ(f.size(), 83u);
+  EXPECT_EQ(f[0].namePanel, -184);
+  EXPECT_EQ(f[10].namePanel, (-184 * 4096 + 10 * 36044) / 4096);
+  EXPECT_EQ(f[21].namePanel, 0);
+  EXPECT_EQ(f[21].lidX, 128);
+  EXPECT_EQ(f[29].namePanel, 0);
+  EXPECT_EQ(f[30].namePanel, -36044 / 4096);
+  EXPECT_EQ(f[50].namePanel, -184) << "out after 21 frames";
+  EXPECT_EQ(f[50].lidX, 128 - 4 * 21) << "the lid still opening";
+  EXPECT_EQ(f.back().namePanel, -184);
+  EXPECT_EQ(f.back().lidX, 48);
+  EXPECT_EQ(w->viewMode, (u32)MEDALBOX_VIEW_OVERVIEW);
+  EXPECT_EQ(w->data.sortType, 0u);
+  // Its first item, numbered 9 in order 0's row, goes back to the detail view.
+  ASSERT_TRUE(OpenMenu());
+  ASSERT_TRUE(Choose(9));
+  ASSERT_EQ(LidFrames().size(), 83u);
+  EXPECT_EQ(w->viewMode, (u32)MEDALBOX_VIEW_DETAIL);
+  EXPECT_EQ(w->namePanelOffset, 0);
+}
+
+// B, or A on the back item, closes the menu without a change: the order,
+// the column and the cursor as they were, the cursor shown again.
+TEST_F(MedalBoxApp, TheMenusBackItemChangesNothing) {
+  struct Case {
+    const char *name;
+    bool byB;
+  } cases[] = {{"B", true}, {"the back item", false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    FillObtained(12);
+    GameData_SetMedalBoxCursor(Data(), MEDAL_NONE);  // opens on column 0
+    Start();
+    ASSERT_TRUE(UntilBrowsing());
+    MedalBoxAppWork *w = Work();
+    ASSERT_TRUE(Press(KEY_RIGHT));
+    ASSERT_TRUE(Press(KEY_DOWN));
+    const std::vector<u32> before = Order(w->data);
+    const u32 column = w->currentColumn, cursor = w->cursor, medal = GameData_GetMedalBoxCursor(Data());
+    ASSERT_NE(cursor, 0u);
+    ASSERT_NE(medal, (u32)MEDAL_NONE);
+    ASSERT_TRUE(OpenMenu());
+    EXPECT_EQ(w->cursorMode, (u32)MEDALBOX_CURSOR_HIDDEN);
+    if (c.byB) {
+      Frame(KEY_B);
+      for (int n = 0; n < m2test::kBattleFrames && w->seq == MEDALBOX_SEQ_MENU; n++) Frame();
+    } else {
+      ASSERT_TRUE(Choose(17));
+    }
+    EXPECT_EQ(w->seq, MEDALBOX_SEQ_MAIN);
+    EXPECT_EQ(w->data.sortType, 0u);
+    EXPECT_EQ(Order(w->data), before);
+    EXPECT_EQ(w->currentColumn, column);
+    EXPECT_EQ(w->cursor, cursor);
+    EXPECT_EQ(w->cursorMode, (u32)MEDALBOX_CURSOR_SHOWN);
+    EXPECT_EQ(GameData_GetMedalBoxCursor(Data()), medal);
+    EXPECT_EQ(w->menu, nullptr);
+    EXPECT_GT(UntilEnd(KEY_B), 0);
     QJL_ProcMgrFree(mgr_);
     mgr_ = nullptr;
   }
