@@ -129,6 +129,8 @@ std::vector<Table> TablesOf(const Edition &e) {
   TownMapTables(t);
   OptionsTables(t);
   SubwayRecordsTables(t);
+  TrainerCardTables(t);
+  BadgeViewTables(t);
   BattlePlistDispTables(t);
   MonolithTables(t);
   MedalBoxTables(t);
@@ -219,6 +221,7 @@ void Build(const std::string &outDir) {
     for (auto &f : BattleStudioArchives()) s.files.push_back(f);
     for (auto &f : StartArchives()) s.files.push_back(f);
     for (auto &f : BoxSearchArchives()) s.files.push_back(f);
+    for (auto &f : TrainerCardArchives()) s.files.push_back(f);
     s.files.push_back({ArchivePath(127), EncounterArchive()});
     s.files.push_back({ArchivePath(11), BattleViewArchive()});
     s.files.push_back({ArchivePath(98), BattleBagArchive()});

@@ -692,7 +692,7 @@ int BadgeView_Init(QJL_Proc *proc, int *, void *param, void *) {
   const HeapID h = BADGEVIEW_HEAP;
   w->param = (TrainerCardParam *)param;
   w->arc = QJL_ArcSysCreateFileHandle(ARC, h);
-  w->msg = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, 0, MSG_BANK, h);
+  w->msg = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, MSG_ARCHIVE, MSG_BANK, h);
   w->words = QJL_WordSetSystemCreate(8, 64, h);
   w->buffer = QJL_StrBufCreate(104, h);
   w->vblank = QJL_VBlankTCBAdd(VBlank, w, 0);

@@ -47,7 +47,6 @@ QZ_ASSET(QZ_GAME_CODE, "trcard_bmp_sTrCardObjTemplates", sTrCardObjTemplates, "s
 namespace {
 
 enum : u32 {
-  MSG_ARC = 0,
   MSG_BANK = 379,
   CLASS_BANK = 383,
   FONT_ARC = 23,
@@ -130,7 +129,7 @@ u32 Read8(const TrainerCardData *card, u32 at) { return ((const u8 *)card)[at]; 
 
 void TrainerCard_LoadMessages(TrainerCardWork *w) {
   w->font = QJL_FontCreate(FONT_ARC, 0, FONT_STREAMED, FALSE, w->heap);
-  w->msg = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, MSG_ARC, MSG_BANK, w->heap);
+  w->msg = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, MSG_ARCHIVE, MSG_BANK, w->heap);
   w->words = QJL_WordSetSystemCreateDefault(w->heap);
   w->playTime = QJL_StrBufCreate(4, w->heap);
   w->name = QJL_StrBufCreate(32, w->heap);
@@ -213,7 +212,7 @@ void TrCardBmp_DrawFront(TrainerCardWork *w, BmpWin **windows, const TrainerCard
 
 void TrCardBmp_DrawUnionView(TrainerCardWork *w, u32 id, BOOL flush) {
   BmpWin *win = Win(w, WIN_VIEW);
-  QJL_MsgData *bank = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, MSG_ARC, CLASS_BANK, w->heap);
+  QJL_MsgData *bank = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, MSG_ARCHIVE, CLASS_BANK, w->heap);
   u32 message = 0;
   TimeSigSave *sig = getTimeSigBlkAddress(GameData_GetSaveControl(w->param->gameData));
   if (sig && TimeSigSave_IsUnionViewChanged(sig)) message = UnionView_GetClassNameId(id);
