@@ -597,7 +597,9 @@ s32 CardZone(TrainerCardWork *w, s32 zone) {
   case 5:
     if (w->side == 1 && editable && !Blinks(w)) ToggleBrush(w);
     return 0;
-  case 6: ToggleShortcut(w); return 0;
+  case 6:
+    if (!Other(w)) ToggleShortcut(w);
+    return 0;
   case 7: return w->side == 0 ? 6 : 0;
   case 8: return w->side == 0 ? 7 : 0;
   case 9: return w->side == 0 ? 9 : 0;
