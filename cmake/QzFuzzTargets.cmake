@@ -137,6 +137,8 @@ qz_fuzz_row(engines/m2 m2_cl_act fuzz/cl_act_fuzz.cpp fuzz/m2_cl_act)
 qz_fuzz_row(engines/m2 m2_mcss fuzz/mcss_fuzz.cpp fuzz/m2_mcss)
 # The avenue's records from other machines and damaged saves.
 qz_fuzz_row(engines/m2 m2_avenue fuzz/avenue_fuzz.cpp fuzz/m2_avenue)
+# The trainer cards other machines send.
+qz_fuzz_row(engines/m2 m2_trainer_card fuzz/trainer_card_fuzz.cpp fuzz/m2_trainer_card)
 # The shared forest's luminance files, the avenue's layout and shop tables.
 qz_fuzz_row(engines/m2 m2_map_services fuzz/map_services_fuzz.cpp fuzz/m2_map_services)
 # The festival missions' beacons from other machines.

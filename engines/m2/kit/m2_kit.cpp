@@ -130,6 +130,8 @@ std::vector<Table> TablesOf(const Edition &e) {
   GimmickTables(t);
   OptionsTables(t);
   SubwayRecordsTables(t);
+  TrainerCardTables(t);
+  BadgeViewTables(t);
   BattlePlistDispTables(t);
   MonolithTables(t);
   MedalBoxTables(t);
@@ -226,6 +228,7 @@ void Build(const std::string &outDir) {
     for (auto &f : BoxSearchArchives()) s.files.push_back(f);
     s.files.push_back({ArchivePath(296), HabitatArchive()});
     for (auto &f : VoskzuvInfoArchives()) s.files.push_back(f);
+    for (auto &f : TrainerCardArchives()) s.files.push_back(f);
     s.files.push_back({ArchivePath(127), EncounterArchive()});
     s.files.push_back({ArchivePath(11), BattleViewArchive()});
     s.files.push_back({ArchivePath(98), BattleBagArchive()});

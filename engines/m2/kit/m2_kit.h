@@ -187,6 +187,13 @@ void BattlePlistDispTables(std::vector<Table> &t);            // kit_battle_plis
 Bytes BattlePlistMessageFile();                               // kit_battle_plist_disp.cpp: message file 2
 Bytes BattlePlistArchive();                                   // kit_battle_plist_disp.cpp: archive 99
 void SubwayRecordsTables(std::vector<Table> &t);              // kit_subway_records.cpp
+void TrainerCardTables(std::vector<Table> &t);                // kit_trainer_card.cpp
+void BadgeViewTables(std::vector<Table> &t);                  // kit_trainer_card.cpp
+std::vector<romfix::File> TrainerCardArchives();              // kit_trainer_card.cpp: archives 39, 40
+void TrainerCardMessageFiles(std::vector<Bytes> &members);    // kit_trainer_card.cpp: message files 379, 383
+Bytes SavedTrainerInfo();                                     // kit_trainer_card.cpp: the saved block 52
+Bytes SavedTimeSig();                                         // kit_trainer_card.cpp: the saved block 33
+Bytes SavedHaloxPhrases();                                    // kit_trainer_card.cpp: the saved block 32
 void BattleBagDispTables(std::vector<Table> &t);              // kit_battle_bag_disp.cpp
 Bytes BattleBagArchive();                                     // kit_battle_bag_disp.cpp: archive 98
 Bytes BattleBagPocketBitsArchive();                           // kit_battle_bag_disp.cpp: archive 228

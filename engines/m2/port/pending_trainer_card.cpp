@@ -21,9 +21,7 @@ QZ_MACHDATA PROC_FUNCTIONS VSTATUS_PROC_FUNCTIONS = {StandInEnds, StandInEnds, S
 
 // ---------------------------------------------------------------- field application calls' neighbours
 
-QZ_MACHDATA PROC_FUNCTIONS TRCARD_SCREEN_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 QZ_MACHDATA PROC_FUNCTIONS QMS_SELECT_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
-QZ_MACHDATA PROC_FUNCTIONS BADGE_VIEW_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 QZ_MACHDATA PROC_FUNCTIONS MedalInfo_ProcFunctions = {AppEnds, AppEnds, AppEnds};
 
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system

@@ -153,6 +153,7 @@
 #include "m2/particle.h"
 #include "m2/town_map.h"
 #include "m2/town_map_data.h"
+#include "m2/trcard_screen.h"
 
 using namespace QZ_NS;
 
@@ -2330,6 +2331,32 @@ void VoskzuvHabitatSummary(benchmark::State &state) {
 BENCHMARK(VoskzuvHabitatSummary)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+// A signature stroke corner to corner across the canvas with a 2 x 2 pen,
+// then the canvas packed for the save and unpacked again, as a card's
+// close and next opening do; against a plain copy of the canvas.
+static void SignatureStrokePackUnpack(benchmark::State &state) {
+  std::vector<u8> canvas(TRSIGN_CANVAS_BYTES), packed(TRSIGN_PACKED_BYTES);
+  const u8 pen[16] = {1, 1, 0, 0, 1, 1};
+  for (auto _ : state) {
+    const u32 stamps = TrSign_Line(canvas.data(), 0, 0, 191, 63, pen, FALSE, 0);
+    TrSign_Pack(canvas.data(), packed.data());
+    TrSign_Unpack(packed.data(), canvas.data());
+    benchmark::DoNotOptimize(stamps);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * TRSIGN_CANVAS_BYTES);
+}
+BENCHMARK(SignatureStrokePackUnpack);
+
+static void SignatureCanvasCopy(benchmark::State &state) {
+  std::vector<u8> from(TRSIGN_CANVAS_BYTES, 7), to(TRSIGN_CANVAS_BYTES);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), to.size());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * TRSIGN_CANVAS_BYTES);
+}
+BENCHMARK(SignatureCanvasCopy);
 
 // A hundred passes: the boot screens only, before the title takes its heap.
 // It runs last: the boot screens keep their heap, which the applications'
