@@ -83,6 +83,8 @@ qz_fuzz_row(engines/m2 m2_musical_link fuzz/musical_link_fuzz.cpp fuzz/m2_musica
 qz_fuzz_row(engines/m2 m2_habitat fuzz/habitat_fuzz.cpp fuzz/m2_habitat)
 # The creature index's area files and regional order.
 qz_fuzz_row(engines/m2 m2_voskzuv fuzz/voskzuv_fuzz.cpp fuzz/m2_voskzuv)
+# The sentence input's word lists, initial lists and search banks.
+qz_fuzz_row(engines/m2 m2_qms_lists fuzz/qms_lists_fuzz.cpp fuzz/m2_qms_lists)
 # The archive reader.
 qz_fuzz_row(engines/m2 m2_arc fuzz/arc_fuzz.cpp fuzz/m2_arc)
 # The script machine.

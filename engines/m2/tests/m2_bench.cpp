@@ -24,7 +24,9 @@
 // fifty-turn battle played back straight and in skip mode; one trainer AI
 // decision of a double battle; the bag's name
 // sort of a full items pocket against std::sort on the same keys; the
-// creature index's habitat summary over 57 rows.
+// creature index's habitat summary over 57 rows; the sentence input's
+// search of initial S over its 271 lines against a plain prefix compare of
+// the same lines.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -154,6 +156,8 @@
 #include "m2/town_map.h"
 #include "m2/town_map_data.h"
 #include "m2/trcard_screen.h"
+#include "m2/qms_input.h"
+#include "m2/qms_iparam.h"
 
 using namespace QZ_NS;
 
@@ -2357,6 +2361,78 @@ static void SignatureCanvasCopy(benchmark::State &state) {
   state.SetBytesProcessed((int64_t)state.iterations() * TRSIGN_CANVAS_BYTES);
 }
 BENCHMARK(SignatureCanvasCopy);
+
+namespace {
+
+// The sentence input's word tables and search over the kit's banks, with
+// initial S typed: its bank has 271 lines, every word enabled.
+struct QmsSearchBench {
+  QMSIParam *param;
+  QMSIData *data;
+  QMSISearch *search;
+};
+QmsSearchBench MakeQmsSearchBench() {
+  Started();
+  static GameData *gd = GameData_Create(1);
+  QJL_HeapCreateChild(1, QMSI_HEAP, 0x18000);
+  QmsSearchBench b;
+  b.param = QMSIParam_Create(QMSI_MODE_WORD, 0, nullptr, FALSE, GameData_GetSaveControl(gd), QMSI_HEAP);
+  b.data = QMSIData_Create(QMSI_HEAP, b.param);
+  b.search = QMSISearch_Create(nullptr, b.data, QMSI_HEAP);
+  return b;
+}
+// The heap goes again: the main loop's benchmark needs it free.
+void FreeQmsSearchBench(QmsSearchBench &b) {
+  QMSISearch_Delete(b.search);
+  QMSIData_Delete(b.data);
+  QMSIParam_Free(b.param);
+  QJL_HeapDelete(QMSI_HEAP);
+}
+constexpr u32 kQmsInitialS = 18;
+
+void QmsSearchInitialS(benchmark::State &state) {
+  QmsSearchBench qb = MakeQmsSearchBench(), *b = &qb;
+  QMSISearch_Reset(b->search);
+  QMSISearch_AddChar(b->search, kQmsInitialS);
+  for (auto _ : state) {
+    QMSISearch_Search(b->search);
+    benchmark::DoNotOptimize(b->search->results[0]);
+  }
+  state.counters["results"] = QMSISearch_GetResultCount(b->search);
+  FreeQmsSearchBench(qb);
+}
+BENCHMARK(QmsSearchInitialS)->Unit(benchmark::kMicrosecond);
+
+// The same lines read once into memory, each compared with the prefix and
+// its word's enable bit looked up, up to the same 264.
+void QmsPlainPrefixCompare(benchmark::State &state) {
+  QmsSearchBench qb = MakeQmsSearchBench(), *b = &qb;
+  QJL_MsgData *bank = b->search->initialBanks[kQmsInitialS];
+  QJL_StrBuf *line = QJL_StrBufCreate(64, QMSI_HEAP);
+  std::vector<std::vector<u16>> lines;
+  std::vector<u16> codes;
+  for (u32 k = 0; k < QJL_MsgDataGetLineCount(bank); k++) {
+    QJL_MsgDataLoadStrbuf(bank, k, line);
+    lines.emplace_back(line->chars, line->chars + QJL_StrBufGetCharCount(line));
+    codes.push_back(QMSIData_GetInitialWordCode(b->data, kQmsInitialS, k));
+  }
+  QJL_StrBufFree(line);
+  const u16 prefix = QMSIInitial_GetCode(kQmsInitialS);
+  u16 results[QMSI_SEARCH_MAX];
+  u32 found = 0;
+  for (auto _ : state) {
+    found = 0;
+    for (size_t k = 0; k < lines.size() && found < QMSI_SEARCH_MAX; k++)
+      if (!lines[k].empty() && lines[k][0] == prefix && QMSIData_IsWordEnabled(b->data, codes[k]))
+        results[found++] = codes[k];
+    benchmark::DoNotOptimize(results[0]);
+  }
+  state.counters["results"] = found;
+  FreeQmsSearchBench(qb);
+}
+BENCHMARK(QmsPlainPrefixCompare)->Unit(benchmark::kMicrosecond);
+
+} // namespace
 
 // A hundred passes: the boot screens only, before the title takes its heap.
 // It runs last: the boot screens keep their heap, which the applications'
