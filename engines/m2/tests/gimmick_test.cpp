@@ -15,9 +15,6 @@
 #include "m2/gimmick_state.h"
 #include "m2/script_event.h"
 
-// Disabled until the field sound of a zone change runs in this fixture:
-// entering zone 300 through the field process ends in the music load with
-// no sound heap.
 namespace gimmick_test {
 
 using namespace QZ_NS;
@@ -29,7 +26,7 @@ class RollerCoasterZone : public m2test::KitFieldProcess {
  protected:
   void SetUp() override {
     KitFieldProcess::SetUp();
-    for (const char *a : {"a/1/0/2", "a/2/9/2"})
+    for (const char *a : {"a/1/0/2", "a/2/9/2", "a/0/5/6"})
       if (!std::filesystem::exists(a)) UseKitArchive(a);
   }
   // The zone entered as a map change does, the player on a tile facing
@@ -52,8 +49,9 @@ class RollerCoasterZone : public m2test::KitFieldProcess {
     EXPECT_LT(Run(EventFieldOpen_Create(&sys_)), 100);
     return GSYS_GetField(&sys_);
   }
+  // Field frames: the field runs its update in every second game frame.
   void Frames(int n) {
-    for (int i = 0; i < n; i++) GSYS_Update(&sys_);
+    for (int i = 0; i < 2 * n; i++) GSYS_Update(&sys_);
   }
   RollerCoasterSave *Save() { return RollerCoaster_GetSave(&sys_); }
   FX_fx32 CarFrame(Field *field, u32 car) {
@@ -62,7 +60,7 @@ class RollerCoasterZone : public m2test::KitFieldProcess {
   }
 };
 
-TEST_F(RollerCoasterZone, DISABLED_TheZonesGimmickRunsFromItsMapLoadToItsUnload) {
+TEST_F(RollerCoasterZone, TheZonesGimmickRunsFromItsMapLoadToItsUnload) {
   Field *field = EnterZone(kCoasterZone);
   ASSERT_NE(field, nullptr);
   ASSERT_TRUE(Field_CheckGimmickID(field, ROLLER_COASTER_GIMMICK));
@@ -83,7 +81,7 @@ TEST_F(RollerCoasterZone, DISABLED_TheZonesGimmickRunsFromItsMapLoadToItsUnload)
   EXPECT_NE(Save()->frame[0], 0);
 }
 
-TEST_F(RollerCoasterZone, DISABLED_CarsStandNinetyFramesAtTheirStations) {
+TEST_F(RollerCoasterZone, CarsStandNinetyFramesAtTheirStations) {
   Field *field = EnterZone(kCoasterZone);
   ASSERT_NE(RollerCoaster_GetWork(field), nullptr);
   RollerCoasterWork *w = RollerCoaster_GetWork(field);
@@ -100,7 +98,7 @@ TEST_F(RollerCoasterZone, DISABLED_CarsStandNinetyFramesAtTheirStations) {
   EXPECT_GT(CarFrame(field, 0), 10 * ONE);
 }
 
-TEST_F(RollerCoasterZone, DISABLED_ASwitchBeforeItsFrameMovesTheCarAtOnceAndAfterItOnlyAtTheWrap) {
+TEST_F(RollerCoasterZone, ASwitchBeforeItsFrameMovesTheCarAtOnceAndAfterItOnlyAtTheWrap) {
   Field *field = EnterZone(kCoasterZone);
   RollerCoasterWork *w = RollerCoaster_GetWork(field);
   ASSERT_NE(w, nullptr);
@@ -124,7 +122,7 @@ TEST_F(RollerCoasterZone, DISABLED_ASwitchBeforeItsFrameMovesTheCarAtOnceAndAfte
   EXPECT_EQ(w->path[0], 1);
 }
 
-TEST_F(RollerCoasterZone, DISABLED_SwitchCommandsOutsideTheirGimmickOrPastTheFourSwitchesMakeNoEvent) {
+TEST_F(RollerCoasterZone, SwitchCommandsOutsideTheirGimmickOrPastTheFourSwitchesMakeNoEvent) {
   Field *field = EnterZone(kCoasterZone);
   ASSERT_NE(RollerCoaster_GetWork(field), nullptr);
   EXPECT_EQ(RollerCoaster_CreateSwitchEvent(&sys_, 4), nullptr);
@@ -140,7 +138,7 @@ TEST_F(RollerCoasterZone, DISABLED_SwitchCommandsOutsideTheirGimmickOrPastTheFou
   EXPECT_EQ(Save()->introSeen[0], 0) << "another zone's words are not the coaster's";
 }
 
-TEST_F(RollerCoasterZone, DISABLED_AReloadRestoresCarsAndSwitchesAndAZoneChangeClearsThem) {
+TEST_F(RollerCoasterZone, AReloadRestoresCarsAndSwitchesAndAZoneChangeClearsThem) {
   Field *field = EnterZone(kCoasterZone);
   ASSERT_NE(RollerCoaster_GetWork(field), nullptr);
   EXPECT_LT(Run(EventScriptCall_Create(&sys_, 1, nullptr)), 100);
@@ -161,7 +159,7 @@ TEST_F(RollerCoasterZone, DISABLED_AReloadRestoresCarsAndSwitchesAndAZoneChangeC
   EXPECT_EQ(w->path[0], 0);
 }
 
-TEST_F(RollerCoasterZone, DISABLED_SavedWordsPastTheirRangesReadAsTheFreshState) {
+TEST_F(RollerCoasterZone, SavedWordsPastTheirRangesReadAsTheFreshState) {
   Field *field = EnterZone(kCoasterZone);
   ASSERT_NE(field, nullptr);
   Leave(field);
