@@ -117,6 +117,10 @@ const RollerCoasterSpot *RollerCoaster_GetSpotCell(u32 spot) {
 u32 RollerCoaster_GetSpotCarEntry(u32 spot) {
   return spot < ROLLER_COASTER_SPOTS ? (u32)sSpotCars[spot] : (u32)ROLLER_COASTER_NONE;
 }
+u32 RollerCoaster_GetStationSpot(u32 path, u32 station) {
+  return path < ROLLER_COASTER_PATHS && station < 2 ? (u32)sStationSpots[2 * path + station]
+                                                   : (u32)ROLLER_COASTER_NONE;
+}
 
 // ---------------------------------------------------------------- joint translations
 
