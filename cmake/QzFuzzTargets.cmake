@@ -125,6 +125,8 @@ qz_fuzz_row(engines/m2 m2_terrain_pattern fuzz/terrain_pattern_fuzz.cpp fuzz/m2_
 qz_fuzz_row(engines/m2 m2_prop_bundle fuzz/prop_bundle_fuzz.cpp fuzz/m2_prop_bundle)
 # The zone gimmick table.
 qz_fuzz_row(engines/m2 m2_zone_gimmick fuzz/zone_gimmick_fuzz.cpp fuzz/m2_zone_gimmick)
+# The roller coaster's joint tracks of its path animations.
+qz_fuzz_row(engines/m2 m2_coaster_joint fuzz/coaster_joint_fuzz.cpp fuzz/m2_coaster_joint)
 # The rail maps' attribute files.
 qz_fuzz_row(engines/m2 m2_rail_tilemap fuzz/rail_tilemap_fuzz.cpp fuzz/m2_rail_tilemap)
 # The rail zones' network files.

@@ -1,6 +1,6 @@
 // Fuzz entry of the 3D curve reader: the input is a curve member, placed in
-// an archive of a scratch game folder, loaded whole, streamed and into a
-// caller's buffer, and played through.
+// an archive of a scratch game folder, loaded whole, streamed, into a
+// caller's buffer and whole into one, and played through.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   Play(QJL_G3DCurveLoadFileStream(0, 0, 0, 4));
   std::vector<VEC_Vec> buf(12);
   Play(QJL_G3DCurveCreateToLoadBuffer(0, 0, 0, 4, buf.data(), (u32)(buf.size() * sizeof(VEC_Vec))));
+  // Whole into a fixed buffer, as the ride curves load.
+  std::vector<u8> whole(8640);
+  Play(QJL_G3DCurveCreateToLoadBufferEntire(0, 0, 0, whole.data(), (u32)whole.size()));
   if (QJL_HeapGetAllocationCount(0) != 0) {
     std::fprintf(stderr, "curve_fuzz: blocks left in heap 0\n");
     std::abort();

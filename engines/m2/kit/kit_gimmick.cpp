@@ -91,14 +91,15 @@ std::vector<romfix::File> GimmickArchives() {
 }
 
 // The zone's scripts (file 1300): 1 throws switch 0, 2 switch 4, 3
-// starts the noise; 6, 10, 11 and 12 halt; 7, the end of the
-// introduction, marks both introductions seen.
+// starts the noise, 4 throws switch 1; 6, 10, 11 and 12 halt; 7, the end
+// of the introduction, marks both introductions seen.
 Bytes CoasterZoneScripts() {
   std::vector<Script> entries(12);
   for (Script &s : entries) s.Cmd("VMHalt");
   entries[0] = Script().Cmd("RollerCoasterCallSwitch", {0}).Cmd("VMHalt");
   entries[1] = Script().Cmd("RollerCoasterCallSwitch", {4}).Cmd("VMHalt");
   entries[2] = Script().Cmd("RollerCoasterAmbienceStart").Cmd("VMHalt");
+  entries[3] = Script().Cmd("RollerCoasterCallSwitch", {1}).Cmd("VMHalt");
   entries[6] =
       Script().Cmd("RollerCoasterSetCarIntroSeen", {1}).Cmd("RollerCoasterSetCarIntroSeen", {2}).Cmd("VMHalt");
   return ScriptFile(entries);

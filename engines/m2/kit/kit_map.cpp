@@ -454,7 +454,7 @@ std::vector<romfix::File> CameraArchives() {
 // Matrix 1: 3 x 1 without zones, chunks 100, 101, 100. Matrix 2: 1 x 1,
 // chunk 200. Matrix 3: 2 x 1, chunks 300 and 301, zones 10 and 30.
 // Matrix 4 is matrix 0's grid without zones, for zones that must stay
-// themselves wherever the player walks (the walk zone 0, the set-up zone 8).
+// themselves wherever the player walks (the walk zone 0, the set-up zone 8, the roller coaster 300).
 // Replacements: on matrix 1, chunk 100 by season (100 + 10s),
 // then matrix 2 when event 0 is set, then chunk 101 by season; on matrix 2,
 // chunk 200 by edition (201 where the edition has seasons); on matrix 3,
@@ -531,8 +531,9 @@ Bytes LensFlareArchive() {
 // no camera bound. The kit's zones 3 and 4 have fog 7 and 8,
 // zone 3 light 9 and flash 0x40; entity file 0 lists nothing, file 1 one
 // warp and one trigger, file 2 (zone 0's, on matrix 4) its people and a
-// warp. Zone 8 is the set-up zone (entity file 3, on matrix 4);
-// zone 301, the plug-in zone of row 1, lies on matrix 0 like zone 0.
+// warp. Zone 8 is the set-up zone (entity file 3, on matrix 4); zone 300,
+// the roller coaster's, is on matrix 4 too, so walking it never swaps
+// zones; zone 301, the plug-in zone of row 1, lies on matrix 0.
 const KitPerson kZone0People[3] = {
     {1, 3, 0, 2010, 3, 3, 5}, {2, 3, 1, 3010, 0, 20, 1}, {3, 109, 0, 0xFFFF, 1, 8, 8}};
 
@@ -552,11 +553,10 @@ std::vector<romfix::File> ZoneArchives() {
       put16(at + 2, v >> 16);
     };
     put16(2, z ? z : kWalkArea);
-    put16(4, startTown || z == 301 ? 0 : z == 8 || z == 0 ? 4 : z % 4);
+    put16(4, startTown || z == 301 ? 0 : z == 8 || z == 0 || z == 300 ? 4 : z % 4);
     put16(6, 1000 + z);
     put16(10, 2000 + z);
-    // The roller coaster's zone 300 plays zone 0's music.
-    for (uint32_t s = 0; s < 4; s++) put16(12 + 2 * s, 3000 + 4 * (z == 300 ? 0 : z) + s);
+    for (uint32_t s = 0; s < 4; s++) put16(12 + 2 * s, 3000 + 4 * z + s);
     put16(20, z | (z % 8) << 13);
     put16(22, z == 8 ? 3 : z ? z % 2 : 2);
     put16(24, z / 2);

@@ -85,5 +85,7 @@ void RollerCoaster_LoadRideCurve(Field *field, RollerCoasterWork *work, u32 path
 void RollerCoaster_FreeRideCurve(RollerCoasterWork *work);
 const RollerCoasterSpot *RollerCoaster_GetSpotCell(u32 spot);
 u32 RollerCoaster_GetSpotCarEntry(u32 spot);
+// The spot of station 0 or 1 of a path; none past the table.
+u32 RollerCoaster_GetStationSpot(u32 path, u32 station);
 
 }  // namespace QZ_NS

@@ -3,6 +3,7 @@
 // wind and lifts and the frigate's panels, with the tables filled from the
 // ROM and the gimmicks' blocks as the adapter reads them.
 #include "base/qz_types.h"
+#include "m2/gimmick_roller_coaster.h"
 
 namespace QZ_NS {
 
@@ -22,9 +23,6 @@ enum : s32 {
   DRUZHUTHOU_H = 51,
 };
 
-struct PortCoasterSpot {
-  u16 x, z;
-};
 struct PortFlapegliskPad {
   u8 kind, x, z, dir, unused;
 };
@@ -37,15 +35,8 @@ extern PortFlapegliskPad kFlapegliskPads[FLAPEGLISK_PADS];
 extern PortFrigateArea kFrigateOn[FRIGATE_PANELS];
 extern PortFrigateArea kFrigateOff[FRIGATE_PANELS];
 extern s32 kDruzhuthouGrid[DRUZHUTHOU_H][DRUZHUTHOU_W];
-extern PortCoasterSpot kCoasterSpots[COASTER_SPOTS];
-extern s8 kCoasterStations[2 * COASTER_CARS][2];
 
 // The gimmicks' work blocks, the fields the adapter reads.
-struct PortCoasterWork {
-  s32 riding;  // nonzero while the player rides
-  u8 path[COASTER_CARS];  // car x 2 + the car's switch
-  s8 spot[COASTER_CARS];  // -1 while the car is away from every spot
-};
 struct PortWindWork {
   s32 gust;  // nonzero while gusts blow
   u16 frame;
@@ -57,7 +48,7 @@ enum : s32 { COASTER_USER_SWITCHES = 16 };  // the saved switch byte of each car
 
 // The coaster's work and saved data while gimmick 48 runs with paths that
 // belong to their cars.
-int PortCoaster_Get(PortCoasterWork **work, u8 **userData);
+int PortCoaster_Get(RollerCoasterWork **work, u8 **userData);
 // 0 outside 0..8; 1 when spot n lies on its car's current path, else -1.
 int PortCoaster_OnPath(const u8 *userData, s32 n);
 

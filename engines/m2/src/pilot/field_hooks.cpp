@@ -195,7 +195,5 @@ QZ_ASSET(QZ_GAME_CODE, "gym_flapeglisk_sPads", kFlapegliskPads, "n8,u8*4")
 QZ_ASSET(QZ_GAME_CODE, "gimmick_corvix_frigate_sAreasOn", kFrigateOn, nullptr)
 QZ_ASSET(QZ_GAME_CODE, "gimmick_corvix_frigate_sAreasOff", kFrigateOff, nullptr)
 QZ_ASSET(QZ_GAME_CODE, "gym_druzhuthou_sDruzhuthouGrid", kDruzhuthouGrid, nullptr)
-QZ_ASSET(QZ_GAME_CODE, "gimmick_roller_coaster_sSpots", kCoasterSpots, nullptr)
-QZ_ASSET(QZ_GAME_CODE, "gimmick_roller_coaster_sStationSpots", kCoasterStations, nullptr)
 
 }  // namespace QZ_NS

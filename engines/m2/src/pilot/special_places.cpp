@@ -51,8 +51,6 @@ QZ_MACHBSS PortFlapegliskPad kFlapegliskPads[FLAPEGLISK_PADS];
 QZ_MACHBSS PortFrigateArea kFrigateOn[FRIGATE_PANELS];
 QZ_MACHBSS PortFrigateArea kFrigateOff[FRIGATE_PANELS];
 QZ_MACHBSS s32 kDruzhuthouGrid[DRUZHUTHOU_H][DRUZHUTHOU_W];
-QZ_MACHBSS PortCoasterSpot kCoasterSpots[COASTER_SPOTS];
-QZ_MACHBSS s8 kCoasterStations[2 * COASTER_CARS][2];
 
 static const int kDx[4] = {0, 0, -1, 1}, kDz[4] = {-1, 1, 0, 0};
 
@@ -71,16 +69,15 @@ static int CoasterCar(s32 spot) {
   for (int car = 0; car < COASTER_CARS; car++)
     for (int sw = 0; sw < 2; sw++)
       for (int end = 0; end < 2; end++)
-        if (kCoasterStations[car * 2 + sw][end] == spot) return car;
+        if (RollerCoaster_GetStationSpot(car * 2 + sw, end) == (u32)spot) return car;
   return -1;
 }
 
-int PortCoaster_Get(PortCoasterWork **work, u8 **userData) {
+int PortCoaster_Get(RollerCoasterWork **work, u8 **userData) {
   Field *field = TheField();
-  GameData *gd = TheData();
-  if (!field || !gd || !Field_CheckGimmickID(field, GIMMICK_COASTER)) return 0;
-  auto *w = static_cast<PortCoasterWork *>(Field_GetGimmickWorkBlock(field, GIMMICK_COASTER));
-  auto *u = static_cast<u8 *>(GimmickState_GetUserData(GameData_GetGimmickState(gd), GIMMICK_COASTER));
+  if (!field || !sPortMapGsys) return 0;
+  RollerCoasterWork *w = RollerCoaster_GetWork(field);
+  auto *u = reinterpret_cast<u8 *>(RollerCoaster_GetSave(sPortMapGsys));
   if (!w || !u) return 0;
   for (int car = 0; car < COASTER_CARS; car++)
     if (w->path[car] / 2 != car) return 0;
@@ -94,7 +91,7 @@ int PortCoaster_OnPath(const u8 *userData, s32 n) {
   const int car = CoasterCar(n);
   if (car < 0) return -1;
   const int path = car * 2 + (userData[COASTER_USER_SWITCHES + car] & 1);
-  return kCoasterStations[path][0] == n || kCoasterStations[path][1] == n ? 1 : -1;
+  return RollerCoaster_GetStationSpot(path, 0) == (u32)n || RollerCoaster_GetStationSpot(path, 1) == (u32)n ? 1 : -1;
 }
 
 // ---------------------------------------------------------------- rides
@@ -119,13 +116,14 @@ static const InsectRide kRides[INSECT_RIDES] = {
     {0xFF, 0, 0, 0}, {0xFF, 0, 0, 0}, {0xFF, 0, 0, 0}, {0xFF, 0, 0, 0}};
 
 s32 PortMap_Ride(u32 zone, s32 n, s32 *x, s32 *z, s32 *y, s32 *dir) {
-  PortCoasterWork *work;
+  RollerCoasterWork *work;
   u8 *user;
   if (PortCoaster_Get(&work, &user)) {
     const int r = PortCoaster_OnPath(user, n);
     if (r > 0) {
-      *x = kCoasterSpots[n].x;
-      *z = kCoasterSpots[n].z;
+      const RollerCoasterSpot *cell = RollerCoaster_GetSpotCell((u32)n);
+      *x = cell->x;
+      *z = cell->z;
       *dir = 0;
     }
     return r;
@@ -152,16 +150,16 @@ s32 PortMap_Ride(u32 zone, s32 n, s32 *x, s32 *z, s32 *y, s32 *dir) {
 }
 
 s32 PortMap_RideState(u32, s32 n) {
-  PortCoasterWork *work;
+  RollerCoasterWork *work;
   u8 *user;
   if (!PortCoaster_Get(&work, &user) || n < 0 || n >= (s32)COASTER_SPOTS) return -1;
   const int car = CoasterCar(n);
-  return (work->riding ? 1 : 0) | (car >= 0 && work->spot[car] != -1 ? 2 : 0);
+  return (work->riding ? 1 : 0) | (car >= 0 && work->spot[car] != ROLLER_COASTER_NONE ? 2 : 0);
 }
 
 const char *PortMap_RideWhy(u32, s32 n) {
   QZ_MACHBSS static char sBuf[128];
-  PortCoasterWork *work;
+  RollerCoasterWork *work;
   u8 *user;
   if (!PortCoaster_Get(&work, &user) || PortCoaster_OnPath(user, n) != -1) return nullptr;
   const int car = CoasterCar(n);

@@ -117,6 +117,10 @@ const RollerCoasterSpot *RollerCoaster_GetSpotCell(u32 spot) {
 u32 RollerCoaster_GetSpotCarEntry(u32 spot) {
   return spot < ROLLER_COASTER_SPOTS ? (u32)sSpotCars[spot] : (u32)ROLLER_COASTER_NONE;
 }
+u32 RollerCoaster_GetStationSpot(u32 path, u32 station) {
+  return path < ROLLER_COASTER_PATHS && station < 2 ? (u32)sStationSpots[2 * path + station]
+                                                   : (u32)ROLLER_COASTER_NONE;
+}
 
 // ---------------------------------------------------------------- joint translations
 
@@ -151,9 +155,9 @@ FX_fx32 RollerCoaster_GetTransData(u32 frame, u32 info, u32 dataOffset, const g3
 
 }  // namespace
 
-void RollerCoaster_GetJointTrans(const void *resource, u32 length, u32 joint, FX_fx32 frame, VEC_Vec *out) {
-  if (!resource || frame < 0) return;
-  if (length) QVS_G3dAnmSetMemberLength(resource, length);
+namespace {
+
+void ReadJointTrans(const void *resource, u32 joint, FX_fx32 frame, VEC_Vec *out) {
   const g3dm::Member res(resource, "joint animation");
   if (joint >= res.Rd16(6) || !res.Has(JOINT_HEADER + 2 * (u64)joint, 2)) return;
   const u64 tagAt = res.Rd16(JOINT_HEADER + 2 * (u64)joint);
@@ -170,6 +174,15 @@ void RollerCoaster_GetJointTrans(const void *resource, u32 length, u32 joint, FX
       at += 8;
     }
   }
+}
+
+}  // namespace
+
+void RollerCoaster_GetJointTrans(const void *resource, u32 length, u32 joint, FX_fx32 frame, VEC_Vec *out) {
+  if (!resource || frame < 0) return;
+  // A length given for this read is forgotten on every way out.
+  if (length) QVS_G3dAnmSetMemberLength(resource, length);
+  ReadJointTrans(resource, joint, frame, out);
   if (length) QVS_G3dAnmSetMemberLength(resource, 0);
 }
 
