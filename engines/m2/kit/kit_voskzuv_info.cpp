@@ -62,6 +62,9 @@ void VoskzuvInfoMessageFiles(std::vector<Bytes> &m) {
   if (m.size() < kBankOther + 5) m.resize(kBankOther + 5);
   std::vector<std::vector<uint16_t>> labels;
   for (uint32_t n = 0; n < 144; n++) labels.push_back(Chars("L" + std::to_string(n)));
+  // The list screen's count (5) and row number (8), word 0.
+  labels[5] = {0xF000, 0x0100, 1, 0};
+  labels[8] = {'#', 0xF000, 0x0100, 1, 0};
   labels.push_back(Chars("Entry"));
   labels.push_back({'N', 'o', '.', 0xF000, 0x0100, 1, 0});  // 145: the number line, word 0
   labels.push_back(Chars("---"));
@@ -99,6 +102,7 @@ void VoskzuvInfoMembers(std::vector<Bytes> &m) {
 Bytes VoskzuvGraphicsArchive() {
   std::vector<Bytes> m;
   VoskzuvInfoMembers(m);
+  VoskzuvListMembers(m);
   return romfix::Varc(m);
 }
 

@@ -148,6 +148,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   StartTables(t);
   MoveTutorTables(t);
   VoskzuvInfoTables(t);
+  VoskzuvListTables(t);
   return t;
 }
 

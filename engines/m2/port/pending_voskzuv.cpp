@@ -16,13 +16,6 @@ static int OpenOpened(QJL_Proc *, int *, void *param, void *) {
 }
 QZ_MACHDATA PROC_FUNCTIONS VOSKZUV_OPEN_PROC_FUNCTIONS = {OpenOpened, StepEnds, StepEnds};
 
-// Stands in for the list screen: the player closes the index.
-static int ListCloses(QJL_Proc *, int *, void *param, void *) {
-  ((VoskzuvListParam *)param)->result = 1;
-  return 1;
-}
-QZ_MACHDATA PROC_FUNCTIONS VoskzuvList_ProcFunctions = {ListCloses, StepEnds, StepEnds};
-
 // Stands in for the detail application: back to the list, on the entry it
 // was given.
 static int DetailBack(QJL_Proc *, int *, void *param, void *) {

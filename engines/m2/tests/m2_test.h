@@ -143,10 +143,13 @@ class M2Test : public MachineMemoryTest {
     QZ_NS::SaveControl_Create(0);
     return QZ_NS::GameData_Create(0);
   }
-  // The frame's V-blank task manager, as the system's start-up makes it.
+  // The frame's V-blank and H-blank task managers, as the system's start-up
+  // makes them.
   static void VBlankTasks(QZ_NS::QJL_FrameWork *frame) {
     frame->vblankMem = QZ_NS::QJL_HeapAlloc(0, QZ_NS::QJL_TCBMgrCalcAllocSize(16), FALSE);
     frame->vblank = QZ_NS::QJL_TCBMgrCreate(16, frame->vblankMem);
+    frame->hblankMem = QZ_NS::QJL_HeapAlloc(0, QZ_NS::QJL_TCBMgrCalcAllocSize(4), FALSE);
+    frame->hblank = QZ_NS::QJL_TCBMgrCreate(4, frame->hblankMem);
   }
   static void Heaps() {
     OS_InitArena();

@@ -23,7 +23,10 @@
 #include "m2/game_system.h"
 #include "m2/heap.h"
 #include "m2/key.h"
+#include "m2/main.h"
+#include "hid_frames.h"
 #include "m2/proc.h"
+#include "m2/text_rnd.h"
 #include "m2/save_control.h"
 #include "m2/voskzuv.h"
 #include "m2/voskzuv_app.h"
@@ -40,7 +43,7 @@ constexpr u32 kRowFlag = 2300, kRowZone = 100;
 // numbers; and the kit's saved index (1-10 seen, 1-4 caught, national,
 // last species 3) put into the running game.
 void UseIndexFiles() {
-  for (const char *a : {"a/2/9/6", "a/0/9/7", "a/0/1/6"}) {
+  for (const char *a : {"a/2/9/6", "a/0/9/7", "a/0/1/6", "a/1/5/7", "a/0/0/7", "a/0/2/3", "a/0/0/2", "a/0/8/2"}) {
     std::filesystem::create_directories(std::filesystem::path(a).parent_path());
     if (!std::filesystem::exists(a)) std::filesystem::copy_file(m2test::Kit("/game/KXCO/") + a, a);
   }
@@ -68,6 +71,8 @@ class VoskzuvIndex : public m2test::GameSystemTest {
     UseIndexFiles();
     gd_ = GSYS_GetGameData(&sys_);
     LoadKitIndex(gd_);
+    QJL_TextRndInitColorIndexLUT();
+    QJL_TextRndInit(0);
     QJL_HeapCreateChild(1, VOSKZUV_HEAP, VOSKZUV_HEAP_SIZE);
   }
   void TearDown() override {
@@ -88,10 +93,15 @@ class VoskzuvIndex : public m2test::GameSystemTest {
     QJL_ProcMgrUpdate(mgr_);  // Init
   }
   VoskzuvWork *Work() { return mgr_ && mgr_->current ? (VoskzuvWork *)mgr_->current->work : nullptr; }
-  // Frames until the index has ended; false when it never did.
+  // Frames until the index has ended, X pressed now and then to close the
+  // list screen; false when it never did.
   bool RunOut() {
-    for (int n = 0; n < m2test::kBattleFrames; n++)
+    for (int n = 0; n < m2test::kBattleFrames; n++) {
+      m2test::HoldKeys(n % 8 == 7 ? (u32)KEY_X : 0u);
+      GCTX_HIDUpdate();
       if (!QJL_ProcMgrUpdate(mgr_)) return true;
+      QJL_VBlankUpdate();
+    }
     return false;
   }
   GameData *gd_ = nullptr;
@@ -332,17 +342,20 @@ TEST_F(VoskzuvIndex, TheGlowRunsFromOneToFifteen) {
 class VoskzuvFromTheField : public m2test::KitFieldProcess {
  protected:
   void Tick() {
-    m2test::HoldKeys(0);
+    m2test::HoldKeys(++frames_ % 8 == 0 ? (u32)KEY_X : 0u);
     GCTX_HIDUpdate();
     GSYS_Update(&sys_);
     QJL_WipeMain();
     QJL_FadeUpdate();
     QJL_VBlankUpdate();
   }
+  int frames_ = 0;
 };
 
 TEST_F(VoskzuvFromTheField, TheFieldMenusCallRunsTheIndexToItsClose) {
   UseIndexFiles();
+  QJL_TextRndInitColorIndexLUT();
+  QJL_TextRndInit(0);
   Field *field = Enter();
   ASSERT_NE(field, nullptr);
   GameData *gd = GSYS_GetGameData(&sys_);
