@@ -26,12 +26,16 @@ Bytes TutorLayer(uint8_t screenBase, uint8_t charBase, uint8_t priority) {
 
 std::vector<uint16_t> Chars(const std::string &s) { return std::vector<uint16_t>(s.begin(), s.end()); }
 
-// A text with word slots: "<n>" in `s` stands for word slot n.
+// A text with word slots and printer cues: "<n>" in `s` stands for word
+// slot n, "{n}" for the printer's callback with code n.
 std::vector<uint16_t> WithWords(const std::string &s) {
   std::vector<uint16_t> out;
   for (size_t i = 0; i < s.size(); i++) {
     if (s[i] == '<' && i + 2 < s.size() && s[i + 2] == '>') {
       for (uint16_t v : {(uint16_t)0xF000, (uint16_t)0x0100, (uint16_t)1, (uint16_t)(s[i + 1] - '0')}) out.push_back(v);
+      i += 2;
+    } else if (s[i] == '{' && i + 2 < s.size() && s[i + 2] == '}') {
+      for (uint16_t v : {(uint16_t)0xF000, (uint16_t)0xBE05, (uint16_t)1, (uint16_t)(s[i + 1] - '0')}) out.push_back(v);
       i += 2;
     } else {
       out.push_back((uint16_t)s[i]);
@@ -156,13 +160,15 @@ Bytes MoveTutorMessageFile() {
   m[37] = WithWords("<0>");
   m[38] = WithWords("Lv<0>");
   m[39] = WithWords("<0>");
+  // The learned texts start the fanfare and hold until it ends; the
+  // forgotten one plays the cue.
   const char *kinds[11] = {"",
                            "Learn <1>?",
                            "Give up on <0>?",
-                           "<0> learned <1>!",
+                           "{4}<0> learned <1>!{5}",
                            "<0> wants <1>. Forget one?",
-                           "<0> forgot <1>.",
-                           "<0> learned <1> instead.",
+                           "{3}<0> forgot <1>.",
+                           "{4}<0> learned <1> instead.{5}",
                            "Stop teaching <1>?",
                            "<0> did not learn <1>.",
                            "",

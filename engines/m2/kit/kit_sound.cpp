@@ -53,10 +53,10 @@ Bytes SoundArchivePath() {
 
 } // namespace
 
-// The sound archive: music 1 and 2 (and 1227, 1's twin) on player 0, each with its own bank and
-// wave archive (2's wave archive the larger); effects on a square-only bank:
-// 1349, 2415 and the ringtone 1634 name player 5, 1350 player 3, 2414 player 4, the menu sounds
-// 1351-1362 and 1605 player 1. Every sequence holds one long note. Group 0
+// The sound archive: music 1 and 2 (and 1227, 1's twin, and the fanfare 1301, 2's) on player 0,
+// each with its own bank and wave archive (2's wave archive the larger); effects on a square-only
+// bank: 1349, 2415 and the ringtone 1634 name player 5, 1350 player 3, 2414 player 4, the menu
+// sounds 1351-1362, the cue 1387 and 1605 player 1. Every sequence holds one long note. Group 0
 // (the resident sounds) holds effect 1351.
 Bytes SoundArchive() {
   romfix::SndArcSpec s;
@@ -75,6 +75,8 @@ Bytes SoundArchive() {
   for (uint32_t n : {1351u, 1352u, 1356u, 1357u, 1361u, 1362u, 1605u}) seq(n, 6, 2, 1);
   seq(1634, 6, 2, 5);  // the ringtone
   seq(1227, 0, 0, 0);  // the festival's music, as music 1
+  seq(1301, 3, 1, 0);  // the fanfare over pushed music, as music 2
+  seq(1387, 6, 2, 1);
   romfix::SndArcSpec::Bank b0, b1, b2;
   b0.file = 1;
   b0.waveArcs = {0, 0xFFFF, 0xFFFF, 0xFFFF};

@@ -99,11 +99,16 @@ class M2Test : public MachineMemoryTest {
     cardi_common.lock_owner = CARD_LOCK_FREE;
     cardi_common.cmd = &cardi_arg;
   }
-  // Copies an archive of the kit's game folder into the case's folder.
+
+ public:
+  // Copies an archive of the kit's game folder into the case's folder (the
+  // fixtures' helpers use it too).
   static void UseKitArchive(const char *path) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::filesystem::copy_file(m2test::Kit("/game/KXCO/") + path, path);
   }
+
+ protected:
   // What the bag's screens read: the font, the window frames, the shared
   // application graphics, the bag's own and the item icons, with the text
   // renderer the game's start makes.

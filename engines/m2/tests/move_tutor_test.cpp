@@ -1,15 +1,22 @@
 // The move tutor through its process: opened by its script command on a
 // party creature, or queued with a caller's own list; the moves, PP and
 // script answers it leaves, the questions' loops through the summary
-// screen, the list's cursor and scroll, and lists of any length.
+// screen, the list's cursor and scroll, lists of any length, and the
+// fanfare its texts play over the field's music.
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <initializer_list>
+#include <thread>
 #include <vector>
 
 #include "game_system_fixture.h"
 #include "hid_frames.h"
 #include "scrcmd_fix.h"
+#include "sound_system_fixture.h"
+#include "qvssnd/qvssnd.h"
+#include "snd/snd.h"
 #include "m2/fade.h"
 #include "m2/field_events.h"
 #include "m2/field_proc_link.h"
@@ -24,6 +31,7 @@
 #include "m2/proc.h"
 #include "m2/scrcmd.h"
 #include "m2/scrcmd_proc.h"
+#include "m2/snd.h"
 #include "m2/script_env.h"
 #include "m2/script_event.h"
 #include "m2/script_helpers.h"
@@ -39,6 +47,8 @@ using namespace QZ_NS;
 
 constexpr u16 kVar = 0x8000;
 constexpr int kFrames = 600;  // enough for any one step's wipe or message
+constexpr u16 kFieldMusic = 1, kFanfare = 1301, kCue = 1387;
+constexpr int kFanfareFrames = 30;  // how long the fanfare sounds unless a case holds it
 
 // What the summary screen answers each time it opens: a slot, or cancel.
 std::vector<int> gAnswers;
@@ -59,6 +69,12 @@ class MoveTutor : public m2test::CreatureGameSystemTest {
  protected:
   void SetUp() override {
     CreatureGameSystemTest::SetUp();
+    // The program always has its sound running: the texts' fanfare pushes
+    // the music on its stack.
+    m2test::StartSoundLibrary();
+    if (HasFatalFailure()) return;
+    sound_ = true;
+    SNDi_SharedWork->playerStatus = 0xFFFF;
     UseBagScreens();
     for (const char *a : {"a/1/2/5", "a/0/0/7"})
       if (!std::filesystem::exists(a)) UseKitArchive(a);
@@ -72,6 +88,7 @@ class MoveTutor : public m2test::CreatureGameSystemTest {
   }
   void TearDown() override {
     if (vm_) EndRun();
+    if (sound_) m2test::EndSoundLibrary();
     VSTATUS_PROC_FUNCTIONS = savedSummary_;
     CreatureGameSystemTest::TearDown();
   }
@@ -121,9 +138,23 @@ class MoveTutor : public m2test::CreatureGameSystemTest {
     m2test::HoldKeys(keys);
     GCTX_HIDUpdate();
     GSYS_Update(&sys_);
+    QJL_SndUpdate();
+    if (!QJL_SndIsPlaying(kFanfare)) fanfareFor_ = 0;
+    else if (!holdFanfare_ && ++fanfareFor_ >= kFanfareFrames) EndFanfare();
     QJL_WipeMain();
     QJL_FadeUpdate();
     QJL_VBlankUpdate();
+  }
+  // The runner sounds nothing and so never ends a sequence: the fanfare's
+  // driver player reports it finished, and the library lets it go.
+  void EndFanfare() {
+    for (int n = 0; n < 2000 && QJL_SndIsPlaying(kFanfare); n++) {
+      if (QVS_SndSeqPlayer *p = QJL_SndBGMGetHandle()->player)
+        SNDi_SharedWork->playerStatus &= ~(1u << p->playerNo);
+      QJL_SndUpdate();
+      if (QJL_SndIsPlaying(kFanfare)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    SNDi_SharedWork->playerStatus = 0xFFFF;
   }
   void Press(u32 key) {
     Tick(key);
@@ -172,6 +203,9 @@ class MoveTutor : public m2test::CreatureGameSystemTest {
   }
 
   GameData *gd_ = nullptr;
+  bool sound_ = false;
+  bool holdFanfare_ = false;
+  int fanfareFor_ = 0;
   PROC_FUNCTIONS savedSummary_{};
   GameEvent *parent_ = nullptr;
   ScriptWork *work_ = nullptr;
@@ -223,6 +257,57 @@ TEST_F(MoveTutor, AMoveIsLearnedIntoTheFreeSlotOrTheSummarysSlot) {
       EXPECT_EQ(s.move, c.move);
     }
     EndRun();
+  }
+}
+
+// The learned texts' fanfare over the field's music: the music is paused
+// and pushed, 1301 sounds on the level above it while the text holds and
+// nothing is written yet; when it ends the music comes back to the stack's
+// foot and plays on, and the move is written. With four moves the
+// forgotten text plays the cue 1387 first; a free slot hears none.
+TEST_F(MoveTutor, TheLearnedFanfareHoldsTheTextOverThePausedFieldMusic) {
+  for (bool four : {false, true}) {
+    SCOPED_TRACE(four ? "four moves" : "a free slot");
+    gAnswers = {1};
+    GameData_GetParty(gd_)->count = 0;
+    PartyVsk *p = four ? Creature({1, 2, 3, 4}) : Creature({1, 2, 3});
+    const u32 slot = four ? 1 : 3;
+    const u32 before = VoskParty_GetParam(p, 54 + slot, nullptr);
+    ASSERT_TRUE(QJL_SndBGMPlay(kFieldMusic, 0xFFFF));
+    QVS_SndHandle *field = QJL_SndBGMGetHandle();
+    QVS_SndSeqPlayer *music = field->player;
+    ASSERT_NE(music, nullptr);
+    holdFanfare_ = true;
+    m2test::gSounds.clear();
+    Command();
+    ASSERT_TRUE(At(MOVE_TUTOR_SEQ_SELECT));
+    Press(KEY_A);
+    Answer(true, four ? 2 : 0);
+    if (four) Answer(true, 4);
+    for (int n = 0; n < kFrames && !QJL_SndIsPlaying(kFanfare); n++) Tick();
+    ASSERT_TRUE(QJL_SndIsPlaying(kFanfare));
+    EXPECT_EQ(std::count(m2test::gSounds.begin(), m2test::gSounds.end(), kCue), four ? 1 : 0);
+    EXPECT_EQ(QJL_SndBGMStack_GetDepth(), 1);
+    EXPECT_EQ(QVS_SndPlayerGetSeqNo(QJL_SndBGMGetHandle()), kFanfare);
+    EXPECT_EQ(field->player, music) << "the field's music stays loaded below";
+    EXPECT_EQ(music->pauseFlag, 1);
+    for (int n = 0; n < kFrames; n++) Tick(n % 2 ? 0u : KEY_A);
+    ASSERT_NE(Tutor(), nullptr);
+    EXPECT_EQ(Tutor()->step, (u32)MOVE_TUTOR_SEQ_MESSAGE) << "the text waits for the fanfare";
+    EXPECT_EQ(VoskParty_GetParam(p, 54 + slot, nullptr), before);
+    EndFanfare();
+    holdFanfare_ = false;
+    ASSERT_TRUE(Returned());
+    EXPECT_EQ(Var(), 0);
+    EXPECT_NE(VoskParty_GetParam(p, 54 + slot, nullptr), before);
+    EXPECT_EQ(QJL_SndBGMStack_GetDepth(), 0);
+    EXPECT_EQ(QJL_SndBGMGetHandle(), field);
+    EXPECT_EQ(field->player, music);
+    EXPECT_EQ(QVS_SndPlayerGetSeqNo(field), kFieldMusic);
+    EXPECT_EQ(music->pauseFlag, 0) << "the field's music plays on";
+    EXPECT_FALSE(QJL_SndIsPlaying(kFanfare));
+    EndRun();
+    QJL_SndBGMStopImmediate();
   }
 }
 

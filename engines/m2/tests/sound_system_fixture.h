@@ -30,6 +30,23 @@ inline void EndSoundGame(QZ_NS::GameSystem *sys) {
   qvssndtest::UseDriver();
 }
 
+// The sound library on the runner with the kit's sound archive, the game
+// locked as its frame holds it: for cases whose game is made otherwise. A
+// fatal failure when there is no runner.
+inline void StartSoundLibrary() {
+  ASSERT_TRUE(qvssndtest::UseRunner());
+  M2Test::UseKitArchive("snd/sound.bin");
+  PORT_GameLock();
+  QZ_NS::QJL_SndInit();
+}
+
+// The library started above, stopped before the case's game is freed.
+inline void EndSoundLibrary() {
+  QZ_NS::StopLoadThread();
+  PORT_GameUnlock();
+  qvssndtest::UseDriver();
+}
+
 class SoundSystemTest : public M2Test {
  protected:
   // A case's own set-up checks HasFatalFailure() first: without the runner
@@ -58,10 +75,7 @@ class SoundSystemTest : public M2Test {
     SaveControl_Create(7);
     sWork = &frame_;
     MATH_InitRand32(&frame_.lc, 1);
-    ASSERT_TRUE(qvssndtest::UseRunner());
-    UseKitArchive("snd/sound.bin");
-    PORT_GameLock();
-    QJL_SndInit();
+    StartSoundLibrary();
   }
   void StartGameSystem() {
     using namespace QZ_NS;
