@@ -41,14 +41,17 @@ Bytes CloakTable() {
 
 // File 101: the hidden partners' name, "Partner M" (string 25, the first
 // edition's) and "Partner L" (24); file 441: the box messages "To box" (177)
-// and "To box B" (178).
+// and "To box B" (178), and the creature index detail's page titles "Info",
+// "Map", "Cry", "Form" and "Forms" (179-183).
 void BattleLinkMessages(std::vector<romfix::Bytes> *members) {
   if (members->size() <= 441) members->resize(442);
-  std::vector<std::vector<uint16_t>> names(26, Ascii("-")), box(179, Ascii("-"));
+  std::vector<std::vector<uint16_t>> names(26, Ascii("-")), box(184, Ascii("-"));
   names[24] = Ascii("Partner L");
   names[25] = Ascii("Partner M");
   box[177] = Ascii("To box");
   box[178] = Ascii("To box B");
+  const char *titles[5] = {"Info", "Map", "Cry", "Form", "Forms"};
+  for (uint32_t i = 0; i < 5; i++) box[179 + i] = Ascii(titles[i]);
   (*members)[101] = romfix::MessageFile({names});
   (*members)[441] = romfix::MessageFile({box});
 }

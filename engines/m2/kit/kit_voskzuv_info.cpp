@@ -103,6 +103,7 @@ Bytes VoskzuvGraphicsArchive() {
   std::vector<Bytes> m;
   VoskzuvInfoMembers(m);
   VoskzuvListMembers(m);
+  VoskzuvDetailMembers(m);
   return romfix::Varc(m);
 }
 

@@ -149,6 +149,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   MoveTutorTables(t);
   VoskzuvInfoTables(t);
   VoskzuvListTables(t);
+  VoskzuvDetailTables(t);
   return t;
 }
 

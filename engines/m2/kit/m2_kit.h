@@ -242,6 +242,9 @@ std::vector<romfix::File> VoskzuvInfoArchives();
 // kit_voskzuv_list.cpp: the list screen's tables and archive 157's members.
 void VoskzuvListTables(std::vector<Table> &t);
 void VoskzuvListMembers(std::vector<Bytes> &m);
+// kit_voskzuv_detail.cpp: the detail bars' tables and archive 157's members.
+void VoskzuvDetailTables(std::vector<Table> &t);
+void VoskzuvDetailMembers(std::vector<Bytes> &m);
 Bytes SavedMedalBox();                                        // kit_medal_box.cpp: the saved block 68
 std::vector<romfix::File> MedalBoxArchives();                  // kit_medal_box.cpp: archives 236, 238
 void MedalBoxMessageFiles(std::vector<Bytes> &members);       // kit_medal_box.cpp: message files 78, 80, 81, 83

@@ -40,8 +40,9 @@ using namespace QZ_NS;
 constexpr u32 kRowFlag = 2300, kRowZone = 100;
 
 // What the index reads: the habitat files, the search data, the regional
-// numbers; and the kit's saved index (1-10 seen, 1-4 caught, national,
-// last species 3) put into the running game.
+// numbers, the detail's graphics, the UI archive, messages and font; and
+// the kit's saved index (1-10 seen, 1-4 caught, national, last species 3)
+// put into the running game.
 void UseIndexFiles() {
   for (const char *a : {"a/2/9/6", "a/0/9/7", "a/0/1/6", "a/1/5/7", "a/0/0/7", "a/0/2/3", "a/0/0/2", "a/0/8/2"}) {
     std::filesystem::create_directories(std::filesystem::path(a).parent_path());
