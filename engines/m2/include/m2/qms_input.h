@@ -221,7 +221,7 @@ BOOL QMSInput_HasStartSentence(const QMSInputWork *work);
 QJL_TCBMgr *QMSInput_GetTCBManager(QMSInputWork *work);
 void QMSInput_GetSearchInputStr(const QMSInputWork *work, QJL_StrBuf *strbuf);
 u8 QMSInput_GetSearchInputLen(const QMSInputWork *work);
-u8 QMSInput_GetSearchResultCount(const QMSInputWork *work);
+u32 QMSInput_GetSearchResultCount(const QMSInputWork *work);
 void QMSInput_GetSearchResultStr(const QMSInputWork *work, u32 index, QJL_StrBuf *strbuf);
 BOOL QMSInput_IsEditComplete(const QMSInputWork *work);
 void QMSInput_ResetSearch(QMSInputWork *work);

@@ -193,7 +193,7 @@ BOOL QMSInput_HasStartSentence(const QMSInputWork *w) { return QMSIParam_HasStar
 QJL_TCBMgr *QMSInput_GetTCBManager(QMSInputWork *w) { return w->tcbManager; }
 void QMSInput_GetSearchInputStr(const QMSInputWork *w, QJL_StrBuf *strbuf) { QMSISearch_GetInputStr(w->search, strbuf); }
 u8 QMSInput_GetSearchInputLen(const QMSInputWork *w) { return (u8)QMSISearch_GetInputLen(w->search); }
-u8 QMSInput_GetSearchResultCount(const QMSInputWork *w) { return (u8)QMSISearch_GetResultCount(w->search); }
+u32 QMSInput_GetSearchResultCount(const QMSInputWork *w) { return QMSISearch_GetResultCount(w->search); }
 
 void QMSInput_GetSearchResultStr(const QMSInputWork *w, u32 index, QJL_StrBuf *strbuf) {
   QMSISearch_GetResultStr(w->search, index, strbuf);
