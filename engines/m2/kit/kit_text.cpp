@@ -294,6 +294,7 @@ Bytes MessageArchive() {
   BattleViewMessages(&members);
   members[377] = TownMapMessageFile();
   QmsMessageFiles(&members);
+  QmsViewMessageFiles(&members);
   VoskzuvInfoMessageFiles(members);
   return romfix::Varc(members);
 }

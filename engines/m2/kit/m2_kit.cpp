@@ -141,6 +141,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   Box2UiTables(t);
   BoxSearchTables(t);
   QmsTables(t);
+  QmsViewTables(t);
   VoskzuvTables(t);
   PartyListTables(t);
   BattleFieldEffectTables(t);
@@ -229,6 +230,7 @@ void Build(const std::string &outDir) {
     for (auto &f : StartArchives()) s.files.push_back(f);
     for (auto &f : BoxSearchArchives()) s.files.push_back(f);
     s.files.push_back({ArchivePath(296), HabitatArchive()});
+    s.files.push_back({ArchivePath(42), QmsViewArchive()});
     for (auto &f : VoskzuvInfoArchives()) s.files.push_back(f);
     for (auto &f : TrainerCardArchives()) s.files.push_back(f);
     s.files.push_back({ArchivePath(127), EncounterArchive()});

@@ -157,6 +157,12 @@ constexpr uint32_t kQmsInitialFile = 800;
 void QmsTables(std::vector<Table> &t);
 void QmsMessageFiles(std::vector<Bytes> *members);
 std::vector<uint16_t> QmsInitialText(uint32_t initial, uint32_t line);
+// kit_qms_view.cpp: the sentence input view's tables, archive 42 and its
+// message files 158 (the groups' names) and 159 (guidance and buttons).
+void QmsViewTables(std::vector<Table> &t);
+Bytes QmsViewArchive();
+void QmsViewMessageFiles(std::vector<Bytes> *members);
+std::vector<uint16_t> QmsGroupName(uint32_t group);
 void BoxSearchMembers(std::vector<Bytes> *members);
 std::vector<romfix::File> BoxSearchArchives();
 void SurfTables(std::vector<Table> &t);                       // kit_field_surf.cpp
@@ -176,6 +182,8 @@ Bytes Screen(const std::vector<uint16_t> &entries);
 Bytes OneCell(uint16_t size, uint16_t palette);
 Bytes Sequences(uint32_t n, std::initializer_list<uint32_t> once);
 Bytes ObjTiles(uint32_t n, uint8_t colour);
+// A layer's header (QJL_BGSysHeader) of a 16-colour 256 x 256 text layer.
+Bytes LayerSetup(uint8_t screenBase, uint8_t charBase, uint8_t priority);
 Bytes InfoBarArchive();                                       // kit_field_menu_screen.cpp
 Bytes FieldMenuNameFile();                                    // kit_field_menu_screen.cpp
 void ShortcutMenuTables(std::vector<Table> &t);               // kit_field_menu_screen.cpp

@@ -1,74 +1,206 @@
-// Least forms of the sentence input's view, one per operation, until the
-// view is built (its definitions then replace these). Every command is done
-// at once and nothing is drawn; the edit area lays out one slot per word
-// placeholder of the sentence, in order.
+// Least forms of the sentence input view's edit area, menu buttons and word
+// window, one per operation, until those components are built (their
+// definitions then replace these). Nothing is drawn and every wait is over
+// at once; the edit area lays out one slot per word placeholder of the
+// sentence, in order, and the word window's knob is never shown.
 #include "base/machine_mem.h"
 
+#include "m2/qms_data.h"
 #include "m2/qms_input.h"
 #include "m2/qms_iparam.h"
+#include "m2/qms_view.h"
 
 namespace QZ_NS {
 
-struct QMSIView {
+struct QMSIVEditWork {
+  QMSInputWork *input;
+};
+struct QMSIVMenuWork {
+  QMSInputWork *input;
+};
+struct QMSIVWordWinWork {
   QMSInputWork *input;
 };
 
-// Allocated on the view's heap; it keeps the input for the slot count.
-QMSIView *QMSIView_Create(QMSInputWork *input, QMSIData *) {
-  QMSIView *view = (QMSIView *)QJL_HeapAlloc(QMSI_VIEW_HEAP, sizeof(QMSIView), TRUE);
-  view->input = input;
-  return view;
+// ---------------------------------------------------------------- edit area
+
+// A record keeping the input for the slot count.
+QMSIVEditWork *QMSIVEdit_Create(QMSIView *, QMSInputWork *input, QMSIData *) {
+  QMSIVEditWork *e = (QMSIVEditWork *)QJL_HeapAlloc(QMSI_VIEW_HEAP, sizeof(QMSIVEditWork), TRUE);
+  e->input = input;
+  return e;
 }
 
-// Frees the record; accepts none.
-void QMSIView_Delete(QMSIView *view) {
-  if (view) QJL_HeapFree(view);
-}
+// No graphics to load.
+void QMSIVEdit_SetupGraphicDatas(QMSIVEditWork *, QJL_ArcTool *) {}
 
-// Every command is done at once.
-void QMSIView_SetCommand(QMSIView *, u32) {}
+// Frees the record.
+void QMSIVEdit_Delete(QMSIVEditWork *edit) { QJL_HeapFree(edit); }
 
-// No command is ever pending.
-BOOL QMSIView_WaitCommandAll(QMSIView *) { return TRUE; }
+// Nothing to redraw.
+void QMSIVEdit_UpdateEditArea(QMSIVEditWork *) {}
 
-// No command is ever pending.
-BOOL QMSIView_WaitCommand(QMSIView *, u32) { return TRUE; }
+// No slide.
+void QMSIVEdit_ScrollSet(QMSIVEditWork *, u32) {}
 
-// No cursor to show or hide.
-void QMSIView_ChangeKTEditArea(QMSIView *, QMSInputWork *, QMSIData *) {}
+// The slide is over at once.
+BOOL QMSIVEdit_ScrollWait(QMSIVEditWork *) { return TRUE; }
 
-// No cursor to show or hide.
-void QMSIView_ChangeKTCategory(QMSIView *, QMSInputWork *, QMSIData *) {}
+// No cursor to move.
+void QMSIVEdit_MoveCursor(QMSIVEditWork *, u32) {}
 
-// No cursor to show or hide.
-void QMSIView_ChangeKTWordWin(QMSIView *, QMSInputWork *, QMSIData *) {}
+// No cursor to animate.
+void QMSIVEdit_ActiveCursor(QMSIVEditWork *) {}
+
+// No cursor to animate.
+void QMSIVEdit_StopCursor(QMSIVEditWork *) {}
+
+// No cursor to show.
+void QMSIVEdit_VisibleCursor(QMSIVEditWork *, BOOL) {}
+
+// The edit area has no arrows.
+void QMSIVEdit_ActiveArrow(QMSIVEditWork *) {}
+
+// The edit area has no arrows.
+void QMSIVEdit_StopArrow(QMSIVEditWork *) {}
 
 // One slot per word placeholder of the sentence's pattern.
-u32 QMSIView_GetSentenceEditPosMax(QMSIView *view) {
-  const QMSInputWork *w = view->input;
+u32 QMSIVEdit_GetWordCount(QMSIVEditWork *edit) {
+  const QMSInputWork *w = edit->input;
   if (QMSInput_GetInputMode(w) != QMSI_MODE_SENTENCE) return 0;
   return GetSentenceWordCount(QMSData_GetType(&w->sentence), QMSData_GetID(&w->sentence), QMSI_VIEW_HEAP);
 }
 
 // Slot n stands for word n.
-u32 QMSIView_GetSentenceWord(QMSIView *, u32 slot) { return slot; }
+u32 QMSIVEdit_GetWordIndex(QMSIVEditWork *, u32 slot) { return slot; }
 
 // No slot is on the screen: an empty area no touch reaches.
-void QMSIView_GetSentenceWordArea(QMSIView *, QMSIRect *rect, u8) { *rect = {255, 0, 255, 0}; }
+void QMSIVEdit_GetWordArea(QMSIVEditWork *, QMSIRect *rect, u32) { *rect = {255, 0, 255, 0}; }
 
-// A button's flash is over at once.
-s32 QMSIView_GetMenuButton(QMSIView *) { return 1; }
+// ---------------------------------------------------------------- menu buttons
+
+// An empty record.
+QMSIVMenuWork *QMSIVMenu_Create(QMSIView *, QMSInputWork *input, QMSIData *) {
+  QMSIVMenuWork *m = (QMSIVMenuWork *)QJL_HeapAlloc(QMSI_VIEW_HEAP, sizeof(QMSIVMenuWork), TRUE);
+  m->input = input;
+  return m;
+}
+
+// Frees the record.
+void QMSIVMenu_Delete(QMSIVMenuWork *menu) { QJL_HeapFree(menu); }
+
+// Nothing runs.
+void QMSIVMenu_Main(QMSIVMenuWork *) {}
+
+// No buttons to build.
+void QMSIVMenu_SetupEditButtons(QMSIVMenuWork *) {}
+
+// No window to grey.
+void QMSIVMenu_UpdateEditButtons(QMSIVMenuWork *) {}
+
+// No type to mark.
+void QMSIVMenu_UpdateSentenceType(QMSIVMenuWork *) {}
+
+// No buttons to build.
+void QMSIVMenu_SetupCategoryButtons(QMSIVMenuWork *) {}
+
+// No window to grey.
+void QMSIVMenu_UpdateSearchButtons(QMSIVMenuWork *) {}
+
+// No buttons to build.
+void QMSIVMenu_SetupWordWinButtons(QMSIVMenuWork *) {}
+
+// No cursor to move.
+void QMSIVMenu_SetCursor(QMSIVMenuWork *, u32, BOOL) {}
+
+// No button to flash.
+void QMSIVMenu_FlashButton(QMSIVMenuWork *, u32, BOOL) {}
+
+// A flash is over at once.
+BOOL QMSIVMenu_IsFlashFinished(QMSIVMenuWork *, u32) { return TRUE; }
 
 // No arrow to show pressed.
-void QMSIView_SetMenuButton(QMSIView *, u32) {}
+void QMSIVMenu_SetEditButton(QMSIVMenuWork *, u32) {}
+
+// No button to animate.
+void QMSIVMenu_StartButton(QMSIVMenuWork *, u32) {}
+
+// A button's animation is over at once.
+BOOL QMSIVMenu_WaitButton(QMSIVMenuWork *, u32) { return TRUE; }
+
+// No button to animate.
+void QMSIVMenu_EndButton(QMSIVMenuWork *, u32) {}
+
+// The return icon is never shown.
+BOOL QMSIVMenu_StartReturn(QMSIVMenuWork *) { return FALSE; }
+
+// The return icon is never shown.
+BOOL QMSIVMenu_WaitReturn(QMSIVMenuWork *) { return TRUE; }
+
+// ---------------------------------------------------------------- word window
+
+// An empty record.
+QMSIVWordWinWork *QMSIVWordWin_Create(QMSIView *, QMSInputWork *input, QMSIData *) {
+  QMSIVWordWinWork *w = (QMSIVWordWinWork *)QJL_HeapAlloc(QMSI_VIEW_HEAP, sizeof(QMSIVWordWinWork), TRUE);
+  w->input = input;
+  return w;
+}
+
+// No graphics to load.
+void QMSIVWordWin_SetupGraphicDatas(QMSIVWordWinWork *) {}
+
+// Frees the record.
+void QMSIVWordWin_Delete(QMSIVWordWinWork *win) { QJL_HeapFree(win); }
+
+// No words to draw.
+void QMSIVWordWin_SetupWords(QMSIVWordWinWork *) {}
+
+// No words to draw.
+void QMSIVWordWin_RedrawWords(QMSIVWordWinWork *, u32) {}
+
+// No fade.
+void QMSIVWordWin_StartFadeIn(QMSIVWordWinWork *) {}
+
+// The fade is over at once.
+BOOL QMSIVWordWin_WaitFadeIn(QMSIVWordWinWork *) { return TRUE; }
+
+// No fade.
+void QMSIVWordWin_StartFadeOut(QMSIVWordWinWork *) {}
+
+// The fade is over at once.
+BOOL QMSIVWordWin_WaitFadeOut(QMSIVWordWinWork *) { return TRUE; }
+
+// No cursor to show.
+void QMSIVWordWin_VisibleCursor(QMSIVWordWinWork *, BOOL) {}
+
+// No cursor to move.
+void QMSIVWordWin_MoveCursor(QMSIVWordWinWork *, s32) {}
+
+// No cursor to animate.
+void QMSIVWordWin_StartCursorDecide(QMSIVWordWinWork *, s32) {}
+
+// The decision is over at once.
+BOOL QMSIVWordWin_WaitCursorDecide(QMSIVWordWinWork *) { return TRUE; }
+
+// No rows to move.
+void QMSIVWordWin_StartScroll(QMSIVWordWinWork *, s32) {}
+
+// The scroll is over at once.
+BOOL QMSIVWordWin_WaitScroll(QMSIVWordWinWork *) { return TRUE; }
+
+// No knob to place.
+void QMSIVWordWin_SetScrollBar(QMSIVWordWinWork *, u32, u32) {}
 
 // The knob is not shown.
-u32 QMSIView_GetWordWinScrollDir(QMSIView *, u32, u32) { return 3; }
+BOOL QMSIVWordWin_GetScrollBarPos(QMSIVWordWinWork *, s16 *pos) {
+  pos[0] = pos[1] = 0;
+  return FALSE;
+}
 
 // No knob to move.
-void QMSIView_SetWordWinScrollBarY(QMSIView *, u32) {}
+void QMSIVWordWin_SetScrollBarY(QMSIVWordWinWork *, u32) {}
 
 // The knob stands for the first row.
-u32 QMSIView_GetWordWinScrollBarPos(QMSIView *, u32) { return 0; }
+u32 QMSIVWordWin_GetScrollBarLine(QMSIVWordWinWork *, u32) { return 0; }
 
 } // namespace QZ_NS

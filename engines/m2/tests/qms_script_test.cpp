@@ -23,8 +23,10 @@
 #include "m2/qms_data.h"
 #include "m2/qms_input.h"
 #include "m2/qms_iparam.h"
+#include "m2/qms_view.h"
 #include "m2/save_control.h"
 #include "m2/script_event.h"
+#include "m2/text_rnd.h"
 #include "m2/wipe.h"
 
 namespace {
@@ -54,6 +56,10 @@ class QmsScript : public m2test::CreatureGameSystemTest {
   void SetUp() override {
     CreatureGameSystemTest::SetUp();
     GCTX_HIDSetUsingTouch(FALSE);
+    // The view's graphics and font, and the renderer the game starts at boot.
+    for (const char *a : {"a/0/4/2", "a/0/2/3"})
+      if (!std::filesystem::exists(a)) UseKitArchive(a);
+    QJL_TextRndInit(0);
     // The greeting mode, then the script copies what it was told.
     m2kit::Script s;
     s.Cmd("CallPhraseSelect", {0, kFirst, kSecond, kDone}).Cmd("WorkSet", {kSeen, kDone}).Cmd("VMHalt");
@@ -91,9 +97,18 @@ class QmsScript : public m2test::CreatureGameSystemTest {
     for (int f = 0; f < kFrames && !Input(); f++) Frame();
     ASSERT_NE(Input(), nullptr) << "the command opens the sentence input";
   }
+  // A key, then frames until the view has been idle for four of them: the
+  // input takes no key while its view's commands run.
   void Press(u32 key) {
     Frame(key);
-    for (int f = 0; f < 4; f++) Frame();
+    for (int f = 0, idle = 0; f < kFrames && idle < 4; f++) {
+      Frame();
+      QJL_Proc *p = sys_.procMgr ? sys_.procMgr->current : nullptr;
+      const bool input = p && p->funcs.init == QMSInput_Init && p->work;
+      const QMSInputWork *w = input ? (QMSInputWork *)p->work : nullptr;
+      const bool busy = w && (w->subProc || !QMSIView_WaitCommandAll(w->view));
+      idle = busy ? 0 : idle + 1;
+    }
   }
   // Frames until the script has ended.
   bool RunOut() {

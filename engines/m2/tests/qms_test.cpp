@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <filesystem>
 #include <vector>
 
 #include "game_system_fixture.h"
@@ -15,11 +16,14 @@
 #include "host/asset.h"
 #include "m2/game_data.h"
 #include "m2/key.h"
+#include "m2/main.h"
 #include "m2/proc.h"
 #include "m2/qms_data.h"
 #include "m2/qms_input.h"
 #include "m2/qms_iparam.h"
+#include "m2/qms_view.h"
 #include "m2/strbuf.h"
+#include "m2/text_rnd.h"
 #include "m2/voskzuv.h"
 #include "m2/wipe.h"
 
@@ -253,6 +257,10 @@ TEST_F(QmsTest, TheWordWindowScrollsAsFarAsTheGroupNeeds) {
 class QmsRun : public QmsTest {
  protected:
   void Start(QMSIParam *p) {
+    // The view's graphics and font.
+    for (const char *a : {"a/0/4/2", "a/0/2/3"})
+      if (!std::filesystem::exists(a)) UseKitArchive(a);
+    QJL_TextRndInit(0);
     mgr_ = QJL_ProcMgrCreate(kHeap);
     QJL_ProcMgrQueueProc(mgr_, -1, &QMS_INPUT_PROC_FUNCTIONS, p);
     for (int f = 0; f < 30; f++) Frame();
@@ -261,13 +269,27 @@ class QmsRun : public QmsTest {
     m2test::HoldKeys(keys);
     GCTX_HIDUpdate();
     QJL_ProcMgrUpdate(mgr_);
+    QJL_WipeMain();  // as the main loop does after the game's frame
+    QJL_VBlankUpdate();
     running_ = mgr_->current || mgr_->callPending;
     m2test::HoldKeys(0);
     GCTX_HIDUpdate();
   }
+  // The key, then frames until the view's commands and the controller's
+  // waits have been over for four frames: the controller reads no key while
+  // they run, and it changes its area the frame after.
   void Press(u32 key) {
     Frame(key);
-    for (int f = 0; f < 4; f++) Frame();
+    for (int f = 0, idle = 0; f < kFrames && running_ && idle < 4; f++) {
+      Frame();
+      idle = Busy() ? 0 : idle + 1;
+    }
+  }
+  bool Busy() const {
+    const QJL_Proc *p = mgr_->current;
+    if (!p || p->state != PROC_STATE_MAIN || !p->work) return false;
+    const QMSInputWork *w = (const QMSInputWork *)p->work;
+    return w->subProc || !QMSIView_WaitCommandAll(w->view);
   }
   void Finish() {
     for (int f = 0; f < kFrames && running_; f++) Frame();
