@@ -14,7 +14,9 @@
 #include "m2/box_save.h"
 #include "m2/cursor_move.h"
 #include "m2/game_data.h"
+#include "m2/item_menu.h"
 #include "m2/key.h"
+#include "m2/proc.h"
 #include "m2/vsk.h"
 
 namespace box2_item_test {
@@ -88,6 +90,44 @@ class Box2Item : public m2test::Box2ScriptTest {
       Frame(f % 2 ? 0u : menu ? (u32)KEY_B : (u32)KEY_X);
     }
     ASSERT_TRUE(AwaitScript()) << "step " << Step();
+  }
+  // The bag running as the box's child, in its list.
+  QZ_NS::ItemMenuWork *BagList() {
+    using namespace QZ_NS;
+    QJL_Proc *p = Work() && Work()->procMgr ? Work()->procMgr->current : nullptr;
+    if (!p || p->funcs.main != BAG_PROC_FUNCTIONS.main || !p->work) return nullptr;
+    ItemMenuWork *m = (ItemMenuWork *)p->work;
+    return m->state == ItemMenu_StateList ? m : nullptr;
+  }
+  bool RunToBag() {
+    for (int f = 0; f < 600; f++) {
+      if (BagList()) return true;
+      Frame();
+    }
+    return false;
+  }
+  // The bag's cursor on `item` in its pocket.
+  void BagCursorOn(u16 item) {
+    using namespace QZ_NS;
+    for (u32 pocket = 0; pocket < BAG_POCKET_NONE; pocket++) {
+      u32 n = 0;
+      BagItem *slots = BagSave_GetPocketItems(GameData_GetBag(gd_), pocket, &n);
+      for (u32 i = 0; slots && i < n; i++)
+        if (slots[i].id == item) {
+          BagCursor_SetPocket(GameData_GetBagCursor(gd_), (u16)pocket);
+          BagCursor_SetPocketPosition(GameData_GetBagCursor(gd_), pocket, (u16)i, 0);
+          return;
+        }
+    }
+    FAIL() << "item " << item << " is in no pocket";
+  }
+  std::vector<u8> BagBytes() {
+    const u8 *b = (const u8 *)QZ_NS::GameData_GetBag(gd_);
+    return std::vector<u8>(b, b + sizeof(QZ_NS::BagSaveData));
+  }
+  std::vector<u8> PartyRecord(u32 i) {
+    const u8 *r = (const u8 *)QZ_NS::VoskParty_GetVsk(QZ_NS::GameData_GetParty(gd_), i);
+    return std::vector<u8>(r, r + sizeof(QZ_NS::PartyVsk));
   }
   // Opens the item mode and the menu of tray slot 0 by keys.
   void OpenMenuOfFirst() {
@@ -294,6 +334,100 @@ TEST_F(Box2Item, ThePartyViewExchangesItemsAndKeepsMailWithItsOwner) {
     EXPECT_EQ(PartyItem(1), c.swapped ? c.first : c.second);
     Close();
     while (PartyCount()) VoskParty_RemoveVsk(GameData_GetParty(gd_), 0);
+  }
+}
+
+}  // namespace box2_item_test
+
+namespace box2_item_test {
+
+// The bag entry of a creature that holds nothing opens the real bag; its
+// answer comes back on the rebuilt box: an item is given (the bag has one
+// less), mail is refused with both left as they were, and a cancel brings
+// back the two-entry menu. In the tray view and in the party view.
+TEST_F(Box2Item, TheBagGivesAnItemToACreatureThatHoldsNothing) {
+  using namespace QZ_NS;
+  struct Case {
+    const char *what;
+    bool party;
+    u16 item;  // chosen in the bag; 0 cancels it
+    bool given;
+  } cases[] = {
+      {"an item, tray view", false, kItemA, true},
+      {"an item, party view", true, kItemA, true},
+      {"mail, tray view", false, kMail, false},
+      {"mail, party view", true, kMail, false},
+      {"cancelled, tray view", false, 0, false},
+      {"cancelled, party view", true, 0, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    AddPartyWith(1, 0);
+    StoreWith(0, 0, 4, 0);
+    ASSERT_TRUE(BagSave_AddItem(GameData_GetBag(gd_), kItemA, 2));
+    ASSERT_TRUE(BagSave_AddItem(GameData_GetBag(gd_), kMail, 1));
+    BagCursorOn(c.item != 0 ? c.item : kItemA);
+    ASSERT_FALSE(HasFatalFailure());
+    const int home = c.party ? 80 : 67;
+    Open(BOX2_MODE_ITEMS, 67);
+    ASSERT_FALSE(HasFatalFailure());
+    if (c.party) {
+      int x, y;
+      Centre(33, &x, &y);
+      Frame(0, x, y);
+      Frame();
+      ASSERT_TRUE(RunTo(80)) << "step " << Step();
+      Press(KEY_A, 80);  // the first key only brings the cursor back
+      Frame();
+    }
+    Press(KEY_A, home);
+    ASSERT_EQ(CursorPos(), c.party ? 10u : 37u) << "the two-entry menu waits on the bag entry";
+    const std::vector<u8> record = c.party ? PartyRecord(0) : Record(0, 0);
+    const std::vector<u8> bag = BagBytes();
+    const u32 countBefore = c.item != 0 ? BagCount(c.item) : 0;
+
+    Frame(KEY_A);
+    ASSERT_TRUE(RunToBag()) << "step " << Step();
+    Frame(c.item != 0 ? (u32)KEY_A : (u32)KEY_B);
+    if (c.item != 0) {
+      ASSERT_TRUE(RunTo(BOX2_STEP_TRG_WAIT)) << "step " << Step();
+      EXPECT_EQ(w_->subProcResult, (s16)c.item);
+      EXPECT_EQ(w_->nextStep, 70u) << "the given-item message";
+    } else {
+      ASSERT_TRUE(RunTo(home)) << "step " << Step();
+    }
+    w_ = Work();
+    const u32 held = c.party ? PartyItem(0) : Item(0, 0);
+    EXPECT_EQ(held, c.given ? c.item : 0u);
+    if (c.given) {
+      EXPECT_EQ(BagCount(c.item), countBefore - 1);
+      EXPECT_EQ(w_->app->heldItem, c.item);
+      EXPECT_TRUE(Box2Obj_IsVisible(w_->app, BOX2_OBJ_ITEM)) << "the item shows above the creature";
+      // Nothing else of the record changed.
+      std::vector<u8> expected = record;
+      u32 v = c.item;
+      if (c.party) VoskParty_SetParam((PartyVsk *)(void *)expected.data(), BOX2_P_ITEM, &v);
+      else QVL_VskSetParam((BoxVsk *)(void *)expected.data(), BOX2_P_ITEM, &v);
+      EXPECT_EQ(c.party ? PartyRecord(0) : Record(0, 0), expected);
+    } else {
+      EXPECT_EQ(c.party ? PartyRecord(0) : Record(0, 0), record);
+      EXPECT_EQ(BagBytes(), bag);
+      EXPECT_EQ(w_->app->heldItem, 0u);
+    }
+    if (c.item == 0) {
+      EXPECT_TRUE(Box2Frame_IsMenuOnScreen(w_->app->frames));
+      EXPECT_EQ(CursorPos(), c.party ? 10u : 37u);
+    } else {
+      Press(KEY_A, home);
+    }
+    if (!c.party) {
+      EXPECT_EQ(Species(0, 0), 4u);
+    }
+    EXPECT_EQ(PartyCount(), 1u);
+    Close();
+    while (PartyCount()) VoskParty_RemoveVsk(GameData_GetParty(gd_), 0);
+    BoxSaveAccessor_ClearVsk(GameData_GetBoxSaveAccessor(gd_), 0, 0);
+    for (u16 it : {kItemA, kMail}) BagSave_SubItem(GameData_GetBag(gd_), it, (u16)BagCount(it));
   }
 }
 
