@@ -1,6 +1,7 @@
 // The battle box mode opened by the PC script command: the view it starts
 // on, the slides between the tray and the team, a tapped creature's menu,
 // the menu's close entry, and a drag that brings the team up at the right.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "box2_fixture.h"
 #include "game_system_fixture.h"
 #include "hid_frames.h"
+#include "m2_test.h"
 #include "scrcmd_fix.h"
 #include "m2/battle_box.h"
 #include "m2/box2.h"
@@ -127,6 +129,48 @@ TEST_F(Box2BattleBox, DraggingATrayCreatureOutOfItsSlotBringsTheTeamUpAtTheRight
   EXPECT_EQ(w_->partyLayout, 2u);
   EXPECT_EQ(w_->app->frameNextStep, 23u) << "the carried creature goes on through the move end";
   Frame();
+}
+
+// A locked battle box refuses the item entry of a creature's menu with its
+// notice and comes back to the view it was opened from, nothing changed.
+TEST_F(Box2BattleBox, ALockedBoxRefusesTheItemEntryAndComesBackToItsView) {
+  using namespace QZ_NS;
+  struct Case {
+    const char *what;
+    bool team;
+    u32 slot, entry, home, cursorAfter;
+  } cases[] = {{"a tray creature", false, 7, 38, 45, 7}, {"a team creature", true, 1, 11, 49, 1}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    BattleBoxSave *bb = getBattleBox(GameData_GetSaveControl(gd_));
+    std::memset(bb, 0, sizeof(BattleBoxSave));
+    for (BoxVsk &slot : bb->slots) QVL_VskInit(&slot);  // the save's empty slots
+    if (c.team) Team(2);
+    else Store(0, c.slot, 4);
+    BattleBoxSave_SetFlags(bb, BATTLE_BOX_LIVE_LOCK);
+    const std::vector<u8> team((const u8 *)bb, (const u8 *)bb + sizeof(BattleBoxSave));
+    const std::vector<u8> tray = Record(0, c.slot);
+    Open(BOX2_MODE_BATTLE_BOX, (int)c.home);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(w_->param->battleBoxLocked, 1u);
+    Tap(c.slot);
+    ASSERT_TRUE(RunTo((int)c.home));
+    ASSERT_TRUE(MenuShown());
+    m2test::gSounds.clear();
+    Tap(c.entry);
+    ASSERT_TRUE(RunTo(BOX2_STEP_TRG_WAIT)) << "step " << Step();
+    EXPECT_EQ(w_->nextStep, 53u);
+    EXPECT_NE(std::find(m2test::gSounds.begin(), m2test::gSounds.end(), 1367), m2test::gSounds.end());
+    EXPECT_FALSE(MenuShown());
+    Frame(KEY_A);
+    ASSERT_TRUE(RunTo((int)c.home)) << "step " << Step();
+    EXPECT_EQ(CursorAt(), c.cursorAfter);
+    EXPECT_EQ(std::vector<u8>((const u8 *)bb, (const u8 *)bb + sizeof(BattleBoxSave)), team);
+    EXPECT_EQ(Record(0, c.slot), tray);
+    Leave();
+    ASSERT_TRUE(AwaitScript());
+    BoxSaveAccessor_ClearVsk(GameData_GetBoxSaveAccessor(gd_), 0, c.slot);
+  }
 }
 
 } // namespace box2_battle_box_test
