@@ -57,9 +57,9 @@ void ItemIconMembers(std::vector<Bytes> &m) {
 // per non-empty member (the female variants stay empty but species 29's).
 Bytes IconArchive() {
   std::vector<Bytes> members(1500);
-  members[0] = Palettes(std::vector<uint16_t>(48, 0x4210));
-  // The alternative set carries its palette numbers too, for whole-set loads.
-  members[1] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(48, 0x4210)), romfix::G2dPcmp({0, 1, 2})});
+  // Both sets carry their palette numbers, for whole-set loads.
+  members[0] = members[1] =
+      romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(48, 0x4210)), romfix::G2dPcmp({0, 1, 2})});
   for (uint32_t k = 0; k < 3; k++) {
     members[2 + 2 * k] = Sequences(1, {});
     members[3 + 2 * k] = OneCell(1, 0);

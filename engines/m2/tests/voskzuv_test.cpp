@@ -32,6 +32,7 @@
 #include "m2/voskzuv_app.h"
 #include "m2/voskzuv_habitat.h"
 #include "m2/wipe.h"
+#include "voskzuv_fixture.h"
 
 namespace voskzuv_test {
 
@@ -39,30 +40,11 @@ using namespace QZ_NS;
 
 constexpr u32 kRowFlag = 2300, kRowZone = 100;
 
-// What the index reads: the habitat files, the search data, the regional
-// numbers, the detail's graphics, the UI archive, messages and font; and
-// the kit's saved index (1-10 seen, 1-4 caught, national, last species 3)
-// put into the running game.
-void UseIndexFiles() {
-  for (const char *a : {"a/2/9/6", "a/0/9/7", "a/0/1/6", "a/1/5/7", "a/0/0/7", "a/0/2/3", "a/0/0/2", "a/0/8/2"}) {
-    std::filesystem::create_directories(std::filesystem::path(a).parent_path());
-    if (!std::filesystem::exists(a)) std::filesystem::copy_file(m2test::Kit("/game/KXCO/") + a, a);
-  }
-}
-
-void LoadKitIndex(GameData *gd) {
-  std::ifstream in(m2test::Kit("/KXCO-voskzuv.bin"), std::ios::binary);
-  std::vector<char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ASSERT_EQ(b.size(), sizeof(VoskZuvSave));
-  std::memcpy(GameData_GetVoskzuv(gd), b.data(), b.size());
-}
-
-void SetMode(VoskZuvSave *z, u32 raw) { z->flags = (z->flags & ~(3u << 10)) | raw << 10; }
-void Seen(VoskZuvSave *z, u32 s) { z->seenBits[0][(s - 1) / 8] |= (u8)(1u << ((s - 1) % 8)); }
-void Unseen(VoskZuvSave *z) {
-  std::memset(z->seenBits, 0, sizeof z->seenBits);
-  std::memset(z->caughtBits, 0, sizeof z->caughtBits);
-}
+using m2test::LoadKitIndex;
+using m2test::Seen;
+using m2test::SetMode;
+using m2test::Unseen;
+using m2test::UseIndexFiles;
 
 class VoskzuvIndex : public m2test::GameSystemTest {
  protected:

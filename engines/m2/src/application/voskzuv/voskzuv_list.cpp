@@ -103,10 +103,12 @@ void VBlankTask(QJL_TCB *, void *arg) {
 }
 
 // The upper screen's blend grows with the line: the coefficients of the
-// line about to be drawn.
+// line about to be drawn, line 0 after the last line and all through the
+// V-blank.
 void HBlankTask(QJL_TCB *, void *) {
   if (!GX_IsHBlank()) return;
-  const s32 line = GX_GetVCount() + 1;
+  const s32 count = GX_GetVCount();
+  const s32 line = count >= 191 ? 0 : count + 1;
   u32 a = 4, b = 12;
   if (line >= 168) a = 11, b = 5;
   else if (line >= 144) a = 10, b = 6;
