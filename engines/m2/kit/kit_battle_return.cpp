@@ -40,13 +40,18 @@ Bytes CloakTable() {
 }
 
 // File 101: the hidden partners' name, "Partner M" (string 25, the first
-// edition's) and "Partner L" (24); file 441: the box messages "To box" (177)
-// and "To box B" (178).
+// edition's) and "Partner L" (24); file 441: the registration's questions
+// (175, 176) and the box messages "To box" (177) and "To box B" (178).
 void BattleLinkMessages(std::vector<romfix::Bytes> *members) {
   if (members->size() <= 441) members->resize(442);
   std::vector<std::vector<uint16_t>> names(26, Ascii("-")), box(179, Ascii("-"));
   names[24] = Ascii("Partner L");
   names[25] = Ascii("Partner M");
+  // The registration's questions, the species' name in word 0.
+  box[175] = Ascii("Name ");
+  box[175].insert(box[175].end(), {0xF000, 0x0100, 1, 0, '?'});
+  box[176] = Ascii("Known as ");
+  box[176].insert(box[176].end(), {0xF000, 0x0100, 1, 0});
   box[177] = Ascii("To box");
   box[178] = Ascii("To box B");
   (*members)[101] = romfix::MessageFile({names});

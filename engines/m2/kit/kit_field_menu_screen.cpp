@@ -7,7 +7,6 @@
 #include "m2_kit.h"
 
 namespace m2kit {
-namespace {
 
 // A 16-colour text layer of 256 x 256 pixels: screen block (2 KB units),
 // character block (16 KB units), priority.
@@ -19,6 +18,8 @@ Bytes LayerSetup(uint8_t screenBase, uint8_t charBase, uint8_t priority) {
   Add32(h, 0);
   return h;
 }
+
+namespace {
 
 std::vector<uint16_t> Ascii(const char *s) {
   std::vector<uint16_t> t;

@@ -99,6 +99,7 @@ void VoskzuvInfoMembers(std::vector<Bytes> &m) {
 Bytes VoskzuvGraphicsArchive() {
   std::vector<Bytes> m;
   VoskzuvInfoMembers(m);
+  VoskzuvRegMembers(m);
   return romfix::Varc(m);
 }
 

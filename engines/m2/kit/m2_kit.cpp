@@ -146,6 +146,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   StartTables(t);
   MoveTutorTables(t);
   VoskzuvInfoTables(t);
+  VoskzuvRegTables(t);
   return t;
 }
 

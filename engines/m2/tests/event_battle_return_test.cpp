@@ -63,7 +63,7 @@ u32 Get(PartyVsk *c, u32 p) { return VoskParty_GetParam(c, p, nullptr); }
 struct Seen {
   std::vector<std::pair<u32, u32>> evolutions;  // species, slot
   u32 registrations = 0;
-  BtlRetRegistration registration{};
+  VoskzuvRegistParam registration{};
   std::vector<u16> boxMessage;
   u32 answer = 0;
   const char *name = nullptr;
@@ -76,14 +76,14 @@ int RecordEvolution(QJL_Proc *, int *, void *param, void *) {
   return 1;
 }
 int RecordRegistration(QJL_Proc *, int *, void *param, void *) {
-  auto *r = (BtlRetRegistration *)param;
+  auto *r = (VoskzuvRegistParam *)param;
   gSeen->registrations++;
   gSeen->registration = *r;
   if (r->boxMessage) {
     const u16 *s = QJL_StrBufGetStringPtr(r->boxMessage);
     gSeen->boxMessage.assign(s, s + QJL_StrBufGetCharCount(r->boxMessage));
   }
-  r->answer = gSeen->answer;
+  r->wantsNickname = gSeen->answer;
   return 1;
 }
 int EnterName(QJL_Proc *, int *, void *param, void *) {
