@@ -339,6 +339,7 @@ int RigInit(QJL_Proc *proc, int *, void *, void *) {
   VoskzuvDetailBlend_InitPlanes(r->upper);
   r->fade = VoskzuvDetailPalFade_CreateEx(0, VOSKZUV_PALFADE_LOWER_BG | VOSKZUV_PALFADE_UPPER_OBJ);
   r->background = VoskzuvDetailBackground_Create(0, 1, 2, 3, 4);
+  VoskzuvDetailPalFade_ReadPalettes(r->fade);  // the fade transfers what its buffers hold
   r->vblank = QJL_VBlankTCBAdd(RigVBlank, r, 2);
   return 1;
 }
@@ -482,6 +483,7 @@ TEST_F(DetailGraphics, TheBackgroundTakesItsKindsRowsAndScrollsAPixelEveryFiveFr
   VoskzuvDetailBackground *upper = VoskzuvDetailBackground_Create(0, 3, 5, 5, 6);
   EXPECT_NE(QJL_BGSysGet()->layers[5].screenBuffer[0] & 0x3FF, 0);
   EXPECT_EQ(BgColour(1, 5, 1), 0x1C01) << "the upper screen's bottom row 7 for kind 3";
+  EXPECT_EQ(BgColour(1, 6, 1), 0x0001) << "and its top row 0";
   VoskzuvDetailBackground_Free(upper);
   VoskzuvDetailBackground_Free(solid);
 
