@@ -86,6 +86,7 @@ int RecordRegistration(QJL_Proc *, int *, void *param, void *) {
   r->wantsNickname = gSeen->answer;
   return 1;
 }
+int Ends(QJL_Proc *, int *, void *, void *) { return 1; }
 int EnterName(QJL_Proc *, int *, void *param, void *) {
   auto *p = (NameEntryParam *)param;
   std::vector<u16> chars(gSeen->name, gSeen->name + std::strlen(gSeen->name));
@@ -109,7 +110,8 @@ class BattleReturn : public M2Test {
     party_ = GameData_GetParty(gd_);
     gSeen = &seen_;
     EVOLUTION_DEMO_PROC_FUNCTIONS.init = RecordEvolution;
-    VOSKZUV_REGISTRATION_PROC_FUNCTIONS.init = RecordRegistration;
+    // The screen's answer as the case sets it; its own run has its cases.
+    VOSKZUV_REGISTRATION_PROC_FUNCTIONS = {RecordRegistration, Ends, Ends};
     NAME_ENTRY_PROC_FUNCTIONS.init = EnterName;
     gFadeSet = true;
     gFading = FALSE;
