@@ -40,14 +40,20 @@ Bytes CloakTable() {
 }
 
 // File 101: the hidden partners' name, "Partner M" (string 25, the first
-// edition's) and "Partner L" (24); file 441: the box messages "To box" (177)
-// and "To box B" (178), and the creature index detail's page titles "Info",
-// "Map", "Cry", "Form" and "Forms" (179-183).
+// edition's) and "Partner L" (24); file 441: the registration's questions
+// (175, 176), the box messages "To box" (177) and "To box B" (178), and the
+// creature index detail's page titles "Info", "Map", "Cry", "Form" and
+// "Forms" (179-183).
 void BattleLinkMessages(std::vector<romfix::Bytes> *members) {
   if (members->size() <= 441) members->resize(442);
   std::vector<std::vector<uint16_t>> names(26, Ascii("-")), box(184, Ascii("-"));
   names[24] = Ascii("Partner L");
   names[25] = Ascii("Partner M");
+  // The registration's questions, the species' name in word 0.
+  box[175] = Ascii("Name ");
+  box[175].insert(box[175].end(), {0xF000, 0x0100, 1, 0, '?'});
+  box[176] = Ascii("Known as ");
+  box[176].insert(box[176].end(), {0xF000, 0x0100, 1, 0});
   box[177] = Ascii("To box");
   box[178] = Ascii("To box B");
   const char *titles[5] = {"Info", "Map", "Cry", "Form", "Forms"};

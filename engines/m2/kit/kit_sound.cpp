@@ -85,12 +85,13 @@ Bytes SoundArchive() {
   b2.file = 7;
   s.banks = {b0, b1, b2};
   // The cries' wave archives, by species: 1 the music's, 2 too large for
-  // the cry buffer, 25 five samples at 8000 per second, 652 its own.
+  // the cry buffer, 4 and 25 five samples at 8000 per second, 652 its own.
   s.waveArcs.resize(685);
   for (auto &w : s.waveArcs) w.absent = true;
   s.waveArcs[0] = {2, false, false};
   s.waveArcs[1] = {5, false, false};
   s.waveArcs[2] = {8, false, false};
+  s.waveArcs[4] = {9, false, false};
   s.waveArcs[25] = {9, false, false};
   s.waveArcs[652] = {10, false, false};
   s.players.resize(7);

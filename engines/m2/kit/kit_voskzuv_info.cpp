@@ -104,6 +104,7 @@ Bytes VoskzuvGraphicsArchive() {
   VoskzuvInfoMembers(m);
   VoskzuvListMembers(m);
   VoskzuvDetailMembers(m);
+  VoskzuvRegMembers(m);
   return romfix::Varc(m);
 }
 

@@ -151,6 +151,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   VoskzuvInfoTables(t);
   VoskzuvListTables(t);
   VoskzuvDetailTables(t);
+  VoskzuvRegTables(t);
   return t;
 }
 

@@ -175,6 +175,7 @@ Bytes FieldMenuUiArchive();                                   // kit_field_menu_
 // 16 colours, each one colour index; palettes; a 32 x 24 screen; one cell
 // of 8 x 8 (size 0) or 16 x 16 (size 1); n looping sequences (the ones
 // listed play once); n object tiles of one colour.
+Bytes LayerSetup(uint8_t screenBase, uint8_t charBase, uint8_t priority);
 Bytes Tiles(std::initializer_list<uint8_t> colours);
 Bytes Palettes(const std::vector<uint16_t> &colours);
 Bytes Screen(uint16_t t);
@@ -253,6 +254,10 @@ void VoskzuvListMembers(std::vector<Bytes> &m);
 // kit_voskzuv_detail.cpp: the detail bars' tables and archive 157's members.
 void VoskzuvDetailTables(std::vector<Table> &t);
 void VoskzuvDetailMembers(std::vector<Bytes> &m);
+// kit_voskzuv_reg.cpp: the registration screen's and the detail graphics'
+// tables and their members of archive 157.
+void VoskzuvRegTables(std::vector<Table> &t);
+void VoskzuvRegMembers(std::vector<Bytes> &m);
 Bytes SavedMedalBox();                                        // kit_medal_box.cpp: the saved block 68
 std::vector<romfix::File> MedalBoxArchives();                  // kit_medal_box.cpp: archives 236, 238
 void MedalBoxMessageFiles(std::vector<Bytes> &members);       // kit_medal_box.cpp: message files 78, 80, 81, 83

@@ -206,6 +206,10 @@ TEST_F(WildBattle, FromTheGrassTwoFightsWithTheSecondMoveAndABallThatCatches) {
   Set(foe, P_MAX_HP, 999);
   Set(foe, P_HP, 400);
   Answer(BAG_PAGE, {BALL});
+  // The catch's registration screen: the index's graphics, form chains and
+  // footprints; the script's A presses carry it to its question's yes.
+  for (const char *a : {"a/1/5/7", "a/0/9/7", "a/1/6/5", "a/2/2/9"})
+    if (!std::filesystem::exists(a)) UseKitArchive(a);
   m2test::gPinned = {7, 0x5D588B656C078965ull, 0x269EC3ull};
   m2test::gPin = true;
   gBtlClientLogLength = 0;

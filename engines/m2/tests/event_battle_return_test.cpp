@@ -63,7 +63,7 @@ u32 Get(PartyVsk *c, u32 p) { return VoskParty_GetParam(c, p, nullptr); }
 struct Seen {
   std::vector<std::pair<u32, u32>> evolutions;  // species, slot
   u32 registrations = 0;
-  BtlRetRegistration registration{};
+  VoskzuvRegistParam registration{};
   std::vector<u16> boxMessage;
   u32 answer = 0;
   const char *name = nullptr;
@@ -76,16 +76,17 @@ int RecordEvolution(QJL_Proc *, int *, void *param, void *) {
   return 1;
 }
 int RecordRegistration(QJL_Proc *, int *, void *param, void *) {
-  auto *r = (BtlRetRegistration *)param;
+  auto *r = (VoskzuvRegistParam *)param;
   gSeen->registrations++;
   gSeen->registration = *r;
   if (r->boxMessage) {
     const u16 *s = QJL_StrBufGetStringPtr(r->boxMessage);
     gSeen->boxMessage.assign(s, s + QJL_StrBufGetCharCount(r->boxMessage));
   }
-  r->answer = gSeen->answer;
+  r->wantsNickname = gSeen->answer;
   return 1;
 }
+int Ends(QJL_Proc *, int *, void *, void *) { return 1; }
 int EnterName(QJL_Proc *, int *, void *param, void *) {
   auto *p = (NameEntryParam *)param;
   std::vector<u16> chars(gSeen->name, gSeen->name + std::strlen(gSeen->name));
@@ -109,7 +110,8 @@ class BattleReturn : public M2Test {
     party_ = GameData_GetParty(gd_);
     gSeen = &seen_;
     EVOLUTION_DEMO_PROC_FUNCTIONS.init = RecordEvolution;
-    VOSKZUV_REGISTRATION_PROC_FUNCTIONS.init = RecordRegistration;
+    // The screen's answer as the case sets it; its own run has its cases.
+    VOSKZUV_REGISTRATION_PROC_FUNCTIONS = {RecordRegistration, Ends, Ends};
     NAME_ENTRY_PROC_FUNCTIONS.init = EnterName;
     gFadeSet = true;
     gFading = FALSE;

@@ -5,6 +5,7 @@
 #include "base/qz_types.h"
 #include "m2/heap.h"
 #include "m2/proc.h"
+#include "m2/voskzuv_registration.h"
 
 namespace QZ_NS {
 
@@ -38,23 +39,11 @@ enum : u32 {
 // What the caller hands the application.
 struct BattleReturnParam;
 
-// What the creature-index registration screen is given, and its answer.
-struct BtlRetRegistration {
-  u32 alreadyCaught;
-  PartyVsk *creature;
-  u32 national;
-  QJL_StrBuf *boxMessage;
-  BoxSaveAccessor *boxes;
-  u32 boxNumber;
-  GameData *gameData;
-  u32 answer;  // 1: the player wants to give a nickname
-};
-
 struct EventBattleReturnWork {
   NameEntryParam *nameEntry;
   QJL_StrBuf *name;
   PartyVsk *caught;
-  BtlRetRegistration registration;
+  VoskzuvRegistParam registration;
   QJL_StrBuf *boxMessage;
   u32 boxNumber;
   EvolutionDemoParam *evolution;
@@ -81,7 +70,6 @@ void EventBattleReturn_HealBall(PartyVsk *creature);
 extern PROC_FUNCTIONS EVENT_BATTLE_RETURN_PROC_FUNCTIONS;
 
 // ---- the applications it queues
-extern PROC_FUNCTIONS VOSKZUV_REGISTRATION_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS NAME_ENTRY_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS EVOLUTION_DEMO_PROC_FUNCTIONS;
 

@@ -143,13 +143,6 @@ void *VoskzuvDetailMap_InitParam(void *param, HeapID heapId);
 void *VoskzuvDetailVoice_InitParam(void *param, HeapID heapId);
 void *VoskzuvDetailForm_InitParam(void *param, HeapID heapId);
 
-// The shared graphics: both screens' layers, the cell actors, the 3D frame.
-VoskzuvDetailGraphic *VoskzuvDetailGraphic_Create(u32 displayLayout, HeapID heapId, BOOL with3D);
-void VoskzuvDetailGraphic_Free(VoskzuvDetailGraphic *graphic);
-void VoskzuvDetailGraphic_Update(VoskzuvDetailGraphic *graphic);
-void VoskzuvDetailGraphic_Begin3D(VoskzuvDetailGraphic *graphic);
-void VoskzuvDetailGraphic_End3D(VoskzuvDetailGraphic *graphic);
-ClActUnit *VoskzuvDetailGraphic_GetClActUnit(VoskzuvDetailGraphic *graphic);
 
 // ---------------------------------------------------------------- item library
 

@@ -231,17 +231,17 @@ static bool StartCatch(EventBattleReturnWork *w, GameData *gd, BtlSetup *setup, 
   const u32 place = ZoneData_GetPlaceNameID(PlayerState_GetZoneID(GameData_GetPlayerState(gd)));
   VoskParty_SetupMetData(c, Param(c, P_MET_KIND_7) ? MET_KIND_7 : MET_KIND_CAUGHT, player, place, BTLRET_HEAP);
   VoskZuvSave *index = GameData_GetVoskzuv(gd);
-  BtlRetRegistration &r = w->registration;
+  VoskzuvRegistParam &r = w->registration;
   r.alreadyCaught = VoskZuv_IsCaught(index, Param(c, P_SPECIES)) ? 1 : 0;
   VoskZuv_RegistVsk(index, VoskParty_GetBoxVsk(c));
   addVskToZuv(index, VoskParty_GetBoxVsk(c));
   r.creature = c;
-  r.national = VoskZuv_IsNationalObtained(index) ? 1 : 0;
+  r.nationalNumbering = VoskZuv_IsNationalObtained(index) ? 1 : 0;
   r.boxMessage = w->boxMessage;
-  r.boxes = boxes;
+  r.boxAccessor = boxes;
   r.boxNumber = w->boxNumber;
   r.gameData = gd;
-  r.answer = 0;
+  r.wantsNickname = 0;
   QueueGameProc(w->apps, BTLRET_REGISTRATION_OVERLAY, &VOSKZUV_REGISTRATION_PROC_FUNCTIONS, &r);
   return true;
 }
@@ -297,7 +297,7 @@ int EventBattleReturn_Main(QJL_Proc *, int *seq, void *paramp, void *workp) {
     *seq = setup->result == BTL_RES_CAPTURE && StartCatch(w, gd, setup, party) ? 1 : 4;
     return 0;
   case 1:
-    if (w->registration.answer == 1) {
+    if (w->registration.wantsNickname == 1) {
       w->nameEntry = voskelNameEntry(BTLRET_HEAP, w->caught, BTLRET_NICKNAME_CHARS, nullptr, w->boxMessage,
                                      GameData_GetBoxSaveAccessor(gd), w->boxNumber, GetGameDataPlayerInfo(gd));
       QueueGameProc(w->apps, BTLRET_NAME_ENTRY_OVERLAY, &NAME_ENTRY_PROC_FUNCTIONS, w->nameEntry);

@@ -7,4 +7,6 @@ set(M2_APP_VOSKZUV
   src/application/voskzuv/voskzuv_info.cpp
   src/application/voskzuv/voskzuv_info_icons.cpp
   src/application/voskzuv/voskzuv_list.cpp
-  src/application/voskzuv/voskzuv_list_disp.cpp)
+  src/application/voskzuv/voskzuv_list_disp.cpp
+  src/application/voskzuv/voskzuv_registration.cpp
+  src/application/voskzuv/voskzuv_detail_graphic.cpp)

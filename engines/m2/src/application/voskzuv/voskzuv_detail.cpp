@@ -13,6 +13,7 @@
 #include "m2/voskzuv.h"
 #include "m2/voskzuv_app.h"
 #include "m2/voskzuv_detail.h"
+#include "m2/voskzuv_detail_graphic.h"
 
 namespace QZ_NS {
 
