@@ -5,4 +5,6 @@ set(M2_APP_VOSKZUV
   src/application/voskzuv/voskzuv_info.cpp
   src/application/voskzuv/voskzuv_info_icons.cpp
   src/application/voskzuv/voskzuv_list.cpp
-  src/application/voskzuv/voskzuv_list_disp.cpp)
+  src/application/voskzuv/voskzuv_list_disp.cpp
+  src/application/voskzuv/voskzuv_search.cpp
+  src/application/voskzuv/voskzuv_search_engine.cpp)
