@@ -107,10 +107,10 @@ void VoskzuvSearchMembers(std::vector<Bytes> &m) {
   m[9] = VoskzuvSearchOrder({{10}, {9}, {8}, {7}, {6}, {5}, {4}, {3}, {2}, {1}});
 }
 
-// Colours of species 1-10: species s has colour s % 10; species 20 has the
+// Colours of species 1-10: species s has colour s - 1 (species 1 keeps 0); species 20 has the
 // types 3 and 7, one type in common with species 3.
 void VoskzuvSearchPersonal(std::vector<Bytes> &personal) {
-  for (uint32_t s = 1; s <= 10; s++) personal[s][33] = (uint8_t)((personal[s][33] & 0xC0) | s % 10);
+  for (uint32_t s = 1; s <= 10; s++) personal[s][33] = (uint8_t)((personal[s][33] & 0xC0) | (s - 1));
   personal[20][6] = 3;
   personal[20][7] = 7;
 }

@@ -130,7 +130,7 @@ class VoskzuvSearch : public m2test::GameSystemTest {
 };
 
 // Each criterion against the kit's index: species 1-3 have types s and s,
-// 4-10 none, 20 types 3 and 7; species s has initial s % 26, colour s % 10 and shape s % 14 (forms' entries
+// 4-10 none, 20 types 3 and 7; species s has initial s % 26, colour s - 1 and shape s % 14 (forms' entries
 // 652, 653: 13, 12); orders 2-5 are members 6-9, order 2 naming species
 // 3's form 1 and two entries that name no species. Species 20 (types 3 and
 // 7) is caught in the cases that add it.
@@ -152,8 +152,8 @@ TEST_F(VoskzuvSearch, EachCriterionFindsItsSpeciesInTheOrdersOrder) {
       {"second type alone", {0, 0, N, N, 3, N, N}, {3, 20}, true},
       {"two equal types", {0, 0, N, 3, 3, N, N}, {3}, true},
       {"two types either way round", {0, 0, N, 7, 3, N, N}, {20}, true},
-      {"colour", {0, 0, N, N, N, 4, N}, {4}, false},
-      {"colour 0", {0, 0, N, N, N, 0, N}, {10}, false},
+      {"colour", {0, 0, N, N, N, 4, N}, {5}, false},
+      {"colour 0", {0, 0, N, N, N, 0, N}, {1}, false},
       {"shape", {0, 0, N, N, N, N, 5}, {5}, false},
       {"no hit", {0, 0, 25, N, N, N, N}, {}, false},
       {"regional order, regional numbers only", {1, 0, N, N, N, N, N}, {1, 2}, false},
