@@ -1,7 +1,9 @@
 // Fuzz entry of the creature index's ROM files: the input, an archive,
 // stands for every archive, so its members are the habitat area files, the
-// regional order and the regional number table. Each area file is read,
-// judged and listed for every type and season; the regional list is built.
+// regional order and the regional number table, and the search data with
+// its orders. Each area file is read, judged and listed for every type and
+// season; the regional list is built; searches run with every criterion
+// set over both scopes.
 #include <cstdint>
 #include <cstring>
 
@@ -10,6 +12,7 @@
 #include "m2/heap.h"
 #include "m2/voskzuv.h"
 #include "m2/voskzuv_app.h"
+#include "m2/voskzuv_search.h"
 
 using namespace QZ_NS;
 
@@ -41,6 +44,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (u32 i = 0; i < n; i++) sum += list[i];
     (void)sum;
     QJL_HeapFree(list);
+    const VoskzuvSearchCriteria searches[] = {
+        {0, 0, 255, 255, 255, 255, 255}, {1, 0, 1, 255, 255, 255, 255}, {0, 3, 255, 1, 2, 255, 255},
+        {1, 5, 2, 3, 255, 4, 5},         {0, 1, 255, 255, 255, 255, 0},
+    };
+    for (const VoskzuvSearchCriteria &c : searches) {
+      VoskzuvSearchEngine *e = VoskzuvSearchEngine_Create(&index, &c, VOSKZUV_HEAP);
+      u16 count = 0, *hits = nullptr;
+      for (u32 n = 0; n < 200 && !VoskzuvSearchEngine_Step(e, VOSKZUV_HEAP, &count, &hits); n++) {
+      }
+      VoskzuvSearchEngine_Free(e);
+      if (hits) QJL_HeapFree(hits);
+    }
   });
   return 0;
 }

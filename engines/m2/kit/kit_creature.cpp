@@ -91,6 +91,7 @@ Bytes PersonalArchive(uint32_t hpDelta) {
   members[412][33] = 0x80;
   DayCarePersonal(members);
   VoskzuvInfoPersonal(members);
+  VoskzuvSearchPersonal(members);
   // Move tutors: species 1 learns from tutor entries 3 and 6 and the paid
   // lesson 5 of set 3; species 2 from entries 0 and 4.
   members[1][56] = 0x48;

@@ -8,6 +8,7 @@
 // index has species 1-10 seen, 1-4 caught, the national index shown and
 // species 3 last.
 #include "m2_kit.h"
+#include "kit_voskzuv_search.h"
 
 namespace m2kit {
 
@@ -69,6 +70,7 @@ void VoskzuvTables(std::vector<Table> &t) {
     rows.push_back(0);
   }
   t.push_back({"voskzuv_common_sVoskzuvHabitats", "u16*2,u8*2", rows});
+  t.push_back({"voskzuv_search_engine_sVoskzuvSearchOrderFiles", "u32", Words({4, 5, 6, 7, 8, 9})});
 }
 
 // Archive 296: the three area files, the oversized one, and empty members
@@ -82,20 +84,35 @@ Bytes HabitatArchive() {
   return romfix::Varc(m);
 }
 
-// Archive 97's members 0-2 and 4: no form chains, initials by species
-// number, shapes by entry, and the regional order.
+// Archive 97's search members: the form chain (member 0), initials by
+// species (1), shapes by entry (2, forms' entries 652 and 653 included),
+// the regional order (4) and the orders 2-5 (6-9) beside the alphabetical
+// order 1 (5). Order 2 names species 3's form 1 before its form 0, and a
+// species 0 and a 700 that name no species.
 void VoskzuvSearchMembers(std::vector<Bytes> &m) {
-  if (m.size() < 5) m.resize(5);
-  Bytes chain, initials, shapes;
-  for (uint32_t s = 0; s <= 649; s++) {
-    Add16(chain, 0);
-    initials.push_back((uint8_t)(s % 26));
+  if (m.size() < 10) m.resize(10);
+  Bytes initials, shapes;
+  for (uint32_t s = 0; s < 660; s++) {
+    if (s <= 649) initials.push_back((uint8_t)(s % 26));
     shapes.push_back((uint8_t)(s % 14));
   }
-  m[0] = LzLiterals(chain);
+  shapes[652] = 13, shapes[653] = 12;
+  m[0] = VoskzuvFormChainMember();
   m[1] = LzLiterals(initials);
   m[2] = LzLiterals(shapes);
   m[4] = LzLiterals(U16s({1, 2, 494, 700, 0}));
+  m[6] = VoskzuvSearchOrder({{4}, {3, 1}, {3}, {2}, {1}, {10}, {9}, {8}, {7}, {6}, {5}, {0}, {700}});
+  m[7] = VoskzuvSearchOrder({{1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {9}, {10}});
+  m[8] = VoskzuvSearchOrder({{2}, {4}, {1}, {3}, {6}, {8}, {10}, {5}, {7}, {9}});
+  m[9] = VoskzuvSearchOrder({{10}, {9}, {8}, {7}, {6}, {5}, {4}, {3}, {2}, {1}});
+}
+
+// Colours of species 1-10: species s has colour s - 1 (species 1 keeps 0); species 20 has the
+// types 3 and 7, one type in common with species 3.
+void VoskzuvSearchPersonal(std::vector<Bytes> &personal) {
+  for (uint32_t s = 1; s <= 10; s++) personal[s][33] = (uint8_t)((personal[s][33] & 0xC0) | (s - 1));
+  personal[20][6] = 3;
+  personal[20][7] = 7;
 }
 
 // The saved index block (1,244 bytes).

@@ -221,6 +221,7 @@ Bytes SavedHallOfFame();                                       // kit_hall_of_fa
 void VoskzuvTables(std::vector<Table> &t);
 Bytes HabitatArchive();
 void VoskzuvSearchMembers(std::vector<Bytes> &m);
+void VoskzuvSearchPersonal(std::vector<Bytes> &personal);
 Bytes SavedVoskzuv();
 void Box2Tables(std::vector<Table> &t);                        // kit_box2.cpp
 void Box2ObjTables(std::vector<Table> &t);                     // kit_box2_obj.cpp

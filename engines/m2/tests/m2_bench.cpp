@@ -70,6 +70,8 @@
 #include "m2/save_control.h"
 #include "m2/voskzuv_app.h"
 #include "m2/voskzuv_habitat.h"
+#include "m2/voskzuv_search.h"
+#include "m2/voskzuv.h"
 #include "m2/cl_act.h"
 #include "m2/font.h"
 #include "m2/tcb.h"
@@ -2333,6 +2335,56 @@ void VoskzuvHabitatSummary(benchmark::State &state) {
   QJL_HeapDelete(VOSKZUV_HEAP);
 }
 BENCHMARK(VoskzuvHabitatSummary)->Unit(benchmark::kMicrosecond);
+
+// The index search over the 649 national entries, every species seen and
+// caught, with a type set so that each entry loads its personal record: a
+// whole search's frames, and the time an entry; against a plain loop over
+// the seen bits, which is what a search without per-entry tests would cost.
+VoskZuvSave *AllKnownIndex() {
+  static GameData *gd = GameData_Create(1);
+  VoskZuvSave *z = GameData_GetVoskzuv(gd);
+  std::memset(z->seenBits, 0xFF, sizeof z->seenBits);
+  std::memset(z->caughtBits, 0xFF, sizeof z->caughtBits);
+  return z;
+}
+
+void VoskzuvSearchNational(benchmark::State &state) {
+  Started();
+  VoskZuvSave *z = AllKnownIndex();
+  QJL_HeapCreateChild(1, VOSKZUV_HEAP, VOSKZUV_HEAP_SIZE);
+  const VoskzuvSearchCriteria c = {0, 0, 255, 3, 255, 255, 255};
+  u32 frames = 0, hits = 0;
+  for (auto _ : state) {
+    VoskzuvSearchEngine *e = VoskzuvSearchEngine_Create(z, &c, VOSKZUV_HEAP);
+    u16 count = 0, *list = nullptr;
+    frames = 1;
+    while (!VoskzuvSearchEngine_Step(e, VOSKZUV_HEAP, &count, &list)) frames++;
+    VoskzuvSearchEngine_Free(e);
+    hits = count;
+    if (list) QJL_HeapFree(list);
+  }
+  state.counters["frames"] = frames;
+  state.counters["hits"] = hits;
+  state.counters["ns_per_entry"] =
+      benchmark::Counter((double)state.iterations() * (double)(u32)VOSKZUV_SPECIES_MAX,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  QJL_HeapDelete(VOSKZUV_HEAP);
+}
+BENCHMARK(VoskzuvSearchNational)->Unit(benchmark::kMicrosecond);
+
+void VoskzuvSearchSeenBitsPeer(benchmark::State &state) {
+  Started();
+  VoskZuvSave *z = AllKnownIndex();
+  for (auto _ : state) {
+    u32 seen = 0;
+    for (u32 s = 1; s <= VOSKZUV_SPECIES_MAX; s++) seen += VoskZuv_IsSeen(z, s) ? 1 : 0;
+    benchmark::DoNotOptimize(seen);
+  }
+  state.counters["ns_per_entry"] =
+      benchmark::Counter((double)state.iterations() * (double)(u32)VOSKZUV_SPECIES_MAX,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(VoskzuvSearchSeenBitsPeer)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 // A signature stroke corner to corner across the canvas with a 2 x 2 pen,
