@@ -2,4 +2,5 @@
 set(M2_APP_QMS
   src/application/qms/qms_input_data.cpp
   src/application/qms/qms_input.cpp
-  src/application/qms/qms_input_key.cpp)
+  src/application/qms/qms_input_key.cpp
+  src/application/qms/qms_select.cpp)
