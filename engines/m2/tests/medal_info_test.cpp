@@ -104,10 +104,10 @@ TEST(MedalInfoLogTop, KeepsTheCurrentBeaconOnThePage) {
         << c.start << " " << c.current << " " << c.row << " " << c.count;
 }
 
-class MedalViewer : public m2test::GameSystemTest {
+class MedalViewer : public m2test::CreatureGameSystemTest {
  protected:
   void SetUp() override {
-    GameSystemTest::SetUp();
+    CreatureGameSystemTest::SetUp();
     for (const char *a : {"a/0/0/2", "a/0/2/3", "a/0/8/2", "a/2/3/5", "a/2/3/7", "a/2/3/8"})
       if (!std::filesystem::exists(a)) UseKitArchive(a);
     QJL_TextRndInit(0);
@@ -118,7 +118,7 @@ class MedalViewer : public m2test::GameSystemTest {
   void TearDown() override {
     gLog = {};
     if (mgr_) QJL_ProcMgrFree(mgr_);
-    GameSystemTest::TearDown();
+    CreatureGameSystemTest::TearDown();
   }
   GameData *Gd() { return GSYS_GetGameData(&sys_); }
   void Start(const PROC_FUNCTIONS *funcs, void *param) {
