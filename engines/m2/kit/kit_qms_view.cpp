@@ -68,6 +68,7 @@ Bytes QmsViewArchive() {
   m[34] = m[36] = OneCell(1, 0);
   m[40] = Sequences(10, {});
   m[42] = Sequences(32, {28, 30, 31});
+  QmsSelectMembers(m);
   return romfix::Varc(m);
 }
 

@@ -158,6 +158,7 @@ static Bytes SavedGame(uint8_t edition, const std::vector<uint32_t> &markedImage
   blocks[52] = SavedTrainerInfo();
   blocks[33] = SavedTimeSig();
   blocks[32] = SavedHaloxPhrases();
+  blocks[39] = SavedSentences();
   // The hall of fame's extra image, marked saved once in the trainer data.
   constexpr uint32_t kHallOfFame = 8;
   Put16(blocks[27], 48 + 2 * kHallOfFame, 0xC21E);

@@ -190,6 +190,7 @@ Bytes MessageArchive() {
   members[5] = romfix::MessageFile({{Text("Read"), Text("No answer"), Text("Write")}});  // the save-error screen's
   members[6] = BagMessageFile();  // the bag's
   MedalBoxMessageFiles(members);  // the medal box's
+  MedalInfoMessageFiles(members);  // the medal viewer's
   TrainerCardMessageFiles(members);  // the trainer card's and the badge case's
   members[21] = BattleInputTexts();  // the battle's lower-screen texts
   members[2] = BattlePlistMessageFile();  // the battle party list's

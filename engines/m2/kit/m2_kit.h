@@ -234,6 +234,11 @@ Bytes PartyListArchive();                                     // kit_party_list.
 Bytes PartyListMessageFile();                                 // kit_party_list.cpp: message file 178
 void PartyListKitMoves(std::vector<Bytes> &moves);            // kit_party_list.cpp: after the battle kit's moves
 void MedalBoxTables(std::vector<Table> &t);                   // kit_medal_box.cpp
+void MedalInfoTables(std::vector<Table> &t);                  // kit_medal_info.cpp
+std::vector<romfix::File> MedalInfoArchives();                 // kit_medal_info.cpp: archive 237
+void QmsSelectMembers(std::vector<Bytes> &sel);                // kit_medal_info.cpp: the select's members of archive 42
+void MedalInfoMessageFiles(std::vector<Bytes> &members);      // kit_medal_info.cpp: message file 82
+Bytes SavedSentences();                                        // kit_medal_info.cpp: save block 39
 void MoveTutorTables(std::vector<Table> &t);                  // kit_move_tutor.cpp
 Bytes MoveTutorArchive();                                     // kit_move_tutor.cpp: archive 125
 Bytes MoveTutorMessageFile();                                 // kit_move_tutor.cpp: message file 401

@@ -15,6 +15,7 @@
 #include "m2/edition.h"
 #include "m2/main.h"
 #include "m2/medal_box_app.h"
+#include "m2/medal_info.h"
 #include "m2/heap.h"
 #include "m2/key.h"
 #include "m2/random.h"
@@ -214,6 +215,28 @@ void GameBeacon_BroadcastFieldMove(u32) {}
 BeaconStatus *BeaconStatus_Create(HeapID, HeapID) { return nullptr; }
 // Stands in for freeing the beacon status work.
 void BeaconStatus_Free(BeaconStatus *) {}
+// Stands in for the beacon log of the status: none received.
+GameBeaconInfoTable *BeaconStatus_GetInfoTable(BeaconStatus *) { return nullptr; }
+// Stands in for keeping the beacon log screen's first row: nothing kept.
+void BeaconStatus_SetLogTop(BeaconStatus *, u8) {}
+// Stands in for an empty beacon record: 96 zeroed bytes.
+GameBeacon *GameBeacon_Alloc(HeapID heap) { return (GameBeacon *)QJL_HeapAlloc(heap, 96, TRUE); }
+// Stands in for the beacon log's entry count: empty.
+u32 GameBeaconInfoTable_GetCount(const GameBeaconInfoTable *) { return 0; }
+// Stands in for reading one beacon log entry: every slot empty.
+BOOL GameBeaconInfoTable_RingGet(const GameBeaconInfoTable *, GameBeacon *, u16 *, u32) { return FALSE; }
+// Stands in for the beacon format checks: every record fails them.
+BOOL GameBeacon_IsInvalid(const GameBeacon *) { return TRUE; }
+// Stands in for the gift announcement test: none is one.
+BOOL GameBeacon_IsGiftType(const GameBeacon *) { return FALSE; }
+// Stands in for the sender's edition code: none.
+u32 GameBeacon_GetVersion(const GameBeacon *) { return 0; }
+// Stands in for the sender's favourite medal: none.
+u32 GameBeacon_GetFavoriteMedal(const GameBeacon *) { return 255; }
+// Stands in for the sender's medal count: none.
+u32 GameBeacon_GetMedalCount(const GameBeacon *) { return 0; }
+// Stands in for the sender's name: empty.
+void GameBeacon_GetName(const GameBeacon *, QJL_StrBuf *buffer) { QJL_StrBufClear(buffer); }
 // Stands in for pausing the online connection: none runs.
 void WihVud_Pause(WifiList *) {}
 // Stands in for resuming the online connection: none runs.

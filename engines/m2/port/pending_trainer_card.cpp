@@ -19,13 +19,4 @@ namespace QZ_NS {
 // Stands in for the status screen application: it ends at once.
 QZ_MACHDATA PROC_FUNCTIONS VSTATUS_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
 
-// ---------------------------------------------------------------- field application calls' neighbours
-
-QZ_MACHDATA PROC_FUNCTIONS QMS_SELECT_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
-QZ_MACHDATA PROC_FUNCTIONS MedalInfo_ProcFunctions = {AppEnds, AppEnds, AppEnds};
-
-// ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
-
-QZ_MACHDATA PROC_FUNCTIONS MedalInfoBeacon_ProcFunctions = {StepEnds, StepEnds, StepEnds};
-
 } // namespace QZ_NS

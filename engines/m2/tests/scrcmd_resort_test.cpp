@@ -365,7 +365,7 @@ bool gSawMedal = false;
 int SeeMedal(QJL_Proc *, int *, void *param, void *) {
   auto *m = (MedalInfoParam *)param;
   gSeenMedal = *m;
-  gSawMedal = m->name == m->ownedName && QJL_StrBufGetCharCount(m->name) == 1;
+  gSawMedal = m->name && QJL_StrBufGetCharCount(m->name) == 1;
   return 1;
 }
 int MedalEnds(QJL_Proc *, int *, void *, void *) { return 1; }
@@ -430,7 +430,8 @@ TEST_F(AvenueMedal, TheApplicationGetsTheResidentsMedalsAndItsParametersGo) {
   EXPECT_EQ(Scrcmd_Medalinfo_ShowMedalInfo(nullptr, env_), SCRCMD_WAIT);
   ASSERT_TRUE(AwaitEvents());
   EXPECT_TRUE(gSawMedal) << "the name string, one letter, is the owned one";
-  EXPECT_EQ(gSeenMedal.one, 1u);
+  EXPECT_EQ(gSeenMedal.heap, 1u);
+  EXPECT_EQ(gSeenMedal.exitButton, 0);
   EXPECT_EQ(gSeenMedal.year, 12u);
   EXPECT_EQ(gSeenMedal.month, 7u);
   EXPECT_EQ(gSeenMedal.day, 30u);

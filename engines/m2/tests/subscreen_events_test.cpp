@@ -26,7 +26,7 @@ struct Seen {
   int passPowerScreens = 0;
   int eggDemos = 0;
   BeaconDetailParam detail{};
-  MedalInfoParam medal{};
+  MedalInfoLogParam medal{};
   std::vector<s32> pushed;
 } gSeen;
 
@@ -57,7 +57,7 @@ int Detail(QJL_Proc *, int *, void *param, void *) {
   return 1;
 }
 int Medal(QJL_Proc *, int *, void *param, void *) {
-  gSeen.medal = *(MedalInfoParam *)param;
+  gSeen.medal = *(MedalInfoLogParam *)param;
   return 1;
 }
 int Ends(QJL_Proc *, int *, void *, void *) { return 1; }
@@ -184,8 +184,8 @@ TEST_F(HubEvents, TheBeaconViewsGetTheChosenEntryAndTheListTop) {
   EXPECT_EQ(gSeen.detail.gameData, gd_);
   word = 0x00020009;
   ASSERT_TRUE(RunEvent(EventMedalInfoBeacon_Create(&sys_, &word)));
-  EXPECT_EQ(gSeen.medal.entry, 9);
-  EXPECT_EQ(gSeen.medal.top, 2);
+  EXPECT_EQ(gSeen.medal.index, 9);
+  EXPECT_EQ(gSeen.medal.row, 2);
 }
 
 // Each category takes the first row it may choose at the levels' sum; a

@@ -2,6 +2,7 @@
 // medal information of a resident, and the shop window's command.
 #pragma once
 #include "base/qz_types.h"
+#include "m2/medal_info.h"
 #include "m2/strbuf.h"
 #include "m2/vm.h"
 
@@ -19,22 +20,6 @@ struct ResortRecordsWork {
   s16 page;
   u16 step;
   u16 *result;
-};
-
-// Handed to the medal information application; freed by the event's end.
-struct MedalInfoParam {
-  u32 zero;
-  u32 one;
-  QJL_StrBuf *name;
-  u16 lastMedal;
-  u16 medalCount;
-  u8 rank;
-  u16 year : 7;
-  u16 month : 4;
-  u16 day : 5;
-  GameSystem *gameSystem;
-  GameData *gameData;
-  QJL_StrBuf *ownedName;
 };
 
 int ResortCmd_UpdateRecords(VM *vm, FieldScriptEnv *env);

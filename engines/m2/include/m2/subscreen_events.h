@@ -5,6 +5,7 @@
 #pragma once
 #include "base/qz_types.h"
 #include "m2/heap.h"
+#include "m2/medal_info.h"
 #include "m2/proc.h"
 
 namespace QZ_NS {
@@ -60,13 +61,6 @@ struct BeaconDetailParam {
   u8 entry;
   u8 top;
   u8 answer;
-};
-struct MedalInfoParam {
-  GameSystem *system;
-  GameData *gameData;
-  u8 entry;
-  u8 answer;
-  u8 top;
 };
 
 struct PassPowerRunning {
@@ -127,7 +121,6 @@ void insideProbabilityLoop(u8 *levels, u32 category);
 
 // ---- services of other units these events call
 extern PROC_FUNCTIONS BeaconDetail_ProcFunctions;
-extern PROC_FUNCTIONS MedalInfoBeacon_ProcFunctions;
 extern PROC_FUNCTIONS GPOWER_APP_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS EGG_DEMO_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS COMM_VRD_FIELD_PROC_FUNCTIONS;

@@ -6,7 +6,9 @@
 
 #include "base/qz_types.h"
 #include "m2/heap.h"
+#include "m2/medal_info.h"
 #include "m2/proc.h"
+#include "m2/qms_select.h"
 
 namespace QZ_NS {
 
@@ -104,28 +106,11 @@ struct TrainerCardParam {
   u32 first;
 };
 
-struct TrainerCardGreetingParam {
-  void *save;
-  u32 zero;
-  void *chosen;  // the chosen sentence, or none
-};
-
-struct TrainerCardMedalParam {
-  u32 one;
-  u16 heap;
-  QJL_StrBuf *name;
-  u16 lastMedal;
-  u16 medalCount;
-  u8 rank;
-  u8 year, month, day;
-  u32 answer;
-};
-
 struct TrainerCardSysWork {
   HeapID heap;
   QJL_ProcMgr *screens;
-  TrainerCardGreetingParam greeting;
-  TrainerCardMedalParam medal;
+  QMSSelectParam greeting;
+  MedalInfoParam medal;
   TrainerCardParam *param;
   u8 unionViewAtStart;
 };
@@ -150,9 +135,7 @@ extern PROC_FUNCTIONS TRCARD_SYS_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS TRCARD_SYS_VIEW_PROC_FUNCTIONS;
 // The screens the card process runs (their own units).
 extern PROC_FUNCTIONS TRCARD_SCREEN_PROC_FUNCTIONS;
-extern PROC_FUNCTIONS QMS_SELECT_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS BADGE_VIEW_PROC_FUNCTIONS;
-extern PROC_FUNCTIONS MedalInfo_ProcFunctions;
 void GameBeaconSys_SetHaloxRecord(const void *sentence);
 void GameBeaconSys_SetTrainerView(u32 view);
 

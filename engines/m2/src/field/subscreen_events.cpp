@@ -82,7 +82,7 @@ struct BeaconWork {
   SaveControl *save;
   union {
     BeaconDetailParam detail;
-    MedalInfoParam medal;
+    MedalInfoLogParam medal;
   } param;
   u8 entry;
   u8 top;
@@ -91,7 +91,7 @@ struct BeaconWork {
 BOOL BeaconSteps(GameEvent *event, int *seq, BeaconWork *w, bool medal) {
   GameSystem *system = w->system;
   BOOL result;
-  if (HubAppStep(event, seq, system, medal ? w->param.medal.answer : w->param.detail.answer, &result)) return result;
+  if (HubAppStep(event, seq, system, medal ? w->param.medal.result : w->param.detail.answer, &result)) return result;
   switch (*seq) {
   case 3:
     std::memset(&w->param, 0, sizeof w->param);

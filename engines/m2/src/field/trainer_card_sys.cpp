@@ -16,11 +16,13 @@
 #include "m2/game_data.h"
 #include "m2/halox_save.h"
 #include "m2/medal_box.h"
+#include "m2/medal_info.h"
 #include "m2/misc_save.h"
 #include "m2/pass_power.h"
 #include "m2/play_time.h"
 #include "m2/player_info.h"
 #include "m2/qms_data.h"
+#include "m2/qms_select.h"
 #include "m2/record.h"
 #include "m2/script_helpers.h"
 #include "m2/services.h"
@@ -306,16 +308,16 @@ static int Step(TrainerCardSysWork *w, int state) {
     default: return SYS_END;
     }
   case SYS_GREETING:
-    w->greeting.save = GameData_GetSaveControl(p->gameData);
-    w->greeting.zero = 0;
-    w->greeting.chosen = nullptr;
+    w->greeting.saveControl = GameData_GetSaveControl(p->gameData);
+    w->greeting.cancel = 0;
+    w->greeting.sentence = nullptr;
     Queue(w, OVL_QMS_SELECT, &QMS_SELECT_PROC_FUNCTIONS, &w->greeting);
     return SYS_GREETING_WAIT;
   case SYS_GREETING_WAIT:
     if (!ScreenEnded(w)) return state;
-    if (w->greeting.chosen) {
+    if (w->greeting.sentence) {
       QMSData sentence;
-      std::memcpy(&sentence, w->greeting.chosen, sizeof sentence);
+      std::memcpy(&sentence, w->greeting.sentence, sizeof sentence);
       std::memcpy(p->card->greeting, &sentence, sizeof p->card->greeting);
       HaloxPhrases_Set(HaloxPhrases_GetBlock(GameData_GetSaveControl(p->gameData)), 0, &sentence);
       GameBeaconSys_SetHaloxRecord(&sentence);
@@ -328,20 +330,20 @@ static int Step(TrainerCardSysWork *w, int state) {
     if (!ScreenEnded(w)) return state;
     return p->answer == TRCARD_ANSWER_BACK ? SYS_CARD : SYS_END;
   case SYS_MEDALS: {
-    TrainerCardMedalParam *m = &w->medal;
-    m->one = 1;
+    MedalInfoParam *m = &w->medal;
+    m->exitButton = 1;
     m->heap = (u16)w->heap;
     m->name = QJL_StrBufCreate(NAME_TEXT_CHARS, w->heap);
     u16 name[8];  // the record is packed: its name is copied out first
     std::memcpy(name, p->card->name, sizeof name);
     QJL_StrBufCopyString(m->name, name, 8);
-    m->lastMedal = (u16)p->card->lastMedal;
-    m->medalCount = TrainerCardData_GetMedalCount(p->card);
+    m->medal = (u16)p->card->lastMedal;
+    m->count = TrainerCardData_GetMedalCount(p->card);
     m->rank = TrainerCardData_GetMedalRank(p->card);
     m->year = p->card->medalYear;
     m->month = p->card->medalMonth;
     m->day = p->card->medalDay;
-    m->answer = 0;
+    m->result = 0;
     Queue(w, OVL_MEDAL_INFO, &MedalInfo_ProcFunctions, m);
     return SYS_MEDALS_WAIT;
   }
@@ -349,7 +351,7 @@ static int Step(TrainerCardSysWork *w, int state) {
     if (!ScreenEnded(w)) return state;
     QJL_StrBufFree(w->medal.name);
     w->medal.name = nullptr;
-    if (w->medal.answer == 1) {
+    if (w->medal.result == 1) {
       p->out = 1;
       return SYS_END;
     }

@@ -493,7 +493,7 @@ ResortPerson *ResortCmd_GetMedalPerson(FieldScriptEnv *env) { return Talker(env)
 
 void ResortCmd_FreeMedalInfo(void *work) {
   auto *param = (MedalInfoParam *)work;
-  if (param->ownedName) QJL_StrBufFree(param->ownedName);
+  if (param->name) QJL_StrBufFree(param->name);
   QJL_HeapFree(param);
 }
 
@@ -503,20 +503,17 @@ u32 Scrcmd_Medalinfo_ShowMedalInfo(VM *, FieldScriptEnv *env) {
   if (!resident) return SCRCMD_CONTINUE;
   GameSystem *system = FieldScriptEnv_GetGameSystem(env);
   auto *param = (MedalInfoParam *)QJL_HeapAlloc(MEDAL_INFO_HEAP, sizeof(MedalInfoParam), TRUE);
-  param->zero = 0;
-  param->one = 1;
-  param->ownedName = QJL_StrBufCreate(MEDAL_NAME_CHARS, MEDAL_INFO_HEAP);
-  joinAveTextHandler(resident, 4, param->ownedName);
-  param->name = param->ownedName;
-  param->lastMedal = (u16)joinAveTextHandler(resident, 41, nullptr);
-  param->medalCount = (u16)joinAveTextHandler(resident, 43, nullptr);
+  param->exitButton = 0;
+  param->heap = 1;
+  param->name = QJL_StrBufCreate(MEDAL_NAME_CHARS, MEDAL_INFO_HEAP);
+  joinAveTextHandler(resident, 4, param->name);
+  param->medal = (u16)joinAveTextHandler(resident, 41, nullptr);
+  param->count = (u16)joinAveTextHandler(resident, 43, nullptr);
   param->rank = (u8)joinAveTextHandler(resident, 40, nullptr);
   const u32 date = (u32)joinAveTextHandler(resident, 42, nullptr);
-  param->year = date >> 9 & 0x7F;
-  param->month = date >> 5 & 0xF;
-  param->day = date & 0x1F;
-  param->gameSystem = system;
-  param->gameData = Data(env);
+  param->year = (u8)(date >> 9 & 0x7F);
+  param->month = (u8)(date >> 5 & 0xF);
+  param->day = (u8)(date & 0x1F);
   GameEvent *event = EventFieldSubprocessCall_CreateWithCallback(system, GSYS_GetField(system), MEDAL_INFO_OVERLAY,
                                                                  &MedalInfo_ProcFunctions, param,
                                                                  ResortCmd_FreeMedalInfo, param);

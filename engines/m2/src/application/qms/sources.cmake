@@ -4,4 +4,5 @@ set(M2_APP_QMS
   src/application/qms/qms_input.cpp
   src/application/qms/qms_input_key.cpp
   src/application/qms/qms_view.cpp
-  src/application/qms/qms_view_category.cpp)
+  src/application/qms/qms_view_category.cpp
+  src/application/qms/qms_select.cpp)
