@@ -203,7 +203,8 @@ Bytes FieldMenuUiArchive() {
   // the storage box's summary and search buttons with 1.
   m[22] = m[23] = m[21];
   m[25] = m[24];
-  m[26] = Sequences(28, {1, 2, 6, 8, 9, 10, 12, 13, 14, 18, 22, 26});
+  // The status screen's arrows press with 10 and 11.
+  m[26] = Sequences(28, {1, 2, 6, 8, 9, 10, 11, 12, 13, 14, 18, 22, 26});
   m[27] = Palettes({0, 0x6318});
   m[28] = Tiles({0, 1});
   std::vector<uint16_t> screen(32 * 24, 0);

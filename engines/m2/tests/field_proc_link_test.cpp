@@ -71,7 +71,7 @@ void Choose(const PROC_FUNCTIONS *funcs, void *param, Queued &q) {
     t->result = code;
     t->zone = 7, t->destination1 = 8, t->destination2 = 9;
   } else if (funcs == &VSTATUS_PROC_FUNCTIONS) {
-    ((VStatusParam *)param)->endCode = (u8)code;
+    ((VStatusParam *)param)->result = (u8)code;
   } else if (funcs == &CONFIG_PANEL_PROC_FUNCTIONS) {
     ((ConfigPanelParam *)param)->closeFlag = code;
   }
