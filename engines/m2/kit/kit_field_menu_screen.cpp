@@ -201,7 +201,8 @@ Bytes FieldMenuUiArchive() {
   // animations hold every built-in icon's sequences, the pressed ones
   // (2, 6, ... 26) playing once, and the back button's (8); the bag's
   // buttons press with 8 and 9 and its arrows with 12 and 13, once too, and
-  // the storage box's summary and search buttons with 1.
+  // the storage box's summary and search buttons with 1, the status
+  // screen's arrows with 10 and 11.
   m[22] = m[23] = m[21];
   m[25] = m[24];
   m[26] = Sequences(28, {1, 2, 6, 8, 9, 10, 11, 12, 13, 14, 18, 22, 26});

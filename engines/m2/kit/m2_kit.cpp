@@ -145,6 +145,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   QmsViewTables(t);
   VoskzuvTables(t);
   PartyListTables(t);
+  VStatusTables(t);
   BattleFieldEffectTables(t);
   BattleBagDispTables(t);
   StartTables(t);
@@ -251,6 +252,7 @@ void Build(const std::string &outDir) {
     s.files.push_back({ArchivePath(117), Box2Archive()});
     s.files.push_back({ArchivePath(210), HallOfFamePCArchive()});
     s.files.push_back({ArchivePath(75), PartyListArchive()});
+    s.files.push_back({ArchivePath(77), VStatusArchive()});
     s.files.push_back({ArchivePath(125), MoveTutorArchive()});
     // What a continued game's field reads besides: the festival missions,
     // 24 empty actor model caches, one material colour preset and the map

@@ -228,6 +228,8 @@ void Box2ObjTables(std::vector<Table> &t);                     // kit_box2_obj.c
 void Box2UiTables(std::vector<Table> &t);                      // kit_box2_obj.cpp
 void Box2UiMembers(std::vector<Bytes> &m);                     // kit_box2_obj.cpp: interface archive
 Bytes Box2Archive();                                           // kit_box2_obj.cpp: archive 117
+void VStatusTables(std::vector<Table> &t);                    // kit_vstatus.cpp
+Bytes VStatusArchive();                                       // kit_vstatus.cpp: archive 77
 void PartyListTables(std::vector<Table> &t);                   // kit_party_list.cpp
 void PartyListKitItems(std::vector<Bytes> &records);           // kit_party_list.cpp: into the item archive
 Bytes PartyListArchive();                                     // kit_party_list.cpp: archive 75

@@ -139,12 +139,6 @@
 
 namespace QZ_NS {
 
-// ---------------------------------------------------------------- game system's neighbours
-
-
-// Stands in for the status screen's current position: its parameter's position.
-u8 *VStatusParam_GetCurrentPos(void *statusParam) { return &((VStatusParam *)statusParam)->pos; }
-
 // ---------------------------------------------------------------- field application calls' neighbours
 
 

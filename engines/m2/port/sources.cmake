@@ -11,7 +11,7 @@ set(M2_PORT
   port/pending_battle_flow.cpp
   port/pending_battle_client.cpp
   port/pending_menus.cpp
-  port/pending_trainer_card.cpp
+  port/pending_vstatus.cpp
   port/pending_qms.cpp
   port/pending_demos.cpp
   port/pending_gimmicks.cpp

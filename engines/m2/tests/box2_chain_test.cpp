@@ -150,7 +150,7 @@ TEST_F(Box2Chain, AnArrangeSessionCarriesSearchesRenamesSummarisesAndReleasesThe
     const auto before = Trays();
     TouchTo(5, kArrange);
     ASSERT_TRUE(Box2Frame_IsMenuOnScreen(w_->app->frames));
-    TouchTo(37, kArrange);
+    SummaryTo(37, kArrange);
     EXPECT_TRUE(Box2Frame_IsMenuIn(w_->app->frames)) << "not sliding";
     EXPECT_EQ(CursorPos(), 37u);
     EXPECT_EQ(w_->cursorPos, 5u);
@@ -290,7 +290,7 @@ TEST_F(Box2Chain, AWithdrawSessionComesBackFromTheSummaryToTheMenuAndTakesACreat
   Var() = 99;
   Open(BOX2_MODE_WITHDRAW, kWithdraw);
   TouchTo(3, kWithdraw);
-  TouchTo(36, kWithdraw);
+  SummaryTo(36, kWithdraw);
   EXPECT_TRUE(Box2Frame_IsMenuIn(w_->app->frames)) << "on screen at once";
   EXPECT_EQ(CursorPos(), 36u) << "on the summary entry";
   EXPECT_EQ(w_->cursorPos, 3u);

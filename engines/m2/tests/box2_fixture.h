@@ -24,6 +24,7 @@
 #include "m2/key.h"
 #include "m2/main.h"
 #include "m2/proc.h"
+#include "m2/vstatus.h"
 #include "m2/scrcmd.h"
 #include "m2/scrcmd_proc.h"
 #include "m2/script_env.h"
@@ -195,6 +196,27 @@ class Box2ScriptTest : public CreatureGameSystemTest {
   // Touches a place and runs to the step that waits for the next input.
   void TouchTo(u32 pos, int step) {
     Touch(pos);
+    ASSERT_TRUE(RunTo(step)) << "place " << pos << ": step " << Step();
+  }
+  // The status screen the box runs as its child, once it takes input.
+  QZ_NS::VStatusWork *Summary() {
+    using namespace QZ_NS;
+    QJL_ProcMgr *m = Work() ? Work()->procMgr : nullptr;
+    QJL_Proc *p = m ? m->current : nullptr;
+    if (!p || p->funcs.main != VSTATUS_PROC_FUNCTIONS.main || !p->work) return nullptr;
+    VStatusWork *w = (VStatusWork *)p->work;
+    return w->state == VSTATUS_STATE_RUNNING && !w->redrawing ? w : nullptr;
+  }
+  // Opens the summary from a place, leaves it with B and runs to the step.
+  void SummaryTo(u32 pos, int step) {
+    Touch(pos);
+    bool shown = false;
+    for (int f = 0; f < 600 && !shown; f++) {
+      shown = Summary() != nullptr;
+      if (!shown) Frame();
+    }
+    ASSERT_TRUE(shown) << "the summary from place " << pos;
+    Frame(QZ_NS::KEY_B);
     ASSERT_TRUE(RunTo(step)) << "place " << pos << ": step " << Step();
   }
   // The release question starts on no: the first key leaves touch, up

@@ -45,8 +45,8 @@ u8 gStatusEnd, gStatusSlot, gStatusMode;
 int AnswerStatus(QJL_Proc *, int *, void *param, void *) {
   VStatusParam *s = (VStatusParam *)param;
   gStatusMode = s->mode;
-  s->endCode = gStatusEnd;
-  s->slot = gStatusSlot;
+  s->result = gStatusEnd;
+  s->forgetSlot = gStatusSlot;
   return 1;
 }
 int Ends(QJL_Proc *, int *, void *, void *) { return 1; }

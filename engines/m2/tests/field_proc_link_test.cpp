@@ -71,14 +71,15 @@ void Choose(const PROC_FUNCTIONS *funcs, void *param, Queued &q) {
     t->result = code;
     t->zone = 7, t->destination1 = 8, t->destination2 = 9;
   } else if (funcs == &VSTATUS_PROC_FUNCTIONS) {
-    ((VStatusParam *)param)->endCode = (u8)code;
+    ((VStatusParam *)param)->result = (u8)code;
   } else if (funcs == &CONFIG_PANEL_PROC_FUNCTIONS) {
     ((ConfigPanelParam *)param)->closeFlag = code;
   }
 }
 
 // The options are a screen that waits for the player: the chains run a
-// process in their place that ends at once, with the close flag chosen.
+// process in their place that ends at once, with the close flag (or the
+// status screen's result) chosen.
 int OptionsEnd(QJL_Proc *, int *, void *, void *) { return 1; }
 PROC_FUNCTIONS gOptionsStandIn = {OptionsEnd, OptionsEnd, OptionsEnd};
 
@@ -95,7 +96,8 @@ extern "C" void __wrap__ZN3kav14GSYS_QueueProcEPNS_10GameSystemEiPKNS_14PROC_FUN
     Queued q{ovl, funcs, 0, 0, 0, PortOvl_IsLoaded(OVL_FIELD_GLUE) != 0};
     Choose(funcs, param, q);
     gQueued.push_back(q);
-    if (funcs == &CONFIG_PANEL_PROC_FUNCTIONS) funcs = &gOptionsStandIn;
+    // So is the status screen (its own cases drive it with keys).
+    if (funcs == &CONFIG_PANEL_PROC_FUNCTIONS || funcs == &VSTATUS_PROC_FUNCTIONS) funcs = &gOptionsStandIn;
   }
   __real__ZN3kav14GSYS_QueueProcEPNS_10GameSystemEiPKNS_14PROC_FUNCTIONSEPv(sys, ovl, funcs, param);
 }

@@ -522,7 +522,8 @@ TEST_F(GameSys, ThePartyListLoopReturnsToTheListOnTheCreatureLastShown) {
   VStatusParam status{};
   // A real (empty) party: the list reads it.
   VoskParty *party = VoskParty_Create(GAMESYS_HEAP);
-  list.party = status.party = party;
+  list.party = party;
+  status.source = party;
   VoskListParam *link = &list;
   link->result = VOSK_LIST_RESULT_STATUS;
   link->position = 3;
@@ -531,9 +532,9 @@ TEST_F(GameSys, ThePartyListLoopReturnsToTheListOnTheCreatureLastShown) {
   for (int n = 0; n < 40 && GSYS_CheckNowEvent(&sys_); n++) {
     int seq = *GameEvent_GetStatePtr(GSYS_GetNowEvent(&sys_));
     if (seq == 3) {
-      EXPECT_EQ(status.pos, 3);
+      EXPECT_EQ(status.index, 3);
     }
-    if (seq == 4 && n > 0) status.pos = 5;  // the player pages on
+    if (seq == 4 && n > 0) status.index = 5;  // the player pages on
     if (seq == 0 && n > 0) {
       EXPECT_EQ(link->position, 5u);
       link->result = 0;  // and leaves the list
@@ -545,7 +546,7 @@ TEST_F(GameSys, ThePartyListLoopReturnsToTheListOnTheCreatureLastShown) {
   EXPECT_NE(std::find(seqs.begin(), seqs.end(), 3), seqs.end()) << "the status screen was shown";
   EXPECT_NE(std::find(seqs.begin(), seqs.end(), 5), seqs.end());
   EXPECT_EQ(list.party, party);
-  EXPECT_EQ(status.party, party);
+  EXPECT_EQ(status.source, (void *)party);
   QJL_HeapFree(party);
 }
 

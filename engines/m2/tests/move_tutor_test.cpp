@@ -57,8 +57,8 @@ int AnswerSummary(QJL_Proc *, int *, void *param, void *) {
   VStatusParam *s = (VStatusParam *)param;
   gSummaries.push_back(*s);
   const int a = gSummaries.size() <= gAnswers.size() ? gAnswers[gSummaries.size() - 1] : -1;
-  if (a < 0) s->endCode = 1;
-  else s->endCode = 0, s->slot = (u8)a;
+  if (a < 0) s->result = 1;
+  else s->result = 0, s->forgetSlot = (u8)a;
   return 1;
 }
 int Ends(QJL_Proc *, int *, void *, void *) { return 1; }
@@ -249,12 +249,12 @@ TEST_F(MoveTutor, AMoveIsLearnedIntoTheFreeSlotOrTheSummarysSlot) {
     ASSERT_EQ(gSummaries.size(), four ? 1u : 0u);
     if (four) {
       const VStatusParam &s = gSummaries[0];
-      EXPECT_EQ((void *)s.party, (void *)p);
+      EXPECT_EQ((void *)s.source, (void *)p);
       EXPECT_EQ(s.gameData, gd_);
-      EXPECT_EQ(s.fromList, 0);
+      EXPECT_EQ(s.sourceKind, 0);
       EXPECT_EQ(s.mode, 2);
       EXPECT_EQ(s.count, 1);
-      EXPECT_EQ(s.move, c.move);
+      EXPECT_EQ(s.learnMove, c.move);
     }
     EndRun();
   }
@@ -392,7 +392,7 @@ TEST_F(TutorList, TheCursorAndScrollSurviveTheSummaryScreen) {
   Press(KEY_A);
   Answer(true, 2);  // to the summary, cancelled
   ASSERT_TRUE(At(MOVE_TUTOR_SEQ_YESNO));
-  EXPECT_EQ(gSummaries.at(0).move, 10u) << "the move on row 3 of the scrolled list";
+  EXPECT_EQ(gSummaries.at(0).learnMove, 10u) << "the move on row 3 of the scrolled list";
   EXPECT_EQ(d->cursorRow, 3u);
   EXPECT_EQ(d->scroll, 2u);
   EXPECT_EQ(CursorMove_GetPos(Tutor()->cursorMove), 3u);

@@ -49,7 +49,7 @@ u32 gStatusRuns;
 int StatusPagesOn(QJL_Proc *, int *, void *param, void *) {
   gStatus = (VStatusParam *)param;
   gStatusRuns++;
-  gStatus->pos = (u8)(gStatus->pos + 1);
+  gStatus->index = (u8)(gStatus->index + 1);
   return 1;
 }
 int Ends(QJL_Proc *, int *, void *, void *) { return 1; }
@@ -89,7 +89,7 @@ TEST_F(PartyListApp, TheFieldsStatusLoopKeepsThePartyAndHandsBackThePosition) {
   VoskParty *party = GameData_GetParty(gd_);
   VoskListParam *list = VoskListParam_Create(gd_, VOSK_LIST_MODE_FIELD, party, GAMESYS_EVENT_HEAP);
   VStatusParam status{};
-  status.party = party;
+  status.source = party;
   std::vector<u32> seenPositions;
   gPlayer = [&](VoskListWork *w) {
     seenPositions.push_back(w->param->position);

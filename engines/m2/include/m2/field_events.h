@@ -38,6 +38,5 @@ BOOL EventVoskList_Callback(GameEvent *event, int *seq, void *work);
 GameEvent *CallFieldMapEntranceOutTransitionDefault(GameSystem *system, Field *field, u32 a, u32 b);
 GameEvent *CallFieldMapEntranceInTransition(GameSystem *system, Field *field, u32 a, u32 b, u32 c, u32 d, u32 e);
 extern PROC_FUNCTIONS VSTATUS_PROC_FUNCTIONS;
-u8 *VStatusParam_GetCurrentPos(void *statusParam);
 
 } // namespace QZ_NS

@@ -8,6 +8,7 @@
 #include "base/qz_types.h"
 #include "m2/game_system.h"
 #include "m2/play_time.h"
+#include "m2/vstatus.h"
 #include "m2/zone_data.h"
 
 namespace QZ_NS {
@@ -114,26 +115,6 @@ struct FieldProcLinkEntry {
   FieldProcLinkRelease release;
 };
 
-// The status screen's parameter.
-struct VStatusParam {
-  VoskParty *party;
-  void *trainerData;
-  GameData *gameData;
-  u8 fromList;
-  u8 mode;
-  u8 count;
-  u8 pos;
-  u8 page;
-  u8 pad;
-  u16 move;
-  s32 zuvNational;
-  s32 mayChange;
-  u8 endCode;
-  u8 slot;
-  u8 rest[14];
-};
-static_assert(sizeof(VStatusParam) == 56 && offsetof(VStatusParam, pos) == 27 && offsetof(VStatusParam, move) == 30,
-              "the status screen's parameter");
 
 // Options, Wi-Fi notes, medal box and battle recorder: the owner and the end value.
 struct SmallAppParam {

@@ -107,11 +107,11 @@ GameEvent *EventBtlInstVoskSelect_Create(GameSystem *system, u32 mode, u32 listT
   VoskRegulation_Load(regulation, &w->regulation);
   w->list.regulation = &w->regulation;
   w->list.battleKind = mode;
-  w->status.party = source;
-  w->status.fromList = 1;
+  w->status.source = source;
+  w->status.sourceKind = VSTATUS_SOURCE_PARTY;
   w->status.count = (u8)VoskParty_GetVskCount(source);
   w->status.gameData = gd;
-  w->status.zuvNational = VoskZuv_IsNationalObtained(GameData_GetVoskzuv(gd));
+  w->status.nationalDud = VoskZuv_IsNationalObtained(GameData_GetVoskzuv(gd)) ? 1 : 0;
   w->selectionOut = selectionOut;
   w->endModeOut = endModeOut;
   w->secondOut = secondOut;

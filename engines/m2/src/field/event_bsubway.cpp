@@ -369,13 +369,13 @@ BOOL EventBSubwayCommBattle_Callback(GameEvent *event, int *seq, void *work) {
 
 void InitSummaryParam(VStatusParam *status, void *party, GameData *gd, u32 page, u32 count, u32 pos, s32 national) {
   std::memset(status, 0, sizeof *status);
-  status->party = (VoskParty *)party;
+  status->source = party;
   status->gameData = gd;
-  status->fromList = 1;
+  status->sourceKind = VSTATUS_SOURCE_PARTY;
   status->mode = (u8)page;
   status->count = (u8)count;
-  status->pos = (u8)pos;
-  status->zuvNational = national;
+  status->index = (u8)pos;
+  status->nationalDud = (u32)national;
 }
 
 // ---------------------------------------------------------------- subway
@@ -584,9 +584,9 @@ BOOL EventVoskMoveReplace_Callback(GameEvent *event, int *seq, void *work) {
     CloseRunOpen(event, seq, w->system, MoveReplaceStatus, w);
     return WAIT;
   }
-  const bool cancelled = w->status->endCode != 0;
+  const bool cancelled = w->status->result != VSTATUS_RESULT_CHOSEN;
   if (w->result) *w->result = cancelled ? 0 : 1;
-  if (w->slot) *w->slot = cancelled ? 0 : w->status->slot;
+  if (w->slot) *w->slot = cancelled ? 0 : w->status->forgetSlot;
   QJL_HeapFree(w->status);
   w->status = nullptr;
   return END;
@@ -605,8 +605,8 @@ GameEvent *EventVoskMoveReplace_Create(GameSystem *system, void *request) {
   w->status = (VStatusParam *)QJL_HeapAlloc(VOSK_SELECT_HEAP, sizeof(VStatusParam), TRUE);
   InitSummaryParam(w->status, party, gd, r->noMove == 1 ? 3 : 2, VoskParty_GetVskCount(party), r->value,
                    National(gd));
-  w->status->page = 1;  // the learn flag
-  w->status->move = r->move;
+  w->status->startPage = VSTATUS_PAGE_SKILL;
+  w->status->learnMove = r->move;
   return event;
 }
 

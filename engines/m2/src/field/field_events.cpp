@@ -1,6 +1,7 @@
 // Field close and open events and the sub-process calls built on them.
 #include "m2/field_events.h"
 #include "m2/ovl.h"
+#include "m2/vstatus.h"
 
 namespace QZ_NS {
 
@@ -236,7 +237,7 @@ BOOL EventVoskList_Callback(GameEvent *, int *seq, void *work) {
       *seq = 5;
       return WAIT;
     }
-    *VStatusParam_GetCurrentPos(w->statusParam) = (u8)List(w)->position;
+    ((VStatusParam *)w->statusParam)->index = (u8)List(w)->position;
     *seq = 3;
     return WAIT;
   case 3:
@@ -245,7 +246,7 @@ BOOL EventVoskList_Callback(GameEvent *, int *seq, void *work) {
     return WAIT;
   case 4:
     if (!Idle(w->system)) return WAIT;
-    List(w)->position = *VStatusParam_GetCurrentPos(w->statusParam);
+    List(w)->position = ((VStatusParam *)w->statusParam)->index;
     *seq = 0;
     return WAIT;
   default:

@@ -155,16 +155,16 @@ static void *BuildVoskList(FieldProcLinkWork *w, s32 arg, s32 prev, void *prevPa
   }
   case FPL_APP_VSTATUS: {
     VStatusParam *s = (VStatusParam *)prevParam;
-    if (s->endCode >= 2) break;
-    if (s->mode == 2) {
+    if (s->result >= VSTATUS_RESULT_CLOSE && s->mode != VSTATUS_MODE_FORGET) break;
+    if (s->mode == VSTATUS_MODE_FORGET) {
       param->mode = w->chainMode == 6 ? 8 : 7;
       if (w->chainMode == 6) param->levelMoveCursor = w->secondValue;
       param->item = w->item;
-      param->move = s->move;
-      param->moveSlot = s->endCode == 1 ? 255 : s->slot;
+      param->move = s->learnMove;
+      param->moveSlot = s->result != VSTATUS_RESULT_CHOSEN ? 255 : s->forgetSlot;
     } else {
       param->mode = 0;
-      param->position = s->pos;
+      param->position = s->index;
     }
     break;
   }
@@ -344,40 +344,45 @@ static void *BuildVStatus(FieldProcLinkWork *w, s32 arg, s32 prev, void *prevPar
   GameData *gd = Data(w);
   VStatusParam *p = (VStatusParam *)Alloc(sizeof(VStatusParam));
   p->gameData = gd;
-  p->fromList = 1;
+  p->sourceKind = VSTATUS_SOURCE_PARTY;
+  p->nationalDud = VoskZuv_IsNationalObtained(GameData_GetVoskzuv(gd)) ? 1 : 0;
+  p->fromFieldMenu = 1;
+  VoskParty *party;
   if (prev == FPL_APP_VOSK_LIST) {
     VoskListParam *list = (VoskListParam *)prevParam;
-    p->party = list->party;
-    p->trainerData = list->trainerData;
-    p->pos = (u8)list->position;
+    party = list->party;
+    p->trainer = list->trainerData;
+    p->index = (u8)list->position;
     if (list->result == 4 || list->result == 5) {
-      p->mode = 2;
-      p->page = 1;
-      p->move = list->move;
+      p->mode = VSTATUS_MODE_FORGET;
+      p->startPage = VSTATUS_PAGE_SKILL;
+      p->learnMove = list->move;
+      p->fromFieldMenu = 0;
       w->chainMode = list->result == 4 ? 5 : 6;
     }
   } else {
-    p->party = GameData_GetParty(gd);
-    p->trainerData = getTrainerDataBlkAddress(GameData_GetSaveControl(gd));
-    p->page = (u8)(arg == -1 ? 0 : arg);
-    u32 count = VoskParty_GetVskCount(p->party);
-    if (p->page == 1 || p->page == 2) {
+    party = GameData_GetParty(gd);
+    p->trainer = getTrainerDataBlkAddress(GameData_GetSaveControl(gd));
+    p->startPage = (u8)(arg == -1 ? 0 : arg);
+    u32 count = VoskParty_GetVskCount(party);
+    if (p->startPage == 1 || p->startPage == 2) {
       for (u32 i = 0; i < count; i++) {
-        PartyVsk *c = VoskParty_GetVsk(p->party, i);
-        if (IsCreature(c) && (p->page == 1 || VoskParty_CheckAnyRibbon(&c->box))) {
-          p->pos = (u8)i;
+        PartyVsk *c = VoskParty_GetVsk(party, i);
+        if (IsCreature(c) && (p->startPage == 1 || VoskParty_CheckAnyRibbon(&c->box))) {
+          p->index = (u8)i;
           break;
         }
       }
     }
   }
-  p->count = (u8)VoskParty_GetVskCount(p->party);
+  p->source = party;
+  p->count = (u8)VoskParty_GetVskCount(party);
   return p;
 }
 
 static s32 ReadVStatus(FieldProcLinkWork *w, void *param) {
   VStatusParam *p = (VStatusParam *)param;
-  if (p->endCode > 1) return FPL_RESULT_CLOSE_MENU;
+  if (p->mode != VSTATUS_MODE_FORGET && p->result == VSTATUS_RESULT_CLOSE) return FPL_RESULT_CLOSE_MENU;
   if (w->request->firstApp == FPL_APP_VSTATUS) return FPL_RESULT_BACK_TO_MENU;
   return Next(w, FPL_APP_VOSK_LIST);
 }

@@ -156,7 +156,7 @@ BOOL EventDayCareVoskSelect_Callback(GameEvent *event, int *seq, void *work) {
   case 0: Call(event, CallFieldMapEntranceOutTransitionDefault(w->system, w->field, 0, 0)); break;
   case 1:
     Call(event, CreateFieldCloseEvent(w->system, w->field));
-    w->list->position = w->state->pos;
+    w->list->position = w->state->index;
     break;
   case 2: Call(event, EventVoskList_Create(w->system, w->field, w->list, w->state)); break;
   case 3: Call(event, EventFieldOpen_CreateHeadless(w->system)); break;
@@ -177,16 +177,16 @@ BOOL EventDayCareVoskSelect_Callback(GameEvent *event, int *seq, void *work) {
 GameEvent *EventDayCareVoskSelect_Create(GameSystem *system, Field *field, u16 *result) {
   GameData *gd = GSYS_GetGameData(system);
   VoskListParam *list = VoskListParam_Create(gd, PARTY_LIST_MODE_DAYCARE, GameData_GetParty(gd), DAYCARE_SELECT_HEAP);
-  VStatusParam *state = (VStatusParam *)QJL_HeapAlloc(DAYCARE_SELECT_HEAP, sizeof(VStatusParam), FALSE);
-  state->party = list->party;
-  state->trainerData = list->trainerData;
+  VStatusParam *state = (VStatusParam *)QJL_HeapAlloc(DAYCARE_SELECT_HEAP, sizeof(VStatusParam), TRUE);
+  state->source = list->party;
+  state->trainer = list->trainerData;
   state->gameData = gd;
-  state->fromList = 1;
-  state->mode = 0;
+  state->sourceKind = VSTATUS_SOURCE_PARTY;
+  state->mode = VSTATUS_MODE_NORMAL;
   state->count = (u8)VoskParty_GetVskCount(GameData_GetParty(gd));
-  state->pos = 0;
-  state->page = 0;
-  state->zuvNational = VoskZuv_IsNationalObtained(GameData_GetVoskzuv(gd));
+  state->index = 0;
+  state->startPage = VSTATUS_PAGE_INFO;
+  state->nationalDud = VoskZuv_IsNationalObtained(GameData_GetVoskzuv(gd)) ? 1 : 0;
   GameEvent *event = GameEvent_Create(system, nullptr, EventDayCareVoskSelect_Callback, sizeof(DayCareSelectWork));
   DayCareSelectWork *w = (DayCareSelectWork *)GameEvent_GetData(event);
   w->system = system;

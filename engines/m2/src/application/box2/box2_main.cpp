@@ -166,21 +166,21 @@ int Box2Main_VoskStatusCall(Box2SysWork *sys) {
   Box2CallParam *p = sys->param;
   VStatusParam *s = (VStatusParam *)QJL_HeapAlloc(BOX2_SYS_HEAP, sizeof(VStatusParam), TRUE);
   if (sys->cursorPos >= BOX2_PARTY_POS) {
-    s->party = p->party;
-    s->fromList = SUMMARY_KIND_PARTY;
+    s->source = p->party;
+    s->sourceKind = SUMMARY_KIND_PARTY;
     s->count = (u8)VoskParty_GetVskCount(p->party);
-    s->pos = (u8)(sys->cursorPos - BOX2_PARTY_POS);
+    s->index = (u8)(sys->cursorPos - BOX2_PARTY_POS);
   } else {
-    s->party = (VoskParty *)BoxSaveAccessor_GetVsk(p->boxSave, sys->getTray, 0);
-    s->fromList = SUMMARY_KIND_BOX;
+    s->source = BoxSaveAccessor_GetVsk(p->boxSave, sys->getTray, 0);
+    s->sourceKind = SUMMARY_KIND_BOX;
     s->count = BOX2_TRAY_SLOTS;
-    s->pos = sys->cursorPos;
+    s->index = sys->cursorPos;
   }
-  s->trainerData = p->trainerData;
+  s->trainer = p->trainerData;
   s->gameData = p->gameData;
   s->mode = p->battleBoxLocked == 1 ? (u8)SUMMARY_MODE_LOCKED : (u8)0;
-  s->page = 0;
-  s->zuvNational = (s32)p->nationalIndex;
+  s->startPage = 0;
+  s->nationalDud = p->nationalIndex;
   QJL_ProcMgrQueueProc(sys->procMgr, OVL_VSTATUS, &VSTATUS_PROC_FUNCTIONS, s);
   sys->subProcParam = s;
   return 0;
@@ -188,7 +188,8 @@ int Box2Main_VoskStatusCall(Box2SysWork *sys) {
 
 int Box2Main_VoskStatusExit(Box2SysWork *sys) {
   VStatusParam *s = (VStatusParam *)sys->subProcParam;
-  if (sys->holdState == 0) sys->cursorPos = (u8)(s->pos + (sys->cursorPos >= BOX2_PARTY_POS ? (u32)BOX2_PARTY_POS : 0u));
+  if (sys->holdState == 0)
+    sys->cursorPos = (u8)(s->index + (sys->cursorPos >= BOX2_PARTY_POS ? (u32)BOX2_PARTY_POS : 0u));
   QJL_HeapFree(s);
   sys->subProcParam = nullptr;
   return 0;

@@ -377,15 +377,15 @@ static u32 MoveTutor_SeqStatusCall(MoveTutorWork *w) {
   MoveTutor_FreeScreen(w);
   VStatusParam &s = w->summaryParam;
   std::memset(&s, 0, sizeof s);
-  s.party = (VoskParty *)w->data->creature;
-  s.trainerData = w->data->summaryArg;
+  s.source = w->data->creature;
+  s.trainer = w->data->summaryArg;
   s.gameData = GSYS_GetGameData(w->data->gameSystem);
-  s.fromList = 0;
+  s.sourceKind = VSTATUS_SOURCE_SINGLE;
   s.mode = SUMMARY_LEARN_MODE;
   s.count = 1;
-  s.move = (u16)move;
+  s.learnMove = (u16)move;
   // A summary screen that ends without an answer has picked nothing.
-  s.slot = MOVE_TUTOR_NO_SLOT;
+  s.forgetSlot = MOVE_TUTOR_NO_SLOT;
   GSYS_QueueProc(w->data->gameSystem, OVL_VSTATUS, &VSTATUS_PROC_FUNCTIONS, &s);
   return MOVE_TUTOR_SEQ_STATUS_RETURN;
 }
@@ -394,7 +394,8 @@ static u32 MoveTutor_SeqStatusReturn(MoveTutorWork *w) {
   MoveTutor_InitScreen(w);
   MoveTutor_SetCursorActor(w, w->data->cursorRow);
   QJL_NetSetIconScreen(1, Heap());
-  w->data->slot = w->summaryParam.endCode != 0 ? (u8)MOVE_TUTOR_NO_SLOT : w->summaryParam.slot;
+  w->data->slot =
+      w->summaryParam.result != VSTATUS_RESULT_CHOSEN ? (u8)MOVE_TUTOR_NO_SLOT : w->summaryParam.forgetSlot;
   w->next = MOVE_TUTOR_SEQ_STATUS_RESULT;
   return MOVE_TUTOR_SEQ_FADE_WAIT;
 }

@@ -1,0 +1,4 @@
+# The creature status screen.
+set(M2_APP_VSTATUS
+  src/application/vstatus/vstatus.cpp
+  src/application/vstatus/vstatus_disp.cpp)
