@@ -85,6 +85,8 @@ qz_fuzz_row(engines/m2 m2_habitat fuzz/habitat_fuzz.cpp fuzz/m2_habitat)
 qz_fuzz_row(engines/m2 m2_voskzuv fuzz/voskzuv_fuzz.cpp fuzz/m2_voskzuv)
 # The sentence input's word lists, initial lists and search banks.
 qz_fuzz_row(engines/m2 m2_qms_lists fuzz/qms_lists_fuzz.cpp fuzz/m2_qms_lists)
+# The name entry's word lists and its input data's word and conversion tables.
+qz_fuzz_row(engines/m2 m2_name_words fuzz/name_words_fuzz.cpp fuzz/m2_name_words)
 # The archive reader.
 qz_fuzz_row(engines/m2 m2_arc fuzz/arc_fuzz.cpp fuzz/m2_arc)
 # The script machine.

@@ -136,6 +136,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   MonolithTables(t);
   MedalBoxTables(t);
   MedalInfoTables(t);
+  NameEntryTables(t);
   Box2Tables(t);
   HallOfFamePCTables(t);
   Box2ObjTables(t);
@@ -301,6 +302,7 @@ void Build(const std::string &outDir) {
     s.files.push_back({ArchivePath(235), MedalArchive()});
     for (romfix::File &f : MedalBoxArchives()) s.files.push_back(f);
     for (romfix::File &f : MedalInfoArchives()) s.files.push_back(f);
+    for (romfix::File &f : NameEntryArchives()) s.files.push_back(f);
     s.files.push_back({ArchivePath(273), GroveArchive()});
     s.files.push_back({ArchivePath(241), LensFlareArchive()});
     // The forest creatures' levels by species (archive 223): 20, species 4 at 15.

@@ -3,6 +3,8 @@
 // callers rely on, until its own subsystem is built (its definition there then
 // replaces the entry here).
 
+#include <cstdio>
+
 #include "host/frame_hooks.h"
 #include "os/os_irq.h"
 #include "base/machine_mem.h"
@@ -88,6 +90,9 @@
 #include "m2/event_triar_record.h"
 #include "m2/resort_field.h"
 #include "m2/fldeff_leaves.h"
+#include "m2/arc.h"
+#include "m2/name_input_data.h"
+#include "m2/strbuf.h"
 #include "pending_procs.h"
 
 namespace QZ_NS {
@@ -124,5 +129,115 @@ void BattleRecTool_LoadVsk(const void *, PartyVsk *out) { VoskParty_ClearVsk(out
 
 // Stands in for filling a setup from the loaded recording: it stays as made.
 void BattleRecTool_LoadSetup(BtlSetup *, u32, HeapID) {}
+
+// ---------------------------------------------------------------- the name entry's input data
+
+// The tables' counts held to the rows their members carry, so that nothing
+// reads past a short member.
+static void *LoadCounted(u32 member, u32 rowBytes, HeapID heap) {
+  u32 length = 0;
+  u16 *block = (u16 *)QJL_ArcSysReadHeapNewLZGetLen(NAME_INPUT_ARC, member, FALSE, heap, &length);
+  if (length < 2) {
+    QJL_HeapFree(block);
+    block = (u16 *)QJL_HeapAlloc(heap, 2, TRUE);
+    length = 2;
+  }
+  const u32 rows = (length - 2) / rowBytes;
+  if (block[0] > rows) {
+    std::fprintf(stderr, "qzport: name input member %u claims %u rows but holds %u\n", member, block[0], rows);
+    block[0] = (u16)rows;
+  }
+  return block;
+}
+
+static const u16 *WordForm(const NameInputWordTable *table, u16 row, u32 form) {
+  if (!table || row >= table->count) return nullptr;
+  return (const u16 *)table + 1 + (u32)row * NAME_INPUT_FORMS * NAME_INPUT_FORM_CHARS + form * NAME_INPUT_FORM_CHARS;
+}
+
+// Stands in for loading word table k: member 5 + k, its count bounded.
+NameInputWordTable *NameInputData_LoadWordTable(u32 k, HeapID heap) {
+  return (NameInputWordTable *)LoadCounted(NAME_INPUT_WORD_TABLE_FIRST + k, NAME_INPUT_FORMS * NAME_INPUT_FORM_CHARS * 2,
+                                           heap);
+}
+
+// Stands in for freeing a word table.
+void NameInputData_FreeWordTable(NameInputWordTable *table) {
+  if (table) QJL_HeapFree(table);
+}
+
+// Stands in for the row lookup: the first row whose form 0 is the text.
+u16 NameInputWordTable_Find(const NameInputWordTable *table, const u16 *text) {
+  u32 n = 0;
+  while (n < NAME_INPUT_FORM_CHARS && text[n] != QJL_StrBufGetTerminator()) n++;
+  if (n == 0 || !table) return NAME_INPUT_NONE;
+  for (u16 row = 0; row < table->count; row++) {
+    const u16 *f = WordForm(table, row, 0);
+    u32 i = 0;
+    while (i < n && f[i] == text[i]) i++;
+    if (i < n) continue;
+    while (i < NAME_INPUT_FORM_CHARS && f[i] == NAME_INPUT_EMPTY) i++;
+    if (i == NAME_INPUT_FORM_CHARS) return row;
+  }
+  return NAME_INPUT_NONE;
+}
+
+// The form's leading non-empty characters, terminated; false when none.
+static BOOL CopyForm(const NameInputWordTable *table, u16 row, u32 form, u16 *out, u32 room, u32 *outLength) {
+  const u16 *f = WordForm(table, row, form);
+  u32 n = 0;
+  while (f && n < NAME_INPUT_FORM_CHARS && n + 1 < room && f[n] != NAME_INPUT_EMPTY) {
+    out[n] = f[n];
+    n++;
+  }
+  if (room) out[n] = QJL_StrBufGetTerminator();
+  if (outLength) *outLength = n;
+  return n != 0;
+}
+
+// Stand in for copying a row's forms.
+void NameInputWordTable_GetForm0(const NameInputWordTable *table, u16 row, u16 *out, u32 room, u32 *outLength) {
+  CopyForm(table, row, 0, out, room, outLength);
+}
+BOOL NameInputWordTable_GetForm1(const NameInputWordTable *table, u16 row, u16 *out, u32 room, u32 *outLength) {
+  return CopyForm(table, row, 1, out, room, outLength);
+}
+BOOL NameInputWordTable_GetForm2(const NameInputWordTable *table, u16 row, u16 *out, u32 room, u32 *outLength) {
+  return CopyForm(table, row, 2, out, room, outLength);
+}
+BOOL NameInputWordTable_GetForm3(const NameInputWordTable *table, u16 row, u16 *out, u32 room, u32 *outLength) {
+  return CopyForm(table, row, 3, out, room, outLength);
+}
+
+// Stands in for loading the conversion table: member 8, its count bounded.
+NameInputConvTable *NameInputData_LoadConvTable(HeapID heap) {
+  return (NameInputConvTable *)LoadCounted(NAME_INPUT_CONV_TABLE_MEMBER, NAME_INPUT_FORM_CHARS * 2, heap);
+}
+
+// Stands in for freeing the conversion table.
+void NameInputData_FreeConvTable(NameInputConvTable *table) {
+  if (table) QJL_HeapFree(table);
+}
+
+// Stands in for the cycle: the next non-empty place of the character's
+// first group, round to the start.
+BOOL NameInputConvTable_GetNext(const NameInputConvTable *table, u16 c, u16 *out) {
+  if (!table || c == NAME_INPUT_EMPTY) return FALSE;
+  const u16 *groups = (const u16 *)table + 1;
+  for (u32 g = 0; g < table->count; g++) {
+    const u16 *p = groups + g * NAME_INPUT_FORM_CHARS;
+    for (u32 i = 0; i < NAME_INPUT_FORM_CHARS; i++) {
+      if (p[i] != c) continue;
+      for (u32 step = 1; step <= NAME_INPUT_FORM_CHARS; step++) {
+        const u16 next = p[(i + step) % NAME_INPUT_FORM_CHARS];
+        if (next != NAME_INPUT_EMPTY) {
+          *out = next;
+          return TRUE;
+        }
+      }
+    }
+  }
+  return FALSE;
+}
 
 } // namespace QZ_NS

@@ -49,6 +49,7 @@
 #include "hw/sim_hw.h"
 #include "testsupport/temp_folder.h"
 
+#include "m2/name_entry_prof_word.h"
 #include "m2/player_info.h"
 #include "m2/arc.h"
 #include "m2/assert.h"
@@ -2483,6 +2484,32 @@ void QmsPlainPrefixCompare(benchmark::State &state) {
   FreeQmsSearchBench(qb);
 }
 BENCHMARK(QmsPlainPrefixCompare)->Unit(benchmark::kMicrosecond);
+
+// A name not on the kit's seven word lists, checked against the loaded lists.
+void ProfWordCheckSevenLists(benchmark::State &state) {
+  Prepare();
+  ProfWord *set = ProfWord_LoadLists(0);
+  u16 name[PROF_WORD_CHARS] = {'a', 'b', 'c', 'd', 'e', 0xFFFF};
+  for (auto _ : state) benchmark::DoNotOptimize(ProfWord_Check(set, name, 0));
+  ProfWord_FreeLists(set);
+}
+BENCHMARK(ProfWordCheckSevenLists);
+
+// The same lists' entries compared whole with memcmp.
+void ProfWordPlainMemcmp(benchmark::State &state) {
+  Prepare();
+  ProfWord *set = ProfWord_LoadLists(0);
+  u16 name[PROF_WORD_CHARS] = {'A', 'B', 'C', 'D', 'E', 0xFFFF};
+  for (auto _ : state) {
+    bool hit = false;
+    for (u32 l = 0; l < PROF_WORD_LISTS && !hit; l++)
+      for (u32 e = 0; e < set->lengths[l] / PROF_WORD_ENTRY_BYTES && !hit; e++)
+        hit = std::memcmp(name, set->lists[l] + e * PROF_WORD_CHARS, 12) == 0;
+    benchmark::DoNotOptimize(hit);
+  }
+  ProfWord_FreeLists(set);
+}
+BENCHMARK(ProfWordPlainMemcmp);
 
 } // namespace
 

@@ -29,3 +29,7 @@ constexpr u64 QZ_M2_RADAR_ADD = 1442695040888963407ull;
 // the player's trainer id XOR check i once its gift was obtained.
 constexpr u32 QZ_M2_ONE_SHOT_CHECKS[8] = {0x5A3C96E1u, 0x1F2E3D4Cu, 0xC0FFEE17u, 0x2468ACE0u,
                                           0x13579BDFu, 0x7E1D3B59u, 0x9A8B7C6Du, 0x4F6E5D3Cu};
+
+// Engine M2's name word lists (archive 216): each unpacked member is run
+// through the data scrambler above from this seed.
+constexpr u32 QZ_M2_PROFWORD_SEED = 0x5EB0C3A1u;
