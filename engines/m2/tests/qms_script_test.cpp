@@ -19,6 +19,7 @@
 #include "m2/game_system.h"
 #include "m2/halox_save.h"
 #include "m2/key.h"
+#include "m2/main.h"
 #include "m2/proc.h"
 #include "m2/qms_data.h"
 #include "m2/qms_input.h"
@@ -79,7 +80,7 @@ class QmsScript : public m2test::CreatureGameSystemTest {
     GCTX_HIDUpdate();
     GSYS_Update(&sys_);
     QJL_WipeMain();
-    QJL_FadeUpdate();
+    QJL_VBlankUpdate();  // the view's effects and the fades run at the V-blank
     m2test::HoldKeys(0);
     GCTX_HIDUpdate();
   }

@@ -268,18 +268,25 @@ class QmsRun : public QmsTest {
   void Frame(u32 keys = 0) {
     m2test::HoldKeys(keys);
     GCTX_HIDUpdate();
+    Step();
+    m2test::HoldKeys(0);
+    GCTX_HIDUpdate();
+  }
+  // One frame of the game with the input as it stands.
+  void Step() {
     QJL_ProcMgrUpdate(mgr_);
     QJL_WipeMain();  // as the main loop does after the game's frame
     QJL_VBlankUpdate();
     running_ = mgr_->current || mgr_->callPending;
-    m2test::HoldKeys(0);
-    GCTX_HIDUpdate();
   }
   // The key, then frames until the view's commands and the controller's
   // waits have been over for four frames: the controller reads no key while
   // they run, and it changes its area the frame after.
   void Press(u32 key) {
     Frame(key);
+    Settle();
+  }
+  void Settle() {
     for (int f = 0, idle = 0; f < kFrames && running_ && idle < 4; f++) {
       Frame();
       idle = Busy() ? 0 : idle + 1;
@@ -291,24 +298,43 @@ class QmsRun : public QmsTest {
     const QMSInputWork *w = (const QMSInputWork *)p->work;
     return w->subProc || !QMSIView_WaitCommandAll(w->view);
   }
+  void TearDown() override {
+    if (mgr_) Close();
+    QmsTest::TearDown();
+  }
+  // Frames until the input has ended by itself.
   void Finish() {
     for (int f = 0; f < kFrames && running_; f++) Frame();
-    QJL_ProcMgrFree(mgr_);
+    EXPECT_FALSE(running_) << "the input did not end";
+    Close();
+  }
+  // Ends the input however a case left it, so that the next case can build
+  // its heaps: B backs out of every area and cancels; an input that still
+  // runs (a case stopped by a failure mid-way) is sent to its exit.
+  void Close() {
+    for (int i = 0; i < 4 && running_; i++) Press(KEY_B);
+    for (int f = 0; f < kFrames && running_; f++) {
+      QJL_Proc *p = mgr_->current;
+      if (p && p->state == PROC_STATE_MAIN && f >= 8) p->state = PROC_STATE_END, p->seq = 0;
+      Step();
+    }
+    if (!mgr_->current) QJL_ProcMgrFree(mgr_);
     mgr_ = nullptr;
+    running_ = true;
   }
   // A new touch at (x, y), held for `held` frames with `keys` held too,
-  // then lifted; and a few frames for the area's change.
+  // then lifted; then frames until the view is idle as after a key.
   void Touch(u32 x, u32 y, u32 held = 1, u32 keys = 0) {
     m2test::TouchAt((int)x, (int)y);
     for (u32 f = 0; f < held; f++) {
       m2test::HoldKeys(keys);
       GCTX_HIDUpdate();
-      QJL_ProcMgrUpdate(mgr_);
+      Step();
     }
     m2test::TouchAt(-1, -1);
     m2test::HoldKeys(0);
     GCTX_HIDUpdate();
-    for (int f = 0; f < 4; f++) Frame();
+    Settle();
   }
   QMSInputWork *Work() { return mgr_ && mgr_->current ? (QMSInputWork *)mgr_->current->work : nullptr; }
   // From the edit area into the initials with S and T typed and searched:
@@ -418,9 +444,9 @@ class QmsTouch : public QmsRun {
     m2test::gSounds.clear();
     return p;
   }
-  bool InCategory() { return Work()->mainProc == QMSInput_MainProcCategory; }
-  bool InWordWin() { return Work()->mainProc == QMSInput_MainProcWordWin; }
-  bool InEditArea() { return Work()->mainProc == QMSInput_MainProcEditArea; }
+  bool InCategory() { return Work() && Work()->mainProc == QMSInput_MainProcCategory; }
+  bool InWordWin() { return Work() && Work()->mainProc == QMSInput_MainProcWordWin; }
+  bool InEditArea() { return Work() && Work()->mainProc == QMSInput_MainProcEditArea; }
 };
 
 TEST_F(QmsTouch, ATouchedSlotOpensTheCategoriesForThatSlot) {
