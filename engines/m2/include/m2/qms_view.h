@@ -14,6 +14,7 @@ namespace QZ_NS {
 
 struct QJL_ArcTool;
 struct QJL_Font;
+struct QJL_StrBuf;
 struct PrintQueue;
 struct QMSIVEditWork;
 struct QMSIVMenuWork;
@@ -208,6 +209,30 @@ BOOL QMSIVMenu_WaitReturn(QMSIVMenuWork *menu);
 
 // ---------------------------------------------------------------- word window
 
+enum : u32 { QMSIV_NUMBER_ACTORS = 10 };
+
+// The word list on main BG2: one tall window used as a ring of 256 lines,
+// two words a row, scrolled by the layer's offset.
+struct QMSIVWordWinWork {
+  QMSIView *view;
+  QMSInputWork *input;
+  QMSIData *wordData;
+  BmpWin *listWin;
+  BmpWin *wrapWin;  // a row crossing the ring's end is drawn here first
+  ClActor *cursor;
+  u32 cursorWasVisible;
+  ClActor *scrollKnob;
+  ClActor *numberActor[QMSIV_NUMBER_ACTORS];
+  QJL_StrBuf *wordStr;
+  QMSIVToolBlendWork fade;
+  QMSIVToolScrollWork scroll;
+  u32 savedOutsidePlane;
+  u32 savedVisibleWnd;
+  u32 topY;
+  u32 topEntry;
+  u32 *keyMode;
+};
+
 QMSIVWordWinWork *QMSIVWordWin_Create(QMSIView *view, QMSInputWork *input, QMSIData *wordData);
 void QMSIVWordWin_SetupGraphicDatas(QMSIVWordWinWork *win);
 void QMSIVWordWin_Delete(QMSIVWordWinWork *win);
@@ -228,5 +253,7 @@ void QMSIVWordWin_SetScrollBar(QMSIVWordWinWork *win, u32 line, u32 lastLine);
 BOOL QMSIVWordWin_GetScrollBarPos(QMSIVWordWinWork *win, s16 *pos);
 void QMSIVWordWin_SetScrollBarY(QMSIVWordWinWork *win, u32 y);
 u32 QMSIVWordWin_GetScrollBarLine(QMSIVWordWinWork *win, u32 lastLine);
+// Draws list entry `entry` at ring line ringY (0-255).
+void QMSIVWordWin_PrintWord(QMSIVWordWinWork *win, u32 entry, u32 ringY);
 
 } // namespace QZ_NS
