@@ -8,7 +8,8 @@
 // initials screen (26) tile 2; the lower screen's variants (28, 29) tiles 3
 // and 4; palette 4's fifth palette has blue at colour 1; the sprites'
 // animations (42) are 32 sequences, of which the decisions (28, 30, 31)
-// play once.
+// play once; the edit area's screen (25) is tile 4; the greyed buttons'
+// palettes (9); the buttons' sprites (13, 35, 41).
 // Message file 158: "G<i>" for group i, "----" for an empty group (13);
 // 159: "Guide<i>" for the six guidance texts, then the buttons' texts.
 #include <stdexcept>
@@ -46,6 +47,13 @@ void QmsViewTables(std::vector<Table> &t) {
   Bytes groups;
   for (uint8_t g = 0; g < 12; g++) groups.push_back(g);
   t.push_back({"qms_view_category_sQMSIVCategoryGroupMsgs", "u8", groups});
+  // Button i's normal animation is 2 i and its active one 2 i + 1; type i
+  // has button i + 1; the arrows at the row's ends.
+  Bytes anims;
+  for (uint8_t i = 0; i < 8; i++) anims.push_back(uint8_t(2 * i)), anims.push_back(uint8_t(2 * i + 1));
+  t.push_back({"qms_view_menu_sQMSIVMenuTypeButtonAnims", "u8", anims});
+  t.push_back({"qms_view_menu_sQMSIVMenuTypeButtons", "u8", Bytes{1, 2, 3, 4, 5}});
+  t.push_back({"qms_view_menu_sQMSIVMenuArrows", "u8", Bytes{4, 160, 16, 172, 160, 17}});
 }
 
 Bytes QmsViewArchive() {
@@ -65,6 +73,11 @@ Bytes QmsViewArchive() {
   m[27] = Screen(1);
   m[28] = Screen(3);
   m[29] = Screen(4);
+  m[25] = Screen(4);  // the edit area's piece
+  m[9] = Palettes(Colours(2, 0x600));
+  m[13] = ObjTiles(4, 3);
+  m[35] = OneCell(1, 0);
+  m[41] = Sequences(18, {1, 13, 15});  // previous, next and the mode button press once
   m[34] = m[36] = OneCell(1, 0);
   m[40] = Sequences(10, {});
   m[42] = Sequences(32, {28, 30, 31});

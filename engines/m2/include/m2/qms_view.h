@@ -4,11 +4,13 @@
 #pragma once
 #include "base/qz_types.h"
 
+#include "m2/app_task_menu.h"
 #include "m2/bmpwin.h"
 #include "m2/cl_act.h"
 #include "m2/heap.h"
 #include "m2/qms_input.h"
 #include "m2/tcb.h"
+#include "m2/win_frame.h"
 
 namespace QZ_NS {
 
@@ -170,6 +172,39 @@ BOOL QMSIVCategory_WaitResultList(QMSIVCategoryWork *cat, BOOL show);
 
 // ---------------------------------------------------------------- edit area
 
+enum : u32 { QMSIV_EDIT_SLOTS = 2 };
+
+// Walks the sentence's text: runs of text, word tags and line breaks.
+struct QMSIVEditParser {
+  QJL_StrBuf *text;
+  u32 pos;
+  u32 state;  // 0 text, 1 word tag, 2 line break, 3 end
+  u16 param;  // of the last word tag
+};
+
+struct QMSIVEditWork {
+  QMSIView *view;
+  QMSInputWork *input;
+  QMSIData *wordData;
+  BmpWin *window[2];  // by engine
+  ClActor *cursorActor[2];
+  ClActor *numberActor[QMSIV_EDIT_SLOTS][2];  // by slot, then engine
+  QJL_StrBuf *wordStr;
+  s16 wordPos[QMSIV_EDIT_SLOTS][2];  // box centre, window pixels
+  u16 wordIndex[QMSIV_EDIT_SLOTS];
+  u32 wordCount;
+  QMSIVEditParser parser;
+  u16 palettes[10 * 16];
+  s16 scrollTotal;
+  s16 subScrollY;
+  u8 scrollCount;
+  u8 scrollDir;
+  u32 *keyMode;
+  QJL_TCB *vblankTask;
+  BGWinFrame *frame;
+  u32 frameRedraw;
+};
+
 QMSIVEditWork *QMSIVEdit_Create(QMSIView *view, QMSInputWork *input, QMSIData *wordData);
 void QMSIVEdit_SetupGraphicDatas(QMSIVEditWork *edit, QJL_ArcTool *archive);
 void QMSIVEdit_Delete(QMSIVEditWork *edit);
@@ -187,6 +222,36 @@ u32 QMSIVEdit_GetWordIndex(QMSIVEditWork *edit, u32 slot);
 void QMSIVEdit_GetWordArea(QMSIVEditWork *edit, QMSIRect *rect, u32 slot);
 
 // ---------------------------------------------------------------- menu buttons
+
+enum : u32 {
+  QMSIV_MENU_TEXT_BUTTONS = 3,
+  QMSIV_MENU_BUTTONS = 10,  // 0 previous, 1-5 the types, 6 next, 7 the mode, 8-9 the arrows
+  QMSIV_MENU_PULSE_COLOURS = 5,
+};
+// Which text button set is up.
+enum : u32 { QMSIV_MENU_SET_NONE = 0, QMSIV_MENU_SET_EDIT = 1, QMSIV_MENU_SET_SEARCH = 2, QMSIV_MENU_SET_WORDS = 3 };
+enum : u32 { QMSIV_RETURN_IDLE = 0, QMSIV_RETURN_STARTED = 1, QMSIV_RETURN_RUNNING = 2, QMSIV_RETURN_FINISHED = 3 };
+
+struct QMSIVMenuWork {
+  QMSIView *view;
+  QMSInputWork *input;
+  QMSIData *wordData;
+  u32 *keyMode;
+  QMSIViewObjRes buttonRes;  // its palette is the view's
+  QMSIViewObjRes returnRes;
+  ClActor *returnIcon;
+  u32 returnState;
+  QJL_MsgData *msgData;
+  AppTaskMenuRes *menuRes[QMSIV_MENU_TEXT_BUTTONS];
+  AppTaskMenuItem items[QMSIV_MENU_TEXT_BUTTONS];
+  AppTaskMenuWin *itemWin[QMSIV_MENU_TEXT_BUTTONS];
+  u32 set;
+  ClActor *buttons[QMSIV_MENU_BUTTONS];
+  u16 pulseFrom[QMSIV_MENU_PULSE_COLOURS];
+  u16 pulseTo[QMSIV_MENU_PULSE_COLOURS];
+  u16 pulseNow[QMSIV_MENU_PULSE_COLOURS];
+  u32 pulseAngle;
+};
 
 QMSIVMenuWork *QMSIVMenu_Create(QMSIView *view, QMSInputWork *input, QMSIData *wordData);
 void QMSIVMenu_Delete(QMSIVMenuWork *menu);
