@@ -533,11 +533,23 @@ TEST_F(VoskzuvSearchInput, TouchOpensPagesChoosesRowsAndKeepsTheCursor) {
   EXPECT_EQ(Work()->criteria.shape, 11u) << "row 2 is shape 11 outside the screen";
 }
 
-// A search without a hit shows the not-found text over the loading picture
-// for 90 frames, then the main page again with the buttons back.
+// The touch bar slides in with its buttons and frames 4 and 7 in six frames
+// of 8 pixels. A search without a hit shows the not-found text over the
+// loading picture for 90 frames, then the main page again with the buttons
+// back.
 TEST_F(VoskzuvSearchInput, NoHitWaitsThenReturnsToTheMainPage) {
-  OpenSearch();
+  LoadKitIndex();
+  Start();
+  ASSERT_TRUE(Until(0, [&] { return ListShown() != nullptr; }));
+  ASSERT_TRUE(Until(KEY_START, [&] { return Search() && Search()->seq == (s32)VOSKZUV_SEARCH_SEQ_MAIN; }));
   VoskzuvSearchWork *s = Search();
+  EXPECT_EQ(At(s, 2).second, 180 + 48) << "the buttons wait below the screen";
+  u32 slide = 0;
+  while (s->frameMoveLeft != 0 && slide < 20) Frame(), slide++;
+  EXPECT_EQ(slide, 6u);
+  EXPECT_EQ(At(s, 2).second, 180);
+  EXPECT_EQ(At(s, 4).second, 180);
+  ASSERT_TRUE(UntilStep(VOSKZUV_SEARCH_SEQ_MAIN));
   Work()->criteria.initial = 25;
   Press(KEY_START);
   ASSERT_TRUE(Until(0, [&] { return Search() && s->seq == (s32)VOSKZUV_SEARCH_SEQ_RESULT; }));
