@@ -105,6 +105,7 @@ Bytes VoskzuvGraphicsArchive() {
   VoskzuvListMembers(m);
   VoskzuvDetailMembers(m);
   VoskzuvRegMembers(m);
+  VoskzuvSearchDispMembers(m);
   return romfix::Varc(m);
 }
 

@@ -155,6 +155,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   VoskzuvListTables(t);
   VoskzuvDetailTables(t);
   VoskzuvRegTables(t);
+  VoskzuvSearchDispTables(t);
   return t;
 }
 

@@ -266,6 +266,9 @@ void VoskzuvDetailMembers(std::vector<Bytes> &m);
 // tables and their members of archive 157.
 void VoskzuvRegTables(std::vector<Table> &t);
 void VoskzuvRegMembers(std::vector<Bytes> &m);
+void VoskzuvSearchDispTables(std::vector<Table> &t);
+void VoskzuvSearchDispMembers(std::vector<Bytes> &m);
+void VoskzuvSearchMessageFiles(std::vector<Bytes> &m);
 Bytes SavedMedalBox();                                        // kit_medal_box.cpp: the saved block 68
 std::vector<romfix::File> MedalBoxArchives();                  // kit_medal_box.cpp: archives 236, 238
 void NameEntryTables(std::vector<Table> &t);                   // kit_name_entry.cpp

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "battle_game_fixture.h"
@@ -21,7 +22,14 @@
 #include "m2/game_system.h"
 #include "m2/heap.h"
 #include "m2/key.h"
+#include "m2/bg_sys.h"
+#include "m2/bitmap.h"
+#include "m2/bmpwin.h"
+#include "m2/cl_act.h"
+#include "m2/cursor_move.h"
+#include "m2/frame_list.h"
 #include "m2/main.h"
+#include "m2/palette_fade.h"
 #include "m2/proc.h"
 #include "m2/text_rnd.h"
 #include "m2/voskzuv.h"
@@ -338,6 +346,224 @@ TEST_F(VoskzuvSearchScreen, BackAndCloseLeaveWithoutAList) {
     mgr_ = nullptr;
     QJL_HeapCreateChild(1, VOSKZUV_HEAP, VOSKZUV_HEAP_SIZE);
   }
+}
+
+// ---------------------------------------------------------------- the screen by keys and touch
+
+class VoskzuvSearchInput : public VoskzuvSearchScreen {
+ protected:
+  VoskzuvSearchWork *Search() {
+    VoskzuvWork *v = Work();
+    if (!v || !v->procMgr || !v->procMgr->current) return nullptr;
+    QJL_Proc *p = v->procMgr->current;
+    return p->funcs.main == VoskzuvSearch_ProcMain ? (VoskzuvSearchWork *)p->work : nullptr;
+  }
+  // One frame with `keys` held and the finger at (x, y) or lifted.
+  bool Frame(u32 keys = 0, int x = -1, int y = 0) {
+    m2test::HoldKeys(keys);
+    m2test::TouchAt(x, y);
+    GCTX_HIDUpdate();
+    const bool on = QJL_ProcMgrUpdate(mgr_) != 0;
+    QJL_VBlankUpdate();
+    return on;
+  }
+  // Frames until the search screen stands at step `seq` with nothing
+  // moving; false when it never got there.
+  bool UntilStep(u32 seq) {
+    for (int n = 0; n < m2test::kBattleFrames; n++) {
+      VoskzuvSearchWork *s = Search();
+      if (s && (u32)s->seq == seq && s->frameMoveLeft == 0 && !PaletteFade_GetActiveMask(s->fade)) return true;
+      if (!Frame()) return false;
+    }
+    return false;
+  }
+  // A key pressed, then released for the frames a list row's move takes.
+  void Press(u32 key) {
+    Frame(key);
+    for (int i = 0; i < 16; i++) Frame();
+  }
+  void Tap(int x, int y) {
+    Frame(0, x, y);
+    Frame();
+  }
+  // Into the search screen's main page from the list screen.
+  void OpenSearch() {
+    LoadKitIndex();
+    Start();
+    ASSERT_TRUE(Until(0, [&] { return ListShown() != nullptr; }));
+    ASSERT_TRUE(Until(KEY_START, [&] { return Work()->state == 0 && Work()->nextState == 8; }));
+    ASSERT_TRUE(UntilStep(VOSKZUV_SEARCH_SEQ_MAIN));
+  }
+  // The palette of the main page's area at cell (x, y) of frame 0.
+  static u32 PaletteAt(u32 x, u32 y) {
+    const u16 *screen = QJL_BGSysIsScrHeapExists(0);
+    return screen ? screen[y * 32 + x] >> 12 : 99;
+  }
+  static bool Shown(VoskzuvSearchWork *s, u32 a) { return s->actors[a] && ClActor_IsVisible(s->actors[a]); }
+  static std::pair<s16, s16> At(VoskzuvSearchWork *s, u32 a, u16 surface = 0) {
+    s16 x = -1, y = -1;
+    if (s->actors[a]) ClActor_GetSurfacePos(s->actors[a], &x, &y, surface);
+    return {x, y};
+  }
+  static u32 Seq(VoskzuvSearchWork *s, u32 a) { return s->actors[a] ? ClActor_GetSequence(s->actors[a]) : 999; }
+  void TearDown() override {
+    m2test::TouchAt(-1, 0);
+    VoskzuvSearchScreen::TearDown();
+  }
+};
+
+// The case by keys alone: Down twice and A open the type page, the
+// list's fourth row is type 3; Up twice and A open the order page, its third
+// row is order 2; Start searches behind the 121-frame bar and the loading
+// picture; the list screen shows the caught species of type 3 in order 2's
+// order, and B there brings back the whole index.
+TEST_F(VoskzuvSearchInput, TypeAndOrderChosenByKeysFindTheirSpecies) {
+  OpenSearch();
+  VoskzuvSearchWork *s = Search();
+  EXPECT_EQ(CursorMove_GetPos(s->cursor), 0u);
+  EXPECT_EQ(PaletteAt(0, 0), 3u) << "the cursor's look on the order row";
+  Press(KEY_DOWN);
+  Press(KEY_DOWN);
+  EXPECT_EQ(CursorMove_GetPos(s->cursor), 2u);
+  EXPECT_EQ(PaletteAt(0, 0), 1u);
+  EXPECT_EQ(PaletteAt(0, 8), 3u);
+  Press(KEY_A);
+  ASSERT_TRUE(UntilStep(VOSKZUV_SEARCH_SEQ_TYPE));
+  ASSERT_NE(s->list, nullptr);
+  EXPECT_EQ(s->list->count, 17u);
+  EXPECT_EQ(Seq(s, 6), 18u) << "page up is grey on the first item";
+  EXPECT_EQ(Seq(s, 5), 5u);
+  EXPECT_EQ(At(s, 0), (std::pair<s16, s16>{252, 12})) << "the knob";
+  for (int i = 0; i < 3; i++) {
+    Press(KEY_DOWN);
+    ASSERT_TRUE(UntilStep(VOSKZUV_SEARCH_SEQ_TYPE));
+  }
+  Press(KEY_A);
+  EXPECT_EQ(Work()->criteria.type1, 3u);
+  EXPECT_TRUE(Shown(s, 9));
+  EXPECT_EQ(At(s, 9), (std::pair<s16, s16>{140, 3 * 24 + 12})) << "the mark on the chosen row";
+  Press(KEY_B);
+  ASSERT_TRUE(UntilStep(VOSKZUV_SEARCH_SEQ_MAIN));
+  EXPECT_EQ(s->list, nullptr);
+  EXPECT_EQ(CursorMove_GetPos(s->cursor), 2u) << "the main page comes back on the type row";
+  Press(KEY_UP);
+  Press(KEY_UP);
+  Press(KEY_A);
+  ASSERT_TRUE(UntilStep(VOSKZUV_SEARCH_SEQ_ORDER));
+  for (int i = 0; i < 2; i++) {
+    Press(KEY_DOWN);
+    ASSERT_TRUE(UntilStep(VOSKZUV_SEARCH_SEQ_ORDER));
+  }
+  Press(KEY_A);
+  EXPECT_EQ(Work()->criteria.order, 2u);
+  Press(KEY_B);
+  ASSERT_TRUE(UntilStep(VOSKZUV_SEARCH_SEQ_MAIN));
+
+  Press(KEY_START);
+  ASSERT_TRUE(Until(0, [&] { return Search() && s->seq == (s32)VOSKZUV_SEARCH_SEQ_SEARCH && s->frameCount > 2; }));
+  const u16 *sub = QJL_BGSysIsScrHeapExists(1);
+  ASSERT_NE(sub, nullptr);
+  EXPECT_EQ(sub[17 * 32] & 0x3FF, 2u) << "the loading picture";
+  EXPECT_EQ(sub[22 * 32 + 31] & 0x3FF, 2u);
+  EXPECT_EQ(Seq(s, 2), 15u) << "the back button is grey";
+  EXPECT_EQ(Seq(s, 3), 14u);
+  EXPECT_EQ(Seq(s, 4), 21u);
+  const QJL_Bitmap *message = BmpWin_GetBitmap(s->windows[15].window);
+  EXPECT_EQ(message->pixels[0], 0x66) << "the message window is filled with colour 6";
+  ASSERT_TRUE(Until(0, [&] { return Search() && s->seq == (s32)VOSKZUV_SEARCH_SEQ_RESULT; }));
+  EXPECT_EQ(At(s, 8), (std::pair<s16, s16>{8 + 2 * 120, 168})) << "the bar's last place";
+  std::vector<u32> bar(121);
+  for (u32 i = 0; i < 121; i++) bar[i] = i;
+  EXPECT_EQ(gScript.bar, bar);
+  ASSERT_TRUE(Until(0, [&] { return ListShown() != nullptr; }));
+  VoskzuvListParam *p = ListShown();
+  EXPECT_EQ(p->isSearchResult, 1u);
+  EXPECT_EQ(std::vector<u16>(p->list, p->list + p->count), (std::vector<u16>{3}));
+  ASSERT_TRUE(Until(KEY_B, [&] { return ListShown() && ListShown()->isSearchResult == 0; }));
+  p = ListShown();
+  EXPECT_EQ(std::vector<u16>(p->list, p->list + p->count), (std::vector<u16>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+}
+
+// By touch: a row of the main page opens its list, a tapped row chooses its
+// item and a second tap on it clears it; two types then a third keep the
+// last two with both marks; touching the shortcut button leaves the cursor
+// where it was.
+TEST_F(VoskzuvSearchInput, TouchOpensPagesChoosesRowsAndKeepsTheCursor) {
+  OpenSearch();
+  VoskzuvSearchWork *s = Search();
+  Press(KEY_DOWN);
+  Tap(200, 180);  // the shortcut button
+  EXPECT_EQ(CursorMove_GetPos(s->cursor), 1u) << "the cursor stays on the initial row";
+  ASSERT_TRUE(UntilStep(VOSKZUV_SEARCH_SEQ_MAIN));
+  Tap(50, 2 * 32 + 10);  // the type row
+  ASSERT_TRUE(UntilStep(VOSKZUV_SEARCH_SEQ_TYPE));
+  struct Step {
+    int row;
+    u8 type1, type2;
+  } steps[] = {{1, 1, N}, {4, 1, 4}, {6, 4, 6}, {6, 4, N}, {4, N, N}};
+  for (const Step &k : steps) {
+    SCOPED_TRACE(testing::Message() << "row " << k.row);
+    Tap(50, 24 * k.row + 10);
+    ASSERT_TRUE(UntilStep(VOSKZUV_SEARCH_SEQ_TYPE));
+    EXPECT_EQ(Work()->criteria.type1, k.type1);
+    EXPECT_EQ(Work()->criteria.type2, k.type2);
+    EXPECT_EQ(Shown(s, 9), k.type1 != N);
+    if (k.type1 != N) {
+      EXPECT_EQ(At(s, 9).second, 24 * k.type1 + 12);
+    }
+    EXPECT_EQ(Shown(s, 10), k.type2 != N);
+  }
+  Tap(240, 180);  // back
+  ASSERT_TRUE(UntilStep(VOSKZUV_SEARCH_SEQ_MAIN));
+  Tap(50, 4 * 32 + 10);  // the shape row
+  ASSERT_TRUE(UntilStep(VOSKZUV_SEARCH_SEQ_SHAPE));
+  EXPECT_TRUE(Shown(s, 15) && Shown(s, 18)) << "the first four shapes' icons";
+  EXPECT_EQ(At(s, 16), (std::pair<s16, s16>{204, 40 + 20}));
+  Tap(50, 40 * 2 + 10);
+  ASSERT_TRUE(UntilStep(VOSKZUV_SEARCH_SEQ_SHAPE));
+  EXPECT_EQ(Work()->criteria.shape, 2u) << "held as its row while the screen runs";
+  EXPECT_TRUE(Shown(s, 7));
+  EXPECT_EQ(At(s, 7), (std::pair<s16, s16>{64, 104}));
+  EXPECT_EQ(At(s, 9), (std::pair<s16, s16>{140, 40 * 2 + 20}));
+  Tap(240, 180);
+  ASSERT_TRUE(UntilStep(VOSKZUV_SEARCH_SEQ_MAIN));
+  EXPECT_EQ(At(s, 7), (std::pair<s16, s16>{192, 116})) << "the chosen shape on the main page";
+  Press(KEY_B);
+  ASSERT_TRUE(Until(0, [&] { return ListShown() != nullptr; }));
+  EXPECT_EQ(Work()->criteria.shape, 11u) << "row 2 is shape 11 outside the screen";
+}
+
+// The touch bar slides in with its buttons and frames 4 and 7 in six frames
+// of 8 pixels. A search without a hit shows the not-found text over the
+// loading picture for 90 frames, then the main page again with the buttons
+// back.
+TEST_F(VoskzuvSearchInput, NoHitWaitsThenReturnsToTheMainPage) {
+  LoadKitIndex();
+  Start();
+  ASSERT_TRUE(Until(0, [&] { return ListShown() != nullptr; }));
+  ASSERT_TRUE(Until(KEY_START, [&] { return Search() && Search()->seq == (s32)VOSKZUV_SEARCH_SEQ_MAIN; }));
+  VoskzuvSearchWork *s = Search();
+  EXPECT_EQ(At(s, 2).second, 180 + 48) << "the buttons wait below the screen";
+  u32 slide = 0;
+  while (s->frameMoveLeft != 0 && slide < 20) Frame(), slide++;
+  EXPECT_EQ(slide, 6u);
+  EXPECT_EQ(At(s, 2).second, 180);
+  EXPECT_EQ(At(s, 4).second, 180);
+  ASSERT_TRUE(UntilStep(VOSKZUV_SEARCH_SEQ_MAIN));
+  Work()->criteria.initial = 25;
+  Press(KEY_START);
+  ASSERT_TRUE(Until(0, [&] { return Search() && s->seq == (s32)VOSKZUV_SEARCH_SEQ_RESULT; }));
+  EXPECT_EQ(s->param->list, nullptr);
+  u32 frames = 0;
+  while (Search() && s->seq == (s32)VOSKZUV_SEARCH_SEQ_RESULT && frames < 200) Frame(), frames++;
+  EXPECT_EQ(frames, 91u);
+  EXPECT_EQ(s->seq, (s32)VOSKZUV_SEARCH_SEQ_MAIN);
+  EXPECT_FALSE(Shown(s, 8)) << "the bar goes";
+  EXPECT_EQ(Seq(s, 2), 1u);
+  EXPECT_EQ(Seq(s, 3), 0u);
+  EXPECT_EQ(Seq(s, 4), 6u);
+  const u16 *sub = QJL_BGSysIsScrHeapExists(1);
+  EXPECT_EQ(sub[17 * 32] & 0x3FF, 0u) << "the loading picture goes";
 }
 
 } // namespace voskzuv_search_test

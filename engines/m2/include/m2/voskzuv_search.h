@@ -3,6 +3,7 @@
 // criteria on its pages and runs the engine behind a loading bar.
 #pragma once
 #include "base/qz_types.h"
+#include "m2/bg_sys.h"
 #include "m2/bmp_menu_list.h"
 #include "m2/heap.h"
 #include "m2/proc.h"
@@ -91,6 +92,15 @@ enum : u32 {
   VOSKZUV_SEARCH_NO_ACTOR = 57,
   VOSKZUV_SEARCH_BAR_FRAMES = 121,
   VOSKZUV_SEARCH_SHORTCUT = 19,
+  VOSKZUV_SEARCH_TYPES = 17,
+  VOSKZUV_SEARCH_SHAPE_ROWS = 14,
+};
+
+// The VRAM banks, the display mode and the eight frames' headers.
+struct VoskzuvSearchVRAMConfig {
+  QJL_BGSysVRAMBanks banks;
+  QJL_BGSysLCDConfig lcd;
+  QJL_BGSysHeader frames[8];
 };
 
 // Steps of the sequence; the last one ends the process.
@@ -234,6 +244,11 @@ void VoskzuvSearchMain_RequestBGOn(VoskzuvSearchWork *work);
 void VoskzuvSearchMain_ClearPage(VoskzuvSearchWork *work);
 void VoskzuvSearchMain_StartFrameMove(VoskzuvSearchWork *work, s16 speed);
 BOOL VoskzuvSearchMain_UpdateFrameMove(VoskzuvSearchWork *work);
+const VoskzuvSearchVRAMConfig *VoskzuvSearchMain_GetVRAMConfig(void);
+u32 VoskzuvSearchMain_ListPosToType(VoskzuvSearchWork *work, u32 pos);
+u32 VoskzuvSearchMain_TypeToListPos(VoskzuvSearchWork *work, u32 type);
+u32 VoskzuvSearchMain_GetListPosTypeMsg(VoskzuvSearchWork *work, u32 pos);
+u32 VoskzuvSearchMain_GetTypeMsg(VoskzuvSearchWork *work, u32 type);
 void VoskzuvSearchMain_ShapeToListPos(VoskzuvSearchWork *work);
 void VoskzuvSearchMain_ListPosToShape(VoskzuvSearchWork *work);
 
@@ -256,6 +271,9 @@ void VoskzuvSearchBmp_PutShape(VoskzuvSearchWork *work);
 void VoskzuvSearchBmp_PutSearching(VoskzuvSearchWork *work);
 void VoskzuvSearchBmp_PutFound(VoskzuvSearchWork *work);
 void VoskzuvSearchBmp_PutNotFound(VoskzuvSearchWork *work);
+void VoskzuvSearchBmp_PutStart(VoskzuvSearchWork *work);
+void VoskzuvSearchBmp_PrintItem(VoskzuvSearchWork *work, PrintWindow *window, const QJL_StrBuf *text);
+void VoskzuvSearchBmp_FlushItem(VoskzuvSearchWork *work, PrintWindow *window);
 void VoskzuvSearchObj_Init(VoskzuvSearchWork *work);
 void VoskzuvSearchObj_Exit(VoskzuvSearchWork *work);
 void VoskzuvSearchObj_Update(VoskzuvSearchWork *work);
@@ -263,6 +281,17 @@ void VoskzuvSearchObj_SetAnmSeq(VoskzuvSearchWork *work, u32 actor, u32 seq);
 void VoskzuvSearchObj_SetAnm(VoskzuvSearchWork *work, u32 actor, u32 seq);
 BOOL VoskzuvSearchObj_IsAnmPlaying(VoskzuvSearchWork *work, u32 actor);
 void VoskzuvSearchObj_SetVisible(VoskzuvSearchWork *work, u32 actor, BOOL on);
+u32 VoskzuvSearchObj_GetAnm(VoskzuvSearchWork *work, u32 actor);
+BOOL VoskzuvSearchObj_IsVisible(VoskzuvSearchWork *work, u32 actor);
+void VoskzuvSearchObj_SetBlend(VoskzuvSearchWork *work, u32 actor, BOOL on);
+void VoskzuvSearchObj_SetPos(VoskzuvSearchWork *work, u32 actor, s16 x, s16 y, u16 surface);
+void VoskzuvSearchObj_GetPos(VoskzuvSearchWork *work, u32 actor, s16 *x, s16 *y, u16 surface);
+void VoskzuvSearchObj_SetBGPriority(VoskzuvSearchWork *work, u32 actor, u32 priority);
+void VoskzuvSearchObj_PutShapeIcon(VoskzuvSearchWork *work, u32 shape, s32 y, BOOL onMain);
+void VoskzuvSearchObj_PutMark(VoskzuvSearchWork *work, u32 mark, s32 y, BOOL onMain);
+void VoskzuvSearchObj_PutShapeMark(VoskzuvSearchWork *work, s32 y, BOOL onMain);
+void VoskzuvSearchObj_ScrollMarks(VoskzuvSearchWork *work, s32 dy);
+void VoskzuvSearchObj_ScrollShapeIcons(VoskzuvSearchWork *work, s32 dy);
 void VoskzuvSearchObj_HideList(VoskzuvSearchWork *work);
 void VoskzuvSearchObj_SetMain(VoskzuvSearchWork *work);
 void VoskzuvSearchObj_SetOrder(VoskzuvSearchWork *work);
@@ -284,6 +313,10 @@ void VoskzuvSearchObj_MoveLoadingBar(VoskzuvSearchWork *work, u32 n);
 void VoskzuvSearchUI_InitCursor(VoskzuvSearchWork *work, u32 pos);
 void VoskzuvSearchUI_SetCursorPalette(VoskzuvSearchWork *work, u32 pos, u32 palette);
 void VoskzuvSearchUI_ExitCursor(VoskzuvSearchWork *work);
+void VoskzuvSearchUI_CursorOn(void *work, u32 pos, u32 old);
+void VoskzuvSearchUI_CursorOff(void *work, u32 pos, u32 old);
+void VoskzuvSearchUI_CursorMove(void *work, u32 pos, u32 old);
+void VoskzuvSearchUI_CursorTouch(void *work, u32 pos, u32 old);
 s32 VoskzuvSearchUI_Main(VoskzuvSearchWork *work);
 BOOL VoskzuvSearchUI_WaitResult(VoskzuvSearchWork *work);
 s32 VoskzuvSearchUI_ListMain(VoskzuvSearchWork *work);
@@ -294,5 +327,21 @@ void VoskzuvSearchList_InitType(VoskzuvSearchWork *work);
 void VoskzuvSearchList_InitColor(VoskzuvSearchWork *work);
 void VoskzuvSearchList_InitShape(VoskzuvSearchWork *work);
 void VoskzuvSearchList_Exit(VoskzuvSearchWork *work);
+// The lists' callbacks: print a row, select (nothing), scroll by a step.
+void VoskzuvSearchList_OrderPrint(void *work, u32 item, PrintWindow *window, s32 y, u32 onMain);
+void VoskzuvSearchList_OrderSelect(void *work, u32 item, u32 flag);
+void VoskzuvSearchList_OrderScroll(void *work, s8 step);
+void VoskzuvSearchList_InitialPrint(void *work, u32 item, PrintWindow *window, s32 y, u32 onMain);
+void VoskzuvSearchList_InitialSelect(void *work, u32 item, u32 flag);
+void VoskzuvSearchList_InitialScroll(void *work, s8 step);
+void VoskzuvSearchList_TypePrint(void *work, u32 item, PrintWindow *window, s32 y, u32 onMain);
+void VoskzuvSearchList_TypeSelect(void *work, u32 item, u32 flag);
+void VoskzuvSearchList_TypeScroll(void *work, s8 step);
+void VoskzuvSearchList_ColorPrint(void *work, u32 item, PrintWindow *window, s32 y, u32 onMain);
+void VoskzuvSearchList_ColorSelect(void *work, u32 item, u32 flag);
+void VoskzuvSearchList_ColorScroll(void *work, s8 step);
+void VoskzuvSearchList_ShapePrint(void *work, u32 item, PrintWindow *window, s32 y, u32 onMain);
+void VoskzuvSearchList_ShapeSelect(void *work, u32 item, u32 flag);
+void VoskzuvSearchList_ShapeScroll(void *work, s8 step);
 
 } // namespace QZ_NS

@@ -11,4 +11,6 @@ set(M2_APP_VOSKZUV
   src/application/voskzuv/voskzuv_registration.cpp
   src/application/voskzuv/voskzuv_detail_graphic.cpp
   src/application/voskzuv/voskzuv_search.cpp
-  src/application/voskzuv/voskzuv_search_engine.cpp)
+  src/application/voskzuv/voskzuv_search_engine.cpp
+  src/application/voskzuv/voskzuv_search_disp.cpp
+  src/application/voskzuv/voskzuv_search_main.cpp)
