@@ -57,7 +57,8 @@ void VStatusTables(std::vector<Table> &t) {
 // palettes (5), the pulsing palettes 11-12 (7: two rows) and 13 (6), the
 // upper screen's object palettes (8) and row 14's (4); small character sets
 // (10-17), screens (67, 72, 73) and one-cell banks with looping sequences
-// (80-84, 131-135).
+// (80-84, 131-135); the bitmap sprites' 64 x 32 cell (79, one frame in
+// 130) and its block of 32 characters (9).
 Bytes VStatusArchive() {
   std::vector<Bytes> m(136);
   auto rowOf = [](uint16_t c1) {
@@ -91,6 +92,9 @@ Bytes VStatusArchive() {
     m[6] = Palettes(p13);
   }
   m[8] = Palettes(std::vector<uint16_t>(16 * 5, 0x1234));
+  m[9] = ObjTiles(32, 0);
+  m[79] = romfix::G2dFile({romfix::G2dCebk({{0, {{{0x4000, 0xC000, 0x0000}}}}})});
+  m[130] = romfix::G2dFile({romfix::G2dAbnk({{1, 0, {{0, 1}}}})});
   for (uint32_t c = 10; c <= 17; c++) m[c] = c >= 13 ? ObjTiles(4, 1) : Tiles({0, 1});
   for (uint32_t s : {67u, 72u, 73u}) m[s] = Screen(1);
   for (uint32_t c = 80; c <= 84; c++) m[c] = OneCell(1, 0);

@@ -3,6 +3,7 @@
 // game clear's steps and the lost battle.
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "m2_test.h"
@@ -26,8 +27,11 @@
 #include "m2/random.h"
 #include "m2/record.h"
 #include "m2/script_event.h"
+#include "m2/proc.h"
 #include "m2/snd.h"
+#include "m2/text_rnd.h"
 #include "m2/vsk.h"
+#include "m2/vstatus.h"
 #include "m2/wipe.h"
 
 void PORT_GameLock(void);
@@ -44,6 +48,7 @@ struct Queued {
   const PROC_FUNCTIONS *funcs;
   u32 bagMode;
   u32 listMode;
+  u32 listPos;  // as the chain opened the list
   u16 listItem;
   bool glueLoaded;
 };
@@ -54,6 +59,7 @@ std::vector<u32> gChoices;  // one end code or end value per application, in ord
 bool gWatch;
 
 void Choose(const PROC_FUNCTIONS *funcs, void *param, Queued &q) {
+  if (funcs == &VSTATUS_PROC_FUNCTIONS) return;  // the real screen, driven with keys
   u32 code = gChoices.empty() ? 0 : gChoices.front();
   if (!gChoices.empty()) gChoices.erase(gChoices.begin());
   if (funcs == &BAG_PROC_FUNCTIONS) {
@@ -63,6 +69,7 @@ void Choose(const PROC_FUNCTIONS *funcs, void *param, Queued &q) {
   } else if (funcs == &VOSKLIST_PROC_FUNCTIONS) {
     VoskListParam *l = (VoskListParam *)param;
     q.listMode = l->mode;
+    q.listPos = l->position;
     q.listItem = l->item;
     l->result = code & 0xFF;
     l->position = code >> 8;
@@ -70,16 +77,13 @@ void Choose(const PROC_FUNCTIONS *funcs, void *param, Queued &q) {
     TownMapParam *t = (TownMapParam *)param;
     t->result = code;
     t->zone = 7, t->destination1 = 8, t->destination2 = 9;
-  } else if (funcs == &VSTATUS_PROC_FUNCTIONS) {
-    ((VStatusParam *)param)->result = (u8)code;
   } else if (funcs == &CONFIG_PANEL_PROC_FUNCTIONS) {
     ((ConfigPanelParam *)param)->closeFlag = code;
   }
 }
 
 // The options are a screen that waits for the player: the chains run a
-// process in their place that ends at once, with the close flag (or the
-// status screen's result) chosen.
+// process in their place that ends at once, with the close flag chosen.
 int OptionsEnd(QJL_Proc *, int *, void *, void *) { return 1; }
 PROC_FUNCTIONS gOptionsStandIn = {OptionsEnd, OptionsEnd, OptionsEnd};
 
@@ -93,11 +97,10 @@ extern "C" void __wrap__ZN3kav14GSYS_QueueProcEPNS_10GameSystemEiPKNS_14PROC_FUN
                                                                                           const PROC_FUNCTIONS *funcs,
                                                                                           void *param) {
   if (gWatch) {
-    Queued q{ovl, funcs, 0, 0, 0, PortOvl_IsLoaded(OVL_FIELD_GLUE) != 0};
+    Queued q{ovl, funcs, 0, 0, 0, 0, PortOvl_IsLoaded(OVL_FIELD_GLUE) != 0};
     Choose(funcs, param, q);
     gQueued.push_back(q);
-    // So is the status screen (its own cases drive it with keys).
-    if (funcs == &CONFIG_PANEL_PROC_FUNCTIONS || funcs == &VSTATUS_PROC_FUNCTIONS) funcs = &gOptionsStandIn;
+    if (funcs == &CONFIG_PANEL_PROC_FUNCTIONS) funcs = &gOptionsStandIn;
   }
   __real__ZN3kav14GSYS_QueueProcEPNS_10GameSystemEiPKNS_14PROC_FUNCTIONSEPv(sys, ovl, funcs, param);
 }
@@ -308,14 +311,53 @@ class AppCall : public M2Test {
     return r;
   }
   // Runs the chain to its end; the frames it took, -1 when it did not end.
-  int Run(FieldProcLinkParam *r, int max = 300) {
+  // Each time the status screen waits for input it gets the next of these
+  // keys.
+  int Run(FieldProcLinkParam *r, int max = 300, std::vector<u32> statusKeys = {}) {
     LoadFieldGlueOverlay();
     GSYS_SetNowEvent(&sys_, EventFieldAppCall_Create(r, GAMESYS_EVENT_HEAP));
+    QJL_HID *hid = QJL_HIDInit(0, 0);
     for (int n = 1; n <= max; n++) {
+      u32 keys = 0;
+      if (VStatusWork *w = Status(); w && w->state == VSTATUS_STATE_RUNNING && !w->redrawing && !statusKeys.empty()) {
+        keys = statusKeys.front();
+        statusKeys.erase(statusKeys.begin());
+      }
+      Keys(hid, keys);
       GSYS_Update(&sys_);
+      QJL_WipeMain();
+      Keys(hid, 0);
       if (!GSYS_CheckNowEvent(&sys_)) return n;
     }
     return -1;
+  }
+  // Keys newly pressed, and so typed too.
+  static void Keys(QJL_HID *hid, u32 keys) {
+    QJL_HIDSetPressedKeys(hid, keys, keys);
+    QJL_HIDSetTypedKeys(hid, keys, keys);
+  }
+  // The status screen while it runs, or null.
+  VStatusWork *Status() {
+    for (QJL_Proc *p = sys_.procMgr ? sys_.procMgr->current : nullptr; p; p = p->child)
+      if (p->funcs.main == VSTATUS_PROC_FUNCTIONS.main && p->work) return (VStatusWork *)p->work;
+    return nullptr;
+  }
+  // The real status screen's data and the player's party: a creature of
+  // each species, 0 for an egg.
+  void Party(std::vector<u16> species) {
+    for (const char *a : {"a/0/0/2", "a/0/1/6", "a/0/1/7", "a/0/1/8", "a/0/2/1", "a/0/2/4", "a/3/0/2", "a/0/8/9",
+                          "a/0/9/0", "a/0/9/1", "a/0/9/2", "a/0/7/7", "a/0/8/2", "a/0/0/7", "a/0/2/3"})
+      if (!std::filesystem::exists(a)) UseKitArchive(a);
+    QVL_PersonalInit(0);
+    QJL_TextRndInit(0);
+    VoskParty *party = GameData_GetParty(GSYS_GetGameData(&sys_));
+    for (u16 sp : species) {
+      PartyVsk *c = VoskParty_NewVsk(sp ? sp : 4, 20, 1, 0, 0, 0);
+      const u32 egg = 1;
+      if (!sp) VoskParty_SetParam(c, 76, &egg);
+      VoskParty_AddVsk(party, c);
+      QJL_HeapFree(c);
+    }
   }
   // Runs an event to its end; false when it did not end.
   bool RunEvent(GameEvent *event, int max = 300) {
@@ -350,28 +392,30 @@ TEST_F(AppCall, AChainLeavesTheFieldOnceAndReportsItsLastResult) {
     std::vector<u32> choices;
     std::vector<s32> ovls;
     s32 outcome, value;
+    std::vector<u32> statusKeys = {};  // the real status screen's
   } cases[] = {
       // bag: give to a creature (2) -> party list: back to the bag (3) -> bag: close (0)
       {"bag-list-bag", FPL_APP_BAG, -1, {2, 3, 0}, {171, 165, 171}, FPL_RESULT_CLOSE_MENU, 0},
       {"bag common event", FPL_APP_BAG, -1, {13}, {171}, FPL_RESULT_COMMON_EVENT, 1},
       {"bag last common event", FPL_APP_BAG, -1, {20}, {171}, FPL_RESULT_COMMON_EVENT, 5},
       {"list field move", FPL_APP_VOSK_LIST, -1, {12}, {165}, FPL_RESULT_FIELD_MOVE, 1},
-      {"list status list", FPL_APP_VOSK_LIST, -1, {1, 0, 2}, {165, 207, 165}, FPL_RESULT_CLOSE_MENU, 0},
-      {"status alone", FPL_APP_VSTATUS, -1, {0}, {207}, FPL_RESULT_BACK_TO_MENU, 0},
-      {"status closes", FPL_APP_VSTATUS, -1, {2}, {207}, FPL_RESULT_CLOSE_MENU, 0},
+      {"list status list", FPL_APP_VOSK_LIST, -1, {1, 2}, {165, 207, 165}, FPL_RESULT_CLOSE_MENU, 0, {KEY_B}},
+      {"status alone", FPL_APP_VSTATUS, -1, {}, {207}, FPL_RESULT_BACK_TO_MENU, 0, {KEY_B}},
+      {"status closes", FPL_APP_VSTATUS, -1, {}, {207}, FPL_RESULT_CLOSE_MENU, 0, {KEY_X}},
       {"town map alone", FPL_APP_TOWNMAP, -1, {0}, {174}, FPL_RESULT_BACK_TO_MENU, 0},
       {"town map from the bag", FPL_APP_BAG, -1, {7, 0, 0}, {171, 174, 171}, FPL_RESULT_CLOSE_MENU, 0},
       {"options", FPL_APP_CONFIG, -1, {}, {173}, FPL_RESULT_BACK_TO_MENU, 0},
       // The real video-call process, whose call ends at once.
       {"video call", FPL_APP_VOCARIND, -1, {}, {179}, FPL_RESULT_BACK_TO_MENU, 0},
   };
+  Party({1, 4});
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     gQueued.clear();
     gChoices = c.choices;
     u32 before = QJL_HeapGetFreeSize(GAMESYS_EVENT_HEAP);
     FieldProcLinkParam r = Request(c.first, c.arg);
-    ASSERT_GT(Run(&r), 0);
+    ASSERT_GT(Run(&r, 300, c.statusKeys), 0);
     std::vector<s32> ovls;
     for (const Queued &q : gQueued) {
       ovls.push_back(q.ovl);
@@ -383,6 +427,61 @@ TEST_F(AppCall, AChainLeavesTheFieldOnceAndReportsItsLastResult) {
     EXPECT_EQ(r.outcomeValue, c.value);
     // Every parameter is freed: the one handed on by its release, the last plainly.
     EXPECT_EQ(QJL_HeapGetFreeSize(GAMESYS_EVENT_HEAP), before);
+    UnloadFieldGlueOverlay();
+  }
+}
+
+// The real status screen between two party lists: opened on the list's
+// creature on the info page, Right turns to the stats page and Down there
+// passes the egg; B hands the shown creature back to the list.
+TEST_F(AppCall, TheStatusScreensCreatureReachesThePartyListPastTheEgg) {
+  Party({1, 0, 7});
+  gChoices = {1, 0};  // list: the status of creature 0; list: done
+  FieldProcLinkParam r = Request(FPL_APP_VOSK_LIST, -1);
+  ASSERT_GT(Run(&r, 600, {KEY_RIGHT, KEY_DOWN, KEY_B}), 0);
+  ASSERT_EQ(Apps(), (std::vector<const PROC_FUNCTIONS *>{&VOSKLIST_PROC_FUNCTIONS, &VSTATUS_PROC_FUNCTIONS,
+                                                         &VOSKLIST_PROC_FUNCTIONS}));
+  EXPECT_EQ(gQueued[2].listPos, 2u) << "the egg at 1 is passed on the stats page";
+  EXPECT_EQ(gQueued[2].listMode, 0u);
+}
+
+// Started on a page from the field, the screen opens on the first creature
+// that is no egg; Y registers the page on the shortcut button and X closes
+// the menu with the registration in the save.
+TEST_F(AppCall, ADirectStartOnAPagePassesTheEggsAndXClosesWithTheShortcutSaved) {
+  GameData *gd = GSYS_GetGameData(&sys_);
+  Party({0, 1, 0, 7});
+  struct Case {
+    s32 page;
+    u16 first;
+    u32 shortcut;
+  } cases[] = {{-1, 0, 9}, {VSTATUS_PAGE_SKILL, 1, 10}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.page);
+    u16 shown = 99;
+    s32 page = -1;
+    FieldProcLinkParam r = Request(FPL_APP_VSTATUS, c.page);
+    LoadFieldGlueOverlay();
+    GSYS_SetNowEvent(&sys_, EventFieldAppCall_Create(&r, GAMESYS_EVENT_HEAP));
+    QJL_HID *hid = QJL_HIDInit(0, 0);
+    std::vector<u32> keys = {KEY_Y, KEY_X};
+    for (int n = 0; n < 600 && GSYS_CheckNowEvent(&sys_); n++) {
+      u32 k = 0;
+      if (VStatusWork *w = Status(); w && w->state == VSTATUS_STATE_RUNNING && !w->redrawing && !keys.empty()) {
+        if (keys.size() == 2) shown = w->index, page = (s32)w->shownPage;
+        k = keys.front();
+        keys.erase(keys.begin());
+      }
+      Keys(hid, k);
+      GSYS_Update(&sys_);
+      QJL_WipeMain();
+      Keys(hid, 0);
+    }
+    ASSERT_FALSE(GSYS_CheckNowEvent(&sys_));
+    EXPECT_EQ(shown, c.first);
+    EXPECT_EQ(page, c.page < 0 ? 0 : c.page);
+    EXPECT_EQ(r.outcome, FPL_RESULT_CLOSE_MENU) << "X's result 2";
+    EXPECT_TRUE(GameData_IsShortcutRegistered(gd, c.shortcut));
     UnloadFieldGlueOverlay();
   }
 }

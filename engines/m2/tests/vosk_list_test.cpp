@@ -9,15 +9,20 @@
 #include <vector>
 
 #include "game_system_fixture.h"
+#include "hid_frames.h"
 #include "../port/pending_net_link.h"
 #include "m2/btl_inst_event.h"
 #include "m2/field_events.h"
 #include "m2/field_proc_link.h"
 #include "m2/game_data.h"
 #include "m2/heap.h"
+#include "m2/key.h"
+#include "m2/main.h"
 #include "m2/play_time.h"
 #include "m2/vosk_list.h"
 #include "m2/vsk.h"
+#include "m2/vstatus.h"
+#include "m2/wipe.h"
 
 namespace vosk_list_test {
 
@@ -43,15 +48,7 @@ BOOL __wrap__ZN3kav13VoskList_MainEPNS_12VoskListWorkE(kav::VoskListWork *w) {
 
 namespace vosk_list_test {
 
-VStatusParam *gStatus;
 u32 gStatusRuns;
-// The status screen pages on to the next creature.
-int StatusPagesOn(QJL_Proc *, int *, void *param, void *) {
-  gStatus = (VStatusParam *)param;
-  gStatusRuns++;
-  gStatus->index = (u8)(gStatus->index + 1);
-  return 1;
-}
 int Ends(QJL_Proc *, int *, void *, void *) { return 1; }
 
 class PartyListApp : public m2test::CreatureGameSystemTest {
@@ -78,18 +75,28 @@ class PartyListApp : public m2test::CreatureGameSystemTest {
     gRealList = false;
     CreatureGameSystemTest::TearDown();
   }
+  // The status screen while it runs, or null.
+  VStatusWork *Status() {
+    for (QJL_Proc *p = sys_.procMgr ? sys_.procMgr->current : nullptr; p; p = p->child)
+      if (p->funcs.main == VSTATUS_PROC_FUNCTIONS.main && p->work) return (VStatusWork *)p->work;
+    return nullptr;
+  }
   GameData *gd_ = nullptr;
 };
 
 // The field's loop: the list asks for the status screen of creature 1, the
-// player pages to creature 2 there, and the list opens again on it. The
-// party pointer and the mode stay; the list's heap is gone afterwards.
+// player pages to creature 2 there with Down and leaves with B, and the
+// list opens again on it. The party pointer and the mode stay; the list's
+// heap is gone afterwards.
 TEST_F(PartyListApp, TheFieldsStatusLoopKeepsThePartyAndHandsBackThePosition) {
-  VSTATUS_PROC_FUNCTIONS = {StatusPagesOn, Ends, Ends};
+  if (!std::filesystem::exists("a/0/7/7")) UseKitArchive("a/0/7/7");
   VoskParty *party = GameData_GetParty(gd_);
   VoskListParam *list = VoskListParam_Create(gd_, VOSK_LIST_MODE_FIELD, party, GAMESYS_EVENT_HEAP);
   VStatusParam status{};
   status.source = party;
+  status.gameData = gd_;
+  status.sourceKind = VSTATUS_SOURCE_PARTY;
+  status.count = (u8)VoskParty_GetVskCount(party);
   std::vector<u32> seenPositions;
   gPlayer = [&](VoskListWork *w) {
     seenPositions.push_back(w->param->position);
@@ -102,7 +109,26 @@ TEST_F(PartyListApp, TheFieldsStatusLoopKeepsThePartyAndHandsBackThePosition) {
     }
   };
   const u32 parentFree = QJL_HeapGetFreeSize(1);
-  ASSERT_TRUE(RunEvent(EventVoskList_Create(&sys_, nullptr, list, &status)));
+  m2test::QuietInput();
+  GSYS_SetNowEvent(&sys_, EventVoskList_Create(&sys_, nullptr, list, &status));
+  std::vector<u32> keys = {KEY_DOWN, KEY_B};
+  for (int n = 0; n < 600 && GSYS_CheckNowEvent(&sys_); n++) {
+    u32 k = 0;
+    if (VStatusWork *w = Status(); w && w->state == VSTATUS_STATE_RUNNING && !w->redrawing && !keys.empty()) {
+      EXPECT_EQ(w->param->source, party);
+      k = keys.front();
+      keys.erase(keys.begin());
+      gStatusRuns += k == KEY_B;
+    }
+    m2test::HoldKeys(k);
+    GCTX_HIDUpdate();
+    GSYS_Update(&sys_);
+    QJL_WipeMain();
+    m2test::HoldKeys(0);
+    GCTX_HIDUpdate();
+  }
+  ASSERT_FALSE(GSYS_CheckNowEvent(&sys_));
+  EXPECT_TRUE(keys.empty()) << "the real screen took both keys";
   EXPECT_EQ(gOpenings, 2u);
   EXPECT_EQ(gStatusRuns, 1u);
   EXPECT_EQ(seenPositions, (std::vector<u32>{0, 2}));

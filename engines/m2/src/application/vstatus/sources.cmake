@@ -1,4 +1,5 @@
 # The creature status screen.
 set(M2_APP_VSTATUS
   src/application/vstatus/vstatus.cpp
-  src/application/vstatus/vstatus_disp.cpp)
+  src/application/vstatus/vstatus_disp.cpp
+  src/application/vstatus/vsta_oam.cpp)
