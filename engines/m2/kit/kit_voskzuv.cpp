@@ -124,6 +124,9 @@ Bytes SavedVoskzuv() {
   auto set = [&b](uint32_t at, uint32_t species) { b[at + (species - 1) / 8] |= (uint8_t)(1u << ((species - 1) % 8)); };
   for (uint32_t s = 1; s <= 4; s++) set(8, s);
   for (uint32_t s = 1; s <= 10; s++) set(8 + 84, s);
+  // Species 4's entry was read in languages 1 and 3 (bits 7 per species,
+  // language 1-5 in slots 0-4, 7 and 8 in 5 and 6).
+  for (uint32_t slot : {0u, 2u}) b[808 + (7 * 3 + slot) / 8] |= (uint8_t)(1u << ((7 * 3 + slot) % 8));
   return b;
 }
 

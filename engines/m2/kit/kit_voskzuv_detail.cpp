@@ -8,6 +8,10 @@
 //
 // The General bar, y 168, each item 24 wide: info 8, map 36, cry 64, form
 // 92, next 120, previous 148, check box 176, return 204, close 232.
+//
+// The info page's language buttons: button i at (24 + 40i, 140), touched
+// in the 32 x 24 box around it, idle sequence 8 + i, pressed 20 (once);
+// they stand for languages 1-5 and 7.
 #include "m2_kit.h"
 
 namespace m2kit {
@@ -90,6 +94,14 @@ void VoskzuvDetailTables(std::vector<Table> &t) {
   t.push_back({"voskzuv_detail_touchbar_sVoskzuvDetailTouchbarSpeeds", "u32", Words({8, 4})});
   t.push_back({"voskzuv_detail_touchbar_sVoskzuvDetailTouchbarWaits", "u8", Bytes{0, 1}});
   t.push_back({"voskzuv_detail_touchbar_sVoskzuvDetailHeadbarTitlePalettes", "u32", Words({0, 1, 2, 3, 4})});
+  Bytes buttons;
+  const uint8_t languages[6] = {1, 2, 3, 4, 5, 7};
+  for (uint8_t i = 0; i < 6; i++) {
+    const uint8_t x = (uint8_t)(24 + 40 * i), y = 140;
+    buttons.insert(buttons.end(), {x, y, (uint8_t)(x - 16), (uint8_t)(y - 12), 32, 24, (uint8_t)(8 + i), 20,
+                                   languages[i]});
+  }
+  t.push_back({"voskzuv_detail_info_sVoskzuvDetailInfoLanguageButtons", "u8", buttons});
 }
 
 void VoskzuvDetailMembers(std::vector<Bytes> &m) {

@@ -4,7 +4,8 @@
 // 700-703 the game language's category "C<n>", height "H<n>", weight
 // "W<n>" and entry "E<n>" by entry number (message 0 "?"), and banks
 // 704-708 the other languages' "c<n>", "h<n>", "w<n>", "e<n>" and names
-// "N<n>" (all six languages share them). Footprints are archive 165 (species
+// "N<n>" (all six languages share them); the detail gives its own 464,
+// 451 and 471 in place of 700-702. Footprints are archive 165 (species
 // 1-10, 487, 492-494, their tiles of colour species % 15 + 1) and 229.
 #include <string>
 
@@ -76,6 +77,11 @@ void VoskzuvInfoMessageFiles(std::vector<Bytes> &m) {
   const char *game[4] = {"C", "H", "W", "E"}, *other[5] = {"c", "h", "w", "e", "N"};
   for (uint32_t k = 0; k < 4; k++) m[kBankGame + k] = Bank(game[k]);
   for (uint32_t k = 0; k < 5; k++) m[kBankOther + k] = Bank(other[k]);
+  // The detail's own category (464, by species), height (451) and weight
+  // (471, by entry) texts: "K<n>", "T<n>", "G<n>".
+  m[464] = Bank("K");
+  m[451] = Bank("T");
+  m[471] = Bank("G");
 }
 
 // Archive 157's members of the display: the background palettes (9: three

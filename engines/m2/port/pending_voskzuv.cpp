@@ -39,15 +39,8 @@ QZ_MACHDATA VoskzuvDetailProcFuncs VOSKZUV_DETAIL_MAP_PROC_FUNCS = {};
 QZ_MACHDATA VoskzuvDetailProcFuncs VOSKZUV_DETAIL_VOICE_PROC_FUNCS = {};
 QZ_MACHDATA VoskzuvDetailProcFuncs VOSKZUV_DETAIL_FORM_PROC_FUNCS = {};
 
-// Stands in for the detail's info page: no slots, so the page ends at once.
-QZ_MACHDATA VoskzuvDetailProcFuncs VOSKZUV_DETAIL_INFO_PROC_FUNCS = {};
-
 // Stand in for the pages' parameter blocks: the heap id, and for the map
 // page no place yet.
-void *VoskzuvDetailInfo_InitParam(void *param, HeapID heapId) {
-  *(u16 *)param = (u16)heapId;
-  return param;
-}
 void *VoskzuvDetailVoice_InitParam(void *param, HeapID heapId) {
   *(u16 *)param = (u16)heapId;
   return param;

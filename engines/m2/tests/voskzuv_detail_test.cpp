@@ -25,6 +25,7 @@
 #include "m2/voskzuv_app.h"
 #include "m2/text_rnd.h"
 #include "m2/voskzuv_detail.h"
+#include "m2/voskzuv_detail_info.h"
 
 namespace voskzuv_detail_test {
 
@@ -34,7 +35,8 @@ using namespace QZ_NS;
 constexpr int kReturnX = 204, kMapX = 36, kBarY = 170;
 
 void UseIndexFiles() {
-  for (const char *a : {"a/2/9/6", "a/0/9/7", "a/0/1/6", "a/1/5/7", "a/0/8/2", "a/0/0/2", "a/0/2/3"}) {
+  for (const char *a : {"a/2/9/6", "a/0/9/7", "a/0/1/6", "a/1/5/7", "a/0/8/2", "a/0/0/2", "a/0/2/3", "a/0/0/4",
+                        "a/1/6/5", "a/2/2/9"}) {
     std::filesystem::create_directories(std::filesystem::path(a).parent_path());
     if (!std::filesystem::exists(a)) std::filesystem::copy_file(m2test::Kit("/game/KXCO/") + a, a);
   }
@@ -146,12 +148,14 @@ class VoskzuvDetail : public m2test::GameSystemTest {
     gLog = nullptr;
     GameSystemTest::TearDown();
   }
-  // The pages are not there yet: the test page stands in for all four.
-  void UseTestPages() {
+  // The test page stands in for the pages not there yet, and for the info
+  // page where a case reads the commands a page was handed.
+  void UseTestPages(bool info = false) {
     const VoskzuvDetailProcFuncs page = {PageInit, PageMain, PageExit, PageCommand, PageDraw};
-    for (VoskzuvDetailProcFuncs *f : {&VOSKZUV_DETAIL_INFO_PROC_FUNCS, &VOSKZUV_DETAIL_MAP_PROC_FUNCS,
-                                      &VOSKZUV_DETAIL_VOICE_PROC_FUNCS, &VOSKZUV_DETAIL_FORM_PROC_FUNCS})
+    for (VoskzuvDetailProcFuncs *f :
+         {&VOSKZUV_DETAIL_MAP_PROC_FUNCS, &VOSKZUV_DETAIL_VOICE_PROC_FUNCS, &VOSKZUV_DETAIL_FORM_PROC_FUNCS})
       *f = page;
+    if (info) VOSKZUV_DETAIL_INFO_PROC_FUNCS = page;
   }
   VoskZuvSave *Index() { return GameData_GetVoskzuv(gd_); }
   void Start(u16 mode) {
@@ -172,12 +176,15 @@ class VoskzuvDetail : public m2test::GameSystemTest {
     GCTX_HIDUpdate();
     return QJL_ProcMgrUpdate(mgr_);
   }
-  // Frames until the detail's bars are up and the page takes input.
+  // Frames until the detail's bars are up and the page takes input (the
+  // info page in its input step).
   bool UntilShown() {
     for (int n = 0; n < m2test::kBattleFrames; n++) {
       Frame();
       VoskzuvDetailWork *w = DetailWork();
-      if (w && w->page && w->page->phase == VOSKZUV_DETAIL_PHASE_MAIN) return true;
+      if (w && w->page && w->page->phase == VOSKZUV_DETAIL_PHASE_MAIN &&
+          (w->page->funcs->init != VoskzuvDetailInfo_Init || w->page->seq == 3))
+        return true;
     }
     return false;
   }
@@ -198,10 +205,11 @@ class VoskzuvDetail : public m2test::GameSystemTest {
   PageLog log_;
 };
 
-// Start modes 2-5 open the detail on their page; with the pages still
-// least forms each page ends at once and the detail closes the index.
+// Start modes 3-5 open the detail on their page; with those pages still
+// least forms each page ends at once and the detail closes the index. (Mode
+// 2's info page stays: the return case below.)
 TEST_F(VoskzuvDetail, EachDetailStartModeRunsItsPageAndCloses) {
-  for (u16 mode : {2, 3, 4, 5}) {
+  for (u16 mode : {3, 4, 5}) {
     SCOPED_TRACE(mode);
     Start(mode);
     bool seen = false;
@@ -224,21 +232,31 @@ TEST_F(VoskzuvDetail, EachDetailStartModeRunsItsPageAndCloses) {
   }
 }
 
-// The bars slide in; the return button ends the detail with result 2 and
-// the list comes back on the species shown last.
+// Start mode 2 opens the info page; the bars slide in; the return button
+// ends the detail with result 2 and the list comes back on the species
+// shown last.
 TEST_F(VoskzuvDetail, TheReturnButtonGoesBackToTheList) {
   UseTestPages();
   Start(2);
   ASSERT_TRUE(UntilShown());
+  EXPECT_EQ(Detail()->page, 1u);
   VoskzuvDetailWork *w = DetailWork();
+  ASSERT_EQ(w->page->funcs, &VOSKZUV_DETAIL_INFO_PROC_FUNCS);
+  auto *info = (VoskzuvDetailInfoWork *)w->page->work;
   EXPECT_EQ(VoskzuvDetailTouchbar_GetState(w->touchbar), VOSKZUV_DETAIL_TOUCHBAR_SHOWN);
   EXPECT_EQ(VoskzuvDetailHeadbar_GetState(w->headbar), VOSKZUV_DETAIL_TOUCHBAR_SHOWN);
   EXPECT_EQ(w->touchbar->itemOffset, 0);
   const u16 shown = Detail()->list[Detail()->index];
   TouchItem(kReturnX);
-  for (int n = 0; n < m2test::kBattleFrames && DetailWork(); n++) Frame();
+  u32 result = 0, exitKind = 0;
+  for (int n = 0; n < m2test::kBattleFrames && DetailWork(); n++) {
+    result = Detail()->result;
+    if (DetailWork()->page && DetailWork()->page->work == info) exitKind = info->exitKind;
+    Frame();
+  }
   ASSERT_EQ(DetailWork(), nullptr) << "the detail ended";
-  EXPECT_TRUE(TouchThenTrigger(log_.commands, VOSKZUV_DETAIL_CMD_TOUCH_RETURN, VOSKZUV_DETAIL_CMD_RETURN));
+  EXPECT_EQ(exitKind, VOSKZUV_DETAIL_INFO_LEAVE_DETAIL);
+  EXPECT_EQ(result, 2u);
   for (int n = 0; n < 3 && Work()->state != 0; n++) Frame();
   EXPECT_EQ(Work()->nextState, 4u) << "the list screen runs";
   EXPECT_EQ(VoskZuv_GetLastSpecies(Index()), shown);
@@ -249,7 +267,7 @@ TEST_F(VoskzuvDetail, TheReturnButtonGoesBackToTheList) {
 // then the trigger, leaves, and the next page starts after a switch frame
 // that hands no command to it and draws nothing of it.
 TEST_F(VoskzuvDetail, PagesSwitchByTheBarAndByKeysWithASwitchFrame) {
-  UseTestPages();
+  UseTestPages(true);
   Start(2);
   ASSERT_TRUE(UntilShown());
   TouchItem(kMapX);
@@ -324,7 +342,7 @@ TEST_F(VoskzuvDetail, HeldUpAndDownStepThroughTheSeenSpecies) {
 // A key of one item and a touch of another in the same frame: the first
 // item in table order wins, and nothing else is hit until the unlock.
 TEST_F(VoskzuvDetail, AKeyAndATouchInOneFrameHitTheFirstItem) {
-  UseTestPages();
+  UseTestPages(true);
   Start(2);
   ASSERT_TRUE(UntilShown());
   m2test::HoldKeys(KEY_B);  // the return button's key (slot 1)

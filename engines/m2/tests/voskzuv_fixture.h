@@ -17,6 +17,8 @@
 #include "m2_kit.h"
 #include "m2/fade.h"
 #include "m2/field_proc_link.h"
+#include "m2/bitmap.h"
+#include "m2/bmpwin.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/heap.h"
@@ -26,6 +28,8 @@
 #include "m2/text_rnd.h"
 #include "m2/voskzuv.h"
 #include "m2/voskzuv_app.h"
+#include "m2/voskzuv_detail.h"
+#include "m2/voskzuv_detail_info.h"
 #include "m2/voskzuv_list.h"
 #include "m2/wipe.h"
 
@@ -34,7 +38,8 @@ namespace m2test {
 // What the index reads: the habitat files, the search data, the regional
 // numbers, the screens' graphics, messages and font.
 inline void UseIndexFiles() {
-  for (const char *a : {"a/2/9/6", "a/0/9/7", "a/0/1/6", "a/1/5/7", "a/0/0/7", "a/0/2/3", "a/0/0/2", "a/0/8/2"}) {
+  for (const char *a : {"a/2/9/6", "a/0/9/7", "a/0/1/6", "a/1/5/7", "a/0/0/7", "a/0/2/3", "a/0/0/2", "a/0/8/2",
+                        "a/0/0/4", "a/1/6/5", "a/2/2/9"}) {
     std::filesystem::create_directories(std::filesystem::path(a).parent_path());
     if (!std::filesystem::exists(a)) std::filesystem::copy_file(Kit("/game/KXCO/") + a, a);
   }
@@ -52,6 +57,13 @@ inline void Seen(QZ_NS::VoskZuvSave *z, u32 s) { z->seenBits[0][(s - 1) / 8] |= 
 inline void Unseen(QZ_NS::VoskZuvSave *z) {
   std::memset(z->seenBits, 0, sizeof z->seenBits);
   std::memset(z->caughtBits, 0, sizeof z->caughtBits);
+}
+
+// A text window's pixels, to compare what two displays printed.
+inline std::vector<u8> Pixels(const QZ_NS::BmpWin *w) {
+  if (!w) return {};
+  const QZ_NS::QJL_Bitmap *b = QZ_NS::BmpWin_GetBitmap(w);
+  return std::vector<u8>(b->pixels, b->pixels + QZ_NS::QJL_BitmapCalcPixelDataSize(b));
 }
 
 // The index as the field's menu calls it, frame by frame with keys and
@@ -112,6 +124,36 @@ class VoskzuvFieldCall : public KitFieldProcess {
     QZ_NS::VoskzuvWork *w = Index();
     QZ_NS::QJL_Proc *p = w ? Running(w->procMgr, QZ_NS::VoskzuvList_ProcFunctions) : nullptr;
     return p ? (QZ_NS::VoskzuvListWork *)p->work : nullptr;
+  }
+  QZ_NS::VoskzuvDetailWork *Detail() {
+    QZ_NS::VoskzuvWork *w = Index();
+    QZ_NS::QJL_Proc *p = w ? Running(w->procMgr, QZ_NS::VOSKZUV_DETAIL_PROC_FUNCTIONS) : nullptr;
+    return p ? (QZ_NS::VoskzuvDetailWork *)p->work : nullptr;
+  }
+  // The info page's work while it is the detail's page.
+  QZ_NS::VoskzuvDetailInfoWork *InfoPage() {
+    QZ_NS::VoskzuvDetailWork *d = Detail();
+    if (!d || !d->page || d->page->funcs != &QZ_NS::VOSKZUV_DETAIL_INFO_PROC_FUNCS) return nullptr;
+    return (QZ_NS::VoskzuvDetailInfoWork *)d->page->work;
+  }
+  // Frames until the info page takes input with no press running.
+  QZ_NS::VoskzuvDetailInfoWork *UntilInfoInput() {
+    for (int n = 0; n < kBattleFrames; n++) {
+      QZ_NS::VoskzuvDetailWork *d = Detail();
+      QZ_NS::VoskzuvDetailInfoWork *i = InfoPage();
+      if (i && d->page->seq == 3 && i->pressedButton == QZ_NS::VOSKZUV_DETAIL_INFO_NONE) return i;
+      Frame();
+    }
+    return nullptr;
+  }
+  // Frames while the detail runs; the result it left on its last frame.
+  u32 UntilDetailEnds() {
+    u32 result = 99;
+    for (int n = 0; n < kBattleFrames && Detail(); n++) {
+      result = ((QZ_NS::VoskzuvDetailParam *)Index()->subParam)->result;
+      Frame();
+    }
+    return Detail() ? 99 : result;
   }
   // Frames until the list screen takes input; false when it never does.
   bool UntilList() {

@@ -21,7 +21,12 @@
 #include "m2/main.h"
 #include "m2/voskzuv.h"
 #include "m2/voskzuv_app.h"
+#include "m2/voskzuv_detail.h"
+#include "m2/voskzuv_detail_info.h"
+#include "m2/voskzuv_info.h"
 #include "m2/voskzuv_list.h"
+#include "m2/cl_act.h"
+#include "m2/msgdata.h"
 #include "m2_test.h"
 #include "voskzuv_fixture.h"
 
@@ -98,8 +103,9 @@ class VoskzuvList : public m2test::VoskzuvFieldCall {
 };
 
 // The kit's index: ten rows, the cursor on species 3's. Down and A play the
-// choice and open the detail on its info page at species 4; the list comes
-// back on species 4, and X closes the index and the menu with it.
+// choice and open the detail on its info page at species 4, R shows the
+// entry in another language and the return button ends the detail; the list
+// comes back on species 4, and X closes the index and the menu with it.
 TEST_F(VoskzuvList, ChoosingAKnownSpeciesOpensItsDetailAndXCloses) {
   Open();
   VoskzuvListWork *l = List();
@@ -132,6 +138,40 @@ TEST_F(VoskzuvList, ChoosingAKnownSpeciesOpensItsDetailAndXCloses) {
   EXPECT_TRUE(QJL_HeapStatusCheck(VOSKZUV_HEAP));
   EXPECT_FALSE(QJL_HeapStatusCheck(VOSKZUV_LIST_HEAP)) << "the list's heap goes with it";
 
+  // The info page shows species 4's entry: its picture and the game
+  // language's texts from the page's own message files.
+  VoskzuvDetailInfoWork *info = UntilInfoInput();
+  ASSERT_NE(info, nullptr) << "the info page never took input";
+  EXPECT_TRUE(QJL_HeapStatusCheck(VOSKZUV_DETAIL_HEAP));
+  VoskzuvInfo *game = info->mainDisplay;
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(game->species, 4u);
+  ASSERT_NE(game->sprites[game->spriteSlot], nullptr);
+  EXPECT_TRUE(ClActor_IsVisible(game->sprites[game->spriteSlot]));
+  EXPECT_GE(game->spriteChars[game->spriteSlot], 0);
+  ASSERT_NE(info->msgCategory, nullptr);
+  EXPECT_EQ(game->msgCategory, info->msgCategory);
+  EXPECT_EQ(info->msgCategory->datId, 464u);
+  EXPECT_EQ(info->msgHeight->datId, 451u);
+  EXPECT_EQ(info->msgWeight->datId, 471u);
+  EXPECT_TRUE(info->langDisplay->hidden);
+  // The name block (name and category) and the height and weight.
+  const std::vector<u8> gameName = m2test::Pixels(game->windows[1]), gameSize = m2test::Pixels(game->windows[2]);
+  EXPECT_NE(gameName, std::vector<u8>(gameName.size(), 0));
+
+  // R picks the first language species 4 has; the upper display shows it.
+  Press(KEY_R);
+  EXPECT_EQ(info->pickedButton, 0u);
+  ASSERT_EQ(UntilInfoInput(), info);
+  EXPECT_FALSE(info->langDisplay->hidden);
+  EXPECT_EQ(info->langDisplay->species, 4u);
+  EXPECT_NE(m2test::Pixels(info->langDisplay->windows[1]), gameName) << "that language's name and category";
+  EXPECT_NE(m2test::Pixels(info->langDisplay->windows[2]), gameSize) << "and its height and weight";
+
+  // The return button (B) ends the detail with result 2.
+  Press(KEY_B);
+  EXPECT_EQ(UntilDetailEnds(), 2u);
+
   ASSERT_TRUE(UntilList());
   EXPECT_EQ(SelectedSpecies(), 4u);
   m2test::gSounds.clear();
@@ -145,6 +185,7 @@ TEST_F(VoskzuvList, ChoosingAKnownSpeciesOpensItsDetailAndXCloses) {
   EXPECT_EQ(call_.outcome, FPL_RESULT_CLOSE_MENU) << "the index leaves with exitToField 1";
   EXPECT_FALSE(QJL_HeapStatusCheck(VOSKZUV_HEAP));
   EXPECT_FALSE(QJL_HeapStatusCheck(VOSKZUV_LIST_HEAP));
+  EXPECT_FALSE(QJL_HeapStatusCheck(VOSKZUV_DETAIL_HEAP));
 }
 
 // Thirty rows: Down past the last shown row scrolls one, Right pages with
