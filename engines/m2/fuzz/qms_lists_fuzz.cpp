@@ -35,7 +35,7 @@ const char *const kLists[] = {
 void Take(const uint8_t *&data, size_t &size, void *dst, size_t room) {
   const size_t n = size < room ? size : room;
   std::memset(dst, 0, room);
-  std::memcpy(dst, data, n);
+  if (n) std::memcpy(dst, data, n);
   data += n;
   size -= n;
 }
