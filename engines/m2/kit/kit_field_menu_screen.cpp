@@ -19,6 +19,10 @@ Bytes LayerSetup(uint8_t screenBase, uint8_t charBase, uint8_t priority) {
   return h;
 }
 
+void AddRect(Bytes &b, uint8_t top, uint8_t bottom, uint8_t left, uint8_t right) {
+  for (uint8_t v : {top, bottom, left, right}) b.push_back(v);
+}
+
 namespace {
 
 std::vector<uint16_t> Ascii(const char *s) {

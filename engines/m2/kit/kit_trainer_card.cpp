@@ -23,11 +23,8 @@ Bytes Layer(uint8_t screenBase, uint8_t charBase, uint8_t colours, uint32_t char
   return h;
 }
 
-void Rect(Bytes &b, uint8_t top, uint8_t bottom, uint8_t left, uint8_t right) {
-  for (uint8_t v : {top, bottom, left, right}) b.push_back(v);
-}
 void End(Bytes &b, size_t bytes) {
-  Rect(b, 255, 0, 0, 0);
+  AddRect(b, 255, 0, 0, 0);
   b.resize(bytes, 0);
 }
 const Bytes kNever = {0, 0, 0, 0};  // a rectangle no touch of the tests reaches
@@ -57,35 +54,35 @@ void TrainerCardTables(std::vector<Table> &t) {
   for (uint32_t i = 0; i < 16; i++) Add32(gra, i), Add32(gra, 16 + i);
   t.push_back({"trcard_screen_sTrainerCardUnionGra", "u32", gra});
   Bytes card;
-  Rect(card, 168, 191, 224, 255);  // 0 back
-  Rect(card, 168, 191, 192, 223);  // 1 exit
-  Rect(card, 168, 191, 160, 191);  // 2 flip
-  Rect(card, 168, 191, 0, 31);     // 3 badges / animation switch
-  Rect(card, 168, 191, 32, 63);    // 4 zoom
-  Rect(card, 168, 191, 64, 95);    // 5 brush
-  Rect(card, 168, 191, 96, 127);   // 6 shortcut
-  Rect(card, 24, 39, 8, 135);      // 7 appearance
-  Rect(card, 40, 55, 8, 135);      // 8 personality
-  Rect(card, 64, 79, 8, 247);      // 9 greeting
+  AddRect(card, 168, 191, 224, 255);  // 0 back
+  AddRect(card, 168, 191, 192, 223);  // 1 exit
+  AddRect(card, 168, 191, 160, 191);  // 2 flip
+  AddRect(card, 168, 191, 0, 31);     // 3 badges / animation switch
+  AddRect(card, 168, 191, 32, 63);    // 4 zoom
+  AddRect(card, 168, 191, 64, 95);    // 5 brush
+  AddRect(card, 168, 191, 96, 127);   // 6 shortcut
+  AddRect(card, 24, 39, 8, 135);      // 7 appearance
+  AddRect(card, 40, 55, 8, 135);      // 8 personality
+  AddRect(card, 64, 79, 8, 247);      // 9 greeting
   Never(card), Never(card);        // 10, 11: zoomed only
-  Rect(card, 8, 23, 200, 231);     // 12 rank star
+  AddRect(card, 8, 23, 200, 231);     // 12 rank star
   End(card, 64);
   t.push_back({"trcard_screen_sTrainerCardRects", "u8", card});
   Bytes zoomed;
   for (int i = 0; i < 4; i++) Never(zoomed);
-  Rect(zoomed, 168, 191, 32, 63);
-  Rect(zoomed, 168, 191, 64, 95);
-  Rect(zoomed, 168, 191, 96, 127);
+  AddRect(zoomed, 168, 191, 32, 63);
+  AddRect(zoomed, 168, 191, 64, 95);
+  AddRect(zoomed, 168, 191, 96, 127);
   for (int i = 0; i < 3; i++) Never(zoomed);
-  Rect(zoomed, 0, 167, 240, 255);  // 10: towards the right half
-  Rect(zoomed, 0, 167, 0, 15);     // 11: towards the left half
+  AddRect(zoomed, 0, 167, 240, 255);  // 10: towards the right half
+  AddRect(zoomed, 0, 167, 0, 15);     // 11: towards the left half
   End(zoomed, 64);
   t.push_back({"trcard_screen_sTrainerCardZoomedRects", "u8", zoomed});
   Bytes other;
-  Rect(other, 168, 191, 224, 255);
+  AddRect(other, 168, 191, 224, 255);
   Never(other);
-  Rect(other, 168, 191, 160, 191);
-  Rect(other, 8, 23, 200, 231);  // 3, taken as the star
+  AddRect(other, 168, 191, 160, 191);
+  AddRect(other, 8, 23, 200, 231);  // 3, taken as the star
   End(other, 64);
   t.push_back({"trcard_screen_sTrainerCardOtherRects", "u8", other});
   // Actors 8-13 by [editable][front, back, turning]: the decorations on
@@ -102,12 +99,12 @@ void TrainerCardTables(std::vector<Table> &t) {
   for (uint16_t v : {30, 31, 32, 33, 34, 35}) ranks.push_back((uint8_t)v), ranks.push_back(0);
   t.push_back({"trcard_screen_sTrainerCardRankAnimes", "u16", ranks});
   Bytes list;
-  Rect(list, 24, 87, 8, 215);
+  AddRect(list, 24, 87, 8, 215);
   End(list, 8);
   t.push_back({"trcard_screen_sTrainerCardListRect", "u8", list});
   Bytes arrowRects;
-  Rect(arrowRects, 16, 31, 224, 247);
-  Rect(arrowRects, 72, 87, 224, 247);
+  AddRect(arrowRects, 16, 31, 224, 247);
+  AddRect(arrowRects, 72, 87, 224, 247);
   End(arrowRects, 12);
   t.push_back({"trcard_screen_sTrainerCardArrowRects", "u8", arrowRects});
   t.push_back({"trcard_screen_sTrainerCardVRAM", "s32", Banks(false)});
@@ -162,13 +159,13 @@ void TrainerCardTables(std::vector<Table> &t) {
   for (int i : {0, 1, 4, 5}) brushes[48 + i] = 2;
   t.push_back({"trcard_sign_sTrainerCardBrushes", "u8", brushes});
   Bytes sign, zoomSign, release, zoomRelease;
-  Rect(sign, 90, 153, 36, 227);
+  AddRect(sign, 90, 153, 36, 227);
   End(sign, 8);
-  Rect(zoomSign, 28, 155, 36, 227);
+  AddRect(zoomSign, 28, 155, 36, 227);
   End(zoomSign, 8);
-  Rect(release, 84, 159, 30, 233);
+  AddRect(release, 84, 159, 30, 233);
   End(release, 8);
-  Rect(zoomRelease, 20, 163, 26, 237);
+  AddRect(zoomRelease, 20, 163, 26, 237);
   End(zoomRelease, 8);
   t.push_back({"trcard_sign_sTrainerCardSignRect", "u8", sign});
   t.push_back({"trcard_sign_sTrainerCardZoomedSignRect", "u8", zoomSign});
@@ -195,15 +192,15 @@ void BadgeViewTables(std::vector<Table> &t) {
   t.push_back({"badge_view_sBadgeViewActorDefs", "s32", defs});
   Bytes rects;
   for (int i = 0; i < 8; i++)
-    Rect(rects, (uint8_t)(16 + 40 * (i / 4)), (uint8_t)(47 + 40 * (i / 4)), (uint8_t)(16 + 64 * (i % 4)),
+    AddRect(rects, (uint8_t)(16 + 40 * (i / 4)), (uint8_t)(47 + 40 * (i / 4)), (uint8_t)(16 + 64 * (i % 4)),
          (uint8_t)(47 + 64 * (i % 4)));
   for (int i = 0; i < 8; i++)
-    Rect(rects, (uint8_t)(100 + 12 * (i / 4)), (uint8_t)(111 + 12 * (i / 4)), (uint8_t)(64 * (i % 4)),
+    AddRect(rects, (uint8_t)(100 + 12 * (i / 4)), (uint8_t)(111 + 12 * (i / 4)), (uint8_t)(64 * (i % 4)),
          (uint8_t)(63 + 64 * (i % 4)));
-  Rect(rects, 168, 191, 0, 31);     // 16 A
-  Rect(rects, 168, 191, 160, 191);  // 17 Y
-  Rect(rects, 168, 191, 192, 223);  // 18 X
-  Rect(rects, 168, 191, 224, 255);  // 19 B
+  AddRect(rects, 168, 191, 0, 31);     // 16 A
+  AddRect(rects, 168, 191, 160, 191);  // 17 Y
+  AddRect(rects, 168, 191, 192, 223);  // 18 X
+  AddRect(rects, 168, 191, 224, 255);  // 19 B
   End(rects, 84);
   t.push_back({"badge_view_sBadgeViewRects", "u8", rects});
   auto moves = [](std::initializer_list<int16_t> v) {
@@ -223,11 +220,11 @@ void BadgeViewTables(std::vector<Table> &t) {
   t.push_back({"badge_view_sBadgeViewLeaderClasses", "u16", moves({1, 2, 3, 4, 5, 6, 7, 8})});
   t.push_back({"badge_view_sBadgeViewButtonActors", "u32", Words({0, 1, 2, 3})});
   Bytes msg, leaderArea, badgeArea;
-  Rect(msg, 136, 167, 0, 255);
+  AddRect(msg, 136, 167, 0, 255);
   End(msg, 8);
-  Rect(leaderArea, 136, 167, 0, 255);
+  AddRect(leaderArea, 136, 167, 0, 255);
   End(leaderArea, 8);
-  Rect(badgeArea, 136, 167, 0, 255);
+  AddRect(badgeArea, 136, 167, 0, 255);
   End(badgeArea, 8);
   t.push_back({"badge_view_sBadgeViewMessageRect", "u8", msg});
   t.push_back({"badge_view_sBadgeViewLeaderArea", "u8", leaderArea});

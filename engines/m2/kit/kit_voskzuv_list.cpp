@@ -14,19 +14,6 @@ namespace m2kit {
 
 namespace {
 
-Bytes ListFrame(uint8_t screenBase, uint8_t charBase, uint8_t priority) {
-  Bytes h = Words({0, 0, 0x800, 0});
-  for (uint8_t b : {(uint8_t)1, (uint8_t)0, screenBase, charBase}) h.push_back(b);
-  Add32(h, 0x4000);
-  for (uint8_t b : {(uint8_t)0, priority, (uint8_t)0, (uint8_t)0}) h.push_back(b);
-  Add32(h, 0);
-  return h;
-}
-
-void Rect(Bytes &b, uint8_t top, uint8_t bottom, uint8_t left, uint8_t right) {
-  for (uint8_t v : {top, bottom, left, right}) b.push_back(v);
-}
-
 // x, y, sequence, priorities, resource slots, surface.
 void Actor(Bytes &b, int16_t x, int16_t y, uint16_t seq, uint32_t chars, uint32_t pltt, uint32_t cells,
            uint16_t surface = 0) {
@@ -50,7 +37,7 @@ void VoskzuvListTables(std::vector<Table> &t) {
   const uint8_t screens[4] = {31, 30, 29, 28};
   for (uint32_t engine = 0; engine < 2; engine++)
     for (uint8_t f = 0; f < 4; f++) {
-      const Bytes h = ListFrame(screens[f], f, f);
+      const Bytes h = LayerSetup(screens[f], f, f);
       vram.insert(vram.end(), h.begin(), h.end());
     }
   t.push_back({"voskzuv_list_sVoskzuvListVRAMConfig",
@@ -67,24 +54,24 @@ void VoskzuvListTables(std::vector<Table> &t) {
   setup.resize(44, 0);
   t.push_back({"voskzuv_list_sVoskzuvListSetup", "u8*20,u16*2,u8*2,u16*3,ptr,ptr,ptr", setup});
   Bytes touch;
-  Rect(touch, 8, 160, 240, 255);
+  AddRect(touch, 8, 160, 240, 255);
   Add32(touch, 1);
-  Rect(touch, 255, 0, 0, 0);
+  AddRect(touch, 255, 0, 0, 0);
   Add32(touch, 0);
   touch.resize(88, 0);
   t.push_back({"voskzuv_list_sVoskzuvListTouch", "u8*4,s32", touch});
   Bytes input;
-  Rect(input, 168, 191, 0, 31);
-  for (uint8_t r = 0; r < 7; r++) Rect(input, (uint8_t)(24 * r), (uint8_t)(24 * r + 23), 32, 223);
-  Rect(input, 168, 191, 32, 63);
-  Rect(input, 168, 191, 64, 95);
-  Rect(input, 168, 191, 96, 127);
-  Rect(input, 168, 191, 224, 239);
-  Rect(input, 176, 191, 200, 223);
-  Rect(input, 168, 191, 128, 151);
-  Rect(input, 168, 191, 152, 175);
-  Rect(input, 168, 191, 176, 199);
-  Rect(input, 255, 0, 0, 0);
+  AddRect(input, 168, 191, 0, 31);
+  for (uint8_t r = 0; r < 7; r++) AddRect(input, (uint8_t)(24 * r), (uint8_t)(24 * r + 23), 32, 223);
+  AddRect(input, 168, 191, 32, 63);
+  AddRect(input, 168, 191, 64, 95);
+  AddRect(input, 168, 191, 96, 127);
+  AddRect(input, 168, 191, 224, 239);
+  AddRect(input, 176, 191, 200, 223);
+  AddRect(input, 168, 191, 128, 151);
+  AddRect(input, 168, 191, 152, 175);
+  AddRect(input, 168, 191, 176, 199);
+  AddRect(input, 255, 0, 0, 0);
   t.push_back({"voskzuv_list_sVoskzuvListTouchHabitat", "u8", input});
   t.push_back({"voskzuv_list_sVoskzuvListTouchNoHabitat", "u8", input});
   // Windows: frame, x, y, width, height, palette; then the picture's row.

@@ -18,19 +18,6 @@ namespace {
 
 constexpr uint32_t kBank = 479, kMessages = 110, kTypeMsg = 31;
 
-Bytes Frame(uint8_t screenBase, uint8_t charBase, uint8_t priority) {
-  Bytes h = Words({0, 0, 0x800, 0});
-  for (uint8_t b : {(uint8_t)1, (uint8_t)0, screenBase, charBase}) h.push_back(b);
-  Add32(h, 0x4000);
-  for (uint8_t b : {(uint8_t)0, priority, (uint8_t)0, (uint8_t)0}) h.push_back(b);
-  Add32(h, 0);
-  return h;
-}
-
-void Rect(Bytes &b, uint8_t top, uint8_t bottom, uint8_t left, uint8_t right) {
-  for (uint8_t v : {top, bottom, left, right}) b.push_back(v);
-}
-
 void Actor(Bytes &b, int16_t x, int16_t y, uint16_t seq, uint32_t chars, uint32_t pltt, uint32_t cells,
            uint16_t surface = 0) {
   Add16(b, (uint16_t)x);
@@ -73,7 +60,7 @@ void VoskzuvSearchDispTables(std::vector<Table> &t) {
   const uint8_t screens[4] = {31, 30, 29, 28};
   for (uint32_t engine = 0; engine < 2; engine++)
     for (uint8_t f = 0; f < 4; f++) {
-      const Bytes h = Frame(screens[f], f, f);
+      const Bytes h = LayerSetup(screens[f], f, f);
       vram.insert(vram.end(), h.begin(), h.end());
     }
   t.push_back({"voskzuv_search_main_sVoskzuvSearchVRAMConfig",
@@ -128,14 +115,14 @@ void VoskzuvSearchDispTables(std::vector<Table> &t) {
   Cursor(cursor, {0, 0, 0, 0}, {0, 0, 0, 0}, {255, 0, 0, 0});
   t.push_back({"voskzuv_search_disp_sVoskzuvSearchCursorData", "u8", cursor});
   Bytes touch, shapeTouch;
-  Rect(touch, 168, 191, 224, 255);
-  for (uint8_t r = 0; r < 7; r++) Rect(touch, (uint8_t)(24 * r), (uint8_t)(24 * r + 23), 0, 191);
-  Rect(touch, 255, 254, 0, 0);  // 8: the keys' back, never touched
-  Rect(touch, 168, 191, 192, 223);
-  Rect(touch, 255, 0, 0, 0);
-  Rect(shapeTouch, 168, 191, 224, 255);
-  for (uint8_t r = 0; r < 4; r++) Rect(shapeTouch, (uint8_t)(40 * r), (uint8_t)(40 * r + 39), 0, 191);
-  Rect(shapeTouch, 255, 0, 0, 0);
+  AddRect(touch, 168, 191, 224, 255);
+  for (uint8_t r = 0; r < 7; r++) AddRect(touch, (uint8_t)(24 * r), (uint8_t)(24 * r + 23), 0, 191);
+  AddRect(touch, 255, 254, 0, 0);  // 8: the keys' back, never touched
+  AddRect(touch, 168, 191, 192, 223);
+  AddRect(touch, 255, 0, 0, 0);
+  AddRect(shapeTouch, 168, 191, 224, 255);
+  for (uint8_t r = 0; r < 4; r++) AddRect(shapeTouch, (uint8_t)(40 * r), (uint8_t)(40 * r + 39), 0, 191);
+  AddRect(shapeTouch, 255, 0, 0, 0);
   t.push_back({"voskzuv_search_disp_sVoskzuvSearchListTouch", "u8", touch});
   t.push_back({"voskzuv_search_disp_sVoskzuvSearchShapeListTouch", "u8", shapeTouch});
   Bytes lists;
@@ -146,9 +133,9 @@ void VoskzuvSearchDispTables(std::vector<Table> &t) {
   // The lists' own scroll bar at the right edge, then the end.
   Bytes frameTouch;
   for (int page = 0; page < 5; page++) {
-    Rect(frameTouch, 8, 160, 240, 255);
+    AddRect(frameTouch, 8, 160, 240, 255);
     Add32(frameTouch, 1);
-    Rect(frameTouch, 255, 0, 0, 0);
+    AddRect(frameTouch, 255, 0, 0, 0);
     Add32(frameTouch, 0);
     frameTouch.resize(frameTouch.size() + 16, 0);
   }

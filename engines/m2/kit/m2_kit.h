@@ -175,7 +175,6 @@ Bytes FieldMenuUiArchive();                                   // kit_field_menu_
 // 16 colours, each one colour index; palettes; a 32 x 24 screen; one cell
 // of 8 x 8 (size 0) or 16 x 16 (size 1); n looping sequences (the ones
 // listed play once); n object tiles of one colour.
-Bytes LayerSetup(uint8_t screenBase, uint8_t charBase, uint8_t priority);
 Bytes Tiles(std::initializer_list<uint8_t> colours);
 Bytes Palettes(const std::vector<uint16_t> &colours);
 Bytes Screen(uint16_t t);
@@ -185,6 +184,8 @@ Bytes Sequences(uint32_t n, std::initializer_list<uint32_t> once);
 Bytes ObjTiles(uint32_t n, uint8_t colour);
 // A layer's header (QJL_BGSysHeader) of a 16-colour 256 x 256 text layer.
 Bytes LayerSetup(uint8_t screenBase, uint8_t charBase, uint8_t priority);
+// A touch rectangle's four bytes: top, bottom, left, right.
+void AddRect(Bytes &b, uint8_t top, uint8_t bottom, uint8_t left, uint8_t right);
 Bytes InfoBarArchive();                                       // kit_field_menu_screen.cpp
 Bytes FieldMenuNameFile();                                    // kit_field_menu_screen.cpp
 void ShortcutMenuTables(std::vector<Table> &t);               // kit_field_menu_screen.cpp
