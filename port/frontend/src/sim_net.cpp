@@ -517,6 +517,7 @@ void SIM_Net_Init(void) {
 }
 
 void SIM_Net_StartThread(void) {
+  (void)SDL_GetTicks64();  // SDL's clock starts unguarded: before the thread reads it
   if (SDL_Thread *t = SDL_CreateThread(NetThread, "NET", nullptr)) SDL_DetachThread(t);
 }
 

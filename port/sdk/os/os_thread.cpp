@@ -374,9 +374,15 @@ static void ExitRoutine(void *) { OS_ExitThread(); }
 
 extern "C" {
 
+// SDL starts its clock on the first reading, unguarded: a thread reading it
+// while another starts it gets the wall clock in milliseconds, and every
+// later difference is then negative. Read it once before a thread starts.
+static void StartClock() { (void)SDL_GetTicks64(); }
+
 // The system takes thread names of 15 characters at most; longer ones are
 // cut rather than refused (the record keeps the whole name for logs).
 SDL_Thread *SIM_CreateHostThread(SIM_HostThreadFunc routine, const char *name, void *data) {
+  StartClock();
   char cut[16] = {};
   if (name) std::memcpy(cut, name, strnlen(name, sizeof cut - 1));
   return SDL_CreateThreadWithStackSize(routine, name ? cut : nullptr, OS_HOST_THREAD_STACK, data);
@@ -385,6 +391,7 @@ SDL_Thread *SIM_CreateHostThread(SIM_HostThreadFunc routine, const char *name, v
 void OS_InitThread(void) {
   if (sThreadInitialized) return;
   sThreadInitialized = 1;
+  StartClock();
   OS_Thread *l = &OSi_LauncherThread;
   l->priority = OS_THREAD_LAUNCHER_PRIORITY;
   l->id = 0;
