@@ -195,13 +195,11 @@ Bytes MessageArchive() {
   members[21] = BattleInputTexts();  // the battle's lower-screen texts
   members[2] = BattlePlistMessageFile();  // the battle party list's
   TrainerMessages(&members);
-  // Species names "S<n>" (file 90) and the story character's name (file
-  // 380, entry 92).
-  std::vector<std::vector<uint16_t>> species, story(93, Text("Nobody"));
+  // Species names "S<n>" (file 90); file 380 (with the story character's
+  // name at entry 92) is the status screen's memo, written with its texts.
+  std::vector<std::vector<uint16_t>> species;
   for (int n = 0; n < 652; n++) species.push_back(Text(("S" + std::to_string(n)).c_str()));
   members[90] = romfix::MessageFile({species});
-  story[92] = Text("Quorv");
-  members[380] = romfix::MessageFile({story});
   // The festival missions' texts (file 36): "Find <target> x<goal>" and
   // "Done <goal>".
   {
@@ -297,6 +295,7 @@ Bytes MessageArchive() {
   QmsMessageFiles(&members);
   QmsViewMessageFiles(&members);
   VoskzuvInfoMessageFiles(members);
+  VStatusMessageFiles(members);
   VoskzuvSearchMessageFiles(members);
   return romfix::Varc(members);
 }

@@ -25,36 +25,6 @@ void VStaSub_FreeActors(VStatusWork *, VStaSubWork *) {}
 void VStaSub_FreeResources(VStatusWork *, VStaSubWork *) {}
 void VStaSub_Free(VStatusWork *, VStaSubWork *) {}
 
-// ---------------------------------------------------------------- the info page
-// Stands in for the info page's handle: none.
-VStaInfoWork *VStaInfo_Create(VStatusWork *) { return nullptr; }
-void VStaInfo_LoadResources(VStatusWork *, VStaInfoWork *, QJL_ArcTool *) {}
-void VStaInfo_Load(VStatusWork *, VStaInfoWork *) {}
-void VStaInfo_Unload(VStatusWork *, VStaInfoWork *) {}
-void VStaInfo_Draw(VStatusWork *, VStaInfoWork *) {}
-void VStaInfo_Clear(VStatusWork *, VStaInfoWork *) {}
-void VStaInfo_Main(VStatusWork *, VStaInfoWork *) {}
-void VStaInfo_FreeResources(VStatusWork *, VStaInfoWork *) {}
-void VStaInfo_Free(VStatusWork *, VStaInfoWork *) {}
-
-// ---------------------------------------------------------------- the stats and moves page
-// Stands in for the stats and moves page's handle: none.
-VStaSkillWork *VStaSkill_Create(VStatusWork *) { return nullptr; }
-void VStaSkill_LoadResources(VStatusWork *, VStaSkillWork *, QJL_ArcTool *) {}
-void VStaSkill_CreateActors(VStatusWork *, VStaSkillWork *) {}
-void VStaSkill_Load(VStatusWork *, VStaSkillWork *) {}
-void VStaSkill_Unload(VStatusWork *, VStaSkillWork *) {}
-void VStaSkill_LoadForget(VStatusWork *, VStaSkillWork *) {}
-void VStaSkill_UnloadForget(VStatusWork *, VStaSkillWork *) {}
-void VStaSkill_Draw(VStatusWork *, VStaSkillWork *) {}
-void VStaSkill_Clear(VStatusWork *, VStaSkillWork *) {}
-void VStaSkill_DrawForget(VStatusWork *, VStaSkillWork *) {}
-void VStaSkill_ClearForget(VStatusWork *, VStaSkillWork *) {}
-void VStaSkill_Main(VStatusWork *, VStaSkillWork *) {}
-void VStaSkill_FreeActors(VStatusWork *, VStaSkillWork *) {}
-void VStaSkill_FreeResources(VStatusWork *, VStaSkillWork *) {}
-void VStaSkill_Free(VStatusWork *, VStaSkillWork *) {}
-
 // ---------------------------------------------------------------- the ribbon page
 // Stands in for the ribbon page's handle: none.
 VStaRibbonWork *VStaRibbon_Create(VStatusWork *) { return nullptr; }
