@@ -224,10 +224,11 @@ u32 StepOpen(VoskzuvOpenWork *w) {
   }
 }
 
-typedef u32 (*Step)(VoskzuvOpenWork *);
-const Step sSteps[6] = {StepSetup, StepEnd, StepWaitWipeIn, StepWaitWipeOut, StepWaitInput, StepOpen};
-
 }  // namespace
+
+typedef u32 (*VoskzuvOpenStep)(VoskzuvOpenWork *);
+QZ_MACHDATA static VoskzuvOpenStep sSteps[6] = {StepSetup, StepEnd, StepWaitWipeIn, StepWaitWipeOut, StepWaitInput,
+                                                 StepOpen};
 
 int VoskzuvOpen_Init(QJL_Proc *proc, int *, void *param, void *) {
   QJL_HeapCreateChild(1, kHeap, VOSKZUV_OPEN_HEAP_SIZE);
