@@ -156,6 +156,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   VoskzuvDetailTables(t);
   VoskzuvRegTables(t);
   VoskzuvSearchDispTables(t);
+  VoskzuvOpenTables(t);
   return t;
 }
 

@@ -270,6 +270,8 @@ void VoskzuvRegTables(std::vector<Table> &t);
 void VoskzuvRegMembers(std::vector<Bytes> &m);
 void VoskzuvSearchDispTables(std::vector<Table> &t);
 void VoskzuvSearchDispMembers(std::vector<Bytes> &m);
+void VoskzuvOpenTables(std::vector<Table> &t);
+void VoskzuvOpenMembers(std::vector<Bytes> &m);
 void VoskzuvSearchMessageFiles(std::vector<Bytes> &m);
 Bytes SavedMedalBox();                                        // kit_medal_box.cpp: the saved block 68
 std::vector<romfix::File> MedalBoxArchives();                  // kit_medal_box.cpp: archives 236, 238

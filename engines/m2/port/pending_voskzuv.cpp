@@ -11,14 +11,6 @@
 
 namespace QZ_NS {
 
-// Stands in for the cover opening: the cover was opened.
-static int OpenOpened(QJL_Proc *, int *, void *param, void *) {
-  ((VoskzuvOpenParam *)param)->result = 2;
-  return 1;
-}
-QZ_MACHDATA PROC_FUNCTIONS VOSKZUV_OPEN_PROC_FUNCTIONS = {OpenOpened, StepEnds, StepEnds};
-
-
 // Stands in for the habitat screen: the player closes the index.
 static int HabitatCloses(QJL_Proc *, int *, void *param, void *) {
   ((VoskzuvHabitatParam *)param)->result = 0;

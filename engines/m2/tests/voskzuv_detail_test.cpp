@@ -159,7 +159,7 @@ class VoskzuvDetail : public m2test::GameSystemTest {
   }
   VoskZuvSave *Index() { return GameData_GetVoskzuv(gd_); }
   void Start(u16 mode) {
-    param_ = {gd_, Index(), nullptr, mode, 7};
+    param_ = {gd_, Index(), GetGameDataPlayerInfo(gd_), mode, 7};
     mgr_ = QJL_ProcMgrCreate(0);
     QJL_ProcMgrQueueProc(mgr_, -1, &VOSKZUV_PROC_FUNCTIONS, &param_);
   }

@@ -244,7 +244,7 @@ class VoskzuvSearchScreen : public VoskzuvSearch {
  protected:
   void Start() {
     QJL_HeapDelete(VOSKZUV_HEAP);
-    param_ = {gd_, Index(), nullptr, 1, 7};
+    param_ = {gd_, Index(), GetGameDataPlayerInfo(gd_), 1, 7};
     mgr_ = QJL_ProcMgrCreate(0);
     QJL_ProcMgrQueueProc(mgr_, -1, &VOSKZUV_PROC_FUNCTIONS, &param_);
     QJL_ProcMgrUpdate(mgr_);

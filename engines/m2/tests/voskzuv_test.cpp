@@ -70,7 +70,7 @@ class VoskzuvIndex : public m2test::GameSystemTest {
   // by its own Init.
   void Start(u16 mode) {
     QJL_HeapDelete(VOSKZUV_HEAP);
-    param_ = {gd_, Index(), nullptr, mode, 7};
+    param_ = {gd_, Index(), GetGameDataPlayerInfo(gd_), mode, 7};
     mgr_ = QJL_ProcMgrCreate(0);
     QJL_ProcMgrQueueProc(mgr_, -1, &VOSKZUV_PROC_FUNCTIONS, &param_);
     QJL_ProcMgrUpdate(mgr_);  // Init
@@ -83,6 +83,7 @@ class VoskzuvIndex : public m2test::GameSystemTest {
       m2test::HoldKeys(n % 8 == 7 ? (u32)KEY_X : 0u);
       GCTX_HIDUpdate();
       if (!QJL_ProcMgrUpdate(mgr_)) return true;
+      QJL_WipeMain();
       QJL_VBlankUpdate();
     }
     return false;

@@ -14,4 +14,5 @@ set(M2_APP_VOSKZUV
   src/application/voskzuv/voskzuv_search.cpp
   src/application/voskzuv/voskzuv_search_engine.cpp
   src/application/voskzuv/voskzuv_search_disp.cpp
+  src/application/voskzuv/voskzuv_open.cpp
   src/application/voskzuv/voskzuv_search_main.cpp)
