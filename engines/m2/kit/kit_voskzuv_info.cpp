@@ -7,6 +7,7 @@
 // "N<n>" (all six languages share them); the detail gives its own 464,
 // 451 and 471 in place of 700-702. Footprints are archive 165 (species
 // 1-10, 487, 492-494, their tiles of colour species % 15 + 1) and 229.
+#include <stdexcept>
 #include <string>
 
 #include "m2_kit.h"
@@ -105,14 +106,31 @@ void VoskzuvInfoMembers(std::vector<Bytes> &m) {
   }
 }
 
+// Each screen writes its own members; two writing one member differently
+// would leave one screen with the other's file, so that is refused.
 Bytes VoskzuvGraphicsArchive() {
+  struct Writer {
+    const char *screen;
+    void (*members)(std::vector<Bytes> &);
+  };
+  const Writer writers[] = {{"entry display", VoskzuvInfoMembers}, {"list", VoskzuvListMembers},
+                            {"detail", VoskzuvDetailMembers},      {"registration", VoskzuvRegMembers},
+                            {"search", VoskzuvSearchDispMembers},  {"cover", VoskzuvOpenMembers}};
   std::vector<Bytes> m;
-  VoskzuvInfoMembers(m);
-  VoskzuvListMembers(m);
-  VoskzuvDetailMembers(m);
-  VoskzuvRegMembers(m);
-  VoskzuvSearchDispMembers(m);
-  VoskzuvOpenMembers(m);
+  std::vector<const char *> by;
+  for (const Writer &w : writers) {
+    std::vector<Bytes> own;
+    w.members(own);
+    if (m.size() < own.size()) m.resize(own.size()), by.resize(own.size());
+    for (size_t i = 0; i < own.size(); i++) {
+      if (own[i].empty()) continue;
+      if (!m[i].empty() && m[i] != own[i])
+        throw std::logic_error("archive 157 member " + std::to_string(i) + " is written by the " + by[i] +
+                               " and the " + w.screen);
+      m[i] = own[i];
+      by[i] = w.screen;
+    }
+  }
   return romfix::Varc(m);
 }
 

@@ -3,7 +3,7 @@
 // labels, 3 text), its yes/no buttons as the battle's lower screen has
 // them, the cover picture in archive 157 (palette 7, characters 17, screen
 // 40); the detail's eight layers, camera and lights, and its patterned
-// backgrounds (archive 157: lower 110-112, upper 113-115, kind 3's lower
+// backgrounds (archive 157: lower 200-202, upper 203-205, kind 3's lower
 // screen 33) whose palette rows are told apart by colour: row r's colour i
 // is 0x0400 * r + i.
 #include "m2_kit.h"
@@ -82,13 +82,13 @@ void VoskzuvRegTables(std::vector<Table> &t) {
   for (uint32_t v : {0u, 0xF001u, 0u, 0x7FFFu, 0u, 0u, 0xF001u, 0x001Fu, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u})
     Add16(lights, (uint16_t)v);
   t.push_back({d + "sLights", "s16*3,u16", lights});
-  t.push_back({d + "sBackgroundFiles", "u16", U16s({110, 111, 112, 113, 114, 115})});
+  t.push_back({d + "sBackgroundFiles", "u16", U16s({200, 201, 202, 203, 204, 205})});
   t.push_back({d + "sBottomPalettes", "u8", Bytes{0, 1, 2, 3, 4, 5, 6, 7}});
   t.push_back({d + "sTopPalettes", "u8", Bytes{7, 6, 5, 4, 3, 2, 1, 0}});
 }
 
 void VoskzuvRegMembers(std::vector<Bytes> &m) {
-  if (m.size() < 116) m.resize(116);
+  if (m.size() < 206) m.resize(206);
   std::vector<uint16_t> cover(16);
   for (uint16_t i = 0; i < 16; i++) cover[i] = (uint16_t)(0x1000 + i);
   m[7] = Palettes(cover);
@@ -97,9 +97,9 @@ void VoskzuvRegMembers(std::vector<Bytes> &m) {
   std::vector<uint16_t> rows(8 * 16);
   for (uint16_t i = 0; i < rows.size(); i++) rows[i] = (uint16_t)(0x0400 * (i / 16) + i % 16);
   for (uint32_t s = 0; s < 2; s++) {
-    m[110 + 3 * s] = Palettes(rows);
-    m[111 + 3 * s] = Tiles({(uint8_t)(5 + s), (uint8_t)(7 + s)});
-    m[112 + 3 * s] = Screen((uint16_t)1);
+    m[200 + 3 * s] = Palettes(rows);
+    m[201 + 3 * s] = Tiles({(uint8_t)(5 + s), (uint8_t)(7 + s)});
+    m[202 + 3 * s] = Screen((uint16_t)1);
   }
   m[33] = Screen((uint16_t)0);
 }

@@ -143,7 +143,7 @@ void VoskzuvSearchDispTables(std::vector<Table> &t) {
 }
 
 // Archive 157's members of the screen: palettes 74-78, sprite characters
-// 79 (80 and 84 are the entry display's pictures, also usable as sprite
+// 79 (80-84 are the entry display's pictures, also usable as sprite
 // characters), cells 86 and 87 with their animations 102, 103 (101 for
 // 85), the pages' screens 88-98, the loading picture 93 (its first six rows
 // tile 2) and the list rows 99, 100.
@@ -155,8 +155,6 @@ void VoskzuvSearchDispMembers(std::vector<Bytes> &m) {
   m[76] = Palettes(std::vector<uint16_t>(80, 0x0C42));
   for (uint32_t f : {74u, 77u, 78u}) m[f] = Palettes(std::vector<uint16_t>(16, (uint16_t)(0x0400 + f)));
   m[79] = ObjTiles(4, 3);
-  for (uint32_t f : {80u, 81u, 82u, 83u, 84u})
-    if (m[f].empty()) m[f] = Tiles({1, 2});
   m[86] = m[87] = OneCell(1, 0);
   for (uint32_t f : {101u, 102u, 103u}) m[f] = Sequences(14, {});
   for (uint32_t f = 88; f <= 98; f++) m[f] = Screen((uint16_t)1);

@@ -437,7 +437,7 @@ TEST_F(DetailGraphics, ABlendInReachesNormalWithItsEighthUpdateAndOutReachesDark
 TEST_F(DetailGraphics, APaletteFadeInTakesSixFramesAndIgnoresASecondStart) {
   Rig *r = Work();
   QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(157, 0);
-  VoskzuvDetailPalFade_LoadPalette(r->fade, arc, 110, G2DIO_PLTT_MAIN_BG, 2 * 32, 5 * 32, 32,
+  VoskzuvDetailPalFade_LoadPalette(r->fade, arc, 200, G2DIO_PLTT_MAIN_BG, 2 * 32, 5 * 32, 32,
                                    VOSKZUV_PALFADE_LOWER_BG);
   QJL_ArcToolFree(arc);
   EXPECT_EQ(BgColour(0, 5, 3), 0x0803) << "row 2 into palette 5";
@@ -488,11 +488,11 @@ TEST_F(DetailGraphics, TheBackgroundTakesItsKindsRowsAndScrollsAPixelEveryFiveFr
   VoskzuvDetailBackground_Free(solid);
 
   // The plain loader: two palettes from row 1 at palette 8, the whole layer in 8.
-  const u32 area = VoskzuvDetail_LoadBG(FALSE, 0, 3, 2, 8, 1, 157, 110, 111, 112, 0);
+  const u32 area = VoskzuvDetail_LoadBG(FALSE, 0, 3, 2, 8, 1, 157, 200, 201, 202, 0);
   EXPECT_NE(area, 0u);
   EXPECT_EQ(BgColour(0, 9, 4), 0x0804);
   EXPECT_EQ(QJL_BGSysGet()->layers[3].screenBuffer[23 * 32 + 31] >> 12, 8);
-  EXPECT_EQ(VoskzuvDetail_LoadBG(TRUE, 0, 3, 2, 8, 1, 157, 110, 111, 112, area), area) << "characters reused";
+  EXPECT_EQ(VoskzuvDetail_LoadBG(TRUE, 0, 3, 2, 8, 1, 157, 200, 201, 202, area), area) << "characters reused";
   VoskzuvDetail_FreeBG(3, area);
 }
 
