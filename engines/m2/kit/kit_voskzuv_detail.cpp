@@ -122,7 +122,7 @@ void VoskzuvDetailMembers(std::vector<Bytes> &m) {
   m[38] = Screen(head);
   m[28] = m[30] = OneCell(1, 0);
   m[45] = Sequences(21, {4, 5, 6, 7, 20});
-  m[47] = Sequences(9, {8});
+  m[47] = Sequences(9, {3, 5, 8});  // 3 and 5: the map page's season arrows pressed
 }
 
 }  // namespace m2kit

@@ -115,7 +115,8 @@ Bytes VoskzuvGraphicsArchive() {
   };
   const Writer writers[] = {{"entry display", VoskzuvInfoMembers}, {"list", VoskzuvListMembers},
                             {"detail", VoskzuvDetailMembers},      {"registration", VoskzuvRegMembers},
-                            {"search", VoskzuvSearchDispMembers},  {"cover", VoskzuvOpenMembers}};
+                            {"search", VoskzuvSearchDispMembers},  {"cover", VoskzuvOpenMembers},
+                            {"map page", VoskzuvMapMembers}};
   std::vector<Bytes> m;
   std::vector<const char *> by;
   for (const Writer &w : writers) {

@@ -154,6 +154,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   VoskzuvInfoTables(t);
   VoskzuvListTables(t);
   VoskzuvDetailTables(t);
+  VoskzuvMapTables(t);
   VoskzuvRegTables(t);
   VoskzuvSearchDispTables(t);
   VoskzuvOpenTables(t);
@@ -238,6 +239,7 @@ void Build(const std::string &outDir) {
     s.files.push_back({ArchivePath(296), HabitatArchive()});
     s.files.push_back({ArchivePath(42), QmsViewArchive()});
     for (auto &f : VoskzuvInfoArchives()) s.files.push_back(f);
+    s.files.push_back(VoskzuvHabitatArchive());
     for (auto &f : TrainerCardArchives()) s.files.push_back(f);
     s.files.push_back({ArchivePath(127), EncounterArchive()});
     s.files.push_back({ArchivePath(11), BattleViewArchive()});

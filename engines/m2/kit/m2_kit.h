@@ -268,6 +268,17 @@ void VoskzuvDetailMembers(std::vector<Bytes> &m);
 // tables and their members of archive 157.
 void VoskzuvRegTables(std::vector<Table> &t);
 void VoskzuvRegMembers(std::vector<Bytes> &m);
+// kit_voskzuv_map.cpp: the detail map page's tables, its members of archive
+// 157 and texts of file 441, and the species habitat files (archive 176).
+struct VoskzuvHabitatBlock {
+  bool unknown = false;
+  std::vector<uint8_t> columns;  // 85 kind bytes
+};
+Bytes VoskzuvHabitatFile(bool allYear, const std::vector<VoskzuvHabitatBlock> &blocks);
+void VoskzuvMapTables(std::vector<Table> &t);
+void VoskzuvMapMembers(std::vector<Bytes> &m);
+void VoskzuvMapMessages(std::vector<std::vector<uint16_t>> &texts);
+romfix::File VoskzuvHabitatArchive();
 void VoskzuvSearchDispTables(std::vector<Table> &t);
 void VoskzuvSearchDispMembers(std::vector<Bytes> &m);
 void VoskzuvOpenTables(std::vector<Table> &t);

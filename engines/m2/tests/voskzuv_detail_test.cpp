@@ -36,7 +36,7 @@ constexpr int kReturnX = 204, kMapX = 36, kBarY = 170;
 
 void UseIndexFiles() {
   for (const char *a : {"a/2/9/6", "a/0/9/7", "a/0/1/6", "a/1/5/7", "a/0/8/2", "a/0/0/2", "a/0/2/3", "a/0/0/4",
-                        "a/1/6/5", "a/2/2/9"}) {
+                        "a/1/6/5", "a/2/2/9", "a/1/7/6", "a/0/8/4", "a/0/8/5"}) {
     std::filesystem::create_directories(std::filesystem::path(a).parent_path());
     if (!std::filesystem::exists(a)) std::filesystem::copy_file(m2test::Kit("/game/KXCO/") + a, a);
   }
@@ -205,11 +205,12 @@ class VoskzuvDetail : public m2test::GameSystemTest {
   PageLog log_;
 };
 
-// Start modes 3-5 open the detail on their page; with those pages still
+// Start modes 4 and 5 open the detail on their page; with those pages still
 // least forms each page ends at once and the detail closes the index. (Mode
-// 2's info page stays: the return case below.)
+// 2's info page and mode 3's map page stay: the return case below and the
+// map page's cases.)
 TEST_F(VoskzuvDetail, EachDetailStartModeRunsItsPageAndCloses) {
-  for (u16 mode : {3, 4, 5}) {
+  for (u16 mode : {4, 5}) {
     SCOPED_TRACE(mode);
     Start(mode);
     bool seen = false;

@@ -39,7 +39,7 @@ namespace m2test {
 // numbers, the screens' graphics, messages and font.
 inline void UseIndexFiles() {
   for (const char *a : {"a/2/9/6", "a/0/9/7", "a/0/1/6", "a/1/5/7", "a/0/0/7", "a/0/2/3", "a/0/0/2", "a/0/8/2",
-                        "a/0/0/4", "a/1/6/5", "a/2/2/9"}) {
+                        "a/0/0/4", "a/1/6/5", "a/2/2/9", "a/1/7/6", "a/0/8/4", "a/0/8/5"}) {
     std::filesystem::create_directories(std::filesystem::path(a).parent_path());
     if (!std::filesystem::exists(a)) std::filesystem::copy_file(Kit("/game/KXCO/") + a, a);
   }

@@ -4,6 +4,7 @@ set(M2_APP_VOSKZUV
   src/application/voskzuv/voskzuv_common.cpp
   src/application/voskzuv/voskzuv_detail.cpp
   src/application/voskzuv/voskzuv_detail_info.cpp
+  src/application/voskzuv/voskzuv_detail_map.cpp
   src/application/voskzuv/voskzuv_detail_touchbar.cpp
   src/application/voskzuv/voskzuv_info.cpp
   src/application/voskzuv/voskzuv_info_icons.cpp
