@@ -7,10 +7,6 @@
 
 namespace QZ_NS {
 
-// No ribbon rows yet: every field reads as a parameter that no record
-// holds, so no creature shows a ribbon.
-u32 Ribbon_GetData(u32, u32) { return 0xFFFFFFFFu; }
-
 // ---------------------------------------------------------------- the sprite panel
 // Stands in for the sprite panel's handle: none.
 VStaSubWork *VStaSub_Create(VStatusWork *) { return nullptr; }
@@ -54,21 +50,5 @@ void VStaSkill_Main(VStatusWork *, VStaSkillWork *) {}
 void VStaSkill_FreeActors(VStatusWork *, VStaSkillWork *) {}
 void VStaSkill_FreeResources(VStatusWork *, VStaSkillWork *) {}
 void VStaSkill_Free(VStatusWork *, VStaSkillWork *) {}
-
-// ---------------------------------------------------------------- the ribbon page
-// Stands in for the ribbon page's handle: none.
-VStaRibbonWork *VStaRibbon_Create(VStatusWork *) { return nullptr; }
-void VStaRibbon_LoadResources(VStatusWork *, VStaRibbonWork *, QJL_ArcTool *) {}
-void VStaRibbon_CreateActors(VStatusWork *, VStaRibbonWork *) {}
-void VStaRibbon_Load(VStatusWork *, VStaRibbonWork *) {}
-void VStaRibbon_Unload(VStatusWork *, VStaRibbonWork *) {}
-void VStaRibbon_LoadVoskel(VStatusWork *, VStaRibbonWork *) {}
-void VStaRibbon_UnloadVoskel(VStatusWork *, VStaRibbonWork *) {}
-void VStaRibbon_Draw(VStatusWork *, VStaRibbonWork *) {}
-void VStaRibbon_Clear(VStatusWork *, VStaRibbonWork *) {}
-void VStaRibbon_Main(VStatusWork *, VStaRibbonWork *) {}
-void VStaRibbon_FreeActors(VStatusWork *, VStaRibbonWork *) {}
-void VStaRibbon_FreeResources(VStatusWork *, VStaRibbonWork *) {}
-void VStaRibbon_Free(VStatusWork *, VStaRibbonWork *) {}
 
 } // namespace QZ_NS
