@@ -298,6 +298,7 @@ Bytes MessageArchive() {
   QmsViewMessageFiles(&members);
   VoskzuvInfoMessageFiles(members);
   VoskzuvSearchMessageFiles(members);
+  VStatusMessageFiles(members);  // the status screen's panel and ribbons
   return romfix::Varc(members);
 }
 

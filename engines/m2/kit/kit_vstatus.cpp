@@ -99,6 +99,7 @@ Bytes VStatusArchive() {
   for (uint32_t s : {67u, 72u, 73u}) m[s] = Screen(1);
   for (uint32_t c = 80; c <= 84; c++) m[c] = OneCell(1, 0);
   for (uint32_t a = 131; a <= 135; a++) m[a] = Sequences(4, {});
+  VStatusRibbonMembers(m);
   return romfix::Varc(m);
 }
 

@@ -1,25 +1,10 @@
-// Least forms of the status screen's pages, its sprite panel and the ribbon
-// data, one per operation: each page draws nothing and answers no input,
-// until its own unit is built (its definition there then replaces the entry
-// here).
+// Least forms of the status screen's info and stats pages, one per
+// operation: each page draws nothing and answers no input, until its own
+// unit is built (its definition there then replaces the entry here).
 
 #include "m2/vstatus.h"
 
 namespace QZ_NS {
-
-// ---------------------------------------------------------------- the sprite panel
-// Stands in for the sprite panel's handle: none.
-VStaSubWork *VStaSub_Create(VStatusWork *) { return nullptr; }
-void VStaSub_LoadResources(VStatusWork *, VStaSubWork *, QJL_ArcTool *) {}
-void VStaSub_CreateActors(VStatusWork *, VStaSubWork *) {}
-void VStaSub_Load(VStatusWork *, VStaSubWork *) {}
-void VStaSub_Unload(VStatusWork *, VStaSubWork *) {}
-void VStaSub_Draw(VStatusWork *, VStaSubWork *) {}
-void VStaSub_Clear(VStatusWork *, VStaSubWork *) {}
-void VStaSub_Main(VStatusWork *, VStaSubWork *) {}
-void VStaSub_FreeActors(VStatusWork *, VStaSubWork *) {}
-void VStaSub_FreeResources(VStatusWork *, VStaSubWork *) {}
-void VStaSub_Free(VStatusWork *, VStaSubWork *) {}
 
 // ---------------------------------------------------------------- the info page
 // Stands in for the info page's handle: none.
