@@ -23,14 +23,14 @@ std::vector<uint16_t> WithWord(const std::string &s) {
 
 const uint8_t kMarkX[8] = {160, 176, 192, 208, 224, 240, 150, 140};
 
-}  // namespace
+uint32_t RibbonParam(uint32_t r) { return r < 29 ? 25 + r : r < 61 ? 77 + (r - 29) : 120 + (r - 61); }
 
-uint32_t KitRibbonParam(uint32_t r) { return r < 29 ? 25 + r : r < 61 ? 77 + (r - 29) : 120 + (r - 61); }
+}  // namespace
 
 void VStatusRibbonTables(std::vector<Table> &t) {
   Bytes rows;
   for (uint32_t r = 0; r < 80; r++) {
-    Add32(rows, KitRibbonParam(r));
+    Add32(rows, RibbonParam(r));
     for (uint32_t v : {86 + r % 4, r % 5, r, 80 + r}) Add16(rows, v);
     for (uint8_t b : {(uint8_t)(r % 5), (uint8_t)0, (uint8_t)0, (uint8_t)0}) rows.push_back(b);
   }

@@ -234,7 +234,6 @@ Bytes VStatusArchive();                                       // kit_vstatus.cpp
 void VStatusRibbonTables(std::vector<Table> &t);              // kit_vstatus_ribbon.cpp
 void VStatusRibbonMembers(std::vector<Bytes> &m);             // kit_vstatus_ribbon.cpp: archive 77's
 void VStatusMessageFiles(std::vector<Bytes> &members);        // kit_vstatus_ribbon.cpp: message files 179, 361
-uint32_t KitRibbonParam(uint32_t r);                          // kit_vstatus_ribbon.cpp: ribbon r's flag
 void PartyListTables(std::vector<Table> &t);                   // kit_party_list.cpp
 void PartyListKitItems(std::vector<Bytes> &records);           // kit_party_list.cpp: into the item archive
 Bytes PartyListArchive();                                     // kit_party_list.cpp: archive 75
