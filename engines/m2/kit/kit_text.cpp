@@ -297,6 +297,7 @@ Bytes MessageArchive() {
   VoskzuvInfoMessageFiles(members);
   VStatusMessageFiles(members);
   VoskzuvSearchMessageFiles(members);
+  VStatusRibbonMessageFiles(members);
   return romfix::Varc(members);
 }
 

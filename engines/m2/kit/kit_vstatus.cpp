@@ -79,7 +79,7 @@ void VStatusTables(std::vector<Table> &t) {
 }
 
 // The status screen's texts (file 179): "T<n>", numbers through word slot
-// 0 as "#<0>"; the memo (380): natures "Nature<n>", sentences "S<n> <4>"
+// 0 as "#<0>", the sprite panel's 0-5; the memo (380): natures "Nature<n>", sentences "S<n> <4>"
 // (slot 4 the met place, 8 the hatch place for 29-36), characteristics
 // "C<n>", the eggs' "E<n>", keeping entry 92; place names of files 110-112.
 void VStatusMessageFiles(std::vector<Bytes> &m) {
@@ -99,6 +99,10 @@ void VStatusMessageFiles(std::vector<Bytes> &m) {
   for (int n = 0; n < 200; n++) status.push_back(text("T" + std::to_string(n)));
   for (int n : {9, 14, 16, 18, 21, 118, 119, 120, 121, 122, 123, 124, 136, 141, 150, 151}) status[n] = text("#<0>");
   status[117] = text("/");
+  // The sprite panel's: the nickname, the two gender signs, the level, the
+  // item's heading and the item.
+  for (auto [n, t] : {std::pair<int, const char *>{0, "<0>"}, {1, "M"}, {2, "F"}, {3, "Lv<0>"}, {4, "Item"}, {5, "<0>"}})
+    status[n] = text(t);
   m[179] = romfix::MessageFile({status});
   std::vector<std::vector<uint16_t>> memo;
   for (int n = 0; n < 25; n++) memo.push_back(text("Nature" + std::to_string(n)));
@@ -161,6 +165,7 @@ Bytes VStatusArchive() {
   for (uint32_t s : {65u, 66u, 67u, 72u, 73u, 74u, 75u, 76u, 77u, 78u}) m[s] = Screen(1);
   for (uint32_t c = 80; c <= 84; c++) m[c] = OneCell(1, 0);
   for (uint32_t a = 131; a <= 135; a++) m[a] = Sequences(4, {});
+  VStatusRibbonMembers(m);
   return romfix::Varc(m);
 }
 

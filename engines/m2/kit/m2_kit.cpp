@@ -147,6 +147,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   VoskzuvTables(t);
   PartyListTables(t);
   VStatusTables(t);
+  VStatusRibbonTables(t);
   BattleFieldEffectTables(t);
   BattleBagDispTables(t);
   StartTables(t);

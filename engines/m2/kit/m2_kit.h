@@ -232,6 +232,9 @@ Bytes Box2Archive();                                           // kit_box2_obj.c
 void VStatusTables(std::vector<Table> &t);                    // kit_vstatus.cpp
 Bytes VStatusArchive();                                       // kit_vstatus.cpp: archive 77
 void VStatusMessageFiles(std::vector<Bytes> &m);              // kit_vstatus.cpp: files 110-112, 179, 380
+void VStatusRibbonTables(std::vector<Table> &t);              // kit_vstatus_ribbon.cpp
+void VStatusRibbonMembers(std::vector<Bytes> &m);             // kit_vstatus_ribbon.cpp: archive 77's
+void VStatusRibbonMessageFiles(std::vector<Bytes> &members);  // kit_vstatus_ribbon.cpp: message file 361
 void PartyListTables(std::vector<Table> &t);                   // kit_party_list.cpp
 void PartyListKitItems(std::vector<Bytes> &records);           // kit_party_list.cpp: into the item archive
 Bytes PartyListArchive();                                     // kit_party_list.cpp: archive 75

@@ -11,7 +11,6 @@ set(M2_PORT
   port/pending_battle_flow.cpp
   port/pending_battle_client.cpp
   port/pending_menus.cpp
-  port/pending_vstatus.cpp
   port/pending_demos.cpp
   port/pending_gimmicks.cpp
   port/pending_communication.cpp
