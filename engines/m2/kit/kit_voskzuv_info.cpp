@@ -112,6 +112,7 @@ Bytes VoskzuvGraphicsArchive() {
   VoskzuvDetailMembers(m);
   VoskzuvRegMembers(m);
   VoskzuvSearchDispMembers(m);
+  VoskzuvVoiceMembers(m);
   return romfix::Varc(m);
 }
 

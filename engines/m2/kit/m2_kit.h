@@ -267,6 +267,11 @@ void VoskzuvDetailMembers(std::vector<Bytes> &m);
 // tables and their members of archive 157.
 void VoskzuvRegTables(std::vector<Table> &t);
 void VoskzuvRegMembers(std::vector<Bytes> &m);
+// kit_voskzuv_voice.cpp: the detail's cry page: its sprite table, its
+// members of archive 157 and species 5's picture in archive 4.
+void VoskzuvVoiceTables(std::vector<Table> &t);
+void VoskzuvVoiceMembers(std::vector<Bytes> &m);
+void VoskzuvVoicePictures(std::vector<Bytes> &m);
 void VoskzuvSearchDispTables(std::vector<Table> &t);
 void VoskzuvSearchDispMembers(std::vector<Bytes> &m);
 void VoskzuvSearchMessageFiles(std::vector<Bytes> &m);

@@ -148,8 +148,9 @@ class VoskzuvDetail : public m2test::GameSystemTest {
     gLog = nullptr;
     GameSystemTest::TearDown();
   }
-  // The test page stands in for the pages not there yet, and for the info
-  // page where a case reads the commands a page was handed.
+  // The test page stands in for the pages not there yet, for the cry page
+  // where a case is about the detail's own switching, and for the info page
+  // where a case reads the commands a page was handed.
   void UseTestPages(bool info = false) {
     const VoskzuvDetailProcFuncs page = {PageInit, PageMain, PageExit, PageCommand, PageDraw};
     for (VoskzuvDetailProcFuncs *f :
@@ -205,11 +206,12 @@ class VoskzuvDetail : public m2test::GameSystemTest {
   PageLog log_;
 };
 
-// Start modes 3-5 open the detail on their page; with those pages still
+// Start modes 3 and 5 open the detail on their page; with those pages still
 // least forms each page ends at once and the detail closes the index. (Mode
-// 2's info page stays: the return case below.)
+// 2's info page stays: the return case below; mode 4's cry page has its
+// own cases.)
 TEST_F(VoskzuvDetail, EachDetailStartModeRunsItsPageAndCloses) {
-  for (u16 mode : {3, 4, 5}) {
+  for (u16 mode : {3, 5}) {
     SCOPED_TRACE(mode);
     Start(mode);
     bool seen = false;
