@@ -527,6 +527,7 @@ Bytes PictureArchive() {
   BattleMcssPictures(members);
   HallOfFamePCPictures(members);
   VoskzuvInfoPictures(members);
+  VoskzuvVoicePictures(members);
   return romfix::Varc(members);
 }
 

@@ -85,7 +85,10 @@ Bytes SoundArchive() {
   b2.file = 7;
   s.banks = {b0, b1, b2};
   // The cries' wave archives, by species: 1 the music's, 2 too large for
-  // the cry buffer, 4 and 25 five samples at 8000 per second, 652 its own.
+  // the cry buffer, 4 and 25 five samples at 8000 per second, 652 its own;
+  // 5 and 6 played at 1000 samples a second (rate 1000, timer 16757): 5
+  // lasts 10.5 seconds, 6 forty samples of 127 but for 8, 33 and 34-39,
+  // which are -128.
   s.waveArcs.resize(685);
   for (auto &w : s.waveArcs) w.absent = true;
   s.waveArcs[0] = {2, false, false};
@@ -94,6 +97,8 @@ Bytes SoundArchive() {
   s.waveArcs[4] = {9, false, false};
   s.waveArcs[25] = {9, false, false};
   s.waveArcs[652] = {10, false, false};
+  s.waveArcs[5] = {11, false, false};
+  s.waveArcs[6] = {12, false, false};
   s.players.resize(7);
   for (auto &pl : s.players) pl = {1, 0xFFFF, 0, false};
   s.players[0].seqMax = 6;
@@ -105,6 +110,8 @@ Bytes SoundArchive() {
   pcm.kind = 1;
   const Bytes notes = {0x81, 0, 0x3C, 127, 0x7F, 0xFF};
   const Bytes pcmNotes = {0x81, 1, 0x3C, 127, 0x7F, 0xFF};
+  Bytes shortCry(40, 127);
+  for (size_t i : {8, 33, 34, 35, 36, 37, 38, 39}) shortCry[i] = 0x80;
   auto waves = [](size_t n) {
     Bytes samples(n);
     for (size_t i = 0; i < n; i++) samples[i] = uint8_t(i * 13);
@@ -115,7 +122,9 @@ Bytes SoundArchive() {
              romfix::SndSeqFile(notes),    romfix::SndBank({square}, {0, 0, 0, 0}),
              waves(30000),
              romfix::SndWaveArcFile({{romfix::SndWave(0, false, 1000, 0, 2, {1, 2, 3, 4, 5}, 8000)}}),
-             romfix::SndWaveArcFile({{romfix::SndWave(0, false, 1000, 0, 1, {9, 8, 7, 6}, 16000)}})};
+             romfix::SndWaveArcFile({{romfix::SndWave(0, false, 1000, 0, 1, {9, 8, 7, 6}, 16000)}}),
+             romfix::SndWaveArcFile({{romfix::SndWave(0, false, 16757, 0, 10500 / 4, Bytes(10500, 64), 1000)}}),
+             romfix::SndWaveArcFile({{romfix::SndWave(0, false, 16757, 0, 10, shortCry, 1000)}})};
   return romfix::SndArchive(s);
 }
 

@@ -156,6 +156,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   VoskzuvListTables(t);
   VoskzuvDetailTables(t);
   VoskzuvMapTables(t);
+  VoskzuvVoiceTables(t);
   VoskzuvRegTables(t);
   VoskzuvSearchDispTables(t);
   VoskzuvOpenTables(t);

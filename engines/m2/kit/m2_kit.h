@@ -282,6 +282,11 @@ void VoskzuvMapTables(std::vector<Table> &t);
 void VoskzuvMapMembers(std::vector<Bytes> &m);
 void VoskzuvMapMessages(std::vector<std::vector<uint16_t>> &texts);
 romfix::File VoskzuvHabitatArchive();
+// kit_voskzuv_voice.cpp: the detail's cry page: its sprite table, its
+// members of archive 157 and species 5's picture in archive 4.
+void VoskzuvVoiceTables(std::vector<Table> &t);
+void VoskzuvVoiceMembers(std::vector<Bytes> &m);
+void VoskzuvVoicePictures(std::vector<Bytes> &m);
 void VoskzuvSearchDispTables(std::vector<Table> &t);
 void VoskzuvSearchDispMembers(std::vector<Bytes> &m);
 void VoskzuvOpenTables(std::vector<Table> &t);

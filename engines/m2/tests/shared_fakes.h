@@ -2,7 +2,8 @@
 // their wraps: the field's yes/no menu answers (0 yes, 1 no), first in
 // first out, keeping its own answer when none is queued; the lower screen
 // modes asked for; the field's framed message windows made and the texts
-// printed into them; and the link entry menu's outcome (-1: its own).
+// printed into them; the link entry menu's outcome (-1: its own); and the
+// clock's tick while a case holds it (0: the real clock).
 #pragma once
 #include <deque>
 #include <string>
@@ -19,4 +20,5 @@ struct WinRect {
 extern std::vector<WinRect> gMoneyWins;
 extern std::vector<std::string> gPrinted;
 extern int gEntryMenuOutcome;
+extern u64 gTickNow;
 } // namespace m2test

@@ -24,6 +24,11 @@
 #include "m2/vm.h"
 #include "m2/vsk.h"
 #include "romfix/romfix.h"
+#include "shared_fakes.h"
+
+namespace m2test {
+u64 gTickNow = 0;
+} // namespace m2test
 
 namespace tr_ai_test {
 // While set, every tick read moves the clock on by this much.
@@ -34,6 +39,7 @@ u64 gTick = 0;
 extern "C" {
 OSTick __real__Z12PORT_GetTickv(void);
 OSTick __wrap__Z12PORT_GetTickv(void) {
+  if (m2test::gTickNow) return m2test::gTickNow;
   if (tr_ai_test::gTickStep) return tr_ai_test::gTick += tr_ai_test::gTickStep;
   return __real__Z12PORT_GetTickv();
 }

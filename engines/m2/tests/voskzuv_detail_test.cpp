@@ -148,8 +148,9 @@ class VoskzuvDetail : public m2test::GameSystemTest {
     gLog = nullptr;
     GameSystemTest::TearDown();
   }
-  // The test page stands in for the pages not there yet, and for the info
-  // page where a case reads the commands a page was handed.
+  // The test page stands in for the pages not there yet, for the cry page
+  // where a case is about the detail's own switching, and for the info page
+  // where a case reads the commands a page was handed.
   void UseTestPages(bool info = false) {
     const VoskzuvDetailProcFuncs page = {PageInit, PageMain, PageExit, PageCommand, PageDraw};
     for (VoskzuvDetailProcFuncs *f :
@@ -205,12 +206,11 @@ class VoskzuvDetail : public m2test::GameSystemTest {
   PageLog log_;
 };
 
-// Start modes 4 and 5 open the detail on their page; with those pages still
-// least forms each page ends at once and the detail closes the index. (Mode
-// 2's info page and mode 3's map page stay: the return case below and the
-// map page's cases.)
+// Start mode 5 opens the detail on its page; with that page still a least
+// form it ends at once and the detail closes the index. (Mode 2's info
+// page, mode 3's map page and mode 4's cry page have their own cases.)
 TEST_F(VoskzuvDetail, EachDetailStartModeRunsItsPageAndCloses) {
-  for (u16 mode : {4, 5}) {
+  for (u16 mode : {5}) {
     SCOPED_TRACE(mode);
     Start(mode);
     bool seen = false;

@@ -6,6 +6,7 @@ set(M2_APP_VOSKZUV
   src/application/voskzuv/voskzuv_detail_info.cpp
   src/application/voskzuv/voskzuv_detail_map.cpp
   src/application/voskzuv/voskzuv_detail_touchbar.cpp
+  src/application/voskzuv/voskzuv_detail_voice.cpp
   src/application/voskzuv/voskzuv_info.cpp
   src/application/voskzuv/voskzuv_info_icons.cpp
   src/application/voskzuv/voskzuv_list.cpp
