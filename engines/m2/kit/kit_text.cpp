@@ -297,6 +297,7 @@ Bytes MessageArchive() {
   QmsMessageFiles(&members);
   QmsViewMessageFiles(&members);
   VoskzuvInfoMessageFiles(members);
+  VoskzuvFormMessageFiles(members);
   VoskzuvSearchMessageFiles(members);
   return romfix::Varc(members);
 }

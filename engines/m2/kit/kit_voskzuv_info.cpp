@@ -110,6 +110,7 @@ Bytes VoskzuvGraphicsArchive() {
   VoskzuvInfoMembers(m);
   VoskzuvListMembers(m);
   VoskzuvDetailMembers(m);
+  VoskzuvFormMembers(m);
   VoskzuvRegMembers(m);
   VoskzuvSearchDispMembers(m);
   return romfix::Varc(m);

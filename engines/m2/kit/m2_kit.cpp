@@ -154,6 +154,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   VoskzuvInfoTables(t);
   VoskzuvListTables(t);
   VoskzuvDetailTables(t);
+  VoskzuvFormTables(t);
   VoskzuvRegTables(t);
   VoskzuvSearchDispTables(t);
   return t;

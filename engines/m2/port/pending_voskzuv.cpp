@@ -33,19 +33,14 @@ static int AreaListCloses(QJL_Proc *, int *, void *param, void *) {
 }
 QZ_MACHDATA PROC_FUNCTIONS VoskzuvAreaList_ProcFunctions = {AreaListCloses, StepEnds, StepEnds};
 
-// Stand in for the detail's map, cry and form pages: no slots, so a page
-// ends at once.
+// Stand in for the detail's map and cry pages: no slots, so a page ends at
+// once.
 QZ_MACHDATA VoskzuvDetailProcFuncs VOSKZUV_DETAIL_MAP_PROC_FUNCS = {};
 QZ_MACHDATA VoskzuvDetailProcFuncs VOSKZUV_DETAIL_VOICE_PROC_FUNCS = {};
-QZ_MACHDATA VoskzuvDetailProcFuncs VOSKZUV_DETAIL_FORM_PROC_FUNCS = {};
 
 // Stand in for the pages' parameter blocks: the heap id, and for the map
 // page no place yet.
 void *VoskzuvDetailVoice_InitParam(void *param, HeapID heapId) {
-  *(u16 *)param = (u16)heapId;
-  return param;
-}
-void *VoskzuvDetailForm_InitParam(void *param, HeapID heapId) {
   *(u16 *)param = (u16)heapId;
   return param;
 }

@@ -205,11 +205,12 @@ class VoskzuvDetail : public m2test::GameSystemTest {
   PageLog log_;
 };
 
-// Start modes 3-5 open the detail on their page; with those pages still
+// Start modes 3 and 4 open the detail on their page; with those pages still
 // least forms each page ends at once and the detail closes the index. (Mode
-// 2's info page stays: the return case below.)
+// 2's info page stays: the return case below; mode 5's form page has its
+// own cases.)
 TEST_F(VoskzuvDetail, EachDetailStartModeRunsItsPageAndCloses) {
-  for (u16 mode : {3, 4, 5}) {
+  for (u16 mode : {3, 4}) {
     SCOPED_TRACE(mode);
     Start(mode);
     bool seen = false;
