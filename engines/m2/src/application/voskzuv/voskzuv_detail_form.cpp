@@ -91,8 +91,8 @@ enum : u32 {
   MOVE_SET_Y = 3,
 };
 
-// The four buttons: position, resource set, touch rectangle, sequences,
-// key and sound.
+// The four buttons: position, first resource of their set in `res`, touch
+// rectangle, sequences, key and sound.
 struct ButtonRow {
   s16 x, y;
   u32 set;
@@ -102,8 +102,8 @@ struct ButtonRow {
 constexpr ButtonRow kButtons[VOSKZUV_DETAIL_FORM_BUTTONS] = {
     {64, 152, 0, 64, 152, 64, 16, 24, 26, KEY_SELECT, 1356},
     {128, 152, 0, 128, 152, 64, 16, 23, 25, KEY_START, 1356},
-    {128, 96, 2, 0, 0, 24, 16, 4, 5, KEY_L, 1354},
-    {228, 96, 2, 232, 0, 24, 16, 2, 3, KEY_R, 1354},
+    {128, 96, 6, 0, 0, 24, 16, 4, 5, KEY_L, 1354},
+    {228, 96, 6, 232, 0, 24, 16, 2, 3, KEY_R, 1354},
 };
 
 HeapID Heap(const void *param) { return (HeapID)*(const u16 *)param; }
