@@ -261,11 +261,15 @@ TEST_F(FormPage, TheComparisonOpensStepsSwapsAndCloses) {
   while (w->mode != VOSKZUV_DETAIL_FORM_SWAPPING && frames++ < 8) Frame();
   ASSERT_EQ(w->mode, (u32)VOSKZUV_DETAIL_FORM_SWAPPING);
   frames = 0;
+  bool lockedAfterTheDecision = false;
   while (w->mode == VOSKZUV_DETAIL_FORM_SWAPPING && frames < 64) {
     Frame();
     frames++;
+    if (w->mode == VOSKZUV_DETAIL_FORM_SWAPPING && w->selectDecided)
+      lockedAfterTheDecision = Detail()->touchbar->bar->lock != 0;
   }
   EXPECT_EQ(frames, 32) << "the swap's frames";
+  EXPECT_TRUE(lockedAfterTheDecision) << "the press ended first; the bar waits for the swap";
   EXPECT_EQ(w->curEntry, 2u);
   EXPECT_EQ(w->nextEntry, 0u);
   EXPECT_EQ(X(w, 0), kCurX);
@@ -281,6 +285,30 @@ TEST_F(FormPage, TheComparisonOpensStepsSwapsAndCloses) {
   EXPECT_EQ(Detail()->touchbar->type, (u32)VOSKZUV_DETAIL_TOUCHBAR_GENERAL);
   EXPECT_TRUE(ClActor_IsVisible(w->buttons[VOSKZUV_DETAIL_FORM_ARROW_NEXT].actor));
   ASSERT_TRUE(CloseAll());
+}
+
+// In the comparison the form bar's species arrows skip creatures with
+// fewer than two entries, and do nothing when no other has two.
+TEST_F(FormPage, ComparingStepsOnlyToCreaturesWithTwoEntries) {
+  constexpr int kNextSpeciesX = 120;
+  struct Case {
+    const char *name;
+    bool fourHasTwo;
+    u16 species;
+  } cases[] = {{"none has two", false, 1}, {"species 4 has two", true, 4}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    m2test::LoadKitIndex(gd_);
+    if (c.fourHasTwo) VoskZuv_SetSeenSex(Save(), 4, 0, TRUE);
+    VoskzuvDetailFormWork *w = OpenThree();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(Compare(w), w);
+    Touch(kNextSpeciesX + 4, kBarY);
+    ASSERT_EQ(UntilInput(VOSKZUV_DETAIL_FORM_COMPARING), w);
+    EXPECT_EQ(VoskzuvDetailCommon_GetSpecies(Detail()->common), c.species);
+    EXPECT_EQ(w->entryCount, c.fourHasTwo ? 2u : 3u);
+    ASSERT_TRUE(CloseFromComparison(w));
+  }
 }
 
 // With two entries the form bar's entry arrows do nothing.
