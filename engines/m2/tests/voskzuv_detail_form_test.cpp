@@ -128,6 +128,7 @@ TEST_F(FormPage, GathersTheSeenVariantsInListOrder) {
       {"three forms, one in both colours", 3, {{2, 0, 0}, {2, 0, 1}, {2, 1, 1}, {2, 0, 2}}, {2, 0, 2},
        {{2, 1, 0}, {2, 1, 1}, {2, 2, 1}, {2, 1, 2}}, 3, 3, 1},
       {"the shown variant counts unseen", 1, {{0, 0, 0}}, {1, 0, 0}, {{1, 1, 0}, {1, 1, 1}}, 1, 2, 0},
+      {"a shown sex the species lacks, nothing seen", 2, {}, {1, 0, 0}, {{1, 1, 0}}, 0, 1, 0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

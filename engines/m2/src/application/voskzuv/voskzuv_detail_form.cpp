@@ -534,7 +534,8 @@ bool StepSpecies(VoskzuvDetailFormWork *w, bool forward) {
   VoskzuvDetailCommon *c = w->common;
   const u16 start = Species(w);
   const auto step = [&] { forward ? VoskzuvDetailCommon_GoNext(c) : VoskzuvDetailCommon_GoPrev(c); };
-  if (w->mode != VOSKZUV_DETAIL_FORM_COMPARING) {
+  if (w->mode != VOSKZUV_DETAIL_FORM_SINGLE && w->mode != VOSKZUV_DETAIL_FORM_COMPARING) return false;
+  if (w->mode == VOSKZUV_DETAIL_FORM_SINGLE) {
     step();
     if (Species(w) == start || !w->mcssSys) return false;
     VoskzuvDetailForm_ChangeVoskel(w);
@@ -649,7 +650,6 @@ void VoskzuvDetailForm_GatherEntries(VoskzuvDetailFormWork *w, VoskzuvDetailForm
   else if (ratio == 254) sexes[0] = 1, sexCount = 1;
   else if (ratio == 255) sexes[0] = 2, sexCount = 1;
   u16 n = 0;
-  bool chosen = false;
   *cur = 0;
   for (u32 form = 0; form < forms; form++)
     for (u32 s = 0; s < sexCount; s++)
@@ -674,7 +674,7 @@ void VoskzuvDetailForm_GatherEntries(VoskzuvDetailFormWork *w, VoskzuvDetailForm
         e.sex = (u8)sex;
         e.rare = (u8)rare;
         e.form = (u16)form;
-        if (shown) *cur = n, chosen = true;
+        if (shown) *cur = n;
         n++;
       }
   // A shown variant that the species cannot have (a save past its ranges)
@@ -684,7 +684,6 @@ void VoskzuvDetailForm_GatherEntries(VoskzuvDetailFormWork *w, VoskzuvDetailForm
                VOSKZUV_DETAIL_FORM_NORMAL, 0, (u8)(ratio == 255 ? 2 : ratio == 254 ? 1 : 0), 0, 0};
     n = 1;
   }
-  (void)chosen;
   *count = n;
   *next = (u16)((*cur + 1) % n);
   u16 c = 0, g = 0;
