@@ -43,7 +43,8 @@ Bytes CloakTable() {
 // edition's) and "Partner L" (24); file 441: the registration's questions
 // (175, 176), the box messages "To box" (177) and "To box B" (178), and the
 // creature index detail's page titles "Info", "Map", "Cry", "Form" and
-// "Forms" (179-183), and the map page's texts (kit_voskzuv_map.cpp).
+// "Forms" (179-183), the map page's texts (kit_voskzuv_map.cpp) and the
+// form page's labels (185-192).
 void BattleLinkMessages(std::vector<romfix::Bytes> *members) {
   if (members->size() <= 441) members->resize(442);
   std::vector<std::vector<uint16_t>> names(26, Ascii("-")), box(184, Ascii("-"));
@@ -59,6 +60,7 @@ void BattleLinkMessages(std::vector<romfix::Bytes> *members) {
   const char *titles[5] = {"Info", "Map", "Cry", "Form", "Forms"};
   for (uint32_t i = 0; i < 5; i++) box[179 + i] = Ascii(titles[i]);
   VoskzuvMapMessages(box);
+  VoskzuvFormLabels(box);
   (*members)[101] = romfix::MessageFile({names});
   (*members)[441] = romfix::MessageFile({box});
 }

@@ -296,6 +296,7 @@ Bytes MessageArchive() {
   QmsViewMessageFiles(&members);
   VoskzuvInfoMessageFiles(members);
   VStatusMessageFiles(members);
+  VoskzuvFormMessageFiles(members);
   VoskzuvSearchMessageFiles(members);
   VStatusRibbonMessageFiles(members);
   return romfix::Varc(members);

@@ -2,8 +2,9 @@
 // use the UI archive's mapping-2 animations (82: 26), whose pressed
 // sequences 2, 6, 10, 12-14, 18, 22 and 26 play once; the page buttons,
 // the place button and the form button are archive 157's own (palettes 3
-// and 6, characters 13 and 16, cells 28 and 30, animations 45 and 47). The
-// head bar's title picture (157: 14), its screen (38) and title palettes
+// and 6, characters 13 and 16, cells 28 and 30, animations 45 and 47; the
+// form page's buttons press 25, 26, 3 and 5 once). The head bar's title
+// picture (157: 14), its screen (38) and title palettes
 // (4); its titles are messages 179-183 of file 441.
 //
 // The General bar, y 168, each item 24 wide: info 8, map 36, cry 64, form
@@ -121,8 +122,8 @@ void VoskzuvDetailMembers(std::vector<Bytes> &m) {
   for (uint16_t i = 0; i < 48; i++) head[(i / 16) * 32 + i % 16] = i;
   m[38] = Screen(head);
   m[28] = m[30] = OneCell(1, 0);
-  m[45] = Sequences(21, {4, 5, 6, 7, 20});
-  m[47] = Sequences(9, {3, 5, 8});  // 3 and 5: the map page's season arrows pressed
+  m[45] = Sequences(27, {4, 5, 6, 7, 20, 25, 26});
+  m[47] = Sequences(9, {3, 5, 8});  // 3 and 5: the season arrows and the form buttons pressed
 }
 
 }  // namespace m2kit

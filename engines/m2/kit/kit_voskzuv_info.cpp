@@ -116,7 +116,8 @@ Bytes VoskzuvGraphicsArchive() {
   const Writer writers[] = {{"entry display", VoskzuvInfoMembers}, {"list", VoskzuvListMembers},
                             {"detail", VoskzuvDetailMembers},      {"registration", VoskzuvRegMembers},
                             {"search", VoskzuvSearchDispMembers},  {"cover", VoskzuvOpenMembers},
-                            {"map page", VoskzuvMapMembers},     {"cry page", VoskzuvVoiceMembers}};
+                            {"map page", VoskzuvMapMembers},     {"cry page", VoskzuvVoiceMembers},
+                            {"form page", VoskzuvFormMembers}};
   std::vector<Bytes> m;
   std::vector<const char *> by;
   for (const Writer &w : writers) {

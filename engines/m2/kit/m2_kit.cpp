@@ -157,6 +157,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   VoskzuvDetailTables(t);
   VoskzuvMapTables(t);
   VoskzuvVoiceTables(t);
+  VoskzuvFormTables(t);
   VoskzuvRegTables(t);
   VoskzuvSearchDispTables(t);
   VoskzuvOpenTables(t);

@@ -267,6 +267,12 @@ void VoskzuvListMembers(std::vector<Bytes> &m);
 // kit_voskzuv_detail.cpp: the detail bars' tables and archive 157's members.
 void VoskzuvDetailTables(std::vector<Table> &t);
 void VoskzuvDetailMembers(std::vector<Bytes> &m);
+// kit_voskzuv_form.cpp: the detail's form page: its tables, its labels in
+// file 441, its form names (file 450) and its members of archive 157.
+void VoskzuvFormTables(std::vector<Table> &t);
+void VoskzuvFormLabels(std::vector<std::vector<uint16_t>> &file441);
+void VoskzuvFormMessageFiles(std::vector<Bytes> &m);
+void VoskzuvFormMembers(std::vector<Bytes> &m);
 // kit_voskzuv_reg.cpp: the registration screen's and the detail graphics'
 // tables and their members of archive 157.
 void VoskzuvRegTables(std::vector<Table> &t);

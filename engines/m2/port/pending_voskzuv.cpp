@@ -25,13 +25,5 @@ static int AreaListCloses(QJL_Proc *, int *, void *param, void *) {
 }
 QZ_MACHDATA PROC_FUNCTIONS VoskzuvAreaList_ProcFunctions = {AreaListCloses, StepEnds, StepEnds};
 
-// Stand in for the detail's form page: no slots, so the page ends at once.
-QZ_MACHDATA VoskzuvDetailProcFuncs VOSKZUV_DETAIL_FORM_PROC_FUNCS = {};
-
-// Stand in for the form page's parameter block: the heap id.
-void *VoskzuvDetailForm_InitParam(void *param, HeapID heapId) {
-  *(u16 *)param = (u16)heapId;
-  return param;
-}
 
 } // namespace QZ_NS

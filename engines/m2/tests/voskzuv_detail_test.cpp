@@ -206,33 +206,6 @@ class VoskzuvDetail : public m2test::GameSystemTest {
   PageLog log_;
 };
 
-// Start mode 5 opens the detail on its page; with that page still a least
-// form it ends at once and the detail closes the index. (Mode 2's info
-// page, mode 3's map page and mode 4's cry page have their own cases.)
-TEST_F(VoskzuvDetail, EachDetailStartModeRunsItsPageAndCloses) {
-  for (u16 mode : {5}) {
-    SCOPED_TRACE(mode);
-    Start(mode);
-    bool seen = false;
-    for (int n = 0; n < m2test::kBattleFrames && !seen; n++) {
-      Frame();
-      if (VoskzuvDetailWork *w = DetailWork()) {
-        seen = true;
-        EXPECT_EQ(Detail()->page, mode - 1u);
-        EXPECT_NE(w->touchbar, nullptr);
-        EXPECT_NE(w->headbar, nullptr);
-        EXPECT_EQ(VoskzuvDetailTouchbar_GetState(w->touchbar), VOSKZUV_DETAIL_TOUCHBAR_HIDDEN);
-      }
-    }
-    EXPECT_TRUE(seen);
-    ASSERT_TRUE(RunOut());
-    EXPECT_EQ(param_.exitToField, 1u);
-    EXPECT_FALSE(QJL_HeapStatusCheck(VOSKZUV_DETAIL_HEAP));
-    QJL_ProcMgrFree(mgr_);
-    mgr_ = nullptr;
-  }
-}
-
 // Start mode 2 opens the info page; the bars slide in; the return button
 // ends the detail with result 2 and the list comes back on the species
 // shown last.

@@ -3,6 +3,8 @@ set(M2_APP_VOSKZUV
   src/application/voskzuv/voskzuv.cpp
   src/application/voskzuv/voskzuv_common.cpp
   src/application/voskzuv/voskzuv_detail.cpp
+  src/application/voskzuv/voskzuv_detail_form.cpp
+  src/application/voskzuv/voskzuv_detail_form_sprite.cpp
   src/application/voskzuv/voskzuv_detail_info.cpp
   src/application/voskzuv/voskzuv_detail_map.cpp
   src/application/voskzuv/voskzuv_detail_touchbar.cpp
