@@ -1,0 +1,3 @@
+# The evolution scene: the pieces spiral, the burst effect and the view.
+set(M2_DEMO_EVOLUTION
+  src/demo/evolution/evolution_demo_pieces.cpp)
