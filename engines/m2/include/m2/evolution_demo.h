@@ -128,3 +128,132 @@ void EvolutionDemoRest_Free(EvolutionDemoRest *rest);
 FX_fx32 SquaredLengthXZ(FX_fx32 x, FX_fx32 z);
 
 } // namespace QZ_NS
+
+namespace QZ_NS {
+
+// ---------------------------------------------------------------- burst effect
+
+enum : u32 {
+  EVO_EFFECT_CREATED = 0,
+  EVO_EFFECT_PARTICLES = 1,
+  EVO_EFFECT_BURST_REQUESTED = 2,
+  EVO_EFFECT_FORWARD = 3,
+  EVO_EFFECT_HELD = 4,
+  EVO_EFFECT_BACKWARD = 5,
+  EVO_EFFECT_FINISHED = 6,
+  EVO_EFFECT_EVOLVED = 7,
+  EVO_BURST_IDLE = 0,
+  EVO_BURST_FORWARD = 1,
+  EVO_BURST_AT_END = 2,
+  EVO_BURST_BACKWARD = 3,
+  EVO_PARTICLE_EVENTS = 9,
+  EVO_PARTICLE_WORK = 36864,
+};
+
+struct EvolutionDemoParticleEvent {
+  u16 frame;
+  u8 slot;
+  u8 emitter;
+};
+
+struct EvolutionDemoParticle {
+  u16 frame;
+  u16 nextEvent;
+  u16 eventCount;
+  const EvolutionDemoParticleEvent *events;
+  void *work;
+  Particle *system;
+  u8 emitters;
+  u32 running;
+  s32 stopTimer;
+};
+
+struct EvolutionDemoActor {
+  u16 actor;
+  VEC_Vec position;
+  VEC_Vec scale;
+  MTX_Mtx33 rotation;
+  u32 draw;
+};
+
+struct EvolutionDemoEffect {
+  u16 heapId;
+  u32 evolved;
+  u32 state;
+  u32 hold;
+  EvolutionDemoParticle *particles;
+  QJL_G3DMgr *manager;
+  u16 scene;
+  u16 mainActor;
+  u16 actorCount;
+  EvolutionDemoActor *actors;
+  u32 frame;
+  u32 burst;
+};
+
+EvolutionDemoEffect *EvolutionDemoEffect_Create(HeapID heap, BOOL evolved);
+void EvolutionDemoEffect_Free(EvolutionDemoEffect *effect);
+void EvolutionDemoEffect_Update(EvolutionDemoEffect *effect);
+void EvolutionDemoEffect_Draw(EvolutionDemoEffect *effect);
+void EvolutionDemoEffect_Start(EvolutionDemoEffect *effect);
+void EvolutionDemoEffect_Start3D(EvolutionDemoEffect *effect);
+void EvolutionDemoEffect_Cancel(EvolutionDemoEffect *effect);
+BOOL EvolutionDemoEffect_Is3DHeld(const EvolutionDemoEffect *effect);
+BOOL EvolutionDemoEffect_Is3DReversing(const EvolutionDemoEffect *effect);
+
+EvolutionDemoParticle *EvolutionDemoParticle_Create(HeapID heap, u16 eventCount,
+                                                    const EvolutionDemoParticleEvent *events);
+void EvolutionDemoParticle_Start(EvolutionDemoParticle *particles);
+void EvolutionDemoParticle_Stop(EvolutionDemoParticle *particles, s32 timer);
+void EvolutionDemoParticle_SetStopTimer(EvolutionDemoParticle *particles, s32 timer);
+void EvolutionDemoParticle_Update(EvolutionDemoParticle *particles);
+void EvolutionDemoParticle_Draw(EvolutionDemoParticle *particles);
+void EvolutionDemoParticle_Free(EvolutionDemoParticle *particles);
+
+// ---------------------------------------------------------------- view
+
+struct EvolutionDemoPiecesGroup {
+  u32 run;  // 0 not started, 1 running, 3 evolved mode
+  QJL_G3DCamera *camera;
+  EvolutionDemoPieces *oldSet;
+  EvolutionDemoPieces *newSet;
+  EvolutionDemoRest *rest;
+};
+
+struct EvolutionDemoView {
+  u16 heapId;
+  PartyVsk *creature;
+  u32 evolved;
+  u16 target;
+  PartyVsk *evolvedCopy;
+  u32 state;
+  u32 counter;
+  u32 startRequest, evolveRequest, revealRequest, fadeInRequest;
+  u32 cryDone, piecesStarted, pushMusic, piecesReturned, done;
+  u32 cancelled;
+  float scale;
+  u8 current;
+  MCSSSys *sprites;
+  MCSS *sprite[2];
+  EvolutionDemoPiecesGroup *pieces;
+  u32 spritesActive;
+};
+
+EvolutionDemoView *EvolutionDemoView_Create(HeapID heap, BOOL evolved, PartyVsk *creature, u16 target);
+void EvolutionDemoView_Free(EvolutionDemoView *view);
+void EvolutionDemoView_Update(EvolutionDemoView *view);
+void EvolutionDemoView_Draw(EvolutionDemoView *view);
+void EvolutionDemoView_Start(EvolutionDemoView *view);
+void EvolutionDemoView_Evolve(EvolutionDemoView *view);
+void EvolutionDemoView_Reveal(EvolutionDemoView *view);
+void EvolutionDemoView_FadeIn(EvolutionDemoView *view);
+BOOL EvolutionDemoView_Cancel(EvolutionDemoView *view);
+BOOL EvolutionDemoView_IsCryDone(const EvolutionDemoView *view);
+BOOL EvolutionDemoView_HavePiecesStarted(const EvolutionDemoView *view);
+BOOL EvolutionDemoView_ShouldPushBGM(const EvolutionDemoView *view);
+BOOL EvolutionDemoView_HavePiecesReturned(const EvolutionDemoView *view);
+BOOL EvolutionDemoView_IsDone(const EvolutionDemoView *view);
+BOOL EvolutionDemoView_ArePiecesMoving(const EvolutionDemoView *view);
+FX_fx32 EvolutionDemoView_GetSpriteY(PartyVsk *creature);
+
+} // namespace QZ_NS
