@@ -21,7 +21,7 @@ namespace m2kit {
 namespace {
 
 constexpr uint32_t kMainLoad = 0x02000000;
-constexpr uint32_t kMainSize = 0x30000;
+constexpr uint32_t kMainSize = 0x40000;
 constexpr uint32_t kSinCosAt = 0x8000;  // the SDK's sine and cosine table in it
 constexpr uint32_t kSubSize = 0x1000;     // the second program
 constexpr uint32_t kTablesAt = 0x1000;  // the first table's offset in the main program
@@ -148,6 +148,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   PartyListTables(t);
   VStatusTables(t);
   VStatusRibbonTables(t);
+  DemoTables(t);
   BattleFieldEffectTables(t);
   BattleBagDispTables(t);
   StartTables(t);

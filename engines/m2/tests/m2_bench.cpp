@@ -50,6 +50,7 @@
 #include "testsupport/temp_folder.h"
 
 #include "m2/name_entry_prof_word.h"
+#include "m2/evolution_demo.h"
 #include "m2/player_info.h"
 #include "m2/arc.h"
 #include "m2/assert.h"
@@ -2510,6 +2511,27 @@ void ProfWordPlainMemcmp(benchmark::State &state) {
   ProfWord_FreeLists(set);
 }
 BENCHMARK(ProfWordPlainMemcmp);
+
+// A frame of the evolution's spiral: all 324 pieces moved and drawn while
+// they spin. Its peer in the same run is BGSysUpdateAllLayers, one
+// QJL_BGSysUpdate of a frame.
+void EvolutionPiecesFrame(benchmark::State &state) {
+  Prepare();
+  auto *set = (EvolutionDemoPieces *)QJL_HeapAlloc(1, sizeof(EvolutionDemoPieces), TRUE);
+  std::memset(set, 0, sizeof *set);
+  EvolutionDemoPieces_Init(set, 1);
+  while (set->motion != EVO_MOTION_SPIN) EvolutionDemoPieces_Move(set, 1);
+  for (auto _ : state) {
+    EvolutionDemoPieces_Move(set, 1);
+    EvolutionDemoPieces_Draw(set, 1);
+    // The spin never ends: the set is never white.
+    set->spinCounter = 0;
+    benchmark::DoNotOptimize(set->pieces[0].position);
+  }
+  state.counters["pieces"] = EVO_PIECES;
+  QJL_HeapFree(set);
+}
+BENCHMARK(EvolutionPiecesFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

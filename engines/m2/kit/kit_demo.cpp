@@ -1,0 +1,220 @@
+// Engine M2's kit: the demo scenes' tables. The 3D demo's 26 scenes each
+// have one model unit of one variant and one file set (the model alone) and
+// command lists that end at once; the six graphics frames show the main
+// engine's layer 0 in 3D with their layers on their own screen blocks; the
+// evolution's helix drops 5.0 a band from 16.0 and its rest quad follows
+// the started rows.
+#include <cstdio>
+#include <cstring>
+
+#include "m2_kit.h"
+
+namespace m2kit {
+
+namespace {
+
+constexpr uint32_t kScenes = 26, kUnits = 6, kVariants = 4, kSets = 4;
+
+Bytes Zeros(size_t n) { return Bytes(n, 0); }
+
+void Append(Bytes &b, const Bytes &more) { b.insert(b.end(), more.begin(), more.end()); }
+
+// The console's form of a row with a pointer first: the pointer's four
+// bytes (the program's own), then the numbers.
+Bytes PointerRow(const Bytes &rest) {
+  Bytes b = Zeros(4);
+  Append(b, rest);
+  return b;
+}
+
+Bytes SceneSetup(uint32_t scene) {
+  Bytes b;
+  Add16(b, scene);  // camera path file
+  Add16(b, 0);
+  Add16(b, 1);      // lit like zone 1
+  Add16(b, 0);      // flags
+  for (uint32_t v : {0x1E000u, 0x1E000u, 0u, 0x1000u, 0x400000u, 0u}) Add32(b, v);
+  Add16(b, 0);
+  Add16(b, 0);
+  Add32(b, 0);
+  for (uint32_t v : {0u, 31u, 63u, 0x7FFFu, 0u}) Add16(b, v);
+  b.push_back(0);
+  b.push_back(0);
+  Add16(b, 0);
+  for (int i = 0; i < 8; i++) b.push_back(0);
+  for (int i = 0; i < 8; i++) Add16(b, 0);
+  for (uint8_t v : {uint8_t(0), uint8_t(16), uint8_t(0), uint8_t(16)}) b.push_back(v);
+  b.resize(84, 0);
+  return b;
+}
+
+// A list whose first entry is the end command.
+Bytes EndingList(uint32_t entries) {
+  Bytes b = Words({19, 0xFFFFFFFFu});
+  b.resize(entries * 40, 0);
+  return b;
+}
+
+Bytes Layer(uint8_t screenBase, uint8_t charBase, uint8_t priority) {
+  Bytes h = Words({0, 0, 0x800, 0});
+  for (uint8_t b : {(uint8_t)1, (uint8_t)0, screenBase, charBase}) h.push_back(b);
+  Add32(h, 0x4000);
+  for (uint8_t b : {(uint8_t)0, priority, (uint8_t)0, (uint8_t)0}) h.push_back(b);
+  Add32(h, 0);
+  return h;
+}
+
+// Background rows for the layers given, main 1-3 then sub 4-7.
+Bytes LayerRows(std::initializer_list<uint32_t> layers) {
+  Bytes b;
+  for (uint32_t l : layers) {
+    Add32(b, l);
+    Append(b, Layer((uint8_t)(31 - l % 4), (uint8_t)(l % 4), (uint8_t)(l % 4)));
+    Add32(b, 0);
+    Add32(b, 1);
+  }
+  return b;
+}
+
+Bytes Banks() { return Words({0x10, 0, 0x80, 0, 0x20, 0, 0x100, 0, 0x03, 0x40, 0x10, 0x10}); }
+
+Bytes Lights() {
+  Bytes b;
+  for (int i = 0; i < 4; i++) {
+    for (uint16_t v : {(uint16_t)0, (uint16_t)0xF001, (uint16_t)0}) Add16(b, v);
+    Add16(b, 0x7FFF);
+  }
+  return b;
+}
+
+// Light rows of {number, unread, x, y, z, colour}.
+Bytes LightRows() {
+  Bytes b;
+  for (uint8_t i = 0; i < 4; i++) {
+    b.push_back(i);
+    b.push_back(0);
+    for (uint16_t v : {(uint16_t)0, (uint16_t)0xF001, (uint16_t)0, (uint16_t)0x7FFF}) Add16(b, v);
+  }
+  return b;
+}
+
+void FrameTables(std::vector<Table> &t, const std::string &unit, const std::string &p,
+                 std::initializer_list<uint32_t> layers) {
+  t.push_back({unit + "_" + p + "VRAMConfig", "s32", Banks()});
+  t.push_back({unit + "_" + p + "LCDConfig", "s32", Words({1, 0, 0, 1})});
+  t.push_back({unit + "_" + p + "BGSetups", "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2", LayerRows(layers)});
+  t.push_back({unit + "_" + p + "ClActSetup", "s16*4,u8*4,u32,u16*6", ClActSetup(0)});
+  t.push_back({unit + "_" + p + "CameraPosition", "s32", Vec(0, 0, 0x100000)});
+  t.push_back({unit + "_" + p + "CameraUpVector", "s32", Vec(0, 0x1000, 0)});
+  t.push_back({unit + "_" + p + "CameraTarget", "s32", Vec(0, 0, 0)});
+  t.push_back({unit + "_" + p + "Lights", "s16*3,u16", Lights()});
+}
+
+}  // namespace
+
+void DemoTables(std::vector<Table> &t) {
+  // The 3D demo's scenes.
+  t.push_back({"demo3d_data_sDemo3DAnimations", "u16*2", U16s({1, 0, 2, 0, 3, 0, 4, 0, 5, 0})});
+  {
+    Bytes rows = Zeros(24);
+    for (uint32_t s = 1; s <= kScenes; s++) {
+      Append(rows, Zeros(16));
+      Append(rows, Words({1, 0}));
+    }
+    t.push_back({"demo3d_data_sDemo3DScenes", "ptr*4,u32*2", rows});
+  }
+  for (uint32_t s = 1; s <= kScenes; s++) {
+    char nn[3];
+    std::snprintf(nn, sizeof nn, "%02u", s);
+    const std::string p = std::string("demo3d_data_sDemo3D") + nn + "_";
+    t.push_back({p + "Setup", "u16*4,s32*6,s16*2,u32,u16*5,u8*2,u16,u8*8,u16*8,u8*4", SceneSetup(s)});
+    t.push_back({p + "Cmds", "u32,s32*9", EndingList(1)});
+    t.push_back({p + "EndCmds", "u32,s32*9", EndingList(1)});
+    Bytes units, variants, files;
+    for (uint32_t u = 0; u < kUnits; u++) {
+      Append(units, PointerRow(Bytes{1, 0, 0, 0, 0, 0, 0, 0}));  // one variant, no selector
+      for (uint32_t v = 0; v < kVariants; v++) {
+        Append(variants, PointerRow(Words({1, 0})));
+        for (uint32_t f = 0; f < kSets; f++) Append(files, PointerRow(Words({1, 0})));
+      }
+    }
+    t.push_back({p + "Units", "ptr,u16*2,u32", units});
+    t.push_back({p + "Variants", "ptr,u32*2", variants});
+    t.push_back({p + "Files", "ptr,u32*2", files});
+    // Every id 0: the first model of the archive (a whole table may be given short).
+    t.push_back({p + "FileIds", "u16", Zeros(2)});
+  }
+
+  // The graphics frames.
+  FrameTables(t, "the_end_graphic", "sTheEnd", {1, 4});
+  FrameTables(t, "evolution_demo_graphic", "s", {1, 2, 3, 4, 5, 6});
+  FrameTables(t, "egg_demo_graphic", "s", {1, 2, 3, 4, 5, 6});
+  FrameTables(t, "comm_btl_demo_graphic", "sCommBtlDemo", {1, 2, 3, 4, 5, 6});
+  FrameTables(t, "intro_graphic", "s", {1, 2, 3, 4});
+  t.push_back({"intro_graphic_sVRAMConfigNamed", "s32", Banks()});
+  {
+    Bytes named;
+    for (uint32_t l : {1u, 2u, 3u, 4u, 6u}) Append(named, Layer((uint8_t)(31 - l % 4), (uint8_t)(l % 4), 1));
+    t.push_back({"intro_graphic_sBGSetupsNamed",
+                 "s32*2,u32*2,u8*4,u32,u8*4,s32,s32*2,u32*2,u8*4,u32,u8*4,s32,s32*2,u32*2,u8*4,u32,u8*4,s32,"
+                 "s32*2,u32*2,u8*4,u32,u8*4,s32,s32*2,u32*2,u8*4,u32,u8*4,s32",
+                 named});
+  }
+  for (const char *list : {"sLightSetupList", "sLightSetupListNamed"}) {
+    t.push_back({std::string("intro_graphic_") + list + "Rows", "u8", LightRows()});
+    t.push_back({std::string("intro_graphic_") + list + "Count", "u8", Bytes{4}});
+  }
+  {
+    Bytes two = Banks();
+    Append(two, Banks());
+    t.push_back({"demo3d_graphic_sDemo3DVRAMConfigs", "s32", two});
+  }
+  t.push_back({"demo3d_graphic_sDemo3DLCDConfig", "s32", Words({1, 0, 0, 1})});
+  t.push_back({"demo3d_graphic_sDemo3DBGSetups", "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2", LayerRows({1, 2, 3, 4})});
+  t.push_back({"demo3d_graphic_sDemo3DClActSetup", "s16*4,u8*4,u32,u16*6", ClActSetup(0)});
+  t.push_back({"demo3d_graphic_sDemo3DLights", "s16*3,u16", Lights()});
+  t.push_back({"demo3d_graphic_sDemo3DLightSetupListRows", "u8", LightRows()});
+  t.push_back({"demo3d_graphic_sDemo3DLightSetupListCount", "u8", Bytes{4}});
+
+  // The evolution's pieces: rows started 0-18 give the rest quad's top edge
+  // and texture row, one piece (2048 / 9 of the quad) lower a row.
+  {
+    Bytes tops, texTops;
+    for (uint32_t r = 0; r <= 18; r++) {
+      Add16(tops, (uint16_t)(int16_t)(2048 - (int32_t)(4096 * r / 18)));
+      texTops.push_back((uint8_t)(16 + r * 96 / 18));
+    }
+    t.push_back({"evolution_demo_pieces_sRestTops", "s16", tops});
+    t.push_back({"evolution_demo_pieces_sRestTexTops", "u8", texTops});
+    float drop = 5.0f, top = 16.0f;
+    Bytes d(4), h(4);
+    std::memcpy(d.data(), &drop, 4);
+    std::memcpy(h.data(), &top, 4);
+    t.push_back({"evolution_demo_pieces_sHelixBandDrop", "u32", d});
+    t.push_back({"evolution_demo_pieces_sHelixTop", "u32", h});
+  }
+  // The burst effect: nine particle events over the spiral, the resource of
+  // the particle archive, a model scene of nothing until a model is given.
+  {
+    Bytes events;
+    for (uint32_t i = 0; i < 9; i++) {
+      Add16(events, 30 + i * 60);
+      events.push_back(0);
+      events.push_back((uint8_t)(i % 2));
+    }
+    t.push_back({"evolution_demo_effect_sParticleEvents", "u16,u8*2", events});
+    t.push_back({"evolution_demo_effect_sParticleResources", "u32*2", Words({0, 0})});
+    t.push_back({"evolution_demo_effect_sParticleCameraPosition", "s32", Vec(0, 0, 0x80000)});
+    t.push_back({"evolution_demo_effect_sParticleCameraUp", "s32", Vec(0, 0x1000, 0)});
+    t.push_back({"evolution_demo_effect_sModelResources", "w32,u16*2,u32", Zeros(4 * 12)});
+    t.push_back({"evolution_demo_effect_sModelAnimations", "u16*2", Zeros(3 * 4)});
+    t.push_back({"evolution_demo_effect_sModelActors", "u16*3,ptr,u16", Zeros(16)});
+    t.push_back({"evolution_demo_effect_sModelScene", "ptr,u16,ptr,u16", Zeros(16)});
+  }
+  // The view's pieces camera, 64.0 in front, and the pieces' base scale.
+  t.push_back({"evolution_demo_view_sPiecesCameraPosition", "s32", Vec(0, 0, 0x40000)});
+  t.push_back({"evolution_demo_view_sPiecesCameraUp", "s32", Vec(0, 0x1000, 0)});
+  t.push_back({"evolution_demo_view_sPiecesBaseScale", "s32", Vec(0x1000, 0x1000, 0x1000)});
+}
+
+}  // namespace m2kit
