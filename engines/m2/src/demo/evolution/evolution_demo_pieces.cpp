@@ -315,6 +315,7 @@ void EvolutionDemoPieces_Whiten(EvolutionDemoPieces *set, HeapID heap) {
 void EvolutionDemoPieces_SpinTarget(const EvolutionDemoPieces *set, const EvolutionDemoPiece *p, VEC_Vec *out) {
   const u16 angle = (u16)((p->helixAngle + set->spinAngle) & 0xFFFF);
   MTX_Mtx43 m;
+  MTX_Identity43_(&m);  // the rotation writes the 3x3 part only: no translation
   MTX_RotY43_(&m, FX_SinIdx(angle), FX_CosIdx(angle));
   const VEC_Vec r = {p->radius, 0, 0};
   MTX_MultVec43(&r, &m, out);
