@@ -14,18 +14,26 @@
 
 #include "m2/badge_view.h"
 #include "m2/bg_sys.h"
+#include "m2/bitmap.h"
+#include "m2/bmpwin.h"
 #include "m2/fade.h"
 #include "m2/field_proc_link.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
+#include "m2/halox_save.h"
 #include "m2/heap.h"
 #include "m2/key.h"
 #include "m2/main.h"
 #include "m2/tcb.h"
 #include "m2/player_info.h"
 #include "m2/proc.h"
+#include "m2/qms_data.h"
+#include "m2/qms_draw.h"
+#include "m2/qms_input.h"
+#include "m2/qms_select.h"
 #include "m2/rtc_cache.h"
 #include "m2/save_control.h"
+#include "m2/save_data.h"
 #include "m2/services.h"
 #include "m2/text_rnd.h"
 #include "m2/time_sig_save.h"
@@ -45,6 +53,8 @@ namespace trainer_card_screen_test {
 using namespace QZ_NS;
 
 constexpr int kFrames = 400;  // ample for a wipe, a flip or a slide
+constexpr int kSettle = 120;  // ample for a sentence screen's answer to a key (at most 45)
+constexpr u32 kGreetingWindow = 5;
 
 // The pixel's byte in the canvas, as the face layer's characters hold it.
 u32 CanvasByte(u32 x, u32 y) { return x % 8 + y % 8 * 8 + y / 8 * 1536 + x / 8 * 64; }
@@ -56,9 +66,10 @@ std::vector<u8> PackedOf(const std::vector<std::pair<u32, u32>> &ink) {
   return p;
 }
 
-// The card's and the case's archives, the texts and the shared screens'.
+// The card's and the case's archives, the texts, the shared screens' and the
+// sentence screens' graphics.
 void UseCardArchives() {
-  for (const char *a : {"a/0/0/2", "a/0/3/9", "a/0/4/0", "a/0/2/3", "a/0/0/5", "a/0/8/2"}) {
+  for (const char *a : {"a/0/0/2", "a/0/3/9", "a/0/4/0", "a/0/2/3", "a/0/0/5", "a/0/8/2", "a/0/4/2"}) {
     if (std::filesystem::exists(a)) continue;
     std::filesystem::create_directories(std::filesystem::path(a).parent_path());
     std::filesystem::copy_file(m2test::Kit("/game/KXCO/") + a, a);
@@ -82,9 +93,11 @@ s16 SubBg2Pa() { return (s16)GXi_Reg16(GX_REG_SUB + GX_REG_BG2PA); }
 class CardFromTheField : public m2test::KitFieldProcess {
  protected:
   void SetUp() override {
+    KitFieldProcess::SetUp();
+    // The kit's saved game, in the case's own folder and read as a loaded save.
     std::filesystem::copy_file(m2test::Kit("/KXCO-saved.bin"), "save.bin",
                                std::filesystem::copy_options::overwrite_existing);
-    KitFieldProcess::SetUp();
+    ASSERT_EQ(SaveControl_Reload(GameData_GetSaveControl(Gd())), (u32)SAVE_LOAD_OK);
     UseCardArchives();
     HBlankTasks(&frame_);
     m2test::TouchAt(-1, 0);
@@ -124,6 +137,45 @@ class CardFromTheField : public m2test::KitFieldProcess {
       }
     }
     return false;
+  }
+  // The card process's work, and the card screen's while it runs.
+  TrainerCardSysWork *SysWork() {
+    QJL_Proc *p = sys_.procMgr ? sys_.procMgr->current : nullptr;
+    return p && p->funcs.init == TrainerCardSys_Init ? (TrainerCardSysWork *)p->work : nullptr;
+  }
+  TrainerCardWork *Card() {
+    TrainerCardSysWork *w = SysWork();
+    QJL_Proc *p = w && w->screens ? w->screens->current : nullptr;
+    return p && p->funcs.init == TrainerCard_Init ? (TrainerCardWork *)p->work : nullptr;
+  }
+  // The greeting window's pixels as the card drew them.
+  std::vector<u8> GreetingPixels() {
+    TrainerCardWork *w = Card();
+    if (!w || !w->windows[kGreetingWindow]) return {};
+    const QJL_Bitmap *b = BmpWin_GetBitmap(w->windows[kGreetingWindow]);
+    const u8 *p = QJL_BitmapGetPixelData(b);
+    return std::vector<u8>(p, p + QJL_BitmapGetWidth(b) * QJL_BitmapGetHeight(b) / 2);
+  }
+  // The select's list takes keys once its fade in is over and its plates
+  // are printed.
+  bool UntilSelectTakesKeys() {
+    for (int n = 0; n < kFrames; n++) {
+      Tick();
+      if (QJL_HeapStatusCheck(QMSSELECT_HEAP) && !QJL_HeapStatusCheck(QMSI_HEAP) && !QJL_FadeIsRunning()) {
+        Settle();
+        return true;
+      }
+    }
+    return false;
+  }
+  // A key for one frame, then frames enough for the screen's answer (a
+  // slide, a blink or a menu's flash) to be over.
+  void Press(u32 key) {
+    Tick(key);
+    Settle();
+  }
+  void Settle() {
+    for (int n = 0; n < kSettle; n++) Tick();
   }
   bool UntilEnded() {
     for (int n = 0; n < kFrames && GSYS_CheckNowEvent(&sys_); n++) Tick();
@@ -218,6 +270,78 @@ TEST_F(CardFromTheField, AOpensTheBadgeCaseAndItsAReturnsToTheCard) {
   Tick(KEY_A);
   ASSERT_TRUE(UntilCardUp()) << "the card came back";
   EXPECT_FALSE(PortOvl_IsLoaded(BADGEVIEW_OVERLAY));
+  Tick(KEY_B);
+  ASSERT_TRUE(UntilEnded());
+  EXPECT_EQ(call_.outcome, FPL_RESULT_BACK_TO_MENU);
+  Leave(GSYS_GetField(&sys_));
+}
+
+// The greeting request on the front opens the sentence select over the
+// kit save's two greetings; the new plate opens the sentence input for
+// slot 2, whose sentence (a template and a word chosen by keys) the select
+// then hands back: the card comes up showing it, and the save keeps it as
+// the card's greeting.
+TEST_F(CardFromTheField, TheGreetingWrittenForTheNewPlateShowsOnTheCard) {
+  Open();
+  ASSERT_TRUE(UntilCardUp());
+  QMSWordSave *words = getZuvBlkAddress(GameData_GetSaveControl(Gd()));
+  ASSERT_TRUE(QMSData_IsComplete(QMSWordSave_GetSentence(words, 1), 0));
+  ASSERT_FALSE(QMSData_IsComplete(QMSWordSave_GetSentence(words, 2), 0)) << "slot 2 is the new plate";
+  const std::vector<u8> before = GreetingPixels();
+  ASSERT_FALSE(before.empty());
+
+  m2test::TouchAt(100, 70);  // the greeting's line
+  Tick();
+  m2test::TouchAt(-1, 0);
+  ASSERT_TRUE(UntilSelectTakesKeys());
+  Press(KEY_DOWN);  // the cursor comes up on plate 0
+  Press(KEY_DOWN);
+  Press(KEY_DOWN);
+  Press(KEY_A);  // the new plate skips the menu
+  bool input = false;
+  for (int n = 0; n < kFrames && !input; n++) Tick(), input = QJL_HeapStatusCheck(QMSI_HEAP) != 0;
+  ASSERT_TRUE(input) << "the sentence input opened";
+  Settle();
+  Press(KEY_RIGHT);
+  Press(KEY_RIGHT);
+  Press(KEY_RIGHT);  // sentence 4 of type 0: one slot
+  Press(KEY_A);
+  Press(KEY_DOWN);
+  Press(KEY_A);
+  Press(KEY_RIGHT);
+  Press(KEY_A);  // group 3's second word
+  Press(KEY_START);
+  Press(KEY_A);  // decide
+  for (int n = 0; n < kFrames && QJL_HeapStatusCheck(QMSI_HEAP); n++) Tick();
+  ASSERT_FALSE(QJL_HeapStatusCheck(QMSI_HEAP)) << "the input ended";
+  QMSData want;
+  QMSData_InitWithSentence(&want, 0, 4);
+  want.words[0] = 601;
+  EXPECT_TRUE(QMSData_Equals(QMSWordSave_GetSentence(words, 2), &want)) << "stored in slot 2";
+
+  // Back on the list with the cursor kept on plate 2, now a sentence: its
+  // menu's use hands the slot back.
+  ASSERT_TRUE(UntilSelectTakesKeys());
+  Press(KEY_A);
+  for (int n = 0; n < kSettle; n++) Tick();
+  Press(KEY_A);  // use
+  ASSERT_TRUE(UntilCardUp()) << "the card came back";
+  const TrainerCardSysWork *sys = SysWork();
+  ASSERT_NE(sys, nullptr);
+  EXPECT_EQ(sys->greeting.cancel, 0u);
+  EXPECT_EQ(sys->greeting.sentence, QMSWordSave_GetSentence(words, 2));
+  QMSData saved;
+  HaloxPhrases_Get(HaloxPhrases_GetBlock(GameData_GetSaveControl(Gd())), 0, &saved);
+  EXPECT_TRUE(QMSData_Equals(&saved, &want)) << "the card's greeting in the save";
+  const TrainerCardWork *card = Card();
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(std::memcmp(card->card->greeting, &want, sizeof want), 0);
+  for (int n = 0; n < kFrames && !QMSDraw_IsPrintEnd(card->greeting); n++) Tick();
+  EXPECT_TRUE(QMSDraw_IsDrawn(card->greeting, 0));
+  const std::vector<u8> after = GreetingPixels();
+  EXPECT_NE(after, before) << "the greeting's window shows the new sentence";
+  EXPECT_NE(std::count(after.begin(), after.end(), 0), (long)after.size());
+
   Tick(KEY_B);
   ASSERT_TRUE(UntilEnded());
   EXPECT_EQ(call_.outcome, FPL_RESULT_BACK_TO_MENU);
