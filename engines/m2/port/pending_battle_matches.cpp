@@ -254,7 +254,7 @@ NameInputKeyboards *NameInputData_LoadKeyboards(HeapID heap) {
   auto *k = (NameInputKeyboards *)QJL_HeapAlloc(heap, sizeof(NameInputKeyboards), TRUE);
   for (u32 i = 0; i < NAME_INPUT_KEYBOARDS; i++) {
     u32 length = 0;
-    auto *t = (NameInputKeyboard *)QJL_ArcSysReadHeapNewLZGetLen(NAME_INPUT_ARC, i, FALSE, heap, &length);
+    auto *t = (NameInputKeyboard *)QJL_ArcSysReadHeapNewLZGetLen(NAME_INPUT_ARC, i, TRUE, heap, &length);
     if (!t || length < sizeof(NameInputKeyboard)) {
       if (t) QJL_HeapFree(t);
       t = (NameInputKeyboard *)QJL_HeapAlloc(heap, sizeof(NameInputKeyboard), TRUE);
