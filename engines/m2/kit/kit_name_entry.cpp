@@ -23,6 +23,13 @@ void NameEntryTables(std::vector<Table> &t) {
   Bytes b;
   for (const char *c = ids; *c; c++) Add16(b, (uint8_t)*c);
   t.push_back({"name_entry_box_sGameSyncIdChars", "u16*32", b});
+  // The kana rows stagger one tile to the right, three tiles apart.
+  t.push_back({"name_entry_keyboard_sKanaRowLeft", "u32*3", Words({3, 4, 5})});
+  t.push_back({"name_entry_keyboard_sKanaRowTop", "u32*3", Words({5, 9, 13})});
+  // Columns the cursor returns to: the alpha row's six keys, then the kana
+  // rows' places.
+  t.push_back({"name_entry_keyboard_sDefaultKeyMemory", "u8*13", Bytes{0, 2, 4, 6, 8, 11, 0, 1, 8, 8, 0, 4, 4}});
+  t.push_back({"name_entry_keyboard_sKeyBlinkStep", "u32", Words({1024})});
 }
 
 std::vector<romfix::File> NameEntryArchives() {

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "gx/gx_vram.h"
 #include "host/frame_hooks.h"
 #include "os/os_irq.h"
 #include "base/machine_mem.h"
@@ -92,6 +93,12 @@
 #include "m2/fldeff_leaves.h"
 #include "m2/arc.h"
 #include "m2/name_input_data.h"
+#include "m2/name_input_graphic.h"
+#include "m2/bg_sys.h"
+#include "m2/bmpwin.h"
+#include "m2/cl_act.h"
+#include "m2/tcb.h"
+#include "m2/main.h"
 #include "m2/strbuf.h"
 #include "pending_procs.h"
 
@@ -238,6 +245,133 @@ BOOL NameInputConvTable_GetNext(const NameInputConvTable *table, u16 c, u16 *out
     }
   }
   return FALSE;
+}
+
+
+// Stands in for loading the five keyboards: members 0 to 4; a table whose
+// width x height passes its member is kept empty.
+NameInputKeyboards *NameInputData_LoadKeyboards(HeapID heap) {
+  auto *k = (NameInputKeyboards *)QJL_HeapAlloc(heap, sizeof(NameInputKeyboards), TRUE);
+  for (u32 i = 0; i < NAME_INPUT_KEYBOARDS; i++) {
+    u32 length = 0;
+    auto *t = (NameInputKeyboard *)QJL_ArcSysReadHeapNewLZGetLen(NAME_INPUT_ARC, i, TRUE, heap, &length);
+    if (!t || length < sizeof(NameInputKeyboard)) {
+      if (t) QJL_HeapFree(t);
+      t = (NameInputKeyboard *)QJL_HeapAlloc(heap, sizeof(NameInputKeyboard), TRUE);
+    } else if (4 + 2u * t->width * t->height > length) {
+      std::fprintf(stderr, "qzport: keyboard %u claims %u x %u characters in %u bytes; it is left empty\n", i,
+                   t->width, t->height, length);
+      t->width = t->height = 0;
+    }
+    k->tables[i] = t;
+  }
+  return k;
+}
+
+// Stands in for freeing the keyboards.
+void NameInputData_FreeKeyboards(NameInputKeyboards *keyboards) {
+  if (!keyboards) return;
+  for (NameInputKeyboard *t : keyboards->tables)
+    if (t) QJL_HeapFree(t);
+  QJL_HeapFree(keyboards);
+}
+
+// Stands in for picking a keyboard; none past the fifth.
+const NameInputKeyboard *NameInputData_GetKeyboard(const NameInputKeyboards *keyboards, u32 index) {
+  return keyboards && index < NAME_INPUT_KEYBOARDS ? keyboards->tables[index] : nullptr;
+}
+u16 NameInputKeyboard_GetWidth(const NameInputKeyboard *table) { return table ? table->width : 0; }
+u16 NameInputKeyboard_GetHeight(const NameInputKeyboard *table) { return table ? table->height : 0; }
+// Stands in for a keyboard's character: row by row after the size.
+u16 NameInputKeyboard_GetChar(const NameInputKeyboard *table, u32 column, u32 row) {
+  if (!table || column >= table->width || row >= table->height) return NAME_INPUT_EMPTY;
+  return ((const u16 *)(table + 1))[row * table->width + column];
+}
+
+static BOOL OnKeyboard(const NameInputKeyboards *k, u16 c) {
+  for (u32 i = 0; i < 4; i++) {
+    const NameInputKeyboard *t = k->tables[i];
+    for (u32 n = 0; n < (u32)t->width * t->height; n++)
+      if (((const u16 *)(t + 1))[n] == c) return TRUE;
+  }
+  return FALSE;
+}
+static BOOL InGroups(const NameInputConvTable *conv, u16 c) {
+  const u16 *g = (const u16 *)conv + 1;
+  for (u32 i = 0; i < (u32)conv->count * NAME_INPUT_FORM_CHARS; i++)
+    if (g[i] == c) return TRUE;
+  return FALSE;
+}
+
+// Stands in for the name check against the keyboards and the groups.
+BOOL NameInputData_IsNameValid(const u16 *chars, HeapID heap) {
+  const HeapID top = (HeapID)(heap | 0x8000);
+  NameInputKeyboards *k = NameInputData_LoadKeyboards(top);
+  NameInputConvTable *conv = NameInputData_LoadConvTable(top);
+  BOOL ok = TRUE;
+  for (u32 i = 0; ok && chars[i] != QJL_StrBufGetTerminator(); i++) ok = OnKeyboard(k, chars[i]) || InGroups(conv, chars[i]);
+  NameInputData_FreeConvTable(conv);
+  NameInputData_FreeKeyboards(k);
+  return ok;
+}
+
+// ---------------------------------------------------------------- the name entry's graphics frame
+
+namespace {
+struct NameInputGraphicWork {
+  ClActUnit *unit;
+  QJL_TCB *vblank;
+};
+void NameInputGraphic_VBlank(QJL_TCB *, void *) {
+  QJL_BGSysUpdate();
+  ClActSys_VBlank();
+}
+}  // namespace
+
+// Stands in for the frame: banks A and C for the backgrounds, B and D for
+// sprites, eight 256 x 256 text layers, a 128-sprite unit and the V-blank
+// transfer.
+NameInputGraphic *NameInputGraphic_Create(u32, HeapID heap) {
+  auto *w = (NameInputGraphicWork *)QJL_HeapAlloc(heap, sizeof(NameInputGraphicWork), TRUE);
+  QJL_BGSysVRAMBanks banks = {GX_VRAM_A, 0, GX_VRAM_C, 0, GX_VRAM_B, 0, GX_VRAM_D, 0, 0, 0, 0x10, 0x10};
+  QJL_BGSysSetVRAMBanks(&banks);
+  QJL_BGSysCreate(heap);
+  for (u32 layer = 0; layer < 8; layer++) {
+    QJL_BGSysHeader h{};
+    h.screenBufferSize = 0x800;
+    h.screenSize = 1;
+    h.screenBase = (u8)(31 - layer % 4);
+    h.charBase = (u8)(layer % 4 < 3 ? layer % 4 : 4);
+    h.charAreaSize = 0x4000;
+    h.priority = (u8)(layer % 4);
+    QJL_BGSysCreateBG(layer, &h, BG_MODE_TEXT);
+    QJL_BGSysClearScr(layer);
+    QJL_BGSysSetBGEnabled(layer, TRUE);
+  }
+  BmpWin_InitAllocator(heap);
+  ClActSysSetup setup = {0, 0, 0, 192, 0, 128, 0, 128, 32, 32, 32, 32, 0, 0, 0};
+  ClActSys_Create(&setup, &banks, heap);
+  w->unit = ClActUnit_Create(128, 0, heap);
+  ClActUnit_UseSystemRenderer(w->unit);
+  QJL_BGSysSetBGEnabledA(PLANE_OBJ, TRUE);
+  QJL_BGSysSetBGEnabledB(PLANE_OBJ, TRUE);
+  w->vblank = QJL_VBlankTCBAdd(NameInputGraphic_VBlank, w, 0);
+  return (NameInputGraphic *)w;
+}
+void NameInputGraphic_Main(NameInputGraphic *) { ClActSys_Draw(); }
+void NameInputGraphic_Delete(NameInputGraphic *graphic) {
+  auto *w = (NameInputGraphicWork *)graphic;
+  if (!w) return;
+  if (w->vblank) QJL_TCBRemove(w->vblank);
+  ClActUnit_Delete(w->unit);
+  ClActSys_Delete();
+  BmpWin_FreeAllocator();
+  for (u32 layer = 0; layer < 8; layer++) QJL_BGSysReleaseBG(layer);
+  QJL_BGSysFree();
+  QJL_HeapFree(w);
+}
+ClActUnit *NameInputGraphic_GetClActUnit(NameInputGraphic *graphic) {
+  return graphic ? ((NameInputGraphicWork *)graphic)->unit : nullptr;
 }
 
 } // namespace QZ_NS

@@ -30,6 +30,27 @@ struct NameInputConvTable {
   u16 count;
 };
 
+// A keyboard table: width, height, then width x height characters row by
+// row. A table whose size passes its member is loaded empty.
+struct NameInputKeyboard {
+  u16 width;
+  u16 height;
+};
+enum : u32 { NAME_INPUT_KEYBOARDS = 5 };
+struct NameInputKeyboards {
+  NameInputKeyboard *tables[NAME_INPUT_KEYBOARDS];
+};
+NameInputKeyboards *NameInputData_LoadKeyboards(HeapID heap);
+void NameInputData_FreeKeyboards(NameInputKeyboards *keyboards);
+const NameInputKeyboard *NameInputData_GetKeyboard(const NameInputKeyboards *keyboards, u32 index);
+u16 NameInputKeyboard_GetWidth(const NameInputKeyboard *table);
+u16 NameInputKeyboard_GetHeight(const NameInputKeyboard *table);
+// NAME_INPUT_EMPTY outside the table.
+u16 NameInputKeyboard_GetChar(const NameInputKeyboard *table, u32 column, u32 row);
+// Every character up to the terminator is on keyboard 0 to 3 or in the
+// conversion table.
+BOOL NameInputData_IsNameValid(const u16 *chars, HeapID heap);
+
 NameInputWordTable *NameInputData_LoadWordTable(u32 k, HeapID heap);
 void NameInputData_FreeWordTable(NameInputWordTable *table);
 u16 NameInputWordTable_Find(const NameInputWordTable *table, const u16 *text);

@@ -30,6 +30,9 @@ struct NameEntryParam {
   u32 flags;
   s32 cancelled;
   SaveControlIntr *saveIntr;  // the new game's first save, resumed and paused around the entry
+  void *unused;
+  const u16 *hubName;  // the communication hub's name record
+  u32 chosenPreset;    // written: 1 greeting, 2 thanks, 3 hub name
 };
 static_assert(sizeof(NameEntryParam) <= 96, "the name entry parameter");
 
