@@ -297,6 +297,7 @@ Bytes MessageArchive() {
   VoskzuvInfoMessageFiles(members);
   VStatusMessageFiles(members);
   VoskzuvSearchMessageFiles(members);
+  VoskzuvHabitatMessageFiles(members);
   return romfix::Varc(members);
 }
 

@@ -116,7 +116,7 @@ Bytes VoskzuvGraphicsArchive() {
   const Writer writers[] = {{"entry display", VoskzuvInfoMembers}, {"list", VoskzuvListMembers},
                             {"detail", VoskzuvDetailMembers},      {"registration", VoskzuvRegMembers},
                             {"search", VoskzuvSearchDispMembers},  {"cover", VoskzuvOpenMembers},
-                            {"map page", VoskzuvMapMembers}};
+                            {"map page", VoskzuvMapMembers},   {"habitat screen", VoskzuvHabitatMembers}};
   std::vector<Bytes> m;
   std::vector<const char *> by;
   for (const Writer &w : writers) {

@@ -158,6 +158,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   VoskzuvRegTables(t);
   VoskzuvSearchDispTables(t);
   VoskzuvOpenTables(t);
+  VoskzuvHabitatTables(t);
   return t;
 }
 

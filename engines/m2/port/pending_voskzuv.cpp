@@ -11,13 +11,6 @@
 
 namespace QZ_NS {
 
-// Stands in for the habitat screen: the player closes the index.
-static int HabitatCloses(QJL_Proc *, int *, void *param, void *) {
-  ((VoskzuvHabitatParam *)param)->result = 0;
-  return 1;
-}
-QZ_MACHDATA PROC_FUNCTIONS VoskzuvHabitat_ProcFunctions = {HabitatCloses, StepEnds, StepEnds};
-
 // Stands in for the area list: the player closes the index.
 static int AreaListCloses(QJL_Proc *, int *, void *param, void *) {
   ((VoskzuvAreaListParam *)param)->result = 0;
