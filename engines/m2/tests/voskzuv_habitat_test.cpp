@@ -3,7 +3,8 @@
 // marks by season and type, save fields past their ranges, an unavailable
 // type, the place-complete congratulation and the stamps it saves, the
 // first seen stamp's explanation, the cursor's wrap over seven icons, and
-// a creature chosen there opening the detail and coming back.
+// a creature chosen there opening the detail and coming back; and the road
+// from the detail's map page to a place's habitat screen and back.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -16,6 +17,8 @@
 #include "m2/voskzuv.h"
 #include "m2/voskzuv_app.h"
 #include "m2/voskzuv_detail.h"
+#include "m2/voskzuv_detail_map.h"
+#include "m2/services.h"
 #include "m2/voskzuv_habitat.h"
 #include "m2/voskzuv_habitat_screen.h"
 #include "m2_test.h"
@@ -244,6 +247,68 @@ TEST_F(HabitatScreen, ChoosingACreatureOpensTheDetailAndBackReturns) {
   EXPECT_EQ(Habitat()->season, 1);
   Press(KEY_B);
   EXPECT_TRUE(CloseAll()) << "back leaves towards the area list, X closes it";
+}
+
+// From the field's menu to the detail's map page for species 2 in season 0:
+// its areas, places 10-12; touching place 10 selects it and touching it
+// again asks for its habitat screen, which opens on that one place (zone
+// 30, file 0: species 1-3, all caught, its stamps already earned). A
+// creature chosen there opens the detail on its info page; back returns to
+// the habitat screen, and back again to the map page.
+TEST_F(HabitatScreen, MapAndHabitatEndToEnd) {
+  VoskZuv_EnableHabitatList(Save());
+  EventWork_FlagSet(Events(), 2500);
+  Flags({6});
+  VoskzuvHabitatSave_SetHabitatFlag(Save2(), 6);
+  for (u32 t = 0; t < 3; t++) VoskzuvHabitatSave_SetHabitatField(Save2(), 6, t, 2);
+  VoskZuv_SetLastSpecies(Save(), 2);
+  GameData_SetSeason(gd_, 0);
+  PlayerState *player = GameData_GetPlayerState(gd_);
+  const u16 fieldZone = PlayerState_GetZoneID(player);
+  PlayerState_SetZoneID(player, 60);
+  auto mapPage = [&]() -> VoskzuvDetailMapWork * {
+    VoskzuvDetailWork *d = Detail();
+    if (!d || !d->page || d->page->funcs != &VOSKZUV_DETAIL_MAP_PROC_FUNCS) return nullptr;
+    return d->page->seq == 5 ? (VoskzuvDetailMapWork *)d->page->work : nullptr;
+  };
+  auto untilMap = [&]() {
+    for (int n = 0; n < m2test::kBattleFrames && !(mapPage() && mapPage()->changeStep == 0); n++) Frame();
+    return mapPage();
+  };
+  Call(3);
+  VoskzuvDetailMapWork *map = untilMap();
+  ASSERT_NE(map, nullptr);
+  std::vector<u32> areas;
+  for (u32 p = 0; p < VOSKZUV_DETAIL_MAP_PLACES; p++)
+    if (map->areas[p] && ClActor_IsVisible(map->areas[p])) areas.push_back(p);
+  EXPECT_EQ(areas, (std::vector<u32>{10, 11, 12}));
+  const int x = 16, y = 16 + 18;  // place 10
+  Touch(x, y);
+  for (int n = 0; n < 4; n++) Frame();
+  Touch(x, y);
+  Touch(x, y);
+  VoskzuvHabitatWork *w = Until(VOSKZUV_HABITAT_SEQ_LIST);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->areaCount, 1);
+  EXPECT_EQ(w->param->areas[0].zone, 30u);
+  EXPECT_EQ(Grid(w), (std::vector<u32>{1, 2, 3}));
+  Press(KEY_A);
+  ASSERT_EQ(Until(VOSKZUV_HABITAT_SEQ_CURSOR, 2), w);
+  Press(KEY_RIGHT);
+  ASSERT_EQ(Until(VOSKZUV_HABITAT_SEQ_CURSOR, 2), w);
+  Press(KEY_A);
+  ASSERT_NE(UntilInfoInput(), nullptr) << "the detail on page 1";
+  EXPECT_EQ(VoskZuv_GetLastSpecies(Save()), 2u);
+  Press(KEY_B);
+  EXPECT_EQ(UntilDetailEnds(), 2u);
+  w = Until(VOSKZUV_HABITAT_SEQ_LIST);
+  ASSERT_NE(w, nullptr) << "back to the habitat screen";
+  Press(KEY_B);
+  map = untilMap();
+  ASSERT_NE(map, nullptr) << "back again to the map page";
+  EXPECT_EQ(Habitat(), nullptr);
+  PlayerState_SetZoneID(player, fieldZone);
+  EXPECT_TRUE(CloseAll());
 }
 
 }  // namespace voskzuv_habitat_test
