@@ -116,7 +116,8 @@ Bytes VoskzuvGraphicsArchive() {
   const Writer writers[] = {{"entry display", VoskzuvInfoMembers}, {"list", VoskzuvListMembers},
                             {"detail", VoskzuvDetailMembers},      {"registration", VoskzuvRegMembers},
                             {"search", VoskzuvSearchDispMembers},  {"cover", VoskzuvOpenMembers},
-                            {"map page", VoskzuvMapMembers},   {"habitat screen", VoskzuvHabitatMembers}};
+                            {"map page", VoskzuvMapMembers},   {"habitat screen", VoskzuvHabitatMembers},
+                            {"area list", VoskzuvAreaListMembers}};
   std::vector<Bytes> m;
   std::vector<const char *> by;
   for (const Writer &w : writers) {

@@ -159,6 +159,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   VoskzuvSearchDispTables(t);
   VoskzuvOpenTables(t);
   VoskzuvHabitatTables(t);
+  VoskzuvAreaListTables(t);
   return t;
 }
 

@@ -289,6 +289,8 @@ Bytes VoskzuvScreenClAct();                                       // kit_voskzuv
 void VoskzuvHabitatTables(std::vector<Table> &t);
 void VoskzuvHabitatMembers(std::vector<Bytes> &m);
 void VoskzuvHabitatMessageFiles(std::vector<Bytes> &m);
+void VoskzuvAreaListTables(std::vector<Table> &t);
+void VoskzuvAreaListMembers(std::vector<Bytes> &m);
 void VoskzuvSearchMessageFiles(std::vector<Bytes> &m);
 Bytes SavedMedalBox();                                        // kit_medal_box.cpp: the saved block 68
 std::vector<romfix::File> MedalBoxArchives();                  // kit_medal_box.cpp: archives 236, 238
