@@ -299,6 +299,7 @@ Bytes MessageArchive() {
   VoskzuvFormMessageFiles(members);
   VoskzuvSearchMessageFiles(members);
   VStatusRibbonMessageFiles(members);
+  VoskzuvHabitatMessageFiles(members);
   return romfix::Varc(members);
 }
 

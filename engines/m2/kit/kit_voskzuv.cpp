@@ -1,5 +1,6 @@
 // Engine M2's kit: the creature index. The habitat table's 57 rows know
-// their area by event flag 2300 + row and name zone 100 + row; rows take
+// their area by event flag 2300 + row and name zone 100 + row (row 6 zone
+// 30, the town map's place 10); rows take
 // the area files 0, 1 and 2 in turn, the last row the oversized file 3.
 // File 0 holds species 1-3 in habitat type 0; file 1 species 4 and 5 in
 // type 0 (5 in season 1 only, in form 1) and 11 in type 1; file 2 only
@@ -15,6 +16,10 @@ namespace m2kit {
 namespace {
 
 constexpr uint32_t kRows = 57, kFlagFirst = 2300, kZoneFirst = 100;
+// Row 6 names zone 30, town-map place 10, so the map page's place leads there.
+constexpr uint32_t kMapRow = 6, kMapZone = 30;
+// Row 9 takes file 4: species 1-7 in type 0, seven icons on two rows.
+constexpr uint32_t kSevenRow = 9;
 constexpr uint32_t kAreaRecord = 28;
 
 struct Species {
@@ -61,26 +66,33 @@ Bytes OversizedAreaFile() {
 
 }  // namespace
 
-void VoskzuvTables(std::vector<Table> &t) {
+Bytes VoskzuvHabitatRows() {
   Bytes rows;
   for (uint32_t r = 0; r < kRows; r++) {
     Add16(rows, (uint16_t)(kFlagFirst + r));
-    Add16(rows, (uint16_t)(kZoneFirst + r));
-    rows.push_back(r == kRows - 1 ? 3 : (uint8_t)(r % 3));
+    Add16(rows, (uint16_t)(r == kMapRow ? kMapZone : kZoneFirst + r));
+    rows.push_back(r == kRows - 1 ? 3 : r == kSevenRow ? 4 : (uint8_t)(r % 3));
     rows.push_back(0);
   }
-  t.push_back({"voskzuv_common_sVoskzuvHabitats", "u16*2,u8*2", rows});
+  return rows;
+}
+
+void VoskzuvTables(std::vector<Table> &t) {
+  t.push_back({"voskzuv_common_sVoskzuvHabitats", "u16*2,u8*2", VoskzuvHabitatRows()});
   t.push_back({"voskzuv_search_engine_sVoskzuvSearchOrderFiles", "u32", Words({4, 5, 6, 7, 8, 9})});
 }
 
-// Archive 296: the three area files, the oversized one, and empty members
-// up to 24 (the file of a zone no row names).
+// Archive 296: the three area files, the oversized one, the seven-species
+// one and empty members up to 24 (the file of a zone no row names).
 Bytes HabitatArchive() {
   std::vector<Bytes> m(25);
   m[0] = AreaFile({0, 0, 0}, {1, 0, 0}, 1, {{1, 0, 0, 0, true}, {2, 0, 0, 0, true}, {3, 0, 0, 0, true}});
   m[1] = AreaFile({1, 0, 0}, {1, 1, 0}, 2, {{4, 0, 0, 0, true}, {5, 1, 0, 1, false}, {11, 0, 1, 0, true}});
   m[2] = AreaFile({0, 0, 0}, {0, 0, 1}, 3, {{6, 0, 2, 0, true}});
   m[3] = OversizedAreaFile();
+  m[4] = AreaFile({0, 0, 0}, {1, 0, 0}, 4,
+                  {{1, 0, 0, 0, true}, {2, 0, 0, 0, true}, {3, 0, 0, 0, true}, {4, 0, 0, 0, true},
+                   {5, 0, 0, 0, true}, {6, 0, 0, 0, true}, {7, 0, 0, 0, true}});
   return romfix::Varc(m);
 }
 

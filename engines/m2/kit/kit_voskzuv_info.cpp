@@ -117,7 +117,8 @@ Bytes VoskzuvGraphicsArchive() {
                             {"detail", VoskzuvDetailMembers},      {"registration", VoskzuvRegMembers},
                             {"search", VoskzuvSearchDispMembers},  {"cover", VoskzuvOpenMembers},
                             {"map page", VoskzuvMapMembers},     {"cry page", VoskzuvVoiceMembers},
-                            {"form page", VoskzuvFormMembers}};
+                            {"form page", VoskzuvFormMembers},   {"habitat screen", VoskzuvHabitatMembers},
+                            {"area list", VoskzuvAreaListMembers}};
   std::vector<Bytes> m;
   std::vector<const char *> by;
   for (const Writer &w : writers) {

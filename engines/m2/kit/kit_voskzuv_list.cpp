@@ -7,7 +7,8 @@
 // three, back 200-223 (its lower part), close 224-239. Archive 157's
 // members of the screen are the smallest of their kind; the index's sprite
 // animations (73) hold 43 sequences, the pressed ones (4, 5, 12, 13, 42)
-// playing once.
+// and the habitat screen's tab, arrow, stamp and choose ones (19-21, 23,
+// 25-27, 29) playing once.
 #include "m2_kit.h"
 
 namespace m2kit {
@@ -102,8 +103,8 @@ void VoskzuvListTables(std::vector<Table> &t) {
 
 void VoskzuvListMembers(std::vector<Bytes> &m) {
   if (m.size() < 74) m.resize(74);
-  std::vector<uint16_t> colours(64, 0x0421);
-  for (uint16_t i = 0; i < 64; i++) colours[i] = (uint16_t)(0x1000 + i);
+  std::vector<uint16_t> colours(256, 0x0421);
+  for (uint16_t i = 0; i < 256; i++) colours[i] = (uint16_t)(0x1000 + i);
   m[49] = Palettes(colours);
   m[51] = Palettes(std::vector<uint16_t>(80, 0x0842));
   m[52] = Palettes(std::vector<uint16_t>(16, 0x0C63));
@@ -114,7 +115,7 @@ void VoskzuvListMembers(std::vector<Bytes> &m) {
   for (uint32_t f : {64u, 65u, 71u}) m[f] = Screen((uint16_t)1);
   for (uint32_t f : {68u, 69u, 70u}) m[f] = Screen((uint16_t)1);
   m[72] = Sequences(1, {});
-  m[73] = Sequences(43, {4, 5, 12, 13, 42});
+  m[73] = Sequences(43, {4, 5, 12, 13, 19, 20, 21, 23, 25, 26, 27, 29, 42});
 }
 
 }  // namespace m2kit

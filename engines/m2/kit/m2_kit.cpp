@@ -162,6 +162,8 @@ std::vector<Table> TablesOf(const Edition &e) {
   VoskzuvRegTables(t);
   VoskzuvSearchDispTables(t);
   VoskzuvOpenTables(t);
+  VoskzuvHabitatTables(t);
+  VoskzuvAreaListTables(t);
   return t;
 }
 

@@ -298,6 +298,14 @@ void VoskzuvSearchDispTables(std::vector<Table> &t);
 void VoskzuvSearchDispMembers(std::vector<Bytes> &m);
 void VoskzuvOpenTables(std::vector<Table> &t);
 void VoskzuvOpenMembers(std::vector<Bytes> &m);
+Bytes VoskzuvHabitatRows();                                       // kit_voskzuv.cpp: the habitat table's rows
+Bytes VoskzuvScreenVRAM();                                        // kit_voskzuv_habitat.cpp
+Bytes VoskzuvScreenClAct();                                       // kit_voskzuv_habitat.cpp
+void VoskzuvHabitatTables(std::vector<Table> &t);
+void VoskzuvHabitatMembers(std::vector<Bytes> &m);
+void VoskzuvHabitatMessageFiles(std::vector<Bytes> &m);
+void VoskzuvAreaListTables(std::vector<Table> &t);
+void VoskzuvAreaListMembers(std::vector<Bytes> &m);
 void VoskzuvSearchMessageFiles(std::vector<Bytes> &m);
 Bytes SavedMedalBox();                                        // kit_medal_box.cpp: the saved block 68
 std::vector<romfix::File> MedalBoxArchives();                  // kit_medal_box.cpp: archives 236, 238

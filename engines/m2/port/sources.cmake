@@ -19,5 +19,4 @@ set(M2_PORT
   port/pending_trade.cpp
   port/pending_battle_matches.cpp
   port/pending_avenue.cpp
-  port/pending_other_apps.cpp
-  port/pending_voskzuv.cpp)
+  port/pending_other_apps.cpp)

@@ -19,4 +19,8 @@ set(M2_APP_VOSKZUV
   src/application/voskzuv/voskzuv_search_engine.cpp
   src/application/voskzuv/voskzuv_search_disp.cpp
   src/application/voskzuv/voskzuv_open.cpp
+  src/application/voskzuv/voskzuv_habitat_main.cpp
+  src/application/voskzuv/voskzuv_habitat_graphic.cpp
+  src/application/voskzuv/voskzuv_area_list.cpp
+  src/application/voskzuv/voskzuv_area_list_view.cpp
   src/application/voskzuv/voskzuv_search_main.cpp)
