@@ -3,7 +3,8 @@
 // regional order and the regional number table, and the search data with
 // its orders. Each area file is read, judged and listed for every type and
 // season; the regional list is built; searches run with every criterion
-// set over both scopes.
+// set over both scopes; the detail map page reads the species habitat
+// files.
 #include <cstdint>
 #include <cstring>
 
@@ -12,6 +13,7 @@
 #include "m2/heap.h"
 #include "m2/voskzuv.h"
 #include "m2/voskzuv_app.h"
+#include "m2/voskzuv_detail_map.h"
 #include "m2/voskzuv_search.h"
 
 using namespace QZ_NS;
@@ -56,6 +58,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       VoskzuvSearchEngine_Free(e);
       if (hits) QJL_HeapFree(hits);
     }
+    // The detail map page's species habitat files: each season's block and
+    // columns past the table.
+    static VoskzuvDetailMapWork map;
+    std::memset(&map, 0, sizeof map);
+    map.habitatArchive = QJL_ArcSysCreateFileHandle(176, VOSKZUV_HEAP);
+    for (u32 species = 0; species < 8; species++) {
+      VoskzuvDetailMap_ReadHabitat(&map, species, VOSKZUV_HEAP);
+      for (u8 season = 0; season < 4; season++) {
+        map.season = season;
+        for (u32 column = 0; column <= VOSKZUV_DETAIL_MAP_COLUMNS; column++) sum += VoskzuvDetailMap_GetKinds(&map, column);
+      }
+    }
+    if (map.habitat) QJL_HeapFree(map.habitat);
+    QJL_ArcToolFree(map.habitatArchive);
   });
   return 0;
 }

@@ -150,6 +150,10 @@ int VoskzuvDetailMap_Exit(VoskzuvDetailProcSys *proc, int *seq, void *param, voi
 void VoskzuvDetailMap_Command(VoskzuvDetailProcSys *proc, int *seq, void *param, void *work,
                               VoskzuvDetailCommon *common, u32 command);
 
+// Reads species' habitat file (none for species 0 or one past the archive)
+// into the work: its seasonal flag and whether the current season's block
+// is known. A block the file does not hold whole reads as unknown.
+void VoskzuvDetailMap_ReadHabitat(VoskzuvDetailMapWork *work, u32 species, HeapID heap);
 // The habitat kind bits of column `column` in the current block (0 when the
 // file does not hold it), and the place's column.
 u8 VoskzuvDetailMap_GetKinds(const VoskzuvDetailMapWork *work, u32 column);

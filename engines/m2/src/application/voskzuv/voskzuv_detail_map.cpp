@@ -178,22 +178,6 @@ bool BlockKnown(const VoskzuvDetailMapWork *w, u32 block) {
 
 void ComputeKnown(VoskzuvDetailMapWork *w) { w->known = BlockKnown(w, Block(w)); }
 
-void ReadHabitat(VoskzuvDetailMapWork *w, u32 species, HeapID heap) {
-  if (w->habitat) QJL_HeapFree(w->habitat);
-  w->habitat = nullptr;
-  w->habitatSize = 0;
-  if (species >= 1 && w->habitatArchive && species - 1 < QJL_ArcToolGetDataMax(w->habitatArchive)) {
-    const u32 size = QJL_ArcToolGetDataLength(w->habitatArchive, species - 1);
-    if (size > 0) {
-      w->habitat = (u8 *)QJL_ArcToolReadHeapNew(w->habitatArchive, species - 1, heap);
-      if (w->habitat) w->habitatSize = size;
-    }
-  }
-  w->seasonal = FileByte(w, 0) == 0;
-  // A file of one byte or none holds no block: it says nothing of seasons.
-  if (w->habitatSize < 1 + VOSKZUV_DETAIL_MAP_BLOCK) w->seasonal = FALSE;
-  ComputeKnown(w);
-}
 
 // ---------------------------------------------------------------- windows
 
@@ -244,6 +228,23 @@ void UpdateWindows(VoskzuvDetailMapWork *w) {
 }  // namespace
 
 // ---------------------------------------------------------------- places
+
+void VoskzuvDetailMap_ReadHabitat(VoskzuvDetailMapWork *w, u32 species, HeapID heap) {
+  if (w->habitat) QJL_HeapFree(w->habitat);
+  w->habitat = nullptr;
+  w->habitatSize = 0;
+  if (species >= 1 && w->habitatArchive && species - 1 < QJL_ArcToolGetDataMax(w->habitatArchive)) {
+    const u32 size = QJL_ArcToolGetDataLength(w->habitatArchive, species - 1);
+    if (size > 0) {
+      w->habitat = (u8 *)QJL_ArcToolReadHeapNew(w->habitatArchive, species - 1, heap);
+      if (w->habitat) w->habitatSize = size;
+    }
+  }
+  w->seasonal = FileByte(w, 0) == 0;
+  // A file of one byte or none holds no block: it says nothing of seasons.
+  if (w->habitatSize < 1 + VOSKZUV_DETAIL_MAP_BLOCK) w->seasonal = FALSE;
+  ComputeKnown(w);
+}
 
 u8 VoskzuvDetailMap_GetKinds(const VoskzuvDetailMapWork *w, u32 column) {
   if (column >= VOSKZUV_DETAIL_MAP_COLUMNS) return 0;
@@ -964,7 +965,7 @@ void PrintName(VoskzuvDetailMapWork *w, u32 species, HeapID heap) {
 void LoadVoskel(VoskzuvDetailMapWork *w, VoskzuvDetailCommon *c, HeapID heap) {
   const u32 wasSeasonal = w->seasonal;
   const u32 species = VoskzuvDetailCommon_GetSpecies(c);
-  ReadHabitat(w, species, heap);
+  VoskzuvDetailMap_ReadHabitat(w, species, heap);
   Show(w->icons[w->iconSlot], FALSE);
   w->iconSlot ^= 1;
   PrintName(w, species, heap);
