@@ -160,11 +160,6 @@ GameEvent *InfDungeonRetire_CreateEvent(GameSystem *, Field *, s32, s32 *) { ret
 
 // ---------------------------------------------------------------- applications and events the script commands start
 
-// Stand in for the zone gimmick overlay's state writers: nothing stored.
-void GimmickState_SetFerrowickFlags(GameSystem *, u16, u16) {}
-void GimmickState_SetFerrowickGym(GameSystem *, u16) {}
-void GimmickState_ResetKeslaeka(GameSystem *) {}
-
 // The rail slip-down controller: none yet, so the slide is done at once.
 RailSlipdown *RailSlipdown_Create(GameSystem *, Field *, FieldActor *, u32) { return nullptr; }
 BOOL RailSlipdown_IsDone(RailSlipdown *) { return TRUE; }
@@ -211,9 +206,6 @@ GameEvent *SpVoskEvent_CreateJump(GameSystem *, u32, const VEC_Vec *, const VEC_
 void SpVoskEvent_Appear(GameSystem *, u32, const VEC_Vec *) {}
 GameEvent *SpVoskEvent_CreateWaitFrame(GameSystem *, u32) { return nullptr; }
 GameEvent *SpVoskEvent_CreateWaitAnimEnd(GameSystem *, u32) { return nullptr; }
-// Stands in for the cruise's cabin set-up: every cabin stays empty; the
-// set-up value is kept.
-void PleasureBoat_SetUpRooms(PleasureBoat *boat, u32 setup) { boat->value = (u16)setup; }
 
 // Stand in for the league rooms' gimmicks: nothing plays and no event is made.
 void GimmickBryslyzul_PlayGroup(GameSystem *, u16) {}
