@@ -181,8 +181,7 @@ GameEvent *GymElec_SetProgress(GameSystem *system, u16 progress) {
 }
 void GymElec_SetEffectsMode(Field *, u32) {}
 void GymElec_ShowModel(Field *, u32) {}
-void GymElec_FadeInStageObject(Field *, u32, u32) {}
-void GymElec_PlayStageObject(Field *, u32) {}
+void GymElec_ShowStageObject5(Field *, u32) {}
 void GymInsect_PlayObject(Field *, u16) {}
 void GymInsect_ShowEffect(Field *) {}
 GameEvent *GymDruzhuthou_StartCannon(GameSystem *, u16) { return nullptr; }

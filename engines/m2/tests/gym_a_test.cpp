@@ -4,6 +4,8 @@
 #include <set>
 
 #include "game_system_fixture.h"
+#include "kit_field_process.h"
+#include "gx/gx_disp.h"
 #include "host/asset.h"
 
 #include "m2/field_cruise_ruins.h"
@@ -14,6 +16,8 @@
 #include "m2/pleasure_boat.h"
 #include "m2/pleasure_boat_rooms.h"
 #include "m2/rtc_cache.h"
+#include "m2/scrcmd_gym.h"
+#include "m2/fieldmap.h"
 #include "m2/scrcmd_proc.h"
 
 namespace gym_a_test {
@@ -159,6 +163,29 @@ TEST_F(BoatRooms, SavedRecordWriters) {
   EXPECT_EQ(u[22] | u[23] << 8, 1);
   GimmickState_SetFerrowickGym(&sys_, 0x1234);
   EXPECT_EQ(u[0] | u[1] << 8, 0x1234);
+}
+
+}  // namespace gym_a_test
+
+namespace gym_a_test {
+
+class StageGymEntries : public m2test::KitFieldProcess {};
+
+// The stage lights answer only in the stage gym's zone.
+TEST_F(StageGymEntries, BrightnessOnlyWhileTheStageGymRuns) {
+  Field *field = Enter();
+  ASSERT_NE(field, nullptr);
+  GX_SetMasterBrightness(0);
+  GymElec_SetBrightness(field, 8);
+  EXPECT_EQ(GX_GetMasterBrightness(), 0) << "another zone's gimmick";
+  void *state = GameData_GetGimmickState(GSYS_GetGameData(&sys_));
+  GimmickState_SetID(state, 2);
+  GymElec_SetBrightness(field, 8);
+  EXPECT_EQ(GX_GetMasterBrightness(), 8);
+  GymElec_SetBrightness(field, 0);
+  EXPECT_EQ(GX_GetMasterBrightness(), 0);
+  GimmickState_SetID(state, -1);
+  Leave(field);
 }
 
 }  // namespace gym_a_test
