@@ -128,6 +128,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   ItemMenuDispTables(t);
   TownMapTables(t);
   GimmickTables(t);
+  GymATables(t);
   OptionsTables(t);
   SubwayRecordsTables(t);
   TrainerCardTables(t);

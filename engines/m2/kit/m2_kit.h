@@ -424,6 +424,7 @@ std::vector<uint8_t> TalkerScripts();
 std::vector<uint8_t> PluginZoneScripts();
 std::vector<romfix::File> GimmickArchives();                   // kit_gimmick.cpp: archives 102, 292
 void GimmickTables(std::vector<Table> &t);                    // kit_gimmick.cpp
+void GymATables(std::vector<Table> &t);                       // kit_gym_a.cpp
 Bytes CoasterZoneScripts();                                    // kit_gimmick.cpp: zone 300's script file
 Bytes CoasterJointAnim(const std::vector<int32_t> &xs, int32_t y, int32_t z);  // kit_gimmick.cpp
 

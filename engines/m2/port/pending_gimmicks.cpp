@@ -160,11 +160,6 @@ GameEvent *InfDungeonRetire_CreateEvent(GameSystem *, Field *, s32, s32 *) { ret
 
 // ---------------------------------------------------------------- applications and events the script commands start
 
-// Stand in for the zone gimmick overlay's state writers: nothing stored.
-void GimmickState_SetFerrowickFlags(GameSystem *, u16, u16) {}
-void GimmickState_SetFerrowickGym(GameSystem *, u16) {}
-void GimmickState_ResetKeslaeka(GameSystem *) {}
-
 // The rail slip-down controller: none yet, so the slide is done at once.
 RailSlipdown *RailSlipdown_Create(GameSystem *, Field *, FieldActor *, u32) { return nullptr; }
 BOOL RailSlipdown_IsDone(RailSlipdown *) { return TRUE; }
@@ -186,8 +181,7 @@ GameEvent *GymElec_SetProgress(GameSystem *system, u16 progress) {
 }
 void GymElec_SetEffectsMode(Field *, u32) {}
 void GymElec_ShowModel(Field *, u32) {}
-void GymElec_FadeInStageObject(Field *, u32, u32) {}
-void GymElec_PlayStageObject(Field *, u32) {}
+void GymElec_ShowStageObject5(Field *, u32) {}
 void GymInsect_PlayObject(Field *, u16) {}
 void GymInsect_ShowEffect(Field *) {}
 GameEvent *GymDruzhuthou_StartCannon(GameSystem *, u16) { return nullptr; }
@@ -211,9 +205,6 @@ GameEvent *SpVoskEvent_CreateJump(GameSystem *, u32, const VEC_Vec *, const VEC_
 void SpVoskEvent_Appear(GameSystem *, u32, const VEC_Vec *) {}
 GameEvent *SpVoskEvent_CreateWaitFrame(GameSystem *, u32) { return nullptr; }
 GameEvent *SpVoskEvent_CreateWaitAnimEnd(GameSystem *, u32) { return nullptr; }
-// Stands in for the cruise's cabin set-up: every cabin stays empty; the
-// set-up value is kept.
-void PleasureBoat_SetUpRooms(PleasureBoat *boat, u32 setup) { boat->value = (u16)setup; }
 
 // Stand in for the league rooms' gimmicks: nothing plays and no event is made.
 void GimmickBryslyzul_PlayGroup(GameSystem *, u16) {}

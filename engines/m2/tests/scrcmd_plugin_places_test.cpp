@@ -3,6 +3,7 @@
 #include "plugin_script_fix.h"
 #include "m2/player_save.h"
 #include "m2/pleasure_boat.h"
+#include "m2/rtc_cache.h"
 #include "m2/trainer_card.h"
 
 using namespace QZ_NS;
@@ -20,10 +21,16 @@ TEST_F(PlacesCommands, TheShipRecordIsMadeOnceFromItsFlagAndFreed) {
   void **slot = GameData_GetPleasureBoatPtr(gd_);
   ASSERT_EQ(*slot, nullptr);
   EventWork_FlagSet(GameData_GetEventWork(gd_), 300);
+  sRTCCache.date = {26, 5, 12, 2};  // a Tuesday
   ASSERT_TRUE(Run(Script().PluginCmd(kBoat, "Create", {300}).Cmd("VMHalt")));
   auto *boat = (PleasureBoat *)*slot;
   ASSERT_NE(boat, nullptr);
-  EXPECT_EQ(boat->value, 1) << "the flag's value";
+  EXPECT_EQ(boat->value, 3) << "Tuesday's trainer cabins";
+  // The flag set picks the first trainer set (the kit's 100s).
+  for (const PleasureBoatRoom &r : boat->rooms)
+    if (r.param == 0) {
+      EXPECT_EQ(r.objCode, 100 + r.value0);
+    }
   boat->clock = 77;
   ASSERT_TRUE(Run(Script().PluginCmd(kBoat, "Create", {301}).Cmd("VMHalt")));
   EXPECT_EQ(*slot, boat) << "an existing record stays";

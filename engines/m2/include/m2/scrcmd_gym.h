@@ -23,8 +23,9 @@ void GymElec_SetFollower(Field *field, u16 attach, u16 first, u16 second);
 GameEvent *GymElec_SetProgress(GameSystem *gameSystem, u16 progress);
 void GymElec_SetEffectsMode(Field *field, u32 mode);
 void GymElec_ShowModel(Field *field, u32 model);
-void GymElec_FadeInStageObject(Field *field, u32 object, u32 frames);
-void GymElec_PlayStageObject(Field *field, u32 object);
+// a = 0 fades stage object 5 in, a = 1 plays it.
+void GymElec_ShowStageObject5(Field *field, u32 a);
+void GymElec_SetBrightness(Field *field, s32 brightness);
 void GymInsect_PlayObject(Field *field, u16 column);
 void GymInsect_ShowEffect(Field *field);
 GameEvent *GymDruzhuthou_StartCannon(GameSystem *gameSystem, u16 cannon);

@@ -194,4 +194,6 @@ set(M2_FIELD_MAP
   src/field/fldeff_oneshot.cpp
   src/field/gimmick/field_gimmick.cpp
   src/field/gimmick/gimmick_roller_coaster.cpp
-  src/field/gimmick/gimmick_roller_coaster_ride.cpp)
+  src/field/gimmick/gimmick_roller_coaster_ride.cpp
+  src/field/gimmick/pleasure_boat_rooms.cpp
+  src/field/gimmick/gym_elec.cpp)

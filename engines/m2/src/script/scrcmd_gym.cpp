@@ -16,11 +16,7 @@ namespace QZ_NS {
 
 enum : u32 {
   SE_GYM_FAN_AMBIENCE = 2073,
-  STAGE_OBJECT_SPOTLIGHT = 5,
-  STAGE_FADE_FRAMES = 60,
   STAGE_BRIGHTNESS = 8,
-  MODEL_MALE = 1,
-  MODEL_FEMALE = 2,
 };
 
 static GameSystem *GS(FieldScriptEnv *env) { return FieldScriptEnv_GetGameSystem(env); }
@@ -122,25 +118,18 @@ u32 Scrcmd_Gym_GymElecSetStage(VM *vm, FieldScriptEnv *env) {
     GymElec_SetEffectsMode(field, stage);
     break;
   case 3:
-    GymElec_ShowModel(field, 0);
+  case 4:
+    GymElec_ShowModel(field, stage - 3);
     break;
-  case 4: {
-    FieldPlayer *player = field ? Field_GetPlayer(field) : nullptr;
-    const u32 sex = player ? FieldPlayer_GetSex(player) : 0;
-    GymElec_ShowModel(field, sex == 0 ? MODEL_MALE : MODEL_FEMALE);
-    break;
-  }
   case 5:
-    GymElec_FadeInStageObject(field, STAGE_OBJECT_SPOTLIGHT, STAGE_FADE_FRAMES);
-    break;
   case 6:
-    GymElec_PlayStageObject(field, STAGE_OBJECT_SPOTLIGHT);
+    GymElec_ShowStageObject5(field, stage - 5);
     break;
   case 7:
-    GX_SetMasterBrightness(STAGE_BRIGHTNESS);
+    GymElec_SetBrightness(field, STAGE_BRIGHTNESS);
     break;
   case 8:
-    GX_SetMasterBrightness(0);
+    GymElec_SetBrightness(field, 0);
     break;
   default:
     break;
