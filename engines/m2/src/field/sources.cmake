@@ -194,4 +194,8 @@ set(M2_FIELD_MAP
   src/field/fldeff_oneshot.cpp
   src/field/gimmick/field_gimmick.cpp
   src/field/gimmick/gimmick_roller_coaster.cpp
-  src/field/gimmick/gimmick_roller_coaster_ride.cpp)
+  src/field/gimmick/gimmick_roller_coaster_ride.cpp
+  src/field/gimmick/zaln_party.cpp
+  src/field/gimmick/zaln_setup.cpp
+  src/field/gimmick/zaln_system.cpp
+  src/field/gimmick/zaln_tool.cpp)
