@@ -163,6 +163,8 @@ qz_fuzz_row(engines/m2 m2_iss fuzz/iss_fuzz.cpp fuzz/m2_iss)
 qz_fuzz_row(engines/m2 m2_side_records fuzz/side_records_fuzz.cpp fuzz/m2_side_records)
 # The trainer records, parties and lines, the facility trainers and their candidates.
 qz_fuzz_row(engines/m2 m2_trainers fuzz/trainers_fuzz.cpp fuzz/m2_trainers)
+# The world tournament's trainer table, rental creature records and downloaded tournament.
+qz_fuzz_row(engines/m2 m2_zaln fuzz/zaln_fuzz.cpp fuzz/m2_zaln)
 # The personal records, growth tables, moves, level-up lists, items and pass powers.
 qz_fuzz_row(engines/m2 m2_creature_data fuzz/creature_data_fuzz.cpp fuzz/m2_creature_data)
 # The entrance camera, in-game trades, encounter tables, cut-in kinds and the shipped movie.

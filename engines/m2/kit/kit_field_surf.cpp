@@ -27,12 +27,16 @@ void SurfTables(std::vector<Table> &t) {
   t.push_back({"field_helpers_BTRAIN_ANM_DATIDS", "u16", U16s({125, 126, 127, 128})});
   t.push_back({"field_helpers_BTRAIN_SRT", "fx32*15",
                Words({5 << 12, 6 << 12, 7 << 12, 2 << 12, 2 << 12, 2 << 12, 0, 1 << 12, 0, 1 << 12, 0, 0, 0, 0, 1 << 12})});
-  // Tournaments 1-15: type name 100 + id, record id, category id % 3, kind
-  // id % 2, trainer archive id, points 1-4 times the id.
+  // Tournaments 1-15: type name 100 + id, record 16 + id for 1 and 3-12 (29,
+  // none, for the others), category id % 3, kind
+  // id % 2 (but 2 for the type tournament 2 and 4 for the downloaded 3),
+  // trainer set id % 10, points 1-4 times the id.
   Bytes qwt;
   for (uint8_t id = 1; id <= 15; id++) {
     Add16(qwt, (uint16_t)(100 + id));
-    for (uint8_t b : {id, (uint8_t)(id % 3), (uint8_t)(id % 2), id, id, (uint8_t)(2 * id), (uint8_t)(3 * id), (uint8_t)(4 * id)})
+    const uint8_t kind = id == 2 ? 2 : id == 3 ? 4 : (uint8_t)(id % 2);
+    const uint8_t record = id != 2 && id <= 12 ? (uint8_t)(16 + id) : 29;
+    for (uint8_t b : {record, (uint8_t)(id % 3), kind, (uint8_t)(id % 10), id, (uint8_t)(2 * id), (uint8_t)(3 * id), (uint8_t)(4 * id)})
       qwt.push_back(b);
   }
   t.push_back({"field_helpers_QWT_TOURNAMENT_INFO", "u16,u8*8", qwt});

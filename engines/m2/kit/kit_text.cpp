@@ -252,6 +252,19 @@ Bytes MessageArchive() {
   std::vector<std::vector<uint16_t>> kinds;
   for (int n = 0; n < 10; n++) kinds.push_back(Text(("K" + std::to_string(n)).c_str()));
   members[96] = romfix::MessageFile({kinds});
+  // The world tournament (file 405): messages 10-13 the styles "Style<n>",
+  // 18 the rental creatures' trainer "Rental", 101-115 the tournaments
+  // "Cup<n>"; its trainers' names (409) "Tr<n>".
+  {
+    std::vector<std::vector<uint16_t>> cup(116, Text("-"));
+    for (int n = 0; n < 4; n++) cup[10 + n] = Text(("Style" + std::to_string(n)).c_str());
+    cup[18] = Text("Rental");
+    for (int n = 1; n <= 15; n++) cup[100 + n] = Text(("Cup" + std::to_string(n)).c_str());
+    members[405] = romfix::MessageFile({cup});
+    std::vector<std::vector<uint16_t>> names;
+    for (int n = 0; n < 12; n++) names.push_back(Text(("Tr" + std::to_string(n)).c_str()));
+    members[409] = romfix::MessageFile({names});
+  }
   members.resize(kConfirmFile);  // files the kit leaves empty
   members.push_back(romfix::MessageFile({{Text("Yes"), Text("No")}}));
   members.resize(kMonthFile);

@@ -165,6 +165,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   VoskzuvOpenTables(t);
   VoskzuvHabitatTables(t);
   VoskzuvAreaListTables(t);
+  ZalnTables(t);
   return t;
 }
 
@@ -243,6 +244,7 @@ void Build(const std::string &outDir) {
     for (auto &f : BattleStudioArchives()) s.files.push_back(f);
     for (auto &f : StartArchives()) s.files.push_back(f);
     for (auto &f : BoxSearchArchives()) s.files.push_back(f);
+    for (auto &f : ZalnArchives()) s.files.push_back(f);
     s.files.push_back({ArchivePath(296), HabitatArchive()});
     s.files.push_back({ArchivePath(42), QmsViewArchive()});
     for (auto &f : VoskzuvInfoArchives()) s.files.push_back(f);

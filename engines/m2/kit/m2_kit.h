@@ -297,6 +297,29 @@ void VoskzuvVoicePictures(std::vector<Bytes> &m);
 void VoskzuvSearchDispTables(std::vector<Table> &t);
 void VoskzuvSearchDispMembers(std::vector<Bytes> &m);
 void VoskzuvOpenTables(std::vector<Table> &t);
+
+// The world tournament (kit_zaln.cpp): a trainer table row and the archive of
+// one table, a rental creature record and the archive of records one a member.
+struct ZalnTrainer {
+  uint8_t type, sex;
+  uint16_t objCode;
+  uint8_t trainerClass, members, tournament, typeOfTypeTournament, rank, iv;
+  uint16_t music, secondMusic, special;
+};
+struct ZalnRental {
+  uint16_t species;
+  uint16_t moves[4];
+  uint8_t effortMask, nature;
+  uint16_t item, form;
+};
+Bytes ZalnTrainerRow(const ZalnTrainer &t);
+Bytes ZalnTrainerArchive(const std::vector<ZalnTrainer> &rows);
+Bytes ZalnRentalRecord(const ZalnRental &r);
+Bytes ZalnRentalArchive(const std::vector<ZalnRental> &records);
+std::vector<ZalnTrainer> KitZalnTrainers();
+std::vector<ZalnRental> KitZalnRentals();
+std::vector<romfix::File> ZalnArchives();
+void ZalnTables(std::vector<Table> &t);
 void VoskzuvOpenMembers(std::vector<Bytes> &m);
 Bytes VoskzuvHabitatRows();                                       // kit_voskzuv.cpp: the habitat table's rows
 Bytes VoskzuvScreenVRAM();                                        // kit_voskzuv_habitat.cpp

@@ -230,10 +230,6 @@ void MsgBGPrinter_QueueMsgWinScreen(MsgWin *) {}
 
 
 
-// Stands in for the running world tournament's season: none runs, so the
-// tournament area keeps season 0.
-u32 GetQWTSeason(void *) { return 0; }
-
 // Stands in for the trainer card's stars: none.
 
 // Stands in for the story character's creature: a level-given record of the

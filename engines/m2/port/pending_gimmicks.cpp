@@ -149,6 +149,7 @@
 #include "m2/scrcmd_avenue.h"
 #include "m2/field_effect_cutin.h"
 #include "m2/fldeff_leaves.h"
+#include "m2/zaln_system.h"
 #include "pending_procs.h"
 
 namespace QZ_NS {
@@ -344,71 +345,22 @@ GameEvent *InfinityDungeonGimmick_CreateMachineEvent(GameSystem *, Field *) { re
 GameEvent *InfinityDungeonGimmick_CreateLiftEvent(GameSystem *, Field *) { return nullptr; }
 GameEvent *InfinityDungeon_CreateBattleEvent(GameSystem *, InfinityDungeon *, u8) { return nullptr; }
 
-// Stands in for the tournament system: a record of the values the scripts
-// set and read back, no bracket, parties or downloads.
-struct ZalnSystem {
-  HeapID heap;
-  u32 flag, round, style, tournament, type, category, downloadSlot, useBox, rentalMode;
-  u16 *resultVar;
-};
-ZalnSystem *ZalnSystem_Create(HeapID heap, u32 flag) {
-  ZalnSystem *s = (ZalnSystem *)QJL_HeapAlloc(heap, sizeof(ZalnSystem), TRUE);
-  s->heap = heap;
-  s->flag = flag;
-  return s;
-}
-void ZalnSystem_Free(ZalnSystem *system) { QJL_HeapFree(system); }
-void ZalnSystem_SetRound(ZalnSystem *s, u32 v) { s->round = v; }
-u32 ZalnSystem_GetRound(ZalnSystem *s) { return s->round; }
-void ZalnSystem_SetStyle(ZalnSystem *s, u32 v) { s->style = v; }
-u32 ZalnSystem_GetStyle(ZalnSystem *s) { return s->style; }
-void ZalnSystem_SetTournament(ZalnSystem *s, u32 v) { s->tournament = v; }
-u32 ZalnSystem_GetTournament(ZalnSystem *s) { return s->tournament; }
-void ZalnSystem_SetType(ZalnSystem *s, u32 v) { s->type = v & 0xFF; }
-u32 ZalnSystem_GetType(ZalnSystem *s) { return s->type; }
-void ZalnSystem_SetCategory(ZalnSystem *s, u32 v) { s->category = v; }
-u32 ZalnSystem_GetCategory(ZalnSystem *s) { return s->category; }
-void ZalnSystem_SetDownloadSlot(ZalnSystem *s, u32 v) { s->downloadSlot = v & 0xFF; }
-u32 ZalnSystem_GetDownloadSlot(ZalnSystem *s) { return s->downloadSlot; }
-void ZalnSystem_SetUseBattleBox(ZalnSystem *s, BOOL flag) { s->useBox = flag ? 1 : 0; }
-void ZalnSystem_SetRentalMode(ZalnSystem *s, u32 mode) { s->rentalMode = mode; }
-void ZalnSystem_SetResultVar(ZalnSystem *s, u16 *var) { s->resultVar = var; }
-// Stands in for the style's entry count: three creatures.
-u32 ZalnSystem_GetEntryCount(ZalnSystem *) { return 3; }
-// Stands in for the tournament's regulation: none (the checks pass it on).
-Regulation *ZalnSystem_GetRegulation(ZalnSystem *) { return nullptr; }
-// Stands in for the regulation id: the tournament's type.
-u32 ZalnSystem_GetRegulationId(ZalnSystem *s) { return s->type; }
-// Stands in for the tournament names: empty.
-void ZalnSystem_LoadTournamentName(ZalnSystem *, u32, QJL_StrBuf *out) { QJL_StrBufClear(out); }
-// Stand in for the match maker: no parties, bracket, points or downloads.
-void ZalnSystem_SetPickedParty(ZalnSystem *, GameData *) {}
+// Stand in for the match maker: no battle box party, bracket, points or
+// downloads; the party entered from is the player's own.
 void ZalnMakeMatch_LoadBattleBoxParty(ZalnSystem *, GameData *) {}
 VoskParty *ZalnMakeMatch_GetParty(ZalnSystem *, GameData *gd) { return GameData_GetParty(gd); }
 void ZalnMakeMatch_Make(ZalnSystem *, GameData *) {}
 u32 ZalnMakeMatch_GetBattlePoints(ZalnSystem *) { return 0; }
 u32 ZalnMakeMatch_CountDownloads(ZalnSystem *, GameData *) { return 0; }
 void ZalnMakeMatch_LoadDownload(ZalnSystem *, GameData *) {}
-void ZalnParty_MakeRentalParty(ZalnSystem *, u32, PlayerInfo *, u32) {}
-// Stands in for the tournament table: tournament k keeps record k, the
-// type itself for tournament 2; every tournament is open in every category.
-u32 ZalnTournament_GetRecord(u32 tournament, u32 type) { return tournament == 2 ? type : tournament; }
-BOOL ZalnTournament_IsInCategory(u32, u32) { return TRUE; }
-BOOL ZalnTournament_IsOpen(GameData *, u32) { return TRUE; }
-u32 ZalnTournament_WouldOpen(GameData *, u32, u32) { return 0; }
-// Stands in for the tournament trainer list: none loads.
-ZalnTrainers *ZalnTrainers_Load(HeapID) { return nullptr; }
-void ZalnTrainers_Free(ZalnTrainers *) {}
-BOOL ZalnTrainers_IsValid(ZalnTrainers *, u32) { return FALSE; }
-u32 ZalnTrainers_GetObjCode(ZalnTrainers *, u32) { return 0; }
-u32 ZalnTrainers_GetRank(ZalnTrainers *, u32) { return 0; }
-// Stand in for the tournament screens' records and screens: no record, no
-// screen (the commands go on).
-void *ZalnSetup_Create(HeapID, GameSystem *) { return nullptr; }
-void ZalnSetup_Load(GameSystem *, ZalnSystem *, void *) {}
-void *ZalnSetup_CreateDownloadParam(HeapID, GameSystem *, u32, u16 *, u16 *) { return nullptr; }
-void *ZalnSetup_CreateWinRecordParam(HeapID, GameSystem *, u16 *) { return nullptr; }
+// Stands in for the online download screen: none (the command goes on).
 GameEvent *ZalnScreen_CreateOnlineDownload(GameSystem *) { return nullptr; }
+// Stands in for the rental ranges: range 0 is records 0-11 and range 1
+// records 12-17, for either rental tournament.
+void ZalnParty_GetRentalFileRange(u32, u32 range, u16 *first, u16 *last) {
+  *first = range == 1 ? 12 : 0;
+  *last = range == 1 ? 17 : 11;
+}
 
 // Stand in for the stadium: no party list, picks, opponent or arena; the
 // remaining count is the round's stand-in value the tests set.
@@ -417,25 +369,19 @@ ZalnPartyList *ZalnBattle_CreatePartyList(FieldScriptEnv *, ZalnSystem *) { retu
 void ZalnBattle_ShowPartyList(ZalnPartyList *) {}
 void ZalnBattle_ClosePartyList(ZalnPartyList *) {}
 void ZalnBattle_FreePartyList(ZalnPartyList *) {}
-void ZalnSystem_SetPartyList(ZalnSystem *, ZalnPartyList *) {}
-ZalnPartyList *ZalnSystem_GetPartyList(ZalnSystem *) { return nullptr; }
 u32 ZalnBattle_GetRoundRemaining(ZalnSystem *, u32) { return gZalnRoundRemaining; }
 void ZalnBattle_ResetPicks(ZalnSystem *) {}
 void ZalnBattle_RandomPick(ZalnSystem *, u32) {}
 void ZalnBattle_SetPick(ZalnSystem *, u32, u32) {}
 u32 ZalnBattle_GetPick(ZalnSystem *, u32) { return 255; }
 void ZalnBattle_SwapPickedVoskel(ZalnSystem *) {}
-VoskParty *ZalnSystem_GetPlayerParty(ZalnSystem *) { return nullptr; }
-VoskParty *ZalnSystem_GetOpponentParty(ZalnSystem *) { return nullptr; }
-ZalnEntrant *ZalnSystem_GetPlayerEntrant(ZalnSystem *) { return nullptr; }
-ZalnEntrant *ZalnBattle_GetOpponent(ZalnSystem *) { return nullptr; }
+// The opponent stands in as the entrant of the round's opponent seat.
+ZalnEntrant *ZalnBattle_GetOpponent(ZalnSystem *s) { return ZalnSystem_GetEntrant(s, ZalnSystem_GetOpponentSeat(s)); }
 u32 ZalnBattle_GetOpponentObjCode(ZalnSystem *) { return 0; }
 void ZalnBattle_GetOpponentName(ZalnSystem *, QJL_StrBuf *out) { QJL_StrBufClear(out); }
 u32 ZalnBattle_GetOpponentFlag(ZalnSystem *) { return 0; }
 void ZalnBattle_LoadOpponentLine(ZalnSystem *, u32, QJL_StrBuf *out) { QJL_StrBufClear(out); }
 
-void ZalnParty_MakeOpponentParty(ZalnSystem *) {}
-u32 ZalnEntrant_GetTrainerClass(ZalnEntrant *) { return 0; }
 void ZalnStadiumGimmick_ShowPortraits(Field *, u32) {}
 void ZalnStadiumGimmick_LoadPortraitScene(Field *, u32, u32) {}
 void ZalnStadiumGimmick_PlayIntro(Field *) {}
@@ -461,18 +407,6 @@ void ZalnBattle_EndBattle(ZalnSystem *, GameData *, BtlSetup *) {}
 // Stands in for freeing the tournament battle: the set-up only.
 void ZalnBattle_FreeBattle(ZalnSystem *, BtlSetup *setup) {
   if (setup) BtlSetup_Free(setup);
-}
-// Stands in for the trainer list set-up's transition flag: none.
-u32 ZalnSetup_UsesTransition(void *) { return 0; }
-// Stand in for freeing the tournament screens' parameters.
-void ZalnSetup_Free(void *setup) {
-  if (setup) QJL_HeapFree(setup);
-}
-void ZalnSetup_FreeWinRecordParam(void *param) {
-  if (param) QJL_HeapFree(param);
-}
-void ZalnSetup_FreeDownloadParam(void *param) {
-  if (param) QJL_HeapFree(param);
 }
 
 // Stand in for the league lift gimmick's models: nothing plays, so both are done.

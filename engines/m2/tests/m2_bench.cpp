@@ -67,6 +67,8 @@
 #include "m2/proc.h"
 #include "m2/text_rnd.h"
 #include "m2/vsk.h"
+#include "m2/random.h"
+#include "m2/zaln_system.h"
 #include "m2/event_work.h"
 #include "m2/game_data.h"
 #include "m2/save_control.h"
@@ -2532,6 +2534,59 @@ void EvolutionPiecesFrame(benchmark::State &state) {
   QJL_HeapFree(set);
 }
 BENCHMARK(EvolutionPiecesFrame)->Unit(benchmark::kMicrosecond);
+
+// The world tournament: one run's simulated first and second rounds, and
+// two rental parties of six drawn from the kit's records. Their peer in the
+// same run is ZalnRandomDraws, as many seeded draws as the work takes
+// (6 for the rounds, 12 for the two parties).
+ZalnSystem *TournamentRun() {
+  Prepare();
+  QVL_PersonalInit(0);
+  static ZalnSystem *run = nullptr;
+  if (!run) {
+    run = ZalnSystem_Create(1, 0);
+    ZalnSystem_SetTournament(run, 12);
+    for (u32 i = 0; i < ZALN_ENTRANTS; i++) {
+      run->entrants[i].rank = i % 4;
+      run->entrants[i].type = (u8)(i % 3);
+    }
+  }
+  return run;
+}
+
+void ZalnTournamentResults(benchmark::State &state) {
+  ZalnSystem *run = TournamentRun();
+  for (auto _ : state) {
+    MATHRandContext32 rng;
+    MATH_InitRand32(&rng, ZalnSystem_GetSeed(run));
+    ZalnSystem_PlayFirstRounds(run, &rng);
+    benchmark::DoNotOptimize(run->matches[5]);
+  }
+}
+BENCHMARK(ZalnTournamentResults);
+
+void ZalnTwoRentalParties(benchmark::State &state) {
+  ZalnSystem *run = TournamentRun();
+  for (auto _ : state) {
+    ZalnParty_MakeParty(run, run->entryParty, 41122, 20, 6, nullptr);
+    ZalnParty_MakeParty(run, run->opponentParty, 12345, 20, 6, nullptr);
+    benchmark::DoNotOptimize(run->entryParty);
+  }
+}
+BENCHMARK(ZalnTwoRentalParties)->Unit(benchmark::kMicrosecond);
+
+void ZalnRandomDraws(benchmark::State &state) {
+  ZalnSystem *run = TournamentRun();
+  const u32 draws = (u32)state.range(0);
+  for (auto _ : state) {
+    MATHRandContext32 rng;
+    MATH_InitRand32(&rng, ZalnSystem_GetSeed(run));
+    u32 sum = 0;
+    for (u32 i = 0; i < draws; i++) sum += MATH_Rand32(&rng, 10);
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(ZalnRandomDraws)->Arg(6)->Arg(12);
 
 } // namespace
 

@@ -95,7 +95,7 @@ TEST_F(Tournament, WinCountsAreSummedByKindAndCapped) {
   const u16 all = 29 * 30 / 2, firstSeventeen = 17 * 18 / 2;
   const struct {
     u16 kind, type, sum;
-  } cases[] = {{0, 0, all}, {16, 3, all}, {200, 0, all}, {2, 17, firstSeventeen}, {2, 5, 6}, {7, 9, 8}};
+  } cases[] = {{0, 0, all}, {16, 3, all}, {200, 0, all}, {2, 17, firstSeventeen}, {2, 5, 6}, {7, 9, 24}};
   for (const auto &c : cases) EXPECT_EQ(Read(1018, {c.kind, c.type}), c.sum) << c.kind << " " << c.type;
   for (u32 i = 0; i < ZALN_RECORDS; i++) Counters()->wins[i] = 9000;
   EXPECT_EQ(Read(1018, {0, 0}), 9999);
@@ -115,16 +115,17 @@ TEST_F(Tournament, AWinIsCountedOnlyForARecordInRange) {
 }
 
 TEST_F(Tournament, TheRegulationMessageComesFromItsPairs) {
-  // The kit's pairs give regulation 10 + i message 30 + i; the stand-in
-  // system's regulation id is its type.
+  // The kit's pairs give regulation 10 + i message 30 + i; style s takes
+  // regulation 14 + s in the double kinds of tournaments 1 and 2 (whose
+  // messages are 4 on); tournament 11 always takes 37, which has no pair.
   Cmd(1000, {});
   const struct {
-    u16 tournament, regulation, message;
-  } cases[] = {{1, 12, 32}, {2, 12, 36}, {1, 99, 48}, {2, 99, 52}, {3, 12, 60}};
+    u16 tournament, style, message;
+  } cases[] = {{1, 0, 34}, {1, 3, 37}, {2, 1, 39}, {11, 2, 48}, {3, 1, 60}};
   for (const auto &c : cases) {
     Cmd(1011, {c.tournament});
-    Cmd(1013, {c.regulation});
-    EXPECT_EQ(Read(1058), c.message) << c.tournament << " " << c.regulation;
+    Cmd(1009, {c.style});
+    EXPECT_EQ(Read(1058), c.message) << c.tournament << " " << c.style;
   }
 }
 

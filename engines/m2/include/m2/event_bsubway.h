@@ -112,7 +112,6 @@ void ZalnMakeMatch_ReadPick(ZalnSystem *system, VoskListParam *list);
 BtlSetup *ZalnBattle_SetupBattle(ZalnSystem *system, GameSystem *gameSystem);
 void ZalnBattle_EndBattle(ZalnSystem *system, GameData *gd, BtlSetup *setup);
 void ZalnBattle_FreeBattle(ZalnSystem *system, BtlSetup *setup);
-u32 ZalnSetup_UsesTransition(void *setup);
 void ZalnSetup_Free(void *setup);
 void ZalnSetup_FreeWinRecordParam(void *param);
 void ZalnSetup_FreeDownloadParam(void *param);

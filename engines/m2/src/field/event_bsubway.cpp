@@ -39,6 +39,7 @@
 #include "m2/vsk.h"
 #include "m2/voskzuv.h"
 #include "m2/zaln.h"
+#include "m2/zaln_system.h"
 
 namespace QZ_NS {
 
@@ -275,7 +276,7 @@ BOOL EventZalnList_Callback(GameEvent *event, int *seq, void *work) {
   if (*seq == 0) {
     QJL_SndPlayerSetVolume(ZALN_LIST_SOUND_PLAYER, ZALN_LIST_VOLUME_LOW);
     Field *field = GSYS_GetField(system);
-    GameEvent_ChainNext(event, ZalnSetup_UsesTransition(w->param)
+    GameEvent_ChainNext(event, ((ZalnSetup *)w->param)->useTransition
                      ? EventFieldSubprocessTransition_Create(system, field, ZALN_LIST_OVERLAY,
                                                              &ZALN_LIST_PROC_FUNCTIONS, w->param)
                      : EventFieldSubprocessCall_Create(system, field, ZALN_LIST_OVERLAY, &ZALN_LIST_PROC_FUNCTIONS,

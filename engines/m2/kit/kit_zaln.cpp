@@ -1,0 +1,122 @@
+// The world tournament's tables, its trainer table (archive 247) and the
+// rental creature records (archive 257).
+#include "m2_kit.h"
+
+namespace m2kit {
+
+Bytes ZalnTrainerRow(const ZalnTrainer &t) {
+  Bytes b;
+  b.push_back(t.type);
+  b.push_back(t.sex);
+  Add16(b, t.objCode);
+  b.push_back(t.trainerClass);
+  b.push_back(t.members);
+  b.push_back(t.tournament);
+  b.push_back(t.typeOfTypeTournament);
+  b.push_back((uint8_t)((t.rank & 7) | t.iv << 3));
+  b.push_back(0);
+  Add16(b, t.music);
+  Add16(b, t.secondMusic);
+  Add16(b, t.special);
+  return b;
+}
+
+Bytes ZalnTrainerArchive(const std::vector<ZalnTrainer> &rows) {
+  Bytes table;
+  for (const ZalnTrainer &t : rows) {
+    const Bytes row = ZalnTrainerRow(t);
+    table.insert(table.end(), row.begin(), row.end());
+  }
+  return romfix::Varc({table});
+}
+
+Bytes ZalnRentalRecord(const ZalnRental &r) {
+  Bytes b;
+  Add16(b, r.species);
+  for (uint16_t m : r.moves) Add16(b, m);
+  b.push_back(r.effortMask);
+  b.push_back(r.nature);
+  Add16(b, r.item);
+  Add16(b, r.form);
+  return b;
+}
+
+Bytes ZalnRentalArchive(const std::vector<ZalnRental> &records) {
+  std::vector<Bytes> members;
+  for (const ZalnRental &r : records) members.push_back(ZalnRentalRecord(r));
+  return romfix::Varc(members);
+}
+
+// Twelve trainers: row i has type i, sex i % 2, object code 300 + i, class
+// 40 + i, rank i % 8 and individual value 2i.
+std::vector<ZalnTrainer> KitZalnTrainers() {
+  std::vector<ZalnTrainer> rows;
+  for (uint8_t i = 0; i < 12; i++)
+    rows.push_back({i, (uint8_t)(i % 2), (uint16_t)(300 + i), (uint8_t)(40 + i), 0x7F, 1, 17, (uint8_t)(i % 8),
+                    (uint8_t)(2 * i), (uint16_t)(1000 + i), (uint16_t)(1100 + i), (uint16_t)(i == 3)});
+  return rows;
+}
+
+// Records 0-11 (the first rental range): species 1 + i holding item 50 + i,
+// except record 1 holds record 0's item, records 2 and 3 none, and record 5
+// is record 4's species. Records 12-17 (the second): species 8 + i, item
+// 70 + i.
+std::vector<ZalnRental> KitZalnRentals() {
+  std::vector<ZalnRental> r;
+  for (uint16_t i = 0; i < 18; i++) {
+    ZalnRental c{(uint16_t)(i < 12 ? 1 + i : 8 + i), {1, 2, 3, 4}, 0x03, (uint8_t)(i % 25),
+                 (uint16_t)(i < 12 ? 50 + i : 70 + i), 0};
+    if (i == 1) c.item = 50;
+    if (i == 2 || i == 3) c.item = 0;
+    if (i == 5) c.species = 5;
+    r.push_back(c);
+  }
+  return r;
+}
+
+std::vector<romfix::File> ZalnArchives() {
+  return {{ArchivePath(247), ZalnTrainerArchive(KitZalnTrainers())},
+          {ArchivePath(257), ZalnRentalArchive(KitZalnRentals())}};
+}
+
+void ZalnTables(std::vector<Table> &t) {
+  // Trainer sets 0-9 read archives 250 + 3n; styles 0-3 enter 3, 4, 6 and 2
+  // creatures in battle modes 0-3 and are named by messages 10-13;
+  // downloaded appearance n has class 100 + n.
+  Bytes arcs;
+  for (uint16_t n = 0; n < 10; n++) Add16(arcs, (uint16_t)(250 + 3 * n));
+  t.push_back({"zaln_tool_sTrainerArcs", "u16", arcs});
+  Bytes styles;
+  const uint8_t counts[4] = {3, 4, 6, 2};
+  for (uint16_t s = 0; s < 4; s++) {
+    Add16(styles, (uint16_t)(10 + s));
+    styles.push_back(counts[s]);
+    styles.push_back(0);
+    Add32(styles, s);
+  }
+  t.push_back({"zaln_tool_sBattleStyles", "u16,u8*2,u32", styles});
+  Bytes classes;
+  for (uint8_t n = 0; n < 30; n++) classes.push_back((uint8_t)(100 + n));
+  t.push_back({"zaln_tool_sDownloadedTrainerClasses", "u8", classes});
+  // Style s: regulation 10 + s for single kinds, 14 + s for double; seat n
+  // meets n ^ 1 first, then the winner of the other first-round match of
+  // its half, then the other half's winner.
+  t.push_back({"zaln_system_sRegulations", "u8", Bytes{10, 11, 12, 13}});
+  t.push_back({"zaln_system_sDoubleRegulations", "u8", Bytes{14, 15, 16, 17}});
+  t.push_back({"zaln_system_sFirstOpponents", "u32", Words({1, 0, 3, 2, 5, 4, 7, 6})});
+  t.push_back({"zaln_system_sSecondMatches", "u32", Words({1, 1, 0, 0, 3, 3, 2, 2})});
+  t.push_back({"zaln_system_sThirdMatches", "u32", Words({1, 1, 1, 1, 0, 0, 0, 0})});
+  // Score of outcome o and standing s: (o + s) % 5, shown as 10, 20, 30, 40
+  // and 300 (a byte's 44). Every type meets every type at 4 but for type 0
+  // against 1 (8) and back (2), and type 2 against 3 (0) and back (8).
+  Bytes scores;
+  for (uint8_t o = 0; o < 5; o++)
+    for (uint8_t s = 0; s < 3; s++) scores.push_back((uint8_t)((o + s) % 5));
+  t.push_back({"zaln_setup_sScores", "u8", scores});
+  Bytes chart(17 * 17, 4);
+  chart[0 * 17 + 1] = 8, chart[1 * 17 + 0] = 2, chart[2 * 17 + 3] = 0, chart[3 * 17 + 2] = 8;
+  t.push_back({"zaln_setup_sTypeChart", "u8", chart});
+  t.push_back({"zaln_setup_sScoreDisplay", "u16", U16s({10, 20, 30, 40, 300})});
+}
+
+}  // namespace m2kit
