@@ -128,6 +128,8 @@ std::vector<Table> TablesOf(const Edition &e) {
   ItemMenuDispTables(t);
   TownMapTables(t);
   GimmickTables(t);
+  GymFlapegliskTables(t);
+  GymNaskiarTables(t);
   OptionsTables(t);
   SubwayRecordsTables(t);
   TrainerCardTables(t);
@@ -233,6 +235,8 @@ void Build(const std::string &outDir) {
     for (auto &f : FieldCreatureArchives()) s.files.push_back(f);
     for (auto &f : ZoneArchives()) s.files.push_back(f);
     for (auto &f : GimmickArchives()) s.files.push_back(f);
+    s.files.push_back(GymFlapegliskArchive());
+    s.files.push_back(GymNaskiarArchive());
     for (auto &f : MapMatrixArchives()) s.files.push_back(f);
     for (auto &f : MapBlockArchives()) s.files.push_back(f);
     for (auto &f : CameraArchives()) s.files.push_back(f);

@@ -194,4 +194,8 @@ set(M2_FIELD_MAP
   src/field/fldeff_oneshot.cpp
   src/field/gimmick/field_gimmick.cpp
   src/field/gimmick/gimmick_roller_coaster.cpp
-  src/field/gimmick/gimmick_roller_coaster_ride.cpp)
+  src/field/gimmick/gimmick_roller_coaster_ride.cpp
+  src/field/gimmick/gym_flapeglisk.cpp
+  src/field/gimmick/gym_flapeglisk_lift.cpp
+  src/field/gimmick/gym_naskiar.cpp
+  src/field/gimmick/gym_naskiar_ride.cpp)
