@@ -1,5 +1,5 @@
-// Engine M2's kit: the pad and freight gym's zone (310) and the lift's
-// zone (311): one model of four materials and a 4-frame animation for every
+// Engine M2's kit: the pad and freight gym's zone (340) and the lift's
+// zone (341): one model of four materials and a 4-frame animation for every
 // actor, a few pads, and the scripts that call the elevators, freight and
 // lift.
 #include "g3d/g3d_res.h"
@@ -11,7 +11,7 @@ namespace m2kit {
 
 namespace {
 
-constexpr uint32_t kArchive = 315;
+constexpr uint32_t kArchive = 303;
 
 void Resource(Bytes &b, uint16_t member) {
   Add32(b, kArchive);
@@ -103,7 +103,7 @@ void GymFlapegliskTables(std::vector<Table> &t) {
   t.push_back({"gym_flapeglisk_lift_sLiftSceneSetup", "ptr,u16*4,ptr,u16*4", Scene(2, 2)});
 }
 
-// Zone 310's scripts (file 1310): 1 elevator 0 up, 2 elevator 0 down, 3
+// Zone 340's scripts (file 1340): 1 elevator 0 up, 2 elevator 0 down, 3
 // elevator 7 up, 4 the freight up, 5 the freight down, 6 prepares the
 // freight, 7 the freight up with its passenger.
 Bytes GymFlapegliskZoneScripts() {
@@ -119,7 +119,7 @@ Bytes GymFlapegliskZoneScripts() {
   return ScriptFile(entries);
 }
 
-// Zone 311's scripts (file 1311): 1 the lift down, 2 up, 3 the passenger
+// Zone 341's scripts (file 1341): 1 the lift down, 2 up, 3 the passenger
 // cabin placed at the bottom, 4 up with the passenger.
 Bytes GymFlapegliskLiftZoneScripts() {
   std::vector<Script> entries(5);

@@ -1,4 +1,4 @@
-// Engine M2's kit: the water gym's zone (312): one model and three
+// Engine M2's kit: the water gym's zone (342): one model and three
 // animations (a looped bob, a 4-frame tilt or splash, a third for the
 // waves), the platforms' two layouts, the tilt angles and the rides.
 #include "g3d/g3d_res.h"
@@ -10,7 +10,7 @@ namespace m2kit {
 
 namespace {
 
-constexpr uint32_t kArchive = 316;
+constexpr uint32_t kArchive = 307;
 
 Bytes Cell(int32_t x, int32_t z) { return Vec((16 * x + 8) << 12, -0x4000, (16 * z + 8) << 12); }
 
@@ -76,7 +76,7 @@ void GymNaskiarTables(std::vector<Table> &t) {
   t.push_back({"gym_naskiar_ride_sRides", "u8*4", rides});
 }
 
-// Zone 312's scripts (file 1312): 1 the splash at the leader, 2 the waves.
+// Zone 342's scripts (file 1342): 1 the splash at the leader, 2 the waves.
 Bytes GymNaskiarZoneScripts() {
   std::vector<Script> entries(3);
   for (Script &s : entries) s.Cmd("VMHalt");

@@ -52,13 +52,16 @@ std::vector<u32> gEffects;  // the field effects asked for, in order
 std::vector<std::pair<u32, u32>> gCarried;  // the freight's and the lift's (a, b)
 }
 
-extern "C" GameEvent *__wrap__ZN3kav32FlapegliskGym_CreateFreightEventEPNS_10GameSystemEjj(GameSystem *, u32 a, u32 b) {
+// Recorded, then the real one (none outside the gyms' zones).
+extern "C" GameEvent *__real__ZN3kav32FlapegliskGym_CreateFreightEventEPNS_10GameSystemEjj(GameSystem *, u32, u32);
+extern "C" GameEvent *__real__ZN3kav30FlapegliskLift_CreateMoveEventEPNS_10GameSystemEjj(GameSystem *, u32, u32);
+extern "C" GameEvent *__wrap__ZN3kav32FlapegliskGym_CreateFreightEventEPNS_10GameSystemEjj(GameSystem *gs, u32 a, u32 b) {
   gCarried.push_back({a, b});
-  return nullptr;
+  return __real__ZN3kav32FlapegliskGym_CreateFreightEventEPNS_10GameSystemEjj(gs, a, b);
 }
-extern "C" GameEvent *__wrap__ZN3kav30FlapegliskLift_CreateMoveEventEPNS_10GameSystemEjj(GameSystem *, u32 a, u32 b) {
+extern "C" GameEvent *__wrap__ZN3kav30FlapegliskLift_CreateMoveEventEPNS_10GameSystemEjj(GameSystem *gs, u32 a, u32 b) {
   gCarried.push_back({a, b});
-  return nullptr;
+  return __real__ZN3kav30FlapegliskLift_CreateMoveEventEPNS_10GameSystemEjj(gs, a, b);
 }
 
 static bool gWatchEffects;  // while these cases run; the real effect otherwise
