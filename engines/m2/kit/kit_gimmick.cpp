@@ -60,9 +60,9 @@ Bytes CoasterPathAnim(uint32_t path) {
 
 std::vector<romfix::File> GimmickArchives() {
   // Zone 300 runs the roller coaster; its second row is never reached.
-  // Zones 340-342 run the pad gym, its lift and the water gym.
+  // Zones 340, 341 and 345 run the pad gym, its lift and the water gym.
   Bytes rows;
-  for (auto [zone, gimmick] : {std::pair<uint32_t, uint16_t>{300, 48}, {300, 7}, {340, 7}, {341, 8}, {342, 38}}) {
+  for (auto [zone, gimmick] : {std::pair<uint32_t, uint16_t>{300, 48}, {300, 7}, {340, 7}, {341, 8}, {345, 38}}) {
     Add32(rows, zone);
     Add16(rows, gimmick);
     Add16(rows, 0);

@@ -1,4 +1,4 @@
-// Engine M2's kit: the water gym's zone (342): one model and three
+// Engine M2's kit: the water gym's zone (345): one model and three
 // animations (a looped bob, a 4-frame tilt or splash, a third for the
 // waves), the platforms' two layouts, the tilt angles and the rides.
 #include "g3d/g3d_res.h"
@@ -76,7 +76,7 @@ void GymNaskiarTables(std::vector<Table> &t) {
   t.push_back({"gym_naskiar_ride_sRides", "u8*4", rides});
 }
 
-// Zone 342's scripts (file 1342): 1 the splash at the leader, 2 the waves.
+// Zone 345's scripts (file 1345): 1 the splash at the leader, 2 the waves.
 Bytes GymNaskiarZoneScripts() {
   std::vector<Script> entries(3);
   for (Script &s : entries) s.Cmd("VMHalt");

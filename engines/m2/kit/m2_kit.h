@@ -424,7 +424,7 @@ Bytes GymFlapegliskZoneScripts();                             // kit_gym_flapegl
 Bytes GymFlapegliskLiftZoneScripts();                         // kit_gym_flapeglisk.cpp: zone 341's script file
 romfix::File GymNaskiarArchive();                             // kit_gym_naskiar.cpp: archive 307
 void GymNaskiarTables(std::vector<Table> &t);                 // kit_gym_naskiar.cpp
-Bytes GymNaskiarZoneScripts();                                // kit_gym_naskiar.cpp: zone 342's script file
+Bytes GymNaskiarZoneScripts();                                // kit_gym_naskiar.cpp: zone 345's script file
 
 // kit_map.cpp
 std::vector<romfix::File> ZoneArchives();
