@@ -210,16 +210,12 @@ void FieldTables(std::vector<Table> &t) {
 }
 
 // The special places the pilot's map models, for zones the kit has none
-// of: the pads (a 4-byte kind, then tile and direction) lie off every map,
-// panel n's area is n tiles in, the shelter grid is empty; car c's first
+// of (the pads are the pad gym's, kit_gym_flapeglisk.cpp): panel n's area
+// is n tiles in, the shelter grid is empty; car c's first
 // path serves spots 2c and 2c + 1, its second spot 2c + 1 alone, but the
 // last car's second also spot 8.
 void PilotPlaceTables(std::vector<Table> &t) {
-  Bytes pads, on, off, grid(51 * 23 * 4, 0), spots, stations;
-  for (uint32_t i = 0; i < 82; i++) {
-    Add32(pads, i % 4);
-    for (uint8_t b : {uint8_t(255), uint8_t(255), uint8_t(i % 4), uint8_t(0)}) pads.push_back(b);
-  }
+  Bytes on, off, grid(51 * 23 * 4, 0), spots, stations;
   for (uint8_t n = 0; n < 16; n++) {
     on.insert(on.end(), {n, n, 1, 1});
     off.insert(off.end(), {n, uint8_t(n + 1), 1, 2});
@@ -231,7 +227,6 @@ void PilotPlaceTables(std::vector<Table> &t) {
   for (uint8_t car = 0; car < 4; car++)
     stations.insert(stations.end(), {uint8_t(2 * car), uint8_t(2 * car + 1), uint8_t(2 * car + 1),
                                      uint8_t(car == 3 ? 8 : 2 * car + 1)});
-  t.push_back({"gym_flapeglisk_sPads", "u32,u8*4", pads});
   t.push_back({"gimmick_corvix_frigate_sAreasOn", "u8*4", on});
   t.push_back({"gimmick_corvix_frigate_sAreasOff", "u8*4", off});
   t.push_back({"gym_druzhuthou_sDruzhuthouGrid", "s32", grid});

@@ -1,6 +1,8 @@
 // Engine M2's kit: the zone gimmick rows and the roller coaster's zone
 // (300): its scene of four cars, levers and track pieces, the cars' path
 // animations, the ride curves and the tables that tie them together.
+#include <utility>
+
 #include "g3d/g3d_res.h"
 #include "g3d_resfix.h"
 #include "m2_kit.h"
@@ -58,9 +60,10 @@ Bytes CoasterPathAnim(uint32_t path) {
 
 std::vector<romfix::File> GimmickArchives() {
   // Zone 300 runs the roller coaster; its second row is never reached.
+  // Zones 340, 341 and 345 run the pad gym, its lift and the water gym.
   Bytes rows;
-  for (uint16_t gimmick : {48, 7}) {
-    Add32(rows, 300);
+  for (auto [zone, gimmick] : {std::pair<uint32_t, uint16_t>{300, 48}, {300, 7}, {340, 7}, {341, 8}, {345, 38}}) {
+    Add32(rows, zone);
     Add16(rows, gimmick);
     Add16(rows, 0);
   }

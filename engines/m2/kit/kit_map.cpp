@@ -532,8 +532,8 @@ Bytes LensFlareArchive() {
 // zone 3 light 9 and flash 0x40; entity file 0 lists nothing, file 1 one
 // warp and one trigger, file 2 (zone 0's, on matrix 4) its people and a
 // warp. Zone 8 is the set-up zone (entity file 3, on matrix 4); zone 300,
-// the roller coaster's, is on matrix 4 too, so walking it never swaps
-// zones; zone 301, the plug-in zone of row 1, lies on matrix 0.
+// the roller coaster's, and the gyms' zones 340, 341 and 345 are on matrix 4 too,
+// so walking them never swaps zones; zone 301, the plug-in zone of row 1, lies on matrix 0.
 const KitPerson kZone0People[3] = {
     {1, 3, 0, 2010, 3, 3, 5}, {2, 3, 1, 3010, 0, 20, 1}, {3, 109, 0, 0xFFFF, 1, 8, 8}};
 
@@ -553,7 +553,7 @@ std::vector<romfix::File> ZoneArchives() {
       put16(at + 2, v >> 16);
     };
     put16(2, z ? z : kWalkArea);
-    put16(4, startTown || z == 301 ? 0 : z == 8 || z == 0 || z == 300 ? 4 : z % 4);
+    put16(4, startTown || z == 301 ? 0 : z == 8 || z == 0 || z == 300 || z == 340 || z == 341 || z == 345 ? 4 : z % 4);
     put16(6, 1000 + z);
     put16(10, 2000 + z);
     for (uint32_t s = 0; s < 4; s++) put16(12 + 2 * s, 3000 + 4 * z + s);
@@ -593,11 +593,14 @@ std::vector<romfix::File> ZoneArchives() {
   zone0.insert(zone0.end(), step.begin(), step.end());
   std::vector<Bytes> fog(29);
   fog.push_back(U16s({3, 7, 4, 8}));
-  std::vector<Bytes> scripts(1302);
+  std::vector<Bytes> scripts(1346);
   scripts[1008] = SetupZoneScripts();
   scripts[1234] = TalkerScripts();
   scripts[1300] = CoasterZoneScripts();
   scripts[1301] = PluginZoneScripts();
+  scripts[1340] = GymFlapegliskZoneScripts();
+  scripts[1341] = GymFlapegliskLiftZoneScripts();
+  scripts[1345] = GymNaskiarZoneScripts();
   return {{ArchivePath(12), romfix::Varc({headers})},
           {ArchivePath(80), romfix::Varc(fog)},
           {ArchivePath(149), romfix::Varc({U16s({3, 0x40})})},

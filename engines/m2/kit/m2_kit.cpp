@@ -129,6 +129,8 @@ std::vector<Table> TablesOf(const Edition &e) {
   TownMapTables(t);
   GimmickTables(t);
   GymATables(t);
+  GymFlapegliskTables(t);
+  GymNaskiarTables(t);
   OptionsTables(t);
   SubwayRecordsTables(t);
   TrainerCardTables(t);
@@ -237,6 +239,8 @@ void Build(const std::string &outDir) {
     for (auto &f : FieldCreatureArchives()) s.files.push_back(f);
     for (auto &f : ZoneArchives()) s.files.push_back(f);
     for (auto &f : GimmickArchives()) s.files.push_back(f);
+    s.files.push_back(GymFlapegliskArchive());
+    s.files.push_back(GymNaskiarArchive());
     for (auto &f : MapMatrixArchives()) s.files.push_back(f);
     for (auto &f : MapBlockArchives()) s.files.push_back(f);
     for (auto &f : CameraArchives()) s.files.push_back(f);

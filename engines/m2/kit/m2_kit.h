@@ -450,6 +450,13 @@ void GimmickTables(std::vector<Table> &t);                    // kit_gimmick.cpp
 void GymATables(std::vector<Table> &t);                       // kit_gym_a.cpp
 Bytes CoasterZoneScripts();                                    // kit_gimmick.cpp: zone 300's script file
 Bytes CoasterJointAnim(const std::vector<int32_t> &xs, int32_t y, int32_t z);  // kit_gimmick.cpp
+romfix::File GymFlapegliskArchive();                          // kit_gym_flapeglisk.cpp: archive 303
+void GymFlapegliskTables(std::vector<Table> &t);              // kit_gym_flapeglisk.cpp
+Bytes GymFlapegliskZoneScripts();                             // kit_gym_flapeglisk.cpp: zone 340's script file
+Bytes GymFlapegliskLiftZoneScripts();                         // kit_gym_flapeglisk.cpp: zone 341's script file
+romfix::File GymNaskiarArchive();                             // kit_gym_naskiar.cpp: archive 307
+void GymNaskiarTables(std::vector<Table> &t);                 // kit_gym_naskiar.cpp
+Bytes GymNaskiarZoneScripts();                                // kit_gym_naskiar.cpp: zone 345's script file
 
 // kit_map.cpp
 std::vector<romfix::File> ZoneArchives();

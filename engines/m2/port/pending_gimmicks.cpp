@@ -166,11 +166,6 @@ RailSlipdown *RailSlipdown_Create(GameSystem *, Field *, FieldActor *, u32) { re
 BOOL RailSlipdown_IsDone(RailSlipdown *) { return TRUE; }
 void RailSlipdown_Delete(RailSlipdown *) {}
 
-void FlapegliskGym_PrepareFreight(GameSystem *) {}
-void FlapegliskLift_PlaceAtBottom(GameSystem *, u16) {}
-GameEvent *FlapegliskGym_CreateElevatorEvent(GameSystem *, u16, u16) { return nullptr; }
-GameEvent *FlapegliskGym_CreateFreightEvent(GameSystem *, u32, u32) { return nullptr; }
-GameEvent *FlapegliskLift_CreateMoveEvent(GameSystem *, u32, u32) { return nullptr; }
 GameEvent *GymVeiska_CreateSwitchAnimEvent(GameSystem *, u16) { return nullptr; }
 GameEvent *GymVeiska_CreateFlipSwitchEvent(GameSystem *, u16) { return nullptr; }
 void GymVeiska_ToggleMovementAtPlace(GameSystem *, u16) {}
@@ -188,8 +183,6 @@ void GymInsect_ShowEffect(Field *) {}
 GameEvent *GymDruzhuthou_StartCannon(GameSystem *, u16) { return nullptr; }
 void GymGafabrouv_StopModelAnimations(Field *, u16) {}
 void GymGafabrouv_SetActorFlag(Field *, u16) {}
-void GymNaskiar_PlayLeaderSplash(Field *) {}
-void GymNaskiar_PlayLeaderWaves(Field *) {}
 GameEvent *GymKeslaeka_CreateMoveEvent(GameSystem *, u16) { return nullptr; }
 void GymKeslaeka_RefreshVars(GameSystem *) {}
 GameEvent *GymKeslaeka_CreateButtonEvent(GameSystem *, u16) { return nullptr; }
@@ -290,10 +283,8 @@ BOOL GymInsect_IsRideAhead(Field *, u32) { return FALSE; }
 
 // Stand in for the gym and ride gimmicks the checks ask: none start.
 GameEvent *GymDruzhuthou_CheckStep(GameSystem *) { return nullptr; }
-GameEvent *FlapegliskGym_CheckPadEvent(GameSystem *) { return nullptr; }
 GameEvent *GimmickD06_CheckPush(Field *, u32) { return nullptr; }
 GameEvent *GymInsect_CheckRide(GameSystem *, u32) { return nullptr; }
-GameEvent *GymNaskiar_CheckRide(GameSystem *) { return nullptr; }
 void QuentaraRush_ClearBalloons(void *) {}
 
 // Stand in for the town's special-creature gimmick: no model plays, and

@@ -52,11 +52,17 @@ std::vector<u32> gEffects;  // the field effects asked for, in order
 std::vector<std::pair<u32, u32>> gCarried;  // the freight's and the lift's (a, b)
 }
 
-extern "C" GameEvent *__wrap__ZN3kav32FlapegliskGym_CreateFreightEventEPNS_10GameSystemEjj(GameSystem *, u32 a, u32 b) {
+// Recorded while the mode cases run (no event then); the real one otherwise.
+static bool gWatchCarried;
+extern "C" GameEvent *__real__ZN3kav32FlapegliskGym_CreateFreightEventEPNS_10GameSystemEjj(GameSystem *, u32, u32);
+extern "C" GameEvent *__real__ZN3kav30FlapegliskLift_CreateMoveEventEPNS_10GameSystemEjj(GameSystem *, u32, u32);
+extern "C" GameEvent *__wrap__ZN3kav32FlapegliskGym_CreateFreightEventEPNS_10GameSystemEjj(GameSystem *gs, u32 a, u32 b) {
+  if (!gWatchCarried) return __real__ZN3kav32FlapegliskGym_CreateFreightEventEPNS_10GameSystemEjj(gs, a, b);
   gCarried.push_back({a, b});
   return nullptr;
 }
-extern "C" GameEvent *__wrap__ZN3kav30FlapegliskLift_CreateMoveEventEPNS_10GameSystemEjj(GameSystem *, u32 a, u32 b) {
+extern "C" GameEvent *__wrap__ZN3kav30FlapegliskLift_CreateMoveEventEPNS_10GameSystemEjj(GameSystem *gs, u32 a, u32 b) {
+  if (!gWatchCarried) return __real__ZN3kav30FlapegliskLift_CreateMoveEventEPNS_10GameSystemEjj(gs, a, b);
   gCarried.push_back({a, b});
   return nullptr;
 }
@@ -417,11 +423,13 @@ TEST_F(ProcCommands, TheFreightAndTheLiftTakeTheirFlagsFromTheMode) {
       {Scrcmd_Gym_FlapegliskLiftCallMove, 0, {0, 0}},   {Scrcmd_Gym_FlapegliskLiftCallMove, 1, {1, 0}},
       {Scrcmd_Gym_FlapegliskLiftCallMove, 2, {0, 1}},   {Scrcmd_Gym_FlapegliskLiftCallMove, 5, {1, 0}},
   };
+  gWatchCarried = true;
   for (const Case &c : cases) {
     gCarried.clear();
     EXPECT_EQ(Run(c.cmd, {c.mode}), SCRCMD_WAIT) << "a refused event still costs the frame";
     EXPECT_EQ(gCarried, std::vector<Pair>{c.carried}) << c.mode;
   }
+  gWatchCarried = false;
 }
 
 // ---- the records other units build through these

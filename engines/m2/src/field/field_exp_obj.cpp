@@ -132,9 +132,10 @@ FieldExpObjAnm *FieldExpObj_SetAnm(FieldExpObj *set, u32 slot, u32 index, u32 an
   if (!a) return nullptr;
   const u8 bound = on ? 1 : 0;
   if (a->bound != bound) {
+    // An actor whose model did not load has nothing to bind.
     QJL_G3DActor *actor = FieldExpObj_GetActor(set, slot, index);
-    if (bound) QJL_G3DActorBindAnm(actor, (u16)anm);
-    else QJL_G3DActorUnbindAnm(actor, (u16)anm);
+    if (actor && bound) QJL_G3DActorBindAnm(actor, (u16)anm);
+    else if (actor) QJL_G3DActorUnbindAnm(actor, (u16)anm);
   }
   a->bound = bound;
   return a;
@@ -166,6 +167,7 @@ void FieldExpObj_StepAllAnimations(FieldExpObj *set) {
     if (!s) continue;
     for (u16 i = 0; i < s->actorCount; i++) {
       QJL_G3DActor *actor = FieldExpObj_GetActor(set, slot, i);
+      if (!actor) continue;
       for (u32 j = 0; j < s->anmSets[i].count; j++) {
         FieldExpObjAnm &a = s->anmSets[i].anms[j];
         if (!a.bound || a.paused) continue;

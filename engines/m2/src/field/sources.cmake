@@ -200,4 +200,8 @@ set(M2_FIELD_MAP
   src/field/gimmick/zaln_party.cpp
   src/field/gimmick/zaln_setup.cpp
   src/field/gimmick/zaln_system.cpp
-  src/field/gimmick/zaln_tool.cpp)
+  src/field/gimmick/zaln_tool.cpp
+  src/field/gimmick/gym_flapeglisk.cpp
+  src/field/gimmick/gym_flapeglisk_lift.cpp
+  src/field/gimmick/gym_naskiar.cpp
+  src/field/gimmick/gym_naskiar_ride.cpp)

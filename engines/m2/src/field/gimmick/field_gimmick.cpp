@@ -10,6 +10,8 @@
 #include "m2/game_system.h"
 #include "m2/gimmick_roller_coaster.h"
 #include "m2/gimmick_state.h"
+#include "m2/gym_flapeglisk.h"
+#include "m2/gym_naskiar.h"
 #include "m2/ovl.h"
 
 namespace QZ_NS {
@@ -17,15 +19,24 @@ namespace QZ_NS {
 // The function columns are the program's (the fill sets only the
 // overlays); a gimmick not built yet keeps an empty row.
 QZ_MACHDATA GimmickOverlayInfo GIMMICK_OVERLAY_INFO[GIMMICK_ROWS] = {
-    {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},  // 0-11
+    {}, {}, {},                                                  // 0-2
+    {0, GymVregland_Init, GymVregland_End, GymVregland_Update},     // 3
+    {0, GymKloprourk_Init, GymKloprourk_End, GymKloprourk_Update},  // 4
+    {}, {},                                                      // 5-6
+    {0, FlapegliskGym_Init, FlapegliskGym_End, FlapegliskGym_Update},     // 7
+    {0, FlapegliskLift_Init, FlapegliskLift_End, FlapegliskLift_Update},  // 8
+    {}, {}, {},                                                  // 9-11
     {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},  // 12-23
     {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},  // 24-35
-    {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},  // 36-47
+    {}, {},                                          // 36-37
+    {0, GymNaskiar_Init, GymNaskiar_End, GymNaskiar_Update},  // 38
+    {}, {}, {}, {}, {}, {}, {}, {}, {},              // 39-47
     {0, RollerCoaster_Init, RollerCoaster_End, RollerCoaster_Update},  // 48
 };
 QZ_ASSET(QZ_GAME_CODE, "field_gimmick_GIMMICK_OVERLAY_INFO", GIMMICK_OVERLAY_INFO, "u32,ptr*3")
 
 static_assert(ROLLER_COASTER_GIMMICK == 48, "the roller coaster's row");
+static_assert(FLAPEGLISK_GIMMICK == 7 && FLAPEGLISK_LIFT_GIMMICK == 8 && NASKIAR_GIMMICK == 38, "the gyms' rows");
 
 namespace {
 
