@@ -430,7 +430,7 @@ static void EvolutionDemo_InitActors(EvolutionDemoParam *, EvolutionDemoWork *w)
   if (arc) {
     w->actorPltt = ClActSys_LoadPlttRange(arc, 3, CLACT_VRAM_MAIN, 0, 0, 1, heap);
     w->actorChars = ClActSys_LoadChars(arc, 2, FALSE, CLACT_VRAM_MAIN, heap);
-    w->actorCells = ClActSys_LoadCellAnims(arc, 1, 1, heap);
+    w->actorCells = ClActSys_LoadCellAnims(arc, 1, 0, heap);
     QJL_ArcToolFree(arc);
   }
   ClActUnit *unit = w->graphic ? EvolutionDemoGraphic_GetClActUnit(w->graphic) : nullptr;
