@@ -124,7 +124,8 @@ Bytes GrowthArchive() {
 
 // Level-up lists: species 1 learns moves 1-5 at level 1, 6 at 5 and 7 at
 // 10 (and the battle kit's move at 21); species 2 learns 10 at 1 and 11 at
-// 7; species 3 learns 2 at 1 and again at 7.
+// 7; species 3 learns 2 at 1 and again at 7; species 71 learns 12 at 1 and
+// 12 (known by then), 20 and 21 at 16.
 Bytes LearnsetArchive() {
   std::vector<Bytes> members(702);
   auto list = [](std::initializer_list<std::pair<uint32_t, uint32_t>> entries) {
@@ -136,6 +137,7 @@ Bytes LearnsetArchive() {
   members[1] = list({{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {5, 6}, {10, 7}});
   members[2] = list({{1, 10}, {7, 11}});
   members[3] = list({{1, 2}, {7, 2}});
+  members[71] = list({{1, 12}, {16, 12}, {16, 20}, {16, 21}});
   BattleKitLearnsets(members);
   return romfix::Varc(members);
 }
@@ -493,6 +495,7 @@ Bytes HiddenItems() {
 // Evolution files, 7 entries of {method, parameter, target} per species:
 // 1 evolves into 2 at level 20 (method 14) after a no-target method 15;
 // 2 into 3 at level 10 or by item 80 (method 8); 64 into 65 at level 10;
+// 70 into 71 at level 16;
 // 3 into 4 in zone 196 (method 25) or when attack beats defence at 5;
 // 29 into 30 with species 32 in the party, into 31 knowing move 33;
 // 588 into 589 traded for 616; 32 into 33 traded, or holding item 7;
@@ -508,6 +511,7 @@ Bytes EvolutionArchive() {
   set(1, {15, 0, 3, 14, 20, 2});
   set(2, {4, 10, 3, 8, 80, 29});
   set(64, {4, 10, 65});
+  set(70, {4, 16, 71});
   set(3, {25, 0, 4, 9, 5, 5});
   set(29, {22, 32, 30, 21, 33, 31});
   set(588, {7, 0, 589});

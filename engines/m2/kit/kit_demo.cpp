@@ -112,6 +112,20 @@ void FrameTables(std::vector<Table> &t, const std::string &unit, const std::stri
 
 }  // namespace
 
+// Archive 179, the evolution scene's: the opening sprites' animations (0:
+// six sequences that play once), cell (1), tiles (2) and palette (3, also
+// the picture layer's), the picture's screen (4) and tiles (5).
+romfix::File EvolutionSceneArchive() {
+  std::vector<Bytes> m(6);
+  m[0] = Sequences(6, {0, 1, 2, 3, 4, 5});
+  m[1] = OneCell(1, 0);
+  m[2] = ObjTiles(4, 1);
+  m[3] = Palettes({0, 0x7FFF, 0x2108, 0x4210, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x7FFF});
+  m[4] = Screen(1);
+  m[5] = Tiles({0, 3});
+  return {ArchivePath(179), romfix::Varc(m)};
+}
+
 void DemoTables(std::vector<Table> &t) {
   // The 3D demo's scenes.
   t.push_back({"demo3d_data_sDemo3DAnimations", "u16*2", U16s({1, 0, 2, 0, 3, 0, 4, 0, 5, 0})});
@@ -210,6 +224,19 @@ void DemoTables(std::vector<Table> &t) {
     t.push_back({"evolution_demo_effect_sModelAnimations", "u16*2", Zeros(3 * 4)});
     t.push_back({"evolution_demo_effect_sModelActors", "u16*3,ptr,u16", Zeros(16)});
     t.push_back({"evolution_demo_effect_sModelScene", "ptr,u16,ptr,u16", Zeros(16)});
+  }
+  // The scene's six opening sprites: a row across the upper screen, each
+  // playing sequence n of the scene archive's cells.
+  {
+    Bytes rows;
+    for (uint32_t n = 0; n < 6; n++) {
+      Add16(rows, (uint16_t)(32 + 40 * n));
+      Add16(rows, 96);
+      Add16(rows, (uint16_t)n);
+      rows.push_back(0);
+      rows.push_back(1);
+    }
+    t.push_back({"evolution_demo_sActorSetups", "s16*2,u16,u8*2", rows});
   }
   // The view's pieces camera, 64.0 in front, and the pieces' base scale.
   t.push_back({"evolution_demo_view_sPiecesCameraPosition", "s32", Vec(0, 0, 0x40000)});

@@ -150,6 +150,12 @@ Bytes MoveTutorMessageFile() {
   m[kLeave] = Chars("Leave");
   m[kYes] = Chars("Yes");
   m[kNo] = Chars("No");
+  // The evolution scene's move lessons.
+  m[4] = WithWords("<0> wants <1> but knows four.");
+  m[5] = WithWords("{3}<0> forgot <1>.");
+  m[6] = WithWords("<0> learned <1>!");
+  m[7] = WithWords("Give up <1>?");
+  m[8] = WithWords("<0> did not learn <1>.");
   m[23] = Chars("Power");
   m[24] = Chars("Accuracy");
   m[25] = Chars("PP");

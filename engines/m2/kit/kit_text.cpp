@@ -228,6 +228,20 @@ Bytes MessageArchive() {
   for (int n = 0; n < 560; n++) moveNames.push_back(Text(("Mv" + std::to_string(n)).c_str()));
   members[403] = romfix::MessageFile({moveNames});
   members[401] = MoveTutorMessageFile();  // the move tutor's
+  // The evolution scene's lines (file 364): the opening, the cancelled
+  // line, and the congratulation naming the old name and the new species.
+  {
+    const std::vector<uint16_t> w0 = {0xF000, 0x0100, 1, 0}, w1 = {0xF000, 0x0100, 1, 1};
+    auto line = [&](const char *before, const std::vector<uint16_t> &w, const char *after) {
+      std::vector<uint16_t> t = Text(before);
+      t.insert(t.end(), w.begin(), w.end());
+      for (uint16_t c : Text(after)) t.push_back(c);
+      return t;
+    };
+    std::vector<uint16_t> congrats = line("", w0, " became ");
+    congrats.insert(congrats.end(), w1.begin(), w1.end());
+    members[364] = romfix::MessageFile({{line("What? ", w0, "!"), line("", w0, " stopped."), congrats}});
+  }
   members[402] = MoveDescriptionFile();
   members[63] = romfix::MessageFile({{Text("Nothing"), Text("Catches")}});  // item descriptions
   // The place names (file 109): place n is "Place <n>", the avenue's 121
@@ -266,7 +280,15 @@ Bytes MessageArchive() {
     members[409] = romfix::MessageFile({names});
   }
   members.resize(kConfirmFile);  // files the kit leaves empty
-  members.push_back(romfix::MessageFile({{Text("Yes"), Text("No")}}));
+  // Yes and no; the evolution's forget question (2, 3) and give-up
+  // question (4, 5, naming the move).
+  {
+    const std::vector<uint16_t> w0 = {0xF000, 0x0100, 1, 0};
+    std::vector<uint16_t> giveUp = Text("Give up "), keep = Text("Keep ");
+    giveUp.insert(giveUp.end(), w0.begin(), w0.end());
+    keep.insert(keep.end(), w0.begin(), w0.end());
+    members.push_back(romfix::MessageFile({{Text("Yes"), Text("No"), Text("Forget"), Text("Keep"), giveUp, keep}}));
+  }
   members.resize(kMonthFile);
   std::vector<std::vector<uint16_t>> months;
   for (const char *m : {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"})

@@ -251,6 +251,7 @@ void Build(const std::string &outDir) {
     for (auto &f : ZalnArchives()) s.files.push_back(f);
     s.files.push_back({ArchivePath(296), HabitatArchive()});
     s.files.push_back({ArchivePath(42), QmsViewArchive()});
+    s.files.push_back(EvolutionSceneArchive());
     for (auto &f : VoskzuvInfoArchives()) s.files.push_back(f);
     s.files.push_back(VoskzuvHabitatArchive());
     for (auto &f : TrainerCardArchives()) s.files.push_back(f);

@@ -21,6 +21,7 @@
 #include "m2/random.h"
 #include "m2/g3d_sys.h"
 #include "m2/event_data.h"
+#include "m2/evolution_demo_proc.h"
 #include "m2/season_banner.h"
 #include "m2/field_events.h"
 #include "m2/field_fest_mission.h"
@@ -633,5 +634,8 @@ void GameBeacon_BroadcastEggHatched(u32) {}
 
 // Stands in for the hub's log of a joined mission: nothing logged.
 void GameCommSys_LogMissionJoined(GameCommSys *) {}
+
+// Stand in for the evolution beacon: nothing is sent.
+void GameBeaconSys_SendEvolution(u32, const QJL_StrBuf *) {}
 
 } // namespace QZ_NS

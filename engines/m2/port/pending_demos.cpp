@@ -98,10 +98,6 @@ QZ_MACHDATA PROC_FUNCTIONS INTRO_PROC_FUNCTIONS = {StandInEnds, StandInIntroMain
 // battle itself and the recording choice: each ends at once, changing nothing.
 QZ_MACHDATA PROC_FUNCTIONS CommBtlDemoProc = {StepEnds, StepEnds, StepEnds};
 
-// ---------------------------------------------------------------- field application calls' neighbours
-
-QZ_MACHDATA PROC_FUNCTIONS EVOLUTION_DEMO_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
-
 // ---------------------------------------------------------------- the script machine and the ship
 
 // Stand in for the 3D demo process: it ends at once as skipped, where it started.

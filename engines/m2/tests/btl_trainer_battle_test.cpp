@@ -84,6 +84,7 @@ int RecordEvolution(QJL_Proc *, int *, void *param, void *) {
   gEvolutions.push_back({(u32)e->species, (u32)e->slot});
   return 1;
 }
+int EvolutionEnds(QJL_Proc *, int *, void *, void *) { return 1; }
 
 // A creature's values that the damage formula reads.
 struct Stats {
@@ -119,7 +120,7 @@ class WholeTrainerBattle : public m2test::KitFieldProcess {
     QJL_TextRndInit(0);  // and the text renderer the view prints with
     m2test::StartMusicStack();
     gEvolutions.clear();
-    EVOLUTION_DEMO_PROC_FUNCTIONS.init = RecordEvolution;
+    EVOLUTION_DEMO_PROC_FUNCTIONS = {RecordEvolution, EvolutionEnds, EvolutionEnds};
     gFadeSet = true;
     gFading = FALSE;
   }

@@ -109,7 +109,7 @@ class BattleReturn : public M2Test {
     setup_->captureSlot = BTL_CAPTURE_NONE;
     party_ = GameData_GetParty(gd_);
     gSeen = &seen_;
-    EVOLUTION_DEMO_PROC_FUNCTIONS.init = RecordEvolution;
+    EVOLUTION_DEMO_PROC_FUNCTIONS = {RecordEvolution, Ends, Ends};
     // The screen's answer as the case sets it; its own run has its cases.
     VOSKZUV_REGISTRATION_PROC_FUNCTIONS = {RecordRegistration, Ends, Ends};
     NAME_ENTRY_PROC_FUNCTIONS.init = EnterName;
@@ -414,7 +414,7 @@ class BattleReturnFromTheField : public m2test::KitFieldProcess {
     // The growth tables: the battle's write-back recomputes the level from the experience.
     if (!std::filesystem::exists("a/0/1/7")) UseKitArchive("a/0/1/7");
     gSeen = &seen_;
-    EVOLUTION_DEMO_PROC_FUNCTIONS.init = RecordEvolution;
+    EVOLUTION_DEMO_PROC_FUNCTIONS = {RecordEvolution, Ends, Ends};
     gFadeSet = true;
     gFading = FALSE;
   }

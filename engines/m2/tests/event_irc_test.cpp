@@ -436,6 +436,9 @@ TEST_F(WifiClub, ANegotiatedTradeEvolvesResumesAndSaysFarewellBeforeTheNextNegot
     evolution = *(WifiEvolutionCall *)p;
     return 1;
   };
+  EVOLUTION_DEMO_PROC_FUNCTIONS.main = EVOLUTION_DEMO_PROC_FUNCTIONS.end = [](QJL_Proc *, int *, void *, void *) {
+    return 1;
+  };
   GameEvent *e = EventQxtNego_Create(&sys_, nullptr);
   QxtNegoEventWork *w = (QxtNegoEventWork *)e->work;
   VoskParty *party = w->party;
