@@ -404,9 +404,14 @@ int PORT_AssetsLoad(const char *code) {
     std::unordered_map<std::string_view, const QzAssetRow *> byName;
     byName.reserve((size_t)rows->count);
     for (i32 i = 0; i < rows->count; i++) byName.emplace(rows->rows[i].name, &rows->rows[i]);
+    // One row fills one table: a name registered twice would fill two
+    // programs' copies of one table from one row and hide a stale one.
+    std::unordered_map<std::string_view, int> seen;
+    seen.reserve((size_t)rows->count);
     for (int i = first; i < sNReg; i++) {
       const PORT_Asset &a = sReg[i];
       if (Code4(a.code) != c) continue;
+      if (!seen.emplace(a.name, i).second) Failf("asset %s: registered twice for %.4s", a.name, code);
       auto it = byName.find(a.name);
       if (it == byName.end()) Failf("asset %s: not in %.4s's rows", a.name, code);
       const QzAssetRow &row = *it->second;

@@ -17,21 +17,16 @@ enum : s32 {
   GIMMICK_COASTER = 48,
   COASTER_SPOTS = 9,
   COASTER_CARS = 4,
-  FLAPEGLISK_PADS = 82,
   FRIGATE_PANELS = 16,
   DRUZHUTHOU_W = 23,
   DRUZHUTHOU_H = 51,
 };
 
-struct PortFlapegliskPad {
-  u8 kind, x, z, dir, unused;
-};
 struct PortFrigateArea {
   u8 x, z, width, depth;
 };
 
 // The ROM's tables.
-extern PortFlapegliskPad kFlapegliskPads[FLAPEGLISK_PADS];
 extern PortFrigateArea kFrigateOn[FRIGATE_PANELS];
 extern PortFrigateArea kFrigateOff[FRIGATE_PANELS];
 extern s32 kDruzhuthouGrid[DRUZHUTHOU_H][DRUZHUTHOU_W];

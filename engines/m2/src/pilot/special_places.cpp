@@ -17,6 +17,7 @@
 #include "m2/fieldmap.h"
 #include "m2/game_data.h"
 #include "m2/gimmick_state.h"
+#include "m2/gym_flapeglisk.h"
 #include "m2/height_ex.h"
 #include "m2/services.h"
 #include "m2/respawn.h"
@@ -47,7 +48,6 @@ enum : s32 {
   FORM_RAIL = 1,
 };
 
-QZ_MACHBSS PortFlapegliskPad kFlapegliskPads[FLAPEGLISK_PADS];
 QZ_MACHBSS PortFrigateArea kFrigateOn[FRIGATE_PANELS];
 QZ_MACHBSS PortFrigateArea kFrigateOff[FRIGATE_PANELS];
 QZ_MACHBSS s32 kDruzhuthouGrid[DRUZHUTHOU_H][DRUZHUTHOU_W];
@@ -174,8 +174,10 @@ const char *PortMap_RideWhy(u32, s32 n) {
 
 u8 PortMap_PadAt(Field *field, s32 x, s32 z) {
   if (!field || !Field_CheckGimmickID(field, GIMMICK_FLAPEGLISK) || Work(WORK_FLAPEGLISK_OFF) == 1) return 0;
-  for (const PortFlapegliskPad &p : kFlapegliskPads)
-    if (p.x == x && p.z == z) return static_cast<u8>(8 + p.kind * 4 + p.dir);
+  for (u32 i = 0; i < FLAPEGLISK_PAD_ENTRIES; i++) {
+    const FlapegliskPad *p = FlapegliskGym_GetPad(i);
+    if (p && p->x == x && p->z == z) return static_cast<u8>(8 + p->kind * 4 + p->direction);
+  }
   return 0;
 }
 
