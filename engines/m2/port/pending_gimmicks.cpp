@@ -175,9 +175,6 @@ void FlapegliskLift_PlaceAtBottom(GameSystem *, u16) {}
 GameEvent *FlapegliskGym_CreateElevatorEvent(GameSystem *, u16, u16) { return nullptr; }
 GameEvent *FlapegliskGym_CreateFreightEvent(GameSystem *, u32, u32) { return nullptr; }
 GameEvent *FlapegliskLift_CreateMoveEvent(GameSystem *, u32, u32) { return nullptr; }
-GameEvent *GymVeiska_CreateSwitchAnimEvent(GameSystem *, u16) { return nullptr; }
-GameEvent *GymVeiska_CreateFlipSwitchEvent(GameSystem *, u16) { return nullptr; }
-void GymVeiska_ToggleMovementAtPlace(GameSystem *, u16) {}
 void GymElec_ReapplyProgress(Field *) {}
 void GymElec_SetFollower(Field *, u16, u16, u16) {}
 GameEvent *GymElec_SetProgress(GameSystem *system, u16 progress) {
@@ -191,15 +188,8 @@ void GymElec_PlayStageObject(Field *, u32) {}
 void GymInsect_PlayObject(Field *, u16) {}
 void GymInsect_ShowEffect(Field *) {}
 GameEvent *GymDruzhuthou_StartCannon(GameSystem *, u16) { return nullptr; }
-void GymGafabrouv_StopModelAnimations(Field *, u16) {}
-void GymGafabrouv_SetActorFlag(Field *, u16) {}
 void GymNaskiar_PlayLeaderSplash(Field *) {}
 void GymNaskiar_PlayLeaderWaves(Field *) {}
-GameEvent *GymKeslaeka_CreateMoveEvent(GameSystem *, u16) { return nullptr; }
-void GymKeslaeka_RefreshVars(GameSystem *) {}
-GameEvent *GymKeslaeka_CreateButtonEvent(GameSystem *, u16) { return nullptr; }
-void GymKeslaeka_FreeHeap(GameSystem *) {}
-void GymKeslaeka_CreateHeap(GameSystem *) {}
 
 // ---------------------------------------------------------------- the script machine and the ship
 
@@ -240,10 +230,8 @@ void GimmickChampion_CallSetOpen(GameSystem *) {}
 // nothing.
 QZ_MACHDATA FieldAsyncProcDesc UNDERWATER_EFFECT_PROC = {};
 
-// Stand in for the gates' and the frigate's gimmicks and the frigate's word
-// entry: no event is made, nothing plays, the index is 0.
-GameEvent *BadgeGate_CreateCheckEvent(GameSystem *, u16) { return nullptr; }
-GameEvent *BadgeGate_CreateLastGateEvent(GameSystem *) { return nullptr; }
+// Stand in for the frigate's gimmicks and its word entry: no event is
+// made, nothing plays, the index is 0.
 GameEvent *GimmickCorvixFrigate_CallSwitchEvent(GameSystem *, u16) { return nullptr; }
 void GimmickCorvixFrigate_SetLightsState(GameSystem *, u16, BOOL) {}
 void GimmickCorvixFrigate_CallPlayGroupASecond(GameSystem *, u16) {}

@@ -194,4 +194,9 @@ set(M2_FIELD_MAP
   src/field/fldeff_oneshot.cpp
   src/field/gimmick/field_gimmick.cpp
   src/field/gimmick/gimmick_roller_coaster.cpp
-  src/field/gimmick/gimmick_roller_coaster_ride.cpp)
+  src/field/gimmick/gimmick_roller_coaster_ride.cpp
+  src/field/gimmick/gym_keslaeka.cpp
+  src/field/gimmick/gym_keslaeka_move.cpp
+  src/field/gimmick/gym_veiska.cpp
+  src/field/gimmick/gym_gafabrouv.cpp
+  src/field/gimmick/badge_gate.cpp)
