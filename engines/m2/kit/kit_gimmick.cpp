@@ -6,6 +6,8 @@
 #include "m2_kit.h"
 #include "script_builder.h"
 
+#include <utility>
+
 namespace m2kit {
 
 namespace {
@@ -58,9 +60,12 @@ Bytes CoasterPathAnim(uint32_t path) {
 
 std::vector<romfix::File> GimmickArchives() {
   // Zone 300 runs the roller coaster; its second row is never reached.
+  // Zones 310, 311 and 312 run the statue gym, the badge gates and the
+  // switch gym, zones 455 and 502 the music gym.
   Bytes rows;
-  for (uint16_t gimmick : {48, 7}) {
-    Add32(rows, 300);
+  for (auto [zone, gimmick] : std::initializer_list<std::pair<uint32_t, uint16_t>>{
+           {300, 48}, {300, 7}, {310, 10}, {311, 44}, {312, 9}, {455, 37}, {502, 37}}) {
+    Add32(rows, zone);
     Add16(rows, gimmick);
     Add16(rows, 0);
   }

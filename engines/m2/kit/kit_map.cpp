@@ -553,7 +553,7 @@ std::vector<romfix::File> ZoneArchives() {
       put16(at + 2, v >> 16);
     };
     put16(2, z ? z : kWalkArea);
-    put16(4, startTown || z == 301 ? 0 : z == 8 || z == 0 || z == 300 ? 4 : z % 4);
+    put16(4, startTown || z == 301 ? 0 : z == 8 || z == 0 || z == 300 || KitGymZone(z) ? 4 : z % 4);
     put16(6, 1000 + z);
     put16(10, 2000 + z);
     for (uint32_t s = 0; s < 4; s++) put16(12 + 2 * s, 3000 + 4 * z + s);
@@ -593,11 +593,15 @@ std::vector<romfix::File> ZoneArchives() {
   zone0.insert(zone0.end(), step.begin(), step.end());
   std::vector<Bytes> fog(29);
   fog.push_back(U16s({3, 7, 4, 8}));
-  std::vector<Bytes> scripts(1302);
+  std::vector<Bytes> scripts(1503);
   scripts[1008] = SetupZoneScripts();
   scripts[1234] = TalkerScripts();
   scripts[1300] = CoasterZoneScripts();
   scripts[1301] = PluginZoneScripts();
+  scripts[1310] = GymKeslaekaZoneScripts();
+  scripts[1311] = GymBadgeGateZoneScripts();
+  scripts[1312] = GymVeiskaZoneScripts();
+  scripts[1455] = scripts[1502] = GymGafabrouvZoneScripts();
   return {{ArchivePath(12), romfix::Varc({headers})},
           {ArchivePath(80), romfix::Varc(fog)},
           {ArchivePath(149), romfix::Varc({U16s({3, 0x40})})},

@@ -128,6 +128,10 @@ std::vector<Table> TablesOf(const Edition &e) {
   ItemMenuDispTables(t);
   TownMapTables(t);
   GimmickTables(t);
+  GymKeslaekaTables(t);
+  GymVeiskaTables(t);
+  GymGafabrouvTables(t);
+  GymBadgeGateTables(t);
   OptionsTables(t);
   SubwayRecordsTables(t);
   TrainerCardTables(t);
@@ -233,6 +237,7 @@ void Build(const std::string &outDir) {
     for (auto &f : FieldCreatureArchives()) s.files.push_back(f);
     for (auto &f : ZoneArchives()) s.files.push_back(f);
     for (auto &f : GimmickArchives()) s.files.push_back(f);
+    for (auto &f : GymKeslaekaArchives()) s.files.push_back(f);
     for (auto &f : MapMatrixArchives()) s.files.push_back(f);
     for (auto &f : MapBlockArchives()) s.files.push_back(f);
     for (auto &f : CameraArchives()) s.files.push_back(f);

@@ -418,6 +418,17 @@ std::vector<romfix::File> GimmickArchives();                   // kit_gimmick.cp
 void GimmickTables(std::vector<Table> &t);                    // kit_gimmick.cpp
 Bytes CoasterZoneScripts();                                    // kit_gimmick.cpp: zone 300's script file
 Bytes CoasterJointAnim(const std::vector<int32_t> &xs, int32_t y, int32_t z);  // kit_gimmick.cpp
+// The gym zones, on matrix 4 so that walking them never swaps zones.
+inline bool KitGymZone(uint32_t z) { return z == 310 || z == 311 || z == 312 || z == 455 || z == 502; }
+std::vector<romfix::File> GymKeslaekaArchives();               // kit_gym_keslaeka.cpp: archive 160
+void GymKeslaekaTables(std::vector<Table> &t);                  // kit_gym_keslaeka.cpp
+Bytes GymKeslaekaZoneScripts();                                 // kit_gym_keslaeka.cpp: zone 310's script file
+void GymVeiskaTables(std::vector<Table> &t);                    // kit_gym_veiska.cpp
+Bytes GymVeiskaZoneScripts();                                   // kit_gym_veiska.cpp: zone 312's script file
+void GymGafabrouvTables(std::vector<Table> &t);                 // kit_gym_gafabrouv.cpp
+Bytes GymGafabrouvZoneScripts();                                // kit_gym_gafabrouv.cpp: zones 455 and 502's
+void GymBadgeGateTables(std::vector<Table> &t);                 // kit_gym_badge_gate.cpp
+Bytes GymBadgeGateZoneScripts();                                // kit_gym_badge_gate.cpp: zone 311's script file
 
 // kit_map.cpp
 std::vector<romfix::File> ZoneArchives();

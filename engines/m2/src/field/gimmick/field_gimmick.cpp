@@ -43,7 +43,8 @@ static_assert(VEISKA_GIMMICK == 9 && KESLAEKA_GIMMICK == 10 && GAFABROUV_GIMMICK
 namespace {
 
 s32 GimmickId(Field *field) {
-  GameData *gd = field ? GSYS_GetGameData(Field_GetGameSystem(field)) : nullptr;
+  GameSystem *gs = field ? Field_GetGameSystem(field) : nullptr;
+  GameData *gd = gs ? GSYS_GetGameData(gs) : nullptr;
   return gd ? GimmickState_GetID(GameData_GetGimmickState(gd)) : -1;
 }
 
