@@ -542,7 +542,9 @@ std::vector<romfix::File> ZoneArchives() {
   for (uint32_t z = 0; z < 615; z++) {
     Bytes h(48, 0);
     const bool startTown = z == 427;
-    h[0] = (uint8_t)(startTown ? 0 : z % 5);
+    // The statue gym (310) takes map type 28, whose field heap holds the
+    // gym's own heap.
+    h[0] = (uint8_t)(startTown ? 0 : z == 310 ? 28 : z % 5);
     h[1] = (uint8_t)(z % 3);
     auto put16 = [&h](uint32_t at, uint32_t v) {
       h[at] = (uint8_t)v;

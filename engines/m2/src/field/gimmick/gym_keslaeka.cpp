@@ -84,7 +84,12 @@ GymKeslaekaSave *Save(GameSystem *gameSystem) {
 
 void CreateGymHeap(GymKeslaekaWork *w) {
   if (w->heapExists) return;
-  QJL_HeapCreateChild(w->parentHeap, w->heap, KESLAEKA_HEAP_SIZE);
+  // Without room for it the gym stands still: no move starts.
+  if (!QJL_HeapAddChild(w->parentHeap, w->heap, KESLAEKA_HEAP_SIZE)) {
+    std::fprintf(stderr, "qzport: statue gym: heap %u of 0x%X bytes does not fit heap %u (0x%X free); no move starts\n",
+                 w->heap, (unsigned)KESLAEKA_HEAP_SIZE, w->parentHeap, (unsigned)QJL_HeapGetFreeSize(w->parentHeap));
+    return;
+  }
   w->heapExists = 1;
 }
 
