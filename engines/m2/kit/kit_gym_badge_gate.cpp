@@ -9,8 +9,8 @@ namespace m2kit {
 // Check actors play the two state animations (4 frames); open loops the
 // first path (120 frames); the last gate plays its state animation (1)
 // first, then the boarding (0, 16 frames) with path 1 (2). Gate i opens
-// with work 0x4010 + i. Shakes: frames 0-20 at a period of 10, and 30-40
-// with a period of 0.
+// with work 0x4040 + i, a saved work that a zone change keeps. Shakes:
+// frames 0-20 at a period of 10, and 30-40 with a period of 0.
 void GymBadgeGateTables(std::vector<Table> &t) {
   t.push_back({"badge_gate_sScene0Resources", "u32*2,u16*2,u32", GymSceneResources(16)});
   t.push_back({"badge_gate_sScene1Resources", "u32*2,u16*2,u32", GymSceneResources(9)});
@@ -33,7 +33,7 @@ void GymBadgeGateTables(std::vector<Table> &t) {
     for (uint32_t v : {i << 16, 0u, 0u}) Add32(positions, v);
   t.push_back({"badge_gate_sGatePositions", "fx32*3", positions});
   t.push_back({"badge_gate_sGateWorks", "u16",
-               U16s({0x4010, 0x4011, 0x4012, 0x4013, 0x4014, 0x4015, 0x4016, 0x4017, 0x4018})});
+               U16s({0x4040, 0x4041, 0x4042, 0x4043, 0x4044, 0x4045, 0x4046, 0x4047, 0x4048})});
   t.push_back({"badge_gate_sCameraShakes", "s32*5", Words({0, 20, 10, 1u << 12, 1u << 12, 30, 40, 0, 2u << 12, 2u << 12})});
 }
 

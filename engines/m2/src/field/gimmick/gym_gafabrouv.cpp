@@ -12,6 +12,7 @@
 #include "m2/field_actor.h"
 #include "m2/field_player.h"
 #include "m2/fieldmap.h"
+#include "m2/game_data.h"
 #include "m2/services.h"
 
 namespace QZ_NS {
@@ -47,6 +48,12 @@ namespace {
 
 Field *FieldOf(GameSystem *gameSystem) { return gameSystem ? GSYS_GetField(gameSystem) : nullptr; }
 
+// The current zone, as the player's state keeps it.
+u32 Zone(Field *field) {
+  PlayerState *state = GSYS_GetPlayerState(Field_GetGameSystem(field));
+  return state ? state->zoneId : 0;
+}
+
 u16 Work(Field *field, u32 number) {
   return *EventWork_GetWkPtr(GameData_GetEventWork(GSYS_GetGameData(Field_GetGameSystem(field))), number);
 }
@@ -71,7 +78,7 @@ void GymGafabrouv_StopModel(FieldExpObj *set, u32 model) {
 }
 
 void GymGafabrouv_PlaceModels(Field *field, GymGafabrouvWork *w) {
-  const bool shown = Field_GetPlayerStateZoneID(field) == GAFABROUV_ZONE_ROOM2;
+  const bool shown = Zone(field) == GAFABROUV_ZONE_ROOM2;
   for (u32 i = 0; i < GAFABROUV_MODELS; i++) {
     if (QJL_G3DObjStatus *status = FieldExpObj_GetActorMatrixPtr(w->set, GAFABROUV_SLOT, i))
       status->trans = sModelPositions[i];
@@ -108,7 +115,7 @@ GymGafabrouvWork *GymGafabrouv_GetWork(Field *field) {
 u32 GymGafabrouv_GetVolumeIndex(Field *field) {
   s32 x = 0, y = 0, z = 0;
   FieldPlayer_GetGPos(Field_GetPlayer(field), &x, &y, &z);
-  switch (Field_GetPlayerStateZoneID(field)) {
+  switch (Zone(field)) {
   case GAFABROUV_ZONE_ROOM1:
     return CellIndex(sVolumeIndicesRoom1, sGridSizes[0], sGridSizes[1], GAFABROUV_ROOM1_ROWS,
                      GAFABROUV_ROOM1_COLUMNS, x, z);

@@ -86,9 +86,11 @@ void GymVeiska_ShowSwitchState(FieldExpObj *set, u32 state, u32 sw, BOOL isSwitc
 }
 
 // Plays the animation of state s from where it rests; it counts as
-// playing until a step reaches its end.
+// playing until a step reaches its end. An object shown in the other
+// state (its event run after the flip) gets the animation bound, so the
+// event still ends.
 void Play(FieldExpObj *set, u32 actor, u32 s) {
-  FieldExpObjAnm *a = GetAnimation(set, actor, s);
+  FieldExpObjAnm *a = FieldExpObj_SetAnm(set, VEISKA_SLOT, actor, s, TRUE);
   if (!a) return;
   FieldExpObjAnm_SetPaused(a, FALSE);
   a->playing = 1;
