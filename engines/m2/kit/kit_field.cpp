@@ -56,7 +56,7 @@ Bytes TileBattleTerrains() {
 // The map configurations: every map type a window of 2 x 2 chunk slots of
 // 512 units over the zone's matrix, chunk files in archive 65 with 32 KiB
 // buffers, the area's textures, one early-drawn chunk and a 264 KiB field
-// heap (the message printer and its layers take 8 KiB of it). The id list and the controllers are the program's.
+// heap (type 28's 456 KiB) (the message printer and its layers take 8 KiB of it). The id list and the controllers are the program's.
 Bytes MapConfigs() {
   Bytes rows;
   for (uint32_t type = 0; type < 29; type++) {
@@ -66,7 +66,7 @@ Bytes MapConfigs() {
     Bytes c = U16s({2, 2});
     Bytes d = Words({4, 0, 1, 14, 0, 0xFFFFFFFFu, 0xFFFFFFFFu, 0x8000});
     Bytes e = {1, 0, 0, 0};
-    Bytes f = Words({0, 1, 0x52000});
+    Bytes f = Words({0, 1, type == 28 ? 0x82000u : 0x52000u});
     for (const Bytes *x : {&r, &a, &b, &c, &d, &e, &f}) rows.insert(rows.end(), x->begin(), x->end());
   }
   return rows;

@@ -8,6 +8,8 @@
 #include "m2_kit.h"
 #include "script_builder.h"
 
+#include <utility>
+
 namespace m2kit {
 
 namespace {
@@ -60,9 +62,12 @@ Bytes CoasterPathAnim(uint32_t path) {
 
 std::vector<romfix::File> GimmickArchives() {
   // Zone 300 runs the roller coaster; its second row is never reached.
-  // Zones 340, 341 and 345 run the pad gym, its lift and the water gym.
+  // Zones 340, 341 and 345 run the pad gym, its lift and the water gym;
+  // zones 310, 311 and 312 the statue gym, the badge gates and the switch
+  // gym, zones 455 and 502 the music gym.
   Bytes rows;
-  for (auto [zone, gimmick] : {std::pair<uint32_t, uint16_t>{300, 48}, {300, 7}, {340, 7}, {341, 8}, {345, 38}}) {
+  for (auto [zone, gimmick] : std::initializer_list<std::pair<uint32_t, uint16_t>>{
+           {300, 48}, {300, 7}, {340, 7}, {341, 8}, {345, 38}, {310, 10}, {311, 44}, {312, 9}, {455, 37}, {502, 37}}) {
     Add32(rows, zone);
     Add16(rows, gimmick);
     Add16(rows, 0);

@@ -542,7 +542,9 @@ std::vector<romfix::File> ZoneArchives() {
   for (uint32_t z = 0; z < 615; z++) {
     Bytes h(48, 0);
     const bool startTown = z == 427;
-    h[0] = (uint8_t)(startTown ? 0 : z % 5);
+    // The statue gym (310) takes map type 28, whose field heap holds the
+    // gym's own heap.
+    h[0] = (uint8_t)(startTown ? 0 : z == 310 ? 28 : z % 5);
     h[1] = (uint8_t)(z % 3);
     auto put16 = [&h](uint32_t at, uint32_t v) {
       h[at] = (uint8_t)v;
@@ -553,7 +555,7 @@ std::vector<romfix::File> ZoneArchives() {
       put16(at + 2, v >> 16);
     };
     put16(2, z ? z : kWalkArea);
-    put16(4, startTown || z == 301 ? 0 : z == 8 || z == 0 || z == 300 || z == 340 || z == 341 || z == 345 ? 4 : z % 4);
+    put16(4, startTown || z == 301 ? 0 : z == 8 || z == 0 || z == 300 || KitGymZone(z) ? 4 : z % 4);
     put16(6, 1000 + z);
     put16(10, 2000 + z);
     for (uint32_t s = 0; s < 4; s++) put16(12 + 2 * s, 3000 + 4 * z + s);
@@ -593,7 +595,7 @@ std::vector<romfix::File> ZoneArchives() {
   zone0.insert(zone0.end(), step.begin(), step.end());
   std::vector<Bytes> fog(29);
   fog.push_back(U16s({3, 7, 4, 8}));
-  std::vector<Bytes> scripts(1346);
+  std::vector<Bytes> scripts(1503);
   scripts[1008] = SetupZoneScripts();
   scripts[1234] = TalkerScripts();
   scripts[1300] = CoasterZoneScripts();
@@ -601,6 +603,10 @@ std::vector<romfix::File> ZoneArchives() {
   scripts[1340] = GymFlapegliskZoneScripts();
   scripts[1341] = GymFlapegliskLiftZoneScripts();
   scripts[1345] = GymNaskiarZoneScripts();
+  scripts[1310] = GymKeslaekaZoneScripts();
+  scripts[1311] = GymBadgeGateZoneScripts();
+  scripts[1312] = GymVeiskaZoneScripts();
+  scripts[1455] = scripts[1502] = GymGafabrouvZoneScripts();
   return {{ArchivePath(12), romfix::Varc({headers})},
           {ArchivePath(80), romfix::Varc(fog)},
           {ArchivePath(149), romfix::Varc({U16s({3, 0x40})})},

@@ -131,6 +131,10 @@ std::vector<Table> TablesOf(const Edition &e) {
   GymATables(t);
   GymFlapegliskTables(t);
   GymNaskiarTables(t);
+  GymKeslaekaTables(t);
+  GymVeiskaTables(t);
+  GymGafabrouvTables(t);
+  GymBadgeGateTables(t);
   OptionsTables(t);
   SubwayRecordsTables(t);
   TrainerCardTables(t);
@@ -241,6 +245,7 @@ void Build(const std::string &outDir) {
     for (auto &f : GimmickArchives()) s.files.push_back(f);
     s.files.push_back(GymFlapegliskArchive());
     s.files.push_back(GymNaskiarArchive());
+    for (auto &f : GymKeslaekaArchives()) s.files.push_back(f);
     for (auto &f : MapMatrixArchives()) s.files.push_back(f);
     for (auto &f : MapBlockArchives()) s.files.push_back(f);
     for (auto &f : CameraArchives()) s.files.push_back(f);

@@ -458,6 +458,19 @@ Bytes GymFlapegliskLiftZoneScripts();                         // kit_gym_flapegl
 romfix::File GymNaskiarArchive();                             // kit_gym_naskiar.cpp: archive 307
 void GymNaskiarTables(std::vector<Table> &t);                 // kit_gym_naskiar.cpp
 Bytes GymNaskiarZoneScripts();                                // kit_gym_naskiar.cpp: zone 345's script file
+// The gym zones, on matrix 4 so that walking them never swaps zones.
+inline bool KitGymZone(uint32_t z) {
+  return z == 310 || z == 311 || z == 312 || z == 340 || z == 341 || z == 345 || z == 455 || z == 502;
+}
+std::vector<romfix::File> GymKeslaekaArchives();               // kit_gym_keslaeka.cpp: archive 160
+void GymKeslaekaTables(std::vector<Table> &t);                  // kit_gym_keslaeka.cpp
+Bytes GymKeslaekaZoneScripts();                                 // kit_gym_keslaeka.cpp: zone 310's script file
+void GymVeiskaTables(std::vector<Table> &t);                    // kit_gym_veiska.cpp
+Bytes GymVeiskaZoneScripts();                                   // kit_gym_veiska.cpp: zone 312's script file
+void GymGafabrouvTables(std::vector<Table> &t);                 // kit_gym_gafabrouv.cpp
+Bytes GymGafabrouvZoneScripts();                                // kit_gym_gafabrouv.cpp: zones 455 and 502's
+void GymBadgeGateTables(std::vector<Table> &t);                 // kit_gym_badge_gate.cpp
+Bytes GymBadgeGateZoneScripts();                                // kit_gym_badge_gate.cpp: zone 311's script file
 
 // kit_map.cpp
 std::vector<romfix::File> ZoneArchives();

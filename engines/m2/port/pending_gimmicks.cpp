@@ -166,9 +166,6 @@ RailSlipdown *RailSlipdown_Create(GameSystem *, Field *, FieldActor *, u32) { re
 BOOL RailSlipdown_IsDone(RailSlipdown *) { return TRUE; }
 void RailSlipdown_Delete(RailSlipdown *) {}
 
-GameEvent *GymVeiska_CreateSwitchAnimEvent(GameSystem *, u16) { return nullptr; }
-GameEvent *GymVeiska_CreateFlipSwitchEvent(GameSystem *, u16) { return nullptr; }
-void GymVeiska_ToggleMovementAtPlace(GameSystem *, u16) {}
 void GymElec_ReapplyProgress(Field *) {}
 void GymElec_SetFollower(Field *, u16, u16, u16) {}
 GameEvent *GymElec_SetProgress(GameSystem *system, u16 progress) {
@@ -181,13 +178,6 @@ void GymElec_ShowStageObject5(Field *, u32) {}
 void GymInsect_PlayObject(Field *, u16) {}
 void GymInsect_ShowEffect(Field *) {}
 GameEvent *GymDruzhuthou_StartCannon(GameSystem *, u16) { return nullptr; }
-void GymGafabrouv_StopModelAnimations(Field *, u16) {}
-void GymGafabrouv_SetActorFlag(Field *, u16) {}
-GameEvent *GymKeslaeka_CreateMoveEvent(GameSystem *, u16) { return nullptr; }
-void GymKeslaeka_RefreshVars(GameSystem *) {}
-GameEvent *GymKeslaeka_CreateButtonEvent(GameSystem *, u16) { return nullptr; }
-void GymKeslaeka_FreeHeap(GameSystem *) {}
-void GymKeslaeka_CreateHeap(GameSystem *) {}
 
 // ---------------------------------------------------------------- the script machine and the ship
 
@@ -225,10 +215,8 @@ void GimmickChampion_CallSetOpen(GameSystem *) {}
 // nothing.
 QZ_MACHDATA FieldAsyncProcDesc UNDERWATER_EFFECT_PROC = {};
 
-// Stand in for the gates' and the frigate's gimmicks and the frigate's word
-// entry: no event is made, nothing plays, the index is 0.
-GameEvent *BadgeGate_CreateCheckEvent(GameSystem *, u16) { return nullptr; }
-GameEvent *BadgeGate_CreateLastGateEvent(GameSystem *) { return nullptr; }
+// Stand in for the frigate's gimmicks and its word entry: no event is
+// made, nothing plays, the index is 0.
 GameEvent *GimmickCorvixFrigate_CallSwitchEvent(GameSystem *, u16) { return nullptr; }
 void GimmickCorvixFrigate_SetLightsState(GameSystem *, u16, BOOL) {}
 void GimmickCorvixFrigate_CallPlayGroupASecond(GameSystem *, u16) {}

@@ -204,4 +204,9 @@ set(M2_FIELD_MAP
   src/field/gimmick/gym_flapeglisk.cpp
   src/field/gimmick/gym_flapeglisk_lift.cpp
   src/field/gimmick/gym_naskiar.cpp
-  src/field/gimmick/gym_naskiar_ride.cpp)
+  src/field/gimmick/gym_naskiar_ride.cpp
+  src/field/gimmick/gym_keslaeka.cpp
+  src/field/gimmick/gym_keslaeka_move.cpp
+  src/field/gimmick/gym_veiska.cpp
+  src/field/gimmick/gym_gafabrouv.cpp
+  src/field/gimmick/badge_gate.cpp)

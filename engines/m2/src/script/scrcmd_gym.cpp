@@ -153,11 +153,11 @@ u32 Scrcmd_Gym_DruzhuthouGymFireCannon(VM *vm, FieldScriptEnv *env) {
   return CallEvent(env, GymDruzhuthou_StartCannon(GS(env), cannon));
 }
 u32 Scrcmd_Gym_GafabrouvGymStopModelAnimations(VM *vm, FieldScriptEnv *env) {
-  GymGafabrouv_StopModelAnimations(FieldOf(env), Lit(vm));
+  GymGafabrouv_StopModelAnimations(GS(env), Lit(vm));
   return SCRCMD_WAIT;
 }
 u32 Scrcmd_Gym_GafabrouvGymSetActorFlag(VM *vm, FieldScriptEnv *env) {
-  GymGafabrouv_SetActorFlag(FieldOf(env), Lit(vm));
+  GymGafabrouv_SetActorFlag(GS(env), Lit(vm));
   return SCRCMD_WAIT;
 }
 u32 Scrcmd_Gym_NaskiarGymPlayLeaderSplash(VM *, FieldScriptEnv *env) {

@@ -8,7 +8,11 @@
 #include "m2/fieldmap.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
+#include "m2/badge_gate.h"
 #include "m2/gimmick_roller_coaster.h"
+#include "m2/gym_gafabrouv.h"
+#include "m2/gym_keslaeka.h"
+#include "m2/gym_veiska.h"
 #include "m2/gimmick_state.h"
 #include "m2/gym_flapeglisk.h"
 #include "m2/gym_naskiar.h"
@@ -25,23 +29,31 @@ QZ_MACHDATA GimmickOverlayInfo GIMMICK_OVERLAY_INFO[GIMMICK_ROWS] = {
     {}, {},                                                      // 5-6
     {0, FlapegliskGym_Init, FlapegliskGym_End, FlapegliskGym_Update},     // 7
     {0, FlapegliskLift_Init, FlapegliskLift_End, FlapegliskLift_Update},  // 8
-    {}, {}, {},                                                  // 9-11
+    {0, GymVeiska_Init, GymVeiska_End, GymVeiska_Update},        // 9
+    {0, GymKeslaeka_Init, GymKeslaeka_End, GymKeslaeka_Update},  // 10
+    {},                                                          // 11
     {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},  // 12-23
     {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},  // 24-35
-    {}, {},                                          // 36-37
-    {0, GymNaskiar_Init, GymNaskiar_End, GymNaskiar_Update},  // 38
-    {}, {}, {}, {}, {}, {}, {}, {}, {},              // 39-47
+    {},                                              // 36
+    {0, GymGafabrouv_Init, GymGafabrouv_End, GymGafabrouv_Update},  // 37
+    {0, GymNaskiar_Init, GymNaskiar_End, GymNaskiar_Update},        // 38
+    {}, {}, {}, {}, {},                                             // 39-43
+    {0, BadgeGate_Setup, BadgeGate_End, BadgeGate_Update},          // 44
+    {}, {}, {},                                                     // 45-47
     {0, RollerCoaster_Init, RollerCoaster_End, RollerCoaster_Update},  // 48
 };
 QZ_ASSET(QZ_GAME_CODE, "field_gimmick_GIMMICK_OVERLAY_INFO", GIMMICK_OVERLAY_INFO, "u32,ptr*3")
 
 static_assert(ROLLER_COASTER_GIMMICK == 48, "the roller coaster's row");
 static_assert(FLAPEGLISK_GIMMICK == 7 && FLAPEGLISK_LIFT_GIMMICK == 8 && NASKIAR_GIMMICK == 38, "the gyms' rows");
+static_assert(VEISKA_GIMMICK == 9 && KESLAEKA_GIMMICK == 10 && GAFABROUV_GIMMICK == 37 && BADGE_GATE_GIMMICK == 44,
+              "the gyms' and gates' rows");
 
 namespace {
 
 s32 GimmickId(Field *field) {
-  GameData *gd = field ? GSYS_GetGameData(Field_GetGameSystem(field)) : nullptr;
+  GameSystem *gs = field ? Field_GetGameSystem(field) : nullptr;
+  GameData *gd = gs ? GSYS_GetGameData(gs) : nullptr;
   return gd ? GimmickState_GetID(GameData_GetGimmickState(gd)) : -1;
 }
 
