@@ -215,6 +215,26 @@ void DemoTables(std::vector<Table> &t) {
   t.push_back({"evolution_demo_view_sPiecesCameraPosition", "s32", Vec(0, 0, 0x40000)});
   t.push_back({"evolution_demo_view_sPiecesCameraUp", "s32", Vec(0, 0x1000, 0)});
   t.push_back({"evolution_demo_view_sPiecesBaseScale", "s32", Vec(0x1000, 0x1000, 0x1000)});
+  IntroTables(t);
+}
+
+// ---------------------------------------------------------------- the introduction
+
+void IntroTables(std::vector<Table> &t) {
+  t.push_back({"intro_parts_sProfessorLoadInfo", "u32*7,s32,u32", Words({0, 0, 0, 0, 0, 0, 0, 0xFFFFFFFFu, 0})});
+  t.push_back({"intro_parts_sProfessorScale", "s32", Vec(0x1000, 0x1000, 0x1000)});
+  t.push_back({"intro_parts_sVoskelScale", "s32", Vec(0x1000, 0x1000, 0x1000)});
+  t.push_back({"intro_parts_sResources", "w32,u16*2,u32", Zeros(10 * 12)});
+  t.push_back({"intro_parts_sAnimations", "u16*2", Zeros(5 * 4)});
+  t.push_back({"intro_parts_sActors", "u16*3,ptr,u16", Zeros(16)});
+  t.push_back({"intro_parts_sSceneSetup", "ptr,u16,ptr,u16", Zeros(16)});
+  t.push_back({"intro_parts_sPosition", "s32", Vec(0, 0, 0x100000)});
+  t.push_back({"intro_parts_sUpVector", "s32", Vec(0, 0x1000, 0)});
+  t.push_back({"intro_parts_sTarget", "s32", Vec(0, 0, 0)});
+  Bytes vectors = Vec(0, 0, 0x80000);
+  Append(vectors, Vec(0, 0x1000, 0));
+  Append(vectors, Vec(0, 0, 0));
+  t.push_back({"intro_parts_sCameraVectors", "s32", vectors});
 }
 
 }  // namespace m2kit

@@ -299,6 +299,8 @@ void Build(const std::string &outDir) {
       s.files.push_back({ArchivePath(150), romfix::Varc(banner)});
     }
     s.files.push_back({ArchivePath(57), romfix::Varc(std::vector<Bytes>(24))});
+    // The message wait icon's frames (archive 195), two tiles.
+    s.files.push_back({ArchivePath(195), romfix::Varc({LzLiterals(Tiles({3, 4}))})});
     // The actors' material colours: lit from above (normal up and toward the
     // viewer), light grey diffuse, mid grey ambient, a little emission.
     {
