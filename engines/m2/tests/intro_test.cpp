@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle_game_fixture.h"
@@ -74,8 +75,8 @@ class Intro : public m2test::M2Test {
     for (const char *a : {"a/0/0/2", "a/0/0/3", "a/0/2/3", "a/0/0/5", "a/1/9/5", "a/0/0/6", "a/0/1/1"})
       UseKitArchive(a);
     QZ_NS::QJL_TextRndInit(0);
-    BuildVarcPathTable();
-    QZ_NS::QJL_ArcSysInit(sVarcPaths, ARC_COUNT);
+    QZ_NS::BuildVarcPathTable();
+    QZ_NS::QJL_ArcSysInit(QZ_NS::sVarcPaths, QZ_NS::ARC_COUNT);
     QZ_NS::QJL_OvlManagerInit(0, 20, 4, 4);
     hid_ = m2test::QuietInput();
     QZ_NS::initTableArea(0);
@@ -96,7 +97,7 @@ class Intro : public m2test::M2Test {
   }
   void TearDown() override {
     if (sound_) {
-      StopLoadThread();
+      QZ_NS::StopLoadThread();
       PORT_GameUnlock();
       qvssndtest::UseDriver();
     }
