@@ -29,7 +29,11 @@ Bytes BattleParticleArchive() {
   texture.param = 3 | 1u << 4 | 1u << 8;
   texture.image.assign(64, 1);
   texture.palette.assign(8, 0);
-  return romfix::Varc({romfix::SplResource({point, sphere}, {texture})});
+  // Member 6: the introduction's, with the three emitters it starts.
+  std::vector<Bytes> members(7);
+  members[0] = romfix::SplResource({point, sphere}, {texture});
+  members[6] = romfix::SplResource({point, sphere, point}, {texture});
+  return romfix::Varc(members);
 }
 
 } // namespace m2kit

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "kit_intro.h"
 #include "m2_kit.h"
 
 namespace m2kit {
@@ -242,6 +243,51 @@ void DemoTables(std::vector<Table> &t) {
   t.push_back({"evolution_demo_view_sPiecesCameraPosition", "s32", Vec(0, 0, 0x40000)});
   t.push_back({"evolution_demo_view_sPiecesCameraUp", "s32", Vec(0, 0x1000, 0)});
   t.push_back({"evolution_demo_view_sPiecesBaseScale", "s32", Vec(0x1000, 0x1000, 0x1000)});
+  IntroTables(t);
+}
+
+// ---------------------------------------------------------------- the introduction
+
+const char *const kIntroScriptNames[kIntroScripts] = {
+    "sScriptBegin",       "sScriptStart",        "sScriptGreeting",   "sScriptVoskel",     "sScriptAboutYou",
+    "sScriptGender",      "sScriptAskName",      "sScriptPlayerNamed", "sScriptRenamePlayer", "sScriptAskRivalName",
+    "sScriptRivalNamed",  "sScriptRenameRival",  "sScriptFarewell",   "sScriptFinish"};
+
+std::vector<IntroLine> KitIntroScript(uint32_t n) {
+  const uint32_t bank = kIntroMessageFile;
+  switch (n) {
+  case 0: return {{2}, {52}};
+  // From the start: the save begins beside the greeting (one group of
+  // three), the gender as a menu, the name question, the save paused for
+  // the name entry, and the result 5.
+  case 1:
+    return {{40, {}, true}, {19, {0, bank}, true}, {21, {0, 0}}, {3, {1, 2, 1}}, {32, {0}}, {32, {1}},
+            {21, {3, 0}}, {41}, {6, {5}}, {52}};
+  // After the player's name: the name shown, and accepted.
+  case 7: return {{19, {0, bank}, true}, {20, {0, 0}, true}, {21, {4, 0}}, {6, {2}}, {52}};
+  // After the rival's name: the save resumed and waited for, accepted.
+  case 10: return {{19, {0, bank}, true}, {42, {}, true}, {43}, {44}, {6, {0}}, {52}};
+  default: return {{52}};
+  }
+}
+
+void IntroTables(std::vector<Table> &t) {
+  for (uint32_t n = 0; n < kIntroScripts; n++)
+    t.push_back({std::string("intro_proc_") + kIntroScriptNames[n], "u32*6", IntroScript(KitIntroScript(n))});
+  t.push_back({"intro_parts_sProfessorLoadInfo", "u32*7,s32,u32", Words({0, 0, 0, 0, 0, 0, 0, 0xFFFFFFFFu, 0})});
+  t.push_back({"intro_parts_sProfessorScale", "s32", Vec(0x1000, 0x1000, 0x1000)});
+  t.push_back({"intro_parts_sVoskelScale", "s32", Vec(0x1000, 0x1000, 0x1000)});
+  t.push_back({"intro_parts_sResources", "w32,u16*2,u32", Zeros(10 * 12)});
+  t.push_back({"intro_parts_sAnimations", "u16*2", Zeros(5 * 4)});
+  t.push_back({"intro_parts_sActors", "u16*3,ptr,u16", Zeros(16)});
+  t.push_back({"intro_parts_sSceneSetup", "ptr,u16,ptr,u16", Zeros(16)});
+  t.push_back({"intro_parts_sPosition", "s32", Vec(0, 0, 0x100000)});
+  t.push_back({"intro_parts_sUpVector", "s32", Vec(0, 0x1000, 0)});
+  t.push_back({"intro_parts_sTarget", "s32", Vec(0, 0, 0)});
+  Bytes vectors = Vec(0, 0, 0x80000);
+  Append(vectors, Vec(0, 0x1000, 0));
+  Append(vectors, Vec(0, 0, 0));
+  t.push_back({"intro_parts_sCameraVectors", "s32", vectors});
 }
 
 }  // namespace m2kit

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "kit_intro.h"
 #include "m2_kit.h"
 
 namespace m2kit {
@@ -180,6 +181,15 @@ Bytes RegulationArchive() {
   return romfix::Varc(members);
 }
 
+// The introduction's texts.
+Bytes IntroMessageFile() {
+  // 4: "Named <word 0>".
+  std::vector<uint16_t> named = Text("Named ");
+  for (uint16_t v : {0xF000, 0x0100, 1, 0}) named.push_back(v);
+  return romfix::MessageFile(
+      {{Text("Welcome"), Text("Boy"), Text("Girl"), Text("Your name?"), named, Text("Saving")}});
+}
+
 Bytes MessageArchive() {
   std::vector<std::vector<uint16_t>> first = {Text("Hello"), {0x48, 0xFFFE, 0x49}, {}, Text("Hello"),
                                                Text("0123456789A")};
@@ -321,6 +331,7 @@ Bytes MessageArchive() {
   for (int i = 0; i < 84; i++) studioLines.push_back(Text(("M" + std::to_string(i)).c_str()));
   members[180] = romfix::MessageFile({filmNames});
   members[354] = romfix::MessageFile({studioLines});
+  members[kIntroMessageFile] = IntroMessageFile();  // the introduction's
   LinkRecordMessages(&members);
   BoxSearchMessageFiles(&members);
   BattleLinkMessages(&members);

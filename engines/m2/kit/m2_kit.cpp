@@ -21,7 +21,7 @@ namespace m2kit {
 namespace {
 
 constexpr uint32_t kMainLoad = 0x02000000;
-constexpr uint32_t kMainSize = 0x40000;
+constexpr uint32_t kMainSize = 0x60000;
 constexpr uint32_t kSinCosAt = 0x8000;  // the SDK's sine and cosine table in it
 constexpr uint32_t kSubSize = 0x1000;     // the second program
 constexpr uint32_t kTablesAt = 0x1000;  // the first table's offset in the main program
@@ -314,6 +314,8 @@ void Build(const std::string &outDir) {
       s.files.push_back({ArchivePath(150), romfix::Varc(banner)});
     }
     s.files.push_back({ArchivePath(57), romfix::Varc(std::vector<Bytes>(24))});
+    // The message wait icon's frames (archive 195), two tiles.
+    s.files.push_back({ArchivePath(195), romfix::Varc({LzLiterals(Tiles({3, 4}))})});
     // The actors' material colours: lit from above (normal up and toward the
     // viewer), light grey diffuse, mid grey ambient, a little emission.
     {

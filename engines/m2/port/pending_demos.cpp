@@ -65,32 +65,6 @@ namespace QZ_NS {
 
 QZ_MACHDATA PROC_FUNCTIONS CDEMO_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
 
-// Stand in for the introduction: each part accepts the names at once. The
-// first part starts the new game's first save, then pauses it and waits
-// until it is paused or done; the last resumes it and waits until it is done.
-static int StandInIntroMain(QJL_Proc *, int *seq, void *param, void *) {
-  IntroParam *p = (IntroParam *)param;
-  SaveControlIntr *save = p->saveIntr;
-  switch (p->introMode) {
-  case INTRO_MODE_FIRST:
-    if (*seq == 0) {
-      SaveControlIntr_Start(save);
-      SaveControlIntr_Pause(save);
-      *seq = 1;
-    }
-    return SaveControlIntr_IsPausedOrDone(save) ? 1 : 0;
-  case INTRO_MODE_AFTER_PLAYER: p->introResult = INTRO_RESULT_PLAYER_ACCEPTED; return 1;
-  default:
-    if (*seq == 0) {
-      SaveControlIntr_Resume(save);
-      SaveControlIntr_Nop(save);
-      *seq = 1;
-    }
-    p->introResult = INTRO_RESULT_RIVAL_ACCEPTED;
-    return SaveControlIntr_IsDone(save) ? 1 : 0;
-  }
-}
-QZ_MACHDATA PROC_FUNCTIONS INTRO_PROC_FUNCTIONS = {StandInEnds, StandInIntroMain, StandInEnds};
 
 // ---------------------------------------------------------------- the linked battle's neighbours
 

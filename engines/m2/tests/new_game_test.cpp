@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "hid_frames.h"
 #include "launcher/launcher_core.h"
 #include "qvssnd/qvssnd_testing.h"
 #include "m2_test.h"
@@ -22,6 +23,7 @@
 
 #include "m2/arc.h"
 #include "m2/config.h"
+#include "m2/font.h"
 #include "m2/game_system.h"
 #include "m2/hollow_rival.h"
 #include "m2/key.h"
@@ -123,6 +125,9 @@ class StartGame : public m2test::M2Test {
     Heaps();
     UseKitArchive("a/0/0/2");  // the messages
     UseKitArchive("a/0/0/3");  // the new save's default texts
+    // The introduction's font, frames, wait icon and particles.
+    for (const char *a : {"a/0/2/3", "a/0/0/5", "a/1/9/5", "a/0/0/6", "a/0/1/1"}) UseKitArchive(a);
+    QJL_TextRndInit(0);
     BuildVarcPathTable();
     QJL_ArcSysInit(sVarcPaths, ARC_COUNT);
     QJL_OvlManagerInit(0, 20, 4, 4);
@@ -161,13 +166,17 @@ class StartGame : public m2test::M2Test {
                                std::filesystem::copy_options::overwrite_existing);
   }
   // Runs the start menu's exit with the starter, then frames until no
-  // process runs; the frames taken.
+  // process runs; the frames taken. B is pressed every other frame, which
+  // answers the introduction's menu with its second option.
   int Run(void (*starter)(void), int limit = 20000) {
     gStarter = starter;
     starter_ = {Ends, Starter, Ends};
     GCTX_ProcMgrQueueProc(TITLE_OVERLAY, &starter_, nullptr);
     int n = 0;
-    while (n < limit && GCTX_ProcMgrUpdate() != 0) {
+    while (n < limit) {
+      m2test::HoldKeys(n % 2 ? (u32)KEY_B : 0u);
+      QJL_HIDUpdate(hid_);
+      if (GCTX_ProcMgrUpdate() == 0) break;
       n++;
       if (gSaveIntr && (gStates.empty() || gStates.back() != gSaveIntr->saveState))
         gStates.push_back(gSaveIntr->saveState);
@@ -250,6 +259,8 @@ TEST_F(StartGame, ANewGameWritesItsFirstSaveInStepsBehindTheIntroductionAndStart
   EXPECT_GT(frames, 50) << "the save takes its steps a frame at a time";
   // Started, paused for the player's name, resumed by the name entry,
   // paused again, and run to its end by the introduction's last part.
+  // The introduction's first frames come before it starts the save.
+  if (!gStates.empty() && gStates.front() == SAVE_INTR_IDLE) gStates.erase(gStates.begin());
   ASSERT_GE(gStates.size(), 4u);
   EXPECT_EQ(gStates.front(), SAVE_INTR_SAVING);
   EXPECT_EQ(gStates.back(), SAVE_INTR_DONE);

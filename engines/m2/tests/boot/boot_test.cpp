@@ -518,9 +518,9 @@ TEST(BootDrawing, ThePlayerAndTheTalkerStandOutFromTheBackdrop) {
 namespace {
 
 // A new game from the menus on a card without a save: Start on the title,
-// A on the start menu's first entry; the introduction and the name entries
-// (stand-ins that accept the names) run while the first save is written a
-// step a frame, then the new game's field comes up. The file left is a
+// A on the start menu's first entry; the introduction (B answers its menu)
+// and the name entries (stand-ins that accept the names) run while the
+// first save is written a step a frame, then the new game's field comes up. The file left is a
 // whole save the launcher takes.
 TEST(BootNewGame, TheMenusStartANewGameThatSavesInStepsAndEntersTheField) {
   std::string tmp = NewTempDir("qzm2newgame");
@@ -531,7 +531,8 @@ TEST(BootNewGame, TheMenusStartANewGameThatSavesInStepsAndEntersTheField) {
   // menu has faded in.
   ChildResult r = RunProgram(KitProgram(),
                              {"QZPORT_EXIT_FRAME=1400", "QZPORT_OVL_LOG=1", "QZPORT_DIR=" + tmp,
-                              "QZPORT_KEYS=start*f4@f470#0,a*f4@f600#0"},
+                              "QZPORT_KEYS=start*f4@f470#0,a*f4@f600#0,b*f2@f660#0,b*f2@f700#0,b*f2@f740#0,"
+                              "b*f2@f780#0,b*f2@f820#0,b*f2@f860#0"},
                              tmp);
   const std::string &out = r.out;
   EXPECT_EQ(r.Code(), 0) << out;
