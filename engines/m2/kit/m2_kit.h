@@ -231,6 +231,7 @@ void Box2UiMembers(std::vector<Bytes> &m);                     // kit_box2_obj.c
 Bytes Box2Archive();                                           // kit_box2_obj.cpp: archive 117
 void VStatusTables(std::vector<Table> &t);                    // kit_vstatus.cpp
 void DemoTables(std::vector<Table> &t);                       // kit_demo.cpp
+Bytes CDemoArchive();                                         // kit_demo.cpp: the cut-scenes' movie
 Bytes VStatusArchive();                                       // kit_vstatus.cpp: archive 77
 void VStatusMessageFiles(std::vector<Bytes> &m);              // kit_vstatus.cpp: files 110-112, 179, 380
 void VStatusRibbonTables(std::vector<Table> &t);              // kit_vstatus_ribbon.cpp

@@ -63,8 +63,6 @@ namespace QZ_NS {
 
 // ---------------------------------------------------------------- game system's neighbours
 
-QZ_MACHDATA PROC_FUNCTIONS CDEMO_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
-
 // Stand in for the introduction: each part accepts the names at once. The
 // first part starts the new game's first save, then pauses it and waits
 // until it is paused or done; the last resumes it and waits until it is done.
