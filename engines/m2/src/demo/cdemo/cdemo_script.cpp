@@ -64,13 +64,14 @@ struct ScriptRoom {
   u32 *words;
   u32 room;
 };
-const ScriptRoom CDEMO_SCRIPTS[CDEMO_COUNT] = {
+} // namespace
+QZ_MACHDATA static ScriptRoom CDEMO_SCRIPTS[CDEMO_COUNT] = {
     {CDEMO_SCRIPT_QJX_LOGO, LOGO_ROOM}, {CDEMO_SCRIPT_1, SCRIPT1_ROOM}, {CDEMO_SCRIPT_OPENING, OPENING_ROOM}};
 
-const CDemoState CDEMO_STATES[CDEMO_STATE_DONE] = {CDemo_StateInit,       CDemo_StateExit,  CDemo_StateWaitFade,
+QZ_MACHDATA static CDemoState CDEMO_STATES[CDEMO_STATE_DONE] = {CDemo_StateInit,       CDemo_StateExit,  CDemo_StateWaitFade,
                                                    CDemo_StateTransition, CDemo_StateMovie, CDemo_StateScript};
 
-const CDemoCommand CDEMO_COMMANDS[CDEMO_COMMANDS_COUNT] = {
+QZ_MACHDATA static CDemoCommand CDEMO_COMMANDS[CDEMO_COMMANDS_COUNT] = {
     CDemoCmd_WaitFrames,         CDemoCmd_FadeInBlack,           CDemoCmd_FadeOutBlack,
     CDemoCmd_FadeInWhite,        CDemoCmd_FadeOutWhite,          CDemoCmd_WaitFade,
     CDemoCmd_LoadBackground,     CDemoCmd_EnableBackground,      CDemoCmd_SetBackgroundPriority,
@@ -79,6 +80,7 @@ const CDemoCommand CDEMO_COMMANDS[CDEMO_COMMANDS_COUNT] = {
     CDemoCmd_Unused15,           CDemoCmd_Unused16,              CDemoCmd_Unused17,
     CDemoCmd_StartMovie,         CDemoCmd_Nop19};
 
+namespace {
 const CDemoMovie &MovieOf(const CDemoWork *w) { return CDEMO_MOVIES[w->param->demo]; }
 
 // The command to act on at the script position: a number past the table, a
