@@ -193,6 +193,9 @@ qz_fuzz_row(engines/m2 m2_battle_bag fuzz/battle_bag_fuzz.cpp fuzz/m2_battle_bag
 qz_fuzz_row(engines/m2 m2_cutin_script fuzz/cutin_script_fuzz.cpp fuzz/m2_cutin_script)
 # The film studio's rules files, every turn's scene and its score read.
 qz_fuzz_row(engines/m2 m2_studio_rules fuzz/studio_rules_fuzz.cpp fuzz/m2_studio_rules)
+# The cut-scene scripts and their movie pictures; the tick moves a frame's worth a frame.
+qz_fuzz_row(engines/m2 m2_cdemo_script fuzz/cdemo_script_fuzz.cpp fuzz/m2_cdemo_script
+            LINK_OPTIONS LINKER:--wrap=_Z12PORT_GetTickv)
 
 # Engine F.
 # The overlay regions' bookkeeping over the ROM's overlay table.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "kit_cdemo.h"
 #include "kit_intro.h"
 #include "m2_kit.h"
 
@@ -111,6 +112,12 @@ void FrameTables(std::vector<Table> &t, const std::string &unit, const std::stri
   t.push_back({unit + "_" + p + "Lights", "s16*3,u16", Lights()});
 }
 
+Bytes WordBytes(const std::vector<uint32_t> &words) {
+  Bytes b;
+  for (uint32_t w : words) Add32(b, w);
+  return b;
+}
+
 }  // namespace
 
 // Archive 179, the evolution scene's: the opening sprites' animations (0:
@@ -127,7 +134,32 @@ romfix::File EvolutionSceneArchive() {
   return {ArchivePath(179), romfix::Varc(m)};
 }
 
+// The cut-scenes: each fades in, waits 3 frames, plays the three pictures
+// of the movie archive and ends.
+static void CDemoTables(std::vector<Table> &t) {
+  const char *scripts[3] = {"CDEMO_SCRIPT_QJX_LOGO", "CDEMO_SCRIPT_1", "CDEMO_SCRIPT_OPENING"};
+  Bytes movies;
+  for (uint32_t s = 0; s < 3; s++) {
+    const std::vector<uint32_t> w = CDemoScript().Wait(3).Movie().End().Words(kCDemoRooms[s]);
+    t.push_back({std::string("cdemo_script_") + scripts[s], "u32", WordBytes(w)});
+    Add16(movies, kCDemoArchive);
+    Add16(movies, kCDemoFrames);
+    Add32(movies, kCDemoFrameBytes);
+    Add32(movies, kCDemoFrameOffset);
+  }
+  t.push_back({"cdemo_script_CDEMO_MOVIES", "u16*2,u32*2", movies});
+  t.push_back({"cdemo_script_CDEMO_COMMAND_LENGTH", "u32", WordBytes(CDemoCommandLengths())});
+  t.push_back({"cdemo_script_CDEMO_VRAM_CONFIG", "s32", Words({0x03, 0, 0x80, 0, 0x20, 0, 0x100, 0, 0, 0, 0x10, 0x10})});
+}
+
+Bytes CDemoArchive() {
+  std::vector<Bytes> frames;
+  for (uint32_t f = 0; f < kCDemoFrames; f++) frames.push_back(CDemoFrame(f));
+  return romfix::Varc(frames);
+}
+
 void DemoTables(std::vector<Table> &t) {
+  CDemoTables(t);
   // The 3D demo's scenes.
   t.push_back({"demo3d_data_sDemo3DAnimations", "u16*2", U16s({1, 0, 2, 0, 3, 0, 4, 0, 5, 0})});
   {

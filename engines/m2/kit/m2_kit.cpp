@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "kit_cdemo.h"
 #include "m2_kit.h"
 #include "romfix/kitfix.h"
 
@@ -252,6 +253,7 @@ void Build(const std::string &outDir) {
     for (auto &f : TownMapArchives()) s.files.push_back(f);
     for (auto &f : BattleStudioArchives()) s.files.push_back(f);
     for (auto &f : StartArchives()) s.files.push_back(f);
+    s.files.push_back({ArchivePath(kCDemoArchive), CDemoArchive()});
     for (auto &f : BoxSearchArchives()) s.files.push_back(f);
     for (auto &f : ZalnArchives()) s.files.push_back(f);
     s.files.push_back({ArchivePath(296), HabitatArchive()});

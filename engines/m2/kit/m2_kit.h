@@ -234,6 +234,7 @@ void DemoTables(std::vector<Table> &t);                       // kit_demo.cpp
 romfix::File EvolutionSceneArchive();                         // kit_demo.cpp: archive 179
 void IntroTables(std::vector<Table> &t);                       // kit_demo.cpp
 Bytes IntroMessageFile();                                      // kit_text.cpp: message file 356
+Bytes CDemoArchive();                                         // kit_demo.cpp: the cut-scenes' movie
 Bytes VStatusArchive();                                       // kit_vstatus.cpp: archive 77
 void VStatusMessageFiles(std::vector<Bytes> &m);              // kit_vstatus.cpp: files 110-112, 179, 380
 void VStatusRibbonTables(std::vector<Table> &t);              // kit_vstatus_ribbon.cpp

@@ -63,8 +63,6 @@ namespace QZ_NS {
 
 // ---------------------------------------------------------------- game system's neighbours
 
-QZ_MACHDATA PROC_FUNCTIONS CDEMO_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
-
 
 // ---------------------------------------------------------------- the linked battle's neighbours
 

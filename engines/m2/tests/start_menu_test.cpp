@@ -51,7 +51,7 @@ class StartupLoop : public M2Test {
     save_ = SaveControl_Create(0);
     GCTX_ProcMgrInit(0);
     BOOT_SCREENS_PROC_FUNCTIONS = {Boot, Ends, Ends};
-    CDEMO_PROC_FUNCTIONS.init = Demo;
+    CDEMO_PROC_FUNCTIONS = {Demo, Ends, Ends};
     TITLE_PROC_FUNCTIONS = {Title, Ends, Ends};
     CONTINUE_PROC_FUNCTIONS.init = Continue;
     CONTINUE_PROC_FUNCTIONS.main = Ends;
