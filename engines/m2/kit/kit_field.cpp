@@ -211,11 +211,12 @@ void FieldTables(std::vector<Table> &t) {
 
 // The special places the pilot's map models, for zones the kit has none
 // of: the pads (a 4-byte kind, then tile and direction) lie off every map,
-// panel n's area is n tiles in, the shelter grid is empty; car c's first
+// panel n's area is n tiles in (the wind tunnel's grid is the gym's own,
+// kit_gym_a.cpp); car c's first
 // path serves spots 2c and 2c + 1, its second spot 2c + 1 alone, but the
 // last car's second also spot 8.
 void PilotPlaceTables(std::vector<Table> &t) {
-  Bytes pads, on, off, grid(51 * 23 * 4, 0), spots, stations;
+  Bytes pads, on, off, spots, stations;
   for (uint32_t i = 0; i < 82; i++) {
     Add32(pads, i % 4);
     for (uint8_t b : {uint8_t(255), uint8_t(255), uint8_t(i % 4), uint8_t(0)}) pads.push_back(b);
@@ -234,7 +235,6 @@ void PilotPlaceTables(std::vector<Table> &t) {
   t.push_back({"gym_flapeglisk_sPads", "u32,u8*4", pads});
   t.push_back({"gimmick_corvix_frigate_sAreasOn", "u8*4", on});
   t.push_back({"gimmick_corvix_frigate_sAreasOff", "u8*4", off});
-  t.push_back({"gym_druzhuthou_sDruzhuthouGrid", "s32", grid});
   t.push_back({"gimmick_roller_coaster_sSpots", "u16*2", spots});
   t.push_back({"gimmick_roller_coaster_sStationSpots", "s8*2", stations});
 }

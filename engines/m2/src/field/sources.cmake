@@ -196,4 +196,5 @@ set(M2_FIELD_MAP
   src/field/gimmick/gimmick_roller_coaster.cpp
   src/field/gimmick/gimmick_roller_coaster_ride.cpp
   src/field/gimmick/pleasure_boat_rooms.cpp
-  src/field/gimmick/gym_elec.cpp)
+  src/field/gimmick/gym_elec.cpp
+  src/field/gimmick/gym_druzhuthou.cpp)

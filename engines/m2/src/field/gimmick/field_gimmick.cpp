@@ -10,6 +10,7 @@
 #include "m2/game_system.h"
 #include "m2/gimmick_roller_coaster.h"
 #include "m2/gimmick_state.h"
+#include "m2/gym_druzhuthou.h"
 #include "m2/ovl.h"
 
 namespace QZ_NS {
@@ -17,7 +18,9 @@ namespace QZ_NS {
 // The function columns are the program's (the fill sets only the
 // overlays); a gimmick not built yet keeps an empty row.
 QZ_MACHDATA GimmickOverlayInfo GIMMICK_OVERLAY_INFO[GIMMICK_ROWS] = {
-    {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},  // 0-11
+    {}, {}, {}, {}, {},                                                   // 0-4
+    {0, GymDruzhuthou_Init, GymDruzhuthou_End, GymDruzhuthou_Update},     // 5
+    {}, {}, {}, {}, {}, {},                                               // 6-11
     {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},  // 12-23
     {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},  // 24-35
     {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},  // 36-47
@@ -26,6 +29,7 @@ QZ_MACHDATA GimmickOverlayInfo GIMMICK_OVERLAY_INFO[GIMMICK_ROWS] = {
 QZ_ASSET(QZ_GAME_CODE, "field_gimmick_GIMMICK_OVERLAY_INFO", GIMMICK_OVERLAY_INFO, "u32,ptr*3")
 
 static_assert(ROLLER_COASTER_GIMMICK == 48, "the roller coaster's row");
+static_assert(DRUZHUTHOU_GIMMICK == 5, "the wind tunnel's row");
 
 namespace {
 
