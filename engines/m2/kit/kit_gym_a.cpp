@@ -4,6 +4,95 @@
 
 namespace m2kit {
 
+namespace {
+
+// The roller coaster's archive lends the gyms its models (member 8) and
+// its levers' two 4-frame animations (member 10).
+constexpr uint32_t kSharedArchive = 292;
+
+void SceneRes(Bytes &res, uint16_t member) {
+  Add32(res, kSharedArchive);
+  Add32(res, 0);
+  Add16(res, member);
+  Add16(res, 0);
+  Add32(res, 0);
+}
+
+// Scene rows of `count` actors, each model 0 with `anims` animations.
+Bytes SceneActors(uint16_t count, uint16_t anims) {
+  Bytes actors;
+  for (uint16_t a = 0; a < count; a++) {
+    for (uint16_t v : {0, 0, 0, 0}) Add16(actors, v);
+    Add32(actors, 0);
+    for (uint16_t v : {anims, uint16_t(0), uint16_t(0), uint16_t(0)}) Add16(actors, v);
+  }
+  return actors;
+}
+
+Bytes SceneSetup(uint16_t resources, uint16_t actors) {
+  Bytes scene;
+  Add32(scene, 0);
+  for (uint16_t v : {resources, uint16_t(0), uint16_t(0), uint16_t(0)}) Add16(scene, v);
+  Add32(scene, 0);
+  for (uint16_t v : {actors, uint16_t(0), uint16_t(0), uint16_t(0)}) Add16(scene, v);
+  return scene;
+}
+
+// The wind tunnel (zone 350): row 2 is the start line; column 12 is open
+// down to a wall at row 10; (14, 3) shelters and (16, 3) launches; the
+// rest is open floor.
+void WindTables(std::vector<Table> &t) {
+  Bytes grid;
+  for (uint32_t z = 0; z < 51; z++)
+    for (uint32_t x = 0; x < 23; x++) {
+      uint32_t c = 0;
+      if (z == 2) c = 2;
+      if (x == 12 && z == 10) c = 1;
+      if (x == 14 && z == 3) c = 4;
+      if (x == 16 && z == 3) c = 3;
+      Add32(grid, c);
+    }
+  t.push_back({"gym_druzhuthou_sDruzhuthouGrid", "s32", grid});
+  Bytes fans;
+  for (uint32_t i = 0; i < 17; i++)
+    for (uint32_t v : {i % 2 ? 22u : 0u, 1u, 3 + 2 * i}) Add32(fans, v);
+  t.push_back({"gym_druzhuthou_fanPosition", "s32", fans});
+  Bytes res;
+  SceneRes(res, 8);
+  SceneRes(res, 10);
+  for (int i = 2; i < 13; i++) SceneRes(res, 0);
+  t.push_back({"gym_druzhuthou_sDruzhuthouR", "u32*2,u16*2,u32", res});
+  t.push_back({"gym_druzhuthou_sAnimations", "u16*2", U16s({1, 0})});
+  t.push_back({"gym_druzhuthou_sActors", "u16*4,ptr,u16*4", SceneActors(23, 1)});
+  t.push_back({"gym_druzhuthou_sSceneSetup", "ptr,u16*4,ptr,u16*4", SceneSetup(2, 23)});
+  // Centre and fan frame steps by stage (the fourth unused), fan pitches.
+  for (const char *n : {"gym_druzhuthou_sCentreSteps", "gym_druzhuthou_sRestoreCentreSteps"})
+    t.push_back({n, "fx32", Words({0x1000, 0x2000, 0x3000, 0x1000})});
+  for (const char *n : {"gym_druzhuthou_sFanSteps", "gym_druzhuthou_sRestoreFanSteps"})
+    t.push_back({n, "fx32", Words({0x1000, 0x2800, 0x4000, 0x1000})});
+  t.push_back({"gym_druzhuthou_sFanPitches", "s32", Words({0, 128, 256, 0})});
+  t.push_back({"gym_druzhuthou_sMarkerPositions", "s32", Words({11, 0, 26, 11, 0, 36})});
+  t.push_back({"gym_druzhuthou_sTravelEndFrames", "u16", U16s({30, 40})});
+}
+
+}  // namespace
+
+bool GymAZoneOnMatrix4(uint32_t zone) {
+  return zone == kWindZone || zone == kInsectZone || zone == kElecZone || zone == kInsectAltZone;
+}
+
+void GymAGimmickRows(Bytes &rows) {
+  for (const auto &[zone, gimmick] : {std::pair<uint32_t, uint16_t>{kWindZone, 5}}) {
+    Add32(rows, zone);
+    Add16(rows, gimmick);
+    Add16(rows, 0);
+  }
+}
+
+void GymAZoneScripts(std::vector<Bytes> &scripts) {
+  if (scripts.size() < 1000 + kInsectAltZone + 1) scripts.resize(1000 + kInsectAltZone + 1);
+}
+
 // Cabins 0-14: side A is 0 on even cabins, side B on every third. The
 // first cabin is one of 0-5, the starboard list 6-12, the port list
 // 7-14. Occupant words are 100s (objects), 200s (types), 300s and 400s
@@ -32,6 +121,7 @@ void GymATables(std::vector<Table> &t) {
   t.push_back({"pleasure_boat_rooms_sPortRooms", "u8", Bytes{7, 8, 9, 10, 11, 12, 13, 14}});
   t.push_back({"pleasure_boat_rooms_sFirstRooms", "u8", Bytes{0, 1, 2, 3, 4, 5}});
   t.push_back({"pleasure_boat_rooms_sStarboardRooms", "u8", Bytes{6, 7, 8, 9, 10, 11, 12}});
+  WindTables(t);
 }
 
 }  // namespace m2kit

@@ -452,6 +452,10 @@ std::vector<uint8_t> PluginZoneScripts();
 std::vector<romfix::File> GimmickArchives();                   // kit_gimmick.cpp: archives 102, 292
 void GimmickTables(std::vector<Table> &t);                    // kit_gimmick.cpp
 void GymATables(std::vector<Table> &t);                       // kit_gym_a.cpp
+void GymAGimmickRows(Bytes &rows);                            // kit_gym_a.cpp: the gym zones' rows of archive 102
+bool GymAZoneOnMatrix4(uint32_t zone);                        // kit_gym_a.cpp
+void GymAZoneScripts(std::vector<Bytes> &scripts);            // kit_gym_a.cpp: the gym zones' script files
+constexpr uint32_t kWindZone = 350, kInsectZone = 352, kElecZone = 354, kInsectAltZone = 488;
 Bytes CoasterZoneScripts();                                    // kit_gimmick.cpp: zone 300's script file
 Bytes CoasterJointAnim(const std::vector<int32_t> &xs, int32_t y, int32_t z);  // kit_gimmick.cpp
 romfix::File GymFlapegliskArchive();                          // kit_gym_flapeglisk.cpp: archive 303

@@ -177,7 +177,6 @@ void GymElec_ShowModel(Field *, u32) {}
 void GymElec_ShowStageObject5(Field *, u32) {}
 void GymInsect_PlayObject(Field *, u16) {}
 void GymInsect_ShowEffect(Field *) {}
-GameEvent *GymDruzhuthou_StartCannon(GameSystem *, u16) { return nullptr; }
 
 // ---------------------------------------------------------------- the script machine and the ship
 
@@ -270,7 +269,6 @@ BOOL GymInsect_IsRideAhead(Field *, u32) { return FALSE; }
 // ---------------------------------------------------------------- what the field's event checks ask of later parts
 
 // Stand in for the gym and ride gimmicks the checks ask: none start.
-GameEvent *GymDruzhuthou_CheckStep(GameSystem *) { return nullptr; }
 GameEvent *GimmickD06_CheckPush(Field *, u32) { return nullptr; }
 GameEvent *GymInsect_CheckRide(GameSystem *, u32) { return nullptr; }
 void QuentaraRush_ClearBalloons(void *) {}

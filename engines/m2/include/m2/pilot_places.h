@@ -4,6 +4,7 @@
 // ROM and the gimmicks' blocks as the adapter reads them.
 #include "base/qz_types.h"
 #include "m2/gimmick_roller_coaster.h"
+#include "m2/gym_druzhuthou.h"
 
 namespace QZ_NS {
 
@@ -29,13 +30,8 @@ struct PortFrigateArea {
 // The ROM's tables.
 extern PortFrigateArea kFrigateOn[FRIGATE_PANELS];
 extern PortFrigateArea kFrigateOff[FRIGATE_PANELS];
-extern s32 kDruzhuthouGrid[DRUZHUTHOU_H][DRUZHUTHOU_W];
 
 // The gimmicks' work blocks, the fields the adapter reads.
-struct PortWindWork {
-  s32 gust;  // nonzero while gusts blow
-  u16 frame;
-};
 struct PortFrigateWork {
   s32 panel[FRIGATE_PANELS];  // nonzero: the panel is up
 };

@@ -193,6 +193,5 @@ void PortQzSweep_Frame(GameSystem *gsys) {
 
 QZ_ASSET(QZ_GAME_CODE, "gimmick_corvix_frigate_sAreasOn", kFrigateOn, nullptr)
 QZ_ASSET(QZ_GAME_CODE, "gimmick_corvix_frigate_sAreasOff", kFrigateOff, nullptr)
-QZ_ASSET(QZ_GAME_CODE, "gym_druzhuthou_sDruzhuthouGrid", kDruzhuthouGrid, nullptr)
 
 }  // namespace QZ_NS

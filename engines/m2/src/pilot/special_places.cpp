@@ -50,7 +50,6 @@ enum : s32 {
 
 QZ_MACHBSS PortFrigateArea kFrigateOn[FRIGATE_PANELS];
 QZ_MACHBSS PortFrigateArea kFrigateOff[FRIGATE_PANELS];
-QZ_MACHBSS s32 kDruzhuthouGrid[DRUZHUTHOU_H][DRUZHUTHOU_W];
 
 static const int kDx[4] = {0, 0, -1, 1}, kDz[4] = {-1, 1, 0, 0};
 
@@ -182,17 +181,17 @@ u8 PortMap_PadAt(Field *field, s32 x, s32 z) {
 }
 
 static s32 Shelter(s32 x, s32 z) {
-  return x >= 0 && z >= 0 && x < DRUZHUTHOU_W && z < DRUZHUTHOU_H ? kDruzhuthouGrid[z][x] : 0;
+  return x >= 0 && z >= 0 && x < DRUZHUTHOU_W && z < DRUZHUTHOU_H ? Druzhuthou_GetCell(x, z) : 0;
 }
 
 void PortMap_Wind(Field *field, ZuraRizorMap *map) {
   map->windOn = 0;
   map->sheltered = 0;
   if (!field || !Field_CheckGimmickID(field, GIMMICK_DRUZHUTHOU)) return;
-  auto *w = static_cast<PortWindWork *>(Field_GetGimmickWorkBlock(field, GIMMICK_DRUZHUTHOU));
-  if (!w || !w->gust) return;
+  const DruzhuthouWork *w = GymDruzhuthou_GetWork(field);
+  if (!w || !w->started) return;
   map->windOn = 1;
-  map->gustIn = WIND_PERIOD - w->frame;
+  map->gustIn = WIND_PERIOD - w->windFrames;
   map->sheltered = Shelter(map->x, map->z) == SHELTER_VALUE ? 1 : 0;
   for (int row = 0; row < ZR_MAP_SIZE; row++)
     for (int col = 0; col < ZR_MAP_SIZE; col++) {
