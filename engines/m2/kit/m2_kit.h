@@ -231,6 +231,9 @@ void Box2UiMembers(std::vector<Bytes> &m);                     // kit_box2_obj.c
 Bytes Box2Archive();                                           // kit_box2_obj.cpp: archive 117
 void VStatusTables(std::vector<Table> &t);                    // kit_vstatus.cpp
 void DemoTables(std::vector<Table> &t);                       // kit_demo.cpp
+void GameClearTables(std::vector<Table> &t);                  // kit_game_clear.cpp
+Bytes HallOfFameDemoArchive();                                // kit_game_clear.cpp: archive 213
+void GameClearMessageFiles(std::vector<Bytes> &members);      // kit_game_clear.cpp: message files 34, 41
 Bytes VStatusArchive();                                       // kit_vstatus.cpp: archive 77
 void VStatusMessageFiles(std::vector<Bytes> &m);              // kit_vstatus.cpp: files 110-112, 179, 380
 void VStatusRibbonTables(std::vector<Table> &t);              // kit_vstatus_ribbon.cpp
