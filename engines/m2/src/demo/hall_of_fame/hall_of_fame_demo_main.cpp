@@ -486,10 +486,17 @@ static void MovePlate(HallOfFameDemoWork *w, u32 object, s16 dx) {
   HallOfFameDemoObj_MoveFontOam(w);
 }
 
-static s16 X(HallOfFameDemoWork *w, u32 object) {
-  s16 x = 0, y = 0;
-  HallOfFameDemoObj_GetPos(w, object, &x, &y);
-  return x;
+// Moves an object by dx a frame until it stands at x; true once it does. An
+// object that failed to load counts as there, so the scene goes on without it.
+static BOOL MoveTo(HallOfFameDemoWork *w, u32 object, s16 dx, s16 x, BOOL plate) {
+  if (!w->objects[object]) return TRUE;
+  s16 now = 0, y = 0;
+  HallOfFameDemoObj_GetPos(w, object, &now, &y);
+  if (dx > 0 ? now >= x : now <= x) return TRUE;
+  if (plate) MovePlate(w, object, dx);
+  else HallOfFameDemoObj_Move(w, object, dx, 0);
+  HallOfFameDemoObj_GetPos(w, object, &now, &y);
+  return dx > 0 ? now >= x : now <= x;
 }
 
 // ---------------------------------------------------------------- the states
@@ -585,8 +592,7 @@ static u32 HallOfFameDemoSeq_Main1st(HallOfFameDemoWork *w) {
     w->step++;
     [[fallthrough]];
   case 7:
-    if (X(w, HOF_OBJ_PLATE_TITLE) < 168) MovePlate(w, HOF_OBJ_PLATE_TITLE, 16);
-    if (X(w, HOF_OBJ_PLATE_TITLE) >= 168) Jolt(w, HOF_OBJ_PLATE_TITLE);
+    if (MoveTo(w, HOF_OBJ_PLATE_TITLE, 16, 168, TRUE)) Jolt(w, HOF_OBJ_PLATE_TITLE);
     break;
   case 8:
     HallOfFameDemoMain_SetNameParticle(w, 0);
@@ -595,15 +601,13 @@ static u32 HallOfFameDemoSeq_Main1st(HallOfFameDemoWork *w) {
   case 9: {
     const BOOL shaking = HallOfFameDemoSeq_Shake(w, HOF_OBJ_PLATE_TITLE);
     HallOfFameDemoObj_MoveFontOam(w);
-    if (X(w, HOF_OBJ_PLATE_NAME) > 88) MovePlate(w, HOF_OBJ_PLATE_NAME, -16);
-    if (X(w, HOF_OBJ_PLATE_NAME) <= 88 && !shaking) Jolt(w, HOF_OBJ_PLATE_NAME);
+    if (MoveTo(w, HOF_OBJ_PLATE_NAME, -16, 88, TRUE) && !shaking) Jolt(w, HOF_OBJ_PLATE_NAME);
     break;
   }
   case 10: {
     const BOOL shaking = HallOfFameDemoSeq_Shake(w, HOF_OBJ_PLATE_NAME);
     HallOfFameDemoObj_MoveFontOam(w);
-    if (X(w, HOF_OBJ_VOSK_FRONT) < 48) HallOfFameDemoObj_Move(w, HOF_OBJ_VOSK_FRONT, 16, 0);
-    if (X(w, HOF_OBJ_VOSK_FRONT) >= 48 && !shaking) Jolt(w, HOF_OBJ_VOSK_FRONT);
+    if (MoveTo(w, HOF_OBJ_VOSK_FRONT, 16, 48, FALSE) && !shaking) Jolt(w, HOF_OBJ_VOSK_FRONT);
     break;
   }
   case 11:
@@ -617,16 +621,13 @@ static u32 HallOfFameDemoSeq_Main1st(HallOfFameDemoWork *w) {
     if (VoskVoice_IsPlaying(w->cry) || HallOfFameDemoObj_IsAnimating(w, HOF_OBJ_FLASH)) break;
     return Next(w);
   case 13:
-    if (X(w, HOF_OBJ_VOSK_FRONT) > -48) HallOfFameDemoObj_Move(w, HOF_OBJ_VOSK_FRONT, -16, 0);
-    if (X(w, HOF_OBJ_VOSK_FRONT) <= -48) return Next(w);
+    if (MoveTo(w, HOF_OBJ_VOSK_FRONT, -16, -48, FALSE)) return Next(w);
     break;
   case 14:
-    if (X(w, HOF_OBJ_PLATE_NAME) < 264) MovePlate(w, HOF_OBJ_PLATE_NAME, 16);
-    if (X(w, HOF_OBJ_PLATE_NAME) >= 264) return Next(w);
+    if (MoveTo(w, HOF_OBJ_PLATE_NAME, 16, 264, TRUE)) return Next(w);
     break;
   case 15:
-    if (X(w, HOF_OBJ_PLATE_TITLE) > -8) MovePlate(w, HOF_OBJ_PLATE_TITLE, -16);
-    if (X(w, HOF_OBJ_PLATE_TITLE) > -8) break;
+    if (!MoveTo(w, HOF_OBJ_PLATE_TITLE, -16, -8, TRUE)) break;
     w->step++;
     return HallOfFameDemoSeq_SetFadeOut(w, HOF_SEQ_MAIN_1ST, WIPE_STEPS);
   case 16:
