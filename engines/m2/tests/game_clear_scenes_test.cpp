@@ -140,4 +140,28 @@ TEST_F(GameClear, TheHallOfFameShowsTheTwoMembersOnceAndEndsOnAAfterStep8ThenThe
   GameEvent_Free(e);
 }
 
+// A party of eggs alone has no one to present: the demo ends without a
+// presentation and the clear goes on to the save.
+TEST_F(GameClear, AHallOfFameOfEggsOnlyEndsAndHandsOver) {
+  VoskParty *party = GameData_GetParty(gd_);
+  const u32 egg = 1;
+  for (u32 i = 0; i < VoskParty_GetVskCount(party); i++) VoskParty_SetParam(VoskParty_GetVsk(party, i), 76, &egg);
+  GameEvent *e = EventGameClear_Create(&sys_, 1);
+  GameClearWork *w = (GameClearWork *)GameEvent_GetData(e);
+  GSYS_SetNowEvent(&sys_, e);
+  int f = 0;
+  for (; f < 2000 && GSYS_CheckNowEvent(&sys_) && w->step <= 6; f++) Frame(0);
+  EXPECT_GT(w->step, 6) << "the demo did not end";
+  EXPECT_LT(f, 100);
+  EXPECT_TRUE(gPresented.empty());
+  for (; f < 20000 && GSYS_CheckNowEvent(&sys_) && w->step != 19; f++) Frame(0);
+  ASSERT_EQ(w->step, 19);
+  // A second clear counts and keeps the team but leaves the clear play time.
+  RecordBlock *records = (RecordBlock *)GameData_GetRecords(gd_);
+  EXPECT_EQ(RecordGet(records, RECORD_CLEARS), 1u);
+  EXPECT_EQ(RecordGet(records, RECORD_CLEAR_PLAY_TIME), 0u);
+  GSYS_SetNowEvent(&sys_, nullptr);
+  GameEvent_Free(e);
+}
+
 }  // namespace game_clear_scenes_test
