@@ -346,6 +346,7 @@ Bytes MessageArchive() {
   VoskzuvSearchMessageFiles(members);
   VStatusRibbonMessageFiles(members);
   VoskzuvHabitatMessageFiles(members);
+  GameClearMessageFiles(members);
   return romfix::Varc(members);
 }
 

@@ -157,6 +157,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   VStatusTables(t);
   VStatusRibbonTables(t);
   DemoTables(t);
+  GameClearTables(t);
   BattleFieldEffectTables(t);
   BattleBagDispTables(t);
   StartTables(t);
@@ -277,6 +278,7 @@ void Build(const std::string &outDir) {
     s.files.push_back({ArchivePath(87), ItemMenuArchive()});
     s.files.push_back({ArchivePath(117), Box2Archive()});
     s.files.push_back({ArchivePath(210), HallOfFamePCArchive()});
+    s.files.push_back({ArchivePath(213), HallOfFameDemoArchive()});
     s.files.push_back({ArchivePath(75), PartyListArchive()});
     s.files.push_back({ArchivePath(77), VStatusArchive()});
     s.files.push_back({ArchivePath(125), MoveTutorArchive()});

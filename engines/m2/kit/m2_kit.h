@@ -235,6 +235,9 @@ romfix::File EvolutionSceneArchive();                         // kit_demo.cpp: a
 void IntroTables(std::vector<Table> &t);                       // kit_demo.cpp
 Bytes IntroMessageFile();                                      // kit_text.cpp: message file 356
 Bytes CDemoArchive();                                         // kit_demo.cpp: the cut-scenes' movie
+void GameClearTables(std::vector<Table> &t);                  // kit_game_clear.cpp
+Bytes HallOfFameDemoArchive();                                // kit_game_clear.cpp: archive 213
+void GameClearMessageFiles(std::vector<Bytes> &members);      // kit_game_clear.cpp: message files 34, 41
 Bytes VStatusArchive();                                       // kit_vstatus.cpp: archive 77
 void VStatusMessageFiles(std::vector<Bytes> &m);              // kit_vstatus.cpp: files 110-112, 179, 380
 void VStatusRibbonTables(std::vector<Table> &t);              // kit_vstatus_ribbon.cpp

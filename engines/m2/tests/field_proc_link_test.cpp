@@ -101,6 +101,8 @@ extern "C" void __wrap__ZN3kav14GSYS_QueueProcEPNS_10GameSystemEiPKNS_14PROC_FUN
     Choose(funcs, param, q);
     gQueued.push_back(q);
     if (funcs == &CONFIG_PANEL_PROC_FUNCTIONS) funcs = &gOptionsStandIn;
+    // The game clear's scenes have their own cases; here they end at once.
+    if (funcs == &HALL_OF_FAME_DEMO_PROC_FUNCTIONS || funcs == &GAME_CLEAR_SAVE_PROC_FUNCTIONS) funcs = &gOptionsStandIn;
   }
   __real__ZN3kav14GSYS_QueueProcEPNS_10GameSystemEiPKNS_14PROC_FUNCTIONSEPv(sys, ovl, funcs, param);
 }
