@@ -2,6 +2,7 @@
 // and sound timeline, the commit to the save, and the move lessons with
 // the forget question answered on the status screen or the battle party
 // list.
+#include <cstdio>
 #include <cstring>
 
 #include "base/machine_mem.h"
@@ -40,6 +41,7 @@
 #include "m2/text_speed.h"
 #include "m2/two_choice_menu.h"
 #include "m2/voskzuv.h"
+#include "m2/voskzuv_app.h"
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
 #include "m2/vstatus.h"
@@ -581,6 +583,14 @@ int EvolutionDemo_Init(QJL_Proc *proc, int *, void *param, void *) {
   EvolutionDemoWork *w = (EvolutionDemoWork *)QJL_ProcInitSubsystem(proc, sizeof(EvolutionDemoWork), EVO_SCENE_HEAP);
   std::memset(w, 0, sizeof *w);
   w->heapId = EVO_SCENE_HEAP;
+  // A target that is no species would be written into the party and the
+  // index: the scene ends as cancelled before it touches anything.
+  if (p->species == 0 || p->species > VOSKZUV_SPECIES_MAX) {
+    std::fprintf(stderr, "qzport: evolution into species %u refused\n", (unsigned)p->species);
+    w->cancelled = 1;
+    w->state = EVO_STATE_END;
+    return 1;
+  }
   w->state = 0;
   w->counter = OPENING_WAIT;
   w->bgmState = EVO_BGM_IDLE;
@@ -966,8 +976,8 @@ static bool Step(EvolutionDemoParam *p, EvolutionDemoWork *w) {
 int EvolutionDemo_Main(QJL_Proc *, int *, void *param, void *work) {
   EvolutionDemoParam *p = (EvolutionDemoParam *)param;
   EvolutionDemoWork *w = (EvolutionDemoWork *)work;
-  if (QJL_ProcMgrUpdate(w->procMgr) == 1) return 0;
   if (w->state == EVO_STATE_END) return 1;
+  if (QJL_ProcMgrUpdate(w->procMgr) == 1) return 0;
   if (w->state != 24 && w->state != 25 && w->printer && w->keyCursor && w->window)
     KeyCursor_Update(w->keyCursor, w->printer, w->window);
   if (!Step(p, w)) return 1;
@@ -991,7 +1001,7 @@ int EvolutionDemo_Main(QJL_Proc *, int *, void *param, void *work) {
 int EvolutionDemo_Exit(QJL_Proc *proc, int *, void *param, void *work) {
   EvolutionDemoParam *p = (EvolutionDemoParam *)param;
   EvolutionDemoWork *w = (EvolutionDemoWork *)work;
-  EvolutionDemo_FreeGraphics(p, w);
+  if (w->graphicsHeapId) EvolutionDemo_FreeGraphics(p, w);
   if (w->procMgr) FreeGameProcManager(w->procMgr), w->procMgr = nullptr;
   if (w->vblank) QJL_TCBRemove(w->vblank), w->vblank = nullptr;
   EvolutionDemo_FreeBGM(p, w);

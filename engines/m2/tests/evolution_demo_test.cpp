@@ -1,0 +1,315 @@
+// The evolution scene on the running game system, started as the field's
+// process link starts it after a level item: keys pressed as the player
+// would through the scene and the real status screen; a cancel keeps
+// everything; a target that is no species is refused.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "battle_game_fixture.h"
+#include "hid_frames.h"
+#include "kit_field_process.h"
+#include "m2/bag_save.h"
+#include "m2/evolution_demo.h"
+#include "m2/evolution_demo_proc.h"
+#include "m2/fade.h"
+#include "m2/field_proc_link.h"
+#include "m2/game_data.h"
+#include "m2/game_system.h"
+#include "m2/heap.h"
+#include "m2/key.h"
+#include "m2/proc.h"
+#include "m2/record.h"
+#include "m2/scrcmd_proc.h"
+#include "m2/services.h"
+#include "m2/snd.h"
+#include "m2/text_rnd.h"
+#include "m2/vosk_list.h"
+#include "m2/voskzuv.h"
+#include "m2/vsk.h"
+#include "m2/vsk_data.h"
+#include "m2/vsta_skill.h"
+#include "m2/vstatus.h"
+#include "m2/wipe.h"
+
+// The music's fades end at once while set (the sound thread does not run here).
+extern bool gFadeSet;
+extern BOOL gFading;
+
+namespace evolution_demo_test {
+bool gWatch;
+std::vector<u16> gFadeIns;  // the music's fade-ins while a case watches
+}  // namespace evolution_demo_test
+
+extern "C" void __real__ZN3kav16QJL_SndBGMFadeInEt(u16);
+extern "C" void __wrap__ZN3kav16QJL_SndBGMFadeInEt(u16 frames) {
+  if (evolution_demo_test::gWatch) evolution_demo_test::gFadeIns.push_back(frames);
+  __real__ZN3kav16QJL_SndBGMFadeInEt(frames);
+}
+
+namespace evolution_demo_test {
+
+using namespace QZ_NS;
+
+constexpr u16 kLevelItem = 573;
+constexpr u16 kFrom = 70, kTo = 71;  // 70 evolves into 71 at level 16
+constexpr u32 P_SPECIES = 5, P_MOVE1 = 54, P_LEVEL = 158;
+constexpr u32 kRecordEvolutions = 10, kRecordEvolutionsToo = 88;
+constexpr int kFrames = m2test::kBattleFrames;
+
+class EvolutionScene : public m2test::KitFieldProcess {
+ protected:
+  void SetUp() override {
+    KitFieldProcess::SetUp();
+    // Every archive of the kit: the scene, its view and the status screen
+    // read theirs as the game would.
+    const std::filesystem::path root = m2test::Kit("/game/KXCO/");
+    for (const auto &e : std::filesystem::recursive_directory_iterator(root / "a")) {
+      if (!e.is_regular_file()) continue;
+      const std::string rel = std::filesystem::relative(e.path(), root).generic_string();
+      if (!std::filesystem::exists(rel)) UseKitArchive(rel.c_str());
+    }
+    QVL_PersonalInit(0);
+    QJL_TextRndInit(0);
+    m2test::StartMusicStack();
+    GCTX_HIDSetUsingTouch(FALSE);
+    gd_ = GSYS_GetGameData(&sys_);
+    gFadeIns.clear();
+    gWatch = true;
+    gFadeSet = true;
+    gFading = FALSE;
+  }
+  void TearDown() override {
+    gWatch = false;
+    gFadeSet = false;
+    m2test::HoldKeys(0);
+    KitFieldProcess::TearDown();
+  }
+  VoskParty *Party() { return GameData_GetParty(gd_); }
+  PartyVsk *C(u32 i) { return VoskParty_GetVsk(Party(), i); }
+  u32 Get(u32 i, u32 p) { return VoskParty_GetParam(C(i), p, nullptr); }
+  u32 Record(u32 r) { return RecordGet((RecordBlock *)GameData_GetRecords(gd_), r); }
+  // A creature of the species and level knowing exactly these moves.
+  void Add(u16 species, u32 level, std::vector<u16> moves) {
+    PartyVsk *c = VoskParty_NewVsk(species, level, 1, 0, 0, 0);
+    for (u32 s = 0; s < 4; s++) VoskParty_SetMove(c, s < moves.size() ? moves[s] : 0, s);
+    VoskParty_AddVsk(Party(), c);
+    QJL_HeapFree(c);
+  }
+
+  QJL_Proc *Current() { return sys_.procMgr ? sys_.procMgr->current : nullptr; }
+  bool Runs(const PROC_FUNCTIONS &f) { return Current() && Current()->funcs.main == f.main; }
+  VoskListWork *List() {
+    QJL_Proc *p = Current();
+    return p && Runs(VOSKLIST_PROC_FUNCTIONS) && p->state == PROC_STATE_MAIN ? (VoskListWork *)p->work : nullptr;
+  }
+  EvolutionDemoWork *Scene() {
+    QJL_Proc *p = Current();
+    return p && Runs(EVOLUTION_DEMO_PROC_FUNCTIONS) && p->state == PROC_STATE_MAIN ? (EvolutionDemoWork *)p->work
+                                                                                  : nullptr;
+  }
+  // The status screen the scene runs on its own process manager, once it
+  // waits for the player.
+  VStatusWork *Status() {
+    EvolutionDemoWork *w = Scene();
+    QJL_Proc *p = w && w->procMgr ? w->procMgr->current : nullptr;
+    if (!p || p->funcs.main != VSTATUS_PROC_FUNCTIONS.main || !p->work) return nullptr;
+    VStatusWork *s = (VStatusWork *)p->work;
+    if (s->state != VSTATUS_STATE_RUNNING || s->redrawing) return nullptr;
+    VStaSkillWork *k = s->skill;
+    if (k && (k->statsPending || k->detailPending || k->swapPending || k->finishing)) return nullptr;
+    return s;
+  }
+
+  void Tick(u32 keys = 0) {
+    m2test::HoldKeys(keys);
+    GCTX_HIDUpdate();
+    GSYS_Update(&sys_);
+    QJL_WipeMain();
+    QJL_FadeUpdate();
+    QJL_VBlankUpdate();
+  }
+  void Press(u32 keys) { Tick(keys), Tick(); }
+  bool Until(const std::function<bool()> &done, const std::function<u32(int)> &keys = nullptr) {
+    for (int f = 0; f < kFrames; f++) {
+      if (done()) return true;
+      Tick(keys ? keys(f) : 0u);
+    }
+    return done();
+  }
+
+  // What one run of the scene saw.
+  struct Seen {
+    std::vector<u32> states;  // the scene's states, each once, in order
+    std::vector<u32> musicStates;
+    u32 statusMode = 99, statusPage = 99, statusCount = 0;
+    u16 statusMove = 0;
+  };
+  static void Once(std::vector<u32> &v, u32 x) {
+    if (v.empty() || v.back() != x) v.push_back(x);
+  }
+  // Drives the scene until it has ended: the keys `sceneKey` gives each
+  // frame of the scene, and each status screen its own list of keys.
+  bool DriveScene(Seen *seen, const std::function<u32(EvolutionDemoWork *, int)> &sceneKey,
+                  std::vector<std::vector<u32>> statusKeys) {
+    bool began = false, pressing = false;
+    for (int f = 0; f < kFrames; f++) {
+      EvolutionDemoWork *w = Scene();
+      if (!w) {
+        if (began) return true;
+        Tick();
+        continue;
+      }
+      began = true;
+      Once(seen->states, w->state);
+      Once(seen->musicStates, w->bgmState);
+      if (VStatusWork *s = Status()) {
+        if (statusKeys.empty() || statusKeys.front().empty()) return false;
+        std::vector<u32> &keys = statusKeys.front();
+        if (!pressing) {
+          pressing = true;
+          seen->statusMode = s->param->mode;
+          seen->statusPage = s->shownPage;
+          seen->statusMove = s->param->learnMove;
+        }
+        const u32 key = keys.front();
+        keys.erase(keys.begin());
+        if (keys.empty()) statusKeys.erase(statusKeys.begin()), seen->statusCount++, pressing = false;
+        Press(key);
+        continue;
+      }
+      Tick(sceneKey(w, f));
+    }
+    return false;
+  }
+  // The scene as the field's process link starts it after a level item
+  // raised creature 0 to 16 (field music 1, cancel 1), run on the game
+  // system with `scene` driving it; the parameter the scene read.
+  EvolutionDemoParam RunScene(const std::function<void()> &scene, u16 target = kTo, u8 method = 4) {
+    const u32 exp = QVL_UtilGetVskLvExp(kFrom, 0, 16);
+    VoskParty_SetParam(C(0), 8, &exp);
+    VoskParty_RecalcStats(C(0));
+    EXPECT_EQ(Get(0, P_LEVEL), 16u);
+    EvolutionDemoParam p{};
+    p.gameData = gd_;
+    p.party = Party();
+    p.species = target;
+    p.slot = 0;
+    p.method = method;
+    p.first = 1;
+    p.second = 1;
+    QJL_SndBGMPlay(1, 0xFFFF);  // the field's music
+    GSYS_QueueProc(&sys_, -1, &EVOLUTION_DEMO_PROC_FUNCTIONS, &p);
+    scene();
+    EXPECT_TRUE(Until([&] { return !Current(); }));
+    return p;
+  }
+  static bool Has(const std::vector<u32> &v, u32 x) { return std::find(v.begin(), v.end(), x) != v.end(); }
+  GameData *gd_ = nullptr;
+};
+
+// A on every message and the first choice of each question: the creature
+// becomes species 71, the index marks it, the records count it; at level
+// 16 it already knows move 12 (no lesson), move 20 takes slot 1 through
+// the status screen's forget form, and move 21, whose forget form is left
+// on the move itself, is given up. The field music is faded out and
+// pushed at the start and comes back with a 60-frame fade-in.
+TEST_F(EvolutionScene, TheCreatureEvolvesAndLearnsItsMovesThroughTheStatusScreen) {
+  Add(kFrom, 15, {12, 1, 2, 3});
+  Add(1, 10, {1});
+  const u32 records = Record(kRecordEvolutions), recordsToo = Record(kRecordEvolutionsToo);
+  Seen seen;
+  RunScene([&] {
+    ASSERT_TRUE(DriveScene(&seen, [](EvolutionDemoWork *, int f) { return f % 2 ? (u32)KEY_A : 0u; },
+                           {{KEY_DOWN, KEY_DOWN, KEY_A, KEY_A}, {KEY_A}}));
+  });
+  EXPECT_EQ(Get(0, P_SPECIES), kTo);
+  EXPECT_EQ(Get(1, P_SPECIES), 1u);
+  EXPECT_TRUE(VoskZuv_IsCaught(GameData_GetVoskzuv(gd_), kTo));
+  EXPECT_EQ(Record(kRecordEvolutions), records + 1);
+  EXPECT_EQ(Record(kRecordEvolutionsToo), recordsToo + 1);
+  EXPECT_EQ(std::vector<u32>({Get(0, P_MOVE1), Get(0, P_MOVE1 + 1), Get(0, P_MOVE1 + 2), Get(0, P_MOVE1 + 3)}),
+            std::vector<u32>({12, 20, 2, 3}));
+  // Opening, pieces, commit and congratulation, both forget questions on
+  // the status screen, the give-up question, the end.
+  for (u32 s : {0u, 1u, 2u, 5u, 6u, 7u, 8u, 9u, 12u, 17u, 18u, 20u, 22u, 23u, 24u, 26u, 33u, 34u, 36u, 40u, 41u, 42u,
+                43u, 44u})
+    EXPECT_TRUE(Has(seen.states, s)) << "state " << s;
+  EXPECT_FALSE(Has(seen.states, 13)) << "not cancelled";
+  EXPECT_EQ(seen.statusCount, 2u);
+  EXPECT_EQ(seen.statusMode, (u32)VSTATUS_MODE_FORGET);
+  EXPECT_EQ(seen.statusMove, 21u) << "the second screen offers the second move";
+  // The jingle and the last fade-out pass within a frame here: no sound plays.
+  for (u32 m : {(u32)EVO_BGM_FIELD_FADING, (u32)EVO_BGM_LOADING, (u32)EVO_BGM_PLAYING, (u32)EVO_BGM_PUSHED,
+                (u32)EVO_BGM_FANFARE})
+    EXPECT_TRUE(Has(seen.musicStates, m)) << "music " << m;
+  ASSERT_FALSE(gFadeIns.empty());
+  EXPECT_EQ(gFadeIns.back(), 60u) << "the field music returns";
+}
+
+// B at three moments of the change: before the pieces move and after the
+// music has been pushed it does nothing; while the pieces move it stops
+// the change: the species, the index, the records and the moves stay, and
+// the field music comes back in 60 frames.
+TEST_F(EvolutionScene, BStopsTheChangeOnlyWhileThePiecesMove) {
+  struct Case {
+    const char *name;
+    std::function<bool(EvolutionDemoWork *)> when;  // B pressed on these frames of the change
+    bool cancelled;
+  } cases[] = {
+      {"before the pieces", [](EvolutionDemoWork *w) { return !EvolutionDemoView_HavePiecesStarted(w->view); }, false},
+      {"during the pieces",
+       [](EvolutionDemoWork *w) { return EvolutionDemoView_HavePiecesStarted(w->view) && w->bgmState == EVO_BGM_PLAYING; },
+       true},
+      {"after the push", [](EvolutionDemoWork *w) { return w->bgmState == EVO_BGM_PUSHED; }, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    Add(kFrom, 15, {12, 1, 2, 3});
+    const u32 records = Record(kRecordEvolutions);
+    Seen seen;
+    RunScene([&] {
+      ASSERT_TRUE(DriveScene(
+          &seen,
+          [&](EvolutionDemoWork *w, int f) -> u32 {
+            if (!(f % 2)) return 0;
+            if (w->state == 8) return c.when(w) ? (u32)KEY_B : 0u;
+            return w->state == 22 ? (u32)KEY_B : (u32)KEY_A;  // keep the old moves: no, give the new up
+          },
+          {}));
+    });
+    EXPECT_EQ(Has(seen.states, 13), c.cancelled);
+    EXPECT_EQ(Get(0, P_SPECIES), c.cancelled ? kFrom : kTo);
+    EXPECT_EQ(VoskZuv_IsCaught(GameData_GetVoskzuv(gd_), kTo), !c.cancelled);
+    EXPECT_EQ(Record(kRecordEvolutions), records + (c.cancelled ? 0 : 1));
+    EXPECT_EQ(Get(0, P_MOVE1 + 1), 1u);
+    EXPECT_EQ(Has(seen.musicStates, EVO_BGM_FANFARE), !c.cancelled);
+    ASSERT_FALSE(gFadeIns.empty());
+    EXPECT_EQ(gFadeIns.back(), 60u);
+  }
+}
+
+// A target that is no species (0, or past the last) is refused: the scene
+// ends at once, and the creature, the index, the records and the music are
+// left as they were.
+TEST_F(EvolutionScene, ATargetThatIsNoSpeciesIsRefused) {
+  Add(kFrom, 15, {12, 1, 2, 3});
+  for (u16 target : {(u16)0, (u16)650, (u16)0xFFFF}) {
+    SCOPED_TRACE(target);
+    gFadeIns.clear();
+    int frames = 0;
+    RunScene([&] { ASSERT_TRUE(Until([&] { return !Current() || ++frames > 3; })); }, target);
+    EXPECT_LE(frames, 3) << "ended at once";
+    EXPECT_EQ(Get(0, P_SPECIES), kFrom);
+    EXPECT_FALSE(VoskZuv_IsCaught(GameData_GetVoskzuv(gd_), kTo));
+    EXPECT_EQ(Record(kRecordEvolutions), 0u);
+    EXPECT_TRUE(gFadeIns.empty()) << "the field music was never taken away";
+  }
+}
+
+}  // namespace evolution_demo_test
