@@ -38,9 +38,8 @@ struct NameEntryDriver {
     return find() != nullptr;
   }
   // Moves the cursor to the key of character c on the shown keyboard and
-  // presses it; false when no key holds it or the cursor never gets there.
-  // Start jumps to OK only once the keyboard takes keys, so the first press
-  // also waits out the fade.
+  // presses it until the box takes it; false when no key holds it or the
+  // box never does.
   bool Type(u16 c, int limit = 400) {
     using namespace QZ_NS;
     NameEntryWork *w = find();
@@ -62,8 +61,11 @@ struct NameEntryDriver {
           frame(0);
           continue;
         }
+        // Before the screen takes input the press does nothing: again.
+        const u16 before = w->box.length;
         Press(KEY_A);
-        return true;
+        if (find() != w || w->box.length != before) return true;
+        continue;
       }
       Press(at.row != target.row ? KEY_DOWN : KEY_RIGHT);
       if (find() != w) return false;
