@@ -8,6 +8,7 @@
 #include "m2/name_entry.h"
 #include "m2/name_entry_keyboard.h"
 #include "m2/proc.h"
+#include "m2/script_helpers.h"
 
 namespace m2test {
 
@@ -84,6 +85,19 @@ struct NameEntryDriver {
       Press(onOk && !GCTX_HIDIsUsingTouch() ? KEY_A : KEY_START);
     }
     return find() == nullptr;
+  }
+  // Confirms the screen as it stands, with a letter first where the mode
+  // refuses an empty box; false when it is still up after the limit.
+  bool Finish(int limit = 600) {
+    using namespace QZ_NS;
+    NameEntryWork *w = find();
+    if (!w) return true;
+    const u32 mode = w->param->mode;
+    const bool needsName = mode == NAME_ENTRY_MODE_PLAYER || mode == NAME_ENTRY_MODE_RIVAL ||
+                           mode == NAME_ENTRY_MODE_AVENUE2 || mode == NAME_ENTRY_MODE_AVENUE3 ||
+                           mode == NAME_ENTRY_MODE_AVENUE4;
+    if (needsName && w->box.length == 0 && !Type('A', limit)) return false;
+    return Confirm(limit);
   }
 };
 

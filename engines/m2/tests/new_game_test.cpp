@@ -206,8 +206,7 @@ class StartGame : public m2test::M2Test {
         frame(0);
         continue;
       }
-      if (gEntryWork->box.length == 0 && gEntryWork->param->mode == NAME_ENTRY_MODE_PLAYER) entry.Type('A');
-      entry.Confirm();
+      entry.Finish();
     }
     m2test::HoldKeys(0);
     return n;
