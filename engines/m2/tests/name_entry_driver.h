@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 
+#include "m2/event_battle_return.h"
 #include "m2/key.h"
 #include "m2/name_entry.h"
 #include "m2/name_entry_keyboard.h"
@@ -12,11 +13,16 @@
 
 namespace m2test {
 
-// The running name entry's work under a manager (children included), or null.
+// The running name entry's work under a manager (children included, and
+// the applications of a battle's return), or null.
 inline QZ_NS::NameEntryWork *NameEntryUnder(QZ_NS::QJL_ProcMgr *mgr) {
   using namespace QZ_NS;
-  for (QJL_Proc *p = mgr ? mgr->current : nullptr; p; p = p->child)
-    if (p->funcs.main == NAME_ENTRY_PROC_FUNCTIONS.main && p->work) return (NameEntryWork *)p->work;
+  for (QJL_Proc *p = mgr ? mgr->current : nullptr; p; p = p->child) {
+    if (!p->work) continue;
+    if (p->funcs.main == NAME_ENTRY_PROC_FUNCTIONS.main) return (NameEntryWork *)p->work;
+    if (p->funcs.main == EVENT_BATTLE_RETURN_PROC_FUNCTIONS.main && p->state == PROC_STATE_MAIN)
+      if (NameEntryWork *w = NameEntryUnder(((EventBattleReturnWork *)p->work)->apps)) return w;
+  }
   return nullptr;
 }
 
