@@ -5,6 +5,7 @@
 #include "m2_kit.h"
 
 #include <cstring>
+#include <string>
 
 namespace m2kit {
 namespace {
@@ -47,7 +48,16 @@ Bytes CloakTable() {
 // form page's labels (185-192).
 void BattleLinkMessages(std::vector<romfix::Bytes> *members) {
   if (members->size() <= 441) members->resize(442);
-  std::vector<std::vector<uint16_t>> names(26, Ascii("-")), box(184, Ascii("-"));
+  std::vector<std::vector<uint16_t>> names(29, Ascii("-")), box(184, Ascii("-"));
+  // The name entry's prompts share the file: "Name <mode>" for modes 0-16,
+  // its refusals 17-19 and 28, and the gender labels 26 and 27.
+  for (uint32_t m = 0; m <= 16; m++) names[m] = Ascii(("Name " + std::to_string(m)).c_str());
+  names[17] = Ascii("No name");
+  names[18] = Ascii("Too many digits");
+  names[19] = Ascii("Bad ID");
+  names[26] = Ascii("M");
+  names[27] = Ascii("F");
+  names[28] = Ascii("No avenue name");
   names[24] = Ascii("Partner L");
   names[25] = Ascii("Partner M");
   // The registration's questions, the species' name in word 0.

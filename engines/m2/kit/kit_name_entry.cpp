@@ -1,5 +1,6 @@
-// Engine M2's kit: the name entry's input data (archive 120), its word
-// lists (archive 216) and the characters a game-sync ID may hold.
+// Engine M2's kit: the name entry's graphics (archive 119), input data
+// (archive 120), its word lists (archive 216) and the characters a
+// game-sync ID may hold.
 #include "kit_name_entry.h"
 #include "m2_kit.h"
 
@@ -13,6 +14,25 @@ Bytes Keyboard(uint16_t first) {
   for (uint16_t i = 0; i < 13 * 5; i++) chars.push_back((uint16_t)(first + i));
   for (uint16_t i = 0; i < 13; i++) chars.push_back(' ');
   return NameKeyboard(13, 6, chars);
+}
+
+// Archive 119, the screen's graphics: the BG palettes (0 main, 1 sub, 2
+// the key highlight's), characters (3, 11) and screens (4, 12), the alpha
+// and kana key screens (5, 10), and the sprites' palettes (9, two rows),
+// characters (8), one cell (7) and nine looping sequences (6).
+Bytes NameEntryGraphics() {
+  std::vector<Bytes> m(13);
+  std::vector<uint16_t> row(16, 0);
+  row[1] = 0x7FFF;
+  m[0] = m[1] = m[2] = Palettes(row);
+  m[3] = m[11] = Tiles({0, 1});
+  m[4] = m[5] = m[10] = m[12] = Screen(1);
+  m[6] = Sequences(9, {});
+  m[7] = OneCell(1, 0);
+  m[8] = ObjTiles(4, 1);
+  std::vector<uint16_t> rows(32, 0x1234);
+  m[9] = Palettes(rows);
+  return romfix::Varc(m);
 }
 
 }  // namespace
@@ -56,7 +76,9 @@ std::vector<romfix::File> NameEntryArchives() {
   lists[2] = ProfWordList({NameText("GRIME")}, 10);
   for (uint32_t i = 3; i < 6; i++) lists[i] = ProfWordList({NameText("FILLER")});
   lists[6] = ProfWordList({{0x308F, 0x308B}, NameText("NASTY")});
-  return {{ArchivePath(120), romfix::Varc(input)}, {ArchivePath(216), romfix::Varc(lists)}};
+  return {{ArchivePath(119), NameEntryGraphics()},
+          {ArchivePath(120), romfix::Varc(input)},
+          {ArchivePath(216), romfix::Varc(lists)}};
 }
 
 } // namespace m2kit

@@ -320,6 +320,8 @@ Bytes MessageArchive() {
   members[37] = romfix::MessageFile({{Text("Nicky"), Text("Olga"), Text("Tradey"), Text("Tom")}});
   members[38] = FieldMenuNameFile();  // the field menu's item names
   members[32] = OptionsMessageFile();  // the options' texts
+  // The story passwords (file 48), by the script work that picks one.
+  members[48] = romfix::MessageFile({{Text("OPEN"), Text("SESAME")}});
   members[68] = SubwayRecordsMessageFile();  // the subway records' texts
   members[105] = HallOfFamePCMessageFile();  // the hall-of-fame viewer's texts
   members[365] = ShortcutNameFile();  // the shortcuts' names

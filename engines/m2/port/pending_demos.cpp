@@ -84,24 +84,6 @@ int Demo3D_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
 
 // ---------------------------------------------------------------- what the field's event checks ask of later parts
 
-// Stand in for the name entry application: it ends at once, its text
-// unchanged and not cancelled. Around a new game's first save it resumes
-// that save when it starts and, when it finishes, pauses it and waits
-// until it is paused or done.
-int NameEntry_ProcInit(QJL_Proc *, int *, void *param, void *) {
-  NameEntryParam *p = (NameEntryParam *)param;
-  if (p && p->saveIntr) SaveControlIntr_Resume(p->saveIntr);
-  return 1;
-}
-int NameEntry_ProcMain(QJL_Proc *, int *, void *param, void *) {
-  NameEntryParam *p = (NameEntryParam *)param;
-  if (!p || !p->saveIntr) return 1;
-  SaveControlIntr_Pause(p->saveIntr);
-  return SaveControlIntr_IsPausedOrDone(p->saveIntr) ? 1 : 0;
-}
-int NameEntry_ProcExit(QJL_Proc *, int *, void *, void *) { return 1; }
-// The name entry application as the battle return queues it.
-QZ_MACHDATA PROC_FUNCTIONS NAME_ENTRY_PROC_FUNCTIONS = {NameEntry_ProcInit, NameEntry_ProcMain, NameEntry_ProcExit};
 
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
 

@@ -11,6 +11,7 @@
 #include "box2_fixture.h"
 #include "game_system_fixture.h"
 #include "hid_frames.h"
+#include "name_entry_driver.h"
 #include "scrcmd_fix.h"
 #include "m2/bag_save.h"
 #include "m2/box2.h"
@@ -187,7 +188,12 @@ TEST_F(Box2Chain, AnArrangeSessionCarriesSearchesRenamesSummarisesAndReleasesThe
   {
     const auto name = BoxName(0);
     TouchTo(30, kBoxMenu);
-    TouchTo(2, kArrange);
+    Touch(2);
+    m2test::NameEntryDriver entry{[this](u32 keys) { Frame(keys); },
+                                  [this] { return m2test::NameEntryUnder(Work() ? Work()->procMgr : nullptr); }};
+    ASSERT_TRUE(entry.AwaitScreen());
+    ASSERT_TRUE(entry.Confirm());
+    ASSERT_TRUE(RunTo(kArrange)) << "step " << Step();
     EXPECT_EQ(CursorPos(), 30u);
     EXPECT_EQ(BoxName(0), name);
     EXPECT_EQ(w_->summaryButton, BOX2_BUTTON_HIDDEN) << "the buttons reset";

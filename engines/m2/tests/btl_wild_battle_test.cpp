@@ -14,6 +14,7 @@
 #include "btl_view_log.h"
 #include "hid_frames.h"
 #include "kit_field_process.h"
+#include "name_entry_driver.h"
 #include "m2/brightness.h"
 #include "m2/btl_main.h"
 #include "m2/btl_setup.h"
@@ -217,15 +218,28 @@ TEST_F(WildBattle, FromTheGrassTwoFightsWithTheSecondMoveAndABallThatCatches) {
   m2test::View() = {};
   m2test::View().on = true;
   int frames = 0;
-  for (; GSYS_CheckNowEvent(&sys_) && frames < m2test::kBattleFrames; frames++) {
-    const Script s = Input(frames);
-    m2test::HoldKeys(s.keys);
-    m2test::TouchAt(s.x, s.y);
+  auto frame = [&](u32 keys, int x, int y) {
+    m2test::HoldKeys(keys);
+    m2test::TouchAt(x, y);
     GCTX_HIDUpdate();
     GSYS_Update(&sys_);
     BrightnessController_Update();  // the frame's step, as the game's loop runs it
     QJL_VBlankUpdate();
+    frames++;
+  };
+  // The nickname entry after the catch takes the name as it comes.
+  m2test::NameEntryDriver nickname{[&](u32 keys) { frame(keys, -1, 0); },
+                                [&] { return m2test::NameEntryUnder(sys_.procMgr); }};
+  while (GSYS_CheckNowEvent(&sys_) && frames < m2test::kBattleFrames) {
+    if (nickname.find()) {
+      if (!nickname.Finish()) break;
+      continue;
+    }
+    const Script s = Input(frames);
+    frame(s.keys, s.x, s.y);
   }
+  m2test::HoldKeys(0);
+  m2test::TouchAt(-1, 0);
   const m2test::ViewLog seen = m2test::View();
   m2test::View() = {};
   ASSERT_LT(frames, m2test::kBattleFrames);

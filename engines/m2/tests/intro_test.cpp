@@ -15,6 +15,7 @@
 #include "host/asset.h"
 #include "kit_intro.h"
 #include "m2_test.h"
+#include "name_entry_driver.h"
 #include "qvssnd/qvssnd_testing.h"
 
 #include "m2/arc.h"
@@ -25,6 +26,7 @@
 #include "m2/intro.h"
 #include "m2/key.h"
 #include "m2/main.h"
+#include "m2/name_entry.h"
 #include "m2/new_game.h"
 #include "m2/ovl.h"
 #include "m2/player_info.h"
@@ -64,6 +66,19 @@ int Starter(QJL_Proc *, int *, void *, void *) {
 }
 void NoError(int) {}
 
+// The name entry screen while it runs (its process functions wrapped), so
+// that the new game's names are typed and confirmed.
+QZ_NS::NameEntryWork *gEntryWork;
+PROC_FUNCTIONS gEntryReal;
+int EntryMain(QJL_Proc *p, int *s, void *param, void *w) {
+  gEntryWork = (QZ_NS::NameEntryWork *)w;
+  return gEntryReal.main(p, s, param, w);
+}
+int EntryExit(QJL_Proc *p, int *s, void *param, void *w) {
+  gEntryWork = nullptr;
+  return gEntryReal.end(p, s, param, w);
+}
+
 class Intro : public m2test::M2Test {
  protected:
   static constexpr HeapID kSaveHeap = 7;
@@ -72,7 +87,7 @@ class Intro : public m2test::M2Test {
     gRuns.clear();
     gGameStarts = 0;
     Heaps();
-    for (const char *a : {"a/0/0/2", "a/0/0/3", "a/0/2/3", "a/0/0/5", "a/1/9/5", "a/0/0/6", "a/0/1/1"})
+    for (const char *a : {"a/0/0/2", "a/0/0/3", "a/0/2/3", "a/0/0/5", "a/1/9/5", "a/0/0/6", "a/0/1/1", "a/1/2/0"})
       UseKitArchive(a);
     QZ_NS::QJL_TextRndInit(0);
     QZ_NS::BuildVarcPathTable();
@@ -94,6 +109,10 @@ class Intro : public m2test::M2Test {
     QZ_NS::GAMESYSTEM_PROC_FUNCTIONS = {GameStarts, Ends, Ends};
     gIntro = QZ_NS::INTRO_PROC_FUNCTIONS;
     QZ_NS::INTRO_PROC_FUNCTIONS.main = RecordingMain;
+    gEntryWork = nullptr;
+    gEntryReal = QZ_NS::NAME_ENTRY_PROC_FUNCTIONS;
+    QZ_NS::NAME_ENTRY_PROC_FUNCTIONS.main = EntryMain;
+    QZ_NS::NAME_ENTRY_PROC_FUNCTIONS.end = EntryExit;
   }
   void TearDown() override {
     if (sound_) {
@@ -115,10 +134,22 @@ class Intro : public m2test::M2Test {
     gStarterProc = {Ends, Starter, Ends};
     QZ_NS::GCTX_ProcMgrQueueProc(QZ_NS::TITLE_OVERLAY, &gStarterProc, nullptr);
     int n = 0;
-    for (; n < m2test::kBattleFrames; n++) {
-      Input(n, true);
-      if (QZ_NS::GCTX_ProcMgrUpdate() == 0) break;
+    bool ended = false;
+    auto frame = [&](u32 keys) {
+      m2test::HoldKeys(keys);
+      QZ_NS::QJL_HIDUpdate(hid_);
+      if (ended || n >= m2test::kBattleFrames) return;
+      ended = QZ_NS::GCTX_ProcMgrUpdate() == 0;
+      if (!ended) n++;
+    };
+    // Outside a name entry B every other frame answers a menu; a name
+    // entry gets a letter when it needs one and is confirmed.
+    m2test::NameEntryDriver entry{frame, [] { return gEntryWork; }};
+    while (n < m2test::kBattleFrames && !ended) {
+      if (gEntryWork) entry.Finish();
+      else frame(n % 2 ? (u32)QZ_NS::KEY_B : 0u);
     }
+    m2test::HoldKeys(0);
     return n;
   }
   // Script 1 replaced by the lines given.

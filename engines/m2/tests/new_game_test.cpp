@@ -18,7 +18,9 @@
 #include "hid_frames.h"
 #include "launcher/launcher_core.h"
 #include "qvssnd/qvssnd_testing.h"
+#include "hid_frames.h"
 #include "m2_test.h"
+#include "name_entry_driver.h"
 #include "romfix/romfix.h"
 
 #include "m2/arc.h"
@@ -29,6 +31,7 @@
 #include "m2/key.h"
 #include "m2/main.h"
 #include "m2/misc_save.h"
+#include "m2/name_entry.h"
 #include "m2/new_game.h"
 #include "m2/ovl.h"
 #include "m2/player_info.h"
@@ -42,6 +45,7 @@
 #include "m2/snd.h"
 #include "m2/start_menu.h"
 #include "m2/strbuf.h"
+#include "m2/text_rnd.h"
 #include "m2/title.h"
 #include "m2/trainer_card.h"
 
@@ -94,6 +98,18 @@ int TypingNameEntryInit(QJL_Proc *p, int *s, void *param, void *w) {
   if (np->mode == 3) QJL_StrBufLoadString(np->name, typed);
   return gNameEntry.init(p, s, param, w);
 }
+// The name entry screen while it runs (its process functions wrapped), for
+// the player's keys.
+NameEntryWork *gEntryWork;
+PROC_FUNCTIONS gEntryReal;
+int EntryMain(QJL_Proc *p, int *s, void *param, void *w) {
+  gEntryWork = (NameEntryWork *)w;
+  return gEntryReal.main(p, s, param, w);
+}
+int EntryExit(QJL_Proc *p, int *s, void *param, void *w) {
+  gEntryWork = nullptr;
+  return gEntryReal.end(p, s, param, w);
+}
 void (*gStarter)(void);
 // The start menu's exit: the starter replaces the running process.
 int Starter(QJL_Proc *, int *, void *, void *) {
@@ -125,8 +141,9 @@ class StartGame : public m2test::M2Test {
     Heaps();
     UseKitArchive("a/0/0/2");  // the messages
     UseKitArchive("a/0/0/3");  // the new save's default texts
-    // The introduction's font, frames, wait icon and particles.
-    for (const char *a : {"a/0/2/3", "a/0/0/5", "a/1/9/5", "a/0/0/6", "a/0/1/1"}) UseKitArchive(a);
+    // The introduction's font, frames, wait icon and particles, and the name
+    // entry's keyboards.
+    for (const char *a : {"a/0/2/3", "a/0/0/5", "a/1/9/5", "a/0/0/6", "a/0/1/1", "a/1/2/0"}) UseKitArchive(a);
     QJL_TextRndInit(0);
     BuildVarcPathTable();
     QJL_ArcSysInit(sVarcPaths, ARC_COUNT);
@@ -149,6 +166,10 @@ class StartGame : public m2test::M2Test {
     DEBUG_GAME_START_PROC_FUNCTIONS = {DebugMenu, Ends, Ends};
     gIntro = INTRO_PROC_FUNCTIONS;
     INTRO_PROC_FUNCTIONS.main = IntroMain;
+    gEntryWork = nullptr;
+    gEntryReal = NAME_ENTRY_PROC_FUNCTIONS;
+    NAME_ENTRY_PROC_FUNCTIONS.main = EntryMain;
+    NAME_ENTRY_PROC_FUNCTIONS.end = EntryExit;
   }
   void TearDown() override {
     m2test::gCardResult = 0;
@@ -166,21 +187,34 @@ class StartGame : public m2test::M2Test {
                                std::filesystem::copy_options::overwrite_existing);
   }
   // Runs the start menu's exit with the starter, then frames until no
-  // process runs; the frames taken. B is pressed every other frame, which
-  // answers the introduction's menu with its second option.
+  // process runs; the frames taken. Outside a name entry B is pressed every
+  // other frame, which answers the introduction's menu with its second
+  // option; a name entry gets a letter when it needs one and is confirmed.
   int Run(void (*starter)(void), int limit = 20000) {
     gStarter = starter;
     starter_ = {Ends, Starter, Ends};
     GCTX_ProcMgrQueueProc(TITLE_OVERLAY, &starter_, nullptr);
     int n = 0;
-    while (n < limit) {
-      m2test::HoldKeys(n % 2 ? (u32)KEY_B : 0u);
-      QJL_HIDUpdate(hid_);
-      if (GCTX_ProcMgrUpdate() == 0) break;
-      n++;
+    bool ended = false;
+    auto frame = [&](u32 keys) {
+      m2test::HoldKeys(keys);
+      GCTX_HIDUpdate();
+      if (ended || n >= limit) return;
+      ended = GCTX_ProcMgrUpdate() == 0;
+      if (!ended) n++;
       if (gSaveIntr && (gStates.empty() || gStates.back() != gSaveIntr->saveState))
         gStates.push_back(gSaveIntr->saveState);
+    };
+    // A name entry gets a letter when it needs one and is confirmed.
+    m2test::NameEntryDriver entry{frame, [] { return gEntryWork; }};
+    while (n < limit && !ended) {
+      if (!gEntryWork) {
+        frame(n % 2 ? (u32)KEY_B : 0u);
+        continue;
+      }
+      entry.Finish();
     }
+    m2test::HoldKeys(0);
     return n;
   }
   std::vector<uint32_t> Sizes() const {
@@ -302,7 +336,9 @@ TEST_F(StartGame, DecliningANameReturnsToItsEntryAndTheRivalsStartsFromTheDefaul
   Run(GameStart_NewGame);
   ASSERT_EQ(gGameStarts, 1);
   const u16 empty = QJL_StrBufGetTerminator();
-  EXPECT_EQ(gEntries, (std::vector<std::pair<u32, u16>>{{0, empty}, {0, empty}, {3, 'R'}, {3, 'R'}}));
+  // The declined player's name comes back into its box; the rival's entry
+  // starts from the default each time.
+  EXPECT_EQ(gEntries, (std::vector<std::pair<u32, u16>>{{0, empty}, {0, 'A'}, {3, 'R'}, {3, 'R'}}));
   const u16 *rival = ((MiscBlock *)getHollow_RivalData(save_))->rivalName;
   EXPECT_EQ(std::vector<u16>(rival, rival + 2), (std::vector<u16>{'X', 'y'})) << "the name typed last";
 }

@@ -10,6 +10,7 @@
 
 #include "game_system_fixture.h"
 #include "hid_frames.h"
+#include "name_entry_driver.h"
 #include "scrcmd_fix.h"
 #include "m2/fade.h"
 #include "m2/wipe.h"
@@ -41,6 +42,7 @@
 #include "m2/script_work.h"
 #include "m2/services.h"
 #include "m2/strbuf.h"
+#include "m2/text_rnd.h"
 #include "m2/town_map.h"
 #include "m2/vm.h"
 #include "m2/vsk.h"
@@ -152,6 +154,9 @@ class ProcCommands : public m2test::CreatureGameSystemTest {
  protected:
   void SetUp() override {
     CreatureGameSystemTest::SetUp();
+    // The name entry commands' screen prints, and types from its keyboards.
+    QJL_TextRndInit(0);
+    UseKitArchive("a/1/2/0");
     gWatchEffects = true;
     gd_ = GSYS_GetGameData(&sys_);
     savedBag_ = BAG_PROC_FUNCTIONS;
@@ -223,14 +228,27 @@ class ProcCommands : public m2test::CreatureGameSystemTest {
     if (tapB) m2test::HoldKeys(0);
     return false;
   }
-  // Frames until every event the commands started has ended.
+  // A frame of the events; with `input` the keys are read first.
+  void EventFrame(bool input = false, u32 keys = 0) {
+    if (input) {
+      m2test::HoldKeys(keys);
+      GCTX_HIDUpdate();
+    }
+    GSYS_Update(&sys_);
+    QJL_WipeMain();  // the transitions' fades and wipes run on
+    QJL_FadeUpdate();
+    QJL_VBlankUpdate();  // and the cut-in's capture and restore tasks
+    if (input) m2test::HoldKeys(0);
+  }
+  // Frames until every event the commands started has ended; a name entry
+  // on the way is confirmed as the player would.
   bool AwaitEvents(int frames = 300) {
+    m2test::NameEntryDriver entry{[this](u32 keys) { EventFrame(true, keys); },
+                                  [this] { return m2test::NameEntryUnder(sys_.procMgr); }};
     for (int n = 0; n < frames; n++) {
       if (GSYS_GetNowEvent(&sys_) == parent_) return true;
-      GSYS_Update(&sys_);
-      QJL_WipeMain();  // the transitions' fades and wipes run on
-      QJL_FadeUpdate();
-      QJL_VBlankUpdate();  // and the cut-in's capture and restore tasks
+      if (entry.find() && !entry.Finish()) return false;
+      EventFrame();
     }
     return false;
   }

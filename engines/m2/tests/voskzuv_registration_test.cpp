@@ -14,6 +14,7 @@
 #include "game_system_fixture.h"
 #include "gx/gx_hw.h"
 #include "hid_frames.h"
+#include "name_entry_driver.h"
 #include "qvssnd/qvssnd_testing.h"
 #include "m2/arc.h"
 #include "m2/bg_sys.h"
@@ -174,13 +175,23 @@ class Registration : public m2test::CreatureGameSystemTest {
     Frame(0, 128, button ? 100 : 30);
     return Until([&] { return Work() && Work()->nickname->answer != VOSKZUV_NICKNAME_NONE; });
   }
+  // Frames until the return ends; a nickname entry on the way is confirmed.
   bool Finish() {
-    for (int f = 0; f < kFrames; f++)
+    m2test::NameEntryDriver entry{[this](u32 keys) { Frame(keys); }, [this] {
+                                    EventBattleReturnWork *r = Return();
+                                    return m2test::NameEntryUnder(r ? r->apps : nullptr);
+                                  }};
+    for (int f = 0; f < kFrames; f++) {
+      if (entry.find()) {
+        if (!entry.Finish()) return false;
+        continue;
+      }
       if (!Frame()) {
         QJL_ProcMgrFree(mgr_);
         mgr_ = nullptr;
         return true;
       }
+    }
     return false;
   }
   std::string SpeciesName() {

@@ -5,6 +5,7 @@
 #include "base/qz_types.h"
 #include "m2/field_events.h"
 #include "m2/game_system.h"
+#include "m2/name_entry.h"
 #include "m2/script_helpers.h"
 #include "m2/strbuf.h"
 
@@ -46,7 +47,7 @@ struct MailboxParam {
   u32 result;
 };
 
-enum : u32 { NAME_ENTRY_BUFFER = 11, NAME_ENTRY_MODE_CREATURE = 1, NAME_ENTRY_MODE_FLAGGED = 12 };
+enum : u32 { NAME_ENTRY_BUFFER = 11, NAME_ENTRY_MODE_FLAGGED = 12 };
 
 NameEntryParam *setupNameEntry(HeapID heap, u32 mode, u16 number, u16 formAndGender, u32 maxLength,
                                const QJL_StrBuf *initialName, void *gameInfo);

@@ -519,20 +519,23 @@ namespace {
 
 // A new game from the menus on a card without a save: Start on the title,
 // A on the start menu's first entry; the introduction (B answers its menu)
-// and the name entries (stand-ins that accept the names) run while the
-// first save is written a step a frame, then the new game's field comes up. The file left is a
-// whole save the launcher takes.
+// and the name entries run while the first save is written a step a
+// frame: the player's name is the letter under the cursor (A), then Start
+// and A take it; the rival's default is taken with Start and A. Then the
+// new game's field comes up. The file left is a whole save the launcher
+// takes.
 TEST(BootNewGame, TheMenusStartANewGameThatSavesInStepsAndEntersTheField) {
   std::string tmp = NewTempDir("qzm2newgame");
   ASSERT_FALSE(tmp.empty());
   fs::copy(m2test::Kit("/game/KXCO"), tmp, fs::copy_options::recursive);
   fs::remove(tmp + "/save.bin");
   // Start once the title is up (as the start-up case), A once the start
-  // menu has faded in.
+  // menu has faded in; B for the introduction's menu, the names some 60
+  // frames after each entry opens (frames 712 and 840).
   ChildResult r = RunProgram(KitProgram(),
                              {"QZPORT_EXIT_FRAME=1400", "QZPORT_OVL_LOG=1", "QZPORT_DIR=" + tmp,
-                              "QZPORT_KEYS=start*f4@f470#0,a*f4@f600#0,b*f2@f660#0,b*f2@f700#0,b*f2@f740#0,"
-                              "b*f2@f780#0,b*f2@f820#0,b*f2@f860#0"},
+                              "QZPORT_KEYS=start*f4@f470#0,a*f4@f600#0,b*f2@f660#0,b*f2@f700#0,a*f4@f772#0,start*f4@f792#0,"
+                              "a*f4@f812#0,start*f4@f900#0,a*f4@f920#0"},
                              tmp);
   const std::string &out = r.out;
   EXPECT_EQ(r.Code(), 0) << out;
