@@ -187,7 +187,9 @@ std::vector<romfix::File> StartArchives() {
           {ArchivePath(162), romfix::Varc(second)},
           {ArchivePath(34), romfix::Varc(menu)},
           {ArchivePath(30), romfix::Varc(player)},
-          {ArchivePath(158), romfix::Varc(curves)}};
+          {ArchivePath(158), romfix::Varc(curves)},
+          // Archive 159: one caption of the 3D demo (palette, characters, screen).
+          {ArchivePath(159), romfix::Varc({Palettes(std::vector<uint16_t>(16, 0x7FFF)), Lz(Tiles({1, 2})), Lz(Screen(1))})}};
 }
 
 // The panel's lines carry their words: the play time "M10 <h>:<mm>", the

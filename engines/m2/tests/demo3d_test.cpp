@@ -19,21 +19,55 @@
 #include "m2/fade.h"
 #include "m2/main.h"
 #include "m2/arc.h"
+#include "m2/heap.h"
+#include "m2/ovl.h"
+#include "m2/random.h"
+#include "m2/save_control.h"
+#include "m2/save_data.h"
+#include "host/machine.h"
 #include "m2_test.h"
 
 namespace demo3d_test {
 
 using namespace QZ_NS;
 
-class Demo3DPlay : public m2test::GameSystemTest {
+// The game system as its fixture makes it, but with the save's heap under
+// heap 0: the demo's own heap takes most of heap 1, as in the game.
+class Demo3DPlay : public m2test::M2Test {
  protected:
+  static void NoError(int) {}
   void SetUp() override {
-    GameSystemTest::SetUp();
+    M2Test::SetUp();
+    OS_InitArena();
+    PortArena_Init();
+    QJL_MemInit(HEAP_SETUP_QVT, 2, HEAP_ID_COUNT, 0);
+    QJL_HeapDTCMInit(8192);
+    QJL_HeapCreateChild(0, kSaveHeap, 0x27000);
+    QJL_HeapCreateChild(1, GAMESYS_HEAP, GAMESYS_HEAP_SIZE);
+    QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
+    QJL_OvlManagerInit(0, 20, 4, 4);
+    QJL_HIDInit(0, 0);
+    initTableArea(0);
+    mainBackupSystemInit(kSaveHeap, NoError, NoError);
+    SaveControl_Create(kSaveHeap);
+    sWork = &frame_;
+    VBlankTasks(&frame_);
+    MATH_InitRand32(&frame_.lc, 1);
+    GSYS_Create(&sys_, GAMESYS_HEAP, GameSystem_CreateProcData(0, 0, nullptr, 0));
     BuildVarcPathTable();
     QJL_ArcSysInit(sVarcPaths, ARC_COUNT);
-    for (const char *a : {"a/1/5/8", "a/0/8/4", "a/0/2/3"}) UseKitArchive(a);
+    for (const char *a : {"a/1/5/8", "a/1/5/9", "a/0/8/4", "a/0/2/3"}) UseKitArchive(a);
     m2test::gSounds.clear();
   }
+  void TearDown() override {
+    GSYS_Free(&sys_);
+    SaveControl_Free();
+    sWork = nullptr;
+    M2Test::TearDown();
+  }
+  static constexpr HeapID kSaveHeap = 7;
+  GameSystem sys_{};
+  QJL_FrameWork frame_{};
   // The demo's work while its process runs.
   Demo3DWork *Demo() {
     QJL_Proc *p = sys_.procMgr ? sys_.procMgr->current : nullptr;

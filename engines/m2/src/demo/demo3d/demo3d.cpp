@@ -356,8 +356,14 @@ int Demo3D_Init(QJL_Proc *proc, int *, void *param, void *) {
     p->result = DEMO3D_RESULT_FINISHED;
     return 1;
   }
+  if (!QJL_HeapAddChild(1, DEMO3D_HEAP, DEMO3D_HEAP_SIZE)) {
+    // No room for the scene: it is passed over as played through.
+    std::fprintf(stderr, "qzport: 3D demo %u: no room for its heap: not played\n", (unsigned)p->demo);
+    p->endFrame = p->startFrame;
+    p->result = DEMO3D_RESULT_FINISHED;
+    return 1;
+  }
   QJL_OvlLoad(DEMO3D_OVERLAY);
-  QJL_HeapCreateChild(1, DEMO3D_HEAP, DEMO3D_HEAP_SIZE);
   Demo3DWork *w = (Demo3DWork *)QJL_ProcInitSubsystem(proc, sizeof(Demo3DWork), DEMO3D_HEAP);
   std::memset(w, 0, sizeof *w);
   w->heap = DEMO3D_HEAP;
