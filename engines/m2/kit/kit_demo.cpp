@@ -1,11 +1,12 @@
 // Engine M2's kit: the demo scenes' tables. The 3D demo's 26 scenes each
 // have one model unit of one variant and one file set (the model alone) and
-// command lists that end at once; the six graphics frames show the main
+// command lists that end at once, but for scene 1 (three sounds); the six graphics frames show the main
 // engine's layer 0 in 3D with their layers on their own screen blocks; the
 // evolution's helix drops 5.0 a band from 16.0 and its rest quad follows
 // the started rows.
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "kit_cdemo.h"
 #include "kit_intro.h"
@@ -118,6 +119,17 @@ Bytes WordBytes(const std::vector<uint32_t> &words) {
   return b;
 }
 
+// Scene 1's commands: sound 1001 at the start, 1002 at frame 10 and 1003
+// at frame 30, each on its own player (-1 leaves volume, pan and pitch).
+Bytes BoatViewCommands() {
+  const uint32_t none = 0xFFFFFFFFu;
+  Bytes b;
+  for (auto [frame, sound] : {std::pair{none, 1001u}, {10u, 1002u}, {30u, 1003u}})
+    Append(b, Words({1, frame, sound, none, none, none, none, 0, 0, 0}));
+  Append(b, Words({19, none, 0, 0, 0, 0, 0, 0, 0, 0}));
+  return b;
+}
+
 }  // namespace
 
 // Archive 179, the evolution scene's: the opening sprites' animations (0:
@@ -175,7 +187,7 @@ void DemoTables(std::vector<Table> &t) {
     std::snprintf(nn, sizeof nn, "%02u", s);
     const std::string p = std::string("demo3d_data_sDemo3D") + nn + "_";
     t.push_back({p + "Setup", "u16*4,s32*6,s16*2,u32,u16*5,u8*2,u16,u8*8,u16*8,u8*4", SceneSetup(s)});
-    t.push_back({p + "Cmds", "u32,s32*9", EndingList(1)});
+    t.push_back({p + "Cmds", "u32,s32*9", s == 1 ? BoatViewCommands() : EndingList(1)});
     t.push_back({p + "EndCmds", "u32,s32*9", EndingList(1)});
     Bytes units, variants, files;
     for (uint32_t u = 0; u < kUnits; u++) {
@@ -191,6 +203,21 @@ void DemoTables(std::vector<Table> &t) {
     // Every id 0: the first model of the archive (a whole table may be given short).
     t.push_back({p + "FileIds", "u16", Zeros(2)});
   }
+
+  // No scene loads its own sound groups; the boat's marker steps right along
+  // the lower screen; the camera looks down the z axis from 256.0.
+  t.push_back({"demo3d_sDemo3DSoundGroups", "s32,u32", Zeros(16)});
+  {
+    Bytes rows;
+    for (uint32_t i = 0; i < 54; i++) {
+      Add16(rows, 4 * i);
+      Add16(rows, 96);
+    }
+    t.push_back({"demo3d_sDemo3DExpOrlaCruiserPositions", "s16*2", rows});
+  }
+  t.push_back({"demo3d_sDemo3DCameraPosition", "s32", Vec(0, 0, 0x100000)});
+  t.push_back({"demo3d_sDemo3DCameraUpVector", "s32", Vec(0, 0x1000, 0)});
+  t.push_back({"demo3d_sDemo3DCameraTarget", "s32", Vec(0, 0, 0)});
 
   // The graphics frames.
   FrameTables(t, "the_end_graphic", "sTheEnd", {1, 4});

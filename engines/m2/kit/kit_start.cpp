@@ -172,17 +172,24 @@ std::vector<romfix::File> StartArchives() {
   std::vector<Bytes> player = {OneCell(1, 0), Sequences(1, {}), OneCell(1, 0), Sequences(1, {}),
                                Palettes(std::vector<uint16_t>(16, 0x0010)), ObjTiles(4, 1),
                                Palettes(std::vector<uint16_t>(16, 0x4000)), ObjTiles(4, 2)};
-  // Archive 158: the title's camera curves, one per edition.
+  // Archive 158: the title's camera curves, one per edition, and the 3D demo's.
   std::vector<Bytes> curves(462);
   std::vector<float> path;
   for (int i = 0; i < 8000; i++)
     for (float v : {0.0f, 8.0f, 64.0f - (float)i / 128.0f}) path.push_back(v);
   curves[453] = curves[461] = romfix::G3dCurve(8000, false, false, true, path);
+  // The 3D demo's scene 1: a 60-frame flight towards the origin.
+  std::vector<float> flight;
+  for (int i = 0; i < 60; i++)
+    for (float v : {0.0f, 16.0f, 120.0f - (float)i}) flight.push_back(v);
+  curves[1] = romfix::G3dCurve(60, false, false, true, flight);
   return {{ArchivePath(26), romfix::Varc(title)},
           {ArchivePath(162), romfix::Varc(second)},
           {ArchivePath(34), romfix::Varc(menu)},
           {ArchivePath(30), romfix::Varc(player)},
-          {ArchivePath(158), romfix::Varc(curves)}};
+          {ArchivePath(158), romfix::Varc(curves)},
+          // Archive 159: one caption of the 3D demo (palette, characters, screen).
+          {ArchivePath(159), romfix::Varc({Palettes(std::vector<uint16_t>(16, 0x7FFF)), Lz(Tiles({1, 2})), Lz(Screen(1))})}};
 }
 
 // The panel's lines carry their words: the play time "M10 <h>:<mm>", the

@@ -72,15 +72,6 @@ QZ_MACHDATA PROC_FUNCTIONS CommBtlDemoProc = {StepEnds, StepEnds, StepEnds};
 
 // ---------------------------------------------------------------- the script machine and the ship
 
-// Stand in for the 3D demo process: it ends at once as skipped, where it started.
-int Demo3D_Init(QJL_Proc *, int *, void *param, void *) {
-  Demo3DParam *p = (Demo3DParam *)param;
-  p->endFrame = p->startFrame;
-  p->result = DEMO3D_RESULT_SKIPPED;
-  return 1;
-}
-int Demo3D_Main(QJL_Proc *, int *, void *, void *) { return 1; }
-int Demo3D_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
 
 // ---------------------------------------------------------------- what the field's event checks ask of later parts
 

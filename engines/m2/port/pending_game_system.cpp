@@ -52,9 +52,6 @@ BOOL NetIw_IsRunning(void) { return FALSE; }
 
 // ---------------------------------------------------------------- records' neighbours
 
-// Stands in for the 3D demo application: it ends at once.
-QZ_MACHDATA PROC_FUNCTIONS gDemo3DProcFunctions = {StepEnds, StepEnds, StepEnds};
-
 // ---------------------------------------------------------------- the linked battle's neighbours
 
 // Stand in for the award screen's process: it ends at once.

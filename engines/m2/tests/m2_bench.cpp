@@ -164,6 +164,7 @@
 #include "m2/trcard_screen.h"
 #include "m2/qms_input.h"
 #include "m2/qms_iparam.h"
+#include "m2/demo3d_engine.h"
 
 using namespace QZ_NS;
 
@@ -2587,6 +2588,39 @@ void ZalnRandomDraws(benchmark::State &state) {
   }
 }
 BENCHMARK(ZalnRandomDraws)->Arg(6)->Arg(12);
+
+
+// One step of the 3D demo's engine that makes up 19 dropped frames: the
+// boat view's path, its model and 20 commands, one a frame (light colours).
+void Demo3DEngineStep(benchmark::State &state) {
+  Started();
+  static const char *paths[ARC_COUNT];
+  for (u32 i = 0; i < ARC_COUNT; i++) paths[i] = VARC_PATH_LIST[i];
+  QJL_ArcSysInit(paths, ARC_COUNT);
+  u32 size = 0;
+  Demo3DCmdEntry *cmds = (Demo3DCmdEntry *)PORT_AssetTestFind("KXCO", "demo3d_data_sDemo3D01_Cmds", &size);
+  if (!cmds) std::abort();
+  std::vector<Demo3DCmdEntry> kept(cmds, cmds + 21);
+  for (s32 i = 0; i < 20; i++) cmds[i] = {12, i, {i % 4, i, 31 - i, 0, 0, 0, 0, 0}};
+  cmds[20] = {DEMO3D_CMD_END, -1, {}};
+  QJL_HeapCreateChild(1, DEMO3D_HEAP, 0x60000);  // the engine alone needs far less than the process
+  DemoGraphic *frame = Demo3DGraphic_Create(1, DEMO3D_BOAT_VIEW, DEMO3D_HEAP);
+  Demo3DParam param{};
+  param.demo = DEMO3D_BOAT_VIEW;
+  Demo3DEngine *engine = Demo3DEngine_Create(frame, &param, DEMO3D_HEAP);
+  for (auto _ : state) {
+    QJL_G3DCurveFrameSet(engine->path, 0);
+    engine->cmds->next = 0;
+    engine->cmds->lastFrame = -1;
+    engine->cmds->finished = 0;
+    benchmark::DoNotOptimize(Demo3DEngine_Main(engine, 19));
+  }
+  Demo3DEngine_Free(engine);
+  Demo3DGraphic_Free(frame);
+  QJL_HeapDelete(DEMO3D_HEAP);
+  std::copy(kept.begin(), kept.end(), cmds);
+}
+BENCHMARK(Demo3DEngineStep)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -20,13 +20,15 @@ namespace QZ_NS {
 
 enum : u8 { SEASON_BITS = 0x7F, GENDER_BIT = 0x80 };
 
-struct Demo3DWork {
+namespace {
+struct Demo3DCallWork {
   GameSystem *system;
   GameCommSys *comm;
   SeqLoadParam param;
   u8 commPaused;
   s32 demo;
 };
+} // namespace
 
 void CreateSeqLoadParam(SeqLoadParam *param, GameSystem *system, s32 demo, u8 argument, s32 zero, u8 hour, u8 minute,
                         u8 season) {
@@ -54,7 +56,7 @@ void SetupPlaySequenceEventGameTime(SeqLoadParam *param, GameSystem *system, s32
 }
 
 static BOOL Event3DDemo_Callback(GameEvent *event, int *seq, void *work) {
-  Demo3DWork *w = (Demo3DWork *)work;
+  Demo3DCallWork *w = (Demo3DCallWork *)work;
   switch (*seq) {
   case 0:
     w->commPaused = (u8)GSYS_IsGameCommPaused(w->system);
@@ -89,8 +91,8 @@ static BOOL Event3DDemo_Callback(GameEvent *event, int *seq, void *work) {
 }
 
 GameEvent *Event3DDemo_Create(GameSystem *system, GameEvent *returnEvent, s32 demo, u8 argument, BOOL realTime) {
-  GameEvent *event = GameEvent_Create(system, returnEvent, Event3DDemo_Callback, sizeof(Demo3DWork));
-  Demo3DWork *w = (Demo3DWork *)GameEvent_GetData(event);
+  GameEvent *event = GameEvent_Create(system, returnEvent, Event3DDemo_Callback, sizeof(Demo3DCallWork));
+  Demo3DCallWork *w = (Demo3DCallWork *)GameEvent_GetData(event);
   w->system = system;
   w->comm = GSYS_GetGameCommSystem(system);
   w->demo = demo;
