@@ -600,6 +600,8 @@ static BOOL ReadCommands(NetRingBuff *ring, u32 sender, u8 *scratch, NetRecvStat
     if (s->total == UNKNOWN || (waitsWhole && (s32)s->total >= ring->size) ||
         (waitsWhole && (s32)s->total > 2 * w->ringSize)) {
       BadPacket("payload larger than its ring", sender == NET_SERVER_ID ? 0 : sender);
+      // The rest of the record is dropped with it.
+      NetRingBuff_Init(ring, ring->data, ring->size);
       ResetState(s);
       return FALSE;
     }
