@@ -157,6 +157,7 @@ qz_fuzz_row(engines/m2 m2_delivery fuzz/delivery_fuzz.cpp fuzz/m2_delivery)
 qz_fuzz_row(engines/m2 m2_link_records fuzz/link_records_fuzz.cpp fuzz/m2_link_records)
 # The party list's link timing messages from other machines.
 qz_fuzz_row(engines/m2 m2_link_sync fuzz/link_sync_fuzz.cpp fuzz/m2_link_sync)
+qz_fuzz_row(engines/m2 m2_net_packet fuzz/net_packet_fuzz.cpp fuzz/m2_net_packet)
 # The interactive sound archives.
 qz_fuzz_row(engines/m2 m2_iss fuzz/iss_fuzz.cpp fuzz/m2_iss)
 # The radar's transfer record, tournament downloads, the hall of fame, the companion world block.

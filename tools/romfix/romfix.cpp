@@ -1052,4 +1052,24 @@ Bytes McssQuads(const std::vector<std::array<int32_t, 12>> &records, const std::
   return b;
 }
 
+Bytes NetCommand(uint16_t command, uint8_t mask, const Bytes &payload) {
+  Bytes b = {(uint8_t)(command >> 8), (uint8_t)command, (uint8_t)(payload.size() >> 8), (uint8_t)payload.size(), mask};
+  b.insert(b.end(), payload.begin(), payload.end());
+  return b;
+}
+
+Bytes NetPacket(size_t size, const Bytes &payload, uint8_t sequence, uint8_t flags, uint8_t connectBits) {
+  Bytes b(size, 0);
+  const size_t length = payload.size();
+  b[3] = connectBits;
+  b[4] = length >= 256 && flags != 0xFF ? (uint8_t)(flags | 8) : flags;
+  b[2] = (uint8_t)(length >= 256 ? length + 1 : length);
+  b[5] = sequence;
+  for (size_t i = 0; i < length && 7 + i < size; i++) b[7 + i] = payload[i];
+  const uint16_t crc = CrcCcitt(b.data() + 2, size - 2);
+  b[0] = (uint8_t)crc;
+  b[1] = (uint8_t)(crc >> 8);
+  return b;
+}
+
 } // namespace romfix

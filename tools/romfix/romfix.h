@@ -269,6 +269,14 @@ Bytes SaveCopy(const std::vector<uint32_t> &sizes, const std::vector<Bytes> &blo
 // What is wrong with one copy (first fault), empty when it is consistent.
 std::string CheckSaveCopy(const Bytes &copy, const std::vector<uint32_t> &sizes, uint32_t magic);
 
+// One command of the network layer's stream: number and size big-endian,
+// the destination mask, then the payload.
+Bytes NetCommand(uint16_t command, uint8_t mask, const Bytes &payload);
+// A packet of `size` bytes carrying `payload` (a stream, or a piece of one):
+// CRC, length (flag 8 from 256 on), sender's connect bits, flags (1 a start,
+// 2 a continuation, 0xFF empty), sequence, then the payload and zeros.
+Bytes NetPacket(size_t size, const Bytes &payload, uint8_t sequence, uint8_t flags = 1, uint8_t connectBits = 1);
+
 // Little-endian helpers for tests that patch images.
 void Put32(Bytes &b, size_t off, uint32_t v);
 uint32_t Get32(const Bytes &b, size_t off);

@@ -65,8 +65,6 @@ QZ_MACHDATA PROC_FUNCTIONS BATTLE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds
 
 
 // ---- the battle effect system: idle at once, gauges set at once, no sprites
-// Stand in for the communication icon: no icon to move.
-void QJL_NetSetIconScreen(u32, HeapID) {}
 
 
 // What the view's operations asked of their neighbours, for the tests: the

@@ -163,20 +163,16 @@ namespace QZ_NS {
 QZ_MACHDATA PROC_FUNCTIONS XNC_UTILITY_RESET_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
 enum : u32 {
-  NET_HEAP_BYTES = 40576,
   NET_ERR_HEAP_BYTES = 18720,
   DOWNLOAD_PLAY_CONFIG = 2560,
   SOFT_RESET_ERROR_SCREEN = 2,
 };
 
 QZ_MACHBSS static void *sDownloadPlayConfig;
-QZ_MACHBSS static s32 sBG1X, sBG1Y;
 QZ_MACHBSS QJL_NetErrRecord gQJLNetErr;
 
 // ---------------------------------------------------------------- save layer
 
-// Stand in for the communication base: never an online game.
-BOOL QjlNet_IsWifiGameKind(void) { return FALSE; }
 
 // Stands in for the size of the online identity list block.
 u32 getSizeofWifiData(void) { return 1988; }
@@ -245,19 +241,8 @@ void WihVud_Resume(WifiList *) {}
 
 // ---------------------------------------------------------------- battle set-up's neighbours
 
-// The least base's handles of machines 0-8: a handle is known by its place.
-QZ_MACHBSS static u8 sNetHandles[9];
 QZ_MACHBSS NetLink gNetLink;
 
-// Stands in for NetHandle_Get: machine n's place (none past 8).
-void *NetHandle_Get(u32 netId) { return netId < sizeof sNetHandles ? &sNetHandles[netId] : nullptr; }
-// Stands in for QJL_NetGetHandleNetId: the handle's machine, else the parent's id.
-u8 QJL_NetGetHandleNetId(void *handle) {
-  const u8 *h = (const u8 *)handle;
-  return h >= sNetHandles && h < sNetHandles + sizeof sNetHandles ? (u8)(h - sNetHandles) : 0;
-}
-// Stands in for NetSystem_GetNetId: without a network the own id is 0.
-u32 NetSystem_GetNetId(void) { return 0; }
 
 // ---------------------------------------------------------------- game system's neighbours
 
@@ -283,8 +268,6 @@ u32 QJL_NetErrCheck(void) { return gNetLink.error; }
 
 // ---------------------------------------------------------------- communication
 
-// The network boot: its heap 12 in heap 1.
-void QJL_NetBoot(HeapID, u32, HeapID parent, HeapID netHeap) { QJL_HeapCreateChild(parent, netHeap, NET_HEAP_BYTES); }
 // The wireless configuration work.
 void setupDownloadPlayConfig(HeapID heap) { sDownloadPlayConfig = QJL_HeapAlloc(heap, DOWNLOAD_PLAY_CONFIG, TRUE); }
 // The console's network configuration: none to read.
@@ -299,8 +282,6 @@ void QJL_NetErrInit(HeapID heap) {
   QZ_MACHDATA static u32 kSizes[3] = {0x4000, 2048, 32};
   for (u32 i = 0; i < 3; i++) gQJLNetErr.buffers[i] = QJL_HeapAlloc(heap, kSizes[i], TRUE);
 }
-// The network layer's frame: no network.
-void NetDefine_Update(void) {}
 // The network error check: no network, no error.
 void QJL_NetErrUpdate(void) {}
 // The communication-error screen: shown at once for mode 1, and for mode 0
@@ -308,36 +289,6 @@ void QJL_NetErrUpdate(void) {}
 void QJL_NetErrShow(u32 mode) {
   if (mode == 0 && gQJLNetErr.kind == 0) return;
   ErrorScreen("the communication-error screen");
-}
-// Connected machines: none.
-u32 NetSystem_CountConnected(void) { return 0; }
-// Infrared: not in use.
-BOOL QJL_NetIsInfrared(void) { return FALSE; }
-// Online: not in use.
-BOOL QJL_NetIsWifi(void) { return FALSE; }
-// The network library: down.
-BOOL QJL_NetIsInitialized(void) { return FALSE; }
-// The network library: down.
-BOOL QJL_NetIsNotInitialized(void) { return TRUE; }
-// Negotiated machines: as many as a case says (none without a link).
-u32 QJL_NetGetNegotiatedCount(void) { return gNetLink.machines; }
-// The link's set-up record: none.
-const u8 *QJL_NetGetInitData(void) { return nullptr; }
-// Shutting the network down: it is down.
-void QJL_NetExit(void (*)(void)) {}
-// A network step while waiting: no network.
-void QJL_NetMainWhileWaiting(void) {}
-// Holding the wireless scan: no network.
-void QJL_NetHoldScan(u32) {}
-// Main BG1's offset, remembered for the error screen.
-void QJL_NetSetBG1Offset(s32 x, s32 y) {
-  sBG1X = x;
-  sBG1Y = y;
-}
-// Main BG1's remembered offset.
-void QJL_NetGetBG1Offset(s32 *x, s32 *y) {
-  *x = sBG1X;
-  *y = sBG1Y;
 }
 // Voice chat: off.
 BOOL XNCRap_IsVoiceChatEnabled(void) { return FALSE; }
@@ -389,22 +340,10 @@ void GameCommSys_SetInRotadaMission(GameCommSys *, BOOL) {}
 
 QZ_MACHDATA PROC_FUNCTIONS VS_MULTI_LIST_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
-// Stands in for the own net handle: none.
-void *NetHandle_GetOwn(void) { return nullptr; }
-// Stands in for announcing a synchronisation point: nobody to tell.
-void QJL_NetSendTiming(void *, u32) {}
-// Stands in for the synchronisation test: with no partner, every point is reached.
-BOOL QJL_NetIsTimingRecv(void *, u32) { return TRUE; }
 // Stands in for registering a command table: the cases deliver through the table themselves.
 void NetCommand_AddTable(u32, const NetCommandRow *, u32, void *) {}
 // Stands in for removing a command table: nothing to remove.
 void NetCommand_RemoveTable(u32) {}
-// Stands in for QJL_NetInit: the network layer stays down.
-BOOL QJL_NetInit(const void *, void (*)(void *), void *) { return FALSE; }
-// Stands in for QJL_NetSendCommand: with the layer down nothing is sent.
-BOOL QJL_NetSendCommand(void *, u32, u32, const void *) { return FALSE; }
-// Stands in for QJL_NetStartScan: no beacons to scan for.
-void QJL_NetStartScan(void) {}
 // Stands in for NetWhpipe_GetBeaconData: no beacon in any slot.
 const void *NetWhpipe_GetBeaconData(u32) { return nullptr; }
 // Stands in for NetWhpipe_RemoveBeacon: nothing to remove.
@@ -413,34 +352,6 @@ void NetWhpipe_RemoveBeacon(u32) {}
 void NetWhpipe_RemoveAllBeacons(void) {}
 // Stands in for NetWhpipe_SetScanTarget: nothing is scanned.
 void NetWhpipe_SetScanTarget(u32) {}
-// Stands in for QJL_NetChangeoverConnect: no infrared partner.
-void QJL_NetChangeoverConnect(void *) {}
-// Stands in for QJL_NetSendCommandToMachine: kept for a case to deliver; refused
-// without a handle, above command 16 before negotiation, while a case refuses,
-// when full, and (option b) while the same command of this machine is kept.
-BOOL QJL_NetSendCommandToMachine(void *handle, u32 target, u32 command, const void *data, u32 size, u32 a, u32 b,
-                                 BOOL large) {
-  if (!handle || (command > 16 && gNetLink.machines == 0) || size > NET_LINK_PACKET_BYTES) return FALSE;
-  if (target != NET_ALL_MACHINES && target > 6) return FALSE;
-  if (gNetLink.refusals) {
-    gNetLink.refusals--;
-    return FALSE;
-  }
-  const u8 from = QJL_NetGetHandleNetId(handle);
-  if (gNetLink.count >= NET_LINK_PACKETS) return FALSE;
-  for (u32 i = 0; b && i < gNetLink.count; i++)
-    if (gNetLink.packets[i].from == from && gNetLink.packets[i].command == command) return FALSE;
-  NetLinkPacket *p = &gNetLink.packets[gNetLink.count++];
-  p->from = from;
-  p->to = (u8)target;
-  p->command = (u16)command;
-  p->size = size;
-  p->options[0] = a;
-  p->options[1] = b;
-  p->options[2] = (u32)large;
-  if (size) std::memcpy(p->data, data, size);
-  return TRUE;
-}
 // Stands in for NetDevIrc_SetTimeout: no infrared device.
 void NetDevIrc_SetTimeout(u32) {}
 // Stands in for NetDevIrc_IsConnected: no infrared device, not connected.
@@ -490,10 +401,6 @@ void QJL_NetErrShowScreen(void) {}
 void QJL_NetErrAbort(void) {}
 // Stands in for clearing the pending network error: none pending.
 void QJL_NetErrClear(void) {}
-// Stands in for freeing the infrared network's memory: none held.
-void QJL_NetIwFree(void) {}
-// Stands in for the parent test: without a network this machine is the parent.
-BOOL QJL_NetIsParent(void) { return TRUE; }
 // Stands in for finding a friend: the friend list knows nobody.
 BOOL WifiList_FindFriendByPlayerInfo(WifiList *, PlayerInfo *, u32 *) { return FALSE; }
 // Stands in for adding to a friend's counters: nobody to count.
@@ -505,9 +412,6 @@ void WifiList_SetFriendLastDateToNow(WifiList *, u32) {}
 
 QZ_MACHDATA PROC_FUNCTIONS XNC_UTILITY_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
-// Stand in for the network layer's exit and disconnection switches: no network.
-void QjlNet_SetAutoExit(BOOL) {}
-void QJL_NetSetDisconnectError(BOOL) {}
 // Stands in for the orderly disconnection from the online partner: none.
 void NetState_WifiDisconnect(BOOL) {}
 // Stands in for the own online id of the friend list: none yet.
@@ -520,8 +424,6 @@ QZ_MACHDATA PROC_FUNCTIONS WIFICLUB_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEn
 void WIFI_STATUS_SetMyMac(void *) {}
 // Stands in for the friend list's count: nobody registered.
 u32 WifiList_CountFriends(WifiList *) { return 0; }
-// Stands in for the network layer having ended: it never ran.
-BOOL QJL_NetIsEnded(void) { return TRUE; }
 
 // ---------------------------------------------------------------- field application calls' neighbours
 

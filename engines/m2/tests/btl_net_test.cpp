@@ -349,7 +349,7 @@ TEST_F(BtlNetLink, LinkOfTwoMachinesExchangesEverythingABattleNeeds) {
   // Machine 0 sends a party packet naming client 7.
   const std::vector<u8> bad = PartyPacket(7, 8, 8);
   CaptureStderr();
-  QJL_NetSendCommandToMachine(NetHandle_Get(0), NET_ALL_MACHINES, BTLNET_CMD_PARTY_PACKET, bad.data(), (u32)bad.size(),
+  QJL_NetSendCommandToMachine(NetHandle_Get(0), NET_ALL_MACHINES, BTLNET_CMD_PARTY_PACKET, (u32)bad.size(), bad.data(),
                               0, 0, TRUE);
   netlink::DeliverAll(m_);
   std::string err = CapturedStderr();
@@ -416,7 +416,7 @@ TEST_F(BtlNetLink, LinkOfTwoMachinesExchangesEverythingABattleNeeds) {
   BtlNetTrainer longName{};
   longName.nameLength = 200;
   CaptureStderr();
-  QJL_NetSendCommandToMachine(NetHandle_Get(0), 1, BTLNET_CMD_TRAINER, &longName, sizeof longName, 0, 1, FALSE);
+  QJL_NetSendCommandToMachine(NetHandle_Get(0), 1, BTLNET_CMD_TRAINER, sizeof longName, &longName, 0, 1, FALSE);
   netlink::DeliverAll(m_);
   err = CapturedStderr();
   EXPECT_EQ(Lines(err), 1u) << err;
@@ -452,7 +452,7 @@ TEST_F(BtlNetLink, LinkOfTwoMachinesExchangesEverythingABattleNeeds) {
   // An oversized block for machine 1 while its command waits: dropped.
   const std::vector<u8> big = Block(8, 2997, 3001);
   CaptureStderr();
-  QJL_NetSendCommandToMachine(NetHandle_Get(0), 1, BTLNET_CMD_SERVER_CMD, big.data(), (u32)big.size(), 0, 0, TRUE);
+  QJL_NetSendCommandToMachine(NetHandle_Get(0), 1, BTLNET_CMD_SERVER_CMD, (u32)big.size(), big.data(), 0, 0, TRUE);
   netlink::DeliverAll(m_);
   err = CapturedStderr();
   EXPECT_EQ(Lines(err), 1u) << err;

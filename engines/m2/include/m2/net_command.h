@@ -20,10 +20,9 @@ enum : u32 { NET_ALL_MACHINES = 255 };
 void NetCommand_AddTable(u32 base, const NetCommandRow *table, u32 count, void *work);
 void NetCommand_RemoveTable(u32 base);
 void *NetHandle_Get(u32 netId);
-// Sends to machine `target` (255: all); a, refuse-if-queued and large are the
-// send queue's options. False when refused: the caller tries again.
-BOOL QJL_NetSendCommandToMachine(void *handle, u32 target, u32 command, const void *data, u32 size, u32 a, u32 b,
-                                 BOOL large);
+// Sends to machine `netId` (255: all). False when refused: the caller tries again.
+BOOL QJL_NetSendCommandToMachine(void *handle, u32 netId, u32 command, u32 size, const void *data, BOOL fast,
+                                 BOOL noDuplicate, BOOL noCopy);
 void NetHandle_SendTimingPairToMachines(void *handle, u32 number, u32 pair, u32 clientMask);
 BOOL NetHandle_IsTimingPairRecv(void *handle, u32 number, u32 pair);
 

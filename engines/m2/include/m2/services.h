@@ -10,6 +10,8 @@
 #include "m2/heap.h"
 #include "m2/key.h"
 #include "m2/proc.h"
+#include "m2/net_packet.h"
+#include "m2/qjl_net.h"
 
 namespace QZ_NS {
 
@@ -132,12 +134,6 @@ BOOL BoxSaveAccessor_GetNextFreeBoxSlot(BoxSaveAccessor *boxes, u32 *box, u32 *s
 void *getTrainerCardDataBlkAddress(SaveControl *save);
 u32 getBadgeCount(void *trainerCard);
 void TransformVsVoskPartyBySeason(GameData *data, VoskParty *party, u32 season);
-u8 QJL_NetGetHandleNetId(void *handle);
-u32 NetSystem_GetNetId(void);
-// Starts the network layer with a settings record; ready (or none) is
-// called with the user data once it is up.
-BOOL QJL_NetInit(const void *settings, void (*ready)(void *userData), void *userData);
-BOOL QJL_NetSendCommand(void *handle, u32 command, u32 size, const void *data);
 struct BtlFieldStatus;
 struct Field;
 void SaveBtlFieldStatus(BtlFieldStatus *out, GameData *gd, Field *field);
@@ -178,26 +174,12 @@ struct QJL_NetErrRecord {
 };
 extern QJL_NetErrRecord gQJLNetErr;
 
-void QJL_NetBoot(HeapID heap, u32 flags, HeapID parent, HeapID netHeap);
 void setupDownloadPlayConfig(HeapID heap);
 void downloadPlayConfigForWifi(void);
 void QJL_NetHeapInit(void);
 void QJL_NetErrInit(HeapID heap);
-void NetDefine_Update(void);
 void QJL_NetErrUpdate(void);
 void QJL_NetErrShow(u32 mode);
-u32 NetSystem_CountConnected(void);
-BOOL QJL_NetIsInfrared(void);
-BOOL QJL_NetIsWifi(void);
-BOOL QJL_NetIsInitialized(void);
-BOOL QJL_NetIsNotInitialized(void);
-u32 QJL_NetGetNegotiatedCount(void);
-const u8 *QJL_NetGetInitData(void);
-void QJL_NetExit(void (*callback)(void));
-void QJL_NetMainWhileWaiting(void);
-void QJL_NetHoldScan(u32 frames);
-void QJL_NetSetBG1Offset(s32 x, s32 y);
-void QJL_NetGetBG1Offset(s32 *x, s32 *y);
 BOOL XNCRap_IsVoiceChatEnabled(void);
 u32 WihVud_GetStatus(WifiList *friends);
 void GameBeaconSys_Create(HeapID heap);

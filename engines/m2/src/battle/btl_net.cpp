@@ -103,7 +103,7 @@ static void Forget(void **block) {
 }
 
 static BOOL Send(BtlNetLayer *net, u32 to, u32 command, const void *data, u32 size, u32 a, u32 b, u32 c) {
-  return QJL_NetSendCommandToMachine(net->netHandle, to, command, data, size, a, b, (BOOL)c);
+  return QJL_NetSendCommandToMachine(net->netHandle, to, command, size, data, (BOOL)a, (BOOL)b, (BOOL)c);
 }
 
 // ---------------------------------------------------------------- internal steps

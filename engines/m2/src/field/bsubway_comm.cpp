@@ -21,13 +21,6 @@ enum : u32 { TABLE_ID = BSUBWAY_COMM_FIRST, PLAYER_INFO_BYTES = 32 };
 
 // The link's settings for the network layer: its commands and beacon
 // callbacks (the layer's other values are its own).
-struct BSubwayCommNetInit {
-  const NetCommandRow *commands;
-  u32 commandCount;
-  void *(*getBeacon)(void *work);
-  u32 (*getBeaconSize)(void *work);
-  BOOL (*isMatchingBeacon)(u32 a, u32 b);
-};
 
 QZ_MACHDATA static NetCommandRow sBSubwayCommCommands[BSUBWAY_COMM_KINDS] = {
     {BSubwayComm_RecvMembers, nullptr},    {BSubwayComm_RecvTrainers, nullptr}, {BSubwayComm_RecvRetire, nullptr},
@@ -35,10 +28,11 @@ QZ_MACHDATA static NetCommandRow sBSubwayCommCommands[BSUBWAY_COMM_KINDS] = {
     {BSubwayComm_RecvCommand6, nullptr},   {BSubwayComm_RecvCommand7, nullptr},
 };
 
-QZ_MACHDATA static BSubwayCommNetInit sBSubwayCommNetInit = {
-    sBSubwayCommCommands, BSUBWAY_COMM_KINDS, BSubwayComm_GetBeacon, BSubwayComm_GetBeaconSize,
-    BSubwayComm_IsMatchingBeacon,
-};
+QZ_MACHDATA static QJL_NetInitData sBSubwayCommNetInit = {.commandTable = sBSubwayCommCommands,
+                                                           .commandCount = BSUBWAY_COMM_KINDS,
+                                                           .getBeaconData = BSubwayComm_GetBeacon,
+                                                           .getBeaconSize = BSubwayComm_GetBeaconSize,
+                                                           .isBeaconMatch = BSubwayComm_IsMatchingBeacon};
 
 namespace {
 

@@ -59,27 +59,22 @@ struct DeliveryIrc {
 // The network layer's settings for the two receivers: the id byte written
 // before each start, the commands and the callbacks (its other values are
 // the layer's own).
-struct DeliveryNetInit {
-  u8 id;
-  void *const *commands;
-  u32 commandCount;
-  void *(*getBeacon)(void *work);
-  u32 beaconSize;
-  void (*onNegotiated)(void *work);
-};
-
 static void DoNothing(s32, s32, const void *, void *, void *) {}
-static void OnIrcNegotiated(void *work) { ((DeliveryIrc *)work)->negotiated = 1; }
+static void OnIrcNegotiated(void *work, u32) { ((DeliveryIrc *)work)->negotiated = 1; }
+static u32 BeaconSize(void *) { return DELIVERY_BEACON_SIZE; }
 
-QZ_MACHDATA static void *sDeliveryBeaconCommands[1] = {(void *)DoNothing};
-QZ_MACHDATA static void *sDeliveryIrcCommands[IRC_COMMANDS] = {
-    (void *)DeliveryIrc_RecvData, (void *)DeliveryIrc_RecvHeader, (void *)DeliveryIrc_RecvWanted,
-    (void *)DeliveryIrc_RecvNoData};
-QZ_MACHDATA static DeliveryNetInit sDeliveryBeaconNetInit = {0, sDeliveryBeaconCommands, 1,
-                                                             DeliveryBeacon_GetSendBeacon, DELIVERY_BEACON_SIZE,
-                                                             nullptr};
-QZ_MACHDATA static DeliveryNetInit sDeliveryIrcNetInit = {0, sDeliveryIrcCommands, IRC_COMMANDS, nullptr, 0,
-                                                          OnIrcNegotiated};
+QZ_MACHDATA static NetCommandRow sDeliveryBeaconCommands[1] = {{DoNothing, nullptr}};
+QZ_MACHDATA static NetCommandRow sDeliveryIrcCommands[IRC_COMMANDS] = {{DeliveryIrc_RecvData, nullptr},
+                                                                        {DeliveryIrc_RecvHeader, nullptr},
+                                                                        {DeliveryIrc_RecvWanted, nullptr},
+                                                                        {DeliveryIrc_RecvNoData, nullptr}};
+
+QZ_MACHDATA static QJL_NetInitData sDeliveryBeaconNetInit = {.commandTable = sDeliveryBeaconCommands,
+                                                              .commandCount = 1,
+                                                              .getBeaconData = DeliveryBeacon_GetSendBeacon,
+                                                              .getBeaconSize = BeaconSize};
+QZ_MACHDATA static QJL_NetInitData sDeliveryIrcNetInit = {
+    .commandTable = sDeliveryIrcCommands, .commandCount = IRC_COMMANDS, .onNegotiated = OnIrcNegotiated};
 
 // ---------------------------------------------------------------- beacons
 
@@ -124,7 +119,7 @@ void DeliveryBeacon_OnNetInit(void *work) {
 
 BOOL DeliveryBeacon_RecvStart(DeliveryBeacon *w) {
   if (QJL_NetIsInitialized()) return FALSE;
-  sDeliveryBeaconNetInit.id = (u8)w->setup.deliveryId;
+  sDeliveryBeaconNetInit.gameCommandBase = (u8)w->setup.deliveryId;
   w->acceptedGroup = DELIVERY_ANY_GROUP;
   QJL_ASSERT(w->setup.entries[0].size <= DELIVERY_BEACON_MAX_DATA);
   QJL_NetInit(&sDeliveryBeaconNetInit, DeliveryBeacon_OnNetInit, w);
@@ -249,7 +244,7 @@ static void IrcWaitHeader(DeliveryIrc *w) {
   void *own = NetHandle_GetOwn();
   if (!NetHandle_IsTimingPairRecv(own, TIMING_HEADER, w->setup.deliveryId)) return;
   if (w->giving && w->entryFound &&
-      !QJL_NetSendCommandToMachine(own, ALL_MACHINES, Command(w, IRC_CMD_DATA), w->found->data, w->found->size, 0, 0,
+      !QJL_NetSendCommandToMachine(own, ALL_MACHINES, Command(w, IRC_CMD_DATA), w->found->size, w->found->data, 0, 0,
                                    TRUE))
     return;
   NetHandle_SendTimingPair(own, TIMING_DONE, w->setup.deliveryId);
@@ -292,7 +287,7 @@ DeliveryIrc *DeliveryIrc_Init(const DeliverySetup *setup) {
 BOOL DeliveryIrc_RecvStart(DeliveryIrc *w) {
   BOOL started = FALSE;
   if (!QJL_NetIsInitialized()) {
-    sDeliveryIrcNetInit.id = (u8)w->setup.deliveryId;
+    sDeliveryIrcNetInit.gameCommandBase = (u8)w->setup.deliveryId;
     QJL_NetInit(&sDeliveryIrcNetInit, nullptr, w);
     started = TRUE;
   }

@@ -79,7 +79,10 @@ TEST_P(Boot, RunsTheFramesAndLeavesAnErasedSave) {
   if (c.keys) {
     EXPECT_NE(out.find("qzport: the game reset the system (from QJL_HIDDoSoftRes): starting again"),
               std::string::npos) << out;
-    EXPECT_EQ(qztest::CountOf(out, "load ov012"), 2u) << out;
+    // Each start loads the field's overlays, and loads them again when the
+    // network's boot has looked at the online device: two starts, four loads.
+    EXPECT_EQ(qztest::CountOf(out, "] load ov012"), 4u) << out;
+    EXPECT_EQ(qztest::CountOf(out, "] unload ov011"), 2u) << out;
   } else {
     EXPECT_EQ(out.find("reset the system"), std::string::npos) << out;
   }

@@ -62,7 +62,7 @@ void NetSync_Exit(void) { NetCommand_RemoveTable(SYNC_COMMAND); }
 BOOL NetSync_Send(VoskListParam *param, u8 kind, u16 value) {
   if (param->syncState != STATE_READY) return FALSE;
   const u8 payload[PAYLOAD_BYTES] = {(u8)value, (u8)(value >> 8), kind, 0};
-  return QJL_NetSendCommandToMachine(NetHandle_GetOwn(), NET_ALL_MACHINES, SYNC_COMMAND, payload, PAYLOAD_BYTES, 0,
+  return QJL_NetSendCommandToMachine(NetHandle_GetOwn(), NET_ALL_MACHINES, SYNC_COMMAND, PAYLOAD_BYTES, payload, 0,
                                      0, FALSE);
 }
 
