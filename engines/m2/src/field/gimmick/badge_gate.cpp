@@ -34,8 +34,6 @@ enum : u32 {
   FADE_SPEED = 2,
 };
 
-constexpr FX_fx32 ONE = 1 << 12;
-
 QZ_MACHDATA static QJL_G3DSceneRes sScene0Resources[SCENE0_RESOURCES];
 QZ_ASSET(QZ_GAME_CODE, "badge_gate_sScene0Resources", sScene0Resources, "u32*2,u16*2,u32")
 QZ_MACHDATA static QJL_G3DSceneRes sScene1Resources[SCENE1_RESOURCES];
