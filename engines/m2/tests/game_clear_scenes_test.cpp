@@ -129,7 +129,8 @@ TEST_F(GameClear, TheHallOfFameShowsTheTwoMembersOnceAndEndsOnAAfterStep8ThenThe
   const void *t = GameData_GetPlayTime(gd_);
   EXPECT_EQ(RecordGet(records, RECORD_CLEAR_PLAY_TIME),
             PlayTime_GetHours(t) * 10000 + PlayTime_GetMinutes(t) * 100 + PlayTime_GetSeconds(t));
-  EXPECT_NE(getSaveAdventureTimeBlock(GameData_GetSaveControl(gd_))->startSeconds, 0);
+  const s64 firstClear = getSaveAdventureTimeBlock(GameData_GetSaveControl(gd_))->startSeconds;  // a packed field
+  EXPECT_NE(firstClear, 0);
   SaveControl *save = GameData_GetSaveControl(gd_);
   SaveControl_OpenExtraBlock(save, 8, GAMESYS_HEAP);
   const HallOfFameSave *hof = (const HallOfFameSave *)getAddressOfExtraSaveBlk(save, 8, 0);

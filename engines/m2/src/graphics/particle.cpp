@@ -4,6 +4,7 @@
 // file's tables is refused rather than written past.
 #include "m2/particle.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -29,16 +30,19 @@ QZ_ASSET(QZ_GAME_CODE, "particle_sUnitScale", sUnitScale, "fx32*3")
 
 QZ_MACHBSS static ParticleMgr *sParticleMgr;
 
-static u32 Round4(u32 n) { return (n + 3) & ~3u; }
+// The library's records hold pointers: each block starts on a pointer's
+// alignment, wherever in its owner's record the work block lies.
+constexpr u32 kAlign = alignof(void *);
+static u32 RoundUp(u32 n) { return (n + kAlign - 1) & ~(kAlign - 1); }
 
 // Allocation from the work block of the system in slot `Slot`; none when
 // the block is used up.
 template <int Slot> static void *AllocIn(u32 size) {
   Particle *p = sParticleMgr->systems[Slot];
-  if ((u64)(p->workEnd - p->workCursor) < Round4(size)) return nullptr;
-  void *at = p->workCursor;
-  p->workCursor += Round4(size);
-  return at;
+  const uintptr_t at = ((uintptr_t)p->workCursor + kAlign - 1) & ~(uintptr_t)(kAlign - 1);
+  if (at > (uintptr_t)p->workEnd || (u64)((uintptr_t)p->workEnd - at) < RoundUp(size)) return nullptr;
+  p->workCursor = (u8 *)at + RoundUp(size);
+  return (void *)at;
 }
 
 QZ_MACHDATA static SPLAllocator sAllocFuncs[PARTICLE_SYSTEMS] = {
@@ -62,8 +66,8 @@ Particle *Particle_CreateSystem(void *work, u32 workSize, BOOL withCamera, HeapI
 
 // The bytes of the manager and its pools, as the library takes them.
 static u32 PoolBytes(void) {
-  return Round4(sizeof(SPLManager)) + Round4(PARTICLE_EMITTERS * sizeof(SPLEmitter)) +
-         Round4(PARTICLE_PARTICLES * sizeof(SPLParticle));
+  return kAlign - 1 + RoundUp(sizeof(SPLManager)) + RoundUp(PARTICLE_EMITTERS * sizeof(SPLEmitter)) +
+         RoundUp(PARTICLE_PARTICLES * sizeof(SPLParticle));
 }
 
 Particle *Particle_CreateSystemEx(void *work, u32 workSize, BOOL withCamera, u32 fixedPolygonId,
