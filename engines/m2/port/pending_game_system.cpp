@@ -72,12 +72,9 @@ void FieldAppCall_FreeMailParam(void *mailParam) { QJL_HeapFree(mailParam); }
 
 // ---------------------------------------------------------------- game clear and lost battle's neighbours
 
-// Stand in for the applications of the game clear and the lost battle: each ends at once.
+// Stand in for the applications of the game clear: each ends at once.
 QZ_MACHDATA PROC_FUNCTIONS HALL_OF_FAME_DEMO_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
-QZ_MACHDATA PROC_FUNCTIONS STAFF_ROLL_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 
 QZ_MACHDATA PROC_FUNCTIONS GAME_CLEAR_SAVE_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
-QZ_MACHDATA PROC_FUNCTIONS THE_END_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
-QZ_MACHDATA PROC_FUNCTIONS BATTLE_LOSE_MESSAGE_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 
 } // namespace QZ_NS
