@@ -151,6 +151,7 @@ qz_fuzz_row(engines/m2 m2_map_services fuzz/map_services_fuzz.cpp fuzz/m2_map_se
 qz_fuzz_row(engines/m2 m2_festival fuzz/festival_fuzz.cpp fuzz/m2_festival)
 # The festival mission archive, mission configurations from other machines.
 qz_fuzz_row(engines/m2 m2_fest_mission fuzz/fest_mission_fuzz.cpp fuzz/m2_fest_mission)
+qz_fuzz_row(engines/m2 m2_credits fuzz/credits_fuzz.cpp fuzz/m2_credits)
 # The gift receivers' and the subway link's records from other machines.
 qz_fuzz_row(engines/m2 m2_delivery fuzz/delivery_fuzz.cpp fuzz/m2_delivery)
 # The records another machine sends: regulations, entries, examinations, parties, sentences, mail, recordings and trainer records.

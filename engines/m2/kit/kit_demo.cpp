@@ -221,6 +221,7 @@ void DemoTables(std::vector<Table> &t) {
 
   // The graphics frames.
   FrameTables(t, "the_end_graphic", "sTheEnd", {1, 4});
+  ClosingSceneTables(t);
   FrameTables(t, "evolution_demo_graphic", "s", {1, 2, 3, 4, 5, 6});
   FrameTables(t, "egg_demo_graphic", "s", {1, 2, 3, 4, 5, 6});
   FrameTables(t, "comm_btl_demo_graphic", "sCommBtlDemo", {1, 2, 3, 4, 5, 6});

@@ -153,8 +153,9 @@ std::vector<romfix::File> StartArchives() {
   title[13] = Lz(Screen(1));
   title[14] = Lz(Screen(1));
   // Archive 162: the second boot screen, uncompressed.
+  // The staff roll's notices are 1-2 and 7-8 over palette 0.
   std::vector<Bytes> second = {Palettes(std::vector<uint16_t>(16, 0x03E0)), Tiles({8, 9}), Screen(1), Tiles({9, 8}),
-                               Screen(1)};
+                               Screen(1), Bytes(), Bytes(), Tiles({10, 11}), Screen(1)};
   // Archive 34: the start menu's pictures, item screens 22-30.
   std::vector<Bytes> menu(31);
   menu[0] = Screen(1);

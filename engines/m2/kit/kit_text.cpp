@@ -238,6 +238,8 @@ Bytes MessageArchive() {
   for (int n = 0; n < 560; n++) moveNames.push_back(Text(("Mv" + std::to_string(n)).c_str()));
   members[403] = romfix::MessageFile({moveNames});
   members[401] = MoveTutorMessageFile();  // the move tutor's
+  members[369] = CreditsMessageFile();     // the staff roll's
+  members[42] = BattleLoseMessageFile();   // the lost battle's
   // The evolution scene's lines (file 364): the opening, the cancelled
   // line, and the congratulation naming the old name and the new species.
   {

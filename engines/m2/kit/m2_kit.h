@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kit_lz.h"
+#include "kit_staff_roll.h"
 #include "romfix/romfix.h"
 
 namespace m2kit {
@@ -50,6 +51,14 @@ Bytes U16Run(uint32_t count, uint32_t first);  // first, first + 1, ...
 Bytes Vec(int32_t x, int32_t y, int32_t z);
 
 // The main program's tables run by run, each appending in layout order.
+// kit_staff_roll.cpp: archive 215, the credits' texts (message file 369)
+// and the lost battle's (bank 42), and the closing scenes' tables; the
+// credits' writer is in kit_staff_roll.h.
+romfix::File StaffRollArchive();
+romfix::File StaffRollArchive(const std::vector<CreditRecord> &credits);
+Bytes CreditsMessageFile();
+Bytes BattleLoseMessageFile();
+void ClosingSceneTables(std::vector<Table> &t);
 void SystemTables(const Edition &e, std::vector<Table> &t);  // kit_system.cpp
 void EventTables(std::vector<Table> &t);                      // kit_events.cpp
 void GraphicsTables(std::vector<Table> &t);                   // kit_graphics.cpp

@@ -69,10 +69,5 @@ void FieldAppCall_FreeMailParam(void *mailParam) { QJL_HeapFree(mailParam); }
 
 // ---------------------------------------------------------------- game clear and lost battle's neighbours
 
-// Stand in for the applications of the game clear and the lost battle: each ends at once.
-QZ_MACHDATA PROC_FUNCTIONS STAFF_ROLL_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
-
-QZ_MACHDATA PROC_FUNCTIONS THE_END_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
-QZ_MACHDATA PROC_FUNCTIONS BATTLE_LOSE_MESSAGE_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 
 } // namespace QZ_NS

@@ -86,6 +86,12 @@ void Choose(const PROC_FUNCTIONS *funcs, void *param, Queued &q) {
 // process in their place that ends at once, with the close flag chosen.
 int OptionsEnd(QJL_Proc *, int *, void *, void *) { return 1; }
 PROC_FUNCTIONS gOptionsStandIn = {OptionsEnd, OptionsEnd, OptionsEnd};
+// The closing scenes wait for the player too; their own cases run them.
+bool IsClosingScene(const PROC_FUNCTIONS *funcs) {
+  return funcs == &STAFF_ROLL_PROC_FUNCTIONS || funcs == &THE_END_PROC_FUNCTIONS ||
+         funcs == &BATTLE_LOSE_MESSAGE_PROC_FUNCTIONS || funcs == &HALL_OF_FAME_DEMO_PROC_FUNCTIONS ||
+         funcs == &GAME_CLEAR_SAVE_PROC_FUNCTIONS;
+}
 
 }  // namespace
 
@@ -100,9 +106,7 @@ extern "C" void __wrap__ZN3kav14GSYS_QueueProcEPNS_10GameSystemEiPKNS_14PROC_FUN
     Queued q{ovl, funcs, 0, 0, 0, 0, PortOvl_IsLoaded(OVL_FIELD_GLUE) != 0};
     Choose(funcs, param, q);
     gQueued.push_back(q);
-    if (funcs == &CONFIG_PANEL_PROC_FUNCTIONS) funcs = &gOptionsStandIn;
-    // The game clear's scenes have their own cases; here they end at once.
-    if (funcs == &HALL_OF_FAME_DEMO_PROC_FUNCTIONS || funcs == &GAME_CLEAR_SAVE_PROC_FUNCTIONS) funcs = &gOptionsStandIn;
+    if (funcs == &CONFIG_PANEL_PROC_FUNCTIONS || IsClosingScene(funcs)) funcs = &gOptionsStandIn;
   }
   __real__ZN3kav14GSYS_QueueProcEPNS_10GameSystemEiPKNS_14PROC_FUNCTIONSEPv(sys, ovl, funcs, param);
 }
