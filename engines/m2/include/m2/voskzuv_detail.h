@@ -136,6 +136,17 @@ u16 VoskzuvDetailCommon_GetSpecies(const VoskzuvDetailCommon *common);
 void VoskzuvDetailCommon_GoNext(VoskzuvDetailCommon *common);
 void VoskzuvDetailCommon_GoPrev(VoskzuvDetailCommon *common);
 
+// What the pages' command handlers share. `ownPage` is the page's own bar button (`VOSKZUV_DETAIL_CMD_INFO`...),
+// which never sends on its page.
+enum : u32 {
+  VOSKZUV_DETAIL_LEAVE_NONE = 0,
+  VOSKZUV_DETAIL_LEAVE_PAGE = 1,
+  VOSKZUV_DETAIL_LEAVE_DETAIL = 2,
+};
+u32 VoskzuvDetailCommon_InputAfterCommand(u32 command, u32 ownPage, u32 enabled);
+BOOL VoskzuvDetailCommon_StepByCommand(VoskzuvDetailCommon *common, u32 command);
+u32 VoskzuvDetailCommon_AnswerCommand(VoskzuvDetailCommon *common, u32 command, u32 ownPage, u32 shortcut);
+
 // The pages' tables and parameter blocks.
 extern VoskzuvDetailProcFuncs VOSKZUV_DETAIL_INFO_PROC_FUNCS;
 void *VoskzuvDetailInfo_InitParam(void *param, HeapID heapId);

@@ -7,6 +7,7 @@
 
 #include "m2/fade.h"
 #include "m2/font.h"
+#include "m2/game_data.h"
 #include "m2/heap.h"
 #include "m2/print_queue.h"
 #include "m2/proc.h"
@@ -176,6 +177,42 @@ u16 VoskzuvDetailCommon_GetSpecies(const VoskzuvDetailCommon *common) {
 
 void VoskzuvDetailCommon_GoNext(VoskzuvDetailCommon *common) { Step(common, true); }
 void VoskzuvDetailCommon_GoPrev(VoskzuvDetailCommon *common) { Step(common, false); }
+
+// Input pauses while a touched bar button plays out and comes back with the button's own command.
+u32 VoskzuvDetailCommon_InputAfterCommand(u32 command, u32 ownPage, u32 enabled) {
+  constexpr u32 kTouchOffset = VOSKZUV_DETAIL_CMD_TOUCH_CLOSE - VOSKZUV_DETAIL_CMD_CLOSE;
+  if (command >= VOSKZUV_DETAIL_CMD_TOUCH_CLOSE && command <= VOSKZUV_DETAIL_CMD_TOUCH_FORM)
+    return command - kTouchOffset == ownPage ? enabled : FALSE;
+  if (command >= VOSKZUV_DETAIL_CMD_CLOSE && command <= VOSKZUV_DETAIL_CMD_FORM)
+    return command == ownPage ? enabled : TRUE;
+  return enabled;
+}
+
+// A touched arrow steps the creature at once; the plain command that follows unlocks the bar.
+BOOL VoskzuvDetailCommon_StepByCommand(VoskzuvDetailCommon *common, u32 command) {
+  if (command != VOSKZUV_DETAIL_CMD_TOUCH_NEXT && command != VOSKZUV_DETAIL_CMD_TOUCH_PREV) return FALSE;
+  const u16 before = VoskzuvDetailCommon_GetSpecies(common);
+  Step(common, command == VOSKZUV_DETAIL_CMD_TOUCH_NEXT);
+  return VoskzuvDetailCommon_GetSpecies(common) != before;
+}
+
+// Close and return leave the detail, the check registers the page's shortcut, another page's button
+// leaves for that page. Returns how the page leaves, or none.
+u32 VoskzuvDetailCommon_AnswerCommand(VoskzuvDetailCommon *common, u32 command, u32 ownPage, u32 shortcut) {
+  switch (command) {
+  case VOSKZUV_DETAIL_CMD_CLOSE:
+  case VOSKZUV_DETAIL_CMD_RETURN: return VOSKZUV_DETAIL_LEAVE_DETAIL;
+  case VOSKZUV_DETAIL_CMD_CHECK:
+    GameData_SetKeyItemRegistration(common->gameData, shortcut, VoskzuvDetailTouchbar_GetCheck(common->touchbar));
+    VoskzuvDetailTouchbar_Unlock(common->touchbar);
+    return VOSKZUV_DETAIL_LEAVE_NONE;
+  case VOSKZUV_DETAIL_CMD_INFO:
+  case VOSKZUV_DETAIL_CMD_MAP:
+  case VOSKZUV_DETAIL_CMD_VOICE:
+  case VOSKZUV_DETAIL_CMD_FORM: return command == ownPage ? VOSKZUV_DETAIL_LEAVE_NONE : VOSKZUV_DETAIL_LEAVE_PAGE;
+  default: return VOSKZUV_DETAIL_LEAVE_NONE;
+  }
+}
 
 // ---------------------------------------------------------------- process
 

@@ -956,8 +956,10 @@ void VoskzuvDetailForm_Command(VoskzuvDetailProcSys *, int *, void *, void *work
   if (!w) return;
   w->snapRequest = 0;
   w->sliderByCommand = 0;
-  if ((code >= 10 && code <= 17) || (code >= 29 && code <= 33)) w->inputEnabled = 0;
-  if ((code >= 1 && code <= 8) || (code >= 22 && code <= 26)) w->inputEnabled = 1;
+  w->inputEnabled = VoskzuvDetailCommon_InputAfterCommand(code, VOSKZUV_DETAIL_CMD_FORM, w->inputEnabled);
+  // The form buttons' own touched and plain commands.
+  if (code >= 29 && code <= 33) w->inputEnabled = 0;
+  if (code >= 22 && code <= 26) w->inputEnabled = 1;
   VoskzuvDetailTouchbar *t = VoskzuvDetailCommon_GetTouchbar(c);
   switch (code) {
   case VOSKZUV_DETAIL_CMD_TOUCH_NEXT:
@@ -978,17 +980,9 @@ void VoskzuvDetailForm_Command(VoskzuvDetailProcSys *, int *, void *, void *work
     break;
   default: break;
   }
+  if (const u32 leave = VoskzuvDetailCommon_AnswerCommand(c, code, VOSKZUV_DETAIL_CMD_FORM, SHORTCUT_FORM))
+    w->exitKind = leave;
   switch (code) {
-  case VOSKZUV_DETAIL_CMD_CLOSE:
-  case VOSKZUV_DETAIL_CMD_RETURN: w->exitKind = 2; break;
-  case VOSKZUV_DETAIL_CMD_CHECK:
-    GameData_SetKeyItemRegistration(VoskzuvDetailCommon_GetGameData(c), SHORTCUT_FORM,
-                                    VoskzuvDetailTouchbar_GetCheck(t));
-    VoskzuvDetailTouchbar_Unlock(t);
-    break;
-  case VOSKZUV_DETAIL_CMD_INFO:
-  case VOSKZUV_DETAIL_CMD_MAP:
-  case VOSKZUV_DETAIL_CMD_VOICE: w->exitKind = 1; break;
   case VOSKZUV_DETAIL_CMD_FORM_CLOSE:
     if (w->mode == VOSKZUV_DETAIL_FORM_COMPARING) VoskzuvDetailForm_SetMode(w, VOSKZUV_DETAIL_FORM_CLOSING);
     break;

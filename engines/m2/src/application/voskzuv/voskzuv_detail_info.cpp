@@ -444,48 +444,13 @@ void VoskzuvDetailInfo_Command(VoskzuvDetailProcSys *, int *, void *param, void 
                                u32 code) {
   auto *w = (VoskzuvDetailInfoWork *)work;
   if (!w) return;
-  switch (code) {
-  case VOSKZUV_DETAIL_CMD_TOUCH_CLOSE:
-  case VOSKZUV_DETAIL_CMD_TOUCH_RETURN:
-  case VOSKZUV_DETAIL_CMD_TOUCH_NEXT:
-  case VOSKZUV_DETAIL_CMD_TOUCH_PREV:
-  case VOSKZUV_DETAIL_CMD_TOUCH_CHECK:
-  case VOSKZUV_DETAIL_CMD_TOUCH_MAP:
-  case VOSKZUV_DETAIL_CMD_TOUCH_VOICE:
-  case VOSKZUV_DETAIL_CMD_TOUCH_FORM: w->inputEnabled = FALSE; break;
-  case VOSKZUV_DETAIL_CMD_CLOSE:
-  case VOSKZUV_DETAIL_CMD_RETURN:
-  case VOSKZUV_DETAIL_CMD_NEXT:
-  case VOSKZUV_DETAIL_CMD_PREV:
-  case VOSKZUV_DETAIL_CMD_CHECK:
-  case VOSKZUV_DETAIL_CMD_MAP:
-  case VOSKZUV_DETAIL_CMD_VOICE:
-  case VOSKZUV_DETAIL_CMD_FORM: w->inputEnabled = TRUE; break;
-  default: break;
-  }
-  if (code == VOSKZUV_DETAIL_CMD_TOUCH_NEXT || code == VOSKZUV_DETAIL_CMD_TOUCH_PREV) {
-    const u16 before = VoskzuvDetailCommon_GetSpecies(c);
-    if (code == VOSKZUV_DETAIL_CMD_TOUCH_NEXT) VoskzuvDetailCommon_GoNext(c);
-    else VoskzuvDetailCommon_GoPrev(c);
-    // A creature change needs the displays, which the set-up makes.
-    if (VoskzuvDetailCommon_GetSpecies(c) != before && w->mainDisplay) VoskzuvDetailInfo_ChangeVoskel(w, c, Heap(param));
-  }
-  VoskzuvDetailTouchbar *t = VoskzuvDetailCommon_GetTouchbar(c);
-  switch (code) {
-  case VOSKZUV_DETAIL_CMD_CLOSE:
-  case VOSKZUV_DETAIL_CMD_RETURN: w->exitKind = VOSKZUV_DETAIL_INFO_LEAVE_DETAIL; break;
-  case VOSKZUV_DETAIL_CMD_NEXT:
-  case VOSKZUV_DETAIL_CMD_PREV: VoskzuvDetailTouchbar_Unlock(t); break;
-  case VOSKZUV_DETAIL_CMD_CHECK:
-    GameData_SetKeyItemRegistration(VoskzuvDetailCommon_GetGameData(c), SHORTCUT_INFO,
-                                    VoskzuvDetailTouchbar_GetCheck(t));
-    VoskzuvDetailTouchbar_Unlock(t);
-    break;
-  case VOSKZUV_DETAIL_CMD_MAP:
-  case VOSKZUV_DETAIL_CMD_VOICE:
-  case VOSKZUV_DETAIL_CMD_FORM: w->exitKind = VOSKZUV_DETAIL_INFO_LEAVE_PAGE; break;
-  default: break;
-  }
+  w->inputEnabled = VoskzuvDetailCommon_InputAfterCommand(code, VOSKZUV_DETAIL_CMD_INFO, w->inputEnabled);
+  // A creature change needs the displays, which the set-up makes.
+  if (VoskzuvDetailCommon_StepByCommand(c, code) && w->mainDisplay) VoskzuvDetailInfo_ChangeVoskel(w, c, Heap(param));
+  if (code == VOSKZUV_DETAIL_CMD_NEXT || code == VOSKZUV_DETAIL_CMD_PREV)
+    VoskzuvDetailTouchbar_Unlock(VoskzuvDetailCommon_GetTouchbar(c));
+  if (const u32 leave = VoskzuvDetailCommon_AnswerCommand(c, code, VOSKZUV_DETAIL_CMD_INFO, SHORTCUT_INFO))
+    w->exitKind = leave;
 }
 
 int VoskzuvDetailInfo_Exit(VoskzuvDetailProcSys *proc, int *, void *, void *work, VoskzuvDetailCommon *) {

@@ -1197,36 +1197,17 @@ void VoskzuvDetailMap_Command(VoskzuvDetailProcSys *, int *, void *param, void *
   auto *w = (VoskzuvDetailMapWork *)work;
   auto *p = (VoskzuvDetailMapParam *)param;
   if (!w) return;
-  switch (command) {
-  case VOSKZUV_DETAIL_CMD_TOUCH_CLOSE:
-  case VOSKZUV_DETAIL_CMD_TOUCH_RETURN:
-  case VOSKZUV_DETAIL_CMD_TOUCH_NEXT:
-  case VOSKZUV_DETAIL_CMD_TOUCH_PREV:
-  case VOSKZUV_DETAIL_CMD_TOUCH_CHECK:
-  case VOSKZUV_DETAIL_CMD_TOUCH_INFO:
-  case VOSKZUV_DETAIL_CMD_TOUCH_VOICE:
-  case VOSKZUV_DETAIL_CMD_TOUCH_FORM:
-  case VOSKZUV_DETAIL_CMD_TOUCH_MAP_RETURN:
-  case VOSKZUV_DETAIL_CMD_TOUCH_PLACE: w->inputEnabled = FALSE; break;
-  case VOSKZUV_DETAIL_CMD_CLOSE:
-  case VOSKZUV_DETAIL_CMD_RETURN:
-  case VOSKZUV_DETAIL_CMD_NEXT:
-  case VOSKZUV_DETAIL_CMD_PREV:
-  case VOSKZUV_DETAIL_CMD_CHECK:
-  case VOSKZUV_DETAIL_CMD_INFO:
-  case VOSKZUV_DETAIL_CMD_VOICE:
-  case VOSKZUV_DETAIL_CMD_FORM:
-  case VOSKZUV_DETAIL_CMD_MAP_RETURN: w->inputEnabled = TRUE; break;
-  default: break;
-  }
+  w->inputEnabled = VoskzuvDetailCommon_InputAfterCommand(command, VOSKZUV_DETAIL_CMD_MAP, w->inputEnabled);
+  if (command == VOSKZUV_DETAIL_CMD_TOUCH_MAP_RETURN || command == VOSKZUV_DETAIL_CMD_TOUCH_PLACE)
+    w->inputEnabled = FALSE;
+  else if (command == VOSKZUV_DETAIL_CMD_MAP_RETURN)
+    w->inputEnabled = TRUE;
   if (command == VOSKZUV_DETAIL_CMD_TOUCH_NEXT || command == VOSKZUV_DETAIL_CMD_TOUCH_PREV) {
-    const u16 before = VoskzuvDetailCommon_GetSpecies(c);
-    if (command == VOSKZUV_DETAIL_CMD_TOUCH_NEXT) VoskzuvDetailCommon_GoNext(c);
-    else VoskzuvDetailCommon_GoPrev(c);
+    const BOOL changed = VoskzuvDetailCommon_StepByCommand(c, command);
     w->arrowPending = TRUE;
     w->arrowEnded = FALSE;
     // Before the set-up the screens are not there to change.
-    if (VoskzuvDetailCommon_GetSpecies(c) != before && w->townMap) {
+    if (changed && w->townMap) {
       LoadVoskel(w, c, Heap(param));
       ShowHabitat(p, w, c);
       w->changeFinished = FALSE;
@@ -1234,10 +1215,10 @@ void VoskzuvDetailMap_Command(VoskzuvDetailProcSys *, int *, void *param, void *
       w->changeFinished = TRUE;
     }
   }
+  if (const u32 leave = VoskzuvDetailCommon_AnswerCommand(c, command, VOSKZUV_DETAIL_CMD_MAP, SHORTCUT_MAP))
+    w->exitMode = leave;
   VoskzuvDetailTouchbar *t = Bar(c);
   switch (command) {
-  case VOSKZUV_DETAIL_CMD_CLOSE:
-  case VOSKZUV_DETAIL_CMD_RETURN: w->exitMode = VOSKZUV_DETAIL_MAP_LEAVE_DETAIL; break;
   case VOSKZUV_DETAIL_CMD_NEXT:
   case VOSKZUV_DETAIL_CMD_PREV:
     if (w->arrowPending) {
@@ -1248,13 +1229,6 @@ void VoskzuvDetailMap_Command(VoskzuvDetailProcSys *, int *, void *param, void *
       }
     }
     break;
-  case VOSKZUV_DETAIL_CMD_CHECK:
-    GameData_SetKeyItemRegistration(Gd(c), SHORTCUT_MAP, VoskzuvDetailTouchbar_GetCheck(t));
-    VoskzuvDetailTouchbar_Unlock(t);
-    break;
-  case VOSKZUV_DETAIL_CMD_INFO:
-  case VOSKZUV_DETAIL_CMD_VOICE:
-  case VOSKZUV_DETAIL_CMD_FORM: w->exitMode = VOSKZUV_DETAIL_MAP_LEAVE_PAGE; break;
   case VOSKZUV_DETAIL_CMD_MAP_RETURN: SetState(p, w, c, VOSKZUV_DETAIL_MAP_SELECT_LEAVE); break;
   case VOSKZUV_DETAIL_CMD_PLACE: {
     VoskzuvHabitatSave *save = HabitatSave(c);

@@ -668,34 +668,13 @@ void VoskzuvDetailVoice_Command(VoskzuvDetailProcSys *, int *, void *param, void
                                 u32 code) {
   auto *w = (VoskzuvDetailVoiceWork *)work;
   if (!w) return;
-  if ((code >= VOSKZUV_DETAIL_CMD_TOUCH_CLOSE && code <= VOSKZUV_DETAIL_CMD_TOUCH_MAP) ||
-      code == VOSKZUV_DETAIL_CMD_TOUCH_FORM)
-    w->inputEnabled = FALSE;
-  else if ((code >= VOSKZUV_DETAIL_CMD_CLOSE && code <= VOSKZUV_DETAIL_CMD_MAP) || code == VOSKZUV_DETAIL_CMD_FORM)
-    w->inputEnabled = TRUE;
-  if (code == VOSKZUV_DETAIL_CMD_TOUCH_NEXT || code == VOSKZUV_DETAIL_CMD_TOUCH_PREV) {
-    const u16 before = VoskzuvDetailCommon_GetSpecies(c);
-    if (code == VOSKZUV_DETAIL_CMD_TOUCH_NEXT) VoskzuvDetailCommon_GoNext(c);
-    else VoskzuvDetailCommon_GoPrev(c);
-    // A creature change needs the wave and the name, which the set-up makes.
-    if (VoskzuvDetailCommon_GetSpecies(c) != before && w->waveWindow) VoskzuvDetailVoice_ChangeVoskel(w, c, Heap(param));
-  }
-  VoskzuvDetailTouchbar *t = VoskzuvDetailCommon_GetTouchbar(c);
-  switch (code) {
-  case VOSKZUV_DETAIL_CMD_CLOSE:
-  case VOSKZUV_DETAIL_CMD_RETURN: w->exitKind = VOSKZUV_DETAIL_VOICE_LEAVE_DETAIL; break;
-  case VOSKZUV_DETAIL_CMD_NEXT:
-  case VOSKZUV_DETAIL_CMD_PREV: VoskzuvDetailTouchbar_Unlock(t); break;
-  case VOSKZUV_DETAIL_CMD_CHECK:
-    GameData_SetKeyItemRegistration(VoskzuvDetailCommon_GetGameData(c), SHORTCUT_VOICE,
-                                    VoskzuvDetailTouchbar_GetCheck(t));
-    VoskzuvDetailTouchbar_Unlock(t);
-    break;
-  case VOSKZUV_DETAIL_CMD_INFO:
-  case VOSKZUV_DETAIL_CMD_MAP:
-  case VOSKZUV_DETAIL_CMD_FORM: w->exitKind = VOSKZUV_DETAIL_VOICE_LEAVE_PAGE; break;
-  default: break;
-  }
+  w->inputEnabled = VoskzuvDetailCommon_InputAfterCommand(code, VOSKZUV_DETAIL_CMD_VOICE, w->inputEnabled);
+  // A creature change needs the wave and the name, which the set-up makes.
+  if (VoskzuvDetailCommon_StepByCommand(c, code) && w->waveWindow) VoskzuvDetailVoice_ChangeVoskel(w, c, Heap(param));
+  if (code == VOSKZUV_DETAIL_CMD_NEXT || code == VOSKZUV_DETAIL_CMD_PREV)
+    VoskzuvDetailTouchbar_Unlock(VoskzuvDetailCommon_GetTouchbar(c));
+  if (const u32 leave = VoskzuvDetailCommon_AnswerCommand(c, code, VOSKZUV_DETAIL_CMD_VOICE, SHORTCUT_VOICE))
+    w->exitKind = leave;
 }
 
 int VoskzuvDetailVoice_Exit(VoskzuvDetailProcSys *proc, int *, void *, void *work, VoskzuvDetailCommon *) {
