@@ -39,6 +39,9 @@
 extern bool gFadeSet;
 extern BOOL gFading;
 
+namespace vosk_list_test {
+extern bool gRealList;
+}
 namespace evolution_demo_test {
 bool gWatch;
 std::vector<u16> gFadeIns;  // the music's fade-ins while a case watches
@@ -77,6 +80,7 @@ class EvolutionScene : public m2test::KitFieldProcess {
     m2test::StartMusicStack();
     GCTX_HIDSetUsingTouch(FALSE);
     gd_ = GSYS_GetGameData(&sys_);
+    vosk_list_test::gRealList = true;
     gFadeIns.clear();
     gWatch = true;
     gFadeSet = true;
@@ -85,6 +89,7 @@ class EvolutionScene : public m2test::KitFieldProcess {
   void TearDown() override {
     gWatch = false;
     gFadeSet = false;
+    vosk_list_test::gRealList = false;
     m2test::HoldKeys(0);
     KitFieldProcess::TearDown();
   }
@@ -207,25 +212,79 @@ class EvolutionScene : public m2test::KitFieldProcess {
     EXPECT_TRUE(Until([&] { return !Current(); }));
     return p;
   }
+  // The bag's cursor on `item` in its pocket.
+  void BagCursorOn(u16 item) {
+    BagSaveData *bag = GameData_GetBag(gd_);
+    for (u32 pocket = 0; pocket < BAG_POCKET_NONE; pocket++) {
+      u32 n = 0;
+      BagItem *slots = BagSave_GetPocketItems(bag, pocket, &n);
+      for (u32 i = 0; slots && i < n; i++)
+        if (slots[i].id == item) {
+          BagCursor_SetPocket(GameData_GetBagCursor(gd_), (u16)pocket);
+          BagCursor_SetPocketPosition(GameData_GetBagCursor(gd_), (u16)pocket, (u16)i, 0);
+          return;
+        }
+    }
+    FAIL() << "item " << item << " is in no pocket";
+  }
   static bool Has(const std::vector<u32> &v, u32 x) { return std::find(v.begin(), v.end(), x) != v.end(); }
   GameData *gd_ = nullptr;
 };
 
-// A on every message and the first choice of each question: the creature
+// The field menu's bag: A on the level item and on "use" in its menu, A
+// on creature 0 in the party list and on the list's level-up texts; the
+// creature reaches 16, the list answers with the level evolution and the
+// field's process link starts the scene (field music 1, cancel 1). A on
+// every message and the first choice of each question: the creature
 // becomes species 71, the index marks it, the records count it; at level
 // 16 it already knows move 12 (no lesson), move 20 takes slot 1 through
 // the status screen's forget form, and move 21, whose forget form is left
 // on the move itself, is given up. The field music is faded out and
-// pushed at the start and comes back with a 60-frame fade-in.
+// pushed at the start and comes back with a 60-frame fade-in; the chain
+// goes back to the party list, and B leaves it and the bag.
 TEST_F(EvolutionScene, TheCreatureEvolvesAndLearnsItsMovesThroughTheStatusScreen) {
   Add(kFrom, 15, {12, 1, 2, 3});
   Add(1, 10, {1});
+  ASSERT_TRUE(BagSave_AddItem(GameData_GetBag(gd_), kLevelItem, 1));
+  BagCursorOn(kLevelItem);
+  ASSERT_NE(Enter(), nullptr);
   const u32 records = Record(kRecordEvolutions), recordsToo = Record(kRecordEvolutionsToo);
+  QJL_SndBGMPlay(1, 0xFFFF);  // the field's music
+  FieldProcLinkParam r{};
+  r.system = &sys_;
+  r.field = GSYS_GetField(&sys_);
+  r.firstApp = FPL_APP_BAG;
+  r.argument = -1;
+  r.outcome = -1;
+  GSYS_SetNowEvent(&sys_, EventFieldAppCall_Create(&r, GAMESYS_EVENT_HEAP));
+  // The bag's item and its menu's first entry.
+  ASSERT_TRUE(Until([&] { return List() && List()->seq == 2; },
+                    [&](int f) { return Runs(BAG_PROC_FUNCTIONS) && f % 2 ? (u32)KEY_A : 0u; }));
+  EXPECT_EQ(List()->param->mode, (u32)VOSK_LIST_MODE_USE_ITEM);
+  EXPECT_EQ(List()->param->item, kLevelItem);
+  Press(KEY_A);
+  ASSERT_TRUE(Until([&] { return Scene() != nullptr; }, [&](int f) { return List() && f % 2 ? (u32)KEY_A : 0u; }))
+      << "the list never handed over to the scene";
+  EXPECT_EQ(Get(0, P_LEVEL), 16u);
+  EXPECT_EQ(BagSave_GetItemCountByID(GameData_GetBag(gd_), kLevelItem), 0u);
+  const EvolutionDemoParam *p = (const EvolutionDemoParam *)Current()->param;
+  EXPECT_EQ(p->species, kTo);
+  EXPECT_EQ(p->slot, 0);
+  EXPECT_EQ(p->method, 4);
+  EXPECT_EQ(p->first, 1);
+  EXPECT_EQ(p->second, 1);
   Seen seen;
-  RunScene([&] {
-    ASSERT_TRUE(DriveScene(&seen, [](EvolutionDemoWork *, int f) { return f % 2 ? (u32)KEY_A : 0u; },
-                           {{KEY_DOWN, KEY_DOWN, KEY_A, KEY_A}, {KEY_A}}));
-  });
+  ASSERT_TRUE(DriveScene(&seen, [](EvolutionDemoWork *, int f) { return f % 2 ? (u32)KEY_A : 0u; },
+                         {{KEY_DOWN, KEY_DOWN, KEY_A, KEY_A}, {KEY_A}}));
+  ASSERT_TRUE(Until([&] { return List() != nullptr; })) << "back to the party list";
+  EXPECT_EQ(List()->param->mode, (u32)VOSK_LIST_MODE_USE_ITEM);
+  // A on its message, B to leave it and the bag.
+  ASSERT_TRUE(Until([&] { return !GSYS_CheckNowEvent(&sys_); }, [&](int f) {
+    if (!(f % 2)) return 0u;
+    if (List()) return List()->seq == 7 ? (u32)KEY_A : (u32)KEY_B;
+    return Runs(BAG_PROC_FUNCTIONS) ? (u32)KEY_B : 0u;
+  }));
+  EXPECT_NE(GSYS_GetField(&sys_), nullptr) << "the field is open again";
   EXPECT_EQ(Get(0, P_SPECIES), kTo);
   EXPECT_EQ(Get(1, P_SPECIES), 1u);
   EXPECT_TRUE(VoskZuv_IsCaught(GameData_GetVoskzuv(gd_), kTo));
