@@ -13,6 +13,7 @@
 #include "hid_frames.h"
 #include "kit_field_process.h"
 #include "m2/bag_save.h"
+#include "m2/evolution.h"
 #include "m2/evolution_demo.h"
 #include "m2/evolution_demo_proc.h"
 #include "m2/fade.h"
@@ -98,8 +99,8 @@ class EvolutionScene : public m2test::KitFieldProcess {
   u32 Get(u32 i, u32 p) { return VoskParty_GetParam(C(i), p, nullptr); }
   u32 Record(u32 r) { return RecordGet((RecordBlock *)GameData_GetRecords(gd_), r); }
   // A creature of the species and level knowing exactly these moves.
-  void Add(u16 species, u32 level, std::vector<u16> moves) {
-    PartyVsk *c = VoskParty_NewVsk(species, level, 1, 0, 0, 0);
+  void Add(u16 species, u32 level, std::vector<u16> moves, u64 pid = 0) {
+    PartyVsk *c = VoskParty_NewVsk(species, level, 1, 0, pid, 0);
     for (u32 s = 0; s < 4; s++) VoskParty_SetMove(c, s < moves.size() ? moves[s] : 0, s);
     VoskParty_AddVsk(Party(), c);
     QJL_HeapFree(c);
@@ -194,7 +195,7 @@ class EvolutionScene : public m2test::KitFieldProcess {
   // raised creature 0 to 16 (field music 1, cancel 1), run on the game
   // system with `scene` driving it; the parameter the scene read.
   EvolutionDemoParam RunScene(const std::function<void()> &scene, u16 target = kTo, u8 method = 4) {
-    const u32 exp = QVL_UtilGetVskLvExp(kFrom, 0, 16);
+    const u32 exp = QVL_UtilGetVskLvExp(Get(0, P_SPECIES), 0, 16);
     VoskParty_SetParam(C(0), 8, &exp);
     VoskParty_RecalcStats(C(0));
     EXPECT_EQ(Get(0, P_LEVEL), 16u);
@@ -369,6 +370,71 @@ TEST_F(EvolutionScene, ATargetThatIsNoSpeciesIsRefused) {
     EXPECT_EQ(Record(kRecordEvolutions), 0u);
     EXPECT_TRUE(gFadeIns.empty()) << "the field music was never taken away";
   }
+}
+
+// The conditions the scene tests, each target given by the real check on
+// species 90 at level 16, with five and six party creatures and one item 4
+// in the bag. An item evolution (8, 17 male, 18 female) cannot be stopped:
+// B while the pieces move changes nothing, and the party stays. A level
+// evolution by 14 adds the extra creature (species 292) with five and
+// takes the item 4; with six nothing more changes.
+TEST_F(EvolutionScene, TheConditionsTheSceneTests) {
+  constexpr u64 kMale = 0x123456FF, kFemale = 0x12345600;
+  constexpr u16 kExtra = 292, kExtraItem = 4;
+  struct Case {
+    const char *name;
+    u64 pid;
+    u32 mode;  // of the check
+    u16 argument;
+    u16 target;
+    u32 method;
+  } cases[] = {
+      {"8: item 80", kMale, EVOLVE_MODE_ITEM, 80, 91, 8},
+      {"17: item 81, male", kMale, EVOLVE_MODE_ITEM, 81, 92, 17},
+      {"18: item 81, female", kFemale, EVOLVE_MODE_ITEM, 81, 93, 18},
+      {"14: level 16", kFemale, EVOLVE_MODE_LEVEL, 0, 94, 14},
+  };
+  for (const Case &c : cases)
+    for (u32 count : {5u, 6u}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(count) + " creatures");
+      TearDown();
+      SetUp();
+      Add(90, 16, {1, 2, 0, 0}, c.pid);
+      while (VoskParty_GetVskCount(Party()) < count) Add(1, 10, {1});
+      ASSERT_TRUE(BagSave_AddItem(GameData_GetBag(gd_), kExtraItem, 1));
+      u32 method = 0;
+      const u16 now = CheckEvolveSpecies(Party(), C(0), c.mode, c.argument, 0, &method, GAMESYS_HEAP);
+      EXPECT_EQ(now, c.target);
+      EXPECT_EQ(method, c.method);
+      const bool item = c.mode == EVOLVE_MODE_ITEM;
+      const u32 records = Record(kRecordEvolutions);
+      Seen seen;
+      RunScene(
+          [&] {
+            ASSERT_TRUE(DriveScene(
+                &seen,
+                [&](EvolutionDemoWork *w, int f) -> u32 {
+                  if (!(f % 2)) return 0;
+                  if (w->state == 8 && item)
+                    return EvolutionDemoView_HavePiecesStarted(w->view) && w->bgmState == EVO_BGM_PLAYING ? (u32)KEY_B
+                                                                                                        : 0u;
+                  return KEY_A;
+                },
+                {}));
+          },
+          now, (u8)method);
+      EXPECT_FALSE(Has(seen.states, 13)) << "never cancelled";
+      EXPECT_EQ(Get(0, P_SPECIES), c.target);
+      EXPECT_TRUE(VoskZuv_IsCaught(GameData_GetVoskzuv(gd_), c.target));
+      const bool extra = !item && count == 5;
+      EXPECT_EQ(VoskParty_GetVskCount(Party()), extra ? 6 : (s32)count);
+      if (extra) {
+        EXPECT_EQ(Get(5, P_SPECIES), kExtra);
+        EXPECT_TRUE(VoskZuv_IsCaught(GameData_GetVoskzuv(gd_), kExtra));
+      }
+      EXPECT_EQ(BagSave_GetItemCountByID(GameData_GetBag(gd_), kExtraItem), extra ? 0u : 1u);
+      EXPECT_EQ(Record(kRecordEvolutions), records + (extra ? 2 : 1));
+    }
 }
 
 }  // namespace evolution_demo_test
