@@ -11,19 +11,24 @@ namespace m2test {
 // The archives the status screen reads.
 inline constexpr const char *kStatusScreenArchives[] = {"a/0/7/7", "a/0/8/2", "a/0/0/7", "a/0/0/2", "a/0/2/3"};
 
-// The status screen running under the game system's processes, when it
-// takes a key now: not opening, redrawing, drawing its page or blinking out.
+// The status screen running under the game system's processes, or null.
+inline QZ_NS::VStatusWork *StatusScreen(QZ_NS::GameSystem *sys) {
+  using namespace QZ_NS;
+  for (QJL_Proc *p = sys->procMgr ? sys->procMgr->current : nullptr; p; p = p->child)
+    if (p->funcs.main == VSTATUS_PROC_FUNCTIONS.main && p->work && p->state == PROC_STATE_MAIN)
+      return (VStatusWork *)p->work;
+  return nullptr;
+}
+
+// The screen when it takes a key now: not opening, redrawing, drawing its
+// page or blinking out.
 inline QZ_NS::VStatusWork *StatusScreenReady(QZ_NS::GameSystem *sys) {
   using namespace QZ_NS;
-  for (QJL_Proc *p = sys->procMgr ? sys->procMgr->current : nullptr; p; p = p->child) {
-    if (p->funcs.main != VSTATUS_PROC_FUNCTIONS.main || !p->work || p->state != PROC_STATE_MAIN) continue;
-    VStatusWork *s = (VStatusWork *)p->work;
-    if (s->state != VSTATUS_STATE_RUNNING || s->redrawing) return nullptr;
-    const VStaSkillWork *k = s->skill;
-    if (k && (k->statsPending || k->detailPending || k->swapPending || k->finishing)) return nullptr;
-    return s;
-  }
-  return nullptr;
+  VStatusWork *s = StatusScreen(sys);
+  if (!s || s->state != VSTATUS_STATE_RUNNING || s->redrawing) return nullptr;
+  const VStaSkillWork *k = s->skill;
+  if (k && (k->statsPending || k->detailPending || k->swapPending || k->finishing)) return nullptr;
+  return s;
 }
 
 }  // namespace m2test
