@@ -46,7 +46,8 @@ struct KitSpecies {
 // The kit's species: 1 an ordinary one (ratio 31, growth 0, abilities 65,
 // hidden 34), 2 with two abilities and always male, 3 with forms in records
 // 700-701 and no sex, 29 always female, 32 always male, 292 with one hit
-// point and 20 egg cycles; 700 and 701 are species 3's forms 1 and 2. Archive 302's records
+// point and 20 egg cycles, 90 female when its personality's low byte is
+// below 127; 700 and 701 are species 3's forms 1 and 2. Archive 302's records
 // (the earlier editions) differ by one point of base hit points.
 const KitSpecies kSpecies[] = {
     {1, {45, 49, 49, 45, 65, 65}, 31, 0, 65, 0, 34, 0, 1, 0x5},
@@ -55,6 +56,7 @@ const KitSpecies kSpecies[] = {
     {29, {55, 47, 52, 41, 40, 40}, 254, 0, 38, 0, 0, 0, 1, 0},
     {32, {46, 57, 40, 50, 40, 40}, 0, 0, 38, 0, 0, 0, 1, 0},
     {292, {1, 90, 45, 40, 30, 30}, 255, 0, 25, 0, 0, 0, 1, 0},
+    {90, {50, 50, 50, 50, 50, 50}, 127, 0, 65, 0, 0, 0, 1, 0},
     {700, {90, 92, 93, 90, 110, 110}, 255, 0, 21, 0, 0, 0, 3, 0},
     {701, {99, 92, 93, 90, 110, 110}, 255, 0, 22, 0, 0, 0, 3, 0},
 };
@@ -495,7 +497,8 @@ Bytes HiddenItems() {
 // Evolution files, 7 entries of {method, parameter, target} per species:
 // 1 evolves into 2 at level 20 (method 14) after a no-target method 15;
 // 2 into 3 at level 10 or by item 80 (method 8); 64 into 65 at level 10;
-// 70 into 71 at level 16;
+// 70 into 71 at level 16; 90 into 91 by item 80, by item 81 into 92 when
+// male and 93 when female, and into 94 at level 16 (method 14);
 // 3 into 4 in zone 196 (method 25) or when attack beats defence at 5;
 // 29 into 30 with species 32 in the party, into 31 knowing move 33;
 // 588 into 589 traded for 616; 32 into 33 traded, or holding item 7;
@@ -512,6 +515,7 @@ Bytes EvolutionArchive() {
   set(2, {4, 10, 3, 8, 80, 29});
   set(64, {4, 10, 65});
   set(70, {4, 16, 71});
+  set(90, {8, 80, 91, 17, 81, 92, 18, 81, 93, 14, 16, 94});
   set(3, {25, 0, 4, 9, 5, 5});
   set(29, {22, 32, 30, 21, 33, 31});
   set(588, {7, 0, 589});

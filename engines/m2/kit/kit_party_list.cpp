@@ -132,6 +132,7 @@ void PartyListKitItems(std::vector<Bytes> &records) {
     for (uint32_t i = 13; i < r.size(); i++) r[i] = 0;
   }
   records[614][10] = 1;     // parameter 6: the bag offers use
+  records[573][10] = 1;     // the level item too
   records[614][21] = 0x04;  // parameter 41
   records[614][29] = 20;    // parameter 58
   records[615][17] = 0x02;  // parameter 27

@@ -1,6 +1,7 @@
 // The subway's member choice, battle choice and balloons, the scripts'
 // creature selections and move replacement.
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,12 +12,20 @@
 #include "m2/btl_setup.h"
 #include "m2/event_bsubway.h"
 #include "m2/field_events.h"
+#include "m2/fade.h"
 #include "m2/field_proc_link.h"
 #include "m2/game_data.h"
+#include "m2/game_system.h"
+#include "m2/key.h"
+#include "m2/main.h"
 #include "m2/play_time.h"
 #include "m2/scrcmd_musical.h"
 #include "m2/scrcmd_voskel_misc.h"
+#include "m2/text_rnd.h"
 #include "m2/vsk.h"
+#include "m2/vstatus.h"
+#include "m2/wipe.h"
+#include "vstatus_keys.h"
 
 using namespace QZ_NS;
 
@@ -40,15 +49,6 @@ int AnswerList(QJL_Proc *, int *, void *param, void *) {
   }
   return 1;
 }
-// What the status screen answers: how it ended and the move slot.
-u8 gStatusEnd, gStatusSlot, gStatusMode;
-int AnswerStatus(QJL_Proc *, int *, void *param, void *) {
-  VStatusParam *s = (VStatusParam *)param;
-  gStatusMode = s->mode;
-  s->result = gStatusEnd;
-  s->forgetSlot = gStatusSlot;
-  return 1;
-}
 int Ends(QJL_Proc *, int *, void *, void *) { return 1; }
 
 class SubwayEvents : public m2test::CreatureGameSystemTest {
@@ -57,7 +57,10 @@ class SubwayEvents : public m2test::CreatureGameSystemTest {
     CreatureGameSystemTest::SetUp();
     hid_ = m2test::QuietInput();
     VOSKLIST_PROC_FUNCTIONS = {AnswerList, Ends, Ends};
-    VSTATUS_PROC_FUNCTIONS = {AnswerStatus, Ends, Ends};
+    QJL_TextRndInitColorIndexLUT();
+    QJL_TextRndInit(0);
+    for (const char *a : m2test::kStatusScreenArchives)
+      if (!std::filesystem::exists(a)) UseKitArchive(a);
     gd_ = GSYS_GetGameData(&sys_);
     VoskParty *party = GameData_GetParty(gd_);
     for (u16 species : {1, 4}) {
@@ -104,22 +107,50 @@ TEST_F(SubwayEvents, SelectionsAnswerTheChosenPositionOrNone) {
   }
 }
 
+// The real status screen on party creature 1, which knows four moves:
+// with a move on offer it opens the forget form on the new move, and the
+// slot picked and confirmed is answered; B leaves it with nothing; without
+// a move it lists the four alone from slot 0.
 TEST_F(SubwayEvents, MoveReplacementAnswersTheSlotUnlessCancelled) {
   struct Case {
+    const char *name;
     u16 move;
-    u8 end, slot;
+    std::vector<u32> keys;
     u16 result, answer;
-    u8 page;
-  } cases[] = {{33, 0, 2, 1, 2, 2}, {33, 1, 2, 0, 0, 2}, {0, 0, 3, 1, 3, 3}};
-  for (const Case &c : cases) {
-    gStatusEnd = c.end;
-    gStatusSlot = c.slot;
+    u8 mode;
+  } cases[] = {
+      {"slot 2 for move 33", 33, {KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_A, KEY_A}, 1, 2, VSTATUS_MODE_FORGET},
+      {"cancelled", 33, {KEY_B}, 0, 0, VSTATUS_MODE_FORGET},
+      {"slot 3 with no move", 0, {KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_A}, 1, 3, VSTATUS_MODE_FORGET_ANY},
+  };
+  PartyVsk *c = VoskParty_GetVsk(GameData_GetParty(gd_), 1);
+  for (u32 slot = 0; slot < 4; slot++) VoskParty_SetMove(c, (u16)(10 * (slot + 1)), slot);
+  for (const Case &t : cases) {
+    SCOPED_TRACE(t.name);
     u16 result = 99, slot = 99;
-    VoskMoveReplaceRecord r{&result, &slot, 1, c.move, c.move == 0 ? 1u : 0u};
-    ASSERT_TRUE(RunEvent(EventVoskMoveReplace_Create(&sys_, &r)));
-    EXPECT_EQ(result, c.result);
-    EXPECT_EQ(slot, c.answer);
-    EXPECT_EQ(gStatusMode, c.page) << "page 3 when no move is given";
+    VoskMoveReplaceRecord r{&result, &slot, 1, t.move, t.move == 0 ? 1u : 0u};
+    GSYS_SetNowEvent(&sys_, EventVoskMoveReplace_Create(&sys_, &r));
+    std::vector<u32> keys = t.keys;
+    u32 mode = 99;
+    for (int f = 0; f < 600 && GSYS_CheckNowEvent(&sys_); f++) {
+      VStatusWork *s = m2test::StatusScreenReady(&sys_);
+      if (s && mode == 99) mode = s->forgetAnyMove ? (u32)VSTATUS_MODE_FORGET_ANY : s->param->mode;
+      const u32 key = s && !keys.empty() ? keys.front() : 0u;
+      if (key) keys.erase(keys.begin());
+      for (u32 k : {key, 0u}) {
+        m2test::HoldKeys(k);
+        GCTX_HIDUpdate();
+        GSYS_Update(&sys_);
+        QJL_WipeMain();
+        QJL_FadeUpdate();
+        QJL_VBlankUpdate();
+      }
+    }
+    ASSERT_FALSE(GSYS_CheckNowEvent(&sys_));
+    EXPECT_TRUE(keys.empty()) << "the screen took every key";
+    EXPECT_EQ(mode, t.mode) << "any move when none is offered";
+    EXPECT_EQ(result, t.result);
+    EXPECT_EQ(slot, t.answer);
   }
 }
 

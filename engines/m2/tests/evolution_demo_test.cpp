@@ -13,6 +13,7 @@
 #include "hid_frames.h"
 #include "kit_field_process.h"
 #include "m2/bag_save.h"
+#include "m2/evolution.h"
 #include "m2/evolution_demo.h"
 #include "m2/evolution_demo_proc.h"
 #include "m2/fade.h"
@@ -39,6 +40,9 @@
 extern bool gFadeSet;
 extern BOOL gFading;
 
+namespace vosk_list_test {
+extern bool gRealList;
+}
 namespace evolution_demo_test {
 bool gWatch;
 std::vector<u16> gFadeIns;  // the music's fade-ins while a case watches
@@ -77,6 +81,7 @@ class EvolutionScene : public m2test::KitFieldProcess {
     m2test::StartMusicStack();
     GCTX_HIDSetUsingTouch(FALSE);
     gd_ = GSYS_GetGameData(&sys_);
+    vosk_list_test::gRealList = true;
     gFadeIns.clear();
     gWatch = true;
     gFadeSet = true;
@@ -85,6 +90,7 @@ class EvolutionScene : public m2test::KitFieldProcess {
   void TearDown() override {
     gWatch = false;
     gFadeSet = false;
+    vosk_list_test::gRealList = false;
     m2test::HoldKeys(0);
     KitFieldProcess::TearDown();
   }
@@ -93,8 +99,8 @@ class EvolutionScene : public m2test::KitFieldProcess {
   u32 Get(u32 i, u32 p) { return VoskParty_GetParam(C(i), p, nullptr); }
   u32 Record(u32 r) { return RecordGet((RecordBlock *)GameData_GetRecords(gd_), r); }
   // A creature of the species and level knowing exactly these moves.
-  void Add(u16 species, u32 level, std::vector<u16> moves) {
-    PartyVsk *c = VoskParty_NewVsk(species, level, 1, 0, 0, 0);
+  void Add(u16 species, u32 level, std::vector<u16> moves, u64 pid = 0) {
+    PartyVsk *c = VoskParty_NewVsk(species, level, 1, 0, pid, 0);
     for (u32 s = 0; s < 4; s++) VoskParty_SetMove(c, s < moves.size() ? moves[s] : 0, s);
     VoskParty_AddVsk(Party(), c);
     QJL_HeapFree(c);
@@ -189,7 +195,7 @@ class EvolutionScene : public m2test::KitFieldProcess {
   // raised creature 0 to 16 (field music 1, cancel 1), run on the game
   // system with `scene` driving it; the parameter the scene read.
   EvolutionDemoParam RunScene(const std::function<void()> &scene, u16 target = kTo, u8 method = 4) {
-    const u32 exp = QVL_UtilGetVskLvExp(kFrom, 0, 16);
+    const u32 exp = QVL_UtilGetVskLvExp(Get(0, P_SPECIES), 0, 16);
     VoskParty_SetParam(C(0), 8, &exp);
     VoskParty_RecalcStats(C(0));
     EXPECT_EQ(Get(0, P_LEVEL), 16u);
@@ -207,25 +213,79 @@ class EvolutionScene : public m2test::KitFieldProcess {
     EXPECT_TRUE(Until([&] { return !Current(); }));
     return p;
   }
+  // The bag's cursor on `item` in its pocket.
+  void BagCursorOn(u16 item) {
+    BagSaveData *bag = GameData_GetBag(gd_);
+    for (u32 pocket = 0; pocket < BAG_POCKET_NONE; pocket++) {
+      u32 n = 0;
+      BagItem *slots = BagSave_GetPocketItems(bag, pocket, &n);
+      for (u32 i = 0; slots && i < n; i++)
+        if (slots[i].id == item) {
+          BagCursor_SetPocket(GameData_GetBagCursor(gd_), (u16)pocket);
+          BagCursor_SetPocketPosition(GameData_GetBagCursor(gd_), (u16)pocket, (u16)i, 0);
+          return;
+        }
+    }
+    FAIL() << "item " << item << " is in no pocket";
+  }
   static bool Has(const std::vector<u32> &v, u32 x) { return std::find(v.begin(), v.end(), x) != v.end(); }
   GameData *gd_ = nullptr;
 };
 
-// A on every message and the first choice of each question: the creature
+// The field menu's bag: A on the level item and on "use" in its menu, A
+// on creature 0 in the party list and on the list's level-up texts; the
+// creature reaches 16, the list answers with the level evolution and the
+// field's process link starts the scene (field music 1, cancel 1). A on
+// every message and the first choice of each question: the creature
 // becomes species 71, the index marks it, the records count it; at level
 // 16 it already knows move 12 (no lesson), move 20 takes slot 1 through
 // the status screen's forget form, and move 21, whose forget form is left
 // on the move itself, is given up. The field music is faded out and
-// pushed at the start and comes back with a 60-frame fade-in.
+// pushed at the start and comes back with a 60-frame fade-in; the chain
+// goes back to the party list, and B leaves it and the bag.
 TEST_F(EvolutionScene, TheCreatureEvolvesAndLearnsItsMovesThroughTheStatusScreen) {
   Add(kFrom, 15, {12, 1, 2, 3});
   Add(1, 10, {1});
+  ASSERT_TRUE(BagSave_AddItem(GameData_GetBag(gd_), kLevelItem, 1));
+  BagCursorOn(kLevelItem);
+  ASSERT_NE(Enter(), nullptr);
   const u32 records = Record(kRecordEvolutions), recordsToo = Record(kRecordEvolutionsToo);
+  QJL_SndBGMPlay(1, 0xFFFF);  // the field's music
+  FieldProcLinkParam r{};
+  r.system = &sys_;
+  r.field = GSYS_GetField(&sys_);
+  r.firstApp = FPL_APP_BAG;
+  r.argument = -1;
+  r.outcome = -1;
+  GSYS_SetNowEvent(&sys_, EventFieldAppCall_Create(&r, GAMESYS_EVENT_HEAP));
+  // The bag's item and its menu's first entry.
+  ASSERT_TRUE(Until([&] { return List() && List()->seq == 2; },
+                    [&](int f) { return Runs(BAG_PROC_FUNCTIONS) && f % 2 ? (u32)KEY_A : 0u; }));
+  EXPECT_EQ(List()->param->mode, (u32)VOSK_LIST_MODE_USE_ITEM);
+  EXPECT_EQ(List()->param->item, kLevelItem);
+  Press(KEY_A);
+  ASSERT_TRUE(Until([&] { return Scene() != nullptr; }, [&](int f) { return List() && f % 2 ? (u32)KEY_A : 0u; }))
+      << "the list never handed over to the scene";
+  EXPECT_EQ(Get(0, P_LEVEL), 16u);
+  EXPECT_EQ(BagSave_GetItemCountByID(GameData_GetBag(gd_), kLevelItem), 0u);
+  const EvolutionDemoParam *p = (const EvolutionDemoParam *)Current()->param;
+  EXPECT_EQ(p->species, kTo);
+  EXPECT_EQ(p->slot, 0);
+  EXPECT_EQ(p->method, 4);
+  EXPECT_EQ(p->first, 1);
+  EXPECT_EQ(p->second, 1);
   Seen seen;
-  RunScene([&] {
-    ASSERT_TRUE(DriveScene(&seen, [](EvolutionDemoWork *, int f) { return f % 2 ? (u32)KEY_A : 0u; },
-                           {{KEY_DOWN, KEY_DOWN, KEY_A, KEY_A}, {KEY_A}}));
-  });
+  ASSERT_TRUE(DriveScene(&seen, [](EvolutionDemoWork *, int f) { return f % 2 ? (u32)KEY_A : 0u; },
+                         {{KEY_DOWN, KEY_DOWN, KEY_A, KEY_A}, {KEY_A}}));
+  ASSERT_TRUE(Until([&] { return List() != nullptr; })) << "back to the party list";
+  EXPECT_EQ(List()->param->mode, (u32)VOSK_LIST_MODE_USE_ITEM);
+  // A on its message, B to leave it and the bag.
+  ASSERT_TRUE(Until([&] { return !GSYS_CheckNowEvent(&sys_); }, [&](int f) {
+    if (!(f % 2)) return 0u;
+    if (List()) return List()->seq == 7 ? (u32)KEY_A : (u32)KEY_B;
+    return Runs(BAG_PROC_FUNCTIONS) ? (u32)KEY_B : 0u;
+  }));
+  EXPECT_NE(GSYS_GetField(&sys_), nullptr) << "the field is open again";
   EXPECT_EQ(Get(0, P_SPECIES), kTo);
   EXPECT_EQ(Get(1, P_SPECIES), 1u);
   EXPECT_TRUE(VoskZuv_IsCaught(GameData_GetVoskzuv(gd_), kTo));
@@ -310,6 +370,71 @@ TEST_F(EvolutionScene, ATargetThatIsNoSpeciesIsRefused) {
     EXPECT_EQ(Record(kRecordEvolutions), 0u);
     EXPECT_TRUE(gFadeIns.empty()) << "the field music was never taken away";
   }
+}
+
+// The conditions the scene tests, each target given by the real check on
+// species 90 at level 16, with five and six party creatures and one item 4
+// in the bag. An item evolution (8, 17 male, 18 female) cannot be stopped:
+// B while the pieces move changes nothing, and the party stays. A level
+// evolution by 14 adds the extra creature (species 292) with five and
+// takes the item 4; with six nothing more changes.
+TEST_F(EvolutionScene, TheConditionsTheSceneTests) {
+  constexpr u64 kMale = 0x123456FF, kFemale = 0x12345600;
+  constexpr u16 kExtra = 292, kExtraItem = 4;
+  struct Case {
+    const char *name;
+    u64 pid;
+    u32 mode;  // of the check
+    u16 argument;
+    u16 target;
+    u32 method;
+  } cases[] = {
+      {"8: item 80", kMale, EVOLVE_MODE_ITEM, 80, 91, 8},
+      {"17: item 81, male", kMale, EVOLVE_MODE_ITEM, 81, 92, 17},
+      {"18: item 81, female", kFemale, EVOLVE_MODE_ITEM, 81, 93, 18},
+      {"14: level 16", kFemale, EVOLVE_MODE_LEVEL, 0, 94, 14},
+  };
+  for (const Case &c : cases)
+    for (u32 count : {5u, 6u}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(count) + " creatures");
+      TearDown();
+      SetUp();
+      Add(90, 16, {1, 2, 0, 0}, c.pid);
+      while (VoskParty_GetVskCount(Party()) < count) Add(1, 10, {1});
+      ASSERT_TRUE(BagSave_AddItem(GameData_GetBag(gd_), kExtraItem, 1));
+      u32 method = 0;
+      const u16 now = CheckEvolveSpecies(Party(), C(0), c.mode, c.argument, 0, &method, GAMESYS_HEAP);
+      EXPECT_EQ(now, c.target);
+      EXPECT_EQ(method, c.method);
+      const bool item = c.mode == EVOLVE_MODE_ITEM;
+      const u32 records = Record(kRecordEvolutions);
+      Seen seen;
+      RunScene(
+          [&] {
+            ASSERT_TRUE(DriveScene(
+                &seen,
+                [&](EvolutionDemoWork *w, int f) -> u32 {
+                  if (!(f % 2)) return 0;
+                  if (w->state == 8 && item)
+                    return EvolutionDemoView_HavePiecesStarted(w->view) && w->bgmState == EVO_BGM_PLAYING ? (u32)KEY_B
+                                                                                                        : 0u;
+                  return KEY_A;
+                },
+                {}));
+          },
+          now, (u8)method);
+      EXPECT_FALSE(Has(seen.states, 13)) << "never cancelled";
+      EXPECT_EQ(Get(0, P_SPECIES), c.target);
+      EXPECT_TRUE(VoskZuv_IsCaught(GameData_GetVoskzuv(gd_), c.target));
+      const bool extra = !item && count == 5;
+      EXPECT_EQ(VoskParty_GetVskCount(Party()), extra ? 6 : (s32)count);
+      if (extra) {
+        EXPECT_EQ(Get(5, P_SPECIES), kExtra);
+        EXPECT_TRUE(VoskZuv_IsCaught(GameData_GetVoskzuv(gd_), kExtra));
+      }
+      EXPECT_EQ(BagSave_GetItemCountByID(GameData_GetBag(gd_), kExtraItem), extra ? 0u : 1u);
+      EXPECT_EQ(Record(kRecordEvolutions), records + (extra ? 2 : 1));
+    }
 }
 
 }  // namespace evolution_demo_test

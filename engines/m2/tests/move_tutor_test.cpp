@@ -39,7 +39,10 @@
 #include "m2/vm.h"
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
+#include "m2/text_rnd.h"
+#include "m2/vstatus.h"
 #include "m2/wipe.h"
+#include "vstatus_keys.h"
 
 namespace move_tutor_test {
 
@@ -50,18 +53,10 @@ constexpr int kFrames = 600;  // enough for any one step's wipe or message
 constexpr u16 kFieldMusic = 1, kFanfare = 1301, kCue = 1387;
 constexpr int kFanfareFrames = 30;  // how long the fanfare sounds unless a case holds it
 
-// What the summary screen answers each time it opens: a slot, or cancel.
+// What the player answers on the summary screen each time it opens: the
+// slot to forget, or -1 to leave it; and the parameter each opening had.
 std::vector<int> gAnswers;
 std::vector<VStatusParam> gSummaries;
-int AnswerSummary(QJL_Proc *, int *, void *param, void *) {
-  VStatusParam *s = (VStatusParam *)param;
-  gSummaries.push_back(*s);
-  const int a = gSummaries.size() <= gAnswers.size() ? gAnswers[gSummaries.size() - 1] : -1;
-  if (a < 0) s->result = 1;
-  else s->result = 0, s->forgetSlot = (u8)a;
-  return 1;
-}
-int Ends(QJL_Proc *, int *, void *, void *) { return 1; }
 bool gRelease;
 BOOL HolderEnds(GameEvent *, int *, void *) { return gRelease; }
 
@@ -81,15 +76,16 @@ class MoveTutor : public m2test::CreatureGameSystemTest {
     m2test::QuietInput();
     GCTX_HIDSetUsingTouch(FALSE);
     gd_ = GSYS_GetGameData(&sys_);
-    savedSummary_ = VSTATUS_PROC_FUNCTIONS;
-    VSTATUS_PROC_FUNCTIONS = {AnswerSummary, Ends, Ends};
+    QJL_TextRndInitColorIndexLUT();
+    QJL_TextRndInit(0);
+    for (const char *a : m2test::kStatusScreenArchives)
+      if (!std::filesystem::exists(a)) UseKitArchive(a);
     gAnswers.clear();
     gSummaries.clear();
   }
   void TearDown() override {
     if (vm_) EndRun();
     if (sound_) m2test::EndSoundLibrary();
-    VSTATUS_PROC_FUNCTIONS = savedSummary_;
     CreatureGameSystemTest::TearDown();
   }
   // Party creature 0: species 1 at level 10 (moves 1-7 remembered), with
@@ -134,7 +130,37 @@ class MoveTutor : public m2test::CreatureGameSystemTest {
     Var() = 99;
     ASSERT_EQ(m2test::RunCommand(vm_, env_, code_, Scrcmd_Proc_MoveReminderCallMoveSelect, {kVar, slot}), SCRCMD_WAIT);
   }
+  // The summary screen's forget form, answered with keys: the cursor starts
+  // on the new move's plate, Down steps to slot 0, 1, ...; A picks and A
+  // confirms; B leaves.
+  u32 SummaryKeys(u32 keys) {
+    VStatusWork *open = m2test::StatusScreen(&sys_);
+    if (!open) {
+      summaryOpen_ = false;
+      return keys;
+    }
+    VStatusWork *s = m2test::StatusScreenReady(&sys_);
+    if (s && !summaryOpen_) {
+      summaryOpen_ = true;
+      gSummaries.push_back(*s->param);
+      const int a = gSummaries.size() <= gAnswers.size() ? gAnswers[gSummaries.size() - 1] : -1;
+      summaryKeys_.clear();
+      if (a < 0) {
+        summaryKeys_ = {KEY_B};
+      } else {
+        summaryKeys_.assign((size_t)a + (s->param->learnMove ? 1 : 0), KEY_DOWN);
+        summaryKeys_.insert(summaryKeys_.end(), {KEY_A, KEY_A});
+      }
+    }
+    // The screen has the keys while it is up; a key is let go between presses.
+    if (!s || summaryKeys_.empty() || lastSummaryKey_) return lastSummaryKey_ = 0;
+    lastSummaryKey_ = summaryKeys_.front();
+    summaryKeys_.erase(summaryKeys_.begin());
+    return lastSummaryKey_;
+  }
+  u32 lastSummaryKey_ = 0;
   void Tick(u32 keys = 0) {
+    keys = SummaryKeys(keys);
     m2test::HoldKeys(keys);
     GCTX_HIDUpdate();
     GSYS_Update(&sys_);
@@ -206,7 +232,8 @@ class MoveTutor : public m2test::CreatureGameSystemTest {
   bool sound_ = false;
   bool holdFanfare_ = false;
   int fanfareFor_ = 0;
-  PROC_FUNCTIONS savedSummary_{};
+  bool summaryOpen_ = false;
+  std::vector<u32> summaryKeys_;
   GameEvent *parent_ = nullptr;
   ScriptWork *work_ = nullptr;
   FieldScriptEnv *env_ = nullptr;
