@@ -146,6 +146,51 @@ romfix::File EvolutionSceneArchive() {
   return {ArchivePath(179), romfix::Varc(m)};
 }
 
+// Archive 186, the egg scene's: laid out as the evolution scene's.
+romfix::File EggSceneArchive() {
+  romfix::File f = EvolutionSceneArchive();
+  f.path = ArchivePath(186);
+  return f;
+}
+
+// The egg scene: three shake particle events (five for species 490), the
+// particle archive's resource, species 1 hatching at (8.0, -120.0), a
+// model scene of nothing until a model is given, and the six opening
+// sprites of the evolution scene's row.
+static void EggDemoTables(std::vector<Table> &t, const Bytes &actorRows) {
+  Bytes events, special;
+  for (uint32_t i = 0; i < 3; i++) {
+    Add16(events, 30 + i * 100);
+    events.push_back(0);
+    events.push_back((uint8_t)(i % 2));
+  }
+  for (uint32_t i = 0; i < 5; i++) {
+    Add16(special, 20 + i * 50);
+    special.push_back(0);
+    special.push_back(0);
+  }
+  t.push_back({"egg_demo_sParticleEvents", "u16,u8*2", events});
+  t.push_back({"egg_demo_sDraflouthParticleEvents", "u16,u8*2", special});
+  t.push_back({"egg_demo_sParticleResources", "u32*2", Words({0, 0})});
+  Bytes positions;
+  const float rows[4][2] = {{8.0f, -120.0f}, {0.0f, -150.0f}, {0.0f, -150.0f}, {0.0f, -150.0f}};
+  const uint32_t species[4] = {1, 0xFFFF, 0xFFFF, 0xFFFF};
+  for (uint32_t r = 0; r < 4; r++) {
+    Add32(positions, species[r]);
+    for (float v : rows[r]) {
+      uint32_t bits;
+      std::memcpy(&bits, &v, 4);
+      Add32(positions, bits);
+    }
+  }
+  t.push_back({"egg_demo_sSpritePositions", "u32*3", positions});
+  t.push_back({"egg_demo_sEggResources", "w32,u16*2,u32", Zeros(4 * 12)});
+  t.push_back({"egg_demo_sEggAnimations", "u16*2", Zeros(3 * 4)});
+  t.push_back({"egg_demo_sEggActors", "u16*3,ptr,u16", Zeros(16)});
+  t.push_back({"egg_demo_sEggScene", "ptr,u16,ptr,u16", Zeros(16)});
+  t.push_back({"egg_demo_sActorSetups", "s16*2,u16,u8*2", actorRows});
+}
+
 // The cut-scenes: each fades in, waits 3 frames, plays the three pictures
 // of the movie archive and ends.
 static void CDemoTables(std::vector<Table> &t) {
@@ -298,6 +343,7 @@ void DemoTables(std::vector<Table> &t) {
       rows.push_back(1);
     }
     t.push_back({"evolution_demo_sActorSetups", "s16*2,u16,u8*2", rows});
+    EggDemoTables(t, rows);
   }
   // The view's pieces camera, 64.0 in front, and the pieces' base scale.
   t.push_back({"evolution_demo_view_sPiecesCameraPosition", "s32", Vec(0, 0, 0x40000)});

@@ -299,7 +299,8 @@ std::vector<uint8_t> SetupZoneScripts() {
 // talks for half a second and sets his work value, entry 11 the printer's
 // windows in turn, entry 12 the field fade, entry 13 the sign on zone 0's
 // wall, entry 14 the mart, entry 15 the monolith between the field's close
-// and its reopening; the entries before them only halt.
+// and its reopening, entry 16 the hatch of the party's first ready egg
+// (its slot in 0x4037); the entries before them only halt.
 std::vector<uint8_t> TalkerScripts() {
   std::vector<m2kit::Script> entries(11);
   for (m2kit::Script &s : entries) s.Cmd("VMHalt");
@@ -309,6 +310,7 @@ std::vector<uint8_t> TalkerScripts() {
   entries.push_back(m2kit::SignScript());
   entries.push_back(m2kit::FieldShopScript());
   entries.push_back(m2kit::Script().Cmd("FieldClose").Cmd("CallMonolith").Cmd("FieldOpen").Cmd("VMHalt"));
+  entries.push_back(m2kit::Script().Cmd("CallEggHatch", {m2kit::kHatchWork}).Cmd("VMHalt"));
   return m2kit::ScriptFile(entries);
 }
 

@@ -150,6 +150,17 @@ Bytes ScriptMessageArchive() {
   members.resize(2009);
   members[2008] = romfix::MessageFile({{Text("Welcome to zone 8")}});
   members[613] = ShopMessageFile();  // the shop's
+  // The egg scene's lines (file 408): the hatch and the nickname question,
+  // each naming the species.
+  {
+    auto line = [&](const char *before, const char *after) {
+      std::vector<uint16_t> t = Text(before);
+      t.insert(t.end(), word0.begin(), word0.end());
+      for (uint16_t c : Text(after)) t.push_back(c);
+      return t;
+    };
+    members[408] = romfix::MessageFile({{Text("-"), line("Out came ", "!"), line("Name ", "?")}});
+  }
   return romfix::Varc(members);
 }
 

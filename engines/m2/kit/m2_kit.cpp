@@ -260,6 +260,7 @@ void Build(const std::string &outDir) {
     s.files.push_back({ArchivePath(296), HabitatArchive()});
     s.files.push_back({ArchivePath(42), QmsViewArchive()});
     s.files.push_back(EvolutionSceneArchive());
+    s.files.push_back(EggSceneArchive());
     s.files.push_back(StaffRollArchive());
     for (auto &f : VoskzuvInfoArchives()) s.files.push_back(f);
     s.files.push_back(VoskzuvHabitatArchive());

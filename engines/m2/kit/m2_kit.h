@@ -241,6 +241,7 @@ Bytes Box2Archive();                                           // kit_box2_obj.c
 void VStatusTables(std::vector<Table> &t);                    // kit_vstatus.cpp
 void DemoTables(std::vector<Table> &t);                       // kit_demo.cpp
 romfix::File EvolutionSceneArchive();                         // kit_demo.cpp: archive 179
+romfix::File EggSceneArchive();                               // kit_demo.cpp: archive 186
 void IntroTables(std::vector<Table> &t);                       // kit_demo.cpp
 Bytes IntroMessageFile();                                      // kit_text.cpp: message file 356
 Bytes CDemoArchive();                                         // kit_demo.cpp: the cut-scenes' movie
@@ -391,6 +392,7 @@ struct KitPerson {
 extern const KitPerson kZone0People[3];
 // The talker's script (2010: entry 10 of file 1234) sets this work value.
 constexpr uint16_t kTalkerWork = 0x4036;
+constexpr uint16_t kHatchWork = 0x4037;  // the hatch script's egg slot
 
 // kit_system.cpp
 Bytes SavedNewGame(uint8_t edition);

@@ -78,7 +78,5 @@ QZ_MACHDATA PROC_FUNCTIONS CommBtlDemoProc = {StepEnds, StepEnds, StepEnds};
 
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
 
-QZ_MACHDATA PROC_FUNCTIONS EGG_DEMO_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
-
 
 } // namespace QZ_NS

@@ -10,6 +10,7 @@
 #include "base/machine_mem.h"
 
 #include "m2/bag_save.h"
+#include "m2/egg_demo.h"
 #include "m2/event_game_clear.h"
 #include "m2/event_wifi_club.h"
 #include "m2/field_app_event.h"
@@ -133,11 +134,7 @@ struct PassPowerWork {
 
 // ---------------------------------------------------------------- egg demo
 
-struct EggDemoParam {
-  GameData *gameData;
-  PartyVsk *creature;
-};
-struct EggDemoWork {
+struct EggHatchWork {
   GameSystem *system;
   GameData *gameData;
   Field *field;
@@ -253,7 +250,7 @@ void probabilityLoop(u8 *levels) {
 }
 
 BOOL EventEggDemo_Callback(GameEvent *event, int *seq, void *work) {
-  EggDemoWork *w = (EggDemoWork *)work;
+  EggHatchWork *w = (EggHatchWork *)work;
   GameSystem *system = w->system;
   switch (*seq) {
   case 0:
@@ -277,7 +274,7 @@ BOOL EventEggDemo_Callback(GameEvent *event, int *seq, void *work) {
 }
 
 GameEvent *EventEggDemo_Create(GameSystem *system, void *creature) {
-  EggDemoWork *w;
+  EggHatchWork *w;
   GameEvent *event = FieldApp_NewEvent(system, EventEggDemo_Callback, &w);
   w->gameData = GSYS_GetGameData(system);
   w->field = GSYS_GetField(system);
