@@ -14,6 +14,7 @@
 #include "m2/field_fog.h"
 #include "m2/gym_elec.h"
 #include "m2/iss.h"
+#include "m2/scrcmd_gym.h"
 
 namespace m2test {
 extern bool gQuietRing;
