@@ -82,7 +82,7 @@ bool GymAZoneOnMatrix4(uint32_t zone) {
 }
 
 void GymAGimmickRows(Bytes &rows) {
-  for (const auto &[zone, gimmick] : {std::pair<uint32_t, uint16_t>{kWindZone, 5}}) {
+  for (const auto &[zone, gimmick] : {std::pair<uint32_t, uint16_t>{kWindZone, 5}, {kElecZone, 2}}) {
     Add32(rows, zone);
     Add16(rows, gimmick);
     Add16(rows, 0);

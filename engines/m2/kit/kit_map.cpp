@@ -606,6 +606,7 @@ std::vector<romfix::File> ZoneArchives() {
   scripts[1310] = GymKeslaekaZoneScripts();
   scripts[1311] = GymBadgeGateZoneScripts();
   scripts[1312] = GymVeiskaZoneScripts();
+  scripts[1000 + kElecZone] = GymElecZoneScripts();
   scripts[1455] = scripts[1502] = GymGafabrouvZoneScripts();
   GymAZoneScripts(scripts);
   return {{ArchivePath(12), romfix::Varc({headers})},

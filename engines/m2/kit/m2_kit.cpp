@@ -136,6 +136,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   GymVeiskaTables(t);
   GymGafabrouvTables(t);
   GymBadgeGateTables(t);
+  GymElecTables(t);
   OptionsTables(t);
   SubwayRecordsTables(t);
   TrainerCardTables(t);

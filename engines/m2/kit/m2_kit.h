@@ -492,6 +492,8 @@ void GymGafabrouvTables(std::vector<Table> &t);                 // kit_gym_gafab
 Bytes GymGafabrouvZoneScripts();                                // kit_gym_gafabrouv.cpp: zones 455 and 502's
 void GymBadgeGateTables(std::vector<Table> &t);                 // kit_gym_badge_gate.cpp
 Bytes GymBadgeGateZoneScripts();                                // kit_gym_badge_gate.cpp: zone 311's script file
+void GymElecTables(std::vector<Table> &t);                      // kit_gym_elec.cpp
+Bytes GymElecZoneScripts();                                     // kit_gym_elec.cpp: zone 354's script file
 
 // kit_map.cpp
 std::vector<romfix::File> ZoneArchives();

@@ -166,15 +166,6 @@ RailSlipdown *RailSlipdown_Create(GameSystem *, Field *, FieldActor *, u32) { re
 BOOL RailSlipdown_IsDone(RailSlipdown *) { return TRUE; }
 void RailSlipdown_Delete(RailSlipdown *) {}
 
-void GymElec_ReapplyProgress(Field *) {}
-void GymElec_SetFollower(Field *, u16, u16, u16) {}
-GameEvent *GymElec_SetProgress(GameSystem *system, u16 progress) {
-  const u8 stored = (u8)progress;
-  return stored >= 1 && stored <= 3 ? GameEvent_Create(system, nullptr, GimmickEventEnds, 4) : nullptr;
-}
-void GymElec_SetEffectsMode(Field *, u32) {}
-void GymElec_ShowModel(Field *, u32) {}
-void GymElec_ShowStageObject5(Field *, u32) {}
 void GymInsect_PlayObject(Field *, u16) {}
 void GymInsect_ShowEffect(Field *) {}
 

@@ -31,6 +31,7 @@
 #include "m2/player_info.h"
 #include "m2/scrcmd_fldeff.h"
 #include "m2/game_data.h"
+#include "m2/gimmick_state.h"
 #include "m2/key.h"
 #include "m2/play_time.h"
 #include "m2/scrcmd.h"
@@ -417,8 +418,19 @@ TEST_F(ProcCommands, TheGymProgressWaitsOnlyForProgressOneToThree) {
     u16 progress;
     u32 answer;
   } cases[] = {{0, SCRCMD_CONTINUE}, {2, SCRCMD_WAIT}, {4, SCRCMD_CONTINUE}, {0x102, SCRCMD_WAIT}};
+  void *state = GameData_GetGimmickState(GSYS_GetGameData(&sys_));
+  auto *word = (u16 *)GimmickState_GetUserData(state, 2);
+  // Another gimmick's record is left alone and no event comes.
+  GimmickState_SetID(state, 5);
+  *word = 0x7777;
+  EXPECT_EQ(Run(Scrcmd_Gym_GymElecSetProgress, {2}), SCRCMD_CONTINUE);
+  EXPECT_EQ(*word, 0x7777);
+  EndRun();
+  NewRun();
+  GimmickState_SetID(state, 2);
   for (const Case &c : cases) {
     EXPECT_EQ(Run(Scrcmd_Gym_GymElecSetProgress, {c.progress}), c.answer) << c.progress;
+    EXPECT_EQ(*word, c.progress & 0xFF) << "the low byte is stored";
     EXPECT_EQ(GSYS_GetNowEvent(&sys_) != parent_, c.answer == SCRCMD_WAIT) << c.progress;
     ASSERT_TRUE(AwaitEvents());
     EndRun();

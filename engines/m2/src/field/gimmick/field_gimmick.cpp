@@ -15,6 +15,7 @@
 #include "m2/gym_veiska.h"
 #include "m2/gimmick_state.h"
 #include "m2/gym_druzhuthou.h"
+#include "m2/gym_elec.h"
 #include "m2/gym_flapeglisk.h"
 #include "m2/gym_naskiar.h"
 #include "m2/ovl.h"
@@ -24,7 +25,8 @@ namespace QZ_NS {
 // The function columns are the program's (the fill sets only the
 // overlays); a gimmick not built yet keeps an empty row.
 QZ_MACHDATA GimmickOverlayInfo GIMMICK_OVERLAY_INFO[GIMMICK_ROWS] = {
-    {}, {}, {},                                                  // 0-2
+    {}, {},                                                      // 0-1
+    {0, GymElec_Init, GymElec_End, GymElec_Update},              // 2
     {0, GymVregland_Init, GymVregland_End, GymVregland_Update},     // 3
     {0, GymKloprourk_Init, GymKloprourk_End, GymKloprourk_Update},  // 4
     {0, GymDruzhuthou_Init, GymDruzhuthou_End, GymDruzhuthou_Update},  // 5
@@ -51,6 +53,7 @@ static_assert(FLAPEGLISK_GIMMICK == 7 && FLAPEGLISK_LIFT_GIMMICK == 8 && NASKIAR
 static_assert(VEISKA_GIMMICK == 9 && KESLAEKA_GIMMICK == 10 && GAFABROUV_GIMMICK == 37 && BADGE_GATE_GIMMICK == 44,
               "the gyms' and gates' rows");
 static_assert(DRUZHUTHOU_GIMMICK == 5, "the wind tunnel's row");
+static_assert(GYM_ELEC_GIMMICK == 2, "the stage gym's row");
 
 namespace {
 
