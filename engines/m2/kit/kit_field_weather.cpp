@@ -1,5 +1,5 @@
 // Engine M2's kit: the weathers' descriptors, the manager's set-ups and
-// the weather sprites (archive 58: characters, palette, cells and
+// the weather sprites (archive 63: characters, palette, cells and
 // animations of a 8 x 8 drop).
 #include "g3d_resfix.h"
 #include "m2_kit.h"
@@ -7,7 +7,7 @@
 namespace m2kit {
 namespace {
 
-constexpr uint16_t kWeatherArchive = 58;
+constexpr uint16_t kWeatherArchive = 63;
 constexpr uint32_t kFirstOverlay = 310;
 
 // One descriptor as the console lays it out: resource ids, two billboard

@@ -251,6 +251,7 @@ Bytes MessageArchive() {
   members[401] = MoveTutorMessageFile();  // the move tutor's
   members[369] = CreditsMessageFile();     // the staff roll's
   members[42] = BattleLoseMessageFile();   // the lost battle's
+  members[28] = CodeInputMessageFile();    // the code input's
   // The evolution scene's lines (file 364): the opening, the cancelled
   // line, and the congratulation naming the old name and the new species.
   {

@@ -148,6 +148,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   NameEntryTables(t);
   Box2Tables(t);
   HallOfFamePCTables(t);
+  CodeInputTables(t);
   Box2ObjTables(t);
   Box2UiTables(t);
   BoxSearchTables(t);
@@ -281,6 +282,7 @@ void Build(const std::string &outDir) {
     s.files.push_back({ArchivePath(87), ItemMenuArchive()});
     s.files.push_back({ArchivePath(117), Box2Archive()});
     s.files.push_back({ArchivePath(210), HallOfFamePCArchive()});
+    s.files.push_back({ArchivePath(58), CodeInputArchive()});
     s.files.push_back({ArchivePath(213), HallOfFameDemoArchive()});
     s.files.push_back({ArchivePath(75), PartyListArchive()});
     s.files.push_back({ArchivePath(77), VStatusArchive()});

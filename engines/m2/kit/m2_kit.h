@@ -220,6 +220,9 @@ Bytes BattleBagMessageFile();                                 // kit_battle_bag_
 void BattleBagDispItems(std::vector<Bytes> &records);         // kit_battle_bag_disp.cpp
 Bytes SubwayRecordsMessageFile();                             // kit_subway_records.cpp: message file 68
 Bytes SavedSubwayLeaders();                                   // kit_subway_records.cpp: the saved block 58
+void CodeInputTables(std::vector<Table> &t);                   // kit_code_input.cpp
+Bytes CodeInputArchive();                                      // kit_code_input.cpp: archive 58
+Bytes CodeInputMessageFile();                                  // kit_code_input.cpp: message file 28
 void HallOfFamePCTables(std::vector<Table> &t);                // kit_hall_of_fame_pc.cpp
 Bytes HallOfFamePCArchive();                                   // kit_hall_of_fame_pc.cpp: archive 210
 Bytes HallOfFamePCMessageFile();                               // kit_hall_of_fame_pc.cpp: message file 105

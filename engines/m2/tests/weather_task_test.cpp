@@ -47,7 +47,7 @@ class WeatherTaskServices : public m2test::KitFieldTest {
     ASSERT_NE(weather_, nullptr);
     task_ = weather_->tasks[1];
     desc_ = {};
-    desc_.archive = 58;  // the kit's drop
+    desc_.archive = 63;  // the kit's drop
     desc_.hasParticles = 1;
     desc_.plttMember = 1;
     desc_.cellMember = 2;
