@@ -77,7 +77,7 @@ QZ_MACHBSS static BaseTable _BaseTable;
 
 void NetCommand_RecvDummy(s32, s32, const void *, void *, void *) {}
 
-static const NetCommandRow sBaseCommands[SYSTEM_COMMANDS] = {
+QZ_MACHDATA static NetCommandRow sBaseCommands[SYSTEM_COMMANDS] = {
     {NetCommand_RecvDummy, nullptr},
     {NetState_RecvExit, nullptr},
     {NetState_RecvExitReply, nullptr},
