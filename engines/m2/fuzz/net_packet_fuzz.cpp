@@ -57,6 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     NetSystem_ReadServerRing();
     NetSystem_ClearError();
   }
+  // The end runs over frames, as the device stops.
   QJL_NetExit(nullptr);
+  for (int f = 0; f < 8 && !QJL_NetIsEnded(); f++) QJL_NetMainWhileWaiting();
   return 0;
 }

@@ -340,10 +340,6 @@ void GameCommSys_SetInRotadaMission(GameCommSys *, BOOL) {}
 
 QZ_MACHDATA PROC_FUNCTIONS VS_MULTI_LIST_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
-// Stands in for registering a command table: the cases deliver through the table themselves.
-void NetCommand_AddTable(u32, const NetCommandRow *, u32, void *) {}
-// Stands in for removing a command table: nothing to remove.
-void NetCommand_RemoveTable(u32) {}
 // Stands in for NetWhpipe_GetBeaconData: no beacon in any slot.
 const void *NetWhpipe_GetBeaconData(u32) { return nullptr; }
 // Stands in for NetWhpipe_RemoveBeacon: nothing to remove.
@@ -385,14 +381,6 @@ QZ_MACHDATA PROC_FUNCTIONS IRC_COMPATIBLE_PROC_FUNCTIONS = {StepEnds, StepEnds, 
 void battleBoxToLv50Party(u32, IrcEventWork *) {}
 // Stands in for trimming the parties to three: they stay as they are.
 void TrimPartiesTo3Members(IrcEventWork *) {}
-// Stands in for announcing a paired synchronisation point: nobody to tell.
-void NetHandle_SendTimingPair(void *, u32, u32) {}
-// Stands in for announcing a paired synchronisation point to machines: every one has it at once.
-void NetHandle_SendTimingPairToMachines(void *, u32 number, u32, u32) {
-  if (number < 32) gNetLink.timings |= 1u << number;
-}
-// Stands in for the paired synchronisation test: true without a handle.
-BOOL NetHandle_IsTimingPairRecv(void *, u32, u32) { return TRUE; }
 // Stands in for shutting a failed network down: it was not up.
 u32 QJL_NetErrShutdown(void) { return 1; }
 // Stands in for the network error screen: nothing to show.
@@ -412,8 +400,6 @@ void WifiList_SetFriendLastDateToNow(WifiList *, u32) {}
 
 QZ_MACHDATA PROC_FUNCTIONS XNC_UTILITY_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
-// Stands in for the orderly disconnection from the online partner: none.
-void NetState_WifiDisconnect(BOOL) {}
 // Stands in for the own online id of the friend list: none yet.
 u32 WifiList_GetMyOnlineId(WifiList *) { return 0; }
 // Stand in for the Wi-Fi club's matching, battle choice, trade and video

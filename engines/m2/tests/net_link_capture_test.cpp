@@ -1,6 +1,8 @@
 // While no network layer runs, what a linked feature sends to a machine is
-// kept in the link for the cases to deliver; with a layer up the send goes
-// to the layer.
+// kept in the link for the cases to deliver, the handles are places, the
+// link says how many machines are negotiated and every timing point is
+// reached at once (the points asked for are kept); with a layer up each call
+// goes to the layer.
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -39,6 +41,42 @@ extern "C" BOOL __wrap__ZN3kav27QJL_NetSendCommandToMachineEPvjjjPKviii(void *ha
   p->options[2] = (u32)noCopy;
   if (size) std::memcpy(p->data, data, size);
   return TRUE;
+}
+
+// The handles of machines 0-8 while no layer runs: a handle is known by its place.
+static u8 sPlaces[9];
+
+extern "C" void *__real__ZN3kav13NetHandle_GetEj(u32);
+extern "C" void *__wrap__ZN3kav13NetHandle_GetEj(u32 netId) {
+  if (kav::QJL_NetGetSys()) return __real__ZN3kav13NetHandle_GetEj(netId);
+  return netId < sizeof sPlaces ? &sPlaces[netId] : nullptr;
+}
+extern "C" u8 __real__ZN3kav18NetHandle_GetNetIdEPv(void *);
+extern "C" u8 __wrap__ZN3kav18NetHandle_GetNetIdEPv(void *handle) {
+  const u8 *h = (const u8 *)handle;
+  if (kav::QJL_NetGetSys()) return __real__ZN3kav18NetHandle_GetNetIdEPv(handle);
+  return h >= sPlaces && h < sPlaces + sizeof sPlaces ? (u8)(h - sPlaces) : 0;
+}
+extern "C" u32 __real__ZN3kav25NetHandle_CountNegotiatedEv();
+extern "C" u32 __wrap__ZN3kav25NetHandle_CountNegotiatedEv() {
+  if (kav::QJL_NetGetSys()) return __real__ZN3kav25NetHandle_CountNegotiatedEv();
+  return kav::gNetLink.machines;
+}
+extern "C" BOOL __real__ZN3kav22NetHandle_IsNegotiatedEPv(void *);
+extern "C" BOOL __wrap__ZN3kav22NetHandle_IsNegotiatedEPv(void *handle) {
+  if (kav::QJL_NetGetSys()) return __real__ZN3kav22NetHandle_IsNegotiatedEPv(handle);
+  return handle && kav::gNetLink.machines != 0;
+}
+extern "C" BOOL __real__ZN3kav22NetHandle_IsTimingRecvEPvj(void *, u32);
+extern "C" BOOL __wrap__ZN3kav22NetHandle_IsTimingRecvEPvj(void *handle, u32 number) {
+  if (kav::QJL_NetGetSys()) return __real__ZN3kav22NetHandle_IsTimingRecvEPvj(handle, number);
+  return TRUE;
+}
+extern "C" void __real__ZN3kav34NetHandle_SendTimingPairToMachinesEPvjjj(void *, u32, u32, u32);
+extern "C" void __wrap__ZN3kav34NetHandle_SendTimingPairToMachinesEPvjjj(void *handle, u32 number,
+                                                                          u32 pair, u32 mask) {
+  if (kav::QJL_NetGetSys()) return __real__ZN3kav34NetHandle_SendTimingPairToMachinesEPvjjj(handle, number, pair, mask);
+  if (number < 32) kav::gNetLink.timings |= 1u << number;
 }
 
 namespace net_link_capture_test {

@@ -54,7 +54,7 @@ extern "C" void __real__ZN3kav19NetCommand_DispatchEjjjjPKvPv(u32, u32, u32, u32
 extern "C" void __wrap__ZN3kav19NetCommand_DispatchEjjjjPKvPv(u32 sender, u32 mask, u32 command, u32 size,
                                                                 const void *data, void *handle) {
   if (!gTables.on) return __real__ZN3kav19NetCommand_DispatchEjjjjPKvPv(sender, mask, command, size, data, handle);
-  if (handle) return;  // the server handle's second dispatch
+  if (handle == QZ_NS::NetHandle_Get(QZ_NS::NET_SERVER_ID)) return;  // the parent's second dispatch
   const u8 *p = (const u8 *)data;
   gTables.got.push_back({sender, mask, command, romfix::Bytes(p, p + size)});
 }
@@ -62,6 +62,11 @@ extern "C" BOOL __real__ZN3kav24NetCommand_HasBufferFuncEj(u32);
 extern "C" BOOL __wrap__ZN3kav24NetCommand_HasBufferFuncEj(u32 command) {
   if (!gTables.on) return __real__ZN3kav24NetCommand_HasBufferFuncEj(command);
   return command == gTables.bufferCommand;
+}
+extern "C" BOOL __real__ZN3kav22NetCommand_HasCallbackEj(u32);
+extern "C" BOOL __wrap__ZN3kav22NetCommand_HasCallbackEj(u32 command) {
+  if (!gTables.on) return __real__ZN3kav22NetCommand_HasCallbackEj(command);
+  return TRUE;
 }
 extern "C" void *__real__ZN3kav24NetCommand_GetRecvBufferEjjj(u32, u32, u32);
 extern "C" void *__wrap__ZN3kav24NetCommand_GetRecvBufferEjjj(u32 command, u32 sender, u32 size) {
@@ -181,7 +186,10 @@ TEST_F(NetSystemTest, ALaterCommandThatDoesNotFitOpensTheNextPacket) {
 }
 
 TEST_F(NetSystemTest, ACommandForAnotherMachineIsDroppedWithoutAskingForABuffer) {
-  gNetLink.machines = 1;  // negotiated
+  // Machine 0 negotiated, as the parent's record for it makes it.
+  const u8 record[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 50, 50};
+  NetHandle_RecvNegotiationReply(0, sizeof record, record, nullptr, NetHandle_Get(0));
+  ASSERT_TRUE(NetHandle_IsNegotiated(NetHandle_Get(0)));
   gTables.bufferCommand = kBase + 3;
   const Bytes p = Pattern(20, 5);
   ASSERT_TRUE(QJL_NetSendCommandToMachine(NetHandle_Get(0), 3, kBase + 3, 20, p.data(), FALSE, FALSE, FALSE));
@@ -195,7 +203,6 @@ TEST_F(NetSystemTest, ACommandForAnotherMachineIsDroppedWithoutAskingForABuffer)
   ASSERT_EQ(gTables.got.size(), 1u);
   EXPECT_EQ(gTables.bufferAsks, 1u);
   EXPECT_EQ(Bytes(gTables.buffer, gTables.buffer + 20), p);
-  gNetLink.machines = 0;
 }
 
 TEST_F(NetSystemTest, APayloadOfExactly256UsesTheLongLength) {

@@ -25,5 +25,6 @@ BOOL QJL_NetSendCommandToMachine(void *handle, u32 netId, u32 command, u32 size,
                                  BOOL noDuplicate, BOOL noCopy);
 void NetHandle_SendTimingPairToMachines(void *handle, u32 number, u32 pair, u32 clientMask);
 BOOL NetHandle_IsTimingPairRecv(void *handle, u32 number, u32 pair);
+void NetHandle_SendTimingPair(void *handle, u32 number, u32 pair);
 
 } // namespace QZ_NS

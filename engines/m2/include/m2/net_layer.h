@@ -35,6 +35,23 @@ void NetState_RecordError(s32 code, s32 type, s32 detail, s32 reason);
 NetStateErrorInfo *NetState_GetErrorInfo(void);
 void NetState_SetAutoExit(u32 flag);
 void NetState_SetDisconnectError(u32 kind);
+BOOL NetState_SetError(u8 code);
+void NetState_ClearError(void);
+void NetState_ClearWifiError(void);
+void NetState_StartWifiLogin(void);
+BOOL NetState_ConnectWifiFriend(s32 index);
+BOOL NetState_WaitWifiMatch(void);
+BOOL NetState_WaitQxtMatch(void);
+u32 NetState_GetWifiStatus(void);
+BOOL NetState_IsWifiConnecting(void);
+BOOL NetState_IsWifiReady(void);
+BOOL NetState_IsDisconnectReceived(void);
+BOOL NetState_IsWifiBattleError(void);
+void NetState_WifiDisconnect(BOOL notify);
+void NetState_RecvExit(s32 netId, s32 size, const void *data, void *work, void *handle);
+void NetState_RecvExitReply(s32 netId, s32 size, const void *data, void *work, void *handle);
+void NetState_RecvMPMode(s32 netId, s32 size, const void *data, void *work, void *handle);
+void NetState_RecvWifiDisconnect(s32 netId, s32 size, const void *data, void *work, void *handle);
 
 void NetHandle_InitAll(QJL_Net *sys);
 void NetHandle_FreeAll(QJL_Net *sys);
@@ -46,6 +63,16 @@ BOOL NetHandle_IsNegotiated(void *handle);
 void NetHandle_SendTiming(void *handle, u32 number);
 BOOL NetHandle_IsTimingRecv(void *handle, u32 number);
 void NetHandle_SetNegotiationCommandBase(void *handle, u8 base);
+u32 NetHandle_GetState(void *handle);
+BOOL NetHandle_SendNegotiation(void);
+void NetHandle_RequestReply(u32 id);
+void NetHandle_Forget(u32 id);
+void NetHandle_RecvNegotiation(s32 netId, s32 size, const void *data, void *work, void *handle);
+void NetHandle_RecvNegotiationReply(s32 netId, s32 size, const void *data, void *work, void *handle);
+void NetHandle_RecvForget(s32 netId, s32 size, const void *data, void *work, void *handle);
+void NetHandle_RecvTimingFromMachine(s32 netId, s32 size, const void *data, void *work, void *handle);
+void NetHandle_RecvTimingFromServer(s32 netId, s32 size, const void *data, void *work, void *handle);
+void NetHandle_RecvData(s32 netId, s32 size, const void *data, void *work, void *handle);
 
 void NetCommand_Init(u32 base, const NetCommandRow *table, u32 count, void *work, HeapID heap);
 void NetCommand_Dispatch(u32 sender, u32 mask, u32 command, u32 size, const void *data, void *handle);
@@ -54,8 +81,16 @@ BOOL NetCommand_HasBufferFunc(u32 command);
 void *NetCommand_GetRecvBuffer(u32 command, u32 sender, u32 size);
 BOOL NetCommand_IsForThisMachine(u32 mask);
 void NetCommand_UpdateHugeSend(void);
+void NetCommand_Exit(void);
+BOOL NetCommand_SendHuge(void *handle, u32 mask, u32 command, u32 size, const void *data);
+void NetCommand_RecvDummy(s32 netId, s32 size, const void *data, void *work, void *handle);
+void NetCommand_RecvHugeChunk(s32 netId, s32 size, const void *data, void *work, void *handle);
+void NetCommand_RecvHugeHeader(s32 netId, s32 size, const void *data, void *work, void *handle);
 
 void NetLdata_Update(void);
+void NetLdata_RecvData(s32 netId, s32 size, const void *data, void *work, void *handle);
+void *NetLdata_GetRecvPtr(s32 netId, void *work, s32 size);
+void NetLdata_RecvHeader(s32 netId, s32 size, const void *data, void *work, void *handle);
 
 void NetIw_Update(void);
 void NetIw_FreeIfIdle(void);
@@ -69,5 +104,7 @@ void NetIw_Free(void);
 void NetIw_FinishCollecting(void);
 void NetIw_OverrideNetId(u32 id);
 u32 NetIw_GetLinkedCount(void);
+void NetIw_AddCollectedMac(const u8 *mac);
+void NetIw_RecvCollectedMacs(s32 netId, s32 size, const void *data, void *work, void *handle);
 
 } // namespace QZ_NS

@@ -117,19 +117,18 @@ static BOOL ErrorPending() {
   return NetState_GetError() != 0;
 }
 
+// Only the first reason is kept; the code already recorded stays as it is.
+static void RecordReason(s32 reason) {
+  NetSystem_SetError();
+  NetStateErrorInfo *info = NetState_GetErrorInfo();
+  if (info && info->reason == 0) info->reason = reason;
+}
+
 // A peer's packet that cannot be what it says: the error with the bad
 // packet's reason, unless an earlier reason stands.
 static void BadPacket(const char *why, u32 id) {
   std::fprintf(stderr, "qzport: a packet from machine %u is bad (%s); the link stops\n", id, why);
-  NetSystem_SetError();
-  NetStateErrorInfo *info = NetState_GetErrorInfo();
-  if (info && info->reason == 0) NetState_RecordError(info->code, info->type, info->detail, NET_REASON_BAD_PACKET);
-}
-
-static void RecordReason(s32 reason) {
-  NetSystem_SetError();
-  NetStateErrorInfo *info = NetState_GetErrorInfo();
-  if (info && info->reason == 0) NetState_RecordError(info->code, info->type, info->detail, reason);
+  RecordReason(NET_REASON_BAD_PACKET);
 }
 
 static void ResetState(NetRecvState *s) {
@@ -567,6 +566,14 @@ BOOL NetSystem_RecvInfraredCallback(u32 id, const void *packet, u32 size) {
 // ---------------------------------------------------------------- reading
 
 static void Dispatch(NetRecvState *s, const u8 *data) {
+  // A command whose row gave no place for its bytes (more than its buffer
+  // holds) has nothing to deliver.
+  if (!data && s->total) {
+    std::fprintf(stderr, "qzport: command 0x%X of %u bytes from machine %u has no place to land; it is dropped\n",
+                 (unsigned)s->command, (unsigned)s->total, (unsigned)s->sender);
+    ResetState(s);
+    return;
+  }
   NetCommand_Dispatch(s->sender, s->mask, s->command, s->total, data, NetHandle_GetOwn());
   if (NetSystem_GetNetId() == 0 && s->command <= 16)
     NetCommand_Dispatch(s->sender, s->mask, s->command, s->total, data, NetHandle_Get(NET_SERVER_ID));

@@ -1,5 +1,8 @@
-# The network layer's units: the facade, the packet system and its queue.
+# The network layer's units: the facade, the packet system and its queue, the command tables, the handles and the state machine.
 set(M2_NET
   src/net/qjl_net.cpp
   src/net/net_system.cpp
-  src/net/net_queue.cpp)
+  src/net/net_queue.cpp
+  src/net/net_command.cpp
+  src/net/net_handle.cpp
+  src/net/net_state.cpp)

@@ -1,0 +1,45 @@
+// A feature's command table for the network layer's cases: base 50, four
+// rows that keep what they were handed (sender, size, bytes); row 2 lands in
+// a 64-byte receive buffer, and gives none for more than that.
+#pragma once
+#include <vector>
+
+#include "m2/net_command.h"
+
+namespace m2kit {
+
+struct NetTestGot {
+  s32 sender;
+  u32 row;
+  std::vector<u8> data;
+};
+
+struct NetTestTable {
+  std::vector<NetTestGot> got;
+  u8 buffer[64];
+  u32 bufferAsks;
+};
+
+inline NetTestTable gNetTestTable;
+
+constexpr u32 kNetTestBase = 50, kNetTestRows = 4, kNetTestBufferRow = 2;
+
+template <u32 Row>
+void NetTestRecv(s32 sender, s32 size, const void *data, void *, void *) {
+  const u8 *p = (const u8 *)data;
+  gNetTestTable.got.push_back({sender, Row, std::vector<u8>(p, p + (size > 0 ? size : 0))});
+}
+
+inline void *NetTestBuffer(s32, void *, s32 size) {
+  gNetTestTable.bufferAsks++;
+  return size >= 0 && size <= (s32)sizeof gNetTestTable.buffer ? gNetTestTable.buffer : nullptr;
+}
+
+inline const QZ_NS::NetCommandRow kNetTestCommands[kNetTestRows] = {
+    {NetTestRecv<0>, nullptr},
+    {NetTestRecv<1>, nullptr},
+    {NetTestRecv<2>, NetTestBuffer},
+    {NetTestRecv<3>, nullptr},
+};
+
+} // namespace m2kit
