@@ -15,6 +15,7 @@
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/heap.h"
+#include "m2/main.h"
 #include "m2/ovl.h"
 #include "m2/save_control.h"
 #include "m2/text_rnd.h"

@@ -21,6 +21,7 @@
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/heap.h"
+#include "m2/main.h"
 #include "m2/player_info.h"
 #include "m2/proc.h"
 #include "m2/record.h"
@@ -28,6 +29,7 @@
 #include "m2/text_rnd.h"
 #include "m2/ui_scene.h"
 #include "m2/vsk.h"
+#include "m2/wipe.h"
 
 namespace comm_btl_demo_test {
 
