@@ -111,6 +111,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   FieldMenuScreenTables(t);
   ShortcutMenuTables(t);
   FieldCutinTables(t);
+  CommBtlDemoTables(t);
   BattleStringTables(t);
   BattleViewTables(t);
   BattleEffectSystemTables(t);
@@ -240,6 +241,7 @@ void Build(const std::string &outDir) {
     for (auto &f : FieldFestMissionArchives()) s.files.push_back(f);
     for (auto &f : FieldShopArchives()) s.files.push_back(f);
     for (auto &f : FieldCutinArchives()) s.files.push_back(f);
+    for (auto &f : CommBtlDemoArchives()) s.files.push_back(f);
     for (auto &f : FieldPlaceNameArchives()) s.files.push_back(f);
     for (auto &f : TrainerArchives()) s.files.push_back(f);
     for (auto &f : IssArchives()) s.files.push_back(f);

@@ -366,6 +366,8 @@ extern const uint32_t kStartBrokenMasks[11];                  // kit_start.cpp
 void BattleFieldEffectTables(std::vector<Table> &t);          // kit_battle_field_effects.cpp
 void FieldCutinTables(std::vector<Table> &t);                 // kit_field_cutin.cpp
 std::vector<romfix::File> FieldCutinArchives();                // kit_field_cutin.cpp
+void CommBtlDemoTables(std::vector<Table> &t);                 // kit_comm_btl_demo.cpp
+std::vector<romfix::File> CommBtlDemoArchives();               // kit_comm_btl_demo.cpp
 void FieldPlaceNameTables(std::vector<Table> &t);             // kit_field_place_name.cpp
 void BattleInputTables(std::vector<Table> &t);                // kit_battle_input.cpp
 void BattleScdTables(std::vector<Table> &t);                  // kit_battle_scd.cpp

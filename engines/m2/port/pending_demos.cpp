@@ -66,9 +66,6 @@ namespace QZ_NS {
 
 // ---------------------------------------------------------------- the linked battle's neighbours
 
-// Stands in for the linked battle's demos, the partners' party screen, the
-// battle itself and the recording choice: each ends at once, changing nothing.
-QZ_MACHDATA PROC_FUNCTIONS CommBtlDemoProc = {StepEnds, StepEnds, StepEnds};
 
 // ---------------------------------------------------------------- the script machine and the ship
 

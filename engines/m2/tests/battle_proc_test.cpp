@@ -2,18 +2,24 @@
 // multi battle, the timings, the result and each side's creature states,
 // the recording choice, and the end on a network error.
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
+#include "battle_game_fixture.h"
 #include "m2_test.h"
 #include "m2/battle_proc.h"
 #include "m2/battle_rec.h"
 #include "m2/btl_setup.h"
+#include "m2/comm_btl_demo.h"
 #include "m2/event_bsubway.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/heap.h"
+#include "m2/main.h"
 #include "m2/ovl.h"
 #include "m2/save_control.h"
+#include "m2/text_rnd.h"
+#include "m2/vsk.h"
 
 using namespace QZ_NS;
 using m2test::M2Test;
@@ -45,9 +51,11 @@ struct Seen {
   int recSelects = 0;
 } gSeen;
 
-int DemoInit(QJL_Proc *, int *, void *param, void *) {
-  gSeen.demos.push_back(((BattlePlayers *)param)->demoType);
-  return 1;
+// The real demo runs; its kinds are noted as it starts.
+PROC_FUNCTIONS gDemo;
+int DemoInit(QJL_Proc *proc, int *seq, void *param, void *work) {
+  if (*seq == 0) gSeen.demos.push_back(((BattlePlayers *)param)->demoType);
+  return gDemo.init(proc, seq, param, work);
 }
 int MultiListInit(QJL_Proc *, int *, void *param, void *) {
   gSeen.multiList = *(BattleMultiListCall *)param;
@@ -73,7 +81,12 @@ class LinkedBattle : public M2Test {
     M2Test::SetUp();
     StartWithCreatureData();
     gd_ = StartGameData();
+    for (const char *a : {"a/1/7/8", "a/0/2/3"})
+      if (!std::filesystem::exists(a)) UseKitArchive(a);
+    QJL_TextRndInit(0);
+    for (u32 e = 0; e < 4; e++) parties_[e] = VoskParty_Create(0);
     Fresh();
+    gDemo = CommBtlDemoProc;
     CommBtlDemoProc.init = DemoInit;
     VS_MULTI_LIST_PROC_FUNCTIONS.init = MultiListInit;
     BATTLE_PROC_FUNCTIONS.init = BattleInit;
@@ -87,31 +100,35 @@ class LinkedBattle : public M2Test {
     for (u32 c = 0; c < 4; c++)
       for (u32 k = 0; k < 6; k++) setup_.creatureStates[c][k] = (u8)(10 * c + k);
     std::memset(&players_, 0, sizeof players_);
-    for (u32 e = 0; e < 4; e++) players_.entries[e].party = Party(e);
+    for (u32 e = 0; e < 4; e++) {
+      VoskParty_Init(parties_[e]);
+      players_.entries[e].party = Party(e);
+    }
     players_.result = 7;
     param_ = {gd_, &setup_, &players_, 12, 0, 0, {}};
   }
-  VoskParty *Party(u32 e) { return (VoskParty *)&partyBytes_[e]; }
+  VoskParty *Party(u32 e) { return parties_[e]; }
   void TearDown() override {
     gNet = {};  // no error left for the cases after these
+    for (VoskParty *p : parties_) QJL_HeapFree(p);
     GameData_Free(gd_);
     M2Test::TearDown();
   }
-  // Runs the process to its end on a manager of its own.
+  // Runs the process to its end on a manager of its own, with the V-blank
+  // that drives the demo's fades.
   void Run() {
     QJL_ProcMgr *mgr = QJL_ProcMgrCreate(0);
     QJL_ProcMgrQueueProc(mgr, -1, &data_ov010_0215039c, &param_);
     int frames = 0;
-    while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < 500) {
-    }
-    ASSERT_LT(frames, 500);
+    while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < m2test::kBattleFrames) QJL_VBlankUpdate();
+    ASSERT_LT(frames, m2test::kBattleFrames);
     QJL_ProcMgrFree(mgr);
   }
   u32 EntryFrom(u32 entry) { return players_.entries[entry].states[0] / 10; }
   GameData *gd_ = nullptr;
   BtlSetup setup_;
   BattlePlayers players_;
-  alignas(8) u8 partyBytes_[4][8];
+  VoskParty *parties_[4] = {};
   BattleProcParam param_;
 };
 
@@ -247,8 +264,8 @@ TEST_F(LinkedBattle, TheBattleCallEvent) {
   sys.procMgrState = 1;
   EXPECT_FALSE(EventMake_Callback(e, &seq, e->work));  // the process runs
   int frames = 0;
-  while ((sys.procMgrState = QJL_ProcMgrUpdate(sys.procMgr)) != 0 && ++frames < 500) {
-  }
+  while ((sys.procMgrState = QJL_ProcMgrUpdate(sys.procMgr)) != 0 && ++frames < m2test::kBattleFrames)
+    QJL_VBlankUpdate();
   EXPECT_TRUE(EventMake_Callback(e, &seq, e->work));
   EXPECT_EQ(players_.result, (u32)BATTLE_RESULT_WON);
   EXPECT_EQ(gSeen.recSelect.battleMode, 33u);
