@@ -4,30 +4,8 @@
 
 namespace m2kit {
 
-Bytes ZalnTrainerRow(const ZalnTrainer &t) {
-  Bytes b;
-  b.push_back(t.type);
-  b.push_back(t.sex);
-  Add16(b, t.objCode);
-  b.push_back(t.trainerClass);
-  b.push_back(t.members);
-  b.push_back(t.tournament);
-  b.push_back(t.typeOfTypeTournament);
-  b.push_back((uint8_t)((t.rank & 7) | t.iv << 3));
-  b.push_back(0);
-  Add16(b, t.music);
-  Add16(b, t.secondMusic);
-  Add16(b, t.special);
-  return b;
-}
-
 Bytes ZalnTrainerArchive(const std::vector<ZalnTrainer> &rows) {
-  Bytes table;
-  for (const ZalnTrainer &t : rows) {
-    const Bytes row = ZalnTrainerRow(t);
-    table.insert(table.end(), row.begin(), row.end());
-  }
-  return romfix::Varc({table});
+  return romfix::Varc({ZalnTrainerTable(rows)});
 }
 
 Bytes ZalnRentalRecord(const ZalnRental &r) {
