@@ -302,6 +302,15 @@ Bytes MessageArchive() {
     std::vector<std::vector<uint16_t>> names;
     for (int n = 0; n < 12; n++) names.push_back(Text(("Tr" + std::to_string(n)).c_str()));
     members[409] = romfix::MessageFile({names});
+    // Their class names (410) "Cl<n>", lines (407) "L<n>" and the
+    // downloaded trainers' built-in lines (408) "D<n>".
+    std::vector<std::vector<uint16_t>> classes, lines, builtIn;
+    for (int n = 0; n < 12; n++) classes.push_back(Text(("Cl" + std::to_string(n)).c_str()));
+    for (int n = 0; n < 120; n++) lines.push_back(Text(("L" + std::to_string(n)).c_str()));
+    for (int n = 0; n < 24; n++) builtIn.push_back(Text(("D" + std::to_string(n)).c_str()));
+    members[410] = romfix::MessageFile({classes});
+    members[407] = romfix::MessageFile({lines});
+    members[408] = romfix::MessageFile({builtIn});
   }
   members.resize(kConfirmFile);  // files the kit leaves empty
   // Yes and no; the evolution's forget question (2, 3) and give-up

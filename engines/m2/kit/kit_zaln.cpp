@@ -4,30 +4,8 @@
 
 namespace m2kit {
 
-Bytes ZalnTrainerRow(const ZalnTrainer &t) {
-  Bytes b;
-  b.push_back(t.type);
-  b.push_back(t.sex);
-  Add16(b, t.objCode);
-  b.push_back(t.trainerClass);
-  b.push_back(t.members);
-  b.push_back(t.tournament);
-  b.push_back(t.typeOfTypeTournament);
-  b.push_back((uint8_t)((t.rank & 7) | t.iv << 3));
-  b.push_back(0);
-  Add16(b, t.music);
-  Add16(b, t.secondMusic);
-  Add16(b, t.special);
-  return b;
-}
-
 Bytes ZalnTrainerArchive(const std::vector<ZalnTrainer> &rows) {
-  Bytes table;
-  for (const ZalnTrainer &t : rows) {
-    const Bytes row = ZalnTrainerRow(t);
-    table.insert(table.end(), row.begin(), row.end());
-  }
-  return romfix::Varc({table});
+  return romfix::Varc({ZalnTrainerTable(rows)});
 }
 
 Bytes ZalnRentalRecord(const ZalnRental &r) {
@@ -117,6 +95,17 @@ void ZalnTables(std::vector<Table> &t) {
   chart[0 * 17 + 1] = 8, chart[1 * 17 + 0] = 2, chart[2 * 17 + 3] = 0, chart[3 * 17 + 2] = 8;
   t.push_back({"zaln_setup_sTypeChart", "u8", chart});
   t.push_back({"zaln_setup_sScoreDisplay", "u16", U16s({10, 20, 30, 40, 300})});
+  // The draw: with the player at position p the top opponent goes to one of
+  // the four positions of the other half, the second to the other pair of
+  // the player's half and the third to the player's first-round opponent.
+  t.push_back({"zaln_make_match_sFirstPlace", "u8", Bytes{4, 4, 4, 4, 0, 0, 0, 0}});
+  t.push_back({"zaln_make_match_sSecondPlace", "u8", Bytes{2, 2, 0, 0, 6, 6, 4, 4}});
+  t.push_back({"zaln_make_match_sThirdPlace", "u8", Bytes{1, 0, 3, 2, 5, 4, 7, 6}});
+  // Trainer n's lines start at message 10n of bank 407, in the rental
+  // tournaments at 10n + 5.
+  Bytes lines;
+  for (uint16_t n = 0; n < 78; n++) Add16(lines, (uint16_t)(10 * n)), Add16(lines, (uint16_t)(10 * n + 5));
+  t.push_back({"zaln_battle_sTrainerLines", "u16", lines});
 }
 
 }  // namespace m2kit

@@ -11,6 +11,7 @@
 
 #include "kit_lz.h"
 #include "kit_staff_roll.h"
+#include "kit_zaln_trainers.h"
 #include "romfix/romfix.h"
 
 namespace m2kit {
@@ -320,19 +321,12 @@ void VoskzuvOpenTables(std::vector<Table> &t);
 
 // The world tournament (kit_zaln.cpp): a trainer table row and the archive of
 // one table, a rental creature record and the archive of records one a member.
-struct ZalnTrainer {
-  uint8_t type, sex;
-  uint16_t objCode;
-  uint8_t trainerClass, members, tournament, typeOfTypeTournament, rank, iv;
-  uint16_t music, secondMusic, special;
-};
 struct ZalnRental {
   uint16_t species;
   uint16_t moves[4];
   uint8_t effortMask, nature;
   uint16_t item, form;
 };
-Bytes ZalnTrainerRow(const ZalnTrainer &t);
 Bytes ZalnTrainerArchive(const std::vector<ZalnTrainer> &rows);
 Bytes ZalnRentalRecord(const ZalnRental &r);
 Bytes ZalnRentalArchive(const std::vector<ZalnRental> &records);

@@ -109,7 +109,6 @@ u32 Scrcmd_FieldGimmickGate_GimmickGateViewBoard(VM *vm, FieldScriptEnv *) { ret
 
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
 
-void ZalnBattle_MakeOpponentParty(ZalnSystem *, GameSystem *, ZalnEntrant *) {}
 
 // Stands in for the record of the companion radar game's one-time gifts:
 // none was received.

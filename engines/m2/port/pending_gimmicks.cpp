@@ -313,14 +313,6 @@ GameEvent *InfinityDungeonGimmick_CreateMachineEvent(GameSystem *, Field *) { re
 GameEvent *InfinityDungeonGimmick_CreateLiftEvent(GameSystem *, Field *) { return nullptr; }
 GameEvent *InfinityDungeon_CreateBattleEvent(GameSystem *, InfinityDungeon *, u8) { return nullptr; }
 
-// Stand in for the match maker: no battle box party, bracket, points or
-// downloads; the party entered from is the player's own.
-void ZalnMakeMatch_LoadBattleBoxParty(ZalnSystem *, GameData *) {}
-VoskParty *ZalnMakeMatch_GetParty(ZalnSystem *, GameData *gd) { return GameData_GetParty(gd); }
-void ZalnMakeMatch_Make(ZalnSystem *, GameData *) {}
-u32 ZalnMakeMatch_GetBattlePoints(ZalnSystem *) { return 0; }
-u32 ZalnMakeMatch_CountDownloads(ZalnSystem *, GameData *) { return 0; }
-void ZalnMakeMatch_LoadDownload(ZalnSystem *, GameData *) {}
 // Stands in for the online download screen: none (the command goes on).
 GameEvent *ZalnScreen_CreateOnlineDownload(GameSystem *) { return nullptr; }
 // Stands in for the rental ranges: range 0 is records 0-11 and range 1
@@ -330,25 +322,11 @@ void ZalnParty_GetRentalFileRange(u32, u32 range, u16 *first, u16 *last) {
   *last = range == 1 ? 17 : 11;
 }
 
-// Stand in for the stadium: no party list, picks, opponent or arena; the
-// remaining count is the round's stand-in value the tests set.
-QZ_MACHBSS u32 gZalnRoundRemaining;
+// Stand in for the stadium's party list window: none is shown.
 ZalnPartyList *ZalnBattle_CreatePartyList(FieldScriptEnv *, ZalnSystem *) { return nullptr; }
 void ZalnBattle_ShowPartyList(ZalnPartyList *) {}
 void ZalnBattle_ClosePartyList(ZalnPartyList *) {}
 void ZalnBattle_FreePartyList(ZalnPartyList *) {}
-u32 ZalnBattle_GetRoundRemaining(ZalnSystem *, u32) { return gZalnRoundRemaining; }
-void ZalnBattle_ResetPicks(ZalnSystem *) {}
-void ZalnBattle_RandomPick(ZalnSystem *, u32) {}
-void ZalnBattle_SetPick(ZalnSystem *, u32, u32) {}
-u32 ZalnBattle_GetPick(ZalnSystem *, u32) { return 255; }
-void ZalnBattle_SwapPickedVoskel(ZalnSystem *) {}
-// The opponent stands in as the entrant of the round's opponent seat.
-ZalnEntrant *ZalnBattle_GetOpponent(ZalnSystem *s) { return ZalnSystem_GetEntrant(s, ZalnSystem_GetOpponentSeat(s)); }
-u32 ZalnBattle_GetOpponentObjCode(ZalnSystem *) { return 0; }
-void ZalnBattle_GetOpponentName(ZalnSystem *, QJL_StrBuf *out) { QJL_StrBufClear(out); }
-u32 ZalnBattle_GetOpponentFlag(ZalnSystem *) { return 0; }
-void ZalnBattle_LoadOpponentLine(ZalnSystem *, u32, QJL_StrBuf *out) { QJL_StrBufClear(out); }
 
 void ZalnStadiumGimmick_ShowPortraits(Field *, u32) {}
 void ZalnStadiumGimmick_LoadPortraitScene(Field *, u32, u32) {}
@@ -360,22 +338,6 @@ void ZalnStadiumGimmick_SetNames(Field *, u32, const QJL_StrBuf *, const QJL_Str
 // Stands in for the tournament's trainer list: it ends at once.
 QZ_MACHDATA PROC_FUNCTIONS ZALN_LIST_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
-// Stands in for the tournament's party list set-up: the player's party in mode 22.
-void ZalnMakeMatch_SetupVoskList(ZalnSystem *, GameData *gd, VoskListParam *list) {
-  VoskListParam_Setup(list, gd, 22, GameData_GetParty(gd));
-}
-// Stands in for the tournament's status screen set-up: nothing filled.
-void ZalnMakeMatch_SetupVStatus(ZalnSystem *, GameData *, VStatusParam *) {}
-// Stands in for reading the tournament's picks: none kept.
-void ZalnMakeMatch_ReadPick(ZalnSystem *, VoskListParam *) {}
-// Stands in for the tournament battle's set-up: no battle.
-BtlSetup *ZalnBattle_SetupBattle(ZalnSystem *, GameSystem *) { return nullptr; }
-// Stands in for the tournament's result bookkeeping: nothing recorded.
-void ZalnBattle_EndBattle(ZalnSystem *, GameData *, BtlSetup *) {}
-// Stands in for freeing the tournament battle: the set-up only.
-void ZalnBattle_FreeBattle(ZalnSystem *, BtlSetup *setup) {
-  if (setup) BtlSetup_Free(setup);
-}
 
 // Stand in for the league lift gimmick's models: nothing plays, so both are done.
 void GimmickLeagueLift_PlayLiftAnim(Field *) {}

@@ -17,13 +17,10 @@
 #include "m2/vm.h"
 #include "m2/zaln.h"
 #include "m2/zaln_save.h"
+#include "m2/zaln_system.h"
 
 using namespace QZ_NS;
 using m2test::M2Test;
-
-namespace QZ_NS {
-extern u32 gZalnRoundRemaining;  // the stand-in module's remaining count
-}
 
 // Its own scope: the cases of a test program compile in batches.
 namespace scrcmd_zaln_test {
@@ -143,11 +140,11 @@ TEST_F(Tournament, TheRemainingCountReadsNoneWhenItIsTheEntryCount) {
   EXPECT_EQ(Read(1019), 0) << "no system";
   Cmd(1000, {});
   const u32 entry = ZalnSystem_GetEntryCount(ZalnCmd_GetSystem(gd_));
+  // Before the first match the round is 0, whose count is the final's slot.
   for (u32 r : {entry, entry - 1, entry + 1, 0u}) {
-    gZalnRoundRemaining = r;
+    ZalnCmd_GetSystem(gd_)->roundRemaining[0] = (u8)r;
     EXPECT_EQ(Read(1019), r == entry ? 255 : r) << r;
   }
-  gZalnRoundRemaining = 0;
 }
 
 TEST_F(Tournament, StadiumCommandsWithoutTheirSystemOrListDoNothing) {

@@ -176,6 +176,7 @@ void ZalnEntrant_GetName(ZalnEntrant *entrant, QJL_StrBuf *out);
 void ZalnEntrant_Init(ZalnEntrant *entrant, HeapID heap);
 void ZalnEntrant_Free(ZalnEntrant *entrant);
 u32 GetQWTSeason(void *tournament);
+void ZalnBattle_GetBattleMusic(ZalnSystem *system, u16 *music, u16 *victory);
 
 // ---- the party draws
 struct ZalnPartyFilter {

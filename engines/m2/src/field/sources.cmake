@@ -197,6 +197,8 @@ set(M2_FIELD_MAP
   src/field/gimmick/gimmick_roller_coaster_ride.cpp
   src/field/gimmick/pleasure_boat_rooms.cpp
   src/field/gimmick/gym_elec.cpp
+  src/field/gimmick/zaln_make_match.cpp
+  src/field/gimmick/zaln_battle.cpp
   src/field/gimmick/zaln_party.cpp
   src/field/gimmick/zaln_setup.cpp
   src/field/gimmick/zaln_system.cpp
