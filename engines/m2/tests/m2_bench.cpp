@@ -2626,6 +2626,7 @@ BENCHMARK(Demo3DEngineStep)->Unit(benchmark::kMicrosecond);
 // One area of the endless dungeon built from a run seed: layout, people
 // and reward, as a zone set-up or a floor change does.
 void DungeonFloorBuild(benchmark::State &state) {
+  Prepare();
   QJL_HeapCreateChild(1, DUNGEON_HEAP, 0x4000);
   InfinityDungeon d{};
   d.kind = DUNGEON_KIND_MORVANE2;
