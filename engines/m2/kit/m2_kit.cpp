@@ -131,6 +131,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   TownMapTables(t);
   GimmickTables(t);
   GymATables(t);
+  InfinityDungeonTables(t);
   GymFlapegliskTables(t);
   GymNaskiarTables(t);
   GymKeslaekaTables(t);

@@ -465,6 +465,7 @@ std::vector<uint8_t> PluginZoneScripts();
 std::vector<romfix::File> GimmickArchives();                   // kit_gimmick.cpp: archives 102, 292
 void GimmickTables(std::vector<Table> &t);                    // kit_gimmick.cpp
 void GymATables(std::vector<Table> &t);                       // kit_gym_a.cpp
+void InfinityDungeonTables(std::vector<Table> &t);            // kit_infinity_dungeon.cpp
 void GymAGimmickRows(Bytes &rows);                            // kit_gym_a.cpp: the gym zones' rows of archive 102
 bool GymAZoneOnMatrix4(uint32_t zone);                        // kit_gym_a.cpp
 void GymAZoneScripts(std::vector<Bytes> &scripts);            // kit_gym_a.cpp: the gym zones' script files

@@ -271,41 +271,23 @@ GameEvent *GimmickStezho_CreateWaitEvent(GameSystem *system) { return CreatureEv
 
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
 
-// Stands in for the tower dungeon gimmick: a map's dungeon record that
-// holds nothing yet; every query answers 0 and no event is made.
-struct InfinityDungeon {
-  u32 unused;
-};
+// Stands in for the endless dungeon's zone gimmick: no record is held by a
+// map yet; a field answers one that holds nothing.
 QZ_MACHBSS static InfinityDungeon sPendingDungeon;
 InfinityDungeon *InfinityDungeonGimmick_GetDungeon(Field *field) { return field ? &sPendingDungeon : nullptr; }
-// Stands in for the dungeon's stored edition: none.
-u32 InfinityDungeon_GetVersion(InfinityDungeon *) { return 0; }
-// Stands in for the current floor's walls: none built.
-void InfinityDungeon_CreateCurrentWalls(InfinityDungeon *) {}
-// Stands in for the dungeon's goal floor: 0.
-u32 InfinityDungeon_GetGoalFloor(InfinityDungeon *) { return 0; }
-// Stands in for the goal test: not below the goal.
-BOOL InfinityDungeon_IsBelowGoal(InfinityDungeon *) { return FALSE; }
-// Stands in for the current floor's trainer count: none.
-u32 InfinityDungeon_CountTrainers(InfinityDungeon *) { return 0; }
-// Stands in for a place's trainer id: 0.
-u32 InfinityDungeon_GetTrainerId(InfinityDungeon *, u8) { return 0; }
-// Stands in for the floor's target place: none is.
-BOOL InfinityDungeon_IsTargetSlot(InfinityDungeon *, u8) { return FALSE; }
-// Stands in for the current room's kind: 0.
-u32 InfinityDungeon_GetCurrentRoomKind(InfinityDungeon *) { return 0; }
-// Stands in for the people of a room kind: none.
-u32 InfinityDungeon_GetRoomNpcCount(u32) { return 0; }
+// Stands in for the current room's walls: none built.
+void InfinityDungeon_CreateCurrentWalls(GameSystem *, InfinityDungeon *) {}
+// Stands in for the dungeon's two run values: 0.
+u16 InfinityDungeon_GetRunValue(InfinityDungeon *, u32) { return 0; }
 // Stands in for a person's scripts: 0.
 u16 InfinityDungeon_GetNpcScript(InfinityDungeon *, u16, u8) { return 0; }
 u16 InfinityDungeon_GetNpcScriptByResult(InfinityDungeon *, u16, u16) { return 0; }
-// Stands in for a special trainer's flag number: flag 0.
-u32 InfinityDungeon_FindSpecialTrainer(u16) { return 0; }
-// Stands in for the dungeon's two run values: 0.
-u16 InfinityDungeon_GetRunValue(InfinityDungeon *, u32) { return 0; }
 // Stand in for the room and floor changes: nothing is called, the script
 // goes on after its frame.
-void InfinityDungeonGimmick_CallRoomChange(ScriptWork *, GameSystem *, InfinityDungeon *, u16, u16, u16) {}
+InfinityDungeonRoomChange *InfinityDungeonGimmick_CallRoomChange(ScriptWork *, GameSystem *, InfinityDungeon *, u16,
+                                                                 u16, u16) {
+  return nullptr;
+}
 void InfinityDungeonGimmick_CallFloorChange(ScriptWork *, GameSystem *, InfinityDungeon *, u16) {}
 // Stand in for the door, machine, lift and trainer battle events: none.
 GameEvent *InfinityDungeonGimmick_CreateDoorEvent(GameSystem *, Field *, u16, u16) { return nullptr; }

@@ -51,6 +51,7 @@
 
 #include "m2/name_entry_prof_word.h"
 #include "m2/evolution_demo.h"
+#include "m2/infinity_dungeon.h"
 #include "m2/player_info.h"
 #include "m2/arc.h"
 #include "m2/assert.h"
@@ -2621,6 +2622,23 @@ void Demo3DEngineStep(benchmark::State &state) {
   std::copy(kept.begin(), kept.end(), cmds);
 }
 BENCHMARK(Demo3DEngineStep)->Unit(benchmark::kMicrosecond);
+
+// One area of the endless dungeon built from a run seed: layout, people
+// and reward, as a zone set-up or a floor change does.
+void DungeonFloorBuild(benchmark::State &state) {
+  Prepare();
+  QJL_HeapCreateChild(1, DUNGEON_HEAP, 0x4000);
+  InfinityDungeon d{};
+  d.kind = DUNGEON_KIND_MORVANE2;
+  u32 seed = 1;
+  for (auto _ : state) {
+    InfinityDungeon_Seed(&d, seed++);
+    InfinityDungeon_Generate(&d, 3, 2, 2);
+    benchmark::DoNotOptimize(d.targetSlot);
+  }
+  QJL_HeapDelete(DUNGEON_HEAP);
+}
+BENCHMARK(DungeonFloorBuild)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

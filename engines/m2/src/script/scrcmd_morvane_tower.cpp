@@ -98,7 +98,7 @@ const s32 *AreaPair(FieldScriptEnv *env) {
 }  // namespace
 
 u32 Scrcmd_MorvaneTower_CreateWalls(VM *, FieldScriptEnv *env) {
-  if (InfinityDungeon *d = Dungeon(env)) InfinityDungeon_CreateCurrentWalls(d);
+  if (InfinityDungeon *d = Dungeon(env)) InfinityDungeon_CreateCurrentWalls(Sys(env), d);
   return SCRCMD_CONTINUE;
 }
 
@@ -191,14 +191,14 @@ u32 Scrcmd_MorvaneTower_GetSpeakerKind(VM *vm, FieldScriptEnv *env) {
 u32 Scrcmd_MorvaneTower_GetSpecialTrainerFlag(VM *vm, FieldScriptEnv *env) {
   const u16 trainer = ScriptReadAny(vm, env);
   u16 *result = ScriptReadVar(vm, env);
-  Store(result, KeyDataSave_IsFlagSet(Keys(env), InfinityDungeon_FindSpecialTrainer(trainer)) ? 1 : 0);
+  Store(result, KeyDataSave_IsFlagSet(Keys(env), InfinityDungeon_FindSpecialTrainer(Dungeon(env), trainer)) ? 1 : 0);
   return SCRCMD_CONTINUE;
 }
 
 u32 Scrcmd_MorvaneTower_SetSpecialTrainerFlag(VM *vm, FieldScriptEnv *env) {
   const u16 trainer = ScriptReadAny(vm, env);
   const u16 value = ScriptReadAny(vm, env);
-  KeyDataSave_SetFlag(Keys(env), InfinityDungeon_FindSpecialTrainer(trainer), value != 0);
+  KeyDataSave_SetFlag(Keys(env), InfinityDungeon_FindSpecialTrainer(Dungeon(env), trainer), value != 0);
   return SCRCMD_CONTINUE;
 }
 
@@ -246,7 +246,7 @@ u32 Scrcmd_MorvaneTower_GetTrainerId(VM *vm, FieldScriptEnv *env) {
   const u16 actorId = ScriptReadAny(vm, env);
   u16 *result = ScriptReadVar(vm, env);
   InfinityDungeon *d = Dungeon(env);
-  Store(result, d ? InfinityDungeon_GetTrainerId(d, Place(actorId)) : 0);
+  Store(result, d ? InfinityDungeon_GetTrainerId(d, FloorInArea(Keys(env)), Place(actorId)) : 0);
   return SCRCMD_CONTINUE;
 }
 
@@ -270,7 +270,9 @@ u32 Scrcmd_MorvaneTower_GetInfo(VM *vm, FieldScriptEnv *env) {
   case INFO_ROOM: value = KeyDataSave_GetRoom(keys); break;
   case INFO_TRAINER_COUNT: value = d ? InfinityDungeon_CountTrainers(d) : 0; break;
   case INFO_DEFEATED_COUNT: value = KeyDataSave_CountDefeatedTrainers(keys); break;
-  case INFO_BELOW_GOAL: value = d && InfinityDungeon_IsBelowGoal(d) ? 1 : 0; break;
+  case INFO_BELOW_GOAL:
+    value = d && InfinityDungeon_IsBelowGoal(d, FloorInArea(keys), KeyDataSave_GetRoom(keys)) ? 1 : 0;
+    break;
   case INFO_FLOOR_IN_AREA: value = FloorInArea(keys); break;
   case INFO_RUN_VALUE_FIRST: value = d ? InfinityDungeon_GetRunValue(d, 0) : 0; break;
   case INFO_RUN_VALUE_SECOND: value = d ? InfinityDungeon_GetRunValue(d, 1) : 0; break;
@@ -291,7 +293,7 @@ u32 Scrcmd_MorvaneTower_IsTargetSlot(VM *vm, FieldScriptEnv *env) {
   const u16 actorId = ScriptReadAny(vm, env);
   u16 *result = ScriptReadVar(vm, env);
   InfinityDungeon *d = Dungeon(env);
-  Store(result, d && InfinityDungeon_IsTargetSlot(d, Place(actorId)) ? 1 : 0);
+  Store(result, d && InfinityDungeon_IsTargetSlot(d, FloorInArea(Keys(env)), Place(actorId)) ? 1 : 0);
   return SCRCMD_CONTINUE;
 }
 
@@ -307,7 +309,9 @@ u32 Scrcmd_MorvaneTower_GetNpcScriptByResult(VM *vm, FieldScriptEnv *env) {
 u32 Scrcmd_MorvaneTower_GetRoomNpcCount(VM *vm, FieldScriptEnv *env) {
   u16 *result = ScriptReadVar(vm, env);
   InfinityDungeon *d = Dungeon(env);
-  Store(result, d ? InfinityDungeon_GetRoomNpcCount(InfinityDungeon_GetCurrentRoomKind(d)) & 0xFF : 0);
+  const KeyDataSave *keys = Keys(env);
+  const InfinityDungeonRoom *room = d ? InfinityDungeon_GetRoom(d, FloorInArea(keys), KeyDataSave_GetRoom(keys)) : nullptr;
+  Store(result, room ? InfinityDungeon_GetRoomNpcCount(room->type) & 0xFF : 0);
   return SCRCMD_CONTINUE;
 }
 
