@@ -151,6 +151,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   Box2Tables(t);
   HallOfFamePCTables(t);
   CodeInputTables(t);
+  NetTables(t);
   Box2ObjTables(t);
   Box2UiTables(t);
   BoxSearchTables(t);

@@ -221,6 +221,7 @@ Bytes BattleBagMessageFile();                                 // kit_battle_bag_
 void BattleBagDispItems(std::vector<Bytes> &records);         // kit_battle_bag_disp.cpp
 Bytes SubwayRecordsMessageFile();                             // kit_subway_records.cpp: message file 68
 Bytes SavedSubwayLeaders();                                   // kit_subway_records.cpp: the saved block 58
+void NetTables(std::vector<Table> &t);                         // kit_net.cpp
 void CodeInputTables(std::vector<Table> &t);                   // kit_code_input.cpp
 Bytes CodeInputArchive();                                      // kit_code_input.cpp: archive 58
 Bytes CodeInputMessageFile();                                  // kit_code_input.cpp: message file 28

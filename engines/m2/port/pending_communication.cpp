@@ -10,6 +10,7 @@
 #include "os/os_irq.h"
 #include "os/os_system.h"
 #include "base/machine_mem.h"
+#include "m2/net_whpipe.h"
 
 #include "m2/btlv_gauge.h"
 #include "m2/edition.h"
@@ -340,14 +341,14 @@ void GameCommSys_SetInRotadaMission(GameCommSys *, BOOL) {}
 
 QZ_MACHDATA PROC_FUNCTIONS VS_MULTI_LIST_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
-// Stands in for NetWhpipe_GetBeaconData: no beacon in any slot.
-const void *NetWhpipe_GetBeaconData(u32) { return nullptr; }
-// Stands in for NetWhpipe_RemoveBeacon: nothing to remove.
-void NetWhpipe_RemoveBeacon(u32) {}
-// Stands in for NetWhpipe_RemoveAllBeacons: nothing to remove.
-void NetWhpipe_RemoveAllBeacons(void) {}
-// Stands in for NetWhpipe_SetScanTarget: nothing is scanned.
-void NetWhpipe_SetScanTarget(u32) {}
+// Stands in for the access-point helper hearing no parent: it keeps nothing.
+void WihXnc_OnParentNotFound(void) {}
+// Stands in for the access-point helper's best link level: it keeps nothing.
+void WihXnc_SetBestLinkLevel(u16) {}
+// Stands in for the access-point helper's link level: none.
+u16 WihXnc_GetLinkLevel(void) { return 0; }
+// Stands in for the beacon system's sequel-only switch: no beacon system.
+void GameBeaconSys_ToggleKAVKXVOnly(void) {}
 // Stands in for NetDevIrc_SetTimeout: no infrared device.
 void NetDevIrc_SetTimeout(u32) {}
 // Stands in for NetDevIrc_IsConnected: no infrared device, not connected.
@@ -469,8 +470,6 @@ const void *WifiList_GetMyUserData(WifiList *) { return nullptr; }
 // Stands in for clearing the communication counter: there is none.
 void GameCommSys_ClearCounter(GameCommSys *) {}
 
-// Stands in for the wireless search's pause: nothing searches.
-void NetWhpipe_SetSearchPaused(BOOL) {}
 
 // Stands in for the communication system's field hooks: nothing booted.
 void GameCommSys_FieldCreate(GameCommSys *, Field *) {}

@@ -8,8 +8,7 @@
 
 namespace QZ_NS {
 
-// Stand in for the device tables: no operation in any slot.
-QZ_MACHBSS NetDev sNetDevWirelessTable;
+// Stand in for the online and infrared device tables: no operation in any slot.
 QZ_MACHBSS NetDev sNetDevWifiTable;
 QZ_MACHBSS NetDev NetDevIrcTable;
 

@@ -1,0 +1,330 @@
+// The wireless device, pipe and helper over a scripted radio: every request
+// is answered when the case lets the radio run, so each state is reached by
+// the frames' polls. Heard parents come from the kit's description writer.
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kit_net.h"
+#include "m2_test.h"
+#include "m2/heap.h"
+#include "m2/key.h"
+#include "m2/net_layer.h"
+#include "m2/net_whpipe.h"
+#include "m2/ovl.h"
+#include "m2/qjl_net.h"
+#include "m2/random.h"
+#include "m2/wih.h"
+#include "romfix/romfix.h"
+#include "wm/wm.h"
+
+namespace net_wireless_test {
+
+// The radio: each taken request's result waits here until Run.
+struct Answer {
+  u16 code = 0;
+  s32 state = -1;  // a state code to report instead of the usual one
+};
+struct Radio {
+  std::deque<std::pair<WMCallbackFunc, std::vector<u8>>> pending;
+  std::map<u16, Answer> answer;
+  std::vector<u16> asked;
+  std::vector<romfix::Bytes> parents;  // what a scan hears
+  u8 scanBuf[QZ_NS::WH_SCAN_BUF_SIZE];
+  u16 refuse = 0xFFFF;  // this request is refused
+};
+Radio gRadio;
+
+std::vector<u8> Record(u16 id, u16 code) {
+  std::vector<u8> r(WM_RESULT_SIZE, 0);
+  wm_set<u16>(r.data(), 0, id);
+  wm_set<u16>(r.data(), 2, code);
+  return r;
+}
+
+u16 Take(u16 id, WMCallbackFunc cb, u32 stateOff = 8, u16 state = 0, u16 aid = 0) {
+  gRadio.asked.push_back(id);
+  if (id == gRadio.refuse) return WM_ERRCODE_ILLEGAL_STATE;
+  const Answer a = gRadio.answer[id];
+  std::vector<u8> r = Record(id, a.code);
+  wm_set<u16>(r.data(), stateOff, a.state >= 0 ? (u16)a.state : state);
+  wm_set<u16>(r.data(), 10, aid);
+  if (cb) gRadio.pending.push_back({cb, r});
+  return WM_ERRCODE_OPERATING;
+}
+
+void RunRadio() {
+  for (int i = 0; i < 64 && !gRadio.pending.empty(); i++) {
+    auto p = gRadio.pending.front();
+    gRadio.pending.pop_front();
+    p.first(p.second.data());
+  }
+}
+
+} // namespace net_wireless_test
+
+using net_wireless_test::gRadio;
+using net_wireless_test::Take;
+
+extern "C" {
+u16 __wrap_WM_Initialize(void *, WMCallbackFunc cb, u16) { return Take(WM_APIID_INITIALIZE, cb); }
+u16 __wrap_WM_InitializeForListening(void *, WMCallbackFunc cb, u16, u16) { return Take(WM_APIID_INITIALIZE, cb); }
+u16 __wrap_WM_SetIndCallback(WMCallbackFunc) { return WM_ERRCODE_SUCCESS; }
+u16 __wrap_WM_SetLifeTime(WMCallbackFunc cb, u16, u16, u16, u16) { return Take(WM_APIID_SET_LIFETIME, cb); }
+u16 __wrap_WM_GetAllowedChannel(void) { return 0x1FFF; }
+u16 __wrap_WM_MeasureChannel(WMCallbackFunc cb, u16, u16, u16 channel, u16) {
+  // Channel 7 is the quietest.
+  const u16 r = Take(WM_APIID_MEASURE_CHANNEL, cb, 8, channel);
+  if (r == WM_ERRCODE_OPERATING && cb) wm_set<u16>(gRadio.pending.back().second.data(), 10, channel == 7 ? 5 : 40);
+  return r;
+}
+u16 __wrap_WM_SetParentParameter(WMCallbackFunc cb, const void *) { return Take(WM_APIID_SET_P_PARAM, cb); }
+u16 __wrap_WM_StartParent(WMCallbackFunc cb) { return Take(WM_APIID_START_PARENT, cb, 8, WM_STATECODE_PARENT_START); }
+u16 __wrap_WM_StartMP(WMCallbackFunc cb, u16 *, u16, u16 *, u16, u16) {
+  return Take(WM_APIID_START_MP, cb, 4, WM_STATECODE_MP_START);
+}
+u16 __wrap_WM_StartDataSharing(void *, u16, u16, u16, int) { return WM_ERRCODE_SUCCESS; }
+u16 __wrap_WM_StartScanEx(WMCallbackFunc cb, const void *) {
+  const u16 r = Take(WM_APIID_START_SCAN_EX, cb, 8, WM_STATECODE_PARENT_FOUND);
+  if (r != WM_ERRCODE_OPERATING || !cb) return r;
+  const size_t n = std::min(gRadio.parents.size(), sizeof gRadio.scanBuf / (size_t)WM_BSS_DESC_SIZE);
+  for (size_t i = 0; i < n; i++) std::memcpy(gRadio.scanBuf + i * WM_BSS_DESC_SIZE, gRadio.parents[i].data(), WM_BSS_DESC_SIZE);
+  wm_set<u16>(gRadio.pending.back().second.data(), 14, (u16)n);
+  wm_set<void *>(gRadio.pending.back().second.data(), 16, gRadio.scanBuf);
+  return r;
+}
+u16 __wrap_WM_EndScan(WMCallbackFunc cb) { return Take(WM_APIID_END_SCAN, cb); }
+u16 __wrap_WM_StartConnectEx(WMCallbackFunc cb, const void *, const u8 *, u32, u16) {
+  return Take(WM_APIID_START_CONNECT, cb, 8, WM_STATECODE_CONNECTED, 1);
+}
+u16 __wrap_WM_SetPortCallback(u16, WMCallbackFunc, void *) { return WM_ERRCODE_SUCCESS; }
+u16 __wrap_WM_SetMPDataToPortEx(WMCallbackFunc cb, void *, const void *, u16, u16, u16, u16) {
+  return Take(WM_APIID_PORT_SEND, cb);
+}
+u16 __wrap_WM_SetGameInfo(WMCallbackFunc cb, const u16 *, u16, u32, u16, u8) { return Take(WM_APIID_SET_GAMEINFO, cb); }
+u16 __wrap_WM_Disconnect(WMCallbackFunc cb, u16) { return Take(WM_APIID_DISCONNECT, cb); }
+u16 __wrap_WM_EndMP(WMCallbackFunc cb) { return Take(WM_APIID_END_MP, cb); }
+u16 __wrap_WM_EndParent(WMCallbackFunc cb) { return Take(WM_APIID_END_PARENT, cb); }
+u16 __wrap_WM_Reset(WMCallbackFunc cb) { return Take(WM_APIID_RESET, cb); }
+u16 __wrap_WM_End(WMCallbackFunc cb) { return Take(WM_APIID_END, cb); }
+u32 __wrap_WM_GetMPReceiveBufferSize(void) { return 512; }
+u32 __wrap_WM_GetMPSendBufferSize(void) { return 256; }
+u16 __wrap_WM_EndDataSharing(void *) { return WM_ERRCODE_SUCCESS; }
+u16 __wrap_WM_StepDataSharing(void *, const void *, void *) { return WM_ERRCODE_NO_DATASET; }
+void *__wrap_WM_GetSharedDataAddress(void *, void *, u16) { return nullptr; }
+}
+
+namespace net_wireless_test {
+
+using namespace QZ_NS;
+using m2test::M2Test;
+
+constexpr HeapID kNetHeap = 90;
+constexpr u16 kGgid = 0x4A21;
+constexpr u8 kService = 50;
+// Enough frames for the measurement of 16 channels and the parent's start.
+constexpr u32 kStartFrames = 40;
+
+struct Seen {
+  std::vector<s32> errors;
+  u32 beaconBytes = 0;
+  u8 payload[104] = {};
+};
+Seen gSeen;
+
+void OnError(void *, s32 code, void *) { gSeen.errors.push_back(code); }
+void *BeaconData(void *) { return gSeen.payload; }
+u32 BeaconSize(void *) { return gSeen.beaconBytes; }
+
+class NetWireless : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    Heaps();
+    QJL_OvlManagerInit(0, 20, 4, 4);
+    initTableArea(0);
+    QJL_HIDInit(0, 0);
+    gRadio = {};
+    gSeen = {};
+    init.baseHeap = 1;
+    init.netHeap = kNetHeap;
+    init.maxConnect = 2;
+    init.maxSendSize = 64;
+    init.kind = NET_KIND_WIRELESS;
+    init.gameCommandBase = kService;
+    init.groupId = kGgid;
+    init.onError = OnError;
+    init.getBeaconData = BeaconData;
+    init.getBeaconSize = BeaconSize;
+  }
+  void Start() {
+    ASSERT_NE(QJL_NetInit(&init, nullptr, nullptr), 0);
+    Frames(2);
+    ASSERT_EQ(WH_GetSystemState(), WH_SYSSTATE_IDLE);
+  }
+  // Frames of the layer, the radio answering after each.
+  void Frames(u32 n) {
+    for (u32 i = 0; i < n; i++) {
+      NetDefine_Update();
+      RunRadio();
+    }
+  }
+  const NetDev *Dev() { return QJL_NetGetSys()->device; }
+  void Hear(const std::vector<romfix::Bytes> &parents) {
+    gRadio.parents = parents;
+    ASSERT_TRUE(Dev()->StartScan(1, 0));
+    Frames(3);
+  }
+  static u32 Heard() {
+    u32 n = 0;
+    for (u32 i = 0; i < WHPIPE_PARENTS; i++) n += NetWhpipe_GetBeaconData(i) != nullptr;
+    return n;
+  }
+  static romfix::Bytes Parent(u8 last, u8 service = kService, u8 machines = 1, size_t user = 112) {
+    m2kit::WirelessBeacon b;
+    b.mac[5] = last;
+    b.ggid = kGgid;
+    b.service = service;
+    b.machines = machines;
+    b.userSize = user;
+    b.payload = {0xA0, last};
+    return m2kit::WirelessParentDesc(b);
+  }
+  QJL_NetInitData init;
+};
+
+TEST_F(NetWireless, DeviceReachesHelperAndParentStartsOnQuietChannel) {
+  Start();
+  EXPECT_TRUE(Dev()->IsRunning());
+  EXPECT_TRUE(Dev()->IsIdle());
+  EXPECT_EQ(Dev()->GetBeaconData(16), nullptr);
+  EXPECT_EQ(Dev()->GetBeaconMac(16), nullptr);
+  // A second Init while the record exists changes nothing.
+  EXPECT_FALSE(Dev()->Init(kNetHeap, QJL_NetGetSys(), nullptr, nullptr));
+  gSeen.beaconBytes = 4;
+  ASSERT_TRUE(Dev()->StartParent(1, nullptr));
+  EXPECT_FALSE(Dev()->StartParent(1, nullptr));  // a step is pending
+  Frames(kStartFrames);
+  EXPECT_EQ(WH_GetSystemState(), WH_SYSSTATE_DATASHARING);  // MP mode 0: data sharing
+  EXPECT_EQ(WH_GetMeasureChannel(), 0u + 7u);
+}
+
+TEST_F(NetWireless, PeerVanishingMidConnectIsRecordedOnceAndFramesGoOn) {
+  Start();
+  gRadio.answer[WM_APIID_START_CONNECT] = {0, WM_STATECODE_DISCONNECTED};
+  gRadio.parents = {Parent(1)};
+  const u8 mac[6] = {2, 0, 0, 0, 0, 1};
+  ASSERT_TRUE(Dev()->StartChild(0, mac, 0, 0, nullptr));
+  Frames(10);
+  EXPECT_EQ(WH_GetSystemState(), WH_SYSSTATE_ERROR);
+  EXPECT_EQ(WH_GetLastError(), WH_ERRCODE_DISCONNECTED);
+  ASSERT_EQ(gSeen.errors.size(), 1u);
+  EXPECT_EQ(gSeen.errors[0], WH_ERRCODE_DISCONNECTED);
+  EXPECT_NE(Dev()->IsError(), 0);
+  Frames(30);
+  EXPECT_EQ(gSeen.errors.size(), 1u);
+  // Finalising from the error resets the helper back to idle.
+  EXPECT_TRUE(Dev()->Disconnect(1, 0));
+  Frames(5);
+  EXPECT_EQ(WH_GetSystemState(), WH_SYSSTATE_IDLE);
+}
+
+TEST_F(NetWireless, FailedStartIsFatalAndStillPolled) {
+  gRadio.answer[WM_APIID_INITIALIZE] = {WM_ERRCODE_FAILED, -1};
+  ASSERT_NE(QJL_NetInit(&init, nullptr, nullptr), 0);
+  Frames(5);
+  EXPECT_EQ(WH_GetSystemState(), WH_SYSSTATE_FATAL);
+  EXPECT_TRUE(Dev()->IsRunning());
+  EXPECT_NE(Dev()->IsError(), 0);
+  EXPECT_FALSE(Dev()->IsIdle());
+}
+
+TEST_F(NetWireless, StoppedPipeReportsTwentyAndHelperErrorFiveIsNone) {
+  Start();
+  EXPECT_EQ(Dev()->IsError(), 0);
+  Dev()->SetDisconnectError(1);
+  Frames(1);  // the lock takes the bitmap, and no child: the pipe stops
+  EXPECT_EQ(Dev()->IsError(), 20);
+}
+
+TEST_F(NetWireless, HeardBeaconsAreCheckedWhole) {
+  Start();
+  struct Case {
+    const char *what;
+    romfix::Bytes desc;
+    bool kept;
+  };
+  m2kit::WirelessBeacon crc;
+  crc.ggid = kGgid;
+  crc.service = kService;
+  crc.badCrc = true;
+  m2kit::WirelessBeacon group;
+  group.ggid = kGgid + 1;
+  group.service = kService;
+  const Case cases[] = {
+      {"a whole beacon", Parent(1), true},
+      {"200 bytes", Parent(1, kService, 1, 200), false},
+      {"8 bytes", Parent(1, kService, 1, 8), false},
+      {"a bad check", m2kit::WirelessParentDesc(crc), false},
+      {"another group", m2kit::WirelessParentDesc(group), false},
+      {"another service", Parent(1, kService + 1), false},
+      {"a full group", Parent(1, kService, 2), false},
+  };
+  for (const Case &c : cases) {
+    NetWhpipe_ClearBeacons();
+    Hear({c.desc});
+    EXPECT_EQ(Heard(), c.kept ? 1u : 0u) << c.what;
+    if (WH_GetSystemState() == WH_SYSSTATE_SCANNING) {
+      WH_EndScan();
+      Frames(3);
+    }
+  }
+}
+
+TEST_F(NetWireless, FullGroupIsAcceptedForServiceTwenty) {
+  init.gameCommandBase = WHPIPE_ANY_SERVICE;
+  init.isBeaconMatch = [](u32, u32) -> BOOL { return TRUE; };
+  Start();
+  Hear({Parent(1, kService, 2)});
+  EXPECT_EQ(Heard(), 1u);
+}
+
+TEST_F(NetWireless, SeventeenthParentIsDroppedAndARepeatRefreshes) {
+  Start();
+  std::vector<romfix::Bytes> sixteen;
+  for (u8 i = 1; i <= 5; i++) sixteen.push_back(Parent(i));
+  Hear(sixteen);
+  EXPECT_EQ(Heard(), 5u);
+  // The scan buffer holds five descriptions: hear the rest in more scans.
+  for (u8 first = 6; first <= 17; first += 5) {
+    std::vector<romfix::Bytes> more;
+    for (u8 i = first; i < first + 5 && i <= 17; i++) more.push_back(Parent(i));
+    gRadio.parents = more;
+    Frames(3);
+  }
+  EXPECT_EQ(Heard(), 16u);
+  bool seventeenth = false;
+  for (u32 i = 0; i < WHPIPE_PARENTS; i++)
+    if (const u8 *mac = NetWhpipe_GetBeaconMac(i)) seventeenth |= mac[5] == 17;
+  EXPECT_FALSE(seventeenth);
+  gRadio.parents = {Parent(3)};
+  Frames(3);
+  EXPECT_EQ(Heard(), 16u);
+}
+
+TEST_F(NetWireless, EndAskedTwiceEndsOnce) {
+  Start();
+  EXPECT_TRUE(Dev()->End(nullptr));
+  const size_t ends = std::count(gRadio.asked.begin(), gRadio.asked.end(), (u16)WM_APIID_END);
+  EXPECT_EQ(ends, 1u);
+  Frames(3);
+  EXPECT_TRUE(Dev()->IsEnded());
+  EXPECT_TRUE(Dev()->End(nullptr));  // no record: 1, nothing called
+  EXPECT_EQ(std::count(gRadio.asked.begin(), gRadio.asked.end(), (u16)WM_APIID_END), 1);
+}
+
+} // namespace net_wireless_test
