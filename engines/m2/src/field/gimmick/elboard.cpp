@@ -160,13 +160,13 @@ void Elboard_SetTime(Elboard *board, FX_fx32 time) {
   s32 *start = (s32 *)QJL_HeapAlloc(tail, count * sizeof(s32), TRUE);
   s32 cycle = 0;
   for (u32 i = 0; i < count; i++) {
-    board->requests[i] = 0;
     start[i] = cycle;
     cycle += (s32)WholeFrames(board->messages[i]->triggerFrame);
   }
   // A loop of no whole frame has no place to put the messages: the time
   // alone is kept.
   if (cycle > 0) {
+    for (u32 i = 0; i < count; i++) board->requests[i] = 0;
     const s32 at = t % cycle;
     for (u32 j = 0; j < count; j++) {
       ElboardMessage *m = board->messages[j];
