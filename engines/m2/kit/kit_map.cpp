@@ -555,7 +555,7 @@ std::vector<romfix::File> ZoneArchives() {
       put16(at + 2, v >> 16);
     };
     put16(2, z ? z : kWalkArea);
-    put16(4, startTown || z == 301 ? 0 : z == 8 || z == 0 || z == 300 || KitGymZone(z) || GymAZoneOnMatrix4(z) ? 4 : z % 4);
+    put16(4, startTown || z == 301 ? 0 : z == 8 || z == 0 || z == 300 || KitGymZone(z) || GymAZoneOnMatrix4(z) || GateBoardZone(z) ? 4 : z % 4);
     put16(6, 1000 + z);
     put16(10, 2000 + z);
     for (uint32_t s = 0; s < 4; s++) put16(12 + 2 * s, 3000 + 4 * z + s);
@@ -608,6 +608,7 @@ std::vector<romfix::File> ZoneArchives() {
   scripts[1312] = GymVeiskaZoneScripts();
   scripts[1000 + kElecZone] = GymElecZoneScripts();
   scripts[1455] = scripts[1502] = GymGafabrouvZoneScripts();
+  scripts[1000 + kGateZone] = GateBoardZoneScripts();
   GymAZoneScripts(scripts);
   return {{ArchivePath(12), romfix::Varc({headers})},
           {ArchivePath(80), romfix::Varc(fog)},

@@ -348,6 +348,7 @@ Bytes MessageArchive() {
   members[68] = SubwayRecordsMessageFile();  // the subway records' texts
   members[105] = HallOfFamePCMessageFile();  // the hall-of-fame viewer's texts
   members[365] = ShortcutNameFile();  // the shortcuts' names
+  GateBoardMessages(&members);  // the gates' news board's
   members[84] = romfix::MessageFile({{Text("R0"), Text("R1"), Text("R2"), Text("R3"), Text("R4"), Text("R5")}});
   // The film studio: names "N<i>" (file 180, the trainers and film species)
   // and the studio's lines "M<i>" (file 354).

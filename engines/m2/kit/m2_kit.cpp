@@ -139,6 +139,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   GymGafabrouvTables(t);
   GymBadgeGateTables(t);
   GymElecTables(t);
+  GateBoardTables(t);
   OptionsTables(t);
   SubwayRecordsTables(t);
   TrainerCardTables(t);
@@ -251,6 +252,7 @@ void Build(const std::string &outDir) {
     for (auto &f : FieldCreatureArchives()) s.files.push_back(f);
     for (auto &f : ZoneArchives()) s.files.push_back(f);
     for (auto &f : GimmickArchives()) s.files.push_back(f);
+    for (auto &f : GateBoardArchives()) s.files.push_back(f);
     s.files.push_back(GymFlapegliskArchive());
     s.files.push_back(GymNaskiarArchive());
     for (auto &f : GymKeslaekaArchives()) s.files.push_back(f);

@@ -495,6 +495,16 @@ void GymBadgeGateTables(std::vector<Table> &t);                 // kit_gym_badge
 Bytes GymBadgeGateZoneScripts();                                // kit_gym_badge_gate.cpp: zone 311's script file
 void GymElecTables(std::vector<Table> &t);                      // kit_gym_elec.cpp
 Bytes GymElecZoneScripts();                                     // kit_gym_elec.cpp: zone 354's script file
+// kit_gate_board.cpp: the gate zones 375-378, their records (172), board
+// entries (164) and board model (171), message file 43.
+constexpr uint32_t kGateZone = 375, kGateTopicFirst = 10, kGateWeekdayFirst = 20, kGateNoticeFirst = 50,
+                   kGateFlagFirst = 2500;
+bool GateBoardZone(uint32_t zone);
+void GateBoardGimmickRows(Bytes &rows);
+Bytes GateBoardZoneScripts();
+void GateBoardMessages(std::vector<romfix::Bytes> *members);
+std::vector<romfix::File> GateBoardArchives();
+void GateBoardTables(std::vector<Table> &t);
 
 // kit_map.cpp
 std::vector<romfix::File> ZoneArchives();

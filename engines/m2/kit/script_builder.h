@@ -384,7 +384,7 @@ inline const ScriptOp kBaseScriptOps[] = {
     {375, "WildBattleIsVictory", "var"},
     {376, "WildBattleGetResult", "var"},
     {377, "CallCaptureDemo", ""},
-    {378, "GimmickGateViewBoard", ""},
+    {378, "GimmickGateViewBoard", "any"},
     {379, "GimmickSetFerrowickFlags", "var var"},
     {380, "RollerCoasterCallSwitch", "u16"},
     {381, "RollerCoasterSetCarIntroSeen", "u16"},

@@ -96,17 +96,6 @@ namespace QZ_NS {
 // ---------------------------------------------------------------- field application calls' neighbours
 
 
-// ---------------------------------------------------------------- the base commands still to come
-
-// The base commands of families not built yet, by number: each ends the
-// script as an empty slot does, so no script runs on over operands it
-// cannot read.
-static u32 PendingCommandEnds(VM *vm) {
-  VM_Halt(vm);
-  return 0;
-}
-u32 Scrcmd_FieldGimmickGate_GimmickGateViewBoard(VM *vm, FieldScriptEnv *) { return PendingCommandEnds(vm); }
-
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
 
 

@@ -18,6 +18,7 @@
 #include "m2/gym_elec.h"
 #include "m2/gym_flapeglisk.h"
 #include "m2/gym_naskiar.h"
+#include "m2/gimmick_gate.h"
 #include "m2/ovl.h"
 
 namespace QZ_NS {
@@ -36,7 +37,8 @@ QZ_MACHDATA GimmickOverlayInfo GIMMICK_OVERLAY_INFO[GIMMICK_ROWS] = {
     {0, GymVeiska_Init, GymVeiska_End, GymVeiska_Update},        // 9
     {0, GymKeslaeka_Init, GymKeslaeka_End, GymKeslaeka_Update},  // 10
     {},                                                          // 11
-    {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},  // 12-23
+    {0, GimmickGate_Setup, GimmickGate_Delete, GimmickGate_Update},  // 12
+    {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},  // 13-23
     {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},  // 24-35
     {},                                              // 36
     {0, GymGafabrouv_Init, GymGafabrouv_End, GymGafabrouv_Update},  // 37
@@ -54,6 +56,7 @@ static_assert(VEISKA_GIMMICK == 9 && KESLAEKA_GIMMICK == 10 && GAFABROUV_GIMMICK
               "the gyms' and gates' rows");
 static_assert(DRUZHUTHOU_GIMMICK == 5, "the wind tunnel's row");
 static_assert(GYM_ELEC_GIMMICK == 2, "the stage gym's row");
+static_assert(GIMMICK_GATE == 12, "the gate board's row");
 
 namespace {
 
