@@ -175,8 +175,6 @@ GameEvent *GymElec_SetProgress(GameSystem *system, u16 progress) {
 void GymElec_SetEffectsMode(Field *, u32) {}
 void GymElec_ShowModel(Field *, u32) {}
 void GymElec_ShowStageObject5(Field *, u32) {}
-void GymInsect_PlayObject(Field *, u16) {}
-void GymInsect_ShowEffect(Field *) {}
 
 // ---------------------------------------------------------------- the script machine and the ship
 
@@ -261,16 +259,10 @@ void QuentaraRush_Update(FieldAsyncProc *, Field *, void *) {}
 void GimmickRotadaLevels_PlayStartEffect(GameSystem *) {}
 void GimmickRotadaLevels_PlayLeaveEffect(GameSystem *) {}
 
-// ---------------------------------------------------------------- what the field player asks of its neighbours
-
-// Stands in for the insect gym's rides: none ahead.
-BOOL GymInsect_IsRideAhead(Field *, u32) { return FALSE; }
-
 // ---------------------------------------------------------------- what the field's event checks ask of later parts
 
 // Stand in for the gym and ride gimmicks the checks ask: none start.
 GameEvent *GimmickD06_CheckPush(Field *, u32) { return nullptr; }
-GameEvent *GymInsect_CheckRide(GameSystem *, u32) { return nullptr; }
 void QuentaraRush_ClearBalloons(void *) {}
 
 // Stand in for the town's special-creature gimmick: no model plays, and

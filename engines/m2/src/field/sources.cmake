@@ -210,4 +210,5 @@ set(M2_FIELD_MAP
   src/field/gimmick/gym_veiska.cpp
   src/field/gimmick/gym_gafabrouv.cpp
   src/field/gimmick/badge_gate.cpp
-  src/field/gimmick/gym_druzhuthou.cpp)
+  src/field/gimmick/gym_druzhuthou.cpp
+  src/field/gimmick/gym_insect.cpp)
