@@ -1,6 +1,7 @@
 // Engine M2's kit: the cruise's cabin tables and the first gyms' zones
 // and tables.
 #include "m2_kit.h"
+#include "script_builder.h"
 
 namespace m2kit {
 
@@ -75,14 +76,93 @@ void WindTables(std::vector<Table> &t) {
   t.push_back({"gym_druzhuthou_sTravelEndFrames", "u16", U16s({30, 40})});
 }
 
+// The insect gym (zones 352 and 488) on the walking ground's walls: ride 0
+// from (6, 5) up over the wall at (6, 4) on curve 0 to (12, 3), and ride 5
+// the same way later in the table; ride 1 from (5, 10) up over the wall at
+// (5, 9) backwards along curve 1, with no end cell; ride 2 from (10, 15)
+// up over (10, 14) on curve 2, which has no frames; ride 3 from (7, 4)
+// left over (6, 4) on curve 40, past the archive; ride 8 from (5, 4) right
+// over (6, 4), only once flag 265 is set; ride 6, zone 488's, from the
+// wall (6, 4) itself on curve 1 to (3, 3). The rest lie off the map.
+struct InsectRideRow {
+  uint8_t file;
+  uint16_t attributes;
+  uint8_t start[3], end[3];
+};
+constexpr InsectRideRow kInsectRides[16] = {
+    {0, 0x0000, {6, 0, 3}, {12, 0, 3}},  {1, 0x0200, {5, 0, 8}, {0, 0, 0}},   {2, 0x0000, {10, 0, 13}, {1, 0, 1}},
+    {40, 0x0002, {5, 0, 4}, {1, 0, 1}},  {0, 0x0000, {250, 0, 250}, {0, 0, 0}}, {1, 0x0000, {6, 0, 3}, {2, 0, 2}},
+    {1, 0x0100, {6, 0, 4}, {3, 0, 3}},   {0, 0x0000, {250, 0, 250}, {0, 0, 0}}, {0, 0x0003, {7, 0, 4}, {9, 0, 9}},
+    {0, 0x0000, {250, 0, 250}, {0, 0, 0}}, {0, 0x0000, {250, 0, 250}, {0, 0, 0}}, {0, 0x0000, {250, 0, 250}, {0, 0, 0}},
+    {0, 0x0000, {250, 0, 250}, {0, 0, 0}}, {0, 0x0000, {250, 0, 250}, {0, 0, 0}}, {0, 0x0000, {250, 0, 250}, {0, 0, 0}},
+    {0, 0x0000, {250, 0, 250}, {0, 0, 0}}};
+
+void InsectTables(std::vector<Table> &t) {
+  Bytes res;
+  SceneRes(res, 8);
+  SceneRes(res, 10);
+  for (int i = 2; i < 8; i++) SceneRes(res, 0);
+  t.push_back({"gym_insect_sResources", "u32*2,u16*2,u32", res});
+  t.push_back({"gym_insect_sObjectAnimations", "u16*2", U16s({1, 0, 1, 1, 1, 0})});
+  t.push_back({"gym_insect_sEffectAnimations", "u16*2", U16s({1, 0})});
+  Bytes actors;
+  for (uint16_t anims : {3, 3, 0, 1}) {
+    Bytes a = SceneActors(1, anims);
+    actors.insert(actors.end(), a.begin(), a.end());
+  }
+  t.push_back({"gym_insect_sActors", "u16*4,ptr,u16*4", actors});
+  t.push_back({"gym_insect_sSceneSetup", "ptr,u16*4,ptr,u16*4", SceneSetup(2, 4)});
+  Bytes rides;
+  for (const InsectRideRow &r : kInsectRides) {
+    rides.push_back(r.file);
+    rides.push_back((uint8_t)r.attributes);
+    rides.push_back((uint8_t)(r.attributes >> 8));
+    rides.insert(rides.end(), r.start, r.start + 3);
+    rides.insert(rides.end(), r.end, r.end + 3);
+  }
+  t.push_back({"gym_insect_sRides", "u8", rides});
+  // Area 0 raises (20-21, 20-21) by 32.0; the others are 1 x 1 far off.
+  Bytes areas;
+  for (uint32_t i = 0; i < 9; i++) {
+    for (uint8_t v : {uint8_t(i ? 200 + i : 20), uint8_t(i ? 200 : 20), uint8_t(i ? 1 : 2), uint8_t(i ? 1 : 2)})
+      areas.push_back(v);
+    Add32(areas, 0x800000);
+    Add32(areas, (uint32_t)((i ? 16 : 32) << 12));
+  }
+  t.push_back({"gym_insect_sAreas", "u8*4,s32*2", areas});
+  t.push_back({"gym_insect_sObjectPositions", "u8", Bytes{2, 0, 2, 3, 0, 2}});
+  Bytes fog;
+  for (uint8_t i = 0; i < 32; i++) fog.push_back((uint8_t)(4 * i));
+  t.push_back({"gym_insect_sFogTable", "u8", fog});
+}
+
 }  // namespace
+
+// Archive 135, the rides' curves: 0, 12 frames, one cell right every two
+// frames from world cell (6, 3) to the middle of (11, 3) (the ride adds
+// 256.0 on x and z), turned a quarter about y, scaled 0 on frame 0 and 1
+// after; 1, 6 frames through the middle of cells (10, 8) to (15, 8),
+// translation only; 2, no frames.
+romfix::File GymInsectArchive() {
+  std::vector<float> ride0, ride1;
+  for (int f = 0; f < 12; f++) {
+    const float s = f ? 1.0f : 0.0f;
+    for (float v : {s, s, s, 0.0f, 90.0f, 0.0f, (float)(96 + 8 * f - 256), 0.0f, (float)(56 - 256)}) ride0.push_back(v);
+  }
+  for (int f = 0; f < 6; f++)
+    for (float v : {(float)(16 * (10 + f) + 8 - 256), 0.0f, (float)(16 * 8 + 8 - 256)}) ride1.push_back(v);
+  return {ArchivePath(135), romfix::Varc({romfix::G3dCurve(12, true, true, true, ride0),
+                                          romfix::G3dCurve(6, false, false, true, ride1),
+                                          romfix::G3dCurve(0, false, false, true, {})})};
+}
 
 bool GymAZoneOnMatrix4(uint32_t zone) {
   return zone == kWindZone || zone == kInsectZone || zone == kElecZone || zone == kInsectAltZone;
 }
 
 void GymAGimmickRows(Bytes &rows) {
-  for (const auto &[zone, gimmick] : {std::pair<uint32_t, uint16_t>{kWindZone, 5}, {kElecZone, 2}}) {
+  for (const auto &[zone, gimmick] : {std::pair<uint32_t, uint16_t>{kWindZone, 5}, {kElecZone, 2}, {kInsectZone, 6},
+                                      {kInsectAltZone, 6}}) {
     Add32(rows, zone);
     Add16(rows, gimmick);
     Add16(rows, 0);
@@ -91,6 +171,13 @@ void GymAGimmickRows(Bytes &rows) {
 
 void GymAZoneScripts(std::vector<Bytes> &scripts) {
   if (scripts.size() < 1000 + kInsectAltZone + 1) scripts.resize(1000 + kInsectAltZone + 1);
+  // The insect gym's scripts before and after a ride (1, 2, then 3 and
+  // up by selector); zone 488's before (1 and up) and after (4 and up).
+  std::vector<Script> insect(4), alt(6);
+  for (Script &s : insect) s.Cmd("VMHalt");
+  for (Script &s : alt) s.Cmd("VMHalt");
+  scripts[1000 + kInsectZone] = ScriptFile(insect);
+  scripts[1000 + kInsectAltZone] = ScriptFile(alt);
 }
 
 // Cabins 0-14: side A is 0 on even cabins, side B on every third. The
@@ -122,6 +209,7 @@ void GymATables(std::vector<Table> &t) {
   t.push_back({"pleasure_boat_rooms_sFirstRooms", "u8", Bytes{0, 1, 2, 3, 4, 5}});
   t.push_back({"pleasure_boat_rooms_sStarboardRooms", "u8", Bytes{6, 7, 8, 9, 10, 11, 12}});
   WindTables(t);
+  InsectTables(t);
 }
 
 }  // namespace m2kit

@@ -543,8 +543,8 @@ std::vector<romfix::File> ZoneArchives() {
     Bytes h(48, 0);
     const bool startTown = z == 427;
     // The statue gym (310) takes map type 28, whose field heap holds the
-    // gym's own heap.
-    h[0] = (uint8_t)(startTown ? 0 : z == 310 ? 28 : z % 5);
+    // gym's own heap; the first gyms' zones are grid maps.
+    h[0] = (uint8_t)(startTown || GymAZoneOnMatrix4(z) ? 0 : z == 310 ? 28 : z % 5);
     h[1] = (uint8_t)(z % 3);
     auto put16 = [&h](uint32_t at, uint32_t v) {
       h[at] = (uint8_t)v;

@@ -254,6 +254,7 @@ void Build(const std::string &outDir) {
     for (auto &f : GimmickArchives()) s.files.push_back(f);
     for (auto &f : GateBoardArchives()) s.files.push_back(f);
     s.files.push_back(GymFlapegliskArchive());
+    s.files.push_back(GymInsectArchive());
     s.files.push_back(GymNaskiarArchive());
     for (auto &f : GymKeslaekaArchives()) s.files.push_back(f);
     for (auto &f : MapMatrixArchives()) s.files.push_back(f);

@@ -470,6 +470,7 @@ void InfinityDungeonTables(std::vector<Table> &t);            // kit_infinity_du
 void GymAGimmickRows(Bytes &rows);                            // kit_gym_a.cpp: the gym zones' rows of archive 102
 bool GymAZoneOnMatrix4(uint32_t zone);                        // kit_gym_a.cpp
 void GymAZoneScripts(std::vector<Bytes> &scripts);            // kit_gym_a.cpp: the gym zones' script files
+romfix::File GymInsectArchive();                              // kit_gym_a.cpp: archive 135, the rides' curves
 constexpr uint32_t kWindZone = 350, kInsectZone = 352, kElecZone = 354, kInsectAltZone = 488;
 Bytes CoasterZoneScripts();                                    // kit_gimmick.cpp: zone 300's script file
 Bytes CoasterJointAnim(const std::vector<int32_t> &xs, int32_t y, int32_t z);  // kit_gimmick.cpp

@@ -166,8 +166,6 @@ RailSlipdown *RailSlipdown_Create(GameSystem *, Field *, FieldActor *, u32) { re
 BOOL RailSlipdown_IsDone(RailSlipdown *) { return TRUE; }
 void RailSlipdown_Delete(RailSlipdown *) {}
 
-void GymInsect_PlayObject(Field *, u16) {}
-void GymInsect_ShowEffect(Field *) {}
 
 // ---------------------------------------------------------------- the script machine and the ship
 
@@ -252,16 +250,10 @@ void QuentaraRush_Update(FieldAsyncProc *, Field *, void *) {}
 void GimmickRotadaLevels_PlayStartEffect(GameSystem *) {}
 void GimmickRotadaLevels_PlayLeaveEffect(GameSystem *) {}
 
-// ---------------------------------------------------------------- what the field player asks of its neighbours
-
-// Stands in for the insect gym's rides: none ahead.
-BOOL GymInsect_IsRideAhead(Field *, u32) { return FALSE; }
-
 // ---------------------------------------------------------------- what the field's event checks ask of later parts
 
 // Stand in for the gym and ride gimmicks the checks ask: none start.
 GameEvent *GimmickD06_CheckPush(Field *, u32) { return nullptr; }
-GameEvent *GymInsect_CheckRide(GameSystem *, u32) { return nullptr; }
 void QuentaraRush_ClearBalloons(void *) {}
 
 // Stand in for the town's special-creature gimmick: no model plays, and

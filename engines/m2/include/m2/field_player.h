@@ -244,7 +244,7 @@ FieldActor *FieldPlayerGrid_GetPlayerActor(FieldPlayerGrid *grid);
 FieldPlayerCore *FieldPlayerGrid_GetPlayerCore(FieldPlayerGrid *grid);
 BOOL FieldPlayerGrid_IsAcmdFinished(FieldPlayerGrid *grid);
 BOOL RailActorAnim_SyncFrameGroup(FieldActor *actor, u32 frame);
-BOOL GymInsect_IsRideAhead(Field *field, u32 dir);
+BOOL GymInsect_IsRideAhead(GameSystem *gameSystem, u32 dir);
 
 FieldPlayerRail *FieldPlayerRail_Create(FieldPlayerCore *core, HeapID heap);
 void FieldPlayerRail_Delete(FieldPlayerRail *rail);

@@ -19,6 +19,7 @@
 #include "m2/field_acmd.h"
 #include "m2/field_actor.h"
 #include "m2/field_actor_grid.h"
+#include "m2/field_exp_obj.h"
 #include "m2/fieldmap.h"
 #include "m2/game_system.h"
 #include "m2/game_data.h"
@@ -489,7 +490,8 @@ static void UpdateCore(FieldPlayerGrid *g, u32 cmd, const FrameInput &in, Table 
     SetAcmdDir(g, AC_BUMP_16F, in.dir, StepName(t, 3));
     SetState(g, MS_BRAKE, PLAYER_MOVE_STAND);
     if (!CheckWarpAtHitWall(g, in.dir) &&
-        !(g->field->gimmick.owner == GIMMICK_INSECT_GYM && GymInsect_IsRideAhead(g->field, in.dir)))
+        !(Field_CheckGimmickID(g->field, GIMMICK_INSECT_GYM) &&
+          GymInsect_IsRideAhead(Field_GetGameSystem(g->field), in.dir)))
       QJL_SndSEPlay(SE_BUMP);
     break;
   case CMD_JUMP:

@@ -17,6 +17,7 @@
 #include "m2/gym_druzhuthou.h"
 #include "m2/gym_elec.h"
 #include "m2/gym_flapeglisk.h"
+#include "m2/gym_insect.h"
 #include "m2/gym_naskiar.h"
 #include "m2/gimmick_gate.h"
 #include "m2/ovl.h"
@@ -31,7 +32,7 @@ QZ_MACHDATA GimmickOverlayInfo GIMMICK_OVERLAY_INFO[GIMMICK_ROWS] = {
     {0, GymVregland_Init, GymVregland_End, GymVregland_Update},     // 3
     {0, GymKloprourk_Init, GymKloprourk_End, GymKloprourk_Update},  // 4
     {0, GymDruzhuthou_Init, GymDruzhuthou_End, GymDruzhuthou_Update},  // 5
-    {},                                                          // 6
+    {0, GymInsect_Init, GymInsect_End, GymInsect_Update},        // 6
     {0, FlapegliskGym_Init, FlapegliskGym_End, FlapegliskGym_Update},     // 7
     {0, FlapegliskLift_Init, FlapegliskLift_End, FlapegliskLift_Update},  // 8
     {0, GymVeiska_Init, GymVeiska_End, GymVeiska_Update},        // 9
@@ -54,7 +55,7 @@ static_assert(ROLLER_COASTER_GIMMICK == 48, "the roller coaster's row");
 static_assert(FLAPEGLISK_GIMMICK == 7 && FLAPEGLISK_LIFT_GIMMICK == 8 && NASKIAR_GIMMICK == 38, "the gyms' rows");
 static_assert(VEISKA_GIMMICK == 9 && KESLAEKA_GIMMICK == 10 && GAFABROUV_GIMMICK == 37 && BADGE_GATE_GIMMICK == 44,
               "the gyms' and gates' rows");
-static_assert(DRUZHUTHOU_GIMMICK == 5, "the wind tunnel's row");
+static_assert(DRUZHUTHOU_GIMMICK == 5 && INSECT_GIMMICK == 6, "the wind tunnel's and insect gym's rows");
 static_assert(GYM_ELEC_GIMMICK == 2, "the stage gym's row");
 static_assert(GIMMICK_GATE == 12, "the gate board's row");
 
