@@ -167,6 +167,8 @@ qz_fuzz_row(engines/m2 m2_side_records fuzz/side_records_fuzz.cpp fuzz/m2_side_r
 qz_fuzz_row(engines/m2 m2_trainers fuzz/trainers_fuzz.cpp fuzz/m2_trainers)
 # The world tournament's trainer table, rental creature records and downloaded tournament.
 qz_fuzz_row(engines/m2 m2_zaln fuzz/zaln_fuzz.cpp fuzz/m2_zaln)
+# The downloaded tournament the save keeps: its draw, opponents' parties and lines.
+qz_fuzz_row(engines/m2 m2_zaln_download fuzz/zaln_download_fuzz.cpp fuzz/m2_zaln_download INCLUDE_DIRS kit)
 # The personal records, growth tables, moves, level-up lists, items and pass powers.
 qz_fuzz_row(engines/m2 m2_creature_data fuzz/creature_data_fuzz.cpp fuzz/m2_creature_data)
 # The entrance camera, in-game trades, encounter tables, cut-in kinds and the shipped movie.

@@ -291,12 +291,19 @@ Bytes MessageArchive() {
   for (int n = 0; n < 10; n++) kinds.push_back(Text(("K" + std::to_string(n)).c_str()));
   members[96] = romfix::MessageFile({kinds});
   // The world tournament (file 405): messages 10-13 the styles "Style<n>",
-  // 18 the rental creatures' trainer "Rental", 101-115 the tournaments
+  // 18 the rental creatures' trainer "Rental", 54 and 55 the party list,
+  // 101-115 the tournaments
   // "Cup<n>"; its trainers' names (409) "Tr<n>".
   {
     std::vector<std::vector<uint16_t>> cup(116, Text("-"));
     for (int n = 0; n < 4; n++) cup[10 + n] = Text(("Style" + std::to_string(n)).c_str());
     cup[18] = Text("Rental");
+    // The stadium's party list: 54 "Rest " and 55 (a swap pick) "Pick ",
+    // each followed by word 0.
+    for (int n : {54, 55}) {
+      cup[n] = Text(n == 55 ? "Pick " : "Rest ");
+      cup[n].insert(cup[n].end(), {0xF000, 0x0100, 1, 0});
+    }
     for (int n = 1; n <= 15; n++) cup[100 + n] = Text(("Cup" + std::to_string(n)).c_str());
     members[405] = romfix::MessageFile({cup});
     std::vector<std::vector<uint16_t>> names;

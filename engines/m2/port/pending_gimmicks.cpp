@@ -296,12 +296,6 @@ void ZalnParty_GetRentalFileRange(u32, u32 range, u16 *first, u16 *last) {
   *last = range == 1 ? 17 : 11;
 }
 
-// Stand in for the stadium's party list window: none is shown.
-ZalnPartyList *ZalnBattle_CreatePartyList(FieldScriptEnv *, ZalnSystem *) { return nullptr; }
-void ZalnBattle_ShowPartyList(ZalnPartyList *) {}
-void ZalnBattle_ClosePartyList(ZalnPartyList *) {}
-void ZalnBattle_FreePartyList(ZalnPartyList *) {}
-
 void ZalnStadiumGimmick_ShowPortraits(Field *, u32) {}
 void ZalnStadiumGimmick_LoadPortraitScene(Field *, u32, u32) {}
 void ZalnStadiumGimmick_PlayIntro(Field *) {}

@@ -8,6 +8,8 @@
 
 #include "m2/arc.h"
 #include "m2/btl_inst.h"
+#include "m2/bg_sys.h"
+#include "m2/bmpwin.h"
 #include "m2/btl_setup.h"
 #include "m2/event_bsubway.h"
 #include "m2/event_work.h"
@@ -19,10 +21,14 @@
 #include "m2/qms_data.h"
 #include "m2/regulation.h"
 #include "m2/save_control.h"
+#include "m2/script_env.h"
+#include "m2/script_msg.h"
+#include "m2/script_work.h"
 #include "m2/strbuf.h"
 #include "m2/trainer_data.h"
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
+#include "m2/wordset.h"
 #include "m2/zaln_save.h"
 #include "m2/zaln_system.h"
 
@@ -72,6 +78,13 @@ enum : u32 {
   LIST_FILES_AT = 4,
   SPECIAL_FILE_AT = 4,
   LIST_MAX = 512,
+  LIST_WIN_X = 1,
+  LIST_WIN_Y = 7,
+  LIST_WIN_WIDTH = 11,
+  LIST_ROW_PIXELS = 14,
+  LIST_MSG_OTHER = 54,
+  LIST_MSG_PICKED = 55,
+  LIST_CLOSE_LAYER = 1,
 };
 
 // ROM-filled: each tournament trainer's first line in bank 407, for the
@@ -272,6 +285,60 @@ void ZalnBattle_SwapPickedVoskel(ZalnSystem *s) {
   if (s->style == STYLE_TRIPLE) Exchange(s, s->battlePicks[1], s->battlePicks[3], temp);
   QJL_HeapFree(temp);
 }
+
+// ---------------------------------------------------------------- the party list
+
+struct ZalnPartyList {
+  FieldScriptEnv *env;
+  ZalnSystem *system;
+  MsgWin *window;
+  MsgBGPrinter *printer;
+  QJL_MsgData *msg;
+  QJL_WordSet *words;
+  QJL_StrBuf *text;
+  QJL_StrBuf *pattern;
+};
+static_assert(sizeof(ZalnPartyList) <= 64, "the party list's record");
+
+ZalnPartyList *ZalnBattle_CreatePartyList(FieldScriptEnv *env, ZalnSystem *s) {
+  ZalnPartyList *l = (ZalnPartyList *)QJL_HeapAlloc((HeapID)FieldScriptEnv_GetHeapID(env), sizeof(ZalnPartyList), TRUE);
+  ScriptWork *work = FieldScriptEnv_GetScriptWork(env);
+  l->env = env;
+  l->system = s;
+  l->printer = FieldScriptEnv_GetMsgBGSys(env);
+  l->msg = GetFieldScriptMsgData(env);
+  l->words = ScriptWork_GetWordSet(work);
+  l->text = ScriptWork_GetMainStrBuf(work);
+  l->pattern = ScriptWork_GetAltStrBuf(work);
+  return l;
+}
+
+void ZalnBattle_ShowPartyList(ZalnPartyList *l) {
+  ZalnSystem *s = l->system;
+  const u32 count = VoskParty_GetVskCount(s->playerParty);
+  const u32 height = (LIST_ROW_PIXELS * count + 7) / 8;
+  l->window = FieldMsgBG_CreateMoneyWin(l->printer, l->msg, LIST_WIN_X, LIST_WIN_Y, LIST_WIN_WIDTH, (u16)height);
+  const u32 n = ZalnSystem_GetEntryCount(s);
+  // A style entering more than the party holds lists only who is there.
+  for (u32 i = 0; i < n && i < count; i++) {
+    const BOOL picked = i == s->battlePicks[0] || i == s->battlePicks[1];
+    if (l->msg && l->pattern) QJL_MsgDataLoadStrbuf(l->msg, picked ? LIST_MSG_PICKED : LIST_MSG_OTHER, l->pattern);
+    if (l->words) setPartyVoskelSpeciesNameToStrbuf(l->words, 0, VoskParty_GetVsk(s->playerParty, i));
+    if (l->words && l->text && l->pattern) QJL_WordSetFormatStrbuf(l->words, l->text, l->pattern);
+    if (l->text) MsgBGPrinter_MsgWinPrintStr(l->window, 0, (u16)(LIST_ROW_PIXELS * i), l->text);
+  }
+  if (BmpWin *b = MsgBGPrinter_GetMsgWinBmpWin(l->window)) QJL_BGSysLoadScr(BmpWin_GetBGIndex(b));
+}
+
+void ZalnBattle_ClosePartyList(ZalnPartyList *l) {
+  if (!l->window) return;
+  MsgBGPrinter_ClearMsgWin(l->window);
+  MsgBGPrinter_DeleteMsgWin(l->window);
+  l->window = nullptr;
+  QJL_BGSysLoadScr(LIST_CLOSE_LAYER);
+}
+
+void ZalnBattle_FreePartyList(ZalnPartyList *l) { QJL_HeapFree(l); }
 
 // ---------------------------------------------------------------- lines and music
 
