@@ -223,6 +223,7 @@ Bytes FieldMenuUiArchive() {
   m[17] = Sequences(7, {});
   ItemIconMembers(m);
   HallOfFamePCUiMembers(m);
+  NameEntryUiMembers(m);
   TypeIconMembers(m);
   Box2UiMembers(m);
   return romfix::Varc(m);

@@ -53,7 +53,7 @@ void ItemIconMembers(std::vector<Bytes> &m) {
 }
 
 // The creature icons (archive 7): the palettes (0, 1), the cells and
-// sequences of the three tile mappings (2-7), then one icon's characters
+// two sequences of the three tile mappings (2-7), then one icon's characters
 // per non-empty member (the female variants stay empty but species 29's).
 Bytes IconArchive() {
   std::vector<Bytes> members(1500);
@@ -61,7 +61,7 @@ Bytes IconArchive() {
   members[0] = members[1] =
       romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(48, 0x4210)), romfix::G2dPcmp({0, 1, 2})});
   for (uint32_t k = 0; k < 3; k++) {
-    members[2 + 2 * k] = Sequences(1, {});
+    members[2 + 2 * k] = Sequences(2, {});  // the name entry's icon shows sequence 1
     members[3 + 2 * k] = OneCell(1, 0);
   }
   members[8] = ObjTiles(4, 1);

@@ -797,10 +797,13 @@ std::vector<romfix::File> FieldCreatureArchives() {
   }
   // The billboard resources (archive 48): member 0 the player, member 1 a
   // person, each four frames of 32 x 32 in a 64 x 64 sixteen-colour texture
-  // with its palette; every other record names member 0.
+  // with its palette; every other record names member 0. The name entry's
+  // player-model looks join them.
+  std::vector<Bytes> models = {ActorSprite(Rgb(28, 4, 4)), ActorSprite(Rgb(4, 22, 8))};
+  NameEntryModelMembers(models);
   return {{ArchivePath(208), romfix::Varc({table})},
           {ArchivePath(47), romfix::Varc({records})},
-          {ArchivePath(48), romfix::Varc({ActorSprite(Rgb(28, 4, 4)), ActorSprite(Rgb(4, 22, 8))})}};
+          {ArchivePath(48), romfix::Varc(models)}};
 }
 
 } // namespace m2kit

@@ -1,6 +1,8 @@
 // Engine M2's kit: the name entry's graphics (archive 119), input data
-// (archive 120), its word lists (archive 216) and the characters a
-// game-sync ID may hold.
+// (archive 120), its word lists (archive 216), the characters a game-sync
+// ID may hold, and its icons: the friends' trainer icons (archive 31), the
+// player-model icon's sprite (archive 82) and its three looks (archive 48).
+#include "g3d_resfix.h"
 #include "kit_name_entry.h"
 #include "m2_kit.h"
 
@@ -35,7 +37,51 @@ Bytes NameEntryGraphics() {
   return romfix::Varc(m);
 }
 
+// A 32 x 32 sixteen-colour texture of colour index `index`, that colour
+// being `colour`.
+Bytes ModelLook(uint8_t index, uint16_t colour) {
+  g3dfix::TexData tex;
+  tex.images = Bytes(32 * 32 / 2, (uint8_t)(index * 0x11));
+  std::vector<uint16_t> colours(16, 0);
+  colours[index] = colour;
+  for (uint16_t c : colours) Add16(tex.palettes, c);
+  tex.paletteNames = {{"p", 0, 0}};
+  return g3dfix::Btx0({{"t", 3u << 26 | 2u << 20 | 2u << 23, 32 | 32 << 11}}, tex);
+}
+
+// Archive 31: palette file 0 of four rows (row r's colours 0x0100 + r),
+// the 16 icons' characters (49-64, icon i filled with colour i % 14 + 1),
+// one cell (65) and one sequence (66).
+Bytes TrainerIconArchive() {
+  std::vector<Bytes> m(67);
+  std::vector<uint16_t> rows(64, 0);
+  for (uint16_t r = 0; r < 4; r++)
+    for (uint16_t c = 1; c < 16; c++) rows[r * 16 + c] = (uint16_t)(0x0100 + r);
+  m[0] = Palettes(rows);
+  for (uint32_t i = 0; i < 16; i++) m[49 + i] = ObjTiles(4, (uint8_t)(i % 14 + 1));
+  m[65] = OneCell(1, 0);
+  m[66] = Sequences(1, {});
+  return romfix::Varc(m);
+}
+
 }  // namespace
+
+void NameEntryUiMembers(std::vector<Bytes> &m) {
+  if (m.size() < 81) m.resize(81);
+  m[73] = Palettes({0, 0x0073});
+  m[74] = ObjTiles(16, 1);
+  for (uint32_t k = 0; k < 3; k++) {
+    m[75 + k] = OneCell(1, 0);
+    m[78 + k] = Sequences(1, {});
+  }
+}
+
+void NameEntryModelMembers(std::vector<Bytes> &m) {
+  if (m.size() < 270) m.resize(270);
+  m[209] = ModelLook(1, 0x7C00);
+  m[218] = ModelLook(2, 0x001F);
+  m[269] = ModelLook(3, 0x03E0);
+}
 
 void NameEntryTables(std::vector<Table> &t) {
   // Digits and upper-case letters but those easily taken for others.
@@ -50,6 +96,10 @@ void NameEntryTables(std::vector<Table> &t) {
   // rows' places.
   t.push_back({"name_entry_keyboard_sDefaultKeyMemory", "u8*13", Bytes{0, 2, 4, 6, 8, 11, 0, 1, 8, 8, 0, 4, 4}});
   t.push_back({"name_entry_keyboard_sKeyBlinkStep", "u32", Words({1024})});
+  // The friends' icons' palettes: icon 0 in row 3, the rest in rows 0-2.
+  Bytes icons(16);
+  for (uint32_t i = 0; i < 16; i++) icons[i] = (uint8_t)(i == 0 ? 3 : i % 3);
+  t.push_back({"name_entry_sIconPalettes", "u8*16", icons});
 }
 
 std::vector<romfix::File> NameEntryArchives() {
@@ -76,7 +126,8 @@ std::vector<romfix::File> NameEntryArchives() {
   lists[2] = ProfWordList({NameText("GRIME")}, 10);
   for (uint32_t i = 3; i < 6; i++) lists[i] = ProfWordList({NameText("FILLER")});
   lists[6] = ProfWordList({{0x308F, 0x308B}, NameText("NASTY")});
-  return {{ArchivePath(119), NameEntryGraphics()},
+  return {{ArchivePath(31), TrainerIconArchive()},
+          {ArchivePath(119), NameEntryGraphics()},
           {ArchivePath(120), romfix::Varc(input)},
           {ArchivePath(216), romfix::Varc(lists)}};
 }

@@ -1,18 +1,25 @@
 // The name entry screen run as its process and typed on with keys: the
 // names it takes and hands back, the ones it refuses with their message,
-// the unchanged name, and the pilot's password typed once in mode 11.
+// the unchanged name, the icon of each kind with the creature's gender
+// label, the ID mode, the presets, the talk after a nickname, and the
+// pilot's password typed once in mode 11.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "gx/gx_hw.h"
 
 #include "game_system_fixture.h"
 #include "hid_frames.h"
 #include "m2_test.h"
 #include "name_entry_driver.h"
 #include "host/pilot.h"
+#include "m2/bmp_oam.h"
+#include "m2/cl_act.h"
 #include "m2/event_work.h"
 #include "m2/fade.h"
 #include "m2/game_data.h"
@@ -27,6 +34,7 @@
 #include "m2/strbuf.h"
 #include "m2/main.h"
 #include "m2/text_rnd.h"
+#include "m2/voskgra.h"
 
 namespace name_entry_test {
 
@@ -43,7 +51,8 @@ class NameEntry : public m2test::CreatureGameSystemTest {
   void SetUp() override {
     CreatureGameSystemTest::SetUp();
     QJL_TextRndInit(0);
-    for (const char *a : {"a/1/2/0", "a/2/1/6", "a/0/2/3"})
+    for (const char *a : {"a/1/2/0", "a/2/1/6", "a/0/2/3", "a/1/1/9", "a/0/3/1", "a/0/4/8", "a/0/8/2", "a/0/0/7",
+                          "a/0/5/0", "a/0/8/3"})
       if (!std::filesystem::exists(a)) UseKitArchive(a);
     m2test::QuietInput();
     GCTX_HIDSetUsingTouch(FALSE);
@@ -58,13 +67,13 @@ class NameEntry : public m2test::CreatureGameSystemTest {
     CreatureGameSystemTest::TearDown();
   }
   // Queues the screen in this mode over an initial name.
-  void Open(u32 mode, const char *initial = "", u32 maximum = 7) {
+  void Open(u32 mode, const char *initial = "", u32 maximum = 7, u16 number = 0, u16 formAndGender = 0) {
     QJL_StrBuf *s = QJL_StrBufCreate(NAME_ENTRY_BUFFER, GAMESYS_EVENT_HEAP);
     std::vector<u16> chars;
     for (const char *c = initial; *c; c++) chars.push_back((u8)*c);
     chars.push_back(QJL_StrBufGetTerminator());
     QJL_StrBufLoadString(s, chars.data());
-    param_ = setupNameEntry(GAMESYS_EVENT_HEAP, mode, 0, 0, maximum, s, nullptr);
+    param_ = setupNameEntry(GAMESYS_EVENT_HEAP, mode, number, formAndGender, maximum, s, nullptr);
     QJL_StrBufFree(s);
     mgr_ = QJL_ProcMgrCreate(0);
     QJL_ProcMgrQueueProc(mgr_, -1, &NAME_ENTRY_PROC_FUNCTIONS, param_);
@@ -85,9 +94,24 @@ class NameEntry : public m2test::CreatureGameSystemTest {
       if (!d.Type((u8)*c)) return false;
     return true;
   }
+  void Close() {
+    QJL_ProcMgrFree(mgr_);
+    mgr_ = nullptr;
+    NameEntryParam_Free(param_);
+    param_ = nullptr;
+  }
   QJL_ProcMgr *mgr_ = nullptr;
   NameEntryParam *param_ = nullptr;
 };
+
+bool Played(u32 se) { return std::find(m2test::gSounds.begin(), m2test::gSounds.end(), se) != m2test::gSounds.end(); }
+
+// Colour k of the icon's palette row, where the screen puts the icon's own.
+u16 IconColour(u32 k) {
+  u16 c;
+  std::memcpy(&c, s_HW_OBJ_PLTT + 8 * 32 + 2 * k, 2);
+  return c;
+}
 
 TEST_F(NameEntry, TypedNamesComeBackAndTheUnchangedOneIsCancelled) {
   const struct {
@@ -186,6 +210,123 @@ TEST_F(NameEntry, ThePilotTypesTheScriptsPasswordOnceInModeEleven) {
   };
   EXPECT_EQ(count("pilot: Pk:pw typed message 1, 6 letters\n"), 1u) << err;
   EXPECT_EQ(count("pilot: Pk:pw result cancelled 0, 6 letters\n"), 1u) << err;
+}
+
+TEST_F(NameEntry, EachIconKindShowsItsOwnResources) {
+  // The kit's looks: the model icons' textures fill colour 1, 2 or 3 (blue,
+  // red, green); the friends' icon i is colour i % 14 + 1 over palette row
+  // 3 for icon 0; creature icon file n is colour n % 14 + 1 (species 25's
+  // file 58, species 29's female file 67, the default's 8); the box's and
+  // the generic icon are archive 119's.
+  const u16 kGrey = 0x4210, kBox = 0x1234;
+  const struct {
+    u32 mode;
+    u16 number, formAndGender;
+    u16 sequence;
+    u8 fill;       // the icon's first character byte
+    u16 colour;    // the palette row's colour of that fill
+    const char *label;  // the gender label's text, "" for none
+    const char *line;   // a line the screen writes, "" for none
+  } cases[] = {
+      {NAME_ENTRY_MODE_PLAYER, 0, 0, 0, 0x11, 0x7C00, "", ""},
+      {NAME_ENTRY_MODE_PLAYER, 1, 0, 0, 0x22, 0x001F, "", ""},  // the female model
+      {NAME_ENTRY_MODE_RIVAL, 0, 0, 0, 0x33, 0x03E0, "", ""},
+      {NAME_ENTRY_MODE_FRIEND, 0, 0, 0, 0x11, 0x0103, "", ""},
+      {NAME_ENTRY_MODE_FRIEND, 5, 0, 0, 0x66, 0x0102, "", ""},
+      {NAME_ENTRY_MODE_FRIEND, 20, 0, 0, 0x11, 0x0103, "", "trainer icon 20 is past the table"},
+      {NAME_ENTRY_MODE_FRIEND, 0xFFFF, 0, 5, 0x11, kBox, "", ""},
+      {NAME_ENTRY_MODE_BOX, 0, 0, 2, 0x11, kBox, "", ""},
+      {NAME_ENTRY_MODE_PASSWORD, 0, 0, 5, 0x11, kBox, "", ""},
+      {NAME_ENTRY_MODE_CREATURE, 25, 0x000, 1, 0x33, kGrey, "M", ""},
+      {NAME_ENTRY_MODE_CREATURE, 29, 0x100, 1, 0xCC, kGrey, "F", ""},
+      {NAME_ENTRY_MODE_CREATURE, 25, 0x200, 1, 0x33, kGrey, "", ""},
+      {NAME_ENTRY_MODE_CREATURE, 25, 0x700, 1, 0x33, kGrey, "", "gender 7 is none of the three"},
+      {NAME_ENTRY_MODE_CREATURE, 700, 0x000, 1, 0x11, kGrey, "M", "species 700 is past the table"},
+      {NAME_ENTRY_MODE_SPECIES_WORD, 25, 0x000, 1, 0x33, kGrey, "", ""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.number) + " " + std::to_string(c.formAndGender));
+    testing::internal::CaptureStderr();
+    Open(c.mode, "", 7, c.number, c.formAndGender);
+    m2test::NameEntryDriver d = Driver();
+    ASSERT_TRUE(d.AwaitScreen());
+    for (int i = 0; i < 4; i++) d.Press(0);
+    NameEntryWork *w = d.find();
+    const std::string err = testing::internal::GetCapturedStderr();
+    const NameEntryIcon &ic = w->icon;
+    ASSERT_NE(ic.actor, nullptr) << err;
+    EXPECT_TRUE(ClActor_IsVisible(ic.actor));
+    EXPECT_EQ(ic.actor->sequence, c.sequence);
+    const u8 *chars = s_HW_OBJ_VRAM + ClActSys_GetCharVramAddr((u32)ic.chars, FALSE);
+    EXPECT_EQ(chars[0], c.fill);
+    EXPECT_EQ(IconColour(c.fill & 15), c.colour);
+    if (c.mode == NAME_ENTRY_MODE_CREATURE || c.mode == NAME_ENTRY_MODE_SPECIES_WORD) {
+      const u32 species = c.number < 650 ? c.number : 0, gender = std::min(c.formAndGender >> 8, 2);
+      EXPECT_EQ(ClActor_GetPalette(ic.actor), VoskIcon_GetPalette(species, 0, gender, 0));
+    }
+    if (*c.label) {
+      ASSERT_NE(ic.label.sprite, nullptr);
+      EXPECT_EQ(Text(ic.label.text), c.label);
+      EXPECT_FALSE(ic.label.pending) << "sent once drawn";
+      const u8 *label = s_HW_OBJ_VRAM + ClActSys_GetCharVramAddr((u32)ic.label.sprite->chars[0], FALSE);
+      EXPECT_TRUE(std::any_of(label, label + 4 * 32, [](u8 b) { return b != 0; })) << "the text reached the sprite";
+    } else {
+      EXPECT_EQ(ic.label.sprite, nullptr);
+    }
+    if (*c.line) EXPECT_NE(err.find(c.line), std::string::npos) << err;
+    else EXPECT_EQ(err.find("qzport: name entry"), std::string::npos) << err;
+    ASSERT_TRUE(d.Finish());
+    Close();
+  }
+  // Archive 83's members 11, 12 and 14 are the place-name banner's
+  // characters: the avenue icon is refused with a line and the screen runs.
+  testing::internal::CaptureStderr();
+  Open(NAME_ENTRY_MODE_AVENUE, "", 10);
+  m2test::NameEntryDriver d = Driver();
+  ASSERT_TRUE(d.AwaitScreen());
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(d.find()->icon.actor, nullptr);
+  EXPECT_NE(err.find("icon kind 6's resources did not load"), std::string::npos) << err;
+  ASSERT_TRUE(TypeText(d, "A"));
+  ASSERT_TRUE(d.Confirm());
+  EXPECT_EQ(Text(param_->name), "A");
+}
+
+// The ID mode: three letters are refused with its message, the switch key
+// with the refusal sound; an empty box is taken as cancelled and a whole
+// ID comes back upper-cased.
+TEST_F(NameEntry, TheIdModeChecksLocksAndUpperCases) {
+  const struct {
+    const char *initial, *typed, *result;
+    s32 cancelled;
+  } taken[] = {
+      {"", "", "", 1},
+      {"abcdefghjk", "", "ABCDEFGHJK", 0},
+  };
+  for (const auto &c : taken) {
+    SCOPED_TRACE(c.initial);
+    Open(NAME_ENTRY_MODE_GAME_SYNC_ID, c.initial, 10);
+    m2test::NameEntryDriver d = Driver();
+    ASSERT_TRUE(d.AwaitScreen());
+    ASSERT_TRUE(d.Confirm());
+    EXPECT_EQ(Text(param_->name), c.result);
+    EXPECT_EQ(param_->cancelled, c.cancelled);
+    Close();
+  }
+  Open(NAME_ENTRY_MODE_GAME_SYNC_ID, "", 10);
+  m2test::NameEntryDriver d = Driver();
+  ASSERT_TRUE(d.AwaitScreen());
+  NameEntryWork *w = d.find();
+  ASSERT_TRUE(TypeText(d, "ABC"));
+  m2test::gSounds.clear();
+  for (int i = 0; i < 3; i++) d.Press(KEY_SELECT);
+  for (int i = 0; i < 30; i++) d.Press(0);
+  EXPECT_EQ(w->keyboard.type, 0u) << "the switch keys are locked";
+  EXPECT_TRUE(Played(1367));
+  EXPECT_FALSE(d.Confirm(20));
+  EXPECT_EQ(Text(w->message.text), "Bad ID");
+  for (int i = 0; i < 5 && w->box.length; i++) d.Press(KEY_B);
+  ASSERT_TRUE(d.Confirm());
 }
 
 }  // namespace name_entry_test

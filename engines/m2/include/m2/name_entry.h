@@ -24,6 +24,9 @@ struct QJL_TCBExMgr;
 struct BmpWin;
 struct ClActor;
 struct ProfWord;
+struct QJL_Bitmap;
+struct BmpOam;
+struct BmpOamActor;
 
 enum : u32 {
   NAME_ENTRY_HEAP = 30,
@@ -32,7 +35,21 @@ enum : u32 {
   NAME_ENTRY_SUB_OVERLAY = 281,
   NAME_ENTRY_ACTORS = 24,
   NAME_ENTRY_NAME_CHARS = 11,
+  NAME_ENTRY_ICON_NUMBERS = 16,  // the friends' trainer icons
 };
+// Icon kinds of NameEntry_GetIconType.
+enum : u32 {
+  NAME_ENTRY_ICON_PLAYER = 0,
+  NAME_ENTRY_ICON_RIVAL = 1,
+  NAME_ENTRY_ICON_TRAINER = 2,
+  NAME_ENTRY_ICON_CREATURE = 3,
+  NAME_ENTRY_ICON_BOX = 4,
+  NAME_ENTRY_ICON_GENERIC = 5,
+  NAME_ENTRY_ICON_AVENUE = 6,
+  NAME_ENTRY_ICON_CREATURE_PLAIN = 7,
+};
+// The creature's gender in the parameter's high byte; none shows no label.
+enum : u32 { NAME_ENTRY_GENDER_MALE = 0, NAME_ENTRY_GENDER_FEMALE = 1, NAME_ENTRY_GENDER_NONE = 2 };
 enum : u32 {
   NAME_ENTRY_MODE_CREATURE = 1,
   NAME_ENTRY_MODE_BOX = 2,
@@ -82,6 +99,15 @@ struct NameEntryTalk {
   u16 counter;
 };
 
+// The creature icon's gender label: a 2 x 2-tile text sprite.
+struct NameEntryLabel {
+  BmpOamActor *sprite;
+  s32 palette;
+  QJL_StrBuf *text;
+  QJL_Bitmap *bitmap;
+  BOOL pending;  // drawn by the print queue, not yet sent to the sprite
+};
+
 struct NameEntryIcon {
   ClActor *actor;
   s32 palette, chars, cells;
@@ -91,6 +117,7 @@ struct NameEntryIcon {
   u32 bounceCounter;
   BOOL bounceDone;
   s16 x, baseY;
+  NameEntryLabel label;
 };
 
 struct NameEntryWork {
@@ -107,6 +134,7 @@ struct NameEntryWork {
   PrintQueue *queue;
   QJL_MsgData *msgData;
   QJL_WordSet *words;
+  BmpOam *bmpOam;
   NameEntryParam *param;
   BOOL errorShown;
   ProfWord *lists;

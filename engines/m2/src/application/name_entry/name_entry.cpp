@@ -8,11 +8,14 @@
 
 #include "base/machine_mem.h"
 #include "fx/fx_trig.h"
+#include "host/asset.h"
 #include "host/pilot.h"
 
+#include "m2/app_menu_common.h"
 #include "m2/arc.h"
 #include "m2/bg_sys.h"
 #include "m2/bitmap.h"
+#include "m2/bmp_oam.h"
 #include "m2/bmpwin.h"
 #include "m2/box_save.h"
 #include "m2/btlv_input.h"
@@ -36,13 +39,17 @@
 #include "m2/pilot_map.h"
 #include "m2/print_queue.h"
 #include "m2/print_stream.h"
+#include "m2/qjl_net.h"
 #include "m2/script_helpers.h"
 #include "m2/services.h"
 #include "m2/snd.h"
 #include "m2/strbuf.h"
 #include "m2/tcb.h"
+#include "m2/text_rnd.h"
 #include "m2/text_speed.h"
 #include "m2/trainer_card.h"
+#include "m2/voskgra.h"
+#include "m2/vsbtx_to_clwk.h"
 #include "m2/vsk.h"
 #include "m2/win_frame.h"
 #include "m2/wordset.h"
@@ -51,6 +58,10 @@ namespace QZ_NS {
 
 // Set once the pilot's password has been typed into this entry.
 QZ_MACHBSS static s32 sPortPasswordTyped;
+
+// The palette of each friend's trainer icon within its palette file.
+QZ_MACHDATA static u8 sIconPalettes[NAME_ENTRY_ICON_NUMBERS] = {};
+QZ_ASSET(QZ_GAME_CODE, "name_entry_sIconPalettes", sIconPalettes, "u8")
 
 namespace {
 enum : u32 {
@@ -209,18 +220,177 @@ void NameEntryObjs_Free(NameEntryWork *w) {
 
 // ---------------------------------------------------------------- icon
 
-void NameEntryIcon_Init(NameEntryWork *w, u32 type) {
+// Where the icon's own palettes go: past the sprites' rows; the label's
+// palette after them.
+enum : u32 {
+  ICON_PALETTE_AT = 8 * 32,
+  LABEL_PALETTE_AT = 14 * 32,
+  ICON_MODEL_ARC = 48,
+  ICON_MODEL_MALE = 209,
+  ICON_MODEL_FEMALE = 218,
+  ICON_MODEL_RIVAL = 269,
+  ICON_MODEL_CHARS = 4,
+  ICON_MODEL_VARIANT = 2,
+  ICON_TRAINER_ARC = 31,
+  ICON_TRAINER_PALETTES = 0,
+  ICON_TRAINER_CHARS = 49,
+  ICON_TRAINER_CELLS = 65,
+  ICON_TRAINER_ANIMS = 66,
+  ICON_AVENUE_ARC = 83,
+  ICON_AVENUE_PALETTE = 14,
+  ICON_AVENUE_CHARS = 13,
+  ICON_AVENUE_CELLS = 12,
+  ICON_AVENUE_ANIMS = 11,
+  ICON_AVENUE_Y = 28,
+  ICON_BOX_PALETTE = 1,
+  ICON_CREATURE_SEQ = 1,
+  ICON_BOX_SEQ = 2,
+  ICON_GENERIC_SEQ = 5,
+  LABEL_X = 46,
+  LABEL_Y = 20,
+  LABEL_TILES = 2,
+  LABEL_CHARS = 8,
+  MSG_LABEL_MALE = 26,
+  MSG_LABEL_FEMALE = 27,
+};
+
+// One icon set's palette (first, count; count 0 for the whole file),
+// characters and cells.
+void LoadIconRes(NameEntryIcon *ic, u32 arcId, u32 paletteFile, u32 first, u32 count, u32 chars, u32 cells,
+                 u32 anims) {
+  QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(arcId, kHeap);
+  if (!arc) return;
+  ic->palette = ClActSys_LoadPlttRange(arc, paletteFile, CLACT_VRAM_MAIN, ICON_PALETTE_AT, first, count, kHeap);
+  ic->chars = ClActSys_LoadChars(arc, chars, FALSE, CLACT_VRAM_MAIN, kHeap);
+  ic->cells = ClActSys_LoadCellAnims(arc, cells, anims, kHeap);
+  QJL_ArcToolFree(arc);
+}
+
+void FreeIconRes(NameEntryIcon *ic) {
+  if (ic->cells >= 0) ClActSys_FreeCellAnims((u32)ic->cells);
+  if (ic->chars >= 0) ClActSys_FreeChars((u32)ic->chars);
+  if (ic->palette >= 0) ClActSys_FreePltt((u32)ic->palette);
+  ic->palette = ic->chars = ic->cells = -1;
+}
+
+void LabelInit(NameEntryWork *w, u32 gender) {
+  NameEntryLabel *l = &w->icon.label;
+  if (QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(FONT_ARC, kHeap)) {
+    l->palette = ClActSys_LoadPltt(arc, FONT_PALETTE_FILE, CLACT_VRAM_MAIN, LABEL_PALETTE_AT, kHeap);
+    QJL_ArcToolFree(arc);
+  }
+  if (l->palette < 0 || !w->bmpOam || !w->msgData) return;
+  const bool female = gender == NAME_ENTRY_GENDER_FEMALE;
+  l->bitmap = QJL_BitmapCreate(LABEL_TILES, LABEL_TILES, 32, kHeap);
+  l->text = QJL_StrBufCreate(LABEL_CHARS, kHeap);
+  QJL_MsgDataLoadStrbuf(w->msgData, female ? MSG_LABEL_FEMALE : MSG_LABEL_MALE, l->text);
+  QJL_BitmapFill(l->bitmap, 0);
+  PrintQueue_PrintColor(w->queue, l->bitmap, 0, 0, l->text, w->font,
+                        female ? QJL_TextRndPackColour(3, 4, 0) : QJL_TextRndPackColour(5, 6, 0));
+  BmpOamActorDesc d{};
+  d.bitmap = l->bitmap;
+  d.x = LABEL_X;
+  d.y = LABEL_Y;
+  d.paletteRes = (u32)l->palette;
+  d.surface = CLACT_VRAM_MAIN;
+  l->sprite = BmpOam_ActorAdd(w->bmpOam, &d);
+  l->pending = l->sprite != nullptr;
+}
+
+// The creature's look from the parameter: a species past the table draws
+// the default icon and a gender past the three kinds none.
+void CreatureLooks(u16 number, u16 formAndGender, u32 *species, u32 *form, u32 *gender) {
+  *species = number;
+  *form = formAndGender & 0xFF;
+  *gender = formAndGender >> 8;
+  if (*species >= SPECIES_EGG) {
+    std::fprintf(stderr, "qzport: name entry: species %u is past the table; the default icon is drawn\n", *species);
+    *species = 0;
+    *form = 0;
+  }
+  if (*gender > NAME_ENTRY_GENDER_NONE) {
+    std::fprintf(stderr, "qzport: name entry: gender %u is none of the three; drawn without one\n", *gender);
+    *gender = NAME_ENTRY_GENDER_NONE;
+  }
+}
+
+void NameEntryIcon_Init(NameEntryWork *w, u32 type, u16 number, u16 formAndGender) {
   NameEntryIcon *ic = &w->icon;
   ic->type = type;
-  ic->x = (s16)(type == 3 || type == 7 ? (s32)ICON_CREATURE_X : (s32)ICON_X);
-  ic->baseY = (s16)(type == 6 ? 28 : (s32)ICON_Y);
+  const bool creature = type == NAME_ENTRY_ICON_CREATURE || type == NAME_ENTRY_ICON_CREATURE_PLAIN;
+  ic->x = (s16)(creature ? (s32)ICON_CREATURE_X : (s32)ICON_X);
+  ic->baseY = (s16)(type == NAME_ENTRY_ICON_AVENUE ? (s32)ICON_AVENUE_Y : (s32)ICON_Y);
   ic->palette = ic->chars = ic->cells = -1;
+  ic->label.palette = -1;
+  u16 seq = 0;
+  u32 species = 0, form = 0, gender = NAME_ENTRY_GENDER_NONE;
+  switch (type) {
+  case NAME_ENTRY_ICON_PLAYER:
+  case NAME_ENTRY_ICON_RIVAL: {
+    const u32 ui = getUIVarcIdx();
+    LoadIconRes(ic, ui, AppMenuCommon_GetMModelIconPaletteFile(), 0, 1, AppMenuCommon_GetMModelIconCharFile(),
+                AppMenuCommon_GetMModelIconCellFile(ICON_MODEL_VARIANT),
+                AppMenuCommon_GetMModelIconAnimFile(ICON_MODEL_VARIANT));
+    break;
+  }
+  case NAME_ENTRY_ICON_TRAINER: {
+    u32 icon = number;
+    if (icon >= NAME_ENTRY_ICON_NUMBERS) {
+      std::fprintf(stderr, "qzport: name entry: trainer icon %u is past the table; icon 0 is drawn\n", icon);
+      icon = 0;
+    }
+    LoadIconRes(ic, ICON_TRAINER_ARC, ICON_TRAINER_PALETTES, sIconPalettes[icon], 1, ICON_TRAINER_CHARS + icon,
+                ICON_TRAINER_CELLS, ICON_TRAINER_ANIMS);
+    break;
+  }
+  case NAME_ENTRY_ICON_CREATURE:
+  case NAME_ENTRY_ICON_CREATURE_PLAIN:
+    CreatureLooks(number, formAndGender, &species, &form, &gender);
+    if (QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(ARC_VOSK_ICONS, kHeap)) {
+      ic->palette = ClActSys_LoadPltt(arc, VoskIcon_GetPaletteFile(), CLACT_VRAM_MAIN, ICON_PALETTE_AT, kHeap);
+      ic->chars = ClActSys_LoadChars(arc, VoskParty_GetIconIndex(species, form, gender, 0), FALSE, CLACT_VRAM_MAIN,
+                                     kHeap);
+      ic->cells = ClActSys_LoadCellAnims(arc, VoskIcon_GetCellFile_Main(), getOBJTileMapping_MainEng(), kHeap);
+      QJL_ArcToolFree(arc);
+    }
+    seq = ICON_CREATURE_SEQ;
+    break;
+  case NAME_ENTRY_ICON_BOX:
+  case NAME_ENTRY_ICON_GENERIC:
+    LoadIconRes(ic, GFX_ARC, OBJ_PALETTE_FILE, ICON_BOX_PALETTE, 1, OBJ_CHARS, OBJ_CELLS, OBJ_ANIMS);
+    seq = (u16)(type == NAME_ENTRY_ICON_BOX ? ICON_BOX_SEQ : ICON_GENERIC_SEQ);
+    break;
+  case NAME_ENTRY_ICON_AVENUE:
+    LoadIconRes(ic, ICON_AVENUE_ARC, ICON_AVENUE_PALETTE, 0, 1, ICON_AVENUE_CHARS, ICON_AVENUE_CELLS,
+                ICON_AVENUE_ANIMS);
+    break;
+  default: break;
+  }
   ClActUnit *unit = NameInputGraphic_GetClActUnit(w->graphic);
-  if (!unit || w->objs.chars < 0 || w->objs.palette < 0 || w->objs.cells < 0) return;
-  ClActorSetup s{ic->x, ic->baseY, (u16)(type == 5 ? 5 : 2), 0, 0};
-  ic->actor = ClActor_Create(unit, (u16)w->objs.chars, (u16)w->objs.palette, (u16)w->objs.cells, &s, CLACT_VRAM_MAIN,
-                             kHeap);
-  if (ic->actor) ClActor_SetVisible(ic->actor, TRUE);
+  if (!unit || ic->palette < 0 || ic->chars < 0 || ic->cells < 0) {
+    std::fprintf(stderr, "qzport: name entry: icon kind %u's resources did not load; no icon\n", type);
+    FreeIconRes(ic);
+    return;
+  }
+  ClActorSetup s{ic->x, ic->baseY, seq, 0, 0};
+  ic->actor = ClActor_Create(unit, (u16)ic->chars, (u16)ic->palette, (u16)ic->cells, &s, CLACT_VRAM_MAIN, kHeap);
+  if (!ic->actor) return;
+  if (type == NAME_ENTRY_ICON_PLAYER || type == NAME_ENTRY_ICON_RIVAL) {
+    const u32 file = type == NAME_ENTRY_ICON_RIVAL ? ICON_MODEL_RIVAL : number ? ICON_MODEL_FEMALE : ICON_MODEL_MALE;
+    VsbtxToClwk_LoadTexture(ic->actor, ICON_MODEL_ARC, file, 0, ICON_MODEL_CHARS, ICON_MODEL_CHARS, 0,
+                            CLACT_VRAM_MAIN, kHeap);
+  }
+  ClActor_SetPalette(ic->actor, creature ? VoskIcon_GetPalette(species, form, gender, 0) : 0, 0);
+  ClActor_SetVisible(ic->actor, TRUE);
+  if (type == NAME_ENTRY_ICON_CREATURE && gender != NAME_ENTRY_GENDER_NONE) LabelInit(w, gender);
+}
+
+// Sends the label's text to its sprite once the print queue has drawn it.
+void NameEntryIcon_UpdateLabel(NameEntryWork *w) {
+  NameEntryLabel *l = &w->icon.label;
+  if (!l->pending || PrintQueue_IsBitmapPending(w->queue, l->bitmap)) return;
+  BmpOam_ActorBmpTrans(l->sprite);
+  l->pending = FALSE;
 }
 
 void NameEntryIcon_Update(NameEntryIcon *ic) {
@@ -253,6 +423,14 @@ BOOL NameEntryIcon_WasTouched(const NameEntryIcon *ic) { return ic->touched; }
 void NameEntryIcon_Free(NameEntryIcon *ic) {
   if (ic->actor) ClActor_Delete(ic->actor);
   ic->actor = nullptr;
+  FreeIconRes(ic);
+  NameEntryLabel *l = &ic->label;
+  if (l->sprite) BmpOam_ActorDel(l->sprite);
+  if (l->bitmap) QJL_BitmapFree(l->bitmap);
+  if (l->text) QJL_StrBufFree(l->text);
+  if (l->palette >= 0) ClActSys_FreePltt((u32)l->palette);
+  *l = {};
+  l->palette = -1;
 }
 
 // ---------------------------------------------------------------- message window
@@ -656,9 +834,10 @@ int NameEntry_ProcInit_game(QJL_Proc *proc, int *, void *param, void *) {
   w->msgData = QJL_MsgSysLoadData(MSG_LOAD_PRELOADED, TEXT_ARC, MSG_FILE, kHeap);
   w->words = QJL_WordSetSystemCreateDefault(kHeap);
   w->graphic = NameInputGraphic_Create(0, kHeap);
+  if (ClActUnit *unit = NameInputGraphic_GetClActUnit(w->graphic)) w->bmpOam = BmpOam_Init(kHeap, unit);
   NameEntry_LoadBgGraphics();
   NameEntryObjs_Init(w);
-  NameEntryIcon_Init(w, NameEntry_GetIconType(p->mode, p->number));
+  NameEntryIcon_Init(w, NameEntry_GetIconType(p->mode, p->number), p->number, p->formAndGender);
   w->keyboards = NameInputData_LoadKeyboards(kHeap);
   w->initialName = (u16 *)QJL_HeapAlloc(kHeap, NAME_ENTRY_NAME_CHARS * 2, TRUE);
   w->initialName[0] = Eom();
@@ -681,7 +860,7 @@ int NameEntry_ProcInit_game(QJL_Proc *proc, int *, void *param, void *) {
   w->lists = ProfWord_LoadLists(kHeap);
   if (w->selectorsShown) NameEntryObjs_ShowSelectors(w);
   PrintPrompt(w);
-  QJL_NetSetIconScreen(1, kHeap);
+  if (QJL_NetIsInitialized()) QJL_NetSetIconScreen(1, kHeap);
   if (p->saveIntr) SaveControlIntr_Resume(p->saveIntr);
   return 1;
 }
@@ -693,6 +872,7 @@ int NameEntry_ProcMain_game(QJL_Proc *, int *, void *, void *work) {
   NameEntryTask_Run(&w->task);
   NameInputGraphic_Main(w->graphic);
   PrintQueue_Main(w->queue);
+  NameEntryIcon_UpdateLabel(w);
   return NameEntryTask_IsDone(&w->task) ? 1 : 0;
 }
 
@@ -710,6 +890,7 @@ int NameEntry_ProcExit_game(QJL_Proc *proc, int *, void *, void *work) {
   NameEntryTask_Clear(&w->task);
   NameEntryIcon_Free(&w->icon);
   NameEntryObjs_Free(w);
+  if (w->bmpOam) BmpOam_Exit(w->bmpOam);
   NameInputGraphic_Delete(w->graphic);
   QJL_WordSetSystemFree(w->words);
   if (w->msgData) QJL_MsgDataFree(w->msgData);
