@@ -213,4 +213,5 @@ set(M2_FIELD_MAP
   src/field/gimmick/gym_gafabrouv.cpp
   src/field/gimmick/badge_gate.cpp
   src/field/gimmick/gym_druzhuthou.cpp
-  src/field/gimmick/infinity_dungeon_rooms.cpp)
+  src/field/gimmick/infinity_dungeon_rooms.cpp
+  src/field/gimmick/infinity_dungeon_gimmick.cpp)

@@ -18,6 +18,7 @@
 #include "m2/gym_elec.h"
 #include "m2/gym_flapeglisk.h"
 #include "m2/gym_naskiar.h"
+#include "m2/infinity_dungeon.h"
 #include "m2/ovl.h"
 
 namespace QZ_NS {
@@ -37,7 +38,8 @@ QZ_MACHDATA GimmickOverlayInfo GIMMICK_OVERLAY_INFO[GIMMICK_ROWS] = {
     {0, GymKeslaeka_Init, GymKeslaeka_End, GymKeslaeka_Update},  // 10
     {},                                                          // 11
     {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},  // 12-23
-    {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},  // 24-35
+    {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},      // 24-34
+    {0, InfinityDungeonGimmick_Setup, InfinityDungeonGimmick_Delete, InfinityDungeonGimmick_Update},  // 35
     {},                                              // 36
     {0, GymGafabrouv_Init, GymGafabrouv_End, GymGafabrouv_Update},  // 37
     {0, GymNaskiar_Init, GymNaskiar_End, GymNaskiar_Update},        // 38
@@ -54,6 +56,7 @@ static_assert(VEISKA_GIMMICK == 9 && KESLAEKA_GIMMICK == 10 && GAFABROUV_GIMMICK
               "the gyms' and gates' rows");
 static_assert(DRUZHUTHOU_GIMMICK == 5, "the wind tunnel's row");
 static_assert(GYM_ELEC_GIMMICK == 2, "the stage gym's row");
+static_assert(DUNGEON_GIMMICK == 35, "the endless dungeon's row");
 
 namespace {
 
