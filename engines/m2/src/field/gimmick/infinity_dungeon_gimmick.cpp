@@ -303,6 +303,11 @@ void RoomChangeInit(InfinityDungeonRoomChange *w, GameSystem *system, InfinityDu
   w->area = (s32)KeyDataSave_GetArea(w->keys);
 }
 
+InfinityDungeon *DungeonOf(Field *field) {
+  InfinityDungeonGimmickWork *w = InfinityDungeonGimmick_GetWork(field);
+  return w ? w->dungeon : nullptr;
+}
+
 InfinityDungeonGimmickWork *GimmickOf(InfinityDungeonRoomChange *w) {
   return w->field ? InfinityDungeonGimmick_GetWork(w->field) : nullptr;
 }
@@ -456,7 +461,7 @@ BOOL RoomChangeEvent(GameEvent *event, int *seq, void *data) {
   case 2:
     TakeField(w);
     if (w->actors && FldActSys_IsAsyncLoadPending(w->actors)) break;
-    w->dungeon = w->field ? InfinityDungeonGimmick_GetDungeon(w->field) : nullptr;
+    w->dungeon = DungeonOf(w->field);
     if (w->dungeon && w->direction != DUNGEON_DIR_LEAVE) BuildRoom(w);
     if (w->inTransition == TRANSITION_SHOWN) {
       if (InfinityDungeonRoomChange_UsesFade(w)) {
@@ -708,10 +713,7 @@ void InfinityDungeonGimmick_Update(Field *field) {
 
 // ---------------------------------------------------------------- operations
 
-InfinityDungeon *InfinityDungeonGimmick_GetDungeon(Field *field) {
-  InfinityDungeonGimmickWork *w = InfinityDungeonGimmick_GetWork(field);
-  return w ? w->dungeon : nullptr;
-}
+InfinityDungeon *InfinityDungeonGimmick_GetDungeon(Field *field) { return DungeonOf(field); }
 
 GameEvent *InfinityDungeonGimmick_CreateDoorEvent(GameSystem *system, Field *field, u16 mode, u16 slot) {
   InfinityDungeonGimmickWork *w = InfinityDungeonGimmick_GetWork(field);
