@@ -1,7 +1,11 @@
 // Engine M2's kit: the endless dungeon's tables. Every area is 2 x 3 rooms
 // with one template of two people per floor; trainers cover the areas by
 // tens, three classes share each floor.
+#include "kit_gym_scenes.h"
 #include "m2_kit.h"
+#include "script_builder.h"
+
+#include <array>
 
 namespace m2kit {
 
@@ -51,9 +55,119 @@ Bytes FixedFloor(uint8_t mode) {
   return b;
 }
 
+// The dungeon's scene for either kind: the door (two 120-frame
+// animations), the machine's two states (4 frames each) and the lift,
+// with one animation for the own kind's and two for the other's.
+void Scene(std::vector<Table> &t, const std::string &kind, uint16_t liftAnms) {
+  const std::string p = "infinity_dungeon_gimmick_s" + kind + "Scene";
+  t.push_back({p + "Res", "u32*2,u16*2,u32", GymSceneResources(4)});
+  struct Anm {
+    uint16_t res, index;
+  };
+  const std::vector<std::vector<Anm>> models = {
+      {{1, 1}, {1, 2}}, {{2, 0}}, {{2, 0}, {2, 1}}, liftAnms == 1 ? std::vector<Anm>{{2, 1}} : std::vector<Anm>{{2, 0}, {2, 1}}};
+  Bytes actors, lists;
+  for (const std::vector<Anm> &m : models) {
+    for (int i = 0; i < 4; i++) Add16(actors, 0);
+    Add32(actors, 0);  // the program's pointer
+    for (uint16_t v : {(uint16_t)m.size(), uint16_t(0), uint16_t(0), uint16_t(0)}) Add16(actors, v);
+    for (size_t i = 0; i < 2; i++) {
+      Add16(lists, i < m.size() ? m[i].res : 0);
+      Add16(lists, i < m.size() ? m[i].index : 0);
+    }
+  }
+  t.push_back({p + "Actors", "u16*4,ptr,u16*4", actors});
+  t.push_back({p + "Anms", "u16*2", lists});
+  t.push_back({p, "ptr,u16*4,ptr,u16*4", GymScene(3, 4)});
+}
+
+// Grid positions: the arrival in a room of kind k moving in direction d
+// is (2 + d, 0, 2 + k); the side rows stand at the up (8, 1), down
+// (8, 14), index - 1 (1, 8) and index + 1 (14, 8) sides.
+void DungeonGimmickTables(std::vector<Table> &t) {
+  Scene(t, "Morvane", 1);
+  Scene(t, "Lunvane", 2);
+  Bytes placements;
+  for (auto [zone, slot, x, z] : std::initializer_list<std::array<uint32_t, 4>>{
+           {kDungeonRoomZone + 4, 0, 8, 2}, {kDungeonRoomZone, 0, 8, 3}, {kDungeonRoomZone + 2, 0, 8, 2},
+           {kDungeonLeaveZone, 1, 4, 4}, {kDungeonLeaveZone, 2, 4, 4}, {kDungeonLeaveZone + 1, 1, 4, 4},
+           {kDungeonLeaveZone + 1, 2, 4, 4}, {0xFFFF, 0, 0, 0}}) {
+    Add16(placements, (uint16_t)zone);
+    Add16(placements, (uint16_t)slot);
+    for (uint32_t v : {x * 16, 0u, z * 16}) Add32(placements, v);
+  }
+  t.push_back({"infinity_dungeon_gimmick_sPlacements", "u16*2,s32*3", placements});
+  t.push_back({"infinity_dungeon_gimmick_sMorvaneWallProps", "u16", U16s({101, 102, 103, 104})});
+  t.push_back({"infinity_dungeon_gimmick_sLunvaneWallProps", "u16", U16s({111, 112, 113, 114})});
+  for (const auto &[name, leave] : {std::pair<const char *, uint32_t>{"Morvane2", kDungeonLeaveZone},
+                                    {"Lunvane2", kDungeonLeaveZone + 1}}) {
+    Bytes zones;
+    for (uint32_t k = 0; k < 5; k++) Add16(zones, (uint16_t)(kDungeonRoomZone + k));
+    Add16(zones, (uint16_t)leave);
+    t.push_back({std::string("infinity_dungeon_gimmick_s") + name + "Zones", "u16", zones});
+    Bytes a, b;
+    for (uint32_t k = 0; k < 6; k++)
+      for (uint32_t d = 0; d < 5; d++) {
+        for (uint32_t v : {2 + d, 0u, 2 + k}) Add32(a, v);
+        const uint32_t side[5][2] = {{8, 1}, {8, 14}, {1, 8}, {14, 8}, {0, 0}};
+        for (uint32_t v : {side[d][0], 0u, side[d][1]}) Add32(b, v);
+      }
+    t.push_back({std::string("infinity_dungeon_gimmick_sPos") + name + "A", "s32", a});
+    t.push_back({std::string("infinity_dungeon_gimmick_sPos") + name + "B", "s32", b});
+  }
+  t.push_back({"infinity_dungeon_gimmick_sPos2c2c", "u32", Words({5, 0, 5})});
+  t.push_back({"infinity_dungeon_gimmick_sPos2c20", "u32", Words({6, 0, 6})});
+  t.push_back({"infinity_dungeon_gimmick_sPos2c38", "u32", Words({3, 0, 3, 4, 0, 4})});
+  // Person rows: row i faces i % 4, has parameters 10 + i and 20 + i,
+  // a 1 x 2 area and lines from 100 i.
+  Bytes npcs;
+  for (uint32_t i = 0; i < 21; i++) {
+    for (uint32_t v : {0u, 1u, i % 4, 10 + i, 20 + i, 0u}) Add16(npcs, (uint16_t)v);
+    Add32(npcs, 1);
+    Add32(npcs, 2);
+    Add16(npcs, (uint16_t)(100 * i));
+    Add16(npcs, 0);
+  }
+  t.push_back({"infinity_dungeon_rooms_sNpcs", "u16*6,s32*2,u16*2", npcs});
+}
+
 }  // namespace
 
+bool InfinityDungeonZone(uint32_t z) {
+  return (z >= kDungeonRoomZone && z < kDungeonRoomZone + 5) || z == kDungeonLeaveZone || z == kDungeonLeaveZone + 1;
+}
+
+void InfinityDungeonGimmickRows(Bytes &rows) {
+  for (uint32_t z = 0; z < 615; z++) {
+    if (!InfinityDungeonZone(z)) continue;
+    Add32(rows, z);
+    Add16(rows, 35);
+    Add16(rows, 0);
+  }
+}
+
+// Every dungeon zone's scripts: 1-4 change room up, down, to index - 1
+// and index + 1 with no transitions, 5 leaves the floor with fades, 6
+// changes to the floor in work 0x4000, 7 builds the current walls, 8 and
+// 9 open and close door slot 0, 10 runs the machine, 11 the lift, and 12
+// goes down with the map's own transitions.
+Bytes InfinityDungeonZoneScripts() {
+  constexpr const char *kTower = "MORVANE_TOWER_SCRIPT_COMMANDS";
+  std::vector<Script> s;
+  for (uint16_t d = 0; d < 4; d++) s.push_back(Script().PluginCmd(kTower, "ChangeRoom", {d, 0, 0}).Cmd("VMHalt"));
+  s.push_back(Script().PluginCmd(kTower, "ChangeRoom", {4, 8, 8}).Cmd("VMHalt"));
+  s.push_back(Script().PluginCmd(kTower, "ChangeFloor", {0x4000}).Cmd("VMHalt"));
+  s.push_back(Script().PluginCmd(kTower, "CreateWalls").Cmd("VMHalt"));
+  s.push_back(Script().PluginCmd(kTower, "CallDoorEvent", {0, 1}).Cmd("VMHalt"));
+  s.push_back(Script().PluginCmd(kTower, "CallDoorEvent", {0, 0}).Cmd("VMHalt"));
+  s.push_back(Script().PluginCmd(kTower, "CallMachineEvent").Cmd("VMHalt"));
+  s.push_back(Script().PluginCmd(kTower, "CallLiftEvent").Cmd("VMHalt"));
+  s.push_back(Script().PluginCmd(kTower, "ChangeRoom", {1, 8, 8}).Cmd("VMHalt"));
+  return ScriptFile(s);
+}
+
 void InfinityDungeonTables(std::vector<Table> &t) {
+  DungeonGimmickTables(t);
   // Trainer i: areas i / 64 .. i / 64 + 1, both kinds, class i % 3.
   Bytes trainers;
   for (uint32_t i = 0; i < 640; i++) {

@@ -471,6 +471,12 @@ std::vector<romfix::File> GimmickArchives();                   // kit_gimmick.cp
 void GimmickTables(std::vector<Table> &t);                    // kit_gimmick.cpp
 void GymATables(std::vector<Table> &t);                       // kit_gym_a.cpp
 void InfinityDungeonTables(std::vector<Table> &t);            // kit_infinity_dungeon.cpp
+// The endless dungeon's zones: rooms of kind k at 470 + k, the lobbies
+// left to at 478 (own kind) and 479, all on matrix 4 and grid maps.
+constexpr uint32_t kDungeonRoomZone = 470, kDungeonLeaveZone = 478;
+bool InfinityDungeonZone(uint32_t zone);                       // kit_infinity_dungeon.cpp
+void InfinityDungeonGimmickRows(Bytes &rows);                  // kit_infinity_dungeon.cpp: their rows of archive 102
+Bytes InfinityDungeonZoneScripts();                            // kit_infinity_dungeon.cpp: each zone's script file
 void GymAGimmickRows(Bytes &rows);                            // kit_gym_a.cpp: the gym zones' rows of archive 102
 bool GymAZoneOnMatrix4(uint32_t zone);                        // kit_gym_a.cpp
 void GymAZoneScripts(std::vector<Bytes> &scripts);            // kit_gym_a.cpp: the gym zones' script files

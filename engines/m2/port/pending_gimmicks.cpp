@@ -263,28 +263,12 @@ GameEvent *GimmickStezho_CreateWaitEvent(GameSystem *system) { return CreatureEv
 
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
 
-// Stands in for the endless dungeon's zone gimmick: no record is held by a
-// map yet; a field answers one that holds nothing.
-QZ_MACHBSS static InfinityDungeon sPendingDungeon;
-InfinityDungeon *InfinityDungeonGimmick_GetDungeon(Field *field) { return field ? &sPendingDungeon : nullptr; }
-// Stands in for the current room's walls: none built.
-void InfinityDungeon_CreateCurrentWalls(GameSystem *, InfinityDungeon *) {}
 // Stands in for the dungeon's two run values: 0.
 u16 InfinityDungeon_GetRunValue(InfinityDungeon *, u32) { return 0; }
 // Stands in for a person's scripts: 0.
 u16 InfinityDungeon_GetNpcScript(InfinityDungeon *, u16, u8) { return 0; }
 u16 InfinityDungeon_GetNpcScriptByResult(InfinityDungeon *, u16, u16) { return 0; }
-// Stand in for the room and floor changes: nothing is called, the script
-// goes on after its frame.
-InfinityDungeonRoomChange *InfinityDungeonGimmick_CallRoomChange(ScriptWork *, GameSystem *, InfinityDungeon *, u16,
-                                                                 u16, u16) {
-  return nullptr;
-}
-void InfinityDungeonGimmick_CallFloorChange(ScriptWork *, GameSystem *, InfinityDungeon *, u16) {}
-// Stand in for the door, machine, lift and trainer battle events: none.
-GameEvent *InfinityDungeonGimmick_CreateDoorEvent(GameSystem *, Field *, u16, u16) { return nullptr; }
-GameEvent *InfinityDungeonGimmick_CreateMachineEvent(GameSystem *, Field *) { return nullptr; }
-GameEvent *InfinityDungeonGimmick_CreateLiftEvent(GameSystem *, Field *) { return nullptr; }
+// Stands in for the trainer battle event: none.
 GameEvent *InfinityDungeon_CreateBattleEvent(GameSystem *, InfinityDungeon *, u8) { return nullptr; }
 
 // Stands in for the online download screen: none (the command goes on).

@@ -52,6 +52,13 @@ extern "C" u16 __wrap__ZN3kav27InfinityDungeon_GetRunValueEPNS_15InfinityDungeon
                                   : __real__ZN3kav27InfinityDungeon_GetRunValueEPNS_15InfinityDungeonEj(d, which);
 }
 
+// Off the field, the commands' cases hold a record of their own.
+extern "C" InfinityDungeon *__real__ZN3kav33InfinityDungeonGimmick_GetDungeonEPNS_5FieldE(Field *field);
+extern "C" InfinityDungeon *__wrap__ZN3kav33InfinityDungeonGimmick_GetDungeonEPNS_5FieldE(Field *field) {
+  static InfinityDungeon record;
+  return gDungeon.on && field ? &record : __real__ZN3kav33InfinityDungeonGimmick_GetDungeonEPNS_5FieldE(field);
+}
+
 namespace {
 
 constexpr u16 kVar = 0x8000;

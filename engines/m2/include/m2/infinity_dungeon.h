@@ -44,6 +44,7 @@ enum : u32 {
   DUNGEON_REWARD_ROWS = 32,
   DUNGEON_HEAP = 21,
   DUNGEON_GIMMICK = 35,
+  DUNGEON_NPCS = 21,
 };
 
 // Doors, in this order: up (index - 4), down (index + 4), index + 1, index - 1.
@@ -92,6 +93,21 @@ struct InfinityDungeonTemplate {
 };
 static_assert(sizeof(InfinityDungeonTemplate) == 56, "the room template");
 
+// A person row: how a room's person stands, moves and is talked to.
+struct InfinityDungeonNpc {
+  u16 moveCode;
+  u16 eventType;
+  u16 direction;
+  u16 param0;
+  u16 param1;
+  u16 unused0;
+  s32 areaWidth;
+  s32 areaHeight;
+  u16 lineBase;
+  u16 unused1;
+};
+static_assert(sizeof(InfinityDungeonNpc) == 24, "the person row");
+
 // The maze digger's walk: a stack of positions and where it stands.
 struct InfinityDungeonWalk {
   s32 stackX[DUNGEON_WALK_STEPS];
@@ -126,6 +142,7 @@ u32 InfinityDungeon_GetSlotRoom(const InfinityDungeon *dungeon, u32 floor, u32 s
 const InfinityDungeonRoom *InfinityDungeon_GetRoom(const InfinityDungeon *dungeon, u32 floor, u32 room);
 const InfinityDungeonTemplate *InfinityDungeon_GetRoomTemplate(u32 type);
 u32 InfinityDungeon_GetRoomNpcCount(u32 type);
+const InfinityDungeonNpc *InfinityDungeon_GetNpc(u32 index);
 const u8 *InfinityDungeon_GetTrainer(u32 id);
 u32 InfinityDungeon_GetTrainerClass(u32 id);
 const u8 *InfinityDungeon_GetTrainerClassShares(u32 area, u32 kind);

@@ -216,4 +216,5 @@ set(M2_FIELD_MAP
   src/field/gimmick/infinity_dungeon_rooms.cpp
   src/field/gimmick/elboard.cpp
   src/field/gimmick/gimmick_gate.cpp
-  src/field/gimmick/gym_insect.cpp)
+  src/field/gimmick/gym_insect.cpp
+  src/field/gimmick/infinity_dungeon_gimmick.cpp)

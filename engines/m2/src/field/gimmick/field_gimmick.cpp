@@ -20,6 +20,7 @@
 #include "m2/gym_insect.h"
 #include "m2/gym_naskiar.h"
 #include "m2/gimmick_gate.h"
+#include "m2/infinity_dungeon.h"
 #include "m2/ovl.h"
 
 namespace QZ_NS {
@@ -40,7 +41,8 @@ QZ_MACHDATA GimmickOverlayInfo GIMMICK_OVERLAY_INFO[GIMMICK_ROWS] = {
     {},                                                          // 11
     {0, GimmickGate_Setup, GimmickGate_Delete, GimmickGate_Update},  // 12
     {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},  // 13-23
-    {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},  // 24-35
+    {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},  // 24-34
+    {0, InfinityDungeonGimmick_Setup, InfinityDungeonGimmick_Delete, InfinityDungeonGimmick_Update},  // 35
     {},                                              // 36
     {0, GymGafabrouv_Init, GymGafabrouv_End, GymGafabrouv_Update},  // 37
     {0, GymNaskiar_Init, GymNaskiar_End, GymNaskiar_Update},        // 38
@@ -58,6 +60,7 @@ static_assert(VEISKA_GIMMICK == 9 && KESLAEKA_GIMMICK == 10 && GAFABROUV_GIMMICK
 static_assert(DRUZHUTHOU_GIMMICK == 5 && INSECT_GIMMICK == 6, "the wind tunnel's and insect gym's rows");
 static_assert(GYM_ELEC_GIMMICK == 2, "the stage gym's row");
 static_assert(GIMMICK_GATE == 12, "the gate board's row");
+static_assert(DUNGEON_GIMMICK == 35, "the endless dungeon's row");
 
 namespace {
 

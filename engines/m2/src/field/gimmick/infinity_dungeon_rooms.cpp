@@ -38,6 +38,8 @@ QZ_MACHDATA static u8 sRoomCountsLunvane2[DUNGEON_AREAS][DUNGEON_FLOORS][ROOM_CO
 QZ_ASSET(QZ_GAME_CODE, "infinity_dungeon_rooms_sRoomCountsLunvane2", sRoomCountsLunvane2, "u8")
 QZ_MACHDATA static InfinityDungeonTemplate sRoomTemplates[DUNGEON_ROOM_TYPES];
 QZ_ASSET(QZ_GAME_CODE, "infinity_dungeon_rooms_sRoomTemplates", sRoomTemplates, "u8*4,s32,u16*2,s32*2,u16*2,s32*2,u16*2,s32*2,u16*2,s32*2")
+QZ_MACHDATA static InfinityDungeonNpc sNpcs[DUNGEON_NPCS];
+QZ_ASSET(QZ_GAME_CODE, "infinity_dungeon_rooms_sNpcs", sNpcs, "u16*6,s32*2,u16*2")
 QZ_MACHDATA static s32 sSizes[DUNGEON_AREAS][2];
 QZ_ASSET(QZ_GAME_CODE, "infinity_dungeon_rooms_sSizes", sSizes, "s32")
 QZ_MACHDATA static InfinityDungeonRoom sFloorMorvane2Mode0[DUNGEON_ROOMS];
@@ -590,6 +592,7 @@ const InfinityDungeonTemplate *InfinityDungeon_GetRoomTemplate(u32 type) {
   return type < DUNGEON_ROOM_TYPES ? &sRoomTemplates[type] : nullptr;
 }
 u32 InfinityDungeon_GetRoomNpcCount(u32 type) { return PersonCount(type); }
+const InfinityDungeonNpc *InfinityDungeon_GetNpc(u32 index) { return index < DUNGEON_NPCS ? &sNpcs[index] : nullptr; }
 const u8 *InfinityDungeon_GetTrainer(u32 id) { return id < DUNGEON_TRAINER_ROWS ? sTrainers[id] : nullptr; }
 u32 InfinityDungeon_GetTrainerClass(u32 id) { return id < DUNGEON_TRAINER_ROWS ? sTrainers[id][3] : 0; }
 const u8 *InfinityDungeon_GetTrainerClassShares(u32 area, u32 kind) { return Shares(area, kind); }
