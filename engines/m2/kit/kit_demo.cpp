@@ -1,6 +1,7 @@
 // Engine M2's kit: the demo scenes' tables. The 3D demo's 26 scenes each
 // have one model unit of one variant and one file set (the model alone) and
-// command lists that end at once, but for scene 1 (three sounds); the six graphics frames show the main
+// command lists that end at once, but for scene 1 (three sounds) and scene 4
+// (half-rate, captions, a closing fade of 0 frames); the six graphics frames show the main
 // engine's layer 0 in 3D with their layers on their own screen blocks; the
 // evolution's helix drops 5.0 a band from 16.0 and its rest quad follows
 // the started rows.
@@ -30,12 +31,15 @@ Bytes PointerRow(const Bytes &rest) {
   return b;
 }
 
+constexpr uint32_t kHalfRateScene = 4;
+
 Bytes SceneSetup(uint32_t scene) {
+  const bool halfRate = scene == kHalfRateScene;
   Bytes b;
   Add16(b, scene);  // camera path file
   Add16(b, 0);
   Add16(b, 1);      // lit like zone 1
-  Add16(b, 0);      // flags
+  Add16(b, halfRate ? 1 : 0);  // flags
   for (uint32_t v : {0x1E000u, 0x1E000u, 0u, 0x1000u, 0x400000u, 0u}) Add32(b, v);
   Add16(b, 0);
   Add16(b, 0);
@@ -46,7 +50,8 @@ Bytes SceneSetup(uint32_t scene) {
   Add16(b, 0);
   for (int i = 0; i < 8; i++) b.push_back(0);
   for (int i = 0; i < 8; i++) Add16(b, 0);
-  for (uint8_t v : {uint8_t(0), uint8_t(16), uint8_t(0), uint8_t(16)}) b.push_back(v);
+  // Fade in from black over 16 frames; scene 4 closes on white at once.
+  for (uint8_t v : {uint8_t(0), uint8_t(16), uint8_t(halfRate), uint8_t(halfRate ? 0 : 16)}) b.push_back(v);
   b.resize(84, 0);
   return b;
 }
@@ -126,6 +131,21 @@ Bytes BoatViewCommands() {
   Bytes b;
   for (auto [frame, sound] : {std::pair{none, 1001u}, {10u, 1002u}, {30u, 1003u}})
     Append(b, Words({1, frame, sound, none, none, none, none, 0, 0, 0}));
+  Append(b, Words({19, none, 0, 0, 0, 0, 0, 0, 0, 0}));
+  return b;
+}
+
+// Scene 4's commands (half-rate: each whole frame is visited twice): sounds
+// 1004 at frame 5 and 1005 then 1006 at frame 8; then a caption of each
+// edition and one of both, at frames 10, 25 and 40, each fading in over 2
+// frames, held 4 and gone at once (archive 159's files 0, 1 and 2).
+Bytes HalfRateCommands() {
+  const uint32_t none = 0xFFFFFFFFu;
+  Bytes b;
+  for (auto [frame, sound] : {std::pair{5u, 1004u}, {8u, 1005u}, {8u, 1006u}})
+    Append(b, Words({1, frame, sound, none, none, none, none, 0, 0, 0}));
+  for (auto [frame, edition] : {std::pair{10u, 22u}, {25u, 23u}, {40u, 255u}})
+    Append(b, Words({15, frame, edition, 0, 1, 2, 4, 2, 0, 0}));
   Append(b, Words({19, none, 0, 0, 0, 0, 0, 0, 0, 0}));
   return b;
 }
@@ -232,7 +252,9 @@ void DemoTables(std::vector<Table> &t) {
     std::snprintf(nn, sizeof nn, "%02u", s);
     const std::string p = std::string("demo3d_data_sDemo3D") + nn + "_";
     t.push_back({p + "Setup", "u16*4,s32*6,s16*2,u32,u16*5,u8*2,u16,u8*8,u16*8,u8*4", SceneSetup(s)});
-    t.push_back({p + "Cmds", "u32,s32*9", s == 1 ? BoatViewCommands() : EndingList(1)});
+    t.push_back({p + "Cmds", "u32,s32*9", s == 1                ? BoatViewCommands()
+                                        : s == kHalfRateScene ? HalfRateCommands()
+                                                              : EndingList(1)});
     t.push_back({p + "EndCmds", "u32,s32*9", EndingList(1)});
     Bytes units, variants, files;
     for (uint32_t u = 0; u < kUnits; u++) {

@@ -179,11 +179,11 @@ std::vector<romfix::File> StartArchives() {
   for (int i = 0; i < 8000; i++)
     for (float v : {0.0f, 8.0f, 64.0f - (float)i / 128.0f}) path.push_back(v);
   curves[453] = curves[461] = romfix::G3dCurve(8000, false, false, true, path);
-  // The 3D demo's scene 1: a 60-frame flight towards the origin.
+  // The 3D demo's scenes 1 and 4: a 60-frame flight towards the origin.
   std::vector<float> flight;
   for (int i = 0; i < 60; i++)
     for (float v : {0.0f, 16.0f, 120.0f - (float)i}) flight.push_back(v);
-  curves[1] = romfix::G3dCurve(60, false, false, true, flight);
+  curves[1] = curves[4] = romfix::G3dCurve(60, false, false, true, flight);
   return {{ArchivePath(26), romfix::Varc(title)},
           {ArchivePath(162), romfix::Varc(second)},
           {ArchivePath(34), romfix::Varc(menu)},

@@ -141,11 +141,26 @@ TEST_F(CDemo, CutSceneZeroAtStartUpFadesWaitsPlaysItsThreePicturesByTheTickAndEn
 }
 
 TEST_F(CDemo, ASkipsTheCutSceneOnItsFirstFrameOrDuringTheMovie) {
+  // The frame on which the movie's first picture comes up, counted as the
+  // skip counts.
+  int firstPicture = -1;
+  {
+    const std::vector<Seen> seen = StartUp();
+    int queued = -1;
+    for (size_t n = 0; n < seen.size() && firstPicture < 0; n++) {
+      if (queued < 0 && seen[n].demo == 0) queued = (int)n;
+      if (queued >= 0 && seen[n].demo == 0 && seen[n].front != 0) firstPicture = (int)n - queued;
+    }
+    ASSERT_GT(firstPicture, 2);
+  }
   struct Case {
     const char *what;
     int skipAt;
     bool built;  // the demo built its screens before the skip
-  } cases[] = {{"on the demo's first frame", 2, false}, {"during the movie", 15, true}};
+    u32 pictures;
+  } cases[] = {{"on the demo's first frame", 2, false, 0},
+               {"on the movie's first frame", firstPicture, true, 0},
+               {"during the movie", 15, true, 2}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     const std::vector<Seen> seen = StartUp(c.skipAt);
@@ -157,7 +172,7 @@ TEST_F(CDemo, ASkipsTheCutSceneOnItsFirstFrameOrDuringTheMovie) {
     for (const auto &r : Runs(seen, 0)) pictures += r.first != 0;
     for (const Seen &s : seen) built |= s.demo == 0 && s.bitmaps;
     EXPECT_EQ(built, c.built);
-    EXPECT_EQ(pictures, c.built ? 2u : 0u);
+    EXPECT_EQ(pictures, c.pictures);
     u8 skipped = 9;
     for (const Seen &s : seen)
       if (s.demo == 0) skipped = s.skipped;

@@ -3,15 +3,19 @@
 // runs to its path's end or is skipped, its commands run on their frames
 // and dropped frames are made up.
 #include <map>
+#include <set>
 #include <vector>
 
 #include "battle_game_fixture.h"
 #include "game_system_fixture.h"
 #include "hid_frames.h"
+#include "gx/gx_disp.h"
 #include "hw/sim_hw.h"
 #include "m2/demo3d.h"
 #include "m2/demo3d_engine.h"
 #include "m2/demo3d_event.h"
+#include "m2/edition.h"
+#include "m2/pleasure_boat.h"
 #include "m2/game_system.h"
 #include "m2/key.h"
 #include "m2/proc.h"
@@ -19,6 +23,7 @@
 #include "m2/fade.h"
 #include "m2/main.h"
 #include "m2/arc.h"
+#include "m2/bg_sys.h"
 #include "m2/heap.h"
 #include "m2/ovl.h"
 #include "m2/random.h"
@@ -83,9 +88,17 @@ class Demo3DPlay : public m2test::M2Test {
       pathFrame_ = Demo3DEngine_GetNowFrame(w->engine) >> 12;
     }
     const size_t before = m2test::gSounds.size();
+    const bool wasPlaying = Demo() != nullptr;
     GSYS_Update(&sys_);
     for (size_t i = before; i < m2test::gSounds.size(); i++) soundFrames_[m2test::gSounds[i]] = pathFrame_;
-    if (Demo3DWork *w = Demo()) seen_ = *w->param;
+    if (Demo3DWork *w = Demo()) {
+      seen_ = *w->param;
+      if (QJL_BGSysGetEnabledBGsA() & 2) captionFrames_.insert(Demo3DEngine_GetNowFrame(w->engine) >> 12);
+      if (seen_.result == DEMO3D_RESULT_PLAYING) steps_++;
+      else stoppedFrames_++;
+    } else if (wasPlaying) {
+      lastBrightness_ = GX_GetMasterBrightness();
+    }
     QJL_WipeMain();
     QJL_FadeUpdate();
     QJL_VBlankUpdate();
@@ -95,7 +108,10 @@ class Demo3DPlay : public m2test::M2Test {
   // Runs the demo event: A read when the path has reached pressAt, and two
   // V-blanks after the step that starts at doubleAt.
   bool Play(s32 pressAt = -1, s32 doubleAt = -1) {
-    GSYS_SetNowEvent(&sys_, Event3DDemo_Create(&sys_, nullptr, DEMO3D_BOAT_VIEW, 0, FALSE));
+    return PlayEvent(Event3DDemo_Create(&sys_, nullptr, DEMO3D_BOAT_VIEW, 0, FALSE), pressAt, doubleAt);
+  }
+  bool PlayEvent(GameEvent *event, s32 pressAt = -1, s32 doubleAt = -1) {
+    GSYS_SetNowEvent(&sys_, event);
     pathFrame_ = -1;
     for (int n = 0; n < m2test::kBattleFrames; n++) {
       const bool playing = Demo() != nullptr;
@@ -108,6 +124,10 @@ class Demo3DPlay : public m2test::M2Test {
   Demo3DParam seen_{};
   s32 pathFrame_ = -1;
   std::map<u16, s32> soundFrames_;
+  std::set<s32> captionFrames_;  // path frames that ended with the caption layer shown
+  u32 steps_ = 0;                // frames played before the scene stopped
+  u32 stoppedFrames_ = 0;        // frames the process lived on after it
+  s32 lastBrightness_ = 0;       // the main screen's when the process had gone
 };
 
 TEST_F(Demo3DPlay, PlaysToThePathsLastFrameWithItsCommandsOnTheirFrames) {
@@ -134,6 +154,50 @@ TEST_F(Demo3DPlay, TwoVBlanksInAFrameMakeUpTheLostFrameWithItsCommands) {
   EXPECT_EQ(seen_.result, (u32)DEMO3D_RESULT_FINISHED);
   EXPECT_EQ(soundFrames_[1002], 10);
   EXPECT_EQ(m2test::gSounds, (std::vector<u16>{1001, 1002, 1003}));
+}
+
+// The boat's view started from its clock: the commands before the start
+// frame never run, the start command does, and the clock takes the path's
+// last frame back.
+TEST_F(Demo3DPlay, TheBoatsViewFromItsClockPassesTheEarlierCommands) {
+  PleasureBoat boat{};
+  PleasureBoat_SetClock(&boat, 20);
+  u16 played = 9;
+  ASSERT_TRUE(PlayEvent(EventRoyalVelmora_Create(&sys_, &boat, &played)));
+  EXPECT_EQ(m2test::gSounds, (std::vector<u16>{1001, 1003}));
+  EXPECT_EQ(soundFrames_[1003], 30);
+  EXPECT_EQ(steps_, 40u) << "60 frames less the 20 passed";
+  EXPECT_EQ(played, 1);
+  EXPECT_EQ(PleasureBoat_GetClock(&boat), 59);
+}
+
+// Scene 4 runs at half rate: its 60 frames take 120 steps, each whole
+// frame's commands run once and in list order, only the captions of this
+// edition and of both are shown, a caption's fade-out of 0 frames ends it
+// at once, and a closing fade of 0 frames leaves the screens white on the
+// frame after the scene stopped.
+TEST_F(Demo3DPlay, AHalfRateSceneRunsEachFramesCommandsOnceAndShowsThisEditionsCaptions) {
+  ASSERT_TRUE(PlayEvent(Event3DDemo_Create(&sys_, nullptr, 4, 0, FALSE)));
+  EXPECT_EQ(seen_.result, (u32)DEMO3D_RESULT_FINISHED);
+  EXPECT_EQ(seen_.endFrame, 59u);
+  EXPECT_EQ(steps_, 120u) << "two steps a frame";
+  EXPECT_EQ(m2test::gSounds, (std::vector<u16>{1004, 1005, 1006}));
+  EXPECT_EQ(soundFrames_[1004], 5);
+  EXPECT_EQ(soundFrames_[1006], 8);
+  EXPECT_LE(stoppedFrames_, 1u) << "no closing fade to wait for";
+  EXPECT_EQ(lastBrightness_, 16) << "covered white at once";
+  // Each caption: fade in 4 steps, held 8, gone at once: shown from its
+  // frame over some 7 whole frames.
+  const auto shownFrom = [&](s32 frame) {
+    u32 n = 0;
+    for (s32 f = frame; f < frame + 10; f++) n += captionFrames_.count(f);
+    return n;
+  };
+  const s32 mine = kEditionId == 22 ? 10 : 25, other = kEditionId == 22 ? 25 : 10;
+  EXPECT_GE(shownFrom(mine), 5u) << "this edition's caption";
+  EXPECT_EQ(shownFrom(other), 0u) << "the other edition's caption";
+  EXPECT_GE(shownFrom(40), 5u) << "the caption of both editions";
+  for (s32 f : captionFrames_) EXPECT_TRUE((f >= 10 && f < 20) || (f >= 25 && f < 35) || (f >= 40 && f < 50)) << f;
 }
 
 } // namespace demo3d_test

@@ -87,7 +87,40 @@ class GameClear : public m2test::CreatureGameSystemTest {
     QJL_VBlankUpdate();
     HoldKeys(0);
   }
+  // Runs a game-clear event of this kind up to the field's reopening. In
+  // the parade, A is pressed every other frame once `laps` appearances have
+  // passed; each appearance's wait in frames and member go to the lists.
+  void RunClear(s32 kind, u32 laps = 0) {
+    gPresented.clear();
+    gDemo = nullptr;
+    waits_.clear();
+    paraded_.clear();
+    GameEvent *e = EventGameClear_Create(&sys_, kind);
+    GameClearWork *w = (GameClearWork *)GameEvent_GetData(e);
+    GSYS_SetNowEvent(&sys_, e);
+    u32 waiting = 0;
+    for (int f = 0; f < 20000 && GSYS_CheckNowEvent(&sys_) && w->step != 19; f++) {
+      u32 keys = 0;
+      HallOfFameDemoWork *demo = w->step <= 6 ? gDemo : nullptr;
+      if (demo && demo->part == 2 && demo->state == HOF_SEQ_MAIN_2ND) {
+        if (demo->step == 8) {
+          waiting++;
+        } else if (waiting) {
+          waits_.push_back(waiting);
+          paraded_.push_back(demo->member);
+          waiting = 0;
+        }
+        if (waits_.size() >= laps && f % 2 == 0) keys = KEY_A;
+      }
+      Frame(keys);
+    }
+    EXPECT_EQ(w->step, 19) << "stopped on step " << w->step;
+    GSYS_SetNowEvent(&sys_, nullptr);
+    GameEvent_Free(e);
+  }
   GameData *gd_ = nullptr;
+  std::vector<u32> waits_;
+  std::vector<u8> paraded_;
 };
 
 TEST_F(GameClear, TheHallOfFameShowsTheTwoMembersOnceAndEndsOnAAfterStep8ThenTheSaveKeepsTheClear) {
@@ -163,6 +196,56 @@ TEST_F(GameClear, AHallOfFameOfEggsOnlyEndsAndHandsOver) {
   EXPECT_EQ(RecordGet(records, RECORD_CLEAR_PLAY_TIME), 0u);
   GSYS_SetNowEvent(&sys_, nullptr);
   GameEvent_Free(e);
+}
+
+// Later clears count and record the team each time; the first clear's time
+// stays as the first clear stored it, and only a clear of kind 0 takes the
+// play time again.
+TEST_F(GameClear, EveryClearCountsAndRecordsTheTeamButTheFirstClearTimeStays) {
+  RecordBlock *records = (RecordBlock *)GameData_GetRecords(gd_);
+  SaveControl *save = GameData_GetSaveControl(gd_);
+  RunClear(0);
+  ASSERT_EQ(RecordGet(records, RECORD_CLEARS), 1u);
+  struct Case {
+    s32 kind;
+    bool playTimeKept;
+  } cases[] = {{1, true}, {0, false}};
+  u32 clears = 1;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.kind);
+    getSaveAdventureTimeBlock(save)->startSeconds = 777;  // as the first clear left it
+    RecordSet(records, RECORD_CLEAR_PLAY_TIME, 4242);
+    RunClear(c.kind);
+    clears++;
+    EXPECT_EQ(RecordGet(records, RECORD_CLEARS), clears);
+    const s64 firstClear = getSaveAdventureTimeBlock(save)->startSeconds;
+    EXPECT_EQ(firstClear, 777);
+    const void *t = GameData_GetPlayTime(gd_);
+    EXPECT_EQ(RecordGet(records, RECORD_CLEAR_PLAY_TIME),
+              c.playTimeKept ? 4242u
+                             : PlayTime_GetHours(t) * 10000 + PlayTime_GetMinutes(t) * 100 + PlayTime_GetSeconds(t));
+    SaveControl_OpenExtraBlock(save, 8, GAMESYS_HEAP);
+    const HallOfFameSave *hof = (const HallOfFameSave *)getAddressOfExtraSaveBlk(save, 8, 0);
+    ASSERT_NE(hof, nullptr);
+    EXPECT_EQ(HallOfFameSave_GetTeamCount(hof), clears);
+    EXPECT_EQ(HallOfFameSave_GetEntryNumber(hof, 0), clears) << "the newest team first";
+    EXPECT_EQ(HallOfFameSave_GetVoskelCount(hof, 0), 2u) << "the egg left out";
+    freeIntermediateSaveExtraBlksAfterLoad(save, 8);
+  }
+}
+
+// One creature beside the eggs: it is presented once, then parades again
+// and again, after 256 frames the first time and 128 each time after.
+TEST_F(GameClear, OneMembersParadeShowsItAgainAndAgain) {
+  const u32 egg = 1;
+  VoskParty_SetParam(VoskParty_GetVsk(GameData_GetParty(gd_), 2), 76, &egg);
+  RunClear(1, 3);
+  EXPECT_EQ(gPresented, (std::vector<u16>{2}));
+  ASSERT_GE(waits_.size(), 3u);
+  EXPECT_EQ(waits_[0], 256u);
+  EXPECT_EQ(waits_[1], 128u);
+  EXPECT_EQ(waits_[2], 128u);
+  for (u8 m : paraded_) EXPECT_EQ(m, 0);
 }
 
 }  // namespace game_clear_scenes_test
