@@ -90,7 +90,9 @@ void GameBeacon_SetLanguage(GameBeacon *b, u32 language) { PutBits4(b, 27, 5, la
 void GameBeacon_SetThankedCount(GameBeacon *b, u32 n) { PutBits4(b, 32, 17, n); }
 void GameBeacon_SetSerial(GameBeacon *b, u32 serial) { PutBits4(b, 49, 5, serial); }
 
-u32 GameBeacon_GetVersion(const GameBeacon *b) { return Word12(b) & 0x3F; }
+// Shared by the public readers: the test build wraps some of them.
+static u32 Version(const GameBeacon *b) { return Word12(b) & 0x3F; }
+u32 GameBeacon_GetVersion(const GameBeacon *b) { return Version(b); }
 static u32 TrainerView(const GameBeacon *b) { return (Word12(b) >> 6) & 7; }
 u32 GameBeacon_GetSurveyRank(const GameBeacon *b) { return (Word12(b) >> 9) & 7; }
 u32 GameBeacon_GetFavoriteColor(const GameBeacon *b) { return (Word12(b) >> 12) & 0xF; }
@@ -116,10 +118,18 @@ static u32 RecentKindRaw(const GameBeacon *b) { return b->recentHalox & 0xFF; }
 
 GameBeacon *GameBeacon_Alloc(HeapID heap) { return (GameBeacon *)QJL_HeapAlloc(heap, GAME_BEACON_SIZE, TRUE); }
 
-void GameBeacon_GetName(const GameBeacon *b, QJL_StrBuf *buf) { QJL_StrBufLoadFixedString(buf, b->name, GAME_BEACON_NAME); }
+// Up to n units of a record's text: a full-length text has no terminator.
+static void LoadUnits(QJL_StrBuf *buf, const void *src, u32 n) {
+  u16 text[GAME_BEACON_TEXT + 1];
+  std::memcpy(text, src, n * 2);
+  text[n] = QJL_StrBufGetTerminator();
+  QJL_StrBufLoadFixedString(buf, text, n + 1);
+}
+static void LoadName(const GameBeacon *b, QJL_StrBuf *buf) { LoadUnits(buf, b->name, GAME_BEACON_NAME); }
+void GameBeacon_GetName(const GameBeacon *b, QJL_StrBuf *buf) { LoadName(b, buf); }
 void GameBeacon_GetGreeting(const GameBeacon *b, QJL_StrBuf *buf) {
   QJL_StrBufClear(buf);
-  QJL_StrBufLoadFixedString(buf, b->greeting, GAME_BEACON_GREETING);
+  LoadUnits(buf, b->greeting, GAME_BEACON_GREETING);
 }
 u32 GameBeacon_GetCountry(const GameBeacon *b) { return b->country; }
 u32 GameBeacon_GetRegion(const GameBeacon *b) { return b->region; }
@@ -150,9 +160,7 @@ void GameBeacon_GetPlayTime(const GameBeacon *b, u32 *hours, u32 *minutes) {
 static void LoadText(const GameBeacon *b, QJL_StrBuf *buf, u32 type) {
   QJL_StrBufClear(buf);
   if (b->type != type) return;
-  u16 text[9];
-  std::memcpy(text, b->payload, sizeof text);
-  QJL_StrBufLoadFixedString(buf, text, 9);
+  LoadUnits(buf, b->payload, 9);
 }
 void GameBeacon_GetMessage(const GameBeacon *b, QJL_StrBuf *buf) { LoadText(b, buf, 24); }
 void GameBeacon_GetTextMessage(const GameBeacon *b, QJL_StrBuf *buf) { LoadText(b, buf, 49); }
@@ -194,9 +202,7 @@ u32 GameBeacon_GetSpecies(const GameBeacon *b) {
 }
 void GameBeacon_GetNickname(const GameBeacon *b, QJL_StrBuf *buf) {
   QJL_StrBufClear(buf);
-  u16 text[GAME_BEACON_TEXT];
-  std::memcpy(text, b->payload, sizeof text);
-  QJL_StrBufLoadFixedString(buf, text, GAME_BEACON_TEXT);
+  LoadUnits(buf, b->payload, GAME_BEACON_TEXT);
 }
 u32 GameBeacon_GetItem(const GameBeacon *b) { return b->type == 19 || b->type == 35 ? (u32)P16(b, 52) : (u32)DEFAULT_ITEM; }
 u32 GameBeacon_GetNumber3(const GameBeacon *b) { return b->type == 20 ? P16(b, 52) : 1; }
@@ -228,7 +234,7 @@ typedef BOOL (*FormatCheck)(const GameBeacon *b);
 
 static BOOL GameBeacon_NeverInvalid(const GameBeacon *) { return FALSE; }
 static BOOL GameBeacon_IsTrainerInvalid(const GameBeacon *b) {
-  const u32 v = GameBeacon_GetVersion(b), t = P16(b, 52);
+  const u32 v = Version(b), t = P16(b, 52);
   return v == 20 || v == 21 || t == 0 || t > GAME_BEACON_TRAINER_MAX;
 }
 static BOOL GameBeacon_IsSpeciesInvalid(const GameBeacon *b) { return b->subject == 0 || b->subject > GAME_BEACON_SPECIES_MAX; }
@@ -297,7 +303,7 @@ BOOL GameBeacon_SetMessageWords(const GameBeacon *b, QJL_WordSet *words, HeapID 
   QJL_WordSetClearAll(words);
   QJL_StrBuf *buf = QJL_StrBufCreate(WORD_CHARS, heap);
   if (!buf) return FALSE;
-  GameBeacon_GetName(b, buf);
+  LoadName(b, buf);
   QJL_WordSetSetStrbuf(words, 0, buf, 0, TRUE);
   const u32 gender = GameBeacon_GetGender(b);
   switch (GameBeacon_GetTypeFormat(b->type)) {

@@ -101,6 +101,7 @@ static BOOL MissionRunning() {
 
 void GameBeaconSys_Create(HeapID heap) {
   QJL_ASSERT(sSys == nullptr);
+  if (sSys) return;
   GameBeaconSys *s = (GameBeaconSys *)QJL_HeapAlloc(heap, sizeof(GameBeaconSys), TRUE);
   std::memset(s, 0, sizeof *s);
   s->latest = -1;
@@ -113,7 +114,7 @@ void GameBeaconSys_Create(HeapID heap) {
 
 void GameBeaconSys_SetGameSystem(GameSystem *system) {
   QJL_ASSERT(sSys != nullptr);
-  sSys->gameSystem = system;
+  if (sSys) sSys->gameSystem = system;
 }
 
 static void CopyText(u16 *dst, const u16 *src, u32 n) {
@@ -322,7 +323,7 @@ static void CheckMission(GameBeaconSys *s, const GameBeacon *b) {
     FestMissionLog_AddBeacon(f, b, score, 1, FALSE);
   }
   FestMissionLog_AddBeacon(f, b, score, r == 3 || r == 5 ? 3 : 2, FALSE);
-  QJL_StrBufLoadFixedString(s->nameBuffer, b->name, GAME_BEACON_NAME);
+  GameBeacon_GetName(b, s->nameBuffer);
   LinkFestival_UpdateBest(f, b->trainerId, score, s->nameBuffer);
 }
 
