@@ -230,8 +230,6 @@ u32 GameBeacon_GetZoneAndNumber(const GameBeacon *b, u32 *zone) {
 
 // ---------------------------------------------------------------- checks
 
-typedef BOOL (*FormatCheck)(const GameBeacon *b);
-
 static BOOL GameBeacon_NeverInvalid(const GameBeacon *) { return FALSE; }
 static BOOL GameBeacon_IsTrainerInvalid(const GameBeacon *b) {
   const u32 v = Version(b), t = P16(b, 52);
@@ -267,15 +265,31 @@ static BOOL GameBeacon_IsZoneInvalid(const GameBeacon *b) {
   return (zone != 478 && zone != 479) || P8(b, 54) >= 10;
 }
 
-static const FormatCheck sFormatChecks[GAME_BEACON_FORMATS] = {
-    GameBeacon_NeverInvalid,          GameBeacon_IsTrainerInvalid,         GameBeacon_IsSpeciesInvalid,
-    GameBeacon_IsNicknameInvalid,     GameBeacon_IsSpeciesNicknameInvalid, GameBeacon_IsItemInvalid,
-    GameBeacon_IsPlayTimeInvalid,     GameBeacon_IsNumber3LongInvalid,     GameBeacon_IsGiftSpeciesInvalid,
-    GameBeacon_IsGiftItemInvalid,     GameBeacon_IsMoveInvalid,            GameBeacon_IsNumber1Invalid,
-    GameBeacon_IsBattleInstituteInvalid, GameBeacon_IsPassPowerInvalid,    GameBeacon_NeverInvalid,
-    GameBeacon_IsGiftPassPowerInvalid, GameBeacon_IsZuridovuInvalid,       GameBeacon_IsTournamentInvalid,
-    GameBeacon_IsZoneInvalid,
-};
+// The check of each format; one past the last is no format at all.
+static BOOL CheckFormat(u32 format, const GameBeacon *b) {
+  switch (format) {
+  case 0:
+  case 14: return GameBeacon_NeverInvalid(b);
+  case 1: return GameBeacon_IsTrainerInvalid(b);
+  case 2: return GameBeacon_IsSpeciesInvalid(b);
+  case 3: return GameBeacon_IsNicknameInvalid(b);
+  case 4: return GameBeacon_IsSpeciesNicknameInvalid(b);
+  case 5: return GameBeacon_IsItemInvalid(b);
+  case 6: return GameBeacon_IsPlayTimeInvalid(b);
+  case 7: return GameBeacon_IsNumber3LongInvalid(b);
+  case 8: return GameBeacon_IsGiftSpeciesInvalid(b);
+  case 9: return GameBeacon_IsGiftItemInvalid(b);
+  case 10: return GameBeacon_IsMoveInvalid(b);
+  case 11: return GameBeacon_IsNumber1Invalid(b);
+  case 12: return GameBeacon_IsBattleInstituteInvalid(b);
+  case 13: return GameBeacon_IsPassPowerInvalid(b);
+  case 15: return GameBeacon_IsGiftPassPowerInvalid(b);
+  case 16: return GameBeacon_IsZuridovuInvalid(b);
+  case 17: return GameBeacon_IsTournamentInvalid(b);
+  case 18: return GameBeacon_IsZoneInvalid(b);
+  default: return TRUE;
+  }
+}
 
 BOOL GameBeacon_IsInvalid(const GameBeacon *b) {
   if (b->type == 0 || b->type >= GAME_BEACON_TYPES) return TRUE;
@@ -286,10 +300,8 @@ BOOL GameBeacon_IsInvalid(const GameBeacon *b) {
   if (GameBeacon_GetZone(b) >= GAME_BEACON_ZONE_LIMIT || GameBeacon_GetParentZone(b) >= GAME_BEACON_ZONE_LIMIT) return TRUE;
   if (GameBeacon_GetPasserbyCount(b) > GAME_BEACON_COUNT_MAX || GameBeacon_GetThankedCount(b) > GAME_BEACON_COUNT_MAX)
     return TRUE;
-  // The format row comes from the game data: one past the checks is no known format.
-  const u32 format = GameBeacon_GetTypeFormat(b->type);
-  if (format >= GAME_BEACON_FORMATS) return TRUE;
-  return sFormatChecks[format](b);
+  // The format row comes from the game data.
+  return CheckFormat(GameBeacon_GetTypeFormat(b->type), b);
 }
 
 BOOL GameBeacon_IsQZ1Incompatible(const GameBeacon *b, u32 fullForm) {
