@@ -1,12 +1,66 @@
 // Engine M2's kit: the wireless pipe's connection modes (data sharing for a
-// setup without MP mode, MP with it).
+// setup without MP mode, MP with it), and the game beacon's tables: each
+// type's format and icon, its priority and life on air, the avenue advert
+// intervals, the special species and the thanked-count milestones.
+#include "kit_net.h"
 #include "m2_kit.h"
 
 namespace m2kit {
 
+// Format of each beacon type below 60, as the record's readers expect it.
+static uint8_t BeaconFormat(uint32_t type) {
+  switch (type) {
+  case 2: case 3: case 4: case 5: case 14: case 15: case 38: return 2;
+  case 6: case 7: case 8: case 9: case 10: case 11: return 1;
+  case 16: case 31: case 32: case 33: case 34: case 47: return 3;
+  case 17: return 4;
+  case 19: case 35: return 5;
+  case 20: return 6;
+  case 22: return 7;
+  case 25: return 8;
+  case 26: return 9;
+  case 36: return 10;
+  case 41: return 11;
+  case 44: return 12;
+  case 48: return 13;
+  case 49: return 14;
+  case 50: return 15;
+  case 51: case 52: return 16;
+  case 53: case 54: case 55: case 56: return 17;
+  case 58: case 59: return 18;
+  default: return 0;
+  }
+}
+
+// Priority in the low byte, life on air in frames above it.
+uint32_t BeaconTypeInfo(uint32_t type) {
+  if (type == 0) return 0;
+  uint32_t priority = 20;
+  if (type == 1) priority = 1;
+  else if (type >= 2 && type <= 5) priority = 10;
+  else if (type >= 6 && type <= 11) priority = 30;
+  else if (type >= 60) priority = 40;
+  return kBeaconLife << 8 | priority;
+}
+
 void NetTables(std::vector<Table> &t) {
   t.push_back({"net_whpipe_sParentConnectModes", "u16", U16s({4, 0})});
   t.push_back({"net_whpipe_sChildConnectModes", "u16", U16s({5, 1})});
+  Bytes formats;
+  for (uint32_t type = 0; type < 60; type++) {
+    formats.push_back(BeaconFormat(type));
+    formats.push_back((uint8_t)(type % 12));
+  }
+  t.push_back({"game_beacon_sTypeFormats", "u8", formats});
+  Bytes info;
+  for (uint32_t type = 0; type < 104; type++) Add32(info, BeaconTypeInfo(type));
+  t.push_back({"game_beacon_sys_sGameBeaconTypeInfo_raw", "u32", info});
+  t.push_back({"game_beacon_sys_sAvenueAdIntervals", "u16", U16s({300, 300, 300, 300, 300, 300, 300})});
+  Bytes special = U16Run(13, 480);
+  Bytes last = U16Run(12, 638);
+  special.insert(special.end(), last.begin(), last.end());
+  t.push_back({"game_beacon_sys_sSpecialSpecies", "u16", special});
+  t.push_back({"game_beacon_broadcast_sThankedCountMilestones", "u8", Bytes{1, 5, 10, 50, 100}});
 }
 
 }  // namespace m2kit

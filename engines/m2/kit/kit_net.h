@@ -1,5 +1,5 @@
 // Engine M2's kit: a parent description as a scan hears it, its user part
-// a wireless pipe beacon.
+// a wireless pipe beacon, and the game beacon record a game puts in it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -48,5 +48,57 @@ inline std::vector<uint8_t> WirelessParentDesc(const WirelessBeacon &b) {
   return d;
 }
 
+// The game beacon's life on air for every type of the kit's table, and each
+// type's priority (low byte) with that life (kit_net.cpp).
+constexpr uint32_t kBeaconLife = 3600;
+uint32_t BeaconTypeInfo(uint32_t type);
+
+// A game beacon record, 96 bytes little-endian, as a sender writes it.
+struct GameBeaconRecord {
+  uint8_t receiverMask = 255;
+  uint8_t country = 0, region = 0;
+  uint8_t passPower = 48, gender = 0;
+  uint32_t passerby = 0, zone = 1, language = 2, thanked = 0, serial = 0, mapZone = 1;
+  uint32_t version = 23, trainerView = 0, surveyRank = 0, favoriteColor = 0, hours = 0, minutes = 0;
+  uint16_t trainerId = 0;
+  std::vector<uint16_t> name;  // up to 7 units, terminator-padded
+  uint16_t type = 0, subject = 0;
+  std::vector<uint8_t> payload;  // the 20 bytes at 52
+  uint8_t recentKind = 5;
+  uint16_t recentValue = 0;
+  uint8_t surveyAnswers[10] = {};
+  uint8_t medalCount = 0, lastMedal = 0;
+  uint32_t missionValue = 0;
+};
+
+constexpr uint16_t kBeaconTerminator = 0xFFFF;
+
+inline std::vector<uint8_t> GameBeaconBytes(const GameBeaconRecord &r) {
+  std::vector<uint8_t> b(96, 0);
+  b[0] = r.receiverMask;
+  b[1] = r.country;
+  b[2] = r.region;
+  b[3] = (uint8_t)((r.passPower & 0x7F) | (r.gender & 1) << 7);
+  const uint64_t w4 = (uint64_t)(r.passerby & 0x1FFFF) | (uint64_t)(r.zone & 0x3FF) << 17 |
+                      (uint64_t)(r.language & 0x1F) << 27 | (uint64_t)(r.thanked & 0x1FFFF) << 32 |
+                      (uint64_t)(r.serial & 0x1F) << 49 | (uint64_t)(r.mapZone & 0x3FF) << 54;
+  for (int i = 0; i < 8; i++) b[4 + i] = (uint8_t)(w4 >> (8 * i));
+  const uint32_t w12 = (r.version & 0x3F) | (r.trainerView & 7) << 6 | (r.surveyRank & 7) << 9 |
+                       (r.favoriteColor & 0xF) << 12 | (r.hours & 0x3FF) << 16 | (r.minutes & 0x3F) << 26;
+  for (int i = 0; i < 4; i++) b[12 + i] = (uint8_t)(w12 >> (8 * i));
+  PutDesc16(b, 16, r.trainerId);
+  for (size_t i = 0; i < 7; i++) PutDesc16(b, 18 + 2 * i, i < r.name.size() ? r.name[i] : kBeaconTerminator);
+  for (size_t i = 0; i < 8; i++) PutDesc16(b, 32 + 2 * i, kBeaconTerminator);
+  PutDesc16(b, 48, r.type);
+  PutDesc16(b, 50, r.subject);
+  for (size_t i = 0; i < r.payload.size() && i < 20; i++) b[52 + i] = r.payload[i];
+  b[72] = r.recentKind;
+  PutDesc16(b, 78, r.recentValue);
+  std::memcpy(&b[80], r.surveyAnswers, 10);
+  b[90] = r.medalCount;
+  b[91] = r.lastMedal;
+  for (int i = 0; i < 4; i++) b[92 + i] = (uint8_t)(r.missionValue >> (8 * i));
+  return b;
+}
 
 }  // namespace m2kit

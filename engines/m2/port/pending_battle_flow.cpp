@@ -33,9 +33,6 @@ enum : u32 { PV_MOVE = 54, PV_PP = 58, PV_STATUS = 157, PV_LEVEL = 158, PV_HP = 
 
 // ---------------------------------------------------------------- beacons
 
-// Stand in for the beacons: nothing is sent.
-void GameBeaconSys_SendCapture(u16, BOOL, BOOL) {}
-void GameBeaconSys_SendNickname(const QJL_StrBuf *) {}
 
 // ---------------------------------------------------------------- events and handler state
 
@@ -57,8 +54,6 @@ namespace QZ_NS {
 
 // ---------------------------------------------------------------- the beacons
 
-// Stand in for the defeat mission beacon: nothing is sent.
-void GameBeaconSys_SendDefeatMission(u32, BOOL, BOOL) {}
 // ---------------------------------------------------------------- what the move sequence, execution and categories call
 
 namespace {
@@ -67,7 +62,6 @@ enum : u32 { PV_FORM = 111 };
 
 // ---- the event system: no handlers, so no item is attached and nothing acts.
 
-// Stand in for the move handlers' pause and resume: none is attached.
 
 // ---- targets, field effects and the calculator
 

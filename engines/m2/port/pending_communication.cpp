@@ -208,7 +208,6 @@ void *PlayTime_Create(HeapID heap) { return QJL_HeapAlloc(heap, 8, TRUE); }
 void PlayTime_Free(void *record) { QJL_HeapFree(record); }
 
 // Stands in for announcing a field move in the beacon: none sent.
-void GameBeacon_BroadcastFieldMove(u32) {}
 // Stands in for the beacon status work: none.
 BeaconStatus *BeaconStatus_Create(HeapID, HeapID) { return nullptr; }
 // Stands in for freeing the beacon status work.
@@ -218,23 +217,14 @@ GameBeaconInfoTable *BeaconStatus_GetInfoTable(BeaconStatus *) { return nullptr;
 // Stands in for keeping the beacon log screen's first row: nothing kept.
 void BeaconStatus_SetLogTop(BeaconStatus *, u8) {}
 // Stands in for an empty beacon record: 96 zeroed bytes.
-GameBeacon *GameBeacon_Alloc(HeapID heap) { return (GameBeacon *)QJL_HeapAlloc(heap, 96, TRUE); }
 // Stands in for the beacon log's entry count: empty.
-u32 GameBeaconInfoTable_GetCount(const GameBeaconInfoTable *) { return 0; }
 // Stands in for reading one beacon log entry: every slot empty.
-BOOL GameBeaconInfoTable_RingGet(const GameBeaconInfoTable *, GameBeacon *, u16 *, u32) { return FALSE; }
 // Stands in for the beacon format checks: every record fails them.
-BOOL GameBeacon_IsInvalid(const GameBeacon *) { return TRUE; }
 // Stands in for the gift announcement test: none is one.
-BOOL GameBeacon_IsGiftType(const GameBeacon *) { return FALSE; }
 // Stands in for the sender's edition code: none.
-u32 GameBeacon_GetVersion(const GameBeacon *) { return 0; }
 // Stands in for the sender's favourite medal: none.
-u32 GameBeacon_GetFavoriteMedal(const GameBeacon *) { return 255; }
 // Stands in for the sender's medal count: none.
-u32 GameBeacon_GetMedalCount(const GameBeacon *) { return 0; }
 // Stands in for the sender's name: empty.
-void GameBeacon_GetName(const GameBeacon *, QJL_StrBuf *buffer) { QJL_StrBufClear(buffer); }
 // Stands in for pausing the online connection: none runs.
 void WihVud_Pause(WifiList *) {}
 // Stands in for resuming the online connection: none runs.
@@ -247,13 +237,9 @@ QZ_MACHBSS NetLink gNetLink;
 
 // ---------------------------------------------------------------- game system's neighbours
 
-// Stands in for telling the beacon the player's zone.
-void GameBeacon_SetZone(u32, GameData *) {}
 
 // Stands in for telling the beacon system the game system.
-void GameBeaconSys_SetGameSystem(GameSystem *) {}
 // Stands in for telling the beacon system the game data.
-void GameBeaconSys_SetGameData(GameData *) {}
 // Stands in for the game communication system: none.
 GameCommSys *GameCommSys_Create(HeapID, GameData *) { return nullptr; }
 // Stands in for freeing the game communication system.
@@ -295,45 +281,19 @@ void QJL_NetErrShow(u32 mode) {
 BOOL XNCRap_IsVoiceChatEnabled(void) { return FALSE; }
 // The wireless hub: not running.
 u32 WihVud_GetStatus(WifiList *) { return 0; }
-// The beacon system: nothing to create yet.
-void GameBeaconSys_Create(HeapID) {}
-// The beacon system's frame: nothing to run.
-void GameBeaconSys_Update(void) {}
-// The next new beacon entry: none.
-u32 GameBeaconSys_GetNextNew(u32 *) { return 30; }
 
 // ---------------------------------------------------------------- records' neighbours
 
-// Stands in for the Ferris wheel beacon: none sent.
-void GameBeacon_BroadcastFerrisWheel(void) {}
 
-// Stands in for the beacon's avenue payload: its 20 bytes at 52.
-u8 *GameBeacon_GetAvenuePayload(void *beacon) { return beacon ? (u8 *)beacon + 52 : nullptr; }
 
 // Stands in for the beacon layer's mission beacon: nothing is sent.
-void GameBeaconSys_SendMission(void) {}
 // Stands in for the beacon system's notices: no system, nothing to mark.
-void GameBeaconSys_SetNotice(u32) {}
 // Stands in for the beacons' medal count: not sent.
-void GameBeaconSys_SetMedalCount(u32) {}
 // Stands in for clearing a beacon system notice.
-void GameBeaconSys_ClearNotice(u32) {}
 // The survey rank in the beacon: nothing sent yet.
-void GameBeaconSys_SetSurveyRank(u32) {}
 // The own survey answers in the beacon: nothing sent yet.
-void GameBeaconSys_SetSurveyAnswers(const u8 *) {}
 // Whether a beacon announces a festival mission: its kind at 48 is 60-103.
-BOOL GameBeacon_IsMissionType(const void *beacon) {
-  u16 kind;
-  std::memcpy(&kind, (const u8 *)beacon + 48, 2);
-  return kind >= 60 && kind <= 103;
-}
 // Whether a beacon carries mission information: its kind at 48 is 60-102.
-BOOL GameBeacon_HasMissionInfo(const void *beacon) {
-  u16 kind;
-  std::memcpy(&kind, (const u8 *)beacon + 48, 2);
-  return kind >= 60 && kind <= 102;
-}
 // Stands in for telling the communication system that a mission runs.
 void GameCommSys_SetInRotadaMission(GameCommSys *, BOOL) {}
 
@@ -348,7 +308,6 @@ void WihXnc_SetBestLinkLevel(u16) {}
 // Stands in for the access-point helper's link level: none.
 u16 WihXnc_GetLinkLevel(void) { return 0; }
 // Stands in for the beacon system's sequel-only switch: no beacon system.
-void GameBeaconSys_ToggleKAVKXVOnly(void) {}
 // Stands in for NetDevIrc_SetTimeout: no infrared device.
 void NetDevIrc_SetTimeout(u32) {}
 // Stands in for NetDevIrc_IsConnected: no infrared device, not connected.
@@ -414,55 +373,26 @@ u32 WifiList_CountFriends(WifiList *) { return 0; }
 
 // ---------------------------------------------------------------- field application calls' neighbours
 
-// Stand in for the beacon's greeting sentence and union room appearance: nothing sent.
-void GameBeaconSys_SetHaloxRecord(const void *) {}
-void GameBeaconSys_SetTrainerView(u32) {}
 
 // ---------------------------------------------------------------- applications and events the script commands start
 
-// Stands in for the index-complete beacon: none sent.
-void GameBeacon_BroadcastVoskzuvComplete(void) {}
 
-// Stand in for the game beacons the scripts send: none sent.
-void GameBeacon_BroadcastFoundItem(u16) {}
-void GameBeacon_BroadcastUnionRoomReception(void) {}
-void GameBeacon_BroadcastBattleInstituteChallenge(void) {}
-void GameBeacon_BroadcastBattleInstituteRank(u16) {}
-void GameBeacon_BroadcastVoskTransfer(void) {}
-void GameBeacon_BroadcastBattleSubwayChallenge(void) {}
-void GameBeacon_BroadcastBattleSubwayWinStreak(u16) {}
-void GameBeacon_BroadcastBattleSubwayTrophy(void) {}
-void GameBeacon_BroadcastTournamentChallenge(u16) {}
-void GameBeacon_BroadcastTournamentWin(u16, u16) {}
-void GameBeacon_BroadcastTournamentLoss(u16, u16) {}
-void GameBeacon_BroadcastAreaChallenge(u16, u16) {}
-void GameBeacon_BroadcastAreaCleared(u16, u16) {}
-void GameBeacon_BroadcastVoskstarShooting(u16) {}
 
 // ---------------------------------------------------------------- game clear and lost battle's neighbours
 
 // Stands in for asking the local communication to end: none runs.
 void GameCommSys_ExitReq(GameCommSys *) {}
 
-// Stands in for the lost-battle beacon: no beacons yet.
-void GameBeacon_BroadcastBattleLostMission(void) {}
 
 // ---------------------------------------------------------------- the script machine and the ship
 
 // Stands in for the download-play parent application: it ends at once.
 QZ_MACHDATA PROC_FUNCTIONS MB_PARENT_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
 
-void GameBeacon_BroadcastDideDovuviShopping(void) {}
 
-// Stands in for the beacon's watching notice: none sent.
-void GameBeacon_BroadcastVoskstarWatching(u32) {}
 
 // ---------------------------------------------------------------- the field routine's neighbours
 
-// Stands in for the beacon's mission broadcast: none sent.
-void GameBeacon_BroadcastMission(u32, u32) {}
-// Stands in for the beacon of a received egg: none sent.
-void GameBeacon_BroadcastEggReceived(void) {}
 
 // Stands in for the friend list's own user data: none.
 const void *WifiList_GetMyUserData(WifiList *) { return nullptr; }
@@ -476,53 +406,26 @@ void GameCommSys_FieldCreate(GameCommSys *, Field *) {}
 void GameCommSys_FieldDelete(GameCommSys *, Field *) {}
 u32 GameCommSys_GetLastCommNo(GameCommSys *) { return 0; }
 
-// Stands in for the beacon's musical announcement: nothing sent.
-void GameBeacon_BroadcastMusical(const QJL_StrBuf *) {}
 
-// Stands in for the beacon's favourite medal: nobody hears it.
-void GameBeaconSys_SetFavoriteMedal(u32) {}
 
-// Stands in for the beacon's item-use notice: nobody hears it.
-void GameBeaconSys_SendItemUse(u16) {}
 
 // ---------------------------------------------------------------- what the field's event checks ask of later parts
 
-// Stand in for the beacon's greeting and phrase: nothing is sent.
-void GameBeaconSys_UpdateGreeting(GameData *) {}
-void GameBeacon_BroadcastPhrase(const QJL_StrBuf *) {}
+// Stands in for keeping the beacon status greeting: nothing kept.
 void BeaconStatus_SetGreeting(BeaconStatus *, const QJL_StrBuf *) {}
 // Stands in for the beacon search's wait after a restarted communication.
 void GameBeaconSearch_StartType35Wait(void *) {}
 
-void GameBeacon_BroadcastShopping(void) {}
 
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
 
-// Stand in for the status beacons after and before battles: nobody hears them.
-void GameBeacon_BroadcastWildBattleStart(u32) {}
-void GameBeacon_BroadcastWildBattleWin(u32) {}
-void GameBeacon_BroadcastBattleEscape(u32) {}
-void GameBeacon_BroadcastTrainerBattleStart(u32) {}
-void GameBeacon_BroadcastTrainerBattleWin(u32) {}
-void GameBeacon_BroadcastLeaderBattleStart(u32) {}
-void GameBeacon_BroadcastLeaderBattleWin(u32) {}
-void GameBeacon_BroadcastSpecialTrainerBattleStart(u32) {}
-void GameBeacon_BroadcastSpecialTrainerBattleWin(u32) {}
-void GameBeacon_BroadcastFainted(u32, QJL_StrBuf *) {}
-void GameBeacon_BroadcastLowHP(u32, QJL_StrBuf *) {}
-void GameBeacon_BroadcastLowPP(u32, QJL_StrBuf *) {}
-void GameBeacon_BroadcastStatusCondition(QJL_StrBuf *) {}
 
 // Stands in for the catch process: nothing caught.
 QZ_MACHDATA PROC_FUNCTIONS VSC_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
-// Stands in for the beacon's hatched-egg news: nothing sent.
-void GameBeacon_BroadcastEggHatched(u32) {}
 
 // Stands in for the hub's log of a joined mission: nothing logged.
 void GameCommSys_LogMissionJoined(GameCommSys *) {}
 
-// Stand in for the evolution beacon: nothing is sent.
-void GameBeaconSys_SendEvolution(u32, const QJL_StrBuf *) {}
 
 } // namespace QZ_NS

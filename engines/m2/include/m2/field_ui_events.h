@@ -69,7 +69,7 @@ int NameEntry_ProcInit(QJL_Proc *proc, int *seq, void *param, void *work);
 int NameEntry_ProcMain(QJL_Proc *proc, int *seq, void *param, void *work);
 int NameEntry_ProcExit(QJL_Proc *proc, int *seq, void *param, void *work);
 void GameBeaconSys_UpdateGreeting(GameData *gd);
-void GameBeacon_BroadcastPhrase(const QJL_StrBuf *phrase);
+void GameBeacon_BroadcastPhrase(const QJL_StrBuf *phrase, u32 kind);
 void BeaconStatus_SetGreeting(BeaconStatus *status, const QJL_StrBuf *phrase);
 
 } // namespace QZ_NS

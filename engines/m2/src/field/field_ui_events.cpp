@@ -125,7 +125,7 @@ void EventPhraseInput_StoreResult(PhraseInputWork *w) {
   case PHRASE_BEACON:
   case PHRASE_BEACON_2:
     BeaconStatus_SetGreeting(GameData_GetBeaconStatus(w->gd), p->name);
-    GameBeacon_BroadcastPhrase(p->name);
+    GameBeacon_BroadcastPhrase(p->name, (u32)w->kind);
     break;
   case PHRASE_HALOX_NAME: HaloxName_Set(w->haloxName, p->name); break;
   default: break;

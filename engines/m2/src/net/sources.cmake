@@ -1,4 +1,4 @@
-# The network layer's units: the facade, the packet system and its queue, the command tables, the handles the state machine, and the wireless device, pipe and helper.
+# The network layer's units: the facade, the packet system and its queue, the command tables, the handles the state machine, the wireless device, pipe and helper, and the game beacon.
 set(M2_NET
   src/net/qjl_net.cpp
   src/net/net_system.cpp
@@ -8,4 +8,7 @@ set(M2_NET
   src/net/net_state.cpp
   src/net/net_dev.cpp
   src/net/net_whpipe.cpp
-  src/net/wih.cpp)
+  src/net/wih.cpp
+  src/net/game_beacon.cpp
+  src/net/game_beacon_sys.cpp
+  src/net/game_beacon_broadcast.cpp)
