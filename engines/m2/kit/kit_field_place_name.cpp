@@ -2,9 +2,10 @@
 // layer (Morvane 2's characters, palette and screen in files 0-2, Lunvane
 // 2's in 3-5), the window shapes (cells 7 with animations 6: sequence 0 the
 // name panel, 1 the frame, 2-5 the season icons; characters 8, palettes 9
-// and 10), the area icons' characters 11-22 (icons 9-20, each its own
-// colour) and the icon actor's cells 24, animations 23, characters 25 and
-// palette 26. The bitmap sprites' cells, archive 50, come with it.
+// and 10), the avenue's own icon (11-14, the name entry's), the area icons'
+// characters 15-22 (icons 13-20, each its own colour) and the icon actor's
+// cells 24, animations 23, characters 25 and palette 26. The bitmap
+// sprites' cells, archive 50, come with it.
 #include "m2_kit.h"
 
 namespace m2kit {
@@ -83,7 +84,8 @@ std::vector<romfix::File> FieldPlaceNameArchives() {
   m[8] = Chars(24, 0x22);
   m[9] = Palette(0x03E0);
   m[10] = Palette(0x7FE0);
-  for (uint32_t i = 11; i <= 22; i++) m[i] = Chars(4, (uint8_t)(0x11 * (i - 10)));
+  NameEntryAvenueMembers(m);
+  for (uint32_t i = 15; i <= 22; i++) m[i] = Chars(4, (uint8_t)(0x11 * (i - 10)));
   m[23] = G2dFile({G2dAbnk({{2, 0, {{0, 4}}}})});
   m[24] = G2dFile({G2dCebk({{0, {Wide(0)}}})});
   m[25] = Chars(4, 0x33);

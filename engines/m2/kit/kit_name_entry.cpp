@@ -1,7 +1,8 @@
 // Engine M2's kit: the name entry's graphics (archive 119), input data
 // (archive 120), its word lists (archive 216), the characters a game-sync
 // ID may hold, and its icons: the friends' trainer icons (archive 31), the
-// player-model icon's sprite (archive 82) and its three looks (archive 48).
+// player-model icon's sprite (archive 82), its three looks (archive 48) and
+// the avenue icon (archive 83's members 11-14).
 #include "g3d_resfix.h"
 #include "kit_name_entry.h"
 #include "m2_kit.h"
@@ -74,6 +75,19 @@ void NameEntryUiMembers(std::vector<Bytes> &m) {
     m[75 + k] = OneCell(1, 0);
     m[78 + k] = Sequences(1, {});
   }
+}
+
+// Archive 83's avenue icon: one looping sequence (11), one 16 x 16 cell
+// (12), four characters of colour 7 (13) and a palette whose colour 7 is
+// 0x2D6B (14).
+void NameEntryAvenueMembers(std::vector<Bytes> &m) {
+  if (m.size() < 15) m.resize(15);
+  std::vector<uint16_t> row(16, 0);
+  row[7] = 0x2D6B;
+  m[11] = Sequences(1, {});
+  m[12] = OneCell(1, 0);
+  m[13] = ObjTiles(4, 7);
+  m[14] = Palettes(row);
 }
 
 void NameEntryModelMembers(std::vector<Bytes> &m) {

@@ -350,9 +350,11 @@ std::vector<romfix::File> MedalBoxArchives();                  // kit_medal_box.
 void NameEntryTables(std::vector<Table> &t);                   // kit_name_entry.cpp
 std::vector<romfix::File> NameEntryArchives();                 // kit_name_entry.cpp: archives 31, 119, 120, 216
 // kit_name_entry.cpp: the player-model icon's members of archive 82 (73-80)
-// and its looks in archive 48 (209, 218, 269).
+// and its looks in archive 48 (209, 218, 269); the avenue icon's members
+// of archive 83 (11-14).
 void NameEntryUiMembers(std::vector<Bytes> &m);
 void NameEntryModelMembers(std::vector<Bytes> &m);
+void NameEntryAvenueMembers(std::vector<Bytes> &m);
 void MedalBoxMessageFiles(std::vector<Bytes> &members);       // kit_medal_box.cpp: message files 78, 80, 81, 83
 void StartTables(std::vector<Table> &t);                      // kit_start.cpp
 std::vector<romfix::File> StartArchives();                     // kit_start.cpp: archives 26, 30, 34, 158, 162

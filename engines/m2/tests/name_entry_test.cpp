@@ -1,8 +1,8 @@
 // The name entry screen run as its process and typed on with keys: the
 // names it takes and hands back, the ones it refuses with their message,
 // the unchanged name, the icon of each kind with the creature's gender
-// label, the ID mode, the presets, the talk after a nickname, and the
-// pilot's password typed once in mode 11.
+// label, the ID mode, the presets the icon and the selectors load, the talk
+// after a nickname, and the pilot's password typed once in mode 11.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,20 +20,28 @@
 #include "host/pilot.h"
 #include "m2/bmp_oam.h"
 #include "m2/cl_act.h"
+#include "m2/box_save.h"
 #include "m2/event_work.h"
 #include "m2/fade.h"
+#include "m2/field_ui_events.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/key.h"
 #include "m2/name_entry.h"
 #include "m2/new_game.h"
+#include "m2/halox_save.h"
 #include "m2/pilot_map.h"
+#include "m2/print_stream.h"
 #include "m2/proc.h"
 #include "m2/scrcmd_proc.h"
+#include "m2/services.h"
 #include "m2/script_helpers.h"
 #include "m2/strbuf.h"
 #include "m2/main.h"
+#include "m2/msgdata.h"
 #include "m2/text_rnd.h"
+#include "m2/trainer_card.h"
+#include "m2/vsk.h"
 #include "m2/voskgra.h"
 
 namespace name_entry_test {
@@ -59,6 +67,8 @@ class NameEntry : public m2test::CreatureGameSystemTest {
     gZuraRizorNamePassword = 0;
   }
   void TearDown() override {
+    if (speciesNames_) QJL_MsgDataFree(speciesNames_);
+    if (speciesNames_) g_QVLSpeciesNamesResident = nullptr;
     if (mgr_) QJL_ProcMgrFree(mgr_);
     if (param_) NameEntryParam_Free(param_);
     gZuraRizorNamePassword = 0;
@@ -100,9 +110,45 @@ class NameEntry : public m2test::CreatureGameSystemTest {
     NameEntryParam_Free(param_);
     param_ = nullptr;
   }
+  // Queues the screen over a caller's own parameter.
+  void OpenWith(NameEntryParam *p) {
+    mgr_ = QJL_ProcMgrCreate(0);
+    QJL_ProcMgrQueueProc(mgr_, -1, &NAME_ENTRY_PROC_FUNCTIONS, p);
+  }
+  // Frames until the fade-in is over and the screen takes input.
+  void AwaitInput() {
+    for (int i = 0; i < 30 && !QJL_FadeIsRunning(); i++) Frame(0);
+    for (int i = 0; i < 120 && QJL_FadeIsRunning(); i++) Frame(0);
+    Frame(0);
+  }
+  // A new touch at (x, y) for one frame, then the finger lifted.
+  void Tap(int x, int y) {
+    m2test::TouchAt(x, y);
+    Frame(0);
+    m2test::TouchAt(-1, 0);
+    Frame(0);
+  }
+  // The species names as the game keeps them resident.
+  void LoadSpeciesNames() {
+    speciesNames_ = g_QVLSpeciesNamesResident = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, 2, 90, 0);
+  }
   QJL_ProcMgr *mgr_ = nullptr;
   NameEntryParam *param_ = nullptr;
+  QJL_MsgData *speciesNames_ = nullptr;
 };
+
+std::string Chars(const u16 *c, u32 limit) {
+  std::string t;
+  for (u32 i = 0; i < limit && c[i] != 0xFFFF; i++) t += (char)c[i];
+  return t;
+}
+
+std::vector<u16> Eom(const char *text) {
+  std::vector<u16> t;
+  for (const char *c = text; *c; c++) t.push_back((u8)*c);
+  t.push_back(0xFFFF);
+  return t;
+}
 
 bool Played(u32 se) { return std::find(m2test::gSounds.begin(), m2test::gSounds.end(), se) != m2test::gSounds.end(); }
 
@@ -217,7 +263,7 @@ TEST_F(NameEntry, EachIconKindShowsItsOwnResources) {
   // red, green); the friends' icon i is colour i % 14 + 1 over palette row
   // 3 for icon 0; creature icon file n is colour n % 14 + 1 (species 25's
   // file 58, species 29's female file 67, the default's 8); the box's and
-  // the generic icon are archive 119's.
+  // the generic icon are archive 119's; the avenue's is colour 7 of its own.
   const u16 kGrey = 0x4210, kBox = 0x1234;
   const struct {
     u32 mode;
@@ -243,6 +289,7 @@ TEST_F(NameEntry, EachIconKindShowsItsOwnResources) {
       {NAME_ENTRY_MODE_CREATURE, 25, 0x700, 1, 0x33, kGrey, "", "gender 7 is none of the three"},
       {NAME_ENTRY_MODE_CREATURE, 700, 0x000, 1, 0x11, kGrey, "M", "species 700 is past the table"},
       {NAME_ENTRY_MODE_SPECIES_WORD, 25, 0x000, 1, 0x33, kGrey, "", ""},
+      {NAME_ENTRY_MODE_AVENUE, 0, 0, 0, 0x77, 0x2D6B, "", ""},  // archive 83's members 11-14
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.number) + " " + std::to_string(c.formAndGender));
@@ -264,6 +311,9 @@ TEST_F(NameEntry, EachIconKindShowsItsOwnResources) {
       const u32 species = c.number < 650 ? c.number : 0, gender = std::min(c.formAndGender >> 8, 2);
       EXPECT_EQ(ClActor_GetPalette(ic.actor), VoskIcon_GetPalette(species, 0, gender, 0));
     }
+    s16 x, y;
+    ClActor_GetPos(ic.actor, &x, &y);
+    EXPECT_EQ(y, c.mode == NAME_ENTRY_MODE_AVENUE ? 28 : 20) << "the avenue icon stands lower";
     if (*c.label) {
       ASSERT_NE(ic.label.sprite, nullptr);
       EXPECT_EQ(Text(ic.label.text), c.label);
@@ -278,18 +328,6 @@ TEST_F(NameEntry, EachIconKindShowsItsOwnResources) {
     ASSERT_TRUE(d.Finish());
     Close();
   }
-  // Archive 83's members 11, 12 and 14 are the place-name banner's
-  // characters: the avenue icon is refused with a line and the screen runs.
-  testing::internal::CaptureStderr();
-  Open(NAME_ENTRY_MODE_AVENUE, "", 10);
-  m2test::NameEntryDriver d = Driver();
-  ASSERT_TRUE(d.AwaitScreen());
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(d.find()->icon.actor, nullptr);
-  EXPECT_NE(err.find("icon kind 6's resources did not load"), std::string::npos) << err;
-  ASSERT_TRUE(TypeText(d, "A"));
-  ASSERT_TRUE(d.Confirm());
-  EXPECT_EQ(Text(param_->name), "A");
 }
 
 // The ID mode: three letters are refused with its message, the switch key
@@ -327,6 +365,168 @@ TEST_F(NameEntry, TheIdModeChecksLocksAndUpperCases) {
   EXPECT_EQ(Text(w->message.text), "Bad ID");
   for (int i = 0; i < 5 && w->box.length; i++) d.Press(KEY_B);
   ASSERT_TRUE(d.Confirm());
+}
+
+// A tap on the icon loads the mode's preset once its bounce is over: the
+// species name (cut at the maximum) or the initial name in mode 1, nothing
+// (an emptied box) in mode 0.
+TEST_F(NameEntry, TheIconTapLoadsTheModesPreset) {
+  LoadSpeciesNames();
+  QJL_StrBuf *species = QJL_MsgDataLoadStrbufNew(g_QVLSpeciesNamesResident, 25);
+  const std::string name = Text(species);
+  QJL_StrBufFree(species);
+  ASSERT_GT(name.size(), 2u);
+  const struct {
+    u32 mode;
+    const char *initial, *typed;
+    u32 maximum;
+    std::string box;
+  } cases[] = {
+      {NAME_ENTRY_MODE_CREATURE, "", "", 10, name.substr(0, 10)},
+      {NAME_ENTRY_MODE_CREATURE, "", "", 2, name.substr(0, 2)},
+      {NAME_ENTRY_MODE_CREATURE, "AB", "C", 10, "AB"},
+      {NAME_ENTRY_MODE_PLAYER, "", "AB", 7, ""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + " " + c.initial + "+" + c.typed + " max " + std::to_string(c.maximum));
+    Open(c.mode, c.initial, c.maximum, 25);
+    m2test::NameEntryDriver d = Driver();
+    ASSERT_TRUE(d.AwaitScreen());
+    ASSERT_TRUE(TypeText(d, c.typed));
+    AwaitInput();
+    NameEntryWork *w = d.find();
+    ASSERT_EQ(Chars(w->box.name, NAME_BOX_MAX), std::string(c.initial) + c.typed);
+    m2test::gSounds.clear();
+    Tap(w->icon.x, w->icon.baseY);
+    // The bounce runs first: the box is as it was until it has ended.
+    EXPECT_EQ(Chars(w->box.name, NAME_BOX_MAX), std::string(c.initial) + c.typed);
+    for (int i = 0; i < 12; i++) Frame(0);
+    EXPECT_EQ(Chars(w->box.name, NAME_BOX_MAX), c.box);
+    EXPECT_TRUE(Played(1356));
+    EXPECT_EQ(w->icon.tapState, 0u);
+    if (c.box.empty()) {
+      ASSERT_TRUE(d.Finish());
+    } else {
+      ASSERT_TRUE(d.Confirm());
+      EXPECT_EQ(Text(param_->name), c.box);
+    }
+    Close();
+  }
+}
+
+// The broadcast phrase's three selectors, over the parameter the phrase
+// event makes: each loads its text, and OK names the preset unless a key
+// was used after it, even when the text is the same again.
+TEST_F(NameEntry, TheSelectorsLoadTheGreetingThanksAndHubName) {
+  SaveControl *save = GameData_GetSaveControl(GSYS_GetGameData(&sys_));
+  TrainerGameInfo *card = getTrainerGameInfoAddress(save);
+  TrainerGameInfo_SetGreeting(card, Eom("Hi").data());
+  TrainerGameInfo_SetThanks(card, Eom("Ta").data());
+  QJL_StrBuf *hub = QJL_StrBufCreate(16, GAMESYS_EVENT_HEAP);
+  QJL_StrBufLoadString(hub, Eom("Hub").data());
+  HaloxName_Set(HaloxName_GetFromSave(save), hub);
+  QJL_StrBufFree(hub);
+  const struct {
+    int x;
+    bool typeAndDelete;
+    const char *result;
+    u32 preset;
+  } cases[] = {
+      {200, false, "Hi", 1},
+      {217, false, "Ta", 2},
+      {234, false, "Hub", 3},
+      {234, true, "Hub", 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + (c.typeAndDelete ? " typed" : ""));
+    GameEvent *event = EventPhraseInput_Create(&sys_, &standInField_, nullptr, 7, nullptr);
+    NameEntryParam *p = ((PhraseInputWork *)GameEvent_GetData(event))->param;
+    OpenWith(p);
+    m2test::NameEntryDriver d = Driver();
+    ASSERT_TRUE(d.AwaitScreen());
+    NameEntryWork *w = d.find();
+    ASSERT_TRUE(TypeText(d, "Z"));
+    m2test::gSounds.clear();
+    Tap(c.x, 20);
+    EXPECT_EQ(Chars(w->box.name, NAME_BOX_MAX), c.result) << "the box is cleared first";
+    EXPECT_TRUE(Played(1356));
+    if (c.typeAndDelete) {
+      ASSERT_TRUE(TypeText(d, "A"));
+      d.Press(KEY_B);
+      ASSERT_EQ(Chars(w->box.name, NAME_BOX_MAX), c.result);
+    }
+    ASSERT_TRUE(d.Confirm());
+    EXPECT_EQ(Text(p->name), c.result);
+    EXPECT_EQ(p->chosenPreset, c.preset);
+    QJL_ProcMgrFree(mgr_);
+    mgr_ = nullptr;
+    NameEntryParam_Free(p);
+    GameEvent_Free(event);
+  }
+}
+
+// A nickname with an after-talk pattern: word 0 is the new name, or the
+// creature's own nickname when the entry was cancelled, word 1 the box's
+// name; the screen holds 60 frames once it is printed, then fades out.
+TEST_F(NameEntry, TheAfterTalkNamesTheCreatureAndItsBox) {
+  GameData *gd = GSYS_GetGameData(&sys_);
+  BoxSaveAccessor *boxes = GameData_GetBoxSaveAccessor(gd);
+  QJL_StrBuf *boxName = QJL_StrBufCreate(20, GAMESYS_EVENT_HEAP);
+  loadBoxNameToStrbuf(boxes, 2, boxName);
+  const std::string box = Text(boxName);
+  QJL_StrBufFree(boxName);
+  ASSERT_FALSE(box.empty());
+  // "<word 0> to <word 1>"
+  const u16 pattern[] = {0xF000, 0x0100, 1, 0, ' ', 't', 'o', ' ', 0xF000, 0x0100, 1, 1, 0xFFFF};
+  QJL_StrBuf *talk = QJL_StrBufCreate(32, GAMESYS_EVENT_HEAP);
+  QJL_StrBufLoadString(talk, pattern);
+  constexpr u32 kNickname = 115;  // the creature's nickname parameter
+  PartyVsk *creature = VoskParty_NewVsk(25, 5, 1, 0, 1, GAMESYS_EVENT_HEAP);
+  QJL_StrBuf *own = QJL_StrBufCreate(16, GAMESYS_EVENT_HEAP);
+  QJL_StrBufLoadString(own, Eom("Zap").data());
+  VoskParty_SetParam(creature, kNickname, own);
+  QJL_StrBufFree(own);
+  const struct {
+    const char *typed;
+    std::string text;
+    s32 cancelled;
+  } cases[] = {
+      {"REX", "REX to " + box, 0},
+      {"", "Zap to " + box, 1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.typed);
+    param_ = voskelNameEntry(GAMESYS_EVENT_HEAP, creature, 10, nullptr, talk, boxes, 2, nullptr);
+    OpenWith(param_);
+    m2test::NameEntryDriver d = Driver();
+    ASSERT_TRUE(d.AwaitScreen());
+    NameEntryWork *w = d.find();
+    ASSERT_TRUE(TypeText(d, c.typed));
+    for (int i = 0; i < 100 && !w->talk.printer; i++) {
+      u16 ch = 0;
+      const bool onOk = KeyLayout_GetChar(&w->keyboard.layout, w->keyboard.cursor, &ch) == KEY_KIND_OK;
+      d.Press(onOk ? KEY_A : KEY_START);
+    }
+    ASSERT_NE(w->talk.printer, nullptr) << "the talk starts on OK";
+    EXPECT_EQ(param_->cancelled, c.cancelled);
+    EXPECT_EQ(Text(w->message.text), c.text);
+    int printing = 0;
+    for (; printing < 600 && PrintStream_GetState(w->talk.printer) != STREAM_DONE; printing++) Frame(0);
+    ASSERT_LT(printing, 600);
+    for (int i = 0; i < 59; i++) {
+      Frame(0);
+      ASSERT_FALSE(QJL_FadeIsRunning()) << "held " << i;
+    }
+    int held = 0;
+    for (; held < 10 && !QJL_FadeIsRunning(); held++) Frame(0);
+    EXPECT_LT(held, 3) << "the fade follows the wait";
+    for (int i = 0; i < 120 && m2test::NameEntryUnder(mgr_); i++) Frame(0);
+    EXPECT_EQ(m2test::NameEntryUnder(mgr_), nullptr);
+    EXPECT_EQ(Text(param_->name), c.typed);
+    Close();
+  }
+  QJL_HeapFree(creature);
+  QJL_StrBufFree(talk);
 }
 
 }  // namespace name_entry_test

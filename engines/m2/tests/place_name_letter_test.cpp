@@ -207,8 +207,8 @@ TEST_F(PlaceNameLetters, TheWindowsAreHiddenObjWindowShapesOfTheirKind) {
 TEST_F(PlaceNameLetters, TheNamePanelPrintsOverSixFramesAndWaitsForTheQueue) {
   PlaceNameLetter *t = Text();
   auto *text = (PlaceNameText *)t->work;
-  // Zone 10's icon is 10: characters file 12, four characters of 0x22.
-  const PlaceNameTextParam p{font_, 10, name_};
+  // Zone 14's icon is 14: characters file 16, four characters of 0x66.
+  const PlaceNameTextParam p{font_, 14, name_};
   PlaceNameLetter_SetParam(t, &p);
   EXPECT_EQ(t->state, (u32)PLACE_NAME_LETTER_SETUP);
   for (int i = 0; i < 10; i++) PlaceNameLetter_Update(t);
@@ -216,9 +216,9 @@ TEST_F(PlaceNameLetters, TheNamePanelPrintsOverSixFramesAndWaitsForTheQueue) {
   EXPECT_FALSE(PlaceNameLetter_IsFinished(t));
   while (PrintQueue_IsBitmapPending(queue_, text->bitmap)) PrintQueue_Main(queue_);
   EXPECT_EQ(Run(t), 4u);  // steps 2 to 5
-  EXPECT_EQ(text->iconNumber, 10);
+  EXPECT_EQ(text->iconNumber, 14);
   const u8 *icon = s_HW_OBJ_VRAM + ClActSys_GetCharVramAddr((u32)text->iconChars, FALSE);
-  EXPECT_EQ(icon[0], 0x22);
+  EXPECT_EQ(icon[0], 0x66);
   // Something was printed into the bitmap.
   const u8 *px = text->bitmap->pixels;
   EXPECT_TRUE(std::any_of(px, px + 25 * 2 * 32, [](u8 b) { return b != 0; }));

@@ -167,7 +167,7 @@ GameEvent *EventPhraseInput_Create(GameSystem *system, Field *field, GameEvent *
   else if (kind == (s32)PHRASE_THANKS) LoadText(p->name, TrainerGameInfo_GetThanks(w->card), p->maxLength);
   else if (kind == (s32)PHRASE_HALOX_NAME) LoadText(p->name, HaloxName_Get(w->haloxName), p->maxLength);
   p->gameInfo = w->card;
-  p->extraData = w->haloxName;
+  p->hubName = w->haloxName;
   w->param = p;
   return event;
 }

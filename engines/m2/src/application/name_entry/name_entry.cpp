@@ -818,6 +818,9 @@ static void NameEntry_LoadBgGraphics(void) {
   LoadSysMsgBox(MSG_LAYER, FRAME_CHAR, FRAME_PALETTE, 0, kHeap);
 }
 
+// Gives back the clear character reserved at the head of the window layer.
+static void NameEntry_FreeBgGraphics(void) { QJL_BGSysFreeFilledChar(MSG_LAYER, 1, 0); }
+
 int NameEntry_ProcInit_game(QJL_Proc *proc, int *, void *param, void *) {
   NameEntryParam *p = (NameEntryParam *)param;
   QJL_OvlLoad(NAME_ENTRY_SUB_OVERLAY);
@@ -890,6 +893,7 @@ int NameEntry_ProcExit_game(QJL_Proc *proc, int *, void *, void *work) {
   NameEntryTask_Clear(&w->task);
   NameEntryIcon_Free(&w->icon);
   NameEntryObjs_Free(w);
+  NameEntry_FreeBgGraphics();
   if (w->bmpOam) BmpOam_Exit(w->bmpOam);
   NameInputGraphic_Delete(w->graphic);
   QJL_WordSetSystemFree(w->words);
