@@ -173,6 +173,9 @@ qz_fuzz_row(engines/m2 m2_zaln fuzz/zaln_fuzz.cpp fuzz/m2_zaln)
 qz_fuzz_row(engines/m2 m2_zaln_download fuzz/zaln_download_fuzz.cpp fuzz/m2_zaln_download INCLUDE_DIRS kit)
 # The personal records, growth tables, moves, level-up lists, items and pass powers.
 qz_fuzz_row(engines/m2 m2_creature_data fuzz/creature_data_fuzz.cpp fuzz/m2_creature_data)
+# The gates' news board over its gate records and board entries, both editions.
+qz_fuzz_row(engines/m2 m2_gate_board fuzz/gate_board_fuzz.cpp fuzz/m2_gate_board
+            LINK_OPTIONS LINKER:--wrap=_ZN3kav14getGameVersionEv)
 # The entrance camera, in-game trades, encounter tables, cut-in kinds and the shipped movie.
 qz_fuzz_row(engines/m2 m2_field_records fuzz/field_records_fuzz.cpp fuzz/m2_field_records)
 # The zone fog data.

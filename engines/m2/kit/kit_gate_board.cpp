@@ -110,7 +110,7 @@ void GateBoardMessages(std::vector<romfix::Bytes> *members) {
   (*members)[43] = romfix::MessageFile({m});
 }
 
-std::vector<romfix::File> GateBoardArchives() {
+std::vector<Bytes> GateBoardRecords() {
   // Records: 375 (facing 0, two default weather zones), the record after
   // it (taken when the player has no home city: facing 3), 376 for the
   // other edition only (board off), then 376 for both (facing 2, no
@@ -121,6 +121,10 @@ std::vector<romfix::File> GateBoardArchives() {
       Record(kGateZone + 1, 99, {0, 0, 0}, 0, {kNone, kNone, kNone, kNone}, 0),
       Record(kGateZone + 1, 0, {2, 1, 3}, 2, {kNone, kNone, kNone, kNone}, 1),
       Record(kGateZone + 3, 0, {0, 0, 0}, 1, {100, kNone, kNone, kNone}, 0)};
+  return records;
+}
+
+std::vector<Bytes> GateBoardEntries() {
   // Entries (flags 2500-2504, all clear at first): 0 a show-once single
   // notice in 376; 1 a lasting list notice everywhere; 2 and 3 show-once
   // list notices in 375; 4 a notice of an unknown type in 375.
@@ -130,6 +134,10 @@ std::vector<romfix::File> GateBoardArchives() {
       Entry(kGateFlagFirst + 2, 1, kGateNoticeFirst + 2, 2, {kNone, kGateZone, kNone, kNone}),
       Entry(kGateFlagFirst + 3, 1, kGateNoticeFirst + 3, 2, {kGateZone, kNone, kNone, kNone}),
       Entry(kGateFlagFirst + 4, 0, kGateNoticeFirst + 4, 5, {kGateZone, kNone, kNone, kNone})};
+  return entries;
+}
+
+std::vector<romfix::File> GateBoardArchives() {
   // The board: textures of 32 x 16 at 4 bits, one palette each.
   std::vector<g3dfix::Texture> textures;
   g3dfix::TexData data;
@@ -151,8 +159,8 @@ std::vector<romfix::File> GateBoardArchives() {
   names.push_back("loop");
   anims.push_back(CoasterJointAnim(std::vector<int32_t>(16, 0), 0, 0));
   Bytes anmFile = g3dfix::RawAnimFile(G3D_SIG_BCA0, names, anims);
-  return {{ArchivePath(172), romfix::Varc(records)},
-          {ArchivePath(164), romfix::Varc(entries)},
+  return {{ArchivePath(172), romfix::Varc(GateBoardRecords())},
+          {ArchivePath(164), romfix::Varc(GateBoardEntries())},
           {ArchivePath(kBoardArchive), romfix::Varc({model, anmFile})}};
 }
 

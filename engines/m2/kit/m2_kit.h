@@ -517,6 +517,8 @@ void GateBoardGimmickRows(Bytes &rows);
 Bytes GateBoardZoneScripts();
 void GateBoardMessages(std::vector<romfix::Bytes> *members);
 std::vector<romfix::File> GateBoardArchives();
+std::vector<Bytes> GateBoardRecords();  // archive 172's files
+std::vector<Bytes> GateBoardEntries();  // archive 164's files
 void GateBoardTables(std::vector<Table> &t);
 
 // kit_map.cpp

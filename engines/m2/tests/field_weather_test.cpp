@@ -17,6 +17,7 @@
 #include "m2/services.h"
 #include "m2/tvosk_data.h"
 #include "m2/weather.h"
+#include "zone_weather_fake.h"
 
 using namespace QZ_NS;
 using m2test::M2Test;
@@ -29,7 +30,14 @@ struct Fakes {
   u32 area, staticLight, calendar, header;
 } gW;
 
+// The zone another test fixed the weather of.
+struct FixedZone {
+  u32 zone = 0xFFFF, weather = 0;
+} gFixed;
+
 } // namespace
+
+void m2test::FixZoneWeather(u32 zone, u32 weather) { gFixed = {zone, weather}; }
 
 #define REAL(ret, name, ...) extern "C" ret __real_##name(__VA_ARGS__)
 REAL(BOOL, _ZN3kav17EventWork_FlagGetEPNS_9EventWorkEj, EventWork *, u32);
@@ -49,7 +57,8 @@ u32 __wrap__ZN3kav27GetZoneStaticLightDataIndexEj(u32 zone) {
   return gW.on ? gW.staticLight : __real__ZN3kav27GetZoneStaticLightDataIndexEj(zone);
 }
 u32 __wrap__ZN3kav22GetZoneEnvFlagsWeatherEj(u32 zone) {
-  return gW.on ? gW.header : __real__ZN3kav22GetZoneEnvFlagsWeatherEj(zone);
+  if (gW.on) return gW.header;
+  return zone == gFixed.zone ? gFixed.weather : __real__ZN3kav22GetZoneEnvFlagsWeatherEj(zone);
 }
 u32 __wrap__ZN3kav19Calendar_GetWeatherEPNS_8CalendarEj(Calendar *c, u32 zone) {
   return gW.on ? gW.calendar : __real__ZN3kav19Calendar_GetWeatherEPNS_8CalendarEj(c, zone);

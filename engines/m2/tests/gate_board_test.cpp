@@ -10,6 +10,7 @@
 
 #include "gym_zone_fixture.h"
 #include "rtc/rtc.h"
+#include "zone_weather_fake.h"
 
 #include "m2/elboard.h"
 #include "m2/event_work.h"
@@ -24,6 +25,8 @@
 #include "m2/heap.h"
 #include "m2/strbuf.h"
 #include "m2/text_rnd.h"
+#include "m2/arc.h"
+#include "romfix/romfix.h"
 
 namespace gate_board_test {
 
@@ -43,6 +46,7 @@ class GateBoard : public m2test::GymZone {
     QJL_TextRndInit(0);
   }
   void TearDown() override {
+    m2test::FixZoneWeather(0xFFFF, 0);
     GymZone::TearDown();
     if (savedClock_) setenv("QZPORT_BENCH_CLOCK", savedClock_->c_str(), 1);
     else unsetenv("QZPORT_BENCH_CLOCK");
@@ -222,6 +226,88 @@ TEST_F(GateBoard, RecordlessAndDarkGates) {
   const FX_fx32 t0 = Elboard_GetTime(w->board);
   Frames(3);
   EXPECT_EQ(Elboard_GetTime(w->board) - t0, 3 << 12) << "an empty board only counts its time";
+  Leave(field);
+}
+
+// The weather item: zone 113 under weather 6, 7 or 8 is reported alone
+// with its weather; under any other weather the record's default zones
+// (100 and 101 in the first gate) are listed with theirs. The item of one
+// reported line is shorter than that of the two default lines.
+TEST_F(GateBoard, ReportedWeatherReplacesTheDefaultZones) {
+  SetDay(12);
+  struct Case {
+    u32 weather;
+    std::vector<u16> zones;
+  } cases[] = {{6, {113}}, {7, {113}}, {8, {113}}, {5, {100, 101}}, {9, {100, 101}}, {0, {100, 101}}};
+  Field *field = In(kGate);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "weather " << c.weather);
+    m2test::FixZoneWeather(113, c.weather);
+    field = Reload(field);
+    GimmickGateWork *w = GimmickGate_GetWork(field);
+    ASSERT_NE(w, nullptr);
+    GimmickGateZoneList list;
+    GimmickGate_GetWeatherZones(w, &list);
+    ASSERT_EQ(GimmickGateZoneList_Count(&list), c.zones.size());
+    for (u32 i = 0; i < 4; i++) {
+      const u16 zone = i < c.zones.size() ? c.zones[i] : (u16)GIMMICK_GATE_NO_ZONE;
+      EXPECT_EQ(list.zones[i], zone) << i;
+      const u32 weather = zone == GIMMICK_GATE_NO_ZONE ? (u32)GIMMICK_GATE_NO_WEATHER : Field_GetWeatherForZone(field, zone);
+      EXPECT_EQ(list.weathers[i], weather) << i;
+    }
+    if (c.zones.size() == 1) {
+      EXPECT_EQ(list.weathers[0], c.weather);
+    }
+  }
+  Leave(field);
+}
+
+// The reported line replaces the two default lines on the board itself.
+TEST_F(GateBoard, TheReportedWeatherItemHasOneLine) {
+  SetDay(12);
+  FX_fx32 frames[2] = {};
+  for (u32 k = 0; k < 2; k++) {
+    m2test::FixZoneWeather(113, k == 0 ? 7 : 3);
+    Field *field = In(kGate);
+    GimmickGateWork *w = GimmickGate_GetWork(field);
+    ASSERT_NE(w, nullptr);
+    const std::vector<u32> tags = Tags(w);
+    u32 at = 0;
+    while (at < tags.size() && tags[at] != GATE_TAG_WEATHER) at++;
+    ASSERT_LT(at, tags.size());
+    frames[k] = Msg(w, at)->triggerFrame;
+    Leave(field);
+  }
+  EXPECT_GT(frames[0], 0);
+  EXPECT_LT(frames[0], frames[1]) << "one line under weather 7, the two default zones' under 3";
+}
+
+// A gate record cut short is ignored, not read on into the next file: the
+// first gate's record of 60 bytes followed by another zone's record leaves
+// the gate with the empty record (the board at the origin, the plain set).
+TEST_F(GateBoard, AShortRecordIsIgnored) {
+  SetDay(12);
+  auto member = [](u32 i, u32 keep) {
+    const u32 n = QJL_ArcSysGetDataLength(GIMMICK_GATE_RECORD_ARC, i);
+    auto *b = (const u8 *)QJL_ArcSysReadHeapNew(GIMMICK_GATE_RECORD_ARC, i, GAMESYS_HEAP);
+    romfix::Bytes bytes(b, b + (keep < n ? keep : n));
+    QJL_HeapFree((void *)b);
+    return bytes;
+  };
+  ASSERT_GE(QJL_ArcSysGetDataMax(GIMMICK_GATE_RECORD_ARC), 4u);
+  // The next test copies the kit's records again.
+  struct Restore {
+    ~Restore() { std::filesystem::remove("a/1/7/2"); }
+  } restore;
+  ASSERT_TRUE(romfix::WriteFile("a/1/7/2", romfix::Varc({member(0, 60), member(3, 124)})));
+  Field *field = In(kGate);
+  GimmickGateWork *w = GimmickGate_GetWork(field);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->record->zone, 0u) << "the empty record";
+  QJL_G3DObjStatus *st = FieldExpObj_GetActorMatrixPtr(Set(field), GIMMICK_GATE_SLOT, 0);
+  ASSERT_NE(st, nullptr);
+  EXPECT_EQ(st->trans.x, 0);
+  EXPECT_EQ(Tags(w).back(), (u32)GATE_TAG_WEEKDAY);
   Leave(field);
 }
 

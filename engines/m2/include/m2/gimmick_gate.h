@@ -124,6 +124,11 @@ u32 GimmickGateZoneList_Count(const GimmickGateZoneList *list);
 BOOL GimmickGateBoardEntry_MatchesZone(const GimmickGateBoardEntry *entry, u32 zone);
 BOOL GimmickGateBoardEntry_MatchesVersion(const GimmickGateBoardEntry *entry, u32 edition);
 void GimmickGate_GetWeatherZones(GimmickGateWork *work, GimmickGateZoneList *list);
+// The set-up's steps over a work made by it: the gate's record for the
+// player's zone, the board entries, the news items put on the board.
+void GimmickGate_LoadZoneData(GimmickGateWork *work);
+void GimmickGate_LoadBoardEntries(GimmickGateWork *work);
+void GimmickGate_SetupMessages(GimmickGateWork *work);
 // The topic a weekday (0 Sunday) starts from.
 u32 GimmickGate_TopicStart(u32 weekday);
 

@@ -119,14 +119,26 @@ u8 GimmickGate_GetDirection(Field *field) {
   return w && w->record ? (u8)w->record->facing : 0;
 }
 
-BOOL GimmickGateZoneData_Load(GimmickGateZoneData *buffer, u32 arc, u32 index) {
-  QJL_ArcSysReadRange(buffer, arc, index, 0, sizeof *buffer);
+// A file shorter than its record would be read on into the next file (or
+// not at all): it reads as zeros and fails.
+static BOOL LoadRecord(void *buffer, u32 size, u32 arc, u32 index, const char *what) {
+  std::memset(buffer, 0, size);
+  const u32 length = QJL_ArcSysGetDataLength(arc, index);
+  if (length < size) {
+    std::fprintf(stderr, "qzport: gate board: %s %u of archive %u has %u bytes of %u; ignored\n", what, index, arc,
+                 length, size);
+    return FALSE;
+  }
+  QJL_ArcSysReadRange(buffer, arc, index, 0, size);
   return TRUE;
 }
 
+BOOL GimmickGateZoneData_Load(GimmickGateZoneData *buffer, u32 arc, u32 index) {
+  return LoadRecord(buffer, sizeof *buffer, arc, index, "gate record");
+}
+
 BOOL GimmickGateBoardEntry_Load(GimmickGateBoardEntry *buffer, u32 arc, u32 index) {
-  QJL_ArcSysReadRange(buffer, arc, index, 0, sizeof *buffer);
-  return TRUE;
+  return LoadRecord(buffer, sizeof *buffer, arc, index, "board entry");
 }
 
 void GimmickGateZoneList_Clear(GimmickGateZoneList *list) {
@@ -208,16 +220,19 @@ void EmptyRecord(GimmickGateZoneData *r) {
   r->boardOn = 1;
 }
 
+}  // namespace
+
 void GimmickGate_LoadZoneData(GimmickGateWork *w) {
   const u32 zone = Zone(w), edition = getGameVersion();
   const u32 count = QJL_ArcSysGetDataMax(GIMMICK_GATE_RECORD_ARC);
   GimmickGateZoneData r;
   for (u32 i = 0; i < count; i++) {
-    GimmickGateZoneData_Load(&r, GIMMICK_GATE_RECORD_ARC, i);
+    if (!GimmickGateZoneData_Load(&r, GIMMICK_GATE_RECORD_ARC, i)) continue;
     if (r.zone != zone || (r.edition != 0 && r.edition != edition)) continue;
     if ((zone == ZONE_CITY_A || zone == ZONE_CITY_B) && GameData_GetMyCity(w->gameData) == 0) {
-      if (i + 1 < count)
-        GimmickGateZoneData_Load(&r, GIMMICK_GATE_RECORD_ARC, i + 1);
+      GimmickGateZoneData next;
+      if (i + 1 < count && GimmickGateZoneData_Load(&next, GIMMICK_GATE_RECORD_ARC, i + 1))
+        r = next;
       else
         std::fprintf(stderr, "qzport: gate board: zone %u has no record after its own; keeps its own\n", zone);
     }
@@ -233,8 +248,11 @@ void GimmickGate_LoadBoardEntries(GimmickGateWork *w) {
   if (!w->entryCount) return;
   w->entries =
       (GimmickGateBoardEntry *)QJL_HeapAlloc(w->heapId, w->entryCount * sizeof(GimmickGateBoardEntry), TRUE);
+  // A short entry is left zeroed: flag 0 is never set, so it is never live.
   for (u32 i = 0; i < w->entryCount; i++) GimmickGateBoardEntry_Load(&w->entries[i], GIMMICK_GATE_ENTRY_ARC, i);
 }
+
+namespace {
 
 const GimmickGateBoardEntry *GimmickGate_FindBoardEntry(GimmickGateWork *w) {
   const u32 zone = Zone(w), edition = getGameVersion();
@@ -429,6 +447,8 @@ void AddEntries(GimmickGateWork *w, const GimmickGateBoardEntry *first) {
   }
 }
 
+}  // namespace
+
 void GimmickGate_SetupMessages(GimmickGateWork *w) {
   if (Elboard_GetMessageCount(w->board) || !w->record->boardOn) return;
   RTC_Date date{};
@@ -453,6 +473,8 @@ void GimmickGate_SetupMessages(GimmickGateWork *w) {
     AddWeekday(w, date);
   }
 }
+
+namespace {
 
 // ---------------------------------------------------------------- the board model
 
