@@ -59,6 +59,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   std::vector<Table> t;
   SystemTables(e, t);
   EventTables(t);
+  NetTables(t);
   GraphicsTables(t);
   CreatureTables(t);
   ScriptTables(t);

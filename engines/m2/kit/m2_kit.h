@@ -61,6 +61,7 @@ Bytes BattleLoseMessageFile();
 void ClosingSceneTables(std::vector<Table> &t);
 void SystemTables(const Edition &e, std::vector<Table> &t);  // kit_system.cpp
 void EventTables(std::vector<Table> &t);                      // kit_events.cpp
+void NetTables(std::vector<Table> &t);                        // kit_net.cpp
 void GraphicsTables(std::vector<Table> &t);                   // kit_graphics.cpp
 void CreatureTables(std::vector<Table> &t);                   // kit_creature.cpp
 void ScriptTables(std::vector<Table> &t);                     // kit_script.cpp
