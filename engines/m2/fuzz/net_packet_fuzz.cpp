@@ -7,6 +7,8 @@
 
 #include "m2_fuzz.h"
 #include "m2/key.h"
+#include "m2/net_layer.h"
+#include "m2/net_ldata.h"
 #include "m2/net_packet.h"
 #include "m2/ovl.h"
 #include "m2/qjl_net.h"
@@ -45,6 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (!QJL_NetGetSys()) return 0;
   QJL_NetGetSys()->device = &device;
   NetSystem_StartWireless(NET_REQUEST_SIZE, 90);
+  // Large-data slots of 100 bytes for every sender, and a changeover's
+  // address list, so their commands reach real receivers.
+  static u8 slots[8][100];
+  NetLdata_Init(0, 1);
+  for (u32 i = 0; i < 8; i++) NetLdata_SetRecvBuffer(sizeof slots[i], i, 0, slots[i]);
+  QJL_NetInitData changeover = init;
+  NetIw_Start(&changeover, nullptr);
   static u8 packet[kSend];
   for (size_t at = 0; at < size && at < 64 * (kSend + 1); at += kSend + 1) {
     const u32 sender = data[at] % 12;
@@ -57,6 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     NetSystem_ReadServerRing();
     NetSystem_ClearError();
   }
+  NetLdata_Exit();
+  NetIw_Free();
   // The end runs over frames, as the device stops.
   QJL_NetExit(nullptr);
   for (int f = 0; f < 8 && !QJL_NetIsEnded(); f++) QJL_NetMainWhileWaiting();

@@ -1,7 +1,8 @@
 // Engine M2's kit: the wireless pipe's connection modes (data sharing for a
-// setup without MP mode, MP with it), and the game beacon's tables: each
+// setup without MP mode, MP with it), the game beacon's tables (each
 // type's format and icon, its priority and life on air, the avenue advert
-// intervals, the special species and the thanked-count milestones.
+// intervals, the special species and the thanked-count milestones) and the
+// communication error screen's tables.
 #include "kit_net.h"
 #include "m2_kit.h"
 
@@ -61,6 +62,19 @@ void NetTables(std::vector<Table> &t) {
   special.insert(special.end(), last.begin(), last.end());
   t.push_back({"game_beacon_sys_sSpecialSpecies", "u16", special});
   t.push_back({"game_beacon_broadcast_sThankedCountMilestones", "u8", Bytes{1, 5, 10, 50, 100}});
+  // {archive, characters, screen, palette} of the error and the assertion
+  // backgrounds: the kit carries no such archive, so each read fails cleanly.
+  Bytes bg;
+  for (uint16_t v : {900, 0, 1, 2, 900, 3, 4, 5}) Add16(bg, v);
+  t.push_back({"net_err_FATAL_ERROR_G2D_RESIDS", "u16", bg});
+  // Online error messages by kind: the extended model's numbers are 100 higher.
+  Bytes vqhy, plain;
+  for (uint16_t k = 0; k < 16; k++) {
+    Add16(vqhy, (uint16_t)(120 + k));
+    Add16(plain, (uint16_t)(20 + k));
+  }
+  t.push_back({"net_err_sWifiErrorMessagesVQHy", "u16", vqhy});
+  t.push_back({"net_err_sWifiErrorMessages", "u16", plain});
 }
 
 }  // namespace m2kit

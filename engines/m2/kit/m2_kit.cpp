@@ -59,6 +59,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   std::vector<Table> t;
   SystemTables(e, t);
   EventTables(t);
+  NetTables(t);
   GraphicsTables(t);
   CreatureTables(t);
   ScriptTables(t);
@@ -152,7 +153,6 @@ std::vector<Table> TablesOf(const Edition &e) {
   Box2Tables(t);
   HallOfFamePCTables(t);
   CodeInputTables(t);
-  NetTables(t);
   Box2ObjTables(t);
   Box2UiTables(t);
   BoxSearchTables(t);

@@ -62,6 +62,7 @@ Bytes BattleLoseMessageFile();
 void ClosingSceneTables(std::vector<Table> &t);
 void SystemTables(const Edition &e, std::vector<Table> &t);  // kit_system.cpp
 void EventTables(std::vector<Table> &t);                      // kit_events.cpp
+void NetTables(std::vector<Table> &t);                        // kit_net.cpp
 void GraphicsTables(std::vector<Table> &t);                   // kit_graphics.cpp
 void CreatureTables(std::vector<Table> &t);                   // kit_creature.cpp
 void ScriptTables(std::vector<Table> &t);                     // kit_script.cpp
@@ -221,7 +222,6 @@ Bytes BattleBagMessageFile();                                 // kit_battle_bag_
 void BattleBagDispItems(std::vector<Bytes> &records);         // kit_battle_bag_disp.cpp
 Bytes SubwayRecordsMessageFile();                             // kit_subway_records.cpp: message file 68
 Bytes SavedSubwayLeaders();                                   // kit_subway_records.cpp: the saved block 58
-void NetTables(std::vector<Table> &t);                         // kit_net.cpp
 void CodeInputTables(std::vector<Table> &t);                   // kit_code_input.cpp
 Bytes CodeInputArchive();                                      // kit_code_input.cpp: archive 58
 Bytes CodeInputMessageFile();                                  // kit_code_input.cpp: message file 28

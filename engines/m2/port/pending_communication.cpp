@@ -164,13 +164,10 @@ namespace QZ_NS {
 QZ_MACHDATA PROC_FUNCTIONS XNC_UTILITY_RESET_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
 enum : u32 {
-  NET_ERR_HEAP_BYTES = 18720,
   DOWNLOAD_PLAY_CONFIG = 2560,
-  SOFT_RESET_ERROR_SCREEN = 2,
 };
 
 QZ_MACHBSS static void *sDownloadPlayConfig;
-QZ_MACHBSS QJL_NetErrRecord gQJLNetErr;
 
 // ---------------------------------------------------------------- save layer
 
@@ -184,17 +181,6 @@ u32 KibletFriendList_GetSize(void) { return 3412; }
 // Stands in for the defaults of the friend roster block: it stays zeroed.
 void KibletFriendList_Init(void *) {}
 
-// The screen of a fatal error: one line, then only the soft reset leads on.
-[[noreturn]] static void ErrorScreen(const char *screen) {
-  std::fprintf(stderr, "qzport: %s: %s (the soft reset leads on)\n", kGameCode, screen);
-  std::fflush(stderr);
-  GCTX_HIDUnblockSoftReset(SOFT_RESET_ERROR_SCREEN);
-  for (;;) {
-    Machine_ProcessExitRequest();
-    GCTX_HIDUpdate();
-    PORT_WaitIrq(1, OS_IE_V_BLANK);
-  }
-}
 
 // Stands in for the online identity list's copy: none.
 WifiList *WifiList_Create(HeapID) { return nullptr; }
@@ -250,8 +236,6 @@ void GameCommSys_Main(GameCommSys *) {}
 BOOL GameCommSys_BootCheck(GameCommSys *) { return FALSE; }
 // Stands in for booting the game communication system: no network.
 void GameCommSys_Boot(GameCommSys *, u32, void *) {}
-// Stands in for the network layer's error check: the error a case gives.
-u32 QJL_NetErrCheck(void) { return gNetLink.error; }
 
 // ---------------------------------------------------------------- communication
 
@@ -259,24 +243,8 @@ u32 QJL_NetErrCheck(void) { return gNetLink.error; }
 void setupDownloadPlayConfig(HeapID heap) { sDownloadPlayConfig = QJL_HeapAlloc(heap, DOWNLOAD_PLAY_CONFIG, TRUE); }
 // The console's network configuration: none to read.
 void downloadPlayConfigForWifi(void) {}
-// The error screen's heap 8 in heap 1, its record cleared.
-void QJL_NetHeapInit(void) {
-  QJL_HeapCreateChild(1, 8, NET_ERR_HEAP_BYTES);
-  std::memset(&gQJLNetErr, 0, sizeof gQJLNetErr);
-}
-// The error screen's three buffers.
-void QJL_NetErrInit(HeapID heap) {
-  QZ_MACHDATA static u32 kSizes[3] = {0x4000, 2048, 32};
-  for (u32 i = 0; i < 3; i++) gQJLNetErr.buffers[i] = QJL_HeapAlloc(heap, kSizes[i], TRUE);
-}
-// The network error check: no network, no error.
-void QJL_NetErrUpdate(void) {}
-// The communication-error screen: shown at once for mode 1, and for mode 0
-// only when an error is pending (none is without a network).
-void QJL_NetErrShow(u32 mode) {
-  if (mode == 0 && gQJLNetErr.kind == 0) return;
-  ErrorScreen("the communication-error screen");
-}
+// Stands in for the online error kind of a code: none.
+u32 XNCRap_GetErrorKind(s32, s32) { return 0; }
 // Voice chat: off.
 BOOL XNCRap_IsVoiceChatEnabled(void) { return FALSE; }
 // The wireless hub: not running.
@@ -313,8 +281,6 @@ void NetDevIrc_SetTimeout(u32) {}
 // Stands in for NetDevIrc_IsConnected: no infrared device, not connected.
 BOOL NetDevIrc_IsConnected(void) { return FALSE; }
 
-// Stands in for marking the network error shown: no error to mark.
-void QJL_NetErrMarkShown(void) {}
 
 // ---------------------------------------------------------------- the visit hooks' neighbours
 
@@ -341,14 +307,6 @@ QZ_MACHDATA PROC_FUNCTIONS IRC_COMPATIBLE_PROC_FUNCTIONS = {StepEnds, StepEnds, 
 void battleBoxToLv50Party(u32, IrcEventWork *) {}
 // Stands in for trimming the parties to three: they stay as they are.
 void TrimPartiesTo3Members(IrcEventWork *) {}
-// Stands in for shutting a failed network down: it was not up.
-u32 QJL_NetErrShutdown(void) { return 1; }
-// Stands in for the network error screen: nothing to show.
-void QJL_NetErrShowScreen(void) {}
-// Stands in for the error path that ends the communication: nothing runs.
-void QJL_NetErrAbort(void) {}
-// Stands in for clearing the pending network error: none pending.
-void QJL_NetErrClear(void) {}
 // Stands in for finding a friend: the friend list knows nobody.
 BOOL WifiList_FindFriendByPlayerInfo(WifiList *, PlayerInfo *, u32 *) { return FALSE; }
 // Stands in for adding to a friend's counters: nobody to count.

@@ -47,8 +47,6 @@ namespace QZ_NS {
 
 // ---------------------------------------------------------------- game system's neighbours
 
-// Stands in for the infrared and wireless layer: not running.
-BOOL NetIw_IsRunning(void) { return FALSE; }
 
 // ---------------------------------------------------------------- records' neighbours
 

@@ -11,6 +11,7 @@
 #include "testsupport/capture.h"
 #include "m2_test.h"
 #include "net_link_rig.h"
+#include "m2/services.h"
 #include "m2/btl_net.h"
 #include "m2/player_info.h"
 #include "m2/snd_mic.h"
@@ -483,7 +484,8 @@ TEST_F(BtlNetLink, LinkOfTwoMachinesExchangesEverythingABattleNeeds) {
   const void *data = nullptr;
   EXPECT_EQ(As(0, [&] { return BtlNet_GetReply(1, &data); }), 0u);
 
-  gNetLink.error = 1;
+  gQJLNetErr.state = 1;  // a recorded network error
+  gQJLNetErr.result = 2;
   EXPECT_TRUE(As(1, [] { return BtlNet_CheckError(); }));
 }
 

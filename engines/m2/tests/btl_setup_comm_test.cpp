@@ -14,6 +14,7 @@
 #include "m2_test.h"
 #include "hid_frames.h"
 #include "net_link_rig.h"
+#include "m2/services.h"
 #include "m2/btl_client.h"
 #include "m2/btl_main.h"
 #include "m2/btl_services.h"
@@ -379,7 +380,8 @@ TEST_F(CommSetup, AMultiBattleAgainstTheAiExchangesTwoExtraPartiesAndTrainers) {
 TEST_F(CommSetup, ANetworkErrorDuringTheExchangesLeavesTheCreatorsResult) {
   BtlSetup *s = Make(BTL_STYLE_SINGLE, 0, 0);
   PeerParty(1, {64});
-  gNetLink.error = 1;
+  gQJLNetErr.state = 1;  // a recorded network error
+  gQJLNetErr.result = 2;
   ASSERT_LT(Run(s), m2test::kBattleFrames);
   EXPECT_EQ(s->result, (s32)UNSET);
   EXPECT_FALSE(built_.seen);

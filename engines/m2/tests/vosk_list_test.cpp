@@ -11,6 +11,7 @@
 #include "game_system_fixture.h"
 #include "hid_frames.h"
 #include "../port/pending_net_link.h"
+#include "m2/services.h"
 #include "m2/btl_inst_event.h"
 #include "m2/field_events.h"
 #include "m2/field_proc_link.h"
@@ -295,7 +296,8 @@ TEST_F(LinkTiming, SendingWaitsForTheTableAndAnErrorEndsTheWaits) {
   NetSync_Update(&param);  // with no handle every timing has come back
   EXPECT_EQ(param.syncState, 2);
   EXPECT_EQ(param.syncFailed, 0);
-  gNetLink.error = 1;
+  gQJLNetErr.state = 1;  // a recorded network error
+  gQJLNetErr.result = 2;
   NetSync_Update(&param);
   EXPECT_EQ(param.syncFailed, 1);
   EXPECT_TRUE(NetSync_IsTimingDone(&param, 2));

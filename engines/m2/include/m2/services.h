@@ -167,20 +167,48 @@ void LoadQWTTournamentTypeText(HeapID heap, u32 kind, QJL_StrBuf *buffer);
 
 // ---- communication layer
 
-// The fatal communication-error screen's record.
-struct QJL_NetErrRecord {
-  void *buffers[3];
-  u32 kind;
+// The communication-error record and the display the screen saves.
+struct QJL_NetErrWork {
+  void *buffers[3];  // BG1 characters, BG1 screen, palette; ready when the first exists
+  u32 dispCnt;
+  u16 bg1Cnt;
+  s16 brightMain, brightSub;
+  s16 hblank, vblank;
+  u16 blendMain, blendSub;
+  u16 backdropSub;
+  u32 bankMain, bankSub;
+  u32 subLayers;
+  u32 subWnd;
+  s32 state;
+  s32 code, type, detail, reason;
+  u8 error;
+  u8 kind;  // device kind at the error; 96 marks the assertion screen
+  u8 overrideSet;
+  s32 result;
+  s32 onlineKind;
+  s32 message;
+  s32 keepDark;
 };
-extern QJL_NetErrRecord gQJLNetErr;
+extern QJL_NetErrWork gQJLNetErr;
 
 void setupDownloadPlayConfig(HeapID heap);
 void downloadPlayConfigForWifi(void);
 void QJL_NetHeapInit(void);
 void QJL_NetErrInit(HeapID heap);
 void QJL_NetErrUpdate(void);
-void QJL_NetErrShow(u32 mode);
+BOOL QJL_NetErrShow(u32 mode);
+void QJL_NetErrRecord(void);
+void QJL_NetErrRecordWifi(s32 message);
+BOOL QJL_NetErrShowWifi(s32 message);
+void QJL_NetErrShowFatal(void);
+void QJL_NetErrSetKeepDark(s32 flag);
+void QJL_NetErrClearKeepDark(void);
+void QJL_NetErrApplyBrightness(void);
+u32 QJL_NetErrGetServerMessage(u32 type);
+u32 QJL_NetErrGetWifiMessage(const QJL_NetErrWork *details, u32 kind);
 BOOL XNCRap_IsVoiceChatEnabled(void);
+u32 XNCRap_GetErrorKind(s32 code, s32 type);
+s32 WH_GetSystemState(void);
 u32 WihVud_GetStatus(WifiList *friends);
 void GameBeaconSys_Create(HeapID heap);
 void GameBeaconSys_Update(void);

@@ -1,4 +1,4 @@
-# The network layer's units: the facade, the packet system and its queue, the command tables, the handles the state machine, the wireless device, pipe and helper, and the game beacon.
+# The network layer's units: the facade, the packet system and its queue, the command tables, the handles, the state machine, large transfers, the changeover, the error screen, the wireless device, pipe and helper, and the game beacon.
 set(M2_NET
   src/net/qjl_net.cpp
   src/net/net_system.cpp
@@ -11,4 +11,7 @@ set(M2_NET
   src/net/wih.cpp
   src/net/game_beacon.cpp
   src/net/game_beacon_sys.cpp
-  src/net/game_beacon_broadcast.cpp)
+  src/net/game_beacon_broadcast.cpp
+  src/net/net_ldata.cpp
+  src/net/net_iw.cpp
+  src/net/net_err.cpp)
