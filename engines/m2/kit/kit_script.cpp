@@ -121,7 +121,7 @@ std::vector<Table> FilmStudioTables() {
 }
 
 // The zone script plug-ins: row r lists zones 300 + r and 320 + r, rows 3
-// and 4 both list zone 399 too, row 16 claims 40 zones in its list of 16;
+// and 4 both list zone 399 too, row 3 zones 363 and 364 as well, row 16 claims 40 zones in its list of 16;
 // rows 1-5 load overlays 50-54, rows 6 and 7 load 55 with 56 and 57, row 8
 // 58 and 59, rows 9-16 61-68.
 std::vector<Table> ScriptPluginTables() {
@@ -132,10 +132,12 @@ std::vector<Table> ScriptPluginTables() {
   for (uint32_t r = 1; r <= 16; r++) {
     uint32_t first = r <= 5 ? 49 + r : r <= 7 ? 55 : r == 8 ? 58 : 52 + r;
     uint32_t second = r == 6 ? 56 : r == 7 ? 57 : r == 8 ? 59 : 0xFFFFFFFFu;
-    uint32_t count = r == 16 ? 40 : r == 3 || r == 4 ? 3 : 2;
+    uint32_t count = r == 16 ? 40 : r == 3 ? 5 : r == 4 ? 3 : 2;
     for (uint32_t v : {0u, 0u, count, first, second}) Add32(rows, v);  // the pointers are the program's
     Bytes zones;
-    for (uint32_t i = 0; i < 16; i++) Add16(zones, (uint16_t)(i == 0 ? 300 + r : i == 1 ? 320 + r : i == 2 && (r == 3 || r == 4) ? 399 : 0));
+    for (uint32_t i = 0; i < 16; i++)
+      Add16(zones, (uint16_t)(i == 0 ? 300 + r : i == 1 ? 320 + r : i == 2 && (r == 3 || r == 4) ? 399
+                              : r == 3 && (i == 3 || i == 4) ? 360 + i : 0));
     t.push_back({std::string("scr_plugin_OVL") + kLists[r - 1] + "_ZONES", "u16", zones});
   }
   t.push_back({"scr_plugin_SCRIPT_PLUGIN_TABLE", "ptr,ptr,u32*3", rows});
