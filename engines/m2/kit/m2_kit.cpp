@@ -141,6 +141,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   GymBadgeGateTables(t);
   GymElecTables(t);
   GateBoardTables(t);
+  LeagueRoomTables(t);
   OptionsTables(t);
   SubwayRecordsTables(t);
   TrainerCardTables(t);

@@ -520,6 +520,14 @@ std::vector<romfix::File> GateBoardArchives();
 std::vector<Bytes> GateBoardRecords();  // archive 172's files
 std::vector<Bytes> GateBoardEntries();  // archive 164's files
 void GateBoardTables(std::vector<Table> &t);
+// kit_league_rooms.cpp: the elite rooms (gimmicks 39-42) and the champion
+// room (46), entity file 4 with actor 0.
+constexpr uint32_t kLeagueRoomZones[5] = {303, 323, 399, 363, 364};
+bool LeagueRoomZone(uint32_t zone);
+void LeagueRoomGimmickRows(Bytes &rows);
+Bytes LeagueRoomEntities();
+void LeagueRoomTables(std::vector<Table> &t);
+void LeagueRoomZoneScripts(std::vector<Bytes> &scripts);
 
 // kit_map.cpp
 std::vector<romfix::File> ZoneArchives();

@@ -178,27 +178,6 @@ void SpVoskEvent_Appear(GameSystem *, u32, const VEC_Vec *) {}
 GameEvent *SpVoskEvent_CreateWaitFrame(GameSystem *, u32) { return nullptr; }
 GameEvent *SpVoskEvent_CreateWaitAnimEnd(GameSystem *, u32) { return nullptr; }
 
-// Stand in for the league rooms' gimmicks: nothing plays and no event is made.
-void GimmickBryslyzul_PlayGroup(GameSystem *, u16) {}
-void GimmickBryslyzul_PlayModel0Animation(GameSystem *, u16) {}
-void GimmickKrybrern_PlayModels34Or5(GameSystem *, u16) {}
-GameEvent *GimmickKrybrern_CreateModel1Event(GameSystem *) { return nullptr; }
-void GimmickKrybrern_CallPlayModel0(GameSystem *) {}
-void GimmickKrybrern_DropActor(GameSystem *, u16, u16) {}
-GameEvent *GimmickKiabria_CallModel8Event(GameSystem *) { return nullptr; }
-void GimmickKiabria_PlayModelFromIndex(GameSystem *, u16) {}
-GameEvent *GimmickKiabria_CallRoomChangeEvent(GameSystem *, u16) { return nullptr; }
-GameEvent *GimmickKiabria_CallModels6And9Event(GameSystem *) { return nullptr; }
-void DorvekRoom_PlayModel0Anims(GameSystem *) {}
-void DorvekRoom_PlayModel3Anim(GameSystem *, u16) {}
-void DorvekRoom_PlayModel1Anims(GameSystem *) {}
-GameEvent *DorvekRoom_LowerPlatform(GameSystem *) { return nullptr; }
-GameEvent *GimmickChampion_CallChangeEvent(GameSystem *) { return nullptr; }
-GameEvent *GimmickChampion_CallOpenEvent(GameSystem *) { return nullptr; }
-void GimmickChampion_HideActorShadow(GameSystem *, u16) {}
-void GimmickChampion_ShowActorShadow(GameSystem *, u16) {}
-void GimmickChampion_CallSetOpen(GameSystem *) {}
-
 // Stands in for the ruins' underwater screen effect: a process that does
 // nothing.
 QZ_MACHDATA FieldAsyncProcDesc UNDERWATER_EFFECT_PROC = {};

@@ -15,6 +15,7 @@
 #include "m2/gimmick_state.h"
 #include "m2/script_event.h"
 #include "m2/services.h"
+#include "m2/wipe.h"
 
 namespace m2test {
 
@@ -49,11 +50,13 @@ class GymZone : public KitFieldProcess {
     EXPECT_LT(Run(EventFieldOpen_Create(&sys_)), 100);
     return GSYS_GetField(&sys_);
   }
-  // Field frames: the field runs in every second game frame.
+  // Field frames: the field runs in every second game frame; the wipes
+  // run once a game frame, as in the main loop.
   void Frames(int n) {
     for (int i = 0; i < 2 * n; i++) {
       GCTX_HIDUpdate();
       GSYS_Update(&sys_);
+      QJL_WipeMain();
     }
   }
   // The zone's script by its number, in field frames until it has ended;

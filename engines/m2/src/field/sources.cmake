@@ -211,6 +211,10 @@ set(M2_FIELD_MAP
   src/field/gimmick/gym_keslaeka_move.cpp
   src/field/gimmick/gym_veiska.cpp
   src/field/gimmick/gym_gafabrouv.cpp
+  src/field/gimmick/gimmick_scene_models.cpp
+  src/field/gimmick/league_elite_rooms_a.cpp
+  src/field/gimmick/league_elite_rooms_b.cpp
+  src/field/gimmick/league_champion_room.cpp
   src/field/gimmick/badge_gate.cpp
   src/field/gimmick/gym_druzhuthou.cpp
   src/field/gimmick/infinity_dungeon_rooms.cpp

@@ -21,6 +21,7 @@
 #include "m2/gym_naskiar.h"
 #include "m2/gimmick_gate.h"
 #include "m2/infinity_dungeon.h"
+#include "m2/league_rooms.h"
 #include "m2/ovl.h"
 
 namespace QZ_NS {
@@ -46,9 +47,15 @@ QZ_MACHDATA GimmickOverlayInfo GIMMICK_OVERLAY_INFO[GIMMICK_ROWS] = {
     {},                                              // 36
     {0, GymGafabrouv_Init, GymGafabrouv_End, GymGafabrouv_Update},  // 37
     {0, GymNaskiar_Init, GymNaskiar_End, GymNaskiar_Update},        // 38
-    {}, {}, {}, {}, {},                                             // 39-43
+    {0, GimmickKiabria_Setup, GimmickKiabria_End, GimmickKiabria_Update},           // 39
+    {0, GimmickBryslyzul_Setup, GimmickBryslyzul_End, GimmickBryslyzul_Update},     // 40
+    {0, DorvekRoom_Init, DorvekRoom_End, DorvekRoom_Update},                        // 41
+    {0, GimmickKrybrern_Setup, GimmickKrybrern_End, GimmickKrybrern_Update},        // 42
+    {},                                                                             // 43
     {0, BadgeGate_Setup, BadgeGate_End, BadgeGate_Update},          // 44
-    {}, {}, {},                                                     // 45-47
+    {},                                                             // 45
+    {0, GimmickChampion_Setup, GimmickChampion_End, GimmickChampion_Update},  // 46
+    {},                                                             // 47
     {0, RollerCoaster_Init, RollerCoaster_End, RollerCoaster_Update},  // 48
 };
 QZ_ASSET(QZ_GAME_CODE, "field_gimmick_GIMMICK_OVERLAY_INFO", GIMMICK_OVERLAY_INFO, "u32,ptr*3")
@@ -61,6 +68,9 @@ static_assert(DRUZHUTHOU_GIMMICK == 5 && INSECT_GIMMICK == 6, "the wind tunnel's
 static_assert(GYM_ELEC_GIMMICK == 2, "the stage gym's row");
 static_assert(GIMMICK_GATE == 12, "the gate board's row");
 static_assert(DUNGEON_GIMMICK == 35, "the endless dungeon's row");
+static_assert(KIABRIA_GIMMICK == 39 && BRYSLYZUL_GIMMICK == 40 && DORVEK_GIMMICK == 41 && KRYBRERN_GIMMICK == 42 &&
+                  CHAMPION_GIMMICK == 46,
+              "the league rooms' rows");
 
 namespace {
 
