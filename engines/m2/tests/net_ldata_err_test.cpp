@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -327,11 +328,18 @@ TEST(NetErrFatal, TheExitFrameEndsARunOnTheFatalScreen) {
   if (std::getenv("NET_ERR_FATAL_CHILD")) GTEST_SKIP();
   char self[PATH_MAX] = {};
   ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+  // The exit frame ends the child before its fixture cleans up, so it gets
+  // a temporary folder of its own that this side removes.
+  const char *base = std::getenv("TMPDIR");
+  std::string dir = std::string(base && *base ? base : "/tmp") + "/qznetfatal-XXXXXX";
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
   const ChildResult r = RunProgram(self,
                                    {"QZPORT_EXIT_FRAME=40", "NET_ERR_FATAL_CHILD=1",
-                                    "GTEST_ALSO_RUN_DISABLED_TESTS=1",
+                                    "GTEST_ALSO_RUN_DISABLED_TESTS=1", "TMPDIR=" + dir,
                                     "GTEST_FILTER=NetErrFatalChild.DISABLED_ShowsTheFatalScreen"},
                                    "/");
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
   EXPECT_TRUE(r.Exited(0)) << r.Code() << "\n" << r.out;
   EXPECT_NE(r.out.find("the fatal communication error screen"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("qzport: exit-frame 40"), std::string::npos) << r.out;
