@@ -213,6 +213,7 @@ void ActorTables(std::vector<Table> &t) {
   // sets 2 to 33 eight; a written animation a shows frames 2a and 2a + 1
   // for 8 frames each and loops, but the player's standing ones (0-3, one
   // a view direction) show frame 2a and end, as a standing figure does.
+  // The player's texture holds four frames: his frame numbers wrap at 4.
   t.push_back({"field_billboard_actor_BILLBOARD_SCALES", "fx16*2", U16s({4096, 4096, 8192, 8192, 2048, 2048})});
   t.push_back({"field_billboard_actor_ACTOR_BILLBOARD_SIZES_INT", "s16*2", U16s({32, 32, 64, 64, 16, 16})});
   t.push_back({"field_billboard_actor_ACTOR_TEXTURE_ATLAS_SIZE_BITS", "u8", Bytes(128, 0x33)});
@@ -233,7 +234,8 @@ void ActorTables(std::vector<Table> &t) {
       for (uint32_t a = 0; a < lists; a++) {
         const bool still = player && a < 4;
         for (uint32_t k = 0; k < 8; k++) {
-          const uint32_t code = k == 0 ? 2 * a : k == 1 && !still ? 2 * a + 1 : k == 2 && !still ? 0x3FFC : 0x3FFF;
+          const uint32_t frame = player ? 2 * a % 4 : 2 * a;
+          const uint32_t code = k == 0 ? frame : k == 1 && !still ? frame + 1 : k == 2 && !still ? 0x3FFC : 0x3FFF;
           for (uint32_t v : {code, k == 0 || (k == 1 && !still) ? 8u : 0u}) Add16(b, (uint16_t)v);
         }
       }
