@@ -209,9 +209,11 @@ void ActorTables(std::vector<Table> &t) {
   // The field's billboards: three size classes (normal, large, small) with
   // their scales and frame sizes, one texture size code for every format
   // (64 x 64, four frames of the normal class), a scene scale of 8 (a
-  // normal actor one tile wide). Set 1 has 48 animations, sets 2 to 33 eight; a
-  // written animation a shows frames 2a and 2a + 1 for 8 frames each and
-  // loops.
+  // normal actor one tile wide). Set 1, the player's, has 48 animations,
+  // sets 2 to 33 eight; a written animation a shows frames 2a and 2a + 1
+  // for 8 frames each and loops, but the player's standing ones (0-3, one
+  // a view direction) show frame 2a and end, as a standing figure does.
+  // The player's texture holds four frames: his frame numbers wrap at 4.
   t.push_back({"field_billboard_actor_BILLBOARD_SCALES", "fx16*2", U16s({4096, 4096, 8192, 8192, 2048, 2048})});
   t.push_back({"field_billboard_actor_ACTOR_BILLBOARD_SIZES_INT", "s16*2", U16s({32, 32, 64, 64, 16, 16})});
   t.push_back({"field_billboard_actor_ACTOR_TEXTURE_ATLAS_SIZE_BITS", "u8", Bytes(128, 0x33)});
@@ -223,20 +225,25 @@ void ActorTables(std::vector<Table> &t) {
       Add32(sets, n == 0 ? 0 : n == 1 ? 48 : 8);
     }
     t.push_back({"field_billboard_actor_FIELD_BILLBOARD_ANIM_SETS", "ptr,u32", sets});
-    // Only the first lists are written: set 1 eight, the others two; the
-    // program's room past them stays empty.
-    auto steps = [](uint32_t lists) {
+    // Only the first lists are written: set 1 sixteen (standing and the
+    // walks of 32, 16 and 8 frames a tile), the others two; the program's
+    // room past them stays empty. A walk cycle never ends, so a hop (drawn
+    // as the 8-frame walk) ends only when its command does.
+    auto steps = [](uint32_t lists, bool player) {
       Bytes b;
-      for (uint32_t a = 0; a < lists; a++)
+      for (uint32_t a = 0; a < lists; a++) {
+        const bool still = player && a < 4;
         for (uint32_t k = 0; k < 8; k++) {
-          const uint32_t code = k == 0 ? 2 * a : k == 1 ? 2 * a + 1 : k == 2 ? 0x3FFC : 0x3FFF;
-          for (uint32_t v : {code, k < 2 ? 8u : 0u}) Add16(b, (uint16_t)v);
+          const uint32_t frame = player ? 2 * a % 4 : 2 * a;
+          const uint32_t code = k == 0 ? frame : k == 1 && !still ? frame + 1 : k == 2 && !still ? 0x3FFC : 0x3FFF;
+          for (uint32_t v : {code, k == 0 || (k == 1 && !still) ? 8u : 0u}) Add16(b, (uint16_t)v);
         }
+      }
       return b;
     };
     for (uint32_t n = 1; n <= 33; n++)
       t.push_back({"field_billboard_actor_sBillboardSet" + std::to_string(n) + "Animations", "u16*2",
-                   steps(n == 1 ? 8 : 2)});
+                   steps(n == 1 ? 16 : 2, n == 1)});
   }
   // The draws' tables: twelve multi-pattern codes 600 + i of kind i mod 5
   // (code 604 of kind 16 + 4) on base 10 i; a walk stopped at step s

@@ -796,11 +796,13 @@ std::vector<romfix::File> FieldCreatureArchives() {
   records[4 + 360 * 28 + 12] = 1;
   // The people's code 3 and the player's walking codes 231 and 240 are
   // drawn as billboards that turn with their facing (drawing kind 1), each
-  // code its own: the people wear resource 1, the player resource 0.
+  // code its own: the people wear resource 1, the player resource 0 and
+  // the player's animations (set 1).
   for (uint32_t code : {3u, 231u, 240u}) {
     uint8_t *r = &records[4 + code * 28];
     r[0] = (uint8_t)code, r[1] = (uint8_t)(code >> 8);
     r[3] = 1;
+    r[9] = code == 3 ? 0 : 1;
     r[16] = code == 3 ? 1 : 0;
   }
   // The billboard resources (archive 48): member 0 the player, member 1 a

@@ -2,12 +2,17 @@
 // zones 340 and 341 opened by the field process, a pad's slide, the
 // elevator, freight and lift rides their scripts call, and the switches'
 // flags across a zone change.
+#include <algorithm>
 #include <filesystem>
 
+#include "hid_frames.h"
 #include "kit_field_process.h"
+#include "m2_test.h"
 
 #include "m2/event_work.h"
+#include "m2/billboard_actor.h"
 #include "m2/field_actor.h"
+#include "m2/field_billboard_actor.h"
 #include "m2/field_camera.h"
 #include "m2/field_exp_obj.h"
 #include "m2/field_player.h"
@@ -15,9 +20,15 @@
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/gimmick_state.h"
+#include "m2/field_task.h"
 #include "m2/gym_flapeglisk.h"
+#include "m2/key.h"
 #include "m2/script_event.h"
 #include "m2/services.h"
+
+namespace m2test {
+extern bool gQuietRing;  // the ringtone stop a new event makes waits for no sound driver
+}  // namespace m2test
 
 namespace gym_flapeglisk_test {
 
@@ -33,6 +44,12 @@ class FlapegliskZone : public m2test::KitFieldProcess {
     KitFieldProcess::SetUp();
     for (const char *a : {"a/1/0/2", "a/3/0/3", "a/0/5/6"})
       if (!std::filesystem::exists(a)) UseKitArchive(a);
+    m2test::gQuietRing = true;
+  }
+  void TearDown() override {
+    m2test::HoldKeys(0);
+    m2test::gQuietRing = false;
+    KitFieldProcess::TearDown();
   }
   Field *EnterZone(u32 zone, s32 x, s32 z) {
     FieldMapControl_LoadZone(&sys_, zone);
@@ -47,7 +64,10 @@ class FlapegliskZone : public m2test::KitFieldProcess {
     return GSYS_GetField(&sys_);
   }
   void Frames(int n) {
-    for (int i = 0; i < 2 * n; i++) GSYS_Update(&sys_);
+    for (int i = 0; i < 2 * n; i++) {
+      GCTX_HIDUpdate();
+      GSYS_Update(&sys_);
+    }
   }
   // Field frames while the current event runs; how many, or -1 when it
   // outlasts the limit.
@@ -98,6 +118,67 @@ TEST_F(FlapegliskZone, APadReactsOnlyFacedAndWhileThePadsAreOn) {
     u32 length;
   } lengths[] = {{0, 7}, {1, 4}, {2, 18}, {3, 14}, {4, 0}, {-1, 0}, {7, 0}};
   for (const auto &l : lengths) EXPECT_EQ(FlapegliskGym_GetPadLength(l.kind), l.length) << "kind " << l.kind;
+}
+
+// Pushing up on pad 0 at (4, 10): the player hops onto it, slides its
+// four cells in 16 field frames, presses switch 5 and hops off, ending six
+// cells on at (4, 4); with the switch already pressed the slide is the
+// same and the switch sounds no second time.
+TEST_F(FlapegliskZone, APadSlidesThePlayerNCellsIn4NFramesAndPressesItsSwitch) {
+  for (const bool pressed : {false, true}) {
+    SCOPED_TRACE(pressed ? "already pressed" : "fresh");
+    if (pressed) Flags()[0] = (u8)(Flags()[0] | 1 << 5);
+    Field *field = EnterZone(kGymZone, 4, 10);
+    ASSERT_NE(FlapegliskGym_GetWork(field), nullptr);
+    EXPECT_EQ(Hidden(field, FLAPEGLISK_SWITCH_ACTOR + 5), !pressed);
+    m2test::gSounds.clear();
+    m2test::HoldKeys(KEY_UP);
+    for (int i = 0; i < kEventFrames && !GSYS_CheckNowEvent(&sys_); i++) {
+      GCTX_HIDUpdate();
+      GSYS_Update(&sys_);
+    }
+    m2test::HoldKeys(0);
+    ASSERT_TRUE(GSYS_CheckNowEvent(&sys_)) << "the push starts the slide";
+    int sliding = 0, i = 0;
+    for (; i < kEventFrames && GSYS_CheckNowEvent(&sys_); i++) {
+      Frames(1);
+      if (!FieldTaskManager_IsIdle(Field_GetTaskManager(field))) sliding++;
+    }
+    ASSERT_FALSE(GSYS_CheckNowEvent(&sys_)) << "the slide's waits end";
+    EXPECT_EQ(sliding, 4 * 4);
+    const VEC_Vec p = PlayerPos(field);
+    EXPECT_EQ(p.x, (16 * 4 + 8) * ONE);
+    EXPECT_EQ(p.z, (16 * 4 + 8) * ONE) << "a hop, four cells and a hop";
+    EXPECT_EQ(Flags()[0] & 1 << 5, 1 << 5);
+    EXPECT_FALSE(Hidden(field, FLAPEGLISK_SWITCH_ACTOR + 5));
+    EXPECT_EQ(std::count(m2test::gSounds.begin(), m2test::gSounds.end(), (u16)FLAPEGLISK_SE_SWITCH), pressed ? 0 : 1);
+    Leave(field);
+  }
+}
+
+// The slide's waits read a player held still without a command as paused
+// (once the billboards have run since the actors' update), even while his
+// billboard runs a looping walk; a command or free movement is not paused.
+TEST_F(FlapegliskZone, AHeldPlayerWithoutACommandCountsAsPaused) {
+  Field *field = EnterZone(kGymZone, 4, 10);
+  FieldPlayer *player = Field_GetPlayer(field);
+  FieldActor *actor = FieldPlayer_GetActor(player);
+  const u32 index = FldAct_GetBillboardActorIdx(actor, 0);
+  ASSERT_NE(index, 0xFFFFu);
+  BillboardActorSys_SetActorAnim(FieldBillboardActor_GetBillboardActorSys(FldAct_GetFieldBillboardActor(actor)),
+                                 (u16)index, 4);
+  Frames(20);  // past the cycle's turn back to its start
+  ASSERT_EQ(FldBillboardActor_GetEntryHookFlag(actor), 1);
+  EXPECT_FALSE(FieldPlayer_CheckAnimePaused(player)) << "a walk cycle never ends";
+  FldAct_FreeAcmd(actor);
+  EXPECT_FALSE(FieldPlayer_CheckAnimePaused(player)) << "free to move";
+  SetActorMovementFlag(actor, FLDACT_MV_DISABLED);
+  EXPECT_TRUE(FieldPlayer_CheckAnimePaused(player)) << "held without a command";
+  FldAct_SetAcmd(actor, 0);
+  EXPECT_FALSE(FieldPlayer_CheckAnimePaused(player)) << "held with a command";
+  FldAct_FreeAcmd(actor);
+  ClearActorMovementFlag(actor, FLDACT_MV_DISABLED);
+  Leave(field);
 }
 
 // Cell (6, 63) presses switch 30 on the first frame there, once; its flag

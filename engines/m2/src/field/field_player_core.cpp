@@ -18,6 +18,7 @@
 #include "m2/fieldmap.h"
 #include "m2/game_data.h"
 #include "m2/player_save.h"
+#include "m2/rail_actor_anim.h"
 #include "m2/services.h"
 
 namespace QZ_NS {
@@ -168,7 +169,7 @@ BOOL FieldPlayerCore_CheckFormModel(FieldPlayerCore *core) {
 
 BOOL FieldPlayerCore_CheckAnimePaused(FieldPlayerCore *core) {
   FieldActor *a = core->actor;
-  if (CheckActorFlag(a, FLDACT_ANIME_PAUSED) && FldBillboardActor_GetEntryHookFlag(a) == 1) return TRUE;
+  if (FieldAcmdTCB_CheckAnimePaused(a) && FldBillboardActor_GetEntryHookFlag(a) == 1) return TRUE;
   FldBillboardActorSys *m = FldAct_GetFieldBillboardActor(a);
   BillboardActorSys *bb = m ? FieldBillboardActor_GetBillboardActorSys(m) : nullptr;
   if (!bb || !BillboardExists(a)) return FALSE;
