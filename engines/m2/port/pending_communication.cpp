@@ -349,10 +349,6 @@ void WihXnc_SetBestLinkLevel(u16) {}
 u16 WihXnc_GetLinkLevel(void) { return 0; }
 // Stands in for the beacon system's sequel-only switch: no beacon system.
 void GameBeaconSys_ToggleKAVKXVOnly(void) {}
-// Stands in for NetDevIrc_SetTimeout: no infrared device.
-void NetDevIrc_SetTimeout(u32) {}
-// Stands in for NetDevIrc_IsConnected: no infrared device, not connected.
-BOOL NetDevIrc_IsConnected(void) { return FALSE; }
 
 // Stands in for marking the network error shown: no error to mark.
 void QJL_NetErrMarkShown(void) {}

@@ -1,4 +1,4 @@
-# The network layer's units: the facade, the packet system and its queue, the command tables, the handles the state machine, and the wireless device, pipe and helper.
+# The network layer's units: the facade, the packet system and its queue, the command tables, the handles the state machine, the wireless device, pipe and helper, and the infrared device.
 set(M2_NET
   src/net/qjl_net.cpp
   src/net/net_system.cpp
@@ -7,5 +7,6 @@ set(M2_NET
   src/net/net_handle.cpp
   src/net/net_state.cpp
   src/net/net_dev.cpp
+  src/net/net_irc.cpp
   src/net/net_whpipe.cpp
   src/net/wih.cpp)
