@@ -1,6 +1,8 @@
 // Engine M2's kit: a parent description as a scan hears it, its user part
-// a wireless pipe beacon, and the game beacon record a game puts in it.
+// a wireless pipe beacon, and the game beacon record a game puts in it; and an
+// infrared frame as the other machine sends it.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -99,6 +101,34 @@ inline std::vector<uint8_t> GameBeaconBytes(const GameBeaconRecord &r) {
   b[91] = r.lastMedal;
   for (int i = 0; i < 4; i++) b[92 + i] = (uint8_t)(r.missionValue >> (8 * i));
   return b;
+}
+
+// An infrared frame: CRC, command, acknowledged and own counters, the two
+// session ids, the service byte, then the payload.
+struct IrcFrame {
+  uint8_t command = 0;
+  uint8_t acked = 14;   // the last counter the sender delivered
+  uint8_t counter = 0;  // the sender's own
+  uint32_t from = 0x1234;
+  uint32_t to = 0;
+  uint8_t service = 0;
+  std::vector<uint8_t> payload;
+  bool badCrc = false;
+};
+
+inline std::vector<uint8_t> IrcFrameBytes(const IrcFrame &f) {
+  std::vector<uint8_t> d(14 + f.payload.size(), 0);
+  d[2] = f.command;
+  d[3] = (uint8_t)((f.acked & 15) << 4 | (f.counter & 15));
+  for (int i = 0; i < 4; i++) {
+    d[4 + i] = (uint8_t)(f.from >> (8 * i));
+    d[8 + i] = (uint8_t)(f.to >> (8 * i));
+  }
+  d[12] = f.service;
+  std::copy(f.payload.begin(), f.payload.end(), d.begin() + 14);
+  PutDesc16(d, 0, romfix::CrcCcitt(&d[2], d.size() - 2));
+  if (f.badCrc) d[0] ^= 0xFF;
+  return d;
 }
 
 }  // namespace m2kit

@@ -275,11 +275,6 @@ void WihXnc_OnParentNotFound(void) {}
 void WihXnc_SetBestLinkLevel(u16) {}
 // Stands in for the access-point helper's link level: none.
 u16 WihXnc_GetLinkLevel(void) { return 0; }
-// Stands in for the beacon system's sequel-only switch: no beacon system.
-// Stands in for NetDevIrc_SetTimeout: no infrared device.
-void NetDevIrc_SetTimeout(u32) {}
-// Stands in for NetDevIrc_IsConnected: no infrared device, not connected.
-BOOL NetDevIrc_IsConnected(void) { return FALSE; }
 
 
 // ---------------------------------------------------------------- the visit hooks' neighbours

@@ -7,8 +7,7 @@
 
 namespace QZ_NS {
 
-// Stand in for the online and infrared device tables: no operation in any slot.
+// Stands in for the online device table: no operation in any slot.
 QZ_MACHBSS NetDev sNetDevWifiTable;
-QZ_MACHBSS NetDev NetDevIrcTable;
 
 } // namespace QZ_NS

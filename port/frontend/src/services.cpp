@@ -32,6 +32,8 @@ void PORT_FillFrontendServices(HostServices &s) {
   s.NetJoinMP = Host_SIM_Net_JoinMP;
   s.NetDisconnectMP = Host_SIM_Net_DisconnectMP;
   s.NetSendMPData = Host_SIM_Net_SendMPData;
+  s.NetSendIrc = Host_SIM_Net_SendIrc;
+  s.NetIsHost = Host_SIM_Net_IsHost;
   s.TouchSampled = Host_SIM_TouchSampled;
   s.MachineExtra = SIM_MachineExtra;
   s.ResetHost = SIM_ResetHost;

@@ -32,6 +32,8 @@ int Host_SIM_Net_Scan(void *descBuffer);
 int Host_SIM_Net_JoinMP(const u8 *bssid, const u8 *ssid);
 int Host_SIM_Net_DisconnectMP(u16 aidBitmap, u16 *disconnected);
 int Host_SIM_Net_SendMPData(u16 aidBitmap, u8 port, const void *data, u32 length);
+int Host_SIM_Net_SendIrc(const void *message, u32 length);
+int Host_SIM_Net_IsHost(void);
 }
 struct TP_Point;
 extern "C" int Host_SIM_TouchSampled(const TP_Point *sample);

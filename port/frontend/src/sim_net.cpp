@@ -16,6 +16,7 @@
 #include "base/sim_assert.h"
 #include "os/os_system.h"
 #include "host/host_services.h"
+#include "irc/irc_link.h"
 #include "services_entries.h"
 #include "sim7/wmsp.h"
 #include "wm/wm.h"
@@ -342,6 +343,12 @@ static void ClientManagement(const u8 *d, size_t n) {
 
 static void HandleReceive(int slot, ENetPeer *peer, u8 channel, const u8 *d, size_t n) {
   if (!ValidHeader(d, n) || n < SIM_NET_HEADER) return;
+  if (channel == 1 && d[8] == SIM_NET_IRC) {
+    // Infrared traffic goes to the link whatever the MP state; a message
+    // past the largest frame is never handed on.
+    if (slot >= 0 && n - SIM_NET_HEADER <= IRC_MSG_MAX) IRCSP_Receive(slot, d + SIM_NET_HEADER, (u32)(n - SIM_NET_HEADER));
+    return;
+  }
   if (channel == 1) {
     bool parent;
     {
@@ -410,6 +417,7 @@ static void HostDisconnect(ENetPeer *peer) {
   const int slot = SlotOf(peer);
   if (slot < 0) return;
   peer->data = nullptr;
+  IRCSP_PeerGone(slot);
   if (ParentLost(slot)) {
     Lock g(net.mx);
     net.players[net.me.id % SIM_NET_MAX_PLAYERS] = net.me;
@@ -453,6 +461,7 @@ static void ClientDisconnect(ENetPeer *peer) {
   const int slot = SlotOf(peer);
   if (slot < 0) return;
   peer->data = nullptr;
+  IRCSP_PeerGone(slot);
   bool hostGone;
   {
     Lock g(net.mx);
@@ -849,6 +858,27 @@ int Host_SIM_Net_SendMPData(u16 aidBitmap, u8 port, const void *data, u32 length
   }
   return 1;
 }
+
+int Host_SIM_Net_SendIrc(const void *message, u32 length) {
+  if (!net.mx || !message || length > IRC_MSG_MAX) return 0;
+  std::vector<u8> p = Packet(SIM_NET_IRC, SIM_NET_HEADER + length);
+  std::memcpy(p.data() + SIM_NET_HEADER, message, length);
+  // The host side speaks to its clients, a client to the host only.
+  std::vector<ENetPeer *> to;
+  {
+    Lock g(net.mx);
+    const bool host = State() == SIM_NET_STATE_HOST;
+    for (u32 s = 0; s < SIM_NET_MAX_PLAYERS; s++) {
+      if (!net.peers[s] || s == net.me.id % SIM_NET_MAX_PLAYERS) continue;
+      if (host ? net.players[s].status == SIM_NET_STATUS_CLIENT : net.players[s].status == SIM_NET_STATUS_HOST)
+        to.push_back(net.peers[s]);
+    }
+  }
+  for (ENetPeer *peer : to) Send(peer, 1, p);
+  return to.empty() ? 0 : 1;
+}
+
+int Host_SIM_Net_IsHost(void) { return State() == SIM_NET_STATE_HOST ? 1 : 0; }
 
 void SIM_Net_SendBeaconIndication(void) {
   if (!net.mx) return;

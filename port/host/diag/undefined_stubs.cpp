@@ -70,17 +70,6 @@ QZ_TRAP(Gdb_Startup)
 QZ_TRAP(Gdb_Update)
 QZ_TRAP(Gdb_UpdateRecord)
 
-// Infrared link.
-QZ_TRAP(IrcLink_Close)
-QZ_TRAP(IrcLink_GetPeerId)
-QZ_TRAP(IrcLink_IsLinked)
-QZ_TRAP(IrcLink_IsParent)
-QZ_TRAP(IrcLink_Ping)
-QZ_TRAP(IrcLink_Poll)
-QZ_TRAP(IrcLink_Reset)
-QZ_TRAP(IrcLink_Send)
-QZ_TRAP(IrcLink_SetRecvCallback)
-
 // HTTP library.
 QZ_TRAP(QHTTPAddHeaderField)
 QZ_TRAP(QHTTPCleanup)

@@ -151,6 +151,8 @@ int SIM_Net_DisconnectMP(u16 aidBitmap, u16 *disconnected) { return HOST(NetDisc
 int SIM_Net_SendMPData(u16 aidBitmap, u8 port, const void *data, u32 length) {
   return HOST(NetSendMPData)(aidBitmap, port, data, length);
 }
+int SIM_Net_SendIrc(const void *message, u32 length) { return HOST(NetSendIrc)(message, length); }
+int SIM_Net_IsHost(void) { return HOST(NetIsHost)(); }
 }
 
 extern "C" int SIM_TouchSampled(const TP_Point *sample) { return HOST(TouchSampled)(sample); }

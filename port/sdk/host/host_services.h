@@ -260,6 +260,11 @@ int SIM_Net_Scan(void *descBuffer);
 int SIM_Net_JoinMP(const u8 *bssid, const u8 *ssid);
 int SIM_Net_DisconnectMP(u16 aidBitmap, u16 *disconnected);
 int SIM_Net_SendMPData(u16 aidBitmap, u8 port, const void *data, u32 length);
+// The infrared link's messages to its partner (the host side sends to its
+// clients, a client to the host): 1 when one went out. 1 on the link's host
+// side.
+int SIM_Net_SendIrc(const void *message, u32 length);
+int SIM_Net_IsHost(void);
 }
 
 // The front end's extraction dialog, which the file system opens when the
@@ -361,6 +366,8 @@ struct HostServices {
   int (*NetJoinMP)(const u8 *bssid, const u8 *ssid);
   int (*NetDisconnectMP)(u16 aidBitmap, u16 *disconnected);
   int (*NetSendMPData)(u16 aidBitmap, u8 port, const void *data, u32 length);
+  int (*NetSendIrc)(const void *message, u32 length);
+  int (*NetIsHost)(void);
   // The front end called by the touch panel (its sample log), the host core
   // (the machine's extra memories and the front end's reset, the soft-reset
   // keys, the battle's speed class, what the settings file keeps of the

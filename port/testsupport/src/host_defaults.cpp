@@ -137,6 +137,8 @@ HostServices TestHostServices(void) {
     return 1;
   };
   s.NetSendMPData = [](u16, u8, const void *, u32) { return 0; };
+  s.NetSendIrc = [](const void *, u32) { return 0; };
+  s.NetIsHost = [] { return 0; };
   // No window and no interface: the touch log only answers, the machine has
   // no extra memories, nothing is in the background or presented, the
   // settings file keeps what it is given and every setting key is unknown.

@@ -66,6 +66,8 @@ enum : u8 {
 typedef void (*NetDevCallback)(BOOL ok);
 typedef BOOL (*NetDevRecvFunc)(u32 netId, const void *data, u32 size);
 typedef void (*NetDevConnectFunc)(u32 netId);
+// Infrared: nonzero accepts a frame of `frameService` on a session of `ownService`.
+typedef BOOL (*NetIrcPeerFilter)(u32 ownService, u32 frameService);
 
 // A device: one slot per operation, null where the device has none.
 struct NetDev {
@@ -119,7 +121,7 @@ struct NetDev {
   BOOL (*StartSearch)(void);
   void (*HoldScan)(u32 arg);
   void (*SetTimeout)(u32 frames);
-  void (*SetPeerFilter)(u32 filter);
+  void (*SetPeerFilter)(NetIrcPeerFilter filter);
 };
 static_assert(sizeof(NetDev) == 51 * sizeof(void *), "device slots");
 

@@ -1,4 +1,4 @@
-# The network layer's units: the facade, the packet system and its queue, the command tables, the handles, the state machine, large transfers, the changeover, the error screen, the wireless device, pipe and helper, and the game beacon.
+# The network layer's units: the facade, the packet system and its queue, the command tables, the handles, the state machine, large transfers, the changeover, the error screen, the wireless and infrared devices, the wireless pipe and helper, and the game beacon.
 set(M2_NET
   src/net/qjl_net.cpp
   src/net/net_system.cpp
@@ -7,6 +7,7 @@ set(M2_NET
   src/net/net_handle.cpp
   src/net/net_state.cpp
   src/net/net_dev.cpp
+  src/net/net_irc.cpp
   src/net/net_whpipe.cpp
   src/net/wih.cpp
   src/net/game_beacon.cpp

@@ -70,6 +70,7 @@ enum : u8 {
   SIM_NET_MP_JOIN_RESPONSE = 1,
   SIM_NET_MP_DISCONNECT = 2,
   SIM_NET_MP_DATA = 3,
+  SIM_NET_IRC = 4,  // the infrared link's messages, between two instances
 };
 
 extern "C" {
