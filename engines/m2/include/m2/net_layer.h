@@ -99,7 +99,9 @@ const QJL_NetInitData *NetIw_Start(const QJL_NetInitData *init, void *work);
 void *NetIw_SetCallbacks(void *connected, void *linkDone, void *ended);
 void NetIw_SetGameCommandBase(u8 base);
 BOOL NetIw_GetCollectedMac(u8 *out, u32 index);
-void NetIw_SetPeerFilter(u32 filter);
+// The infrared device's service filter: nonzero accepts the frame's service.
+typedef BOOL (*NetIrcPeerFilter)(u32 ownService, u32 frameService);
+void NetIw_SetPeerFilter(NetIrcPeerFilter filter);
 void NetIw_Free(void);
 void NetIw_FinishCollecting(void);
 void NetIw_OverrideNetId(u32 id);

@@ -170,7 +170,7 @@ void QJL_NetSetTimeout(u32 frames);
 void QJL_NetSetAcceptConnect(u32 ignored, u32 accept);
 void QJL_NetIwSetGameCommandBase(u8 base);
 BOOL QJL_NetIwGetCollectedMac(u8 *out, u32 index);
-void QJL_NetIwSetPeerFilter(u32 filter);
+void QJL_NetIwSetPeerFilter(NetIrcPeerFilter filter);
 void QJL_NetIwFree(void);
 void QJL_NetIwFinishCollecting(void);
 void QJL_NetIwOverrideNetId(u32 id);

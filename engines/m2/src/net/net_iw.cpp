@@ -41,7 +41,7 @@ static_assert(sizeof(MacList) == LIST_BYTES, "collected MAC list");
 struct NetIwSys {
   QJL_NetInitData init;
   void *work;
-  u32 peerFilter;
+  NetIrcPeerFilter peerFilter;
   void (*featureEnd)(void *work);
   void *(*featureBeaconData)(void *work);
   u32 (*featureBeaconSize)(void *work);
@@ -160,7 +160,7 @@ BOOL NetIw_GetCollectedMac(u8 *out, u32 index) {
   return TRUE;
 }
 
-void NetIw_SetPeerFilter(u32 filter) {
+void NetIw_SetPeerFilter(NetIrcPeerFilter filter) {
   if (sNetIw) sNetIw->peerFilter = filter;
 }
 void NetIw_OverrideNetId(u32 id) {

@@ -301,7 +301,7 @@ void QJL_NetSetAcceptConnect(u32, u32 accept) {
 
 void QJL_NetIwSetGameCommandBase(u8 base) { NetIw_SetGameCommandBase(base); }
 BOOL QJL_NetIwGetCollectedMac(u8 *out, u32 index) { return NetIw_GetCollectedMac(out, index); }
-void QJL_NetIwSetPeerFilter(u32 filter) { NetIw_SetPeerFilter(filter); }
+void QJL_NetIwSetPeerFilter(NetIrcPeerFilter filter) { NetIw_SetPeerFilter(filter); }
 void QJL_NetIwFree(void) { NetIw_Free(); }
 void QJL_NetIwFinishCollecting(void) { NetIw_FinishCollecting(); }
 void QJL_NetIwOverrideNetId(u32 id) { NetIw_OverrideNetId(id); }
