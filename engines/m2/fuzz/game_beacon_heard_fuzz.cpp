@@ -18,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static bool created;
   if (!created) {
     m2fuzz::Heaps();
+    initTableArea(0);  // the check bytes' table
     GameBeaconSys_Create(0);
     created = true;
   }
