@@ -67,6 +67,8 @@ struct GameBeaconRecord {
   uint16_t type = 0, subject = 0;
   std::vector<uint8_t> payload;  // the 20 bytes at 52
   uint8_t recentKind = 5;
+  uint8_t haloxCode3 = 0, haloxCode5 = 0;  // the touch-hub sentence's two codes
+  uint16_t haloxWords[2] = {0, 0};
   uint16_t recentValue = 0;
   uint8_t surveyAnswers[10] = {};
   uint8_t medalCount = 0, lastMedal = 0;
@@ -95,6 +97,9 @@ inline std::vector<uint8_t> GameBeaconBytes(const GameBeaconRecord &r) {
   PutDesc16(b, 50, r.subject);
   for (size_t i = 0; i < r.payload.size() && i < 20; i++) b[52 + i] = r.payload[i];
   b[72] = r.recentKind;
+  b[73] = (uint8_t)((r.haloxCode3 & 7) | (r.haloxCode5 & 0x1F) << 3);
+  PutDesc16(b, 74, r.haloxWords[0]);
+  PutDesc16(b, 76, r.haloxWords[1]);
   PutDesc16(b, 78, r.recentValue);
   std::memcpy(&b[80], r.surveyAnswers, 10);
   b[90] = r.medalCount;

@@ -26,7 +26,8 @@
 // sort of a full items pocket against std::sort on the same keys; the
 // creature index's habitat summary over 57 rows; the sentence input's
 // search of initial S over its 271 lines against a plain prefix compare of
-// the same lines.
+// the same lines; thirty senders' game beacons logged against a plain copy
+// of the thirty records.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -157,6 +158,8 @@
 #include "hw/sim_frame.h"
 #include "effect_script_builder.h"
 #include "m2_kit.h"
+#include "kit_net.h"
+#include "m2/game_beacon.h"
 #include "m2/btlv_effvm.h"
 #include "m2/btlv_effvm_particle.h"
 #include "m2/particle.h"
@@ -2639,6 +2642,55 @@ void DungeonFloorBuild(benchmark::State &state) {
   QJL_HeapDelete(DUNGEON_HEAP);
 }
 BENCHMARK(DungeonFloorBuild)->Unit(benchmark::kMicrosecond);
+
+// Thirty passers-by heard in one go, each a new sender (the ids move on
+// every pass), so every record is checked and written into the log's ring.
+// The logged counter reports records logged a pass (30 when each is new).
+// Its peer in the same run copies the thirty records into thirty slots.
+std::vector<GameBeacon> ThirtySenders(u16 firstId) {
+  std::vector<GameBeacon> out(GAME_BEACON_LOG);
+  for (u32 i = 0; i < GAME_BEACON_LOG; i++) {
+    m2kit::GameBeaconRecord r;
+    r.trainerId = (u16)(firstId + i);
+    r.serial = i % 32;
+    r.type = 2;
+    r.subject = 25;
+    r.name = {0x121, 0x122, 0x123};
+    const std::vector<uint8_t> bytes = m2kit::GameBeaconBytes(r);
+    std::memcpy(&out[i], bytes.data(), sizeof(GameBeacon));
+  }
+  return out;
+}
+
+void GameBeaconThirtySendersLogged(benchmark::State &state) {
+  Started();  // the game's start makes the beacon system
+  std::vector<GameBeacon> senders = ThirtySenders(1);
+  u16 firstId = 1;
+  double total = 0;
+  for (auto _ : state) {
+    u32 logged = 0;
+    for (u32 i = 0; i < GAME_BEACON_LOG; i++) {
+      senders[i].trainerId = (u16)(firstId + i);
+      logged += GameBeaconSys_Receive(&senders[i]);
+    }
+    benchmark::DoNotOptimize(logged);
+    total += logged;
+    firstId = (u16)(firstId + GAME_BEACON_LOG);
+  }
+  state.counters["logged"] = benchmark::Counter(total, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(GameBeaconThirtySendersLogged);
+
+void GameBeaconThirtyRecordsCopied(benchmark::State &state) {
+  const std::vector<GameBeacon> senders = ThirtySenders(1);
+  static GameBeacon slots[GAME_BEACON_LOG];
+  for (auto _ : state) {
+    for (u32 i = 0; i < GAME_BEACON_LOG; i++) std::memcpy(&slots[i], &senders[i], sizeof(GameBeacon));
+    benchmark::DoNotOptimize(slots);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(GameBeaconThirtyRecordsCopied);
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "m2/fade.h"
+#include "m2/game_beacon.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/heap.h"
@@ -18,6 +19,7 @@
 
 #include "game_system_fixture.h"
 #include "hid_frames.h"
+#include "kit_net.h"
 #include "m2_test.h"
 
 namespace medal_info_test {
@@ -26,25 +28,24 @@ using namespace QZ_NS;
 
 constexpr int kFrames = 200;  // ample for two fades and a button's press
 
-// A received beacon as the fake log gives it.
+// A received beacon of the log, as the kit writes its record.
 struct Beacon {
   bool invalid = false, gift = false;
   u32 version = 22, medal = 3, count = 7;
   std::u16string name = u"Ann";
 };
 
+// The log the beacon status keeps for the viewer: a real table, filled
+// newest first, as the beacon search fills it.
 struct Log {
   bool on = false;
-  std::vector<Beacon> beacons;
+  GameBeaconInfoTable *table = nullptr;
   std::vector<u32> tops;
 } gLog;
-
-const Beacon &Of(const GameBeacon *b) { return gLog.beacons[*(const u32 *)b]; }
 
 }  // namespace medal_info_test
 
 using medal_info_test::gLog;
-using medal_info_test::Of;
 
 extern "C" {
 #define BEACON_WRAP(ret, name, params, args, fake) \
@@ -54,31 +55,9 @@ extern "C" {
     fake;                                          \
   }
 BEACON_WRAP(kav::GameBeaconInfoTable *, _ZN3kav25BeaconStatus_GetInfoTableEPNS_12BeaconStatusE,
-            (kav::BeaconStatus * s), (s), return (kav::GameBeaconInfoTable *)&gLog)
+            (kav::BeaconStatus * s), (s), return gLog.table)
 BEACON_WRAP(void, _ZN3kav22BeaconStatus_SetLogTopEPNS_12BeaconStatusEh, (kav::BeaconStatus * s, u8 top), (s, top),
             gLog.tops.push_back(top))
-BEACON_WRAP(u32, _ZN3kav28GameBeaconInfoTable_GetCountEPKNS_19GameBeaconInfoTableE,
-            (const kav::GameBeaconInfoTable *t), (t), return (u32)gLog.beacons.size())
-BEACON_WRAP(BOOL, _ZN3kav27GameBeaconInfoTable_RingGetEPKNS_19GameBeaconInfoTableEPNS_10GameBeaconEPtj,
-            (const kav::GameBeaconInfoTable *t, kav::GameBeacon *b, u16 *time, u32 i), (t, b, time, i),
-            if (i >= gLog.beacons.size()) return FALSE; std::memcpy(b, &i, sizeof i); *time = 0; return TRUE)
-BEACON_WRAP(BOOL, _ZN3kav20GameBeacon_IsInvalidEPKNS_10GameBeaconE, (const kav::GameBeacon *b), (b),
-            return Of(b).invalid)
-BEACON_WRAP(BOOL, _ZN3kav21GameBeacon_IsGiftTypeEPKNS_10GameBeaconE, (const kav::GameBeacon *b), (b),
-            return Of(b).gift)
-BEACON_WRAP(u32, _ZN3kav21GameBeacon_GetVersionEPKNS_10GameBeaconE, (const kav::GameBeacon *b), (b),
-            return Of(b).version)
-BEACON_WRAP(u32, _ZN3kav27GameBeacon_GetFavoriteMedalEPKNS_10GameBeaconE, (const kav::GameBeacon *b), (b),
-            return Of(b).medal)
-BEACON_WRAP(u32, _ZN3kav24GameBeacon_GetMedalCountEPKNS_10GameBeaconE, (const kav::GameBeacon *b), (b),
-            return Of(b).count)
-// The sender's name as it came, terminated or not past its 8 characters.
-BEACON_WRAP(void, _ZN3kav18GameBeacon_GetNameEPKNS_10GameBeaconEPNS_10QJL_StrBufE,
-            (const kav::GameBeacon *b, kav::QJL_StrBuf *out), (b, out), {
-              std::vector<u16> chars(Of(b).name.begin(), Of(b).name.end());
-              chars.push_back(0xFFFF);
-              kav::QJL_StrBufCopyString(out, chars.data(), (u32)chars.size());
-            })
 }
 
 namespace medal_info_test {
@@ -116,11 +95,34 @@ class MedalViewer : public m2test::CreatureGameSystemTest {
     gLog = {};
   }
   void TearDown() override {
+    if (gLog.table) QJL_HeapFree(gLog.table);
     gLog = {};
     if (mgr_) QJL_ProcMgrFree(mgr_);
     CreatureGameSystemTest::TearDown();
   }
   GameData *Gd() { return GSYS_GetGameData(&sys_); }
+  // The log's beacons, index 0 the newest; each sender its own trainer ID.
+  static void UseLog(const std::vector<Beacon> &beacons) {
+    gLog.on = true;
+    gLog.table = GameBeaconInfoTable_Alloc(0);
+    for (size_t i = beacons.size(); i-- > 0;) {
+      const Beacon &b = beacons[i];
+      m2kit::GameBeaconRecord r;
+      r.trainerId = (uint16_t)(100 + i);
+      r.type = b.gift ? 25 : 2;  // a gift of a species, or a wild battle
+      r.subject = 25;
+      r.payload = {25, 0};
+      if (b.invalid) r.zone = 615;
+      r.version = b.version;
+      r.lastMedal = (uint8_t)b.medal;
+      r.medalCount = (uint8_t)b.count;
+      r.name.assign(b.name.begin(), b.name.end());
+      const std::vector<uint8_t> bytes = m2kit::GameBeaconBytes(r);
+      GameBeacon record;
+      std::memcpy(&record, bytes.data(), sizeof record);
+      GameBeaconInfoTable_RingAdd(gLog.table, &record, 0, nullptr);
+    }
+  }
   void Start(const PROC_FUNCTIONS *funcs, void *param) {
     mgr_ = QJL_ProcMgrCreate(0);
     QJL_ProcMgrQueueProc(mgr_, -1, funcs, param);
@@ -179,18 +181,18 @@ TEST_F(MedalViewer, OneMedalEndsByBackOrExit) {
 }
 
 // The log's list: only valid beacons of the two editions that are no gift
-// and name a medal; names cut to 8; a selected beacon without a medal
-// starts at the next listed one, or at the last when none follows.
+// and name a medal; a 7-character name (no terminator in the record) reads
+// whole; a selected beacon without a medal starts at the next listed one,
+// or at the last when none follows.
 TEST_F(MedalViewer, TheBeaconListSkipsWhatItMustNotShow) {
-  gLog.on = true;
   Beacon invalid, gift, other, none, longName;
   invalid.invalid = true;
   gift.gift = true;
   other.version = 21;
   none.medal = 255;
-  longName.name = u"Abcdefghijk";
+  longName.name = u"Abcdefg";
   longName.version = 23;
-  gLog.beacons = {invalid, longName, gift, none, other, Beacon{}, none};
+  UseLog({invalid, longName, gift, none, other, Beacon{}, none});
   struct Case {
     u32 selected;
     s32 start;
@@ -202,7 +204,7 @@ TEST_F(MedalViewer, TheBeaconListSkipsWhatItMustNotShow) {
     EXPECT_EQ(start, c.start) << c.selected;
     EXPECT_EQ(e[0].logIndex, 1);
     EXPECT_EQ(e[1].logIndex, 5);
-    EXPECT_EQ(QJL_StrBufGetCharCount(e[0].name), 8u);
+    EXPECT_EQ(QJL_StrBufGetCharCount(e[0].name), 7u);
     EXPECT_EQ(e[0].medal, 3);
     EXPECT_EQ(e[0].count, 7);
     EXPECT_EQ(e[0].rank, 0);
@@ -215,10 +217,9 @@ TEST_F(MedalViewer, TheBeaconListSkipsWhatItMustNotShow) {
 // selected: nothing to show, the process ends at once with result 0 and
 // the log's page is left alone.
 TEST_F(MedalViewer, AnEmptyListEndsAtOnce) {
-  gLog.on = true;
   Beacon none;
   none.medal = 255;
-  gLog.beacons = {none, none, none};
+  UseLog({none, none, none});
   MedalInfoLogParam p{&sys_, Gd(), 2, 9, 1};
   Start(&MedalInfoBeacon_ProcFunctions, &p);
   int frames = 0;
@@ -231,10 +232,9 @@ TEST_F(MedalViewer, AnEmptyListEndsAtOnce) {
 // Browsing a log of two beacons: Down moves to the last, a second Down does
 // nothing; back in the log the page of two stays at 0.
 TEST_F(MedalViewer, BrowsingTwoBeaconsKeepsTheTopAtZero) {
-  gLog.on = true;
   Beacon second;
   second.medal = 9;
-  gLog.beacons = {Beacon{}, second};
+  UseLog({Beacon{}, second});
   MedalInfoLogParam p{&sys_, Gd(), 0, 9, 0};
   Start(&MedalInfoBeacon_ProcFunctions, &p);
   ASSERT_TRUE(UntilUp());

@@ -11,13 +11,24 @@
 
 #include "kit_net.h"
 #include "m2_test.h"
+#include "m2/edition.h"
+#include "m2/game_beacon.h"
+#include "m2/game_data.h"
+#include "m2/halox_save.h"
 #include "m2/heap.h"
+#include "m2/medal_box.h"
 #include "m2/key.h"
+#include "m2/main.h"
 #include "m2/net_layer.h"
 #include "m2/net_whpipe.h"
 #include "m2/ovl.h"
+#include "m2/qms_data.h"
+#include "m2/player_info.h"
 #include "m2/qjl_net.h"
 #include "m2/random.h"
+#include "m2/ruder_edazu_floor.h"
+#include "m2/save_control.h"
+#include "m2/services.h"
 #include "m2/wih.h"
 #include "romfix/romfix.h"
 #include "wm/wm.h"
@@ -36,6 +47,8 @@ struct Radio {
   std::vector<romfix::Bytes> parents;  // what a scan hears
   u8 scanBuf[QZ_NS::WH_SCAN_BUF_SIZE];
   u16 refuse = 0xFFFF;  // this request is refused
+  std::vector<u8> parentInfo;  // the beacon handed to the parent's set-up
+  std::vector<u8> gameInfo;    // the last beacon update of a running parent
 };
 Radio gRadio;
 
@@ -82,7 +95,11 @@ u16 __wrap_WM_MeasureChannel(WMCallbackFunc cb, u16, u16, u16 channel, u16) {
   if (r == WM_ERRCODE_OPERATING && cb) wm_set<u16>(gRadio.pending.back().second.data(), 10, channel == 7 ? 5 : 40);
   return r;
 }
-u16 __wrap_WM_SetParentParameter(WMCallbackFunc cb, const void *) { return Take(WM_APIID_SET_P_PARAM, cb); }
+u16 __wrap_WM_SetParentParameter(WMCallbackFunc cb, const void *pp) {
+  const u8 *info = (const u8 *)wm_get<const void *>(pp, WM_PP_INFO);
+  gRadio.parentInfo.assign(info, info + (info ? wm_get<u16>(pp, WM_PP_INFO_LEN) : 0));
+  return Take(WM_APIID_SET_P_PARAM, cb);
+}
 u16 __wrap_WM_StartParent(WMCallbackFunc cb) { return Take(WM_APIID_START_PARENT, cb, 8, WM_STATECODE_PARENT_START); }
 u16 __wrap_WM_StartMP(WMCallbackFunc cb, u16 *, u16, u16 *, u16, u16) {
   return Take(WM_APIID_START_MP, cb, 4, WM_STATECODE_MP_START);
@@ -105,7 +122,10 @@ u16 __wrap_WM_SetPortCallback(u16, WMCallbackFunc, void *) { return WM_ERRCODE_S
 u16 __wrap_WM_SetMPDataToPortEx(WMCallbackFunc cb, void *, const void *, u16, u16, u16, u16) {
   return Take(WM_APIID_PORT_SEND, cb);
 }
-u16 __wrap_WM_SetGameInfo(WMCallbackFunc cb, const u16 *, u16, u32, u16, u8) { return Take(WM_APIID_SET_GAMEINFO, cb); }
+u16 __wrap_WM_SetGameInfo(WMCallbackFunc cb, const u16 *info, u16 size, u32, u16, u8) {
+  gRadio.gameInfo.assign((const u8 *)info, (const u8 *)info + size);
+  return Take(WM_APIID_SET_GAMEINFO, cb);
+}
 u16 __wrap_WM_Disconnect(WMCallbackFunc cb, u16) { return Take(WM_APIID_DISCONNECT, cb); }
 u16 __wrap_WM_EndMP(WMCallbackFunc cb) { return Take(WM_APIID_END_MP, cb); }
 u16 __wrap_WM_EndParent(WMCallbackFunc cb) { return Take(WM_APIID_END_PARENT, cb); }
@@ -325,6 +345,163 @@ TEST_F(NetWireless, EndAskedTwiceEndsOnce) {
   EXPECT_TRUE(Dev()->IsEnded());
   EXPECT_TRUE(Dev()->End(nullptr));  // no record: 1, nothing called
   EXPECT_EQ(std::count(gRadio.asked.begin(), gRadio.asked.end(), (u16)WM_APIID_END), 1);
+}
+
+// The game's own beacon and the beacons of passers-by through the pipe, with
+// the game beacon system the game makes at start: what the beacon search
+// will do (hand the pipe the record to send, the heard records to the log)
+// is done here by the case.
+GameBeacon gOwn;
+void *OwnBeacon(void *) {
+  GameBeaconSys_GetSendBeacon(&gOwn);
+  return &gOwn;
+}
+u32 OwnBeaconSize(void *) { return GAME_BEACON_SIZE; }
+
+constexpr u32 kOwnId = 0x00035678;
+constexpr u8 kOwnCountry = 5, kOwnRegion = 6, kOwnView = 3;
+const std::vector<u16> kOwnName = {0x121, 0x122, 0x123};
+constexpr u16 kOwnSentence[4] = {2, 9, 0x58F, 0x123};  // codes 3 and 5 bits, two words
+constexpr u8 kOwnMedal = 12;
+
+class NetWirelessBeacons : public NetWireless {
+ protected:
+  void SetUp() override {
+    NetWireless::SetUp();
+    init.getBeaconData = OwnBeacon;
+    init.getBeaconSize = OwnBeaconSize;
+    sWork = &frame;
+    MATH_InitRand32(&frame.lc, 1);
+    gameData = StartGameData();
+    PlayerInfo *player = GetGameDataPlayerInfo(gameData);
+    std::vector<u16> name = kOwnName;
+    name.push_back(QJL_StrBufGetTerminator());
+    copyTrainerName(player, name.data());
+    setIDAsUInt(player, kOwnId);
+    PlayerInfo_SetUnionView(player, kOwnView);
+    PlayerInfo_SetCountryAndProvince(player, kOwnCountry, kOwnRegion);
+    SaveControl *save = GameData_GetSaveControl(gameData);
+    const QMSData sentence = {kOwnSentence[0], kOwnSentence[1], {kOwnSentence[2], kOwnSentence[3]}};
+    HaloxPhrases_Set(HaloxPhrases_GetBlock(save), 0, &sentence);
+    MedalBox_SetLastMedal(SaveControl_GetMedalBox(save), kOwnMedal);
+    GameBeaconSys_Create(0);
+    GameBeaconSys_SetGameData(gameData);
+  }
+  // The own record as the kit writes it, before any news.
+  m2kit::GameBeaconRecord OwnRecord() {
+    m2kit::GameBeaconRecord r;
+    r.trainerId = (u16)kOwnId;
+    r.name = kOwnName;
+    r.country = kOwnCountry;
+    r.region = kOwnRegion;
+    r.trainerView = kOwnView;
+    r.version = kEditionId;
+    r.haloxCode3 = (u8)kOwnSentence[0];
+    r.haloxCode5 = (u8)kOwnSentence[1];
+    r.haloxWords[0] = kOwnSentence[2];
+    r.haloxWords[1] = kOwnSentence[3];
+    r.lastMedal = kOwnMedal;
+    r.zone = PlayerState_GetZoneID(GameData_GetPlayerState(gameData));
+    r.mapZone = TownMap_GetMapZone(gameData, r.zone);
+    return r;
+  }
+  // A pipe beacon: its header for this group and service, and the record.
+  static void ExpectOnAir(const std::vector<u8> &beacon, const m2kit::GameBeaconRecord &r) {
+    ASSERT_EQ(beacon.size(), (size_t)WHPIPE_BEACON_SIZE);
+    EXPECT_EQ(beacon[0] | beacon[1] << 8, getCRC16(beacon.data() + 2, WHPIPE_BEACON_SIZE - 2));
+    EXPECT_EQ(beacon[2] | beacon[3] << 8, kGgid);
+    EXPECT_EQ(beacon[4], kService);
+    const std::vector<u8> want = m2kit::GameBeaconBytes(r);
+    const std::vector<u8> got(beacon.begin() + WHPIPE_HEADER_SIZE, beacon.begin() + WHPIPE_HEADER_SIZE + GAME_BEACON_SIZE);
+    for (size_t i = 0; i < want.size(); i++) EXPECT_EQ(got[i], want[i]) << "record byte " << i;
+  }
+  // What the beacon search does with the parents the pipe kept.
+  static u32 DeliverHeard() {
+    u32 logged = 0;
+    for (u32 i = 0; i < WHPIPE_PARENTS; i++)
+      if (const void *data = NetWhpipe_GetBeaconData(i)) {
+        GameBeacon b;
+        std::memcpy(&b, data, sizeof b);
+        logged += GameBeaconSys_Receive(&b);
+        NetWhpipe_ConsumeBeacon(i);
+      }
+    return logged;
+  }
+  void TearDown() override {
+    SaveControl_Free();
+    sWork = nullptr;
+    NetWireless::TearDown();
+  }
+  QJL_FrameWork frame{};
+  GameData *gameData = nullptr;
+};
+
+TEST_F(NetWirelessBeacons, OwnBeaconGoesOnAirAndFollowsTheBroadcast) {
+  GameBeacon_BroadcastWildBattleStart(25);
+  Start();
+  ASSERT_TRUE(Dev()->StartParent(1, nullptr));
+  Frames(kStartFrames);
+  ASSERT_EQ(WH_GetSystemState(), WH_SYSSTATE_DATASHARING);
+  m2kit::GameBeaconRecord r = OwnRecord();
+  r.serial = 1;
+  r.type = 2;
+  r.subject = 25;
+  r.recentKind = 0;
+  r.recentValue = 25;
+  ExpectOnAir(gRadio.parentInfo, r);
+
+  // Trainer news replaces it, for the sequel editions only.
+  GameBeacon_BroadcastTrainerBattleStart(300);
+  gRadio.gameInfo.clear();
+  GameBeaconSys_SendIfUpdated();
+  r.receiverMask = 252;
+  r.serial = 2;
+  r.type = 6;
+  r.payload = {300 & 0xFF, 300 >> 8};
+  r.recentKind = 2;
+  r.recentValue = 300;
+  ExpectOnAir(gRadio.gameInfo, r);
+  // Lower news is dropped: the frames' refresh keeps the trainer news on air.
+  GameBeacon_BroadcastWildBattleStart(26);
+  GameBeaconSys_SendIfUpdated();
+  gRadio.gameInfo.clear();
+  Frames(2);
+  ExpectOnAir(gRadio.gameInfo, r);
+}
+
+TEST_F(NetWirelessBeacons, HeardGameBeaconReachesTheLogOnceByPriority) {
+  Start();
+  m2kit::GameBeaconRecord first;
+  first.trainerId = 4321;
+  first.serial = 1;
+  first.type = 2;  // a wild battle
+  first.subject = 25;
+  m2kit::GameBeaconRecord second = first;
+  second.receiverMask = 252;
+  second.serial = 2;
+  second.type = 6;  // a trainer battle, of higher priority
+  second.payload = {44, 1};
+  auto carrying = [](const m2kit::GameBeaconRecord &r) {
+    m2kit::WirelessBeacon b;
+    b.ggid = kGgid;
+    b.service = kService;
+    b.payload = m2kit::GameBeaconBytes(r);
+    return m2kit::WirelessParentDesc(b);
+  };
+  Hear({carrying(first)});
+  EXPECT_EQ(DeliverHeard(), 1u);
+  // Heard again on the next scans: the same serial is not logged again.
+  Frames(3);
+  EXPECT_EQ(DeliverHeard(), 0u);
+  gRadio.parents = {carrying(second)};
+  Frames(3);
+  EXPECT_EQ(DeliverHeard(), 1u);
+  EXPECT_EQ(GameBeaconSys_GetReceiveCount(), 1u);
+  const GameBeacon *logged = GameBeaconSys_GetLog(0, nullptr);
+  ASSERT_NE(logged, nullptr);
+  EXPECT_EQ(logged->trainerId, 4321);
+  EXPECT_EQ(logged->type, 6);
+  EXPECT_EQ(GameBeaconSys_GetLog(1, nullptr), nullptr);
 }
 
 } // namespace net_wireless_test

@@ -18,6 +18,7 @@
 #include "m2/bmpwin.h"
 #include "m2/fade.h"
 #include "m2/field_proc_link.h"
+#include "m2/game_beacon.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/halox_save.h"
@@ -280,8 +281,9 @@ TEST_F(CardFromTheField, AOpensTheBadgeCaseAndItsAReturnsToTheCard) {
 // kit save's two greetings; the new plate opens the sentence input for
 // slot 2, whose sentence (a template and a word chosen by keys) the select
 // then hands back: the card comes up showing it, and the save keeps it as
-// the card's greeting.
+// the card's greeting, which the game's beacon then carries.
 TEST_F(CardFromTheField, TheGreetingWrittenForTheNewPlateShowsOnTheCard) {
+  GameBeaconSys_Create(0);
   Open();
   ASSERT_TRUE(UntilCardUp());
   QMSWordSave *words = getZuvBlkAddress(GameData_GetSaveControl(Gd()));
@@ -333,6 +335,13 @@ TEST_F(CardFromTheField, TheGreetingWrittenForTheNewPlateShowsOnTheCard) {
   QMSData saved;
   HaloxPhrases_Get(HaloxPhrases_GetBlock(GameData_GetSaveControl(Gd())), 0, &saved);
   EXPECT_TRUE(QMSData_Equals(&saved, &want)) << "the card's greeting in the save";
+  GameBeaconHaloxRecord onAir;
+  GameBeacon_GetHaloxRecord(&GameBeaconSys_GetSendSlot()->beacon, &onAir);
+  EXPECT_EQ(onAir.code3, want.type);
+  EXPECT_EQ(onAir.code5, want.id);
+  EXPECT_EQ(onAir.word1, want.words[0]);
+  EXPECT_EQ(onAir.word2, want.words[1]);
+  EXPECT_EQ(GameBeaconSys_GetSendSlot()->changed, 1) << "due to be pushed into the wireless beacon";
   const TrainerCardWork *card = Card();
   ASSERT_NE(card, nullptr);
   EXPECT_EQ(std::memcmp(card->card->greeting, &want, sizeof want), 0);

@@ -53,6 +53,9 @@ BOOL NetWhpipe_IsConnected(void);
 u16 NetWhpipe_GetBitmap(void);
 u16 NetWhpipe_GetAid(void);
 void NetWhpipe_UpdateGameBeacon(void);
+// The check every heard parent description passes before the pipe keeps it:
+// size, check bytes, group, service and room.
+BOOL NetWhpipe_CheckBeacon(const void *desc);
 
 // What the helper and the pipe call of the access-point helper and the beacon system.
 void WihXnc_OnParentNotFound(void);

@@ -156,12 +156,14 @@ void NetWhpipe_UpdateGameBeacon(void) {
 
 // A heard beacon: exactly the pipe's size, its check bytes, this group, and
 // a service and room that fit.
-static BOOL BeaconFits(NetWhpipeWork *w, const u8 *desc) {
-  if (desc[WM_BSS_GINFO + WM_GI_USER_LEN] != WHPIPE_BEACON_SIZE) return FALSE;
+BOOL NetWhpipe_CheckBeacon(const void *d) {
+  NetWhpipeWork *w = sPipe;
+  const u8 *desc = (const u8 *)d;
+  if (!desc || desc[WM_BSS_GINFO + WM_GI_USER_LEN] != WHPIPE_BEACON_SIZE) return FALSE;
   const u8 *b = desc + DESC_USER;
   if (b[5] != 0 || b[7] != 0) return FALSE;
   if (Get16(b) != getCRC16(b + 2, WHPIPE_BEACON_SIZE - 2) || Get16(b + 2) != Ggid()) return FALSE;
-  if (w->scanCallback) w->scanCallback(w->scanArg, desc, b[4], b[6]);
+  if (w && w->scanCallback) w->scanCallback(w->scanArg, desc, b[4], b[6]);
   const QJL_NetInitData *s = Setup();
   const u8 own = QJL_NetGetGameCommandBase();
   const BOOL service = s && s->isBeaconMatch ? s->isBeaconMatch(own, b[4]) : own == b[4];
@@ -173,7 +175,7 @@ static BOOL BeaconFits(NetWhpipeWork *w, const u8 *desc) {
 static BOOL CollectBeacon(const void *d) {
   NetWhpipeWork *w = sPipe;
   const u8 *desc = (const u8 *)d;
-  if (!w || !BeaconFits(w, desc)) return FALSE;
+  if (!w || !NetWhpipe_CheckBeacon(desc)) return FALSE;
   for (u32 i = 0; i < WHPIPE_PARENTS; i++)
     if (w->life[i] && std::memcmp(w->parents[i] + DESC_MAC, desc + DESC_MAC, 6) == 0) {
       w->life[i] = WHPIPE_LIFE;
@@ -191,7 +193,7 @@ static BOOL CollectBeacon(const void *d) {
 
 static BOOL AwaitParentBeacon(const void *d) {
   NetWhpipeWork *w = sPipe;
-  if (!w || !BeaconFits(w, (const u8 *)d)) return FALSE;
+  if (!w || !NetWhpipe_CheckBeacon(d)) return FALSE;
   if (w->parentBeacon) w->parentBeacon();
   return TRUE;
 }
