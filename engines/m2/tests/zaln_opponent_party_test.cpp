@@ -15,6 +15,7 @@
 #include "romfix/romfix.h"
 
 #include "m2/btl_setup.h"
+#include "m2/event_bsubway.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/heap.h"
