@@ -4,7 +4,8 @@
 // or not: the draw over its slot list, then every entrant met in turn as
 // the opponent, its party made and its eight lines and music read. The
 // game folder holds the tournament's trainer table (90 rows, so that both
-// reserved groups exist) and its four message banks.
+// reserved groups exist), its four message banks and empty creature data
+// for every species number, so that each recorded creature is made.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -22,6 +23,7 @@
 #include "m2/save_data.h"
 #include "m2/strbuf.h"
 #include "m2/vsk.h"
+#include "m2/vsk_data.h"
 #include "m2/zaln.h"
 #include "m2/zaln_system.h"
 
@@ -56,9 +58,11 @@ const char **GameFolder() {
   banks[409] = Bank("Tr", 90);
   banks[410] = Bank("Cl", 90);
   romfix::WriteFile("messages.varc", romfix::Varc(banks));
+  romfix::WriteFile("personal.varc", romfix::Varc(std::vector<romfix::Bytes>(SPECIES_EGG)));
   for (const char *&p : paths) p = "empty.varc";
   paths[ZALN_ARC_TRAINERS] = "trainers.varc";
   paths[QWT_NAME_ARCHIVE] = "messages.varc";
+  paths[ARC_PERSONAL] = "personal.varc";
   return paths;
 }
 

@@ -165,7 +165,7 @@ Bytes ScriptMessageArchive() {
 }
 
 // The regulations: rule set 1 (level rule 2 at 50, three of at least one,
-// the shooter off), and a member shorter than a record.
+// the shooter off), a member shorter than a record and the level cap of 12.
 Bytes RegulationArchive() {
   Bytes full(188, 0);
   full[0] = 1;
@@ -187,6 +187,10 @@ Bytes RegulationArchive() {
   marked[15] = 0x01;
   std::vector<Bytes> members = {full, Bytes{2, 0, 2, 6}};
   members.resize(19);
+  // Member 12 (the tournament's third style): levels above 30 brought to 30.
+  members[12].assign(188, 0);
+  members[12][4] = 30;
+  members[12][5] = 3;
   for (int i = 19; i < 24; i++) members.push_back(oneEach);
   members.push_back(marked);
   return romfix::Varc(members);

@@ -1,5 +1,5 @@
-// The world tournament's tables, its trainer table (archive 247) and the
-// rental creature records (archive 257).
+// The world tournament's tables, its trainer table (archive 247), the
+// rental creature records (archive 257) and trainer set 0 (archives 250-252).
 #include "m2_kit.h"
 
 namespace m2kit {
@@ -52,9 +52,51 @@ std::vector<ZalnRental> KitZalnRentals() {
   return r;
 }
 
+Bytes ZalnTrainerFiles(const std::vector<uint16_t> &files) {
+  Bytes b;
+  Add16(b, 0);
+  Add16(b, (uint16_t)files.size());
+  for (uint16_t f : files) Add16(b, f);
+  return b;
+}
+
+// Trainer set 0's creature files: file f is species 100 + f holding item
+// 60 + f with moves f + 1 to f + 4, except that file 6 holds file 5's item,
+// file 13 file 12's and the special file 14 file 7's.
+std::vector<ZalnRental> KitZalnSetCreatures() {
+  std::vector<ZalnRental> r;
+  for (uint16_t f = 0; f < 15; f++) {
+    ZalnRental c{(uint16_t)(100 + f), {(uint16_t)(f + 1), (uint16_t)(f + 2), (uint16_t)(f + 3), (uint16_t)(f + 4)},
+                 0x03, (uint8_t)f, (uint16_t)(60 + f), 0};
+    if (f == 6) c.item = 65;
+    if (f == 13) c.item = 72;
+    if (f == 14) c.item = 67;
+    r.push_back(c);
+  }
+  return r;
+}
+
+// Trainer set 0 for the kit's twelve trainers: each one's special creature
+// is file 14; even trainers list files 0-6 and odd ones files 7-13, so a
+// party of six takes one of the two files sharing an item.
+std::vector<romfix::File> ZalnSetArchives() {
+  std::vector<Bytes> specials, lists;
+  for (uint16_t t = 0; t < 12; t++) {
+    specials.push_back(ZalnTrainerFiles({14}));
+    std::vector<uint16_t> files;
+    for (uint16_t f = 0; f < 7; f++) files.push_back((uint16_t)(t % 2 ? 7 + f : f));
+    lists.push_back(ZalnTrainerFiles(files));
+  }
+  return {{ArchivePath(250), romfix::Varc(specials)},
+          {ArchivePath(251), romfix::Varc(lists)},
+          {ArchivePath(252), ZalnRentalArchive(KitZalnSetCreatures())}};
+}
+
 std::vector<romfix::File> ZalnArchives() {
-  return {{ArchivePath(247), ZalnTrainerArchive(KitZalnTrainers())},
-          {ArchivePath(257), ZalnRentalArchive(KitZalnRentals())}};
+  std::vector<romfix::File> files = {{ArchivePath(247), ZalnTrainerArchive(KitZalnTrainers())},
+                                     {ArchivePath(257), ZalnRentalArchive(KitZalnRentals())}};
+  for (romfix::File &f : ZalnSetArchives()) files.push_back(f);
+  return files;
 }
 
 void ZalnTables(std::vector<Table> &t) {

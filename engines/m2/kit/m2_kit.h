@@ -321,7 +321,10 @@ void VoskzuvSearchDispMembers(std::vector<Bytes> &m);
 void VoskzuvOpenTables(std::vector<Table> &t);
 
 // The world tournament (kit_zaln.cpp): a trainer table row and the archive of
-// one table, a rental creature record and the archive of records one a member.
+// one table, a rental creature record and the archive of records one a member
+// (the format of a trainer set's creature files too), and a trainer's file
+// list (a spare word, the count, the files) as a set's first two archives
+// hold them.
 struct ZalnRental {
   uint16_t species;
   uint16_t moves[4];
@@ -333,6 +336,9 @@ Bytes ZalnRentalRecord(const ZalnRental &r);
 Bytes ZalnRentalArchive(const std::vector<ZalnRental> &records);
 std::vector<ZalnTrainer> KitZalnTrainers();
 std::vector<ZalnRental> KitZalnRentals();
+Bytes ZalnTrainerFiles(const std::vector<uint16_t> &files);
+std::vector<ZalnRental> KitZalnSetCreatures();
+std::vector<romfix::File> ZalnSetArchives();
 std::vector<romfix::File> ZalnArchives();
 void ZalnTables(std::vector<Table> &t);
 void VoskzuvOpenMembers(std::vector<Bytes> &m);

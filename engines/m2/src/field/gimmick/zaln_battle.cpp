@@ -1,6 +1,7 @@
 // The world tournament's matches: the opponent's party for each kind of
 // entrant, the swap picks, the battle set-up with its music and lines, and
 // what the battle's end leaves in the tournament counters.
+#include <cstdio>
 #include <cstring>
 
 #include "host/asset.h"
@@ -153,8 +154,9 @@ static void ZalnBattle_MakeTournamentParty(ZalnSystem *s, ZalnEntrant *e, u32 n)
   u16 chosen[PARTY_SLOTS];
   for (u16 &c : chosen) c = ZALN_FILE_FREE;
   if (n > made && count) ZalnParty_PickFiles(chosen, filter, tail, count, files, a + 2, n - made, nullptr);
-  for (u32 i = made; i < n; i++) {
-    const u16 file = chosen[i - made];
+  const u32 first = made;
+  for (u32 i = first; i < n; i++) {
+    const u16 file = chosen[i - first];
     if (file == ZALN_FILE_FREE) break;
     ZalnBattle_MakeTournamentVoskel(&records[i], a + 2, file, id, iv, i, tail);
     made = i + 1;
@@ -175,6 +177,18 @@ static void ZalnBattle_MakeTournamentParty(ZalnSystem *s, ZalnEntrant *e, u32 n)
 static const u8 *ZalnDownload_GetVoskel(const u8 *trainer, u32 i) { return trainer + DOWNLOAD_VOSKEL_BYTES * i; }
 
 static BOOL ZalnBattle_IsDownloadedVoskelUsed(const u8 *v) { return Read16(v) != 0 && v[50] != 0; }
+
+// The record is outside data: a species the creature tables don't reach
+// would be read past them in battle, so that entry is left out.
+static BOOL KnownSpecies(u32 slot, u32 i, const u8 *v) {
+  const u32 species = Read16(v);
+  if (species < SPECIES_EGG && species < QJL_ArcSysGetDataMax(ARC_PERSONAL)) return TRUE;
+  std::fprintf(stderr,
+               "qzport: tournament download: trainer %u's creature %u has species %u, past the creature tables; "
+               "it is left out\n",
+               (unsigned)slot, (unsigned)i, (unsigned)species);
+  return FALSE;
+}
 
 static void ZalnBattle_MakePartyVsk(const u8 *v, PartyVsk *c) {
   const u32 species = Read16(v), form = v[48], ability = v[27];
@@ -214,7 +228,9 @@ static void ZalnBattle_MakeDownloadedParty(ZalnSystem *s, u32 slot) {
   const u8 *used[DOWNLOAD_VOSKELS];
   u32 count = 0;
   for (u32 i = 0; i < DOWNLOAD_VOSKELS; i++)
-    if (ZalnBattle_IsDownloadedVoskelUsed(ZalnDownload_GetVoskel(trainer, i))) used[count++] = ZalnDownload_GetVoskel(trainer, i);
+    if (ZalnBattle_IsDownloadedVoskelUsed(ZalnDownload_GetVoskel(trainer, i)) &&
+        KnownSpecies(slot & 3, i, ZalnDownload_GetVoskel(trainer, i)))
+      used[count++] = ZalnDownload_GetVoskel(trainer, i);
   u32 size = s->download.bytes[DOWNLOAD_PARTY_SIZE];
   if (size > count) size = count;
   for (u32 n = count; n >= 1; n--) {
