@@ -156,6 +156,8 @@
 #include "m2/monolith_mission.h"
 #include "m2/title.h"
 #include "pending_procs.h"
+#include "m2/xnc_rap_common.h"
+#include "pending_procs.h"
 #include "pending_net_link.h"
 
 namespace QZ_NS {
@@ -165,24 +167,12 @@ QZ_MACHDATA PROC_FUNCTIONS XNC_UTILITY_RESET_PROC_FUNCTIONS = {StepEnds, StepEnd
 
 enum : u32 {
   NET_ERR_HEAP_BYTES = 18720,
-  DOWNLOAD_PLAY_CONFIG = 2560,
   SOFT_RESET_ERROR_SCREEN = 2,
 };
 
-QZ_MACHBSS static void *sDownloadPlayConfig;
-QZ_MACHBSS QJL_NetErrRecord gQJLNetErr;
+QZ_MACHBSS struct QJL_NetErrRecord gQJLNetErr;
 
 // ---------------------------------------------------------------- save layer
-
-
-// Stands in for the size of the online identity list block.
-u32 getSizeofWifiData(void) { return 1988; }
-// Stands in for the defaults of the online identity list block: it stays zeroed.
-void initWifi(void *) {}
-// Stands in for the size of the friend roster block.
-u32 KibletFriendList_GetSize(void) { return 3412; }
-// Stands in for the defaults of the friend roster block: it stays zeroed.
-void KibletFriendList_Init(void *) {}
 
 // The screen of a fatal error: one line, then only the soft reset leads on.
 [[noreturn]] static void ErrorScreen(const char *screen) {
@@ -196,12 +186,6 @@ void KibletFriendList_Init(void *) {}
   }
 }
 
-// Stands in for the online identity list's copy: none.
-WifiList *WifiList_Create(HeapID) { return nullptr; }
-// Stands in for freeing the online identity list's copy.
-void WifiList_Free(WifiList *) {}
-// Stands in for copying the online identity list: nothing copied.
-void copyWifilist(const void *, void *) {}
 // Stands in for the running play time: an 8-byte record, zeroed.
 void *PlayTime_Create(HeapID heap) { return QJL_HeapAlloc(heap, 8, TRUE); }
 // Stands in for freeing the running play time.
@@ -209,14 +193,6 @@ void PlayTime_Free(void *record) { QJL_HeapFree(record); }
 
 // Stands in for announcing a field move in the beacon: none sent.
 void GameBeacon_BroadcastFieldMove(u32) {}
-// Stands in for the beacon status work: none.
-BeaconStatus *BeaconStatus_Create(HeapID, HeapID) { return nullptr; }
-// Stands in for freeing the beacon status work.
-void BeaconStatus_Free(BeaconStatus *) {}
-// Stands in for the beacon log of the status: none received.
-GameBeaconInfoTable *BeaconStatus_GetInfoTable(BeaconStatus *) { return nullptr; }
-// Stands in for keeping the beacon log screen's first row: nothing kept.
-void BeaconStatus_SetLogTop(BeaconStatus *, u8) {}
 // Stands in for an empty beacon record: 96 zeroed bytes.
 GameBeacon *GameBeacon_Alloc(HeapID heap) { return (GameBeacon *)QJL_HeapAlloc(heap, 96, TRUE); }
 // Stands in for the beacon log's entry count: empty.
@@ -269,10 +245,6 @@ u32 QJL_NetErrCheck(void) { return gNetLink.error; }
 
 // ---------------------------------------------------------------- communication
 
-// The wireless configuration work.
-void setupDownloadPlayConfig(HeapID heap) { sDownloadPlayConfig = QJL_HeapAlloc(heap, DOWNLOAD_PLAY_CONFIG, TRUE); }
-// The console's network configuration: none to read.
-void downloadPlayConfigForWifi(void) {}
 // The error screen's heap 8 in heap 1, its record cleared.
 void QJL_NetHeapInit(void) {
   QJL_HeapCreateChild(1, 8, NET_ERR_HEAP_BYTES);
@@ -341,12 +313,6 @@ void GameCommSys_SetInRotadaMission(GameCommSys *, BOOL) {}
 
 QZ_MACHDATA PROC_FUNCTIONS VS_MULTI_LIST_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
-// Stands in for the access-point helper hearing no parent: it keeps nothing.
-void WihXnc_OnParentNotFound(void) {}
-// Stands in for the access-point helper's best link level: it keeps nothing.
-void WihXnc_SetBestLinkLevel(u16) {}
-// Stands in for the access-point helper's link level: none.
-u16 WihXnc_GetLinkLevel(void) { return 0; }
 // Stands in for the beacon system's sequel-only switch: no beacon system.
 void GameBeaconSys_ToggleKAVKXVOnly(void) {}
 // Stands in for NetDevIrc_SetTimeout: no infrared device.
@@ -356,6 +322,14 @@ BOOL NetDevIrc_IsConnected(void) { return FALSE; }
 
 // Stands in for marking the network error shown: no error to mark.
 void QJL_NetErrMarkShown(void) {}
+// Stands in for recording an online error's message: nothing shown later.
+void QJL_NetErrRecordWifi(u32) {}
+// Stands in for showing an online error's message: nothing shown.
+void QJL_NetErrShowWifi(u32) {}
+// Stands in for recording the pending network error: none kept.
+void QJL_NetErrRecord(void) {}
+// Stands in for the online library's user notice: the substitute never asks for it.
+void YTCUserInfoWarning_Show(void) {}
 
 // ---------------------------------------------------------------- the visit hooks' neighbours
 
@@ -390,27 +364,17 @@ void QJL_NetErrShowScreen(void) {}
 void QJL_NetErrAbort(void) {}
 // Stands in for clearing the pending network error: none pending.
 void QJL_NetErrClear(void) {}
-// Stands in for finding a friend: the friend list knows nobody.
-BOOL WifiList_FindFriendByPlayerInfo(WifiList *, PlayerInfo *, u32 *) { return FALSE; }
-// Stands in for adding to a friend's counters: nobody to count.
-void WifiList_AddFriendRecord(WifiList *, u32, u32, u32, u32) {}
-// Stands in for a friend's last-met date: nobody to date.
-void WifiList_SetFriendLastDateToNow(WifiList *, u32) {}
 
 // ---------------------------------------------------------------- the online events' neighbours
 
 QZ_MACHDATA PROC_FUNCTIONS XNC_UTILITY_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
-// Stands in for the own online id of the friend list: none yet.
-u32 WifiList_GetMyOnlineId(WifiList *) { return 0; }
 // Stand in for the Wi-Fi club's matching, battle choice, trade and video
 // call: each ends at once, leaving its record as it was given.
 QZ_MACHDATA PROC_FUNCTIONS WIFICLUB_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
 // Stands in for writing the console's address into a status block: none.
 void WIFI_STATUS_SetMyMac(void *) {}
-// Stands in for the friend list's count: nobody registered.
-u32 WifiList_CountFriends(WifiList *) { return 0; }
 
 // ---------------------------------------------------------------- field application calls' neighbours
 
@@ -464,8 +428,6 @@ void GameBeacon_BroadcastMission(u32, u32) {}
 // Stands in for the beacon of a received egg: none sent.
 void GameBeacon_BroadcastEggReceived(void) {}
 
-// Stands in for the friend list's own user data: none.
-const void *WifiList_GetMyUserData(WifiList *) { return nullptr; }
 
 // Stands in for clearing the communication counter: there is none.
 void GameCommSys_ClearCounter(GameCommSys *) {}

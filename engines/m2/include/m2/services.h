@@ -172,7 +172,7 @@ struct QJL_NetErrRecord {
   void *buffers[3];
   u32 kind;
 };
-extern QJL_NetErrRecord gQJLNetErr;
+extern struct QJL_NetErrRecord gQJLNetErr;
 
 void setupDownloadPlayConfig(HeapID heap);
 void downloadPlayConfigForWifi(void);
