@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/ovl.h"
 #include "m2/game_data.h"
 #include "m2/ovl.h"
 #include "m2/qjl_net.h"
@@ -91,15 +92,21 @@ WifiList *populateWifiList(HeapID heap) {
 void initWifi(void *block) {
   WifiList *list = (WifiList *)block;
   std::memset(list, 0, sizeof *list);
-  QJL_OvlUnload(OVL_FIELD_A);
-  QJL_OvlUnload(OVL_FIELD_B);
-  QJL_OvlLoad(OVL_ONLINE_A);
-  QJL_OvlLoad(OVL_ONLINE_B);
+  // The overlays are put back as they were found.
+  const s32 field[] = {OVL_FIELD_A, OVL_FIELD_B}, online[] = {OVL_ONLINE_A, OVL_ONLINE_B};
+  bool fieldWasLoaded[2], onlineWasLoaded[2];
+  for (u32 i = 0; i < 2; i++) {
+    fieldWasLoaded[i] = PortOvl_IsLoaded((u32)field[i]);
+    onlineWasLoaded[i] = PortOvl_IsLoaded((u32)online[i]);
+    if (fieldWasLoaded[i]) QJL_OvlUnload(field[i]);
+  }
+  for (u32 i = 0; i < 2; i++)
+    if (!onlineWasLoaded[i]) QJL_OvlLoad(online[i]);
   XNCRapCommon_ResetUserData(list->userData);
-  QJL_OvlUnload(OVL_ONLINE_B);
-  QJL_OvlUnload(OVL_ONLINE_A);
-  QJL_OvlLoad(OVL_FIELD_B);
-  QJL_OvlLoad(OVL_FIELD_A);
+  for (u32 i = 2; i-- > 0;) {
+    if (!onlineWasLoaded[i]) QJL_OvlUnload(online[i]);
+    if (fieldWasLoaded[i]) QJL_OvlLoad(field[i]);
+  }
 }
 
 void copyWifilist(const void *source, void *destination) { std::memcpy(destination, source, WIFILIST_SIZE); }
