@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "host/ovl.h"
 #include "m2/game_data.h"
 #include "m2/ovl.h"
 #include "m2/qjl_net.h"
@@ -57,6 +56,17 @@ void TakePlayer(WifiFriendDesc *d, const PlayerInfo *player) {
   d->appearance = PlayerInfo_GetUnionView(player);
 }
 
+// An overlay without a memory range can never be loaded.
+bool OvlIsLoaded(s32 id) {
+  u32 start, end;
+  if (!QJL_OvlGetMemoryRange(id, &start, &end)) return false;
+  const u32 region = QJL_OvlGetMemoryRegion(id);
+  const QJL_OvlSlot *list = QJL_OvlGetList(region);
+  for (u32 i = 0; i < QJL_OvlGetListCount(region); i++)
+    if (list[i].loaded && list[i].id == id) return true;
+  return false;
+}
+
 BOOL InUse(const PlayerInfo &p) { return p.version != 0; }
 
 BOOL Valid(const WifiList *list, u32 slot) {
@@ -96,8 +106,8 @@ void initWifi(void *block) {
   const s32 field[] = {OVL_FIELD_A, OVL_FIELD_B}, online[] = {OVL_ONLINE_A, OVL_ONLINE_B};
   bool fieldWasLoaded[2], onlineWasLoaded[2];
   for (u32 i = 0; i < 2; i++) {
-    fieldWasLoaded[i] = PortOvl_IsLoaded((u32)field[i]);
-    onlineWasLoaded[i] = PortOvl_IsLoaded((u32)online[i]);
+    fieldWasLoaded[i] = OvlIsLoaded(field[i]);
+    onlineWasLoaded[i] = OvlIsLoaded(online[i]);
     if (fieldWasLoaded[i]) QJL_OvlUnload(field[i]);
   }
   for (u32 i = 0; i < 2; i++)
