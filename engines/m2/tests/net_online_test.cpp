@@ -13,6 +13,8 @@
 #include "kit_roster.h"
 #include "m2_test.h"
 #include "m2/beacon_status.h"
+#include "m2/game_data.h"
+#include "m2/save_control.h"
 #include "m2/heap.h"
 #include "m2/ovl.h"
 #include "m2/player_info.h"
@@ -332,6 +334,60 @@ TEST_F(NetOnline, CountingTrainersStopsAtTheFirstUnusedEntry) {
   EXPECT_EQ(KibletFriendList_CountPlayers(&l), 2u);
   EXPECT_EQ(KibletFriendList_FindPlayer(&l, 3), -1);
   EXPECT_EQ(KibletFriendList_FindPlayer(&l, 4), 3);
+}
+
+class RosterGame : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    StartWithCreatureData();
+    QJL_OvlManagerInit(0, 20, 4, 4);
+    mainBackupSystemInit(0, nullptr, nullptr);
+    save_ = SaveControl_Create(0);
+    gd_ = GameData_Create(0);
+  }
+  void TearDown() override {
+    GameData_Free(gd_);
+    SaveControl_Free();
+    M2Test::TearDown();
+  }
+  SaveControl *save_ = nullptr;
+  GameData *gd_ = nullptr;
+};
+
+TEST_F(RosterGame, AddingFriendsFillsFreeSlotsAndUpdatesKnownOnes) {
+  WifiList *list = GameData_GetWifiList(gd_);
+  const u32 game = ((StubUserData *)WifiList_GetMyUserData(list))->gameCode;
+  PlayerInfo p{};
+  const u16 name[] = {0x41, 0x42, QJL_StrBufGetTerminator()};
+  std::memcpy(p.name, name, sizeof name);
+  p.id = 321, p.profileId = 900, p.sex = 1, p.unionView = 4, p.version = 23;
+  EXPECT_FALSE(WifiList_AddFriend(gd_, &p, FriendRecord(0, 0).data(), 0));
+  // A friend key first: a new slot with the player's name and ids.
+  const auto key = FriendRecord(2, StubXnc_MakeFriendKey(900, game));
+  EXPECT_TRUE(WifiList_AddFriend(gd_, &p, key.data(), 0));
+  EXPECT_EQ(WifiList_CountFriends(list), 1u);
+  EXPECT_EQ(WifiList_GetFriendName(list, 0)[1], 0x42);
+  EXPECT_EQ(WifiList_GetFriendParam(list, 0, WIFILIST_TRAINER_ID), 321u);
+  EXPECT_EQ(WifiList_GetFriendParam(list, 0, WIFILIST_GENDER), 1u);
+  // The same record again only refreshes the appearance.
+  p.unionView = 7;
+  EXPECT_FALSE(WifiList_AddFriend(gd_, &p, key.data(), 0));
+  EXPECT_EQ(WifiList_GetFriendParam(list, 0, WIFILIST_APPEARANCE), 7u);
+  // The same person registered since: the record is replaced, the name kept.
+  p.name[0] = 0x50;
+  const auto registered = FriendRecord(3, 900);
+  EXPECT_FALSE(WifiList_AddFriend(gd_, &p, registered.data(), 0));
+  EXPECT_EQ(std::memcmp(WifiList_GetFriendData(list, 0), registered.data(), 12), 0);
+  EXPECT_EQ(WifiList_GetFriendName(list, 0)[0], 0x41);
+  EXPECT_EQ(WifiList_CountFriends(list), 1u);
+  // The list goes to save block 30.
+  GameData_SaveBackup(gd_);
+  EXPECT_EQ(std::memcmp(SaveControl_GetWifiList(save_), list, sizeof *list), 0);
+  // With every slot taken a new friend finds no room.
+  for (u32 i = 1; i < 32; i++) ASSERT_TRUE(WifiList_AddFriend(gd_, &p, FriendRecord(3, 1000 + i).data(), 0));
+  EXPECT_FALSE(WifiList_AddFriend(gd_, &p, FriendRecord(3, 5000).data(), 0));
+  EXPECT_EQ(WifiList_CountFriends(list), 32u);
 }
 
 // ---------------------------------------------------------------- access-point helper
