@@ -169,6 +169,7 @@ qz_fuzz_row(engines/m2 m2_game_beacon_heard fuzz/game_beacon_heard_fuzz.cpp fuzz
 qz_fuzz_row(engines/m2 m2_iss fuzz/iss_fuzz.cpp fuzz/m2_iss)
 # The radar's transfer record, tournament downloads, the hall of fame, the companion world block.
 qz_fuzz_row(engines/m2 m2_side_records fuzz/side_records_fuzz.cpp fuzz/m2_side_records)
+qz_fuzz_row(engines/m2 m2_roster fuzz/roster_fuzz.cpp fuzz/m2_roster)
 # The trainer records, parties and lines, the facility trainers and their candidates.
 qz_fuzz_row(engines/m2 m2_trainers fuzz/trainers_fuzz.cpp fuzz/m2_trainers)
 # The world tournament's trainer table, rental creature records and downloaded tournament.

@@ -126,6 +126,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleInputTables(t);
   BattleScdTables(t);
   BattleStudioTables(t);
+  NetOnlineTables(t);
   BattlePlistTables(t);
   ItemMenuTables(t);
   ItemMenuDispTables(t);

@@ -156,6 +156,8 @@
 #include "m2/monolith_mission.h"
 #include "m2/title.h"
 #include "pending_procs.h"
+#include "m2/xnc_rap_common.h"
+#include "pending_procs.h"
 #include "pending_net_link.h"
 
 namespace QZ_NS {
@@ -163,54 +165,14 @@ namespace QZ_NS {
 // Stands in for the connection settings utility: it ends at once.
 QZ_MACHDATA PROC_FUNCTIONS XNC_UTILITY_RESET_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
-enum : u32 {
-  DOWNLOAD_PLAY_CONFIG = 2560,
-};
-
-QZ_MACHBSS static void *sDownloadPlayConfig;
-
 // ---------------------------------------------------------------- save layer
 
 
-// Stands in for the size of the online identity list block.
-u32 getSizeofWifiData(void) { return 1988; }
-// Stands in for the defaults of the online identity list block: it stays zeroed.
-void initWifi(void *) {}
-// Stands in for the size of the friend roster block.
-u32 KibletFriendList_GetSize(void) { return 3412; }
-// Stands in for the defaults of the friend roster block: it stays zeroed.
-void KibletFriendList_Init(void *) {}
-
-
-// Stands in for the online identity list's copy: none.
-WifiList *WifiList_Create(HeapID) { return nullptr; }
-// Stands in for freeing the online identity list's copy.
-void WifiList_Free(WifiList *) {}
-// Stands in for copying the online identity list: nothing copied.
-void copyWifilist(const void *, void *) {}
 // Stands in for the running play time: an 8-byte record, zeroed.
 void *PlayTime_Create(HeapID heap) { return QJL_HeapAlloc(heap, 8, TRUE); }
 // Stands in for freeing the running play time.
 void PlayTime_Free(void *record) { QJL_HeapFree(record); }
 
-// Stands in for announcing a field move in the beacon: none sent.
-// Stands in for the beacon status work: none.
-BeaconStatus *BeaconStatus_Create(HeapID, HeapID) { return nullptr; }
-// Stands in for freeing the beacon status work.
-void BeaconStatus_Free(BeaconStatus *) {}
-// Stands in for the beacon log of the status: none received.
-GameBeaconInfoTable *BeaconStatus_GetInfoTable(BeaconStatus *) { return nullptr; }
-// Stands in for keeping the beacon log screen's first row: nothing kept.
-void BeaconStatus_SetLogTop(BeaconStatus *, u8) {}
-// Stands in for an empty beacon record: 96 zeroed bytes.
-// Stands in for the beacon log's entry count: empty.
-// Stands in for reading one beacon log entry: every slot empty.
-// Stands in for the beacon format checks: every record fails them.
-// Stands in for the gift announcement test: none is one.
-// Stands in for the sender's edition code: none.
-// Stands in for the sender's favourite medal: none.
-// Stands in for the sender's medal count: none.
-// Stands in for the sender's name: empty.
 // Stands in for pausing the online connection: none runs.
 void WihVud_Pause(WifiList *) {}
 // Stands in for resuming the online connection: none runs.
@@ -224,8 +186,6 @@ QZ_MACHBSS NetLink gNetLink;
 // ---------------------------------------------------------------- game system's neighbours
 
 
-// Stands in for telling the beacon system the game system.
-// Stands in for telling the beacon system the game data.
 // Stands in for the game communication system: none.
 GameCommSys *GameCommSys_Create(HeapID, GameData *) { return nullptr; }
 // Stands in for freeing the game communication system.
@@ -239,10 +199,6 @@ void GameCommSys_Boot(GameCommSys *, u32, void *) {}
 
 // ---------------------------------------------------------------- communication
 
-// The wireless configuration work.
-void setupDownloadPlayConfig(HeapID heap) { sDownloadPlayConfig = QJL_HeapAlloc(heap, DOWNLOAD_PLAY_CONFIG, TRUE); }
-// The console's network configuration: none to read.
-void downloadPlayConfigForWifi(void) {}
 // Stands in for the online error kind of a code: none.
 u32 XNCRap_GetErrorKind(s32, s32) { return 0; }
 // Voice chat: off.
@@ -253,11 +209,6 @@ u32 WihVud_GetStatus(WifiList *) { return 0; }
 // ---------------------------------------------------------------- records' neighbours
 
 
-
-// Stands in for the beacon layer's mission beacon: nothing is sent.
-// Stands in for the beacon system's notices: no system, nothing to mark.
-// Stands in for the beacons' medal count: not sent.
-// Stands in for clearing a beacon system notice.
 // The survey rank in the beacon: nothing sent yet.
 // The own survey answers in the beacon: nothing sent yet.
 // Whether a beacon announces a festival mission: its kind at 48 is 60-103.
@@ -269,13 +220,8 @@ void GameCommSys_SetInRotadaMission(GameCommSys *, BOOL) {}
 
 QZ_MACHDATA PROC_FUNCTIONS VS_MULTI_LIST_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
-// Stands in for the access-point helper hearing no parent: it keeps nothing.
-void WihXnc_OnParentNotFound(void) {}
-// Stands in for the access-point helper's best link level: it keeps nothing.
-void WihXnc_SetBestLinkLevel(u16) {}
-// Stands in for the access-point helper's link level: none.
-u16 WihXnc_GetLinkLevel(void) { return 0; }
-
+// Stands in for the online library's user notice: the substitute never asks for it.
+void YTCUserInfoWarning_Show(void) {}
 
 // ---------------------------------------------------------------- the visit hooks' neighbours
 
@@ -302,33 +248,22 @@ QZ_MACHDATA PROC_FUNCTIONS IRC_COMPATIBLE_PROC_FUNCTIONS = {StepEnds, StepEnds, 
 void battleBoxToLv50Party(u32, IrcEventWork *) {}
 // Stands in for trimming the parties to three: they stay as they are.
 void TrimPartiesTo3Members(IrcEventWork *) {}
-// Stands in for finding a friend: the friend list knows nobody.
-BOOL WifiList_FindFriendByPlayerInfo(WifiList *, PlayerInfo *, u32 *) { return FALSE; }
-// Stands in for adding to a friend's counters: nobody to count.
-void WifiList_AddFriendRecord(WifiList *, u32, u32, u32, u32) {}
-// Stands in for a friend's last-met date: nobody to date.
-void WifiList_SetFriendLastDateToNow(WifiList *, u32) {}
 
 // ---------------------------------------------------------------- the online events' neighbours
 
 QZ_MACHDATA PROC_FUNCTIONS XNC_UTILITY_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
-// Stands in for the own online id of the friend list: none yet.
-u32 WifiList_GetMyOnlineId(WifiList *) { return 0; }
 // Stand in for the Wi-Fi club's matching, battle choice, trade and video
 // call: each ends at once, leaving its record as it was given.
 QZ_MACHDATA PROC_FUNCTIONS WIFICLUB_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
 // Stands in for writing the console's address into a status block: none.
 void WIFI_STATUS_SetMyMac(void *) {}
-// Stands in for the friend list's count: nobody registered.
-u32 WifiList_CountFriends(WifiList *) { return 0; }
 
 // ---------------------------------------------------------------- field application calls' neighbours
 
 
 // ---------------------------------------------------------------- applications and events the script commands start
-
 
 
 // ---------------------------------------------------------------- game clear and lost battle's neighbours
@@ -343,12 +278,8 @@ void GameCommSys_ExitReq(GameCommSys *) {}
 QZ_MACHDATA PROC_FUNCTIONS MB_PARENT_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
 
 
-
 // ---------------------------------------------------------------- the field routine's neighbours
 
-
-// Stands in for the friend list's own user data: none.
-const void *WifiList_GetMyUserData(WifiList *) { return nullptr; }
 
 // Stands in for clearing the communication counter: there is none.
 void GameCommSys_ClearCounter(GameCommSys *) {}
@@ -358,8 +289,6 @@ void GameCommSys_ClearCounter(GameCommSys *) {}
 void GameCommSys_FieldCreate(GameCommSys *, Field *) {}
 void GameCommSys_FieldDelete(GameCommSys *, Field *) {}
 u32 GameCommSys_GetLastCommNo(GameCommSys *) { return 0; }
-
-
 
 
 // ---------------------------------------------------------------- what the field's event checks ask of later parts

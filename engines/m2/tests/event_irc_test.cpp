@@ -41,8 +41,15 @@ BOOL __wrap__ZN3kav20QJL_NetIsInitializedEv(void) {
 BOOL __wrap__ZN3kav23QJL_NetIsNotInitializedEv(void) {
   return gIrc.on ? !gIrc.up : __real__ZN3kav23QJL_NetIsNotInitializedEv();
 }
-BOOL __wrap__ZN3kav31WifiList_FindFriendByPlayerInfoEPNS_8WifiListEPNS_10PlayerInfoEPj(WifiList *, PlayerInfo *info,
+BOOL __real__ZN3kav31WifiList_FindFriendByPlayerInfoEPNS_8WifiListEPNS_10PlayerInfoEPj(WifiList *, PlayerInfo *,
+                                                                                       u32 *);
+void __real__ZN3kav24WifiList_AddFriendRecordEPNS_8WifiListEjjjj(WifiList *, u32, u32, u32, u32);
+void __real__ZN3kav31WifiList_SetFriendLastDateToNowEPNS_8WifiListEj(WifiList *, u32);
+BOOL __wrap__ZN3kav31WifiList_FindFriendByPlayerInfoEPNS_8WifiListEPNS_10PlayerInfoEPj(WifiList *list,
+                                                                                       PlayerInfo *info,
                                                                                        u32 *position) {
+  if (!gIrc.on) return __real__ZN3kav31WifiList_FindFriendByPlayerInfoEPNS_8WifiListEPNS_10PlayerInfoEPj(list, info,
+                                                                                                       position);
   for (u32 id = 0; id < 4; id++)
     if (info == GameData_GetPlayerInfoByNetID(gIrc.gd, id)) {
       for (u32 f : gIrc.friends)
@@ -53,11 +60,13 @@ BOOL __wrap__ZN3kav31WifiList_FindFriendByPlayerInfoEPNS_8WifiListEPNS_10PlayerI
     }
   return FALSE;
 }
-void __wrap__ZN3kav24WifiList_AddFriendRecordEPNS_8WifiListEjjjj(WifiList *, u32 position, u32 wins, u32 losses,
-                                                                 u32) {
+void __wrap__ZN3kav24WifiList_AddFriendRecordEPNS_8WifiListEjjjj(WifiList *list, u32 position, u32 wins, u32 losses,
+                                                                 u32 trades) {
+  if (!gIrc.on) return __real__ZN3kav24WifiList_AddFriendRecordEPNS_8WifiListEjjjj(list, position, wins, losses, trades);
   gIrc.log += "add " + std::to_string(position) + " " + std::to_string(wins) + std::to_string(losses) + ";";
 }
-void __wrap__ZN3kav31WifiList_SetFriendLastDateToNowEPNS_8WifiListEj(WifiList *, u32 position) {
+void __wrap__ZN3kav31WifiList_SetFriendLastDateToNowEPNS_8WifiListEj(WifiList *list, u32 position) {
+  if (!gIrc.on) return __real__ZN3kav31WifiList_SetFriendLastDateToNowEPNS_8WifiListEj(list, position);
   gIrc.log += "date " + std::to_string(position) + ";";
 }
 BOOL __real__ZN3kav15QJL_NetIsParentEv(void);

@@ -314,6 +314,5 @@ extern PROC_FUNCTIONS WIFI_BSUBWAY_PROC_FUNCTIONS;
 void QjlNet_SetAutoExit(BOOL on);
 void QJL_NetSetDisconnectError(BOOL on);
 void NetState_WifiDisconnect(BOOL orderly);
-u32 WifiList_GetMyOnlineId(WifiList *list);
 
 } // namespace QZ_NS

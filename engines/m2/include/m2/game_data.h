@@ -283,8 +283,6 @@ void BagCursor_SetFreeSpaceFilter(BagCursor *cursor, BOOL on);
 void BagCursor_Free(BagCursor *cursor);
 BoxSaveAccessor *BoxSaveAccessor_Create(SaveControl *save, HeapID heap);
 void BoxSaveAccessor_Free(BoxSaveAccessor *accessor);
-WifiList *WifiList_Create(HeapID heap);
-void WifiList_Free(WifiList *list);
 void copyWifilist(const void *from, void *to);
 void CityState_Init(u16 *state);
 void *PlayTime_Create(HeapID heap);

@@ -26,7 +26,7 @@ struct QJL_NetInitData {
   void (*onChildConnect)(void *work) = {};
   void *unused0 = {};
   void *friendListCallback = {};
-  s32 (*getFriendData)(void *work) = {};
+  void *(*getFriendData)(void *work) = {};
   s32 (*getUserDataEx)(void *work, void *out) = {};
   u32 wifiHeapSize = {};
   u32 unused1 = {};
@@ -204,7 +204,7 @@ BOOL QJL_NetIsWifi(void);
 void *QJL_NetGetWork(void);
 void QJL_NetSetWork(void *work);
 s32 QJL_NetGetUserData(u32 ignored, void *out);
-s32 QJL_NetGetFriendData(void);
+void *QJL_NetGetFriendData(void);
 void QJL_NetNotifyChildConnect(void);
 void QJL_NetNotifyError(s32 code);
 void QjlNet_CallErrorStateFunc(s32 value);

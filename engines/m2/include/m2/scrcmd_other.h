@@ -28,7 +28,7 @@ u32 LoadEventEncountVoskelToBuffer(u16 *list, u32 count, u32 species);
 // The save event: 1 into the result when the game was saved, 0 when not.
 GameEvent *EventSaveData_Create(GameSystem *system, u16 *result);
 // The friend list's own user data.
-const void *WifiList_GetMyUserData(WifiList *list);
+void *WifiList_GetMyUserData(WifiList *list);
 // The city crowd's process routines.
 void QuentaraRush_Init(FieldAsyncProc *proc, Field *field, void *work);
 void QuentaraRush_Free(FieldAsyncProc *proc, Field *field, void *work);

@@ -26,6 +26,7 @@
 #include "m2/somnar_world.h"
 #include "m2/vsk.h"
 #include "m2/voskzuv.h"
+#include "m2/wifi_list.h"
 #include "m2/world_trade_data.h"
 
 namespace QZ_NS {
@@ -590,7 +591,7 @@ GameEvent *EventWorldTrade_Create(GameSystem *system, Field *field, u32) {
   c->trainerCard = getTrainerCardDataBlkAddress(save);
   c->bag = GameData_GetBag(gd);
   c->national = VoskZuv_IsNationalObtained(getVoskzuvSaveAddress(save));
-  c->onlineId = WifiList_GetMyOnlineId(c->friends);
+  c->onlineId = (u32)WifiList_GetMyGSID(c->friends);
   c->zero[0] = c->zero[1] = 0;
   c->save = save;
   c->system = system;

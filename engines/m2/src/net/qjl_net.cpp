@@ -400,8 +400,8 @@ void QJL_NetSetWork(void *work) {
 s32 QJL_NetGetUserData(u32, void *out) {
   return sNet.net && sNet.net->init.getUserDataEx ? sNet.net->init.getUserDataEx(sNet.net->work, out) : 0;
 }
-s32 QJL_NetGetFriendData(void) {
-  return sNet.net && sNet.net->init.getFriendData ? sNet.net->init.getFriendData(sNet.net->work) : 0;
+void *QJL_NetGetFriendData(void) {
+  return sNet.net && sNet.net->init.getFriendData ? sNet.net->init.getFriendData(sNet.net->work) : nullptr;
 }
 void QJL_NetNotifyChildConnect(void) {
   if (sNet.net && sNet.net->init.onChildConnect) sNet.net->init.onChildConnect(sNet.net->work);

@@ -15,6 +15,7 @@
 #include "m2/field_follow.h"
 #include "m2/key.h"
 #include "m2/main.h"
+#include "m2/wifi_list.h"
 
 namespace QZ_NS {
 
@@ -104,7 +105,7 @@ GameData *GameData_Create(HeapID heap) {
   gd->party = (VoskParty *)Blk(gd, BLOCK_PARTY);
   gd->trainerData = Blk(gd, SAVE_BLOCK_TRAINER);
   gd->boxAccessor = BoxSaveAccessor_Create(gd->save, heap);
-  gd->wifiList = WifiList_Create(heap);
+  gd->wifiList = populateWifiList(heap);
   for (auto &levels : gd->passPower) setupProbabilityTable(levels);
   for (auto &city : gd->cityStates) CityState_Init(city);
   gd->playTime = PlayTime_Create(heap);
@@ -135,7 +136,7 @@ void GameData_Free(GameData *gd) {
   CommPlayerSupport_Free(gd->commPlayerSupport);
   EncountState_Free(gd->encount);
   BGMInfo_Free(gd->bgmInfo);
-  WifiList_Free(gd->wifiList);
+  QJL_HeapFree(gd->wifiList);
   BoxSaveAccessor_Free(gd->boxAccessor);
   BagCursor_Free(gd->bagCursor);
   FldActSys_Free(gd->actors);
