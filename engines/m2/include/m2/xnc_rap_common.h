@@ -37,9 +37,4 @@ u32 XNCRapCommon_CheckError(BOOL keepLibrary, BOOL closeOnDisconnect);
 // The full-screen notice of the library start's result 3.
 void YTCUserInfoWarning_Show(void);
 
-// What the check asks of the communication error screen.
-void QJL_NetErrRecordWifi(u32 message);
-void QJL_NetErrShowWifi(u32 message);
-void QJL_NetErrRecord(void);
-
 } // namespace QZ_NS

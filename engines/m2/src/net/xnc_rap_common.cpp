@@ -19,6 +19,7 @@
 #include "m2/net_layer.h"
 #include "m2/ovl.h"
 #include "m2/qjl_net.h"
+#include "m2/services.h"
 #include "os/os_thread.h"
 #include "xnc/xnc_offline.h"
 
