@@ -79,10 +79,12 @@ TEST_P(Boot, RunsTheFramesAndLeavesAnErasedSave) {
   if (c.keys) {
     EXPECT_NE(out.find("qzport: the game reset the system (from QJL_HIDDoSoftRes): starting again"),
               std::string::npos) << out;
-    // Each start loads the field's overlays, and loads them again when the
-    // network's boot has looked at the online device: two starts, four loads.
-    EXPECT_EQ(qztest::CountOf(out, "] load ov012"), 4u) << out;
-    EXPECT_EQ(qztest::CountOf(out, "] unload ov011"), 2u) << out;
+    // Each start loads the field's overlays, loads them again when the
+    // network's boot has looked at the online device, and puts them back
+    // twice after the online overlays were in for the fresh friend list (the
+    // game data's and the save block's): two starts, eight loads.
+    EXPECT_EQ(qztest::CountOf(out, "] load ov012"), 8u) << out;
+    EXPECT_EQ(qztest::CountOf(out, "] unload ov011"), 6u) << out;
   } else {
     EXPECT_EQ(out.find("reset the system"), std::string::npos) << out;
   }
