@@ -42,7 +42,7 @@ struct RosterFriend {
 inline std::vector<uint8_t> WifiListBlock(const std::vector<RosterFriend> &friends,
                                           const std::vector<uint8_t> &userData = {}) {
   std::vector<uint8_t> b(1988, 0);
-  std::memcpy(b.data(), userData.data(), userData.size() < 64 ? userData.size() : 64);
+  if (!userData.empty()) std::memcpy(b.data(), userData.data(), userData.size() < 64 ? userData.size() : 64);
   for (size_t i = 0; i < friends.size() && i < 32; i++) {
     const RosterFriend &f = friends[i];
     std::memcpy(&b[64 + 12 * i], f.record.data(), 12);
