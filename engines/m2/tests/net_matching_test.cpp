@@ -241,6 +241,34 @@ TEST_F(NetMatching, AMatchFromReadyFailsAtOnceAndEndsWithTheNoConnectionError) {
   EXPECT_EQ(RunToResult(&frames), kNoConnection);
 }
 
+TEST_F(NetMatching, AFilterFormatTheGameCantUseRefusesTheMatchWithALine) {
+  Begin();
+  BackToReady();
+  u32 size = 0;
+  char *format = (char *)PORT_AssetTestFind("KXCO", "xnc_rap_sQueryFormat", &size);
+  ASSERT_NE(format, nullptr);
+  ASSERT_GT(size, 10u);
+  struct Case {
+    const char *format;
+    std::string key;
+    const char *line;
+  };
+  const Case cases[] = {{"%s = %d", "abc", "not one the game can use"},
+                        {"%s %s %s", "abc", "not one the game can use"},
+                        {"%n%s", "abc", "not one the game can use"},
+                        {"%s = '%s'", std::string(120, 'x'), "128 characters or more"}};
+  for (const Case &c : cases) {
+    std::memset(format, 0, size);
+    std::strncpy(format, c.format, size - 1);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(XNCRap_StartMatch(c.key.c_str(), 2, FALSE, 0)) << c.format;
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find(c.line), std::string::npos) << c.format << ": " << log;
+    // Nothing was started: the wrapper is still ready.
+    EXPECT_EQ(XNCRap_Process(0), XNCRAP_STATUS_READY) << c.format;
+  }
+}
+
 TEST_F(NetMatching, ConnectingOutsideReadyCountsRetriesAndRefusalsRecordTheDisconnection) {
   Begin();
   for (int i = 1; i <= XNCRAP_RETRIES_MAX; i++) ASSERT_EQ(XNCRap_Connect(0, 2, FALSE), -1) << i;

@@ -244,7 +244,11 @@ void RefreshFriendStatus(XNCRapWork *w) {
   }
 }
 
-u32 Partners(XNCRapWork *, u32 bitmap) { return bitmap & ~(1u << OwnNetId()) & ((1u << XNCRAP_MACHINES) - 1); }
+u32 Partners(XNCRapWork *, u32 bitmap) {
+  const s32 own = OwnNetId();
+  const u32 self = own >= 0 && own < XNCRAP_MACHINES ? 1u << own : 0;
+  return bitmap & ~self & ((1u << XNCRAP_MACHINES) - 1);
+}
 
 // The library took the packet for every partner of the bitmap.
 BOOL SendToAll(const void *bytes, u32 size) {
@@ -385,29 +389,34 @@ BOOL BuildFilter(char *out, const char *key) {
   sQueryFormat[FORMAT_SIZE - 1] = 0;
   const char *args[] = {sKeyName, key};
   u32 used = 0, next = 0;
+  bool fits = true;
   auto put = [&](char c) {
-    if (used + 1 >= XNCRAP_FILTER_SIZE) return false;
-    out[used++] = c;
-    return true;
+    if (used + 1 >= XNCRAP_FILTER_SIZE) fits = false;
+    else out[used++] = c;
+    return fits;
   };
-  for (const char *f = sQueryFormat; *f; f++) {
+  for (const char *f = sQueryFormat; *f && fits; f++) {
     if (*f != '%') {
-      if (!put(*f)) return FALSE;
+      put(*f);
       continue;
     }
     f++;
     if (*f == '%') {
-      if (!put('%')) return FALSE;
+      put('%');
     } else if (*f == 's' && next < 2) {
-      for (const char *a = args[next++]; *a; a++)
-        if (!put(*a)) return FALSE;
+      for (const char *a = args[next++]; *a && put(*a); a++) {
+      }
     } else {
-      std::fprintf(stderr, "qzport: %s: the match filter's format is not one the game can use\n", kGameCode);
+      std::fprintf(stderr, "qzport: %s: the match filter's format is not one the game can use; no match\n",
+                   kGameCode);
       return FALSE;
     }
   }
   out[used] = 0;
-  return TRUE;
+  if (!fits)
+    std::fprintf(stderr, "qzport: %s: the match filter is %u characters or more; no match\n", kGameCode,
+                 (unsigned)XNCRAP_FILTER_SIZE);
+  return fits;
 }
 
 BOOL StartAnybody(XNCRapWork *w, s32 maxMachines, s32 how, const void *filterOrEvaluate) {
@@ -521,10 +530,9 @@ BOOL XNCRap_StartMatch(const char *matchKey, s32 maxMachines, BOOL addFilterKey,
   if (!w || w->state != XNCRAP_READY || !matchKey) return FALSE;
   FreeRecvBuffers(w);
   sKeyName[TEXT_SIZE - 1] = 0;
-  QJL_ASSERT(XNC_AddMatchKeyString(KEY_MATCH, sKeyName, matchKey));
-  const BOOL built = BuildFilter(w->filter, matchKey);
-  QJL_ASSERT(built);
-  if (!built) return FALSE;
+  // A key the library refuses leaves the match to the library's own error.
+  XNC_AddMatchKeyString(KEY_MATCH, sKeyName, matchKey);
+  if (!BuildFilter(w->filter, matchKey)) return FALSE;
   if (addFilterKey) {
     sFilterKeyName[TEXT_SIZE - 1] = 0;
     XNC_AddMatchKeyString(KEY_FILTER, sFilterKeyName, w->filter);
@@ -597,11 +605,14 @@ BOOL XNCRap_SendPacket(const void *data, u32 size, u8 kind) {
   if (!w || size > (u32)XNCRAP_PAYLOAD_MAX || w->sendBusy) return FALSE;
   w->packet[0] = kind;
   w->packet[1] = w->ownVoiceReady;
-  w->packet[2] = ++w->sendCounter;
+  w->packet[2] = (u8)(w->sendCounter + 1);
   w->packet[3] = 0;
   if (size) std::memcpy(w->packet + XNCRAP_HEADER_SIZE, data, size);
   w->sendBusy = 1;
-  if (SendToAll(w->packet, XNCRAP_HEADER_SIZE + size)) return TRUE;
+  if (SendToAll(w->packet, XNCRAP_HEADER_SIZE + size)) {
+    w->sendCounter++;
+    return TRUE;
+  }
   w->sendBusy = 0;
   return FALSE;
 }
