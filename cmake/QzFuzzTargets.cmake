@@ -163,6 +163,8 @@ qz_fuzz_row(engines/m2 m2_net_packet fuzz/net_packet_fuzz.cpp fuzz/m2_net_packet
 qz_fuzz_row(engines/m2 m2_game_beacon fuzz/game_beacon_fuzz.cpp fuzz/m2_game_beacon)
 # The infrared frames from the other machine.
 qz_fuzz_row(engines/m2 m2_irc_frame fuzz/irc_frame_fuzz.cpp fuzz/m2_irc_frame)
+# The online packets and friend notices the library hands the matching wrapper.
+qz_fuzz_row(engines/m2 m2_online_packet fuzz/online_packet_fuzz.cpp fuzz/m2_online_packet)
 # The parent descriptions a scan hears, through the pipe's check to the beacon log.
 qz_fuzz_row(engines/m2 m2_game_beacon_heard fuzz/game_beacon_heard_fuzz.cpp fuzz/m2_game_beacon_heard)
 # The interactive sound archives.

@@ -17,7 +17,9 @@
 #include "testsupport/temp_folder.h"
 #include "m2/arc.h"
 #include "m2/heap.h"
+#include "m2/key.h"
 #include "m2/main.h"
+#include "m2/ovl.h"
 #include "m2/random.h"
 
 namespace m2fuzz {
@@ -38,6 +40,15 @@ inline void Heaps() {
   OS_SetArenaLo(OS_ARENA_MAIN, lo);
   static QZ_NS::HEAP_SETUP rows[2] = {{0x100000, 0}, {0x1000, 0}};
   QZ_NS::QJL_MemInit(rows, 2, 193, 0);
+}
+
+// Fresh heaps and what the network layer's start needs of the game: the
+// overlay manager, the CRC table and the keys' state.
+inline void NetBase() {
+  Heaps();
+  QZ_NS::QJL_OvlManagerInit(0, 20, 4, 4);
+  QZ_NS::initTableArea(0);
+  QZ_NS::QJL_HIDInit(0, 0);
 }
 
 // Each input becomes an archive in a game folder of this process's own,

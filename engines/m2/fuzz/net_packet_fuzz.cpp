@@ -26,10 +26,7 @@ u32 Bits() { return 3; }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  m2fuzz::Heaps();
-  QJL_OvlManagerInit(0, 20, 4, 4);
-  initTableArea(0);
-  QJL_HIDInit(0, 0);
+  m2fuzz::NetBase();
   static NetDev device;
   device = {};
   device.IsRunning = Yes;

@@ -199,10 +199,6 @@ void GameCommSys_Boot(GameCommSys *, u32, void *) {}
 
 // ---------------------------------------------------------------- communication
 
-// Stands in for the online error kind of a code: none.
-u32 XNCRap_GetErrorKind(s32, s32) { return 0; }
-// Voice chat: off.
-BOOL XNCRap_IsVoiceChatEnabled(void) { return FALSE; }
 // The wireless hub: not running.
 u32 WihVud_GetStatus(WifiList *) { return 0; }
 

@@ -206,8 +206,6 @@ void QJL_NetErrClearKeepDark(void);
 void QJL_NetErrApplyBrightness(void);
 u32 QJL_NetErrGetServerMessage(u32 type);
 u32 QJL_NetErrGetWifiMessage(const QJL_NetErrWork *details, u32 kind);
-BOOL XNCRap_IsVoiceChatEnabled(void);
-u32 XNCRap_GetErrorKind(s32 code, s32 type);
 s32 WH_GetSystemState(void);
 u32 WihVud_GetStatus(WifiList *friends);
 void GameBeaconSys_Create(HeapID heap);

@@ -33,6 +33,7 @@
 #include "m2/vosk_voice.h"
 #include "m2/wm_icon.h"
 #include "m2/wordset.h"
+#include "m2/xnc_rap.h"
 
 namespace QZ_NS {
 
@@ -118,7 +119,7 @@ void QJL_NetErrUpdate(void) {
   if (!OnlineKind(E().kind)) return;
   if (E().reason == 1008 || E().reason == 1009) E().onlineKind = 40;
   else if (E().reason >= 1010 && E().reason <= 1014) E().onlineKind = 14;
-  else E().onlineKind = (s32)XNCRap_GetErrorKind(E().code, E().type);
+  else E().onlineKind = XNCRap_GetErrorKind(E().code, E().type);
 }
 
 u32 QJL_NetErrCheck(void) { return E().state != STATE_NONE ? (u32)E().result : 0; }

@@ -5,6 +5,7 @@
 
 #include "m2/services.h"
 #include "m2/snd.h"
+#include "m2/xnc_rap.h"
 
 namespace QZ_NS {
 
