@@ -82,7 +82,6 @@ constexpr FX_fx32 kOne = 0x1000;
 constexpr FX_fx32 DOOR_OPEN_END = 0xE000;
 constexpr FX_fx32 DOOR_CLOSE_START = 0xF000;
 constexpr FX_fx32 DOOR_CLOSE_END = 0x1D000;
-constexpr HeapID kLookupHeap = (HeapID)DUNGEON_HEAP;
 constexpr HeapID kTempHeap = (HeapID)((u32)DUNGEON_HEAP | (u32)HEAPID_TAIL);
 
 struct InfinityDungeonPlacement {
