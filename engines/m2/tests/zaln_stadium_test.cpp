@@ -16,6 +16,9 @@
 
 #include "m2/field_task.h"
 #include "m2/g3d_object.h"
+#include "m2/msgdata.h"
+#include "m2/strbuf.h"
+#include "m2/text_rnd.h"
 #include "m2/zaln.h"
 
 namespace zaln_stadium_test {
@@ -25,6 +28,7 @@ using namespace QZ_NS;
 constexpr u32 kStadiumZone = 326;
 constexpr u32 kFace0 = 1536, kFace1 = 2048;  // the board's portrait textures, bytes into its images
 constexpr u32 kFace0Pltt = 32, kFace1Pltt = 64;
+constexpr u32 kNameTex[3] = {0, 512, 1024};  // 64 x 16 each
 constexpr u8 kMark = 0x5A;
 
 class Stadium : public m2test::GymZone {
@@ -142,6 +146,45 @@ TEST_F(Stadium, LightPairsAndCrowdKinds) {
       }
     }
   }
+}
+
+// The first column of any ink in a name texture, or 64 for none.
+static u32 FirstInk(const u8 *texels) {
+  u32 first = 64;
+  for (u32 y = 0; y < 16; y++)
+    for (u32 x = 0; x < 64; x++)
+      if ((texels[32 * y + x / 2] >> (x & 1 ? 4 : 0)) & 0xF) first = x < first ? x : first;
+  return first;
+}
+
+TEST_F(Stadium, NamesGoToTheBoardsOfTheirModeCentredOnTheirLabels) {
+  for (const char *a : {"a/0/2/3", "a/0/0/2"})
+    if (!std::filesystem::exists(a)) UseKitArchive(a);
+  QJL_TextRndInit(0);  // the game's start makes the renderer
+  QJL_MsgData *msg = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, 2, 0, GAMESYS_HEAP);
+  QJL_StrBuf *name = QJL_MsgDataLoadStrbufNew(msg, 0);
+  const struct {
+    u32 mode;
+    bool inked[3];
+  } cases[] = {{0, {true, true, false}}, {1, {false, false, true}}, {2, {false, false, true}}, {3, {false, false, false}}};
+  u32 left[3] = {};
+  for (const auto &c : cases) {
+    Field *field = EnterZone(kStadiumZone);
+    for (u32 a = 0; a < 4; a++) FieldExpObj_SetActorHidden(Set(field), 0, a, FALSE);  // boards up
+    for (u32 l = 0; l < 3; l++) std::memset(BoardTex(field, kNameTex[l]), 0, 512);
+    ZalnStadiumGimmick_SetNames(field, c.mode, name, name, 0, 0);
+    for (u32 a = 0; a < 4; a++) EXPECT_TRUE(Hidden(field, a)) << "mode " << c.mode << " actor " << a;
+    for (u32 l = 0; l < 3; l++) {
+      const u32 ink = FirstInk(BoardTex(field, kNameTex[l]));
+      EXPECT_EQ(ink < 64, c.inked[l]) << "mode " << c.mode << " label " << l;
+      if (ink < 64) left[l] = ink;
+    }
+    Leave(field);
+  }
+  EXPECT_EQ(left[0], left[1]);
+  EXPECT_EQ(left[2], left[0] + 7) << "label 2 is centred 7 pixels further right";
+  QJL_StrBufFree(name);
+  QJL_MsgDataFree(msg);
 }
 
 TEST_F(Stadium, TheTwoPortraitBoardShowsItsNamesAfterItsAnimationWithBothPortraitsDrawn) {
