@@ -267,8 +267,9 @@ TEST_F(Stadium, ACutinLoadedTwiceReplacesTheFirstAndTheTwoPartOneStartsItsSecond
 }
 
 // The end comes while the show plays and the board and cut-in tasks still
-// run: they must not touch the freed work afterwards (the sanitizer build
-// reports it when they do).
+// run; the stadium is then set up again on the same field (its expanded
+// objects stay): the old tasks must neither touch the freed work nor play
+// the new stadium's boards.
 TEST_F(Stadium, EndingDuringTheShowLeavesNoTaskOnTheFreedWork) {
   Field *field = EnterZone(kStadiumZone);
   ASSERT_GE(Script(1), 0);
@@ -279,10 +280,12 @@ TEST_F(Stadium, EndingDuringTheShowLeavesNoTaskOnTheFreedWork) {
   FieldTaskManager *tasks = Field_GetTaskManager(field);
   ASSERT_EQ(FieldTaskManager_GetActiveTaskCount(tasks), 2);
   Field_TerminateGimmick(field);
-  for (int i = 0; i < 3; i++) FieldTaskManager_Update(tasks);
-  EXPECT_TRUE(FieldTaskManager_IsIdle(tasks));
   ZalnStadiumGimmick_PlayIntro(field);  // no work: nothing happens
-  Field_InitGimmick(field);             // the field's own unload ends it again
+  Field_InitGimmick(field);
+  Frames(8);
+  EXPECT_TRUE(FieldTaskManager_IsIdle(tasks));
+  EXPECT_TRUE(Hidden(field, 0) && Hidden(field, 1));
+  EXPECT_FALSE(Bound(field, 0, 0) || Bound(field, 0, 1)) << "the old board task played the new board";
   EXPECT_GE(Script(2), 0);
 }
 
