@@ -544,7 +544,7 @@ std::vector<romfix::File> ZoneArchives() {
     const bool startTown = z == 427;
     // The statue gym (310) takes map type 28, whose field heap holds the
     // gym's own heap; the first gyms' zones, the dungeon's and the league rooms are grid maps.
-    h[0] = (uint8_t)(startTown || GymAZoneOnMatrix4(z) || InfinityDungeonZone(z) || LeagueRoomZone(z) ? 0 : z == 310 ? 28 : z % 5);
+    h[0] = (uint8_t)(startTown || GymAZoneOnMatrix4(z) || InfinityDungeonZone(z) || LeagueRoomZone(z) || StadiumZone(z) ? 0 : z == 310 ? 28 : z % 5);
     h[1] = (uint8_t)(z % 3);
     auto put16 = [&h](uint32_t at, uint32_t v) {
       h[at] = (uint8_t)v;
@@ -557,7 +557,7 @@ std::vector<romfix::File> ZoneArchives() {
     put16(2, z ? z : kWalkArea);
     put16(4, startTown || z == 301 ? 0
              : z == 8 || z == 0 || z == 300 || KitGymZone(z) || GymAZoneOnMatrix4(z) || GateBoardZone(z) || InfinityDungeonZone(z) ||
-                     LeagueRoomZone(z)
+                     LeagueRoomZone(z) || StadiumZone(z)
                  ? 4
                  : z % 4);
     put16(6, 1000 + z);
@@ -618,6 +618,7 @@ std::vector<romfix::File> ZoneArchives() {
   for (uint32_t z = 0; z < 615; z++)
     if (InfinityDungeonZone(z)) scripts[1000 + z] = InfinityDungeonZoneScripts();
   LeagueRoomZoneScripts(scripts);
+  scripts[1000 + kStadiumZone] = StadiumZoneScripts();
   return {{ArchivePath(12), romfix::Varc({headers})},
           {ArchivePath(80), romfix::Varc(fog)},
           {ArchivePath(149), romfix::Varc({U16s({3, 0x40})})},

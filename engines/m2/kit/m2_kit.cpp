@@ -143,6 +143,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   GymElecTables(t);
   GateBoardTables(t);
   LeagueRoomTables(t);
+  StadiumTables(t);
   OptionsTables(t);
   SubwayRecordsTables(t);
   TrainerCardTables(t);
@@ -254,6 +255,7 @@ void Build(const std::string &outDir) {
     for (auto &f : FieldCreatureArchives()) s.files.push_back(f);
     for (auto &f : ZoneArchives()) s.files.push_back(f);
     for (auto &f : GimmickArchives()) s.files.push_back(f);
+    for (auto &f : StadiumArchives()) s.files.push_back(f);
     for (auto &f : GateBoardArchives()) s.files.push_back(f);
     s.files.push_back(GymFlapegliskArchive());
     s.files.push_back(GymInsectArchive());

@@ -535,6 +535,14 @@ void LeagueRoomGimmickRows(Bytes &rows);
 Bytes LeagueRoomEntities();
 void LeagueRoomTables(std::vector<Table> &t);
 void LeagueRoomZoneScripts(std::vector<Bytes> &scripts);
+// kit_zaln_stadium.cpp: the tournament stadium (gimmick 36), archives 263
+// and 291.
+constexpr uint32_t kStadiumZone = 326;
+bool StadiumZone(uint32_t zone);
+void StadiumGimmickRows(Bytes &rows);
+void StadiumTables(std::vector<Table> &t);
+std::vector<romfix::File> StadiumArchives();
+Bytes StadiumZoneScripts();
 
 // kit_map.cpp
 std::vector<romfix::File> ZoneArchives();

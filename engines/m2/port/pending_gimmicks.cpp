@@ -259,13 +259,6 @@ void ZalnParty_GetRentalFileRange(u32, u32 range, u16 *first, u16 *last) {
   *last = range == 1 ? 17 : 11;
 }
 
-void ZalnStadiumGimmick_ShowPortraits(Field *, u32) {}
-void ZalnStadiumGimmick_LoadPortraitScene(Field *, u32, u32) {}
-void ZalnStadiumGimmick_PlayIntro(Field *) {}
-void ZalnStadiumGimmick_SwitchLights(Field *, u32, u32) {}
-void ZalnStadiumGimmick_PlayCrowd(Field *, u32) {}
-void ZalnStadiumGimmick_SetNames(Field *, u32, const QJL_StrBuf *, const QJL_StrBuf *, u32, u32) {}
-
 // Stands in for the tournament's trainer list: it ends at once.
 QZ_MACHDATA PROC_FUNCTIONS ZALN_LIST_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 

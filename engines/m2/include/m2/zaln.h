@@ -28,6 +28,7 @@ enum : u32 {
   ZALN_OVL_SCREENS = 22,
   ZALN_OVL_DOWNLOAD = 5,
   ZALN_TOURNAMENT_DOWNLOAD = 3,
+  ZALN_STADIUM_GIMMICK = 36,
 };
 
 // ---- services of the tournament module the commands call
@@ -104,6 +105,10 @@ void ZalnBattle_LoadOpponentLine(ZalnSystem *system, u32 line, QJL_StrBuf *out);
 void ZalnBattle_MakeOpponentParty(ZalnSystem *system, GameSystem *gameSystem, ZalnEntrant *opponent);
 void ZalnParty_MakeOpponentParty(ZalnSystem *system);
 u32 ZalnEntrant_GetTrainerClass(ZalnEntrant *entrant);
+// The stadium's zone gimmick and what its commands call.
+void ZalnStadiumGimmick_Setup(Field *field);
+void ZalnStadiumGimmick_Update(Field *field);
+void ZalnStadiumGimmick_End(Field *field);
 void ZalnStadiumGimmick_ShowPortraits(Field *field, u32 value);
 void ZalnStadiumGimmick_LoadPortraitScene(Field *field, u32 scene, u32 value);
 void ZalnStadiumGimmick_PlayIntro(Field *field);

@@ -23,6 +23,7 @@
 #include "m2/infinity_dungeon.h"
 #include "m2/league_rooms.h"
 #include "m2/ovl.h"
+#include "m2/zaln.h"
 
 namespace QZ_NS {
 
@@ -44,7 +45,7 @@ QZ_MACHDATA GimmickOverlayInfo GIMMICK_OVERLAY_INFO[GIMMICK_ROWS] = {
     {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},  // 13-23
     {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},  // 24-34
     {0, InfinityDungeonGimmick_Setup, InfinityDungeonGimmick_Delete, InfinityDungeonGimmick_Update},  // 35
-    {},                                              // 36
+    {0, ZalnStadiumGimmick_Setup, ZalnStadiumGimmick_End, ZalnStadiumGimmick_Update},  // 36
     {0, GymGafabrouv_Init, GymGafabrouv_End, GymGafabrouv_Update},  // 37
     {0, GymNaskiar_Init, GymNaskiar_End, GymNaskiar_Update},        // 38
     {0, GimmickKiabria_Setup, GimmickKiabria_End, GimmickKiabria_Update},           // 39
@@ -68,6 +69,7 @@ static_assert(DRUZHUTHOU_GIMMICK == 5 && INSECT_GIMMICK == 6, "the wind tunnel's
 static_assert(GYM_ELEC_GIMMICK == 2, "the stage gym's row");
 static_assert(GIMMICK_GATE == 12, "the gate board's row");
 static_assert(DUNGEON_GIMMICK == 35, "the endless dungeon's row");
+static_assert(ZALN_STADIUM_GIMMICK == 36, "the stadium's row");
 static_assert(KIABRIA_GIMMICK == 39 && BRYSLYZUL_GIMMICK == 40 && DORVEK_GIMMICK == 41 && KRYBRERN_GIMMICK == 42 &&
                   CHAMPION_GIMMICK == 46,
               "the league rooms' rows");
