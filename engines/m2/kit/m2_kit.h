@@ -536,6 +536,14 @@ Bytes LeagueRoomEntities();
 void LeagueRoomTables(std::vector<Table> &t);
 void LeagueRoomZoneScripts(std::vector<Bytes> &scripts);
 
+// kit_corvix_frigate.cpp: the frigate's switch-panel room (gimmick 43),
+// deck (45) and switch lights (47), entity file 4 with actor 0.
+constexpr uint32_t kFrigateZone = 600, kFrigateDeckZone = 601, kFrigateLightsZone = 602;
+bool CorvixFrigateZone(uint32_t zone);
+void CorvixFrigateGimmickRows(Bytes &rows);
+void CorvixFrigateTables(std::vector<Table> &t);
+void CorvixFrigateZoneScripts(std::vector<Bytes> &scripts);
+
 // kit_map.cpp
 std::vector<romfix::File> ZoneArchives();
 std::vector<romfix::File> MapMatrixArchives();

@@ -182,16 +182,6 @@ GameEvent *SpVoskEvent_CreateWaitAnimEnd(GameSystem *, u32) { return nullptr; }
 // nothing.
 QZ_MACHDATA FieldAsyncProcDesc UNDERWATER_EFFECT_PROC = {};
 
-// Stand in for the frigate's gimmicks and its word entry: no event is
-// made, nothing plays, the index is 0.
-GameEvent *GimmickCorvixFrigate_CallSwitchEvent(GameSystem *, u16) { return nullptr; }
-void GimmickCorvixFrigate_SetLightsState(GameSystem *, u16, BOOL) {}
-void GimmickCorvixFrigate_CallPlayGroupASecond(GameSystem *, u16) {}
-void GimmickCorvixFrigate_CallPlayGroupBSecond(GameSystem *, u16) {}
-void CorvixFrigateLights_ShowSwitchState(GameSystem *, u16, BOOL) {}
-void CorvixFrigateLights_PlaySwitchAnim(GameSystem *, u16) {}
-void CorvixFrigateLights_PlayLightAnim(GameSystem *, u16) {}
-
 // Stand in for the story maps' gimmicks: nothing plays, no event is made,
 // the chase is done at once.
 void RoglifeCity_PlaySeasonModel(GameSystem *) {}

@@ -189,9 +189,4 @@ void PortQzSweep_Frame(GameSystem *gsys) {
   }
 }
 
-// ---------------------------------------------------------------- the places' ROM tables
-
-QZ_ASSET(QZ_GAME_CODE, "gimmick_corvix_frigate_sAreasOn", kFrigateOn, nullptr)
-QZ_ASSET(QZ_GAME_CODE, "gimmick_corvix_frigate_sAreasOff", kFrigateOff, nullptr)
-
 }  // namespace QZ_NS
