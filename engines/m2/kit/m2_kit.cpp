@@ -144,6 +144,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   GateBoardTables(t);
   LeagueRoomTables(t);
   CorvixFrigateTables(t);
+  CityCrowdTables(t);
   OptionsTables(t);
   SubwayRecordsTables(t);
   TrainerCardTables(t);
@@ -256,6 +257,7 @@ void Build(const std::string &outDir) {
     for (auto &f : ZoneArchives()) s.files.push_back(f);
     for (auto &f : GimmickArchives()) s.files.push_back(f);
     for (auto &f : GateBoardArchives()) s.files.push_back(f);
+    s.files.push_back(CityCrowdArchive());
     s.files.push_back(GymFlapegliskArchive());
     s.files.push_back(GymInsectArchive());
     s.files.push_back(GymNaskiarArchive());

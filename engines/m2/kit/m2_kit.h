@@ -544,6 +544,13 @@ void CorvixFrigateGimmickRows(Bytes &rows);
 void CorvixFrigateTables(std::vector<Table> &t);
 void CorvixFrigateZoneScripts(std::vector<Bytes> &scripts);
 
+// kit_quentara_rush.cpp: the city crowd's zones and archive 183.
+constexpr uint32_t kCrowdZone = 603, kCrowdFullZone = 606, kCrowdUnlistedZone = 607;
+bool CityCrowdZone(uint32_t zone);
+romfix::File CityCrowdArchive();
+void CityCrowdTables(std::vector<Table> &t);
+void CityCrowdZoneScripts(std::vector<Bytes> &scripts);
+
 // kit_map.cpp
 std::vector<romfix::File> ZoneArchives();
 std::vector<romfix::File> MapMatrixArchives();

@@ -210,20 +210,14 @@ void SpVoskGimmick_DropActor(Field *) {}
 
 // ---------------------------------------------------------------- the field routine's neighbours
 
-// Stand in for the city crowd's process routines: nothing to run.
-void QuentaraRush_Init(FieldAsyncProc *, Field *, void *) {}
-void QuentaraRush_Free(FieldAsyncProc *, Field *, void *) {}
-void QuentaraRush_Update(FieldAsyncProc *, Field *, void *) {}
-
 // Stands in for the hub's festival start and leave effects: none shown.
 void GimmickRotadaLevels_PlayStartEffect(GameSystem *) {}
 void GimmickRotadaLevels_PlayLeaveEffect(GameSystem *) {}
 
 // ---------------------------------------------------------------- what the field's event checks ask of later parts
 
-// Stand in for the gym and ride gimmicks the checks ask: none start.
+// Stands in for the gym gimmick the checks ask: none starts.
 GameEvent *GimmickD06_CheckPush(Field *, u32) { return nullptr; }
-void QuentaraRush_ClearBalloons(void *) {}
 
 // Stand in for the town's special-creature gimmick: no model plays, and
 // waiting for it ends at once.

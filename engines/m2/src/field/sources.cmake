@@ -223,4 +223,5 @@ set(M2_FIELD_MAP
   src/field/gimmick/gym_insect.cpp
   src/field/gimmick/infinity_dungeon_gimmick.cpp
   src/field/gimmick/gimmick_corvix_frigate.cpp
-  src/field/gimmick/gimmick_corvix_frigate_deck.cpp)
+  src/field/gimmick/gimmick_corvix_frigate_deck.cpp
+  src/field/gimmick/quentara_rush.cpp)
