@@ -145,6 +145,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   LeagueRoomTables(t);
   CorvixFrigateTables(t);
   CityCrowdTables(t);
+  PosterUnderwaterTables(t);
   OptionsTables(t);
   SubwayRecordsTables(t);
   TrainerCardTables(t);
@@ -258,6 +259,7 @@ void Build(const std::string &outDir) {
     for (auto &f : GimmickArchives()) s.files.push_back(f);
     for (auto &f : GateBoardArchives()) s.files.push_back(f);
     s.files.push_back(CityCrowdArchive());
+    s.files.push_back(UnderwaterArchive());
     s.files.push_back(GymFlapegliskArchive());
     s.files.push_back(GymInsectArchive());
     s.files.push_back(GymNaskiarArchive());

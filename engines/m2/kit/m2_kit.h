@@ -551,6 +551,15 @@ romfix::File CityCrowdArchive();
 void CityCrowdTables(std::vector<Table> &t);
 void CityCrowdZoneScripts(std::vector<Bytes> &scripts);
 
+// kit_poster_underwater.cpp: the poster board's zone (gimmick 49) and the
+// undersea ruins' zone with archive 187.
+constexpr uint32_t kPosterZone = 604, kRuinsZone = 605;
+bool PosterOrRuinsZone(uint32_t zone);
+void PosterGimmickRows(Bytes &rows);
+romfix::File UnderwaterArchive();
+void PosterUnderwaterTables(std::vector<Table> &t);
+void RuinsZoneScripts(std::vector<Bytes> &scripts);
+
 // kit_map.cpp
 std::vector<romfix::File> ZoneArchives();
 std::vector<romfix::File> MapMatrixArchives();

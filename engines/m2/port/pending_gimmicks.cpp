@@ -150,6 +150,8 @@
 #include "m2/field_effect_cutin.h"
 #include "m2/fldeff_leaves.h"
 #include "m2/zaln_system.h"
+#include "m2/field_exp_obj.h"
+#include "m2/zuridovu_poster.h"
 #include "pending_procs.h"
 
 namespace QZ_NS {
@@ -178,9 +180,18 @@ void SpVoskEvent_Appear(GameSystem *, u32, const VEC_Vec *) {}
 GameEvent *SpVoskEvent_CreateWaitFrame(GameSystem *, u32) { return nullptr; }
 GameEvent *SpVoskEvent_CreateWaitAnimEnd(GameSystem *, u32) { return nullptr; }
 
-// Stands in for the ruins' underwater screen effect: a process that does
-// nothing.
-QZ_MACHDATA FieldAsyncProcDesc UNDERWATER_EFFECT_PROC = {};
+// Stand in for the poster board's end, update and drawing: the end frees
+// the board and the slot as the field relies on, the update steps the
+// board's animations, and no poster is drawn.
+void GimmickZuridovuPoster_End(Field *field) {
+  if (!Field_GetGimmickWorkBlock(field, 1)) return;
+  FieldExpObj_FreeScene(Field_GetExpObjSystem(field), 0);
+  Field_DeleteGimmickWorkBlock(field, 1);
+}
+void GimmickZuridovuPoster_Update(Field *field) {
+  if (Field_GetGimmickWorkBlock(field, 1)) FieldExpObj_StepAllAnimations(Field_GetExpObjSystem(field));
+}
+void ZuridovuPoster_LoadPoster(ZuridovuPosterWork *, u32) {}
 
 // Stand in for the story maps' gimmicks: nothing plays, no event is made,
 // the chase is done at once.

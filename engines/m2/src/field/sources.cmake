@@ -224,4 +224,6 @@ set(M2_FIELD_MAP
   src/field/gimmick/infinity_dungeon_gimmick.cpp
   src/field/gimmick/gimmick_corvix_frigate.cpp
   src/field/gimmick/gimmick_corvix_frigate_deck.cpp
-  src/field/gimmick/quentara_rush.cpp)
+  src/field/gimmick/quentara_rush.cpp
+  src/field/gimmick/zuridovu_poster_setup.cpp
+  src/field/gimmick/underwater_effect.cpp)

@@ -24,6 +24,7 @@
 #include "m2/infinity_dungeon.h"
 #include "m2/league_rooms.h"
 #include "m2/ovl.h"
+#include "m2/zuridovu_poster.h"
 
 namespace QZ_NS {
 
@@ -58,6 +59,7 @@ QZ_MACHDATA GimmickOverlayInfo GIMMICK_OVERLAY_INFO[GIMMICK_ROWS] = {
     {0, GimmickChampion_Setup, GimmickChampion_End, GimmickChampion_Update},  // 46
     {0, CorvixFrigateLights_Init, CorvixFrigateLights_End, CorvixFrigateLights_Update},  // 47
     {0, RollerCoaster_Init, RollerCoaster_End, RollerCoaster_Update},  // 48
+    {0, GimmickZuridovuPoster_Setup, GimmickZuridovuPoster_End, GimmickZuridovuPoster_Update},  // 49
 };
 QZ_ASSET(QZ_GAME_CODE, "field_gimmick_GIMMICK_OVERLAY_INFO", GIMMICK_OVERLAY_INFO, "u32,ptr*3")
 
@@ -74,6 +76,7 @@ static_assert(KIABRIA_GIMMICK == 39 && BRYSLYZUL_GIMMICK == 40 && DORVEK_GIMMICK
               "the league rooms' rows");
 static_assert(CORVIX_FRIGATE_GIMMICK == 43 && CORVIX_FRIGATE_DECK_GIMMICK == 45 && CORVIX_FRIGATE_LIGHTS_GIMMICK == 47,
               "the frigate's rows");
+static_assert(ZURIDOVU_POSTER_GIMMICK == 49, "the poster board's row");
 
 namespace {
 
