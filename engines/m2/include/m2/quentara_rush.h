@@ -3,6 +3,7 @@
 // stop to be talked to; and small speech balloons over the street.
 #pragma once
 #include "base/qz_types.h"
+#include "m2/heap.h"
 
 namespace QZ_NS {
 
@@ -93,6 +94,11 @@ void QuentaraRush_Free(FieldAsyncProc *proc, Field *field, void *work);
 void QuentaraRush_Update(FieldAsyncProc *proc, Field *field, void *work);
 void QuentaraRush_ClearBalloons(void *work);
 
+// The zone's configuration and the look table from the crowd's archive;
+// FALSE, with one line, when the zone is not listed or its record is
+// short. The look table is a block on `heap` (none when the member is
+// shorter than a row).
+BOOL QuentaraRushConfig_Load(QuentaraRushWork *work, u32 zone, HeapID heap);
 // The movement command of an up step at a speed code.
 u16 QuentaraRushConfig_GetWalkAcmd(u8 speed);
 // Whether (other) lies between min and max cells ahead of (own) along

@@ -72,10 +72,12 @@ QuentaraPasserby *FirstFree(QuentaraRushWork *w) {
   return nullptr;
 }
 
-bool LoadConfig(QuentaraRushWork *w, u32 zone, HeapID heap) {
+}  // namespace
+
+BOOL QuentaraRushConfig_Load(QuentaraRushWork *w, u32 zone, HeapID heap) {
   QuentaraRushConfig &c = w->config;
   QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(CROWD_ARCHIVE, heap);
-  if (!arc) return false;
+  if (!arc) return FALSE;
   const u32 listBytes = QJL_ArcToolGetDataLength(arc, ZONE_LIST_MEMBER);
   u32 position = listBytes / 4;
   for (u32 i = 0; i < listBytes / 4; i++) {
@@ -89,13 +91,13 @@ bool LoadConfig(QuentaraRushWork *w, u32 zone, HeapID heap) {
   if (position == listBytes / 4) {
     std::fprintf(stderr, "qzport: zone %u is not in the crowd's zone list (archive %u); no crowd\n", zone, CROWD_ARCHIVE);
     QJL_ArcToolFree(arc);
-    return false;
+    return FALSE;
   }
   if (QJL_ArcToolGetDataLength(arc, position) < QUENTARA_RUSH_CONFIG_BYTES) {
     std::fprintf(stderr, "qzport: the crowd's configuration of zone %u (archive %u, member %u) is short; no crowd\n",
                  zone, CROWD_ARCHIVE, position);
     QJL_ArcToolFree(arc);
-    return false;
+    return FALSE;
   }
   QJL_ArcToolReadRange(arc, position, 0, QUENTARA_RUSH_CONFIG_BYTES, &c);
   if (c.laneCount > QUENTARA_RUSH_LANES) c.laneCount = QUENTARA_RUSH_LANES;
@@ -105,8 +107,10 @@ bool LoadConfig(QuentaraRushWork *w, u32 zone, HeapID heap) {
   c.lookRows = c.lookTable ? lookBytes / LOOK_ROW : 0;
   c.timers[0] = c.timers[1] = 0;
   QJL_ArcToolFree(arc);
-  return true;
+  return TRUE;
 }
+
+namespace {
 
 u16 TalkScript(const QuentaraRushConfig &c, u16 objCode, u32 r) {
   for (u32 row = 0; row < c.lookRows; row++) {
@@ -400,7 +404,7 @@ void QuentaraRush_Init(FieldAsyncProc *, Field *field, void *work) {
   GameData *gd = GSYS_GetGameData(Field_GetGameSystem(field));
   const u32 period = GameData_GetDayPeriod(gd);
   const HeapID heap = Field_GetHeapID(field);
-  if (!LoadConfig(w, zone, heap)) return;
+  if (!QuentaraRushConfig_Load(w, zone, heap)) return;
   w->player = Field_GetPlayer(field);
   w->actors = Field_GetActorSystem(field);
   for (u32 k = 0; k < QUENTARA_RUSH_PASSERSBY; k++) Passerby_Init(w, k, zone);
