@@ -19,15 +19,6 @@ Bytes CountedActors(std::initializer_list<std::pair<uint16_t, uint16_t>> runs) {
   return actors;
 }
 
-Bytes States(uint32_t n) {
-  Bytes b;
-  for (uint32_t i = 0; i < n; i++) {
-    Add16(b, 2);
-    Add16(b, (uint16_t)(i % 2));
-  }
-  return b;
-}
-
 // `n` placements: x = the row in units, z = `z` units, rotation row % 4.
 Bytes Placements(uint32_t n, int32_t z) {
   Bytes b;
@@ -72,9 +63,9 @@ void CorvixFrigateTables(std::vector<Table> &t) {
   t.push_back({u + "_sResources", "u32*2,u16*2,u32", GymSceneResources(18)});
   t.push_back({u + "_sActors", "u16*4,ptr,u16*4", CountedActors({{12, 2}, {42, 3}})});
   t.push_back({u + "_sSceneSetup", "ptr,u16*4,ptr,u16*4", GymScene(3, 54)});
-  for (const char *n : {"Switch", "GroupA", "GroupB"}) t.push_back({u + "_s" + n + "Animations", "u16*2", States(2)});
+  for (const char *n : {"Switch", "GroupA", "GroupB"}) t.push_back({u + "_s" + n + "Animations", "u16*2", GymSceneStates(2)});
   for (const char *n : {"Panel", "Indicator", "FirstEffect", "SecondEffect"})
-    t.push_back({u + "_s" + n + "Animations", "u16*2", States(3)});
+    t.push_back({u + "_s" + n + "Animations", "u16*2", GymSceneStates(3)});
   t.push_back({u + "_sPanelPlacements", "fx32*3,u8*4", Placements(16, 4)});
   t.push_back({u + "_sIndicatorPlacements", "fx32*3,u8*4", Placements(18, 6)});
   t.push_back({u + "_sPanelRotations", "u16*3", U16s({0, 0, 0, 0, 0x4000, 0, 0, 0x8000, 0, 0, 0xC000, 0})});
@@ -105,7 +96,7 @@ void CorvixFrigateTables(std::vector<Table> &t) {
   t.push_back({d + "_sLightsResources", "u32*2,u16*2,u32", GymSceneResources(4)});
   t.push_back({d + "_sLightsActors", "u16*4,ptr,u16*4", GymSceneActors(8, 2)});
   t.push_back({d + "_sLightsSceneSetup", "ptr,u16*4,ptr,u16*4", GymScene(3, 8)});
-  t.push_back({d + "_sLightsAnimations", "u16*2", States(2)});
+  t.push_back({d + "_sLightsAnimations", "u16*2", GymSceneStates(2)});
   t.push_back({d + "_sSwitchTranslations", "fx32*3", Vecs4(1)});
   t.push_back({d + "_sLightTranslations", "fx32*3", Vecs4(2)});
 }
