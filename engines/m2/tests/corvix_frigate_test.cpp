@@ -125,6 +125,12 @@ TEST_F(Frigate, SwitchTwoPressedTwiceRestoresThePanelsTheirLightsAndTheAreas) {
   EXPECT_EQ(Area(f, 9).z, 1u);
   EXPECT_EQ(Area(f, 11).depth, 1u) << "11 on: the seam with 12 closes";
   EXPECT_TRUE(Bound(f, 2, 1) && !Bound(f, 2, 0) && Bound(f, 0, 0)) << "the pressed switch's pose";
+  // Each panel turned on shows its first effect over it (model mod 4), a
+  // lit one its second too.
+  for (u32 p : {9u, 10u, 11u}) EXPECT_FALSE(Hidden(f, 46 + (kPanel0 + p) % 4)) << p;
+  EXPECT_EQ(FieldExpObj_GetActorMatrixPtr(Set(f), 0, 46 + (kPanel0 + 9) % 4)->trans.x, 9 << 16);
+  EXPECT_FALSE(Hidden(f, 50 + (kPanel0 + 10) % 4));
+  EXPECT_TRUE(Hidden(f, 50 + (kPanel0 + 9) % 4)) << "9 stayed unlit";
   EXPECT_TRUE(FieldTaskManager_IsIdle(Field_GetTaskManager(f)));
   EXPECT_EQ(Record()[8], 0);
   EXPECT_EQ(Record()[9], 1);
