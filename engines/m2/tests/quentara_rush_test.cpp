@@ -97,6 +97,43 @@ TEST_F(Crowd, ABalloonOpensBetweenEventsAndEveryOneClosesWhenAnEventStarts) {
   }
 }
 
+TEST_F(Crowd, ATalkerStopsBeforeThePlayerAndStaysOneThroughAnEventOthersWalkOn) {
+  // The player stands on lane 1's row 10, three cells in.
+  field_ = EnterZone(kCrowd, 3, 10);
+  ASSERT_GE(Script(1), 0);
+  auto *w = (QuentaraRushWork *)Field_GetQuentaraRush(field_);
+  ASSERT_NE(w, nullptr);
+  const QuentaraPasserby *waiting = nullptr;
+  bool walkedOn = false;  // a talker that had to step aside walks on for good
+  for (int f = 0; f < 1500 && !waiting; f++) {
+    Frames(1);
+    for (const QuentaraPasserby &p : w->passersby) {
+      if (!p.active) continue;
+      if (p.kind == PASSERBY_TALKER && FldAct_GetSCRID(p.actor) == p.talkScript) waiting = &p;
+      if (p.kind == PASSERBY_WALKER && p.sideStepping && CheckActorFlag(p.actor, FLDACT_NO_COLLISION) &&
+          p.lane == &w->config.lanes[0] && FldAct_GetSCRID(p.actor) == QUENTARA_RUSH_WALK_SCRIPT)
+        walkedOn = true;
+    }
+  }
+  ASSERT_NE(waiting, nullptr) << "no talker reached the player";
+  EXPECT_EQ(GetGPosX(waiting->actor), 2);
+  EXPECT_EQ(GetGPosZ(waiting->actor), 10);
+  EXPECT_TRUE(walkedOn);
+  const u16 left = waiting->stepsLeft;
+  Frames(20);
+  EXPECT_EQ(waiting->stepsLeft, left) << "it stands still";
+  EXPECT_EQ(GetGPosX(waiting->actor), 2);
+  // An event: the one being talked to stays a talker, the others walk.
+  GSYS_SetNowEvent(&sys_, EventScriptCall_Create(&sys_, 2, nullptr));
+  Frames(1);
+  EXPECT_EQ(waiting->kind, PASSERBY_TALKER);
+  for (const QuentaraPasserby &p : w->passersby) {
+    if (p.active && &p != waiting) {
+      EXPECT_EQ(p.kind, PASSERBY_WALKER);
+    }
+  }
+}
+
 TEST_F(Crowd, AZeroIntervalFromTheRomFillsThePoolAndWaitsAtItsEnd) {
   QuentaraRushWork *w = Start(kFull);
   ASSERT_NE(w, nullptr);
