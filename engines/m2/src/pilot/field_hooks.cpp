@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "base/machine_mem.h"
-#include "host/asset.h"
 #include "os/os_tick.h"
 
 #include "m2/pilot_map.h"
