@@ -68,16 +68,6 @@ class Frigate : public m2test::GymZone {
     }
     return v;
   }
-  Field *SaveAndRebuild(Field *field) {
-    void *state = GameData_GetGimmickState(GSYS_GetGameData(&sys_));
-    SaveControl *save = GameData_GetSaveControl(GSYS_GetGameData(&sys_));
-    Leave(field);
-    GimmickState_StoreSave(state, save);
-    GimmickState_Reset(state);
-    GimmickState_LoadSave(save, state);
-    EXPECT_LT(Run(EventFieldOpen_Create(&sys_)), 100);
-    return GSYS_GetField(&sys_);
-  }
 };
 
 TEST_F(Frigate, SetupShowsTheInitialPatternWithItsLinksAndTheJoinedSeam) {
