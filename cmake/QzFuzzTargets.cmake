@@ -185,6 +185,8 @@ qz_fuzz_row(engines/m2 m2_gate_board fuzz/gate_board_fuzz.cpp fuzz/m2_gate_board
             LINK_OPTIONS LINKER:--wrap=_ZN3kav14getGameVersionEv)
 # The entrance camera, in-game trades, encounter tables, cut-in kinds and the shipped movie.
 qz_fuzz_row(engines/m2 m2_field_records fuzz/field_records_fuzz.cpp fuzz/m2_field_records)
+# The city crowd's zone list, zone configurations and look table.
+qz_fuzz_row(engines/m2 m2_city_crowd fuzz/city_crowd_fuzz.cpp fuzz/m2_city_crowd)
 # The zone fog data.
 qz_fuzz_row(engines/m2 m2_field_fog fuzz/field_fog_fuzz.cpp fuzz/m2_field_fog)
 # The rail headers and the compressed rail files they name.

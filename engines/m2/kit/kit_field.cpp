@@ -211,16 +211,11 @@ void FieldTables(std::vector<Table> &t) {
 
 // The special places the pilot's map models, for zones the kit has none
 // of (the pads are the pad gym's, kit_gym_flapeglisk.cpp, and the wind
-// tunnel's grid the gym's own, kit_gym_a.cpp): panel n's area is n tiles
-// in; car c's first
-// path serves spots 2c and 2c + 1, its second spot 2c + 1 alone, but the
+// tunnel's grid the gym's own, kit_gym_a.cpp; the frigate's panels are
+// its zone's, kit_corvix_frigate.cpp): car c's first path serves spots 2c and 2c + 1, its second spot 2c + 1 alone, but the
 // last car's second also spot 8.
 void PilotPlaceTables(std::vector<Table> &t) {
-  Bytes on, off, spots, stations;
-  for (uint8_t n = 0; n < 16; n++) {
-    on.insert(on.end(), {n, n, 1, 1});
-    off.insert(off.end(), {n, uint8_t(n + 1), 1, 2});
-  }
+  Bytes spots, stations;
   for (uint32_t i = 0; i < 9; i++) {
     Add16(spots, (uint16_t)(4 + i));
     Add16(spots, 2);
@@ -228,8 +223,6 @@ void PilotPlaceTables(std::vector<Table> &t) {
   for (uint8_t car = 0; car < 4; car++)
     stations.insert(stations.end(), {uint8_t(2 * car), uint8_t(2 * car + 1), uint8_t(2 * car + 1),
                                      uint8_t(car == 3 ? 8 : 2 * car + 1)});
-  t.push_back({"gimmick_corvix_frigate_sAreasOn", "u8*4", on});
-  t.push_back({"gimmick_corvix_frigate_sAreasOff", "u8*4", off});
   t.push_back({"gimmick_roller_coaster_sSpots", "u16*2", spots});
   t.push_back({"gimmick_roller_coaster_sStationSpots", "s8*2", stations});
 }

@@ -40,6 +40,16 @@ inline Bytes GymScene(uint16_t resources, uint16_t actors) {
   return scene;
 }
 
+// `n` animation rows of resource 2's two 4-frame states, alternating.
+inline Bytes GymSceneStates(uint32_t n) {
+  Bytes b;
+  for (uint32_t i = 0; i < n; i++) {
+    Add16(b, 2);
+    Add16(b, (uint16_t)(i % 2));
+  }
+  return b;
+}
+
 inline Bytes GymZeros(size_t n) { return Bytes(n, 0); }
 
 }  // namespace m2kit

@@ -22,16 +22,6 @@ Bytes Actors(std::initializer_list<uint16_t> counts) {
   return actors;
 }
 
-// `n` animation rows of the 4-frame states, alternating.
-Bytes States(uint32_t n) {
-  Bytes b;
-  for (uint32_t i = 0; i < n; i++) {
-    Add16(b, 2);
-    Add16(b, (uint16_t)(i % 2));
-  }
-  return b;
-}
-
 Bytes Vecs(std::initializer_list<int32_t> v) {
   Bytes b;
   for (int32_t x : v) Add32(b, (uint32_t)x);
@@ -75,18 +65,18 @@ Bytes LeagueRoomEntities() {
 void LeagueRoomTables(std::vector<Table> &t) {
   const std::string a = "league_elite_rooms_a";
   Scene(t, a, "Kiabria", 51, {8, 9, 9, 9, 9, 9, 6, 2, 6, 4}, "Resources_raw");
-  t.push_back({a + "_sKiabriaModel0Animations", "u16*2", States(8)});
-  t.push_back({a + "_sKiabriaModel1Animations", "u16*2", States(9)});
-  t.push_back({a + "_sKiabriaModelFrom2Animations", "u16*2", States(9)});
-  t.push_back({a + "_sKiabriaModel6Animations", "u16*2", States(6)});
-  t.push_back({a + "_sKiabriaModel7Animations", "u16*2", States(2)});
-  t.push_back({a + "_sKiabriaModel8Animations", "u16*2", States(6)});
-  t.push_back({a + "_sKiabriaModel9Animations", "u16*2", States(4)});
+  t.push_back({a + "_sKiabriaModel0Animations", "u16*2", GymSceneStates(8)});
+  t.push_back({a + "_sKiabriaModel1Animations", "u16*2", GymSceneStates(9)});
+  t.push_back({a + "_sKiabriaModelFrom2Animations", "u16*2", GymSceneStates(9)});
+  t.push_back({a + "_sKiabriaModel6Animations", "u16*2", GymSceneStates(6)});
+  t.push_back({a + "_sKiabriaModel7Animations", "u16*2", GymSceneStates(2)});
+  t.push_back({a + "_sKiabriaModel8Animations", "u16*2", GymSceneStates(6)});
+  t.push_back({a + "_sKiabriaModel9Animations", "u16*2", GymSceneStates(4)});
   t.push_back({a + "_sKiabriaModelOffsets", "fx32*3",
                Vecs({0x10000, 0, 0, 0x20000, 0, 0, 0x30000, 0, 0, 0x40000, 0, 0})});
   Scene(t, a, "Bryslyzul", 8, {2, 4, 4, 4, 4, 4, 4});
-  t.push_back({a + "_sBryslyzulModel0Animations", "u16*2", States(2)});
-  t.push_back({a + "_sBryslyzulGroupAnimations", "u16*2", States(4)});
+  t.push_back({a + "_sBryslyzulModel0Animations", "u16*2", GymSceneStates(2)});
+  t.push_back({a + "_sBryslyzulGroupAnimations", "u16*2", GymSceneStates(4)});
   Bytes positions;
   for (int32_t m = 1; m <= 6; m++) {
     const Bytes v = Vecs({m << 16, 0, 2 << 16});
@@ -98,11 +88,11 @@ void LeagueRoomTables(std::vector<Table> &t) {
 
   const std::string b = "league_elite_rooms_b";
   Scene(t, b, "Dorvek", 8, {2, 3, 0, 2});
-  t.push_back({b + "_sDorvekModel0Animations", "u16*2", States(2)});
-  t.push_back({b + "_sDorvekModel1Animations", "u16*2", States(3)});
-  t.push_back({b + "_sDorvekModel3Animations", "u16*2", States(2)});
+  t.push_back({b + "_sDorvekModel0Animations", "u16*2", GymSceneStates(2)});
+  t.push_back({b + "_sDorvekModel1Animations", "u16*2", GymSceneStates(3)});
+  t.push_back({b + "_sDorvekModel3Animations", "u16*2", GymSceneStates(2)});
   Scene(t, b, "Krybrern", 22, {3, 5, 1, 3, 2, 2}, "Resources_raw");
-  t.push_back({b + "_sKrybrernAnimations", "u16*2", States(30)});
+  t.push_back({b + "_sKrybrernAnimations", "u16*2", GymSceneStates(30)});
 
   const std::string c = "league_champion_room";
   Scene(t, c, "", 8, {0, 2, 3, 3, 2});

@@ -123,6 +123,7 @@ std::vector<Table> FilmStudioTables() {
 // The zone script plug-ins: row r lists zones 300 + r and 320 + r, rows 3
 // and 4 both list zone 399 too, row 3 zones 363 and 364 as well, row 9 the endless dungeon's zones, row 16
 // claims 40 zones in its list of 16;
+// row 12 the frigate's zones 600-602, row 5 the ruins' zone 605;
 // rows 1-5 load overlays 50-54, rows 6 and 7 load 55 with 56 and 57, row 8
 // 58 and 59, rows 9-16 61-68.
 std::vector<Table> ScriptPluginTables() {
@@ -137,6 +138,11 @@ std::vector<Table> ScriptPluginTables() {
     std::vector<uint16_t> dungeon;
     for (uint32_t z = 0; z < 615; z++)
       if (r == 9 && InfinityDungeonZone(z)) dungeon.push_back((uint16_t)z);
+    // Rows 12 and 5, the frigate's and the ruins', list the kit's
+    // frigate zones and ruins zone after their two.
+    if (r == 12)
+      for (uint32_t z = kFrigateZone; z <= kFrigateLightsZone; z++) dungeon.push_back((uint16_t)z);
+    if (r == 5) dungeon.push_back((uint16_t)kRuinsZone);
     uint32_t count = r == 16 ? 40 : r == 3 ? 5 : r == 4 ? 3 : 2 + (uint32_t)dungeon.size();
     for (uint32_t v : {0u, 0u, count, first, second}) Add32(rows, v);  // the pointers are the program's
     Bytes zones;

@@ -144,6 +144,9 @@ std::vector<Table> TablesOf(const Edition &e) {
   GateBoardTables(t);
   LeagueRoomTables(t);
   StadiumTables(t);
+  CorvixFrigateTables(t);
+  CityCrowdTables(t);
+  PosterUnderwaterTables(t);
   OptionsTables(t);
   SubwayRecordsTables(t);
   TrainerCardTables(t);
@@ -257,6 +260,8 @@ void Build(const std::string &outDir) {
     for (auto &f : GimmickArchives()) s.files.push_back(f);
     for (auto &f : StadiumArchives()) s.files.push_back(f);
     for (auto &f : GateBoardArchives()) s.files.push_back(f);
+    s.files.push_back(CityCrowdArchive());
+    s.files.push_back(UnderwaterArchive());
     s.files.push_back(GymFlapegliskArchive());
     s.files.push_back(GymInsectArchive());
     s.files.push_back(GymNaskiarArchive());

@@ -544,6 +544,30 @@ void StadiumTables(std::vector<Table> &t);
 std::vector<romfix::File> StadiumArchives();
 Bytes StadiumZoneScripts();
 
+// kit_corvix_frigate.cpp: the frigate's switch-panel room (gimmick 43),
+// deck (45) and switch lights (47), entity file 4 with actor 0.
+constexpr uint32_t kFrigateZone = 600, kFrigateDeckZone = 601, kFrigateLightsZone = 602;
+bool CorvixFrigateZone(uint32_t zone);
+void CorvixFrigateGimmickRows(Bytes &rows);
+void CorvixFrigateTables(std::vector<Table> &t);
+void CorvixFrigateZoneScripts(std::vector<Bytes> &scripts);
+
+// kit_quentara_rush.cpp: the city crowd's zones and archive 183.
+constexpr uint32_t kCrowdZone = 603, kCrowdFullZone = 606, kCrowdUnlistedZone = 607;
+bool CityCrowdZone(uint32_t zone);
+romfix::File CityCrowdArchive();
+void CityCrowdTables(std::vector<Table> &t);
+void CityCrowdZoneScripts(std::vector<Bytes> &scripts);
+
+// kit_poster_underwater.cpp: the poster board's zone (gimmick 49) and the
+// undersea ruins' zone with archive 187.
+constexpr uint32_t kPosterZone = 604, kRuinsZone = 605;
+bool PosterOrRuinsZone(uint32_t zone);
+void PosterGimmickRows(Bytes &rows);
+romfix::File UnderwaterArchive();
+void PosterUnderwaterTables(std::vector<Table> &t);
+void RuinsZoneScripts(std::vector<Bytes> &scripts);
+
 // kit_map.cpp
 std::vector<romfix::File> ZoneArchives();
 std::vector<romfix::File> MapMatrixArchives();

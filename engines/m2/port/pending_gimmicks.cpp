@@ -150,6 +150,8 @@
 #include "m2/field_effect_cutin.h"
 #include "m2/fldeff_leaves.h"
 #include "m2/zaln_system.h"
+#include "m2/field_exp_obj.h"
+#include "m2/zuridovu_poster.h"
 #include "pending_procs.h"
 
 namespace QZ_NS {
@@ -178,19 +180,18 @@ void SpVoskEvent_Appear(GameSystem *, u32, const VEC_Vec *) {}
 GameEvent *SpVoskEvent_CreateWaitFrame(GameSystem *, u32) { return nullptr; }
 GameEvent *SpVoskEvent_CreateWaitAnimEnd(GameSystem *, u32) { return nullptr; }
 
-// Stands in for the ruins' underwater screen effect: a process that does
-// nothing.
-QZ_MACHDATA FieldAsyncProcDesc UNDERWATER_EFFECT_PROC = {};
-
-// Stand in for the frigate's gimmicks and its word entry: no event is
-// made, nothing plays, the index is 0.
-GameEvent *GimmickCorvixFrigate_CallSwitchEvent(GameSystem *, u16) { return nullptr; }
-void GimmickCorvixFrigate_SetLightsState(GameSystem *, u16, BOOL) {}
-void GimmickCorvixFrigate_CallPlayGroupASecond(GameSystem *, u16) {}
-void GimmickCorvixFrigate_CallPlayGroupBSecond(GameSystem *, u16) {}
-void CorvixFrigateLights_ShowSwitchState(GameSystem *, u16, BOOL) {}
-void CorvixFrigateLights_PlaySwitchAnim(GameSystem *, u16) {}
-void CorvixFrigateLights_PlayLightAnim(GameSystem *, u16) {}
+// Stand in for the poster board's end, update and drawing: the end frees
+// the board and the slot as the field relies on, the update steps the
+// board's animations, and no poster is drawn.
+void GimmickZuridovuPoster_End(Field *field) {
+  if (!Field_GetGimmickWorkBlock(field, 1)) return;
+  FieldExpObj_FreeScene(Field_GetExpObjSystem(field), 0);
+  Field_DeleteGimmickWorkBlock(field, 1);
+}
+void GimmickZuridovuPoster_Update(Field *field) {
+  if (Field_GetGimmickWorkBlock(field, 1)) FieldExpObj_StepAllAnimations(Field_GetExpObjSystem(field));
+}
+void ZuridovuPoster_LoadPoster(ZuridovuPosterWork *, u32) {}
 
 // Stand in for the story maps' gimmicks: nothing plays, no event is made,
 // the chase is done at once.
@@ -220,20 +221,14 @@ void SpVoskGimmick_DropActor(Field *) {}
 
 // ---------------------------------------------------------------- the field routine's neighbours
 
-// Stand in for the city crowd's process routines: nothing to run.
-void QuentaraRush_Init(FieldAsyncProc *, Field *, void *) {}
-void QuentaraRush_Free(FieldAsyncProc *, Field *, void *) {}
-void QuentaraRush_Update(FieldAsyncProc *, Field *, void *) {}
-
 // Stands in for the hub's festival start and leave effects: none shown.
 void GimmickRotadaLevels_PlayStartEffect(GameSystem *) {}
 void GimmickRotadaLevels_PlayLeaveEffect(GameSystem *) {}
 
 // ---------------------------------------------------------------- what the field's event checks ask of later parts
 
-// Stand in for the gym and ride gimmicks the checks ask: none start.
+// Stands in for the gym gimmick the checks ask: none starts.
 GameEvent *GimmickD06_CheckPush(Field *, u32) { return nullptr; }
-void QuentaraRush_ClearBalloons(void *) {}
 
 // Stand in for the town's special-creature gimmick: no model plays, and
 // waiting for it ends at once.

@@ -74,6 +74,18 @@ class GymZone : public KitFieldProcess {
     return GimmickState_GetUserData(GameData_GetGimmickState(GSYS_GetGameData(&sys_)), id);
   }
   FieldExpObj *Set(Field *field) { return Field_GetExpObjSystem(field); }
+  // The field torn down, the gimmick state through the save block and
+  // back, as a save and a continue carry it, then the field rebuilt.
+  Field *SaveAndRebuild(Field *field) {
+    void *state = GameData_GetGimmickState(GSYS_GetGameData(&sys_));
+    SaveControl *save = GameData_GetSaveControl(GSYS_GetGameData(&sys_));
+    Leave(field);
+    GimmickState_StoreSave(state, save);
+    GimmickState_Reset(state);
+    GimmickState_LoadSave(save, state);
+    EXPECT_LT(Run(EventFieldOpen_Create(&sys_)), 100);
+    return GSYS_GetField(&sys_);
+  }
   VEC_Vec PlayerPos(Field *field) {
     VEC_Vec v;
     FieldPlayer_GetWPos(Field_GetPlayer(field), &v);

@@ -33,18 +33,6 @@ class LeagueRooms : public m2test::GymZone {
   }
   bool Bound(Field *f, u32 model, u32 anm) { return Anm(f, model, anm) && Anm(f, model, anm)->bound; }
   FieldActor *Actor(Field *f, u16 id) { return FindFieldActor(Field_GetActorSystem(f), id); }
-  // The gimmick state through the save block and back, as a save and a
-  // continue carry it, then the field rebuilt.
-  Field *SaveAndRebuild(Field *field) {
-    void *state = GameData_GetGimmickState(GSYS_GetGameData(&sys_));
-    SaveControl *save = GameData_GetSaveControl(GSYS_GetGameData(&sys_));
-    GimmickState_StoreSave(state, save);
-    GimmickState_Reset(state);
-    Leave(field);
-    GimmickState_LoadSave(save, state);
-    EXPECT_LT(Run(EventFieldOpen_Create(&sys_)), 100);
-    return GSYS_GetField(&sys_);
-  }
 };
 
 TEST_F(LeagueRooms, AShakeOfOneRepeatMovesTheTargetForTwoFramesThenReturns) {

@@ -15,7 +15,8 @@
 // a field frame with a talk window printing, 40 grass objects and rain
 // against the plain frame, the map load's heap peak and one step's
 // encounter check on grass;
-// the field's frame that swaps the zone at a matrix border; one battle turn
+// a field frame with the city crowd's 32 passers-by against the plain
+// frame; the field's frame that swaps the zone at a matrix border; one battle turn
 // of the server flow (two fights and the turn end) against putting the same
 // commands into the queue directly; a ten-turn local battle through the
 // battle process from its start to its exit, with and without the moves'
@@ -130,6 +131,7 @@
 #include "mcss_fix.h"
 #include "m2/palette_fade.h"
 #include "m2/print_queue.h"
+#include "m2/quentara_rush.h"
 #include "m2/spl.h"
 #include "gx/g3.h"
 #include "romfix/splfix.h"
@@ -848,6 +850,40 @@ void FieldFrameBusy(benchmark::State &state) {
   Field_Free(field);
 }
 BENCHMARK(FieldFrameBusy)->Arg(0)->Arg(1);
+
+// A field frame with the city crowd's frame of 32 passers-by: the kit's
+// zone 606 keeps the pool full (its zero interval respawns a record the
+// frame it frees), each walking, stepping aside or deciding (its in-run
+// peer: the same field frame without the crowd, Arg 0).
+void CrowdFrameOf32(benchmark::State &state) {
+  GameSystem *sys = FieldGameSystem();
+  Field *field = Field_Create(sys, 32);
+  while (!Field_CheckMapLoadFinished(field)) Field_CallRoutines(sys, field);
+  const bool crowd = state.range(0) != 0;
+  auto *w = new QuentaraRushWork{};
+  if (crowd) {
+    field->zoneState.zone = 606;
+    QuentaraRush_Init(nullptr, field, w);
+    if (!w->player) std::abort();
+  }
+  u64 active = 0, frames = 0;
+  for (auto _ : state) {
+    Field_CallRoutines(sys, field);
+    Field_CallRoutines(sys, field);
+    if (!crowd) continue;
+    QuentaraRush_Update(nullptr, field, w);
+    for (const QuentaraPasserby &p : w->passersby) active += p.active;
+    frames++;
+  }
+  state.counters["passersby"] = frames ? (double)active / (double)frames : 0;
+  if (crowd) QuentaraRush_Free(nullptr, field, w);
+  delete w;
+  Field_RequestClose(field);
+  while (!Field_CallRoutines(sys, field)) {
+  }
+  Field_Free(field);
+}
+BENCHMARK(CrowdFrameOf32)->Arg(0)->Arg(1);
 
 // One step's encounter check on the kit's grass patch that meets nothing:
 // the terrain, the manager with the lead's flags, the rate and the roll

@@ -23,18 +23,8 @@ enum : s32 {
   DRUZHUTHOU_H = 51,
 };
 
-struct PortFrigateArea {
-  u8 x, z, width, depth;
-};
-
-// The ROM's tables.
-extern PortFrigateArea kFrigateOn[FRIGATE_PANELS];
-extern PortFrigateArea kFrigateOff[FRIGATE_PANELS];
-
-// The gimmicks' work blocks, the fields the adapter reads.
-struct PortFrigateWork {
-  s32 panel[FRIGATE_PANELS];  // nonzero: the panel is up
-};
+// The frigate's panels are read from its gimmick's own work and tables
+// (corvix_frigate.h).
 enum : s32 { COASTER_USER_SWITCHES = 16 };  // the saved switch byte of each car
 
 // The coaster's work and saved data while gimmick 48 runs with paths that

@@ -222,4 +222,9 @@ set(M2_FIELD_MAP
   src/field/gimmick/elboard.cpp
   src/field/gimmick/gimmick_gate.cpp
   src/field/gimmick/gym_insect.cpp
-  src/field/gimmick/infinity_dungeon_gimmick.cpp)
+  src/field/gimmick/infinity_dungeon_gimmick.cpp
+  src/field/gimmick/gimmick_corvix_frigate.cpp
+  src/field/gimmick/gimmick_corvix_frigate_deck.cpp
+  src/field/gimmick/quentara_rush.cpp
+  src/field/gimmick/zuridovu_poster_setup.cpp
+  src/field/gimmick/underwater_effect.cpp)

@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "base/machine_mem.h"
-#include "host/asset.h"
 #include "os/os_tick.h"
 
 #include "m2/pilot_map.h"
@@ -188,10 +187,5 @@ void PortQzSweep_Frame(GameSystem *gsys) {
       return;
   }
 }
-
-// ---------------------------------------------------------------- the places' ROM tables
-
-QZ_ASSET(QZ_GAME_CODE, "gimmick_corvix_frigate_sAreasOn", kFrigateOn, nullptr)
-QZ_ASSET(QZ_GAME_CODE, "gimmick_corvix_frigate_sAreasOff", kFrigateOff, nullptr)
 
 }  // namespace QZ_NS

@@ -9,6 +9,7 @@
 #include "m2/pilot_map.h"
 #include "m2/pilot_places.h"
 
+#include "m2/corvix_frigate.h"
 #include "m2/event_data.h"
 #include "m2/event_work.h"
 #include "m2/field_actor.h"
@@ -47,9 +48,6 @@ enum : s32 {
   KESLAEKA_SLOTS = 3,
   FORM_RAIL = 1,
 };
-
-QZ_MACHBSS PortFrigateArea kFrigateOn[FRIGATE_PANELS];
-QZ_MACHBSS PortFrigateArea kFrigateOff[FRIGATE_PANELS];
 
 static const int kDx[4] = {0, 0, -1, 1}, kDz[4] = {-1, 1, 0, 0};
 
@@ -206,10 +204,8 @@ void PortMap_Wind(Field *field, ZuraRizorMap *map) {
 
 // ---------------------------------------------------------------- levers: the frigate and the lifts
 
-static PortFrigateWork *FrigateWork(Field *field) {
-  return field && Field_CheckGimmickID(field, GIMMICK_FRIGATE)
-             ? static_cast<PortFrigateWork *>(Field_GetGimmickWorkBlock(field, GIMMICK_FRIGATE))
-             : nullptr;
+static CorvixFrigateWork *FrigateWork(Field *field) {
+  return static_cast<CorvixFrigateWork *>(GimmickScene_GetWork(field, GIMMICK_FRIGATE));
 }
 
 static void AddLever(ZuraRizorMap *map, s32 x, s32 z, s32 sw, s32 toX, s32 toZ, s32 from, s32 to) {
@@ -326,7 +322,7 @@ void PortMap_Switches(Field *field, ZuraRizorMap *map) {
 QZ_MACHBSS static HeightExArea sSaved[HEIGHT_AREAS_MAX];
 QZ_MACHDATA static s32 sNSaved = -1;  // -1 while nothing is saved
 
-static void SetArea(HeightExTable *t, u32 i, const PortFrigateArea &a, s32 height, u32 extraDepth) {
+static void SetArea(HeightExTable *t, u32 i, const CorvixFrigateArea &a, s32 height, u32 extraDepth) {
   HeightEx_SetAreaInUse(i, FALSE, t);
   HeightEx_SetArea(i, a.x, a.z, a.width, a.depth + extraDepth, height, PANEL_ATTRIBUTE, t);
 }
@@ -336,16 +332,16 @@ static void PortMap_FrigateArea(HeightExTable *t, const s32 *up, u32 i) {
   const int other = partner(i);
   if (!up[i] && other >= 0 && !up[other]) {
     const u32 lower = i < (u32)other ? i : (u32)other;
-    SetArea(t, lower, kFrigateOff[lower], PANEL_DOWN, 1);
+    SetArea(t, lower, *GimmickCorvixFrigate_GetArea(lower, FALSE), PANEL_DOWN, 1);
     if (i == lower) return;
   }
-  if (up[i] && (i == 4 || i == 12) && !up[i - 1]) SetArea(t, i - 1, kFrigateOff[i - 1], PANEL_DOWN, 0);
-  SetArea(t, i, up[i] ? kFrigateOn[i] : kFrigateOff[i], up[i] ? PANEL_UP : PANEL_DOWN, 0);
+  if (up[i] && (i == 4 || i == 12) && !up[i - 1]) SetArea(t, i - 1, *GimmickCorvixFrigate_GetArea(i - 1, FALSE), PANEL_DOWN, 0);
+  SetArea(t, i, *GimmickCorvixFrigate_GetArea(i, up[i]), up[i] ? PANEL_UP : PANEL_DOWN, 0);
 }
 
 void PortMap_GridSwitches(ZuraRizorMap *map, s32 on, u32 mask) {
   Field *field = TheField();
-  PortFrigateWork *work = FrigateWork(field);
+  CorvixFrigateWork *work = FrigateWork(field);
   FieldG3DMapper *mapper = field ? Field_GetG3DMapper(field) : nullptr;
   HeightExTable *t = mapper ? FieldG3DMapper_GetHeightEx(mapper) : nullptr;
   if (!work || !t || !t->areas || t->count > HEIGHT_AREAS_MAX) return;
@@ -363,7 +359,7 @@ void PortMap_GridSwitches(ZuraRizorMap *map, s32 on, u32 mask) {
     std::memcpy(t->areas, sSaved, sizeof(HeightExArea) * static_cast<u32>(sNSaved));
   }
   s32 up[FRIGATE_PANELS];
-  for (u32 i = 0; i < FRIGATE_PANELS; i++) up[i] = work->panel[i] ? 1 : 0;
+  for (u32 i = 0; i < FRIGATE_PANELS; i++) up[i] = work->panels[i] ? 1 : 0;
   for (u32 s = 0; s < 4; s++) {
     if (!(mask >> s & 1)) continue;
     for (u32 i = 4 * s; i < 4 * s + 4; i++) {

@@ -9,6 +9,7 @@
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/badge_gate.h"
+#include "m2/corvix_frigate.h"
 #include "m2/gimmick_roller_coaster.h"
 #include "m2/gym_gafabrouv.h"
 #include "m2/gym_keslaeka.h"
@@ -24,6 +25,7 @@
 #include "m2/league_rooms.h"
 #include "m2/ovl.h"
 #include "m2/zaln.h"
+#include "m2/zuridovu_poster.h"
 
 namespace QZ_NS {
 
@@ -52,12 +54,13 @@ QZ_MACHDATA GimmickOverlayInfo GIMMICK_OVERLAY_INFO[GIMMICK_ROWS] = {
     {0, GimmickBryslyzul_Setup, GimmickBryslyzul_End, GimmickBryslyzul_Update},     // 40
     {0, DorvekRoom_Init, DorvekRoom_End, DorvekRoom_Update},                        // 41
     {0, GimmickKrybrern_Setup, GimmickKrybrern_End, GimmickKrybrern_Update},        // 42
-    {},                                                                             // 43
+    {0, GimmickCorvixFrigate_Setup, GimmickCorvixFrigate_End, GimmickCorvixFrigate_Update},  // 43
     {0, BadgeGate_Setup, BadgeGate_End, BadgeGate_Update},          // 44
-    {},                                                             // 45
+    {0, GimmickCorvixFrigateDeck_Setup, GimmickCorvixFrigateDeck_End, GimmickCorvixFrigateDeck_Update},  // 45
     {0, GimmickChampion_Setup, GimmickChampion_End, GimmickChampion_Update},  // 46
-    {},                                                             // 47
+    {0, CorvixFrigateLights_Init, CorvixFrigateLights_End, CorvixFrigateLights_Update},  // 47
     {0, RollerCoaster_Init, RollerCoaster_End, RollerCoaster_Update},  // 48
+    {0, GimmickZuridovuPoster_Setup, GimmickZuridovuPoster_End, GimmickZuridovuPoster_Update},  // 49
 };
 QZ_ASSET(QZ_GAME_CODE, "field_gimmick_GIMMICK_OVERLAY_INFO", GIMMICK_OVERLAY_INFO, "u32,ptr*3")
 
@@ -73,6 +76,9 @@ static_assert(ZALN_STADIUM_GIMMICK == 36, "the stadium's row");
 static_assert(KIABRIA_GIMMICK == 39 && BRYSLYZUL_GIMMICK == 40 && DORVEK_GIMMICK == 41 && KRYBRERN_GIMMICK == 42 &&
                   CHAMPION_GIMMICK == 46,
               "the league rooms' rows");
+static_assert(CORVIX_FRIGATE_GIMMICK == 43 && CORVIX_FRIGATE_DECK_GIMMICK == 45 && CORVIX_FRIGATE_LIGHTS_GIMMICK == 47,
+              "the frigate's rows");
+static_assert(ZURIDOVU_POSTER_GIMMICK == 49, "the poster board's row");
 
 namespace {
 
