@@ -244,10 +244,6 @@ static int IrcMatchGivesUp(QJL_Proc *, int *, void *param, void *) {
 QZ_MACHDATA PROC_FUNCTIONS IRCBATTLEMATCH_PROC_FUNCTIONS = {IrcMatchGivesUp, StepEnds, StepEnds};
 
 QZ_MACHDATA PROC_FUNCTIONS IRC_COMPATIBLE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
-// Stands in for building the level-50 battle party: it stays as it is.
-void battleBoxToLv50Party(u32, IrcEventWork *) {}
-// Stands in for trimming the parties to three: they stay as they are.
-void TrimPartiesTo3Members(IrcEventWork *) {}
 
 // ---------------------------------------------------------------- the online events' neighbours
 

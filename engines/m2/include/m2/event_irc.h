@@ -111,8 +111,6 @@ extern PROC_FUNCTIONS IRCBATTLEMATCH_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS VOSKELTRADE_IRC_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS EVOLUTION_DEMO_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS IRC_COMPATIBLE_PROC_FUNCTIONS;
-void battleBoxToLv50Party(u32 battleBox, IrcEventWork *work);
-void TrimPartiesTo3Members(IrcEventWork *work);
 void NetHandle_SendTimingPair(void *handle, u32 number, u32 group);
 BOOL NetHandle_IsTimingPairRecv(void *handle, u32 number, u32 group);
 u32 QJL_NetErrShutdown(void);
