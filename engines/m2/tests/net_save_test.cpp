@@ -14,6 +14,7 @@
 #include "m2/net_save.h"
 #include "m2/qjl_net.h"
 #include "m2/save_control.h"
+#include "net_loopback.h"
 #include "romfix/romfix.h"
 
 namespace net_save_test {
@@ -21,27 +22,8 @@ namespace net_save_test {
 using namespace QZ_NS;
 using romfix::Bytes;
 
-constexpr HeapID kNetHeap = 90;
-constexpr u32 kSend = 192;
-
-struct Air {
-  Bytes own, peer;
-  u8 peerSequence;
-};
-Air gAir;
-
-BOOL Yes() { return TRUE; }
-u32 Bits() { return 3; }
-s32 NetId() { return 0; }
-BOOL Step(void *own) {
-  gAir.own.assign((const u8 *)own, (const u8 *)own + kSend);
-  return TRUE;
-}
-void *RecvData(u32 i) {
-  if (i == 0) return gAir.own.data();
-  return gAir.peer.empty() ? nullptr : gAir.peer.data();
-}
-NetDev gDevice;
+using netloop::Frame;
+using netloop::Peer;
 
 u32 gCallbacks;
 void CountCallback(void *work) { ++*(u32 *)work; }
@@ -51,27 +33,8 @@ class NetSaveTest : public m2test::GameSystemTest {
   void SetUp() override {
     GameSystemTest::SetUp();
     QJL_NetErrInit(1);
-    gAir = {};
-    gDevice = {};
-    gDevice.IsRunning = Yes;
-    gDevice.IsConnected = Yes;
-    gDevice.IsDataSharing = Yes;
-    gDevice.StepDataSharing = Step;
-    gDevice.GetRecvData = RecvData;
-    gDevice.GetConnectBits = Bits;
-    gDevice.GetNetId = NetId;
-    QJL_NetInitData init;
-    init.baseHeap = 1;
-    init.netHeap = kNetHeap;
-    init.maxConnect = 2;
-    init.maxSendSize = kSend;
-    init.kind = NET_KIND_WIRELESS;
-    init.gameCommandBase = 50;
-    QJL_NetInit(&init, nullptr, nullptr);
+    netloop::StartLink(false);
     ASSERT_NE(QJL_NetGetSys(), nullptr);
-    QJL_NetGetSys()->device = &gDevice;
-    NetSystem_StartWireless(NET_REQUEST_SIZE, kNetHeap);
-    Frame();
     for (int i = 0; i < 3; i++) NetHandle_SendNegotiation();
     Frames(3);
     ASSERT_TRUE(NetHandle_IsNegotiated(NetHandle_Get(0)));
@@ -82,18 +45,12 @@ class NetSaveTest : public m2test::GameSystemTest {
   }
   void TearDown() override {
     if (save_) NetSave_Free(save_);
-    QJL_NetExit(nullptr);
-    for (u32 f = 0; f < 8 && !QJL_NetIsEnded(); f++) Frame();
+    EXPECT_TRUE(netloop::StopLink());
     GameSystemTest::TearDown();
   }
-  void Frame(const Bytes &peer = {}) {
-    gAir.peer = peer;
-    QJL_NetMainWhileWaiting();
-  }
-  void Frames(u32 n) {
+  static void Frames(u32 n) {
     for (u32 i = 0; i < n; i++) Frame();
   }
-  Bytes Peer(const Bytes &stream) { return romfix::NetPacket(kSend, stream, ++gAir.peerSequence, 1, 3); }
   static Bytes Record() {
     Bytes r(16, 0);
     for (u32 i = 0; i < 6; i++) r[6 + i] = (u8)(0xA0 + i);
