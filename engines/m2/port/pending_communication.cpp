@@ -232,18 +232,15 @@ GameData *getBasePlayerBlk(GameCommSys *) { return nullptr; }
 
 // ---------------------------------------------------------------- the infrared event's neighbours
 
-// Stands in for the infrared matching: given up at once.
-static int IrcMatchGivesUp(QJL_Proc *, int *, void *param, void *) {
-  ((IrcMatchCall *)param)->mode = IRC_MODE_GIVE_UP;
-  return 1;
-}
-QZ_MACHDATA PROC_FUNCTIONS IRCBATTLEMATCH_PROC_FUNCTIONS = {IrcMatchGivesUp, StepEnds, StepEnds};
+// Stands in for the infrared matching screen: nothing is shown and the
+// match is backed out at once, with no step left to run.
+void IrcBattleMatch_InitScreen(IrcBattleMatchWork *work) { work->param->mode = IRC_MODE_LEAVE; }
+// Stands in for the matching screen's palette cycle: never at its midpoint.
+u32 IrcBattleMatch_CyclePalette(IrcBattleMatchWork *) { return 0; }
+// Stands in for freeing the matching screen: nothing was made.
+void IrcBattleMatch_FreeScreen(IrcBattleMatchWork *) {}
 
 QZ_MACHDATA PROC_FUNCTIONS IRC_COMPATIBLE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
-// Stands in for building the level-50 battle party: it stays as it is.
-void battleBoxToLv50Party(u32, IrcEventWork *) {}
-// Stands in for trimming the parties to three: they stay as they are.
-void TrimPartiesTo3Members(IrcEventWork *) {}
 
 // ---------------------------------------------------------------- the online events' neighbours
 

@@ -168,7 +168,7 @@ TEST_F(Infrared, AGivenUpMatchLeaves) {
 TEST_F(Infrared, ASingleBattleRunsAndWaitsForTheNetworkToEnd) {
   gMenuMode = 1;
   IRC_MENU_PROC.init = MenuChooses;
-  IRCBATTLEMATCH_PROC_FUNCTIONS.init = EndsAtOnce;  // keeps mode 1
+  IRCBATTLEMATCH_PROC_FUNCTIONS = {EndsAtOnce, EndsAtOnce, EndsAtOnce};  // keeps mode 1
   GameEvent *e = CallIRC(&sys_, nullptr, nullptr, TRUE);
   IrcEventWork *w = (IrcEventWork *)e->work;
   gIrc.up = true;

@@ -17,6 +17,7 @@
 #include "m2/ovl.h"
 #include "m2/qjl_net.h"
 #include "m2/random.h"
+#include "net_loopback.h"
 #include "net_test_table.h"
 #include "romfix/romfix.h"
 
@@ -29,78 +30,28 @@ using romfix::Bytes;
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
 
-constexpr HeapID kNetHeap = 90;
-constexpr u32 kSend = 192;
+using netloop::Frame;
+using netloop::gAir;
+using netloop::kSend;
+using netloop::Peer;
+
 constexpr u32 kBase = m2kit::kNetTestBase << 8;
-
-struct Air {
-  Bytes own, peer;
-  u8 peerSequence;
-};
-Air gAir;
-
-BOOL Yes() { return TRUE; }
-u32 Bits() { return 3; }
-s32 NetId() { return 0; }
-BOOL Step(void *own) {
-  gAir.own.assign((const u8 *)own, (const u8 *)own + kSend);
-  return TRUE;
-}
-void *RecvData(u32 i) {
-  if (i == 0) return gAir.own.data();
-  return gAir.peer.empty() ? nullptr : gAir.peer.data();
-}
-NetDev gDevice;
 
 class NetCommandTest : public M2Test {
  protected:
   void SetUp() override {
     M2Test::SetUp();
     Heaps();
-    QJL_OvlManagerInit(0, 20, 4, 4);
-    initTableArea(0);
-    QJL_HIDInit(0, 0);
-    gNetTestTable = {};
-    gAir = {};
-    gDevice = {};
-    gDevice.IsRunning = Yes;
-    gDevice.IsConnected = Yes;
-    gDevice.IsDataSharing = Yes;
-    gDevice.StepDataSharing = Step;
-    gDevice.GetRecvData = RecvData;
-    gDevice.GetConnectBits = Bits;
-    gDevice.GetNetId = NetId;
-    QJL_NetInitData init;
-    init.commandTable = m2kit::kNetTestCommands;
-    init.commandCount = m2kit::kNetTestRows;
-    init.baseHeap = 1;
-    init.netHeap = kNetHeap;
-    init.maxConnect = 2;
-    init.maxSendSize = kSend;
-    init.kind = NET_KIND_WIRELESS;
-    init.gameCommandBase = m2kit::kNetTestBase;
-    QJL_NetInit(&init, nullptr, nullptr);
+    netloop::StartLink();
     ASSERT_NE(QJL_NetGetSys(), nullptr);
-    QJL_NetGetSys()->device = &gDevice;
-    NetSystem_StartWireless(NET_REQUEST_SIZE, kNetHeap);
-    Frame();  // the device's start
   }
   void TearDown() override {
-    QJL_NetExit(nullptr);
-    for (u32 f = 0; f < 8 && !QJL_NetIsEnded(); f++) Frame();
-    EXPECT_TRUE(QJL_NetIsEnded());
+    EXPECT_TRUE(netloop::StopLink());
     M2Test::TearDown();
   }
-  // One frame of the layer, with the peer's packet (if any) on the air.
-  void Frame(const Bytes &peer = {}) {
-    gAir.peer = peer;
-    QJL_NetMainWhileWaiting();
-  }
-  void Frames(u32 n) {
+  static void Frames(u32 n) {
     for (u32 i = 0; i < n; i++) Frame();
   }
-  // A packet from machine 1 carrying `stream`.
-  Bytes Peer(const Bytes &stream) { return romfix::NetPacket(kSend, stream, ++gAir.peerSequence, 1, 3); }
   static Bytes Record(u8 requester, u8 requesterBase, u8 serverBase) {
     Bytes r(16, 0);
     for (u32 i = 0; i < 6; i++) r[6 + i] = (u8)(0xA0 + i);  // the peer's MAC

@@ -61,72 +61,24 @@ using romfix::Bytes;
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
 
-constexpr HeapID kNetHeap = 90;
-constexpr u32 kSend = 192;
-
-struct Air {
-  Bytes own, peer;
-  u8 peerSequence;
-};
-Air gAir;
-
-BOOL Yes() { return TRUE; }
-u32 Bits() { return 3; }
-s32 NetId() { return 0; }
-BOOL Step(void *own) {
-  gAir.own.assign((const u8 *)own, (const u8 *)own + kSend);
-  return TRUE;
-}
-void *RecvData(u32 i) {
-  if (i == 0) return gAir.own.data();
-  return gAir.peer.empty() ? nullptr : gAir.peer.data();
-}
-NetDev gDevice;
+using netloop::Frame;
+using netloop::gAir;
+using netloop::kNetHeap;
+using netloop::kSend;
+using netloop::Peer;
 
 class NetLink : public M2Test {
  protected:
   void SetUp() override {
     M2Test::SetUp();
     Heaps();
-    QJL_OvlManagerInit(0, 20, 4, 4);
-    initTableArea(0);
-    QJL_HIDInit(0, 0);
-    m2kit::gNetTestTable = {};
-    gAir = {};
-    gDevice = {};
-    gDevice.IsRunning = Yes;
-    gDevice.IsConnected = Yes;
-    gDevice.IsDataSharing = Yes;
-    gDevice.StepDataSharing = Step;
-    gDevice.GetRecvData = RecvData;
-    gDevice.GetConnectBits = Bits;
-    gDevice.GetNetId = NetId;
-    QJL_NetInitData init;
-    init.commandTable = m2kit::kNetTestCommands;
-    init.commandCount = m2kit::kNetTestRows;
-    init.baseHeap = 1;
-    init.netHeap = kNetHeap;
-    init.maxConnect = 2;
-    init.maxSendSize = kSend;
-    init.kind = NET_KIND_WIRELESS;
-    init.gameCommandBase = m2kit::kNetTestBase;
-    QJL_NetInit(&init, nullptr, nullptr);
+    netloop::StartLink();
     ASSERT_NE(QJL_NetGetSys(), nullptr);
-    QJL_NetGetSys()->device = &gDevice;
-    NetSystem_StartWireless(NET_REQUEST_SIZE, kNetHeap);
-    Frame();
   }
   void TearDown() override {
-    QJL_NetExit(nullptr);
-    for (u32 f = 0; f < 8 && !QJL_NetIsEnded(); f++) Frame();
-    EXPECT_TRUE(QJL_NetIsEnded());
+    EXPECT_TRUE(netloop::StopLink());
     M2Test::TearDown();
   }
-  void Frame(const Bytes &peer = {}) {
-    gAir.peer = peer;
-    QJL_NetMainWhileWaiting();
-  }
-  Bytes Peer(const Bytes &stream) { return romfix::NetPacket(kSend, stream, ++gAir.peerSequence, 1, 3); }
   static Bytes Pattern(u32 n, u8 seed) {
     Bytes b(n);
     for (u32 i = 0; i < n; i++) b[i] = (u8)(seed + i * 13 + (i >> 8));

@@ -364,7 +364,7 @@ TEST_F(MusicalCommands, TheLinkWorkIsMadeOnceAndFreedWithItsOverlays) {
 TEST_F(MusicalCommands, NetworkErrorModesReadTheWorksMark) {
   for (u16 mode : {21, 22}) EXPECT_EQ(CommAnswer(mode), 0) << "no work, no error";
   Comm(0);
-  Work()->match.errorMark = 1;
+  Work()->match.call.error = 1;
   for (u16 mode : {21, 22}) EXPECT_EQ(CommAnswer(mode), 1) << "mode " << mode;
   EXPECT_FALSE(GSYS_IsNetErrorPending(&sys_)) << "only a network layer error is marked pending";
 }
@@ -566,7 +566,7 @@ TEST_F(MusicalApps, TheInfraredMatchAnswersByTheModeTheApplicationLeaves) {
   for (u32 answer : {12u, 13u, 0u}) {
     Exec(Scrcmd_Musical_MusicalComm, "MusicalComm", {0, 0, 0, kVar});
     MusicalCommWork *work = (MusicalCommWork *)GameData_GetMusicalCommWork(gd_);
-    work->match.errorMark = 1;
+    work->match.call.error = 1;
     gMatchAnswer = answer;
     gL.registered = 0;
     gAppParam = nullptr;
@@ -575,7 +575,7 @@ TEST_F(MusicalApps, TheInfraredMatchAnswersByTheModeTheApplicationLeaves) {
     Exec(Scrcmd_Musical_MusicalComm, "MusicalComm", {18, 1, 0, kVar});
     EXPECT_EQ(work->match.call.gameData, gd_);
     EXPECT_EQ(work->match.call.mode, 10u) << "value 1 asks for mode 10";
-    EXPECT_EQ(work->match.errorMark, 0u);
+    EXPECT_EQ(work->match.call.error, 0);
     ASSERT_TRUE(AwaitEvents());
     EXPECT_EQ(gAppParam, &work->match);
     EXPECT_EQ(Var(), answer ? 0 : 1) << "left in mode " << answer;

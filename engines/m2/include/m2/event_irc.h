@@ -4,6 +4,7 @@
 #pragma once
 #include "base/qz_types.h"
 #include "m2/battle_proc.h"
+#include "m2/irc_battle_match.h"
 
 namespace QZ_NS {
 
@@ -59,7 +60,9 @@ struct IrcMatchCall {
   VoskParty *party;
   VoskParty *players[IRC_PLAYERS];
   u8 positions[IRC_PLAYERS];
-  u32 mode;
+  u32 mode;  // in: what to match for; out: the result
+  void *netInitData;  // the caller's link set-up, for the modes that copy from it
+  s32 error;  // set when the match ended on a network error
 };
 
 struct IrcEvolutionCall {
@@ -107,12 +110,9 @@ void EventIRC_FreeParties(IrcEventWork *work);
 
 // ---- services of other units the infrared event calls
 extern PROC_FUNCTIONS IRC_MENU_PROC;
-extern PROC_FUNCTIONS IRCBATTLEMATCH_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS VOSKELTRADE_IRC_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS EVOLUTION_DEMO_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS IRC_COMPATIBLE_PROC_FUNCTIONS;
-void battleBoxToLv50Party(u32 battleBox, IrcEventWork *work);
-void TrimPartiesTo3Members(IrcEventWork *work);
 void NetHandle_SendTimingPair(void *handle, u32 number, u32 group);
 BOOL NetHandle_IsTimingPairRecv(void *handle, u32 number, u32 group);
 u32 QJL_NetErrShutdown(void);

@@ -34,12 +34,10 @@ enum : u32 {
   MUSICAL_PARTNERS = 4,
 };
 
-// What the infrared match application is handed: its own record, then
+// What the infrared match application is handed: its own record, with
 // the link's start data and the error mark it sets.
 struct MusicalIrcMatchParam {
   IrcMatchCall call;
-  void *netInitData;
-  u32 errorMark;
 };
 
 // The link work of one show. It starts with the show's link record: the

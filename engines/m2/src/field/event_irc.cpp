@@ -14,6 +14,7 @@
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/heap.h"
+#include "m2/lv50_party.h"
 #include "m2/ovl.h"
 #include "m2/services.h"
 #include "m2/snd.h"

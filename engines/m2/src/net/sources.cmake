@@ -1,4 +1,4 @@
-# The network layer's units: the facade, the packet system and its queue, the command tables, the handles, the state machine, large transfers, the changeover, the error screen, the wireless and infrared devices, the wireless pipe and helper, the game beacon, the online library start, the matching wrapper and its voice chat, the friend roster, the access-point helper and the beacon status.
+# The network layer's units: the facade, the packet system and its queue, the command tables, the handles, the state machine, large transfers, the changeover, the error screen, the wireless and infrared devices, the wireless pipe and helper, the game beacon, the online library start, the matching wrapper and its voice chat, the friend roster, the access-point helper, the beacon status, the level-50 parties, saving while linked and the infrared battle match process.
 set(M2_NET
   src/net/qjl_net.cpp
   src/net/net_system.cpp
@@ -21,4 +21,7 @@ set(M2_NET
   src/net/xnc_rap_vchat.cpp
   src/net/wifi_list.cpp
   src/net/wih_xnc.cpp
-  src/net/beacon_status.cpp)
+  src/net/beacon_status.cpp
+  src/net/lv50_party.cpp
+  src/net/net_save.cpp
+  src/net/irc_battle_match.cpp)

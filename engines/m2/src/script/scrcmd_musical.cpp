@@ -547,8 +547,8 @@ u32 StartMatch(FieldScriptEnv *env, MusicalCommWork *work, u16 value, u16 *resul
   GameData *gd = Data(env);
   work->result = result;
   work->match.call.gameData = gd;
-  work->match.netInitData = MusComm_GetNetInitData(gd);
-  work->match.errorMark = 0;
+  work->match.call.netInitData = MusComm_GetNetInitData(gd);
+  work->match.call.error = 0;
   work->match.call.mode = value ? MUSICAL_MATCH_MODE_SHORT : MUSICAL_MATCH_MODE;
   GameSystem *system = Sys(env);
   GameEvent *event = EventFieldSubprocessTransition_CreateWithCallback(
@@ -621,7 +621,7 @@ u32 Scrcmd_Musical_MusicalComm(VM *vm, FieldScriptEnv *env) {
       GSYS_SetNetErrorPending(system, TRUE);
       Store(result, 1);
     } else {
-      Store(result, work && work->match.errorMark == 1 ? 1 : 0);
+      Store(result, work && work->match.call.error == 1 ? 1 : 0);
     }
     return SCRCMD_CONTINUE;
   }
