@@ -42,7 +42,9 @@ Bytes GroveFile() {
 // wall, grass to the west, water to the north and a catwalk entry and body
 // further west; a patch of grass at (8-11, 20-21); a slope slipping west at
 // (14, 24) and (13, 24), walled at (10, 24); a water current at (20, 4) that
-// bumps east at (20, 5). Every other tile is plain ground, attribute 0.
+// bumps east at (20, 5); the stone zones' electric rocks at (26, 26) and
+// (28, 23) and a blocked tile at (25, 28). Every other tile is plain
+// ground, attribute 0.
 uint32_t WalkTileAttr(uint32_t column, uint32_t row) {
   switch (column << 8 | row) {
     case 6 << 8 | 4: return 0x0001u << 16;         // wall
@@ -67,6 +69,9 @@ uint32_t WalkTileAttr(uint32_t column, uint32_t row) {
     case 10 << 8 | 24: return 0x0001u << 16 | 250;  // blocked (no wall drawn), ending that slide
     case 20 << 8 | 4: return 210;                   // water current south
     case 20 << 8 | 5: return 211;                   // its bump east
+    case 26 << 8 | 26:
+    case 28 << 8 | 23: return 0x0001u << 16 | 50;   // electric rocks
+    case 25 << 8 | 28: return 0x0001u << 16 | 250;  // blocked, before a stone
     default: return 0;
   }
 }
@@ -544,7 +549,7 @@ std::vector<romfix::File> ZoneArchives() {
     const bool startTown = z == 427;
     // The statue gym (310) takes map type 28, whose field heap holds the
     // gym's own heap; the first gyms' zones, the dungeon's and the league rooms are grid maps.
-    h[0] = (uint8_t)(startTown || GymAZoneOnMatrix4(z) || InfinityDungeonZone(z) || LeagueRoomZone(z) ? 0 : z == 310 ? 28 : z % 5);
+    h[0] = (uint8_t)(startTown || GymAZoneOnMatrix4(z) || InfinityDungeonZone(z) || LeagueRoomZone(z) || ZoneGimmickZone(z) ? 0 : z == 310 ? 28 : z % 5);
     h[1] = (uint8_t)(z % 3);
     auto put16 = [&h](uint32_t at, uint32_t v) {
       h[at] = (uint8_t)v;
@@ -557,7 +562,7 @@ std::vector<romfix::File> ZoneArchives() {
     put16(2, z ? z : kWalkArea);
     put16(4, startTown || z == 301 ? 0
              : z == 8 || z == 0 || z == 300 || KitGymZone(z) || GymAZoneOnMatrix4(z) || GateBoardZone(z) || InfinityDungeonZone(z) ||
-                     LeagueRoomZone(z)
+                     LeagueRoomZone(z) || ZoneGimmickZone(z)
                  ? 4
                  : z % 4);
     put16(6, 1000 + z);

@@ -536,6 +536,13 @@ Bytes LeagueRoomEntities();
 void LeagueRoomTables(std::vector<Table> &t);
 void LeagueRoomZoneScripts(std::vector<Bytes> &scripts);
 
+// kit_zone_gimmicks.cpp: the charged-stone zones (gimmick 13) on matrix
+// 4's walking ground.
+constexpr uint32_t kStoneZone = 532, kStoneRow0Zone = 534;
+bool ZoneGimmickZone(uint32_t zone);
+void ZoneGimmickRows(Bytes &rows);
+void ZoneGimmickTables(std::vector<Table> &t);
+
 // kit_map.cpp
 std::vector<romfix::File> ZoneArchives();
 std::vector<romfix::File> MapMatrixArchives();

@@ -231,8 +231,7 @@ void GimmickRotadaLevels_PlayLeaveEffect(GameSystem *) {}
 
 // ---------------------------------------------------------------- what the field's event checks ask of later parts
 
-// Stand in for the gym and ride gimmicks the checks ask: none start.
-GameEvent *GimmickD06_CheckPush(Field *, u32) { return nullptr; }
+// Stands in for the crowd's balloons: none to clear.
 void QuentaraRush_ClearBalloons(void *) {}
 
 // Stand in for the town's special-creature gimmick: no model plays, and

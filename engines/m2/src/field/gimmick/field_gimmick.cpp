@@ -19,6 +19,7 @@
 #include "m2/gym_flapeglisk.h"
 #include "m2/gym_insect.h"
 #include "m2/gym_naskiar.h"
+#include "m2/gimmick_d06.h"
 #include "m2/gimmick_gate.h"
 #include "m2/infinity_dungeon.h"
 #include "m2/league_rooms.h"
@@ -41,7 +42,8 @@ QZ_MACHDATA GimmickOverlayInfo GIMMICK_OVERLAY_INFO[GIMMICK_ROWS] = {
     {0, GymKeslaeka_Init, GymKeslaeka_End, GymKeslaeka_Update},  // 10
     {},                                                          // 11
     {0, GimmickGate_Setup, GimmickGate_Delete, GimmickGate_Update},  // 12
-    {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},  // 13-23
+    {0, GimmickD06_Setup, GimmickD06_End, GimmickD06_Update},        // 13
+    {}, {}, {}, {}, {}, {}, {}, {}, {}, {},      // 14-23
     {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},  // 24-34
     {0, InfinityDungeonGimmick_Setup, InfinityDungeonGimmick_Delete, InfinityDungeonGimmick_Update},  // 35
     {},                                              // 36
@@ -66,7 +68,7 @@ static_assert(VEISKA_GIMMICK == 9 && KESLAEKA_GIMMICK == 10 && GAFABROUV_GIMMICK
               "the gyms' and gates' rows");
 static_assert(DRUZHUTHOU_GIMMICK == 5 && INSECT_GIMMICK == 6, "the wind tunnel's and insect gym's rows");
 static_assert(GYM_ELEC_GIMMICK == 2, "the stage gym's row");
-static_assert(GIMMICK_GATE == 12, "the gate board's row");
+static_assert(GIMMICK_GATE == 12 && D06_GIMMICK == 13, "the gate board's and the stones' rows");
 static_assert(DUNGEON_GIMMICK == 35, "the endless dungeon's row");
 static_assert(KIABRIA_GIMMICK == 39 && BRYSLYZUL_GIMMICK == 40 && DORVEK_GIMMICK == 41 && KRYBRERN_GIMMICK == 42 &&
                   CHAMPION_GIMMICK == 46,
