@@ -1,7 +1,12 @@
-// Engine M2's kit: the charged-stone zones. Zone 532 (row 1 of the stone
-// tables) and zone 534 (in no row, so served by row 0) run gimmick 13 on
-// matrix 4's walking ground, where the electric rocks stand at (26, 26)
-// and (28, 23) and a plain wall at (25, 28).
+// Engine M2's kit: the zone gimmicks of the charged stones and the battle
+// train. Zone 532 (row 1 of the stone tables) and zone 534 (in no row, so
+// served by row 0) run gimmick 13 on matrix 4's walking ground, where the
+// electric rocks stand at (26, 26) and (28, 23) and a blocked tile at
+// (25, 28). The train's zones: 75 (gimmick 16, the jolting row 7 of the
+// zone table), 538 (gimmick 17, row 0) and 540 (gimmick 31, in no row);
+// every wait between jolts is 1 frame.
+#include <utility>
+
 #include "m2_kit.h"
 
 namespace m2kit {
@@ -17,12 +22,15 @@ Bytes Tiles(std::initializer_list<std::initializer_list<uint32_t>> tiles) {
 
 }  // namespace
 
-bool ZoneGimmickZone(uint32_t z) { return z == kStoneZone || z == kStoneRow0Zone; }
+bool ZoneGimmickZone(uint32_t z) {
+  return z == kStoneZone || z == kStoneRow0Zone || z == kTrainShakeZone || z == kTrainZone || z == kTrainMissingZone;
+}
 
 void ZoneGimmickRows(Bytes &rows) {
-  for (uint32_t z : {kStoneZone, kStoneRow0Zone}) {
+  for (auto [z, gimmick] : std::initializer_list<std::pair<uint32_t, uint16_t>>{
+           {kStoneZone, 13}, {kStoneRow0Zone, 13}, {kTrainShakeZone, 16}, {kTrainZone, 17}, {kTrainMissingZone, 31}}) {
     Add32(rows, z);
-    Add16(rows, 13);
+    Add16(rows, gimmick);
     Add16(rows, 0);
   }
 }
@@ -69,6 +77,14 @@ void ZoneGimmickTables(std::vector<Table> &t) {
     zone4Marks.insert(zone4Marks.end(), m.begin(), m.end());
   }
   t.push_back({u + "_sMarksZone4", "u32", zone4Marks});
+
+  Bytes zones;
+  for (uint32_t row = 0; row < 10; row++) {
+    Add32(zones, row == 0 ? kTrainZone : row == 7 ? kTrainShakeZone : 600 + row);
+    Add32(zones, row == 0 ? 17 : row == 7 ? 16 : 18);
+  }
+  t.push_back({"field_gimmick_bsubway_sZoneGimmicks", "u32", zones});
+  t.push_back({"field_gimmick_bsubway_sShakeWaits", "s32", Words({1, 1, 1, 1})});
 }
 
 }  // namespace m2kit

@@ -536,9 +536,10 @@ Bytes LeagueRoomEntities();
 void LeagueRoomTables(std::vector<Table> &t);
 void LeagueRoomZoneScripts(std::vector<Bytes> &scripts);
 
-// kit_zone_gimmicks.cpp: the charged-stone zones (gimmick 13) on matrix
-// 4's walking ground.
+// kit_zone_gimmicks.cpp: the charged-stone zones (gimmick 13) and the
+// battle train's zones on matrix 4's walking ground.
 constexpr uint32_t kStoneZone = 532, kStoneRow0Zone = 534;
+constexpr uint32_t kTrainShakeZone = 75, kTrainZone = 538, kTrainMissingZone = 540;
 bool ZoneGimmickZone(uint32_t zone);
 void ZoneGimmickRows(Bytes &rows);
 void ZoneGimmickTables(std::vector<Table> &t);

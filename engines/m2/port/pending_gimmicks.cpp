@@ -277,11 +277,6 @@ void GimmickLeagueLift_PlayArrivalModel(Field *) {}
 void GimmickLeagueLift_HideArrivalModel(Field *) {}
 BOOL GimmickLeagueLift_IsArrivalModelDone(Field *) { return TRUE; }
 
-// The battle train's effect: none runs.
-void FieldGimmickBSubway_StartTrainEffect(Field *, u32, const void *) {}
-FldeffBtrain *FieldGimmickBSubway_GetTrainEffect(Field *) { return nullptr; }
-void FieldGimmickBSubway_StopShake(Field *) {}
-
 // Stand in for the endless dungeon's retire screen on the lower screen: none.
 InfDungeonRetire *InfDungeonRetire_Create(FieldSubscreen *, GameSystem *, HeapID) { return nullptr; }
 void InfDungeonRetire_Update(InfDungeonRetire *) {}

@@ -19,6 +19,7 @@
 #include "m2/gym_flapeglisk.h"
 #include "m2/gym_insect.h"
 #include "m2/gym_naskiar.h"
+#include "m2/field_gimmick_bsubway.h"
 #include "m2/gimmick_d06.h"
 #include "m2/gimmick_gate.h"
 #include "m2/infinity_dungeon.h"
@@ -43,8 +44,19 @@ QZ_MACHDATA GimmickOverlayInfo GIMMICK_OVERLAY_INFO[GIMMICK_ROWS] = {
     {},                                                          // 11
     {0, GimmickGate_Setup, GimmickGate_Delete, GimmickGate_Update},  // 12
     {0, GimmickD06_Setup, GimmickD06_End, GimmickD06_Update},        // 13
-    {}, {}, {}, {}, {}, {}, {}, {}, {}, {},      // 14-23
-    {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},  // 24-34
+    {}, {},                                                          // 14-15
+    {0, FieldGimmickBSubway_Setup, FieldGimmickBSubway_End, FieldGimmickBSubway_Move},  // 16
+    {0, FieldGimmickBSubway_Setup, FieldGimmickBSubway_End, FieldGimmickBSubway_Move},  // 17
+    {0, FieldGimmickBSubway_Setup, FieldGimmickBSubway_End, FieldGimmickBSubway_Move},  // 18
+    {0, FieldGimmickBSubway_Setup, FieldGimmickBSubway_End, FieldGimmickBSubway_Move},  // 19
+    {0, FieldGimmickBSubway_Setup, FieldGimmickBSubway_End, FieldGimmickBSubway_Move},  // 20
+    {0, FieldGimmickBSubway_Setup, FieldGimmickBSubway_End, FieldGimmickBSubway_Move},  // 21
+    {0, FieldGimmickBSubway_Setup, FieldGimmickBSubway_End, FieldGimmickBSubway_Move},  // 22
+    {0, FieldGimmickBSubway_Setup, FieldGimmickBSubway_End, FieldGimmickBSubway_Move},  // 23
+    {0, FieldGimmickBSubway_Setup, FieldGimmickBSubway_End, FieldGimmickBSubway_Move},  // 24
+    {}, {}, {}, {}, {}, {},                                          // 25-30
+    {0, FieldGimmickBSubway_Setup, FieldGimmickBSubway_End, FieldGimmickBSubway_Move},  // 31
+    {}, {}, {},                                                      // 32-34
     {0, InfinityDungeonGimmick_Setup, InfinityDungeonGimmick_Delete, InfinityDungeonGimmick_Update},  // 35
     {},                                              // 36
     {0, GymGafabrouv_Init, GymGafabrouv_End, GymGafabrouv_Update},  // 37
