@@ -4,9 +4,12 @@
 // electric rocks stand at (26, 26) and (28, 23) and a blocked tile at
 // (25, 28). The train's zones: 75 (gimmick 16, the jolting row 7 of the
 // zone table), 538 (gimmick 17, row 0) and 540 (gimmick 31, in no row);
-// every wait between jolts is 1 frame.
+// every wait between jolts is 1 frame. The bridges: zone 542 runs the
+// Klotebynd bridge (gimmick 1, archive 148), zone 544 the Lykrezem bridge
+// (gimmick 11, archive 128), their scenes borrowing the gym scenes' models.
 #include <utility>
 
+#include "kit_gym_scenes.h"
 #include "m2_kit.h"
 
 namespace m2kit {
@@ -23,12 +26,14 @@ Bytes Tiles(std::initializer_list<std::initializer_list<uint32_t>> tiles) {
 }  // namespace
 
 bool ZoneGimmickZone(uint32_t z) {
-  return z == kStoneZone || z == kStoneRow0Zone || z == kTrainShakeZone || z == kTrainZone || z == kTrainMissingZone;
+  return z == kStoneZone || z == kStoneRow0Zone || z == kTrainShakeZone || z == kTrainZone || z == kTrainMissingZone ||
+         z == kKlotebyndZone || z == kLykrezemZone;
 }
 
 void ZoneGimmickRows(Bytes &rows) {
   for (auto [z, gimmick] : std::initializer_list<std::pair<uint32_t, uint16_t>>{
-           {kStoneZone, 13}, {kStoneRow0Zone, 13}, {kTrainShakeZone, 16}, {kTrainZone, 17}, {kTrainMissingZone, 31}}) {
+           {kStoneZone, 13}, {kStoneRow0Zone, 13}, {kTrainShakeZone, 16}, {kTrainZone, 17}, {kTrainMissingZone, 31},
+           {kKlotebyndZone, 1}, {kLykrezemZone, 11}}) {
     Add32(rows, z);
     Add16(rows, gimmick);
     Add16(rows, 0);
@@ -85,6 +90,51 @@ void ZoneGimmickTables(std::vector<Table> &t) {
   }
   t.push_back({"field_gimmick_bsubway_sZoneGimmicks", "u32", zones});
   t.push_back({"field_gimmick_bsubway_sShakeWaits", "s32", Words({1, 1, 1, 1})});
+
+  const std::string b = "bridge_traffic";
+  for (const char *name : {"Klotebynd", "Lykrezem"}) {
+    const bool k = name[0] == 'K';
+    t.push_back({b + "_s" + name + "Resources", "u32*2,u16*2,u32", GymSceneResources(4)});
+    Bytes actors = GymSceneActors(k ? 4 : 2, 0);
+    if (k) {
+      const Bytes last = GymSceneActors(1, 1);
+      actors.insert(actors.end(), last.begin(), last.end());
+    }
+    t.push_back({b + "_s" + name + "Actors", "u16*4,ptr,u16*4", actors});
+    t.push_back({b + "_s" + name + "SceneSetup", "ptr,u16*4,ptr,u16*4", GymScene(3, k ? 5 : 2)});
+  }
+  t.push_back({b + "_sKlotebyndAnimations", "u16*2", U16s({2, 0})});
+  t.push_back({b + "_sKlotebyndWaitFiles", "u32", Words({2, 4, 7, 9, 13})});
+  t.push_back({b + "_sLykrezemWaitFiles", "u32", Words({5, 6})});
+  // Eye heights in whole units, the multiplier the tracks' full volume.
+  t.push_back({b + "_sBGMHeightDivisor", "u32", Floats({4096.0f})});
+  t.push_back({b + "_sBGMVolumeMultiplier", "u32", Floats({127.0f})});
+}
+
+// A curve of `frames` frames moving one unit east a frame, `z` units south.
+Bytes BridgeCurve(uint32_t frames, float z) {
+  std::vector<float> v;
+  for (uint32_t f = 0; f < frames; f++)
+    for (float x : {(float)f, 0.0f, z}) v.push_back(x);
+  return romfix::G3dCurve(frames, false, false, true, v);
+}
+
+// Archive 148: 0 the BGM parameters (tracks 0-3, heights 10.0 to 20.0);
+// 1, 6 and 12 the units' range 100 and volume 127; the curves 3, 5, 8, 10
+// and 11 of 4, 10, 4, 10 and 6 frames; the wait ranges 2 (3-5 frames), 4,
+// 7, 9 and 13 (2 frames each). Archive 128: units 1 and 2, curves 3 and 4
+// (4 frames), waits 5 and 6 (1-2 frames).
+std::vector<romfix::File> ZoneGimmickArchives() {
+  Bytes bgm = U16s({0x000F, 0});
+  const Bytes heights = Floats({10.0f, 20.0f});
+  bgm.insert(bgm.end(), heights.begin(), heights.end());
+  const Bytes unit = Words({100, 127});
+  const Bytes two = Words({2, 2});
+  std::vector<Bytes> k = {bgm, unit, Words({3, 5}), BridgeCurve(4, 0), two, BridgeCurve(10, 1), unit,
+                          two, BridgeCurve(4, 2), two, BridgeCurve(10, 3), BridgeCurve(6, 4), unit, two};
+  std::vector<Bytes> l = {Bytes(4, 0), unit, unit, BridgeCurve(4, 0), BridgeCurve(4, 1), Words({1, 2}),
+                          Words({1, 2})};
+  return {{ArchivePath(148), romfix::Varc(k)}, {ArchivePath(128), romfix::Varc(l)}};
 }
 
 }  // namespace m2kit

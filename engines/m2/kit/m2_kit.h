@@ -45,6 +45,7 @@ std::string ArchivePath(uint32_t n);
 // Little-endian values (m2_kit.cpp).
 void Add32(Bytes &b, uint32_t v);
 Bytes Words(std::initializer_list<uint32_t> values);
+Bytes Floats(std::initializer_list<float> values);  // single precision, their bits
 void Add16(Bytes &b, uint16_t v);
 void Put16(Bytes &b, uint32_t at, uint32_t v);
 Bytes U16s(std::initializer_list<uint32_t> values);
@@ -540,7 +541,9 @@ void LeagueRoomZoneScripts(std::vector<Bytes> &scripts);
 // battle train's zones on matrix 4's walking ground.
 constexpr uint32_t kStoneZone = 532, kStoneRow0Zone = 534;
 constexpr uint32_t kTrainShakeZone = 75, kTrainZone = 538, kTrainMissingZone = 540;
+constexpr uint32_t kKlotebyndZone = 542, kLykrezemZone = 544;
 bool ZoneGimmickZone(uint32_t zone);
+std::vector<romfix::File> ZoneGimmickArchives();
 void ZoneGimmickRows(Bytes &rows);
 void ZoneGimmickTables(std::vector<Table> &t);
 

@@ -9,6 +9,7 @@
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/badge_gate.h"
+#include "m2/bridge_traffic.h"
 #include "m2/gimmick_roller_coaster.h"
 #include "m2/gym_gafabrouv.h"
 #include "m2/gym_keslaeka.h"
@@ -31,7 +32,8 @@ namespace QZ_NS {
 // The function columns are the program's (the fill sets only the
 // overlays); a gimmick not built yet keeps an empty row.
 QZ_MACHDATA GimmickOverlayInfo GIMMICK_OVERLAY_INFO[GIMMICK_ROWS] = {
-    {}, {},                                                      // 0-1
+    {},                                                                   // 0
+    {0, KlotebyndBridge_Setup, KlotebyndBridge_End, KlotebyndBridge_Update},  // 1
     {0, GymElec_Init, GymElec_End, GymElec_Update},              // 2
     {0, GymVregland_Init, GymVregland_End, GymVregland_Update},     // 3
     {0, GymKloprourk_Init, GymKloprourk_End, GymKloprourk_Update},  // 4
@@ -41,7 +43,7 @@ QZ_MACHDATA GimmickOverlayInfo GIMMICK_OVERLAY_INFO[GIMMICK_ROWS] = {
     {0, FlapegliskLift_Init, FlapegliskLift_End, FlapegliskLift_Update},  // 8
     {0, GymVeiska_Init, GymVeiska_End, GymVeiska_Update},        // 9
     {0, GymKeslaeka_Init, GymKeslaeka_End, GymKeslaeka_Update},  // 10
-    {},                                                          // 11
+    {0, LykrezemBridge_Setup, LykrezemBridge_End, LykrezemBridge_Update},  // 11
     {0, GimmickGate_Setup, GimmickGate_Delete, GimmickGate_Update},  // 12
     {0, GimmickD06_Setup, GimmickD06_End, GimmickD06_Update},        // 13
     {}, {},                                                          // 14-15
