@@ -7,6 +7,8 @@
 // every wait between jolts is 1 frame. The bridges: zone 542 runs the
 // Klotebynd bridge (gimmick 1, archive 148), zone 544 the Lykrezem bridge
 // (gimmick 11, archive 128), their scenes borrowing the gym scenes' models.
+// The scene-model zones 546-556 run gimmicks 14, 15, 50, 53, 55 and 56
+// with scenes of the gym scenes' 4-frame state animations.
 #include <utility>
 
 #include "kit_gym_scenes.h"
@@ -27,13 +29,14 @@ Bytes Tiles(std::initializer_list<std::initializer_list<uint32_t>> tiles) {
 
 bool ZoneGimmickZone(uint32_t z) {
   return z == kStoneZone || z == kStoneRow0Zone || z == kTrainShakeZone || z == kTrainZone || z == kTrainMissingZone ||
-         z == kKlotebyndZone || z == kLykrezemZone;
+         z == kKlotebyndZone || z == kLykrezemZone || (z >= kSceneZoneFirst && z <= kSceneZoneFirst + 10 && z % 2 == 0);
 }
 
 void ZoneGimmickRows(Bytes &rows) {
   for (auto [z, gimmick] : std::initializer_list<std::pair<uint32_t, uint16_t>>{
            {kStoneZone, 13}, {kStoneRow0Zone, 13}, {kTrainShakeZone, 16}, {kTrainZone, 17}, {kTrainMissingZone, 31},
-           {kKlotebyndZone, 1}, {kLykrezemZone, 11}}) {
+           {kKlotebyndZone, 1}, {kLykrezemZone, 11}, {kSceneZoneFirst, 14}, {kSceneZoneFirst + 2, 15},
+           {kSceneZoneFirst + 4, 50}, {kSceneZoneFirst + 6, 53}, {kSceneZoneFirst + 8, 55}, {kSceneZoneFirst + 10, 56}}) {
     Add32(rows, z);
     Add16(rows, gimmick);
     Add16(rows, 0);
@@ -109,6 +112,43 @@ void ZoneGimmickTables(std::vector<Table> &t) {
   // Eye heights in whole units, the multiplier the tracks' full volume.
   t.push_back({b + "_sBGMHeightDivisor", "u32", Floats({4096.0f})});
   t.push_back({b + "_sBGMVolumeMultiplier", "u32", Floats({127.0f})});
+
+  // Each model's animations: the gym scenes' two state animations, then
+  // the first again.
+  const std::string m = "scene_model_gimmicks";
+  auto scene = [&](const char *name, std::initializer_list<uint16_t> counts) {
+    t.push_back({m + "_s" + name + "Resources", "u32*2,u16*2,u32", GymSceneResources(4)});
+    Bytes actors, anims;
+    for (uint16_t n : counts) {
+      const Bytes a = GymSceneActors(1, n);
+      actors.insert(actors.end(), a.begin(), a.end());
+      for (uint16_t i = 0; i < 3; i++) {
+        Add16(anims, 2);
+        Add16(anims, (uint16_t)(i % 2));
+      }
+    }
+    t.push_back({m + "_s" + name + "Actors", "u16*4,ptr,u16*4", actors});
+    t.push_back({m + "_s" + name + "Animations", "u16*2", anims});
+    t.push_back({m + "_s" + name + "SceneSetup", "ptr,u16*4,ptr,u16*4", GymScene(3, (uint16_t)counts.size())});
+  };
+  scene("Statue", {1, 1, 2, 2, 2, 2});
+  scene("Lift", {1, 2});
+  scene("Oszwick", {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2});
+  scene("Roglife", {1, 1, 1, 1});
+  scene("Ruins", {1, 0, 0, 0, 0});
+  scene("Center", {3});
+  Bytes places;
+  for (int32_t i = 0; i < 7; i++) {
+    const Bytes v = Vec(i << 16, 0, 0);
+    places.insert(places.end(), v.begin(), v.end());
+  }
+  t.push_back({m + "_sStatueActorPositions", "fx32*3", Bytes(places.begin(), places.begin() + 72)});
+  t.push_back({m + "_sLiftActorPositions", "fx32*3", Bytes(places.begin(), places.begin() + 24)});
+  t.push_back({m + "_sOszwickPositions", "fx32*3", places});
+  t.push_back({m + "_sOszwickAnimationCounts", "u32", Words({1, 1, 1, 1, 2, 1, 1, 2, 2, 1, 1, 1, 1})});
+  t.push_back({m + "_sRoglifeAnimationCounts", "u32", Words({1, 1, 1, 1})});
+  t.push_back({m + "_sRoglifeBGHeader", "s32*2,u32*2,u8*4,u32,u8*4,s32", Bytes(32, 0)});
+  t.push_back({m + "_sCenterBGHeader", "s32*2,u32*2,u8*4,u32,u8*4,s32", Bytes(32, 0)});
 }
 
 // A curve of `frames` frames moving one unit east a frame, `z` units south.

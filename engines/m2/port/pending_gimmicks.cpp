@@ -194,14 +194,11 @@ void CorvixFrigateLights_PlayLightAnim(GameSystem *, u16) {}
 
 // Stand in for the story maps' gimmicks: nothing plays, no event is made,
 // the chase is done at once.
-void RoglifeCity_PlaySeasonModel(GameSystem *) {}
-void RoglifeCity_RequestBG(GameSystem *) {}
 void GimmickGC6_ShowModel01(GameSystem *, u16) {}
 void GimmickGC6_PlayModel01(GameSystem *, u16) {}
 void GimmickGC6_CallStartHover(GameSystem *, u16) {}
 void GimmickGC6_PlayModel23(GameSystem *, BOOL) {}
 void GimmickGC6_HideModel3(GameSystem *) {}
-void LeagueCenter_PlayModel(GameSystem *) {}
 GameEvent *GimmickDT9_CreateReleaseEvent(GameSystem *) { return nullptr; }
 GameEvent *GimmickDT9_CreateThrowEvent(GameSystem *, const VEC_Vec *, const VEC_Vec *, FX_fx32, u16) { return nullptr; }
 void GimmickDT9_PlayThrown(GameSystem *, const VEC_Vec *) {}
@@ -209,9 +206,6 @@ GameEvent *GimmickDT9_CreateWaitThrownDoneEvent(GameSystem *) { return nullptr; 
 GameEvent *GimmickDT9_CreateWaitFifthFrameEvent(GameSystem *) { return nullptr; }
 void GimmickNaskiar_ShowSplash(GameSystem *, u16, u16, u16) {}
 GameEvent *GimmickNaskiar_CreateJumpEvent(GameSystem *, u16, u16, u16) { return nullptr; }
-void UndergroundRuins_ShowModel(GameSystem *, u16) {}
-void UndergroundRuins_SetAnmEnd(GameSystem *, u16) {}
-void UndergroundRuins_PlayAnm(GameSystem *, u16) {}
 GameEvent *SpVoskGimmick_CallFormEvent(GameSystem *) { return nullptr; }
 void SpVoskGimmick_HideActor2(GameSystem *) {}
 void SpVoskGimmick_StartChase(Field *, u16) {}
@@ -268,14 +262,6 @@ void ZalnStadiumGimmick_SetNames(Field *, u32, const QJL_StrBuf *, const QJL_Str
 // Stands in for the tournament's trainer list: it ends at once.
 QZ_MACHDATA PROC_FUNCTIONS ZALN_LIST_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
-
-// Stand in for the league lift gimmick's models: nothing plays, so both are done.
-void GimmickLeagueLift_PlayLiftAnim(Field *) {}
-void GimmickLeagueLift_StopLiftAnim(Field *) {}
-BOOL GimmickLeagueLift_IsLiftAnimDone(Field *) { return TRUE; }
-void GimmickLeagueLift_PlayArrivalModel(Field *) {}
-void GimmickLeagueLift_HideArrivalModel(Field *) {}
-BOOL GimmickLeagueLift_IsArrivalModelDone(Field *) { return TRUE; }
 
 // Stand in for the endless dungeon's retire screen on the lower screen: none.
 InfDungeonRetire *InfDungeonRetire_Create(FieldSubscreen *, GameSystem *, HeapID) { return nullptr; }

@@ -26,6 +26,7 @@
 #include "m2/infinity_dungeon.h"
 #include "m2/league_rooms.h"
 #include "m2/ovl.h"
+#include "m2/scene_model_gimmicks.h"
 
 namespace QZ_NS {
 
@@ -46,7 +47,8 @@ QZ_MACHDATA GimmickOverlayInfo GIMMICK_OVERLAY_INFO[GIMMICK_ROWS] = {
     {0, LykrezemBridge_Setup, LykrezemBridge_End, LykrezemBridge_Update},  // 11
     {0, GimmickGate_Setup, GimmickGate_Delete, GimmickGate_Update},  // 12
     {0, GimmickD06_Setup, GimmickD06_End, GimmickD06_Update},        // 13
-    {}, {},                                                          // 14-15
+    {0, LeagueStatue_Init, LeagueStatue_End, LeagueStatue_Update},              // 14
+    {0, GimmickLeagueLift_Init, GimmickLeagueLift_End, GimmickLeagueLift_Update},  // 15
     {0, FieldGimmickBSubway_Setup, FieldGimmickBSubway_End, FieldGimmickBSubway_Move},  // 16
     {0, FieldGimmickBSubway_Setup, FieldGimmickBSubway_End, FieldGimmickBSubway_Move},  // 17
     {0, FieldGimmickBSubway_Setup, FieldGimmickBSubway_End, FieldGimmickBSubway_Move},  // 18
@@ -73,6 +75,13 @@ QZ_MACHDATA GimmickOverlayInfo GIMMICK_OVERLAY_INFO[GIMMICK_ROWS] = {
     {0, GimmickChampion_Setup, GimmickChampion_End, GimmickChampion_Update},  // 46
     {},                                                             // 47
     {0, RollerCoaster_Init, RollerCoaster_End, RollerCoaster_Update},  // 48
+    {},                                                             // 49
+    {0, Oszwick_Init, Oszwick_End, Oszwick_Update},                 // 50
+    {}, {},                                                         // 51-52
+    {0, RoglifeCity_Init, RoglifeCity_End, RoglifeCity_Update},     // 53
+    {},                                                             // 54
+    {0, UndergroundRuins_Init, UndergroundRuins_End, UndergroundRuins_Update},  // 55
+    {0, LeagueCenter_Init, LeagueCenter_End, LeagueCenter_Update},  // 56
 };
 QZ_ASSET(QZ_GAME_CODE, "field_gimmick_GIMMICK_OVERLAY_INFO", GIMMICK_OVERLAY_INFO, "u32,ptr*3")
 
