@@ -8,7 +8,9 @@
 // Klotebynd bridge (gimmick 1, archive 148), zone 544 the Lykrezem bridge
 // (gimmick 11, archive 128), their scenes borrowing the gym scenes' models.
 // The scene-model zones 546-556 run gimmicks 14, 15, 50, 53, 55 and 56
-// with scenes of the gym scenes' 4-frame state animations.
+// with scenes of the gym scenes' 4-frame state animations; zones 558
+// (Naskiar's splash, gimmick 54) and 560 (GC6, gimmick 52) have the league
+// rooms' actor 0 on tile (6, 6).
 #include <utility>
 
 #include "kit_gym_scenes.h"
@@ -29,14 +31,18 @@ Bytes Tiles(std::initializer_list<std::initializer_list<uint32_t>> tiles) {
 
 bool ZoneGimmickZone(uint32_t z) {
   return z == kStoneZone || z == kStoneRow0Zone || z == kTrainShakeZone || z == kTrainZone || z == kTrainMissingZone ||
-         z == kKlotebyndZone || z == kLykrezemZone || (z >= kSceneZoneFirst && z <= kSceneZoneFirst + 10 && z % 2 == 0);
+         z == kKlotebyndZone || z == kLykrezemZone ||
+         (z >= kSceneZoneFirst && z <= kSceneZoneFirst + 10 && z % 2 == 0) || SceneEffectZone(z);
 }
+
+bool SceneEffectZone(uint32_t z) { return z == kNaskiarSceneZone || z == kGC6Zone; }
 
 void ZoneGimmickRows(Bytes &rows) {
   for (auto [z, gimmick] : std::initializer_list<std::pair<uint32_t, uint16_t>>{
            {kStoneZone, 13}, {kStoneRow0Zone, 13}, {kTrainShakeZone, 16}, {kTrainZone, 17}, {kTrainMissingZone, 31},
            {kKlotebyndZone, 1}, {kLykrezemZone, 11}, {kSceneZoneFirst, 14}, {kSceneZoneFirst + 2, 15},
-           {kSceneZoneFirst + 4, 50}, {kSceneZoneFirst + 6, 53}, {kSceneZoneFirst + 8, 55}, {kSceneZoneFirst + 10, 56}}) {
+           {kSceneZoneFirst + 4, 50}, {kSceneZoneFirst + 6, 53}, {kSceneZoneFirst + 8, 55}, {kSceneZoneFirst + 10, 56},
+           {kNaskiarSceneZone, 54}, {kGC6Zone, 52}}) {
     Add32(rows, z);
     Add16(rows, gimmick);
     Add16(rows, 0);
@@ -149,6 +155,26 @@ void ZoneGimmickTables(std::vector<Table> &t) {
   t.push_back({m + "_sRoglifeAnimationCounts", "u32", Words({1, 1, 1, 1})});
   t.push_back({m + "_sRoglifeBGHeader", "s32*2,u32*2,u8*4,u32,u8*4,s32", Bytes(32, 0)});
   t.push_back({m + "_sCenterBGHeader", "s32*2,u32*2,u8*4,u32,u8*4,s32", Bytes(32, 0)});
+
+  // Naskiar's splash and GC6's models, two animations each; the leap's
+  // arc rises n * (22 - n) / 4 units above its start and ends level.
+  const std::string e = "scene_effects";
+  for (const char *name : {"Naskiar", "GC6"}) {
+    const uint32_t models = name[0] == 'N' ? 1 : 4;
+    t.push_back({e + "_s" + name + "Resources", "u32*2,u16*2,u32", GymSceneResources(4)});
+    t.push_back({e + "_s" + name + "Actors", "u16*4,ptr,u16*4", GymSceneActors(models, 2)});
+    Bytes anims;
+    for (uint32_t i = 0; i < 2 * models; i++) {
+      Add16(anims, 2);
+      Add16(anims, (uint16_t)(i % 2));
+    }
+    t.push_back({e + "_s" + name + "Animations", "u16*2", anims});
+    t.push_back({e + "_s" + name + "SceneSetup", "ptr,u16*4,ptr,u16*4", GymScene(3, (uint16_t)models)});
+  }
+  Bytes arc;
+  for (uint32_t n = 0; n < 24; n++) Add32(arc, n <= 22 ? n * (22 - n) * 1024 : 0);
+  t.push_back({e + "_sJumpHeights", "fx32", arc});
+  t.push_back({e + "_sAnimationCounts", "u32", Words({2, 2, 2, 2})});
 }
 
 // A curve of `frames` frames moving one unit east a frame, `z` units south.

@@ -543,6 +543,8 @@ constexpr uint32_t kStoneZone = 532, kStoneRow0Zone = 534;
 constexpr uint32_t kTrainShakeZone = 75, kTrainZone = 538, kTrainMissingZone = 540;
 constexpr uint32_t kKlotebyndZone = 542, kLykrezemZone = 544;
 constexpr uint32_t kSceneZoneFirst = 546;  // 546-556, every second zone
+constexpr uint32_t kNaskiarSceneZone = 558, kGC6Zone = 560;
+bool SceneEffectZone(uint32_t zone);  // with the league rooms' entities
 bool ZoneGimmickZone(uint32_t zone);
 std::vector<romfix::File> ZoneGimmickArchives();
 void ZoneGimmickRows(Bytes &rows);

@@ -194,18 +194,11 @@ void CorvixFrigateLights_PlayLightAnim(GameSystem *, u16) {}
 
 // Stand in for the story maps' gimmicks: nothing plays, no event is made,
 // the chase is done at once.
-void GimmickGC6_ShowModel01(GameSystem *, u16) {}
-void GimmickGC6_PlayModel01(GameSystem *, u16) {}
-void GimmickGC6_CallStartHover(GameSystem *, u16) {}
-void GimmickGC6_PlayModel23(GameSystem *, BOOL) {}
-void GimmickGC6_HideModel3(GameSystem *) {}
 GameEvent *GimmickDT9_CreateReleaseEvent(GameSystem *) { return nullptr; }
 GameEvent *GimmickDT9_CreateThrowEvent(GameSystem *, const VEC_Vec *, const VEC_Vec *, FX_fx32, u16) { return nullptr; }
 void GimmickDT9_PlayThrown(GameSystem *, const VEC_Vec *) {}
 GameEvent *GimmickDT9_CreateWaitThrownDoneEvent(GameSystem *) { return nullptr; }
 GameEvent *GimmickDT9_CreateWaitFifthFrameEvent(GameSystem *) { return nullptr; }
-void GimmickNaskiar_ShowSplash(GameSystem *, u16, u16, u16) {}
-GameEvent *GimmickNaskiar_CreateJumpEvent(GameSystem *, u16, u16, u16) { return nullptr; }
 GameEvent *SpVoskGimmick_CallFormEvent(GameSystem *) { return nullptr; }
 void SpVoskGimmick_HideActor2(GameSystem *) {}
 void SpVoskGimmick_StartChase(Field *, u16) {}

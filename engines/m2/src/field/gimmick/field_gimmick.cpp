@@ -26,6 +26,7 @@
 #include "m2/infinity_dungeon.h"
 #include "m2/league_rooms.h"
 #include "m2/ovl.h"
+#include "m2/scene_effects.h"
 #include "m2/scene_model_gimmicks.h"
 
 namespace QZ_NS {
@@ -77,9 +78,10 @@ QZ_MACHDATA GimmickOverlayInfo GIMMICK_OVERLAY_INFO[GIMMICK_ROWS] = {
     {0, RollerCoaster_Init, RollerCoaster_End, RollerCoaster_Update},  // 48
     {},                                                             // 49
     {0, Oszwick_Init, Oszwick_End, Oszwick_Update},                 // 50
-    {}, {},                                                         // 51-52
+    {},                                                             // 51
+    {0, GimmickGC6_Setup, GimmickGC6_End, GimmickGC6_Update},       // 52
     {0, RoglifeCity_Init, RoglifeCity_End, RoglifeCity_Update},     // 53
-    {},                                                             // 54
+    {0, GimmickNaskiar_Init, GimmickNaskiar_End, GimmickNaskiar_Update},  // 54
     {0, UndergroundRuins_Init, UndergroundRuins_End, UndergroundRuins_Update},  // 55
     {0, LeagueCenter_Init, LeagueCenter_End, LeagueCenter_Update},  // 56
 };
