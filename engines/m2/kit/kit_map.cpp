@@ -42,7 +42,9 @@ Bytes GroveFile() {
 // wall, grass to the west, water to the north and a catwalk entry and body
 // further west; a patch of grass at (8-11, 20-21); a slope slipping west at
 // (14, 24) and (13, 24), walled at (10, 24); a water current at (20, 4) that
-// bumps east at (20, 5). Every other tile is plain ground, attribute 0.
+// bumps east at (20, 5); the stone zones' electric rocks at (26, 26) and
+// (28, 23) and a blocked tile at (25, 28). Every other tile is plain
+// ground, attribute 0.
 uint32_t WalkTileAttr(uint32_t column, uint32_t row) {
   switch (column << 8 | row) {
     case 6 << 8 | 4: return 0x0001u << 16;         // wall
@@ -67,6 +69,9 @@ uint32_t WalkTileAttr(uint32_t column, uint32_t row) {
     case 10 << 8 | 24: return 0x0001u << 16 | 250;  // blocked (no wall drawn), ending that slide
     case 20 << 8 | 4: return 210;                   // water current south
     case 20 << 8 | 5: return 211;                   // its bump east
+    case 26 << 8 | 26:
+    case 28 << 8 | 23: return 0x0001u << 16 | 50;   // electric rocks
+    case 25 << 8 | 28: return 0x0001u << 16 | 250;  // blocked, before a stone
     default: return 0;
   }
 }
@@ -545,7 +550,7 @@ std::vector<romfix::File> ZoneArchives() {
     // The statue gym (310) takes map type 28, whose field heap holds the
     // gym's own heap; the first gyms' zones, the dungeon's and the league rooms are grid maps.
     h[0] = (uint8_t)(startTown || GymAZoneOnMatrix4(z) || InfinityDungeonZone(z) || LeagueRoomZone(z) || StadiumZone(z) ||
-                             CorvixFrigateZone(z) || CityCrowdZone(z) || PosterOrRuinsZone(z)
+                             CorvixFrigateZone(z) || CityCrowdZone(z) || PosterOrRuinsZone(z) || ZoneGimmickZone(z)
                          ? 0
                      : z == 310 ? 28
                                 : z % 5);
@@ -561,7 +566,8 @@ std::vector<romfix::File> ZoneArchives() {
     put16(2, z ? z : kWalkArea);
     put16(4, startTown || z == 301 ? 0
              : z == 8 || z == 0 || z == 300 || KitGymZone(z) || GymAZoneOnMatrix4(z) || GateBoardZone(z) || InfinityDungeonZone(z) ||
-                     LeagueRoomZone(z) || StadiumZone(z) || CorvixFrigateZone(z) || CityCrowdZone(z) || PosterOrRuinsZone(z)
+                     LeagueRoomZone(z) || StadiumZone(z) || CorvixFrigateZone(z) || CityCrowdZone(z) || PosterOrRuinsZone(z) ||
+                     ZoneGimmickZone(z)
                  ? 4
                  : z % 4);
     put16(6, 1000 + z);
@@ -569,7 +575,7 @@ std::vector<romfix::File> ZoneArchives() {
     // The dungeon's zones share one music, so room changes keep it playing.
     for (uint32_t s = 0; s < 4; s++) put16(12 + 2 * s, 3000 + 4 * (InfinityDungeonZone(z) ? kDungeonRoomZone : z) + s);
     put16(20, z | (z % 8) << 13);
-    put16(22, z == 8 ? 3 : InfinityDungeonZone(z) ? 0 : LeagueRoomZone(z) || CorvixFrigateZone(z) || CityCrowdZone(z) || PosterOrRuinsZone(z) ? 4 : z ? z % 2 : 2);
+    put16(22, z == 8 ? 3 : InfinityDungeonZone(z) ? 0 : LeagueRoomZone(z) || CorvixFrigateZone(z) || CityCrowdZone(z) || PosterOrRuinsZone(z) || SceneEffectZone(z) ? 4 : z ? z % 2 : 2);
     put16(24, z / 2);
     put32(26, (z % 1024) | 1u << 10 | (z % 64) << 16);
     // Zones 128 and 129 are open air (flying allowed): clear and rainy.

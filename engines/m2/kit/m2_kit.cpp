@@ -147,6 +147,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   CorvixFrigateTables(t);
   CityCrowdTables(t);
   PosterUnderwaterTables(t);
+  ZoneGimmickTables(t);
   OptionsTables(t);
   SubwayRecordsTables(t);
   TrainerCardTables(t);
@@ -259,6 +260,7 @@ void Build(const std::string &outDir) {
     for (auto &f : ZoneArchives()) s.files.push_back(f);
     for (auto &f : GimmickArchives()) s.files.push_back(f);
     for (auto &f : StadiumArchives()) s.files.push_back(f);
+    for (auto &f : ZoneGimmickArchives()) s.files.push_back(f);
     for (auto &f : GateBoardArchives()) s.files.push_back(f);
     s.files.push_back(CityCrowdArchive());
     s.files.push_back(UnderwaterArchive());
@@ -391,6 +393,15 @@ void Add32(Bytes &b, uint32_t v) {
 Bytes Words(std::initializer_list<uint32_t> values) {
   Bytes b;
   for (uint32_t v : values) Add32(b, v);
+  return b;
+}
+Bytes Floats(std::initializer_list<float> values) {
+  Bytes b;
+  for (float v : values) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    Add32(b, bits);
+  }
   return b;
 }
 void Add16(Bytes &b, uint16_t v) {

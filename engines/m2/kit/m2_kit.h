@@ -45,6 +45,7 @@ std::string ArchivePath(uint32_t n);
 // Little-endian values (m2_kit.cpp).
 void Add32(Bytes &b, uint32_t v);
 Bytes Words(std::initializer_list<uint32_t> values);
+Bytes Floats(std::initializer_list<float> values);  // single precision, their bits
 void Add16(Bytes &b, uint16_t v);
 void Put16(Bytes &b, uint32_t at, uint32_t v);
 Bytes U16s(std::initializer_list<uint32_t> values);
@@ -567,6 +568,19 @@ void PosterGimmickRows(Bytes &rows);
 romfix::File UnderwaterArchive();
 void PosterUnderwaterTables(std::vector<Table> &t);
 void RuinsZoneScripts(std::vector<Bytes> &scripts);
+
+// kit_zone_gimmicks.cpp: the charged-stone zones (gimmick 13) and the
+// battle train's zones on matrix 4's walking ground.
+constexpr uint32_t kStoneZone = 532, kStoneRow0Zone = 534;
+constexpr uint32_t kTrainShakeZone = 75, kTrainZone = 538, kTrainMissingZone = 540;
+constexpr uint32_t kKlotebyndZone = 542, kLykrezemZone = 544;
+constexpr uint32_t kSceneZoneFirst = 546;  // 546-556, every second zone
+constexpr uint32_t kNaskiarSceneZone = 558, kGC6Zone = 560;
+bool SceneEffectZone(uint32_t zone);  // with the league rooms' entities
+bool ZoneGimmickZone(uint32_t zone);
+std::vector<romfix::File> ZoneGimmickArchives();
+void ZoneGimmickRows(Bytes &rows);
+void ZoneGimmickTables(std::vector<Table> &t);
 
 // kit_map.cpp
 std::vector<romfix::File> ZoneArchives();

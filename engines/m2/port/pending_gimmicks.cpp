@@ -195,24 +195,11 @@ void ZuridovuPoster_LoadPoster(ZuridovuPosterWork *, u32) {}
 
 // Stand in for the story maps' gimmicks: nothing plays, no event is made,
 // the chase is done at once.
-void RoglifeCity_PlaySeasonModel(GameSystem *) {}
-void RoglifeCity_RequestBG(GameSystem *) {}
-void GimmickGC6_ShowModel01(GameSystem *, u16) {}
-void GimmickGC6_PlayModel01(GameSystem *, u16) {}
-void GimmickGC6_CallStartHover(GameSystem *, u16) {}
-void GimmickGC6_PlayModel23(GameSystem *, BOOL) {}
-void GimmickGC6_HideModel3(GameSystem *) {}
-void LeagueCenter_PlayModel(GameSystem *) {}
 GameEvent *GimmickDT9_CreateReleaseEvent(GameSystem *) { return nullptr; }
 GameEvent *GimmickDT9_CreateThrowEvent(GameSystem *, const VEC_Vec *, const VEC_Vec *, FX_fx32, u16) { return nullptr; }
 void GimmickDT9_PlayThrown(GameSystem *, const VEC_Vec *) {}
 GameEvent *GimmickDT9_CreateWaitThrownDoneEvent(GameSystem *) { return nullptr; }
 GameEvent *GimmickDT9_CreateWaitFifthFrameEvent(GameSystem *) { return nullptr; }
-void GimmickNaskiar_ShowSplash(GameSystem *, u16, u16, u16) {}
-GameEvent *GimmickNaskiar_CreateJumpEvent(GameSystem *, u16, u16, u16) { return nullptr; }
-void UndergroundRuins_ShowModel(GameSystem *, u16) {}
-void UndergroundRuins_SetAnmEnd(GameSystem *, u16) {}
-void UndergroundRuins_PlayAnm(GameSystem *, u16) {}
 GameEvent *SpVoskGimmick_CallFormEvent(GameSystem *) { return nullptr; }
 void SpVoskGimmick_HideActor2(GameSystem *) {}
 void SpVoskGimmick_StartChase(Field *, u16) {}
@@ -226,9 +213,6 @@ void GimmickRotadaLevels_PlayStartEffect(GameSystem *) {}
 void GimmickRotadaLevels_PlayLeaveEffect(GameSystem *) {}
 
 // ---------------------------------------------------------------- what the field's event checks ask of later parts
-
-// Stands in for the gym gimmick the checks ask: none starts.
-GameEvent *GimmickD06_CheckPush(Field *, u32) { return nullptr; }
 
 // Stand in for the town's special-creature gimmick: no model plays, and
 // waiting for it ends at once.
@@ -257,19 +241,6 @@ void ZalnParty_GetRentalFileRange(u32, u32 range, u16 *first, u16 *last) {
 // Stands in for the tournament's trainer list: it ends at once.
 QZ_MACHDATA PROC_FUNCTIONS ZALN_LIST_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
-
-// Stand in for the league lift gimmick's models: nothing plays, so both are done.
-void GimmickLeagueLift_PlayLiftAnim(Field *) {}
-void GimmickLeagueLift_StopLiftAnim(Field *) {}
-BOOL GimmickLeagueLift_IsLiftAnimDone(Field *) { return TRUE; }
-void GimmickLeagueLift_PlayArrivalModel(Field *) {}
-void GimmickLeagueLift_HideArrivalModel(Field *) {}
-BOOL GimmickLeagueLift_IsArrivalModelDone(Field *) { return TRUE; }
-
-// The battle train's effect: none runs.
-void FieldGimmickBSubway_StartTrainEffect(Field *, u32, const void *) {}
-FldeffBtrain *FieldGimmickBSubway_GetTrainEffect(Field *) { return nullptr; }
-void FieldGimmickBSubway_StopShake(Field *) {}
 
 // Stand in for the endless dungeon's retire screen on the lower screen: none.
 InfDungeonRetire *InfDungeonRetire_Create(FieldSubscreen *, GameSystem *, HeapID) { return nullptr; }

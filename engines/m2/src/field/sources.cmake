@@ -213,6 +213,11 @@ set(M2_FIELD_MAP
   src/field/gimmick/gym_veiska.cpp
   src/field/gimmick/gym_gafabrouv.cpp
   src/field/gimmick/gimmick_scene_models.cpp
+  src/field/gimmick/gimmick_d06.cpp
+  src/field/gimmick/field_gimmick_bsubway.cpp
+  src/field/gimmick/bridge_traffic.cpp
+  src/field/gimmick/scene_model_gimmicks.cpp
+  src/field/gimmick/scene_effects.cpp
   src/field/gimmick/league_elite_rooms_a.cpp
   src/field/gimmick/league_elite_rooms_b.cpp
   src/field/gimmick/league_champion_room.cpp

@@ -10,6 +10,7 @@
 #include "m2/game_system.h"
 #include "m2/badge_gate.h"
 #include "m2/corvix_frigate.h"
+#include "m2/bridge_traffic.h"
 #include "m2/gimmick_roller_coaster.h"
 #include "m2/gym_gafabrouv.h"
 #include "m2/gym_keslaeka.h"
@@ -20,19 +21,24 @@
 #include "m2/gym_flapeglisk.h"
 #include "m2/gym_insect.h"
 #include "m2/gym_naskiar.h"
+#include "m2/field_gimmick_bsubway.h"
+#include "m2/gimmick_d06.h"
 #include "m2/gimmick_gate.h"
 #include "m2/infinity_dungeon.h"
 #include "m2/league_rooms.h"
 #include "m2/ovl.h"
 #include "m2/zaln.h"
 #include "m2/zuridovu_poster.h"
+#include "m2/scene_effects.h"
+#include "m2/scene_model_gimmicks.h"
 
 namespace QZ_NS {
 
 // The function columns are the program's (the fill sets only the
 // overlays); a gimmick not built yet keeps an empty row.
 QZ_MACHDATA GimmickOverlayInfo GIMMICK_OVERLAY_INFO[GIMMICK_ROWS] = {
-    {}, {},                                                      // 0-1
+    {},                                                                   // 0
+    {0, KlotebyndBridge_Setup, KlotebyndBridge_End, KlotebyndBridge_Update},  // 1
     {0, GymElec_Init, GymElec_End, GymElec_Update},              // 2
     {0, GymVregland_Init, GymVregland_End, GymVregland_Update},     // 3
     {0, GymKloprourk_Init, GymKloprourk_End, GymKloprourk_Update},  // 4
@@ -42,10 +48,23 @@ QZ_MACHDATA GimmickOverlayInfo GIMMICK_OVERLAY_INFO[GIMMICK_ROWS] = {
     {0, FlapegliskLift_Init, FlapegliskLift_End, FlapegliskLift_Update},  // 8
     {0, GymVeiska_Init, GymVeiska_End, GymVeiska_Update},        // 9
     {0, GymKeslaeka_Init, GymKeslaeka_End, GymKeslaeka_Update},  // 10
-    {},                                                          // 11
+    {0, LykrezemBridge_Setup, LykrezemBridge_End, LykrezemBridge_Update},  // 11
     {0, GimmickGate_Setup, GimmickGate_Delete, GimmickGate_Update},  // 12
-    {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},  // 13-23
-    {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},  // 24-34
+    {0, GimmickD06_Setup, GimmickD06_End, GimmickD06_Update},        // 13
+    {0, LeagueStatue_Init, LeagueStatue_End, LeagueStatue_Update},              // 14
+    {0, GimmickLeagueLift_Init, GimmickLeagueLift_End, GimmickLeagueLift_Update},  // 15
+    {0, FieldGimmickBSubway_Setup, FieldGimmickBSubway_End, FieldGimmickBSubway_Move},  // 16
+    {0, FieldGimmickBSubway_Setup, FieldGimmickBSubway_End, FieldGimmickBSubway_Move},  // 17
+    {0, FieldGimmickBSubway_Setup, FieldGimmickBSubway_End, FieldGimmickBSubway_Move},  // 18
+    {0, FieldGimmickBSubway_Setup, FieldGimmickBSubway_End, FieldGimmickBSubway_Move},  // 19
+    {0, FieldGimmickBSubway_Setup, FieldGimmickBSubway_End, FieldGimmickBSubway_Move},  // 20
+    {0, FieldGimmickBSubway_Setup, FieldGimmickBSubway_End, FieldGimmickBSubway_Move},  // 21
+    {0, FieldGimmickBSubway_Setup, FieldGimmickBSubway_End, FieldGimmickBSubway_Move},  // 22
+    {0, FieldGimmickBSubway_Setup, FieldGimmickBSubway_End, FieldGimmickBSubway_Move},  // 23
+    {0, FieldGimmickBSubway_Setup, FieldGimmickBSubway_End, FieldGimmickBSubway_Move},  // 24
+    {}, {}, {}, {}, {}, {},                                          // 25-30
+    {0, FieldGimmickBSubway_Setup, FieldGimmickBSubway_End, FieldGimmickBSubway_Move},  // 31
+    {}, {}, {},                                                      // 32-34
     {0, InfinityDungeonGimmick_Setup, InfinityDungeonGimmick_Delete, InfinityDungeonGimmick_Update},  // 35
     {0, ZalnStadiumGimmick_Setup, ZalnStadiumGimmick_End, ZalnStadiumGimmick_Update},  // 36
     {0, GymGafabrouv_Init, GymGafabrouv_End, GymGafabrouv_Update},  // 37
@@ -61,6 +80,13 @@ QZ_MACHDATA GimmickOverlayInfo GIMMICK_OVERLAY_INFO[GIMMICK_ROWS] = {
     {0, CorvixFrigateLights_Init, CorvixFrigateLights_End, CorvixFrigateLights_Update},  // 47
     {0, RollerCoaster_Init, RollerCoaster_End, RollerCoaster_Update},  // 48
     {0, GimmickZuridovuPoster_Setup, GimmickZuridovuPoster_End, GimmickZuridovuPoster_Update},  // 49
+    {0, Oszwick_Init, Oszwick_End, Oszwick_Update},                 // 50
+    {},                                                             // 51
+    {0, GimmickGC6_Setup, GimmickGC6_End, GimmickGC6_Update},       // 52
+    {0, RoglifeCity_Init, RoglifeCity_End, RoglifeCity_Update},     // 53
+    {0, GimmickNaskiar_Init, GimmickNaskiar_End, GimmickNaskiar_Update},  // 54
+    {0, UndergroundRuins_Init, UndergroundRuins_End, UndergroundRuins_Update},  // 55
+    {0, LeagueCenter_Init, LeagueCenter_End, LeagueCenter_Update},  // 56
 };
 QZ_ASSET(QZ_GAME_CODE, "field_gimmick_GIMMICK_OVERLAY_INFO", GIMMICK_OVERLAY_INFO, "u32,ptr*3")
 
@@ -70,7 +96,7 @@ static_assert(VEISKA_GIMMICK == 9 && KESLAEKA_GIMMICK == 10 && GAFABROUV_GIMMICK
               "the gyms' and gates' rows");
 static_assert(DRUZHUTHOU_GIMMICK == 5 && INSECT_GIMMICK == 6, "the wind tunnel's and insect gym's rows");
 static_assert(GYM_ELEC_GIMMICK == 2, "the stage gym's row");
-static_assert(GIMMICK_GATE == 12, "the gate board's row");
+static_assert(GIMMICK_GATE == 12 && D06_GIMMICK == 13, "the gate board's and the stones' rows");
 static_assert(DUNGEON_GIMMICK == 35, "the endless dungeon's row");
 static_assert(ZALN_STADIUM_GIMMICK == 36, "the stadium's row");
 static_assert(KIABRIA_GIMMICK == 39 && BRYSLYZUL_GIMMICK == 40 && DORVEK_GIMMICK == 41 && KRYBRERN_GIMMICK == 42 &&
