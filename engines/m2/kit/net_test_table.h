@@ -1,6 +1,7 @@
 // A feature's command table for the network layer's cases: base 50, four
 // rows that keep what they were handed (sender, size, bytes); row 2 lands in
-// a 64-byte receive buffer, and gives none for more than that.
+// a 64-byte receive buffer, and gives none for more than that; row 3 lands
+// in a 2,048-byte one, the place of huge transfers.
 #pragma once
 #include <vector>
 
@@ -18,6 +19,8 @@ struct NetTestTable {
   std::vector<NetTestGot> got;
   u8 buffer[64];
   u32 bufferAsks;
+  u8 huge[2048];
+  u32 hugeAsks;
 };
 
 inline NetTestTable gNetTestTable;
@@ -35,11 +38,16 @@ inline void *NetTestBuffer(s32, void *, s32 size) {
   return size >= 0 && size <= (s32)sizeof gNetTestTable.buffer ? gNetTestTable.buffer : nullptr;
 }
 
+inline void *NetTestHugeBuffer(s32, void *, s32 size) {
+  gNetTestTable.hugeAsks++;
+  return size >= 0 && size <= (s32)sizeof gNetTestTable.huge ? gNetTestTable.huge : nullptr;
+}
+
 inline const QZ_NS::NetCommandRow kNetTestCommands[kNetTestRows] = {
     {NetTestRecv<0>, nullptr},
     {NetTestRecv<1>, nullptr},
     {NetTestRecv<2>, NetTestBuffer},
-    {NetTestRecv<3>, nullptr},
+    {NetTestRecv<3>, NetTestHugeBuffer},
 };
 
 } // namespace m2kit

@@ -1,0 +1,270 @@
+// One side of a pair of instances of this program on loopback: the pair's
+// script (tests/pair/run_pair.sh) starts two of these disabled cases, each
+// with its role in NET_PAIR_ROLE, over the host's wireless manager and link.
+// Each side says what it saw on standard output and exits 0 only when its
+// whole session went as it should; a side that finds a fault says so and
+// exits 1 at once.
+#include <signal.h>
+#include <unistd.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "frontend/sim_net.h"
+#include "gx/gx_disp.h"
+#include "gx/gx_g2.h"
+#include "qvssnd/qvssnd_testing.h"
+#include "sim7/wmsp.h"
+#include "wm_harness.h"
+#include "error_screen_keys.h"
+#include "m2_test.h"
+#include "real_radio.h"
+#include "m2/battle_proc.h"
+#include "m2/heap.h"
+#include "m2/key.h"
+#include "m2/net_command.h"
+#include "m2/net_layer.h"
+#include "m2/net_ldata.h"
+#include "m2/net_packet.h"
+#include "m2/ovl.h"
+#include "m2/qjl_net.h"
+#include "m2/services.h"
+#include "m2/snd.h"
+#include "m2/wih.h"
+#include "net_test_table.h"
+
+void PORT_GameLock(void);
+
+namespace net_pair_test {
+
+using namespace QZ_NS;
+using m2kit::gNetTestTable;
+using m2test::M2Test;
+using Bytes = std::vector<u8>;
+
+constexpr HeapID kNetHeap = 90;
+constexpr u8 kSend = 192;
+constexpr u32 kGgid = 0x4A21;
+constexpr u32 kBase = m2kit::kNetTestBase << 8;
+constexpr u32 kMet = 3, kDone = 4;
+constexpr u32 kLarge = 20000, kHuge = 2000;
+// Every wait of a side is bounded; the script's own bound is above these.
+constexpr int kWaitMs = 20000;
+const u8 kMac[2][6] = {{0x00, 0x09, 0xBF, 0x51, 0x00, 0x01}, {0x00, 0x09, 0xBF, 0x51, 0x00, 0x02}};
+
+Bytes Pattern(u32 n, u8 seed) {
+  Bytes b(n);
+  for (u32 i = 0; i < n; i++) b[i] = (u8)(seed + i * 13 + (i >> 8));
+  return b;
+}
+
+// What the child sends: row, size, and whether as a huge transfer.
+struct Sent {
+  u32 row, size;
+  bool huge;
+};
+constexpr Sent kSent[] = {{0, 8, false}, {1, 300, false}, {2, 64, false}, {3, kHuge, true}};
+
+const char *Role() {
+  const char *r = std::getenv("NET_PAIR_ROLE");
+  return r ? r : "";
+}
+bool IsParent() { return std::strcmp(Role(), "parent") == 0; }
+// NET_PAIR_LOSE set: the child dies in the middle of its session.
+bool Lose() {
+  const char *l = std::getenv("NET_PAIR_LOSE");
+  return l && *l;
+}
+
+// Says what failed and ends this side with 1; the other side's script
+// sees the line.
+[[noreturn]] void Fail(const std::string &what) {
+  std::printf("net_pair: %s: %s\n", Role(), what.c_str());
+  std::fflush(stdout);
+  _exit(1);
+}
+void Say(const std::string &what) {
+  std::printf("net_pair: %s %s\n", Role(), what.c_str());
+  std::fflush(stdout);
+}
+[[noreturn]] void Done() {
+  Say("done");
+  _exit(0);  // the host's threads run on; nothing is torn down under them
+}
+
+class NetPair : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    if (!*Role()) GTEST_SKIP() << "one side of a pair: run by the pair's script";
+    Heaps();
+    QJL_OvlManagerInit(0, 20, 4, 4);
+    initTableArea(0);  // the CRC table
+    QJL_HIDInit(0, 0);
+    gNetTestTable = {};
+    m2test::gRealRadio = true;
+    if (!wmpeer::BringUp(IsParent(), "127.0.0.1", kMac[IsParent() ? 0 : 1])) Fail("the link does not start");
+    if (IsParent()) Say("listening");
+    if (!IsParent())
+      Until("the host's link", [] { return SIM_Net_GetPlayerCount() >= 2; });
+    init.commandTable = m2kit::kNetTestCommands;
+    init.commandCount = m2kit::kNetTestRows;
+    init.baseHeap = 1;
+    init.netHeap = kNetHeap;
+    init.maxConnect = 2;
+    init.maxSendSize = kSend;
+    init.mpMode = 1;
+    init.kind = NET_KIND_WIRELESS;
+    init.gameCommandBase = (u8)m2kit::kNetTestBase;
+    init.groupId = kGgid;
+  }
+  // One frame: the layer, then the manager's answers on this thread.
+  static void Frame() {
+    NetDefine_Update();
+    QJL_NetErrUpdate();
+    SIM_WmStep();
+    SDL_Delay(2);
+  }
+  // Frames until `done`; a side that waits longer than kWaitMs fails.
+  template <class F> static void Until(const char *what, F done, int ms = kWaitMs) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!done()) {
+      if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(ms))
+        Fail(std::string("no ") + what + " within " + std::to_string(ms) + " ms");
+      Frame();
+      if (std::getenv("NET_PAIR_TRACE")) {
+        static int n;
+        if (++n % 100 == 0)
+          std::printf("trace %s: wh %d err %d aid %u bits %x net %u child %x\n", what, WH_GetSystemState(), WH_GetLastError(), WH_GetAid(), WH_GetBitmap(), NetSystem_GetNetId(), NetSystem_GetChildBits());
+      }
+    }
+  }
+  // Up, connected, negotiated and met at the first timing point.
+  void Connect() {
+    if (QJL_NetInit(&init, nullptr, nullptr) == 0 && !QJL_NetGetSys()) Fail("the layer does not start");
+    Until("idle helper", [] { return WH_GetSystemState() == WH_SYSSTATE_IDLE; });
+    if (IsParent()) {
+      QJL_NetStartServer();
+      Until("child", [] { return NetSystem_GetChildBits() != 0; });
+    } else {
+      QJL_NetStartAsParent(kMac[0]);
+      Until("connection", [] { return WH_GetSystemState() == WH_SYSSTATE_CONNECTED && NetSystem_GetNetId() == 1; });
+    }
+    Say("connected as machine " + std::to_string(NetSystem_GetNetId()));
+    Until("negotiation", [] {
+      NetHandle_SendNegotiation();
+      return QJL_NetGetNegotiatedCount() == 2;
+    });
+    Meet(kMet);
+  }
+  static void Meet(u32 point) {
+    QJL_NetSendTiming(NetHandle_GetOwn(), point);
+    Until("timing point", [point] { return QJL_NetIsTimingRecv(NetHandle_GetOwn(), point); });
+    Say("met at timing point " + std::to_string(point));
+  }
+  QJL_NetInitData init;
+};
+
+// The parent: the child's four commands reach the test table with the same
+// bytes, then its large transfer whole; the child leaves first.
+TEST_F(NetPair, DISABLED_Parent) {
+  const bool lose = Lose();
+  if (lose) {
+    // The screen's frames run the sound.
+    if (!qvssndtest::UseRunner()) Fail("no sound runner");
+    UseKitArchive("snd/sound.bin");
+    PORT_GameLock();
+    QJL_SndInit();
+    QJL_NetErrInit(1);
+  }
+  Connect();
+  NetLdata_Init(1, 0);
+  static Bytes into(kLarge, 0);
+  NetLdata_SetRecvBuffer(kLarge, 1, 1, into.data());
+  if (lose) {
+    QJL_NetSetDisconnectError(TRUE);
+    // Errors the layer notices are recorded once.
+    Until("error", [] { return QJL_NetErrCheck() != 0; }, 2 * kWaitMs);
+    if (NetLdata_IsRecvDone(1)) Fail("the large transfer ended though the child was lost");
+    Say("recorded the error, result " + std::to_string(QJL_NetErrCheck()) + ", after " +
+        std::to_string(NetLdata_GetRecvSize(1)) + " bytes");
+    QJL_NetErrUpdate();
+    const u32 dispCnt = GX_GetDispCnt();
+    const u16 bg1 = G2_GetBG1Control();
+    const u8 *chars = (const u8 *)G2_GetBG1CharPtr();
+    const Bytes before(chars, chars + 0x4000);
+    QJL_NetErrMarkShown();
+    m2test::gErrScreenPressIn = 30;
+    if (!QJL_NetErrShow(0)) Fail("the error screen was not shown");
+    m2test::gErrScreenPressIn = -1;
+    if (GX_GetDispCnt() != dispCnt || G2_GetBG1Control() != bg1 || Bytes(chars, chars + 0x4000) != before)
+      Fail("the display was not put back");
+    if (!QJL_NetIsEnded()) Fail("the screen left the network up");
+    if (QJL_NetErrCheck() != 0) Fail("the error outlived its screen");
+    Say("showed the error and put the display back");
+    Done();
+  }
+  Until("commands", [] { return gNetTestTable.got.size() >= 4; });
+  for (u32 i = 0; i < 4; i++) {
+    const m2kit::NetTestGot &g = gNetTestTable.got[i];
+    const Sent &s = kSent[i];
+    if (g.row != s.row || g.sender != 1 || g.data != Pattern(s.size, (u8)i))
+      Fail("command " + std::to_string(i) + " came as row " + std::to_string(g.row) + " from " +
+           std::to_string(g.sender) + " with " + std::to_string(g.data.size()) + " bytes");
+    Say("row " + std::to_string(g.row) + " got " + std::to_string(g.data.size()) + " bytes");
+  }
+  Until("large transfer", [] { return NetLdata_IsRecvDone(1); });
+  if (NetLdata_GetRecvSize(1) != kLarge || into != Pattern(kLarge, 9)) Fail("the large transfer is not whole");
+  Say("large transfer of " + std::to_string(kLarge) + " bytes whole");
+  Meet(kDone);
+  Until("child's leaving", [] { return NetSystem_GetChildBits() == 0; });
+  Say("child left");
+  if (QJL_NetErrCheck() != 0) Fail("the child's leaving was an error");
+  NetLdata_Exit();
+  QJL_NetExit(nullptr);
+  Until("end", [] { return QJL_NetIsEnded(); });
+  Say("ended");
+  Done();
+}
+
+// The child: sends the commands and the large transfer, then leaves; or,
+// with NET_PAIR_LOSE, dies in the middle of the transfer.
+TEST_F(NetPair, DISABLED_Child) {
+  Connect();
+  static std::vector<Bytes> bodies;
+  for (u32 i = 0; i < 4; i++) bodies.push_back(Pattern(kSent[i].size, (u8)i));
+  for (u32 i = 0; i < 4; i++) {
+    const u32 command = kBase + kSent[i].row;
+    Until("room to send", [&] {
+      return kSent[i].huge ? NetCommand_SendHuge(NetHandle_GetOwn(), 255, command, kHuge, bodies[i].data())
+                           : QJL_NetSendCommand(NetHandle_GetOwn(), command, kSent[i].size, bodies[i].data());
+    });
+  }
+  Say("sent the commands");
+  NetLdata_Init(1, 0);
+  static const Bytes large = Pattern(kLarge, 9);
+  NetLdata_StartSend(large.data(), kLarge, 1, FALSE);
+  if (Lose()) {
+    for (u32 f = 0; f < 30; f++) Frame();
+    Say("dies in the middle of the transfer");
+    raise(SIGKILL);
+  }
+  Until("large transfer sent", [] { return NetLdata_IsSendDone(); });
+  Say("sent the large transfer");
+  Meet(kDone);
+  NetLdata_Exit();
+  QJL_NetExit(nullptr);
+  Until("end", [] { return QJL_NetIsEnded(); });
+  Say("ended");
+  Done();
+}
+
+} // namespace net_pair_test
