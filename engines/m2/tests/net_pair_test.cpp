@@ -25,17 +25,24 @@
 #include "sim7/wmsp.h"
 #include "wm_harness.h"
 #include "error_screen_keys.h"
+#include "hid_frames.h"
 #include "m2_test.h"
 #include "real_radio.h"
 #include "m2/battle_proc.h"
+#include "m2/game_beacon.h"
+#include "m2/game_data.h"
 #include "m2/heap.h"
 #include "m2/key.h"
+#include "m2/main.h"
 #include "m2/net_command.h"
 #include "m2/net_layer.h"
 #include "m2/net_ldata.h"
 #include "m2/net_packet.h"
+#include "m2/net_whpipe.h"
 #include "m2/ovl.h"
+#include "m2/player_info.h"
 #include "m2/qjl_net.h"
+#include "m2/random.h"
 #include "m2/services.h"
 #include "m2/snd.h"
 #include "m2/wih.h"
@@ -100,6 +107,10 @@ void Say(const std::string &what) {
   _exit(0);  // the host's threads run on; nothing is torn down under them
 }
 
+// Errors the layer hands the feature.
+u32 gSeenErrors;
+void OnError(void *, s32, void *) { gSeenErrors++; }
+
 class NetPair : public M2Test {
  protected:
   void SetUp() override {
@@ -108,10 +119,11 @@ class NetPair : public M2Test {
     Heaps();
     QJL_OvlManagerInit(0, 20, 4, 4);
     initTableArea(0);  // the CRC table
-    QJL_HIDInit(0, 0);
+    m2test::QuietInput();  // nothing held: a held reset combination would reset
     gNetTestTable = {};
     m2test::gRealRadio = true;
     if (!wmpeer::BringUp(IsParent(), "127.0.0.1", kMac[IsParent() ? 0 : 1])) Fail("the link does not start");
+    SIM_Net_SetHexLog(0);
     if (IsParent()) Say("listening");
     if (!IsParent())
       Until("the host's link", [] { return SIM_Net_GetPlayerCount() >= 2; });
@@ -125,6 +137,7 @@ class NetPair : public M2Test {
     init.kind = NET_KIND_WIRELESS;
     init.gameCommandBase = (u8)m2kit::kNetTestBase;
     init.groupId = kGgid;
+    init.onError = OnError;
   }
   // One frame: the layer, then the manager's answers on this thread.
   static void Frame() {
@@ -194,9 +207,13 @@ TEST_F(NetPair, DISABLED_Parent) {
     // Errors the layer notices are recorded once.
     Until("error", [] { return QJL_NetErrCheck() != 0; }, 2 * kWaitMs);
     if (NetLdata_IsRecvDone(1)) Fail("the large transfer ended though the child was lost");
+    const QJL_NetErrWork first = gQJLNetErr;
+    for (u32 f = 0; f < 30; f++) Frame();
+    if (gQJLNetErr.code != first.code || gQJLNetErr.reason != first.reason || gQJLNetErr.error != first.error ||
+        gSeenErrors > 1)
+      Fail("the error was recorded again");
     Say("recorded the error, result " + std::to_string(QJL_NetErrCheck()) + ", after " +
         std::to_string(NetLdata_GetRecvSize(1)) + " bytes");
-    QJL_NetErrUpdate();
     const u32 dispCnt = GX_GetDispCnt();
     const u16 bg1 = G2_GetBG1Control();
     const u8 *chars = (const u8 *)G2_GetBG1CharPtr();
@@ -264,6 +281,125 @@ TEST_F(NetPair, DISABLED_Child) {
   QJL_NetExit(nullptr);
   Until("end", [] { return QJL_NetIsEnded(); });
   Say("ended");
+  Done();
+}
+
+// ---------------------------------------------------------------- beacons
+
+// Each side broadcasts a wild battle, then a trainer battle of higher
+// priority, while the other scans; then they swap. What the beacon search
+// does with the heard parents (hand them to the log) is done here.
+GameBeacon gOwn;
+void *OwnBeacon(void *) {
+  GameBeaconSys_GetSendBeacon(&gOwn);
+  return &gOwn;
+}
+u32 OwnBeaconSize(void *) { return GAME_BEACON_SIZE; }
+constexpr u32 kTrainerId[2] = {0x00011111, 0x00022222};
+constexpr int kHoldMs = 1500;
+
+class NetPairBeacons : public NetPair {
+ protected:
+  void SetUp() override {
+    NetPair::SetUp();
+    if (IsSkipped()) return;
+    init.getBeaconData = OwnBeacon;
+    init.getBeaconSize = OwnBeaconSize;
+    sWork = &frame;
+    MATH_InitRand32(&frame.lc, IsParent() ? 1 : 2);
+    gameData = StartGameData();
+    PlayerInfo *player = GetGameDataPlayerInfo(gameData);
+    const u16 name[] = {0x121, (u16)(IsParent() ? 0x122 : 0x123), QJL_StrBufGetTerminator()};
+    copyTrainerName(player, name);
+    setIDAsUInt(player, kTrainerId[IsParent() ? 0 : 1]);
+    GameBeaconSys_Create(0);
+    GameBeaconSys_SetGameData(gameData);
+    if (QJL_NetInit(&init, nullptr, nullptr) == 0 && !QJL_NetGetSys()) Fail("the layer does not start");
+    Until("idle helper", [] { return WH_GetSystemState() == WH_SYSSTATE_IDLE; });
+  }
+  static const NetDev *Dev() { return QJL_NetGetSys()->device; }
+  // The other instance's record in the host's link: whether it is a parent.
+  static bool PeerIsParent() {
+    static SIM_NetPlayer list[SIM_NET_MAX_PLAYERS];
+    SIM_Net_GetPlayerList(list);
+    const u8 *peer = kMac[IsParent() ? 1 : 0];
+    for (const SIM_NetPlayer &p : list)
+      if ((p.status == SIM_NET_STATUS_CLIENT || p.status == SIM_NET_STATUS_HOST) && std::memcmp(p.mac, peer, 6) == 0)
+        return p.mpState == SIM_NET_MP_PARENT;
+    return false;
+  }
+  static void Hold(int ms) {
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(ms)) Frame();
+  }
+  // Parent with the two news items, one after the other.
+  static void Broadcast() {
+    GameBeacon_BroadcastWildBattleStart(25);
+    GameBeaconSys_SendIfUpdated();
+    if (!Dev()->StartParent(1, nullptr)) Fail("the parent does not start");
+    Until("parent", [] { return WH_GetSystemState() == WH_SYSSTATE_CONNECTED; });
+    Say("broadcasts a wild battle");
+    Hold(kHoldMs);
+    GameBeacon_BroadcastTrainerBattleStart(300);
+    GameBeaconSys_SendIfUpdated();
+    Say("broadcasts a trainer battle");
+  }
+  static void Finalize() {
+    if (!Dev()->Disconnect(1, 0)) Fail("the helper does not end its role");
+    Until("idle helper", [] { return WH_GetSystemState() == WH_SYSSTATE_IDLE; });
+    Frame();  // the pipe's end step sees the helper idle and ends
+  }
+  // Scans until the other side's second news is in the log; its first must
+  // have been logged before it, in the same place.
+  static void Listen() {
+    if (!Dev()->StartScan(1, 0)) Fail("the scan does not start");
+    static bool first;
+    first = false;
+    Until("second news", [] {
+      for (u32 i = 0; i < WHPIPE_PARENTS; i++)
+        if (const void *data = NetWhpipe_GetBeaconData(i)) {
+          GameBeacon b;
+          std::memcpy(&b, data, sizeof b);
+          GameBeaconSys_Receive(&b);
+          NetWhpipe_ConsumeBeacon(i);
+        }
+      const GameBeacon *logged = GameBeaconSys_GetLog(0, nullptr);
+      if (!logged) return false;
+      if (logged->type == 2) first = true;
+      return logged->type == 6;
+    });
+    const GameBeacon *logged = GameBeaconSys_GetLog(0, nullptr);
+    const u16 peerId = (u16)kTrainerId[IsParent() ? 1 : 0];
+    if (!first) Fail("the first news was never logged");
+    if (logged->trainerId != peerId) Fail("the log holds another trainer");
+    if (GameBeaconSys_GetReceiveCount() != 1 || GameBeaconSys_GetLog(1, nullptr))
+      Fail("the other side was logged " + std::to_string(GameBeaconSys_GetReceiveCount()) + " times");
+    Say(std::string("logged the ") + (IsParent() ? "child" : "parent") + " once, by its second news");
+  }
+  QJL_FrameWork frame{};
+  GameData *gameData = nullptr;
+};
+
+// The parent broadcasts first, then listens; once it has heard both news
+// items of the child it becomes a parent again, which tells the child.
+TEST_F(NetPairBeacons, DISABLED_Parent) {
+  Until("the child's link", [] { return SIM_Net_GetPlayerCount() >= 2; });
+  Broadcast();
+  Hold(kHoldMs);
+  Finalize();
+  Listen();
+  Finalize();
+  if (!Dev()->StartParent(1, nullptr)) Fail("the parent does not start again");
+  Until("parent", [] { return WH_GetSystemState() == WH_SYSSTATE_CONNECTED; });
+  Done();
+}
+
+TEST_F(NetPairBeacons, DISABLED_Child) {
+  Listen();
+  Until("the parent's scan", [] { return !PeerIsParent(); });
+  Finalize();
+  Broadcast();
+  Until("the parent's answer", [] { return PeerIsParent(); });
   Done();
 }
 
