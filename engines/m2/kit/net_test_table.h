@@ -1,7 +1,8 @@
 // A feature's command table for the network layer's cases: base 50, four
 // rows that keep what they were handed (sender, size, bytes); row 2 lands in
 // a 64-byte receive buffer, and gives none for more than that; row 3 lands
-// in a 2,048-byte one, the place of huge transfers.
+// in a 2,048-byte one per sender (machines 0-7, then the server), the place
+// of huge transfers, which two senders may be assembling at once.
 #pragma once
 #include <vector>
 
@@ -19,7 +20,7 @@ struct NetTestTable {
   std::vector<NetTestGot> got;
   u8 buffer[64];
   u32 bufferAsks;
-  u8 huge[2048];
+  u8 huge[9][2048];
   u32 hugeAsks;
 };
 
@@ -38,9 +39,11 @@ inline void *NetTestBuffer(s32, void *, s32 size) {
   return size >= 0 && size <= (s32)sizeof gNetTestTable.buffer ? gNetTestTable.buffer : nullptr;
 }
 
-inline void *NetTestHugeBuffer(s32, void *, s32 size) {
+inline void *NetTestHugeBuffer(s32 sender, void *, s32 size) {
   gNetTestTable.hugeAsks++;
-  return size >= 0 && size <= (s32)sizeof gNetTestTable.huge ? gNetTestTable.huge : nullptr;
+  const s32 slot = sender == 255 ? 8 : sender;
+  if (slot < 0 || slot > 8 || size < 0 || size > (s32)sizeof gNetTestTable.huge[0]) return nullptr;
+  return gNetTestTable.huge[slot];
 }
 
 inline const QZ_NS::NetCommandRow kNetTestCommands[kNetTestRows] = {

@@ -26,6 +26,7 @@
 #include "wm_harness.h"
 #include "error_screen_keys.h"
 #include "hid_frames.h"
+#include "irc/irc_link.h"
 #include "m2_test.h"
 #include "real_radio.h"
 #include "m2/battle_proc.h"
@@ -120,6 +121,10 @@ class NetPair : public M2Test {
     QJL_OvlManagerInit(0, 20, 4, 4);
     initTableArea(0);  // the CRC table
     m2test::QuietInput();  // nothing held: a held reset combination would reset
+    // The engine's generator, seeded apart: the sides draw their own ids.
+    sWork = &frame;
+    MATH_InitRand32(&frame.lc, IsParent() ? 1 : 2);
+    QJL_NetErrInit(1);  // as the game's start does
     gNetTestTable = {};
     m2test::gRealRadio = true;
     if (!wmpeer::BringUp(IsParent(), "127.0.0.1", kMac[IsParent() ? 0 : 1])) Fail("the link does not start");
@@ -184,6 +189,7 @@ class NetPair : public M2Test {
     Say("met at timing point " + std::to_string(point));
   }
   QJL_NetInitData init;
+  QJL_FrameWork frame{};
 };
 
 // The parent: the child's four commands reach the test table with the same
@@ -196,7 +202,6 @@ TEST_F(NetPair, DISABLED_Parent) {
     UseKitArchive("snd/sound.bin");
     PORT_GameLock();
     QJL_SndInit();
-    QJL_NetErrInit(1);
   }
   Connect();
   NetLdata_Init(1, 0);
@@ -305,8 +310,6 @@ class NetPairBeacons : public NetPair {
     if (IsSkipped()) return;
     init.getBeaconData = OwnBeacon;
     init.getBeaconSize = OwnBeaconSize;
-    sWork = &frame;
-    MATH_InitRand32(&frame.lc, IsParent() ? 1 : 2);
     gameData = StartGameData();
     PlayerInfo *player = GetGameDataPlayerInfo(gameData);
     const u16 name[] = {0x121, (u16)(IsParent() ? 0x122 : 0x123), QJL_StrBufGetTerminator()};
@@ -376,7 +379,6 @@ class NetPairBeacons : public NetPair {
       Fail("the other side was logged " + std::to_string(GameBeaconSys_GetReceiveCount()) + " times");
     Say(std::string("logged the ") + (IsParent() ? "child" : "parent") + " once, by its second news");
   }
-  QJL_FrameWork frame{};
   GameData *gameData = nullptr;
 };
 
@@ -400,6 +402,107 @@ TEST_F(NetPairBeacons, DISABLED_Child) {
   Finalize();
   Broadcast();
   Until("the parent's answer", [] { return PeerIsParent(); });
+  Done();
+}
+
+// ---------------------------------------------------------------- infrared
+
+// The layer on the infrared device on both sides: each sends two commands
+// and a huge one of 500 bytes, and gets the other's; or the child dies and
+// the parent's device gives the session up within its time-out.
+constexpr u32 kIrcTimeout = 120;
+constexpr u32 kIrcHuge = 500;
+constexpr Sent kIrcSent[] = {{0, 8, false}, {1, 40, false}, {3, kIrcHuge, true}};
+
+class NetPairInfrared : public NetPair {
+ protected:
+  void SetUp() override {
+    NetPair::SetUp();
+    if (IsSkipped()) return;
+    init.kind = NET_KIND_IRC;
+    init.maxSendSize = 128;
+    init.mpMode = 0;
+    init.ircHeap = kNetHeap + 1;
+    init.ircTimeout = kIrcTimeout;
+  }
+  static u8 Seed(u32 i, bool parent) { return (u8)(i + (parent ? 0x40 : 0x80)); }
+  void Link() {
+    if (QJL_NetInit(&init, nullptr, nullptr) == 0 && !QJL_NetGetSys()) Fail("the layer does not start");
+    Until("device", [] { return QJL_NetIsInitialized(); });
+    static bool connected;
+    connected = false;
+    QJL_NetChangeoverConnect((void *)+[](void *) { connected = true; });
+    Until("negotiated link", [] { return connected && QJL_NetGetNegotiatedCount() == 2; });
+    Say("linked");
+  }
+  // Sends the own commands and checks the other side's.
+  static void Exchange() {
+    static std::vector<Bytes> bodies;
+    for (u32 i = 0; i < 3; i++) bodies.push_back(Pattern(kIrcSent[i].size, Seed(i, IsParent())));
+    for (u32 i = 0; i < 3; i++) {
+      const u32 command = kBase + kIrcSent[i].row;
+      Until("room to send", [&] {
+        return kIrcSent[i].huge ? NetCommand_SendHuge(NetHandle_GetOwn(), 255, command, kIrcHuge, bodies[i].data())
+                                : QJL_NetSendCommand(NetHandle_GetOwn(), command, kIrcSent[i].size, bodies[i].data());
+      });
+    }
+    // Each side reads its own packets too: only the other's count here.
+    static std::vector<m2kit::NetTestGot> theirs;
+    Until("the other side's commands", [] {
+      theirs.clear();
+      for (const m2kit::NetTestGot &g : gNetTestTable.got)
+        if (g.sender != (s32)NetSystem_GetNetId()) theirs.push_back(g);
+      return theirs.size() >= 3;
+    });
+    const u32 other = IsParent() ? 1 : 0;
+    for (u32 i = 0; i < 3; i++) {
+      const m2kit::NetTestGot &g = theirs[i];
+      if (g.row != kIrcSent[i].row || g.sender != (s32)other || g.data != Pattern(kIrcSent[i].size, Seed(i, !IsParent())))
+        Fail("command " + std::to_string(i) + " came as row " + std::to_string(g.row) + " from " +
+             std::to_string(g.sender) + " with " + std::to_string(g.data.size()) + " bytes");
+    }
+    Say(std::string("got the ") + (IsParent() ? "child" : "parent") + "'s commands and its huge one");
+  }
+};
+
+TEST_F(NetPairInfrared, DISABLED_Parent) {
+  Link();
+  if (Lose()) {
+    Meet(kMet);
+    // The link goes quiet when the child dies; from then on the device
+    // counts its frames up to the time-out.
+    Until("quiet link", [] { return !IrcLink_IsLinked(); });
+    u32 frames = 0;
+    Until("device's end", [&] {
+      frames++;
+      return QJL_NetHasError() || NetSystem_HasError();
+    });
+    if (frames > kIrcTimeout + 2) Fail("the session ended " + std::to_string(frames) + " frames after the link went quiet");
+    Say("gave the session up on its device after " + std::to_string(frames) + " frames");
+    Until("error", [] { return QJL_NetErrCheck() != 0; });
+    Say("recorded the error, result " + std::to_string(QJL_NetErrCheck()));
+    Done();
+  }
+  Exchange();
+  Meet(kDone);
+  QJL_NetExit(nullptr);
+  Until("end", [] { return QJL_NetIsEnded(); });
+  Say("ended");
+  Done();
+}
+
+TEST_F(NetPairInfrared, DISABLED_Child) {
+  Link();
+  if (Lose()) {
+    Meet(kMet);
+    Say("dies in the middle of the session");
+    raise(SIGKILL);
+  }
+  Exchange();
+  Meet(kDone);
+  QJL_NetExit(nullptr);
+  Until("end", [] { return QJL_NetIsEnded(); });
+  Say("ended");
   Done();
 }
 

@@ -89,7 +89,7 @@ case "$what" in
     ;;
   infrared_lost)
     need "child dies in the middle of the session" "$clog"
-    need "parent's device ended the session" "$plog"
+    grep -q "^net_pair: parent gave the session up on its device" "$plog" || { echo "the session was not given up"; exit 1; }
     grep -q "^net_pair: parent recorded the error" "$plog" || { echo "no error recorded"; exit 1; }
     ;;
 esac
