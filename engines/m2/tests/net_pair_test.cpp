@@ -127,6 +127,9 @@ class NetPair : public M2Test {
     QJL_NetErrInit(1);  // as the game's start does
     gNetTestTable = {};
     m2test::gRealRadio = true;
+    // The script gives each pair a port of its own: other programs on this
+    // machine may hold the link's usual one.
+    if (const char *port = std::getenv("NET_PAIR_PORT")) SIM_Net_SetPortForTest((u16)std::atoi(port));
     if (!wmpeer::BringUp(IsParent(), "127.0.0.1", kMac[IsParent() ? 0 : 1])) Fail("the link does not start");
     SIM_Net_SetHexLog(0);
     if (IsParent()) Say("listening");
@@ -158,11 +161,6 @@ class NetPair : public M2Test {
       if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(ms))
         Fail(std::string("no ") + what + " within " + std::to_string(ms) + " ms");
       Frame();
-      if (std::getenv("NET_PAIR_TRACE")) {
-        static int n;
-        if (++n % 100 == 0)
-          std::printf("trace %s: wh %d err %d aid %u bits %x net %u child %x\n", what, WH_GetSystemState(), WH_GetLastError(), WH_GetAid(), WH_GetBitmap(), NetSystem_GetNetId(), NetSystem_GetChildBits());
-      }
     }
   }
   // Up, connected, negotiated and met at the first timing point.
@@ -210,7 +208,7 @@ TEST_F(NetPair, DISABLED_Parent) {
   if (lose) {
     QJL_NetSetDisconnectError(TRUE);
     // Errors the layer notices are recorded once.
-    Until("error", [] { return QJL_NetErrCheck() != 0; }, 2 * kWaitMs);
+    Until("error", [] { return QJL_NetErrCheck() != 0; });
     if (NetLdata_IsRecvDone(1)) Fail("the large transfer ended though the child was lost");
     const QJL_NetErrWork first = gQJLNetErr;
     for (u32 f = 0; f < 30; f++) Frame();

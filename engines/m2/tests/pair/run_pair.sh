@@ -1,8 +1,10 @@
 #!/bin/sh
 # One pair case: a parent and a child instance of the engine's test program,
 # each running its side's disabled case, on loopback. The child starts once
-# the parent listens; both logs are printed, both exits and the lines that
-# show what each side saw are checked. Each side bounds its own waits.
+# the parent listens, on a UDP port of the pair's own (programs of other
+# runs may hold the link's usual one); both logs are printed, both exits and
+# the lines that show what each side saw are checked. Each side bounds its
+# own waits.
 #   run_pair.sh <case> <m2_tests> [<folder for the logs>]
 what="$1"
 prog="$2"
@@ -33,8 +35,9 @@ await() {
     sleep 0.1
   done
 }
+port=$((20000 + $$ % 20000))
 side() {
-  NET_PAIR_ROLE=$1 NET_PAIR_LOSE=$lose TMPDIR="$work/$1" \
+  NET_PAIR_ROLE=$1 NET_PAIR_LOSE=$lose NET_PAIR_PORT=$port TMPDIR="$work/$1" \
     "$prog" --gtest_also_run_disabled_tests --gtest_filter="$suite.DISABLED_$2"
 }
 side parent Parent > "$plog" 2>&1 &
