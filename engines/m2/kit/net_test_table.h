@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "m2/net_command.h"
+#include "m2/qjl_net.h"
 
 namespace m2kit {
 
@@ -52,5 +53,20 @@ inline const QZ_NS::NetCommandRow kNetTestCommands[kNetTestRows] = {
     {NetTestRecv<2>, NetTestBuffer},
     {NetTestRecv<3>, NetTestHugeBuffer},
 };
+
+// The layer's settings for two machines of local wireless over this table,
+// under heap 1.
+inline QZ_NS::QJL_NetInitData NetTestInit(u16 netHeap, u8 maxSendSize) {
+  QZ_NS::QJL_NetInitData init;
+  init.commandTable = kNetTestCommands;
+  init.commandCount = kNetTestRows;
+  init.baseHeap = 1;
+  init.netHeap = netHeap;
+  init.maxConnect = 2;
+  init.maxSendSize = maxSendSize;
+  init.kind = QZ_NS::NET_KIND_WIRELESS;
+  init.gameCommandBase = (u8)kNetTestBase;
+  return init;
+}
 
 } // namespace m2kit

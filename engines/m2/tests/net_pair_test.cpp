@@ -135,15 +135,8 @@ class NetPair : public M2Test {
     if (IsParent()) Say("listening");
     if (!IsParent())
       Until("the host's link", [] { return SIM_Net_GetPlayerCount() >= 2; });
-    init.commandTable = m2kit::kNetTestCommands;
-    init.commandCount = m2kit::kNetTestRows;
-    init.baseHeap = 1;
-    init.netHeap = kNetHeap;
-    init.maxConnect = 2;
-    init.maxSendSize = kSend;
+    init = m2kit::NetTestInit(kNetHeap, kSend);
     init.mpMode = 1;
-    init.kind = NET_KIND_WIRELESS;
-    init.gameCommandBase = (u8)m2kit::kNetTestBase;
     init.groupId = kGgid;
     init.onError = OnError;
   }

@@ -26,15 +26,7 @@ plog="$out/m2_pair_${what}_parent.log"
 clog="$out/m2_pair_${what}_child.log"
 : > "$plog"
 : > "$clog"
-# Waits up to $2 seconds for the line $1 in the file $3.
-await() {
-  n=0
-  while ! grep -q "$1" "$3"; do
-    n=$((n + 1))
-    [ $n -gt $(($2 * 10)) ] && return 1
-    sleep 0.1
-  done
-}
+. "$(dirname "$0")/../../../../port/sdk/wm/tests/peer/await.sh"
 port=$((20000 + $$ % 20000))
 side() {
   NET_PAIR_ROLE=$1 NET_PAIR_LOSE=$lose NET_PAIR_PORT=$port TMPDIR="$work/$1" \
