@@ -50,6 +50,7 @@ struct Radio {
   u16 refuse = 0xFFFF;  // this request is refused
   std::vector<u8> parentInfo;  // the beacon handed to the parent's set-up
   std::vector<u8> gameInfo;    // the last beacon update of a running parent
+  WMCallbackFunc parentNotices = nullptr;  // where a running parent hears of its children
 };
 Radio gRadio;
 
@@ -151,6 +152,7 @@ u16 __wrap_WM_SetParentParameter(WMCallbackFunc cb, const void *pp) {
 }
 u16 __wrap_WM_StartParent(WMCallbackFunc cb) {
   if (m2test::gRealRadio) return __real_WM_StartParent(cb);
+  gRadio.parentNotices = cb;
   return Take(WM_APIID_START_PARENT, cb, 8, WM_STATECODE_PARENT_START);
 }
 u16 __wrap_WM_StartMP(WMCallbackFunc cb, u16 *a1, u16 a2, u16 *a3, u16 a4, u16 a5) {
@@ -327,6 +329,27 @@ TEST_F(NetWireless, DeviceReachesHelperAndParentStartsOnQuietChannel) {
   Frames(kStartFrames);
   EXPECT_EQ(WH_GetSystemState(), WH_SYSSTATE_DATASHARING);  // MP mode 0: data sharing
   EXPECT_EQ(WH_GetMeasureChannel(), 0u + 7u);
+}
+
+TEST_F(NetWireless, AParentTakesAJoiningChildsIdFromItsNotice) {
+  Start();
+  ASSERT_TRUE(Dev()->StartParent(1, nullptr));
+  Frames(kStartFrames);
+  ASSERT_NE(gRadio.parentNotices, nullptr);
+  // The notice: the child's address at 10, its id at 16.
+  auto notice = [](u16 state, u16 aid) {
+    std::vector<u8> r = Record(WM_APIID_START_PARENT, WM_ERRCODE_SUCCESS);
+    wm_set<u16>(r.data(), 8, state);
+    const u8 mac[6] = {0x02, 0x09, 0xBF, 0x00, 0x00, 0x07};
+    std::memcpy(r.data() + 10, mac, 6);
+    wm_set<u16>(r.data(), 16, aid);
+    gRadio.parentNotices(r.data());
+  };
+  notice(WM_STATECODE_CONNECTED, 1);
+  EXPECT_EQ(WH_GetBitmap(), 3u);
+  EXPECT_EQ(Dev()->GetConnectBits(), 3u);
+  notice(WM_STATECODE_DISCONNECTED, 1);
+  EXPECT_EQ(WH_GetBitmap(), 1u);
 }
 
 TEST_F(NetWireless, PeerVanishingMidConnectIsRecordedOnceAndFramesGoOn) {
