@@ -92,6 +92,13 @@ bool Lose() {
   return l && *l;
 }
 
+// NET_PAIR_VANISH set: the parent dies once the child has joined, before
+// the two have negotiated.
+bool Vanish() {
+  const char *v = std::getenv("NET_PAIR_VANISH");
+  return v && *v;
+}
+
 // Says what failed and ends this side with 1; the other side's script
 // sees the line.
 [[noreturn]] void Fail(const std::string &what) {
@@ -163,6 +170,10 @@ class NetPair : public M2Test {
     if (IsParent()) {
       QJL_NetStartServer();
       Until("child", [] { return NetSystem_GetChildBits() != 0; });
+      if (Vanish()) {
+        Say("vanishes in the middle of the connection");
+        raise(SIGKILL);
+      }
     } else {
       QJL_NetStartAsParent(kMac[0]);
       Until("connection", [] { return WH_GetSystemState() == WH_SYSSTATE_CONNECTED && NetSystem_GetNetId() == 1; });
@@ -251,6 +262,20 @@ TEST_F(NetPair, DISABLED_Parent) {
 // The child: sends the commands and the large transfer, then leaves; or,
 // with NET_PAIR_LOSE, dies in the middle of the transfer.
 TEST_F(NetPair, DISABLED_Child) {
+  if (Vanish()) {
+    // The parent is gone before the two negotiate: the error is recorded
+    // once, and the frames go on.
+    if (QJL_NetInit(&init, nullptr, nullptr) == 0 && !QJL_NetGetSys()) Fail("the layer does not start");
+    Until("idle helper", [] { return WH_GetSystemState() == WH_SYSSTATE_IDLE; });
+    QJL_NetStartAsParent(kMac[0]);
+    Until("error", [] { return QJL_NetErrCheck() != 0; });
+    const s32 error = WH_GetLastError();
+    for (u32 f = 0; f < 60; f++) Frame();
+    if (gSeenErrors != 1 || QJL_NetErrCheck() == 0 || WH_GetLastError() != error)
+      Fail("the lost parent gave " + std::to_string(gSeenErrors) + " errors");
+    Say("recorded the lost parent once, error " + std::to_string(error) + ", and its frames went on");
+    Done();
+  }
   Connect();
   static std::vector<Bytes> bodies;
   for (u32 i = 0; i < 4; i++) bodies.push_back(Pattern(kSent[i].size, (u8)i));

@@ -10,9 +10,12 @@ what="$1"
 prog="$2"
 out="${3:-.}"
 lose=""
+vanish=""
 child_rc=0
+parent_rc=0
 case "$what" in
   network) suite=NetPair ;;
+  network_vanish) suite=NetPair; vanish=1; parent_rc=137 ;;
   network_lost) suite=NetPair; lose=1; child_rc=137 ;;
   beacons) suite=NetPairBeacons ;;
   infrared) suite=NetPairInfrared ;;
@@ -29,7 +32,7 @@ clog="$out/m2_pair_${what}_child.log"
 . "$(dirname "$0")/../../../../port/sdk/wm/tests/peer/await.sh"
 port=$((20000 + $$ % 20000))
 side() {
-  NET_PAIR_ROLE=$1 NET_PAIR_LOSE=$lose NET_PAIR_PORT=$port TMPDIR="$work/$1" \
+  NET_PAIR_ROLE=$1 NET_PAIR_LOSE=$lose NET_PAIR_VANISH=$vanish NET_PAIR_PORT=$port TMPDIR="$work/$1" \
     "$prog" --gtest_also_run_disabled_tests --gtest_filter="$suite.DISABLED_$2"
 }
 side parent Parent > "$plog" 2>&1 &
@@ -47,7 +50,7 @@ crc=$?
 wait $parent
 prc=$?
 cat "$plog" "$clog"
-[ "$prc" = 0 ] || { echo "the parent ended with $prc"; exit 1; }
+[ "$prc" = "$parent_rc" ] || { echo "the parent ended with $prc, not $parent_rc"; exit 1; }
 [ "$crc" = "$child_rc" ] || { echo "the child ended with $crc, not $child_rc"; exit 1; }
 need() {
   grep -q "^net_pair: $1\$" "$2" || { echo "missing in $2: net_pair: $1"; exit 1; }
@@ -64,6 +67,11 @@ case "$what" in
     need "child ended" "$clog"
     need "parent child left" "$plog"
     need "parent ended" "$plog"
+    ;;
+  network_vanish)
+    need "parent vanishes in the middle of the connection" "$plog"
+    grep -q "^net_pair: child recorded the lost parent once, error 20, and its frames went on" "$clog" ||
+      { echo "the lost parent was not recorded"; exit 1; }
     ;;
   network_lost)
     need "child dies in the middle of the transfer" "$clog"
@@ -88,6 +96,6 @@ case "$what" in
     grep -q "^net_pair: parent recorded the error" "$plog" || { echo "no error recorded"; exit 1; }
     ;;
 esac
-need "parent done" "$plog"
+[ -n "$vanish" ] || need "parent done" "$plog"
 [ -n "$lose" ] || need "child done" "$clog"
 exit 0
