@@ -185,6 +185,30 @@ class NetPair : public M2Test {
     });
     Meet(kMet);
   }
+  // Queues each command in turn, a huge one by its own road, waiting for
+  // room; the bodies (seeded from `seed` on) live until the process ends.
+  static void SendAll(const Sent *sent, u32 n, u8 seed) {
+    static std::vector<Bytes> bodies;
+    for (u32 i = 0; i < n; i++) bodies.push_back(Pattern(sent[i].size, (u8)(seed + i)));
+    const Bytes *body = &bodies[bodies.size() - n];
+    for (u32 i = 0; i < n; i++) {
+      const u32 command = kBase + sent[i].row;
+      Until("room to send", [&] {
+        return sent[i].huge ? NetCommand_SendHuge(NetHandle_GetOwn(), 255, command, sent[i].size, body[i].data())
+                            : QJL_NetSendCommand(NetHandle_GetOwn(), command, sent[i].size, body[i].data());
+      });
+    }
+  }
+  // The commands machine `from` sent as SendAll did, in order, each in its
+  // row with its bytes.
+  static void CheckGot(const std::vector<m2kit::NetTestGot> &got, const Sent *sent, u32 n, u32 from, u8 seed) {
+    for (u32 i = 0; i < n; i++) {
+      const m2kit::NetTestGot &g = got[i];
+      if (g.row != sent[i].row || g.sender != (s32)from || g.data != Pattern(sent[i].size, (u8)(seed + i)))
+        Fail("command " + std::to_string(i) + " came as row " + std::to_string(g.row) + " from " +
+             std::to_string(g.sender) + " with " + std::to_string(g.data.size()) + " bytes");
+    }
+  }
   static void Meet(u32 point) {
     QJL_NetSendTiming(NetHandle_GetOwn(), point);
     Until("timing point", [point] { return QJL_NetIsTimingRecv(NetHandle_GetOwn(), point); });
@@ -237,14 +261,9 @@ TEST_F(NetPair, DISABLED_Parent) {
     Done();
   }
   Until("commands", [] { return gNetTestTable.got.size() >= 4; });
-  for (u32 i = 0; i < 4; i++) {
-    const m2kit::NetTestGot &g = gNetTestTable.got[i];
-    const Sent &s = kSent[i];
-    if (g.row != s.row || g.sender != 1 || g.data != Pattern(s.size, (u8)i))
-      Fail("command " + std::to_string(i) + " came as row " + std::to_string(g.row) + " from " +
-           std::to_string(g.sender) + " with " + std::to_string(g.data.size()) + " bytes");
+  CheckGot(gNetTestTable.got, kSent, 4, 1, 0);
+  for (const m2kit::NetTestGot &g : gNetTestTable.got)
     Say("row " + std::to_string(g.row) + " got " + std::to_string(g.data.size()) + " bytes");
-  }
   Until("large transfer", [] { return NetLdata_IsRecvDone(1); });
   if (NetLdata_GetRecvSize(1) != kLarge || into != Pattern(kLarge, 9)) Fail("the large transfer is not whole");
   Say("large transfer of " + std::to_string(kLarge) + " bytes whole");
@@ -277,15 +296,7 @@ TEST_F(NetPair, DISABLED_Child) {
     Done();
   }
   Connect();
-  static std::vector<Bytes> bodies;
-  for (u32 i = 0; i < 4; i++) bodies.push_back(Pattern(kSent[i].size, (u8)i));
-  for (u32 i = 0; i < 4; i++) {
-    const u32 command = kBase + kSent[i].row;
-    Until("room to send", [&] {
-      return kSent[i].huge ? NetCommand_SendHuge(NetHandle_GetOwn(), 255, command, kHuge, bodies[i].data())
-                           : QJL_NetSendCommand(NetHandle_GetOwn(), command, kSent[i].size, bodies[i].data());
-    });
-  }
+  SendAll(kSent, 4, 0);
   Say("sent the commands");
   NetLdata_Init(1, 0);
   static const Bytes large = Pattern(kLarge, 9);
@@ -441,7 +452,7 @@ class NetPairInfrared : public NetPair {
     init.ircHeap = kNetHeap + 1;
     init.ircTimeout = kIrcTimeout;
   }
-  static u8 Seed(u32 i, bool parent) { return (u8)(i + (parent ? 0x40 : 0x80)); }
+  static u8 Seed(bool parent) { return parent ? 0x40 : 0x80; }
   void Link() {
     if (QJL_NetInit(&init, nullptr, nullptr) == 0 && !QJL_NetGetSys()) Fail("the layer does not start");
     Until("device", [] { return QJL_NetIsInitialized(); });
@@ -453,15 +464,7 @@ class NetPairInfrared : public NetPair {
   }
   // Sends the own commands and checks the other side's.
   static void Exchange() {
-    static std::vector<Bytes> bodies;
-    for (u32 i = 0; i < 3; i++) bodies.push_back(Pattern(kIrcSent[i].size, Seed(i, IsParent())));
-    for (u32 i = 0; i < 3; i++) {
-      const u32 command = kBase + kIrcSent[i].row;
-      Until("room to send", [&] {
-        return kIrcSent[i].huge ? NetCommand_SendHuge(NetHandle_GetOwn(), 255, command, kIrcHuge, bodies[i].data())
-                                : QJL_NetSendCommand(NetHandle_GetOwn(), command, kIrcSent[i].size, bodies[i].data());
-      });
-    }
+    SendAll(kIrcSent, 3, Seed(IsParent()));
     // Each side reads its own packets too: only the other's count here.
     static std::vector<m2kit::NetTestGot> theirs;
     Until("the other side's commands", [] {
@@ -470,13 +473,7 @@ class NetPairInfrared : public NetPair {
         if (g.sender != (s32)NetSystem_GetNetId()) theirs.push_back(g);
       return theirs.size() >= 3;
     });
-    const u32 other = IsParent() ? 1 : 0;
-    for (u32 i = 0; i < 3; i++) {
-      const m2kit::NetTestGot &g = theirs[i];
-      if (g.row != kIrcSent[i].row || g.sender != (s32)other || g.data != Pattern(kIrcSent[i].size, Seed(i, !IsParent())))
-        Fail("command " + std::to_string(i) + " came as row " + std::to_string(g.row) + " from " +
-             std::to_string(g.sender) + " with " + std::to_string(g.data.size()) + " bytes");
-    }
+    CheckGot(theirs, kIrcSent, 3, IsParent() ? 1 : 0, Seed(!IsParent()));
     Say(std::string("got the ") + (IsParent() ? "child" : "parent") + "'s commands and its huge one");
   }
 };
