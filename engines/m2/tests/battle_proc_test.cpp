@@ -35,8 +35,17 @@ struct NetSeen {
 
 extern "C" u32 __real__ZN3kav15QJL_NetErrCheckEv(void);
 extern "C" u32 __wrap__ZN3kav15QJL_NetErrCheckEv(void) { return gNet.error ? gNet.error : __real__ZN3kav15QJL_NetErrCheckEv(); }
-extern "C" void __wrap__ZN3kav17QJL_NetSendTimingEPvj(void *, u32 number) { gNet.timings.push_back(number); }
-extern "C" void __wrap__ZN3kav19QJL_NetErrMarkShownEv(void) { gNet.marked++; }
+// Counted, then passed on: the cases that run a real layer need both.
+extern "C" void __real__ZN3kav17QJL_NetSendTimingEPvj(void *, u32);
+extern "C" void __wrap__ZN3kav17QJL_NetSendTimingEPvj(void *handle, u32 number) {
+  gNet.timings.push_back(number);
+  __real__ZN3kav17QJL_NetSendTimingEPvj(handle, number);
+}
+extern "C" void __real__ZN3kav19QJL_NetErrMarkShownEv(void);
+extern "C" void __wrap__ZN3kav19QJL_NetErrMarkShownEv(void) {
+  gNet.marked++;
+  __real__ZN3kav19QJL_NetErrMarkShownEv();
+}
 
 namespace {
 

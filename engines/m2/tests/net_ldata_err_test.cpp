@@ -24,6 +24,7 @@
 #include "qvssnd/qvssnd_testing.h"
 #include "testsupport/child_process.h"
 #include "m2_test.h"
+#include "error_screen_keys.h"
 #include "m2/bg_sys.h"
 #include "m2/heap.h"
 #include "m2/key.h"
@@ -41,13 +42,12 @@
 void PORT_GameLock(void);
 void PORT_GameUnlock(void);
 
-// Presses A for one frame when the countdown reaches 0; -1 leaves the keys.
-static int gPressIn = -1;
+int m2test::gErrScreenPressIn = -1;
 extern "C" void __real__Z12PORT_WaitIrqij(int clear, OSIrqMask mask);
 extern "C" void __wrap__Z12PORT_WaitIrqij(int clear, OSIrqMask mask) {
-  if (gPressIn >= 0) {
+  if (m2test::gErrScreenPressIn >= 0) {
     u16 keys = 0x3FF;
-    if (gPressIn-- == 0) keys &= (u16)~1u;
+    if (m2test::gErrScreenPressIn-- == 0) keys &= (u16)~1u;
     std::memcpy(s_ioreg9 + SIM_REG_KEYINPUT, &keys, 2);
   }
   __real__Z12PORT_WaitIrqij(clear, mask);
@@ -249,11 +249,11 @@ TEST_F(NetLink, AnErrorIsRecordedOnceAndItsScreenPutsTheDisplayBack) {
   gQJLNetErr.state = 2;  // marked shown (this program wraps the marking)
   const u16 released = 0x3FF;
   std::memcpy(s_ioreg9 + SIM_REG_KEYINPUT, &released, 2);
-  gPressIn = 5;
+  m2test::gErrScreenPressIn = 5;
   CaptureStderr();
   const BOOL shown = QJL_NetErrShow(0);
   const std::string err = GetCapturedStderr();
-  gPressIn = -1;
+  m2test::gErrScreenPressIn = -1;
   EXPECT_TRUE(shown) << err;
   EXPECT_NE(err.find("message 0 of file 102 (error 7)"), std::string::npos) << err;
   // The display, both blends included, is as it was.

@@ -67,15 +67,7 @@ inline void StartLink(bool services = true) {
   gDevice.GetRecvData = RecvData;
   gDevice.GetConnectBits = Bits;
   gDevice.GetNetId = NetId;
-  QJL_NetInitData init;
-  init.commandTable = m2kit::kNetTestCommands;
-  init.commandCount = m2kit::kNetTestRows;
-  init.baseHeap = 1;
-  init.netHeap = kNetHeap;
-  init.maxConnect = 2;
-  init.maxSendSize = kSend;
-  init.kind = NET_KIND_WIRELESS;
-  init.gameCommandBase = m2kit::kNetTestBase;
+  QJL_NetInitData init = m2kit::NetTestInit(kNetHeap, kSend);
   QJL_NetInit(&init, nullptr, nullptr);
   if (!QJL_NetGetSys()) return;
   QJL_NetGetSys()->device = &gDevice;

@@ -11,6 +11,7 @@
 
 #include "kit_net.h"
 #include "m2_test.h"
+#include "real_radio.h"
 #include "m2/edition.h"
 #include "m2/game_beacon.h"
 #include "m2/game_data.h"
@@ -49,6 +50,7 @@ struct Radio {
   u16 refuse = 0xFFFF;  // this request is refused
   std::vector<u8> parentInfo;  // the beacon handed to the parent's set-up
   std::vector<u8> gameInfo;    // the last beacon update of a running parent
+  WMCallbackFunc parentNotices = nullptr;  // where a running parent hears of its children
 };
 Radio gRadio;
 
@@ -83,29 +85,86 @@ void RunRadio() {
 using net_wireless_test::gRadio;
 using net_wireless_test::Take;
 
+// The two-instance cases run over the host's own manager.
+namespace m2test {
+bool gRealRadio;
+}
+
 extern "C" {
-u16 __wrap_WM_Initialize(void *, WMCallbackFunc cb, u16) { return Take(WM_APIID_INITIALIZE, cb); }
-u16 __wrap_WM_InitializeForListening(void *, WMCallbackFunc cb, u16, u16) { return Take(WM_APIID_INITIALIZE, cb); }
-u16 __wrap_WM_SetIndCallback(WMCallbackFunc) { return WM_ERRCODE_SUCCESS; }
-u16 __wrap_WM_SetLifeTime(WMCallbackFunc cb, u16, u16, u16, u16) { return Take(WM_APIID_SET_LIFETIME, cb); }
-u16 __wrap_WM_GetAllowedChannel(void) { return 0x1FFF; }
-u16 __wrap_WM_MeasureChannel(WMCallbackFunc cb, u16, u16, u16 channel, u16) {
+u16 __real_WM_Initialize(void *, WMCallbackFunc cb, u16);
+u16 __real_WM_InitializeForListening(void *, WMCallbackFunc cb, u16, u16);
+u16 __real_WM_SetIndCallback(WMCallbackFunc);
+u16 __real_WM_SetLifeTime(WMCallbackFunc cb, u16, u16, u16, u16);
+u16 __real_WM_GetAllowedChannel(void);
+u16 __real_WM_MeasureChannel(WMCallbackFunc cb, u16, u16, u16 channel, u16);
+u16 __real_WM_SetParentParameter(WMCallbackFunc cb, const void *pp);
+u16 __real_WM_StartParent(WMCallbackFunc cb);
+u16 __real_WM_StartMP(WMCallbackFunc cb, u16 *, u16, u16 *, u16, u16);
+u16 __real_WM_StartDataSharing(void *, u16, u16, u16, int);
+u16 __real_WM_StartScanEx(WMCallbackFunc cb, const void *);
+u16 __real_WM_EndScan(WMCallbackFunc cb);
+u16 __real_WM_StartConnectEx(WMCallbackFunc cb, const void *, const u8 *, u32, u16);
+u16 __real_WM_SetPortCallback(u16, WMCallbackFunc, void *);
+u16 __real_WM_SetMPDataToPortEx(WMCallbackFunc cb, void *, const void *, u16, u16, u16, u16);
+u16 __real_WM_SetGameInfo(WMCallbackFunc cb, const u16 *info, u16 size, u32, u16, u8);
+u16 __real_WM_Disconnect(WMCallbackFunc cb, u16);
+u16 __real_WM_EndMP(WMCallbackFunc cb);
+u16 __real_WM_EndParent(WMCallbackFunc cb);
+u16 __real_WM_Reset(WMCallbackFunc cb);
+u16 __real_WM_End(WMCallbackFunc cb);
+u32 __real_WM_GetMPReceiveBufferSize(void);
+u32 __real_WM_GetMPSendBufferSize(void);
+u16 __real_WM_EndDataSharing(void *);
+u16 __real_WM_StepDataSharing(void *, const void *, void *);
+void *__real_WM_GetSharedDataAddress(void *, void *, u16);
+u16 __wrap_WM_Initialize(void *a0, WMCallbackFunc cb, u16 a2) {
+  if (m2test::gRealRadio) return __real_WM_Initialize(a0, cb, a2);
+  return Take(WM_APIID_INITIALIZE, cb);
+}
+u16 __wrap_WM_InitializeForListening(void *a0, WMCallbackFunc cb, u16 a2, u16 a3) {
+  if (m2test::gRealRadio) return __real_WM_InitializeForListening(a0, cb, a2, a3);
+  return Take(WM_APIID_INITIALIZE, cb);
+}
+u16 __wrap_WM_SetIndCallback(WMCallbackFunc a0) {
+  if (m2test::gRealRadio) return __real_WM_SetIndCallback(a0);
+  return WM_ERRCODE_SUCCESS;
+}
+u16 __wrap_WM_SetLifeTime(WMCallbackFunc cb, u16 a1, u16 a2, u16 a3, u16 a4) {
+  if (m2test::gRealRadio) return __real_WM_SetLifeTime(cb, a1, a2, a3, a4);
+  return Take(WM_APIID_SET_LIFETIME, cb);
+}
+u16 __wrap_WM_GetAllowedChannel() {
+  if (m2test::gRealRadio) return __real_WM_GetAllowedChannel();
+  return 0x1FFF;
+}
+u16 __wrap_WM_MeasureChannel(WMCallbackFunc cb, u16 a1, u16 a2, u16 channel, u16 a4) {
+  if (m2test::gRealRadio) return __real_WM_MeasureChannel(cb, a1, a2, channel, a4);
   // Channel 7 is the quietest.
   const u16 r = Take(WM_APIID_MEASURE_CHANNEL, cb, 8, channel);
   if (r == WM_ERRCODE_OPERATING && cb) wm_set<u16>(gRadio.pending.back().second.data(), 10, channel == 7 ? 5 : 40);
   return r;
 }
 u16 __wrap_WM_SetParentParameter(WMCallbackFunc cb, const void *pp) {
+  if (m2test::gRealRadio) return __real_WM_SetParentParameter(cb, pp);
   const u8 *info = (const u8 *)wm_get<const void *>(pp, WM_PP_INFO);
   gRadio.parentInfo.assign(info, info + (info ? wm_get<u16>(pp, WM_PP_INFO_LEN) : 0));
   return Take(WM_APIID_SET_P_PARAM, cb);
 }
-u16 __wrap_WM_StartParent(WMCallbackFunc cb) { return Take(WM_APIID_START_PARENT, cb, 8, WM_STATECODE_PARENT_START); }
-u16 __wrap_WM_StartMP(WMCallbackFunc cb, u16 *, u16, u16 *, u16, u16) {
+u16 __wrap_WM_StartParent(WMCallbackFunc cb) {
+  if (m2test::gRealRadio) return __real_WM_StartParent(cb);
+  gRadio.parentNotices = cb;
+  return Take(WM_APIID_START_PARENT, cb, 8, WM_STATECODE_PARENT_START);
+}
+u16 __wrap_WM_StartMP(WMCallbackFunc cb, u16 *a1, u16 a2, u16 *a3, u16 a4, u16 a5) {
+  if (m2test::gRealRadio) return __real_WM_StartMP(cb, a1, a2, a3, a4, a5);
   return Take(WM_APIID_START_MP, cb, 4, WM_STATECODE_MP_START);
 }
-u16 __wrap_WM_StartDataSharing(void *, u16, u16, u16, int) { return WM_ERRCODE_SUCCESS; }
-u16 __wrap_WM_StartScanEx(WMCallbackFunc cb, const void *) {
+u16 __wrap_WM_StartDataSharing(void *a0, u16 a1, u16 a2, u16 a3, int a4) {
+  if (m2test::gRealRadio) return __real_WM_StartDataSharing(a0, a1, a2, a3, a4);
+  return WM_ERRCODE_SUCCESS;
+}
+u16 __wrap_WM_StartScanEx(WMCallbackFunc cb, const void *a1) {
+  if (m2test::gRealRadio) return __real_WM_StartScanEx(cb, a1);
   const u16 r = Take(WM_APIID_START_SCAN_EX, cb, 8, WM_STATECODE_PARENT_FOUND);
   if (r != WM_ERRCODE_OPERATING || !cb) return r;
   const size_t n = std::min(gRadio.parents.size(), sizeof gRadio.scanBuf / (size_t)WM_BSS_DESC_SIZE);
@@ -114,28 +173,67 @@ u16 __wrap_WM_StartScanEx(WMCallbackFunc cb, const void *) {
   wm_set<void *>(gRadio.pending.back().second.data(), 16, gRadio.scanBuf);
   return r;
 }
-u16 __wrap_WM_EndScan(WMCallbackFunc cb) { return Take(WM_APIID_END_SCAN, cb); }
-u16 __wrap_WM_StartConnectEx(WMCallbackFunc cb, const void *, const u8 *, u32, u16) {
+u16 __wrap_WM_EndScan(WMCallbackFunc cb) {
+  if (m2test::gRealRadio) return __real_WM_EndScan(cb);
+  return Take(WM_APIID_END_SCAN, cb);
+}
+u16 __wrap_WM_StartConnectEx(WMCallbackFunc cb, const void *a1, const u8 *a2, u32 a3, u16 a4) {
+  if (m2test::gRealRadio) return __real_WM_StartConnectEx(cb, a1, a2, a3, a4);
   return Take(WM_APIID_START_CONNECT, cb, 8, WM_STATECODE_CONNECTED, 1);
 }
-u16 __wrap_WM_SetPortCallback(u16, WMCallbackFunc, void *) { return WM_ERRCODE_SUCCESS; }
-u16 __wrap_WM_SetMPDataToPortEx(WMCallbackFunc cb, void *, const void *, u16, u16, u16, u16) {
+u16 __wrap_WM_SetPortCallback(u16 a0, WMCallbackFunc a1, void *a2) {
+  if (m2test::gRealRadio) return __real_WM_SetPortCallback(a0, a1, a2);
+  return WM_ERRCODE_SUCCESS;
+}
+u16 __wrap_WM_SetMPDataToPortEx(WMCallbackFunc cb, void *a1, const void *a2, u16 a3, u16 a4, u16 a5, u16 a6) {
+  if (m2test::gRealRadio) return __real_WM_SetMPDataToPortEx(cb, a1, a2, a3, a4, a5, a6);
   return Take(WM_APIID_PORT_SEND, cb);
 }
-u16 __wrap_WM_SetGameInfo(WMCallbackFunc cb, const u16 *info, u16 size, u32, u16, u8) {
+u16 __wrap_WM_SetGameInfo(WMCallbackFunc cb, const u16 *info, u16 size, u32 a3, u16 a4, u8 a5) {
+  if (m2test::gRealRadio) return __real_WM_SetGameInfo(cb, info, size, a3, a4, a5);
   gRadio.gameInfo.assign((const u8 *)info, (const u8 *)info + size);
   return Take(WM_APIID_SET_GAMEINFO, cb);
 }
-u16 __wrap_WM_Disconnect(WMCallbackFunc cb, u16) { return Take(WM_APIID_DISCONNECT, cb); }
-u16 __wrap_WM_EndMP(WMCallbackFunc cb) { return Take(WM_APIID_END_MP, cb); }
-u16 __wrap_WM_EndParent(WMCallbackFunc cb) { return Take(WM_APIID_END_PARENT, cb); }
-u16 __wrap_WM_Reset(WMCallbackFunc cb) { return Take(WM_APIID_RESET, cb); }
-u16 __wrap_WM_End(WMCallbackFunc cb) { return Take(WM_APIID_END, cb); }
-u32 __wrap_WM_GetMPReceiveBufferSize(void) { return 512; }
-u32 __wrap_WM_GetMPSendBufferSize(void) { return 256; }
-u16 __wrap_WM_EndDataSharing(void *) { return WM_ERRCODE_SUCCESS; }
-u16 __wrap_WM_StepDataSharing(void *, const void *, void *) { return WM_ERRCODE_NO_DATASET; }
-void *__wrap_WM_GetSharedDataAddress(void *, void *, u16) { return nullptr; }
+u16 __wrap_WM_Disconnect(WMCallbackFunc cb, u16 a1) {
+  if (m2test::gRealRadio) return __real_WM_Disconnect(cb, a1);
+  return Take(WM_APIID_DISCONNECT, cb);
+}
+u16 __wrap_WM_EndMP(WMCallbackFunc cb) {
+  if (m2test::gRealRadio) return __real_WM_EndMP(cb);
+  return Take(WM_APIID_END_MP, cb);
+}
+u16 __wrap_WM_EndParent(WMCallbackFunc cb) {
+  if (m2test::gRealRadio) return __real_WM_EndParent(cb);
+  return Take(WM_APIID_END_PARENT, cb);
+}
+u16 __wrap_WM_Reset(WMCallbackFunc cb) {
+  if (m2test::gRealRadio) return __real_WM_Reset(cb);
+  return Take(WM_APIID_RESET, cb);
+}
+u16 __wrap_WM_End(WMCallbackFunc cb) {
+  if (m2test::gRealRadio) return __real_WM_End(cb);
+  return Take(WM_APIID_END, cb);
+}
+u32 __wrap_WM_GetMPReceiveBufferSize() {
+  if (m2test::gRealRadio) return __real_WM_GetMPReceiveBufferSize();
+  return 512;
+}
+u32 __wrap_WM_GetMPSendBufferSize() {
+  if (m2test::gRealRadio) return __real_WM_GetMPSendBufferSize();
+  return 256;
+}
+u16 __wrap_WM_EndDataSharing(void *a0) {
+  if (m2test::gRealRadio) return __real_WM_EndDataSharing(a0);
+  return WM_ERRCODE_SUCCESS;
+}
+u16 __wrap_WM_StepDataSharing(void *a0, const void *a1, void *a2) {
+  if (m2test::gRealRadio) return __real_WM_StepDataSharing(a0, a1, a2);
+  return WM_ERRCODE_NO_DATASET;
+}
+void *__wrap_WM_GetSharedDataAddress(void *a0, void *a1, u16 a2) {
+  if (m2test::gRealRadio) return __real_WM_GetSharedDataAddress(a0, a1, a2);
+  return nullptr;
+}
 }
 
 namespace net_wireless_test {
@@ -231,6 +329,27 @@ TEST_F(NetWireless, DeviceReachesHelperAndParentStartsOnQuietChannel) {
   Frames(kStartFrames);
   EXPECT_EQ(WH_GetSystemState(), WH_SYSSTATE_DATASHARING);  // MP mode 0: data sharing
   EXPECT_EQ(WH_GetMeasureChannel(), 0u + 7u);
+}
+
+TEST_F(NetWireless, AParentTakesAJoiningChildsIdFromItsNotice) {
+  Start();
+  ASSERT_TRUE(Dev()->StartParent(1, nullptr));
+  Frames(kStartFrames);
+  ASSERT_NE(gRadio.parentNotices, nullptr);
+  // The notice: the child's address at 10, its id at 16.
+  auto notice = [](u16 state, u16 aid) {
+    std::vector<u8> r = Record(WM_APIID_START_PARENT, WM_ERRCODE_SUCCESS);
+    wm_set<u16>(r.data(), 8, state);
+    const u8 mac[6] = {0x02, 0x09, 0xBF, 0x00, 0x00, 0x07};
+    std::memcpy(r.data() + 10, mac, 6);
+    wm_set<u16>(r.data(), 16, aid);
+    gRadio.parentNotices(r.data());
+  };
+  notice(WM_STATECODE_CONNECTED, 1);
+  EXPECT_EQ(WH_GetBitmap(), 3u);
+  EXPECT_EQ(Dev()->GetConnectBits(), 3u);
+  notice(WM_STATECODE_DISCONNECTED, 1);
+  EXPECT_EQ(WH_GetBitmap(), 1u);
 }
 
 TEST_F(NetWireless, PeerVanishingMidConnectIsRecordedOnceAndFramesGoOn) {

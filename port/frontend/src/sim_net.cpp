@@ -728,7 +728,6 @@ int Host_SIM_Net_Scan(void *descBuffer) {
     seen.at = now;
     u8 *d = out + (size_t)n * WM_BSS_DESC_SIZE;
     std::memcpy(d + WM_BSS_BSSID, p.mac, 6);
-    wm_set<u16>(d, WM_BSS_GINFO_LEN, 16);
     u8 *gi = d + WM_BSS_GINFO;
     wm_set<u16>(gi, WM_GI_MAGIC, 1);
     std::memcpy(gi + WM_GI_GGID, &p.ggid, 4);
@@ -737,6 +736,7 @@ int Host_SIM_Net_Scan(void *descBuffer) {
     u8 len = (u8)(p.userInfoLength & 0xFF);
     if (len > WM_GAMEINFO_USER_MAX) len = WM_GAMEINFO_USER_MAX;
     gi[WM_GI_USER_LEN] = len;
+    wm_set<u16>(d, WM_BSS_GINFO_LEN, (u16)(16 + len));  // the header and the user part, as on the air
     gi[WM_GI_ATTR] = (u8)(1 | (p.attribute & 0x0E));  // entry always allowed, as before
     wm_set<u16>(gi, WM_GI_PARENT_MAX, p.parentMaxSize);
     wm_set<u16>(gi, WM_GI_CHILD_MAX, p.childMaxSize);

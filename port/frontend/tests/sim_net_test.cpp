@@ -463,6 +463,7 @@ TEST_F(SimNet, AClientClampsTheListItReceives) {
   EXPECT_EQ(wm_get<u32>(desc[0], WM_BSS_GINFO + WM_GI_GGID), 0x1234u);
   EXPECT_EQ(wm_get<u16>(desc[0], WM_BSS_GINFO + WM_GI_TGID), 77);
   EXPECT_EQ(desc[0][WM_BSS_GINFO + WM_GI_USER_LEN], 112);
+  EXPECT_EQ(wm_get<u16>(desc[0], WM_BSS_GINFO_LEN), 16 + 112) << "the game information's header and user part";
   EXPECT_EQ(desc[0][WM_BSS_GINFO + WM_GI_ATTR], 1);
 
   // A parent that never answers: the join gives up after 5 s.

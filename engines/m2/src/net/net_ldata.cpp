@@ -174,9 +174,12 @@ void NetLdata_Update(void) {
 
 // ---------------------------------------------------------------- receiving
 
+// The parent reads system commands a second time for its server handle,
+// always after its own: that reading must not count the piece again.
 static BOOL ForThisMachine(void *handle) {
   const QJL_Net *n = QJL_NetGetSys();
-  return handle == NetHandle_GetOwn() || (n && n->init.mpMode);
+  if (handle == NetHandle_GetOwn()) return TRUE;
+  return n && n->init.mpMode && handle != NetHandle_Get(NET_SERVER_ID);
 }
 
 void *NetLdata_GetRecvPtr(s32 sender, void *, s32 size) {

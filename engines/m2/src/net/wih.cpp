@@ -45,6 +45,8 @@ enum : u32 {
   MEASURE_RES_RATIO = 10,
   RES_STATE = 8,
   RES_AID = 10,
+  // A parent's notice carries the child's address at 10 and its id at 16.
+  PARENT_RES_AID = 16,
   MP_RES_STATE = 4,
 };
 
@@ -410,7 +412,7 @@ static void OnParent(void *arg) {
     Fail(Code(arg));
     return;
   }
-  const u16 aid = Get16(arg, RES_AID);
+  const u16 aid = Get16(arg, PARENT_RES_AID);
   switch (Get16(arg, RES_STATE)) {
   case WM_STATECODE_PARENT_START:
     w->state = WH_SYSSTATE_CONNECTED;

@@ -22,14 +22,7 @@ port=$((20000 + $$ % 20000))
 cp "$dir/demo.bin" "$dir/damaged.bin"
 b=$(od -An -tu1 -j 1700 -N1 "$dir/demo.bin" | tr -d ' ')
 printf "$(printf '\\%03o' $(((b + 1) % 256)))" | dd of="$dir/damaged.bin" bs=1 seek=1700 conv=notrunc 2>/dev/null
-await() {
-  n=0
-  while ! grep -q "$1" "$3" 2>/dev/null; do
-    n=$((n + 1))
-    [ $n -gt $(($2 * 10)) ] && return 1
-    sleep 0.1
-  done
-}
+. "$(dirname "$0")/../../wm/tests/peer/await.sh"
 # One parent, one child checking against $1; the child's exit code is left
 # in $child, the parent's in $parent.
 round() {

@@ -10,15 +10,7 @@ hlog="$out/wm_lost_host.log"
 clog="$out/wm_lost_client.log"
 : > "$hlog"
 : > "$clog"
-# Waits up to $2 seconds for the line $1 in the file $3.
-await() {
-  n=0
-  while ! grep -q "$1" "$3"; do
-    n=$((n + 1))
-    [ $n -gt $(($2 * 10)) ] && return 1
-    sleep 0.1
-  done
-}
+. "$(dirname "$0")/await.sh"
 "$peer" --net-host --quiet --port $port --timeout 300000 > "$hlog" 2>&1 &
 host=$!
 if ! await "wm_peer: the link is up" 60 "$hlog"; then

@@ -131,8 +131,9 @@ void BeaconLoop() {
 }
 }  // namespace
 
-bool BringUp(bool host, const char *server) {
+bool BringUp(bool host, const char *server, const u8 *mac) {
   BringUpLocal();
+  if (mac) std::memcpy(s_SIM_config.MacAddr, mac, 6);
   if (enet_initialize() != 0) {
     std::printf("wm_peer: ENet does not start\n");
     return false;

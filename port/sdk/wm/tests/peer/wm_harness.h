@@ -11,8 +11,10 @@ namespace wmpeer {
 // Processor link threads and the radio side, no link.
 void BringUpLocal();
 // Those, ENet and the link with its thread,
-// then the host or the client start. False (with a line) when it fails.
-bool BringUp(bool host, const char *server);
+// then the host or the client start. False (with a line) when it fails. A
+// given MAC address replaces the settings' one first (two instances of one
+// program would otherwise share it).
+bool BringUp(bool host, const char *server, const u8 *mac = nullptr);
 // The parent: initialise, parameters, start parent, wait for a child, start
 // MP, then echo port 3 until the child leaves. 0 on success.
 int RunParent(int timeoutMs);

@@ -1,0 +1,101 @@
+#!/bin/sh
+# One pair case: a parent and a child instance of the engine's test program,
+# each running its side's disabled case, on loopback. The child starts once
+# the parent listens, on a UDP port of the pair's own (programs of other
+# runs may hold the link's usual one); both logs are printed, both exits and
+# the lines that show what each side saw are checked. Each side bounds its
+# own waits.
+#   run_pair.sh <case> <m2_tests> [<folder for the logs>]
+what="$1"
+prog="$2"
+out="${3:-.}"
+lose=""
+vanish=""
+child_rc=0
+parent_rc=0
+case "$what" in
+  network) suite=NetPair ;;
+  network_vanish) suite=NetPair; vanish=1; parent_rc=137 ;;
+  network_lost) suite=NetPair; lose=1; child_rc=137 ;;
+  beacons) suite=NetPairBeacons ;;
+  infrared) suite=NetPairInfrared ;;
+  infrared_lost) suite=NetPairInfrared; lose=1; child_rc=137 ;;
+  *) echo "no pair case $what"; exit 2 ;;
+esac
+work=$(mktemp -d "${TMPDIR:-/tmp}/qzpair-XXXXXX") || exit 1
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/parent" "$work/child"
+plog="$out/m2_pair_${what}_parent.log"
+clog="$out/m2_pair_${what}_child.log"
+: > "$plog"
+: > "$clog"
+. "$(dirname "$0")/../../../../port/sdk/wm/tests/peer/await.sh"
+port=$((20000 + $$ % 20000))
+side() {
+  NET_PAIR_ROLE=$1 NET_PAIR_LOSE=$lose NET_PAIR_VANISH=$vanish NET_PAIR_PORT=$port TMPDIR="$work/$1" \
+    "$prog" --gtest_also_run_disabled_tests --gtest_filter="$suite.DISABLED_$2"
+}
+side parent Parent > "$plog" 2>&1 &
+parent=$!
+if ! await "net_pair: parent listening" 20 "$plog"; then
+  kill -9 $parent 2>/dev/null
+  cat "$plog"
+  echo "the parent did not start"
+  exit 1
+fi
+side child Child > "$clog" 2>&1 &
+child=$!
+wait $child
+crc=$?
+wait $parent
+prc=$?
+cat "$plog" "$clog"
+[ "$prc" = "$parent_rc" ] || { echo "the parent ended with $prc, not $parent_rc"; exit 1; }
+[ "$crc" = "$child_rc" ] || { echo "the child ended with $crc, not $child_rc"; exit 1; }
+need() {
+  grep -q "^net_pair: $1\$" "$2" || { echo "missing in $2: net_pair: $1"; exit 1; }
+}
+case "$what" in
+  network)
+    need "parent met at timing point 3" "$plog"
+    need "child met at timing point 3" "$clog"
+    need "parent row 0 got 8 bytes" "$plog"
+    need "parent row 1 got 300 bytes" "$plog"
+    need "parent row 2 got 64 bytes" "$plog"
+    need "parent row 3 got 2000 bytes" "$plog"
+    need "parent large transfer of 20000 bytes whole" "$plog"
+    need "child ended" "$clog"
+    need "parent child left" "$plog"
+    need "parent ended" "$plog"
+    ;;
+  network_vanish)
+    need "parent vanishes in the middle of the connection" "$plog"
+    grep -q "^net_pair: child recorded the lost parent once, error 20, and its frames went on" "$clog" ||
+      { echo "the lost parent was not recorded"; exit 1; }
+    ;;
+  network_lost)
+    need "child dies in the middle of the transfer" "$clog"
+    grep -q "^net_pair: parent recorded the error, result 2" "$plog" || { echo "no error recorded"; exit 1; }
+    need "parent showed the error and put the display back" "$plog"
+    ;;
+  beacons)
+    need "parent logged the child once, by its second news" "$plog"
+    need "child logged the parent once, by its second news" "$clog"
+    ;;
+  infrared)
+    need "parent linked" "$plog"
+    need "child linked" "$clog"
+    need "parent got the child's commands and its huge one" "$plog"
+    need "child got the parent's commands and its huge one" "$clog"
+    need "parent ended" "$plog"
+    need "child ended" "$clog"
+    ;;
+  infrared_lost)
+    need "child dies in the middle of the session" "$clog"
+    grep -q "^net_pair: parent gave the session up on its device" "$plog" || { echo "the session was not given up"; exit 1; }
+    grep -q "^net_pair: parent recorded the error" "$plog" || { echo "no error recorded"; exit 1; }
+    ;;
+esac
+[ -n "$vanish" ] || need "parent done" "$plog"
+[ -n "$lose" ] || need "child done" "$clog"
+exit 0

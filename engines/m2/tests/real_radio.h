@@ -1,0 +1,7 @@
+// While set, the wireless manager's wraps hand every request to the host's
+// own manager, which carries it to another instance over the host's link.
+#pragma once
+
+namespace m2test {
+extern bool gRealRadio;
+}
