@@ -18,6 +18,7 @@
 namespace net_irc_test {
 
 using namespace QZ_NS;
+using m2test::M2Test;
 
 constexpr u8 kService = 9;
 constexpr int kSlot = 2;

@@ -32,24 +32,10 @@
 #include "m2/wih.h"
 #include "romfix/romfix.h"
 #include "wm/wm.h"
+#include "wm_radio.h"
 
 namespace net_wireless_test {
 
-// The radio: each taken request's result waits here until Run.
-struct Answer {
-  u16 code = 0;
-  s32 state = -1;  // a state code to report instead of the usual one
-};
-struct Radio {
-  std::deque<std::pair<WMCallbackFunc, std::vector<u8>>> pending;
-  std::map<u16, Answer> answer;
-  std::vector<u16> asked;
-  std::vector<romfix::Bytes> parents;  // what a scan hears
-  u8 scanBuf[QZ_NS::WH_SCAN_BUF_SIZE];
-  u16 refuse = 0xFFFF;  // this request is refused
-  std::vector<u8> parentInfo;  // the beacon handed to the parent's set-up
-  std::vector<u8> gameInfo;    // the last beacon update of a running parent
-};
 Radio gRadio;
 
 std::vector<u8> Record(u16 id, u16 code) {

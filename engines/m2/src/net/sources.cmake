@@ -1,4 +1,4 @@
-# The network layer's units: the facade, the packet system and its queue, the command tables, the handles, the state machine, large transfers, the changeover, the error screen, the wireless and infrared devices, the wireless pipe and helper, the game beacon, the online library start, the friend roster, the access-point helper and the beacon status.
+# The network layer's units: the facade, the packet system and its queue, the command tables, the handles, the state machine, large transfers, the changeover, the error screen, the wireless and infrared devices, the wireless pipe and helper, the game beacon, the online library start, the friend roster, the access-point helper, the beacon status, the beacon search and the game communication system.
 set(M2_NET
   src/net/qjl_net.cpp
   src/net/net_system.cpp
@@ -19,4 +19,6 @@ set(M2_NET
   src/net/xnc_rap_common.cpp
   src/net/wifi_list.cpp
   src/net/wih_xnc.cpp
-  src/net/beacon_status.cpp)
+  src/net/beacon_status.cpp
+  src/net/game_beacon_search.cpp
+  src/net/game_comm_sys.cpp)
