@@ -2,7 +2,9 @@
 // communication system, it starts the layer in beacon-exchange mode, picks
 // the heard beacons the pipe kept, hands game beacons to the log, and ends
 // in order on an exit request or a network error.
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,6 +12,9 @@
 #include "game_system_fixture.h"
 #include "kit_net.h"
 #include "wm_radio.h"
+#include "hw/sim_hw.h"
+#include "m2/key.h"
+#include "m2/strbuf.h"
 #include "m2/event_irc.h"
 #include "m2/game_beacon.h"
 #include "m2/game_comm_sys.h"
@@ -261,14 +266,159 @@ TEST_F(BeaconSearch, AnExitStopsTheLayerAndFreesTheWork) {
 }
 
 TEST_F(BeaconSearch, ANetworkErrorOrAClosedLidOnLowBatteryEndsItAndTheErrorIsCleared) {
-  Boot();
-  QJL_NetErrRecord();
-  ASSERT_NE(QJL_NetErrCheck(), 0u);
-  Frame();
+  struct Case {
+    bool error, lidClosed;
+    u8 battery;
+    bool ends;
+  } cases[] = {{true, false, 5, true}, {false, true, 2, true}, {false, true, 5, false}, {false, false, 2, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "error " << c.error << " lid " << c.lidClosed << " battery " << (int)c.battery);
+    Boot();
+    GCTX_HIDGetInstance()->batteryLevel = c.battery;
+    SIM_Write<u16>(s_HW_MAIN_MEM_SYSTEM, 0x3A8, c.lidClosed ? 0xFC00 : 0);
+    if (c.error) QJL_NetErrRecord();
+    ASSERT_EQ(GCTX_HIDIsLidClosed(), (BOOL)c.lidClosed);
+    Frame();
+    EXPECT_EQ(comm->step, c.ends ? GAMECOMM_STEP_EXIT : GAMECOMM_STEP_MAIN);
+    if (!c.ends) GameCommSys_ExitReq(comm);
+    EXPECT_LT(RunToEnd(), 400);
+    EXPECT_TRUE(QJL_NetIsEnded());
+    EXPECT_EQ(QJL_NetErrCheck(), 0u);
+    SIM_Write<u16>(s_HW_MAIN_MEM_SYSTEM, 0x3A8, 0);
+  }
+}
+
+// ---------------------------------------------------------------- the system's steps with a kind of the case
+
+std::vector<std::string> gCalls;
+BOOL gWaitDone;
+void *KindInit(u32 *, void *) {
+  gCalls.push_back("init");
+  return &gCalls;
+}
+BOOL KindInitWait(u32 *sub, void *, void *) {
+  gCalls.push_back("wait" + std::to_string(*sub));
+  ++*sub;
+  return gWaitDone;
+}
+void KindMain(u32 *, void *, void *) { gCalls.push_back("main"); }
+BOOL KindExit(u32 *, void *, void *) {
+  gCalls.push_back("exit");
+  return TRUE;
+}
+BOOL KindExitWait(u32 *, void *, void *) {
+  gCalls.push_back("exitwait");
+  return gWaitDone;
+}
+void KindFieldIn(void *, void *, Field *) { gCalls.push_back("in"); }
+std::vector<std::pair<int, BOOL>> gEnded;
+void OnEnded(void *arg, BOOL again) { gEnded.push_back({(int)(intptr_t)arg, again}); }
+
+class CommSys : public BeaconSearch {
+ protected:
+  void SetUp() override {
+    BeaconSearch::SetUp();
+    gCalls.clear();
+    gEnded.clear();
+    gWaitDone = FALSE;
+    // Kind 2's row is empty: the case's kind takes it.
+    sGameCommFuncs[2] = {KindInit, KindInitWait, KindMain, KindExit, KindExitWait, KindFieldIn, nullptr};
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; i++) GameCommSys_Main(comm);
+  }
+};
+
+TEST_F(CommSys, AKindWithoutInitWaitReachesItsMainInTheThirdFrame) {
+  sGameCommFuncs[2].initWait = nullptr;
+  GameCommSys_Boot(comm, 2, nullptr);
+  EXPECT_TRUE(GameCommSys_IsTransitioning(comm));
+  Frames(1);
+  EXPECT_EQ(gCalls, std::vector<std::string>{"init"});
+  EXPECT_EQ(GameCommSys_GetWork(comm), &gCalls);
+  EXPECT_EQ(GameCommSys_GetLastCommNo(comm), 2u);
+  Frames(1);
+  EXPECT_EQ(comm->step, GAMECOMM_STEP_MAIN);
+  EXPECT_FALSE(GameCommSys_IsTransitioning(comm));
+  EXPECT_EQ(gCalls.size(), 1u);
+  Frames(1);
+  EXPECT_EQ(gCalls.back(), "main");
+}
+
+TEST_F(CommSys, AnExitDuringInitWaitLetsItFinishThenSkipsMain) {
+  GameCommSys_Boot(comm, 2, nullptr);
+  Frames(2);
+  GameCommSys_ExitReqCallback(comm, OnEnded, (void *)7);
+  Frames(2);  // the wait goes on, its sub-state its own
+  gWaitDone = TRUE;
+  Frames(1);
+  EXPECT_EQ(comm->step, GAMECOMM_STEP_MAIN);
+  Frames(1);  // the main step sees the early request
   EXPECT_EQ(comm->step, GAMECOMM_STEP_EXIT);
-  RunToEnd();
-  EXPECT_TRUE(QJL_NetIsEnded());
-  EXPECT_EQ(QJL_NetErrCheck(), 0u);
+  Frames(3);
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"init", "wait0", "wait1", "wait2", "wait3", "exit", "exitwait"}));
+  EXPECT_EQ(GameCommSys_BootCheck(comm), 0u);
+  EXPECT_EQ(GameCommSys_GetWork(comm), nullptr);
+  ASSERT_EQ(gEnded.size(), 1u);
+  EXPECT_EQ(gEnded[0], std::make_pair(7, FALSE));
+}
+
+TEST_F(CommSys, TwoRequestsWhileEndingCallOnlyTheFirstWithTheRepeatFlag) {
+  gWaitDone = TRUE;
+  GameCommSys_Boot(comm, 2, nullptr);
+  Frames(3);
+  gWaitDone = FALSE;
+  GameCommSys_ExitReq(comm);  // in main: exit at once, no callback
+  Frames(2);
+  ASSERT_EQ(comm->step, GAMECOMM_STEP_EXIT_WAIT);
+  GameCommSys_ExitReqCallback(comm, OnEnded, (void *)1);
+  GameCommSys_ExitReqCallback(comm, OnEnded, (void *)2);
+  gWaitDone = TRUE;
+  Frames(1);
+  ASSERT_EQ(gEnded.size(), 1u);
+  EXPECT_EQ(gEnded[0], std::make_pair(1, TRUE));
+  EXPECT_EQ(comm->flags & GAMECOMM_FLAG_EXIT_AGAIN, 0);
+  // Ended: the field hooks are no longer called, and a new boot starts over.
+  GameCommSys_FieldCreate(comm, nullptr);
+  EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "in"), 0);
+  GameCommSys_Boot(comm, 2, nullptr);
+  GameCommSys_FieldCreate(comm, nullptr);
+  EXPECT_EQ(gCalls.back(), "in");
+  EXPECT_EQ(comm->step, GAMECOMM_STEP_INIT);
+}
+
+TEST_F(CommSys, TheLogNamesBothPlayersAndWrapsAfterSix) {
+  GameData *gd = GSYS_GetGameData(&sys_);
+  const u16 own[] = {0x141, 0x142, 0xFFFF};
+  copyTrainerName(GetGameDataPlayerInfo(gd), own);
+  const u16 other[] = {0x151, 0xFFFF};
+  PlayerInfo *peer = GameData_GetPlayerInfoByNetID(gd, 2);
+  ASSERT_NE(peer, nullptr);
+  copyTrainerName(peer, other);
+  setTrainerGender(peer, 1);
+  GameData_SetNetID(gd, 3);
+  struct Case {
+    u32 a, b, code;
+  } cases[] = {{3, 3, 39}, {2, 3, 38}};
+  for (const Case &c : cases) {
+    GameCommSys_LogPassPowerReceived(comm, c.a, c.b);
+    const GameCommLogRecord &r = comm->playerLog[(comm->logPos + 5) % 6];
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_EQ(r.netId, c.a);
+    EXPECT_EQ(r.flags, GAMECOMM_LOG_USED | (c.a == 2 ? GAMECOMM_LOG_GENDER_A : 0));
+    EXPECT_EQ(QJL_StrBufGetStringPtr(r.nameA)[0], c.a == 2 ? 0x151 : 0x141);
+    EXPECT_EQ(QJL_StrBufGetStringPtr(r.nameB)[0], 0x141);
+  }
+  GameCommSys_LogMissionJoined(comm);
+  EXPECT_EQ(comm->playerLog[2].code, GAMECOMM_LOG_MISSION_JOINED);
+  EXPECT_EQ(comm->playerLog[2].netId, 3);
+  // A player record without a name is not logged.
+  std::memset(peer->name, 0, sizeof peer->name);
+  GameCommSys_LogPassPowerReceived(comm, 2, 3);
+  EXPECT_EQ(comm->logPos, 3);
+  for (int i = 0; i < 5; i++) GameCommSys_LogMissionJoined(comm);
+  EXPECT_EQ(comm->logPos, 2);
+  EXPECT_EQ(comm->overwritten, 2);
 }
 
 } // namespace beacon_search_test
