@@ -12,6 +12,7 @@
 #include "game_system_fixture.h"
 #include "kit_net.h"
 #include "wm_radio.h"
+#include "host/asset.h"
 #include "hw/sim_hw.h"
 #include "m2/key.h"
 #include "m2/strbuf.h"
@@ -138,6 +139,15 @@ TEST_F(BeaconSearch, StartsTheLayerInExchangeModeAndPutsItsBeaconOnAir) {
   EXPECT_EQ(std::memcmp(b + 8, &own, sizeof own), 0);
   GameCommSys_SetInResearchGraph(comm, FALSE);
   EXPECT_EQ(((const u8 *)GameBeaconSearch_GetSendBeacon(Work()))[3], 0x6);
+  // Between its scans the search stands as a parent with this beacon on air.
+  for (int i = 0; i < 400 && gRadio.parentInfo.empty(); i++) Frame();
+  ASSERT_EQ(gRadio.parentInfo.size(), (size_t)WHPIPE_BEACON_SIZE);
+  EXPECT_EQ(gRadio.parentInfo[4], m2kit::kBeaconSearchBase);
+  EXPECT_EQ(gRadio.parentInfo[2] | gRadio.parentInfo[3] << 8, m2kit::kBeaconSearchGgid);
+  // Its header and trainer ID (the game beacon after them changes form as
+  // the pipe goes parent).
+  const u8 *now = (const u8 *)GameBeaconSearch_GetSendBeacon(Work());
+  EXPECT_EQ(std::memcmp(gRadio.parentInfo.data() + WHPIPE_HEADER_SIZE, now, BEACON_SEARCH_GAME_BEACON_AT), 0);
 }
 
 TEST_F(BeaconSearch, ChoosesTheFullestRoomyBeaconAndTheLaterOnATie) {
@@ -254,15 +264,40 @@ TEST_F(BeaconSearch, ABeaconOfTheWrongSizeNeverReachesTheLog) {
   EXPECT_EQ(GameBeaconSys_GetLog(0, nullptr)->trainerId, 78);
 }
 
-TEST_F(BeaconSearch, AnExitStopsTheLayerAndFreesTheWork) {
-  Boot();
-  GameCommSys_ExitReq(comm);
-  EXPECT_EQ(comm->step, GAMECOMM_STEP_EXIT);
-  const int frames = RunToEnd();
-  EXPECT_LT(frames, 400);
+TEST_F(BeaconSearch, AnExitAtAnyStepStopsTheLayerAndFreesTheWork) {
+  // Asked before the init, during the init wait and while searching.
+  for (int frames : {0, 1, -1}) {
+    SCOPED_TRACE(frames);
+    if (frames < 0) {
+      Boot();
+    } else {
+      GameCommSys_Boot(comm, GAMECOMM_KIND_BEACON_SEARCH, &sys_);
+      for (int i = 0; i < frames; i++) Frame();
+    }
+    GameCommSys_ExitReq(comm);
+    EXPECT_EQ(comm->step == GAMECOMM_STEP_EXIT, frames < 0);
+    EXPECT_LT(RunToEnd(), 400);
+    EXPECT_TRUE(QJL_NetIsEnded());
+    EXPECT_EQ(GameCommSys_GetWork(comm), nullptr);
+    EXPECT_EQ(comm->step, GAMECOMM_STEP_ENDED);
+  }
+}
+
+TEST_F(BeaconSearch, SettingsTheLayerRefusesLeaveItIdleAndItStillEnds) {
+  u32 size = 0;
+  QJL_NetInitData *init =
+      (QJL_NetInitData *)PORT_AssetTestFind("KXCO", "game_beacon_search_sGameBeaconSearchNetInit", &size);
+  ASSERT_NE(init, nullptr);
+  ASSERT_EQ(size, sizeof *init);
+  init->netHeap = 0;
+  GameCommSys_Boot(comm, GAMECOMM_KIND_BEACON_SEARCH, &sys_);
+  for (int i = 0; i < 5; i++) Frame();
+  EXPECT_EQ(comm->step, GAMECOMM_STEP_MAIN);
   EXPECT_TRUE(QJL_NetIsEnded());
-  EXPECT_EQ(GameCommSys_GetWork(comm), nullptr);
-  EXPECT_EQ(comm->step, GAMECOMM_STEP_ENDED);
+  EXPECT_EQ(Work()->state, BEACON_SEARCH_NET_NONE);
+  GameCommSys_ExitReq(comm);
+  EXPECT_LT(RunToEnd(), 5);
+  EXPECT_EQ(GameCommSys_BootCheck(comm), 0u);
 }
 
 TEST_F(BeaconSearch, ANetworkErrorOrAClosedLidOnLowBatteryEndsItAndTheErrorIsCleared) {
