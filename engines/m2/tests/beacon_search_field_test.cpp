@@ -9,6 +9,7 @@
 
 #include "kit_field_process.h"
 #include "kit_net.h"
+#include "beacon_search_rig.h"
 #include "wm_radio.h"
 #include "m2/event_irc.h"
 #include "m2/game_beacon.h"
@@ -27,12 +28,7 @@ class BeaconSearchField : public m2test::KitFieldProcess {
  protected:
   void SetUp() override {
     KitFieldProcess::SetUp();
-    QJL_HeapCreateChild(1, GAMESYS_SMALL_HEAP, GAMESYS_SMALL_HEAP_SIZE);
-    gRadio = {};
-    QJL_NetErrInit(1);
-    GameBeaconSys_Create(0);
-    GameBeaconSys_SetGameSystem(&sys_);
-    GameBeaconSys_SetGameData(GSYS_GetGameData(&sys_));
+    m2test::StartBeaconSearchServices(&sys_);
     // The hub on, as the player leaves it.
     GSYS_SetHaloxOn(&sys_, TRUE);
     HaloxSettings_SetOn(HaloxSettings_GetFromGameData(GSYS_GetGameData(&sys_)), TRUE);

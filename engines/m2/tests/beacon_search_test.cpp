@@ -11,6 +11,7 @@
 
 #include "game_system_fixture.h"
 #include "kit_net.h"
+#include "beacon_search_rig.h"
 #include "wm_radio.h"
 #include "host/asset.h"
 #include "hw/sim_hw.h"
@@ -57,12 +58,7 @@ class BeaconSearch : public m2test::GameSystemTest {
  protected:
   void SetUp() override {
     GameSystemTest::SetUp();
-    QJL_HeapCreateChild(1, GAMESYS_SMALL_HEAP, GAMESYS_SMALL_HEAP_SIZE);
-    gRadio = {};
-    QJL_NetErrInit(1);
-    GameBeaconSys_Create(0);
-    GameBeaconSys_SetGameSystem(&sys_);
-    GameBeaconSys_SetGameData(GSYS_GetGameData(&sys_));
+    m2test::StartBeaconSearchServices(&sys_);
     setIDAsUInt(GetGameDataPlayerInfo(GSYS_GetGameData(&sys_)), kOwnId);
     comm = GSYS_GetGameCommSystem(&sys_);
   }
