@@ -13,7 +13,7 @@ namespace m2test {
 
 inline void StartBeaconSearchServices(QZ_NS::GameSystem *sys) {
   using namespace QZ_NS;
-  QJL_HeapCreateChild(1, GAMESYS_SMALL_HEAP, GAMESYS_SMALL_HEAP_SIZE);
+  if (QJL_HeapGetSize(GAMESYS_SMALL_HEAP) == 0) QJL_HeapCreateChild(1, GAMESYS_SMALL_HEAP, GAMESYS_SMALL_HEAP_SIZE);
   net_wireless_test::gRadio = {};
   QJL_NetErrInit(1);
   GameBeaconSys_Create(0);
