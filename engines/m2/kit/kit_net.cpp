@@ -75,6 +75,19 @@ void NetTables(std::vector<Table> &t) {
   }
   t.push_back({"net_err_sWifiErrorMessagesVQHy", "u16", vqhy});
   t.push_back({"net_err_sWifiErrorMessages", "u16", plain});
+  // The beacon search's settings: local wireless, three machines, its group
+  // and heaps; the callbacks are the program's.
+  Bytes search(8 + 15 * 4, 0);
+  for (uint32_t v : {0u, 0u, (uint32_t)kBeaconSearchGgid}) Add32(search, v);
+  for (uint16_t v : {(uint16_t)1, kBeaconSearchNetHeap, (uint16_t)0, (uint16_t)0, (uint16_t)240, (uint16_t)0})
+    Add16(search, v);
+  for (uint8_t v : {3, 64, 0, 0, 0, 0, 0, (int)kBeaconSearchBase}) search.push_back(v);
+  Add32(search, 0);
+  Add16(search, 192);
+  Add16(search, 0);
+  t.push_back({"game_beacon_search_sGameBeaconSearchNetInit", "ptr,s32,ptr*15,u32*3,u16*6,u8*8,u32,u16*2", search});
+  // The kinds' functions are the program's: no numbers to fill.
+  t.push_back({"game_comm_sys_sGameCommFuncs", "ptr*7", Bytes(6 * 7 * 4, 0)});
 }
 
 }  // namespace m2kit

@@ -50,6 +50,12 @@ inline std::vector<uint8_t> WirelessParentDesc(const WirelessBeacon &b) {
   return d;
 }
 
+// The beacon search's network settings in the kit: its group, its own net
+// heap and the command base its beacon carries.
+constexpr uint16_t kBeaconSearchGgid = 0x0A2F;
+constexpr uint16_t kBeaconSearchNetHeap = 15;
+constexpr uint8_t kBeaconSearchBase = 3;
+
 // The game beacon's life on air for every type of the kit's table, and each
 // type's priority (low byte) with that life (kit_net.cpp).
 constexpr uint32_t kBeaconLife = 3600;
@@ -106,6 +112,42 @@ inline std::vector<uint8_t> GameBeaconBytes(const GameBeaconRecord &r) {
   b[91] = r.lastMedal;
   for (int i = 0; i < 4; i++) b[92 + i] = (uint8_t)(r.missionValue >> (8 * i));
   return b;
+}
+
+// The beacon search's 104-byte beacon as another game sends it: command
+// base, members and capacity, the error-checked bit, its kind, its flags
+// byte, the trainer ID and the game beacon record at 8.
+struct SearchBeacon {
+  uint8_t base = kBeaconSearchBase;
+  uint8_t members = 1, capacity = 3;
+  bool errorChecked = false;
+  uint8_t kind = 2;
+  uint8_t flags = 0x6;  // always 1, lid open
+  uint32_t trainerId = 0;
+  std::vector<uint8_t> record;  // 96 bytes, or none
+};
+
+inline std::vector<uint8_t> SearchBeaconBytes(const SearchBeacon &s) {
+  std::vector<uint8_t> b(104, 0);
+  b[0] = s.base;
+  PutDesc16(b, 1, (uint32_t)(s.members & 0xF) | (s.capacity & 0xF) << 4 | (s.errorChecked ? 1u : 0u) << 8 |
+                      (uint32_t)(s.kind & 0x1F) << 9);
+  b[3] = s.flags;
+  for (int i = 0; i < 4; i++) b[4 + i] = (uint8_t)(s.trainerId >> (8 * i));
+  for (size_t i = 0; i < s.record.size() && i < 96; i++) b[8 + i] = s.record[i];
+  return b;
+}
+
+// A parent description carrying a search beacon on the search's group.
+inline std::vector<uint8_t> SearchParentDesc(const SearchBeacon &s, uint8_t macLast, size_t userSize = 112) {
+  WirelessBeacon w;
+  w.mac[5] = macLast;
+  w.ggid = kBeaconSearchGgid;
+  w.service = s.base;
+  w.machines = 0;
+  w.userSize = userSize;
+  w.payload = SearchBeaconBytes(s);
+  return WirelessParentDesc(w);
 }
 
 // An infrared frame: CRC, command, acknowledged and own counters, the two

@@ -35,6 +35,7 @@
 #include "m2/script_helpers.h"
 #include "m2/field_trade.h"
 #include "m2/field_ui_events.h"
+#include "m2/game_comm_sys.h"
 #include "m2/field_cruise_ruins.h"
 #include "m2/shortcut.h"
 #include "m2/vsk_util.h"
@@ -544,5 +545,12 @@ void MusComm_RegisterCommands(void *) {}
 
 // Stands in for the tournament's win record screen: it ends at once.
 QZ_MACHDATA PROC_FUNCTIONS WIN_RECORD_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+
+// Stand in for the stage show's communication (kind 4): not running, so
+// each step is done at once.
+void *MusComm_Init(u32 *, void *) { return nullptr; }
+void MusComm_Update(u32 *, void *, void *) {}
+BOOL MusComm_Exit(u32 *, void *, void *) { return TRUE; }
+BOOL MusComm_ExitWait(u32 *, void *, void *) { return TRUE; }
 
 } // namespace QZ_NS

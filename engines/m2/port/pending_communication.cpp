@@ -186,16 +186,6 @@ QZ_MACHBSS NetLink gNetLink;
 // ---------------------------------------------------------------- game system's neighbours
 
 
-// Stands in for the game communication system: none.
-GameCommSys *GameCommSys_Create(HeapID, GameData *) { return nullptr; }
-// Stands in for freeing the game communication system.
-void FreeGameComm(GameCommSys *) {}
-// Stands in for the game communication system's frame.
-void GameCommSys_Main(GameCommSys *) {}
-// Stands in for the game communication system's boot check: not booted.
-BOOL GameCommSys_BootCheck(GameCommSys *) { return FALSE; }
-// Stands in for booting the game communication system: no network.
-void GameCommSys_Boot(GameCommSys *, u32, void *) {}
 
 // ---------------------------------------------------------------- communication
 
@@ -209,8 +199,6 @@ u32 WihVud_GetStatus(WifiList *) { return 0; }
 // The own survey answers in the beacon: nothing sent yet.
 // Whether a beacon announces a festival mission: its kind at 48 is 60-103.
 // Whether a beacon carries mission information: its kind at 48 is 60-102.
-// Stands in for telling the communication system that a mission runs.
-void GameCommSys_SetInRotadaMission(GameCommSys *, BOOL) {}
 
 // ---------------------------------------------------------------- the linked battle's neighbours
 
@@ -221,14 +209,6 @@ void YTCUserInfoWarning_Show(void) {}
 
 // ---------------------------------------------------------------- the visit hooks' neighbours
 
-// Stands in for the communication system's counter: nothing counted.
-u32 GameCommSys_GetCounter(GameCommSys *) { return 0; }
-// Stands in for the running communication's work: none.
-void *GameCommSys_GetWork(GameCommSys *) { return nullptr; }
-// Stands in for the communication system changing state: settled.
-BOOL GameCommSys_IsTransitioning(GameCommSys *) { return FALSE; }
-// Stands in for the communication system's game data: none.
-GameData *getBasePlayerBlk(GameCommSys *) { return nullptr; }
 
 // ---------------------------------------------------------------- the infrared event's neighbours
 
@@ -261,8 +241,6 @@ void WIFI_STATUS_SetMyMac(void *) {}
 
 // ---------------------------------------------------------------- game clear and lost battle's neighbours
 
-// Stands in for asking the local communication to end: none runs.
-void GameCommSys_ExitReq(GameCommSys *) {}
 
 
 // ---------------------------------------------------------------- the script machine and the ship
@@ -274,22 +252,14 @@ QZ_MACHDATA PROC_FUNCTIONS MB_PARENT_PROC_FUNCTIONS = {StandInEnds, StandInEnds,
 // ---------------------------------------------------------------- the field routine's neighbours
 
 
-// Stands in for clearing the communication counter: there is none.
-void GameCommSys_ClearCounter(GameCommSys *) {}
 
 
-// Stands in for the communication system's field hooks: nothing booted.
-void GameCommSys_FieldCreate(GameCommSys *, Field *) {}
-void GameCommSys_FieldDelete(GameCommSys *, Field *) {}
-u32 GameCommSys_GetLastCommNo(GameCommSys *) { return 0; }
 
 
 // ---------------------------------------------------------------- what the field's event checks ask of later parts
 
 // Stands in for keeping the beacon status greeting: nothing kept.
 void BeaconStatus_SetGreeting(BeaconStatus *, const QJL_StrBuf *) {}
-// Stands in for the beacon search's wait after a restarted communication.
-void GameBeaconSearch_StartType35Wait(void *) {}
 
 
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
@@ -299,8 +269,6 @@ void GameBeaconSearch_StartType35Wait(void *) {}
 QZ_MACHDATA PROC_FUNCTIONS VSC_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
 
-// Stands in for the hub's log of a joined mission: nothing logged.
-void GameCommSys_LogMissionJoined(GameCommSys *) {}
 
 
 } // namespace QZ_NS

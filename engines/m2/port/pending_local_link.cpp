@@ -28,6 +28,7 @@
 #include "m2/script_helpers.h"
 #include "m2/field_trade.h"
 #include "m2/field_ui_events.h"
+#include "m2/game_comm_sys.h"
 #include "m2/field_cruise_ruins.h"
 #include "m2/vsk.h"
 #include "m2/script_msg.h"
@@ -294,5 +295,15 @@ u32 LocalVrdScriptMode_Main(LocalVrdScriptMode *) { return 1; }
 void LocalVrdScriptMode_Free(LocalVrdScriptMode *) {}
 // Stands in for the device's time of day: the first part of the day.
 u32 LocalVrdUtil_GetTime(GameData *) { return 0; }
+
+// Stand in for the union room's communication (kind 3): not running, so
+// each step is done at once and the field hooks show nothing.
+void *UnionComm_Init(u32 *, void *) { return nullptr; }
+BOOL UnionComm_InitWait(u32 *, void *, void *) { return TRUE; }
+void UnionComm_Main(u32 *, void *, void *) {}
+BOOL UnionComm_Exit(u32 *, void *, void *) { return TRUE; }
+BOOL UnionComm_ExitWait(u32 *, void *, void *) { return TRUE; }
+void UnionMain_OnFieldIn(void *, void *, Field *) {}
+void UnionMain_OnFieldOut(void *, void *, Field *) {}
 
 } // namespace QZ_NS

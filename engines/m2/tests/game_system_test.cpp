@@ -26,7 +26,7 @@ using m2test::M2Test;
 namespace game_system_test {
 namespace {
 
-BOOL gSoundBusy, gBooted, gTransition;
+BOOL gSoundBusy, gTransition;
 }  // namespace
 
 // The pilot's last frame record.
@@ -36,13 +36,11 @@ extern "C" void __wrap__Z15ZuraRizor_FramePK15ZuraRizorStatus(const ZuraRizorSta
 // Whether a map change runs, as each case sets it.
 extern "C" BOOL __wrap__ZN3kav22PortTransition_InChainEPNS_10GameSystemE(GameSystem *) { return gTransition; }
 
-// The field sound's busy state and the communication boot, as each case sets them.
 // The field sound's busy state, as a case sets it, or the real one.
 extern "C" BOOL __real__ZN3kav15FieldSnd_IsBusyEPNS_8FieldSndE(FieldSnd *sound);
 extern "C" BOOL __wrap__ZN3kav15FieldSnd_IsBusyEPNS_8FieldSndE(FieldSnd *sound) {
   return gSoundBusy || __real__ZN3kav15FieldSnd_IsBusyEPNS_8FieldSndE(sound);
 }
-extern "C" void __wrap__ZN3kav16GameCommSys_BootEPNS_11GameCommSysEjPv(GameCommSys *, u32, void *) { gBooted = TRUE; }
 
 namespace {
 
@@ -75,6 +73,7 @@ class GameSys : public M2Test {
     Heaps();
     QJL_HeapCreateChild(1, GAMESYS_HEAP, GAMESYS_HEAP_SIZE);
     QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
+    QJL_HeapCreateChild(1, GAMESYS_SMALL_HEAP, GAMESYS_SMALL_HEAP_SIZE);  // where the beacon search lives
     QJL_OvlManagerInit(0, 20, 4, 4);
     QJL_HIDInit(0, 0);
     initTableArea(0);  // a new save's day care block draws its egg seed
@@ -84,7 +83,7 @@ class GameSys : public M2Test {
     VBlankTasks(&frame_);
     MATH_InitRand32(&frame_.lc, 1);
     gLog.clear();
-    gSoundBusy = gBooted = gTransition = FALSE;
+    gSoundBusy = gTransition = FALSE;
     param_ = GameSystem_CreateProcData(0, 0, nullptr, 0);
     GSYS_Create(&sys_, GAMESYS_HEAP, param_);
   }
@@ -394,10 +393,11 @@ TEST_F(GameSys, BackgroundCommunicationWaitsForAFrameWithoutEvents) {
   // An event current at the frame's start keeps it off, even if it ends then.
   Script once{"once", {1}, 0};
   GSYS_SetNowEvent(&sys_, Make(&once));
+  GameCommSys *comm = GSYS_GetGameCommSystem(&sys_);
   GSYS_Update(&sys_);
-  EXPECT_FALSE(gBooted);
+  EXPECT_EQ(GameCommSys_BootCheck(comm), 0u);
   GSYS_Update(&sys_);
-  EXPECT_TRUE(gBooted);
+  EXPECT_EQ(GameCommSys_BootCheck(comm), 1u);  // the beacon search
   GSYS_SetHaloxOn(&sys_, FALSE);
   EXPECT_FALSE(GSYS_CanBootGameComm(&sys_));
 }

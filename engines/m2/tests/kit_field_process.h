@@ -20,6 +20,9 @@ class KitFieldProcess : public GameSystemTest {
  protected:
   void SetUp() override {
     GameSystemTest::SetUp();
+    // The game system's small heap, as its start makes it: the beacon
+    // search the idle field boots lives there.
+    QJL_HeapCreateChild(1, GAMESYS_SMALL_HEAP, GAMESYS_SMALL_HEAP_SIZE);
     KitFieldTest::UseKitFieldArchives();
     if (!std::filesystem::exists("a/1/2/6")) UseKitArchive("a/1/2/6");  // the zones' people
     GameData *gd = GSYS_GetGameData(&sys_);

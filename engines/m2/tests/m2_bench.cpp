@@ -28,7 +28,8 @@
 // creature index's habitat summary over 57 rows; the sentence input's
 // search of initial S over its 271 lines against a plain prefix compare of
 // the same lines; thirty senders' game beacons logged against a plain copy
-// of the thirty records.
+// of the thirty records; a beacon search frame with sixteen beacons heard
+// against the network layer's own frame over the same list.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -161,6 +162,10 @@
 #include "effect_script_builder.h"
 #include "m2_kit.h"
 #include "kit_net.h"
+#include "wm_radio_wraps.h"
+#include "m2/game_comm_sys.h"
+#include "m2/net_whpipe.h"
+#include "m2/qjl_net.h"
 #include "m2/game_beacon.h"
 #include "m2/btlv_effvm.h"
 #include "m2/btlv_effvm_particle.h"
@@ -2727,6 +2732,75 @@ void GameBeaconThirtyRecordsCopied(benchmark::State &state) {
   }
 }
 BENCHMARK(GameBeaconThirtyRecordsCopied);
+
+// The beacon search with sixteen join offers heard (they stay in the pipe's
+// list, so every frame weighs all sixteen): one frame of its main step
+// against its peer in the same run, the network layer's own frame, in which
+// the pipe ticks and refreshes the same list.
+GameBeaconSearchWork *SearchWithSixteenHeard() {
+  GameSystem *sys = FieldGameSystem();
+  static GameBeaconSearchWork *work = nullptr;
+  if (work) return work;
+  if (QJL_HeapGetSize(GAMESYS_SMALL_HEAP) == 0) QJL_HeapCreateChild(1, GAMESYS_SMALL_HEAP, GAMESYS_SMALL_HEAP_SIZE);
+  net_wireless_test::gRadio = {};
+  GameCommSys *comm = GSYS_GetGameCommSystem(sys);
+  GameCommSys_Boot(comm, GAMECOMM_KIND_BEACON_SEARCH, sys);
+  auto frame = [&] {
+    NetDefine_Update();
+    net_wireless_test::RunRadio();
+    GameCommSys_Main(comm);
+  };
+  for (int i = 0; i < 200 && comm->step != GAMECOMM_STEP_MAIN; i++) frame();
+  frame();
+  work = (GameBeaconSearchWork *)GameCommSys_GetWork(comm);
+  if (!work || work->state != BEACON_SEARCH_SEARCHING) std::abort();
+  // A scan answers five descriptions: the sixteen come five at a time.
+  std::vector<romfix::Bytes> all;
+  for (u8 i = 0; i < WHPIPE_PARENTS; i++) {
+    m2kit::SearchBeacon b;
+    b.members = (u8)(i % 3);
+    b.kind = 1;
+    all.push_back(m2kit::SearchParentDesc(b, (u8)(i + 1)));
+  }
+  auto heard = [] {
+    u32 n = 0;
+    for (u32 i = 0; i < WHPIPE_PARENTS; i++) n += NetWhpipe_GetBeaconData(i) != nullptr;
+    return n;
+  };
+  for (size_t at = 0; at < all.size(); at += 5) {
+    net_wireless_test::gRadio.parents.assign(all.begin() + at, all.begin() + std::min(all.size(), at + 5));
+    for (int i = 0; i < 600 && heard() < std::min(all.size(), at + 5); i++) {
+      NetDefine_Update();
+      net_wireless_test::RunRadio();
+    }
+  }
+  net_wireless_test::gRadio.parents = {};
+  if (heard() != WHPIPE_PARENTS) std::abort();
+  return work;
+}
+
+void BeaconSearchFrameSixteenHeard(benchmark::State &state) {
+  GameBeaconSearchWork *work = SearchWithSixteenHeard();
+  GameSystem *sys = FieldGameSystem();
+  u32 sub = 0, chosen = 0;
+  for (auto _ : state) {
+    GameBeaconSearch_Main(&sub, sys, work);
+    u32 slot = 0;
+    chosen += GameBeaconSearch_FindJoinableBeacon(work, &slot) != nullptr;
+    benchmark::DoNotOptimize(slot);
+  }
+  if (chosen != state.iterations()) state.SkipWithError("a heard beacon was lost");
+}
+BENCHMARK(BeaconSearchFrameSixteenHeard);
+
+void BeaconSearchLayerFrameSixteenHeard(benchmark::State &state) {
+  SearchWithSixteenHeard();
+  for (auto _ : state) {
+    NetDefine_Update();
+    net_wireless_test::RunRadio();
+  }
+}
+BENCHMARK(BeaconSearchLayerFrameSixteenHeard);
 
 } // namespace
 

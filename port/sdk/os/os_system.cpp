@@ -111,6 +111,7 @@ int OS_IsRunOnQvw(void) {
   return sIsQvw;
 }
 int OSi_IsRunOnQvw(void) { return OS_IsRunOnQvw(); }
+int OS_IsRunOnZiz(void) { return OS_IsRunOnQvw(); }
 
 u32 OS_GetConsoleType(void) {
   if (OSi_ConsoleType == -1) OSi_ConsoleType = (s32)((OS_IsRunOnQvw() ? 0x01800004u : 0x80000001u) | DeviceType());

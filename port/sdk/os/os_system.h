@@ -62,6 +62,8 @@ u32 OSi_DetectDebugger(void);
 int OS_IsRunOnEmulator(void);
 int OS_IsRunOnDebugger(void);
 int OS_IsRunOnQvw(void);
+// The enhanced console: the same model test.
+int OS_IsRunOnZiz(void);
 // Waits for an interrupt on the console; returns at once on this host.
 void OS_Halt(void);
 int OSi_IsRunOnQvw(void);

@@ -145,7 +145,7 @@ void GameSystemTimer_Update(GameData *data);
 GameCommSys *GameCommSys_Create(HeapID heap, GameData *data);
 void FreeGameComm(GameCommSys *comm);
 void GameCommSys_Main(GameCommSys *comm);
-BOOL GameCommSys_BootCheck(GameCommSys *comm);
+u32 GameCommSys_BootCheck(GameCommSys *comm);
 void GameCommSys_Boot(GameCommSys *comm, u32 kind, void *param);
 ISS *ISS_Create(GameData *data, HeapID heap);
 void ISS_Free(ISS *iss);

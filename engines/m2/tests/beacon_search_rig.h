@@ -1,0 +1,24 @@
+// What the beacon search needs of the game's start around a test's game
+// system: the small heap its work lives on, a quiet scripted radio, the
+// network error record and the game beacon system over the game system.
+#pragma once
+#include "wm_radio.h"
+#include "m2/event_irc.h"
+#include "m2/game_beacon.h"
+#include "m2/game_system.h"
+#include "m2/heap.h"
+#include "m2/services.h"
+
+namespace m2test {
+
+inline void StartBeaconSearchServices(QZ_NS::GameSystem *sys) {
+  using namespace QZ_NS;
+  if (QJL_HeapGetSize(GAMESYS_SMALL_HEAP) == 0) QJL_HeapCreateChild(1, GAMESYS_SMALL_HEAP, GAMESYS_SMALL_HEAP_SIZE);
+  net_wireless_test::gRadio = {};
+  QJL_NetErrInit(1);
+  GameBeaconSys_Create(0);
+  GameBeaconSys_SetGameSystem(sys);
+  GameBeaconSys_SetGameData(GSYS_GetGameData(sys));
+}
+
+} // namespace m2test
