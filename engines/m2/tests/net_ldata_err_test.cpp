@@ -36,6 +36,7 @@
 #include "m2/qjl_net.h"
 #include "m2/services.h"
 #include "m2/snd.h"
+#include "net_loopback.h"
 #include "net_test_table.h"
 #include "romfix/romfix.h"
 
