@@ -244,11 +244,6 @@ GameEvent *GimmickStezho_CreateWaitEvent(GameSystem *system) { return CreatureEv
 
 // Stands in for the dungeon's two run values: 0.
 u16 InfinityDungeon_GetRunValue(InfinityDungeon *, u32) { return 0; }
-// Stands in for a person's scripts: 0.
-u16 InfinityDungeon_GetNpcScript(InfinityDungeon *, u16, u8) { return 0; }
-u16 InfinityDungeon_GetNpcScriptByResult(InfinityDungeon *, u16, u16) { return 0; }
-// Stands in for the trainer battle event: none.
-GameEvent *InfinityDungeon_CreateBattleEvent(GameSystem *, InfinityDungeon *, u8) { return nullptr; }
 
 // Stands in for the online download screen: none (the command goes on).
 GameEvent *ZalnScreen_CreateOnlineDownload(GameSystem *) { return nullptr; }

@@ -8,6 +8,8 @@
 
 #include "gym_zone_fixture.h"
 
+#include "m2/btl_setup.h"
+#include "m2/event_battle.h"
 #include "m2/field_actor.h"
 #include "m2/field_exp_obj.h"
 #include "m2/fieldmap.h"
@@ -15,7 +17,10 @@
 #include "m2/game_system.h"
 #include "m2/infinity_dungeon.h"
 #include "m2/key_data_save.h"
+#include "m2/script_event.h"
 #include "m2/services.h"
+#include "m2/trainer_data.h"
+#include "m2/vsk.h"
 
 namespace m2test {
 extern bool gQuietRing;
@@ -27,7 +32,7 @@ using namespace QZ_NS;
 
 // The zones' scripts (see the kit).
 enum : u16 { kUp = 1, kDown = 2, kPrev = 3, kNext = 4, kLeave = 5, kFloor = 6, kWalls = 7 };
-enum : u16 { kDoorOpen = 8, kDoorClose = 9, kMachine = 10, kLift = 11, kDownShown = 12 };
+enum : u16 { kDoorOpen = 8, kDoorClose = 9, kMachine = 10, kLift = 11, kDownShown = 12, kSpeakerLine = 13 };
 constexpr u32 kRoomZone = 470, kLobby = 478, kWindZone = 350;
 constexpr u32 kSideActor = 209, kFirstPerson = 176;
 
@@ -35,6 +40,8 @@ class DungeonZone : public m2test::GymZone {
  protected:
   void SetUp() override {
     GymZone::SetUp();
+    for (const char *a : {"a/2/6/1", "a/2/6/2", "a/0/0/2", "a/0/1/6", "a/0/1/7", "a/0/1/8"})
+      if (!std::filesystem::exists(a)) UseKitArchive(a);
     m2test::gQuietRing = true;
     KeyDataSave_SetSeed(Keys(), 0x1234);
   }
@@ -227,6 +234,48 @@ TEST_F(DungeonZone, TheDoorAndTheLift) {
   EXPECT_EQ(Walls(), walls);
   EXPECT_FALSE(Shown(3)) << "the lift is put away";
   for (FieldActor *a : Actors(kSideActor)) EXPECT_FALSE(IsActorHidden(a));
+  Leave(Now());
+}
+
+// A person of room 5 (slot 3, kit trainer 103 of class 2: object code 102,
+// the floor hint with message 2) talks through its script: the target
+// stands on this floor. Its battle draws the same two creatures at the
+// same level every time, within the area's levels.
+TEST_F(DungeonZone, APersonsLineAndBattleComeFromTheRunsRecord) {
+  InRoom(0, 1, DUNGEON_ROOM_GOAL);
+  ASSERT_GE(Script(kDown), 0);
+  std::vector<FieldActor *> people = Actors(kFirstPerson + 3);
+  ASSERT_EQ(people.size(), 1u);
+  EXPECT_EQ(FldAct_GetObjCode(people[0]), 102);
+  GSYS_SetNowEvent(&sys_, EventScriptCall_Create(&sys_, kSpeakerLine, people[0]));
+  for (int i = 0; i < 30 && GSYS_CheckNowEvent(&sys_); i++) Frames(1);
+  ASSERT_FALSE(GSYS_CheckNowEvent(&sys_));
+  EXPECT_EQ(Wk(0x4001), 176 + 2);
+
+  std::vector<std::vector<u32>> teams;
+  for (int round = 0; round < 2; round++) {
+    GameEvent *battle = InfinityDungeon_CreateBattleEvent(&sys_, Now(), 3);
+    ASSERT_NE(battle, nullptr);
+    BattleCallWork *call = (BattleCallWork *)GameEvent_GetData(battle);
+    EXPECT_EQ(call->callerHandlesDefeat, 1u);
+    BtlSetup *setup = call->setup;
+    ASSERT_NE(setup->trainers[1], nullptr);
+    EXPECT_EQ(setup->trainers[1]->trainerId, 103u);
+    VoskParty *enemy = setup->parties[1];
+    ASSERT_EQ(VoskParty_GetVskCount(enemy), 2u);
+    std::vector<u32> team;
+    for (u32 i = 0; i < 2; i++) {
+      PartyVsk *c = VoskParty_GetVsk(enemy, i);
+      team.push_back(VoskParty_GetParam(c, 5, nullptr));
+      team.push_back(VoskParty_GetLevel(c));
+      EXPECT_GE(VoskParty_GetLevel(c), 10u);
+      EXPECT_LE(VoskParty_GetLevel(c), 12u);
+    }
+    teams.push_back(team);
+    EventBattleCall_ReleaseBtlSetup(call);
+    GameEvent_Free(battle);
+  }
+  EXPECT_EQ(teams[0], teams[1]);
   Leave(Now());
 }
 
