@@ -486,7 +486,7 @@ constexpr uint32_t kDungeonRoomZone = 470, kDungeonLeaveZone = 478;
 bool InfinityDungeonZone(uint32_t zone);                       // kit_infinity_dungeon.cpp
 void InfinityDungeonGimmickRows(Bytes &rows);                  // kit_infinity_dungeon.cpp: their rows of archive 102
 Bytes InfinityDungeonZoneScripts();                            // kit_infinity_dungeon.cpp: each zone's script file
-std::vector<romfix::File> InfinityDungeonArchives();  // kit_infinity_dungeon.cpp: its trainers (262, 261)
+std::vector<romfix::File> InfinityDungeonArchives();  // kit_infinity_dungeon.cpp: trainers (262, 261), retire pictures (287)
 void GymAGimmickRows(Bytes &rows);                            // kit_gym_a.cpp: the gym zones' rows of archive 102
 bool GymAZoneOnMatrix4(uint32_t zone);                        // kit_gym_a.cpp
 void GymAZoneScripts(std::vector<Bytes> &scripts);            // kit_gym_a.cpp: the gym zones' script files

@@ -156,9 +156,6 @@ namespace QZ_NS {
 
 // ---------------------------------------------------------------- field application calls' neighbours
 
-// Stands in for the infinite dungeon's retire event: none, nothing written.
-GameEvent *InfDungeonRetire_CreateEvent(GameSystem *, Field *, s32, s32 *) { return nullptr; }
-
 // ---------------------------------------------------------------- applications and events the script commands start
 
 // The rail slip-down controller: none yet, so the slide is done at once.
@@ -277,10 +274,5 @@ BOOL GimmickLeagueLift_IsArrivalModelDone(Field *) { return TRUE; }
 void FieldGimmickBSubway_StartTrainEffect(Field *, u32, const void *) {}
 FldeffBtrain *FieldGimmickBSubway_GetTrainEffect(Field *) { return nullptr; }
 void FieldGimmickBSubway_StopShake(Field *) {}
-
-// Stand in for the endless dungeon's retire screen on the lower screen: none.
-InfDungeonRetire *InfDungeonRetire_Create(FieldSubscreen *, GameSystem *, HeapID) { return nullptr; }
-void InfDungeonRetire_Update(InfDungeonRetire *) {}
-void InfDungeonRetire_Free(InfDungeonRetire *) {}
 
 } // namespace QZ_NS

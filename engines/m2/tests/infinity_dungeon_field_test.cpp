@@ -7,14 +7,18 @@
 #include <vector>
 
 #include "gym_zone_fixture.h"
+#include "hid_frames.h"
 
 #include "m2/btl_setup.h"
 #include "m2/event_battle.h"
 #include "m2/field_actor.h"
 #include "m2/field_exp_obj.h"
+#include "m2/field_proc_link.h"
+#include "m2/field_subscreen.h"
 #include "m2/fieldmap.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
+#include "m2/halox_save.h"
 #include "m2/infinity_dungeon.h"
 #include "m2/key_data_save.h"
 #include "m2/script_event.h"
@@ -40,7 +44,7 @@ class DungeonZone : public m2test::GymZone {
  protected:
   void SetUp() override {
     GymZone::SetUp();
-    for (const char *a : {"a/2/6/1", "a/2/6/2", "a/0/0/2", "a/0/1/6", "a/0/1/7", "a/0/1/8"})
+    for (const char *a : {"a/2/6/1", "a/2/6/2", "a/2/8/7", "a/0/0/2", "a/0/1/6", "a/0/1/7", "a/0/1/8", "a/0/2/3"})
       if (!std::filesystem::exists(a)) UseKitArchive(a);
     m2test::gQuietRing = true;
     KeyDataSave_SetSeed(Keys(), 0x1234);
@@ -277,6 +281,53 @@ TEST_F(DungeonZone, APersonsLineAndBattleComeFromTheRunsRecord) {
   }
   EXPECT_EQ(teams[0], teams[1]);
   Leave(Now());
+}
+
+// The retire question on the lower screen: the first item answers 5 and
+// goes back to the lower screen the field had when that was the mission
+// view or the beacon view, else to the hub; the second answers 0 and opens
+// the menu. A key held while the screen comes up is no answer.
+TEST_F(DungeonZone, TheRetireQuestionAnswersByTheChosenItem) {
+  struct Case {
+    s32 mode;
+    bool second;
+    s32 answer;
+    u32 screen;
+  } cases[] = {{10, false, 5, 10}, {4, false, 5, 4}, {1, false, 5, 0}, {0, false, 5, 0}, {10, true, 0, 1}};
+  QJL_TextRndInit(0);  // the renderer the game's start makes, for the menu's texts
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.mode * 10 + c.second);
+    // With the player's device on, the hub and the beacon view are shown.
+    HaloxSettings_SetOn(HaloxSettings_GetFromGameData(GSYS_GetGameData(&sys_)), TRUE);
+    Field *field = InRoom(0, 0, DUNGEON_ROOM_START);
+    FieldSubscreen *sub = Field_GetSubscreen(field);
+    s32 answer = -1;
+    GSYS_SetNowEvent(&sys_, InfDungeonRetire_CreateEvent(&sys_, field, c.mode, &answer));
+    m2test::HoldKeys(KEY_A);  // held through the change: not an answer
+    int frames = 0;
+    for (; FieldSubscreen_GetScreenID(sub) != 12 && frames < 120; frames++) Frames(1);
+    ASSERT_EQ(FieldSubscreen_GetScreenID(sub), 12u);
+    for (; !FieldSubscreen_IsReady(sub) && frames < 120; frames++) Frames(1);
+    m2test::HoldKeys(0);
+    Frames(2);
+    EXPECT_EQ(answer, -1) << "nothing chosen yet";
+    EXPECT_TRUE(GSYS_CheckNowEvent(&sys_));
+    if (c.second) {
+      m2test::HoldKeys(KEY_DOWN);
+      Frames(1);
+      m2test::HoldKeys(0);
+      Frames(1);
+    }
+    m2test::HoldKeys(KEY_A);
+    Frames(1);
+    m2test::HoldKeys(0);
+    for (frames = 0; GSYS_CheckNowEvent(&sys_) && frames < 120; frames++) Frames(1);
+    EXPECT_FALSE(GSYS_CheckNowEvent(&sys_));
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(FieldSubscreen_GetScreenID(sub), c.screen);
+    EXPECT_EQ(FieldSubscreen_GetReturnSubscreen(sub), 0u) << "the answer is taken";
+    Leave(field);
+  }
 }
 
 // Outside the dungeon's zones every operation does nothing.
