@@ -284,7 +284,9 @@ void Build(const std::string &outDir) {
     s.files.push_back({ArchivePath(228), BattleBagPocketBitsArchive()});
     s.files.push_back({ArchivePath(163), TradeArchive()});
     s.files.push_back({ArchivePath(169), TrAIScriptArchive()});
-    s.files.push_back({ArchivePath(78), romfix::Varc({LzLiterals(RailZoneFile()), Bytes()})});
+    s.files.push_back({ArchivePath(78), romfix::Varc({LzLiterals(RailZoneFile()), LzLiterals(SlopeRailFile(16 << 12)),
+                                                        LzLiterals(SlopeRailFile(0x10800)), Bytes(), SlopeRailTiles(),
+                                                        SlopeRailTiles()})});
     s.files.push_back({ArchivePath(205), ItemCollectorArchive()});
     s.files.push_back({ArchivePath(15), EdgeColorArchive()});
     s.files.push_back({ArchivePath(37), PassPowerArchive()});

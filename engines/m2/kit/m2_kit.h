@@ -549,6 +549,8 @@ Bytes MapTextureArchive();
 Bytes CalendarArchive();
 Bytes EncounterArchive();
 Bytes RailZoneFile();
+Bytes SlopeRailFile(int32_t height);
+Bytes SlopeRailTiles();
 Bytes ItemCollectorArchive();
 Bytes EdgeColorArchive();
 Bytes MedalArchive();

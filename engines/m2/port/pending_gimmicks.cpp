@@ -158,11 +158,6 @@ namespace QZ_NS {
 
 // ---------------------------------------------------------------- applications and events the script commands start
 
-// The rail slip-down controller: none yet, so the slide is done at once.
-RailSlipdown *RailSlipdown_Create(GameSystem *, Field *, FieldActor *, u32) { return nullptr; }
-BOOL RailSlipdown_IsDone(RailSlipdown *) { return TRUE; }
-void RailSlipdown_Delete(RailSlipdown *) {}
-
 
 // ---------------------------------------------------------------- the script machine and the ship
 
