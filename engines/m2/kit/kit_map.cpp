@@ -544,7 +544,7 @@ std::vector<romfix::File> ZoneArchives() {
     const bool startTown = z == 427;
     // The statue gym (310) takes map type 28, whose field heap holds the
     // gym's own heap; the first gyms' zones, the dungeon's and the league rooms are grid maps.
-    h[0] = (uint8_t)(startTown || GymAZoneOnMatrix4(z) || InfinityDungeonZone(z) || LeagueRoomZone(z) ? 0 : z == 310 ? 28 : z % 5);
+    h[0] = (uint8_t)(startTown || GymAZoneOnMatrix4(z) || InfinityDungeonZone(z) || LeagueRoomZone(z) || SpGimmickZone(z) ? 0 : z == 310 ? 28 : z % 5);
     h[1] = (uint8_t)(z % 3);
     auto put16 = [&h](uint32_t at, uint32_t v) {
       h[at] = (uint8_t)v;
@@ -557,7 +557,7 @@ std::vector<romfix::File> ZoneArchives() {
     put16(2, z ? z : kWalkArea);
     put16(4, startTown || z == 301 ? 0
              : z == 8 || z == 0 || z == 300 || KitGymZone(z) || GymAZoneOnMatrix4(z) || GateBoardZone(z) || InfinityDungeonZone(z) ||
-                     LeagueRoomZone(z)
+                     LeagueRoomZone(z) || SpGimmickZone(z)
                  ? 4
                  : z % 4);
     put16(6, 1000 + z);
@@ -565,7 +565,7 @@ std::vector<romfix::File> ZoneArchives() {
     // The dungeon's zones share one music, so room changes keep it playing.
     for (uint32_t s = 0; s < 4; s++) put16(12 + 2 * s, 3000 + 4 * (InfinityDungeonZone(z) ? kDungeonRoomZone : z) + s);
     put16(20, z | (z % 8) << 13);
-    put16(22, z == 8 ? 3 : InfinityDungeonZone(z) ? 0 : LeagueRoomZone(z) ? 4 : z ? z % 2 : 2);
+    put16(22, z == 8 ? 3 : InfinityDungeonZone(z) || SpGimmickZone(z) ? 0 : LeagueRoomZone(z) ? 4 : z ? z % 2 : 2);
     put16(24, z / 2);
     put32(26, (z % 1024) | 1u << 10 | (z % 64) << 16);
     // Zones 128 and 129 are open air (flying allowed): clear and rainy.

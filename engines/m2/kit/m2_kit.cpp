@@ -143,6 +143,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   GymElecTables(t);
   GateBoardTables(t);
   LeagueRoomTables(t);
+  SpGimmickTables(t);
   OptionsTables(t);
   SubwayRecordsTables(t);
   TrainerCardTables(t);

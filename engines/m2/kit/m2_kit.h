@@ -536,6 +536,11 @@ void LeagueRoomGimmickRows(Bytes &rows);
 Bytes LeagueRoomEntities();
 void LeagueRoomTables(std::vector<Table> &t);
 void LeagueRoomZoneScripts(std::vector<Bytes> &scripts);
+// kit_sp_gimmicks.cpp: the story zones' model gimmicks on zones 606-613.
+constexpr uint32_t kSpGimmickZoneFirst = 606, kSpGimmickZoneLast = 613, kRotadaLevelsZone = 606;
+bool SpGimmickZone(uint32_t zone);
+void SpGimmickRows(Bytes &rows);
+void SpGimmickTables(std::vector<Table> &t);
 
 // kit_map.cpp
 std::vector<romfix::File> ZoneArchives();

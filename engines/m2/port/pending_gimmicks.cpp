@@ -217,10 +217,6 @@ void QuentaraRush_Init(FieldAsyncProc *, Field *, void *) {}
 void QuentaraRush_Free(FieldAsyncProc *, Field *, void *) {}
 void QuentaraRush_Update(FieldAsyncProc *, Field *, void *) {}
 
-// Stands in for the hub's festival start and leave effects: none shown.
-void GimmickRotadaLevels_PlayStartEffect(GameSystem *) {}
-void GimmickRotadaLevels_PlayLeaveEffect(GameSystem *) {}
-
 // ---------------------------------------------------------------- what the field's event checks ask of later parts
 
 // Stand in for the gym and ride gimmicks the checks ask: none start.

@@ -1,0 +1,38 @@
+// Engine M2's kit: zones 606-613 for the story zones' model gimmicks (grid
+// maps on matrix 4 without people). Zone 606 runs the festival levels
+// (gimmick 29). Their scenes borrow the gym scenes' archive.
+#include "kit_gym_scenes.h"
+
+namespace m2kit {
+
+bool SpGimmickZone(uint32_t z) { return z >= kSpGimmickZoneFirst && z <= kSpGimmickZoneLast; }
+
+void SpGimmickRows(Bytes &rows) {
+  Add32(rows, kRotadaLevelsZone);
+  Add16(rows, 29);
+  Add16(rows, 0);
+}
+
+// The festival levels: models 0-9 without animations, the effects 10-13
+// with 2, 1, 3 and 1 of the 4-frame state animations.
+void SpGimmickTables(std::vector<Table> &t) {
+  const std::string r = "gimmick_rotada_levels";
+  const uint16_t counts[14] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 1, 3, 1};
+  Bytes actors, anims;
+  for (uint16_t n : counts) {
+    for (int i = 0; i < 4; i++) Add16(actors, 0);
+    Add32(actors, 0);  // the program's pointer
+    for (uint16_t v : {n, uint16_t(0), uint16_t(0), uint16_t(0)}) Add16(actors, v);
+  }
+  for (uint32_t i = 0; i < 12; i++) {
+    Add16(anims, 2);
+    Add16(anims, (uint16_t)(i % 2));
+  }
+  t.push_back({r + "_sResources", "u32*2,u16*2,u32", GymSceneResources(8)});
+  t.push_back({r + "_sActors", "u16*4,ptr,u16*4", actors});
+  t.push_back({r + "_sAnimations", "u16*2", anims});
+  t.push_back({r + "_sRotadaLevelsSceneSetup", "ptr,u16*4,ptr,u16*4", GymScene(3, 14)});
+  t.push_back({r + "_sAnimationCounts", "s32", Words({2, 1, 3, 1})});
+}
+
+}  // namespace m2kit
