@@ -1,6 +1,7 @@
 // Engine M2's kit: zones 606-613 for the story zones' model gimmicks (grid
 // maps on matrix 4 without people). Zone 606 runs the festival levels
-// (gimmick 29). Their scenes borrow the gym scenes' archive.
+// (gimmick 29), zone 607 the passing vehicles (25). Their scenes borrow
+// the gym scenes' archive.
 #include "kit_gym_scenes.h"
 
 namespace m2kit {
@@ -8,9 +9,12 @@ namespace m2kit {
 bool SpGimmickZone(uint32_t z) { return z >= kSpGimmickZoneFirst && z <= kSpGimmickZoneLast; }
 
 void SpGimmickRows(Bytes &rows) {
-  Add32(rows, kRotadaLevelsZone);
-  Add16(rows, 29);
-  Add16(rows, 0);
+  for (auto [zone, gimmick] :
+       std::initializer_list<std::pair<uint32_t, uint16_t>>{{kRotadaLevelsZone, 29}, {kPassingVehiclesZone, 25}}) {
+    Add32(rows, zone);
+    Add16(rows, gimmick);
+    Add16(rows, 0);
+  }
 }
 
 // The festival levels: models 0-9 without animations, the effects 10-13
@@ -33,6 +37,11 @@ void SpGimmickTables(std::vector<Table> &t) {
   t.push_back({r + "_sAnimations", "u16*2", anims});
   t.push_back({r + "_sRotadaLevelsSceneSetup", "ptr,u16*4,ptr,u16*4", GymScene(3, 14)});
   t.push_back({r + "_sAnimationCounts", "s32", Words({2, 1, 3, 1})});
+  // The vehicles: 12 models without animations.
+  const std::string v = "passing_vehicles";
+  t.push_back({v + "_sResources", "u32*2,u16*2,u32", GymSceneResources(8)});
+  t.push_back({v + "_sActors", "u16*4,ptr,u16*4", GymSceneActors(12, 0)});
+  t.push_back({v + "_sSceneSetup", "ptr,u16*4,ptr,u16*4", GymScene(3, 12)});
 }
 
 }  // namespace m2kit

@@ -24,6 +24,7 @@
 #include "m2/infinity_dungeon.h"
 #include "m2/league_rooms.h"
 #include "m2/ovl.h"
+#include "m2/passing_vehicles.h"
 
 namespace QZ_NS {
 
@@ -43,7 +44,9 @@ QZ_MACHDATA GimmickOverlayInfo GIMMICK_OVERLAY_INFO[GIMMICK_ROWS] = {
     {},                                                          // 11
     {0, GimmickGate_Setup, GimmickGate_Delete, GimmickGate_Update},  // 12
     {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},  // 13-23
-    {}, {}, {}, {}, {},                                                          // 24-28
+    {},                                                                          // 24
+    {0, PassingVehicles_Init, PassingVehicles_End, PassingVehicles_Update},      // 25
+    {}, {}, {},                                                                  // 26-28
     {0, GimmickRotadaLevels_Setup, GimmickRotadaLevels_End, GimmickRotadaLevels_Update},  // 29
     {}, {}, {}, {}, {},                                                          // 30-34
     {0, InfinityDungeonGimmick_Setup, InfinityDungeonGimmick_Delete, InfinityDungeonGimmick_Update},  // 35
@@ -71,7 +74,7 @@ static_assert(DRUZHUTHOU_GIMMICK == 5 && INSECT_GIMMICK == 6, "the wind tunnel's
 static_assert(GYM_ELEC_GIMMICK == 2, "the stage gym's row");
 static_assert(GIMMICK_GATE == 12, "the gate board's row");
 static_assert(DUNGEON_GIMMICK == 35, "the endless dungeon's row");
-static_assert(ROTADA_LEVELS_GIMMICK == 29, "the festival levels' row");
+static_assert(ROTADA_LEVELS_GIMMICK == 29 && PASSING_VEHICLES_GIMMICK == 25, "the festival levels' and the road's rows");
 static_assert(KIABRIA_GIMMICK == 39 && BRYSLYZUL_GIMMICK == 40 && DORVEK_GIMMICK == 41 && KRYBRERN_GIMMICK == 42 &&
                   CHAMPION_GIMMICK == 46,
               "the league rooms' rows");
