@@ -1,7 +1,8 @@
 // Engine M2's kit: zones 606-613 for the story zones' model gimmicks (grid
 // maps on matrix 4 without people). Zone 606 runs the festival levels
-// (gimmick 29), zone 607 the passing vehicles (25). Their scenes borrow
-// the gym scenes' archive.
+// (gimmick 29), zone 607 the passing vehicles (25), zone 608 DT9's
+// release and throw (58), zone 609 the town's model (32). Their scenes
+// borrow the gym scenes' archive.
 #include "kit_gym_scenes.h"
 
 namespace m2kit {
@@ -10,7 +11,8 @@ bool SpGimmickZone(uint32_t z) { return z >= kSpGimmickZoneFirst && z <= kSpGimm
 
 void SpGimmickRows(Bytes &rows) {
   for (auto [zone, gimmick] :
-       std::initializer_list<std::pair<uint32_t, uint16_t>>{{kRotadaLevelsZone, 29}, {kPassingVehiclesZone, 25}}) {
+       std::initializer_list<std::pair<uint32_t, uint16_t>>{
+           {kRotadaLevelsZone, 29}, {kPassingVehiclesZone, 25}, {kDT9Zone, 58}, {kStezhoZone, 32}}) {
     Add32(rows, zone);
     Add16(rows, gimmick);
     Add16(rows, 0);
@@ -42,6 +44,31 @@ void SpGimmickTables(std::vector<Table> &t) {
   t.push_back({v + "_sResources", "u32*2,u16*2,u32", GymSceneResources(8)});
   t.push_back({v + "_sActors", "u16*4,ptr,u16*4", GymSceneActors(12, 0)});
   t.push_back({v + "_sSceneSetup", "ptr,u16*4,ptr,u16*4", GymScene(3, 12)});
+  // DT9: the release effect's four animations are the 120-frame paths
+  // (resource 1), the thrown object's a path and two 4-frame states; the town's
+  // model a path and the boarding (16 frames).
+  const std::string d = "gimmick_dt9";
+  auto list = [](std::initializer_list<std::pair<uint16_t, uint16_t>> rows) {
+    Bytes b;
+    for (auto [res, index] : rows) {
+      Add16(b, res);
+      Add16(b, index);
+    }
+    return b;
+  };
+  for (const char *res : {"_sDT9Resources", "_sStezhoResources"})
+    t.push_back({d + res, "u32*2,u16*2,u32", GymSceneResources(8)});
+  Bytes dt9Actors = GymSceneActors(1, 4), thrown = GymSceneActors(1, 3);
+  dt9Actors.insert(dt9Actors.end(), thrown.begin(), thrown.end());
+  t.push_back({d + "_sDT9Actors", "u16*4,ptr,u16*4", dt9Actors});
+  t.push_back({d + "_sReleaseAnimations", "u16*2", list({{1, 1}, {1, 2}, {1, 3}, {1, 4}})});
+  t.push_back({d + "_sThrownAnimations", "u16*2", list({{1, 5}, {2, 0}, {2, 1}})});
+  t.push_back({d + "_sSceneSetupMorvane2", "ptr,u16*4,ptr,u16*4", GymScene(3, 2)});
+  t.push_back({d + "_sSceneSetupLunvane2", "ptr,u16*4,ptr,u16*4", GymScene(3, 2)});
+  t.push_back({d + "_sStezhoActors", "u16*4,ptr,u16*4", GymSceneActors(1, 2)});
+  t.push_back({d + "_sStezhoAnimations", "u16*2", list({{1, 1}, {1, 0}})});
+  t.push_back({d + "_sDaySceneSetup", "ptr,u16*4,ptr,u16*4", GymScene(3, 1)});
+  t.push_back({d + "_sNightSceneSetup", "ptr,u16*4,ptr,u16*4", GymScene(3, 1)});
 }
 
 }  // namespace m2kit

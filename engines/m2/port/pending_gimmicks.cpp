@@ -194,11 +194,6 @@ void GimmickGC6_CallStartHover(GameSystem *, u16) {}
 void GimmickGC6_PlayModel23(GameSystem *, BOOL) {}
 void GimmickGC6_HideModel3(GameSystem *) {}
 void LeagueCenter_PlayModel(GameSystem *) {}
-GameEvent *GimmickDT9_CreateReleaseEvent(GameSystem *) { return nullptr; }
-GameEvent *GimmickDT9_CreateThrowEvent(GameSystem *, const VEC_Vec *, const VEC_Vec *, FX_fx32, u16) { return nullptr; }
-void GimmickDT9_PlayThrown(GameSystem *, const VEC_Vec *) {}
-GameEvent *GimmickDT9_CreateWaitThrownDoneEvent(GameSystem *) { return nullptr; }
-GameEvent *GimmickDT9_CreateWaitFifthFrameEvent(GameSystem *) { return nullptr; }
 void GimmickNaskiar_ShowSplash(GameSystem *, u16, u16, u16) {}
 GameEvent *GimmickNaskiar_CreateJumpEvent(GameSystem *, u16, u16, u16) { return nullptr; }
 void UndergroundRuins_ShowModel(GameSystem *, u16) {}
@@ -223,10 +218,6 @@ void QuentaraRush_Update(FieldAsyncProc *, Field *, void *) {}
 GameEvent *GimmickD06_CheckPush(Field *, u32) { return nullptr; }
 void QuentaraRush_ClearBalloons(void *) {}
 
-// Stand in for the town's special-creature gimmick: no model plays, and
-// waiting for it ends at once.
-void GimmickStezho_PlayModel(Field *) {}
-GameEvent *GimmickStezho_CreateWaitEvent(GameSystem *system) { return CreatureEventEnds(system); }
 
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
 

@@ -226,4 +226,5 @@ set(M2_FIELD_MAP
   src/field/gimmick/infinity_dungeon_retire.cpp
   src/field/gimmick/rail_slipdown.cpp
   src/field/gimmick/gimmick_rotada_levels.cpp
-  src/field/gimmick/passing_vehicles.cpp)
+  src/field/gimmick/passing_vehicles.cpp
+  src/field/gimmick/gimmick_dt9.cpp)

@@ -13,6 +13,7 @@
 #include "m2/gym_gafabrouv.h"
 #include "m2/gym_keslaeka.h"
 #include "m2/gym_veiska.h"
+#include "m2/gimmick_dt9.h"
 #include "m2/gimmick_rotada_levels.h"
 #include "m2/gimmick_state.h"
 #include "m2/gym_druzhuthou.h"
@@ -48,7 +49,9 @@ QZ_MACHDATA GimmickOverlayInfo GIMMICK_OVERLAY_INFO[GIMMICK_ROWS] = {
     {0, PassingVehicles_Init, PassingVehicles_End, PassingVehicles_Update},      // 25
     {}, {}, {},                                                                  // 26-28
     {0, GimmickRotadaLevels_Setup, GimmickRotadaLevels_End, GimmickRotadaLevels_Update},  // 29
-    {}, {}, {}, {}, {},                                                          // 30-34
+    {}, {},                                                                      // 30-31
+    {0, GimmickStezho_Init, GimmickStezho_End, GimmickStezho_Update},            // 32
+    {}, {},                                                                      // 33-34
     {0, InfinityDungeonGimmick_Setup, InfinityDungeonGimmick_Delete, InfinityDungeonGimmick_Update},  // 35
     {},                                              // 36
     {0, GymGafabrouv_Init, GymGafabrouv_End, GymGafabrouv_Update},  // 37
@@ -63,6 +66,9 @@ QZ_MACHDATA GimmickOverlayInfo GIMMICK_OVERLAY_INFO[GIMMICK_ROWS] = {
     {0, GimmickChampion_Setup, GimmickChampion_End, GimmickChampion_Update},  // 46
     {},                                                             // 47
     {0, RollerCoaster_Init, RollerCoaster_End, RollerCoaster_Update},  // 48
+    {}, {}, {}, {}, {}, {}, {}, {},                                    // 49-56
+    {},                                                                // 57
+    {0, GimmickDT9_Setup, GimmickDT9_End, GimmickDT9_Update},          // 58
 };
 QZ_ASSET(QZ_GAME_CODE, "field_gimmick_GIMMICK_OVERLAY_INFO", GIMMICK_OVERLAY_INFO, "u32,ptr*3")
 
@@ -75,6 +81,7 @@ static_assert(GYM_ELEC_GIMMICK == 2, "the stage gym's row");
 static_assert(GIMMICK_GATE == 12, "the gate board's row");
 static_assert(DUNGEON_GIMMICK == 35, "the endless dungeon's row");
 static_assert(ROTADA_LEVELS_GIMMICK == 29 && PASSING_VEHICLES_GIMMICK == 25, "the festival levels' and the road's rows");
+static_assert(DT9_GIMMICK == 58 && STEZHO_GIMMICK == 32, "the story models' rows");
 static_assert(KIABRIA_GIMMICK == 39 && BRYSLYZUL_GIMMICK == 40 && DORVEK_GIMMICK == 41 && KRYBRERN_GIMMICK == 42 &&
                   CHAMPION_GIMMICK == 46,
               "the league rooms' rows");
