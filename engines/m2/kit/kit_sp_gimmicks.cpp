@@ -1,7 +1,8 @@
 // Engine M2's kit: zones 606-613 for the story zones' model gimmicks (grid
 // maps on matrix 4 without people). Zone 606 runs the festival levels
 // (gimmick 29), zone 607 the passing vehicles (25), zone 608 DT9's
-// release and throw (58), zone 609 the town's model (32). Their scenes
+// release and throw (58), zone 609 the town's model (32), zone 610 the
+// special creature's models (26). Their scenes
 // borrow the gym scenes' archive.
 #include "kit_gym_scenes.h"
 
@@ -12,7 +13,7 @@ bool SpGimmickZone(uint32_t z) { return z >= kSpGimmickZoneFirst && z <= kSpGimm
 void SpGimmickRows(Bytes &rows) {
   for (auto [zone, gimmick] :
        std::initializer_list<std::pair<uint32_t, uint16_t>>{
-           {kRotadaLevelsZone, 29}, {kPassingVehiclesZone, 25}, {kDT9Zone, 58}, {kStezhoZone, 32}}) {
+           {kRotadaLevelsZone, 29}, {kPassingVehiclesZone, 25}, {kDT9Zone, 58}, {kStezhoZone, 32}, {kSpVoskZone, 26}}) {
     Add32(rows, zone);
     Add16(rows, gimmick);
     Add16(rows, 0);
@@ -69,6 +70,12 @@ void SpGimmickTables(std::vector<Table> &t) {
   t.push_back({d + "_sStezhoAnimations", "u16*2", list({{1, 1}, {1, 0}})});
   t.push_back({d + "_sDaySceneSetup", "ptr,u16*4,ptr,u16*4", GymScene(3, 1)});
   t.push_back({d + "_sNightSceneSetup", "ptr,u16*4,ptr,u16*4", GymScene(3, 1)});
+  // The special creature's two models: a 120-frame path and two states each.
+  const std::string v2 = "sp_vosk_gimmick";
+  t.push_back({v2 + "_sSceneAResources", "u32*2,u16*2,u32", GymSceneResources(8)});
+  t.push_back({v2 + "_sSceneAActors", "u16*4,ptr,u16*4", GymSceneActors(2, 3)});
+  t.push_back({v2 + "_sSceneAAnimations", "u16*2", list({{1, 1}, {2, 0}, {2, 1}, {1, 2}, {2, 0}, {2, 1}})});
+  t.push_back({v2 + "_sSceneA", "ptr,u16*4,ptr,u16*4", GymScene(3, 2)});
 }
 
 }  // namespace m2kit

@@ -163,12 +163,6 @@ namespace QZ_NS {
 
 // Stands in for the special creature's appearance: none.
 GameEvent *SpVoskEvent_CreateAppear(GameSystem *, const VEC_Vec *, u32, u32) { return nullptr; }
-// Stand in for the scene models' jump, appearance and waits: no model, no
-// event, nothing shown.
-GameEvent *SpVoskEvent_CreateJump(GameSystem *, u32, const VEC_Vec *, const VEC_Vec *, FX_fx32, u32) { return nullptr; }
-void SpVoskEvent_Appear(GameSystem *, u32, const VEC_Vec *) {}
-GameEvent *SpVoskEvent_CreateWaitFrame(GameSystem *, u32) { return nullptr; }
-GameEvent *SpVoskEvent_CreateWaitAnimEnd(GameSystem *, u32) { return nullptr; }
 
 // Stands in for the ruins' underwater screen effect: a process that does
 // nothing.

@@ -227,4 +227,5 @@ set(M2_FIELD_MAP
   src/field/gimmick/rail_slipdown.cpp
   src/field/gimmick/gimmick_rotada_levels.cpp
   src/field/gimmick/passing_vehicles.cpp
-  src/field/gimmick/gimmick_dt9.cpp)
+  src/field/gimmick/gimmick_dt9.cpp
+  src/field/gimmick/sp_vosk_gimmick.cpp)

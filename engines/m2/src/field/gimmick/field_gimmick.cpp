@@ -26,6 +26,7 @@
 #include "m2/league_rooms.h"
 #include "m2/ovl.h"
 #include "m2/passing_vehicles.h"
+#include "m2/sp_vosk_gimmick.h"
 
 namespace QZ_NS {
 
@@ -47,7 +48,8 @@ QZ_MACHDATA GimmickOverlayInfo GIMMICK_OVERLAY_INFO[GIMMICK_ROWS] = {
     {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},  // 13-23
     {},                                                                          // 24
     {0, PassingVehicles_Init, PassingVehicles_End, PassingVehicles_Update},      // 25
-    {}, {}, {},                                                                  // 26-28
+    {0, SpVoskGimmickA_Init, SpVoskGimmickA_End, SpVoskGimmickA_Update},         // 26
+    {}, {},                                                                      // 27-28
     {0, GimmickRotadaLevels_Setup, GimmickRotadaLevels_End, GimmickRotadaLevels_Update},  // 29
     {}, {},                                                                      // 30-31
     {0, GimmickStezho_Init, GimmickStezho_End, GimmickStezho_Update},            // 32
@@ -81,7 +83,7 @@ static_assert(GYM_ELEC_GIMMICK == 2, "the stage gym's row");
 static_assert(GIMMICK_GATE == 12, "the gate board's row");
 static_assert(DUNGEON_GIMMICK == 35, "the endless dungeon's row");
 static_assert(ROTADA_LEVELS_GIMMICK == 29 && PASSING_VEHICLES_GIMMICK == 25, "the festival levels' and the road's rows");
-static_assert(DT9_GIMMICK == 58 && STEZHO_GIMMICK == 32, "the story models' rows");
+static_assert(DT9_GIMMICK == 58 && STEZHO_GIMMICK == 32 && SP_VOSK_GIMMICK_A == 26, "the story models' rows");
 static_assert(KIABRIA_GIMMICK == 39 && BRYSLYZUL_GIMMICK == 40 && DORVEK_GIMMICK == 41 && KRYBRERN_GIMMICK == 42 &&
                   CHAMPION_GIMMICK == 46,
               "the league rooms' rows");
