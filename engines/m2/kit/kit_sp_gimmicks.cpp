@@ -2,7 +2,8 @@
 // maps on matrix 4 without people). Zone 606 runs the festival levels
 // (gimmick 29), zone 607 the passing vehicles (25), zone 608 DT9's
 // release and throw (58), zone 609 the town's model (32), zone 610 the
-// special creature's models (26). Their scenes
+// special creature's models (26), zone 611 its staged effect (57). Their
+// scenes
 // borrow the gym scenes' archive.
 #include "kit_gym_scenes.h"
 
@@ -13,7 +14,8 @@ bool SpGimmickZone(uint32_t z) { return z >= kSpGimmickZoneFirst && z <= kSpGimm
 void SpGimmickRows(Bytes &rows) {
   for (auto [zone, gimmick] :
        std::initializer_list<std::pair<uint32_t, uint16_t>>{
-           {kRotadaLevelsZone, 29}, {kPassingVehiclesZone, 25}, {kDT9Zone, 58}, {kStezhoZone, 32}, {kSpVoskZone, 26}}) {
+           {kRotadaLevelsZone, 29}, {kPassingVehiclesZone, 25}, {kDT9Zone, 58}, {kStezhoZone, 32}, {kSpVoskZone, 26},
+           {kSpVoskFormZone, 57}}) {
     Add32(rows, zone);
     Add16(rows, gimmick);
     Add16(rows, 0);
@@ -76,6 +78,26 @@ void SpGimmickTables(std::vector<Table> &t) {
   t.push_back({v2 + "_sSceneAActors", "u16*4,ptr,u16*4", GymSceneActors(2, 3)});
   t.push_back({v2 + "_sSceneAAnimations", "u16*2", list({{1, 1}, {2, 0}, {2, 1}, {1, 2}, {2, 0}, {2, 1}})});
   t.push_back({v2 + "_sSceneA", "ptr,u16*4,ptr,u16*4", GymScene(3, 2)});
+  // The staged effect: models 0-5 at (m, 0, 2) units, model 2 with two
+  // animations and models 3-5 with seven, all 4-frame states.
+  const uint16_t dCounts[6] = {0, 0, 2, 7, 7, 7};
+  Bytes dActors, dAnims, dPositions;
+  for (uint32_t m = 0; m < 6; m++) {
+    for (int i = 0; i < 4; i++) Add16(dActors, 0);
+    Add32(dActors, 0);  // the program's pointer
+    for (uint16_t v : {dCounts[m], uint16_t(0), uint16_t(0), uint16_t(0)}) Add16(dActors, v);
+    for (uint32_t a = 0; a < 7; a++) {
+      Add16(dAnims, 2);
+      Add16(dAnims, (uint16_t)(a % 2));
+    }
+    for (uint32_t v : {m << 16, 0u, 2u << 16}) Add32(dPositions, v);
+  }
+  t.push_back({v2 + "_sSceneDResources", "u32*2,u16*2,u32", GymSceneResources(8)});
+  t.push_back({v2 + "_sSceneDActors", "u16*4,ptr,u16*4", dActors});
+  t.push_back({v2 + "_sSceneDAnimations", "u16*2", dAnims});
+  t.push_back({v2 + "_sSceneD", "ptr,u16*4,ptr,u16*4", GymScene(3, 6)});
+  t.push_back({v2 + "_sActorPositions", "s32*3", dPositions});
+  t.push_back({v2 + "_sActorAnimCounts", "s32", Words({0, 0, 2, 7, 7, 7})});
 }
 
 }  // namespace m2kit

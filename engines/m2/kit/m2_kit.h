@@ -539,7 +539,7 @@ void LeagueRoomZoneScripts(std::vector<Bytes> &scripts);
 // kit_sp_gimmicks.cpp: the story zones' model gimmicks on zones 606-613.
 constexpr uint32_t kSpGimmickZoneFirst = 606, kSpGimmickZoneLast = 613, kRotadaLevelsZone = 606,
                    kPassingVehiclesZone = 607, kDT9Zone = 608, kStezhoZone = 609,
-                   kSpVoskZone = 610;
+                   kSpVoskZone = 610, kSpVoskFormZone = 611;
 bool SpGimmickZone(uint32_t zone);
 void SpGimmickRows(Bytes &rows);
 void SpGimmickTables(std::vector<Table> &t);

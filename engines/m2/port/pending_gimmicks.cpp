@@ -193,8 +193,6 @@ GameEvent *GimmickNaskiar_CreateJumpEvent(GameSystem *, u16, u16, u16) { return 
 void UndergroundRuins_ShowModel(GameSystem *, u16) {}
 void UndergroundRuins_SetAnmEnd(GameSystem *, u16) {}
 void UndergroundRuins_PlayAnm(GameSystem *, u16) {}
-GameEvent *SpVoskGimmick_CallFormEvent(GameSystem *) { return nullptr; }
-void SpVoskGimmick_HideActor2(GameSystem *) {}
 void SpVoskGimmick_StartChase(Field *, u16) {}
 BOOL SpVoskGimmick_IsChaseDone(Field *) { return TRUE; }
 void SpVoskGimmick_DropActor(Field *) {}

@@ -4,6 +4,7 @@
 #include "gym_zone_fixture.h"
 
 #include "m2/field_exp_obj.h"
+#include "m2/scrcmd_map_events.h"
 #include "m2/scrcmd_sp_vosk.h"
 #include "m2/sp_vosk_gimmick.h"
 
@@ -68,9 +69,39 @@ TEST_F(SpVoskModels, TheAppearanceAndTheWaitsOnItsAnimation) {
   EXPECT_TRUE(FieldExpObjAnm_IsPlaybackFinished(FieldExpObj_GetAnmInfo(Set(field), 0, 1, 0)));
   Leave(field);
   // Outside the gimmick's zone nothing is made.
-  field = EnterZone(kZone - 1);
+  field = EnterZone(kZone - 1);  // the town's model
   EXPECT_EQ(SpVoskEvent_CreateJump(&sys_, 0, &pos, &pos, 0, 4), nullptr);
   EXPECT_EQ(SpVoskEvent_CreateWaitFrame(&sys_, 0), nullptr);
+  Leave(field);
+}
+
+// Gimmick D's staged effect: model 2 first, then models 5, 3 and 4 in turn
+// after the 61-frame wait, their finale together after 21 more frames, and
+// the three hidden at its end.
+TEST_F(SpVoskModels, TheStagedEffectRunsItsPartsInTurnAndHidesThem) {
+  Field *field = EnterZone(kZone + 1);
+  for (u32 m = 0; m < 6; m++) {
+    EXPECT_FALSE(Shown(field, m)) << m;
+    EXPECT_EQ(At(field, m).x, (FX_fx32)(m << 16)) << m;
+  }
+  GameEvent *form = SpVoskGimmick_CallFormEvent(&sys_);
+  ASSERT_NE(form, nullptr);
+  GSYS_SetNowEvent(&sys_, form);
+  int frames = 0, shown5 = -1, shown3 = -1;
+  for (; GSYS_CheckNowEvent(&sys_) && frames < m2test::kGymEventFrames; frames++) {
+    Frames(1);
+    if (shown5 < 0 && Shown(field, 5)) shown5 = frames;
+    if (shown3 < 0 && Shown(field, 3)) shown3 = frames;
+  }
+  ASSERT_LT(frames, m2test::kGymEventFrames);
+  EXPECT_GE(shown5, 30) << "after the wait of 61 event steps";
+  EXPECT_GT(shown3, shown5) << "model 3 after model 5";
+  EXPECT_GT(frames, shown3 + 10) << "the finale waits 21 steps";
+  EXPECT_TRUE(Shown(field, 2));
+  for (u32 m : {3u, 4u, 5u}) EXPECT_FALSE(Shown(field, m)) << m;
+  SpVoskGimmick_HideActor2(&sys_);
+  EXPECT_FALSE(Shown(field, 2));
+  EXPECT_FALSE(FieldExpObj_GetAnmInfo(Set(field), 0, 2, 0)->bound);
   Leave(field);
 }
 

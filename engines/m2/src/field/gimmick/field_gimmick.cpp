@@ -69,7 +69,7 @@ QZ_MACHDATA GimmickOverlayInfo GIMMICK_OVERLAY_INFO[GIMMICK_ROWS] = {
     {},                                                             // 47
     {0, RollerCoaster_Init, RollerCoaster_End, RollerCoaster_Update},  // 48
     {}, {}, {}, {}, {}, {}, {}, {},                                    // 49-56
-    {},                                                                // 57
+    {0, SpVoskGimmickD_Init, SpVoskGimmickD_End, SpVoskGimmickD_Update},  // 57
     {0, GimmickDT9_Setup, GimmickDT9_End, GimmickDT9_Update},          // 58
 };
 QZ_ASSET(QZ_GAME_CODE, "field_gimmick_GIMMICK_OVERLAY_INFO", GIMMICK_OVERLAY_INFO, "u32,ptr*3")
