@@ -2,6 +2,7 @@
 // with one template of two people per floor; trainers cover the areas by
 // tens, three classes share each floor.
 #include "kit_gym_scenes.h"
+#include "kit_lz.h"
 #include "m2_kit.h"
 #include "script_builder.h"
 
@@ -129,6 +130,54 @@ void DungeonGimmickTables(std::vector<Table> &t) {
     Add16(npcs, 0);
   }
   t.push_back({"infinity_dungeon_rooms_sNpcs", "u16*6,s32*2,u16*2", npcs});
+  // Object codes 101-109 talk with hints 0-8 and messages 1-9; the rest of
+  // the rows (codes 130 up) give the plain line with message 0.
+  Bytes objScripts;
+  for (uint32_t i = 0; i < 30; i++) {
+    Add32(objScripts, i < 9 ? 101 + i : 130 + i);
+    objScripts.push_back(uint8_t(i < 9 ? i : 8));
+    objScripts.push_back(uint8_t(i < 9 ? i + 1 : 0));
+    Add16(objScripts, 0);
+  }
+  t.push_back({"infinity_dungeon_rooms_sObjScripts", "s32,u8*4", objScripts});
+  // Area a: levels 10 + 5a to 12 + 5a, strength 3a.
+  Bytes levels, ivs;
+  for (uint32_t a = 0; a < 10; a++) {
+    Add16(levels, 10 + 5 * a);
+    Add16(levels, 12 + 5 * a);
+    ivs.push_back(uint8_t(3 * a));
+  }
+  t.push_back({"infinity_dungeon_rooms_sLevelRanges", "s16", levels});
+  t.push_back({"infinity_dungeon_rooms_sIvs", "u8", ivs});
+  // The special trainer's direction lines: 600 (or 700) + 8 x side.
+  Bytes m2, l2;
+  for (uint32_t side = 0; side < 8; side++) {
+    Add32(m2, 600 + 8 * side);
+    Add32(l2, 700 + 8 * side);
+  }
+  t.push_back({"infinity_dungeon_npc_sSpecialDirectionsMorvane2", "s32", m2});
+  t.push_back({"infinity_dungeon_npc_sSpecialDirectionsLunvane2", "s32", l2});
+  // The retire screen: its three lower-screen layers, palettes 0 and 1 of
+  // archive 287, and two menu items at the lower right.
+  const char *header = "s32*2,u32*2,u8*4,u32,u8*4,s32";
+  t.push_back({"infinity_dungeon_retire_sMessageBGSetup", header, LayerSetup(12, 2, 3)});
+  t.push_back({"infinity_dungeon_retire_sMenuBGSetup", header, LayerSetup(13, 1, 1)});
+  t.push_back({"infinity_dungeon_retire_sFrameBGSetup", header, LayerSetup(14, 0, 0)});
+  t.push_back({"infinity_dungeon_retire_sPlayerPaletteFiles", "u32", Words({0, 1})});
+  Bytes items;
+  for (uint32_t type : {0u, 1u}) {
+    Add32(items, 0);  // the program's string
+    Add16(items, 0x0401);
+    Add16(items, 0);
+    Add32(items, type);
+  }
+  t.push_back({"infinity_dungeon_retire_sMenuItems", "ptr,u16,s32", items});
+  Bytes init = Words({0});
+  for (uint8_t b : {2, 0, 0, 0}) init.push_back(b);
+  Add32(init, 0);  // the program's items
+  Add32(init, 1);
+  for (uint8_t b : {32, 20, 8, 3}) init.push_back(b);
+  t.push_back({"infinity_dungeon_retire_sMenuInit", "u32,u8,ptr,u32,u8*4", init});
 }
 
 }  // namespace
@@ -149,8 +198,9 @@ void InfinityDungeonGimmickRows(Bytes &rows) {
 // Every dungeon zone's scripts: 1-4 change room up, down, to index - 1
 // and index + 1 with no transitions, 5 leaves the floor with fades, 6
 // changes to the floor in work 0x4000, 7 builds the current walls, 8 and
-// 9 open and close door slot 0, 10 runs the machine, 11 the lift, and 12
-// goes down with the map's own transitions.
+// 9 open and close door slot 0, 10 runs the machine, 11 the lift, 12
+// goes down with the map's own transitions, 13 puts the speaker's line
+// into work 0x4001 and 14 starts the battle against the speaker.
 Bytes InfinityDungeonZoneScripts() {
   constexpr const char *kTower = "MORVANE_TOWER_SCRIPT_COMMANDS";
   std::vector<Script> s;
@@ -163,7 +213,37 @@ Bytes InfinityDungeonZoneScripts() {
   s.push_back(Script().PluginCmd(kTower, "CallMachineEvent").Cmd("VMHalt"));
   s.push_back(Script().PluginCmd(kTower, "CallLiftEvent").Cmd("VMHalt"));
   s.push_back(Script().PluginCmd(kTower, "ChangeRoom", {1, 8, 8}).Cmd("VMHalt"));
+  s.push_back(Script().PluginCmd(kTower, "GetNpcScript", {0x4001}).Cmd("VMHalt"));
+  s.push_back(Script().PluginCmd(kTower, "CallBattleEvent").Cmd("VMHalt"));
   return ScriptFile(s);
+}
+
+// The dungeon's trainers (archive 262, trainer id + 1): trainer i is of
+// class 1 + i % 3 and draws from candidates 0-2 of archive 261, creatures
+// of species 1, 2 and 3.
+std::vector<romfix::File> InfinityDungeonArchives() {
+  std::vector<Bytes> trainers{LzLiterals(Bytes(4, 0))}, creatures;
+  for (uint32_t i = 0; i < 660; i++) trainers.push_back(LzLiterals(U16s({1 + i % 3, 3, 0, 1, 2})));
+  for (uint16_t species = 1; species <= 3; species++) {
+    Bytes c = U16s({species, 33, 0, 0, 0});
+    c.push_back(1);  // effort into the first stat
+    c.push_back(5);  // nature
+    for (uint16_t v : {0, 0}) Add16(c, v);
+    creatures.push_back(c);
+  }
+  // The retire screen's pictures (archive 287): a palette for each player
+  // sex, one tile of colour 1 and a screen of it.
+  std::vector<Bytes> retire;
+  for (uint16_t colour : {0x7C00, 0x001F}) {
+    std::vector<uint16_t> palette(16, 0);
+    palette[1] = colour;
+    retire.push_back(romfix::G2dFile({romfix::G2dPltt(3, palette)}));
+  }
+  retire.push_back(romfix::G2dFile({romfix::G2dChar(1, 1, 3, Bytes(32, 0x11))}));
+  retire.push_back(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 0))}));
+  return {{ArchivePath(262), romfix::Varc(trainers)},
+          {ArchivePath(261), romfix::Varc(creatures)},
+          {ArchivePath(287), romfix::Varc(retire)}};
 }
 
 void InfinityDungeonTables(std::vector<Table> &t) {

@@ -550,7 +550,7 @@ std::vector<romfix::File> ZoneArchives() {
     // The statue gym (310) takes map type 28, whose field heap holds the
     // gym's own heap; the first gyms' zones, the dungeon's and the league rooms are grid maps.
     h[0] = (uint8_t)(startTown || GymAZoneOnMatrix4(z) || InfinityDungeonZone(z) || LeagueRoomZone(z) || StadiumZone(z) ||
-                             CorvixFrigateZone(z) || CityCrowdZone(z) || PosterOrRuinsZone(z) || ZoneGimmickZone(z)
+                             CorvixFrigateZone(z) || CityCrowdZone(z) || PosterOrRuinsZone(z) || ZoneGimmickZone(z) || SpGimmickZone(z)
                          ? 0
                      : z == 310 ? 28
                                 : z % 5);
@@ -567,7 +567,7 @@ std::vector<romfix::File> ZoneArchives() {
     put16(4, startTown || z == 301 ? 0
              : z == 8 || z == 0 || z == 300 || KitGymZone(z) || GymAZoneOnMatrix4(z) || GateBoardZone(z) || InfinityDungeonZone(z) ||
                      LeagueRoomZone(z) || StadiumZone(z) || CorvixFrigateZone(z) || CityCrowdZone(z) || PosterOrRuinsZone(z) ||
-                     ZoneGimmickZone(z)
+                     ZoneGimmickZone(z) || SpGimmickZone(z)
                  ? 4
                  : z % 4);
     put16(6, 1000 + z);
@@ -575,7 +575,7 @@ std::vector<romfix::File> ZoneArchives() {
     // The dungeon's zones share one music, so room changes keep it playing.
     for (uint32_t s = 0; s < 4; s++) put16(12 + 2 * s, 3000 + 4 * (InfinityDungeonZone(z) ? kDungeonRoomZone : z) + s);
     put16(20, z | (z % 8) << 13);
-    put16(22, z == 8 ? 3 : InfinityDungeonZone(z) ? 0 : LeagueRoomZone(z) || CorvixFrigateZone(z) || CityCrowdZone(z) || PosterOrRuinsZone(z) || SceneEffectZone(z) ? 4 : z ? z % 2 : 2);
+    put16(22, z == 8 ? 3 : InfinityDungeonZone(z) || SpGimmickZone(z) ? 0 : LeagueRoomZone(z) || CorvixFrigateZone(z) || CityCrowdZone(z) || PosterOrRuinsZone(z) || SceneEffectZone(z) ? 4 : z ? z % 2 : 2);
     put16(24, z / 2);
     put32(26, (z % 1024) | 1u << 10 | (z % 64) << 16);
     // Zones 128 and 129 are open air (flying allowed): clear and rainy.
@@ -639,47 +639,51 @@ std::vector<romfix::File> ZoneArchives() {
           {ArchivePath(56), romfix::Varc(scripts)}};
 }
 
-// The rail zone's network (archive 78, rail file 0, stored compressed; its
-// tile map, member 1, empty), a grid step 16 units: line 0 runs right from
+// The rail zone's network (archive 78, rail file 0, stored compressed; the
+// tile maps, members 3-5, file 0's empty), a grid step 16 units: line 0 runs right from
 // P0 (0, 0, 0) four steps to the crossing P1 (64, 0, 0); there line 1 bends
 // right and round to P2 (128, 0, 64), six steps of a quarter circle about
 // (64, 0, 64); line 3 comes up from P4 (64, 0, 64) and line 2 goes on up
 // to P3 (64, 0, -64), four steps each (the chain running from point A to
 // point B through the crossing, as line 0 into line 1); line 3 is the one
 // the rail tests disable. Every line is two steps wide on each side.
-Bytes RailZoneFile() {
-  struct Point {
-    std::vector<std::pair<uint32_t, uint32_t>> slots;  // line, direction it leaves in
-    int32_t x, z;
-  };
-  enum : uint32_t { UP = 1, RIGHT = 2, DOWN = 3, LEFT = 4, NONE = 0xFFFF };
-  constexpr int32_t STEP = 16 << 12;
-  const Point points[] = {{{{0, RIGHT}}, 0, 0},
-                          {{{0, LEFT}, {1, RIGHT}, {2, UP}, {3, DOWN}}, 4 * STEP, 0},
-                          {{{1, LEFT}}, 8 * STEP, 4 * STEP},
-                          {{{2, DOWN}}, 4 * STEP, -4 * STEP},
-                          {{{3, UP}}, 4 * STEP, 4 * STEP}};
-  const uint32_t lines[4][4] = {{0, 1, RIGHT, 4}, {1, 2, RIGHT, 6}, {1, 3, UP, 4}, {4, 1, UP, 4}};  // a, b, key, steps
+namespace {
+
+struct RailPoint {
+  std::vector<std::pair<uint32_t, uint32_t>> slots;  // line, direction it leaves in
+  int32_t x, y, z;
+};
+struct RailLineRow {
+  uint32_t a, b, key, steps, curve;
+};
+enum : uint32_t { RAIL_UP = 1, RAIL_RIGHT = 2, RAIL_DOWN = 3, RAIL_LEFT = 4, RAIL_NO = 0xFFFF };
+constexpr int32_t kRailStep = 16 << 12;
+
+// A rail file of points and lines, every line two steps wide on each side;
+// curve 0 is straight, curve 1 the crossing's bend.
+Bytes RailFile(const std::vector<RailPoint> &points, const std::vector<RailLineRow> &lines) {
   Bytes body;
   Add32(body, 4096);  // the unit width
   const uint32_t pointsAt = 28 + 4;
-  for (const Point &p : points) {
-    for (uint32_t i = 0; i < 4; i++) Add32(body, i < p.slots.size() ? p.slots[i].first : NONE);
+  for (const RailPoint &p : points) {
+    for (uint32_t i = 0; i < 4; i++) Add32(body, i < p.slots.size() ? p.slots[i].first : RAIL_NO);
     for (uint32_t i = 0; i < 4; i++) Add32(body, i < p.slots.size() ? p.slots[i].second : 0);
     for (uint32_t i = 0; i < 4; i++) Add32(body, i < p.slots.size() ? 32 : 0);
-    for (int32_t v : {p.x, 0, p.z}) Add32(body, (uint32_t)v);
-    Add32(body, NONE);  // no camera
+    for (int32_t v : {p.x, p.y, p.z}) Add32(body, (uint32_t)v);
+    Add32(body, RAIL_NO);  // no camera
     body.resize(body.size() + 48, 0);
   }
-  const uint32_t linesAt = pointsAt + (uint32_t)std::size(points) * 112;
-  for (uint32_t l = 0; l < 4; l++) {
-    for (uint32_t v : {lines[l][0], lines[l][1], lines[l][2], l == 1 ? 1u : 0u, (uint32_t)NONE, lines[l][3]}) Add32(body, v);
+  const uint32_t linesAt = pointsAt + (uint32_t)points.size() * 112;
+  for (uint32_t l = 0; l < lines.size(); l++) {
+    for (uint32_t v : {lines[l].a, lines[l].b, lines[l].key, lines[l].curve, (uint32_t)RAIL_NO, lines[l].steps})
+      Add32(body, v);
     body.resize(body.size() + 48, 0);
   }
-  const uint32_t curvesAt = linesAt + 4 * 72;  // no cameras
+  const uint32_t curvesAt = linesAt + (uint32_t)lines.size() * 72;  // no cameras
   // Curve 0 straight, curve 1 the bend's arc in the ground plane.
   for (uint32_t kind : {0u, 1u}) {
-    for (uint32_t v : {kind, kind ? (uint32_t)(4 * STEP) : 0u, 0u, kind ? (uint32_t)(4 * STEP) : 0u}) Add32(body, v);
+    for (uint32_t v : {kind, kind ? (uint32_t)(4 * kRailStep) : 0u, 0u, kind ? (uint32_t)(4 * kRailStep) : 0u})
+      Add32(body, v);
     body.resize(body.size() + 20, 0);
   }
   const uint32_t end = curvesAt + 2 * 36;
@@ -687,6 +691,42 @@ Bytes RailZoneFile() {
   for (uint32_t v : {0u, 28u, pointsAt, linesAt, curvesAt, curvesAt, end}) Add32(f, v);
   f.insert(f.end(), body.begin(), body.end());
   return f;
+}
+
+}  // namespace
+
+Bytes RailZoneFile() {
+  constexpr int32_t S = kRailStep;
+  return RailFile({{{{0, RAIL_RIGHT}}, 0, 0, 0},
+                   {{{0, RAIL_LEFT}, {1, RAIL_RIGHT}, {2, RAIL_UP}, {3, RAIL_DOWN}}, 4 * S, 0, 0},
+                   {{{1, RAIL_LEFT}}, 8 * S, 0, 4 * S},
+                   {{{2, RAIL_DOWN}}, 4 * S, 0, -4 * S},
+                   {{{3, RAIL_UP}}, 4 * S, 0, 4 * S}},
+                  {{0, 1, RAIL_RIGHT, 4, 0}, {1, 2, RAIL_RIGHT, 6, 1}, {1, 3, RAIL_UP, 4, 0}, {4, 1, RAIL_UP, 4, 0}});
+}
+
+// A slope (rail files 1 and 2): line 0 runs right four steps from
+// (0, height, 0), line 1 four steps from (0, 0, 48) at its foot.
+Bytes SlopeRailFile(int32_t height) {
+  constexpr int32_t S = kRailStep;
+  return RailFile({{{{0, RAIL_RIGHT}}, 0, height, 0},
+                   {{{0, RAIL_LEFT}}, 4 * S, height, 0},
+                   {{{1, RAIL_RIGHT}}, 0, 0, 3 * S},
+                   {{{1, RAIL_LEFT}}, 4 * S, 0, 3 * S}},
+                  {{0, 1, RAIL_RIGHT, 4, 0}, {2, 3, RAIL_RIGHT, 4, 0}});
+}
+
+// The slopes' tile maps: both lines free across their width (sides -2 to
+// 2) and along them.
+Bytes SlopeRailTiles() {
+  Bytes b;
+  Add32(b, 2);
+  for (int line = 0; line < 2; line++) {
+    Add16(b, 5);
+    Add16(b, 5);
+    b.resize(b.size() + 5 * 5 * 4, 0);
+  }
+  return b;
 }
 
 // The item collectors' price lists (archive 205), each an LZ stream of

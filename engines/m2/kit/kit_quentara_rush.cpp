@@ -1,6 +1,6 @@
-// Engine M2's kit: the city crowd. Archive 183 lists zones 603 and 606
+// Engine M2's kit: the city crowd. Archive 183 lists zones 603 and 562
 // (members 0 and 1 their configurations, member 6 the look table); zone
-// 607 runs the crowd's script command too but is not listed. All three
+// 563 runs the crowd's script command too but is not listed. All three
 // are grid maps on matrix 4 with entity file 4 (actor 0 on tile (6, 6)),
 // and script 1 of each starts the crowd; script 2 halts.
 #include "m2_kit.h"
@@ -32,7 +32,7 @@ bool CityCrowdZone(uint32_t z) { return z == kCrowdZone || z == kCrowdFullZone |
 
 // Zone 603: spawns every 30 frames; lane 0 runs down column 6 from row 0
 // for 12 steps (through actor 0's tile), lane 1 right from column 0 over
-// rows 10-11 for 10 steps. Zone 606: interval 0 on one lane 40 steps
+// rows 10-11 for 10 steps. Zone 562: interval 0 on one lane 40 steps
 // down columns 1-3. Looks 3 and 109 (talk scripts 11-16 and 21-26);
 // balloons from message 0, four of them.
 romfix::File CityCrowdArchive() {

@@ -148,6 +148,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   CityCrowdTables(t);
   PosterUnderwaterTables(t);
   ZoneGimmickTables(t);
+  SpGimmickTables(t);
   OptionsTables(t);
   SubwayRecordsTables(t);
   TrainerCardTables(t);
@@ -254,6 +255,7 @@ void Build(const std::string &outDir) {
     for (auto &f : CommBtlDemoArchives()) s.files.push_back(f);
     for (auto &f : FieldPlaceNameArchives()) s.files.push_back(f);
     for (auto &f : TrainerArchives()) s.files.push_back(f);
+    for (auto &f : InfinityDungeonArchives()) s.files.push_back(f);
     for (auto &f : IssArchives()) s.files.push_back(f);
     for (auto &f : LightArchives()) s.files.push_back(f);
     for (auto &f : FieldCreatureArchives()) s.files.push_back(f);
@@ -292,7 +294,9 @@ void Build(const std::string &outDir) {
     s.files.push_back({ArchivePath(228), BattleBagPocketBitsArchive()});
     s.files.push_back({ArchivePath(163), TradeArchive()});
     s.files.push_back({ArchivePath(169), TrAIScriptArchive()});
-    s.files.push_back({ArchivePath(78), romfix::Varc({LzLiterals(RailZoneFile()), Bytes()})});
+    s.files.push_back({ArchivePath(78), romfix::Varc({LzLiterals(RailZoneFile()), LzLiterals(SlopeRailFile(16 << 12)),
+                                                        LzLiterals(SlopeRailFile(0x10800)), Bytes(), SlopeRailTiles(),
+                                                        SlopeRailTiles()})});
     s.files.push_back({ArchivePath(205), ItemCollectorArchive()});
     s.files.push_back({ArchivePath(15), EdgeColorArchive()});
     s.files.push_back({ArchivePath(37), PassPowerArchive()});

@@ -487,6 +487,7 @@ constexpr uint32_t kDungeonRoomZone = 470, kDungeonLeaveZone = 478;
 bool InfinityDungeonZone(uint32_t zone);                       // kit_infinity_dungeon.cpp
 void InfinityDungeonGimmickRows(Bytes &rows);                  // kit_infinity_dungeon.cpp: their rows of archive 102
 Bytes InfinityDungeonZoneScripts();                            // kit_infinity_dungeon.cpp: each zone's script file
+std::vector<romfix::File> InfinityDungeonArchives();  // kit_infinity_dungeon.cpp: trainers (262, 261), retire pictures (287)
 void GymAGimmickRows(Bytes &rows);                            // kit_gym_a.cpp: the gym zones' rows of archive 102
 bool GymAZoneOnMatrix4(uint32_t zone);                        // kit_gym_a.cpp
 void GymAZoneScripts(std::vector<Bytes> &scripts);            // kit_gym_a.cpp: the gym zones' script files
@@ -554,7 +555,7 @@ void CorvixFrigateTables(std::vector<Table> &t);
 void CorvixFrigateZoneScripts(std::vector<Bytes> &scripts);
 
 // kit_quentara_rush.cpp: the city crowd's zones and archive 183.
-constexpr uint32_t kCrowdZone = 603, kCrowdFullZone = 606, kCrowdUnlistedZone = 607;
+constexpr uint32_t kCrowdZone = 603, kCrowdFullZone = 562, kCrowdUnlistedZone = 563;
 bool CityCrowdZone(uint32_t zone);
 romfix::File CityCrowdArchive();
 void CityCrowdTables(std::vector<Table> &t);
@@ -581,6 +582,13 @@ bool ZoneGimmickZone(uint32_t zone);
 std::vector<romfix::File> ZoneGimmickArchives();
 void ZoneGimmickRows(Bytes &rows);
 void ZoneGimmickTables(std::vector<Table> &t);
+// kit_sp_gimmicks.cpp: the story zones' model gimmicks on zones 606-613.
+constexpr uint32_t kSpGimmickZoneFirst = 606, kSpGimmickZoneLast = 613, kRotadaLevelsZone = 606,
+                   kPassingVehiclesZone = 607, kDT9Zone = 608, kStezhoZone = 609,
+                   kSpVoskZone = 610, kSpVoskFormZone = 611;
+bool SpGimmickZone(uint32_t zone);
+void SpGimmickRows(Bytes &rows);
+void SpGimmickTables(std::vector<Table> &t);
 
 // kit_map.cpp
 std::vector<romfix::File> ZoneArchives();
@@ -594,6 +602,8 @@ Bytes MapTextureArchive();
 Bytes CalendarArchive();
 Bytes EncounterArchive();
 Bytes RailZoneFile();
+Bytes SlopeRailFile(int32_t height);
+Bytes SlopeRailTiles();
 Bytes ItemCollectorArchive();
 Bytes EdgeColorArchive();
 Bytes MedalArchive();

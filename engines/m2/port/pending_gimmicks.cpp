@@ -158,27 +158,12 @@ namespace QZ_NS {
 
 // ---------------------------------------------------------------- field application calls' neighbours
 
-// Stands in for the infinite dungeon's retire event: none, nothing written.
-GameEvent *InfDungeonRetire_CreateEvent(GameSystem *, Field *, s32, s32 *) { return nullptr; }
-
 // ---------------------------------------------------------------- applications and events the script commands start
-
-// The rail slip-down controller: none yet, so the slide is done at once.
-RailSlipdown *RailSlipdown_Create(GameSystem *, Field *, FieldActor *, u32) { return nullptr; }
-BOOL RailSlipdown_IsDone(RailSlipdown *) { return TRUE; }
-void RailSlipdown_Delete(RailSlipdown *) {}
-
 
 // ---------------------------------------------------------------- the script machine and the ship
 
 // Stands in for the special creature's appearance: none.
 GameEvent *SpVoskEvent_CreateAppear(GameSystem *, const VEC_Vec *, u32, u32) { return nullptr; }
-// Stand in for the scene models' jump, appearance and waits: no model, no
-// event, nothing shown.
-GameEvent *SpVoskEvent_CreateJump(GameSystem *, u32, const VEC_Vec *, const VEC_Vec *, FX_fx32, u32) { return nullptr; }
-void SpVoskEvent_Appear(GameSystem *, u32, const VEC_Vec *) {}
-GameEvent *SpVoskEvent_CreateWaitFrame(GameSystem *, u32) { return nullptr; }
-GameEvent *SpVoskEvent_CreateWaitAnimEnd(GameSystem *, u32) { return nullptr; }
 
 // Stand in for the poster board's end, update and drawing: the end frees
 // the board and the slot as the field relies on, the update steps the
@@ -195,39 +180,14 @@ void ZuridovuPoster_LoadPoster(ZuridovuPosterWork *, u32) {}
 
 // Stand in for the story maps' gimmicks: nothing plays, no event is made,
 // the chase is done at once.
-GameEvent *GimmickDT9_CreateReleaseEvent(GameSystem *) { return nullptr; }
-GameEvent *GimmickDT9_CreateThrowEvent(GameSystem *, const VEC_Vec *, const VEC_Vec *, FX_fx32, u16) { return nullptr; }
-void GimmickDT9_PlayThrown(GameSystem *, const VEC_Vec *) {}
-GameEvent *GimmickDT9_CreateWaitThrownDoneEvent(GameSystem *) { return nullptr; }
-GameEvent *GimmickDT9_CreateWaitFifthFrameEvent(GameSystem *) { return nullptr; }
-GameEvent *SpVoskGimmick_CallFormEvent(GameSystem *) { return nullptr; }
-void SpVoskGimmick_HideActor2(GameSystem *) {}
 void SpVoskGimmick_StartChase(Field *, u16) {}
 BOOL SpVoskGimmick_IsChaseDone(Field *) { return TRUE; }
 void SpVoskGimmick_DropActor(Field *) {}
-
-// ---------------------------------------------------------------- the field routine's neighbours
-
-// Stands in for the hub's festival start and leave effects: none shown.
-void GimmickRotadaLevels_PlayStartEffect(GameSystem *) {}
-void GimmickRotadaLevels_PlayLeaveEffect(GameSystem *) {}
-
-// ---------------------------------------------------------------- what the field's event checks ask of later parts
-
-// Stand in for the town's special-creature gimmick: no model plays, and
-// waiting for it ends at once.
-void GimmickStezho_PlayModel(Field *) {}
-GameEvent *GimmickStezho_CreateWaitEvent(GameSystem *system) { return CreatureEventEnds(system); }
 
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
 
 // Stands in for the dungeon's two run values: 0.
 u16 InfinityDungeon_GetRunValue(InfinityDungeon *, u32) { return 0; }
-// Stands in for a person's scripts: 0.
-u16 InfinityDungeon_GetNpcScript(InfinityDungeon *, u16, u8) { return 0; }
-u16 InfinityDungeon_GetNpcScriptByResult(InfinityDungeon *, u16, u16) { return 0; }
-// Stands in for the trainer battle event: none.
-GameEvent *InfinityDungeon_CreateBattleEvent(GameSystem *, InfinityDungeon *, u8) { return nullptr; }
 
 // Stands in for the online download screen: none (the command goes on).
 GameEvent *ZalnScreen_CreateOnlineDownload(GameSystem *) { return nullptr; }
@@ -240,11 +200,5 @@ void ZalnParty_GetRentalFileRange(u32, u32 range, u16 *first, u16 *last) {
 
 // Stands in for the tournament's trainer list: it ends at once.
 QZ_MACHDATA PROC_FUNCTIONS ZALN_LIST_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
-
-
-// Stand in for the endless dungeon's retire screen on the lower screen: none.
-InfDungeonRetire *InfDungeonRetire_Create(FieldSubscreen *, GameSystem *, HeapID) { return nullptr; }
-void InfDungeonRetire_Update(InfDungeonRetire *) {}
-void InfDungeonRetire_Free(InfDungeonRetire *) {}
 
 } // namespace QZ_NS

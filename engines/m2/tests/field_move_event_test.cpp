@@ -15,6 +15,7 @@
 #include "m2/field_disp_control.h"
 #include "m2/field_event_check.h"
 #include "m2/field_move_event.h"
+#include "m2/tcb.h"
 #include "m2/field_player.h"
 #include "m2/field_script.h"
 #include "m2/field_task.h"
@@ -155,6 +156,9 @@ TEST_F(FieldMoveEvents, ThePlayersSlipDownTurnsHimAndEndsWhenTheSlideIsDone) {
   FieldPlayer *player = Field_GetPlayer(field_);
   GameEvent *event = EventRailSlipdown_CreatePlayer(&sys_, field_, 2);
   EXPECT_EQ(FieldPlayer_GetFaceDir(player), 2u);
+  EXPECT_FALSE(event->callback(event, &event->seq, event->work)) << "the slide runs in the field's tasks";
+  // With no rails below, the slide's first frame ends it.
+  QJL_TCBMgrUpdate(Field_GetTCBMgr(field_));
   EXPECT_TRUE(event->callback(event, &event->seq, event->work));
   GameEvent_Free(event);
 }

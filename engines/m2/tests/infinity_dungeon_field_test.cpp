@@ -7,15 +7,24 @@
 #include <vector>
 
 #include "gym_zone_fixture.h"
+#include "hid_frames.h"
 
+#include "m2/btl_setup.h"
+#include "m2/event_battle.h"
 #include "m2/field_actor.h"
 #include "m2/field_exp_obj.h"
+#include "m2/field_proc_link.h"
+#include "m2/field_subscreen.h"
 #include "m2/fieldmap.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
+#include "m2/halox_save.h"
 #include "m2/infinity_dungeon.h"
 #include "m2/key_data_save.h"
+#include "m2/script_event.h"
 #include "m2/services.h"
+#include "m2/trainer_data.h"
+#include "m2/vsk.h"
 
 namespace m2test {
 extern bool gQuietRing;
@@ -27,7 +36,7 @@ using namespace QZ_NS;
 
 // The zones' scripts (see the kit).
 enum : u16 { kUp = 1, kDown = 2, kPrev = 3, kNext = 4, kLeave = 5, kFloor = 6, kWalls = 7 };
-enum : u16 { kDoorOpen = 8, kDoorClose = 9, kMachine = 10, kLift = 11, kDownShown = 12 };
+enum : u16 { kDoorOpen = 8, kDoorClose = 9, kMachine = 10, kLift = 11, kDownShown = 12, kSpeakerLine = 13 };
 constexpr u32 kRoomZone = 470, kLobby = 478, kWindZone = 350;
 constexpr u32 kSideActor = 209, kFirstPerson = 176;
 
@@ -35,6 +44,8 @@ class DungeonZone : public m2test::GymZone {
  protected:
   void SetUp() override {
     GymZone::SetUp();
+    for (const char *a : {"a/2/6/1", "a/2/6/2", "a/2/8/7", "a/0/0/2", "a/0/1/6", "a/0/1/7", "a/0/1/8", "a/0/2/3"})
+      if (!std::filesystem::exists(a)) UseKitArchive(a);
     m2test::gQuietRing = true;
     KeyDataSave_SetSeed(Keys(), 0x1234);
   }
@@ -228,6 +239,95 @@ TEST_F(DungeonZone, TheDoorAndTheLift) {
   EXPECT_FALSE(Shown(3)) << "the lift is put away";
   for (FieldActor *a : Actors(kSideActor)) EXPECT_FALSE(IsActorHidden(a));
   Leave(Now());
+}
+
+// A person of room 5 (slot 3, kit trainer 103 of class 2: object code 102,
+// the floor hint with message 2) talks through its script: the target
+// stands on this floor. Its battle draws the same two creatures at the
+// same level every time, within the area's levels.
+TEST_F(DungeonZone, APersonsLineAndBattleComeFromTheRunsRecord) {
+  InRoom(0, 1, DUNGEON_ROOM_GOAL);
+  ASSERT_GE(Script(kDown), 0);
+  std::vector<FieldActor *> people = Actors(kFirstPerson + 3);
+  ASSERT_EQ(people.size(), 1u);
+  EXPECT_EQ(FldAct_GetObjCode(people[0]), 102);
+  GSYS_SetNowEvent(&sys_, EventScriptCall_Create(&sys_, kSpeakerLine, people[0]));
+  for (int i = 0; i < 30 && GSYS_CheckNowEvent(&sys_); i++) Frames(1);
+  ASSERT_FALSE(GSYS_CheckNowEvent(&sys_));
+  EXPECT_EQ(Wk(0x4001), 176 + 2);
+
+  std::vector<std::vector<u32>> teams;
+  for (int round = 0; round < 2; round++) {
+    GameEvent *battle = InfinityDungeon_CreateBattleEvent(&sys_, Now(), 3);
+    ASSERT_NE(battle, nullptr);
+    BattleCallWork *call = (BattleCallWork *)GameEvent_GetData(battle);
+    EXPECT_EQ(call->callerHandlesDefeat, 1u);
+    BtlSetup *setup = call->setup;
+    ASSERT_NE(setup->trainers[1], nullptr);
+    EXPECT_EQ(setup->trainers[1]->trainerId, 103u);
+    VoskParty *enemy = setup->parties[1];
+    ASSERT_EQ(VoskParty_GetVskCount(enemy), 2u);
+    std::vector<u32> team;
+    for (u32 i = 0; i < 2; i++) {
+      PartyVsk *c = VoskParty_GetVsk(enemy, i);
+      team.push_back(VoskParty_GetParam(c, 5, nullptr));
+      team.push_back(VoskParty_GetLevel(c));
+      EXPECT_GE(VoskParty_GetLevel(c), 10u);
+      EXPECT_LE(VoskParty_GetLevel(c), 12u);
+    }
+    teams.push_back(team);
+    EventBattleCall_ReleaseBtlSetup(call);
+    GameEvent_Free(battle);
+  }
+  EXPECT_EQ(teams[0], teams[1]);
+  Leave(Now());
+}
+
+// The retire question on the lower screen: the first item answers 5 and
+// goes back to the lower screen the field had when that was the mission
+// view or the beacon view, else to the hub; the second answers 0 and opens
+// the menu. A key held while the screen comes up is no answer.
+TEST_F(DungeonZone, TheRetireQuestionAnswersByTheChosenItem) {
+  struct Case {
+    s32 mode;
+    bool second;
+    s32 answer;
+    u32 screen;
+  } cases[] = {{10, false, 5, 10}, {4, false, 5, 4}, {1, false, 5, 0}, {0, false, 5, 0}, {10, true, 0, 1}};
+  QJL_TextRndInit(0);  // the renderer the game's start makes, for the menu's texts
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.mode * 10 + c.second);
+    // With the player's device on, the hub and the beacon view are shown.
+    HaloxSettings_SetOn(HaloxSettings_GetFromGameData(GSYS_GetGameData(&sys_)), TRUE);
+    Field *field = InRoom(0, 0, DUNGEON_ROOM_START);
+    FieldSubscreen *sub = Field_GetSubscreen(field);
+    s32 answer = -1;
+    GSYS_SetNowEvent(&sys_, InfDungeonRetire_CreateEvent(&sys_, field, c.mode, &answer));
+    m2test::HoldKeys(KEY_A);  // held through the change: not an answer
+    int frames = 0;
+    for (; FieldSubscreen_GetScreenID(sub) != 12 && frames < 120; frames++) Frames(1);
+    ASSERT_EQ(FieldSubscreen_GetScreenID(sub), 12u);
+    for (; !FieldSubscreen_IsReady(sub) && frames < 120; frames++) Frames(1);
+    m2test::HoldKeys(0);
+    Frames(2);
+    EXPECT_EQ(answer, -1) << "nothing chosen yet";
+    EXPECT_TRUE(GSYS_CheckNowEvent(&sys_));
+    if (c.second) {
+      m2test::HoldKeys(KEY_DOWN);
+      Frames(1);
+      m2test::HoldKeys(0);
+      Frames(1);
+    }
+    m2test::HoldKeys(KEY_A);
+    Frames(1);
+    m2test::HoldKeys(0);
+    for (frames = 0; GSYS_CheckNowEvent(&sys_) && frames < 120; frames++) Frames(1);
+    EXPECT_FALSE(GSYS_CheckNowEvent(&sys_));
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(FieldSubscreen_GetScreenID(sub), c.screen);
+    EXPECT_EQ(FieldSubscreen_GetReturnSubscreen(sub), 0u) << "the answer is taken";
+    Leave(field);
+  }
 }
 
 // Outside the dungeon's zones every operation does nothing.

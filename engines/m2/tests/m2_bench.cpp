@@ -857,7 +857,7 @@ void FieldFrameBusy(benchmark::State &state) {
 BENCHMARK(FieldFrameBusy)->Arg(0)->Arg(1);
 
 // A field frame with the city crowd's frame of 32 passers-by: the kit's
-// zone 606 keeps the pool full (its zero interval respawns a record the
+// zone 562 keeps the pool full (its zero interval respawns a record the
 // frame it frees), each walking, stepping aside or deciding (its in-run
 // peer: the same field frame without the crowd, Arg 0).
 void CrowdFrameOf32(benchmark::State &state) {
@@ -867,7 +867,7 @@ void CrowdFrameOf32(benchmark::State &state) {
   const bool crowd = state.range(0) != 0;
   auto *w = new QuentaraRushWork{};
   if (crowd) {
-    field->zoneState.zone = 606;
+    field->zoneState.zone = 562;
     QuentaraRush_Init(nullptr, field, w);
     if (!w->player) std::abort();
   }

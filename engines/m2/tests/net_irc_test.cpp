@@ -50,10 +50,10 @@ void Message(u8 op, u8 command, const std::vector<u8> &frame) {
   IRCSP_Receive(kSlot, m.data(), (u32)m.size());
 }
 
-class NetIrc : public M2Test {
+class NetIrc : public m2test::M2Test {
  protected:
   void SetUp() override {
-    M2Test::SetUp();
+    m2test::M2Test::SetUp();
     SystemInit();
     QJLAppInit();
     PortGame_PinLC();
@@ -75,7 +75,7 @@ class NetIrc : public M2Test {
   void TearDown() override {
     IRCSP_ResetForTest();
     PORT_InstallHostServices(saved_);
-    M2Test::TearDown();
+    m2test::M2Test::TearDown();
   }
   // A device whose link hears the partner; started unless asked not to.
   void Open(u32 timeout, bool parent = false, bool start = true) {

@@ -13,7 +13,7 @@ namespace quentara_rush_test {
 
 using namespace QZ_NS;
 
-enum : u32 { kCrowd = 603, kFull = 606, kUnlisted = 607 };
+enum : u32 { kCrowd = 603, kFull = 562, kUnlisted = 563 };
 
 class Crowd : public m2test::GymZone {
  protected:
@@ -152,7 +152,7 @@ TEST_F(Crowd, AZoneOutsideTheCrowdsListStartsNoCrowdWithOneLine) {
   EXPECT_GE(Script(1), 0);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(Field_GetQuentaraRush(field), nullptr);
-  const std::string line = "zone 607 is not in the crowd's zone list";
+  const std::string line = "zone 563 is not in the crowd's zone list";
   ASSERT_NE(err.find(line), std::string::npos) << err;
   EXPECT_EQ(err.find(line, err.find(line) + 1), std::string::npos) << "one line";
   Frames(10);

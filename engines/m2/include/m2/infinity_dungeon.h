@@ -45,6 +45,8 @@ enum : u32 {
   DUNGEON_HEAP = 21,
   DUNGEON_GIMMICK = 35,
   DUNGEON_NPCS = 21,
+  DUNGEON_OBJ_SCRIPTS = 30,
+  DUNGEON_SIDES = 8,
 };
 
 // Doors, in this order: up (index - 4), down (index + 4), index + 1, index - 1.
@@ -157,8 +159,21 @@ u32 InfinityDungeon_CountTrainers(const InfinityDungeon *dungeon);
 u32 InfinityDungeon_FindSpecialTrainer(const InfinityDungeon *dungeon, u16 id);
 // The dungeon's two stored 16-bit run values (0 and 1).
 u16 InfinityDungeon_GetRunValue(InfinityDungeon *dungeon, u32 which);
-u16 InfinityDungeon_GetNpcScript(InfinityDungeon *dungeon, u16 objCode, u8 place);
-u16 InfinityDungeon_GetNpcScriptByResult(InfinityDungeon *dungeon, u16 objCode, u16 outcome);
+
+// ---- the people and their battles
+
+// Where `other` lies from `current` (room indexes): 0 up, 1 down or the
+// same room, 2 index - 1, 3 index + 1, then up-left, up-right, down-left,
+// down-right.
+u32 InfinityDungeon_GetSideOfRoom(u32 current, u32 other);
+u32 InfinityDungeon_GetNpcIndex(u16 objCode);
+u32 InfinityDungeon_GetNpcScriptIndex(InfinityDungeon *dungeon, u16 objCode, u32 floor, u32 slot);
+// The line number the talking person's script picks its message by.
+u16 InfinityDungeon_GetNpcScript(KeyDataSave *keys, InfinityDungeon *dungeon, u16 objCode, u8 slot);
+u16 InfinityDungeon_GetNpcScriptByResult(KeyDataSave *keys, InfinityDungeon *dungeon, u16 objCode, u16 result);
+// {lowest, highest} level of an area's trainers.
+const s16 *InfinityDungeon_GetLevelRange(u32 area);
+u32 InfinityDungeon_GetIvs(u32 area);
 
 // ---- the zone gimmick
 
@@ -222,6 +237,6 @@ void InfinityDungeonGimmick_SetWall(InfinityDungeonGimmickWork *work, FieldPropH
 u32 InfinityDungeon_GetEntryFacing(u32 direction);
 BOOL InfinityDungeonRoomChange_UsesFade(const InfinityDungeonRoomChange *work);
 u32 InfinityDungeonGimmick_GetLiftAnimationCount(u32 kind);
-GameEvent *InfinityDungeon_CreateBattleEvent(GameSystem *system, InfinityDungeon *dungeon, u8 place);
+GameEvent *InfinityDungeon_CreateBattleEvent(GameSystem *system, Field *field, u8 slot);
 
 }  // namespace QZ_NS

@@ -232,4 +232,11 @@ set(M2_FIELD_MAP
   src/field/gimmick/gimmick_corvix_frigate_deck.cpp
   src/field/gimmick/quentara_rush.cpp
   src/field/gimmick/zuridovu_poster_setup.cpp
-  src/field/gimmick/underwater_effect.cpp)
+  src/field/gimmick/underwater_effect.cpp
+  src/field/gimmick/infinity_dungeon_npc.cpp
+  src/field/gimmick/infinity_dungeon_retire.cpp
+  src/field/gimmick/rail_slipdown.cpp
+  src/field/gimmick/gimmick_rotada_levels.cpp
+  src/field/gimmick/passing_vehicles.cpp
+  src/field/gimmick/gimmick_dt9.cpp
+  src/field/gimmick/sp_vosk_gimmick.cpp)

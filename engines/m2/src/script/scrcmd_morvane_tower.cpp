@@ -142,7 +142,7 @@ u32 Scrcmd_MorvaneTower_CallBattleEvent(VM *, FieldScriptEnv *env) {
   FieldActor *actor = Speaker(env);
   InfinityDungeon *d = Dungeon(env);
   if (!actor || !d) return SCRCMD_CONTINUE;
-  return CallEvent(env, InfinityDungeon_CreateBattleEvent(Sys(env), d, Place(GetActorUID(actor))));
+  return CallEvent(env, InfinityDungeon_CreateBattleEvent(Sys(env), FieldOf(env), Place(GetActorUID(actor))));
 }
 
 u32 Scrcmd_MorvaneTower_GetAreaPairFirst(VM *vm, FieldScriptEnv *env) {
@@ -176,7 +176,9 @@ u32 Scrcmd_MorvaneTower_GetNpcScript(VM *vm, FieldScriptEnv *env) {
   u16 *result = ScriptReadVar(vm, env);
   FieldActor *actor = Speaker(env);
   InfinityDungeon *d = Dungeon(env);
-  Store(result, actor && d ? InfinityDungeon_GetNpcScript(d, FldAct_GetObjCode(actor), Place(GetActorUID(actor))) : 0);
+  Store(result, actor && d ? InfinityDungeon_GetNpcScript(Keys(env), d, FldAct_GetObjCode(actor),
+                                                         Place(GetActorUID(actor)))
+                          : 0);
   return SCRCMD_CONTINUE;
 }
 
@@ -302,7 +304,7 @@ u32 Scrcmd_MorvaneTower_GetNpcScriptByResult(VM *vm, FieldScriptEnv *env) {
   u16 *result = ScriptReadVar(vm, env);
   FieldActor *actor = Speaker(env);
   InfinityDungeon *d = Dungeon(env);
-  Store(result, actor && d ? InfinityDungeon_GetNpcScriptByResult(d, FldAct_GetObjCode(actor), outcome) : 0);
+  Store(result, actor && d ? InfinityDungeon_GetNpcScriptByResult(Keys(env), d, FldAct_GetObjCode(actor), outcome) : 0);
   return SCRCMD_CONTINUE;
 }
 

@@ -15,6 +15,8 @@
 #include "m2/gym_gafabrouv.h"
 #include "m2/gym_keslaeka.h"
 #include "m2/gym_veiska.h"
+#include "m2/gimmick_dt9.h"
+#include "m2/gimmick_rotada_levels.h"
 #include "m2/gimmick_state.h"
 #include "m2/gym_druzhuthou.h"
 #include "m2/gym_elec.h"
@@ -31,6 +33,8 @@
 #include "m2/zuridovu_poster.h"
 #include "m2/scene_effects.h"
 #include "m2/scene_model_gimmicks.h"
+#include "m2/passing_vehicles.h"
+#include "m2/sp_vosk_gimmick.h"
 
 namespace QZ_NS {
 
@@ -62,9 +66,14 @@ QZ_MACHDATA GimmickOverlayInfo GIMMICK_OVERLAY_INFO[GIMMICK_ROWS] = {
     {0, FieldGimmickBSubway_Setup, FieldGimmickBSubway_End, FieldGimmickBSubway_Move},  // 22
     {0, FieldGimmickBSubway_Setup, FieldGimmickBSubway_End, FieldGimmickBSubway_Move},  // 23
     {0, FieldGimmickBSubway_Setup, FieldGimmickBSubway_End, FieldGimmickBSubway_Move},  // 24
-    {}, {}, {}, {}, {}, {},                                          // 25-30
+    {0, PassingVehicles_Init, PassingVehicles_End, PassingVehicles_Update},      // 25
+    {0, SpVoskGimmickA_Init, SpVoskGimmickA_End, SpVoskGimmickA_Update},         // 26
+    {}, {},                                                                      // 27-28
+    {0, GimmickRotadaLevels_Setup, GimmickRotadaLevels_End, GimmickRotadaLevels_Update},  // 29
+    {},                                                                          // 30
     {0, FieldGimmickBSubway_Setup, FieldGimmickBSubway_End, FieldGimmickBSubway_Move},  // 31
-    {}, {}, {},                                                      // 32-34
+    {0, GimmickStezho_Init, GimmickStezho_End, GimmickStezho_Update},            // 32
+    {}, {},                                                                      // 33-34
     {0, InfinityDungeonGimmick_Setup, InfinityDungeonGimmick_Delete, InfinityDungeonGimmick_Update},  // 35
     {0, ZalnStadiumGimmick_Setup, ZalnStadiumGimmick_End, ZalnStadiumGimmick_Update},  // 36
     {0, GymGafabrouv_Init, GymGafabrouv_End, GymGafabrouv_Update},  // 37
@@ -87,6 +96,8 @@ QZ_MACHDATA GimmickOverlayInfo GIMMICK_OVERLAY_INFO[GIMMICK_ROWS] = {
     {0, GimmickNaskiar_Init, GimmickNaskiar_End, GimmickNaskiar_Update},  // 54
     {0, UndergroundRuins_Init, UndergroundRuins_End, UndergroundRuins_Update},  // 55
     {0, LeagueCenter_Init, LeagueCenter_End, LeagueCenter_Update},  // 56
+    {0, SpVoskGimmickD_Init, SpVoskGimmickD_End, SpVoskGimmickD_Update},  // 57
+    {0, GimmickDT9_Setup, GimmickDT9_End, GimmickDT9_Update},          // 58
 };
 QZ_ASSET(QZ_GAME_CODE, "field_gimmick_GIMMICK_OVERLAY_INFO", GIMMICK_OVERLAY_INFO, "u32,ptr*3")
 
@@ -99,6 +110,8 @@ static_assert(GYM_ELEC_GIMMICK == 2, "the stage gym's row");
 static_assert(GIMMICK_GATE == 12 && D06_GIMMICK == 13, "the gate board's and the stones' rows");
 static_assert(DUNGEON_GIMMICK == 35, "the endless dungeon's row");
 static_assert(ZALN_STADIUM_GIMMICK == 36, "the stadium's row");
+static_assert(ROTADA_LEVELS_GIMMICK == 29 && PASSING_VEHICLES_GIMMICK == 25, "the festival levels' and the road's rows");
+static_assert(DT9_GIMMICK == 58 && STEZHO_GIMMICK == 32 && SP_VOSK_GIMMICK_A == 26, "the story models' rows");
 static_assert(KIABRIA_GIMMICK == 39 && BRYSLYZUL_GIMMICK == 40 && DORVEK_GIMMICK == 41 && KRYBRERN_GIMMICK == 42 &&
                   CHAMPION_GIMMICK == 46,
               "the league rooms' rows");
