@@ -12,10 +12,13 @@
 #include "host/options.h"
 #include "hw/sim_hw.h"
 #include "m2_test.h"
+#include "m2/event_irc.h"
+#include "m2/game_system.h"
 #include "m2/key.h"
 #include "m2/main.h"
 #include "m2/net_layer.h"
 #include "m2/qjl_net.h"
+#include "m2/services.h"
 #include "m2/vct.h"
 #include "m2/wifi_list.h"
 #include "m2/xnc_rap.h"
@@ -118,6 +121,10 @@ class NetMatching : public M2Test {
     gVoice = {};
     std::memset(&list_, 0, sizeof list_);
     XNCRapCommon_ResetUserData(list_.userData);
+    baseFree_ = QJL_HeapGetFreeSize(1);
+    StartLayer(NET_KIND_WIFI);
+  }
+  void StartLayer(u8 kind) {
     QJL_NetInitData init;
     init.baseHeap = 1;
     init.netHeap = kNetHeap;
@@ -125,24 +132,31 @@ class NetMatching : public M2Test {
     init.wifiHeapSize = kWifiHeapSize;
     init.maxConnect = 2;
     init.maxSendSize = 64;
-    init.kind = NET_KIND_WIFI;
+    init.kind = kind;
     init.friendListCallback = (void *)OnFriendDeleted;
-    ASSERT_NE(QJL_NetInit(&init, nullptr, nullptr), 0);
+    init.getUserDataEx = [](void *work, void *) -> void * { return ((NetMatching *)work)->list_.userData; };
+    init.getFriendData = [](void *work) -> void * {
+      NetMatching *t = (NetMatching *)work;
+      return t->friends_ ? t->list_.friends : nullptr;
+    };
+    ASSERT_NE(QJL_NetInit(&init, nullptr, this), 0);
     netFree_ = QJL_HeapGetFreeSize(kNetHeap);
     wifiFree_ = QJL_HeapGetFreeSize(kWifiHeap);
   }
   void TearDown() override {
-    XNCRap_Shutdown();
-    if (common_) XNCRapCommon_Delete();
+    sNetDevWifiTable.End(nullptr);
     QzOptionSet("QZPORT_UNDEFINED", nullptr);
     gVoice = {};
     M2Test::TearDown();
   }
-  // The online device's start: the library's heaps, then the wrapper.
+  // The online device's start as the network layer makes it: the library's
+  // heaps, then the wrapper over the setup table's user data and friends.
   s32 Begin(bool friends = true) {
-    XNCRapCommon_Create(kWifiHeap, kWifiHeapSize / 2);
-    common_ = true;
-    const s32 r = XNCRap_Init(list_.userData, friends ? list_.friends : nullptr);
+    friends_ = friends;
+    const NetDev *dev = QJL_NetGetSys()->device;
+    EXPECT_EQ(dev, &sNetDevWifiTable);
+    EXPECT_TRUE(dev->Init(kNetHeap, QJL_NetGetSys(), nullptr, this));
+    const s32 r = dev->Begin(nullptr);
     XNCRap_SetErrorFunc(OnError, nullptr);
     XNCRap_SetEventFunc(OnEvent, nullptr);
     return r;
@@ -165,8 +179,8 @@ class NetMatching : public M2Test {
   }
   static const NetStateErrorInfo &Recorded() { return *NetState_GetErrorInfo(); }
   WifiList list_;
-  bool common_ = false;
-  u32 netFree_ = 0, wifiFree_ = 0;
+  bool friends_ = true;
+  u32 baseFree_ = 0, netFree_ = 0, wifiFree_ = 0;
 };
 
 // ---------------------------------------------------------------- login and matching
@@ -194,16 +208,109 @@ TEST_F(NetMatching, OfflineLoginFailsAtOnceWithTheLibraryErrorAndGivesEverything
   for (s32 f = 0; f < XNCRAP_FRIENDS; f++) EXPECT_EQ(XNCRap_GetFriendStatus(f), 0) << f;
   // The error screen's kind for it.
   EXPECT_EQ(XNCRap_GetErrorKind(Recorded().code, Recorded().type), 5);
-  XNCRap_Shutdown();
+  EXPECT_TRUE(sNetDevWifiTable.End(nullptr));
   EXPECT_FALSE(XNCRap_IsInitialized());
   EXPECT_TRUE(XNCRap_IsEnding());
   EXPECT_EQ(XNCRap_GetFriendIndex(), -1);
   EXPECT_EQ(XNCRap_GetLastNetId(), 0);
   EXPECT_FALSE(XNCRap_IsVoiceChatEnabled());
-  XNCRapCommon_Delete();
-  common_ = false;
   EXPECT_EQ(QJL_HeapGetFreeSize(kNetHeap), netFree_);
   EXPECT_EQ(QJL_HeapGetFreeSize(kWifiHeap), wifiFree_);
+}
+
+TEST_F(NetMatching, TheLayerLogsInThroughTheOnlineRowFailsOfflineAndEndsWithItsHeapsBack) {
+  QJL_NetErrInit(7);
+  static int exits;
+  for (u8 kind : {NET_KIND_WIFI, NET_KIND_WIFI2, NET_KIND_WIFI_EXTRA}) {
+    SCOPED_TRACE(kind);
+    if (!QJL_NetGetSys()) StartLayer(kind);
+    ASSERT_EQ(QJL_NetGetSys()->device, &sNetDevWifiTable);
+    gSeen = {};
+    exits = 0;
+    NetState_StartWifiLogin();
+    NetDefine_Update();
+    // The row made the library's heaps and the wrapper over the setup
+    // table's user data.
+    ASSERT_TRUE(XNCRap_IsInitialized());
+    EXPECT_TRUE(QJL_NetIsInitialized());
+    EXPECT_LT(QJL_HeapGetFreeSize(kWifiHeap), wifiFree_);
+    XNCRap_SetErrorFunc(OnError, nullptr);
+    u32 frames = 1;
+    for (; frames < 10 && !QJL_NetErrCheck(); frames++) {
+      NetDefine_Update();
+      QJL_NetErrUpdate();
+    }
+    EXPECT_LE(frames, 4u);
+    EXPECT_TRUE(XNCRap_IsEnding());
+    // The layer waits in its error state; the packet system's frames still
+    // run the wrapper, which reports the same pending error each time, and
+    // the error screen keeps the record it took first.
+    const u32 state = (u32)gQJLNetErr.state;
+    for (int i = 0; i < 30; i++) {
+      NetDefine_Update();
+      QJL_NetErrUpdate();
+    }
+    EXPECT_EQ((u32)gQJLNetErr.state, state);
+    ASSERT_FALSE(gSeen.errors.empty());
+    for (const std::vector<s32> &e : gSeen.errors) EXPECT_EQ(e, (std::vector<s32>{kInetFailed, 6, 5}));
+    EXPECT_EQ(gQJLNetErr.code, -kInetFailed);
+    EXPECT_EQ(gQJLNetErr.type, 6);
+    EXPECT_EQ(gQJLNetErr.onlineKind, 5);
+    EXPECT_EQ(sNetDevWifiTable.IsError(), kInetFailed);
+    QJL_NetErrClear();
+    ASSERT_TRUE(QJL_NetExit([](void *) { exits++; }));
+    for (frames = 0; frames < 10 && !QJL_NetIsEnded(); frames++) NetDefine_Update();
+    EXPECT_LE(frames, 4u);
+    ASSERT_TRUE(QJL_NetIsEnded());
+    EXPECT_EQ(exits, 1);
+    EXPECT_FALSE(XNCRap_IsInitialized());
+    EXPECT_EQ(sNetDevWifiTable.IsError(), 0);
+    EXPECT_EQ(QJL_HeapGetFreeSize(1), baseFree_);
+  }
+}
+
+TEST_F(NetMatching, TheOnlineRowClosesOnlyWhatTheWrapperCanCloseAndReportsLibraryErrors) {
+  Begin();
+  const NetDev &dev = sNetDevWifiTable;
+  // A second start changes nothing.
+  const u32 wifiFree = QJL_HeapGetFreeSize(kWifiHeap), netFree = QJL_HeapGetFreeSize(kNetHeap);
+  EXPECT_FALSE(dev.Init(kNetHeap, QJL_NetGetSys(), nullptr, this));
+  EXPECT_EQ(QJL_HeapGetFreeSize(kWifiHeap), wifiFree);
+  EXPECT_EQ(QJL_HeapGetFreeSize(kNetHeap), netFree);
+  EXPECT_TRUE(dev.IsRunning());
+  EXPECT_FALSE(dev.IsConnected());
+  EXPECT_EQ(dev.GetNetId(), -1);
+  EXPECT_FALSE(dev.CanConnectFriend(0));
+  // Logging in: a close is refused, a disconnect is taken and runs a frame.
+  EXPECT_FALSE(dev.Close(1, 0));
+  EXPECT_TRUE(dev.Disconnect(1, 0));
+  EXPECT_FALSE(dev.IsIdle());
+  static int sent;
+  sent = 0;
+  EXPECT_FALSE(dev.Send("abcd", 4, 0, [](BOOL) { sent++; }));
+  EXPECT_EQ(sent, 0);
+  u32 frames;
+  ASSERT_EQ(RunToResult(&frames), kInetFailed);
+  EXPECT_TRUE(dev.IsEnded());
+  // The failed wrapper closes back to ready, through either slot.
+  EXPECT_TRUE(dev.Close(1, 0));
+  EXPECT_TRUE(dev.IsIdle());
+  EXPECT_FALSE(dev.IsEnded());
+  EXPECT_EQ(dev.ConnectFriend(3, 2, 0), -2);
+  // Library errors: recorded with the layer, the code as the result.
+  struct Case {
+    s32 errorClass, code, result;
+  };
+  const Case cases[] = {{0, 0, 0}, {XNC_CLASS_NO_CONNECTION, kNoConnection, kNoConnection}, {6, 0, -10000}};
+  for (const Case &c : cases) {
+    XNC_ClearError();
+    NetState_ClearWifiError();
+    if (c.errorClass) StubXnc_SetError(c.errorClass, c.code);
+    EXPECT_EQ(dev.IsError(), c.result) << c.errorClass;
+    EXPECT_EQ(Recorded().code, -c.code) << c.errorClass;
+    EXPECT_EQ(Recorded().detail, c.errorClass) << c.errorClass;
+  }
+  XNC_ClearError();
 }
 
 TEST_F(NetMatching, AConsumedErrorIsNeitherRecordedNorReturned) {

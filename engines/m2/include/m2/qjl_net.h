@@ -27,7 +27,7 @@ struct QJL_NetInitData {
   void *unused0 = {};
   void *friendListCallback = {};
   void *(*getFriendData)(void *work) = {};
-  s32 (*getUserDataEx)(void *work, void *out) = {};
+  void *(*getUserDataEx)(void *work, void *arg) = {};
   u32 wifiHeapSize = {};
   u32 unused1 = {};
   u32 groupId = {};
@@ -90,7 +90,7 @@ struct NetDev {
   BOOL (*StartParent)(u32 channelFlag, void *startedCallback);
   BOOL (*StartScan)(u32 clearList, u32 arg);
   BOOL (*StartChild)(u32 a, const u8 *mac, u32 index, u32 arg, void *beaconCallback);
-  BOOL (*StartMatch)(void);
+  BOOL (*StartMatch)(const char *matchKey, s32 maxMachines, BOOL addFilterKey, s32 reserved);
   s32 (*ConnectFriend)(s32 index, u32 maxMachines, u32 flag);
   BOOL (*Close)(u32 a, u32 b);
   BOOL (*IsDataSharing)(void);
@@ -203,7 +203,7 @@ BOOL QJL_NetIsInfrared(void);
 BOOL QJL_NetIsWifi(void);
 void *QJL_NetGetWork(void);
 void QJL_NetSetWork(void *work);
-s32 QJL_NetGetUserData(u32 ignored, void *out);
+void *QJL_NetGetUserData(u32 ignored, void *arg);
 void *QJL_NetGetFriendData(void);
 void QJL_NetNotifyChildConnect(void);
 void QJL_NetNotifyError(s32 code);

@@ -397,8 +397,8 @@ void QJL_NetSetWork(void *work) {
   if (sNet.net) sNet.net->work = work;
 }
 
-s32 QJL_NetGetUserData(u32, void *out) {
-  return sNet.net && sNet.net->init.getUserDataEx ? sNet.net->init.getUserDataEx(sNet.net->work, out) : 0;
+void *QJL_NetGetUserData(u32, void *arg) {
+  return sNet.net && sNet.net->init.getUserDataEx ? sNet.net->init.getUserDataEx(sNet.net->work, arg) : nullptr;
 }
 void *QJL_NetGetFriendData(void) {
   return sNet.net && sNet.net->init.getFriendData ? sNet.net->init.getFriendData(sNet.net->work) : nullptr;

@@ -323,8 +323,9 @@ u32 XNCFriend_UpdateFriendData(const void *friendData) {
   if (!XNC_IsValidFriendData(friendData)) return 0;
   u8 *entries = (u8 *)QJL_NetGetFriendData();
   const u32 count = entries ? QjlNet_GetFriendListNum() : 0;
-  u8 userData[WIFILIST_USER_DATA_SIZE] = {};
-  QJL_NetGetUserData(0, userData);
+  const u8 noUserData[WIFILIST_USER_DATA_SIZE] = {};
+  const u8 *own = (const u8 *)QJL_NetGetUserData(0, nullptr);
+  const u8 *userData = own ? own : noUserData;
   for (u32 i = 0; i < count; i++) {
     u8 *entry = entries + i * WIFILIST_FRIEND_DATA_SIZE;
     switch (Compare(userData, entry, friendData)) {
