@@ -116,6 +116,21 @@ BOOL WaitAnimEndEvent(GameEvent *event, int *, void *) {
   return !w || GimmickScene_IsDone(w->set, ModelOf(w->modelKind), 0);
 }
 
+// The cleared work block with its scene system and field.
+SpVoskWork *NewWork(Field *field, HeapID heap) {
+  auto *w = (SpVoskWork *)Field_AllocGimmickWorkBlock(field, WORK_BLOCK, heap, sizeof(SpVoskWork));
+  if (!w) return nullptr;
+  *w = SpVoskWork{};
+  w->set = Field_GetExpObjSystem(field);
+  w->field = field;
+  return w;
+}
+
+void FreeWork(Field *field) {
+  Field_DeleteGimmickWorkBlock(field, WORK_BLOCK);
+  FieldExpObj_FreeScene(Field_GetExpObjSystem(field), GIMMICK_SCENE_SLOT);
+}
+
 GameEvent *NewEvent(GameSystem *system, GameEventFunc callback) {
   return GameEvent_Create(system, nullptr, callback, 0);
 }
@@ -202,19 +217,15 @@ BOOL FormEvent(GameEvent *, int *seq, void *data) {
 }  // namespace
 
 void SpVoskGimmickD_Init(Field *field) {
-  auto *w = (SpVoskWork *)Field_AllocGimmickWorkBlock(field, WORK_BLOCK, Field_GetHeapID(field), sizeof(SpVoskWork));
+  SpVoskWork *w = NewWork(field, Field_GetHeapID(field));
   if (!w) return;
-  *w = SpVoskWork{};
-  w->set = Field_GetExpObjSystem(field);
-  w->field = field;
   FieldExpObj_AddScene(w->set, &sSceneD, GIMMICK_SCENE_SLOT);
   for (u32 m = 0; m < SP_VOSK_D_MODELS; m++) GimmickScene_InitModel(w->set, m, DAnimCount(m), &sActorPositions[m], TRUE);
 }
 
 void SpVoskGimmickD_End(Field *field) {
   if (!Field_CheckGimmickID(field, SP_VOSK_GIMMICK_D)) return;
-  Field_DeleteGimmickWorkBlock(field, WORK_BLOCK);
-  FieldExpObj_FreeScene(Field_GetExpObjSystem(field), GIMMICK_SCENE_SLOT);
+  FreeWork(field);
 }
 
 void SpVoskGimmickD_Update(Field *field) {
@@ -242,11 +253,8 @@ void SpVoskGimmick_HideActor2(GameSystem *system) {
 }
 
 void SpVoskGimmickA_Init(Field *field) {
-  auto *w = (SpVoskWork *)Field_AllocGimmickWorkBlock(field, WORK_BLOCK, Field_GetHeapID(field), sizeof(SpVoskWork));
+  SpVoskWork *w = NewWork(field, Field_GetHeapID(field));
   if (!w) return;
-  *w = SpVoskWork{};
-  w->set = Field_GetExpObjSystem(field);
-  w->field = field;
   LoadFieldExpandObjData(w->set, &sSceneA, GIMMICK_SCENE_SLOT);
   const VEC_Vec origin{0, 0, 0};
   for (u32 m = 0; m < 2; m++) GimmickScene_InitModel(w->set, m, ANIMS, &origin, TRUE);
@@ -254,8 +262,7 @@ void SpVoskGimmickA_Init(Field *field) {
 
 void SpVoskGimmickA_End(Field *field) {
   if (!Field_CheckGimmickID(field, SP_VOSK_GIMMICK_A)) return;
-  Field_DeleteGimmickWorkBlock(field, WORK_BLOCK);
-  FieldExpObj_FreeScene(Field_GetExpObjSystem(field), GIMMICK_SCENE_SLOT);
+  FreeWork(field);
 }
 
 void SpVoskGimmickA_Update(Field *field) {
@@ -403,11 +410,8 @@ u32 SinkTaskRun(void *data) {
 }  // namespace
 
 void SpVoskGimmickB_Init(Field *field) {
-  auto *w = (SpVoskWork *)Field_AllocGimmickWorkBlock(field, WORK_BLOCK, Field_GetHeapID(field), sizeof(SpVoskWork));
+  SpVoskWork *w = NewWork(field, Field_GetHeapID(field));
   if (!w) return;
-  *w = SpVoskWork{};
-  w->set = Field_GetExpObjSystem(field);
-  w->field = field;
   FieldExpObj_AddScene(w->set, &sSceneB, GIMMICK_SCENE_SLOT);
   const VEC_Vec origin{0, 0, 0};
   for (u32 m = 0; m < 3; m++) GimmickScene_InitModel(w->set, m, m < 2 ? (u32)ANIMS : 2u, &origin, TRUE);
@@ -424,8 +428,7 @@ void SpVoskGimmickB_End(Field *field) {
     FreeCurve(p);
     QJL_HeapFree(p);
   }
-  Field_DeleteGimmickWorkBlock(field, WORK_BLOCK);
-  FieldExpObj_FreeScene(Field_GetExpObjSystem(field), GIMMICK_SCENE_SLOT);
+  FreeWork(field);
 }
 
 void SpVoskGimmickB_Update(Field *field) {
@@ -502,11 +505,8 @@ BOOL SwapEvent(GameEvent *event, int *, void *) {
 
 void SpVoskGimmickC_Init(Field *field) {
   const HeapID tail = (HeapID)(Field_GetHeapID(field) | HEAP_TAIL);
-  auto *w = (SpVoskWork *)Field_AllocGimmickWorkBlock(field, WORK_BLOCK, tail, sizeof(SpVoskWork));
+  SpVoskWork *w = NewWork(field, tail);
   if (!w) return;
-  *w = SpVoskWork{};
-  w->set = Field_GetExpObjSystem(field);
-  w->field = field;
   FieldExpObj_AddScene(w->set, &sSceneC, GIMMICK_SCENE_SLOT);
   const VEC_Vec origin{0, 0, 0};
   for (u32 m = 0; m < 3; m++) GimmickScene_InitModel(w->set, m, ANIMS, &origin, TRUE);
@@ -517,8 +517,7 @@ void SpVoskGimmickC_End(Field *field) {
   SpVoskWork *w = WorkOfField(field, SP_VOSK_GIMMICK_C);
   if (!w) return;
   if (w->record) QJL_HeapFree(w->record);
-  Field_DeleteGimmickWorkBlock(field, WORK_BLOCK);
-  FieldExpObj_FreeScene(Field_GetExpObjSystem(field), GIMMICK_SCENE_SLOT);
+  FreeWork(field);
 }
 
 void SpVoskGimmickC_Update(Field *field) {
