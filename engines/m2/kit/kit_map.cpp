@@ -575,7 +575,7 @@ std::vector<romfix::File> ZoneArchives() {
     // The dungeon's zones share one music, so room changes keep it playing.
     for (uint32_t s = 0; s < 4; s++) put16(12 + 2 * s, 3000 + 4 * (InfinityDungeonZone(z) ? kDungeonRoomZone : z) + s);
     put16(20, z | (z % 8) << 13);
-    put16(22, z == 8 ? 3 : InfinityDungeonZone(z) || SpGimmickZone(z) ? 0 : LeagueRoomZone(z) || CorvixFrigateZone(z) || CityCrowdZone(z) || PosterOrRuinsZone(z) || SceneEffectZone(z) ? 4 : z ? z % 2 : 2);
+    put16(22, z == 8 ? 3 : SpVoskPeopleZone(z) ? 5 : InfinityDungeonZone(z) || SpGimmickZone(z) ? 0 : LeagueRoomZone(z) || CorvixFrigateZone(z) || CityCrowdZone(z) || PosterOrRuinsZone(z) || SceneEffectZone(z) ? 4 : z ? z % 2 : 2);
     put16(24, z / 2);
     put32(26, (z % 1024) | 1u << 10 | (z % 64) << 16);
     // Zones 128 and 129 are open air (flying allowed): clear and rainy.
@@ -632,10 +632,11 @@ std::vector<romfix::File> ZoneArchives() {
   CorvixFrigateZoneScripts(scripts);
   CityCrowdZoneScripts(scripts);
   RuinsZoneScripts(scripts);
+  SpVoskZoneScripts(scripts);
   return {{ArchivePath(12), romfix::Varc({headers})},
           {ArchivePath(80), romfix::Varc(fog)},
           {ArchivePath(149), romfix::Varc({U16s({3, 0x40})})},
-          {ArchivePath(126), romfix::Varc({none, one, zone0, SetupZoneEntities(), LeagueRoomEntities()})},
+          {ArchivePath(126), romfix::Varc({none, one, zone0, SetupZoneEntities(), LeagueRoomEntities(), SpVoskPeopleEntities()})},
           {ArchivePath(56), romfix::Varc(scripts)}};
 }
 

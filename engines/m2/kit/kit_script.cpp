@@ -143,6 +143,7 @@ std::vector<Table> ScriptPluginTables() {
     if (r == 12)
       for (uint32_t z = kFrigateZone; z <= kFrigateLightsZone; z++) dungeon.push_back((uint16_t)z);
     if (r == 5) dungeon.push_back((uint16_t)kRuinsZone);
+    if (r == 16) dungeon.push_back((uint16_t)kSpVoskChaseZone);
     uint32_t count = r == 16 ? 40 : r == 3 ? 5 : r == 4 ? 3 : 2 + (uint32_t)dungeon.size();
     for (uint32_t v : {0u, 0u, count, first, second}) Add32(rows, v);  // the pointers are the program's
     Bytes zones;

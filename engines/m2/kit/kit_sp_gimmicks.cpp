@@ -4,18 +4,63 @@
 // release and throw (58), zone 609 the town's model (32), zone 610 the
 // special creature's models (26), zone 611 its staged effect (57). Their
 // scenes
-// borrow the gym scenes' archive.
+// borrow the gym scenes' archive. Zones 564 (the chase, 28) and 565 (the
+// swap, 27) are grid zones on matrix 4 with two people each.
+#include <tuple>
+
 #include "kit_gym_scenes.h"
+#include "script_builder.h"
 
 namespace m2kit {
 
-bool SpGimmickZone(uint32_t z) { return z >= kSpGimmickZoneFirst && z <= kSpGimmickZoneLast; }
+bool SpVoskPeopleZone(uint32_t z) { return z == kSpVoskChaseZone || z == kSpVoskSwapZone; }
+bool SpGimmickZone(uint32_t z) { return (z >= kSpGimmickZoneFirst && z <= kSpGimmickZoneLast) || SpVoskPeopleZone(z); }
+
+// Person 1 at (6, 6), always there; person 2 at (8, 6), script 5, hidden
+// while the swap's flag is set.
+Bytes SpVoskPeopleEntities() {
+  Bytes f = {0, 0, 0, 0, 0, 2, 0, 0};
+  for (Bytes p : {U16s({1, 3, 0, 0, 0, 0xFFFF, 0, 0, 0, 0, 0xFFFF, 0xFFFF, 0, 0, 6, 6, 0, 0}),
+                  U16s({2, 3, 0, 0, kSpVoskSwapFlag, 5, 0, 0, 0, 0, 0xFFFF, 0xFFFF, 0, 0, 8, 6, 0, 0})})
+    f.insert(f.end(), p.begin(), p.end());
+  return f;
+}
+
+// The chase zone: 1 chases person 1, waits, hides the effect model and
+// drops the person; 2 does the same with the missing person 9. The swap zone: 1 shows person 2's flag
+// cleared and swaps person 1 for person 2; 2 swaps the missing person 9.
+void SpVoskZoneScripts(std::vector<Bytes> &scripts) {
+  const std::string P = "PLUGIN_16_SCRIPT_COMMANDS";
+  auto chase = [&](uint16_t id) {
+    return Script()
+        .PluginCmd(P, "StartChase", {id})
+        .PluginCmd(P, "WaitChase")
+        .PluginCmd(P, "HideActor2")
+        .PluginCmd(P, "DropActor")
+        .Cmd("VMHalt");
+  };
+  scripts[1000 + kSpVoskChaseZone] = ScriptFile({chase(1), chase(9)});
+  scripts[1000 + kSpVoskSwapZone] = ScriptFile(
+      {Script().Cmd("FlagReset", {kSpVoskSwapFlag}).Cmd("StartSwapNpcEvent", {1, 2}).Cmd("VMHalt"),
+       Script().Cmd("StartSwapNpcEvent", {9, 2}).Cmd("VMHalt")});
+}
+
+// Archive 305's member 3: the chase's path, 900 frames of translation only,
+// a sixteenth of a unit east a frame and 4 units up all the way.
+Bytes SpVoskPathArchive() {
+  std::vector<float> path;
+  for (int f = 0; f < 900; f++)
+    for (float v : {(float)f / 16.0f, 4.0f, 0.0f}) path.push_back(v);
+  std::vector<Bytes> members(8);
+  members[3] = romfix::G3dCurve(900, false, false, true, path);
+  return romfix::Varc(members);
+}
 
 void SpGimmickRows(Bytes &rows) {
   for (auto [zone, gimmick] :
        std::initializer_list<std::pair<uint32_t, uint16_t>>{
            {kRotadaLevelsZone, 29}, {kPassingVehiclesZone, 25}, {kDT9Zone, 58}, {kStezhoZone, 32}, {kSpVoskZone, 26},
-           {kSpVoskFormZone, 57}}) {
+           {kSpVoskFormZone, 57}, {kSpVoskChaseZone, 28}, {kSpVoskSwapZone, 27}}) {
     Add32(rows, zone);
     Add16(rows, gimmick);
     Add16(rows, 0);
@@ -78,6 +123,23 @@ void SpGimmickTables(std::vector<Table> &t) {
   t.push_back({v2 + "_sSceneAActors", "u16*4,ptr,u16*4", GymSceneActors(2, 3)});
   t.push_back({v2 + "_sSceneAAnimations", "u16*2", list({{1, 1}, {2, 0}, {2, 1}, {1, 2}, {2, 0}, {2, 1}})});
   t.push_back({v2 + "_sSceneA", "ptr,u16*4,ptr,u16*4", GymScene(3, 2)});
+  // The chase's and the swap's: models 0 and 1 as the first scene's; the
+  // effect model 2 a 120-frame path and one (chase) or two (swap) states.
+  Bytes bActors = GymSceneActors(2, 3), bAnims = list({{1, 1}, {2, 0}, {2, 1}, {1, 2}, {2, 0}, {2, 1}});
+  Bytes cActors = bActors, cAnims = bAnims;
+  const Bytes bModel2 = GymSceneActors(1, 2), cModel2 = GymSceneActors(1, 3);
+  bActors.insert(bActors.end(), bModel2.begin(), bModel2.end());
+  cActors.insert(cActors.end(), cModel2.begin(), cModel2.end());
+  const Bytes bEffect = list({{1, 3}, {2, 0}}), cEffect = list({{1, 3}, {2, 0}, {2, 1}});
+  bAnims.insert(bAnims.end(), bEffect.begin(), bEffect.end());
+  cAnims.insert(cAnims.end(), cEffect.begin(), cEffect.end());
+  for (auto [s, actors, anims] : {std::tuple{"B", bActors, bAnims}, std::tuple{"C", cActors, cAnims}}) {
+    const std::string n = v2 + "_sScene" + s;
+    t.push_back({n + "Resources", "u32*2,u16*2,u32", GymSceneResources(8)});
+    t.push_back({n + "Actors", "u16*4,ptr,u16*4", actors});
+    t.push_back({n + "Animations", "u16*2", anims});
+    t.push_back({n, "ptr,u16*4,ptr,u16*4", GymScene(3, 3)});
+  }
   // The staged effect: models 0-5 at (m, 0, 2) units, model 2 with two
   // animations and models 3-5 with seven, all 4-frame states.
   const uint16_t dCounts[6] = {0, 0, 2, 7, 7, 7};

@@ -317,8 +317,8 @@ void Build(const std::string &outDir) {
     s.files.push_back({ArchivePath(151), BattleBackgroundArchive()});
     s.files.push_back({ArchivePath(272), CastArchive()});
     // The terrain animations' two archives, without animations: a map
-    // loads with its terrain still.
-    s.files.push_back({ArchivePath(305), romfix::Varc(std::vector<Bytes>(8))});
+    // loads with its terrain still; 305 holds the chase's path.
+    s.files.push_back({ArchivePath(305), SpVoskPathArchive()});
     s.files.push_back({ArchivePath(306), romfix::Varc(std::vector<Bytes>(8))});
     for (auto &f : EffectScriptArchives()) s.files.push_back(f);
     s.files.push_back({ArchivePath(6), BattleParticleArchive()});

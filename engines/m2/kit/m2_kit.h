@@ -586,9 +586,16 @@ void ZoneGimmickTables(std::vector<Table> &t);
 constexpr uint32_t kSpGimmickZoneFirst = 606, kSpGimmickZoneLast = 613, kRotadaLevelsZone = 606,
                    kPassingVehiclesZone = 607, kDT9Zone = 608, kStezhoZone = 609,
                    kSpVoskZone = 610, kSpVoskFormZone = 611;
+// Zones 564 and 565: the chase (gimmick 28) and the swap (27), with people.
+constexpr uint32_t kSpVoskChaseZone = 564, kSpVoskSwapZone = 565;
+constexpr uint16_t kSpVoskSwapFlag = 2470;  // hides the swap's second person
 bool SpGimmickZone(uint32_t zone);
+bool SpVoskPeopleZone(uint32_t zone);
 void SpGimmickRows(Bytes &rows);
 void SpGimmickTables(std::vector<Table> &t);
+Bytes SpVoskPeopleEntities();                                  // entity file 5
+void SpVoskZoneScripts(std::vector<Bytes> &scripts);
+Bytes SpVoskPathArchive();                                     // archive 305
 
 // kit_map.cpp
 std::vector<romfix::File> ZoneArchives();

@@ -528,7 +528,7 @@ inline const ScriptOp kBaseScriptOps[] = {
     {551, "RecordAdd", "any any"},
     {552, "RecordGet", "any var"},
     {554, "TVGenProgramMsgID", "any var"},
-    {555, "StartSwapNpcEvent", ""},
+    {555, "StartSwapNpcEvent", "any any"},
     {557, "FieldEffect", "any"},
     {558, "SetActorZoneDeleteOff", "any"},
     {559, "WordSetLoadPastTradeVskName", "any any"},

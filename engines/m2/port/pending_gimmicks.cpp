@@ -162,9 +162,6 @@ namespace QZ_NS {
 
 // ---------------------------------------------------------------- the script machine and the ship
 
-// Stands in for the special creature's appearance: none.
-GameEvent *SpVoskEvent_CreateAppear(GameSystem *, const VEC_Vec *, u32, u32) { return nullptr; }
-
 // Stand in for the poster board's end, update and drawing: the end frees
 // the board and the slot as the field relies on, the update steps the
 // board's animations, and no poster is drawn.
@@ -177,12 +174,6 @@ void GimmickZuridovuPoster_Update(Field *field) {
   if (Field_GetGimmickWorkBlock(field, 1)) FieldExpObj_StepAllAnimations(Field_GetExpObjSystem(field));
 }
 void ZuridovuPoster_LoadPoster(ZuridovuPosterWork *, u32) {}
-
-// Stand in for the story maps' gimmicks: nothing plays, no event is made,
-// the chase is done at once.
-void SpVoskGimmick_StartChase(Field *, u16) {}
-BOOL SpVoskGimmick_IsChaseDone(Field *) { return TRUE; }
-void SpVoskGimmick_DropActor(Field *) {}
 
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
 

@@ -1,5 +1,7 @@
 // The special creatures' effect-model gimmicks: A (row 26) with the
-// script events of its jump, appearance and waits, and D (row 57).
+// script events of its jump, appearance and waits, B (row 28) with its
+// chase along a recorded path, C (row 27) with its swap of two people,
+// and D (row 57).
 #pragma once
 #include "base/qz_types.h"
 #include "fx/fx_vec.h"
@@ -7,7 +9,9 @@
 namespace QZ_NS {
 
 struct Field;
+struct FieldActor;
 struct FieldExpObj;
+struct QJL_G3DCurve;
 
 enum : u32 {
   SP_VOSK_GIMMICK_A = 26,
@@ -30,9 +34,31 @@ struct SpVoskWork {
   void *record;
 };
 
+// Gimmick B's chase: the actor follows the curve from where it stood.
+struct SpVoskPath {
+  FieldActor *actor;
+  u8 curveBuffer[384];
+  QJL_G3DCurve *curve;  // none while idle
+  VEC_Vec base;
+  u8 state;        // 0 idle, 1 following
+  u8 lookChanges;  // 0, 1 or 2 pending
+};
+
+// Gimmick C's swap: the actor that goes and the zone person that comes.
+struct SpVoskSwap {
+  s16 actorId;
+  s16 personId;
+};
+
 void SpVoskGimmickA_Init(Field *field);
 void SpVoskGimmickA_End(Field *field);
 void SpVoskGimmickA_Update(Field *field);
+void SpVoskGimmickB_Init(Field *field);
+void SpVoskGimmickB_End(Field *field);
+void SpVoskGimmickB_Update(Field *field);
+void SpVoskGimmickC_Init(Field *field);
+void SpVoskGimmickC_End(Field *field);
+void SpVoskGimmickC_Update(Field *field);
 void SpVoskGimmickD_Init(Field *field);
 void SpVoskGimmickD_End(Field *field);
 void SpVoskGimmickD_Update(Field *field);

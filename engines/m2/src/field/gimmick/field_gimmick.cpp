@@ -68,7 +68,8 @@ QZ_MACHDATA GimmickOverlayInfo GIMMICK_OVERLAY_INFO[GIMMICK_ROWS] = {
     {0, FieldGimmickBSubway_Setup, FieldGimmickBSubway_End, FieldGimmickBSubway_Move},  // 24
     {0, PassingVehicles_Init, PassingVehicles_End, PassingVehicles_Update},      // 25
     {0, SpVoskGimmickA_Init, SpVoskGimmickA_End, SpVoskGimmickA_Update},         // 26
-    {}, {},                                                                      // 27-28
+    {0, SpVoskGimmickC_Init, SpVoskGimmickC_End, SpVoskGimmickC_Update},         // 27
+    {0, SpVoskGimmickB_Init, SpVoskGimmickB_End, SpVoskGimmickB_Update},         // 28
     {0, GimmickRotadaLevels_Setup, GimmickRotadaLevels_End, GimmickRotadaLevels_Update},  // 29
     {},                                                                          // 30
     {0, FieldGimmickBSubway_Setup, FieldGimmickBSubway_End, FieldGimmickBSubway_Move},  // 31
@@ -111,7 +112,9 @@ static_assert(GIMMICK_GATE == 12 && D06_GIMMICK == 13, "the gate board's and the
 static_assert(DUNGEON_GIMMICK == 35, "the endless dungeon's row");
 static_assert(ZALN_STADIUM_GIMMICK == 36, "the stadium's row");
 static_assert(ROTADA_LEVELS_GIMMICK == 29 && PASSING_VEHICLES_GIMMICK == 25, "the festival levels' and the road's rows");
-static_assert(DT9_GIMMICK == 58 && STEZHO_GIMMICK == 32 && SP_VOSK_GIMMICK_A == 26, "the story models' rows");
+static_assert(DT9_GIMMICK == 58 && STEZHO_GIMMICK == 32 && SP_VOSK_GIMMICK_A == 26 &&
+                  SP_VOSK_GIMMICK_C == 27 && SP_VOSK_GIMMICK_B == 28,
+              "the story models' rows");
 static_assert(KIABRIA_GIMMICK == 39 && BRYSLYZUL_GIMMICK == 40 && DORVEK_GIMMICK == 41 && KRYBRERN_GIMMICK == 42 &&
                   CHAMPION_GIMMICK == 46,
               "the league rooms' rows");
