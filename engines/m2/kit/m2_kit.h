@@ -209,6 +209,7 @@ void BattlePlistDispTables(std::vector<Table> &t);            // kit_battle_plis
 Bytes BattlePlistMessageFile();                               // kit_battle_plist_disp.cpp: message file 2
 Bytes BattlePlistArchive();                                   // kit_battle_plist_disp.cpp: archive 99
 void SubwayRecordsTables(std::vector<Table> &t);              // kit_subway_records.cpp
+void VsMultiListTables(std::vector<Table> &t);                // kit_vs_multi_list.cpp
 void TrainerCardTables(std::vector<Table> &t);                // kit_trainer_card.cpp
 void BadgeViewTables(std::vector<Table> &t);                  // kit_trainer_card.cpp
 std::vector<romfix::File> TrainerCardArchives();              // kit_trainer_card.cpp: archives 39, 40

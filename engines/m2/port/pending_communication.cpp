@@ -202,8 +202,6 @@ u32 WihVud_GetStatus(WifiList *) { return 0; }
 
 // ---------------------------------------------------------------- the linked battle's neighbours
 
-QZ_MACHDATA PROC_FUNCTIONS VS_MULTI_LIST_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
-
 // Stands in for the online library's user notice: the substitute never asks for it.
 void YTCUserInfoWarning_Show(void) {}
 

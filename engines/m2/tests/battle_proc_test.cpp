@@ -20,6 +20,7 @@
 #include "m2/save_control.h"
 #include "m2/text_rnd.h"
 #include "m2/vsk.h"
+#include "m2/wipe.h"
 
 using namespace QZ_NS;
 using m2test::M2Test;
@@ -66,10 +67,14 @@ int DemoInit(QJL_Proc *proc, int *seq, void *param, void *work) {
   if (*seq == 0) gSeen.demos.push_back(((BattlePlayers *)param)->demoType);
   return gDemo.init(proc, seq, param, work);
 }
-int MultiListInit(QJL_Proc *, int *, void *param, void *) {
-  gSeen.multiList = *(BattleMultiListCall *)param;
-  gSeen.multiLists++;
-  return 1;
+// The real party list runs; its parameter is noted as it starts.
+PROC_FUNCTIONS gMultiList;
+int MultiListInit(QJL_Proc *proc, int *seq, void *param, void *work) {
+  if (*seq == 0) {
+    gSeen.multiList = *(BattleMultiListCall *)param;
+    gSeen.multiLists++;
+  }
+  return gMultiList.init(proc, seq, param, work);
 }
 int BattleInit(QJL_Proc *, int *, void *param, void *) {
   gSeen.battles++;
@@ -97,6 +102,7 @@ class LinkedBattle : public M2Test {
     Fresh();
     gDemo = CommBtlDemoProc;
     CommBtlDemoProc.init = DemoInit;
+    gMultiList = VS_MULTI_LIST_PROC_FUNCTIONS;
     VS_MULTI_LIST_PROC_FUNCTIONS.init = MultiListInit;
     BATTLE_PROC_FUNCTIONS.init = BattleInit;
     BtlRecSelProcFunctions.init = RecSelectInit;
@@ -129,7 +135,10 @@ class LinkedBattle : public M2Test {
     QJL_ProcMgr *mgr = QJL_ProcMgrCreate(0);
     QJL_ProcMgrQueueProc(mgr, -1, &data_ov010_0215039c, &param_);
     int frames = 0;
-    while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < m2test::kBattleFrames) QJL_VBlankUpdate();
+    while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < m2test::kBattleFrames) {
+      QJL_WipeMain();  // the game's frame runs the party list's wipes
+      QJL_VBlankUpdate();
+    }
     ASSERT_LT(frames, m2test::kBattleFrames);
     QJL_ProcMgrFree(mgr);
   }
@@ -185,9 +194,9 @@ TEST_F(LinkedBattle, TheMultiListOrdersTheOwnSide) {
     setup_.netId = id;
     Run();
     const bool second = id > 1;
-    EXPECT_EQ(gSeen.multiList.order, second ? 1u : 0u) << int(id);
-    EXPECT_EQ(gSeen.multiList.first, Party(second ? 1 : 0));
-    EXPECT_EQ(gSeen.multiList.second, Party(second ? 0 : 1));
+    EXPECT_EQ(gSeen.multiList.side, second ? 1u : 0u) << int(id);
+    EXPECT_EQ(gSeen.multiList.firstParty, Party(second ? 1 : 0));
+    EXPECT_EQ(gSeen.multiList.secondParty, Party(second ? 0 : 1));
   }
 }
 
@@ -273,8 +282,10 @@ TEST_F(LinkedBattle, TheBattleCallEvent) {
   sys.procMgrState = 1;
   EXPECT_FALSE(EventMake_Callback(e, &seq, e->work));  // the process runs
   int frames = 0;
-  while ((sys.procMgrState = QJL_ProcMgrUpdate(sys.procMgr)) != 0 && ++frames < m2test::kBattleFrames)
+  while ((sys.procMgrState = QJL_ProcMgrUpdate(sys.procMgr)) != 0 && ++frames < m2test::kBattleFrames) {
+    QJL_WipeMain();
     QJL_VBlankUpdate();
+  }
   EXPECT_TRUE(EventMake_Callback(e, &seq, e->work));
   EXPECT_EQ(players_.result, (u32)BATTLE_RESULT_WON);
   EXPECT_EQ(gSeen.recSelect.battleMode, 33u);

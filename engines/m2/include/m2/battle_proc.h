@@ -6,6 +6,7 @@
 #include "base/qz_types.h"
 #include "m2/proc.h"
 #include "m2/net_command.h"
+#include "m2/vs_multi_list.h"
 
 namespace QZ_NS {
 
@@ -76,11 +77,8 @@ struct BattleProcParam {
   BattleRecSelectCall recSelect;
 };
 
-struct BattleMultiListCall {
-  VoskParty *first;
-  VoskParty *second;
-  u32 order;
-};
+// The party list's parameter record, kept in the battle process's work.
+using BattleMultiListCall = VsMultiListParam;
 
 struct BattleMakeArgs {
   BtlSetup *setup;
@@ -99,7 +97,6 @@ BOOL EventMake_Callback(GameEvent *event, int *seq, void *work);
 
 // ---- services of other units the linked battle calls
 extern PROC_FUNCTIONS CommBtlDemoProc;
-extern PROC_FUNCTIONS VS_MULTI_LIST_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS BATTLE_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS BtlRecSelProcFunctions;
 void *NetHandle_GetOwn(void);

@@ -121,9 +121,9 @@ int BattleProc_Main(QJL_Proc *proc, int *seq, void *param, void *work) {
     break;
   case 4: {
     const bool second = setup->netId > 1;
-    w->multiList.order = second ? 1 : 0;
-    w->multiList.first = players->entries[second ? 1 : 0].party;
-    w->multiList.second = players->entries[second ? 0 : 1].party;
+    w->multiList.side = second ? 1 : 0;
+    w->multiList.firstParty = players->entries[second ? 1 : 0].party;
+    w->multiList.secondParty = players->entries[second ? 0 : 1].party;
     QJL_ProcMgrQueueProc(w->mgr, BATTLE_MULTI_LIST_OVERLAY, &VS_MULTI_LIST_PROC_FUNCTIONS, &w->multiList);
     *seq = 5;
     break;
