@@ -210,4 +210,42 @@ TEST_F(CatchReturn, AThrownBallLetsTheCreatureJoinAfterTheFinalWait) {
   }
 }
 
+// The window's blend: hiding takes six steps from (31, 7) to (0, 16) and a
+// seventh that lands exactly; showing waits one update first; a start from
+// the wrong state is ignored.
+class CatchReturnFade : public m2test::M2Test {
+ protected:
+  static u16 Alpha() { return GXi_Reg16(GX_REG_BLDALPHA); }
+  // Updates until done; how many answered not done.
+  static int Run(VscMsgFade *f) {
+    int n = 0;
+    while (!VscMsgFade_Update(f) && n < 100) n++;
+    return n;
+  }
+};
+
+TEST_F(CatchReturnFade, HidingAndShowingStepToTheirExactWeights) {
+  VscMsgFade f;
+  VscMsgFade_Init(&f, nullptr);
+  EXPECT_EQ(Alpha(), 31 | 7 << 8) << "shown at creation";
+  EXPECT_TRUE(VscMsgFade_Update(&f));
+  VscMsgFade_StartIn(&f, 0);
+  EXPECT_EQ(f.fadeState, VSC_FADE_SHOWN) << "already shown";
+  VscMsgFade_StartOut(&f);
+  ASSERT_FALSE(VscMsgFade_Update(&f));
+  EXPECT_EQ(Alpha(), (31 * 4096 - 21162) >> 12 | (7 * 4096 + 6144) >> 12 << 8) << "the first step";
+  EXPECT_EQ(Run(&f), 6);
+  EXPECT_EQ(Alpha(), 0 | 16 << 8);
+  EXPECT_EQ(f.fadeState, VSC_FADE_HIDDEN);
+  VscMsgFade_StartOut(&f);
+  EXPECT_EQ(f.fadeState, VSC_FADE_HIDDEN) << "already hidden";
+  VscMsgFade_StartIn(&f, 1);
+  const u16 before = Alpha();
+  EXPECT_FALSE(VscMsgFade_Update(&f));
+  EXPECT_EQ(Alpha(), before) << "the start's update leaves the blend";
+  EXPECT_EQ(Run(&f), 7);
+  EXPECT_EQ(Alpha(), 31 | 7 << 8);
+  EXPECT_EQ(f.fadeState, VSC_FADE_SHOWN);
+}
+
 } // namespace vsc_test
