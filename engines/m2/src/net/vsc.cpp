@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "base/machine_mem.h"
-#include "gx/g3x.h"
 #include "gx/gx_disp.h"
 #include "gx/gx_g2.h"
 #include "host/asset.h"
@@ -100,13 +99,7 @@ void InitGraphics(HeapID heap) {
   G2S_BlendNone();
   GX_SetDispSelect(1);
   QJL_BGSysSetLCDConfig(&sLCDConfig);
-  QJL_G3DSysCreate(0, 2, 0, 1, 0, heap, nullptr);
-  QJL_G3DSysSetSwapBufferParams(1, 0);
-  G3X_AlphaBlend(TRUE);
-  G3X_EdgeMarking(FALSE);
-  G3X_AntiAlias(TRUE);
-  G3X_SetFog(FALSE, 0, 0, 0);
-  G2_SetBG0Priority(1);
+  BtlvCore_Init3D(heap);
   ClActSys_Create(&sClActSysSetup, &sVRAMConfig, heap);
   QJL_BGSysSet3DBGPriority(1);
   QJL_BGSysSetBGEnabledA(MAIN_OBJ_PLANE, TRUE);
