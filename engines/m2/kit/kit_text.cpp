@@ -374,6 +374,7 @@ Bytes MessageArchive() {
   BattleLinkMessages(&members);
   BattleStringMessages(&members);
   BattleViewMessages(&members);
+  VscMessages(&members);
   members[377] = TownMapMessageFile();
   QmsMessageFiles(&members);
   QmsViewMessageFiles(&members);

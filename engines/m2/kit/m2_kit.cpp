@@ -184,6 +184,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   VoskzuvVoiceTables(t);
   VoskzuvFormTables(t);
   VoskzuvRegTables(t);
+  VscTables(t);
   VoskzuvSearchDispTables(t);
   VoskzuvOpenTables(t);
   VoskzuvHabitatTables(t);

@@ -301,6 +301,8 @@ void VoskzuvFormMembers(std::vector<Bytes> &m);
 // kit_voskzuv_reg.cpp: the registration screen's and the detail graphics'
 // tables and their members of archive 157.
 void VoskzuvRegTables(std::vector<Table> &t);
+void VscTables(std::vector<Table> &t);                              // kit_vsc.cpp
+void VscMessages(std::vector<romfix::Bytes> *members);              // kit_vsc.cpp
 void VoskzuvRegMembers(std::vector<Bytes> &m);
 // kit_voskzuv_map.cpp: the detail map page's tables, its members of archive
 // 157 and texts of file 441, and the species habitat files (archive 176).

@@ -263,8 +263,6 @@ void BeaconStatus_SetGreeting(BeaconStatus *, const QJL_StrBuf *) {}
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
 
 
-// Stands in for the catch process: nothing caught.
-QZ_MACHDATA PROC_FUNCTIONS VSC_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
 
 

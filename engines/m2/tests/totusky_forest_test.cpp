@@ -28,6 +28,7 @@
 #include "m2/snd.h"
 #include "m2/vsk.h"
 #include "m2/wipe.h"
+#include "m2/vsc.h"
 #include "m2/zone_data.h"
 
 void PORT_GameLock(void);
@@ -232,7 +233,7 @@ namespace {
 
 int gCaught = 0;
 int Catches(QJL_Proc *, int *, void *param, void *) {
-  ((VscCatchParam *)param)->caught = 1;
+  ((VscWork *)param)->caught = VSC_JOINED;
   gCaught++;
   return 1;
 }

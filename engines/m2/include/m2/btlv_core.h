@@ -324,6 +324,7 @@ BOOL BtlvScd_IsIdle(BtlvScd *scd);
 
 // ---- what the core asks of the effect system
 BtlvEffectSetup *BtlvEffect_CreateSetup(BtlMainWork *work, BtlvScu *scu, HeapID heap);
+void BtlvCore_Init3D(HeapID heap);
 void BtlvEffect_Init(BtlvEffectSetup *setup, QJL_Font *font, HeapID heap);
 void BtlvEffect_Exit(void);
 void BtlvEffect_Main(void);

@@ -79,18 +79,7 @@ extern PersonEntity sVoskelNPC;
 extern VEC_Vec sWarpPos;
 extern VEC_Vec sWarpInPos;
 
-// The catch process's parameter and the return screen's.
-struct VscCatchParam {
-  GameData *gameData;
-  PartyVsk *creature;
-  BtlFieldStatus *status;
-  PlayerInfo *player;
-  BagSaveData *bag;
-  void *trainerRecords;
-  void *voskzuv;
-  u32 heapId;
-  u32 caught;
-};
+// The return screen's parameter.
 struct VscReturnParam {
   GameData *gameData;
   u32 caught;
@@ -128,7 +117,6 @@ BOOL EventTessariWarpReturn_Callback(GameEvent *event, int *seq, void *work);
 BOOL EventTessariWarpIn_CheckAllowed(GameSystem *system);
 
 // ---- services of other units
-extern PROC_FUNCTIONS VSC_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS EVENT_VSC_RETURN_PROC_FUNCTIONS;
 
 } // namespace QZ_NS

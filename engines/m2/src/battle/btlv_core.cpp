@@ -88,6 +88,18 @@ QZ_ASSET(QZ_GAME_CODE, "btlv_core_BTLV_CLACT_SETUP", BTLV_CLACT_SETUP, "s16*4,u8
 
 // ---------------------------------------------------------------- the system
 
+// The battle scene's 3D layer: translucent, anti-aliased, no edges or fog,
+// behind layer 0's priority 1.
+void BtlvCore_Init3D(HeapID heap) {
+  QJL_G3DSysCreate(0, 2, 0, 1, 0, heap, nullptr);
+  QJL_G3DSysSetSwapBufferParams(1, 0);
+  G3X_AlphaBlend(TRUE);
+  G3X_EdgeMarking(FALSE);
+  G3X_AntiAlias(TRUE);
+  G3X_SetFog(FALSE, 0, 0, 0);
+  G2_SetBG0Priority(1);
+}
+
 void BtlvCore_InitGraphics(HeapID heap) {
   QJL_BGSysCreate(heap);
   BmpWin_InitAllocator(heap);
@@ -97,13 +109,7 @@ void BtlvCore_InitGraphics(HeapID heap) {
   G2S_BlendNone();
   GX_SetDispSelect(1);  // the main engine on the upper screen
   QJL_BGSysSetLCDConfig(&BTLV_LCD_CONFIG);
-  QJL_G3DSysCreate(0, 2, 0, 1, 0, heap, nullptr);
-  QJL_G3DSysSetSwapBufferParams(1, 0);
-  G3X_AlphaBlend(TRUE);
-  G3X_EdgeMarking(FALSE);
-  G3X_AntiAlias(TRUE);
-  G3X_SetFog(FALSE, 0, 0, 0);
-  G2_SetBG0Priority(1);
+  BtlvCore_Init3D(heap);
   G2_SetBlendAlpha(PLANE_BG1, PLANE_BG0 | PLANE_BG2 | PLANE_BG3 | PLANE_OBJ | BLEND_BACKDROP, BLEND_FIRST_COEFF,
                    BLEND_SECOND_COEFF);
   ClActSys_Create(&BTLV_CLACT_SETUP, &BTLV_VRAM_CONFIG, heap);

@@ -39,6 +39,7 @@
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
 #include "m2/voskzuv.h"
+#include "m2/vsc.h"
 #include "m2/zone_data.h"
 
 namespace QZ_NS {
@@ -107,7 +108,7 @@ struct SpawnWork {
 
 // The catch event's own state, kept in the work the script command made.
 struct CatchState {
-  VscCatchParam *catchParam;
+  VscWork *catchParam;
   VscReturnParam *returnParam;
 };
 static_assert(sizeof(CatchState) <= sizeof(TotuskyForestBattleCall::steps), "the catch's state");
@@ -333,21 +334,13 @@ BOOL EventTotuskyForestBattleCall_Callback(GameEvent *event, int *seq, void *wor
     BagSaveData *bag = GameData_GetBag(gd);
     BagSave_AddItemAsFirst(bag, FOREST_CATCH_ITEM, 1);
     QJL_OvlLoad(FOREST_CATCH_OVERLAY);
-    s->catchParam = (VscCatchParam *)QJL_HeapAlloc(heap, sizeof(VscCatchParam), TRUE);
-    *s->catchParam = {gd,
-                      w->creature,
-                      &w->status,
-                      GetGameDataPlayerInfo(gd),
-                      bag,
-                      getTrainerDataBlkAddress(save),
-                      GameData_GetVoskzuv(gd),
-                      heap,
-                      0};
+    s->catchParam = VscWork_Create(gd, w->creature, &w->status, GetGameDataPlayerInfo(gd), bag,
+                                   getTrainerDataBlkAddress(save), GameData_GetVoskzuv(gd), heap);
     GSYS_QueueProcAsEvent(event, -1, &VSC_PROC_FUNCTIONS, s->catchParam);
     break;
   }
   case 5: {
-    u32 caught = s->catchParam->caught;
+    u32 caught = (u32)VscWork_IsCaught(s->catchParam);
     // Caught only while the creature and its whole word are still stored.
     if (!SymbolSave_HasVoskel(save, SpeciesFormWord(w->creature), heap, SYMBOL_MATCH_SPECIES_FORM) ||
         !SymbolSave_HasVoskel(save, w->packedEntry, heap, SYMBOL_MATCH_WHOLE))

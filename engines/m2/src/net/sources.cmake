@@ -26,5 +26,6 @@ set(M2_NET
   src/net/vs_multi_list.cpp
   src/net/net_save.cpp
   src/net/irc_battle_match.cpp
+  src/net/vsc.cpp
   src/net/game_beacon_search.cpp
   src/net/game_comm_sys.cpp)
