@@ -151,6 +151,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   SpGimmickTables(t);
   OptionsTables(t);
   SubwayRecordsTables(t);
+  ZalnListTables(t);
   TrainerCardTables(t);
   BadgeViewTables(t);
   BattlePlistDispTables(t);
