@@ -2,6 +2,7 @@
 // results, its slides, steps, messages and grey palettes, and the three
 // rounds' presentations started from the field by the trainer list's event
 // and read to their end by pressing A.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -229,6 +230,7 @@ class ZalnListFromTheField : public m2test::KitFieldProcess {
   Seen Run(ZalnSetup *setup) {
     Seen seen;
     LoadFieldGlueOverlay();
+    m2test::gSounds.clear();
     GSYS_SetNowEvent(&sys_, ZalnScreen_CreateTrainerList(&sys_, setup));
     bool started = false;
     for (int frames = 0; GSYS_CheckNowEvent(&sys_) && frames < 6000; frames++) {
@@ -293,6 +295,10 @@ TEST_F(ZalnListFromTheField, TheSecondRoundReplaysTheFourMatchesAndPresentsTheSe
   for (int m = 0; m < 4; m++) want.insert(want.end(), match.begin(), match.end());
   want.push_back(ZALN_LIST_FINISHED);
   EXPECT_EQ(s.states, want);
+  auto count = [](u16 se) { return std::count(m2test::gSounds.begin(), m2test::gSounds.end(), se); };
+  EXPECT_EQ(count(2100), 5) << "out at the start and after each match";
+  EXPECT_EQ(count(2102), 4) << "back after each match's lines";
+  EXPECT_EQ(count(2099), 4) << "one growing line a match";
 }
 
 TEST_F(ZalnListFromTheField, TheThirdRoundShowsTheFirstRoundsLosersGreyAndReplaysTheSemifinals) {
