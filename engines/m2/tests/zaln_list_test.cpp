@@ -9,6 +9,8 @@
 
 #include "kit_field_process.h"
 
+#include "gx/gx_hw.h"
+#include "gx/gx_queue.h"
 #include "host/ovl.h"
 
 #include "m2/key.h"
@@ -206,6 +208,11 @@ class ZalnListFromTheField : public m2test::KitFieldProcess {
     for (const char *a : {"a/0/2/3", "a/0/0/5", "a/0/8/2", "a/0/0/2"})
       if (!std::filesystem::exists(a)) UseKitArchive(a);
     GCTX_HIDSetUsingTouch(FALSE);
+    QVS_GfdInitVramTransferManager(transfers_, 16);  // the game's start makes it
+  }
+  void TearDown() override {
+    QVS_GfdInitVramTransferManager(nullptr, 0);
+    KitFieldProcess::TearDown();
   }
   void Tick(u32 keys = 0) {
     m2test::HoldKeys(keys);
@@ -213,7 +220,9 @@ class ZalnListFromTheField : public m2test::KitFieldProcess {
     GSYS_Update(&sys_);
     QJL_WipeMain();
     QJL_VBlankUpdate();
+    QVS_GfdDoVramTransfer();  // the system's vertical blank
   }
+  GfdVramTransferTask transfers_[16] = {};
   ZalnList *Work() {
     QJL_ProcMgr *mgr = sys_.procMgr;
     if (!mgr || !mgr->current || mgr->current->funcs.main != ZalnListProc_Main) return nullptr;
@@ -224,6 +233,7 @@ class ZalnListFromTheField : public m2test::KitFieldProcess {
     std::vector<u32> states;         // the presentation states in order
     u32 masks = 0;                   // the last mask
     u32 greyAtStart = 0;
+    std::vector<u16> paletteAtStart;  // object palettes 6-13 once the first frame's transfers ran
   };
   // Starts the trainer list's event and presses A at every message that
   // waits, until the event ends.
@@ -237,6 +247,10 @@ class ZalnListFromTheField : public m2test::KitFieldProcess {
       ZalnList *w = Work();
       u32 keys = 0;
       if (w) {
+        if (started && seen.paletteAtStart.empty()) {
+          const u16 *p = (const u16 *)(s_HW_OBJ_PLTT + 6 * 32);
+          seen.paletteAtStart.assign(p, p + 128);
+        }
         if (!started && w->state != 0) {
           started = true;
           seen.greyAtStart = w->paletteShown;
@@ -304,9 +318,24 @@ TEST_F(ZalnListFromTheField, TheSecondRoundReplaysTheFourMatchesAndPresentsTheSe
 TEST_F(ZalnListFromTheField, TheThirdRoundShowsTheFirstRoundsLosersGreyAndReplaysTheSemifinals) {
   ASSERT_NE(Enter(), nullptr);
   QJL_TextRndInit(0);
+  // Colour c of palette 6 + i (entrant i's) has red and green i + 1 and
+  // blue i + 1 + c, so its grey differs from it for every c but 0.
+  u16 *pltt = (u16 *)(s_HW_OBJ_PLTT + 6 * 32);
+  for (u32 i = 0; i < 128; i++) pltt[i] = (u16)((i / 16 + 1) * 0x421 + (i % 16) * 0x400);
+  std::vector<u16> original(pltt, pltt + 128);
   // First round: 0, 3, 4, 7 win; semifinals: 0 beats 3, 7 beats 4.
   const Seen s = Run(MakeSetup(&sys_, 2, 0, 0b010101));
   EXPECT_EQ(s.greyAtStart, 0b01100110u) << "the first round's losers are grey from the start";
+  ASSERT_EQ(s.paletteAtStart.size(), 128u);
+  for (u32 i = 0; i < 8; i++) {
+    SCOPED_TRACE(i);
+    const bool grey = (0b01100110 >> i & 1) != 0;
+    for (u32 c = 0; c < 16; c += 5) {
+      const u16 o = original[16 * i + c];
+      const u16 g = (u16)(((o & 31) + (o >> 5 & 31) + (o >> 10 & 31)) / 3 * 1057);
+      EXPECT_EQ(s.paletteAtStart[16 * i + c], grey ? g : o) << c;
+    }
+  }
   ASSERT_EQ(s.texts.size(), 5u);
   EXPECT_EQ(s.texts[0], "T6 E0/E3");
   EXPECT_EQ(s.texts[2], "T6 E4/E7");
