@@ -357,6 +357,7 @@ Bytes MessageArchive() {
   // The story passwords (file 48), by the script work that picks one.
   members[48] = romfix::MessageFile({{Text("OPEN"), Text("SESAME")}});
   members[68] = SubwayRecordsMessageFile();  // the subway records' texts
+  members[406] = ZalnListMessageFile();  // the tournament bracket's texts
   members[105] = HallOfFamePCMessageFile();  // the hall-of-fame viewer's texts
   members[365] = ShortcutNameFile();  // the shortcuts' names
   GateBoardMessages(&members);  // the gates' news board's

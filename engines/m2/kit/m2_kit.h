@@ -210,6 +210,7 @@ Bytes BattlePlistMessageFile();                               // kit_battle_plis
 Bytes BattlePlistArchive();                                   // kit_battle_plist_disp.cpp: archive 99
 void SubwayRecordsTables(std::vector<Table> &t);              // kit_subway_records.cpp
 void VsMultiListTables(std::vector<Table> &t);                // kit_vs_multi_list.cpp
+void ZalnListTables(std::vector<Table> &t);                   // kit_zaln_list.cpp
 void TrainerCardTables(std::vector<Table> &t);                // kit_trainer_card.cpp
 void BadgeViewTables(std::vector<Table> &t);                  // kit_trainer_card.cpp
 std::vector<romfix::File> TrainerCardArchives();              // kit_trainer_card.cpp: archives 39, 40
@@ -223,6 +224,7 @@ Bytes BattleBagPocketBitsArchive();                           // kit_battle_bag_
 Bytes BattleBagMessageFile();                                 // kit_battle_bag_disp.cpp: message file 1
 void BattleBagDispItems(std::vector<Bytes> &records);         // kit_battle_bag_disp.cpp
 Bytes SubwayRecordsMessageFile();                             // kit_subway_records.cpp: message file 68
+Bytes ZalnListMessageFile();                                  // kit_zaln_list.cpp: message file 406
 Bytes SavedSubwayLeaders();                                   // kit_subway_records.cpp: the saved block 58
 void CodeInputTables(std::vector<Table> &t);                   // kit_code_input.cpp
 Bytes CodeInputArchive();                                      // kit_code_input.cpp: archive 58

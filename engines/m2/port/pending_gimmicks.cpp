@@ -189,7 +189,4 @@ void ZalnParty_GetRentalFileRange(u32, u32 range, u16 *first, u16 *last) {
   *last = range == 1 ? 17 : 11;
 }
 
-// Stands in for the tournament's trainer list: it ends at once.
-QZ_MACHDATA PROC_FUNCTIONS ZALN_LIST_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
-
 } // namespace QZ_NS

@@ -203,6 +203,7 @@ set(M2_FIELD_MAP
   src/field/gimmick/zaln_setup.cpp
   src/field/gimmick/zaln_system.cpp
   src/field/gimmick/zaln_tool.cpp
+  src/field/gimmick/zaln_list.cpp
   src/field/gimmick/zaln_stadium.cpp
   src/field/gimmick/gym_flapeglisk.cpp
   src/field/gimmick/gym_flapeglisk_lift.cpp
