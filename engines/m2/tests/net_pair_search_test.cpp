@@ -92,8 +92,13 @@ class NetPairSearch : public m2test::KitFieldProcess {
   static const GameBeacon *Other() {
     const GameBeacon *logged = GameBeaconSys_GetLog(0, nullptr);
     if (logged && logged->trainerId != (u16)kTrainerId[IsParent() ? 1 : 0]) Fail("the log holds trainer " + std::to_string(logged->trainerId) + " of type " + std::to_string(logged->type));
-    if (GameBeaconSys_GetReceiveCount() > 1 || GameBeaconSys_GetLog(1, nullptr))
-      Fail("the other side was logged " + std::to_string(GameBeaconSys_GetReceiveCount()) + " times");
+    if (GameBeaconSys_GetReceiveCount() > 1 || GameBeaconSys_GetLog(1, nullptr)) {
+      std::string seen;
+      for (u32 i = 0; const GameBeacon *b = GameBeaconSys_GetLog(i, nullptr); i++)
+        seen += " " + std::to_string(b->trainerId) + "/" + std::to_string(b->type) + "/" +
+                std::to_string(GameBeacon_GetSerial(b));
+      Fail("the other side was logged " + std::to_string(GameBeaconSys_GetReceiveCount()) + " times:" + seen);
+    }
     return logged;
   }
   void Side();
