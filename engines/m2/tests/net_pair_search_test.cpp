@@ -91,7 +91,8 @@ class NetPairSearch : public m2test::KitFieldProcess {
   // The other side's log entry, if it is the only one.
   static const GameBeacon *Other() {
     const GameBeacon *logged = GameBeaconSys_GetLog(0, nullptr);
-    if (logged && logged->trainerId != (u16)kTrainerId[IsParent() ? 1 : 0]) Fail("the log holds trainer " + std::to_string(logged->trainerId) + " of type " + std::to_string(logged->type));
+    if (logged && logged->trainerId != (u16)kTrainerId[IsParent() ? 1 : 0])
+      Fail("the log holds trainer " + std::to_string(logged->trainerId) + " of type " + std::to_string(logged->type));
     if (GameBeaconSys_GetReceiveCount() > 1 || GameBeaconSys_GetLog(1, nullptr)) {
       std::string seen;
       for (u32 i = 0; const GameBeacon *b = GameBeaconSys_GetLog(i, nullptr); i++)
@@ -109,7 +110,9 @@ void NetPairSearch::Side() {
   Field *field = Enter();
   if (!field) Fail("the field does not open");
   GameCommSys *comm = GSYS_GetGameCommSystem(&sys_);
-  Until("search", [&] { return GameCommSys_BootCheck(comm) == GAMECOMM_KIND_BEACON_SEARCH && !GameCommSys_IsTransitioning(comm); });
+  Until("search", [&] {
+    return GameCommSys_BootCheck(comm) == GAMECOMM_KIND_BEACON_SEARCH && !GameCommSys_IsTransitioning(comm);
+  });
   if (!QJL_NetIsInitialized()) Fail("the search runs without the layer");
   Say("searches");
   GameBeacon_BroadcastWildBattleStart(25);
