@@ -28,6 +28,7 @@
 #include "hid_frames.h"
 #include "irc/irc_link.h"
 #include "m2_test.h"
+#include "net_pair_side.h"
 #include "real_radio.h"
 #include "m2/battle_proc.h"
 #include "m2/game_beacon.h"
@@ -54,6 +55,7 @@ void PORT_GameLock(void);
 namespace net_pair_test {
 
 using namespace QZ_NS;
+using namespace m2pair;
 using m2kit::gNetTestTable;
 using m2test::M2Test;
 using Bytes = std::vector<u8>;
@@ -66,7 +68,6 @@ constexpr u32 kMet = 3, kDone = 4;
 constexpr u32 kLarge = 20000, kHuge = 2000;
 // Every wait of a side is bounded; the script's own bound is above these.
 constexpr int kWaitMs = 20000;
-const u8 kMac[2][6] = {{0x00, 0x09, 0xBF, 0x51, 0x00, 0x01}, {0x00, 0x09, 0xBF, 0x51, 0x00, 0x02}};
 
 Bytes Pattern(u32 n, u8 seed) {
   Bytes b(n);
@@ -81,11 +82,6 @@ struct Sent {
 };
 constexpr Sent kSent[] = {{0, 8, false}, {1, 300, false}, {2, 64, false}, {3, kHuge, true}};
 
-const char *Role() {
-  const char *r = std::getenv("NET_PAIR_ROLE");
-  return r ? r : "";
-}
-bool IsParent() { return std::strcmp(Role(), "parent") == 0; }
 // NET_PAIR_LOSE set: the child dies in the middle of its session.
 bool Lose() {
   const char *l = std::getenv("NET_PAIR_LOSE");
@@ -97,22 +93,6 @@ bool Lose() {
 bool Vanish() {
   const char *v = std::getenv("NET_PAIR_VANISH");
   return v && *v;
-}
-
-// Says what failed and ends this side with 1; the other side's script
-// sees the line.
-[[noreturn]] void Fail(const std::string &what) {
-  std::printf("net_pair: %s: %s\n", Role(), what.c_str());
-  std::fflush(stdout);
-  _exit(1);
-}
-void Say(const std::string &what) {
-  std::printf("net_pair: %s %s\n", Role(), what.c_str());
-  std::fflush(stdout);
-}
-[[noreturn]] void Done() {
-  Say("done");
-  _exit(0);  // the host's threads run on; nothing is torn down under them
 }
 
 // Errors the layer hands the feature.
@@ -134,12 +114,7 @@ class NetPair : public M2Test {
     QJL_NetErrInit(1);  // as the game's start does
     gNetTestTable = {};
     m2test::gRealRadio = true;
-    // The script gives each pair a port of its own: other programs on this
-    // machine may hold the link's usual one.
-    if (const char *port = std::getenv("NET_PAIR_PORT")) SIM_Net_SetPortForTest((u16)std::atoi(port));
-    if (!wmpeer::BringUp(IsParent(), "127.0.0.1", kMac[IsParent() ? 0 : 1])) Fail("the link does not start");
-    SIM_Net_SetHexLog(0);
-    if (IsParent()) Say("listening");
+    BringUpLink();
     if (!IsParent())
       Until("the host's link", [] { return SIM_Net_GetPlayerCount() >= 2; });
     init = m2kit::NetTestInit(kNetHeap, kSend);

@@ -153,6 +153,10 @@ static void SendMyPlayer() {
     ENetPeer *to = nullptr;
     {
       Lock g(net.mx);
+      // The own record is current at once, as the host's is: until the
+      // host's next list a scan would otherwise hear this instance's own
+      // ended parent. Slot 0 is the host's; a client's slot is never 0.
+      if (net.me.id) net.players[net.me.id % SIM_NET_MAX_PLAYERS] = net.me;
       std::memcpy(p.data() + 12, &net.me, sizeof net.me);
       for (u32 s = 0; s < SIM_NET_MAX_PLAYERS && !to; s++)
         if (net.players[s].status == SIM_NET_STATUS_HOST && net.peers[s]) to = net.peers[s];

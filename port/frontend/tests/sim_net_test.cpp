@@ -479,6 +479,26 @@ TEST_F(SimNet, AClientClampsTheListItReceives) {
   EXPECT_EQ(0, std::memcmp(join.data() + 13, ssid, 24));
 }
 
+TEST_F(SimNet, AClientsScanNeverHearsItsOwnEndedParent) {
+  RawHost h;
+  h.Start();
+  ASSERT_EQ(SIM_Net_StartClient("127.0.0.1"), 1);
+  ASSERT_TRUE(WaitUntil([] {
+    SIM_Net_Process();
+    return SIM_Net_GetCurrentPlayerID() == 1u;
+  }));
+  SIM_Net_SetMPState(SIM_NET_MP_PARENT);
+  // The host's list names this instance a parent, as it echoes it.
+  SIM_NetPlayer own = Player(1);
+  own.mpState = SIM_NET_MP_PARENT;
+  SIM_Net_SetPlayerForTest(1, &own);
+  // It ends its parent and scans before the host's next list.
+  SIM_Net_SetMPState(SIM_NET_MP_OFF);
+  EXPECT_EQ(Player(1).mpState, (u32)SIM_NET_MP_OFF);
+  alignas(8) u8 desc[SIM_NET_MAX_PLAYERS][WM_BSS_DESC_SIZE] = {};
+  EXPECT_EQ(SIM_Net_Scan(desc), 0);
+}
+
 TEST_F(SimNet, AClientStartFailsCleanly) {
   // Nothing listens: 0 after the 5 s wait, still idle.
   EXPECT_EQ(SIM_Net_StartClient("127.0.0.1"), 0);

@@ -18,6 +18,7 @@ case "$what" in
   network_vanish) suite=NetPair; vanish=1; parent_rc=137 ;;
   network_lost) suite=NetPair; lose=1; child_rc=137 ;;
   beacons) suite=NetPairBeacons ;;
+  search) suite=NetPairSearch ;;
   infrared) suite=NetPairInfrared ;;
   infrared_lost) suite=NetPairInfrared; lose=1; child_rc=137 ;;
   *) echo "no pair case $what"; exit 2 ;;
@@ -81,6 +82,14 @@ case "$what" in
   beacons)
     need "parent logged the child once, by its second news" "$plog"
     need "child logged the parent once, by its second news" "$clog"
+    ;;
+  search)
+    for side in parent child; do
+      log="$out/m2_pair_${what}_${side}.log"
+      need "$side searches" "$log"
+      need "$side logged the other side within 600 frames" "$log"
+      need "$side ended the search in order" "$log"
+    done
     ;;
   infrared)
     need "parent linked" "$plog"

@@ -1,0 +1,51 @@
+// What each side of a pair of instances of this program shares: its role
+// from the pair's script, its lines on standard output, its end, and the
+// host's link brought up on the pair's own port with its own MAC address.
+#pragma once
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "frontend/sim_net.h"
+#include "wm_harness.h"
+
+namespace m2pair {
+
+inline const u8 kMac[2][6] = {{0x00, 0x09, 0xBF, 0x51, 0x00, 0x01}, {0x00, 0x09, 0xBF, 0x51, 0x00, 0x02}};
+
+inline const char *Role() {
+  const char *r = std::getenv("NET_PAIR_ROLE");
+  return r ? r : "";
+}
+inline bool IsParent() { return std::strcmp(Role(), "parent") == 0; }
+
+// Says what failed and ends this side with 1; the other side's script
+// sees the line.
+[[noreturn]] inline void Fail(const std::string &what) {
+  std::printf("net_pair: %s: %s\n", Role(), what.c_str());
+  std::fflush(stdout);
+  _exit(1);
+}
+inline void Say(const std::string &what) {
+  std::printf("net_pair: %s %s\n", Role(), what.c_str());
+  std::fflush(stdout);
+}
+[[noreturn]] inline void Done() {
+  Say("done");
+  _exit(0);  // the host's threads run on; nothing is torn down under them
+}
+
+// The host's link as this side's role has it; the parent says it listens.
+// The script gives each pair a port of its own: other programs on this
+// machine may hold the link's usual one.
+inline void BringUpLink() {
+  if (const char *port = std::getenv("NET_PAIR_PORT")) SIM_Net_SetPortForTest((u16)std::atoi(port));
+  if (!wmpeer::BringUp(IsParent(), "127.0.0.1", kMac[IsParent() ? 0 : 1])) Fail("the link does not start");
+  SIM_Net_SetHexLog(0);
+  if (IsParent()) Say("listening");
+}
+
+} // namespace m2pair
