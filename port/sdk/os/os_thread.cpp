@@ -210,7 +210,9 @@ static int TakeEndRequest(void **arg) {
   if (t_slot < 0) return END_NONE;
   HostSlot &s = s_threadList[t_slot];
   int kind = s.end.exchange(END_NONE, std::memory_order_acq_rel);
-  *arg = s.killArg;
+  // The argument is only published with a request: reading it without one
+  // would race a request being written.
+  if (kind != END_NONE) *arg = s.killArg;
   return kind;
 }
 

@@ -1,9 +1,12 @@
 // The end-of-frame run of pinned alarms (QZPORT_BENCH_CLOCK set).
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+
 #include "os/os_alarm.h"
 
-static int sFired;
+// Counted from whichever thread runs the alarms.
+static std::atomic<int> sFired;
 static void Count(void *) { sFired++; }
 
 static void BM_PinnedAlarmsRun64Due(benchmark::State &state) {
