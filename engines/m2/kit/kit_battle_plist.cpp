@@ -6,21 +6,6 @@
 #include "m2_kit.h"
 
 namespace m2kit {
-namespace {
-
-// A 16-colour text layer of 256 x 256 pixels: screen block (2 KB units),
-// character block (16 KB units), priority.
-Bytes PlistLayer(uint8_t screenBase, uint8_t charBase, uint8_t priority) {
-  Bytes h = Words({0, 0, 0x800, 0});
-  for (uint8_t b : {(uint8_t)1, (uint8_t)0, screenBase, charBase}) h.push_back(b);
-  Add32(h, 0x4000);
-  for (uint8_t b : {(uint8_t)0, priority, (uint8_t)0, (uint8_t)0}) h.push_back(b);
-  Add32(h, 0);
-  return h;
-}
-
-} // namespace
-
 void BattlePlistTables(std::vector<Table> &t) {
   t.push_back({"b_plist_rule_sMultiOrder", "u8", Bytes{0, 3, 1, 4, 2, 5, 3, 0, 4, 1, 5, 2}});
   t.push_back({"b_plist_rule_sMultiScrollOrder", "u8", Bytes{0, 2, 4, 1, 3, 5}});
@@ -32,7 +17,7 @@ void BattlePlistTables(std::vector<Table> &t) {
   t.push_back({"b_plist_main_sPageScreens", "u32", screens});
   t.push_back({"b_plist_main_sSubMode", "s32", Words({1, 0, 0, 0})});
   Bytes layers;
-  for (const Bytes &l : {PlistLayer(31, 0, 3), PlistLayer(30, 1, 2), PlistLayer(29, 2, 1), PlistLayer(28, 3, 0)})
+  for (const Bytes &l : {LayerSetup(31, 0, 3), LayerSetup(30, 1, 2), LayerSetup(29, 2, 1), LayerSetup(28, 3, 0)})
     layers.insert(layers.end(), l.begin(), l.end());
   t.push_back({"b_plist_main_sLayerHeaders", "s32*2,u32*2,u8*4,u32,u8*4,s32", layers});
 }

@@ -30,15 +30,6 @@ std::vector<uint16_t> WithWords(const std::string &s) {
   return out;
 }
 
-Bytes SearchLayer(uint8_t screenBase, uint8_t charBase, uint8_t priority) {
-  Bytes h = Words({0, 0, 0x800, 0});
-  for (uint8_t b : {(uint8_t)1, (uint8_t)0, screenBase, charBase}) h.push_back(b);
-  Add32(h, 0x4000);
-  for (uint8_t b : {(uint8_t)0, priority, (uint8_t)0, (uint8_t)0}) h.push_back(b);
-  Add32(h, 0);
-  return h;
-}
-
 constexpr uint32_t kLetters = 26;
 constexpr uint32_t kSpeciesInOrder = 17;
 
@@ -142,7 +133,7 @@ void BoxSearchTables(std::vector<Table> &t) {
   } layers[7] = {{0, 31, 0, 0}, {1, 30, 1, 1}, {2, 29, 2, 2}, {3, 28, 3, 3}, {4, 31, 0, 0}, {5, 30, 1, 1}, {6, 29, 2, 2}};
   for (const auto &l : layers) {
     Add32(bgs, l.frame);
-    const Bytes h = SearchLayer(l.screen, l.chars, l.priority);
+    const Bytes h = LayerSetup(l.screen, l.chars, l.priority);
     bgs.insert(bgs.end(), h.begin(), h.end());
     Add32(bgs, 0);
     Add32(bgs, 1);

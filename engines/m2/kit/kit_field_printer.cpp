@@ -6,17 +6,6 @@
 namespace m2kit {
 namespace {
 
-// A 16-colour text layer of 256 x 256 pixels: screen block, character
-// block, priority.
-Bytes LayerHeader(uint8_t screenBase, uint8_t charBase, uint8_t priority) {
-  Bytes h = Words({0, 0, 0x800, 0});
-  for (uint8_t b : {(uint8_t)1, (uint8_t)0, screenBase, charBase}) h.push_back(b);
-  Add32(h, 0x4000);
-  for (uint8_t b : {(uint8_t)0, priority, (uint8_t)0, (uint8_t)0}) h.push_back(b);
-  Add32(h, 0);
-  return h;
-}
-
 Bytes Palette(std::initializer_list<uint16_t> colours, size_t size = 16) {
   std::vector<uint16_t> p(size, 0);
   size_t i = 0;
@@ -38,8 +27,8 @@ Bytes Tiles(uint32_t n, uint32_t across = 0) {
 // The talk layer on screen block 30 and characters from 0; the system
 // frame on block 31 with characters from 64 KB, as its rebuild writes it.
 void FieldPrinterTables(std::vector<Table> &t) {
-  Bytes headers = LayerHeader(30, 0, 1);
-  for (const Bytes &h : {LayerHeader(31, 4, 2), LayerHeader(30, 0, 1), LayerHeader(31, 4, 2)})
+  Bytes headers = LayerSetup(30, 0, 1);
+  for (const Bytes &h : {LayerSetup(31, 4, 2), LayerSetup(30, 0, 1), LayerSetup(31, 4, 2)})
     headers.insert(headers.end(), h.begin(), h.end());
   t.push_back({"field_msgbg_sMsgBGLayerHeaders", "s32*2,u32*2,u8*4,u32,u8*4,s32", headers});
   // The page cursor rests, lifts one pixel, then two.

@@ -14,15 +14,6 @@ namespace {
 
 constexpr uint32_t kBackFade = 10;
 
-Bytes ViewerLayer(uint8_t screenBase, uint8_t charBase, uint8_t priority) {
-  Bytes h = Words({0, 0, 0x800, 0});
-  for (uint8_t b : {(uint8_t)1, (uint8_t)0, screenBase, charBase}) h.push_back(b);
-  Add32(h, 0x4000);
-  for (uint8_t b : {(uint8_t)0, priority, (uint8_t)0, (uint8_t)0}) h.push_back(b);
-  Add32(h, 0);
-  return h;
-}
-
 // An actor set-up row: place, sequence, priorities, resource entries,
 // palette number and screen.
 Bytes ActorRow(int16_t x, int16_t y, uint16_t seq, uint32_t res, uint16_t palette) {
@@ -118,7 +109,7 @@ void HallOfFamePCTables(std::vector<Table> &t) {
   Bytes vram = Words({0x10, 0, 0x80, 0, 0x20, 0, 0x100, 0, 0x07, 0x40, 0x10, 0x10, 1, 0, 0, 0});
   const uint8_t layers[6][3] = {{31, 0, 3}, {30, 1, 2}, {29, 2, 1}, {28, 3, 0}, {31, 0, 1}, {30, 1, 0}};
   for (const auto &l : layers) {
-    const Bytes h = ViewerLayer(l[0], l[1], l[2]);
+    const Bytes h = LayerSetup(l[0], l[1], l[2]);
     vram.insert(vram.end(), h.begin(), h.end());
   }
   t.push_back({"hall_of_fame_pc_main_sHallOfFamePCMainVramBanks",

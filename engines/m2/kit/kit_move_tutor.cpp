@@ -15,15 +15,6 @@ namespace m2kit {
 
 namespace {
 
-Bytes TutorLayer(uint8_t screenBase, uint8_t charBase, uint8_t priority) {
-  Bytes h = Words({0, 0, 0x800, 0});
-  for (uint8_t b : {(uint8_t)1, (uint8_t)0, screenBase, charBase}) h.push_back(b);
-  Add32(h, 0x4000);
-  for (uint8_t b : {(uint8_t)0, priority, (uint8_t)0, (uint8_t)0}) h.push_back(b);
-  Add32(h, 0);
-  return h;
-}
-
 std::vector<uint16_t> Chars(const std::string &s) { return std::vector<uint16_t>(s.begin(), s.end()); }
 
 // A text with word slots and printer cues: "<n>" in `s` stands for word
@@ -126,7 +117,7 @@ void MoveTutorTables(std::vector<Table> &t) {
   Bytes layers;
   const uint8_t l[6][3] = {{31, 0, 1}, {30, 1, 3}, {31, 0, 0}, {29, 2, 2}, {30, 1, 1}, {28, 3, 3}};
   for (const auto &r : l) {
-    const Bytes h = TutorLayer(r[0], r[1], r[2]);
+    const Bytes h = LayerSetup(r[0], r[1], r[2]);
     layers.insert(layers.end(), h.begin(), h.end());
   }
   t.push_back({"move_tutor_screen_sMoveTutorBGHeaders", "s32*2,u32*2,u8*4,u32,u8*4,s32", layers});

@@ -11,15 +11,6 @@ namespace m2kit {
 
 namespace {
 
-Bytes RecordsLayer(uint8_t screenBase, uint8_t charBase, uint8_t priority) {
-  Bytes h = Words({0, 0, 0x800, 0});
-  for (uint8_t b : {(uint8_t)1, (uint8_t)0, screenBase, charBase}) h.push_back(b);
-  Add32(h, 0x4000);
-  for (uint8_t b : {(uint8_t)0, priority, (uint8_t)0, (uint8_t)0}) h.push_back(b);
-  Add32(h, 0);
-  return h;
-}
-
 std::vector<uint16_t> Chars(const std::string &s) { return std::vector<uint16_t>(s.begin(), s.end()); }
 
 }  // namespace
@@ -61,7 +52,7 @@ void SubwayRecordsTables(std::vector<Table> &t) {
   Bytes vram = Words({0x10, 0, 0x80, 0, 0x20, 0, 0x100, 0, 0x07, 0x40, 0x10, 0x10});
   const uint8_t layers[5][3] = {{30, 1, 1}, {29, 2, 2}, {28, 3, 0}, {31, 0, 0}, {30, 1, 1}};
   for (const auto &l : layers) {
-    const Bytes h = RecordsLayer(l[0], l[1], l[2]);
+    const Bytes h = LayerSetup(l[0], l[1], l[2]);
     vram.insert(vram.end(), h.begin(), h.end());
   }
   t.push_back({"bsubway_records_sBSubwayRecordsVRAMConfig",

@@ -13,15 +13,6 @@ namespace m2kit {
 
 namespace {
 
-Bytes StatusLayer(uint8_t screenBase, uint8_t charBase, uint8_t priority) {
-  Bytes h = Words({0, 0, 0x800, 0});
-  for (uint8_t b : {(uint8_t)1, (uint8_t)0, screenBase, charBase}) h.push_back(b);
-  Add32(h, 0x4000);
-  for (uint8_t b : {(uint8_t)0, priority, (uint8_t)0, (uint8_t)0}) h.push_back(b);
-  Add32(h, 0);
-  return h;
-}
-
 const uint8_t kBarX[8] = {24, 56, 88, 136, 160, 184, 208, 232};
 
 }  // namespace
@@ -37,7 +28,7 @@ void VStatusTables(std::vector<Table> &t) {
   Bytes layers;
   const uint8_t rows[7][3] = {{31, 0, 0}, {30, 1, 1}, {29, 2, 3}, {31, 0, 0}, {30, 1, 1}, {29, 2, 2}, {28, 3, 3}};
   for (const auto &r : rows) {
-    const Bytes l = StatusLayer(r[0], r[1], r[2]);
+    const Bytes l = LayerSetup(r[0], r[1], r[2]);
     layers.insert(layers.end(), l.begin(), l.end());
   }
   t.push_back({"vstatus_disp_sLayers",

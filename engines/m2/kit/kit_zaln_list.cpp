@@ -10,19 +10,6 @@
 
 namespace m2kit {
 
-namespace {
-
-Bytes ListLayer(uint8_t screenBase, uint8_t charBase, uint8_t priority) {
-  Bytes h = Words({0, 0, 0x800, 0});
-  for (uint8_t b : {(uint8_t)1, (uint8_t)0, screenBase, charBase}) h.push_back(b);
-  Add32(h, 0x4000);
-  for (uint8_t b : {(uint8_t)0, priority, (uint8_t)0, (uint8_t)0}) h.push_back(b);
-  Add32(h, 0);
-  return h;
-}
-
-}  // namespace
-
 void ZalnListTables(std::vector<Table> &t) {
   Bytes windows = {1, 1, 1, 14, 2, 15, 1, 17, 1, 14, 2, 15, 1, 1, 19, 30, 4, 15, 255};
   windows.resize(32, 0);
@@ -75,7 +62,7 @@ void ZalnListTables(std::vector<Table> &t) {
                                 {6, 30, 2, 2}, {255, 0, 0, 0}, {255, 0, 0, 0}};
   for (const auto &l : layers) {
     Add32(bgs, l[0]);
-    const Bytes h = ListLayer(l[1], l[2], l[3]);
+    const Bytes h = LayerSetup(l[1], l[2], l[3]);
     bgs.insert(bgs.end(), h.begin(), h.end());
     Add32(bgs, 0);
     Add32(bgs, 1);
