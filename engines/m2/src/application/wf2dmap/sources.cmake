@@ -1,0 +1,3 @@
+# The 2D map library: map, objects, judge, request queue, scroll and drawing, and the plaza's character resources.
+set(M2_APP_WF2DMAP
+)

@@ -1,0 +1,3 @@
+# Infrared battle matching: its exchange and its screen.
+set(M2_IRC
+)
