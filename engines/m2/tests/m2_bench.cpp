@@ -162,6 +162,7 @@
 #include "effect_script_builder.h"
 #include "m2_kit.h"
 #include "kit_net.h"
+#include "net_loopback.h"
 #include "wm_radio_wraps.h"
 #include "m2/game_comm_sys.h"
 #include "m2/net_whpipe.h"
@@ -2732,6 +2733,55 @@ void GameBeaconThirtyRecordsCopied(benchmark::State &state) {
   }
 }
 BENCHMARK(GameBeaconThirtyRecordsCopied);
+
+// Twenty 4-byte commands packed into one packet and read back out of it by
+// the network layer's frames (queued, packed, the own packet received, its
+// commands dispatched), against its peer in the same run, a plain copy of
+// the packet's 180 payload bytes.
+constexpr u32 kPacketCommands = 20, kPacketCommandBytes = 4;
+
+void PacketOfTwentyCommands(benchmark::State &state) {
+  FieldGameSystem();
+  netloop::StartLink(false);
+  if (!QJL_NetGetSys()) {
+    state.SkipWithError("the layer did not start");
+    return;
+  }
+  // The own machine's negotiation request, answered by its own record.
+  for (u32 i = 0; i < 3 && !NetHandle_SendNegotiation(); i++) {
+  }
+  for (u32 f = 0; f < 3; f++) netloop::Frame();
+  if (!NetHandle_IsNegotiated(NetHandle_Get(0))) {
+    netloop::StopLink();
+    state.SkipWithError("the own machine was not negotiated");
+    return;
+  }
+  const u8 body[kPacketCommandBytes] = {1, 2, 3, 4};
+  const u32 command = (m2kit::kNetTestBase << 8) + 1;
+  bool whole = true;
+  u64 frames = 0;
+  for (auto _ : state) {
+    m2kit::gNetTestTable.got.clear();
+    for (u32 i = 0; i < kPacketCommands; i++) whole &= QJL_NetSendCommand(NetHandle_Get(0), command, sizeof body, body);
+    for (u32 f = 0; f < 8 && m2kit::gNetTestTable.got.size() < kPacketCommands; f++, frames++) netloop::Frame();
+    whole &= m2kit::gNetTestTable.got.size() == kPacketCommands;
+  }
+  netloop::StopLink();
+  state.counters["frames"] = benchmark::Counter((double)frames, benchmark::Counter::kAvgIterations);
+  if (!whole) state.SkipWithError("a command was refused or not read back");
+}
+BENCHMARK(PacketOfTwentyCommands)->Unit(benchmark::kMicrosecond);
+
+void PacketOfTwentyCommandsCopied(benchmark::State &state) {
+  u8 from[kPacketCommands * (kPacketCommandBytes + 5)], to[sizeof from];
+  for (u32 i = 0; i < sizeof from; i++) from[i] = (u8)i;
+  for (auto _ : state) {
+    std::memcpy(to, from, sizeof from);
+    benchmark::DoNotOptimize(to);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(PacketOfTwentyCommandsCopied)->Unit(benchmark::kMicrosecond);
 
 // The beacon search with sixteen join offers heard (they stay in the pipe's
 // list, so every frame weighs all sixteen): one frame of its main step
