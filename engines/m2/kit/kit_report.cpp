@@ -28,8 +28,8 @@ std::vector<uint16_t> Line(std::initializer_list<const char *> parts) {
 
 void ReportTables(std::vector<Table> &t) {
   const char *header = "s32*2,u32*2,u8*4,u32,u8*4,s32";
-  Bytes layers = LayerSetup(14, 0, 3);
-  for (const Bytes &l : {LayerSetup(13, 1, 1), LayerSetup(12, 2, 2)}) layers.insert(layers.end(), l.begin(), l.end());
+  Bytes layers = LayerSetup(31, 0, 3);
+  for (const Bytes &l : {LayerSetup(30, 1, 1), LayerSetup(29, 2, 2)}) layers.insert(layers.end(), l.begin(), l.end());
   t.push_back({"report_sLayerSetups", header, layers});
   // {layer, x, y, width, height, palette}: name, date, time, place, badges,
   // seen, play time, last save.
