@@ -562,6 +562,17 @@ class NetPairSave : public NetPair {
     Say(std::string(committed ? "committed" : "cancelled") + " after " + std::to_string(phases) + " phases");
     return save;
   }
+  // A save both sides went through: the card gives the new record back;
+  // then both leave together.
+  static void Reloaded() {
+    if (QJL_NetErrCheck() != 0) Fail("the linked save ended with an error");
+    if (ReloadedId() != kNewId[Side()]) Fail("the new save does not reload");
+    Say("reloaded its new save");
+    Meet(kDone);
+    QJL_NetExit(nullptr);
+    Until("end", [] { return QJL_NetIsEnded(); });
+    Done();
+  }
   GameData *gameData = nullptr;
   PlayerInfo *player = nullptr;
 };
@@ -586,26 +597,14 @@ TEST_F(NetPairSave, DISABLED_Parent) {
     Done();
   }
   NetSave_Free(save);
-  if (QJL_NetErrCheck() != 0) Fail("the linked save ended with an error");
-  if (ReloadedId() != kNewId[0]) Fail("the new save does not reload");
-  Say("reloaded its new save");
-  Meet(kDone);
-  QJL_NetExit(nullptr);
-  Until("end", [] { return QJL_NetIsEnded(); });
-  Done();
+  Reloaded();
 }
 
 TEST_F(NetPairSave, DISABLED_Child) {
   Connect();
   QJL_NetSetDisconnectError(TRUE);
   NetSave_Free(Save(Lose() ? (After() ? kPhaseCommitted : kPhaseWritten) : 0));
-  if (QJL_NetErrCheck() != 0) Fail("the linked save ended with an error");
-  if (ReloadedId() != kNewId[1]) Fail("the new save does not reload");
-  Say("reloaded its new save");
-  Meet(kDone);
-  QJL_NetExit(nullptr);
-  Until("end", [] { return QJL_NetIsEnded(); });
-  Done();
+  Reloaded();
 }
 
 } // namespace net_pair_test
