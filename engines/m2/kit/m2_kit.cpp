@@ -152,6 +152,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   OptionsTables(t);
   SubwayRecordsTables(t);
   VsMultiListTables(t);
+  ReportTables(t);
   ZalnListTables(t);
   TrainerCardTables(t);
   BadgeViewTables(t);
@@ -294,6 +295,7 @@ void Build(const std::string &outDir) {
     s.files.push_back({ArchivePath(11), BattleViewArchive()});
     s.files.push_back({ArchivePath(98), BattleBagArchive()});
     s.files.push_back({ArchivePath(99), BattlePlistArchive()});
+    s.files.push_back(ReportArchive());
     s.files.push_back({ArchivePath(228), BattleBagPocketBitsArchive()});
     s.files.push_back({ArchivePath(163), TradeArchive()});
     s.files.push_back({ArchivePath(169), TrAIScriptArchive()});

@@ -200,8 +200,7 @@ GameEvent *EventPassPowerActivate_Create(GameSystem *system, void *) {
 
 // Stand in for the hub, the hub unavailable, the world tournament's and the
 // union room's screens, the beacon view, the festival-mission view, dowsing,
-// the save report and the hub's power screen: none is made and none offers
-// an event; the report is ready at once and its bar reads full.
+// and the hub's power screen: none is made and none offers an event.
 HaloxSw *HaloxSw_Create(HaloxSettings *, FieldSubscreen *, GameSystem *, BOOL) { return nullptr; }
 HaloxSw *HaloxSw_CreateWithCallback(HaloxSettings *, FieldSubscreen *, GameSystem *, FieldSubscreenCallback callback,
                                     void *arg, BOOL) {
@@ -239,16 +238,6 @@ Dowsing *Dowsing_Create(HeapID, HeapID, FieldSubscreen *, Field *) { return null
 void Dowsing_UpdateAltFrame(Dowsing *, BOOL) {}
 void Dowsing_Free(Dowsing *) {}
 void Dowsing_Update(Dowsing *, BOOL) {}
-Report *Report_Create(GameSystem *, HeapID) { return nullptr; }
-void Report_Free(Report *) {}
-void Report_Update(Report *) {}
-void Report_UpdateAltFrame(Report *) {}
-BOOL Report_IsReady(Report *) { return TRUE; }
-void Report_InitSave(Report *) {}
-BOOL Report_IsLargeSave(Report *) { return FALSE; }
-void Report_StartBar(Report *) {}
-BOOL Report_IsBarFull(Report *) { return TRUE; }
-void Report_StopBar(Report *) {}
 HaloxPowerOnOff *HaloxPowerOnOff_Create(FieldSubscreen *, GameSystem *, HeapID) { return nullptr; }
 void HaloxPowerOnOff_Update(HaloxPowerOnOff *, BOOL) {}
 void HaloxPowerOnOff_Free(HaloxPowerOnOff *) {}

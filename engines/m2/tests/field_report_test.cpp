@@ -13,6 +13,7 @@
 #include "m2/field_save.h"
 #include "m2/fieldmap.h"
 #include "m2/key.h"
+#include "m2/main.h"
 #include "m2/bg_sys.h"
 #include "m2/font.h"
 #include "m2/wipe.h"
@@ -54,7 +55,8 @@ class Report : public m2test::KitFieldTest {
       // The saving pose holds its last frame once shown.
       if (seq == 8) SetActorFlag(FieldPlayer_GetActor(Field_GetPlayer(field_)), FLDACT_ANIME_PAUSED);
       EXPECT_FALSE(Frame(keys));
-      QJL_WipeMain();  // the lower screen's wipes run on, as the main loop does
+      QJL_WipeMain();  // the lower screen's wipes and V-blank run on, as the main loop does
+      QJL_VBlankUpdate();
       if (StepEvent(ev)) break;
     }
     GameEvent_Free(ev);

@@ -40,11 +40,14 @@
 #include "m2/net_layer.h"
 #include "m2/net_ldata.h"
 #include "m2/net_packet.h"
+#include "m2/net_save.h"
 #include "m2/net_whpipe.h"
 #include "m2/ovl.h"
 #include "m2/player_info.h"
 #include "m2/qjl_net.h"
 #include "m2/random.h"
+#include "m2/save_control.h"
+#include "m2/save_data.h"
 #include "m2/services.h"
 #include "m2/snd.h"
 #include "m2/wih.h"
@@ -492,6 +495,116 @@ TEST_F(NetPairInfrared, DISABLED_Child) {
   Until("end", [] { return QJL_NetIsEnded(); });
   Say("ended");
   Done();
+}
+
+// ---------------------------------------------------------------- linked save
+
+// Both sides save an earlier record alone, link, then save a new record in
+// lock step and reload their cards. With NET_PAIR_LOSE set the child dies
+// once its head is written (before the commit) or, with NET_PAIR_AFTER set
+// too, once its commit is through; the parent's save is cancelled in the
+// first case and kept in the second.
+constexpr u32 kEarlierId[2] = {0x00055501, 0x00055502};
+constexpr u32 kNewId[2] = {0x00066601, 0x00066602};
+// The phases of a linked save in order, counted as its state changes:
+// start, writing, written, pause, waited, committing, committed.
+constexpr u32 kPhaseWritten = 3, kPhaseCommitted = 7;
+
+bool After() {
+  const char *a = std::getenv("NET_PAIR_AFTER");
+  return a && *a;
+}
+
+class NetPairSave : public NetPair {
+ protected:
+  void SetUp() override {
+    NetPair::SetUp();
+    if (IsSkipped()) return;
+    gameData = StartGameData();
+    player = GetGameDataPlayerInfo(gameData);
+    setIDAsUInt(player, kEarlierId[Side()]);
+    GameData_StartSave(gameData);
+    u32 r = SAVE_STEP_CONTINUE;
+    for (u32 i = 0; i < 100000 && r != SAVE_STEP_DONE && r != SAVE_STEP_FAILED; i++) r = GameData_UpdateSave(gameData);
+    if (r != SAVE_STEP_DONE) Fail("the earlier save was not written");
+    if (ReloadedId() != kEarlierId[Side()]) Fail("the earlier save does not reload");
+  }
+  static u32 Side() { return IsParent() ? 0 : 1; }
+  // The card's save read back whole: its player's id, or 0 when it is not
+  // whole.
+  static u32 ReloadedId() {
+    if (SaveControl_Reload(SaveControlWork) != SAVE_LOAD_OK) return 0;
+    return getIDAsUInt(SaveControl_GetPlayerInfo(SaveControlWork));
+  }
+  // Frames of the linked save until it ends, its work kept for the
+  // caller to free; a child that is to die does so on reaching `dieAt`
+  // phases.
+  NetSave *Save(u32 dieAt) {
+    setIDAsUInt(player, kNewId[Side()]);
+    static u32 callbacks;
+    callbacks = 0;
+    NetSave *save = NetSave_CreateWithCallback(0, gameData, [](void *) { callbacks++; }, nullptr);
+    NetSaveState last = save->state;
+    u32 phases = 1;
+    Until("end of the linked save", [&] {
+      const BOOL done = NetSave_Update(save);
+      if (save->state && save->state != last) last = save->state, phases++;
+      if (dieAt && phases == dieAt) {
+        Say("dies " + std::string(dieAt == kPhaseWritten ? "before" : "after") + " its commit");
+        raise(SIGKILL);
+      }
+      return done;
+    }, 40000);
+    // An error forgets the game data too: only the phases tell a commit.
+    const bool committed = phases >= kPhaseCommitted;
+    if (gameData->saveInProgress) Fail("the save is still in progress");
+    if (committed && callbacks == 0) Fail("the commit never ran its callback");
+    Say(std::string(committed ? "committed" : "cancelled") + " after " + std::to_string(phases) + " phases");
+    return save;
+  }
+  // A save both sides went through: the card gives the new record back;
+  // then both leave together.
+  static void Reloaded() {
+    if (QJL_NetErrCheck() != 0) Fail("the linked save ended with an error");
+    if (ReloadedId() != kNewId[Side()]) Fail("the new save does not reload");
+    Say("reloaded its new save");
+    Meet(kDone);
+    QJL_NetExit(nullptr);
+    Until("end", [] { return QJL_NetIsEnded(); });
+    Done();
+  }
+  GameData *gameData = nullptr;
+  PlayerInfo *player = nullptr;
+};
+
+TEST_F(NetPairSave, DISABLED_Parent) {
+  Connect();
+  QJL_NetSetDisconnectError(TRUE);
+  NetSave *save = Save(0);
+  if (Lose()) {
+    // The save goes on being asked until the link's loss is recorded: an
+    // error after the commit changes nothing.
+    Until("error", [&] {
+      if (!NetSave_Update(save)) Fail("the ended save went on");
+      return QJL_NetErrCheck() != 0;
+    }, 40000);
+    if (!NetSave_Update(save) || gameData->saveInProgress) Fail("the error restarted the save");
+    NetSave_Free(save);
+    const u32 id = ReloadedId();
+    const u32 want = After() ? kNewId[0] : kEarlierId[0];
+    if (id != want) Fail("the card holds record " + std::to_string(id) + ", not " + std::to_string(want));
+    Say(After() ? "kept its save" : "kept its earlier save");
+    Done();
+  }
+  NetSave_Free(save);
+  Reloaded();
+}
+
+TEST_F(NetPairSave, DISABLED_Child) {
+  Connect();
+  QJL_NetSetDisconnectError(TRUE);
+  NetSave_Free(Save(Lose() ? (After() ? kPhaseCommitted : kPhaseWritten) : 0));
+  Reloaded();
 }
 
 } // namespace net_pair_test

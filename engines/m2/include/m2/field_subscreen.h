@@ -101,7 +101,8 @@ struct UnionSubdisp;
 struct BeaconView;
 struct FMissionView;
 struct Dowsing;
-struct Report;
+struct ReportWork;
+typedef ReportWork Report;
 struct HaloxPowerOnOff;
 struct InfDungeonRetire;
 

@@ -82,7 +82,8 @@ BOOL EventSaveData_Callback(GameEvent *ev, int *seq, void *data) {
     *seq = 3;
     break;
   case 3:
-    if (!InReport(w) || FieldSubscreen_Report_IsBarFull(w->subscreen)) *seq = 4;
+    // A stopped bar never fills: only a save that went through waits for it.
+    if (*w->result == 0 || !InReport(w) || FieldSubscreen_Report_IsBarFull(w->subscreen)) *seq = 4;
     break;
   case 4:
     FieldSaveanime_Stop(w->figure);

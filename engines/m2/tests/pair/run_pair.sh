@@ -11,6 +11,7 @@ prog="$2"
 out="${3:-.}"
 lose=""
 vanish=""
+after=""
 child_rc=0
 parent_rc=0
 case "$what" in
@@ -21,6 +22,9 @@ case "$what" in
   search) suite=NetPairSearch ;;
   infrared) suite=NetPairInfrared ;;
   infrared_lost) suite=NetPairInfrared; lose=1; child_rc=137 ;;
+  linked_save) suite=NetPairSave ;;
+  linked_save_killed_before) suite=NetPairSave; lose=1; child_rc=137 ;;
+  linked_save_killed_after) suite=NetPairSave; lose=1; after=1; child_rc=137 ;;
   *) echo "no pair case $what"; exit 2 ;;
 esac
 work=$(mktemp -d "${TMPDIR:-/tmp}/qzpair-XXXXXX") || exit 1
@@ -33,7 +37,7 @@ clog="$out/m2_pair_${what}_child.log"
 . "$(dirname "$0")/../../../../port/sdk/wm/tests/peer/await.sh"
 port=$((20000 + $$ % 20000))
 side() {
-  NET_PAIR_ROLE=$1 NET_PAIR_LOSE=$lose NET_PAIR_VANISH=$vanish NET_PAIR_PORT=$port TMPDIR="$work/$1" \
+  NET_PAIR_ROLE=$1 NET_PAIR_LOSE=$lose NET_PAIR_AFTER=$after NET_PAIR_VANISH=$vanish NET_PAIR_PORT=$port TMPDIR="$work/$1" \
     "$prog" --gtest_also_run_disabled_tests --gtest_filter="$suite.DISABLED_$2"
 }
 side parent Parent > "$plog" 2>&1 &
@@ -103,6 +107,23 @@ case "$what" in
     need "child dies in the middle of the session" "$clog"
     grep -q "^net_pair: parent gave the session up on its device" "$plog" || { echo "the session was not given up"; exit 1; }
     grep -q "^net_pair: parent recorded the error" "$plog" || { echo "no error recorded"; exit 1; }
+    ;;
+  linked_save)
+    for side in parent child; do
+      log="$out/m2_pair_${what}_${side}.log"
+      need "$side committed after 7 phases" "$log"
+      need "$side reloaded its new save" "$log"
+    done
+    ;;
+  linked_save_killed_before)
+    need "child dies before its commit" "$clog"
+    grep -q "^net_pair: parent cancelled after [2-5] phases" "$plog" || { echo "the parent's save was not cancelled"; exit 1; }
+    need "parent kept its earlier save" "$plog"
+    ;;
+  linked_save_killed_after)
+    need "child dies after its commit" "$clog"
+    need "parent committed after 7 phases" "$plog"
+    need "parent kept its save" "$plog"
     ;;
 esac
 [ -n "$vanish" ] || need "parent done" "$plog"
