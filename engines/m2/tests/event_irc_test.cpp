@@ -319,7 +319,7 @@ TEST_F(WifiClub, AFailedLoginLeavesWithoutLoggingOutAndGivesEverythingBack) {
   WifiClubEventWork *w = (WifiClubEventWork *)e->work;
   ASSERT_NE(w->club, nullptr);
   EXPECT_EQ(w->login.service, (u32)WIFI_SERVICE_CLUB);
-  EXPECT_EQ(w->club->flag0 + w->club->flag1, 2);
+  EXPECT_EQ(w->club->voiceFlags[0] + w->club->voiceFlags[1], 2);
   EXPECT_EQ(Drive(e), std::vector<int>({0, 1, 2, 8, 9, 10, 25, 4, 5, 6, 7}));  // the offline login fails
   EXPECT_EQ(w->club, nullptr);
   EXPECT_EQ(w->battleParty, nullptr);
@@ -344,14 +344,14 @@ TEST_F(WifiClub, ACancelledBattleChoiceReturnsToTheMatchingWithoutASetup) {
   gIrc.up = true;
   WifiClubEventWork *w = nullptr;
   gClubTurns[CLUB].push_back([](void *p) {
-    ((WifiClubBlock *)p)->result = 7;  // a single battle agreed
-    ((WifiClubBlock *)p)->returning = 5;
+    ((WifiClubParam *)p)->resultCode = 7;  // a single battle agreed
+    ((WifiClubParam *)p)->connectKind = 5;
   });
   gClubTurns[SELECT].push_back([](void *p) { ((WifiClubBattleSelectCall *)p)->result = WIFI_CLUB_CANCELLED; });
   gClubTurns[CLUB].push_back([&](void *p) {
-    EXPECT_EQ(((WifiClubBlock *)p)->returning, 0);
+    EXPECT_EQ(((WifiClubParam *)p)->connectKind, 0);
     EXPECT_EQ(w->setup, nullptr);
-    ((WifiClubBlock *)p)->result = 0;  // then: shut the network down and leave
+    ((WifiClubParam *)p)->resultCode = 0;  // then: shut the network down and leave
     gIrc.up = false;
   });
   GameEvent *e = EventWifiClub_Create(&sys_, nullptr, 0);
@@ -377,8 +377,8 @@ TEST_F(WifiClub, OnlyAWinOrALossCountsAgainstThePartnerAndTheOwnPlayerIsEntryZer
     gIrc.log.clear();
     WifiClubEventWork *w = nullptr;
     gClubTurns[CLUB].push_back([](void *p) {
-      ((WifiClubBlock *)p)->result = 9;  // a double battle
-      ((WifiClubBlock *)p)->partnerFriend = 3;
+      ((WifiClubParam *)p)->resultCode = 9;  // a double battle
+      ((WifiClubParam *)p)->partnerNo = 3;
     });
     gClubTurns[SELECT].push_back([](void *p) { ((WifiClubBattleSelectCall *)p)->result = 0; });
     gClubTurns[BATTLE].push_back([&](void *p) {
@@ -391,7 +391,7 @@ TEST_F(WifiClub, OnlyAWinOrALossCountsAgainstThePartnerAndTheOwnPlayerIsEntryZer
       b->players->result = c.result;
     });
     gClubTurns[CLUB].push_back([](void *p) {
-      ((WifiClubBlock *)p)->result = 0;
+      ((WifiClubParam *)p)->resultCode = 0;
       gIrc.up = false;
     });
     GameEvent *e = EventWifiClub_Create(&sys_, nullptr, 0);
@@ -409,7 +409,7 @@ TEST_F(WifiClub, AClubResultPastTheModeTableShutsTheNetworkDownAndLeaves) {
   gIrc.friendCount = 1;
   gIrc.up = true;
   gClubTurns[CLUB].push_back([](void *p) {
-    ((WifiClubBlock *)p)->result = 40;
+    ((WifiClubParam *)p)->resultCode = 40;
     gIrc.up = false;
   });
   GameEvent *e = EventWifiClub_Create(&sys_, nullptr, 0);
