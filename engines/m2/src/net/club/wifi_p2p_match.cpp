@@ -485,8 +485,8 @@ int WifiP2PMatch_StateInit(WifiP2PMatchWork *wk, int seq) {
   WifiClubParam *p = wk->param;
   if (p->resultCode != 0) {
     WifiP2PMatch_BgmVolumeInit(wk, WIFI_P2PMATCH_VOLUME_GAME);
-    const s32 index = XNCRap_GetFriendIndex();
-    if (index >= 0 && index < (s32)WIFI_P2PMATCH_FRIENDS) WifiList_SetFriendLastDateToNow(wk->friends, (u32)index);
+    if (p->partnerNo >= 1 && p->partnerNo <= WIFI_P2PMATCH_FRIENDS)
+      WifiList_SetFriendLastDateToNow(wk->friends, (u32)p->partnerNo - 1);
     if ((wk->connectKind == WIFI_P2PMATCH_CONNECT_CALLER || wk->connectKind == WIFI_P2PMATCH_CONNECT_CALLED) &&
         !XNCRap_IsEnding()) {
       XNCRap_StopVoiceChat();
@@ -822,7 +822,10 @@ int WifiP2PMatch_StateConnectError(WifiP2PMatchWork *wk, int seq) {
 }
 
 int WifiP2PMatch_StateDisconnectWait(WifiP2PMatchWork *wk, int seq) {
-  wk->timer--;
+  if (wk->timer > 0) {
+    wk->timer--;
+    return seq;
+  }
   WifiP2PMatch_FreeRulesWindow(wk);
   if (BattleError() || LayerStatus() == 3) return seq;
   if (!NetState_IsWifiReady()) {
@@ -1055,7 +1058,7 @@ int WifiP2PMatch_StateRoomMessage(WifiP2PMatchWork *wk, int seq) {
     wk->pendingPartner = last;
     if (!wk->callInProgress) PrintNamed(wk, MSG_NEW_CONNECTION, last);
     wk->connectWait = 0;
-  } else if (!Pending(wk) && XNCRap_GetLastIndex() != -1 && MyStatus(wk) != ST_RECRUIT) {
+  } else if (!Pending(wk) && XNCRap_GetLastIndex() != -1) {
     PrintNamed(wk, MSG_DISCONNECTED, XNCRap_GetLastIndex());
     wk->seq = 19;
     return seq;
@@ -1322,7 +1325,6 @@ int WifiP2PMatch_StateCallWait(WifiP2PMatchWork *wk, int seq) {
   const s32 slot = (s32)wk->callInProgress - 1;
   WIFI_STATUS *other = FriendRecord(slot);
   if (other && WifiP2PMatch_GetFriendStatus(slot) && wk->callFrames < (s32)WIFI_P2PMATCH_CONNECT_FRAMES) {
-    if (wk->seq != 136) return seq;
     wk->callFrames++;
     if (wk->callFrames % WIFI_P2PMATCH_CALL_REPUBLISH == 0) {
       WIFI_STATUS_SetVChatMac(wk->myStatus, other);
@@ -1335,7 +1337,6 @@ int WifiP2PMatch_StateCallWait(WifiP2PMatchWork *wk, int seq) {
     }
     return seq;
   }
-  if (wk->seq != 136) return seq;
   PrintNamed(wk, MSG_DISCONNECTED, slot);
   wk->seq = 19;
   return seq;
