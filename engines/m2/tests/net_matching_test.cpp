@@ -21,6 +21,11 @@
 #include "m2/services.h"
 #include "m2/vct.h"
 #include "m2/wifi_list.h"
+#include "m2/wifi_p2p_match_proc.h"
+#include "m2/wifi_status.h"
+#include "m2/event_wifi_club.h"
+#include "m2/game_data.h"
+#include "m2/proc.h"
 #include "m2/xnc_rap.h"
 #include "m2/xnc_rap_common.h"
 #include "m2/xnc_rap_vchat.h"
@@ -474,6 +479,64 @@ TEST_F(NetMatching, ReceivedPacketsAreCheckedBeforeTheirPayloadIsHandedOn) {
 }
 
 // ---------------------------------------------------------------- voice chat
+
+// The layer started on a started game, whose data the club reads.
+class NetClub : public NetMatching {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    StartWithCreatureData();
+    gd_ = StartGameData();
+    initTableArea(0);
+    gSeen = {};
+    gVoice = {};
+    std::memset(&list_, 0, sizeof list_);
+    XNCRapCommon_ResetUserData(list_.userData);
+    baseFree_ = QJL_HeapGetFreeSize(1);
+    StartLayer(NET_KIND_WIFI);
+  }
+  void TearDown() override {
+    GameData_Free(gd_);
+    NetMatching::TearDown();
+  }
+  GameData *gd_ = nullptr;
+};
+
+// The Wi-Fi club on the layer's own login: the offline library fails it at
+// once and the club's frame error check ends the club with a connection
+// error, its work no longer the layer's.
+TEST_F(NetClub, TheClubEndsWithAConnectionErrorWhenTheOfflineLoginFails) {
+  QJL_NetErrInit(7);
+  GameData *gd = gd_;
+  NetState_StartWifiLogin();
+  NetDefine_Update();
+  ASSERT_TRUE(QJL_NetIsInitialized());
+  WIFI_STATUS status{};
+  WifiClubParam param{};
+  param.status = &status;
+  param.gameData = gd;
+  param.save = GameData_GetSaveControl(gd);
+  const u32 free1 = QJL_HeapGetFreeSize(1);
+  QJL_ProcMgr *mgr = QJL_ProcMgrCreate(0);
+  QJL_ProcMgrQueueProc(mgr, 0, &WIFICLUB_PROC_FUNCTIONS, &param);
+  int frames = 0;
+  for (; frames < 100 && mgr->current; frames++) {
+    NetDefine_Update();
+    QJL_NetErrUpdate();
+    QJL_ProcMgrUpdate(mgr);
+  }
+  EXPECT_EQ(mgr->current, nullptr);
+  EXPECT_LE(frames, 20);
+  QJL_ProcMgrFree(mgr);
+  EXPECT_EQ(param.resultCode, WIFI_P2PMATCH_RESULT_ERROR);
+  EXPECT_EQ(status.status, 1) << "it entered and published itself free";
+  EXPECT_EQ(QJL_NetGetWork(), nullptr);
+  EXPECT_EQ(QJL_HeapGetFreeSize(1), free1);
+  QJL_NetErrClear();
+  ASSERT_TRUE(QJL_NetExit(nullptr));
+  for (frames = 0; frames < 10 && !QJL_NetIsEnded(); frames++) NetDefine_Update();
+  EXPECT_TRUE(QJL_NetIsEnded());
+}
 
 class NetVoice : public NetMatching {
  protected:
