@@ -122,6 +122,10 @@ class NetMatching : public M2Test {
     QJL_OvlManagerInit(0, 20, 4, 4);
     initTableArea(0);
     QJL_HIDInit(0, 0);
+    StartOnline();
+  }
+  // Fresh records, new user data, and the online layer started.
+  void StartOnline() {
     gSeen = {};
     gVoice = {};
     std::memset(&list_, 0, sizeof list_);
@@ -488,12 +492,7 @@ class NetClub : public NetMatching {
     StartWithCreatureData();
     gd_ = StartGameData();
     initTableArea(0);
-    gSeen = {};
-    gVoice = {};
-    std::memset(&list_, 0, sizeof list_);
-    XNCRapCommon_ResetUserData(list_.userData);
-    baseFree_ = QJL_HeapGetFreeSize(1);
-    StartLayer(NET_KIND_WIFI);
+    StartOnline();
   }
   void TearDown() override {
     GameData_Free(gd_);

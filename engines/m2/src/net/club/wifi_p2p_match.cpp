@@ -161,6 +161,28 @@ void VChatOffFromVoiceBit(WifiP2PMatchWork *wk) {
 
 void FadeStep(WifiP2PMatchWork *wk) { WifiP2PMatch_BgmVolumeFadeMain(wk); }
 
+// Once the message has run: the yes/no dialog opens and the state moves on.
+int YesNoAfterMessage(WifiP2PMatchWork *wk, int seq, u32 next) {
+  if (WifiP2PMatch_IsMessageEnd(wk)) {
+    WifiP2PMatch_YesNoStart(wk);
+    wk->seq = next;
+  }
+  return seq;
+}
+
+// Joining a recruiting friend: straight on when both voice bits agree, else
+// the player is asked to change his.
+void JoinByVoiceBit(WifiP2PMatchWork *wk) {
+  wk->connectKind = WIFI_P2PMATCH_CONNECT_JOIN;
+  const u32 own = WIFI_STATUS_GetVChatStatus(wk->myStatus);
+  if (WIFI_STATUS_GetVChatStatus(&wk->selectedStatus) == own) {
+    wk->seq = 118;
+  } else {
+    WifiP2PMatch_PrintMessage(wk, own ? MSG_VOICE_ON_ASK : MSG_VOICE_OFF_ASK, FALSE);
+    wk->seq = 55;
+  }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- the own status
@@ -887,11 +909,7 @@ int WifiP2PMatch_StateEnd(WifiP2PMatchWork *, int seq) {
 }
 
 int WifiP2PMatch_StateExitYesNoInit(WifiP2PMatchWork *wk, int seq) {
-  if (MsgEnd(wk)) {
-    WifiP2PMatch_YesNoStart(wk);
-    wk->seq = 50;
-  }
-  return seq;
+  return YesNoAfterMessage(wk, seq, 50);
 }
 
 int WifiP2PMatch_StateExitYesNo(WifiP2PMatchWork *wk, int seq) {
@@ -1069,11 +1087,7 @@ int WifiP2PMatch_StateRoomMessage(WifiP2PMatchWork *wk, int seq) {
 
 int WifiP2PMatch_StateCameraNoticeYesNoStart(WifiP2PMatchWork *wk, int seq) {
   WIFI_MCR_PCAnmMain(&wk->room);
-  if (MsgEnd(wk)) {
-    WifiP2PMatch_YesNoStart(wk);
-    wk->seq = 161;
-  }
-  return seq;
+  return YesNoAfterMessage(wk, seq, 161);
 }
 
 int WifiP2PMatch_StateCameraNoticeYesNo(WifiP2PMatchWork *wk, int seq) {
@@ -1229,24 +1243,13 @@ int WifiP2PMatch_StateRecruitingFriendMenu(WifiP2PMatchWork *wk, int seq) {
       return seq;
     }
   }
-  wk->connectKind = WIFI_P2PMATCH_CONNECT_JOIN;
-  const u32 own = WIFI_STATUS_GetVChatStatus(wk->myStatus);
-  if (WIFI_STATUS_GetVChatStatus(&wk->selectedStatus) == own) {
-    wk->seq = 118;
-  } else {
-    Print(wk, own ? MSG_VOICE_ON_ASK : MSG_VOICE_OFF_ASK);
-    wk->seq = 55;
-  }
+  JoinByVoiceBit(wk);
   return seq;
 }
 
 int WifiP2PMatch_StateConnectFriendYesNoStart(WifiP2PMatchWork *wk, int seq) {
   WIFI_MCR_PCAnmMain(&wk->room);
-  if (MsgEnd(wk)) {
-    WifiP2PMatch_YesNoStart(wk);
-    wk->seq = 163;
-  }
-  return seq;
+  return YesNoAfterMessage(wk, seq, 163);
 }
 
 int WifiP2PMatch_StateConnectFriendYesNo(WifiP2PMatchWork *wk, int seq) {
@@ -1259,24 +1262,13 @@ int WifiP2PMatch_StateConnectFriendYesNo(WifiP2PMatchWork *wk, int seq) {
     ReleasePerson(wk);
     wk->seq = 11;
   } else if (answer == WIFI_P2PMATCH_YES) {
-    wk->connectKind = WIFI_P2PMATCH_CONNECT_JOIN;
-    const u32 own = WIFI_STATUS_GetVChatStatus(wk->myStatus);
-    if (WIFI_STATUS_GetVChatStatus(&wk->selectedStatus) == own) {
-      wk->seq = 118;
-    } else {
-      Print(wk, own ? MSG_VOICE_ON_ASK : MSG_VOICE_OFF_ASK);
-      wk->seq = 55;
-    }
+    JoinByVoiceBit(wk);
   }
   return seq;
 }
 
 int WifiP2PMatch_StateVChatChangeYesNoInit(WifiP2PMatchWork *wk, int seq) {
-  if (MsgEnd(wk)) {
-    WifiP2PMatch_YesNoStart(wk);
-    wk->seq = 56;
-  }
-  return seq;
+  return YesNoAfterMessage(wk, seq, 56);
 }
 
 int WifiP2PMatch_StateVChatChangeYesNo(WifiP2PMatchWork *wk, int seq) {
