@@ -3,6 +3,7 @@
 // hands over from another machine is checked before use, and the voice chat
 // runs on the absent voice library's zero answers.
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "m2/event_wifi_club.h"
 #include "m2/game_data.h"
 #include "m2/proc.h"
+#include "m2/wifi_p2p_match_states.h"
 #include "m2/xnc_rap.h"
 #include "m2/xnc_rap_common.h"
 #include "m2/xnc_rap_vchat.h"
@@ -535,6 +537,47 @@ TEST_F(NetClub, TheClubEndsWithAConnectionErrorWhenTheOfflineLoginFails) {
   ASSERT_TRUE(QJL_NetExit(nullptr));
   for (frames = 0; frames < 10 && !QJL_NetIsEnded(); frames++) NetDefine_Update();
   EXPECT_TRUE(QJL_NetIsEnded());
+}
+
+// Re-entered after a game with the library ready: a direct call rejoins the
+// partner, a recruit or a join leaves the connection; a fresh entry logs in.
+TEST_F(NetClub, AReEntryRejoinsADirectCallsPartnerAndLeavesOtherConnections) {
+  Begin();
+  BackToReady();
+  ASSERT_FALSE(XNCRap_IsEnding());
+  struct Case {
+    s32 result;
+    u8 kind;
+    u32 next;
+    u8 volume;
+    u16 partner;
+    u8 status;
+  } cases[] = {
+      {7, 3, 172, 42, 6, 4},  // the caller's side: rejoined, busy in a call
+      {6, 4, 172, 42, 6, 4},  // the called side likewise
+      {7, 1, 147, 42, 0, 2},  // recruited: the voice chat's end, then away
+      {5, 2, 147, 42, 0, 2},  // joined
+      {0, 3, 9, 127, 0, 2},   // a first entry ignores the kind it is handed
+  };
+  for (const Case &c : cases) {
+    WIFI_STATUS status{};
+    status.status = 2;
+    WifiClubParam param{};
+    param.status = &status;
+    param.resultCode = c.result;
+    param.partnerNo = 6;
+    auto wk = std::make_unique<WifiP2PMatchWork>();
+    std::memset(wk.get(), 0, sizeof *wk);
+    wk->param = &param;
+    wk->myStatus = &status;
+    wk->friends = GameData_GetWifiList(gd_);
+    wk->connectKind = c.kind;
+    sWifiP2PMatchSeqFuncs[0](wk.get(), 0);
+    EXPECT_EQ(wk->seq, c.next) << c.result << "/" << (int)c.kind;
+    EXPECT_EQ(wk->bgmVolumeTarget, c.volume) << c.result << "/" << (int)c.kind;
+    EXPECT_EQ(wk->partnerNo, c.partner) << c.result << "/" << (int)c.kind;
+    EXPECT_EQ(status.status, c.status) << c.result << "/" << (int)c.kind;
+  }
 }
 
 class NetVoice : public NetMatching {
