@@ -276,7 +276,7 @@ BOOL WifiP2PMatch_StartConnect(WifiP2PMatchWork *wk, s32 friendSlot) {
   return NetState_ConnectWifiFriend(friendSlot);
 }
 
-void WifiP2PMatch_CallFriend(WifiP2PMatchWork *wk, int *seq) {
+void WifiP2PMatch_CallFriend(WifiP2PMatchWork *wk) {
   const s32 slot = PartnerSlot(wk);
   WIFI_STATUS *other = FriendRecord(slot);
   if (slot < 0 || !other || WIFI_STATUS_GetWifiStatus(other) == ST_HIDDEN) return;
@@ -289,10 +289,10 @@ void WifiP2PMatch_CallFriend(WifiP2PMatchWork *wk, int *seq) {
     wk->callInProgress = wk->partnerNo;
     PrintNow(wk, MSG_CALLING);
     WifiP2PMatch_StartWaitIcon(wk);
-    *seq = 136;
+    wk->seq = 136;
   } else {
     PrintNamed(wk, MSG_CANNOT_CONNECT, slot);
-    *seq = 21;
+    wk->seq = 21;
   }
 }
 
@@ -322,10 +322,10 @@ int WifiP2PMatch_LeaveConnection(WifiP2PMatchWork *wk) {
   return 9;
 }
 
-BOOL WifiP2PMatch_CheckDisconnect(WifiP2PMatchWork *wk, int *seq) {
+BOOL WifiP2PMatch_CheckDisconnect(WifiP2PMatchWork *wk) {
   if (LayerStatus() >= 3) {
     PrintNamed(wk, MSG_DISCONNECTED, PartnerSlot(wk));
-    *seq = 19;
+    wk->seq = 19;
   } else if (!BattleError()) {
     return FALSE;
   }
@@ -1128,7 +1128,7 @@ int WifiP2PMatch_StateFriendSelect(WifiP2PMatchWork *wk, int seq) {
   NameWord(wk, PartnerSlot(wk));
   if (status == ST_FREE) {
     wk->seq = 11;
-    WifiP2PMatch_CallFriend(wk, (int *)&wk->seq);
+    WifiP2PMatch_CallFriend(wk);
   } else if (status == ST_RECRUIT || status == ST_RECRUIT_OTHER) {
     Print(wk, sWifiP2PMatchRecruitMessages[ModeClass(mode)]);
     wk->seq = 35;
@@ -1195,7 +1195,7 @@ int WifiP2PMatch_StateWaitingFriendMenu(WifiP2PMatchWork *wk, int seq) {
     CloseFriendMenu(wk, true);
     if (value == OPT_CALL) {
       wk->seq = 11;
-      WifiP2PMatch_CallFriend(wk, (int *)&wk->seq);
+      WifiP2PMatch_CallFriend(wk);
     } else if (value == OPT_DETAIL) {
       wk->seq = 46;
     }
@@ -1427,7 +1427,7 @@ int WifiP2PMatch_StateNegotiationWait(WifiP2PMatchWork *wk, int seq) {
     wk->seq = 19;
     return seq;
   }
-  if (WifiP2PMatch_CheckDisconnect(wk, (int *)&wk->seq)) return seq;
+  if (WifiP2PMatch_CheckDisconnect(wk)) return seq;
   if (wk->timer > 1) {
     wk->timer--;
   } else if (wk->timer == 1) {
@@ -1445,7 +1445,7 @@ int WifiP2PMatch_StateNegotiationWait(WifiP2PMatchWork *wk, int seq) {
 }
 
 int WifiP2PMatch_StateSendPlayerInfo(WifiP2PMatchWork *wk, int seq) {
-  if (WifiP2PMatch_CheckDisconnect(wk, (int *)&wk->seq) || !TimingRecv(14)) return seq;
+  if (WifiP2PMatch_CheckDisconnect(wk) || !TimingRecv(14)) return seq;
   if (QJL_NetSendCommand(NetHandle_GetOwn(), WIFI_P2PMATCH_CMD_PLAYER_INFO, PlayerInfo_GetSize(),
                          GetGameDataPlayerInfo(wk->gameData))) {
     WifiP2PMatch_EndMessage(wk);
@@ -1474,7 +1474,7 @@ int WifiP2PMatch_StateSendConnectData(WifiP2PMatchWork *wk, int seq) {
 }
 
 int WifiP2PMatch_StateConnectDataWait(WifiP2PMatchWork *wk, int seq) {
-  if (WifiP2PMatch_CheckDisconnect(wk, (int *)&wk->seq)) return seq;
+  if (WifiP2PMatch_CheckDisconnect(wk)) return seq;
   const s16 peer = wk->peerGameModes[QJL_NetIsParent() ? 1 : 0];
   if (peer == 0) return seq;
   if ((u32)peer == MyGameMode(wk)) {
@@ -1488,7 +1488,7 @@ int WifiP2PMatch_StateConnectDataWait(WifiP2PMatchWork *wk, int seq) {
 }
 
 int WifiP2PMatch_StateConnectTiming(WifiP2PMatchWork *wk, int seq) {
-  if (WifiP2PMatch_CheckDisconnect(wk, (int *)&wk->seq) || !TimingRecv(15)) return seq;
+  if (WifiP2PMatch_CheckDisconnect(wk) || !TimingRecv(15)) return seq;
   AutoExit(TRUE);
   Timing(18);
   wk->seq = 45;
@@ -1496,7 +1496,7 @@ int WifiP2PMatch_StateConnectTiming(WifiP2PMatchWork *wk, int seq) {
 }
 
 int WifiP2PMatch_StateConnectEnd(WifiP2PMatchWork *wk, int seq) {
-  if (WifiP2PMatch_CheckDisconnect(wk, (int *)&wk->seq) || !TimingRecv(18) || !MsgEnd(wk)) return seq;
+  if (WifiP2PMatch_CheckDisconnect(wk) || !TimingRecv(18) || !MsgEnd(wk)) return seq;
   XNCFriend_UpdateFriendData(WifiList_GetFriendData(wk->friends, 0));
   WifiP2PMatch_EndMessage(wk);
   const s16 peer = wk->peerGameModes[QJL_NetIsParent() ? 1 : 0];
