@@ -86,6 +86,21 @@ void NetTables(std::vector<Table> &t) {
   Add16(search, 192);
   Add16(search, 0);
   t.push_back({"game_beacon_search_sGameBeaconSearchNetInit", "ptr,s32,ptr*15,u32*3,u16*6,u8*8,u32,u16*2", search});
+  // The Wi-Fi club's settings: online, two machines, the friend list's 32
+  // slots; the callbacks and the online heap are the program's, and the
+  // running layer keeps the heaps it was started with.
+  Bytes club(8 + 15 * 4, 0);
+  for (uint32_t v : {0u, 0u, 0u}) Add32(club, v);
+  for (uint16_t v : {(uint16_t)0, (uint16_t)0, (uint16_t)0, (uint16_t)0, (uint16_t)240, (uint16_t)0}) Add16(club, v);
+  for (uint8_t v : {2, 192, 32, 0, 0, 1, 0, 0}) club.push_back(v);
+  Add32(club, 0);
+  Add16(club, 192);
+  Add16(club, 0);
+  t.push_back({"wifi_p2p_match_sWifiP2PMatchNetInit", "ptr,s32,ptr*15,u32*3,u16*6,u8*8,u32,u16*2", club});
+  // What a friend faced says by what he offers: others, trade, video call,
+  // voice chat, battle; recruiting, then busy.
+  t.push_back({"wifi_p2p_match_sWifiP2PMatchRecruitMessages", "u32", Words({20, 21, 22, 23, 24})});
+  t.push_back({"wifi_p2p_match_sWifiP2PMatchBusyMessages", "u32", Words({25, 26, 27, 28, 29})});
   // The kinds' functions are the program's: no numbers to fill.
   t.push_back({"game_comm_sys_sGameCommFuncs", "ptr*7", Bytes(6 * 7 * 4, 0)});
 }

@@ -363,11 +363,11 @@ void ScriptTables(std::vector<Table> &t) {
     t.push_back({"actor_event_JUMP_ANY_HEIGHT_TABLE", "s32", arc});
   }
   // The Wi-Fi club's club results: 0 shuts the network down and leaves, 1
-  // matches again, 2 the video call, 3 a trade, 7-14 the battle types, 15
-  // leaves with the network up; the rest match again.
+  // (a connection error) logs in again, 5 the video call, 6 a trade, 7-14 the
+  // battle types, 15 leaves with the network up; the rest match again.
   {
     Bytes modes;
-    const uint16_t next[16] = {28, 11, 23, 18, 11, 11, 11, 13, 13, 13, 13, 13, 13, 13, 13, 25};
+    const uint16_t next[16] = {28, 9, 11, 11, 11, 23, 18, 13, 13, 13, 13, 13, 13, 13, 13, 25};
     for (uint32_t r = 0; r < 16; r++) {
       modes.push_back((uint8_t)r);
       modes.push_back(0);

@@ -157,6 +157,8 @@
 #include "m2/title.h"
 #include "pending_procs.h"
 #include "m2/xnc_rap_common.h"
+#include "m2/xnc_rap.h"
+#include "m2/wifi_p2p_match_proc.h"
 #include "pending_procs.h"
 #include "pending_net_link.h"
 
@@ -224,12 +226,93 @@ QZ_MACHDATA PROC_FUNCTIONS IRC_COMPATIBLE_PROC_FUNCTIONS = {StepEnds, StepEnds, 
 
 QZ_MACHDATA PROC_FUNCTIONS XNC_UTILITY_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
-// Stand in for the Wi-Fi club's matching, battle choice, trade and video
-// call: each ends at once, leaving its record as it was given.
-QZ_MACHDATA PROC_FUNCTIONS WIFICLUB_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
-
+// ---- the Wi-Fi club
 // Stands in for writing the console's address into a status block: none.
-void WIFI_STATUS_SetMyMac(void *) {}
+void WIFI_STATUS_SetMyMac(WIFI_STATUS *) {}
+// The status record's fields, read and written in place.
+u32 WIFI_STATUS_GetWifiStatus(const WIFI_STATUS *s) { return s->status; }
+void WIFI_STATUS_SetWifiStatus(WIFI_STATUS *s, u32 v) { s->status = (u8)v; }
+u32 WIFI_STATUS_GetGameMode(const WIFI_STATUS *s) { return s->gameMode; }
+void WIFI_STATUS_SetGameMode(WIFI_STATUS *s, u32 v) { s->gameMode = (u8)v; }
+u32 WIFI_STATUS_GetVChatStatus(const WIFI_STATUS *s) { return s->flags >> 1 & 1; }
+void WIFI_STATUS_SetVChatStatus(WIFI_STATUS *s, u32 v) { s->flags = (u8)((s->flags & ~2u) | (v & 1) << 1); }
+u32 WIFI_STATUS_GetUseVChat(const WIFI_STATUS *s) { return s->flags >> 4 & 1; }
+void WIFI_STATUS_SetUseVChat(WIFI_STATUS *s, u32 v) { s->flags = (u8)((s->flags & ~0x10u) | (v & 1) << 4); }
+BOOL WIFI_STATUS_IsVChatMac(const WIFI_STATUS *own, const WIFI_STATUS *other) {
+  return std::memcmp(other->callMac, own->myMac, WIFI_STATUS_MAC_SIZE) == 0;
+}
+void WIFI_STATUS_SetVChatMac(WIFI_STATUS *own, const WIFI_STATUS *other) {
+  own->callCounter++;
+  std::memcpy(own->callMac, other->myMac, WIFI_STATUS_MAC_SIZE);
+}
+void WIFI_STATUS_ResetVChatMac(WIFI_STATUS *s) { std::memset(s->callMac, 0, WIFI_STATUS_MAC_SIZE); }
+u32 WIFI_STATUS_GetCallCounter(const WIFI_STATUS *s) { return s->callCounter; }
+// Stands in for filling the own record: the status and game mode only.
+void WifiP2PMatch_InitMyStatus(WifiP2PMatchWork *wk, u32 status, u32 gameMode) {
+  WifiP2PMatch_SetMyStatus(wk, status, gameMode);
+  WifiP2PMatch_SendMyStatus(wk);
+}
+void WifiP2PMatch_SendMyStatus(WifiP2PMatchWork *wk) { XNCRap_SetOwnStatusData(wk->myStatus, WIFI_STATUS_SIZE); }
+// A friend's record as the online library last received it, or none.
+WIFI_STATUS *WifiP2PMatch_GetFriendStatusData(s32 slot) {
+  return (WIFI_STATUS *)XNCRap_GetFriendStatusData(slot);
+}
+u32 WifiP2PMatch_GetFriendStatus(s32 slot) { return XNCRap_GetFriendStatus(slot); }
+// Stand in for the club's command table: none registered.
+void WifiP2PMatchNet_CommandInit(WifiP2PMatchWork *) {}
+void WifiP2PMatchNet_CommandExit(void) {}
+QZ_MACHDATA u32 sWifiP2PMatchRegulationFiles[8];
+// Stand in for the club's screens and texts: nothing is drawn, every
+// message has ended and every dialog stays open.
+void WifiP2PMatch_InitMessages(WifiP2PMatchWork *) {}
+void WifiP2PMatch_ExitMessages(WifiP2PMatchWork *) {}
+void WifiP2PMatch_GraphicInit(WifiP2PMatchWork *) {}
+void WifiP2PMatch_GraphicExit(WifiP2PMatchWork *) {}
+void WifiP2PMatch_StartRoom(WifiP2PMatchWork *wk) { wk->pendingPartner = -1; }
+void WifiP2PMatch_RoomExit(WifiP2PMatchWork *) {}
+void WifiP2PMatch_UpdateFriendList(WifiP2PMatchWork *) {}
+u32 WifiP2PMatch_ViewMain(WifiP2PMatchWork *) { return 0; }
+void WifiP2PMatch_ViewCloseDetail(WifiP2PMatchWork *) {}
+void WifiP2PMatch_ViewCloseDetailIfOpen(WifiP2PMatchWork *) {}
+void WifiP2PMatch_ShowAllShadows(WifiP2PMatchWork *) {}
+void WifiP2PMatch_DrawMyInfo(WifiP2PMatchWork *) {}
+void WifiP2PMatch_DrawVChatTalkIcon(WifiP2PMatchWork *) {}
+void WifiP2PMatch_PrintMessage(WifiP2PMatchWork *, u32, BOOL) {}
+void WifiP2PMatch_PrintMessageNow(WifiP2PMatchWork *, u32, BOOL) {}
+BOOL WifiP2PMatch_IsMessageEnd(WifiP2PMatchWork *) { return TRUE; }
+void WifiP2PMatch_EndMessage(WifiP2PMatchWork *) {}
+void WifiP2PMatch_StartWaitIcon(WifiP2PMatchWork *) {}
+void WifiP2PMatch_YesNoStart(WifiP2PMatchWork *) {}
+s32 WifiP2PMatch_YesNoMain(WifiP2PMatchWork *) { return -1; }
+void WifiP2PMatch_SetFriendNameWord(WifiP2PMatchWork *, s32) {}
+WifiMcrMoveObj *WifiP2PMatch_GetMoveObj(WifiP2PMatchWork *, u32) { return nullptr; }
+// Stand in for the club's menus and regulation checks: no menu answers,
+// no regulation is loaded and nothing passes.
+void WifiP2PMatch_OpenGameModeMenu(WifiP2PMatchWork *) {}
+void WifiP2PMatch_OpenFriendMenu(WifiP2PMatchWork *) {}
+void WifiP2PMatch_OpenBattleRulesMenu(WifiP2PMatchWork *, BOOL) {}
+s32 WifiP2PMatch_ListMenuMain(WifiP2PMatchWork *) { return -1; }
+void WifiP2PMatch_CloseListMenu(WifiP2PMatchWork *) {}
+u32 WifiP2PMatch_LoadRegulation(WifiP2PMatchWork *, BOOL) { return 0; }
+BOOL WifiP2PMatch_PassesRegulation(WifiP2PMatchWork *) { return FALSE; }
+BOOL WifiP2PMatch_HasTwoVoskel(WifiP2PMatchWork *) { return FALSE; }
+void WifiP2PMatch_FreeRulesWindow(WifiP2PMatchWork *) {}
+void WifiP2PMatch_ClosePartyMenu(WifiP2PMatchWork *) {}
+void WifiP2PMatch_FreeWindows(WifiP2PMatchWork *) {}
+// Stand in for the club's room map: never built, nobody moves.
+BOOL WIFI_MCR_GetInitFlag(const WIFI_MCR_SYS *sys) { return sys->initFlag != 0; }
+u32 WIFI_MCR_Main(WIFI_MCR_SYS *) { return 0; }
+u32 WIFI_MCR_PlayerSelect(const WIFI_MCR_SYS *) { return 0; }
+void WIFI_MCR_PlayerMovePause(WIFI_MCR_SYS *, BOOL) {}
+BOOL WIFI_MCR_PlayerMovePauseGet(const WIFI_MCR_SYS *) { return FALSE; }
+void WIFI_MCR_NpcPauseOn(WIFI_MCR_SYS *, WifiMcrMoveObj *, u32) {}
+void WIFI_MCR_NpcPauseOff(WIFI_MCR_SYS *, WifiMcrMoveObj *) {}
+u32 WIFI_MCR_GetRetWay(const WifiMcrMoveObj *) { return 0; }
+void WIFI_MCR_CursorOn(WIFI_MCR_SYS *, WifiMcrMoveObj *) {}
+void WIFI_MCR_CursorOff(WIFI_MCR_SYS *) {}
+void WIFI_MCR_PCAnmStart(WIFI_MCR_SYS *) {}
+void WIFI_MCR_PCAnmOff(WIFI_MCR_SYS *) {}
+void WIFI_MCR_PCAnmMain(WIFI_MCR_SYS *) {}
 
 // ---------------------------------------------------------------- field application calls' neighbours
 

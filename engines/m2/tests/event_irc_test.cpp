@@ -16,6 +16,8 @@
 #include "m2/heap.h"
 #include "m2/ovl.h"
 #include "m2/save_control.h"
+#include "m2/wifi_p2p_match_proc.h"
+#include "m2/wifi_status.h"
 
 using namespace QZ_NS;
 using m2test::M2Test;
@@ -319,7 +321,7 @@ TEST_F(WifiClub, AFailedLoginLeavesWithoutLoggingOutAndGivesEverythingBack) {
   WifiClubEventWork *w = (WifiClubEventWork *)e->work;
   ASSERT_NE(w->club, nullptr);
   EXPECT_EQ(w->login.service, (u32)WIFI_SERVICE_CLUB);
-  EXPECT_EQ(w->club->flag0 + w->club->flag1, 2);
+  EXPECT_EQ(w->club->voiceFlags[0] + w->club->voiceFlags[1], 2);
   EXPECT_EQ(Drive(e), std::vector<int>({0, 1, 2, 8, 9, 10, 25, 4, 5, 6, 7}));  // the offline login fails
   EXPECT_EQ(w->club, nullptr);
   EXPECT_EQ(w->battleParty, nullptr);
@@ -344,14 +346,14 @@ TEST_F(WifiClub, ACancelledBattleChoiceReturnsToTheMatchingWithoutASetup) {
   gIrc.up = true;
   WifiClubEventWork *w = nullptr;
   gClubTurns[CLUB].push_back([](void *p) {
-    ((WifiClubBlock *)p)->result = 7;  // a single battle agreed
-    ((WifiClubBlock *)p)->returning = 5;
+    ((WifiClubParam *)p)->resultCode = 7;  // a single battle agreed
+    ((WifiClubParam *)p)->connectKind = 5;
   });
   gClubTurns[SELECT].push_back([](void *p) { ((WifiClubBattleSelectCall *)p)->result = WIFI_CLUB_CANCELLED; });
   gClubTurns[CLUB].push_back([&](void *p) {
-    EXPECT_EQ(((WifiClubBlock *)p)->returning, 0);
+    EXPECT_EQ(((WifiClubParam *)p)->connectKind, 0);
     EXPECT_EQ(w->setup, nullptr);
-    ((WifiClubBlock *)p)->result = 0;  // then: shut the network down and leave
+    ((WifiClubParam *)p)->resultCode = 0;  // then: shut the network down and leave
     gIrc.up = false;
   });
   GameEvent *e = EventWifiClub_Create(&sys_, nullptr, 0);
@@ -377,8 +379,8 @@ TEST_F(WifiClub, OnlyAWinOrALossCountsAgainstThePartnerAndTheOwnPlayerIsEntryZer
     gIrc.log.clear();
     WifiClubEventWork *w = nullptr;
     gClubTurns[CLUB].push_back([](void *p) {
-      ((WifiClubBlock *)p)->result = 9;  // a double battle
-      ((WifiClubBlock *)p)->partnerFriend = 3;
+      ((WifiClubParam *)p)->resultCode = 9;  // a double battle
+      ((WifiClubParam *)p)->partnerNo = 3;
     });
     gClubTurns[SELECT].push_back([](void *p) { ((WifiClubBattleSelectCall *)p)->result = 0; });
     gClubTurns[BATTLE].push_back([&](void *p) {
@@ -391,7 +393,7 @@ TEST_F(WifiClub, OnlyAWinOrALossCountsAgainstThePartnerAndTheOwnPlayerIsEntryZer
       b->players->result = c.result;
     });
     gClubTurns[CLUB].push_back([](void *p) {
-      ((WifiClubBlock *)p)->result = 0;
+      ((WifiClubParam *)p)->resultCode = 0;
       gIrc.up = false;
     });
     GameEvent *e = EventWifiClub_Create(&sys_, nullptr, 0);
@@ -409,11 +411,63 @@ TEST_F(WifiClub, AClubResultPastTheModeTableShutsTheNetworkDownAndLeaves) {
   gIrc.friendCount = 1;
   gIrc.up = true;
   gClubTurns[CLUB].push_back([](void *p) {
-    ((WifiClubBlock *)p)->result = 40;
+    ((WifiClubParam *)p)->resultCode = 40;
     gIrc.up = false;
   });
   GameEvent *e = EventWifiClub_Create(&sys_, nullptr, 0);
   EXPECT_EQ(Drive(e), std::vector<int>({0, 1, 2, 8, 9, 10, 11, 12, 28, 29, 4, 5, 6, 7}));
+  GameEvent_Free(e);
+}
+
+// The club itself, offline: it meets no network on its first frame and ends
+// with a connection error; the event logs in again, which fails, and leaves.
+TEST_F(WifiClub, OfflineTheClubEndsWithAConnectionErrorAndTheEventLogsInAgain) {
+  LogsIn();
+  gIrc.friendCount = 1;
+  WIFICLUB_PROC_FUNCTIONS = saved_[2];  // the club's own process
+  WifiClubEventWork *w = nullptr;
+  s32 clubResult = -1;
+  u32 entryMode = 0;
+  gClubTurns[LOGIN].push_back([&](void *p) {
+    entryMode = ((WifiLoginParam *)p)->entryMode;
+    ((WifiLoginParam *)p)->result = WIFI_LOGIN_FAILED;
+  });
+  const u32 free1 = QJL_HeapGetFreeSize(1);
+  GameEvent *e = EventWifiClub_Create(&sys_, nullptr, 0);
+  w = (WifiClubEventWork *)e->work;
+  w->club->status->status = 4;  // a stale record: the fresh entry fills it again
+  WIFI_STATUS *status = w->club->status;
+  // Bounded: every process update of the whole run is counted.
+  int updates = 0;
+  GSYS_SetNowEvent(&sys_, e);
+  std::vector<int> steps;
+  auto pump = [&] {
+    for (; sys_.procMgr->current && updates < 200; updates++) QJL_ProcMgrUpdate(sys_.procMgr);
+    sys_.procMgrState = 0;
+  };
+  bool done = false;
+  for (int n = 0; n < 100 && !done; n++) {
+    if (steps.empty() || steps.back() != e->seq) steps.push_back(e->seq);
+    if (e->seq == 12) {  // the club has just ended
+      clubResult = w->club->resultCode;
+      EXPECT_EQ(status->status, 1) << "published free in the room";
+    }
+    done = e->callback(e, &e->seq, e->work);
+    GameEvent *sub = GSYS_GetNowEvent(&sys_);
+    if (sub != e && sub) {
+      if (sub->callback == EventProcessCall_Callback)
+        for (int k = 0; k < 20 && !GameEvent_RunCallback(sub); k++) pump();
+      GameEvent_Free(sub);
+      GSYS_SetNowEvent(&sys_, e);
+    }
+    pump();
+  }
+  ASSERT_TRUE(done);
+  EXPECT_LT(updates, 20);
+  EXPECT_EQ(steps, std::vector<int>({0, 1, 2, 8, 9, 10, 11, 12, 9, 10, 25, 4, 5, 6, 7}));
+  EXPECT_EQ(clubResult, 1);
+  EXPECT_EQ(entryMode, (u32)WIFI_ENTRY_AFTER_ERROR);
+  EXPECT_EQ(QJL_HeapGetFreeSize(1), free1);  // the club's heap is gone with the event's parties
   GameEvent_Free(e);
 }
 

@@ -3,6 +3,7 @@
 // hands over from another machine is checked before use, and the voice chat
 // runs on the absent voice library's zero answers.
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,12 @@
 #include "m2/services.h"
 #include "m2/vct.h"
 #include "m2/wifi_list.h"
+#include "m2/wifi_p2p_match_proc.h"
+#include "m2/wifi_status.h"
+#include "m2/event_wifi_club.h"
+#include "m2/game_data.h"
+#include "m2/proc.h"
+#include "m2/wifi_p2p_match_states.h"
 #include "m2/xnc_rap.h"
 #include "m2/xnc_rap_common.h"
 #include "m2/xnc_rap_vchat.h"
@@ -117,6 +124,10 @@ class NetMatching : public M2Test {
     QJL_OvlManagerInit(0, 20, 4, 4);
     initTableArea(0);
     QJL_HIDInit(0, 0);
+    StartOnline();
+  }
+  // Fresh records, new user data, and the online layer started.
+  void StartOnline() {
     gSeen = {};
     gVoice = {};
     std::memset(&list_, 0, sizeof list_);
@@ -474,6 +485,100 @@ TEST_F(NetMatching, ReceivedPacketsAreCheckedBeforeTheirPayloadIsHandedOn) {
 }
 
 // ---------------------------------------------------------------- voice chat
+
+// The layer started on a started game, whose data the club reads.
+class NetClub : public NetMatching {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    StartWithCreatureData();
+    gd_ = StartGameData();
+    initTableArea(0);
+    StartOnline();
+  }
+  void TearDown() override {
+    GameData_Free(gd_);
+    NetMatching::TearDown();
+  }
+  GameData *gd_ = nullptr;
+};
+
+// The Wi-Fi club on the layer's own login: the offline library fails it at
+// once and the club's frame error check ends the club with a connection
+// error, its work no longer the layer's.
+TEST_F(NetClub, TheClubEndsWithAConnectionErrorWhenTheOfflineLoginFails) {
+  QJL_NetErrInit(7);
+  GameData *gd = gd_;
+  NetState_StartWifiLogin();
+  NetDefine_Update();
+  ASSERT_TRUE(QJL_NetIsInitialized());
+  WIFI_STATUS status{};
+  WifiClubParam param{};
+  param.status = &status;
+  param.gameData = gd;
+  param.save = GameData_GetSaveControl(gd);
+  const u32 free1 = QJL_HeapGetFreeSize(1);
+  QJL_ProcMgr *mgr = QJL_ProcMgrCreate(0);
+  QJL_ProcMgrQueueProc(mgr, 0, &WIFICLUB_PROC_FUNCTIONS, &param);
+  int frames = 0;
+  for (; frames < 100 && mgr->current; frames++) {
+    NetDefine_Update();
+    QJL_NetErrUpdate();
+    QJL_ProcMgrUpdate(mgr);
+  }
+  EXPECT_EQ(mgr->current, nullptr);
+  EXPECT_LE(frames, 20);
+  QJL_ProcMgrFree(mgr);
+  EXPECT_EQ(param.resultCode, WIFI_P2PMATCH_RESULT_ERROR);
+  EXPECT_EQ(status.status, 1) << "it entered and published itself free";
+  EXPECT_EQ(QJL_NetGetWork(), nullptr);
+  EXPECT_EQ(QJL_HeapGetFreeSize(1), free1);
+  QJL_NetErrClear();
+  ASSERT_TRUE(QJL_NetExit(nullptr));
+  for (frames = 0; frames < 10 && !QJL_NetIsEnded(); frames++) NetDefine_Update();
+  EXPECT_TRUE(QJL_NetIsEnded());
+}
+
+// Re-entered after a game with the library ready: a direct call rejoins the
+// partner, a recruit or a join leaves the connection; a fresh entry logs in.
+TEST_F(NetClub, AReEntryRejoinsADirectCallsPartnerAndLeavesOtherConnections) {
+  Begin();
+  BackToReady();
+  ASSERT_FALSE(XNCRap_IsEnding());
+  struct Case {
+    s32 result;
+    u8 kind;
+    u32 next;
+    u8 volume;
+    u16 partner;
+    u8 status;
+  } cases[] = {
+      {7, 3, 172, 42, 6, 4},  // the caller's side: rejoined, busy in a call
+      {6, 4, 172, 42, 6, 4},  // the called side likewise
+      {7, 1, 147, 42, 0, 2},  // recruited: the voice chat's end, then away
+      {5, 2, 147, 42, 0, 2},  // joined
+      {0, 3, 9, 127, 0, 2},   // a first entry ignores the kind it is handed
+  };
+  for (const Case &c : cases) {
+    WIFI_STATUS status{};
+    status.status = 2;
+    WifiClubParam param{};
+    param.status = &status;
+    param.resultCode = c.result;
+    param.partnerNo = 6;
+    auto wk = std::make_unique<WifiP2PMatchWork>();
+    std::memset(wk.get(), 0, sizeof *wk);
+    wk->param = &param;
+    wk->myStatus = &status;
+    wk->friends = GameData_GetWifiList(gd_);
+    wk->connectKind = c.kind;
+    sWifiP2PMatchSeqFuncs[0](wk.get(), 0);
+    EXPECT_EQ(wk->seq, c.next) << c.result << "/" << (int)c.kind;
+    EXPECT_EQ(wk->bgmVolumeTarget, c.volume) << c.result << "/" << (int)c.kind;
+    EXPECT_EQ(wk->partnerNo, c.partner) << c.result << "/" << (int)c.kind;
+    EXPECT_EQ(status.status, c.status) << c.result << "/" << (int)c.kind;
+  }
+}
 
 class NetVoice : public NetMatching {
  protected:

@@ -11,6 +11,7 @@
 
 #include "fnd/fnd_expheap.h"
 #include "kit_roster.h"
+#include "net_online_seen.h"
 #include "m2_test.h"
 #include "m2/beacon_status.h"
 #include "m2/game_data.h"
@@ -30,11 +31,6 @@ namespace net_online_test {
 
 using namespace QZ_NS;
 
-struct Seen {
-  bool on = false;
-  std::vector<s32> reasons;
-  WHScanInfoFunc collector = nullptr;
-};
 Seen gSeen;
 
 } // namespace net_online_test

@@ -10,6 +10,7 @@ namespace QZ_NS {
 
 struct QJL_ProcMgr;
 struct Regulation;
+struct WIFI_STATUS;
 
 enum : u32 {
   WIFI_CLUB_WORK_SIZE = 584,
@@ -31,23 +32,31 @@ enum : u32 {
   WIFI_CLUB_TRADE_BACK = 2,
   WIFI_CLUB_SOUND_PLAYERS = 5,
   WIFI_CLUB_FULL_VOLUME = 127,
+  WIFI_CLUB_PARAM_SIZE = 104,
+  WIFI_CLUB_FRIENDS = 32,
 };
 
-// What the club application shares with the event.
-struct WifiClubBlock {
-  void *status;
+// The club's parameter, the event's across every run of the club: what the
+// club is handed and what it leaves for the event.
+struct WifiClubParam {
+  WIFI_STATUS *status;
   GameData *gameData;
   SaveControl *save;
-  u32 result;
-  VoskParty *parties[2];
+  s32 resultCode;  // in: 0 first entry, 1 after a connection error; out: the club's result
+  s32 friendIndex;
+  VoskParty *parties[2];  // by net id
   Regulation *regulation;
-  u8 flag0;
-  u8 flag1;
-  u8 partnerFriend;  // friend-list position plus one
-  u8 shooter;
-  u8 returning;
+  u8 ownShooter;
+  u8 ownBattleMode;
+  u8 ownBattleRule;
+  u8 callCounters[WIFI_CLUB_FRIENDS];
+  u8 voiceFlags[2];  // by net id
+  u8 voiceSetting;
+  u8 partnerNo;  // friend-list position plus one
+  u8 offeredShooter;
+  u8 connectKind;
 };
-static_assert(sizeof(WifiClubBlock) <= 104, "the club block");
+static_assert(sizeof(WifiClubParam) <= WIFI_CLUB_PARAM_SIZE, "the club parameter");
 
 // One row of the club's mode table: where a club result leads.
 struct WifiClubMode {
@@ -95,7 +104,7 @@ struct WifiClubEventWork {
   QJL_ProcMgr *procs;
   WifiClubBattleSelectCall select;
   WifiClubVideoCall video;
-  WifiClubBlock *club;
+  WifiClubParam *club;
   WifiClubTradeCall trade;
   WifiEvolutionCall *evolution;
   u16 partnerFriend;
@@ -122,7 +131,7 @@ extern WifiClubMode sWifiClubModes[WIFI_CLUB_MODES];
 
 GameEvent *EventWifiClub_Create(GameSystem *system, Field *field, u32 transition);
 GameEvent *EventWifiClub_CreateFromArgs(GameSystem *system, void *args);
-WifiClubBlock *EventWifiClub_Init(GameEvent *event, GameSystem *system, Field *field, u32 transition);
+WifiClubParam *EventWifiClub_Init(GameEvent *event, GameSystem *system, Field *field, u32 transition);
 BOOL EventWifiClub_Callback(GameEvent *event, int *seq, void *work);
 void EventWifiClub_SetupBattleSelect(WifiClubEventWork *work, GameData *gd);
 BtlSetup *EventWifiClub_SetupBattle(WifiClubEventWork *work, u32 type);
@@ -135,7 +144,7 @@ extern PROC_FUNCTIONS WIFICLUB_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS BATTLE_SELECT_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS VOSKELTRADE_WIFICLUB_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS COMM_VRD_PROC_FUNCTIONS;
-void WIFI_STATUS_SetMyMac(void *status);
+void WIFI_STATUS_SetMyMac(WIFI_STATUS *status);
 u32 WifiList_CountFriends(WifiList *list);
 BOOL QJL_NetIsEnded(void);
 

@@ -13,6 +13,8 @@ struct GameData;
 struct Regulation;
 struct SaveControl;
 struct VoskParty;
+struct WifiClubParam;
+struct WifiList;
 
 enum : u32 {
   WIFI_P2PMATCH_STATES = 174,
@@ -53,6 +55,15 @@ struct WifiP2PMatchWork {
   u8 bgmVolumeStart;
   u8 bgmVolumeTarget;
   u8 bgmFadeSteps;
+  WifiClubParam *param;
+  WIFI_STATUS *myStatus;
+  GameData *gameData;
+  SaveControl *save;
+  VoskParty *party;
+  VoskParty *battleBoxParty;
+  WifiList *friends;
+  s32 callFrames;
+  u8 pendingAtAsk;
   // ---- the negotiation states
   // ---- the records and commands
   // ---- the menus and regulation checks

@@ -29,6 +29,7 @@
 #include "m2/snd.h"
 #include "m2/vosk_voice.h"
 #include "m2/vsk.h"
+#include "m2/wifi_status.h"
 
 namespace QZ_NS {
 
@@ -58,8 +59,8 @@ bool NetUp(void) { return QJL_NetIsInitialized() != 0; }
 int NextAfterMatching(u32 result) {
   if (result >= WIFI_CLUB_MODES) return WC_NET_EXIT;
   switch (sWifiClubModes[result].next) {
-  case WC_MATCH: case WC_SELECT: case WC_TRADE0: case WC_VIDEO: case WC_LEAVE_A: case WC_LEAVE_B: case WC_LEAVE_C:
-  case WC_NET_EXIT:
+  case WC_LOGIN: case WC_MATCH: case WC_SELECT: case WC_TRADE0: case WC_VIDEO: case WC_LEAVE_A: case WC_LEAVE_B:
+  case WC_LEAVE_C: case WC_NET_EXIT:
     return sWifiClubModes[result].next;
   default:
     return WC_NET_EXIT;
@@ -104,7 +105,7 @@ void EndBattleCommands(void) {
 
 } // namespace
 
-WifiClubBlock *EventWifiClub_Init(GameEvent *event, GameSystem *system, Field *field, u32 transition) {
+WifiClubParam *EventWifiClub_Init(GameEvent *event, GameSystem *system, Field *field, u32 transition) {
   GameCommSys *comm = GSYS_GetGameCommSystem(system);
   if (GameCommSys_BootCheck(comm)) GameCommSys_ExitReq(comm);
   WifiClubEventWork *w = (WifiClubEventWork *)event->work;
@@ -116,15 +117,15 @@ WifiClubBlock *EventWifiClub_Init(GameEvent *event, GameSystem *system, Field *f
   w->transition = transition;
   w->gameData = gd;
   w->friends = GameData_GetWifiList(gd);
-  WifiClubBlock *club = (WifiClubBlock *)QJL_HeapAlloc(WIFI_CLUB_HEAP, 104, TRUE);
-  club->status = QJL_HeapAlloc(WIFI_CLUB_HEAP, 32, TRUE);
+  WifiClubParam *club = (WifiClubParam *)QJL_HeapAlloc(WIFI_CLUB_HEAP, WIFI_CLUB_PARAM_SIZE, TRUE);
+  club->status = (WIFI_STATUS *)QJL_HeapAlloc(WIFI_CLUB_HEAP, WIFI_STATUS_SIZE, TRUE);
   club->gameData = gd;
   club->save = GameData_GetSaveControl(gd);
   club->parties[0] = VoskParty_Create(WIFI_CLUB_PARTY_HEAP);
   club->parties[1] = VoskParty_Create(WIFI_CLUB_PARTY_HEAP);
   club->regulation = Regulation_Create(WIFI_CLUB_PARTY_HEAP);
-  club->flag0 = club->flag1 = 1;
-  club->returning = 0;
+  club->voiceFlags[0] = club->voiceFlags[1] = 1;
+  club->connectKind = 0;
   w->club = club;
   w->battleParty = VoskParty_Create(WIFI_CLUB_HEAP);
   w->savedMusic = QJL_SndBGMGetID();
@@ -149,7 +150,7 @@ GameEvent *EventWifiClub_CreateFromArgs(GameSystem *system, void *args) {
 }
 
 void EventWifiClub_SetupBattleSelect(WifiClubEventWork *work, GameData *gd) {
-  WifiClubBlock *club = work->club;
+  WifiClubParam *club = work->club;
   const u32 own = OwnNetId();
   PlayerInfo *partner = GameData_GetPlayerInfoByNetID(gd, 1 - own);
   WifiClubBattleSelectCall *s = &work->select;
@@ -166,10 +167,10 @@ void EventWifiClub_SetupBattleSelect(WifiClubEventWork *work, GameData *gd) {
 }
 
 BtlSetup *EventWifiClub_SetupBattle(WifiClubEventWork *work, u32 type) {
-  WifiClubBlock *club = work->club;
+  WifiClubParam *club = work->club;
   BtlSetup *setup = work->setup;
   GameData *gd = work->gameData;
-  Regulation_SetParam(club->regulation, REG_SHOOTER, club->shooter ? 1 : 0);
+  Regulation_SetParam(club->regulation, REG_SHOOTER, club->offeredShooter ? 1 : 0);
   u32 mode;
   switch (type) {
   case 7: mode = 0; break;
@@ -182,7 +183,7 @@ BtlSetup *EventWifiClub_SetupBattle(WifiClubEventWork *work, u32 type) {
   case 14: mode = 13; break;
   default: mode = 0; break;
   }
-  if (type >= 7 && type <= 14 && club->shooter) mode += 2;
+  if (type >= 7 && type <= 14 && club->offeredShooter) mode += 2;
   work->battle.battleMode = mode;
   work->battle.secondMode = 0;
   void *net = NetHandle_GetOwn();
@@ -212,7 +213,7 @@ void EventWifiClub_ResetForLogin(WifiClubEventWork *work) {
 
 void EventWifiClub_Free(WifiClubEventWork *work) {
   FreeSetup(work);
-  WifiClubBlock *club = work->club;
+  WifiClubParam *club = work->club;
   if (club) {
     FreeIt(club->parties[0]);
     FreeIt(club->parties[1]);
@@ -226,7 +227,7 @@ void EventWifiClub_Free(WifiClubEventWork *work) {
 BOOL EventWifiClub_Callback(GameEvent *event, int *seq, void *work) {
   WifiClubEventWork *w = (WifiClubEventWork *)work;
   GameSystem *system = w->system;
-  WifiClubBlock *club = w->club;
+  WifiClubParam *club = w->club;
   switch (*seq) {
   case WC_MUSIC:
     w->savedMusic = QJL_SndBGMGetID();
@@ -256,7 +257,7 @@ BOOL EventWifiClub_Callback(GameEvent *event, int *seq, void *work) {
     w->login.keepMusic = 1;
     QJL_SndBGMPlay(WIFI_CLUB_LOGIN_MUSIC, 0xFFFF);
     StartPrivate(w, &WIFILOGIN_PROC_FUNCTIONS, &w->login);
-    club->result = 0;
+    club->resultCode = 0;
     *seq = WC_LOGIN_RUN;
     break;
   case WC_LOGIN_RUN:
@@ -283,7 +284,7 @@ BOOL EventWifiClub_Callback(GameEvent *event, int *seq, void *work) {
     *seq = WC_MATCH_DONE;
     break;
   case WC_MATCH_DONE: {
-    const u32 result = club->result;
+    const u32 result = club->resultCode;
     *seq = NextAfterMatching(result);
     w->modeByte = result < WIFI_CLUB_MODES ? sWifiClubModes[result].mode : 0;
     if (result == 1) EventWifiClub_ResetForLogin(w);
@@ -295,7 +296,7 @@ BOOL EventWifiClub_Callback(GameEvent *event, int *seq, void *work) {
     EventWifiClub_SetupBattleSelect(w, w->gameData);
     FreeSetup(w);
     w->setup = BtlSetup_Create(WIFI_CLUB_HEAP);
-    EventWifiClub_SetupBattle(w, club->result);
+    EventWifiClub_SetupBattle(w, club->resultCode);
     GSYS_QueueProcAsEvent(event, WIFI_CLUB_BATTLE_SELECT_OVERLAY, &BATTLE_SELECT_PROC_FUNCTIONS, &w->select);
     *seq = WC_SELECT_DONE;
     break;
@@ -303,7 +304,7 @@ BOOL EventWifiClub_Callback(GameEvent *event, int *seq, void *work) {
     if (w->select.result == WIFI_CLUB_CANCELLED) {
       FreeSetup(w);
       if (NetUp()) {
-        club->returning = 0;
+        club->connectKind = 0;
         *seq = WC_MATCH;
       } else {
         ReLogin(w, seq);
@@ -355,14 +356,14 @@ BOOL EventWifiClub_Callback(GameEvent *event, int *seq, void *work) {
       break;
     }
     if (w->players.result == BATTLE_RESULT_WON)
-      WifiList_AddFriendRecord(w->friends, (u32)club->partnerFriend - 1, 1, 0, 0);
+      WifiList_AddFriendRecord(w->friends, (u32)club->partnerNo - 1, 1, 0, 0);
     else if (w->players.result == BATTLE_RESULT_LOST)
-      WifiList_AddFriendRecord(w->friends, (u32)club->partnerFriend - 1, 0, 1, 0);
+      WifiList_AddFriendRecord(w->friends, (u32)club->partnerNo - 1, 0, 1, 0);
     *seq = WC_MATCH;
     break;
   case WC_TRADE0:
     w->trade.result = 0;
-    w->partnerFriend = club->partnerFriend;
+    w->partnerFriend = club->partnerNo;
     *seq = WC_TRADE;
     break;
   case WC_TRADE:
@@ -377,7 +378,7 @@ BOOL EventWifiClub_Callback(GameEvent *event, int *seq, void *work) {
     } else if (w->trade.result == 1) {
       *seq = WC_EVOLUTION;
     } else {
-      if (w->trade.result == WIFI_CLUB_TRADE_BACK) club->result = 1;
+      if (w->trade.result == WIFI_CLUB_TRADE_BACK) club->resultCode = 1;
       *seq = WC_MATCH;
     }
     break;

@@ -220,7 +220,17 @@ BOOL QJL_NetIsEnded(void) { return !sNet.net; }
 QJL_Net *QJL_NetGetSys(void) { return sNet.net; }
 const u8 *QJL_NetGetInitData(void) { return (const u8 *)sNet.net; }
 void QJL_NetSetInitData(const QJL_NetInitData *init) {
-  if (sNet.net) sNet.net->init = *init;
+  QJL_Net *n = sNet.net;
+  if (!n) return;
+  // The running layer keeps its kind and the heaps it made: its end unloads
+  // that device and deletes those heaps, whatever the new record names.
+  const QJL_NetInitData running = n->init;
+  n->init = *init;
+  n->init.kind = running.kind;
+  n->init.baseHeap = running.baseHeap;
+  n->init.netHeap = running.netHeap;
+  n->init.wifiHeap = running.wifiHeap;
+  n->init.ircHeap = running.ircHeap;
 }
 
 // ---------------------------------------------------------------- per frame
