@@ -44,6 +44,7 @@
 #include "m2/vsk_util.h"
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
+#include "m2/wifi_p2p_match.h"
 #include "m2/strbuf.h"
 #include "m2/script_msg.h"
 #include "m2/snd.h"
@@ -230,6 +231,59 @@ QZ_MACHDATA PROC_FUNCTIONS WIFICLUB_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEn
 
 // Stands in for writing the console's address into a status block: none.
 void WIFI_STATUS_SetMyMac(void *) {}
+
+// ---- the Wi-Fi club
+// Stand in for the club's process, records, screens and menus the
+// negotiation states call: the own record takes the published status, every
+// message has ended, dialogs and menus stay open, checks pass.
+void WifiP2PMatch_ChangeMyStatus(WifiP2PMatchWork *wk, u32 status, u32 gameMode) {
+  if (!wk->param || !wk->param->status) return;
+  wk->param->status->status = (u8)status;
+  wk->param->status->gameMode = (u8)gameMode;
+}
+void WifiP2PMatch_StartVChat(WifiP2PMatchWork *) {}
+BOOL WifiP2PMatch_StartConnect(WifiP2PMatchWork *, s32) { return FALSE; }
+void WifiP2PMatch_RoomPause(WifiP2PMatchWork *, BOOL) {}
+void WifiP2PMatch_BgmVolumeFadeStart(WifiP2PMatchWork *, u32) {}
+const WIFI_STATUS *WifiP2PMatch_GetFriendStatusData(u32) { return nullptr; }
+u32 WIFI_STATUS_GetWifiStatus(const WIFI_STATUS *s) { return s->status; }
+u32 WIFI_STATUS_GetGameMode(const WIFI_STATUS *s) { return s->gameMode; }
+u32 WIFI_STATUS_GetVChatStatus(const WIFI_STATUS *s) { return (s->flags >> 1) & 1; }
+void WIFI_STATUS_SetUseVChat(WIFI_STATUS *s, u32 on) { s->flags = (u8)((s->flags & ~0x10) | ((on & 1) << 4)); }
+void WIFI_STATUS_ResetVChatMac(WIFI_STATUS *s) { std::memset(s->callMac, 0, sizeof s->callMac); }
+void WifiP2PMatch_PrintMessage(WifiP2PMatchWork *, u32, BOOL) {}
+void WifiP2PMatch_PrintMessageNow(WifiP2PMatchWork *, u32, BOOL) {}
+BOOL WifiP2PMatch_IsMessageEnd(WifiP2PMatchWork *) { return TRUE; }
+void WifiP2PMatch_EndMessage(WifiP2PMatchWork *) {}
+void WifiP2PMatch_StartWaitIcon(WifiP2PMatchWork *) {}
+void WifiP2PMatch_YesNoStart(WifiP2PMatchWork *) {}
+s32 WifiP2PMatch_YesNoMain(WifiP2PMatchWork *) { return -1; }
+void WifiP2PMatch_SetFriendNameWord(WifiP2PMatchWork *, u32) {}
+void WifiP2PMatch_OpenGameModeMenu(WifiP2PMatchWork *) {}
+void WifiP2PMatch_OpenBattleRulesMenu(WifiP2PMatchWork *, BOOL) {}
+void WifiP2PMatch_OpenBattleModeMenu(WifiP2PMatchWork *) {}
+void WifiP2PMatch_OpenBattleRuleMenu(WifiP2PMatchWork *) {}
+void WifiP2PMatch_OpenShooterMenu(WifiP2PMatchWork *) {}
+void WifiP2PMatch_OpenPartyMenu(WifiP2PMatchWork *) {}
+s32 WifiP2PMatch_ListMenuMain(WifiP2PMatchWork *) { return -1; }
+void WifiP2PMatch_CloseListMenu(WifiP2PMatchWork *) {}
+s32 WifiP2PMatch_PartyMenuMain(WifiP2PMatchWork *) { return -1; }
+void WifiP2PMatch_ClosePartyMenu(WifiP2PMatchWork *) {}
+void WifiP2PMatch_CreateVoskIcons(WifiP2PMatchWork *, VoskParty *, VoskParty *) {}
+u32 WifiP2PMatch_LoadRegulation(WifiP2PMatchWork *, BOOL) { return 0; }
+u32 WifiP2PMatch_CheckParty(Regulation *, GameData *, u32 *bits) {
+  *bits = 0;
+  return 0;
+}
+u32 WifiP2PMatch_CheckBattleBoxParty(Regulation *, VoskParty *team, u32 *bits) {
+  *bits = team ? 0 : 0xFFFFFFFFu;
+  return team ? 0 : 4;
+}
+BOOL WifiP2PMatch_PassesRegulation(WifiP2PMatchWork *) { return TRUE; }
+BOOL WifiP2PMatch_HasTwoVoskel(WifiP2PMatchWork *) { return TRUE; }
+void WifiP2PMatch_DrawRulesWindow(WifiP2PMatchWork *, u32, u32, u32) {}
+void WifiP2PMatch_FreeRulesWindow(WifiP2PMatchWork *) {}
+u32 WifiP2PMatch_GetBattleCode(u32 battleMode, u32 battleRule) { return 7 + battleMode * 2 + battleRule; }
 
 // ---------------------------------------------------------------- field application calls' neighbours
 

@@ -54,6 +54,9 @@ struct WifiP2PMatchWork {
   u8 bgmVolumeTarget;
   u8 bgmFadeSteps;
   // ---- the negotiation states
+  struct WifiClubParam *param;  // the process's parameter
+  VoskParty *battleBoxTeam;     // none when the battle box holds no team
+  u32 failedBits;               // the last regulation check's failed rules
   // ---- the records and commands
   // ---- the menus and regulation checks
   // ---- the room map
@@ -65,5 +68,73 @@ struct WifiP2PMatchWork {
 // Each state takes the work and the process's sequence value and returns it,
 // or 2 to end the club.
 using WifiP2PMatchSeqFunc = int (*)(WifiP2PMatchWork *wk, int seq);
+
+// ---- called by wifi_p2p_match_nego
+// The club's parameter: owned by the field event, kept across the club's runs.
+struct WifiClubParam {
+  WIFI_STATUS *status;
+  GameData *gameData;
+  SaveControl *save;
+  s32 resultCode;
+  s32 friendIndex;
+  VoskParty *parties[2];
+  Regulation *regulation;
+  u8 ownShooter;
+  u8 ownBattleMode;
+  u8 ownBattleRule;
+  u8 callCounters[WIFI_P2PMATCH_FRIENDS];
+  u8 voiceFlags[2];
+  u8 voiceSetting;
+  u8 partnerNo;
+  u8 offeredShooter;
+  u8 connectKind;
+};
+
+void WifiP2PMatch_ChangeMyStatus(WifiP2PMatchWork *wk, u32 status, u32 gameMode);
+void WifiP2PMatch_StartVChat(WifiP2PMatchWork *wk);
+BOOL WifiP2PMatch_StartConnect(WifiP2PMatchWork *wk, s32 friendSlot);
+void WifiP2PMatch_RoomPause(WifiP2PMatchWork *wk, BOOL print);
+void WifiP2PMatch_BgmVolumeFadeStart(WifiP2PMatchWork *wk, u32 target);
+
+const WIFI_STATUS *WifiP2PMatch_GetFriendStatusData(u32 slot);
+u32 WIFI_STATUS_GetWifiStatus(const WIFI_STATUS *status);
+u32 WIFI_STATUS_GetGameMode(const WIFI_STATUS *status);
+u32 WIFI_STATUS_GetVChatStatus(const WIFI_STATUS *status);
+void WIFI_STATUS_SetUseVChat(WIFI_STATUS *status, u32 on);
+void WIFI_STATUS_ResetVChatMac(WIFI_STATUS *status);
+
+void WifiP2PMatch_PrintMessage(WifiP2PMatchWork *wk, u32 id, BOOL systemFile);
+void WifiP2PMatch_PrintMessageNow(WifiP2PMatchWork *wk, u32 id, BOOL systemFile);
+BOOL WifiP2PMatch_IsMessageEnd(WifiP2PMatchWork *wk);
+void WifiP2PMatch_EndMessage(WifiP2PMatchWork *wk);
+void WifiP2PMatch_StartWaitIcon(WifiP2PMatchWork *wk);
+void WifiP2PMatch_YesNoStart(WifiP2PMatchWork *wk);
+s32 WifiP2PMatch_YesNoMain(WifiP2PMatchWork *wk);
+void WifiP2PMatch_SetFriendNameWord(WifiP2PMatchWork *wk, u32 slot);
+
+void WifiP2PMatch_OpenGameModeMenu(WifiP2PMatchWork *wk);
+void WifiP2PMatch_OpenBattleRulesMenu(WifiP2PMatchWork *wk, BOOL own);
+void WifiP2PMatch_OpenBattleModeMenu(WifiP2PMatchWork *wk);
+void WifiP2PMatch_OpenBattleRuleMenu(WifiP2PMatchWork *wk);
+void WifiP2PMatch_OpenShooterMenu(WifiP2PMatchWork *wk);
+void WifiP2PMatch_OpenPartyMenu(WifiP2PMatchWork *wk);
+// The open list menu's answer: an option's value, -1 while open, -2 cancelled.
+s32 WifiP2PMatch_ListMenuMain(WifiP2PMatchWork *wk);
+// Closes the list menu, keeping its cursor position.
+void WifiP2PMatch_CloseListMenu(WifiP2PMatchWork *wk);
+// The party menu's answer (as the list menu's); shows the party or the
+// battle box team the cursor is on.
+s32 WifiP2PMatch_PartyMenuMain(WifiP2PMatchWork *wk);
+void WifiP2PMatch_ClosePartyMenu(WifiP2PMatchWork *wk);
+void WifiP2PMatch_CreateVoskIcons(WifiP2PMatchWork *wk, VoskParty *party, VoskParty *team);
+u32 WifiP2PMatch_LoadRegulation(WifiP2PMatchWork *wk, BOOL own);
+u32 WifiP2PMatch_CheckParty(Regulation *regulation, GameData *gameData, u32 *failedBits);
+u32 WifiP2PMatch_CheckBattleBoxParty(Regulation *regulation, VoskParty *team, u32 *failedBits);
+BOOL WifiP2PMatch_PassesRegulation(WifiP2PMatchWork *wk);
+BOOL WifiP2PMatch_HasTwoVoskel(WifiP2PMatchWork *wk);
+void WifiP2PMatch_DrawRulesWindow(WifiP2PMatchWork *wk, u32 failedBits, u32 shooter, u32 form);
+void WifiP2PMatch_FreeRulesWindow(WifiP2PMatchWork *wk);
+// The battle code table's entry for a battle mode and rule.
+u32 WifiP2PMatch_GetBattleCode(u32 battleMode, u32 battleRule);
 
 }  // namespace QZ_NS
