@@ -411,6 +411,16 @@ TEST_F(ClubNegoTest, ANextStateOutsideTheExchangeLeadsTo21) {
   EXPECT_EQ(wk_->seq, 21u);
 }
 
+// Only the other machine can send us to the game's start without a game
+// asked for: nothing starts and the talk ends.
+TEST_F(ClubNegoTest, TheGameStartWithoutAGameAskedForEndsTheTalk) {
+  wk_->requestedGame = 0;
+  wk_->seq = 81;
+  EXPECT_EQ(Step(), 7);
+  EXPECT_EQ(wk_->seq, 21u);
+  EXPECT_EQ(wk_->resultCode, 0);
+}
+
 // The called side (the child) is asked and declines: both go to 74, and on
 // to the parting message.
 TEST_F(ClubNegoTest, TheCalledSideDeclinesAndBothPart) {
@@ -788,6 +798,93 @@ TEST_F(ClubNegoTest, ADifferingVoiceSettingIsSentWithoutARegulation) {
   EXPECT_EQ(gSent.back(), (Bytes{3, 0, 1, 0}));
   Step();
   EXPECT_EQ(wk_->nextStateForBoth, 77u) << "a trade goes on to the trade question";
+}
+
+// ---------------------------------------------------------------- the child's side
+
+inline s32 ChildNetId() { return 1; }
+
+// The same machine as the child (net id 1) for the states that only print
+// and move on that side: each runs without a frame of the layer.
+class ClubNegoChild : public ClubNegoTest {
+ protected:
+  void SetUp() override {
+    ClubNegoTest::SetUp();
+    netloop::gDevice.GetNetId = ChildNetId;
+    ASSERT_FALSE(QJL_NetIsParent());
+  }
+  void TearDown() override {
+    netloop::gDevice.GetNetId = netloop::NetId;
+    ClubNegoTest::TearDown();
+  }
+  void Run1() { kStates.at(wk_->seq)(wk_, 7); }
+};
+
+// The called side is asked whether to play and says no: both go to 74.
+TEST_F(ClubNegoChild, TheCalledSideIsAskedAndDeclines) {
+  wk_->seq = 65;
+  Run1();
+  EXPECT_EQ(wk_->connectKind, 3u);
+  EXPECT_TRUE(Printed(95));
+  ASSERT_EQ(wk_->seq, 66u);
+  Run1();
+  ASSERT_EQ(wk_->seq, 67u);
+  Run1();
+  EXPECT_EQ(wk_->seq, 67u) << "the dialog is open";
+  gClub.yesNo = -2;
+  Run1();
+  EXPECT_EQ(wk_->seq, 138u);
+  EXPECT_EQ(wk_->nextStateForBoth, 74u);
+}
+
+struct ChildCase {
+  const char *name;
+  u32 from, to, message;
+};
+const ChildCase kChildCases[] = {
+    {"WaitsForTheGameChoice", 68, 73, 76}, {"AskedForVoiceChat", 75, 79, 77}, {"AskedForAVideoCall", 76, 79, 78},
+    {"AskedForATrade", 77, 79, 79},        {"AskedToPlayAgain", 110, 111, 119}, {"AskedAfterAGame", 121, 170, 119},
+    {"Declined", 144, 143, 114},
+};
+class ClubNegoChildStates : public ClubNegoChild, public testing::WithParamInterface<ChildCase> {};
+
+TEST_P(ClubNegoChildStates, TheChildPrintsAndMovesOn) {
+  const ChildCase &c = GetParam();
+  wk_->seq = c.from;
+  Run1();
+  EXPECT_EQ(wk_->seq, c.to);
+  ASSERT_FALSE(gClub.printed.empty());
+  EXPECT_EQ(gClub.printed.back(), c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, ClubNegoChildStates, testing::ValuesIn(kChildCases),
+                         [](const testing::TestParamInfo<ChildCase> &i) { return std::string(i.param.name); });
+
+// The child is shown the offer: the offered regulation and shooter flag, and
+// the message of the offered battle kind.
+TEST_F(ClubNegoChild, TheOfferIsShownWithTheOfferedRules) {
+  wk_->battleMode = 3;
+  wk_->battleRule = 1;
+  param_.offeredShooter = 1;
+  param_.ownShooter = 0;
+  wk_->seq = 94;
+  Run1();
+  EXPECT_EQ(wk_->seq, 122u);
+  EXPECT_EQ(gClub.loads.back(), 0);
+  EXPECT_EQ(gClub.rulesForm, 1u);
+  EXPECT_EQ(gClub.rulesShooter, 1u);
+  EXPECT_EQ(gClub.printed.back(), 105u + 3 + 4);
+}
+
+// Declined, the child holds its message 121 frames before both go on.
+TEST_F(ClubNegoChild, TheDeclinedChildWaits121Frames) {
+  wk_->seq = 144;
+  Run1();
+  int frames = 0;
+  while (wk_->seq == 143 && frames < 500) Run1(), frames++;
+  EXPECT_EQ(frames, 121);
+  EXPECT_EQ(wk_->seq, 138u);
+  EXPECT_EQ(wk_->nextStateForBoth, 121u);
 }
 
 }  // namespace club_nego_test
