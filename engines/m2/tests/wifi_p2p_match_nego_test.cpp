@@ -131,6 +131,7 @@ CLUB_WRAP(const WIFI_STATUS *, _ZN3kav32WifiP2PMatch_GetFriendStatusDataEj, (u32
 namespace club_nego_test {
 
 using netloop::Frame;
+using netloop::Frames;
 using netloop::Peer;
 
 const std::map<u32, WifiP2PMatchSeqFunc> kStates = {
@@ -263,10 +264,7 @@ class ClubNegoTest : public m2test::GameSystemTest {
     QJL_NetErrInit(1);
     netloop::StartLink(false);
     ASSERT_NE(QJL_NetGetSys(), nullptr);
-    for (int i = 0; i < 3; i++) NetHandle_SendNegotiation();
-    Frames(3);
-    Frame(Peer(romfix::NetCommand(4, 255, Record())));
-    Frames(3);
+    netloop::Negotiate();
     ASSERT_EQ(NetHandle_CountNegotiated(), 2u);
     gd_ = GSYS_GetGameData(&sys_);
     gClub = {};
@@ -294,15 +292,6 @@ class ClubNegoTest : public m2test::GameSystemTest {
     delete wk_;
     GameSystemTest::TearDown();
   }
-  static void Frames(u32 n) {
-    for (u32 i = 0; i < n; i++) Frame();
-  }
-  static Bytes Record() {
-    Bytes r(16, 0);
-    for (u32 i = 0; i < 6; i++) r[6 + i] = (u8)(0xA0 + i);
-    r[12] = 1, r[13] = 1, r[14] = 50, r[15] = 50;
-    return r;
-  }
   // The partner reaches timing point `n`.
   static Bytes PeerTiming(u32 n) { return Peer(romfix::NetCommand(7, 255, {(u8)n, (u8)kGroup, 255, 0})); }
   // The partner, having decided, sends the next state for both.
@@ -315,32 +304,21 @@ class ClubNegoTest : public m2test::GameSystemTest {
     if (it == kStates.end()) return -1;  // a state of the room's side
     return it->second(wk_, 7);
   }
-  // Runs until the club ends or leaves the negotiation's states; the
-  // partner answers each timing point it is waited at.
-  int Run(int frames = 200) {
-    for (int f = 0; f < frames; f++) {
-      Bytes peer;
-      if (wk_->seq == 139 || wk_->seq == 73) peer = PeerTiming(27);
-      if (wk_->seq == 72) peer = PeerTiming(26);
-      if (wk_->seq == 104 || wk_->seq == 152) peer = PeerTiming(17);
-      if (wk_->seq == 156) peer = PeerTiming(25);
-      if (wk_->seq == 172) peer = PeerTiming(24);
-      const int r = Step(peer);
-      if (r != 7) return r;
-      path_.push_back(wk_->seq);
+  // The partner reaches the timing point this machine waits at.
+  Bytes PartnerTiming() const {
+    switch (wk_->seq) {
+    case 139:
+    case 73: return PeerTiming(27);
+    case 72: return PeerTiming(26);
+    case 104:
+    case 152: return PeerTiming(17);
+    default: return {};
     }
-    return 0;
   }
   // Runs until state `stop` is entered.
   bool RunTo(u32 stop, int frames = 200) {
-    for (int f = 0; f < frames && wk_->seq != stop; f++) {
-      Bytes peer;
-      if (wk_->seq == 139 || wk_->seq == 73) peer = PeerTiming(27);
-      if (wk_->seq == 72) peer = PeerTiming(26);
-      if (wk_->seq == 104 || wk_->seq == 152) peer = PeerTiming(17);
-      if (Step(peer) != 7) return false;
-      path_.push_back(wk_->seq);
-    }
+    for (int f = 0; f < frames && wk_->seq != stop; f++)
+      if (Step(PartnerTiming()) != 7) return false;
     return wk_->seq == stop;
   }
   // The partner decides: its timing 27 reaches our state 73, then its
@@ -358,18 +336,12 @@ class ClubNegoTest : public m2test::GameSystemTest {
       if (p == id) return true;
     return false;
   }
-  bool Passed(u32 state) const {
-    for (u32 s : path_)
-      if (s == state) return true;
-    return false;
-  }
 
   GameData *gd_ = nullptr;
   WIFI_STATUS own_{};
   WifiClubParam param_{};
   VoskParty parties_[2]{};
   WifiP2PMatchWork *wk_ = nullptr;
-  std::vector<u32> path_;
 };
 
 // The lock-step exchange: the decider waits for the other side's timing

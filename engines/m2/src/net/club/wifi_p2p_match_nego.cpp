@@ -137,6 +137,14 @@ void ShowFailedBattleBox(WifiP2PMatchWork *wk, u32 shooter) {
   WifiP2PMatch_DrawRulesWindow(wk, wk->failedBits, shooter, 3);
 }
 
+// Opens yes/no once the message has run, and waits for the answer there.
+int YesNoAfterMessage(WifiP2PMatchWork *wk, u32 answerState, int seq) {
+  if (!MessageEnd(wk)) return seq;
+  WifiP2PMatch_YesNoStart(wk);
+  Move(wk, answerState);
+  return seq;
+}
+
 // A yes/no answer: true once answered, with `yes` set.
 bool Answered(WifiP2PMatchWork *wk, bool *yes) {
   const s32 r = WifiP2PMatch_YesNoMain(wk);
@@ -165,12 +173,7 @@ int WifiP2PMatch_StateConnected(WifiP2PMatchWork *wk, int seq) {
   return seq;
 }
 
-int WifiP2PMatch_StatePlayYesNoStart(WifiP2PMatchWork *wk, int seq) {
-  if (!MessageEnd(wk)) return seq;
-  WifiP2PMatch_YesNoStart(wk);
-  Move(wk, 67);
-  return seq;
-}
+int WifiP2PMatch_StatePlayYesNoStart(WifiP2PMatchWork *wk, int seq) { return YesNoAfterMessage(wk, 67, seq); }
 
 int WifiP2PMatch_StatePlayYesNo(WifiP2PMatchWork *wk, int seq) {
   bool yes;
@@ -295,12 +298,7 @@ int WifiP2PMatch_StateAskVChat(WifiP2PMatchWork *wk, int seq) { return AskGameMo
 int WifiP2PMatch_StateAskVRD(WifiP2PMatchWork *wk, int seq) { return AskGameMode(wk, 76, seq); }
 int WifiP2PMatch_StateAskTrade(WifiP2PMatchWork *wk, int seq) { return AskGameMode(wk, 77, seq); }
 
-int WifiP2PMatch_StateAnswerYesNoStart(WifiP2PMatchWork *wk, int seq) {
-  if (!MessageEnd(wk)) return seq;
-  WifiP2PMatch_YesNoStart(wk);
-  Move(wk, 80);
-  return seq;
-}
+int WifiP2PMatch_StateAnswerYesNoStart(WifiP2PMatchWork *wk, int seq) { return YesNoAfterMessage(wk, 80, seq); }
 
 int WifiP2PMatch_StateAnswerYesNo(WifiP2PMatchWork *wk, int seq) {
   bool yes;
@@ -704,12 +702,7 @@ int WifiP2PMatch_StatePlayAgainAsk(WifiP2PMatchWork *wk, int seq) {
   return seq;
 }
 
-int WifiP2PMatch_StatePlayAgainYesNoStart(WifiP2PMatchWork *wk, int seq) {
-  if (!MessageEnd(wk)) return seq;
-  WifiP2PMatch_YesNoStart(wk);
-  Move(wk, 112);
-  return seq;
-}
+int WifiP2PMatch_StatePlayAgainYesNoStart(WifiP2PMatchWork *wk, int seq) { return YesNoAfterMessage(wk, 112, seq); }
 
 int WifiP2PMatch_StatePlayAgainYesNo(WifiP2PMatchWork *wk, int seq) {
   bool yes;
@@ -733,12 +726,7 @@ int WifiP2PMatch_StateReturnFromGame(WifiP2PMatchWork *wk, int seq) {
   return seq;
 }
 
-int WifiP2PMatch_StateReturnYesNoStart(WifiP2PMatchWork *wk, int seq) {
-  if (!MessageEnd(wk)) return seq;
-  WifiP2PMatch_YesNoStart(wk);
-  Move(wk, 171);
-  return seq;
-}
+int WifiP2PMatch_StateReturnYesNoStart(WifiP2PMatchWork *wk, int seq) { return YesNoAfterMessage(wk, 171, seq); }
 
 int WifiP2PMatch_StateReturnYesNo(WifiP2PMatchWork *wk, int seq) {
   bool yes;
@@ -841,12 +829,7 @@ int WifiP2PMatch_StateVChatDiffMsg(WifiP2PMatchWork *wk, int seq) {
   return seq;
 }
 
-int WifiP2PMatch_StateVChatDiffYesNoStart(WifiP2PMatchWork *wk, int seq) {
-  if (!MessageEnd(wk)) return seq;
-  WifiP2PMatch_YesNoStart(wk);
-  Move(wk, 127);
-  return seq;
-}
+int WifiP2PMatch_StateVChatDiffYesNoStart(WifiP2PMatchWork *wk, int seq) { return YesNoAfterMessage(wk, 127, seq); }
 
 int WifiP2PMatch_StateVChatDiffYesNo(WifiP2PMatchWork *wk, int seq) {
   bool yes;
@@ -981,12 +964,7 @@ int WifiP2PMatch_StateDeclineMsg(WifiP2PMatchWork *wk, int seq) {
 
 // ---------------------------------------------------------------- video calls without the camera
 
-int WifiP2PMatch_StateNoCameraYesNoStart(WifiP2PMatchWork *wk, int seq) {
-  if (!MessageEnd(wk)) return seq;
-  WifiP2PMatch_YesNoStart(wk);
-  Move(wk, 165);
-  return seq;
-}
+int WifiP2PMatch_StateNoCameraYesNoStart(WifiP2PMatchWork *wk, int seq) { return YesNoAfterMessage(wk, 165, seq); }
 
 int WifiP2PMatch_StateNoCameraYesNo(WifiP2PMatchWork *wk, int seq) {
   bool yes;
@@ -994,12 +972,7 @@ int WifiP2PMatch_StateNoCameraYesNo(WifiP2PMatchWork *wk, int seq) {
   return seq;
 }
 
-int WifiP2PMatch_StateAnswerNoCameraYesNoStart(WifiP2PMatchWork *wk, int seq) {
-  if (!MessageEnd(wk)) return seq;
-  WifiP2PMatch_YesNoStart(wk);
-  Move(wk, 167);
-  return seq;
-}
+int WifiP2PMatch_StateAnswerNoCameraYesNoStart(WifiP2PMatchWork *wk, int seq) { return YesNoAfterMessage(wk, 167, seq); }
 
 int WifiP2PMatch_StateAnswerNoCameraYesNo(WifiP2PMatchWork *wk, int seq) {
   bool yes;
