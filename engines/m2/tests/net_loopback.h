@@ -90,6 +90,14 @@ inline void Negotiate() {
   Frames(3);
 }
 
+// The link up and both machines negotiated; false when either failed.
+inline bool StartPair() {
+  StartLink(false);
+  if (!QJL_NetGetSys()) return false;
+  Negotiate();
+  return NetHandle_CountNegotiated() == 2;
+}
+
 // The layer shut down; false when it did not end.
 inline bool StopLink() {
   QJL_NetExit(nullptr);

@@ -34,10 +34,7 @@ class NetSaveTest : public m2test::GameSystemTest {
   void SetUp() override {
     GameSystemTest::SetUp();
     QJL_NetErrInit(1);
-    netloop::StartLink(false);
-    ASSERT_NE(QJL_NetGetSys(), nullptr);
-    netloop::Negotiate();
-    ASSERT_TRUE(NetHandle_IsNegotiated(NetHandle_Get(0)));
+    ASSERT_TRUE(netloop::StartPair());
     gd_ = GSYS_GetGameData(&sys_);
     gCallbacks = 0;
   }

@@ -262,10 +262,7 @@ class ClubNegoTest : public m2test::GameSystemTest {
   void SetUp() override {
     GameSystemTest::SetUp();
     QJL_NetErrInit(1);
-    netloop::StartLink(false);
-    ASSERT_NE(QJL_NetGetSys(), nullptr);
-    netloop::Negotiate();
-    ASSERT_EQ(NetHandle_CountNegotiated(), 2u);
+    ASSERT_TRUE(netloop::StartPair());
     gd_ = GSYS_GetGameData(&sys_);
     gClub = {};
     gClub.on = true;

@@ -145,6 +145,18 @@ int YesNoAfterMessage(WifiP2PMatchWork *wk, u32 answerState, int seq) {
   return seq;
 }
 
+// A sub-menu of the battle set-up: a choice below `count` is applied, a
+// cancel keeps the setting; either closes the menu and goes back.
+template <class Apply>
+int SubMenu(WifiP2PMatchWork *wk, s32 count, int seq, Apply apply) {
+  const s32 r = WifiP2PMatch_ListMenuMain(wk);
+  if (r != NEGO_CANCEL && (r < 0 || r >= count)) return seq;
+  if (r != NEGO_CANCEL) apply((u32)r);
+  WifiP2PMatch_CloseListMenu(wk);
+  Move(wk, 78);
+  return seq;
+}
+
 // A yes/no answer: true once answered, with `yes` set.
 bool Answered(WifiP2PMatchWork *wk, bool *yes) {
   const s32 r = WifiP2PMatch_YesNoMain(wk);
@@ -388,17 +400,10 @@ int WifiP2PMatch_StateBattleModeMenuStart(WifiP2PMatchWork *wk, int seq) {
 }
 
 int WifiP2PMatch_StateBattleModeMenu(WifiP2PMatchWork *wk, int seq) {
-  const s32 r = WifiP2PMatch_ListMenuMain(wk);
-  if (r == NEGO_OPEN) return seq;
-  if (r >= 0 && r < 4) {
-    wk->battleMode = (u16)r;
-    P(wk)->ownBattleMode = (u8)r;
-  } else if (r != NEGO_CANCEL) {
-    return seq;
-  }
-  WifiP2PMatch_CloseListMenu(wk);
-  Move(wk, 78);
-  return seq;
+  return SubMenu(wk, 4, seq, [wk](u32 c) {
+    wk->battleMode = (u16)c;
+    P(wk)->ownBattleMode = (u8)c;
+  });
 }
 
 int WifiP2PMatch_StateBattleRuleMenuStart(WifiP2PMatchWork *wk, int seq) {
@@ -408,17 +413,10 @@ int WifiP2PMatch_StateBattleRuleMenuStart(WifiP2PMatchWork *wk, int seq) {
 }
 
 int WifiP2PMatch_StateBattleRuleMenu(WifiP2PMatchWork *wk, int seq) {
-  const s32 r = WifiP2PMatch_ListMenuMain(wk);
-  if (r == NEGO_OPEN) return seq;
-  if (r == 0 || r == 1) {
-    wk->battleRule = (u16)r;
-    P(wk)->ownBattleRule = (u8)r;
-  } else if (r != NEGO_CANCEL) {
-    return seq;
-  }
-  WifiP2PMatch_CloseListMenu(wk);
-  Move(wk, 78);
-  return seq;
+  return SubMenu(wk, 2, seq, [wk](u32 c) {
+    wk->battleRule = (u16)c;
+    P(wk)->ownBattleRule = (u8)c;
+  });
 }
 
 int WifiP2PMatch_StateShooterMenuStart(WifiP2PMatchWork *wk, int seq) {
@@ -428,16 +426,7 @@ int WifiP2PMatch_StateShooterMenuStart(WifiP2PMatchWork *wk, int seq) {
 }
 
 int WifiP2PMatch_StateShooterMenu(WifiP2PMatchWork *wk, int seq) {
-  const s32 r = WifiP2PMatch_ListMenuMain(wk);
-  if (r == NEGO_OPEN) return seq;
-  if (r == 0 || r == 1) {
-    P(wk)->ownShooter = (u8)(1 - r);
-  } else if (r != NEGO_CANCEL) {
-    return seq;
-  }
-  WifiP2PMatch_CloseListMenu(wk);
-  Move(wk, 78);
-  return seq;
+  return SubMenu(wk, 2, seq, [wk](u32 c) { P(wk)->ownShooter = (u8)(1 - c); });
 }
 
 int WifiP2PMatch_StateBattleSetupDecide(WifiP2PMatchWork *wk, int seq) {
