@@ -62,6 +62,10 @@ void NetTables(std::vector<Table> &t) {
   special.insert(special.end(), last.begin(), last.end());
   t.push_back({"game_beacon_sys_sSpecialSpecies", "u16", special});
   t.push_back({"game_beacon_broadcast_sThankedCountMilestones", "u8", Bytes{1, 5, 10, 50, 100}});
+  // The club's question to the called side: voice chat, video call, trade.
+  Bytes ask;
+  for (uint16_t v : {77, 78, 79}) Add16(ask, v);
+  t.push_back({"wifi_p2p_match_nego_sAskGameModeMessages", "u16", ask});
   // {archive, characters, screen, palette} of the error and the assertion
   // backgrounds: the kit carries no such archive, so each read fails cleanly.
   Bytes bg;

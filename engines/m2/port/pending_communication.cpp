@@ -44,6 +44,7 @@
 #include "m2/vsk_util.h"
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
+#include "m2/wifi_p2p_match.h"
 #include "m2/strbuf.h"
 #include "m2/script_msg.h"
 #include "m2/snd.h"
@@ -313,6 +314,27 @@ void WIFI_MCR_CursorOff(WIFI_MCR_SYS *) {}
 void WIFI_MCR_PCAnmStart(WIFI_MCR_SYS *) {}
 void WIFI_MCR_PCAnmOff(WIFI_MCR_SYS *) {}
 void WIFI_MCR_PCAnmMain(WIFI_MCR_SYS *) {}
+
+// ---- the Wi-Fi club
+// Stand in for the club's process, records, screens and menus the
+// negotiation states call: the own record takes the published status, every
+// message has ended, dialogs and menus stay open, checks pass.
+void WifiP2PMatch_OpenBattleModeMenu(WifiP2PMatchWork *) {}
+void WifiP2PMatch_OpenBattleRuleMenu(WifiP2PMatchWork *) {}
+void WifiP2PMatch_OpenShooterMenu(WifiP2PMatchWork *) {}
+void WifiP2PMatch_OpenPartyMenu(WifiP2PMatchWork *) {}
+s32 WifiP2PMatch_PartyMenuMain(WifiP2PMatchWork *) { return -1; }
+void WifiP2PMatch_CreateVoskIcons(WifiP2PMatchWork *, VoskParty *, VoskParty *) {}
+u32 WifiP2PMatch_CheckParty(Regulation *, GameData *, u32 *bits) {
+  *bits = 0;
+  return 0;
+}
+u32 WifiP2PMatch_CheckBattleBoxParty(Regulation *, VoskParty *team, u32 *bits) {
+  *bits = team ? 0 : 0xFFFFFFFFu;
+  return team ? 0 : 4;
+}
+void WifiP2PMatch_DrawRulesWindow(WifiP2PMatchWork *, u32, u32, u32) {}
+u32 WifiP2PMatch_GetBattleCode(u32 battleMode, u32 battleRule) { return 7 + battleMode * 2 + battleRule; }
 
 // ---------------------------------------------------------------- field application calls' neighbours
 

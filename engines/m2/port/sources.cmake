@@ -14,7 +14,6 @@ set(M2_PORT
   port/pending_demos.cpp
   port/pending_gimmicks.cpp
   port/pending_communication.cpp
-  port/pending_club_nego.cpp
   port/pending_local_link.cpp
   port/pending_online.cpp
   port/pending_trade.cpp

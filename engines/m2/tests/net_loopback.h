@@ -75,6 +75,29 @@ inline void StartLink(bool services = true) {
   Frame();
 }
 
+inline void Frames(u32 n) {
+  for (u32 i = 0; i < n; i++) Frame();
+}
+
+// Both machines negotiated: this one's request, then machine 1's record.
+inline void Negotiate() {
+  for (int i = 0; i < 3; i++) NetHandle_SendNegotiation();
+  Frames(3);
+  romfix::Bytes record(16, 0);
+  for (u32 i = 0; i < 6; i++) record[6 + i] = (u8)(0xA0 + i);
+  record[12] = 1, record[13] = 1, record[14] = 50, record[15] = 50;
+  Frame(Peer(romfix::NetCommand(4, 255, record)));
+  Frames(3);
+}
+
+// The link up and both machines negotiated; false when either failed.
+inline bool StartPair() {
+  StartLink(false);
+  if (!QJL_NetGetSys()) return false;
+  Negotiate();
+  return NetHandle_CountNegotiated() == 2;
+}
+
 // The layer shut down; false when it did not end.
 inline bool StopLink() {
   QJL_NetExit(nullptr);

@@ -23,6 +23,7 @@ using namespace QZ_NS;
 using romfix::Bytes;
 
 using netloop::Frame;
+using netloop::Frames;
 using netloop::Peer;
 
 u32 gCallbacks;
@@ -33,13 +34,7 @@ class NetSaveTest : public m2test::GameSystemTest {
   void SetUp() override {
     GameSystemTest::SetUp();
     QJL_NetErrInit(1);
-    netloop::StartLink(false);
-    ASSERT_NE(QJL_NetGetSys(), nullptr);
-    for (int i = 0; i < 3; i++) NetHandle_SendNegotiation();
-    Frames(3);
-    ASSERT_TRUE(NetHandle_IsNegotiated(NetHandle_Get(0)));
-    Frame(Peer(romfix::NetCommand(4, 255, Record())));
-    Frames(3);
+    ASSERT_TRUE(netloop::StartPair());
     gd_ = GSYS_GetGameData(&sys_);
     gCallbacks = 0;
   }
@@ -47,15 +42,6 @@ class NetSaveTest : public m2test::GameSystemTest {
     if (save_) NetSave_Free(save_);
     EXPECT_TRUE(netloop::StopLink());
     GameSystemTest::TearDown();
-  }
-  static void Frames(u32 n) {
-    for (u32 i = 0; i < n; i++) Frame();
-  }
-  static Bytes Record() {
-    Bytes r(16, 0);
-    for (u32 i = 0; i < 6; i++) r[6 + i] = (u8)(0xA0 + i);
-    r[12] = 1, r[13] = 1, r[14] = 50, r[15] = 50;
-    return r;
   }
   // Machine 1 reaches the save's timing point `number`.
   Bytes PeerAt(u32 number) {

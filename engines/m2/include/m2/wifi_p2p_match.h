@@ -65,6 +65,7 @@ struct WifiP2PMatchWork {
   s32 callFrames;
   u8 pendingAtAsk;
   // ---- the negotiation states
+  u32 failedBits;  // the last regulation check's failed rules
   // ---- the records and commands
   // ---- the menus and regulation checks
   // ---- the room map
@@ -76,5 +77,20 @@ struct WifiP2PMatchWork {
 // Each state takes the work and the process's sequence value and returns it,
 // or 2 to end the club.
 using WifiP2PMatchSeqFunc = int (*)(WifiP2PMatchWork *wk, int seq);
+
+// ---- called by wifi_p2p_match_nego
+void WifiP2PMatch_OpenBattleModeMenu(WifiP2PMatchWork *wk);
+void WifiP2PMatch_OpenBattleRuleMenu(WifiP2PMatchWork *wk);
+void WifiP2PMatch_OpenShooterMenu(WifiP2PMatchWork *wk);
+void WifiP2PMatch_OpenPartyMenu(WifiP2PMatchWork *wk);
+// The party menu's answer (as the list menu's); shows the party or the
+// battle box team the cursor is on.
+s32 WifiP2PMatch_PartyMenuMain(WifiP2PMatchWork *wk);
+void WifiP2PMatch_CreateVoskIcons(WifiP2PMatchWork *wk, VoskParty *party, VoskParty *team);
+u32 WifiP2PMatch_CheckParty(Regulation *regulation, GameData *gameData, u32 *failedBits);
+u32 WifiP2PMatch_CheckBattleBoxParty(Regulation *regulation, VoskParty *team, u32 *failedBits);
+void WifiP2PMatch_DrawRulesWindow(WifiP2PMatchWork *wk, u32 failedBits, u32 shooter, u32 form);
+// The battle code table's entry for a battle mode and rule.
+u32 WifiP2PMatch_GetBattleCode(u32 battleMode, u32 battleRule);
 
 }  // namespace QZ_NS
