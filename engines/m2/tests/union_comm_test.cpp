@@ -173,6 +173,19 @@ TEST_F(UnionRoom, AMemberOfAnotherGroupIsNotListedByItself) {
   EXPECT_EQ(e->life, 1);  // expires on the next count-down
   Add({}, 0x53);
   EXPECT_NE(Entry(0x53), nullptr);
+  // Members are read within the beacon, a look past the table as look 0.
+  m2kit::UnionBeaconSpec looks;
+  looks.members[1].view = 15;
+  looks.members[2].view = 16;
+  looks.members[3].view = 255;
+  const UnionBeacon lb = Beacon(looks);
+  UnionGroupMember m;
+  const u8 want[] = {0, 15, 0, 0, 0};
+  for (u32 i = 0; i < UNION_MEMBERS; i++) {
+    ASSERT_EQ(UnionBeacon_GetMember(&lb, i, &m), &m);
+    EXPECT_EQ(m.view, want[i]) << i;
+  }
+  EXPECT_EQ(UnionBeacon_GetMember(&lb, UNION_MEMBERS, &m), nullptr);
 }
 
 TEST_F(UnionRoom, GroupMembersAreMatchedByTheWholeAddress) {
@@ -291,6 +304,15 @@ TEST_F(UnionCommands, ShortOrOwnPayloadsChangeNothing) {
   const UnionGroup before = g;
   for (const Case &c : cases) Recv(c.row, c.sender, c.payload);
   EXPECT_EQ(std::memcmp(&before, &g, sizeof g), 0);
+  EXPECT_EQ(Work()->situ.group.avenueReceived, 0);
+  // A machine whose id is the own record's place can't overwrite it.
+  PlayerInfo *own4 = GetGameDataPlayerInfo(GSYS_GetGameData(&sys_));
+  const PlayerInfo ownBefore = *own4;
+  if (own != 4) Recv(5, 4, std::vector<u8>(PlayerInfo_GetSize(), 0x5A));
+  EXPECT_EQ(std::memcmp(&ownBefore, own4, sizeof ownBefore), 0);
+  Recv(5, 1, std::vector<u8>(PlayerInfo_GetSize(), 0x5A));
+  EXPECT_EQ(g.playerInfoMask, 1 << 1);
+  EXPECT_EQ(GameData_GetPlayerInfoByNetID(GSYS_GetGameData(&sys_), 1)->id, 0x5A5A5A5Au);
   Recv(1, 1, {24, 1, 0, 0});
   EXPECT_EQ(g.activity, 24);  // the low byte
   Recv(4, 1, {7, 0, 0, 0});

@@ -74,6 +74,8 @@ u32 UnionBeacon_GetTrainerId(const UnionBeacon *b) {
 const UnionGroupMember *UnionBeacon_GetMember(const UnionBeacon *b, u32 index, UnionGroupMember *out) {
   if (index >= UNION_MEMBERS) return nullptr;
   std::memcpy(out, b->bytes + UNION_BEACON_MEMBERS + index * UNION_BEACON_MEMBER_SIZE, sizeof *out);
+  // A look past the look table reads look 0.
+  if (out->view >= UNION_VIEWS) out->view = 0;
   return out;
 }
 

@@ -137,7 +137,9 @@ void UnionNet_RecvConnectReply(s32 netId, s32 size, const void *data, void *work
 void UnionNet_RecvPlayerInfo(s32 netId, s32 size, const void *data, void *work, void *) {
   UnionWork *w = Work(work);
   if (!Sized("player info", size, PlayerInfo_GetSize(), data)) return;
-  if (netId < 0 || netId >= (s32)UNION_MACHINES) return Dropped("player info", netId);
+  // Machine ids past the others' records would land on the own one.
+  if (netId < 0 || netId >= (s32)UNION_MACHINES || ((u32)netId >= GAMEDATA_OWN_PLAYER && !IsOwn(netId)))
+    return Dropped("player info", netId);
   std::memcpy(GameData_GetPlayerInfoByNetID(w->boot->gameData, (u32)netId), data, PlayerInfo_GetSize());
   w->situ.group.playerInfoMask |= Bit(netId);
 }
