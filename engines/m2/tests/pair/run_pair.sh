@@ -19,6 +19,7 @@ case "$what" in
   network_lost) suite=NetPair; lose=1; child_rc=137 ;;
   beacons) suite=NetPairBeacons ;;
   search) suite=NetPairSearch ;;
+  union) suite=NetPairUnion ;;
   infrared) suite=NetPairInfrared ;;
   infrared_lost) suite=NetPairInfrared; lose=1; child_rc=137 ;;
   *) echo "no pair case $what"; exit 2 ;;
@@ -89,6 +90,14 @@ case "$what" in
       need "$side searches" "$log"
       need "$side logged the other side within 600 frames" "$log"
       need "$side ended the search in order" "$log"
+    done
+    ;;
+  union)
+    for side in parent child; do
+      log="$out/m2_pair_${what}_${side}.log"
+      need "$side runs the union room" "$log"
+      need "$side found the other side within 450 frames" "$log"
+      need "$side ended the union room in order" "$log"
     done
     ;;
   infrared)
