@@ -243,6 +243,43 @@ TEST_F(UnionRoom, AMachineAloneDissolvesItsGroupAndLeaves) {
   EXPECT_EQ(Work()->linkKind, UNION_LINK_LEAVE);
 }
 
+TEST_F(UnionRoom, IdleOnlyInTheTwoIdleStepsWithUpdatesOn) {
+  EXPECT_FALSE(UnionMain_IsIdle(&sys_));  // no union room
+  Boot();
+  struct Case {
+    u8 step, disabled;
+    BOOL idle;
+  } cases[] = {{UNION_STEP_START, 0, FALSE}, {UNION_STEP_IDLE, 0, TRUE}, {UNION_STEP_IDLE_COLOSSEUM, 0, TRUE},
+               {UNION_STEP_IDLE, 1, FALSE}, {41, 0, FALSE}};
+  for (const Case &c : cases) {
+    Work()->situ.step = c.step;
+    Work()->updateDisabled = c.disabled;
+    EXPECT_EQ(UnionMain_IsIdle(&sys_), c.idle) << (int)c.step << "/" << (int)c.disabled;
+  }
+  EXPECT_FALSE(UnionMain_GetAtCounter(Work()));
+  Work()->atCounter = 1;
+  EXPECT_TRUE(UnionMain_GetAtCounter(Work()));
+  EXPECT_FALSE(UnionMain_GetExiting(Work()));
+}
+
+TEST_F(UnionRoom, ApplicationsRunOnTheirOwnBasesAndJoinOnlyTheirOwn) {
+  Boot();
+  const u8 bases[][2] = {{3, 22}, {20, 23}, {21, 24}, {22, 25}, {23, 26}, {25, 27}, {24, 27}, {2, 27}};
+  for (const auto &b : bases) {
+    UnionComm_SetCommandBase(b[0]);  // 24 and 2 leave it as it was
+    EXPECT_EQ(QJL_NetGetGameCommandBase(), b[1]) << (int)b[0];
+  }
+  UnionWork *w = Work();
+  EXPECT_TRUE(UnionComm_IsBeaconJoinable(20, 20, w));
+  EXPECT_TRUE(UnionComm_IsBeaconJoinable(20, 27, w));
+  EXPECT_FALSE(UnionComm_IsBeaconJoinable(20, 28, w));
+  EXPECT_FALSE(UnionComm_IsBeaconJoinable(20, 19, w));
+  w->situ.group.flags |= UNION_GROUP_SAME_APP;
+  EXPECT_TRUE(UnionComm_IsBeaconJoinable(22, 22, w));
+  EXPECT_FALSE(UnionComm_IsBeaconJoinable(22, 23, w));
+  EXPECT_FALSE(UnionComm_IsBeaconJoinable(20, 20, w));
+}
+
 TEST_F(UnionRoom, TheRoomEndsInOrderAndFreesItsHeap) {
   Boot();
   GameCommSys_ExitReq(comm);

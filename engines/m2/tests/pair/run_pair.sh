@@ -20,6 +20,7 @@ case "$what" in
   beacons) suite=NetPairBeacons ;;
   search) suite=NetPairSearch ;;
   union) suite=NetPairUnion ;;
+  union_link) suite=NetPairUnionLink ;;
   infrared) suite=NetPairInfrared ;;
   infrared_lost) suite=NetPairInfrared; lose=1; child_rc=137 ;;
   *) echo "no pair case $what"; exit 2 ;;
@@ -99,6 +100,16 @@ case "$what" in
       need "$side found the other side within 450 frames" "$log"
       need "$side ended the union room in order" "$log"
     done
+    ;;
+  union_link)
+    need "parent linked" "$plog"
+    need "child linked" "$clog"
+    need "child sent 4000 bytes and an activity" "$clog"
+    need "parent dropped the 4000 bytes and took the activity after them" "$plog"
+    need "parent dissolved the group, its own group done counted" "$plog"
+    need "child dissolved the group, its own group done counted" "$clog"
+    need "parent ended the union room in order" "$plog"
+    need "child ended the union room in order" "$clog"
     ;;
   infrared)
     need "parent linked" "$plog"
