@@ -9,14 +9,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "card/card.h"
 #include "m2_fuzz.h"
 #include "m2/colosseum.h"
 #include "m2/game_data.h"
-#include "m2/key.h"
 #include "m2/net_command.h"
-#include "m2/ovl.h"
-#include "m2/save_control.h"
 #include "m2/union_main.h"
 #include "m2/vsk.h"
 
@@ -47,16 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     m2fuzz::Heaps();
     m2fuzz::GameFrame();
     QJL_HeapCreateChild(0, 7, 0x27000);
-    CARD_Enable(TRUE);
-    cardi_common.lock_owner = CARD_LOCK_FREE;
-    cardi_common.cmd = &cardi_arg;
-    m2fuzz::UntilStopped([&] {
-      QJL_OvlManagerInit(0, 20, 4, 4);
-      mainBackupSystemInit(0, nullptr, nullptr);
-      SaveControl_Create(0);
-      QJL_HIDInit(0, 2);
-      gd = GameData_Create(0);
-    });
+    m2fuzz::CardAsStarted();
+    m2fuzz::UntilStopped([&] { gd = m2fuzz::NewSaveGameData(); });
     if (!gd) return 0;
   }
   if (size == 0) return 0;

@@ -5,6 +5,8 @@
 #include "wm_radio.h"
 #include "m2/event_irc.h"
 #include "m2/game_beacon.h"
+#include "m2/game_comm_sys.h"
+#include "m2/qjl_net.h"
 #include "m2/game_system.h"
 #include "m2/heap.h"
 #include "m2/services.h"
@@ -19,6 +21,16 @@ inline void StartBeaconSearchServices(QZ_NS::GameSystem *sys) {
   GameBeaconSys_Create(0);
   GameBeaconSys_SetGameSystem(sys);
   GameBeaconSys_SetGameData(GSYS_GetGameData(sys));
+}
+
+// One frame as the main loop runs it over the scripted radio: the layer,
+// the radio's answers, the error record, then the communication system.
+inline void ScriptedRadioFrame(QZ_NS::GameCommSys *comm) {
+  using namespace QZ_NS;
+  NetDefine_Update();
+  net_wireless_test::RunRadio();
+  QJL_NetErrUpdate();
+  GameCommSys_Main(comm);
 }
 
 } // namespace m2test

@@ -62,14 +62,7 @@ class BeaconSearch : public m2test::GameSystemTest {
     setIDAsUInt(GetGameDataPlayerInfo(GSYS_GetGameData(&sys_)), kOwnId);
     comm = GSYS_GetGameCommSystem(&sys_);
   }
-  // One frame as the main loop runs it: the layer, the radio's answers, the
-  // error record, then the communication system.
-  void Frame() {
-    NetDefine_Update();
-    RunRadio();
-    QJL_NetErrUpdate();
-    GameCommSys_Main(comm);
-  }
+  void Frame() { m2test::ScriptedRadioFrame(comm); }
   // Frames of the layer alone (the search's own step not run).
   void LayerFrames(u32 n) {
     for (u32 i = 0; i < n; i++) {

@@ -50,11 +50,7 @@ class NetPairUnion : public m2test::GameSystemTest {
     MATH_InitRand32(&frame_.lc, IsParent() ? 1 : 2);
     m2test::gRealRadio = true;
     BringUpLink();
-    const auto start = std::chrono::steady_clock::now();
-    while (SIM_Net_GetPlayerCount() < 2) {
-      if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(kWaitMs)) Fail("no other side");
-      SDL_Delay(2);
-    }
+    AwaitOtherSide(kWaitMs);
     comm = GSYS_GetGameCommSystem(&sys_);
   }
   void Frame() {
@@ -65,15 +61,7 @@ class NetPairUnion : public m2test::GameSystemTest {
     SDL_Delay(2);
   }
   template <class F> u32 Until(const char *what, F done, u32 frames = ~0u) {
-    const auto start = std::chrono::steady_clock::now();
-    u32 n = 0;
-    while (!done()) {
-      if (n >= frames || std::chrono::steady_clock::now() - start > std::chrono::milliseconds(kWaitMs))
-        Fail(std::string("no ") + what + " within " + std::to_string(n) + " frames");
-      Frame();
-      n++;
-    }
-    return n;
+    return FramesUntil(what, [this] { Frame(); }, done, frames, kWaitMs);
   }
   UnionWork *Work() { return (UnionWork *)GameCommSys_GetWork(comm); }
   // The other side's entry; a stranger in the table fails the side.

@@ -53,12 +53,7 @@ class UnionRoom : public m2test::GameSystemTest {
     setIDAsUInt(GetGameDataPlayerInfo(GSYS_GetGameData(&sys_)), kOwnId);
     comm = GSYS_GetGameCommSystem(&sys_);
   }
-  void Frame() {
-    NetDefine_Update();
-    RunRadio();
-    QJL_NetErrUpdate();
-    GameCommSys_Main(comm);
-  }
+  void Frame() { m2test::ScriptedRadioFrame(comm); }
   void Boot() {
     UnionMain_Boot(&sys_);
     for (int i = 0; i < 300 && !(comm->step == GAMECOMM_STEP_MAIN && !comm->stepChanged); i++) Frame();
