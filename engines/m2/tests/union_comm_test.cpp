@@ -275,6 +275,24 @@ TEST_F(UnionRoom, ApplicationsRunOnTheirOwnBasesAndJoinOnlyTheirOwn) {
   EXPECT_FALSE(UnionComm_IsBeaconJoinable(20, 20, w));
 }
 
+TEST_F(UnionRoom, BadNetworkSettingsLeaveTheRoomWithoutItsLayer) {
+  UnionNetSetup.commandCount = 40;  // more rows than the table holds
+  Boot();
+  EXPECT_EQ(UnionNetSetup.commandCount, (s32)UNION_COMMANDS);
+  GameCommSys_ExitReq(comm);
+  for (int i = 0; i < 400 && GameCommSys_BootCheck(comm) != 0; i++) Frame();
+  ASSERT_EQ(GameCommSys_BootCheck(comm), 0u);
+  // Machines past the layer's maximum: the layer refuses, the room runs on
+  // without it and still ends.
+  UnionNetSetup.maxConnect = NET_MAX_MACHINES + 1;
+  Boot();
+  EXPECT_FALSE(QJL_NetIsInitialized());
+  for (int i = 0; i < 10; i++) Frame();
+  GameCommSys_ExitReq(comm);
+  for (int i = 0; i < 400 && GameCommSys_BootCheck(comm) != 0; i++) Frame();
+  EXPECT_EQ(GameCommSys_BootCheck(comm), 0u);
+}
+
 TEST_F(UnionRoom, TheRoomEndsInOrderAndFreesItsHeap) {
   Boot();
   GameCommSys_ExitReq(comm);

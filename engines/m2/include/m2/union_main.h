@@ -25,6 +25,7 @@ struct UnionApp;
 struct ColosseumWork;
 struct WifiList;
 struct CommEntryMenu;
+struct QJL_NetInitData;
 
 enum : u32 {
   UNION_HEAP = 65,
@@ -298,6 +299,8 @@ struct UnionWork {
 };
 
 // ---------------------------------------------------------------- the room's communication
+
+extern QJL_NetInitData UnionNetSetup;
 
 void UnionMain_Boot(GameSystem *system);
 void UnionMain_Update(Field *field);

@@ -5,6 +5,7 @@
 // counts are read within their bits and their members within the beacon.
 #include "m2/union_main.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "base/machine_mem.h"
@@ -402,6 +403,12 @@ static void StartNet(UnionWork *w) {
     UnionNetSetup.commandCount = UNION_COMMANDS;
   sUnionWork = w;
   QJL_NetInit(&UnionNetSetup, UnionComm_OnNetReady, w);
+  // A layer that refused these settings (its line said why) never calls
+  // back: the room then runs without it instead of waiting for ever.
+  if (QJL_NetGetWork() != w) {
+    std::fprintf(stderr, "qzport: the union room runs without its network layer\n");
+    w->netState = UNION_NET_READY;
+  }
 }
 
 static void EndNet(UnionWork *w) {
