@@ -13,6 +13,8 @@
 #include "wm_radio.h"
 #include "m2/colosseum.h"
 #include "m2/edition.h"
+#include "m2/fieldmap.h"
+#include "m2/services.h"
 #include "m2/game_comm_sys.h"
 #include "m2/game_data.h"
 #include "m2/net_layer.h"
@@ -291,6 +293,40 @@ TEST_F(UnionRoom, BadNetworkSettingsLeaveTheRoomWithoutItsLayer) {
   GameCommSys_ExitReq(comm);
   for (int i = 0; i < 400 && GameCommSys_BootCheck(comm) != 0; i++) Frame();
   EXPECT_EQ(GameCommSys_BootCheck(comm), 0u);
+}
+
+TEST_F(UnionRoom, ANetworkErrorStopsTheHandshakeAndDropsTheColosseumsLinkOnce) {
+  Boot();
+  ASSERT_TRUE(QJL_NetIsParent());
+  ColosseumWork c = {};
+  c.flags = COLOSSEUM_STARTED;
+  Work()->colosseum = &c;
+  Work()->situ.step = UNION_STEP_IDLE_COLOSSEUM;
+  UnionComm_ActivateGroup(Work());
+  QJL_NetErrRecord();
+  ASSERT_NE(QJL_NetErrCheck(), 0u);
+  UnionComm_Main(nullptr, nullptr, Work());
+  EXPECT_EQ(Work()->situ.group.dissolve, UNION_DISSOLVE_ACTIVE);  // the handshake waits
+  EXPECT_EQ(Work()->linkKind, UNION_LINK_LEAVE);
+  EXPECT_EQ(Work()->linkStep, 1);
+  EXPECT_EQ(c.flags, COLOSSEUM_STARTED | COLOSSEUM_DROP_REQUESTED);
+  Work()->colosseum = nullptr;
+}
+
+TEST_F(UnionRoom, TheFieldHooksFollowTheFieldAndDiscardAColosseum) {
+  Boot();
+  static Field field;
+  field = Field{};
+  ColosseumWork c = {};
+  c.discard = 1;
+  Work()->colosseum = &c;
+  UnionMain_OnFieldOut(nullptr, Work(), &field);
+  EXPECT_EQ(Work()->colosseum, nullptr);
+  EXPECT_EQ(Work()->fieldReady, 0);
+  EXPECT_FALSE(UnionMain_IsFieldReady(Work()));
+  UnionMain_OnFieldIn(nullptr, Work(), &field);
+  EXPECT_EQ(Work()->fieldReady, 1);
+  EXPECT_FALSE(UnionMain_IsFieldReady(Work()));  // the game system has no field
 }
 
 TEST_F(UnionRoom, TheRoomEndsInOrderAndFreesItsHeap) {

@@ -33,10 +33,10 @@ enum : u32 {
   CMD_LEAVE,
 };
 
-static void RecvNone(s32, s32, const void *, void *, void *) {}
+static void Colosseum_RecvNone(s32, s32, const void *, void *, void *) {}
 
 QZ_MACHDATA NetCommandRow sColosseumCommandTable[COLOSSEUM_COMMANDS] = {
-    {RecvNone, nullptr},
+    {Colosseum_RecvNone, nullptr},
     {Colosseum_RecvMember, Colosseum_GetRecvBuffer},
     {Colosseum_RecvCard, Colosseum_GetRecvBuffer},
     {Colosseum_RecvChoice, Colosseum_GetRecvBuffer},

@@ -39,8 +39,8 @@ QZ_MACHBSS static UnionWork *sUnionWork;
 
 static BOOL JoinableForLayer(u32 own, u32 found) { return UnionComm_IsBeaconJoinable(own, found, sUnionWork); }
 // Errors and the layer's end need nothing of the room.
-static void NetCallback24(void *, s32, void *) {}
-static void NetCallback2C(void *) {}
+static void UnionComm_NetCallback24(void *, s32, void *) {}
+static void UnionComm_NetCallback2C(void *) {}
 
 // The network layer's settings: the callbacks here, the numbers (and the
 // table's row count) from the ROM.
@@ -49,8 +49,8 @@ QZ_MACHDATA QJL_NetInitData UnionNetSetup = {
     .getBeaconData = UnionComm_GetBeacon,
     .getBeaconSize = UnionComm_GetBeaconSize,
     .isBeaconMatch = JoinableForLayer,
-    .onError = NetCallback24,
-    .onEnd = NetCallback2C,
+    .onError = UnionComm_NetCallback24,
+    .onEnd = UnionComm_NetCallback2C,
 };
 QZ_ASSET(QZ_GAME_CODE, "union_comm_UnionNetSetup", UnionNetSetup, "ptr,s32,ptr*15,u32*3,u16*6,u8*8,u32,u16*2")
 
@@ -128,7 +128,7 @@ void UnionGroup_RemoveBeaconMember(UnionGroup *g, const UnionBeaconEntry *e) { U
 
 // ---------------------------------------------------------------- creation and the field
 
-static void InitSelf(UnionWork *w) {
+static void UnionComm_InitSelf(UnionWork *w) {
   UnionSituation &s = w->situ;
   std::memset(&s, 0, sizeof s);
   s.counter = (u16)QJL_RandomMTRange(65535);
@@ -142,7 +142,7 @@ UnionWork *UnionComm_Create(UnionBoot *boot) {
   UnionWork *w = (UnionWork *)QJL_HeapAlloc(UNION_HEAP, sizeof(UnionWork), TRUE);
   std::memset(w, 0, sizeof *w);
   w->boot = boot;
-  InitSelf(w);
+  UnionComm_InitSelf(w);
   w->situ.ownLinePending = 1;
   UnionComm_InitVisitors(&w->chat);
   w->regulation = Regulation_Create(UNION_HEAP);
@@ -438,7 +438,7 @@ BOOL UnionComm_Exit(u32 *, void *, void *work) {
   return TRUE;
 }
 
-static void Free(UnionWork *w) {
+static void UnionComm_Free(UnionWork *w) {
   UnionBoot *boot = w->boot;
   if (w->regulation) QJL_HeapFree(w->regulation);
   w->regulation = nullptr;
@@ -452,7 +452,7 @@ static void Free(UnionWork *w) {
 BOOL UnionComm_ExitWait(u32 *, void *, void *work) {
   UnionWork *w = (UnionWork *)work;
   if (w->netState != UNION_NET_ENDED) return FALSE;
-  Free(w);
+  UnionComm_Free(w);
   if (QJL_NetErrCheck()) QJL_NetErrClear();
   return TRUE;
 }
