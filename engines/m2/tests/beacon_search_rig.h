@@ -2,6 +2,7 @@
 // system: the small heap its work lives on, a quiet scripted radio, the
 // network error record and the game beacon system over the game system.
 #pragma once
+#include "game_system_fixture.h"
 #include "wm_radio.h"
 #include "m2/event_irc.h"
 #include "m2/game_beacon.h"
@@ -9,6 +10,7 @@
 #include "m2/qjl_net.h"
 #include "m2/game_system.h"
 #include "m2/heap.h"
+#include "m2/player_info.h"
 #include "m2/services.h"
 
 namespace m2test {
@@ -32,5 +34,19 @@ inline void ScriptedRadioFrame(QZ_NS::GameCommSys *comm) {
   QJL_NetErrUpdate();
   GameCommSys_Main(comm);
 }
+
+// A game system over the scripted radio with the services above, the
+// player's trainer ID set and the communication system at hand.
+class ScriptedRadioTest : public GameSystemTest {
+ protected:
+  void StartOnRadio(u32 ownId) {
+    using namespace QZ_NS;
+    StartBeaconSearchServices(&sys_);
+    setIDAsUInt(GetGameDataPlayerInfo(GSYS_GetGameData(&sys_)), ownId);
+    comm = GSYS_GetGameCommSystem(&sys_);
+  }
+  void Frame() { ScriptedRadioFrame(comm); }
+  QZ_NS::GameCommSys *comm = nullptr;
+};
 
 } // namespace m2test

@@ -54,15 +54,12 @@ m2kit::SearchBeacon Beacon(u8 members, u16 trainerId = 0, u8 kind = 2) {
   return b;
 }
 
-class BeaconSearch : public m2test::GameSystemTest {
+class BeaconSearch : public m2test::ScriptedRadioTest {
  protected:
   void SetUp() override {
-    GameSystemTest::SetUp();
-    m2test::StartBeaconSearchServices(&sys_);
-    setIDAsUInt(GetGameDataPlayerInfo(GSYS_GetGameData(&sys_)), kOwnId);
-    comm = GSYS_GetGameCommSystem(&sys_);
+    ScriptedRadioTest::SetUp();
+    StartOnRadio(kOwnId);
   }
-  void Frame() { m2test::ScriptedRadioFrame(comm); }
   // Frames of the layer alone (the search's own step not run).
   void LayerFrames(u32 n) {
     for (u32 i = 0; i < n; i++) {
@@ -103,7 +100,6 @@ class BeaconSearch : public m2test::GameSystemTest {
     }
     return n;
   }
-  GameCommSys *comm = nullptr;
 };
 
 TEST_F(BeaconSearch, StartsTheLayerInExchangeModeAndPutsItsBeaconOnAir) {

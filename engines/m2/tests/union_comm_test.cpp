@@ -47,15 +47,12 @@ UnionBeacon Beacon(const m2kit::UnionBeaconSpec &spec) {
 
 std::vector<u8> Mac(u8 last) { return {2, 0, 0, 0, 0x10, last}; }
 
-class UnionRoom : public m2test::GameSystemTest {
+class UnionRoom : public m2test::ScriptedRadioTest {
  protected:
   void SetUp() override {
-    GameSystemTest::SetUp();
-    m2test::StartBeaconSearchServices(&sys_);
-    setIDAsUInt(GetGameDataPlayerInfo(GSYS_GetGameData(&sys_)), kOwnId);
-    comm = GSYS_GetGameCommSystem(&sys_);
+    ScriptedRadioTest::SetUp();
+    StartOnRadio(kOwnId);
   }
-  void Frame() { m2test::ScriptedRadioFrame(comm); }
   void Boot() {
     UnionMain_Boot(&sys_);
     for (int i = 0; i < 300 && !(comm->step == GAMECOMM_STEP_MAIN && !comm->stepChanged); i++) Frame();
@@ -78,7 +75,6 @@ class UnionRoom : public m2test::GameSystemTest {
       if ((UnionBeacon_GetFlags(&e.beacon) & UNION_FLAG_VALID) && e.mac[5] == macLast) return &e;
     return nullptr;
   }
-  GameCommSys *comm = nullptr;
 };
 
 TEST_F(UnionRoom, BootsTheRoomsLayerAndBuildsItsBeacon) {
