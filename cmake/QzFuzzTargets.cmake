@@ -169,6 +169,8 @@ qz_fuzz_row(engines/m2 m2_online_packet fuzz/online_packet_fuzz.cpp fuzz/m2_onli
 qz_fuzz_row(engines/m2 m2_game_beacon_heard fuzz/game_beacon_heard_fuzz.cpp fuzz/m2_game_beacon_heard)
 # The search beacons of other machines, weighed and read as the beacon search does.
 qz_fuzz_row(engines/m2 m2_beacon_search fuzz/beacon_search_fuzz.cpp fuzz/m2_beacon_search)
+# The union room's beacons and the room's and the colosseum's commands of other machines.
+qz_fuzz_row(engines/m2 m2_union_beacon fuzz/union_beacon_fuzz.cpp fuzz/m2_union_beacon)
 # The interactive sound archives.
 qz_fuzz_row(engines/m2 m2_iss fuzz/iss_fuzz.cpp fuzz/m2_iss)
 # The radar's transfer record, tournament downloads, the hall of fame, the companion world block.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "card/card.h"
 #include "fs/fs_file.h"
 #include "host/machine.h"
 #include "os/os_arena.h"
@@ -16,11 +17,14 @@
 #include "romfix/romfix.h"
 #include "testsupport/temp_folder.h"
 #include "m2/arc.h"
+#include "m2/game_data.h"
 #include "m2/heap.h"
 #include "m2/key.h"
 #include "m2/main.h"
 #include "m2/ovl.h"
 #include "m2/random.h"
+#include "m2/save_control.h"
+#include "m2/save_data.h"
 
 namespace m2fuzz {
 
@@ -109,6 +113,24 @@ inline void GameFrame() {
   QZ_NS::sWork = &frame;
   QZ_NS::PortGame_PinLC();
   QZ_NS::initTableArea(0);
+}
+
+// The card as the host's start-up leaves it: the save's records start empty.
+inline void CardAsStarted() {
+  CARD_Enable(TRUE);
+  cardi_common.lock_owner = CARD_LOCK_FREE;
+  cardi_common.cmd = &cardi_arg;
+}
+
+// The game data over a new save, as the game's start makes them on heap 0
+// (run within UntilStopped: a missing member stops it).
+inline QZ_NS::GameData *NewSaveGameData() {
+  using namespace QZ_NS;
+  QJL_OvlManagerInit(0, 20, 4, 4);
+  mainBackupSystemInit(0, nullptr, nullptr);
+  SaveControl_Create(0);
+  QJL_HIDInit(0, 2);
+  return GameData_Create(0);
 }
 
 } // namespace m2fuzz

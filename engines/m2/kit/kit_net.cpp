@@ -105,6 +105,18 @@ void NetTables(std::vector<Table> &t) {
   // voice chat, battle; recruiting, then busy.
   t.push_back({"wifi_p2p_match_sWifiP2PMatchRecruitMessages", "u32", Words({20, 21, 22, 23, 24})});
   t.push_back({"wifi_p2p_match_sWifiP2PMatchBusyMessages", "u32", Words({25, 26, 27, 28, 29})});
+  // The union room's settings: local wireless, one parent and four children,
+  // its group, the room's base and 22 command rows.
+  Bytes room(8 + 15 * 4, 0);
+  room[4] = 22;
+  for (uint32_t v : {0u, 0u, (uint32_t)kUnionGgid}) Add32(room, v);
+  for (uint16_t v : {(uint16_t)1, kBeaconSearchNetHeap, (uint16_t)0, (uint16_t)0, (uint16_t)240, (uint16_t)0})
+    Add16(room, v);
+  for (uint8_t v : {(int)kUnionMachines, 64, 0, 0, 0, 0, 0, (int)kUnionBase}) room.push_back(v);
+  Add32(room, 0);
+  Add16(room, 192);
+  Add16(room, 0);
+  t.push_back({"union_comm_UnionNetSetup", "ptr,s32,ptr*15,u32*3,u16*6,u8*8,u32,u16*2", room});
   // The kinds' functions are the program's: no numbers to fill.
   t.push_back({"game_comm_sys_sGameCommFuncs", "ptr*7", Bytes(6 * 7 * 4, 0)});
 }

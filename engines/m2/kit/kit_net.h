@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "romfix/romfix.h"
@@ -148,6 +149,103 @@ inline std::vector<uint8_t> SearchParentDesc(const SearchBeacon &s, uint8_t macL
   w.userSize = userSize;
   w.payload = SearchBeaconBytes(s);
   return WirelessParentDesc(w);
+}
+
+// The union room's network settings in the kit: its group, its net heap, the
+// room's command base and its machines (one parent, four children).
+constexpr uint16_t kUnionGgid = 0x0A31;
+constexpr uint8_t kUnionBase = 20;
+constexpr uint8_t kUnionMachines = 5;
+
+// A union room beacon, 100 bytes little-endian, as another machine sends
+// it: link address, flags (negotiated count, entry closed, look, chat state,
+// gender, valid, wanted kind), edition, language, step, activity, name,
+// sentence, change counter, country, province, five members (address, look,
+// flags), friend token, trainer ID.
+struct UnionMember {
+  uint8_t mac[6] = {};
+  uint8_t view = 0;
+  uint8_t flags = 0;  // bit 0 gender, bit 1 valid
+};
+
+struct UnionBeaconSpec {
+  uint8_t linkMac[6] = {};
+  uint8_t negotiated = 0;  // any value: the flags keep 3 bits
+  bool entryClosed = false;
+  uint8_t view = 0, chatState = 1, wantedKind = 0;
+  bool female = false, valid = true;
+  uint8_t edition = 23, language = 2, step = 0, activity = 0;
+  std::vector<uint16_t> name = {0x131, 0x132, 0xFFFF};
+  uint16_t sentence[4] = {0, 0, 0, 0};
+  uint16_t counter = 0;
+  uint8_t country = 0, province = 0;
+  UnionMember members[5];
+  uint32_t trainerId = 0;
+};
+
+inline std::vector<uint8_t> UnionBeaconBytes(const UnionBeaconSpec &u) {
+  std::vector<uint8_t> b(100, 0);
+  std::memcpy(&b[0], u.linkMac, 6);
+  const uint32_t flags = (u.negotiated & 7u) | (u.entryClosed ? 8u : 0u) | (u.view & 0xFu) << 4 |
+                         (u.chatState & 7u) << 8 | (u.female ? 0x800u : 0u) | (u.valid ? 0x1000u : 0u) |
+                         (u.wantedKind & 7u) << 13;
+  PutDesc16(b, 6, flags);
+  b[8] = u.edition;
+  b[9] = u.language;
+  b[10] = u.step;
+  b[11] = u.activity;
+  for (size_t i = 0; i < 8; i++) PutDesc16(b, 12 + 2 * i, i < u.name.size() ? u.name[i] : 0xFFFF);
+  for (size_t i = 0; i < 4; i++) PutDesc16(b, 28 + 2 * i, u.sentence[i]);
+  PutDesc16(b, 36, u.counter);
+  b[38] = u.country;
+  b[39] = u.province;
+  for (size_t i = 0; i < 5; i++) {
+    std::memcpy(&b[40 + 8 * i], u.members[i].mac, 6);
+    b[46 + 8 * i] = u.members[i].view;
+    b[47 + 8 * i] = u.members[i].flags;
+  }
+  for (int i = 0; i < 4; i++) b[92 + i] = (uint8_t)(u.trainerId >> (8 * i));
+  return b;
+}
+
+// A parent description carrying a union beacon on the room's group.
+inline std::vector<uint8_t> UnionParentDesc(const UnionBeaconSpec &u, uint8_t macLast) {
+  WirelessBeacon w;
+  w.mac[5] = macLast;
+  w.ggid = kUnionGgid;
+  w.service = kUnionBase;
+  w.machines = 0;
+  w.payload = UnionBeaconBytes(u);
+  return WirelessParentDesc(w);
+}
+
+// A command a crafted peer sends: its number (base x 256 + row), the
+// sender's machine id and the payload as it arrives.
+struct PeerCommand {
+  uint16_t command = 0;
+  uint8_t sender = 1;
+  std::vector<uint8_t> payload;
+};
+
+inline PeerCommand UnionCommand(uint8_t row, std::vector<uint8_t> payload, uint8_t sender = 1) {
+  return {(uint16_t)(kUnionBase * 256 + row), sender, std::move(payload)};
+}
+inline PeerCommand ColosseumCommand(uint8_t row, std::vector<uint8_t> payload, uint8_t sender = 1) {
+  return {(uint16_t)(21 * 256 + row), sender, std::move(payload)};
+}
+
+// Commands as one byte string: command (2), sender (1), length (2), payload.
+inline std::vector<uint8_t> PeerCommandBytes(const std::vector<PeerCommand> &cmds) {
+  std::vector<uint8_t> out;
+  for (const PeerCommand &c : cmds) {
+    const size_t at = out.size();
+    out.resize(at + 5);
+    PutDesc16(out, at, c.command);
+    out[at + 2] = c.sender;
+    PutDesc16(out, at + 3, (uint32_t)c.payload.size());
+    out.insert(out.end(), c.payload.begin(), c.payload.end());
+  }
+  return out;
 }
 
 // An infrared frame: CRC, command, acknowledged and own counters, the two

@@ -120,6 +120,7 @@
 #include "m2/scrcmd_avenue.h"
 #include "m2/field_effect_cutin.h"
 #include "m2/fldeff_leaves.h"
+#include "m2/union_main.h"
 #include "pending_procs.h"
 
 namespace QZ_NS {
@@ -144,9 +145,6 @@ GameEvent *EventPassPowerFlash_Create(GameSystem *) { return nullptr; }
 
 // ---------------------------------------------------------------- the field routine's neighbours
 
-// Stands in for the union room's start: nothing runs there.
-void UnionMain_Boot(GameSystem *) {}
-
 // Stands in for the festival mission application: ends at once.
 QZ_MACHDATA PROC_FUNCTIONS FMISSION_APP_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
 
@@ -161,7 +159,6 @@ UnionEff *UnionEff_Create(Field *, HeapID) { return nullptr; }
 void UnionEff_Free(UnionEff *) {}
 void UnionEff_Update(UnionEff *) {}
 void UnionEff_Draw(UnionEff *) {}
-void UnionMain_Update(Field *) {}
 
 // Stands in for the link entry menu: no menu, and it answers 2 at once.
 CommEntryMenu *CommEntryMenu_Create(PlayerInfo *, Field *, u32, u32, HeapID, u32, u32, void *) { return nullptr; }
@@ -174,11 +171,8 @@ void CommEntryMenu_Free(CommEntryMenu *) {}
 GameEvent *EventFestMissionDisconnect_Create(GameSystem *, void *) { return nullptr; }
 GameEvent *EventFestMissionMenu_Create(GameSystem *, void *) { return nullptr; }
 GameEvent *EventPassPowerDepleted_Create(GameSystem *, void *) { return nullptr; }
-// Stand in for the union room: no exit event, nobody at the counter, never
-// idle, no pending command; guests are the uids from 32.
-BOOL UnionMain_GetAtCounter(void *) { return FALSE; }
-BOOL UnionMain_GetExiting(void *) { return FALSE; }
-BOOL UnionMain_IsIdle(GameSystem *) { return FALSE; }
+// Stand in for the union room's event provider hooks: no pending command;
+// guests are the uids from 32.
 GameEvent *UnionOneself_CreateCommandEvent(GameSystem *, Field *) { return nullptr; }
 GameEvent *UnionOneself_ReturnFalse(GameSystem *, Field *) { return nullptr; }
 BOOL UnionActor_IsId(u32 uid) { return uid >= 32; }
@@ -285,14 +279,33 @@ void LocalVrdScriptMode_Free(LocalVrdScriptMode *) {}
 // Stands in for the device's time of day: the first part of the day.
 u32 LocalVrdUtil_GetTime(GameData *) { return 0; }
 
-// Stand in for the union room's communication (kind 3): not running, so
-// each step is done at once and the field hooks show nothing.
-void *UnionComm_Init(u32 *, void *) { return nullptr; }
-BOOL UnionComm_InitWait(u32 *, void *, void *) { return TRUE; }
-void UnionComm_Main(u32 *, void *, void *) {}
-BOOL UnionComm_Exit(u32 *, void *, void *) { return TRUE; }
-BOOL UnionComm_ExitWait(u32 *, void *, void *) { return TRUE; }
-void UnionMain_OnFieldIn(void *, void *, Field *) {}
-void UnionMain_OnFieldOut(void *, void *, Field *) {}
+// ---------------------------------------------------------------- the union room's later parts
+
+// Stand in for the situation machine, the figures and their marks: the
+// player stays where the room put him and nobody walks in.
+void UnionOneself_CheckEntries(UnionWork *) {}
+void UnionOneself_RunStep(UnionWork *) {}
+void UnionOneself_UpdateActors(UnionWork *, GameData *, Field *) {}
+void UnionOneself_UpdateMarks(UnionWork *, Field *) {}
+// Stand in for the colosseum: none is ever made.
+void UnionComm_UpdateColosseum(UnionWork *) {}
+void Colosseum_Free(ColosseumWork *, GameSystem *) {}
+// Stand in for the application entry: none runs, so nobody can join.
+BOOL UnionApp_IsEntryClosed(const UnionApp *) { return FALSE; }
+void UnionApp_Free(UnionApp *) {}
+BOOL UnionApp_RequestEntry(UnionApp *, u32) { return FALSE; }
+void UnionApp_Enqueue(UnionApp *, u32) {}
+void UnionApp_SetTurnReceived(UnionApp *) {}
+void UnionApp_RequestSendStatus(UnionApp *, u32) {}
+void UnionApp_ReceiveStatus(UnionApp *, const void *) {}
+u32 UnionApp_GetStatusSize(void) { return 4; }
+void UnionApp_SetMemberProfile(UnionApp *, UnionWork *, u32, const void *) {}
+void UnionApp_RequestSendProfile(UnionApp *, u32) {}
+void UnionApp_ConfirmEntry(UnionApp *, u32) {}
+void UnionApp_OnLeave(UnionApp *, u32) {}
+// Stands in for the friend check of the room's marks: nobody is a friend.
+BOOL UnionEff_IsFriendBeacon(WifiList *, const UnionBeaconEntry *) { return FALSE; }
+// Stands in for the group entry menu's entries: no menu takes them.
+void CommEntryMenu_AddEntry(CommEntryMenu *, const PlayerInfo *, u32, u8, const u8 *) {}
 
 } // namespace QZ_NS

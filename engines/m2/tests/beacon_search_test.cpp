@@ -54,21 +54,11 @@ m2kit::SearchBeacon Beacon(u8 members, u16 trainerId = 0, u8 kind = 2) {
   return b;
 }
 
-class BeaconSearch : public m2test::GameSystemTest {
+class BeaconSearch : public m2test::ScriptedRadioTest {
  protected:
   void SetUp() override {
-    GameSystemTest::SetUp();
-    m2test::StartBeaconSearchServices(&sys_);
-    setIDAsUInt(GetGameDataPlayerInfo(GSYS_GetGameData(&sys_)), kOwnId);
-    comm = GSYS_GetGameCommSystem(&sys_);
-  }
-  // One frame as the main loop runs it: the layer, the radio's answers, the
-  // error record, then the communication system.
-  void Frame() {
-    NetDefine_Update();
-    RunRadio();
-    QJL_NetErrUpdate();
-    GameCommSys_Main(comm);
+    ScriptedRadioTest::SetUp();
+    StartOnRadio(kOwnId);
   }
   // Frames of the layer alone (the search's own step not run).
   void LayerFrames(u32 n) {
@@ -110,7 +100,6 @@ class BeaconSearch : public m2test::GameSystemTest {
     }
     return n;
   }
-  GameCommSys *comm = nullptr;
 };
 
 TEST_F(BeaconSearch, StartsTheLayerInExchangeModeAndPutsItsBeaconOnAir) {

@@ -60,11 +60,7 @@ class NetPairSearch : public m2test::KitFieldProcess {
     MATH_InitRand32(&frame_.lc, IsParent() ? 1 : 2);
     m2test::gRealRadio = true;
     BringUpLink();
-    const auto start = std::chrono::steady_clock::now();
-    while (SIM_Net_GetPlayerCount() < 2) {
-      if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(kWaitMs)) Fail("no other side");
-      SDL_Delay(2);
-    }
+    AwaitOtherSide(kWaitMs);
   }
   // One frame of the main loop: the layer, the manager's answers on this
   // thread, the error record, then the game system (the field's frame and
@@ -78,15 +74,7 @@ class NetPairSearch : public m2test::KitFieldProcess {
   }
   // Frames until `done`, at most `frames` of them (and kWaitMs); how many.
   template <class F> u32 Until(const char *what, F done, u32 frames = ~0u) {
-    const auto start = std::chrono::steady_clock::now();
-    u32 n = 0;
-    while (!done()) {
-      if (n >= frames || std::chrono::steady_clock::now() - start > std::chrono::milliseconds(kWaitMs))
-        Fail(std::string("no ") + what + " within " + std::to_string(n) + " frames");
-      Frame();
-      n++;
-    }
-    return n;
+    return FramesUntil(what, [this] { Frame(); }, done, frames, kWaitMs);
   }
   // The other side's log entry, if it is the only one.
   static const GameBeacon *Other() {

@@ -4,6 +4,9 @@
 #pragma once
 #include <unistd.h>
 
+#include <SDL.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +49,29 @@ inline void BringUpLink() {
   if (!wmpeer::BringUp(IsParent(), "127.0.0.1", kMac[IsParent() ? 0 : 1])) Fail("the link does not start");
   SIM_Net_SetHexLog(0);
   if (IsParent()) Say("listening");
+}
+
+// Waits, at most `waitMs`, until the host's link holds both sides.
+inline void AwaitOtherSide(int waitMs) {
+  const auto start = std::chrono::steady_clock::now();
+  while (SIM_Net_GetPlayerCount() < 2) {
+    if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(waitMs)) Fail("no other side");
+    SDL_Delay(2);
+  }
+}
+
+// Runs `frame` until `done`, at most `frames` times and `waitMs` long; how
+// many frames it took.
+template <class Frame, class Done> u32 FramesUntil(const char *what, Frame frame, Done done, u32 frames, int waitMs) {
+  const auto start = std::chrono::steady_clock::now();
+  u32 n = 0;
+  while (!done()) {
+    if (n >= frames || std::chrono::steady_clock::now() - start > std::chrono::milliseconds(waitMs))
+      Fail(std::string("no ") + what + " within " + std::to_string(n) + " frames");
+    frame();
+    n++;
+  }
+  return n;
 }
 
 } // namespace m2pair

@@ -1,3 +1,7 @@
 # The union room: its communication, commands, figures, situation machine, colosseum, group entry and drawing board.
 set(M2_UNION
+  src/union/union_comm.cpp
+  src/union/union_net.cpp
+  src/union/union_chat.cpp
+  src/union/colosseum_net.cpp
 )

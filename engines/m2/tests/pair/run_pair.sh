@@ -20,6 +20,8 @@ case "$what" in
   network_lost) suite=NetPair; lose=1; child_rc=137 ;;
   beacons) suite=NetPairBeacons ;;
   search) suite=NetPairSearch ;;
+  union) suite=NetPairUnion ;;
+  union_link) suite=NetPairUnionLink ;;
   infrared) suite=NetPairInfrared ;;
   infrared_lost) suite=NetPairInfrared; lose=1; child_rc=137 ;;
   linked_save) suite=NetPairSave ;;
@@ -94,6 +96,24 @@ case "$what" in
       need "$side logged the other side within 600 frames" "$log"
       need "$side ended the search in order" "$log"
     done
+    ;;
+  union)
+    for side in parent child; do
+      log="$out/m2_pair_${what}_${side}.log"
+      need "$side runs the union room" "$log"
+      need "$side found the other side within 450 frames" "$log"
+      need "$side ended the union room in order" "$log"
+    done
+    ;;
+  union_link)
+    need "parent linked" "$plog"
+    need "child linked" "$clog"
+    need "child sent 4000 bytes and an activity" "$clog"
+    need "parent dropped the 4000 bytes and took the activity after them" "$plog"
+    need "parent dissolved the group, its own group done counted" "$plog"
+    need "child dissolved the group, its own group done counted" "$clog"
+    need "parent ended the union room in order" "$plog"
+    need "child ended the union room in order" "$clog"
     ;;
   infrared)
     need "parent linked" "$plog"

@@ -1,0 +1,107 @@
+// Fuzz entry of the union room's readers of other machines: the input's
+// first byte gives the number of beacons (high nibble) and which records
+// exist (bit 0 a colosseum, bit 1 a partner card buffer); then come the
+// beacons, 100 bytes each with the sender's 6-byte address, stored in the
+// table, put in the chat log and read member by member; the rest is a run of
+// commands (command u16, sender, length u16, payload) delivered to the room's
+// and the colosseum's rows as the layer does: a row with a buffer function
+// gets its payload only in the buffer it gives.
+#include <cstdint>
+#include <cstring>
+
+#include "m2_fuzz.h"
+#include "m2/colosseum.h"
+#include "m2/game_data.h"
+#include "m2/net_command.h"
+#include "m2/union_main.h"
+#include "m2/vsk.h"
+
+namespace QZ_NS {
+extern NetCommandRow sUnionCommandTable[UNION_COMMANDS];
+extern NetCommandRow sColosseumCommandTable[COLOSSEUM_COMMANDS];
+}  // namespace QZ_NS
+
+using namespace QZ_NS;
+
+static void Deliver(const NetCommandRow &row, UnionWork *w, s32 sender, const u8 *payload, u32 size) {
+  static u8 scratch[0x10000];
+  if (!row.recv) return;
+  if (row.getBuffer) {
+    u8 *buf = (u8 *)row.getBuffer(sender, w, (s32)size);
+    if (!buf) return;
+    std::memcpy(buf, payload, size);
+    row.recv(sender, (s32)size, buf, w, nullptr);
+    return;
+  }
+  std::memcpy(scratch, payload, size);
+  row.recv(sender, (s32)size, size ? scratch : nullptr, w, nullptr);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  static GameData *gd;
+  if (!gd) {
+    m2fuzz::Heaps();
+    m2fuzz::GameFrame();
+    QJL_HeapCreateChild(0, 7, 0x27000);
+    m2fuzz::CardAsStarted();
+    m2fuzz::UntilStopped([&] { gd = m2fuzz::NewSaveGameData(); });
+    if (!gd) return 0;
+  }
+  if (size == 0) return 0;
+  static UnionBoot boot;
+  static UnionWork w;
+  static ColosseumWork colosseum;
+  static VoskParty parties[COLOSSEUM_MACHINES];
+  static u8 cards[COLOSSEUM_MACHINES][UNION_CARD_BUFFER_SIZE];
+  static u8 partnerCard[UNION_CARD_BUFFER_SIZE];
+  boot = UnionBoot{};
+  boot.gameData = gd;
+  boot.playerInfo = GetGameDataPlayerInfo(gd);
+  std::memset(&w, 0, sizeof w);
+  w.boot = &boot;
+  UnionGroup_Init(&w, &w.situ.group);
+  UnionComm_InitVisitors(&w.chat);
+  if (data[0] & 1) {
+    colosseum = ColosseumWork{};
+    colosseum.players = (CommPlayer *)&colosseum;  // tested for presence only
+    for (u32 i = 0; i < COLOSSEUM_MACHINES; i++) {
+      parties[i] = VoskParty{};
+      colosseum.parties[i] = &parties[i];
+      colosseum.cards[i] = colosseum.cardsOpen[i] = cards[i];
+    }
+    w.colosseum = &colosseum;
+  }
+  if (data[0] & 2) w.partnerCard = partnerCard;
+  const u32 beacons = data[0] >> 4;
+  size_t at = 1;
+  for (u32 i = 0; i < beacons && at + UNION_BEACON_SIZE + UNION_MAC_SIZE <= size; i++) {
+    UnionBeacon b;
+    std::memcpy(b.bytes, data + at, UNION_BEACON_SIZE);
+    UnionComm_AddBeacon(&w, &b, data + at + UNION_BEACON_SIZE);
+    at += UNION_BEACON_SIZE + UNION_MAC_SIZE;
+  }
+  for (UnionBeaconEntry &e : w.entries) {
+    if (!(UnionBeacon_GetFlags(&e.beacon) & UNION_FLAG_VALID)) continue;
+    UnionChat_AppendLine(&w, &e, nullptr, 0);
+    UnionGroup_AddBeaconMember(&w.situ.group, &e);
+    for (u32 m = 0; m < UNION_MEMBERS; m++) {
+      UnionGroupMember member;
+      UnionBeacon_GetMember(&e.beacon, m, &member);
+    }
+    if (e.life) e.life--;
+  }
+  while (at + 5 <= size) {
+    const u32 command = (u32)(data[at] | data[at + 1] << 8);
+    const s32 sender = data[at + 2] % 8;
+    u32 length = (u32)(data[at + 3] | data[at + 4] << 8);
+    at += 5;
+    if (length > size - at) length = (u32)(size - at);
+    const u32 base = command >> 8, row = command & 0xFF;
+    if (base == UNION_COMMAND_BASE && row < UNION_COMMANDS) Deliver(sUnionCommandTable[row], &w, sender, data + at, length);
+    if (base == COLOSSEUM_COMMAND_BASE && row < COLOSSEUM_COMMANDS)
+      Deliver(sColosseumCommandTable[row], &w, sender, data + at, length);
+    at += length;
+  }
+  for (s32 n = w.chat.newest; n >= 0 && n > w.chat.newest - 40; n--) UnionChat_GetLine(&w.chat, n);
+  return 0;
+}
