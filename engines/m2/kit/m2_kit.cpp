@@ -127,6 +127,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleScdTables(t);
   BattleStudioTables(t);
   NetOnlineTables(t);
+  Wf2dMapTables(t);
   BattlePlistTables(t);
   ItemMenuTables(t);
   ItemMenuDispTables(t);
