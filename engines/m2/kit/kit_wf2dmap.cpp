@@ -1,9 +1,39 @@
 // Engine M2's kit: the plaza 2D map's tables (the cell read outside the
 // grid, the characters' pattern lengths, the pattern of each object state
-// and the patterns that keep their frame).
+// and the patterns that keep their frame) and its characters' members.
 #include "m2_kit.h"
 
 namespace m2kit {
+
+// The 13 sequences every plaza character has (facing 0-3, spinning 4,
+// walking 5-8, running 9-12), each 8 looping frames of 2 ticks, so that a
+// step at speed 2.0 moves one frame.
+Bytes PlazaCharAnims() {
+  std::vector<romfix::G2dSequence> seqs;
+  for (uint32_t i = 0; i < 13; i++) seqs.push_back(romfix::G2dSequence{2, 0, std::vector<romfix::G2dAnimFrame>(8, {0, 2})});
+  return romfix::G2dFile({romfix::G2dAbnk(seqs)});
+}
+
+// Archive 30's shadow: animations, cells, one palette, characters.
+void PlazaShadowMembers(std::vector<Bytes> &m) {
+  if (m.size() < 12) m.resize(12);
+  m[8] = PlazaCharAnims();
+  m[9] = OneCell(1, 0);
+  m[10] = Palettes(std::vector<uint16_t>(16, 0x0421));
+  m[11] = ObjTiles(4, 3);
+}
+
+// Archive 31's union appearances: characters of kind n at 1 + n, cells and
+// animations at 17 + 2n and 18 + 2n (the shared palettes at 0 are the
+// trainer icons').
+void PlazaUnionMembers(std::vector<Bytes> &m) {
+  if (m.size() < 49) m.resize(49);
+  for (uint32_t n = 0; n < 16; n++) {
+    m[1 + n] = ObjTiles(4, (uint8_t)(n % 14 + 1));
+    m[17 + 2 * n] = OneCell(1, 0);
+    m[18 + 2 * n] = PlazaCharAnims();
+  }
+}
 
 void Wf2dMapTables(std::vector<Table> &t) {
   // Outside the grid is a wall.

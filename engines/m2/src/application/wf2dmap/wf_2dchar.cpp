@@ -51,7 +51,7 @@ WF_2DCSys *WF_2DC_SysInit(ClActUnit *unit, s32 count, HeapID heap) {
 void WF_2DC_SysExit(WF_2DCSys *sys) {
   for (s32 i = 0; i < sys->count; i++)
     if (sys->works[i].actor) WF_2DC_WkDel(&sys->works[i]);
-  for (u32 k : {WF_2DC_OWN_MALE, WF_2DC_OWN_FEMALE})
+  for (u32 k = WF_2DC_OWN_MALE; k <= WF_2DC_OWN_FEMALE; k++)
     if (Loaded(sys->anmRes[k])) ClActSys_FreeCellAnims((u32)sys->anmRes[k]);
   WF_2DC_AllResDel(sys);
   // A shadow left loaded goes too, rather than keep its slots for ever.
