@@ -263,4 +263,72 @@ TEST_F(Wf2dDraw, AnUnreadableRoomScreenDrawsNothing) {
   WF2DMAP_SCRDrawSysExit(sys);
 }
 
+// The characters alone.
+class Wf2dChar : public Wf2dDraw {
+ protected:
+  void TearDown() override {
+    if (chars_) WF_2DC_SysExit(chars_);
+    Wf2dDraw::TearDown();
+  }
+  WF_2DCWk *Add(u32 kind) {
+    const WF_2DCAddData add = {10, 20, 100, 2};
+    return WF_2DC_WkAdd(chars_, &add, kind, kHeap);
+  }
+  WF_2DCSys *chars_ = nullptr;
+};
+
+TEST_F(Wf2dChar, MoveTypeOneStartsAtFrameSixAndTheShadowComesOnlyWhenLoaded) {
+  chars_ = WF_2DC_SysInit(unit_, 4, kHeap);
+  WF_2DC_ResSet(chars_, WF_2DC_OWN_FEMALE, CLACT_VRAM_MAIN, WF_2DC_MOVETYPE_FRAME6, kHeap);
+  WF_2DC_ResSet(chars_, WF_2DC_OWN_MALE, CLACT_VRAM_MAIN, WF_2DC_MOVETYPE_NORMAL, kHeap);
+  WF_2DC_ResSet(chars_, 3, CLACT_VRAM_MAIN, 0, kHeap);  // no own members for a union kind
+  EXPECT_EQ(chars_->res[3].charRes, WF_2DC_RES_NONE);
+  WF_2DCWk *female = Add(WF_2DC_OWN_FEMALE);
+  WF_2DCWk *male = Add(WF_2DC_OWN_MALE);
+  ASSERT_NE(female, nullptr);
+  EXPECT_EQ(WF_2DC_WkAnmFrameGet(female), 6);
+  EXPECT_EQ(WF_2DC_WkAnmFrameGet(male), 1);
+  EXPECT_EQ(WF_2DC_WkAnmTypeGet(male), WF_2DC_ANM_NONE);
+  EXPECT_EQ(male->shadow, nullptr) << "added before the shadow was loaded";
+  WF_2DC_WkShadowDrawFlagSet(male, FALSE);
+  WF_2DC_WkMatrixSet(male, 1, 2);
+  WF_2DC_ShadowResSet(chars_, CLACT_VRAM_MAIN, 255, kHeap);
+  WF_2DCWk *third = Add(WF_2DC_OWN_MALE);
+  ASSERT_NE(third->shadow, nullptr);
+  EXPECT_EQ(ClActor_GetPriority(third->shadow), 255);
+  EXPECT_EQ(Add(3), nullptr) << "a kind not loaded";
+  EXPECT_NE(Add(WF_2DC_OWN_MALE), nullptr);
+  EXPECT_EQ(Add(WF_2DC_OWN_MALE), nullptr) << "every work taken";
+  // Own kinds alone: freeing all leaves the union palette as it was.
+  WF_2DC_AllResDel(chars_);
+  EXPECT_EQ(chars_->unionPltt, WF_2DC_RES_NONE);
+  EXPECT_EQ(chars_->res[WF_2DC_OWN_MALE].charRes, WF_2DC_RES_NONE);
+  WF_2DC_ShadowResDel(chars_);
+}
+
+TEST_F(Wf2dChar, TheTurnHoldsTheOldWalkOnceAndAWalkInTheSameWayRunsOn) {
+  chars_ = WF_2DC_SysInit(unit_, 2, kHeap);
+  WF_2DC_ResSet(chars_, WF_2DC_OWN_MALE, CLACT_VRAM_MAIN, 0, kHeap);
+  WF_2DCWk *wk = Add(WF_2DC_OWN_MALE);
+  WF_2DC_WkPatAnmStart(wk, WF_2DC_ANM_WAY, WF2DMAP_WAY_UP);
+  WF_2DC_WkPatAnmStart(wk, WF_2DC_ANM_TURN, WF2DMAP_WAY_RIGHT);
+  EXPECT_EQ(ClActor_GetSequence(wk->actor), 5 + WF2DMAP_WAY_UP);
+  const u16 f = WF_2DC_WkAnmFrameGet(wk);
+  WF_2DC_WkPatAnmMain(wk);
+  EXPECT_EQ(ClActor_GetSequence(wk->actor), 5 + WF2DMAP_WAY_UP);
+  EXPECT_EQ(WF_2DC_WkAnmFrameGet(wk), f) << "the first walking frame holds";
+  WF_2DC_WkPatAnmMain(wk);
+  EXPECT_EQ(ClActor_GetSequence(wk->actor), 5 + WF2DMAP_WAY_RIGHT);
+  EXPECT_EQ(WF_2DC_WkAnmFrameGet(wk), 0);
+  WF_2DC_WkPatAnmMain(wk);  // the kit's turn runs 2 steps, then holds
+  EXPECT_EQ(wk->count, 2);
+  // A walk in the way already walking keeps its frame but counts anew.
+  WF_2DC_WkPatAnmStart(wk, WF_2DC_ANM_WALK, WF2DMAP_WAY_RIGHT);
+  WF_2DC_WkPatAnmMain(wk);
+  WF_2DC_WkPatAnmMain(wk);
+  WF_2DC_WkPatAnmStart(wk, WF_2DC_ANM_WALK, WF2DMAP_WAY_RIGHT);
+  EXPECT_EQ(wk->count, 0);
+  EXPECT_EQ(WF_2DC_WkAnmFrameGet(wk), 2);
+}
+
 }  // namespace wf2dmap_draw_test
