@@ -5,48 +5,25 @@
 // scrolls and from an unreadable screen.
 #include "m2/wf2dmap_draw.h"
 
-#include "gx/gx_vram.h"
 #include "kit_wifi_mcr.h"
-#include "m2_test.h"
-
-#include "m2/bg_sys.h"
-#include "m2/main.h"
+#include "plaza_graphics_fixture.h"
 
 namespace wf2dmap_draw_test {
 
 using namespace QZ_NS;
 
-constexpr HeapID kHeap = 7;
-
 WF2DMAP_Pos Pos(s32 x, s32 y) { return (u32)(u16)x | (u32)(u16)y << 16; }
 
-class Wf2dDraw : public m2test::M2Test {
+class Wf2dDraw : public m2test::PlazaGraphicsTest {
  protected:
   void SetUp() override {
-    M2Test::SetUp();
-    Heaps();
-    BuildVarcPathTable();
-    QJL_ArcSysInit(sVarcPaths, ARC_COUNT);
-    for (const char *a : {"a/0/3/0", "a/0/3/1", "a/0/3/2"}) UseKitArchive(a);
-    QJL_BGSysInitVRAM(0);
-    QJL_BGSysSetVRAMBanks(&banks_);
-    QJL_BGSysCreate(kHeap);
-    ClActSysSetup s = {0, 0, 0, 192, 0, 64, 0, 64, 4, 32, 16, 32, 0, 0, 0};
-    ClActSys_Create(&s, &banks_, kHeap);
-    unit_ = ClActUnit_Create(48, 0, kHeap);
-    const ClActSurfaceSetup two[2] = {{0, 0, 256, 192, 0, CLACT_CULL_NONE}, {0, 192, 256, 192, 1, CLACT_CULL_NONE}};
-    renderer_ = ClActRenderer_Create(two, 2, kHeap);
-    ClActUnit_SetRenderer(unit_, renderer_);
+    PlazaGraphicsTest::SetUp();
     objs_ = WF2DMAP_OBJSysInit(8, kHeap);
   }
   void TearDown() override {
     if (draw_) WF2DMAP_OBJDrawSysExit(draw_);
     WF2DMAP_OBJSysExit(objs_);
-    ClActUnit_Delete(unit_);
-    ClActRenderer_Delete(renderer_);
-    ClActSys_Delete();
-    QJL_BGSysFree();
-    M2Test::TearDown();
+    PlazaGraphicsTest::TearDown();
   }
   void Sprites(u32 moveType = WF_2DC_MOVETYPE_NORMAL, u16 count = 4) {
     draw_ = WF2DMAP_OBJDrawSysInit(unit_, count, WF_2DC_OWN_MALE, moveType, CLACT_VRAM_MAIN, kHeap);
@@ -73,9 +50,6 @@ class Wf2dDraw : public m2test::M2Test {
     return WF2DMAP_SCRDrawSysInit(renderer_, &d, kHeap);
   }
   static u16 Tile(u32 x, u32 y) { return QJL_BGSysIsScrHeapExists(0)[y * 32 + x]; }
-  QJL_BGSysVRAMBanks banks_ = {GX_VRAM_A, 0, GX_VRAM_C, 0, GX_VRAM_B, GX_VRAM_F, GX_VRAM_D, 0, 0, 0, 0x10, 0x10};
-  ClActUnit *unit_ = nullptr;
-  ClActRenderer *renderer_ = nullptr;
   WF2DMAP_OBJSys *objs_ = nullptr;
   WF2DMAP_OBJDrawSys *draw_ = nullptr;
 };
