@@ -166,6 +166,28 @@ TEST_F(Wf2dDraw, TheScrollPutsTheObjectAtTheScreensFollowPoint) {
   EXPECT_EQ(WF2DMAP_SCROLLSysLeftGet(&scroll), 16 - 112);
 }
 
+TEST_F(Wf2dDraw, AWalkAcrossAWideRoomKeepsTheSpriteAtTheFollowPoint) {
+  Sprites();
+  WF2DMAP_OBJWk *obj = Obj(0, 200, 160);
+  WF2DMAP_OBJDrawWk *wk = WF2DMAP_OBJDrawWkNew(draw_, obj, TRUE, kHeap);
+  WF2DMAP_SCRDrawSys *room = Room(m2kit::kKitRoomScreenMember + 3);
+  WF2DMAP_SCROLLSys scroll;
+  WF2DMAP_SCROLLSysDataInit(&scroll);
+  Start(obj, WF2DMAP_OBJST_WALK, WF2DMAP_WAY_RIGHT);
+  for (int u = 0; u < 8; u++) {
+    WF2DMAP_OBJSysMain(objs_);
+    WF2DMAP_SCRContSysMain(&scroll, obj);
+    WF2DMAP_SCRDrawSysMain(room, &scroll);
+    WF2DMAP_OBJDrawSysUpdata(draw_);
+    s16 surface[2];
+    ClActRenderer_GetSurfacePos(renderer_, 0, surface);
+    EXPECT_EQ(ActorX(wk) - surface[0], 112) << "update " << u;
+    EXPECT_EQ(QJL_BGSysGet()->layers[0].scrollX, scroll.left % 8) << "update " << u;
+    EXPECT_EQ(Tile(0, 0), m2kit::KitRoomTile(scroll.left / 8, scroll.top / 8)) << "update " << u;
+  }
+  WF2DMAP_SCRDrawSysExit(room);
+}
+
 TEST_F(Wf2dDraw, TheLayerIsWrittenFromEveryBlockShape) {
   struct Case {
     u32 layout;
