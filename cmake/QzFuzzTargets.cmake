@@ -85,6 +85,8 @@ qz_fuzz_row(engines/m2 m2_habitat fuzz/habitat_fuzz.cpp fuzz/m2_habitat)
 qz_fuzz_row(engines/m2 m2_voskzuv fuzz/voskzuv_fuzz.cpp fuzz/m2_voskzuv)
 # The sentence input's word lists, initial lists and search banks.
 qz_fuzz_row(engines/m2 m2_qms_lists fuzz/qms_lists_fuzz.cpp fuzz/m2_qms_lists)
+# The 2D map's room screens.
+qz_fuzz_row(engines/m2 m2_room_screen fuzz/room_screen_fuzz.cpp fuzz/m2_room_screen)
 # The name entry's word lists and its input data's word and conversion tables.
 qz_fuzz_row(engines/m2 m2_name_words fuzz/name_words_fuzz.cpp fuzz/m2_name_words)
 # The archive reader.

@@ -62,6 +62,7 @@ Bytes TrainerIconArchive() {
   for (uint32_t i = 0; i < 16; i++) m[49 + i] = ObjTiles(4, (uint8_t)(i % 14 + 1));
   m[65] = OneCell(1, 0);
   m[66] = Sequences(1, {});
+  PlazaUnionMembers(m);
   return romfix::Varc(m);
 }
 

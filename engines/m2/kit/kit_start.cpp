@@ -170,9 +170,11 @@ std::vector<romfix::File> StartArchives() {
   for (uint32_t a : {13u, 17u, 21u}) menu[a] = Sequences(1, {});
   for (uint32_t e = 0; e < 9; e++) menu[22 + e] = Screen((uint16_t)(1 + e));
   // Archive 30: the player's sprite sets, male 4-5 with 0-1, female 6-7 with 2-3.
-  std::vector<Bytes> player = {OneCell(1, 0), Sequences(1, {}), OneCell(1, 0), Sequences(1, {}),
+  // Its sequences and the shadow are the plaza characters'.
+  std::vector<Bytes> player = {OneCell(1, 0), PlazaCharAnims(), OneCell(1, 0), PlazaCharAnims(),
                                Palettes(std::vector<uint16_t>(16, 0x0010)), ObjTiles(4, 1),
                                Palettes(std::vector<uint16_t>(16, 0x4000)), ObjTiles(4, 2)};
+  PlazaShadowMembers(player);
   // Archive 158: the title's camera curves, one per edition, and the 3D demo's.
   std::vector<Bytes> curves(462);
   std::vector<float> path;

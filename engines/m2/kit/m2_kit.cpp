@@ -127,6 +127,8 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattleScdTables(t);
   BattleStudioTables(t);
   NetOnlineTables(t);
+  Wf2dMapTables(t);
+  WifiMcrTables(t);
   BattlePlistTables(t);
   ItemMenuTables(t);
   ItemMenuDispTables(t);
@@ -314,6 +316,12 @@ void Build(const std::string &outDir) {
     s.files.push_back({ArchivePath(75), PartyListArchive()});
     s.files.push_back({ArchivePath(77), VStatusArchive()});
     s.files.push_back({ArchivePath(125), MoveTutorArchive()});
+    // The Wi-Fi club's archive.
+    {
+      std::vector<Bytes> club;
+      WifiMcrMembers(club);
+      s.files.push_back({ArchivePath(32), romfix::Varc(club)});
+    }
     // What a continued game's field reads besides: the festival missions,
     // 24 empty actor model caches, one material colour preset and the map
     // textures (set 0 only: the areas' own sets 1000 + i are missing).

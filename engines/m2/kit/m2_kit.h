@@ -392,6 +392,16 @@ void BattleInputArchiveMembers(std::vector<Bytes> *members);  // kit_battle_inpu
 std::vector<romfix::File> FieldPlaceNameArchives();            // kit_field_place_name.cpp
 void BattleStudioTables(std::vector<Table> &t);                // kit_battle_studio.cpp
 void NetOnlineTables(std::vector<Table> &t);                   // kit_net_online.cpp
+void Wf2dMapTables(std::vector<Table> &t);                     // kit_wf2dmap.cpp
+// kit_wf2dmap.cpp: the plaza characters' 13 sequences, archive 30's shadow
+// (members 8-11) and archive 31's union appearances (members 1-48).
+Bytes PlazaCharAnims();
+void PlazaShadowMembers(std::vector<Bytes> &m);
+void PlazaUnionMembers(std::vector<Bytes> &m);
+// kit_wifi_mcr.cpp: the club room's tables and its members of the club
+// archive (32): 7-9, 16, 17, 20, 21 and the room screens 26-29.
+void WifiMcrTables(std::vector<Table> &t);
+void WifiMcrMembers(std::vector<Bytes> &m);
 void BattlePlistTables(std::vector<Table> &t);                 // kit_battle_plist.cpp
 std::vector<romfix::File> BattleStudioArchives();              // kit_battle_studio.cpp
 void ItemMenuTables(std::vector<Table> &t);                   // kit_bag.cpp

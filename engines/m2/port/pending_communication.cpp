@@ -300,20 +300,6 @@ BOOL WifiP2PMatch_HasTwoVoskel(WifiP2PMatchWork *) { return FALSE; }
 void WifiP2PMatch_FreeRulesWindow(WifiP2PMatchWork *) {}
 void WifiP2PMatch_ClosePartyMenu(WifiP2PMatchWork *) {}
 void WifiP2PMatch_FreeWindows(WifiP2PMatchWork *) {}
-// Stand in for the club's room map: never built, nobody moves.
-BOOL WIFI_MCR_GetInitFlag(const WIFI_MCR_SYS *sys) { return sys->initFlag != 0; }
-u32 WIFI_MCR_Main(WIFI_MCR_SYS *) { return 0; }
-u32 WIFI_MCR_PlayerSelect(const WIFI_MCR_SYS *) { return 0; }
-void WIFI_MCR_PlayerMovePause(WIFI_MCR_SYS *, BOOL) {}
-BOOL WIFI_MCR_PlayerMovePauseGet(const WIFI_MCR_SYS *) { return FALSE; }
-void WIFI_MCR_NpcPauseOn(WIFI_MCR_SYS *, WifiMcrMoveObj *, u32) {}
-void WIFI_MCR_NpcPauseOff(WIFI_MCR_SYS *, WifiMcrMoveObj *) {}
-u32 WIFI_MCR_GetRetWay(const WifiMcrMoveObj *) { return 0; }
-void WIFI_MCR_CursorOn(WIFI_MCR_SYS *, WifiMcrMoveObj *) {}
-void WIFI_MCR_CursorOff(WIFI_MCR_SYS *) {}
-void WIFI_MCR_PCAnmStart(WIFI_MCR_SYS *) {}
-void WIFI_MCR_PCAnmOff(WIFI_MCR_SYS *) {}
-void WIFI_MCR_PCAnmMain(WIFI_MCR_SYS *) {}
 
 // ---- the Wi-Fi club
 // Stand in for the club's process, records, screens and menus the

@@ -29,7 +29,9 @@
 // search of initial S over its 271 lines against a plain prefix compare of
 // the same lines; thirty senders' game beacons logged against a plain copy
 // of the thirty records; a beacon search frame with sixteen beacons heard
-// against the network layer's own frame over the same list.
+// against the network layer's own frame over the same list; a plaza 2D map
+// update of 20 objects and 128 requests against its judge alone, and a
+// scroll frame of a 64 x 64-tile room.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -73,6 +75,8 @@
 #include "m2/vsk.h"
 #include "m2/random.h"
 #include "m2/zaln_system.h"
+#include "m2/wf2dmap.h"
+#include "m2/wf2dmap_draw.h"
 #include "m2/event_work.h"
 #include "m2/game_data.h"
 #include "m2/save_control.h"
@@ -2851,6 +2855,84 @@ void BeaconSearchLayerFrameSixteenHeard(benchmark::State &state) {
   }
 }
 BENCHMARK(BeaconSearchLayerFrameSixteenHeard);
+
+// The plaza 2D map: a walled 20 x 20-cell room with 20 objects on its
+// diagonals and 128 requested moves an update, walks, runs and turns for
+// every object in every way.
+struct PlazaRoom {
+  WF2DMAP_MAPSys *map;
+  WF2DMAP_OBJSys *objs;
+  WF2DMAP_REQCMDQSys *q;
+  std::vector<WF2DMAP_ReqCmd> reqs;
+  PlazaRoom() {
+    Prepare();
+    std::vector<s32> cells(20 * 20, 0);
+    for (u32 i = 0; i < 20; i++) cells[i] = cells[i * 20] = cells[i * 20 + 19] = cells[19 * 20 + i] = -1;
+    map = WF2DMAP_MAPSysInit(20, 20, 0);
+    WF2DMAP_MAPSysDataSet(map, cells.data());
+    objs = WF2DMAP_OBJSysInit(48, 0);
+    for (u16 i = 0; i < 20; i++) {
+      const WF2DMAP_OBJData d = {(s16)(16 * (1 + i % 18)), (s16)(16 * (1 + (i * 7) % 18)), i, 0, (u16)(i & 3), 16};
+      WF2DMAP_OBJWkNew(objs, &d);
+    }
+    q = WF2DMAP_REQCMDQSysInit(128, 0);
+    for (u32 i = 0; i < 128; i++) reqs.push_back({(u16)(i % 3 + 1), (u8)(i / 20 & 3), (u8)(i % 20)});
+  }
+  ~PlazaRoom() {
+    WF2DMAP_REQCMDQSysExit(q);
+    WF2DMAP_OBJSysExit(objs);
+    WF2DMAP_MAPSysExit(map);
+  }
+};
+
+// One update as the club runs it: the objects, the requests pushed, popped,
+// judged and started.
+void PlazaMapUpdateTwentyObjects(benchmark::State &state) {
+  PlazaRoom r;
+  for (auto _ : state) {
+    WF2DMAP_OBJSysMain(r.objs);
+    for (const WF2DMAP_ReqCmd &req : r.reqs) WF2DMAP_REQCMDQSysCmdPush(r.q, &req);
+    WF2DMAP_ReqCmd req;
+    WF2DMAP_ActCmd act;
+    while (WF2DMAP_REQCMDQSysCmdPop(r.q, &req))
+      if (WF2DMAP_JUDGESysCmdJudge(r.map, r.objs, &req, &act)) WF2DMAP_OBJSysCmdSet(r.objs, &act);
+  }
+  state.SetItemsProcessed((int64_t)state.iterations() * 128);
+}
+BENCHMARK(PlazaMapUpdateTwentyObjects);
+
+// The peer: the judge alone over the same 128 requests.
+void PlazaMapJudgeAlone(benchmark::State &state) {
+  PlazaRoom r;
+  for (auto _ : state) {
+    WF2DMAP_ActCmd act;
+    for (const WF2DMAP_ReqCmd &req : r.reqs) benchmark::DoNotOptimize(WF2DMAP_JUDGESysCmdJudge(r.map, r.objs, &req, &act));
+  }
+  state.SetItemsProcessed((int64_t)state.iterations() * 128);
+}
+BENCHMARK(PlazaMapJudgeAlone);
+
+// A scroll frame of the kit's 64 x 64-tile club room: the view moves a tile
+// across each frame, so every frame rewrites the layer from the room's four
+// blocks.
+void PlazaRoomScrollFrame64(benchmark::State &state) {
+  Prepare();
+  QJL_BGSysVRAMBanks banks = {GX_VRAM_A | GX_VRAM_B, 0, GX_VRAM_C, 0, 0, 0, 0, 0, 0, 0, 0x10, 0x10};
+  QJL_BGSysSetVRAMBanks(&banks);
+  QJL_BGSysCreate(1);
+  const WF2DMAP_SCRDrawData d = {0, 0, 0, 31, 1, 0, 3, 0, 32, 29, 0};
+  WF2DMAP_SCRDrawSys *sys = WF2DMAP_SCRDrawSysInit(nullptr, &d, 1);
+  if (!sys->scrData) std::abort();
+  WF2DMAP_SCROLLSys scroll = {0, 0};
+  for (auto _ : state) {
+    scroll.left = (s16)((scroll.left + 9) % 320);
+    scroll.top = (s16)((scroll.top + 5) % 320);
+    WF2DMAP_SCRDrawSysMain(sys, &scroll);
+  }
+  WF2DMAP_SCRDrawSysExit(sys);
+  QJL_BGSysFree();
+}
+BENCHMARK(PlazaRoomScrollFrame64);
 
 } // namespace
 

@@ -129,19 +129,5 @@ BOOL WifiP2PMatch_HasTwoVoskel(WifiP2PMatchWork *wk);
 void WifiP2PMatch_FreeRulesWindow(WifiP2PMatchWork *wk);
 void WifiP2PMatch_ClosePartyMenu(WifiP2PMatchWork *wk);
 void WifiP2PMatch_FreeWindows(WifiP2PMatchWork *wk);
-// The room map.
-BOOL WIFI_MCR_GetInitFlag(const WIFI_MCR_SYS *sys);
-u32 WIFI_MCR_Main(WIFI_MCR_SYS *sys);
-u32 WIFI_MCR_PlayerSelect(const WIFI_MCR_SYS *sys);
-void WIFI_MCR_PlayerMovePause(WIFI_MCR_SYS *sys, BOOL pause);
-BOOL WIFI_MCR_PlayerMovePauseGet(const WIFI_MCR_SYS *sys);
-void WIFI_MCR_NpcPauseOn(WIFI_MCR_SYS *sys, WifiMcrMoveObj *person, u32 direction);
-void WIFI_MCR_NpcPauseOff(WIFI_MCR_SYS *sys, WifiMcrMoveObj *person);
-u32 WIFI_MCR_GetRetWay(const WifiMcrMoveObj *person);
-void WIFI_MCR_CursorOn(WIFI_MCR_SYS *sys, WifiMcrMoveObj *person);
-void WIFI_MCR_CursorOff(WIFI_MCR_SYS *sys);
-void WIFI_MCR_PCAnmStart(WIFI_MCR_SYS *sys);
-void WIFI_MCR_PCAnmOff(WIFI_MCR_SYS *sys);
-void WIFI_MCR_PCAnmMain(WIFI_MCR_SYS *sys);
 
 }  // namespace QZ_NS

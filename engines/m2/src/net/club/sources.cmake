@@ -2,4 +2,5 @@
 set(M2_NET_CLUB
   src/net/club/wifi_p2p_match.cpp
   src/net/club/wifi_p2p_match_nego.cpp
+  src/net/club/wifi_mcr.cpp
 )
