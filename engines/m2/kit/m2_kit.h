@@ -389,6 +389,7 @@ void BattleInputArchiveMembers(std::vector<Bytes> *members);  // kit_battle_inpu
 std::vector<romfix::File> FieldPlaceNameArchives();            // kit_field_place_name.cpp
 void BattleStudioTables(std::vector<Table> &t);                // kit_battle_studio.cpp
 void NetOnlineTables(std::vector<Table> &t);                   // kit_net_online.cpp
+void IrcTables(std::vector<Table> &t);                         // kit_irc.cpp
 void BattlePlistTables(std::vector<Table> &t);                 // kit_battle_plist.cpp
 std::vector<romfix::File> BattleStudioArchives();              // kit_battle_studio.cpp
 void ItemMenuTables(std::vector<Table> &t);                   // kit_bag.cpp
