@@ -107,6 +107,7 @@ class IrcMatch : public M2Test {
     NetDefine_Update();
     QJL_NetErrUpdate();
     QJL_WipeMain();
+    QJL_VBlankUpdate();
   }
   IrcBattleMatchWork *Start(u32 mode) {
     call_.mode = mode;

@@ -43,6 +43,7 @@ struct IrcMenuWork {
   u8 dimmed;
   u8 exiting;
   u8 saving;
+  u8 pressed;  // a press this frame, on lastButton
   s32 scroll;
   u32 lastButton;
 };

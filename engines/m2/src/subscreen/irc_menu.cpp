@@ -74,7 +74,16 @@ void Pressed(u32 button, u32 event, void *arg) {
   if (event != QJL_BMN_EVENT_TOUCH) return;
   IrcMenuWork *w = (IrcMenuWork *)arg;
   w->lastButton = button;
-  if (w->touch) w->touch(w, button);
+  w->pressed = 1;
+}
+
+// The press goes to the handler once the button manager is done with the
+// frame: the handler may replace the manager.
+void RunButtons(IrcMenuWork *w) {
+  if (!w->buttons) return;
+  w->pressed = 0;
+  QJL_BMN_Main(w->buttons);
+  if (w->pressed && w->touch) w->touch(w, w->lastButton);
 }
 
 void UseTouch(IrcMenuWork *w, const u8 *table, IrcMenuTouch handler) {
@@ -156,9 +165,7 @@ void TouchMain(IrcMenuWork *w, u32 rect) {
   Animate(w, AfterMainState);
 }
 
-void WaitMain(IrcMenuWork *w) {
-  if (w->buttons) QJL_BMN_Main(w->buttons);
-}
+void WaitMain(IrcMenuWork *w) { RunButtons(w); }
 
 void StateMain(IrcMenuWork *w) {
   UseTouch(w, sTouchRectsA, TouchMain);
@@ -262,7 +269,7 @@ void StateSaving(IrcMenuWork *w) {
 }
 
 void WaitYesNo(IrcMenuWork *w) {
-  if (w->buttons) QJL_BMN_Main(w->buttons);
+  RunButtons(w);
   const u8 c = w->choice;
   w->choice = 0;
   if (!c) return;
