@@ -39,7 +39,7 @@ void IrcTables(std::vector<Table> &t) {
   for (uint16_t v : {(uint16_t)1, kIrcMatchNetHeap, (uint16_t)0, (uint16_t)(kIrcMatchNetHeap + 1), (uint16_t)0,
                      (uint16_t)0})
     Add16(init, v);
-  for (uint8_t v : {2, 128, 0, 0, 1, 4, 0, 12}) init.push_back(v);
+  for (uint8_t v : {2, 128, 0, 0, 0, 4, 0, 12}) init.push_back(v);
   Add32(init, kIrcMatchTimeout);
   Add16(init, 0);
   Add16(init, 0);

@@ -205,13 +205,13 @@ TEST_F(IrcMatch, RecordsFromAnotherMachineAreBoundedBeforeUse) {
   EXPECT_EQ(s.friendResult, 0) << "an already known friend is not added again";
 
   DideDovuviPersonList *persons = DideDovuvi_GetPersonList(SaveControl_GetDideDovuvi(GameData_GetSaveControl(gd_)));
-  const u32 before = persons->count;
+  const u32 before = DideDovuviPersonList_CountUsed(persons);
   EXPECT_EQ(IrcBattleMatch_GetPersonBuffer(1, &w, 100), nullptr);
   u8 *person = (u8 *)IrcBattleMatch_GetPersonBuffer(1, &w, 196);
   ASSERT_EQ(person, s.persons[1]);
   std::memset(person, 0xA5, 196);
   IrcBattleMatch_RecvDideDovuviPerson(1, 196, person, &w, own);
-  EXPECT_EQ(persons->count, before) << "a person that does not hold is not added";
+  EXPECT_EQ(DideDovuviPersonList_CountUsed(persons), before) << "a person that does not hold is not added";
   NetDown();
 }
 

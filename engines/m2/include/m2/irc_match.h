@@ -84,6 +84,7 @@ enum : u8 { IRC_MATCH_CHOICE_NONE = 0, IRC_MATCH_CHOICE_FIRST, IRC_MATCH_CHOICE_
 // The screen's own record, in the shell's work (`screen`).
 struct IrcMatchScreen {
   s32 modes[IRC_MATCH_MACHINES];  // as each machine sent it
+  u8 got[IRC_MATCH_COMMANDS];  // by row: the machines whose record has come
   u8 macs[IRC_MATCH_MACHINES][IRC_MATCH_MAC_SIZE];
   QJL_NetInitData init;
   u32 linkValue;

@@ -67,6 +67,21 @@ bool PartyFits(const VoskParty *p) {
   return p->capacity >= 0 && p->capacity <= (s32)PARTY_SLOTS && p->count >= 0 && p->count <= p->capacity;
 }
 
+// A machine's record of a row has come (kept or dropped).
+void Got(void *work, u32 command, s32 netId) {
+  IrcMatchScreen *s = IrcBattleMatch_Screen((IrcBattleMatchWork *)work);
+  if (netId >= 0 && netId < (s32)IRC_MATCH_MACHINES) s->got[command - IRC_MATCH_CMD_MODE] |= (u8)(1u << netId);
+}
+
+// The layer may bring a synchronisation point before the records sent ahead
+// of it: a step goes on once every linked machine's record has come too.
+bool AllGot(IrcBattleMatchWork *w, u32 command) {
+  const u8 got = IrcBattleMatch_Screen(w)->got[command - IRC_MATCH_CMD_MODE];
+  for (u32 id = 0; id < IRC_MATCH_MACHINES; id++)
+    if (QJL_NetIsNegotiated(id) && !(got >> id & 1)) return false;
+  return true;
+}
+
 void ExWaitModes(IrcBattleMatchWork *w);
 void ExSendTrainer(IrcBattleMatchWork *w);
 void ExWaitTrainers(IrcBattleMatchWork *w);
@@ -92,7 +107,7 @@ void ExSendMode(IrcBattleMatchWork *w) {
 }
 
 void ExWaitModes(IrcBattleMatchWork *w) {
-  if (!Met(IRC_MATCH_TIMING_MODES)) return;
+  if (!Met(IRC_MATCH_TIMING_MODES) || !AllGot(w, IRC_MATCH_CMD_MODE)) return;
   IrcMatchScreen *s = IrcBattleMatch_Screen(w);
   if (TwoPlayerBattle(w->mode)) {
     const u32 partner = OwnId() == 0 ? 1 : 0;
@@ -119,7 +134,7 @@ bool AllThisEngine(GameData *gd) {
 }
 
 void ExWaitTrainers(IrcBattleMatchWork *w) {
-  if (!Met(IRC_MATCH_TIMING_TRAINERS)) return;
+  if (!Met(IRC_MATCH_TIMING_TRAINERS) || !AllGot(w, IRC_MATCH_CMD_TRAINER)) return;
   if (AllThisEngine(w->param->gameData) && w->mode != IRC_MATCH_MUSICAL_LEADER &&
       w->mode != IRC_MATCH_MUSICAL_MEMBER) {
     DideDovuviPerson_InitPlayer(&IrcBattleMatch_Screen(w)->own, w->param->gameData);
@@ -138,7 +153,7 @@ void ExSendPerson(IrcBattleMatchWork *w) {
 }
 
 void ExWaitPersons(IrcBattleMatchWork *w) {
-  if (!Met(IRC_MATCH_TIMING_PERSONS)) return;
+  if (!Met(IRC_MATCH_TIMING_PERSONS) || !AllGot(w, IRC_MATCH_CMD_PERSON)) return;
   w->step = ExSendFriend;
   ExSendFriend(w);
 }
@@ -163,7 +178,7 @@ void ExSendMac(IrcBattleMatchWork *w) {
 }
 
 void ExWaitFriend(IrcBattleMatchWork *w) {
-  if (!Met(IRC_MATCH_TIMING_FRIEND)) return;
+  if (!Met(IRC_MATCH_TIMING_FRIEND) || (w->mode == IRC_MATCH_FRIEND && !AllGot(w, IRC_MATCH_CMD_FRIEND))) return;
   if (EndsAtFriend(w->mode)) {
     w->step = IrcBattleMatch_StateWipeOut;
     return;
@@ -179,13 +194,13 @@ void ExSendOrder(IrcBattleMatchWork *w) {
 }
 
 void ExWaitMacs(IrcBattleMatchWork *w) {
-  if (!Met(IRC_MATCH_TIMING_MACS)) return;
+  if (!Met(IRC_MATCH_TIMING_MACS) || (QJL_NetIsParent() && !AllGot(w, IRC_MATCH_CMD_MAC))) return;
   w->step = ExSendOrder;
   ExSendOrder(w);
 }
 
 void ExWaitOrder(IrcBattleMatchWork *w) {
-  if (!Met(IRC_MATCH_TIMING_ORDER)) return;
+  if (!Met(IRC_MATCH_TIMING_ORDER) || (!QJL_NetIsParent() && !(IrcBattleMatch_Screen(w)->got[IRC_MATCH_CMD_ORDER - IRC_MATCH_CMD_MODE] & 1))) return;
   w->step = ExSendParty;
   ExSendParty(w);
 }
@@ -197,7 +212,7 @@ void ExSendParty(IrcBattleMatchWork *w) {
 }
 
 void ExWaitParties(IrcBattleMatchWork *w) {
-  if (!Met(IRC_MATCH_TIMING_PARTIES)) return;
+  if (!Met(IRC_MATCH_TIMING_PARTIES) || !AllGot(w, IRC_MATCH_CMD_PARTY)) return;
   IrcMatchScreen *s = IrcBattleMatch_Screen(w);
   if (s->partyRefused) {
     // A party that failed its bounds cannot be fought with.
@@ -271,6 +286,7 @@ u32 IrcBattleMatch_FitMode(u32 mode, u32 ableA, u32 ableB) {
 void IrcBattleMatch_StartExchange(IrcBattleMatchWork *work) {
   IrcMatchScreen *s = IrcBattleMatch_Screen(work);
   for (s32 &m : s->modes) m = 0;
+  std::memset(s->got, 0, sizeof s->got);
   std::memset(work->param->positions, IRC_MATCH_NO_ORDER, sizeof work->param->positions);
   NetCommand_AddTable(IRC_MATCH_COMMAND_TABLE, sIrcBattleMatchCommands, IRC_MATCH_COMMANDS, work);
   Timing(IRC_MATCH_TIMING_REGISTERED);
@@ -294,6 +310,7 @@ void IrcBattleMatch_ExWaitStart(IrcBattleMatchWork *work) {
 
 void IrcBattleMatch_RecvMode(s32 netId, s32 size, const void *data, void *work, void *handle) {
   if (!ForOwn(handle) || netId < 0 || netId >= (s32)IRC_MATCH_MACHINES || size != (s32)MODE_SIZE || !data) return;
+  Got(work, IRC_MATCH_CMD_MODE, netId);
   const u8 *b = (const u8 *)data;
   IrcBattleMatch_Screen(Work(work))->modes[netId] = (s32)((u32)b[0] | (u32)b[1] << 8 | (u32)b[2] << 16 | (u32)b[3] << 24);
 }
@@ -301,6 +318,7 @@ void IrcBattleMatch_RecvMode(s32 netId, s32 size, const void *data, void *work, 
 void IrcBattleMatch_RecvPlayerInfo(s32 netId, s32 size, const void *data, void *work, void *handle) {
   if (!ForOwn(handle) || netId < 0 || netId >= (s32)IRC_MATCH_MACHINES || size != (s32)sizeof(PlayerInfo) || !data)
     return;
+  Got(work, IRC_MATCH_CMD_TRAINER, netId);
   GameData *gd = Work(work)->param->gameData;
   PlayerInfo *info = GameData_GetPlayerInfoByNetID(gd, (u32)netId);
   std::memcpy(info, data, sizeof *info);
@@ -314,6 +332,7 @@ void *IrcBattleMatch_GetPartyBuffer(s32 netId, void *work, s32 size) {
 
 void IrcBattleMatch_RecvParty(s32 netId, s32 size, const void *data, void *work, void *handle) {
   if (!ForOwn(handle) || netId < 0 || netId >= (s32)IRC_MATCH_MACHINES || size != (s32)PARTY_SIZE) return;
+  Got(work, IRC_MATCH_CMD_PARTY, netId);
   VoskParty *p = Work(work)->param->players[netId];
   if (!p || data != p || PartyFits(p)) return;
   std::fprintf(stderr, "qzport: machine %d sent a party of %d in %d slots; it is dropped\n", netId, (int)p->count,
@@ -323,18 +342,18 @@ void IrcBattleMatch_RecvParty(s32 netId, s32 size, const void *data, void *work,
 }
 
 void IrcBattleMatch_RecvFriendData(s32 netId, s32 size, const void *data, void *work, void *handle) {
-  if (!ForOwn(handle) || netId < 0 || netId >= (s32)IRC_MATCH_MACHINES || (u32)netId == OwnId() ||
-      size != (s32)IRC_MATCH_TOKEN_SIZE || !data)
-    return;
+  if (!ForOwn(handle) || netId < 0 || netId >= (s32)IRC_MATCH_MACHINES) return;
+  Got(work, IRC_MATCH_CMD_FRIEND, netId);
+  if ((u32)netId == OwnId() || size != (s32)IRC_MATCH_TOKEN_SIZE || !data) return;
   GameData *gd = Work(work)->param->gameData;
   IrcBattleMatch_Screen(Work(work))->friendResult =
       WifiList_AddFriend(gd, GameData_GetPlayerInfoByNetID(gd, (u32)netId), data, Work(work)->heapId) ? 1 : 0;
 }
 
 void IrcBattleMatch_RecvMac(s32 netId, s32 size, const void *data, void *work, void *handle) {
-  if (!ForOwn(handle) || !QJL_NetIsParent() || netId < 0 || netId >= (s32)IRC_MATCH_MACHINES ||
-      size != (s32)IRC_MATCH_MAC_SIZE || !data)
-    return;
+  if (!ForOwn(handle) || netId < 0 || netId >= (s32)IRC_MATCH_MACHINES) return;
+  Got(work, IRC_MATCH_CMD_MAC, netId);
+  if (!QJL_NetIsParent() || size != (s32)IRC_MATCH_MAC_SIZE || !data) return;
   IrcMatchScreen *s = IrcBattleMatch_Screen(Work(work));
   for (u32 i = 0; i < IRC_MATCH_MACHINES; i++)
     if (std::memcmp(s->macs[i], data, IRC_MATCH_MAC_SIZE) == 0) {
@@ -345,7 +364,9 @@ void IrcBattleMatch_RecvMac(s32 netId, s32 size, const void *data, void *work, v
 }
 
 void IrcBattleMatch_RecvOrder(s32 netId, s32 size, const void *data, void *work, void *handle) {
-  if (!ForOwn(handle) || netId < 0 || (u32)netId == OwnId() || size != (s32)ORDER_SIZE || !data) return;
+  if (!ForOwn(handle) || netId < 0 || netId >= (s32)IRC_MATCH_MACHINES) return;
+  Got(work, IRC_MATCH_CMD_ORDER, netId);
+  if ((u32)netId == OwnId() || size != (s32)ORDER_SIZE || !data) return;
   const u8 *order = (const u8 *)data;
   u8 *positions = Work(work)->param->positions;
   for (u32 i = 0; i < IRC_MATCH_MACHINES; i++) positions[i] = order[i] < IRC_MATCH_MACHINES ? order[i] : (u8)IRC_MATCH_NO_ORDER;
@@ -357,9 +378,9 @@ void *IrcBattleMatch_GetPersonBuffer(s32 netId, void *work, s32 size) {
 }
 
 void IrcBattleMatch_RecvDideDovuviPerson(s32 netId, s32 size, const void *data, void *work, void *handle) {
-  if (!ForOwn(handle) || netId < 0 || netId >= (s32)IRC_MATCH_MACHINES || (u32)netId == OwnId() ||
-      size != (s32)PERSON_SIZE || !data)
-    return;
+  if (!ForOwn(handle) || netId < 0 || netId >= (s32)IRC_MATCH_MACHINES) return;
+  Got(work, IRC_MATCH_CMD_PERSON, netId);
+  if ((u32)netId == OwnId() || size != (s32)PERSON_SIZE || !data) return;
   DideDovuviPerson person;
   std::memcpy(&person, data, sizeof person);
   if (!DideDovuviPerson_IsValid(&person)) {
