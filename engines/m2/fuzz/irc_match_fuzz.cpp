@@ -9,6 +9,7 @@
 
 #include "card/card.h"
 #include "m2_fuzz.h"
+#include "net_test_table.h"
 #include "m2/event_irc.h"
 #include "m2/game_data.h"
 #include "m2/irc_match.h"
@@ -25,13 +26,8 @@ namespace {
 constexpr u32 kSizes[IRC_MATCH_COMMANDS] = {4, 32, PARTY_SIZE, 12, 6, 4, 196};
 
 void NetUp() {
-  QJL_NetInitData init;
-  init.baseHeap = 0;
-  init.netHeap = 92;
-  init.maxConnect = 2;
-  init.maxSendSize = 192;
-  init.kind = NET_KIND_WIRELESS;
-  init.gameCommandBase = 50;
+  QJL_NetInitData init = m2kit::NetTestInit(92, 192);
+  init.baseHeap = 0;  // the entry's one large heap
   QJL_NetInit(&init, nullptr, nullptr);
 }
 

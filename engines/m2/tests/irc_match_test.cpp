@@ -10,6 +10,7 @@
 #include "hid_frames.h"
 #include "kit_irc.h"
 #include "m2_test.h"
+#include "net_test_table.h"
 #include "m2/dide_dovuvi.h"
 #include "m2/event_irc.h"
 #include "m2/game_data.h"
@@ -85,13 +86,7 @@ class IrcMatch : public M2Test {
   }
   // The local wireless layer up, for an own handle the receipts are sent to.
   void NetUp() {
-    QJL_NetInitData init;
-    init.baseHeap = 1;
-    init.netHeap = 92;
-    init.maxConnect = 2;
-    init.maxSendSize = 192;
-    init.kind = NET_KIND_WIRELESS;
-    init.gameCommandBase = 50;
+    QJL_NetInitData init = m2kit::NetTestInit(92, 192);
     QJL_NetInit(&init, nullptr, nullptr);
     ASSERT_NE(NetHandle_GetOwn(), nullptr);
   }

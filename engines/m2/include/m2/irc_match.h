@@ -100,7 +100,6 @@ struct IrcMatchScreen {
   u8 midpoint;
   u8 macsKnown;
   u8 partyRefused;  // a received party failed its bounds
-  u8 startConfirmed;
   s32 shownLinked;
   u32 palIndex;
   u16 palettes[IRC_MATCH_PAL_STEPS][16];

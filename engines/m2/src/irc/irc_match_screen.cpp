@@ -140,15 +140,27 @@ void StateWaitNet(IrcBattleMatchWork *w);
 void StateCollect(IrcBattleMatchWork *w);
 
 // Mode 9's start confirmed: the layer is told each frame to stop collecting
-// members until it has; back asks the quit question.
+// members (it acts once its collection allows) until the members are
+// linked; back asks the quit question.
 void StateCollect(IrcBattleMatchWork *w) {
   IrcMatchScreen *s = IrcBattleMatch_Screen(w);
   if (IrcBattleMatch_TakeChoice(w)) {
     IrcBattleMatch_AskQuit(w, StateCollect);
     return;
   }
-  if (!s->startConfirmed) QJL_NetIwFinishCollecting();
-  if (!NetIw_IsRunning() || QJL_NetIwGetLinkedCount() + 1 >= s->init.maxConnect) s->startConfirmed = 1;
+  if (s->macsKnown) {
+    s->macsKnown = 0;
+    IrcBattleMatch_StartExchange(w);
+    return;
+  }
+  QJL_NetIwFinishCollecting();
+}
+
+// The connected message and the figures' connection animation are asked for.
+void AskConnected(IrcMatchScreen *s) {
+  s->connectedMsg = 1;
+  s->connAnim = 1;
+  s->connAnimFrames = 0;
 }
 
 void Linked(IrcBattleMatchWork *w) {
@@ -333,10 +345,7 @@ void IrcBattleMatch_StateConnect(IrcBattleMatchWork *work) {
   }
   if (mode == IRC_MATCH_MUSICAL_LEADER) {
     const s32 linked = (s32)QJL_NetIwGetLinkedCount();
-    if (linked != s->shownLinked) {
-      s->shownLinked = linked;
-      IrcBattleMatch_ShowMessage(work, Message(MSG_CONNECT_MUSICAL));
-    }
+    if (linked != s->shownLinked) s->shownLinked = linked;  // the count window's number
     if (linked >= 1 && s->backKind == 1) IrcBattleMatch_ShowBack(work, 0);
   }
 }
@@ -356,20 +365,14 @@ void IrcBattleMatch_OnLinkChanged(void *work, u32 value) {
   s->linkChangePending = 1;
   s->linkAnim = 1;
   s->linkAnimFrames = 0;
-  if (w->mode == IRC_MATCH_MULTI && value == 0) {
-    s->connectedMsg = 1;
-    s->connAnim = 1;
-    s->connAnimFrames = 0;
-  }
+  if (w->mode == IRC_MATCH_MULTI && value == 0) AskConnected(s);
 }
 
 void IrcBattleMatch_OnConnectDone(void *work) {
   IrcBattleMatchWork *w = (IrcBattleMatchWork *)work;
   IrcMatchScreen *s = IrcBattleMatch_Screen(w);
   if (w->mode == IRC_MATCH_MULTI && !(s->linkValue != 0 && s->linkAnimFrames >= 1)) return;
-  s->connectedMsg = 1;
-  s->connAnim = 1;
-  s->connAnimFrames = 0;
+  AskConnected(s);
 }
 
 void IrcBattleMatch_OnMacsKnown(void *work) {
