@@ -77,6 +77,8 @@ qz_fuzz_row(port/sdk/qvssnd qvssnd_strm fuzz/strm_fuzz.cpp fuzz/strm)
 qz_fuzz_row(engines/m2 m2_received_records fuzz/received_records_fuzz.cpp fuzz/m2_received_records)
 # The film studio's cast files.
 qz_fuzz_row(engines/m2 m2_film_cast fuzz/film_cast_fuzz.cpp fuzz/m2_film_cast)
+# The infrared match's records from the other machines.
+qz_fuzz_row(engines/m2 m2_irc_match fuzz/irc_match_fuzz.cpp fuzz/m2_irc_match)
 # The musical's linked player records.
 qz_fuzz_row(engines/m2 m2_musical_link fuzz/musical_link_fuzz.cpp fuzz/m2_musical_link)
 # The habitat list files.

@@ -194,6 +194,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   VoskzuvHabitatTables(t);
   VoskzuvAreaListTables(t);
   ZalnTables(t);
+  IrcTables(t);
   return t;
 }
 

@@ -213,14 +213,6 @@ void YTCUserInfoWarning_Show(void) {}
 
 // ---------------------------------------------------------------- the infrared event's neighbours
 
-// Stands in for the infrared matching screen: nothing is shown and the
-// match is backed out at once, with no step left to run.
-void IrcBattleMatch_InitScreen(IrcBattleMatchWork *work) { work->param->mode = IRC_MODE_LEAVE; }
-// Stands in for the matching screen's palette cycle: never at its midpoint.
-u32 IrcBattleMatch_CyclePalette(IrcBattleMatchWork *) { return 0; }
-// Stands in for freeing the matching screen: nothing was made.
-void IrcBattleMatch_FreeScreen(IrcBattleMatchWork *) {}
-
 QZ_MACHDATA PROC_FUNCTIONS IRC_COMPATIBLE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
 // ---------------------------------------------------------------- the online events' neighbours

@@ -125,15 +125,6 @@
 
 namespace QZ_NS {
 
-// ---------------------------------------------------------------- the infrared event's neighbours
-
-// Stands in for the infrared menu: the player leaves at once.
-static int IrcMenuLeaves(QJL_Proc *, int *, void *param, void *) {
-  EventIRC_SetMode((IrcEventWork *)param, IRC_MODE_LEAVE);
-  return 1;
-}
-QZ_MACHDATA PROC_FUNCTIONS IRC_MENU_PROC = {IrcMenuLeaves, StepEnds, StepEnds};
-
 // ---------------------------------------------------------------- the online events' neighbours
 
 QZ_MACHDATA PROC_FUNCTIONS COMM_VRD_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};

@@ -87,6 +87,10 @@ int MenuChooses(QJL_Proc *, int *, void *param, void *) {
   return 1;
 }
 int EndsAtOnce(QJL_Proc *, int *, void *, void *) { return 1; }
+int MatchGivesUp(QJL_Proc *, int *, void *param, void *) {
+  ((IrcMatchCall *)param)->mode = IRC_MODE_LEAVE;
+  return 1;
+}
 
 class Infrared : public M2Test {
  protected:
@@ -128,6 +132,8 @@ class Infrared : public M2Test {
 };
 
 TEST_F(Infrared, LeavingFromTheMenuOpensTheFieldWithoutANetworkWait) {
+  gMenuMode = IRC_MODE_LEAVE;
+  IRC_MENU_PROC = {MenuChooses, EndsAtOnce, EndsAtOnce};
   GameEvent *e = CallIRC(&sys_, nullptr, nullptr, TRUE);
   IrcEventWork *w = (IrcEventWork *)e->work;
   EXPECT_EQ(EventIRC_GetGameSystem(w), &sys_);
@@ -142,7 +148,7 @@ TEST_F(Infrared, LeavingFromTheMenuOpensTheFieldWithoutANetworkWait) {
 
 TEST_F(Infrared, TheCompatibilityCheckWaitsForTheNetworkToGoDown) {
   gMenuMode = IRC_MODE_COMPATIBILITY;
-  IRC_MENU_PROC.init = MenuChooses;
+  IRC_MENU_PROC = {MenuChooses, EndsAtOnce, EndsAtOnce};
   GameEvent *e = CallIRC(&sys_, nullptr, nullptr, TRUE);
   gIrc.up = true;
   std::vector<int> steps = Run(e, 40);
@@ -158,7 +164,8 @@ TEST_F(Infrared, TheCompatibilityCheckWaitsForTheNetworkToGoDown) {
 // the event leaves through the wait for it.
 TEST_F(Infrared, AGivenUpMatchLeaves) {
   gMenuMode = 1;
-  IRC_MENU_PROC.init = MenuChooses;
+  IRC_MENU_PROC = {MenuChooses, EndsAtOnce, EndsAtOnce};
+  IRCBATTLEMATCH_PROC_FUNCTIONS = {MatchGivesUp, EndsAtOnce, EndsAtOnce};
   GameEvent *e = CallIRC(&sys_, nullptr, nullptr, TRUE);
   const std::vector<int> steps = Run(e);
   EXPECT_EQ(steps, std::vector<int>({0, 1, 2, 3, 4, 5, 6, 20, 21, 22, 23}));
@@ -169,7 +176,7 @@ TEST_F(Infrared, AGivenUpMatchLeaves) {
 // the end timing and the network's exit are waited for.
 TEST_F(Infrared, ASingleBattleRunsAndWaitsForTheNetworkToEnd) {
   gMenuMode = 1;
-  IRC_MENU_PROC.init = MenuChooses;
+  IRC_MENU_PROC = {MenuChooses, EndsAtOnce, EndsAtOnce};
   IRCBATTLEMATCH_PROC_FUNCTIONS = {EndsAtOnce, EndsAtOnce, EndsAtOnce};  // keeps mode 1
   GameEvent *e = CallIRC(&sys_, nullptr, nullptr, TRUE);
   IrcEventWork *w = (IrcEventWork *)e->work;

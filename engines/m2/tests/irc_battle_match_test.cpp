@@ -8,6 +8,7 @@
 #include "m2/event_irc.h"
 #include "m2/heap.h"
 #include "m2/key.h"
+#include "m2/main.h"
 #include "m2/net_layer.h"
 #include "m2/ovl.h"
 #include "m2/random.h"
@@ -15,6 +16,7 @@
 #include "m2/proc.h"
 #include "m2/qjl_net.h"
 #include "m2/services.h"
+#include "m2/wipe.h"
 
 namespace irc_battle_match_test {
 
@@ -31,7 +33,8 @@ class IrcBattleMatch : public M2Test {
  protected:
   void SetUp() override {
     M2Test::SetUp();
-    Heaps();
+    SystemInit();  // the frame's V-blank tasks the screen's fades run on
+    QJLAppInit();
     QJL_NetErrInit(1);
     mgr_ = QJL_ProcMgrCreate(0);
     gStepFrames = 0;
@@ -55,6 +58,7 @@ class IrcBattleMatch : public M2Test {
   // Frames until the process has ended, at most `max`.
   int RunToEnd(int max = 100) {
     for (int n = 1; n <= max; n++) {
+      QJL_WipeForceEnd();  // the screen's fades, as the game's frame would finish them
       QJL_ProcMgrUpdate(mgr_);
       if (!mgr_->current) return n;
     }
@@ -84,7 +88,7 @@ TEST_F(IrcBattleMatch, TheStepRunsEachFrameUntilItClearsItsSlot) {
 TEST_F(IrcBattleMatch, WithoutAStepTheMatchEndsOnItsFirstFrame) {
   Start(nullptr);
   EXPECT_EQ(RunToEnd(), 2);
-  EXPECT_EQ(call_.mode, IRC_MODE_LEAVE);
+  EXPECT_EQ(call_.mode, IRC_MODE_SINGLE) << "the mode as the caller gave it";
   ExpectFreed();
 }
 

@@ -12,6 +12,7 @@ out="${3:-.}"
 lose=""
 vanish=""
 after=""
+other=""
 child_rc=0
 parent_rc=0
 case "$what" in
@@ -27,6 +28,9 @@ case "$what" in
   linked_save) suite=NetPairSave ;;
   linked_save_killed_before) suite=NetPairSave; lose=1; child_rc=137 ;;
   linked_save_killed_after) suite=NetPairSave; lose=1; after=1; child_rc=137 ;;
+  irc_match) suite=NetPairIrcMatch ;;
+  irc_match_other) suite=NetPairIrcMatch; other=1 ;;
+  irc_match_lost) suite=NetPairIrcMatch; lose=1; child_rc=137 ;;
   *) echo "no pair case $what"; exit 2 ;;
 esac
 work=$(mktemp -d "${TMPDIR:-/tmp}/qzpair-XXXXXX") || exit 1
@@ -39,7 +43,7 @@ clog="$out/m2_pair_${what}_child.log"
 . "$(dirname "$0")/../../../../port/sdk/wm/tests/peer/await.sh"
 port=$((20000 + $$ % 20000))
 side() {
-  NET_PAIR_ROLE=$1 NET_PAIR_LOSE=$lose NET_PAIR_AFTER=$after NET_PAIR_VANISH=$vanish NET_PAIR_PORT=$port TMPDIR="$work/$1" \
+  NET_PAIR_ROLE=$1 NET_PAIR_LOSE=$lose NET_PAIR_AFTER=$after NET_PAIR_VANISH=$vanish NET_PAIR_OTHER=$other NET_PAIR_PORT=$port TMPDIR="$work/$1" \
     "$prog" --gtest_also_run_disabled_tests --gtest_filter="$suite.DISABLED_$2"
 }
 side parent Parent > "$plog" 2>&1 &
@@ -144,6 +148,27 @@ case "$what" in
     need "child dies after its commit" "$clog"
     need "parent committed after 7 phases" "$plog"
     need "parent kept its save" "$plog"
+    ;;
+  irc_match|irc_match_other)
+    for side in parent child; do
+      log="$out/m2_pair_${what}_${side}.log"
+      need "$side linked and plays single" "$log"
+      need "$side ended" "$log"
+    done
+    need "parent chose single" "$plog"
+    need "child chose triple" "$clog"
+    need "parent got the other side's trainer and party of 2" "$plog"
+    need "child got the other side's trainer and party of 3" "$clog"
+    if [ -n "$other" ]; then
+      need "parent exchanged no avenue person" "$plog"
+    else
+      need "parent keeps the other side's avenue person" "$plog"
+      need "child keeps the other side's avenue person" "$clog"
+    fi
+    ;;
+  irc_match_lost)
+    need "child dies in the middle of the exchange" "$clog"
+    need "parent ended the match with result 12 and the error flag" "$plog"
     ;;
 esac
 [ -n "$vanish" ] || need "parent done" "$plog"
