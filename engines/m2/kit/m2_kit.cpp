@@ -191,6 +191,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   VoskzuvHabitatTables(t);
   VoskzuvAreaListTables(t);
   ZalnTables(t);
+  UnionMsgTables(t);
   return t;
 }
 
