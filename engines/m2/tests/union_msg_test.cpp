@@ -73,13 +73,6 @@ class UnionMessages : public m2test::PrinterFieldTest {
   GameData *gd() { return GSYS_GetGameData(&sys_); }
   PlayerInfo *Own() { return GetGameDataPlayerInfo(gd()); }
   QMSWordSave *Words() { return getZuvBlkAddress(GameData_GetSaveControl(gd())); }
-  void Tick(u32 keys) {
-    if (GCTX_HIDGetInstance()->frameCounter & 1) GCTX_HIDUpdate();
-    m2test::HoldKeys(keys);
-    GCTX_HIDUpdate();
-    GCTX_HIDUpdate();
-    ASSERT_FALSE(Field_CallRoutines(&sys_, field_));
-  }
   // Opens the page, waits for its lines, then presses the keys (each
   // followed by a frame without keys) until the menu answers.
   s32 RulePage(u32 page, std::vector<u32> keys, BOOL *changed, BOOL *show) {
