@@ -5,13 +5,17 @@
 // table, put in the chat log and read member by member; the rest is a run of
 // commands (command u16, sender, length u16, payload) delivered to the room's
 // and the colosseum's rows as the layer does: a row with a buffer function
-// gets its payload only in the buffer it gives.
+// gets its payload only in the buffer it gives. With a colosseum, the
+// battle's player table is then built from the parties and positions that
+// arrived.
 #include <cstdint>
 #include <cstring>
 
 #include "m2_fuzz.h"
 #include "m2/colosseum.h"
+#include "m2/battle_proc.h"
 #include "m2/game_data.h"
+#include "m2/game_system.h"
 #include "m2/net_command.h"
 #include "m2/union_main.h"
 #include "m2/vsk.h"
@@ -103,5 +107,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     at += length;
   }
   for (s32 n = w.chat.newest; n >= 0 && n > w.chat.newest - 40; n--) UnionChat_GetLine(&w.chat, n);
+  if (w.colosseum) {
+    static GameSystem system;
+    system = GameSystem{};
+    system.gameData = gd;
+    ColosseumBattlePlayers table;
+    Colosseum_BuildBattlePlayers(&colosseum, &system, &table, UNION_HEAP);
+  }
   return 0;
 }

@@ -24,12 +24,14 @@ Bytes Tiles(uint32_t n, uint32_t across = 0) {
 
 } // namespace
 
-// The talk layer on screen block 30 and characters from 0; the system
-// frame on block 31 with characters from 64 KB, as its rebuild writes it.
+// The talk layer on screen block 30 and 32 KB of characters from 0 (room
+// for a message window under a full-screen one); the system frame on block
+// 31 with characters from 64 KB, as its rebuild writes it.
 void FieldPrinterTables(std::vector<Table> &t) {
-  Bytes headers = LayerSetup(30, 0, 1);
-  for (const Bytes &h : {LayerSetup(31, 4, 2), LayerSetup(30, 0, 1), LayerSetup(31, 4, 2)})
-    headers.insert(headers.end(), h.begin(), h.end());
+  Bytes talk = LayerSetup(30, 0, 1);
+  talk[21] = 0x80;  // 0x8000 bytes of characters
+  Bytes headers = talk;
+  for (const Bytes &h : {LayerSetup(31, 4, 2), talk, LayerSetup(31, 4, 2)}) headers.insert(headers.end(), h.begin(), h.end());
   t.push_back({"field_msgbg_sMsgBGLayerHeaders", "s32*2,u32*2,u8*4,u32,u8*4,s32", headers});
   // The page cursor rests, lifts one pixel, then two.
   t.push_back({"field_msgbg_input_sMsgBGCursorBounce", "u16", U16s({0, 1, 2})});

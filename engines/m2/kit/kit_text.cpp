@@ -165,7 +165,8 @@ Bytes ScriptMessageArchive() {
 }
 
 // The regulations: rule set 1 (level rule 2 at 50, three of at least one,
-// the shooter off), a member shorter than a record and the level cap of 12.
+// the shooter off), a member shorter than a record, the level cap of 12
+// and the union room's level limit of 5.
 Bytes RegulationArchive() {
   Bytes full(188, 0);
   full[0] = 1;
@@ -187,6 +188,14 @@ Bytes RegulationArchive() {
   marked[15] = 0x01;
   std::vector<Bytes> members = {full, Bytes{2, 0, 2, 6}};
   members.resize(19);
+  // Member 5 (the union room's first colosseum battles): one to six
+  // creatures of levels up to 30.
+  members[5].assign(188, 0);
+  members[5][0] = 2;
+  members[5][2] = 1;
+  members[5][3] = 6;
+  members[5][4] = 30;
+  members[5][5] = 2;
   // Member 12 (the tournament's third style): levels above 30 brought to 30.
   members[12].assign(188, 0);
   members[12][4] = 30;
@@ -284,6 +293,7 @@ Bytes MessageArchive() {
   members[4] = DeleteSaveMessageFile();  // the save deletion's
   members[363] = DebugGameStartMessageFile();  // the debug start menu's
   members[104] = PartySelectMessageFile();  // the party select list's
+  members[399] = UnionMessageFile();        // the union room's
   members[178] = PartyListMessageFile();    // the party list's
   // The facility trainers' lines (file 376), and the musical's computer
   // performers: their trainers' names (97) and their creatures' (98).

@@ -195,6 +195,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   VoskzuvAreaListTables(t);
   ZalnTables(t);
   IrcTables(t);
+  UnionMsgTables(t);
   return t;
 }
 

@@ -143,6 +143,8 @@ void FieldShopTables(std::vector<Table> &t);                  // kit_field_shop.
 std::vector<romfix::File> FieldShopArchives();                 // kit_field_shop.cpp
 Bytes ShopMessageFile();                                       // kit_field_shop.cpp
 void PartySelectTables(std::vector<Table> &t);                 // kit_field_party_select.cpp
+void UnionMsgTables(std::vector<Table> &t);                    // kit_union.cpp
+Bytes UnionMessageFile();
 Bytes PartySelectMessageFile();                                // kit_field_party_select.cpp
 void ItemIconMembers(std::vector<Bytes> &m);                   // kit_field_party_select.cpp
 Bytes IconArchive();                                           // kit_field_party_select.cpp

@@ -121,6 +121,7 @@
 #include "m2/field_effect_cutin.h"
 #include "m2/fldeff_leaves.h"
 #include "m2/union_main.h"
+#include "m2/colosseum.h"
 #include "pending_procs.h"
 
 namespace QZ_NS {
@@ -278,9 +279,8 @@ void UnionOneself_CheckEntries(UnionWork *) {}
 void UnionOneself_RunStep(UnionWork *) {}
 void UnionOneself_UpdateActors(UnionWork *, GameData *, Field *) {}
 void UnionOneself_UpdateMarks(UnionWork *, Field *) {}
-// Stand in for the colosseum: none is ever made.
-void UnionComm_UpdateColosseum(UnionWork *) {}
-void Colosseum_Free(ColosseumWork *, GameSystem *) {}
+// Stands in for the colosseum's figures: the other players stay where they were.
+void UnionEff_UpdateColosseumCommPlayers(ColosseumWork *) {}
 // Stand in for the application entry: none runs, so nobody can join.
 BOOL UnionApp_IsEntryClosed(const UnionApp *) { return FALSE; }
 void UnionApp_Free(UnionApp *) {}

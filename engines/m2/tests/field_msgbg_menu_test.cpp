@@ -43,14 +43,6 @@ class FieldMenus : public m2test::PrinterFieldTest {
     ASSERT_NO_FATAL_FAILURE(OpenWithPrinter({"a/0/0/2"}));
     gZuraRizorList = gZuraRizorListCount = gZuraRizorListRow = gZuraRizorListResult = gZuraRizorFieldYesNo = 0;
   }
-  // One field frame with the keys held (two input frames at 30 a second).
-  void Tick(u32 keys) {
-    if (GCTX_HIDGetInstance()->frameCounter & 1) GCTX_HIDUpdate();
-    m2test::HoldKeys(keys);
-    GCTX_HIDUpdate();
-    GCTX_HIDUpdate();
-    ASSERT_FALSE(Field_CallRoutines(&sys_, field_));
-  }
   s32 Step(ListMenuUI *m, u32 keys) {
     Tick(keys);
     return ListMenuUI_Update(m);

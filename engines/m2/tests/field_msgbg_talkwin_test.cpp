@@ -43,14 +43,6 @@ class TalkWindows : public m2test::PrinterFieldTest {
     speaker_ = field_->playerPos;
     m2test::gSounds.clear();
   }
-  // One field frame with the keys held (two input frames at 30 a second).
-  void Tick(u32 keys) {
-    if (GCTX_HIDGetInstance()->frameCounter & 1) GCTX_HIDUpdate();
-    m2test::HoldKeys(keys);
-    GCTX_HIDUpdate();
-    GCTX_HIDUpdate();
-    ASSERT_FALSE(Field_CallRoutines(&sys_, field_));
-  }
   QJL_StrBuf *Text(const std::vector<u16> &chars) {
     QJL_StrBuf *b = QJL_StrBufCreate((u32)chars.size() + 2, kFieldHeap);
     for (u16 c : chars) QJL_StrBufAppend(b, c);

@@ -4,10 +4,12 @@
 
 #include <initializer_list>
 
+#include "hid_frames.h"
 #include "kit_field_fixture.h"
 #include "m2/field_g3d.h"
 #include "m2/field_msgbg.h"
 #include "m2/fieldmap.h"
+#include "m2/key.h"
 #include "m2/text_rnd.h"
 
 namespace m2test {
@@ -28,6 +30,15 @@ class PrinterFieldTest : public KitFieldTest {
     FieldG2D_Prepare3DSurface(field_);
     QJL_TextRndInitColorIndexLUT();
     QJL_TextRndInit(0);
+  }
+  // One field frame with the keys held (two input frames at 30 a second).
+  void Tick(u32 keys) {
+    using namespace QZ_NS;
+    if (GCTX_HIDGetInstance()->frameCounter & 1) GCTX_HIDUpdate();
+    HoldKeys(keys);
+    GCTX_HIDUpdate();
+    GCTX_HIDUpdate();
+    ASSERT_FALSE(QZ_NS::Field_CallRoutines(&sys_, field_));
   }
   QZ_NS::MsgBGPrinter *printer_ = nullptr;
 };

@@ -313,9 +313,10 @@ TEST_F(UnionRoom, TheFieldHooksFollowTheFieldAndDiscardAColosseum) {
   Boot();
   static Field field;
   field = Field{};
-  ColosseumWork c = {};
-  c.discard = 1;
-  Work()->colosseum = &c;
+  GameData *gd = GSYS_GetGameData(&sys_);
+  ColosseumWork *c = Colosseum_Create(gd, &sys_, GetGameDataPlayerInfo(gd), FALSE);
+  c->discard = 1;
+  Work()->colosseum = c;
   UnionMain_OnFieldOut(nullptr, Work(), &field);
   EXPECT_EQ(Work()->colosseum, nullptr);
   EXPECT_EQ(Work()->fieldReady, 0);

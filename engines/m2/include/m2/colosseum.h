@@ -4,11 +4,22 @@
 #pragma once
 #include "base/qz_types.h"
 #include "m2/comm_player.h"
+#include "m2/heap.h"
 
 namespace QZ_NS {
 
 struct VoskParty;
 struct CommEntryMenu;
+struct GameData;
+struct GameSystem;
+struct PlayerInfo;
+struct BattlePlayers;
+
+// The battle's player table as the colosseum fills it: per slot the party,
+// the member record (its player info first) and byte 1 of `untouched` the
+// member's byte 40; the mode (1 two players, 3 four) in `demoType`, the
+// battle rule in `battleMode`.
+using ColosseumBattlePlayers = BattlePlayers;
 
 enum : u32 {
   COLOSSEUM_MACHINES = 4,
@@ -31,6 +42,7 @@ struct ColosseumMember {
 struct ColosseumWork {
   CommPlayer *players;
   u8 ownStatus[COLOSSEUM_STATUS_SIZE];
+  CommPlayerSendWork ownSend;  // what the own status is made from and compared with
   ColosseumMember members[COLOSSEUM_MACHINES];
   u8 flags;
   u8 discard;
@@ -77,8 +89,40 @@ void Colosseum_RecvCancelAck(s32 netId, s32 size, const void *data, void *work, 
 void Colosseum_RecvAllReady(s32 netId, s32 size, const void *data, void *work, void *handle);
 void Colosseum_RecvUnkC(s32 netId, s32 size, const void *data, void *work, void *handle);
 void Colosseum_RecvLeave(s32 netId, s32 size, const void *data, void *work, void *handle);
+// ---------------------------------------------------------------- the record
+
+enum : u32 {
+  COLOSSEUM_MODE_TWO = 1,
+  COLOSSEUM_MODE_FOUR = 3,
+  COLOSSEUM_MEMBER_VALID = 38,
+  COLOSSEUM_MEMBER_PRE_ACCEPTED = 39,
+  COLOSSEUM_MEMBER_BATTLE_VALUE = 40,
+};
+
+ColosseumWork *Colosseum_Create(GameData *gameData, GameSystem *system, const PlayerInfo *info, BOOL joinedLate);
+void Colosseum_Free(ColosseumWork *colosseum, GameSystem *system);
+void Colosseum_SetStarted(ColosseumWork *colosseum, BOOL flag);
+void Colosseum_SetMyVote(ColosseumWork *colosseum, u8 seat);
+u8 Colosseum_GetMyVote(ColosseumWork *colosseum);
+void Colosseum_SetMyVoteReply(ColosseumWork *colosseum, u8 answer);
+u8 Colosseum_GetMyVoteReply(ColosseumWork *colosseum);
 void Colosseum_StoreChoice(ColosseumWork *colosseum, u32 machine, const void *status);
+BOOL Colosseum_TakeChoice(ColosseumWork *colosseum, u32 machine, void *out);
 BOOL Colosseum_Vote(ColosseumWork *colosseum, u32 machine, u8 seat);
+void Colosseum_SendVoteReplies(ColosseumWork *colosseum);
+void Colosseum_UpdateReadySync(ColosseumWork *colosseum);
+void Colosseum_ResetUnk171(ColosseumWork *colosseum);
+BOOL Colosseum_AreAllPartiesReceived(ColosseumWork *colosseum);
+void Colosseum_ClearParties(ColosseumWork *colosseum, BOOL keepOwn);
+// FALSE, with the table left clear, when the parties received or the
+// positions don't make a two- or four-player battle: the battle can't start.
+BOOL Colosseum_BuildBattlePlayers(ColosseumWork *colosseum, GameSystem *system, ColosseumBattlePlayers *table,
+                                  HeapID heap);
+void Colosseum_SetPlayer(ColosseumBattlePlayers *table, u32 slot, VoskParty *party, ColosseumMember *member);
+void Colosseum_ClearPlayers(ColosseumBattlePlayers *table);
+
+// What the per-frame exchange asks of the figures' effects.
+void UnionEff_UpdateColosseumCommPlayers(ColosseumWork *colosseum);
 
 BOOL Colosseum_SendMember(const void *record, BOOL toParent);
 BOOL Colosseum_SendCard(const void *card);

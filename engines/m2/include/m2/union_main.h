@@ -194,6 +194,15 @@ struct UnionGroup {
   u8 avenueReceived;
 };
 
+// The battle rule menu's choices: format (4 for four players), rules,
+// Pelvant, and the page shown.
+struct UnionRuleChoice {
+  u8 format;
+  u8 rules;
+  u8 pelvant;
+  u8 page;
+};
+
 struct UnionSituation {
   u8 activity;
   u8 step;
@@ -204,10 +213,7 @@ struct UnionSituation {
   u8 chatState;
   UnionGroup group;
   // The situation machine's own fields.
-  u8 ruleFormat;
-  u8 ruleRules;
-  u8 rulePelvant;
-  u8 rulePage;
+  UnionRuleChoice rule;
   u32 partyRuleFailures;
   u32 boxRuleFailures;
   s16 wait;
@@ -411,7 +417,6 @@ void UnionOneself_UpdateActors(UnionWork *work, GameData *gameData, Field *field
 void UnionOneself_UpdateMarks(UnionWork *work, Field *field);
 BOOL UnionCommand_IsActive(UnionWork *work);
 void UnionComm_UpdateColosseum(UnionWork *work);
-void Colosseum_Free(ColosseumWork *colosseum, GameSystem *system);
 BOOL UnionApp_IsEntryClosed(const UnionApp *app);
 void UnionApp_Free(UnionApp *app);
 BOOL UnionApp_RequestEntry(UnionApp *app, u32 machine);

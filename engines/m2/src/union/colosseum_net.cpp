@@ -163,30 +163,6 @@ void Colosseum_RecvLeave(s32 netId, s32, const void *, void *work, void *) {
   if (ColosseumWork *c = For(work, netId)) c->left[netId] = 1;
 }
 
-// ---------------------------------------------------------------- the two parent duties the receivers use
-
-void Colosseum_StoreChoice(ColosseumWork *c, u32 machine, const void *status) {
-  if (machine >= COLOSSEUM_MACHINES) return;
-  std::memcpy(c->statuses[machine], status, COLOSSEUM_STATUS_SIZE);
-  c->statusReceived[machine] = 1;
-}
-
-BOOL Colosseum_Vote(ColosseumWork *c, u32 machine, u8 seat) {
-  if (machine >= COLOSSEUM_MACHINES) return FALSE;
-  BOOL granted;
-  if (seat == COLOSSEUM_NONE) {
-    c->seatClaims[machine] = COLOSSEUM_NONE;
-    granted = TRUE;
-  } else {
-    granted = seat < COLOSSEUM_MACHINES;
-    for (u8 held : c->seatClaims)
-      if (held == seat) granted = FALSE;
-    if (granted) c->seatClaims[machine] = seat;
-  }
-  c->seatAnswers[machine] = (u8)granted;
-  return granted;
-}
-
 // ---------------------------------------------------------------- senders
 
 static BOOL ToAll(u32 row, u32 size, const void *data, BOOL once) {

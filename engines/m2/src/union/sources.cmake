@@ -4,4 +4,7 @@ set(M2_UNION
   src/union/union_net.cpp
   src/union/union_chat.cpp
   src/union/colosseum_net.cpp
+  src/union/colosseum.cpp
+  src/union/union_msg.cpp
+  src/union/union_rules.cpp
 )
