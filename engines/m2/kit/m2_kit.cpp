@@ -153,6 +153,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   SubwayRecordsTables(t);
   VsMultiListTables(t);
   ZalnListTables(t);
+  DrawingTables(t);
   TrainerCardTables(t);
   BadgeViewTables(t);
   BattlePlistDispTables(t);

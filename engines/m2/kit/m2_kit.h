@@ -211,6 +211,8 @@ Bytes BattlePlistArchive();                                   // kit_battle_plis
 void SubwayRecordsTables(std::vector<Table> &t);              // kit_subway_records.cpp
 void VsMultiListTables(std::vector<Table> &t);                // kit_vs_multi_list.cpp
 void ZalnListTables(std::vector<Table> &t);                   // kit_zaln_list.cpp
+void DrawingTables(std::vector<Table> &t);                    // kit_drawing.cpp
+Bytes DrawingBrushPatterns();                                 // kit_drawing.cpp: 3 sizes x 8 colours
 void TrainerCardTables(std::vector<Table> &t);                // kit_trainer_card.cpp
 void BadgeViewTables(std::vector<Table> &t);                  // kit_trainer_card.cpp
 std::vector<romfix::File> TrainerCardArchives();              // kit_trainer_card.cpp: archives 39, 40

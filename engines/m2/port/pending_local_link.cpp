@@ -301,19 +301,6 @@ void UnionOneself_UpdateMarks(UnionWork *, Field *) {}
 // Stand in for the colosseum: none is ever made.
 void UnionComm_UpdateColosseum(UnionWork *) {}
 void Colosseum_Free(ColosseumWork *, GameSystem *) {}
-// Stand in for the application entry: none runs, so nobody can join.
-BOOL UnionApp_IsEntryClosed(const UnionApp *) { return FALSE; }
-void UnionApp_Free(UnionApp *) {}
-BOOL UnionApp_RequestEntry(UnionApp *, u32) { return FALSE; }
-void UnionApp_Enqueue(UnionApp *, u32) {}
-void UnionApp_SetTurnReceived(UnionApp *) {}
-void UnionApp_RequestSendStatus(UnionApp *, u32) {}
-void UnionApp_ReceiveStatus(UnionApp *, const void *) {}
-u32 UnionApp_GetStatusSize(void) { return 4; }
-void UnionApp_SetMemberProfile(UnionApp *, UnionWork *, u32, const void *) {}
-void UnionApp_RequestSendProfile(UnionApp *, u32) {}
-void UnionApp_ConfirmEntry(UnionApp *, u32) {}
-void UnionApp_OnLeave(UnionApp *, u32) {}
 // Stands in for the friend check of the room's marks: nobody is a friend.
 BOOL UnionEff_IsFriendBeacon(WifiList *, const UnionBeaconEntry *) { return FALSE; }
 // Stands in for the group entry menu's entries: no menu takes them.

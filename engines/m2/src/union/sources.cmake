@@ -4,4 +4,5 @@ set(M2_UNION
   src/union/union_net.cpp
   src/union/union_chat.cpp
   src/union/colosseum_net.cpp
+  src/union/union_app.cpp
 )
