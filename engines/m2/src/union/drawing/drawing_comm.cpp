@@ -199,7 +199,8 @@ BOOL DrawingComm_SendPicture(DrawingWork *work, u32 chunk) {
   for (u32 i = 0; i < 4; i++) c[DRAWING_CHUNK_CHECKSUM + i] = (u8)(sum >> (8 * i));
   c[DRAWING_CHUNK_NUMBER] = (u8)chunk;
   u8 joined = work->param && work->param->app ? UnionApp_GetJoined(work->param->app) : 0;
-  return NetCommand_SendHuge(NetHandle_Get(NET_ALL_MACHINES), joined, DRAWING_CMD_PICTURE, DRAWING_CHUNK_SIZE, c);
+  // The own handle: the parent is machine 0, and its chunks come back to it.
+  return NetCommand_SendHuge(NetHandle_GetOwn(), joined, DRAWING_CMD_PICTURE, DRAWING_CHUNK_SIZE, c);
 }
 
 // ---------------------------------------------------------------- receiving
