@@ -121,6 +121,7 @@
 #include "m2/field_effect_cutin.h"
 #include "m2/fldeff_leaves.h"
 #include "m2/union_main.h"
+#include "m2/drawing.h"
 #include "pending_procs.h"
 
 namespace QZ_NS {
@@ -301,6 +302,8 @@ void UnionOneself_UpdateMarks(UnionWork *, Field *) {}
 // Stand in for the colosseum: none is ever made.
 void UnionComm_UpdateColosseum(UnionWork *) {}
 void Colosseum_Free(ColosseumWork *, GameSystem *) {}
+// Stands in for the drawing board's screen: it ends at once.
+QZ_MACHDATA PROC_FUNCTIONS DRAWING_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 // Stands in for the friend check of the room's marks: nobody is a friend.
 BOOL UnionEff_IsFriendBeacon(WifiList *, const UnionBeaconEntry *) { return FALSE; }
 // Stands in for the group entry menu's entries: no menu takes them.

@@ -332,6 +332,24 @@ TEST_F(Drawing, TheParentSendsEachChunkOnlyAfterItsEchoAndDropsChunksPast14) {
   EXPECT_EQ(work_->requests[0].command, (u32)DRAWING_CMD_PICTURE_END);
 }
 
+TEST_F(Drawing, AChunkWithoutItsEchoFor600FramesIsSentAgain) {
+  Recv(3, 0, {1});  // the layer takes no chunk while none runs
+  ASSERT_EQ(work_->chunkAwaited, 1);
+  EXPECT_EQ(work_->chunkUnsent, 1);
+  Drawing_SendRequest(work_.get());
+  EXPECT_EQ(work_->chunkUnsent, 1) << "refused again: tried each frame";
+  // Taken but never echoed: the wait runs to 600 frames, then chunk 0 again.
+  work_->chunkUnsent = 0;
+  for (u32 i = 1; i < DRAWING_ECHO_WAIT; i++) Drawing_SendRequest(work_.get());
+  EXPECT_EQ(work_->chunkWait, DRAWING_ECHO_WAIT - 1);
+  EXPECT_EQ(work_->chunkUnsent, 0);
+  Drawing_SendRequest(work_.get());
+  EXPECT_EQ(work_->chunkWait, 0);
+  EXPECT_EQ(work_->chunkUnsent, 1) << "sent again, and refused";
+  EXPECT_EQ(work_->pictureCounter, 0u);
+  EXPECT_EQ(work_->chunkAwaited, 1);
+}
+
 TEST_F(Drawing, AnEndRequestIsGrantedOnlyWhileNobodyIsBeingAdmitted) {
   app_->status.joined = 0x07;  // machines 0, 1 and 2
   work_->recordedCount = 3;

@@ -4,6 +4,7 @@
 #pragma once
 #include "base/qz_types.h"
 #include "m2/bitmap.h"
+#include "m2/proc.h"
 #include "m2/union_app.h"
 
 namespace QZ_NS {
@@ -148,6 +149,9 @@ struct DrawingWork {
   u32 joinPending;
   u32 joinPendingMask;
 };
+
+// The board's screen, queued by the union room's application command.
+extern PROC_FUNCTIONS DRAWING_PROC_FUNCTIONS;
 
 // The communication.
 void DrawingComm_AddCommands(DrawingWork *work);
