@@ -18,19 +18,6 @@ extern NetCommandRow sDrawingCommandTable[DRAWING_COMMANDS];
 
 using namespace QZ_NS;
 
-static void Deliver(const NetCommandRow &row, DrawingWork *w, s32 sender, const u8 *payload, u32 size) {
-  static u8 scratch[0x10000];
-  if (row.getBuffer) {
-    u8 *buf = (u8 *)row.getBuffer(sender, w, (s32)size);
-    if (!buf) return;
-    std::memcpy(buf, payload, size);
-    row.recv(sender, (s32)size, buf, w, nullptr);
-    return;
-  }
-  std::memcpy(scratch, payload, size);
-  row.recv(sender, (s32)size, size ? scratch : nullptr, w, nullptr);
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size < 2) return 0;
   static DrawingWork w;
@@ -57,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     at += 5;
     if (length > size - at) length = (u32)(size - at);
     if (command >> 8 == DRAWING_COMMAND_BASE && (command & 0xFF) < DRAWING_COMMANDS)
-      Deliver(sDrawingCommandTable[command & 0xFF], &w, sender, data + at, length);
+      m2fuzz::DeliverCommand(sDrawingCommandTable[command & 0xFF], &w, sender, data + at, length);
     at += length;
     Drawing_DrawTouches(&w, FALSE);
     Drawing_QueueAdvanceParent(&w.queue);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -21,12 +22,30 @@
 #include "m2/heap.h"
 #include "m2/key.h"
 #include "m2/main.h"
+#include "m2/net_command.h"
 #include "m2/ovl.h"
 #include "m2/random.h"
 #include "m2/save_control.h"
 #include "m2/save_data.h"
 
 namespace m2fuzz {
+
+// Delivers one command to its table row as the layer does: a row with a
+// buffer function gets its payload only in the buffer it gives.
+inline void DeliverCommand(const QZ_NS::NetCommandRow &row, void *work, int32_t sender, const uint8_t *payload,
+                           uint32_t size) {
+  static uint8_t scratch[0x10000];
+  if (!row.recv) return;
+  if (row.getBuffer) {
+    uint8_t *buf = (uint8_t *)row.getBuffer(sender, work, (int32_t)size);
+    if (!buf) return;
+    std::memcpy(buf, payload, size);
+    row.recv(sender, (int32_t)size, buf, work, nullptr);
+    return;
+  }
+  std::memcpy(scratch, payload, size);
+  row.recv(sender, (int32_t)size, size ? scratch : nullptr, work, nullptr);
+}
 
 struct Terminated {};
 inline void ThrowTerminated(void *) { throw Terminated{}; }

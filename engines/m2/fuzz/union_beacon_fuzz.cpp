@@ -23,20 +23,6 @@ extern NetCommandRow sColosseumCommandTable[COLOSSEUM_COMMANDS];
 
 using namespace QZ_NS;
 
-static void Deliver(const NetCommandRow &row, UnionWork *w, s32 sender, const u8 *payload, u32 size) {
-  static u8 scratch[0x10000];
-  if (!row.recv) return;
-  if (row.getBuffer) {
-    u8 *buf = (u8 *)row.getBuffer(sender, w, (s32)size);
-    if (!buf) return;
-    std::memcpy(buf, payload, size);
-    row.recv(sender, (s32)size, buf, w, nullptr);
-    return;
-  }
-  std::memcpy(scratch, payload, size);
-  row.recv(sender, (s32)size, size ? scratch : nullptr, w, nullptr);
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static GameData *gd;
   if (!gd) {
@@ -97,9 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     at += 5;
     if (length > size - at) length = (u32)(size - at);
     const u32 base = command >> 8, row = command & 0xFF;
-    if (base == UNION_COMMAND_BASE && row < UNION_COMMANDS) Deliver(sUnionCommandTable[row], &w, sender, data + at, length);
+    if (base == UNION_COMMAND_BASE && row < UNION_COMMANDS)
+      m2fuzz::DeliverCommand(sUnionCommandTable[row], &w, sender, data + at, length);
     if (base == COLOSSEUM_COMMAND_BASE && row < COLOSSEUM_COMMANDS)
-      Deliver(sColosseumCommandTable[row], &w, sender, data + at, length);
+      m2fuzz::DeliverCommand(sColosseumCommandTable[row], &w, sender, data + at, length);
     at += length;
   }
   for (s32 n = w.chat.newest; n >= 0 && n > w.chat.newest - 40; n--) UnionChat_GetLine(&w.chat, n);

@@ -137,39 +137,30 @@ void Drawing_DrawBrush(QJL_Bitmap *canvas, s32 x, s32 y, const u8 *pattern) {
     }
 }
 
-void Drawing_DrawLine(QJL_Bitmap *canvas, s32 x0, s32 y0, s32 x1, s32 y1, const u8 *pattern) {
-  const s32 adx = (s32)Abs(x1 - x0), ady = (s32)Abs(y1 - y0);
-  if (ady < adx) {
-    if (x0 > x1) {
-      std::swap(x0, x1);
-      std::swap(y0, y1);
-    }
-    const s32 step = y1 > y0 ? 1 : -1;
-    s32 err = adx >> 1;
-    for (s32 x = x0, y = y0; x <= x1; x++) {
-      Drawing_DrawBrush(canvas, x, y, pattern);
-      err -= ady;
-      if (err < 0) {
-        y += step;
-        err += adx;
-      }
-    }
-    return;
+// Steps along the major axis from its smaller end; `alongX` says which axis
+// that is (a is its coordinate, b the other).
+static void Walk(QJL_Bitmap *canvas, s32 a0, s32 b0, s32 a1, s32 b1, bool alongX, const u8 *pattern) {
+  if (a0 > a1) {
+    std::swap(a0, a1);
+    std::swap(b0, b1);
   }
-  if (y0 > y1) {
-    std::swap(x0, x1);
-    std::swap(y0, y1);
-  }
-  const s32 step = x1 > x0 ? 1 : -1;
-  s32 err = ady >> 1;
-  for (s32 y = y0, x = x0; y <= y1; y++) {
-    Drawing_DrawBrush(canvas, x, y, pattern);
-    err -= adx;
+  const s32 da = a1 - a0, db = (s32)Abs(b1 - b0), step = b1 > b0 ? 1 : -1;
+  s32 err = da >> 1;
+  for (s32 a = a0, b = b0; a <= a1; a++) {
+    if (alongX) Drawing_DrawBrush(canvas, a, b, pattern);
+    else Drawing_DrawBrush(canvas, b, a, pattern);
+    err -= db;
     if (err < 0) {
-      x += step;
-      err += ady;
+      b += step;
+      err += da;
     }
   }
+}
+
+void Drawing_DrawLine(QJL_Bitmap *canvas, s32 x0, s32 y0, s32 x1, s32 y1, const u8 *pattern) {
+  // A tie steps along y.
+  if (Abs(y1 - y0) < Abs(x1 - x0)) Walk(canvas, x0, y0, x1, y1, true, pattern);
+  else Walk(canvas, y0, x0, y1, x1, false, pattern);
 }
 
 BOOL Drawing_DrawTouches(DrawingWork *work, BOOL show) {
