@@ -36,20 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   w.canvas = &canvas;
   w.state = 1;
   w.recordedCount = 2;
-  size_t at = 2;
-  while (at + 5 <= size) {
-    const u32 command = (u32)(data[at] | data[at + 1] << 8);
-    const s32 sender = data[at + 2] % 8;
-    u32 length = (u32)(data[at + 3] | data[at + 4] << 8);
-    at += 5;
-    if (length > size - at) length = (u32)(size - at);
+  m2fuzz::ForEachCommand(data, size, 2, [&](u32 command, s32 sender, const u8 *payload, u32 length) {
     if (command >> 8 == DRAWING_COMMAND_BASE && (command & 0xFF) < DRAWING_COMMANDS)
-      m2fuzz::DeliverCommand(sDrawingCommandTable[command & 0xFF], &w, sender, data + at, length);
-    at += length;
+      m2fuzz::DeliverCommand(sDrawingCommandTable[command & 0xFF], &w, sender, payload, length);
     Drawing_DrawTouches(&w, FALSE);
     Drawing_QueueAdvanceParent(&w.queue);
     Drawing_SendTouch(&w);
     Drawing_SendRequest(&w);
-  }
+  });
   return 0;
 }

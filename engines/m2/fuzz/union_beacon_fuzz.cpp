@@ -76,19 +76,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     if (e.life) e.life--;
   }
-  while (at + 5 <= size) {
-    const u32 command = (u32)(data[at] | data[at + 1] << 8);
-    const s32 sender = data[at + 2] % 8;
-    u32 length = (u32)(data[at + 3] | data[at + 4] << 8);
-    at += 5;
-    if (length > size - at) length = (u32)(size - at);
+  m2fuzz::ForEachCommand(data, size, at, [&](u32 command, s32 sender, const u8 *payload, u32 length) {
     const u32 base = command >> 8, row = command & 0xFF;
     if (base == UNION_COMMAND_BASE && row < UNION_COMMANDS)
-      m2fuzz::DeliverCommand(sUnionCommandTable[row], &w, sender, data + at, length);
+      m2fuzz::DeliverCommand(sUnionCommandTable[row], &w, sender, payload, length);
     if (base == COLOSSEUM_COMMAND_BASE && row < COLOSSEUM_COMMANDS)
-      m2fuzz::DeliverCommand(sColosseumCommandTable[row], &w, sender, data + at, length);
-    at += length;
-  }
+      m2fuzz::DeliverCommand(sColosseumCommandTable[row], &w, sender, payload, length);
+  });
   for (s32 n = w.chat.newest; n >= 0 && n > w.chat.newest - 40; n--) UnionChat_GetLine(&w.chat, n);
   return 0;
 }
