@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -21,12 +22,45 @@
 #include "m2/heap.h"
 #include "m2/key.h"
 #include "m2/main.h"
+#include "m2/net_command.h"
 #include "m2/ovl.h"
 #include "m2/random.h"
 #include "m2/save_control.h"
 #include "m2/save_data.h"
 
 namespace m2fuzz {
+
+// Reads a run of commands from `at` on: command u16, sender (taken modulo
+// 8), length u16 (cut to what is left), payload; each goes to
+// take(command, sender, payload, length).
+template <class Take> void ForEachCommand(const uint8_t *data, size_t size, size_t at, Take take) {
+  while (at + 5 <= size) {
+    const uint32_t command = (uint32_t)(data[at] | data[at + 1] << 8);
+    const int32_t sender = data[at + 2] % 8;
+    uint32_t length = (uint32_t)(data[at + 3] | data[at + 4] << 8);
+    at += 5;
+    if (length > size - at) length = (uint32_t)(size - at);
+    take(command, sender, data + at, length);
+    at += length;
+  }
+}
+
+// Delivers one command to its table row as the layer does: a row with a
+// buffer function gets its payload only in the buffer it gives.
+inline void DeliverCommand(const QZ_NS::NetCommandRow &row, void *work, int32_t sender, const uint8_t *payload,
+                           uint32_t size) {
+  static uint8_t scratch[0x10000];
+  if (!row.recv) return;
+  if (row.getBuffer) {
+    uint8_t *buf = (uint8_t *)row.getBuffer(sender, work, (int32_t)size);
+    if (!buf) return;
+    std::memcpy(buf, payload, size);
+    row.recv(sender, (int32_t)size, buf, work, nullptr);
+    return;
+  }
+  std::memcpy(scratch, payload, size);
+  row.recv(sender, (int32_t)size, size ? scratch : nullptr, work, nullptr);
+}
 
 struct Terminated {};
 inline void ThrowTerminated(void *) { throw Terminated{}; }

@@ -27,20 +27,6 @@ extern NetCommandRow sColosseumCommandTable[COLOSSEUM_COMMANDS];
 
 using namespace QZ_NS;
 
-static void Deliver(const NetCommandRow &row, UnionWork *w, s32 sender, const u8 *payload, u32 size) {
-  static u8 scratch[0x10000];
-  if (!row.recv) return;
-  if (row.getBuffer) {
-    u8 *buf = (u8 *)row.getBuffer(sender, w, (s32)size);
-    if (!buf) return;
-    std::memcpy(buf, payload, size);
-    row.recv(sender, (s32)size, buf, w, nullptr);
-    return;
-  }
-  std::memcpy(scratch, payload, size);
-  row.recv(sender, (s32)size, size ? scratch : nullptr, w, nullptr);
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static GameData *gd;
   if (!gd) {
@@ -94,18 +80,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     if (e.life) e.life--;
   }
-  while (at + 5 <= size) {
-    const u32 command = (u32)(data[at] | data[at + 1] << 8);
-    const s32 sender = data[at + 2] % 8;
-    u32 length = (u32)(data[at + 3] | data[at + 4] << 8);
-    at += 5;
-    if (length > size - at) length = (u32)(size - at);
+  m2fuzz::ForEachCommand(data, size, at, [&](u32 command, s32 sender, const u8 *payload, u32 length) {
     const u32 base = command >> 8, row = command & 0xFF;
-    if (base == UNION_COMMAND_BASE && row < UNION_COMMANDS) Deliver(sUnionCommandTable[row], &w, sender, data + at, length);
+    if (base == UNION_COMMAND_BASE && row < UNION_COMMANDS)
+      m2fuzz::DeliverCommand(sUnionCommandTable[row], &w, sender, payload, length);
     if (base == COLOSSEUM_COMMAND_BASE && row < COLOSSEUM_COMMANDS)
-      Deliver(sColosseumCommandTable[row], &w, sender, data + at, length);
-    at += length;
-  }
+      m2fuzz::DeliverCommand(sColosseumCommandTable[row], &w, sender, payload, length);
+  });
   for (s32 n = w.chat.newest; n >= 0 && n > w.chat.newest - 40; n--) UnionChat_GetLine(&w.chat, n);
   if (w.colosseum) {
     static GameSystem system;

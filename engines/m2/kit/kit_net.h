@@ -234,6 +234,31 @@ inline PeerCommand ColosseumCommand(uint8_t row, std::vector<uint8_t> payload, u
   return {(uint16_t)(21 * 256 + row), sender, std::move(payload)};
 }
 
+// The drawing board's commands (base 41): a touch record (start x, end x,
+// start y, end y, flags: colour bits 0-2, point count bits 3-5, brush size
+// bits 6-7, then the entry-state byte) and a 1008-byte picture chunk
+// (1000 picture bytes, their XOR word, the chunk number, three zeros).
+constexpr uint8_t kDrawingBase = 41;
+inline PeerCommand DrawingCommand(uint8_t row, std::vector<uint8_t> payload, uint8_t sender = 1) {
+  return {(uint16_t)(kDrawingBase * 256 + row), sender, std::move(payload)};
+}
+struct DrawingTouchSpec {
+  uint8_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  uint8_t colour = 0, points = 0, size = 0, extra = 0;
+};
+inline std::vector<uint8_t> DrawingTouchBytes(const DrawingTouchSpec &t) {
+  return {t.x0, t.x1, t.y0, t.y1, (uint8_t)((t.colour & 7) | (t.points & 7) << 3 | (t.size & 3) << 6), t.extra};
+}
+inline std::vector<uint8_t> DrawingChunkBytes(uint8_t number, const uint8_t *picture, size_t bytes) {
+  std::vector<uint8_t> c(1008, 0);
+  std::memcpy(c.data(), picture, bytes < 1000 ? bytes : 1000);
+  uint32_t sum = 0;
+  for (size_t i = 0; i < 1000; i += 4) sum ^= (uint32_t)c[i] | c[i + 1] << 8 | c[i + 2] << 16 | (uint32_t)c[i + 3] << 24;
+  for (int i = 0; i < 4; i++) c[1000 + i] = (uint8_t)(sum >> (8 * i));
+  c[1004] = number;
+  return c;
+}
+
 // Commands as one byte string: command (2), sender (1), length (2), payload.
 inline std::vector<uint8_t> PeerCommandBytes(const std::vector<PeerCommand> &cmds) {
   std::vector<uint8_t> out;

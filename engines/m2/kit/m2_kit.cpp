@@ -156,6 +156,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   VsMultiListTables(t);
   ReportTables(t);
   ZalnListTables(t);
+  DrawingTables(t);
   TrainerCardTables(t);
   BadgeViewTables(t);
   BattlePlistDispTables(t);

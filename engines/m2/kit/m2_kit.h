@@ -216,6 +216,8 @@ void ReportTables(std::vector<Table> &t);                     // kit_report.cpp
 romfix::File ReportArchive();                                 // kit_report.cpp: archive 193
 Bytes ReportMessageFile();                                    // kit_report.cpp: message file 359
 void ZalnListTables(std::vector<Table> &t);                   // kit_zaln_list.cpp
+void DrawingTables(std::vector<Table> &t);                    // kit_drawing.cpp
+Bytes DrawingBrushPatterns();                                 // kit_drawing.cpp: 3 sizes x 8 colours
 void TrainerCardTables(std::vector<Table> &t);                // kit_trainer_card.cpp
 void BadgeViewTables(std::vector<Table> &t);                  // kit_trainer_card.cpp
 std::vector<romfix::File> TrainerCardArchives();              // kit_trainer_card.cpp: archives 39, 40

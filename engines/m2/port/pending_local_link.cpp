@@ -122,6 +122,7 @@
 #include "m2/fldeff_leaves.h"
 #include "m2/union_main.h"
 #include "m2/colosseum.h"
+#include "m2/drawing.h"
 #include "pending_procs.h"
 
 namespace QZ_NS {
@@ -281,19 +282,8 @@ void UnionOneself_UpdateActors(UnionWork *, GameData *, Field *) {}
 void UnionOneself_UpdateMarks(UnionWork *, Field *) {}
 // Stands in for the colosseum's figures: the other players stay where they were.
 void UnionEff_UpdateColosseumCommPlayers(ColosseumWork *) {}
-// Stand in for the application entry: none runs, so nobody can join.
-BOOL UnionApp_IsEntryClosed(const UnionApp *) { return FALSE; }
-void UnionApp_Free(UnionApp *) {}
-BOOL UnionApp_RequestEntry(UnionApp *, u32) { return FALSE; }
-void UnionApp_Enqueue(UnionApp *, u32) {}
-void UnionApp_SetTurnReceived(UnionApp *) {}
-void UnionApp_RequestSendStatus(UnionApp *, u32) {}
-void UnionApp_ReceiveStatus(UnionApp *, const void *) {}
-u32 UnionApp_GetStatusSize(void) { return 4; }
-void UnionApp_SetMemberProfile(UnionApp *, UnionWork *, u32, const void *) {}
-void UnionApp_RequestSendProfile(UnionApp *, u32) {}
-void UnionApp_ConfirmEntry(UnionApp *, u32) {}
-void UnionApp_OnLeave(UnionApp *, u32) {}
+// Stands in for the drawing board's screen: it ends at once.
+QZ_MACHDATA PROC_FUNCTIONS DRAWING_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 // Stands in for the friend check of the room's marks: nobody is a friend.
 BOOL UnionEff_IsFriendBeacon(WifiList *, const UnionBeaconEntry *) { return FALSE; }
 // Stands in for the group entry menu's entries: no menu takes them.

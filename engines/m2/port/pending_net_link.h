@@ -24,6 +24,7 @@ struct NetLink {
   u32 error;
   u32 refusals;
   u32 timings;
+  u32 gone;  // bit n: machine n's handle is no longer negotiated
   u32 count;
   NetLinkPacket packets[NET_LINK_PACKETS];
 };

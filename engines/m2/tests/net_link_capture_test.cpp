@@ -65,7 +65,9 @@ extern "C" u32 __wrap__ZN3kav25NetHandle_CountNegotiatedEv() {
 extern "C" BOOL __real__ZN3kav22NetHandle_IsNegotiatedEPv(void *);
 extern "C" BOOL __wrap__ZN3kav22NetHandle_IsNegotiatedEPv(void *handle) {
   if (kav::QJL_NetGetSys()) return __real__ZN3kav22NetHandle_IsNegotiatedEPv(handle);
-  return handle && kav::gNetLink.machines != 0;
+  const u8 *h = (const u8 *)handle;
+  const bool gone = h >= sPlaces && h < sPlaces + sizeof sPlaces && (kav::gNetLink.gone >> (h - sPlaces) & 1);
+  return handle && kav::gNetLink.machines != 0 && !gone;
 }
 extern "C" BOOL __real__ZN3kav22NetHandle_IsTimingRecvEPvj(void *, u32);
 extern "C" BOOL __wrap__ZN3kav22NetHandle_IsTimingRecvEPvj(void *handle, u32 number) {

@@ -7,7 +7,9 @@
 
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,9 @@
 #include "m2/services.h"
 #include "m2/strbuf.h"
 #include "m2/union_main.h"
+#include "m2/drawing.h"
+#include "m2/net_command.h"
+#include "m2/union_app.h"
 
 namespace net_pair_union_test {
 
@@ -110,11 +115,15 @@ TEST_F(NetPairUnion, DISABLED_Child) { Side(); }
 class NetPairUnionLink : public NetPairUnion {
  protected:
   void Link();
+  void LinkUp();
+  void Dissolve();
   static bool Negotiated() { return QJL_NetGetNegotiatedCount() >= 2; }
   template <class F> void Send(const char *what, F send) { Until(what, [&] { return send() != 0; }, 600); }
 };
 
-void NetPairUnionLink::Link() {
+// Both in the room, linked as the ask and the asked: the child connects to
+// the parent, sends its address and gets connect answer 1.
+void NetPairUnionLink::LinkUp() {
   UnionMain_Boot(&sys_);
   Until("union room", [&] { return comm->step == GAMECOMM_STEP_MAIN && !comm->stepChanged; }, 600);
   Until("other side's union beacon", [&] { return Other() != nullptr; }, UNION_BEACON_LIFE);
@@ -132,9 +141,6 @@ void NetPairUnionLink::Link() {
     if (std::memcmp(g.partnerMac.mac, otherMac, 6) != 0) Fail("the child's address differs from its beacon's");
     Send("connect answer", [] { return UnionMain_SendConnectReply(1); });
     Say("linked");
-    Until("child's activity", [&] { return g.activity == 24; }, 600);
-    if (g.cardReceived) Fail("the oversized command landed");
-    Say("dropped the 4000 bytes and took the activity after them");
   } else {
     // Asked once the parent's beacon shows its ask.
     Until("parent's ask", [&] { return Other() && Other()->beacon.bytes[UNION_BEACON_STEP] == 5; }, 1200);
@@ -145,12 +151,13 @@ void NetPairUnionLink::Link() {
     Until("connect answer", [&] { return (g.flags & UNION_GROUP_CONNECT_MASK) >> UNION_GROUP_CONNECT_SHIFT == 1; },
           600);
     Say("linked");
-    static u8 big[4000];
-    for (u32 i = 0; i < sizeof big; i++) big[i] = (u8)i;
-    Send("4000 bytes", [] { return QJL_NetSendCommand(NetHandle_GetOwn(), UNION_COMMAND_BASE * 256 + 6, sizeof big, big); });
-    Send("activity", [] { return UnionMain_SendActivity(24); });
-    Say("sent 4000 bytes and an activity");
   }
+}
+
+// Both dissolve the group by the group-done handshake, leave the link and end the room.
+void NetPairUnionLink::Dissolve() {
+  UnionWork *w = Work();
+  UnionGroup &g = w->situ.group;
   UnionComm_ActivateGroup(w);
   Until("group dissolved", [&] {
     return (g.dissolve & UNION_DISSOLVE_STEP) >= 3 && w->linkStep == 0 && w->netState == UNION_NET_ENDED;
@@ -164,7 +171,133 @@ void NetPairUnionLink::Link() {
   Done();
 }
 
+// Then the child sends a command of 4,000 bytes, more than the parent's
+// buffer for it holds, and an activity; the parent drops the one and takes
+// the other.
+void NetPairUnionLink::Link() {
+  LinkUp();
+  UnionGroup &g = Work()->situ.group;
+  if (IsParent()) {
+    Until("child's activity", [&] { return g.activity == 24; }, 600);
+    if (g.cardReceived) Fail("the oversized command landed");
+    Say("dropped the 4000 bytes and took the activity after them");
+  } else {
+    static u8 big[4000];
+    for (u32 i = 0; i < sizeof big; i++) big[i] = (u8)i;
+    Send("4000 bytes", [] { return QJL_NetSendCommand(NetHandle_GetOwn(), UNION_COMMAND_BASE * 256 + 6, sizeof big, big); });
+    Send("activity", [] { return UnionMain_SendActivity(24); });
+    Say("sent 4000 bytes and an activity");
+  }
+  Dissolve();
+}
+
 TEST_F(NetPairUnionLink, DISABLED_Parent) { Link(); }
 TEST_F(NetPairUnionLink, DISABLED_Child) { Link(); }
+
+} // namespace net_pair_union_test
+
+namespace net_pair_union_test {
+
+// Linked, the two draw on one board: the child's stroke comes back from the
+// parent into both windows; then the parent makes two requests in one frame
+// (the newcomer and its own end), sends its picture to the newcomer chunk by
+// chunk, each after its echo, and both end the board at one timing pair.
+class NetPairDrawing : public NetPairUnionLink {
+ protected:
+  void Board();
+  void DrawFrame();
+  u8 Pixel(u32 x, u32 y) const {
+    const u8 v = pixels[((y / 8) * 30 + x / 8) * 32 + (y % 8) * 4 + (x % 8) / 2];
+    return x & 1 ? v >> 4 : v & 0xF;
+  }
+  std::unique_ptr<DrawingWork> d;
+  std::vector<u8> pixels = std::vector<u8>(DRAWING_PICTURE_SIZE, 0);
+  QJL_Bitmap canvas{};
+  DrawingParam param{};
+  u32 frame = 0;
+};
+
+// A frame of the board as its main sequence runs it: the own pen into the
+// queue, the touches sent, the strokes that came back drawn, the requests sent.
+void NetPairDrawing::DrawFrame() {
+  Frame();
+  UnionApp_Update(d->param->app, Work());
+  // The child's pen goes from (60, 50) to (120, 50), two pixels a frame.
+  u16 samples[4] = {(u16)(58 + 2 * frame), 50, (u16)(60 + 2 * frame), 50};
+  DrawingTouch own;
+  Drawing_MakeTouchInfo(&own, samples, !IsParent() && frame < 30 ? 2 : 0, 4, 1);
+  frame++;
+  Drawing_QueuePush(&own, &d->queue, 0);
+  if (IsParent()) Drawing_QueueAdvanceParent(&d->queue);
+  else Drawing_QueueAdvanceChild(&d->queue);
+  if (!IsParent() || Drawing_CountMembers(d.get()) > 1) Drawing_SendTouch(d.get());
+  Drawing_DrawTouches(d.get(), TRUE);
+  Drawing_SendRequest(d.get());
+}
+
+void NetPairDrawing::Board() {
+  LinkUp();
+  UnionWork *w = Work();
+  w->app = UnionApp_Create(w, UNION_HEAP, UNION_MEMBERS, GetGameDataPlayerInfo(GSYS_GetGameData(&sys_)));
+  d = std::make_unique<DrawingWork>();
+  std::memset(d.get(), 0, sizeof(DrawingWork));
+  canvas = {pixels.data(), DRAWING_WINDOW_WIDTH, DRAWING_WINDOW_HEIGHT, 32, BITMAP_BORROWED};
+  param.app = w->app;
+  d->param = &param;
+  d->canvas = &canvas;
+  d->state = 1;
+  d->entryState = DRAWING_ENTRY_OPEN;
+  d->recordedCount = 2;
+  DrawingComm_AddCommands(d.get());
+  // (90, 50) on screen is (81, 33) in the window.
+  Until("child's stroke in the window", [&] { DrawFrame(); return Pixel(81, 33) == 5; }, 600);
+  Say("drew the child's stroke in its window");
+  // Marks in the picture's first, middle and last chunks.
+  const u32 marks[3] = {0, 7000, DRAWING_PICTURE_SIZE - 32};
+  if (IsParent()) {
+    for (u32 at : marks) std::memset(pixels.data() + at, 0x77, 32);
+    Drawing_RequestSend(d.get(), DRAWING_CMD_NEWCOMER, 1);
+    Drawing_RequestSend(d.get(), DRAWING_CMD_PARENT_END, 0);
+    Until("picture end", [&] {
+      DrawFrame();
+      return d->nextSequence == 3 && d->parentEnded && d->requestCount == 0;
+    }, 1200);
+    if (d->pictureCounter != DRAWING_LAST_CHUNK) Fail("the picture ended at chunk " + std::to_string(d->pictureCounter));
+    Say("made two requests in one frame, and sent the picture as 15 chunks, each after its echo");
+  } else {
+    Until("picture and the parent's end", [&] {
+      DrawFrame();
+      return d->nextSequence == 3 && d->parentEnded;
+    }, 1200);
+    if (d->newcomer != 1) Fail("the newcomer is machine " + std::to_string(d->newcomer));
+    for (u32 at : marks)
+      for (u32 i = 0; i < 32; i++)
+        if (pixels[at + i] != 0x77) Fail("picture byte " + std::to_string(at + i) + " did not arrive");
+    Say("got both requests, and the picture's 15 chunks in its window");
+  }
+  void *own = NetHandle_GetOwn();
+  NetHandle_SendTimingPairToMachines(own, 200, DRAWING_COMMAND_BASE, 0x03);
+  Until("the board's end", [&] { DrawFrame(); return NetHandle_IsTimingPairRecv(own, 200, DRAWING_COMMAND_BASE) != 0; },
+        600);
+  DrawingComm_RemoveCommands();
+  Say("ended the board together");
+  // Each leaves the link now: the other's leaving is no error.
+  QJL_NetSetDisconnectError(0);
+  UnionApp_RequestStart(w->app);
+  Until("the application's link left", [&] {
+    Frame();
+    UnionApp_Update(w->app, w);
+    return UnionApp_IsStarted(w->app) != 0;
+  }, 1200);
+  UnionApp_Free(w->app);
+  w->app = nullptr;
+  GameCommSys_ExitReq(comm);
+  Until("end of the union room", [&] { return GameCommSys_BootCheck(comm) == 0; }, 600);
+  Say("ended the union room in order");
+  Done();
+}
+
+TEST_F(NetPairDrawing, DISABLED_Parent) { Board(); }
+TEST_F(NetPairDrawing, DISABLED_Child) { Board(); }
 
 } // namespace net_pair_union_test

@@ -7,4 +7,5 @@ set(M2_UNION
   src/union/colosseum.cpp
   src/union/union_msg.cpp
   src/union/union_rules.cpp
+  src/union/union_app.cpp
 )

@@ -23,6 +23,7 @@ case "$what" in
   search) suite=NetPairSearch ;;
   union) suite=NetPairUnion ;;
   union_link) suite=NetPairUnionLink ;;
+  drawing) suite=NetPairDrawing ;;
   infrared) suite=NetPairInfrared ;;
   infrared_lost) suite=NetPairInfrared; lose=1; child_rc=137 ;;
   linked_save) suite=NetPairSave ;;
@@ -118,6 +119,17 @@ case "$what" in
     need "child dissolved the group, its own group done counted" "$clog"
     need "parent ended the union room in order" "$plog"
     need "child ended the union room in order" "$clog"
+    ;;
+  drawing)
+    for side in parent child; do
+      log="$out/m2_pair_${what}_${side}.log"
+      need "$side linked" "$log"
+      need "$side drew the child's stroke in its window" "$log"
+      need "$side ended the board together" "$log"
+      need "$side ended the union room in order" "$log"
+    done
+    need "parent made two requests in one frame, and sent the picture as 15 chunks, each after its echo" "$plog"
+    need "child got both requests, and the picture's 15 chunks in its window" "$clog"
     ;;
   infrared)
     need "parent linked" "$plog"

@@ -1,0 +1,5 @@
+# The drawing board: its commands and strokes.
+set(M2_UNION_DRAWING
+  src/union/drawing/drawing_comm.cpp
+  src/union/drawing/drawing.cpp
+)
