@@ -190,6 +190,8 @@ BOOL UnionActor_IsId(u32 uid) { return uid >= 32; }
 // screen, the egg demo, the video-call device and the research radar: each
 // ends at once with no answer.
 QZ_MACHDATA PROC_FUNCTIONS BeaconDetail_ProcFunctions = {StepEnds, StepEnds, StepEnds};
+// Stands in for the hub's help reader: it closes at once.
+QZ_MACHDATA PROC_FUNCTIONS QY_HELP_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
 // Stands in for activating a chosen pass power: it ends at once.
 GameEvent *EventPassPowerActivate_Create(GameSystem *system, void *) {
@@ -198,21 +200,10 @@ GameEvent *EventPassPowerActivate_Create(GameSystem *system, void *) {
 
 // ---------------------------------------------------------------- the lower screen's other modes
 
-// Stand in for the hub, the hub unavailable, the world tournament's and the
-// union room's screens, the beacon view, the festival-mission view, dowsing,
-// the save report and the hub's power screen: none is made and none offers
-// an event; the report is ready at once and its bar reads full.
-HaloxSw *HaloxSw_Create(HaloxSettings *, FieldSubscreen *, GameSystem *, BOOL) { return nullptr; }
-HaloxSw *HaloxSw_CreateWithCallback(HaloxSettings *, FieldSubscreen *, GameSystem *, FieldSubscreenCallback callback,
-                                    void *arg, BOOL) {
-  if (callback) callback(arg);
-  return nullptr;
-}
-void HaloxSw_Update(HaloxSw *, BOOL) {}
-void HaloxSw_Draw(HaloxSw *) {}
-void HaloxSw_Free(HaloxSw *) {}
-BOOL HaloxSw_Reload(HaloxSw *) { return FALSE; }
-GameEvent *HaloxSw_CheckEvent(HaloxSw *, BOOL, FieldSubscreen *) { return nullptr; }
+// Stand in for the hub unavailable, the world tournament's and the union
+// room's screens, the beacon view, the festival-mission view, dowsing and
+// the save report: none is made and none offers an event; the report is
+// ready at once and its bar reads full.
 NoGear *NoGear_Create(HaloxSettings *, FieldSubscreen *, GameSystem *) { return nullptr; }
 void NoGear_Update(NoGear *, BOOL) {}
 void NoGear_Draw(NoGear *) {}
@@ -249,9 +240,6 @@ BOOL Report_IsLargeSave(Report *) { return FALSE; }
 void Report_StartBar(Report *) {}
 BOOL Report_IsBarFull(Report *) { return TRUE; }
 void Report_StopBar(Report *) {}
-HaloxPowerOnOff *HaloxPowerOnOff_Create(FieldSubscreen *, GameSystem *, HeapID) { return nullptr; }
-void HaloxPowerOnOff_Update(HaloxPowerOnOff *, BOOL) {}
-void HaloxPowerOnOff_Free(HaloxPowerOnOff *) {}
 
 // ---------------------------------------------------------------- the video-call device's pieces
 

@@ -1,3 +1,7 @@
 # The communication hub on the lower screen: its panel, lamps, input, union room and power panels, the save report and the infrared menu.
 set(M2_SUBSCREEN
+  src/subscreen/halox_sw.cpp
+  src/subscreen/halox_sw_input.cpp
+  src/subscreen/halox_lamp.cpp
+  src/subscreen/halox_power.cpp
 )
