@@ -724,7 +724,8 @@ void HaloxSw_Free(HaloxSw *w) {
     PaletteFade_FreeBuffer(w->fade, HALOX_FADE_OBJ);
     PaletteFade_Free(w->fade);
   }
-  if (w->startedAction != HALOX_ACTION_VRD)
+  // Only the hub rings the ringtone; the video-call device rings on.
+  if (w->ringing && w->startedAction != HALOX_ACTION_VRD)
     if (FieldSnd *snd = Sound(w)) FieldSnd_StopRingtone(snd);
   HaloxSw_FreeSprites(w);
   if (w->archive) QJL_ArcToolFree(w->archive);

@@ -78,6 +78,7 @@ enum : u32 {
   SPOT_CLEARANCE = 40,
   SPOT_REACH = 32,
   FX_SHIFT = 12,
+  NO_RESOURCE = 0xFFFFFFFF,
 };
 
 constexpr u32 kMarkerActions[HALOX_LAMPS] = {HALOX_ACTION_IRC, HALOX_ACTION_VRD, HALOX_ACTION_SYNC};
@@ -220,6 +221,8 @@ void HaloxSw_CreateSprites(HaloxSw *w) {
       (u32)ClActSys_LoadChars(w->archive, SKIN_CHAR_FILE + 5 * w->gender + w->skin, FALSE, CLACT_VRAM_SUB, heap);
   w->resources[RES_CELLS0] = (u32)ClActSys_LoadCellAnims(w->archive, COMMON_CELL_FILE, COMMON_ANIM_FILE, heap);
   w->resources[RES_CELLS1] = (u32)ClActSys_LoadCellAnims(w->archive, SKIN_CELL_FILE, SKIN_ANIM_FILE, heap);
+  for (u32 r : w->resources)
+    if (r == NO_RESOURCE) return;  // a set the archive lacks: the panel goes without sprites
   w->unit = ClActUnit_Create(HALOX_UNIT_SPRITES, 0, heap);
   w->renderer = ClActRenderer_Create(&sSurfaceSetup, 1, heap);
   ClActUnit_SetRenderer(w->unit, w->renderer);
@@ -248,11 +251,11 @@ void HaloxSw_FreeSprites(HaloxSw *w) {
   w->unit = nullptr;
   w->renderer = nullptr;
   if (!ClActSys_Get() || !w->archive) return;
-  ClActSys_FreePltt(w->resources[RES_PALETTE]);
-  ClActSys_FreeChars(w->resources[RES_COMMON]);
-  ClActSys_FreeChars(w->resources[RES_SKIN]);
-  ClActSys_FreeCellAnims(w->resources[RES_CELLS0]);
-  ClActSys_FreeCellAnims(w->resources[RES_CELLS1]);
+  if (w->resources[RES_PALETTE] != NO_RESOURCE) ClActSys_FreePltt(w->resources[RES_PALETTE]);
+  for (u32 r : {RES_COMMON, RES_SKIN})
+    if (w->resources[r] != NO_RESOURCE) ClActSys_FreeChars(w->resources[r]);
+  for (u32 r : {RES_CELLS0, RES_CELLS1})
+    if (w->resources[r] != NO_RESOURCE) ClActSys_FreeCellAnims(w->resources[r]);
 }
 
 void HaloxSw_ShowSprites(HaloxSw *w, BOOL shown) {
