@@ -14,9 +14,6 @@ std::vector<uint16_t> Colours(size_t n, uint16_t (*f)(size_t)) {
 
 }  // namespace
 
-// Panel colour set k of gender g, colour i: every set tells itself apart.
-uint16_t HaloxPanelColour(uint32_t g, uint32_t k, uint32_t i) { return (uint16_t)(g << 9 | k << 5 | (i + 1)); }
-uint16_t HaloxSkinColour(uint32_t g, uint32_t k, uint32_t i) { return (uint16_t)(1u << 14 | g << 9 | k << 5 | i); }
 
 // Members 0-3 the small screens' backgrounds (a palette by player sex, one
 // tile of colour 1 and a screen of it); 4-30 the hub's: background palettes
@@ -60,13 +57,6 @@ romfix::File LowerScreenGraphics() {
   m[18] = m[30] = Sequences(31, {7, 9, 13, 28, 29, 30});
   for (uint32_t s = 19; s <= 28; s++) m[s] = ObjTiles(4, 2);
   return {ArchivePath(287), romfix::Varc(m)};
-}
-
-uint16_t HaloxDotColour(uint32_t d) { return (uint16_t)(0x1000 + d); }
-
-// A spot of the 7 x 6 grid: x 32-224 by 32, y 20-140 by 24, panel row % 5.
-HaloxKitSpot HaloxSpot(uint32_t s) {
-  return {(uint8_t)(32 + (s % 7) * 32), (uint8_t)(20 + (s / 7) * 24), (uint8_t)((s / 7) % 5)};
 }
 
 void HaloxTables(std::vector<Table> &t) {

@@ -13,6 +13,7 @@
 #include "kit_staff_roll.h"
 #include "kit_zaln_trainers.h"
 #include "romfix/romfix.h"
+#include "kit_halox.h"
 
 namespace m2kit {
 
@@ -495,24 +496,6 @@ Bytes InfinityDungeonZoneScripts();                            // kit_infinity_d
 std::vector<romfix::File> InfinityDungeonArchives();  // kit_infinity_dungeon.cpp: trainers (262, 261)
 // The communication hub (kit_halox.cpp): archive 287, the lower screen's
 // graphics set, and the tables of the hub, its lamps and its power panel.
-struct HaloxKitSpot {
-  uint8_t x, y, panel;
-};
-struct HaloxKitRect {
-  uint8_t top, bottom, left, right;
-};
-// The hub's buttons 3-10: two skipped rows, power, help, edit, radar,
-// beacon view and skin.
-constexpr HaloxKitRect kHaloxButtons[8] = {{253, 0, 0, 0},      {253, 0, 0, 0},      {168, 191, 0, 31},
-                                           {168, 191, 32, 63},  {168, 191, 64, 95},  {168, 191, 192, 223},
-                                           {150, 165, 100, 160}, {168, 191, 96, 127}};
-constexpr uint16_t kHaloxLampColours[9] = {0x001F, 0x03E0, 0x7C00, 0x7FFF, 0x03FF, 0x7C1F, 0x7FE0, 0x4210, 0x2108};
-constexpr uint16_t kHaloxLampRest[2] = {0x0421, 0x0842};  // by player sex
-constexpr uint16_t kHaloxDark[2] = {0x0C63, 0x1084};
-uint16_t HaloxPanelColour(uint32_t sex, uint32_t set, uint32_t colour);
-uint16_t HaloxSkinColour(uint32_t sex, uint32_t set, uint32_t colour);
-uint16_t HaloxDotColour(uint32_t dot);  // 0-15 the favourite colours, 16 an empty dot
-HaloxKitSpot HaloxSpot(uint32_t spot);
 romfix::File LowerScreenGraphics();
 void HaloxTables(std::vector<Table> &t);
 void GymAGimmickRows(Bytes &rows);                            // kit_gym_a.cpp: the gym zones' rows of archive 102

@@ -1,0 +1,365 @@
+// The communication hub on the running field's lower screen: the beacon
+// search the idle field boots brings the network layer up (the hub is lit),
+// the scripted radio and the beacon log drive its lamps and dots, touches
+// start its events, and its power panel switches the background
+// communication off and on.
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "beacon_search_rig.h"
+#include "hid_frames.h"
+#include "kit_field_process.h"
+#include "kit_net.h"
+#include "kit_halox.h"
+#include "wm_radio.h"
+
+#include "m2/app_task_menu.h"
+#include "m2/cl_act.h"
+#include "m2/field_subscreen.h"
+#include "m2/game_beacon.h"
+#include "m2/game_comm_sys.h"
+#include "m2/halox_power.h"
+#include "m2/halox_save.h"
+#include "m2/halox_sw.h"
+#include "m2/key.h"
+#include "m2/palette_fade.h"
+#include "m2/qjl_net.h"
+#include "m2/services.h"
+
+namespace m2test {
+extern bool gQuietRing;
+}  // namespace m2test
+
+namespace halox_sw_test {
+
+using namespace QZ_NS;
+using net_wireless_test::RunRadio;
+
+class HubField : public m2test::KitFieldProcess {
+ protected:
+  void SetUp() override {
+    KitFieldProcess::SetUp();
+    m2test::StartBeaconSearchServices(&sys_);
+    // The lower screen's graphics, the messages, fonts and window frames.
+    for (const char *a : {"a/2/8/7", "a/0/0/2", "a/0/1/6", "a/0/1/7", "a/0/1/8", "a/0/2/3"})
+      if (!std::filesystem::exists(a)) UseKitArchive(a);
+    QJL_TextRndInit(0);  // the renderer the game's start makes, for the menu's texts
+    m2test::gQuietRing = true;
+    m2test::TouchAt(-1, 0);
+    GSYS_SetHaloxOn(&sys_, TRUE);
+    HaloxSettings_SetOn(Settings(), TRUE);
+  }
+  void TearDown() override {
+    m2test::gQuietRing = false;
+    KitFieldProcess::TearDown();
+  }
+  HaloxSettings *Settings() { return HaloxSettings_GetFromGameData(GSYS_GetGameData(&sys_)); }
+  FieldSubscreen *Sub() { return Field_GetSubscreen(GSYS_GetField(&sys_)); }
+  HaloxSw *Hub() { return (HaloxSw *)FieldSubscreen_GetHalox(Sub()); }
+  // One of the field's frames: the field runs every other pass of the main
+  // loop (30 frames a second), which latches the input of both passes.
+  void Frame() {
+    for (int pass = 0; pass < 2; pass++) {
+      GCTX_HIDUpdate();
+      NetDefine_Update();
+      RunRadio();
+      QJL_NetErrUpdate();
+      GSYS_Update(&sys_);
+    }
+  }
+  template <class F>
+  int Until(F done, int most = 400) {
+    int n = 0;
+    while (!done() && n < most) {
+      Frame();
+      n++;
+    }
+    return n;
+  }
+  // Enters the zone and runs until the hub is lit and idle.
+  Field *EnterLit() {
+    Field *field = Enter();
+    EXPECT_NE(field, nullptr);
+    Until([&] { return Hub() && QJL_NetIsInitialized() && HaloxSw_IsIdle(Hub()) && !HaloxSw_IsDark(Hub()); });
+    EXPECT_TRUE(Hub() && HaloxSw_IsIdle(Hub()) && !HaloxSw_IsDark(Hub()));
+    return field;
+  }
+  // A tap: pressed for one frame, then lifted.
+  void Tap(int x, int y) {
+    m2test::TouchAt(x, y);
+    Frame();
+    m2test::TouchAt(-1, 0);
+    Frame();
+  }
+  u16 Obj(u32 colour) { return PaletteFade_GetFadedBuffer(Hub()->fade, HALOX_FADE_OBJ)[colour]; }
+  u16 ObjUnfaded(u32 colour) { return PaletteFade_GetUnfadedBuffer(Hub()->fade, HALOX_FADE_OBJ)[colour]; }
+  static u16 Blended(u16 from, u8 strength, u16 to) {
+    u16 out;
+    BlendColors(&from, &out, 1, strength, to);
+    return out;
+  }
+  m2kit::HaloxKitSpot MarkerSpot(u32 m) { return m2kit::HaloxSpot(HaloxSettings_GetColor(Settings(), m)); }
+  static void Centre(const m2kit::HaloxKitRect &r, int *x, int *y) {
+    *x = (r.left + r.right) / 2;
+    *y = (r.top + r.bottom) / 2;
+  }
+};
+
+GameBeacon Beacon(u16 trainerId, u32 colour) {
+  m2kit::GameBeaconRecord r;
+  r.trainerId = trainerId;
+  r.name = {0x135};
+  r.type = 2;
+  r.subject = 25;
+  r.favoriteColor = colour;
+  const std::vector<uint8_t> bytes = m2kit::GameBeaconBytes(r);
+  GameBeacon b;
+  static_assert(sizeof(GameBeacon) == 96, "the beacon's bytes");
+  std::memcpy(&b, bytes.data(), sizeof b);
+  return b;
+}
+
+// With nothing heard the lamps blink slowly in their rest colours 6, 8 and
+// 7; lamp 0 swings between its rest colour and colour 6. Fewer than ten
+// beacons fill the first dots from the newest and leave the rest empty, and
+// the beacon indicator shows with the first.
+TEST_F(HubField, LampsAndDotsFollowTheBeaconsHeard) {
+  Field *field = EnterLit();
+  HaloxSw *w = Hub();
+  Until([&] { return !w->patterns[0].active; }, 60);  // the start-up blink has ended
+  const u8 slow = 1;
+  EXPECT_EQ(w->lampChosen[0], 6);
+  EXPECT_EQ(w->lampChosen[1], 8);
+  EXPECT_EQ(w->lampChosen[2], 7);
+  for (u32 l = 0; l < 3; l++) EXPECT_EQ(w->lampPattern[l], slow) << l;
+  std::set<u16> seen;
+  for (int i = 0; i < 130; i++) {
+    Frame();
+    seen.insert(Obj(45));
+  }
+  EXPECT_TRUE(seen.count(m2kit::kHaloxLampRest[0]));
+  EXPECT_TRUE(seen.count(m2kit::kHaloxLampColours[6]));
+
+  ClActor *indicator = w->sprites[HALOX_SPR_BEACON];
+  ASSERT_NE(indicator, nullptr);
+  EXPECT_FALSE(ClActor_IsVisible(indicator));
+  for (u32 d = 0; d < HALOX_DOTS; d++) EXPECT_EQ(Obj(81 + d), m2kit::HaloxDotColour(16)) << d;
+  const GameBeacon a = Beacon(101, 3), b = Beacon(102, 9), c = Beacon(103, 15);
+  for (const GameBeacon *x : {&a, &b, &c}) ASSERT_TRUE(GameBeaconSys_Receive(x));
+  Frame();
+  EXPECT_EQ(Obj(81), m2kit::HaloxDotColour(15));
+  EXPECT_EQ(Obj(82), m2kit::HaloxDotColour(9));
+  EXPECT_EQ(Obj(83), m2kit::HaloxDotColour(3));
+  for (u32 d = 3; d < HALOX_DOTS; d++) EXPECT_EQ(Obj(81 + d), m2kit::HaloxDotColour(16)) << d;
+  EXPECT_TRUE(ClActor_IsVisible(indicator));
+  EXPECT_TRUE(w->newBeacon) << "new slots in the log mark a new beacon";
+  Leave(field);
+}
+
+// A field event darkens the hub on the eighth frame after it starts and a
+// touch meanwhile is ignored; the hub lights again eight frames after the
+// event has ended.
+TEST_F(HubField, AnEventDarkensTheHubEightFramesLater) {
+  Field *field = EnterLit();
+  HaloxSw *w = Hub();
+  const u32 colour = 1;  // a colour of panel 4's sprites
+  const u16 lit = ObjUnfaded(colour);
+  const u16 dark = Blended(lit, 8, m2kit::kHaloxDark[0]);
+  ASSERT_NE(lit, dark);
+  int left = 40;
+  GSYS_SetNowEvent(&sys_, GameEvent_Create(&sys_, nullptr, [](GameEvent *, int *, void *work) -> BOOL {
+                     return --*(int *)*(void **)work <= 0;
+                   }, sizeof(void *)));
+  *(int **)GameEvent_GetData(GSYS_GetNowEvent(&sys_)) = &left;
+  Until([&] { return w->eventDark != 0; }, 10);
+  ASSERT_TRUE(w->eventDark);
+  auto darkening = [&](u16 before) {
+    int counted = 0;
+    for (int i = 0; w->darkChanging && i < 40; i++) {
+      EXPECT_EQ(Obj(colour), before);
+      counted = w->darkCounter;
+      Frame();
+    }
+    return counted + 1;
+  };
+  EXPECT_EQ(darkening(lit), 8);
+  EXPECT_EQ(Obj(colour), dark);
+  int x, y;
+  Centre(m2kit::kHaloxButtons[2], &x, &y);
+  Tap(x, y);
+  EXPECT_EQ(w->touchedAction, 0u) << "no touch is read while dark";
+
+  Until([&] { return !GSYS_CheckNowEvent(&sys_); }, 60);
+  Until([&] { return w->eventDark == 0; }, 10);
+  EXPECT_EQ(darkening(dark), 8);
+  EXPECT_EQ(Obj(colour), lit);
+  Leave(field);
+}
+
+// Closing the lid while the panels open frees their tasks; after waking the
+// panels open again 16 frames later. Woken while dark, the hub goes back to
+// its main state at once.
+TEST_F(HubField, TheLidClosedDuringAPanelTask) {
+  Field *field = EnterLit();
+  HaloxSw *w = Hub();
+  QJL_HID *hid = GCTX_HIDGetInstance();
+  auto sleep = [&] { hid->sleep(hid->sleepArg); };
+  auto wake = [&] { hid->wake(hid->sleepArg); };
+  ASSERT_NE(hid->sleep, nullptr);
+  sleep();
+  EXPECT_EQ(w->sleep, HALOX_ASLEEP);
+  Frame();
+  wake();
+  Frame();  // handled: the wake state counts
+  const int frames = Until([&] { return w->panelTasks > 0; }, 40);
+  EXPECT_EQ(frames, 16);
+  ASSERT_GT(w->panelTasks, 0);
+  sleep();
+  EXPECT_EQ(w->panelTasks, 0);
+  EXPECT_FALSE(ClActor_IsVisible(w->sprites[HALOX_SPR_POWER]));
+  for (int i = 0; i < 5; i++) Frame();
+  EXPECT_EQ(w->sleep, HALOX_ASLEEP) << "nothing runs while asleep";
+  wake();
+  Until([&] { return HaloxSw_IsIdle(w); }, 80);
+  EXPECT_TRUE(HaloxSw_IsIdle(w));
+  EXPECT_TRUE(ClActor_IsVisible(w->sprites[HALOX_SPR_POWER]));
+
+  // Dark (an event runs) while asleep: awake in the main state at once.
+  int left = 30;
+  GSYS_SetNowEvent(&sys_, GameEvent_Create(&sys_, nullptr, [](GameEvent *, int *, void *work) -> BOOL {
+                     return --*(int *)*(void **)work <= 0;
+                   }, sizeof(void *)));
+  *(int **)GameEvent_GetData(GSYS_GetNowEvent(&sys_)) = &left;
+  Until([&] { return w->eventDark != 0; }, 10);
+  sleep();
+  wake();
+  Frame();
+  EXPECT_TRUE(HaloxSw_IsIdle(w));
+  EXPECT_EQ(w->panelTasks, 0);
+  Until([&] { return !GSYS_CheckNowEvent(&sys_); }, 60);
+  Leave(field);
+}
+
+// Notices 1 and 2 together: the mission glow wins and pulses panel 0's
+// colours; when notice 2 goes the information notice shows, and with none
+// the notice is off and the colours are back.
+TEST_F(HubField, TheMissionNoticeWinsOverTheInformationNotice) {
+  Field *field = EnterLit();
+  HaloxSw *w = Hub();
+  ClActor *indicator = w->sprites[HALOX_SPR_BEACON];
+  ASSERT_NE(indicator, nullptr);
+  u16 *bgFaded = PaletteFade_GetFadedBuffer(w->fade, HALOX_FADE_BG);
+  u16 *bgUnfaded = PaletteFade_GetUnfadedBuffer(w->fade, HALOX_FADE_BG);
+  GameBeaconSys_SetNotice(1);
+  GameBeaconSys_SetNotice(2);
+  Frame();
+  EXPECT_TRUE(w->glowing);
+  EXPECT_EQ(ClActor_GetSequence(indicator), 18);
+  std::set<u16> glow;
+  for (int i = 0; i < 20; i++) {
+    Frame();
+    glow.insert(bgFaded[17]);
+  }
+  EXPECT_GT(glow.size(), 5u) << "the glow pulses";
+  GameBeaconSys_ClearNotice(2);
+  Frame();
+  EXPECT_FALSE(w->glowing);
+  EXPECT_TRUE(w->infoNotice);
+  EXPECT_EQ(ClActor_GetSequence(indicator), 20);
+  for (u32 c = 17; c < 20; c++) EXPECT_EQ(bgFaded[c], bgUnfaded[c]) << c;
+  GameBeaconSys_ClearNotice(1);
+  Frame();
+  EXPECT_FALSE(w->infoNotice);
+  EXPECT_EQ(ClActor_GetSequence(indicator), 16);
+  Leave(field);
+}
+
+// In editing mode a dragged marker lands on the nearest free spot within
+// 32 pixels; dropped far from every spot, or where only spots near another
+// marker lie, it goes back and the settings stay as they were.
+TEST_F(HubField, ADraggedMarkerLandsOnlyOnANearFreeSpot) {
+  Field *field = EnterLit();
+  HaloxSw *w = Hub();
+  int x, y;
+  Centre(m2kit::kHaloxButtons[4], &x, &y);
+  Tap(x, y);
+  ASSERT_TRUE(w->editing);
+  const m2kit::HaloxKitSpot other = MarkerSpot(2);
+  struct Case {
+    int x, y;
+    u32 spot;  // where marker 0 stands afterwards
+  } cases[] = {
+      {8, 186, 12},              // far from every spot
+      {other.x, other.y, 12},    // on marker 2: only spots near it are close
+      {34, 23, 0},               // near spot 0, which is free
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.x * 1000 + c.y);
+    const m2kit::HaloxKitSpot from = MarkerSpot(0);
+    m2test::TouchAt(from.x, from.y);
+    Frame();
+    EXPECT_TRUE(w->dragging);
+    m2test::TouchAt(c.x, c.y);
+    Frame();
+    s16 sx, sy;
+    ClActor_GetPos(w->sprites[HALOX_SPR_MARKER + 1], &sx, &sy);
+    EXPECT_EQ(sx, c.x);
+    m2test::TouchAt(-1, 0);
+    Frame();
+    EXPECT_FALSE(w->dragging);
+    EXPECT_EQ(HaloxSettings_GetColor(Settings(), 0), c.spot);
+    const m2kit::HaloxKitSpot at = m2kit::HaloxSpot(c.spot);
+    ClActor_GetPos(w->sprites[HALOX_SPR_MARKER], &sx, &sy);
+    EXPECT_EQ(sx, at.x);
+    EXPECT_EQ(sy, at.y);
+    EXPECT_EQ(w->touchedAction, 0u) << "a marker touched while editing starts nothing";
+  }
+  Leave(field);
+}
+
+// The power button through the field: the hub's event runs the power
+// panel, which on yes ends the background communication before the hub
+// goes off; pressed again with the hub off, yes switches it on and the
+// communication starts again.
+TEST_F(HubField, ThePowerPanelSwitchesTheCommunicationOffAndOn) {
+  Field *field = EnterLit();
+  GameCommSys *comm = GSYS_GetGameCommSystem(&sys_);
+  Until([&] { return GameCommSys_BootCheck(comm) == 1 && !GameCommSys_IsTransitioning(comm); }, 100);
+  ASSERT_EQ(GameCommSys_BootCheck(comm), 1u);
+  int px, py;
+  Centre(m2kit::kHaloxButtons[2], &px, &py);
+  auto answer = [&](u32 item) {
+    Until([&] { return FieldSubscreen_GetScreenID(Sub()) == 9 && FieldSubscreen_IsReady(Sub()); }, 200);
+    ASSERT_EQ(FieldSubscreen_GetScreenID(Sub()), 9u);
+    auto *panel = (HaloxPowerOnOff *)Sub()->work;
+    ASSERT_NE(panel->menu, nullptr);
+    const u8 *r = panel->menu->touchTable + 4 * item;
+    Frame();
+    Tap((r[2] + r[3]) / 2, (r[0] + r[1]) / 2);
+  };
+  Tap(px, py);
+  answer(0);
+  Until([&] { return FieldSubscreen_GetScreenID(Sub()) == 0 && !GSYS_CheckNowEvent(&sys_); }, 300);
+  EXPECT_FALSE(GSYS_IsHaloxOn(&sys_));
+  EXPECT_EQ(GameCommSys_BootCheck(comm), 0u) << "the hub went off after the communication ended";
+  ASSERT_NE(Hub(), nullptr);
+  EXPECT_FALSE(Hub()->hubOn);
+
+  Until([&] { return HaloxSw_IsIdle(Hub()); }, 60);
+  Tap(px, py);
+  answer(0);
+  Until([&] { return ((HaloxPowerOnOff *)Sub()->work)->step == 4; }, 100);
+  EXPECT_TRUE(GSYS_IsHaloxOn(&sys_));
+  Tap(128, 96);  // the switched-on notice waits for a touch
+  Until([&] { return FieldSubscreen_GetScreenID(Sub()) == 0 && !GSYS_CheckNowEvent(&sys_); }, 300);
+  ASSERT_NE(Hub(), nullptr);
+  EXPECT_TRUE(Hub()->hubOn);
+  Until([&] { return GameCommSys_BootCheck(comm) == 1; }, 200);
+  EXPECT_EQ(GameCommSys_BootCheck(comm), 1u);
+  Leave(field);
+}
+
+}  // namespace halox_sw_test
