@@ -28,6 +28,8 @@
 #include "m2/palette_fade.h"
 #include "m2/qjl_net.h"
 #include "m2/services.h"
+#include "m2/main.h"
+#include "m2/wipe.h"
 
 namespace m2test {
 extern bool gQuietRing;
@@ -68,6 +70,8 @@ class HubField : public m2test::KitFieldProcess {
       RunRadio();
       QJL_NetErrUpdate();
       GSYS_Update(&sys_);
+      QJL_WipeMain();
+      QJL_VBlankUpdate();
     }
   }
   template <class F>
@@ -348,7 +352,8 @@ TEST_F(HubField, ThePowerPanelSwitchesTheCommunicationOffAndOn) {
   ASSERT_NE(Hub(), nullptr);
   EXPECT_FALSE(Hub()->hubOn);
 
-  Until([&] { return HaloxSw_IsIdle(Hub()); }, 60);
+  // Touches count once the lower screen's wipe has ended.
+  Until([&] { return HaloxSw_IsIdle(Hub()) && FieldSubscreen_IsReady(Sub()); }, 60);
   Tap(px, py);
   answer(0);
   Until([&] { return ((HaloxPowerOnOff *)Sub()->work)->step == 4; }, 100);
