@@ -14,10 +14,15 @@
 #include "kit_field_process.h"
 #include "kit_net.h"
 #include "kit_halox.h"
+#include "kit_roster.h"
 #include "wm_radio.h"
+#include "os/os_system.h"
+#include "xnc/xnc_offline.h"
 
 #include "m2/app_task_menu.h"
+#include "m2/beacon_status.h"
 #include "m2/cl_act.h"
+#include "m2/field_event_check.h"
 #include "m2/field_subscreen.h"
 #include "m2/game_beacon.h"
 #include "m2/game_comm_sys.h"
@@ -26,14 +31,27 @@
 #include "m2/halox_sw.h"
 #include "m2/key.h"
 #include "m2/palette_fade.h"
+#include "m2/player_info.h"
+#include "m2/wifi_list.h"
 #include "m2/qjl_net.h"
 #include "m2/services.h"
+#include "m2/strbuf.h"
 #include "m2/main.h"
 #include "m2/wipe.h"
 
 namespace m2test {
 extern bool gQuietRing;
 }  // namespace m2test
+
+namespace halox_sw_test {
+int gRings;  // the ringtone's rings while the quiet ring is on
+}  // namespace halox_sw_test
+
+extern "C" void __real__ZN3kav21FieldSnd_RingRingtoneEPNS_8FieldSndE(QZ_NS::FieldSnd *);
+extern "C" void __wrap__ZN3kav21FieldSnd_RingRingtoneEPNS_8FieldSndE(QZ_NS::FieldSnd *snd) {
+  if (!m2test::gQuietRing) return __real__ZN3kav21FieldSnd_RingRingtoneEPNS_8FieldSndE(snd);
+  halox_sw_test::gRings++;
+}
 
 namespace halox_sw_test {
 
@@ -124,6 +142,28 @@ GameBeacon Beacon(u16 trainerId, u32 colour) {
   static_assert(sizeof(GameBeacon) == 96, "the beacon's bytes");
   std::memcpy(&b, bytes.data(), sizeof b);
   return b;
+}
+
+// A friend's invitation on the air: a beacon of the invitation service
+// holding the friend's player record and this machine's address.
+void InviteFrom(GameData *gd) {
+  WifiList *list = GameData_GetWifiList(gd);
+  const u32 game = ((StubUserData *)WifiList_GetMyUserData(list))->gameCode;
+  PlayerInfo p{};
+  const u16 name[] = {0x41, 0x42, QJL_StrBufGetTerminator()};
+  std::memcpy(p.name, name, sizeof name);
+  p.id = 321, p.profileId = 900, p.sex = 1, p.version = 23;
+  ASSERT_TRUE(WifiList_AddFriend(gd, &p, m2kit::FriendRecord(2, StubXnc_MakeFriendKey(900, game)).data(), 0));
+  m2kit::WirelessBeacon b;
+  b.mac[5] = 7;
+  b.ggid = m2kit::kBeaconSearchGgid;
+  b.service = 32;
+  b.payload.assign(CVRD_BEACON_SIZE, 0);
+  std::memcpy(b.payload.data(), &p, sizeof p);
+  u8 own[CVRD_MAC_SIZE];
+  OS_GetMacAddress(own);
+  std::memcpy(&b.payload[CVRD_BEACON_ADDRESSES], own, CVRD_MAC_SIZE);
+  net_wireless_test::gRadio.parents = {m2kit::WirelessParentDesc(b)};
 }
 
 // With nothing heard the lamps blink slowly in their rest colours 6, 8 and
@@ -322,6 +362,53 @@ TEST_F(HubField, ADraggedMarkerLandsOnlyOnANearFreeSpot) {
     EXPECT_EQ(w->touchedAction, 0u) << "a marker touched while editing starts nothing";
   }
   Leave(field);
+}
+
+// A friend's invitation while the player looks at the hub: the lamps go
+// out and take the call's colours, 8 frames later the research button shows
+// the call and the beacon dots dim; the infrared marker is refused with a
+// touch effect, the video-call marker starts the device.
+TEST_F(HubField, AFriendsCallRefusesAllButTheVideoCall) {
+  Field *field = EnterLit();
+  HaloxSw *w = Hub();
+  InviteFrom(GSYS_GetGameData(&sys_));
+  gRings = 0;
+  Until([&] { return w->ringing != 0; }, 300);
+  ASSERT_TRUE(w->ringing);
+  EXPECT_EQ(gRings, 1);
+  EXPECT_TRUE(HaloxSw_IsCalled(w));
+  for (u32 l = 0; l < 3; l++) EXPECT_EQ(w->lampCurrent[l], m2kit::kHaloxLampRest[0]) << "all lamps out";
+  const u16 dot = ObjUnfaded(81);
+  int frames = 0;
+  for (; w->alertPending && frames < 20; frames++) Frame();
+  EXPECT_EQ(frames, 7) << "shown on the 8th frame";
+  EXPECT_EQ(ClActor_GetSequence(w->sprites[HALOX_SPR_RADAR]), 14);
+  EXPECT_EQ(Obj(81), Blended(dot, 8, m2kit::kHaloxDark[0]));
+  Frame();
+  EXPECT_EQ(gRings, frames + 2) << "it rings every frame";
+  EXPECT_EQ(w->lampChosen[1], 2);
+  EXPECT_EQ(w->lampPattern[1], 3) << "fast";
+  for (u32 l : {0u, 2u}) {
+    EXPECT_EQ(w->lampChosen[l], 5) << l;
+    EXPECT_EQ(w->lampPattern[l], 4) << "light";
+  }
+
+  const m2kit::HaloxKitSpot irc = MarkerSpot(0), vrd = MarkerSpot(1);
+  Tap(irc.x, irc.y);
+  EXPECT_FALSE(GSYS_CheckNowEvent(&sys_));
+  EXPECT_NE(w->touchEffects[0].sprite, nullptr);
+  EXPECT_EQ(w->touchEffects[0].x, irc.x);
+  Until([&] { return HaloxSw_IsIdle(w) && !w->touchEffects[0].sprite; }, 60);
+  EXPECT_EQ(w->touchEffects[0].sprite, nullptr) << "freed once the effect ends";
+  Tap(vrd.x, vrd.y);
+  EXPECT_TRUE(GSYS_CheckNowEvent(&sys_));
+  EXPECT_TRUE(HaloxSw_IsStartingVrd(w));
+  EXPECT_TRUE(Halox_IsVideoCallStarting(w));
+  EXPECT_TRUE(w->ringing) << "the device's start leaves the call ringing";
+  net_wireless_test::gRadio.parents.clear();
+  Until([&] { return !GSYS_CheckNowEvent(&sys_); }, 600);
+  Leave(GSYS_GetField(&sys_));
+  (void)field;
 }
 
 // The power button through the field: the hub's event runs the power
