@@ -454,4 +454,43 @@ TEST_F(HubField, ThePowerPanelSwitchesTheCommunicationOffAndOn) {
   Leave(field);
 }
 
+// With the hub off only the power button reacts, and answering no to
+// switching on changes nothing: the panel is done at once.
+TEST_F(HubField, WithTheHubOffOnlyPowerReactsAndNoChangesNothing) {
+  GSYS_SetHaloxOn(&sys_, FALSE);
+  Field *field = Enter();
+  ASSERT_NE(field, nullptr);
+  // Made while the field opened, the hub lights once the field is free.
+  auto lit = [&] { return Hub() && HaloxSw_IsIdle(Hub()) && FieldSubscreen_IsReady(Sub()) && !HaloxSw_IsDark(Hub()); };
+  Until(lit, 100);
+  HaloxSw *w = Hub();
+  ASSERT_TRUE(lit()) << "no network layer is needed with the hub off";
+  EXPECT_FALSE(w->hubOn);
+  EXPECT_FALSE(ClActor_IsVisible(w->sprites[HALOX_SPR_MARKER]));
+  int x, y;
+  const m2kit::HaloxKitSpot irc = MarkerSpot(0);
+  Tap(irc.x, irc.y);
+  for (u32 button : {3u, 4u, 6u}) {  // help, edit, beacon view
+    Centre(m2kit::kHaloxButtons[button], &x, &y);
+    Tap(x, y);
+  }
+  EXPECT_FALSE(GSYS_CheckNowEvent(&sys_));
+  EXPECT_FALSE(w->editing);
+  Centre(m2kit::kHaloxButtons[2], &x, &y);
+  Tap(x, y);
+  ASSERT_TRUE(GSYS_CheckNowEvent(&sys_));
+  Until([&] { return FieldSubscreen_GetScreenID(Sub()) == 9 && FieldSubscreen_IsReady(Sub()); }, 200);
+  ASSERT_EQ(FieldSubscreen_GetScreenID(Sub()), 9u);
+  auto *panel = (HaloxPowerOnOff *)Sub()->work;
+  EXPECT_EQ(panel->sequence, HALOX_POWER_ON);
+  ASSERT_NE(panel->menu, nullptr);
+  const u8 *no = panel->menu->touchTable + 4;
+  Frame();
+  Tap((no[2] + no[3]) / 2, (no[0] + no[1]) / 2);
+  Until([&] { return FieldSubscreen_GetScreenID(Sub()) == 0 && !GSYS_CheckNowEvent(&sys_); }, 300);
+  EXPECT_FALSE(GSYS_IsHaloxOn(&sys_));
+  EXPECT_EQ(GameCommSys_BootCheck(GSYS_GetGameCommSystem(&sys_)), 0u);
+  Leave(field);
+}
+
 }  // namespace halox_sw_test
