@@ -493,4 +493,38 @@ TEST_F(HubField, WithTheHubOffOnlyPowerReactsAndNoChangesNothing) {
   Leave(field);
 }
 
+// Each button's event plays the button's effect and then opens its
+// screen; the field is back afterwards. The beacon view clears the new
+// information notice and asks the lower screen for the beacon view.
+TEST_F(HubField, EachButtonStartsItsScreen) {
+  struct Case {
+    u32 button, action, sprite, anim;
+  } cases[] = {{3, HALOX_ACTION_HELP, HALOX_SPR_HELP, 9},
+               {5, HALOX_ACTION_RADAR, HALOX_SPR_RADAR, 13},
+               {6, HALOX_ACTION_BEACON_VIEW, 0, 0}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.action);
+    EnterLit();
+    HaloxSw *w = Hub();
+    GameBeaconSys_SetNotice(1);
+    int x, y;
+    Centre(m2kit::kHaloxButtons[c.button], &x, &y);
+    Tap(x, y);
+    ASSERT_TRUE(GSYS_CheckNowEvent(&sys_));
+    EXPECT_EQ(w->startedAction, c.action);
+    if (c.anim) {
+      EXPECT_EQ(ClActor_GetSequence(w->sprites[c.sprite]), c.anim);
+    }
+    Until([&] { return !GSYS_CheckNowEvent(&sys_); }, 600);
+    EXPECT_FALSE(GSYS_CheckNowEvent(&sys_));
+    ASSERT_NE(GSYS_GetField(&sys_), nullptr);
+    if (c.action == HALOX_ACTION_BEACON_VIEW) {
+      EXPECT_FALSE(GameBeaconSys_CheckNotice(1));
+      EXPECT_EQ(FieldSubscreen_GetScreenID(Sub()), 4u);
+    }
+    GameBeaconSys_ClearNotice(1);
+    Leave(GSYS_GetField(&sys_));
+  }
+}
+
 }  // namespace halox_sw_test
