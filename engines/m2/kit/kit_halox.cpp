@@ -54,7 +54,17 @@ romfix::File LowerScreenGraphics() {
   }
   m[16] = ObjTiles(4, 1);
   m[17] = m[29] = OneCell(1, 0);
-  m[18] = m[30] = Sequences(31, {7, 9, 13, 28, 29, 30});
+  // Animation 0 (the clock's digits) has ten frames, 1 and 2 (the colon,
+  // by half day) and 3 the battery's two; 7, 9, 13 and 28-30 play once.
+  std::vector<romfix::G2dSequence> seqs;
+  for (uint32_t i = 0; i < 31; i++) {
+    romfix::G2dSequence q{2, 0, {{0, 4}}};
+    if (i == 0) q = {1, 0, std::vector<romfix::G2dAnimFrame>(10, romfix::G2dAnimFrame{0, 4})};
+    if (i >= 1 && i <= 3) q = {1, 0, std::vector<romfix::G2dAnimFrame>(2, romfix::G2dAnimFrame{0, 4})};
+    if (i == 7 || i == 9 || i == 13 || (i >= 28 && i <= 30)) q = {1, 0, {{0, 3}}};
+    seqs.push_back(q);
+  }
+  m[18] = m[30] = romfix::G2dFile({romfix::G2dAbnk(seqs)});
   for (uint32_t s = 19; s <= 28; s++) m[s] = ObjTiles(4, 2);
   return {ArchivePath(287), romfix::Varc(m)};
 }
@@ -82,7 +92,7 @@ void HaloxTables(std::vector<Table> &t) {
   struct Row {
     uint8_t anim, x, y, set;
   };
-  const Row rows[16] = {{1, 56, 18, 0},   {2, 224, 18, 0},  {3, 128, 60, 0},  {6, 16, 176, 1},
+  const Row rows[16] = {{1, 56, 18, 0},   {3, 224, 18, 0},  {5, 128, 60, 0},  {6, 16, 176, 1},
                         {8, 48, 176, 1},  {10, 80, 176, 1}, {12, 208, 176, 1}, {4, 40, 100, 0},
                         {16, 128, 100, 0}, {0, 0, 0, 0},     {22, 0, 0, 0},    {1, 0, 0, 0},
                         {23, 0, 0, 0},    {2, 0, 0, 0},     {24, 0, 0, 0},    {28, 0, 0, 0}};
@@ -90,6 +100,7 @@ void HaloxTables(std::vector<Table> &t) {
     for (uint8_t b : {r.anim, r.x, r.y, (uint8_t)3, (uint8_t)(1 | r.set << 4)}) actors.push_back(b);
   t.push_back({"halox_sw_input_sActorData", "u8*5", actors});
   t.push_back({"halox_sw_input_sClockDigitSteps", "u8", Bytes{0, 8, 16, 8}});
+  t.push_back({"halox_sw_input_sBatteryFrames", "u8", Bytes{0, 0, 1, 1, 1, 1}});
   Bytes surface = U16s({0, 0, 256, 192});
   Add32(surface, 1);  // the lower screen
   Add32(surface, 0);

@@ -34,6 +34,7 @@
 #include "m2/player_info.h"
 #include "m2/wifi_list.h"
 #include "m2/qjl_net.h"
+#include "m2/rtc_cache.h"
 #include "m2/services.h"
 #include "m2/strbuf.h"
 #include "m2/main.h"
@@ -525,6 +526,26 @@ TEST_F(HubField, EachButtonStartsItsScreen) {
     GameBeaconSys_ClearNotice(1);
     Leave(GSYS_GetField(&sys_));
   }
+}
+
+// The clock's digits and colon follow the cached time: the colon's
+// animation by half day, its frame by the second.
+TEST_F(HubField, TheClockShowsTheCachedTime) {
+  Field *field = EnterLit();
+  HaloxSw *w = Hub();
+  struct Case {
+    u32 hour, minute, second;
+    u16 digits[4], colon, frame;
+  } cases[] = {{23, 59, 59, {2, 3, 5, 9}, 2, 1}, {9, 5, 0, {0, 9, 0, 5}, 1, 0}, {12, 30, 1, {1, 2, 3, 0}, 2, 1}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.hour * 100 + c.minute);
+    sRTCCache.time = {c.hour, c.minute, c.second};
+    Frame();
+    for (u32 i = 0; i < 4; i++) EXPECT_EQ(ClActor_GetAnimFrame(w->sprites[i]), c.digits[i]) << i;
+    EXPECT_EQ(ClActor_GetSequence(w->sprites[HALOX_SPR_COLON]), c.colon);
+    EXPECT_EQ(ClActor_GetAnimFrame(w->sprites[HALOX_SPR_COLON]), c.frame);
+  }
+  Leave(field);
 }
 
 }  // namespace halox_sw_test

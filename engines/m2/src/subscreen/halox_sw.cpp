@@ -351,6 +351,7 @@ void MainUpdate(HaloxSw *w) {
   HaloxSw_ReadTouch(w);
   CountDarkness(w);
   CountAlert(w);
+  HaloxSw_UpdateClock(w);
   if (HaloxSw_IsDark(w)) {
     w->touchedAction = HALOX_ACTION_NONE;
   } else if (w->hubOn) {

@@ -15,9 +15,11 @@
 #include "m2/halox_save.h"
 #include "m2/key.h"
 #include "m2/palette_fade.h"
+#include "m2/rtc_cache.h"
 #include "m2/snd.h"
 
 #include "g2d/g2d_data.h"
+#include "os/os_system.h"
 
 namespace QZ_NS {
 
@@ -38,6 +40,8 @@ QZ_MACHDATA static HaloxSpot sMarkerPositions[HALOX_MARKER_SPOTS];
 QZ_ASSET(QZ_GAME_CODE, "halox_sw_input_sMarkerPositions", sMarkerPositions, "u8*3")
 QZ_MACHDATA static u8 sHaloxSwButtonRects[32];
 QZ_ASSET(QZ_GAME_CODE, "halox_sw_input_sHaloxSwButtonRects", sHaloxSwButtonRects, "u8")
+QZ_MACHDATA static u8 sBatteryFrames[6];
+QZ_ASSET(QZ_GAME_CODE, "halox_sw_input_sBatteryFrames", sBatteryFrames, "u8")
 
 namespace {
 
@@ -87,6 +91,12 @@ ClActor *Sprite(HaloxSw *w, u32 slot) { return slot < HALOX_SPRITES ? w->sprites
 
 void Show(HaloxSw *w, u32 slot, BOOL on) {
   if (ClActor *s = Sprite(w, slot)) ClActor_SetVisible(s, on);
+}
+
+// A frame is written only when it differs from the one shown.
+void SetFrame(HaloxSw *w, u32 slot, u16 frame) {
+  ClActor *s = Sprite(w, slot);
+  if (s && ClActor_GetAnimFrame(s) != frame) ClActor_SetAnimFrame(s, frame);
 }
 
 ClActor *NewSprite(HaloxSw *w, s16 x, s16 y, u16 anim, u8 priority, u8 bgPriority, u32 set) {
@@ -237,7 +247,9 @@ void HaloxSw_CreateSprites(HaloxSw *w) {
     w->sprites[4 + i] = NewSprite(w, d.x, d.y, d.anim, d.priority, d.bgPriorityAndSet & 0xF, d.bgPriorityAndSet >> 4);
   }
   if (ClActor *colon = Sprite(w, HALOX_SPR_COLON)) ClActor_SetAutoAnim(colon, FALSE);
+  if (OS_IsRunOnQvw()) HaloxSw_SetSpriteAnim(w, HALOX_SPR_BATTERY, 4);
   if (ClActor *t = Sprite(w, HALOX_SPR_TOUCH)) ClActor_SetDrawAnim(t, TRUE);
+  HaloxSw_UpdateClock(w);
 }
 
 void HaloxSw_FreeSprites(HaloxSw *w) {
@@ -265,6 +277,7 @@ void HaloxSw_ShowSprites(HaloxSw *w, BOOL shown) {
     if (slot >= HALOX_SPR_HELP && shown && !w->hubOn) continue;
     Show(w, slot, shown && (slot != HALOX_SPR_BEACON || w->beaconShown));
   }
+  if (shown) HaloxSw_UpdateClock(w);
 }
 
 void HaloxSw_ShowPanelSprites(HaloxSw *w, u32 panel) {
@@ -283,6 +296,24 @@ void HaloxSw_ShowPanelSprites(HaloxSw *w, u32 panel) {
     for (u32 slot = 0; slot <= HALOX_SPR_RADAR; slot++)
       if (slot != HALOX_SPR_PANEL2 && (slot < HALOX_SPR_HELP || w->hubOn)) Show(w, slot, TRUE);
   }
+}
+
+void HaloxSw_UpdateClock(HaloxSw *w) {
+  RTC_Time t;
+  RTC_GetCachedTime(&t);
+  const u32 hour = t.hour % 24, minute = t.minute % 60;
+  SetFrame(w, 0, (u16)(hour / 10));
+  SetFrame(w, 1, (u16)(hour % 10));
+  SetFrame(w, 2, (u16)(minute / 10));
+  SetFrame(w, 3, (u16)(minute % 10));
+  if (ClActor *colon = Sprite(w, HALOX_SPR_COLON)) {
+    const u16 anim = (u16)(hour / 12 + 1);
+    if (ClActor_GetSequence(colon) != anim) ClActor_SetSequence(colon, anim);
+  }
+  SetFrame(w, HALOX_SPR_COLON, (u16)(t.second % 2));
+  const u32 level = GCTX_HIDGetBatteryLevel();
+  if (OS_IsRunOnQvw()) SetFrame(w, HALOX_SPR_BATTERY, level < sizeof sBatteryFrames ? sBatteryFrames[level] : 0);
+  else SetFrame(w, HALOX_SPR_BATTERY, level == 5 ? 1 : 0);
 }
 
 void HaloxSw_SetSpriteAnim(HaloxSw *w, u32 slot, u16 anim) {
