@@ -114,6 +114,16 @@ void HaloxTables(std::vector<Table> &t) {
   Bytes buttons;
   for (const HaloxKitRect &r : kHaloxButtons) AddRect(buttons, r.top, r.bottom, r.left, r.right);
   t.push_back({"halox_sw_input_sHaloxSwButtonRects", "u8", buttons});
+  // Editing's colour buttons: a skipped row before each of the six.
+  Bytes colours;
+  for (uint32_t k = 0; k < 6; k++) {
+    AddRect(colours, 253, 0, 0, 0);
+    const HaloxKitRect &r = kHaloxColourButtons[k];
+    AddRect(colours, r.top, r.bottom, r.left, r.right);
+  }
+  colours.push_back(255);
+  colours.resize(52, 0);
+  t.push_back({"halox_sw_input_sColorButtonRects", "u8", colours});
   // The power panel: its three layers, palettes 0 and 1, and yes/no.
   t.push_back({"halox_power_sBG6Setup", header, LayerSetup(12, 2, 3)});
   t.push_back({"halox_power_sBG5Setup", header, LayerSetup(13, 1, 1)});

@@ -16,6 +16,9 @@ struct HaloxKitRect {
 constexpr HaloxKitRect kHaloxButtons[8] = {{253, 0, 0, 0},      {253, 0, 0, 0},      {168, 191, 0, 31},
                                            {168, 191, 32, 63},  {168, 191, 64, 95},  {168, 191, 192, 223},
                                            {150, 165, 100, 160}, {168, 191, 96, 127}};
+// Editing's colour buttons of panels 0-5, along the top.
+constexpr HaloxKitRect kHaloxColourButtons[6] = {{0, 12, 0, 15},   {0, 12, 20, 35},  {0, 12, 40, 55},
+                                                 {0, 12, 60, 75}, {0, 12, 80, 95}, {0, 12, 100, 115}};
 constexpr uint16_t kHaloxLampColours[9] = {0x001F, 0x03E0, 0x7C00, 0x7FFF, 0x03FF, 0x7C1F, 0x7FE0, 0x4210, 0x2108};
 constexpr uint16_t kHaloxLampRest[2] = {0x0421, 0x0842};  // by player sex
 constexpr uint16_t kHaloxDark[2] = {0x0C63, 0x1084};

@@ -548,4 +548,36 @@ TEST_F(HubField, TheClockShowsTheCachedTime) {
   Leave(field);
 }
 
+// In editing mode a colour button steps its panel through the six colour
+// sets, stored at once, and back to the first; the skin button steps the
+// skin. Out of editing mode the colour buttons do nothing.
+TEST_F(HubField, ColourAndSkinButtonsStepThroughTheirChoices) {
+  Field *field = EnterLit();
+  HaloxSw *w = Hub();
+  const u32 panel = 2;
+  int x, y;
+  Centre(m2kit::kHaloxColourButtons[panel], &x, &y);
+  const u32 first = HaloxSettings_GetPanel(Settings(), panel);
+  Tap(x, y);
+  EXPECT_EQ(HaloxSettings_GetPanel(Settings(), panel), first) << "not editing";
+  int ex, ey;
+  Centre(m2kit::kHaloxButtons[4], &ex, &ey);
+  Tap(ex, ey);
+  ASSERT_TRUE(w->editing);
+  u16 *bg = PaletteFade_GetUnfadedBuffer(w->fade, HALOX_FADE_BG);
+  for (u32 press = 1; press <= 6; press++) {
+    Tap(x, y);
+    const u32 now = (first + press) % 6;
+    EXPECT_EQ(HaloxSettings_GetPanel(Settings(), panel), now) << press;
+    EXPECT_EQ(bg[17 + 3 * panel], m2kit::HaloxPanelColour(0, now, 0)) << press;
+  }
+  EXPECT_EQ(HaloxSettings_GetPanel(Settings(), panel), first);
+  const u32 skin = HaloxSettings_GetSkin(Settings());
+  int sx, sy;
+  Centre(m2kit::kHaloxButtons[7], &sx, &sy);
+  Tap(sx, sy);
+  EXPECT_EQ(HaloxSettings_GetSkin(Settings()), (skin + 1) % 5);
+  Leave(field);
+}
+
 }  // namespace halox_sw_test

@@ -40,6 +40,8 @@ QZ_MACHDATA static HaloxSpot sMarkerPositions[HALOX_MARKER_SPOTS];
 QZ_ASSET(QZ_GAME_CODE, "halox_sw_input_sMarkerPositions", sMarkerPositions, "u8*3")
 QZ_MACHDATA static u8 sHaloxSwButtonRects[32];
 QZ_ASSET(QZ_GAME_CODE, "halox_sw_input_sHaloxSwButtonRects", sHaloxSwButtonRects, "u8")
+QZ_MACHDATA static u8 sColorButtonRects[52];
+QZ_ASSET(QZ_GAME_CODE, "halox_sw_input_sColorButtonRects", sColorButtonRects, "u8")
 QZ_MACHDATA static u8 sBatteryFrames[6];
 QZ_ASSET(QZ_GAME_CODE, "halox_sw_input_sBatteryFrames", sBatteryFrames, "u8")
 
@@ -71,6 +73,8 @@ enum : u32 {
   HIT_EDIT = 7,
   HIT_RADAR = 8,
   HIT_BEACON_VIEW = 9,
+  HIT_SKIN = 10,
+  HIT_COLOUR_FIRST = 11,
   ANIM_EDIT_OFF = 10,
   ANIM_EDIT_ON = 11,
   ANIM_FRAME = 22,
@@ -215,6 +219,17 @@ void Drag(HaloxSw *w) {
   HaloxSw_PlaceMarker(w, m, w->markerSpots[m]);
   w->dragging = 0;
   for (u32 k = 0; k < HALOX_LAMPS; k++) MarkerLook(w, k, LOOK_EDITABLE);
+}
+
+// The skin's sprite characters reloaded into the resource they have.
+void ReloadSkin(HaloxSw *w) {
+  if (!ClActSys_Get() || !w->archive || w->resources[RES_SKIN] == NO_RESOURCE) return;
+  G2dCharacterData *chars = nullptr;
+  void *file = QJL_G2DIOReadOBJVCGRArc(w->archive, SKIN_CHAR_FILE + 5 * w->gender + w->skin, FALSE, &chars,
+                                       (HeapID)((u32)HALOX_HEAP | (u32)HEAPID_TAIL));
+  if (!file) return;
+  if (chars) ClActSys_ReplaceCharData(w->resources[RES_SKIN], chars);
+  QJL_HeapFree(file);
 }
 
 }  // namespace
@@ -394,6 +409,14 @@ void HaloxSw_ReadTouch(HaloxSw *w) {
   table[sizeof table - 4] = 255;
   s32 hit = QJL_HIDGetTouchPressedRect(table);
   if (!w->hubOn && hit != (s32)HIT_POWER) hit = -1;
+  if (hit < 0 && w->hubOn && w->editing) {
+    // The table's own end mark ends it; a table without one ends at its size.
+    u8 colours[sizeof sColorButtonRects + 4];
+    for (u32 i = 0; i < sizeof sColorButtonRects; i++) colours[i] = sColorButtonRects[i];
+    colours[sizeof sColorButtonRects] = 255;
+    const s32 n = QJL_HIDGetTouchPressedRect(colours);
+    if (n >= 0 && (n & 1)) hit = (s32)HIT_COLOUR_FIRST + n / 2;
+  }
   if (hit < 0) return;
   GCTX_HIDSetUsingTouch(TRUE);
   if (hit < (s32)MARKER_ENTRIES) {
@@ -420,7 +443,21 @@ void HaloxSw_ReadTouch(HaloxSw *w) {
     break;
   case HIT_RADAR: w->touchedAction = HALOX_ACTION_RADAR; break;
   case HIT_BEACON_VIEW: w->touchedAction = HALOX_ACTION_BEACON_VIEW; break;
-  default: break;
+  case HIT_SKIN:
+    QJL_SndSEPlay(SE_BUTTON);
+    w->skin = (u8)((w->skin + 1) % 5);
+    HaloxSettings_SetSkin(w->settings, w->skin);
+    ReloadSkin(w);
+    break;
+  default:
+    if (hit >= (s32)HIT_COLOUR_FIRST && hit < (s32)HIT_COLOUR_FIRST + (s32)HALOX_PANELS) {
+      const u32 k = (u32)hit - HIT_COLOUR_FIRST;
+      QJL_SndSEPlay(SE_BUTTON);
+      w->panelColour[k] = (u8)((w->panelColour[k] + 1) % HALOX_PANELS);
+      HaloxSettings_SetPanel(w->settings, k, w->panelColour[k]);
+      HaloxSw_LoadPanelColours(w, k);
+    }
+    break;
   }
 }
 
