@@ -18,6 +18,7 @@
 #include "wm_radio.h"
 #include "os/os_system.h"
 #include "xnc/xnc_offline.h"
+#include "gx/gx_hw.h"
 
 #include "m2/app_task_menu.h"
 #include "m2/beacon_status.h"
@@ -34,6 +35,9 @@
 #include "m2/player_info.h"
 #include "m2/wifi_list.h"
 #include "m2/qjl_net.h"
+#include "m2/random.h"
+#include "m2/save_control.h"
+#include "m2/save_data.h"
 #include "m2/rtc_cache.h"
 #include "m2/services.h"
 #include "m2/strbuf.h"
@@ -578,6 +582,38 @@ TEST_F(HubField, ColourAndSkinButtonsStepThroughTheirChoices) {
   Tap(sx, sy);
   EXPECT_EQ(HaloxSettings_GetSkin(Settings()), (skin + 1) % 5);
   Leave(field);
+}
+
+// The custom skin saved in extra block 4 shows on layer 5 with palette 13
+// and blends over the hub; with a checksum that does not match the
+// settings' the picture is left out and the hub is shown without it.
+TEST_F(HubField, TheCustomSkinShowsOnlyWhenItsChecksumMatches) {
+  for (bool match : {true, false}) {
+    SCOPED_TRACE(match);
+    SaveControl *save = GameData_GetSaveControl(GSYS_GetGameData(&sys_));
+    SaveControl_InitExtraBlock(save, 4, kSaveHeap, nullptr, 0);
+    auto *picture = (u8 *)getAddressOfExtraSaveBlk(save, 4, 0);
+    ASSERT_NE(picture, nullptr);
+    const u16 colour = match ? 0x1234 : 0x4321;
+    std::memset(picture, 0x11, 8160);
+    for (u32 i = 0; i < 16; i++) std::memcpy(picture + 8160 + 2 * i, &colour, 2);
+    std::memset(picture + 8192, 0, 1536);
+    const u16 crc = getCRC16(picture, 9728);
+    SaveControl_StartExtraSave(save, 4);
+    u32 r = SAVE_STEP_CONTINUE;
+    for (int n = 0; n < 10000 && (r == SAVE_STEP_CONTINUE || r == SAVE_STEP_HEAD_WRITTEN); n++)
+      r = SaveControl_ContinueExtraSave(save, 4);
+    ASSERT_EQ(r, (u32)SAVE_STEP_DONE);
+    freeIntermediateSaveExtraBlksAfterLoad(save, 4);
+    HaloxSettings_SetSkinValid(Settings(), TRUE);
+    HaloxSettings_SetSkinCrc(Settings(), match ? crc : (u16)(crc ^ 1));
+    std::memset(s_HW_DB_BG_PLTT + 13 * 32, 0, 32);
+    Field *field = EnterLit();
+    u16 shown;
+    std::memcpy(&shown, s_HW_DB_BG_PLTT + 13 * 32 + 2, 2);
+    EXPECT_EQ(shown == colour, match);
+    Leave(field);
+  }
 }
 
 }  // namespace halox_sw_test

@@ -189,6 +189,7 @@ void HaloxSw_FreeTouchEffects(HaloxSw *work);
 void HaloxSw_StartFlash(HaloxSw *work, u32 mask);
 BOOL HaloxSw_RunFlash(HaloxSw *work);
 void HaloxSw_UpdateClock(HaloxSw *work);
+void HaloxSw_LoadCustomSkin(HaloxSw *work);
 void HaloxSw_SetSpriteAnim(HaloxSw *work, u32 slot, u16 anim);
 void HaloxSw_SetSpriteAutoAnim(HaloxSw *work, u32 slot, BOOL on);
 void HaloxSw_Transfer(HaloxSw *work);

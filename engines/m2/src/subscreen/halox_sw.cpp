@@ -487,6 +487,7 @@ HaloxSw *Create(HaloxSettings *settings, FieldSubscreen *subscreen, GameSystem *
   HaloxLamp_Load(w);
   HaloxSw_CreateSprites(w);
   if (!flash) HaloxSw_ShowSprites(w, TRUE);
+  HaloxSw_LoadCustomSkin(w);
 
   w->fade = PaletteFade_Create(HALOX_HEAP);
   PaletteFade_AllocBuffer(w->fade, HALOX_FADE_BG, HALOX_FADE_COLOURS * 2, HALOX_HEAP);

@@ -14,11 +14,18 @@
 #include "m2/g2d_io.h"
 #include "m2/halox_save.h"
 #include "m2/key.h"
+#include "m2/bg_sys.h"
+#include "m2/game_data.h"
 #include "m2/palette_fade.h"
+#include "m2/random.h"
+#include "m2/save_control.h"
+#include "m2/save_data.h"
 #include "m2/rtc_cache.h"
 #include "m2/snd.h"
 
 #include "g2d/g2d_data.h"
+#include "gx/gx_g2.h"
+#include "gx/gx_load.h"
 #include "os/os_system.h"
 
 namespace QZ_NS {
@@ -87,6 +94,18 @@ enum : u32 {
   SPOT_REACH = 32,
   FX_SHIFT = 12,
   NO_RESOURCE = 0xFFFFFFFF,
+  SKIN_EXTRA_BLOCK = 4,
+  SKIN_BLOCK_SIZE = 10240,
+  SKIN_CHARS = 8160,
+  SKIN_PALETTE_AT = 8160,
+  SKIN_SCREEN_AT = 8192,
+  SKIN_CHECKED = 9728,
+  SKIN_LAYER = 5,
+  SKIN_PALETTE = 13,
+  SKIN_WIDTH = 32,
+  SKIN_HEIGHT = 24,
+  SKIN_EV1 = 21,
+  SKIN_EV2 = 10,
 };
 
 constexpr u32 kMarkerActions[HALOX_LAMPS] = {HALOX_ACTION_IRC, HALOX_ACTION_VRD, HALOX_ACTION_SYNC};
@@ -385,6 +404,26 @@ void HaloxSw_PlaceMarker(HaloxSw *w, u32 m, u32 spot) {
 
 void HaloxSw_Transfer(HaloxSw *w) {
   if (w->fade) PaletteFade_Transfer(w->fade);
+}
+
+// ---------------------------------------------------------------- the custom skin
+
+void HaloxSw_LoadCustomSkin(HaloxSw *w) {
+  if (!HaloxSettings_GetSkinValid(w->settings) || !w->gameData) return;
+  SaveControl *save = GameData_GetSaveControl(w->gameData);
+  auto *buffer = (u8 *)QJL_HeapAllocate(HALOX_HEAP, SKIN_BLOCK_SIZE, TRUE, __FILE_NAME__, __LINE__);
+  const u32 loaded = SaveControl_LoadExtraBlock(save, SKIN_EXTRA_BLOCK, HALOX_HEAP, buffer, SKIN_BLOCK_SIZE);
+  if (loaded == SAVE_LOAD_OK && getCRC16(buffer, SKIN_CHECKED) == HaloxSettings_GetSkinCrc(w->settings) &&
+      HaloxPictureSave_IsValid(buffer)) {
+    QJL_BGSysLoadChar(SKIN_LAYER, buffer, SKIN_CHARS, 0);
+    GXS_LoadBGPltt(buffer + SKIN_PALETTE_AT, SKIN_PALETTE * 32, 32);
+    QJL_BGSysLoadScrAreaAll(SKIN_LAYER, buffer + SKIN_SCREEN_AT, 0, 0, SKIN_WIDTH, SKIN_HEIGHT);
+    QJL_BGSysSetScrPaletteNo(SKIN_LAYER, 0, 0, SKIN_WIDTH, SKIN_HEIGHT, SKIN_PALETTE);
+    QJL_BGSysLoadScr(SKIN_LAYER);
+    G2S_SetBlendAlpha(PLANE_BG1, PLANE_BG1 | PLANE_BG2 | PLANE_BG3 | PLANE_OBJ, SKIN_EV1, SKIN_EV2);
+  }
+  freeIntermediateSaveExtraBlksAfterLoad(save, SKIN_EXTRA_BLOCK);
+  QJL_HeapFree(buffer);
 }
 
 // ---------------------------------------------------------------- touch
