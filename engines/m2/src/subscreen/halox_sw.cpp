@@ -525,9 +525,7 @@ BOOL FieldActive(FieldSubscreen *s) { return !s || !s->field || !Field_IsEventRu
 struct HaloxEvent {
   HaloxSw *work;
   u32 action;
-  u32 pad[2];
 };
-static_assert(sizeof(HaloxEvent) == 16 || sizeof(void *) == 8, "the event's work");
 
 // One step of the button effect a frame; TRUE once it has ended.
 BOOL RunButtonEffect(HaloxSw *w) {
