@@ -231,19 +231,8 @@ std::vector<romfix::File> InfinityDungeonArchives() {
     for (uint16_t v : {0, 0}) Add16(c, v);
     creatures.push_back(c);
   }
-  // The retire screen's pictures (archive 287): a palette for each player
-  // sex, one tile of colour 1 and a screen of it.
-  std::vector<Bytes> retire;
-  for (uint16_t colour : {0x7C00, 0x001F}) {
-    std::vector<uint16_t> palette(16, 0);
-    palette[1] = colour;
-    retire.push_back(romfix::G2dFile({romfix::G2dPltt(3, palette)}));
-  }
-  retire.push_back(romfix::G2dFile({romfix::G2dChar(1, 1, 3, Bytes(32, 0x11))}));
-  retire.push_back(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 0))}));
   return {{ArchivePath(262), romfix::Varc(trainers)},
-          {ArchivePath(261), romfix::Varc(creatures)},
-          {ArchivePath(287), romfix::Varc(retire)}};
+          {ArchivePath(261), romfix::Varc(creatures)}};
 }
 
 void InfinityDungeonTables(std::vector<Table> &t) {

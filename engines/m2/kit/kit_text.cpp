@@ -120,6 +120,10 @@ Bytes ScriptMessageArchive() {
   // The survey rank messages "Rank<k>" of ranks 0-5.
   for (int k = 0; k < 6; k++) card[377 + k] = Text(("Rank" + std::to_string(k)).c_str());
   members[51] = romfix::MessageFile({card});
+  // The hub's power panel (file 25): the two questions, the notices, the
+  // explanation and yes/no.
+  members[25] = romfix::MessageFile(
+      {{Text("On?"), Text("Switched on"), Text("Off?"), Text("Either way"), Text("No wireless"), Text("Yes"), Text("No")}});
   // The avenue's texts (file 609): its second name at 172, default lines
   // by trainer id "M1-<k>" (1770), "M2-<k>" (1840) and a greeting longer
   // than a person keeps, "G<k>-abcdefgh" (1910).

@@ -136,6 +136,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   GimmickTables(t);
   GymATables(t);
   InfinityDungeonTables(t);
+  HaloxTables(t);
   GymFlapegliskTables(t);
   GymNaskiarTables(t);
   GymKeslaekaTables(t);
@@ -265,6 +266,7 @@ void Build(const std::string &outDir) {
     for (auto &f : FieldPlaceNameArchives()) s.files.push_back(f);
     for (auto &f : TrainerArchives()) s.files.push_back(f);
     for (auto &f : InfinityDungeonArchives()) s.files.push_back(f);
+    s.files.push_back(LowerScreenGraphics());
     for (auto &f : IssArchives()) s.files.push_back(f);
     for (auto &f : LightArchives()) s.files.push_back(f);
     for (auto &f : FieldCreatureArchives()) s.files.push_back(f);

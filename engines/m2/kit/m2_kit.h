@@ -13,6 +13,7 @@
 #include "kit_staff_roll.h"
 #include "kit_zaln_trainers.h"
 #include "romfix/romfix.h"
+#include "kit_halox.h"
 
 namespace m2kit {
 
@@ -510,7 +511,11 @@ constexpr uint32_t kDungeonRoomZone = 470, kDungeonLeaveZone = 478;
 bool InfinityDungeonZone(uint32_t zone);                       // kit_infinity_dungeon.cpp
 void InfinityDungeonGimmickRows(Bytes &rows);                  // kit_infinity_dungeon.cpp: their rows of archive 102
 Bytes InfinityDungeonZoneScripts();                            // kit_infinity_dungeon.cpp: each zone's script file
-std::vector<romfix::File> InfinityDungeonArchives();  // kit_infinity_dungeon.cpp: trainers (262, 261), retire pictures (287)
+std::vector<romfix::File> InfinityDungeonArchives();  // kit_infinity_dungeon.cpp: trainers (262, 261)
+// The communication hub (kit_halox.cpp): archive 287, the lower screen's
+// graphics set, and the tables of the hub, its lamps and its power panel.
+romfix::File LowerScreenGraphics();
+void HaloxTables(std::vector<Table> &t);
 void GymAGimmickRows(Bytes &rows);                            // kit_gym_a.cpp: the gym zones' rows of archive 102
 bool GymAZoneOnMatrix4(uint32_t zone);                        // kit_gym_a.cpp
 void GymAZoneScripts(std::vector<Bytes> &scripts);            // kit_gym_a.cpp: the gym zones' script files

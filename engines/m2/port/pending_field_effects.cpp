@@ -250,9 +250,6 @@ void createOrlVsk(PartyVsk *creature, const OrlVskRequest *request) {
 // ---------------------------------------------------------------- what the field's event checks ask of later parts
 
 
-// Stand in for the hub's video call: none rings.
-BOOL Halox_IsVideoCallStarting(void *) { return FALSE; }
-void Halox_StopRinging(void *) {}
 
 
 

@@ -177,6 +177,8 @@ BOOL UnionActor_IsId(u32 uid) { return uid >= 32; }
 // screen, the egg demo, the video-call device and the research radar: each
 // ends at once with no answer.
 QZ_MACHDATA PROC_FUNCTIONS BeaconDetail_ProcFunctions = {StepEnds, StepEnds, StepEnds};
+// Stands in for the hub's help reader: it closes at once.
+QZ_MACHDATA PROC_FUNCTIONS QY_HELP_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
 // Stands in for activating a chosen pass power: it ends at once.
 GameEvent *EventPassPowerActivate_Create(GameSystem *system, void *) {
@@ -185,20 +187,9 @@ GameEvent *EventPassPowerActivate_Create(GameSystem *system, void *) {
 
 // ---------------------------------------------------------------- the lower screen's other modes
 
-// Stand in for the hub, the hub unavailable, the world tournament's and the
-// union room's screens, the beacon view, the festival-mission view, dowsing,
-// and the hub's power screen: none is made and none offers an event.
-HaloxSw *HaloxSw_Create(HaloxSettings *, FieldSubscreen *, GameSystem *, BOOL) { return nullptr; }
-HaloxSw *HaloxSw_CreateWithCallback(HaloxSettings *, FieldSubscreen *, GameSystem *, FieldSubscreenCallback callback,
-                                    void *arg, BOOL) {
-  if (callback) callback(arg);
-  return nullptr;
-}
-void HaloxSw_Update(HaloxSw *, BOOL) {}
-void HaloxSw_Draw(HaloxSw *) {}
-void HaloxSw_Free(HaloxSw *) {}
-BOOL HaloxSw_Reload(HaloxSw *) { return FALSE; }
-GameEvent *HaloxSw_CheckEvent(HaloxSw *, BOOL, FieldSubscreen *) { return nullptr; }
+// Stand in for the hub unavailable, the world tournament's and the union
+// room's screens, the beacon view, the festival-mission view and dowsing:
+// none is made and none offers an event.
 NoGear *NoGear_Create(HaloxSettings *, FieldSubscreen *, GameSystem *) { return nullptr; }
 void NoGear_Update(NoGear *, BOOL) {}
 void NoGear_Draw(NoGear *) {}
@@ -225,9 +216,6 @@ Dowsing *Dowsing_Create(HeapID, HeapID, FieldSubscreen *, Field *) { return null
 void Dowsing_UpdateAltFrame(Dowsing *, BOOL) {}
 void Dowsing_Free(Dowsing *) {}
 void Dowsing_Update(Dowsing *, BOOL) {}
-HaloxPowerOnOff *HaloxPowerOnOff_Create(FieldSubscreen *, GameSystem *, HeapID) { return nullptr; }
-void HaloxPowerOnOff_Update(HaloxPowerOnOff *, BOOL) {}
-void HaloxPowerOnOff_Free(HaloxPowerOnOff *) {}
 
 // ---------------------------------------------------------------- the video-call device's pieces
 

@@ -93,7 +93,7 @@ TEST_F(LowerScreen, TheModeChoiceFollowsTheZoneTheHubsSettingsAndTheMission) {
 
 TEST_F(LowerScreen, AChangeWipesTheLowerScreenOutThenInAndShowsTheMenuMode) {
   ASSERT_EQ(FieldSubscreen_GetScreenID(sub_), 0u);
-  EXPECT_EQ(QJL_BGSysGetEnabledBGsB() & PLANE_BG0, 0u);
+  EXPECT_EQ(sInfoWin, nullptr) << "no menu before the change";
   FieldSubscreen_ReqChange(sub_, SUBSCREEN_MENU);
   EXPECT_FALSE(FieldSubscreen_IsReady(sub_));
   const std::string seen = RunChange();
@@ -108,7 +108,8 @@ TEST_F(LowerScreen, AChangeWipesTheLowerScreenOutThenInAndShowsTheMenuMode) {
   RunChange();
   EXPECT_EQ(FieldSubscreen_GetScreenID(sub_), 0u);
   EXPECT_EQ(sInfoWin, nullptr);
-  EXPECT_EQ(QJL_BGSysIsScrHeapExists(SUBSCREEN_MENU_LAYER), nullptr);
+  // The menu's layer gave way to the hub's own.
+  EXPECT_NE(FieldSubscreen_GetHalox(sub_), nullptr);
 }
 
 TEST_F(LowerScreen, AChangeAtOnceAndTheHubsPowerOnEndInTheirModes) {
@@ -117,7 +118,9 @@ TEST_F(LowerScreen, AChangeAtOnceAndTheHubsPowerOnEndInTheirModes) {
   EXPECT_TRUE(FieldSubscreen_IsReady(sub_));
   EXPECT_EQ(FieldSubscreen_GetHalox(sub_), nullptr);
 
-  // The hub with its power-on goes on as mode 0.
+  // The hub with its power-on goes on as mode 0; with its wireless off it
+  // plays no flash and calls back at once.
+  GSYS_SetHaloxOn(&sys_, FALSE);
   static int calls;
   calls = 0;
   FieldSubscreen_ReqChangeEx(sub_, SUBSCREEN_HUB_POWER_ON, [](void *) { calls++; }, nullptr);

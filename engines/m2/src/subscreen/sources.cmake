@@ -2,4 +2,8 @@
 set(M2_SUBSCREEN
   src/subscreen/report.cpp
   src/subscreen/irc_menu.cpp
+  src/subscreen/halox_sw.cpp
+  src/subscreen/halox_sw_input.cpp
+  src/subscreen/halox_lamp.cpp
+  src/subscreen/halox_power.cpp
 )

@@ -1,0 +1,619 @@
+// The communication hub on the running field's lower screen: the beacon
+// search the idle field boots brings the network layer up (the hub is lit),
+// the scripted radio and the beacon log drive its lamps and dots, touches
+// start its events, and its power panel switches the background
+// communication off and on.
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "beacon_search_rig.h"
+#include "hid_frames.h"
+#include "kit_field_process.h"
+#include "kit_net.h"
+#include "kit_halox.h"
+#include "kit_roster.h"
+#include "wm_radio.h"
+#include "os/os_system.h"
+#include "xnc/xnc_offline.h"
+#include "gx/gx_hw.h"
+
+#include "m2/app_task_menu.h"
+#include "m2/beacon_status.h"
+#include "m2/cl_act.h"
+#include "m2/field_event_check.h"
+#include "m2/field_subscreen.h"
+#include "m2/game_beacon.h"
+#include "m2/game_comm_sys.h"
+#include "m2/halox_power.h"
+#include "m2/halox_save.h"
+#include "m2/halox_sw.h"
+#include "m2/key.h"
+#include "m2/palette_fade.h"
+#include "m2/player_info.h"
+#include "m2/wifi_list.h"
+#include "m2/qjl_net.h"
+#include "m2/random.h"
+#include "m2/save_control.h"
+#include "m2/save_data.h"
+#include "m2/rtc_cache.h"
+#include "m2/services.h"
+#include "m2/strbuf.h"
+#include "m2/main.h"
+#include "m2/wipe.h"
+
+namespace m2test {
+extern bool gQuietRing;
+}  // namespace m2test
+
+namespace halox_sw_test {
+int gRings;  // the ringtone's rings while the quiet ring is on
+}  // namespace halox_sw_test
+
+extern "C" void __real__ZN3kav21FieldSnd_RingRingtoneEPNS_8FieldSndE(QZ_NS::FieldSnd *);
+extern "C" void __wrap__ZN3kav21FieldSnd_RingRingtoneEPNS_8FieldSndE(QZ_NS::FieldSnd *snd) {
+  if (!m2test::gQuietRing) return __real__ZN3kav21FieldSnd_RingRingtoneEPNS_8FieldSndE(snd);
+  halox_sw_test::gRings++;
+}
+
+namespace halox_sw_test {
+
+using namespace QZ_NS;
+using net_wireless_test::RunRadio;
+
+class HubField : public m2test::KitFieldProcess {
+ protected:
+  void SetUp() override {
+    KitFieldProcess::SetUp();
+    m2test::StartBeaconSearchServices(&sys_);
+    // The lower screen's graphics, the messages, fonts and window frames.
+    for (const char *a : {"a/2/8/7", "a/0/0/2", "a/0/1/6", "a/0/1/7", "a/0/1/8", "a/0/2/3"})
+      if (!std::filesystem::exists(a)) UseKitArchive(a);
+    QJL_TextRndInit(0);  // the renderer the game's start makes, for the menu's texts
+    m2test::gQuietRing = true;
+    m2test::TouchAt(-1, 0);
+    GSYS_SetHaloxOn(&sys_, TRUE);
+    HaloxSettings_SetOn(Settings(), TRUE);
+  }
+  void TearDown() override {
+    m2test::gQuietRing = false;
+    KitFieldProcess::TearDown();
+  }
+  HaloxSettings *Settings() { return HaloxSettings_GetFromGameData(GSYS_GetGameData(&sys_)); }
+  FieldSubscreen *Sub() { return Field_GetSubscreen(GSYS_GetField(&sys_)); }
+  HaloxSw *Hub() { return (HaloxSw *)FieldSubscreen_GetHalox(Sub()); }
+  // One of the field's frames: the field runs every other pass of the main
+  // loop (30 frames a second), which latches the input of both passes.
+  void Frame() {
+    for (int pass = 0; pass < 2; pass++) {
+      GCTX_HIDUpdate();
+      NetDefine_Update();
+      RunRadio();
+      QJL_NetErrUpdate();
+      GSYS_Update(&sys_);
+      QJL_WipeMain();
+      QJL_VBlankUpdate();
+    }
+  }
+  template <class F>
+  int Until(F done, int most = 400) {
+    int n = 0;
+    while (!done() && n < most) {
+      Frame();
+      n++;
+    }
+    return n;
+  }
+  // Enters the zone and runs until the hub is lit and idle.
+  Field *EnterLit() {
+    Field *field = Enter();
+    EXPECT_NE(field, nullptr);
+    Until([&] { return Hub() && QJL_NetIsInitialized() && HaloxSw_IsIdle(Hub()) && !HaloxSw_IsDark(Hub()); });
+    EXPECT_TRUE(Hub() && HaloxSw_IsIdle(Hub()) && !HaloxSw_IsDark(Hub()));
+    return field;
+  }
+  // A tap: pressed for one frame, then lifted.
+  void Tap(int x, int y) {
+    m2test::TouchAt(x, y);
+    Frame();
+    m2test::TouchAt(-1, 0);
+    Frame();
+  }
+  u16 Obj(u32 colour) { return PaletteFade_GetFadedBuffer(Hub()->fade, HALOX_FADE_OBJ)[colour]; }
+  u16 ObjUnfaded(u32 colour) { return PaletteFade_GetUnfadedBuffer(Hub()->fade, HALOX_FADE_OBJ)[colour]; }
+  static u16 Blended(u16 from, u8 strength, u16 to) {
+    u16 out;
+    BlendColors(&from, &out, 1, strength, to);
+    return out;
+  }
+  m2kit::HaloxKitSpot MarkerSpot(u32 m) { return m2kit::HaloxSpot(HaloxSettings_GetColor(Settings(), m)); }
+  static void Centre(const m2kit::HaloxKitRect &r, int *x, int *y) {
+    *x = (r.left + r.right) / 2;
+    *y = (r.top + r.bottom) / 2;
+  }
+};
+
+GameBeacon Beacon(u16 trainerId, u32 colour) {
+  m2kit::GameBeaconRecord r;
+  r.trainerId = trainerId;
+  r.name = {0x135};
+  r.type = 2;
+  r.subject = 25;
+  r.favoriteColor = colour;
+  const std::vector<uint8_t> bytes = m2kit::GameBeaconBytes(r);
+  GameBeacon b;
+  static_assert(sizeof(GameBeacon) == 96, "the beacon's bytes");
+  std::memcpy(&b, bytes.data(), sizeof b);
+  return b;
+}
+
+// A friend's invitation on the air: a beacon of the invitation service
+// holding the friend's player record and this machine's address.
+void InviteFrom(GameData *gd) {
+  WifiList *list = GameData_GetWifiList(gd);
+  const u32 game = ((StubUserData *)WifiList_GetMyUserData(list))->gameCode;
+  PlayerInfo p{};
+  const u16 name[] = {0x41, 0x42, QJL_StrBufGetTerminator()};
+  std::memcpy(p.name, name, sizeof name);
+  p.id = 321, p.profileId = 900, p.sex = 1, p.version = 23;
+  ASSERT_TRUE(WifiList_AddFriend(gd, &p, m2kit::FriendRecord(2, StubXnc_MakeFriendKey(900, game)).data(), 0));
+  m2kit::WirelessBeacon b;
+  b.mac[5] = 7;
+  b.ggid = m2kit::kBeaconSearchGgid;
+  b.service = 32;
+  b.payload.assign(CVRD_BEACON_SIZE, 0);
+  std::memcpy(b.payload.data(), &p, sizeof p);
+  u8 own[CVRD_MAC_SIZE];
+  OS_GetMacAddress(own);
+  std::memcpy(&b.payload[CVRD_BEACON_ADDRESSES], own, CVRD_MAC_SIZE);
+  net_wireless_test::gRadio.parents = {m2kit::WirelessParentDesc(b)};
+}
+
+// With nothing heard the lamps blink slowly in their rest colours 6, 8 and
+// 7; lamp 0 swings between its rest colour and colour 6. Fewer than ten
+// beacons fill the first dots from the newest and leave the rest empty, and
+// the beacon indicator shows with the first.
+TEST_F(HubField, LampsAndDotsFollowTheBeaconsHeard) {
+  Field *field = EnterLit();
+  HaloxSw *w = Hub();
+  Until([&] { return !w->patterns[0].active; }, 60);  // the start-up blink has ended
+  const u8 slow = 1;
+  EXPECT_EQ(w->lampChosen[0], 6);
+  EXPECT_EQ(w->lampChosen[1], 8);
+  EXPECT_EQ(w->lampChosen[2], 7);
+  for (u32 l = 0; l < 3; l++) EXPECT_EQ(w->lampPattern[l], slow) << l;
+  std::set<u16> seen;
+  for (int i = 0; i < 130; i++) {
+    Frame();
+    seen.insert(Obj(45));
+  }
+  EXPECT_TRUE(seen.count(m2kit::kHaloxLampRest[0]));
+  EXPECT_TRUE(seen.count(m2kit::kHaloxLampColours[6]));
+
+  ClActor *indicator = w->sprites[HALOX_SPR_BEACON];
+  ASSERT_NE(indicator, nullptr);
+  EXPECT_FALSE(ClActor_IsVisible(indicator));
+  for (u32 d = 0; d < HALOX_DOTS; d++) EXPECT_EQ(Obj(81 + d), m2kit::HaloxDotColour(16)) << d;
+  const GameBeacon a = Beacon(101, 3), b = Beacon(102, 9), c = Beacon(103, 15);
+  for (const GameBeacon *x : {&a, &b, &c}) ASSERT_TRUE(GameBeaconSys_Receive(x));
+  Frame();
+  EXPECT_EQ(Obj(81), m2kit::HaloxDotColour(15));
+  EXPECT_EQ(Obj(82), m2kit::HaloxDotColour(9));
+  EXPECT_EQ(Obj(83), m2kit::HaloxDotColour(3));
+  for (u32 d = 3; d < HALOX_DOTS; d++) EXPECT_EQ(Obj(81 + d), m2kit::HaloxDotColour(16)) << d;
+  EXPECT_TRUE(ClActor_IsVisible(indicator));
+  EXPECT_TRUE(w->newBeacon) << "new slots in the log mark a new beacon";
+  Leave(field);
+}
+
+// A field event darkens the hub on the eighth frame after it starts and a
+// touch meanwhile is ignored; the hub lights again eight frames after the
+// event has ended.
+TEST_F(HubField, AnEventDarkensTheHubEightFramesLater) {
+  Field *field = EnterLit();
+  HaloxSw *w = Hub();
+  const u32 colour = 1;  // a colour of panel 4's sprites
+  const u16 lit = ObjUnfaded(colour);
+  const u16 dark = Blended(lit, 8, m2kit::kHaloxDark[0]);
+  ASSERT_NE(lit, dark);
+  int left = 40;
+  GSYS_SetNowEvent(&sys_, GameEvent_Create(&sys_, nullptr, [](GameEvent *, int *, void *work) -> BOOL {
+                     return --*(int *)*(void **)work <= 0;
+                   }, sizeof(void *)));
+  *(int **)GameEvent_GetData(GSYS_GetNowEvent(&sys_)) = &left;
+  Until([&] { return w->eventDark != 0; }, 10);
+  ASSERT_TRUE(w->eventDark);
+  auto darkening = [&](u16 before) {
+    int counted = 0;
+    for (int i = 0; w->darkChanging && i < 40; i++) {
+      EXPECT_EQ(Obj(colour), before);
+      counted = w->darkCounter;
+      Frame();
+    }
+    return counted + 1;
+  };
+  EXPECT_EQ(darkening(lit), 8);
+  EXPECT_EQ(Obj(colour), dark);
+  int x, y;
+  Centre(m2kit::kHaloxButtons[2], &x, &y);
+  Tap(x, y);
+  EXPECT_EQ(w->touchedAction, 0u) << "no touch is read while dark";
+
+  Until([&] { return !GSYS_CheckNowEvent(&sys_); }, 60);
+  Until([&] { return w->eventDark == 0; }, 10);
+  EXPECT_EQ(darkening(dark), 8);
+  EXPECT_EQ(Obj(colour), lit);
+  Leave(field);
+}
+
+// Closing the lid while the panels open frees their tasks; after waking the
+// panels open again 16 frames later. Woken while dark, the hub goes back to
+// its main state at once.
+TEST_F(HubField, TheLidClosedDuringAPanelTask) {
+  Field *field = EnterLit();
+  HaloxSw *w = Hub();
+  QJL_HID *hid = GCTX_HIDGetInstance();
+  auto sleep = [&] { hid->sleep(hid->sleepArg); };
+  auto wake = [&] { hid->wake(hid->sleepArg); };
+  ASSERT_NE(hid->sleep, nullptr);
+  sleep();
+  EXPECT_EQ(w->sleep, HALOX_ASLEEP);
+  Frame();
+  wake();
+  Frame();  // handled: the wake state counts
+  const int frames = Until([&] { return w->panelTasks > 0; }, 40);
+  EXPECT_EQ(frames, 16);
+  ASSERT_GT(w->panelTasks, 0);
+  sleep();
+  EXPECT_EQ(w->panelTasks, 0);
+  EXPECT_FALSE(ClActor_IsVisible(w->sprites[HALOX_SPR_POWER]));
+  for (int i = 0; i < 5; i++) Frame();
+  EXPECT_EQ(w->sleep, HALOX_ASLEEP) << "nothing runs while asleep";
+  wake();
+  Until([&] { return HaloxSw_IsIdle(w); }, 80);
+  EXPECT_TRUE(HaloxSw_IsIdle(w));
+  EXPECT_TRUE(ClActor_IsVisible(w->sprites[HALOX_SPR_POWER]));
+
+  // Dark (an event runs) while asleep: awake in the main state at once.
+  int left = 30;
+  GSYS_SetNowEvent(&sys_, GameEvent_Create(&sys_, nullptr, [](GameEvent *, int *, void *work) -> BOOL {
+                     return --*(int *)*(void **)work <= 0;
+                   }, sizeof(void *)));
+  *(int **)GameEvent_GetData(GSYS_GetNowEvent(&sys_)) = &left;
+  Until([&] { return w->eventDark != 0; }, 10);
+  sleep();
+  wake();
+  Frame();
+  EXPECT_TRUE(HaloxSw_IsIdle(w));
+  EXPECT_EQ(w->panelTasks, 0);
+  Until([&] { return !GSYS_CheckNowEvent(&sys_); }, 60);
+  Leave(field);
+}
+
+// Notices 1 and 2 together: the mission glow wins and pulses panel 0's
+// colours; when notice 2 goes the information notice shows, and with none
+// the notice is off and the colours are back.
+TEST_F(HubField, TheMissionNoticeWinsOverTheInformationNotice) {
+  Field *field = EnterLit();
+  HaloxSw *w = Hub();
+  ClActor *indicator = w->sprites[HALOX_SPR_BEACON];
+  ASSERT_NE(indicator, nullptr);
+  u16 *bgFaded = PaletteFade_GetFadedBuffer(w->fade, HALOX_FADE_BG);
+  u16 *bgUnfaded = PaletteFade_GetUnfadedBuffer(w->fade, HALOX_FADE_BG);
+  GameBeaconSys_SetNotice(1);
+  GameBeaconSys_SetNotice(2);
+  Frame();
+  EXPECT_TRUE(w->glowing);
+  EXPECT_EQ(ClActor_GetSequence(indicator), 18);
+  std::set<u16> glow;
+  for (int i = 0; i < 20; i++) {
+    Frame();
+    glow.insert(bgFaded[17]);
+  }
+  EXPECT_GT(glow.size(), 5u) << "the glow pulses";
+  GameBeaconSys_ClearNotice(2);
+  Frame();
+  EXPECT_FALSE(w->glowing);
+  EXPECT_TRUE(w->infoNotice);
+  EXPECT_EQ(ClActor_GetSequence(indicator), 20);
+  for (u32 c = 17; c < 20; c++) EXPECT_EQ(bgFaded[c], bgUnfaded[c]) << c;
+  GameBeaconSys_ClearNotice(1);
+  Frame();
+  EXPECT_FALSE(w->infoNotice);
+  EXPECT_EQ(ClActor_GetSequence(indicator), 16);
+  Leave(field);
+}
+
+// In editing mode a dragged marker lands on the nearest free spot within
+// 32 pixels; dropped far from every spot, or where only spots near another
+// marker lie, it goes back and the settings stay as they were.
+TEST_F(HubField, ADraggedMarkerLandsOnlyOnANearFreeSpot) {
+  Field *field = EnterLit();
+  HaloxSw *w = Hub();
+  int x, y;
+  Centre(m2kit::kHaloxButtons[4], &x, &y);
+  Tap(x, y);
+  ASSERT_TRUE(w->editing);
+  const m2kit::HaloxKitSpot other = MarkerSpot(2);
+  struct Case {
+    int x, y;
+    u32 spot;  // where marker 0 stands afterwards
+  } cases[] = {
+      {8, 186, 12},              // far from every spot
+      {other.x, other.y, 12},    // on marker 2: only spots near it are close
+      {34, 23, 0},               // near spot 0, which is free
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.x * 1000 + c.y);
+    const m2kit::HaloxKitSpot from = MarkerSpot(0);
+    m2test::TouchAt(from.x, from.y);
+    Frame();
+    EXPECT_TRUE(w->dragging);
+    m2test::TouchAt(c.x, c.y);
+    Frame();
+    s16 sx, sy;
+    ClActor_GetPos(w->sprites[HALOX_SPR_MARKER + 1], &sx, &sy);
+    EXPECT_EQ(sx, c.x);
+    m2test::TouchAt(-1, 0);
+    Frame();
+    EXPECT_FALSE(w->dragging);
+    EXPECT_EQ(HaloxSettings_GetColor(Settings(), 0), c.spot);
+    const m2kit::HaloxKitSpot at = m2kit::HaloxSpot(c.spot);
+    ClActor_GetPos(w->sprites[HALOX_SPR_MARKER], &sx, &sy);
+    EXPECT_EQ(sx, at.x);
+    EXPECT_EQ(sy, at.y);
+    EXPECT_EQ(w->touchedAction, 0u) << "a marker touched while editing starts nothing";
+  }
+  Leave(field);
+}
+
+// A friend's invitation while the player looks at the hub: the lamps go
+// out and take the call's colours, 8 frames later the research button shows
+// the call and the beacon dots dim; the infrared marker is refused with a
+// touch effect, the video-call marker starts the device.
+TEST_F(HubField, AFriendsCallRefusesAllButTheVideoCall) {
+  Field *field = EnterLit();
+  HaloxSw *w = Hub();
+  InviteFrom(GSYS_GetGameData(&sys_));
+  gRings = 0;
+  Until([&] { return w->ringing != 0; }, 300);
+  ASSERT_TRUE(w->ringing);
+  EXPECT_EQ(gRings, 1);
+  EXPECT_TRUE(HaloxSw_IsCalled(w));
+  for (u32 l = 0; l < 3; l++) EXPECT_EQ(w->lampCurrent[l], m2kit::kHaloxLampRest[0]) << "all lamps out";
+  const u16 dot = ObjUnfaded(81);
+  int frames = 0;
+  for (; w->alertPending && frames < 20; frames++) Frame();
+  EXPECT_EQ(frames, 7) << "shown on the 8th frame";
+  EXPECT_EQ(ClActor_GetSequence(w->sprites[HALOX_SPR_RADAR]), 14);
+  EXPECT_EQ(Obj(81), Blended(dot, 8, m2kit::kHaloxDark[0]));
+  Frame();
+  EXPECT_EQ(gRings, frames + 2) << "it rings every frame";
+  EXPECT_EQ(w->lampChosen[1], 2);
+  EXPECT_EQ(w->lampPattern[1], 3) << "fast";
+  for (u32 l : {0u, 2u}) {
+    EXPECT_EQ(w->lampChosen[l], 5) << l;
+    EXPECT_EQ(w->lampPattern[l], 4) << "light";
+  }
+
+  const m2kit::HaloxKitSpot irc = MarkerSpot(0), vrd = MarkerSpot(1);
+  Tap(irc.x, irc.y);
+  EXPECT_FALSE(GSYS_CheckNowEvent(&sys_));
+  EXPECT_NE(w->touchEffects[0].sprite, nullptr);
+  EXPECT_EQ(w->touchEffects[0].x, irc.x);
+  Until([&] { return HaloxSw_IsIdle(w) && !w->touchEffects[0].sprite; }, 60);
+  EXPECT_EQ(w->touchEffects[0].sprite, nullptr) << "freed once the effect ends";
+  Tap(vrd.x, vrd.y);
+  EXPECT_TRUE(GSYS_CheckNowEvent(&sys_));
+  EXPECT_TRUE(HaloxSw_IsStartingVrd(w));
+  EXPECT_TRUE(Halox_IsVideoCallStarting(w));
+  EXPECT_TRUE(w->ringing) << "the device's start leaves the call ringing";
+  net_wireless_test::gRadio.parents.clear();
+  Until([&] { return !GSYS_CheckNowEvent(&sys_); }, 600);
+  Leave(GSYS_GetField(&sys_));
+  (void)field;
+}
+
+// The power button through the field: the hub's event runs the power
+// panel, which on yes ends the background communication before the hub
+// goes off; pressed again with the hub off, yes switches it on and the
+// communication starts again.
+TEST_F(HubField, ThePowerPanelSwitchesTheCommunicationOffAndOn) {
+  Field *field = EnterLit();
+  GameCommSys *comm = GSYS_GetGameCommSystem(&sys_);
+  Until([&] { return GameCommSys_BootCheck(comm) == 1 && !GameCommSys_IsTransitioning(comm); }, 100);
+  ASSERT_EQ(GameCommSys_BootCheck(comm), 1u);
+  int px, py;
+  Centre(m2kit::kHaloxButtons[2], &px, &py);
+  auto answer = [&](u32 item) {
+    Until([&] { return FieldSubscreen_GetScreenID(Sub()) == 9 && FieldSubscreen_IsReady(Sub()); }, 200);
+    ASSERT_EQ(FieldSubscreen_GetScreenID(Sub()), 9u);
+    auto *panel = (HaloxPowerOnOff *)Sub()->work;
+    ASSERT_NE(panel->menu, nullptr);
+    const u8 *r = panel->menu->touchTable + 4 * item;
+    Frame();
+    Tap((r[2] + r[3]) / 2, (r[0] + r[1]) / 2);
+  };
+  Tap(px, py);
+  answer(0);
+  Until([&] { return FieldSubscreen_GetScreenID(Sub()) == 0 && !GSYS_CheckNowEvent(&sys_); }, 300);
+  EXPECT_FALSE(GSYS_IsHaloxOn(&sys_));
+  EXPECT_EQ(GameCommSys_BootCheck(comm), 0u) << "the hub went off after the communication ended";
+  ASSERT_NE(Hub(), nullptr);
+  EXPECT_FALSE(Hub()->hubOn);
+
+  // Touches count once the lower screen's wipe has ended.
+  Until([&] { return HaloxSw_IsIdle(Hub()) && FieldSubscreen_IsReady(Sub()); }, 60);
+  Tap(px, py);
+  answer(0);
+  Until([&] { return ((HaloxPowerOnOff *)Sub()->work)->step == 4; }, 100);
+  EXPECT_TRUE(GSYS_IsHaloxOn(&sys_));
+  Tap(128, 96);  // the switched-on notice waits for a touch
+  Until([&] { return FieldSubscreen_GetScreenID(Sub()) == 0 && !GSYS_CheckNowEvent(&sys_); }, 300);
+  ASSERT_NE(Hub(), nullptr);
+  EXPECT_TRUE(Hub()->hubOn);
+  Until([&] { return GameCommSys_BootCheck(comm) == 1; }, 200);
+  EXPECT_EQ(GameCommSys_BootCheck(comm), 1u);
+  Leave(field);
+}
+
+// With the hub off only the power button reacts, and answering no to
+// switching on changes nothing: the panel is done at once.
+TEST_F(HubField, WithTheHubOffOnlyPowerReactsAndNoChangesNothing) {
+  GSYS_SetHaloxOn(&sys_, FALSE);
+  Field *field = Enter();
+  ASSERT_NE(field, nullptr);
+  // Made while the field opened, the hub lights once the field is free.
+  auto lit = [&] { return Hub() && HaloxSw_IsIdle(Hub()) && FieldSubscreen_IsReady(Sub()) && !HaloxSw_IsDark(Hub()); };
+  Until(lit, 100);
+  HaloxSw *w = Hub();
+  ASSERT_TRUE(lit()) << "no network layer is needed with the hub off";
+  EXPECT_FALSE(w->hubOn);
+  EXPECT_FALSE(ClActor_IsVisible(w->sprites[HALOX_SPR_MARKER]));
+  int x, y;
+  const m2kit::HaloxKitSpot irc = MarkerSpot(0);
+  Tap(irc.x, irc.y);
+  for (u32 button : {3u, 4u, 6u}) {  // help, edit, beacon view
+    Centre(m2kit::kHaloxButtons[button], &x, &y);
+    Tap(x, y);
+  }
+  EXPECT_FALSE(GSYS_CheckNowEvent(&sys_));
+  EXPECT_FALSE(w->editing);
+  Centre(m2kit::kHaloxButtons[2], &x, &y);
+  Tap(x, y);
+  ASSERT_TRUE(GSYS_CheckNowEvent(&sys_));
+  Until([&] { return FieldSubscreen_GetScreenID(Sub()) == 9 && FieldSubscreen_IsReady(Sub()); }, 200);
+  ASSERT_EQ(FieldSubscreen_GetScreenID(Sub()), 9u);
+  auto *panel = (HaloxPowerOnOff *)Sub()->work;
+  EXPECT_EQ(panel->sequence, HALOX_POWER_ON);
+  ASSERT_NE(panel->menu, nullptr);
+  const u8 *no = panel->menu->touchTable + 4;
+  Frame();
+  Tap((no[2] + no[3]) / 2, (no[0] + no[1]) / 2);
+  Until([&] { return FieldSubscreen_GetScreenID(Sub()) == 0 && !GSYS_CheckNowEvent(&sys_); }, 300);
+  EXPECT_FALSE(GSYS_IsHaloxOn(&sys_));
+  EXPECT_EQ(GameCommSys_BootCheck(GSYS_GetGameCommSystem(&sys_)), 0u);
+  Leave(field);
+}
+
+// Each button's event plays the button's effect and then opens its
+// screen; the field is back afterwards. The beacon view clears the new
+// information notice and asks the lower screen for the beacon view.
+TEST_F(HubField, EachButtonStartsItsScreen) {
+  struct Case {
+    u32 button, action, sprite, anim;
+  } cases[] = {{3, HALOX_ACTION_HELP, HALOX_SPR_HELP, 9},
+               {5, HALOX_ACTION_RADAR, HALOX_SPR_RADAR, 13},
+               {6, HALOX_ACTION_BEACON_VIEW, 0, 0}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.action);
+    EnterLit();
+    HaloxSw *w = Hub();
+    GameBeaconSys_SetNotice(1);
+    int x, y;
+    Centre(m2kit::kHaloxButtons[c.button], &x, &y);
+    Tap(x, y);
+    ASSERT_TRUE(GSYS_CheckNowEvent(&sys_));
+    EXPECT_EQ(w->startedAction, c.action);
+    if (c.anim) {
+      EXPECT_EQ(ClActor_GetSequence(w->sprites[c.sprite]), c.anim);
+    }
+    Until([&] { return !GSYS_CheckNowEvent(&sys_); }, 600);
+    EXPECT_FALSE(GSYS_CheckNowEvent(&sys_));
+    ASSERT_NE(GSYS_GetField(&sys_), nullptr);
+    if (c.action == HALOX_ACTION_BEACON_VIEW) {
+      EXPECT_FALSE(GameBeaconSys_CheckNotice(1));
+      EXPECT_EQ(FieldSubscreen_GetScreenID(Sub()), 4u);
+    }
+    GameBeaconSys_ClearNotice(1);
+    Leave(GSYS_GetField(&sys_));
+  }
+}
+
+// The clock's digits and colon follow the cached time: the colon's
+// animation by half day, its frame by the second.
+TEST_F(HubField, TheClockShowsTheCachedTime) {
+  Field *field = EnterLit();
+  HaloxSw *w = Hub();
+  struct Case {
+    u32 hour, minute, second;
+    u16 digits[4], colon, frame;
+  } cases[] = {{23, 59, 59, {2, 3, 5, 9}, 2, 1}, {9, 5, 0, {0, 9, 0, 5}, 1, 0}, {12, 30, 1, {1, 2, 3, 0}, 2, 1}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.hour * 100 + c.minute);
+    sRTCCache.time = {c.hour, c.minute, c.second};
+    Frame();
+    for (u32 i = 0; i < 4; i++) EXPECT_EQ(ClActor_GetAnimFrame(w->sprites[i]), c.digits[i]) << i;
+    EXPECT_EQ(ClActor_GetSequence(w->sprites[HALOX_SPR_COLON]), c.colon);
+    EXPECT_EQ(ClActor_GetAnimFrame(w->sprites[HALOX_SPR_COLON]), c.frame);
+  }
+  Leave(field);
+}
+
+// In editing mode a colour button steps its panel through the six colour
+// sets, stored at once, and back to the first; the skin button steps the
+// skin. Out of editing mode the colour buttons do nothing.
+TEST_F(HubField, ColourAndSkinButtonsStepThroughTheirChoices) {
+  Field *field = EnterLit();
+  HaloxSw *w = Hub();
+  const u32 panel = 2;
+  int x, y;
+  Centre(m2kit::kHaloxColourButtons[panel], &x, &y);
+  const u32 first = HaloxSettings_GetPanel(Settings(), panel);
+  Tap(x, y);
+  EXPECT_EQ(HaloxSettings_GetPanel(Settings(), panel), first) << "not editing";
+  int ex, ey;
+  Centre(m2kit::kHaloxButtons[4], &ex, &ey);
+  Tap(ex, ey);
+  ASSERT_TRUE(w->editing);
+  u16 *bg = PaletteFade_GetUnfadedBuffer(w->fade, HALOX_FADE_BG);
+  for (u32 press = 1; press <= 6; press++) {
+    Tap(x, y);
+    const u32 now = (first + press) % 6;
+    EXPECT_EQ(HaloxSettings_GetPanel(Settings(), panel), now) << press;
+    EXPECT_EQ(bg[17 + 3 * panel], m2kit::HaloxPanelColour(0, now, 0)) << press;
+  }
+  EXPECT_EQ(HaloxSettings_GetPanel(Settings(), panel), first);
+  const u32 skin = HaloxSettings_GetSkin(Settings());
+  int sx, sy;
+  Centre(m2kit::kHaloxButtons[7], &sx, &sy);
+  Tap(sx, sy);
+  EXPECT_EQ(HaloxSettings_GetSkin(Settings()), (skin + 1) % 5);
+  Leave(field);
+}
+
+// The custom skin saved in extra block 4 shows on layer 5 with palette 13
+// and blends over the hub; with a checksum that does not match the
+// settings' the picture is left out and the hub is shown without it.
+TEST_F(HubField, TheCustomSkinShowsOnlyWhenItsChecksumMatches) {
+  for (bool match : {true, false}) {
+    SCOPED_TRACE(match);
+    SaveControl *save = GameData_GetSaveControl(GSYS_GetGameData(&sys_));
+    SaveControl_InitExtraBlock(save, 4, kSaveHeap, nullptr, 0);
+    auto *picture = (u8 *)getAddressOfExtraSaveBlk(save, 4, 0);
+    ASSERT_NE(picture, nullptr);
+    const u16 colour = match ? 0x1234 : 0x4321;
+    std::memset(picture, 0x11, 8160);
+    for (u32 i = 0; i < 16; i++) std::memcpy(picture + 8160 + 2 * i, &colour, 2);
+    std::memset(picture + 8192, 0, 1536);
+    const u16 crc = getCRC16(picture, 9728);
+    SaveControl_StartExtraSave(save, 4);
+    u32 r = SAVE_STEP_CONTINUE;
+    for (int n = 0; n < 10000 && (r == SAVE_STEP_CONTINUE || r == SAVE_STEP_HEAD_WRITTEN); n++)
+      r = SaveControl_ContinueExtraSave(save, 4);
+    ASSERT_EQ(r, (u32)SAVE_STEP_DONE);
+    freeIntermediateSaveExtraBlksAfterLoad(save, 4);
+    HaloxSettings_SetSkinValid(Settings(), TRUE);
+    HaloxSettings_SetSkinCrc(Settings(), match ? crc : (u16)(crc ^ 1));
+    std::memset(s_HW_DB_BG_PLTT + 13 * 32, 0, 32);
+    Field *field = EnterLit();
+    u16 shown;
+    std::memcpy(&shown, s_HW_DB_BG_PLTT + 13 * 32 + 2, 2);
+    EXPECT_EQ(shown == colour, match);
+    Leave(field);
+  }
+}
+
+}  // namespace halox_sw_test
