@@ -152,6 +152,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   OptionsTables(t);
   SubwayRecordsTables(t);
   VsMultiListTables(t);
+  WifiClubTables(t);
   ZalnListTables(t);
   TrainerCardTables(t);
   BadgeViewTables(t);

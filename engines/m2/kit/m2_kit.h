@@ -210,6 +210,7 @@ Bytes BattlePlistMessageFile();                               // kit_battle_plis
 Bytes BattlePlistArchive();                                   // kit_battle_plist_disp.cpp: archive 99
 void SubwayRecordsTables(std::vector<Table> &t);              // kit_subway_records.cpp
 void VsMultiListTables(std::vector<Table> &t);                // kit_vs_multi_list.cpp
+void WifiClubTables(std::vector<Table> &t);                   // kit_wifi_club.cpp
 void ZalnListTables(std::vector<Table> &t);                   // kit_zaln_list.cpp
 void TrainerCardTables(std::vector<Table> &t);                // kit_trainer_card.cpp
 void BadgeViewTables(std::vector<Table> &t);                  // kit_trainer_card.cpp

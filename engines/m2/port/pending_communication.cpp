@@ -94,6 +94,8 @@
 #include "m2/zone_change.h"
 #include "m2/event_wifi.h"
 #include "m2/event_wifi_club.h"
+#include "m2/wifi_p2p_match.h"
+#include "m2/wifi_status.h"
 #include "m2/field_g3d_mapper.h"
 #include "m2/fieldmap.h"
 #include "m2/game_start.h"
@@ -228,8 +230,13 @@ QZ_MACHDATA PROC_FUNCTIONS XNC_UTILITY_PROC_FUNCTIONS = {StepEnds, StepEnds, Ste
 // call: each ends at once, leaving its record as it was given.
 QZ_MACHDATA PROC_FUNCTIONS WIFICLUB_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
-// Stands in for writing the console's address into a status block: none.
-void WIFI_STATUS_SetMyMac(void *) {}
+// ---- the Wi-Fi club
+
+// Stands in for the club's own status change: the record takes the values.
+void WifiP2PMatch_SetMyStatus(WifiP2PMatchWork *wk, u32 status, u32 mode) {
+  WIFI_STATUS_SetWifiStatus(wk->param->status, status);
+  WIFI_STATUS_SetGameMode(wk->param->status, mode);
+}
 
 // ---------------------------------------------------------------- field application calls' neighbours
 

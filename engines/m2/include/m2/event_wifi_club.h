@@ -5,6 +5,7 @@
 #include "base/qz_types.h"
 #include "m2/battle_proc.h"
 #include "m2/event_wifi.h"
+#include "m2/wifi_status.h"
 
 namespace QZ_NS {
 
@@ -48,6 +49,26 @@ struct WifiClubBlock {
   u8 returning;
 };
 static_assert(sizeof(WifiClubBlock) <= 104, "the club block");
+
+// The club process's parameter, kept by the caller across the club's runs.
+struct WifiClubParam {
+  WIFI_STATUS *status;
+  GameData *gameData;
+  SaveControl *save;
+  s32 resultCode;
+  s32 friendIndex;
+  VoskParty *parties[2];
+  Regulation *regulation;
+  u8 shooter;
+  u8 battleMode;
+  u8 battleRule;
+  u8 callCounters[32];
+  u8 voiceFlags[2];
+  u8 voiceSetting;
+  u8 partnerNo;
+  u8 offeredShooter;
+  u8 connectKind;
+};
 
 // One row of the club's mode table: where a club result leads.
 struct WifiClubMode {
@@ -135,7 +156,6 @@ extern PROC_FUNCTIONS WIFICLUB_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS BATTLE_SELECT_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS VOSKELTRADE_WIFICLUB_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS COMM_VRD_PROC_FUNCTIONS;
-void WIFI_STATUS_SetMyMac(void *status);
 u32 WifiList_CountFriends(WifiList *list);
 BOOL QJL_NetIsEnded(void);
 

@@ -13,6 +13,7 @@ struct GameData;
 struct Regulation;
 struct SaveControl;
 struct VoskParty;
+struct WifiClubParam;
 
 enum : u32 {
   WIFI_P2PMATCH_STATES = 174,
@@ -55,6 +56,7 @@ struct WifiP2PMatchWork {
   u8 bgmFadeSteps;
   // ---- the negotiation states
   // ---- the records and commands
+  WifiClubParam *param;
   // ---- the menus and regulation checks
   // ---- the room map
   WIFI_MCR_SYS room;
