@@ -7,6 +7,20 @@ void WifiClubTables(std::vector<Table> &t) {
   // Regulation files by battle rule x 4 + battle mode: members of the
   // regulation archive, all different.
   t.push_back({"wifi_status_sWifiP2PMatchRegulationFiles", "u32", Words({0, 1, 12, 19, 20, 21, 22, 24})});
+  // A battle's result code is the game mode recruiting for it.
+  t.push_back({"wifi_p2p_match_menu_sWifiP2PMatchBattleCodes", "u32", Words({7, 8, 9, 10, 11, 12, 13, 14})});
+  // Menus: (message of the club file, value); -2 is the list's cancel.
+  const uint32_t cancel = 0xFFFFFFFEu;
+  const auto options = [&](const char *name, std::initializer_list<uint32_t> pairs) {
+    t.push_back({std::string("wifi_p2p_match_menu_") + name, "u32,s32", Words(pairs)});
+  };
+  options("sWifiP2PMatchGameModeOptions", {120, 4, 121, 5, 122, 6, 123, 7, 124, cancel});
+  options("sWifiP2PMatchBattleRulesOptions", {131, 85, 135, 87, 138, 89, 139, 91, 140, 92, 141, cancel});
+  options("sWifiP2PMatchBattleModeOptions", {131, 0, 132, 1, 133, 2, 134, 3, 124, cancel});
+  options("sWifiP2PMatchBattleRuleOptions", {135, 0, 136, 1, 124, cancel});
+  options("sWifiP2PMatchShooterOptions", {137, 0, 138, 1, 124, cancel});
+  options("sWifiP2PMatchPartyMenuOptions", {114, 0, 115, 1});
+  options("sWifiP2PMatchFriendMenuOptions", {125, 0, 124, cancel});
 }
 
 }  // namespace m2kit

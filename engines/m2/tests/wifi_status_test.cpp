@@ -21,7 +21,7 @@
 using namespace QZ_NS;
 using m2test::M2Test;
 
-namespace {
+namespace wifi_status_test {
 struct Timings {
   bool on = false;
   std::vector<u32> sent;
@@ -34,7 +34,7 @@ extern "C" void __wrap__ZN3kav24NetHandle_SendTimingPairEPvjj(void *h, u32 numbe
   gTimings.sent.push_back(number + pair * 256);
 }
 
-namespace {
+namespace wifi_status_test {
 
 WIFI_STATUS Record(std::initializer_list<u8> myMac, std::initializer_list<u8> callMac) {
   WIFI_STATUS r{};

@@ -58,6 +58,8 @@ struct WifiP2PMatchWork {
   // ---- the records and commands
   WifiClubParam *param;
   // ---- the menus and regulation checks
+  VoskParty *battleBoxParty;
+  u16 menuCursors[6];
   // ---- the room map
   WIFI_MCR_SYS room;
   // ---- the screens (windows, menus and texts)
