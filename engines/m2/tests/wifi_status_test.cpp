@@ -30,6 +30,7 @@ struct Timings {
 
 extern "C" void __real__ZN3kav24NetHandle_SendTimingPairEPvjj(void *, u32, u32);
 extern "C" void __wrap__ZN3kav24NetHandle_SendTimingPairEPvjj(void *h, u32 number, u32 pair) {
+  using wifi_status_test::gTimings;
   if (!gTimings.on) return __real__ZN3kav24NetHandle_SendTimingPairEPvjj(h, number, pair);
   gTimings.sent.push_back(number + pair * 256);
 }
