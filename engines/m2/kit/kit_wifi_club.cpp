@@ -21,6 +21,22 @@ void WifiClubTables(std::vector<Table> &t) {
   options("sWifiP2PMatchShooterOptions", {137, 0, 138, 1, 124, cancel});
   options("sWifiP2PMatchPartyMenuOptions", {114, 0, 115, 1});
   options("sWifiP2PMatchFriendMenuOptions", {125, 0, 124, cancel});
+
+  // The lower screen: status messages by game mode, the page's eight buttons
+  // (top, bottom, left, right in pixels; two columns of four) and the
+  // touched button's frames.
+  Bytes statusMsgs;
+  for (uint32_t mode = 0; mode < 16; mode++) Add16(statusMsgs, 60 + mode);
+  t.push_back({"wifi_p2p_match_view_sWifiP2PMatchStatusMsgs", "u16", statusMsgs});
+  Bytes rects;
+  for (uint32_t i = 0; i < 8; i++) {
+    const uint32_t top = 48 * (i % 4), left = 128 * (i / 4);
+    for (uint32_t v : {top, top + 47, left, left + 127}) rects.push_back((uint8_t)v);
+  }
+  for (uint8_t v : {255, 0, 0, 0}) rects.push_back(v);
+  t.push_back({"wifi_p2p_match_view_sWifiP2PMatchViewButtonRects", "u8*4", rects});
+  t.push_back({"wifi_p2p_match_view_sWifiP2PMatchViewButtonAnimeFrames", "u8",
+               Bytes{1, 1, 2, 2, 3, 3, 2, 2, 1, 1, 2, 2, 3, 3, 2, 2}});
 }
 
 }  // namespace m2kit

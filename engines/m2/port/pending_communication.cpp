@@ -94,7 +94,10 @@
 #include "m2/zone_change.h"
 #include "m2/event_wifi.h"
 #include "m2/event_wifi_club.h"
+#include "m2/wifi_mcr.h"
 #include "m2/wifi_p2p_match.h"
+#include "m2/wifi_p2p_match_menu.h"
+#include "m2/wifi_p2p_match_view.h"
 #include "m2/wifi_status.h"
 #include "m2/field_g3d_mapper.h"
 #include "m2/fieldmap.h"
@@ -231,6 +234,70 @@ QZ_MACHDATA PROC_FUNCTIONS XNC_UTILITY_PROC_FUNCTIONS = {StepEnds, StepEnds, Ste
 QZ_MACHDATA PROC_FUNCTIONS WIFICLUB_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
 // ---- the Wi-Fi club
+
+// Stand in for the club's room map: built and destroyed, with nobody in it.
+void WIFI_MCR_Init(WIFI_MCR_SYS *sys, HeapID, QJL_ArcTool *, u32, u32, u32, ClActUnit *, ClActRenderer *) {
+  sys->initFlag = 1;
+}
+void WIFI_MCR_Dest(WIFI_MCR_SYS *sys) { sys->initFlag = 0; }
+BOOL WIFI_MCR_GetInitFlag(const WIFI_MCR_SYS *sys) { return sys->initFlag != 0; }
+WifiMcrMoveObj *WIFI_MCR_SetPlayer(WIFI_MCR_SYS *, u32) { return nullptr; }
+WifiMcrMoveObj *WIFI_MCR_SetNpc(WIFI_MCR_SYS *, u32, u32) { return nullptr; }
+void WIFI_MCR_DelPeopleReq(WIFI_MCR_SYS *, WifiMcrMoveObj *) {}
+void WIFI_MCR_NpcMoveSet(WIFI_MCR_SYS *, WifiMcrMoveObj *, u32) {}
+void WIFI_MCR_CursorOff(WIFI_MCR_SYS *) {}
+void WIFI_MCR_ShadowOn(WIFI_MCR_SYS *, WifiMcrMoveObj *) {}
+u32 WIFI_MCR_GetPlayerOnMapParam(WIFI_MCR_SYS *) { return 0; }
+u32 WIFI_MCR_GetPlayerOnUnderMapParam(WIFI_MCR_SYS *) { return 0; }
+
+// Stand in for the club's screens: nothing is drawn, a message has ended
+// as soon as it is asked for, and a question is answered no.
+void WifiP2PMatch_ViewDrawButton(WifiP2PMatchWork *, u32) {}
+void WifiP2PMatch_OpenFriendDetail(WifiP2PMatchWork *) {}
+void WifiP2PMatch_DrawFriendDetail(WifiP2PMatchWork *) {}
+void WifiP2PMatch_DrawMyInfo(WifiP2PMatchWork *) {}
+void WifiP2PMatch_DrawVChatTalkIcon(WifiP2PMatchWork *) {}
+void WifiP2PMatch_PrintMessage(WifiP2PMatchWork *, u32, BOOL) {}
+void WifiP2PMatch_PrintMessageNow(WifiP2PMatchWork *, u32, BOOL) {}
+void WifiP2PMatch_PrintMessageCore(WifiP2PMatchWork *, u32, BOOL, BOOL) {}
+BOOL WifiP2PMatch_IsMessageEnd(WifiP2PMatchWork *) { return TRUE; }
+void WifiP2PMatch_EndMessage(WifiP2PMatchWork *) {}
+void WifiP2PMatch_StartWaitIcon(WifiP2PMatchWork *) {}
+void WifiP2PMatch_FreeWaitIcon(WifiP2PMatchWork *) {}
+void WifiP2PMatch_YesNoStart(WifiP2PMatchWork *) {}
+s32 WifiP2PMatch_YesNoMain(WifiP2PMatchWork *) { return -2; }
+void WifiP2PMatch_SetFriendNameWord(WifiP2PMatchWork *, u32) {}
+void WifiP2PMatch_GraphicInit(WifiP2PMatchWork *) {}
+void WifiP2PMatch_GraphicExit(WifiP2PMatchWork *wk) { WifiP2PMatch_RoomExit(wk); }
+// Stands in for building the room: the lists start empty, no partner is pending.
+void WifiP2PMatch_StartRoom(WifiP2PMatchWork *wk) {
+  std::memset(wk->prevRoomList, 0, sizeof wk->prevRoomList);
+  WIFI_STATUS_ResetVChatMac(wk->param->status);
+  WifiP2PMatch_UpdateRoomFriendList(wk);
+  wk->pendingPartner = -1;
+}
+
+// Stand in for the club's menus and party screen: a menu answers cancel at
+// once, and nothing is shown.
+void WifiP2PMatch_OpenListMenu(WifiP2PMatchWork *, BmpMenuListHeader *, const WifiP2PMatchMenuOption *, u32, u32,
+                               u32) {}
+void WifiP2PMatch_OpenGameModeMenu(WifiP2PMatchWork *) {}
+void WifiP2PMatch_OpenBattleRulesMenu(WifiP2PMatchWork *, BOOL) {}
+void WifiP2PMatch_OpenBattleModeMenu(WifiP2PMatchWork *) {}
+void WifiP2PMatch_OpenBattleRuleMenu(WifiP2PMatchWork *) {}
+void WifiP2PMatch_OpenShooterMenu(WifiP2PMatchWork *) {}
+void WifiP2PMatch_OpenPartyMenu(WifiP2PMatchWork *) {}
+void WifiP2PMatch_OpenFriendMenu(WifiP2PMatchWork *) {}
+s32 WifiP2PMatch_ListMenuMain(WifiP2PMatchWork *) { return -2; }
+void WifiP2PMatch_CloseListMenu(WifiP2PMatchWork *) {}
+void WifiP2PMatch_DrawRulesWindow(WifiP2PMatchWork *, u32, u32, u32) {}
+void WifiP2PMatch_FreeRulesWindow(WifiP2PMatchWork *) {}
+void WifiP2PMatch_DrawPartyWindow(WifiP2PMatchWork *, VoskParty *) {}
+void WifiP2PMatch_CreateVoskIcons(WifiP2PMatchWork *, VoskParty *, VoskParty *) {}
+void WifiP2PMatch_ShowVoskIcons(WifiP2PMatchWork *, u32) {}
+void WifiP2PMatch_HideVoskIcons(WifiP2PMatchWork *) {}
+void WifiP2PMatch_FreeVoskIcons(WifiP2PMatchWork *) {}
+void WifiP2PMatch_ClosePartyMenu(WifiP2PMatchWork *) {}
 
 // Stands in for the club's own status change: the record takes the values.
 void WifiP2PMatch_SetMyStatus(WifiP2PMatchWork *wk, u32 status, u32 mode) {

@@ -64,6 +64,7 @@ struct WifiP2PMatchWork {
   WIFI_MCR_SYS room;
   // ---- the screens (windows, menus and texts)
   WifiP2PMatchView view;
+  WifiMcrMoveObj *moveObjs[WIFI_P2PMATCH_MOVEOBJS];  // by friend number, the player's 0
 };
 
 // Each state takes the work and the process's sequence value and returns it,
