@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "m2_test.h"
+#include "net_loopback.h"
 #include "os/os_system.h"
 #include "m2/edition.h"
 #include "m2/event_wifi_club.h"
@@ -299,6 +300,68 @@ TEST_F(WifiClubRecords, FriendRecordsOutsideTheRosterReadAsNobody) {
     EXPECT_EQ(r->status, 0);
     EXPECT_EQ(WifiP2PMatch_GetFriendStatus(slot), 0u);
   }
+}
+
+// The club's table on a running layer: machine 1's commands reach it, its
+// own next state comes back to it, and once removed nothing of it is left.
+class WifiClubLink : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    Heaps();
+    netloop::StartLink();
+    ASSERT_NE(QJL_NetGetSys(), nullptr);
+    param_.status = &own_;
+    wk_.param = &param_;
+  }
+  void TearDown() override {
+    EXPECT_TRUE(netloop::StopLink());
+    M2Test::TearDown();
+  }
+  static void Frames(u32 n) {
+    for (u32 i = 0; i < n; i++) netloop::Frame();
+  }
+  static void FromPeer(u16 command, const romfix::Bytes &payload) {
+    netloop::Frame(netloop::Peer(romfix::NetCommand(command, 255, payload)));
+  }
+  void NegotiateOwn() {
+    for (u32 i = 0; i < 3; i++) NetHandle_SendNegotiation();
+    Frames(3);
+    ASSERT_TRUE(NetHandle_IsNegotiated(NetHandle_Get(0)));
+  }
+  WIFI_STATUS own_{};
+  WifiClubParam param_{};
+  WifiP2PMatchWork wk_{};
+};
+
+TEST_F(WifiClubLink, CommandsReachTheClubUntilItsTableIsRemoved) {
+  NegotiateOwn();
+  WifiP2PMatchNet_CommandInit(&wk_);
+  FromPeer(WIFI_P2PMATCH_CMD_CONNECT_DATA, {6, 0, 1, 0});
+  EXPECT_EQ(wk_.peerGameModes[1], 6);
+  EXPECT_EQ(param_.voiceFlags[1], 1);
+
+  wk_.seq = WIFI_P2PMATCH_SEQ_SYNC_WAIT;
+  const u8 next = 106;
+  ASSERT_TRUE(QJL_NetSendCommand(NetHandle_GetOwn(), WIFI_P2PMATCH_CMD_NEXT_SEQ, 1, &next));
+  Frames(4);
+  EXPECT_EQ(wk_.receivedNextState, 106) << "the own command comes back";
+  wk_.seq = 11;
+  FromPeer(WIFI_P2PMATCH_CMD_NEXT_SEQ, {40});
+  EXPECT_EQ(wk_.seq, 21u);
+  FromPeer(WIFI_P2PMATCH_CMD_CANCEL, {});
+  EXPECT_EQ(wk_.peerEndedVoice, 1);
+
+  // Registered again before a connection attempt, after another table has
+  // left its place: one removal still takes the club's rows away.
+  NetCommand_RemoveTable(m2kit::kNetTestBase << 8);
+  WifiP2PMatchNet_CommandInit(&wk_);
+  WifiP2PMatchNet_CommandExit();
+  wk_.peerEndedVoice = 0;
+  testing::internal::CaptureStderr();
+  FromPeer(WIFI_P2PMATCH_CMD_CANCEL, {});
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(wk_.peerEndedVoice, 0);
 }
 
 } // namespace
