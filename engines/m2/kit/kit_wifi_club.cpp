@@ -35,6 +35,19 @@ void WifiClubTables(std::vector<Table> &t) {
   }
   for (uint8_t v : {255, 0, 0, 0}) rects.push_back(v);
   t.push_back({"wifi_p2p_match_view_sWifiP2PMatchViewButtonRects", "u8*4", rects});
+  // Banks as the other screens have them; four text layers on each screen.
+  Bytes vram = Words({0x10, 0, 0x80, 0, 0x20, 0, 0x100, 0, 0x07, 0x40, 0x10, 0x10, 1, 0, 0, 0});
+  const uint8_t layers[8][3] = {{31, 0, 3}, {30, 0, 1}, {29, 1, 0}, {28, 1, 1},
+                                {31, 0, 0}, {30, 0, 1}, {29, 1, 2}, {28, 1, 3}};
+  for (const auto &l : layers) {
+    const Bytes h = LayerSetup(l[0], l[1], l[2]);
+    vram.insert(vram.end(), h.begin(), h.end());
+  }
+  std::string layout = "s32*12,s32*4";
+  for (int i = 0; i < 8; i++) layout += ",s32*2,u32*2,u8*4,u32,u8*4,s32";
+  t.push_back({"wifi_p2p_match_view_sWifiP2PMatchVRAMConfig", layout, vram});
+  // The yes/no window: background 2, column 23, row 13, palette 15.
+  t.push_back({"wifi_p2p_match_view_sWifiP2PMatchYesNoSetup", "u8*4", Bytes{2, 23, 13, 15}});
   t.push_back({"wifi_p2p_match_view_sWifiP2PMatchViewButtonAnimeFrames", "u8",
                Bytes{1, 1, 2, 2, 3, 3, 2, 2, 1, 1, 2, 2, 3, 3, 2, 2}});
 }

@@ -250,25 +250,12 @@ void WIFI_MCR_ShadowOn(WIFI_MCR_SYS *, WifiMcrMoveObj *) {}
 u32 WIFI_MCR_GetPlayerOnMapParam(WIFI_MCR_SYS *) { return 0; }
 u32 WIFI_MCR_GetPlayerOnUnderMapParam(WIFI_MCR_SYS *) { return 0; }
 
-// Stand in for the club's screens: nothing is drawn, a message has ended
-// as soon as it is asked for, and a question is answered no.
+// Stand in for the club's buttons, pages and info bar: nothing is drawn.
 void WifiP2PMatch_ViewDrawButton(WifiP2PMatchWork *, u32) {}
 void WifiP2PMatch_OpenFriendDetail(WifiP2PMatchWork *) {}
 void WifiP2PMatch_DrawFriendDetail(WifiP2PMatchWork *) {}
 void WifiP2PMatch_DrawMyInfo(WifiP2PMatchWork *) {}
 void WifiP2PMatch_DrawVChatTalkIcon(WifiP2PMatchWork *) {}
-void WifiP2PMatch_PrintMessage(WifiP2PMatchWork *, u32, BOOL) {}
-void WifiP2PMatch_PrintMessageNow(WifiP2PMatchWork *, u32, BOOL) {}
-void WifiP2PMatch_PrintMessageCore(WifiP2PMatchWork *, u32, BOOL, BOOL) {}
-BOOL WifiP2PMatch_IsMessageEnd(WifiP2PMatchWork *) { return TRUE; }
-void WifiP2PMatch_EndMessage(WifiP2PMatchWork *) {}
-void WifiP2PMatch_StartWaitIcon(WifiP2PMatchWork *) {}
-void WifiP2PMatch_FreeWaitIcon(WifiP2PMatchWork *) {}
-void WifiP2PMatch_YesNoStart(WifiP2PMatchWork *) {}
-s32 WifiP2PMatch_YesNoMain(WifiP2PMatchWork *) { return -2; }
-void WifiP2PMatch_SetFriendNameWord(WifiP2PMatchWork *, u32) {}
-void WifiP2PMatch_GraphicInit(WifiP2PMatchWork *) {}
-void WifiP2PMatch_GraphicExit(WifiP2PMatchWork *wk) { WifiP2PMatch_RoomExit(wk); }
 // Stands in for building the room: the lists start empty, no partner is pending.
 void WifiP2PMatch_StartRoom(WifiP2PMatchWork *wk) {
   std::memset(wk->prevRoomList, 0, sizeof wk->prevRoomList);
@@ -277,21 +264,7 @@ void WifiP2PMatch_StartRoom(WifiP2PMatchWork *wk) {
   wk->pendingPartner = -1;
 }
 
-// Stand in for the club's menus and party screen: a menu answers cancel at
-// once, and nothing is shown.
-void WifiP2PMatch_OpenListMenu(WifiP2PMatchWork *, BmpMenuListHeader *, const WifiP2PMatchMenuOption *, u32, u32,
-                               u32) {}
-void WifiP2PMatch_OpenGameModeMenu(WifiP2PMatchWork *) {}
-void WifiP2PMatch_OpenBattleRulesMenu(WifiP2PMatchWork *, BOOL) {}
-void WifiP2PMatch_OpenBattleModeMenu(WifiP2PMatchWork *) {}
-void WifiP2PMatch_OpenBattleRuleMenu(WifiP2PMatchWork *) {}
-void WifiP2PMatch_OpenShooterMenu(WifiP2PMatchWork *) {}
-void WifiP2PMatch_OpenPartyMenu(WifiP2PMatchWork *) {}
-void WifiP2PMatch_OpenFriendMenu(WifiP2PMatchWork *) {}
-s32 WifiP2PMatch_ListMenuMain(WifiP2PMatchWork *) { return -2; }
-void WifiP2PMatch_CloseListMenu(WifiP2PMatchWork *) {}
-void WifiP2PMatch_DrawRulesWindow(WifiP2PMatchWork *, u32, u32, u32) {}
-void WifiP2PMatch_FreeRulesWindow(WifiP2PMatchWork *) {}
+// Stand in for the club's party screen: nothing is shown.
 void WifiP2PMatch_DrawPartyWindow(WifiP2PMatchWork *, VoskParty *) {}
 void WifiP2PMatch_CreateVoskIcons(WifiP2PMatchWork *, VoskParty *, VoskParty *) {}
 void WifiP2PMatch_ShowVoskIcons(WifiP2PMatchWork *, u32) {}

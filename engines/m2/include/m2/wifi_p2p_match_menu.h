@@ -6,6 +6,7 @@
 
 namespace QZ_NS {
 
+struct BmpMenuList;
 struct BmpMenuListHeader;
 struct GameData;
 struct Regulation;
@@ -59,6 +60,7 @@ u32 WifiP2PMatch_CheckBattleBoxParty(Regulation *regulation, VoskParty *team, u3
 BOOL WifiP2PMatch_PassesRegulation(WifiP2PMatchWork *wk);
 BOOL WifiP2PMatch_HasTwoVoskel(WifiP2PMatchWork *wk);
 
+void WifiP2PMatch_GameModeMenuPrintCallback(BmpMenuList *list, s32 value, u8 y);
 void WifiP2PMatch_OpenListMenu(WifiP2PMatchWork *wk, BmpMenuListHeader *header, const WifiP2PMatchMenuOption *options,
                                u32 count, u32 cursorSlot, u32 width);
 void WifiP2PMatch_OpenGameModeMenu(WifiP2PMatchWork *wk);

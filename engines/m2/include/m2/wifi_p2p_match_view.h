@@ -5,7 +5,23 @@
 
 namespace QZ_NS {
 
+struct BmpMenuList;
+struct BmpWin;
+struct ConfirmDialog;
+struct KeyCursor;
+struct ListMenuOption;
+struct PrintQueue;
+struct PrintStream;
+struct PrintWindow;
 struct QJL_BMN;
+struct QJL_Font;
+struct QJL_MsgData;
+struct QJL_StrBuf;
+struct QJL_TCB;
+struct QJL_TCBExMgr;
+struct QJL_WordSet;
+struct RegulationPrintMsg;
+struct WaitIcon;
 struct WifiP2PMatchWork;
 
 enum : u32 {
@@ -48,6 +64,28 @@ struct WifiP2PMatchView {
   u8 redrawButtons;
   u8 fullRedraw;
   QJL_BMN *buttons;
+  // Texts and windows.
+  u8 graphicsUp;
+  u8 menuSlot;  // the open list menu's cursor slot
+  QJL_MsgData *msg;
+  QJL_MsgData *sysMsg;
+  QJL_WordSet *words;
+  QJL_Font *fonts[2];
+  PrintQueue *queues[2];
+  QJL_TCBExMgr *tasks;
+  QJL_TCB *vblank;
+  KeyCursor *keyCursor;
+  BmpWin *msgWin;
+  BmpWin *sysWin;  // the system notice, or the rules window in its place
+  BmpWin *menuWin;
+  PrintStream *stream;
+  QJL_StrBuf *streamText;
+  WaitIcon *waitIcon;
+  ConfirmDialog *yesNo;
+  BmpMenuList *listMenu;
+  ListMenuOption *options;
+  PrintWindow *menuPrint;
+  RegulationPrintMsg *rules;
 };
 
 // The status message of each game mode, modes past the table taken as its last (the game's).

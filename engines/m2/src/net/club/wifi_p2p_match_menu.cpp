@@ -8,13 +8,21 @@
 #include "base/machine_mem.h"
 
 #include "m2/battle_box.h"
+#include "m2/bitmap.h"
+#include "m2/bmp_menu_list.h"
+#include "m2/bmpwin.h"
 #include "m2/event_wifi_club.h"
+#include "m2/font.h"
 #include "m2/game_data.h"
 #include "m2/heap.h"
+#include "m2/print_queue.h"
 #include "m2/regulation.h"
+#include "m2/strbuf.h"
+#include "m2/text_rnd.h"
 #include "m2/vsk.h"
 #include "m2/wifi_p2p_match.h"
 #include "m2/wifi_status.h"
+#include "m2/win_frame.h"
 
 namespace QZ_NS {
 
@@ -38,6 +46,217 @@ QZ_ASSET(QZ_GAME_CODE, "wifi_p2p_match_menu_sWifiP2PMatchPartyMenuOptions", sWif
 QZ_MACHDATA WifiP2PMatchMenuOption sWifiP2PMatchFriendMenuOptions[2];
 QZ_ASSET(QZ_GAME_CODE, "wifi_p2p_match_menu_sWifiP2PMatchFriendMenuOptions", sWifiP2PMatchFriendMenuOptions,
          "u32,s32")
+
+namespace {
+
+enum : u32 {
+  LAYER_WINDOWS = 2,
+  MENU_PALETTE = 15,
+  MENU_FRAME_CHAR = 10,
+  MENU_FRAME_PALETTE = 12,
+  RULES_FRAME_CHAR = 1,
+  RULES_FRAME_PALETTE = 13,
+  NO_SLOT = 0xFF,
+  PRINT_PASSES = 1000,
+  MSG_PARTY_FAILED = 102,
+  MSG_BOX_FAILED = 103,
+  MSG_MODE_FIRST = 131,
+  MSG_RULE_FIRST = 135,
+  MSG_SHOOTER_OFF = 138,
+  RULES_VALUE_X = 112,
+};
+
+HeapID Heap() { return (HeapID)WIFI_P2PMATCH_HEAP; }
+
+constexpr BmpMenuListHeader kMenuHeader = {
+    nullptr, nullptr, nullptr, 0, 0, 0, 12, 0, 0, 1, 15, 2, 0, 0, 0, 0, 0, nullptr, 12, 16, nullptr, nullptr,
+    nullptr, 0};
+
+void DrawText(BmpWin *w, QJL_Font *font, s32 x, s32 y, const QJL_StrBuf *text, u32 letter) {
+  if (w && font && text)
+    QJL_TextRendererDrawToBitmapEx(BmpWin_GetBitmap(w), x, y, text, font, QJL_TextRndPackColour(letter, 2, 0));
+}
+
+// A menu window of `count` rows at (x, y), its list opened on `cursor`.
+void OpenMenuAt(WifiP2PMatchWork *wk, BmpMenuListHeader *header, const WifiP2PMatchMenuOption *options, u32 count,
+                u32 slot, u32 x, u32 y, u32 width, u16 cursor) {
+  WifiP2PMatchView *v = &wk->view;
+  WifiP2PMatch_CloseListMenu(wk);
+  if (!v->graphicsUp || !count) return;
+  if (v->queues[1]) PrintQueue_Clear(v->queues[1]);
+  QJL_TextRndResetColorIndexLUT();
+  v->options = ListMenuCore_CreateOptionList(count, Heap());
+  for (u32 i = 0; i < count; i++)
+    ListMenuCore_AppendMsgOption(v->options, v->msg, options[i].msgId, options[i].value, Heap());
+  v->menuWin = BmpWin_CreateDynamic(LAYER_WINDOWS, (u8)x, (u8)y, (u8)width, (u8)(2 * count), MENU_PALETTE, FALSE);
+  if (!v->menuWin) return;
+  BmpWin_DrawFrame(v->menuWin, BMPWIN_FRAME_QUEUE, MENU_FRAME_CHAR, MENU_FRAME_PALETTE);
+  QJL_BitmapFill(BmpWin_GetBitmap(v->menuWin), 15);
+  if (!v->menuPrint) v->menuPrint = (PrintWindow *)QJL_HeapAlloc(Heap(), sizeof(PrintWindow), TRUE);
+  PrintWindow_Init(v->menuPrint, v->menuWin);
+  header->options = v->options;
+  header->count = (u16)count;
+  header->shownRows = (u16)count;
+  header->printQueue = v->queues[1];
+  header->printWindow = v->menuPrint;
+  header->font = v->fonts[0];
+  header->work = wk;
+  v->menuSlot = (u8)slot;
+  v->listMenu = BmpMenuList_Create(header, 0, cursor < count ? cursor : 0, Heap());
+  for (u32 n = 0; n < PRINT_PASSES && v->queues[1] && !PrintQueue_Main(v->queues[1]); n++) {}
+  BmpMenuList_LoadCursor(v->listMenu, Heap());
+  BmpWin_FlushChar(v->menuWin);
+  BmpWin_FlushMap(v->menuWin);
+}
+
+// Voice chat and the video call are greyed while the player's voice is off.
+void GameModeRow(BmpMenuList *list, s32 value, u8) {
+  WifiP2PMatchWork *wk = (WifiP2PMatchWork *)BmpMenuList_GetWork(list);
+  const bool off = !WIFI_STATUS_GetVChatStatus(wk->param->status);
+  if (off && (value == (s32)WIFI_GAME_VCHAT || value == (s32)WIFI_GAME_TVT))
+    BmpMenuList_SetColors(list, 2, 2, 15);
+  else
+    BmpMenuList_SetColors(list, kMenuHeader.textColour, kMenuHeader.backColour, kMenuHeader.shadowColour);
+}
+
+} // namespace
+
+QZ_MACHDATA static BmpMenuListHeader sWifiP2PMatchGameModeMenuHeader = kMenuHeader;
+QZ_MACHDATA static BmpMenuListHeader sWifiP2PMatchBattleRulesMenuHeader = kMenuHeader;
+QZ_MACHDATA static BmpMenuListHeader sWifiP2PMatchSubMenuHeader = kMenuHeader;
+
+void WifiP2PMatch_GameModeMenuPrintCallback(BmpMenuList *list, s32 value, u8 y) { GameModeRow(list, value, y); }
+
+void WifiP2PMatch_OpenListMenu(WifiP2PMatchWork *wk, BmpMenuListHeader *header, const WifiP2PMatchMenuOption *options,
+                               u32 count, u32 cursorSlot, u32 width) {
+  const u32 row = cursorSlot == WIFI_P2PMATCH_CURSOR_PARTY ? 13 : 5;
+  const u16 cursor = cursorSlot < WIFI_P2PMATCH_CURSORS ? wk->menuCursors[cursorSlot] : 0;
+  OpenMenuAt(wk, header, options, count, cursorSlot, 31 - width, row, width, cursor);
+}
+
+void WifiP2PMatch_OpenGameModeMenu(WifiP2PMatchWork *wk) {
+  sWifiP2PMatchGameModeMenuHeader.onPrintRow = WifiP2PMatch_GameModeMenuPrintCallback;
+  WifiP2PMatch_OpenListMenu(wk, &sWifiP2PMatchGameModeMenuHeader, sWifiP2PMatchGameModeOptions, 5,
+                            WIFI_P2PMATCH_CURSOR_GAME_MODE, 17);
+}
+
+void WifiP2PMatch_OpenBattleRulesMenu(WifiP2PMatchWork *wk, BOOL own) {
+  const WifiClubParam *param = wk->param;
+  const u32 mode = (own ? param->battleMode : wk->battleMode) % WIFI_BATTLE_MODES;
+  const u32 rule = (own ? param->battleRule : wk->battleRule) % WIFI_BATTLE_RULES;
+  const u32 shooter = (own ? param->shooter : param->offeredShooter) ? 1 : 0;
+  WifiP2PMatchMenuOption options[6];
+  for (u32 i = 0; i < 6; i++) options[i] = sWifiP2PMatchBattleRulesOptions[i];
+  options[0].msgId = MSG_MODE_FIRST + mode;
+  options[1].msgId = MSG_RULE_FIRST + rule;
+  options[2].msgId = MSG_SHOOTER_OFF - shooter;
+  WifiP2PMatch_OpenListMenu(wk, &sWifiP2PMatchBattleRulesMenuHeader, options, 6, WIFI_P2PMATCH_CURSOR_BATTLE_SETUP,
+                            30);
+}
+
+void WifiP2PMatch_OpenBattleModeMenu(WifiP2PMatchWork *wk) {
+  WifiP2PMatch_OpenListMenu(wk, &sWifiP2PMatchSubMenuHeader, sWifiP2PMatchBattleModeOptions, 5,
+                            WIFI_P2PMATCH_CURSOR_BATTLE_MODE, 17);
+}
+
+void WifiP2PMatch_OpenBattleRuleMenu(WifiP2PMatchWork *wk) {
+  WifiP2PMatch_OpenListMenu(wk, &sWifiP2PMatchSubMenuHeader, sWifiP2PMatchBattleRuleOptions, 3,
+                            WIFI_P2PMATCH_CURSOR_BATTLE_RULE, 17);
+}
+
+void WifiP2PMatch_OpenShooterMenu(WifiP2PMatchWork *wk) {
+  WifiP2PMatch_OpenListMenu(wk, &sWifiP2PMatchSubMenuHeader, sWifiP2PMatchShooterOptions, 3,
+                            WIFI_P2PMATCH_CURSOR_SHOOTER, 20);
+}
+
+void WifiP2PMatch_OpenPartyMenu(WifiP2PMatchWork *wk) {
+  WifiP2PMatch_OpenListMenu(wk, &sWifiP2PMatchSubMenuHeader, sWifiP2PMatchPartyMenuOptions, 2,
+                            WIFI_P2PMATCH_CURSOR_PARTY, 18);
+  if (wk->view.listMenu) BmpMenuList_SetCancelDisabled(wk->view.listMenu, 1);
+}
+
+// For the person the player faces: joining only while he is free or recruiting.
+void WifiP2PMatch_OpenFriendMenu(WifiP2PMatchWork *wk) {
+  const u32 status = WIFI_STATUS_GetWifiStatus(&wk->selectedStatus);
+  const bool join = status == WIFI_STATUS_FREE || status == WIFI_STATUS_RECRUIT || status == WIFI_STATUS_RECRUIT_OTHER;
+  const u32 n = join ? 2 : 1;
+  OpenMenuAt(wk, &sWifiP2PMatchSubMenuHeader, sWifiP2PMatchFriendMenuOptions + (join ? 0 : 1), n, NO_SLOT, 16,
+             17 - 2 * n, 15, 0);
+}
+
+s32 WifiP2PMatch_ListMenuMain(WifiP2PMatchWork *wk) {
+  WifiP2PMatchView *v = &wk->view;
+  if (!v->listMenu) return LISTMENU_CANCEL;
+  const s32 answer = BmpMenuList_Update(v->listMenu);
+  if (v->queues[1]) PrintQueue_Main(v->queues[1]);
+  if (v->menuWin) BmpWin_FlushChar(v->menuWin);
+  return answer;
+}
+
+// The party and friend menus keep no position.
+void WifiP2PMatch_CloseListMenu(WifiP2PMatchWork *wk) {
+  WifiP2PMatchView *v = &wk->view;
+  if (v->listMenu) {
+    u16 scroll = 0, row = 0;
+    BmpMenuList_Free(v->listMenu, &scroll, &row);
+    if (v->menuSlot < WIFI_P2PMATCH_CURSOR_PARTY) wk->menuCursors[v->menuSlot] = (u16)(scroll + row);
+  }
+  v->listMenu = nullptr;
+  if (v->options) ListMenuCore_FreeOptionList(v->options);
+  v->options = nullptr;
+  if (v->menuWin) {
+    BmpWin_ClearFrame(v->menuWin, BMPWIN_FRAME_QUEUE);
+    BmpWin_ClearScreen(v->menuWin);
+    BmpWin_Free(v->menuWin);
+  }
+  v->menuWin = nullptr;
+  if (v->menuPrint) QJL_HeapFree(v->menuPrint);
+  v->menuPrint = nullptr;
+}
+
+// ---------------------------------------------------------------- the rules window
+
+void WifiP2PMatch_DrawRulesWindow(WifiP2PMatchWork *wk, u32 failedBits, u32 shooter, u32 form) {
+  WifiP2PMatchView *v = &wk->view;
+  WifiP2PMatch_FreeRulesWindow(wk);
+  if (!v->graphicsUp || !wk->regulation) return;
+  const bool offer = form == WIFI_P2PMATCH_RULES_OFFER;
+  v->sysWin = BmpWin_CreateDynamic(LAYER_WINDOWS, 2, 5, 26, offer ? 12 : 16, MENU_PALETTE, FALSE);
+  if (!v->sysWin) return;
+  QJL_BitmapFill(BmpWin_GetBitmap(v->sysWin), 255);
+  BmpWin_DrawFrame(v->sysWin, BMPWIN_FRAME_QUEUE, RULES_FRAME_CHAR, RULES_FRAME_PALETTE);
+  v->rules = VoskRegulation_CreatePrintMsg(wk->regulation, v->words, Heap(), shooter == 1);
+  QJL_StrBuf *heading = nullptr;
+  if (form == WIFI_P2PMATCH_RULES_SHOW) heading = makeStrbufLoadBattleTypeText(wk->regulation, Heap());
+  if (form == WIFI_P2PMATCH_RULES_PARTY_FAILED || form == WIFI_P2PMATCH_RULES_BOX_FAILED)
+    heading = v->msg ? QJL_MsgDataLoadStrbufNew(v->msg, form == WIFI_P2PMATCH_RULES_PARTY_FAILED ? MSG_PARTY_FAILED
+                                                                                              : MSG_BOX_FAILED)
+                     : nullptr;
+  if (heading) {
+    DrawText(v->sysWin, v->fonts[0], 0, 0, heading, 1);
+    QJL_StrBufFree(heading);
+  }
+  for (u32 i = 0; v->rules && i < REG_PRINT_LINES; i++) {
+    const s32 y = (s32)(offer ? 8 * 2 * i : 8 * (2 * i + 4));
+    const u32 letter = (failedBits >> i) & 1 ? 4 : 1;
+    DrawText(v->sysWin, v->fonts[0], 0, y, v->rules->titles[i], letter);
+    DrawText(v->sysWin, v->fonts[0], RULES_VALUE_X, y, v->rules->texts[i], letter);
+  }
+  BmpWin_FlushChar(v->sysWin);
+  BmpWin_FlushMap(v->sysWin);
+}
+
+void WifiP2PMatch_FreeRulesWindow(WifiP2PMatchWork *wk) {
+  WifiP2PMatchView *v = &wk->view;
+  if (v->rules) VoskRegulation_FreePrintMsg(v->rules);
+  v->rules = nullptr;
+  if (v->sysWin) {
+    BmpWin_ClearFrame(v->sysWin, BMPWIN_FRAME_QUEUE);
+    BmpWin_ClearScreen(v->sysWin);
+    BmpWin_Free(v->sysWin);
+  }
+  v->sysWin = nullptr;
+}
 
 void WifiP2PMatch_CreateBattleBoxParty(WifiP2PMatchWork *wk) {
   BattleBoxSave *box = getBattleBox(wk->param->save);

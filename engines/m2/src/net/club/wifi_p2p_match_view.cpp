@@ -6,16 +6,37 @@
 #include "m2/wifi_p2p_match_view.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "host/asset.h"
 #include "base/machine_mem.h"
 
+#include "gx/gx_g2.h"
+#include "m2/bg_sys.h"
+#include "m2/bitmap.h"
 #include "m2/bmn.h"
+#include "m2/bmp_menu_list.h"
+#include "m2/bmpwin.h"
+#include "m2/confirm_dialog.h"
 #include "m2/event_wifi_club.h"
+#include "m2/font.h"
 #include "m2/game_data.h"
 #include "m2/key.h"
+#include "m2/key_cursor.h"
+#include "m2/main.h"
+#include "m2/msgdata.h"
+#include "m2/print_queue.h"
+#include "m2/print_stream.h"
+#include "m2/regulation.h"
 #include "m2/snd.h"
+#include "m2/strbuf.h"
+#include "m2/tcb.h"
+#include "m2/text_rnd.h"
+#include "m2/text_speed.h"
 #include "m2/wifi_list.h"
+#include "m2/wifi_p2p_match_menu.h"
+#include "m2/win_frame.h"
+#include "m2/wordset.h"
 #include "m2/wifi_mcr.h"
 #include "m2/wifi_p2p_match.h"
 #include "m2/wifi_status.h"
@@ -30,9 +51,63 @@ QZ_MACHDATA u8 sWifiP2PMatchViewButtonAnimeFrames[WIFI_P2PMATCH_BUTTON_FRAMES];
 QZ_ASSET(QZ_GAME_CODE, "wifi_p2p_match_view_sWifiP2PMatchViewButtonAnimeFrames", sWifiP2PMatchViewButtonAnimeFrames,
          "u8")
 
+struct WifiP2PMatchVRAM {
+  QJL_BGSysVRAMBanks banks;
+  QJL_BGSysLCDConfig lcd;
+  QJL_BGSysHeader layers[8];
+};
+QZ_MACHDATA static WifiP2PMatchVRAM sWifiP2PMatchVRAMConfig;
+QZ_ASSET(QZ_GAME_CODE, "wifi_p2p_match_view_sWifiP2PMatchVRAMConfig", sWifiP2PMatchVRAMConfig,
+         "s32*12,s32*4,s32*2,u32*2,u8*4,u32,u8*4,s32,s32*2,u32*2,u8*4,u32,u8*4,s32,s32*2,u32*2,u8*4,u32,u8*4,s32,"
+         "s32*2,u32*2,u8*4,u32,u8*4,s32,s32*2,u32*2,u8*4,u32,u8*4,s32,s32*2,u32*2,u8*4,u32,u8*4,s32,"
+         "s32*2,u32*2,u8*4,u32,u8*4,s32,s32*2,u32*2,u8*4,u32,u8*4,s32")
+QZ_MACHDATA static ConfirmPlacement sWifiP2PMatchYesNoSetup;
+QZ_ASSET(QZ_GAME_CODE, "wifi_p2p_match_view_sWifiP2PMatchYesNoSetup", sWifiP2PMatchYesNoSetup, "u8*4")
+
 namespace {
 
 enum : u32 { ROSTER_PARAM_TRAINER_ID = 0, ROSTER_PARAM_PROFILE = 1, ROSTER_PARAM_VIEW = 8, ROSTER_PARAM_GENDER = 9 };
+
+enum : u32 {
+  LAYERS = 8,
+  LAYER_WINDOWS = 2,
+  MSG_ARC = 2,
+  CLUB_MSG_FILE = 416,
+  SYSTEM_MSG_FILE = 439,
+  FONT_ARC = 23,
+  MSG_FRAME_CHAR = 1,
+  MSG_FRAME_PALETTE = 13,
+  SYS_FRAME_CHAR = 10,
+  SYS_FRAME_PALETTE = 12,
+  YESNO_PALETTE = 14,
+  TEXT_PALETTE = 15,
+  BACK_COLOUR = 15,
+  TEXT_CHARS = 380,
+  STREAM_TASKS = 4,
+  STREAM_TASK_WORK = 4,
+};
+
+// Main-screen priorities of backgrounds 0-3.
+constexpr u8 kMainPriorities[4] = {3, 1, 0, 1};
+
+HeapID Heap() { return (HeapID)WIFI_P2PMATCH_HEAP; }
+
+void VBlankTask(QJL_TCB *, void *) { QJL_BGSysUpdate(); }
+
+void FreeStream(WifiP2PMatchView *v) {
+  if (v->stream) PrintStream_Delete(v->stream);
+  v->stream = nullptr;
+  if (v->streamText) QJL_StrBufFree(v->streamText);
+  v->streamText = nullptr;
+}
+
+void FreeWindow(BmpWin *&w) {
+  if (!w) return;
+  BmpWin_ClearFrame(w, BMPWIN_FRAME_QUEUE);
+  BmpWin_ClearScreen(w);
+  BmpWin_Free(w);
+  w = nullptr;
+}
 
 WifiList *Roster(WifiP2PMatchWork *wk) { return GameData_GetWifiList(wk->param->gameData); }
 
@@ -301,6 +376,186 @@ void WifiP2PMatch_RoomExit(WifiP2PMatchWork *wk) {
   std::memset(wk->moveObjs, 0, sizeof wk->moveObjs);
   std::memset(wk->view.friendState, 0, sizeof wk->view.friendState);
   std::memset(wk->friendStatus, 0, sizeof wk->friendStatus);
+}
+
+// ---------------------------------------------------------------- graphics
+
+void WifiP2PMatch_GraphicInit(WifiP2PMatchWork *wk) {
+  WifiP2PMatchView *v = &wk->view;
+  QJL_BGSysSetDisplayLayout(1);
+  QJL_BGSysSetVRAMBanks(&sWifiP2PMatchVRAMConfig.banks);
+  QJL_BGSysCreate(Heap());
+  QJL_BGSysSetLCDConfig(&sWifiP2PMatchVRAMConfig.lcd);
+  for (u32 l = 0; l < LAYERS; l++) {
+    QJL_BGSysCreateBG(l, &sWifiP2PMatchVRAMConfig.layers[l], BG_MODE_TEXT);
+    if (!QJL_BGSysIsScrHeapExists(l)) continue;
+    QJL_BGSysClearScr(l);
+    QJL_BGSysClearCharCore(l, 32, 0, Heap());
+  }
+  for (u32 l = 0; l < 4; l++) QJL_BGSysSetBGPriority(l, kMainPriorities[l]);
+  G2_BlendNone();
+  G2S_BlendNone();
+  BmpWin_InitAllocator(Heap());
+  v->words = QJL_WordSetSystemCreateDefault(Heap());
+  v->msg = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, MSG_ARC, CLUB_MSG_FILE, Heap());
+  v->sysMsg = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, MSG_ARC, SYSTEM_MSG_FILE, Heap());
+  v->fonts[0] = QJL_FontCreate(FONT_ARC, 0, FONT_STREAMED, FALSE, Heap());
+  v->fonts[1] = QJL_FontCreate(FONT_ARC, 3, FONT_STREAMED, FALSE, Heap());
+  v->queues[0] = PrintQueue_CreateDefault(Heap());
+  v->queues[1] = PrintQueue_CreateDefault(Heap());
+  v->tasks = QJL_TCBExMgrCreate(Heap(), Heap(), STREAM_TASKS, STREAM_TASK_WORK);
+  v->keyCursor = KeyCursor_Create(BACK_COLOUR, TRUE, TRUE, Heap());
+  LoadSysMsgBox(LAYER_WINDOWS, MSG_FRAME_CHAR, MSG_FRAME_PALETTE, 0, Heap());
+  LoadSysMsgBox(LAYER_WINDOWS, SYS_FRAME_CHAR, SYS_FRAME_PALETTE, 1, Heap());
+  LoadSysMsgBoxPalette(LAYER_WINDOWS, YESNO_PALETTE, 0, Heap());
+  QJL_BGSysResetStdPalette(LAYER_WINDOWS, 0);
+  v->vblank = QJL_VBlankTCBAdd(VBlankTask, wk, 0);
+  v->graphicsUp = 1;
+}
+
+void WifiP2PMatch_GraphicExit(WifiP2PMatchWork *wk) {
+  WifiP2PMatchView *v = &wk->view;
+  WifiP2PMatch_RoomExit(wk);
+  if (!v->graphicsUp) return;
+  WifiP2PMatch_CloseListMenu(wk);
+  WifiP2PMatch_FreeRulesWindow(wk);
+  if (v->yesNo) ConfirmDialog_Free(v->yesNo);
+  v->yesNo = nullptr;
+  WifiP2PMatch_EndMessage(wk);
+  if (v->buttons) QJL_BMN_Delete(v->buttons);
+  v->buttons = nullptr;
+  if (v->vblank) QJL_TCBRemove(v->vblank);
+  v->vblank = nullptr;
+  if (v->keyCursor) KeyCursor_Free(v->keyCursor);
+  v->keyCursor = nullptr;
+  if (v->tasks) {
+    QJL_TCBExMgrFreeTasks(v->tasks);
+    QJL_TCBExMgrFree(v->tasks);
+  }
+  v->tasks = nullptr;
+  for (PrintQueue *&q : v->queues) {
+    if (q) {
+      PrintQueue_Clear(q);
+      PrintQueue_Free(q);
+    }
+    q = nullptr;
+  }
+  for (QJL_Font *&f : v->fonts) {
+    if (f) QJL_FontFree(f);
+    f = nullptr;
+  }
+  for (QJL_MsgData **m : {&v->msg, &v->sysMsg}) {
+    if (*m) QJL_MsgDataFree(*m);
+    *m = nullptr;
+  }
+  if (v->words) QJL_WordSetSystemFree(v->words);
+  v->words = nullptr;
+  BmpWin_FreeAllocator();
+  for (u32 l = 0; l < LAYERS; l++)
+    if (QJL_BGSysIsScrHeapExists(l)) QJL_BGSysReleaseBG(l);
+  QJL_BGSysFree();
+  v->graphicsUp = 0;
+}
+
+// ---------------------------------------------------------------- messages and the yes/no dialog
+
+void WifiP2PMatch_SetFriendNameWord(WifiP2PMatchWork *wk, u32 slot) {
+  WifiP2PMatchView *v = &wk->view;
+  if (!v->words || slot >= WIFI_P2PMATCH_FRIENDS) return;
+  QJL_StrBuf *name = QJL_StrBufCreate(TEXT_CHARS, Heap());
+  WifiList_LoadFriendName(Roster(wk), slot, name);
+  QJL_WordSetSetStrbuf(v->words, 0, name, 0, TRUE);
+  QJL_StrBufFree(name);
+}
+
+void WifiP2PMatch_FreeWaitIcon(WifiP2PMatchWork *wk) {
+  if (wk->view.waitIcon) WaitIcon_Free(wk->view.waitIcon);
+  wk->view.waitIcon = nullptr;
+}
+
+void WifiP2PMatch_StartWaitIcon(WifiP2PMatchWork *wk) {
+  WifiP2PMatchView *v = &wk->view;
+  WifiP2PMatch_FreeWaitIcon(wk);
+  if (v->msgWin && v->tasks) v->waitIcon = WaitIcon_CreateTCBEx(v->tasks, v->msgWin, 15, 16, Heap());
+}
+
+void WifiP2PMatch_PrintMessageCore(WifiP2PMatchWork *wk, u32 id, BOOL systemFile, BOOL streamed) {
+  WifiP2PMatchView *v = &wk->view;
+  WifiP2PMatch_FreeWaitIcon(wk);
+  FreeWindow(v->msgWin);
+  FreeStream(v);
+  if (v->queues[0]) PrintQueue_Clear(v->queues[0]);
+  if (!v->graphicsUp) return;
+  v->msgWin = BmpWin_CreateDynamic(LAYER_WINDOWS, 2, 19, 27, 4, TEXT_PALETTE, FALSE);
+  if (!v->msgWin) return;
+  BmpWin_DrawFrame(v->msgWin, BMPWIN_FRAME_QUEUE, MSG_FRAME_CHAR, MSG_FRAME_PALETTE);
+  QJL_BitmapFill(BmpWin_GetBitmap(v->msgWin), BACK_COLOUR);
+  QJL_MsgData *file = systemFile ? v->sysMsg : v->msg;
+  QJL_StrBuf *raw = file ? QJL_MsgDataLoadStrbufNew(file, id) : nullptr;
+  if (raw) {
+    v->streamText = QJL_StrBufCreate(TEXT_CHARS, Heap());
+    QJL_WordSetFormatStrbuf(v->words, v->streamText, raw);
+    QJL_StrBufFree(raw);
+    if (streamed && v->fonts[0])
+      v->stream = PrintStream_Create(v->msgWin, 0, 0, v->streamText, v->fonts[0], TextSpeed_GetCurrentWait(), v->tasks,
+                                     0, Heap(), BACK_COLOUR);
+    else if (v->fonts[0])
+      QJL_TextRendererDrawToBitmapEx(BmpWin_GetBitmap(v->msgWin), 0, 0, v->streamText, v->fonts[0],
+                                     QJL_TextRndPackColour(1, 2, BACK_COLOUR));
+    if (!v->stream) {
+      QJL_StrBufFree(v->streamText);
+      v->streamText = nullptr;
+    }
+  }
+  BmpWin_FlushChar(v->msgWin);
+  BmpWin_FlushMap(v->msgWin);
+}
+
+void WifiP2PMatch_PrintMessage(WifiP2PMatchWork *wk, u32 id, BOOL systemFile) {
+  WifiP2PMatch_FreeRulesWindow(wk);
+  WifiP2PMatch_PrintMessageCore(wk, id, systemFile, TRUE);
+}
+
+void WifiP2PMatch_PrintMessageNow(WifiP2PMatchWork *wk, u32 id, BOOL systemFile) {
+  WifiP2PMatch_FreeRulesWindow(wk);
+  WifiP2PMatch_PrintMessageCore(wk, id, systemFile, FALSE);
+}
+
+// The states ask each frame: the stream and its key cursor step here, a key
+// or a touch hurries the letters.
+BOOL WifiP2PMatch_IsMessageEnd(WifiP2PMatchWork *wk) {
+  WifiP2PMatchView *v = &wk->view;
+  if (v->tasks) QJL_TCBExMgrUpdate(v->tasks);
+  if (!v->stream) return TRUE;
+  if (v->keyCursor && v->msgWin) KeyCursor_Update(v->keyCursor, v->stream, v->msgWin);
+  if (PrintStream_GetState(v->stream) == STREAM_WAITING &&
+      ((GCTX_HIDGetPressedKeys() & (KEY_A | KEY_B)) || QJL_HIDIsTouchPressed()))
+    PrintStream_Continue(v->stream);
+  if (PrintStream_GetState(v->stream) != STREAM_DONE) return FALSE;
+  FreeStream(v);
+  return TRUE;
+}
+
+void WifiP2PMatch_EndMessage(WifiP2PMatchWork *wk) {
+  WifiP2PMatch_FreeWaitIcon(wk);
+  FreeStream(&wk->view);
+  FreeWindow(wk->view.msgWin);
+}
+
+void WifiP2PMatch_YesNoStart(WifiP2PMatchWork *wk) {
+  WifiP2PMatchView *v = &wk->view;
+  if (v->yesNo || !v->graphicsUp) return;
+  v->yesNo = ShopUI_CreateConfirmDialog(&sWifiP2PMatchYesNoSetup, MSG_FRAME_CHAR, YESNO_PALETTE, 0, Heap());
+}
+
+// Yes is 0, no and B are -2, -1 while unanswered; the dialog itself ignores
+// keys for its first 20 frames.
+s32 WifiP2PMatch_YesNoMain(WifiP2PMatchWork *wk) {
+  WifiP2PMatchView *v = &wk->view;
+  if (!v->yesNo) return LISTMENU_CANCEL;
+  const s32 answer = ConfirmDialog_Update(v->yesNo);
+  if (answer != LISTMENU_NONE) v->yesNo = nullptr;  // it freed itself
+  return answer;
 }
 
 } // namespace QZ_NS
