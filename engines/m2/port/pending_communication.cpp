@@ -264,13 +264,11 @@ void WifiP2PMatch_StartRoom(WifiP2PMatchWork *wk) {
   wk->pendingPartner = -1;
 }
 
-// Stand in for the club's party screen: nothing is shown.
-void WifiP2PMatch_DrawPartyWindow(WifiP2PMatchWork *, VoskParty *) {}
+// Stand in for the party choice's creature icons: none are made.
 void WifiP2PMatch_CreateVoskIcons(WifiP2PMatchWork *, VoskParty *, VoskParty *) {}
 void WifiP2PMatch_ShowVoskIcons(WifiP2PMatchWork *, u32) {}
 void WifiP2PMatch_HideVoskIcons(WifiP2PMatchWork *) {}
 void WifiP2PMatch_FreeVoskIcons(WifiP2PMatchWork *) {}
-void WifiP2PMatch_ClosePartyMenu(WifiP2PMatchWork *) {}
 
 // Stands in for the club's own status change: the record takes the values.
 void WifiP2PMatch_SetMyStatus(WifiP2PMatchWork *wk, u32 status, u32 mode) {

@@ -288,4 +288,26 @@ TEST_F(WifiClubScreens, TheRulesWindowTakesTheNoticesPlaceUntilAMessage) {
   EXPECT_EQ(wk_.view.rules, nullptr);
 }
 
+TEST_F(WifiClubScreens, ThePartyWindowIsMadeOnceAndGoesWithThePartyMenu) {
+  VoskParty *party = GameData_GetParty(gd_);
+  VoskParty_InitCore(party, PARTY_SLOTS);
+  const u32 one = 1, zero = 0;
+  for (u32 i = 0; i < 4; i++) {
+    PartyVsk c;
+    VoskParty_CreateVsk(&c, 1 + i, 10 + i, 1, 0, 0x500 + i);
+    if (i == 1) VoskParty_SetParam(&c, 173, &zero);  // its sign is not shown
+    if (i == 3) VoskParty_SetParam(&c, 76, &one);    // an egg
+    VoskParty_AddVsk(party, &c);
+  }
+  WifiP2PMatch_OpenPartyMenu(&wk_);
+  WifiP2PMatch_DrawPartyWindow(&wk_, party);
+  BmpWin *made = wk_.view.partyWin;
+  ASSERT_NE(made, nullptr);
+  WifiP2PMatch_DrawPartyWindow(&wk_, nullptr);
+  EXPECT_EQ(wk_.view.partyWin, made);
+  WifiP2PMatch_ClosePartyMenu(&wk_);
+  EXPECT_EQ(wk_.view.partyWin, nullptr);
+  EXPECT_EQ(wk_.view.listMenu, nullptr);
+}
+
 } // namespace wifi_p2p_match_screens_test

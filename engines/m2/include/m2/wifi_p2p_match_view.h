@@ -78,6 +78,7 @@ struct WifiP2PMatchView {
   BmpWin *msgWin;
   BmpWin *sysWin;  // the system notice, or the rules window in its place
   BmpWin *menuWin;
+  BmpWin *partyWin;
   PrintStream *stream;
   QJL_StrBuf *streamText;
   WaitIcon *waitIcon;

@@ -20,6 +20,8 @@
 #include "m2/strbuf.h"
 #include "m2/text_rnd.h"
 #include "m2/vsk.h"
+#include "m2/wordset.h"
+#include "m2/msgdata.h"
 #include "m2/wifi_p2p_match.h"
 #include "m2/wifi_status.h"
 #include "m2/win_frame.h"
@@ -64,6 +66,16 @@ enum : u32 {
   MSG_RULE_FIRST = 135,
   MSG_SHOOTER_OFF = 138,
   RULES_VALUE_X = 112,
+  MSG_LEVEL = 116,
+  MSG_MALE = 117,
+  MSG_FEMALE = 118,
+  P_EGG = 76,
+  P_GENDER = 110,
+  P_LEVEL = 158,
+  P_GENDER_SHOWN = 173,
+  GENDER_MALE = 0,
+  GENDER_FEMALE = 1,
+  TEXT_CHARS = 32,
 };
 
 HeapID Heap() { return (HeapID)WIFI_P2PMATCH_HEAP; }
@@ -75,6 +87,24 @@ constexpr BmpMenuListHeader kMenuHeader = {
 void DrawText(BmpWin *w, QJL_Font *font, s32 x, s32 y, const QJL_StrBuf *text, u32 letter) {
   if (w && font && text)
     QJL_TextRendererDrawToBitmapEx(BmpWin_GetBitmap(w), x, y, text, font, QJL_TextRndPackColour(letter, 2, 0));
+}
+
+void DrawMessage(WifiP2PMatchView *v, BmpWin *w, QJL_Font *font, u32 id, s32 x, s32 y) {
+  if (!v->msg) return;
+  QJL_StrBuf *raw = QJL_MsgDataLoadStrbufNew(v->msg, id);
+  QJL_StrBuf *text = QJL_StrBufCreate(TEXT_CHARS, Heap());
+  QJL_WordSetFormatStrbuf(v->words, text, raw);
+  DrawText(w, font, x, y, text, 1);
+  QJL_StrBufFree(text);
+  QJL_StrBufFree(raw);
+}
+
+void FreeWindow(BmpWin *&w) {
+  if (!w) return;
+  BmpWin_ClearFrame(w, BMPWIN_FRAME_QUEUE);
+  BmpWin_ClearScreen(w);
+  BmpWin_Free(w);
+  w = nullptr;
 }
 
 // A menu window of `count` rows at (x, y), its list opened on `cursor`.
@@ -204,12 +234,7 @@ void WifiP2PMatch_CloseListMenu(WifiP2PMatchWork *wk) {
   v->listMenu = nullptr;
   if (v->options) ListMenuCore_FreeOptionList(v->options);
   v->options = nullptr;
-  if (v->menuWin) {
-    BmpWin_ClearFrame(v->menuWin, BMPWIN_FRAME_QUEUE);
-    BmpWin_ClearScreen(v->menuWin);
-    BmpWin_Free(v->menuWin);
-  }
-  v->menuWin = nullptr;
+  FreeWindow(v->menuWin);
   if (v->menuPrint) QJL_HeapFree(v->menuPrint);
   v->menuPrint = nullptr;
 }
@@ -250,12 +275,39 @@ void WifiP2PMatch_FreeRulesWindow(WifiP2PMatchWork *wk) {
   WifiP2PMatchView *v = &wk->view;
   if (v->rules) VoskRegulation_FreePrintMsg(v->rules);
   v->rules = nullptr;
-  if (v->sysWin) {
-    BmpWin_ClearFrame(v->sysWin, BMPWIN_FRAME_QUEUE);
-    BmpWin_ClearScreen(v->sysWin);
-    BmpWin_Free(v->sysWin);
+  FreeWindow(v->sysWin);
+}
+
+// ---------------------------------------------------------------- the party choice
+
+// Each creature that is not an egg: its level, and the sign of a male or
+// female one whose sign is shown.
+void WifiP2PMatch_DrawPartyWindow(WifiP2PMatchWork *wk, VoskParty *party) {
+  WifiP2PMatchView *v = &wk->view;
+  if (!v->graphicsUp) return;
+  if (!v->partyWin) {
+    v->partyWin = BmpWin_CreateDynamic(LAYER_WINDOWS, 1, 5, 30, 6, MENU_PALETTE, FALSE);
+    if (!v->partyWin) return;
   }
-  v->sysWin = nullptr;
+  QJL_BitmapFill(BmpWin_GetBitmap(v->partyWin), 0);
+  const u32 n = party ? VoskParty_GetVskCount(party) : 0;
+  for (u32 i = 0; i < n && i < PARTY_SLOTS; i++) {
+    PartyVsk *c = VoskParty_GetVsk(party, i);
+    if (VoskParty_GetParam(c, P_EGG, nullptr)) continue;
+    if (v->words) WordSetNumber(v->words, 0, (s32)VoskParty_GetParam(c, P_LEVEL, nullptr), 3, NUMBER_LEFT, FALSE);
+    DrawMessage(v, v->partyWin, v->fonts[1], MSG_LEVEL, (s32)(40 * i + 1), 32);
+    const u32 gender = VoskParty_GetParam(c, P_GENDER, nullptr);
+    if (VoskParty_GetParam(c, P_GENDER_SHOWN, nullptr) && (gender == GENDER_MALE || gender == GENDER_FEMALE))
+      DrawMessage(v, v->partyWin, v->fonts[0], gender == GENDER_MALE ? MSG_MALE : MSG_FEMALE, (s32)(40 * i + 30), 16);
+  }
+  BmpWin_FlushChar(v->partyWin);
+  BmpWin_FlushMap(v->partyWin);
+}
+
+void WifiP2PMatch_ClosePartyMenu(WifiP2PMatchWork *wk) {
+  WifiP2PMatch_CloseListMenu(wk);
+  WifiP2PMatch_FreeVoskIcons(wk);
+  FreeWindow(wk->view.partyWin);
 }
 
 void WifiP2PMatch_CreateBattleBoxParty(WifiP2PMatchWork *wk) {

@@ -417,7 +417,7 @@ void WifiP2PMatch_GraphicExit(WifiP2PMatchWork *wk) {
   WifiP2PMatchView *v = &wk->view;
   WifiP2PMatch_RoomExit(wk);
   if (!v->graphicsUp) return;
-  WifiP2PMatch_CloseListMenu(wk);
+  WifiP2PMatch_ClosePartyMenu(wk);
   WifiP2PMatch_FreeRulesWindow(wk);
   if (v->yesNo) ConfirmDialog_Free(v->yesNo);
   v->yesNo = nullptr;
