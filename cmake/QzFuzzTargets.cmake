@@ -160,6 +160,7 @@ qz_fuzz_row(engines/m2 m2_credits fuzz/credits_fuzz.cpp fuzz/m2_credits)
 qz_fuzz_row(engines/m2 m2_delivery fuzz/delivery_fuzz.cpp fuzz/m2_delivery)
 # The records another machine sends: regulations, entries, examinations, parties, sentences, mail, recordings and trainer records.
 qz_fuzz_row(engines/m2 m2_link_records fuzz/link_records_fuzz.cpp fuzz/m2_link_records)
+qz_fuzz_row(engines/m2 m2_club_records fuzz/club_records_fuzz.cpp fuzz/m2_club_records)
 # The party list's link timing messages from other machines.
 qz_fuzz_row(engines/m2 m2_link_sync fuzz/link_sync_fuzz.cpp fuzz/m2_link_sync)
 qz_fuzz_row(engines/m2 m2_net_packet fuzz/net_packet_fuzz.cpp fuzz/m2_net_packet)

@@ -156,6 +156,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   SubwayRecordsTables(t);
   VsMultiListTables(t);
   ReportTables(t);
+  WifiClubTables(t);
   ZalnListTables(t);
   DrawingTables(t);
   TrainerCardTables(t);

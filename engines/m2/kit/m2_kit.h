@@ -216,6 +216,7 @@ void VsMultiListTables(std::vector<Table> &t);                // kit_vs_multi_li
 void ReportTables(std::vector<Table> &t);                     // kit_report.cpp
 romfix::File ReportArchive();                                 // kit_report.cpp: archive 193
 Bytes ReportMessageFile();                                    // kit_report.cpp: message file 359
+void WifiClubTables(std::vector<Table> &t);                   // kit_wifi_club.cpp
 void ZalnListTables(std::vector<Table> &t);                   // kit_zaln_list.cpp
 void DrawingTables(std::vector<Table> &t);                    // kit_drawing.cpp
 Bytes DrawingBrushPatterns();                                 // kit_drawing.cpp: 3 sizes x 8 colours

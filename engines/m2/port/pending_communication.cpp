@@ -95,6 +95,11 @@
 #include "m2/zone_change.h"
 #include "m2/event_wifi.h"
 #include "m2/event_wifi_club.h"
+#include "m2/wifi_mcr.h"
+#include "m2/wifi_p2p_match.h"
+#include "m2/wifi_p2p_match_menu.h"
+#include "m2/wifi_p2p_match_view.h"
+#include "m2/wifi_status.h"
 #include "m2/field_g3d_mapper.h"
 #include "m2/fieldmap.h"
 #include "m2/game_start.h"
@@ -221,98 +226,53 @@ QZ_MACHDATA PROC_FUNCTIONS XNC_UTILITY_PROC_FUNCTIONS = {StepEnds, StepEnds, Ste
 
 // ---- the Wi-Fi club
 // Stands in for writing the console's address into a status block: none.
-void WIFI_STATUS_SetMyMac(WIFI_STATUS *) {}
 // The status record's fields, read and written in place.
-u32 WIFI_STATUS_GetWifiStatus(const WIFI_STATUS *s) { return s->status; }
-void WIFI_STATUS_SetWifiStatus(WIFI_STATUS *s, u32 v) { s->status = (u8)v; }
-u32 WIFI_STATUS_GetGameMode(const WIFI_STATUS *s) { return s->gameMode; }
-void WIFI_STATUS_SetGameMode(WIFI_STATUS *s, u32 v) { s->gameMode = (u8)v; }
-u32 WIFI_STATUS_GetVChatStatus(const WIFI_STATUS *s) { return s->flags >> 1 & 1; }
-void WIFI_STATUS_SetVChatStatus(WIFI_STATUS *s, u32 v) { s->flags = (u8)((s->flags & ~2u) | (v & 1) << 1); }
-u32 WIFI_STATUS_GetUseVChat(const WIFI_STATUS *s) { return s->flags >> 4 & 1; }
-void WIFI_STATUS_SetUseVChat(WIFI_STATUS *s, u32 v) { s->flags = (u8)((s->flags & ~0x10u) | (v & 1) << 4); }
-BOOL WIFI_STATUS_IsVChatMac(const WIFI_STATUS *own, const WIFI_STATUS *other) {
-  return std::memcmp(other->callMac, own->myMac, WIFI_STATUS_MAC_SIZE) == 0;
-}
-void WIFI_STATUS_SetVChatMac(WIFI_STATUS *own, const WIFI_STATUS *other) {
-  own->callCounter++;
-  std::memcpy(own->callMac, other->myMac, WIFI_STATUS_MAC_SIZE);
-}
-void WIFI_STATUS_ResetVChatMac(WIFI_STATUS *s) { std::memset(s->callMac, 0, WIFI_STATUS_MAC_SIZE); }
-u32 WIFI_STATUS_GetCallCounter(const WIFI_STATUS *s) { return s->callCounter; }
 // Stands in for filling the own record: the status and game mode only.
-void WifiP2PMatch_InitMyStatus(WifiP2PMatchWork *wk, u32 status, u32 gameMode) {
-  WifiP2PMatch_SetMyStatus(wk, status, gameMode);
-  WifiP2PMatch_SendMyStatus(wk);
-}
-void WifiP2PMatch_SendMyStatus(WifiP2PMatchWork *wk) { XNCRap_SetOwnStatusData(wk->myStatus, WIFI_STATUS_SIZE); }
 // A friend's record as the online library last received it, or none.
-WIFI_STATUS *WifiP2PMatch_GetFriendStatusData(s32 slot) {
-  return (WIFI_STATUS *)XNCRap_GetFriendStatusData(slot);
-}
-u32 WifiP2PMatch_GetFriendStatus(s32 slot) { return XNCRap_GetFriendStatus(slot); }
 // Stand in for the club's command table: none registered.
-void WifiP2PMatchNet_CommandInit(WifiP2PMatchWork *) {}
-void WifiP2PMatchNet_CommandExit(void) {}
-QZ_MACHDATA u32 sWifiP2PMatchRegulationFiles[8];
 // Stand in for the club's screens and texts: nothing is drawn, every
 // message has ended and every dialog stays open.
 void WifiP2PMatch_InitMessages(WifiP2PMatchWork *) {}
 void WifiP2PMatch_ExitMessages(WifiP2PMatchWork *) {}
-void WifiP2PMatch_GraphicInit(WifiP2PMatchWork *) {}
-void WifiP2PMatch_GraphicExit(WifiP2PMatchWork *) {}
-void WifiP2PMatch_StartRoom(WifiP2PMatchWork *wk) { wk->pendingPartner = -1; }
-void WifiP2PMatch_RoomExit(WifiP2PMatchWork *) {}
-void WifiP2PMatch_UpdateFriendList(WifiP2PMatchWork *) {}
-u32 WifiP2PMatch_ViewMain(WifiP2PMatchWork *) { return 0; }
-void WifiP2PMatch_ViewCloseDetail(WifiP2PMatchWork *) {}
-void WifiP2PMatch_ViewCloseDetailIfOpen(WifiP2PMatchWork *) {}
-void WifiP2PMatch_ShowAllShadows(WifiP2PMatchWork *) {}
-void WifiP2PMatch_DrawMyInfo(WifiP2PMatchWork *) {}
-void WifiP2PMatch_DrawVChatTalkIcon(WifiP2PMatchWork *) {}
-void WifiP2PMatch_PrintMessage(WifiP2PMatchWork *, u32, BOOL) {}
-void WifiP2PMatch_PrintMessageNow(WifiP2PMatchWork *, u32, BOOL) {}
-BOOL WifiP2PMatch_IsMessageEnd(WifiP2PMatchWork *) { return TRUE; }
-void WifiP2PMatch_EndMessage(WifiP2PMatchWork *) {}
-void WifiP2PMatch_StartWaitIcon(WifiP2PMatchWork *) {}
-void WifiP2PMatch_YesNoStart(WifiP2PMatchWork *) {}
-s32 WifiP2PMatch_YesNoMain(WifiP2PMatchWork *) { return -1; }
-void WifiP2PMatch_SetFriendNameWord(WifiP2PMatchWork *, s32) {}
-WifiMcrMoveObj *WifiP2PMatch_GetMoveObj(WifiP2PMatchWork *, u32) { return nullptr; }
 // Stand in for the club's menus and regulation checks: no menu answers,
 // no regulation is loaded and nothing passes.
-void WifiP2PMatch_OpenGameModeMenu(WifiP2PMatchWork *) {}
-void WifiP2PMatch_OpenFriendMenu(WifiP2PMatchWork *) {}
-void WifiP2PMatch_OpenBattleRulesMenu(WifiP2PMatchWork *, BOOL) {}
-s32 WifiP2PMatch_ListMenuMain(WifiP2PMatchWork *) { return -1; }
-void WifiP2PMatch_CloseListMenu(WifiP2PMatchWork *) {}
-u32 WifiP2PMatch_LoadRegulation(WifiP2PMatchWork *, BOOL) { return 0; }
-BOOL WifiP2PMatch_PassesRegulation(WifiP2PMatchWork *) { return FALSE; }
-BOOL WifiP2PMatch_HasTwoVoskel(WifiP2PMatchWork *) { return FALSE; }
-void WifiP2PMatch_FreeRulesWindow(WifiP2PMatchWork *) {}
-void WifiP2PMatch_ClosePartyMenu(WifiP2PMatchWork *) {}
 void WifiP2PMatch_FreeWindows(WifiP2PMatchWork *) {}
 
 // ---- the Wi-Fi club
 // Stand in for the club's process, records, screens and menus the
 // negotiation states call: the own record takes the published status, every
 // message has ended, dialogs and menus stay open, checks pass.
-void WifiP2PMatch_OpenBattleModeMenu(WifiP2PMatchWork *) {}
-void WifiP2PMatch_OpenBattleRuleMenu(WifiP2PMatchWork *) {}
-void WifiP2PMatch_OpenShooterMenu(WifiP2PMatchWork *) {}
-void WifiP2PMatch_OpenPartyMenu(WifiP2PMatchWork *) {}
 s32 WifiP2PMatch_PartyMenuMain(WifiP2PMatchWork *) { return -1; }
-void WifiP2PMatch_CreateVoskIcons(WifiP2PMatchWork *, VoskParty *, VoskParty *) {}
-u32 WifiP2PMatch_CheckParty(Regulation *, GameData *, u32 *bits) {
-  *bits = 0;
-  return 0;
-}
-u32 WifiP2PMatch_CheckBattleBoxParty(Regulation *, VoskParty *team, u32 *bits) {
-  *bits = team ? 0 : 0xFFFFFFFFu;
-  return team ? 0 : 4;
-}
-void WifiP2PMatch_DrawRulesWindow(WifiP2PMatchWork *, u32, u32, u32) {}
 u32 WifiP2PMatch_GetBattleCode(u32 battleMode, u32 battleRule) { return 7 + battleMode * 2 + battleRule; }
+
+// Stand in for the Wi-Fi club's matching, battle choice, trade and video
+// call: each ends at once, leaving its record as it was given.
+
+// ---- the Wi-Fi club
+
+// Stand in for the club's room map: built and destroyed, with nobody in it.
+
+// Stand in for the club's buttons, pages and info bar: nothing is drawn.
+void WifiP2PMatch_ViewDrawButton(WifiP2PMatchWork *, u32) {}
+void WifiP2PMatch_OpenFriendDetail(WifiP2PMatchWork *) {}
+void WifiP2PMatch_DrawFriendDetail(WifiP2PMatchWork *) {}
+void WifiP2PMatch_DrawMyInfo(WifiP2PMatchWork *) {}
+void WifiP2PMatch_DrawVChatTalkIcon(WifiP2PMatchWork *) {}
+// Stands in for building the room: the lists start empty, no partner is pending.
+void WifiP2PMatch_StartRoom(WifiP2PMatchWork *wk) {
+  std::memset(wk->prevRoomList, 0, sizeof wk->prevRoomList);
+  WIFI_STATUS_ResetVChatMac(wk->param->status);
+  WifiP2PMatch_UpdateRoomFriendList(wk);
+  wk->pendingPartner = -1;
+}
+
+// Stand in for the party choice's creature icons: none are made.
+void WifiP2PMatch_CreateVoskIcons(WifiP2PMatchWork *, VoskParty *, VoskParty *) {}
+void WifiP2PMatch_ShowVoskIcons(WifiP2PMatchWork *, u32) {}
+void WifiP2PMatch_HideVoskIcons(WifiP2PMatchWork *) {}
+void WifiP2PMatch_FreeVoskIcons(WifiP2PMatchWork *) {}
+
+// Stands in for the club's own status change: the record takes the values.
 
 // ---------------------------------------------------------------- field application calls' neighbours
 

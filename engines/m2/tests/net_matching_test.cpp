@@ -564,6 +564,7 @@ TEST_F(NetClub, AReEntryRejoinsADirectCallsPartnerAndLeavesOtherConnections) {
     status.status = 2;
     WifiClubParam param{};
     param.status = &status;
+    param.gameData = gd_;
     param.resultCode = c.result;
     param.partnerNo = 6;
     auto wk = std::make_unique<WifiP2PMatchWork>();

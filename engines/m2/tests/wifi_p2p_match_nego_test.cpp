@@ -33,7 +33,7 @@ struct Club {
   std::vector<int> loads;  // the own flag of each regulation load
   u32 rulesForm = 99, rulesShooter = 99, rulesBits = 0;
   u32 status = 0, mode = 0;
-  WIFI_STATUS *friendStatus = nullptr;
+  const WIFI_STATUS *friendStatus = nullptr;
   bool connects = false;
   s32 connectedTo = -2;
 };
@@ -67,7 +67,7 @@ CLUB_WRAP(void, _ZN3kav26WifiP2PMatch_StartWaitIconEPNS_16WifiP2PMatchWorkE, (Wi
 CLUB_WRAP(void, _ZN3kav23WifiP2PMatch_YesNoStartEPNS_16WifiP2PMatchWorkE, (WifiP2PMatchWork * w), (w), {})
 CLUB_WRAP(s32, _ZN3kav22WifiP2PMatch_YesNoMainEPNS_16WifiP2PMatchWorkE, (WifiP2PMatchWork * w), (w),
           { return gClub.yesNo; })
-CLUB_WRAP(void, _ZN3kav30WifiP2PMatch_SetFriendNameWordEPNS_16WifiP2PMatchWorkEi, (WifiP2PMatchWork * w, s32 s),
+CLUB_WRAP(void, _ZN3kav30WifiP2PMatch_SetFriendNameWordEPNS_16WifiP2PMatchWorkEj, (WifiP2PMatchWork * w, u32 s),
           (w, s), {})
 CLUB_WRAP(void, _ZN3kav29WifiP2PMatch_OpenGameModeMenuEPNS_16WifiP2PMatchWorkE, (WifiP2PMatchWork * w), (w), {})
 CLUB_WRAP(void, _ZN3kav32WifiP2PMatch_OpenBattleRulesMenuEPNS_16WifiP2PMatchWorkEi, (WifiP2PMatchWork * w, BOOL o),
@@ -126,7 +126,7 @@ CLUB_WRAP(BOOL, _ZN3kav25WifiP2PMatch_StartConnectEPNS_16WifiP2PMatchWorkEi, (Wi
   gClub.connectedTo = f;
   return gClub.connects;
 })
-CLUB_WRAP(WIFI_STATUS *, _ZN3kav32WifiP2PMatch_GetFriendStatusDataEi, (s32 slot), (slot),
+CLUB_WRAP(const WIFI_STATUS *, _ZN3kav32WifiP2PMatch_GetFriendStatusDataEi, (s32 slot), (slot),
           { return gClub.friendStatus; })
 
 namespace club_nego_test {

@@ -5,6 +5,7 @@
 #include "base/qz_types.h"
 #include "m2/battle_proc.h"
 #include "m2/event_wifi.h"
+#include "m2/wifi_status.h"
 
 namespace QZ_NS {
 

@@ -68,10 +68,12 @@ struct WifiP2PMatchWork {
   u32 failedBits;  // the last regulation check's failed rules
   // ---- the records and commands
   // ---- the menus and regulation checks
+  u16 menuCursors[6];
   // ---- the room map
   WIFI_MCR_SYS room;
   // ---- the screens (windows, menus and texts)
   WifiP2PMatchView view;
+  WifiMcrMoveObj *moveObjs[WIFI_P2PMATCH_MOVEOBJS];  // by friend number, the player's 0
 };
 
 // Each state takes the work and the process's sequence value and returns it,

@@ -5,13 +5,13 @@
 #include "base/qz_types.h"
 #include "m2/proc.h"
 #include "m2/wifi_p2p_match.h"
+#include "m2/wifi_p2p_match_menu.h"
 
 namespace QZ_NS {
 
 struct WifiMcrMoveObj;
 
 enum : u32 {
-  WIFI_P2PMATCH_HEAP = 33,
   WIFI_P2PMATCH_HEAP_SIZE = 0xA4000,
   WIFI_P2PMATCH_MUSIC = 1060,
   WIFI_P2PMATCH_CONNECT_FRAMES = 3600,
@@ -19,13 +19,8 @@ enum : u32 {
   WIFI_P2PMATCH_FADE_FRAMES = 6,
   WIFI_P2PMATCH_VOLUME_FULL = 127,
   WIFI_P2PMATCH_VOLUME_GAME = 42,
-  WIFI_P2PMATCH_TIMING_GROUP = 10,
   WIFI_P2PMATCH_NET_HEAP_QVW = 0x79000,
   WIFI_P2PMATCH_NET_HEAP = 0x5E400,
-  WIFI_P2PMATCH_COMMAND_BASE = 2560,
-  WIFI_P2PMATCH_CMD_CONNECT_DATA = 2563,
-  WIFI_P2PMATCH_CMD_PLAYER_INFO = 2564,
-  WIFI_P2PMATCH_CMD_CANCEL = 2568,
   WIFI_P2PMATCH_ERROR_PENDING = 1009,
 };
 
@@ -51,7 +46,6 @@ int WifiP2PMatch_ProcMain(QJL_Proc *proc, int *seq, void *param, void *work);
 int WifiP2PMatch_ProcExit(QJL_Proc *proc, int *seq, void *param, void *work);
 
 void WifiP2PMatch_ChangeMyStatus(WifiP2PMatchWork *wk, u32 status, u32 gameMode);
-void WifiP2PMatch_SetMyStatus(WifiP2PMatchWork *wk, u32 status, u32 gameMode);
 void WifiP2PMatch_ChangeNetStatus(WifiP2PMatchWork *wk, u32 status, u32 gameMode);
 void WifiP2PMatch_NetInit(WifiP2PMatchWork *wk);
 void WifiP2PMatch_OnFriendCode(s32 deleted, s32 source, void *work);
@@ -71,63 +65,14 @@ void WifiP2PMatch_RoomResume(WifiP2PMatchWork *wk);
 BOOL WifiP2PMatch_ConnectRequestFunc(s32 friendSlot, void *work);
 void WifiP2PMatch_ToggleVChat(WifiP2PMatchWork *wk);
 void WifiP2PMatch_OnNetError(WifiP2PMatchWork *wk);
-VoskParty *WifiP2PMatch_CreateBattleBoxParty(WifiP2PMatchWork *wk);
 
 // ---- called by the club's process
 // The status record (the records and commands).
-u32 WIFI_STATUS_GetWifiStatus(const WIFI_STATUS *status);
-void WIFI_STATUS_SetWifiStatus(WIFI_STATUS *status, u32 value);
-u32 WIFI_STATUS_GetGameMode(const WIFI_STATUS *status);
-void WIFI_STATUS_SetGameMode(WIFI_STATUS *status, u32 value);
-u32 WIFI_STATUS_GetVChatStatus(const WIFI_STATUS *status);
-void WIFI_STATUS_SetVChatStatus(WIFI_STATUS *status, u32 value);
-u32 WIFI_STATUS_GetUseVChat(const WIFI_STATUS *status);
-void WIFI_STATUS_SetUseVChat(WIFI_STATUS *status, u32 value);
-BOOL WIFI_STATUS_IsVChatMac(const WIFI_STATUS *own, const WIFI_STATUS *other);
-void WIFI_STATUS_SetVChatMac(WIFI_STATUS *own, const WIFI_STATUS *other);
-void WIFI_STATUS_ResetVChatMac(WIFI_STATUS *status);
-u32 WIFI_STATUS_GetCallCounter(const WIFI_STATUS *status);
-void WifiP2PMatch_InitMyStatus(WifiP2PMatchWork *wk, u32 status, u32 gameMode);
-void WifiP2PMatch_SendMyStatus(WifiP2PMatchWork *wk);
-WIFI_STATUS *WifiP2PMatch_GetFriendStatusData(s32 slot);
-u32 WifiP2PMatch_GetFriendStatus(s32 slot);
-void WifiP2PMatchNet_CommandInit(WifiP2PMatchWork *wk);
-void WifiP2PMatchNet_CommandExit(void);
 extern u32 sWifiP2PMatchRegulationFiles[8];
 // The screens and texts.
 void WifiP2PMatch_InitMessages(WifiP2PMatchWork *wk);
 void WifiP2PMatch_ExitMessages(WifiP2PMatchWork *wk);
-void WifiP2PMatch_GraphicInit(WifiP2PMatchWork *wk);
-void WifiP2PMatch_GraphicExit(WifiP2PMatchWork *wk);
-void WifiP2PMatch_StartRoom(WifiP2PMatchWork *wk);
-void WifiP2PMatch_RoomExit(WifiP2PMatchWork *wk);
-void WifiP2PMatch_UpdateFriendList(WifiP2PMatchWork *wk);
-u32 WifiP2PMatch_ViewMain(WifiP2PMatchWork *wk);
-void WifiP2PMatch_ViewCloseDetail(WifiP2PMatchWork *wk);
-void WifiP2PMatch_ViewCloseDetailIfOpen(WifiP2PMatchWork *wk);
-void WifiP2PMatch_ShowAllShadows(WifiP2PMatchWork *wk);
-void WifiP2PMatch_DrawMyInfo(WifiP2PMatchWork *wk);
-void WifiP2PMatch_DrawVChatTalkIcon(WifiP2PMatchWork *wk);
-void WifiP2PMatch_PrintMessage(WifiP2PMatchWork *wk, u32 id, BOOL systemFile);
-void WifiP2PMatch_PrintMessageNow(WifiP2PMatchWork *wk, u32 id, BOOL systemFile);
-BOOL WifiP2PMatch_IsMessageEnd(WifiP2PMatchWork *wk);
-void WifiP2PMatch_EndMessage(WifiP2PMatchWork *wk);
-void WifiP2PMatch_StartWaitIcon(WifiP2PMatchWork *wk);
-void WifiP2PMatch_YesNoStart(WifiP2PMatchWork *wk);
-s32 WifiP2PMatch_YesNoMain(WifiP2PMatchWork *wk);
-void WifiP2PMatch_SetFriendNameWord(WifiP2PMatchWork *wk, s32 slot);
-WifiMcrMoveObj *WifiP2PMatch_GetMoveObj(WifiP2PMatchWork *wk, u32 friendNo);
 // The menus and regulation checks.
-void WifiP2PMatch_OpenGameModeMenu(WifiP2PMatchWork *wk);
-void WifiP2PMatch_OpenFriendMenu(WifiP2PMatchWork *wk);
-void WifiP2PMatch_OpenBattleRulesMenu(WifiP2PMatchWork *wk, BOOL own);
-s32 WifiP2PMatch_ListMenuMain(WifiP2PMatchWork *wk);
-void WifiP2PMatch_CloseListMenu(WifiP2PMatchWork *wk);
-u32 WifiP2PMatch_LoadRegulation(WifiP2PMatchWork *wk, BOOL own);
-BOOL WifiP2PMatch_PassesRegulation(WifiP2PMatchWork *wk);
-BOOL WifiP2PMatch_HasTwoVoskel(WifiP2PMatchWork *wk);
-void WifiP2PMatch_FreeRulesWindow(WifiP2PMatchWork *wk);
-void WifiP2PMatch_ClosePartyMenu(WifiP2PMatchWork *wk);
 void WifiP2PMatch_FreeWindows(WifiP2PMatchWork *wk);
 
 }  // namespace QZ_NS

@@ -278,7 +278,7 @@ BOOL EventWifiClub_Callback(GameEvent *event, int *seq, void *work) {
   case WC_MATCH:
     QJL_OvlLoad(WIFI_CLUB_MATCH_OVERLAY_A);
     QJL_OvlLoad(WIFI_CLUB_MATCH_OVERLAY_B);
-    WIFI_STATUS_SetMyMac(club->status);
+    WIFI_STATUS_SetMyMac((WIFI_STATUS *)club->status);
     FreeSetup(w);
     GSYS_QueueProcAsEvent(event, WIFI_CLUB_OVERLAY, &WIFICLUB_PROC_FUNCTIONS, club);
     *seq = WC_MATCH_DONE;

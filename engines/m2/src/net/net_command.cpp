@@ -99,12 +99,21 @@ QZ_MACHDATA static NetCommandRow sBaseCommands[SYSTEM_COMMANDS] = {
 
 // ---------------------------------------------------------------- tables
 
+// A base registered again takes its own slot back, so that one removal
+// leaves no row of it behind.
 static void AddTable(u32 base, const NetCommandRow *table, u32 count, void *work) {
   CommandWork *w = _pCommandWork;
   if (!w) return;
+  TableSlot *free = nullptr;
   for (TableSlot &s : w->tables) {
-    if (s.base != 0 && s.base != base) continue;
-    s = {table, (s32)count, work, base};
+    if (s.base == base) {
+      s = {table, (s32)count, work, base};
+      return;
+    }
+    if (!free && s.base == 0) free = &s;
+  }
+  if (free) {
+    *free = {table, (s32)count, work, base};
     return;
   }
   std::fprintf(stderr, "qzport: no room for the command table of base 0x%X; it is not registered\n", base);

@@ -1,6 +1,7 @@
 // The Wi-Fi club's process: the frame step with its network error checks,
 // the own status it publishes, the music's volume fades, and the states of
 // the room, of connecting to a friend, of voice chat and of leaving.
+#include "m2/wifi_p2p_match_menu.h"
 #include "m2/wifi_p2p_match_proc.h"
 
 #include <cstring>
@@ -128,7 +129,7 @@ void PrintNamed(WifiP2PMatchWork *wk, u32 id, s32 slot) {
 bool MsgEnd(WifiP2PMatchWork *wk) { return WifiP2PMatch_IsMessageEnd(wk) != 0; }
 
 // The status record last received from a roster slot, or none.
-WIFI_STATUS *FriendRecord(s32 slot) {
+const WIFI_STATUS *FriendRecord(s32 slot) {
   return slot >= 0 && slot < (s32)WIFI_P2PMATCH_FRIENDS ? WifiP2PMatch_GetFriendStatusData(slot) : nullptr;
 }
 
@@ -278,7 +279,7 @@ BOOL WifiP2PMatch_StartConnect(WifiP2PMatchWork *wk, s32 friendSlot) {
 
 void WifiP2PMatch_CallFriend(WifiP2PMatchWork *wk) {
   const s32 slot = PartnerSlot(wk);
-  WIFI_STATUS *other = FriendRecord(slot);
+  const WIFI_STATUS *other = FriendRecord(slot);
   if (slot < 0 || !other || WIFI_STATUS_GetWifiStatus(other) == ST_HIDDEN) return;
   if (WifiP2PMatch_StartConnect(wk, -1)) {
     WIFI_STATUS_SetVChatMac(wk->myStatus, other);
@@ -350,7 +351,7 @@ void WifiP2PMatch_RoomResume(WifiP2PMatchWork *wk) {
 
 BOOL WifiP2PMatch_ConnectRequestFunc(s32 friendSlot, void *work) {
   WifiP2PMatchWork *wk = (WifiP2PMatchWork *)work;
-  WIFI_STATUS *other = FriendRecord(friendSlot);
+  const WIFI_STATUS *other = FriendRecord(friendSlot);
   if (!wk || !other) return FALSE;
   return WIFI_STATUS_GetGameMode(other) == MyGameMode(wk);
 }
@@ -365,11 +366,6 @@ void WifiP2PMatch_ToggleVChat(WifiP2PMatchWork *wk) {
 // The frame step's error path takes a battle error over.
 void WifiP2PMatch_OnNetError(WifiP2PMatchWork *) {}
 
-VoskParty *WifiP2PMatch_CreateBattleBoxParty(WifiP2PMatchWork *wk) {
-  BattleBoxSave *box = wk->save ? getBattleBox(wk->save) : nullptr;
-  return box && BattleBoxSave_HasVsk(box) ? convertBoxedVoskSetToParty(box, WIFI_P2PMATCH_HEAP) : nullptr;
-}
-
 // ---------------------------------------------------------------- the process
 
 int WifiP2PMatch_ProcInit(QJL_Proc *proc, int *, void *param, void *) {
@@ -383,7 +379,7 @@ int WifiP2PMatch_ProcInit(QJL_Proc *proc, int *, void *param, void *) {
   wk->myStatus = p->status;
   wk->save = p->save;
   wk->gameData = p->gameData;
-  wk->battleBoxParty = WifiP2PMatch_CreateBattleBoxParty(wk);
+  WifiP2PMatch_CreateBattleBoxParty(wk);
   wk->party = GameData_GetParty(wk->gameData);
   wk->friends = GameData_GetWifiList(wk->gameData);
   wk->connectKind = p->connectKind;
@@ -459,7 +455,7 @@ int WifiP2PMatch_ProcExit(QJL_Proc *proc, int *, void *param, void *work) {
   p->partnerNo = (u8)wk->partnerNo;
   p->resultCode = wk->resultCode;
   if (NetUp()) p->friendIndex = XNCRap_GetFriendIndex();
-  if (wk->battleBoxParty) QJL_HeapFree(wk->battleBoxParty);
+  WifiP2PMatch_FreeBattleBoxParty(wk);
   WifiP2PMatch_ExitMessages(wk);
   QJL_NetSetWork(nullptr);
   QJL_ProcReleaseSubsystem(proc);
@@ -595,7 +591,7 @@ static void RoomMapAction(WifiP2PMatchWork *wk) {
   case MCR_PERSON: {
     if (MyStatus(wk) != ST_FREE) return;
     const u32 no = WIFI_MCR_PlayerSelect(&wk->room);
-    WIFI_STATUS *other = FriendRecord((s32)no - 1);
+    const WIFI_STATUS *other = FriendRecord((s32)no - 1);
     if (!other) return;
     QJL_SndSEPlay(SND_SELECT_PERSON);
     wk->partnerNo = (u16)no;
@@ -651,7 +647,7 @@ int WifiP2PMatch_StateRoom(WifiP2PMatchWork *wk, int seq) {
   // Incoming calls: a few random slots a frame.
   for (u32 i = 0; i < WIFI_P2PMATCH_FRIENDS; i++) {
     const u32 slot = QJL_RandomLCAlt(WIFI_P2PMATCH_FRIENDS);
-    WIFI_STATUS *other = FriendRecord((s32)slot);
+    const WIFI_STATUS *other = FriendRecord((s32)slot);
     if (!other || !WIFI_STATUS_IsVChatMac(wk->myStatus, other)) continue;
     if (WIFI_STATUS_GetCallCounter(other) == wk->param->callCounters[slot]) continue;
     wk->partnerNo = (u16)(slot + 1);
@@ -1315,7 +1311,7 @@ int WifiP2PMatch_StateCallWait(WifiP2PMatchWork *wk, int seq) {
   MsgEnd(wk);
   if (Pending(wk)) wk->seq = 11;  // the room takes the connection this frame
   const s32 slot = (s32)wk->callInProgress - 1;
-  WIFI_STATUS *other = FriendRecord(slot);
+  const WIFI_STATUS *other = FriendRecord(slot);
   if (other && WifiP2PMatch_GetFriendStatus(slot) && wk->callFrames < (s32)WIFI_P2PMATCH_CONNECT_FRAMES) {
     wk->callFrames++;
     if (wk->callFrames % WIFI_P2PMATCH_CALL_REPUBLISH == 0) {
@@ -1353,7 +1349,7 @@ int WifiP2PMatch_StateCallCancelYesNo(WifiP2PMatchWork *wk, int seq) {
 int WifiP2PMatch_StateVChatCallStart(WifiP2PMatchWork *wk, int seq) {
   if (QJL_SndPlayerIsActive(0)) return seq;
   const s32 slot = PartnerSlot(wk);
-  WIFI_STATUS *other = FriendRecord(slot);
+  const WIFI_STATUS *other = FriendRecord(slot);
   if (other) wk->param->callCounters[slot] = (u8)WIFI_STATUS_GetCallCounter(other);
   if (slot >= 0 && WifiP2PMatch_StartConnect(wk, slot)) {
     wk->connectTimer = WIFI_P2PMATCH_CONNECT_FRAMES;
