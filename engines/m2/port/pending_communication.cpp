@@ -165,9 +165,6 @@
 
 namespace QZ_NS {
 
-// Stands in for the connection settings utility: it ends at once.
-QZ_MACHDATA PROC_FUNCTIONS XNC_UTILITY_RESET_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
-
 // ---------------------------------------------------------------- save layer
 
 
@@ -224,8 +221,6 @@ void IrcBattleMatch_FreeScreen(IrcBattleMatchWork *) {}
 QZ_MACHDATA PROC_FUNCTIONS IRC_COMPATIBLE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
 // ---------------------------------------------------------------- the online events' neighbours
-
-QZ_MACHDATA PROC_FUNCTIONS XNC_UTILITY_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
 // ---- the Wi-Fi club
 // Stands in for writing the console's address into a status block: none.

@@ -1,3 +1,4 @@
 # Infrared battle matching: its exchange and its screen.
 set(M2_IRC
+  src/irc/compatible_irc_sys.cpp
 )
