@@ -3,10 +3,14 @@
 // 128-byte sends, its own command base 13 on heaps 90 and 91 under heap 1;
 // its beacon info "CMP1". The error window: the VRAM banks and display of a
 // plain two-screen set-up, layers 2, 3, 6 and 7, and its picture (archive
-// 22): a 128-colour palette, one tile of colour 1 and a screen of it.
+// 22): a 128-colour palette, one tile of colour 1 and a screen of it. The
+// checker's bar: its sprite (archive 93, members 38-41) and its two labels
+// "Back" and "Stop" (messages 8 and 9 of file 58).
 #include "m2_kit.h"
 
 namespace m2kit {
+
+constexpr uint32_t IRC_APP_BAR_KIT_ARCHIVE = 93;
 
 void IrcCompatTables(std::vector<Table> &t) {
   Bytes init(8 + 15 * 4, 0);
@@ -32,6 +36,22 @@ romfix::File ErrorWindowArchive() {
   std::vector<uint16_t> colours(128, 0x001F);
   colours[0] = 0;
   return {ArchivePath(22), romfix::Varc({Palettes(colours), Tiles({1}), Screen(0)})};
+}
+
+romfix::File IrcAppBarArchive() {
+  std::vector<Bytes> m(42);
+  m[38] = Sequences(1, {});
+  m[39] = OneCell(1, 0);
+  m[40] = ObjTiles(4, 2);
+  m[41] = Palettes({0, 0x7FFF, 0x03E0});
+  return {ArchivePath(IRC_APP_BAR_KIT_ARCHIVE), romfix::Varc(m)};
+}
+
+Bytes IrcAppBarMessageFile() {
+  std::vector<std::vector<uint16_t>> texts(10, std::vector<uint16_t>{'-'});
+  texts[8] = {'B', 'a', 'c', 'k'};
+  texts[9] = {'S', 't', 'o', 'p'};
+  return romfix::MessageFile({texts});
 }
 
 } // namespace m2kit

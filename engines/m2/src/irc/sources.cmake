@@ -1,4 +1,5 @@
 # Infrared battle matching: its exchange and its screen.
 set(M2_IRC
   src/irc/compatible_irc_sys.cpp
+  src/irc/irc_app_bar.cpp
 )
