@@ -1,7 +1,7 @@
 // Engine M2's kit: the compatibility checker's infrared link and the
 // communication error window. The link's settings: infrared, two machines,
 // 128-byte sends, its own command base 13 on heaps 90 and 91 under heap 1;
-// its beacon info "CMP1". The error window: the VRAM banks and display of a
+// its beacon info "CMP1"; its driver's children without overlays. The error window: the VRAM banks and display of a
 // plain two-screen set-up, layers 2, 3, 6 and 7, and its picture (archive
 // 22): a 128-colour palette, one tile of colour 1 and a screen of it. The
 // checker's bar: its sprite (archive 93, members 38-41) and its two labels
@@ -21,6 +21,11 @@ void IrcCompatTables(std::vector<Table> &t) {
   Add16(init, 0);
   Add16(init, 0);
   t.push_back({"compatible_irc_sys_sCompatibleIrcSysNetInit", "ptr,s32,ptr*15,u32*3,u16*6,u8*8,u32,u16*2", init});
+  // The checker's five children, linked in: no overlay of their own.
+  Bytes rows;
+  for (int r = 0; r < 5; r++)
+    for (uint32_t v : {0xFFFFFFFFu, 0u, 0u, 0u}) Add32(rows, v);
+  t.push_back({"irc_compatible_sIrcCompatibleSubProcs", "u32,ptr*3", rows});
   t.push_back({"compatible_irc_sys_sCompatibleIrcSysInfo", "u8", Bytes{'C', 'M', 'P', '1'}});
 
   t.push_back({"xnc_rap_util_sErrorWindowVRAMBanks", "s32*12",

@@ -162,6 +162,7 @@
 #include "m2/wifi_p2p_match_proc.h"
 #include "pending_procs.h"
 #include "pending_net_link.h"
+#include "m2/irc_compatible.h"
 
 namespace QZ_NS {
 
@@ -218,7 +219,18 @@ u32 IrcBattleMatch_CyclePalette(IrcBattleMatchWork *) { return 0; }
 // Stands in for freeing the matching screen: nothing was made.
 void IrcBattleMatch_FreeScreen(IrcBattleMatchWork *) {}
 
-QZ_MACHDATA PROC_FUNCTIONS IRC_COMPATIBLE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for the checker's menu: the player leaves at once.
+static int IrcCompatMenu_LeaveAtOnce(QJL_Proc *, int *, void *param, void *) {
+  if (param) ((IrcCompatMenuParam *)param)->result = IRC_MENU_RESULT_LEAVE;
+  return 1;
+}
+QZ_MACHDATA PROC_FUNCTIONS IRC_COMPAT_MENU_PROC_FUNCTIONS = {IrcCompatMenu_LeaveAtOnce, StepEnds, StepEnds};
+// Stand in for the trace game, the rhythm game, the result screen and the
+// ranking: each ends at once with its cleared record (finished, score 0).
+QZ_MACHDATA PROC_FUNCTIONS IRC_SYNC_CHECK_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS IRC_RHYTHM_CHECK_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS IRC_COMPAT_RESULT_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS IRC_RANKING_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
 // ---------------------------------------------------------------- the online events' neighbours
 

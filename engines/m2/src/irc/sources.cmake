@@ -2,4 +2,5 @@
 set(M2_IRC
   src/irc/compatible_irc_sys.cpp
   src/irc/irc_app_bar.cpp
+  src/irc/irc_compatible.cpp
 )
