@@ -115,9 +115,15 @@ void RunSide(GameData *gd_, GameSystem &system_) {
     return link->recvCount == 1;
   });
   if (CompatibleIrcSys_GetPendingCount(link) != 0) Fail("a pending count with both at stage 1");
-  if (frames < 182 || frames > 400) Fail("the stage count came after " + std::to_string(frames) + " frames");
+  // The other side may have started counting earlier; at most three periods.
+  if (frames > 3 * 182) Fail("the stage count came after " + std::to_string(frames) + " frames");
   Say("both at stage 1");
-  Steps("stage id 1", [&] { return CompatibleIrcSys_ExchangeIds(link, 1); });
+  // The counts go on being announced, as the games do every frame, until
+  // the other side has this one's count too and meets at the next stage id.
+  Steps("stage id 1", [&] {
+    CompatibleIrcSys_Update(link);
+    return CompatibleIrcSys_ExchangeIds(link, 1);
+  });
   Steps("network end", [&] { return CompatibleIrcSys_EndNet(link); });
   CompatibleIrcSys_Free(link);
   Say("ended");

@@ -133,6 +133,15 @@ TEST_F(CompatLink, ThePendingCountIsSignedByWhoIsAhead) {
   EXPECT_EQ(CompatibleIrcSys_GetPendingCount(link_), 0);
 }
 
+TEST_F(CompatLink, TheStageCountIsResentEvery182Frames) {
+  for (u32 round = 0; round < 2; round++) {
+    for (u32 f = 1; f <= 181; f++) CompatibleIrcSys_Update(link_);
+    EXPECT_EQ(link_->resendTimer, 181u) << "no resend within the period";
+    CompatibleIrcSys_Update(link_);
+    EXPECT_EQ(link_->resendTimer, 0u) << "the 182nd frame resends";
+  }
+}
+
 TEST_F(CompatLink, ConnectedNeedsTwoNegotiatedMachinesAndADisconnectClearsIt) {
   CompatibleIrcSys_OnNegotiated(link_, 0);
   CompatibleIrcSys_OnNegotiated(link_, 0);
