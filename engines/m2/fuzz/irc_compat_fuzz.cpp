@@ -22,15 +22,8 @@ static const NetCommandRow kRows[] = {
 constexpr u32 kOwnRows = 3;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static GameData *gd;
-  if (!gd) {
-    m2fuzz::Heaps();
-    m2fuzz::GameFrame();
-    QJL_HeapCreateChild(0, 7, 0x27000);
-    m2fuzz::CardAsStarted();
-    m2fuzz::UntilStopped([&] { gd = m2fuzz::NewSaveGameData(); });
-    if (!gd) return 0;
-  }
+  GameData *gd = m2fuzz::SharedSaveGameData();
+  if (!gd) return 0;
   CompatibleIrcSys *link = CompatibleIrcSys_Create(-1, gd, 0);
   link->state = 2;  // the message sub-record, as the start's third step makes it
   while (!CompatibleIrcSys_StartNet(link)) {

@@ -38,15 +38,8 @@ static void Deliver(const NetCommandRow &row, UnionWork *w, s32 sender, const u8
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static GameData *gd;
-  if (!gd) {
-    m2fuzz::Heaps();
-    m2fuzz::GameFrame();
-    QJL_HeapCreateChild(0, 7, 0x27000);
-    m2fuzz::CardAsStarted();
-    m2fuzz::UntilStopped([&] { gd = m2fuzz::NewSaveGameData(); });
-    if (!gd) return 0;
-  }
+  GameData *gd = m2fuzz::SharedSaveGameData();
+  if (!gd) return 0;
   if (size == 0) return 0;
   static UnionBoot boot;
   static UnionWork w;

@@ -11,6 +11,7 @@
 
 #include "gx/gx_hw.h"
 #include "hw/sim_hw.h"
+#include "hid_frames.h"
 #include "testsupport/child_process.h"
 #include "m2_test.h"
 #include "m2/bg_sys.h"
@@ -25,11 +26,6 @@ using m2test::M2Test;
 
 namespace {
 
-void Hold(u32 keys) {
-  SIM_Write<u16>(s_ioreg9, 0x130, (u16)(~keys & 0x3FF));
-  SIM_Write<u16>(s_HW_MAIN_MEM_SYSTEM, 0x3A8, (u16)(0x7C00 & ~(keys & 0xC00)));
-}
-
 class XncRapUtil : public M2Test {
  protected:
   void SetUp() override {
@@ -38,7 +34,7 @@ class XncRapUtil : public M2Test {
     QJL_OvlManagerInit(0, 20, 4, 4);
     QJL_HIDInit(0, 0);
     setupDownloadPlayConfig(0);  // as the game's start does
-    Hold(0);
+    m2test::HoldKeys(0);
     m2test::gResetFrom.clear();
   }
   int Step(QJL_ProcFunc f) {
@@ -72,7 +68,7 @@ TEST_F(XncRapUtil, TheErrorWindowShowsItsPictureUntilTheSoftResetKeys) {
   StartWithCreatureData();  // the archives open
   UseKitArchive("a/0/2/2");
   std::memset(s_HW_BG_PLTT, 0xAA, GX_PLTT_SIZE);
-  Hold(KEY_SOFT_RESET);
+  m2test::HoldKeys(KEY_SOFT_RESET);
   EXPECT_THROW(ErrorWindowScreen_Show(), m2test::Terminated);
   EXPECT_EQ(m2test::gResetFrom, "QJL_HIDDoSoftRes");
   // The picture's 128 colours: colour 0 black, the others red.
@@ -107,7 +103,7 @@ TEST(XncRapUtilErrorWindow, OtherKeysDoNothingAndTheExitFrameEndsTheRun) {
 
 class XncRapUtilChild : public XncRapUtil {};
 TEST_F(XncRapUtilChild, DISABLED_ShowsTheErrorWindow) {
-  Hold(KEY_A | KEY_B | KEY_START | KEY_L);
+  m2test::HoldKeys(KEY_A | KEY_B | KEY_START | KEY_L);
   ErrorWindowScreen_Show();
   ADD_FAILURE() << "the error window returned";
 }
