@@ -167,4 +167,18 @@ inline QZ_NS::GameData *NewSaveGameData() {
   return GameData_Create(0);
 }
 
+// The game data over a new save made once for all inputs, on fresh heaps
+// and the game's frame; none when the save's making stopped.
+inline QZ_NS::GameData *SharedSaveGameData() {
+  static QZ_NS::GameData *gd;
+  if (!gd) {
+    Heaps();
+    GameFrame();
+    QZ_NS::QJL_HeapCreateChild(0, 7, 0x27000);
+    CardAsStarted();
+    UntilStopped([&] { gd = NewSaveGameData(); });
+  }
+  return gd;
+}
+
 } // namespace m2fuzz

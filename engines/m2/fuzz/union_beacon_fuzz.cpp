@@ -28,15 +28,8 @@ extern NetCommandRow sColosseumCommandTable[COLOSSEUM_COMMANDS];
 using namespace QZ_NS;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static GameData *gd;
-  if (!gd) {
-    m2fuzz::Heaps();
-    m2fuzz::GameFrame();
-    QJL_HeapCreateChild(0, 7, 0x27000);
-    m2fuzz::CardAsStarted();
-    m2fuzz::UntilStopped([&] { gd = m2fuzz::NewSaveGameData(); });
-    if (!gd) return 0;
-  }
+  GameData *gd = m2fuzz::SharedSaveGameData();
+  if (!gd) return 0;
   if (size == 0) return 0;
   static UnionBoot boot;
   static UnionWork w;

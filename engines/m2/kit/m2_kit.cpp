@@ -192,6 +192,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   VoskzuvFormTables(t);
   VoskzuvRegTables(t);
   VscTables(t);
+  IrcCompatTables(t);
   VoskzuvSearchDispTables(t);
   VoskzuvOpenTables(t);
   VoskzuvHabitatTables(t);
@@ -304,6 +305,8 @@ void Build(const std::string &outDir) {
     s.files.push_back({ArchivePath(98), BattleBagArchive()});
     s.files.push_back({ArchivePath(99), BattlePlistArchive()});
     s.files.push_back(ReportArchive());
+    s.files.push_back(ErrorWindowArchive());
+    s.files.push_back(IrcAppBarArchive());
     s.files.push_back({ArchivePath(228), BattleBagPocketBitsArchive()});
     s.files.push_back({ArchivePath(163), TradeArchive()});
     s.files.push_back({ArchivePath(169), TrAIScriptArchive()});

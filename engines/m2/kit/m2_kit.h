@@ -313,6 +313,10 @@ void VoskzuvFormMembers(std::vector<Bytes> &m);
 // tables and their members of archive 157.
 void VoskzuvRegTables(std::vector<Table> &t);
 void VscTables(std::vector<Table> &t);                              // kit_vsc.cpp
+void IrcCompatTables(std::vector<Table> &t);                        // kit_irc_compat.cpp
+romfix::File ErrorWindowArchive();                                  // kit_irc_compat.cpp: archive 22
+romfix::File IrcAppBarArchive();                                    // kit_irc_compat.cpp: archive 93
+Bytes IrcAppBarMessageFile();                                       // kit_irc_compat.cpp: message file 58
 void VscMessages(std::vector<romfix::Bytes> *members);              // kit_vsc.cpp
 void VoskzuvRegMembers(std::vector<Bytes> &m);
 // kit_voskzuv_map.cpp: the detail map page's tables, its members of archive

@@ -167,11 +167,9 @@
 #include "m2/wifi_p2p_match_proc.h"
 #include "pending_procs.h"
 #include "pending_net_link.h"
+#include "m2/irc_compatible.h"
 
 namespace QZ_NS {
-
-// Stands in for the connection settings utility: it ends at once.
-QZ_MACHDATA PROC_FUNCTIONS XNC_UTILITY_RESET_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
 // ---------------------------------------------------------------- save layer
 
@@ -218,40 +216,30 @@ void YTCUserInfoWarning_Show(void) {}
 
 // ---------------------------------------------------------------- the infrared event's neighbours
 
-QZ_MACHDATA PROC_FUNCTIONS IRC_COMPATIBLE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for the checker's menu: the player leaves at once.
+static int IrcCompatMenu_LeaveAtOnce(QJL_Proc *, int *, void *param, void *) {
+  if (param) ((IrcCompatMenuParam *)param)->result = IRC_MENU_RESULT_LEAVE;
+  return 1;
+}
+QZ_MACHDATA PROC_FUNCTIONS IRC_COMPAT_MENU_PROC_FUNCTIONS = {IrcCompatMenu_LeaveAtOnce, StepEnds, StepEnds};
+// Stand in for the trace game, the rhythm game, the result screen and the
+// ranking: each ends at once with its cleared record (finished, score 0).
+QZ_MACHDATA PROC_FUNCTIONS IRC_SYNC_CHECK_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS IRC_RHYTHM_CHECK_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS IRC_COMPAT_RESULT_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS IRC_RANKING_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
 // ---------------------------------------------------------------- the online events' neighbours
 
-QZ_MACHDATA PROC_FUNCTIONS XNC_UTILITY_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
-
 // ---- the Wi-Fi club
-// Stands in for writing the console's address into a status block: none.
-// The status record's fields, read and written in place.
-// Stands in for filling the own record: the status and game mode only.
-// A friend's record as the online library last received it, or none.
-// Stand in for the club's command table: none registered.
-// Stand in for the club's screens and texts: nothing is drawn, every
-// message has ended and every dialog stays open.
+// Stand in for the club's texts and windows: nothing is loaded or drawn.
 void WifiP2PMatch_InitMessages(WifiP2PMatchWork *) {}
 void WifiP2PMatch_ExitMessages(WifiP2PMatchWork *) {}
-// Stand in for the club's menus and regulation checks: no menu answers,
-// no regulation is loaded and nothing passes.
 void WifiP2PMatch_FreeWindows(WifiP2PMatchWork *) {}
-
-// ---- the Wi-Fi club
-// Stand in for the club's process, records, screens and menus the
-// negotiation states call: the own record takes the published status, every
-// message has ended, dialogs and menus stay open, checks pass.
+// Stand in for the party menu: it stays open.
 s32 WifiP2PMatch_PartyMenuMain(WifiP2PMatchWork *) { return -1; }
+// The battle code table's entry for a battle mode and rule.
 u32 WifiP2PMatch_GetBattleCode(u32 battleMode, u32 battleRule) { return 7 + battleMode * 2 + battleRule; }
-
-// Stand in for the Wi-Fi club's matching, battle choice, trade and video
-// call: each ends at once, leaving its record as it was given.
-
-// ---- the Wi-Fi club
-
-// Stand in for the club's room map: built and destroyed, with nobody in it.
-
 // Stand in for the club's buttons, pages and info bar: nothing is drawn.
 void WifiP2PMatch_ViewDrawButton(WifiP2PMatchWork *, u32) {}
 void WifiP2PMatch_OpenFriendDetail(WifiP2PMatchWork *) {}
@@ -265,14 +253,11 @@ void WifiP2PMatch_StartRoom(WifiP2PMatchWork *wk) {
   WifiP2PMatch_UpdateRoomFriendList(wk);
   wk->pendingPartner = -1;
 }
-
 // Stand in for the party choice's creature icons: none are made.
 void WifiP2PMatch_CreateVoskIcons(WifiP2PMatchWork *, VoskParty *, VoskParty *) {}
 void WifiP2PMatch_ShowVoskIcons(WifiP2PMatchWork *, u32) {}
 void WifiP2PMatch_HideVoskIcons(WifiP2PMatchWork *) {}
 void WifiP2PMatch_FreeVoskIcons(WifiP2PMatchWork *) {}
-
-// Stands in for the club's own status change: the record takes the values.
 
 // ---------------------------------------------------------------- field application calls' neighbours
 

@@ -149,6 +149,8 @@ TEST_F(Infrared, LeavingFromTheMenuOpensTheFieldWithoutANetworkWait) {
 TEST_F(Infrared, TheCompatibilityCheckWaitsForTheNetworkToGoDown) {
   gMenuMode = IRC_MODE_COMPATIBILITY;
   IRC_MENU_PROC = {MenuChooses, EndsAtOnce, EndsAtOnce};
+  // The checker itself is run whole by its own cases; here it ends at once.
+  IRC_COMPATIBLE_PROC_FUNCTIONS = {EndsAtOnce, EndsAtOnce, EndsAtOnce};
   GameEvent *e = CallIRC(&sys_, nullptr, nullptr, TRUE);
   gIrc.up = true;
   std::vector<int> steps = Run(e, 40);

@@ -2,4 +2,7 @@
 set(M2_IRC
   src/irc/irc_match_exchange.cpp
   src/irc/irc_match_screen.cpp
+  src/irc/compatible_irc_sys.cpp
+  src/irc/irc_app_bar.cpp
+  src/irc/irc_compatible.cpp
 )

@@ -1,4 +1,4 @@
-# The network layer's units: the facade, the packet system and its queue, the command tables, the handles, the state machine, large transfers, the changeover, the error screen, the wireless and infrared devices, the wireless pipe and helper, the game beacon, the online library start, the matching wrapper and its voice chat, the friend roster, the access-point helper, the beacon status, the level-50 parties, the multi-battle party list, saving while linked, the infrared battle match process, the beacon search and the game communication system.
+# The network layer's units: the facade, the packet system and its queue, the command tables, the handles, the state machine, large transfers, the changeover, the error screen, the wireless and infrared devices, the wireless pipe and helper, the game beacon, the online library start, the matching wrapper and its voice chat, the friend roster, the access-point helper, the beacon status, the level-50 parties, the multi-battle party list, saving while linked, the infrared battle match process, the beacon search, the game communication system, and the online utility with the error window.
 set(M2_NET
   src/net/qjl_net.cpp
   src/net/net_system.cpp
@@ -28,4 +28,5 @@ set(M2_NET
   src/net/irc_battle_match.cpp
   src/net/vsc.cpp
   src/net/game_beacon_search.cpp
-  src/net/game_comm_sys.cpp)
+  src/net/game_comm_sys.cpp
+  src/net/xnc_rap_util.cpp)

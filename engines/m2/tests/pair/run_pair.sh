@@ -26,6 +26,7 @@ case "$what" in
   drawing) suite=NetPairDrawing ;;
   infrared) suite=NetPairInfrared ;;
   infrared_lost) suite=NetPairInfrared; lose=1; child_rc=137 ;;
+  compat_link) suite=CompatPair ;;
   linked_save) suite=NetPairSave ;;
   linked_save_killed_before) suite=NetPairSave; lose=1; child_rc=137 ;;
   linked_save_killed_after) suite=NetPairSave; lose=1; after=1; child_rc=137 ;;
@@ -138,6 +139,15 @@ case "$what" in
     need "child got the parent's commands and its huge one" "$clog"
     need "parent ended" "$plog"
     need "child ended" "$clog"
+    ;;
+  compat_link)
+    for side in parent child; do
+      log="$out/m2_pair_${what}_${side}.log"
+      need "$side both at stage 1" "$log"
+      need "$side ended" "$log"
+    done
+    need "parent got the profile of CHILD" "$plog"
+    need "child got the profile of PARENT" "$clog"
     ;;
   infrared_lost)
     need "child dies in the middle of the session" "$clog"
