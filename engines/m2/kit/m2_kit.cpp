@@ -155,6 +155,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   SubwayRecordsTables(t);
   VsMultiListTables(t);
   ReportTables(t);
+  BeaconViewTables(t);
   ZalnListTables(t);
   TrainerCardTables(t);
   BadgeViewTables(t);

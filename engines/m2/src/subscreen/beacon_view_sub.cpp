@@ -1,0 +1,273 @@
+// The beacon view's line panels and list geometry, and the records it earns
+// from passers-by. Beacons listed here came from other machines: only their
+// bounded accessors are read, and the offer list's count is capped.
+#include "m2/beacon_view_sub.h"
+
+#include <cstring>
+#include <initializer_list>
+
+#include "base/machine_mem.h"
+#include "host/asset.h"
+#include "host/divzero.h"
+
+#include "m2/beacon_status.h"
+#include "m2/cl_act.h"
+#include "m2/event_work.h"
+#include "m2/game_beacon.h"
+#include "m2/gauge.h"
+#include "m2/pass_power.h"
+#include "m2/print_queue.h"
+#include "m2/snd.h"
+#include "m2/strbuf.h"
+
+namespace QZ_NS {
+
+QZ_MACHDATA static BeaconViewRect sArrowRects[2];
+QZ_ASSET(QZ_GAME_CODE, "beacon_view_sub_sArrowRects", sArrowRects, "u8*4")
+QZ_MACHDATA static u16 sDigitDivisors[4];
+QZ_ASSET(QZ_GAME_CODE, "beacon_view_sub_sDigitDivisors", sDigitDivisors, "u16")
+QZ_MACHDATA static u32 sRecordPassPowers[BEACON_VIEW_RECORDS];
+QZ_ASSET(QZ_GAME_CODE, "beacon_view_sub_sRecordPassPowers", sRecordPassPowers, "u32")
+
+namespace {
+
+enum : u32 {
+  BUDGET_SHORT = 500,
+  BUDGET_LONG = 2000,
+  TYPE_MSG_BASE = 21,
+  TYPE_MSG_OTHER = 22,
+  TYPE_MSG_KINDS = 59,
+  COUNT_RECT_BOTTOM = 168,
+  COUNT_RECT_TOP = 152,
+  COUNT_RECT_RIGHT = 56,
+  LINE_LEFT = 8,
+  LINE_RIGHT = 209,
+  MEDAL_X = 208,
+  MEDAL_DY = 16,
+  MEDAL_RADIUS = 16,
+  MEDAL_SEQ = 22,
+  NO_MEDAL_SEQ = 24,
+  FIRST_EDITION_A = 20,
+  FIRST_EDITION_B = 21,
+  OTHER_LANGUAGE = 2,
+  RECORD_EDITIONS = 20,
+  RECORD_GENDER = 20,
+  RECORD_LOG_FULL = 30,
+  UP_SEQ = 13,
+  UP_OFF_SEQ = 16,
+  DOWN_SEQ = 17,
+  DOWN_OFF_SEQ = 20,
+  // The second word's 12-bit field at bits 18-29.
+  REQUIRED_FLAG_SHIFT = 18,
+  REQUIRED_FLAG_MASK = 0xFFF,
+  PREFERRED_BIT = 30,
+};
+
+bool Inside(const BeaconViewRect &r, u32 x, u32 y) { return y >= r.top && y <= r.bottom && x >= r.left && x <= r.right; }
+
+u32 ScrollRange(const BeaconView *view) { return view->count > BEACON_VIEW_LINES ? view->count - BEACON_VIEW_LINES : 0; }
+
+BOOL CanScroll(const BeaconView *view, u32 direction) {
+  if (direction == BEACON_VIEW_UP) return view->top > 0;
+  return view->top + BEACON_VIEW_LINES < view->count;
+}
+
+bool IsPreferred(const FestMissionConfig *c) { return (c->mission >> PREFERRED_BIT & 1) != 0; }
+
+u32 RequiredFlag(const FestMissionConfig *c) { return (u32)(c->second >> REQUIRED_FLAG_SHIFT & REQUIRED_FLAG_MASK); }
+
+} // namespace
+
+// ---------------------------------------------------------------- helpers
+
+void BeaconView_PlaySE(u32 sound) { QJL_SndSEPlay((u16)sound); }
+
+void BeaconView_SetPrintTimeLimit(PrintQueue *queue, BOOL longBudget) {
+  PrintQueue_SetTimeLimit(queue, longBudget ? BUDGET_LONG : BUDGET_SHORT);
+}
+
+u32 BeaconView_GetTypeMsgId(const GameBeacon *beacon) {
+  const u32 kind = GameBeacon_GetType(beacon);
+  return kind >= 1 && kind <= TYPE_MSG_KINDS ? kind + TYPE_MSG_BASE : TYPE_MSG_OTHER;
+}
+
+// ---------------------------------------------------------------- panels
+
+void BeaconViewPanel_Assign(BeaconViewPanel *panel, u32 ringIndex, u32 slot) {
+  for (ClActor *a : {panel->base, panel->look, panel->icon, panel->medal, panel->digits[0], panel->digits[1],
+                     panel->digits[2]})
+    if (a) ClActor_SetVisible(a, FALSE);
+  panel->ringIndex = (u8)ringIndex;
+  panel->slot = (u8)slot;
+}
+
+BeaconViewPanel *BeaconView_FindPanel(BeaconView *view, u32 ringIndex) {
+  for (BeaconViewPanel &p : view->panels)
+    if (p.ringIndex == ringIndex) return &p;
+  return nullptr;
+}
+
+BOOL BeaconViewPanel_HasNoMedals(const BeaconViewPanel *panel) {
+  return panel->medalCount == 0 || panel->favoriteMedal >= 255;
+}
+
+void BeaconViewPanel_SetMedals(BeaconViewPanel *panel, const GameBeacon *beacon) {
+  const u32 edition = GameBeacon_GetVersion(beacon);
+  const bool none = edition == FIRST_EDITION_A || edition == FIRST_EDITION_B;
+  panel->favoriteMedal = none ? (u16)BEACON_VIEW_NO_MEDAL : (u16)GameBeacon_GetFavoriteMedal(beacon);
+  panel->medalCount = none ? 0 : (u8)GameBeacon_GetMedalCount(beacon);
+  for (u32 i = 0; i < 3; i++) {
+    // A zero place value from the table gives the handheld's quotient.
+    const u32 below = (u32)(_u32_div_f(panel->medalCount, sDigitDivisors[i + 1]) >> 32);
+    panel->digitFrames[i] = (u16)_u32_div_f(below, sDigitDivisors[i]);
+    if (ClActor *d = panel->digits[i]) {
+      ClActor_SetSequence(d, panel->digitFrames[i]);
+      ClActor_SetVisible(d, !none);
+    }
+  }
+  if (ClActor *m = panel->medal) {
+    ClActor_SetSequence(m, BeaconViewPanel_HasNoMedals(panel) ? NO_MEDAL_SEQ : MEDAL_SEQ);
+    ClActor_SetVisible(m, !none);
+  }
+}
+
+// ---------------------------------------------------------------- hit areas
+
+u32 BeaconView_VisibleLines(const BeaconView *view) {
+  const u32 left = view->count > view->top ? view->count - view->top : 0;
+  return left < BEACON_VIEW_LINES ? left : BEACON_VIEW_LINES;
+}
+
+s32 BeaconView_HitTestPanel(const BeaconView *view, u32 x, u32 y) {
+  if (y >= COUNT_RECT_TOP && y <= COUNT_RECT_BOTTOM && x <= COUNT_RECT_RIGHT) return -1;
+  if (x < LINE_LEFT || x > LINE_RIGHT) return -1;
+  for (u32 n = 0; n < BeaconView_VisibleLines(view); n++)
+    if (y >= BEACON_VIEW_LINE_HEIGHT * n && y <= BEACON_VIEW_LINE_HEIGHT * n + BEACON_VIEW_LINE_HEIGHT) return (s32)n;
+  return -1;
+}
+
+s32 BeaconView_HitTestMedal(const BeaconView *view, u32 x, u32 y) {
+  for (u32 n = 0; n < BeaconView_VisibleLines(view); n++) {
+    const s32 dx = (s32)x - (s32)MEDAL_X, dy = (s32)y - (s32)(BEACON_VIEW_LINE_HEIGHT * n + MEDAL_DY);
+    if (dx * dx + dy * dy > (s32)(MEDAL_RADIUS * MEDAL_RADIUS)) continue;
+    // A sender whose edition has no medals shows none to touch.
+    const BeaconViewPanel *p = nullptr;
+    for (const BeaconViewPanel &q : view->panels)
+      if (q.ringIndex != BEACON_VIEW_FREE && q.slot == n + 1) p = &q;
+    if (p && p->favoriteMedal == BEACON_VIEW_NO_MEDAL) return -1;
+    return (s32)n;
+  }
+  return -1;
+}
+
+s32 BeaconView_HitTestArrow(const BeaconView *view, u32 x, u32 y) {
+  if (Inside(sArrowRects[0], x, y) && CanScroll(view, BEACON_VIEW_UP)) return BEACON_VIEW_UP;
+  if (Inside(sArrowRects[1], x, y) && CanScroll(view, BEACON_VIEW_DOWN)) return BEACON_VIEW_DOWN;
+  return -1;
+}
+
+void BeaconView_UpdateArrows(BeaconView *view) {
+  view->upArrowSeq = CanScroll(view, BEACON_VIEW_UP) ? UP_SEQ : UP_OFF_SEQ;
+  view->downArrowSeq = CanScroll(view, BEACON_VIEW_DOWN) ? DOWN_SEQ : DOWN_OFF_SEQ;
+  if (view->upArrow) ClActor_SetSequence(view->upArrow, view->upArrowSeq);
+  if (view->downArrow) ClActor_SetSequence(view->downArrow, view->downArrowSeq);
+}
+
+void BeaconView_UpdateBar(BeaconView *view) {
+  const bool shown = view->count > BEACON_VIEW_LINES;
+  u32 y = BEACON_VIEW_BAR_TOP;
+  if (shown) {
+    y = ScrollBar_GetPos(ScrollRange(view), view->top, BEACON_VIEW_BAR_TOP, BEACON_VIEW_BAR_BOTTOM, 0);
+    if (y > BEACON_VIEW_BAR_BOTTOM) y = BEACON_VIEW_BAR_BOTTOM;
+  }
+  view->barY = (u16)y;
+  if (view->barKnob) {
+    ClActor_SetPos(view->barKnob, (s16)BEACON_VIEW_BAR_X, (s16)y);
+    ClActor_SetVisible(view->barKnob, shown);
+  }
+}
+
+BOOL BeaconView_DragBar(BeaconView *view, u32 y) {
+  const u32 value = ScrollBar_GetValue(ScrollRange(view), y, BEACON_VIEW_BAR_TOP, BEACON_VIEW_BAR_BOTTOM, 0);
+  u32 knob = y < BEACON_VIEW_BAR_TOP ? BEACON_VIEW_BAR_TOP : y > BEACON_VIEW_BAR_BOTTOM ? BEACON_VIEW_BAR_BOTTOM : y;
+  view->barY = (u16)knob;
+  if (view->barKnob) ClActor_SetPos(view->barKnob, (s16)BEACON_VIEW_BAR_X, (s16)knob);
+  if (value == view->barTarget) return FALSE;
+  view->barTarget = (u8)value;
+  return TRUE;
+}
+
+// ---------------------------------------------------------------- records
+
+void BeaconView_CountOthers(BeaconView *view, u32 *otherGender, u32 *otherEdition) {
+  const GameBeaconInfoTable *table = BeaconStatus_GetInfoTable(view->status);
+  const u32 count = GameBeaconInfoTable_GetCount(table);
+  *otherGender = *otherEdition = 0;
+  for (u32 i = 0; i < count && i < GAME_BEACON_LOG; i++) {
+    GameBeacon b;
+    u16 time;
+    if (!GameBeaconInfoTable_RingGet(table, &b, &time, i)) continue;
+    *otherGender += GameBeacon_GetGender(&b) != view->ownGender;
+    *otherEdition += GameBeacon_GetVersion(&b) != view->ownEdition;
+  }
+}
+
+BOOL BeaconView_IsRepdigit(u32 n) {
+  if (n / 100 == 0) return FALSE;
+  const u32 last = n % 10;
+  for (u32 rest = n / 10; rest; rest /= 10)
+    if (rest % 10 != last) return FALSE;
+  return TRUE;
+}
+
+void BeaconView_CheckRecords(BeaconView *view, const GameBeacon *beacon, u32 countBefore) {
+  u32 gender, edition;
+  BeaconView_CountOthers(view, &gender, &edition);
+  const u32 total = view->passerbyTotal;
+  const u32 count = GameBeaconInfoTable_GetCount(BeaconStatus_GetInfoTable(view->status));
+  BeaconStatus *s = view->status;
+  if (GameBeacon_GetLanguage(beacon) != OTHER_LANGUAGE) BeaconStatus_AddRecord(s, BEACON_RECORD_LANGUAGE);
+  if (edition != view->otherEdition && edition == RECORD_EDITIONS) BeaconStatus_AddRecord(s, BEACON_RECORD_OTHER_EDITIONS);
+  if (total % 100 == 0) BeaconStatus_AddRecord(s, BEACON_RECORD_HUNDREDS);
+  if (countBefore == RECORD_LOG_FULL - 1 && count == RECORD_LOG_FULL) BeaconStatus_AddRecord(s, BEACON_RECORD_FULL_LOG);
+  if (gender != view->otherGender && gender == RECORD_GENDER) BeaconStatus_AddRecord(s, BEACON_RECORD_OTHER_GENDER);
+  if (BeaconView_IsRepdigit(total)) BeaconStatus_AddRecord(s, BEACON_RECORD_REPDIGIT);
+  view->otherGender = (u8)gender;
+  view->otherEdition = (u8)edition;
+}
+
+u32 BeaconView_GetRecordPassPower(BeaconView *view) {
+  const u32 record = BeaconStatus_GetRecord(view->status);
+  if (record == 0 || record > BEACON_VIEW_RECORDS) return BEACON_PASS_POWER_NONE;
+  return sRecordPassPowers[record - 1];
+}
+
+// ---------------------------------------------------------------- missions
+
+BOOL BeaconView_GetMissionOffer(LinkFestival *festival, FestMissionConfig *config, QJL_StrBuf *name) {
+  const FestMissionOffers &list = festival->offers;
+  const u32 n = list.count < FEST_OFFERS ? list.count : FEST_OFFERS;
+  const FestMissionOffer *found = nullptr;
+  for (u32 i = 0; i < n && !found; i++)
+    if (IsPreferred(&list.offers[i].config) && FestMissionConfig_HasTimeLeft(&list.offers[i].config))
+      found = &list.offers[i];
+  for (u32 i = 0; i < n && !found; i++)
+    if (FestMissionConfig_HasTimeLeft(&list.offers[i].config)) found = &list.offers[i];
+  if (!found) {
+    if (n) QJL_StrBufClear(name);
+    return FALSE;
+  }
+  QJL_StrBufLoadFixedString(name, found->name, FEST_NAME_CHARS);
+  std::memcpy(config, &found->config, sizeof *config);
+  return TRUE;
+}
+
+u32 BeaconView_CheckMissionRefusal(BeaconView *view, const FestMissionConfig *config, BOOL accepting) {
+  if (!FestMissionConfig_HasTimeLeft(config))
+    return accepting ? MISSION_REFUSAL_NO_TIME_ACCEPTING : MISSION_REFUSAL_NO_TIME_VIEWING;
+  const u32 flag = RequiredFlag(config);
+  if (flag != 0 && !EventWork_FlagGet(view->eventWork, flag)) return MISSION_REFUSAL_NO_FLAG;
+  return MISSION_REFUSAL_NONE;
+}
+
+} // namespace QZ_NS
