@@ -13,6 +13,7 @@
 #include "m2/game_beacon.h"
 #include "m2/heap.h"
 #include "m2/link_festival.h"
+#include "m2/pass_power.h"
 #include "m2/strbuf.h"
 
 using namespace QZ_NS;
@@ -29,6 +30,11 @@ class BeaconViewList : public M2Test {
     QJL_HeapCreateChild(1, kHeap, 0x20000);
     status_ = BeaconStatus_Create(kHeap, kHeap);
     view_.status = status_;
+    UseKitArchive("a/0/3/7");
+    view_.passPower = PassPowerData_Create(kHeap);
+    PassPower_Init();
+    view_.giverName = QJL_StrBufCreate(16, kHeap);
+    view_.heap = kHeap;
     view_.ownGender = 0;
     view_.ownEdition = 23;
     for (u32 i = 0; i < BEACON_VIEW_PANELS; i++) {
@@ -37,6 +43,8 @@ class BeaconViewList : public M2Test {
     }
   }
   void TearDown() override {
+    QJL_StrBufFree(view_.giverName);
+    PassPowerData_Free(view_.passPower);
     BeaconStatus_Free(status_);
     M2Test::TearDown();
   }
@@ -220,6 +228,61 @@ TEST_F(BeaconViewList, CountsReachingTwentyAndTheFullLogEarnOnce) {
   BeaconStatus_PopRecord(status_);
   Arrive(Sender(202, 0, 23));
   EXPECT_EQ(Pending(), std::vector<u32>{});
+}
+
+// Records are offered oldest first; one whose pass power is already on is
+// dropped without a dialogue, as is a given one.
+TEST_F(BeaconViewList, APassPowerAlreadyOnIsDroppedNotOffered) {
+  EXPECT_FALSE(BeaconView_CheckPassPower(&view_));
+  BeaconStatus_AddRecord(status_, BEACON_RECORD_HUNDREDS);  // the kit's power 9
+  BeaconStatus_AddRecord(status_, BEACON_RECORD_FULL_LOG);  // 13
+  PassPower_Activate(9, view_.passPower, 0);
+  EXPECT_FALSE(BeaconView_CheckPassPower(&view_));
+  EXPECT_EQ(Pending(), std::vector<u32>{4});
+  // Offered: the record stays queued until the offer ends.
+  EXPECT_TRUE(BeaconView_CheckPassPower(&view_));
+  EXPECT_EQ(Pending(), std::vector<u32>{4});
+
+  GameBeacon b = Sender(77, 1, 22);
+  const u16 name[] = {0x51, 0x52, QJL_StrBufGetTerminator()};
+  std::memcpy(b.name, name, sizeof name);
+  b.type = 18;
+  GameBeacon_SetPassPower(&b, 5);
+  ASSERT_TRUE(BeaconView_TakePassPower(&view_, &b));
+  QJL_StrBuf *out = QJL_StrBufCreate(16, kHeap);
+  EXPECT_EQ(BeaconStatus_GetGivenPassPower(status_, out), 5u);
+  EXPECT_EQ(QJL_StrBufGetStringPtr(out)[0], 0x51u);
+  // A given power comes before the records; on already, it is forgotten.
+  EXPECT_TRUE(BeaconView_CheckPassPower(&view_));
+  PassPower_Activate(5, view_.passPower, 0);
+  EXPECT_FALSE(BeaconView_CheckPassPower(&view_));
+  EXPECT_EQ(BeaconStatus_GetGivenPassPower(status_, out), (u32)BEACON_PASS_POWER_NONE);
+  QJL_StrBufFree(out);
+}
+
+TEST_F(BeaconViewList, OnlyAValidInactivePassPowerFromABeaconIsTaken) {
+  PassPower_Activate(2, view_.passPower, 0);
+  struct Case {
+    u16 kind;
+    u32 power;
+    BOOL taken;
+  } cases[] = {{18, 3, TRUE},  {50, 7, TRUE},  {18, 46, FALSE}, {18, 48, FALSE}, {50, 47, FALSE},
+               {50, 64, FALSE}, {18, 2, FALSE}, {24, 3, FALSE}};
+  for (const Case &c : cases) {
+    BeaconStatus_ClearGivenPassPower(status_);
+    GameBeacon b = Sender(1, 0, 23);
+    b.type = c.kind;
+    if (c.kind == 50) {
+      b.payload[4] = (u8)c.power;
+      b.payload[5] = (u8)(c.power >> 8);
+    } else {
+      GameBeacon_SetPassPower(&b, c.power);
+    }
+    EXPECT_EQ(BeaconView_TakePassPower(&view_, &b), c.taken) << c.kind << " " << c.power;
+    QJL_StrBuf *out = QJL_StrBufCreate(16, kHeap);
+    EXPECT_EQ(BeaconStatus_GetGivenPassPower(status_, out), c.taken ? c.power : (u32)BEACON_PASS_POWER_NONE);
+    QJL_StrBufFree(out);
+  }
 }
 
 TEST_F(BeaconViewList, TheMissionOfferPrefersAFlaggedOneWithTime) {

@@ -2,6 +2,7 @@
 // the bar of the list, and the records and offers it pays out.
 #pragma once
 #include "base/qz_types.h"
+#include "m2/heap.h"
 #include "m2/link_festival.h"
 
 namespace QZ_NS {
@@ -13,6 +14,7 @@ struct GameBeacon;
 struct PassPowerData;
 struct PrintQueue;
 struct QJL_StrBuf;
+struct QJL_WordSet;
 
 enum : u32 {
   BEACON_VIEW_PANELS = 5,
@@ -47,6 +49,11 @@ enum : u32 {
   MISSION_REFUSAL_NO_FLAG = 3,
 };
 
+enum : u32 {
+  BEACON_OFFER_GIVEN = 0,
+  BEACON_OFFER_RECORD = 1,
+};
+
 // Inclusive touch rectangle.
 struct BeaconViewRect {
   u8 top, bottom, left, right;
@@ -74,6 +81,9 @@ struct BeaconView {
   PassPowerData *passPower;
   EventWork *eventWork;
   PrintQueue *printQueue;
+  QJL_WordSet *words;
+  QJL_StrBuf *giverName;
+  HeapID heap;
   u32 ownGender;
   u32 ownEdition;
   u32 passerbyTotal;
@@ -115,6 +125,10 @@ void BeaconView_CountOthers(BeaconView *view, u32 *otherGender, u32 *otherEditio
 BOOL BeaconView_IsRepdigit(u32 n);
 void BeaconView_CheckRecords(BeaconView *view, const GameBeacon *beacon, u32 countBefore);
 u32 BeaconView_GetRecordPassPower(BeaconView *view);
+BOOL BeaconView_CheckPassPower(BeaconView *view);
+BOOL BeaconView_TakePassPower(BeaconView *view, const GameBeacon *beacon);
+void BeaconView_OfferPassPower(BeaconView *view, u32 passPower, u32 source, s32 *counter);
+void BeaconView_OfferRecordPassPower(BeaconView *view, u32 passPower);
 BOOL BeaconView_GetMissionOffer(LinkFestival *festival, FestMissionConfig *config, QJL_StrBuf *name);
 u32 BeaconView_CheckMissionRefusal(BeaconView *view, const FestMissionConfig *config, BOOL accepting);
 

@@ -19,6 +19,7 @@
 #include "m2/print_queue.h"
 #include "m2/snd.h"
 #include "m2/strbuf.h"
+#include "m2/wordset.h"
 
 namespace QZ_NS {
 
@@ -61,6 +62,10 @@ enum : u32 {
   REQUIRED_FLAG_SHIFT = 18,
   REQUIRED_FLAG_MASK = 0xFFF,
   PREFERRED_BIT = 30,
+  KIND_PASS_POWER = 18,
+  KIND_GIFT_PASS_POWER = 50,
+  WORD_GIVER = 0,
+  NEUTRAL = 2,
 };
 
 bool Inside(const BeaconViewRect &r, u32 x, u32 y) { return y >= r.top && y <= r.bottom && x >= r.left && x <= r.right; }
@@ -71,6 +76,8 @@ BOOL CanScroll(const BeaconView *view, u32 direction) {
   if (direction == BEACON_VIEW_UP) return view->top > 0;
   return view->top + BEACON_VIEW_LINES < view->count;
 }
+
+bool IsActive(const BeaconView *view, u32 id) { return PassPower_GetUsedIDByPassPower(id, view->passPower) == id; }
 
 bool IsPreferred(const FestMissionConfig *c) { return (c->mission >> PREFERRED_BIT & 1) != 0; }
 
@@ -240,6 +247,50 @@ u32 BeaconView_GetRecordPassPower(BeaconView *view) {
   const u32 record = BeaconStatus_GetRecord(view->status);
   if (record == 0 || record > BEACON_VIEW_RECORDS) return BEACON_PASS_POWER_NONE;
   return sRecordPassPowers[record - 1];
+}
+
+void BeaconView_OfferRecordPassPower(BeaconView *view, u32 passPower) {
+  BeaconView_OfferPassPower(view, passPower, BEACON_OFFER_RECORD, &view->pendingTasks);
+}
+
+BOOL BeaconView_CheckPassPower(BeaconView *view) {
+  const u32 given = BeaconStatus_GetGivenPassPower(view->status, view->giverName);
+  if (given == BEACON_PASS_POWER_NONE) {
+    const u32 record = BeaconView_GetRecordPassPower(view);
+    if (record == BEACON_PASS_POWER_NONE) return FALSE;
+    // A table id that names no pass power can't be offered either.
+    if (!PassPower_IsIDValid(record) || IsActive(view, record)) {
+      BeaconStatus_PopRecord(view->status);
+      return FALSE;
+    }
+    BeaconView_OfferRecordPassPower(view, record);
+    return TRUE;
+  }
+  if (IsActive(view, given)) {
+    BeaconStatus_ClearGivenPassPower(view->status);
+    return FALSE;
+  }
+  if (view->words) QJL_WordSetSetStrbuf(view->words, WORD_GIVER, view->giverName, NEUTRAL, TRUE);
+  BeaconView_OfferPassPower(view, given, BEACON_OFFER_GIVEN, &view->pendingTasks);
+  return TRUE;
+}
+
+BOOL BeaconView_TakePassPower(BeaconView *view, const GameBeacon *beacon) {
+  const u32 kind = GameBeacon_GetType(beacon);
+  u32 id;
+  if (kind == KIND_GIFT_PASS_POWER)
+    id = GameBeacon_GetGiftPassPower(beacon);
+  else if (kind == KIND_PASS_POWER)
+    id = GameBeacon_GetPassPower(beacon);
+  else
+    return FALSE;
+  // The id is another player's: an invalid one is ignored without a word.
+  if (!PassPower_IsIDValid(id) || IsActive(view, id)) return FALSE;
+  GameBeacon_GetName(beacon, view->giverName);
+  BeaconStatus_SetGivenPassPower(view->status, id, view->giverName);
+  if (view->words) GameBeacon_SetMessageWords(beacon, view->words, view->heap);
+  BeaconView_OfferPassPower(view, id, BEACON_OFFER_GIVEN, &view->pendingTasks);
+  return TRUE;
 }
 
 // ---------------------------------------------------------------- missions
