@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "gx/gx_vram.h"
+
+#include "hid_frames.h"
 #include "m2_test.h"
+#include "m2/bg_sys.h"
 #include "m2/beacon_status.h"
 #include "m2/beacon_view_sub.h"
 #include "m2/event_work.h"
@@ -15,6 +19,7 @@
 #include "m2/link_festival.h"
 #include "m2/pass_power.h"
 #include "m2/strbuf.h"
+#include "m2/tcb.h"
 
 using namespace QZ_NS;
 
@@ -347,6 +352,94 @@ TEST_F(BeaconViewList, TypeMessagesAndFreePanels) {
   EXPECT_EQ(BeaconView_FindPanel(&view_, 8), &view_.panels[1]);
   EXPECT_EQ(BeaconView_FindPanel(&view_, BEACON_VIEW_FREE), &view_.panels[2]);
   EXPECT_EQ(BeaconView_FindPanel(&view_, 9), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The message layer (6) with one opaque tile at (2, 22) and a clear one
+// beside it; at the slid-in offset it shows 64 rows higher.
+class BeaconViewMessage : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    Heaps();
+    QJL_HeapCreateChild(1, kHeap, 0x8000);
+    QJL_BGSysVRAMBanks banks = {GX_VRAM_A, 0, GX_VRAM_C, 0, GX_VRAM_B, 0, GX_VRAM_D, 0, 0, 0, 0x10, 0x10};
+    QJL_BGSysInitVRAM(0);
+    QJL_BGSysSetVRAMBanks(&banks);
+    QJL_BGSysCreate(0);
+    QJL_BGSysHeader h{};
+    h.screenBufferSize = 0x800;
+    h.screenSize = 1;
+    h.screenBase = 31;
+    h.charAreaSize = 0x4000;
+    QJL_BGSysCreateBG(6, &h, BG_MODE_TEXT);
+    u8 tile[32];
+    std::memset(tile, 0x11, sizeof tile);
+    QJL_BGSysLoadChar(6, tile, 32, 1);
+    QJL_BGSysSetScrTile(6, 2, 22, 1);
+    hid_ = m2test::QuietInput();
+    tasks_ = QJL_TCBExMgrCreate(kHeap, kHeap, 4, 32);
+  }
+  void TearDown() override {
+    QJL_TCBExMgrFree(tasks_);
+    QJL_BGSysFree();
+    M2Test::TearDown();
+  }
+  // One frame of input: a new touch at (x, y), or none when x is negative.
+  void Frame(int x = -1, int y = 0) {
+    m2test::TouchAt(x, y);
+    QJL_HIDUpdate(hid_);
+  }
+  QJL_HID *hid_ = nullptr;
+  QJL_TCBExMgr *tasks_ = nullptr;
+};
+
+TEST_F(BeaconViewMessage, TheWaitEndsOnTheNinetyFirstCallOrATouchOnTheText) {
+  u8 timer = 90;
+  Frame();
+  u32 calls = 1;
+  while (!BeaconView_WaitTimerOrTouch(&timer, 6) && calls < 200) calls++;
+  EXPECT_EQ(calls, 91u);
+
+  // Touches on the clear tile, off the layer's text, then on the text.
+  struct Touch {
+    int x, y;
+    BOOL over;
+  } touches[] = {{28, 116, FALSE}, {20, 60, FALSE}, {20, 116, TRUE}};
+  timer = 90;
+  for (const Touch &t : touches) {
+    Frame();
+    BeaconView_WaitTimerOrTouch(&timer, 6);
+    Frame(t.x, t.y);
+    EXPECT_EQ(BeaconView_WaitTimerOrTouch(&timer, 6), t.over) << t.x << "," << t.y;
+  }
+  EXPECT_EQ(timer, 0u);
+}
+
+TEST_F(BeaconViewMessage, ASlideMovesSixteenRowsAFrameAndCountsItself) {
+  s32 counter = 0;
+  BeaconView_StartBGSlide(tasks_, 6, FALSE, &counter);
+  EXPECT_EQ(counter, 1);
+  std::vector<s32> offsets;
+  for (u32 i = 0; i < 5; i++) {
+    QJL_TCBExMgrUpdate(tasks_);
+    offsets.push_back(QJL_BGSysGetBGOffsetY(6));
+  }
+  EXPECT_EQ(offsets, (std::vector<s32>{16, 32, 48, 64, 64}));
+  EXPECT_EQ(counter, 0);
+  offsets.clear();
+  BeaconView_StartBGSlide(tasks_, 6, TRUE, &counter);
+  for (u32 i = 0; i < 4; i++) {
+    QJL_TCBExMgrUpdate(tasks_);
+    offsets.push_back(QJL_BGSysGetBGOffsetY(6));
+  }
+  EXPECT_EQ(offsets, (std::vector<s32>{48, 32, 16, 0}));
+  EXPECT_EQ(counter, 1);
+  QJL_TCBExMgrUpdate(tasks_);
+  EXPECT_EQ(counter, 0);
 }
 
 } // namespace

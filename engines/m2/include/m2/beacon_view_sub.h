@@ -12,6 +12,7 @@ struct ClActor;
 struct EventWork;
 struct GameBeacon;
 struct PassPowerData;
+struct QJL_TCBExMgr;
 struct PrintQueue;
 struct QJL_StrBuf;
 struct QJL_WordSet;
@@ -106,6 +107,8 @@ struct BeaconView {
 void BeaconView_PlaySE(u32 sound);
 void BeaconView_SetPrintTimeLimit(PrintQueue *queue, BOOL longBudget);
 u32 BeaconView_GetTypeMsgId(const GameBeacon *beacon);
+void BeaconView_StartBGSlide(QJL_TCBExMgr *tasks, u32 layer, BOOL out, s32 *counter);
+BOOL BeaconView_WaitTimerOrTouch(u8 *timer, u32 layer);
 
 // Panels, hit areas, arrows and the bar.
 void BeaconViewPanel_Assign(BeaconViewPanel *panel, u32 ringIndex, u32 slot);

@@ -11,14 +11,17 @@
 #include "host/divzero.h"
 
 #include "m2/beacon_status.h"
+#include "m2/bg_sys.h"
 #include "m2/cl_act.h"
 #include "m2/event_work.h"
 #include "m2/game_beacon.h"
 #include "m2/gauge.h"
+#include "m2/key.h"
 #include "m2/pass_power.h"
 #include "m2/print_queue.h"
 #include "m2/snd.h"
 #include "m2/strbuf.h"
+#include "m2/tcb.h"
 #include "m2/wordset.h"
 
 namespace QZ_NS {
@@ -62,11 +65,37 @@ enum : u32 {
   REQUIRED_FLAG_SHIFT = 18,
   REQUIRED_FLAG_MASK = 0xFFF,
   PREFERRED_BIT = 30,
+  SLIDE_FRAMES = 4,
+  SLIDE_STEP = 16,
+  BG_SET_Y = 3,
+  MESSAGE_OFFSET = 64,
   KIND_PASS_POWER = 18,
   KIND_GIFT_PASS_POWER = 50,
   WORD_GIVER = 0,
   NEUTRAL = 2,
 };
+
+struct SlideWork {
+  u8 out;
+  u8 layer;
+  u8 frames;
+  u8 frame;
+  u8 offset;
+  u8 step;
+  s32 *counter;
+};
+
+void SlideTask(QJL_TCBEx *task, void *work) {
+  SlideWork *w = (SlideWork *)work;
+  if (w->frame == w->frames) {
+    if (w->counter) (*w->counter)--;
+    QJL_TCBExRequestEnd(task);
+    return;
+  }
+  w->frame++;
+  w->offset = (u8)(w->offset + w->step);
+  QJL_BGSysMoveBGReq(w->layer, BG_SET_Y, w->offset);
+}
 
 bool Inside(const BeaconViewRect &r, u32 x, u32 y) { return y >= r.top && y <= r.bottom && x >= r.left && x <= r.right; }
 
@@ -96,6 +125,34 @@ void BeaconView_SetPrintTimeLimit(PrintQueue *queue, BOOL longBudget) {
 u32 BeaconView_GetTypeMsgId(const GameBeacon *beacon) {
   const u32 kind = GameBeacon_GetType(beacon);
   return kind >= 1 && kind <= TYPE_MSG_KINDS ? kind + TYPE_MSG_BASE : TYPE_MSG_OTHER;
+}
+
+void BeaconView_StartBGSlide(QJL_TCBExMgr *tasks, u32 layer, BOOL out, s32 *counter) {
+  QJL_TCBEx *t = tasks ? QJL_TCBExMgrAddTask(tasks, SlideTask, sizeof(SlideWork), 0) : nullptr;
+  if (!t) return;
+  SlideWork *w = (SlideWork *)QJL_TCBExGetData(t);
+  w->out = out ? 1 : 0;
+  w->layer = (u8)layer;
+  w->frames = SLIDE_FRAMES;
+  w->frame = 0;
+  w->offset = out ? (u8)(SLIDE_FRAMES * SLIDE_STEP) : 0;
+  w->step = out ? (u8)(256 - SLIDE_STEP) : (u8)SLIDE_STEP;
+  w->counter = counter;
+  if (counter) (*counter)++;
+}
+
+BOOL BeaconView_WaitTimerOrTouch(u8 *timer, u32 layer) {
+  u32 x, y;
+  // Only the message's own pixels take the touch; the layer shows 64 rows up.
+  const u16 opaque = 0xFFFE;
+  if (QJL_HIDGetTouchPressedPoint(&x, &y) &&
+      QJL_BGSysIsPixelOfColor(layer, (u16)x, (u16)(y + MESSAGE_OFFSET), &opaque)) {
+    *timer = 0;
+    return TRUE;
+  }
+  if (*timer == 0) return TRUE;
+  (*timer)--;
+  return FALSE;
 }
 
 // ---------------------------------------------------------------- panels
