@@ -105,6 +105,8 @@ struct BeaconView {
 
 // Drawing helpers.
 void BeaconView_PlaySE(u32 sound);
+void BeaconView_SetActorPos(ClActor *actor, s16 x, s16 y);
+void BeaconView_SetActorAnim(ClActor *actor, u16 sequence);
 void BeaconView_SetPrintTimeLimit(PrintQueue *queue, BOOL longBudget);
 u32 BeaconView_GetTypeMsgId(const GameBeacon *beacon);
 void BeaconView_StartBGSlide(QJL_TCBExMgr *tasks, u32 layer, BOOL out, s32 *counter);

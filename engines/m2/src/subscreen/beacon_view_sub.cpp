@@ -118,6 +118,13 @@ u32 RequiredFlag(const FestMissionConfig *c) { return (u32)(c->second >> REQUIRE
 
 void BeaconView_PlaySE(u32 sound) { QJL_SndSEPlay((u16)sound); }
 
+void BeaconView_SetActorPos(ClActor *actor, s16 x, s16 y) { ClActor_SetSurfacePos(actor, x, y, CLACT_VRAM_SUB); }
+
+void BeaconView_SetActorAnim(ClActor *actor, u16 sequence) {
+  ClActor_SetSequence(actor, sequence);
+  ClActor_RestartAnim(actor);
+}
+
 void BeaconView_SetPrintTimeLimit(PrintQueue *queue, BOOL longBudget) {
   PrintQueue_SetTimeLimit(queue, longBudget ? BUDGET_LONG : BUDGET_SHORT);
 }
@@ -185,12 +192,12 @@ void BeaconViewPanel_SetMedals(BeaconViewPanel *panel, const GameBeacon *beacon)
     const u32 below = (u32)(_u32_div_f(panel->medalCount, sDigitDivisors[i + 1]) >> 32);
     panel->digitFrames[i] = (u16)_u32_div_f(below, sDigitDivisors[i]);
     if (ClActor *d = panel->digits[i]) {
-      ClActor_SetSequence(d, panel->digitFrames[i]);
+      ClActor_SetAnimFrame(d, panel->digitFrames[i]);
       ClActor_SetVisible(d, !none);
     }
   }
   if (ClActor *m = panel->medal) {
-    ClActor_SetSequence(m, BeaconViewPanel_HasNoMedals(panel) ? NO_MEDAL_SEQ : MEDAL_SEQ);
+    BeaconView_SetActorAnim(m, BeaconViewPanel_HasNoMedals(panel) ? NO_MEDAL_SEQ : MEDAL_SEQ);
     ClActor_SetVisible(m, !none);
   }
 }
@@ -233,8 +240,8 @@ s32 BeaconView_HitTestArrow(const BeaconView *view, u32 x, u32 y) {
 void BeaconView_UpdateArrows(BeaconView *view) {
   view->upArrowSeq = CanScroll(view, BEACON_VIEW_UP) ? UP_SEQ : UP_OFF_SEQ;
   view->downArrowSeq = CanScroll(view, BEACON_VIEW_DOWN) ? DOWN_SEQ : DOWN_OFF_SEQ;
-  if (view->upArrow) ClActor_SetSequence(view->upArrow, view->upArrowSeq);
-  if (view->downArrow) ClActor_SetSequence(view->downArrow, view->downArrowSeq);
+  if (view->upArrow) BeaconView_SetActorAnim(view->upArrow, view->upArrowSeq);
+  if (view->downArrow) BeaconView_SetActorAnim(view->downArrow, view->downArrowSeq);
 }
 
 void BeaconView_UpdateBar(BeaconView *view) {
@@ -246,7 +253,7 @@ void BeaconView_UpdateBar(BeaconView *view) {
   }
   view->barY = (u16)y;
   if (view->barKnob) {
-    ClActor_SetPos(view->barKnob, (s16)BEACON_VIEW_BAR_X, (s16)y);
+    BeaconView_SetActorPos(view->barKnob, (s16)BEACON_VIEW_BAR_X, (s16)y);
     ClActor_SetVisible(view->barKnob, shown);
   }
 }
@@ -255,7 +262,7 @@ BOOL BeaconView_DragBar(BeaconView *view, u32 y) {
   const u32 value = ScrollBar_GetValue(ScrollRange(view), y, BEACON_VIEW_BAR_TOP, BEACON_VIEW_BAR_BOTTOM, 0);
   u32 knob = y < BEACON_VIEW_BAR_TOP ? BEACON_VIEW_BAR_TOP : y > BEACON_VIEW_BAR_BOTTOM ? BEACON_VIEW_BAR_BOTTOM : y;
   view->barY = (u16)knob;
-  if (view->barKnob) ClActor_SetPos(view->barKnob, (s16)BEACON_VIEW_BAR_X, (s16)knob);
+  if (view->barKnob) BeaconView_SetActorPos(view->barKnob, (s16)BEACON_VIEW_BAR_X, (s16)knob);
   if (value == view->barTarget) return FALSE;
   view->barTarget = (u8)value;
   return TRUE;
