@@ -2,6 +2,7 @@
 // where the bar's knob sits and what a drag picks, the medal digits, and
 // the records that passers-by earn, with the mission offer it picks.
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,15 @@
 
 #include "hid_frames.h"
 #include "m2_test.h"
+#include "m2_text.h"
+#include "romfix/romfix.h"
+#include "m2/app_task_menu.h"
+#include "m2/bmpwin.h"
+#include "m2/font.h"
+#include "m2/key.h"
+#include "m2/main.h"
+#include "m2/print_queue.h"
+#include "m2/text_rnd.h"
 #include "m2/bg_sys.h"
 #include "m2/beacon_status.h"
 #include "m2/beacon_view_sub.h"
@@ -440,6 +450,97 @@ TEST_F(BeaconViewMessage, ASlideMovesSixteenRowsAFrameAndCountsItself) {
   EXPECT_EQ(counter, 1);
   QJL_TCBExMgrUpdate(tasks_);
   EXPECT_EQ(counter, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The offer's three buttons on layer 0 (the text layer of the case), the
+// kit's layouts, and touches one frame each.
+class BeaconViewButtons : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    SystemInit();
+    QJLAppInit();
+    std::vector<romfix::Bytes> ui(33);
+    ui[31] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<u16>(32, 0x0421))});
+    ui[32] = romfix::G2dFile({romfix::G2dChar(1, 16, 3, romfix::Bytes(16 * 32, 0x11))});
+    std::filesystem::create_directories("a/0/8");
+    std::filesystem::create_directories("a/0/2");
+    ASSERT_TRUE(romfix::WriteFile("a/0/8/2", romfix::Varc(ui)));
+    std::filesystem::copy_file(m2test::Kit("/game/KXCO/a/0/2/3"), "a/0/2/3");
+    static const char *paths[83];
+    for (u32 i = 0; i < 83; i++) paths[i] = i == 82 ? "a/0/8/2" : i == 23 ? "a/0/2/3" : "a/0/0/0";
+    QJL_ArcSysInit(paths, 83);
+    m2test::TextLayerZero();
+    QJL_TextRndInitColorIndexLUT();
+    QJL_TextRndInit(0);
+    font_ = QJL_FontCreate(23, 0, FONT_CACHED, FALSE, 0);
+    queue_ = PrintQueue_CreateDefault(0);
+    menu_ = BeaconViewMenu_Create(0, 4, font_, queue_, 0);
+    m2test::gSounds.clear();
+  }
+  void TearDown() override {
+    BeaconViewMenu_Free(menu_);
+    PrintQueue_Free(queue_);
+    QJL_FontFree(font_);
+    BmpWin_FreeAllocator();
+    QJL_BGSysFree();
+    M2Test::TearDown();
+  }
+  // One frame: the finger lifted, then down at (x, y) when x is not negative.
+  s32 Step(int x = -1, int y = 0) {
+    m2test::HoldKeys(0);
+    m2test::TouchAt(-1, 0);
+    QJL_HIDUpdate(GCTX_HIDGetInstance());
+    m2test::TouchAt(x, y);
+    QJL_HIDUpdate(GCTX_HIDGetInstance());
+    PrintQueue_Main(queue_);
+    return BeaconViewMenu_Update(menu_);
+  }
+  QJL_Font *font_ = nullptr;
+  PrintQueue *queue_ = nullptr;
+  BeaconViewMenu *menu_ = nullptr;
+};
+
+TEST_F(BeaconViewButtons, TheOfferMenuAnswersTouchesAndFlashesOnlyTheLastAtOnce) {
+  BeaconViewMenu_Open(menu_, 9);  // past the table: nothing opens
+  EXPECT_EQ(menu_->count, 0u);
+  BeaconViewMenu_Open(menu_, 0);
+  ASSERT_EQ(menu_->count, 3u);
+  for (u32 i = 0; i < 3; i++) {
+    ASSERT_NE(BeaconViewMenu_GetButton(menu_, i), nullptr);
+    EXPECT_EQ(BeaconViewMenu_GetButton(menu_, i)->window->posX, 4 + 8 * i);
+    EXPECT_EQ(BeaconViewMenu_GetButton(menu_, i)->window->posY, 21u);
+  }
+  EXPECT_EQ(BeaconViewMenu_GetButton(menu_, 3), nullptr);
+  for (u32 i = 0; i < 10 && Step() == -1 && AppTaskMenuWin_IsUpdatingText(menu_->items[2].button); i++) {
+  }
+  // Details (column 4-11), then no (column 20-27), at row 21-23.
+  EXPECT_EQ(Step(60, 176), 0);
+  EXPECT_FALSE(AppTaskMenuWin_IsFlashing(BeaconViewMenu_GetButton(menu_, 0)));
+  EXPECT_EQ(Step(100, 100), -1);
+  EXPECT_EQ(Step(180, 176), 2);
+  EXPECT_TRUE(AppTaskMenuWin_IsFlashing(BeaconViewMenu_GetButton(menu_, 2)));
+  EXPECT_EQ(m2test::gSounds, (std::vector<u16>{1356, 1356}));
+  u32 frames = 1;
+  while (!BeaconViewMenu_WaitFlash(menu_, 2) && frames < 100) frames++;
+  EXPECT_LT(frames, 100u);
+  for (u32 i = 0; i < 3; i++) EXPECT_EQ(menu_->items[i].button, nullptr);
+  BeaconViewMenu_Close(menu_);
+  EXPECT_EQ(menu_->count, 0u);
+  EXPECT_EQ(menu_->layout, 0u);
+
+  // The quit menu: one button at column 24, itself the cancel position.
+  BeaconViewMenu_Open(menu_, 1);
+  ASSERT_EQ(menu_->count, 1u);
+  EXPECT_EQ(BeaconViewMenu_GetButton(menu_, 0)->window->posX, 24u);
+  for (u32 i = 0; i < 10 && AppTaskMenuWin_IsUpdatingText(menu_->items[0].button); i++) Step();
+  EXPECT_EQ(Step(200, 180), 0);
+  EXPECT_TRUE(AppTaskMenuWin_IsFlashing(BeaconViewMenu_GetButton(menu_, 0)));
+  BeaconViewMenu_Close(menu_);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the bar of the list, and the records and offers it pays out.
 #pragma once
 #include "base/qz_types.h"
+#include "m2/app_task_menu.h"
 #include "m2/heap.h"
 #include "m2/link_festival.h"
 
@@ -12,6 +13,7 @@ struct ClActor;
 struct EventWork;
 struct GameBeacon;
 struct PassPowerData;
+struct QJL_MsgData;
 struct QJL_TCBExMgr;
 struct PrintQueue;
 struct QJL_StrBuf;
@@ -53,6 +55,27 @@ enum : u32 {
 enum : u32 {
   BEACON_OFFER_GIVEN = 0,
   BEACON_OFFER_RECORD = 1,
+};
+
+enum : u32 {
+  BEACON_VIEW_MENU_ITEMS = 3,
+  BEACON_VIEW_MENU_TEXTS = 4,
+  BEACON_VIEW_MENU_LAYOUTS = 4,
+};
+
+struct BeaconViewMenuItem {
+  AppTaskMenuWin *button;
+  AppTaskMenuItem item;
+};
+
+struct BeaconViewMenu {
+  u16 heap;
+  AppTaskMenuRes *res;
+  QJL_MsgData *msg;
+  QJL_StrBuf *texts[BEACON_VIEW_MENU_TEXTS];
+  u8 layout;
+  u8 count;
+  BeaconViewMenuItem items[BEACON_VIEW_MENU_ITEMS];
 };
 
 // Inclusive touch rectangle.
@@ -111,6 +134,14 @@ void BeaconView_SetPrintTimeLimit(PrintQueue *queue, BOOL longBudget);
 u32 BeaconView_GetTypeMsgId(const GameBeacon *beacon);
 void BeaconView_StartBGSlide(QJL_TCBExMgr *tasks, u32 layer, BOOL out, s32 *counter);
 BOOL BeaconView_WaitTimerOrTouch(u8 *timer, u32 layer);
+
+BeaconViewMenu *BeaconViewMenu_Create(u32 layer, u32 palette, QJL_Font *font, PrintQueue *queue, HeapID heap);
+void BeaconViewMenu_Free(BeaconViewMenu *menu);
+void BeaconViewMenu_Open(BeaconViewMenu *menu, u32 layout);
+s32 BeaconViewMenu_Update(BeaconViewMenu *menu);
+BOOL BeaconViewMenu_WaitFlash(BeaconViewMenu *menu, u32 item);
+void BeaconViewMenu_Close(BeaconViewMenu *menu);
+AppTaskMenuWin *BeaconViewMenu_GetButton(BeaconViewMenu *menu, u32 item);
 
 // Panels, hit areas, arrows and the bar.
 void BeaconViewPanel_Assign(BeaconViewPanel *panel, u32 ringIndex, u32 slot);

@@ -17,6 +17,7 @@
 #include "m2/game_beacon.h"
 #include "m2/gauge.h"
 #include "m2/key.h"
+#include "m2/msgdata.h"
 #include "m2/pass_power.h"
 #include "m2/print_queue.h"
 #include "m2/snd.h"
@@ -26,6 +27,9 @@
 
 namespace QZ_NS {
 
+// {buttons, first tile column, text of each button}.
+QZ_MACHDATA static u8 sMenuLayouts[BEACON_VIEW_MENU_LAYOUTS][5];
+QZ_ASSET(QZ_GAME_CODE, "beacon_view_sub_sMenuLayouts", sMenuLayouts, "u8*5")
 QZ_MACHDATA static BeaconViewRect sArrowRects[2];
 QZ_ASSET(QZ_GAME_CODE, "beacon_view_sub_sArrowRects", sArrowRects, "u8*4")
 QZ_MACHDATA static u16 sDigitDivisors[4];
@@ -65,6 +69,13 @@ enum : u32 {
   REQUIRED_FLAG_SHIFT = 18,
   REQUIRED_FLAG_MASK = 0xFFF,
   PREFERRED_BIT = 30,
+  MENU_ARCHIVE = 2,
+  MENU_FILE = 12,
+  MENU_ROW = 21,
+  MENU_WIDTH = 8,
+  MENU_HEIGHT = 3,
+  MENU_COLOUR = 14 << 10 | 15 << 5 | 3,
+  SE_TOUCH = 1356,
   SLIDE_FRAMES = 4,
   SLIDE_STEP = 16,
   BG_SET_Y = 3,
@@ -160,6 +171,89 @@ BOOL BeaconView_WaitTimerOrTouch(u8 *timer, u32 layer) {
   if (*timer == 0) return TRUE;
   (*timer)--;
   return FALSE;
+}
+
+// ---------------------------------------------------------------- the button menu
+
+BeaconViewMenu *BeaconViewMenu_Create(u32 layer, u32 palette, QJL_Font *font, PrintQueue *queue, HeapID heap) {
+  BeaconViewMenu *m = (BeaconViewMenu *)QJL_HeapAlloc(heap, sizeof(BeaconViewMenu), TRUE);
+  m->heap = heap;
+  m->res = AppTaskMenuRes_Create((u8)layer, (u8)palette, font, queue, heap);
+  m->msg = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, MENU_ARCHIVE, MENU_FILE, heap);
+  for (u32 i = 0; i < BEACON_VIEW_MENU_TEXTS; i++) m->texts[i] = QJL_MsgDataLoadStrbufNew(m->msg, i);
+  return m;
+}
+
+void BeaconViewMenu_Free(BeaconViewMenu *menu) {
+  BeaconViewMenu_Close(menu);
+  for (QJL_StrBuf *t : menu->texts) QJL_StrBufFree(t);
+  QJL_MsgDataFree(menu->msg);
+  AppTaskMenuRes_Free(menu->res);
+  QJL_HeapFree(menu);
+}
+
+void BeaconViewMenu_Open(BeaconViewMenu *menu, u32 layout) {
+  // Layout numbers and counts come from the game's table: bounded to it.
+  if (layout >= BEACON_VIEW_MENU_LAYOUTS) return;
+  const u8 *row = sMenuLayouts[layout];
+  menu->layout = (u8)layout;
+  menu->count = row[0] < BEACON_VIEW_MENU_ITEMS ? row[0] : (u8)BEACON_VIEW_MENU_ITEMS;
+  for (u32 i = 0; i < menu->count; i++) {
+    BeaconViewMenuItem &it = menu->items[i];
+    it.item = {menu->texts[row[2 + i] % BEACON_VIEW_MENU_TEXTS], (u16)MENU_COLOUR, APPTASKMENU_PLAIN};
+    it.button = AppTaskMenuWin_CreateEx(menu->res, &it.item, (u8)(row[1] + MENU_WIDTH * i), MENU_ROW, MENU_WIDTH,
+                                        MENU_HEIGHT, FALSE, FALSE, menu->heap);
+  }
+}
+
+s32 BeaconViewMenu_Update(BeaconViewMenu *menu) {
+  for (u32 i = 0; i < menu->count; i++) {
+    AppTaskMenuWin *b = menu->items[i].button;
+    if (b && AppTaskMenuWin_IsUpdatingText(b)) {
+      AppTaskMenuWin_Update(b);
+      return -1;
+    }
+  }
+  s32 chosen = -1;
+  for (u32 i = 0; i < menu->count; i++) {
+    AppTaskMenuWin *b = menu->items[i].button;
+    if (!b) continue;
+    const BOOL touched = AppTaskMenuWin_IsTouched(b);
+    AppTaskMenuWin_Update(b);
+    if (!touched) continue;
+    BeaconView_PlaySE(SE_TOUCH);
+    chosen = (s32)i;
+    // The cancel position flashes at once; the others when their event answers.
+    if (i + 1 == menu->count) AppTaskMenuWin_SetFlashing(b, TRUE);
+  }
+  return chosen;
+}
+
+BOOL BeaconViewMenu_WaitFlash(BeaconViewMenu *menu, u32 item) {
+  if (item >= menu->count || !menu->items[item].button) return TRUE;
+  AppTaskMenuWin_Update(menu->items[item].button);
+  if (!AppTaskMenuWin_IsFlashFinished(menu->items[item].button)) return FALSE;
+  for (u32 i = 0; i < menu->count; i++) {
+    if (!menu->items[i].button) continue;
+    AppTaskMenuWin_Free(menu->items[i].button);
+    menu->items[i].button = nullptr;
+  }
+  return TRUE;
+}
+
+void BeaconViewMenu_Close(BeaconViewMenu *menu) {
+  for (u32 i = 0; i < menu->count; i++) {
+    AppTaskMenuWin *b = menu->items[i].button;
+    if (!b) continue;
+    AppTaskMenuWin_Free(b);
+    menu->items[i].button = nullptr;
+  }
+  menu->layout = 0;
+  menu->count = 0;
+}
+
+AppTaskMenuWin *BeaconViewMenu_GetButton(BeaconViewMenu *menu, u32 item) {
+  return item < menu->count ? menu->items[item].button : nullptr;
 }
 
 // ---------------------------------------------------------------- panels
