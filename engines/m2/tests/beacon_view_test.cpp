@@ -2,17 +2,14 @@
 // where the bar's knob sits and what a drag picks, the medal digits, and
 // the records that passers-by earn, with the mission offer it picks.
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "gx/gx_vram.h"
 
 #include "hid_frames.h"
 #include "m2_test.h"
 #include "m2_text.h"
-#include "romfix/romfix.h"
 #include "m2/app_task_menu.h"
 #include "m2/bmpwin.h"
 #include "m2/font.h"
@@ -376,16 +373,7 @@ class BeaconViewMessage : public M2Test {
     M2Test::SetUp();
     Heaps();
     QJL_HeapCreateChild(1, kHeap, 0x8000);
-    QJL_BGSysVRAMBanks banks = {GX_VRAM_A, 0, GX_VRAM_C, 0, GX_VRAM_B, 0, GX_VRAM_D, 0, 0, 0, 0x10, 0x10};
-    QJL_BGSysInitVRAM(0);
-    QJL_BGSysSetVRAMBanks(&banks);
-    QJL_BGSysCreate(0);
-    QJL_BGSysHeader h{};
-    h.screenBufferSize = 0x800;
-    h.screenSize = 1;
-    h.screenBase = 31;
-    h.charAreaSize = 0x4000;
-    QJL_BGSysCreateBG(6, &h, BG_MODE_TEXT);
+    m2test::TextLayer(6);
     u8 tile[32];
     std::memset(tile, 0x11, sizeof tile);
     QJL_BGSysLoadChar(6, tile, 32, 1);
@@ -395,6 +383,7 @@ class BeaconViewMessage : public M2Test {
   }
   void TearDown() override {
     QJL_TCBExMgrFree(tasks_);
+    BmpWin_FreeAllocator();
     QJL_BGSysFree();
     M2Test::TearDown();
   }
@@ -464,19 +453,7 @@ class BeaconViewButtons : public M2Test {
     M2Test::SetUp();
     SystemInit();
     QJLAppInit();
-    std::vector<romfix::Bytes> ui(33);
-    ui[31] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<u16>(32, 0x0421))});
-    ui[32] = romfix::G2dFile({romfix::G2dChar(1, 16, 3, romfix::Bytes(16 * 32, 0x11))});
-    std::filesystem::create_directories("a/0/8");
-    std::filesystem::create_directories("a/0/2");
-    ASSERT_TRUE(romfix::WriteFile("a/0/8/2", romfix::Varc(ui)));
-    std::filesystem::copy_file(m2test::Kit("/game/KXCO/a/0/2/3"), "a/0/2/3");
-    static const char *paths[83];
-    for (u32 i = 0; i < 83; i++) paths[i] = i == 82 ? "a/0/8/2" : i == 23 ? "a/0/2/3" : "a/0/0/0";
-    QJL_ArcSysInit(paths, 83);
-    m2test::TextLayerZero();
-    QJL_TextRndInitColorIndexLUT();
-    QJL_TextRndInit(0);
+    ASSERT_TRUE(m2test::TaskMenuGraphics());
     font_ = QJL_FontCreate(23, 0, FONT_CACHED, FALSE, 0);
     queue_ = PrintQueue_CreateDefault(0);
     menu_ = BeaconViewMenu_Create(0, 4, font_, queue_, 0);
