@@ -157,6 +157,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   VsMultiListTables(t);
   ReportTables(t);
   WifiClubTables(t);
+  BeaconViewTables(t);
   ZalnListTables(t);
   DrawingTables(t);
   TrainerCardTables(t);

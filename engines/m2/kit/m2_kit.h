@@ -214,6 +214,7 @@ Bytes BattlePlistArchive();                                   // kit_battle_plis
 void SubwayRecordsTables(std::vector<Table> &t);              // kit_subway_records.cpp
 void VsMultiListTables(std::vector<Table> &t);                // kit_vs_multi_list.cpp
 void ReportTables(std::vector<Table> &t);                     // kit_report.cpp
+void BeaconViewTables(std::vector<Table> &t);                 // kit_beacon_view.cpp
 romfix::File ReportArchive();                                 // kit_report.cpp: archive 193
 Bytes ReportMessageFile();                                    // kit_report.cpp: message file 359
 void WifiClubTables(std::vector<Table> &t);                   // kit_wifi_club.cpp

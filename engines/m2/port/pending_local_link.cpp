@@ -10,6 +10,7 @@
 #include "m2/main.h"
 #include "m2/local_vrd.h"
 #include "m2/field_subscreen.h"
+#include "m2/beacon_view_sub.h"
 #include "m2/heap.h"
 #include "m2/key.h"
 #include "m2/g3d_sys.h"
@@ -207,6 +208,7 @@ void BeaconView_Exit(BeaconView *) {}
 void BeaconView_Update(BeaconView *, BOOL) {}
 void BeaconView_Draw(BeaconView *) {}
 GameEvent *BeaconView_CheckEvent(BeaconView *, BOOL) { return nullptr; }
+void BeaconView_OfferPassPower(BeaconView *, u32, u32, s32 *) {}
 FMissionView *FMissionView_Create(GameSystem *, FieldSubscreen *) { return nullptr; }
 void FMissionView_Free(FMissionView *) {}
 void FMissionView_Update(FMissionView *, BOOL) {}

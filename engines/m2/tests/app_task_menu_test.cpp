@@ -31,22 +31,7 @@ class TaskMenu : public M2Test {
     M2Test::SetUp();
     SystemInit();
     QJLAppInit();
-    romfix::Bytes frame;
-    for (u32 c = 0; c < 16; c++)
-      for (u32 i = 0; i < 32; i++) frame.push_back((u8)(c * 16 + 1));
-    std::vector<romfix::Bytes> ui(33);
-    ui[31] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<u16>(32, 0x0421))});
-    ui[32] = romfix::G2dFile({romfix::G2dChar(1, 16, 3, frame)});
-    std::filesystem::create_directories("a/0/8");
-    std::filesystem::create_directories("a/0/2");
-    ASSERT_TRUE(romfix::WriteFile("a/0/8/2", romfix::Varc(ui)));
-    std::filesystem::copy_file(m2test::Kit("/game/KXCO/a/0/2/3"), "a/0/2/3");
-    static const char *paths[83];
-    for (u32 i = 0; i < 83; i++) paths[i] = i == 82 ? "a/0/8/2" : i == 23 ? "a/0/2/3" : "a/0/0/0";
-    QJL_ArcSysInit(paths, 83);
-    m2test::TextLayerZero();
-    QJL_TextRndInitColorIndexLUT();
-    QJL_TextRndInit(0);
+    ASSERT_TRUE(m2test::TaskMenuGraphics());
     font_ = QJL_FontCreate(23, 0, FONT_CACHED, FALSE, 0);
     queue_ = PrintQueue_CreateDefault(0);
     res_ = AppTaskMenuRes_Create(0, PAL, font_, queue_, 0);

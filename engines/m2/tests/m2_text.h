@@ -2,6 +2,7 @@
 // case's folder, and a 16-colour text layer 0 with windows over it.
 #pragma once
 #include <filesystem>
+#include <vector>
 
 #include "gx/gx_vram.h"
 #include "mi/mi_compress.h"
@@ -59,6 +60,29 @@ inline void TextLayer(u32 layer) {
   QJL_BGSysCreateBG(layer, &h, BG_MODE_TEXT);
 }
 inline void TextLayerZero() { TextLayer(0); }
+
+// The task menu buttons' frame (archive 82: palette 31, characters 32,
+// frame character c all 16c + 1), the kit's font, text layer 0 and the
+// renderer ready to draw.
+inline bool TaskMenuGraphics() {
+  romfix::Bytes frame;
+  for (u32 c = 0; c < 16; c++)
+    for (u32 i = 0; i < 32; i++) frame.push_back((u8)(c * 16 + 1));
+  std::vector<romfix::Bytes> ui(33);
+  ui[31] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<u16>(32, 0x0421))});
+  ui[32] = romfix::G2dFile({romfix::G2dChar(1, 16, 3, frame)});
+  std::filesystem::create_directories("a/0/8");
+  std::filesystem::create_directories("a/0/2");
+  if (!romfix::WriteFile("a/0/8/2", romfix::Varc(ui))) return false;
+  std::filesystem::copy_file(m2test::Kit("/game/KXCO/a/0/2/3"), "a/0/2/3");
+  static const char *paths[83];
+  for (u32 i = 0; i < 83; i++) paths[i] = i == 82 ? "a/0/8/2" : i == 23 ? "a/0/2/3" : "a/0/0/0";
+  QZ_NS::QJL_ArcSysInit(paths, 83);
+  TextLayerZero();
+  QZ_NS::QJL_TextRndInitColorIndexLUT();
+  QZ_NS::QJL_TextRndInit(0);
+  return true;
+}
 
 // Archive 195's member 0, the wait icon: eight 16 x 16 frames, frame f all
 // colour f + 1, stored compressed as the game keeps it.

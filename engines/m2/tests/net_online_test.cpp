@@ -491,6 +491,53 @@ TEST_F(BeaconStatusTest, ANewStatusHasNoPassPowerAndAShortGreeting) {
   BeaconStatus_Free(s);
 }
 
+// The pending records are a queue without repeats, served oldest first.
+TEST_F(BeaconStatusTest, RecordsQueueOncePerKindAndPopInOrder) {
+  BeaconStatus *s = BeaconStatus_Create(kHeap, kHeap);
+  BeaconStatus_PopRecord(s);
+  EXPECT_EQ(BeaconStatus_GetRecord(s), 0u);
+  EXPECT_EQ(s->recordCount, 0u);
+  for (u32 k : {3u, 5u, 1u, 5u, 3u}) BeaconStatus_AddRecord(s, k);
+  ASSERT_EQ(s->recordCount, 3u);
+  const u8 queued[8] = {3, 5, 1, 0, 0, 0, 0, 0};
+  EXPECT_EQ(std::memcmp(s->records, queued, 8), 0);
+  BeaconStatus_PopRecord(s);
+  const u8 popped[8] = {5, 1, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(std::memcmp(s->records, popped, 8), 0);
+  EXPECT_EQ(BeaconStatus_GetRecord(s), 5u);
+  BeaconStatus_PopRecord(s);
+  BeaconStatus_PopRecord(s);
+  EXPECT_EQ(BeaconStatus_GetRecord(s), 0u);
+  BeaconStatus_PopRecord(s);
+  EXPECT_EQ(s->recordCount, 0u);
+  // Re-adding a served kind queues it again.
+  BeaconStatus_AddRecord(s, 3);
+  EXPECT_EQ(BeaconStatus_GetRecord(s), 3u);
+  BeaconStatus_Free(s);
+}
+
+TEST_F(BeaconStatusTest, AGivenPassPowerKeepsTheLastGiverUntilCleared) {
+  BeaconStatus *s = BeaconStatus_Create(kHeap, kHeap);
+  QJL_StrBuf *first = QJL_StrBufCreate(16, kHeap), *second = QJL_StrBufCreate(16, kHeap);
+  QJL_StrBuf *out = QJL_StrBufCreate(16, kHeap);
+  const u16 a[] = {0x21, 0x22, QJL_StrBufGetTerminator()}, b[] = {0x31, QJL_StrBufGetTerminator()};
+  QJL_StrBufLoadString(first, a);
+  QJL_StrBufLoadString(second, b);
+  QJL_StrBufLoadString(out, a);
+  EXPECT_EQ(BeaconStatus_GetGivenPassPower(s, out), BEACON_PASS_POWER_NONE);
+  EXPECT_EQ(QJL_StrBufGetCharCount(out), 0u);
+  BeaconStatus_SetGivenPassPower(s, 12, first);
+  BeaconStatus_SetGivenPassPower(s, 7, second);
+  EXPECT_EQ(BeaconStatus_GetGivenPassPower(s, out), 7u);
+  EXPECT_TRUE(QJL_StrBufCmp(out, second));
+  BeaconStatus_ClearGivenPassPower(s);
+  QJL_StrBufLoadString(out, a);
+  EXPECT_EQ(BeaconStatus_GetGivenPassPower(s, out), BEACON_PASS_POWER_NONE);
+  EXPECT_EQ(QJL_StrBufGetCharCount(out), 0u);
+  for (QJL_StrBuf *x : {first, second, out}) QJL_StrBufFree(x);
+  BeaconStatus_Free(s);
+}
+
 TEST_F(NetOnline, AVideoCallBeaconInvitesOnlyTheAddressesItNames) {
   u8 own[6];
   OS_GetMacAddress(own);

@@ -1,0 +1,171 @@
+// The beacon view on the lower screen: its line panels, the hit areas and
+// the bar of the list, and the records and offers it pays out.
+#pragma once
+#include "base/qz_types.h"
+#include "m2/app_task_menu.h"
+#include "m2/heap.h"
+#include "m2/link_festival.h"
+
+namespace QZ_NS {
+
+struct BeaconStatus;
+struct ClActor;
+struct EventWork;
+struct GameBeacon;
+struct PassPowerData;
+struct QJL_MsgData;
+struct QJL_TCBExMgr;
+struct PrintQueue;
+struct QJL_StrBuf;
+struct QJL_WordSet;
+
+enum : u32 {
+  BEACON_VIEW_PANELS = 5,
+  BEACON_VIEW_LINES = 4,
+  BEACON_VIEW_LINE_HEIGHT = 40,
+  BEACON_VIEW_FREE = 255,
+  BEACON_VIEW_NO_MEDAL = 0xFFFF,
+  BEACON_VIEW_RECORDS = 6,
+  BEACON_VIEW_OLD_AGE = 10800,
+  BEACON_VIEW_BAR_TOP = 44,
+  BEACON_VIEW_BAR_BOTTOM = 132,
+  BEACON_VIEW_BAR_X = 232,
+  BEACON_VIEW_BAR_RIGHT = 248,
+  BEACON_VIEW_TRACK_BOTTOM = 140,
+  BEACON_VIEW_UP = 1,
+  BEACON_VIEW_DOWN = 0,
+};
+
+enum : u32 {
+  BEACON_RECORD_LANGUAGE = 1,
+  BEACON_RECORD_OTHER_EDITIONS = 2,
+  BEACON_RECORD_HUNDREDS = 3,
+  BEACON_RECORD_FULL_LOG = 4,
+  BEACON_RECORD_OTHER_GENDER = 5,
+  BEACON_RECORD_REPDIGIT = 6,
+};
+
+enum : u32 {
+  MISSION_REFUSAL_NONE = 0,
+  MISSION_REFUSAL_NO_TIME_ACCEPTING = 1,
+  MISSION_REFUSAL_NO_TIME_VIEWING = 2,
+  MISSION_REFUSAL_NO_FLAG = 3,
+};
+
+enum : u32 {
+  BEACON_OFFER_GIVEN = 0,
+  BEACON_OFFER_RECORD = 1,
+};
+
+enum : u32 {
+  BEACON_VIEW_MENU_ITEMS = 3,
+  BEACON_VIEW_MENU_TEXTS = 4,
+  BEACON_VIEW_MENU_LAYOUTS = 4,
+};
+
+struct BeaconViewMenuItem {
+  AppTaskMenuWin *button;
+  AppTaskMenuItem item;
+};
+
+struct BeaconViewMenu {
+  u16 heap;
+  AppTaskMenuRes *res;
+  QJL_MsgData *msg;
+  QJL_StrBuf *texts[BEACON_VIEW_MENU_TEXTS];
+  u8 layout;
+  u8 count;
+  BeaconViewMenuItem items[BEACON_VIEW_MENU_ITEMS];
+};
+
+// Inclusive touch rectangle.
+struct BeaconViewRect {
+  u8 top, bottom, left, right;
+};
+
+struct BeaconViewPanel {
+  u8 id;
+  u8 ringIndex;
+  u8 slot;
+  u8 rank;
+  u8 gender;
+  u8 nameClass;
+  u8 editionCode;
+  u8 colourSet;
+  u8 medalCount;
+  u16 favoriteMedal;
+  u16 trainerId;
+  s16 x, y;
+  ClActor *base, *look, *icon, *medal, *digits[3];
+  u16 digitFrames[3];
+};
+
+struct BeaconView {
+  BeaconStatus *status;
+  PassPowerData *passPower;
+  EventWork *eventWork;
+  PrintQueue *printQueue;
+  QJL_WordSet *words;
+  QJL_StrBuf *giverName;
+  HeapID heap;
+  u32 ownGender;
+  u32 ownEdition;
+  u32 passerbyTotal;
+  u8 top;
+  u8 count;
+  u8 otherGender;
+  u8 otherEdition;
+  s32 pendingTasks;
+  BeaconViewPanel panels[BEACON_VIEW_PANELS];
+  ClActor *upArrow, *downArrow, *barKnob;
+  u16 upArrowSeq, downArrowSeq;
+  u16 barY;
+  u8 barTarget;
+  u8 dragging;
+  u32 refusal;
+  FestMissionConfig offeredMission;
+};
+
+// Drawing helpers.
+void BeaconView_PlaySE(u32 sound);
+void BeaconView_SetActorPos(ClActor *actor, s16 x, s16 y);
+void BeaconView_SetActorAnim(ClActor *actor, u16 sequence);
+void BeaconView_SetPrintTimeLimit(PrintQueue *queue, BOOL longBudget);
+u32 BeaconView_GetTypeMsgId(const GameBeacon *beacon);
+void BeaconView_StartBGSlide(QJL_TCBExMgr *tasks, u32 layer, BOOL out, s32 *counter);
+BOOL BeaconView_WaitTimerOrTouch(u8 *timer, u32 layer);
+
+BeaconViewMenu *BeaconViewMenu_Create(u32 layer, u32 palette, QJL_Font *font, PrintQueue *queue, HeapID heap);
+void BeaconViewMenu_Free(BeaconViewMenu *menu);
+void BeaconViewMenu_Open(BeaconViewMenu *menu, u32 layout);
+s32 BeaconViewMenu_Update(BeaconViewMenu *menu);
+BOOL BeaconViewMenu_WaitFlash(BeaconViewMenu *menu, u32 item);
+void BeaconViewMenu_Close(BeaconViewMenu *menu);
+AppTaskMenuWin *BeaconViewMenu_GetButton(BeaconViewMenu *menu, u32 item);
+
+// Panels, hit areas, arrows and the bar.
+void BeaconViewPanel_Assign(BeaconViewPanel *panel, u32 ringIndex, u32 slot);
+BeaconViewPanel *BeaconView_FindPanel(BeaconView *view, u32 ringIndex);
+BOOL BeaconViewPanel_HasNoMedals(const BeaconViewPanel *panel);
+void BeaconViewPanel_SetMedals(BeaconViewPanel *panel, const GameBeacon *beacon);
+u32 BeaconView_VisibleLines(const BeaconView *view);
+s32 BeaconView_HitTestPanel(const BeaconView *view, u32 x, u32 y);
+s32 BeaconView_HitTestMedal(const BeaconView *view, u32 x, u32 y);
+s32 BeaconView_HitTestArrow(const BeaconView *view, u32 x, u32 y);
+void BeaconView_UpdateArrows(BeaconView *view);
+void BeaconView_UpdateBar(BeaconView *view);
+BOOL BeaconView_DragBar(BeaconView *view, u32 y);
+
+// Records and offers.
+void BeaconView_CountOthers(BeaconView *view, u32 *otherGender, u32 *otherEdition);
+BOOL BeaconView_IsRepdigit(u32 n);
+void BeaconView_CheckRecords(BeaconView *view, const GameBeacon *beacon, u32 countBefore);
+u32 BeaconView_GetRecordPassPower(BeaconView *view);
+BOOL BeaconView_CheckPassPower(BeaconView *view);
+BOOL BeaconView_TakePassPower(BeaconView *view, const GameBeacon *beacon);
+void BeaconView_OfferPassPower(BeaconView *view, u32 passPower, u32 source, s32 *counter);
+void BeaconView_OfferRecordPassPower(BeaconView *view, u32 passPower);
+BOOL BeaconView_GetMissionOffer(LinkFestival *festival, FestMissionConfig *config, QJL_StrBuf *name);
+u32 BeaconView_CheckMissionRefusal(BeaconView *view, const FestMissionConfig *config, BOOL accepting);
+
+} // namespace QZ_NS
