@@ -1,0 +1,4 @@
+# The online services' request wrapper, and the Wi-Fi login and logout.
+set(M2_NET_ONLINE
+  src/net/online/qhttp_rap.cpp
+)
