@@ -27,5 +27,8 @@ inline constexpr KitUrlFormat kKitUrlFormats[11] = {
 // Rows 3, 4, 6, 7, 8 and 9 post.
 inline constexpr uint32_t kKitPostingRequests = 0x3D8;
 inline constexpr uint32_t kKitPostMethod = 1;
+// The login's network layer heaps.
+inline constexpr uint16_t kKitLoginNetHeap = 124;
+inline constexpr uint16_t kKitLoginWifiHeap = 125;
 
 } // namespace m2kit

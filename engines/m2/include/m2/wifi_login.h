@@ -80,6 +80,7 @@ struct WifiLoginMessage {
   PrintQueue *printQueue;
   WaitIcon *waitIcon;
   u8 advance[8];
+  s32 notice;  // the message in the notice window, -1 when none
 };
 
 WifiLoginDisp *WifiLoginDisp_Create(HeapID heap, u32 kind, u32 screen);
@@ -104,5 +105,61 @@ BOOL WifiLoginMessage_IsMenuAnswered(WifiLoginQuestion *q);
 u32 WifiLoginMessage_GetMenuAnswer(WifiLoginQuestion *q);
 void WifiLoginMessage_FreeMenu(WifiLoginQuestion *q);
 void WifiLoginMessage_Free(WifiLoginMessage *m);
+
+struct GameData;
+struct SaveControl;
+struct WifiList;
+struct WifiLoginParam;
+
+struct WifiLoginWork;
+typedef void (*WifiLoginState)(WifiLoginWork *w);
+
+// The login's work, and its states.
+struct WifiLoginWork {
+  WifiLoginState state;
+  HeapID heap;
+  u32 firstConnection;
+  u32 saved;
+  SaveControl *save;
+  WifiLoginQuestion *menu;
+  WifiLoginDisp *disp;
+  WifiLoginMessage *msg;
+  WifiList *friends;
+  WifiLoginParam *param;
+  GameData *gameData;
+};
+
+void WifiLogin_StateCheckStart(WifiLoginWork *w);
+void WifiLogin_StateWaitMessageEnd(WifiLoginWork *w);
+void WifiLogin_StateOpenYesNo(WifiLoginWork *w);
+void WifiLogin_StateOpenConfirmStart(WifiLoginWork *w);
+void WifiLogin_StateWaitInputThenFix(WifiLoginWork *w);
+void WifiLogin_StateOpenConfirmError(WifiLoginWork *w);
+void WifiLogin_StateRunCallback(WifiLoginWork *w);
+void WifiLogin_StateStartFadeOut(WifiLoginWork *w);
+void WifiLogin_StateWaitFadeOut(WifiLoginWork *w);
+void WifiLogin_StateWaitConfirmRetry(WifiLoginWork *w);
+void WifiLogin_StateStartNet(WifiLoginWork *w);
+void WifiLogin_StateWaitMessageThenSave(WifiLoginWork *w);
+void WifiLogin_StateStartSave(WifiLoginWork *w);
+void WifiLogin_StateWaitSave(WifiLoginWork *w);
+void WifiLogin_StateWaitInputThenExit(WifiLoginWork *w);
+void WifiLogin_StateStartConnect(WifiLoginWork *w);
+void WifiLogin_StateConnect(WifiLoginWork *w);
+void WifiLogin_StateWaitConnect(WifiLoginWork *w);
+void WifiLogin_StateWaitConfirmStart(WifiLoginWork *w);
+void WifiLogin_StateOpenFixConfirm(WifiLoginWork *w);
+void WifiLogin_StateWaitFixConfirm(WifiLoginWork *w);
+void WifiLogin_StateOpenProfileConfirm(WifiLoginWork *w);
+void WifiLogin_StateWaitProfileConfirm(WifiLoginWork *w);
+void WifiLogin_StateOpenResetConfirm(WifiLoginWork *w);
+void WifiLogin_StateWaitResetConfirm(WifiLoginWork *w);
+BOOL WifiLogin_IsInputPressed(WifiLoginWork *w);
+BOOL WifiLogin_CheckNetError(WifiLoginWork *w);
+void WifiLogin_CheckLoggedIn(WifiLoginWork *w);
+void WifiLogin_SetState(WifiLoginWork *w, WifiLoginState state);
+
+// The network layer's error screen callback in the login's settings.
+void ErrorWindowScreen_Show(void *handle, s32 code, void *work);
 
 } // namespace QZ_NS

@@ -275,6 +275,7 @@ WifiLoginMessage *WifiLoginMessage_Create(HeapID heap, u32 bank, u32 screen) {
   WifiLoginMessage *m = (WifiLoginMessage *)QJL_HeapAlloc(heap, sizeof(WifiLoginMessage), TRUE);
   m->heap = heap;
   m->screen = screen;
+  m->notice = -1;
   BmpWin_InitAllocator(heap);
   QJL_TextRndInitColorIndexLUT();
   m->tasks = QJL_TCBExMgrCreate(heap, heap, STREAM_TASKS, STREAM_TASK_WORK);
@@ -372,9 +373,13 @@ void WifiLoginMessage_PrintNotice(WifiLoginMessage *m, u32 id) {
   QJL_TextRendererDrawToBitmapEx(BmpWin_GetBitmap(w), 0, 0, m->text, m->font, COLOUR_TEXT);
   BmpWin_FlushChar(w);
   BmpWin_FlushMap(w);
+  m->notice = (s32)id;
 }
 
-void WifiLoginMessage_ClearNotice(WifiLoginMessage *m) { ClearWin(m->noticeWin); }
+void WifiLoginMessage_ClearNotice(WifiLoginMessage *m) {
+  ClearWin(m->noticeWin);
+  m->notice = -1;
+}
 
 void WifiLoginMessage_PrintTitle(WifiLoginMessage *m, u32 id) {
   BmpWin *w = Window(&m->titleWin, TITLE_LAYER, 4, 7, 24, 2);
