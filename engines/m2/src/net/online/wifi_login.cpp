@@ -348,7 +348,7 @@ void WifiLogin_StateStartNet(WifiLoginWork *w) {
   sNetInit.wifiHeapSize = size;
   // Only the friends' service logs in with the friend list.
   sNetInit.friendListCallback = service == SERVICE_FRIENDS ? (void *)WifiLogin_OnFriendCode : nullptr;
-  sNetInit.groupId = service;
+  sNetInit.unused2 = (u8)service;
   sBeaconGameType = service;
   QJL_NetInit(&sNetInit, nullptr, w);
   NetState_StartWifiLogin();
