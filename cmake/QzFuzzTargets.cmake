@@ -202,6 +202,8 @@ qz_fuzz_row(engines/m2 m2_field_records fuzz/field_records_fuzz.cpp fuzz/m2_fiel
 qz_fuzz_row(engines/m2 m2_city_crowd fuzz/city_crowd_fuzz.cpp fuzz/m2_city_crowd)
 # The zone fog data.
 qz_fuzz_row(engines/m2 m2_field_fog fuzz/field_fog_fuzz.cpp fuzz/m2_field_fog)
+# The validation service's answer as the online request wrapper reads it.
+qz_fuzz_row(engines/m2 m2_http_reply fuzz/http_reply_fuzz.cpp fuzz/m2_http_reply)
 # The rail headers and the compressed rail files they name.
 qz_fuzz_row(engines/m2 m2_rail_loader fuzz/rail_loader_fuzz.cpp fuzz/m2_rail_loader)
 # The 3D textures put on cell actors.

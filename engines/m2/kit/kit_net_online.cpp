@@ -1,7 +1,9 @@
 // Engine M2's kit: the online library's registration (game name and initial
-// code), the matchmaking texts and the free hot spot's network name.
+// code), the matchmaking texts, the free hot spot's network name and the
+// request wrapper's formats, methods, headers and key.
 #include <cstring>
 
+#include "kit_online.h"
 #include "kit_roster.h"
 #include "m2_kit.h"
 
@@ -24,6 +26,56 @@ void NetOnlineTables(std::vector<Table> &t) {
   text("xnc_rap_sFilterKeyName", "kitfilter", 16);
   text("xnc_rap_sQueryFormat", "%s = '%s'", 64);
   text("xnc_rap_sGameKey", "kitsecret", 16);
+  // The request wrapper's URL formats: profile id, version, region, 1 and
+  // the token, in that order (the account creation's only the token).
+  for (const KitUrlFormat &f : kKitUrlFormats) text(f.table, f.format, f.size);
+  Bytes requests;
+  for (uint32_t i = 0; i < 11; i++) {
+    Add32(requests, 0);
+    Add32(requests, kKitPostingRequests & (1u << i) ? kKitPostMethod : 0);
+  }
+  t.push_back({"qhttp_rap_sRequests", "ptr,u32", requests});
+  text("qhttp_rap_sHeaderName", "X-Kit-Game", 32);
+  text("qhttp_rap_sHeaderValue", "kit", 32);
+  text("qhttp_rap_sAuthUser", "kituser", 32);
+  text("qhttp_rap_sAuthPassword", "kitpass", 32);
+  Bytes key(128);
+  for (uint32_t i = 0; i < key.size(); i++) key[i] = (uint8_t)(0x5A ^ i);
+  t.push_back({"qhttp_rap_sKey", "u8", key});
+
+  // The login's screens: one bank per engine's layers, text layers with
+  // their own screens.
+  t.push_back({"wifi_login_disp_sWifiLoginVramBanks", "s32", Words({1, 0, 4, 0, 2, 0, 8, 0, 0, 0, 0x10, 0x10})});
+  t.push_back({"wifi_login_disp_sWifiLoginLcdConfig", "s32", Words({1, 0, 0, 0})});
+  Bytes layers;
+  // Characters base and area by layer: the sub screen's BG1 carries the
+  // message and notice windows and the question.
+  const uint32_t bases[2][4] = {{0, 1, 2, 3}, {0, 1, 3, 3}};
+  const uint32_t areas[2][4] = {{0x4000, 0x4000, 0x4000, 0x2000}, {0x4000, 0x8000, 0x2000, 0x2000}};
+  for (uint32_t engine = 0; engine < 2; engine++) {
+    for (uint32_t l = 0; l < 4; l++) {
+      Bytes h = Words({0, 0, 0x800, 0});
+      for (uint8_t b : {(uint8_t)1, (uint8_t)0, (uint8_t)(28 + l), (uint8_t)bases[engine][l]}) h.push_back(b);
+      Add32(h, areas[engine][l]);
+      for (uint8_t b : {(uint8_t)0, (uint8_t)(3 - l), (uint8_t)0, (uint8_t)0}) h.push_back(b);
+      Add32(h, 0);
+      layers.insert(layers.end(), h.begin(), h.end());
+    }
+  }
+  t.push_back({"wifi_login_disp_sCompanionLayers", "s32*2,u32*2,u8*4,u32,u8*4,s32", layers});
+  t.push_back({"wifi_login_disp_sGameSyncLayers", "s32*2,u32*2,u8*4,u32,u8*4,s32", layers});
+  // The login's network settings: online, two machines, the friend list's
+  // 32 slots, the layer's own heaps (the library's size is the program's).
+  Bytes login(8 + 15 * 4, 0);
+  for (uint32_t v : {0u, 0u, 0u}) Add32(login, v);
+  for (uint16_t v : {(uint16_t)1, kKitLoginNetHeap, kKitLoginWifiHeap, (uint16_t)0, (uint16_t)240, (uint16_t)0})
+    Add16(login, v);
+  for (uint8_t v : {2, 192, 32, 0, 0, 1, 0, 0}) login.push_back(v);
+  Add32(login, 0);
+  Add16(login, 192);
+  Add16(login, 0);
+  t.push_back({"wifi_login_sNetInit", "ptr,s32,ptr*15,u32*3,u16*6,u8*8,u32,u16*2", login});
+  text("wifi_login_sTokenService", "kitservice", 32);
 }
 
 } // namespace m2kit

@@ -2,7 +2,8 @@
 // pictures are one-colour layers, the title's scene is empty and its camera
 // flies a straight curve of 8000 frames; the start menu's entries are 3 rows
 // high (the continue entry 4), its labels "L<n>" and its dialogue texts
-// "M<n>" (message file 371), the successor model's notice file 439, the
+// "M<n>" (message file 371), the successor model's notice file 439 (with the
+// online login's texts), the
 // rival's default name "Ryvo" (file 54).
 #include <string>
 
@@ -235,7 +236,9 @@ Bytes NewGameNameFile() {
 }
 
 Bytes StartNoticeFile() {
-  std::vector<std::vector<uint16_t>> texts(33, Chars("-"));
+  // The online texts: the login's and logout's "W<n>" from 17 on.
+  std::vector<std::vector<uint16_t>> texts(47, Chars("-"));
+  for (uint32_t i = 17; i < texts.size(); i++) texts[i] = Chars(("W" + std::to_string(i)).c_str());
   texts[32] = Chars("Notice");
   return romfix::MessageFile({texts});
 }

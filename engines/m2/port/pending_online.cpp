@@ -66,6 +66,7 @@
 #include "m2/field_effect_cutin.h"
 #include "m2/fldeff_leaves.h"
 #include "m2/title.h"
+#include "m2/wifi_login.h"
 #include "pending_procs.h"
 
 namespace QZ_NS {
@@ -73,19 +74,8 @@ namespace QZ_NS {
 // Stands in for the mystery gift application: it ends at once.
 QZ_MACHDATA PROC_FUNCTIONS MYSTERY_GIFT_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
-// ---------------------------------------------------------------- records' neighbours
+// ---------------------------------------------------------------- the online login's neighbours
 
-// Stands in for the online login: offline, it ends at once not logged in
-// (the result word of its parameter, after the token and two settings).
-static int LoginEnds(QJL_Proc *, int *, void *param, void *) {
-  u32 notLoggedIn = 1;
-  std::memcpy((u8 *)param + 40, &notLoggedIn, 4);
-  return 1;
-}
-
-QZ_MACHDATA PROC_FUNCTIONS WIFILOGIN_PROC_FUNCTIONS = {LoginEnds, StepEnds, StepEnds};
-// Stands in for the online logout: it ends at once.
-QZ_MACHDATA PROC_FUNCTIONS WIFILOGOUT_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
 // ---------------------------------------------------------------- the online events' neighbours
 

@@ -35,6 +35,11 @@ int Logout(QJL_Proc *, int *, void *, void *) {
   return 1;
 }
 int Ends(QJL_Proc *, int *, void *, void *) { return 1; }
+// The login as it ends offline when the player gives up: result 1.
+int LoginFails(QJL_Proc *, int *, void *param, void *) {
+  ((WifiLoginParam *)param)->result = 1;
+  return 1;
+}
 
 class AppParams : public M2Test {
  protected:
@@ -118,6 +123,7 @@ TEST_F(AppParams, TheSupportIsUsedOnceAndEndsWithTheBattle) {
 TEST_F(AppParams, AFailedLoginEndsTheShellWithoutTheVideo) {
   const PROC_FUNCTIONS video = {Video, Ends, Ends};
   BR_MAIN_PROC_FUNCTIONS = video;
+  WIFILOGIN_PROC_FUNCTIONS = {LoginFails, Ends, Ends};
   EXPECT_LT(RunShell(0), 500u);
   EXPECT_TRUE(gRan.empty());
   EXPECT_FALSE(PortOvl_IsLoaded(272));

@@ -279,6 +279,12 @@ class WifiClub : public Infrared {
     for (auto &t : gClubTurns) t.clear();
     saved_ = {WIFILOGIN_PROC_FUNCTIONS, WIFILOGOUT_PROC_FUNCTIONS, WIFICLUB_PROC_FUNCTIONS,
               BATTLE_SELECT_PROC_FUNCTIONS, data_ov010_0215039c, VOSKELTRADE_WIFICLUB_PROC_FUNCTIONS};
+    // The login as it ends offline when the player gives up.
+    WIFILOGIN_PROC_FUNCTIONS = {[](QJL_Proc *, int *, void *p, void *) {
+                                  ((WifiLoginParam *)p)->result = 1;
+                                  return 1;
+                                },
+                                EndsAtOnce, EndsAtOnce};
     WIFILOGOUT_PROC_FUNCTIONS = {ClubApp<LOGOUT>, EndsAtOnce, EndsAtOnce};
     WIFICLUB_PROC_FUNCTIONS = {ClubApp<CLUB>, EndsAtOnce, EndsAtOnce};
     BATTLE_SELECT_PROC_FUNCTIONS = {ClubApp<SELECT>, EndsAtOnce, EndsAtOnce};

@@ -84,6 +84,13 @@ TEST_F(GameSync, WithoutTheNetworkTheFlowStartsAgain) {
 
 // Through the process manager, with the offline login that fails at once.
 TEST_F(GameSync, OfflineTheProcessResetsTheEngine) {
+  // The login as it ends offline when the player gives up.
+  WIFILOGIN_PROC_FUNCTIONS = {[](QJL_Proc *, int *, void *p, void *) {
+                                ((WifiLoginParam *)p)->result = 1;
+                                return 1;
+                              },
+                              [](QJL_Proc *, int *, void *, void *) { return 1; },
+                              [](QJL_Proc *, int *, void *, void *) { return 1; }};
   GCTX_ProcMgrQueueProc(-1, &GAME_SYNC_SETTINGS_PROC_FUNCTIONS, nullptr);
   EXPECT_THROW(
       for (int i = 0; i < 100; i++) GCTX_ProcMgrUpdate(), m2test::Terminated);

@@ -101,22 +101,32 @@ int BattleVideo_Main(QJL_Proc *proc, int *seq, void *param, void *work);
 int BattleVideo_Exit(QJL_Proc *proc, int *seq, void *param, void *work);
 extern PROC_FUNCTIONS BATTLE_VIDEO_PROC_FUNCTIONS;
 
-// The login and logout processes' parameters as they read them.
+// The login and logout processes' parameters: display kind, screen
+// choice, the online service, the token to fetch, the entry mode and the
+// music; the login's result and the callback run before it ends.
+struct WifiLoginMessage;
+typedef s32 (*WifiLoginCallback)(WifiLoginMessage *message, void *userData);
 struct WifiLoginParam {
   GameData *gameData;
   u32 kind;
   u32 variant;
   u32 service;
+  u32 unread;
   void *token;
   u32 entryMode;
   u32 keepMusic;
   u32 result;  // 0: logged in
+  WifiLoginCallback callback;
+  void *userData;
 };
-static_assert(offsetof(WifiLoginParam, result) == 40, "the login's result word");
+static_assert(offsetof(WifiLoginParam, token) == 24 && offsetof(WifiLoginParam, result) == 40,
+              "the login's token and result words");
 struct WifiLogoutParam {
   GameData *gameData;
   u32 kind;
   u32 variant;
+  u32 keepMusic;
+  u32 wipeFlags;  // 0 is taken as 6
 };
 
 // Of the online applications and the battle video application.

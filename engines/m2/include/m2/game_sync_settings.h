@@ -15,7 +15,9 @@ struct GameData;
 enum : u32 {
   GAME_SYNC_HEAP = 103,
   GAME_SYNC_HEAP_SIZE = 0x78000,
-  GAME_SYNC_WORK_SIZE = 520,
+  // Room for the login parameter with its callback and the logout's music
+  // and wipe words.
+  GAME_SYNC_WORK_SIZE = 560,
   WIFI_LOGIN_OVL = 190,
   WIFI_LOGOUT_OVL = 190,
   VSW_ACC_OVL = 199,

@@ -16,6 +16,8 @@
 
 namespace kav {
 u32 ZoneData_GetAreaID(u32 zone);
+struct XvwProfile;
+XvwProfile *XvwProfile_Fill(XvwProfile *profile, const struct PlayerInfo *info);
 u32 PortGame_Edition(void);
 const char *PortGame_Label(void);
 struct PlayerInfo;
@@ -28,6 +30,8 @@ int isGameVerLunvane2(void);
 }
 namespace kev {
 u32 ZoneData_GetAreaID(u32 zone);
+struct XvwProfile;
+XvwProfile *XvwProfile_Fill(XvwProfile *profile, const struct PlayerInfo *info);
 u32 PortGame_Edition(void);
 const char *PortGame_Label(void);
 struct PlayerInfo;
@@ -105,6 +109,17 @@ TEST(Copies, TheSoundDriversTablesComeFromTheImage) {
   for (const u8 *p : {(const u8 *)SNDi_DecibelSquareTable, (const u8 *)&SNDi_RandomSeed, (const u8 *)SNDi_DecibelTable,
                       (const u8 *)SNDi_AdpcmStepTable, (const u8 *)SNDi_AdpcmIndexTable})
     EXPECT_TRUE(p >= __qz_machdata_start && p < __qz_machdata_end);
+}
+
+// The world services' profile names the edition: 23 in the first copy, 22
+// in the second.
+TEST(Copies, EachProfileCarriesItsEditionsVersion) {
+  alignas(8) u8 info[32] = {}, a[100], b[100];
+  kav::XvwProfile_Fill((kav::XvwProfile *)a, (const kav::PlayerInfo *)info);
+  kev::XvwProfile_Fill((kev::XvwProfile *)b, (const kev::PlayerInfo *)info);
+  EXPECT_EQ(a[0], 23);
+  EXPECT_EQ(b[0], 22);
+  EXPECT_EQ(std::memcmp(a + 1, b + 1, 99), 0);
 }
 
 TEST(Copies, EveryTableLiesInTheDenseMachineData) {
