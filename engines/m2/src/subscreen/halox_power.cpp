@@ -248,7 +248,7 @@ BOOL NoWireless(HaloxPowerOnOff *w) {
 }
 
 typedef BOOL (*SeqFunc)(HaloxPowerOnOff *w);
-constexpr SeqFunc sSeqFuncs[] = {SwitchOn, SwitchOff, NoWireless};
+QZ_MACHDATA SeqFunc sSeqFuncs[] = {SwitchOn, SwitchOff, NoWireless};
 
 void CreateLayer(u32 layer, const QJL_BGSysHeader *setup) {
   QJL_BGSysCreateBG(layer, setup, BG_MODE_TEXT);
