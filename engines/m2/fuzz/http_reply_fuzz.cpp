@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static QHttpRap rap;
   std::memset(&rap, 0, sizeof rap);
   QHttpRap_ResetAnswerBuffer(&rap);
-  std::memcpy(rap.answer, data, size < rap.answerSize ? size : rap.answerSize);
+  if (size) std::memcpy(rap.answer, data, size < rap.answerSize ? size : rap.answerSize);
   const u8 *answer = (const u8 *)QHttpRap_GetAnswer(&rap);
   volatile u32 sum = QHttpRap_GetCheckStatus(answer);
   const u32 counts = (rap.answerSize - 1 - QHTTPRAP_SIGNATURE_SIZE) / 4;

@@ -61,6 +61,13 @@ extern "C" void __wrap__ZN3kav21WIFI_MCR_DelPeopleReqEPNS_12WIFI_MCR_SYSEPNS_14W
   if (!gRoom.on) return __real__ZN3kav21WIFI_MCR_DelPeopleReqEPNS_12WIFI_MCR_SYSEPNS_14WifiMcrMoveObjE(s, p);
   gRoom.left.push_back(wifi_p2p_match_view_test::NumberOf(p));
 }
+// The case's people are stand-ins the room never made: their shadows stay as they are.
+extern "C" void __real__ZN3kav17WIFI_MCR_ShadowOnEPNS_12WIFI_MCR_SYSEPNS_14WifiMcrMoveObjE(WIFI_MCR_SYS *,
+                                                                                       WifiMcrMoveObj *);
+extern "C" void __wrap__ZN3kav17WIFI_MCR_ShadowOnEPNS_12WIFI_MCR_SYSEPNS_14WifiMcrMoveObjE(WIFI_MCR_SYS *s,
+                                                                                       WifiMcrMoveObj *p) {
+  if (!gRoom.on) __real__ZN3kav17WIFI_MCR_ShadowOnEPNS_12WIFI_MCR_SYSEPNS_14WifiMcrMoveObjE(s, p);
+}
 extern "C" void __real__ZN3kav19WIFI_MCR_NpcMoveSetEPNS_12WIFI_MCR_SYSEPNS_14WifiMcrMoveObjEj(WIFI_MCR_SYS *,
                                                                                              WifiMcrMoveObj *, u32);
 extern "C" void __wrap__ZN3kav19WIFI_MCR_NpcMoveSetEPNS_12WIFI_MCR_SYSEPNS_14WifiMcrMoveObjEj(WIFI_MCR_SYS *s,
