@@ -124,11 +124,16 @@ void HaloxTables(std::vector<Table> &t) {
   colours.push_back(255);
   colours.resize(52, 0);
   t.push_back({"halox_sw_input_sColorButtonRects", "u8", colours});
-  // The power panel: its three layers, palettes 0 and 1, and yes/no.
-  t.push_back({"halox_power_sBG6Setup", header, LayerSetup(12, 2, 3)});
-  t.push_back({"halox_power_sBG5Setup", header, LayerSetup(13, 1, 1)});
-  t.push_back({"halox_power_sBG4Setup", header, LayerSetup(14, 0, 0)});
-  t.push_back({"halox_power_sPaletteFileIds", "u32", Words({0, 1})});
+  YesNoPanelTables(t, {"halox_power_sBG6Setup", "halox_power_sBG5Setup", "halox_power_sBG4Setup",
+                       "halox_power_sPaletteFileIds", "halox_power_sMenuItems", "halox_power_sMenuInit"});
+}
+
+void YesNoPanelTables(std::vector<Table> &t, const char *const (&names)[6]) {
+  const char *header = "s32*2,u32*2,u8*4,u32,u8*4,s32";
+  t.push_back({names[0], header, LayerSetup(12, 2, 3)});
+  t.push_back({names[1], header, LayerSetup(13, 1, 1)});
+  t.push_back({names[2], header, LayerSetup(14, 0, 0)});
+  t.push_back({names[3], "u32", Words({0, 1})});
   Bytes items;
   for (uint32_t type : {0u, 1u}) {
     Add32(items, 0);  // the program's string
@@ -136,13 +141,13 @@ void HaloxTables(std::vector<Table> &t) {
     Add16(items, 0);
     Add32(items, type);
   }
-  t.push_back({"halox_power_sMenuItems", "ptr,u16,s32", items});
+  t.push_back({names[4], "ptr,u16,s32", items});
   Bytes init = Words({0});
   for (uint8_t b : {2, 0, 0, 0}) init.push_back(b);
   Add32(init, 0);  // the program's items
   Add32(init, 1);
   for (uint8_t b : {32, 20, 8, 3}) init.push_back(b);
-  t.push_back({"halox_power_sMenuInit", "u32,u8,ptr,u32,u8*4", init});
+  t.push_back({names[5], "u32,u8,ptr,u32,u8*4", init});
 }
 
 }  // namespace m2kit

@@ -157,27 +157,10 @@ void DungeonGimmickTables(std::vector<Table> &t) {
   }
   t.push_back({"infinity_dungeon_npc_sSpecialDirectionsMorvane2", "s32", m2});
   t.push_back({"infinity_dungeon_npc_sSpecialDirectionsLunvane2", "s32", l2});
-  // The retire screen: its three lower-screen layers, palettes 0 and 1 of
-  // archive 287, and two menu items at the lower right.
-  const char *header = "s32*2,u32*2,u8*4,u32,u8*4,s32";
-  t.push_back({"infinity_dungeon_retire_sMessageBGSetup", header, LayerSetup(12, 2, 3)});
-  t.push_back({"infinity_dungeon_retire_sMenuBGSetup", header, LayerSetup(13, 1, 1)});
-  t.push_back({"infinity_dungeon_retire_sFrameBGSetup", header, LayerSetup(14, 0, 0)});
-  t.push_back({"infinity_dungeon_retire_sPlayerPaletteFiles", "u32", Words({0, 1})});
-  Bytes items;
-  for (uint32_t type : {0u, 1u}) {
-    Add32(items, 0);  // the program's string
-    Add16(items, 0x0401);
-    Add16(items, 0);
-    Add32(items, type);
-  }
-  t.push_back({"infinity_dungeon_retire_sMenuItems", "ptr,u16,s32", items});
-  Bytes init = Words({0});
-  for (uint8_t b : {2, 0, 0, 0}) init.push_back(b);
-  Add32(init, 0);  // the program's items
-  Add32(init, 1);
-  for (uint8_t b : {32, 20, 8, 3}) init.push_back(b);
-  t.push_back({"infinity_dungeon_retire_sMenuInit", "u32,u8,ptr,u32,u8*4", init});
+  // The retire screen, a yes/no panel.
+  YesNoPanelTables(t, {"infinity_dungeon_retire_sMessageBGSetup", "infinity_dungeon_retire_sMenuBGSetup",
+                       "infinity_dungeon_retire_sFrameBGSetup", "infinity_dungeon_retire_sPlayerPaletteFiles",
+                       "infinity_dungeon_retire_sMenuItems", "infinity_dungeon_retire_sMenuInit"});
 }
 
 }  // namespace

@@ -522,6 +522,10 @@ std::vector<romfix::File> InfinityDungeonArchives();  // kit_infinity_dungeon.cp
 // graphics set, and the tables of the hub, its lamps and its power panel.
 romfix::File LowerScreenGraphics();
 void HaloxTables(std::vector<Table> &t);
+// A lower-screen yes/no panel's tables (kit_halox.cpp): its three layers,
+// palettes 0 and 1 of archive 287 and two menu items at the lower right;
+// names: the three layers front to back, the palettes, the items, the menu.
+void YesNoPanelTables(std::vector<Table> &t, const char *const (&names)[6]);
 void GymAGimmickRows(Bytes &rows);                            // kit_gym_a.cpp: the gym zones' rows of archive 102
 bool GymAZoneOnMatrix4(uint32_t zone);                        // kit_gym_a.cpp
 void GymAZoneScripts(std::vector<Bytes> &scripts);            // kit_gym_a.cpp: the gym zones' script files
