@@ -49,15 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   m2fuzz::Heaps();
   m2fuzz::GameFrame();
   QJL_HeapCreateChild(0, 7, 0x27000);  // the save's initialisers' heap
-  CARD_Enable(TRUE);
-  cardi_common.lock_owner = CARD_LOCK_FREE;
-  cardi_common.cmd = &cardi_arg;
+  m2fuzz::CardAsStarted();
   m2fuzz::UntilStopped([&] {
-    QJL_OvlManagerInit(0, 20, 4, 4);
-    mainBackupSystemInit(0, nullptr, nullptr);
-    SaveControl_Create(0);
-    QJL_HIDInit(0, 2);
-    GameData *gd = GameData_Create(0);
+    GameData *gd = m2fuzz::NewSaveGameData();
     static WIFI_STATUS own;
     static WifiClubParam param;
     static WifiP2PMatchWork wk;

@@ -43,9 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   m2fuzz::NetBase();
   m2fuzz::GameFrame();
   QJL_HeapCreateChild(0, 7, 0x27000);  // the save's initialisers' heap
-  CARD_Enable(TRUE);
-  cardi_common.lock_owner = CARD_LOCK_FREE;
-  cardi_common.cmd = &cardi_arg;
+  m2fuzz::CardAsStarted();
   m2fuzz::UntilStopped([&] {
     mainBackupSystemInit(0, nullptr, nullptr);
     SaveControl_Create(0);
