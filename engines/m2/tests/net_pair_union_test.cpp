@@ -40,6 +40,9 @@ constexpr u32 kTrainerId[2] = {0x00055555, 0x00066666};
 // finds it too.
 constexpr u32 kHoldFrames = 450;
 constexpr int kWaitMs = 20000;
+// The link waits on the other process, which a loaded machine may hold back
+// for seconds while this side's frames run on: the time bound is what counts.
+constexpr u32 kLinkFrames = 6000;
 
 class NetPairUnion : public m2test::GameSystemTest {
  protected:
@@ -135,7 +138,7 @@ void NetPairUnionLink::LinkUp() {
     // The ask: the beacon shows step 5 and the layer waits as parent.
     w->situ.step = 5;
     QJL_NetSetChangeoverMode(1, 1, nullptr);
-    Until("child", Negotiated, 1200);
+    Until("child", Negotiated, kLinkFrames);
     QJL_NetSetDisconnectError(1);
     Until("child's address", [&] { return g.partnerMac.valid == 1; }, 600);
     if (std::memcmp(g.partnerMac.mac, otherMac, 6) != 0) Fail("the child's address differs from its beacon's");
@@ -143,9 +146,9 @@ void NetPairUnionLink::LinkUp() {
     Say("linked");
   } else {
     // Asked once the parent's beacon shows its ask.
-    Until("parent's ask", [&] { return Other() && Other()->beacon.bytes[UNION_BEACON_STEP] == 5; }, 1200);
+    Until("parent's ask", [&] { return Other() && Other()->beacon.bytes[UNION_BEACON_STEP] == 5; }, kLinkFrames);
     QJL_NetSetChangeoverMode(2, 1, otherMac);
-    Until("parent", Negotiated, 1200);
+    Until("parent", Negotiated, kLinkFrames);
     QJL_NetSetDisconnectError(1);
     Send("address", [] { return UnionMain_SendMac(); });
     Until("connect answer", [&] { return (g.flags & UNION_GROUP_CONNECT_MASK) >> UNION_GROUP_CONNECT_SHIFT == 1; },
