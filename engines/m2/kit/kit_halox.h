@@ -35,4 +35,9 @@ inline HaloxKitSpot HaloxSpot(uint32_t s) {
   return {(uint8_t)(32 + (s % 7) * 32), (uint8_t)(20 + (s / 7) * 24), (uint8_t)((s / 7) % 5)};
 }
 
+// The hub's help pages (kit_help.cpp): the poses (sequence in bits 0-7,
+// figure B in bit 8) and the pose of each page.
+constexpr uint16_t kHelpPoses[8] = {0, 1, 0x100, 0x102, 3, 0x104, 5, 0x106};
+constexpr uint32_t kHelpPageIndex[15] = {0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6};
+
 }  // namespace m2kit

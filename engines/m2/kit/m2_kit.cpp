@@ -137,6 +137,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   GymATables(t);
   InfinityDungeonTables(t);
   HaloxTables(t);
+  HelpTables(t);
   GymFlapegliskTables(t);
   GymNaskiarTables(t);
   GymKeslaekaTables(t);
@@ -270,6 +271,7 @@ void Build(const std::string &outDir) {
     for (auto &f : TrainerArchives()) s.files.push_back(f);
     for (auto &f : InfinityDungeonArchives()) s.files.push_back(f);
     s.files.push_back(LowerScreenGraphics());
+    s.files.push_back(HelpArchive());
     for (auto &f : IssArchives()) s.files.push_back(f);
     for (auto &f : LightArchives()) s.files.push_back(f);
     for (auto &f : FieldCreatureArchives()) s.files.push_back(f);

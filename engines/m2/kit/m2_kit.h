@@ -521,6 +521,11 @@ std::vector<romfix::File> InfinityDungeonArchives();  // kit_infinity_dungeon.cp
 // The communication hub (kit_halox.cpp): archive 287, the lower screen's
 // graphics set, and the tables of the hub, its lamps and its power panel.
 romfix::File LowerScreenGraphics();
+// The hub's help pages (kit_help.cpp): message file 24, archive 29 and the
+// tables (the poses in kit_halox.h).
+Bytes HelpMessageFile();
+romfix::File HelpArchive();
+void HelpTables(std::vector<Table> &t);
 void HaloxTables(std::vector<Table> &t);
 // A lower-screen yes/no panel's tables (kit_halox.cpp): its three layers,
 // palettes 0 and 1 of archive 287 and two menu items at the lower right;

@@ -178,8 +178,6 @@ BOOL UnionActor_IsId(u32 uid) { return uid >= 32; }
 // screen, the egg demo, the video-call device and the research radar: each
 // ends at once with no answer.
 QZ_MACHDATA PROC_FUNCTIONS BeaconDetail_ProcFunctions = {StepEnds, StepEnds, StepEnds};
-// Stands in for the hub's help reader: it closes at once.
-QZ_MACHDATA PROC_FUNCTIONS QY_HELP_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
 // Stands in for activating a chosen pass power: it ends at once.
 GameEvent *EventPassPowerActivate_Create(GameSystem *system, void *) {

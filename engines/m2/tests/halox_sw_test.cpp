@@ -19,10 +19,12 @@
 #include "os/os_system.h"
 #include "xnc/xnc_offline.h"
 #include "gx/gx_hw.h"
+#include "gx/gx_disp.h"
 
 #include "m2/app_task_menu.h"
 #include "m2/beacon_status.h"
 #include "m2/cl_act.h"
+#include "m2/fade.h"
 #include "m2/field_event_check.h"
 #include "m2/field_subscreen.h"
 #include "m2/game_beacon.h"
@@ -33,6 +35,7 @@
 #include "m2/key.h"
 #include "m2/palette_fade.h"
 #include "m2/player_info.h"
+#include "m2/qy_help.h"
 #include "m2/wifi_list.h"
 #include "m2/qjl_net.h"
 #include "m2/random.h"
@@ -69,9 +72,10 @@ class HubField : public m2test::KitFieldProcess {
     KitFieldProcess::SetUp();
     m2test::StartBeaconSearchServices(&sys_);
     // The lower screen's graphics, the messages, fonts and window frames.
-    for (const char *a : {"a/2/8/7", "a/0/0/2", "a/0/1/6", "a/0/1/7", "a/0/1/8", "a/0/2/3"})
+    for (const char *a : {"a/2/8/7", "a/0/0/2", "a/0/1/6", "a/0/1/7", "a/0/1/8", "a/0/2/3", "a/0/2/9"})
       if (!std::filesystem::exists(a)) UseKitArchive(a);
     QJL_TextRndInit(0);  // the renderer the game's start makes, for the menu's texts
+    QJL_FadeCreate(0);   // the brightness fade the field's transitions step
     m2test::gQuietRing = true;
     m2test::TouchAt(-1, 0);
     GSYS_SetHaloxOn(&sys_, TRUE);
@@ -127,6 +131,16 @@ class HubField : public m2test::KitFieldProcess {
     u16 out;
     BlendColors(&from, &out, 1, strength, to);
     return out;
+  }
+  // The help's work while its process runs.
+  QYHelp *Help() {
+    QJL_Proc *p = sys_.procMgr ? sys_.procMgr->current : nullptr;
+    return p && p->funcs.init == QYHelp_Init ? (QYHelp *)p->work : nullptr;
+  }
+  // Waits for the help to take touches with its page shown.
+  QYHelp *OpenHelp() {
+    Until([&] { return Help() && Help()->state == QY_HELP_INPUT && !Help()->pagePending; });
+    return Help() && Help()->state == QY_HELP_INPUT ? Help() : nullptr;
   }
   m2kit::HaloxKitSpot MarkerSpot(u32 m) { return m2kit::HaloxSpot(HaloxSettings_GetColor(Settings(), m)); }
   static void Centre(const m2kit::HaloxKitRect &r, int *x, int *y) {
@@ -520,6 +534,11 @@ TEST_F(HubField, EachButtonStartsItsScreen) {
     if (c.anim) {
       EXPECT_EQ(ClActor_GetSequence(w->sprites[c.sprite]), c.anim);
     }
+    // The help stays open until its close button is touched.
+    if (c.action == HALOX_ACTION_HELP) {
+      ASSERT_NE(OpenHelp(), nullptr);
+      Tap(200, 180);
+    }
     Until([&] { return !GSYS_CheckNowEvent(&sys_); }, 600);
     EXPECT_FALSE(GSYS_CheckNowEvent(&sys_));
     ASSERT_NE(GSYS_GetField(&sys_), nullptr);
@@ -615,5 +634,139 @@ TEST_F(HubField, TheCustomSkinShowsOnlyWhenItsChecksumMatches) {
     Leave(field);
   }
 }
+
+}  // namespace halox_sw_test
+
+namespace halox_sw_test {
+
+// The help opened from the hub's help button, read by touch alone.
+class HubHelp : public HubField {
+ protected:
+  static constexpr int kPrevious = 40, kNext = 130, kClose = 200, kRow = 180;
+  QYHelp *Start() {
+    EnterLit();
+    int x, y;
+    Centre(m2kit::kHaloxButtons[3], &x, &y);
+    Tap(x, y);
+    return OpenHelp();
+  }
+  // The figure and sequence a page's pose shows.
+  static void Pose(u32 page, u32 *figure, u16 *seq) {
+    const u16 entry = m2kit::kHelpPoses[m2kit::kHelpPageIndex[page]];
+    *figure = entry & 0x100 ? 1 : 0;
+    *seq = entry & 0xFF;
+  }
+  void ExpectPage(QYHelp *w, u32 page) {
+    SCOPED_TRACE(page);
+    EXPECT_EQ(w->page, page);
+    EXPECT_FALSE(w->pagePending);
+    u32 figure;
+    u16 seq;
+    Pose(page, &figure, &seq);
+    ASSERT_NE(w->figures[figure], nullptr);
+    EXPECT_TRUE(ClActor_IsVisible(w->figures[figure]));
+    EXPECT_FALSE(ClActor_IsVisible(w->figures[1 - figure]));
+    EXPECT_EQ(ClActor_GetSequence(w->figures[figure]), seq);
+  }
+  // Whether a button's tiles stand in the bottom row of layer 4.
+  static bool ButtonShown(u32 x, u32 width) {
+    const u16 *screen = QJL_BGSysIsScrHeapExists(4);
+    if (!screen) return false;
+    for (u32 i = x; i < x + width; i++)
+      if (screen[21 * 32 + i]) return true;
+    return false;
+  }
+  // The title's bitmap holds the page's printed title: more than its fill.
+  static bool TitlePrinted(QYHelp *w) {
+    const QJL_Bitmap *b = BmpWin_GetBitmap(w->titleWindow);
+    const u32 bytes = (u32)b->width * b->height / 2;
+    for (u32 i = 0; i < bytes; i++)
+      if (b->pixels[i] != 0x11) return true;
+    return false;
+  }
+};
+
+// The first page is shown as soon as it has printed, with no button's
+// flash; previous does nothing on page 0 and next nothing on page 14; a page
+// turn shows the new texts only after the pressed button's flash, and
+// touches in the meantime are ignored; close fades out and the field is back
+// with the help's heap gone.
+TEST_F(HubHelp, TouchesTurnThePagesAndCloseTheHelp) {
+  QYHelp *w = Start();
+  ASSERT_NE(w, nullptr);
+  ExpectPage(w, 0);
+  EXPECT_TRUE(TitlePrinted(w));
+  EXPECT_FALSE(ButtonShown(0, 11));  // no previous page
+  EXPECT_TRUE(ButtonShown(11, 11));
+  EXPECT_TRUE(ButtonShown(22, 10));
+  EXPECT_FALSE(w->firstDraw);
+  Tap(kPrevious, kRow);
+  EXPECT_EQ(w->page, 0);
+  EXPECT_FALSE(w->pagePending);
+
+  m2test::TouchAt(kNext, kRow);
+  Frame();
+  m2test::TouchAt(-1, 0);
+  EXPECT_EQ(w->page, 1);
+  EXPECT_TRUE(w->pagePending);  // printed, but the next button still flashes
+  Frame();
+  EXPECT_TRUE(w->pagePending);
+  Tap(kNext, kRow);  // ignored while the page is pending
+  Until([&] { return !w->pagePending; });
+  ExpectPage(w, 1);
+
+  for (u32 page = 2; page <= 14; page++) {
+    Tap(kNext, kRow);
+    Until([&] { return !w->pagePending; });
+    ExpectPage(w, page);
+  }
+  EXPECT_FALSE(ButtonShown(11, 11));  // no next page
+  EXPECT_TRUE(ButtonShown(0, 11));
+  Tap(kNext, kRow);
+  EXPECT_EQ(w->page, 14);
+  EXPECT_FALSE(w->pagePending);
+  Tap(kPrevious, kRow);
+  Until([&] { return !w->pagePending; });
+  ExpectPage(w, 13);
+
+  // No keys turn pages or close the help.
+  QJL_HIDSetPressedKeys(GCTX_HIDGetInstance(), KEY_A | KEY_B | KEY_RIGHT, KEY_A | KEY_B | KEY_RIGHT);
+  GSYS_Update(&sys_);
+  EXPECT_EQ(w->page, 13);
+  EXPECT_EQ(w->state, QY_HELP_INPUT);
+
+  Tap(kClose, kRow);
+  EXPECT_EQ(w->state, QY_HELP_CLOSING);
+  Until([&] { return !GSYS_CheckNowEvent(&sys_); }, 600);
+  EXPECT_FALSE(GSYS_CheckNowEvent(&sys_));
+  EXPECT_EQ(Help(), nullptr);
+  ASSERT_NE(GSYS_GetField(&sys_), nullptr);
+  EXPECT_EQ(GXS_GetMasterBrightness(), 0);  // the field's return lights the hub again
+  Leave(GSYS_GetField(&sys_));
+}
+
+// A network error closes the help through the close button's flash and the
+// fade, once; the hub switched off for low battery closes it the same way.
+class HubHelpCloses : public HubHelp, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HubHelpCloses, WithoutATouch) {
+  QYHelp *w = Start();
+  ASSERT_NE(w, nullptr);
+  if (GetParam() == 0) {
+    QJL_NetErrRecord();
+    ASSERT_NE(QJL_NetErrCheck(), 0u);
+  } else {
+    QJL_HID *hid = GCTX_HIDGetInstance();
+    ASSERT_NE(hid->lowBattery, nullptr);
+    hid->lowBattery(hid->lowBatteryArg);
+  }
+  Frame();
+  EXPECT_EQ(w->state, QY_HELP_CLOSING);
+  EXPECT_TRUE(AppTaskMenuWin_IsFlashing(w->closeButton));
+  EXPECT_EQ(w->netErrorSeen, GetParam() == 0);
+  Until([&] { return !Help(); }, 600);
+  EXPECT_EQ(Help(), nullptr);
+}
+INSTANTIATE_TEST_SUITE_P(NetErrorAndLowBattery, HubHelpCloses, ::testing::Values(0, 1));
 
 }  // namespace halox_sw_test

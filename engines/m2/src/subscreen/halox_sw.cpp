@@ -35,6 +35,7 @@
 #include "m2/player_info.h"
 #include "m2/proc.h"
 #include "m2/qjl_net.h"
+#include "m2/qy_help.h"
 #include "m2/services.h"
 #include "m2/snd.h"
 #include "m2/subscreen_events.h"
@@ -44,7 +45,6 @@
 
 namespace QZ_NS {
 
-extern PROC_FUNCTIONS QY_HELP_PROC_FUNCTIONS;
 
 QZ_MACHDATA static u16 sDarkColors[2];
 QZ_ASSET(QZ_GAME_CODE, "halox_sw_sDarkColors", sDarkColors, "u16")
@@ -578,11 +578,7 @@ GameEvent *TargetEvent(HaloxSw *w, u32 action) {
     return EventFieldMenuReturn_Create(sys, field, BEACON_VIEW_MODE);
   case HALOX_ACTION_RADAR: return GameEvent_CreateOverlayDelegate(sys, OVL_RADAR, EventResearchRadar_Create, field);
   case HALOX_ACTION_HELP: {
-    struct HelpParam {
-      PlayerInfo *player;
-      GameSystem *system;
-    };
-    auto *p = (HelpParam *)QJL_HeapAllocate(HELP_HEAP, 16, TRUE, __FILE_NAME__, __LINE__);
+    auto *p = (QYHelpParam *)QJL_HeapAllocate(HELP_HEAP, sizeof(QYHelpParam), TRUE, __FILE_NAME__, __LINE__);
     p->player = GetGameDataPlayerInfo(w->gameData);
     p->system = sys;
     return EventFieldSubprocessTransition_CreateWithCallback(sys, field, OVL_HELP, &QY_HELP_PROC_FUNCTIONS, p, nullptr,
