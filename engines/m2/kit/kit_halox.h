@@ -40,4 +40,8 @@ inline HaloxKitSpot HaloxSpot(uint32_t s) {
 constexpr uint16_t kHelpPoses[8] = {0, 1, 0x100, 0x102, 3, 0x104, 5, 0x106};
 constexpr uint32_t kHelpPageIndex[15] = {0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6};
 
+// The video-call device screen's buttons 0-4 (kit_help.cpp).
+constexpr HaloxKitRect kCommVrdButtons[5] = {{16, 48, 8, 104},   {16, 48, 136, 232}, {168, 191, 200, 255},
+                                             {56, 88, 8, 104},   {56, 88, 136, 232}};
+
 }  // namespace m2kit

@@ -526,6 +526,9 @@ romfix::File LowerScreenGraphics();
 Bytes HelpMessageFile();
 romfix::File HelpArchive();
 void HelpTables(std::vector<Table> &t);
+// The video-call device screen (kit_help.cpp): message file 26 and the tables.
+Bytes CommVrdMessageFile();
+void CommVrdTables(std::vector<Table> &t);
 void HaloxTables(std::vector<Table> &t);
 // A lower-screen yes/no panel's tables (kit_halox.cpp): its three layers,
 // palettes 0 and 1 of archive 287 and two menu items at the lower right;

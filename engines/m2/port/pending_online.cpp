@@ -105,8 +105,4 @@ QZ_MACHDATA PROC_FUNCTIONS WIFI_BSUBWAY_PROC_FUNCTIONS = {BSubwayFails, StepEnds
 // Stands in for the companion world's account screen: it ends at once.
 QZ_MACHDATA PROC_FUNCTIONS VSWACC_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
-// ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
-
-QZ_MACHDATA PROC_FUNCTIONS COMM_VRD_FIELD_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
-
 } // namespace QZ_NS

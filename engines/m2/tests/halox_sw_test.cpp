@@ -24,6 +24,7 @@
 #include "m2/app_task_menu.h"
 #include "m2/beacon_status.h"
 #include "m2/cl_act.h"
+#include "m2/comm_vrd_field.h"
 #include "m2/fade.h"
 #include "m2/field_event_check.h"
 #include "m2/field_subscreen.h"
@@ -72,7 +73,7 @@ class HubField : public m2test::KitFieldProcess {
     KitFieldProcess::SetUp();
     m2test::StartBeaconSearchServices(&sys_);
     // The lower screen's graphics, the messages, fonts and window frames.
-    for (const char *a : {"a/2/8/7", "a/0/0/2", "a/0/1/6", "a/0/1/7", "a/0/1/8", "a/0/2/3", "a/0/2/9"})
+    for (const char *a : {"a/2/8/7", "a/0/0/2", "a/0/1/6", "a/0/1/7", "a/0/1/8", "a/0/2/3", "a/0/2/9", "a/0/0/5"})
       if (!std::filesystem::exists(a)) UseKitArchive(a);
     QJL_TextRndInit(0);  // the renderer the game's start makes, for the menu's texts
     QJL_FadeCreate(0);   // the brightness fade the field's transitions step
@@ -141,6 +142,21 @@ class HubField : public m2test::KitFieldProcess {
   QYHelp *OpenHelp() {
     Until([&] { return Help() && Help()->state == QY_HELP_INPUT && !Help()->pagePending; });
     return Help() && Help()->state == QY_HELP_INPUT ? Help() : nullptr;
+  }
+  // The video-call device screen's work while its process runs.
+  CommVrdField *Device() {
+    QJL_Proc *p = sys_.procMgr ? sys_.procMgr->current : nullptr;
+    return p && p->funcs.init == CommVrdFieldApp_Init ? (CommVrdField *)p->work : nullptr;
+  }
+  // Waits for the device screen to take touches.
+  CommVrdField *OpenDevice() {
+    Until([&] { return Device() && Device()->step == CommVrdField_Run && QJL_WipeIsFinished(); });
+    return Device() && Device()->step == CommVrdField_Run ? Device() : nullptr;
+  }
+  void TapDeviceButton(u32 button) {
+    int x, y;
+    Centre(m2kit::kCommVrdButtons[button], &x, &y);
+    Tap(x, y);
   }
   m2kit::HaloxKitSpot MarkerSpot(u32 m) { return m2kit::HaloxSpot(HaloxSettings_GetColor(Settings(), m)); }
   static void Centre(const m2kit::HaloxKitRect &r, int *x, int *y) {
@@ -425,6 +441,8 @@ TEST_F(HubField, AFriendsCallRefusesAllButTheVideoCall) {
   EXPECT_TRUE(Halox_IsVideoCallStarting(w));
   EXPECT_TRUE(w->ringing) << "the device's start leaves the call ringing";
   net_wireless_test::gRadio.parents.clear();
+  ASSERT_NE(OpenDevice(), nullptr);
+  TapDeviceButton(2);
   Until([&] { return !GSYS_CheckNowEvent(&sys_); }, 600);
   Leave(GSYS_GetField(&sys_));
   (void)field;
@@ -768,5 +786,111 @@ TEST_P(HubHelpCloses, WithoutATouch) {
   EXPECT_EQ(Help(), nullptr);
 }
 INSTANTIATE_TEST_SUITE_P(NetErrorAndLowBattery, HubHelpCloses, ::testing::Values(0, 1));
+
+}  // namespace halox_sw_test
+
+namespace halox_sw_test {
+
+// The video-call device screen opened from the hub's device marker.
+class HubDevice : public HubField {
+ protected:
+  CommVrdField *Start() {
+    EnterLit();
+    const m2kit::HaloxKitSpot vrd = MarkerSpot(1);
+    Tap(vrd.x, vrd.y);
+    return OpenDevice();
+  }
+  // A device announcing its calls on the air.
+  static std::vector<uint8_t> Caller(uint8_t macLast, uint8_t service, uint8_t calls) {
+    m2kit::WirelessBeacon b;
+    b.mac[5] = macLast;
+    b.ggid = m2kit::kBeaconSearchGgid;
+    b.service = service;
+    b.machines = calls;
+    return m2kit::WirelessParentDesc(b);
+  }
+  static int LiveCallers(const CommVrdField *w) {
+    int n = 0;
+    for (const CommVrdCaller &c : w->callers) n += c.life != 0;
+    return n;
+  }
+};
+
+// Callers of the services 20-27 are summed, others ignored; a friend's
+// invitation rings every frame and turns the parameter to answer mode with
+// the caller's address, and its end turns it back; callers unheard for 600
+// frames drop out; the call button ends the screen with exit kind 1.
+TEST_F(HubDevice, CallsAreCountedAndAFriendsInvitationIsAnswered) {
+  CommVrdField *w = Start();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->param->call.mode, COMM_VRD_MODE_CALL);
+  net_wireless_test::gRadio.parents = {Caller(1, 21, 2), Caller(2, 27, 3), Caller(3, 5, 9), Caller(4, 28, 9)};
+  Until([&] { return w->callCount == 5; }, 120);
+  EXPECT_EQ(w->callCount, 5);
+  EXPECT_EQ(LiveCallers(w), 2);
+
+  InviteFrom(GSYS_GetGameData(&sys_));
+  Until([&] { return w->param->call.mode == COMM_VRD_MODE_ANSWER; }, 120);
+  ASSERT_EQ(w->param->call.mode, COMM_VRD_MODE_ANSWER);
+  const u8 friendMac[6] = {2, 0, 0, 0, 0, 7};
+  EXPECT_EQ(std::memcmp(w->param->call.address, friendMac, 6), 0);
+  EXPECT_TRUE(ClActor_IsVisible(w->sprites[4]));
+  EXPECT_EQ(ClActor_GetSequence(w->sprites[3]), 16);
+  const int rings = gRings;
+  Frame();
+  EXPECT_EQ(gRings, rings + 2) << "rung every frame of the invitation";
+
+  // The friend struck off the roster: the beacon carries no friend's
+  // invitation any more.
+  WifiList_RemoveFriend(GameData_GetWifiList(GSYS_GetGameData(&sys_)), 0);
+  net_wireless_test::gRadio.parents.clear();
+  Frame();
+  EXPECT_EQ(w->param->call.mode, COMM_VRD_MODE_CALL);
+  EXPECT_EQ(std::memcmp(w->param->call.address, "\0\0\0\0\0\0", 6), 0);
+  EXPECT_FALSE(ClActor_IsVisible(w->sprites[4]));
+  EXPECT_EQ(ClActor_GetSequence(w->sprites[3]), 15);
+  const int rang = gRings;
+  Frame();
+  EXPECT_EQ(gRings, rang) << "no ring without an invitation";
+  Until([&] { return w->callCount == 0; }, 700);
+  EXPECT_EQ(w->callCount, 0) << "callers unheard for 600 frames";
+  EXPECT_EQ(LiveCallers(w), 0);
+
+  TapDeviceButton(1);
+  EXPECT_EQ(w->exitKind, COMM_VRD_EXIT_CALL);
+  TapDeviceButton(4);  // the manager takes one choice only
+  EXPECT_EQ(w->lastButton, 1);
+  Until([&] { return !Device(); }, 300);
+  EXPECT_EQ(Device(), nullptr);
+  Until([&] { return !GSYS_CheckNowEvent(&sys_); }, 600);
+  EXPECT_FALSE(GSYS_CheckNowEvent(&sys_));
+  ASSERT_NE(GSYS_GetField(&sys_), nullptr);
+  Leave(GSYS_GetField(&sys_));
+}
+
+// Sixteen callers fill the slots; a seventeenth is not counted while they
+// live, and a caller heard again keeps its one slot.
+TEST_F(HubDevice, ASeventeenthCallerWaitsForAFreeSlot) {
+  CommVrdField *w = Start();
+  ASSERT_NE(w, nullptr);
+  // A scan hears a few devices at a time: four by four.
+  for (uint8_t n = 1; n <= 16; n += 4) {
+    net_wireless_test::gRadio.parents = {Caller(n, 20, 1), Caller(n + 1, 20, 1), Caller(n + 2, 20, 1),
+                                         Caller(n + 3, 20, 1)};
+    Until([&] { return LiveCallers(w) == n + 3; }, 100);
+  }
+  ASSERT_EQ(LiveCallers(w), 16);
+  net_wireless_test::gRadio.parents = {Caller(1, 20, 4), Caller(17, 20, 7)};
+  for (int i = 0; i < 30; i++) Frame();
+  EXPECT_EQ(LiveCallers(w), 16);
+  Frame();
+  EXPECT_EQ(w->callCount, 15 + 4) << "the seventeenth's 7 is not counted";
+  net_wireless_test::gRadio.parents.clear();
+  TapDeviceButton(2);
+  EXPECT_EQ(w->exitKind, COMM_VRD_EXIT_BACK);
+  Until([&] { return !GSYS_CheckNowEvent(&sys_); }, 600);
+  ASSERT_NE(GSYS_GetField(&sys_), nullptr);
+  Leave(GSYS_GetField(&sys_));
+}
 
 }  // namespace halox_sw_test

@@ -152,14 +152,15 @@ TEST_F(HubEvents, ThePassPowerAnswerDecidesWhatFollows) {
   }
 }
 
-// The call is made when the device screen answers call (1) or take (2);
-// otherwise the event goes back to the hub.
+// The call is made only when the device screen's choice is the call (1);
+// its alert choice (0) and its back choice or low-battery end (2) go back to
+// the hub.
 TEST_F(HubEvents, TheVideoCallIsMadeOnTheDevicesAnswer) {
   for (s32 answer : {0, 1, 2}) {
     gDeviceAnswer = answer;
     gCalls = 0;
-    EXPECT_EQ(EndsInTheHubReturn(EventCommVrd_Create(&sys_, nullptr)), answer == 0) << answer;
-    EXPECT_EQ(gCalls, answer ? 1 : 0) << answer;
+    EXPECT_EQ(EndsInTheHubReturn(EventCommVrd_Create(&sys_, nullptr)), answer != 1) << answer;
+    EXPECT_EQ(gCalls, answer == 1 ? 1 : 0) << answer;
   }
 }
 

@@ -294,9 +294,9 @@ BOOL EventCommVrd_Callback(GameEvent *event, int *seq, void *work) {
   case 3: GSYS_QueueProc(system, COMM_VRD_FIELD_OVERLAY, &COMM_VRD_FIELD_PROC_FUNCTIONS, w); break;
   case 4:
     if (!FieldApp_ProcIdle(system)) return WAIT;
-    // The device screen answers 1 to call and 2 to take a call; either
-    // makes the call, 0 goes back to the hub.
-    w->callFlag = w->deviceAnswer == 1 || w->deviceAnswer == 2 ? 1 : 0;
+    // Only the device screen's call choice (exit kind 1) makes the call; its
+    // back choice and the low-battery end (2) and the alert choice (0) don't.
+    w->callFlag = w->deviceAnswer == 1 ? 1 : 0;
     if (w->callFlag != 1) {
       *seq = 6;
       return WAIT;
