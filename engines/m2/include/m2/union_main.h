@@ -414,7 +414,7 @@ UnionChatLine *UnionChat_AllocateLine(UnionChatLog *log);
 void UnionOneself_CheckEntries(UnionWork *work);
 void UnionOneself_RunStep(UnionWork *work);
 void UnionOneself_UpdateActors(UnionWork *work, GameData *gameData, Field *field);
-void UnionOneself_UpdateMarks(UnionWork *work, Field *field);
+void UnionOneself_UpdateMarks(UnionWork *work, GameData *gameData, Field *field);
 BOOL UnionCommand_IsActive(UnionWork *work);
 void UnionComm_UpdateColosseum(UnionWork *work);
 BOOL UnionApp_IsEntryClosed(const UnionApp *app);
