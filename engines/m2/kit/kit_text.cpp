@@ -298,6 +298,7 @@ Bytes MessageArchive() {
   members[363] = DebugGameStartMessageFile();  // the debug start menu's
   members[104] = PartySelectMessageFile();  // the party select list's
   members[399] = UnionMessageFile();        // the union room's
+  members[33] = CommEntryMessageFile();     // the group entry menu's
   members[178] = PartyListMessageFile();    // the party list's
   // The facility trainers' lines (file 376), and the musical's computer
   // performers: their trainers' names (97) and their creatures' (98).

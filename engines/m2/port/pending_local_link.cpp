@@ -148,11 +148,6 @@ GameEvent *EventFestMissionStart_Create(GameSystem *system, void *) {
   return GameEvent_Create(system, nullptr, GimmickEventEnds, 0);
 }
 
-// Stands in for the link entry menu: no menu, and it answers 2 at once.
-CommEntryMenu *CommEntryMenu_Create(PlayerInfo *, Field *, u32, u32, HeapID, u32, u32, void *) { return nullptr; }
-u32 CommEntryMenu_Update(CommEntryMenu *) { return 2; }
-void CommEntryMenu_Free(CommEntryMenu *) {}
-
 // ---------------------------------------------------------------- what the field's event checks ask of later parts
 
 // Stand in for the festival mission and pass power events: they end at once.
@@ -261,7 +256,5 @@ void UnionOneself_CheckEntries(UnionWork *) {}
 void UnionOneself_RunStep(UnionWork *) {}
 // Stands in for the drawing board's screen: it ends at once.
 QZ_MACHDATA PROC_FUNCTIONS DRAWING_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
-// Stands in for the group entry menu's entries: no menu takes them.
-void CommEntryMenu_AddEntry(CommEntryMenu *, const PlayerInfo *, u32, u8, const u8 *) {}
 
 } // namespace QZ_NS
