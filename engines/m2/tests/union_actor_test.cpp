@@ -13,6 +13,7 @@
 #include "kit_field_fixture.h"
 #include "kit_net.h"
 #include "m2/colosseum.h"
+#include "m2/comm_player.h"
 #include "m2/field_actor.h"
 #include "m2/field_player.h"
 #include "m2/fieldmap.h"
@@ -418,6 +419,38 @@ TEST(UnionEffQueries, KindsAndTheColosseumsLeavingCount) {
   EXPECT_TRUE(UnionEff_AreColosseumPositionsReceived(&c));
   UnionEff_ClearColosseumPositionsReceived(&c);
   EXPECT_FALSE(UnionEff_AreColosseumPositionsReceived(&c));
+}
+
+}  // namespace union_actor_test
+
+namespace union_actor_test {
+
+TEST_F(UnionFigures, ColosseumStatusesMoveTheOtherPlayersFiguresButNeverTheOwn) {
+  GameData *gd = GSYS_GetGameData(&sys_);
+  ColosseumWork *c = Colosseum_Create(gd, &sys_, GetGameDataPlayerInfo(gd), FALSE);
+  CommPlayer_CreateActSysIfReady(c->players);
+  PlayerInfo female = {};
+  female.sex = 1;
+  std::memcpy(c->members[1].bytes, &female, sizeof female);
+  CommPlayerStatus status = {};
+  status.pos = {5 << 16, 0, 6 << 16};
+  Colosseum_StoreChoice(c, 0, &status);
+  Colosseum_StoreChoice(c, 1, &status);
+  UnionEff_UpdateColosseumCommPlayers(c);
+  EXPECT_FALSE(CommPlayer_IsActive(c->players, 0)) << "the own machine has no linked figure";
+  ASSERT_TRUE(CommPlayer_IsActive(c->players, 1));
+  EXPECT_EQ(c->players->members[1].objCode, UnionEff_GetMemberLook(&female));
+  EXPECT_EQ(UnionEff_GetMemberLook(&female), 240) << "this copy's edition";
+  // The next status moves the figure already there; none new is taken twice.
+  status.pos.x = 7 << 16;
+  Colosseum_StoreChoice(c, 1, &status);
+  UnionEff_UpdateColosseumCommPlayers(c);
+  EXPECT_EQ(c->players->members[1].pos.x, 7 << 16);
+  status.pos.x = 9 << 16;
+  std::memcpy(c->statuses[1], &status, sizeof status);  // stored but not marked received
+  UnionEff_UpdateColosseumCommPlayers(c);
+  EXPECT_EQ(c->players->members[1].pos.x, 7 << 16);
+  Colosseum_Free(c, &sys_);
 }
 
 }  // namespace union_actor_test
