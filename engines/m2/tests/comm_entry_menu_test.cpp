@@ -127,6 +127,7 @@ TEST_F(CommEntry, TheLeaderAsksAboutAnEntrantAndAMemberEnteringDuringTheConfirma
   ASSERT_TRUE(Until([&] { return menu_->members[0].state == ENTRY_SLOT_ACCEPTED; })) << "its own entry came back";
   Step(0, Command(COMM_ENTRY_COMMAND_BASE, Entry(0)));
   ASSERT_EQ(menu_->members[1].state, ENTRY_SLOT_ASKED);
+  EXPECT_TRUE(Until([&] { return menu_->shownCount == 2; }, 10)) << "open places count the one being asked";
   ASSERT_TRUE(Until([&] { return menu_->lastPrinted == 10; })) << "asks about the entrant";
   AnswerYes();
   EXPECT_EQ(menu_->members[1].state, ENTRY_SLOT_ACCEPTED);

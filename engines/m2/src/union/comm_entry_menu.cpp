@@ -364,21 +364,27 @@ static void LeaderDepartures(CommEntryMenu *m) {
 
 static void LeaderDrawing(CommEntryMenu *m) {
   if (!m->memberWin) return;
-  u32 count = 0;
+  u32 count = Bits(Occupied(m));
+  // With nobody entered the leader's own row stands alone.
+  const BOOL alone = count == 0;
   for (u32 i = 0; i < COMM_ENTRY_MEMBERS; i++) {
     CommEntryMember &s = m->members[i];
     if (s.state != ENTRY_SLOT_EMPTY) {
-      count++;
       if (std::memcmp(s.mac, m->shownMac[i], 6) == 0) continue;
       PrintRow(m, i, &s.info);
       std::memcpy(m->shownMac[i], s.mac, 6);
-    } else if (std::memcmp(m->shownMac[i], sNoMac, 6) != 0) {
+    } else if (!(alone && i == 0) && std::memcmp(m->shownMac[i], sNoMac, 6) != 0) {
       ClearRow(m, i);
       std::memcpy(m->shownMac[i], sNoMac, 6);
     }
   }
-  if (count == 0) {
-    PrintRow(m, 0, &m->own);
+  if (alone) {
+    u8 own[6];
+    OS_GetMacAddress(own);
+    if (std::memcmp(m->shownMac[0], own, 6) != 0) {
+      PrintRow(m, 0, &m->own);
+      std::memcpy(m->shownMac[0], own, 6);
+    }
     count = 1;
   }
   if (count != m->shownCount && MsgBGPrinter_IsMsgWinTransDone(m->memberWin)) {
