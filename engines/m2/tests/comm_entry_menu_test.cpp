@@ -258,3 +258,37 @@ TEST_F(CommEntry, TheQuitQuestionWaitsWhileThePrinterIsBusy) {
 }
 
 }  // namespace comm_entry_menu_test
+
+namespace comm_entry_menu_test {
+
+TEST_F(CommEntry, AMemberCannotLeaveOnceCheckedAndACancelBreaksTheGroupUp) {
+  Create(2, 2, COMM_ENTRY_MODE_JOIN, 2);
+  ASSERT_TRUE(Until([&] { return menu_->state == 3; }));
+  ASSERT_NE(menu_->memberWin, nullptr);
+  // The leader's list: the two members' rows.
+  Step(0, Command(COMM_ENTRY_COMMAND_BASE + 7, [] {
+         romfix::Bytes list(COMM_ENTRY_LIST_SIZE, 0);
+         list[0] = 0x41, list[1] = 0x01, list[32] = 0x42, list[33] = 0x01;
+         list[128] = 0x3;
+         return list;
+       }()));
+  EXPECT_EQ(menu_->memberList.present, 0x3);
+  EXPECT_EQ(menu_->memberListChanged, 0) << "redrawn";
+  // B asks whether to leave; the leader's check makes the answer a no.
+  for (int i = 0; i < 40 && !menu_->yesNo; i++) Step(i % 2 ? (u32)KEY_B : 0u);
+  ASSERT_NE(menu_->yesNo, nullptr);
+  Step(0, Command(COMM_ENTRY_COMMAND_BASE + 3));
+  ASSERT_TRUE(Until([&] { return menu_->yesNo == nullptr; }, 20));
+  EXPECT_EQ(menu_->state, 3) << "still in the group";
+  EXPECT_EQ(menu_->lastPrinted, 34);
+  EXPECT_EQ(menu_->checkReplyOwed, 0) << "the check was answered";
+  // The leader cancels: the notice that the group broke up, then result 2.
+  Step(0, Command(COMM_ENTRY_COMMAND_BASE + 6));
+  u32 result = 0;
+  for (int i = 0; i < 200 && result == 0; i++) result = Step();
+  EXPECT_EQ(result, (u32)COMM_ENTRY_CANCELLED);
+  EXPECT_EQ(menu_->lastPrinted, 64) << "kind 2's column 4";
+  EXPECT_EQ(menu_->memberWin, nullptr);
+}
+
+}  // namespace comm_entry_menu_test
