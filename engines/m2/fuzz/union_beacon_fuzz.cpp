@@ -7,12 +7,15 @@
 // and the colosseum's rows as the layer does: a row with a buffer function
 // gets its payload only in the buffer it gives. With a colosseum, the
 // battle's player table is then built from the parties and positions that
-// arrived.
+// arrived. Bit 2 of the first byte adds a group entry menu (bit 3: a
+// member's, else the leader's), which the colosseum's member row and the
+// menu's own rows (base 0x27) feed.
 #include <cstdint>
 #include <cstring>
 
 #include "m2_fuzz.h"
 #include "m2/colosseum.h"
+#include "m2/comm_entry_menu.h"
 #include "m2/battle_proc.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
@@ -23,6 +26,7 @@
 namespace QZ_NS {
 extern NetCommandRow sUnionCommandTable[UNION_COMMANDS];
 extern NetCommandRow sColosseumCommandTable[COLOSSEUM_COMMANDS];
+extern NetCommandRow sCommEntryNetCommands[COMM_ENTRY_COMMANDS];
 }  // namespace QZ_NS
 
 using namespace QZ_NS;
@@ -55,6 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     w.colosseum = &colosseum;
   }
   if (data[0] & 2) w.partnerCard = partnerCard;
+  static CommEntryMenu menu;
+  CommEntryMenu *entry = nullptr;
+  if (data[0] & 4) {
+    std::memset((void *)&menu, 0, sizeof menu);
+    menu.mode = (data[0] & 8) ? COMM_ENTRY_MODE_JOIN : COMM_ENTRY_MODE_LEADER;
+    entry = &menu;
+    if (w.colosseum) colosseum.entryMenu = entry;
+  }
   const u32 beacons = data[0] >> 4;
   size_t at = 1;
   for (u32 i = 0; i < beacons && at + UNION_BEACON_SIZE + UNION_MAC_SIZE <= size; i++) {
@@ -79,6 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       m2fuzz::DeliverCommand(sUnionCommandTable[row], &w, sender, payload, length);
     if (base == COLOSSEUM_COMMAND_BASE && row < COLOSSEUM_COMMANDS)
       m2fuzz::DeliverCommand(sColosseumCommandTable[row], &w, sender, payload, length);
+    if (entry && base == COMM_ENTRY_COMMAND_BASE >> 8 && row < COMM_ENTRY_COMMANDS)
+      m2fuzz::DeliverCommand(sCommEntryNetCommands[row], entry, sender, payload, length);
   });
   for (s32 n = w.chat.newest; n >= 0 && n > w.chat.newest - 40; n--) UnionChat_GetLine(&w.chat, n);
   if (w.colosseum) {

@@ -203,6 +203,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   ZalnTables(t);
   IrcTables(t);
   UnionMsgTables(t);
+  UnionFigureTables(t);
   return t;
 }
 
@@ -298,6 +299,7 @@ void Build(const std::string &outDir) {
     for (auto &f : ZalnArchives()) s.files.push_back(f);
     s.files.push_back({ArchivePath(296), HabitatArchive()});
     s.files.push_back({ArchivePath(42), QmsViewArchive()});
+    s.files.push_back(UnionEffectArchive());
     s.files.push_back(EvolutionSceneArchive());
     s.files.push_back(EggSceneArchive());
     s.files.push_back(StaffRollArchive());

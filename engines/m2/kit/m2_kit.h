@@ -146,6 +146,9 @@ Bytes ShopMessageFile();                                       // kit_field_shop
 void PartySelectTables(std::vector<Table> &t);                 // kit_field_party_select.cpp
 void UnionMsgTables(std::vector<Table> &t);                    // kit_union.cpp
 Bytes UnionMessageFile();
+void UnionFigureTables(std::vector<Table> &t);                  // kit_union_figures.cpp
+romfix::File UnionEffectArchive();                             // kit_union_figures.cpp: archive 88
+Bytes CommEntryMessageFile();                                  // kit_union_figures.cpp: file 33
 Bytes PartySelectMessageFile();                                // kit_field_party_select.cpp
 void ItemIconMembers(std::vector<Bytes> &m);                   // kit_field_party_select.cpp
 Bytes IconArchive();                                           // kit_field_party_select.cpp

@@ -148,28 +148,15 @@ GameEvent *EventFestMissionStart_Create(GameSystem *system, void *) {
   return GameEvent_Create(system, nullptr, GimmickEventEnds, 0);
 }
 
-// Stands in for the union-room effect and main step: none.
-UnionEff *UnionEff_Create(Field *, HeapID) { return nullptr; }
-void UnionEff_Free(UnionEff *) {}
-void UnionEff_Update(UnionEff *) {}
-void UnionEff_Draw(UnionEff *) {}
-
-// Stands in for the link entry menu: no menu, and it answers 2 at once.
-CommEntryMenu *CommEntryMenu_Create(PlayerInfo *, Field *, u32, u32, HeapID, u32, u32, void *) { return nullptr; }
-u32 CommEntryMenu_Update(CommEntryMenu *) { return 2; }
-void CommEntryMenu_Free(CommEntryMenu *) {}
-
 // ---------------------------------------------------------------- what the field's event checks ask of later parts
 
 // Stand in for the festival mission and pass power events: they end at once.
 GameEvent *EventFestMissionDisconnect_Create(GameSystem *, void *) { return nullptr; }
 GameEvent *EventFestMissionMenu_Create(GameSystem *, void *) { return nullptr; }
 GameEvent *EventPassPowerDepleted_Create(GameSystem *, void *) { return nullptr; }
-// Stand in for the union room's event provider hooks: no pending command;
-// guests are the uids from 32.
+// Stand in for the union room's event provider hooks: no pending command.
 GameEvent *UnionOneself_CreateCommandEvent(GameSystem *, Field *) { return nullptr; }
 GameEvent *UnionOneself_ReturnFalse(GameSystem *, Field *) { return nullptr; }
-BOOL UnionActor_IsId(u32 uid) { return uid >= 32; }
 
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
 
@@ -262,19 +249,10 @@ u32 LocalVrdUtil_GetTime(GameData *) { return 0; }
 
 // ---------------------------------------------------------------- the union room's later parts
 
-// Stand in for the situation machine, the figures and their marks: the
-// player stays where the room put him and nobody walks in.
+// Stand in for the situation machine: the player stays where the room put him.
 void UnionOneself_CheckEntries(UnionWork *) {}
 void UnionOneself_RunStep(UnionWork *) {}
-void UnionOneself_UpdateActors(UnionWork *, GameData *, Field *) {}
-void UnionOneself_UpdateMarks(UnionWork *, Field *) {}
-// Stands in for the colosseum's figures: the other players stay where they were.
-void UnionEff_UpdateColosseumCommPlayers(ColosseumWork *) {}
 // Stands in for the drawing board's screen: it ends at once.
 QZ_MACHDATA PROC_FUNCTIONS DRAWING_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
-// Stands in for the friend check of the room's marks: nobody is a friend.
-BOOL UnionEff_IsFriendBeacon(WifiList *, const UnionBeaconEntry *) { return FALSE; }
-// Stands in for the group entry menu's entries: no menu takes them.
-void CommEntryMenu_AddEntry(CommEntryMenu *, const PlayerInfo *, u32, u8, const u8 *) {}
 
 } // namespace QZ_NS

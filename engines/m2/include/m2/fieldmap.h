@@ -394,7 +394,7 @@ void FesGimmick_BindPlayer(FesGimmick *gimmick, FieldEffects *effects, FieldPlay
 void FesGimmick_BindActorSystem(FesGimmick *gimmick, FldActSys *actors);
 void FesGimmick_OnZoneEnter(FesGimmick *gimmick);
 void FesGimmick_DeleteSparkles(FesGimmick *gimmick);
-UnionEff *UnionEff_Create(Field *field, HeapID heap);
+UnionEff *UnionEff_Create(HeapID heap);
 void UnionEff_Free(UnionEff *effect);
 void UnionEff_Update(UnionEff *effect);
 void UnionEff_Draw(UnionEff *effect);

@@ -7,6 +7,7 @@
 #include "m2/game_system.h"
 #include "m2/heap.h"
 #include "m2/musical_event.h"
+#include "m2/comm_entry_menu.h"
 
 namespace QZ_NS {
 
@@ -98,10 +99,6 @@ BOOL MusComm_IsScriptReceived(void *comm);
 BOOL MusComm_AreAllVosksReceived(void *comm);
 void *MusComm_GetNetInitData(GameData *gd);
 void MusComm_RegisterCommands(void *comm);
-CommEntryMenu *CommEntryMenu_Create(PlayerInfo *info, Field *field, u32 a, u32 b, HeapID heap, u32 child, u32 c,
-                                    void *extra);
-u32 CommEntryMenu_Update(CommEntryMenu *menu);
-void CommEntryMenu_Free(CommEntryMenu *menu);
 void *GameCommSys_GetWork(GameCommSys *comm);
 BOOL QJL_NetIsEnded(void);
 

@@ -414,7 +414,7 @@ UnionChatLine *UnionChat_AllocateLine(UnionChatLog *log);
 void UnionOneself_CheckEntries(UnionWork *work);
 void UnionOneself_RunStep(UnionWork *work);
 void UnionOneself_UpdateActors(UnionWork *work, GameData *gameData, Field *field);
-void UnionOneself_UpdateMarks(UnionWork *work, Field *field);
+void UnionOneself_UpdateMarks(UnionWork *work, GameData *gameData, Field *field);
 BOOL UnionCommand_IsActive(UnionWork *work);
 void UnionComm_UpdateColosseum(UnionWork *work);
 BOOL UnionApp_IsEntryClosed(const UnionApp *app);
@@ -430,6 +430,6 @@ void UnionApp_RequestSendProfile(UnionApp *app, u32 machine);
 void UnionApp_ConfirmEntry(UnionApp *app, u32 machine);
 void UnionApp_OnLeave(UnionApp *app, u32 machine);
 BOOL UnionEff_IsFriendBeacon(WifiList *friends, const UnionBeaconEntry *entry);
-void CommEntryMenu_AddEntry(CommEntryMenu *menu, const PlayerInfo *info, u32 machine, u8 preAccepted, const u8 *mac);
+void CommEntryMenu_AddEntry(CommEntryMenu *menu, u32 machine, const PlayerInfo *info, u8 preAccepted, const u8 *mac);
 
 } // namespace QZ_NS

@@ -291,7 +291,7 @@ void MapLoadStep3(Field *field) {
     count = FIELD_EFFECT_IDS_MAX;
   }
   FieldEffects_Load(field->fieldEffects, STATIC_LOADED_FIELD_EFFECT_IDS, count);
-  if (IsUnionZone(field->zoneId)) field->unionEff = UnionEff_Create(field, heap);
+  if (IsUnionZone(field->zoneId)) field->unionEff = UnionEff_Create(heap);
 }
 
 void MapLoadStep4(Field *field) {

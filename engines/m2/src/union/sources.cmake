@@ -8,4 +8,7 @@ set(M2_UNION
   src/union/union_msg.cpp
   src/union/union_rules.cpp
   src/union/union_app.cpp
+  src/union/union_eff.cpp
+  src/union/union_actor.cpp
+  src/union/comm_entry_menu.cpp
 )

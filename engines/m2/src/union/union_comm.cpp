@@ -211,7 +211,7 @@ void UnionMain_OnFieldIn(void *, void *work, Field *field) {
   if (!w) return;
   w->fieldReady = 1;
   if (w->updateDisabled) FieldmapCtrlGrid_SetUpdateDisable(field, TRUE);
-  if (GetZoneIsUnionRoom(field->zoneId)) UnionOneself_UpdateMarks(w, field);
+  if (GetZoneIsUnionRoom(field->zoneId)) UnionOneself_UpdateMarks(w, Data(w), field);
   if (w->colosseum && (w->colosseum->flags & COLOSSEUM_STARTED)) CommPlayer_RestoreActors(w->colosseum->players);
 }
 

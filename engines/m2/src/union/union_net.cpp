@@ -160,7 +160,7 @@ void UnionNet_RecvColosseumMember(s32 netId, s32 size, const void *data, void *w
   if (!c || !c->players || !c->entryMenu) return Dropped("colosseum member", netId);
   u8 mac[UNION_MAC_SIZE];
   OS_GetMacAddress(mac);
-  CommEntryMenu_AddEntry(c->entryMenu, GetGameDataPlayerInfo(w->boot->gameData), (u32)netId,
+  CommEntryMenu_AddEntry(c->entryMenu, (u32)netId, GetGameDataPlayerInfo(w->boot->gameData),
                          ((const u8 *)data)[COLOSSEUM_MEMBER_PREACCEPTED], mac);
 }
 
