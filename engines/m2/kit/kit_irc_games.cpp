@@ -41,6 +41,9 @@ void IrcGamesTables(std::vector<Table> &t) {
   for (uint16_t v : {0, 4, 4, 24, 5, 10, 1, 4, 11, 24, 5, 10}) Add16(buttons, v);
   t.push_back({"irc_compat_menu_sIrcCompatMenuButtonDefs", "u16", buttons});
   Screen(t, "irc_rhythm_check", "sIrcRhythm", {0, 1, 2, 4, 5, 6, 7});
+  Screen(t, "irc_sync_check", "sIrcSyncCheck", {1, 2, 3, 4, 5, 6, 7});
+  t.push_back({"irc_sync_check_sIrcSyncCheckRectFirst", "s32", Words({16, 24, 112, 152})});
+  t.push_back({"irc_sync_check_sIrcSyncCheckRectSecond", "s32", Words({144, 24, 240, 152})});
 }
 
 } // namespace m2kit

@@ -8,4 +8,5 @@ set(M2_IRC
   src/irc/irc_screen.cpp
   src/irc/irc_compat_menu.cpp
   src/irc/irc_rhythm_check.cpp
+  src/irc/irc_sync_check.cpp
 )
