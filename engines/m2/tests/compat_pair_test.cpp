@@ -6,6 +6,8 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -148,6 +150,11 @@ void Touch(int x, int y) {
   QJL_HIDUpdate(GCTX_HIDGetInstance());
 }
 
+bool Losing() {
+  const char *l = std::getenv("NET_PAIR_LOSE");
+  return l && *l;
+}
+
 // Runs a game's process to its end, one frame at a time, with `input`
 // called before each frame with the game's work.
 template <class Work, class Input> void RunGame(const char *what, const PROC_FUNCTIONS *funcs, void *param, Input input) {
@@ -164,7 +171,9 @@ template <class Work, class Input> void RunGame(const char *what, const PROC_FUN
 // Both link as the menu leaves them; then the rhythm game with ten taps
 // 500 ms apart on the parent and 510 ms on the child, and the trace game
 // with the first thumb 9 pixels apart and both thumbs held still: each
-// side tells the scores it computed.
+// side tells the scores it computed. With NET_PAIR_LOSE the child dies in
+// the trace game; the parent's game waits for it (the link has no time
+// limit) until the player leaves by the bar.
 void RunGames(GameData *gd_, GameSystem &system_) {
   CompatibleIrcSys *link = CompatibleIrcSys_Create(-1, gd_, 1);
   Steps("network start", [&] { return CompatibleIrcSys_StartNet(link); });
@@ -210,8 +219,14 @@ void RunGames(GameData *gd_, GameSystem &system_) {
   trace.link = link;
   trace.peerProfile = &peer;
   const int firstX = IsParent() ? 40 : 49;
-  u32 frame = 0;
+  u32 frame = 0, waited = 0;
   RunGame<IrcSyncCheckWork>("trace game", &IRC_SYNC_CHECK_PROC_FUNCTIONS, &trace, [&](IrcSyncCheckWork *w) {
+    // The link has no time limit: a game waiting for a lost peer waits until
+    // the player leaves by the bar.
+    if (Losing() && IsParent() && w && w->step == IrcSyncCheck_StepResult && ++waited > 300) {
+      Touch(waited % 2 ? 160 : -1, 176);
+      return;
+    }
     if (!w || w->step == IrcSyncCheck_StepResult || w->step == IrcSyncCheck_StepInterrupted) {
       Touch(-1, 0);
       return;
@@ -220,11 +235,21 @@ void RunGames(GameData *gd_, GameSystem &system_) {
       Touch(frame++ % 2 ? firstX : -1, 60);  // lifted, then put down afresh
       return;
     }
+    if (w->step == IrcSyncCheck_StepTraceB && Losing() && !IsParent()) {
+      Say("dies in the middle of the trace game");
+      raise(SIGKILL);
+    }
     if (w->step == IrcSyncCheck_StepTraceA && !w->a.done)
       Touch(firstX, 60);
     else
       Touch(150, 70);
   });
+  if (Losing()) {
+    if (trace.result != IRC_GAME_RESULT_LEFT || trace.score != 0)
+      Fail("the trace game ended with " + std::to_string(trace.result) + " and score " + std::to_string(trace.score));
+    Say("left the trace game waiting for the lost child by the bar, unscored");
+    Done();
+  }
   if (trace.result != IRC_GAME_RESULT_DONE) Fail("the trace game ended with " + std::to_string(trace.result));
   Say("trace score " + std::to_string(trace.score) + ", retries " + std::to_string(trace.retries));
   Steps("network end", [&] { return CompatibleIrcSys_EndNet(link); });

@@ -28,6 +28,7 @@ case "$what" in
   infrared_lost) suite=NetPairInfrared; lose=1; child_rc=137 ;;
   compat_link) suite=CompatPair ;;
   compat_games) suite=CompatGamesPair ;;
+  compat_games_lost) suite=CompatGamesPair; lose=1; child_rc=137 ;;
   linked_save) suite=NetPairSave ;;
   linked_save_killed_before) suite=NetPairSave; lose=1; child_rc=137 ;;
   linked_save_killed_after) suite=NetPairSave; lose=1; after=1; child_rc=137 ;;
@@ -158,6 +159,10 @@ case "$what" in
       need "$side trace score 92, retries 0" "$log"
       need "$side ended" "$log"
     done
+    ;;
+  compat_games_lost)
+    need "child dies in the middle of the trace game" "$clog"
+    need "parent left the trace game waiting for the lost child by the bar, unscored" "$plog"
     ;;
   infrared_lost)
     need "child dies in the middle of the session" "$clog"
