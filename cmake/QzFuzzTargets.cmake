@@ -165,6 +165,8 @@ qz_fuzz_row(engines/m2 m2_club_records fuzz/club_records_fuzz.cpp fuzz/m2_club_r
 qz_fuzz_row(engines/m2 m2_link_sync fuzz/link_sync_fuzz.cpp fuzz/m2_link_sync)
 # The compatibility link's stage ids, counts, selections and profiles from the other machine.
 qz_fuzz_row(engines/m2 m2_irc_compat fuzz/irc_compat_fuzz.cpp fuzz/m2_irc_compat)
+# The checker's games' tap records and trace messages from the other machine.
+qz_fuzz_row(engines/m2 m2_irc_games fuzz/irc_games_fuzz.cpp fuzz/m2_irc_games)
 qz_fuzz_row(engines/m2 m2_net_packet fuzz/net_packet_fuzz.cpp fuzz/m2_net_packet)
 # The game beacons other machines put on air.
 qz_fuzz_row(engines/m2 m2_game_beacon fuzz/game_beacon_fuzz.cpp fuzz/m2_game_beacon)

@@ -196,6 +196,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   VoskzuvRegTables(t);
   VscTables(t);
   IrcCompatTables(t);
+  IrcGamesTables(t);
   VoskzuvSearchDispTables(t);
   VoskzuvOpenTables(t);
   VoskzuvHabitatTables(t);

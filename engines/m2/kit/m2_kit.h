@@ -318,6 +318,7 @@ void VoskzuvFormMembers(std::vector<Bytes> &m);
 void VoskzuvRegTables(std::vector<Table> &t);
 void VscTables(std::vector<Table> &t);                              // kit_vsc.cpp
 void IrcCompatTables(std::vector<Table> &t);                        // kit_irc_compat.cpp
+void IrcGamesTables(std::vector<Table> &t);                         // kit_irc_games.cpp
 romfix::File ErrorWindowArchive();                                  // kit_irc_compat.cpp: archive 22
 romfix::File IrcAppBarArchive();                                    // kit_irc_compat.cpp: archive 93
 Bytes IrcAppBarMessageFile();                                       // kit_irc_compat.cpp: message file 58

@@ -216,16 +216,7 @@ void YTCUserInfoWarning_Show(void) {}
 
 // ---------------------------------------------------------------- the infrared event's neighbours
 
-// Stands in for the checker's menu: the player leaves at once.
-static int IrcCompatMenu_LeaveAtOnce(QJL_Proc *, int *, void *param, void *) {
-  if (param) ((IrcCompatMenuParam *)param)->result = IRC_MENU_RESULT_LEAVE;
-  return 1;
-}
-QZ_MACHDATA PROC_FUNCTIONS IRC_COMPAT_MENU_PROC_FUNCTIONS = {IrcCompatMenu_LeaveAtOnce, StepEnds, StepEnds};
-// Stand in for the trace game, the rhythm game, the result screen and the
-// ranking: each ends at once with its cleared record (finished, score 0).
-QZ_MACHDATA PROC_FUNCTIONS IRC_SYNC_CHECK_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
-QZ_MACHDATA PROC_FUNCTIONS IRC_RHYTHM_CHECK_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stand in for the result screen and the ranking: each ends at once.
 QZ_MACHDATA PROC_FUNCTIONS IRC_COMPAT_RESULT_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 QZ_MACHDATA PROC_FUNCTIONS IRC_RANKING_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 

@@ -6,6 +6,8 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -14,7 +16,12 @@
 #include "hid_frames.h"
 #include "net_pair_side.h"
 #include "real_radio.h"
+#include "shared_fakes.h"
 #include "m2/compatible_irc_sys.h"
+#include "m2/fade.h"
+#include "m2/irc_rhythm_check.h"
+#include "m2/irc_sync_check.h"
+#include "m2/proc.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/net_layer.h"
@@ -132,5 +139,136 @@ void RunSide(GameData *gd_, GameSystem &system_) {
 
 TEST_F(CompatPair, DISABLED_Parent) { RunSide(gd_, system_); }
 TEST_F(CompatPair, DISABLED_Child) { RunSide(gd_, system_); }
+
+// ---------------------------------------------------------------- the two games
+
+// The tick at which the millisecond clock shows `ms`.
+u64 Ticks(u64 ms) { return (ms * 33514 + 63) / 64; }
+
+void Touch(int x, int y) {
+  m2test::TouchAt(x, y);
+  QJL_HIDUpdate(GCTX_HIDGetInstance());
+}
+
+bool Losing() {
+  const char *l = std::getenv("NET_PAIR_LOSE");
+  return l && *l;
+}
+
+// Runs a game's process to its end, one frame at a time, with `input`
+// called before each frame with the game's work.
+template <class Work, class Input> void RunGame(const char *what, const PROC_FUNCTIONS *funcs, void *param, Input input) {
+  QJL_ProcMgr *mgr = CreateGameProcManager(0);
+  QueueGameProc(mgr, -1, funcs, param);
+  Steps(what, [&] {
+    input(mgr->current && mgr->current->work ? (Work *)mgr->current->work : nullptr);
+    QJL_FadeUpdate();
+    return QJL_ProcMgrUpdate(mgr) == 0;
+  });
+  FreeGameProcManager(mgr);
+}
+
+// Both link as the menu leaves them; then the rhythm game with ten taps
+// 500 ms apart on the parent and 510 ms on the child, and the trace game
+// with the first thumb 9 pixels apart and both thumbs held still: each
+// side tells the scores it computed. With NET_PAIR_LOSE the child dies in
+// the trace game; the parent's game waits for it (the link has no time
+// limit) until the player leaves by the bar.
+void RunGames(GameData *gd_, GameSystem &system_) {
+  CompatibleIrcSys *link = CompatibleIrcSys_Create(-1, gd_, 1);
+  Steps("network start", [&] { return CompatibleIrcSys_StartNet(link); });
+  Steps("negotiation", [&] { return CompatibleIrcSys_StartNegotiation(link); });
+  Steps("timing pair", [&] { return CompatibleIrcSys_Sync(link); });
+  Steps("stage id 0", [&] { return CompatibleIrcSys_ExchangeIds(link, 0); });
+  CompatibleIrcProfile peer;
+  Steps("profiles", [&] { return CompatibleIrcSys_ExchangeProfiles(link, &system_); });
+  CompatibleIrcSys_GetPeerProfile(link, &peer);
+  CompatibleIrcSys_SetCount(link, 1);
+  Steps("stage count 1", [&] { return CompatibleIrcSys_SendCount(link); });
+  Steps("stage id 1", [&] {
+    CompatibleIrcSys_Update(link);
+    return CompatibleIrcSys_ExchangeIds(link, 1);
+  });
+
+  const u32 every = IsParent() ? 500 : 510;
+  IrcRhythmCheckParam rhythm{};
+  rhythm.link = link;
+  rhythm.peerProfile = &peer;
+  u32 taps = 0, lifted = 0;
+  RunGame<IrcRhythmCheckWork>("rhythm game", &IRC_RHYTHM_CHECK_PROC_FUNCTIONS, &rhythm, [&](IrcRhythmCheckWork *w) {
+    if (!w || w->step != IrcRhythmCheck_StepTap || taps >= IRC_RHYTHM_TAPS) {
+      m2test::gTickNow = 0;
+      Touch(-1, 0);
+      return;
+    }
+    if (!lifted) {
+      Touch(-1, 0);
+      lifted = 1;
+      return;
+    }
+    m2test::gTickNow = Ticks(w->own.start + 300 + taps * every);
+    Touch(100, 100);
+    taps++;
+    lifted = 0;
+  });
+  m2test::gTickNow = 0;
+  if (rhythm.result != IRC_GAME_RESULT_DONE) Fail("the rhythm game ended with " + std::to_string(rhythm.result));
+  Say("rhythm score " + std::to_string(rhythm.score) + ", extra taps apart " + std::to_string(rhythm.difference));
+
+  IrcSyncCheckParam trace{};
+  trace.link = link;
+  trace.peerProfile = &peer;
+  const int firstX = IsParent() ? 40 : 49;
+  u32 frame = 0, waited = 0;
+  RunGame<IrcSyncCheckWork>("trace game", &IRC_SYNC_CHECK_PROC_FUNCTIONS, &trace, [&](IrcSyncCheckWork *w) {
+    // The link has no time limit: a game waiting for a lost peer waits until
+    // the player leaves by the bar.
+    if (Losing() && IsParent() && w && w->step == IrcSyncCheck_StepResult && ++waited > 300) {
+      Touch(waited % 2 ? 160 : -1, 176);
+      return;
+    }
+    if (!w || w->step == IrcSyncCheck_StepResult || w->step == IrcSyncCheck_StepInterrupted) {
+      Touch(-1, 0);
+      return;
+    }
+    if (w->step == IrcSyncCheck_StepWaitFirst) {
+      Touch(frame++ % 2 ? firstX : -1, 60);  // lifted, then put down afresh
+      return;
+    }
+    if (w->step == IrcSyncCheck_StepTraceB && Losing() && !IsParent()) {
+      Say("dies in the middle of the trace game");
+      raise(SIGKILL);
+    }
+    if (w->step == IrcSyncCheck_StepTraceA && !w->a.done)
+      Touch(firstX, 60);
+    else
+      Touch(150, 70);
+  });
+  if (Losing()) {
+    if (trace.result != IRC_GAME_RESULT_LEFT || trace.score != 0)
+      Fail("the trace game ended with " + std::to_string(trace.result) + " and score " + std::to_string(trace.score));
+    Say("left the trace game waiting for the lost child by the bar, unscored");
+    Done();
+  }
+  if (trace.result != IRC_GAME_RESULT_DONE) Fail("the trace game ended with " + std::to_string(trace.result));
+  Say("trace score " + std::to_string(trace.score) + ", retries " + std::to_string(trace.retries));
+  Steps("network end", [&] { return CompatibleIrcSys_EndNet(link); });
+  CompatibleIrcSys_Free(link);
+  Say("ended");
+  Done();
+}
+
+class CompatGamesPair : public CompatPair {
+ protected:
+  void SetUp() override {
+    CompatPair::SetUp();
+    if (IsSkipped()) return;
+    UseBagScreens();
+    UseKitArchive("a/0/9/3");
+  }
+};
+
+TEST_F(CompatGamesPair, DISABLED_Parent) { RunGames(gd_, system_); }
+TEST_F(CompatGamesPair, DISABLED_Child) { RunGames(gd_, system_); }
 
 } // namespace compat_pair_test

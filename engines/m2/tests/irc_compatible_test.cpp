@@ -4,7 +4,9 @@
 // whole through a process manager.
 #include <cstring>
 
+#include "hid_frames.h"
 #include "m2_test.h"
+#include "m2/fade.h"
 #include "sound_system_fixture.h"
 #include "m2/game_system.h"
 #include "m2/heap.h"
@@ -156,14 +158,25 @@ TEST_F(IrcCompatible, TheDriverRunsItsMenuAndEndsWhenThePlayerLeaves) {
   StartWithCreatureData();
   m2test::StartSoundLibrary();  // the music is paused and pushed around the checker
   if (HasFatalFailure()) return;
+  UseBagScreens();
+  UseKitArchive("a/0/9/3");
+  m2test::QuietInput();
   GameSystem *none = nullptr;  // the link and the menu allow it
   // Twice: the first run gives heap 58 back.
   for (int round = 0; round < 2; round++) {
     QJL_ProcMgr *mgr = CreateGameProcManager(0);
     QueueGameProc(mgr, -1, &IRC_COMPATIBLE_PROC_FUNCTIONS, &none);
     int frames = 0;
-    while (QJL_ProcMgrUpdate(mgr) != 0 && frames < 100) frames++;
-    EXPECT_LT(frames, 100);
+    // The menu's bar (tile (19, 21)) touched now and then: the player leaves.
+    for (; frames < 400; frames++) {
+      m2test::TouchAt(-1, 0);
+      QJL_HIDUpdate(GCTX_HIDGetInstance());
+      m2test::TouchAt(frames % 50 == 20 ? 160 : -1, 176);
+      QJL_HIDUpdate(GCTX_HIDGetInstance());
+      QJL_FadeUpdate();
+      if (QJL_ProcMgrUpdate(mgr) == 0) break;
+    }
+    EXPECT_LT(frames, 400);
     FreeGameProcManager(mgr);
   }
   m2test::EndSoundLibrary();

@@ -5,4 +5,8 @@ set(M2_IRC
   src/irc/compatible_irc_sys.cpp
   src/irc/irc_app_bar.cpp
   src/irc/irc_compatible.cpp
+  src/irc/irc_screen.cpp
+  src/irc/irc_compat_menu.cpp
+  src/irc/irc_rhythm_check.cpp
+  src/irc/irc_sync_check.cpp
 )

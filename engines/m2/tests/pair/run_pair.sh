@@ -27,6 +27,8 @@ case "$what" in
   infrared) suite=NetPairInfrared ;;
   infrared_lost) suite=NetPairInfrared; lose=1; child_rc=137 ;;
   compat_link) suite=CompatPair ;;
+  compat_games) suite=CompatGamesPair ;;
+  compat_games_lost) suite=CompatGamesPair; lose=1; child_rc=137 ;;
   linked_save) suite=NetPairSave ;;
   linked_save_killed_before) suite=NetPairSave; lose=1; child_rc=137 ;;
   linked_save_killed_after) suite=NetPairSave; lose=1; after=1; child_rc=137 ;;
@@ -148,6 +150,19 @@ case "$what" in
     done
     need "parent got the profile of CHILD" "$plog"
     need "child got the profile of PARENT" "$clog"
+    ;;
+  compat_games)
+    # 10 ms apart per interval: 90 of 100; first thumbs 9 pixels apart: 80 of 100 for the place.
+    for side in parent child; do
+      log="$out/m2_pair_${what}_${side}.log"
+      need "$side rhythm score 90, extra taps apart 0" "$log"
+      need "$side trace score 92, retries 0" "$log"
+      need "$side ended" "$log"
+    done
+    ;;
+  compat_games_lost)
+    need "child dies in the middle of the trace game" "$clog"
+    need "parent left the trace game waiting for the lost child by the bar, unscored" "$plog"
     ;;
   infrared_lost)
     need "child dies in the middle of the session" "$clog"

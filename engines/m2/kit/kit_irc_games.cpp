@@ -1,0 +1,49 @@
+// Engine M2's kit: the compatibility checker's menu and its two games. Each
+// screen's layers: the VRAM banks and display of a plain two-screen set-up,
+// text layers with screens at 31-28 and characters at 0-2 on each engine.
+// The menu's buttons: "connect" at tile (4, 4) and "ranking" at (4, 11),
+// 24 x 5 tiles each. The trace game's areas: the first at x 16-112, the
+// second at x 144-240, both from y 24 to 152.
+#include "m2_kit.h"
+
+namespace m2kit {
+
+namespace {
+
+Bytes Layers(std::initializer_list<uint32_t> ids) {
+  Bytes b;
+  for (uint32_t id : ids) {
+    const uint8_t slot = (uint8_t)(id % 4);
+    const Bytes l = LayerSetup((uint8_t)(31 - slot), (uint8_t)(slot < 2 ? slot : 2), (uint8_t)slot);
+    b.insert(b.end(), l.begin(), l.end());
+  }
+  return b;
+}
+
+// One screen's five set-up tables under its unit's and prefix's names.
+void Screen(std::vector<Table> &t, const std::string &unit, const std::string &prefix,
+            std::initializer_list<uint32_t> ids) {
+  t.push_back({unit + "_" + prefix + "VRAMConfig", "s32*12",
+               Words({0x01, 0, 0x04, 0, 0x02, 0, 0x08, 0, 0, 0, 0x10, 0x10})});
+  t.push_back({unit + "_" + prefix + "LCDConfig", "s32*4", Words({1, 0, 0, 0})});
+  t.push_back({unit + "_" + prefix + "BGs", "u32", Words(ids)});
+  Bytes modes;
+  for (size_t i = 0; i < ids.size(); i++) Add32(modes, 0);
+  t.push_back({unit + "_" + prefix + "BGModes", "u32", modes});
+  t.push_back({unit + "_" + prefix + "BGSetups", "s32*2,u32*2,u8*4,u32,u8*4,s32", Layers(ids)});
+}
+
+} // namespace
+
+void IrcGamesTables(std::vector<Table> &t) {
+  Screen(t, "irc_compat_menu", "sIrcCompatMenu", {0, 1, 2, 3, 4, 5, 6, 7});
+  Bytes buttons;
+  for (uint16_t v : {0, 4, 4, 24, 5, 10, 1, 4, 11, 24, 5, 10}) Add16(buttons, v);
+  t.push_back({"irc_compat_menu_sIrcCompatMenuButtonDefs", "u16", buttons});
+  Screen(t, "irc_rhythm_check", "sIrcRhythm", {0, 1, 2, 4, 5, 6, 7});
+  Screen(t, "irc_sync_check", "sIrcSyncCheck", {1, 2, 3, 4, 5, 6, 7});
+  t.push_back({"irc_sync_check_sIrcSyncCheckRectFirst", "s32", Words({16, 24, 112, 152})});
+  t.push_back({"irc_sync_check_sIrcSyncCheckRectSecond", "s32", Words({144, 24, 240, 152})});
+}
+
+} // namespace m2kit
