@@ -201,6 +201,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   ZalnTables(t);
   IrcTables(t);
   UnionMsgTables(t);
+  UnionSituationTables(t);
   return t;
 }
 

@@ -145,6 +145,7 @@ std::vector<romfix::File> FieldShopArchives();                 // kit_field_shop
 Bytes ShopMessageFile();                                       // kit_field_shop.cpp
 void PartySelectTables(std::vector<Table> &t);                 // kit_field_party_select.cpp
 void UnionMsgTables(std::vector<Table> &t);                    // kit_union.cpp
+void UnionSituationTables(std::vector<Table> &t);              // kit_union_situation.cpp
 Bytes UnionMessageFile();
 Bytes PartySelectMessageFile();                                // kit_field_party_select.cpp
 void ItemIconMembers(std::vector<Bytes> &m);                   // kit_field_party_select.cpp

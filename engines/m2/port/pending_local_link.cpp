@@ -122,6 +122,7 @@
 #include "m2/field_effect_cutin.h"
 #include "m2/fldeff_leaves.h"
 #include "m2/union_main.h"
+#include "m2/union_situ.h"
 #include "m2/colosseum.h"
 #include "m2/drawing.h"
 #include "pending_procs.h"
@@ -165,10 +166,7 @@ void CommEntryMenu_Free(CommEntryMenu *) {}
 GameEvent *EventFestMissionDisconnect_Create(GameSystem *, void *) { return nullptr; }
 GameEvent *EventFestMissionMenu_Create(GameSystem *, void *) { return nullptr; }
 GameEvent *EventPassPowerDepleted_Create(GameSystem *, void *) { return nullptr; }
-// Stand in for the union room's event provider hooks: no pending command;
-// guests are the uids from 32.
-GameEvent *UnionOneself_CreateCommandEvent(GameSystem *, Field *) { return nullptr; }
-GameEvent *UnionOneself_ReturnFalse(GameSystem *, Field *) { return nullptr; }
+// Stands in for the union room's figure check: guests are the uids from 32.
 BOOL UnionActor_IsId(u32 uid) { return uid >= 32; }
 
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
@@ -264,10 +262,7 @@ u32 LocalVrdUtil_GetTime(GameData *) { return 0; }
 
 // ---------------------------------------------------------------- the union room's later parts
 
-// Stand in for the situation machine, the figures and their marks: the
-// player stays where the room put him and nobody walks in.
-void UnionOneself_CheckEntries(UnionWork *) {}
-void UnionOneself_RunStep(UnionWork *) {}
+// Stand in for the figures and their marks: nobody walks in.
 void UnionOneself_UpdateActors(UnionWork *, GameData *, Field *) {}
 void UnionOneself_UpdateMarks(UnionWork *, Field *) {}
 // Stands in for the colosseum's figures: the other players stay where they were.
@@ -278,5 +273,50 @@ QZ_MACHDATA PROC_FUNCTIONS DRAWING_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnd
 BOOL UnionEff_IsFriendBeacon(WifiList *, const UnionBeaconEntry *) { return FALSE; }
 // Stands in for the group entry menu's entries: no menu takes them.
 void CommEntryMenu_AddEntry(CommEntryMenu *, const PlayerInfo *, u32, u8, const u8 *) {}
+
+// Stand in for the figures' answers to the situation machine: a figure
+// can be talked to while its entry lives; the sender has member byte 32;
+// no figure knows its gender.
+BOOL UnionOneself_CanTalkTo(UnionWork *work, u32 id) {
+  const u32 index = (id >> 8) & 0xFF;
+  return index < UNION_BEACON_ENTRIES && work->entries[index].life != 0;
+}
+BOOL UnionOneself_IsMemberId(u32 id) { return (id & 0xFF) != 32; }
+u32 UnionOneself_GetActorGender(UnionWork *, u32) { return 0; }
+// Stands in for the room's exit spot: the player is never on it.
+BOOL UnionEff_IsPlayerOnSpot(Field *) { return FALSE; }
+
+// Stand in for the trade and spin trade applications: they end at once.
+QZ_MACHDATA PROC_FUNCTIONS VOSKELTRADE_UNION_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS SPIN_TRADE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+
+// Stands in for the colosseum's party command: it ends at once.
+BOOL UnionCommand_Colosseum(GameSystem *, UnionWork *, Field *, void *, GameEvent *, GameEvent **, u8 *) { return TRUE; }
+
+// Stand in for the situation machine's colosseum steps: each ends at once.
+#define UNION_STEP_ENDS(name) \
+  BOOL name(UnionWork *, UnionSituation *, Field *, u8 *) { return TRUE; }
+UNION_STEP_ENDS(UnionOneself_StepColosseumChildRun)
+UNION_STEP_ENDS(UnionOneself_StepColosseumParentRun)
+UNION_STEP_ENDS(UnionOneself_StepColosseumRun)
+UNION_STEP_ENDS(UnionOneself_StepColosseumSendRun)
+UNION_STEP_ENDS(UnionOneself_StepIdleColosseumBegin)
+UNION_STEP_ENDS(UnionOneself_StepIdleColosseumRun)
+UNION_STEP_ENDS(UnionOneself_StepColosseumSeatRun)
+UNION_STEP_ENDS(UnionOneself_StepColosseumLeaveRun)
+UNION_STEP_ENDS(UnionOneself_StepPartySelectRun)
+UNION_STEP_ENDS(UnionOneself_StepPartyWaitRun)
+UNION_STEP_ENDS(UnionOneself_StepPartySendRun)
+UNION_STEP_ENDS(UnionOneself_StepBattleListRun)
+UNION_STEP_ENDS(UnionOneself_StepQuitRun)
+UNION_STEP_ENDS(UnionOneself_StepColosseumEndRun)
+UNION_STEP_ENDS(UnionOneself_StepColosseumCardRun)
+// Stand in for the situation machine's activity steps: each ends at once.
+UNION_STEP_ENDS(UnionOneself_StepCardRun)
+UNION_STEP_ENDS(UnionOneself_StepJoinRun)
+UNION_STEP_ENDS(UnionOneself_StepTradeRun)
+UNION_STEP_ENDS(UnionOneself_StepLeaveRun)
+UNION_STEP_ENDS(UnionOneself_StepRecruitRun)
+#undef UNION_STEP_ENDS
 
 } // namespace QZ_NS
