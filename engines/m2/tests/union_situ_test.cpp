@@ -1,0 +1,274 @@
+// The union room's situation machine through the room's update on the kit's
+// field and the scripted radio: a crafted beacon asking this machine starts
+// the asked step (and only while idle), an unanswered ask gives up after 600
+// frames on both sides, B cancels, talking to a busy player's figure prints
+// its activity's chat, and the union command's event sets and restores the
+// activity of its row.
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "beacon_search_rig.h"
+#include "kit_net.h"
+#include "printer_field_fixture.h"
+#include "m2/field_actor.h"
+#include "m2/field_player.h"
+#include "m2/game_comm_sys.h"
+#include "m2/game_data.h"
+#include "m2/game_system.h"
+#include "m2/key.h"
+#include "m2/player_info.h"
+#include "m2/strbuf.h"
+#include "m2/union_main.h"
+#include "m2/union_msg.h"
+#include "m2/union_situ.h"
+#include "m2/zone_data.h"
+#include "os/os_system.h"
+
+namespace union_situ_test {
+
+using namespace QZ_NS;
+
+constexpr u32 kOwnId = 0x00051E77;
+
+std::vector<u8> Mac(u8 last) { return {2, 0, 0, 0, 0x10, last}; }
+
+class UnionSitu : public m2test::PrinterFieldTest {
+ protected:
+  void SetUp() override {
+    PrinterFieldTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(OpenWithPrinter({"a/0/0/2"}));
+    m2test::StartBeaconSearchServices(&sys_);
+    setIDAsUInt(GetGameDataPlayerInfo(GSYS_GetGameData(&sys_)), kOwnId);
+    comm_ = GSYS_GetGameCommSystem(&sys_);
+    UnionMain_Boot(&sys_);
+    for (int i = 0; i < 300 && !(comm_->step == GAMECOMM_STEP_MAIN && !comm_->stepChanged); i++)
+      m2test::ScriptedRadioFrame(comm_);
+    ASSERT_NE(W(), nullptr);
+    ASSERT_EQ(W()->netState, UNION_NET_RUNNING);
+    // The start step hands over to walking about.
+    RunUntil([&] { return W()->situ.step == 0 && W()->situ.phase == UNION_PHASE_RUN; }, 10);
+    ASSERT_EQ(W()->situ.step, 0);
+    ASSERT_EQ(W()->situ.phase, UNION_PHASE_RUN);
+  }
+  void TearDown() override {
+    if (W()) UnionMsg_FreeAll(W());
+    PrinterFieldTest::TearDown();
+  }
+  UnionWork *W() { return (UnionWork *)GameCommSys_GetWork(comm_); }
+  // One room frame: the radio and the communication, the field with the
+  // keys pressed, then the room's update.
+  void Step(u32 keys = 0) {
+    m2test::ScriptedRadioFrame(comm_);
+    Tick(keys);
+    UnionMain_Update(field_);
+  }
+  void Run(int frames, u32 keys = 0) {
+    for (int i = 0; i < frames; i++) Step(keys);
+  }
+  template <class F> bool RunUntil(F done, int frames = 2000) {
+    for (int i = 0; i < frames; i++) {
+      if (done()) return true;
+      Step();
+    }
+    return done();
+  }
+  // The text the room printed last ("U<n>" in the kit's message file).
+  std::string Printed() {
+    std::string s;
+    if (!W()->message) return s;
+    for (u32 i = 0; i < QJL_StrBufGetCharCount(W()->message); i++)
+      s += (char)QJL_StrBufGetStringPtr(W()->message)[i];
+    return s;
+  }
+  static std::string U(u32 n) { return "U" + std::to_string(n); }
+  UnionBeaconEntry *Add(const m2kit::UnionBeaconSpec &spec, u8 macLast) {
+    UnionBeacon b;
+    const std::vector<uint8_t> bytes = m2kit::UnionBeaconBytes(spec);
+    std::memcpy(b.bytes, bytes.data(), sizeof b.bytes);
+    UnionComm_AddBeacon(W(), &b, Mac(macLast).data());
+    for (UnionBeaconEntry &e : W()->entries)
+      if ((UnionBeacon_GetFlags(&e.beacon) & UNION_FLAG_VALID) && e.mac[5] == macLast) return &e;
+    return nullptr;
+  }
+  // A beacon whose sender is asking this machine for a link.
+  m2kit::UnionBeaconSpec Asking() {
+    m2kit::UnionBeaconSpec spec;
+    spec.step = 5;
+    OS_GetMacAddress(spec.linkMac);
+    return spec;
+  }
+  // A visitor's figure for the entry, on the square in front of the player.
+  void FigureInFront(const UnionBeaconEntry *e) {
+    s32 x, y, z;
+    FieldPlayer_GetGPosInFront(Field_GetPlayer(field_), &x, &y, &z);
+    ZoneNPC npc{};
+    npc.id = (u16)(e->index * 256 + 32);
+    npc.objCode = 3;
+    npc.direction = 0;
+    npc.areaWidth = npc.areaHeight = 0xFFFF;
+    ZoneNPC_SetGridPos(&npc, (u16)x, (u16)z, 0);
+    ASSERT_NE(CreateNewActorByEntityNoWKOBJCODE(Field_GetActorSystem(field_), &npc, field_->zoneId), nullptr);
+  }
+  GameCommSys *comm_ = nullptr;
+};
+
+TEST_F(UnionSitu, AnAskingBeaconStartsTheAskedStepOnlyWhileIdle) {
+  UnionBeaconEntry *asker = Add(Asking(), 0x21);
+  ASSERT_NE(asker, nullptr);
+  // Another machine's beacon that asks someone else is only a chat line.
+  m2kit::UnionBeaconSpec other = Asking();
+  other.linkMac[0] ^= 0x40;
+  UnionBeaconEntry *stranger = Add(other, 0x22);
+  Step();
+  EXPECT_EQ(asker->newFlag, 0);
+  EXPECT_EQ(stranger->newFlag, 0);
+  ASSERT_TRUE(RunUntil([&] { return W()->situ.step == 6 && W()->situ.phase == UNION_PHASE_RUN; }, 5));
+  EXPECT_EQ(W()->situ.group.slots[2], asker);
+  EXPECT_EQ(W()->situ.group.slots[0], asker);
+  EXPECT_EQ(W()->updateDisabled, 1);
+  EXPECT_EQ(Printed(), U(7));
+  // A second machine asking while this one is busy is ignored, its new
+  // flag cleared all the same.
+  UnionBeaconEntry *second = Add(Asking(), 0x23);
+  Run(3);
+  EXPECT_EQ(second->newFlag, 0);
+  EXPECT_EQ(W()->situ.group.slots[2], asker);
+  EXPECT_EQ(W()->situ.step, 6);
+}
+
+TEST_F(UnionSitu, AnUnansweredAskGivesUpAfterSixHundredFramesOnBothSides) {
+  struct Case {
+    bool asked;  // this machine was asked (else it asked)
+    bool cancel;
+    u32 message;
+  };
+  const u32 ownNoReply = UnionMsg_GetNoReplyMessage(W());
+  for (const Case c : {Case{true, false, 8}, Case{true, true, 10}, Case{false, false, ownNoReply},
+                       Case{false, true, 10}}) {
+    SCOPED_TRACE(std::string(c.asked ? "asked" : "asking") + (c.cancel ? ", B" : ", time-out"));
+    UnionComm_ClearBeacons(W());
+    const u8 step = c.asked ? 6 : 5;
+    if (c.asked) {
+      Add(Asking(), 0x31);
+    } else {
+      UnionBeaconEntry *idle = Add({}, 0x32);
+      ASSERT_NE(idle, nullptr);
+      ASSERT_NO_FATAL_FAILURE(FigureInFront(idle));
+      Step(KEY_A);
+    }
+    ASSERT_TRUE(RunUntil([&] { return W()->situ.step == step && W()->situ.phase == UNION_PHASE_RUN; }, 10));
+    if (!c.asked) {
+      EXPECT_EQ(Printed(), U(226));
+    }
+    ASSERT_TRUE(RunUntil([&] { return UnionMsg_IsPrintDone(W()); }, 600));
+    if (c.cancel) {
+      Step(KEY_B);
+      Step();
+    } else {
+      // Up to the limit nothing gives.
+      RunUntil([&] { return W()->situ.wait >= 600; }, 700);
+      EXPECT_EQ(W()->situ.nextStep, 0);
+      EXPECT_FALSE(UnionComm_IsLinkRequested(W()));
+      Run(2);
+    }
+    EXPECT_EQ(Printed(), U(c.message));
+    EXPECT_EQ(W()->situ.group.slots[c.asked ? 2 : 1], nullptr);
+    EXPECT_EQ(W()->linkKind, UNION_LINK_RESTART);
+    // The message stays until the link has restarted and a key is pressed.
+    ASSERT_TRUE(RunUntil([&] { return !UnionComm_IsLinkRequested(W()) && UnionMsg_IsPrintDone(W()); }, 600));
+    Run(3);
+    EXPECT_EQ(W()->situ.step, step);
+    Step(KEY_A);
+    Run(3);
+    EXPECT_EQ(W()->situ.step, 0);
+    EXPECT_EQ(W()->updateDisabled, 0);
+  }
+}
+
+TEST_F(UnionSitu, TalkingToABusyPlayerPrintsItsActivitysChat) {
+  // Some chats pick one of several lines: what the getter can answer.
+  auto Lines = [](u32 (*getter)(u32)) {
+    std::set<std::string> lines;
+    for (int i = 0; i < 64; i++) lines.insert(U(getter(0)));
+    return lines;
+  };
+  const std::set<std::string> none = {U(337)};
+  struct Case {
+    u8 activity;
+    std::set<std::string> lines;
+  } cases[] = {
+      {1, Lines(UnionMsg_GetBusyTrainerMessage)}, {2, Lines(UnionMsg_GetCardChatMessage)},
+      {9, Lines(UnionMsg_GetBattleChatMessage)},  {24, Lines(UnionMsg_GetTradeChatMessage)},
+      {26, none},                                 {27, none},
+      {200, none},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.activity);
+    UnionComm_ClearBeacons(W());
+    m2kit::UnionBeaconSpec spec;
+    spec.activity = c.activity;
+    UnionBeaconEntry *busy = Add(spec, (u8)(0x40 + c.activity % 16));
+    ASSERT_NE(busy, nullptr);
+    ASSERT_NO_FATAL_FAILURE(FigureInFront(busy));
+    Step(KEY_A);
+    ASSERT_TRUE(RunUntil([&] { return W()->situ.step == 11 && W()->situ.seq == 2; }, 10));
+    EXPECT_EQ(W()->updateDisabled, 1);
+    EXPECT_EQ(c.lines.count(Printed()), 1u) << Printed();
+    EXPECT_EQ(W()->situ.group.slots[0], busy);
+    EXPECT_EQ(W()->situ.group.activity, c.activity);
+    ASSERT_TRUE(RunUntil([&] { return UnionMsg_IsPrintDone(W()); }, 600));
+    Step(KEY_A);
+    Run(3);
+    EXPECT_EQ(W()->situ.step, 0);
+    // The figure goes with its entry for the next case.
+    s32 x, y, z;
+    FieldPlayer_GetGPosInFront(Field_GetPlayer(field_), &x, &y, &z);
+    if (FieldActor *f = GetFirstActorOnGPos(Field_GetActorSystem(field_), x, z, FALSE)) DeleteActor(f);
+  }
+}
+
+TEST_F(UnionSitu, TheCommandEventSetsAndRestoresItsRowsActivity) {
+  // No command: the provider has no event; the talk hook never has one.
+  EXPECT_EQ(UnionOneself_CreateCommandEvent(&sys_, field_), nullptr);
+  EXPECT_EQ(UnionOneself_ReturnFalse(&sys_, field_), nullptr);
+  W()->situ.activity = 1;
+  UnionCommand_Set(W(), UNION_CMD_TRAINER_CARD, nullptr);
+  EXPECT_TRUE(UnionCommand_IsActive(W()));
+  // While a command waits the machine does not run.
+  const UnionSituation before = W()->situ;
+  UnionMain_Update(field_);
+  EXPECT_EQ(std::memcmp(&before, &W()->situ, sizeof before), 0);
+  GameEvent *event = UnionOneself_CreateCommandEvent(&sys_, field_);
+  ASSERT_NE(event, nullptr);
+  EXPECT_EQ(W()->command.active, 1u);
+  EXPECT_EQ(UnionOneself_CreateCommandEvent(&sys_, field_), nullptr);  // one at a time
+  // The card's row shows activity 2 while it runs and talking afterwards.
+  int seq = 0;
+  void *data = GameEvent_GetData(event);
+  W()->command.step = 1;  // the card screen has been and gone
+  EXPECT_FALSE(UnionMain_RunCommand(event, &seq, data));
+  EXPECT_EQ(W()->situ.activity, 2);
+  EXPECT_EQ(seq, 2);
+  EXPECT_TRUE(UnionMain_RunCommand(event, &seq, data));
+  EXPECT_EQ(W()->situ.activity, 1);
+  EXPECT_FALSE(UnionCommand_IsActive(W()));
+  EXPECT_EQ(W()->command.command, 0u);
+  GameEvent_Free(event);
+  // A row of 27s leaves the activity alone.
+  W()->situ.activity = 9;
+  UnionCommand_Set(W(), UNION_CMD_COLOSSEUM_CARD, nullptr);
+  event = UnionOneself_CreateCommandEvent(&sys_, field_);
+  ASSERT_NE(event, nullptr);
+  seq = 0;
+  W()->command.step = 1;
+  UnionMain_RunCommand(event, &seq, GameEvent_GetData(event));
+  EXPECT_TRUE(UnionMain_RunCommand(event, &seq, GameEvent_GetData(event)));
+  EXPECT_EQ(W()->situ.activity, 9);
+  GameEvent_Free(event);
+}
+
+}  // namespace union_situ_test
