@@ -311,12 +311,6 @@ UNION_STEP_ENDS(UnionOneself_StepBattleListRun)
 UNION_STEP_ENDS(UnionOneself_StepQuitRun)
 UNION_STEP_ENDS(UnionOneself_StepColosseumEndRun)
 UNION_STEP_ENDS(UnionOneself_StepColosseumCardRun)
-// Stand in for the situation machine's activity steps: each ends at once.
-UNION_STEP_ENDS(UnionOneself_StepCardRun)
-UNION_STEP_ENDS(UnionOneself_StepJoinRun)
-UNION_STEP_ENDS(UnionOneself_StepTradeRun)
-UNION_STEP_ENDS(UnionOneself_StepLeaveRun)
-UNION_STEP_ENDS(UnionOneself_StepRecruitRun)
 #undef UNION_STEP_ENDS
 
 } // namespace QZ_NS

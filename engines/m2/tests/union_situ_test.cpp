@@ -231,6 +231,51 @@ TEST_F(UnionSitu, TalkingToABusyPlayerPrintsItsActivitysChat) {
   }
 }
 
+TEST_F(UnionSitu, JoiningAGroupActivityAsksFirstAndGivesUpWhenTheLeaderNeverLinks) {
+  // A drawing with room left, and a spin trade this party (no eggs) can't join.
+  struct Case {
+    u8 activity;
+    bool joins;
+  } cases[] = {{3, true}, {25, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.activity);
+    UnionComm_ClearBeacons(W());
+    m2kit::UnionBeaconSpec spec;
+    spec.activity = c.activity;
+    spec.negotiated = 1;
+    UnionBeaconEntry *leader = Add(spec, 0x50);
+    ASSERT_NE(leader, nullptr);
+    ASSERT_NO_FATAL_FAILURE(FigureInFront(leader));
+    Step(KEY_A);
+    ASSERT_TRUE(RunUntil([&] { return W()->situ.step == 11 && W()->situ.seq == 11; }, 600));
+    EXPECT_EQ(Printed(), U(c.activity == 3 ? UnionMsg_GetJoinDrawMessage(0) : UnionMsg_GetJoinSpinTradeMessage(0)));
+    Run(20);
+    Step(KEY_A);  // yes
+    ASSERT_TRUE(RunUntil([&] { return W()->situ.seq != 11; }, 20));
+    if (!c.joins) {
+      EXPECT_EQ(Printed(), U(UnionMsg_GetNoEggMessage(0)));
+      EXPECT_EQ(W()->situ.nextStep, 0);
+    } else {
+      EXPECT_EQ(Printed(), U(UnionMsg_GetDrawAcceptMessage(0)));
+      ASSERT_TRUE(RunUntil([&] { return W()->situ.step == 38 && W()->situ.phase == UNION_PHASE_RUN; }, 600));
+      Step();
+      EXPECT_TRUE(W()->situ.group.flags & UNION_GROUP_SAME_APP);
+      // Nobody links: after 600 frames the join is given up with the busy
+      // message and a restart.
+      ASSERT_TRUE(RunUntil([&] { return W()->situ.wait > 600; }, 1300));
+      ASSERT_TRUE(RunUntil([&] { return W()->situ.seq == 3; }, 600));
+      EXPECT_EQ(Printed(), U(UnionMsg_GetDrawBusyMessage(0)));
+      EXPECT_FALSE(W()->situ.group.flags & UNION_GROUP_SAME_APP);
+    }
+    ASSERT_TRUE(RunUntil([&] { return UnionMsg_IsPrintDone(W()); }, 600));
+    for (int i = 0; i < 5 && W()->situ.step != 0; i++) Step(i % 2 ? 0u : (u32)KEY_A);
+    ASSERT_TRUE(RunUntil([&] { return W()->situ.step == 0 && W()->situ.phase == UNION_PHASE_RUN; }, 10));
+    s32 x, y, z;
+    FieldPlayer_GetGPosInFront(Field_GetPlayer(field_), &x, &y, &z);
+    if (FieldActor *f = GetFirstActorOnGPos(Field_GetActorSystem(field_), x, z, FALSE)) DeleteActor(f);
+  }
+}
+
 TEST_F(UnionSitu, TheCommandEventSetsAndRestoresItsRowsActivity) {
   // No command: the provider has no event; the talk hook never has one.
   EXPECT_EQ(UnionOneself_CreateCommandEvent(&sys_, field_), nullptr);

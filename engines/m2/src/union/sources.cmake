@@ -9,5 +9,6 @@ set(M2_UNION
   src/union/union_rules.cpp
   src/union/union_app.cpp
   src/union/union_situ.cpp
+  src/union/union_situ_activity.cpp
   src/union/union_command.cpp
 )
