@@ -293,24 +293,23 @@ QZ_MACHDATA PROC_FUNCTIONS SPIN_TRADE_PROC_FUNCTIONS = {StepEnds, StepEnds, Step
 // Stands in for the colosseum's party command: it ends at once.
 BOOL UnionCommand_Colosseum(GameSystem *, UnionWork *, Field *, void *, GameEvent *, GameEvent **, u8 *) { return TRUE; }
 
-// Stand in for the situation machine's colosseum steps: each ends at once.
-#define UNION_STEP_ENDS(name) \
-  BOOL name(UnionWork *, UnionSituation *, Field *, u8 *) { return TRUE; }
-UNION_STEP_ENDS(UnionOneself_StepColosseumChildRun)
-UNION_STEP_ENDS(UnionOneself_StepColosseumParentRun)
-UNION_STEP_ENDS(UnionOneself_StepColosseumRun)
-UNION_STEP_ENDS(UnionOneself_StepColosseumSendRun)
-UNION_STEP_ENDS(UnionOneself_StepIdleColosseumBegin)
-UNION_STEP_ENDS(UnionOneself_StepIdleColosseumRun)
-UNION_STEP_ENDS(UnionOneself_StepColosseumSeatRun)
-UNION_STEP_ENDS(UnionOneself_StepColosseumLeaveRun)
-UNION_STEP_ENDS(UnionOneself_StepPartySelectRun)
-UNION_STEP_ENDS(UnionOneself_StepPartyWaitRun)
-UNION_STEP_ENDS(UnionOneself_StepPartySendRun)
-UNION_STEP_ENDS(UnionOneself_StepBattleListRun)
-UNION_STEP_ENDS(UnionOneself_StepQuitRun)
-UNION_STEP_ENDS(UnionOneself_StepColosseumEndRun)
-UNION_STEP_ENDS(UnionOneself_StepColosseumCardRun)
-#undef UNION_STEP_ENDS
+// Stand in for the room's figures and the colosseum's spots and counts:
+// no figure to clear, no spot stood on, and every machine's records, cards
+// and positions in, nobody leaving.
+void UnionOneself_ClearActors(UnionWork *) {}
+BOOL UnionEff_GetEntrySpot(Field *, u32, u32 *index) {
+  *index = 0;
+  return FALSE;
+}
+BOOL UnionEff_IsOnSeatSpot(Field *) { return FALSE; }
+BOOL UnionEff_IsAnyColosseumMemberLeaving(ColosseumWork *) { return FALSE; }
+BOOL UnionEff_AllColosseumMembersHere(ColosseumWork *) { return TRUE; }
+BOOL UnionEff_AllColosseumCardsIn(ColosseumWork *) { return TRUE; }
+void UnionEff_ClearColosseumPositionsReceived(ColosseumWork *) {}
+BOOL UnionEff_AreColosseumPositionsReceived(ColosseumWork *) { return TRUE; }
+BOOL UnionEff_AreAllColosseumMembersLeaving(ColosseumWork *) { return TRUE; }
+// Stands in for the group entry menu's callbacks: no menu calls them.
+void CommEntryMenu_SetCallbacks(CommEntryMenu *, void *, void (*)(void *, const PlayerInfo *, const u8 *),
+                                void (*)(void *, const PlayerInfo *, const u8 *)) {}
 
 } // namespace QZ_NS

@@ -16,6 +16,9 @@ struct GameSystem;
 struct GameEvent;
 struct GameData;
 struct VoskParty;
+struct PlayerInfo;
+struct ColosseumWork;
+struct CommEntryMenu;
 
 enum : u8 {
   UNION_SITU_STEPS = 52,
@@ -130,6 +133,8 @@ BOOL UnionOneself_StepTradeRun(UnionWork *work, UnionSituation *situ, Field *fie
 BOOL UnionOneself_StepLeaveRun(UnionWork *work, UnionSituation *situ, Field *field, u8 *seq);
 BOOL UnionOneself_StepRecruitRun(UnionWork *work, UnionSituation *situ, Field *field, u8 *seq);
 u32 UnionOneself_GetCardVersion(UnionWork *work, BOOL fromColosseum);
+void UnionOneself_AddColosseumMember(void *work, const PlayerInfo *info, const u8 *mac);
+void UnionOneself_RemoveColosseumMember(void *work, const PlayerInfo *info, const u8 *mac);
 
 // The colosseum's steps.
 BOOL UnionOneself_StepColosseumChildRun(UnionWork *work, UnionSituation *situ, Field *field, u8 *seq);
@@ -167,5 +172,17 @@ BOOL UnionOneself_CanTalkTo(UnionWork *work, u32 id);
 BOOL UnionOneself_IsMemberId(u32 id);
 u32 UnionOneself_GetActorGender(UnionWork *work, u32 id);
 BOOL UnionEff_IsPlayerOnSpot(Field *field);
+void UnionOneself_ClearActors(UnionWork *work);
+BOOL UnionEff_GetEntrySpot(Field *field, u32 players, u32 *index);
+BOOL UnionEff_IsOnSeatSpot(Field *field);
+BOOL UnionEff_IsAnyColosseumMemberLeaving(ColosseumWork *colosseum);
+BOOL UnionEff_AllColosseumMembersHere(ColosseumWork *colosseum);
+BOOL UnionEff_AllColosseumCardsIn(ColosseumWork *colosseum);
+void UnionEff_ClearColosseumPositionsReceived(ColosseumWork *colosseum);
+BOOL UnionEff_AreColosseumPositionsReceived(ColosseumWork *colosseum);
+BOOL UnionEff_AreAllColosseumMembersLeaving(ColosseumWork *colosseum);
+void CommEntryMenu_SetCallbacks(CommEntryMenu *menu, void *userData,
+                                void (*entry)(void *userData, const PlayerInfo *info, const u8 *mac),
+                                void (*leave)(void *userData, const PlayerInfo *info, const u8 *mac));
 
 } // namespace QZ_NS

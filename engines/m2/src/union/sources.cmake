@@ -10,5 +10,6 @@ set(M2_UNION
   src/union/union_app.cpp
   src/union/union_situ.cpp
   src/union/union_situ_activity.cpp
+  src/union/union_situ_colosseum.cpp
   src/union/union_command.cpp
 )
