@@ -2,8 +2,9 @@
 // field and the scripted radio: a crafted beacon asking this machine starts
 // the asked step (and only while idle), an unanswered ask gives up after 600
 // frames on both sides, B cancels, talking to a busy player's figure prints
-// its activity's chat, and the union command's event sets and restores the
-// activity of its row.
+// its activity's chat, joining a group activity asks first and gives up
+// when its leader never links, the greeting icon's sentence is advertised,
+// and the union command's event sets and restores the activity of its row.
 #include <cstring>
 #include <set>
 #include <string>
@@ -21,6 +22,7 @@
 #include "m2/game_system.h"
 #include "m2/key.h"
 #include "m2/player_info.h"
+#include "m2/qms_select.h"
 #include "m2/strbuf.h"
 #include "m2/union_main.h"
 #include "m2/union_msg.h"
@@ -280,40 +282,67 @@ TEST_F(UnionSitu, TheCommandEventSetsAndRestoresItsRowsActivity) {
   // No command: the provider has no event; the talk hook never has one.
   EXPECT_EQ(UnionOneself_CreateCommandEvent(&sys_, field_), nullptr);
   EXPECT_EQ(UnionOneself_ReturnFalse(&sys_, field_), nullptr);
-  W()->situ.activity = 1;
-  UnionCommand_Set(W(), UNION_CMD_TRAINER_CARD, nullptr);
-  EXPECT_TRUE(UnionCommand_IsActive(W()));
-  // While a command waits the machine does not run.
-  const UnionSituation before = W()->situ;
-  UnionMain_Update(field_);
-  EXPECT_EQ(std::memcmp(&before, &W()->situ, sizeof before), 0);
+  struct Case {
+    u32 command;
+    u8 before, during, after;
+  } cases[] = {
+      {UNION_CMD_TRAINER_CARD, 1, 2, 1},   // the card shows its activity, then talking again
+      {UNION_CMD_COLOSSEUM_CARD, 9, 9, 9},  // a row of 27s leaves the activity alone
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.command);
+    W()->situ.activity = c.before;
+    UnionCommand_Set(W(), c.command, nullptr);
+    EXPECT_TRUE(UnionCommand_IsActive(W()));
+    // While a command waits the machine does not run.
+    const UnionSituation before = W()->situ;
+    UnionMain_Update(field_);
+    EXPECT_EQ(std::memcmp(&before, &W()->situ, sizeof before), 0);
+    GameEvent *event = UnionOneself_CreateCommandEvent(&sys_, field_);
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(W()->command.active, 1u);
+    EXPECT_EQ(UnionOneself_CreateCommandEvent(&sys_, field_), nullptr);  // one at a time
+    int chained = 0;
+    EXPECT_FALSE(StepEvent(event, &chained));
+    EXPECT_EQ(chained, 1);  // the card screen's event
+    EXPECT_EQ(W()->situ.activity, c.during);
+    BOOL done = FALSE;
+    for (int i = 0; i < 4 && !done; i++) done = StepEvent(event, &chained);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(chained, 1);
+    EXPECT_EQ(W()->situ.activity, c.after);
+    EXPECT_FALSE(UnionCommand_IsActive(W()));
+    EXPECT_EQ(W()->command.command, 0u);
+    GameEvent_Free(event);
+  }
+}
+
+TEST_F(UnionSitu, TheGreetingIconChoosesTheAdvertisedSentence) {
+  const u16 counter = W()->situ.counter;
+  W()->greetingPending = 1;  // as the lower screen's greeting icon sets it
+  ASSERT_TRUE(RunUntil([&] { return UnionCommand_IsActive(W()); }, 10));
+  EXPECT_EQ(W()->situ.step, 4);
+  EXPECT_EQ(W()->greetingPending, 0);
+  EXPECT_EQ(W()->command.command, UNION_CMD_QMS_SELECT);
+  QMSSelectParam *p = (QMSSelectParam *)W()->command.param;
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->saveControl, GameData_GetSaveControl(GSYS_GetGameData(&sys_)));
   GameEvent *event = UnionOneself_CreateCommandEvent(&sys_, field_);
   ASSERT_NE(event, nullptr);
-  EXPECT_EQ(W()->command.active, 1u);
-  EXPECT_EQ(UnionOneself_CreateCommandEvent(&sys_, field_), nullptr);  // one at a time
-  // The card's row shows activity 2 while it runs and talking afterwards.
-  int seq = 0;
-  void *data = GameEvent_GetData(event);
-  W()->command.step = 1;  // the card screen has been and gone
-  EXPECT_FALSE(UnionMain_RunCommand(event, &seq, data));
-  EXPECT_EQ(W()->situ.activity, 2);
-  EXPECT_EQ(seq, 2);
-  EXPECT_TRUE(UnionMain_RunCommand(event, &seq, data));
-  EXPECT_EQ(W()->situ.activity, 1);
-  EXPECT_FALSE(UnionCommand_IsActive(W()));
-  EXPECT_EQ(W()->command.command, 0u);
+  int chained = 0;
+  StepEvent(event, &chained);
+  EXPECT_EQ(chained, 1);
+  // The sentence screen's answer.
+  static QMSData chosen = {3, 7, {0x101, 0x102}};
+  p->cancel = 0;
+  p->sentence = &chosen;
+  while (!StepEvent(event, &chained)) {
+  }
   GameEvent_Free(event);
-  // A row of 27s leaves the activity alone.
-  W()->situ.activity = 9;
-  UnionCommand_Set(W(), UNION_CMD_COLOSSEUM_CARD, nullptr);
-  event = UnionOneself_CreateCommandEvent(&sys_, field_);
-  ASSERT_NE(event, nullptr);
-  seq = 0;
-  W()->command.step = 1;
-  UnionMain_RunCommand(event, &seq, GameEvent_GetData(event));
-  EXPECT_TRUE(UnionMain_RunCommand(event, &seq, GameEvent_GetData(event)));
-  EXPECT_EQ(W()->situ.activity, 9);
-  GameEvent_Free(event);
+  ASSERT_TRUE(RunUntil([&] { return W()->situ.step == 0; }, 10));
+  EXPECT_EQ(std::memcmp(&W()->situ.sentence, &chosen, sizeof chosen), 0);
+  EXPECT_EQ(W()->situ.counter, (u16)(counter + 1));
+  EXPECT_EQ(W()->commandParam, nullptr);
 }
 
 }  // namespace union_situ_test
