@@ -290,8 +290,6 @@ BOOL UnionEff_IsPlayerOnSpot(Field *) { return FALSE; }
 QZ_MACHDATA PROC_FUNCTIONS VOSKELTRADE_UNION_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 QZ_MACHDATA PROC_FUNCTIONS SPIN_TRADE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
-// Stands in for the colosseum's party command: it ends at once.
-BOOL UnionCommand_Colosseum(GameSystem *, UnionWork *, Field *, void *, GameEvent *, GameEvent **, u8 *) { return TRUE; }
 
 // Stand in for the room's figures and the colosseum's spots and counts:
 // no figure to clear, no spot stood on, and every machine's records, cards

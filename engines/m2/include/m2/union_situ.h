@@ -5,6 +5,9 @@
 #pragma once
 #include "base/qz_types.h"
 #include "m2/proc.h"
+#include "m2/colosseum_battle.h"
+#include "m2/vosk_list.h"
+#include "m2/vstatus.h"
 
 namespace QZ_NS {
 
@@ -112,6 +115,18 @@ struct UnionAppParam {
   u32 music;
 };
 
+// The colosseum's list-and-battle parameter: the party list with its link
+// timing and selection order, the status screen it may open, the battle's
+// setup and its player table; refused is set when the parties received
+// make no battle.
+struct UnionBattleListParam {
+  VoskListParam list;
+  VStatusParam status;
+  ColosseumBattleArgs setup;
+  BattlePlayers *players;
+  u32 refused;
+};
+
 // ---------------------------------------------------------------- the runner
 
 void UnionOneself_RunStep(UnionWork *work, Field *field);
@@ -158,9 +173,6 @@ BOOL UnionOneself_StepColosseumCardRun(UnionWork *work, UnionSituation *situ, Fi
 void UnionCommand_Set(UnionWork *work, u32 command, void *param);
 GameEvent *UnionCommand_CreateEvent(GameSystem *system, Field *field, UnionWork *work);
 BOOL UnionMain_RunCommand(GameEvent *event, int *seq, void *data);
-
-BOOL UnionCommand_Colosseum(GameSystem *system, UnionWork *work, Field *field, void *param, GameEvent *event,
-                            GameEvent **next, u8 *step);
 
 // The applications the commands start.
 extern PROC_FUNCTIONS VOSKELTRADE_UNION_PROC_FUNCTIONS;

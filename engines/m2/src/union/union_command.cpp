@@ -10,6 +10,8 @@
 #include "base/machine_mem.h"
 #include "host/asset.h"
 #include "m2/assert.h"
+#include "m2/battle_proc.h"
+#include "m2/colosseum.h"
 #include "m2/colosseum_battle.h"
 #include "m2/drawing.h"
 #include "m2/event_mapchange.h"
@@ -27,7 +29,12 @@
 #include "m2/union_app.h"
 #include "m2/union_main.h"
 #include "m2/union_msg.h"
+#include "m2/voskzuv.h"
+#include "m2/vsk.h"
+#include "m2/wifi_list.h"
 #include "m2/zone_data.h"
+
+#include <cstring>
 
 namespace QZ_NS {
 
@@ -45,6 +52,13 @@ enum : u32 {
   TIMING_TAG = 20,
   TIMING_APP_START = 9,
   TIMING_APP_READY = 10,
+  TIMING_PARTY_CHOSEN = 22,
+  OVL_PARTY_LIST = 165,
+  OVL_STATUS = 207,
+  MUSIC_SIDE_A = 1161,
+  MUSIC_SIDE_B = 1162,
+  RESULT_WON = 0,
+  RESULT_LOST = 1,
 };
 
 struct UnionCommandEventData {
@@ -61,6 +75,7 @@ static BOOL UnionCommand_WarpA(GameSystem *, UnionWork *, Field *, void *, GameE
 static BOOL UnionCommand_WarpB(GameSystem *, UnionWork *, Field *, void *, GameEvent *, GameEvent **, u8 *);
 static BOOL UnionCommand_WarpRoom(GameSystem *, UnionWork *, Field *, void *, GameEvent *, GameEvent **, u8 *);
 static BOOL Colosseum_CommandBattle(GameSystem *, UnionWork *, Field *, void *, GameEvent *, GameEvent **, u8 *);
+static BOOL UnionCommand_Colosseum(GameSystem *, UnionWork *, Field *, void *, GameEvent *, GameEvent **, u8 *);
 static BOOL Colosseum_CommandQmsSelect(GameSystem *, UnionWork *, Field *, void *, GameEvent *, GameEvent **, u8 *);
 
 #define WARP_A {UnionCommand_WarpA, 0, 0}
@@ -351,6 +366,159 @@ static BOOL UnionCommand_App(GameSystem *system, UnionWork *w, Field *field, voi
   case 18:
     *next = CallFieldMapEntranceInTransition(system, field, 0, 0, 1, 0, 0);
     *step = 19;
+    break;
+  default: return TRUE;
+  }
+  return FALSE;
+}
+
+// ---------------------------------------------------------------- the colosseum's list and battle
+
+static u32 OwnNetId() { return QJL_NetGetHandleNetId(NetHandle_GetOwn()); }
+
+// The own colosseum party in the order chosen: the bytes hold creature
+// index + 1, 0 ends the list.
+static void OrderParty(VoskParty *party, const u8 *order) {
+  VoskParty *all = VoskParty_Create(UNION_HEAP);
+  VoskParty_Copy(party, all);
+  VoskParty_Init(party);
+  for (u32 i = 0; i < VOSK_LIST_PARTY_MAX && order[i] != 0; i++) {
+    const u32 at = (u32)order[i] - 1;
+    if (at < VoskParty_GetVskCount(all)) VoskParty_AddVsk(party, VoskParty_GetVsk(all, at));
+  }
+  QJL_HeapFree(all);
+}
+
+// Met players refresh their date; an opponent becomes a friend record with
+// the battle's outcome.
+static void RecordOpponents(UnionWork *w, ColosseumWork *c, u32 result) {
+  WifiList *friends = GameData_GetWifiList(w->boot->gameData);
+  const u32 own = OwnNetId() % COLOSSEUM_MACHINES;
+  for (u32 id = 0; id < COLOSSEUM_MACHINES; id++) {
+    if (id == own || !QJL_NetIsNegotiated(id)) continue;
+    u32 slot = 0;
+    if (!WifiList_FindFriendByPlayerInfo(friends, (PlayerInfo *)c->members[id].bytes, &slot)) continue;
+    WifiList_SetFriendLastDateToNow(friends, slot);
+    if ((c->positions[id] & 1) == (c->positions[own] & 1)) continue;
+    if (result == RESULT_WON) WifiList_AddFriendRecord(friends, slot, 1, 0, 0);
+    else if (result == RESULT_LOST) WifiList_AddFriendRecord(friends, slot, 0, 1, 0);
+  }
+}
+
+static BOOL UnionCommand_Colosseum(GameSystem *system, UnionWork *w, Field *field, void *param, GameEvent *,
+                                   GameEvent **next, u8 *step) {
+  UnionBattleListParam *p = (UnionBattleListParam *)param;
+  ColosseumWork *c = w->colosseum;
+  void *own = NetHandle_GetOwn();
+  // Without its parameter or colosseum there is nothing to choose for.
+  if (!p || !c) {
+    if (*step < 14) *step = 14;
+  }
+  if (*step >= 3 && *step <= 6) NetSync_Update(&p->list);
+  switch (*step) {
+  case 0:
+    *next = CallFieldMapEntranceOutTransitionDefault(system, field, 0, 0);
+    *step = 1;
+    break;
+  case 1:
+    *next = CreateFieldCloseEvent(system, field);
+    *step = 2;
+    break;
+  case 2:
+    NetSync_Init(&p->list);
+    *step = 3;
+    break;
+  case 3:
+    GSYS_QueueProc(system, OVL_PARTY_LIST, &VOSKLIST_PROC_FUNCTIONS, &p->list);
+    *step = 4;
+    break;
+  case 4:
+    if (!FieldApp_ProcIdle(system)) break;
+    *step = p->list.result == VOSK_LIST_RESULT_STATUS ? 5 : 7;
+    break;
+  case 5: {
+    VStatusParam &st = p->status;
+    st.source = p->list.party;
+    st.trainer = p->list.bag;
+    st.gameData = w->boot->gameData;
+    st.sourceKind = VSTATUS_SOURCE_PARTY;
+    st.mode = 0;
+    st.count = (u8)VoskParty_GetVskCount(p->list.party);
+    st.index = (u8)p->list.position;
+    st.startPage = 0;
+    st.nationalDud = VoskZuv_IsNationalObtained(GameData_GetVoskzuv(w->boot->gameData));
+    GSYS_QueueProc(system, OVL_STATUS, &VSTATUS_PROC_FUNCTIONS, &st);
+    *step = 6;
+    break;
+  }
+  case 6:
+    if (!FieldApp_ProcIdle(system)) break;
+    p->list.position = p->status.index;
+    *step = 3;
+    break;
+  case 7:
+    NetSync_Exit();
+    *step = 8;
+    break;
+  case 8: {
+    if (QJL_NetErrCheck()) {
+      *step = 14;
+      break;
+    }
+    QJL_ASSERT(p->list.result == VOSK_LIST_RESULT_NONE && p->list.position == VOSK_LIST_POS_CONFIRM);
+    OrderParty(c->parties[OwnNetId() % COLOSSEUM_MACHINES], p->list.entryOrder);
+    Colosseum_ClearParties(c, TRUE);
+    NetHandle_SendTimingPair(own, TIMING_PARTY_CHOSEN, TIMING_TAG);
+    *step = 9;
+    break;
+  }
+  case 9:
+    if (QJL_NetErrCheck()) {
+      *step = 14;
+      break;
+    }
+    if (NetHandle_IsTimingPairRecv(own, TIMING_PARTY_CHOSEN, TIMING_TAG)) *step = 10;
+    break;
+  case 10:
+    if (Colosseum_SendParty(c->parties[OwnNetId() % COLOSSEUM_MACHINES])) *step = 11;
+    break;
+  case 11:
+    if (QJL_NetErrCheck()) *step = 14;
+    else if (Colosseum_AreAllPartiesReceived(c)) *step = 12;
+    break;
+  case 12: {
+    const u32 me = OwnNetId() % COLOSSEUM_MACHINES;
+    ColosseumBattleArgs &a = p->setup;
+    a.party = c->parties[me];
+    a.clientPos = c->positions[me];
+    a.regulation = w->regulation;
+    a.bgm = me == 0 || (c->positions[me] & 2) == (c->positions[0] & 2) ? MUSIC_SIDE_A : MUSIC_SIDE_B;
+    if (!p->players) p->players = (BattlePlayers *)QJL_HeapAlloc(UNION_HEAP, sizeof(BattlePlayers), TRUE);
+    std::memset(p->players, 0, sizeof *p->players);
+    a.players = p->players;
+    // Parties from the other machines that make no battle: none starts, and
+    // the colosseum goes back to the room.
+    if (!Colosseum_BuildBattlePlayers(c, system, p->players, UNION_HEAP)) {
+      std::fprintf(stderr, "qzport: the colosseum's parties make no battle; it is not started\n");
+      p->refused = 1;
+      *step = 14;
+      break;
+    }
+    *next = EventColosseumBattle_Create(system, field, w->situ.activity, &a);
+    *step = 13;
+    break;
+  }
+  case 13:
+    if (!GSYS_IsNetErrorPending(system) && !QJL_NetErrCheck()) RecordOpponents(w, c, p->players->result);
+    Colosseum_ClearPlayers(p->players);
+    return TRUE;
+  case 14:
+    *next = EventFieldOpen_CreateHeadless(system);
+    *step = 15;
+    break;
+  case 15:
+    *next = CallFieldMapEntranceInTransition(system, field, 0, 0, 1, 0, 0);
+    *step = 16;
     break;
   default: return TRUE;
   }

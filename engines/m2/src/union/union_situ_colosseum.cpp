@@ -595,10 +595,11 @@ static u32 ListMessage(u8 code) {
   }
 }
 
-static VoskListParam *BuildBattleList(UnionWork *w, ColosseumWork *c) {
+static UnionBattleListParam *BuildBattleList(UnionWork *w, ColosseumWork *c) {
   const u32 own = OwnId() % COLOSSEUM_MACHINES;
-  VoskListParam *p = (VoskListParam *)QJL_HeapAlloc(UNION_HEAP, sizeof(VoskListParam), TRUE);
-  std::memset(p, 0, sizeof *p);
+  UnionBattleListParam *bp = (UnionBattleListParam *)QJL_HeapAlloc(UNION_HEAP, sizeof(UnionBattleListParam), TRUE);
+  std::memset(bp, 0, sizeof *bp);
+  VoskListParam *p = &bp->list;
   VoskListParam_Setup(p, Data(w), LIST_MODE_COLOSSEUM, c->parties[own]);
   p->regulation = w->regulation;
   // The own side's other player first, then the opponents.
@@ -619,7 +620,7 @@ static VoskListParam *BuildBattleList(UnionWork *w, ColosseumWork *c) {
   p->showPartners = 1;
   p->showTimer = 0;
   p->battleMessage = 0;
-  return p;
+  return bp;
 }
 
 BOOL UnionOneself_StepBattleListRun(UnionWork *w, UnionSituation *s, Field *field, u8 *seq) {
@@ -648,10 +649,15 @@ BOOL UnionOneself_StepBattleListRun(UnionWork *w, UnionSituation *s, Field *fiel
     *seq = 4;
     break;
   default:
+  {
     if (UnionCommand_IsActive(w)) break;
-    if (w->commandParam) QJL_HeapFree(w->commandParam);
+    UnionBattleListParam *bp = (UnionBattleListParam *)w->commandParam;
+    const BOOL refused = bp && bp->refused;
+    if (bp && bp->players) QJL_HeapFree(bp->players);
+    if (bp) QJL_HeapFree(bp);
     w->commandParam = nullptr;
-    return UnionOneself_SetNextStep(w, STEP_STEP_OFF);
+    return UnionOneself_SetNextStep(w, refused ? STEP_END : STEP_STEP_OFF);
+  }
   }
   return FALSE;
 }
