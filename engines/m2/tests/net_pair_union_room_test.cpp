@@ -1,0 +1,149 @@
+// One side of a pair whose machines meet in the union room through its
+// situation machine, on the kit's field, over the host's wireless manager
+// and link: the child talks to the parent's figure and asks, the parent
+// is asked and says yes to a trainer card exchange, the cards cross (each
+// side checks the other's trainer in the card it got), both come back to
+// choosing, the child then offers nothing, and both leave the group and
+// the room. Run by tests/pair/run_pair.sh (case "union_room").
+#include <SDL.h>
+
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "beacon_search_rig.h"
+#include "net_pair_side.h"
+#include "printer_field_fixture.h"
+#include "real_radio.h"
+#include "m2/field_actor.h"
+#include "m2/field_player.h"
+#include "m2/game_comm_sys.h"
+#include "m2/game_data.h"
+#include "m2/key.h"
+#include "m2/net_layer.h"
+#include "m2/player_info.h"
+#include "m2/qjl_net.h"
+#include "m2/services.h"
+#include "m2/strbuf.h"
+#include "m2/trainer_card_sys.h"
+#include "m2/union_main.h"
+#include "m2/union_msg.h"
+#include "m2/union_situ.h"
+
+namespace net_pair_union_room_test {
+
+using namespace QZ_NS;
+using namespace m2pair;
+
+constexpr u32 kTrainerId[2] = {0x00055555, 0x00066666};
+constexpr int kWaitMs = 30000;
+
+class NetPairUnionRoom : public m2test::PrinterFieldTest {
+ protected:
+  void SetUp() override {
+    PrinterFieldTest::SetUp();
+    if (!*Role()) GTEST_SKIP() << "one side of a pair: run by the pair's script";
+    ASSERT_NO_FATAL_FAILURE(OpenWithPrinter({"a/0/0/2"}));
+    PlayerInfo *player = GetGameDataPlayerInfo(GSYS_GetGameData(&sys_));
+    const u16 name[] = {0x131, (u16)(IsParent() ? 0x132 : 0x133), QJL_StrBufGetTerminator()};
+    copyTrainerName(player, name);
+    setIDAsUInt(player, kTrainerId[IsParent() ? 0 : 1]);
+    m2test::StartBeaconSearchServices(&sys_);
+    MATH_InitRand32(&frame_.lc, IsParent() ? 1 : 2);
+    m2test::gRealRadio = true;
+    BringUpLink();
+    AwaitOtherSide(kWaitMs);
+    comm = GSYS_GetGameCommSystem(&sys_);
+  }
+  UnionWork *W() { return (UnionWork *)GameCommSys_GetWork(comm); }
+  // A frame as the game runs it: the layer, the radio and the
+  // communication, the field with the keys, then the room (or the union
+  // command's event while one is set).
+  void Frame(u32 keys = 0) {
+    NetDefine_Update();
+    SIM_WmStep();
+    QJL_NetErrUpdate();
+    GameCommSys_Main(comm);
+    Tick(keys);
+    if (UnionWork *w = W()) {
+      if (!event_) event_ = UnionOneself_CreateCommandEvent(&sys_, field_);
+      if (event_ && StepEvent(event_)) {
+        GameEvent_Free(event_);
+        event_ = nullptr;
+      }
+      if (!event_) UnionMain_Update(field_);
+      (void)w;
+    }
+    SDL_Delay(2);
+    frames_++;
+  }
+  template <class F> void Until(const char *what, F done, u32 frames, u32 keys = 0) {
+    // The keys pulse: pressed one frame in eight.
+    FramesUntil(what, [&] { Frame(frames_ % 8 == 0 ? keys : 0u); }, done, frames, kWaitMs);
+  }
+  bool At(u8 step) { return W()->situ.step == step && W()->situ.phase == UNION_PHASE_RUN; }
+  const UnionBeaconEntry *Other() {
+    for (const UnionBeaconEntry &e : W()->entries)
+      if ((UnionBeacon_GetFlags(&e.beacon) & UNION_FLAG_VALID) &&
+          UnionBeacon_GetTrainerId(&e.beacon) == kTrainerId[IsParent() ? 1 : 0])
+        return &e;
+    return nullptr;
+  }
+  void Room();
+  GameCommSys *comm = nullptr;
+  GameEvent *event_ = nullptr;
+  u32 frames_ = 0;
+};
+
+void NetPairUnionRoom::Room() {
+  UnionMain_Boot(&sys_);
+  Until("union room", [&] { return W() && At(0); }, 600);
+  Until("other side's figure", [&] { return Other() != nullptr; }, UNION_BEACON_LIFE);
+  if (!IsParent()) {
+    // The child stands before the parent's figure and talks to it.
+    const UnionBeaconEntry *e = Other();
+    s32 x, y, z;
+    FieldPlayer_GetGPosInFront(Field_GetPlayer(field_), &x, &y, &z);
+    ZoneNPC npc{};
+    npc.id = (u16)(e->index * 256 + 32);
+    npc.objCode = 3;
+    npc.areaWidth = npc.areaHeight = 0xFFFF;
+    ZoneNPC_SetGridPos(&npc, (u16)x, (u16)z, 0);
+    FieldActor *figure = CreateNewActorByEntityNoWKOBJCODE(Field_GetActorSystem(field_), &npc, field_->zoneId);
+    if (!figure) Fail("no figure");
+    Frame(KEY_A);
+    Until("the ask", [&] { return At(5); }, 10);
+    DeleteActor(figure);
+    Until("the main menu", [&] { return At(7) && W()->situ.seq == 3; }, 6000, KEY_A);
+    Say("asked and linked as the choosing side");
+    Until("the card exchange", [&] { return W()->situ.step == 13; }, 1200, KEY_A);
+  } else {
+    Until("being asked", [&] { return At(6); }, 6000);
+    Until("the offer", [&] { return At(9) && W()->situ.seq == 4; }, 6000, KEY_A);
+    Say("was asked and got the offer");
+    Until("the card exchange", [&] { return W()->situ.step == 13; }, 1200, KEY_A);
+  }
+  Until("the other's card", [&] { return W()->partnerCard && W()->situ.group.cardReceived == 1; }, 1200, KEY_A);
+  const TrainerCardData *card = (const TrainerCardData *)W()->partnerCard;
+  const u32 otherId = kTrainerId[IsParent() ? 1 : 0];
+  if (card->trainerId != (u16)otherId) Fail("the card's trainer is " + std::to_string(card->trainerId));
+  if (card->name[1] != (IsParent() ? 0x133 : 0x132)) Fail("the card's name differs");
+  Say("got the other's trainer card");
+  const u8 choosing = IsParent() ? 9 : 7;
+  Until("choosing again", [&] { return At(choosing); }, 2400, KEY_A);
+  Say("came back to choosing");
+  // The child offers nothing now (B in the menu); both leave the group.
+  Until("the leave", [&] { return W()->situ.step == 39; }, 3000, IsParent() ? (u32)KEY_A : (u32)KEY_B);
+  Until("walking about", [&] { return At(0); }, 3000, KEY_A);
+  Say("left the group and walks about");
+  GameCommSys_ExitReq(comm);
+  Until("end of the union room", [&] { return GameCommSys_BootCheck(comm) == 0; }, 600);
+  Say("ended the union room in order");
+  Done();
+}
+
+TEST_F(NetPairUnionRoom, DISABLED_Parent) { Room(); }
+TEST_F(NetPairUnionRoom, DISABLED_Child) { Room(); }
+
+} // namespace net_pair_union_room_test
