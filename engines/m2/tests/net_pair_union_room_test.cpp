@@ -3,11 +3,12 @@
 // and link: the child talks to the parent's figure and asks, the parent
 // is asked and says yes to a trainer card exchange, the cards cross (each
 // side checks the other's trainer in the card it got), both come back to
-// choosing, the child then offers nothing, and both leave the group and
-// the room. Run by tests/pair/run_pair.sh (case "union_room").
+// choosing, the child then offers a trade the parent (one creature only)
+// must answer no with message 40, and both leave the group and the room. Run by tests/pair/run_pair.sh (case "union_room").
 #include <SDL.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -30,6 +31,8 @@
 #include "m2/union_main.h"
 #include "m2/union_msg.h"
 #include "m2/union_situ.h"
+#include "m2/vsk.h"
+#include "m2/vsk_data.h"
 
 namespace net_pair_union_room_test {
 
@@ -44,7 +47,20 @@ class NetPairUnionRoom : public m2test::PrinterFieldTest {
   void SetUp() override {
     PrinterFieldTest::SetUp();
     if (!*Role()) GTEST_SKIP() << "one side of a pair: run by the pair's script";
+    for (const char *a : {"a/0/1/6", "a/0/1/7", "a/0/1/8", "a/0/2/1", "a/0/2/4", "a/3/0/2", "a/0/8/9", "a/0/9/0",
+                          "a/0/9/1", "a/0/9/2"})
+      if (!std::filesystem::exists(a)) UseKitArchive(a);
     ASSERT_NO_FATAL_FAILURE(OpenWithPrinter({"a/0/0/2"}));
+    QVL_PersonalInit(0);
+    // Two creatures on the child's side, one on the parent's: the parent
+    // can't take the trade it is offered.
+    VoskParty *party = GameData_GetParty(GSYS_GetGameData(&sys_));
+    VoskParty_Init(party);
+    for (u32 n = 0; n < (IsParent() ? 1u : 2u); n++) {
+      PartyVsk c;
+      VoskParty_CreateVsk(&c, 1, 10, 1, 0, 0x100 + n);
+      VoskParty_AddVsk(party, &c);
+    }
     PlayerInfo *player = GetGameDataPlayerInfo(GSYS_GetGameData(&sys_));
     const u16 name[] = {0x131, (u16)(IsParent() ? 0x132 : 0x133), QJL_StrBufGetTerminator()};
     copyTrainerName(player, name);
@@ -90,6 +106,12 @@ class NetPairUnionRoom : public m2test::PrinterFieldTest {
         return &e;
     return nullptr;
   }
+  std::string MessageText() {
+    std::string t;
+    if (W()->message)
+      for (u32 i = 0; i < QJL_StrBufGetCharCount(W()->message); i++) t += (char)QJL_StrBufGetStringPtr(W()->message)[i];
+    return t;
+  }
   void Room();
   GameCommSys *comm = nullptr;
   GameEvent *event_ = nullptr;
@@ -133,8 +155,23 @@ void NetPairUnionRoom::Room() {
   const u8 choosing = IsParent() ? 9 : 7;
   Until("choosing again", [&] { return At(choosing); }, 2400, KEY_A);
   Say("came back to choosing");
-  // The child offers nothing now (B in the menu); both leave the group.
-  Until("the leave", [&] { return W()->situ.step == 39; }, 3000, IsParent() ? (u32)KEY_A : (u32)KEY_B);
+  // The child offers a trade now (the menu's third line); the parent says
+  // yes but has one creature only: its answer is no, with message 40.
+  if (!IsParent()) {
+    Until("the menu again", [&] { return At(7) && W()->situ.seq == 3; }, 2400);
+    for (int i = 0; i < 20; i++) Frame();  // the menu's lines
+    for (u32 k : {(u32)KEY_DOWN, 0u, (u32)KEY_DOWN, 0u, (u32)KEY_A}) Frame(k);
+    Until("the offer sent", [&] { return W()->situ.step == 8; }, 60);
+    if (W()->situ.group.activity != UNION_ACT_TRADE) Fail("offered " + std::to_string(W()->situ.group.activity));
+    Until("the answer", [&] { return W()->situ.step == 39; }, 3000);
+    if (W()->situ.group.answer != 0) Fail("the trade was answered " + std::to_string(W()->situ.group.answer));
+    Say("offered a trade and was told no");
+  } else {
+    Until("the trade's offer", [&] { return At(9) && W()->situ.seq == 4; }, 3000, KEY_A);
+    Until("the answer", [&] { return W()->situ.step == 39; }, 600, KEY_A);
+    if (MessageText() != "U40") Fail("the answer shows " + MessageText());
+    Say("could not take the trade with one creature and said so");
+  }
   Until("walking about", [&] { return At(0); }, 3000, KEY_A);
   Say("left the group and walks about");
   GameCommSys_ExitReq(comm);

@@ -115,6 +115,8 @@ case "$what" in
   union_room)
     need "child asked and linked as the choosing side" "$clog"
     need "parent was asked and got the offer" "$plog"
+    need "child offered a trade and was told no" "$clog"
+    need "parent could not take the trade with one creature and said so" "$plog"
     for side in parent child; do
       log="$out/m2_pair_${what}_${side}.log"
       need "$side got the other's trainer card" "$log"
