@@ -24,6 +24,7 @@ case "$what" in
   union) suite=NetPairUnion ;;
   union_link) suite=NetPairUnionLink ;;
   union_room) suite=NetPairUnionRoom ;;
+  union_colosseum) suite=NetPairUnionColosseum ;;
   drawing) suite=NetPairDrawing ;;
   infrared) suite=NetPairInfrared ;;
   infrared_lost) suite=NetPairInfrared; lose=1; child_rc=137 ;;
@@ -122,6 +123,15 @@ case "$what" in
       need "$side got the other's trainer card" "$log"
       need "$side came back to choosing" "$log"
       need "$side left the group and walks about" "$log"
+      need "$side ended the union room in order" "$log"
+    done
+    ;;
+  union_colosseum)
+    need "child offered battle 4" "$clog"
+    need "parent was offered battle 4" "$plog"
+    for side in parent child; do
+      log="$out/m2_pair_${what}_${side}.log"
+      need "$side walks about the colosseum with the other's member record" "$log"
       need "$side ended the union room in order" "$log"
     done
     ;;
