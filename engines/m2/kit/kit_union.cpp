@@ -89,7 +89,7 @@ void UnionMsgTables(std::vector<Table> &t) {
 
 Bytes UnionMessageFile() {
   std::vector<std::vector<uint16_t>> texts;
-  for (int n = 0; n < 340; n++) texts.push_back(Chars("U" + std::to_string(n)));
+  for (int n = 0; n < 900; n++) texts.push_back(Chars("U" + std::to_string(n)));
   for (int n = 231; n <= 238; n++) texts[n] = Chars("Lang" + std::to_string(n - 230));
   return romfix::MessageFile({texts});
 }

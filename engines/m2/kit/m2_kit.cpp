@@ -205,6 +205,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   IrcTables(t);
   UnionMsgTables(t);
   UnionFigureTables(t);
+  UnionSituationTables(t);
   return t;
 }
 

@@ -145,6 +145,7 @@ std::vector<romfix::File> FieldShopArchives();                 // kit_field_shop
 Bytes ShopMessageFile();                                       // kit_field_shop.cpp
 void PartySelectTables(std::vector<Table> &t);                 // kit_field_party_select.cpp
 void UnionMsgTables(std::vector<Table> &t);                    // kit_union.cpp
+void UnionSituationTables(std::vector<Table> &t);              // kit_union_situation.cpp
 Bytes UnionMessageFile();
 void UnionFigureTables(std::vector<Table> &t);                  // kit_union_figures.cpp
 romfix::File UnionEffectArchive();                             // kit_union_figures.cpp: archive 88

@@ -122,6 +122,7 @@
 #include "m2/field_effect_cutin.h"
 #include "m2/fldeff_leaves.h"
 #include "m2/union_main.h"
+#include "m2/union_situ.h"
 #include "m2/colosseum.h"
 #include "m2/drawing.h"
 #include "pending_procs.h"
@@ -154,9 +155,6 @@ GameEvent *EventFestMissionStart_Create(GameSystem *system, void *) {
 GameEvent *EventFestMissionDisconnect_Create(GameSystem *, void *) { return nullptr; }
 GameEvent *EventFestMissionMenu_Create(GameSystem *, void *) { return nullptr; }
 GameEvent *EventPassPowerDepleted_Create(GameSystem *, void *) { return nullptr; }
-// Stand in for the union room's event provider hooks: no pending command.
-GameEvent *UnionOneself_CreateCommandEvent(GameSystem *, Field *) { return nullptr; }
-GameEvent *UnionOneself_ReturnFalse(GameSystem *, Field *) { return nullptr; }
 
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
 
@@ -249,10 +247,12 @@ u32 LocalVrdUtil_GetTime(GameData *) { return 0; }
 
 // ---------------------------------------------------------------- the union room's later parts
 
-// Stand in for the situation machine: the player stays where the room put him.
-void UnionOneself_CheckEntries(UnionWork *) {}
-void UnionOneself_RunStep(UnionWork *) {}
 // Stands in for the drawing board's screen: it ends at once.
 QZ_MACHDATA PROC_FUNCTIONS DRAWING_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+
+// Stand in for the trade and spin trade applications: they end at once.
+QZ_MACHDATA PROC_FUNCTIONS VOSKELTRADE_UNION_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+QZ_MACHDATA PROC_FUNCTIONS SPIN_TRADE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+
 
 } // namespace QZ_NS

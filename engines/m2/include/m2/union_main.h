@@ -412,7 +412,7 @@ UnionChatLine *UnionChat_AllocateLine(UnionChatLog *log);
 // ---------------------------------------------------------------- what the room asks of its later parts
 
 void UnionOneself_CheckEntries(UnionWork *work);
-void UnionOneself_RunStep(UnionWork *work);
+void UnionOneself_RunStep(UnionWork *work, Field *field);
 void UnionOneself_UpdateActors(UnionWork *work, GameData *gameData, Field *field);
 void UnionOneself_UpdateMarks(UnionWork *work, GameData *gameData, Field *field);
 BOOL UnionCommand_IsActive(UnionWork *work);

@@ -11,4 +11,8 @@ set(M2_UNION
   src/union/union_eff.cpp
   src/union/union_actor.cpp
   src/union/comm_entry_menu.cpp
+  src/union/union_situ.cpp
+  src/union/union_situ_activity.cpp
+  src/union/union_situ_colosseum.cpp
+  src/union/union_command.cpp
 )

@@ -185,11 +185,11 @@ void UnionMain_Update(Field *field) {
   if (GSYS_IsNetErrorPending(system) || GSYS_GetEventRunningFlag(system) || !UnionMain_IsFieldReady(w)) return;
   const u8 activity = w->situ.activity;
   if (activity >= 4 && activity <= 23) {
-    if (!UnionCommand_IsActive(w)) UnionOneself_RunStep(w);
+    if (!UnionCommand_IsActive(w)) UnionOneself_RunStep(w, field);
   } else if (activity <= 1) {
     if (UnionCommand_IsActive(w)) return;
     UnionOneself_CheckEntries(w);
-    UnionOneself_RunStep(w);
+    UnionOneself_RunStep(w, field);
     UnionOneself_UpdateActors(w, Data(w), field);
   }
 }

@@ -23,6 +23,8 @@ case "$what" in
   search) suite=NetPairSearch ;;
   union) suite=NetPairUnion ;;
   union_link) suite=NetPairUnionLink ;;
+  union_room) suite=NetPairUnionRoom ;;
+  union_colosseum) suite=NetPairUnionColosseum ;;
   drawing) suite=NetPairDrawing ;;
   infrared) suite=NetPairInfrared ;;
   infrared_lost) suite=NetPairInfrared; lose=1; child_rc=137 ;;
@@ -110,6 +112,28 @@ case "$what" in
       log="$out/m2_pair_${what}_${side}.log"
       need "$side runs the union room" "$log"
       need "$side found the other side within 450 frames" "$log"
+      need "$side ended the union room in order" "$log"
+    done
+    ;;
+  union_room)
+    need "child asked and linked as the choosing side" "$clog"
+    need "parent was asked and got the offer" "$plog"
+    need "child offered a trade and was told no" "$clog"
+    need "parent could not take the trade with one creature and said so" "$plog"
+    for side in parent child; do
+      log="$out/m2_pair_${what}_${side}.log"
+      need "$side got the other's trainer card" "$log"
+      need "$side came back to choosing" "$log"
+      need "$side left the group and walks about" "$log"
+      need "$side ended the union room in order" "$log"
+    done
+    ;;
+  union_colosseum)
+    need "child offered battle 4" "$clog"
+    need "parent was offered battle 4" "$plog"
+    for side in parent child; do
+      log="$out/m2_pair_${what}_${side}.log"
+      need "$side walks about the colosseum with the other's member record" "$log"
       need "$side ended the union room in order" "$log"
     done
     ;;
