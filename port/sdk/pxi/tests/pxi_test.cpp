@@ -145,7 +145,11 @@ struct GameLockServices {
     s.IrqUnlock = [] { sGameLock.unlock(); };
     PORT_InstallHostServices(s);
   }
-  ~GameLockServices() { PORT_InstallHostServices(saved); }
+  // Once the delivery thread is past its last unlock: it reads the record.
+  ~GameLockServices() {
+    EXPECT_TRUE(Drain());
+    PORT_InstallHostServices(saved);
+  }
 };
 
 // On the handheld these answers interrupt the game between its steps: one
