@@ -44,7 +44,7 @@ void Frame() {
   NetDefine_Update();
   QJL_NetErrUpdate();
   SIM_WmStep();
-  SDL_Delay(2);
+  FrameWait();
 }
 
 // Calls the step once a frame until it completes; how many calls it took.

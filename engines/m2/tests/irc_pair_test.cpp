@@ -107,7 +107,7 @@ class NetPairIrcMatch : public M2Test {
     SIM_WmStep();
     QJL_WipeMain();
     QJL_VBlankUpdate();
-    SDL_Delay(2);
+    FrameWait();
   }
   template <class F> void Until(const char *what, F done) {
     const auto start = std::chrono::steady_clock::now();

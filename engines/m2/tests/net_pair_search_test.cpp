@@ -70,7 +70,7 @@ class NetPairSearch : public m2test::KitFieldProcess {
     SIM_WmStep();
     QJL_NetErrUpdate();
     GSYS_Update(&sys_);
-    SDL_Delay(2);
+    FrameWait();
   }
   // Frames until `done`, at most `frames` of them (and kWaitMs); how many.
   template <class F> u32 Until(const char *what, F done, u32 frames = ~0u) {

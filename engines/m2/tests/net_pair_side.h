@@ -13,7 +13,11 @@
 #include <string>
 
 #include "frontend/sim_net.h"
+#include "host/host_services.h"
 #include "wm_harness.h"
+
+void PORT_GameLock(void);
+int PORT_GameLockDepth(void);
 
 namespace m2pair {
 
@@ -41,10 +45,19 @@ inline void Say(const std::string &what) {
   _exit(0);  // the host's threads run on; nothing is torn down under them
 }
 
+// This side's thread is its game thread: it holds the game lock, as the
+// program's start-up thread does, and gives it up only in its frame's wait,
+// where the wireless manager's answers run.
+inline void BecomeGameThread() {
+  if (PORT_GameLockDepth() == 0) PORT_GameLock();
+}
+inline void FrameWait() { PORT_Sleep(2); }
+
 // The host's link as this side's role has it; the parent says it listens.
 // The script gives each pair a port of its own: other programs on this
 // machine may hold the link's usual one.
 inline void BringUpLink() {
+  BecomeGameThread();
   if (const char *port = std::getenv("NET_PAIR_PORT")) SIM_Net_SetPortForTest((u16)std::atoi(port));
   if (!wmpeer::BringUp(IsParent(), "127.0.0.1", kMac[IsParent() ? 0 : 1])) Fail("the link does not start");
   SIM_Net_SetHexLog(0);
@@ -56,7 +69,7 @@ inline void AwaitOtherSide(int waitMs) {
   const auto start = std::chrono::steady_clock::now();
   while (SIM_Net_GetPlayerCount() < 2) {
     if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(waitMs)) Fail("no other side");
-    SDL_Delay(2);
+    FrameWait();
   }
 }
 

@@ -130,7 +130,7 @@ class NetPair : public M2Test {
     NetDefine_Update();
     QJL_NetErrUpdate();
     SIM_WmStep();
-    SDL_Delay(2);
+    FrameWait();
   }
   // Frames until `done`; a side that waits longer than kWaitMs fails.
   template <class F> static void Until(const char *what, F done, int ms = kWaitMs) {

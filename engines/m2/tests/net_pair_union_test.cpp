@@ -65,7 +65,7 @@ class NetPairUnion : public m2test::GameSystemTest {
     SIM_WmStep();
     QJL_NetErrUpdate();
     GameCommSys_Main(comm);
-    SDL_Delay(2);
+    FrameWait();
   }
   template <class F> u32 Until(const char *what, F done, u32 frames = ~0u) {
     return FramesUntil(what, [this] { Frame(); }, done, frames, kWaitMs);

@@ -1,5 +1,7 @@
 #include "core/services.h"
 
+#include "core/threads.h"
+
 // The bodies, under their host-side names.
 void Host_PORT_ResetSystem(int parameter, const char *from);
 void Host_PORT_Sleep(u32 ms);
@@ -34,6 +36,14 @@ void PORT_FillCoreServices(HostServices &s) {
   s.SendMessage = Host_PORT_SendMessage;
   s.CreateThread = Host_PORT_CreateThread;
   s.WakeupThreadDirect = Host_PORT_WakeupThreadDirect;
+  s.IrqLock = PORT_GameLock;
+  s.IrqUnlock = PORT_GameUnlock;
+  s.GameRelease = ReleaseAll;
+  // A step taken without the lock takes nothing back: on a pool thread a
+  // take of no holds would still wait for its turn.
+  s.GameReacquire = [](int depth) {
+    if (depth > 0) Reacquire(depth);
+  };
   s.SoundHeap = Host_PORT_SoundHeap;
   s.ConfigSave = Host_SIM_Config_SaveConfigFile;
   s.ConfigDefaults = Host_SIM_Config_LoadDefaults;

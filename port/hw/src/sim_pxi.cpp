@@ -94,6 +94,10 @@ static bool HoldWmWord(const SIM_PxiMessage *m) {
   return true;
 }
 
+// The wireless library's answers change the game side's own state, as the
+// interrupts they are on the handheld.
+static bool AnswersAsInterrupt(u32 tag) { return tag == PXI_FIFO_TAG_WM || tag == PXI_FIFO_TAG_WVR; }
+
 static void ServeOnSecondSide(const SIM_PxiMessage *m) {
   switch (m->tag) {
   case PXI_FIFO_TAG_WM:
@@ -392,7 +396,15 @@ void SIM_procPXI(void) {
 
 void SIM_procPXI7to9(void) {
   while (SIM_PxiMessage *m = (SIM_PxiMessage *)SIM_queue_read(pxi7to9QueuePtr)) {
-    if (PXIFifoCallback cb = PXI_WIN_GetCallback(m->tag)) cb(m->tag, m->data, (int)m->err);
+    if (AnswersAsInterrupt(m->tag)) {
+      // Looked up under the lock too: once the game side has taken its
+      // callback away, none of it runs.
+      PORT_IrqLock();
+      if (PXIFifoCallback cb = PXI_WIN_GetCallback(m->tag)) cb(m->tag, m->data, (int)m->err);
+      PORT_IrqUnlock();
+    } else if (PXIFifoCallback cb = PXI_WIN_GetCallback(m->tag)) {
+      cb(m->tag, m->data, (int)m->err);
+    }
     std::free(m);
   }
 }

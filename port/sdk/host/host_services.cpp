@@ -64,6 +64,10 @@ OS_Thread *PORT_CreateThread(OS_Thread *thread, void (*func)(void *), void *arg,
   return HOST(CreateThread)(thread, func, arg, stack, stackSize, prio);
 }
 void PORT_WakeupThreadDirect(OS_Thread *thread) { HOST(WakeupThreadDirect)(thread); }
+void PORT_IrqLock(void) { HOST(IrqLock)(); }
+void PORT_IrqUnlock(void) { HOST(IrqUnlock)(); }
+int PORT_GameRelease(void) { return HOST(GameRelease)(); }
+void PORT_GameReacquire(int depth) { HOST(GameReacquire)(depth); }
 void PORT_SignalStackThread(void) { HOST(SignalStackThread)(); }
 void PORT_SoundHeap(u8 **base, u32 *size) { HOST(SoundHeap)(base, size); }
 

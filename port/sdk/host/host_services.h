@@ -28,6 +28,19 @@ OS_Thread *PORT_CreateThread(OS_Thread *thread, void (*func)(void *), void *arg,
                              u32 prio);
 void PORT_WakeupThreadDirect(OS_Thread *thread);
 
+// The wireless library's answers are interrupts on the handheld: they run
+// between the game's steps, never during one. The link's delivery thread
+// takes the game lock around each, so that one runs only where every game
+// thread has given the lock up (its frame wait, its sleeps and blocking
+// waits). Recursive on the thread that holds it.
+void PORT_IrqLock(void);
+void PORT_IrqUnlock(void);
+// A host step that waits for those answers on a game thread gives up the
+// thread's holds of the game lock meanwhile (the former depth), and takes
+// them back after; 0 gives back nothing.
+int PORT_GameRelease(void);
+void PORT_GameReacquire(int depth);
+
 // The heap checker's hooks around the middleware's expanded heaps.
 // -1 until first read, then 0 (off), 1 (the heap in use is walked before each
 // operation) or 2 (every registered heap is).
@@ -289,6 +302,10 @@ struct HostServices {
   OS_Thread *(*CreateThread)(OS_Thread *thread, void (*func)(void *), void *arg, void *stack, u32 stackSize,
                              u32 prio);
   void (*WakeupThreadDirect)(OS_Thread *thread);
+  void (*IrqLock)(void);
+  void (*IrqUnlock)(void);
+  int (*GameRelease)(void);
+  void (*GameReacquire)(int depth);
   void (*SignalStackThread)(void);
   void (*SoundHeap)(u8 **base, u32 *size);
   // The heap checker.

@@ -1,7 +1,8 @@
 // The wireless manager, game side. Every call that needs the radio writes a
 // request into a command buffer and sends its address on link tag 10; the
 // radio side (sim7/wmsp.h) answers through the one result buffer, and the
-// callbacks run on "PXI7to9". Shared records are byte layouts: they are read
+// callbacks run on "PXI7to9", under the game lock, as the interrupts they
+// are on the handheld. Shared records are byte layouts: they are read
 // and written through wm_get/wm_set at their fixed offsets.
 #pragma once
 #include <cstddef>

@@ -43,6 +43,11 @@ HostServices TestHostServices(void) {
     return thread;
   };
   s.WakeupThreadDirect = [](OS_Thread *thread) { OS_WakeupThreadDirect(thread); };
+  // No game lock: the link's answers run as they come.
+  s.IrqLock = [] {};
+  s.IrqUnlock = [] {};
+  s.GameRelease = [] { return 0; };
+  s.GameReacquire = [](int) {};
   s.SoundHeap = [](u8 **base, u32 *size) {
     *base = nullptr;
     *size = 0;

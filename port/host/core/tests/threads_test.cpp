@@ -9,6 +9,7 @@
 
 #include "os/os_irq.h"
 #include "core/threads.h"
+#include "host/host_services.h"
 #include "testsupport/capture.h"
 #include "testsupport/wait.h"
 
@@ -209,6 +210,45 @@ TEST(Irq, VBlankAndHBlankHandlersRunUnderTheGameLock) {
   gDepthAfter = 0;
   installed();
   EXPECT_EQ(gDepthAfter.load(), 0) << "a reset forgets the game's handlers";
+}
+
+// The link's wireless answers take the game lock through the host's record:
+// on another thread one waits while this game thread runs game code, and
+// runs in its sleep.
+TEST(Irq, TheLinksAnswersWaitUntilTheGameThreadGivesUpTheLock) {
+  PORT_GameLock();
+  static std::atomic<int> ran, depthIn;
+  ran = depthIn = 0;
+  SDL_Thread *link = SDL_CreateThread(
+      [](void *) {
+        PORT_IrqLock();
+        depthIn = PORT_GameLockDepth();
+        ran = 1;
+        PORT_IrqUnlock();
+        return 0;
+      },
+      "link", nullptr);
+  ASSERT_NE(link, nullptr);
+  SDL_Delay(20);
+  EXPECT_EQ(ran.load(), 0) << "an answer ran in the middle of game code";
+  EXPECT_TRUE(WaitUntil([] {
+    PORT_Sleep(1);
+    return ran.load() == 1;
+  }));
+  SDL_WaitThread(link, nullptr);
+  EXPECT_EQ(depthIn.load(), 1);
+  EXPECT_EQ(PORT_GameLockDepth(), 1);
+  // A host step gives up every hold and takes them back; none taken, none
+  // given back.
+  PORT_GameLock();
+  const int depth = PORT_GameRelease();
+  EXPECT_EQ(depth, 2);
+  EXPECT_EQ(PORT_GameLockDepth(), 0);
+  PORT_GameReacquire(0);
+  EXPECT_EQ(PORT_GameLockDepth(), 0);
+  PORT_GameReacquire(depth);
+  EXPECT_EQ(PORT_GameLockDepth(), 2);
+  ReleaseAll();
 }
 
 } // namespace

@@ -46,7 +46,9 @@ void SIM_PostPxi7to9Thread(void);
 // Bodies of the host threads "PXI" and "PXI7to9" (SIM_CreateHostThread).
 int SIM_procPxiThread(void *data);
 int SIM_procPxi7to9Thread(void *data);
-// Empty each ring once, serving every message.
+// Empty each ring once, serving every message. The wireless tags' callbacks
+// (10 and 15) run under the game lock (PORT_IrqLock): only where no game
+// thread runs game code.
 void SIM_procPXI(void);
 void SIM_procPXI7to9(void);
 // A reset's quiesce step: waits up to 500 ms for the link to go idle, then

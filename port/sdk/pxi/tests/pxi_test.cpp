@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/host_services.h"
 #include "os/os_irq.h"
 #include "os/os_thread.h"
 #include "pxi/pxi.h"
@@ -124,6 +125,60 @@ TEST_F(Pxi, TheSecondSideServesItsOwnTags) {
   ASSERT_EQ(sGot.size(), 1u);
   EXPECT_EQ(sGot[0].data, 42u);
   EXPECT_EQ(sGot[0].on, SDL_GetThreadID(sPxiThread));
+}
+
+// A stand-in for the game lock: the test holds it while it plays game code
+// running, as a game thread does between its frame waits.
+std::recursive_mutex sGameLock;
+std::atomic<bool> sInGame;
+std::atomic<int> sRanInGame;
+void Answer(PXIFifoTag tag, u64 data, int err) {
+  if (sInGame) sRanInGame++;
+  Record(tag, data, err);
+}
+
+struct GameLockServices {
+  HostServices saved = PORT_HostServices();
+  GameLockServices() {
+    HostServices s = saved;
+    s.IrqLock = [] { sGameLock.lock(); };
+    s.IrqUnlock = [] { sGameLock.unlock(); };
+    PORT_InstallHostServices(s);
+  }
+  // Once the delivery thread is past its last unlock: it reads the record.
+  ~GameLockServices() {
+    EXPECT_TRUE(Drain());
+    PORT_InstallHostServices(saved);
+  }
+};
+
+// On the handheld these answers interrupt the game between its steps: one
+// must never run in the middle of game code on another thread.
+TEST_F(Pxi, WirelessAnswersRunOnlyWhereTheGameGivesUpItsLock) {
+  GameLockServices services;
+  sRanInGame = 0;
+  int sent = 0;
+  for (PXIFifoTag tag : {PXI_FIFO_TAG_WM, PXI_FIFO_TAG_WVR}) {
+    SCOPED_TRACE(tag);
+    PXI_SetFifoRecvCallback(tag, Answer);
+    for (int frame = 0; frame < 3; frame++) {
+      sGameLock.lock();
+      sInGame = true;
+      ASSERT_EQ(PXI_SendWordByFifo7(tag, (u64)sent, 0), 0);
+      SDL_Delay(20);  // game code runs on: the answer waits for it
+      EXPECT_EQ(sCount, sent);
+      sInGame = false;
+      sGameLock.unlock();
+      sent++;
+      ASSERT_TRUE(WaitFor(sent));  // the frame's wait: the answer runs
+    }
+  }
+  EXPECT_EQ(sRanInGame, 0);
+  std::lock_guard<std::mutex> g(sLock);
+  for (int i = 0; i < sent; i++) {
+    EXPECT_EQ(sGot[i].data, (u64)i);
+    EXPECT_EQ(sGot[i].on, SDL_GetThreadID(sPxi7to9Thread));
+  }
 }
 
 std::atomic<bool> sHold;

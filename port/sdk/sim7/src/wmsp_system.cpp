@@ -14,6 +14,7 @@
 #include "os/os_tick.h"
 #include "pxi/pxi.h"
 #include "frontend/sim_net.h"
+#include "host/host_services.h"
 #include "hw/sim_pxi.h"
 #include "sim7/wmsp.h"
 #include "wmsp_private.h"
@@ -300,6 +301,9 @@ void WMSP_IndicateSendBeacon(void) {
 
 void SIM_WmStep(void) {
   if (!SIM_PxiWmHoldOn()) return;  // the first call only starts holding
+  // The answers waited for below run under the game lock: a caller that
+  // holds it gives it up for the step.
+  const int depth = PORT_GameRelease();
   SIM_PxiDrain();
   u64 data[SIM_PXI_WM_HOLD];
   u32 err[SIM_PXI_WM_HOLD];
@@ -311,6 +315,7 @@ void SIM_WmStep(void) {
   while ((__atomic_load_n(&SIM_wmRequestsPending, __ATOMIC_ACQUIRE) > 0 || SIM_PxiPendingToGame() > 0) &&
          SDL_GetTicks64() - start < STEP_WAIT_MS)
     SDL_Delay(0);
+  PORT_GameReacquire(depth);
 }
 
 void WM_sp_init(WMSP_InitParam *param, const WMSP_Config *config) {

@@ -41,7 +41,8 @@ void WMSP_IndicateSendBeacon(void);
 u8 *WMSP_GetBuffer4Callback2Wm9(void);
 void WMSP_ReturnResult2Wm9(void *record);
 // The per-frame step under the bench clock: every request made during the
-// frame is answered before it returns.
+// frame is answered before it returns. A caller holding the game lock gives
+// it up for the step, since those answers run under it.
 void SIM_WmStep(void);
 
 void *WMSP_GetSystemWork(void);
