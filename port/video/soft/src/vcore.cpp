@@ -24,6 +24,19 @@ void to_rgba(const u32 *src, u8 *dst) {
   }
 }
 
+// The work state less the planes a native frame writes whole before it
+// reads them: both pictures and both screens always, the 3D planes when it
+// draws the 3D (the frame clears them itself when it draws none). Almost
+// 1.6 MiB a frame that would be cleared only to be written again.
+void reset_work_native(vcore *c) {
+  u8 *const from = reinterpret_cast<u8 *>(&c->views);
+  memset(from, 0, (size_t)(reinterpret_cast<u8 *>(&c->pic) - from));
+  u8 *const mid = reinterpret_cast<u8 *>(&c->plot);
+  memset(mid, 0, (size_t)(reinterpret_cast<u8 *>(&c->screen) - mid));
+  reset_order(c);
+  c->plot = vc_3d_plot;
+}
+
 } // namespace
 
 extern "C" {
@@ -80,12 +93,14 @@ int vcore_geometry(vcore *c) {
 }
 
 void vcore_render(vcore *c) {
-  vc_reset_work(c);
   c->kept2d = 0;
-  if (vc_p21_active(c))
+  if (vc_p21_active(c)) {
+    vc_reset_work(c);
     vc_render_frame_n(c);
-  else
+  } else {
+    reset_work_native(c);
     vc_render_frame(c);
+  }
 }
 
 void vcore_render_again(vcore *c) {

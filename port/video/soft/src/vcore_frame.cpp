@@ -51,8 +51,18 @@ void place_screens(vcore *c) {
   memcpy(c->screen[top ? 1 : 0], c->pic[1], sizeof c->screen[0]);
 }
 
+// A native frame's work state comes without its 3D planes cleared: a frame
+// that draws the 3D clears them before its raster, one that draws none
+// here.
+void no_3d(vcore *c) { memset(&c->f3, 0, sizeof c->f3); }
+
+void frame_3d(vcore *c) {
+  vc_3d_frame(c);
+  if (!c->swapSeen) no_3d(c);
+}
+
 void *job_3d(void *p) {
-  vc_3d_frame(((Job *)p)->c);
+  frame_3d(((Job *)p)->c);
   return nullptr;
 }
 void *job_3d_n(void *p) {
@@ -117,6 +127,7 @@ bool frame_2d_pool(vcore *c) {
   // the 3D that spreads worst, and the 2D is done before the 3D even when
   // it starts after it.
   const bool any = geometry_stream(c);
+  if (!any) no_3d(c);
   const bool s2 = vcore_task_start(&t2, job_2d_lines, &j2);
   if (!s2) job_2d_lines(&j2);
   // Engine A's lines ride on the post pass's strips, each after its rows.
@@ -208,7 +219,7 @@ void vc_render_frame(vcore *c) {
     return;
   }
   const bool s3 = vc_threads && vcore_task_start(&t3, job_3d, &j3);
-  if (!s3) vc_3d_frame(c);
+  if (!s3) frame_3d(c);
   const bool sb = vc_threads && !cap && !c->picB && vcore_task_start(&tb, job_2d, &jb);
   if (s3 && bg0_3d(c)) {
     {

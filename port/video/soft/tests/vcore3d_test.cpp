@@ -94,23 +94,40 @@ TEST(Vcore3dGeometry, StacksAndMatrices) {
   EXPECT_EQ(r[0], -1) << "the shift rounds toward minus infinity";
 }
 
-// The drawing order: by bottom row, then top row, keeping the list's order
-// among ties, over lengths around the sort's 16-wide runs and a full list.
+// The drawing order: by bottom row, then top row (a negative top, as an
+// unsigned word, after every other), keeping the list's order among ties,
+// over lengths around the sort's 16-wide runs and a full list, and rows
+// close together or spread far apart.
 TEST(Vcore3dGeometry, SortByRowsIsStable) {
   static VC_Poly polys[VC_MAX_POLYGONS];
+  struct Rows {
+    s32 top0, tops, bottom0, bottoms;
+  };
+  const Rows kRows[] = {
+      {0, 5, -1, 7},           // a few rows, many ties
+      {-3, 8, -2, 6},          // tops above the screen
+      {-700, 1400, -1, 3},     // tops too far apart for counting
+      {0, 3, -40000, 80000},   // bottoms too far apart
+      {-0x40000000, 3, 0, 2},  // tops far from the others
+  };
   u32 seed = 12345;
   const auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
-  for (u32 n : {0u, 1u, 15u, 16u, 17u, 33u, 100u, (u32)VC_MAX_POLYGONS}) {
-    for (u32 i = 0; i < n; i++) polys[i].top = (s32)(next() % 5), polys[i].bottom = (s32)(next() % 7) - 1;
-    std::vector<u16> idx(n), want(n);
-    for (u32 i = 0; i < n; i++) idx[i] = (u16)(n - 1 - i);
-    want = idx;
-    std::stable_sort(want.begin(), want.end(), [](u16 a, u16 b) {
-      return std::pair(polys[a].bottom, polys[a].top) < std::pair(polys[b].bottom, polys[b].top);
-    });
-    sort_by_y(polys, idx.data(), n);
-    EXPECT_EQ(idx, want) << n << " polygons";
-  }
+  for (const Rows &r : kRows)
+    for (u32 n : {0u, 1u, 15u, 16u, 17u, 33u, 100u, (u32)VC_MAX_POLYGONS}) {
+      for (u32 i = 0; i < n; i++) {
+        polys[i].top = r.top0 + (s32)((next() << 15 | next()) % (u32)r.tops);
+        polys[i].bottom = r.bottom0 + (s32)((next() << 15 | next()) % (u32)r.bottoms);
+      }
+      if (n > 1 && r.top0 == -0x40000000) polys[n / 2].top = 5;
+      std::vector<u16> idx(n), want(n);
+      for (u32 i = 0; i < n; i++) idx[i] = (u16)(n - 1 - i);
+      want = idx;
+      std::stable_sort(want.begin(), want.end(), [](u16 a, u16 b) {
+        return std::pair(polys[a].bottom, (u32)polys[a].top) < std::pair(polys[b].bottom, (u32)polys[b].top);
+      });
+      sort_by_y(polys, idx.data(), n);
+      EXPECT_EQ(idx, want) << n << " polygons, tops from " << r.top0 << ", bottoms from " << r.bottom0;
+    }
 }
 
 TEST(Vcore3dGeometry, Lighting) {
@@ -901,6 +918,38 @@ TEST(Vcore3dFrame, DriverRules) {
   EXPECT_EQ(c->kept2d, 0);
   EXPECT_EQ(std::vector<u32>(c->screen[0], c->screen[0] + VC_PIXELS), pic);
   c->picB = nullptr;
+}
+
+// A frame without a swap after one with it: no 3D left over from the one
+// before, on every path (bands or not, threads or not, capture on or off),
+// the screens those of a fresh context.
+TEST(Vcore3dFrame, NoSwapAfterADrawnFrameShowsNoThreeD) {
+  struct Path {
+    int threads, bands;
+    bool capture;
+  };
+  for (const Path &p : {Path{1, 8, false}, Path{1, 1, false}, Path{0, 1, false}, Path{1, 8, true}}) {
+    vc_threads = p.threads;
+    vc_bands = p.bands;
+    Ctx fresh = make(), c = make();
+    full_load(fresh.get(), 64, 4);
+    full_load(c.get(), 64, 4);
+    vcore_render(c.get());
+    ASSERT_EQ(c->gx[c->gxCount - 2] & 0xFF, 0x50u);
+    std::vector<u32> words(c->gx, c->gx + c->gxCount - 2);  // without the swap
+    for (vcore *v : {fresh.get(), c.get()}) {
+      set_words(v, words);
+      if (p.capture) w32(v->io, 0x64, 0x80000000u | 3u << 20);
+      vcore_render(v);
+    }
+    const std::string at = std::to_string(p.threads) + " threads, " + std::to_string(p.bands) + " bands, capture " +
+                           std::to_string(p.capture);
+    EXPECT_TRUE(std::vector<u32>(c->f3.out, c->f3.out + VC_PIXELS) == std::vector<u32>(VC_PIXELS, 0)) << at;
+    EXPECT_EQ(screens_hash(c.get()), screens_hash(fresh.get())) << at;
+    EXPECT_EQ(memcmp(c->vram, fresh->vram, VC_VRAM_SIZE), 0) << at << ": the captured picture";
+  }
+  vc_threads = 1;
+  vc_bands = 4;
 }
 
 TEST(Vcore3dFrame, PicturesOfThreeDScenes) {
