@@ -112,19 +112,44 @@ void lines_of(vcore *c, int mode, int a, int b) {
     }
 }
 
+// The polygons of the strip [a, b) in drawing order. Each strip sets up
+// the span polygons of its own polygons: one shared between strips costs
+// more in cache lines moving between processors than setting it up again
+// from the vertices. Those lines were written by the geometry's parts on
+// other processors: they are fetched a few polygons ahead of their use.
+void raster_strip(vcore *c, const vc_pool *p, int a, int b) {
+  u16 mine[VC_MAX_POLYGONS];
+  u32 m = 0;
+  const u32 n = c->polygonCount < VC_MAX_POLYGONS ? c->polygonCount : VC_MAX_POLYGONS;
+  for (u32 i = 0; i < n; i++) {
+    const u16 k = c->order[i];
+    if (k < n && p->last[k] >= a && p->first[k] < b) mine[m++] = k;
+  }
+  constexpr u32 kPolyAhead = 8, kVertexAhead = 4;
+  for (u32 j = 0; j < m; j++) {
+    if (j + kPolyAhead < m) {
+      const char *q = reinterpret_cast<const char *>(&c->polygons[mine[j + kPolyAhead]]);
+      __builtin_prefetch(q);
+      __builtin_prefetch(q + sizeof(VC_Poly) - 1);
+    }
+    if (j + kVertexAhead < m) {
+      const VC_Poly &q = c->polygons[mine[j + kVertexAhead]];
+      for (int v = 0; v < q.count && v < 10; v++) {
+        const char *w = reinterpret_cast<const char *>(&c->vertices[q.vtx[v] % VC_MAX_VERTICES]);
+        __builtin_prefetch(w);
+        __builtin_prefetch(w + sizeof(VC_Vertex) - 1);
+      }
+    }
+    vc_raster_band(c, &c->polygons[mine[j]], a, b);
+  }
+}
+
 void run_strip(vc_pool *p, int a, int b) {
   vcore *c = p->c;
   switch (p->kind) {
   case 0:
     if (p->pass) vc_3d_clear_rows(c, a, b);
-    for (u32 i = 0; i < c->polygonCount; i++) {
-      const u16 k = c->order[i];
-      if (k >= c->polygonCount) continue;
-      // Each strip sets up the span polygons of its own polygons: one shared
-      // between strips costs more in cache lines moving between processors
-      // than setting it up again from the vertices.
-      if (p->last[k] >= a && p->first[k] < b) vc_raster_band(c, &c->polygons[k], a, b);
-    }
+    raster_strip(c, p, a, b);
     break;
   case 1: vc_n_raster_rows(c, a, b); break;
   case 2: vc_n_picture_rows(c, (int)p->screen, a, b); break;
