@@ -24,13 +24,19 @@ void to_rgba(const u32 *src, u8 *dst) {
   }
 }
 
-// The work state less the planes a native frame writes whole before it
-// reads them: both pictures and both screens always, the 3D planes when it
-// draws the 3D (the frame clears them itself when it draws none). Almost
-// 1.6 MiB a frame that would be cleared only to be written again.
+// The work state less what a native frame writes before it reads it: both
+// pictures and both screens always, the 3D planes when it draws the 3D
+// (the frame clears them itself when it draws none), and the vertex and
+// polygon lists, which are read only below their counts and whose every
+// entry is written whole before it is counted. About 1.9 MiB a frame that
+// would be cleared only to be written again.
 void reset_work_native(vcore *c) {
-  u8 *const from = reinterpret_cast<u8 *>(&c->views);
-  memset(from, 0, (size_t)(reinterpret_cast<u8 *>(&c->pic) - from));
+  const auto clear = [](void *from, const void *to) {
+    memset(from, 0, (size_t)(reinterpret_cast<const u8 *>(to) - reinterpret_cast<u8 *>(from)));
+  };
+  clear(&c->views, c->vertices);
+  clear(&c->vertexCount, c->polygons);
+  clear(&c->polygonCount, c->pic);
   u8 *const mid = reinterpret_cast<u8 *>(&c->plot);
   memset(mid, 0, (size_t)(reinterpret_cast<u8 *>(&c->screen) - mid));
   reset_order(c);

@@ -920,34 +920,43 @@ TEST(Vcore3dFrame, DriverRules) {
   c->picB = nullptr;
 }
 
-// A frame without a swap after one with it: no 3D left over from the one
-// before, on every path (bands or not, threads or not, capture on or off),
-// the screens those of a fresh context.
-TEST(Vcore3dFrame, NoSwapAfterADrawnFrameShowsNoThreeD) {
+// A frame after a larger one, and one without a swap after one with it:
+// nothing left over from the frame before (3D, lists or capture), on every
+// path (bands or not, threads or not, capture on or off), the screens and
+// the 3D layer those of a fresh context.
+TEST(Vcore3dFrame, AFrameDrawsTheSameAfterAnyOther) {
   struct Path {
     int threads, bands;
     bool capture;
   };
-  for (const Path &p : {Path{1, 8, false}, Path{1, 1, false}, Path{0, 1, false}, Path{1, 8, true}}) {
-    vc_threads = p.threads;
-    vc_bands = p.bands;
-    Ctx fresh = make(), c = make();
-    full_load(fresh.get(), 64, 4);
-    full_load(c.get(), 64, 4);
-    vcore_render(c.get());
-    ASSERT_EQ(c->gx[c->gxCount - 2] & 0xFF, 0x50u);
-    std::vector<u32> words(c->gx, c->gx + c->gxCount - 2);  // without the swap
-    for (vcore *v : {fresh.get(), c.get()}) {
-      set_words(v, words);
-      if (p.capture) w32(v->io, 0x64, 0x80000000u | 3u << 20);
-      vcore_render(v);
+  for (const Path &p : {Path{1, 8, false}, Path{1, 1, false}, Path{0, 1, false}, Path{1, 8, true}})
+    for (bool swap : {true, false}) {
+      vc_threads = p.threads;
+      vc_bands = p.bands;
+      Ctx fresh = make(), c = make();
+      full_load(c.get(), 2048, 1);
+      vcore_render(c.get());
+      full_load(fresh.get(), 64, 4);
+      std::vector<u32> words(fresh->gx, fresh->gx + fresh->gxCount);
+      ASSERT_EQ(words[words.size() - 2] & 0xFF, 0x50u);
+      if (!swap) words.resize(words.size() - 2);
+      for (vcore *v : {fresh.get(), c.get()}) {
+        full_load(v, 64, 4);
+        set_words(v, words);
+        if (p.capture) w32(v->io, 0x64, 0x80000000u | 3u << 20);
+        vcore_render(v);
+      }
+      const std::string at = std::to_string(p.threads) + " threads, " + std::to_string(p.bands) + " bands, capture " +
+                             std::to_string(p.capture) + ", swap " + std::to_string(swap);
+      EXPECT_TRUE(std::vector<u32>(c->f3.out, c->f3.out + VC_PIXELS) ==
+                  std::vector<u32>(fresh->f3.out, fresh->f3.out + VC_PIXELS))
+          << at;
+      EXPECT_EQ(screens_hash(c.get()), screens_hash(fresh.get())) << at;
+      EXPECT_EQ(memcmp(c->vram, fresh->vram, VC_VRAM_SIZE), 0) << at << ": the captured picture";
+      if (!swap) {
+        EXPECT_TRUE(std::vector<u32>(c->f3.out, c->f3.out + VC_PIXELS) == std::vector<u32>(VC_PIXELS, 0)) << at;
+      }
     }
-    const std::string at = std::to_string(p.threads) + " threads, " + std::to_string(p.bands) + " bands, capture " +
-                           std::to_string(p.capture);
-    EXPECT_TRUE(std::vector<u32>(c->f3.out, c->f3.out + VC_PIXELS) == std::vector<u32>(VC_PIXELS, 0)) << at;
-    EXPECT_EQ(screens_hash(c.get()), screens_hash(fresh.get())) << at;
-    EXPECT_EQ(memcmp(c->vram, fresh->vram, VC_VRAM_SIZE), 0) << at << ": the captured picture";
-  }
   vc_threads = 1;
   vc_bands = 4;
 }
