@@ -123,13 +123,13 @@ bool frame_2d_pool(vcore *c) {
   const bool keep = bg0_3d(c);
   Job j2{c, keep ? 1 : 0};
   vcore_task t2;
-  // The geometry first, with the processors to itself: it is the part of
-  // the 3D that spreads worst, and the 2D is done before the 3D even when
-  // it starts after it.
-  const bool any = geometry_stream(c);
-  if (!any) no_3d(c);
+  // The 2D from the start, beside the geometry: the two pools together
+  // take the processors, and a 2D started after the geometry would end
+  // about when the 3D's raster does.
   const bool s2 = vcore_task_start(&t2, job_2d_lines, &j2);
   if (!s2) job_2d_lines(&j2);
+  const bool any = geometry_stream(c);
+  if (!any) no_3d(c);
   // Engine A's lines ride on the post pass's strips, each after its rows.
   const auto join = [](void *t) { vcore_task_join((vcore_task *)t); };
   const int mode = keep ? 1 : 2;
