@@ -391,6 +391,27 @@ TEST(Vcore3dSpan, Examples) {
 }
 
 // A row is the same whatever the buffer held before: no field is left over.
+// The quick floor against the library's, around zero, the integers and
+// the edge of the exact range, and where it hands over.
+TEST(Vcore3dSpan, QuickFloorIsTheLibrarys) {
+  const double big = 4503599627370496.0;  // 2^52
+  const double kValues[] = {0.0, -0.0, 0.000001, -0.000001, 0.5, -0.5, 1.0, -1.0, 1.999999, -1.000001, 62.99999,
+                            255.5, -255.5, 2147483648.5, -2147483649.5, big - 0.5, -(big - 0.5), big, -big,
+                            big * 4, -big * 4, 1e300, -1e300, INFINITY, -INFINITY};
+  for (double v : kValues) {
+    const double want = std::floor(v), got = vc_floor(v);
+    EXPECT_EQ(got, want) << v;
+    EXPECT_EQ(std::isnan(got), std::isnan(want)) << v;
+  }
+  EXPECT_TRUE(std::isnan(vc_floor(NAN)));
+  u32 seed = 99;
+  for (int i = 0; i < 100000; i++) {
+    seed = seed * 1664525u + 1013904223u;
+    const double v = ((double)(s32)seed) / 1024.0;
+    ASSERT_EQ(vc_floor(v), std::floor(v)) << v;
+  }
+}
+
 TEST(Vcore3dSpan, RowsDoNotDependOnTheBuffer) {
   SpanFix f;
   VC_SpanPoly sp;

@@ -62,14 +62,14 @@ inline u32 depth_of(double d) {
 }
 
 inline s32 floor_coord(double v) {
-  v = std::floor(v + 0.000001);
+  v = vc_floor(v + 0.000001);
   if (v < -2147483648.0) return INT32_MIN;
   if (v > 2147483647.0) return INT32_MAX;
   return (s32)v;
 }
 
 inline u32 chan(double c) {
-  double v = std::floor((c + 0.000001) / 8);
+  double v = vc_floor((c + 0.000001) / 8);
   if (v < 0) v = 0;
   if (v > 63) v = 63;
   return (u32)v;
