@@ -159,6 +159,7 @@ void run_strip(vc_pool *p, int a, int b) {
     vc_3d_post_rows(c, p->pass & 1, a, b, p->marked, p->copy);
     // A line's 2D reads the 3D layer of its own row only.
     if (p->pass & 2) lines_of(c, p->postLines, a, b);
+    if (p->pass & 4) vc_place_rows(c, a, b);
     break;
   case 8: p->fn(c, p->arg, a); break;
   default: lines_of(c, (int)p->screen, a, b); break;
@@ -408,9 +409,9 @@ void native_rows(vc_pool *p, vcore *c, u32 kind, int workers) {
 
 } // namespace
 
-void post_all(vcore *c) { post_lines(c, -1, nullptr, nullptr); }
+void post_all(vcore *c) { post_lines(c, -1, nullptr, nullptr, 0); }
 
-int post_lines(vcore *c, int mode, void (*before)(void *), void *arg) {
+int post_lines(vcore *c, int mode, void (*before)(void *), void *arg, int place) {
   const int bands = vc_band_count(0, 0);
   vc_pool *p = bands >= 2 ? pool_get(c, bands) : nullptr;
   // The scratch planes stay with the pool: a fresh 192 KiB a frame would
@@ -428,7 +429,7 @@ int post_lines(vcore *c, int mode, void (*before)(void *), void *arg) {
   for (int pass = 0; pass <= last; pass++) {
     const bool lines = pass == last && mode >= 0;
     if (lines && before) before(arg);
-    p->pass = pass | (lines ? 2 : 0);
+    p->pass = pass | (lines ? 2 : 0) | (lines && place ? 4 : 0);
     pool_go(p);
   }
   return mode >= 0;
