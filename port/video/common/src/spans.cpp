@@ -212,9 +212,9 @@ void edge_attrs(VC_Attr *oL, const VC_Edge &le, int xl, VC_Attr *oR, const VC_Ed
     o->depth = a.depth + f[i] * (b.depth - a.depth);
     o->s = a.s + q * (b.s - a.s);
     o->t = a.t + q * (b.t - a.t);
-    o->r = std::floor(a.r + q * (b.r - a.r) + 0.000001);
-    o->g = std::floor(a.g + q * (b.g - a.g) + 0.000001);
-    o->b = std::floor(a.b + q * (b.b - a.b) + 0.000001);
+    o->r = vc_floor(a.r + q * (b.r - a.r) + 0.000001);
+    o->g = vc_floor(a.g + q * (b.g - a.g) + 0.000001);
+    o->b = vc_floor(a.b + q * (b.b - a.b) + 0.000001);
   }
 }
 

@@ -24,6 +24,25 @@ void to_rgba(const u32 *src, u8 *dst) {
   }
 }
 
+// The work state less what a native frame writes before it reads it: both
+// pictures and both screens always, the 3D planes when it draws the 3D
+// (the frame clears them itself when it draws none), and the vertex and
+// polygon lists, which are read only below their counts and whose every
+// entry is written whole before it is counted. About 1.9 MiB a frame that
+// would be cleared only to be written again.
+void reset_work_native(vcore *c) {
+  const auto clear = [](void *from, const void *to) {
+    memset(from, 0, (size_t)(reinterpret_cast<const u8 *>(to) - reinterpret_cast<u8 *>(from)));
+  };
+  clear(&c->views, c->vertices);
+  clear(&c->vertexCount, c->polygons);
+  clear(&c->polygonCount, c->pic);
+  u8 *const mid = reinterpret_cast<u8 *>(&c->plot);
+  memset(mid, 0, (size_t)(reinterpret_cast<u8 *>(&c->screen) - mid));
+  reset_order(c);
+  c->plot = vc_3d_plot;
+}
+
 } // namespace
 
 extern "C" {
@@ -80,12 +99,14 @@ int vcore_geometry(vcore *c) {
 }
 
 void vcore_render(vcore *c) {
-  vc_reset_work(c);
   c->kept2d = 0;
-  if (vc_p21_active(c))
+  if (vc_p21_active(c)) {
+    vc_reset_work(c);
     vc_render_frame_n(c);
-  else
+  } else {
+    reset_work_native(c);
     vc_render_frame(c);
+  }
 }
 
 void vcore_render_again(vcore *c) {

@@ -18,7 +18,7 @@ double vc_nwall_ns[5];
 
 namespace {
 
-int draw_3d(vcore *c, int mode, void (*before)(void *), void *arg);
+int draw_3d(vcore *c, int mode, void (*before)(void *), void *arg, bool place = false);
 
 struct Job {
   vcore *c;
@@ -45,14 +45,20 @@ inline bool capture_on(const vcore *c) { return vcreg::reg32(c, 0, VC_REG_DISPCA
 inline bool bg0_3d(const vcore *c) { return vcreg::reg16(c, 0, VC_REG_DISPCNT) & 8; }
 inline bool top_a(const vcore *c) { return c->io[VC_REG_POWCNT + 1] & 0x80; }
 
-void place_screens(vcore *c) {
-  const bool top = top_a(c);
-  memcpy(c->screen[top ? 0 : 1], c->pic[0], sizeof c->screen[0]);
-  memcpy(c->screen[top ? 1 : 0], c->pic[1], sizeof c->screen[0]);
+void place_screens(vcore *c) { vc_place_rows(c, 0, (int)VC_H); }
+
+// A native frame's work state comes without its 3D planes cleared: a frame
+// that draws the 3D clears them before its raster, one that draws none
+// here.
+void no_3d(vcore *c) { memset(&c->f3, 0, sizeof c->f3); }
+
+void frame_3d(vcore *c) {
+  vc_3d_frame(c);
+  if (!c->swapSeen) no_3d(c);
 }
 
 void *job_3d(void *p) {
-  vc_3d_frame(((Job *)p)->c);
+  frame_3d(((Job *)p)->c);
   return nullptr;
 }
 void *job_3d_n(void *p) {
@@ -113,19 +119,22 @@ bool frame_2d_pool(vcore *c) {
   const bool keep = bg0_3d(c);
   Job j2{c, keep ? 1 : 0};
   vcore_task t2;
-  // The geometry first, with the processors to itself: it is the part of
-  // the 3D that spreads worst, and the 2D is done before the 3D even when
-  // it starts after it.
-  const bool any = geometry_stream(c);
+  // The 2D from the start, beside the geometry: the two pools together
+  // take the processors, and a 2D started after the geometry would end
+  // about when the 3D's raster does.
   const bool s2 = vcore_task_start(&t2, job_2d_lines, &j2);
   if (!s2) job_2d_lines(&j2);
+  const bool any = geometry_stream(c);
+  if (!any) no_3d(c);
   // Engine A's lines ride on the post pass's strips, each after its rows.
   const auto join = [](void *t) { vcore_task_join((vcore_task *)t); };
   const int mode = keep ? 1 : 2;
-  if (!any || !draw_3d(c, mode, s2 ? +join : nullptr, &t2)) {
+  // The post pass's strips put their rows on the screens too.
+  if (!any || !draw_3d(c, mode, s2 ? +join : nullptr, &t2, true)) {
     if (s2) vcore_task_join(&t2);
     Stage s(&vc_stage_ns[5]);
     lines(c, mode);
+    place_screens(c);
   }
   if (keep) c->kept2d = 1;
   return true;
@@ -163,7 +172,7 @@ int vc_3d_frame_lines(vcore *c, int mode, void (*before)(void *), void *arg) {
 namespace {
 
 // The 3D frame after its geometry, then as post_lines.
-int draw_3d(vcore *c, int mode, void (*before)(void *), void *arg) {
+int draw_3d(vcore *c, int mode, void (*before)(void *), void *arg, bool place) {
   if (vc_band_count(0, 0) >= 2 && c->plot == vc_3d_plot) {
     // On bands the clear is each raster strip's first step: its time
     // counts as the raster's.
@@ -178,7 +187,7 @@ int draw_3d(vcore *c, int mode, void (*before)(void *), void *arg) {
     raster_all(c);
   }
   Stage s(&vc_stage_ns[4]);
-  return post_lines(c, mode, before, arg);
+  return post_lines(c, mode, before, arg, place ? 1 : 0);
 }
 
 } // namespace
@@ -204,11 +213,10 @@ void vc_render_frame(vcore *c) {
   vcore_task t3, tb;
   if (vc_threads && !cap && frame_2d_pool(c)) {
     vc_capture_end(c);
-    place_screens(c);
     return;
   }
   const bool s3 = vc_threads && vcore_task_start(&t3, job_3d, &j3);
-  if (!s3) vc_3d_frame(c);
+  if (!s3) frame_3d(c);
   const bool sb = vc_threads && !cap && !c->picB && vcore_task_start(&tb, job_2d, &jb);
   if (s3 && bg0_3d(c)) {
     {
@@ -356,6 +364,13 @@ void vc_render_line_ln(vcore *c, int e, int line, vc_line *lb) {
 }
 
 void vc_render_line(vcore *c, int e, int line) { vc_render_line_ln(c, e, line, &c->line); }
+
+void vc_place_rows(vcore *c, int a, int b) {
+  const bool top = top_a(c);
+  const size_t from = (size_t)a * VC_W, n = (size_t)(b - a) * VC_W * sizeof(u32);
+  memcpy(c->screen[top ? 0 : 1] + from, c->pic[0] + from, n);
+  memcpy(c->screen[top ? 1 : 0] + from, c->pic[1] + from, n);
+}
 
 void vc_keep_layers_line(vcore *c, int line) {
   vc_line *lb = &c->keep[line];

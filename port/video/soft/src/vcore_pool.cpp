@@ -38,11 +38,6 @@ struct vc_pool {
   u8 *marked; // kind 6: the post pass's scratch planes
   u32 *copy;
   s32 postLines; // kind 6: the 2D step whose lines follow the last pass's rows, or -1
-  // Kind 0: each polygon's span polygon, built by the first strip that
-  // reaches it and read by the others (state 0 none, 1 being built, 2 built).
-  VC_SpanPoly *span;
-  s8 spanRes[VC_MAX_POLYGONS];
-  std::atomic<u8> spanState[VC_MAX_POLYGONS];
   // Each polygon's rows and the row costs, found by the geometry's parts
   // (part j's costs in partCost[j]); used when the lists are still theirs.
   s32 rowParts;
@@ -106,31 +101,6 @@ void poly_rows(vc_pool *p, const vcore *c, u32 k, s64 *cost) {
   for (int r = r0; r <= r1; r++) cost[r] += w + 12;
 }
 
-// A polygon on the strip [a, b) through the span polygon of the dispatch:
-// one strip builds it, the others reuse it; a strip that finds it still
-// being built builds its own rather than wait.
-void raster_cached(vc_pool *p, u16 k, int a, int b) {
-  vcore *c = p->c;
-  const VC_Poly *pl = &c->polygons[k];
-  if (!p->span) {
-    vc_raster_band(c, pl, a, b);
-    return;
-  }
-  u8 st = p->spanState[k].load(std::memory_order_acquire);
-  if (st == 0 && p->spanState[k].compare_exchange_strong(st, 1, std::memory_order_acq_rel)) {
-    p->spanRes[k] = (s8)vc_span_poly(&p->span[k], c, pl, nullptr, nullptr, VC_W, VC_H);
-    p->spanState[k].store(2, std::memory_order_release);
-    st = 2;
-  }
-  if (st == 2) {
-    vc_raster_band_sp(c, pl, &p->span[k], p->spanRes[k], a, b);
-    return;
-  }
-  VC_SpanPoly sp;
-  const int res = vc_span_poly(&sp, c, pl, nullptr, nullptr, VC_W, VC_H);
-  vc_raster_band_sp(c, pl, &sp, res, a, b);
-}
-
 // Lines [a, b) of a 2D step (see lines_2d); each worker its own line
 // buffer where none is kept.
 void lines_of(vcore *c, int mode, int a, int b) {
@@ -142,16 +112,44 @@ void lines_of(vcore *c, int mode, int a, int b) {
     }
 }
 
+// The polygons of the strip [a, b) in drawing order. Each strip sets up
+// the span polygons of its own polygons: one shared between strips costs
+// more in cache lines moving between processors than setting it up again
+// from the vertices. Those lines were written by the geometry's parts on
+// other processors: they are fetched a few polygons ahead of their use.
+void raster_strip(vcore *c, const vc_pool *p, int a, int b) {
+  u16 mine[VC_MAX_POLYGONS];
+  u32 m = 0;
+  const u32 n = c->polygonCount < VC_MAX_POLYGONS ? c->polygonCount : VC_MAX_POLYGONS;
+  for (u32 i = 0; i < n; i++) {
+    const u16 k = c->order[i];
+    if (k < n && p->last[k] >= a && p->first[k] < b) mine[m++] = k;
+  }
+  constexpr u32 kPolyAhead = 8, kVertexAhead = 4;
+  for (u32 j = 0; j < m; j++) {
+    if (j + kPolyAhead < m) {
+      const char *q = reinterpret_cast<const char *>(&c->polygons[mine[j + kPolyAhead]]);
+      __builtin_prefetch(q);
+      __builtin_prefetch(q + sizeof(VC_Poly) - 1);
+    }
+    if (j + kVertexAhead < m) {
+      const VC_Poly &q = c->polygons[mine[j + kVertexAhead]];
+      for (int v = 0; v < q.count && v < 10; v++) {
+        const char *w = reinterpret_cast<const char *>(&c->vertices[q.vtx[v] % VC_MAX_VERTICES]);
+        __builtin_prefetch(w);
+        __builtin_prefetch(w + sizeof(VC_Vertex) - 1);
+      }
+    }
+    vc_raster_band(c, &c->polygons[mine[j]], a, b);
+  }
+}
+
 void run_strip(vc_pool *p, int a, int b) {
   vcore *c = p->c;
   switch (p->kind) {
   case 0:
     if (p->pass) vc_3d_clear_rows(c, a, b);
-    for (u32 i = 0; i < c->polygonCount; i++) {
-      const u16 k = c->order[i];
-      if (k >= c->polygonCount) continue;
-      if (p->last[k] >= a && p->first[k] < b) raster_cached(p, k, a, b);
-    }
+    raster_strip(c, p, a, b);
     break;
   case 1: vc_n_raster_rows(c, a, b); break;
   case 2: vc_n_picture_rows(c, (int)p->screen, a, b); break;
@@ -161,6 +159,7 @@ void run_strip(vc_pool *p, int a, int b) {
     vc_3d_post_rows(c, p->pass & 1, a, b, p->marked, p->copy);
     // A line's 2D reads the 3D layer of its own row only.
     if (p->pass & 2) lines_of(c, p->postLines, a, b);
+    if (p->pass & 4) vc_place_rows(c, a, b);
     break;
   case 8: p->fn(c, p->arg, a); break;
   default: lines_of(c, (int)p->screen, a, b); break;
@@ -317,7 +316,6 @@ void pool_free(vc_pool *p) {
   for (int i = 0; i < p->threads; i++) pthread_join(p->th[i], nullptr);
   delete[] p->marked;
   delete[] p->copy;
-  delete[] p->span;
   for (vcore *s : p->spare) free(s);
   delete p;
 }
@@ -392,8 +390,6 @@ void clear_raster_all(vcore *c, int clear) {
     while (r < (int)VC_H && (run + cost[r]) * strips <= (s64)j * total) run += cost[r++];
     p->bound[j] = r;
   }
-  if (!p->span) p->span = new (std::nothrow) VC_SpanPoly[VC_MAX_POLYGONS];
-  for (u32 i = 0; i < c->polygonCount && i < VC_MAX_POLYGONS; i++) p->spanState[i].store(0, std::memory_order_relaxed);
   p->c = c;
   p->kind = 0;
   p->pass = clear;
@@ -413,9 +409,9 @@ void native_rows(vc_pool *p, vcore *c, u32 kind, int workers) {
 
 } // namespace
 
-void post_all(vcore *c) { post_lines(c, -1, nullptr, nullptr); }
+void post_all(vcore *c) { post_lines(c, -1, nullptr, nullptr, 0); }
 
-int post_lines(vcore *c, int mode, void (*before)(void *), void *arg) {
+int post_lines(vcore *c, int mode, void (*before)(void *), void *arg, int place) {
   const int bands = vc_band_count(0, 0);
   vc_pool *p = bands >= 2 ? pool_get(c, bands) : nullptr;
   // The scratch planes stay with the pool: a fresh 192 KiB a frame would
@@ -433,7 +429,7 @@ int post_lines(vcore *c, int mode, void (*before)(void *), void *arg) {
   for (int pass = 0; pass <= last; pass++) {
     const bool lines = pass == last && mode >= 0;
     if (lines && before) before(arg);
-    p->pass = pass | (lines ? 2 : 0);
+    p->pass = pass | (lines ? 2 : 0) | (lines && place ? 4 : 0);
     pool_go(p);
   }
   return mode >= 0;

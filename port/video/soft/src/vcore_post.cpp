@@ -14,6 +14,46 @@ using vcreg::reg32;
 
 inline s64 key(const VC_Poly &p) { return (s64)(((u64)(u32)p.bottom << 32) | (u32)p.top); }
 
+// A frame's rows lie in a small range: the keys then sort in two stable
+// counting passes, the top's rank and then the bottom's, instead of the
+// merge sort's log n. The key orders the bottom as signed and the top as
+// unsigned, so a negative top ranks after every other top. False when the
+// rows spread too far for the counts.
+bool sort_by_rank(const VC_Poly *polys, u16 *idx, u32 n) {
+  constexpr s32 kRanks = 1024;
+  u16 tr[VC_MAX_POLYGONS], br[VC_MAX_POLYGONS];
+  s32 top[VC_MAX_POLYGONS], bottom[VC_MAX_POLYGONS];
+  s32 pmin = 0x7FFFFFFF, pmax = -1, nmin = 0, nmax = -0x7FFFFFFF - 1, bmin = 0x7FFFFFFF, bmax = -0x7FFFFFFF - 1;
+  for (u32 i = 0; i < n; i++) {
+    const VC_Poly &p = polys[idx[i]];
+    const s32 t = p.top, b = p.bottom;
+    top[i] = t, bottom[i] = b;
+    if (t >= 0) pmin = t < pmin ? t : pmin, pmax = t > pmax ? t : pmax;
+    else nmin = t < nmin ? t : nmin, nmax = t > nmax ? t : nmax;
+    bmin = b < bmin ? b : bmin, bmax = b > bmax ? b : bmax;
+  }
+  const s64 pos = pmax >= 0 ? (s64)pmax - pmin + 1 : 0, neg = nmax < 0 ? (s64)nmax - nmin + 1 : 0;
+  if (pos + neg > kRanks || (s64)bmax - bmin + 1 > kRanks) return false;
+  for (u32 i = 0; i < n; i++) {
+    tr[i] = (u16)(top[i] >= 0 ? top[i] - pmin : pos + (top[i] - nmin));
+    br[i] = (u16)(bottom[i] - bmin);
+  }
+  u16 mid[VC_MAX_POLYGONS], midB[VC_MAX_POLYGONS];
+  u32 count[kRanks + 1];
+  memset(count, 0, sizeof count);
+  for (u32 i = 0; i < n; i++) count[tr[i] + 1]++;
+  for (s32 r = 0; r < kRanks; r++) count[r + 1] += count[r];
+  for (u32 i = 0; i < n; i++) {
+    const u32 at = count[tr[i]]++;
+    mid[at] = idx[i], midB[at] = br[i];
+  }
+  memset(count, 0, sizeof count);
+  for (u32 i = 0; i < n; i++) count[midB[i] + 1]++;
+  for (s32 r = 0; r < kRanks; r++) count[r + 1] += count[r];
+  for (u32 i = 0; i < n; i++) idx[count[midB[i]]++] = mid[i];
+  return true;
+}
+
 inline u32 expand(u32 d) { return d * 0x200 + (d == 0x7FFF ? 0x1FF : 0); }
 
 // The fog registers of a frame; the step is a power of two, so the
@@ -57,6 +97,7 @@ int vc_p18_is_translucent(const u8 *io, const VC_Poly *p) {
 void sort_by_y(const VC_Poly *polys, u16 *idx, u32 n) {
   if (!n) return;
   if (n > VC_MAX_POLYGONS) n = VC_MAX_POLYGONS;
+  if (sort_by_rank(polys, idx, n)) return;
   // Each key is read from its polygon once and moves with its index: the
   // polygons are far apart in memory, the keys side by side.
   s64 k[VC_MAX_POLYGONS];

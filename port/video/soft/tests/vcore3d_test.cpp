@@ -94,23 +94,40 @@ TEST(Vcore3dGeometry, StacksAndMatrices) {
   EXPECT_EQ(r[0], -1) << "the shift rounds toward minus infinity";
 }
 
-// The drawing order: by bottom row, then top row, keeping the list's order
-// among ties, over lengths around the sort's 16-wide runs and a full list.
+// The drawing order: by bottom row, then top row (a negative top, as an
+// unsigned word, after every other), keeping the list's order among ties,
+// over lengths around the sort's 16-wide runs and a full list, and rows
+// close together or spread far apart.
 TEST(Vcore3dGeometry, SortByRowsIsStable) {
   static VC_Poly polys[VC_MAX_POLYGONS];
+  struct Rows {
+    s32 top0, tops, bottom0, bottoms;
+  };
+  const Rows kRows[] = {
+      {0, 5, -1, 7},           // a few rows, many ties
+      {-3, 8, -2, 6},          // tops above the screen
+      {-700, 1400, -1, 3},     // tops too far apart for counting
+      {0, 3, -40000, 80000},   // bottoms too far apart
+      {-0x40000000, 3, 0, 2},  // tops far from the others
+  };
   u32 seed = 12345;
   const auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
-  for (u32 n : {0u, 1u, 15u, 16u, 17u, 33u, 100u, (u32)VC_MAX_POLYGONS}) {
-    for (u32 i = 0; i < n; i++) polys[i].top = (s32)(next() % 5), polys[i].bottom = (s32)(next() % 7) - 1;
-    std::vector<u16> idx(n), want(n);
-    for (u32 i = 0; i < n; i++) idx[i] = (u16)(n - 1 - i);
-    want = idx;
-    std::stable_sort(want.begin(), want.end(), [](u16 a, u16 b) {
-      return std::pair(polys[a].bottom, polys[a].top) < std::pair(polys[b].bottom, polys[b].top);
-    });
-    sort_by_y(polys, idx.data(), n);
-    EXPECT_EQ(idx, want) << n << " polygons";
-  }
+  for (const Rows &r : kRows)
+    for (u32 n : {0u, 1u, 15u, 16u, 17u, 33u, 100u, (u32)VC_MAX_POLYGONS}) {
+      for (u32 i = 0; i < n; i++) {
+        polys[i].top = r.top0 + (s32)((next() << 15 | next()) % (u32)r.tops);
+        polys[i].bottom = r.bottom0 + (s32)((next() << 15 | next()) % (u32)r.bottoms);
+      }
+      if (n > 1 && r.top0 == -0x40000000) polys[n / 2].top = 5;
+      std::vector<u16> idx(n), want(n);
+      for (u32 i = 0; i < n; i++) idx[i] = (u16)(n - 1 - i);
+      want = idx;
+      std::stable_sort(want.begin(), want.end(), [](u16 a, u16 b) {
+        return std::pair(polys[a].bottom, (u32)polys[a].top) < std::pair(polys[b].bottom, (u32)polys[b].top);
+      });
+      sort_by_y(polys, idx.data(), n);
+      EXPECT_EQ(idx, want) << n << " polygons, tops from " << r.top0 << ", bottoms from " << r.bottom0;
+    }
 }
 
 TEST(Vcore3dGeometry, Lighting) {
@@ -374,6 +391,27 @@ TEST(Vcore3dSpan, Examples) {
 }
 
 // A row is the same whatever the buffer held before: no field is left over.
+// The quick floor against the library's, around zero, the integers and
+// the edge of the exact range, and where it hands over.
+TEST(Vcore3dSpan, QuickFloorIsTheLibrarys) {
+  const double big = 4503599627370496.0;  // 2^52
+  const double kValues[] = {0.0, -0.0, 0.000001, -0.000001, 0.5, -0.5, 1.0, -1.0, 1.999999, -1.000001, 62.99999,
+                            255.5, -255.5, 2147483648.5, -2147483649.5, big - 0.5, -(big - 0.5), big, -big,
+                            big * 4, -big * 4, 1e300, -1e300, INFINITY, -INFINITY};
+  for (double v : kValues) {
+    const double want = std::floor(v), got = vc_floor(v);
+    EXPECT_EQ(got, want) << v;
+    EXPECT_EQ(std::isnan(got), std::isnan(want)) << v;
+  }
+  EXPECT_TRUE(std::isnan(vc_floor(NAN)));
+  u32 seed = 99;
+  for (int i = 0; i < 100000; i++) {
+    seed = seed * 1664525u + 1013904223u;
+    const double v = ((double)(s32)seed) / 1024.0;
+    ASSERT_EQ(vc_floor(v), std::floor(v)) << v;
+  }
+}
+
 TEST(Vcore3dSpan, RowsDoNotDependOnTheBuffer) {
   SpanFix f;
   VC_SpanPoly sp;
@@ -901,6 +939,47 @@ TEST(Vcore3dFrame, DriverRules) {
   EXPECT_EQ(c->kept2d, 0);
   EXPECT_EQ(std::vector<u32>(c->screen[0], c->screen[0] + VC_PIXELS), pic);
   c->picB = nullptr;
+}
+
+// A frame after a larger one, and one without a swap after one with it:
+// nothing left over from the frame before (3D, lists or capture), on every
+// path (bands or not, threads or not, capture on or off), the screens and
+// the 3D layer those of a fresh context.
+TEST(Vcore3dFrame, AFrameDrawsTheSameAfterAnyOther) {
+  struct Path {
+    int threads, bands;
+    bool capture;
+  };
+  for (const Path &p : {Path{1, 8, false}, Path{1, 1, false}, Path{0, 1, false}, Path{1, 8, true}})
+    for (bool swap : {true, false}) {
+      vc_threads = p.threads;
+      vc_bands = p.bands;
+      Ctx fresh = make(), c = make();
+      full_load(c.get(), 2048, 1);
+      vcore_render(c.get());
+      full_load(fresh.get(), 64, 4);
+      std::vector<u32> words(fresh->gx, fresh->gx + fresh->gxCount);
+      ASSERT_EQ(words[words.size() - 2] & 0xFF, 0x50u);
+      if (!swap) words.resize(words.size() - 2);
+      for (vcore *v : {fresh.get(), c.get()}) {
+        full_load(v, 64, 4);
+        set_words(v, words);
+        if (p.capture) w32(v->io, 0x64, 0x80000000u | 3u << 20);
+        vcore_render(v);
+      }
+      const std::string at = std::to_string(p.threads) + " threads, " + std::to_string(p.bands) + " bands, capture " +
+                             std::to_string(p.capture) + ", swap " + std::to_string(swap);
+      EXPECT_TRUE(std::vector<u32>(c->f3.out, c->f3.out + VC_PIXELS) ==
+                  std::vector<u32>(fresh->f3.out, fresh->f3.out + VC_PIXELS))
+          << at;
+      EXPECT_EQ(screens_hash(c.get()), screens_hash(fresh.get())) << at;
+      EXPECT_EQ(memcmp(c->vram, fresh->vram, VC_VRAM_SIZE), 0) << at << ": the captured picture";
+      if (!swap) {
+        EXPECT_TRUE(std::vector<u32>(c->f3.out, c->f3.out + VC_PIXELS) == std::vector<u32>(VC_PIXELS, 0)) << at;
+      }
+    }
+  vc_threads = 1;
+  vc_bands = 4;
 }
 
 TEST(Vcore3dFrame, PicturesOfThreeDScenes) {

@@ -1,11 +1,24 @@
 // A polygon of the frame record as row spans: its edges, each row's covered
 // runs and the attributes at their ends. Both renderers draw from these.
 #pragma once
+#include <cmath>
+
 #include "video/frame.h"
 
 // Screen coordinates the geometry hands on stay within this many pixels of
 // the origin; real geometry stays far inside.
 constexpr s64 VC_SCREEN_LIMIT = 4096;
+
+// std::floor without the long instruction sequence the baseline target
+// compiles it to: below 2^52 the truncation is exact, and one more than the
+// floor when it rounded a negative value up. Other values (huge, infinite,
+// not a number) go to std::floor. A zero result may lose a minus sign,
+// which no caller sees.
+inline double vc_floor(double v) {
+  if (!(v > -4503599627370496.0 && v < 4503599627370496.0)) return std::floor(v);
+  const double t = (double)(s64)v;
+  return t > v ? t - 1 : t;
+}
 
 struct VC_Edge {
   s32 x0, y0, x1, y1, dx, dy, top, bottom;

@@ -62,14 +62,14 @@ inline u32 depth_of(double d) {
 }
 
 inline s32 floor_coord(double v) {
-  v = std::floor(v + 0.000001);
+  v = vc_floor(v + 0.000001);
   if (v < -2147483648.0) return INT32_MIN;
   if (v > 2147483647.0) return INT32_MAX;
   return (s32)v;
 }
 
 inline u32 chan(double c) {
-  double v = std::floor((c + 0.000001) / 8);
+  double v = vc_floor((c + 0.000001) / 8);
   if (v < 0) v = 0;
   if (v > 63) v = 63;
   return (u32)v;
@@ -254,8 +254,12 @@ void clear_raster_all(vcore *ctx, int clear);
 void post_all(vcore *ctx);
 // The post pass with the lines of 2D step `mode` (see lines_2d; -1 none)
 // drawn by the same strips after their rows' last pass, `before` called
-// ahead of that pass; 1 when the lines were drawn.
-int post_lines(vcore *ctx, int mode, void (*before)(void *), void *arg);
+// ahead of that pass, and with `place` both pictures' rows put on the
+// screens after the lines; 1 when the lines were drawn (and placed).
+int post_lines(vcore *ctx, int mode, void (*before)(void *), void *arg, int place);
+// Rows [a, b) of both pictures onto the screens, engine A's on the one the
+// power register puts it on.
+void vc_place_rows(vcore *ctx, int a, int b);
 // The 3D frame, then as post_lines; 1 when the lines were drawn.
 int vc_3d_frame_lines(vcore *ctx, int mode, void (*before)(void *), void *arg);
 int lines_2d(vcore *ctx, int mode);
