@@ -42,7 +42,12 @@ void WifiClubTables(std::vector<Table> &t) {
   const uint8_t layers[8][3] = {{31, 0, 3}, {30, 0, 1}, {29, 1, 0}, {28, 1, 1},
                                 {31, 0, 0}, {30, 0, 1}, {29, 1, 2}, {28, 1, 3}};
   for (const auto &l : layers) {
-    const Bytes h = LayerSetup(l[0], l[1], l[2]);
+    Bytes h = LayerSetup(l[0], l[1], l[2]);
+    if (&l == &layers[7]) {
+      // The names' layer holds a friend's page: 570 characters, from 32 KB.
+      h[19] = 2;
+      h[20] = 0x00, h[21] = 0x60, h[22] = 0, h[23] = 0;
+    }
     vram.insert(vram.end(), h.begin(), h.end());
   }
   std::string layout = "s32*12,s32*4";

@@ -215,6 +215,13 @@ void CreateTrainer(WifiP2PMatchWork *wk, u32 slot) {
                               Heap());
 }
 
+void NameWindows(WifiP2PMatchView *v) {
+  for (u32 i = 0; i < WIFI_P2PMATCH_PAGE_BUTTONS; i++)
+    if (!v->nameWins[i])
+      v->nameWins[i] = BmpWin_CreateDynamic(LAYER_NAMES, (u8)(BUTTON_W * (i / 4) + 4), (u8)(BUTTON_H * (i % 4) + 1), 9,
+                                            3, TEXT_PALETTE, FALSE);
+}
+
 void CreateTouchBar(WifiP2PMatchView *v) {
   if (v->touchBar || !v->unit) return;
   static const TouchBarItem kReturn[1] = {{TOUCHBAR_RETURN, 232, 168, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
@@ -317,9 +324,7 @@ void WifiP2PMatch_ViewInit(WifiP2PMatchWork *wk) {
   ShiftChars(v->buttonScreen);
   ShiftChars(v->detailScreen);
   v->buttons = QJL_BMN_Create(sWifiP2PMatchViewButtonRects, WifiP2PMatch_ViewButtonCallback, wk, Heap());
-  for (u32 i = 0; i < WIFI_P2PMATCH_PAGE_BUTTONS; i++)
-    v->nameWins[i] = BmpWin_CreateDynamic(LAYER_NAMES, (u8)(BUTTON_W * (i / 4) + 4), (u8)(BUTTON_H * (i % 4) + 1), 9,
-                                          3, TEXT_PALETTE, FALSE);
+  NameWindows(v);
   v->viewUp = 1;
   WifiP2PMatch_ViewRedrawButtons(wk);
 }
@@ -327,6 +332,7 @@ void WifiP2PMatch_ViewInit(WifiP2PMatchWork *wk) {
 void WifiP2PMatch_ViewExit(WifiP2PMatchWork *wk) {
   WifiP2PMatchView *v = &wk->view;
   if (!v->viewUp) return;
+  v->viewUp = 0;
   WifiP2PMatch_FreeFriendDetail(wk);
   for (BmpWin *&w : v->nameWins) FreeWindow(w);
   for (BmpWin *&w : v->detailWins) FreeWindow(w);
@@ -377,11 +383,8 @@ void WifiP2PMatch_OpenFriendDetail(WifiP2PMatchWork *wk) {
     CopyRect(LAYER_BUTTONS, 0, 0, s.w < 32 ? s.w : 32, s.h < 24 ? s.h : 24, v->detailScreen, 0, 0);
     QJL_BGSysQueueScrLoad(LAYER_BUTTONS);
   }
-  for (BmpWin *w : v->nameWins)
-    if (w) {
-      QJL_BitmapFill(BmpWin_GetBitmap(w), 0);
-      BmpWin_FlushChar(w);
-    }
+  // Background 7 is cleared: the page's windows take the names' characters.
+  for (BmpWin *&w : v->nameWins) FreeWindow(w);
   if (!v->detailWins[0]) v->detailWins[0] = BmpWin_CreateDynamic(LAYER_NAMES, 1, 1, 30, 2, TEXT_PALETTE, FALSE);
   if (!v->detailWins[1]) v->detailWins[1] = BmpWin_CreateDynamic(LAYER_NAMES, 1, 5, 30, 17, TEXT_PALETTE, FALSE);
   WifiP2PMatch_DrawFriendDetail(wk);
@@ -438,6 +441,7 @@ void WifiP2PMatch_FreeFriendDetail(WifiP2PMatchWork *wk) {
   v->touchBar = nullptr;
   for (BmpWin *&w : v->detailWins) FreeWindow(w);
   if (!v->viewUp) return;
+  NameWindows(v);
   if (QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(CLUB_ARC, Heap())) {
     QJL_G2DIOLoadVSCRSync(arc, FILE_BASE_SCREEN, LAYER_BASE, 0, 0, 0, FALSE, Heap());
     QJL_ArcToolFree(arc);
