@@ -5,6 +5,7 @@
 // who ended the chat; the screens give back all they took.
 #include <cstring>
 
+#include "gx/gx_hw.h"
 #include "kit_wifi_club.h"
 #include "m2_test.h"
 #include "host/asset.h"
@@ -65,6 +66,18 @@ class WifiClubDrawing : public M2Test {
   }
   // What a button or page entry becomes: its characters follow 128 static ones.
   static u16 Shifted(u16 e) { return (u16)((e & 0xFC00) | ((e + 128) & 0x3FF)); }
+  // Main-screen OAM entries in use after the frame step's drawing and a vertical blank.
+  u32 DrawnSprites() {
+    WifiP2PMatch_DrawFrame(&wk_);
+    ClActSys_VBlank();
+    u32 n = 0;
+    for (u32 i = 0; i < 128; i++) {
+      u16 attr0;
+      std::memcpy(&attr0, s_HW_OAM + i * 8, 2);
+      if ((attr0 & 0x3FF) != 192 && (attr0 & 0x300) != 0x200) n++;
+    }
+    return n;
+  }
   // Icon n's top-left and bottom-right entries.
   static u16 IconTL(u32 n) { return m2kit::KitClubIconTile(2 * (n % 16), 2 * (n / 16)); }
   static u16 IconBR(u32 n) { return m2kit::KitClubIconTile(2 * (n % 16) + 1, 2 * (n / 16) + 1); }
@@ -177,6 +190,7 @@ TEST_F(WifiClubDrawing, ThePartyChoiceShowsTheIconsOfTheSideTheCursorIsOn) {
   EXPECT_NE(wk_.view.partyWin, nullptr) << "the first frame draws";
   EXPECT_TRUE(ClActor_IsVisible(wk_.view.voskIcons[0]));
   EXPECT_TRUE(ClActor_IsVisible(wk_.view.voskIcons[1]));
+  EXPECT_EQ(DrawnSprites(), 2u) << "the frame step draws the party's two";
   WifiP2PMatch_PartyMenuMain(&wk_);
   Press(KEY_DOWN);
   WifiP2PMatch_PartyMenuMain(&wk_);
@@ -184,6 +198,7 @@ TEST_F(WifiClubDrawing, ThePartyChoiceShowsTheIconsOfTheSideTheCursorIsOn) {
   WifiP2PMatch_PartyMenuMain(&wk_);
   EXPECT_EQ(wk_.view.partyShown, 1);
   EXPECT_FALSE(ClActor_IsVisible(wk_.view.voskIcons[0])) << "the battle box side";
+  EXPECT_EQ(DrawnSprites(), 0u);
   WifiP2PMatch_ClosePartyMenu(&wk_);
   EXPECT_EQ(wk_.view.voskIcons[0], nullptr);
 }
