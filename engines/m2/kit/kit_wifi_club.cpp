@@ -1,6 +1,8 @@
 // Engine M2's kit: the Wi-Fi club's records, menus and screens.
 #include "m2_kit.h"
 
+#include "kit_wifi_club.h"
+
 namespace m2kit {
 
 void WifiClubTables(std::vector<Table> &t) {
@@ -40,7 +42,12 @@ void WifiClubTables(std::vector<Table> &t) {
   const uint8_t layers[8][3] = {{31, 0, 3}, {30, 0, 1}, {29, 1, 0}, {28, 1, 1},
                                 {31, 0, 0}, {30, 0, 1}, {29, 1, 2}, {28, 1, 3}};
   for (const auto &l : layers) {
-    const Bytes h = LayerSetup(l[0], l[1], l[2]);
+    Bytes h = LayerSetup(l[0], l[1], l[2]);
+    if (&l == &layers[7]) {
+      // The names' layer holds a friend's page: 570 characters, from 32 KB.
+      h[19] = 2;
+      h[20] = 0x00, h[21] = 0x60, h[22] = 0, h[23] = 0;
+    }
     vram.insert(vram.end(), h.begin(), h.end());
   }
   std::string layout = "s32*12,s32*4";
@@ -50,6 +57,37 @@ void WifiClubTables(std::vector<Table> &t) {
   t.push_back({"wifi_p2p_match_view_sWifiP2PMatchYesNoSetup", "u8*4", Bytes{2, 23, 13, 15}});
   t.push_back({"wifi_p2p_match_view_sWifiP2PMatchViewButtonAnimeFrames", "u8",
                Bytes{1, 1, 2, 2, 3, 3, 2, 2, 1, 1, 2, 2, 3, 3, 2, 2}});
+  // Cell actors: the upper screen's OAM and the lower's, 32 transfers, 32
+  // character, 16 palette and 16 cell slots; a surface on each screen.
+  Bytes clact = U16s({0, 0, 0, 192});
+  for (uint8_t b : {(uint8_t)0, (uint8_t)128, (uint8_t)0, (uint8_t)128}) clact.push_back(b);
+  Add32(clact, 32);
+  for (uint16_t v : {32, 16, 16, 0, 0, 0}) Add16(clact, v);
+  t.push_back({"wifi_p2p_match_draw_sWifiP2PMatchClActSysSetup", "s16*4,u8*4,u32,u16*6", clact});
+  Bytes surfaces = U16s({0, 0, 256, 192});
+  Add32(surfaces, 0);
+  Add32(surfaces, 1);
+  for (uint16_t v : {0, 192, 256, 192}) Add16(surfaces, v);
+  Add32(surfaces, 1);
+  Add32(surfaces, 1);
+  t.push_back({"wifi_p2p_match_draw_sWifiP2PMatchSurfaceSetups", "s16*4,u32*2", surfaces});
+  t.push_back({"wifi_p2p_match_draw_sWifiP2PMatchIconFiles", "u16",
+               U16s({kKitClubMainPalette, kKitClubSubPalette, kKitClubIconChars, kKitClubIconScreen})});
+}
+
+// The lower screen's and the info bar's members of the club archive.
+void WifiClubViewMembers(std::vector<Bytes> &m) {
+  if (m.size() < 30) m.resize(30);
+  std::vector<uint16_t> colours(16);
+  for (uint32_t i = 0; i < 16; i++) colours[i] = (uint16_t)(0x0400 + i);
+  m[kKitClubMainPalette] = Palettes(colours);
+  for (uint16_t &c : colours) c = (uint16_t)(c + 0x20);
+  m[kKitClubSubPalette] = Palettes(colours);
+  m[kKitClubIconChars] = Tiles({1, 2, 3, 4});
+  m[kKitClubIconScreen] = KitClubScreen(32, 8, KitClubIconTile);
+  m[kKitClubBaseScreen] = KitClubScreen(32, 24, [](uint32_t x, uint32_t y) { return (uint16_t)(0x4000 | (x + 32 * y)); });
+  m[kKitClubButtonScreen] = KitClubScreen(32, 24, KitClubButtonTile);
+  m[kKitClubDetailScreen] = KitClubScreen(32, 24, KitClubDetailTile);
 }
 
 }  // namespace m2kit

@@ -337,6 +337,7 @@ void Build(const std::string &outDir) {
     {
       std::vector<Bytes> club;
       WifiMcrMembers(club);
+      WifiClubViewMembers(club);
       s.files.push_back({ArchivePath(32), romfix::Varc(club)});
     }
     // What a continued game's field reads besides: the festival missions,

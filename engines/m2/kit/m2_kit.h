@@ -418,6 +418,7 @@ void PlazaUnionMembers(std::vector<Bytes> &m);
 // archive (32): 7-9, 16, 17, 20, 21 and the room screens 26-29.
 void WifiMcrTables(std::vector<Table> &t);
 void WifiMcrMembers(std::vector<Bytes> &m);
+void WifiClubViewMembers(std::vector<Bytes> &m);  // kit_wifi_club.cpp
 void IrcTables(std::vector<Table> &t);                         // kit_irc.cpp
 void BattlePlistTables(std::vector<Table> &t);                 // kit_battle_plist.cpp
 std::vector<romfix::File> BattleStudioArchives();              // kit_battle_studio.cpp

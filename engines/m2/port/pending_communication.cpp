@@ -222,33 +222,6 @@ QZ_MACHDATA PROC_FUNCTIONS IRC_RANKING_PROC_FUNCTIONS = {StepEnds, StepEnds, Ste
 
 // ---------------------------------------------------------------- the online events' neighbours
 
-// ---- the Wi-Fi club
-// Stand in for the club's texts and windows: nothing is loaded or drawn.
-void WifiP2PMatch_InitMessages(WifiP2PMatchWork *) {}
-void WifiP2PMatch_ExitMessages(WifiP2PMatchWork *) {}
-void WifiP2PMatch_FreeWindows(WifiP2PMatchWork *) {}
-// Stand in for the party menu: it stays open.
-s32 WifiP2PMatch_PartyMenuMain(WifiP2PMatchWork *) { return -1; }
-// The battle code table's entry for a battle mode and rule.
-u32 WifiP2PMatch_GetBattleCode(u32 battleMode, u32 battleRule) { return 7 + battleMode * 2 + battleRule; }
-// Stand in for the club's buttons, pages and info bar: nothing is drawn.
-void WifiP2PMatch_ViewDrawButton(WifiP2PMatchWork *, u32) {}
-void WifiP2PMatch_OpenFriendDetail(WifiP2PMatchWork *) {}
-void WifiP2PMatch_DrawFriendDetail(WifiP2PMatchWork *) {}
-void WifiP2PMatch_DrawMyInfo(WifiP2PMatchWork *) {}
-void WifiP2PMatch_DrawVChatTalkIcon(WifiP2PMatchWork *) {}
-// Stands in for building the room: the lists start empty, no partner is pending.
-void WifiP2PMatch_StartRoom(WifiP2PMatchWork *wk) {
-  std::memset(wk->prevRoomList, 0, sizeof wk->prevRoomList);
-  WIFI_STATUS_ResetVChatMac(wk->param->status);
-  WifiP2PMatch_UpdateRoomFriendList(wk);
-  wk->pendingPartner = -1;
-}
-// Stand in for the party choice's creature icons: none are made.
-void WifiP2PMatch_CreateVoskIcons(WifiP2PMatchWork *, VoskParty *, VoskParty *) {}
-void WifiP2PMatch_ShowVoskIcons(WifiP2PMatchWork *, u32) {}
-void WifiP2PMatch_HideVoskIcons(WifiP2PMatchWork *) {}
-void WifiP2PMatch_FreeVoskIcons(WifiP2PMatchWork *) {}
 
 // ---------------------------------------------------------------- field application calls' neighbours
 

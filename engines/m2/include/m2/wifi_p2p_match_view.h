@@ -7,12 +7,16 @@ namespace QZ_NS {
 
 struct BmpMenuList;
 struct BmpWin;
+struct ClActor;
+struct ClActRenderer;
+struct ClActUnit;
 struct ConfirmDialog;
 struct KeyCursor;
 struct ListMenuOption;
 struct PrintQueue;
 struct PrintStream;
 struct PrintWindow;
+struct QJL_BGSysVRAMBanks;
 struct QJL_BMN;
 struct QJL_Font;
 struct QJL_MsgData;
@@ -21,6 +25,7 @@ struct QJL_TCB;
 struct QJL_TCBExMgr;
 struct QJL_WordSet;
 struct RegulationPrintMsg;
+struct TouchBar;
 struct WaitIcon;
 struct WifiP2PMatchWork;
 
@@ -51,6 +56,10 @@ enum : u32 {
   WIFI_P2PMATCH_ICON_VOICE_OFF = 11,
   WIFI_P2PMATCH_ICON_TALK = 60,
   WIFI_P2PMATCH_ICON_SILENT = 51,
+  // The party choice's icons: the party's six, then the battle box team's.
+  WIFI_P2PMATCH_VOSK_ICONS = 12,
+  WIFI_P2PMATCH_TEXTS = 4,
+  WIFI_P2PMATCH_DETAIL_WINS = 2,
 };
 
 // The lower screen's state and the graphics it keeps.
@@ -87,6 +96,28 @@ struct WifiP2PMatchView {
   ListMenuOption *options;
   PrintWindow *menuPrint;
   RegulationPrintMsg *rules;
+  QJL_StrBuf *texts[WIFI_P2PMATCH_TEXTS];  // 380, 380, 380 and 180 characters
+  BmpWin *infoWin;
+  BmpWin *roomBox;
+  BmpWin *titleWin;
+  // Cell actors.
+  ClActUnit *unit;
+  ClActRenderer *renderer;
+  ClActor *voskIcons[WIFI_P2PMATCH_VOSK_ICONS];
+  s32 voskIconChars[WIFI_P2PMATCH_VOSK_ICONS];
+  s32 voskIconRes[2];  // palette, cells and animations; -1 until loaded
+  u8 voskIconsLoaded;
+  u8 partyShown;  // the party menu's position last shown, 2 before the first
+  // The lower screen's view.
+  u8 viewUp;
+  void *iconScreenFile, *iconScreen;
+  void *buttonScreenFile, *buttonScreen;
+  void *detailScreenFile, *detailScreen;
+  BmpWin *nameWins[WIFI_P2PMATCH_PAGE_BUTTONS];
+  BmpWin *detailWins[WIFI_P2PMATCH_DETAIL_WINS];
+  ClActor *trainer;
+  s32 trainerRes[3];
+  TouchBar *touchBar;
 };
 
 // The status message of each game mode, modes past the table taken as its last (the game's).
@@ -115,6 +146,12 @@ void WifiP2PMatch_ViewCloseDetail(WifiP2PMatchWork *wk);
 void WifiP2PMatch_ViewCloseDetailIfOpen(WifiP2PMatchWork *wk);
 void WifiP2PMatch_ViewResetTouch(WifiP2PMatchWork *wk);
 void WifiP2PMatch_ShowAllShadows(WifiP2PMatchWork *wk);
+// The detail page's trainer and touch bar freed, the button screen back.
+void WifiP2PMatch_FreeFriendDetail(WifiP2PMatchWork *wk);
+// Whether the detail page's touch bar decided this frame.
+BOOL WifiP2PMatch_DetailTouchBarDecided(WifiP2PMatchWork *wk);
+void WifiP2PMatch_ViewInit(WifiP2PMatchWork *wk);
+void WifiP2PMatch_ViewExit(WifiP2PMatchWork *wk);
 
 void WifiP2PMatch_DrawMyInfo(WifiP2PMatchWork *wk);
 void WifiP2PMatch_DrawVChatTalkIcon(WifiP2PMatchWork *wk);
@@ -128,11 +165,18 @@ void WifiP2PMatch_StartWaitIcon(WifiP2PMatchWork *wk);
 void WifiP2PMatch_FreeWaitIcon(WifiP2PMatchWork *wk);
 void WifiP2PMatch_YesNoStart(WifiP2PMatchWork *wk);
 s32 WifiP2PMatch_YesNoMain(WifiP2PMatchWork *wk);
+// The dialog taken down unanswered.
+void WifiP2PMatch_YesNoClose(WifiP2PMatchWork *wk);
 void WifiP2PMatch_SetFriendNameWord(WifiP2PMatchWork *wk, u32 slot);
 
 void WifiP2PMatch_StartRoom(WifiP2PMatchWork *wk);
 void WifiP2PMatch_RoomExit(WifiP2PMatchWork *wk);
 void WifiP2PMatch_GraphicInit(WifiP2PMatchWork *wk);
 void WifiP2PMatch_GraphicExit(WifiP2PMatchWork *wk);
+// The cell-actor unit and its renderer, the club's palettes and icon set.
+void WifiP2PMatch_DrawInit(WifiP2PMatchWork *wk, const QJL_BGSysVRAMBanks *banks);
+void WifiP2PMatch_DrawExit(WifiP2PMatchWork *wk);
+// The cell actors drawn and the print queues run, once a frame.
+void WifiP2PMatch_DrawFrame(WifiP2PMatchWork *wk);
 
 }  // namespace QZ_NS

@@ -5,5 +5,6 @@ set(M2_NET_CLUB
   src/net/club/wifi_mcr.cpp
   src/net/club/wifi_p2p_match_menu.cpp
   src/net/club/wifi_p2p_match_view.cpp
+  src/net/club/wifi_p2p_match_draw.cpp
   src/net/club/wifi_status.cpp
 )

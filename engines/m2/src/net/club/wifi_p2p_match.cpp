@@ -435,6 +435,7 @@ int WifiP2PMatch_ProcMain(QJL_Proc *, int *seq, void *, void *work) {
       return 1;
     }
   }
+  WifiP2PMatch_DrawFrame(wk);
   FadeStep(wk);
   return 0;
 }
@@ -721,7 +722,7 @@ int WifiP2PMatch_StateVChatEndYesNo(WifiP2PMatchWork *wk, int seq) {
     PrintNow(wk, MSG_VCHAT_STARTED);
     wk->seq = 16;
   } else if (wk->peerEndedVoice) {
-    // Closing the dialog without an answer: the yes/no ends with the message.
+    WifiP2PMatch_YesNoClose(wk);
     PeerEndedMessage(wk);
   }
   return seq;

@@ -17,6 +17,7 @@
 #include "m2/bmn.h"
 #include "m2/bmp_menu_list.h"
 #include "m2/bmpwin.h"
+#include "m2/cl_act.h"
 #include "m2/confirm_dialog.h"
 #include "m2/event_wifi_club.h"
 #include "m2/font.h"
@@ -39,6 +40,7 @@
 #include "m2/wordset.h"
 #include "m2/wifi_mcr.h"
 #include "m2/wifi_p2p_match.h"
+#include "m2/wifi_p2p_match_proc.h"
 #include "m2/wifi_status.h"
 
 namespace QZ_NS {
@@ -92,7 +94,10 @@ constexpr u8 kMainPriorities[4] = {3, 1, 0, 1};
 
 HeapID Heap() { return (HeapID)WIFI_P2PMATCH_HEAP; }
 
-void VBlankTask(QJL_TCB *, void *) { QJL_BGSysUpdate(); }
+void VBlankTask(QJL_TCB *, void *) {
+  QJL_BGSysUpdate();
+  ClActSys_VBlank();
+}
 
 void FreeStream(WifiP2PMatchView *v) {
   if (v->stream) PrintStream_Delete(v->stream);
@@ -178,7 +183,8 @@ void StepTouchAnimation(WifiP2PMatchWork *wk) {
   if (v->buttonStep >= WIFI_P2PMATCH_BUTTON_FRAMES) v->detailState = WIFI_P2PMATCH_DETAIL_OPENING;
 }
 
-bool DetailCloseAsked(void) {
+bool DetailCloseAsked(WifiP2PMatchWork *wk) {
+  if (WifiP2PMatch_DetailTouchBarDecided(wk)) return true;
   const u32 held = GCTX_HIDGetHeldKeys();
   const u32 pressed = GCTX_HIDGetPressedKeys();
   return (held & (KEY_UP | KEY_DOWN | KEY_LEFT | KEY_RIGHT)) != 0 ||
@@ -344,13 +350,14 @@ u32 WifiP2PMatch_ViewMain(WifiP2PMatchWork *wk) {
     if (v->buttons) QJL_BMN_Main(v->buttons);
     StepTouchAnimation(wk);
     DrawRequested(wk);
-  } else if (v->detailState == WIFI_P2PMATCH_DETAIL_OPEN && DetailCloseAsked()) {
+  } else if (v->detailState == WIFI_P2PMATCH_DETAIL_OPEN && DetailCloseAsked(wk)) {
     WifiP2PMatch_ViewCloseDetail(wk);
   }
   return v->touchedFriend;
 }
 
 void WifiP2PMatch_ViewCloseDetail(WifiP2PMatchWork *wk) {
+  WifiP2PMatch_FreeFriendDetail(wk);
   CloseDetailPage(wk);
   WifiP2PMatch_ShowAllShadows(wk);
   WIFI_MCR_CursorOff(&wk->room);
@@ -409,8 +416,9 @@ void WifiP2PMatch_GraphicInit(WifiP2PMatchWork *wk) {
   LoadSysMsgBox(LAYER_WINDOWS, SYS_FRAME_CHAR, SYS_FRAME_PALETTE, 1, Heap());
   LoadSysMsgBoxPalette(LAYER_WINDOWS, YESNO_PALETTE, 0, Heap());
   QJL_BGSysResetStdPalette(LAYER_WINDOWS, 0);
-  v->vblank = QJL_VBlankTCBAdd(VBlankTask, wk, 0);
   v->graphicsUp = 1;
+  WifiP2PMatch_DrawInit(wk, &sWifiP2PMatchVRAMConfig.banks);
+  v->vblank = QJL_VBlankTCBAdd(VBlankTask, wk, 0);
 }
 
 void WifiP2PMatch_GraphicExit(WifiP2PMatchWork *wk) {
@@ -418,14 +426,12 @@ void WifiP2PMatch_GraphicExit(WifiP2PMatchWork *wk) {
   WifiP2PMatch_RoomExit(wk);
   if (!v->graphicsUp) return;
   WifiP2PMatch_ClosePartyMenu(wk);
-  WifiP2PMatch_FreeRulesWindow(wk);
-  if (v->yesNo) ConfirmDialog_Free(v->yesNo);
-  v->yesNo = nullptr;
-  WifiP2PMatch_EndMessage(wk);
-  if (v->buttons) QJL_BMN_Delete(v->buttons);
-  v->buttons = nullptr;
+  WifiP2PMatch_FreeWindows(wk);
   if (v->vblank) QJL_TCBRemove(v->vblank);
   v->vblank = nullptr;
+  WifiP2PMatch_DrawExit(wk);
+  if (v->buttons) QJL_BMN_Delete(v->buttons);
+  v->buttons = nullptr;
   if (v->keyCursor) KeyCursor_Free(v->keyCursor);
   v->keyCursor = nullptr;
   if (v->tasks) {
@@ -546,6 +552,11 @@ void WifiP2PMatch_YesNoStart(WifiP2PMatchWork *wk) {
   WifiP2PMatchView *v = &wk->view;
   if (v->yesNo || !v->graphicsUp) return;
   v->yesNo = ShopUI_CreateConfirmDialog(&sWifiP2PMatchYesNoSetup, MSG_FRAME_CHAR, YESNO_PALETTE, 0, Heap());
+}
+
+void WifiP2PMatch_YesNoClose(WifiP2PMatchWork *wk) {
+  if (wk->view.yesNo) ConfirmDialog_Free(wk->view.yesNo);
+  wk->view.yesNo = nullptr;
 }
 
 // Yes is 0, no and B are -2, -1 while unanswered; the dialog itself ignores
