@@ -1,0 +1,61 @@
+// Engine M2's kit: download play's tables (the link's set-up record, the
+// program and icon paths) and a small stand-in program with its icon, laid
+// out as the multiboot library reads a program: two images found through
+// the header's offsets, load addresses and sizes.
+#include <string>
+#include <vector>
+
+#include "m2_kit.h"
+
+namespace m2kit {
+
+namespace {
+constexpr const char *kProgram = "dl/mbchild.bin";
+constexpr const char *kIconChars = "dl/mbicon.nbfc";
+constexpr const char *kIconPalette = "dl/mbicon.nbfp";
+
+Bytes Path(const char *p, size_t size) {
+  Bytes b(p, p + std::string(p).size());
+  b.resize(size, 0);
+  return b;
+}
+}  // namespace
+
+void DownloadPlayTables(std::vector<Table> &t) {
+  // The link: wireless, two machines, 256-byte parent packets, game 4992.
+  Bytes init(8 + 15 * 4, 0);
+  for (uint32_t v : {0u, 0u, 0x1380u}) Add32(init, v);
+  for (uint16_t v : {(uint16_t)93, (uint16_t)90, (uint16_t)0, (uint16_t)0, (uint16_t)240, (uint16_t)0}) Add16(init, v);
+  for (uint8_t v : {2, 128, 0, 0, 1, 0, 0, 0}) init.push_back(v);
+  Add32(init, 0);
+  Add16(init, 256);
+  Add16(init, 0);
+  t.push_back({"mb_comm_sMBCommNetInit", "ptr,s32,ptr*15,u32*3,u16*6,u8*8,u32,u16*2", init});
+  t.push_back({"mb_data_conv_sMBDataConvProgramPath", "u8", Path(kProgram, 32)});
+  t.push_back({"mb_data_conv_sMBDataConvIconCharPath", "u8", Path(kIconChars, 32)});
+  t.push_back({"mb_data_conv_sMBDataConvIconPalPath", "u8", Path(kIconPalette, 32)});
+}
+
+std::vector<romfix::File> DownloadPlayFiles() {
+  // Header: a 0x400-byte image at 0x200 loaded at 0x02000000, a 0x100-byte
+  // one at 0x600 loaded at 0x02100000.
+  Bytes program(0x200, 0);
+  auto put = [&program](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; i++) program[at + i] = (uint8_t)(v >> (8 * i));
+  };
+  put(0x20, 0x200);
+  put(0x24, 0x02000000);
+  put(0x28, 0x02000000);
+  put(0x2C, 0x400);
+  put(0x30, 0x600);
+  put(0x34, 0x02100000);
+  put(0x38, 0x02100000);
+  put(0x3C, 0x100);
+  for (uint32_t i = 0; i < 0x500; i++) program.push_back((uint8_t)(i * 7 + 3));
+  Bytes chars(512), palette;
+  for (uint32_t i = 0; i < 512; i++) chars[i] = (uint8_t)(i & 0x11);
+  for (uint32_t c = 0; c < 16; c++) Add16(palette, (uint16_t)(c * 0x421));
+  return {{kProgram, program}, {kIconChars, chars}, {kIconPalette, palette}};
+}
+
+}  // namespace m2kit

@@ -1,0 +1,432 @@
+// Download play's parent side: the child's commands and blocks bounded and
+// recorded, the multiboot control following a child through the library's
+// states, and the key data transfer's distribution ending on a wireless
+// failure with no soft-reset hook left behind.
+#include <cstring>
+#include <vector>
+
+#include "m2_test.h"
+#include "mb/mb_private.h"
+#include "mb/tests/mb_fixture.h"
+#include "wm_radio.h"
+#include "m2/key.h"
+#include "m2/mb_parent.h"
+#include "m2/ovl.h"
+#include "m2/vsk.h"
+
+using namespace QZ_NS;
+using m2test::M2Test;
+
+namespace {
+
+constexpr HeapID kHeap = 1;
+
+class MbCommTest : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    Heaps();
+    comm_ = MBComm_Create(kHeap);
+  }
+  void TearDown() override {
+    MBComm_Delete(comm_);
+    M2Test::TearDown();
+  }
+  void Packet(u32 code, u32 value, s32 size = 8) {
+    const u32 p[2] = {value, code};
+    MBComm_RecvPacket(1, size, p, comm_, nullptr);
+  }
+  MBComm *comm_ = nullptr;
+};
+
+TEST_F(MbCommTest, NumberedCommandsSetTheirFlagsAndValues) {
+  struct Case {
+    u32 code, value;
+    u16 word;
+    u8 byte;
+  } cases[] = {
+      {0, 0, 1u << 2, 0},    {1, 15, 1u << 7, 0},  {4, 0, 1u << 10, 0},  {11, 0, 1u << 3, 0},
+      {12, 0, 1u << 4, 0},   {13, 0, 1u << 5, 0},  {14, 0, 1u << 6, 0},  {20, 0, 1u << 15, 0},
+      {16, 3, 0, 0x0C},      {16, 2, 0, 0x04},     {17, 0, 0, 0x10},     {18, 0, 0, 0x20},
+      {21, 1, 0, 0x03},      {21, 0, 0, 0x01},     {22, 0, 0, 0x80},     {7, 9, 0, 0},
+      {0x1FF, 0, 0, 0},  // code 255 in the low byte: past the table
+      {0x100, 0, 1u << 2, 0},  // the receiver reads the low byte only
+  };
+  for (const Case &c : cases) {
+    comm_->flags = 0;
+    comm_->flagByte = 0;
+    Packet(c.code, c.value);
+    EXPECT_EQ(comm_->flags, c.word) << "code " << c.code << " value " << c.value;
+    EXPECT_EQ(comm_->flagByte, c.byte) << "code " << c.code << " value " << c.value;
+  }
+  Packet(5, 17);
+  EXPECT_EQ(comm_->emptySlots, 17);
+  Packet(15, 2);
+  EXPECT_EQ(comm_->choice, 2);
+  Packet(10, 6);
+  EXPECT_EQ(MBComm_GetState(comm_), 6u);
+  Packet(19, 0xC0030005u);
+  EXPECT_TRUE(MBComm_HasResult(comm_));
+  EXPECT_EQ(MBComm_GetResultCount(comm_) & 0xFFFF, 5u);
+  EXPECT_EQ(MBComm_GetResultMoreCount(comm_), 3u);
+  EXPECT_TRUE(MBComm_GetResultFlag1(comm_));
+  EXPECT_TRUE(MBComm_GetResultFlag2(comm_));
+  comm_->flags = 1u << 4;
+  EXPECT_EQ(MBComm_IsSaveStarted(comm_), MBComm_IsSaveMidReached(comm_));
+  EXPECT_TRUE(MBComm_IsSaveMidReached(comm_));
+}
+
+TEST_F(MbCommTest, RecordsOfTheWrongSizeAreDropped) {
+  comm_->flags = 0;
+  Packet(10, 9, 4);
+  Packet(0, 0, 12);
+  MBComm_RecvPacket(1, 8, nullptr, comm_, nullptr);
+  EXPECT_EQ(comm_->flags, 0);
+  EXPECT_EQ(MBComm_GetState(comm_), 0u);
+
+  EXPECT_EQ(MBComm_GetParentInfoBuffer(1, comm_, 7), nullptr);
+  EXPECT_EQ(MBComm_GetParentInfoBuffer(1, comm_, 9), nullptr);
+  void *info = MBComm_GetParentInfoBuffer(1, comm_, 8);
+  ASSERT_NE(info, nullptr);
+  MBComm_RecvParentInfo(1, 7, info, comm_, nullptr);
+  EXPECT_EQ(comm_->flags & 1u, 0u);
+  MBComm_RecvParentInfo(1, 8, info, comm_, nullptr);
+  EXPECT_EQ(comm_->flags & 1u, 1u);
+
+  // A batch or a data block larger than its buffer has no place to land.
+  EXPECT_EQ(MBComm_GetVoskelBuffer(1, comm_, MBCOMM_VOSKEL_SIZE + 1), nullptr);
+  EXPECT_EQ(MBComm_GetDataBuffer(1, comm_, MBCOMM_DATA_SIZE + 1), nullptr);
+  EXPECT_EQ(MBComm_GetData(comm_), nullptr);
+  MBComm_RecvData(1, MBCOMM_DATA_SIZE + 1, nullptr, comm_, nullptr);
+  EXPECT_FALSE(MBComm_IsDataReceived(comm_));
+}
+
+TEST_F(MbCommTest, DataBeforeAnyOtherCommandGetsOneBufferKeptUntilDelete) {
+  u8 *a = (u8 *)MBComm_GetDataBuffer(1, comm_, MBCOMM_DATA_SIZE);
+  ASSERT_NE(a, nullptr);
+  for (u32 i = 0; i < MBCOMM_DATA_SIZE; i++) EXPECT_EQ(a[i], 0) << i;
+  std::memset(a, 0x5A, MBCOMM_DATA_SIZE);
+  MBComm_RecvData(1, MBCOMM_DATA_SIZE, a, comm_, nullptr);
+  EXPECT_TRUE(MBComm_IsDataReceived(comm_));
+  EXPECT_EQ(MBComm_GetDataBuffer(1, comm_, 100), a);
+  MBComm_ResetCommands(comm_);
+  EXPECT_FALSE(MBComm_IsDataReceived(comm_));
+  EXPECT_EQ(MBComm_GetData(comm_), a);
+  EXPECT_EQ(a[MBCOMM_DATA_SIZE - 1], 0x5A);
+}
+
+TEST_F(MbCommTest, TheBatchIsClearedToEmptyRecordsAndReadInPlace) {
+  u8 *b = (u8 *)MBComm_GetVoskelBuffer(1, comm_, MBCOMM_VOSKEL_SIZE);
+  ASSERT_NE(b, nullptr);
+  b[0] = 3;
+  b[2] = 0x34;
+  b[3] = 0x12;
+  std::memset(b + 4, 0xEE, MBCOMM_VSK_SIZE);
+  MBComm_RecvVoskel(1, MBCOMM_VOSKEL_SIZE, b, comm_, nullptr);
+  EXPECT_TRUE(MBComm_IsVoskelReceived(comm_));
+  EXPECT_EQ(MBComm_GetVoskelCount(comm_), 3u);
+  EXPECT_EQ(MBComm_GetScore(comm_), 0x1234);
+  EXPECT_EQ(MBComm_GetVoskel(comm_, 0), b + 4);
+  EXPECT_EQ(MBComm_GetVoskel(comm_, 6), nullptr);
+  Packet(0, 0);
+  MBComm_ClearVoskel(comm_);
+  EXPECT_FALSE(MBComm_IsVoskelReceived(comm_));
+  EXPECT_FALSE(MBComm_IsAcked(comm_));
+  EXPECT_EQ(MBComm_GetVoskelCount(comm_), 0u);
+  BoxVsk empty;
+  QVL_VskInit(&empty);
+  EXPECT_EQ(std::memcmp(MBComm_GetVoskel(comm_, 0), &empty, sizeof empty), 0);
+}
+
+// ---------------------------------------------------------------- multiboot control
+
+class MbpTest : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    Heaps();
+    net_wireless_test::gRadio = {};
+    entry_ = {};
+    entry_.programPath = "dl/mbchild.bin";
+    UseKitArchive("dl/mbchild.bin");
+    MbFillRomTables();
+    MBP_Init(kHeap, MBP_GGID, MB_TGID_AUTO);
+    MBP_Start(&entry_, 1);
+    ASSERT_EQ(MBP_GetState(), MBP_STATE_ENTRY);
+  }
+  void TearDown() override {
+    MbEndLeftOver();
+    MBP_FreeBuffers();
+    M2Test::TearDown();
+  }
+  // The library's own view of child 1, which its answers check.
+  static void Library(u32 state) { mbc->childState[0] = state; }
+  static void Event(u16 aid, u32 event, void *arg = nullptr) { MBP_ParentStateCallback(aid, event, arg); }
+  void Connect(u16 aid) {
+    u8 rec[32] = {};
+    for (u32 i = 0; i < 6; i++) rec[10 + i] = (u8)(0xA0 + aid + i);
+    Event(aid, MB_PST_CONNECTED, rec);
+  }
+  // Child 1 through the entry, the download and the program received.
+  void ToBootable() {
+    Connect(1);
+    Library(MB_PST_REQUESTED);
+    Event(1, MB_PST_REQUESTED);
+    ASSERT_EQ(MBP_GetChildState(1), 2u);
+    Library(MB_PST_WAIT_TO_SEND);
+    Event(1, MB_PST_WAIT_TO_SEND);
+    ASSERT_EQ(MBP_GetChildState(1), 4u);
+    Event(1, MB_PST_SEND_COMPLETE);
+    ASSERT_EQ(MBP_GetChildState(1), 5u);
+  }
+  MBProgramEntry entry_{};
+};
+
+TEST_F(MbpTest, AChildGoesFromEntryToBootAndARebootingOneKeepsItsBits) {
+  EXPECT_FALSE(MBP_IsBootableAll()) << "no child is no set of bootable children";
+  ToBootable();
+  EXPECT_EQ(std::memcmp(MBP_GetChildInfo()->mac, "\xA1\xA2\xA3\xA4\xA5\xA6", 6), 0);
+  EXPECT_EQ(MBP_GetChildInfo()->id, 1);
+  Library(MB_PST_SEND_COMPLETE);
+  EXPECT_TRUE(MBP_IsBootableAll());
+  MBP_StartRebootAll();
+  EXPECT_EQ(MBP_GetState(), MBP_STATE_REBOOTING);
+  Event(1, MB_PST_BOOT_STARTED);
+  EXPECT_EQ(MBP_GetChildState(1), 6u);
+  // The reboot's end closed the library; a disconnect of the rebooting child
+  // changes nothing, and the end event gives state 5.
+  EXPECT_EQ(MBP_IsStarted(), 0u);
+  Event(1, MB_PST_DISCONNECTED);
+  EXPECT_EQ(MBP_GetChildState(1), 6u);
+  Event(1, MB_PST_END);
+  EXPECT_EQ(MBP_GetState(), MBP_STATE_REBOOTED);
+}
+
+TEST_F(MbpTest, EntriesOutsideTheEntryStateAreKickedAndOtherIdsNeverWritten) {
+  Connect(2);
+  EXPECT_EQ(MBP_GetChildState(2), 1u);
+  EXPECT_EQ(MBP_GetChildInfo()->id, 0) << "the one entry is child 1's";
+  for (u8 b : MBP_GetChildInfo()->mac) EXPECT_EQ(b, 0);
+  ToBootable();
+  Library(MB_PST_SEND_COMPLETE);
+  MBP_StartRebootAll();
+  ASSERT_EQ(MBP_GetState(), MBP_STATE_REBOOTING);
+  // A new request while rebooting: kicked, its bits cleared.
+  mbc->childState[2] = MB_PST_REQUESTED;
+  Connect(3);
+  EXPECT_EQ(MBP_GetChildState(3), 0u) << "connections count only while taking entries";
+  Event(3, MB_PST_REQUESTED);
+  EXPECT_EQ(MBP_GetChildState(3), 0u);
+}
+
+TEST_F(MbpTest, OnlyErrorsOneTwoAndNineStopTheControl) {
+  for (u16 code : {8, 3, 0}) {
+    Event(1, MB_PST_ERROR, &code);
+    EXPECT_EQ(MBP_GetState(), MBP_STATE_ENTRY) << code;
+  }
+  Event(1, 0);
+  Event(1, 15);
+  EXPECT_EQ(MBP_GetState(), MBP_STATE_ENTRY) << "events past the table are ignored";
+  u16 fatal = 9;
+  Event(1, MB_PST_ERROR, &fatal);
+  EXPECT_EQ(MBP_GetState(), MBP_STATE_ERROR);
+  MBP_Cancel();
+  EXPECT_EQ(MBP_GetState(), MBP_STATE_CANCEL);
+  EXPECT_EQ(MBP_IsStarted(), 0u);
+  Event(1, MB_PST_END);
+  EXPECT_EQ(MBP_GetState(), MBP_STATE_NONE);
+}
+
+TEST_F(MbpTest, AChildWhoseAnswerFailsIsDisconnected) {
+  Connect(1);
+  Library(MB_PST_NONE);  // the library refuses the accept
+  Event(1, MB_PST_REQUESTED);
+  EXPECT_EQ(MBP_GetChildState(1), 0u);
+  EXPECT_EQ(MBP_GetState(), MBP_STATE_ENTRY);
+  // No bootable child: no boot sent, an error.
+  MBP_StartRebootAll();
+  EXPECT_EQ(MBP_GetState(), MBP_STATE_ERROR);
+}
+
+// ---------------------------------------------------------------- key data distribution
+
+class MbDataConvTest : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    Heaps();
+    QJL_OvlManagerInit(0, 20, 4, 4);
+    QJL_HIDInit(0, 0);
+    net_wireless_test::gRadio = {};
+    conv_ = MBDataConv_Create(kHeap);
+    const u16 title[] = {0xFF29, 0xFF24, 0xFF11, 'x', 0};
+    const u16 text[] = {'a', 0xFFFE, 0xFF19, 0};
+    MBDataConv_SetGameInfo(conv_, title, text);
+  }
+  void TearDown() override {
+    if (conv_) MBDataConv_Delete(conv_);
+    MbEndLeftOver();
+    MBP_FreeBuffers();
+    M2Test::TearDown();
+  }
+  void Frames(u32 n) {
+    for (u32 i = 0; i < n && !MBDataConv_IsIdle(conv_); i++) {
+      MBDataConv_Update(conv_);
+      net_wireless_test::RunRadio();
+    }
+  }
+  MBDataConv *conv_ = nullptr;
+};
+
+TEST_F(MbDataConvTest, TheProgramEntryCarriesTheConvertedTexts) {
+  const MBProgramEntry *e = conv_->entry;
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->gameName[0], 73);
+  EXPECT_EQ(e->gameName[1], 68);
+  EXPECT_EQ(e->gameName[2], '1');
+  EXPECT_EQ(e->gameName[3], 'x');
+  EXPECT_EQ(e->introduction[1], 10);
+  EXPECT_EQ(e->introduction[2], '9');
+  EXPECT_EQ(e->ggid, 0x1380u);
+  EXPECT_EQ(e->playerLimit, 2);
+  EXPECT_STREQ(e->programPath, "dl/mbchild.bin");
+}
+
+TEST_F(MbDataConvTest, RequestsOneAndTwoActOnlyWhileDistributing) {
+  EXPECT_TRUE(MBDataConv_Request(conv_, MBDATACONV_REQ_HOLD));
+  EXPECT_TRUE(MBDataConv_Request(conv_, MBDATACONV_REQ_CANCEL));
+  EXPECT_EQ(conv_->hold, 0u);
+  EXPECT_EQ(conv_->cancel, 0u);
+  MBDataConv_Request(conv_, MBDATACONV_REQ_CONNECT);
+  MBDataConv_Request(conv_, MBDATACONV_REQ_CANCEL);
+  EXPECT_EQ(conv_->cancel, 0u);
+}
+
+TEST_F(MbDataConvTest, AWirelessFailureEndsTheDistributionAndNoHookOutlivesTheRecord) {
+  net_wireless_test::gRadio.answer[WM_APIID_INITIALIZE] = {WM_ERRCODE_FAILED, -1};
+  MBDataConv_Request(conv_, MBDATACONV_REQ_DISTRIBUTE);
+  MBDataConv_Update(conv_);
+  EXPECT_EQ(GCTX_HIDGetInstance()->softReset, &MBDataConv_SoftResetCallback);
+  Frames(30);
+  ASSERT_TRUE(MBDataConv_IsIdle(conv_));
+  EXPECT_EQ(conv_->distributed, 0u);
+  EXPECT_EQ(conv_->wirelessUp, 0u);
+  EXPECT_EQ(GCTX_HIDGetInstance()->softReset, nullptr);
+  MBDataConv_Delete(conv_);
+  conv_ = nullptr;
+  // A soft reset now finds no hook that would read the freed record.
+  EXPECT_EQ(GCTX_HIDGetInstance()->softReset, nullptr);
+  EXPECT_FALSE(GCTX_HIDIsSleepBlocked(16));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- batches and outcomes
+
+#include "m2/box_save.h"
+#include "m2/game_data.h"
+#include "m2/save_control.h"
+#include "m2/trainer_card.h"
+
+namespace {
+
+class MbBatchTest : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    StartWithCreatureData();
+    QJL_OvlManagerInit(0, 20, 4, 4);
+    mainBackupSystemInit(0, nullptr, nullptr);
+    save_ = SaveControl_Create(0);
+    gd_ = GameData_Create(0);
+    info_ = {};
+    work_.heapId = kHeap;
+    work_.gameData = gd_;
+    work_.gameInfo = &info_;
+    work_.comm = MBComm_Create(kHeap);
+  }
+  void TearDown() override {
+    MBComm_Delete(work_.comm);
+    GameData_Free(gd_);
+    SaveControl_Free();
+    M2Test::TearDown();
+  }
+  // A batch of `count` empty records with `score`, as it lands.
+  void Batch(u8 count, u16 score) {
+    u8 *b = (u8 *)MBComm_GetVoskelBuffer(1, work_.comm, MBCOMM_VOSKEL_SIZE);
+    MBComm_ClearVoskel(work_.comm);
+    for (u32 i = 0; i < count && i < MBCOMM_VOSKEL_MAX; i++)
+      QVL_CreateVsk((BoxVsk *)MBComm_GetVoskel(work_.comm, i), 1, 5, 1, 0, 0x100);
+    b[0] = count;
+    b[2] = (u8)score;
+    b[3] = (u8)(score >> 8);
+    MBComm_RecvVoskel(1, MBCOMM_VOSKEL_SIZE, b, work_.comm, nullptr);
+  }
+  u32 Room() { return BoxSaveAccessor_CountEmptySlots(GameData_GetBoxSaveAccessor(gd_)); }
+  GameData *gd_ = nullptr;
+  SaveControl *save_ = nullptr;
+  TrainerGameInfo info_{};
+  MBParentWork work_{};
+};
+
+TEST_F(MbBatchTest, AnOfferedOutcomeReplacesTheStoredOneByTheRule) {
+  // {stored, offered, creatures received so far, kept}
+  struct Case {
+    u32 stored, offered, received, kept;
+  } cases[] = {
+      {4, 0, 0, 0}, {1, 0, 0, 1}, {1, 2, 0, 1}, {1, 3, 0, 3}, {1, 3, 2, 5}, {0, 2, 0, 0}, {2, 0, 0, 0},
+      {5, 1, 0, 5}, {3, 1, 0, 3}, {0, 4, 0, 0}, {2, 4, 0, 2}, {4, 4, 0, 4}, {2, 9, 0, 2}, {0, 1, 0, 1},
+  };
+  for (const Case &c : cases) {
+    TrainerGameInfo_SetVidArozResult(&info_, c.stored);
+    work_.received = (u16)c.received;
+    MBParent_SetVidArozResult(&work_, c.offered);
+    EXPECT_EQ(TrainerGameInfo_GetVidArozResult(&info_), c.kept)
+        << "stored " << c.stored << " offered " << c.offered << " received " << c.received;
+  }
+  work_.mode = 1;
+  TrainerGameInfo_SetVidArozResult(&info_, 4);
+  MBParent_SetVidArozResult(&work_, 3);
+  EXPECT_EQ(TrainerGameInfo_GetVidArozResult(&info_), 4u) << "the start-menu mode records nothing";
+}
+
+TEST_F(MbBatchTest, ABatchIsStoredAndScoredAndAnEmptyOneOffersTwo) {
+  TrainerGameInfo_SetVidArozResult(&info_, 4);
+  TrainerGameInfo_SetVidArozHighScore(&info_, 100);
+  const u32 room = Room();
+  Batch(3, 100);  // equal to the high score: no new high score
+  MBParent_ReceiveVoskel(&work_);
+  EXPECT_EQ(Room(), room - 3);
+  EXPECT_EQ(work_.received, 3);
+  EXPECT_EQ(TrainerGameInfo_GetVidArozResult(&info_), 0u);
+  EXPECT_EQ(TrainerGameInfo_GetVidArozHighScore(&info_), 100u);
+  Batch(2, 250);
+  MBParent_ReceiveVoskel(&work_);
+  EXPECT_EQ(TrainerGameInfo_GetVidArozResult(&info_), 1u);
+  EXPECT_EQ(TrainerGameInfo_GetVidArozHighScore(&info_), 250u);
+  EXPECT_EQ(work_.bestScore, 250);
+  Batch(0, 300);
+  MBParent_ReceiveVoskel(&work_);
+  EXPECT_EQ(TrainerGameInfo_GetVidArozResult(&info_), 1u) << "a new high score is kept over 2";
+  EXPECT_EQ(work_.received, 5);
+}
+
+TEST_F(MbBatchTest, ABatchLargerThanItsBufferOrTheRoomIsRefusedWhole) {
+  const u32 room = Room();
+  Batch(7, 0);
+  EXPECT_EQ(MBParent_StoreVoskel(&work_), 0u);
+  EXPECT_EQ(Room(), room);
+  // Boxes with two places, a batch of three.
+  BoxSaveAccessor *boxes = GameData_GetBoxSaveAccessor(gd_);
+  BoxVsk filler;
+  QVL_CreateVsk(&filler, 1, 5, 1, 0, 0x100);
+  while (Room() > 2) ASSERT_TRUE(BoxSaveAccessor_InsertVsk(boxes, &filler));
+  Batch(3, 0);
+  EXPECT_EQ(MBParent_StoreVoskel(&work_), 0u);
+  EXPECT_EQ(Room(), 2u);
+  Batch(2, 0);
+  EXPECT_EQ(MBParent_StoreVoskel(&work_), 2u);
+  EXPECT_EQ(Room(), 0u);
+}
+
+} // namespace
