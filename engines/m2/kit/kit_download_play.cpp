@@ -19,7 +19,29 @@ Bytes Path(const char *p, size_t size) {
   b.resize(size, 0);
   return b;
 }
+std::vector<uint16_t> Chars(const std::string &s) { return std::vector<uint16_t>(s.begin(), s.end()); }
 }  // namespace
+
+// File 92: "DP<n>" for every message the parent prints, "Yes" and "No" at
+// 18 and 19, the trainer id (word 0) in 0, 12, 15 and 20, and the
+// descriptions with a line break and a full-width digit; file 102: the
+// top screen's title.
+void DownloadPlayMessageFiles(std::vector<Bytes> &members) {
+  const std::vector<uint16_t> word0 = {0xF000, 0x0100, 1, 0};
+  std::vector<std::vector<uint16_t>> m;
+  for (int n = 0; n < 45; n++) m.push_back(Chars("DP" + std::to_string(n)));
+  m[18] = Chars("Yes");
+  m[19] = Chars("No");
+  for (int n : {0, 12, 15, 20}) m[n].insert(m[n].end(), word0.begin(), word0.end());
+  m[12].push_back(0xFF24);
+  for (int n : {13, 14, 16, 17}) {
+    m[n].push_back(0xFFFE);
+    m[n].push_back(0xFF12);
+  }
+  if (members.size() < 103) members.resize(103);
+  members[92] = romfix::MessageFile({m});
+  members[102] = romfix::MessageFile({{Chars("-"), Chars("Download play")}});
+}
 
 void DownloadPlayTables(std::vector<Table> &t) {
   // The link: wireless, two machines, 256-byte parent packets, game 4992.

@@ -430,3 +430,73 @@ TEST_F(MbBatchTest, ABatchLargerThanItsBufferOrTheRoomIsRefusedWhole) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- message windows
+
+#include "gx/gx_vram.h"
+#include "m2/bg_sys.h"
+#include "m2/print_queue.h"
+
+namespace {
+
+class MbMsgTest : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    StartWithCreatureData();
+    UseBagScreens();
+    UseKitArchive("a/1/9/5");  // the waiting icon's frames
+    QJL_BGSysVRAMBanks banks = {GX_VRAM_A, 0, GX_VRAM_C, 0, GX_VRAM_B, 0, GX_VRAM_D, 0, 0, 0, 0x10, 0x10};
+    QJL_BGSysInitVRAM(0);
+    QJL_BGSysSetVRAMBanks(&banks);
+    QJL_BGSysCreate(0);
+    QJL_BGSysHeader h{};
+    h.screenBufferSize = 0x800;
+    h.screenSize = 1;
+    h.screenBase = 31;
+    h.charAreaSize = 0x8000;
+    ASSERT_TRUE(QJL_BGSysCreateBG(5, &h, BG_MODE_TEXT));
+    m_ = MBUtilMsg_Create(kHeap, 5, 5, 92, FALSE, FALSE);
+  }
+  void TearDown() override {
+    MBUtilMsg_Delete(m_);
+    QJL_BGSysFree();
+    M2Test::TearDown();
+  }
+  MBUtilMsg *m_ = nullptr;
+};
+
+TEST_F(MbMsgTest, TheSameLayoutKeepsTheWindowAndANewPrintReplacesTheOld) {
+  MBUtilMsg_SetWindow(m_, 5);
+  BmpWin *first = m_->window;
+  ASSERT_NE(first, nullptr);
+  MBUtilMsg_SetWindow(m_, 5);
+  EXPECT_EQ(m_->window, first);
+  MBUtilMsg_Print(m_, 4, 4);
+  ASSERT_NE(m_->stream, nullptr);
+  EXPECT_FALSE(MBUtilMsg_IsPrintDone(m_));
+  MBUtilMsg_Print(m_, 7, 4);
+  EXPECT_NE(m_->stream, nullptr);
+  EXPECT_EQ(m_->advance.mode, 4) << "touch only without key advance";
+  MBUtilMsg_SetWindow(m_, 1);
+  EXPECT_EQ(m_->layout, 1u);
+  MBUtilMsg_SetWindow(m_, 9);
+  EXPECT_EQ(m_->layout, 1u) << "no ninth layout";
+}
+
+TEST_F(MbMsgTest, TheWaitIconOfATextShownAtOnceComesOnceTheTextIsIn) {
+  MBUtilMsg_SetWindow(m_, 1);
+  MBUtilMsg_PrintAtOnce(m_, 6);
+  MBUtilMsg_SetShowWaitIcon(m_, 1);
+  EXPECT_EQ(m_->waitIcon, nullptr);
+  EXPECT_EQ(m_->flushPending, 1u);
+  for (int f = 0; f < 10 && m_->flushPending; f++) MBUtilMsg_Update(m_);
+  EXPECT_EQ(m_->flushPending, 0u);
+  EXPECT_NE(m_->waitIcon, nullptr);
+  EXPECT_EQ(m_->showWaitIcon, 0u);
+  EXPECT_TRUE(MBUtilMsg_IsQueueDone(m_));
+  MBUtilMsg_ClearWindow(m_);
+  EXPECT_EQ(m_->waitIcon, nullptr);
+}
+
+} // namespace

@@ -204,9 +204,81 @@ void MBDataConv_SoftResetCallback(void *arg);
 void MBParent_ConvertTexts(u16 *title, u16 *description);
 enum : u32 { MB_TITLE_CHARS = 48, MB_DESCRIPTION_CHARS = 96 };
 
-// ---------------------------------------------------------------- the parent's batches and results
+// ---------------------------------------------------------------- message windows
 
-struct MBUtilMsg;
+struct BmpWin;
+struct QJL_Font;
+struct QJL_MsgData;
+struct QJL_StrBuf;
+struct QJL_WordSet;
+struct QJL_TCBExMgr;
+struct PrintStream;
+struct PrintQueue;
+struct AppTaskMenu;
+struct AppTaskMenuRes;
+struct KeyCursor;
+struct ConfirmDialog;
+struct WaitIcon;
+
+enum : u32 { MBMSG_LAYOUTS = 8, MBMSG_TEXT_CHARS = 379 };
+
+struct MBUtilMsg {
+  u16 heapId;
+  u8 textLayer, menuLayer;
+  u32 layout;
+  u32 keyAdvance;
+  QJL_TCBExMgr *tasks;
+  BmpWin *window;
+  QJL_Font *font;
+  PrintStream *stream;
+  QJL_MsgData *msgData;
+  QJL_StrBuf *text;
+  QJL_WordSet *wordSet;
+  struct {
+    u8 released;
+    s32 mode;
+  } advance;
+  PrintQueue *queue;
+  u32 flushPending;
+  u32 shown;
+  AppTaskMenu *menu;
+  AppTaskMenuRes *menuRes;
+  QJL_StrBuf *menuItems[2];
+  KeyCursor *cursor;
+  u8 confirmPlace[5];
+  ConfirmDialog *confirm;
+  u32 talkWindow;
+  u32 showWaitIcon;
+  WaitIcon *waitIcon;
+};
+
+MBUtilMsg *MBUtilMsg_Create(HeapID heap, u8 textLayer, u8 menuLayer, u32 msgFile, BOOL talkWindow, BOOL keyAdvance);
+void MBUtilMsg_Delete(MBUtilMsg *m);
+void MBUtilMsg_Update(MBUtilMsg *m);
+void MBUtilMsg_SetWindow(MBUtilMsg *m, u32 layout);
+void MBUtilMsg_Print(MBUtilMsg *m, u32 message, s32 wait);
+void MBUtilMsg_PrintAtOnce(MBUtilMsg *m, u32 message);
+void MBUtilMsg_PrintNoWireless(MBUtilMsg *m, s32 wait);
+void MBUtilMsg_ClearWindow(MBUtilMsg *m);
+void MBUtilMsg_ShowWindow(MBUtilMsg *m, BOOL shown);
+void MBUtilMsg_CreateWordSet(MBUtilMsg *m);
+void MBUtilMsg_FreeWordSet(MBUtilMsg *m);
+void MBUtilMsg_SetNumber(MBUtilMsg *m, u32 slot, s32 value, u32 digits);
+void MBUtilMsg_SetNumberZeroPadded(MBUtilMsg *m, u32 slot, s32 value, u32 digits);
+void MBUtilMsg_CreateYesNoMenu(MBUtilMsg *m, u32 position);
+u32 MBUtilMsg_GetMenuResult(MBUtilMsg *m);
+void MBUtilMsg_FreeMenu(MBUtilMsg *m);
+void MBUtilMsg_CreateConfirm(MBUtilMsg *m, u32 kind);
+u32 MBUtilMsg_UpdateConfirm(MBUtilMsg *m);
+void MBUtilMsg_ForgetConfirm(MBUtilMsg *m);
+void MBUtilMsg_SetShowWaitIcon(MBUtilMsg *m, u32 flag);
+BOOL MBUtilMsg_IsPrintDone(MBUtilMsg *m);
+BOOL MBUtilMsg_IsQueueDone(MBUtilMsg *m);
+QJL_MsgData *MBUtilMsg_GetMsgData(MBUtilMsg *m);
+QJL_WordSet *MBUtilMsg_GetWordSet(MBUtilMsg *m);
+QJL_Font *MBUtilMsg_GetFont(MBUtilMsg *m);
+
+// ---------------------------------------------------------------- the parent's batches and results
 
 enum : u32 {
   MB_OUTCOME_BATCH = 0,
