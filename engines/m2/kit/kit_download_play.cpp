@@ -53,6 +53,31 @@ void DownloadPlayTables(std::vector<Table> &t) {
   Add16(init, 256);
   Add16(init, 0);
   t.push_back({"mb_comm_sMBCommNetInit", "ptr,s32,ptr*15,u32*3,u16*6,u8*8,u32,u16*2", init});
+  // The parent application: VRAM banks and display as the login's, eight
+  // text layers (main BG0-BG3, then sub), the return button's rectangle,
+  // the program and icon paths by mode and edition.
+  t.push_back({"mb_parent_sVRAMConfig", "s32", Words({1, 0, 4, 0, 2, 0, 8, 0, 0, 0, 0x10, 0x10})});
+  t.push_back({"mb_parent_sLCDConfig", "s32", Words({1, 0, 0, 0})});
+  Bytes layers;
+  for (uint32_t engine = 0; engine < 2; engine++)
+    for (uint32_t l = 0; l < 4; l++) {
+      Bytes h = Words({0, 0, 0x800, 0});
+      for (uint8_t b : {(uint8_t)1, (uint8_t)0, (uint8_t)(28 + l), (uint8_t)l}) h.push_back(b);
+      Add32(h, l == 3 ? 0x2000 : 0x4000);
+      for (uint8_t b : {(uint8_t)0, (uint8_t)(3 - l), (uint8_t)0, (uint8_t)0}) h.push_back(b);
+      Add32(h, 0);
+      layers.insert(layers.end(), h.begin(), h.end());
+    }
+  t.push_back({"mb_parent_sMBParentBGSetups", "s32*2,u32*2,u8*4,u32,u8*4,s32", layers});
+  t.push_back({"mb_parent_sCancelButtonRect", "u8", Bytes{168, 191, 224, 255, 0xFF, 0, 0, 0}});
+  Bytes programs = Path(kProgram, 24), icons = Path(kIconChars, 24), palettes = Path(kIconPalette, 24);
+  for (const Bytes *b : {&programs, &icons, &palettes}) {
+    Bytes twice = *b;
+    twice.insert(twice.end(), b->begin(), b->end());
+    t.push_back({b == &programs ? "mb_parent_sProgramPaths" : b == &icons ? "mb_parent_sIconCharPaths"
+                                                                          : "mb_parent_sIconPalPaths",
+                 "u8", twice});
+  }
   t.push_back({"mb_data_conv_sMBDataConvProgramPath", "u8", Path(kProgram, 32)});
   t.push_back({"mb_data_conv_sMBDataConvIconCharPath", "u8", Path(kIconChars, 32)});
   t.push_back({"mb_data_conv_sMBDataConvIconPalPath", "u8", Path(kIconPalette, 32)});

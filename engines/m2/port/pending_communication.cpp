@@ -271,8 +271,6 @@ void WifiP2PMatch_FreeVoskIcons(WifiP2PMatchWork *) {}
 
 // ---------------------------------------------------------------- the script machine and the ship
 
-// Stands in for the download-play parent application: it ends at once.
-QZ_MACHDATA PROC_FUNCTIONS MB_PARENT_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
 
 
 // ---------------------------------------------------------------- the field routine's neighbours

@@ -500,3 +500,145 @@ TEST_F(MbMsgTest, TheWaitIconOfATextShownAtOnceComesOnceTheTextIsIn) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- the parent application
+
+#include "card/card.h"
+
+namespace {
+
+class MbAppTest : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    StartWithCreatureData();
+    UseBagScreens();
+    UseKitArchive("a/1/9/5");
+    UseKitArchive("dl/mbchild.bin");
+    MbFillRomTables();
+    QJL_OvlManagerInit(0, 20, 4, 4);
+    QJL_HIDInit(0, 0);
+    net_wireless_test::gRadio = {};
+    mainBackupSystemInit(0, nullptr, nullptr);
+    save_ = SaveControl_Create(0);
+    gd_ = GameData_Create(0);
+    QJL_BGSysVRAMBanks banks = {GX_VRAM_A, 0, GX_VRAM_C, 0, GX_VRAM_B, 0, GX_VRAM_D, 0, 0, 0, 0x10, 0x10};
+    QJL_BGSysInitVRAM(0);
+    QJL_BGSysSetVRAMBanks(&banks);
+    QJL_BGSysCreate(0);
+    QJL_BGSysHeader h{};
+    h.screenBufferSize = 0x800;
+    h.screenSize = 1;
+    h.screenBase = 31;
+    h.charAreaSize = 0x8000;
+    ASSERT_TRUE(QJL_BGSysCreateBG(5, &h, BG_MODE_TEXT));
+    w_.heapId = kHeap;
+    w_.gameData = gd_;
+    w_.gameInfo = getTrainerGameInfoAddress(save_);
+    TrainerGameInfo_SetVidArozResult(w_.gameInfo, MB_OUTCOME_CANCEL);
+    w_.comm = MBComm_Create(kHeap);
+    w_.msg = MBUtilMsg_Create(kHeap, 5, 5, 92, FALSE, FALSE);
+  }
+  void TearDown() override {
+    GCTX_HIDSetSoftResetCallback(nullptr, nullptr);
+    MbEndLeftOver();
+    MBP_FreeBuffers();
+    MBUtilMsg_Delete(w_.msg);
+    MBComm_Delete(w_.comm);
+    QJL_BGSysFree();
+    GameData_Free(gd_);
+    SaveControl_Free();
+    M2Test::TearDown();
+  }
+  void Announce(u32 state) {
+    const u32 p[2] = {state, 10};
+    MBComm_RecvPacket(1, 8, p, w_.comm, nullptr);
+  }
+  void Press(u32 keys) { QJL_HIDSetPressedKeys(GCTX_HIDGetInstance(), keys, keys); }
+  u32 Outcome() { return TrainerGameInfo_GetVidArozResult(w_.gameInfo); }
+  GameData *gd_ = nullptr;
+  SaveControl *save_ = nullptr;
+  MBParentWork w_{};
+};
+
+TEST_F(MbAppTest, TheConnectionGivesUpInThe1800thFrameWithOutcomeThree) {
+  w_.mainState = 11;
+  for (int f = 0; f < 1799; f++) MBParent_Main(&w_);
+  EXPECT_EQ(w_.mainState, 11u);
+  EXPECT_EQ(Outcome(), 4u);
+  MBParent_Main(&w_);
+  EXPECT_EQ(w_.mainState, 30u);
+  EXPECT_EQ(Outcome(), 3u);
+}
+
+TEST_F(MbAppTest, AChildAlreadySendingMovesStateFifteenOnInOneFrame) {
+  w_.mainState = 15;
+  Announce(MBCHILD_FILE_RECEIVED);
+  MBParent_Main(&w_);
+  EXPECT_EQ(w_.mainState, 16u);
+  w_.mainState = 15;
+  Announce(MBCHILD_SENDING);
+  MBParent_Main(&w_);
+  EXPECT_EQ(w_.mainState, 17u) << "state 16's check runs in state 15's frame";
+  // After a batch the child asks again: the next batch without a new file.
+  w_.fileSent = 1;
+  w_.mainState = 24;
+  Announce(MBCHILD_READY);
+  MBParent_Main(&w_);
+  EXPECT_EQ(w_.mainState, 14u);
+  MBParent_Main(&w_);
+  EXPECT_EQ(w_.mainState, 15u);
+}
+
+TEST_F(MbAppTest, ALinkErrorWhileEndingDoesNotRestartTheEnd) {
+  w_.linkError = 1;
+  w_.mainState = 12;
+  MBParent_Main(&w_);
+  EXPECT_EQ(w_.mainState, 3u) << "state 2 ran in the same frame";
+  EXPECT_EQ(Outcome(), 3u);
+  TrainerGameInfo_SetVidArozResult(w_.gameInfo, 1);
+  w_.mainState = 2;
+  MBParent_Main(&w_);
+  EXPECT_EQ(w_.mainState, 3u);
+  EXPECT_EQ(Outcome(), 1u) << "no second offer";
+}
+
+TEST_F(MbAppTest, BAloneCancelsTheOfferAndWithAnotherKeyDoesNot) {
+  MBP_Init(kHeap, MBP_GGID, MB_TGID_AUTO);
+  MBProgramEntry e{};
+  e.programPath = "dl/mbchild.bin";
+  MBP_Start(&e, 1);
+  ASSERT_EQ(MBP_GetState(), MBP_STATE_ENTRY);
+  MBUtilMsg_SetWindow(w_.msg, 2);
+  w_.distStep = 3;
+  Press(KEY_B | KEY_A);
+  MBParent_UpdateDistribution(&w_);
+  EXPECT_EQ(w_.cancelStep, 0u);
+  Press(KEY_B);
+  MBParent_UpdateDistribution(&w_);
+  EXPECT_EQ(w_.cancelStep, 2u);
+  EXPECT_EQ(w_.cancelling, 1u);
+}
+
+TEST_F(MbAppTest, AWirelessFailureDuringTheOfferLeavesNoHookOrCardCallback) {
+  net_wireless_test::gRadio.answer[WM_APIID_INITIALIZE] = {WM_ERRCODE_FAILED, -1};
+  w_.mainState = 7;
+  MBParent_Main(&w_);
+  EXPECT_EQ(CARD_UserCallback, &MBParent_CardPulledOut);
+  MBParent_Main(&w_);
+  EXPECT_EQ(GCTX_HIDGetInstance()->softReset, &MBParent_SoftResetCallback);
+  for (int f = 0; f < 30 && w_.mainState == 8; f++) {
+    MBParent_Main(&w_);
+    net_wireless_test::RunRadio();
+  }
+  ASSERT_EQ(w_.mainState, 9u);
+  EXPECT_EQ(w_.wirelessError, 1u);
+  EXPECT_EQ(w_.distributed, 0u);
+  EXPECT_EQ(GCTX_HIDGetInstance()->softReset, nullptr) << "the failure path removes the hook";
+  MBParent_Main(&w_);
+  EXPECT_EQ(w_.mainState, 2u);
+  EXPECT_EQ(CARD_UserCallback, nullptr);
+  EXPECT_EQ(w_.title, nullptr);
+}
+
+} // namespace

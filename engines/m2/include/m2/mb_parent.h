@@ -10,6 +10,7 @@ namespace QZ_NS {
 
 struct GameData;
 struct TrainerGameInfo;
+struct PROC_FUNCTIONS;
 
 // ---------------------------------------------------------------- multiboot control
 
@@ -289,11 +290,20 @@ enum : u32 {
   MB_OUTCOME_ERROR_AFTER_CREATURES = 5,
 };
 
-// The download-play parent's work record; the fields the batches use.
+struct QJL_TCB;
+
+// The caller's parameter: the mode, then the game data.
+struct MBParentParam {
+  u8 mode;
+  GameData *gameData;
+};
+
+// The download-play parent's work record.
 struct MBParentWork {
   u16 heapId;
+  QJL_TCB *vblankTask;
+  MBParentParam *param;
   MBComm *comm;
-  GameData *gameData;
   u32 linkError, wirelessError, saveInterrupted, wirelessUp;
   u32 mainState;
   u8 distStep;  // also the batch step 9-22
@@ -305,8 +315,30 @@ struct MBParentWork {
   u16 received;
   u32 noRoom, creaturesGot, itemGot;
   TrainerGameInfo *gameInfo;
+  u16 *title;
+  u16 *description;
+  MBParentInfo parentInfo;
+  void *dataFile;
+  u32 dataFileLength;
   MBUtilMsg *msg;
+  MBProgramEntry entry;
+  GameData *gameData;
+  u32 ownParam;     // the parameter record is the process's own
+  u32 cancelling;   // a cancel of the distribution is in progress
+  u32 itemOffered;  // the child reported an item
+  u32 failing;      // the wireless layer is being finalised after a failure
 };
+
+struct QJL_Proc;
+extern PROC_FUNCTIONS MB_PARENT_PROC_FUNCTIONS;
+int MBParentProc_Init(QJL_Proc *proc, int *seq, void *param, void *work);
+int MBParentProc_Main(QJL_Proc *proc, int *seq, void *param, void *work);
+int MBParentProc_Exit(QJL_Proc *proc, int *seq, void *param, void *work);
+BOOL MBParent_Main(MBParentWork *work);
+void MBParent_UpdateResult(MBParentWork *work);
+BOOL MBParent_UpdateDistribution(MBParentWork *work);
+void MBParent_SoftResetCallback(void *arg);
+BOOL MBParent_CardPulledOut(void);
 
 void MBParent_SetVidArozResult(MBParentWork *work, u32 code);
 u32 MBParent_StoreVoskel(MBParentWork *work);

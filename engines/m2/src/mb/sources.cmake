@@ -7,4 +7,5 @@ set(M2_MB
   src/mb/mb_comm.cpp
   src/mb/mb_data_conv.cpp
   src/mb/mb_parent_batch.cpp
+  src/mb/mb_parent.cpp
 )
