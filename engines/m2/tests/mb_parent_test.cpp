@@ -642,3 +642,140 @@ TEST_F(MbAppTest, AWirelessFailureDuringTheOfferLeavesNoHookOrCardCallback) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- the save lock-step over the link
+
+#include "net_loopback.h"
+#include "m2/net_command.h"
+
+namespace {
+
+class MbLinkTest : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    StartWithCreatureData();
+    mainBackupSystemInit(0, nullptr, nullptr);
+    save_ = SaveControl_Create(0);
+    gd_ = GameData_Create(0);
+    QJL_OvlManagerInit(0, 20, 4, 4);
+    initTableArea(0);
+    QJL_HIDInit(0, 0);
+    ASSERT_TRUE(netloop::StartPair());
+    w_.heapId = kHeap;
+    w_.gameData = gd_;
+    w_.gameInfo = getTrainerGameInfoAddress(save_);
+    w_.comm = MBComm_Create(kHeap);
+    NetCommand_AddTable(MBCOMM_CMD_PACKET, kRows, MBCOMM_COMMANDS, w_.comm);
+  }
+  // The message windows the main state machine advances.
+  void WithMessages() {
+    UseBagScreens();
+    QJL_BGSysVRAMBanks banks = {GX_VRAM_A, 0, GX_VRAM_C, 0, GX_VRAM_B, 0, GX_VRAM_D, 0, 0, 0, 0x10, 0x10};
+    QJL_BGSysInitVRAM(0);
+    QJL_BGSysSetVRAMBanks(&banks);
+    QJL_BGSysCreate(0);
+    QJL_BGSysHeader h{};
+    h.screenBufferSize = 0x800;
+    h.screenSize = 1;
+    h.screenBase = 31;
+    h.charAreaSize = 0x8000;
+    ASSERT_TRUE(QJL_BGSysCreateBG(5, &h, BG_MODE_TEXT));
+    w_.msg = MBUtilMsg_Create(kHeap, 5, 5, 92, FALSE, FALSE);
+  }
+  void TearDown() override {
+    if (w_.msg) {
+      MBUtilMsg_Delete(w_.msg);
+      QJL_BGSysFree();
+    }
+    NetCommand_RemoveTable(MBCOMM_CMD_PACKET);
+    EXPECT_TRUE(netloop::StopLink());
+    MBComm_Delete(w_.comm);
+    GameData_Free(gd_);
+    SaveControl_Free();
+    M2Test::TearDown();
+  }
+  // One frame of the parent with what the child sends on the air.
+  void Frame(const romfix::Bytes &child = {}) {
+    netloop::Frame(child.empty() ? romfix::Bytes{} : netloop::Peer(child));
+    MBParent_UpdateTransfer(&w_);
+  }
+  static romfix::Bytes Code(u32 code, u32 value = 0) {
+    romfix::Bytes p;
+    for (u32 v : {value, code})
+      for (int i = 0; i < 4; i++) p.push_back((u8)(v >> (8 * i)));
+    return romfix::NetCommand(MBCOMM_CMD_PACKET, 255, p);
+  }
+  // Frames until the batch step is `step`, at most `n`.
+  bool Until(u8 step, u32 n) {
+    for (u32 i = 0; i < n && w_.distStep != step; i++) Frame();
+    return w_.distStep == step;
+  }
+  static constexpr NetCommandRow kRows[MBCOMM_COMMANDS] = {
+      {MBComm_RecvPacket, nullptr},
+      {MBComm_RecvParentInfo, MBComm_GetParentInfoBuffer},
+      {MBComm_RecvVoskel, MBComm_GetVoskelBuffer},
+      {MBComm_RecvData, MBComm_GetDataBuffer},
+  };
+  GameData *gd_ = nullptr;
+  SaveControl *save_ = nullptr;
+  MBParentWork w_{};
+};
+
+TEST_F(MbLinkTest, BothSidesMeetBeforeTheCommitAndTheParentEndsTheBatch) {
+  w_.distStep = 9;
+  Frame();
+  EXPECT_EQ(w_.distStep, 9) << "waits for the child's ready";
+  Frame(Code(11));
+  ASSERT_TRUE(Until(10, 3));
+  Frame(Code(1, 12));  // the child echoes the start
+  ASSERT_TRUE(Until(13, 20000)) << "the save stops before its last byte";
+  Frame();
+  EXPECT_EQ(w_.distStep, 13) << "no commit before the child has started saving";
+  Frame(Code(12));
+  ASSERT_TRUE(Until(20, 3));
+  EXPECT_GE(w_.saveCountdown, 9);
+  EXPECT_LE(w_.saveCountdown, 29);
+  ASSERT_TRUE(Until(17, 20000)) << "committed, commands 2 and 3 sent";
+  Frame(Code(14));
+  ASSERT_TRUE(Until(19, 3));
+  EXPECT_NE(w_.mainState, 22u);
+  Frame(Code(4));
+  Frame();
+  EXPECT_EQ(w_.mainState, 22u);
+}
+
+TEST_F(MbLinkTest, ALinkLostMidSaveCancelsItAndRecordsFive) {
+  WithMessages();
+  TrainerGameInfo_SetVidArozResult(w_.gameInfo, MB_OUTCOME_HIGH_SCORE);
+  w_.received = 3;
+  w_.mainState = 21;
+  w_.distStep = 9;
+  Frame(Code(11));
+  Frame(Code(1, 12));
+  ASSERT_TRUE(Until(12, 10));
+  MBParent_Main(&w_);
+  ASSERT_TRUE(GameData_CheckEventsPaused(gd_)) << "the save is under way";
+  // The child is gone: the network layer's error reaches the process.
+  w_.linkError = 1;
+  MBParent_Main(&w_);
+  EXPECT_EQ(w_.saveInterrupted, 1u);
+  EXPECT_FALSE(GameData_CheckEventsPaused(gd_)) << "the save was cancelled";
+  EXPECT_EQ(w_.mainState, 3u);
+  EXPECT_EQ(TrainerGameInfo_GetVidArozResult(w_.gameInfo), 5u);
+}
+
+TEST_F(MbLinkTest, AParentInfoLandsThroughTheLayerOnlyAtItsSize) {
+  romfix::Bytes info(7, 1);
+  netloop::Frame(netloop::Peer(romfix::NetCommand(MBCOMM_CMD_PARENT_INFO, 255, info)));
+  netloop::Frames(3);
+  EXPECT_EQ(w_.comm->flags & 1u, 0u) << "a parent info of 7 bytes is dropped";
+  info.assign(8, 2);
+  netloop::Frame(netloop::Peer(romfix::NetCommand(MBCOMM_CMD_PARENT_INFO, 255, info)));
+  netloop::Frames(3);
+  EXPECT_EQ(w_.comm->flags & 1u, 1u);
+  ASSERT_NE(w_.comm->parentInfo, nullptr);
+  EXPECT_EQ(w_.comm->parentInfo[7], 2);
+}
+
+} // namespace
