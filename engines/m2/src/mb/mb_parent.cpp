@@ -350,6 +350,7 @@ static void StartMBP(MBParentWork *w) {
   e.playerLimit = 2;
   MBP_Init(w->heapId, MBP_GGID, MB_TGID_AUTO);
   MBP_Start(&e, WH_GetMeasureChannel());
+  if (MBP_GetState() == MBP_STATE_ERROR) MBParent_SetVidArozResult(w, MB_OUTCOME_ERROR);
 }
 
 static void PrintOffer(MBParentWork *w) {

@@ -100,8 +100,13 @@ void MBP_Start(const MBProgramEntry *entry, u16 channel) {
     return;
   }
   sMBParentControl.started = 1;
-  const BOOL registered = MBP_RegistFile(entry);
-  QJL_ASSERT(registered);
+  // A program file that does not open or register is the ROM's fault: the
+  // users see an error and cancel, as after a library error.
+  if (!MBP_RegistFile(entry)) {
+    std::fprintf(stderr, "download play: the program %s does not register\n",
+                 entry->programPath ? entry->programPath : "(running)");
+    sMBParentControl.state = MBP_STATE_ERROR;
+  }
 }
 
 u16 MBP_GetState(void) { return sMBParentControl.state; }
