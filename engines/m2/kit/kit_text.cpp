@@ -148,6 +148,8 @@ Bytes ScriptMessageArchive() {
   // default entries (file 410).
   std::vector<std::vector<uint16_t>> money = {Text("Money"), Text("$")};
   money[1].insert(money[1].end(), word2.begin(), word2.end());
+  money.resize(23);
+  money[22] = Text("No wireless here");  // download play's
   members[208] = romfix::MessageFile({money});
   members[410] = romfix::MessageFile({{Text("Common0"), Text("Common1"), Text("About")}});
   // The set-up zone's texts (zone 8's file, 2008).
@@ -229,6 +231,7 @@ Bytes MessageArchive() {
   members[6] = BagMessageFile();  // the bag's
   MedalBoxMessageFiles(members);  // the medal box's
   MedalInfoMessageFiles(members);  // the medal viewer's
+  DownloadPlayMessageFiles(members);  // download play's
   TrainerCardMessageFiles(members);  // the trainer card's and the badge case's
   members[21] = BattleInputTexts();  // the battle's lower-screen texts
   members[2] = BattlePlistMessageFile();  // the battle party list's

@@ -160,6 +160,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   ReportTables(t);
   WifiClubTables(t);
   BeaconViewTables(t);
+  DownloadPlayTables(t);
   ZalnListTables(t);
   DrawingTables(t);
   TrainerCardTables(t);
@@ -390,6 +391,7 @@ void Build(const std::string &outDir) {
     for (romfix::File &f : MedalBoxArchives()) s.files.push_back(f);
     for (romfix::File &f : MedalInfoArchives()) s.files.push_back(f);
     for (romfix::File &f : NameEntryArchives()) s.files.push_back(f);
+    for (romfix::File &f : DownloadPlayFiles()) s.files.push_back(f);
     s.files.push_back({ArchivePath(273), GroveArchive()});
     s.files.push_back({ArchivePath(241), LensFlareArchive()});
     // The forest creatures' levels by species (archive 223): 20, species 4 at 15.

@@ -235,8 +235,6 @@ QZ_MACHDATA PROC_FUNCTIONS IRC_RANKING_PROC_FUNCTIONS = {StepEnds, StepEnds, Ste
 
 // ---------------------------------------------------------------- the script machine and the ship
 
-// Stands in for the download-play parent application: it ends at once.
-QZ_MACHDATA PROC_FUNCTIONS MB_PARENT_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
 
 
 // ---------------------------------------------------------------- the field routine's neighbours
