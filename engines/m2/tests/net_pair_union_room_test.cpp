@@ -7,7 +7,6 @@
 // must answer no with message 40, and both leave the group and the room.
 // In the second case ("union_colosseum") the child picks a battle in the
 // rule menu, and both warp into the colosseum and gather there. Run by tests/pair/run_pair.sh (case "union_room").
-#include <SDL.h>
 
 #include <chrono>
 #include <cstring>
@@ -104,7 +103,7 @@ class NetPairUnionRoom : public m2test::PrinterFieldTest {
     // The ask's 600 frames are ten seconds of the handheld's: while it runs
     // the frames keep its pace, so a loaded machine's slow link still makes it.
     const u8 step = W() ? W()->situ.step : 0;
-    SDL_Delay(step == 5 || step == 6 ? 16 : 2);
+    PORT_Sleep(step == 5 || step == 6 ? 16 : 2);  // gives the link its turn, as a frame wait does
     frames_++;
   }
   // Frames, the keys pressed one in eight, until `done`; a failure names
