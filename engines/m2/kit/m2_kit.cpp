@@ -194,6 +194,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   VoskzuvRegTables(t);
   VscTables(t);
   IrcCompatTables(t);
+  IrcResultTables(t);
   VoskzuvSearchDispTables(t);
   VoskzuvOpenTables(t);
   VoskzuvHabitatTables(t);

@@ -222,11 +222,10 @@ static int IrcCompatMenu_LeaveAtOnce(QJL_Proc *, int *, void *param, void *) {
   return 1;
 }
 QZ_MACHDATA PROC_FUNCTIONS IRC_COMPAT_MENU_PROC_FUNCTIONS = {IrcCompatMenu_LeaveAtOnce, StepEnds, StepEnds};
-// Stand in for the trace game, the rhythm game, the result screen and the
-// ranking: each ends at once with its cleared record (finished, score 0).
+// Stand in for the trace game, the rhythm game and the ranking: each ends at
+// once with its cleared record (finished, score 0).
 QZ_MACHDATA PROC_FUNCTIONS IRC_SYNC_CHECK_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 QZ_MACHDATA PROC_FUNCTIONS IRC_RHYTHM_CHECK_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
-QZ_MACHDATA PROC_FUNCTIONS IRC_COMPAT_RESULT_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 QZ_MACHDATA PROC_FUNCTIONS IRC_RANKING_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
 // ---------------------------------------------------------------- the online events' neighbours

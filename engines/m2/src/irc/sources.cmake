@@ -5,4 +5,5 @@ set(M2_IRC
   src/irc/compatible_irc_sys.cpp
   src/irc/irc_app_bar.cpp
   src/irc/irc_compatible.cpp
+  src/irc/irc_compat_result.cpp
 )
