@@ -49,6 +49,7 @@ class IrcResult : public M2Test {
   void SetUp() override {
     M2Test::SetUp();
     Heaps();
+    StartWithCreatureData();
     UseKitArchive("a/0/9/3");
     m2test::gSounds.clear();
   }
@@ -129,11 +130,12 @@ TEST_F(IrcResult, TheStepsLightToTheTierAndANearScoreTakesOneBack) {
 }
 
 TEST_F(IrcResult, BlendingMovesEachChannelWithTruncation) {
-  // From white to (red 3, green 10, blue 31) at 20 of 40: 31 - 14, 31 - 10, 31.
+  // From white to (red 3, green 10, blue 31) at 20 of 40: 31 - 14, 31 - 10.5
+  // truncated to 31 - 10, 31.
   const u16 to = (u16)(3 | 10 << 5 | 31 << 10);
   const u16 c = IrcCompatFlash_BlendColor(0x7FFF, to, 20, 40, 8, 1, nullptr);
   EXPECT_EQ(c & 31, 17);
-  EXPECT_EQ(c >> 5 & 31, 20);
+  EXPECT_EQ(c >> 5 & 31, 21);
   EXPECT_EQ(c >> 10 & 31, 31);
   // A total of 0 gives the handheld's quotient, the product itself.
   EXPECT_EQ(IrcCompatFlash_BlendColor(0, 1, 1, 0, 8, 1, nullptr), 1);
@@ -144,7 +146,6 @@ class IrcReward : public IrcResult {
  protected:
   void SetUp() override {
     IrcResult::SetUp();
-    StartWithCreatureData();
     gameData_ = StartGameData();
     system_.gameData = gameData_;
     std::memset(&peer_, 0, sizeof peer_);
@@ -194,7 +195,8 @@ TEST_F(IrcReward, TheItemsFitTheBagAndThePartnerIsLoggedEachTime) {
     EXPECT_TRUE(TrainerLogSave_WasMetToday(Log(), 4321));
     EXPECT_EQ(TrainerLogSave_GetEntryValue(Log(), 0), 90u);
     EXPECT_TRUE(TrainerLogSave_IsEntryMale(Log(), 0));
-    EXPECT_EQ(std::memcmp(TrainerLogSave_GetEntryName(Log(), 0), peer_.player.name, 16), 0);
+    // The log keeps seven characters and its end.
+    EXPECT_EQ(std::memcmp(TrainerLogSave_GetEntryName(Log(), 0), peer_.player.name, 14), 0);
   }
   // Met today: no item, the log counts the meeting again.
   EXPECT_EQ(IrcCompatResult_GiveReward(&work_), IRC_COMPAT_REWARD_NONE);

@@ -263,7 +263,7 @@ u32 IrcCompat_GetTier(u32 score, u32 *near) {
   else if (score < 80) tier = 3, next = 80;
   else if (score < 100) tier = 4, next = 100;
   else tier = 5, next = 65535;
-  if (near) *near = score + 3 > next ? 1 : 0;
+  if (near) *near = score + 3 >= next ? 1 : 0;  // 27-29 are near 30, as are 0 and 97-99
   return tier;
 }
 

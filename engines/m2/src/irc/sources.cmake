@@ -6,4 +6,5 @@ set(M2_IRC
   src/irc/irc_app_bar.cpp
   src/irc/irc_compatible.cpp
   src/irc/irc_compat_result.cpp
+  src/irc/irc_ranking_list.cpp
 )
