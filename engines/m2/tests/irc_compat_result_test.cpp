@@ -11,6 +11,7 @@
 #include "host/asset.h"
 #include "m2/bag_save.h"
 #include "m2/bg_sys.h"
+#include "m2/fade.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/heap.h"
@@ -251,8 +252,9 @@ TEST_F(IrcReward, TheScreenRunsFromTheFlashToTheSecondTouch) {
       QJL_HIDUpdate(GCTX_HIDGetInstance());
       m2test::TouchAt(touch ? 40 : -1, 40);
       QJL_HIDUpdate(GCTX_HIDGetInstance());
+      QJL_FadeUpdate();
     }
-    EXPECT_LT(frames, 3000u) << (int)c.score;
+    ASSERT_LT(frames, 3000u) << (int)c.score;
     FreeGameProcManager(mgr);
     EXPECT_TRUE(digitsSeen);
     EXPECT_EQ(hundredsSeen, c.hundreds) << (int)c.score;

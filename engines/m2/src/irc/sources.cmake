@@ -7,4 +7,5 @@ set(M2_IRC
   src/irc/irc_compatible.cpp
   src/irc/irc_compat_result.cpp
   src/irc/irc_ranking_list.cpp
+  src/irc/irc_ranking.cpp
 )
