@@ -49,6 +49,7 @@ romfix::File IrcAppBarArchive() {
   m[39] = OneCell(1, 0);
   m[40] = ObjTiles(4, 2);
   m[41] = Palettes({0, 0x7FFF, 0x03E0});
+  IrcResultMembers(m);
   return {ArchivePath(IRC_APP_BAR_KIT_ARCHIVE), romfix::Varc(m)};
 }
 

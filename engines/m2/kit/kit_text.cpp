@@ -375,6 +375,7 @@ Bytes MessageArchive() {
   members[38] = FieldMenuNameFile();  // the field menu's item names
   members[359] = ReportMessageFile();  // the save report's
   members[58] = IrcAppBarMessageFile();  // the checker bar's labels
+  members[60] = IrcResultMessageFile();  // the checker's result texts
   members[32] = OptionsMessageFile();  // the options' texts
   // The story passwords (file 48), by the script work that picks one.
   members[48] = romfix::MessageFile({{Text("OPEN"), Text("SESAME")}});

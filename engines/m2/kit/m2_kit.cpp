@@ -198,6 +198,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   VscTables(t);
   IrcCompatTables(t);
   IrcGamesTables(t);
+  IrcResultTables(t);
   VoskzuvSearchDispTables(t);
   VoskzuvOpenTables(t);
   VoskzuvHabitatTables(t);

@@ -326,6 +326,9 @@ void IrcGamesTables(std::vector<Table> &t);                         // kit_irc_g
 romfix::File ErrorWindowArchive();                                  // kit_irc_compat.cpp: archive 22
 romfix::File IrcAppBarArchive();                                    // kit_irc_compat.cpp: archive 93
 Bytes IrcAppBarMessageFile();                                       // kit_irc_compat.cpp: message file 58
+void IrcResultTables(std::vector<Table> &t);                        // kit_irc_result.cpp
+void IrcResultMembers(std::vector<Bytes> &m);                       // kit_irc_result.cpp: archive 93's
+Bytes IrcResultMessageFile();                                       // kit_irc_result.cpp: message file 60
 void VscMessages(std::vector<romfix::Bytes> *members);              // kit_vsc.cpp
 void VoskzuvRegMembers(std::vector<Bytes> &m);
 // kit_voskzuv_map.cpp: the detail map page's tables, its members of archive

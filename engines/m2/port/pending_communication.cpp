@@ -216,8 +216,7 @@ void YTCUserInfoWarning_Show(void) {}
 
 // ---------------------------------------------------------------- the infrared event's neighbours
 
-// Stand in for the result screen and the ranking: each ends at once.
-QZ_MACHDATA PROC_FUNCTIONS IRC_COMPAT_RESULT_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for the ranking: it ends at once.
 QZ_MACHDATA PROC_FUNCTIONS IRC_RANKING_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
 // ---------------------------------------------------------------- the online events' neighbours

@@ -9,4 +9,7 @@ set(M2_IRC
   src/irc/irc_compat_menu.cpp
   src/irc/irc_rhythm_check.cpp
   src/irc/irc_sync_check.cpp
+  src/irc/irc_compat_result.cpp
+  src/irc/irc_ranking_list.cpp
+  src/irc/irc_ranking.cpp
 )

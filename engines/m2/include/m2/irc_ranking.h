@@ -1,0 +1,96 @@
+// The compatibility ranking's list machinery: rows of 24 pixels running over
+// both screens, moved between redraws by the layers' vertical offsets, a
+// touch tracker that turns drags into moves and releases into flings, and a
+// fling that slows by about 5 % a frame.
+#pragma once
+#include "base/qz_types.h"
+#include "fx/fx.h"
+#include "fx/fx_vec.h"
+#include "m2/heap.h"
+
+namespace QZ_NS {
+
+struct GameData;
+struct QJL_StrBuf;
+
+enum : u32 {
+  IRC_RANKING_ROW_PIXELS = 24,
+  IRC_RANKING_SHOWN_PIXELS = 288,
+  IRC_RANKING_SE_CLICK = 1605,
+  IRC_RANKING_FLING_MAX_FRAMES = 13,
+};
+
+// Packed: bits 0-6 score, 7-16 met count, 17-24 colour code, 25-31 rank.
+struct IrcRankingEntry {
+  QJL_StrBuf *name;
+  u32 packed;
+  u16 species;
+  u8 form;
+  u8 sex;
+  u8 egg;
+  u8 newest;
+};
+
+struct IrcRankingData {
+  u32 count;
+  IrcRankingEntry *entries;
+};
+
+u32 IrcRankingEntry_GetScore(const IrcRankingEntry *entry);
+u32 IrcRankingEntry_GetMetCount(const IrcRankingEntry *entry);
+u32 IrcRankingEntry_GetColour(const IrcRankingEntry *entry);
+u32 IrcRankingEntry_GetRank(const IrcRankingEntry *entry);
+IrcRankingData *IrcRankingData_Create(GameData *gameData, HeapID heap);
+u32 IrcRankingData_GetCount(const IrcRankingData *data);
+void IrcRankingData_Free(IrcRankingData *data);
+
+struct IrcRankingList {
+  u8 frames[4];  // upper tiles, upper text, lower tiles, lower text
+  u16 count;
+  s16 scroll, scrollMin, scrollMax;
+  s16 topRow;
+  s16 lastDelta;
+  s16 leaveDirection;
+  s16 atBoundary;
+  s16 upperBase, lowerBase;
+  u32 transferRequest, moved, offsetRequest;
+};
+
+struct IrcRankingTouch {
+  s32 downX, downY;
+  s32 x, y;
+  s32 movedX, movedY;
+  s32 dx, dy;
+  u32 held;
+  u32 released;
+  u32 keyHeld;
+};
+
+struct IrcRankingFling {
+  FX_fx32 speed;
+  FX_fx32 quickness;
+  FX_fx32 velocity;
+  u32 pending;
+  s8 direction;
+};
+
+void IrcRankingList_InitScroll(IrcRankingList *list, u8 upperTiles, u8 upperText, u8 lowerTiles, u8 lowerText,
+                               u32 count);
+void IrcRankingList_Move(IrcRankingList *list, s32 delta);
+void IrcRankingList_Settle(IrcRankingList *list);
+void IrcRankingList_UpdateOffsets(IrcRankingList *list);
+s32 IrcRankingList_GetScroll(const IrcRankingList *list);
+s32 IrcRankingList_GetScrollMax(const IrcRankingList *list);
+
+void IrcRankingTouch_Update(IrcRankingTouch *tracker);
+u32 IrcRankingTouch_GetHeldKeys(const IrcRankingTouch *tracker, u32 *holdFrames);
+BOOL IrcRankingTouch_GetMove(const IrcRankingTouch *tracker, s32 *dx, s32 *dy);
+BOOL IrcRankingTouch_GetRelease(const IrcRankingTouch *tracker, VEC_Vec *vector, u32 *frames);
+
+void IrcRankingFling_Start(IrcRankingFling *fling, FX_fx32 speed, u32 frames);
+void IrcRankingFling_Stop(IrcRankingFling *fling);
+BOOL IrcRankingFling_IsActive(const IrcRankingFling *fling);
+s32 IrcRankingFling_Step(IrcRankingFling *fling);
+void IrcRankingFling_Update(IrcRankingFling *fling);
+
+} // namespace QZ_NS

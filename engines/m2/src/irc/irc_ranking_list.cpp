@@ -1,0 +1,202 @@
+// The ranking list's scroll, touch tracker and fling. The list is redrawn
+// only on a row boundary; between boundaries the vertical offsets follow
+// the scroll, so a move that leaves a boundary stops at the next one.
+#include "m2/irc_ranking.h"
+
+#include <cstring>
+
+#include "m2/bg_sys.h"
+#include "m2/key.h"
+#include "m2/snd.h"
+
+namespace QZ_NS {
+
+namespace {
+
+enum : s32 {
+  ROW = IRC_RANKING_ROW_PIXELS,
+  UPPER_BASE = -40,
+  LOWER_BASE = 24,
+  OFFSET_SET_Y = 3,
+  FX_ONE = 4096,
+  SPEED_MAX = 0x3C000,
+  SPEED_RANGE = 0x3B000,
+  FLING_FRAMES_FX = 0xD000,
+  VELOCITY_SCALE = 0x28000,
+  VELOCITY_MAX = 60 * FX_ONE,
+  STEP_MAX = 0x8000,
+  DECAY = 205,
+  KEYS_UP_DOWN = KEY_UP | KEY_DOWN,
+};
+
+s32 Mod(s32 a) { return ((a % ROW) + ROW) % ROW; }
+
+void SetOffsets(const IrcRankingList *l, s32 upper, s32 lower) {
+  for (u32 i = 0; i < 4; i++)
+    if (QJL_BGSysIsScrHeapExists(l->frames[i])) QJL_BGSysMoveBGReq(l->frames[i], OFFSET_SET_Y, i < 2 ? upper : lower);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the scroll
+
+void IrcRankingList_InitScroll(IrcRankingList *list, u8 upperTiles, u8 upperText, u8 lowerTiles, u8 lowerText,
+                               u32 count) {
+  std::memset(list, 0, sizeof *list);
+  list->frames[0] = upperTiles;
+  list->frames[1] = upperText;
+  list->frames[2] = lowerTiles;
+  list->frames[3] = lowerText;
+  list->count = (u16)count;
+  list->upperBase = UPPER_BASE;
+  list->lowerBase = LOWER_BASE;
+  const s32 max = ROW * (s32)count - (s32)IRC_RANKING_SHOWN_PIXELS;
+  list->scrollMax = (s16)(max > 0 ? max : 0);
+  list->leaveDirection = 1;
+  list->atBoundary = 1;
+  SetOffsets(list, UPPER_BASE, LOWER_BASE);
+  list->transferRequest = 1;
+}
+
+void IrcRankingList_Move(IrcRankingList *list, s32 d) {
+  const s32 old = list->scroll, next = old + d;
+  if (next < list->scrollMin) {
+    list->scroll = list->scrollMin;
+    list->lastDelta = 0;
+  } else if (next > list->scrollMax) {
+    list->scroll = list->scrollMax;
+    list->lastDelta = 0;
+  } else {
+    if (old / ROW != next / ROW && Mod(old) != 0) d = d >= 0 ? d - Mod(next) : d + ROW - Mod(next);
+    list->scroll = (s16)(old + d);
+    list->lastDelta = (s16)d;
+  }
+  list->moved = 1;
+}
+
+void IrcRankingList_Settle(IrcRankingList *list) {
+  if (!list->moved) return;
+  list->moved = 0;
+  if (Mod(list->scroll) != 0) {
+    list->offsetRequest = 1;
+    return;
+  }
+  const s16 top = (s16)(list->scroll / ROW);
+  if (top != list->topRow) QJL_SndSEPlay(IRC_RANKING_SE_CLICK);
+  list->topRow = top;
+  list->upperBase = UPPER_BASE;
+  list->lowerBase = LOWER_BASE;
+  list->transferRequest = 1;
+}
+
+// The vertical blank's part: a transfer asks for the offsets too.
+void IrcRankingList_UpdateOffsets(IrcRankingList *l) {
+  if (l->transferRequest) {
+    l->transferRequest = 0;
+    l->offsetRequest = 1;
+  }
+  if (!l->offsetRequest) return;
+  const s32 r = Mod(l->scroll);
+  s32 upper, lower;
+  if (r == 0) {
+    upper = l->upperBase;
+    lower = l->lowerBase;
+    l->leaveDirection = l->lastDelta < 0 ? -1 : 1;
+    l->atBoundary = 1;
+  } else {
+    if ((l->lastDelta < 0) == (l->leaveDirection < 0) || l->atBoundary) {
+      l->atBoundary = 0;
+      l->leaveDirection = l->lastDelta < 0 ? -1 : 1;
+    }
+    // Backwards the offset maps with 23 - r, not 24 - r.
+    const s32 shift = l->leaveDirection > 0 ? r : -(ROW - 1 - r);
+    upper = l->upperBase + shift;
+    lower = l->lowerBase + shift;
+  }
+  SetOffsets(l, upper, lower);
+  l->offsetRequest = 0;
+}
+
+s32 IrcRankingList_GetScroll(const IrcRankingList *list) { return list->scroll; }
+s32 IrcRankingList_GetScrollMax(const IrcRankingList *list) { return list->scrollMax; }
+
+// ---------------------------------------------------------------- touches
+
+void IrcRankingTouch_Update(IrcRankingTouch *t) {
+  u32 x = 0, y = 0;
+  if (QJL_HIDIsTouchPressed()) {
+    QJL_HIDGetTouchPressedPoint(&x, &y);
+    t->downX = t->x = t->movedX = (s32)x;
+    t->downY = t->y = t->movedY = (s32)y;
+    t->dx = t->dy = 0;
+    t->held = 0;
+  } else if (QJL_HIDIsTouchHeld()) {
+    QJL_HIDGetTouchHeldPoint(&x, &y);
+    if ((s32)y != t->downY) {
+      t->dx = (s32)x - t->movedX;
+      t->dy = (s32)y - t->movedY;
+      t->movedX = (s32)x;
+      t->movedY = (s32)y;
+    }
+    t->x = (s32)x;
+    t->y = (s32)y;
+    t->held++;
+    t->released = 0;
+  } else {
+    t->released++;
+  }
+  if (GCTX_HIDGetPressedKeys() & KEYS_UP_DOWN) t->keyHeld = 0;
+  else if (GCTX_HIDGetHeldKeys() & KEYS_UP_DOWN) t->keyHeld++;
+}
+
+u32 IrcRankingTouch_GetHeldKeys(const IrcRankingTouch *t, u32 *holdFrames) {
+  if (holdFrames) *holdFrames = t->keyHeld;
+  return GCTX_HIDGetHeldKeys();
+}
+
+BOOL IrcRankingTouch_GetMove(const IrcRankingTouch *t, s32 *dx, s32 *dy) {
+  if (!QJL_HIDIsTouchHeld()) return FALSE;
+  if (dx) *dx = t->dx;
+  if (dy) *dy = t->dy;
+  return TRUE;
+}
+
+BOOL IrcRankingTouch_GetRelease(const IrcRankingTouch *t, VEC_Vec *vector, u32 *frames) {
+  if (QJL_HIDIsTouchHeld() || GCTX_HIDGetHeldKeys() || t->released != 1) return FALSE;
+  if (vector) *vector = {(t->downX - t->x) * FX_ONE, (t->downY - t->y) * FX_ONE, 0};
+  if (frames) *frames = t->held;
+  return TRUE;
+}
+
+// ---------------------------------------------------------------- the fling
+
+void IrcRankingFling_Start(IrcRankingFling *f, FX_fx32 a, u32 frames) {
+  const FX_fx32 size = a < 0 ? -a : a;
+  if (size <= FX_ONE || frames >= IRC_RANKING_FLING_MAX_FRAMES) return;
+  f->direction = a < 0 ? -1 : 1;
+  const FX_fx32 s = size > SPEED_MAX ? (FX_fx32)SPEED_MAX : size;
+  f->speed = FX_Div(s - FX_ONE, SPEED_RANGE);
+  f->quickness = FX_ONE - FX_Div((FX_fx32)frames * FX_ONE, FLING_FRAMES_FX);
+  f->pending = 1;
+}
+
+void IrcRankingFling_Stop(IrcRankingFling *f) { f->velocity = 0; }
+BOOL IrcRankingFling_IsActive(const IrcRankingFling *f) { return f->velocity != 0; }
+
+s32 IrcRankingFling_Step(IrcRankingFling *f) {
+  FX_fx32 move = f->velocity * f->direction;
+  if (move > STEP_MAX) move = STEP_MAX;
+  if (move < -STEP_MAX) move = -STEP_MAX;
+  f->velocity -= FX_MulFunc(f->velocity, DECAY);
+  if (f->velocity > -FX_ONE && f->velocity < FX_ONE) f->velocity = 0;
+  return move >> 12;  // toward minus infinity: backwards one pixel more
+}
+
+void IrcRankingFling_Update(IrcRankingFling *f) {
+  if (!f->pending) return;
+  f->pending = 0;
+  const FX_fx32 v = FX_MulFunc(f->speed + f->quickness / 2, VELOCITY_SCALE);
+  f->velocity = v > VELOCITY_MAX ? (FX_fx32)VELOCITY_MAX : v;
+}
+
+} // namespace QZ_NS
