@@ -33,6 +33,7 @@
 #include "m2/services.h"
 #include "m2/strbuf.h"
 #include "m2/trainer_card_sys.h"
+#include "m2/union_actor.h"
 #include "m2/union_main.h"
 #include "m2/union_msg.h"
 #include "m2/union_situ.h"
@@ -154,18 +155,18 @@ void NetPairUnionRoom::Meet() {
     for (int attempt = 0;; attempt++) {
       const UnionBeaconEntry *e = Other();
       if (!e) Fail("the other side's entry went");
+      const u32 id = UnionOneself_GetActorId(e, 0);
+      Until("the other side's figure walking in", [&] { return UnionOneself_CanTalkTo(W(), id); }, kOtherFrames);
+      FieldActor *figure = FindFieldActor(Field_GetActorSystem(field_), id);
+      if (!figure) Fail("no figure");
+      FieldActor *player = FieldPlayer_GetActor(Field_GetPlayer(field_));
       s32 x, y, z;
       FieldPlayer_GetGPosInFront(Field_GetPlayer(field_), &x, &y, &z);
-      ZoneNPC npc{};
-      npc.id = (u16)(e->index * 256 + 32);
-      npc.objCode = 3;
-      npc.areaWidth = npc.areaHeight = 0xFFFF;
-      ZoneNPC_SetGridPos(&npc, (u16)x, (u16)z, 0);
-      FieldActor *figure = CreateNewActorByEntityNoWKOBJCODE(Field_GetActorSystem(field_), &npc, field_->zoneId);
-      if (!figure) Fail("no figure");
+      const s32 dx = x - GetGPosX(player), dz = z - GetGPosZ(player);
+      SetActorGPos(player, GetGPosX(figure) - dx, FldAct_GetGPosY(player), GetGPosZ(figure) - dz,
+                   GetActorFaceDir(player));
       Frame(KEY_A);
       Until("the ask", [&] { return At(5); }, 10);
-      DeleteActor(figure);
       Until("the main menu", [&] {
         return (At(7) && W()->situ.seq == 3) || (At(0) && W()->situ.prevStep == 5);
       }, kOtherFrames, KEY_A);

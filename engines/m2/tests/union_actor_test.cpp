@@ -26,6 +26,7 @@
 #include "m2/union_actor.h"
 #include "m2/union_eff.h"
 #include "m2/union_main.h"
+#include "m2/union_situ.h"
 #include "m2/wifi_list.h"
 #include "os/os_system.h"
 
@@ -161,9 +162,18 @@ TEST_F(UnionFigures, ABeaconsGroupWalksInAroundItsSpotAndLeavesWhenItExpires) {
 }
 
 TEST_F(UnionFigures, AGroupSlotsEntryNeverExpires) {
-  UnionBeaconEntry *e = Add(Group(0x31), 0x31);
-  Work()->situ.group.slots[2] = e;
+  // The beacon asks this machine for a link once the room walks about: the
+  // room holds it as the asker while the question stands.
+  for (int i = 0; i < 20 && !(Work()->situ.step == 0 && Work()->situ.phase == UNION_PHASE_RUN); i++) Frame();
+  m2kit::UnionBeaconSpec asking = Group(0x31);
+  asking.step = 5;
+  OS_GetMacAddress(asking.linkMac);
+  UnionBeaconEntry *e = Add(asking, 0x31);
+  ASSERT_NE(e, nullptr);
+  Frame();
+  ASSERT_EQ(Work()->situ.group.slots[2], e);
   Frames(UNION_BEACON_LIFE + 20);
+  ASSERT_EQ(Work()->situ.group.slots[2], e);
   EXPECT_EQ(e->life, UNION_BEACON_LIFE);
   e->life = 0;
   Frame();

@@ -22,6 +22,7 @@
 #include "m2/game_system.h"
 #include "m2/key.h"
 #include "m2/player_info.h"
+#include "m2/union_actor.h"
 #include "m2/qms_select.h"
 #include "m2/strbuf.h"
 #include "m2/union_main.h"
@@ -87,8 +88,11 @@ class UnionSitu : public m2test::PrinterFieldTest {
     return s;
   }
   static std::string U(u32 n) { return "U" + std::to_string(n); }
-  UnionBeaconEntry *Add(const m2kit::UnionBeaconSpec &spec, u8 macLast) {
+  // The sender lists itself as member 0, as every machine's beacon does.
+  UnionBeaconEntry *Add(m2kit::UnionBeaconSpec spec, u8 macLast) {
     UnionBeacon b;
+    std::memcpy(spec.members[0].mac, Mac(macLast).data(), 6);
+    spec.members[0].flags |= UNION_MEMBER_VALID;
     const std::vector<uint8_t> bytes = m2kit::UnionBeaconBytes(spec);
     std::memcpy(b.bytes, bytes.data(), sizeof b.bytes);
     UnionComm_AddBeacon(W(), &b, Mac(macLast).data());
@@ -103,17 +107,31 @@ class UnionSitu : public m2test::PrinterFieldTest {
     OS_GetMacAddress(spec.linkMac);
     return spec;
   }
-  // A visitor's figure for the entry, on the square in front of the player.
-  void FigureInFront(const UnionBeaconEntry *e) {
+  // Waits for the room's own figure of the entry's sender to walk in, then
+  // puts the player on the square that faces it.
+  void StandBefore(const UnionBeaconEntry *e) {
+    const u32 id = UnionOneself_GetActorId(e, 0);
+    ASSERT_TRUE(RunUntil([&] { return UnionOneself_CanTalkTo(W(), id); }, 120));
+    FieldActor *figure = FindFieldActor(Field_GetActorSystem(field_), id);
+    ASSERT_NE(figure, nullptr);
+    FieldActor *player = FieldPlayer_GetActor(Field_GetPlayer(field_));
     s32 x, y, z;
     FieldPlayer_GetGPosInFront(Field_GetPlayer(field_), &x, &y, &z);
-    ZoneNPC npc{};
-    npc.id = (u16)(e->index * 256 + 32);
-    npc.objCode = 3;
-    npc.direction = 0;
-    npc.areaWidth = npc.areaHeight = 0xFFFF;
-    ZoneNPC_SetGridPos(&npc, (u16)x, (u16)z, 0);
-    ASSERT_NE(CreateNewActorByEntityNoWKOBJCODE(Field_GetActorSystem(field_), &npc, field_->zoneId), nullptr);
+    const s32 dx = x - GetGPosX(player), dz = z - GetGPosZ(player);
+    SetActorGPos(player, GetGPosX(figure) - dx, FldAct_GetGPosY(player), GetGPosZ(figure) - dz,
+                 GetActorFaceDir(player));
+  }
+  // Lets every beacon run out unrefreshed and its figures leave, so that
+  // the next case starts in an empty room.
+  void Empty() {
+    auto empty = [&] {
+      for (const UnionBeaconEntry &e : W()->entries)
+        if (UnionBeacon_GetFlags(&e.beacon) & UNION_FLAG_VALID) return false;
+      for (const UnionActorSlot &s : W()->actors)
+        if (s.inUse) return false;
+      return true;
+    };
+    ASSERT_TRUE(RunUntil(empty, UNION_BEACON_LIFE + 200));
   }
   GameCommSys *comm_ = nullptr;
 };
@@ -152,14 +170,14 @@ TEST_F(UnionSitu, AnUnansweredAskGivesUpAfterSixHundredFramesOnBothSides) {
   for (const Case c : {Case{true, false, 8}, Case{true, true, 10}, Case{false, false, ownNoReply},
                        Case{false, true, 10}}) {
     SCOPED_TRACE(std::string(c.asked ? "asked" : "asking") + (c.cancel ? ", B" : ", time-out"));
-    UnionComm_ClearBeacons(W());
+    ASSERT_NO_FATAL_FAILURE(Empty());
     const u8 step = c.asked ? 6 : 5;
     if (c.asked) {
       Add(Asking(), 0x31);
     } else {
       UnionBeaconEntry *idle = Add({}, 0x32);
       ASSERT_NE(idle, nullptr);
-      ASSERT_NO_FATAL_FAILURE(FigureInFront(idle));
+      ASSERT_NO_FATAL_FAILURE(StandBefore(idle));
       Step(KEY_A);
     }
     ASSERT_TRUE(RunUntil([&] { return W()->situ.step == step && W()->situ.phase == UNION_PHASE_RUN; }, 10));
@@ -210,12 +228,12 @@ TEST_F(UnionSitu, TalkingToABusyPlayerPrintsItsActivitysChat) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.activity);
-    UnionComm_ClearBeacons(W());
+    ASSERT_NO_FATAL_FAILURE(Empty());
     m2kit::UnionBeaconSpec spec;
     spec.activity = c.activity;
     UnionBeaconEntry *busy = Add(spec, (u8)(0x40 + c.activity % 16));
     ASSERT_NE(busy, nullptr);
-    ASSERT_NO_FATAL_FAILURE(FigureInFront(busy));
+    ASSERT_NO_FATAL_FAILURE(StandBefore(busy));
     Step(KEY_A);
     ASSERT_TRUE(RunUntil([&] { return W()->situ.step == 11 && W()->situ.seq == 2; }, 10));
     EXPECT_EQ(W()->updateDisabled, 1);
@@ -226,10 +244,6 @@ TEST_F(UnionSitu, TalkingToABusyPlayerPrintsItsActivitysChat) {
     Step(KEY_A);
     Run(3);
     EXPECT_EQ(W()->situ.step, 0);
-    // The figure goes with its entry for the next case.
-    s32 x, y, z;
-    FieldPlayer_GetGPosInFront(Field_GetPlayer(field_), &x, &y, &z);
-    if (FieldActor *f = GetFirstActorOnGPos(Field_GetActorSystem(field_), x, z, FALSE)) DeleteActor(f);
   }
 }
 
@@ -241,13 +255,13 @@ TEST_F(UnionSitu, JoiningAGroupActivityAsksFirstAndGivesUpWhenTheLeaderNeverLink
   } cases[] = {{3, true}, {25, false}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.activity);
-    UnionComm_ClearBeacons(W());
+    ASSERT_NO_FATAL_FAILURE(Empty());
     m2kit::UnionBeaconSpec spec;
     spec.activity = c.activity;
     spec.negotiated = 1;
     UnionBeaconEntry *leader = Add(spec, 0x50);
     ASSERT_NE(leader, nullptr);
-    ASSERT_NO_FATAL_FAILURE(FigureInFront(leader));
+    ASSERT_NO_FATAL_FAILURE(StandBefore(leader));
     Step(KEY_A);
     ASSERT_TRUE(RunUntil([&] { return W()->situ.step == 11 && W()->situ.seq == 11; }, 600));
     EXPECT_EQ(Printed(), U(c.activity == 3 ? UnionMsg_GetJoinDrawMessage(0) : UnionMsg_GetJoinSpinTradeMessage(0)));
@@ -272,9 +286,6 @@ TEST_F(UnionSitu, JoiningAGroupActivityAsksFirstAndGivesUpWhenTheLeaderNeverLink
     ASSERT_TRUE(RunUntil([&] { return UnionMsg_IsPrintDone(W()); }, 600));
     for (int i = 0; i < 5 && W()->situ.step != 0; i++) Step(i % 2 ? 0u : (u32)KEY_A);
     ASSERT_TRUE(RunUntil([&] { return W()->situ.step == 0 && W()->situ.phase == UNION_PHASE_RUN; }, 10));
-    s32 x, y, z;
-    FieldPlayer_GetGPosInFront(Field_GetPlayer(field_), &x, &y, &z);
-    if (FieldActor *f = GetFirstActorOnGPos(Field_GetActorSystem(field_), x, z, FALSE)) DeleteActor(f);
   }
 }
 

@@ -6,6 +6,9 @@
 #include "base/qz_types.h"
 #include "m2/proc.h"
 #include "m2/colosseum_battle.h"
+#include "m2/comm_entry_menu.h"
+#include "m2/union_actor.h"
+#include "m2/union_eff.h"
 #include "m2/vosk_list.h"
 #include "m2/vstatus.h"
 
@@ -177,24 +180,5 @@ BOOL UnionMain_RunCommand(GameEvent *event, int *seq, void *data);
 // The applications the commands start.
 extern PROC_FUNCTIONS VOSKELTRADE_UNION_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS SPIN_TRADE_PROC_FUNCTIONS;
-
-// ---------------------------------------------------------------- what the machine asks of the figures
-
-BOOL UnionOneself_CanTalkTo(UnionWork *work, u32 id);
-BOOL UnionOneself_IsMemberId(u32 id);
-u32 UnionOneself_GetActorGender(UnionWork *work, u32 id);
-BOOL UnionEff_IsPlayerOnSpot(Field *field);
-void UnionOneself_ClearActors(UnionWork *work);
-BOOL UnionEff_GetEntrySpot(Field *field, u32 players, u32 *index);
-BOOL UnionEff_IsOnSeatSpot(Field *field);
-BOOL UnionEff_IsAnyColosseumMemberLeaving(ColosseumWork *colosseum);
-BOOL UnionEff_AllColosseumMembersHere(ColosseumWork *colosseum);
-BOOL UnionEff_AllColosseumCardsIn(ColosseumWork *colosseum);
-void UnionEff_ClearColosseumPositionsReceived(ColosseumWork *colosseum);
-BOOL UnionEff_AreColosseumPositionsReceived(ColosseumWork *colosseum);
-BOOL UnionEff_AreAllColosseumMembersLeaving(ColosseumWork *colosseum);
-void CommEntryMenu_SetCallbacks(CommEntryMenu *menu, void *userData,
-                                void (*entry)(void *userData, const PlayerInfo *info, const u8 *mac),
-                                void (*leave)(void *userData, const PlayerInfo *info, const u8 *mac));
 
 } // namespace QZ_NS
