@@ -47,7 +47,7 @@ class IrcCompatMenuTest : public M2Test {
   }
   static void Log(u32 entries) {
     TrainerLogSave *log = TrainerLogSave_Get(SaveControl_GetInstance());
-    const u16 name[] = {'T', 0xFFFF};
+    const u16 name[TRAINER_LOG_NAME_CHARS] = {'T', 0xFFFF};  // the log takes a whole name
     for (u32 i = 0; i < entries; i++) TrainerLogSave_AddTrainer(log, name, 50, i & 1, 0, 0, 100 + i, 1, 0, 0, FALSE);
   }
   CompatibleIrcSys *link_ = nullptr;

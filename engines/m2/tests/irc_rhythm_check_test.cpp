@@ -126,7 +126,7 @@ TEST_F(IrcRhythm, TheRecordKeepsTenTapsThenCountsExtraTapsUpTo99) {
   IrcRhythmData d;
   std::memset(&d, 0, sizeof d);
   IrcRhythmData_Start(&d);
-  EXPECT_EQ(d.start, 100000u);
+  EXPECT_EQ((u64)d.start, 100000u);
   for (u32 i = 0; i < 10; i++) {
     m2test::gTickNow = Ticks(100000 + 300 + i * 500);
     IrcRhythmData_AddTap(&d);
