@@ -43,7 +43,25 @@ void DrawingTables(std::vector<Table> &t) {
   t.push_back({"drawing_sDrawAreaRects", "u8", Bytes{16, 135, 8, 247, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}});
   t.push_back({"drawing_sDrawingMenuItems", "u32", Words({8, 0, 9, 1})});
   t.push_back({"drawing_sMenuAreaRects", "u8", Bytes{56, 79, 168, 247, 80, 103, 168, 247, 255, 0, 0, 0}});
+  // The rows that run while the board ends: the leaving messages and waits.
+  Bytes ending(27, 0);
+  for (int row : {12, 13, 14, 18, 19, 20, 21, 22, 23}) ending[row] = 1;
+  t.push_back({"drawing_sSeqTable", "u8", ending});
   t.push_back({"drawing_sDrawingVRAMConfig", "s32", Words({0x10, 0, 0x80, 0, 0x20, 0, 0x100, 0, 0x07, 0x40, 0x10, 0x10})});
+}
+
+// Message file 103: "D<n>", the newcomer's, leaver's and parent's name in
+// word 0 of messages 0, 2 and 3; 7 the end label and 8, 9 the end menu.
+Bytes DrawingMessageFile() {
+  std::vector<std::vector<uint16_t>> texts;
+  for (int n = 0; n < 14; n++) {
+    const std::string head = "D" + std::to_string(n) + " ";
+    std::vector<uint16_t> t(head.begin(), head.end());
+    if (n == 0 || n == 2 || n == 3)
+      for (uint16_t c : {0xF000, 0x0100, 1, 0}) t.push_back(c);
+    texts.push_back(t);
+  }
+  return romfix::MessageFile({texts});
 }
 
 }  // namespace m2kit

@@ -228,6 +228,7 @@ void WifiClubTables(std::vector<Table> &t);                   // kit_wifi_club.c
 void ZalnListTables(std::vector<Table> &t);                   // kit_zaln_list.cpp
 void DrawingTables(std::vector<Table> &t);                    // kit_drawing.cpp
 Bytes DrawingBrushPatterns();                                 // kit_drawing.cpp: 3 sizes x 8 colours
+Bytes DrawingMessageFile();                                   // kit_drawing.cpp: message file 103
 void TrainerCardTables(std::vector<Table> &t);                // kit_trainer_card.cpp
 void BadgeViewTables(std::vector<Table> &t);                  // kit_trainer_card.cpp
 std::vector<romfix::File> TrainerCardArchives();              // kit_trainer_card.cpp: archives 39, 40

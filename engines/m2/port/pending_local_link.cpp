@@ -124,7 +124,6 @@
 #include "m2/union_main.h"
 #include "m2/union_situ.h"
 #include "m2/colosseum.h"
-#include "m2/drawing.h"
 #include "pending_procs.h"
 
 namespace QZ_NS {
@@ -246,9 +245,6 @@ void LocalVrdScriptMode_Free(LocalVrdScriptMode *) {}
 u32 LocalVrdUtil_GetTime(GameData *) { return 0; }
 
 // ---------------------------------------------------------------- the union room's later parts
-
-// Stands in for the drawing board's screen: it ends at once.
-QZ_MACHDATA PROC_FUNCTIONS DRAWING_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
 // Stand in for the trade and spin trade applications: they end at once.
 QZ_MACHDATA PROC_FUNCTIONS VOSKELTRADE_UNION_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};

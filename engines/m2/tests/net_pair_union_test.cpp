@@ -26,7 +26,16 @@
 #include "m2/services.h"
 #include "m2/strbuf.h"
 #include "m2/union_main.h"
+#include "m2/app_task_menu.h"
+#include "m2/arc.h"
 #include "m2/drawing.h"
+#include "m2/key.h"
+#include "m2/main.h"
+#include "m2/print_stream.h"
+#include "m2/text_rnd.h"
+#include "m2/wipe.h"
+#include "hid_frames.h"
+#include <filesystem>
 #include "m2/net_command.h"
 #include "m2/union_app.h"
 
@@ -304,3 +313,110 @@ TEST_F(NetPairDrawing, DISABLED_Parent) { Board(); }
 TEST_F(NetPairDrawing, DISABLED_Child) { Board(); }
 
 } // namespace net_pair_union_test
+
+namespace net_pair_union_test {
+
+// The board's own screen on both: the child picks colour 4 and draws with
+// its pen; the parent sees the stroke in its window and ends the drawing
+// through its end button, two questions and the menu; the child hears the
+// end, and both leave the board at the timing pair and leave the link.
+class NetPairDrawingBoard : public NetPairUnionLink {
+ protected:
+  void Board();
+  void BoardFrame() {
+    Frame();
+    UnionApp_Update(Work()->app, Work());
+    GCTX_HIDUpdate();
+    if (!done) done = QJL_ProcUpdate(proc);
+    QJL_WipeMain();
+    QJL_VBlankUpdate();
+  }
+  template <class F> void Board(const char *what, F ok, u32 frames) {
+    FramesUntil(what, [this] { BoardFrame(); }, ok, frames, kWaitMs);
+  }
+  DrawingWork *W() { return done ? nullptr : (DrawingWork *)proc->work; }
+  u8 Pixel(u32 x, u32 y) {
+    if (!W() || !W()->canvas) return 0;
+    const u8 v = W()->canvas->pixels[((y / 8) * 30 + x / 8) * 32 + (y % 8) * 4 + (x % 8) / 2];
+    return x & 1 ? v >> 4 : v & 0xF;
+  }
+  void Tap(int x, int y) {
+    m2test::TouchAt(x, y);
+    BoardFrame();
+    m2test::TouchAt(-1, 0);
+    BoardFrame();
+  }
+  // A until a waiting message goes on; the end menu's first item when it
+  // is open.
+  void Answer() {
+    DrawingWork *w = W();
+    m2test::HoldKeys(w && w->stream && PrintStream_GetState(w->stream) == STREAM_WAITING ? (u32)KEY_A : 0u);
+    if (w && w->menu && w->menu->touchTable) {
+      const u8 *r = w->menu->touchTable;
+      Tap((r[2] + r[3]) / 2, (r[0] + r[1]) / 2);
+    }
+  }
+  QJL_Proc *proc = nullptr;
+  BOOL done = FALSE;
+  DrawingParam param{};
+};
+
+void NetPairDrawingBoard::Board() {
+  BuildVarcPathTable();
+  QJL_ArcSysInit(sVarcPaths, ARC_COUNT);
+  for (const char *a : {"a/0/0/2", "a/0/2/3", "a/0/0/5", "a/0/1/6", "a/0/1/7", "a/0/1/8"})
+    if (!std::filesystem::exists(a)) UseKitArchive(a);
+  QJL_TextRndInit(0);
+  m2test::HoldKeys(0);
+  m2test::TouchAt(-1, 0);
+  LinkUp();
+  UnionWork *w = Work();
+  w->app = UnionApp_Create(w, UNION_HEAP, UNION_MEMBERS, GetGameDataPlayerInfo(GSYS_GetGameData(&sys_)));
+  // As the application command starts the board: a leaving member is no error.
+  QJL_NetSetDisconnectError(FALSE);
+  param.app = w->app;
+  param.gameData = GSYS_GetGameData(&sys_);
+  proc = QJL_ProcCreate(0, &DRAWING_PROC_FUNCTIONS, &param, GAMESYS_HEAP);
+  Board("the board", [&] { return W() && W()->state == 1 && W()->sequence == 4; }, 600);
+  // (90, 50) on screen is (81, 33) in the window; colour 4 paints 5.
+  if (!IsParent()) {
+    Tap(16 + 24 * 4 + 8, 150);
+    for (u32 f = 0; f < 30; f++) {
+      m2test::TouchAt((int)(60 + 2 * f), 50);
+      BoardFrame();
+    }
+    m2test::TouchAt(-1, 0);
+  }
+  Board("the child's stroke in the window", [&] { return Pixel(81, 33) == 5; }, 1200);
+  Say("drew the child's stroke in its window");
+  if (IsParent()) {
+    for (int i = 0; i < 30; i++) BoardFrame();  // the child's last strokes come back
+    Tap(220, 180);
+    if (W()->sequence != 5 && W()->nextSequence != 5) Fail("the end button did not ask");
+  }
+  u32 seen = 0;
+  Board("the board's end", [&] {
+    if (W()) seen |= 1u << W()->sequence;
+    Answer();
+    return done != 0;
+  }, 2400);
+  // The parent asked twice and ended for both; the child heard the end.
+  const u32 path = IsParent() ? (1u << 5 | 1u << 6 | 1u << 15 | 1u << 16 | 1u << 17 | 1u << 18 | 1u << 19 | 1u << 20)
+                              : (1u << 18 | 1u << 19 | 1u << 20);
+  if ((seen & path) != path) Fail("the end went through sequences " + std::to_string(seen));
+  m2test::HoldKeys(0);
+  QJL_ProcFree(proc);
+  proc = nullptr;
+  Say("ended the board together");
+  UnionApp_Free(w->app);
+  w->app = nullptr;
+  GameCommSys_ExitReq(comm);
+  Until("end of the union room", [&] { return GameCommSys_BootCheck(comm) == 0; }, 600);
+  Say("ended the union room in order");
+  Done();
+}
+
+TEST_F(NetPairDrawingBoard, DISABLED_Parent) { Board(); }
+TEST_F(NetPairDrawingBoard, DISABLED_Child) { Board(); }
+
+}  // namespace net_pair_union_test

@@ -41,6 +41,12 @@ enum : u32 {
   DRAWING_BRUSH_SPAN = 6,
   DRAWING_STROKE_X = 9,
   DRAWING_STROKE_Y = 17,
+  DRAWING_HEAP_SIZE = 0x50000,
+  DRAWING_SEQUENCES = 27,
+  DRAWING_BUTTONS = 12,
+  DRAWING_SAMPLES = 8,
+  DRAWING_MSG_FILE = 103,
+  DRAWING_GFX_ARCHIVE = 188,
 };
 
 // Touch record flags.
@@ -71,7 +77,19 @@ enum : u32 {
   DRAWING_STATUS_MEMBER_LEFT = 24,
 };
 
+struct AppTaskMenu;
+struct AppTaskMenuRes;
 struct BmpWin;
+struct ClActUnit;
+struct ClActor;
+struct PrintQueue;
+struct PrintStream;
+struct QJL_Font;
+struct QJL_MsgData;
+struct QJL_StrBuf;
+struct QJL_TCB;
+struct QJL_TCBExMgr;
+struct QJL_WordSet;
 
 struct DrawingTouch {
   u8 startX;
@@ -148,10 +166,65 @@ struct DrawingWork {
   u32 waitAtExit;
   u32 joinPending;
   u32 joinPendingMask;
+  // The screen: what the process creates and frees.
+  QJL_TCB *vblankTask;
+  QJL_Font *font;
+  QJL_WordSet *wordSet;
+  QJL_MsgData *messages;
+  QJL_StrBuf *names[DRAWING_MACHINES];
+  QJL_StrBuf *endText;   // message 7
+  QJL_StrBuf *expanded;  // a message with its placeholders filled
+  ClActUnit *actorUnit;
+  u32 resources[3][3];  // by set: characters, palette, cells and animations
+  ClActor *cursors[DRAWING_MACHINES];
+  ClActor *nameTags[DRAWING_MACHINES];
+  ClActor *buttons[DRAWING_BUTTONS];
+  ClActor *endButton;
+  BmpWin *nameWins[DRAWING_MACHINES];
+  BmpWin *msgWin;
+  PrintQueue *printQueue[2];
+  PrintStream *stream;
+  QJL_TCBExMgr *tasks;
+  AppTaskMenuRes *menuRes;
+  AppTaskMenu *menu;
+  const UnionAppProfile *members[DRAWING_MACHINES];
+  const UnionAppProfile *prevMembers[DRAWING_MACHINES];
+  u16 sampleCount;
+  u16 samples[DRAWING_SAMPLES][4];
+  u32 leaveWaitFrames;
 };
+
+// The tables the ROM image fills.
+extern u16 drawing_sButtonData[36];
+extern u8 drawing_sDrawingButtonRects[52];
+extern u8 sBrushPatterns[DRAWING_BRUSH_SIZES][DRAWING_COLOURS][DRAWING_BRUSH_BYTES];
+extern u8 sDrawAreaRects[16];
+extern u32 sDrawingMenuItems[4];
+extern u8 sMenuAreaRects[12];
+extern s32 sDrawingVRAMConfig[12];
+extern u8 drawing_sSeqTable[DRAWING_SEQUENCES];
 
 // The board's screen, queued by the union room's application command.
 extern PROC_FUNCTIONS DRAWING_PROC_FUNCTIONS;
+
+int Drawing_Init(QJL_Proc *proc, int *seq, void *param, void *work);
+int Drawing_Main(QJL_Proc *proc, int *seq, void *param, void *work);
+int Drawing_Exit(QJL_Proc *proc, int *seq, void *param, void *work);
+
+// The screen's pieces the sequences use.
+u32 Drawing_ParentCheck(DrawingWork *work, u32 state);
+u32 Drawing_RunSequence(DrawingWork *work, u32 state);
+void Drawing_UpdateTouch(DrawingWork *work);
+void Drawing_UpdateCursors(DrawingWork *work);
+void Drawing_PrintNames(DrawingWork *work);
+void Drawing_PrintMessage(DrawingWork *work, u32 id, BOOL wait);
+BOOL Drawing_IsMessageDone(DrawingWork *work);
+void Drawing_ClearMessage(DrawingWork *work);
+void Drawing_CreateMenu(DrawingWork *work);
+u32 Drawing_UpdateMenu(DrawingWork *work);
+void Drawing_CloseMenu(DrawingWork *work);
+void Drawing_SetEndButton(DrawingWork *work, u32 look);
+void Drawing_SetName(DrawingWork *work, u32 slot, u32 machine);
 
 // The communication.
 void DrawingComm_AddCommands(DrawingWork *work);

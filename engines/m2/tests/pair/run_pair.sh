@@ -26,6 +26,7 @@ case "$what" in
   union_room) suite=NetPairUnionRoom ;;
   union_colosseum) suite=NetPairUnionColosseum ;;
   drawing) suite=NetPairDrawing ;;
+  drawing_board) suite=NetPairDrawingBoard ;;
   infrared) suite=NetPairInfrared ;;
   infrared_lost) suite=NetPairInfrared; lose=1; child_rc=137 ;;
   compat_link) suite=CompatPair ;;
@@ -157,6 +158,15 @@ case "$what" in
     done
     need "parent made two requests in one frame, and sent the picture as 15 chunks, each after its echo" "$plog"
     need "child got both requests, and the picture's 15 chunks in its window" "$clog"
+    ;;
+  drawing_board)
+    for side in parent child; do
+      log="$out/m2_pair_${what}_${side}.log"
+      need "$side linked" "$log"
+      need "$side drew the child's stroke in its window" "$log"
+      need "$side ended the board together" "$log"
+      need "$side ended the union room in order" "$log"
+    done
     ;;
   infrared)
     need "parent linked" "$plog"

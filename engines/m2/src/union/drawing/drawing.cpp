@@ -206,12 +206,15 @@ void Drawing_SetStatus(DrawingWork *work, u32 status, u32 machine) {
   switch (status) {
     case DRAWING_STATUS_NEWCOMER:
       if (work->endFlag) return;
-      if (work->sequence == SEQ_END_MENU || work->sequence == SEQ_PARENT_END_MENU) work->menuOpen = 0;
+      if (work->sequence == SEQ_END_MENU || work->sequence == SEQ_PARENT_END_MENU) Drawing_CloseMenu(work);
+      Drawing_SetEndButton(work, 0);
+      Drawing_SetName(work, 0, machine);
       work->newcomer = machine;
       work->leavingMask = 0;
       work->nextSequence = SEQ_NEWCOMER;
       return;
     case DRAWING_STATUS_NEWCOMER_DONE:
+      Drawing_ClearMessage(work);
       work->nextSequence = SEQ_NEWCOMER_END;
       return;
     case DRAWING_STATUS_END_GRANTED:
@@ -226,9 +229,11 @@ void Drawing_SetStatus(DrawingWork *work, u32 status, u32 machine) {
       return;
     case DRAWING_STATUS_MEMBER_LEFT:
       if (work->endFlag || machine == Own()) return;
+      Drawing_SetName(work, 0, machine);
       if (QJL_NetIsParent()) work->leavingMask &= ~(u32)Bit(machine);
-      work->menuOpen = 0;
+      Drawing_CloseMenu(work);
       Drawing_ShowCanvas(work);
+      Drawing_SetEndButton(work, 0);
       work->nextSequence = SEQ_MEMBER_LEFT;
       return;
     default:
