@@ -1,4 +1,4 @@
-# The drawing board: its commands and strokes.
+# The drawing board: its commands, strokes and screen.
 set(M2_UNION_DRAWING
   src/union/drawing/drawing_comm.cpp
   src/union/drawing/drawing.cpp
