@@ -76,6 +76,34 @@ void NetOnlineTables(std::vector<Table> &t) {
   Add16(login, 0);
   t.push_back({"wifi_login_sNetInit", "ptr,s32,ptr*15,u32*3,u16*6,u8*8,u32,u16*2", login});
   text("wifi_login_sTokenService", "kitservice", 32);
+
+  // The account screen: the login's banks and layers, the ID's alphabet
+  // ("A"-"Z" less I and O, then "2"-"9") and its tag's parameter.
+  t.push_back({"vswacc_disp_sVswAccVramBanks", "s32", Words({1, 0, 4, 0, 2, 0, 8, 0, 0, 0, 0x10, 0x10})});
+  t.push_back({"vswacc_disp_sVswAccLcdConfig", "s32", Words({1, 0, 0, 0})});
+  t.push_back({"vswacc_disp_sVswAccLayers", "s32*2,u32*2,u8*4,u32,u8*4,s32", layers});
+  Bytes alphabet;
+  for (uint16_t c : VswAccIdAlphabet()) Add16(alphabet, c);
+  t.push_back({"vswacc_sVswAccIdChars", "u16", alphabet});
+  t.push_back({"vswacc_sVswAccIdTagParam", "u16", U16s({1})});
+}
+
+std::vector<uint16_t> VswAccIdAlphabet() {
+  std::vector<uint16_t> a;
+  for (char c = 'A'; c <= 'Z'; c++)
+    if (c != 'I' && c != 'O') a.push_back((uint16_t)c);
+  for (char c = '2'; c <= '9'; c++) a.push_back((uint16_t)c);
+  return a;
+}
+
+// Message bank 107: "V<n>"; 4 and 5 the question's yes and no.
+Bytes VswAccMessageFile() {
+  std::vector<std::vector<uint16_t>> texts;
+  for (int n = 0; n < 24; n++) {
+    const std::string t = "V" + std::to_string(n);
+    texts.push_back(std::vector<uint16_t>(t.begin(), t.end()));
+  }
+  return romfix::MessageFile({texts});
 }
 
 } // namespace m2kit

@@ -305,6 +305,7 @@ Bytes MessageArchive() {
   members[26] = CommVrdMessageFile();       // the video-call device screen's
   members[33] = CommEntryMessageFile();     // the group entry menu's
   members[103] = DrawingMessageFile();      // the drawing board's
+  members[107] = VswAccMessageFile();       // the account screen's
   members[178] = PartyListMessageFile();    // the party list's
   // The facility trainers' lines (file 376), and the musical's computer
   // performers: their trainers' names (97) and their creatures' (98).

@@ -415,6 +415,8 @@ void BattleInputArchiveMembers(std::vector<Bytes> *members);  // kit_battle_inpu
 std::vector<romfix::File> FieldPlaceNameArchives();            // kit_field_place_name.cpp
 void BattleStudioTables(std::vector<Table> &t);                // kit_battle_studio.cpp
 void NetOnlineTables(std::vector<Table> &t);                   // kit_net_online.cpp
+std::vector<uint16_t> VswAccIdAlphabet();                     // kit_net_online.cpp: 32 codes
+Bytes VswAccMessageFile();                                    // kit_net_online.cpp: message bank 107
 void Wf2dMapTables(std::vector<Table> &t);                     // kit_wf2dmap.cpp
 // kit_wf2dmap.cpp: the plaza characters' 13 sequences, archive 30's shadow
 // (members 8-11) and archive 31's union appearances (members 1-48).

@@ -102,7 +102,5 @@ QZ_MACHDATA PROC_FUNCTIONS WIFI_BSUBWAY_PROC_FUNCTIONS = {BSubwayFails, StepEnds
 
 // ---------------------------------------------------------------- the linked players' actors
 
-// Stands in for the companion world's account screen: it ends at once.
-QZ_MACHDATA PROC_FUNCTIONS VSWACC_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
 } // namespace QZ_NS

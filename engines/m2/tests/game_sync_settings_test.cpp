@@ -52,7 +52,7 @@ TEST_F(GameSync, WithTheIdShownTheAccountScreenRunsWithoutALogin) {
   EXPECT_EQ(w->state, 1u);
   EXPECT_EQ(Step(), 0);  // the zeroed login result is not a failure
   EXPECT_EQ(w->state, 2u);
-  EXPECT_EQ(w->account.idShown, 1u);
+  EXPECT_EQ(w->account.mode, 1u);
   EXPECT_EQ(Step(), 0);
   EXPECT_EQ(w->state, 4u);
   EXPECT_EQ(Step(), 1);

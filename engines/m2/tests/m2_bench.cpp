@@ -2789,6 +2789,92 @@ void PacketOfTwentyCommandsCopied(benchmark::State &state) {
 }
 BENCHMARK(PacketOfTwentyCommandsCopied)->Unit(benchmark::kMicrosecond);
 
+// A union room frame with ten beacons heard, each from a sender with three
+// group members: the table refreshed, the room's update walking up to 40
+// figures in and keeping them, and the field frame around it; against its
+// in-run peer, the table update alone (Arg 0). It runs before the beacon
+// search's cases, which keep their search running.
+struct TenUnionBeacons {
+  UnionBeacon beacon[10];
+  u8 mac[10][6];
+  TenUnionBeacons() {
+    for (u8 i = 0; i < 10; i++) {
+      m2kit::UnionBeaconSpec spec;
+      spec.counter = i;
+      spec.trainerId = 0x100 + i;
+      const u8 own[6] = {2, 0, 0, 0, 0x10, (u8)(0x30 + i)};
+      for (u8 m = 0; m < 4; m++) {
+        std::memcpy(spec.members[m].mac, own, 6);
+        spec.members[m].mac[3] = m;
+        spec.members[m].flags = UNION_MEMBER_VALID;
+      }
+      std::memcpy(spec.members[0].mac, own, 6);
+      const std::vector<uint8_t> bytes = m2kit::UnionBeaconBytes(spec);
+      std::memcpy(beacon[i].bytes, bytes.data(), UNION_BEACON_SIZE);
+      std::memcpy(mac[i], own, 6);
+    }
+  }
+};
+
+void UnionRoomFrameTenBeacons(benchmark::State &state) {
+  GameSystem *sys = FieldGameSystem();
+  static const TenUnionBeacons heard;
+  if (QJL_HeapGetSize(GAMESYS_SMALL_HEAP) == 0) QJL_HeapCreateChild(1, GAMESYS_SMALL_HEAP, GAMESYS_SMALL_HEAP_SIZE);
+  net_wireless_test::gRadio = {};
+  GameCommSys *comm = GSYS_GetGameCommSystem(sys);
+  Field *field = Field_Create(sys, 32);
+  while (!Field_CheckMapLoadFinished(field)) Field_CallRoutines(sys, field);
+  GSYS_SetField(sys, field);
+  // No event of an earlier case holds the room back.
+  GameEvent *event = GSYS_GetNowEvent(sys);
+  const auto running = sys->eventRunning;
+  GSYS_SetNowEvent(sys, nullptr);
+  sys->eventRunning = 0;
+  auto layer = [&] {
+    NetDefine_Update();
+    net_wireless_test::RunRadio();
+    GameCommSys_Main(comm);
+  };
+  if (GameCommSys_BootCheck(comm) != 0) std::abort();  // another kind still runs
+  UnionMain_Boot(sys);
+  for (int i = 0; i < 300 && !(comm->step == GAMECOMM_STEP_MAIN && !comm->stepChanged); i++) layer();
+  UnionWork *w = (UnionWork *)GameCommSys_GetWork(comm);
+  if (!w || w->netState != UNION_NET_RUNNING) std::abort();
+  const bool room = state.range(0) != 0;
+  auto refresh = [&] {
+    for (u32 i = 0; i < 10; i++) UnionComm_AddBeacon(w, &heard.beacon[i], heard.mac[i]);
+  };
+  // The figures walk in before timing starts.
+  if (room)
+    for (int i = 0; i < 240; i++) {
+      refresh();
+      Field_CallRoutines(sys, field);
+      Field_CallRoutines(sys, field);
+      UnionMain_Update(field);
+    }
+  u64 figures = 0;
+  for (auto _ : state) {
+    refresh();
+    if (!room) continue;
+    Field_CallRoutines(sys, field);
+    Field_CallRoutines(sys, field);
+    UnionMain_Update(field);
+    for (const UnionActorSlot &a : w->actors) figures += a.inUse;
+  }
+  state.counters["figures"] = room && state.iterations() ? (double)figures / (double)state.iterations() : 0;
+  if (room && figures == 0) state.SkipWithError("no figure walked in");
+  GameCommSys_ExitReq(comm);
+  for (int i = 0; i < 600 && GameCommSys_BootCheck(comm) != 0; i++) layer();
+  GSYS_SetField(sys, nullptr);
+  GSYS_SetNowEvent(sys, event);
+  sys->eventRunning = running;
+  Field_RequestClose(field);
+  while (!Field_CallRoutines(sys, field)) {
+  }
+  Field_Free(field);
+}
+BENCHMARK(UnionRoomFrameTenBeacons)->Arg(0)->Arg(1);
+
 // The beacon search with sixteen join offers heard (they stay in the pipe's
 // list, so every frame weighs all sixteen): one frame of its main step
 // against its peer in the same run, the network layer's own frame, in which
@@ -2858,81 +2944,6 @@ void BeaconSearchLayerFrameSixteenHeard(benchmark::State &state) {
 }
 BENCHMARK(BeaconSearchLayerFrameSixteenHeard);
 
-// A union room frame with ten beacons heard, each from a sender with three
-// group members: the table refreshed, the room's update walking up to 40
-// figures in and keeping them, and the field frame around it; against its
-// in-run peer, the table update alone (Arg 0).
-struct TenUnionBeacons {
-  UnionBeacon beacon[10];
-  u8 mac[10][6];
-  TenUnionBeacons() {
-    for (u8 i = 0; i < 10; i++) {
-      m2kit::UnionBeaconSpec spec;
-      spec.counter = i;
-      spec.trainerId = 0x100 + i;
-      const u8 own[6] = {2, 0, 0, 0, 0x10, (u8)(0x30 + i)};
-      for (u8 m = 0; m < 4; m++) {
-        std::memcpy(spec.members[m].mac, own, 6);
-        spec.members[m].mac[3] = m;
-        spec.members[m].flags = UNION_MEMBER_VALID;
-      }
-      std::memcpy(spec.members[0].mac, own, 6);
-      const std::vector<uint8_t> bytes = m2kit::UnionBeaconBytes(spec);
-      std::memcpy(beacon[i].bytes, bytes.data(), UNION_BEACON_SIZE);
-      std::memcpy(mac[i], own, 6);
-    }
-  }
-};
-
-void UnionRoomFrameTenBeacons(benchmark::State &state) {
-  GameSystem *sys = FieldGameSystem();
-  static const TenUnionBeacons heard;
-  if (QJL_HeapGetSize(GAMESYS_SMALL_HEAP) == 0) QJL_HeapCreateChild(1, GAMESYS_SMALL_HEAP, GAMESYS_SMALL_HEAP_SIZE);
-  net_wireless_test::gRadio = {};
-  GameCommSys *comm = GSYS_GetGameCommSystem(sys);
-  Field *field = Field_Create(sys, 32);
-  while (!Field_CheckMapLoadFinished(field)) Field_CallRoutines(sys, field);
-  GSYS_SetField(sys, field);
-  UnionMain_Boot(sys);
-  auto layer = [&] {
-    NetDefine_Update();
-    net_wireless_test::RunRadio();
-    GameCommSys_Main(comm);
-  };
-  for (int i = 0; i < 300 && !(comm->step == GAMECOMM_STEP_MAIN && !comm->stepChanged); i++) layer();
-  UnionWork *w = (UnionWork *)GameCommSys_GetWork(comm);
-  if (!w || w->netState != UNION_NET_RUNNING) std::abort();
-  const bool room = state.range(0) != 0;
-  auto refresh = [&] {
-    for (u32 i = 0; i < 10; i++) UnionComm_AddBeacon(w, &heard.beacon[i], heard.mac[i]);
-  };
-  // The figures walk in before timing starts.
-  if (room)
-    for (int i = 0; i < 240; i++) {
-      refresh();
-      Field_CallRoutines(sys, field);
-      Field_CallRoutines(sys, field);
-      UnionMain_Update(field);
-    }
-  u64 figures = 0;
-  for (auto _ : state) {
-    refresh();
-    if (!room) continue;
-    Field_CallRoutines(sys, field);
-    Field_CallRoutines(sys, field);
-    UnionMain_Update(field);
-    for (const UnionActorSlot &a : w->actors) figures += a.inUse;
-  }
-  state.counters["figures"] = room && state.iterations() ? (double)figures / (double)state.iterations() : 0;
-  GameCommSys_ExitReq(comm);
-  for (int i = 0; i < 600 && GameCommSys_BootCheck(comm) != 0; i++) layer();
-  GSYS_SetField(sys, nullptr);
-  Field_RequestClose(field);
-  while (!Field_CallRoutines(sys, field)) {
-  }
-  Field_Free(field);
-}
-BENCHMARK(UnionRoomFrameTenBeacons)->Arg(0)->Arg(1);
 
 // The plaza 2D map: a walled 20 x 20-cell room with 20 objects on its
 // diagonals and 128 requested moves an update, walks, runs and turns for

@@ -7,6 +7,7 @@
 #include "base/qz_types.h"
 #include "m2/app_params.h"
 #include "m2/proc.h"
+#include "m2/vswacc.h"
 
 namespace QZ_NS {
 
@@ -24,15 +25,6 @@ enum : u32 {
   GAME_SYNC_TOKEN_SIZE = 400,
 };
 
-// The account screen's parameters as it reads them.
-struct GameSyncAccountParam {
-  GameData *gameData;
-  u32 heapId;
-  void *token;
-  u32 idShown;
-  u32 result;  // 1: leave without logging out
-};
-
 struct GameSyncSettingsWork {
   GameData *gameData;
   u32 heapId;
@@ -40,7 +32,7 @@ struct GameSyncSettingsWork {
   u32 idShown;
   u32 retry;
   WifiLoginParam login;
-  GameSyncAccountParam account;
+  VswAccParam account;
   WifiLogoutParam logout;
   u8 serviceToken[GAME_SYNC_TOKEN_SIZE];
 };
@@ -50,8 +42,5 @@ extern PROC_FUNCTIONS GAME_SYNC_SETTINGS_PROC_FUNCTIONS;
 int GameSyncSettings_Init(QJL_Proc *proc, int *seq, void *param, void *work);
 int GameSyncSettings_Main(QJL_Proc *proc, int *seq, void *param, void *work);
 int freeMemResetSystem(QJL_Proc *proc, int *seq, void *param, void *work);
-
-// The companion world's account screen, from its own unit.
-extern PROC_FUNCTIONS VSWACC_PROC_FUNCTIONS;
 
 } // namespace QZ_NS

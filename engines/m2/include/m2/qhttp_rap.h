@@ -69,6 +69,8 @@ u32 QHttpRap_GetConnection(QHttpRap *rap);
 
 BOOL QHttpRap_SendRequest(u32 index, QHttpRap *rap);
 BOOL QHttpRap_SendRequestWithId(u32 index, u32 id, QHttpRap *rap);
+// Hands the connection a body of its own, sent as it stands.
+BOOL QHttpRap_SetRawPostData(QHttpRap *rap, const void *data, u32 length);
 s32 QHttpRap_StartRequest(QHttpRap *rap);
 s32 QHttpRap_Poll(QHttpRap *rap);
 s32 QHttpRap_GetStatus(QHttpRap *rap);

@@ -40,6 +40,10 @@ struct WifiLoginCycle {
   u32 layer;
 };
 
+// The companion world's palette cycle on main layer 0, every second frame.
+void WifiLoginCycle_Start(WifiLoginCycle *cycle, HeapID heap);
+void WifiLoginCycle_Stop(WifiLoginCycle *cycle);
+
 struct WifiLoginDisp {
   u32 subCharBase, mainCharBase;
   u32 kind;

@@ -35,7 +35,7 @@ int GameSyncSettings_Init(QJL_Proc *proc, int *, void *, void *) {
   w->idShown = SomnarWorldSave_GetIDShown((SomnarWorldSave *)GameData_GetSomnarWorldSave(w->gameData)) == 1;
   w->state = w->idShown ? STATE_ACCOUNT : STATE_LOGIN;
   w->login = {w->gameData, 0, 1, 50, 0, w->serviceToken, 0, 0, 0, nullptr, nullptr};
-  w->account = {w->gameData, w->heapId, w->serviceToken, w->idShown, 0};
+  w->account = {w->gameData, (ServiceTokenResult *)w->serviceToken, (u16)w->heapId, w->idShown, 0};
   w->logout = {w->gameData, 0, 1, 0, 0};
   return 1;
 }

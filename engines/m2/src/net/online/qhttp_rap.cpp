@@ -256,6 +256,13 @@ BOOL QHttpRap_SendRequestWithId(u32 index, u32 id, QHttpRap *rap) {
 
 static void RecordError(s32 code) { NetState_RecordError(code, HTTP_RECORD_KIND, code, QHTTPRAP_ERROR_ID); }
 
+BOOL QHttpRap_SetRawPostData(QHttpRap *rap, const void *data, u32 length) {
+  if (!rap || !rap->connection) return FALSE;
+  const s32 r = QHTTPSetPostDataRaw(rap->connection, data, length);
+  if (r != 0) RecordError(r);
+  return r == 0;
+}
+
 s32 QHttpRap_StartRequest(QHttpRap *rap) {
   if (!rap) return 1;
   const s32 r = QHTTPStartConnection(rap->connection);

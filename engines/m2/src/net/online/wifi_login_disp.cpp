@@ -118,8 +118,7 @@ u16 Blend(u16 from, u16 to, u32 weight) {
 }
 
 void CycleTask(QJL_TCB *, void *work) {
-  WifiLoginDisp *d = (WifiLoginDisp *)work;
-  WifiLoginCycle &c = d->cycle;
+  WifiLoginCycle &c = *(WifiLoginCycle *)work;
   if (!c.active) return;
   c.toggle ^= 1;
   if (!c.toggle) return;
@@ -130,10 +129,12 @@ void CycleTask(QJL_TCB *, void *work) {
   QJL_BGSysMoveBGReq(c.layer, BG_OP_INC_X, CYCLE_SCROLL);
 }
 
-void StartCycle(WifiLoginDisp *d) {
-  WifiLoginCycle &c = d->cycle;
+} // namespace
+
+void WifiLoginCycle_Start(WifiLoginCycle *cycle, HeapID heap) {
+  WifiLoginCycle &c = *cycle;
   G2dPaletteData *palette = nullptr;
-  void *file = QJL_G2DIOReadVCLR(ARC_COMPANION, 2, &palette, d->heap);
+  void *file = QJL_G2DIOReadVCLR(ARC_COMPANION, 2, &palette, heap);
   if (file && palette && palette->pRawData) {
     const u32 bytes = palette->szByte < sizeof c.sources ? palette->szByte : (u32)sizeof c.sources;
     std::memcpy(c.sources, palette->pRawData, bytes);
@@ -151,8 +152,17 @@ void StartCycle(WifiLoginDisp *d) {
   }
   c.layer = 0;
   c.active = 1;
-  c.task = QJL_VBlankTCBAdd(CycleTask, d, CYCLE_TASK_PRIORITY);
+  c.task = QJL_VBlankTCBAdd(CycleTask, cycle, CYCLE_TASK_PRIORITY);
 }
+
+void WifiLoginCycle_Stop(WifiLoginCycle *cycle) {
+  // The task goes before the layers it writes.
+  if (cycle->task) QJL_TCBRemove(cycle->task);
+  cycle->task = nullptr;
+  cycle->active = 0;
+}
+
+namespace {
 
 void BuildCompanion(WifiLoginDisp *d) {
   for (u32 l = 0; l < 8; l++) QJL_BGSysCreateBG(l, &sCompanionLayers[l], BG_MODE_TEXT);
@@ -165,7 +175,7 @@ void BuildCompanion(WifiLoginDisp *d) {
   QJL_BGSysLoadVCGRStatic(ARC_COMPANION, 4, 0, 0, 0, FALSE, d->heap);
   LoadScreen(ARC_COMPANION, 5, 0, d->heap);
   LoadScreen(ARC_COMPANION, 7, 3, d->heap);
-  StartCycle(d);
+  WifiLoginCycle_Start(&d->cycle, d->heap);
 }
 
 void WaveHBlank(QJL_TCB *, void *work) {
@@ -254,10 +264,7 @@ void WifiLoginDisp_Free(WifiLoginDisp *d) {
     if (d->hblankTask) QJL_TCBRemove(d->hblankTask);
     if (d->vblankTask) QJL_TCBRemove(d->vblankTask);
   } else {
-    // The cycle task goes before the layers it writes.
-    if (d->cycle.task) QJL_TCBRemove(d->cycle.task);
-    d->cycle.task = nullptr;
-    d->cycle.active = 0;
+    WifiLoginCycle_Stop(&d->cycle);
   }
   QJL_BGSysFreeFilledChar(5, 1, 0);
   QJL_BGSysFreeFilledChar(6, 1, 0);
