@@ -303,6 +303,7 @@ Bytes MessageArchive() {
   members[399] = UnionMessageFile();        // the union room's
   members[24] = HelpMessageFile();          // the hub's help pages
   members[26] = CommVrdMessageFile();       // the video-call device screen's
+  LocalVrdMessageFiles(members);            // the video-call device's own
   members[33] = CommEntryMessageFile();     // the group entry menu's
   members[178] = PartyListMessageFile();    // the party list's
   // The facility trainers' lines (file 376), and the musical's computer

@@ -210,14 +210,6 @@ LocalVrdCallMode *LocalVrdCallMode_Create(const LocalVrdCallSetup *, HeapID) { r
 u32 LocalVrdCallMode_Main(LocalVrdCallMode *) { return 1; }
 // Stands in for freeing the call mode: none made.
 void LocalVrdCallMode_Free(LocalVrdCallMode *) {}
-// Stands in for the scripted call: no script runs.
-LocalVrdScriptMode *LocalVrdScriptMode_Create(HeapID, GameSystem *, GameData *, u16, LocalVrdChara *) {
-  return nullptr;
-}
-// Stands in for a frame of the scripted call: the call has ended.
-u32 LocalVrdScriptMode_Main(LocalVrdScriptMode *) { return 1; }
-// Stands in for freeing the scripted call: none made.
-void LocalVrdScriptMode_Free(LocalVrdScriptMode *) {}
 
 // ---------------------------------------------------------------- the union room's later parts
 

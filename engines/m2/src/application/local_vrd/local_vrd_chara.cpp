@@ -56,11 +56,11 @@ struct LocalVrdObjectPosition {
 
 enum : u32 { PERSON_FILES = 14, BACKGROUND_FILES = 7, OBJECT_FILES = 3 };
 QZ_MACHDATA LocalVrdPersonFile sLocalVrdPersonFiles[PERSON_FILES] = {};
-QZ_ASSET(QZ_GAME_CODE, "local_vrd_chara_sLocalVrdPersonFiles", sLocalVrdPersonFiles, "")
+QZ_ASSET(QZ_GAME_CODE, "local_vrd_chara_sLocalVrdPersonFiles", sLocalVrdPersonFiles, "u8")
 QZ_MACHDATA LocalVrdBackgroundFile sLocalVrdBackgroundFiles[BACKGROUND_FILES][3] = {};
-QZ_ASSET(QZ_GAME_CODE, "local_vrd_chara_sLocalVrdBackgroundFiles", sLocalVrdBackgroundFiles, "")
+QZ_ASSET(QZ_GAME_CODE, "local_vrd_chara_sLocalVrdBackgroundFiles", sLocalVrdBackgroundFiles, "u16")
 QZ_MACHDATA LocalVrdObjectFile sLocalVrdObjectFiles[OBJECT_FILES] = {};
-QZ_ASSET(QZ_GAME_CODE, "local_vrd_chara_sLocalVrdObjectFiles", sLocalVrdObjectFiles, "")
+QZ_ASSET(QZ_GAME_CODE, "local_vrd_chara_sLocalVrdObjectFiles", sLocalVrdObjectFiles, "u8")
 QZ_MACHDATA LocalVrdNamePosition sLocalVrdNamePositions[4] = {};
 QZ_ASSET(QZ_GAME_CODE, "local_vrd_chara_sLocalVrdNamePositions", sLocalVrdNamePositions, "u8")
 QZ_MACHDATA LocalVrdObjectPosition sLocalVrdObjectPositions[4] = {};

@@ -31,7 +31,7 @@
 namespace QZ_NS {
 
 // Only the first rectangle presses the bar.
-QZ_MACHDATA u8 sLocalVrdReturnBarRects[8] = {};
+QZ_MACHDATA u8 sLocalVrdReturnBarRects[12] = {};
 QZ_ASSET(QZ_GAME_CODE, "local_vrd_util_sLocalVrdReturnBarRects", sLocalVrdReturnBarRects, "u8")
 
 namespace {
