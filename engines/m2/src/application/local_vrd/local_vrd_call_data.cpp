@@ -2,8 +2,6 @@
 // entry table read from the game's archive, picked by each person's call
 // count, and the video-call part of the save that counts the calls and
 // holds the secret caller's meeting.
-#include <cstdio>
-
 #include "base/machine_mem.h"
 #include "host/asset.h"
 
@@ -36,9 +34,6 @@ LocalVrdCallData *LocalVrdCallData_Create(GameSystem *gameSystem, GameData *game
   d->table = (LocalVrdCallEntry *)QJL_ArcSysReadHeapNewLZGetLen(CALL_ARC, 0, TRUE, heap, &length);
   d->rows = d->table ? length / sizeof(LocalVrdCallEntry) : 0;
   if (d->rows > LOCAL_VRD_CALL_ROWS) d->rows = LOCAL_VRD_CALL_ROWS;
-  if (d->table && d->rows < LOCAL_VRD_CALL_ROWS)
-    std::fprintf(stderr, "local_vrd: the call entry table has %u of %u rows\n", (unsigned)d->rows,
-                 (unsigned)LOCAL_VRD_CALL_ROWS);
   return d;
 }
 
