@@ -439,3 +439,135 @@ TEST_F(LocalVrdDevice, AScriptWhoseFirstCommandEndsStillWipesAndHangsUp) {
 }
 
 } // namespace local_vrd_parts_test
+
+namespace local_vrd_parts_test {
+
+// ---------------------------------------------------------------- calls with a person
+
+struct Caller {
+  int greetings = 0, chats = 0;
+  bool endInGreeting = false;
+};
+static u32 CallerGreet(LocalVrdPerson *p, LocalVrdCallObjects *, void *work) {
+  auto *c = (Caller *)work;
+  c->greetings++;
+  if (c->endInGreeting) LocalVrdPerson_End(p);
+  return 1;
+}
+static u32 CallerChat(LocalVrdPerson *, LocalVrdCallObjects *, void *work) {
+  ((Caller *)work)->chats++;
+  return 1;
+}
+static u32 CallerBye(LocalVrdPerson *p, LocalVrdCallObjects *, void *) {
+  LocalVrdPerson_End(p);
+  return 1;
+}
+
+class LocalVrdCall : public LocalVrdDevice {
+ protected:
+  void SetUp() override {
+    LocalVrdDevice::SetUp();
+    data_ = LocalVrdCallData_Create(nullptr, gd_, 0);
+    const LocalVrdFaceSlot slots[4] = {{1, 0, 3, 255}, {0, 0, 3, 255}, {0xFF, 0, 3, 255}, {0xFF, 0, 3, 255}};
+    LocalVrdChara_Start(chara_, slots, 2);
+    for (int f = 0; f < 100 && !LocalVrdChara_IsReady(chara_); f++) Frame(nullptr);
+    objects_ = {message_, chara_, LocalVrdGraphic_GetClActUnit(graphic_), data_};
+  }
+  void TearDown() override {
+    LocalVrdCallData_Free(data_);
+    LocalVrdDevice::TearDown();
+  }
+  // Runs the call; `menu` answers each menu as it opens with the keys to
+  // press. The talks started, in order.
+  std::vector<std::string> Run(LocalVrdPerson *p, const std::vector<u32> &menus) {
+    std::vector<std::string> talks;
+    size_t menu = 0;
+    bool talking = false;
+    for (int f = 0; f < 3000 && !LocalVrdPerson_IsEnd(p); f++) {
+      u32 keys = 0;
+      if (p->menu && p->menu->state == 0 && menu < menus.size()) keys = menus[menu++];
+      Keys(keys, keys);
+      LocalVrdPerson_Main(p);
+      Keys(0, 0);
+      if (message_->stream && !talking) {
+        std::string t;
+        for (u32 i = 0; i < QJL_StrBufGetCharCount(message_->text); i++)
+          t.push_back((char)QJL_StrBufGetStringPtr(message_->text)[i]);
+        talks.push_back(t);
+      }
+      talking = message_->stream != nullptr;
+      Frame(nullptr);
+    }
+    return talks;
+  }
+  LocalVrdCallData *data_ = nullptr;
+  LocalVrdCallObjects objects_{};
+};
+
+TEST_F(LocalVrdCall, ThePromptComesBackAfterEachTopicAndTheMenuKeepsTheLastChoice) {
+  GCTX_HIDSetUsingTouch(FALSE);
+  Caller c;
+  LocalVrdPersonSetup s{};
+  s.work = &c;
+  s.greeting = CallerGreet;
+  s.topics[0] = CallerChat;
+  s.topics[1] = CallerBye;
+  s.labels[0] = 56;
+  s.labels[1] = 57;
+  s.topicCount = 2;
+  s.prompt = 5;
+  s.msgData = LocalVrdMessage_GetTalkMsgData(message_);
+  LocalVrdPerson *p = LocalVrdPerson_Create(&s, &objects_, 0);
+  // The first menu chooses the chat; the second opens on it and goes down to goodbye.
+  const std::vector<std::string> talks = Run(p, {KEY_A, KEY_DOWN | KEY_A});
+  EXPECT_TRUE(LocalVrdPerson_IsEnd(p));
+  EXPECT_EQ(c.greetings, 1);
+  EXPECT_EQ(c.chats, 1);
+  EXPECT_EQ(talks, (std::vector<std::string>{"T5", "T5"})) << "the prompt before each menu";
+  EXPECT_EQ(p->selected, 1u);
+  LocalVrdPerson_Free(p);
+  // A greeting that ends the call skips the prompt and the menu.
+  Caller whole;
+  whole.endInGreeting = true;
+  s.work = &whole;
+  p = LocalVrdPerson_Create(&s, &objects_, 0);
+  EXPECT_TRUE(Run(p, {}).empty());
+  EXPECT_TRUE(LocalVrdPerson_IsEnd(p));
+  EXPECT_EQ(whole.greetings, 1);
+  LocalVrdPerson_Free(p);
+}
+
+TEST_F(LocalVrdCall, TheSecretCallersCallsCountTheirChatsAndRedrawTheZones) {
+  GCTX_HIDSetUsingTouch(FALSE);
+  GetGameDataPlayerInfo(gd_)->sex = 0;  // a male player hears m + 78
+  save_->flags[5] = 1;
+  struct Case {
+    u8 count;
+    std::vector<u32> menus;
+    u8 countAfter;
+    bool redrawn;
+    std::vector<std::string> talks;
+  };
+  const Case cases[] = {
+      // Stage 0, a short call: its chat (20 + 0), the count up, the zones kept.
+      {0, {}, 1, false, {"T98"}},
+      // Stage 2 by the menu: goodbye (B) without a chat, then the chat.
+      {3, {KEY_B}, 3, true, {"T88", "T94", "T92"}},
+      {3, {KEY_A}, 4, true, {"T88", "T94", "T101", "T92"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.count);
+    save_->values[5] = c.count;
+    for (u32 i = 0; i < 3; i++) gd_->secretCallZones[i] = 900 + i;
+    LocalVrdPersonSetup s;
+    LocalVrdSecret_Setup(&s, LocalVrdMessage_GetTalkMsgData(message_), gd_, data_, 0);
+    LocalVrdPerson *p = LocalVrdPerson_Create(&s, &objects_, 0);
+    EXPECT_EQ(Run(p, c.menus), c.talks);
+    EXPECT_TRUE(LocalVrdPerson_IsEnd(p));
+    EXPECT_EQ(save_->values[5], c.countAfter);
+    EXPECT_EQ(gd_->secretCallZones[0] != 900, c.redrawn);
+    LocalVrdPerson_Free(p);
+  }
+}
+
+} // namespace local_vrd_parts_test
