@@ -21,6 +21,9 @@
 #include "m2/local_vrd_parts.h"
 #include "m2/main.h"
 #include "m2/print_queue.h"
+#include "m2/rtc_cache.h"
+#include "m2/season.h"
+#include "m2/bmpwin.h"
 #include "m2/save_control.h"
 #include "m2/strbuf.h"
 #include "m2/text_rnd.h"
@@ -568,6 +571,82 @@ TEST_F(LocalVrdCall, TheSecretCallersCallsCountTheirChatsAndRedrawTheZones) {
     EXPECT_EQ(gd_->secretCallZones[0] != 900, c.redrawn);
     LocalVrdPerson_Free(p);
   }
+}
+
+} // namespace local_vrd_parts_test
+
+namespace local_vrd_parts_test {
+
+TEST_F(LocalVrdParts, TheTimeOfDayTurnsAtTheSeasonsLightHours) {
+  const u32 season = GameData_GetSeason(gd_);
+  const u32 h0 = GetLightChangeHoursForSeasons(season, 0), h2 = GetLightChangeHoursForSeasons(season, 2),
+            h3 = GetLightChangeHoursForSeasons(season, 3);
+  ASSERT_LT(h0, h2);
+  ASSERT_LT(h2, h3);
+  struct Case {
+    u32 hour, time;
+  };
+  for (const Case &c : {Case{h0, 0}, Case{h2 - 1, 0}, Case{h2, 1}, Case{h3 - 1, 1}, Case{h3, 2}, Case{23, 2}}) {
+    sRTCCache.reading = 1;
+    sRTCCache.readDate = {26, 5, 5, 0};
+    sRTCCache.readTime = {c.hour, 0, 0};
+    RTCCache_ReadDone(0, &sRTCCache);
+    EXPECT_EQ(LocalVrdUtil_GetTime(gd_), c.time) << c.hour;
+  }
+}
+
+TEST_F(LocalVrdScreens, TheReturnBarTakesBOrItsFirstRectangleOnlyWhileActive) {
+  LocalVrdReturnBar *bar = LocalVrdReturnBar_Create(LocalVrdGraphic_GetClActUnit(graphic_), 0);
+  struct Case {
+    bool active;
+    bool touch;
+    u16 x, y;
+    u32 keys;
+    bool pressed;
+  };
+  const Case cases[] = {
+      {true, true, 240, 180, 0, true},      // the bar's own rectangle
+      {true, true, 5, 5, 0, false},         // the table's second rectangle
+      {true, true, 5, 5, KEY_B, true},      // ... with B in the same frame
+      {true, false, 0, 0, KEY_A, false},
+      {false, true, 240, 180, KEY_B, false},  // inactive
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.x + c.keys);
+    bar->pressed = 0;
+    LocalVrdReturnBar_SetActive(bar, c.active);
+    Touch(c.touch, c.x, c.y);
+    Keys(c.keys, c.keys);
+    LocalVrdReturnBar_Main(bar);
+    Touch(false);
+    Keys(0, 0);
+    EXPECT_EQ(LocalVrdReturnBar_IsPressed(bar) != 0, c.pressed);
+  }
+  LocalVrdReturnBar_Free(bar);
+}
+
+TEST_F(LocalVrdScreens, AKeyWaitTalkClosesOnlyOnceItsEndIsAllowed) {
+  LocalVrdMessage_OpenTalkWindow(message_, 0);
+  ASSERT_TRUE(message_->talkWindow);
+  EXPECT_EQ(BmpWin_GetPosY(message_->talkWindow), 1) << "the first talk put it at the top";
+  LocalVrdMessage_OpenTalkWindow(message_, 1);
+  EXPECT_EQ(BmpWin_GetPosY(message_->talkWindow), 1) << "and there it stays";
+  LocalVrdMessage_StartTalk(message_, LocalVrdMessage_GetTalkMsgData(message_), 3, 1);
+  for (int f = 0; f < 200 && !LocalVrdMessage_IsTalkDone(message_); f++) LocalVrdMessage_Update(message_);
+  ASSERT_TRUE(LocalVrdMessage_IsTalkDone(message_));
+  for (int f = 0; f < 20; f++) {
+    Keys(f % 2 ? KEY_A : KEY_B, 0);
+    LocalVrdMessage_Update(message_);
+  }
+  EXPECT_FALSE(LocalVrdMessage_IsTalkFinished(message_)) << "held until allowed";
+  LocalVrdMessage_AllowTalkEnd(message_);
+  Keys(0, 0);
+  LocalVrdMessage_Update(message_);
+  EXPECT_FALSE(LocalVrdMessage_IsTalkFinished(message_)) << "and then until a key";
+  Keys(KEY_A, 0);
+  LocalVrdMessage_Update(message_);
+  Keys(0, 0);
+  EXPECT_TRUE(LocalVrdMessage_IsTalkFinished(message_));
 }
 
 } // namespace local_vrd_parts_test
