@@ -303,6 +303,7 @@ Bytes MessageArchive() {
   members[399] = UnionMessageFile();        // the union room's
   members[24] = HelpMessageFile();          // the hub's help pages
   members[26] = CommVrdMessageFile();       // the video-call device screen's
+  LocalVrdMessageFiles(members);            // the video-call device's own
   members[33] = CommEntryMessageFile();     // the group entry menu's
   members[103] = DrawingMessageFile();      // the drawing board's
   members[107] = VswAccMessageFile();       // the account screen's

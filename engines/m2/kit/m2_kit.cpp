@@ -139,6 +139,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   HaloxTables(t);
   HelpTables(t);
   CommVrdTables(t);
+  LocalVrdTables(t);
   GymFlapegliskTables(t);
   GymNaskiarTables(t);
   GymKeslaekaTables(t);
@@ -278,6 +279,7 @@ void Build(const std::string &outDir) {
     for (auto &f : InfinityDungeonArchives()) s.files.push_back(f);
     s.files.push_back(LowerScreenGraphics());
     s.files.push_back(HelpArchive());
+    for (auto &f : LocalVrdArchives()) s.files.push_back(f);
     for (auto &f : IssArchives()) s.files.push_back(f);
     for (auto &f : LightArchives()) s.files.push_back(f);
     for (auto &f : FieldCreatureArchives()) s.files.push_back(f);

@@ -543,6 +543,18 @@ romfix::File HelpArchive();
 void HelpTables(std::vector<Table> &t);
 // The video-call device screen (kit_help.cpp): message file 26 and the tables.
 Bytes CommVrdMessageFile();
+// kit_local_vrd.cpp: the video-call device. A face picture's bytes are all
+// one value by person and picture, a background's by background and time.
+constexpr uint32_t kLocalVrdPictureBytes = 0x6000;
+constexpr uint8_t kLocalVrdPersonPixel(uint32_t person, uint32_t picture) { return (uint8_t)(0x10 + 2 * person + picture); }
+constexpr uint8_t kLocalVrdBackgroundPixel(uint32_t bg, uint32_t time) { return (uint8_t)(0xB0 + bg + 7 * time); }
+constexpr uint32_t kLocalVrdSecretNoRow = 7;  // the secret caller's count without a row
+constexpr uint16_t kLocalVrdScriptSe = 0x105;  // script 1's sound, of which the low 8 bits count
+uint32_t LocalVrdCommand(uint8_t number, uint8_t slot, uint16_t param);
+Bytes LocalVrdCallTable();
+std::vector<romfix::File> LocalVrdArchives();
+void LocalVrdMessageFiles(std::vector<Bytes> &members);
+void LocalVrdTables(std::vector<Table> &t);
 void CommVrdTables(std::vector<Table> &t);
 void HaloxTables(std::vector<Table> &t);
 // A lower-screen yes/no panel's tables (kit_halox.cpp): its three layers,

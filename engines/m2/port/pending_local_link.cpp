@@ -203,46 +203,12 @@ void Dowsing_Update(Dowsing *, BOOL) {}
 
 // ---------------------------------------------------------------- the video-call device's pieces
 
-// Stands in for the device's background: none drawn.
-LocalVrdBG *LocalVrdBG_Create(GameData *, HeapID, u32) { return nullptr; }
-// Stands in for freeing the background: none made.
-void LocalVrdBG_Free(LocalVrdBG *) {}
 // Stands in for the call mode: no list, no call.
 LocalVrdCallMode *LocalVrdCallMode_Create(const LocalVrdCallSetup *, HeapID) { return nullptr; }
 // Stands in for a frame of the call mode: the call has ended.
 u32 LocalVrdCallMode_Main(LocalVrdCallMode *) { return 1; }
 // Stands in for freeing the call mode: none made.
 void LocalVrdCallMode_Free(LocalVrdCallMode *) {}
-// Stands in for the faces' frame: no call runs, no face is shown.
-void LocalVrdChara_Update(LocalVrdChara *) {}
-// Stands in for freeing a face: none made.
-void LocalVrdFace_Free(LocalVrdChara *, LocalVrdFace *) {}
-// Stands in for the device's display: no sprite system.
-LocalVrdGraphic *LocalVrdGraphic_Create(int, HeapID) { return nullptr; }
-// Stands in for the display's frame: nothing to draw.
-void LocalVrdGraphic_Update(LocalVrdGraphic *) {}
-// Stands in for the display's sprite unit: none.
-ClActUnit *LocalVrdGraphic_GetClActUnit(LocalVrdGraphic *) { return nullptr; }
-// Stands in for freeing the display: none made.
-void LocalVrdGraphic_Free(LocalVrdGraphic *) {}
-// Stands in for the device's message printer: none.
-LocalVrdMessage *LocalVrdMessage_Create(HeapID) { return nullptr; }
-// Stands in for giving the printer the player's name: no printer.
-void LocalVrdMessage_SetPlayerName(LocalVrdMessage *, GameData *) {}
-// Stands in for the printer's frame: nothing printed.
-void LocalVrdMessage_Update(LocalVrdMessage *) {}
-// Stands in for freeing the printer: none made.
-void LocalVrdMessage_Free(LocalVrdMessage *) {}
-// Stands in for the scripted call: no script runs.
-LocalVrdScriptMode *LocalVrdScriptMode_Create(HeapID, GameSystem *, GameData *, u16, LocalVrdChara *) {
-  return nullptr;
-}
-// Stands in for a frame of the scripted call: the call has ended.
-u32 LocalVrdScriptMode_Main(LocalVrdScriptMode *) { return 1; }
-// Stands in for freeing the scripted call: none made.
-void LocalVrdScriptMode_Free(LocalVrdScriptMode *) {}
-// Stands in for the device's time of day: the first part of the day.
-u32 LocalVrdUtil_GetTime(GameData *) { return 0; }
 
 // ---------------------------------------------------------------- the union room's later parts
 

@@ -2,6 +2,7 @@
 // its heap goes again, and the presenter keeps BG layers 0, 2 and 3 hidden
 // until a request to show them takes effect at the next V-blank.
 #include <cstring>
+#include <filesystem>
 
 #include "m2_test.h"
 
@@ -14,6 +15,8 @@
 #include "m2/ovl.h"
 #include "m2/proc.h"
 #include "m2/save_control.h"
+#include "m2/text_rnd.h"
+#include "m2/wipe.h"
 
 namespace local_vrd_test {
 
@@ -26,6 +29,9 @@ class LocalVrd : public m2test::M2Test {
   void SetUp() override {
     M2Test::SetUp();
     StartWithCreatureData();
+    for (const char *a : {"a/1/3/2", "a/1/7/0", "a/2/3/4", "a/2/4/0", "a/0/2/3", "a/0/0/5", "a/0/8/2"})
+      if (!std::filesystem::exists(a)) UseKitArchive(a);
+    QJL_TextRndInit(0);
     gd_ = StartGameData();
     sWork = &frame_;
     VBlankTasks(&frame_);
@@ -47,12 +53,18 @@ TEST_F(LocalVrd, EveryModeRunsAndEndsWithItsHeapGoneAndTheFacesLayersHidden) {
     LocalVrdParam param{mode, 4, 3, gd_, nullptr};
     const u32 free1 = QJL_HeapGetFreeSize(1);
     GCTX_ProcMgrQueueProc(LOCAL_VRD_OVERLAY, &VOCARIND_PROC_FUNCTIONS, &param);
+    // The scripted call wipes in, waits out its hang-up and wipes out.
     int frames = 0;
-    while (frames < 10 && GCTX_ProcMgrUpdate() != 0) frames++;
-    EXPECT_LT(frames, 10) << "the mode's end ends the process";
+    while (frames < 400 && GCTX_ProcMgrUpdate() != 0) {
+      QJL_WipeMain();
+      QJL_VBlankUpdate();
+      frames++;
+    }
+    EXPECT_LT(frames, 400) << "the mode's end ends the process";
     EXPECT_EQ(QJL_HeapGetFreeSize(1), free1) << "heap 85 is deleted";
     EXPECT_EQ(QJL_BGSysGetEnabledBGsA() & kCharaLayers, 0u);
-    EXPECT_NE(QJL_BGSysGetEnabledBGsA() & PLANE_BG1, 0u) << "only the faces' layers";
+    EXPECT_EQ(QJL_BGSysGetEnabledBGsA() & (PLANE_BG0 | PLANE_BG1 | PLANE_BG2 | PLANE_BG3), 0u)
+        << "the device's screens switch their layers off at the end";
   }
 }
 

@@ -263,6 +263,7 @@ void GameData_IncCounter(GameData *gd);
 void GameData_ResetCounter(GameData *gd);
 u32 GameData_GetCounter(GameData *gd);
 void GameData_UpdateTime(GameData *gd, u32 seconds);
+void GameData_DrawSecretCallZones(GameData *gd);
 BOOL GameData_IsSecretCallZone(GameData *gd, u32 zone);
 
 // ---- services of other units the game data calls

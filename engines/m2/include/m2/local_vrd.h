@@ -23,6 +23,16 @@ struct LocalVrdBG;
 struct LocalVrdScriptMode;
 struct LocalVrdCallMode;
 struct LocalVrdFace;
+struct BmpWin;
+struct PartyVsk;
+struct PrintQueue;
+struct PrintStream;
+struct QJL_Font;
+struct QJL_StrBuf;
+struct QJL_TCBExMgr;
+struct QJL_WordSet;
+struct KeyCursor;
+struct QJL_TCB;
 
 enum : u32 {
   LOCAL_VRD_MODE_SCRIPT = 0,
@@ -55,6 +65,16 @@ struct LocalVrdCharaSetup {
   u32 timeOfDay;
 };
 
+// One face slot of a call: person 0xFF leaves the slot empty; name message
+// 255 takes the person's own name.
+struct LocalVrdFaceSlot {
+  u16 person;
+  u16 background;
+  u16 object;
+  u16 nameMsg;
+};
+
+// state: the buffer flag, the step and the ready flag.
 struct LocalVrdChara {
   LocalVrdCharaSetup setup;
   s32 state[3];
@@ -68,6 +88,8 @@ struct LocalVrdChara {
   s32 bgShown;
   s32 bgRequest;
   QJL_TCB *vblankTask;
+  LocalVrdFaceSlot slots[4];
+  LocalVrdFace *loading;
 };
 
 struct LocalVrdCallSetup {

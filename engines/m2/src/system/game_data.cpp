@@ -71,7 +71,7 @@ void PlayerState_Init(PlayerState *state) {
 }
 
 // Up to 102 draws of three independent picks, until they differ pairwise.
-static void DrawSecretCallZones(GameData *gd) {
+void GameData_DrawSecretCallZones(GameData *gd) {
   u32 *z = gd->secretCallZones;
   for (u32 n = 0; n < GAMEDATA_SECRET_DRAWS; n++) {
     for (u32 i = 0; i < GAMEDATA_SECRET_CALLS; i++) z[i] = sPickValues[QJL_RandomLC(GAMEDATA_PICK_VALUES)];
@@ -123,7 +123,7 @@ GameData *GameData_Create(HeapID heap) {
   gd->avenueWork = ResortWork_Create(heap, gd->save);
   gd->medalBoxCursor = MEDAL_BOX_NONE;
   gd->lensFlareEntry = GAMEDATA_LENS_FLARE_START;
-  DrawSecretCallZones(gd);
+  GameData_DrawSecretCallZones(gd);
   return gd;
 }
 
