@@ -442,7 +442,7 @@ void MysteryAlbum_LoadIcon(MysteryAlbum *a, MysteryCardRes *r, HeapID heap) {
   if (r->iconActor) {
     const BOOL item = MysteryCard_GetKind(c) == MYSTERY_KIND_ITEM;
     ClActor_SetSurfacePos(r->iconActor, item ? ITEM_ICON_X : ICON_X, item ? ITEM_ICON_Y : ICON_Y, surface);
-    ClActor_SetPalette(r->iconActor, MysteryCard_GetVoskIconPalette(c), 1);
+    ClActor_SetPalette(r->iconActor, MysteryCard_GetVoskIconPalette(c), 0);
     ClActor_SetVisible(r->iconActor, TRUE);
   }
   if (!r->creatureActor) return;
