@@ -2,6 +2,7 @@
 // set-up, choice and list; the card album's shake and text rows; the card
 // view's grid; the gift graphics (archive 33), the gift texts (message file
 // 100) and five gift cards for the gift store.
+#include "kit_lz.h"
 #include "m2_kit.h"
 
 namespace m2kit {
@@ -202,6 +203,13 @@ romfix::File MysteryGiftArchive() {
   m[35] = Sequences(12, {});
   m[36] = Sequences(1, {});
   return {ArchivePath(33), romfix::Varc(m)};
+}
+
+// Species 1's front picture as one 96 x 96 cell (member 20 of the creature
+// pictures); its palette is the battle's (38).
+void MysteryAlbumPictures(std::vector<Bytes> &m) {
+  if (m.size() < 40) m.resize(40);
+  m[20] = LzLiterals(romfix::G2dFile({romfix::G2dChar(12, 12, 3, Bytes(144 * 32, 0x66))}));
 }
 
 // Message file 100: "G<n>", the page "<0>/<1>", the card's date

@@ -288,6 +288,7 @@ void MysteryAlbumTables(std::vector<Table> &t);               // kit_mystery_alb
 romfix::File MysteryGiftArchive();                             // kit_mystery_album.cpp: archive 33
 void MysteryGiftMessageFile(std::vector<Bytes> &members);      // kit_mystery_album.cpp: message file 100
 Bytes GiftCards();                                             // kit_mystery_album.cpp: five 204-byte cards
+void MysteryAlbumPictures(std::vector<Bytes> &m);              // kit_mystery_album.cpp: into the creature pictures
 void MedalBoxTables(std::vector<Table> &t);                   // kit_medal_box.cpp
 void MedalInfoTables(std::vector<Table> &t);                  // kit_medal_info.cpp
 std::vector<romfix::File> MedalInfoArchives();                 // kit_medal_info.cpp: archive 237

@@ -254,7 +254,7 @@ MysteryCardRes *MysteryCardRes_Create(const MysteryCardResSetup *setup, HeapID h
   r->creaturePltt = r->creatureChars = r->creatureCells = -1;
   if (QJL_ArcTool *a = QJL_ArcSysCreateFileHandle(MYSTERY_GIFT_ARC, heap)) {
     if (QJL_ArcToolGetDataLength(a, GIFT_PALETTE_FILE))
-      r->iconPltt = ClActSys_LoadPlttEx(a, GIFT_PALETTE_FILE, vram, s.iconSlot * 32, heap);
+      r->iconPltt = ClActSys_LoadPlttRange(a, GIFT_PALETTE_FILE, vram, s.iconSlot * 32, 0, 3, heap);
     if (QJL_ArcToolGetDataLength(a, GIFT_CELL_FILE) && QJL_ArcToolGetDataLength(a, GIFT_ANIM_FILE))
       r->iconCells = ClActSys_LoadCellAnims(a, GIFT_CELL_FILE, GIFT_ANIM_FILE, heap);
     if (QJL_ArcToolGetDataLength(a, GIFT_CHAR_FILE))
@@ -263,19 +263,13 @@ MysteryCardRes *MysteryCardRes_Create(const MysteryCardResSetup *setup, HeapID h
   }
   r->iconActor = Actor(s, r->iconChars, r->iconPltt, r->iconCells, ICON_X, ICON_Y, 0, heap);
   if (r->iconActor) ClActor_SetVisible(r->iconActor, FALSE);
-  const u32 arcId = GetVoskelGraphicsARCID();
-  if (QJL_ArcTool *a = QJL_ArcSysCreateFileHandle(arcId, heap)) {
-    const u32 pal = GetVoskelPaletteDataNo(arcId, PLACEHOLDER_SPECIES, 0, 0, 0, SPRITE_FRONT, 0);
-    const u32 chr = GetVoskelCharacterDataNo(arcId, PLACEHOLDER_SPECIES, 0, 0, 0, SPRITE_FRONT, 0);
-    const u32 cel = GetVoskelCellsDataNo(arcId, PLACEHOLDER_SPECIES, 0, 0, 0, SPRITE_FRONT, 0);
-    const u32 anm = GetVoskelCellAnimeDataNo(arcId, PLACEHOLDER_SPECIES, 0, 0, 0, SPRITE_FRONT, 0);
-    if (QJL_ArcToolGetDataLength(a, pal))
-      r->creaturePltt = ClActSys_LoadPlttEx(a, pal, vram, s.creatureSlot * 32, heap);
-    if (QJL_ArcToolGetDataLength(a, cel) && QJL_ArcToolGetDataLength(a, anm))
-      r->creatureCells = ClActSys_LoadCellAnims(a, cel, anm, heap);
-    if (QJL_ArcToolGetDataLength(a, chr)) r->creatureChars = ClActSys_LoadChars(a, chr, FALSE, vram, heap);
+  if (QJL_ArcTool *a = QJL_ArcSysCreateFileHandle(GetVoskelGraphicsARCID(), heap)) {
+    r->creaturePltt =
+        VoskGra_LoadClActPalette(a, PLACEHOLDER_SPECIES, 0, 0, 0, SPRITE_FRONT, 0, vram, s.creatureSlot * 32, heap);
+    r->creatureChars = VoskGra_LoadClActChars(a, PLACEHOLDER_SPECIES, 0, 0, 0, SPRITE_FRONT, 0, 0, vram, heap);
     QJL_ArcToolFree(a);
   }
+  r->creatureCells = VoskGra_LoadClActCellAnims(0, heap);
   r->creatureActor = Actor(s, r->creatureChars, r->creaturePltt, r->creatureCells, CREATURE_X, CREATURE_Y,
                            (u8)r->restPriority, heap);
   if (r->creatureActor) {

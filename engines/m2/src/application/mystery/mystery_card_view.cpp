@@ -423,7 +423,7 @@ void MysteryCardView_LoadGraphics(MysteryCardView *v) {
   LoadSysMsgBox(LAYER_MSG, FRAME_CHAR, FRAME_PALETTE, 0, heap);
   if (QJL_ArcTool *a = QJL_ArcSysCreateFileHandle(ARC_CREATURE_ICONS, heap)) {
     if (QJL_ArcToolGetDataLength(a, VoskIcon_GetPaletteFile()))
-      v->creatureIconPltt = ClActSys_LoadPlttEx(a, VoskIcon_GetPaletteFile(), CLACT_VRAM_MAIN, 12 * 32, heap);
+      v->creatureIconPltt = ClActSys_LoadPltt(a, VoskIcon_GetPaletteFile(), CLACT_VRAM_MAIN, 12 * 32, heap);
     QJL_ArcToolFree(a);
   }
   for (u32 p = 0; p < 4; p++) {
