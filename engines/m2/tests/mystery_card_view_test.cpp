@@ -190,6 +190,22 @@ TEST_F(MysteryCardViewTest, ThrowingAwayTheLastCardClearsTheLineAndSavesOnLeavin
   MysteryCardView_Delete(v);
 }
 
+TEST_F(MysteryCardViewTest, DeletingTheViewGivesBackWhatItTook) {
+  Store({0, 1, 2, 3, 4});
+  const u16 blocks = QJL_HeapGetAllocationCount(0);
+  const u32 free = QJL_HeapGetFreeSize(0);
+  MysteryCardView *v = View();
+  Frame(v, 0, true);
+  Frame(v, KEY_R);
+  ASSERT_GE(Until(v, [&] { return Browsing(v); }), 0);
+  Frame(v, KEY_A);  // the menu on card 4, then back
+  Choose(v, MysteryCardView_SeqMenu, 2);
+  ASSERT_GE(Until(v, [&] { return Browsing(v); }), 0);
+  MysteryCardView_Delete(v);
+  EXPECT_EQ(QJL_HeapGetAllocationCount(0), blocks);
+  EXPECT_EQ(QJL_HeapGetFreeSize(0), free);
+}
+
 TEST_F(MysteryCardViewTest, OpenedBecauseFullItTellsFirst) {
   Store({0});
   MysteryCardView *v = View(MYSTERY_VIEW_MODE_FULL);
