@@ -2,9 +2,11 @@
 // menu list's wrapping, cancel, remembered place and greying, the choice's
 // cancel, and the message window's modes and the heap its parts come from.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "mystery_fixture.h"
+#include "m2/bmp_oam.h"
 #include "m2/heap.h"
 #include "m2/print_stream.h"
 #include "m2/strbuf.h"
@@ -184,6 +186,49 @@ TEST_F(MysteryScreen, TheWindowsStreamLivesOnTheWindowsHeap) {
   MysteryMsgWin_Delete(m);
   EXPECT_EQ(QJL_HeapGetAllocationCount(kHeap), before);
   QJL_HeapDelete(kHeap);
+}
+
+TEST_F(MysteryScreen, ASpriteTextPrintsAndClears) {
+  BmpOam *sprites = BmpOam_Init(0, MysteryGraphic_GetClactUnit(graphic_));
+  const MysteryOamTextPos pos = {40, 60, {0, 0}, 1, 2};
+  MysteryOamText *t = MysteryOamText_Create(&pos, 8, 2, 0, 0, 0, sprites, queue_, 0);
+  ASSERT_NE(t->actor, nullptr);
+  EXPECT_TRUE(MysteryOamText_Update(t));
+  MysteryOamText_SetAlign(t, 0, 0, MYSTERY_ALIGN_CENTRE);
+  MysteryOamText_Print(t, msg_, 13, font_);
+  Print();
+  EXPECT_TRUE(MysteryOamText_Update(t));
+  const std::vector<u8> printed = Pixels(t->bitmap);
+  EXPECT_NE(printed, std::vector<u8>(printed.size(), 0));
+  MysteryOamText_Clear(t);
+  EXPECT_EQ(Pixels(t->bitmap), std::vector<u8>(printed.size(), 0));
+  MysteryOamText_Delete(t);
+  BmpOam_Exit(sprites);
+}
+
+TEST_F(MysteryScreen, APaletteFadeTakesItsTwoLinesFromTheFile) {
+  MysteryPalFade f;
+  MysteryPalFade_Init(&f, 33, 0, 2, 3, 0);
+  for (u16 i = 0; i < 16; i++) {
+    EXPECT_EQ(f.near_[i], (u16)((32 + i) * 0x21 + 1));
+    EXPECT_EQ(f.far_[i], (u16)((48 + i) * 0x21 + 1));
+  }
+  MysteryPalFade_Update(&f, MYSTERY_PAL_DEST_MAIN_OBJ, 2, 0);
+  EXPECT_EQ(0, std::memcmp(f.current, f.near_, sizeof f.current));
+  // A file that is not there leaves the fade black.
+  MysteryPalFade_Init(&f, 33, 30, 0, 1, 0);
+  for (u16 c : f.near_) EXPECT_EQ(c, 0u);
+}
+
+TEST_F(MysteryScreen, ThreeDStartsAndEndsOnTheGraphicsSetUp) {
+  MysteryGraphic_Start3D(graphic_);
+  EXPECT_TRUE(graphic_->active3D);
+  EXPECT_NE(graphic_->camera, nullptr);
+  MysteryGraphic_BeginFrame3D(graphic_);
+  MysteryGraphic_EndFrame3D(graphic_);
+  MysteryGraphic_End3D(graphic_);
+  EXPECT_FALSE(graphic_->active3D);
+  EXPECT_EQ(graphic_->camera, nullptr);
 }
 
 }  // namespace

@@ -753,7 +753,7 @@ void MysteryCardView_SeqFull(MysterySeq *seq, u32 *state, void *work) {
 
 void MysteryCardView_SeqMenu(MysterySeq *seq, u32 *state, void *work) {
   MysteryCardView *v = View(work);
-  static const u32 kMenu[3] = {MSG_MOVE, MSG_THROW, MSG_CANCEL};
+  const u32 kMenu[3] = {MSG_MOVE, MSG_THROW, MSG_CANCEL};
   switch (*state) {
     case 0:
       Print(v, MSG_MENU, MYSTERY_MSG_QUEUE);
@@ -859,7 +859,7 @@ void MysteryCardView_SeqMove(MysterySeq *seq, u32 *state, void *work) {
 
 void MysteryCardView_SeqThrowAway(MysterySeq *seq, u32 *state, void *work) {
   MysteryCardView *v = View(work);
-  static const u32 kYesNo[2] = {MSG_YES, MSG_NO};
+  const u32 kYesNo[2] = {MSG_YES, MSG_NO};
   switch (*state) {
     case 0:
       Print(v, MSG_THROW_ASK, MYSTERY_MSG_STREAM);
@@ -924,7 +924,7 @@ void MysteryCardView_SeqThrowAway(MysterySeq *seq, u32 *state, void *work) {
 
 void MysteryCardView_SeqExit(MysterySeq *seq, u32 *state, void *work) {
   MysteryCardView *v = View(work);
-  static const u32 kYesNo[2] = {MSG_YES, MSG_NO};
+  const u32 kYesNo[2] = {MSG_YES, MSG_NO};
   switch (*state) {
     case 0: *state = 1; break;
     case 1:
