@@ -107,6 +107,17 @@ TEST_F(MysteryAlbumTest, AnEggOpensSilentlyAndRestsWhereTheShakeEnds) {
   MysteryAlbum_Delete(a);
 }
 
+TEST_F(MysteryAlbumTest, ACreatureOpensWithItsCry) {
+  MysteryAlbum *a = Album(cards_[0]);
+  EXPECT_FALSE(a->silent);
+  EXPECT_EQ(a->species, 1u);
+  const int frames = OpenAll(a);
+  EXPECT_TRUE(MysteryAlbum_IsOpened(a));
+  EXPECT_GE(frames, 1 + 62 + 2 + 54 + 62 + 2);
+  EXPECT_LT(frames, 1000);
+  MysteryAlbum_Delete(a);
+}
+
 TEST_F(MysteryAlbumTest, CloseStopsAnOpeningAtOnce) {
   MysteryAlbum *a = Album(cards_[3]);
   MysteryAlbum_SetVisible(a, 0);

@@ -221,4 +221,31 @@ TEST_F(MysteryCardViewTest, OpenedBecauseFullItTellsFirst) {
   MysteryCardView_Delete(v);
 }
 
+TEST_F(MysteryCardViewTest, AFullOutsideStoreAsksBeforeLeaving) {
+  // No save data: the outside store of three cards, all used.
+  MysteryGiftSave_Free(gifts_);
+  gifts_ = mysteryGiftBlock(GameData_GetSaveControl(gd_), 1, 0);
+  ASSERT_EQ(MysteryGiftSave_GetCardMax(gifts_), 3u);
+  Store({0, 1, 2});
+  MysteryCardView *v = View(MYSTERY_VIEW_MODE_FULL);
+  ASSERT_GE(Until(v, [&] { return Browsing(v); }), 0);
+  for (u32 i = 3; i < MYSTERY_VIEW_CARDS; i++) EXPECT_FALSE(MysteryCard_IsUsed(&v->cards[i])) << i;
+  // Three pages still: forward twice and back to page 0.
+  for (s32 page : {1, 2, 0}) {
+    Frame(v, KEY_R);
+    ASSERT_GE(Until(v, [&] { return Browsing(v); }), 0);
+    EXPECT_EQ(v->page, page);
+  }
+  // Leaving asks; "no" returns to browsing, "yes" leaves without a save.
+  Frame(v, KEY_B);
+  Choose(v, MysteryCardView_SeqExit, 1);
+  ASSERT_GE(Until(v, [&] { return Browsing(v); }), 0);
+  EXPECT_FALSE(MysteryCardView_IsEnd(v));
+  EXPECT_EQ(v->msgWin, nullptr);
+  Frame(v, KEY_B);
+  Choose(v, MysteryCardView_SeqExit, 0);
+  ASSERT_GE(Until(v, [&] { return (bool)MysteryCardView_IsEnd(v); }), 0);
+  MysteryCardView_Delete(v);
+}
+
 }  // namespace
