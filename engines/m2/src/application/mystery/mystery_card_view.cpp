@@ -239,10 +239,7 @@ void WindowsOn(u32 mask) {
   GX_SetVisibleWnd(mask);
 }
 
-void WindowsOff() {
-  GX_SetVisibleWnd(0);
-  G2_BlendNone();
-}
+void WindowsOff() { GX_SetVisibleWnd(0); }
 
 void OpenMsgWin(MysteryCardView *v, BOOL small) {
   if (v->msgWin) return;
