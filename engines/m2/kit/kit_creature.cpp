@@ -536,6 +536,7 @@ Bytes PictureArchive() {
   HallOfFamePCPictures(members);
   VoskzuvInfoPictures(members);
   VoskzuvVoicePictures(members);
+  MysteryAlbumPictures(members);
   return romfix::Varc(members);
 }
 

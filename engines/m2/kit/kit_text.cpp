@@ -230,6 +230,7 @@ Bytes MessageArchive() {
   members[5] = romfix::MessageFile({{Text("Read"), Text("No answer"), Text("Write")}});  // the save-error screen's
   members[6] = BagMessageFile();  // the bag's
   MedalBoxMessageFiles(members);  // the medal box's
+  MysteryGiftMessageFile(members);  // mystery gift's
   MedalInfoMessageFiles(members);  // the medal viewer's
   DownloadPlayMessageFiles(members);  // download play's
   TrainerCardMessageFiles(members);  // the trainer card's and the badge case's

@@ -169,6 +169,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattlePlistDispTables(t);
   MonolithTables(t);
   MedalBoxTables(t);
+  MysteryAlbumTables(t);
   MedalInfoTables(t);
   NameEntryTables(t);
   Box2Tables(t);
@@ -392,6 +393,7 @@ void Build(const std::string &outDir) {
     s.files.push_back({ArchivePath(14), MapTextureArchive()});
     s.files.push_back({ArchivePath(235), MedalArchive()});
     for (romfix::File &f : MedalBoxArchives()) s.files.push_back(f);
+    s.files.push_back(MysteryGiftArchive());
     for (romfix::File &f : MedalInfoArchives()) s.files.push_back(f);
     for (romfix::File &f : NameEntryArchives()) s.files.push_back(f);
     for (romfix::File &f : DownloadPlayFiles()) s.files.push_back(f);
@@ -413,6 +415,8 @@ void Build(const std::string &outDir) {
       throw std::runtime_error("can't write the saved game");
     if (!romfix::WriteFile((out / (code + "-damaged.bin")).string(), SavedGameWithErrors(code == "KXCO" ? 23 : 22)))
       throw std::runtime_error("can't write the damaged saved game");
+    if (!romfix::WriteFile((out / (code + "-gift-cards.bin")).string(), GiftCards()))
+      throw std::runtime_error("can't write the gift cards");
     if (!romfix::WriteFile((out / (code + "-voskzuv.bin")).string(), SavedVoskzuv()))
       throw std::runtime_error("can't write the saved creature index");
     romfix::WriteGameFolder((out / "root" / e.folder).string(), img, std::string(e.folder) + ".vhx");

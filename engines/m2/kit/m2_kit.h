@@ -285,6 +285,11 @@ void PartyListKitItems(std::vector<Bytes> &records);           // kit_party_list
 Bytes PartyListArchive();                                     // kit_party_list.cpp: archive 75
 Bytes PartyListMessageFile();                                 // kit_party_list.cpp: message file 178
 void PartyListKitMoves(std::vector<Bytes> &moves);            // kit_party_list.cpp: after the battle kit's moves
+void MysteryAlbumTables(std::vector<Table> &t);               // kit_mystery_album.cpp
+romfix::File MysteryGiftArchive();                             // kit_mystery_album.cpp: archive 33
+void MysteryGiftMessageFile(std::vector<Bytes> &members);      // kit_mystery_album.cpp: message file 100
+Bytes GiftCards();                                             // kit_mystery_album.cpp: five 204-byte cards
+void MysteryAlbumPictures(std::vector<Bytes> &m);              // kit_mystery_album.cpp: into the creature pictures
 void MedalBoxTables(std::vector<Table> &t);                   // kit_medal_box.cpp
 void MedalInfoTables(std::vector<Table> &t);                  // kit_medal_info.cpp
 std::vector<romfix::File> MedalInfoArchives();                 // kit_medal_info.cpp: archive 237
