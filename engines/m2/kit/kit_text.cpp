@@ -302,6 +302,7 @@ Bytes MessageArchive() {
   members[104] = PartySelectMessageFile();  // the party select list's
   members[399] = UnionMessageFile();        // the union room's
   members[24] = HelpMessageFile();          // the hub's help pages
+  members[44] = JorvixMessageFile();        // game sync's
   members[26] = CommVrdMessageFile();       // the video-call device screen's
   members[33] = CommEntryMessageFile();     // the group entry menu's
   members[178] = PartyListMessageFile();    // the party list's
