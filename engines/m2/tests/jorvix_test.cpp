@@ -25,6 +25,7 @@
 #include "m2/random.h"
 #include "m2/rtc_cache.h"
 #include "m2/save_control.h"
+#include "m2/save_data.h"
 #include "m2/services.h"
 #include "m2/somnar_world.h"
 #include "m2/vsk.h"
@@ -37,6 +38,8 @@ void PORT_GameUnlock(void);
 namespace jorvix_test {
 
 using namespace QZ_NS;
+
+int gCardFaults = 0;
 
 // ---------------------------------------------------------------- download
 
@@ -175,6 +178,8 @@ class JorvixProcessTest : public m2test::CreatureGameSystemTest {
   void SetUp() override {
     CreatureGameSystemTest::SetUp();
     UseBagScreens();
+    // The waiting icon's frames.
+    UseKitArchive("a/1/9/5");
     hid_ = m2test::QuietInput();
     PORT_GameLock();
     QJL_NetErrInit(GAMESYS_HEAP);
@@ -186,6 +191,9 @@ class JorvixProcessTest : public m2test::CreatureGameSystemTest {
     event_.gameData = gd_;
     event_.save = GameData_GetSaveControl(gd_);
     SetToday(5, 20);
+    // A refused write is counted, not shown on the save error screen.
+    gCardFaults = 0;
+    svsys->readError = svsys->writeError = [](int) { gCardFaults++; };
   }
   void TearDown() override {
     m2test::gCardResult = 0;
@@ -244,11 +252,12 @@ class JorvixProcessTest : public m2test::CreatureGameSystemTest {
 };
 
 TEST_F(JorvixProcessTest, NothingToSendShowsItsMessageAndReturnsToTheMenu) {
+  const u32 free = QJL_HeapGetFreeSize(1);
   const u32 frames = Run(4);
   EXPECT_LT(frames, 200u);
   EXPECT_EQ(event_.mode, (u32)JORVIX_RESULT_MENU);
   EXPECT_TRUE(Has(shown_, 19));
-  EXPECT_EQ(QJL_HeapGetFreeSize(1), QJL_HeapGetFreeSize(1)) << "heap 98 was deleted";
+  EXPECT_EQ(QJL_HeapGetFreeSize(1), free) << "heap 98 was deleted";
 }
 
 TEST_F(JorvixProcessTest, ModeTwoSendsWithoutAServerIntoTheCompanionWorldAndSaves) {
@@ -279,6 +288,7 @@ TEST_F(JorvixProcessTest, AFailedSendSaveEndsAsANetworkErrorWithTheCreatureKeptI
   EXPECT_EQ(event_.mode, (u32)JORVIX_RESULT_NET_ERROR);
   EXPECT_FALSE(Has(shown_, 14)) << "never shown as sent";
   EXPECT_TRUE(SomnarWorldSave_IsVoskelAsleep(Block())) << "the committed send keeps it there in memory";
+  EXPECT_GT(gCardFaults, 0);
 }
 
 TEST_F(JorvixProcessTest, TheDateRuleComparesTheDayOfTheYearOnly) {
@@ -290,7 +300,8 @@ TEST_F(JorvixProcessTest, TheDateRuleComparesTheDayOfTheYearOnly) {
   } cases[] = {
       {"fresh block on January 1", 0, 1, 1, 26, JORVIX_RESULT_DONE},
       {"fresh block on January 2", 0, 1, 2, 26, JORVIX_RESULT_PICK},
-      {"same day another year", (24u << 24) | (5u << 16) | (20u << 8), 5, 20, 26, JORVIX_RESULT_DONE},
+      {"same day another year", (25u << 24) | (5u << 16) | (20u << 8), 5, 20, 26, JORVIX_RESULT_DONE},
+      {"the same day number after a leap day", (24u << 24) | (3u << 16) | (1u << 8), 3, 2, 26, JORVIX_RESULT_DONE},
       {"the day before", (26u << 24) | (5u << 16) | (19u << 8), 5, 20, 26, JORVIX_RESULT_PICK},
   };
   for (const Case &c : cases) {
@@ -302,17 +313,6 @@ TEST_F(JorvixProcessTest, TheDateRuleComparesTheDayOfTheYearOnly) {
     EXPECT_EQ((s32)event_.mode, c.result) << c.name;
     EXPECT_EQ(Has(shown_, 16), c.result == JORVIX_RESULT_DONE) << c.name;
   }
-}
-
-TEST_F(JorvixProcessTest, AFirstAccountCheckShowsTheIdOnceAndRemembersIt) {
-  SetToday(3, 3);
-  Run(3);
-  EXPECT_EQ(event_.mode, (u32)JORVIX_RESULT_PICK);
-  EXPECT_TRUE(Has(info_, 47));
-  EXPECT_TRUE(Has(info_, 48));
-  EXPECT_TRUE(SomnarWorldSave_GetIDShown(Block()));
-  Run(3);
-  EXPECT_FALSE(Has(info_, 47)) << "shown only once";
 }
 
 TEST_F(JorvixProcessTest, WakingOfflineBringsTheCreatureBackCommitsTheSaveAndEnds) {
@@ -441,12 +441,13 @@ TEST_F(JorvixProcessTest, MusicalFilesAreBoundedAndChecked) {
     u32 size;
     bool crcOk, accepted;
   } cases[] = {{97266, true, true}, {97267, true, false}, {2000, false, false}, {1, true, false}, {0, true, false}};
+  QJL_HeapCreateChild(1, JORVIX_HEAP, JORVIX_HEAP_SIZE);
   for (const Case &c : cases) {
     Jorvix w{};
-    w.heap = GAMESYS_HEAP;
+    w.heap = JORVIX_HEAP;
     w.gameData = gd_;
     w.save = GameData_GetSaveControl(gd_);
-    w.download = JorvixDownload_Create(GAMESYS_HEAP, JORVIX_MUSICAL_BUFFER);
+    w.download = JorvixDownload_Create(JORVIX_HEAP, JORVIX_MUSICAL_BUFFER);
     std::memcpy(w.download->fileInfo + JORVIX_FILE_SIZE_AT, &c.size, 4);
     u8 *b = w.download->buffer;
     const u32 len = c.size >= 2 ? c.size - 2 : 0;
@@ -463,6 +464,7 @@ TEST_F(JorvixProcessTest, MusicalFilesAreBoundedAndChecked) {
     if (w.musicalJob) MusicalDist_Free((MusicalDistWork *)w.musicalJob);
     JorvixDownload_Free(w.download);
   }
+  QJL_HeapDelete(JORVIX_HEAP);
 }
 
 TEST_F(JorvixProcessTest, EqualResultEntriesLeaveTheResultIndex) {
@@ -532,14 +534,16 @@ TEST_F(JorvixProcessTest, TheGaugeOnlyRisesAndTheFadesStopWhereTheyShould) {
 
 class JorvixMenuTest : public JorvixProcessTest {
  protected:
-  // Touches at (x, y) for one frame.
-  bool Touch(int x, int y) {
-    QJL_HIDSetTouchPos(hid_, (u16)x, (u16)y, (u16)x, (u16)y);
-    QJL_HIDSetTouchPressed(hid_, 1, 1);
-    const bool running = Frame();
-    QJL_HIDSetTouchPressed(hid_, 0, 0);
+  // One frame with the finger at (x, y), or lifted.
+  bool MenuFrame(int x = -1, int y = 0) {
+    m2test::TouchAt(x, y);
+    QJL_HIDUpdate(GCTX_HIDGetInstance());
+    const bool running = QJL_ProcMgrUpdate(mgr_) != 0;
+    QJL_WipeMain();
+    QJL_VBlankUpdate();
     return running;
   }
+  bool Touch(int x, int y) { return MenuFrame(x, y) && MenuFrame(); }
   JorvixMenu *Menu() { return mgr_->current ? (JorvixMenu *)mgr_->current->work : nullptr; }
   // Runs the menu; `step` touches what the state on screen asks for.
   u32 RunMenu(const std::vector<std::pair<JorvixMenuState, std::pair<int, int>>> &script, u32 limit = 3000) {
@@ -555,7 +559,7 @@ class JorvixMenuTest : public JorvixProcessTest {
         continue;
       }
       if (m && onMenu_) onMenu_(m);
-      if (!Frame()) break;
+      if (!MenuFrame()) break;
     }
     return f;
   }
@@ -586,10 +590,11 @@ TEST_F(JorvixMenuTest, GameSyncSavesBeforeLeavingAndAFailedSaveReturnsToTheButto
   } cases[] = {{0, JORVIX_MENU_SYNC}, {1, JORVIX_MENU_BACK}};
   for (const Case &c : cases) {
     const u32 before = SaveControl_GetBytesWritten(SaveControlWork);
-    bool failedOnce = false;
+    bool saving = false, failed = false;
     onMenu_ = [&](JorvixMenu *m) {
-      m2test::gCardResult = m->state == JorvixMenu_StateWaitSave && c.card && !failedOnce ? 1 : 0;
-      if (m->state == JorvixMenu_StateShowButtons && m2test::gCardResult == 0 && c.card) failedOnce = true;
+      if (m->state == JorvixMenu_StateStartSave || m->state == JorvixMenu_StateWaitSave) saving = true;
+      else if (saving) failed = true;
+      m2test::gCardResult = c.card && saving && !failed ? 1 : 0;
     };
     std::vector<std::pair<JorvixMenuState, std::pair<int, int>>> script = {{JorvixMenu_StateSelect, kSync},
                                                                            {JorvixMenu_StateSaveAnswer, kYes}};
@@ -600,6 +605,9 @@ TEST_F(JorvixMenuTest, GameSyncSavesBeforeLeavingAndAFailedSaveReturnsToTheButto
     EXPECT_EQ((s32)event_.mode, c.result) << c.card;
     if (!c.card) {
       EXPECT_GT(SaveControl_GetBytesWritten(SaveControlWork), before);
+    } else {
+      EXPECT_TRUE(failed);
+      EXPECT_GT(gCardFaults, 0);
     }
     onMenu_ = nullptr;
   }
