@@ -14,6 +14,9 @@
 #include "hid_frames.h"
 #include "m2/box_save.h"
 #include "m2/event_wifi.h"
+#include "m2/field_events.h"
+#include "m2/snd.h"
+#include "qvssnd/qvssnd_testing.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/heap.h"
@@ -618,6 +621,74 @@ TEST(JorvixMenuSignal, TheStatusBitsPickTheSyncButtonsSequence) {
     u32 status, seq;
   } cases[] = {{0, 14}, {0x40 | 0x80, 24}, {0x80 | 0x100, 22}, {0x100, 21}, {0x200, 21}, {0x400, 14}};
   for (const Case &c : cases) EXPECT_EQ(JorvixMenu_SignalSequence(c.status), c.seq) << c.status;
+}
+
+// From the field's game sync event: the menu asks to save and saves, the
+// process finds nothing to send and hands back to the menu, and back leaves
+// for the field, which runs on.
+class JorvixFromTheField : public JorvixMenuTest {
+ protected:
+  void SetUp() override {
+    JorvixMenuTest::SetUp();
+    ASSERT_TRUE(qvssndtest::UseRunner());
+    UseKitArchive("snd/sound.bin");
+    QJL_SndInit();
+    LoadFieldGlueOverlay();
+  }
+  void TearDown() override {
+    StopLoadThread();
+    qvssndtest::UseDriver();
+    JorvixMenuTest::TearDown();
+  }
+  // One game frame with the finger at (x, y) (or lifted) and `keys` held.
+  void GameFrame(int x = -1, int y = 0, u32 keys = 0) {
+    m2test::TouchAt(x, y);
+    m2test::HoldKeys(keys);
+    QJL_HIDUpdate(GCTX_HIDGetInstance());
+    GSYS_Update(&sys_);
+    QJL_WipeMain();
+    QJL_VBlankUpdate();
+  }
+};
+
+TEST_F(JorvixFromTheField, NothingToSendGoesBackToTheMenuAndBackLeavesForTheField) {
+  GameEvent *event = EventGameSync_Create(&sys_);
+  GSYS_SetNowEvent(&sys_, event);
+  const u32 before = SaveControl_GetBytesWritten(SaveControlWork);
+  std::vector<std::string> seen;
+  u32 f = 0, menus = 0;
+  bool leaving = false;
+  for (; f < 6000 && GSYS_GetNowEvent(&sys_); f++) {
+    QJL_Proc *p = sys_.procMgr ? sys_.procMgr->current : nullptr;
+    const bool ready = QJL_WipeIsFinished() && f % 6 == 5;
+    if (p && p->funcs.init == JorvixMenu_ProcInit && p->work) {
+      JorvixMenu *m = (JorvixMenu *)p->work;
+      if (seen.empty() || seen.back() != "menu") {
+        seen.push_back("menu");
+        menus++;
+      }
+      if (ready && m->state == JorvixMenu_StateSelect) {
+        leaving = menus > 1;
+        GameFrame(leaving ? kBack.first : kSync.first, leaving ? kBack.second : kSync.second);
+        continue;
+      }
+      if (ready && m->state == JorvixMenu_StateSaveAnswer) {
+        GameFrame(kYes.first, kYes.second);
+        continue;
+      }
+    } else if (p && p->funcs.init == Jorvix_ProcInit) {
+      if (seen.empty() || seen.back() != "sync") seen.push_back("sync");
+      GameFrame(-1, 0, f % 8 == 7 ? (u32)KEY_A : 0u);
+      continue;
+    }
+    GameFrame();
+  }
+  EXPECT_EQ(GSYS_GetNowEvent(&sys_), nullptr) << "the event ended";
+  EXPECT_LT(f, 6000u);
+  EXPECT_EQ(seen, (std::vector<std::string>{"menu", "sync", "menu"}));
+  EXPECT_TRUE(leaving);
+  EXPECT_GT(SaveControl_GetBytesWritten(SaveControlWork), before) << "saved before the sync";
+  for (int i = 0; i < 10; i++) GameFrame();  // the field's frames go on
 }
 
 } // namespace jorvix_test
