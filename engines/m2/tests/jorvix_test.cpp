@@ -567,7 +567,8 @@ class JorvixMenuTest : public JorvixProcessTest {
     return f;
   }
   std::function<void(JorvixMenu *)> onMenu_;
-  static constexpr std::pair<int, int> kSync{100, 90}, kBack{220, 170}, kYes{200, 72}, kNo{200, 96};
+  static constexpr std::pair<int, int> kSync{100, 90}, kSettings{60, 160}, kBack{220, 170}, kYes{200, 72},
+      kNo{200, 96};
 };
 
 TEST_F(JorvixMenuTest, BackLeavesWithZeroAndNoSaveIsMade) {
@@ -613,6 +614,22 @@ TEST_F(JorvixMenuTest, GameSyncSavesBeforeLeavingAndAFailedSaveReturnsToTheButto
       EXPECT_GT(gCardFaults, 0);
     }
     onMenu_ = nullptr;
+  }
+}
+
+TEST_F(JorvixMenuTest, TheWifiSettingsAskFirstAndThenSaveBeforeLeavingWithThree) {
+  struct Case {
+    bool yes;
+    s32 result;
+  } cases[] = {{true, JORVIX_MENU_SETTINGS}, {false, JORVIX_MENU_BACK}};
+  for (const Case &c : cases) {
+    std::vector<std::pair<JorvixMenuState, std::pair<int, int>>> script = {
+        {JorvixMenu_StateSelect, kSettings}, {JorvixMenu_StateWifiSettingsAnswer, c.yes ? kYes : kNo}};
+    if (c.yes) script.push_back({JorvixMenu_StateSaveAnswer, kYes});
+    else script.push_back({JorvixMenu_StateSelect, kBack});
+    const u32 frames = RunMenu(script, 5000);
+    EXPECT_LT(frames, 5000u) << c.yes;
+    EXPECT_EQ((s32)event_.mode, c.result) << c.yes;
   }
 }
 

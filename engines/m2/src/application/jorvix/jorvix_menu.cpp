@@ -242,8 +242,9 @@ void ClearMessageLayer(JorvixMenu *w) {
   QJL_BGSysQueueScrLoad(LAYER_MESSAGE);
 }
 
+// Redrawn when the status changed since it was last drawn (or was forgotten).
 void UpdateSignal(JorvixMenu *w) {
-  if (w->status == w->lastStatus && w->lastStatus != 0xFFFFFFFF) return;
+  if (w->status == w->lastStatus) return;
   ClActor *a = w->actors[0];
   w->lastStatus = w->status;
   if (!a) return;
@@ -575,10 +576,7 @@ int JorvixMenu_ProcMain(QJL_Proc *, int *, void *, void *work) {
   JorvixMenu *w = (JorvixMenu *)work;
   if (w->state) w->state(w);
   if (w->yesNo) AppTaskMenu_Update(w->yesNo);
-  if (QJL_NetIsInitialized()) {
-    if (w->lastStatus != 0xFFFFFFFF) w->lastStatus = w->status;
-    w->status = WihXnc_GetStatus(GameData_GetWifiList(w->gameData));
-  }
+  if (QJL_NetIsInitialized()) w->status = WihXnc_GetStatus(GameData_GetWifiList(w->gameData));
   QJL_TCBExMgrUpdate(w->tasks);
   PrintQueue_Main(w->printQueue);
   G2S_SetBG0Offset(0, w->scroll);
