@@ -208,6 +208,8 @@ qz_fuzz_row(engines/m2 m2_city_crowd fuzz/city_crowd_fuzz.cpp fuzz/m2_city_crowd
 qz_fuzz_row(engines/m2 m2_field_fog fuzz/field_fog_fuzz.cpp fuzz/m2_field_fog)
 # The validation service's answer as the online request wrapper reads it.
 qz_fuzz_row(engines/m2 m2_http_reply fuzz/http_reply_fuzz.cpp fuzz/m2_http_reply)
+# Game sync's result records and downloaded files.
+qz_fuzz_row(engines/m2 m2_jorvix_answer fuzz/jorvix_answer_fuzz.cpp fuzz/m2_jorvix_answer)
 # The rail headers and the compressed rail files they name.
 qz_fuzz_row(engines/m2 m2_rail_loader fuzz/rail_loader_fuzz.cpp fuzz/m2_rail_loader)
 # The 3D textures put on cell actors.

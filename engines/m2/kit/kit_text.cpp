@@ -303,6 +303,7 @@ Bytes MessageArchive() {
   members[104] = PartySelectMessageFile();  // the party select list's
   members[399] = UnionMessageFile();        // the union room's
   members[24] = HelpMessageFile();          // the hub's help pages
+  members[44] = JorvixMessageFile();        // game sync's
   members[26] = CommVrdMessageFile();       // the video-call device screen's
   LocalVrdMessageFiles(members);            // the video-call device's own
   members[33] = CommEntryMessageFile();     // the group entry menu's

@@ -138,6 +138,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   InfinityDungeonTables(t);
   HaloxTables(t);
   HelpTables(t);
+  JorvixTables(t);
   CommVrdTables(t);
   LocalVrdTables(t);
   GymFlapegliskTables(t);

@@ -546,6 +546,8 @@ romfix::File LowerScreenGraphics();
 Bytes HelpMessageFile();
 romfix::File HelpArchive();
 void HelpTables(std::vector<Table> &t);
+Bytes JorvixMessageFile();                                     // kit_jorvix.cpp
+void JorvixTables(std::vector<Table> &t);
 // The video-call device screen (kit_help.cpp): message file 26 and the tables.
 Bytes CommVrdMessageFile();
 // kit_local_vrd.cpp: the video-call device. A face picture's bytes are all

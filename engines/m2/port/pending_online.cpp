@@ -79,20 +79,6 @@ QZ_MACHDATA PROC_FUNCTIONS MYSTERY_GIFT_PROC_FUNCTIONS = {StepEnds, StepEnds, St
 
 // ---------------------------------------------------------------- the online events' neighbours
 
-// Stand in for the game sync menu and application, the Wi-Fi settings
-// utility and the box's pick: the menu leaves, the application logs out,
-// nothing is picked.
-static int GameSyncMenuLeaves(QJL_Proc *, int *, void *param, void *) {
-  ((GameSyncEventWork *)param)->mode = 0xFF;
-  return 1;
-}
-QZ_MACHDATA PROC_FUNCTIONS JORVIX_MENU_PROC_FUNCTIONS = {GameSyncMenuLeaves, StepEnds, StepEnds};
-static int GameSyncLogsOut(QJL_Proc *, int *, void *param, void *) {
-  ((GameSyncEventWork *)param)->mode = 0xFF;
-  return 1;
-}
-QZ_MACHDATA PROC_FUNCTIONS JORVIX_PROC_FUNCTIONS = {GameSyncLogsOut, StepEnds, StepEnds};
-
 // Stands in for the online subway: it fails at once, its result left at 1.
 static int BSubwayFails(QJL_Proc *, int *, void *param, void *) {
   ((WifiBSubwayEventWork *)param)->result = 1;
