@@ -205,6 +205,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   VoskzuvAreaListTables(t);
   ZalnTables(t);
   IrcTables(t);
+  MysteryTables(t);
   UnionMsgTables(t);
   UnionFigureTables(t);
   UnionSituationTables(t);
