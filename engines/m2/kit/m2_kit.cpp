@@ -206,6 +206,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   ZalnTables(t);
   IrcTables(t);
   MysteryTables(t);
+  VoskNetTables(t);
   UnionMsgTables(t);
   UnionFigureTables(t);
   UnionSituationTables(t);
