@@ -1,5 +1,6 @@
 // Engine M2's kit: the online data service client's certificate authority
-// and the codes its largest response is taken over.
+// and the codes its largest response is taken over; the wrapper's host name
+// and battle mode bits.
 #include <cstring>
 
 #include "m2_kit.h"
@@ -16,6 +17,18 @@ void VoskNetTables(std::vector<Table> &t) {
   t.push_back({"vosk_net_ssl_sVOSK_NET_SSL_CaDn", "u8", name});
   t.push_back({"vosk_net_sResponseMaxCodes", "s32",
                Words({21000, 21001, 22000, 22001, 22002, 22003, 0xFFFFFFFF, 0xFFFFFFFF})});
+  const char *host = "data.kit.example";
+  Bytes h(host, host + std::strlen(host));
+  h.resize(64, 0);
+  t.push_back({"qdz_rap_sQdzHostName", "u8", h});
+  // Per battle mode choice 0-19: two bit sets, the choice's own bit and a
+  // rule mask.
+  Bytes modes;
+  for (uint32_t i = 0; i < 20; i++) {
+    Add16(modes, (uint16_t)(1u << (i % 16)));
+    Add16(modes, (uint16_t)(i < 10 ? 0x00FF : 0xFF00));
+  }
+  t.push_back({"qdz_rap_BattleModeBitTbl", "u16", modes});
 }
 
 } // namespace m2kit
