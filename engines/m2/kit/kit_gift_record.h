@@ -28,6 +28,10 @@ constexpr uint32_t kGiftDeliveryKind = 9;
 constexpr uint32_t kGiftLanguage = 2;
 constexpr uint32_t kGiftFileSize = 176;
 constexpr uint32_t kGiftFileTextAt = 147;
+// The distribution's wireless group and the receivers' network heap.
+constexpr uint16_t kGiftGgid = 0x0A31;
+constexpr uint16_t kGiftNetHeap = 15;
+constexpr uint16_t kGiftIrcHeap = 91;
 
 inline void GiftPut16(GiftBytes &b, uint32_t at, uint32_t v) {
   b[at] = (uint8_t)v;

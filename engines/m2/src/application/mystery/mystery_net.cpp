@@ -56,6 +56,7 @@ QZ_MACHBSS static s32 sNdCleanupDone;
 QZ_MACHDATA static QJL_NetInitData sNetInit = {.getBeaconData = MysteryNet_GetInfo,
                                                .getBeaconSize = MysteryNet_GetInfoSize,
                                                .isBeaconMatch = MysteryNet_IsSameInfo};
+QZ_ASSET(QZ_GAME_CODE, "mystery_net_sNetInit", sNetInit, "ptr,s32,ptr*15,u32*3,u16*6,u8*8,u32,u16*2")
 
 namespace {
 
@@ -311,7 +312,7 @@ void WifiEnd(MysteryNet *w, u32 *sub, void *) {
   switch (*sub) {
   case 0: *sub = QJL_NetExit(nullptr) ? 1 : 2; break;
   case 1:
-    if (QJL_NetIsInitialized()) break;
+    if (!QJL_NetIsEnded()) break;
     w->exitDone = 0;
     *sub = 2;
     break;
@@ -360,7 +361,7 @@ void BeaconEnd(MysteryNet *w, u32 *sub, void *) {
     *sub = 1;
     break;
   case 1:
-    if (!QJL_NetIsInitialized()) *sub = 2;
+    if (QJL_NetIsEnded()) *sub = 2;
     break;
   default: Go(w, Idle); break;
   }
@@ -402,7 +403,7 @@ void IrcEnd(MysteryNet *w, u32 *sub, void *) {
     *sub = 1;
     break;
   case 1:
-    if (!QJL_NetIsInitialized()) *sub = 2;
+    if (QJL_NetIsEnded()) *sub = 2;
     break;
   default: Go(w, Idle); break;
   }
