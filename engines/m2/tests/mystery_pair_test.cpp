@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include "frontend/sim_net.h"
 #include "sim7/wmsp.h"
 #include "wm_harness.h"
 #include "hid_frames.h"
@@ -83,7 +82,7 @@ class MysteryPair : public M2Test {
     QJL_NetErrInit(1);
     m2test::gRealRadio = true;
     BringUpLink();
-    if (!IsParent()) Until("the host's link", [] { return SIM_Net_GetPlayerCount() >= 2; });
+    if (!IsParent()) AwaitOtherSide(kWaitMs);
   }
   static void Frame() {
     NetDefine_Update();
