@@ -208,6 +208,8 @@ std::vector<Table> TablesOf(const Edition &e) {
   VoskzuvAreaListTables(t);
   ZalnTables(t);
   IrcTables(t);
+  MysteryTables(t);
+  VoskNetTables(t);
   UnionMsgTables(t);
   UnionFigureTables(t);
   UnionSituationTables(t);

@@ -434,6 +434,8 @@ void WifiMcrTables(std::vector<Table> &t);
 void WifiMcrMembers(std::vector<Bytes> &m);
 void WifiClubViewMembers(std::vector<Bytes> &m);  // kit_wifi_club.cpp
 void IrcTables(std::vector<Table> &t);                         // kit_irc.cpp
+void MysteryTables(std::vector<Table> &t);                     // kit_mystery.cpp
+void VoskNetTables(std::vector<Table> &t);                     // kit_vosk_net.cpp
 void BattlePlistTables(std::vector<Table> &t);                 // kit_battle_plist.cpp
 std::vector<romfix::File> BattleStudioArchives();              // kit_battle_studio.cpp
 void ItemMenuTables(std::vector<Table> &t);                   // kit_bag.cpp

@@ -36,6 +36,7 @@
 #include "m2/save_data.h"
 #include "m2/scrcmd_other.h"
 #include "m2/field_async_proc.h"
+#include "m2/mystery_net.h"
 #include "m2/services.h"
 #include "m2/script_helpers.h"
 #include "m2/field_trade.h"
@@ -197,6 +198,12 @@ QZ_MACHBSS NetLink gNetLink;
 
 // The wireless hub: not running.
 u32 WihVud_GetStatus(WifiList *) { return 0; }
+// Stands in for the beacon scan monitor's creation: none is made.
+WifiList *WihVud_Create(u32, HeapID) { return nullptr; }
+// Stands in for destroying the beacon scan monitor.
+void WihVud_Destroy(WifiList *) {}
+// Stands in for the beacon scan monitor's timers.
+void WihVud_TickTimers(WifiList *) {}
 
 // ---------------------------------------------------------------- records' neighbours
 

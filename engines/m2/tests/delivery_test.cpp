@@ -7,6 +7,9 @@
 #include "m2_test.h"
 #include "m2/assert.h"
 #include "m2/delivery.h"
+#include "host/asset.h"
+#include "m2/edition.h"
+#include "m2/qjl_net.h"
 #include "m2/random.h"
 
 // Its names clash with other units of its batch.
@@ -49,6 +52,11 @@ class Delivery : public M2Test {
   void SetUp() override {
     M2Test::SetUp();
     Heaps();
+    // The receivers' network layer stays off: the beacons come by the wraps.
+    for (const char *name : {"delivery_sDeliveryBeaconNetInit", "delivery_sDeliveryIrcNetInit"}) {
+      u32 size = 0;
+      if (auto *init = (QJL_NetInitData *)PORT_AssetTestFind(kGameCode, name, &size)) init->netHeap = 0;
+    }
     initTableArea(0);
     gAir = Air{};
     gAir.on = true;

@@ -32,7 +32,8 @@
 // against the network layer's own frame over the same list; a union room
 // frame with ten beacons and 40 figures against the beacon table update; a plaza 2D map
 // update of 20 objects and 128 requests against its judge alone, and a
-// scroll frame of a 64 x 64-tile room.
+// scroll frame of a 64 x 64-tile room; the gift checks of 1,000 received
+// records.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -77,6 +78,8 @@
 #include "m2/random.h"
 #include "m2/zaln_system.h"
 #include "m2/wf2dmap.h"
+#include "m2/mystery_data.h"
+#include "kit_gift_record.h"
 #include "m2/wf2dmap_draw.h"
 #include "m2/event_work.h"
 #include "m2/game_data.h"
@@ -3022,6 +3025,37 @@ void PlazaRoomScrollFrame64(benchmark::State &state) {
   QJL_BGSysFree();
 }
 BENCHMARK(PlazaRoomScrollFrame64);
+
+} // namespace
+
+namespace {
+
+// The gift checks for 1,000 received records: a third creatures, a third
+// items and powers, a third refused (species 650), each checksum and
+// edition first, then every bound with the creature built and freed.
+void GiftChecksOfAThousandRecords(benchmark::State &state) {
+  Started();
+  static GameData *gd = GameData_Create(1);
+  std::vector<m2kit::GiftBytes> records;
+  for (u32 i = 0; i < 1000; i++) {
+    m2kit::GiftBytes r = m2kit::GiftRecord();
+    if (i % 3 == 1) {
+      r[179] = (u8)(2 + i % 3);
+      m2kit::GiftPut32(r, 0, i % 3 == 0 ? 600 : i % 3 == 1 ? 35 : 52);
+    } else if (i % 3 == 2) {
+      m2kit::GiftPut16(r, 26, 650);
+    }
+    m2kit::GiftSeal(r);
+    records.push_back(r);
+  }
+  u64 accepted = 0;
+  for (auto _ : state)
+    for (const m2kit::GiftBytes &r : records)
+      accepted += Mystery_IsRecvDataValid(r.data(), MysteryCheck_CountErrors(r.data(), gd, 1));
+  benchmark::DoNotOptimize(accepted);
+  state.SetItemsProcessed((int64_t)state.iterations() * 1000);
+}
+BENCHMARK(GiftChecksOfAThousandRecords)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

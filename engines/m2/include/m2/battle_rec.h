@@ -61,6 +61,10 @@ void BattleRec_FreeVideo(void *buffer);
 BOOL BattleRec_HasVideo(void);
 void BattleRec_DecryptBody(void);
 void BattleRec_EncryptBody(void);
+// Writes the body's checksum behind its 6108 bytes.
+void BattleRec_UpdateBodyCRC(void *body);
+// The recording scrambler, the same both ways.
+void decryptVSPlayer(void *data, u32 length, u32 seed);
 void BattleRec_LoadToCurrent(SaveControl *save, HeapID heap, u32 *result, u32 slot);
 void *BattleRec_LoadVideo(SaveControl *save, HeapID heap, u32 *result, u32 slot);
 BOOL BattleRec_IsSlotValid(SaveControl *save, HeapID heap, u32 *result, u32 slot);

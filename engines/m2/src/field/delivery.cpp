@@ -2,8 +2,10 @@
 // machine: chunk numbers, counts and sizes are bounded before use.
 #include "m2/delivery.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "host/asset.h"
 #include "base/machine_mem.h"
 
 #include "m2/assert.h"
@@ -57,14 +59,25 @@ struct DeliveryIrc {
 };
 
 // The network layer's settings for the two receivers: the id byte written
-// before each start, the commands and the callbacks (its other values are
-// the layer's own).
+// before each start, the commands and the callbacks; the group, heaps and
+// sizes are filled from the ROM.
 static void DoNothing(s32, s32, const void *, void *, void *) {}
 static void OnIrcNegotiated(void *work, u32) { ((DeliveryIrc *)work)->negotiated = 1; }
 static u32 BeaconSize(void *) { return DELIVERY_BEACON_SIZE; }
 
 QZ_MACHDATA static NetCommandRow sDeliveryBeaconCommands[1] = {{DoNothing, nullptr}};
-QZ_MACHDATA static NetCommandRow sDeliveryIrcCommands[IRC_COMMANDS] = {{DeliveryIrc_RecvData, nullptr},
+// The data command's buffer for the layer: the receive buffer, or none for a
+// size past it (a distributor's count is not trusted).
+static void *IrcDataBuffer(s32 netId, void *work, s32 size) {
+  if (size < 0 || (u32)size > DELIVERY_IRC_BUFFER) {
+    std::fprintf(stderr, "qzport: an infrared gift of %d bytes is above %u; it is dropped\n", (int)size,
+                 (unsigned)DELIVERY_IRC_BUFFER);
+    return nullptr;
+  }
+  return DeliveryIrc_GetRecvBuffer(netId, work, size, nullptr);
+}
+
+QZ_MACHDATA static NetCommandRow sDeliveryIrcCommands[IRC_COMMANDS] = {{DeliveryIrc_RecvData, IrcDataBuffer},
                                                                         {DeliveryIrc_RecvHeader, nullptr},
                                                                         {DeliveryIrc_RecvWanted, nullptr},
                                                                         {DeliveryIrc_RecvNoData, nullptr}};
@@ -73,8 +86,12 @@ QZ_MACHDATA static QJL_NetInitData sDeliveryBeaconNetInit = {.commandTable = sDe
                                                               .commandCount = 1,
                                                               .getBeaconData = DeliveryBeacon_GetSendBeacon,
                                                               .getBeaconSize = BeaconSize};
+QZ_ASSET(QZ_GAME_CODE, "delivery_sDeliveryBeaconNetInit", sDeliveryBeaconNetInit,
+         "ptr,s32,ptr*15,u32*3,u16*6,u8*8,u32,u16*2")
 QZ_MACHDATA static QJL_NetInitData sDeliveryIrcNetInit = {
     .commandTable = sDeliveryIrcCommands, .commandCount = IRC_COMMANDS, .onNegotiated = OnIrcNegotiated};
+QZ_ASSET(QZ_GAME_CODE, "delivery_sDeliveryIrcNetInit", sDeliveryIrcNetInit,
+         "ptr,s32,ptr*15,u32*3,u16*6,u8*8,u32,u16*2")
 
 // ---------------------------------------------------------------- beacons
 

@@ -97,8 +97,9 @@ static void NetState_InitDevice(NetStateRec *s) {
   if (Kind() != NET_KIND_WIFI && Kind() != NET_KIND_WIFI2 && Dev() && Dev()->Init)
     Dev()->Init(Sys()->init.netHeap, Sys(), nullptr, QJL_NetGetWork());
   NetSystem_ResetBuffersIfAllocated();
-  CallConnected(s);
+  // Idle first: a ready callback that asks for a scan or a role keeps it.
   Enter(s, NetState_Idle);
+  CallConnected(s);
 }
 
 static void NetState_OnParentBeacon(void) {

@@ -74,6 +74,12 @@ void BattleRec_EncryptBody(void) {
   if (gBattleRecVideo) Scramble(gBattleRecVideo);
 }
 
+void BattleRec_UpdateBodyCRC(void *body) {
+  Put16((u8 *)body + BODY_CRC_AT, getCRC16(body, BATTLE_REC_BODY_SIZE));
+}
+
+void decryptVSPlayer(void *data, u32 length, u32 seed) { decryptData(data, length, seed); }
+
 // Descrambles a loaded recording and judges it. The header (never
 // scrambled) tells whether anything was recorded; a body whose stored
 // checksum was damaged descrambles with the wrong seed, which garbles its

@@ -1,5 +1,9 @@
-# Mystery gift: its widgets, the card album and the gift card view.
+# Mystery gift: its widgets, the card album, the gift card view, the gift
+# checks and the gift network.
 set(M2_APP_MYSTERY
   src/application/mystery/mystery_widgets.cpp
   src/application/mystery/mystery_album.cpp
-  src/application/mystery/mystery_card_view.cpp)
+  src/application/mystery/mystery_card_view.cpp
+  src/application/mystery/mystery_data.cpp
+  src/application/mystery/mystery_net.cpp
+)
