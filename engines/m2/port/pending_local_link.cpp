@@ -143,17 +143,9 @@ GameEvent *EventPassPowerFlash_Create(GameSystem *) { return nullptr; }
 // Stands in for the festival mission application: ends at once.
 QZ_MACHDATA PROC_FUNCTIONS FMISSION_APP_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
 
-// Stands in for the mission start of the hub's festival: an event that ends
-// at once (the overlay delegate runs whatever it is given).
-GameEvent *EventFestMissionStart_Create(GameSystem *system, void *) {
-  return GameEvent_Create(system, nullptr, GimmickEventEnds, 0);
-}
-
 // ---------------------------------------------------------------- what the field's event checks ask of later parts
 
-// Stand in for the festival mission and pass power events: they end at once.
-GameEvent *EventFestMissionDisconnect_Create(GameSystem *, void *) { return nullptr; }
-GameEvent *EventFestMissionMenu_Create(GameSystem *, void *) { return nullptr; }
+// Stands in for the pass power depletion event: none made.
 GameEvent *EventPassPowerDepleted_Create(GameSystem *, void *) { return nullptr; }
 
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
