@@ -135,8 +135,6 @@ QZ_MACHDATA PROC_FUNCTIONS COMM_VRD_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEn
 
 // ---------------------------------------------------------------- applications and events the script commands start
 
-// Stand in for the pass power flash: no event made.
-GameEvent *EventPassPowerFlash_Create(GameSystem *) { return nullptr; }
 
 // ---------------------------------------------------------------- the field routine's neighbours
 
@@ -145,8 +143,6 @@ QZ_MACHDATA PROC_FUNCTIONS FMISSION_APP_PROC_FUNCTIONS = {StandInEnds, StandInEn
 
 // ---------------------------------------------------------------- what the field's event checks ask of later parts
 
-// Stands in for the pass power depletion event: none made.
-GameEvent *EventPassPowerDepleted_Create(GameSystem *, void *) { return nullptr; }
 
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
 
@@ -156,10 +152,6 @@ GameEvent *EventPassPowerDepleted_Create(GameSystem *, void *) { return nullptr;
 // ends at once with no answer.
 QZ_MACHDATA PROC_FUNCTIONS BeaconDetail_ProcFunctions = {StepEnds, StepEnds, StepEnds};
 
-// Stands in for activating a chosen pass power: it ends at once.
-GameEvent *EventPassPowerActivate_Create(GameSystem *system, void *) {
-  return GameEvent_Create(system, nullptr, [](GameEvent *, int *, void *) -> BOOL { return TRUE; }, 0);
-}
 
 // ---------------------------------------------------------------- the lower screen's other modes
 
