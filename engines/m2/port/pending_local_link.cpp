@@ -8,6 +8,7 @@
 #include "base/machine_mem.h"
 
 #include "m2/main.h"
+#include "m2/fmission.h"
 #include "m2/local_vrd.h"
 #include "m2/field_subscreen.h"
 #include "m2/beacon_view_sub.h"
@@ -138,8 +139,41 @@ QZ_MACHDATA PROC_FUNCTIONS COMM_VRD_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEn
 
 // ---------------------------------------------------------------- the field routine's neighbours
 
-// Stands in for the festival mission application: ends at once.
-QZ_MACHDATA PROC_FUNCTIONS FMISSION_APP_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
+// ---- the festival mission application's drawing
+// Stands in for building the application's screens: none made.
+void FMissionAppDraw_Init(FMissionAppWork *, u32) {}
+// Stands in for freeing the screens: none made.
+void FMissionAppDraw_Free(FMissionAppWork *) {}
+// Stands in for printing into a window: nothing drawn.
+void FMissionAppDraw_Print(FMissionAppWork *, u32, u32, u32, const QJL_StrBuf *, u32, u32) {}
+// Stands in for clearing a window: nothing drawn.
+void FMissionAppDraw_ClearWindow(FMissionAppWork *, u32) {}
+// Stands in for an actor's animation: no actors.
+void FMissionAppDraw_SetActorAnim(FMissionAppWork *, u32, u32, u32) {}
+// Stands in for showing an actor: no actors.
+void FMissionAppDraw_SetActorVisible(FMissionAppWork *, u32, u32, BOOL) {}
+// Stands in for an actor's running animation: none runs.
+BOOL FMissionAppDraw_IsActorAnimActive(FMissionAppWork *, u32, u32) { return FALSE; }
+// Stands in for an actor's palette: no actors.
+void FMissionAppDraw_SetActorPalette(FMissionAppWork *, u32, u32, u32) {}
+// Stands in for the digit sprites: no actors.
+void FMissionAppDraw_SetNumber(FMissionAppWork *, u32, u32, u32, u32, BOOL, s32, s32) {}
+// Stands in for the time sprites: no actors.
+void FMissionAppDraw_SetTime(FMissionAppWork *, u32, u32, u32, u32) {}
+// Stands in for the level icon: no actors.
+void FMissionAppDraw_SetLevelIcon(FMissionAppWork *, u32) {}
+// Stands in for the return icon's touch: never touched.
+u32 FMissionAppDraw_CheckTouch(void) { return 1; }
+// Stands in for the message stream: it has ended.
+BOOL FMissionAppDraw_UpdateMessage(FMissionAppWork *) { return FALSE; }
+// Stands in for the key cursor: nothing drawn.
+void FMissionAppDraw_SetKeyCursor(FMissionAppWork *, BOOL) {}
+// Stands in for a text's pixel width: no font.
+u32 FMissionAppDraw_GetTextWidth(FMissionAppWork *, const QJL_StrBuf *) { return 0; }
+// Stands in for the print queue and the window flushes: nothing queued.
+void FMissionApp_UpdatePrint(FMissionAppWork *) {}
+// Stands in for the sprites' frame: no actors.
+void FMissionAppGra_Update(FMissionAppWork *) {}
 
 // ---------------------------------------------------------------- what the field's event checks ask of later parts
 

@@ -9,7 +9,14 @@
 #include "kit_field_process.h"
 #include "sound_system_fixture.h"
 #include "m2/event_fest_mission.h"
+#include "hid_frames.h"
+#include "m2/bag_save.h"
 #include "m2/fest_records.h"
+#include "m2/game_data.h"
+#include "m2/key.h"
+#include "m2/pass_power.h"
+#include "m2/main.h"
+#include "m2/wipe.h"
 #include "m2/field_event_check.h"
 #include "m2/snd.h"
 #include "m2/field_subscreen.h"
@@ -122,6 +129,48 @@ TEST_F(FestMissionEvents, TheHubSwitchedOffEndsTheMissionThroughTheDisconnectEve
   EXPECT_EQ(FieldSubscreen_GetScreenID(sub), FieldSubscreen_GetIDForChange(sub, 0));
   EXPECT_NE(FieldSubscreen_GetScreenID(sub), 10u);
   EXPECT_EQ(CheckRotadaMissionEvent(&sys_, field), nullptr);
+}
+
+}  // namespace event_fest_mission_test
+
+namespace event_fest_mission_test {
+
+// A joined mission reaching its target ends through the field's check: the
+// mission-over event opens the result, which scores it once, puts the
+// reward into the bag and closes on A; the field returns without a mission.
+TEST_F(FestMissionEvents, AMissionAtItsTargetEndsThroughTheResultScreen) {
+  ASSERT_NE(Enter(), nullptr);
+  GSYS_SetHaloxOn(&sys_, TRUE);
+  FestMissionStartParam p = Param(1);
+  p.config.mission = Put(Put(Put(Put(p.config.mission, 49, 14, 20), 63, 1, 1), 32, 10, 50), 42, 7, 3);
+  p.config.mission = Put(p.config.mission, 31, 1, 1);  // made by a Morvane 2 game
+  ASSERT_TRUE(RunLong(EventFestMissionStart_Create(&sys_, &p)));
+  GetFestMissionCfg(fest_)->score = 30;
+  GameEvent *over = CheckRotadaMissionEvent(&sys_, GSYS_GetField(&sys_));
+  ASSERT_NE(over, nullptr);
+  BagSaveData *bag = GameData_GetBag(gd_);
+  const u32 held = BagSave_GetItemCountByID(bag, 50);
+  GSYS_SetNowEvent(&sys_, over);
+  int n = 0;
+  for (; n < 6000 && GSYS_CheckNowEvent(&sys_); n++) {
+    m2test::HoldKeys(n % 8 == 0 ? (u32)KEY_A : 0u);
+    GCTX_HIDUpdate();
+    GSYS_Update(&sys_);
+    QJL_WipeMain();  // as the main loop runs it, with the V-blank tasks
+    QJL_VBlankUpdate();
+    QJL_SndUpdate();
+  }
+  m2test::HoldKeys(0);
+  ASSERT_LT(n, 6000);
+  EXPECT_EQ(FestRecords_GetCompleted(records_), 1u);
+  EXPECT_EQ(FestRecords_GetMissionCount(records_, 3), 30u);
+  EXPECT_EQ(FestRecords_GetMissionLevel(records_, 3), 1u);
+  EXPECT_EQ(BagSave_GetItemCountByID(bag, 50), held + 3);  // no bonus kind
+  // 30 points from level 0: 5 + 10 + 15 paid.
+  EXPECT_EQ(PassPowerLevel_GetMorvane(GameData_GetMyPassPowerLevels(gd_)), 3u);
+  EXPECT_EQ(FestRecords_GetLevelPoints(records_, 1), 0u);
+  EXPECT_FALSE(isFesMissionAvailable(GetFestMissionCfg(fest_)));
+  EXPECT_EQ(CheckRotadaMissionEvent(&sys_, GSYS_GetField(&sys_)), nullptr);
 }
 
 }  // namespace event_fest_mission_test
