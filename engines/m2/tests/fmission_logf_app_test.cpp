@@ -1,6 +1,7 @@
 // The end of a festival mission: the records of block 70, rewards and
 // bonus, the edition's level counter and the medals; and the log reader.
 #include <cstring>
+#include <vector>
 
 #include "game_system_fixture.h"
 #include "m2/arc.h"
@@ -303,6 +304,47 @@ TEST_F(FMissionEnd, TheLogReaderCopiesTheNewestThree) {
   ASSERT_TRUE(FMissionLogFApp_Read(&log, reader));
   EXPECT_EQ(reader->entries[0].id, log.entries[29].trainerId);
   FMissionLogFApp_Free(reader);
+}
+
+}  // namespace
+}  // namespace fmission_logf_app_test
+
+namespace fmission_logf_app_test {
+namespace {
+
+// The ticker's display: the newest entry on top, one already on top only
+// refreshed, the second moved up, others pushed in with the third dropped;
+// the next line printed follows the one printed last.
+TEST_F(FMissionEnd, TheTickerMergesTheNewestEntriesWithoutDuplicates) {
+  FMissionAppWork w{};
+  w.heap = kHeap;
+  for (FMissionLogLine &l : w.log) l.name = QJL_StrBufCreate(8, kHeap);
+  w.lastPrinted.name = QJL_StrBufCreate(8, kHeap);
+  QJL_StrBuf *name = QJL_StrBufCreate(8, kHeap);
+  auto add = [&](u16 id, u16 score) {
+    u16 chars[2] = {(u16)('a' + id), CHAR_EOM};
+    QJL_StrBufLoadString(name, chars);
+    FMissionLogShown e{name, score, id};
+    FMissionApp_AddLogEntry(&w, &e);
+  };
+  auto ids = [&] { return std::vector<u16>{w.log[0].id, w.log[1].id, w.log[2].id}; };
+  add(0, 5);  // an empty entry is skipped
+  EXPECT_EQ(w.logCount, 0u);
+  add(1, 10);
+  add(1, 12);
+  EXPECT_EQ(ids(), (std::vector<u16>{1, 0, 0}));
+  EXPECT_EQ(w.log[0].score, 12);
+  add(2, 20);
+  add(1, 13);  // the second comes to the top
+  EXPECT_EQ(ids(), (std::vector<u16>{1, 2, 0}));
+  EXPECT_EQ(w.log[0].score, 13);
+  add(3, 30);
+  add(4, 40);
+  EXPECT_EQ(ids(), (std::vector<u16>{4, 3, 1}));
+  EXPECT_EQ(w.logCount, 3u);
+  QJL_StrBufFree(name);
+  for (FMissionLogLine &l : w.log) QJL_StrBufFree(l.name);
+  QJL_StrBufFree(w.lastPrinted.name);
 }
 
 }  // namespace
