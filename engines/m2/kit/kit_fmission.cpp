@@ -19,6 +19,7 @@ void FMissionTables(std::vector<Table> &t) {
   t.push_back({"fmission_app_sFMissionAppJingles", "u16", U16s({1400, 1401, 1402})});
   // Five steps a second apart.
   t.push_back({"fmission_app_sFMissionAppTimeline", "s16", U16s({30, 60, 90, 120, 150, end})});
+  t.push_back({"fmission_app_draw_sFMissionAppDrawLevelSequences", "u16", U16s({10, 11, 12, 13, 14, 15, 16, 16})});
   t.push_back({"fmission_app_draw_sFMissionAppDrawMessages", "u16", U16s({90, 91, 92, 93, 94, 95, 96, 97, 98})});
 }
 

@@ -148,20 +148,6 @@ void FMissionAppDraw_Free(FMissionAppWork *) {}
 void FMissionAppDraw_Print(FMissionAppWork *, u32, u32, u32, const QJL_StrBuf *, u32, u32) {}
 // Stands in for clearing a window: nothing drawn.
 void FMissionAppDraw_ClearWindow(FMissionAppWork *, u32) {}
-// Stands in for an actor's animation: no actors.
-void FMissionAppDraw_SetActorAnim(FMissionAppWork *, u32, u32, u32) {}
-// Stands in for showing an actor: no actors.
-void FMissionAppDraw_SetActorVisible(FMissionAppWork *, u32, u32, BOOL) {}
-// Stands in for an actor's running animation: none runs.
-BOOL FMissionAppDraw_IsActorAnimActive(FMissionAppWork *, u32, u32) { return FALSE; }
-// Stands in for an actor's palette: no actors.
-void FMissionAppDraw_SetActorPalette(FMissionAppWork *, u32, u32, u32) {}
-// Stands in for the digit sprites: no actors.
-void FMissionAppDraw_SetNumber(FMissionAppWork *, u32, u32, u32, u32, BOOL, s32, s32) {}
-// Stands in for the time sprites: no actors.
-void FMissionAppDraw_SetTime(FMissionAppWork *, u32, u32, u32, u32) {}
-// Stands in for the level icon: no actors.
-void FMissionAppDraw_SetLevelIcon(FMissionAppWork *, u32) {}
 // Stands in for the return icon's touch: never touched.
 u32 FMissionAppDraw_CheckTouch(void) { return 1; }
 // Stands in for the message stream: it has ended.

@@ -12,6 +12,7 @@
 namespace QZ_NS {
 
 struct FestRecords;
+struct ClActor;
 struct FestMissionText;
 struct FestivalAppParam;
 struct GameData;
@@ -89,6 +90,10 @@ enum : u32 {
   FMISSION_TIMELINE = 8,
   FMISSION_JINGLES = 3,
   FMISSION_MESSAGE_ROWS = 9,
+  FMISSION_MODE_ACTORS = 20,
+  FMISSION_RETURN_ACTORS = 2,
+  FMISSION_BADGE_ACTORS = 1,
+  FMISSION_LEVEL_SEQUENCES = 8,
   FMISSION_GROUP_MODE = 0,
   FMISSION_GROUP_RETURN = 1,
   FMISSION_GROUP_BADGE = 2,
@@ -158,6 +163,9 @@ struct FMissionAppWork {
   s16 positions[FMISSION_POSITIONS];
   s32 layer5Offset;
   u32 pushedMusic;
+  ClActor *modeActors[FMISSION_MODE_ACTORS];
+  ClActor *returnActors[FMISSION_RETURN_ACTORS];
+  ClActor *badgeActors[FMISSION_BADGE_ACTORS];
 };
 
 extern PROC_FUNCTIONS FMISSION_APP_PROC_FUNCTIONS;

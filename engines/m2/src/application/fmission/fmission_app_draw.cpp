@@ -9,6 +9,7 @@
 #include "host/asset.h"
 
 #include "m2/bag_save.h"
+#include "m2/cl_act.h"
 #include "m2/field_fest_mission.h"
 #include "m2/game_data.h"
 #include "m2/msgdata.h"
@@ -18,6 +19,9 @@
 
 namespace QZ_NS {
 
+// The level icon's animation by mission level.
+QZ_MACHDATA static u16 sFMissionAppDrawLevelSequences[FMISSION_LEVEL_SEQUENCES];
+QZ_ASSET(QZ_GAME_CODE, "fmission_app_draw_sFMissionAppDrawLevelSequences", sFMissionAppDrawLevelSequences, "u16")
 // The result message numbers by row.
 QZ_MACHDATA static u16 sFMissionAppDrawMessages[FMISSION_MESSAGE_ROWS];
 QZ_ASSET(QZ_GAME_CODE, "fmission_app_draw_sFMissionAppDrawMessages", sFMissionAppDrawMessages, "u16")
@@ -69,7 +73,82 @@ void Reward(FMissionAppWork *w, u32 item, u32 count, u32 message, QJL_StrBuf *ou
     if (count) BagSave_AddItem(GameData_GetBag(gd), (u16)item, (u16)count);
 }
 
+// An actor of a group; none past the group's actors or for an unknown group.
+ClActor *Actor(FMissionAppWork *w, u32 group, u32 index) {
+  switch (group) {
+  case FMISSION_GROUP_MODE: return index < FMISSION_MODE_ACTORS ? w->modeActors[index] : nullptr;
+  case FMISSION_GROUP_RETURN: return index < FMISSION_RETURN_ACTORS ? w->returnActors[index] : nullptr;
+  case FMISSION_GROUP_BADGE: return index < FMISSION_BADGE_ACTORS ? w->badgeActors[index] : nullptr;
+  default: return nullptr;
+  }
+}
+
 }  // namespace
+
+void FMissionAppDraw_SetActorAnim(FMissionAppWork *w, u32 group, u32 index, u32 sequence) {
+  if (ClActor *a = Actor(w, group, index)) {
+    ClActor_SetSequence(a, (u16)sequence);
+    ClActor_SetAutoAnim(a, TRUE);
+  }
+}
+
+void FMissionAppDraw_SetActorVisible(FMissionAppWork *w, u32 group, u32 index, BOOL on) {
+  if (ClActor *a = Actor(w, group, index)) ClActor_SetVisible(a, on);
+}
+
+BOOL FMissionAppDraw_IsActorAnimActive(FMissionAppWork *w, u32 group, u32 index) {
+  if (group > FMISSION_GROUP_BADGE) return TRUE;
+  ClActor *a = Actor(w, group, index);
+  return a ? ClActor_IsAnimActive(a) : FALSE;
+}
+
+void FMissionAppDraw_SetActorPalette(FMissionAppWork *w, u32 group, u32 index, u32 palette) {
+  if (ClActor *a = Actor(w, group, index)) ClActor_SetPalette(a, palette, 0);
+}
+
+// Units first; places past the number hidden, or 0 with leading zeros.
+void FMissionAppDraw_SetNumber(FMissionAppWork *w, u32 group, u32 first, u32 value, u32 digits, BOOL zeros, s32 x,
+                               s32 y) {
+  u32 shown = 0;
+  for (u32 v = value; shown < digits && shown < 4;) {
+    shown++;
+    v /= 10;
+    if (v == 0) break;
+  }
+  u32 v = value;
+  for (u32 place = 0; place < 4; place++) {
+    ClActor *a = Actor(w, group, first + 3 - place);
+    const u32 digit = v % 10;
+    v /= 10;
+    if (!a) continue;
+    ClActor_SetPos(a, (s16)(x + 24 - 8 * (s32)place), (s16)y);
+    const bool inNumber = place < shown, padded = zeros;
+    ClActor_SetAnimFrame(a, (u16)(inNumber ? digit : 0));
+    ClActor_SetVisible(a, inNumber || padded);
+  }
+}
+
+void FMissionAppDraw_SetTime(FMissionAppWork *w, u32 group, u32 first, u32 minutes, u32 seconds) {
+  ClActor *head = Actor(w, group, first);
+  if (!head) return;
+  s16 x, y;
+  ClActor_GetPos(head, &x, &y);
+  const u32 frames[5] = {minutes / 10 % 10, minutes % 10, 0, seconds / 10 % 10, seconds % 10};
+  for (u32 i = 0; i < 5; i++) {
+    ClActor *a = Actor(w, group, first + i);
+    if (!a) continue;
+    ClActor_SetPos(a, (s16)(x + 8 * (s32)i), y);
+    ClActor_SetVisible(a, TRUE);
+    if (i != 2) ClActor_SetAnimFrame(a, (u16)frames[i]);
+  }
+}
+
+void FMissionAppDraw_SetLevelIcon(FMissionAppWork *w, u32 actor) {
+  ClActor *a = Actor(w, FMISSION_GROUP_MODE, actor);
+  if (!a || !w->param || !w->param->config) return;
+  ClActor_SetVisible(a, TRUE);
+  ClActor_SetSequence(a, sFMissionAppDrawLevelSequences[(w->param->config->mission >> 7 & 7) % FMISSION_LEVEL_SEQUENCES]);
+}
 
 s32 FMissionAppDraw_GetPos(const FMissionAppWork *w, u32 index) {
   return index < FMISSION_POSITIONS ? w->positions[index] : 0;
