@@ -20,6 +20,8 @@ void FMissionTables(std::vector<Table> &t) {
   // Five steps a second apart.
   t.push_back({"fmission_app_sFMissionAppTimeline", "s16", U16s({30, 60, 90, 120, 150, end})});
   t.push_back({"fmission_app_draw_sFMissionAppDrawLevelSequences", "u16", U16s({10, 11, 12, 13, 14, 15, 16, 16})});
+  // The return icon at the lower screen's right bottom corner.
+  t.push_back({"fmission_app_draw_sFMissionAppDrawTouchRects", "u8*4", Bytes{168, 191, 224, 255, 255, 0, 0, 0}});
   t.push_back({"fmission_app_draw_sFMissionAppDrawMessages", "u16", U16s({90, 91, 92, 93, 94, 95, 96, 97, 98})});
 }
 

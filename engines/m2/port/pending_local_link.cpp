@@ -148,8 +148,6 @@ void FMissionAppDraw_Free(FMissionAppWork *) {}
 void FMissionAppDraw_Print(FMissionAppWork *, u32, u32, u32, const QJL_StrBuf *, u32, u32) {}
 // Stands in for clearing a window: nothing drawn.
 void FMissionAppDraw_ClearWindow(FMissionAppWork *, u32) {}
-// Stands in for the return icon's touch: never touched.
-u32 FMissionAppDraw_CheckTouch(void) { return 1; }
 // Stands in for the message stream: it has ended.
 BOOL FMissionAppDraw_UpdateMessage(FMissionAppWork *) { return FALSE; }
 // Stands in for the key cursor: nothing drawn.

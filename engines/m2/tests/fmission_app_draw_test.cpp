@@ -1,11 +1,13 @@
 // The festival mission application's digit and time sprites, on the digit
 // actors of the field's mission display (ten frames, one a digit).
 #include "kit_field_fixture.h"
+#include "hid_frames.h"
 
 #include "m2/cl_act.h"
 #include "m2/field_fmission_info.h"
 #include "m2/fieldmap.h"
 #include "m2/fmission.h"
+#include "m2/key.h"
 
 namespace fmission_app_draw_test {
 
@@ -71,6 +73,36 @@ TEST_F(FMissionDigits, TimeLaysOutMinutesColonAndSecondsFromTheFirstSprite) {
   // Actors past the group and unknown groups are left alone.
   FMissionAppDraw_SetNumber(&w_, FMISSION_GROUP_MODE, 18, 5, 4, FALSE, 0, 0);
   EXPECT_TRUE(FMissionAppDraw_IsActorAnimActive(&w_, 7, 0));
+}
+
+class FMissionTouch : public m2test::M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    Heaps();
+    m2test::QuietInput();
+  }
+};
+
+// Frames of a finger held at a place, then lifted: the frames it counted.
+TEST_F(FMissionTouch, TheReturnIconCountsOnlyWhenFirstTouched) {
+  auto hold = [](int x, int y) {
+    int hits = 0;
+    for (int f = 0; f < 4; f++) {
+      m2test::TouchAt(x, y);
+      GCTX_HIDUpdate();
+      hits += FMissionAppDraw_CheckTouch() == 0;
+    }
+    for (int f = 0; f < 3; f++) {
+      m2test::TouchAt(-1, 0);
+      GCTX_HIDUpdate();
+      hits += FMissionAppDraw_CheckTouch() == 0;
+    }
+    return hits;
+  };
+  EXPECT_EQ(hold(240, 180), 1);
+  EXPECT_EQ(hold(100, 100), 0);
+  EXPECT_EQ(hold(230, 170), 1);
 }
 
 }  // namespace fmission_app_draw_test

@@ -12,6 +12,7 @@
 #include "m2/cl_act.h"
 #include "m2/field_fest_mission.h"
 #include "m2/game_data.h"
+#include "m2/key.h"
 #include "m2/msgdata.h"
 #include "m2/player_info.h"
 #include "m2/strbuf.h"
@@ -22,6 +23,9 @@ namespace QZ_NS {
 // The level icon's animation by mission level.
 QZ_MACHDATA static u16 sFMissionAppDrawLevelSequences[FMISSION_LEVEL_SEQUENCES];
 QZ_ASSET(QZ_GAME_CODE, "fmission_app_draw_sFMissionAppDrawLevelSequences", sFMissionAppDrawLevelSequences, "u16")
+// The return icon's rectangle {top, bottom, left, right} and the end mark.
+QZ_MACHDATA static u8 sFMissionAppDrawTouchRects[2][4];
+QZ_ASSET(QZ_GAME_CODE, "fmission_app_draw_sFMissionAppDrawTouchRects", sFMissionAppDrawTouchRects, "u8*4")
 // The result message numbers by row.
 QZ_MACHDATA static u16 sFMissionAppDrawMessages[FMISSION_MESSAGE_ROWS];
 QZ_ASSET(QZ_GAME_CODE, "fmission_app_draw_sFMissionAppDrawMessages", sFMissionAppDrawMessages, "u16")
@@ -149,6 +153,8 @@ void FMissionAppDraw_SetLevelIcon(FMissionAppWork *w, u32 actor) {
   ClActor_SetVisible(a, TRUE);
   ClActor_SetSequence(a, sFMissionAppDrawLevelSequences[(w->param->config->mission >> 7 & 7) % FMISSION_LEVEL_SEQUENCES]);
 }
+
+u32 FMissionAppDraw_CheckTouch(void) { return (u32)QJL_HIDGetTouchPressedRect(&sFMissionAppDrawTouchRects[0][0]); }
 
 s32 FMissionAppDraw_GetPos(const FMissionAppWork *w, u32 index) {
   return index < FMISSION_POSITIONS ? w->positions[index] : 0;
