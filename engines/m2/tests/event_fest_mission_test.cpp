@@ -111,6 +111,28 @@ TEST_F(FestMissionEvents, AJoinedStartTakesThePlayerInAndStartsTheClock) {
   EXPECT_EQ(FieldSubscreen_GetScreenID(Field_GetSubscreen(field)), 10u);
 }
 
+// A refused offer waits for a key on its message, then is remembered as
+// declined so that it is not offered again.
+TEST_F(FestMissionEvents, ARefusalIsShownAndTheMissionDeclined) {
+  ASSERT_NE(Enter(), nullptr);
+  FestMissionRefusalParam r{};
+  r.config = Param(1).config;
+  r.reason = 3;
+  ASSERT_FALSE(LinkFestival_HasRecord(fest_, &r.config));
+  GSYS_SetNowEvent(&sys_, EventFestMissionMessage_Create(&sys_, &r));
+  for (int n = 0; n < 60; n++) GSYS_Update(&sys_);
+  EXPECT_TRUE(GSYS_CheckNowEvent(&sys_)) << "the message waits for a key";
+  int n = 0;
+  for (; n < 300 && GSYS_CheckNowEvent(&sys_); n++) {
+    m2test::HoldKeys(n % 2 == 0 ? (u32)KEY_B : 0u);
+    GCTX_HIDUpdate();
+    GSYS_Update(&sys_);
+  }
+  m2test::HoldKeys(0);
+  ASSERT_LT(n, 300);
+  EXPECT_TRUE(LinkFestival_HasRecord(fest_, &r.config));
+}
+
 TEST_F(FestMissionEvents, TheHubSwitchedOffEndsTheMissionThroughTheDisconnectEvent) {
   ASSERT_NE(Enter(), nullptr);
   FestMissionStartParam p = Param(1);
