@@ -18,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include "frontend/sim_net.h"
 #include "sim7/wmsp.h"
 #include "beacon_search_rig.h"
 #include "hid_frames.h"
