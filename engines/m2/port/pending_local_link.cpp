@@ -152,8 +152,6 @@ void FMissionAppDraw_ClearWindow(FMissionAppWork *, u32) {}
 BOOL FMissionAppDraw_UpdateMessage(FMissionAppWork *) { return FALSE; }
 // Stands in for the key cursor: nothing drawn.
 void FMissionAppDraw_SetKeyCursor(FMissionAppWork *, BOOL) {}
-// Stands in for a text's pixel width: no font.
-u32 FMissionAppDraw_GetTextWidth(FMissionAppWork *, const QJL_StrBuf *) { return 0; }
 // Stands in for the print queue and the window flushes: nothing queued.
 void FMissionApp_UpdatePrint(FMissionAppWork *) {}
 // Stands in for the sprites' frame: no actors.

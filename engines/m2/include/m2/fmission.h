@@ -19,6 +19,7 @@ struct GameData;
 struct GameSystem;
 struct MedalBox;
 struct QJL_ArcTool;
+struct QJL_Font;
 struct QJL_MsgData;
 struct QJL_StrBuf;
 struct QJL_WordSet;
@@ -141,6 +142,7 @@ struct FMissionLogLine {
 struct FMissionAppWork {
   HeapID heap;
   FestivalAppParam *param;
+  QJL_Font *font;
   QJL_MsgData *msg;
   QJL_WordSet *words;
   FestMissionText *texts;
@@ -206,7 +208,6 @@ void FMissionAppDraw_SetLevelIcon(FMissionAppWork *w, u32 actor);
 u32 FMissionAppDraw_CheckTouch(void);
 BOOL FMissionAppDraw_UpdateMessage(FMissionAppWork *w);
 void FMissionAppDraw_SetKeyCursor(FMissionAppWork *w, BOOL on);
-u32 FMissionAppDraw_GetTextWidth(FMissionAppWork *w, const QJL_StrBuf *text);
 void FMissionApp_UpdatePrint(FMissionAppWork *w);
 void FMissionAppGra_Update(FMissionAppWork *w);
 

@@ -10,6 +10,7 @@
 
 #include "m2/arc.h"
 #include "m2/fest_records.h"
+#include "m2/font.h"
 #include "m2/field_fest_mission.h"
 #include "m2/game_data.h"
 #include "m2/key.h"
@@ -47,6 +48,7 @@ enum : u32 {
   APP_MSG_ARCHIVE = 2,
   MSG_FILE = 39,
   MISSION_ARCHIVE = 289,
+  FONT_ARCHIVE = 23,
   POSITION_ARCHIVE = 270,
   POSITION_MEMBER = 14,
   TEXT_CHARS = 256,
@@ -132,10 +134,25 @@ void Labels(FMissionAppWork *w) {
   }
 }
 
+// A text's pixel width in the application's font, its commands skipped.
+u32 TextWidth(const FMissionAppWork *w, const QJL_StrBuf *text) {
+  if (!w->font) return 0;
+  u32 width = 0;
+  const u16 *p = QJL_StrBufGetStringPtr(const_cast<QJL_StrBuf *>(text));
+  for (u32 n = 0; *p != QJL_StrBufGetTerminator() && n < TEXT_CHARS; n++) {
+    if (*p == CHAR_CMD) {
+      p = QJL_StrCmdSkipCommand(p);
+      continue;
+    }
+    width += QJL_FontGetCharWidth(w->font, *p++);
+  }
+  return width;
+}
+
 void DrawTotal(FMissionAppWork *w, u32 first, u32 anchor, u32 total) {
   QJL_StrBuf *unit = QJL_StrBufCreate(TEXT_CHARS, w->heap);
   LoadMessage(w, sFMissionAppUnitTexts[UnitKind(Config(w))][1], unit);
-  const s32 x = FMissionAppDraw_GetPos(w, 2 * anchor) - (s32)FMissionAppDraw_GetTextWidth(w, unit) + 24;
+  const s32 x = FMissionAppDraw_GetPos(w, 2 * anchor) - (s32)TextWidth(w, unit) + 24;
   QJL_StrBufFree(unit);
   FMissionAppDraw_SetNumber(w, FMISSION_GROUP_MODE, first, total, 4, FALSE, x, FMissionAppDraw_GetPos(w, 2 * anchor + 1));
 }
@@ -206,6 +223,7 @@ int FMissionApp_Init(QJL_Proc *proc, int *, void *param, void *) {
   std::memset(w, 0, sizeof *w);
   w->heap = FMISSION_APP_HEAP;
   w->param = (FestivalAppParam *)param;
+  w->font = QJL_FontCreate(FONT_ARCHIVE, 0, FONT_STREAMED, FALSE, w->heap);
   w->msg = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, APP_MSG_ARCHIVE, MSG_FILE, w->heap);
   w->words = QJL_WordSetSystemCreateDefault(w->heap);
   w->texts = getTextFileForFestMissions(w->heap);
@@ -258,6 +276,7 @@ int FMissionApp_Exit(QJL_Proc *proc, int *, void *, void *work) {
   FestivalText_Free(w->texts);
   QJL_WordSetSystemFree(w->words);
   if (w->msg) QJL_MsgDataFree(w->msg);
+  if (w->font) QJL_FontFree(w->font);
   QJL_ProcReleaseSubsystem(proc);
   QJL_HeapDelete(FMISSION_APP_HEAP);
   QJL_OvlUnload(FMISSION_APP_OVERLAY);
