@@ -1,8 +1,8 @@
 // One side of a festival mission between two fields over the host's
 // wireless manager and link: the parent hosts mission 3 of the kit, the
 // child hears its offer and joins from its field, each side's beacons carry
-// its score to the other, and the total reaching the target ends the
-// mission on both through the result screen. Each side then reports its
+// its score to the other, and the total above the target scores the
+// mission on both through the result screen once its clock runs out. Each side then reports its
 // records, level counter and medals. With NET_PAIR_LOSE the child dies once
 // it is a member (the target is then out of reach), and the parent's hub
 // switched off ends its mission through the disconnect event, which waits
@@ -137,7 +137,7 @@ void NetPairFestMission::Side() {
     FestMissionConfig c;
     FestMission_Load(LinkFestival_GetArchive(fest), kMission, 0, &c);
     if (!isFesMissionAvailable(&c)) Fail("the kit's mission does not load");
-    c.mission = Put(Put(c.mission, 49, 14, Losing() ? kTargetOutOfReach : kTarget), 63, 1, 1);
+    c.mission = Put(Put(c.mission, 49, 14, Losing() ? kTargetOutOfReach : kTarget), 63, 1, 0);
     LinkFestival_StartMission(fest, &c, FALSE);
     p.config = *GetFestMissionCfg(fest);
     p.join = 0;
@@ -152,7 +152,10 @@ void NetPairFestMission::Side() {
     if (LinkFestival_GetState(fest) != FEST_STATE_TIMER) Fail("the joined mission's clock does not run");
     Say("joined the parent's mission from its field");
   }
+  // The score goes on air at once: the mission beacon of the start carried
+  // none, and the next would come only after the other side may have ended.
   GetFestMissionCfg(fest)->score = kScore[IsParent() ? 0 : 1];
+  GameBeaconSys_SendMission();
   Until("the other side's score", [&] { return LinkFestival_GetMemberCount(fest) == 2; });
   Say("counts two members");
   if (Losing() && !IsParent()) {
@@ -171,6 +174,14 @@ void NetPairFestMission::Side() {
         std::to_string(FestRecords_GetCompleted(r)));
     Done();
   }
+  // Both scores counted, each side stays on air a while for the other to
+  // count its own, then its clock runs out.
+  Until("both scores", [&] { return LinkFestival_GetTotalScore(fest) == kScore[0] + kScore[1]; });
+  for (int i = 0; i < 1200; i++) {
+    if (i % 100 == 0) GameBeaconSys_SendMission();
+    Frame();
+  }
+  sRTCCache.time.minute += 5;
   // The field's check finds the mission over and runs the result.
   GameEvent *over = nullptr;
   Until("the mission's end", [&] { return (over = CheckRotadaMissionEvent(&sys_, GSYS_GetField(&sys_))) != nullptr; });
