@@ -1,10 +1,13 @@
 // Fuzz entry of the festival missions' beacons: the input is a run of
 // 128-byte beacons from other machines. Each is checked, offered, logged,
-// taken as a pass power and, while a mission runs, as a member's entry.
+// taken as a pass power and, while a mission runs, as a member's entry; the
+// ticker's reader then copies the newest log entries, the log's count set
+// from the input's last byte as a crafted log would hold it.
 #include <cstdint>
 #include <cstring>
 
 #include "m2_fuzz.h"
+#include "m2/fmission.h"
 #include "m2/link_festival.h"
 #include "m2/random.h"
 
@@ -46,5 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FestMissionConfig_AddScore(&work.config, beacon[0], beacon[1], beacon[2]);
   }
   FestMissionOffers_DropExpired(&work);
+  if (size > 0) work.log.count = data[size - 1];
+  FMissionLogFApp *reader = FMissionLogFApp_Create(0);
+  FMissionLogFApp_Read(&work.log, reader);
+  FMissionLogFApp_Free(reader);
   return 0;
 }

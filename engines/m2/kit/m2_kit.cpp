@@ -162,6 +162,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   ReportTables(t);
   WifiClubTables(t);
   BeaconViewTables(t);
+  FMissionTables(t);
   DownloadPlayTables(t);
   ZalnListTables(t);
   DrawingTables(t);

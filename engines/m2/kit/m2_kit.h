@@ -219,6 +219,7 @@ void SubwayRecordsTables(std::vector<Table> &t);              // kit_subway_reco
 void VsMultiListTables(std::vector<Table> &t);                // kit_vs_multi_list.cpp
 void ReportTables(std::vector<Table> &t);                     // kit_report.cpp
 void BeaconViewTables(std::vector<Table> &t);                 // kit_beacon_view.cpp
+void FMissionTables(std::vector<Table> &t);                   // kit_fmission.cpp
 void DownloadPlayTables(std::vector<Table> &t);               // kit_download_play.cpp
 std::vector<romfix::File> DownloadPlayFiles();                // kit_download_play.cpp: the program, its icon
 void DownloadPlayMessageFiles(std::vector<Bytes> &members);   // kit_download_play.cpp: message files 92, 102

@@ -8,6 +8,7 @@
 #include "base/machine_mem.h"
 
 #include "m2/main.h"
+#include "m2/fmission.h"
 #include "m2/local_vrd.h"
 #include "m2/field_subscreen.h"
 #include "m2/beacon_view_sub.h"
@@ -134,26 +135,29 @@ QZ_MACHDATA PROC_FUNCTIONS COMM_VRD_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEn
 
 // ---------------------------------------------------------------- applications and events the script commands start
 
-// Stand in for the pass power flash: no event made.
-GameEvent *EventPassPowerFlash_Create(GameSystem *) { return nullptr; }
 
 // ---------------------------------------------------------------- the field routine's neighbours
 
-// Stands in for the festival mission application: ends at once.
-QZ_MACHDATA PROC_FUNCTIONS FMISSION_APP_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
-
-// Stands in for the mission start of the hub's festival: an event that ends
-// at once (the overlay delegate runs whatever it is given).
-GameEvent *EventFestMissionStart_Create(GameSystem *system, void *) {
-  return GameEvent_Create(system, nullptr, GimmickEventEnds, 0);
-}
+// ---- the festival mission application's drawing
+// Stands in for building the application's screens: none made.
+void FMissionAppDraw_Init(FMissionAppWork *, u32) {}
+// Stands in for freeing the screens: none made.
+void FMissionAppDraw_Free(FMissionAppWork *) {}
+// Stands in for printing into a window: nothing drawn.
+void FMissionAppDraw_Print(FMissionAppWork *, u32, u32, u32, const QJL_StrBuf *, u32, u32) {}
+// Stands in for clearing a window: nothing drawn.
+void FMissionAppDraw_ClearWindow(FMissionAppWork *, u32) {}
+// Stands in for the message stream: it has ended.
+BOOL FMissionAppDraw_UpdateMessage(FMissionAppWork *) { return FALSE; }
+// Stands in for the key cursor: nothing drawn.
+void FMissionAppDraw_SetKeyCursor(FMissionAppWork *, BOOL) {}
+// Stands in for the print queue and the window flushes: nothing queued.
+void FMissionApp_UpdatePrint(FMissionAppWork *) {}
+// Stands in for the sprites' frame: no actors.
+void FMissionAppGra_Update(FMissionAppWork *) {}
 
 // ---------------------------------------------------------------- what the field's event checks ask of later parts
 
-// Stand in for the festival mission and pass power events: they end at once.
-GameEvent *EventFestMissionDisconnect_Create(GameSystem *, void *) { return nullptr; }
-GameEvent *EventFestMissionMenu_Create(GameSystem *, void *) { return nullptr; }
-GameEvent *EventPassPowerDepleted_Create(GameSystem *, void *) { return nullptr; }
 
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
 
@@ -163,10 +167,6 @@ GameEvent *EventPassPowerDepleted_Create(GameSystem *, void *) { return nullptr;
 // ends at once with no answer.
 QZ_MACHDATA PROC_FUNCTIONS BeaconDetail_ProcFunctions = {StepEnds, StepEnds, StepEnds};
 
-// Stands in for activating a chosen pass power: it ends at once.
-GameEvent *EventPassPowerActivate_Create(GameSystem *system, void *) {
-  return GameEvent_Create(system, nullptr, [](GameEvent *, int *, void *) -> BOOL { return TRUE; }, 0);
-}
 
 // ---------------------------------------------------------------- the lower screen's other modes
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "xnc/xnc_offline.h"
+#include "gx/gx_hw.h"
 
 #include "hid_frames.h"
 #include "kit_irc.h"

@@ -39,6 +39,8 @@ set(M2_FIELD_EVENTS
   src/field/field_transition.cpp
   src/field/event_mapchange.cpp
   src/field/field_fest_mission.cpp
+  src/field/event_fest_mission.cpp
+  src/field/event_pass_power.cpp
   src/field/league_lift.cpp
   src/field/field_comm_actor.cpp
   src/field/event_triar_record.cpp

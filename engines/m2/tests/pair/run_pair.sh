@@ -39,6 +39,8 @@ case "$what" in
   irc_match_other) suite=NetPairIrcMatch; other=1 ;;
   irc_match_lost) suite=NetPairIrcMatch; lose=1; child_rc=137 ;;
   gift) suite=MysteryPair ;;
+  fest_mission) suite=NetPairFestMission ;;
+  fest_mission_lost) suite=NetPairFestMission; lose=1; child_rc=137 ;;
   *) echo "no pair case $what"; exit 2 ;;
 esac
 work=$(mktemp -d "${TMPDIR:-/tmp}/qzpair-XXXXXX") || exit 1
@@ -100,6 +102,17 @@ case "$what" in
   beacons)
     need "parent logged the child once, by its second news" "$plog"
     need "child logged the parent once, by its second news" "$clog"
+    ;;
+  fest_mission)
+    need "parent hosts the mission" "$plog"
+    need "child joined the parent's mission from its field" "$clog"
+    # 45 points of 40: 5 + 10 + 15 paid from level 0, 15 carried.
+    need "parent ended the mission: completed 1, best total 45, best own 25, cleared level 1, level counter 3, points 15, hosted 1, joined 0, medal 227 0" "$plog"
+    need "child ended the mission: completed 1, best total 45, best own 20, cleared level 1, level counter 3, points 15, hosted 0, joined 1, medal 227 1" "$clog"
+    ;;
+  fest_mission_lost)
+    need "child dies in the middle of the mission" "$clog"
+    need "parent ended through the disconnect event with the child gone, completed 0" "$plog"
     ;;
   search)
     for side in parent child; do

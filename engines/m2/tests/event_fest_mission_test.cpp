@@ -1,0 +1,198 @@
+// The festival mission's field events on the running field: a hosted start
+// counts and gives medals but starts nothing, a joined start takes the
+// player into the mission and starts its clock, and a mission whose hub is
+// switched off ends through the field's check with the disconnect event.
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "kit_field_process.h"
+#include "sound_system_fixture.h"
+#include "m2/event_fest_mission.h"
+#include "hid_frames.h"
+#include "m2/bag_save.h"
+#include "m2/fest_records.h"
+#include "m2/game_data.h"
+#include "m2/key.h"
+#include "m2/pass_power.h"
+#include "m2/main.h"
+#include "m2/wipe.h"
+#include "m2/field_event_check.h"
+#include "m2/snd.h"
+#include "m2/field_subscreen.h"
+#include "m2/medal_box.h"
+#include "m2/rtc_cache.h"
+#include "m2/save_control.h"
+
+namespace event_fest_mission_test {
+
+using namespace QZ_NS;
+
+u64 Put(u64 word, u32 first, u32 width, u64 v) {
+  u64 mask = ((1ull << width) - 1) << first;
+  return (word & ~mask) | (v << first & mask);
+}
+
+class FestMissionEvents : public m2test::KitFieldProcess {
+ protected:
+  void SetUp() override {
+    KitFieldProcess::SetUp();
+    m2test::StartSoundLibrary();  // the music the events wait for
+    sRTCCache.date = {10, 5, 20, 0};  // the mission clock reads it
+    sRTCCache.time = {12, 0, 0};
+    if (!std::filesystem::exists("a/2/8/9")) UseKitArchive("a/2/8/9");
+    gd_ = GSYS_GetGameData(&sys_);
+    fest_ = GSYS_GetLinkFestival(&sys_);
+    records_ = FestRecords_GetFromSave(GameData_GetSaveControl(gd_));
+    medals_ = SaveControl_GetMedalBox(GameData_GetSaveControl(gd_));
+  }
+  void TearDown() override {
+    m2test::EndSoundLibrary();
+    KitFieldProcess::TearDown();
+  }
+  FestMissionStartParam Param(u32 join) {
+    FestMissionStartParam p{};
+    ClearFesMissionCfg(&p.config);
+    p.config.mission = Put(Put(0, 0, 7, 3), 49, 14, 100);
+    p.config.second = Put(0, 42, 12, 300);
+    p.config.instance = 77;
+    p.join = join;
+    return p;
+  }
+  // Frames of the game system until the event has ended; false past the cap.
+  bool RunLong(GameEvent *event, int cap = 3000) {
+    GSYS_SetNowEvent(&sys_, event);
+    for (int n = 0; n < cap; n++) {
+      if (!GSYS_CheckNowEvent(&sys_)) return true;
+      GSYS_Update(&sys_);
+      QJL_SndUpdate();  // the sound layer's frame, as the main loop runs it
+    }
+    ADD_FAILURE() << "the event still runs at step " << GSYS_GetNowEvent(&sys_)->seq;
+    return false;
+  }
+  bool Medal(u32 n) { return MedalBox_GetMedalStatus(medals_, n) != 0; }
+
+  GameData *gd_ = nullptr;
+  LinkFestival *fest_ = nullptr;
+  FestRecords *records_ = nullptr;
+  MedalBox *medals_ = nullptr;
+};
+
+TEST_F(FestMissionEvents, AHostedStartCountsAndGivesMedalsButStartsNothing) {
+  ASSERT_NE(Enter(), nullptr);
+  records_->hosted = 9;
+  FestMissionStartParam p = Param(0);
+  ASSERT_TRUE(RunLong(EventFestMissionStart_Create(&sys_, &p)));
+  EXPECT_EQ(FestRecords_GetHosted(records_), 10u);
+  EXPECT_TRUE(Medal(225));
+  EXPECT_FALSE(Medal(226));
+  EXPECT_FALSE(Medal(227));
+  // The host's mission is set by the hub before this event: nothing here.
+  EXPECT_EQ(LinkFestival_GetState(fest_), (u32)FEST_STATE_IDLE);
+  EXPECT_FALSE(isFesMissionAvailable(GetFestMissionCfg(fest_)));
+  EXPECT_EQ(fest_->log.count, 1u);  // the player, as host
+  EXPECT_EQ(fest_->log.entries[0].kind, 1);
+}
+
+TEST_F(FestMissionEvents, AJoinedStartTakesThePlayerInAndStartsTheClock) {
+  ASSERT_NE(Enter(), nullptr);
+  FestMissionStartParam p = Param(1);
+  ASSERT_TRUE(RunLong(EventFestMissionStart_Create(&sys_, &p)));
+  EXPECT_EQ(FestRecords_GetJoined(records_), 1u);
+  EXPECT_TRUE(Medal(227));
+  EXPECT_FALSE(Medal(228));
+  EXPECT_EQ(LinkFestival_GetState(fest_), (u32)FEST_STATE_TIMER);
+  const FestMissionConfig *c = GetFestMissionCfg(fest_);
+  EXPECT_EQ(c->instance, 77u);
+  EXPECT_NE(s64{c->start}, -1);
+  EXPECT_EQ(fest_->log.entries[fest_->log.count - 1].kind, 2);
+  Field *field = GSYS_GetField(&sys_);
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(FieldSubscreen_GetScreenID(Field_GetSubscreen(field)), 10u);
+}
+
+// A refused offer waits for a key on its message, then is remembered as
+// declined so that it is not offered again.
+TEST_F(FestMissionEvents, ARefusalIsShownAndTheMissionDeclined) {
+  ASSERT_NE(Enter(), nullptr);
+  FestMissionRefusalParam r{};
+  r.config = Param(1).config;
+  r.reason = 3;
+  ASSERT_FALSE(LinkFestival_HasRecord(fest_, &r.config));
+  GSYS_SetNowEvent(&sys_, EventFestMissionMessage_Create(&sys_, &r));
+  for (int n = 0; n < 60; n++) GSYS_Update(&sys_);
+  EXPECT_TRUE(GSYS_CheckNowEvent(&sys_)) << "the message waits for a key";
+  int n = 0;
+  for (; n < 300 && GSYS_CheckNowEvent(&sys_); n++) {
+    m2test::HoldKeys(n % 2 == 0 ? (u32)KEY_B : 0u);
+    GCTX_HIDUpdate();
+    GSYS_Update(&sys_);
+  }
+  m2test::HoldKeys(0);
+  ASSERT_LT(n, 300);
+  EXPECT_TRUE(LinkFestival_HasRecord(fest_, &r.config));
+}
+
+TEST_F(FestMissionEvents, TheHubSwitchedOffEndsTheMissionThroughTheDisconnectEvent) {
+  ASSERT_NE(Enter(), nullptr);
+  FestMissionStartParam p = Param(1);
+  ASSERT_TRUE(RunLong(EventFestMissionStart_Create(&sys_, &p)));
+  ASSERT_TRUE(isFesMissionAvailable(GetFestMissionCfg(fest_)));
+  GSYS_SetHaloxOn(&sys_, FALSE);
+  GameEvent *event = CheckRotadaMissionEvent(&sys_, GSYS_GetField(&sys_));
+  ASSERT_NE(event, nullptr);
+  ASSERT_TRUE(RunLong(event));
+  EXPECT_FALSE(isFesMissionAvailable(GetFestMissionCfg(fest_)));
+  EXPECT_EQ(LinkFestival_GetState(fest_), (u32)FEST_STATE_IDLE);
+  Field *field = GSYS_GetField(&sys_);
+  ASSERT_NE(field, nullptr);
+  // The hub's screen, which with the hub off is the no-hub screen.
+  FieldSubscreen *sub = Field_GetSubscreen(field);
+  EXPECT_EQ(FieldSubscreen_GetScreenID(sub), FieldSubscreen_GetIDForChange(sub, 0));
+  EXPECT_NE(FieldSubscreen_GetScreenID(sub), 10u);
+  EXPECT_EQ(CheckRotadaMissionEvent(&sys_, field), nullptr);
+}
+
+}  // namespace event_fest_mission_test
+
+namespace event_fest_mission_test {
+
+// A joined mission reaching its target ends through the field's check: the
+// mission-over event opens the result, which scores it once, puts the
+// reward into the bag and closes on A; the field returns without a mission.
+TEST_F(FestMissionEvents, AMissionAtItsTargetEndsThroughTheResultScreen) {
+  ASSERT_NE(Enter(), nullptr);
+  GSYS_SetHaloxOn(&sys_, TRUE);
+  FestMissionStartParam p = Param(1);
+  p.config.mission = Put(Put(Put(Put(p.config.mission, 49, 14, 20), 63, 1, 1), 32, 10, 50), 42, 7, 3);
+  p.config.mission = Put(p.config.mission, 31, 1, 1);  // made by a Morvane 2 game
+  ASSERT_TRUE(RunLong(EventFestMissionStart_Create(&sys_, &p)));
+  GetFestMissionCfg(fest_)->score = 30;
+  GameEvent *over = CheckRotadaMissionEvent(&sys_, GSYS_GetField(&sys_));
+  ASSERT_NE(over, nullptr);
+  BagSaveData *bag = GameData_GetBag(gd_);
+  const u32 held = BagSave_GetItemCountByID(bag, 50);
+  GSYS_SetNowEvent(&sys_, over);
+  int n = 0;
+  for (; n < 6000 && GSYS_CheckNowEvent(&sys_); n++) {
+    m2test::HoldKeys(n % 8 == 0 ? (u32)KEY_A : 0u);
+    GCTX_HIDUpdate();
+    GSYS_Update(&sys_);
+    QJL_WipeMain();  // as the main loop runs it, with the V-blank tasks
+    QJL_VBlankUpdate();
+    QJL_SndUpdate();
+  }
+  m2test::HoldKeys(0);
+  ASSERT_LT(n, 6000);
+  EXPECT_EQ(FestRecords_GetCompleted(records_), 1u);
+  EXPECT_EQ(FestRecords_GetMissionCount(records_, 3), 30u);
+  EXPECT_EQ(FestRecords_GetMissionLevel(records_, 3), 1u);
+  EXPECT_EQ(BagSave_GetItemCountByID(bag, 50), held + 3);  // no bonus kind
+  // 30 points from level 0: 5 + 10 + 15 paid.
+  EXPECT_EQ(PassPowerLevel_GetMorvane(GameData_GetMyPassPowerLevels(gd_)), 3u);
+  EXPECT_EQ(FestRecords_GetLevelPoints(records_, 1), 0u);
+  EXPECT_FALSE(isFesMissionAvailable(GetFestMissionCfg(fest_)));
+  EXPECT_EQ(CheckRotadaMissionEvent(&sys_, GSYS_GetField(&sys_)), nullptr);
+}
+
+}  // namespace event_fest_mission_test
