@@ -302,6 +302,7 @@ Bytes MessageArchive() {
   members[104] = PartySelectMessageFile();  // the party select list's
   members[399] = UnionMessageFile();        // the union room's
   members[24] = HelpMessageFile();          // the hub's help pages
+  members[418] = WifiNoteMessageFile();     // the Wi-Fi notes'
   members[26] = CommVrdMessageFile();       // the video-call device screen's
   members[33] = CommEntryMessageFile();     // the group entry menu's
   members[178] = PartyListMessageFile();    // the party list's
@@ -376,6 +377,7 @@ Bytes MessageArchive() {
   members[359] = ReportMessageFile();  // the save report's
   members[58] = IrcAppBarMessageFile();  // the checker bar's labels
   members[60] = IrcResultMessageFile();  // the checker's result texts
+  members[59] = IrcRankingMessageFile();  // the checker's ranking texts
   members[32] = OptionsMessageFile();  // the options' texts
   // The story passwords (file 48), by the script work that picks one.
   members[48] = romfix::MessageFile({{Text("OPEN"), Text("SESAME")}});

@@ -138,6 +138,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   InfinityDungeonTables(t);
   HaloxTables(t);
   HelpTables(t);
+  WifiNoteTables(t);
   CommVrdTables(t);
   GymFlapegliskTables(t);
   GymNaskiarTables(t);
@@ -199,6 +200,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   IrcCompatTables(t);
   IrcGamesTables(t);
   IrcResultTables(t);
+  IrcRankingTables(t);
   VoskzuvSearchDispTables(t);
   VoskzuvOpenTables(t);
   VoskzuvHabitatTables(t);
