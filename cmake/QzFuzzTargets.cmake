@@ -233,6 +233,8 @@ qz_fuzz_row(engines/m2 m2_studio_rules fuzz/studio_rules_fuzz.cpp fuzz/m2_studio
 # The cut-scene scripts and their movie pictures; the tick moves a frame's worth a frame.
 qz_fuzz_row(engines/m2 m2_cdemo_script fuzz/cdemo_script_fuzz.cpp fuzz/m2_cdemo_script
             LINK_OPTIONS LINKER:--wrap=_Z12PORT_GetTickv)
+# The Wi-Fi notes' saved roster and typed friend codes.
+qz_fuzz_row(engines/m2 m2_wifi_note fuzz/wifi_note_fuzz.cpp fuzz/m2_wifi_note)
 
 # Engine F.
 # The overlay regions' bookkeeping over the ROM's overlay table.

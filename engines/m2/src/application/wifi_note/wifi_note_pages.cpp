@@ -88,7 +88,8 @@ NameEntryParam *NameParam(WifiNoteData *data, BOOL rename, HeapID heap) {
 u64 WifiNote_StrToFriendKey(const QJL_StrBuf *string, BOOL *ok) {
   *ok = FALSE;
   u64 value = 0;
-  const u32 max = sWifiNoteFriendKeyDigitsMax[0];
+  // A 64-bit code holds at most 19 digits whatever the table says.
+  const u32 max = sWifiNoteFriendKeyDigitsMax[0] < 19 ? sWifiNoteFriendKeyDigitsMax[0] : 19u;
   const u16 *c = QJL_StrBufGetStringPtr((QJL_StrBuf *)string);
   const u32 length = QJL_StrBufGetCharCount(string);
   u16 gameDigits[10];
