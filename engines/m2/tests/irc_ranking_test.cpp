@@ -128,6 +128,14 @@ TEST_F(IrcRankingScreen, OpensFromTheMenuScrollsToTheNewestPartnerAndLeavesByThe
   EXPECT_EQ(IrcRankingList_GetScroll(&w->list) % 24, 0) << "the scroll rests on a row";
   EXPECT_EQ(w->list.topRow, IrcRankingList_GetScroll(&w->list) / 24);
   EXPECT_TRUE(Drawn(w->list.windows[0]) && Drawn(w->list.windows[1])) << "rows on both screens";
+  for (const IrcRankingLabel &l : w->labels) {
+    EXPECT_NE(l.actor, nullptr);
+    EXPECT_EQ(l.pending, 0u) << "each heading printed and sent to its sprites";
+    const u8 *p = QJL_BitmapGetPixelData(l.bitmap);
+    bool ink = false;
+    for (u32 i = 0; i < QJL_BitmapCalcPixelDataSize(l.bitmap); i++) ink |= p[i] != 0;
+    EXPECT_TRUE(ink);
+  }
   Leave();
 }
 

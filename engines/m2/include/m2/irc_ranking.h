@@ -7,6 +7,7 @@
 #include "fx/fx.h"
 #include "fx/fx_vec.h"
 #include "m2/bg_sys.h"
+#include "m2/bmp_oam.h"
 #include "m2/bmpwin.h"
 #include "m2/cl_act.h"
 #include "m2/font.h"
@@ -142,8 +143,23 @@ struct IrcRankingBGInfo {
   u32 mode;
 };
 
+// A column heading: a bitmap printed once and shown as sprites.
+struct IrcRankingLabel {
+  QJL_Bitmap *bitmap;
+  u32 colour;
+  u32 pending;
+  s16 x, y;
+  u32 align;  // 0 at the offsets, 1 centred, 2 at x and centred vertically
+  QJL_StrBuf *text;
+  BmpOamActor *actor;
+  PrintQueue *queue;
+};
+
 struct IrcRankingWork {
   HeapID heap;
+  BmpOam *bmpOam;
+  IrcRankingLabel labels[4];
+  s32 labelPalette;
   IrcRankingStepMan steps;
   IrcRankingList list;
   IrcRankingTouch touch;

@@ -12,6 +12,8 @@
 #include "host/asset.h"
 #include "os/os_irq.h"
 
+#include "m2/arc.h"
+#include "m2/bitmap.h"
 #include "m2/fade.h"
 #include "m2/g2d_io.h"
 #include "m2/game_data.h"
@@ -128,8 +130,9 @@ enum : u32 {
   KEY_FRAMES_SLOW = 20,
   SHOWN_ABOVE = 192,
   FX_ONE_ = 4096,
+  LABEL_PALETTE_BYTE = 448,
 };
-enum : u16 { COLOUR_HEADER = 0x3C40 };
+enum : u16 { COLOUR_HEADER = 0x3C40, COLOUR_LABEL = 0x0440 };
 
 void VBlank(QJL_TCB *, void *) {
   QJL_BGSysUpdate();
@@ -205,6 +208,65 @@ void FreeGraphics(IrcRankingWork *w) {
     if (b.frame < 8) QJL_BGSysReleaseBG(b.frame);
   BmpWin_FreeAllocator();
   QJL_BGSysFree();
+}
+
+void LabelPrint(IrcRankingWork *w, IrcRankingLabel *l, u32 msg) {
+  QJL_BitmapFill(l->bitmap, (u8)(l->colour & 0x1F));
+  if (w->messages) QJL_MsgDataLoadStrbuf(w->messages, msg, l->text);
+  s32 x = l->x, y = l->y;
+  const s32 width = QJL_BitmapGetWidth(l->bitmap), height = QJL_BitmapGetHeight(l->bitmap);
+  if (l->align == 1 || l->align == 2) y = height / 2 + l->y - (s32)QJL_FontGetBlockHeight(l->text, w->font) / 2;
+  if (l->align == 1) x = width / 2 + l->x - (s32)QJL_FontGetBlockWidth(l->text, w->font, 0) / 2;
+  PrintQueue_PrintColor(l->queue, l->bitmap, x, y, l->text, w->font, (u16)l->colour);
+  l->pending = 1;
+}
+
+void Labels(IrcRankingWork *w) {
+  w->labelPalette = -1;
+  if (QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(FONT_ARCHIVE, w->heap)) {
+    w->labelPalette = ClActSys_LoadPltt(arc, FONT_PALETTE_FILE, CLACT_VRAM_MAIN, LABEL_PALETTE_BYTE, w->heap);
+    QJL_ArcToolFree(arc);
+  }
+  w->bmpOam = BmpOam_Init(w->heap, w->unit);
+  for (u32 i = 0; i < 4; i++) {
+    IrcRankingLabel &l = w->labels[i];
+    const u16 *d = sIrcRankingLabelDefs[i];
+    const u32 cw = d[2] ? d[2] : 1, ch = d[3] ? d[3] : 1;
+    l.bitmap = QJL_BitmapCreate(cw, ch, 32, w->heap);
+    l.colour = COLOUR_LABEL;
+    l.align = 1;
+    l.text = QJL_StrBufCreate(128, w->heap);
+    l.queue = w->printQueue;
+    LabelPrint(w, &l, 1 + i);
+    if (w->labelPalette < 0) continue;
+    BmpOamActorDesc desc{};
+    desc.bitmap = l.bitmap;
+    desc.x = (s16)(d[0] * 8);
+    desc.y = (s16)(d[1] * 8);
+    desc.paletteRes = (u32)w->labelPalette;
+    l.actor = BmpOam_ActorAdd(w->bmpOam, &desc);
+  }
+}
+
+void LabelsUpdate(IrcRankingWork *w) {
+  for (IrcRankingLabel &l : w->labels) {
+    if (!l.pending || PrintQueue_IsBitmapPending(l.queue, l.bitmap)) continue;
+    if (l.actor) BmpOam_ActorBmpTrans(l.actor);
+    l.pending = 0;
+  }
+}
+
+void LabelsFree(IrcRankingWork *w) {
+  for (IrcRankingLabel &l : w->labels) {
+    if (l.actor) BmpOam_ActorDel(l.actor);
+    if (l.bitmap) QJL_BitmapFree(l.bitmap);
+    if (l.text) QJL_StrBufFree(l.text);
+    l = IrcRankingLabel{};
+  }
+  if (w->bmpOam) BmpOam_Exit(w->bmpOam);
+  w->bmpOam = nullptr;
+  if (w->labelPalette >= 0) ClActSys_FreePltt((u32)w->labelPalette);
+  w->labelPalette = -1;
 }
 
 // The part of the scroll and input steps after the moves.
@@ -300,6 +362,7 @@ int IrcRanking_Init(QJL_Proc *proc, int *, void *param, void *) {
   IrcRankingStepMan_SetStep(&w->steps, IrcRanking_StepFadeIn);
   IrcRankingList_Init(&w->list, 1, 2, 5, 6, w->messages, w->data, w->font, w->heap);
   w->appBar = IrcAppBar_Create(w->unit, APP_BAR_LAYER, APP_BAR_PALETTE, 0, w->font, w->printQueue, w->heap);
+  Labels(w);
   return 1;
 }
 
@@ -308,11 +371,13 @@ int IrcRanking_Main(QJL_Proc *, int *, void *, void *work) {
   IrcRankingStepMan_Run(&w->steps);
   ClActSys_Draw();
   PrintQueue_Main(w->printQueue);
+  LabelsUpdate(w);
   return w->steps.done ? 1 : 0;
 }
 
 int IrcRanking_Exit(QJL_Proc *proc, int *, void *, void *work) {
   IrcRankingWork *w = (IrcRankingWork *)work;
+  LabelsFree(w);
   if (w->appBar) IrcAppBar_Free(w->appBar);
   IrcRankingList_Free(&w->list);
   FreeGraphics(w);
