@@ -5,6 +5,7 @@
 // input, renaming and deleting, the own code page and the results.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "hid_frames.h"
 #include "name_entry_driver.h"
 
+#include "m2/bg_sys.h"
 #include "m2/code_input.h"
 #include "m2/fade.h"
 #include "m2/game_data.h"
@@ -536,6 +538,29 @@ TEST_F(WifiNote, TheInformationPageStepsOnlyBetweenMetFriends) {
   Frame(KEY_B);
   ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_LIST, 2); }));
   EXPECT_EQ(W()->friendList.cursor, 2) << "the list opens on the friend last shown";
+}
+
+TEST_F(WifiNote, APageSlides256PixelsOver25FramesOnceItsNamesArePrinted) {
+  for (u32 s = 0; s < 10; s++) AddFriend(s, "Fr", s % 2, 200 + (s32)s);
+  Open();
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_SELECT, 3); }));
+  ASSERT_TRUE(Press(KEY_A, WIFI_NOTE_MODE_LIST, 2));
+  Frame(KEY_R);
+  ASSERT_EQ(W()->friendList.page, 1) << "the page is set when the turn is asked for";
+  std::vector<s32> offsets;
+  int frames = 0;
+  for (; frames < 200 && !At(WIFI_NOTE_MODE_LIST, 2); frames++) {
+    Frame();
+    offsets.push_back(QJL_BGSysGet()->layers[3].scrollX);
+  }
+  EXPECT_GE(frames, 25);
+  EXPECT_EQ(*std::max_element(offsets.begin(), offsets.end()), 256) << "24 x 256 / 24 at the last slide frame";
+  EXPECT_EQ(QJL_BGSysGet()->layers[2].scrollX, 0) << "both layers back at 0";
+  EXPECT_EQ(QJL_BGSysGet()->layers[3].scrollX, 0);
+  // Backward from page 1 by the left side of the left column.
+  ASSERT_TRUE(Press(KEY_LEFT, WIFI_NOTE_MODE_LIST, 2));
+  EXPECT_EQ(W()->friendList.page, 0);
+  EXPECT_EQ(W()->friendList.cursor, 4);
 }
 
 }  // namespace wifi_note_test
