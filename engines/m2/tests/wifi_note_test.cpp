@@ -563,4 +563,29 @@ TEST_F(WifiNote, APageSlides256PixelsOver25FramesOnceItsNamesArePrinted) {
   EXPECT_EQ(W()->friendList.cursor, 4);
 }
 
+TEST_F(WifiNote, HoldingDownMovesAtOnceThenWaitsForEachPageAndFourFrames) {
+  for (u32 s = 0; s < 3; s++) AddFriend(s, "M", s % 2, 300 + (s32)s);
+  Open();
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_SELECT, 3); }));
+  ASSERT_TRUE(Press(KEY_A, WIFI_NOTE_MODE_LIST, 2));
+  Frame(KEY_A);
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_LIST, 8); }));
+  for (int i = 0; i < 30; i++) Frame();
+  Frame(KEY_A);
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_INFO, 2); }));
+  std::vector<int> movedAt;
+  u8 pos = W()->data.friendPos;
+  for (int f = 0; f < 80 && movedAt.size() < 3; f++) {
+    Frame(KEY_DOWN);
+    if (W()->data.friendPos != pos) movedAt.push_back(f), pos = W()->data.friendPos;
+  }
+  ASSERT_EQ(movedAt.size(), 3u);
+  EXPECT_EQ(movedAt[0], 0) << "the first press moves in its own frame";
+  // The pause between modes (4), the page set up and printed, then the
+  // arrow's 4 frames.
+  EXPECT_GE(movedAt[1] - movedAt[0], 9);
+  EXPECT_EQ(movedAt[2] - movedAt[1], movedAt[1] - movedAt[0]);
+  EXPECT_EQ(pos, 0) << "round the roster of three";
+}
+
 }  // namespace wifi_note_test
