@@ -239,6 +239,8 @@ qz_fuzz_row(engines/m2 m2_cdemo_script fuzz/cdemo_script_fuzz.cpp fuzz/m2_cdemo_
             LINK_OPTIONS LINKER:--wrap=_Z12PORT_GetTickv)
 # The video-call device's call scripts and call entry table, the commands run without faces.
 qz_fuzz_row(engines/m2 m2_local_vrd_script fuzz/local_vrd_script_fuzz.cpp fuzz/m2_local_vrd_script)
+# The Wi-Fi notes' saved roster and typed friend codes.
+qz_fuzz_row(engines/m2 m2_wifi_note fuzz/wifi_note_fuzz.cpp fuzz/m2_wifi_note)
 
 # Engine F.
 # The overlay regions' bookkeeping over the ROM's overlay table.

@@ -304,6 +304,7 @@ Bytes MessageArchive() {
   members[399] = UnionMessageFile();        // the union room's
   members[24] = HelpMessageFile();          // the hub's help pages
   members[44] = JorvixMessageFile();        // game sync's
+  members[418] = WifiNoteMessageFile();     // the Wi-Fi notes'
   members[26] = CommVrdMessageFile();       // the video-call device screen's
   LocalVrdMessageFiles(members);            // the video-call device's own
   members[33] = CommEntryMessageFile();     // the group entry menu's
@@ -381,6 +382,7 @@ Bytes MessageArchive() {
   members[359] = ReportMessageFile();  // the save report's
   members[58] = IrcAppBarMessageFile();  // the checker bar's labels
   members[60] = IrcResultMessageFile();  // the checker's result texts
+  members[59] = IrcRankingMessageFile();  // the checker's ranking texts
   members[32] = OptionsMessageFile();  // the options' texts
   // The story passwords (file 48), by the script work that picks one.
   members[48] = romfix::MessageFile({{Text("OPEN"), Text("SESAME")}});

@@ -139,6 +139,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   HaloxTables(t);
   HelpTables(t);
   JorvixTables(t);
+  WifiNoteTables(t);
   CommVrdTables(t);
   LocalVrdTables(t);
   GymFlapegliskTables(t);
@@ -203,6 +204,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   IrcCompatTables(t);
   IrcGamesTables(t);
   IrcResultTables(t);
+  IrcRankingTables(t);
   VoskzuvSearchDispTables(t);
   VoskzuvOpenTables(t);
   VoskzuvHabitatTables(t);

@@ -334,6 +334,8 @@ romfix::File ErrorWindowArchive();                                  // kit_irc_c
 romfix::File IrcAppBarArchive();                                    // kit_irc_compat.cpp: archive 93
 Bytes IrcAppBarMessageFile();                                       // kit_irc_compat.cpp: message file 58
 void IrcResultTables(std::vector<Table> &t);                        // kit_irc_result.cpp
+void IrcRankingTables(std::vector<Table> &t);                       // kit_irc_ranking.cpp
+Bytes IrcRankingMessageFile();                                      // kit_irc_ranking.cpp: message file 59
 void IrcResultMembers(std::vector<Bytes> &m);                       // kit_irc_result.cpp: archive 93's
 Bytes IrcResultMessageFile();                                       // kit_irc_result.cpp: message file 60
 void VscMessages(std::vector<romfix::Bytes> *members);              // kit_vsc.cpp
@@ -551,6 +553,9 @@ romfix::File HelpArchive();
 void HelpTables(std::vector<Table> &t);
 Bytes JorvixMessageFile();                                     // kit_jorvix.cpp
 void JorvixTables(std::vector<Table> &t);
+// The Wi-Fi notes (kit_wifi_note.cpp): message file 418 and the tables.
+Bytes WifiNoteMessageFile();
+void WifiNoteTables(std::vector<Table> &t);
 // The video-call device screen (kit_help.cpp): message file 26 and the tables.
 Bytes CommVrdMessageFile();
 // kit_local_vrd.cpp: the video-call device. A face picture's bytes are all

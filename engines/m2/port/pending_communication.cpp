@@ -223,9 +223,6 @@ void YTCUserInfoWarning_Show(void) {}
 
 // ---------------------------------------------------------------- the infrared event's neighbours
 
-// Stands in for the ranking: it ends at once.
-QZ_MACHDATA PROC_FUNCTIONS IRC_RANKING_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
-
 // ---------------------------------------------------------------- the online events' neighbours
 
 

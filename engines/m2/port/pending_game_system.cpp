@@ -59,9 +59,6 @@ int KwAward_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
 
 // ---------------------------------------------------------------- field application calls' neighbours
 
-// Stands in for the Wi-Fi notes: it ends at once, its parameter left as built.
-QZ_MACHDATA PROC_FUNCTIONS WIFI_NOTE_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
-
 // Stands in for the mail parameter's release.
 void FieldAppCall_FreeMailParam(void *mailParam) { QJL_HeapFree(mailParam); }
 

@@ -6,8 +6,13 @@
 #include <cstring>
 
 #include "m2/bg_sys.h"
+#include "m2/bitmap.h"
 #include "m2/key.h"
+#include "m2/main.h"
 #include "m2/snd.h"
+#include "m2/strbuf.h"
+#include "m2/text_rnd.h"
+#include "m2/trainer_log.h"
 
 namespace QZ_NS {
 
@@ -86,6 +91,7 @@ void IrcRankingList_Settle(IrcRankingList *list) {
   list->topRow = top;
   list->upperBase = UPPER_BASE;
   list->lowerBase = LOWER_BASE;
+  if (list->wordSet) IrcRankingList_Redraw(list);
   list->transferRequest = 1;
 }
 
@@ -197,6 +203,126 @@ void IrcRankingFling_Update(IrcRankingFling *f) {
   f->pending = 0;
   const FX_fx32 v = FX_MulFunc(f->speed + f->quickness / 2, VELOCITY_SCALE);
   f->velocity = v > VELOCITY_MAX ? (FX_fx32)VELOCITY_MAX : v;
+}
+
+// ---------------------------------------------------------------- the rows
+
+namespace {
+
+enum : u32 {
+  ROW_TILES_W = 32,
+  ROW_TILES_H = 3,
+  ROW_TEXT_Y = 5,
+  RANK_X = 38,
+  NAME_X = 52,
+  SCORE_X = 142,
+  MET_X = 194,
+  MSG_RANK = 5,
+  MSG_SCORE = 7,
+  MSG_MET = 8,
+  WINDOW_PALETTE = 14,
+  UPPER_FIRST = 4,
+  LOWER_SHIFT = 4,
+  SCREEN_ROWS = 24,
+};
+enum : u16 { COLOUR_ROW = 0x0440 };
+
+void PrintCentred(IrcRankingList *l, QJL_Bitmap *b, u32 msg, s32 centre) {
+  QJL_StrBuf *raw = l->messages ? QJL_MsgDataLoadStrbufNew(l->messages, msg) : nullptr;
+  if (!raw) return;
+  QJL_StrBuf *s = QJL_StrBufCreate(32, l->heap);
+  QJL_WordSetFormatStrbuf(l->wordSet, s, raw);
+  const s32 x = centre - (s32)QJL_FontGetBlockWidth(s, l->font, 0) / 2;
+  QJL_TextRendererDrawToBitmapEx(b, x, ROW_TEXT_Y, s, l->font, COLOUR_ROW);
+  QJL_StrBufFree(s);
+  QJL_StrBufFree(raw);
+}
+
+void RowInit(IrcRankingList *l, IrcRankingRow *r, const IrcRankingEntry *e) {
+  r->entry = e;
+  r->bitmap = QJL_BitmapCreate(ROW_TILES_W, ROW_TILES_H, 32, l->heap);
+  QJL_BitmapFill(r->bitmap, 0);
+  WordSetNumber(l->wordSet, 0, (s32)IrcRankingEntry_GetRank(e), 2, 0, TRUE);
+  WordSetNumber(l->wordSet, 2, (s32)IrcRankingEntry_GetScore(e), 3, 0, TRUE);
+  WordSetNumber(l->wordSet, 3, (s32)IrcRankingEntry_GetMetCount(e), 3, 0, TRUE);
+  PrintCentred(l, r->bitmap, MSG_RANK, RANK_X);
+  if (e->name) QJL_TextRendererDrawToBitmapEx(r->bitmap, NAME_X, ROW_TEXT_Y, e->name, l->font, COLOUR_ROW);
+  PrintCentred(l, r->bitmap, MSG_SCORE, SCORE_X);
+  PrintCentred(l, r->bitmap, MSG_MET, MET_X);
+}
+
+// One row into a screen at character row a: its text, its tiles' palette.
+void RowDraw(IrcRankingList *l, const IrcRankingRow *r, u32 screen, s32 a) {
+  BmpWin *w = l->windows[screen];
+  if (!w) return;
+  QJL_BitmapCopyArea(r->bitmap, BmpWin_GetBitmap(w), 0, 0, 0, (s16)(a * 8), ROW_TILES_W * 8, ROW_TILES_H * 8, 0);
+  const u32 tiles = l->frames[screen * 2];
+  QJL_BGSysFillScrArea(tiles, 1, 0, (u8)a, ROW_TILES_W, ROW_TILES_H, IrcRankingEntry_GetColour(r->entry));
+}
+
+void ListVBlank(QJL_TCB *, void *work) {
+  IrcRankingList *l = (IrcRankingList *)work;
+  if (l->transferRequest)
+    for (BmpWin *w : l->windows)
+      if (w) BmpWin_FlushChar(w), BmpWin_FlushMap(w);
+  if (l->transferRequest)
+    for (u8 f : l->frames) QJL_BGSysLoadScr(f);
+  IrcRankingList_UpdateOffsets(l);
+}
+
+} // namespace
+
+void IrcRankingList_Init(IrcRankingList *list, u8 upperTiles, u8 upperText, u8 lowerTiles, u8 lowerText,
+                         QJL_MsgData *messages, const IrcRankingData *data, QJL_Font *font, HeapID heap) {
+  const u32 count = data ? IrcRankingData_GetCount(data) : 0;
+  IrcRankingList_InitScroll(list, upperTiles, upperText, lowerTiles, lowerText, count);
+  list->heap = heap;
+  list->messages = messages;
+  list->font = font;
+  list->wordSet = QJL_WordSetSystemCreateDefault(heap);
+  const u32 n = count < TRAINER_LOG_ENTRIES ? count : (u32)TRAINER_LOG_ENTRIES;
+  if (n) {
+    list->rows = (IrcRankingRow *)QJL_HeapAlloc(heap, n * sizeof(IrcRankingRow), TRUE);
+    for (u32 i = 0; i < n; i++) RowInit(list, &list->rows[i], &data->entries[i]);
+  }
+  list->windows[0] = BmpWin_CreateStatic(upperText, 0, 0, 32, 32, WINDOW_PALETTE, 1);
+  list->windows[1] = BmpWin_CreateStatic(lowerText, 0, 0, 32, 32, WINDOW_PALETTE, 1);
+  IrcRankingList_Redraw(list);
+  list->vblank = QJL_VBlankTCBAdd(ListVBlank, list, 1);
+}
+
+void IrcRankingList_Redraw(IrcRankingList *l) {
+  for (u32 s = 0; s < 2; s++) {
+    QJL_BGSysFillScrArea(l->frames[s * 2], 0, 0, 0, 32, SCREEN_ROWS, 0);
+    if (l->windows[s]) QJL_BitmapFill(BmpWin_GetBitmap(l->windows[s]), 0);
+  }
+  if (!l->rows) return;
+  const s32 top = l->topRow;
+  for (s32 j = top - 1; j <= top + 9; j++) {
+    const s32 a = 3 * (j - top) + (s32)UPPER_FIRST;
+    if (j >= 0 && j < (s32)l->count && a >= 0 && a <= (s32)SCREEN_ROWS) RowDraw(l, &l->rows[j], 0, a);
+  }
+  for (s32 i = top + (s32)LOWER_SHIFT; i <= top + 16; i++) {
+    const s32 a = 3 * (i - top - (s32)LOWER_SHIFT);
+    if (i >= 0 && i < (s32)l->count && a >= 0 && a <= (s32)SCREEN_ROWS) RowDraw(l, &l->rows[i], 1, a);
+  }
+}
+
+s32 IrcRankingList_FindSelf(const IrcRankingList *l) {
+  for (u32 i = 0; l->rows && i < l->count; i++)
+    if (l->rows[i].entry->newest) return (s32)(ROW * i);
+  return -1;
+}
+
+void IrcRankingList_Free(IrcRankingList *l) {
+  if (l->vblank) QJL_TCBRemove(l->vblank);
+  for (BmpWin *w : l->windows)
+    if (w) BmpWin_Free(w);
+  for (u32 i = 0; l->rows && i < l->count; i++)
+    if (l->rows[i].bitmap) QJL_BitmapFree(l->rows[i].bitmap);
+  if (l->rows) QJL_HeapFree(l->rows);
+  if (l->wordSet) QJL_WordSetSystemFree(l->wordSet);
+  std::memset(l, 0, sizeof *l);
 }
 
 } // namespace QZ_NS

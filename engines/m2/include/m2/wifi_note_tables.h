@@ -1,0 +1,31 @@
+// The Wi-Fi notes' tables filled from the ROM, shared by the notes' units.
+#pragma once
+#include "base/qz_types.h"
+#include "m2/bg_sys.h"
+
+namespace QZ_NS {
+
+// The friend list's menu: by kind (0 a met friend, 1 known by code) four
+// rows of a label message and a step, the fourth the way back; then the
+// erase sprite's and page marker's set-ups and the ten digit characters.
+struct WifiNoteListMenuBlock {
+  u32 rows[2][4][2];
+  u8 spriteSetups[2][16];
+  u16 digits[10];
+};
+
+extern u8 sWifiNoteFriendInfoTabX[16];
+extern u8 sWifiNoteFriendInfoTabWidth[16];
+extern u8 sWifiNoteScreenAreas[18];
+extern u8 sWifiNoteFriendInfoTouchRects[20];
+extern u8 sWifiNoteModeSelectTouchRects[24];
+extern u8 sWifiNoteFriendInfoWindowRects[40];
+extern u8 sWifiNoteFriendListTouchRects[60];
+extern u8 sWifiNoteFriendListPos[80];
+extern QJL_BGSysVRAMBanks sWifiNoteVRAMConfig;
+extern QJL_BGSysHeader sWifiNoteBGSetups[5];
+extern WifiNoteListMenuBlock sWifiNoteFriendListMenu;
+extern u8 sWifiNoteFriendKeyDigitsMax[4];
+extern u8 sWifiNoteMyCodeTouchRects[12];
+
+} // namespace QZ_NS

@@ -1,0 +1,591 @@
+// The Wi-Fi notes: typed friend codes read and registered, the friend table
+// and the information page's stepping, and the whole application run as its
+// process: mode select, the friend list,
+// registering a typed name and code through the real name entry and code
+// input, renaming and deleting, the own code page and the results.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game_system_fixture.h"
+#include "hid_frames.h"
+#include "name_entry_driver.h"
+
+#include "m2/bg_sys.h"
+#include "m2/code_input.h"
+#include "m2/fade.h"
+#include "m2/game_data.h"
+#include "m2/key.h"
+#include "m2/main.h"
+#include "m2/name_entry.h"
+#include "m2/ovl.h"
+#include "m2/proc.h"
+#include "m2/save_control.h"
+#include "m2/strbuf.h"
+#include "m2/text_rnd.h"
+#include "m2/wifi_list.h"
+#include "m2/wifi_note.h"
+#include "m2/wipe.h"
+#include "m2/wordset.h"
+#include "xnc/xnc_offline.h"
+
+namespace wifi_note_test {
+
+using namespace QZ_NS;
+
+constexpr s32 kOwnProfile = 777;
+
+QJL_StrBuf *Str(const std::vector<u16> &chars, HeapID heap = 0) {
+  QJL_StrBuf *s = QJL_StrBufCreate(64, heap);
+  std::vector<u16> c = chars;
+  c.push_back(QJL_StrBufGetTerminator());
+  QJL_StrBufLoadString(s, c.data());
+  return s;
+}
+std::vector<u16> Ascii(const std::string &t) { return std::vector<u16>(t.begin(), t.end()); }
+std::vector<u16> Decimal(u64 v) {
+  std::string s = std::to_string(v);
+  while (s.size() < 12) s = "0" + s;
+  return Ascii(s);
+}
+std::string Name(WifiList *list, u32 slot) {
+  std::string s;
+  for (u16 c : list->desc[slot].name) {
+    if (c == QJL_StrBufGetTerminator()) break;
+    s += (char)c;
+  }
+  return s;
+}
+
+// The notes over a new save, without a game system: the notes' heap and
+// the name entry's both fit the application heap only as they do in the
+// game, with the field and its heaps gone.
+class WifiNote : public m2test::M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    StartWithCreatureData();
+    mainBackupSystemInit(7, [](int) {}, [](int) {});
+    SaveControl_Create(7);
+    sWork = &frame_;
+    VBlankTasks(&frame_);
+    MATH_InitRand32(&frame_.lc, 1);
+    QJL_OvlManagerInit(0, 20, 4, 4);
+    gd_ = GameData_Create(0);
+    QJL_TextRndInitColorIndexLUT();
+    QJL_TextRndInit(0);
+    for (const char *a : {"a/1/2/0", "a/2/1/6", "a/0/2/3", "a/1/1/9", "a/0/3/1", "a/0/4/8", "a/0/8/2", "a/0/0/7",
+                          "a/0/5/0", "a/0/8/3", "a/0/0/5", "a/0/5/8"})
+      if (!std::filesystem::exists(a)) UseKitArchive(a);
+    m2test::QuietInput();
+    GCTX_HIDSetUsingTouch(FALSE);
+    StubUserData *u = (StubUserData *)WifiList_GetMyUserData(List());
+    XNC_CreateUserData(u);
+    u->profileId = kOwnProfile;
+    gameCode_ = u->gameCode;
+  }
+  void TearDown() override {
+    if (mgr_) {
+      for (int i = 0; i < 2000 && mgr_->current; i++) Frame(i % 2 ? (u32)KEY_X : 0u);
+      QJL_ProcMgrFree(mgr_);
+    }
+    m2test::QuietInput();
+    GameData_Free(gd_);
+    SaveControl_Free();
+    sWork = nullptr;
+    M2Test::TearDown();
+  }
+  GameData *Data() { return gd_; }
+  WifiList *List() { return SaveControl_GetWifiList(GameData_GetSaveControl(gd_)); }
+  u64 Key(s32 profile) { return StubXnc_MakeFriendKey(profile, gameCode_); }
+  // A friend as a meeting leaves it (gender 0 or 1) or as a typed code does (2).
+  void AddFriend(u32 slot, const char *name, u32 gender, s32 profile) {
+    if (gender == 2) XNC_CreateFriendKeyToken(WifiList_GetFriendData(List(), slot), Key(profile));
+    else {
+      u8 *fd = (u8 *)WifiList_GetFriendData(List(), slot);
+      std::memset(fd, 0, WIFILIST_FRIEND_DATA_SIZE);
+      const u32 id = (u32)profile;
+      std::memcpy(fd + 4, &id, 4);
+      StubXnc_SetDataType(fd, 3);
+    }
+    QJL_StrBuf *s = Str(Ascii(name));
+    WifiList_StoreFriendName(List(), slot, s);
+    QJL_StrBufFree(s);
+    WifiList_SetFriendParam(List(), slot, WIFILIST_GENDER, gender);
+    ASSERT_TRUE(WifiList_IsFriendValid(List(), slot));
+  }
+
+  void Open() {
+    param_ = {Data(), -1, {}};
+    mgr_ = QJL_ProcMgrCreate(0);
+    QJL_ProcMgrQueueProc(mgr_, -1, &WIFI_NOTE_PROC_FUNCTIONS, &param_);
+  }
+  WifiNoteWork *W() {
+    return mgr_ && mgr_->current && mgr_->current->funcs.main == WIFI_NOTE_PROC_FUNCTIONS.main
+               ? (WifiNoteWork *)mgr_->current->work
+               : nullptr;
+  }
+  void Frame(u32 keys = 0, int x = -1, int y = 0) {
+    m2test::HoldKeys(keys);
+    m2test::TouchAt(x, y);
+    GCTX_HIDUpdate();
+    QJL_ProcMgrUpdate(mgr_);
+    QJL_WipeMain();
+    QJL_FadeUpdate();
+    QJL_VBlankUpdate();
+    m2test::HoldKeys(0);
+    m2test::TouchAt(-1, 0);
+  }
+  // Frames until `done`; false when it never holds.
+  bool Until(const std::function<bool()> &done, int frames = 600) {
+    for (int i = 0; i < frames; i++) {
+      if (done()) return true;
+      Frame();
+    }
+    return done();
+  }
+  bool At(u32 mode, u32 step) {
+    WifiNoteWork *w = W();
+    return w && mgr_->current->seq == 0 && w->mode == (s32)mode && w->data.step == step;
+  }
+  // One frame with the keys, then frames until the mode is at the step.
+  // A key pressed for one frame and let go for the next.
+  void Tap(u32 keys) {
+    Frame(keys);
+    Frame();
+  }
+  bool Press(u32 keys, u32 mode, u32 step, int frames = 600) {
+    Tap(keys);
+    const bool ok = Until([&] { return At(mode, step); }, frames);
+    if (!ok) ADD_FAILURE() << "at mode " << (W() ? W()->mode : -1) << " step " << (W() ? W()->data.step : -1);
+    return ok;
+  }
+  bool Running() { return mgr_->current != nullptr; }
+
+  m2test::NameEntryDriver Names() {
+    return {[this](u32 keys) { Frame(keys); },
+            [this] { return W() && W()->codeIn.procs ? m2test::NameEntryUnder(W()->codeIn.procs) : nullptr; }};
+  }
+  CodeInWork *CodeIn() {
+    WifiNoteWork *w = W();
+    QJL_Proc *p = w && w->codeIn.procs ? w->codeIn.procs->current : nullptr;
+    return p && p->funcs.main == CODEIN_PROC_FUNCTIONS.main && p->work ? (CodeInWork *)p->work : nullptr;
+  }
+  void CodeSettle() {
+    for (int i = 0; i < 120; i++) {
+      CodeInWork *c = CodeIn();
+      if (!c || (c->state == (s32)CODEIN_STATE_INPUT && c->stateStep == 1 && c->pendingAction == CODEIN_ACTION_NONE))
+        return;
+      Frame();
+    }
+  }
+  // The kit's keypad, walked with the pad as the code input's own cases do.
+  void TypeCode(const std::string &digits) {
+    ASSERT_TRUE(Until([&] { return CodeIn() != nullptr; }));
+    CodeSettle();
+    Tap(KEY_RIGHT);  // the first key while touching only shows the cursor
+    CodeSettle();
+    for (char ch : digits) {
+      const u32 key = (u32)(ch - '0');
+      const s16 row = key >= 1 && key <= 5 ? 0 : 1;
+      const s16 column = key >= 1 && key <= 5 ? (s16)(key - 1) : key == 0 ? 4 : (s16)(key - 6);
+      for (int i = 0; i < 6 && CodeIn()->keyCursor.row != row; i++)
+        Tap(CodeIn()->keyCursor.row > row ? KEY_UP : KEY_DOWN), CodeSettle();
+      for (int i = 0; i < 8 && CodeIn()->keyCursor.column != column; i++)
+        Tap(CodeIn()->keyCursor.column > column ? KEY_LEFT : KEY_RIGHT), CodeSettle();
+      ASSERT_EQ(CodeIn()->keyCursor.row, row);
+      ASSERT_EQ(CodeIn()->keyCursor.column, column);
+      Tap(KEY_A);
+      CodeSettle();
+    }
+    Tap(KEY_A);  // the cursor waits on OK
+  }
+  // From the mode select screen: register a friend with this name and code,
+  // answering the question with `yes`.
+  void Register(const char *name, const std::string &digits, bool yes = true) {
+    ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_SELECT, 3); }));
+    for (int i = 0; i < 3; i++) ASSERT_TRUE(Press(KEY_UP, WIFI_NOTE_MODE_SELECT, 3));
+    ASSERT_TRUE(Press(KEY_DOWN, WIFI_NOTE_MODE_SELECT, 3));
+    Frame(KEY_A);
+    m2test::NameEntryDriver d = Names();
+    ASSERT_TRUE(d.AwaitScreen());
+    for (const char *c = name; *c; c++) ASSERT_TRUE(d.Type((u8)*c));
+    ASSERT_TRUE(d.Confirm());
+    TypeCode(digits);
+    ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_SELECT, 10) || At(WIFI_NOTE_MODE_SELECT, 11); }, 900))
+        << "at mode " << W()->mode << " step " << (int)W()->data.step << " code input "
+        << (CodeIn() ? CodeIn()->state : -1);
+    if (At(WIFI_NOTE_MODE_SELECT, 10)) {
+      // The menu takes its keys once its text is up.
+      for (int i = 0; i < 30; i++) Frame();
+      if (!yes) Tap(KEY_DOWN);
+      Tap(KEY_A);
+    }
+  }
+
+  GameData *gd_ = nullptr;
+  QJL_FrameWork frame_{};
+  u32 gameCode_ = 0;
+  WifiNoteParam param_{};
+  QJL_ProcMgr *mgr_ = nullptr;
+};
+
+// ---------------------------------------------------------------- the code rules
+
+TEST_F(WifiNote, ATypedCodeIsReadDigitByDigitUpToTheMaximum) {
+  std::vector<u16> wide;
+  for (char c : std::string("123456789012")) wide.push_back((u16)(0xFF10 + (c - '0')));
+  QJL_StrBuf *mono = QJL_StrBufCreate(4, 0), *gameDigits = QJL_StrBufCreate(16, 0);
+  for (s32 v : {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2}) {
+    QJL_WordSetFormatNumber(mono, v, 1, NUMBER_ZEROS, FALSE);
+    QJL_StrBufConcat(gameDigits, mono);
+  }
+  std::vector<u16> game(gameDigits->chars, gameDigits->chars + QJL_StrBufGetCharCount(gameDigits));
+  QJL_StrBufFree(mono);
+  QJL_StrBufFree(gameDigits);
+  struct Case {
+    const char *name;
+    std::vector<u16> text;
+    BOOL ok;
+    u64 value;
+  } cases[] = {
+      {"half-width", Ascii("123456789012"), TRUE, 123456789012ull},
+      {"full-width", wide, TRUE, 123456789012ull},
+      {"the code input's own digits", game, TRUE, 123456789012ull},
+      {"leading zeros", Ascii("000000000042"), TRUE, 42},
+      {"empty", {}, TRUE, 0},
+      {"a letter", Ascii("1234A6789012"), FALSE, 0},
+      {"thirteen digits", Ascii("1234567890123"), FALSE, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    QJL_StrBuf *s = Str(c.text);
+    BOOL ok = 2;
+    const u64 v = WifiNote_StrToFriendKey(s, &ok);
+    EXPECT_EQ(ok, c.ok);
+    if (c.ok) {
+      EXPECT_EQ(v, c.value);
+    }
+    QJL_StrBufFree(s);
+  }
+}
+
+TEST_F(WifiNote, RegisteringACodeRefusesBadOwnAndKnownCodesAndWritesOnlyAGoodOne) {
+  AddFriend(0, "Met", 0, 41);
+  AddFriend(1, "Known", 2, 42);
+  WifiNoteData data;
+  WifiNoteData_Init(&data, Data(), 0);
+  QJL_StrBuf *name = Str(Ascii("Newbie"));
+  struct Case {
+    const char *name;
+    std::vector<u16> code;
+    u32 result;
+  } cases[] = {
+      {"a letter", Ascii("12345678901A"), WIFI_NOTE_ADD_BAD_CODE},
+      {"not a code of this game", Decimal(Key(43) + (1ull << 32)), WIFI_NOTE_ADD_BAD_CODE},
+      {"the player's own", Decimal(Key(kOwnProfile)), WIFI_NOTE_ADD_BAD_CODE},
+      {"already registered", Decimal(Key(42)), WIFI_NOTE_ADD_KNOWN},
+  };
+  std::vector<u8> before((u8 *)List(), (u8 *)List() + sizeof(WifiList));
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    QJL_StrBuf *code = Str(c.code);
+    EXPECT_EQ(WifiNoteData_AddFriend(&data, code, name), c.result);
+    EXPECT_EQ(std::memcmp(before.data(), List(), sizeof(WifiList)), 0) << "nothing written";
+    QJL_StrBufFree(code);
+  }
+  WifiList_AddFriendRecord(List(), 2, 7, 0, 0);  // a record the slot keeps
+  QJL_StrBuf *good = Str(Decimal(Key(43)));
+  EXPECT_EQ(WifiNoteData_AddFriend(&data, good, name), WIFI_NOTE_ADD_OK);
+  EXPECT_TRUE(WifiList_IsFriendValid(List(), 2));
+  EXPECT_EQ(XNC_GetFriendKey(WifiList_GetFriendData(List(), 2)), Key(43));
+  EXPECT_EQ(WifiList_GetFriendParam(List(), 2, WIFILIST_GENDER), 2u);
+  EXPECT_EQ(WifiList_GetFriendParam(List(), 2, WIFILIST_WON), 7u);
+  EXPECT_EQ(Name(List(), 2), "Newbie");
+  QJL_StrBufFree(good);
+  QJL_StrBufFree(name);
+  WifiNoteData_Exit(&data);
+}
+
+TEST_F(WifiNote, TheFriendTableNumbersMetFriendsAndSteppingSkipsCodeOnlyOnes) {
+  AddFriend(0, "A", 0, 1);
+  AddFriend(1, "B", 2, 2);
+  AddFriend(3, "C", 1, 3);  // slot 2 stays empty
+  AddFriend(4, "D", 2, 4);
+  WifiNoteData data;
+  WifiNoteData_Init(&data, Data(), 0);
+  WifiNoteData_MakeFriends(&data);
+  EXPECT_EQ(data.friends.count, 4u);
+  EXPECT_EQ(data.friends.metCount, 2u);
+  EXPECT_EQ(std::vector<u8>(data.friends.slot, data.friends.slot + 4), (std::vector<u8>{0, 1, 3, 4}));
+  EXPECT_EQ(std::vector<u8>(data.friends.metNumber, data.friends.metNumber + 4), (std::vector<u8>{0, 255, 1, 255}));
+  data.friendPos = 0;
+  EXPECT_TRUE(WifiNoteData_MoveFriend(&data, 1));
+  EXPECT_EQ(data.friendPos, 2) << "past the friend known by code";
+  EXPECT_TRUE(WifiNoteData_MoveFriend(&data, 1));
+  EXPECT_EQ(data.friendPos, 0) << "wrapping past the end";
+  EXPECT_TRUE(WifiNoteData_MoveFriend(&data, 0));
+  EXPECT_EQ(data.friendPos, 2) << "backward, wrapping past the start";
+  // With one met friend there is nowhere to go, either way.
+  WifiList_SetFriendParam(List(), 3, WIFILIST_GENDER, 2);
+  WifiNoteData_MakeFriends(&data);
+  data.friendPos = 0;
+  for (u32 dir : {0u, 1u}) {
+    EXPECT_FALSE(WifiNoteData_CanMoveFriend(&data, dir));
+    EXPECT_FALSE(WifiNoteData_MoveFriend(&data, dir));
+    EXPECT_EQ(data.friendPos, 0);
+  }
+  WifiNoteData_Exit(&data);
+}
+
+// ---------------------------------------------------------------- the application
+
+TEST_F(WifiNote, ReturnAndExitEndWithTheirResultsAndModesPauseFourFrames) {
+  struct Case {
+    const char *name;
+    std::vector<u32> keys;  // from the mode select screen
+    s32 result;
+  } cases[] = {
+      {"return", {KEY_B}, 0},
+      {"exit", {KEY_X}, 1},
+      {"the friend list's exit", {KEY_A, KEY_X}, 1},
+      {"the friend list's return, then return", {KEY_A, KEY_B, KEY_B}, 0},
+      {"the own code page's exit", {KEY_DOWN, KEY_DOWN, KEY_A, KEY_X}, 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Open();
+    ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_SELECT, 3); }));
+    for (u32 k : c.keys) {
+      Tap(k);
+      ASSERT_TRUE(Until([&] {
+        return !Running() || At(WIFI_NOTE_MODE_SELECT, 3) || At(WIFI_NOTE_MODE_LIST, 2) ||
+               At(WIFI_NOTE_MODE_MY_CODE, 1);
+      })) << "key " << k << " at mode " << W()->mode << " step " << (int)W()->data.step;
+    }
+    ASSERT_TRUE(Until([&] { return !Running(); }));
+    EXPECT_EQ(param_.result, c.result);
+    QJL_ProcMgrFree(mgr_);
+    mgr_ = nullptr;
+  }
+  // Between the mode select screen and the list no mode runs for 4 frames.
+  Open();
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_SELECT, 3); }));
+  Frame(KEY_A);
+  ASSERT_TRUE(Until([&] { return mgr_->current->seq == 1; }));
+  int paused = 0;
+  while (mgr_->current->seq == 1 && paused < 10) {
+    EXPECT_EQ(W()->mode, (s32)WIFI_NOTE_MODE_LIST);
+    EXPECT_EQ(W()->data.step, 0);
+    Frame();
+    paused++;
+  }
+  EXPECT_EQ(paused, 4);
+}
+
+TEST_F(WifiNote, AFullRosterRefusesRegisteringButTheListAndOwnCodeStillOpen) {
+  for (u32 s = 0; s < WIFILIST_FRIEND_MAX; s++) AddFriend(s, "F", s % 3, 100 + (s32)s);
+  Open();
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_SELECT, 3); }));
+  ASSERT_TRUE(Press(KEY_DOWN, WIFI_NOTE_MODE_SELECT, 3));
+  Frame(KEY_A);
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_SELECT, 11); }));
+  EXPECT_NE(W()->draw.stream, nullptr) << "message 58 is up";
+  ASSERT_TRUE(Until([&] { return W()->draw.stream == nullptr; }));
+  EXPECT_EQ(W()->data.touch, 0);
+  ASSERT_TRUE(Press(KEY_A, WIFI_NOTE_MODE_SELECT, 3)) << "pressed on, back to the buttons";
+  ASSERT_TRUE(Press(KEY_DOWN, WIFI_NOTE_MODE_SELECT, 3));
+  ASSERT_TRUE(Press(KEY_A, WIFI_NOTE_MODE_MY_CODE, 1));
+  ASSERT_TRUE(Press(KEY_B, WIFI_NOTE_MODE_SELECT, 3));
+  ASSERT_TRUE(Press(KEY_UP, WIFI_NOTE_MODE_SELECT, 3));
+  ASSERT_TRUE(Press(KEY_UP, WIFI_NOTE_MODE_SELECT, 3));
+  ASSERT_TRUE(Press(KEY_A, WIFI_NOTE_MODE_LIST, 2));
+  EXPECT_EQ(W()->data.friends.count, 32u);
+}
+
+TEST_F(WifiNote, TheListsCursorWrapsInItsColumnAndTurnsPagesAtTheSides) {
+  Open();
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_SELECT, 3); }));
+  ASSERT_TRUE(Press(KEY_A, WIFI_NOTE_MODE_LIST, 2));
+  WifiNoteFriendList &l = W()->friendList;
+  struct Step {
+    u32 key;
+    s16 page, cursor;
+  } steps[] = {
+      {KEY_UP, 0, 3},     // 0 wraps to 3
+      {KEY_DOWN, 0, 0},   // and back
+      {KEY_RIGHT, 0, 4},  // into the right column
+      {KEY_UP, 0, 7},     // 4 wraps to 7
+      {KEY_DOWN, 0, 4},   // 7 wraps to 4... via 7 -> 4
+      {KEY_RIGHT, 1, 0},  // from the right column: the next page, the left column
+      {KEY_LEFT, 0, 4},   // from the left column: the page before, the right column
+      {KEY_LEFT, 0, 0},
+      {KEY_L, 3, 0},      // page 0 back to 3, the cursor stays
+      {KEY_R, 0, 0},      // and forward round to 0
+  };
+  for (const Step &s : steps) {
+    SCOPED_TRACE(s.key);
+    ASSERT_TRUE(Press(s.key, WIFI_NOTE_MODE_LIST, 2));
+    EXPECT_EQ(l.page, s.page);
+    EXPECT_EQ(l.cursor, s.cursor);
+  }
+  // With no friends every place is empty: choosing one does nothing.
+  Frame(KEY_A);
+  for (int i = 0; i < 5; i++) Frame();
+  EXPECT_TRUE(At(WIFI_NOTE_MODE_LIST, 2));
+}
+
+TEST_F(WifiNote, ATypedFriendIsRegisteredRenamedAndDeletedThroughTheRealScreens) {
+  AddFriend(0, "Met", 1, 51);
+  Open();
+  // A code with a wrong check: message 56, nothing written.
+  char bad[16];
+  std::snprintf(bad, sizeof bad, "%012llu", (unsigned long long)(Key(52) + (1ull << 32)));
+  std::vector<u8> before((u8 *)List(), (u8 *)List() + sizeof(WifiList));
+  Register("Q", bad, true);
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_SELECT, 11); }));
+  EXPECT_EQ(std::memcmp(before.data(), List(), sizeof(WifiList)), 0);
+  ASSERT_TRUE(Until([&] { return W()->draw.stream == nullptr; }));
+  ASSERT_TRUE(Press(KEY_A, WIFI_NOTE_MODE_SELECT, 3));
+  // A good one, answered yes: slot 1 holds it, known by code.
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%012llu", (unsigned long long)Key(52));
+  Register("Zed", digits);
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_SELECT, 3); }));
+  ASSERT_TRUE(WifiList_IsFriendValid(List(), 1));
+  EXPECT_EQ(XNC_GetFriendKey(WifiList_GetFriendData(List(), 1)), Key(52));
+  EXPECT_EQ(Name(List(), 1), "Zed");
+  EXPECT_EQ(WifiList_GetFriendParam(List(), 1, WIFILIST_GENDER), 2u);
+  // The same code again: message 59, nothing written.
+  before.assign((u8 *)List(), (u8 *)List() + sizeof(WifiList));
+  Register("Zed", digits);
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_SELECT, 11); }));
+  EXPECT_EQ(std::memcmp(before.data(), List(), sizeof(WifiList)), 0);
+  ASSERT_TRUE(Until([&] { return W()->draw.stream == nullptr; }));
+  ASSERT_TRUE(Press(KEY_A, WIFI_NOTE_MODE_SELECT, 3));
+
+  // The list: the code-only friend on place 1; rename it (the second row).
+  for (int i = 0; i < 3; i++) ASSERT_TRUE(Press(KEY_UP, WIFI_NOTE_MODE_SELECT, 3));
+  ASSERT_TRUE(Press(KEY_A, WIFI_NOTE_MODE_LIST, 2));
+  ASSERT_TRUE(Press(KEY_DOWN, WIFI_NOTE_MODE_LIST, 2));
+  Frame(KEY_A);
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_LIST, 8); }));
+  EXPECT_EQ(W()->friendList.menuKind, 1) << "the menu of a friend known by code";
+  for (int i = 0; i < 30; i++) Frame();
+  Frame(KEY_DOWN);
+  Frame();
+  Frame(KEY_A);
+  m2test::NameEntryDriver d = Names();
+  ASSERT_TRUE(d.AwaitScreen());
+  ASSERT_TRUE(d.Type('y'));
+  ASSERT_TRUE(d.Confirm());
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_LIST, 2); }, 900));
+  EXPECT_EQ(Name(List(), 1), "Zedy") << "the stored name was the entry's starting text";
+  EXPECT_EQ(W()->friendList.cursor, 1) << "the cursor survives the renaming";
+
+  // Delete it (the third row), answering yes: the save's later slots shift down.
+  AddFriend(2, "Last", 0, 53);
+  Frame(KEY_B);
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_SELECT, 3); }));
+  ASSERT_TRUE(Press(KEY_A, WIFI_NOTE_MODE_LIST, 2));
+  ASSERT_TRUE(Press(KEY_DOWN, WIFI_NOTE_MODE_LIST, 2));  // the list opens on place 0 again
+  Frame(KEY_A);
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_LIST, 8); }));
+  for (int i = 0; i < 30; i++) Frame();
+  Frame(KEY_DOWN);
+  Frame();
+  Frame(KEY_DOWN);
+  Frame();
+  Frame(KEY_A);
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_LIST, 19); }));
+  for (int i = 0; i < 30; i++) Frame();
+  Frame(KEY_A);
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_LIST, 2); }));
+  EXPECT_EQ(Name(List(), 0), "Met");
+  EXPECT_EQ(Name(List(), 1), "Last");
+  EXPECT_FALSE(WifiList_IsFriendValid(List(), 2));
+  EXPECT_EQ(W()->data.friends.count, 2u);
+  Frame(KEY_X);
+  ASSERT_TRUE(Until([&] { return !Running(); }));
+  EXPECT_EQ(param_.result, 1);
+}
+
+TEST_F(WifiNote, TheInformationPageStepsOnlyBetweenMetFriends) {
+  AddFriend(0, "A", 0, 1);
+  AddFriend(1, "B", 2, 2);
+  AddFriend(2, "C", 1, 3);
+  Open();
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_SELECT, 3); }));
+  ASSERT_TRUE(Press(KEY_A, WIFI_NOTE_MODE_LIST, 2));
+  Frame(KEY_A);
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_LIST, 8); }));
+  EXPECT_EQ(W()->friendList.menuKind, 0);
+  for (int i = 0; i < 30; i++) Frame();
+  Frame(KEY_A);  // the first row: the information page
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_INFO, 2); }));
+  EXPECT_EQ(W()->data.friendPos, 0);
+  // Down moves at once to the next met friend, past the one known by code.
+  m2test::HoldKeys(KEY_DOWN);
+  Frame(KEY_DOWN);
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_INFO, 2); }));
+  EXPECT_EQ(W()->data.friendPos, 2);
+  EXPECT_EQ(W()->friendInfo.moved, 1);
+  Frame(KEY_B);
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_LIST, 2); }));
+  EXPECT_EQ(W()->friendList.cursor, 2) << "the list opens on the friend last shown";
+}
+
+TEST_F(WifiNote, APageSlides256PixelsOver25FramesOnceItsNamesArePrinted) {
+  for (u32 s = 0; s < 10; s++) AddFriend(s, "Fr", s % 2, 200 + (s32)s);
+  Open();
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_SELECT, 3); }));
+  ASSERT_TRUE(Press(KEY_A, WIFI_NOTE_MODE_LIST, 2));
+  Frame(KEY_R);
+  ASSERT_EQ(W()->friendList.page, 1) << "the page is set when the turn is asked for";
+  std::vector<s32> offsets;
+  int frames = 0;
+  for (; frames < 200 && !At(WIFI_NOTE_MODE_LIST, 2); frames++) {
+    Frame();
+    offsets.push_back(QJL_BGSysGet()->layers[3].scrollX);
+  }
+  EXPECT_GE(frames, 25);
+  EXPECT_EQ(*std::max_element(offsets.begin(), offsets.end()), 256) << "24 x 256 / 24 at the last slide frame";
+  EXPECT_EQ(QJL_BGSysGet()->layers[2].scrollX, 0) << "both layers back at 0";
+  EXPECT_EQ(QJL_BGSysGet()->layers[3].scrollX, 0);
+  // Backward from page 1 by the left side of the left column.
+  ASSERT_TRUE(Press(KEY_LEFT, WIFI_NOTE_MODE_LIST, 2));
+  EXPECT_EQ(W()->friendList.page, 0);
+  EXPECT_EQ(W()->friendList.cursor, 4);
+}
+
+TEST_F(WifiNote, HoldingDownMovesAtOnceThenWaitsForEachPageAndFourFrames) {
+  for (u32 s = 0; s < 3; s++) AddFriend(s, "M", s % 2, 300 + (s32)s);
+  Open();
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_SELECT, 3); }));
+  ASSERT_TRUE(Press(KEY_A, WIFI_NOTE_MODE_LIST, 2));
+  Frame(KEY_A);
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_LIST, 8); }));
+  for (int i = 0; i < 30; i++) Frame();
+  Frame(KEY_A);
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_INFO, 2); }));
+  std::vector<int> movedAt;
+  u8 pos = W()->data.friendPos;
+  for (int f = 0; f < 80 && movedAt.size() < 3; f++) {
+    Frame(KEY_DOWN);
+    if (W()->data.friendPos != pos) movedAt.push_back(f), pos = W()->data.friendPos;
+  }
+  ASSERT_EQ(movedAt.size(), 3u);
+  EXPECT_EQ(movedAt[0], 0) << "the first press moves in its own frame";
+  // The pause between modes (4), the page set up and printed, then the
+  // arrow's 4 frames.
+  EXPECT_GE(movedAt[1] - movedAt[0], 9);
+  EXPECT_EQ(movedAt[2] - movedAt[1], movedAt[1] - movedAt[0]);
+  EXPECT_EQ(pos, 0) << "round the roster of three";
+}
+
+}  // namespace wifi_note_test
