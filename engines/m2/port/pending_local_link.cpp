@@ -123,6 +123,7 @@
 #include "m2/fldeff_leaves.h"
 #include "m2/union_main.h"
 #include "m2/union_situ.h"
+#include "m2/fmission_view.h"
 #include "m2/colosseum.h"
 #include "m2/drawing.h"
 #include "pending_procs.h"
@@ -164,6 +165,14 @@ GameEvent *EventPassPowerDepleted_Create(GameSystem *, void *) { return nullptr;
 // ends at once with no answer.
 QZ_MACHDATA PROC_FUNCTIONS BeaconDetail_ProcFunctions = {StepEnds, StepEnds, StepEnds};
 
+// Stand in for the pass-power list and leaving a festival mission: they end at once.
+GameEvent *EventPassPowerList_Create(GameSystem *system, void *) {
+  return GameEvent_Create(system, nullptr, [](GameEvent *, int *, void *) -> BOOL { return TRUE; }, 0);
+}
+GameEvent *EventFestMissionRetire_Create(GameSystem *system, void *) {
+  return GameEvent_Create(system, nullptr, [](GameEvent *, int *, void *) -> BOOL { return TRUE; }, 0);
+}
+
 // Stands in for activating a chosen pass power: it ends at once.
 GameEvent *EventPassPowerActivate_Create(GameSystem *system, void *) {
   return GameEvent_Create(system, nullptr, [](GameEvent *, int *, void *) -> BOOL { return TRUE; }, 0);
@@ -194,9 +203,6 @@ GameEvent *BeaconView_CheckEvent(BeaconView *, BOOL) { return nullptr; }
 void BeaconView_OfferPassPower(BeaconView *, u32, u32, s32 *) {}
 FMissionView *FMissionView_Create(GameSystem *, FieldSubscreen *) { return nullptr; }
 void FMissionView_Free(FMissionView *) {}
-void FMissionView_Update(FMissionView *, BOOL) {}
-BOOL FMissionView_IsPrinting(FMissionView *) { return FALSE; }
-GameEvent *FMissionView_CheckEvent(FMissionView *, BOOL) { return nullptr; }
 Dowsing *Dowsing_Create(HeapID, HeapID, FieldSubscreen *, Field *) { return nullptr; }
 void Dowsing_UpdateAltFrame(Dowsing *, BOOL) {}
 void Dowsing_Free(Dowsing *) {}

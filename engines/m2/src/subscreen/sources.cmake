@@ -2,6 +2,8 @@
 set(M2_SUBSCREEN
   src/subscreen/beacon_view_sub.cpp
   src/subscreen/fmission_log_fv.cpp
+  src/subscreen/fmission_view.cpp
+  src/subscreen/fmission_view_setup.cpp
   src/subscreen/report.cpp
   src/subscreen/irc_menu.cpp
   src/subscreen/halox_sw.cpp
