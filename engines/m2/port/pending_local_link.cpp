@@ -123,6 +123,7 @@
 #include "m2/fldeff_leaves.h"
 #include "m2/union_main.h"
 #include "m2/union_situ.h"
+#include "m2/beacon_view_sub.h"
 #include "m2/fmission_view.h"
 #include "m2/colosseum.h"
 #include "m2/drawing.h"
@@ -173,6 +174,14 @@ GameEvent *EventFestMissionRetire_Create(GameSystem *system, void *) {
   return GameEvent_Create(system, nullptr, [](GameEvent *, int *, void *) -> BOOL { return TRUE; }, 0);
 }
 
+// Stand in for the festival mission's message and information screens: they end at once.
+GameEvent *EventFestMissionMessage_Create(GameSystem *system, void *) {
+  return GameEvent_Create(system, nullptr, [](GameEvent *, int *, void *) -> BOOL { return TRUE; }, 0);
+}
+GameEvent *EventFestMissionInfo_Create(GameSystem *system, void *) {
+  return GameEvent_Create(system, nullptr, [](GameEvent *, int *, void *) -> BOOL { return TRUE; }, 0);
+}
+
 // Stands in for activating a chosen pass power: it ends at once.
 GameEvent *EventPassPowerActivate_Create(GameSystem *system, void *) {
   return GameEvent_Create(system, nullptr, [](GameEvent *, int *, void *) -> BOOL { return TRUE; }, 0);
@@ -197,10 +206,6 @@ void UnionSubdisp_Update(UnionSubdisp *, BOOL) {}
 void UnionSubdisp_UpdateAltFrame(UnionSubdisp *, BOOL) {}
 BeaconView *BeaconView_Init(GameSystem *, FieldSubscreen *) { return nullptr; }
 void BeaconView_Exit(BeaconView *) {}
-void BeaconView_Update(BeaconView *, BOOL) {}
-void BeaconView_Draw(BeaconView *) {}
-GameEvent *BeaconView_CheckEvent(BeaconView *, BOOL) { return nullptr; }
-void BeaconView_OfferPassPower(BeaconView *, u32, u32, s32 *) {}
 FMissionView *FMissionView_Create(GameSystem *, FieldSubscreen *) { return nullptr; }
 void FMissionView_Free(FMissionView *) {}
 Dowsing *Dowsing_Create(HeapID, HeapID, FieldSubscreen *, Field *) { return nullptr; }

@@ -1,5 +1,6 @@
 # The communication hub on the lower screen: its panel, lamps, input, union room and power panels, the save report and the infrared menu.
 set(M2_SUBSCREEN
+  src/subscreen/beacon_view.cpp
   src/subscreen/beacon_view_sub.cpp
   src/subscreen/fmission_log_fv.cpp
   src/subscreen/fmission_view.cpp
