@@ -203,7 +203,6 @@ void ZalnSubscreen_Free(ZalnSubscreen *) {}
 UnionSubdisp *UnionSubdisp_Create(GameSystem *) { return nullptr; }
 void UnionSubdisp_Free(UnionSubdisp *) {}
 void UnionSubdisp_Update(UnionSubdisp *, BOOL) {}
-void UnionSubdisp_UpdateAltFrame(UnionSubdisp *, BOOL) {}
 BeaconView *BeaconView_Init(GameSystem *, FieldSubscreen *) { return nullptr; }
 void BeaconView_Exit(BeaconView *) {}
 FMissionView *FMissionView_Create(GameSystem *, FieldSubscreen *) { return nullptr; }

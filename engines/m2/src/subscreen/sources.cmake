@@ -6,6 +6,7 @@ set(M2_SUBSCREEN
   src/subscreen/fmission_view.cpp
   src/subscreen/fmission_view_setup.cpp
   src/subscreen/report.cpp
+  src/subscreen/union_subdisp.cpp
   src/subscreen/irc_menu.cpp
   src/subscreen/halox_sw.cpp
   src/subscreen/halox_sw_input.cpp
