@@ -3,6 +3,7 @@
 // festival's list, the member count, and the requests it turns into events.
 #include <cstring>
 
+#include "hid_frames.h"
 #include "m2_test.h"
 #include "m2/fmission_view.h"
 #include "m2/heap.h"
@@ -191,6 +192,48 @@ TEST_F(MissionView, ARequestWaitsForTheEventCheckAndABusyFieldDropsIt) {
   FMissionViewSetup_RequestEvent(&view_, 3);
   EXPECT_EQ(nullptr, FMissionView_CheckEvent(&view_, TRUE));
   EXPECT_EQ(nullptr, FMissionView_CheckEvent(nullptr, TRUE));
+}
+
+// The kit's squares: pass power (8, 168), greeting (40, 168), quit (72,
+// 168), festival (200, 168), up (228, 20), down (228, 140).
+TEST_F(MissionView, ButtonsRaiseTheirRequestsUnlessDisabledOrUnableToScroll) {
+  QJL_HID *hid = m2test::QuietInput();
+  view_.firstPassPower = 5;
+  const struct {
+    int x, y;
+    u8 disabled;  // the button's look before the touch
+    u16 request;
+    u32 seq;
+  } cases[] = {
+      {10, 170, 0, FMISSION_REQ_PASS_POWER, FMISSION_SEQ_MAIN},
+      {10, 170, 1, FMISSION_REQ_NONE, FMISSION_SEQ_MAIN},
+      {63, 191, 0, FMISSION_REQ_GREETING, FMISSION_SEQ_MAIN},
+      {210, 180, 0, FMISSION_REQ_FESTIVAL, FMISSION_SEQ_MAIN},
+      {230, 25, 0, FMISSION_REQ_NONE, FMISSION_SEQ_MAIN},   // up with top 0
+      {230, 145, 0, FMISSION_REQ_NONE, FMISSION_SEQ_MAIN},  // down with nothing below
+      {64, 192, 0, FMISSION_REQ_NONE, FMISSION_SEQ_MAIN},   // between two squares
+  };
+  for (const auto &c : cases) {
+    FMissionViewSetup_ClearEventRequest(&view_);
+    for (u8 &look : view_.buttonLooks) look = c.disabled ? (u8)FMISSION_BUTTON_DISABLED : (u8)FMISSION_BUTTON_NORMAL;
+    m2test::TouchAt(-1, 0);
+    QJL_HIDUpdate(hid);
+    m2test::TouchAt(c.x, c.y);
+    QJL_HIDUpdate(hid);
+    EXPECT_EQ(c.seq, FMissionView_CheckTouch(&view_)) << c.x << "," << c.y;
+    EXPECT_EQ(c.request, view_.request) << c.x << "," << c.y;
+  }
+  // Quit asks its question as a task; the other buttons go dark meanwhile.
+  FMissionViewSetup_ClearEventRequest(&view_);
+  for (u8 &look : view_.buttonLooks) look = FMISSION_BUTTON_NORMAL;
+  m2test::TouchAt(-1, 0);
+  QJL_HIDUpdate(hid);
+  m2test::TouchAt(80, 180);
+  QJL_HIDUpdate(hid);
+  EXPECT_EQ(FMISSION_SEQ_QUIT, FMissionView_CheckTouch(&view_));
+  EXPECT_EQ(1, view_.pendingTasks);
+  EXPECT_EQ(FMISSION_BUTTON_PRESS, view_.buttonLooks[FMISSION_BUTTON_QUIT]);
+  EXPECT_EQ(FMISSION_BUTTON_DISABLED, view_.buttonLooks[FMISSION_BUTTON_FESTIVAL]);
 }
 
 } // namespace

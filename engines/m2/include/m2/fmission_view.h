@@ -103,6 +103,7 @@ struct FMissionView {
   QJL_StrBuf *giverName;
   BeaconViewMenu *menu;
   ClActor *buttons[FMISSION_VIEW_BUTTONS];
+  u8 buttonLooks[FMISSION_VIEW_BUTTONS];
   FMissionViewPanel panels[FMISSION_VIEW_PANELS];
   u8 addedRing;     // the line that step 0 of a new entry added
   u8 offering;      // an offer task runs
@@ -145,6 +146,8 @@ BOOL FMissionView_TakeNewEntry(FMissionView *view);
 BOOL FMissionView_CheckPassPower(FMissionView *view);
 BOOL FMissionView_OfferPassPower(FMissionView *view, u32 passPower, u32 slotWord);
 BOOL FMissionView_RefreshMemberCount(FMissionView *view);
+u32 FMissionView_CheckTouch(FMissionView *view);
+void FMissionView_StartQuit(FMissionView *view);
 void FMissionView_AddPanel(FMissionView *view, const FestMissionLogEntry *entry, u32 ringIndex, u32 direction,
                            BOOL withMark);
 

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "base/machine_mem.h"
 #include "host/asset.h"
@@ -14,6 +15,7 @@
 #include "m2/beacon_status.h"
 #include "m2/beacon_view_sub.h"
 #include "m2/cl_act.h"
+#include "m2/key.h"
 #include "m2/pass_power.h"
 #include "m2/print_queue.h"
 #include "m2/snd.h"
@@ -26,6 +28,9 @@ namespace QZ_NS {
 // The four sounds of a kind-45 entry, by its value.
 QZ_MACHDATA static u16 sKind45Sounds[4];
 QZ_ASSET(QZ_GAME_CODE, "fmission_view_sKind45Sounds", sKind45Sounds, "u16")
+// The buttons' touch squares: {x, y, scroll condition}.
+QZ_MACHDATA static u8 sButtons[FMISSION_VIEW_BUTTONS][3];
+QZ_ASSET(QZ_GAME_CODE, "fmission_view_sButtons", sButtons, "u8*3")
 
 namespace {
 
@@ -61,6 +66,13 @@ enum : u32 {
   MARK_SHIFT = 12,
   MARK_MASK = 0xF << MARK_SHIFT,
   FRAME_SPECIAL = 2,
+  TOUCH_SIZE = 24,
+  SCROLL_NONE = 0,
+  SCROLL_UP = 1,
+  SCROLL_DOWN = 2,
+  SE_BUTTON = 1890,
+  MSG_QUIT = 8,
+  QUIT_LAYOUT = 1,
   WORD_GIVER = 0,
   WORD_PASS_POWER = 1,
   NEUTRAL = 2,
@@ -177,6 +189,71 @@ void OfferTask(QJL_TCBEx *task, void *data) {
   }
 }
 
+struct QuitWork {
+  FMissionView *view;
+  u8 step;
+  u8 chosen;
+};
+
+void SetQuitButtonsVisible(FMissionView *view, BOOL on) {
+  for (ClActor *b : view->buttons)
+    if (b) ClActor_SetVisible(b, on);
+}
+
+void QuitTask(QJL_TCBEx *task, void *data) {
+  QuitWork *w = (QuitWork *)data;
+  FMissionView *view = w->view;
+  switch (w->step) {
+    case 0:
+    case 1: w->step++; break;
+    case 2:
+      if (view->printQueue) BeaconView_SetPrintTimeLimit(view->printQueue, TRUE);
+      if (view->menu) BeaconViewMenu_Open(view->menu, QUIT_LAYOUT);
+      SetQuitButtonsVisible(view, FALSE);
+      w->step = 3;
+      break;
+    case 3: {
+      const s32 item = view->menu ? BeaconViewMenu_Update(view->menu) : -1;
+      if (item == 0) {
+        FMissionViewSetup_RequestEvent(view, FMISSION_REQ_RETIRE);
+        w->step = 4;
+      } else if (item > 0) {
+        w->chosen = (u8)item;
+        w->step = 5;
+      }
+      break;
+    }
+    case 4:
+      // Only a retire event that ran sets the flag; a dropped request goes back to the menu.
+      if (view->callFinished) {
+        if (view->menu) BeaconViewMenu_Close(view->menu);
+        w->step = 6;
+      } else {
+        w->step = 3;
+      }
+      break;
+    case 5:
+      if (!view->menu || BeaconViewMenu_WaitFlash(view->menu, w->chosen)) w->step = 6;
+      break;
+    case 6:
+      SetQuitButtonsVisible(view, TRUE);
+      w->step = 7;
+      break;
+    default:
+      FMissionView_SetButtonState(view, FMISSION_VIEW_ALL_BUTTONS, FMISSION_BUTTON_NORMAL);
+      if (view->printQueue) BeaconView_SetPrintTimeLimit(view->printQueue, FALSE);
+      view->pendingTasks--;
+      QJL_TCBExRequestEnd(task);
+      break;
+  }
+}
+
+u32 SeqQuit(FMissionView *view) {
+  if (view->pendingTasks > 0) return FMISSION_SEQ_QUIT;
+  if (view->printQueue) BeaconView_SetPrintTimeLimit(view->printQueue, FALSE);
+  return FMISSION_SEQ_MAIN;
+}
+
 // Sequence 1: the entry taken shows as a line and may offer its pass power.
 u32 SeqNewEntry(FMissionView *view) {
   if (view->pendingTasks != 0) return FMISSION_SEQ_NEW_ENTRY;
@@ -235,6 +312,7 @@ u32 SeqMain(FMissionView *view) {
     view->coolDown = COOL_DOWN;
     return FMISSION_SEQ_WAIT;
   }
+  if (const u32 next = FMissionView_CheckTouch(view)) return next;
   if (view->coolDown > 0) {
     view->coolDown--;
     return FMISSION_SEQ_MAIN;
@@ -258,6 +336,46 @@ u32 SeqWait(FMissionView *view) {
 }
 
 } // namespace
+
+u32 FMissionView_CheckTouch(FMissionView *view) {
+  u32 x, y;
+  if (!QJL_HIDGetTouchPressedPoint(&x, &y)) return FMISSION_SEQ_MAIN;
+  for (u32 b = 0; b < FMISSION_VIEW_BUTTONS; b++) {
+    const u32 bx = sButtons[b][0], by = sButtons[b][1], cond = sButtons[b][2];
+    if (x < bx || x >= bx + TOUCH_SIZE || y < by || y >= by + TOUCH_SIZE) continue;
+    if (view->buttonLooks[b] == FMISSION_BUTTON_DISABLED) return FMISSION_SEQ_MAIN;
+    if (cond == SCROLL_UP && view->top == 0) return FMISSION_SEQ_MAIN;
+    if (cond == SCROLL_DOWN && view->top + view->visible >= view->count) return FMISSION_SEQ_MAIN;
+    if (cond == SCROLL_NONE) BeaconView_PlaySE(SE_BUTTON);
+    switch (b) {
+      case FMISSION_BUTTON_PASS_POWER: FMissionViewSetup_RequestEvent(view, FMISSION_REQ_PASS_POWER); break;
+      case FMISSION_BUTTON_GREETING: FMissionViewSetup_RequestEvent(view, FMISSION_REQ_GREETING); break;
+      case FMISSION_BUTTON_QUIT: FMissionView_StartQuit(view); return FMISSION_SEQ_QUIT;
+      case FMISSION_BUTTON_FESTIVAL: FMissionViewSetup_RequestEvent(view, FMISSION_REQ_FESTIVAL); break;
+      default: break;  // the arrows' scrolling is not built here
+    }
+    return FMISSION_SEQ_MAIN;
+  }
+  return FMISSION_SEQ_MAIN;
+}
+
+void FMissionView_StartQuit(FMissionView *view) {
+  if (view->printQueue) BeaconView_SetPrintTimeLimit(view->printQueue, TRUE);
+  if (!view->tasks) return;
+  QJL_TCBEx *t = QJL_TCBExMgrAddTask(view->tasks, QuitTask, sizeof(QuitWork), 0);
+  if (!t) {
+    std::fprintf(stderr, "qzport: the mission view has no task slot left; the quit question is not asked\n");
+    return;
+  }
+  QuitWork *w = (QuitWork *)QJL_TCBExGetData(t);
+  std::memset(w, 0, sizeof *w);
+  w->view = view;
+  FMissionView_SetButtonState(view, FMISSION_BUTTON_QUIT, FMISSION_BUTTON_PRESS);
+  for (u32 b : {FMISSION_BUTTON_PASS_POWER, FMISSION_BUTTON_GREETING, FMISSION_BUTTON_FESTIVAL})
+    FMissionView_SetButtonState(view, b, FMISSION_BUTTON_DISABLED);
+  (void)MSG_QUIT;
+  view->pendingTasks++;
+}
 
 BOOL FMissionView_RefreshMemberCount(FMissionView *view) {
   if (!view->festival) return FALSE;
@@ -342,9 +460,11 @@ void FMissionView_SetButtonState(FMissionView *view, u32 button, u32 state) {
   const u32 first = button == FMISSION_VIEW_ALL_BUTTONS ? 0 : button;
   const u32 last = button == FMISSION_VIEW_ALL_BUTTONS ? FMISSION_VIEW_BUTTONS - 1 : button;
   for (u32 b = first; b <= last && b < FMISSION_VIEW_BUTTONS; b++) {
+    // Without a stored pass power the button keeps its disabled look.
+    if (b == FMISSION_BUTTON_PASS_POWER && view->firstPassPower == FEST_PASS_NONE) continue;
+    view->buttonLooks[b] = (u8)state;
     ClActor *a = view->buttons[b];
     if (!a) continue;
-    if (b == FMISSION_BUTTON_PASS_POWER && view->firstPassPower == FEST_PASS_NONE) continue;
     if (b == FMISSION_BUTTON_UP && state == FMISSION_BUTTON_NORMAL) {
       BeaconView_SetActorAnim(a, view->top > 0 ? UP_ON : UP_OFF);
     } else if (b == FMISSION_BUTTON_DOWN && state == FMISSION_BUTTON_NORMAL) {
@@ -365,6 +485,7 @@ u32 FMissionView_RunSequence(FMissionView *view) {
     case FMISSION_SEQ_MAIN: return SeqMain(view);
     case FMISSION_SEQ_NEW_ENTRY: return SeqNewEntry(view);
     case FMISSION_SEQ_WAIT: return SeqWait(view);
+    case FMISSION_SEQ_QUIT: return SeqQuit(view);
     default: return FMISSION_SEQ_MAIN;
   }
 }
