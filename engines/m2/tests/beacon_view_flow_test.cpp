@@ -4,7 +4,14 @@
 #include <cstring>
 #include <string>
 
+#include "hid_frames.h"
 #include "m2_test.h"
+#include "m2_text.h"
+#include "m2/font.h"
+#include "m2/key.h"
+#include "m2/main.h"
+#include "m2/print_queue.h"
+#include "m2/text_rnd.h"
 #include "m2/beacon_status.h"
 #include "m2/beacon_view_sub.h"
 #include "m2/game_beacon.h"
@@ -147,6 +154,72 @@ TEST_F(BeaconViewFlow, ARequestHoldsTheViewAndABusyFieldDropsIt) {
   BeaconView_ClearEventRequest(&view_);
   BeaconView_Update(&view_, TRUE);
   EXPECT_EQ(1, view_.count);
+}
+
+// The offers with the real button menu on layer 0, touched one frame at a time.
+class BeaconViewOffers : public BeaconViewFlow {
+ protected:
+  void SetUp() override {
+    BeaconViewFlow::SetUp();
+    ASSERT_TRUE(m2test::TaskMenuGraphics());
+    font_ = QJL_FontCreate(23, 0, FONT_CACHED, FALSE, 0);
+    view_.printQueue = PrintQueue_CreateDefault(0);
+    view_.menu = BeaconViewMenu_Create(0, 4, font_, view_.printQueue, 0);
+  }
+  void TearDown() override {
+    BeaconViewMenu_Free(view_.menu);
+    PrintQueue_Free(view_.printQueue);
+    QJL_FontFree(font_);
+    BmpWin_FreeAllocator();
+    QJL_BGSysFree();
+    BeaconViewFlow::TearDown();
+  }
+  void Frame(int x = -1, int y = 0, BOOL active = TRUE) {
+    m2test::HoldKeys(0);
+    m2test::TouchAt(-1, 0);
+    QJL_HIDUpdate(GCTX_HIDGetInstance());
+    m2test::TouchAt(x, y);
+    QJL_HIDUpdate(GCTX_HIDGetInstance());
+    PrintQueue_Main(view_.printQueue);
+    BeaconView_Update(&view_, active);
+  }
+  // Frames until the offer's three buttons stand drawn.
+  void UntilMenu() {
+    for (int i = 0; i < 40 && !(view_.menu->count == 3 && !AppTaskMenuWin_IsUpdatingText(view_.menu->items[2].button));
+         i++)
+      Frame();
+    ASSERT_EQ(3u, view_.menu->count);
+  }
+  QJL_Font *font_ = nullptr;
+};
+
+TEST_F(BeaconViewOffers, NoForgetsTheGivenPowerAndADroppedYesAsksAgain) {
+  QJL_StrBuf *name = QJL_StrBufCreate(8, kHeap);
+  BeaconStatus_SetGivenPassPower(status_, 5, name);
+  view_.seq = BEACON_SEQ_MAIN;
+  Frame();
+  EXPECT_EQ(BEACON_SEQ_WAIT, view_.seq);
+  EXPECT_EQ(1, view_.pendingTasks);
+  UntilMenu();
+  // Yes (columns 12-19, row 21-23): the activation is asked for.
+  Frame(120, 176);
+  EXPECT_EQ(BEACON_REQ_ACTIVATE, view_.request);
+  EXPECT_EQ(5, view_.passPowerToActivate);
+  // The field was busy: the request goes, and the offer asks again.
+  Frame(-1, 0, FALSE);
+  EXPECT_EQ(BEACON_REQ_NONE, view_.request);
+  Frame();
+  EXPECT_EQ((u8)BEACON_PASS_POWER_NONE, view_.passPowerToActivate);
+  EXPECT_EQ(1, view_.pendingTasks);
+  // No: the given power is forgotten and the view goes back to its main sequence.
+  for (int i = 0; i < 5; i++) Frame();
+  Frame(180, 176);
+  for (int i = 0; i < 60 && view_.pendingTasks > 0; i++) Frame();
+  EXPECT_EQ(0, view_.pendingTasks);
+  EXPECT_EQ((u32)BEACON_PASS_POWER_NONE, BeaconStatus_GetGivenPassPower(status_, name));
+  Frame();
+  EXPECT_EQ(BEACON_SEQ_MAIN, view_.seq);
+  QJL_StrBufFree(name);
 }
 
 } // namespace

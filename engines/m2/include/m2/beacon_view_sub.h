@@ -13,6 +13,7 @@ namespace QZ_NS {
 struct BeaconStatus;
 struct ClActor;
 struct EventWork;
+struct FestMissionText;
 struct Field;
 struct FieldSubscreen;
 struct GameData;
@@ -193,6 +194,7 @@ struct BeaconView {
   BeaconViewMenu *menu;
   ClActor *buttons[BEACON_VIEW_BUTTONS];
   u8 immediateDraw;
+  FestMissionText *missionTexts;
 };
 
 // Drawing helpers.
@@ -236,6 +238,8 @@ void BeaconView_OfferPassPower(BeaconView *view, u32 passPower, u32 source, s32 
 void BeaconView_OfferRecordPassPower(BeaconView *view, u32 passPower);
 BOOL BeaconView_GetMissionOffer(LinkFestival *festival, FestMissionConfig *config, QJL_StrBuf *name);
 u32 BeaconView_CheckMissionRefusal(BeaconView *view, const FestMissionConfig *config, BOOL accepting);
+void BeaconView_OfferMission(BeaconView *view, const FestMissionConfig *config, s32 *counter);
+BOOL BeaconView_CheckMissionOffer(BeaconView *view);
 
 // The flow: sequences, new beacons, touches and event requests.
 BeaconView *BeaconView_Init(GameSystem *system, FieldSubscreen *subscreen);

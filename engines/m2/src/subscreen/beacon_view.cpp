@@ -53,9 +53,11 @@ enum : u32 {
   GIFT_KINDS_B = 27,
   GIFT_KIND_C = 50,
   PHRASE_KIND = 7,
+  KIND_THANKS = 24,
   HUB_MODE = 0,
   NEUTRAL = 2,
   MAX_PASSERBY = 99999,
+  MISSION_TEXT_CHARS = 217,
 };
 
 enum : u32 {
@@ -196,6 +198,83 @@ BOOL WaitEvent(GameEvent *event, int *, void *data) {
   return FALSE;
 }
 
+struct MissionOfferWork {
+  BeaconView *view;
+  s32 *counter;
+  FestMissionConfig config;
+  u8 step;
+  u8 chosen;
+};
+
+void MissionOfferTask(QJL_TCBEx *task, void *data) {
+  MissionOfferWork *w = (MissionOfferWork *)data;
+  BeaconView *view = w->view;
+  switch (w->step) {
+    case 0:
+    case 1: w->step++; break;
+    case 2:
+      if (view->printQueue) BeaconView_SetPrintTimeLimit(view->printQueue, TRUE);
+      if (view->menu) BeaconViewMenu_Open(view->menu, 0);
+      SetButtonsVisible(view, FALSE);
+      w->step = 3;
+      break;
+    case 3: {
+      const s32 item = view->menu ? BeaconViewMenu_Update(view->menu) : -1;
+      if (item == 0) {
+        const u32 refusal = BeaconView_CheckMissionRefusal(view, &w->config, FALSE);
+        view->offeredMission = w->config;
+        view->chosenItem = 0;
+        if (refusal == MISSION_REFUSAL_NONE || refusal == MISSION_REFUSAL_NO_FLAG) {
+          BeaconView_RequestEvent(view, BEACON_REQ_MISSION_INFO);
+        } else {
+          view->refusal = refusal;
+          BeaconView_RequestEvent(view, BEACON_REQ_MISSION_MESSAGE);
+          w->step = 4;
+        }
+      } else if (item == 1) {
+        const u32 refusal = BeaconView_CheckMissionRefusal(view, &w->config, TRUE);
+        view->offeredMission = w->config;
+        view->chosenItem = 1;
+        if (refusal == MISSION_REFUSAL_NONE) {
+          BeaconView_RequestEvent(view, BEACON_REQ_MISSION_START);
+        } else {
+          view->refusal = refusal;
+          BeaconView_RequestEvent(view, BEACON_REQ_MISSION_MESSAGE);
+        }
+        w->step = 4;
+      } else if (item == 2) {
+        if (view->festival) LinkFestival_AddRecord(view->festival, &w->config);
+        w->chosen = 2;
+        w->step = 5;
+      }
+      break;
+    }
+    case 4:
+      // The start or message event took the offer; a dropped request leaves it.
+      if (!isFesMissionAvailable(&view->offeredMission)) {
+        if (view->menu) BeaconViewMenu_Close(view->menu);
+        w->step = 6;
+      } else {
+        ClearFesMissionCfg(&view->offeredMission);
+        w->step = 3;
+      }
+      break;
+    case 5:
+      if (!view->menu || BeaconViewMenu_WaitFlash(view->menu, w->chosen)) w->step = 6;
+      break;
+    case 6:
+      SetButtonsVisible(view, TRUE);
+      w->step = 7;
+      break;
+    default:
+      BeaconView_SetButtonAnim(view, BEACON_VIEW_ALL_BUTTONS, BEACON_LOOK_NORMAL);
+      if (view->printQueue) BeaconView_SetPrintTimeLimit(view->printQueue, FALSE);
+      if (w->counter) (*w->counter)--;
+      QJL_TCBExRequestEnd(task);
+      break;
+  }
+}
+
 struct MissionRequest {
   FestMissionConfig config;
   u32 one;
@@ -291,6 +370,8 @@ BOOL ShowKnownSender(BeaconView *view, const GameBeacon *b) {
   const u32 kind = GameBeacon_GetType(b);
   if (kind == 18 || kind == 50) return BeaconView_TakePassPower(view, b);
   if (kind == 1 || (kind >= 60 && kind <= 103)) return FALSE;
+  if (kind == KIND_THANKS && view->gameInfo)
+    GameBeacon_BroadcastThankedCount(TrainerGameInfo_IncThankedCount(view->gameInfo));
   if (view->words) GameBeacon_SetMessageWords(b, view->words, view->heap);
   return TRUE;
 }
@@ -346,6 +427,10 @@ u32 SeqMain(BeaconView *view) {
     BeaconView_RequestEvent(view, BEACON_REQ_INVITED);
     return BEACON_SEQ_MAIN;
   }
+  if (BeaconView_CheckMissionOffer(view)) {
+    view->coolDown = COOL_DOWN;
+    return BEACON_SEQ_WAIT;
+  }
   if (const u32 next = BeaconView_CheckTouch(view)) return next;
   if (view->coolDown > 0) {
     view->coolDown--;
@@ -391,6 +476,37 @@ void BeaconView_OfferPassPower(BeaconView *view, u32 passPower, u32 source, s32 
   w->passPower = passPower;
   w->source = (u8)source;
   if (counter) (*counter)++;
+}
+
+void BeaconView_OfferMission(BeaconView *view, const FestMissionConfig *config, s32 *counter) {
+  ClearFesMissionCfg(&view->offeredMission);
+  view->refusal = MISSION_REFUSAL_NONE;
+  BeaconView_SetButtonAnim(view, BEACON_VIEW_ALL_BUTTONS, BEACON_LOOK_DISABLED);
+  QJL_TCBEx *t = BeaconView_AddTask(view, MissionOfferTask, sizeof(MissionOfferWork));
+  if (!t) return;
+  MissionOfferWork *w = (MissionOfferWork *)QJL_TCBExGetData(t);
+  std::memset(w, 0, sizeof *w);
+  w->view = view;
+  w->counter = counter;
+  w->config = *config;
+  if (counter) (*counter)++;
+}
+
+BOOL BeaconView_CheckMissionOffer(BeaconView *view) {
+  if (!view->festival || getStatusOfFesMission(view->festival) || !view->giverName) return FALSE;
+  FestMissionConfig config;
+  if (!BeaconView_GetMissionOffer(view->festival, &config, view->giverName)) return FALSE;
+  if (view->words) {
+    QJL_WordSetSetStrbuf(view->words, 0, view->giverName, NEUTRAL, TRUE);
+    if (view->missionTexts) {
+      QJL_StrBuf *text = QJL_StrBufCreate(MISSION_TEXT_CHARS, view->heap);
+      FestMission_GetMessage(view->missionTexts, text, &config, view->heap);
+      QJL_WordSetSetStrbuf(view->words, 1, text, NEUTRAL, TRUE);
+      QJL_StrBufFree(text);
+    }
+  }
+  BeaconView_OfferMission(view, &config, &view->pendingTasks);
+  return TRUE;
 }
 
 void BeaconView_RequestEvent(BeaconView *view, u16 request) { view->request = request; }
