@@ -211,6 +211,7 @@ TEST_F(MissionView, ButtonsRaiseTheirRequestsUnlessDisabledOrUnableToScroll) {
       {210, 180, 0, FMISSION_REQ_FESTIVAL, FMISSION_SEQ_MAIN},
       {230, 25, 0, FMISSION_REQ_NONE, FMISSION_SEQ_MAIN},   // up with top 0
       {230, 145, 0, FMISSION_REQ_NONE, FMISSION_SEQ_MAIN},  // down with nothing below
+      {210, 180, 1, FMISSION_REQ_NONE, FMISSION_SEQ_MAIN},
       {64, 192, 0, FMISSION_REQ_NONE, FMISSION_SEQ_MAIN},   // between two squares
   };
   for (const auto &c : cases) {
@@ -234,6 +235,47 @@ TEST_F(MissionView, ButtonsRaiseTheirRequestsUnlessDisabledOrUnableToScroll) {
   EXPECT_EQ(1, view_.pendingTasks);
   EXPECT_EQ(FMISSION_BUTTON_PRESS, view_.buttonLooks[FMISSION_BUTTON_QUIT]);
   EXPECT_EQ(FMISSION_BUTTON_DISABLED, view_.buttonLooks[FMISSION_BUTTON_FESTIVAL]);
+}
+
+// Holding an arrow adds a line a frame until the list's end or the release.
+TEST_F(MissionView, HoldingAnArrowScrollsLineByLine) {
+  QJL_HID *hid = m2test::QuietInput();
+  for (u16 v = 1; v <= 6; v++) {
+    Arrive(Entry(3, v));
+    FMissionView_TakeNewEntry(&view_);
+  }
+  auto hold = [&](int x, int y) {
+    m2test::TouchAt(x, y);
+    QJL_HIDUpdate(hid);
+  };
+  hold(-1, 0);
+  hold(230, 145);
+  FMissionView_Update(&view_, TRUE);
+  EXPECT_EQ(FMISSION_SEQ_SCROLL, view_.seq);
+  EXPECT_EQ(1, view_.top);
+  for (int i = 0; i < 5; i++) {
+    hold(230, 145);
+    FMissionView_Update(&view_, TRUE);
+  }
+  EXPECT_EQ(3, view_.top);  // six entries, three lines: the end
+  EXPECT_EQ(3u, FMissionLogFV_GetTop(&fest_->viewLog));
+  EXPECT_EQ(FMISSION_SEQ_MAIN, view_.seq);
+  // The bottom line shows the oldest entry.
+  bool oldest = false;
+  for (const FMissionViewPanel &p : view_.panels)
+    oldest |= p.ringIndex == FMissionLogFV_GetIndex(&fest_->viewLog, 5) && p.y == 48 + 40 * 2;
+  EXPECT_TRUE(oldest);
+  // Up for one frame, then released.
+  hold(-1, 0);
+  hold(230, 25);
+  view_.coolDown = 0;
+  FMissionView_Update(&view_, TRUE);
+  EXPECT_EQ(2, view_.top);
+  hold(-1, 0);
+  FMissionView_Update(&view_, TRUE);
+  FMissionView_Update(&view_, TRUE);
+  EXPECT_EQ(2, view_.top);
+  EXPECT_EQ(FMISSION_SEQ_MAIN, view_.seq);
 }
 
 } // namespace

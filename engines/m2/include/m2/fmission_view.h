@@ -105,6 +105,8 @@ struct FMissionView {
   ClActor *buttons[FMISSION_VIEW_BUTTONS];
   u8 buttonLooks[FMISSION_VIEW_BUTTONS];
   FMissionViewPanel panels[FMISSION_VIEW_PANELS];
+  u8 scrolling, stopRequested, scrollReturn;
+  u32 scrollDirection;  // 1 up (a line enters at the top), 0 down
   u8 addedRing;     // the line that step 0 of a new entry added
   u8 offering;      // an offer task runs
   u16 offerSlotWord;
@@ -148,6 +150,8 @@ BOOL FMissionView_OfferPassPower(FMissionView *view, u32 passPower, u32 slotWord
 BOOL FMissionView_RefreshMemberCount(FMissionView *view);
 u32 FMissionView_CheckTouch(FMissionView *view);
 void FMissionView_StartQuit(FMissionView *view);
+void FMissionView_StartScroll(FMissionView *view, u32 direction, u32 returnSeq);
+BOOL FMissionView_ScrollLine(FMissionView *view);
 void FMissionView_AddPanel(FMissionView *view, const FestMissionLogEntry *entry, u32 ringIndex, u32 direction,
                            BOOL withMark);
 

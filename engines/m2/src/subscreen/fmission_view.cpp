@@ -71,6 +71,9 @@ enum : u32 {
   SCROLL_UP = 1,
   SCROLL_DOWN = 2,
   SE_BUTTON = 1890,
+  SE_SCROLL = 1355,
+  UP_PRESSED = 16,
+  DOWN_PRESSED = 19,
   MSG_QUIT = 8,
   QUIT_LAYOUT = 1,
   WORD_GIVER = 0,
@@ -248,6 +251,37 @@ void QuitTask(QJL_TCBEx *task, void *data) {
   }
 }
 
+bool CanScroll(const FMissionView *view, u32 direction) {
+  return direction == DIRECTION_DOWN ? view->top > 0 : view->top + view->visible < view->count;
+}
+
+// The arrow under the held touch that can scroll, or -1.
+s32 HeldArrow(const FMissionView *view) {
+  u32 x, y;
+  if (!QJL_HIDGetTouchHeldPoint(&x, &y)) return -1;
+  for (u32 b = FMISSION_BUTTON_UP; b <= FMISSION_BUTTON_DOWN; b++) {
+    const u32 bx = sButtons[b][0], by = sButtons[b][1];
+    if (x < bx || x >= bx + TOUCH_SIZE || y < by || y >= by + TOUCH_SIZE) continue;
+    const u32 direction = b == FMISSION_BUTTON_UP ? DIRECTION_DOWN : DIRECTION_UP;
+    return CanScroll(view, direction) ? (s32)direction : -1;
+  }
+  return -1;
+}
+
+u32 SeqScroll(FMissionView *view) {
+  if (!view->stopRequested && HeldArrow(view) != (s32)view->scrollDirection) view->stopRequested = 1;
+  if (!view->stopRequested) {
+    if (view->pendingTasks == 0 && !FMissionView_ScrollLine(view)) view->stopRequested = 1;
+    return FMISSION_SEQ_SCROLL;
+  }
+  if (view->pendingTasks > 0) return FMISSION_SEQ_SCROLL;
+  view->scrolling = 0;
+  view->stopRequested = 0;
+  FMissionView_SetButtonState(view, FMISSION_VIEW_ALL_BUTTONS, FMISSION_BUTTON_NORMAL);
+  if (view->printQueue) BeaconView_SetPrintTimeLimit(view->printQueue, FALSE);
+  return view->scrollReturn;
+}
+
 u32 SeqQuit(FMissionView *view) {
   if (view->pendingTasks > 0) return FMISSION_SEQ_QUIT;
   if (view->printQueue) BeaconView_SetPrintTimeLimit(view->printQueue, FALSE);
@@ -352,11 +386,41 @@ u32 FMissionView_CheckTouch(FMissionView *view) {
       case FMISSION_BUTTON_GREETING: FMissionViewSetup_RequestEvent(view, FMISSION_REQ_GREETING); break;
       case FMISSION_BUTTON_QUIT: FMissionView_StartQuit(view); return FMISSION_SEQ_QUIT;
       case FMISSION_BUTTON_FESTIVAL: FMissionViewSetup_RequestEvent(view, FMISSION_REQ_FESTIVAL); break;
-      default: break;  // the arrows' scrolling is not built here
+      case FMISSION_BUTTON_UP: FMissionView_StartScroll(view, DIRECTION_DOWN, FMISSION_SEQ_MAIN); return FMISSION_SEQ_SCROLL;
+      default: FMissionView_StartScroll(view, DIRECTION_UP, FMISSION_SEQ_MAIN); return FMISSION_SEQ_SCROLL;
     }
     return FMISSION_SEQ_MAIN;
   }
   return FMISSION_SEQ_MAIN;
+}
+
+void FMissionView_StartScroll(FMissionView *view, u32 direction, u32 returnSeq) {
+  view->scrolling = 1;
+  view->stopRequested = 0;
+  view->scrollDirection = direction;
+  view->scrollReturn = (u8)returnSeq;
+  if (view->printQueue) BeaconView_SetPrintTimeLimit(view->printQueue, TRUE);
+  FMissionView_SetButtonState(view, FMISSION_VIEW_ALL_BUTTONS, FMISSION_BUTTON_DISABLED);
+  const u32 arrow = direction == DIRECTION_DOWN ? FMISSION_BUTTON_UP : FMISSION_BUTTON_DOWN;
+  if (view->buttons[arrow]) BeaconView_SetActorAnim(view->buttons[arrow], direction == DIRECTION_DOWN ? UP_PRESSED : DOWN_PRESSED);
+  FMissionView_ScrollLine(view);
+}
+
+BOOL FMissionView_ScrollLine(FMissionView *view) {
+  if (!CanScroll(view, view->scrollDirection)) return FALSE;
+  s32 position;
+  if (view->scrollDirection == DIRECTION_DOWN) {
+    position = --view->top;
+  } else {
+    view->top++;
+    position = view->top + view->visible - 1;
+  }
+  FMissionLogFV_SetTop(view->log, view->top);
+  BeaconView_PlaySE(SE_SCROLL);
+  FestMissionLogEntry *line = view->scratch[0];
+  if (FMissionLogFV_GetEntry(view->log, line, position))
+    FMissionView_AddPanel(view, line, FMissionLogFV_GetIndex(view->log, position), view->scrollDirection, FALSE);
+  return TRUE;
 }
 
 void FMissionView_StartQuit(FMissionView *view) {
@@ -486,6 +550,7 @@ u32 FMissionView_RunSequence(FMissionView *view) {
     case FMISSION_SEQ_NEW_ENTRY: return SeqNewEntry(view);
     case FMISSION_SEQ_WAIT: return SeqWait(view);
     case FMISSION_SEQ_QUIT: return SeqQuit(view);
+    case FMISSION_SEQ_SCROLL: return SeqScroll(view);
     default: return FMISSION_SEQ_MAIN;
   }
 }
