@@ -205,8 +205,6 @@ void UnionSubdisp_Free(UnionSubdisp *) {}
 void UnionSubdisp_Update(UnionSubdisp *, BOOL) {}
 BeaconView *BeaconView_Init(GameSystem *, FieldSubscreen *) { return nullptr; }
 void BeaconView_Exit(BeaconView *) {}
-FMissionView *FMissionView_Create(GameSystem *, FieldSubscreen *) { return nullptr; }
-void FMissionView_Free(FMissionView *) {}
 Dowsing *Dowsing_Create(HeapID, HeapID, FieldSubscreen *, Field *) { return nullptr; }
 void Dowsing_UpdateAltFrame(Dowsing *, BOOL) {}
 void Dowsing_Free(Dowsing *) {}

@@ -6,6 +6,12 @@
 #include <cstring>
 
 #include "m2/beacon_status.h"
+#include "m2/edition.h"
+#include "m2/game_data.h"
+#include "m2/pass_power.h"
+#include "m2/strbuf.h"
+#include "m2/tcb.h"
+#include "m2/wordset.h"
 #include "m2/beacon_view_sub.h"
 #include "m2/field_fest_mission.h"
 #include "m2/field_ui_events.h"
@@ -29,6 +35,16 @@ enum : u32 {
   FEEDBACK_FLASH = 2,
   PHRASE_KIND = 14,
   PASS_POWER_FROM_MISSION_VIEW = 1,
+};
+
+enum : u32 {
+  VIEW_HEAP = 112,
+  TASK_SLOTS = 16,
+  TASK_WORK = 128,
+  WORD_SLOTS = 8,
+  WORD_CHARS = 32,
+  EDITION_MORVANE = 23,
+  EDITION_LUNVANE = 22,
 };
 
 struct CallWork {
@@ -119,6 +135,60 @@ bool Known(u16 request) {
 }
 
 } // namespace
+
+FMissionView *FMissionViewSetup_Create(GameSystem *system, FieldSubscreen *subscreen) {
+  const HeapID heap = VIEW_HEAP;
+  FMissionView *view = (FMissionView *)QJL_HeapAlloc(heap, sizeof(FMissionView), TRUE);
+  view->system = system;
+  view->subscreen = subscreen;
+  view->heap = heap;
+  view->gameData = GSYS_GetGameData(system);
+  view->field = GSYS_GetField(system);
+  view->festival = GSYS_GetLinkFestival(system);
+  view->mission = view->festival ? GetFestMissionCfg(view->festival) : nullptr;
+  view->status = view->gameData ? GameData_GetBeaconStatus(view->gameData) : nullptr;
+  view->pending = LinkFestival_GetLog(view->festival);
+  view->log = LinkFestival_GetViewLog(view->festival);
+  view->passPowers = LinkFestival_GetPassPowers(view->festival);
+  view->count = (u8)FMissionLogFV_GetCount(view->log);
+  view->top = (u8)FMissionLogFV_GetTop(view->log);
+  view->visible = view->count < FMISSION_VIEW_PANELS ? view->count : (u8)FMISSION_VIEW_PANELS;
+  view->passPowerToActivate = FEST_PASS_NONE;
+  RudaRoziSave *slots = view->gameData ? getRudaRoziBlockAddress(GameData_GetSaveControl(view->gameData)) : nullptr;
+  view->firstPassPower = slots ? RudaRoziSave_GetPassPower(slots, 0) : FEST_PASS_NONE;
+  view->ownEdition = kIsMorvane2 ? EDITION_MORVANE : EDITION_LUNVANE;
+  for (FestMissionLogEntry *&e : view->scratch) e = FMissionLogFV_AllocEntry(heap);
+  view->passPower = PassPowerData_Create(heap);
+  view->tasks = QJL_TCBExMgrCreate(heap, heap, TASK_SLOTS, TASK_WORK);
+  view->words = QJL_WordSetSystemCreate(WORD_SLOTS, WORD_CHARS, heap);
+  view->giverName = QJL_StrBufCreate(FEST_NAME_CHARS + 1, heap);
+  for (u32 i = 0; i < FMISSION_VIEW_PANELS; i++) {
+    view->panels[i].id = (u8)i;
+    view->panels[i].ringIndex = (u8)FMISSION_VIEW_FREE;
+  }
+  // The first picture: the members counted, the buttons set, button 0 dark without a stored power.
+  FMissionView_RefreshMemberCount(view);
+  FMissionView_SetButtonState(view, FMISSION_VIEW_ALL_BUTTONS, FMISSION_BUTTON_NORMAL);
+  if (view->firstPassPower == FEST_PASS_NONE) view->buttonLooks[FMISSION_BUTTON_PASS_POWER] = FMISSION_BUTTON_DISABLED;
+  return view;
+}
+
+void FMissionViewSetup_Free(FMissionView *view) {
+  if (!view) return;
+  QJL_TCBExMgrFreeTasks(view->tasks);
+  QJL_TCBExMgrFree(view->tasks);
+  QJL_StrBufFree(view->giverName);
+  QJL_WordSetSystemFree(view->words);
+  PassPowerData_Free(view->passPower);
+  for (FestMissionLogEntry *e : view->scratch) QJL_HeapFree(e);
+  QJL_HeapFree(view);
+}
+
+FMissionView *FMissionView_Create(GameSystem *system, FieldSubscreen *subscreen) {
+  return FMissionViewSetup_Create(system, subscreen);
+}
+
+void FMissionView_Free(FMissionView *view) { FMissionViewSetup_Free(view); }
 
 void FMissionViewSetup_RequestEvent(FMissionView *view, u16 request) {
   view->request = request;
