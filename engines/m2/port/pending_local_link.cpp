@@ -203,8 +203,6 @@ void ZalnSubscreen_Free(ZalnSubscreen *) {}
 UnionSubdisp *UnionSubdisp_Create(GameSystem *) { return nullptr; }
 void UnionSubdisp_Free(UnionSubdisp *) {}
 void UnionSubdisp_Update(UnionSubdisp *, BOOL) {}
-BeaconView *BeaconView_Init(GameSystem *, FieldSubscreen *) { return nullptr; }
-void BeaconView_Exit(BeaconView *) {}
 Dowsing *Dowsing_Create(HeapID, HeapID, FieldSubscreen *, Field *) { return nullptr; }
 void Dowsing_UpdateAltFrame(Dowsing *, BOOL) {}
 void Dowsing_Free(Dowsing *) {}

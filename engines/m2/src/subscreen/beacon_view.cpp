@@ -10,6 +10,9 @@
 
 #include "m2/beacon_status.h"
 #include "m2/cl_act.h"
+#include "m2/edition.h"
+#include "m2/event_work.h"
+#include "m2/player_info.h"
 #include "m2/field_fest_mission.h"
 #include "m2/field_menu.h"
 #include "m2/field_ui_events.h"
@@ -58,6 +61,14 @@ enum : u32 {
   NEUTRAL = 2,
   MAX_PASSERBY = 99999,
   MISSION_TEXT_CHARS = 217,
+  VIEW_HEAP = 112,
+  TASK_SLOTS = 16,
+  TASK_WORK = 128,
+  WORD_SLOTS = 8,
+  WORD_CHARS = 64,
+  NAME_CHARS = 8,
+  EDITION_MORVANE = 23,
+  EDITION_LUNVANE = 22,
 };
 
 enum : u32 {
@@ -625,6 +636,68 @@ void BeaconView_Update(BeaconView *view, BOOL active) {
   if (view->tasks) QJL_TCBExMgrUpdate(view->tasks);
   view->seq = BeaconView_RunSequence(view);
   if (view->queue) GameBeaconInfoTable_TakeNew(view->queue);
+}
+
+BeaconView *BeaconView_Init(GameSystem *system, FieldSubscreen *subscreen) {
+  const HeapID heap = VIEW_HEAP;
+  BeaconView *view = (BeaconView *)QJL_HeapAlloc(heap, sizeof(BeaconView), TRUE);
+  view->system = system;
+  view->subscreen = subscreen;
+  view->heap = heap;
+  view->gameData = GSYS_GetGameData(system);
+  view->field = GSYS_GetField(system);
+  view->festival = GSYS_GetLinkFestival(system);
+  SaveControl *save = GameData_GetSaveControl(view->gameData);
+  view->gameInfo = getTrainerGameInfoAddress(save);
+  view->friends = GameData_GetWifiList(view->gameData);
+  view->eventWork = GameData_GetEventWork(view->gameData);
+  view->passPower = PassPowerData_Create(heap);
+  RudaRoziSave *slots = getRudaRoziBlockAddress(save);
+  view->firstPassPower = slots ? RudaRoziSave_GetPassPower(slots, 0) : BEACON_PASS_POWER_NONE;
+  const PlayerInfo *player = GetGameDataPlayerInfo(view->gameData);
+  view->ownGender = getTrainerGender(player) & 1;
+  view->ownEdition = kIsMorvane2 ? EDITION_MORVANE : EDITION_LUNVANE;
+  view->status = GameData_GetBeaconStatus(view->gameData);
+  view->log = BeaconStatus_GetInfoTable(view->status);
+  view->queue = GameBeaconInfoTable_Alloc(heap);
+  view->count = (u8)GameBeaconInfoTable_GetCount(view->log);
+  view->top = BeaconStatus_GetLogTop(view->status);
+  view->visible = view->count < BEACON_VIEW_LINES ? view->count : (u8)BEACON_VIEW_LINES;
+  view->passPowerToActivate = BEACON_PASS_POWER_NONE;
+  view->passerbyTotal = view->gameInfo ? TrainerCard_GetPasserbyCount(view->gameInfo) : 0;
+  ClearFesMissionCfg(&view->offeredMission);
+  u32 gender, edition;
+  BeaconView_CountOthers(view, &gender, &edition);
+  view->otherGender = (u8)gender;
+  view->otherEdition = (u8)edition;
+  view->tasks = QJL_TCBExMgrCreate(heap, heap, TASK_SLOTS, TASK_WORK);
+  view->words = QJL_WordSetSystemCreate(WORD_SLOTS, WORD_CHARS, heap);
+  view->giverName = QJL_StrBufCreate(NAME_CHARS + 1, heap);
+  for (u32 i = 0; i < BEACON_VIEW_PANELS; i++) {
+    view->panels[i].id = (u8)i;
+    view->panels[i].ringIndex = BEACON_VIEW_FREE;
+  }
+  // The first picture: one panel per visible line.
+  view->immediateDraw = 1;
+  for (u32 i = 0; i < BeaconView_VisibleLines(view); i++)
+    BeaconViewPanel_Assign(&view->panels[i], GameBeaconInfoTable_RingIndex(view->log, (s32)(view->top + i)), i + 1);
+  BeaconView_UpdateArrows(view);
+  BeaconView_UpdateBar(view);
+  view->immediateDraw = 0;
+  return view;
+}
+
+void BeaconView_Exit(BeaconView *view) {
+  if (!view) return;
+  QJL_TCBExMgrFreeTasks(view->tasks);
+  QJL_TCBExMgrFree(view->tasks);
+  // What is still queued goes to the next view.
+  GameBeaconInfoTable_MarkAllNew(view->queue);
+  QJL_HeapFree(view->queue);
+  QJL_StrBufFree(view->giverName);
+  QJL_WordSetSystemFree(view->words);
+  PassPowerData_Free(view->passPower);
+  QJL_HeapFree(view);
 }
 
 void BeaconView_Draw(BeaconView *view) {
