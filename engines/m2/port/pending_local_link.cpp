@@ -200,8 +200,6 @@ ZalnSubscreen *ZalnSubscreen_Create(HaloxSettings *, FieldSubscreen *, GameSyste
 void ZalnSubscreen_Update(ZalnSubscreen *, BOOL) {}
 void ZalnSubscreen_Draw(ZalnSubscreen *) {}
 void ZalnSubscreen_Free(ZalnSubscreen *) {}
-UnionSubdisp *UnionSubdisp_Create(GameSystem *) { return nullptr; }
-void UnionSubdisp_Free(UnionSubdisp *) {}
 void UnionSubdisp_Update(UnionSubdisp *, BOOL) {}
 Dowsing *Dowsing_Create(HeapID, HeapID, FieldSubscreen *, Field *) { return nullptr; }
 void Dowsing_UpdateAltFrame(Dowsing *, BOOL) {}

@@ -170,5 +170,18 @@ TEST_F(UnionPanel, ATouchedLineFlashesAndEndsTheOtherFlash) {
   EXPECT_EQ(0, panel_.rowPalettes[0]);
 }
 
+TEST_F(UnionPanel, OutsideTheUnionRoomThePanelStandsEmptyAndFreesWhatItTook) {
+  QJL_HeapCreateChild(1, 21, 0x2000);
+  const u16 before = QJL_HeapGetAllocationCount(21);
+  UnionSubdisp *w = UnionSubdisp_Create(nullptr);
+  ASSERT_NE(nullptr, w);
+  for (u32 r = 0; r < UNION_SUBDISP_ROWS; r++) EXPECT_EQ(-1, w->rowLines[r]);
+  EXPECT_EQ(UNION_SUBDISP_KNOB_BOTTOM, w->knobY);
+  UnionSubdisp_UpdateAltFrame(w, TRUE);  // no union work: nothing to follow
+  UnionSubdisp_Free(w);
+  EXPECT_EQ(before, QJL_HeapGetAllocationCount(21));
+  QJL_HeapDelete(21);
+}
+
 } // namespace
 } // namespace union_subdisp_test

@@ -11,6 +11,7 @@
 #include "m2/cl_act.h"
 #include "m2/game_comm_sys.h"
 #include "m2/game_system.h"
+#include "m2/heap.h"
 #include "m2/key.h"
 #include "m2/snd.h"
 #include "m2/union_main.h"
@@ -45,6 +46,7 @@ enum : u32 {
   UNION_COMM_KIND = 3,
   STATE_SENTENCE = 0,
   LAST_STATE = 5,
+  PANEL_HEAP = 21,
 };
 
 s32 Min(s32 a, s32 b) { return a < b ? a : b; }
@@ -253,6 +255,32 @@ void UnionSubdisp_TouchLine(UnionSubdisp *w, UnionWork *uw) {
   for (UnionSubdispFlash &f : w->flashes)
     if (f.remaining > 0 && f.line != line) f.remaining = 1;
   QJL_SndSEPlay(SE_LINE);
+}
+
+UnionSubdisp *UnionSubdisp_Create(GameSystem *system) {
+  UnionSubdisp *w = (UnionSubdisp *)QJL_HeapAlloc(PANEL_HEAP, sizeof(UnionSubdisp), TRUE);
+  w->system = system;
+  for (u32 r = 0; r < UNION_SUBDISP_ROWS; r++) {
+    w->rowLines[r] = -1;
+    w->rowPalettes[r] = UNION_SUBDISP_NO_PALETTE;
+  }
+  w->knobY = UNION_SUBDISP_KNOB_BOTTOM;
+  if (UnionWork *uw = UnionSubdisp_GetUnionWork(w)) {
+    w->wantedKind = UnionMain_GetWantedKind(uw);
+    UnionSubdisp_DrawAllLines(w, &uw->chat);
+    uw->chat.drawn = uw->chat.view;
+    s32 selected = -1;
+    for (u32 i = 0; i < UNION_SUBDISP_ICONS; i++)
+      if (w->wantedKind && sIconStates[i] == w->wantedKind) selected = (s32)i;
+    SetIconPalettes(w, selected);
+  }
+  return w;
+}
+
+void UnionSubdisp_Free(UnionSubdisp *w) {
+  if (!w) return;
+  if (UnionWork *uw = UnionSubdisp_GetUnionWork(w)) uw->greetingPending = 0;
+  QJL_HeapFree(w);
 }
 
 void UnionSubdisp_UpdateAltFrame(UnionSubdisp *w, BOOL active) {
