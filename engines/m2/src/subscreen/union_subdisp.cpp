@@ -10,6 +10,7 @@
 
 #include "m2/cl_act.h"
 #include "m2/game_comm_sys.h"
+#include "m2/fieldmap.h"
 #include "m2/game_system.h"
 #include "m2/heap.h"
 #include "m2/key.h"
@@ -258,7 +259,10 @@ void UnionSubdisp_TouchLine(UnionSubdisp *w, UnionWork *uw) {
 }
 
 UnionSubdisp *UnionSubdisp_Create(GameSystem *system) {
-  UnionSubdisp *w = (UnionSubdisp *)QJL_HeapAlloc(PANEL_HEAP, sizeof(UnionSubdisp), TRUE);
+  // The field map's heap (21 in the running game).
+  Field *field = system ? GSYS_GetField(system) : nullptr;
+  const HeapID heap = field ? field->heapId : (HeapID)PANEL_HEAP;
+  UnionSubdisp *w = (UnionSubdisp *)QJL_HeapAlloc(heap, sizeof(UnionSubdisp), TRUE);
   w->system = system;
   for (u32 r = 0; r < UNION_SUBDISP_ROWS; r++) {
     w->rowLines[r] = -1;
