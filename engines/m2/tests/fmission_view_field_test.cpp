@@ -20,7 +20,8 @@ TEST_F(MissionViewField, EntriesLoggedWhileTheFieldRunsReachTheList) {
   for (u16 v = 1; v <= 3; v++) {
     FestMissionLogEntry e;
     FestMissionLogEntry_Clear(&e);
-    e.kind = 3;
+    // The first offers its pass power; with no dialogue on screen the view goes on.
+    e.kind = v == 1 ? 15 : 3;
     e.value = v;
     FestMissionLog_Add(&fest_->log, &e);
   }
@@ -33,6 +34,9 @@ TEST_F(MissionViewField, EntriesLoggedWhileTheFieldRunsReachTheList) {
   FestMissionLogEntry newest;
   ASSERT_TRUE(FMissionLogFV_GetEntry(&fest_->viewLog, &newest, 0));
   EXPECT_EQ(3, newest.value);
+  FMissionView *view = (FMissionView *)sub_->work;
+  for (int i = 0; i < 20 && view->seq != FMISSION_SEQ_MAIN; i++) Tick();
+  EXPECT_EQ(FMISSION_SEQ_MAIN, view->seq);
   FieldSubscreen_ChangeImm(sub_, 0);
   EXPECT_EQ(3u, FMissionLogFV_GetCount(&fest_->viewLog));
   SetMission(false);

@@ -124,8 +124,13 @@ void OfferTask(QJL_TCBEx *task, void *data) {
     case OFFER_PRINT:
     case OFFER_SLIDE_IN: w->step++; break;
     case OFFER_OPEN:
+      // Without a menu on screen the offer can't be taken: it ends as a no.
+      if (!view->menu) {
+        w->step = OFFER_CLOSE;
+        break;
+      }
       if (view->printQueue) BeaconView_SetPrintTimeLimit(view->printQueue, TRUE);
-      if (view->menu) BeaconViewMenu_Open(view->menu, 0);
+      BeaconViewMenu_Open(view->menu, 0);
       SetButtonsVisible(view, FALSE);
       w->step = OFFER_MENU;
       break;
@@ -224,8 +229,13 @@ void MissionOfferTask(QJL_TCBEx *task, void *data) {
     case 0:
     case 1: w->step++; break;
     case 2:
+      if (!view->menu) {
+        if (view->festival) LinkFestival_AddRecord(view->festival, &w->config);
+        w->step = 6;
+        break;
+      }
       if (view->printQueue) BeaconView_SetPrintTimeLimit(view->printQueue, TRUE);
-      if (view->menu) BeaconViewMenu_Open(view->menu, 0);
+      BeaconViewMenu_Open(view->menu, 0);
       SetButtonsVisible(view, FALSE);
       w->step = 3;
       break;

@@ -140,8 +140,14 @@ void OfferTask(QJL_TCBEx *task, void *data) {
       w->step++;
       break;
     case OFFER_OPEN:
+      // Without a menu on screen the offer can't be taken: it ends as a no.
+      if (!view->menu) {
+        FMissionLogFV_RemovePassPower(view->passPowers, w->slotWord);
+        w->step = OFFER_CLOSE;
+        break;
+      }
       if (view->printQueue) BeaconView_SetPrintTimeLimit(view->printQueue, TRUE);
-      if (view->menu) BeaconViewMenu_Open(view->menu, 0);
+      BeaconViewMenu_Open(view->menu, 0);
       for (u32 b = FMISSION_BUTTON_PASS_POWER; b <= FMISSION_BUTTON_QUIT; b++)
         if (view->buttons[b]) ClActor_SetVisible(view->buttons[b], FALSE);
       for (u32 b = FMISSION_BUTTON_UP; b <= FMISSION_BUTTON_DOWN; b++)
@@ -210,8 +216,12 @@ void QuitTask(QJL_TCBEx *task, void *data) {
     case 0:
     case 1: w->step++; break;
     case 2:
+      if (!view->menu) {
+        w->step = 6;
+        break;
+      }
       if (view->printQueue) BeaconView_SetPrintTimeLimit(view->printQueue, TRUE);
-      if (view->menu) BeaconViewMenu_Open(view->menu, QUIT_LAYOUT);
+      BeaconViewMenu_Open(view->menu, QUIT_LAYOUT);
       SetQuitButtonsVisible(view, FALSE);
       w->step = 3;
       break;
