@@ -124,6 +124,8 @@
 #include "m2/fldeff_leaves.h"
 #include "m2/union_main.h"
 #include "m2/union_situ.h"
+#include "m2/beacon_view_sub.h"
+#include "m2/fmission_view.h"
 #include "m2/colosseum.h"
 #include "pending_procs.h"
 
@@ -181,21 +183,7 @@ ZalnSubscreen *ZalnSubscreen_Create(HaloxSettings *, FieldSubscreen *, GameSyste
 void ZalnSubscreen_Update(ZalnSubscreen *, BOOL) {}
 void ZalnSubscreen_Draw(ZalnSubscreen *) {}
 void ZalnSubscreen_Free(ZalnSubscreen *) {}
-UnionSubdisp *UnionSubdisp_Create(GameSystem *) { return nullptr; }
-void UnionSubdisp_Free(UnionSubdisp *) {}
 void UnionSubdisp_Update(UnionSubdisp *, BOOL) {}
-void UnionSubdisp_UpdateAltFrame(UnionSubdisp *, BOOL) {}
-BeaconView *BeaconView_Init(GameSystem *, FieldSubscreen *) { return nullptr; }
-void BeaconView_Exit(BeaconView *) {}
-void BeaconView_Update(BeaconView *, BOOL) {}
-void BeaconView_Draw(BeaconView *) {}
-GameEvent *BeaconView_CheckEvent(BeaconView *, BOOL) { return nullptr; }
-void BeaconView_OfferPassPower(BeaconView *, u32, u32, s32 *) {}
-FMissionView *FMissionView_Create(GameSystem *, FieldSubscreen *) { return nullptr; }
-void FMissionView_Free(FMissionView *) {}
-void FMissionView_Update(FMissionView *, BOOL) {}
-BOOL FMissionView_IsPrinting(FMissionView *) { return FALSE; }
-GameEvent *FMissionView_CheckEvent(FMissionView *, BOOL) { return nullptr; }
 Dowsing *Dowsing_Create(HeapID, HeapID, FieldSubscreen *, Field *) { return nullptr; }
 void Dowsing_UpdateAltFrame(Dowsing *, BOOL) {}
 void Dowsing_Free(Dowsing *) {}

@@ -26,6 +26,11 @@
 #include "m2/union_actor.h"
 #include "m2/union_eff.h"
 #include "m2/union_main.h"
+#include "m2/union_subdisp.h"
+#include "m2/field_subscreen.h"
+#include "m2/field_subscreen.h"
+#include "m2/union_main.h"
+#include "m2/union_subdisp.h"
 #include "m2/union_situ.h"
 #include "m2/wifi_list.h"
 #include "os/os_system.h"
@@ -91,6 +96,12 @@ class UnionFigures : public m2test::ScriptedRadioTest {
     for (int i = 0; i < n; i++) Frame();
   }
   UnionWork *Work() { return (UnionWork *)GameCommSys_GetWork(comm); }
+  // The room takes the wanted kind from its lower-screen panel (mode 2) every other frame.
+  void Want(u8 kind) {
+    UnionMain_SetWantedKind(Work(), kind);
+    FieldSubscreen *s = field_ ? Field_GetSubscreen(field_) : nullptr;
+    if (s && FieldSubscreen_GetScreenID(s) == 2 && s->work) ((UnionSubdisp *)s->work)->wantedKind = kind;
+  }
   UnionBeaconEntry *Add(const m2kit::UnionBeaconSpec &spec, u8 macLast) {
     UnionBeacon b;
     const std::vector<uint8_t> bytes = m2kit::UnionBeaconBytes(spec);
@@ -236,7 +247,7 @@ TEST_F(UnionFigures, TheSenderOfAnOpenGroupHopsForTheWantedKind) {
     UnionBeaconEntry *e = Add(s, mac);
     ASSERT_NE(e, nullptr);
     Work()->situ.group.slots[0] = e;  // stays while the case runs
-    UnionMain_SetWantedKind(Work(), k.wanted);
+    Want(k.wanted);
     bool hopped = false;
     for (int i = 0; i < 80; i++) {
       Frame();
@@ -245,7 +256,7 @@ TEST_F(UnionFigures, TheSenderOfAnOpenGroupHopsForTheWantedKind) {
     }
     EXPECT_EQ(hopped, k.hops);
     Work()->situ.group.slots[0] = nullptr;
-    UnionMain_SetWantedKind(Work(), 0);
+    Want(0);
     Frames(UNION_BEACON_LIFE + 60);
     ASSERT_EQ(Figures(), 0u);
   }

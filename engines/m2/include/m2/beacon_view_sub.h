@@ -3,15 +3,24 @@
 #pragma once
 #include "base/qz_types.h"
 #include "m2/app_task_menu.h"
+#include "m2/game_beacon.h"
 #include "m2/heap.h"
 #include "m2/link_festival.h"
+#include "m2/tcb.h"
 
 namespace QZ_NS {
 
 struct BeaconStatus;
 struct ClActor;
 struct EventWork;
-struct GameBeacon;
+struct FestMissionText;
+struct Field;
+struct FieldSubscreen;
+struct GameData;
+struct GameEvent;
+struct GameSystem;
+struct TrainerGameInfo;
+struct WifiList;
 struct PassPowerData;
 struct QJL_MsgData;
 struct QJL_TCBExMgr;
@@ -34,6 +43,40 @@ enum : u32 {
   BEACON_VIEW_TRACK_BOTTOM = 140,
   BEACON_VIEW_UP = 1,
   BEACON_VIEW_DOWN = 0,
+};
+
+enum : u32 {
+  BEACON_VIEW_BUTTONS = 4,
+  BEACON_VIEW_ALL_BUTTONS = 4,
+  BEACON_BUTTON_PASS_POWER = 0,
+  BEACON_BUTTON_GREETING = 1,
+  BEACON_BUTTON_THANKS = 2,
+  BEACON_BUTTON_BACK = 3,
+  BEACON_LOOK_NORMAL = 0,
+  BEACON_LOOK_PRESS = 1,
+  BEACON_LOOK_DISABLED = 2,
+  BEACON_SEQ_MAIN = 0,
+  BEACON_SEQ_NEW_BEACON = 1,
+  BEACON_SEQ_WAIT = 2,
+  BEACON_SEQ_SCROLL = 3,
+  BEACON_SEQ_BAR = 4,
+  BEACON_SEQ_THANKS = 5,
+};
+
+// Event requests of the beacon view.
+enum : u16 {
+  BEACON_REQ_NONE = 0,
+  BEACON_REQ_BACK = 1,
+  BEACON_REQ_INVITED = 3,
+  BEACON_REQ_DETAIL = 4,
+  BEACON_REQ_MEDAL = 5,
+  BEACON_REQ_PASS_POWER = 6,
+  BEACON_REQ_ACTIVATE = 7,
+  BEACON_REQ_PASS_POWER_LIST = 8,
+  BEACON_REQ_GREETING = 10,
+  BEACON_REQ_MISSION_START = 11,
+  BEACON_REQ_MISSION_MESSAGE = 12,
+  BEACON_REQ_MISSION_INFO = 13,
 };
 
 enum : u32 {
@@ -124,6 +167,34 @@ struct BeaconView {
   u8 dragging;
   u32 refusal;
   FestMissionConfig offeredMission;
+  // The flow's references and state.
+  GameSystem *system;
+  GameData *gameData;
+  Field *field;
+  FieldSubscreen *subscreen;
+  TrainerGameInfo *gameInfo;
+  WifiList *friends;
+  LinkFestival *festival;
+  u32 firstPassPower;
+  GameBeaconInfoTable *queue;  // received, not yet shown
+  GameBeaconInfoTable *log;
+  GameBeacon scratch[3];  // drawing, counting, the new beacon
+  u16 sideValue;
+  BeaconViewPanel *newPanel;
+  u8 newPosition, newRing, countBefore;
+  u32 newSender;
+  u32 lastActive, seq, step, dragReturn;
+  u16 request;
+  u16 waitEventRunning;
+  u32 coolDown;
+  u8 visible, selectedLine, selectedPanel;
+  u8 passPowerToActivate;
+  u8 chosenItem;
+  QJL_TCBExMgr *tasks;
+  BeaconViewMenu *menu;
+  ClActor *buttons[BEACON_VIEW_BUTTONS];
+  u8 immediateDraw;
+  FestMissionText *missionTexts;
 };
 
 // Drawing helpers.
@@ -167,5 +238,27 @@ void BeaconView_OfferPassPower(BeaconView *view, u32 passPower, u32 source, s32 
 void BeaconView_OfferRecordPassPower(BeaconView *view, u32 passPower);
 BOOL BeaconView_GetMissionOffer(LinkFestival *festival, FestMissionConfig *config, QJL_StrBuf *name);
 u32 BeaconView_CheckMissionRefusal(BeaconView *view, const FestMissionConfig *config, BOOL accepting);
+void BeaconView_OfferMission(BeaconView *view, const FestMissionConfig *config, s32 *counter);
+BOOL BeaconView_CheckMissionOffer(BeaconView *view);
+
+// The flow: sequences, new beacons, touches and event requests.
+BeaconView *BeaconView_Init(GameSystem *system, FieldSubscreen *subscreen);
+void BeaconView_Exit(BeaconView *view);
+void BeaconView_Update(BeaconView *view, BOOL active);
+void BeaconView_Draw(BeaconView *view);
+GameEvent *BeaconView_CheckEvent(BeaconView *view, BOOL allowed);
+GameEvent *BeaconView_CreateEvent(BeaconView *view);
+void BeaconView_RequestEvent(BeaconView *view, u16 request);
+void BeaconView_ClearEventRequest(BeaconView *view);
+void BeaconView_SetButtonAnim(BeaconView *view, u32 button, u32 look);
+BOOL BeaconView_IsButtonAnimating(BeaconView *view, u32 button);
+u32 BeaconView_RunSequence(BeaconView *view);
+BOOL BeaconView_TakeNewBeacon(BeaconView *view);
+u32 BeaconView_CheckTouch(BeaconView *view);
+QJL_TCBEx *BeaconView_AddTask(BeaconView *view, QJL_TCBExFunc func, u32 workSize);
+
+// Events of other subsystems the beacon view starts.
+GameEvent *EventFestMissionMessage_Create(GameSystem *system, void *request);
+GameEvent *EventFestMissionInfo_Create(GameSystem *system, void *config);
 
 } // namespace QZ_NS
