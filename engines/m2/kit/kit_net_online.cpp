@@ -86,6 +86,19 @@ void NetOnlineTables(std::vector<Table> &t) {
   for (uint16_t c : VswAccIdAlphabet()) Add16(alphabet, c);
   t.push_back({"vswacc_sVswAccIdChars", "u16", alphabet});
   t.push_back({"vswacc_sVswAccIdTagParam", "u16", U16s({1})});
+
+  // The online subway's screen: the login's banks, its layers by id with
+  // their modes, all shown but main layer 2.
+  t.push_back({"wifi_bsubway_sWifiBSubwayVramBanks", "s32", Words({1, 0, 4, 0, 2, 0, 8, 0, 0, 0, 0x10, 0x10})});
+  t.push_back({"wifi_bsubway_sWifiBSubwayLcdConfig", "s32", Words({1, 0, 0, 0})});
+  Bytes rows;
+  for (uint32_t l = 0; l < 8; l++) {
+    Add32(rows, l);
+    rows.insert(rows.end(), layers.begin() + 32 * l, layers.begin() + 32 * (l + 1));
+    Add32(rows, 0);
+    Add32(rows, l == 2 ? 0 : 1);
+  }
+  t.push_back({"wifi_bsubway_sWifiBSubwayLayers", "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2", rows});
 }
 
 std::vector<uint16_t> VswAccIdAlphabet() {

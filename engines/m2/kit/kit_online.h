@@ -29,6 +29,6 @@ inline constexpr uint32_t kKitPostingRequests = 0x3D8;
 inline constexpr uint32_t kKitPostMethod = 1;
 // The login's network layer heaps.
 inline constexpr uint16_t kKitLoginNetHeap = 124;
-inline constexpr uint16_t kKitLoginWifiHeap = 125;
+inline constexpr uint16_t kKitLoginWifiHeap = 130;  // clear of the online subway's heap 125
 
 } // namespace m2kit

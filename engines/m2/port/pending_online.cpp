@@ -32,6 +32,7 @@
 #include "m2/btl_setup.h"
 #include "m2/quirrow.h"
 #include "m2/game_sync_settings.h"
+#include "m2/wifi_bsubway.h"
 #include "m2/zuridovu.h"
 #include "m2/resort_sys.h"
 #include "m2/field_proc_link.h"
@@ -79,12 +80,12 @@ QZ_MACHDATA PROC_FUNCTIONS MYSTERY_GIFT_PROC_FUNCTIONS = {StepEnds, StepEnds, St
 
 // ---------------------------------------------------------------- the online events' neighbours
 
-// Stands in for the online subway: it fails at once, its result left at 1.
-static int BSubwayFails(QJL_Proc *, int *, void *param, void *) {
-  ((WifiBSubwayEventWork *)param)->result = 1;
-  return 1;
-}
-QZ_MACHDATA PROC_FUNCTIONS WIFI_BSUBWAY_PROC_FUNCTIONS = {BSubwayFails, StepEnds, StepEnds};
+// Stand in for the online subway's jobs: each gives up at once.
+u32 WifiBSubway_UploadMain(WifiBSubwayWork *) { return 2; }
+u32 WifiBSubway_DownloadTrainMain(WifiBSubwayWork *) { return 2; }
+u32 WifiBSubway_DownloadLeadersMain(WifiBSubwayWork *) { return 2; }
+// Stands in for building the player record of the upload: it stays zero.
+void WifiBSubwayUpload_FillPlayer(WifiBSubwayUpload *, WifiBSubwayWork *) {}
 
 // ---------------------------------------------------------------- the linked players' actors
 
