@@ -22,6 +22,7 @@
 #include "m2/heap.h"
 #include "m2/jorvix.h"
 #include "m2/jorvix_menu.h"
+#include "m2/bg_sys.h"
 #include "m2/key.h"
 #include "m2/musical_save.h"
 #include "m2/proc.h"

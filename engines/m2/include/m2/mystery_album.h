@@ -2,6 +2,7 @@
 // gift, the creature that wakes from a dark silhouette when the card opens.
 // The card resources are made once per screen; an album per card.
 #pragma once
+#include "m2/mystery_data.h"
 #include "base/qz_types.h"
 #include "m2/heap.h"
 
@@ -31,8 +32,6 @@ enum : u32 {
   MYSTERY_CARD_FLAGS_AT = 180,
   MYSTERY_CARD_DELIVERED = 2,
   MYSTERY_KIND_EMPTY = 0,
-  MYSTERY_KIND_CREATURE = 1,
-  MYSTERY_KIND_ITEM = 2,
   MYSTERY_KIND_MAX = 4,
   MYSTERY_GIFT_ARC = 33,
   MYSTERY_DETAIL_LINES = 5,
