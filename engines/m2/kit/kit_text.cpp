@@ -231,6 +231,7 @@ Bytes MessageArchive() {
   members[6] = BagMessageFile();  // the bag's
   MedalBoxMessageFiles(members);  // the medal box's
   MedalInfoMessageFiles(members);  // the medal viewer's
+  BeaconDetailMessageFiles(members);  // the beacon detail's
   DownloadPlayMessageFiles(members);  // download play's
   TrainerCardMessageFiles(members);  // the trainer card's and the badge case's
   members[21] = BattleInputTexts();  // the battle's lower-screen texts

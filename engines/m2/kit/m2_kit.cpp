@@ -169,6 +169,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   MonolithTables(t);
   MedalBoxTables(t);
   MedalInfoTables(t);
+  BeaconDetailTables(t);
   NameEntryTables(t);
   Box2Tables(t);
   HallOfFamePCTables(t);

@@ -159,11 +159,6 @@ GameEvent *EventPassPowerDepleted_Create(GameSystem *, void *) { return nullptr;
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
 
 // ---- the lower screen's applications
-// Stand in for the beacon log's detail and medal views, the pass power
-// screen, the egg demo, the video-call device and the research radar: each
-// ends at once with no answer.
-QZ_MACHDATA PROC_FUNCTIONS BeaconDetail_ProcFunctions = {StepEnds, StepEnds, StepEnds};
-
 // Stands in for activating a chosen pass power: it ends at once.
 GameEvent *EventPassPowerActivate_Create(GameSystem *system, void *) {
   return GameEvent_Create(system, nullptr, [](GameEvent *, int *, void *) -> BOOL { return TRUE; }, 0);
