@@ -170,6 +170,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   MedalBoxTables(t);
   MedalInfoTables(t);
   BeaconDetailTables(t);
+  LowerPanelTables(t);
   NameEntryTables(t);
   Box2Tables(t);
   HallOfFamePCTables(t);
@@ -392,6 +393,7 @@ void Build(const std::string &outDir) {
     s.files.push_back({ArchivePath(235), MedalArchive()});
     for (romfix::File &f : MedalBoxArchives()) s.files.push_back(f);
     for (romfix::File &f : MedalInfoArchives()) s.files.push_back(f);
+    s.files.push_back(ZalnPanelArchive());
     for (romfix::File &f : NameEntryArchives()) s.files.push_back(f);
     for (romfix::File &f : DownloadPlayFiles()) s.files.push_back(f);
     s.files.push_back({ArchivePath(273), GroveArchive()});

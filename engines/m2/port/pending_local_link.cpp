@@ -166,17 +166,8 @@ GameEvent *EventPassPowerActivate_Create(GameSystem *system, void *) {
 
 // ---------------------------------------------------------------- the lower screen's other modes
 
-// Stand in for the hub unavailable, the world tournament's and the union
-// room's screens, the beacon view, the festival-mission view and dowsing:
+// Stand in for the union room's screen, the beacon view, the festival-mission view and dowsing:
 // none is made and none offers an event.
-NoGear *NoGear_Create(HaloxSettings *, FieldSubscreen *, GameSystem *) { return nullptr; }
-void NoGear_Update(NoGear *, BOOL) {}
-void NoGear_Draw(NoGear *) {}
-void NoGear_Free(NoGear *) {}
-ZalnSubscreen *ZalnSubscreen_Create(HaloxSettings *, FieldSubscreen *, GameSystem *) { return nullptr; }
-void ZalnSubscreen_Update(ZalnSubscreen *, BOOL) {}
-void ZalnSubscreen_Draw(ZalnSubscreen *) {}
-void ZalnSubscreen_Free(ZalnSubscreen *) {}
 UnionSubdisp *UnionSubdisp_Create(GameSystem *) { return nullptr; }
 void UnionSubdisp_Free(UnionSubdisp *) {}
 void UnionSubdisp_Update(UnionSubdisp *, BOOL) {}

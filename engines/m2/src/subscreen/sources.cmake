@@ -7,4 +7,5 @@ set(M2_SUBSCREEN
   src/subscreen/halox_sw_input.cpp
   src/subscreen/halox_lamp.cpp
   src/subscreen/halox_power.cpp
+  src/subscreen/no_gear.cpp
 )
