@@ -166,7 +166,7 @@ GameEvent *EventPassPowerActivate_Create(GameSystem *system, void *) {
 
 // ---------------------------------------------------------------- the lower screen's other modes
 
-// Stand in for the union room's screen, the beacon view, the festival-mission view and dowsing:
+// Stand in for the union room's screen, the beacon view, and the festival-mission view:
 // none is made and none offers an event.
 UnionSubdisp *UnionSubdisp_Create(GameSystem *) { return nullptr; }
 void UnionSubdisp_Free(UnionSubdisp *) {}
@@ -183,10 +183,6 @@ void FMissionView_Free(FMissionView *) {}
 void FMissionView_Update(FMissionView *, BOOL) {}
 BOOL FMissionView_IsPrinting(FMissionView *) { return FALSE; }
 GameEvent *FMissionView_CheckEvent(FMissionView *, BOOL) { return nullptr; }
-Dowsing *Dowsing_Create(HeapID, HeapID, FieldSubscreen *, Field *) { return nullptr; }
-void Dowsing_UpdateAltFrame(Dowsing *, BOOL) {}
-void Dowsing_Free(Dowsing *) {}
-void Dowsing_Update(Dowsing *, BOOL) {}
 
 // ---------------------------------------------------------------- the video-call device's pieces
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "gx/gx_hw.h"
 #include "xnc/xnc_offline.h"
 
 #include "hid_frames.h"
