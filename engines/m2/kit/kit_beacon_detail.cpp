@@ -60,7 +60,7 @@ void BeaconDetailTables(std::vector<Table> &t) {
     Add32(icons, 0);
   }
   t.push_back({"beacon_detail_sBeaconDetailTouchBarItems", "s32,s16*2,u16*8,s32*2", icons});
-  t.push_back({"beacon_detail_sBeaconDetailRowWidths", "u8", Bytes{6, 6, 6, 6}});
+  t.push_back({"beacon_detail_sBeaconDetailRowWidths", "u8", Bytes{19, 19, 19, 19}});
   // The common sprites in archive 171 (chars, palette, cells, animations,
   // palettes 0-3); the map's in archive 31 are members the kit does not
   // hold: no marker sprite is made.

@@ -17,6 +17,9 @@
 #include "m2/main.h"
 #include "m2/proc.h"
 #include "m2/subscreen_events.h"
+#include "m2/survey_save.h"
+#include "m2/bitmap.h"
+#include "m2/bmpwin.h"
 #include "m2/text_rnd.h"
 #include "m2/touch_bar.h"
 
@@ -54,7 +57,21 @@ struct Record {
   u32 mapZone = 30, zone = 30;
   bool invalid = false, gift = false;
   u8 recentKind = 5;
+  u32 job = 0;  // 0: none
 };
+
+// Whether a 4-bit tiled bitmap holds a colour other than the fill between
+// columns from and to.
+bool Drawn(const QJL_Bitmap *b, u32 from, u32 to, u8 fill) {
+  const u8 *px = QJL_BitmapGetPixelData(b);
+  const u32 w = QJL_BitmapGetWidth(b), h = QJL_BitmapGetHeight(b);
+  for (u32 x = from; x < to && x < w; x++)
+    for (u32 y = 0; y < h; y++) {
+      const u8 byte = px[((y / 8) * (w / 8) + x / 8) * 32 + (y % 8) * 4 + (x % 8) / 2];
+      if ((x & 1 ? byte >> 4 : byte & 15) != fill) return true;
+    }
+  return false;
+}
 
 class BeaconDetailApp : public m2test::CreatureGameSystemTest {
  protected:
@@ -90,6 +107,7 @@ class BeaconDetailApp : public m2test::CreatureGameSystemTest {
       const std::vector<uint8_t> bytes = m2kit::GameBeaconBytes(b);
       GameBeacon record;
       std::memcpy(&record, bytes.data(), sizeof record);
+      if (r.job) SurveySave_WriteAnswer(record.surveyAnswers, 26, r.job);
       GameBeaconInfoTable_RingAdd(log, &record, (u16)((i + 11) << 8 | 5), nullptr);
     }
   }
@@ -193,6 +211,34 @@ TEST_F(BeaconDetailApp, PagesAKitLogOfThreeRecords) {
   EXPECT_EQ(p.answer, 0);
   EXPECT_EQ(BeaconStatus_GetLogTop(Status()), 0) << "record 1 was in the view's rows";
   EXPECT_FALSE(QJL_HeapStatusCheck(BEACON_DETAIL_HEAP)) << "the application's heap went with it";
+}
+
+// The job row: drawn for a job of the table, empty for none and for one
+// past the table's nine rows.
+TEST_F(BeaconDetailApp, AJobPastItsTableLeavesItsRowEmpty) {
+  Record known, none, past;
+  known.job = 3;
+  past.job = 12;
+  UseLog({known, none, past});
+  GameBeacon probe;
+  ASSERT_TRUE(GameBeaconInfoTable_RingGet(BeaconStatus_GetInfoTable(Status()), &probe, nullptr, 2));
+  ASSERT_GE(GameBeacon_GetJob(&probe), 9u) << "the answer's bits hold 12";
+  const bool drawn[3] = {true, false, false};
+  for (u8 i = 0; i < 3; i++) {
+    SCOPED_TRACE(i);
+    BeaconDetailParam p = Param(i, 0);
+    Start(&p);
+    ASSERT_TRUE(UntilInput());
+    BeaconDetailWork *w = Work();
+    BmpWin *row = w->panels[w->currentPanel].rows[1];
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(Drawn(BmpWin_GetBitmap(row), 48, 152, 15), drawn[i]);
+    sys_.flags |= GAMESYS_FLAG_LOW_BATTERY_HALOX_OFF;
+    ASSERT_TRUE(UntilEnd());
+    sys_.flags &= (u8)~GAMESYS_FLAG_LOW_BATTERY_HALOX_OFF;
+    QJL_ProcMgrFree(mgr_);
+    mgr_ = nullptr;
+  }
 }
 
 // Touching the marker or pressing A slides the information strip up and

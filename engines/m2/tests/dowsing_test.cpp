@@ -160,6 +160,25 @@ TEST_F(DowsingPanel, StandingOnTheItemRepeatsThePing) {
   FieldSubscreen_ChangeImm(sub_, 0);
 }
 
+// While the field is busy the panel dims once and its icons stand still,
+// the search waits; once the field is free again it brightens.
+TEST_F(DowsingPanel, ABusyFieldDimsThePanel) {
+  Put(4, 41, 40);
+  Dowsing *d = Open();
+  Step();
+  ASSERT_EQ(d->current.item.flag, 4);
+  Put(5, 40, 40);  // nearer, but not looked for while busy
+  Dowsing_Update(d, FALSE);
+  Dowsing_UpdateAltFrame(d, FALSE);
+  EXPECT_EQ(d->dimmed, 1u);
+  EXPECT_EQ(d->current.item.flag, 4);
+  for (int i = 0; i < 20; i++) Dowsing_UpdateAltFrame(d, FALSE);  // the fade runs out
+  Dowsing_Update(d, TRUE);
+  Dowsing_UpdateAltFrame(d, TRUE);
+  EXPECT_EQ(d->dimmed, 0u);
+  FieldSubscreen_ChangeImm(sub_, 0);
+}
+
 // The X button and a touch on the button both switch the lower screen back
 // to mode 0 once the press has played; elsewhere a touch does nothing.
 TEST_F(DowsingPanel, TheReturnButtonSwitchesBack) {
