@@ -66,6 +66,10 @@ enum : u32 {
 
 GameData *Data(GameSystem *system) { return GSYS_GetGameData(system); }
 
+// The field's heap (21 while the field runs), which the lower screen's
+// manager was made on.
+HeapID PanelHeap(const FieldSubscreen *subscreen) { return subscreen ? (HeapID)subscreen->heapId : (HeapID)NO_GEAR_HEAP; }
+
 void LayersOff() {
   for (u32 l = LAYER_4; l <= LAYER_7; l++) QJL_BGSysSetBGEnabled(l, FALSE);
 }
@@ -116,11 +120,12 @@ void PrintCentred(ZalnSubscreen *w, BmpWin *win, const QJL_StrBuf *text) {
 
 // ---------------------------------------------------------------- the hub unavailable
 
-NoGear *NoGear_Create(HaloxSettings *, FieldSubscreen *, GameSystem *system) {
-  auto *w = (NoGear *)QJL_HeapAllocate(NO_GEAR_HEAP, sizeof(NoGear), TRUE, __FILE_NAME__, __LINE__);
+NoGear *NoGear_Create(HaloxSettings *, FieldSubscreen *subscreen, GameSystem *system) {
+  const HeapID heapId = PanelHeap(subscreen);
+  auto *w = (NoGear *)QJL_HeapAllocate(heapId, sizeof(NoGear), TRUE, __FILE_NAME__, __LINE__);
   std::memset(w, 0, sizeof *w);
   w->step = NoGearIdle;
-  w->heapId = NO_GEAR_HEAP;
+  w->heapId = (u16)heapId;
   w->system = system;
   const HeapID heap = (HeapID)w->heapId;
   LayersOff();
@@ -155,11 +160,12 @@ void NoGear_Free(NoGear *w) {
 
 // ---------------------------------------------------------------- the world tournament
 
-ZalnSubscreen *ZalnSubscreen_Create(HaloxSettings *, FieldSubscreen *, GameSystem *system) {
-  auto *w = (ZalnSubscreen *)QJL_HeapAllocate(NO_GEAR_HEAP, sizeof(ZalnSubscreen), TRUE, __FILE_NAME__, __LINE__);
+ZalnSubscreen *ZalnSubscreen_Create(HaloxSettings *, FieldSubscreen *subscreen, GameSystem *system) {
+  const HeapID heapId = PanelHeap(subscreen);
+  auto *w = (ZalnSubscreen *)QJL_HeapAllocate(heapId, sizeof(ZalnSubscreen), TRUE, __FILE_NAME__, __LINE__);
   std::memset(w, 0, sizeof *w);
   w->step = ZalnEmpty;
-  w->heapId = NO_GEAR_HEAP;
+  w->heapId = (u16)heapId;
   w->system = system;
   const HeapID heap = (HeapID)w->heapId;
   LayersOff();
