@@ -191,7 +191,7 @@ Bytes FieldMenuArchive() {
 
 // Archive 82, the common UI archive: the touch bar's two object palettes
 // (19), tile (20), cells (21) and animations (24: sequence 8, pressed,
-// plays once), and the bottom bar's palette (27), a clear and a white tile
+// plays once, and the built-in icons' from kind 2 on), and the bottom bar's palette (27), a clear and a white tile
 // (28) and its screen (29: white rows 21-23).
 Bytes FieldMenuUiArchive() {
   std::vector<Bytes> m(30);
@@ -200,7 +200,9 @@ Bytes FieldMenuUiArchive() {
   m[19] = Palettes(bar);
   m[20] = ObjTiles(4, 1);
   m[21] = OneCell(1, 0);
-  m[24] = Sequences(10, {8, 9});  // 9: the back button's press, played once
+  // 9: the back button's press, played once; 10-27 the built-in icons'
+  // sequences from kind 2 on, their presses (10, 14, ... 26) once.
+  m[24] = Sequences(28, {2, 6, 8, 9, 10, 14, 18, 22, 26});
   // The same cells for the other two character mapping modes; mode 2's
   // animations hold every built-in icon's sequences, the pressed ones
   // (2, 6, ... 26) playing once, and the back button's (8); the bag's

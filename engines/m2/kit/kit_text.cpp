@@ -232,6 +232,7 @@ Bytes MessageArchive() {
   MedalBoxMessageFiles(members);  // the medal box's
   MysteryGiftMessageFile(members);  // mystery gift's
   MedalInfoMessageFiles(members);  // the medal viewer's
+  BeaconDetailMessageFiles(members);  // the beacon detail's
   DownloadPlayMessageFiles(members);  // download play's
   TrainerCardMessageFiles(members);  // the trainer card's and the badge case's
   members[21] = BattleInputTexts();  // the battle's lower-screen texts

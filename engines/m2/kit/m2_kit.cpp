@@ -174,6 +174,9 @@ std::vector<Table> TablesOf(const Edition &e) {
   MedalBoxTables(t);
   MysteryAlbumTables(t);
   MedalInfoTables(t);
+  BeaconDetailTables(t);
+  LowerPanelTables(t);
+  DowsingTables(t);
   NameEntryTables(t);
   Box2Tables(t);
   HallOfFamePCTables(t);
@@ -401,6 +404,8 @@ void Build(const std::string &outDir) {
     for (romfix::File &f : MedalBoxArchives()) s.files.push_back(f);
     s.files.push_back(MysteryGiftArchive());
     for (romfix::File &f : MedalInfoArchives()) s.files.push_back(f);
+    s.files.push_back(ZalnPanelArchive());
+    s.files.push_back(DowsingArchive());
     for (romfix::File &f : NameEntryArchives()) s.files.push_back(f);
     for (romfix::File &f : DownloadPlayFiles()) s.files.push_back(f);
     s.files.push_back({ArchivePath(273), GroveArchive()});

@@ -293,6 +293,13 @@ Bytes GiftCards();                                             // kit_mystery_al
 void MysteryAlbumPictures(std::vector<Bytes> &m);              // kit_mystery_album.cpp: into the creature pictures
 void MedalBoxTables(std::vector<Table> &t);                   // kit_medal_box.cpp
 void MedalInfoTables(std::vector<Table> &t);                  // kit_medal_info.cpp
+void BeaconDetailTables(std::vector<Table> &t);               // kit_beacon_detail.cpp
+void BeaconDetailMessageFiles(std::vector<Bytes> &members);   // kit_beacon_detail.cpp: message file 10
+std::vector<Bytes> BeaconDetailMembers(std::vector<Bytes> m);  // kit_beacon_detail.cpp: its members of archive 171
+void LowerPanelTables(std::vector<Table> &t);                 // kit_lower_panels.cpp
+romfix::File ZalnPanelArchive();                              // kit_lower_panels.cpp: archive 245
+void DowsingTables(std::vector<Table> &t);                    // kit_lower_panels.cpp
+romfix::File DowsingArchive();                                // kit_lower_panels.cpp: archive 192
 std::vector<romfix::File> MedalInfoArchives();                 // kit_medal_info.cpp: archive 237
 void QmsSelectMembers(std::vector<Bytes> &sel);                // kit_medal_info.cpp: the select's members of archive 42
 void MedalInfoMessageFiles(std::vector<Bytes> &members);      // kit_medal_info.cpp: message file 82

@@ -163,31 +163,11 @@ void FMissionAppGra_Update(FMissionAppWork *) {}
 
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
 
-// ---- the lower screen's applications
-// Stand in for the beacon log's detail and medal views, the pass power
-// screen, the egg demo, the video-call device and the research radar: each
-// ends at once with no answer.
-QZ_MACHDATA PROC_FUNCTIONS BeaconDetail_ProcFunctions = {StepEnds, StepEnds, StepEnds};
-
 
 // ---------------------------------------------------------------- the lower screen's other modes
 
-// Stand in for the hub unavailable, the world tournament's and the union
-// room's screens, the beacon view, the festival-mission view and dowsing:
-// none is made and none offers an event.
-NoGear *NoGear_Create(HaloxSettings *, FieldSubscreen *, GameSystem *) { return nullptr; }
-void NoGear_Update(NoGear *, BOOL) {}
-void NoGear_Draw(NoGear *) {}
-void NoGear_Free(NoGear *) {}
-ZalnSubscreen *ZalnSubscreen_Create(HaloxSettings *, FieldSubscreen *, GameSystem *) { return nullptr; }
-void ZalnSubscreen_Update(ZalnSubscreen *, BOOL) {}
-void ZalnSubscreen_Draw(ZalnSubscreen *) {}
-void ZalnSubscreen_Free(ZalnSubscreen *) {}
+// Stands in for the union room panel's frame: nothing is drawn.
 void UnionSubdisp_Update(UnionSubdisp *, BOOL) {}
-Dowsing *Dowsing_Create(HeapID, HeapID, FieldSubscreen *, Field *) { return nullptr; }
-void Dowsing_UpdateAltFrame(Dowsing *, BOOL) {}
-void Dowsing_Free(Dowsing *) {}
-void Dowsing_Update(Dowsing *, BOOL) {}
 
 // ---------------------------------------------------------------- the video-call device's pieces
 

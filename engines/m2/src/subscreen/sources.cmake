@@ -1,4 +1,4 @@
-# The communication hub on the lower screen: its panel, lamps, input, union room and power panels, the save report and the infrared menu.
+# The communication hub on the lower screen: its panel, lamps, input, union room and power panels, the save report, the infrared menu, the still panels and dowsing.
 set(M2_SUBSCREEN
   src/subscreen/beacon_view.cpp
   src/subscreen/beacon_view_sub.cpp
@@ -12,4 +12,6 @@ set(M2_SUBSCREEN
   src/subscreen/halox_sw_input.cpp
   src/subscreen/halox_lamp.cpp
   src/subscreen/halox_power.cpp
+  src/subscreen/no_gear.cpp
+  src/subscreen/dowsing.cpp
 )
