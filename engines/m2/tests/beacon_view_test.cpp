@@ -29,8 +29,9 @@
 #include "m2/tcb.h"
 
 using namespace QZ_NS;
+using m2test::M2Test;
 
-namespace {
+namespace beacon_view_test {
 
 constexpr HeapID kHeap = 91;
 
@@ -361,9 +362,9 @@ TEST_F(BeaconViewList, TypeMessagesAndFreePanels) {
   EXPECT_EQ(BeaconView_FindPanel(&view_, 9), nullptr);
 }
 
-} // namespace
+} // namespace beacon_view_test
 
-namespace {
+namespace beacon_view_test {
 
 // The message layer (6) with one opaque tile at (2, 22) and a clear one
 // beside it; at the slid-in offset it shows 64 rows higher.
@@ -441,9 +442,9 @@ TEST_F(BeaconViewMessage, ASlideMovesSixteenRowsAFrameAndCountsItself) {
   EXPECT_EQ(counter, 0);
 }
 
-} // namespace
+} // namespace beacon_view_test
 
-namespace {
+namespace beacon_view_test {
 
 // The offer's three buttons on layer 0 (the text layer of the case), the
 // kit's layouts, and touches one frame each.
@@ -520,4 +521,4 @@ TEST_F(BeaconViewButtons, TheOfferMenuAnswersTouchesAndFlashesOnlyTheLastAtOnce)
   BeaconViewMenu_Close(menu_);
 }
 
-} // namespace
+} // namespace beacon_view_test

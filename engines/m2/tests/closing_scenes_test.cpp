@@ -132,7 +132,7 @@ TEST_F(ClosingScenes, TheRollInModeOneEndsOnStartAndShowsNoPicture) {
   for (int n = 0; n < 200 && w->current <= 10; n++) Frame();
   ASSERT_GT(w->current, 10);
   for (int n = 0; n < 20; n++) Frame();
-  EXPECT_EQ(k::QJL_BGSysGetEnabledBGsA() & PLANE_BG0, 0u);
+  EXPECT_EQ(k::QJL_BGSysGetEnabledBGsA() & k::PLANE_BG0, 0u);
   EXPECT_EQ(w->picture.state, 1u) << "the command set it up; nothing played it";
   Frame(k::KEY_START);
   EXPECT_EQ(w->state, k::SRSEQ_WAIT_WIPE);
@@ -158,7 +158,7 @@ TEST_F(ClosingScenes, TheFullRollScrollsItsLinesShowsThePictureAndPlaysTheNotice
   bool pictureShown = false, notices = false;
   int frames = 0;
   for (; frames < kFrames && Running(); frames++) {
-    if (k::QJL_BGSysGetEnabledBGsA() & PLANE_BG0) pictureShown = true;
+    if (k::QJL_BGSysGetEnabledBGsA() & k::PLANE_BG0) pictureShown = true;
     if (w->state == k::SRSEQ_NOTICES) notices = true;
     Frame();
   }
