@@ -25,6 +25,7 @@
 #include "m2/text_rnd.h"
 #include "m2/vsk.h"
 #include "m2/wipe.h"
+#include "m2/zone_data.h"
 
 namespace local_vrd_calls_test {
 
@@ -287,6 +288,16 @@ TEST_F(LocalVrdCalls, TheListTakesCallablePeopleAndNamesTheSecretCallerByGender)
     EXPECT_EQ(s.labels[1], sex ? 6u : 7u);
     EXPECT_EQ(s.enabled[1], 1u);
   }
+  // Under parent zone 552 nobody is listed, callable or not.
+  InitZoneDataSystem(0);
+  ASSERT_TRUE(g_ZoneDataSystem);
+  const u32 zone = gd_->nowLocation->zone;
+  ZoneData_GetHeaderCore(zone, FALSE)->parent = 552;
+  LocalVrdCallSelectSetup s;
+  LocalVrdCallMode_GetSelectSetup(m, &s);
+  EXPECT_EQ(s.count, 0u);
+  EXPECT_TRUE(LocalVrdCallData_CanCall(m->callData, 3));
+  FreeZoneDataSystem();
   LocalVrdCallMode_Free(m);
 }
 
