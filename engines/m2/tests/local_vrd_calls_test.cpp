@@ -455,4 +455,49 @@ TEST_F(LocalVrdCalls, AnIncomingSecretCallCountsAndCloses) {
   LocalVrdCallMode_Free(m);
 }
 
+TEST_F(LocalVrdCalls, FullEffortWithTwoHighValuesSays40Then42AndAsksAgain) {
+  PartyVsk *c = VoskParty_NewVsk(25, 10, 1, 0, 0, 0);
+  const u32 effort[6] = {252, 252, 6, 0, 0, 0};
+  for (u32 i = 0; i < 6; i++) VoskParty_SetParam(c, 13 + i, &effort[i]);
+  VoskParty_AddVsk(GameData_GetParty(gd_), c);
+  QJL_HeapFree(c);
+  EventWork_FlagSet(GameData_GetEventWork(gd_), 2400);
+  save_->flags[3] = 1;
+  LocalVrdCallData *data = LocalVrdCallData_Create(nullptr, gd_, 0);
+  const LocalVrdFaceSlot slots[4] = {{3, 0, 3, 255}, {0, 0, 3, 255}, {0xFF, 0, 3, 255}, {0xFF, 0, 3, 255}};
+  LocalVrdChara_Start(chara_, slots, 2);
+  for (int f = 0; f < 100 && !LocalVrdChara_IsReady(chara_); f++) Frame();
+  const LocalVrdCallObjects objects = {message_, chara_, LocalVrdGraphic_GetClActUnit(graphic_), data};
+  LocalVrdPersonSetup setup;
+  LocalVrdSupport_Setup(&setup, LocalVrdMessage_GetTalkMsgData(message_), gd_, 0);
+  LocalVrdPerson *p = LocalVrdPerson_Create(&setup, &objects, 0);
+  auto *work = (LocalVrdCallerWork *)setup.work;
+  std::vector<std::string> talks;
+  int picks = 0, menus = 0;
+  bool talking = false;
+  for (int f = 0; f < 4000 && !LocalVrdPerson_IsEnd(p); f++) {
+    u32 keys = 0;
+    if (work->picker && work->picker->active && work->picker->state == 0 && f % 2) {
+      if (work->picker->keyTouch->mode == LOCAL_VRD_INPUT_TOUCH) keys = KEY_UP;
+      else keys = picks++ == 0 ? KEY_A : KEY_B;
+    } else if (p->menu && p->menu->state == 0 && f % 2) {
+      if (p->menu->keyTouch->mode == LOCAL_VRD_INPUT_TOUCH) keys = KEY_UP;
+      else keys = menus == 0 ? (u32)KEY_DOWN : menus == 1 ? (u32)(KEY_DOWN | KEY_A) : (u32)KEY_B, menus++;
+    } else if (message_->stream && f % 2) {
+      keys = KEY_A;
+    }
+    Keys(keys);
+    LocalVrdPerson_Main(p);
+    Frame();
+    Keys(0);
+    if (message_->stream && !talking) talks.push_back(Text());
+    talking = message_->stream != nullptr;
+  }
+  EXPECT_TRUE(LocalVrdPerson_IsEnd(p));
+  const std::vector<std::string> want = {"T1", "T51", "T38", "T40", "T42", "T38", "T51", "T3"};
+  EXPECT_EQ(talks, want);
+  LocalVrdPerson_Free(p);
+  LocalVrdCallData_Free(data);
+}
+
 } // namespace local_vrd_calls_test

@@ -98,10 +98,8 @@ u32 LocalVrdSupport_HappinessMsg(u32 f) {
   return 37;
 }
 
-// Unordered pairs numbered row by row; a type past the 17 reads as the last.
+// Unordered pairs numbered row by row, {0,0} first.
 u32 LocalVrdDrazheim_GetTypesMsg(u32 a, u32 b) {
-  if (a >= TYPES) a = TYPES - 1;
-  if (b >= TYPES) b = TYPES - 1;
   const u32 lo = a < b ? a : b, hi = a < b ? b : a;
   u32 n = 0;
   for (u32 i = 0; i < lo; i++) n += TYPES - i;
