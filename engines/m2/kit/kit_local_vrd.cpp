@@ -6,6 +6,7 @@
 // 122), the device's own graphics (archive 170), the call entry table
 // (archive 240), three call scripts (archive 234) and the texts.
 #include <string>
+#include <utility>
 
 #include "m2_kit.h"
 
@@ -64,7 +65,7 @@ Bytes LocalVrdCallTable() {
 }
 
 std::vector<romfix::File> LocalVrdArchives() {
-  std::vector<Bytes> faces(123);
+  std::vector<Bytes> faces(129);
   for (uint32_t p = 0; p < 14; p++) {
     faces[p] = ColourRun(256, (uint16_t)(p << 8));
     faces[14 + 2 * p] = Picture(kLocalVrdPersonPixel(p, 0));
@@ -84,6 +85,13 @@ std::vector<romfix::File> LocalVrdArchives() {
   faces[73] = Sequences(1, {});
   faces[121] = ColourRun(32, 0x40);
   faces[122] = ObjTiles(8, 3);
+  // The creature picker: its three panel looks, panels, back palette and back.
+  faces[123] = ColourRun(48, 0x900);
+  faces[124] = ObjTiles(4, 6);
+  faces[125] = Screen((uint16_t)1);
+  faces[126] = ColourRun(16, 0xA00);
+  faces[127] = ObjTiles(2, 7);
+  faces[128] = Screen((uint16_t)1);
   for (Bytes &m : faces)
     if (m.empty()) m = ObjTiles(1, 0);
 
@@ -131,6 +139,14 @@ void LocalVrdMessageFiles(std::vector<Bytes> &members) {
   std::vector<std::vector<uint16_t>> types;
   for (int n = 0; n < 8; n++) types.push_back(Chars("Type" + std::to_string(n)));
   members[398] = romfix::MessageFile({types});
+  // The callers' own files: places "P<n>", abilities "A<n>", type pairs
+  // "Y<n>" (all 153) and the doctor's answers "D<n>".
+  const std::pair<int, std::string> own[] = {{394, "P"}, {396, "A"}, {397, "Y"}, {395, "D"}};
+  for (const auto &[member, prefix] : own) {
+    std::vector<std::vector<uint16_t>> lines;
+    for (int n = 0; n < 160; n++) lines.push_back(Chars(prefix + std::to_string(n)));
+    members[member] = romfix::MessageFile({lines});
+  }
 }
 
 void LocalVrdTables(std::vector<Table> &t) {
@@ -191,6 +207,27 @@ void LocalVrdTables(std::vector<Table> &t) {
   t.push_back({"local_vrd_secret_sLocalVrdSecretStages", "s32*2,u32*5", s});
   t.push_back({"local_vrd_secret_sLocalVrdSecretQuestions", "u32", Words({1, 2, 3, 4, 5, 6, 7, 8})});
   t.push_back({"local_vrd_secret_sLocalVrdStarterTypes", "u32", Words({1, 2, 3, 4})});
+  // The creature picker: two columns of 128 x 48 panels above the bar.
+  Bytes panels;
+  for (uint8_t i = 0; i < 6; i++)
+    AddRect(panels, (uint8_t)(8 + 48 * (i / 2)), (uint8_t)(8 + 48 * (i / 2) + 47), (uint8_t)(128 * (i % 2)),
+            (uint8_t)(128 * (i % 2) + 127));
+  panels.push_back(0xFF);
+  panels.resize(28, 0);
+  t.push_back({"local_vrd_vsk_select_sLocalVrdVoskSelectRects", "u8", panels});
+  t.push_back({"local_vrd_vsk_select_sLocalVrdVoskSelectGrid", "u32", Words({0, 1, 2, 3, 4, 5})});
+  t.push_back({"local_vrd_call_select_sLocalVrdCallItemCursorSequences", "u8", Bytes{0, 7}});
+  t.push_back({"local_vrd_call_select_sLocalVrdCallItemPlateSequences", "u8", Bytes{0, 8}});
+  // The call list's rows: person, label; the sixth stands for the secret caller.
+  t.push_back({"local_vrd_call_mode_sLocalVrdCallPersons", "u16*2",
+               U16s({0, 30, 1, 31, 2, 32, 3, 33, 4, 34, 5, 35})});
+  t.push_back({"local_vrd_callers_sLocalVrdSpeciesMsgs", "u16*2",
+               U16s({25, 100, 26, 101, 27, 102, 28, 103, 29, 104, 30, 105, 31, 106, 32, 107, 33, 108, 34, 109, 35, 110})});
+  t.push_back({"local_vrd_callers_sLocalVrdTradeItemMsgs", "u16*2",
+               U16s({1, 111, 2, 112, 3, 113, 4, 114, 5, 115, 6, 116, 7, 117, 8, 118, 9, 119, 10, 120, 11, 121})});
+  t.push_back({"local_vrd_callers_sLocalVrdItemMsgs", "u16*2", U16s({80, 122, 81, 123, 82, 124, 83, 125, 84, 126, 85, 127, 86, 128, 87, 129})});
+  t.push_back({"local_vrd_callers_sLocalVrdLevelItemMsgs", "u16*2", U16s({90, 130, 91, 131})});
+  t.push_back({"local_vrd_callers_sLocalVrdLevelMoveMsgs", "u16*2", U16s({95, 132, 96, 133, 97, 134, 98, 135})});
 }
 
 }  // namespace m2kit

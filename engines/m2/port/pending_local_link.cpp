@@ -169,15 +169,6 @@ void FMissionAppGra_Update(FMissionAppWork *) {}
 // Stands in for the union room panel's frame: nothing is drawn.
 void UnionSubdisp_Update(UnionSubdisp *, BOOL) {}
 
-// ---------------------------------------------------------------- the video-call device's pieces
-
-// Stands in for the call mode: no list, no call.
-LocalVrdCallMode *LocalVrdCallMode_Create(const LocalVrdCallSetup *, HeapID) { return nullptr; }
-// Stands in for a frame of the call mode: the call has ended.
-u32 LocalVrdCallMode_Main(LocalVrdCallMode *) { return 1; }
-// Stands in for freeing the call mode: none made.
-void LocalVrdCallMode_Free(LocalVrdCallMode *) {}
-
 // ---------------------------------------------------------------- the union room's later parts
 
 // Stand in for the trade and spin trade applications: they end at once.

@@ -319,7 +319,7 @@ class AppCall : public M2Test {
   // Runs the chain to its end; the frames it took, -1 when it did not end.
   // Each time the status screen waits for input it gets the next of these
   // keys.
-  int Run(FieldProcLinkParam *r, int max = 300, std::vector<u32> statusKeys = {}) {
+  int Run(FieldProcLinkParam *r, int max = 300, std::vector<u32> statusKeys = {}, bool pressB = false) {
     LoadFieldGlueOverlay();
     GSYS_SetNowEvent(&sys_, EventFieldAppCall_Create(r, GAMESYS_EVENT_HEAP));
     QJL_HID *hid = QJL_HIDInit(0, 0);
@@ -329,6 +329,7 @@ class AppCall : public M2Test {
         keys = statusKeys.front();
         statusKeys.erase(statusKeys.begin());
       }
+      if (pressB && n % 2) keys = KEY_B;
       Keys(hid, keys);
       GSYS_Update(&sys_);
       QJL_WipeMain();
@@ -399,6 +400,7 @@ TEST_F(AppCall, AChainLeavesTheFieldOnceAndReportsItsLastResult) {
     std::vector<s32> ovls;
     s32 outcome, value;
     std::vector<u32> statusKeys = {};  // the real status screen's
+    bool pressB = false;               // B every other frame: leaves the call list
   } cases[] = {
       // bag: give to a creature (2) -> party list: back to the bag (3) -> bag: close (0)
       {"bag-list-bag", FPL_APP_BAG, -1, {2, 3, 0}, {171, 165, 171}, FPL_RESULT_CLOSE_MENU, 0},
@@ -411,8 +413,8 @@ TEST_F(AppCall, AChainLeavesTheFieldOnceAndReportsItsLastResult) {
       {"town map alone", FPL_APP_TOWNMAP, -1, {0}, {174}, FPL_RESULT_BACK_TO_MENU, 0},
       {"town map from the bag", FPL_APP_BAG, -1, {7, 0, 0}, {171, 174, 171}, FPL_RESULT_CLOSE_MENU, 0},
       {"options", FPL_APP_CONFIG, -1, {}, {173}, FPL_RESULT_BACK_TO_MENU, 0},
-      // The real video-call process, whose call ends at once.
-      {"video call", FPL_APP_VOCARIND, -1, {}, {179}, FPL_RESULT_BACK_TO_MENU, 0},
+      // The real video-call process: its call list is left by B.
+      {"video call", FPL_APP_VOCARIND, -1, {}, {179}, FPL_RESULT_BACK_TO_MENU, 0, {}, true},
   };
   Party({1, 4});
   for (const Case &c : cases) {
@@ -421,7 +423,7 @@ TEST_F(AppCall, AChainLeavesTheFieldOnceAndReportsItsLastResult) {
     gChoices = c.choices;
     u32 before = QJL_HeapGetFreeSize(GAMESYS_EVENT_HEAP);
     FieldProcLinkParam r = Request(c.first, c.arg);
-    ASSERT_GT(Run(&r, 300, c.statusKeys), 0);
+    ASSERT_GT(Run(&r, 300, c.statusKeys, c.pressB), 0);
     std::vector<s32> ovls;
     for (const Queued &q : gQueued) {
       ovls.push_back(q.ovl);

@@ -9,7 +9,9 @@
 #include "m2/arc.h"
 #include "m2/bg_sys.h"
 #include "m2/game_data.h"
+#include "m2/fade.h"
 #include "m2/heap.h"
+#include "m2/key.h"
 #include "m2/local_vrd.h"
 #include "m2/main.h"
 #include "m2/ovl.h"
@@ -29,7 +31,7 @@ class LocalVrd : public m2test::M2Test {
   void SetUp() override {
     M2Test::SetUp();
     StartWithCreatureData();
-    for (const char *a : {"a/1/3/2", "a/1/7/0", "a/2/3/4", "a/2/4/0", "a/0/2/3", "a/0/0/5", "a/0/8/2"})
+    for (const char *a : {"a/1/3/2", "a/1/7/0", "a/2/3/4", "a/2/4/0", "a/0/2/3", "a/0/0/5", "a/0/8/2", "a/1/9/5"})
       if (!std::filesystem::exists(a)) UseKitArchive(a);
     QJL_TextRndInit(0);
     gd_ = StartGameData();
@@ -53,14 +55,22 @@ TEST_F(LocalVrd, EveryModeRunsAndEndsWithItsHeapGoneAndTheFacesLayersHidden) {
     LocalVrdParam param{mode, 4, 3, gd_, nullptr};
     const u32 free1 = QJL_HeapGetFreeSize(1);
     GCTX_ProcMgrQueueProc(LOCAL_VRD_OVERLAY, &VOCARIND_PROC_FUNCTIONS, &param);
-    // The scripted call wipes in, waits out its hang-up and wipes out.
+    // The scripted call wipes in, waits out its hang-up and wipes out; the
+    // call list is left by B and the secret caller's call talked through by A.
     int frames = 0;
-    while (frames < 400 && GCTX_ProcMgrUpdate() != 0) {
+    QJL_HID *hid = GCTX_HIDGetInstance();
+    while (frames < 2000 && GCTX_ProcMgrUpdate() != 0) {
+      const u32 key = mode == LOCAL_VRD_MODE_SCRIPT ? 0u : frames % 2 ? (u32)KEY_A : (u32)KEY_B;
+      QJL_HIDSetPressedKeys(hid, key, key);
+      QJL_HIDSetTypedKeys(hid, key, key);
       QJL_WipeMain();
+      QJL_FadeUpdate();
       QJL_VBlankUpdate();
       frames++;
     }
-    EXPECT_LT(frames, 400) << "the mode's end ends the process";
+    QJL_HIDSetPressedKeys(hid, 0, 0);
+    QJL_HIDSetTypedKeys(hid, 0, 0);
+    EXPECT_LT(frames, 2000) << "the mode's end ends the process";
     EXPECT_EQ(QJL_HeapGetFreeSize(1), free1) << "heap 85 is deleted";
     EXPECT_EQ(QJL_BGSysGetEnabledBGsA() & kCharaLayers, 0u);
     EXPECT_EQ(QJL_BGSysGetEnabledBGsA() & (PLANE_BG0 | PLANE_BG1 | PLANE_BG2 | PLANE_BG3), 0u)

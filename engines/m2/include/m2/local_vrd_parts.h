@@ -14,6 +14,9 @@ struct QJL_ArcTool;
 struct QJL_BGSysHeader;
 struct ClActUnit;
 struct ClActor;
+struct WaitIcon;
+struct EventWork;
+struct VoskZuvSave;
 
 enum : u32 {
   LOCAL_VRD_PRINT_SLOTS = 32,
@@ -414,5 +417,252 @@ struct LocalVrdScriptMode {
   u8 commandIndex;
   u16 waitCounter;
 };
+
+// ---------------------------------------------------------------- creature picker
+
+struct VoskParty;
+enum : u32 { LOCAL_VRD_PARTY_SLOTS = 6, LOCAL_VRD_CALL_LINES = 6 };
+
+struct LocalVrdVoskSelectSetup {
+  LocalVrdMessage *message;
+  ClActUnit *actorUnit;
+  VoskParty *party;
+};
+
+struct LocalVrdVoskSelect {
+  LocalVrdVoskSelectSetup setup;
+  s32 result;
+  LocalVrdReturnBar *bar;
+  u32 panelChars;
+  u16 normal[16];
+  u16 selected[16];
+  u16 egg[16];
+  u16 blend[16];
+  s32 state;
+  s32 cursor;
+  u16 phase;
+  u16 blink;
+  s32 active;
+  s32 rejected;
+  LocalVrdKeyTouch *keyTouch;
+  BmpWin *names[LOCAL_VRD_PARTY_SLOTS];
+  ClActor *icons[LOCAL_VRD_PARTY_SLOTS];
+  s32 iconCells;
+  s32 iconPltt;
+  s32 iconChars[LOCAL_VRD_PARTY_SLOTS];
+  QJL_TCB *vblankTask;
+  s32 showPending;
+};
+
+LocalVrdVoskSelect *LocalVrdVoskSelect_Create(const LocalVrdVoskSelectSetup *setup, HeapID heap);
+void LocalVrdVoskSelect_Main(LocalVrdVoskSelect *picker);
+s32 LocalVrdVoskSelect_GetResult(const LocalVrdVoskSelect *picker);
+PartyVsk *LocalVrdVoskSelect_GetVsk(const LocalVrdVoskSelect *picker);
+void LocalVrdVoskSelect_SetActive(LocalVrdVoskSelect *picker, BOOL on);
+void LocalVrdVoskSelect_Restart(LocalVrdVoskSelect *picker);
+void LocalVrdVoskSelect_Free(LocalVrdVoskSelect *picker);
+u32 LocalVrdVoskSelect_Touch(void *owner);
+u32 LocalVrdVoskSelect_Key(void *owner);
+void LocalVrdVoskSelect_Draw(void *owner, s32 mode);
+void LocalVrdVoskSelect_DrawPanels(LocalVrdVoskSelect *picker, BOOL cursor);
+
+// ---------------------------------------------------------------- call list
+
+struct QJL_MsgData;
+struct AppTaskMenuWin;
+struct AppTaskMenuRes;
+
+struct LocalVrdCallSelectSetup {
+  void *rival;
+  LocalVrdMessage *message;
+  ClActUnit *actorUnit;
+  QJL_MsgData *names;
+  u32 labels[LOCAL_VRD_CALL_LINES];
+  u32 enabled[LOCAL_VRD_CALL_LINES];
+  u32 count;
+};
+
+struct LocalVrdCallItem {
+  s32 selected;
+  s32 cursor;
+  s32 bright;
+  s32 disabled;
+  ClActor *plate;
+  ClActor *mark;
+  BmpWin *name;
+  s32 index;
+};
+
+struct LocalVrdCallScrollBar {
+  s32 shown;
+  s32 dragging;
+  s32 moved;
+  s32 scrolling;
+  ClActor *knob;
+  s32 position;
+  s32 target;
+};
+
+struct LocalVrdCallButton {
+  BmpWin *prompt;
+  AppTaskMenuWin *button;
+  AppTaskMenuRes *res;
+  LocalVrdMessage *message;
+  QJL_StrBuf *label;
+  QJL_StrBuf *promptText;
+  u16 heapId;
+  s32 shown;
+  s32 active;
+};
+
+struct LocalVrdCallList {
+  u16 scroll;
+  u16 count;
+  s32 cursor;
+  s32 changed;
+  LocalVrdCallItem items[LOCAL_VRD_CALL_LINES];
+  LocalVrdCallScrollBar bar;
+  LocalVrdCallButton button;
+  s32 toButton;
+};
+
+struct LocalVrdCallSelect {
+  s32 pltt;
+  s32 chars;
+  s32 cells;
+  s32 state;
+  s32 result;
+  LocalVrdCallSelectSetup setup;
+  LocalVrdCallList list;
+  LocalVrdReturnBar *bar;
+  LocalVrdKeyTouch *keyTouch;
+};
+
+LocalVrdCallSelect *LocalVrdCallSelect_Create(const LocalVrdCallSelectSetup *setup, HeapID heap);
+void LocalVrdCallSelect_Main(LocalVrdCallSelect *select);
+s32 LocalVrdCallSelect_GetResult(const LocalVrdCallSelect *select);
+u32 LocalVrdCallSelect_GetSelected(const LocalVrdCallSelect *select);
+void LocalVrdCallSelect_Free(LocalVrdCallSelect *select);
+u32 LocalVrdCallSelect_Touch(void *owner);
+u32 LocalVrdCallSelect_Key(void *owner);
+void LocalVrdCallSelect_DrawCursor(void *owner, s32 mode);
+void LocalVrdCallList_Init(LocalVrdCallList *list, const LocalVrdCallSelectSetup *setup, LocalVrdCallSelect *owner,
+                           HeapID heap);
+void LocalVrdCallList_Main(LocalVrdCallList *list);
+u32 LocalVrdCallList_Touch(LocalVrdCallList *list);
+u32 LocalVrdCallList_Key(LocalVrdCallList *list);
+void LocalVrdCallList_DrawCursor(LocalVrdCallList *list, s32 mode);
+void LocalVrdCallList_Exit(LocalVrdCallList *list);
+void LocalVrdCallItem_SetBright(LocalVrdCallItem *item, s32 bright);
+BOOL LocalVrdCallItem_SetSelected(LocalVrdCallItem *item, s32 selected);
+void LocalVrdCallItem_SetCursor(LocalVrdCallItem *item, s32 cursor);
+void LocalVrdCallItem_Update(LocalVrdCallItem *item, u16 scroll);
+void LocalVrdCallScrollBar_SetTarget(LocalVrdCallScrollBar *bar, s32 fraction);
+u32 LocalVrdCallScrollBar_Touch(LocalVrdCallScrollBar *bar);
+void LocalVrdCallScrollBar_Main(LocalVrdCallScrollBar *bar);
+s32 LocalVrdCallScrollBar_GetRate(const LocalVrdCallScrollBar *bar);
+void LocalVrdCallButton_SetShown(LocalVrdCallButton *button, BOOL on);
+void LocalVrdCallButton_Main(LocalVrdCallButton *button);
+void LocalVrdCallButton_Decide(LocalVrdCallButton *button);
+void LocalVrdCallButton_SetActive(LocalVrdCallButton *button, BOOL on);
+BOOL LocalVrdCallButton_IsFlashing(const LocalVrdCallButton *button);
+BOOL LocalVrdCallButton_IsFlashFinished(const LocalVrdCallButton *button);
+
+// ---------------------------------------------------------------- callers
+
+struct LocalVrdCallerWork {
+  u32 subStep;
+  u32 frames;
+  LocalVrdVoskSelect *picker;
+  GameData *gameData;
+  u16 heapId;
+  u16 kind;
+  QJL_MsgData *files[2];
+  QJL_ArcTool *evolution;
+  u16 evalMsg;
+  u16 count;
+  u16 jingle;
+  u32 milestone;
+};
+
+struct LocalVrdEvolutionMsg {
+  u16 key;
+  u16 message;
+};
+
+void LocalVrdDoctor_Setup(LocalVrdPersonSetup *setup, QJL_MsgData *talkFile, GameData *gameData, HeapID heap);
+void LocalVrdRival_Setup(LocalVrdPersonSetup *setup, QJL_MsgData *talkFile, GameData *gameData, HeapID heap);
+void LocalVrdDrazheim_Setup(LocalVrdPersonSetup *setup, QJL_MsgData *talkFile, GameData *gameData, HeapID heap);
+void LocalVrdSupport_Setup(LocalVrdPersonSetup *setup, QJL_MsgData *talkFile, GameData *gameData, HeapID heap);
+void LocalVrdMother_Setup(LocalVrdPersonSetup *setup, LocalVrdMessage *message, QJL_MsgData *talkFile,
+                          GameData *gameData, HeapID heap);
+u32 LocalVrdSupport_HappinessMsg(u32 friendship);
+u32 LocalVrdDrazheim_GetTypesMsg(u32 a, u32 b);
+u32 LocalVrdDoctor_FindEvolutionMsg(const LocalVrdEvolutionMsg *table, u32 rows, u32 key, u32 *out);
+u32 LocalVrdDoctor_GetEvolutionMsg(QJL_ArcTool *evolution, u32 species);
+void LocalVrdDoctor_EvaluateVoskzuv(VoskZuvSave *index, EventWork *events, HeapID heap, u32 *intro, u32 *message, u32 *count,
+                                    u32 *jingle, u32 *milestone);
+u32 LocalVrdCaller_Greet(LocalVrdPerson *person, LocalVrdCallObjects *objects, void *work);
+u32 LocalVrdCaller_Chat(LocalVrdPerson *person, LocalVrdCallObjects *objects, void *work);
+u32 LocalVrdCaller_Extra(LocalVrdPerson *person, LocalVrdCallObjects *objects, void *work);
+u32 LocalVrdCaller_Bye(LocalVrdPerson *person, LocalVrdCallObjects *objects, void *work);
+u32 LocalVrdSupport_Happiness(LocalVrdPerson *person, LocalVrdCallObjects *objects, void *work);
+u32 LocalVrdSupport_EffortValues(LocalVrdPerson *person, LocalVrdCallObjects *objects, void *work);
+u32 LocalVrdDoctor_Evolution(LocalVrdPerson *person, LocalVrdCallObjects *objects, void *work);
+u32 LocalVrdDoctor_Voskzuv(LocalVrdPerson *person, LocalVrdCallObjects *objects, void *work);
+u32 LocalVrdDrazheim_Types(LocalVrdPerson *person, LocalVrdCallObjects *objects, void *work);
+u32 LocalVrdDrazheim_Ability(LocalVrdPerson *person, LocalVrdCallObjects *objects, void *work);
+u32 LocalVrdMother_Place(LocalVrdPerson *person, LocalVrdCallObjects *objects, void *work);
+void LocalVrdCaller_Free(LocalVrdPerson *person, LocalVrdCallObjects *objects, void *work);
+
+// ---------------------------------------------------------------- call mode
+
+struct LocalVrdCalling {
+  BmpWin *window;
+  WaitIcon *waitIcon;
+  LocalVrdMessage *message;
+  u16 ringsDone;
+  u16 rings;
+  u16 finished;
+  u16 frames;
+};
+
+struct LocalVrdCallPerson {
+  u16 person;
+  u16 label;
+};
+
+struct LocalVrdCallMode {
+  u16 heapId;
+  GameSystem *gameSystem;
+  GameData *gameData;
+  LocalVrdChara *chara;
+  LocalVrdMessage *message;
+  ClActUnit *actorUnit;
+  u32 kind;
+  LocalVrdCallSelect *callList;
+  LocalVrdSeq *seq;
+  LocalVrdPerson *person;
+  LocalVrdCallData *callData;
+  LocalVrdCalling calling;
+  u16 callees[LOCAL_VRD_CALL_LINES];
+  u32 selected;
+  u32 counter;
+  u32 rings;
+};
+
+void LocalVrdCallMode_SetMode(LocalVrdCallMode *mode, u32 kind);
+void LocalVrdCallMode_GetSelectSetup(LocalVrdCallMode *mode, LocalVrdCallSelectSetup *setup);
+void LocalVrdCallMode_StartPerson(LocalVrdCallMode *mode, LocalVrdPersonSetup *setup);
+u32 LocalVrdCallMode_SeqFadeInSelect(LocalVrdSeq *seq, u32 *counter, void *user);
+u32 LocalVrdCallMode_SeqSelect(LocalVrdSeq *seq, u32 *counter, void *user);
+u32 LocalVrdCallMode_SeqCalling(LocalVrdSeq *seq, u32 *counter, void *user);
+u32 LocalVrdCallMode_SeqCall(LocalVrdSeq *seq, u32 *counter, void *user);
+u32 LocalVrdCallMode_SeqFadeInCall(LocalVrdSeq *seq, u32 *counter, void *user);
+u32 LocalVrdCallMode_SeqFadeOut(LocalVrdSeq *seq, u32 *counter, void *user);
+void LocalVrdCalling_Init(LocalVrdCalling *calling, LocalVrdMessage *message, u32 rings, HeapID heap);
+void LocalVrdCalling_Main(LocalVrdCalling *calling);
+BOOL LocalVrdCalling_IsFinished(const LocalVrdCalling *calling);
+void LocalVrdCalling_Exit(LocalVrdCalling *calling);
 
 } // namespace QZ_NS

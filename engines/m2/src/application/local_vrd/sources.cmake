@@ -8,4 +8,8 @@ set(M2_APP_LOCAL_VRD
   src/application/local_vrd/local_vrd_person.cpp
   src/application/local_vrd/local_vrd_call_data.cpp
   src/application/local_vrd/local_vrd_secret.cpp
-  src/application/local_vrd/local_vrd_script.cpp)
+  src/application/local_vrd/local_vrd_script.cpp
+  src/application/local_vrd/local_vrd_vsk_select.cpp
+  src/application/local_vrd/local_vrd_call_select.cpp
+  src/application/local_vrd/local_vrd_callers.cpp
+  src/application/local_vrd/local_vrd_call_mode.cpp)
