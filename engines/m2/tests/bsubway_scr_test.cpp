@@ -855,6 +855,14 @@ TEST_F(SubwayCommands, TheEntryMenuAndTheOnlineEventKeepTheScriptsOwnVariable) {
   m2test::gEntryMenuOutcome = -1;
   // Without a variable the online event gets none, not a stand-in that
   // is gone once the command returns.
+  // The online subway itself ends at once here: its login is another case's.
+  const PROC_FUNCTIONS subway = WIFI_BSUBWAY_PROC_FUNCTIONS;
+  WIFI_BSUBWAY_PROC_FUNCTIONS = {[](QJL_Proc *, int *, void *p, void *) {
+                                   ((WifiBSubwayEventWork *)p)->result = 2;
+                                   return 1;
+                                 },
+                                 [](QJL_Proc *, int *, void *, void *) { return 1; },
+                                 [](QJL_Proc *, int *, void *, void *) { return 1; }};
   GameEvent *delegate = Started(103, 0, 0);
   ASSERT_NE(delegate, nullptr);
   EXPECT_TRUE(OverlayLoaded(9)) << "the online event's overlay";
@@ -865,6 +873,7 @@ TEST_F(SubwayCommands, TheEntryMenuAndTheOnlineEventKeepTheScriptsOwnVariable) {
   EXPECT_EQ(((WifiBSubwayEventWork *)GameEvent_GetData(event))->answer, nullptr);
   EXPECT_TRUE(RunEvent(event, 50));
   EXPECT_FALSE(OverlayLoaded(9));
+  WIFI_BSUBWAY_PROC_FUNCTIONS = subway;
 }
 
 TEST_F(SubwayCommands, ASoftResetIsAskedOfTheHost) {

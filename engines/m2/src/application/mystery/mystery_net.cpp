@@ -77,7 +77,7 @@ struct StepRow {
   MysteryNetStep step;
   u32 number;
 };
-const StepRow kSteps[] = {
+QZ_MACHDATA StepRow kSteps[] = {
     {Idle, MYSTERY_NET_IDLE},
     {WirelessStart, MYSTERY_NET_WIRELESS_START},
     {WirelessReady, MYSTERY_NET_WIRELESS_READY},

@@ -582,7 +582,7 @@ u32 SeqMemberLeftWait(DrawingWork *w, u32 s) {
   return s;
 }
 
-const Sequence kSequences[DRAWING_SEQUENCES] = {
+QZ_MACHDATA Sequence kSequences[DRAWING_SEQUENCES] = {
     SeqNone,
     SeqNewcomer,
     SeqNewcomerWait,
