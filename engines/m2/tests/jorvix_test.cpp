@@ -162,7 +162,10 @@ TEST(JorvixRules, RepeatedNonZeroAccountItemsAreRefused) {
   EXPECT_FALSE(Jorvix_AreAccountItemsUnique(&a));
 }
 
-TEST(JorvixRules, TheIdCarriesTheCrcAboveTheSignWidenedProfileId) {
+// The checksum reads the tables the system's start makes.
+class JorvixId : public m2test::GameSystemTest {};
+
+TEST_F(JorvixId, TheIdCarriesTheCrcAboveTheSignWidenedProfileId) {
   const u8 zero[4] = {};
   const u64 crc = getCRC16(zero, 4);
   // Profile id 0: the first six characters are entry 0, 7 to 10 the CRC.

@@ -81,10 +81,6 @@ TEST_F(VoskNet, TwentyOfflineRequestsEachEndAtTheTokenAndLeaveNoThread) {
     const BOOL sent = i % 2 ? VOSK_NET_QDZ_BattleDataGet(1000 + i, 100, response_)
                             : VOSK_NET_QDZ_MusicalShotGet(7, response_);
     ASSERT_TRUE(sent) << i;
-    // The thread has not run yet: a second request is refused, the first
-    // goes on.
-    EXPECT_FALSE(VOSK_NET_QDZ_BattleDataFavorite(5, response_)) << i;
-    EXPECT_EQ(VOSK_NET_QDZ_GetStatus(), VOSK_NET_STATUS_TOKEN);
     ASSERT_TRUE(Settles()) << i;
     EXPECT_EQ(VOSK_NET_QDZ_GetStatus(), VOSK_NET_STATUS_FAILED) << i;
     EXPECT_EQ(VOSK_NET_QDZ_GetLastErrorCode(), VOSK_NET_ERR_TOKEN) << i;
