@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   GameData *gd = m2fuzz::SharedSaveGameData();
   if (!gd) return 0;
   std::vector<u8> record(JORVIX_RESULT_SIZE, 0);
-  std::memcpy(record.data(), data, size < record.size() ? size : record.size());
+  if (size) std::memcpy(record.data(), data, size < record.size() ? size : record.size());
   m2fuzz::UntilStopped([&] {
     Jorvix w{};
     w.heap = 0;
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     u32 listed = 0;
     std::memcpy(&listed, record.data(), 4);
     std::memcpy(w.download->fileInfo + JORVIX_FILE_SIZE_AT, &listed, 4);
-    std::memcpy(w.download->buffer, data, size < (size_t)JORVIX_MUSICAL_BUFFER ? size : (size_t)JORVIX_MUSICAL_BUFFER);
+    if (size) std::memcpy(w.download->buffer, data, size < (size_t)JORVIX_MUSICAL_BUFFER ? size : (size_t)JORVIX_MUSICAL_BUFFER);
     Jorvix_MusicalDownloaded(&w);
     if (w.musicalJob) MusicalDist_Free((MusicalDistWork *)w.musicalJob);
     JorvixDownload_Free(w.download);

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (!gd) return 0;
   static u8 record[MYSTERY_RECORD_SIZE];
   std::memset(record, 0, sizeof record);
-  std::memcpy(record, data, std::min(size, sizeof record));
+  if (size) std::memcpy(record, data, std::min(size, sizeof record));
   m2fuzz::UntilStopped([&] {
     const u32 errors = MysteryCheck_CountErrors(record, gd, 7);
     Mystery_IsRecvDataValid(record, errors);
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     MysteryNet *net = MysteryNet_Create(nullptr, 7);
     MysteryNet_ChangeState(net, MYSTERY_NET_WIFI_DOWNLOAD);
-    std::memcpy(net->files, data, std::min(size, sizeof net->files));
+    if (size) std::memcpy(net->files, data, std::min(size, sizeof net->files));
     net->sub = 2;  // the list has come
     for (int i = 0; i < 8 && MysteryNet_GetState(net) != MYSTERY_NET_IDLE; i++) MysteryNet_Main(net);
     MysteryNet_Delete(net);

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     GameData *gd = m2fuzz::NewSaveGameData();
     WifiList *list = SaveControl_GetWifiList(GameData_GetSaveControl(gd));
     const size_t block = size < sizeof(WifiList) ? size : sizeof(WifiList);
-    std::memcpy(list, data, block);
+    if (block) std::memcpy(list, data, block);
     QJL_StrBuf *code = QJL_StrBufCreate(64, 0);
     for (size_t at = block; at + 2 <= size && QJL_StrBufGetCharCount(code) < 63; at += 2)
       QJL_StrBufAppend(code, (u16)(data[at] | data[at + 1] << 8));
