@@ -83,6 +83,8 @@ struct VoskNetControl {
 
 QZ_MACHBSS static VoskNetControl gVOSK_NET_Control;
 QZ_MACHBSS static OS_Mutex sMutex;
+// Set once the mutex exists: before it, the client was never started.
+QZ_MACHBSS static u8 sMutexReady;
 QZ_MACHBSS static u8 sRequestStack[VOSK_NET_STACK];
 QZ_MACHBSS static u8 sRecvStack[VOSK_NET_STACK];
 QZ_MACHBSS static u32 sEntropy[ENTROPY_SIZE / 4];
@@ -133,6 +135,16 @@ VoskNetControl &C() { return gVOSK_NET_Control; }
 
 void Lock() { PORT_LockMutex(&sMutex); }
 void Unlock() { OS_UnlockMutex(&sMutex); }
+
+// The status as the client's threads leave it, read under their lock (no
+// thread runs before the mutex exists).
+s32 LockedStatus() {
+  if (!sMutexReady) return C().status;
+  Lock();
+  const s32 s = C().status;
+  Unlock();
+  return s;
+}
 
 void SetStatus(s32 status) {
   Lock();
@@ -388,7 +400,8 @@ BOOL VOSK_NET_Initialize(const char *hostName, u16 port, const void *auth) {
   }
   if (!OS_IsTickAvailable()) OS_InitTick();
   c.priority = VOSK_NET_PRIORITY;
-  OS_InitMutex(&sMutex);
+  if (!sMutexReady) OS_InitMutex(&sMutex);
+  sMutexReady = 1;
   std::strncpy(c.host, hostName ? hostName : "", VOSK_NET_HOST_SIZE - 1);
   c.host[VOSK_NET_HOST_SIZE - 1] = 0;
   c.port = port;
@@ -439,7 +452,7 @@ void VOSK_NET_Clear(void) {
 }
 
 void VOSK_NET_Release(void) {
-  if (C().status == VOSK_NET_STATUS_NONE) return;
+  if (LockedStatus() == VOSK_NET_STATUS_NONE) return;
   VOSK_NET_Clear();
   VoskNetControl &c = C();
   std::memset(c.auth, 0, sizeof c.auth);
@@ -562,18 +575,12 @@ BOOL VOSK_NET_IsThreadRunning(void) {
   return request || recv;
 }
 
-s32 VOSK_NET_GetStatus(void) { return C().status; }
+s32 VOSK_NET_GetStatus(void) { return LockedStatus(); }
 
-s32 VOSK_NET_QDZ_GetStatus(void) {
-  if (C().status == VOSK_NET_STATUS_NONE) return VOSK_NET_STATUS_NONE;
-  Lock();
-  const s32 s = C().status;
-  Unlock();
-  return s;
-}
+s32 VOSK_NET_QDZ_GetStatus(void) { return LockedStatus(); }
 
 void *VOSK_NET_GetResponse(void) {
-  if (C().status == VOSK_NET_STATUS_NONE) return nullptr;
+  if (LockedStatus() == VOSK_NET_STATUS_NONE) return nullptr;
   Lock();
   void *r = C().status == VOSK_NET_STATUS_DONE ? C().response + 4 : nullptr;
   Unlock();
@@ -581,7 +588,7 @@ void *VOSK_NET_GetResponse(void) {
 }
 
 s32 VOSK_NET_GetResponseSize(void) {
-  if (C().status == VOSK_NET_STATUS_NONE) return -1;
+  if (LockedStatus() == VOSK_NET_STATUS_NONE) return -1;
   Lock();
   const s32 s = C().status == VOSK_NET_STATUS_DONE ? C().responseSize : -1;
   Unlock();
@@ -589,7 +596,7 @@ s32 VOSK_NET_GetResponseSize(void) {
 }
 
 s32 VOSK_NET_GetLastErrorCode(void) {
-  if (C().status == VOSK_NET_STATUS_NONE) return 0;
+  if (LockedStatus() == VOSK_NET_STATUS_NONE) return 0;
   Lock();
   const s32 e = C().status == VOSK_NET_STATUS_FAILED ? C().lastError : 0;
   Unlock();
