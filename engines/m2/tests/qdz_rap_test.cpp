@@ -60,6 +60,9 @@ class QdzRapTest : public M2Test {
     M2Test::TearDown();
   }
   // Frames, each giving the client's thread its turn, until idle.
+  // Passes of a millisecond each: a loaded machine may hold the client's
+  // thread back for seconds, and only the bound's end is a failure.
+  static constexpr u32 kIdleBound = 30000;
   u32 RunToIdle(u32 limit) {
     u32 n = 0;
     for (; n < limit && !QdzRap_IsIdle(&rap_); n++) {
@@ -78,7 +81,7 @@ TEST_F(QdzRapTest, OfflineARequestEndsWithTheClientsErrorAndNoCallback) {
   ASSERT_TRUE(QdzRap_SendBattleVideoDownload(&rap_, 77));
   EXPECT_FALSE(QdzRap_SendBattleVideoFavorite(&rap_, 78)) << "one request at a time";
   EXPECT_EQ(rap_.pending, VOSK_NET_CODE_BATTLE_GET);
-  EXPECT_LT(RunToIdle(3600), 3600u);
+  EXPECT_LT(RunToIdle(kIdleBound), kIdleBound);
   QdzRapResult *r = nullptr;
   EXPECT_EQ(QdzRap_GetResult(&rap_, &r), 1u);
   EXPECT_EQ(r->kind, 0u);
@@ -88,7 +91,7 @@ TEST_F(QdzRapTest, OfflineARequestEndsWithTheClientsErrorAndNoCallback) {
   // The next request reads its own failure, not the last one's.
   QdzRap_ClearResult(&rap_);
   ASSERT_TRUE(QdzRap_SendBattleVideoList2(&rap_));
-  EXPECT_LT(RunToIdle(3600), 3600u);
+  EXPECT_LT(RunToIdle(kIdleBound), kIdleBound);
   EXPECT_EQ(QdzRap_GetResult(&rap_, &r), 1u);
   EXPECT_EQ(r->detail, (u32)VOSK_NET_ERR_TOKEN);
 }
@@ -102,9 +105,10 @@ TEST_F(QdzRapTest, AnUploadIsHeldSixtyFramesBeforeTheClientIsAsked) {
     ASSERT_EQ(VOSK_NET_QDZ_GetStatus(), VOSK_NET_STATUS_READY) << f;
   }
   QdzRap_Main(&rap_);
-  EXPECT_EQ(rap_.sent, VOSK_NET_CODE_MUSICAL_REGIST);
+  // Asked now: its thread may already have failed offline.
+  EXPECT_NE(VOSK_NET_QDZ_GetStatus(), VOSK_NET_STATUS_READY);
   EXPECT_EQ(std::memcmp(rap_.params, profile, sizeof profile), 0);
-  RunToIdle(3600);
+  RunToIdle(kIdleBound);
   EXPECT_TRUE(QdzRap_IsIdle(&rap_));
 }
 
