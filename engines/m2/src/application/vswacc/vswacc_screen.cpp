@@ -17,13 +17,13 @@
 #include "m2/cl_act.h"
 #include "m2/font.h"
 #include "m2/g2d_io.h"
+#include "m2/jorvix.h"
 #include "m2/key.h"
 #include "m2/key_cursor.h"
 #include "m2/msgdata.h"
 #include "m2/ovl.h"
 #include "m2/print_queue.h"
 #include "m2/print_stream.h"
-#include "m2/random.h"
 #include "m2/strbuf.h"
 #include "m2/tcb.h"
 #include "m2/text_rnd.h"
@@ -341,11 +341,8 @@ void VswAccMessage_ClearJorvixId(VswAccMessage *m) {
 }
 
 void VswAcc_MakeJorvixId(u32 profileId, u16 *out) {
-  u8 bytes[4];
-  std::memcpy(bytes, &profileId, sizeof bytes);
-  const u64 k = getCRC16(bytes, sizeof bytes);
-  // The id widened as a signed number: a top bit set fills the upper word.
-  const u64 v = (u64)(s64)(s32)profileId + (k << 32);
+  // The same value game sync shows: the id widened as a signed number under its checksum.
+  const u64 v = JorvixMessage_IdValue(profileId);
   for (u32 i = 0; i < VSWACC_ID_CHARS; i++) {
     u16 *c = out + 5 * i;
     c[0] = sVswAccIdChars[(v >> (5 * i)) & 31];
