@@ -10,6 +10,7 @@
 #include "host/asset.h"
 #include "kit_online.h"
 #include "m2_test.h"
+#include "m2/event_wifi.h"
 #include "m2/heap.h"
 #include "m2/player_info.h"
 #include "m2/qhttp_rap.h"
@@ -232,6 +233,24 @@ TEST_F(QHttpRapTest, TheOfflineSignatureCheckFailsAndFreesNothingItDidNotTake) {
   EXPECT_EQ(QHttpRapEvilCheck_Sign(array, 20, 3, signature, tail), 0);
   QHttpRapEvilCheck_FreeArray(array);
   EXPECT_EQ(QJL_HeapGetAllocationCount(kHeap), before);
+}
+
+// The game sync event hands its token block to the login, whose token
+// request writes the text at byte 69, and then to the wrapper: a token of
+// full length stays inside the block and reaches the URL whole.
+TEST_F(QHttpRapTest, TheGameSyncEventsTokenBlockHoldsAFullTokenWhereTheWrapperReadsIt) {
+  GameSyncEventWork w{};
+  w.mode = 0x5A5A5A5A;
+  w.musicPushed = 0x5A5A5A5A;
+  const std::string text(QHTTPRAP_TOKEN_MAX, 't');
+  std::memcpy((char *)(void *)&w.token + 69, text.c_str(), text.size() + 1);
+  EXPECT_EQ(w.mode, 0x5A5A5A5Au) << "the token ran past its block";
+  EXPECT_EQ(w.musicPushed, 0x5A5A5A5Au);
+  Format("qhttp_rap_sUrlAccountCreateData", "t=%s");
+  QHttpRap *rap = QHttpRap_Create(kHeap, 1, &w.token);
+  ASSERT_TRUE(QHttpRap_BuildUrl(rap, QHTTPRAP_REQUEST_TOKEN_ONLY, 0));
+  EXPECT_EQ(std::string(rap->url), "t=" + text);
+  QHttpRap_Destroy(rap);
 }
 
 } // namespace qhttp_rap_test

@@ -9,6 +9,7 @@
 #include "base/qz_types.h"
 #include "m2/app_params.h"
 #include "m2/proc.h"
+#include "m2/qhttp_rap.h"
 
 namespace QZ_NS {
 
@@ -74,16 +75,8 @@ enum : u32 {
   QXT_FAREWELL_GROUP = 12,
   QXT_FAREWELL_FRAMES = 100,
   WIFI_EVOLUTION_CALL_SIZE = 32,
-  WIFI_TOKEN_HOST = 64,
-  WIFI_TOKEN_BYTES = 240,
 };
 
-// What the login's token request answers.
-struct WifiServiceToken {
-  u32 status;
-  char host[WIFI_TOKEN_HOST];
-  char token[WIFI_TOKEN_BYTES];
-};
 
 // The logout's parameter as these events fill it: the keep-music flag and
 // the farewell word follow the display settings.
@@ -118,7 +111,7 @@ struct GameSyncEventWork {
   SaveControl *save;
   u8 menuScratch[68];
   u32 menuValue;
-  WifiServiceToken token;
+  ServiceTokenResult token;  // the login fills it; the HTTP wrapper reads its text
   u32 mode;
   u32 musicPushed;
   u16 tray;
@@ -130,7 +123,9 @@ struct GameSyncEventWork {
   GameSyncBoxCall box;
   u32 returning;
 };
-static_assert(sizeof(GameSyncEventWork) <= 800, "the game sync work");
+// The whole token record takes the work past the handheld's 800 bytes; the
+// event allocates the record's own size.
+static_assert(sizeof(GameSyncEventWork) <= 864, "the game sync work");
 
 struct QxtNegoCall {
   GameData *gameData;
@@ -149,7 +144,7 @@ struct QxtTradeCall {
   QxtNegoCall *nego;
   VoskParty *party;
   void *evolutionCall;
-  WifiServiceToken *token;
+  ServiceTokenResult *token;
 };
 
 // The evolution demo's parameter, as the online and infrared trades fill it.
@@ -167,7 +162,7 @@ static_assert(sizeof(WifiEvolutionCall) <= WIFI_EVOLUTION_CALL_SIZE, "the evolut
 struct QxtNegoEventWork {
   u32 savedMusic;
   s32 waitCounter;
-  WifiServiceToken token;
+  ServiceTokenResult token;  // the login fills it; the HTTP wrapper reads its text
   GameSystem *system;
   QxtNegoCall nego;
   QxtTradeCall trade;

@@ -112,7 +112,7 @@ BOOL IsAsleepInCompanionWorld(GameSyncEventWork *w) {
 } // namespace
 
 GameEvent *EventGameSync_Create(GameSystem *system) {
-  GameEvent *event = GameEvent_Create(system, nullptr, EventGameSync_Callback, 800);
+  GameEvent *event = GameEvent_Create(system, nullptr, EventGameSync_Callback, sizeof(GameSyncEventWork));
   GameSyncEventWork *w = (GameSyncEventWork *)event->work;
   w->system = system;
   w->gameData = GSYS_GetGameData(system);

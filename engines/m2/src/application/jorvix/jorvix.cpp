@@ -242,7 +242,7 @@ BOOL Jorvix_ProcInit(QJL_Proc *proc, int *, void *param, void *) {
   }
   if (w->mode != 4) {
     QJL_ASSERT(w->profileId != 0);
-    w->http = QHttpRap_Create(JORVIX_HEAP, w->profileId, (ServiceTokenResult *)(void *)&e->token);
+    w->http = QHttpRap_Create(JORVIX_HEAP, w->profileId, &e->token);
     XNCRap_SetErrorFunc(Jorvix_OnDisconnect, w);
   }
   w->disp = JorvixDisp_Create(JORVIX_HEAP);
