@@ -212,6 +212,8 @@ qz_fuzz_row(engines/m2 m2_field_fog fuzz/field_fog_fuzz.cpp fuzz/m2_field_fog)
 qz_fuzz_row(engines/m2 m2_http_reply fuzz/http_reply_fuzz.cpp fuzz/m2_http_reply)
 # Game sync's result records and downloaded files.
 qz_fuzz_row(engines/m2 m2_jorvix_answer fuzz/jorvix_answer_fuzz.cpp fuzz/m2_jorvix_answer)
+# The online subway's downloaded rooms and the creature check's answer.
+qz_fuzz_row(engines/m2 m2_bsubway_room fuzz/bsubway_room_fuzz.cpp fuzz/m2_bsubway_room)
 # The rail headers and the compressed rail files they name.
 qz_fuzz_row(engines/m2 m2_rail_loader fuzz/rail_loader_fuzz.cpp fuzz/m2_rail_loader)
 # The 3D textures put on cell actors.

@@ -80,12 +80,6 @@ QZ_MACHDATA PROC_FUNCTIONS MYSTERY_GIFT_PROC_FUNCTIONS = {StepEnds, StepEnds, St
 
 // ---------------------------------------------------------------- the online events' neighbours
 
-// Stand in for the online subway's jobs: each gives up at once.
-u32 WifiBSubway_UploadMain(WifiBSubwayWork *) { return 2; }
-u32 WifiBSubway_DownloadTrainMain(WifiBSubwayWork *) { return 2; }
-u32 WifiBSubway_DownloadLeadersMain(WifiBSubwayWork *) { return 2; }
-// Stands in for building the player record of the upload: it stays zero.
-void WifiBSubwayUpload_FillPlayer(WifiBSubwayUpload *, WifiBSubwayWork *) {}
 
 // ---------------------------------------------------------------- the linked players' actors
 

@@ -41,6 +41,11 @@ enum : u32 {
   WIFI_BSUBWAY_ROOM_DATA = 2700,
   WIFI_BSUBWAY_TEXT_CHARS = 128,
   WIFI_BSUBWAY_LAYERS = 8,
+  WIFI_BSUBWAY_ROOM_PLAYERS = 7,
+  WIFI_BSUBWAY_ROOM_LEADERS = 30,
+  WIFI_BSUBWAY_LEADER_SIZE = 34,
+  WIFI_BSUBWAY_CHECK_COUNT = 3,
+  WIFI_BSUBWAY_VOSK_SIZE = 60,
 };
 
 struct WifiBSubwayParam {
@@ -179,7 +184,8 @@ void WifiBSubwayView_StopWaitIcon(WifiBSubwayView *view);
 void WifiBSubwayView_StartYesNo(WifiBSubwayView *view);
 s32 WifiBSubwayView_UpdateYesNo(WifiBSubwayView *view);
 
-// The jobs, from the uploads and downloads.
+// The jobs, from the uploads and downloads: each returns 0 while it runs,
+// 1 when done and 2 when the player gives up.
 u32 WifiBSubway_UploadMain(WifiBSubwayWork *w);
 u32 WifiBSubway_DownloadTrainMain(WifiBSubwayWork *w);
 u32 WifiBSubway_DownloadLeadersMain(WifiBSubwayWork *w);
@@ -187,5 +193,34 @@ void WifiBSubwayUpload_FillPlayer(WifiBSubwayUpload *upload, WifiBSubwayWork *w)
 void WifiBSubwayUpload_CancelCheck(WifiBSubwayUpload *upload);
 void WifiBSubwayUpload_Free(WifiBSubwayUpload *upload);
 void WifiBSubway_FreeCodeIn(WifiBSubwayWork *w);
+
+void WifiBSubwayRoom_RequestCount(WifiBSubwayRoom *room, WifiBSubwayError *error, u32 rank);
+BOOL WifiBSubwayRoom_WaitCount(WifiBSubwayRoom *room, WifiBSubwayError *error);
+void WifiBSubwayRoom_Download(WifiBSubwayRoom *room, WifiBSubwayError *error, u32 number);
+BOOL WifiBSubwayRoom_WaitDownload(WifiBSubwayRoom *room, WifiBSubwayError *error);
+u32 WifiBSubwayRoom_GetRank(const WifiBSubwayRoom *room);
+u32 WifiBSubwayRoom_GetNumber(const WifiBSubwayRoom *room);
+u32 WifiBSubwayRoom_GetCount(const WifiBSubwayRoom *room);
+u32 WifiBSubwayRoom_GetCountDigits(const WifiBSubwayRoom *room);
+void WifiBSubwayRoom_FixData(WifiBSubwayRoom *room);
+void WifiBSubwayRoom_SavePlayers(const WifiBSubwayRoom *room, void *onlineSave);
+void WifiBSubwayRoom_SaveLeaders(const WifiBSubwayRoom *room, void *onlineSave);
+
+void WifiBSubway_CallRoomInput(WifiBSubwayWork *w);
+void WifiBSubway_CallRankInput(WifiBSubwayWork *w);
+u32 WifiBSubway_GetCodeInNumber(const WifiBSubwayWork *w);
+void WifiBSubway_StartSave(WifiBSubwayWork *w);
+BOOL WifiBSubway_WaitSave(WifiBSubwayWork *w);
+
+void WifiBSubwayUpload_CheckVoskel(WifiBSubwayUpload *upload, WifiBSubwayError *error, ServiceTokenResult *token,
+                                   HeapID heap);
+u32 WifiBSubwayUpload_WaitCheckVoskel(WifiBSubwayUpload *upload, WifiBSubwayError *error, BOOL secondPass);
+// Reads a finished check's answer: 1 accepted, 2 not accepted.
+u32 WifiBSubwayUpload_ReadCheckAnswer(WifiBSubwayUpload *upload, WifiBSubwayError *error, const void *answer,
+                                      BOOL secondPass);
+void WifiBSubwayUpload_OnError(void *upload, s32 code, s32 type, s32 result);
+void WifiBSubwayUpload_ResetNickname(WifiBSubwayUpload *upload, u32 index);
+void WifiBSubwayUpload_Send(WifiBSubwayUpload *upload, WifiBSubwayError *error);
+BOOL WifiBSubwayUpload_WaitSend(WifiBSubwayUpload *upload, WifiBSubwayError *error);
 
 } // namespace QZ_NS

@@ -241,6 +241,8 @@ BOOL WifiBSubwayUpload_WaitProfile(WifiBSubwayUpload *u, WifiBSubwayError *e) {
 void WifiBSubwayUpload_CancelCheck(WifiBSubwayUpload *u) {
   if (!u->check) return;
   XNCRap_SetErrorFunc(nullptr, nullptr);
+  // A running request is ended before its wrapper goes.
+  QHttpRap_EndRequest(u->check);
   QHttpRap_FreePostData(u->check);
   QHttpRap_Destroy(u->check);
   u->check = nullptr;
@@ -249,7 +251,7 @@ void WifiBSubwayUpload_CancelCheck(WifiBSubwayUpload *u) {
 void WifiBSubwayUpload_Free(WifiBSubwayUpload *u) { WifiBSubwayUpload_CancelCheck(u); }
 
 void WifiBSubway_FreeCodeIn(WifiBSubwayWork *w) {
-  if (w->codeInput) QJL_HeapFree(w->codeInput);
+  if (w->codeInput) CodeInParam_Free((CodeInParam *)w->codeInput);
   w->codeInput = nullptr;
 }
 
