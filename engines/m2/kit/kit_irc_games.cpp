@@ -46,4 +46,20 @@ void IrcGamesTables(std::vector<Table> &t) {
   t.push_back({"irc_sync_check_sIrcSyncCheckRectSecond", "s32", Words({144, 24, 240, 152})});
 }
 
+// The menu's pictures in archive 93: sixteen background palettes (colour j
+// of palette k is k * 16 + j), the button layer's tiles and screen, the
+// upper layer's, the nine window-frame pieces, and sixteen sequences so
+// that the hearts (12, 13) and the emblem (15) exist.
+void IrcMenuMembers(std::vector<Bytes> &m) {
+  if (m.size() < 50) m.resize(50);
+  std::vector<uint16_t> colours;
+  for (uint16_t k = 0; k < 16 * 16; k++) colours.push_back(k);
+  m[1] = Palettes(colours);
+  m[42] = Tiles({2});
+  m[43] = Screen(0);
+  m[44] = Screen(0);
+  m[49] = Tiles({1, 2, 3, 4, 5, 6, 7, 8, 9});
+  m[9] = Sequences(16, {});
+}
+
 } // namespace m2kit

@@ -337,6 +337,7 @@ void VoskzuvRegTables(std::vector<Table> &t);
 void VscTables(std::vector<Table> &t);                              // kit_vsc.cpp
 void IrcCompatTables(std::vector<Table> &t);                        // kit_irc_compat.cpp
 void IrcGamesTables(std::vector<Table> &t);                         // kit_irc_games.cpp
+void IrcMenuMembers(std::vector<Bytes> &m);                         // kit_irc_games.cpp: archive 93's
 romfix::File ErrorWindowArchive();                                  // kit_irc_compat.cpp: archive 22
 romfix::File IrcAppBarArchive();                                    // kit_irc_compat.cpp: archive 93
 Bytes IrcAppBarMessageFile();                                       // kit_irc_compat.cpp: message file 58
