@@ -329,6 +329,7 @@ void Build(const std::string &outDir) {
     s.files.push_back(ReportArchive());
     s.files.push_back(ErrorWindowArchive());
     s.files.push_back(IrcAppBarArchive());
+    s.files.push_back(IrcRankingArchive());
     s.files.push_back({ArchivePath(228), BattleBagPocketBitsArchive()});
     s.files.push_back({ArchivePath(163), TradeArchive()});
     s.files.push_back({ArchivePath(169), TrAIScriptArchive()});

@@ -344,6 +344,7 @@ Bytes IrcAppBarMessageFile();                                       // kit_irc_c
 void IrcResultTables(std::vector<Table> &t);                        // kit_irc_result.cpp
 void IrcRankingTables(std::vector<Table> &t);                       // kit_irc_ranking.cpp
 Bytes IrcRankingMessageFile();                                      // kit_irc_ranking.cpp: message file 59
+romfix::File IrcRankingArchive();                                   // kit_irc_ranking.cpp: archive 76
 void IrcResultMembers(std::vector<Bytes> &m);                       // kit_irc_result.cpp: archive 93's
 Bytes IrcResultMessageFile();                                       // kit_irc_result.cpp: message file 60
 void VscMessages(std::vector<romfix::Bytes> *members);              // kit_vsc.cpp
