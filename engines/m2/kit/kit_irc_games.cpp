@@ -49,7 +49,8 @@ void IrcGamesTables(std::vector<Table> &t) {
 // The menu's pictures in archive 93: sixteen background palettes (colour j
 // of palette k is k * 16 + j), the button layer's tiles and screen, the
 // upper layer's, the nine window-frame pieces, and sixteen sequences so
-// that the hearts (12, 13) and the emblem (15) exist.
+// that the hearts (12, 13) and the emblem (15) exist. Then the rhythm
+// game's particle cells, an 8 x 8 sprite.
 void IrcMenuMembers(std::vector<Bytes> &m) {
   if (m.size() < 50) m.resize(50);
   std::vector<uint16_t> colours;
@@ -60,6 +61,16 @@ void IrcMenuMembers(std::vector<Bytes> &m) {
   m[44] = Screen(0);
   m[49] = Tiles({1, 2, 3, 4, 5, 6, 7, 8, 9});
   m[9] = Sequences(16, {});
+  // The rhythm game's: particles in seven palettes, its layers' tiles and screens.
+  m[32] = Sequences(1, {});
+  m[33] = OneCell(0, 0);
+  m[34] = ObjTiles(1, 1);
+  std::vector<uint16_t> particles;
+  for (uint16_t k = 0; k < 7 * 16; k++) particles.push_back((uint16_t)(k | 0x4000));
+  m[35] = Palettes(particles);
+  m[36] = Tiles({5});
+  m[37] = Screen(0);
+  m[47] = Screen(0);
 }
 
 } // namespace m2kit
