@@ -4,6 +4,7 @@
 // The menu's buttons: "connect" at tile (4, 4) and "ranking" at (4, 11),
 // 24 x 5 tiles each. The trace game's areas: the first at x 16-112, the
 // second at x 144-240, both from y 24 to 152.
+#include "kit_lz.h"
 #include "m2_kit.h"
 
 namespace m2kit {
@@ -71,6 +72,16 @@ void IrcMenuMembers(std::vector<Bytes> &m) {
   m[36] = Tiles({5});
   m[37] = Screen(0);
   m[47] = Screen(0);
+  // The trace game's: its layers, the outlines' palette, and the two
+  // outline screens (stored compressed): the first area's of tile 3, the
+  // second's of tile 4.
+  m[2] = Tiles({6});
+  m[3] = Screen(0);
+  m[5] = Tiles({0, 7, 8, 9, 10});
+  m[6] = Palettes(std::vector<uint16_t>(16, 0x56B5));
+  m[7] = LzLiterals(Screen(3));
+  m[8] = LzLiterals(Screen(4));
+  m[45] = Screen(0);
 }
 
 } // namespace m2kit

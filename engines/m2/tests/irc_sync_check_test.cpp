@@ -7,6 +7,7 @@
 
 #include "hid_frames.h"
 #include "m2_test.h"
+#include "m2/bg_sys.h"
 #include "m2/fade.h"
 #include "m2/irc_sync_check.h"
 #include "m2/net_layer.h"
@@ -252,6 +253,30 @@ TEST_F(IrcSync, APeerAheadEndsAtOnceWithResultTwoAndTheBarLeaves) {
   }
   EXPECT_LT(frames, 200);
   EXPECT_EQ(param_.result, (u32)IRC_GAME_RESULT_LEFT);
+}
+
+// The outline layer by the areas to touch: the first area's outline on the
+// left half while waiting, none while the thumb traces, both once trace A
+// is complete; empty halves keep the outlines' palette 9.
+TEST_F(IrcSync, TheOutlinesShowTheAreasToTouchOnTheirLayer) {
+  Start();
+  const u16 *scr = QJL_BGSysIsScrHeapExists(2);
+  ASSERT_NE(scr, nullptr);
+  auto halves = [&] { return std::pair<u16, u16>(scr[10 * 32 + 3], scr[20 * 32 + 28]); };
+  const u16 p9 = 9 << 12;
+  EXPECT_EQ(halves(), (std::pair<u16, u16>(p9 | 3, p9)));
+  Lift();
+  Hold(40, 60);
+  Frame();
+  EXPECT_EQ(halves(), (std::pair<u16, u16>(p9, p9)));
+  for (int f = 0; f < 152; f++) Frame();
+  ASSERT_TRUE(Work()->a.done);
+  EXPECT_EQ(halves(), (std::pair<u16, u16>(p9 | 3, p9 | 4)));
+  // The message window is framed on layer 5 in palette 6.
+  const u16 *scr5 = QJL_BGSysIsScrHeapExists(5);
+  ASSERT_NE(scr5, nullptr);
+  EXPECT_EQ(scr5[17 * 32 + 0], (u16)(6 << 12 | (Work()->graphics.frameChars & 0xFFFF)));
+  EXPECT_EQ(scr5[18 * 32 + 1] >> 12, 8);
 }
 
 } // namespace

@@ -8,9 +8,15 @@
 #include <initializer_list>
 
 #include "base/machine_mem.h"
+#include "g2d/g2d_data.h"
+#include "gx/gx_disp.h"
+#include "gx/gx_g2.h"
 #include "host/asset.h"
 
+#include "m2/arc.h"
 #include "m2/fade.h"
+#include "m2/g2d_io.h"
+#include "m2/heap.h"
 #include "m2/game_data.h"
 #include "m2/key.h"
 #include "m2/net_command.h"
@@ -19,6 +25,7 @@
 #include "m2/player_info.h"
 #include "m2/services.h"
 #include "m2/snd.h"
+#include "m2/text_rnd.h"
 #include "m2/trainer_log.h"
 
 namespace QZ_NS {
@@ -119,6 +126,62 @@ BOOL InsideHeld(const IrcSyncRect *rect) {
   return IrcSyncRect_IsHeld(rect, &p);
 }
 
+enum : u32 {
+  ARC_GFX = 93,
+  OUTLINE_LAYER = 2,
+  OUTLINE_PALETTE = 9,
+  FILE_OUTLINE_LEFT = 7,
+  FILE_OUTLINE_RIGHT = 8,
+  HALF_COLUMNS = 16,
+  SCREEN_ROWS = 24,
+  WINDOW_PLANES = 0x1E,  // layers 1-3 and the sprites, not the 3D layer
+  ALL_PLANES = 0x1F,
+};
+
+// Archive 93's layers, the outlines' palette and the window frame; the
+// main screen blends the 3D layer and the outlines over the backgrounds.
+void LoadPictures(IrcSyncCheckWork *w) {
+  GX_SetDispSelect(0);
+  QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(ARC_GFX, HEAP);
+  if (arc) {
+    QJL_G2DIOLoadArcVCLRDefault(arc, 1, G2DIO_PLTT_MAIN_BG, 0, 0, HEAP);
+    QJL_G2DIOLoadArcVCLRDefault(arc, 1, G2DIO_PLTT_SUB_BG, 0, 0, HEAP);
+    QJL_G2DIOLoadArcVCLRDefault(arc, 6, G2DIO_PLTT_MAIN_BG, OUTLINE_PALETTE * 32, 32, HEAP);
+    const struct {
+      u32 chars, screen, layer;
+    } loads[] = {{2, 3, 3}, {0, 4, 6}, {48, 45, 4}};
+    for (const auto &l : loads) IrcScreen_LoadBG(arc, l.chars, l.screen, l.layer, HEAP);
+    if (QJL_BGSysIsScrHeapExists(OUTLINE_LAYER)) {
+      QJL_BGSysLoadArcVCGRStatic(arc, 5, OUTLINE_LAYER, 0, 0, FALSE, HEAP);
+      QJL_G2DIOLoadVSCRSync(arc, FILE_OUTLINE_LEFT, OUTLINE_LAYER, 0, 0, 0, TRUE, HEAP);
+    }
+    IrcScreen_LoadFrame(&w->graphics, arc, 49, 5, HEAP);
+    QJL_ArcToolFree(arc);
+  }
+  G2_SetBlendAlpha(PLANE_BG0 | PLANE_BG2, PLANE_BG2 | PLANE_BG3, 13, 8);
+}
+
+// One half of the outline layer from its screen, or left empty.
+void OutlineHalf(QJL_ArcTool *arc, u32 file, u8 x, bool shown) {
+  void *data = shown && arc ? QJL_ArcToolReadHeapNewLZ(arc, file, TRUE, HEAP) : nullptr;
+  void *screen = nullptr;
+  if (data && QVS_G2dGetUnpackedScreenData(data, &screen)) {
+    u16 w16, h16;  // the block: width and height in pixels, then colour mode, format, size, cells
+    std::memcpy(&w16, screen, 2);
+    std::memcpy(&h16, (const u8 *)screen + 2, 2);
+    const u8 cols = (u8)(w16 / 8), rows = (u8)(h16 / 8);
+    if (cols >= x + HALF_COLUMNS && rows >= SCREEN_ROWS)
+      QJL_BGSysLoadScrArea(OUTLINE_LAYER, x, 0, HALF_COLUMNS, SCREEN_ROWS, (const u8 *)screen + 12, x, 0, cols, rows);
+    else
+      shown = false;
+    QJL_BGSysSetScrPaletteNo(OUTLINE_LAYER, x, 0, HALF_COLUMNS, SCREEN_ROWS, OUTLINE_PALETTE);
+  } else {
+    shown = false;
+  }
+  if (!shown) QJL_BGSysFillScrArea(OUTLINE_LAYER, 0, x, 0, HALF_COLUMNS, SCREEN_ROWS, OUTLINE_PALETTE);
+  if (data) QJL_HeapFree(data);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- process
@@ -133,14 +196,31 @@ int IrcSyncCheck_Init(QJL_Proc *proc, int *, void *param, void *) {
   IrcScreen_SetUp(&w->graphics, &sIrcSyncCheckVRAMConfig, &sIrcSyncCheckLCDConfig, sIrcSyncCheckBGs,
                   sIrcSyncCheckBGModes, sIrcSyncCheckBGSetups, IRC_SYNC_LAYERS, ACTORS, HEAP);
   IrcScreen_TextInit(&w->text, MSG_FILE, HEAP);
+  LoadPictures(w);
   w->main.message = w->title.message = IRC_SCREEN_NO_MESSAGE;
+  IrcScreen_OpenWindow(&w->main, &w->text, 5, 1, 18, 30, 5, 8, 15, QJL_TextRndPackColour(1, 2, 15), FALSE, HEAP);
+  IrcScreen_DrawFrame(&w->main, &w->graphics, 6);
+  IrcScreen_OpenWindow(&w->title, &w->text, 7, 6, 3, 20, 5, 8, 1, QJL_TextRndPackColour(15, 14, 4), TRUE, HEAP);
   IrcScreen_Print(&w->title, MSG_TITLE);
+  if (QJL_BGSysIsScrHeapExists(7)) {
+    QJL_BGSysScaleBGReq(7, 0, BG_SCALE_ONE);
+    QJL_BGSysScaleBGReq(7, 3, BG_SCALE_ONE);
+    QJL_BGSysAdjustBGOriginReq(7, 9, 128);
+    QJL_BGSysAdjustBGOriginReq(7, 12, 40);
+  }
   IrcSyncTrace_Clear(&w->a);
   IrcSyncTrace_Clear(&w->b);
   w->bar = IrcAppBar_Create(w->graphics.unit, BAR_LAYER, BAR_TASK_PALETTE, BAR_OBJ_SLOT, w->text.font, w->text.queue,
                             HEAP);
   CompatibleIrcSys_SetCount(w->param->link, 2);
   IrcSyncCheck_SetStep(w, IrcSyncCheck_StepWaitFirst);
+  // The bar's lines 168-191 show no 3D layer.
+  G2_SetWnd0Position(255, 168, 44, 192);
+  G2_SetWnd1Position(0, 168, 255, 192);
+  G2_SetWnd0InsidePlane(WINDOW_PLANES, FALSE);
+  G2_SetWnd1InsidePlane(WINDOW_PLANES, FALSE);
+  G2_SetWndOutsidePlane(ALL_PLANES, FALSE);
+  GX_SetVisibleWnd(3);
   return 1;
 }
 
@@ -170,6 +250,7 @@ int IrcSyncCheck_Main(QJL_Proc *, int *seq, void *, void *work) {
   }
   IrcScreenWindow *windows[] = {&w->main, &w->title};
   IrcScreen_Flush(&w->text, windows, 2);
+  ClActSys_Draw();
   CompatibleIrcSys_Update(w->param->link);
   IrcAppBar_Update(w->bar);
   return 0;
@@ -177,7 +258,10 @@ int IrcSyncCheck_Main(QJL_Proc *, int *seq, void *, void *work) {
 
 int IrcSyncCheck_Exit(QJL_Proc *proc, int *, void *, void *work) {
   IrcSyncCheckWork *w = (IrcSyncCheckWork *)work;
+  GX_SetVisibleWnd(0);
   IrcAppBar_Free(w->bar);
+  IrcScreen_CloseWindow(&w->main);
+  IrcScreen_CloseWindow(&w->title);
   IrcScreen_TextFree(&w->text);
   IrcScreen_Free(&w->graphics);
   IrcSyncNet_Free(&w->net);
@@ -393,7 +477,15 @@ void IrcSyncCheck_StepInterrupted(IrcSyncCheckWork *work, u16 *seq) {
   }
 }
 
-void IrcSyncCheck_ShowOutlines(IrcSyncCheckWork *work, u32 flags) { work->outlines = flags & OUTLINE_BOTH; }
+void IrcSyncCheck_ShowOutlines(IrcSyncCheckWork *work, u32 flags) {
+  work->outlines = flags & OUTLINE_BOTH;
+  if (!QJL_BGSysGet() || !QJL_BGSysIsScrHeapExists(OUTLINE_LAYER)) return;
+  QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(ARC_GFX, HEAP);
+  OutlineHalf(arc, FILE_OUTLINE_LEFT, 0, flags & 1);
+  OutlineHalf(arc, FILE_OUTLINE_RIGHT, HALF_COLUMNS, flags & 2);
+  if (arc) QJL_ArcToolFree(arc);
+  QJL_BGSysLoadScr(OUTLINE_LAYER);
+}
 
 void IrcSyncCheck_BuildMessage(const IrcSyncCheckWork *work, IrcSyncTraceMessage *message) {
   std::memset(message, 0, sizeof *message);
