@@ -223,6 +223,8 @@ void FMissionTables(std::vector<Table> &t);                   // kit_fmission.cp
 void DownloadPlayTables(std::vector<Table> &t);               // kit_download_play.cpp
 std::vector<romfix::File> DownloadPlayFiles();                // kit_download_play.cpp: the program, its icon
 void DownloadPlayMessageFiles(std::vector<Bytes> &members);   // kit_download_play.cpp: message files 92, 102
+romfix::File DownloadPlayArtArchive();                         // kit_download_play.cpp: archive 139
+void DownloadPlayTitleArt(std::vector<Bytes> &m);              // kit_download_play.cpp: archive 33's 37-39
 romfix::File ReportArchive();                                 // kit_report.cpp: archive 193
 Bytes ReportMessageFile();                                    // kit_report.cpp: message file 359
 void WifiClubTables(std::vector<Table> &t);                   // kit_wifi_club.cpp
