@@ -4,6 +4,7 @@
 // The menu's buttons: "connect" at tile (4, 4) and "ranking" at (4, 11),
 // 24 x 5 tiles each. The trace game's areas: the first at x 16-112, the
 // second at x 144-240, both from y 24 to 152.
+#include "g3d_resfix.h"
 #include "kit_lz.h"
 #include "m2_kit.h"
 
@@ -45,6 +46,16 @@ void IrcGamesTables(std::vector<Table> &t) {
   Screen(t, "irc_sync_check", "sIrcSyncCheck", {1, 2, 3, 4, 5, 6, 7});
   t.push_back({"irc_sync_check_sIrcSyncCheckRectFirst", "s32", Words({16, 24, 112, 152})});
   t.push_back({"irc_sync_check_sIrcSyncCheckRectSecond", "s32", Words({144, 24, 240, 152})});
+  // The trace game's 3D: a camera 100.0 in front looking at the origin,
+  // light 0 from above in white, the thumb's model and animations 18-20.
+  t.push_back({"irc_sync_check_sIrcSyncCheckCameraPosition", "s32", Vec(0, 0, 100 << 12)});
+  t.push_back({"irc_sync_check_sIrcSyncCheckCameraUpVector", "s32", Vec(0, 1 << 12, 0)});
+  t.push_back({"irc_sync_check_sIrcSyncCheckCameraTarget", "s32", Vec(0, 0, 0)});
+  Bytes lights;
+  for (uint32_t v : {0u, 0xF001u, 0u, 0x7FFFu, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u})
+    Add16(lights, (uint16_t)v);
+  t.push_back({"irc_sync_check_sIrcSyncCheckLights", "s16*3,u16", lights});
+  t.push_back({"irc_sync_check_sIrcSyncCheckModelFileIds", "u32", Words({18, 19, 20})});
 }
 
 // The menu's pictures in archive 93: sixteen background palettes (colour j
@@ -82,6 +93,10 @@ void IrcMenuMembers(std::vector<Bytes> &m) {
   m[7] = LzLiterals(Screen(3));
   m[8] = LzLiterals(Screen(4));
   m[45] = Screen(0);
+  // The thumb: a model and two animations of 8 frames.
+  m[18] = g3dfix::Bmd0({g3dfix::Model("thumb", {"root"})});
+  m[19] = g3dfix::AnimFile(G3D_SIG_BMA0, {{"press", 'M', 0, 8}});
+  m[20] = g3dfix::AnimFile(G3D_SIG_BMA0, {{"glow", 'M', 0, 8}});
 }
 
 } // namespace m2kit

@@ -3,6 +3,7 @@
 // points, the areas' edges, the exchange's bounds, and the game run through
 // its process: a thumb lifted early is a retry, the second area follows the
 // first, the prompt alternates, and the retries of both add in eight bits.
+#include <algorithm>
 #include <cstring>
 
 #include "hid_frames.h"
@@ -277,6 +278,35 @@ TEST_F(IrcSync, TheOutlinesShowTheAreasToTouchOnTheirLayer) {
   ASSERT_NE(scr5, nullptr);
   EXPECT_EQ(scr5[17 * 32 + 0], (u16)(6 << 12 | (Work()->graphics.frameChars & 0xFFFF)));
   EXPECT_EQ(scr5[18 * 32 + 1] >> 12, 8);
+}
+
+// A thumb's model stands where the thumb is put down (to the right on the
+// screen is to the right in the world, lower is lower), chimes each time its
+// eight-frame animation comes round while held, and the second thumb
+// mirrors the second touch about the first.
+TEST_F(IrcSync, EachThumbsModelStandsAtItsPointAndChimesAsItLoops) {
+  Start();
+  IrcSyncThumb *t = Work()->thumbs.thumbs;
+  ASSERT_NE(t[0].actor, nullptr);
+  ASSERT_NE(t[1].actor, nullptr);
+  Lift();
+  Hold(40, 60);
+  Frame();
+  const VEC_Vec at = t[0].position;
+  m2test::gSounds.clear();
+  for (int f = 0; f < 16; f++) Frame();
+  EXPECT_EQ(std::count(m2test::gSounds.begin(), m2test::gSounds.end(), 1617), 2);
+  Lift();
+  for (int f = 0; f < 3; f++) Frame();
+  Hold(80, 100);
+  Frame();
+  ASSERT_EQ(Work()->step, IrcSyncCheck_StepTraceA);
+  EXPECT_GT(t[0].position.x, at.x);
+  EXPECT_LT(t[0].position.y, at.y);
+  // Thumb 1 at 2 x (150, 70) - (80, 100) = (220, 40): right of and above thumb 0.
+  IrcSyncCheckThumbs_Place(&Work()->thumbs, 1, 150, 70);
+  EXPECT_GT(t[1].position.x, t[0].position.x);
+  EXPECT_GT(t[1].position.y, t[0].position.y);
 }
 
 } // namespace
