@@ -286,11 +286,15 @@ void RowIcons(IrcRankingList *l, IrcRankingRow *r, const IrcRankingEntry *e, QJL
 // The first three rows of the row screen, offset by each tile frame's base.
 void LoadPatterns(IrcRankingList *l, QJL_ArcTool *backgrounds, const u16 *bases) {
   if (!backgrounds) return;
-  void *file = QJL_ArcToolReadHeapNew(backgrounds, FILE_PATTERN, l->heap);
+  u32 length = 0;
+  void *file = QJL_ArcToolReadHeapNewLZGetLen(backgrounds, FILE_PATTERN, FALSE, l->heap, &length);
   void *screen = nullptr;
-  if (file && QVS_G2dGetUnpackedScreenData(file, &screen)) {
+  if (file && QVS_G2dGetUnpackedScreenData(file, &screen) && (const u8 *)screen + 12 <= (const u8 *)file + length) {
     u32 size;  // the block: width, height, colour mode, format (u16 each), size, cells
     std::memcpy(&size, (const u8 *)screen + 8, 4);
+    // The cells the file holds, whatever size its block claims.
+    const u32 held = (u32)((const u8 *)file + length - ((const u8 *)screen + 12));
+    if (size > held) size = held;
     const u32 n = size / 2 < IRC_RANKING_PATTERN_CELLS ? size / 2 : (u32)IRC_RANKING_PATTERN_CELLS;
     for (u32 i = 0; i < n; i++) {
       u16 c;

@@ -249,14 +249,17 @@ VEC_Vec WorldAt(const QJL_G3DCamera *camera, s32 x, s32 y) {
 
 // One half of the outline layer from its screen, or left empty.
 void OutlineHalf(QJL_ArcTool *arc, u32 file, u8 x, bool shown) {
-  void *data = shown && arc ? QJL_ArcToolReadHeapNewLZ(arc, file, TRUE, HEAP) : nullptr;
+  u32 length = 0;
+  void *data = shown && arc ? QJL_ArcToolReadHeapNewLZGetLen(arc, file, TRUE, HEAP, &length) : nullptr;
   void *screen = nullptr;
-  if (data && QVS_G2dGetUnpackedScreenData(data, &screen)) {
+  if (data && QVS_G2dGetUnpackedScreenData(data, &screen) && (const u8 *)screen + 12 <= (const u8 *)data + length) {
     u16 w16, h16;  // the block: width and height in pixels, then colour mode, format, size, cells
     std::memcpy(&w16, screen, 2);
     std::memcpy(&h16, (const u8 *)screen + 2, 2);
     const u8 cols = (u8)(w16 / 8), rows = (u8)(h16 / 8);
-    if (cols >= x + HALF_COLUMNS && rows >= SCREEN_ROWS)
+    // Only a screen the file holds whole is copied.
+    const u32 held = (u32)((const u8 *)data + length - ((const u8 *)screen + 12));
+    if (cols >= x + HALF_COLUMNS && rows >= SCREEN_ROWS && (u32)cols * rows * 2 <= held)
       QJL_BGSysLoadScrArea(OUTLINE_LAYER, x, 0, HALF_COLUMNS, SCREEN_ROWS, (const u8 *)screen + 12, x, 0, cols, rows);
     else
       shown = false;
