@@ -83,6 +83,26 @@ void DownloadPlayTables(std::vector<Table> &t) {
   t.push_back({"mb_data_conv_sMBDataConvIconPalPath", "u8", Path(kIconPalette, 32)});
 }
 
+// The parent's art. Archive 139 (the park's): sixteen palettes, the back
+// layer's tile 1 and screen, and two distribution layers (tiles 2 and 3).
+// Archive 33's members 37-39: the start menu's palettes, back tile and screen.
+romfix::File DownloadPlayArtArchive() {
+  std::vector<uint16_t> colours;
+  for (uint16_t k = 0; k < 16 * 16; k++) colours.push_back((uint16_t)(k + 1));
+  return {ArchivePath(139),
+          romfix::Varc({Palettes(colours), Tiles({0, 1}), Screen(1), Tiles({0, 0, 2}), Screen(2), Tiles({0, 0, 0, 3}),
+                        Screen(3)})};
+}
+
+void DownloadPlayTitleArt(std::vector<Bytes> &m) {
+  if (m.size() < 40) m.resize(40);
+  std::vector<uint16_t> colours;
+  for (uint16_t k = 0; k < 16 * 16; k++) colours.push_back((uint16_t)(k + 2));
+  m[37] = Palettes(colours);
+  m[38] = Tiles({0, 5});
+  m[39] = Screen(1);
+}
+
 std::vector<romfix::File> DownloadPlayFiles() {
   // Header: a 0x400-byte image at 0x200 loaded at 0x02000000, a 0x100-byte
   // one at 0x600 loaded at 0x02100000.

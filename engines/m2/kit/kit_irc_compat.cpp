@@ -50,13 +50,17 @@ romfix::File IrcAppBarArchive() {
   m[40] = ObjTiles(4, 2);
   m[41] = Palettes({0, 0x7FFF, 0x03E0});
   IrcResultMembers(m);
+  IrcMenuMembers(m);
   return {ArchivePath(IRC_APP_BAR_KIT_ARCHIVE), romfix::Varc(m)};
 }
 
 Bytes IrcAppBarMessageFile() {
-  std::vector<std::vector<uint16_t>> texts(10, std::vector<uint16_t>{'-'});
+  std::vector<std::vector<uint16_t>> texts(11, std::vector<uint16_t>{'-'});
+  texts[0] = {'L', 'i', 'n', 'k'};
+  texts[1] = {'R', 'a', 'n', 'k'};
   texts[8] = {'B', 'a', 'c', 'k'};
   texts[9] = {'S', 't', 'o', 'p'};
+  texts[10] = {'C', 'h', 'e', 'c', 'k'};
   return romfix::MessageFile({texts});
 }
 

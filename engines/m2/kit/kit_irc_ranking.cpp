@@ -50,4 +50,23 @@ void IrcRankingTables(std::vector<Table> &t) {
   t.push_back({"irc_ranking_sIrcRankingUpVector", "s32", Words({0, 4096, 0})});
 }
 
+// Archive 76, the ranking's backgrounds: sixteen palettes (colour j of
+// palette k is k * 16 + j), plain tiles and screens for frames 0, 3 and 7,
+// three row tiles (member 2) and the row pattern (member 5): rows 0 and 2
+// of tile 1, row 1 of tile 2.
+romfix::File IrcRankingArchive() {
+  std::vector<Bytes> m(8);
+  std::vector<uint16_t> colours;
+  for (uint16_t k = 0; k < 16 * 16; k++) colours.push_back(k);
+  m[0] = Palettes(colours);
+  m[1] = Tiles({3});
+  m[2] = Tiles({1, 2, 3});
+  m[3] = Tiles({4});
+  std::vector<uint16_t> pattern(32 * 24, 0);
+  for (uint32_t i = 0; i < 96; i++) pattern[i] = i / 32 == 1 ? 2 : 1;
+  m[5] = Screen(pattern);
+  for (uint32_t i : {4u, 6u, 7u}) m[i] = Screen(0);
+  return {ArchivePath(76), romfix::Varc(m)};
+}
+
 }  // namespace m2kit

@@ -202,6 +202,7 @@ romfix::File MysteryGiftArchive() {
   m[32] = m[33] = OneCell(1, 0);
   m[35] = Sequences(12, {});
   m[36] = Sequences(1, {});
+  DownloadPlayTitleArt(m);  // download play's start-menu art shares the archive
   return {ArchivePath(33), romfix::Varc(m)};
 }
 

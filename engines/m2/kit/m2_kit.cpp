@@ -329,6 +329,7 @@ void Build(const std::string &outDir) {
     s.files.push_back(ReportArchive());
     s.files.push_back(ErrorWindowArchive());
     s.files.push_back(IrcAppBarArchive());
+    s.files.push_back(IrcRankingArchive());
     s.files.push_back({ArchivePath(228), BattleBagPocketBitsArchive()});
     s.files.push_back({ArchivePath(163), TradeArchive()});
     s.files.push_back({ArchivePath(169), TrAIScriptArchive()});
@@ -408,6 +409,7 @@ void Build(const std::string &outDir) {
     s.files.push_back(DowsingArchive());
     for (romfix::File &f : NameEntryArchives()) s.files.push_back(f);
     for (romfix::File &f : DownloadPlayFiles()) s.files.push_back(f);
+    s.files.push_back(DownloadPlayArtArchive());
     s.files.push_back({ArchivePath(273), GroveArchive()});
     s.files.push_back({ArchivePath(241), LensFlareArchive()});
     // The forest creatures' levels by species (archive 223): 20, species 4 at 15.

@@ -223,6 +223,8 @@ void FMissionTables(std::vector<Table> &t);                   // kit_fmission.cp
 void DownloadPlayTables(std::vector<Table> &t);               // kit_download_play.cpp
 std::vector<romfix::File> DownloadPlayFiles();                // kit_download_play.cpp: the program, its icon
 void DownloadPlayMessageFiles(std::vector<Bytes> &members);   // kit_download_play.cpp: message files 92, 102
+romfix::File DownloadPlayArtArchive();                         // kit_download_play.cpp: archive 139
+void DownloadPlayTitleArt(std::vector<Bytes> &m);              // kit_download_play.cpp: archive 33's 37-39
 romfix::File ReportArchive();                                 // kit_report.cpp: archive 193
 Bytes ReportMessageFile();                                    // kit_report.cpp: message file 359
 void WifiClubTables(std::vector<Table> &t);                   // kit_wifi_club.cpp
@@ -337,12 +339,14 @@ void VoskzuvRegTables(std::vector<Table> &t);
 void VscTables(std::vector<Table> &t);                              // kit_vsc.cpp
 void IrcCompatTables(std::vector<Table> &t);                        // kit_irc_compat.cpp
 void IrcGamesTables(std::vector<Table> &t);                         // kit_irc_games.cpp
+void IrcMenuMembers(std::vector<Bytes> &m);                         // kit_irc_games.cpp: archive 93's
 romfix::File ErrorWindowArchive();                                  // kit_irc_compat.cpp: archive 22
 romfix::File IrcAppBarArchive();                                    // kit_irc_compat.cpp: archive 93
 Bytes IrcAppBarMessageFile();                                       // kit_irc_compat.cpp: message file 58
 void IrcResultTables(std::vector<Table> &t);                        // kit_irc_result.cpp
 void IrcRankingTables(std::vector<Table> &t);                       // kit_irc_ranking.cpp
 Bytes IrcRankingMessageFile();                                      // kit_irc_ranking.cpp: message file 59
+romfix::File IrcRankingArchive();                                   // kit_irc_ranking.cpp: archive 76
 void IrcResultMembers(std::vector<Bytes> &m);                       // kit_irc_result.cpp: archive 93's
 Bytes IrcResultMessageFile();                                       // kit_irc_result.cpp: message file 60
 void VscMessages(std::vector<romfix::Bytes> *members);              // kit_vsc.cpp

@@ -80,6 +80,7 @@ class CompatPair : public M2Test {
     initTableArea(0);
     m2test::QuietInput();
     sWork = &frame_;
+    VBlankTasks(&frame_);  // the screens' vertical-blank tasks, as the game has them
     MATH_InitRand32(&frame_.lc, IsParent() ? 1 : 2);
     QJL_NetErrInit(1);
     m2test::gRealRadio = true;

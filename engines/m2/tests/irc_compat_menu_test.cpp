@@ -6,6 +6,12 @@
 #include "hid_frames.h"
 #include "m2_test.h"
 #include "m2/bg_sys.h"
+#include "m2/bitmap.h"
+#include "m2/bmpwin.h"
+#include "m2/cl_act.h"
+#include "m2/main.h"
+#include "m2/text_rnd.h"
+#include "gx/gx_hw.h"
 #include "m2/fade.h"
 #include "m2/irc_compat_menu.h"
 #include "m2/ovl.h"
@@ -216,6 +222,63 @@ TEST_F(IrcCompatMenuTest, RunWholeTheMenuShowsItsMessageAndLeavesByTheBarWithRes
     EXPECT_EQ(link_->ownCount, 0u);
     FreeGameProcManager(mgr);
   }
+}
+
+// The menu's picture after its fade-in: the emblem and the let-go hearts in
+// the upper screen's OAM, the message window framed on layer 5 and its
+// letters drawn, each button's label window on layer 2.
+TEST_F(IrcCompatMenuTest, TheMenuDrawsItsEmblemHeartsWindowsAndLabels) {
+  QJL_TextRndInitColorIndexLUT();
+  Log(3);
+  IrcCompatMenuParam p{};
+  p.link = link_;
+  QJL_ProcMgr *mgr = CreateGameProcManager(0);
+  QueueGameProc(mgr, -1, &IRC_COMPAT_MENU_PROC_FUNCTIONS, &p);
+  IrcCompatMenuWork *w = nullptr;
+  for (int f = 0; f < 150; f++) {
+    Touch();
+    QJL_FadeUpdate();
+    ASSERT_NE(QJL_ProcMgrUpdate(mgr), 0);
+    QJL_VBlankUpdate();
+    w = mgr->current ? (IrcCompatMenuWork *)mgr->current->work : nullptr;
+  }
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->hearts.count, 3);
+  EXPECT_GE(w->hearts.moving, 3);
+  // Shown upper-screen sprites: the emblem (a 16 x 16 cell about (129, 104))
+  // and three hearts (the kit's screens share one space, so the bar's
+  // sprite may be there too).
+  u32 shown = 0;
+  bool emblem = false;
+  for (u32 i = 0; i < 128; i++) {
+    u16 a0, a1;
+    std::memcpy(&a0, s_HW_DB_OAM + i * 8, 2);
+    std::memcpy(&a1, s_HW_DB_OAM + i * 8 + 2, 2);
+    if ((a0 & 0x300) == 0x200 || (a0 & 0xFF) == 192) continue;
+    shown++;
+    emblem = emblem || ((a0 & 0xFF) == 96 && (a1 & 0x1FF) == 121);
+  }
+  EXPECT_TRUE(emblem);
+  EXPECT_GE(shown, 4u);
+  // The message window at tile (1, 18) in palette 8, its frame in palette 6.
+  const u16 *scr5 = QJL_BGSysIsScrHeapExists(5);
+  ASSERT_NE(scr5, nullptr);
+  EXPECT_EQ(scr5[18 * 32 + 1] >> 12, 8);
+  EXPECT_NE(scr5[18 * 32 + 1] & 0x3FF, 0);
+  EXPECT_EQ(scr5[17 * 32 + 0] >> 12, 6);
+  EXPECT_EQ(scr5[17 * 32 + 0] & 0x3FF, w->graphics.frameChars & 0xFFFF);
+  ASSERT_NE(w->main.window, nullptr);
+  const QJL_Bitmap *b = BmpWin_GetBitmap(w->main.window);
+  const u8 *px = QJL_BitmapGetPixelData(b);
+  bool letters = false;
+  for (u32 i = 0; i < QJL_BitmapCalcPixelDataSize(b) && !letters; i++) letters = px[i] != 0xFF;
+  EXPECT_TRUE(letters) << "message " << w->main.message;
+  for (u32 i = 0; i < IRC_COMPAT_MENU_BUTTONS; i++) {
+    ASSERT_NE(w->buttons.labels[i], nullptr) << i;
+    EXPECT_EQ(BmpWin_GetPosX(w->buttons.labels[i]), sIrcCompatMenuButtonDefs[i].x + 4) << i;
+    EXPECT_EQ(BmpWin_GetSizeY(w->buttons.labels[i]), sIrcCompatMenuButtonDefs[i].height - 2) << i;
+  }
+  FreeGameProcManager(mgr);
 }
 
 } // namespace

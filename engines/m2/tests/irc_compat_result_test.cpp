@@ -2,11 +2,14 @@
 // counts; the digits of a score and which of them show; the tier steps lit,
 // held and taken back; the reward into the bag and the trainer log; and the
 // screen run whole through a process manager with scripted touches.
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "hid_frames.h"
 #include "m2_test.h"
 #include "m2_text.h"
+#include "gx/gx_hw.h"
 #include "gx/gx_queue.h"
 #include "host/asset.h"
 #include "m2/bag_save.h"
@@ -17,6 +20,7 @@
 #include "m2/heap.h"
 #include "m2/irc_compat_result.h"
 #include "m2/key.h"
+#include "m2/main.h"
 #include "m2/medal_box.h"
 #include "m2/ovl.h"
 #include "m2/proc.h"
@@ -210,6 +214,20 @@ TEST_F(IrcReward, TheItemsFitTheBagAndThePartnerIsLoggedEachTime) {
   EXPECT_EQ(Plays(), plays + 1);
 }
 
+// The x of the main screen's shown sprites in the digits' row (y 84).
+std::vector<int> DigitXs() {
+  std::vector<int> xs;
+  for (u32 i = 0; i < 128; i++) {
+    u16 a0, a1;
+    std::memcpy(&a0, s_HW_OAM + i * 8, 2);
+    std::memcpy(&a1, s_HW_OAM + i * 8 + 2, 2);
+    if ((a0 & 0x300) == 0x200 || (a0 & 0xFF) != 84 - 8) continue;
+    xs.push_back(a1 & 0x1FF);
+  }
+  std::sort(xs.begin(), xs.end());
+  return xs;
+}
+
 // The screen run whole: the steps play out, the digits show, the comment by
 // the score, the touch gives the reward and a second touch ends it.
 TEST_F(IrcReward, TheScreenRunsFromTheFlashToTheSecondTouch) {
@@ -223,7 +241,9 @@ TEST_F(IrcReward, TheScreenRunsFromTheFlashToTheSecondTouch) {
     u32 comment, items;
     bool medal;
     bool hundreds;
-  } cases[] = {{100, 12, 3, true, true}, {0, 2, 1, false, false}};  // the second run remakes heap 60
+    std::vector<int> xs;  // the shown digits' sprites, 16 x 16 about the digit's place
+  } cases[] = {{100, 12, 3, true, true, {84, 120, 156}},
+               {0, 2, 1, false, false, {102, 138}}};  // the second run remakes heap 60
   for (auto c : cases) {
     TrainerLogSave_Init(Log());
     BagSave_SubItem(Bag(), IRC_COMPAT_REWARD_ITEM, (u16)Items());
@@ -235,11 +255,17 @@ TEST_F(IrcReward, TheScreenRunsFromTheFlashToTheSecondTouch) {
     IrcCompatResultWork *w = nullptr;
     u32 frames = 0, commentAt = 0, touches = 0;
     bool digitsSeen = false, hundredsSeen = false;
+    int oamCheck = -1;
     while (QJL_ProcMgrUpdate(mgr) != 0 && frames < 3000) {
       frames++;
+      QJL_VBlankUpdate();
+      if (oamCheck > 0 && --oamCheck == 0) {
+        EXPECT_EQ(DigitXs(), c.xs) << (int)c.score;
+      }
       w = mgr->current ? (IrcCompatResultWork *)mgr->current->work : nullptr;
       if (w && w->stepSeq >= 3 && !digitsSeen && w->step == IrcCompatResult_ShowStep) {
         digitsSeen = true;
+        oamCheck = 2;  // drawn next frame, in OAM at its vertical blank
         hundredsSeen = w->digits.actors[0] && ClActor_IsVisible(w->digits.actors[0]);
         EXPECT_TRUE(w->digits.actors[1] && ClActor_IsVisible(w->digits.actors[1])) << (int)c.score;
         EXPECT_TRUE(w->digits.actors[2] && ClActor_IsVisible(w->digits.actors[2])) << (int)c.score;

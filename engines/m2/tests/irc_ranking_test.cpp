@@ -8,7 +8,9 @@
 #include "m2_test.h"
 #include "sound_system_fixture.h"
 
+#include "m2/bg_sys.h"
 #include "m2/bitmap.h"
+#include "m2/cl_act.h"
 #include "m2/fade.h"
 #include "m2/game_system.h"
 #include "m2/heap.h"
@@ -37,7 +39,7 @@ class IrcRankingScreen : public M2Test {
     VBlankTasks(&frame_);
     m2test::StartSoundLibrary();
     UseBagScreens();
-    UseKitArchive("a/0/9/3");
+    for (const char *a : {"a/0/9/3", "a/0/7/6", "a/0/0/7"}) UseKitArchive(a);
     m2test::QuietInput();
   }
   void TearDown() override {
@@ -149,6 +151,50 @@ TEST_F(IrcRankingScreen, AnEmptyLogEndsTheAutoScrollAtOnce) {
   EXPECT_EQ(IrcRankingList_GetScrollMax(&w->list), 0);
   EXPECT_EQ(w->autoScroll, 0) << "no fling was started";
   EXPECT_FALSE(Drawn(w->list.windows[0]));
+  Leave();
+}
+
+// Once scrolled: each row shown is tiled by the row pattern in its colour
+// on the upper and the lower tile frame, and every row's icon follows the
+// scroll on both screens, shown only while on them.
+TEST_F(IrcRankingScreen, RowsAreTiledInTheirColourAndTheirIconsFollowTheScroll) {
+  Log(30, 20);
+  OpenRanking();
+  if (HasFatalFailure()) return;
+  IrcRankingWork *w = Ranking();
+  const s32 scroll = IrcRankingList_GetScroll(&w->list), top = scroll / 24;
+  ASSERT_GT(top, 0);
+  // The upper frame shows row `top` from tile row 4, the lower row top + 4 from row 0.
+  const struct {
+    u32 frame, tileRow;
+    s32 row;
+  } shown[] = {{1, 4, top}, {1, 1, top - 1}, {5, 0, top + 4}};
+  for (const auto &c : shown) {
+    const u16 *scr = QJL_BGSysIsScrHeapExists(c.frame);
+    ASSERT_NE(scr, nullptr);
+    const u16 base = (u16)(w->rowChars[c.frame == 1 ? 0 : 1] & 0xFFFF);
+    const u32 colour = IrcRankingEntry_GetColour(w->list.rows[c.row].entry);
+    for (u32 y = 0; y < 3; y++)
+      for (u32 x = 0; x < 32; x += 31) {
+        const u16 e = scr[(c.tileRow + y) * 32 + x];
+        EXPECT_EQ(e & 0x3FF, base + (y == 1 ? 2 : 1)) << c.frame << " row " << c.row;
+        EXPECT_EQ(e >> 12, colour) << c.frame << " row " << c.row;
+      }
+  }
+  u32 shownIcons[2] = {0, 0};
+  for (u32 i = 0; i < w->list.count; i++) {
+    const IrcRankingRow &r = w->list.rows[i];
+    for (u16 s = 0; s < 2; s++) {
+      ASSERT_NE(r.icons[s], nullptr) << i;
+      const s32 y = (s == 0 ? 82 : -112) + 24 * (s32)i - scroll;
+      EXPECT_EQ(ClActor_GetSurfacePosAxis(r.icons[s], 1, s), y) << i;
+      EXPECT_EQ(ClActor_GetSurfacePosAxis(r.icons[s], 0, s), 232) << i;
+      EXPECT_EQ(ClActor_IsVisible(r.icons[s]) != 0, y > -16 && y < 208) << i << " on " << s;
+      shownIcons[s] += ClActor_IsVisible(r.icons[s]) ? 1 : 0;
+    }
+  }
+  EXPECT_GT(shownIcons[0], 0u);
+  EXPECT_GT(shownIcons[1], 0u);
   Leave();
 }
 

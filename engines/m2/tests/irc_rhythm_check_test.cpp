@@ -3,13 +3,18 @@
 // and extra taps, the exchange's bounds, the particles' pool and path, the
 // countdown's length, and the game run through its process: taps below the
 // bar's line are not taken, the tenth fills the record, the bar leaves.
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <vector>
 
 #include "hid_frames.h"
 #include "m2_test.h"
 #include "shared_fakes.h"
+#include "gx/gx_hw.h"
 #include "m2/fade.h"
 #include "m2/irc_rhythm_check.h"
+#include "m2/main.h"
 #include "m2/net_layer.h"
 #include "m2/ovl.h"
 #include "m2/proc.h"
@@ -221,7 +226,9 @@ class IrcRhythmRun : public IrcRhythm {
   bool Frame(int x = -1, int y = 0) {
     Touch(x, y);
     QJL_FadeUpdate();
-    return QJL_ProcMgrUpdate(mgr_) != 0;
+    const bool running = QJL_ProcMgrUpdate(mgr_) != 0;
+    if (vblank_) QJL_VBlankUpdate();
+    return running;
   }
   IrcRhythmCheckWork *Work() { return (IrcRhythmCheckWork *)mgr_->current->work; }
   // Frames until the taps are taken.
@@ -231,6 +238,7 @@ class IrcRhythmRun : public IrcRhythm {
   }
   IrcRhythmCheckParam param_{};
   QJL_ProcMgr *mgr_ = nullptr;
+  bool vblank_ = false;  // each frame ends with its vertical blank
 };
 
 TEST_F(IrcRhythmRun, TapsAboveTheBarFillTheRecordAndLaterOnesCountAsExtra) {
@@ -276,6 +284,37 @@ TEST_F(IrcRhythmRun, APeerBehindEndsTheCountdownWithResultOneAndTheBarLeaves) {
   while (Frame(frames == 0 ? 160 : -1, 176) && frames < 200) frames++;
   EXPECT_LT(frames, 200);
   EXPECT_EQ(param_.result, (u32)IRC_GAME_RESULT_LEFT);
+}
+
+// Shown main-screen sprites as (x, y, palette) of their top-left corner.
+std::vector<std::array<int, 3>> MainSprites() {
+  std::vector<std::array<int, 3>> out;
+  for (u32 i = 0; i < 128; i++) {
+    u16 a[3];
+    std::memcpy(a, s_HW_OAM + i * 8, sizeof a);
+    if ((a[0] & 0x300) == 0x200 || (a[0] & 0xFF) == 192) continue;
+    out.push_back({a[1] & 0x1FF, a[0] & 0xFF, a[2] >> 12});
+  }
+  return out;
+}
+
+// The countdown's digit stands at (128, 96) in the digits' palette 7, and a
+// tap throws twelve particles, starting at the touch, in the grade's palette
+// (a first tap is steady: 3).
+TEST_F(IrcRhythmRun, TheCountdownDigitAndATapsBurstReachTheSpriteTable) {
+  vblank_ = true;
+  Start();
+  ASSERT_TRUE(Frame());
+  link_->recvCount = 1;
+  for (int f = 0; f < 200 && !Work()->countdown.shown; f++) ASSERT_TRUE(Frame());
+  ASSERT_TRUE(Frame());
+  const auto counting = MainSprites();
+  EXPECT_NE(std::find(counting.begin(), counting.end(), std::array<int, 3>{120, 88, 7}), counting.end());
+  ToTheTaps();
+  ASSERT_TRUE(Frame(100, 100));
+  const auto burst = MainSprites();
+  EXPECT_EQ(std::count(burst.begin(), burst.end(), std::array<int, 3>{96, 96, 3}), 12);
+  EXPECT_EQ(std::find(burst.begin(), burst.end(), std::array<int, 3>{120, 88, 7}), burst.end()) << "the digit is gone";
 }
 
 } // namespace

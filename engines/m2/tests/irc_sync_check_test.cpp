@@ -3,10 +3,12 @@
 // points, the areas' edges, the exchange's bounds, and the game run through
 // its process: a thumb lifted early is a retry, the second area follows the
 // first, the prompt alternates, and the retries of both add in eight bits.
+#include <algorithm>
 #include <cstring>
 
 #include "hid_frames.h"
 #include "m2_test.h"
+#include "m2/bg_sys.h"
 #include "m2/fade.h"
 #include "m2/irc_sync_check.h"
 #include "m2/net_layer.h"
@@ -252,6 +254,59 @@ TEST_F(IrcSync, APeerAheadEndsAtOnceWithResultTwoAndTheBarLeaves) {
   }
   EXPECT_LT(frames, 200);
   EXPECT_EQ(param_.result, (u32)IRC_GAME_RESULT_LEFT);
+}
+
+// The outline layer by the areas to touch: the first area's outline on the
+// left half while waiting, none while the thumb traces, both once trace A
+// is complete; empty halves keep the outlines' palette 9.
+TEST_F(IrcSync, TheOutlinesShowTheAreasToTouchOnTheirLayer) {
+  Start();
+  const u16 *scr = QJL_BGSysIsScrHeapExists(2);
+  ASSERT_NE(scr, nullptr);
+  auto halves = [&] { return std::pair<u16, u16>(scr[10 * 32 + 3], scr[20 * 32 + 28]); };
+  const u16 p9 = 9 << 12;
+  EXPECT_EQ(halves(), (std::pair<u16, u16>(p9 | 3, p9)));
+  Lift();
+  Hold(40, 60);
+  Frame();
+  EXPECT_EQ(halves(), (std::pair<u16, u16>(p9, p9)));
+  for (int f = 0; f < 152; f++) Frame();
+  ASSERT_TRUE(Work()->a.done);
+  EXPECT_EQ(halves(), (std::pair<u16, u16>(p9 | 3, p9 | 4)));
+  // The message window is framed on layer 5 in palette 6.
+  const u16 *scr5 = QJL_BGSysIsScrHeapExists(5);
+  ASSERT_NE(scr5, nullptr);
+  EXPECT_EQ(scr5[17 * 32 + 0], (u16)(6 << 12 | (Work()->graphics.frameChars & 0xFFFF)));
+  EXPECT_EQ(scr5[18 * 32 + 1] >> 12, 8);
+}
+
+// A thumb's model stands where the thumb is put down (to the right on the
+// screen is to the right in the world, lower is lower), chimes each time its
+// eight-frame animation comes round while held, and the second thumb
+// mirrors the second touch about the first.
+TEST_F(IrcSync, EachThumbsModelStandsAtItsPointAndChimesAsItLoops) {
+  Start();
+  IrcSyncThumb *t = Work()->thumbs.thumbs;
+  ASSERT_NE(t[0].actor, nullptr);
+  ASSERT_NE(t[1].actor, nullptr);
+  Lift();
+  Hold(40, 60);
+  Frame();
+  const VEC_Vec at = t[0].position;
+  m2test::gSounds.clear();
+  for (int f = 0; f < 16; f++) Frame();
+  EXPECT_EQ(std::count(m2test::gSounds.begin(), m2test::gSounds.end(), 1617), 2);
+  Lift();
+  for (int f = 0; f < 3; f++) Frame();
+  Hold(80, 100);
+  Frame();
+  ASSERT_EQ(Work()->step, IrcSyncCheck_StepTraceA);
+  EXPECT_GT(t[0].position.x, at.x);
+  EXPECT_LT(t[0].position.y, at.y);
+  // Thumb 1 at 2 x (150, 70) - (80, 100) = (220, 40): right of and above thumb 0.
+  IrcSyncCheckThumbs_Place(&Work()->thumbs, 1, 150, 70);
+  EXPECT_GT(t[1].position.x, t[0].position.x);
+  EXPECT_GT(t[1].position.y, t[0].position.y);
 }
 
 } // namespace

@@ -10,6 +10,11 @@
 #include "mb/tests/mb_fixture.h"
 #include "wm_radio.h"
 #include "m2/key.h"
+#include "m2/bmpwin.h"
+#include "m2/wipe.h"
+#include "m2/proc.h"
+#include "m2/cl_act.h"
+#include "m2/bitmap.h"
 #include "m2/mb_parent.h"
 #include "m2/ovl.h"
 #include "m2/vsk.h"
@@ -776,6 +781,82 @@ TEST_F(MbLinkTest, AParentInfoLandsThroughTheLayerOnlyAtItsSize) {
   EXPECT_EQ(w_.comm->flags & 1u, 1u);
   ASSERT_NE(w_.comm->parentInfo, nullptr);
   EXPECT_EQ(w_.comm->parentInfo[7], 2);
+}
+
+// The parent's screens as the park opens it (mode 0): the back art on both
+// screens' layer 3, the distribution art on layers 2 and 0, the touch bar in
+// palette 8 on the lower screen's rows 21-23 with the return button at
+// (232, 168), and the title drawn on layer 4 but kept hidden; the art and
+// the sprites go with the process.
+class MbScreenTest : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    StartWithCreatureData();
+    UseBagScreens();
+    for (const char *a : {"a/1/9/5", "a/1/3/9", "a/0/2/2", "dl/mbchild.bin"}) UseKitArchive(a);
+    MbFillRomTables();
+    QJL_OvlManagerInit(0, 20, 4, 4);
+    QJL_HIDInit(0, 0);
+    net_wireless_test::gRadio = {};
+    mainBackupSystemInit(0, nullptr, nullptr);
+    SaveControl_Create(0);
+    gd_ = GameData_Create(0);
+  }
+  void TearDown() override {
+    GCTX_HIDSetSoftResetCallback(nullptr, nullptr);
+    MbEndLeftOver();
+    MBP_FreeBuffers();
+    GameData_Free(gd_);
+    SaveControl_Free();
+    M2Test::TearDown();
+  }
+  GameData *gd_ = nullptr;
+};
+
+TEST_F(MbScreenTest, TheParkOpensItsArtBarButtonAndHiddenTitle) {
+  MBParentParam p{0, gd_};
+  QJL_ProcMgr *mgr = CreateGameProcManager(0);
+  QueueGameProc(mgr, -1, &MB_PARENT_PROC_FUNCTIONS, &p);
+  ASSERT_NE(QJL_ProcMgrUpdate(mgr), 0);
+  ASSERT_NE(QJL_ProcMgrUpdate(mgr), 0);
+  MBParentWork *w = mgr->current ? (MBParentWork *)mgr->current->work : nullptr;
+  ASSERT_NE(w, nullptr);
+  const struct {
+    u32 layer;
+    u16 entry;
+  } art[] = {{3, 1}, {7, 1}, {2, 2}, {0, 3}};
+  for (auto a : art) {
+    const u16 *scr = QJL_BGSysIsScrHeapExists(a.layer);
+    ASSERT_NE(scr, nullptr) << a.layer;
+    EXPECT_EQ(scr[5 * 32 + 5], a.entry) << a.layer;
+  }
+  const u16 *bar = QJL_BGSysIsScrHeapExists(6);
+  ASSERT_NE(bar, nullptr);
+  for (u32 row : {21u, 23u}) EXPECT_EQ(bar[row * 32 + 4] >> 12, 8) << row;
+  EXPECT_EQ(bar[10 * 32 + 4], 0) << "above the bar nothing";
+  ASSERT_NE(w->button, nullptr);
+  EXPECT_TRUE(ClActor_IsVisible(w->button));
+  EXPECT_EQ(ClActor_GetSurfacePosAxis(w->button, 0, 1), 232);
+  EXPECT_EQ(ClActor_GetSurfacePosAxis(w->button, 1, 1), 168);
+  ASSERT_NE(w->titleWin, nullptr);
+  EXPECT_EQ(BmpWin_GetBGIndex(w->titleWin), 4);
+  EXPECT_EQ(QJL_BGSysGetEnabledBGsB() & 1, 0u) << "the title's layer is hidden";
+  const QJL_Bitmap *b = BmpWin_GetBitmap(w->titleWin);
+  const u8 *px = QJL_BitmapGetPixelData(b);
+  bool ink = false;
+  for (u32 i = 0; i < QJL_BitmapCalcPixelDataSize(b) && !ink; i++) ink = px[i] != 0;
+  EXPECT_TRUE(ink);
+  // Through the wipe out to the end of the process.
+  w->mainState = 2;
+  int frames = 0;
+  while (QJL_ProcMgrUpdate(mgr) != 0 && frames < 200) {
+    QJL_WipeMain();
+    frames++;
+  }
+  EXPECT_LT(frames, 200);
+  EXPECT_EQ(ClActSys_Get(), nullptr);
+  FreeGameProcManager(mgr);
 }
 
 } // namespace

@@ -35,6 +35,7 @@ struct IrcCompatMenuHeart {
   s32 endX, endY, startX, startY, frame, frames;
   s32 animation;  // the cell animation: 13 for a male trainer, 12 otherwise
   s32 x, y;
+  ClActor *actor;  // none when the pictures did not load
 };
 
 struct IrcCompatMenuHearts {
@@ -52,6 +53,7 @@ struct IrcCompatMenuButtons {
   u32 enabled;
   u32 touched;  // the manager reported a touch this update
   u32 palettes[IRC_COMPAT_MENU_BUTTONS];  // the palette each button's rectangle shows
+  BmpWin *labels[IRC_COMPAT_MENU_BUTTONS];
 };
 
 typedef void (*IrcCompatMenuStep)(IrcCompatMenuWork *work, u16 *seq);
@@ -73,6 +75,7 @@ struct IrcCompatMenuWork {
   u32 startTime, selection, elapsed, secondCounter, connecting;
   IrcScreenGraphics graphics;
   u32 emblemAnimating;
+  ClActor *emblem;
 };
 
 extern IrcCompatMenuButtonDef sIrcCompatMenuButtonDefs[IRC_COMPAT_MENU_BUTTONS];
@@ -90,6 +93,7 @@ void IrcCompatMenu_StepFinish(IrcCompatMenuWork *work, u16 *seq);
 
 void IrcCompatMenuButtons_Init(IrcCompatMenuButtons *buttons, u32 layer, const IrcCompatMenuButtonDef *defs, u32 count,
                                HeapID heap);
+void IrcCompatMenuButtons_DrawLabels(IrcCompatMenuButtons *buttons, IrcScreenText *text, HeapID heap);
 void IrcCompatMenuButtons_Free(IrcCompatMenuButtons *buttons);
 void IrcCompatMenuButtons_Update(IrcCompatMenuButtons *buttons);
 void IrcCompatMenuButtons_Reset(IrcCompatMenuButtons *buttons);
@@ -98,6 +102,7 @@ s32 IrcCompatMenuButtons_GetResult(const IrcCompatMenuButtons *buttons);
 
 void IrcCompatMenuHearts_Init(IrcCompatMenuHearts *hearts, GameSystem *gameSystem);
 void IrcCompatMenuHearts_Update(IrcCompatMenuHearts *hearts);
+void IrcCompatMenuHearts_CreateActors(IrcCompatMenuHearts *hearts, IrcScreenGraphics *graphics, HeapID heap);
 void IrcCompatMenuHeart_Reset(IrcCompatMenuHeart *heart);
 void IrcCompatMenuHeart_Update(IrcCompatMenuHeart *heart);
 

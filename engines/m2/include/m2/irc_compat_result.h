@@ -92,6 +92,7 @@ struct IrcCompatResultWork {
   u32 rewardCount;
   u32 lastMessage;  // the message printed last, or 0xFFFFFFFF
   IrcCompatResultParam *param;
+  u32 frameChars;  // frame 5's window frame (size << 16 | first tile), 0 when not loaded
 };
 
 extern PROC_FUNCTIONS IRC_COMPAT_RESULT_PROC_FUNCTIONS;

@@ -6,6 +6,7 @@
 #include "base/qz_types.h"
 #include "fx/fx.h"
 #include "fx/fx_vec.h"
+#include "m2/arc.h"
 #include "m2/bg_sys.h"
 #include "m2/bmp_oam.h"
 #include "m2/bmpwin.h"
@@ -58,10 +59,16 @@ IrcRankingData *IrcRankingData_Create(GameData *gameData, HeapID heap);
 u32 IrcRankingData_GetCount(const IrcRankingData *data);
 void IrcRankingData_Free(IrcRankingData *data);
 
-// A row's text, drawn once when the list is made.
+enum : u32 { IRC_RANKING_PATTERN_CELLS = 96 };
+
+// A row's text, drawn once when the list is made, and its lead creature's
+// icon on each screen.
 struct IrcRankingRow {
   const IrcRankingEntry *entry;
   QJL_Bitmap *bitmap;  // 32 x 3 characters
+  ClActor *icons[2];   // upper, lower
+  s16 baseY[2];
+  s32 iconChars;       // -1 when not loaded
 };
 
 struct IrcRankingList {
@@ -81,6 +88,10 @@ struct IrcRankingList {
   s16 atBoundary;
   s16 upperBase, lowerBase;
   u32 transferRequest, moved, offsetRequest;
+  u16 patterns[2][IRC_RANKING_PATTERN_CELLS];  // a row's tiles for frames 1 and 5
+  s32 iconPalettes[2];                         // main (upper) and sub (lower); -1 when not loaded
+  s32 iconCells;
+  ClActUnit *unit;
 };
 
 struct IrcRankingTouch {
@@ -104,7 +115,9 @@ struct IrcRankingFling {
 void IrcRankingList_InitScroll(IrcRankingList *list, u8 upperTiles, u8 upperText, u8 lowerTiles, u8 lowerText,
                                u32 count);
 void IrcRankingList_Init(IrcRankingList *list, u8 upperTiles, u8 upperText, u8 lowerTiles, u8 lowerText,
-                         QJL_MsgData *messages, const IrcRankingData *data, QJL_Font *font, HeapID heap);
+                         QJL_ArcTool *backgrounds, const u16 *rowTileBases, ClActUnit *unit, QJL_MsgData *messages,
+                         const IrcRankingData *data, QJL_Font *font, HeapID heap);
+void IrcRankingRow_SetScroll(IrcRankingRow *row, s32 scroll);
 void IrcRankingList_Free(IrcRankingList *list);
 void IrcRankingList_Redraw(IrcRankingList *list);
 s32 IrcRankingList_FindSelf(const IrcRankingList *list);
@@ -175,6 +188,8 @@ struct IrcRankingWork {
   BmpWin *header;
   ClActUnit *unit;
   QJL_TCB *vblank;
+  QJL_ArcTool *bgArc;   // archive 76, open while the screen runs
+  u32 rowChars[2];      // frames 1 and 5: the row tiles' dynamic area (size << 16 | first tile)
 };
 
 int IrcRanking_Init(QJL_Proc *proc, int *seq, void *param, void *work);

@@ -102,6 +102,9 @@ struct IrcRhythmCheckWork {
   u32 tapped;
   IrcRhythmCheckParam *param;
   u32 blend;  // the main screen's brightness blend is on
+  ClActor *particleActors[IRC_RHYTHM_PARTICLES];  // follow the particles each frame
+  ClActor *digits[3];                             // the countdown's; the last one is driven
+  s32 digitRes[3];                                // palette, characters, cells; -1 when not loaded
 };
 
 extern PROC_FUNCTIONS IRC_RHYTHM_CHECK_PROC_FUNCTIONS;

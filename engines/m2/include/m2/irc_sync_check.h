@@ -5,6 +5,10 @@
 #include <cstddef>
 
 #include "base/qz_types.h"
+#include "fx/fx_vec.h"
+#include "m2/arc.h"
+#include "m2/g3d_camera.h"
+#include "m2/g3d_object.h"
 #include "m2/irc_app_bar.h"
 #include "m2/irc_compatible.h"
 #include "m2/irc_screen.h"
@@ -66,21 +70,29 @@ struct IrcSyncNet {
 
 // A thumb: shown and animating (1) or hidden (0), and the screen point it
 // stands on; the anchor is where thumb 0 was last placed.
+// A thumb: its screen point, and the model drawn there while it animates.
 struct IrcSyncThumb {
   u32 animation;
   u32 looped;
   s32 x, y;
+  QJL_G3DRes *res[3];  // the model with its textures, then the two animations
+  QJL_G3DMdl *mdl;
+  QJL_G3DAnm *anms[2];
+  QJL_G3DActor *actor;
+  VEC_Vec position;
 };
 
 struct IrcSyncThumbs {
   IrcSyncThumb thumbs[IRC_SYNC_THUMBS];
   s32 anchorX, anchorY;
+  const QJL_G3DCamera *camera;  // the screen points are taken through it
 };
 
 typedef void (*IrcSyncCheckStep)(IrcSyncCheckWork *work, u16 *seq);
 
 struct IrcSyncCheckWork {
   IrcScreenGraphics graphics;
+  QJL_G3DCamera *camera;  // with the 3D system, while the screen runs
   IrcSyncThumbs thumbs;
   u32 outlines;  // bit 0: the first area's outline, bit 1: the second's
   IrcScreenText text;
@@ -127,6 +139,9 @@ BOOL IrcSyncRect_Contains(const IrcSyncRect *rect, s32 x, s32 y);
 
 void IrcSyncCheckThumbs_Place(IrcSyncThumbs *thumbs, u32 index, s32 x, s32 y);
 void IrcSyncCheckModel_SetAnimation(IrcSyncThumb *thumb, u32 animation);
+void IrcSyncCheckModel_Load(IrcSyncThumb *thumb, QJL_ArcTool *arc, const u32 *fileIds, u32 polygonId);
+void IrcSyncCheckModel_Free(IrcSyncThumb *thumb);
+BOOL IrcSyncCheckModel_Update(IrcSyncThumb *thumb);
 
 void IrcSyncNet_Init(IrcSyncNet *net, CompatibleIrcSys *link);
 void IrcSyncNet_Free(IrcSyncNet *net);

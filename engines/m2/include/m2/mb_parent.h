@@ -3,6 +3,8 @@
 // windows, the parent's batches and results, and the key data transfer.
 #pragma once
 #include "base/qz_types.h"
+#include "m2/bmpwin.h"
+#include "m2/cl_act.h"
 #include "mb/mb.h"
 #include "m2/heap.h"
 
@@ -327,6 +329,11 @@ struct MBParentWork {
   u32 cancelling;   // a cancel of the distribution is in progress
   u32 itemOffered;  // the child reported an item
   u32 failing;      // the wireless layer is being finalised after a failure
+  ClActUnit *unit;  // the return button's
+  s32 barRes[3];    // its palette, characters and cells; -1 when not loaded
+  ClActor *button;
+  u32 barChars;     // the touch bar's dynamic characters on layer 6 (size << 16 | first tile)
+  BmpWin *titleWin; // the top screen's title, on a hidden layer
 };
 
 struct QJL_Proc;

@@ -7,9 +7,16 @@
 #include <cstring>
 
 #include "base/machine_mem.h"
+#include "gx/gx_disp.h"
+#include "gx/gx_g2.h"
 #include "host/asset.h"
 #include "host/divzero.h"
 
+#include "m2/arc.h"
+#include "m2/bitmap.h"
+#include "m2/g2d_io.h"
+#include "m2/strbuf.h"
+#include "m2/text_rnd.h"
 #include "m2/fade.h"
 #include "m2/game_data.h"
 #include "m2/hollow_rival.h"
@@ -75,6 +82,27 @@ enum : u32 {
   HEART_FEMALE = 12,
   FADE_BOTH = 3,
   RECT_END = 255,
+  ARC_GFX = 93,
+  ARC_TEXT = 23,
+  FILE_BG_PALETTE = 1,
+  FILE_TEXT_PALETTE = 5,
+  FILE_FRAME = 49,
+  FILE_OBJ_PALETTE = 12,
+  FILE_OBJ_CHARS = 11,
+  FILE_OBJ_CELLS = 10,
+  FILE_OBJ_ANIMS = 9,
+  TEXT_PALETTE = 8,
+  PALETTE_BYTES = 32,
+  WINDOW_LAYER = 5,
+  TITLE_LAYER = 7,
+  FRAME_PALETTE = 6,
+  EMBLEM_X = 129,
+  EMBLEM_Y = 104,
+  EMBLEM_ANIM = 15,
+  EMBLEM_BG_PRIORITY = 2,
+  HEART_BG_PRIORITY = 3,
+  UPPER = CLACT_VRAM_SUB,  // the upper screen is the sub engine's
+  LABEL_FILL = 4,
 };
 
 // The rectangle's palette normally and when highlighted, by button.
@@ -108,6 +136,33 @@ SaveControl *Save(GameSystem *gs) {
   return gs ? GameData_GetSaveControl(GSYS_GetGameData(gs)) : SaveControl_GetInstance();
 }
 
+// The pictures of archive 93: the layers' tiles and screens, the window
+// frame, and the hearts' and emblem's cells on the upper screen.
+void LoadPictures(IrcCompatMenuWork *w) {
+  G2_BlendNone();
+  G2S_BlendNone();
+  GX_SetVisibleWnd(0);
+  GXS_SetVisibleWnd(0);
+  QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(ARC_GFX, HEAP);
+  if (!arc) return;
+  QJL_G2DIOLoadArcVCLRDefault(arc, FILE_BG_PALETTE, G2DIO_PLTT_MAIN_BG, 0, 0, HEAP);
+  QJL_G2DIOLoadArcVCLRDefault(arc, FILE_BG_PALETTE, G2DIO_PLTT_SUB_BG, 0, 0, HEAP);
+  const struct {
+    u32 chars, screen, layer;
+  } loads[] = {{0, 4, 3}, {0, 4, 6}, {48, 44, 4}, {42, 43, 2}};
+  for (const auto &l : loads) IrcScreen_LoadBG(arc, l.chars, l.screen, l.layer, HEAP);
+  IrcScreen_LoadFrame(&w->graphics, arc, FILE_FRAME, WINDOW_LAYER, HEAP);
+  IrcScreen_LoadObjects(&w->graphics, arc, FILE_OBJ_PALETTE, FILE_OBJ_CHARS, FILE_OBJ_CELLS, FILE_OBJ_ANIMS, UPPER,
+                        HEAP);
+  QJL_ArcToolFree(arc);
+  QJL_BGSysLoadVCLRDefault(ARC_TEXT, FILE_TEXT_PALETTE, G2DIO_PLTT_MAIN_BG, TEXT_PALETTE * PALETTE_BYTES,
+                           PALETTE_BYTES, HEAP);
+  QJL_BGSysLoadVCLRDefault(ARC_TEXT, FILE_TEXT_PALETTE, G2DIO_PLTT_SUB_BG, TEXT_PALETTE * PALETTE_BYTES,
+                           PALETTE_BYTES, HEAP);
+  w->emblem = IrcScreen_AddActor(&w->graphics, EMBLEM_X, EMBLEM_Y, EMBLEM_ANIM, EMBLEM_BG_PRIORITY, UPPER, HEAP);
+  if (w->emblem) ClActor_SetAutoAnim(w->emblem, FALSE);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- process
@@ -120,13 +175,27 @@ int IrcCompatMenu_Init(QJL_Proc *proc, int *, void *param, void *) {
   IrcScreen_SetUp(&w->graphics, &sIrcCompatMenuVRAMConfig, &sIrcCompatMenuLCDConfig, sIrcCompatMenuBGs,
                   sIrcCompatMenuBGModes, sIrcCompatMenuBGSetups, IRC_COMPAT_MENU_LAYERS, ACTORS, HEAP);
   IrcScreen_TextInit(&w->text, MSG_FILE, HEAP);
+  LoadPictures(w);
   w->main.message = w->title.message = IRC_SCREEN_NO_MESSAGE;
   IrcCompatMenuButtons_Init(&w->buttons, BUTTON_LAYER, sIrcCompatMenuButtonDefs, IRC_COMPAT_MENU_BUTTONS, HEAP);
+  IrcCompatMenuButtons_DrawLabels(&w->buttons, &w->text, HEAP);
+  IrcScreen_OpenWindow(&w->main, &w->text, WINDOW_LAYER, 1, 18, 30, 5, TEXT_PALETTE, 15,
+                       QJL_TextRndPackColour(1, 2, 15), FALSE, HEAP);
+  IrcScreen_DrawFrame(&w->main, &w->graphics, FRAME_PALETTE);
   Show(w, MSG_MENU);
+  IrcScreen_OpenWindow(&w->title, &w->text, TITLE_LAYER, 6, 3, 20, 5, TEXT_PALETTE, 1,
+                       QJL_TextRndPackColour(15, 14, 1), TRUE, HEAP);
   IrcScreen_Print(&w->title, MSG_TITLE);
+  if (QJL_BGSysGet()) {
+    QJL_BGSysScaleBGReq(TITLE_LAYER, 0, BG_SCALE_ONE);
+    QJL_BGSysScaleBGReq(TITLE_LAYER, 3, BG_SCALE_ONE);
+    QJL_BGSysAdjustBGOriginReq(TITLE_LAYER, 9, 128);
+    QJL_BGSysAdjustBGOriginReq(TITLE_LAYER, 12, 40);
+  }
   QJL_BGSysMoveBGReq(4, BG_SET_Y, SCROLL_LINES);
   QJL_BGSysMoveBGReq(7, BG_SET_Y, SCROLL_LINES);
   IrcCompatMenuHearts_Init(&w->hearts, w->param ? w->param->gameSystem : nullptr);
+  IrcCompatMenuHearts_CreateActors(&w->hearts, &w->graphics, HEAP);
   w->bar = IrcAppBar_Create(w->graphics.unit, BAR_LAYER, BAR_TASK_PALETTE, BAR_OBJ_SLOT, w->text.font, w->text.queue, HEAP);
   const u32 mode = w->param ? w->param->entryMode : IRC_MENU_ENTRY_FIRST;
   IrcCompatMenu_SetStep(w, mode == IRC_MENU_ENTRY_MATCH ? IrcCompatMenu_StepReturn : IrcCompatMenu_StepMenu);
@@ -146,6 +215,7 @@ int IrcCompatMenu_Main(QJL_Proc *, int *seq, void *, void *work) {
   case 2:
     if (!QJL_FadeIsRunning()) {
       w->emblemAnimating = 1;
+      if (w->emblem) ClActor_SetAutoAnim(w->emblem, TRUE);
       IrcCompatMenuEase_Start(&w->ease, 0, SCROLL_LINES, SCROLL_FRAMES);
       w->scrolling = 1;
       QJL_SndBGMPlay(MUSIC, 0xFFFF);
@@ -170,13 +240,20 @@ int IrcCompatMenu_Main(QJL_Proc *, int *seq, void *, void *work) {
   IrcScreenWindow *windows[] = {&w->main, &w->title};
   IrcScreen_Flush(&w->text, windows, 2);
   IrcAppBar_Update(w->bar);
+  ClActSys_Draw();
   return 0;
 }
 
 int IrcCompatMenu_Exit(QJL_Proc *proc, int *, void *, void *work) {
   IrcCompatMenuWork *w = (IrcCompatMenuWork *)work;
   IrcAppBar_Free(w->bar);
+  for (IrcCompatMenuHeart &h : w->hearts.hearts)
+    if (h.actor) ClActor_Delete(h.actor), h.actor = nullptr;
+  if (w->emblem) ClActor_Delete(w->emblem);
+  w->emblem = nullptr;
   IrcCompatMenuButtons_Free(&w->buttons);
+  IrcScreen_CloseWindow(&w->main);
+  IrcScreen_CloseWindow(&w->title);
   IrcScreen_TextFree(&w->text);
   IrcScreen_Free(&w->graphics);
   QJL_ProcReleaseSubsystem(proc);
@@ -403,9 +480,36 @@ void IrcCompatMenuButtons_Init(IrcCompatMenuButtons *buttons, u32 layer, const I
   buttons->manager = QJL_BMN_Create(buttons->rects, ButtonTouched, buttons, heap);
 }
 
+// Each label is centred on its whole button, its window inset by four
+// tiles at the sides and one at the top and bottom.
+void IrcCompatMenuButtons_DrawLabels(IrcCompatMenuButtons *buttons, IrcScreenText *text, HeapID heap) {
+  if (!QJL_BGSysGet() || !QJL_BGSysIsScrHeapExists(buttons->layer)) return;
+  for (u32 i = 0; i < buttons->count; i++) {
+    const IrcCompatMenuButtonDef &d = buttons->defs[i];
+    if (d.width <= 8 || d.height <= 2) continue;
+    BmpWin *win = BmpWin_CreateDynamic(buttons->layer, (u8)(d.x + 4), (u8)(d.y + 1), (u8)(d.width - 8),
+                                       (u8)(d.height - 2), (u8)d.palette, 0);
+    buttons->labels[i] = win;
+    if (!win) continue;
+    QJL_Bitmap *bitmap = BmpWin_GetBitmap(win);
+    QJL_BitmapFill(bitmap, LABEL_FILL);
+    if (QJL_StrBuf *label = text->msg ? QJL_MsgDataLoadStrbufNew(text->msg, d.message) : nullptr) {
+      const s32 x = (s32)d.width * 4 - (s32)QJL_FontGetBlockWidth(label, text->font, 0) / 2 - 32;
+      const s32 y = (s32)d.height * 4 - (s32)QJL_FontGetBlockHeight(label, text->font) / 2 - 8;
+      QJL_TextRendererDrawToBitmapEx(bitmap, x, y, label, text->font, QJL_TextRndPackColour(15, 14, LABEL_FILL));
+      QJL_StrBufFree(label);
+    }
+    BmpWin_FlushChar(win);
+    BmpWin_FlushMap(win);
+  }
+  (void)heap;
+}
+
 void IrcCompatMenuButtons_Free(IrcCompatMenuButtons *buttons) {
   if (buttons->manager) QJL_BMN_Delete(buttons->manager);
   buttons->manager = nullptr;
+  for (BmpWin *&win : buttons->labels)
+    if (win) BmpWin_Free(win), win = nullptr;
 }
 
 void IrcCompatMenuButtons_Update(IrcCompatMenuButtons *buttons) {
@@ -453,15 +557,34 @@ void IrcCompatMenuHearts_Init(IrcCompatMenuHearts *hearts, GameSystem *gameSyste
   for (u32 i = 0; i < count; i++) {
     IrcCompatMenuHeart &h = hearts->hearts[i];
     h.animation = TrainerLogSave_IsEntryMale(log, i) ? HEART_MALE : HEART_FEMALE;
-    QJL_RandomLCAlt(8192);  // the start frame in its animation
     IrcCompatMenuHeart_Reset(&h);
     h.x = h.startX;
     h.y = HEART_BELOW;
   }
 }
 
+// Heart i is actor i, by the partner's sex, at a random point of its
+// animation; it waits hidden until it is let go.
+void IrcCompatMenuHearts_CreateActors(IrcCompatMenuHearts *hearts, IrcScreenGraphics *graphics, HeapID heap) {
+  for (u32 i = 0; i < hearts->count; i++) {
+    IrcCompatMenuHeart &h = hearts->hearts[i];
+    h.actor = IrcScreen_AddActor(graphics, (s16)h.x, (s16)h.y, (u16)h.animation, HEART_BG_PRIORITY, UPPER, heap);
+    if (!h.actor) continue;
+    ClActor_SetAutoAnim(h.actor, TRUE);
+    ClActor_SetAnimTime(h.actor, (FX_fx32)QJL_RandomLCAlt(8192));
+    ClActor_SetVisible(h.actor, FALSE);
+  }
+}
+
 void IrcCompatMenuHearts_Update(IrcCompatMenuHearts *hearts) {
-  for (u32 i = 0; i < hearts->moving; i++) IrcCompatMenuHeart_Update(&hearts->hearts[i]);
+  for (u32 i = 0; i < hearts->moving; i++) {
+    IrcCompatMenuHeart &h = hearts->hearts[i];
+    IrcCompatMenuHeart_Update(&h);
+    if (h.actor) {
+      ClActor_SetSurfacePos(h.actor, (s16)h.x, (s16)h.y, UPPER);
+      ClActor_SetVisible(h.actor, TRUE);
+    }
+  }
   if (++hearts->counter >= HEART_EVERY) {
     hearts->counter = 0;
     if (hearts->moving < hearts->count) hearts->moving++;

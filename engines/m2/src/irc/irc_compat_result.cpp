@@ -31,6 +31,7 @@
 #include "m2/snd.h"
 #include "m2/text_rnd.h"
 #include "m2/trainer_log.h"
+#include "m2/win_frame.h"
 
 namespace QZ_NS {
 
@@ -78,6 +79,8 @@ enum : u32 {
   FILE_BG_PALETTE = 16,
   FILE_FLASH_CHARS = 15,
   FILE_FLASH_SCREEN = 17,
+  FILE_FRAME = 49,
+  FRAME_PALETTE = 6,
   FLASH_PALETTE = 8,
   UNIT_ACTORS = 128,
   DIGIT_Y = 84,
@@ -198,7 +201,10 @@ void CreateGraphics(IrcCompatResultWork *w) {
       QJL_BGSysLoadArcVCGRStatic(arc, l.chars, l.frame, 0, 0, FALSE, heap);
       QJL_G2DIOLoadVSCRSync(arc, l.screen, l.frame, 0, 0, 0, FALSE, heap);
     }
-    if (QJL_BGSysIsScrHeapExists(5)) QJL_BGSysFillChar(5, 0, 1, 0);
+    if (QJL_BGSysIsScrHeapExists(5)) {
+      QJL_BGSysFillChar(5, 0, 1, 0);
+      w->frameChars = QJL_BGSysLoadArcVCGRDynamic(arc, FILE_FRAME, 5, 0, FALSE, heap);
+    }
     ClActSys_Create(&gClActSysSetupSplitScreens, &sIrcCompatVRAMConfig, heap);
     w->unit = ClActUnit_Create(UNIT_ACTORS, 0, heap);
     ClActUnit_UseSystemRenderer(w->unit);
@@ -223,6 +229,7 @@ void FreeGraphics(IrcCompatResultWork *w) {
   if (w->res[2] >= 0) ClActSys_FreeCellAnims((u32)w->res[2]);
   if (w->unit) ClActUnit_Delete(w->unit);
   ClActSys_Delete();
+  if (w->frameChars) QJL_BGSysFreeCharMemory(5, w->frameChars & 0xFFFF, w->frameChars >> 16);
   BmpWin_FreeAllocator();
   for (u32 i = 0; i < LAYERS; i++)
     if (sIrcCompatBGs[i] < LAYERS && QJL_BGSysIsScrHeapExists(sIrcCompatBGs[i])) QJL_BGSysReleaseBG(sIrcCompatBGs[i]);
@@ -534,7 +541,15 @@ int IrcCompatResult_Init(QJL_Proc *proc, int *, void *param, void *) {
   w->words = QJL_WordSetSystemCreate(WORD_SLOTS, TEXT_CHARS, heap);
 
   OpenWindow(w, w->message, 5, 1, 18, 30, 5, 5, 15);
+  if (w->message.window && w->frameChars)
+    BmpWin_DrawFrame(w->message.window, BMPWIN_FRAME_LOAD, (u16)(w->frameChars & 0xFFFF), FRAME_PALETTE);
   OpenWindow(w, w->title, 7, 6, 3, 20, 5, 8, 1);
+  if (QJL_BGSysIsScrHeapExists(7)) {
+    QJL_BGSysScaleBGReq(7, 0, BG_SCALE_ONE);
+    QJL_BGSysScaleBGReq(7, 3, BG_SCALE_ONE);
+    QJL_BGSysAdjustBGOriginReq(7, 9, 128);
+    QJL_BGSysAdjustBGOriginReq(7, 12, 40);
+  }
   Print(w, w->title, MSG_TITLE, (u16)15812);
   IrcCompatDigits_Init(&w->digits, w, score);
 

@@ -131,6 +131,9 @@ enum : u32 {
   SHOWN_ABOVE = 192,
   FX_ONE_ = 4096,
   LABEL_PALETTE_BYTE = 448,
+  ARC_BG = 76,
+  FILE_BG_PALETTE = 0,
+  FILE_ROW_CHARS = 2,
 };
 enum : u16 { COLOUR_HEADER = 0x3C40, COLOUR_LABEL = 0x0440 };
 
@@ -162,6 +165,25 @@ void Graphics(IrcRankingWork *w) {
     QJL_BGSysCreateBG(b.frame, &b.header, b.mode);
     QJL_BGSysClearScr(b.frame);
     QJL_BGSysSetBGEnabled(b.frame, TRUE);
+  }
+  w->bgArc = QJL_ArcSysCreateFileHandle(ARC_BG, heap);
+  if (QJL_ArcTool *arc = w->bgArc) {
+    QJL_G2DIOLoadArcVCLRDefault(arc, FILE_BG_PALETTE, G2DIO_PLTT_MAIN_BG, 0, 0, heap);
+    QJL_G2DIOLoadArcVCLRDefault(arc, FILE_BG_PALETTE, G2DIO_PLTT_SUB_BG, 0, 0, heap);
+    const struct {
+      u32 chars, screen, frame;
+    } loads[] = {{1, 4, 3}, {3, 6, 0}, {3, 7, 7}};
+    for (const auto &l : loads) {
+      if (!QJL_BGSysIsScrHeapExists(l.frame)) continue;
+      QJL_BGSysLoadArcVCGRStatic(arc, l.chars, l.frame, 0, 0, FALSE, heap);
+      QJL_G2DIOLoadVSCRSync(arc, l.screen, l.frame, 0, 0, 0, FALSE, heap);
+    }
+    const u32 rowFrames[2] = {1, 5};
+    for (u32 i = 0; i < 2; i++) {
+      if (!QJL_BGSysIsScrHeapExists(rowFrames[i])) continue;
+      QJL_BGSysFillChar(rowFrames[i], 0, 1, 0);
+      w->rowChars[i] = QJL_BGSysLoadArcVCGRDynamic(arc, FILE_ROW_CHARS, rowFrames[i], 0, FALSE, heap);
+    }
   }
   QJL_BGSysLoadVCLRDefault(FONT_ARCHIVE, FONT_PALETTE_FILE, G2DIO_PLTT_MAIN_BG, TEXT_PALETTE * PALETTE_BYTES,
                            PALETTE_BYTES, heap);
@@ -204,6 +226,11 @@ void FreeGraphics(IrcRankingWork *w) {
   if (w->unit) ClActUnit_Delete(w->unit);
   w->unit = nullptr;
   ClActSys_Delete();
+  const u32 rowFrames[2] = {1, 5};
+  for (u32 i = 0; i < 2; i++)
+    if (w->rowChars[i]) QJL_BGSysFreeCharMemory(rowFrames[i], w->rowChars[i] & 0xFFFF, w->rowChars[i] >> 16);
+  if (w->bgArc) QJL_ArcToolFree(w->bgArc);
+  w->bgArc = nullptr;
   for (const IrcRankingBGInfo &b : sIrcRankingBGInfos)
     if (b.frame < 8) QJL_BGSysReleaseBG(b.frame);
   BmpWin_FreeAllocator();
@@ -360,7 +387,8 @@ int IrcRanking_Init(QJL_Proc *proc, int *, void *param, void *) {
   Graphics(w);
   w->steps.owner = w;
   IrcRankingStepMan_SetStep(&w->steps, IrcRanking_StepFadeIn);
-  IrcRankingList_Init(&w->list, 1, 2, 5, 6, w->messages, w->data, w->font, w->heap);
+  const u16 rowBases[2] = {(u16)(w->rowChars[0] & 0xFFFF), (u16)(w->rowChars[1] & 0xFFFF)};
+  IrcRankingList_Init(&w->list, 1, 2, 5, 6, w->bgArc, rowBases, w->unit, w->messages, w->data, w->font, w->heap);
   w->appBar = IrcAppBar_Create(w->unit, APP_BAR_LAYER, APP_BAR_PALETTE, 0, w->font, w->printQueue, w->heap);
   Labels(w);
   return 1;

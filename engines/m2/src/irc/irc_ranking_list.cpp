@@ -5,6 +5,9 @@
 
 #include <cstring>
 
+#include "g2d/g2d_data.h"
+
+#include "m2/arc.h"
 #include "m2/bg_sys.h"
 #include "m2/bitmap.h"
 #include "m2/key.h"
@@ -13,6 +16,7 @@
 #include "m2/strbuf.h"
 #include "m2/text_rnd.h"
 #include "m2/trainer_log.h"
+#include "m2/voskgra.h"
 
 namespace QZ_NS {
 
@@ -48,6 +52,7 @@ void SetOffsets(const IrcRankingList *l, s32 upper, s32 lower) {
 void IrcRankingList_InitScroll(IrcRankingList *list, u8 upperTiles, u8 upperText, u8 lowerTiles, u8 lowerText,
                                u32 count) {
   std::memset(list, 0, sizeof *list);
+  list->iconPalettes[0] = list->iconPalettes[1] = list->iconCells = -1;
   list->frames[0] = upperTiles;
   list->frames[1] = upperText;
   list->frames[2] = lowerTiles;
@@ -76,7 +81,19 @@ void IrcRankingList_Move(IrcRankingList *list, s32 d) {
     list->scroll = (s16)(old + d);
     list->lastDelta = (s16)d;
   }
+  for (u32 i = 0; list->rows && i < list->count; i++) IrcRankingRow_SetScroll(&list->rows[i], list->scroll);
   list->moved = 1;
+}
+
+// Each screen's icon follows the scroll and shows while its y is on screen.
+void IrcRankingRow_SetScroll(IrcRankingRow *row, s32 scroll) {
+  for (u32 s = 0; s < 2; s++) {
+    ClActor *a = row->icons[s];
+    if (!a) continue;
+    const s32 y = row->baseY[s] - scroll;
+    ClActor_SetSurfacePosAxis(a, 1, (s16)y, (u16)s);
+    ClActor_SetVisible(a, y > -16 && y < 208);
+  }
 }
 
 void IrcRankingList_Settle(IrcRankingList *list) {
@@ -224,7 +241,15 @@ enum : u32 {
   UPPER_FIRST = 4,
   LOWER_SHIFT = 4,
   SCREEN_ROWS = 24,
+  ARC_ICONS = 7,
+  FILE_PATTERN = 5,
+  ICON_X = 232,
+  ICON_SEQUENCE = 1,
+  ICON_BG_PRIORITY = 1,
+  ICON_PALETTE_BYTE = 32,  // after the bar's palette on the lower screen
+  UPPER_ICON_Y = 82,
 };
+constexpr s32 LOWER_ICON_Y = -112;
 enum : u16 { COLOUR_ROW = 0x0440 };
 
 void PrintCentred(IrcRankingList *l, QJL_Bitmap *b, u32 msg, s32 centre) {
@@ -236,6 +261,48 @@ void PrintCentred(IrcRankingList *l, QJL_Bitmap *b, u32 msg, s32 centre) {
   QJL_TextRendererDrawToBitmapEx(b, x, ROW_TEXT_Y, s, l->font, COLOUR_ROW);
   QJL_StrBufFree(s);
   QJL_StrBufFree(raw);
+}
+
+// The row's lead creature on both screens, hidden off them.
+void RowIcons(IrcRankingList *l, IrcRankingRow *r, const IrcRankingEntry *e, QJL_ArcTool *icons, u32 index) {
+  r->iconChars = -1;
+  r->baseY[0] = (s16)(UPPER_ICON_Y + ROW * (s32)index);
+  r->baseY[1] = (s16)(LOWER_ICON_Y + ROW * (s32)index);
+  if (!icons || !l->unit || l->iconCells < 0) return;
+  r->iconChars = ClActSys_LoadChars(icons, VoskParty_GetIconIndex(e->species, e->form, e->sex, e->egg), FALSE,
+                                    CLACT_VRAM_BOTH, l->heap);
+  if (r->iconChars < 0) return;
+  const u32 palette = VoskIcon_GetPalette(e->species, e->form, e->sex, e->egg);
+  for (u32 s = 0; s < 2; s++) {
+    if (l->iconPalettes[s] < 0) continue;
+    const ClActorSetup setup = {(s16)ICON_X, r->baseY[s], ICON_SEQUENCE, 0, ICON_BG_PRIORITY};
+    r->icons[s] = ClActor_Create(l->unit, (u16)r->iconChars, (u16)l->iconPalettes[s], (u16)l->iconCells, &setup,
+                                 (u16)s, l->heap);
+    if (r->icons[s]) ClActor_SetPalette(r->icons[s], palette, 0);
+  }
+  IrcRankingRow_SetScroll(r, 0);
+}
+
+// The first three rows of the row screen, offset by each tile frame's base.
+void LoadPatterns(IrcRankingList *l, QJL_ArcTool *backgrounds, const u16 *bases) {
+  if (!backgrounds) return;
+  u32 length = 0;
+  void *file = QJL_ArcToolReadHeapNewLZGetLen(backgrounds, FILE_PATTERN, FALSE, l->heap, &length);
+  void *screen = nullptr;
+  if (file && QVS_G2dGetUnpackedScreenData(file, &screen) && (const u8 *)screen + 12 <= (const u8 *)file + length) {
+    u32 size;  // the block: width, height, colour mode, format (u16 each), size, cells
+    std::memcpy(&size, (const u8 *)screen + 8, 4);
+    // The cells the file holds, whatever size its block claims.
+    const u32 held = (u32)((const u8 *)file + length - ((const u8 *)screen + 12));
+    if (size > held) size = held;
+    const u32 n = size / 2 < IRC_RANKING_PATTERN_CELLS ? size / 2 : (u32)IRC_RANKING_PATTERN_CELLS;
+    for (u32 i = 0; i < n; i++) {
+      u16 c;
+      std::memcpy(&c, (const u8 *)screen + 12 + 2 * i, 2);
+      for (u32 set = 0; set < 2; set++) l->patterns[set][i] = (u16)(c + (bases ? bases[set] : 0));
+    }
+  }
+  if (file) QJL_HeapFree(file);
 }
 
 void RowInit(IrcRankingList *l, IrcRankingRow *r, const IrcRankingEntry *e) {
@@ -257,7 +324,8 @@ void RowDraw(IrcRankingList *l, const IrcRankingRow *r, u32 screen, s32 a) {
   if (!w) return;
   QJL_BitmapCopyArea(r->bitmap, BmpWin_GetBitmap(w), 0, 0, 0, (s16)(a * 8), ROW_TILES_W * 8, ROW_TILES_H * 8, 0);
   const u32 tiles = l->frames[screen * 2];
-  QJL_BGSysFillScrArea(tiles, 1, 0, (u8)a, ROW_TILES_W, ROW_TILES_H, IrcRankingEntry_GetColour(r->entry));
+  QJL_BGSysLoadScrAreaAll(tiles, l->patterns[tiles < 4 ? 0 : 1], 0, (u8)a, ROW_TILES_W, ROW_TILES_H);
+  QJL_BGSysSetScrPaletteNo(tiles, 0, (u8)a, ROW_TILES_W, ROW_TILES_H, IrcRankingEntry_GetColour(r->entry));
 }
 
 void ListVBlank(QJL_TCB *, void *work) {
@@ -273,18 +341,33 @@ void ListVBlank(QJL_TCB *, void *work) {
 } // namespace
 
 void IrcRankingList_Init(IrcRankingList *list, u8 upperTiles, u8 upperText, u8 lowerTiles, u8 lowerText,
-                         QJL_MsgData *messages, const IrcRankingData *data, QJL_Font *font, HeapID heap) {
-  const u32 count = data ? IrcRankingData_GetCount(data) : 0;
+                         QJL_ArcTool *backgrounds, const u16 *rowTileBases, ClActUnit *unit, QJL_MsgData *messages,
+                         const IrcRankingData *data, QJL_Font *font, HeapID heap) {
+  u32 count = data ? IrcRankingData_GetCount(data) : 0;
+  if (count > TRAINER_LOG_ENTRIES) count = TRAINER_LOG_ENTRIES;
   IrcRankingList_InitScroll(list, upperTiles, upperText, lowerTiles, lowerText, count);
   list->heap = heap;
   list->messages = messages;
   list->font = font;
+  list->unit = unit;
   list->wordSet = QJL_WordSetSystemCreateDefault(heap);
-  const u32 n = count < TRAINER_LOG_ENTRIES ? count : (u32)TRAINER_LOG_ENTRIES;
-  if (n) {
-    list->rows = (IrcRankingRow *)QJL_HeapAlloc(heap, n * sizeof(IrcRankingRow), TRUE);
-    for (u32 i = 0; i < n; i++) RowInit(list, &list->rows[i], &data->entries[i]);
+  LoadPatterns(list, backgrounds, rowTileBases);
+  list->iconPalettes[0] = list->iconPalettes[1] = list->iconCells = -1;
+  QJL_ArcTool *icons = unit ? QJL_ArcSysCreateFileHandle(ARC_ICONS, heap) : nullptr;
+  if (icons) {
+    list->iconPalettes[0] = ClActSys_LoadPltt(icons, VoskIcon_GetPaletteFile(), CLACT_VRAM_MAIN, ICON_PALETTE_BYTE, heap);
+    list->iconPalettes[1] = ClActSys_LoadPltt(icons, VoskIcon_GetPaletteFile(), CLACT_VRAM_SUB, ICON_PALETTE_BYTE, heap);
+    list->iconCells = ClActSys_LoadCellAnims(icons, VoskIcon_GetCellFile_Main(), getOBJTileMapping_MainEng(), heap);
   }
+  if (count) {
+    list->rows = (IrcRankingRow *)QJL_HeapAlloc(heap, count * sizeof(IrcRankingRow), TRUE);
+    std::memset(list->rows, 0, count * sizeof(IrcRankingRow));
+    for (u32 i = 0; i < count; i++) {
+      RowInit(list, &list->rows[i], &data->entries[i]);
+      RowIcons(list, &list->rows[i], &data->entries[i], icons, i);
+    }
+  }
+  if (icons) QJL_ArcToolFree(icons);
   list->windows[0] = BmpWin_CreateStatic(upperText, 0, 0, 32, 32, WINDOW_PALETTE, 1);
   list->windows[1] = BmpWin_CreateStatic(lowerText, 0, 0, 32, 32, WINDOW_PALETTE, 1);
   IrcRankingList_Redraw(list);
@@ -318,9 +401,17 @@ void IrcRankingList_Free(IrcRankingList *l) {
   if (l->vblank) QJL_TCBRemove(l->vblank);
   for (BmpWin *w : l->windows)
     if (w) BmpWin_Free(w);
-  for (u32 i = 0; l->rows && i < l->count; i++)
-    if (l->rows[i].bitmap) QJL_BitmapFree(l->rows[i].bitmap);
+  for (u32 i = 0; l->rows && i < l->count; i++) {
+    IrcRankingRow &r = l->rows[i];
+    if (r.bitmap) QJL_BitmapFree(r.bitmap);
+    for (ClActor *a : r.icons)
+      if (a) ClActor_Delete(a);
+    if (r.iconChars >= 0) ClActSys_FreeChars((u32)r.iconChars);
+  }
   if (l->rows) QJL_HeapFree(l->rows);
+  for (s32 p : l->iconPalettes)
+    if (p >= 0) ClActSys_FreePltt((u32)p);
+  if (l->iconCells >= 0) ClActSys_FreeCellAnims((u32)l->iconCells);
   if (l->wordSet) QJL_WordSetSystemFree(l->wordSet);
   std::memset(l, 0, sizeof *l);
 }

@@ -8,18 +8,22 @@
 #include "base/machine_mem.h"
 #include "fx/fx.h"
 #include "fx/fx_trig.h"
+#include "gx/gx_disp.h"
 #include "gx/gx_g2.h"
 #include "gx/gx_load.h"
 #include "host/asset.h"
 #include "host/divzero.h"
 
+#include "m2/arc.h"
 #include "m2/fade.h"
+#include "m2/g2d_io.h"
 #include "m2/key.h"
 #include "m2/main.h"
 #include "m2/net_command.h"
 #include "m2/net_layer.h"
 #include "m2/net_packet.h"
 #include "m2/snd.h"
+#include "m2/text_rnd.h"
 
 namespace QZ_NS {
 
@@ -89,6 +93,92 @@ constexpr s32 kOne = 4096;
 
 void Show(IrcRhythmCheckWork *w, u32 message) { IrcScreen_Print(&w->message, message); }
 
+enum : u32 {
+  ARC_GFX = 93,
+  ARC_TEXT = 23,
+  FILE_TEXT_PALETTE = 5,
+  FILE_FRAME = 49,
+  PALETTE_BYTES = 32,
+  DIGIT_PALETTE = 7,
+  DIGIT_X = 128,
+  DIGIT_Y = 96,
+  PARTICLE_BG_PRIORITY = 3,
+  LOWER = CLACT_VRAM_MAIN,  // the main engine draws the lower, touch screen
+};
+
+// Archive 93's pictures: the layers, the window frame, the particles' and
+// the countdown digits' cells, all on the lower screen.
+void LoadPictures(IrcRhythmCheckWork *w) {
+  for (s32 &r : w->digitRes) r = -1;
+  GX_SetDispSelect(0);
+  QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(ARC_GFX, HEAP);
+  if (arc) {
+    QJL_G2DIOLoadArcVCLRDefault(arc, 1, G2DIO_PLTT_MAIN_BG, 0, 0, HEAP);
+    QJL_G2DIOLoadArcVCLRDefault(arc, 1, G2DIO_PLTT_SUB_BG, 0, 0, HEAP);
+    const struct {
+      u32 chars, screen, layer;
+    } loads[] = {{36, 37, 1}, {0, 4, 6}, {48, 47, 4}};
+    for (const auto &l : loads) IrcScreen_LoadBG(arc, l.chars, l.screen, l.layer, HEAP);
+    IrcScreen_LoadFrame(&w->graphics, arc, FILE_FRAME, 5, HEAP);
+    IrcScreen_LoadObjects(&w->graphics, arc, 35, 34, 33, 32, LOWER, HEAP);
+    if (w->graphics.unit) {
+      w->digitRes[0] = ClActSys_LoadPltt(arc, 12, LOWER, DIGIT_PALETTE * PALETTE_BYTES, HEAP);
+      w->digitRes[1] = ClActSys_LoadChars(arc, 11, FALSE, LOWER, HEAP);
+      w->digitRes[2] = ClActSys_LoadCellAnims(arc, 10, 9, HEAP);
+    }
+    QJL_ArcToolFree(arc);
+  }
+  if (QJL_BGSysGet()) {
+    QJL_BGSysLoadVCLRDefault(ARC_TEXT, FILE_TEXT_PALETTE, G2DIO_PLTT_MAIN_BG, 13 * PALETTE_BYTES, PALETTE_BYTES, HEAP);
+    QJL_BGSysLoadVCLRDefault(ARC_TEXT, FILE_TEXT_PALETTE, G2DIO_PLTT_MAIN_BG, 14 * PALETTE_BYTES, PALETTE_BYTES, HEAP);
+    QJL_BGSysLoadVCLRDefault(ARC_TEXT, FILE_TEXT_PALETTE, G2DIO_PLTT_SUB_BG, 14 * PALETTE_BYTES, PALETTE_BYTES, HEAP);
+    if (QJL_BGSysIsScrHeapExists(2)) QJL_BGSysFillChar(2, 0, 1, 0);
+  }
+  for (u32 i = 0; i < IRC_RHYTHM_PARTICLES; i++) {
+    ClActor *a = IrcScreen_AddActor(&w->graphics, 0, 0, 0, PARTICLE_BG_PRIORITY, LOWER, HEAP);
+    w->particleActors[i] = a;
+    if (!a) continue;
+    ClActor_SetAutoAnim(a, TRUE);
+    ClActor_SetVisible(a, FALSE);
+  }
+  for (u32 i = 0; i < 3 && w->graphics.unit && w->digitRes[0] >= 0 && w->digitRes[1] >= 0 && w->digitRes[2] >= 0;
+       i++) {
+    const ClActorSetup s = {(s16)DIGIT_X, (s16)DIGIT_Y, (u16)(i + 1), 0, 0};
+    w->digits[i] = ClActor_Create(w->graphics.unit, (u16)w->digitRes[1], (u16)w->digitRes[0], (u16)w->digitRes[2], &s,
+                                  LOWER, HEAP);
+    if (w->digits[i]) ClActor_SetVisible(w->digits[i], FALSE);
+  }
+}
+
+// The sprites follow the particles' and the countdown's state.
+void SyncActors(IrcRhythmCheckWork *w) {
+  for (u32 i = 0; i < IRC_RHYTHM_PARTICLES; i++) {
+    ClActor *a = w->particleActors[i];
+    const IrcRhythmParticle &p = w->particles.slots[i];
+    if (!a) continue;
+    ClActor_SetVisible(a, p.active ? TRUE : FALSE);
+    if (!p.active) continue;
+    ClActor_SetSurfacePos(a, (s16)p.x, (s16)p.y, (u16)p.surface);
+    ClActor_SetPalette(a, p.palette, 0);
+  }
+  if (ClActor *d = w->digits[2]) {
+    if (w->countdown.shown && ClActor_GetSequence(d) != w->countdown.sequence)
+      ClActor_SetSequence(d, (u16)w->countdown.sequence);
+    ClActor_SetVisible(d, w->countdown.shown ? TRUE : FALSE);
+  }
+}
+
+void FreePictures(IrcRhythmCheckWork *w) {
+  for (ClActor *&a : w->particleActors)
+    if (a) ClActor_Delete(a), a = nullptr;
+  for (ClActor *&a : w->digits)
+    if (a) ClActor_Delete(a), a = nullptr;
+  if (w->digitRes[1] >= 0) ClActSys_FreeChars((u32)w->digitRes[1]);
+  if (w->digitRes[0] >= 0) ClActSys_FreePltt((u32)w->digitRes[0]);
+  if (w->digitRes[2] >= 0) ClActSys_FreeCellAnims((u32)w->digitRes[2]);
+  for (s32 &r : w->digitRes) r = -1;
+}
+
 u32 Abs(s32 v) { return v < 0 ? (u32)-(s64)v : (u32)v; }
 
 u32 SpanPoints(u32 d) {
@@ -140,7 +230,18 @@ int IrcRhythmCheck_Init(QJL_Proc *proc, int *, void *param, void *) {
   IrcScreen_SetUp(&w->graphics, &sIrcRhythmVRAMConfig, &sIrcRhythmLCDConfig, sIrcRhythmBGs, sIrcRhythmBGModes,
                   sIrcRhythmBGSetups, IRC_RHYTHM_LAYERS, ACTORS, HEAP);
   IrcScreen_TextInit(&w->text, MSG_FILE, HEAP);
+  LoadPictures(w);
   w->message.message = w->title.message = w->blank.message = IRC_SCREEN_NO_MESSAGE;
+  IrcScreen_OpenWindow(&w->message, &w->text, 5, 1, 18, 30, 5, 8, 15, QJL_TextRndPackColour(1, 2, 15), FALSE, HEAP);
+  IrcScreen_DrawFrame(&w->message, &w->graphics, 6);
+  IrcScreen_OpenWindow(&w->title, &w->text, 7, 6, 3, 20, 5, 8, 1, 15812, TRUE, HEAP);
+  IrcScreen_OpenWindow(&w->blank, &w->text, 2, 8, 10, 16, 2, 13, 0, 0, FALSE, HEAP);
+  if (QJL_BGSysIsScrHeapExists(7)) {
+    QJL_BGSysScaleBGReq(7, 0, BG_SCALE_ONE);
+    QJL_BGSysScaleBGReq(7, 3, BG_SCALE_ONE);
+    QJL_BGSysAdjustBGOriginReq(7, 9, 128);
+    QJL_BGSysAdjustBGOriginReq(7, 12, 40);
+  }
   if (w->param->gameSystem)
     IrcScreen_PrintNamed(&w->message, &w->text, w->param->peerProfile, MSG_INTRO);
   else
@@ -188,6 +289,8 @@ int IrcRhythmCheck_Main(QJL_Proc *, int *seq, void *, void *work) {
   IrcScreenWindow *windows[] = {&w->message, &w->title, &w->blank};
   IrcScreen_Flush(&w->text, windows, 3);
   IrcRhythmParticles_Update(&w->particles);
+  SyncActors(w);
+  ClActSys_Draw();
   if (!w->tapped) IrcAppBar_Update(w->bar);
   CompatibleIrcSys_Update(w->param->link);
   return 0;
@@ -199,6 +302,10 @@ int IrcRhythmCheck_Exit(QJL_Proc *proc, int *, void *, void *work) {
   G2_BlendNone();
   IrcAppBar_Free(w->bar);
   IrcRhythmNet_Free(&w->net);
+  FreePictures(w);
+  IrcScreen_CloseWindow(&w->message);
+  IrcScreen_CloseWindow(&w->title);
+  IrcScreen_CloseWindow(&w->blank);
   IrcScreen_TextFree(&w->text);
   IrcScreen_Free(&w->graphics);
   QJL_ProcReleaseSubsystem(proc);

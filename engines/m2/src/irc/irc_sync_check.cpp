@@ -8,9 +8,20 @@
 #include <initializer_list>
 
 #include "base/machine_mem.h"
+#include "g2d/g2d_data.h"
+#include "gx/g3.h"
+#include "gx/g3x.h"
+#include "g3d/g3d_glb.h"
+#include "g3d/g3d_mdl.h"
+#include "gx/gx_disp.h"
+#include "gx/gx_g2.h"
 #include "host/asset.h"
 
+#include "m2/arc.h"
 #include "m2/fade.h"
+#include "m2/g2d_io.h"
+#include "m2/g3d_sys.h"
+#include "m2/heap.h"
 #include "m2/game_data.h"
 #include "m2/key.h"
 #include "m2/net_command.h"
@@ -19,6 +30,7 @@
 #include "m2/player_info.h"
 #include "m2/services.h"
 #include "m2/snd.h"
+#include "m2/text_rnd.h"
 #include "m2/trainer_log.h"
 
 namespace QZ_NS {
@@ -40,6 +52,18 @@ QZ_ASSET(QZ_GAME_CODE, "irc_sync_check_sIrcSyncCheckBGModes", sIrcSyncCheckBGMod
 QZ_MACHDATA static QJL_BGSysHeader sIrcSyncCheckBGSetups[IRC_SYNC_LAYERS];
 QZ_ASSET(QZ_GAME_CODE, "irc_sync_check_sIrcSyncCheckBGSetups", sIrcSyncCheckBGSetups,
          "s32*2,u32*2,u8*4,u32,u8*4,s32")
+
+QZ_MACHDATA static QJL_G3DLightData sIrcSyncCheckLights[4];
+QZ_ASSET(QZ_GAME_CODE, "irc_sync_check_sIrcSyncCheckLights", sIrcSyncCheckLights, "s16*3,u16")
+QZ_MACHDATA static VEC_Vec sIrcSyncCheckCameraPosition;
+QZ_ASSET(QZ_GAME_CODE, "irc_sync_check_sIrcSyncCheckCameraPosition", sIrcSyncCheckCameraPosition, "s32")
+QZ_MACHDATA static VEC_Vec sIrcSyncCheckCameraUpVector;
+QZ_ASSET(QZ_GAME_CODE, "irc_sync_check_sIrcSyncCheckCameraUpVector", sIrcSyncCheckCameraUpVector, "s32")
+QZ_MACHDATA static VEC_Vec sIrcSyncCheckCameraTarget;
+QZ_ASSET(QZ_GAME_CODE, "irc_sync_check_sIrcSyncCheckCameraTarget", sIrcSyncCheckCameraTarget, "s32")
+// The thumb's model with its textures, then its two animations, in archive 93.
+QZ_MACHDATA static u32 sIrcSyncCheckModelFileIds[3];
+QZ_ASSET(QZ_GAME_CODE, "irc_sync_check_sIrcSyncCheckModelFileIds", sIrcSyncCheckModelFileIds, "u32")
 
 QZ_MACHDATA static NetCommandRow sIrcSyncCommands[1] = {{IrcSyncNet_OnReceive, IrcSyncNet_GetBuffer}};
 
@@ -119,6 +143,134 @@ BOOL InsideHeld(const IrcSyncRect *rect) {
   return IrcSyncRect_IsHeld(rect, &p);
 }
 
+enum : u32 {
+  ARC_GFX = 93,
+  OUTLINE_LAYER = 2,
+  OUTLINE_PALETTE = 9,
+  FILE_OUTLINE_LEFT = 7,
+  FILE_OUTLINE_RIGHT = 8,
+  HALF_COLUMNS = 16,
+  SCREEN_ROWS = 24,
+  WINDOW_PLANES = 0x1E,  // layers 1-3 and the sprites, not the 3D layer
+  ALL_PLANES = 0x1F,
+};
+
+// Archive 93's layers, the outlines' palette and the window frame; the
+// main screen blends the 3D layer and the outlines over the backgrounds.
+void LoadPictures(IrcSyncCheckWork *w) {
+  GX_SetDispSelect(0);
+  QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(ARC_GFX, HEAP);
+  if (arc) {
+    QJL_G2DIOLoadArcVCLRDefault(arc, 1, G2DIO_PLTT_MAIN_BG, 0, 0, HEAP);
+    QJL_G2DIOLoadArcVCLRDefault(arc, 1, G2DIO_PLTT_SUB_BG, 0, 0, HEAP);
+    QJL_G2DIOLoadArcVCLRDefault(arc, 6, G2DIO_PLTT_MAIN_BG, OUTLINE_PALETTE * 32, 32, HEAP);
+    const struct {
+      u32 chars, screen, layer;
+    } loads[] = {{2, 3, 3}, {0, 4, 6}, {48, 45, 4}};
+    for (const auto &l : loads) IrcScreen_LoadBG(arc, l.chars, l.screen, l.layer, HEAP);
+    if (QJL_BGSysIsScrHeapExists(OUTLINE_LAYER)) {
+      QJL_BGSysLoadArcVCGRStatic(arc, 5, OUTLINE_LAYER, 0, 0, FALSE, HEAP);
+      QJL_G2DIOLoadVSCRSync(arc, FILE_OUTLINE_LEFT, OUTLINE_LAYER, 0, 0, 0, TRUE, HEAP);
+    }
+    IrcScreen_LoadFrame(&w->graphics, arc, 49, 5, HEAP);
+    QJL_ArcToolFree(arc);
+  }
+  G2_SetBlendAlpha(PLANE_BG0 | PLANE_BG2, PLANE_BG2 | PLANE_BG3, 13, 8);
+}
+
+constexpr FX_fx32 kFx = 4096;
+
+void Setup3D() {
+  QJL_BGSysSetBGEnabledA(PLANE_BG0, TRUE);
+  QJL_BGSysSet3DBGPriority(0);
+  G3X_SetShading(1);
+  G3X_AntiAlias(FALSE);
+  G3X_AlphaTest(FALSE, 0);
+  G3X_AlphaBlend(TRUE);
+  G3X_EdgeMarking(FALSE);
+  G3X_SetFog(FALSE, 0, 0, 0);
+  G3X_SetClearColor(0, 0, 0x7FFF, 63, FALSE);
+  G3_ViewPort(0, 0, 255, 191);
+  for (u8 i = 0; i < 4; i++) QJL_G3DSysLightSet(i, &sIrcSyncCheckLights[i]);
+  QJL_G3DSysSetSwapBufferParams(1, 0);
+}
+
+// The 3D layer and its camera, and both thumbs' models from archive 93.
+void Create3D(IrcSyncCheckWork *w) {
+  QJL_G3DSysCreate(0, 1, 0, 1, 0, HEAP, Setup3D);
+  w->camera = QJL_G3DCameraCreate(QJL_G3D_PRJ_ORTHO, 24 * kFx, -24 * kFx, -32 * kFx, 32 * kFx, kFx, 1000 * kFx, 0,
+                                  &sIrcSyncCheckCameraPosition, &sIrcSyncCheckCameraUpVector,
+                                  &sIrcSyncCheckCameraTarget, HEAP);
+  QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(ARC_GFX, HEAP);
+  for (u32 i = 0; i < IRC_SYNC_THUMBS; i++)
+    IrcSyncCheckModel_Load(&w->thumbs.thumbs[i], arc, sIrcSyncCheckModelFileIds, i + 1);
+  w->thumbs.camera = w->camera;
+  if (arc) QJL_ArcToolFree(arc);
+  // The matrices the thumbs' screen points are taken through.
+  QJL_G3DSysReset();
+  if (w->camera) QJL_G3DCameraFlush(w->camera);
+  QJL_G3DSysMtxViewFlush();
+}
+
+void Free3D(IrcSyncCheckWork *w) {
+  if (!w->camera) return;
+  for (IrcSyncThumb &t : w->thumbs.thumbs) IrcSyncCheckModel_Free(&t);
+  QJL_G3DCameraFree(w->camera);
+  w->camera = nullptr;
+  w->thumbs.camera = nullptr;
+  QJL_G3DSysFree();
+}
+
+void Draw3D(IrcSyncCheckWork *w) {
+  if (!w->camera) return;
+  QJL_G3DSysReset();
+  QJL_G3DCameraFlush(w->camera);
+  QJL_G3DSysMtxViewFlush();
+  const BOOL first = IrcSyncCheckModel_Update(&w->thumbs.thumbs[0]);
+  const BOOL second = IrcSyncCheckModel_Update(&w->thumbs.thumbs[1]);
+  if (first) QJL_SndSEPlay(SE_FIRST);
+  if (second) QJL_SndSEPlay(SE_SECOND);
+  QJL_G3DSysReqSwapBuffers();
+}
+
+// A screen point in the world: 64.0 along its line from the near plane,
+// taken through the camera alone (no model drawn since).
+VEC_Vec WorldAt(const QJL_G3DCamera *camera, s32 x, s32 y) {
+  QJL_G3DSysReset();
+  QJL_G3DCameraFlush(camera);
+  QJL_G3DSysMtxViewFlush();
+  VEC_Vec nearPos{0, 0, 0}, farPos{0, 0, 0}, dir{0, 0, 0};
+  QVS_G3dScrPosToWorldLine(x, y, &nearPos, &farPos);
+  VEC_Vec d;
+  VEC_Subtract(&farPos, &nearPos, &d);
+  if (d.x || d.y || d.z) VEC_Normalize(&d, &dir);
+  return {nearPos.x + 64 * dir.x, nearPos.y + 64 * dir.y, nearPos.z + 64 * dir.z};
+}
+
+// One half of the outline layer from its screen, or left empty.
+void OutlineHalf(QJL_ArcTool *arc, u32 file, u8 x, bool shown) {
+  u32 length = 0;
+  void *data = shown && arc ? QJL_ArcToolReadHeapNewLZGetLen(arc, file, TRUE, HEAP, &length) : nullptr;
+  void *screen = nullptr;
+  if (data && QVS_G2dGetUnpackedScreenData(data, &screen) && (const u8 *)screen + 12 <= (const u8 *)data + length) {
+    u16 w16, h16;  // the block: width and height in pixels, then colour mode, format, size, cells
+    std::memcpy(&w16, screen, 2);
+    std::memcpy(&h16, (const u8 *)screen + 2, 2);
+    const u8 cols = (u8)(w16 / 8), rows = (u8)(h16 / 8);
+    // Only a screen the file holds whole is copied.
+    const u32 held = (u32)((const u8 *)data + length - ((const u8 *)screen + 12));
+    if (cols >= x + HALF_COLUMNS && rows >= SCREEN_ROWS && (u32)cols * rows * 2 <= held)
+      QJL_BGSysLoadScrArea(OUTLINE_LAYER, x, 0, HALF_COLUMNS, SCREEN_ROWS, (const u8 *)screen + 12, x, 0, cols, rows);
+    else
+      shown = false;
+    QJL_BGSysSetScrPaletteNo(OUTLINE_LAYER, x, 0, HALF_COLUMNS, SCREEN_ROWS, OUTLINE_PALETTE);
+  } else {
+    shown = false;
+  }
+  if (!shown) QJL_BGSysFillScrArea(OUTLINE_LAYER, 0, x, 0, HALF_COLUMNS, SCREEN_ROWS, OUTLINE_PALETTE);
+  if (data) QJL_HeapFree(data);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- process
@@ -133,14 +285,32 @@ int IrcSyncCheck_Init(QJL_Proc *proc, int *, void *param, void *) {
   IrcScreen_SetUp(&w->graphics, &sIrcSyncCheckVRAMConfig, &sIrcSyncCheckLCDConfig, sIrcSyncCheckBGs,
                   sIrcSyncCheckBGModes, sIrcSyncCheckBGSetups, IRC_SYNC_LAYERS, ACTORS, HEAP);
   IrcScreen_TextInit(&w->text, MSG_FILE, HEAP);
+  LoadPictures(w);
+  Create3D(w);
   w->main.message = w->title.message = IRC_SCREEN_NO_MESSAGE;
+  IrcScreen_OpenWindow(&w->main, &w->text, 5, 1, 18, 30, 5, 8, 15, QJL_TextRndPackColour(1, 2, 15), FALSE, HEAP);
+  IrcScreen_DrawFrame(&w->main, &w->graphics, 6);
+  IrcScreen_OpenWindow(&w->title, &w->text, 7, 6, 3, 20, 5, 8, 1, QJL_TextRndPackColour(15, 14, 4), TRUE, HEAP);
   IrcScreen_Print(&w->title, MSG_TITLE);
+  if (QJL_BGSysIsScrHeapExists(7)) {
+    QJL_BGSysScaleBGReq(7, 0, BG_SCALE_ONE);
+    QJL_BGSysScaleBGReq(7, 3, BG_SCALE_ONE);
+    QJL_BGSysAdjustBGOriginReq(7, 9, 128);
+    QJL_BGSysAdjustBGOriginReq(7, 12, 40);
+  }
   IrcSyncTrace_Clear(&w->a);
   IrcSyncTrace_Clear(&w->b);
   w->bar = IrcAppBar_Create(w->graphics.unit, BAR_LAYER, BAR_TASK_PALETTE, BAR_OBJ_SLOT, w->text.font, w->text.queue,
                             HEAP);
   CompatibleIrcSys_SetCount(w->param->link, 2);
   IrcSyncCheck_SetStep(w, IrcSyncCheck_StepWaitFirst);
+  // The bar's lines 168-191 show no 3D layer.
+  G2_SetWnd0Position(255, 168, 44, 192);
+  G2_SetWnd1Position(0, 168, 255, 192);
+  G2_SetWnd0InsidePlane(WINDOW_PLANES, FALSE);
+  G2_SetWnd1InsidePlane(WINDOW_PLANES, FALSE);
+  G2_SetWndOutsidePlane(ALL_PLANES, FALSE);
+  GX_SetVisibleWnd(3);
   return 1;
 }
 
@@ -170,6 +340,8 @@ int IrcSyncCheck_Main(QJL_Proc *, int *seq, void *, void *work) {
   }
   IrcScreenWindow *windows[] = {&w->main, &w->title};
   IrcScreen_Flush(&w->text, windows, 2);
+  ClActSys_Draw();
+  Draw3D(w);
   CompatibleIrcSys_Update(w->param->link);
   IrcAppBar_Update(w->bar);
   return 0;
@@ -177,7 +349,11 @@ int IrcSyncCheck_Main(QJL_Proc *, int *seq, void *, void *work) {
 
 int IrcSyncCheck_Exit(QJL_Proc *proc, int *, void *, void *work) {
   IrcSyncCheckWork *w = (IrcSyncCheckWork *)work;
+  GX_SetVisibleWnd(0);
   IrcAppBar_Free(w->bar);
+  IrcScreen_CloseWindow(&w->main);
+  IrcScreen_CloseWindow(&w->title);
+  Free3D(w);
   IrcScreen_TextFree(&w->text);
   IrcScreen_Free(&w->graphics);
   IrcSyncNet_Free(&w->net);
@@ -393,7 +569,15 @@ void IrcSyncCheck_StepInterrupted(IrcSyncCheckWork *work, u16 *seq) {
   }
 }
 
-void IrcSyncCheck_ShowOutlines(IrcSyncCheckWork *work, u32 flags) { work->outlines = flags & OUTLINE_BOTH; }
+void IrcSyncCheck_ShowOutlines(IrcSyncCheckWork *work, u32 flags) {
+  work->outlines = flags & OUTLINE_BOTH;
+  if (!QJL_BGSysGet() || !QJL_BGSysIsScrHeapExists(OUTLINE_LAYER)) return;
+  QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(ARC_GFX, HEAP);
+  OutlineHalf(arc, FILE_OUTLINE_LEFT, 0, flags & 1);
+  OutlineHalf(arc, FILE_OUTLINE_RIGHT, HALF_COLUMNS, flags & 2);
+  if (arc) QJL_ArcToolFree(arc);
+  QJL_BGSysLoadScr(OUTLINE_LAYER);
+}
 
 void IrcSyncCheck_BuildMessage(const IrcSyncCheckWork *work, IrcSyncTraceMessage *message) {
   std::memset(message, 0, sizeof *message);
@@ -481,11 +665,61 @@ void IrcSyncCheckThumbs_Place(IrcSyncThumbs *thumbs, u32 index, s32 x, s32 y) {
     thumbs->thumbs[1].x = 2 * x - thumbs->anchorX;
     thumbs->thumbs[1].y = 2 * y - thumbs->anchorY;
   }
+  IrcSyncThumb &t = thumbs->thumbs[index ? 1 : 0];
+  if (t.actor && thumbs->camera) t.position = WorldAt(thumbs->camera, t.x, t.y);
 }
 
 void IrcSyncCheckModel_SetAnimation(IrcSyncThumb *thumb, u32 animation) {
-  if (thumb->animation != animation) thumb->looped = 0;
+  if (thumb->animation != animation) {
+    thumb->looped = 0;
+    const FX_fx32 zero = 0;
+    if (thumb->actor && thumb->anms[0]) QJL_G3DActorSetAnmFrame(thumb->actor, 0, &zero);
+  }
   thumb->animation = animation;
+}
+
+void IrcSyncCheckModel_Load(IrcSyncThumb *thumb, QJL_ArcTool *arc, const u32 *fileIds, u32 polygonId) {
+  if (!arc) return;
+  for (u32 i = 0; i < 3; i++) thumb->res[i] = QJL_G3DSysReadArcToolResource(arc, fileIds[i]);
+  if (!thumb->res[0]) return;
+  if (QJL_G3DResGetTexData(thumb->res[0])) QJL_G3DResUploadTexData(thumb->res[0]);
+  thumb->mdl = QJL_G3DMdlCreate(thumb->res[0], 0, thumb->res[0]);
+  if (!thumb->mdl) return;
+  if (QVS_G3dRenderObj *o = QJL_G3DMdlGetEngineModel(thumb->mdl))
+    if (o->resMdl) QVS_G3dMdlSetMdlPolygonIDAll(o->resMdl, (int)polygonId);
+  for (u32 i = 0; i < 2; i++) thumb->anms[i] = thumb->res[i + 1] ? QJL_G3DAnmCreate(thumb->mdl, thumb->res[i + 1], 0) : nullptr;
+  // Both animations bound, or the model alone when one is missing.
+  const u16 count = thumb->anms[0] && thumb->anms[1] ? 2 : 0;
+  thumb->actor = QJL_G3DActorCreate(thumb->mdl, thumb->anms, count);
+  for (u16 i = 0; thumb->actor && i < count; i++) QJL_G3DActorBindAnm(thumb->actor, i);
+}
+
+void IrcSyncCheckModel_Free(IrcSyncThumb *thumb) {
+  if (thumb->actor) QJL_G3DActorFree(thumb->actor);
+  for (QJL_G3DAnm *&a : thumb->anms)
+    if (a) QJL_G3DAnmFree(a), a = nullptr;
+  if (thumb->mdl) QJL_G3DMdlFree(thumb->mdl);
+  for (QJL_G3DRes *&r : thumb->res)
+    if (r) QJL_G3DResFree(r), r = nullptr;
+  thumb->actor = nullptr;
+  thumb->mdl = nullptr;
+}
+
+// Animates and draws a shown thumb; TRUE when its first animation has just
+// come round to its start.
+BOOL IrcSyncCheckModel_Update(IrcSyncThumb *thumb) {
+  if (thumb->animation == 0 || !thumb->actor) return FALSE;
+  const u16 count = QJL_G3DActorGetAnmCount(thumb->actor);
+  for (u16 i = 0; i < count; i++) QJL_G3DActorStepAnmFrameLoop(thumb->actor, i, kFx);
+  FX_fx32 frame = 1;
+  if (count) QJL_G3DActorGetAnmFrame(thumb->actor, 0, &frame);
+  thumb->looped = count && frame == 0 ? 1 : 0;
+  QJL_G3DObjStatus status;
+  status.trans = thumb->position;
+  status.scale = {kFx, kFx, kFx};
+  MTX_Identity33(&status.rotate);
+  QJL_G3DSysDrawObj(thumb->actor, &status);
+  return thumb->looped;
 }
 
 // ---------------------------------------------------------------- the exchange

@@ -14,18 +14,25 @@
 #include "base/machine_mem.h"
 #include "card/card.h"
 #include "fs/fs_file.h"
+#include "gx/gx_disp.h"
 #include "gx/gx_g2.h"
+#include "gx/gx_load.h"
 #include "host/asset.h"
 #include "os/os_irq.h"
 #include "wm/wm.h"
 
+#include "m2/app_menu_common.h"
+#include "m2/arc.h"
 #include "m2/bag_save.h"
+#include "m2/bitmap.h"
 #include "m2/bg_sys.h"
 #include "m2/box_save.h"
 #include "m2/battle_proc.h"
 #include "m2/event_irc.h"
 #include "m2/event_work.h"
 #include "m2/extra_blocks.h"
+#include "m2/font.h"
+#include "m2/g2d_io.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/heap.h"
@@ -41,6 +48,7 @@
 #include "m2/services.h"
 #include "m2/snd.h"
 #include "m2/strbuf.h"
+#include "m2/text_rnd.h"
 #include "m2/text_speed.h"
 #include "m2/trainer_card.h"
 #include "m2/wih.h"
@@ -149,9 +157,127 @@ static void ScrollSlow(void *) {
   G2S_SetBG3Offset(0, -(s32)sScrollFrames);
 }
 
+namespace {
+enum : u32 {
+  ARC_TITLE_ART = 33,
+  ARC_ART = 139,
+  ARC_TITLE = 22,
+  ARC_FONT = 23,
+  TITLE_MSG_FILE = 102,
+  TITLE_MSG = 1,
+  TITLE_PALETTE = 7,
+  BAR_LAYER = 6,
+  BAR_PALETTE = 8,
+  BUTTON_X = 232,
+  BUTTON_Y = 168,
+  BUTTON_WAIT = 1,
+  BUTTON_CANCELLING = 15,
+  ACTORS = 8,
+  CHAR_SLOTS = 64,
+  LOWER_SURFACE = 1,  // the main engine draws the upper screen here
+};
+constexpr u16 BACKDROP = 0x7EEA;
+constexpr u16 TITLE_COLOUR = 0x1167;
+
+// Members of the art archives: palettes, then characters and screen of the
+// scrolling back layer, then the two distribution layers'.
+constexpr u32 ART_PALETTE = 0, ART_BACK_CHARS = 1, ART_BACK_SCREEN = 2, ART_DIST_CHARS = 3, ART_DIST_SCREENS = 4;
+constexpr u32 TITLE_ART_PALETTE = 37, TITLE_ART_CHARS = 38, TITLE_ART_SCREEN = 39;
+
+void VBlankTask(QJL_TCB *, void *) { ClActSys_VBlank(); }
+
+void LoadLayer(QJL_ArcTool *arc, u32 chars, u32 screen, u32 layer, HeapID heap) {
+  if (!arc || !QJL_BGSysIsScrHeapExists(layer)) return;
+  QJL_BGSysLoadArcVCGRStatic(arc, chars, layer, 0, 0, FALSE, heap);
+  QJL_G2DIOLoadVSCRSync(arc, screen, layer, 0, 0, 0, FALSE, heap);
+}
+
+// Mode 1 the start menu's art (archive 33) behind the distribution art of
+// layers 5 and 4; mode 0 the park's (archive 139) with layers 2 and 0.
+void LoadArt(MBParentWork *w) {
+  const HeapID heap = w->heapId;
+  QJL_ArcTool *art = QJL_ArcSysCreateFileHandle(ARC_ART, heap);
+  QJL_ArcTool *back = w->mode == 1 ? QJL_ArcSysCreateFileHandle(ARC_TITLE_ART, heap) : art;
+  if (back) {
+    const u32 palette = w->mode == 1 ? TITLE_ART_PALETTE : ART_PALETTE;
+    QJL_G2DIOLoadArcVCLRDefault(back, palette, G2DIO_PLTT_MAIN_BG, 0, 0, heap);
+    QJL_G2DIOLoadArcVCLRDefault(back, palette, G2DIO_PLTT_SUB_BG, 0, 0, heap);
+    for (u32 layer : {3u, 7u})
+      LoadLayer(back, w->mode == 1 ? TITLE_ART_CHARS : ART_BACK_CHARS,
+                w->mode == 1 ? TITLE_ART_SCREEN : ART_BACK_SCREEN, layer, heap);
+  }
+  if (art) {
+    const u32 layers[2] = {w->mode == 1 ? 5u : 2u, w->mode == 1 ? 4u : 0u};
+    for (u32 i = 0; i < 2; i++) LoadLayer(art, ART_DIST_CHARS + 2 * i, ART_DIST_SCREENS + 2 * i, layers[i], heap);
+  }
+  if (back && back != art) QJL_ArcToolFree(back);
+  if (art) QJL_ArcToolFree(art);
+  if (w->mode == 1)
+    for (u32 l : {5u, 4u}) QJL_BGSysSetBGEnabled(l, FALSE);
+  GX_LoadBGPltt(&BACKDROP, 0, sizeof BACKDROP);
+  GXS_LoadBGPltt(&BACKDROP, 0, sizeof BACKDROP);
+}
+
+// The touch bar on the lower screen's layer 6 and its return button.
+void LoadBar(MBParentWork *w) {
+  const HeapID heap = w->heapId;
+  for (s32 &r : w->barRes) r = -1;
+  QJL_ArcTool *ui = QJL_ArcSysCreateFileHandle(getUIVarcIdx(), heap);
+  if (!ui) return;
+  if (QJL_BGSysIsScrHeapExists(BAR_LAYER)) {
+    QJL_G2DIOLoadArcVCLRDefault(ui, AppMenuCommon_GetBarBgPaletteFile(), G2DIO_PLTT_SUB_BG, BAR_PALETTE * 32, 32, heap);
+    w->barChars = QJL_BGSysLoadArcVCGRDynamic(ui, AppMenuCommon_GetBarBgCharFile(), BAR_LAYER, 0, FALSE, heap);
+    AppMenuCommon_LoadBarScreen(ui, BAR_LAYER, heap, w->barChars & 0xFFFF, BAR_PALETTE);
+    QJL_BGSysLoadScr(BAR_LAYER);
+  }
+  w->barRes[0] = ClActSys_LoadPlttRange(ui, AppMenuCommon_GetTouchBarPaletteFile(), CLACT_VRAM_SUB, 0, 0, 3, heap);
+  w->barRes[1] = ClActSys_LoadChars(ui, AppMenuCommon_GetTouchBarCharFile(), FALSE, CLACT_VRAM_SUB, heap);
+  w->barRes[2] =
+      ClActSys_LoadCellAnims(ui, AppMenuCommon_GetTouchBarCellFile(0), AppMenuCommon_GetTouchBarAnimFile(0), heap);
+  QJL_ArcToolFree(ui);
+  if (!w->unit || w->barRes[0] < 0 || w->barRes[1] < 0 || w->barRes[2] < 0) return;
+  const ClActorSetup setup = {(s16)BUTTON_X, (s16)BUTTON_Y, (u16)BUTTON_WAIT, 0, 0};
+  w->button = ClActor_Create(w->unit, (u16)w->barRes[1], (u16)w->barRes[0], (u16)w->barRes[2], &setup, LOWER_SURFACE,
+                             heap);
+  if (w->button) {
+    ClActor_SetAutoAnim(w->button, TRUE);
+    ClActor_SetVisible(w->button, w->mode == 0);
+  }
+}
+
+// The title drawn once into its window on a layer kept hidden: the card
+// pulled out shows it alone.
+void DrawTopScreen(MBParentWork *w) {
+  const HeapID heap = w->heapId;
+  const u32 layer = sTitleOnSub ? 4 : 2;
+  if (!QJL_BGSysIsScrHeapExists(layer)) return;
+  QJL_BGSysLoadVCLRDefault(ARC_TITLE, 0, layer < 4 ? G2DIO_PLTT_MAIN_BG : G2DIO_PLTT_SUB_BG, TITLE_PALETTE * 32, 32,
+                           heap);
+  w->titleWin = BmpWin_CreateDynamic(layer, 1, 4, 30, 8, TITLE_PALETTE, 0);
+  if (!w->titleWin) return;
+  QJL_BitmapFill(BmpWin_GetBitmap(w->titleWin), 0);
+  QJL_MsgData *msg = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, 2, TITLE_MSG_FILE, heap);
+  QJL_Font *font = QJL_FontCreate(ARC_FONT, 0, FONT_STREAMED, FALSE, heap);
+  if (QJL_StrBuf *text = msg && font ? QJL_MsgDataLoadStrbufNew(msg, TITLE_MSG) : nullptr) {
+    QJL_TextRendererDrawToBitmapEx(BmpWin_GetBitmap(w->titleWin), 0, 0, text, font, TITLE_COLOUR);
+    QJL_StrBufFree(text);
+  }
+  if (font) QJL_FontFree(font);
+  if (msg) QJL_MsgDataFree(msg);
+  BmpWin_FlushChar(w->titleWin);
+  BmpWin_FlushMap(w->titleWin);
+  QJL_BGSysSetBGEnabled(layer, FALSE);
+}
+} // namespace
+
+static void SetButton(MBParentWork *w, u16 sequence) {
+  if (w->button) ClActor_ChangeSequence(w->button, sequence);
+}
+
 static void InitGraphics(MBParentWork *w) {
   QJL_BGSysSetEnabledBGsA(0);
   QJL_BGSysSetEnabledBGsB(0);
+  GX_SetDispSelect(1);
   G2_BlendNone();
   QJL_BGSysSetVRAMBanks(&sVRAMConfig);
   QJL_BGSysCreate(w->heapId);
@@ -163,9 +289,32 @@ static void InitGraphics(MBParentWork *w) {
     QJL_BGSysSetBGEnabled(l, l == 6 ? (w->mode == 0) : TRUE);
   }
   sTitleOnSub = w->mode == 0 ? 1 : 0;
+  ClActSysSetup setup = gClActSysSetupSplitScreens;
+  setup.charSlots = CHAR_SLOTS;
+  ClActSys_Create(&setup, &sVRAMConfig, w->heapId);
+  w->unit = ClActUnit_Create(ACTORS, 0, w->heapId);
+  ClActUnit_UseSystemRenderer(w->unit);
+  QJL_BGSysSetBGEnabledA(PLANE_OBJ, TRUE);
+  QJL_BGSysSetBGEnabledB(PLANE_OBJ, TRUE);
+  LoadArt(w);
+  LoadBar(w);
+  w->vblankTask = QJL_VBlankTCBAdd(VBlankTask, w, 8);
 }
 
-static void FreeGraphics() {
+static void FreeGraphics(MBParentWork *w) {
+  if (w->vblankTask) QJL_TCBRemove(w->vblankTask);
+  w->vblankTask = nullptr;
+  if (w->button) ClActor_Delete(w->button);
+  w->button = nullptr;
+  if (w->barRes[1] >= 0) ClActSys_FreeChars((u32)w->barRes[1]);
+  if (w->barRes[0] >= 0) ClActSys_FreePltt((u32)w->barRes[0]);
+  if (w->barRes[2] >= 0) ClActSys_FreeCellAnims((u32)w->barRes[2]);
+  for (s32 &r : w->barRes) r = -1;
+  if (w->unit) ClActUnit_Delete(w->unit);
+  w->unit = nullptr;
+  ClActSys_Delete();
+  if (w->barChars) QJL_BGSysFreeCharMemory(BAR_LAYER, w->barChars & 0xFFFF, w->barChars >> 16);
+  w->barChars = 0;
   for (u32 l = 0; l < 8; l++) {
     QJL_BGSysSetBGEnabled(l, FALSE);
     QJL_BGSysReleaseBG(l);
@@ -207,6 +356,7 @@ int MBParentProc_Init(QJL_Proc *proc, int *, void *param, void *) {
   const u8 layer = w->mode == 1 ? 1 : 5;
   w->msg = MBUtilMsg_Create(HEAP, layer, layer, MSG_FILE, FALSE, w->mode == 1);
   w->comm = MBComm_Create(HEAP);
+  DrawTopScreen(w);
   if (w->mode == 0) {
     w->gameInfo = getTrainerGameInfoAddress(GameData_GetSaveControl(w->gameData));
     if (w->gameInfo) TrainerGameInfo_SetVidArozResult(w->gameInfo, MB_OUTCOME_CANCEL);
@@ -256,8 +406,10 @@ int MBParentProc_Exit(QJL_Proc *proc, int *, void *, void *work) {
   if (w->description) QJL_HeapFree(w->description);
   MBP_FreeBuffers();
   MBComm_Delete(w->comm);
+  if (w->titleWin) BmpWin_Free(w->titleWin);
+  w->titleWin = nullptr;
   MBUtilMsg_Delete(w->msg);
-  FreeGraphics();
+  FreeGraphics(w);
   if (w->ownParam || mode == 1) {
     if (w->param->gameData) GameData_Free(w->param->gameData);
     w->param->gameData = nullptr;
@@ -381,6 +533,7 @@ static void UpdateEntry(MBParentWork *w) {
   }
   switch (w->cancelStep) {
   case 1:
+    SetButton(w, BUTTON_CANCELLING);
     Window(w, w->mode == 1 ? 5 : 7);
     Print(w, w->mode == 1 ? 42 : 9);
     w->cancelStep = 2;
@@ -403,6 +556,7 @@ static void UpdateEntry(MBParentWork *w) {
       w->cancelStep = 4;
     } else {
       MBUtilMsg_ForgetConfirm(w->msg);
+      SetButton(w, BUTTON_WAIT);
       PrintOffer(w);
       w->cancelling = 0;
       w->cancelStep = 0;
@@ -454,6 +608,7 @@ BOOL MBParent_UpdateDistribution(MBParentWork *w) {
     Window(w, 1);
     MBUtilMsg_PrintAtOnce(w->msg, w->mode == 1 ? 21 : 1);
     MBUtilMsg_SetShowWaitIcon(w->msg, 1);
+    SetButton(w, BUTTON_CANCELLING);
     w->distStep = 5;
     break;
   case 5:
@@ -760,6 +915,7 @@ BOOL MBParent_Main(MBParentWork *w) {
   default: break;
   }
   MBUtilMsg_Update(w->msg);
+  if (ClActSys_Get()) ClActSys_Draw();
   return done;
 }
 
