@@ -167,6 +167,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   DownloadPlayTables(t);
   ZalnListTables(t);
   DrawingTables(t);
+  SpinTradeTables(t);
   TrainerCardTables(t);
   BadgeViewTables(t);
   BattlePlistDispTables(t);
