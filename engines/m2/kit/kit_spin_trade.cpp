@@ -36,6 +36,14 @@ void SpinTradeTables(std::vector<Table> &t) {
     layers.insert(layers.end(), l.begin(), l.end());
   t.push_back({"spin_trade_receipt_sLayerSetups", "s32*2,u32*2,u8*4,u32,u8*4,s32", layers});
   t.push_back({"spin_trade_receipt_sYesNoSetup", "u8*4", Bytes{0, 23, 13, 13}});
+  t.push_back({"spin_trade_main_sSpinTradeVRAMConfig", "s32",
+               Words({0x10, 0, 0x80, 0, 0x20, 0, 0x100, 0, 0x07, 0x40, 0x10, 0x10})});
+  Bytes gameLayers;
+  // Main layers 1, 2, 3 and sub layers 6, 7.
+  for (const Bytes &l : {LayerSetup(31, 0, 0), LayerSetup(30, 1, 1), LayerSetup(29, 2, 2), LayerSetup(31, 0, 0),
+                         LayerSetup(30, 1, 1)})
+    gameLayers.insert(gameLayers.end(), l.begin(), l.end());
+  t.push_back({"spin_trade_main_sLayerSetups", "s32*2,u32*2,u8*4,u32,u8*4,s32", gameLayers});
   t.push_back({"spin_trade_main_sPositionAngles", "s16", SeatAngles()});
   t.push_back({"spin_trade_main_sEggAngles", "s16", SeatAngles()});
   // {minimum, maximum} item numbers by player count: the wider the more players.

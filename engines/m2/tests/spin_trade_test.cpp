@@ -516,3 +516,23 @@ TEST_F(SpinTradeProcess, TheStartDuringAMessageStopsItAndStarts) {
 }
 
 } // namespace spin_trade_test
+
+namespace spin_trade_test {
+
+// The game's screen comes up and goes again on a parent with no link: it
+// waits for the others at its first steps.
+TEST_F(SpinTradeProcess, TheGameWaitsForTheOthersWithoutALink) {
+  SpinTradeProcWork *work = SpinTradeProcWork_Create(&param_, SPIN_TRADE_SYS_HEAP);
+  work->memberCount = 2;
+  work->joined = 0x03;
+  proc_ = QJL_ProcCreate(-1, &sMainProcFunctions, work, GAMESYS_HEAP);
+  for (int frames = 0; !done_ && frames < 120; frames++) Frame();
+  ASSERT_FALSE(done_);
+  ASSERT_NE(work->game, nullptr);
+  EXPECT_EQ(work->game->step, 2u);
+  QJL_ProcFree(proc_);
+  proc_ = nullptr;
+  SpinTradeProcWork_Free(work);
+}
+
+} // namespace spin_trade_test

@@ -27,6 +27,7 @@ case "$what" in
   union_colosseum) suite=NetPairUnionColosseum ;;
   drawing) suite=NetPairDrawing ;;
   drawing_board) suite=NetPairDrawingBoard ;;
+  spin_trade) suite=NetPairSpinTrade ;;
   infrared) suite=NetPairInfrared ;;
   infrared_lost) suite=NetPairInfrared; lose=1; child_rc=137 ;;
   compat_link) suite=CompatPair ;;
@@ -179,6 +180,16 @@ case "$what" in
       need "$side linked" "$log"
       need "$side drew the child's stroke in its window" "$log"
       need "$side ended the board together" "$log"
+      need "$side ended the union room in order" "$log"
+    done
+    ;;
+  spin_trade)
+    for side in parent child; do
+      log="$out/m2_pair_${what}_${side}.log"
+      need "$side linked" "$log"
+      need "$side gathered 2 members and started" "$log"
+      need "$side saw both bumps and the game's end" "$log"
+      need "$side holds the other's egg in its party and its save" "$log"
       need "$side ended the union room in order" "$log"
     done
     ;;

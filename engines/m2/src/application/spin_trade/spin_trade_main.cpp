@@ -47,6 +47,10 @@ QZ_MACHDATA s16 sEggAngles[6][SPIN_TRADE_MACHINES];
 QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sEggAngles", sEggAngles, "s16")
 QZ_MACHDATA s32 sBonusItems[6][2];
 QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sBonusItems", sBonusItems, "s32")
+QZ_MACHDATA s32 sSpinTradeVRAMConfig[12];
+QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sSpinTradeVRAMConfig", sSpinTradeVRAMConfig, "s32")
+QZ_MACHDATA QJL_BGSysHeader sSpinTradeLayers[5];
+QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sLayerSetups", sSpinTradeLayers, "s32*2,u32*2,u8*4,u32,u8*4,s32")
 
 namespace {
 
@@ -335,9 +339,19 @@ void SaveStart(Game *g) {
   if (Data(g)) g->save = NetSave_Create(HEAP, Data(g));
 }
 
+// Main layers 1, 2, 3 and sub layers 6, 7.
+const u32 kLayerIds[5] = {1, 2, 3, 6, 7};
+
 void InitScreen(Game *g) {
+  QJL_BGSysSetVRAMBanks((const QJL_BGSysVRAMBanks *)sSpinTradeVRAMConfig);
   QJL_BGSysCreate(HEAP);
   BmpWin_InitAllocator(HEAP);
+  for (u32 i = 0; i < 5; i++) {
+    QJL_BGSysCreateBG(kLayerIds[i], &sSpinTradeLayers[i], BG_MODE_TEXT);
+    QJL_BGSysSetBGEnabled(kLayerIds[i], TRUE);
+    QJL_BGSysClearScr(kLayerIds[i]);
+  }
+  LoadSysMsgBox(1, FRAME_CHAR, FRAME_PALETTE, 0, HEAP);
   g->font = QJL_FontCreate(FONT_ARCHIVE, 0, 0, FALSE, HEAP);
   g->wordSet = QJL_WordSetSystemCreateDefault(HEAP);
   g->messages = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, MSG_ARCHIVE, MSG_FILE, HEAP);
@@ -354,6 +368,7 @@ void FreeScreen(Game *g) {
   if (g->msgWin) BmpWin_Free(g->msgWin), g->msgWin = nullptr;
   if (g->printQueue) PrintQueue_Clear(g->printQueue), PrintQueue_Free(g->printQueue), g->printQueue = nullptr;
   if (g->text) QJL_StrBufFree(g->text), g->text = nullptr;
+  for (u32 layer : kLayerIds) QJL_BGSysReleaseBG(layer);
   BmpWin_FreeAllocator();
   QJL_BGSysFree();
   if (g->messages) QJL_MsgDataFree(g->messages), g->messages = nullptr;
