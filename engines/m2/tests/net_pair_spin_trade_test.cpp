@@ -99,7 +99,10 @@ class NetPairSpinTrade : public m2test::GameSystemTest {
   }
   void LinkUp();
   void PutEgg();
+  SpinTradeProcWork *Prepare();
+  void EndRoom();
   void Play();
+  void Leave();
   GameCommSys *comm = nullptr;
   QJL_Proc *proc = nullptr;
   BOOL done = FALSE;
@@ -148,7 +151,9 @@ void NetPairSpinTrade::PutEgg() {
   VoskParty_SetParam(&party->slots[0], 76, &one);
 }
 
-void NetPairSpinTrade::Play() {
+// Linked, with the union application made and started as the union room
+// starts one: the spin trade's shared work, ready for the gathering.
+SpinTradeProcWork *NetPairSpinTrade::Prepare() {
   BuildVarcPathTable();
   QJL_ArcSysInit(sVarcPaths, ARC_COUNT);
   for (const char *a : {"a/0/0/2", "a/0/2/3", "a/0/0/5", "a/0/1/6", "a/0/1/7", "a/0/1/8"})
@@ -190,8 +195,22 @@ void NetPairSpinTrade::Play() {
   param.party = GameData_GetParty(gd);
   param.saveControl = GameData_GetSaveControl(gd);
   param.records = GameData_GetRecords(gd);
-  SpinTradeProcWork *work = SpinTradeProcWork_Create(&param, SPIN_TRADE_SYS_HEAP);
+  return SpinTradeProcWork_Create(&param, SPIN_TRADE_SYS_HEAP);
+}
 
+void NetPairSpinTrade::EndRoom() {
+  UnionWork *w = Work();
+  UnionApp_Free(w->app);
+  w->app = nullptr;
+  GameCommSys_ExitReq(comm);
+  Until("end of the union room", [&] { return GameCommSys_BootCheck(comm) == 0; }, 600);
+  Say("ended the union room in order");
+  Done();
+}
+
+void NetPairSpinTrade::Play() {
+  SpinTradeProcWork *work = Prepare();
+  GameData *gd = GSYS_GetGameData(&sys_);
   // The gathering: the parent starts once the child is on its list and
   // answers yes; the child waits for the start.
   proc = QJL_ProcCreate(-1, &sReceiptProcFunctions, work, GAMESYS_HEAP);
@@ -247,15 +266,49 @@ void NetPairSpinTrade::Play() {
   if (!VoskParty_GetParam(VoskParty_GetVsk(saved, 0), 76, nullptr)) m2pair::Fail("the saved creature is no egg");
   Say("holds the other's egg in its party and its save");
   SpinTradeProcWork_Free(work);
-  UnionApp_Free(w->app);
-  w->app = nullptr;
-  GameCommSys_ExitReq(comm);
-  Until("end of the union room", [&] { return GameCommSys_BootCheck(comm) == 0; }, 600);
-  Say("ended the union room in order");
-  Done();
+  EndRoom();
 }
 
-TEST_F(NetPairSpinTrade, DISABLED_Parent) { Play(); }
-TEST_F(NetPairSpinTrade, DISABLED_Child) { Play(); }
+// The child asks to leave during the gathering and is let go; the parent,
+// left alone, reads its message and ends the gathering without a start.
+void NetPairSpinTrade::Leave() {
+  SpinTradeProcWork *work = Prepare();
+  proc = QJL_ProcCreate(-1, &sReceiptProcFunctions, work, GAMESYS_HEAP);
+  u32 press = 0, seen = 0;
+  bool asked = false;
+  App("the gathering's end", [&] {
+    SpinTradeReceiptWork *r = work->receipt;
+    u32 keys = 0;
+    if (r && !done) {
+      seen |= r->step < 32 ? 1u << r->step : 0;
+      const bool ready = r->step == 3 && SpinTradeReceipt_CountMembers(r) == 2;
+      if (!IsParent() && ready && !asked && (press++ % 8) == 0) keys = KEY_B, asked = true;
+      else if (!IsParent() && r->dialog && (press++ % 8) == 0) keys = KEY_A;
+    }
+    m2test::HoldKeys(keys);
+    return done != 0;
+  }, 4000);
+  m2test::HoldKeys(0);
+  QJL_ProcFree(proc);
+  proc = nullptr;
+  if (work->started) m2pair::Fail("the gathering started");
+  // The child: asked, accepted, said goodbye; the parent: the member left
+  // (step 19 runs in the frame its notice came, so 20 is what is seen),
+  // then alone.
+  const u32 path = IsParent() ? (1u << 20 | 1u << 17 | 1u << 18 | 1u << 10) : (1u << 4 | 1u << 5 | 1u << 6 | 1u << 7 | 1u << 9 | 1u << 10);
+  if ((seen & path) != path) m2pair::Fail("the gathering went through steps " + std::to_string(seen));
+  Say(IsParent() ? "was left alone and ended the gathering" : "left the gathering");
+  SpinTradeProcWork_Free(work);
+  EndRoom();
+}
+
+TEST_F(NetPairSpinTrade, DISABLED_Parent) {
+  if (std::getenv("NET_PAIR_OTHER") && *std::getenv("NET_PAIR_OTHER")) Leave();
+  else Play();
+}
+TEST_F(NetPairSpinTrade, DISABLED_Child) {
+  if (std::getenv("NET_PAIR_OTHER") && *std::getenv("NET_PAIR_OTHER")) Leave();
+  else Play();
+}
 
 }  // namespace net_pair_spin_trade_test

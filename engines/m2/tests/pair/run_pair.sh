@@ -28,6 +28,7 @@ case "$what" in
   drawing) suite=NetPairDrawing ;;
   drawing_board) suite=NetPairDrawingBoard ;;
   spin_trade) suite=NetPairSpinTrade ;;
+  spin_trade_leave) suite=NetPairSpinTrade; other=1 ;;
   infrared) suite=NetPairInfrared ;;
   infrared_lost) suite=NetPairInfrared; lose=1; child_rc=137 ;;
   compat_link) suite=CompatPair ;;
@@ -192,6 +193,12 @@ case "$what" in
       need "$side holds the other's egg in its party and its save" "$log"
       need "$side ended the union room in order" "$log"
     done
+    ;;
+  spin_trade_leave)
+    need "child left the gathering" "$clog"
+    need "parent was left alone and ended the gathering" "$plog"
+    need "child ended the union room in order" "$clog"
+    need "parent ended the union room in order" "$plog"
     ;;
   infrared)
     need "parent linked" "$plog"
