@@ -2,6 +2,7 @@
 // spread evenly round the disc from 270 degrees (the near side), each egg
 // dropped in front of its owner; one bonus area of 21 degrees per disc; the
 // touch button covers the lower screen's middle.
+#include "g3d_resfix.h"
 #include "m2_kit.h"
 
 namespace m2kit {
@@ -72,6 +73,54 @@ void SpinTradeTables(std::vector<Table> &t) {
   AddRect(rects, 120, 191, 64, 191);
   AddRect(rects, 255, 0, 0, 0);
   t.push_back({"spin_trade_disc_sSpinTradeButtonRects", "u8", rects});
+  SpinTradeSceneTables(t);
+}
+
+// Archive 180's models: the disc for 2-5 players (members 0-3), the egg
+// (4) and its shadow (5); the rest of its 27 members stay empty.
+namespace {
+constexpr uint16_t kDiscModel = 0, kEggModel = 4, kShadowModel = 5, kSpinTradeMembers = 27;
+}  // namespace
+
+void SpinTradeSceneTables(std::vector<Table> &t) {
+  const std::string p = "spin_trade_main_s";
+  const std::pair<const char *, uint16_t> scenes[] = {{"Disc2", kDiscModel},     {"Disc3", kDiscModel + 1},
+                                                      {"Disc4", kDiscModel + 2}, {"Disc5", kDiscModel + 3},
+                                                      {"Egg", kEggModel},        {"Shadow", kShadowModel}};
+  for (const auto &[name, member] : scenes) {
+    Bytes res;
+    Add32(res, 180);
+    Add16(res, member);
+    Add16(res, 0);
+    Add32(res, 2);  // read onto the manager's heap
+    t.push_back({p + name + "Resources", "w32,u16*2,u32", res});
+    Bytes actor;
+    for (uint16_t v : {0, 0, 0, 0}) Add16(actor, v);
+    Add32(actor, 0);
+    Add16(actor, 0);
+    Add16(actor, 0);
+    t.push_back({p + name + "Actors", "u16*3,ptr,u16", actor});
+  }
+  for (const char *name : {"DiscScenes", "EggScenes"}) {
+    Bytes rows;
+    for (int s = 0; s < (std::string(name) == "DiscScenes" ? 4 : 2); s++) {
+      Add32(rows, 0);
+      Add16(rows, 1);
+      Add16(rows, 0);
+      Add32(rows, 0);
+      Add16(rows, 1);
+      Add16(rows, 0);
+    }
+    t.push_back({p + name, "ptr,u16,ptr,u16", rows});
+  }
+}
+
+romfix::File SpinTradeArchive() {
+  std::vector<Bytes> m(kSpinTradeMembers);
+  for (uint16_t i = 0; i < 4; i++) m[kDiscModel + i] = g3dfix::Bmd0({g3dfix::Model("disc", {"root"})});
+  m[kEggModel] = g3dfix::Bmd0({g3dfix::Model("egg", {"root"})});
+  m[kShadowModel] = g3dfix::Bmd0({g3dfix::Model("shadow", {"root"})});
+  return {ArchivePath(180), romfix::Varc(m)};
 }
 
 // File 46: the game's texts "T<n>"; file 47: the gathering's "G<n>".

@@ -13,6 +13,7 @@
 #include "hid_frames.h"
 #include "host/asset.h"
 #include "m2/arc.h"
+#include "m2/g3d_mgr.h"
 #include "m2/heap.h"
 #include "m2/key.h"
 #include "m2/main.h"
@@ -430,7 +431,7 @@ class SpinTradeProcess : public m2test::GameSystemTest {
     GameSystemTest::SetUp();
     BuildVarcPathTable();
     QJL_ArcSysInit(sVarcPaths, ARC_COUNT);
-    for (const char *a : {"a/0/0/2", "a/0/2/3", "a/0/0/5", "a/0/1/6", "a/0/1/7", "a/0/1/8"})
+    for (const char *a : {"a/0/0/2", "a/0/2/3", "a/0/0/5", "a/0/1/6", "a/0/1/7", "a/0/1/8", "a/1/8/0"})
       if (!std::filesystem::exists(a)) UseKitArchive(a);
     QJL_TextRndInit(0);
     m2test::HoldKeys(0);
@@ -519,8 +520,9 @@ TEST_F(SpinTradeProcess, TheStartDuringAMessageStopsItAndStarts) {
 
 namespace spin_trade_test {
 
-// The game's screen comes up and goes again on a parent with no link: it
-// waits for the others at its first steps.
+// The game's screen comes up and goes again on a parent with no link: its
+// disc for two and the egg come from archive 180, and it waits for the
+// others at its first steps.
 TEST_F(SpinTradeProcess, TheGameWaitsForTheOthersWithoutALink) {
   SpinTradeProcWork *work = SpinTradeProcWork_Create(&param_, SPIN_TRADE_SYS_HEAP);
   work->memberCount = 2;
@@ -530,6 +532,12 @@ TEST_F(SpinTradeProcess, TheGameWaitsForTheOthersWithoutALink) {
   ASSERT_FALSE(done_);
   ASSERT_NE(work->game, nullptr);
   EXPECT_EQ(work->game->step, 2u);
+  SpinTradeMainWork *g = work->game;
+  ASSERT_NE(g->g3d, nullptr);
+  for (u16 slot : {g->discScene, g->eggScene, g->shadowScene}) {
+    ASSERT_NE(slot, QJL_G3D_SCENE_NONE);
+    EXPECT_EQ(QJL_G3DSceneGetNodeActorCount(g->g3d, slot), 1);
+  }
   QJL_ProcFree(proc_);
   proc_ = nullptr;
   SpinTradeProcWork_Free(work);

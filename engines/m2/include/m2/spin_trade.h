@@ -19,6 +19,7 @@ struct GameData;
 struct PrintQueue;
 struct PrintStream;
 struct QJL_Font;
+struct QJL_G3DMgr;
 struct QJL_MsgData;
 struct QJL_ProcMgr;
 struct QJL_StrBuf;
@@ -283,6 +284,10 @@ struct SpinTradeMainWork {
   QJL_StrBuf *text;
   NetSave *save;
   u32 endedByError;
+  QJL_G3DMgr *g3d;
+  u16 discScene;
+  u16 eggScene;
+  u16 shadowScene;
 };
 
 // ---------------------------------------------------------------- ROM tables

@@ -5,15 +5,23 @@
 // the union room. The parent runs the disc; the others show its state.
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "base/machine_mem.h"
+#include "fx/fx_mtx.h"
+#include "gx/g3.h"
+#include "gx/g3x.h"
 #include "gx/gx_disp.h"
+#include "gx/gx_g2.h"
 #include "host/asset.h"
 
 #include "m2/bag_save.h"
 #include "m2/bg_sys.h"
 #include "m2/bmpwin.h"
 #include "m2/font.h"
+#include "m2/g3d_mgr.h"
+#include "m2/g3d_sys.h"
+#include "m2/math.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/heap.h"
@@ -51,6 +59,31 @@ QZ_MACHDATA s32 sSpinTradeVRAMConfig[12];
 QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sSpinTradeVRAMConfig", sSpinTradeVRAMConfig, "s32")
 QZ_MACHDATA QJL_BGSysHeader sSpinTradeLayers[5];
 QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sLayerSetups", sSpinTradeLayers, "s32*2,u32*2,u8*4,u32,u8*4,s32")
+
+// The disc (one model per player count 2-5), the egg and its shadow, each a
+// scene of one model from archive 180.
+#define SPIN_TRADE_SCENE_TABLES(Name)                                                                             \
+  QZ_MACHDATA static QJL_G3DSceneRes s##Name##Resources[1] = {};                                                  \
+  namespace Name##_res { QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_s" #Name "Resources", s##Name##Resources,       \
+                                  "w32,u16*2,u32") }                                                              \
+  QZ_MACHDATA static QJL_G3DSceneActor s##Name##Actors[1] = {};                                                   \
+  namespace Name##_act { QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_s" #Name "Actors", s##Name##Actors,             \
+                                  "u16*3,ptr,u16") }
+
+SPIN_TRADE_SCENE_TABLES(Disc2)
+SPIN_TRADE_SCENE_TABLES(Disc3)
+SPIN_TRADE_SCENE_TABLES(Disc4)
+SPIN_TRADE_SCENE_TABLES(Disc5)
+SPIN_TRADE_SCENE_TABLES(Egg)
+SPIN_TRADE_SCENE_TABLES(Shadow)
+
+#define SPIN_TRADE_SCENE(Name) {s##Name##Resources, 0, s##Name##Actors, 0}
+
+QZ_MACHDATA static QJL_G3DScene sDiscScenes[4] = {SPIN_TRADE_SCENE(Disc2), SPIN_TRADE_SCENE(Disc3),
+                                                  SPIN_TRADE_SCENE(Disc4), SPIN_TRADE_SCENE(Disc5)};
+QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sDiscScenes", sDiscScenes, "ptr,u16,ptr,u16")
+QZ_MACHDATA static QJL_G3DScene sEggScenes[2] = {SPIN_TRADE_SCENE(Egg), SPIN_TRADE_SCENE(Shadow)};
+QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sEggScenes", sEggScenes, "ptr,u16,ptr,u16")
 
 namespace {
 
@@ -342,6 +375,36 @@ void SaveStart(Game *g) {
 // Main layers 1, 2, 3 and sub layers 6, 7.
 const u32 kLayerIds[5] = {1, 2, 3, 6, 7};
 
+// The 3D layer behind the message window: anti-aliased, blended, edges
+// marked, cleared to transparent black.
+void Setup3D(void) {
+  QJL_BGSysSetBGEnabledA(PLANE_BG0, 1);
+  G2_SetBG0Priority(1);
+  G3X_SetShading(0);
+  G3X_AntiAlias(1);
+  G3X_AlphaTest(0, 0);
+  G3X_AlphaBlend(1);
+  G3X_EdgeMarking(1);
+  G3X_SetClearColor(0, 0, 0x7fff, 63, 0);
+  G3_ViewPort(0, 0, 255, 191);
+  QJL_G3DSysSetSwapBufferParams(1, 0);
+}
+
+QJL_G3DActor *SceneActor(const Game *g, u16 slot) {
+  if (!g->g3d || slot == QJL_G3D_SCENE_NONE || QJL_G3DSceneGetNodeActorCount(g->g3d, slot) == 0) return nullptr;
+  return QJL_G3DMgrGetActor(g->g3d, QJL_G3DMgrGetSceneFirstActorIdx(g->g3d, slot));
+}
+
+void DrawModel(QJL_G3DActor *actor, const s32 *pos, const s32 *scale, u16 degreesY) {
+  if (!actor) return;
+  QJL_G3DObjStatus st{};
+  st.trans = {pos[0], pos[1], pos[2]};
+  st.scale = {scale[0], scale[1], scale[2]};
+  const u16 idx = QJL_MathDegToAngleIdx(degreesY % 360);
+  MTX_RotY33_(&st.rotate, FX_SinIdx(idx), FX_CosIdx(idx));
+  QJL_G3DSysDrawObj(actor, &st);
+}
+
 void InitScreen(Game *g) {
   QJL_BGSysSetVRAMBanks((const QJL_BGSysVRAMBanks *)sSpinTradeVRAMConfig);
   QJL_BGSysCreate(HEAP);
@@ -352,6 +415,16 @@ void InitScreen(Game *g) {
     QJL_BGSysClearScr(kLayerIds[i]);
   }
   LoadSysMsgBox(1, FRAME_CHAR, FRAME_PALETTE, 0, HEAP);
+  // The disc of the gathering's member count, the egg and its shadow.
+  QJL_G3DSysCreate(0, 1, 0, 1, 0, HEAP, Setup3D);
+  g->g3d = QJL_G3DMgrCreate(20, 11, HEAP);
+  const u32 members = g->work ? g->work->memberCount : 2;
+  g->discScene = g->eggScene = g->shadowScene = QJL_G3D_SCENE_NONE;
+  if (g->g3d) {
+    if (members >= 2 && members <= 5) g->discScene = QJL_G3DMgrNewScene(g->g3d, &sDiscScenes[members - 2]);
+    g->eggScene = QJL_G3DMgrNewScene(g->g3d, &sEggScenes[0]);
+    g->shadowScene = QJL_G3DMgrNewScene(g->g3d, &sEggScenes[1]);
+  }
   g->font = QJL_FontCreate(FONT_ARCHIVE, 0, 0, FALSE, HEAP);
   g->wordSet = QJL_WordSetSystemCreateDefault(HEAP);
   g->messages = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, MSG_ARCHIVE, MSG_FILE, HEAP);
@@ -368,12 +441,34 @@ void FreeScreen(Game *g) {
   if (g->msgWin) BmpWin_Free(g->msgWin), g->msgWin = nullptr;
   if (g->printQueue) PrintQueue_Clear(g->printQueue), PrintQueue_Free(g->printQueue), g->printQueue = nullptr;
   if (g->text) QJL_StrBufFree(g->text), g->text = nullptr;
+  if (g->g3d) {
+    for (u16 slot : {g->discScene, g->eggScene, g->shadowScene})
+      if (slot != QJL_G3D_SCENE_NONE) QJL_G3DMgrDeleteScene(g->g3d, slot);
+    QJL_G3DMgrFree(g->g3d);
+    g->g3d = nullptr;
+  }
+  QJL_G3DSysFree();
   for (u32 layer : kLayerIds) QJL_BGSysReleaseBG(layer);
   BmpWin_FreeAllocator();
   QJL_BGSysFree();
   if (g->messages) QJL_MsgDataFree(g->messages), g->messages = nullptr;
   if (g->wordSet) QJL_WordSetSystemFree(g->wordSet), g->wordSet = nullptr;
   if (g->font) QJL_FontFree(g->font), g->font = nullptr;
+}
+
+// The frame's 3D pass: the disc, then each egg that is shown with its shadow.
+void Draw(Game *g) {
+  if (!g->g3d) return;
+  QJL_G3DSysReset();
+  DrawModel(SceneActor(g, g->discScene), g->disc.pos, g->disc.scale, g->disc.rot[1]);
+  for (u32 i = 0; i < Players(g); i++) {
+    const SpinTradeEgg &e = g->eggs[i];
+    if (!e.active || !e.shown) continue;
+    DrawModel(SceneActor(g, g->eggScene), e.pos, e.scale, e.drawRot[1]);
+    const s32 shadow[3] = {e.pos[0], 2 * 4096, e.pos[2]};
+    DrawModel(SceneActor(g, g->shadowScene), shadow, e.scale, 0);
+  }
+  QJL_G3DSysReqSwapBuffers();
 }
 
 } // namespace
@@ -641,6 +736,7 @@ int SpinTradeMain_Main(QJL_Proc *, int *, void *, void *work) {
   if (r == 2) return 1;
   SpinTradeMain_UpdateDisc(g);
   SpinTradeMain_UpdateObjects(g);
+  Draw(g);
   g->buttonReceived = 0;
   g->stateReceived = 0;
   SpinTradeMain_RunTasks(g);
