@@ -362,7 +362,7 @@ TEST_F(SpinTradeGame, TheBonusItemStaysInItsRangeAndReachesItsTop) {
   EXPECT_EQ(SpinTradeMain_DrawBonusItem(4), 40u);
 }
 
-TEST_F(SpinTradeGame, ADamagedCreatureOrAnOverfullBlockIsABadEgg) {
+TEST_F(SpinTradeGame, ADamagedCreatureAStrangeSpeciesOrAnOverfullBlockIsABadEgg) {
   auto party = std::make_unique<VoskParty>();
   VoskParty_InitCore(party.get(), PARTY_SLOTS);
   party->count = 2;
@@ -377,6 +377,10 @@ TEST_F(SpinTradeGame, ADamagedCreatureOrAnOverfullBlockIsABadEgg) {
   auto overfull = std::make_unique<VoskParty>(*party);
   overfull->count = 9;
   EXPECT_TRUE(SpinTradeMain_PartyHasBadEgg(overfull.get()));
+  auto strange = std::make_unique<VoskParty>(*party);
+  const u32 species = 900;
+  VoskParty_SetParam(&strange->slots[0], 5, &species);
+  EXPECT_TRUE(SpinTradeMain_PartyHasBadEgg(strange.get()));
   // The check covers every member's block: one bad block is enough.
   std::vector<u8> blocks(SPIN_TRADE_BLOCK_SIZE * SPIN_TRADE_MACHINES);
   SpinTradeComm comm{};

@@ -148,6 +148,7 @@ enum : u32 {
   SOFT_RESET_BLOCK = 8,
   PARAM_IS_EGG = 76,
   PARAM_BAD_EGG = 3,
+  PARAM_SPECIES = 5,
 };
 
 enum : s32 { DEG = (s32)SPIN_TRADE_DEGREE, TURN = (s32)SPIN_TRADE_FULL_TURN };
@@ -824,7 +825,7 @@ BOOL SpinTradeMain_SendPosition(SpinTradeMainWork *g) {
 }
 
 // A party whose counts run past its slots, or with a creature that its own
-// checks find damaged, has a bad egg.
+// checks find damaged or whose species lies past the tables, has a bad egg.
 BOOL SpinTradeMain_PartyHasBadEgg(VoskParty *party) {
   if (!party || party->capacity < 0 || party->capacity > (s32)PARTY_SLOTS || party->count < 0 ||
       party->count > party->capacity)
@@ -832,6 +833,8 @@ BOOL SpinTradeMain_PartyHasBadEgg(VoskParty *party) {
   for (s32 i = 0; i < party->count; i++) {
     PartyVsk *c = &party->slots[i];
     if (VoskParty_GetParam(c, PARAM_IS_EGG, nullptr) && VoskParty_GetParam(c, PARAM_BAD_EGG, nullptr)) return TRUE;
+    // A species past the tables would index them later: as bad as a damaged record.
+    if (VoskParty_GetParam(c, PARAM_SPECIES, nullptr) > SPECIES_EGG) return TRUE;
   }
   return FALSE;
 }
