@@ -310,6 +310,8 @@ Bytes MessageArchive() {
   LocalVrdMessageFiles(members);            // the video-call device's own
   members[33] = CommEntryMessageFile();     // the group entry menu's
   members[103] = DrawingMessageFile();      // the drawing board's
+  members[46] = SpinTradeGameMessageFile();     // the spin trade game's
+  members[47] = SpinTradeReceiptMessageFile();  // the spin trade gathering's
   members[107] = VswAccMessageFile();       // the account screen's
   members[178] = PartyListMessageFile();    // the party list's
   // The facility trainers' lines (file 376), and the musical's computer

@@ -167,6 +167,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   DownloadPlayTables(t);
   ZalnListTables(t);
   DrawingTables(t);
+  SpinTradeTables(t);
   TrainerCardTables(t);
   BadgeViewTables(t);
   BattlePlistDispTables(t);
@@ -316,6 +317,7 @@ void Build(const std::string &outDir) {
     s.files.push_back({ArchivePath(296), HabitatArchive()});
     s.files.push_back({ArchivePath(42), QmsViewArchive()});
     s.files.push_back(UnionEffectArchive());
+    s.files.push_back(SpinTradeArchive());
     s.files.push_back(EvolutionSceneArchive());
     s.files.push_back(EggSceneArchive());
     s.files.push_back(StaffRollArchive());

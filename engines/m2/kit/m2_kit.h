@@ -232,6 +232,11 @@ void ZalnListTables(std::vector<Table> &t);                   // kit_zaln_list.c
 void DrawingTables(std::vector<Table> &t);                    // kit_drawing.cpp
 Bytes DrawingBrushPatterns();                                 // kit_drawing.cpp: 3 sizes x 8 colours
 Bytes DrawingMessageFile();                                   // kit_drawing.cpp: message file 103
+void SpinTradeTables(std::vector<Table> &t);                  // kit_spin_trade.cpp
+void SpinTradeSceneTables(std::vector<Table> &t);             // kit_spin_trade.cpp
+romfix::File SpinTradeArchive();                              // kit_spin_trade.cpp: archive 180
+Bytes SpinTradeGameMessageFile();                             // kit_spin_trade.cpp: message file 46
+Bytes SpinTradeReceiptMessageFile();                          // kit_spin_trade.cpp: message file 47
 void TrainerCardTables(std::vector<Table> &t);                // kit_trainer_card.cpp
 void BadgeViewTables(std::vector<Table> &t);                  // kit_trainer_card.cpp
 std::vector<romfix::File> TrainerCardArchives();              // kit_trainer_card.cpp: archives 39, 40

@@ -27,6 +27,8 @@ case "$what" in
   union_colosseum) suite=NetPairUnionColosseum ;;
   drawing) suite=NetPairDrawing ;;
   drawing_board) suite=NetPairDrawingBoard ;;
+  spin_trade) suite=NetPairSpinTrade ;;
+  spin_trade_leave) suite=NetPairSpinTrade; other=1 ;;
   infrared) suite=NetPairInfrared ;;
   infrared_lost) suite=NetPairInfrared; lose=1; child_rc=137 ;;
   compat_link) suite=CompatPair ;;
@@ -181,6 +183,22 @@ case "$what" in
       need "$side ended the board together" "$log"
       need "$side ended the union room in order" "$log"
     done
+    ;;
+  spin_trade)
+    for side in parent child; do
+      log="$out/m2_pair_${what}_${side}.log"
+      need "$side linked" "$log"
+      need "$side gathered 2 members and started" "$log"
+      need "$side saw both bumps and the game's end" "$log"
+      need "$side holds the other's egg in its party and its save" "$log"
+      need "$side ended the union room in order" "$log"
+    done
+    ;;
+  spin_trade_leave)
+    need "child left the gathering" "$clog"
+    need "parent was left alone and ended the gathering" "$plog"
+    need "child ended the union room in order" "$clog"
+    need "parent ended the union room in order" "$plog"
     ;;
   infrared)
     need "parent linked" "$plog"

@@ -1,0 +1,130 @@
+// Engine M2's kit: the spin trade's tables and texts. Seats and eggs are
+// spread evenly round the disc from 270 degrees (the near side), each egg
+// dropped in front of its owner; one bonus area of 21 degrees per disc; the
+// touch button covers the lower screen's middle.
+#include "g3d_resfix.h"
+#include "m2_kit.h"
+
+namespace m2kit {
+
+namespace {
+
+// Rows by player count 0-5 of five angles; rows 0 and 1 are never read.
+Bytes SeatAngles() {
+  Bytes b;
+  for (uint32_t n = 0; n < 6; n++)
+    for (uint32_t k = 0; k < 5; k++) Add16(b, (uint16_t)(n >= 2 && k < n ? (270 + k * 360 / n) % 360 : 0));
+  return b;
+}
+
+Bytes Texts(const char *prefix, int count) {
+  std::vector<std::vector<uint16_t>> texts;
+  for (int n = 0; n < count; n++) {
+    const std::string head = std::string(prefix) + std::to_string(n);
+    texts.push_back(std::vector<uint16_t>(head.begin(), head.end()));
+  }
+  return romfix::MessageFile({texts});
+}
+
+}  // namespace
+
+void SpinTradeTables(std::vector<Table> &t) {
+  t.push_back({"spin_trade_receipt_sVRAMConfig", "s32", Words({0x10, 0, 0x80, 0, 0x20, 0, 0x100, 0, 0x07, 0x40, 0x10, 0x10})});
+  Bytes layers;
+  // Sub layers 4, 5, 6 and main layers 0, 1.
+  for (const Bytes &l : {LayerSetup(31, 0, 0), LayerSetup(30, 1, 1), LayerSetup(29, 2, 2), LayerSetup(31, 0, 0),
+                         LayerSetup(30, 1, 1)})
+    layers.insert(layers.end(), l.begin(), l.end());
+  t.push_back({"spin_trade_receipt_sLayerSetups", "s32*2,u32*2,u8*4,u32,u8*4,s32", layers});
+  t.push_back({"spin_trade_receipt_sYesNoSetup", "u8*4", Bytes{0, 23, 13, 13}});
+  t.push_back({"spin_trade_main_sSpinTradeVRAMConfig", "s32",
+               Words({0x10, 0, 0x80, 0, 0x20, 0, 0x100, 0, 0x07, 0x40, 0x10, 0x10})});
+  Bytes gameLayers;
+  // Main layers 1, 2, 3 and sub layers 6, 7.
+  for (const Bytes &l : {LayerSetup(31, 0, 0), LayerSetup(30, 1, 1), LayerSetup(29, 2, 2), LayerSetup(31, 0, 0),
+                         LayerSetup(30, 1, 1)})
+    gameLayers.insert(gameLayers.end(), l.begin(), l.end());
+  t.push_back({"spin_trade_main_sLayerSetups", "s32*2,u32*2,u8*4,u32,u8*4,s32", gameLayers});
+  t.push_back({"spin_trade_main_sPositionAngles", "s16", SeatAngles()});
+  t.push_back({"spin_trade_main_sEggAngles", "s16", SeatAngles()});
+  // {minimum, maximum} item numbers by player count: the wider the more players.
+  Bytes items;
+  for (uint32_t n = 0; n < 6; n++) {
+    Add32(items, n < 2 ? 0 : 17);
+    Add32(items, n < 2 ? 0 : 17 + n);
+  }
+  t.push_back({"spin_trade_main_sBonusItems", "s32", items});
+  t.push_back({"spin_trade_disc_sDiscAngleOffsets", "s32", Words({0, 0, 0, 0, 0, 0})});
+  Bytes counts;
+  for (uint16_t n : {0, 0, 1, 1, 1, 1}) Add16(counts, n);
+  t.push_back({"spin_trade_disc_sBonusAreaCounts", "u16", counts});
+  for (const char *name : {"spin_trade_disc_sBonusAreas2", "spin_trade_disc_sBonusAreas3", "spin_trade_disc_sBonusAreas4",
+                           "spin_trade_disc_sBonusAreas5"}) {
+    Bytes areas;
+    for (uint32_t i = 0; i < 8; i++) {
+      Add16(areas, (uint16_t)(i == 0 ? 80 : 0));
+      Add16(areas, (uint16_t)(i == 0 ? 100 : 0));
+    }
+    t.push_back({name, "u16", areas});
+  }
+  t.push_back({"spin_trade_disc_sBonusHopHeights", "s32",
+               Words({0, 3, 6, 8, 10, 11, 12, 12, 12, 12, 11, 10, 8, 6, 3, 0})});
+  Bytes rects;
+  AddRect(rects, 120, 191, 64, 191);
+  AddRect(rects, 255, 0, 0, 0);
+  t.push_back({"spin_trade_disc_sSpinTradeButtonRects", "u8", rects});
+  SpinTradeSceneTables(t);
+}
+
+// Archive 180's models: the disc for 2-5 players (members 0-3), the egg
+// (4) and its shadow (5); the rest of its 27 members stay empty.
+namespace {
+constexpr uint16_t kDiscModel = 0, kEggModel = 4, kShadowModel = 5, kSpinTradeMembers = 27;
+}  // namespace
+
+void SpinTradeSceneTables(std::vector<Table> &t) {
+  const std::string p = "spin_trade_main_s";
+  const std::pair<const char *, uint16_t> scenes[] = {{"Disc2", kDiscModel},     {"Disc3", kDiscModel + 1},
+                                                      {"Disc4", kDiscModel + 2}, {"Disc5", kDiscModel + 3},
+                                                      {"Egg", kEggModel},        {"Shadow", kShadowModel}};
+  for (const auto &[name, member] : scenes) {
+    Bytes res;
+    Add32(res, 180);
+    Add16(res, member);
+    Add16(res, 0);
+    Add32(res, 2);  // read onto the manager's heap
+    t.push_back({p + name + "Resources", "w32,u16*2,u32", res});
+    Bytes actor;
+    for (uint16_t v : {0, 0, 0, 0}) Add16(actor, v);
+    Add32(actor, 0);
+    Add16(actor, 0);
+    Add16(actor, 0);
+    t.push_back({p + name + "Actors", "u16*3,ptr,u16", actor});
+  }
+  for (const char *name : {"DiscScenes", "EggScenes"}) {
+    Bytes rows;
+    for (int s = 0; s < (std::string(name) == "DiscScenes" ? 4 : 2); s++) {
+      Add32(rows, 0);
+      Add16(rows, 1);
+      Add16(rows, 0);
+      Add32(rows, 0);
+      Add16(rows, 1);
+      Add16(rows, 0);
+    }
+    t.push_back({p + name, "ptr,u16,ptr,u16", rows});
+  }
+}
+
+romfix::File SpinTradeArchive() {
+  std::vector<Bytes> m(kSpinTradeMembers);
+  for (uint16_t i = 0; i < 4; i++) m[kDiscModel + i] = g3dfix::Bmd0({g3dfix::Model("disc", {"root"})});
+  m[kEggModel] = g3dfix::Bmd0({g3dfix::Model("egg", {"root"})});
+  m[kShadowModel] = g3dfix::Bmd0({g3dfix::Model("shadow", {"root"})});
+  return {ArchivePath(180), romfix::Varc(m)};
+}
+
+// File 46: the game's texts "T<n>"; file 47: the gathering's "G<n>".
+Bytes SpinTradeGameMessageFile() { return Texts("T", 13); }
+Bytes SpinTradeReceiptMessageFile() { return Texts("G", 18); }
+
+}  // namespace m2kit

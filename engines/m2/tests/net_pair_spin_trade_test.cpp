@@ -1,0 +1,314 @@
+// One side of a pair that plays the spin trade from the union room: linked
+// as the union room links its members, both run the gathering, the parent
+// starts, both put their egg on the disc, each bumps it once in turn, the
+// game ends after frame 600, each takes the other's egg, saves in step and
+// reloads its card to find the new egg there. Run by tests/pair/run_pair.sh
+// (case "spin_trade"), each side with its role in NET_PAIR_ROLE.
+#include <SDL.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "beacon_search_rig.h"
+#include "game_system_fixture.h"
+#include "hid_frames.h"
+#include "net_pair_side.h"
+#include "real_radio.h"
+#include "qvssnd/qvssnd_testing.h"
+#include "sim7/wmsp.h"
+#include "m2/arc.h"
+#include "m2/game_comm_sys.h"
+#include "m2/game_data.h"
+#include "m2/key.h"
+#include "m2/main.h"
+#include "m2/net_command.h"
+#include "m2/net_layer.h"
+#include "m2/player_info.h"
+#include "m2/qjl_net.h"
+#include "m2/save_control.h"
+#include "m2/services.h"
+#include "m2/snd.h"
+#include "m2/spin_trade.h"
+#include "m2/strbuf.h"
+#include "m2/text_rnd.h"
+#include "m2/union_app.h"
+#include "m2/union_main.h"
+#include "m2/vsk.h"
+#include "m2/wipe.h"
+
+namespace net_pair_spin_trade_test {
+
+using namespace QZ_NS;
+using namespace m2pair;
+
+constexpr u32 kTrainerId[2] = {0x00055555, 0x00066666};
+// Each side's egg, told apart by its personality value.
+constexpr u32 kEggPid[2] = {0x11111111, 0x22222222};
+constexpr int kWaitMs = 60000;
+constexpr u32 kLinkFrames = 6000;
+
+class NetPairSpinTrade : public m2test::GameSystemTest {
+ protected:
+  void SetUp() override {
+    GameSystemTest::SetUp();
+    if (!*Role()) GTEST_SKIP() << "one side of a pair: run by the pair's script";
+    PlayerInfo *player = GetGameDataPlayerInfo(GSYS_GetGameData(&sys_));
+    const u16 name[] = {0x131, (u16)(IsParent() ? 0x132 : 0x133), QJL_StrBufGetTerminator()};
+    copyTrainerName(player, name);
+    setIDAsUInt(player, kTrainerId[Side()]);
+    m2test::StartBeaconSearchServices(&sys_);
+    MATH_InitRand32(&frame_.lc, IsParent() ? 1 : 2);
+    m2test::gRealRadio = true;
+    BringUpLink();
+    AwaitOtherSide(20000);
+    comm = GSYS_GetGameCommSystem(&sys_);
+  }
+  static u32 Side() { return IsParent() ? 0 : 1; }
+  void Frame() {
+    NetDefine_Update();
+    SIM_WmStep();
+    QJL_NetErrUpdate();
+    GameCommSys_Main(comm);
+    FrameWait();
+  }
+  void AppFrame() {
+    Frame();
+    UnionApp_Update(Work()->app, Work());
+    GCTX_HIDUpdate();
+    if (!done) done = QJL_ProcUpdate(proc);
+    QJL_WipeMain();
+    QJL_VBlankUpdate();
+  }
+  template <class F> u32 Until(const char *what, F ok, u32 frames = ~0u) {
+    return FramesUntil(what, [this] { Frame(); }, ok, frames, kWaitMs);
+  }
+  template <class F> u32 App(const char *what, F ok, u32 frames) {
+    return FramesUntil(what, [this] { AppFrame(); }, ok, frames, kWaitMs);
+  }
+  UnionWork *Work() { return (UnionWork *)GameCommSys_GetWork(comm); }
+  const UnionBeaconEntry *Other() {
+    for (const UnionBeaconEntry &e : Work()->entries)
+      if ((UnionBeacon_GetFlags(&e.beacon) & UNION_FLAG_VALID) &&
+          UnionBeacon_GetTrainerId(&e.beacon) == kTrainerId[1 - Side()])
+        return &e;
+    return nullptr;
+  }
+  void LinkUp();
+  void PutEgg();
+  SpinTradeProcWork *Prepare();
+  void EndRoom();
+  void Play();
+  void Leave();
+  GameCommSys *comm = nullptr;
+  QJL_Proc *proc = nullptr;
+  BOOL done = FALSE;
+  SpinTradeParam param{};
+};
+
+// Linked as the ask and the asked: the child connects to the parent, sends
+// its address and gets connect answer 1.
+void NetPairSpinTrade::LinkUp() {
+  UnionMain_Boot(&sys_);
+  Until("union room", [&] { return comm->step == GAMECOMM_STEP_MAIN && !comm->stepChanged; }, 600);
+  Until("other side's union beacon", [&] { return Other() != nullptr; }, UNION_BEACON_LIFE);
+  u8 otherMac[6];
+  std::memcpy(otherMac, Other()->mac, 6);
+  UnionWork *w = Work();
+  UnionGroup &g = w->situ.group;
+  auto negotiated = [] { return QJL_NetGetNegotiatedCount() >= 2; };
+  if (IsParent()) {
+    w->situ.step = 5;
+    QJL_NetSetChangeoverMode(1, 1, nullptr);
+    Until("child", negotiated, kLinkFrames);
+    QJL_NetSetDisconnectError(1);
+    Until("child's address", [&] { return g.partnerMac.valid == 1; }, 600);
+    Until("connect answer", [] { return UnionMain_SendConnectReply(1) != 0; }, 600);
+  } else {
+    Until("parent's ask", [&] { return Other() && Other()->beacon.bytes[UNION_BEACON_STEP] == 5; }, kLinkFrames);
+    QJL_NetSetChangeoverMode(2, 1, otherMac);
+    Until("parent", negotiated, kLinkFrames);
+    QJL_NetSetDisconnectError(1);
+    Until("address", [] { return UnionMain_SendMac() != 0; }, 600);
+    Until("connect answer", [&] { return (g.flags & UNION_GROUP_CONNECT_MASK) >> UNION_GROUP_CONNECT_SHIFT == 1; },
+          600);
+  }
+  Say("linked");
+}
+
+// One egg in the party's first slot.
+void NetPairSpinTrade::PutEgg() {
+  VoskParty *party = GameData_GetParty(GSYS_GetGameData(&sys_));
+  VoskParty_InitCore(party, PARTY_SLOTS);
+  party->count = 1;
+  VoskParty_ClearVsk(&party->slots[0]);
+  // The personality value orders the record's blocks: it comes first.
+  const u32 one = 1, pid = kEggPid[Side()];
+  VoskParty_SetParam(&party->slots[0], 0, &pid);
+  VoskParty_SetParam(&party->slots[0], 76, &one);
+}
+
+// Linked, with the union application made and started as the union room
+// starts one: the spin trade's shared work, ready for the gathering.
+SpinTradeProcWork *NetPairSpinTrade::Prepare() {
+  BuildVarcPathTable();
+  QJL_ArcSysInit(sVarcPaths, ARC_COUNT);
+  for (const char *a : {"a/0/0/2", "a/0/2/3", "a/0/0/5", "a/0/1/6", "a/0/1/7", "a/0/1/8", "a/1/8/0"})
+    if (!std::filesystem::exists(a)) UseKitArchive(a);
+  QJL_TextRndInit(0);
+  m2test::HoldKeys(0);
+  m2test::TouchAt(-1, 0);
+  // The game plays its music and fanfares: the sound library runs.
+  if (!qvssndtest::UseRunner()) m2pair::Fail("no sound runner");
+  if (!std::filesystem::exists("snd/sound.bin")) UseKitArchive("snd/sound.bin");
+  QJL_SndInit();
+  LinkUp();
+  PutEgg();
+  UnionWork *w = Work();
+  GameData *gd = GSYS_GetGameData(&sys_);
+  w->app = UnionApp_Create(w, UNION_HEAP, UNION_MEMBERS, GetGameDataPlayerInfo(gd));
+  // As the union room's application command starts an application: both
+  // meet, learn the members and their profiles, and meet again.
+  UnionApp *app = w->app;
+  auto appFrame = [&] {
+    Frame();
+    UnionApp_Update(app, w);
+  };
+  auto until = [&](const char *what, auto ok) { FramesUntil(what, appFrame, ok, 1200, kWaitMs); };
+  void *own = NetHandle_GetOwn();
+  NetHandle_SendTimingPair(own, 9, 20);
+  until("the application's start", [&] { return NetHandle_IsTimingPairRecv(own, 9, 20) != 0; });
+  until("status request", [] { return UnionMain_SendRequestStatus() != 0; });
+  until("members", [&] { return UnionApp_HasMembers(app) != 0; });
+  until("profile sent", [&] { return UnionMain_SendAppProfile(UnionApp_GetJoined(app), GetGameDataPlayerInfo(gd)) != 0; });
+  until("profiles", [&] { return UnionApp_AllProfilesReceived(app) != 0; });
+  UnionComm_SetCommandBase(25);
+  NetHandle_SendTimingPair(own, 10, 20);
+  until("the application's ready", [&] { return NetHandle_IsTimingPairRecv(own, 10, 20) != 0; });
+  QJL_NetSetAcceptConnect(0, 1);
+  QJL_NetSetDisconnectError(FALSE);
+  param.app = w->app;
+  param.gameData = gd;
+  param.party = GameData_GetParty(gd);
+  param.saveControl = GameData_GetSaveControl(gd);
+  param.records = GameData_GetRecords(gd);
+  return SpinTradeProcWork_Create(&param, SPIN_TRADE_SYS_HEAP);
+}
+
+void NetPairSpinTrade::EndRoom() {
+  UnionWork *w = Work();
+  UnionApp_Free(w->app);
+  w->app = nullptr;
+  GameCommSys_ExitReq(comm);
+  Until("end of the union room", [&] { return GameCommSys_BootCheck(comm) == 0; }, 600);
+  Say("ended the union room in order");
+  Done();
+}
+
+void NetPairSpinTrade::Play() {
+  SpinTradeProcWork *work = Prepare();
+  GameData *gd = GSYS_GetGameData(&sys_);
+  // The gathering: the parent starts once the child is on its list and
+  // answers yes; the child waits for the start.
+  proc = QJL_ProcCreate(-1, &sReceiptProcFunctions, work, GAMESYS_HEAP);
+  u32 press = 0;
+  App("the gathering's end", [&] {
+    SpinTradeReceiptWork *r = work->receipt;
+    u32 keys = 0;
+    if (IsParent() && r && !done) {
+      const bool ready = r->step == 3 && SpinTradeReceipt_CountMembers(r) == 2 && r->comm->expected == 2;
+      if ((ready || r->dialog) && (press++ % 8) == 0) keys = KEY_A;
+    }
+    m2test::HoldKeys(keys);
+    return done != 0;
+  }, 3000);
+  m2test::HoldKeys(0);
+  QJL_ProcFree(proc);
+  if (!work->started) m2pair::Fail("the gathering ended without a start");
+  Say("gathered " + std::to_string(work->memberCount) + " members and started");
+
+  // The game: each bumps once, the parent at frame 100, the child at 300.
+  work->partySlot = 0;
+  done = FALSE;
+  proc = QJL_ProcCreate(-1, &sMainProcFunctions, work, GAMESYS_HEAP);
+  u32 bumps = 0, lastStep = 0, players = 0;
+  bool tapped = false, wasBumping = false;
+  App("the game's end", [&] {
+    SpinTradeMainWork *g = work->game;
+    if (g && !done) {
+      lastStep = g->step;
+      players = g->players;
+      const u32 at = IsParent() ? 100 : 300;
+      const bool tap = g->step == 27 && g->gameFrame >= at && !tapped;
+      m2test::TouchAt(tap ? 128 : -1, tap ? 150 : 0);
+      tapped |= tap;
+      if (SpinTradeMain_IsDiscBumping(g) && !wasBumping) bumps++;
+      wasBumping = SpinTradeMain_IsDiscBumping(g);
+    }
+    return done != 0;
+  }, 20000);
+  m2test::TouchAt(-1, 0);
+  QJL_ProcFree(proc);
+  proc = nullptr;
+  if (lastStep < 50) m2pair::Fail("the game ended at step " + std::to_string(lastStep));
+  if (players != 2) m2pair::Fail("the game counted " + std::to_string(players) + " players");
+  if (bumps != 2) m2pair::Fail("the disc was bumped " + std::to_string(bumps) + " times");
+  Say("saw both bumps and the game's end");
+  const u32 got = VoskParty_GetParam(VoskParty_GetVsk(GameData_GetParty(gd), 0), 0, nullptr);
+  if (got != kEggPid[1 - Side()]) m2pair::Fail("the party holds egg " + std::to_string(got));
+  if (SaveControl_Reload(SaveControlWork) != SAVE_LOAD_OK) m2pair::Fail("the save does not reload");
+  VoskParty *saved = (VoskParty *)SaveControl_GetVoskPartySave(SaveControlWork);
+  const u32 kept = VoskParty_GetParam(VoskParty_GetVsk(saved, 0), 0, nullptr);
+  if (kept != kEggPid[1 - Side()]) m2pair::Fail("the save holds egg " + std::to_string(kept));
+  if (!VoskParty_GetParam(VoskParty_GetVsk(saved, 0), 76, nullptr)) m2pair::Fail("the saved creature is no egg");
+  Say("holds the other's egg in its party and its save");
+  SpinTradeProcWork_Free(work);
+  EndRoom();
+}
+
+// The child asks to leave during the gathering and is let go; the parent,
+// left alone, reads its message and ends the gathering without a start.
+void NetPairSpinTrade::Leave() {
+  SpinTradeProcWork *work = Prepare();
+  proc = QJL_ProcCreate(-1, &sReceiptProcFunctions, work, GAMESYS_HEAP);
+  u32 press = 0, seen = 0;
+  bool asked = false;
+  App("the gathering's end", [&] {
+    SpinTradeReceiptWork *r = work->receipt;
+    u32 keys = 0;
+    if (r && !done) {
+      seen |= r->step < 32 ? 1u << r->step : 0;
+      const bool ready = r->step == 3 && SpinTradeReceipt_CountMembers(r) == 2;
+      if (!IsParent() && ready && !asked && (press++ % 8) == 0) keys = KEY_B, asked = true;
+      else if (!IsParent() && r->dialog && (press++ % 8) == 0) keys = KEY_A;
+    }
+    m2test::HoldKeys(keys);
+    return done != 0;
+  }, 4000);
+  m2test::HoldKeys(0);
+  QJL_ProcFree(proc);
+  proc = nullptr;
+  if (work->started) m2pair::Fail("the gathering started");
+  // The child: asked, accepted, said goodbye; the parent: the member left
+  // (step 19 runs in the frame its notice came, so 20 is what is seen),
+  // then alone.
+  const u32 path = IsParent() ? (1u << 20 | 1u << 17 | 1u << 18 | 1u << 10) : (1u << 4 | 1u << 5 | 1u << 6 | 1u << 7 | 1u << 9 | 1u << 10);
+  if ((seen & path) != path) m2pair::Fail("the gathering went through steps " + std::to_string(seen));
+  Say(IsParent() ? "was left alone and ended the gathering" : "left the gathering");
+  SpinTradeProcWork_Free(work);
+  EndRoom();
+}
+
+TEST_F(NetPairSpinTrade, DISABLED_Parent) {
+  if (std::getenv("NET_PAIR_OTHER") && *std::getenv("NET_PAIR_OTHER")) Leave();
+  else Play();
+}
+TEST_F(NetPairSpinTrade, DISABLED_Child) {
+  if (std::getenv("NET_PAIR_OTHER") && *std::getenv("NET_PAIR_OTHER")) Leave();
+  else Play();
+}
+
+}  // namespace net_pair_spin_trade_test
