@@ -1,6 +1,7 @@
-// The festival mission application's screen layer: the anchor points, the
-// bag room that bounds a reward and the result messages, whose reward rows
-// put the items into the bag as they are told.
+// The festival mission application's screen layer: the graphics set, the
+// mode's backgrounds and text windows with their deferred prints, the anchor
+// points, the bag room that bounds a reward and the result messages, whose
+// reward rows put the items into the bag as they are told.
 #include "m2/fmission.h"
 
 #include <cstring>
@@ -8,17 +9,66 @@
 #include "base/machine_mem.h"
 #include "host/asset.h"
 
+#include "gx/gx_disp.h"
+#include "gx/gx_g2.h"
+
 #include "m2/bag_save.h"
+#include "m2/bg_sys.h"
+#include "m2/bitmap.h"
+#include "m2/bmpwin.h"
 #include "m2/cl_act.h"
+#include "m2/font.h"
+#include "m2/frame_list.h"
+#include "m2/g2d_io.h"
+#include "m2/print_queue.h"
+#include "m2/print_stream.h"
+#include "m2/tcb.h"
+#include "m2/text_speed.h"
+#include "m2/win_frame.h"
 #include "m2/field_fest_mission.h"
 #include "m2/game_data.h"
 #include "m2/key.h"
+#include "m2/main.h"
 #include "m2/msgdata.h"
 #include "m2/player_info.h"
 #include "m2/strbuf.h"
 #include "m2/wordset.h"
 
 namespace QZ_NS {
+
+struct FMissionAppBGSetup {
+  u32 layer;
+  QJL_BGSysHeader header;
+  u32 mode;
+  u32 visible;
+};
+static_assert(sizeof(FMissionAppBGSetup) == 44, "a layer row");
+
+QZ_MACHDATA static QJL_BGSysVRAMBanks sFMissionAppVRAMConfig;
+QZ_ASSET(QZ_GAME_CODE, "fmission_app_draw_sFMissionAppVRAMConfig", sFMissionAppVRAMConfig, "s32")
+QZ_MACHDATA static QJL_BGSysLCDConfig sFMissionAppLCDConfig;
+QZ_ASSET(QZ_GAME_CODE, "fmission_app_draw_sFMissionAppLCDConfig", sFMissionAppLCDConfig, "s32")
+QZ_MACHDATA static FMissionAppBGSetup sFMissionAppBGSetups[8];
+QZ_ASSET(QZ_GAME_CODE, "fmission_app_draw_sFMissionAppBGSetups", sFMissionAppBGSetups,
+         "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2")
+QZ_MACHDATA static ClActSysSetup sFMissionAppClActSetup;
+QZ_ASSET(QZ_GAME_CODE, "fmission_app_draw_sFMissionAppClActSetup", sFMissionAppClActSetup, "s16*4,u8*4,u32,u16*6")
+// By mode: {palette kind, member, first row, rows}, ended by kind 255.
+QZ_MACHDATA static u8 sFMissionAppDrawMissionPalettes[8][4];
+QZ_ASSET(QZ_GAME_CODE, "fmission_app_draw_sFMissionAppDrawMissionPalettes", sFMissionAppDrawMissionPalettes, "u8*4")
+QZ_MACHDATA static u8 sFMissionAppDrawResultPalettes[8][4];
+QZ_ASSET(QZ_GAME_CODE, "fmission_app_draw_sFMissionAppDrawResultPalettes", sFMissionAppDrawResultPalettes, "u8*4")
+// {layer, member, character offset, -}, ended by layer 255.
+QZ_MACHDATA static u8 sFMissionAppDrawChars[8][4];
+QZ_ASSET(QZ_GAME_CODE, "fmission_app_draw_sFMissionAppDrawChars", sFMissionAppDrawChars, "u8*4")
+// {layer, member, offset, mode}, ended by layer 255.
+QZ_MACHDATA static u8 sFMissionAppScreens[9][4];
+QZ_ASSET(QZ_GAME_CODE, "fmission_app_draw_sFMissionAppScreens", sFMissionAppScreens, "u8*4")
+// By mode: {layer, x, y, width, height, palette} in tiles, ended by layer -1.
+QZ_MACHDATA static u8 sFMissionAppMissionWindows[116];
+QZ_ASSET(QZ_GAME_CODE, "fmission_app_draw_sFMissionAppMissionWindows", sFMissionAppMissionWindows, "u8")
+QZ_MACHDATA static u8 sFMissionAppResultWindows[140];
+QZ_ASSET(QZ_GAME_CODE, "fmission_app_draw_sFMissionAppResultWindows", sFMissionAppResultWindows, "u8")
 
 // The level icon's animation by mission level.
 QZ_MACHDATA static u16 sFMissionAppDrawLevelSequences[FMISSION_LEVEL_SEQUENCES];
@@ -33,6 +83,20 @@ QZ_ASSET(QZ_GAME_CODE, "fmission_app_draw_sFMissionAppDrawMessages", sFMissionAp
 namespace {
 
 enum : u32 {
+  GRA_ARCHIVE = 270,
+  FONT_ARCHIVE = 23,
+  TEXT_PALETTE_FILE = 6,
+  TEXT_PALETTE = 8,
+  FRAME_LAYER = 5,
+  FRAME_CHAR = 1,
+  FRAME_PALETTE = 4,
+  MESSAGE_BACK = 15,
+  STREAM_INPUT = 6,
+  ALIGN_LEFT = 0,
+  ALIGN_RIGHT = 1,
+  ALIGN_CENTRE = 2,
+  WINDOW_ROW = 6,
+  ROW_END = 255,
   TEXT_CHARS = 256,
   MSG_EXTRA_RECEIVED = 105,
   MSG_EXTRA_NO_ROOM = 106,
@@ -197,15 +261,231 @@ void FMissionAppDraw_BuildMessage(FMissionAppWork *w, u32 row, QJL_StrBuf *out) 
   }
 }
 
-void FMissionAppDraw_ShowMessage(FMissionAppWork *w, u32 window, u32 row, BOOL streamed) {
-  QJL_StrBuf *text = QJL_StrBufCreate(TEXT_CHARS, w->heap);
-  if (streamed) {
-    FMissionAppDraw_BuildMessage(w, row, text);
-    FMissionAppDraw_Print(w, window, 0, 0, text, 0, 1 * 1024 + 2 * 32);
-  } else {
-    Load(w, row < FMISSION_MESSAGE_ROWS ? sFMissionAppDrawMessages[row] : 0, text);
-    FMissionAppDraw_Print(w, window, 120, 0, text, 2, 1 * 1024 + 2 * 32);
+// ---------------------------------------------------------------- graphics set
+
+namespace {
+
+void GraVBlank(QJL_TCB *, void *) {
+  QJL_BGSysUpdate();
+  ClActSys_VBlank();
+}
+
+u32 Width(const FMissionAppWork *w, const QJL_StrBuf *text) {
+  if (!w->font || !text) return 0;
+  u32 width = 0;
+  const u16 *p = QJL_StrBufGetStringPtr(const_cast<QJL_StrBuf *>(text));
+  for (u32 n = 0; *p != QJL_StrBufGetTerminator() && n < TEXT_CHARS; n++) {
+    if (*p == CHAR_CMD) {
+      p = QJL_StrCmdSkipCommand(p);
+      continue;
+    }
+    width += QJL_FontGetCharWidth(w->font, *p++);
   }
+  return width;
+}
+
+PrintWindow *Slot(FMissionAppWork *w, u32 window) {
+  return window < FMISSION_WINDOWS && w->windows[window].window ? &w->windows[window] : nullptr;
+}
+
+const u8 *WindowList(u32 mode, u32 *size) {
+  if (mode == FMISSION_MODE_RESULT) {
+    *size = sizeof sFMissionAppResultWindows;
+    return sFMissionAppResultWindows;
+  }
+  *size = sizeof sFMissionAppMissionWindows;
+  return sFMissionAppMissionWindows;
+}
+
+}  // namespace
+
+FMissionAppGra *FMissionAppGra_Create(u32 layout, HeapID heap) {
+  auto *g = (FMissionAppGra *)QJL_HeapAlloc(heap, sizeof(FMissionAppGra), TRUE);
+  std::memset(g, 0, sizeof *g);
+  g->layout = layout;
+  g->heap = heap;
+  G2_BlendNone();
+  G2S_BlendNone();
+  GX_SetVisibleWnd(0);
+  GXS_SetVisibleWnd(0);
+  QJL_BGSysSetVRAMBanks(&sFMissionAppVRAMConfig);
+  QJL_BGSysSetDisplayLayout(layout);
+  QJL_BGSysEnableEngines();
+  QJL_BGSysSetEnabledBGsA(0);
+  QJL_BGSysSetEnabledBGsB(0);
+  QJL_BGSysCreate(heap);
+  QJL_BGSysSetLCDConfig(&sFMissionAppLCDConfig);
+  for (const FMissionAppBGSetup &s : sFMissionAppBGSetups) {
+    if (s.layer >= 8) continue;
+    QJL_BGSysCreateBG(s.layer, &s.header, s.mode);
+    QJL_BGSysClearScr(s.layer);
+    QJL_BGSysSetBGEnabled(s.layer, s.visible != 0);
+  }
+  BmpWin_InitAllocator(heap);
+  ClActSys_Create(&sFMissionAppClActSetup, &sFMissionAppVRAMConfig, heap);
+  g->unit = ClActUnit_Create(128, 0, heap);
+  if (g->unit) ClActUnit_UseSystemRenderer(g->unit);
+  QJL_BGSysSetBGEnabledA(PLANE_OBJ, TRUE);
+  QJL_BGSysSetBGEnabledB(PLANE_OBJ, TRUE);
+  g->vblank = QJL_VBlankTCBAdd(GraVBlank, g, 0);
+  return g;
+}
+
+void FMissionAppGra_Free(FMissionAppGra *g) {
+  if (!g) return;
+  if (g->vblank) QJL_TCBRemove(g->vblank);
+  if (g->unit) ClActUnit_Delete(g->unit);
+  ClActSys_Delete();
+  BmpWin_FreeAllocator();
+  for (const FMissionAppBGSetup &s : sFMissionAppBGSetups)
+    if (s.layer < 8 && QJL_BGSysIsScrHeapExists(s.layer)) QJL_BGSysReleaseBG(s.layer);
+  QJL_BGSysFree();
+  G2_BlendNone();
+  G2S_BlendNone();
+  GX_SetVisibleWnd(0);
+  GXS_SetVisibleWnd(0);
+  QJL_HeapFree(g);
+}
+
+ClActUnit *FMissionAppGra_GetClActUnit(FMissionAppGra *g) { return g ? g->unit : nullptr; }
+
+void FMissionAppGra_Update(FMissionAppWork *w) {
+  if (w->gra && w->gra->unit) ClActSys_Draw();
+}
+
+// ---------------------------------------------------------------- screens
+
+void FMissionAppDraw_LoadBG(FMissionAppWork *w, u32 mode) {
+  const u8 (*palettes)[4] = mode == FMISSION_MODE_RESULT ? sFMissionAppDrawResultPalettes : sFMissionAppDrawMissionPalettes;
+  for (u32 i = 0; i < 8 && palettes[i][0] != ROW_END; i++) {
+    const u8 *r = palettes[i];
+    if (QJL_ArcSysGetDataLength(GRA_ARCHIVE, r[1]))
+      QJL_BGSysLoadVCLRDefault(GRA_ARCHIVE, r[1], r[0], r[2] * 32u, r[3] * 32u, w->heap);
+  }
+  for (u32 i = 0; i < 8 && sFMissionAppDrawChars[i][0] != ROW_END; i++) {
+    const u8 *r = sFMissionAppDrawChars[i];
+    if (r[0] < 8 && QJL_ArcSysGetDataLength(GRA_ARCHIVE, r[1]))
+      QJL_BGSysLoadVCGRStatic(GRA_ARCHIVE, r[1], r[0], r[2], 0, TRUE, w->heap);
+  }
+  for (u32 i = 0; i < 8 && sFMissionAppScreens[i][0] != ROW_END; i++) {
+    const u8 *r = sFMissionAppScreens[i];
+    if (r[0] < 8 && r[3] == mode && QJL_ArcSysGetDataLength(GRA_ARCHIVE, r[1]))
+      loadBGScrToVramByVarcNoReserve(GRA_ARCHIVE, r[1], r[0], r[2], 0, 0, TRUE, w->heap);
+  }
+}
+
+void FMissionAppDraw_InitWindows(FMissionAppWork *w, u32 mode) {
+  u32 size = 0;
+  const u8 *list = WindowList(mode, &size);
+  u32 layers = 0;
+  for (u32 i = 0; i < FMISSION_WINDOWS && (i + 1) * WINDOW_ROW <= size; i++) {
+    const u8 *r = list + i * WINDOW_ROW;
+    if (r[0] == ROW_END) break;
+    if (r[0] >= 8) continue;
+    BmpWin *win = BmpWin_CreateDynamic(r[0], r[1], r[2], r[3], r[4], r[5], FALSE);
+    PrintWindow_Init(&w->windows[i], win);
+    if (!win) continue;
+    BmpWin_FlushMap(win);
+    layers |= 1u << r[0];
+  }
+  for (u32 l = 0; l < 8; l++)
+    if (layers & 1u << l) QJL_BGSysLoadScr(l);
+  QJL_BGSysLoadVCLRDefault(FONT_ARCHIVE, TEXT_PALETTE_FILE, G2DIO_PLTT_MAIN_BG, TEXT_PALETTE * 32, 32, w->heap);
+  QJL_BGSysLoadVCLRDefault(FONT_ARCHIVE, TEXT_PALETTE_FILE, G2DIO_PLTT_SUB_BG, TEXT_PALETTE * 32, 32, w->heap);
+}
+
+void FMissionAppDraw_Init(FMissionAppWork *w, u32 mode) {
+  FMissionAppDraw_LoadBG(w, mode);
+  FMissionAppDraw_InitWindows(w, mode);
+  w->keyCursor = KeyCursor_Create(MESSAGE_BACK, TRUE, TRUE, w->heap);
+}
+
+void FMissionAppDraw_Free(FMissionAppWork *w) {
+  if (w->stream) PrintStream_Delete(w->stream);
+  w->stream = nullptr;
+  if (w->streamText) QJL_StrBufFree(w->streamText);
+  w->streamText = nullptr;
+  if (w->keyCursor) KeyCursor_Free(w->keyCursor);
+  w->keyCursor = nullptr;
+  for (PrintWindow &p : w->windows) {
+    if (p.window) BmpWin_Free(p.window);
+    p = PrintWindow{};
+  }
+}
+
+void FMissionAppDraw_Print(FMissionAppWork *w, u32 window, u32 x, u32 y, const QJL_StrBuf *text, u32 alignment,
+                           u32 colour) {
+  PrintWindow *p = Slot(w, window);
+  if (!p || !w->queue || !w->font || !text) return;
+  s32 at = (s32)x;
+  if (alignment == ALIGN_RIGHT) at -= (s32)Width(w, text);
+  else if (alignment == ALIGN_CENTRE) at -= (s32)Width(w, text) / 2;
+  PrintWindow_Print(p, w->queue, at, (s32)y, text, w->font, (u16)colour);
+}
+
+void FMissionAppDraw_ClearWindow(FMissionAppWork *w, u32 window) {
+  PrintWindow *p = Slot(w, window);
+  if (!p) return;
+  QJL_BitmapFill(BmpWin_GetBitmap(p->window), 0);
+  p->pending = TRUE;
+}
+
+void FMissionApp_UpdatePrint(FMissionAppWork *w) {
+  if (!w->queue) return;
+  PrintQueue_Main(w->queue);
+  for (PrintWindow &p : w->windows)
+    if (p.window && p.pending) PrintWindow_Flush(&p, w->queue);
+}
+
+// ---------------------------------------------------------------- the message window
+
+void FMissionAppDraw_StartMessage(FMissionAppWork *w, u32 window, u32 row) {
+  PrintWindow *p = Slot(w, window);
+  if (w->stream) PrintStream_Delete(w->stream);
+  w->stream = nullptr;
+  if (w->streamText) QJL_StrBufFree(w->streamText);
+  w->streamText = QJL_StrBufCreate(TEXT_CHARS, w->heap);
+  FMissionAppDraw_BuildMessage(w, row, w->streamText);
+  if (!p || !w->font) return;
+  AppPrintsysCommon_Init(&w->keyWait, STREAM_INPUT);
+  w->stream = PrintStream_Create(p->window, 0, 0, w->streamText, w->font, TextSpeed_GetCurrentWait(), w->tasks, 0,
+                                 w->heap, MESSAGE_BACK);
+}
+
+BOOL FMissionAppDraw_UpdateMessage(FMissionAppWork *w) {
+  if (!w->stream) return FALSE;
+  PrintWindow *p = Slot(w, FMISSION_MESSAGE_WINDOW);
+  if (w->keyCursor && p) KeyCursor_Update(w->keyCursor, w->stream, p->window);
+  AppPrintsysCommon_Update(&w->keyWait, w->stream);
+  return PrintStream_GetState(w->stream) != STREAM_DONE;
+}
+
+void FMissionAppDraw_SetKeyCursor(FMissionAppWork *w, BOOL on) {
+  PrintWindow *p = Slot(w, FMISSION_MESSAGE_WINDOW);
+  if (!p || !w->keyCursor) return;
+  QJL_Bitmap *b = BmpWin_GetBitmap(p->window);
+  if (on) KeyCursor_Draw(w->keyCursor, b, MESSAGE_BACK);
+  else KeyCursor_Erase(w->keyCursor, b, MESSAGE_BACK);
+  BmpWin_FlushChar(p->window);
+}
+
+void FMissionAppDraw_ShowMessage(FMissionAppWork *w, u32 window, u32 row, BOOL streamed) {
+  PrintWindow *p = Slot(w, window);
+  if (p) {
+    LoadSysMsgBox(FRAME_LAYER, FRAME_CHAR, FRAME_PALETTE, 0, w->heap);
+    BmpWin_DrawFrame(p->window, BMPWIN_FRAME_LOAD, FRAME_CHAR, FRAME_PALETTE);
+    BmpWin_FlushMap(p->window);
+    QJL_BGSysLoadScr(BmpWin_GetBGIndex(p->window));
+    QJL_BitmapFill(BmpWin_GetBitmap(p->window), MESSAGE_BACK);
+    BmpWin_FlushChar(p->window);
+  }
+  if (streamed) {
+    FMissionAppDraw_StartMessage(w, window, row);
+    return;
+  }
+  QJL_StrBuf *text = QJL_StrBufCreate(TEXT_CHARS, w->heap);
+  Load(w, row < FMISSION_MESSAGE_ROWS ? sFMissionAppDrawMessages[row] : 0, text);
+  FMissionAppDraw_Print(w, window, 120, 0, text, ALIGN_CENTRE, 1 * 1024 + 2 * 32);
   QJL_StrBufFree(text);
 }
 
