@@ -16,6 +16,7 @@
 #include "m2/bitmap.h"
 #include "m2/bmpwin.h"
 #include "m2/fest_records.h"
+#include "m2/field_fest_mission.h"
 #include "m2/fmission.h"
 #include "m2/game_data.h"
 #include "m2/key.h"
@@ -282,6 +283,48 @@ TEST_F(FestMissionEvents, TheResultScreenPrintsItsMessagesUnderAMovingCursor) {
   FMISSION_APP_PROC_FUNCTIONS = real;
   gApp = nullptr;
   ASSERT_LT(n, 6000);
+}
+
+// The mission view, opened from the field during a joined mission, prints
+// its labels into the kit's windows and closes on B.
+TEST_F(FestMissionEvents, TheMissionViewPrintsItsLabelsAndClosesOnB) {
+  for (const char *a : {"a/0/0/2", "a/0/2/3", "a/0/0/5"})
+    if (!std::filesystem::exists(a)) UseKitArchive(a);
+  QJL_TextRndInit(0);
+  ASSERT_NE(Enter(), nullptr);
+  GSYS_SetHaloxOn(&sys_, TRUE);
+  FestMissionStartParam p = Param(1);
+  ASSERT_TRUE(RunLong(EventFestMissionStart_Create(&sys_, &p)));
+  const PROC_FUNCTIONS real = FMISSION_APP_PROC_FUNCTIONS;
+  FMISSION_APP_PROC_FUNCTIONS.main = CatchingMain;
+  gApp = nullptr;
+  u32 mode = FMISSION_MODE_MISSION;
+  GSYS_SetNowEvent(&sys_, EventFestival_Create(&sys_, &mode));
+  auto frame = [&](u32 keys) {
+    m2test::HoldKeys(keys);
+    GCTX_HIDUpdate();
+    GSYS_Update(&sys_);
+    QJL_WipeMain();
+    QJL_VBlankUpdate();
+    QJL_SndUpdate();
+  };
+  int n = 0;
+  while (n++ < 3000 && GSYS_CheckNowEvent(&sys_) && !(gApp && gApp->state == FMISSION_STATE_RUN)) frame(0);
+  ASSERT_NE(gApp, nullptr);
+  for (int i = 0; i < 10; i++) frame(0);
+  for (u32 i = 0; i < 19; i++) EXPECT_NE(gApp->windows[i].window, nullptr) << i;
+  EXPECT_EQ(gApp->windows[19].window, nullptr) << "the mission view lists 19 windows";
+  // the labels (windows 1 and 2) are printed and flushed
+  for (u32 win : {1u, 2u}) {
+    const std::vector<u8> px = Pixels(gApp, win);
+    EXPECT_NE(px, std::vector<u8>(px.size(), 0)) << win;
+    EXPECT_FALSE(gApp->windows[win].pending) << win;
+  }
+  frame(KEY_B);
+  for (; n < 3000 && GSYS_CheckNowEvent(&sys_); n++) frame(0);
+  FMISSION_APP_PROC_FUNCTIONS = real;
+  gApp = nullptr;
+  ASSERT_LT(n, 3000);
 }
 
 }  // namespace event_fest_mission_test
