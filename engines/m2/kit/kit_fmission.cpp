@@ -83,6 +83,24 @@ void FMissionTables(std::vector<Table> &t) {
   t.push_back({"fmission_app_draw_sFMissionAppScreens", "u8*4", screens});
   t.push_back({"fmission_app_draw_sFMissionAppMissionWindows", "u8", WindowList(19, 116)});
   t.push_back({"fmission_app_draw_sFMissionAppResultWindows", "u8", WindowList(22, 140)});
+  // Sprites: the mode's in slots 0-2 (members 0-3 of archive 270, which the
+  // kit leaves out), the badge's in 6-8; the return icon on the touch bar's.
+  t.push_back({"fmission_app_draw_sFMissionAppDrawSpriteFiles", "u16",
+               U16s({0, 0, 0, 1, 1, 1, 2, 2, 3, 0, 0, 0, 1, 1, 1, 2, 2, 3, 4, 6, 2, 1, 5, 7, 6, 8, 7})});
+  t.push_back({"fmission_app_draw_sFMissionAppDrawActorGroups", "u16",
+               U16s({0, 1, 2, 20, 0, 3, 4, 5, 2, 1, 6, 7, 8, 1, 2})});
+  auto actorRows = [](uint32_t count, uint32_t size, uint8_t shown) {
+    Bytes b;
+    for (uint32_t i = 0; i < count; i++)
+      b.insert(b.end(), {(uint8_t)i, 0, 1, shown, 0, 1, (uint8_t)(i % 14), 0});
+    b.push_back(255);
+    b.resize(size, 0);
+    return b;
+  };
+  t.push_back({"fmission_app_draw_sFMissionAppMissionActors", "u8", actorRows(12, 104, 0)});
+  t.push_back({"fmission_app_draw_sFMissionAppResultActors", "u8", actorRows(13, 112, 0)});
+  t.push_back({"fmission_app_draw_sFMissionAppReturnActors", "u8", actorRows(2, 24, 1)});
+  t.push_back({"fmission_app_draw_sFMissionAppBadgeActors", "u8", actorRows(1, 16, 0)});
 }
 
 } // namespace m2kit

@@ -14,6 +14,7 @@
 #include "hid_frames.h"
 #include "m2/bag_save.h"
 #include "m2/bitmap.h"
+#include "m2/cl_act.h"
 #include "m2/bmpwin.h"
 #include "m2/fest_records.h"
 #include "m2/field_fest_mission.h"
@@ -286,9 +287,9 @@ TEST_F(FestMissionEvents, TheResultScreenPrintsItsMessagesUnderAMovingCursor) {
 }
 
 // The mission view, opened from the field during a joined mission, prints
-// its labels into the kit's windows and closes on B.
+// its labels into the kit's windows, shows its return icon and closes on B.
 TEST_F(FestMissionEvents, TheMissionViewPrintsItsLabelsAndClosesOnB) {
-  for (const char *a : {"a/0/0/2", "a/0/2/3", "a/0/0/5"})
+  for (const char *a : {"a/0/0/2", "a/0/2/3", "a/0/0/5", "a/0/8/2"})  // and the touch bar's sprites
     if (!std::filesystem::exists(a)) UseKitArchive(a);
   QJL_TextRndInit(0);
   ASSERT_NE(Enter(), nullptr);
@@ -320,6 +321,9 @@ TEST_F(FestMissionEvents, TheMissionViewPrintsItsLabelsAndClosesOnB) {
     EXPECT_NE(px, std::vector<u8>(px.size(), 0)) << win;
     EXPECT_FALSE(gApp->windows[win].pending) << win;
   }
+  // the return icon stands on the touch bar's sprites
+  ASSERT_NE(gApp->returnActors[0], nullptr);
+  EXPECT_TRUE(ClActor_IsVisible(gApp->returnActors[0]));
   frame(KEY_B);
   for (; n < 3000 && GSYS_CheckNowEvent(&sys_); n++) frame(0);
   FMISSION_APP_PROC_FUNCTIONS = real;

@@ -109,6 +109,7 @@ enum : u32 {
   FMISSION_GROUP_RETURN = 1,
   FMISSION_GROUP_BADGE = 2,
   FMISSION_WINDOWS = 30,
+  FMISSION_SPRITE_SLOTS = 9,
   FMISSION_MESSAGE_WINDOW = 21,
   FMISSION_STATE_START = 0,
   FMISSION_STATE_RUN = 100,
@@ -197,6 +198,7 @@ struct FMissionAppWork {
   QJL_StrBuf *streamText;
   KeyCursor *keyCursor;
   AppPrintsysCommon keyWait;
+  s32 spriteRes[FMISSION_SPRITE_SLOTS];  // -1: none
 };
 
 extern PROC_FUNCTIONS FMISSION_APP_PROC_FUNCTIONS;
@@ -244,6 +246,8 @@ void FMissionAppGra_Free(FMissionAppGra *gra);
 ClActUnit *FMissionAppGra_GetClActUnit(FMissionAppGra *gra);
 void FMissionAppDraw_LoadBG(FMissionAppWork *w, u32 mode);
 void FMissionAppDraw_InitWindows(FMissionAppWork *w, u32 mode);
+void FMissionAppDraw_LoadTouchBar(FMissionAppWork *w);
+void FMissionAppDraw_InitObj(FMissionAppWork *w, u32 mode);
 void FMissionAppDraw_StartMessage(FMissionAppWork *w, u32 window, u32 row);
 
 } // namespace QZ_NS

@@ -12,6 +12,8 @@
 #include "gx/gx_disp.h"
 #include "gx/gx_g2.h"
 
+#include "m2/app_menu_common.h"
+#include "m2/arc.h"
 #include "m2/bag_save.h"
 #include "m2/bg_sys.h"
 #include "m2/bitmap.h"
@@ -70,6 +72,36 @@ QZ_ASSET(QZ_GAME_CODE, "fmission_app_draw_sFMissionAppMissionWindows", sFMission
 QZ_MACHDATA static u8 sFMissionAppResultWindows[140];
 QZ_ASSET(QZ_GAME_CODE, "fmission_app_draw_sFMissionAppResultWindows", sFMissionAppResultWindows, "u8")
 
+// Sprite files: {palette member, slot, first row, rows, characters member,
+// slot, cells member, slot, animations member}: the mission view's, the
+// result's and the record badge's (archive 270).
+struct FMissionAppSpriteFile {
+  u16 plttMember, plttSlot, plttRow, plttRows, charMember, charSlot, cellMember, cellSlot, animMember;
+};
+static_assert(sizeof(FMissionAppSpriteFile) == 18, "a sprite file row");
+// Actor groups: {palette slot, characters slot, cells slot, actors, group}:
+// the mode actors, the return actors and the record badge.
+struct FMissionAppActorGroup {
+  u16 plttSlot, charSlot, cellSlot, count, group;
+};
+static_assert(sizeof(FMissionAppActorGroup) == 10, "an actor group row");
+
+QZ_MACHDATA static FMissionAppSpriteFile sFMissionAppDrawSpriteFiles[3];
+QZ_ASSET(QZ_GAME_CODE, "fmission_app_draw_sFMissionAppDrawSpriteFiles", sFMissionAppDrawSpriteFiles, "u16")
+QZ_MACHDATA static FMissionAppActorGroup sFMissionAppDrawActorGroups[3];
+QZ_ASSET(QZ_GAME_CODE, "fmission_app_draw_sFMissionAppDrawActorGroups", sFMissionAppDrawActorGroups, "u16")
+// Actor rows {sequence, soft priority, BG priority, shown, -, flags, anchor,
+// -}, ended by 255: the mission view's, the result's, the return actors'
+// and the record badge's.
+QZ_MACHDATA static u8 sFMissionAppMissionActors[104];
+QZ_ASSET(QZ_GAME_CODE, "fmission_app_draw_sFMissionAppMissionActors", sFMissionAppMissionActors, "u8")
+QZ_MACHDATA static u8 sFMissionAppResultActors[112];
+QZ_ASSET(QZ_GAME_CODE, "fmission_app_draw_sFMissionAppResultActors", sFMissionAppResultActors, "u8")
+QZ_MACHDATA static u8 sFMissionAppReturnActors[24];
+QZ_ASSET(QZ_GAME_CODE, "fmission_app_draw_sFMissionAppReturnActors", sFMissionAppReturnActors, "u8")
+QZ_MACHDATA static u8 sFMissionAppBadgeActors[16];
+QZ_ASSET(QZ_GAME_CODE, "fmission_app_draw_sFMissionAppBadgeActors", sFMissionAppBadgeActors, "u8")
+
 // The level icon's animation by mission level.
 QZ_MACHDATA static u16 sFMissionAppDrawLevelSequences[FMISSION_LEVEL_SEQUENCES];
 QZ_ASSET(QZ_GAME_CODE, "fmission_app_draw_sFMissionAppDrawLevelSequences", sFMissionAppDrawLevelSequences, "u16")
@@ -96,6 +128,10 @@ enum : u32 {
   ALIGN_RIGHT = 1,
   ALIGN_CENTRE = 2,
   WINDOW_ROW = 6,
+  ACTOR_ROW = 8,
+  BAR_LAYER = 1,
+  BAR_PALETTE = 6,
+  SLOT_BAR = 3,
   ROW_END = 255,
   TEXT_CHARS = 256,
   MSG_EXTRA_RECEIVED = 105,
@@ -394,9 +430,90 @@ void FMissionAppDraw_InitWindows(FMissionAppWork *w, u32 mode) {
   QJL_BGSysLoadVCLRDefault(FONT_ARCHIVE, TEXT_PALETTE_FILE, G2DIO_PLTT_SUB_BG, TEXT_PALETTE * 32, 32, w->heap);
 }
 
+namespace {
+
+// A sprite file's palette rows, characters and cells into their slots.
+void LoadSprites(FMissionAppWork *w, QJL_ArcTool *arc, const FMissionAppSpriteFile &f, u32 vram) {
+  if (!arc) return;
+  if (f.plttSlot < FMISSION_SPRITE_SLOTS && QJL_ArcToolGetDataLength(arc, f.plttMember))
+    w->spriteRes[f.plttSlot] = ClActSys_LoadPlttRange(arc, f.plttMember, vram, f.plttRow * 32u, 0, f.plttRows, w->heap);
+  if (f.charSlot < FMISSION_SPRITE_SLOTS && QJL_ArcToolGetDataLength(arc, f.charMember))
+    w->spriteRes[f.charSlot] = ClActSys_LoadChars(arc, f.charMember, FALSE, vram, w->heap);
+  if (f.cellSlot < FMISSION_SPRITE_SLOTS && QJL_ArcToolGetDataLength(arc, f.cellMember) &&
+      QJL_ArcToolGetDataLength(arc, f.animMember))
+    w->spriteRes[f.cellSlot] = ClActSys_LoadCellAnims(arc, f.cellMember, f.animMember, w->heap);
+}
+
+// A group's actors from its rows, each at its anchor point.
+void MakeActors(FMissionAppWork *w, const FMissionAppActorGroup &g, const u8 *rows, u32 size, ClActor **out, u32 room,
+                u32 vram) {
+  ClActUnit *unit = FMissionAppGra_GetClActUnit(w->gra);
+  const u32 p = g.plttSlot, c = g.charSlot, e = g.cellSlot;
+  if (!unit || p >= FMISSION_SPRITE_SLOTS || c >= FMISSION_SPRITE_SLOTS || e >= FMISSION_SPRITE_SLOTS) return;
+  if (w->spriteRes[p] < 0 || w->spriteRes[c] < 0 || w->spriteRes[e] < 0) return;
+  for (u32 i = 0; i < room && i < g.count && (i + 1) * ACTOR_ROW <= size; i++) {
+    const u8 *r = rows + i * ACTOR_ROW;
+    if (r[0] == ROW_END) break;
+    const ClActorSetup s = {(s16)FMissionAppDraw_GetPos(w, 2u * r[6]), (s16)FMissionAppDraw_GetPos(w, 2u * r[6] + 1),
+                            r[0], r[1], r[2]};
+    ClActor *a = ClActor_Create(unit, (u16)w->spriteRes[c], (u16)w->spriteRes[p], (u16)w->spriteRes[e], &s, vram, w->heap);
+    out[i] = a;
+    if (!a) continue;
+    ClActor_SetVisible(a, r[3] == 1);
+    ClActor_SetAutoAnim(a, r[5] & 1);
+    ClActor_SetFlip(a, 0, (r[5] & 2) != 0);  // vertical
+    ClActor_SetFlip(a, 1, (r[5] & 4) != 0);  // horizontal
+  }
+}
+
+}  // namespace
+
+void FMissionAppDraw_LoadTouchBar(FMissionAppWork *w) {
+  QJL_ArcTool *ui = QJL_ArcSysCreateFileHandle(getUIVarcIdx(), w->heap);
+  if (!ui) return;
+  if (QJL_ArcToolGetDataLength(ui, AppMenuCommon_GetBarBgPaletteFile()))
+    QJL_G2DIOLoadArcVCLRDefault(ui, AppMenuCommon_GetBarBgPaletteFile(), G2DIO_PLTT_MAIN_BG, BAR_PALETTE * 32, 32,
+                                w->heap);
+  if (QJL_ArcToolGetDataLength(ui, AppMenuCommon_GetBarBgCharFile()))
+    QJL_BGSysLoadArcVCGRStatic(ui, AppMenuCommon_GetBarBgCharFile(), BAR_LAYER, 0, 0, FALSE, w->heap);
+  if (QJL_ArcToolGetDataLength(ui, AppMenuCommon_GetBarScreenFile()) && QJL_BGSysIsScrHeapExists(BAR_LAYER)) {
+    QJL_G2DIOLoadVSCRSync(ui, AppMenuCommon_GetBarScreenFile(), BAR_LAYER, 0, 0, 0, FALSE, w->heap);
+    QJL_BGSysSetScrPaletteNo(BAR_LAYER, 0, 0, 32, 24, BAR_PALETTE);
+    QJL_BGSysLoadScr(BAR_LAYER);
+  }
+  if (QJL_ArcToolGetDataLength(ui, AppMenuCommon_GetTouchBarPaletteFile()))
+    w->spriteRes[SLOT_BAR] = ClActSys_LoadPlttRange(ui, AppMenuCommon_GetTouchBarPaletteFile(), CLACT_VRAM_MAIN, 0, 0, 4, w->heap);
+  if (QJL_ArcToolGetDataLength(ui, AppMenuCommon_GetTouchBarCharFile()))
+    w->spriteRes[SLOT_BAR + 1] = ClActSys_LoadChars(ui, AppMenuCommon_GetTouchBarCharFile(), FALSE, CLACT_VRAM_MAIN, w->heap);
+  if (QJL_ArcToolGetDataLength(ui, AppMenuCommon_GetTouchBarCellFile(2)) &&
+      QJL_ArcToolGetDataLength(ui, AppMenuCommon_GetTouchBarAnimFile(2)))
+    w->spriteRes[SLOT_BAR + 2] =
+        ClActSys_LoadCellAnims(ui, AppMenuCommon_GetTouchBarCellFile(2), AppMenuCommon_GetTouchBarAnimFile(2), w->heap);
+  QJL_ArcToolFree(ui);
+}
+
+void FMissionAppDraw_InitObj(FMissionAppWork *w, u32 mode) {
+  const bool result = mode == FMISSION_MODE_RESULT;
+  QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(GRA_ARCHIVE, w->heap);
+  LoadSprites(w, arc, sFMissionAppDrawSpriteFiles[result ? 1 : 0], CLACT_VRAM_SUB);
+  if (result) LoadSprites(w, arc, sFMissionAppDrawSpriteFiles[2], CLACT_VRAM_MAIN);
+  if (arc) QJL_ArcToolFree(arc);
+  MakeActors(w, sFMissionAppDrawActorGroups[0], result ? sFMissionAppResultActors : sFMissionAppMissionActors,
+             result ? sizeof sFMissionAppResultActors : sizeof sFMissionAppMissionActors, w->modeActors,
+             FMISSION_MODE_ACTORS, CLACT_VRAM_SUB);
+  MakeActors(w, sFMissionAppDrawActorGroups[1], sFMissionAppReturnActors, sizeof sFMissionAppReturnActors,
+             w->returnActors, FMISSION_RETURN_ACTORS, CLACT_VRAM_MAIN);
+  if (result)
+    MakeActors(w, sFMissionAppDrawActorGroups[2], sFMissionAppBadgeActors, sizeof sFMissionAppBadgeActors,
+               w->badgeActors, FMISSION_BADGE_ACTORS, CLACT_VRAM_MAIN);
+}
+
 void FMissionAppDraw_Init(FMissionAppWork *w, u32 mode) {
+  for (s32 &r : w->spriteRes) r = -1;
   FMissionAppDraw_LoadBG(w, mode);
+  FMissionAppDraw_LoadTouchBar(w);
   FMissionAppDraw_InitWindows(w, mode);
+  FMissionAppDraw_InitObj(w, mode);
   w->keyCursor = KeyCursor_Create(MESSAGE_BACK, TRUE, TRUE, w->heap);
 }
 
@@ -410,6 +527,23 @@ void FMissionAppDraw_Free(FMissionAppWork *w) {
   for (PrintWindow &p : w->windows) {
     if (p.window) BmpWin_Free(p.window);
     p = PrintWindow{};
+  }
+  auto drop = [](ClActor *&a) {
+    if (a) ClActor_Delete(a);
+    a = nullptr;
+  };
+  for (ClActor *&a : w->modeActors) drop(a);
+  for (ClActor *&a : w->returnActors) drop(a);
+  for (ClActor *&a : w->badgeActors) drop(a);
+  // each three slots: palette, characters, cells
+  for (u32 i = 0; i < FMISSION_SPRITE_SLOTS; i++) {
+    if (w->spriteRes[i] < 0) continue;
+    switch (i % 3) {
+    case 0: ClActSys_FreePltt((u32)w->spriteRes[i]); break;
+    case 1: ClActSys_FreeChars((u32)w->spriteRes[i]); break;
+    default: ClActSys_FreeCellAnims((u32)w->spriteRes[i]); break;
+    }
+    w->spriteRes[i] = -1;
   }
 }
 
