@@ -72,6 +72,12 @@ void FMissionTables(std::vector<Table> &t) {
   Add32(clact, 32);
   for (uint16_t v : {(uint16_t)32, (uint16_t)32, (uint16_t)32, (uint16_t)0, (uint16_t)0, (uint16_t)0}) Add16(clact, v);
   t.push_back({"fmission_app_draw_sFMissionAppClActSetup", "s16*4,u8*4,u32,u16*6", clact});
+  // The idle 3D: a camera 64 units in front, white lights from above.
+  t.push_back({"fmission_app_draw_sFMissionAppCameraPosition", "fx32*3", Words({0, 0, 0x40000})});
+  t.push_back({"fmission_app_draw_sFMissionAppCameraUp", "fx32*3", Words({0, 0x1000, 0})});
+  t.push_back({"fmission_app_draw_sFMissionAppCameraTarget", "fx32*3", Words({0, 0, 0})});
+  t.push_back({"fmission_app_draw_sFMissionAppLights", "s16*3,u16",
+               U16s({0, 0xF001, 0, 0x7FFF, 0, 0xF001, 0, 0x7FFF, 0, 0xF001, 0, 0x7FFF, 0, 0xF001, 0, 0x7FFF})});
   // No pictures of their own: every list ends at once.
   Bytes none(32, 0);
   none[0] = 255;

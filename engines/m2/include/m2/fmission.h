@@ -244,6 +244,8 @@ void FMissionAppGra_Update(FMissionAppWork *w);
 FMissionAppGra *FMissionAppGra_Create(u32 layout, HeapID heap);
 void FMissionAppGra_Free(FMissionAppGra *gra);
 ClActUnit *FMissionAppGra_GetClActUnit(FMissionAppGra *gra);
+void FMissionAppGra_Begin3D(FMissionAppGra *gra);
+void FMissionAppGra_End3D(FMissionAppGra *gra);
 void FMissionAppDraw_LoadBG(FMissionAppWork *w, u32 mode);
 void FMissionAppDraw_InitWindows(FMissionAppWork *w, u32 mode);
 void FMissionAppDraw_LoadTouchBar(FMissionAppWork *w);

@@ -260,6 +260,8 @@ int FMissionApp_Main(QJL_Proc *, int *seq, void *, void *work) {
   if (w->tasks) QJL_TCBExMgrUpdate(w->tasks);
   FMissionApp_UpdatePrint(w);
   FMissionAppGra_Update(w);
+  FMissionAppGra_Begin3D(w->gra);
+  FMissionAppGra_End3D(w->gra);
   if (w->param && w->param->gameData) WihXnc_GetStatus(GameData_GetWifiList(w->param->gameData));
   switch (*seq) {
   case 0:

@@ -9,6 +9,10 @@
 #include "base/machine_mem.h"
 #include "host/asset.h"
 
+#include "fx/fx_trig.h"
+#include "fx/fx_vec.h"
+#include "gx/g3.h"
+#include "gx/g3x.h"
 #include "gx/gx_disp.h"
 #include "gx/gx_g2.h"
 
@@ -22,6 +26,8 @@
 #include "m2/font.h"
 #include "m2/frame_list.h"
 #include "m2/g2d_io.h"
+#include "m2/g3d_camera.h"
+#include "m2/g3d_sys.h"
 #include "m2/print_queue.h"
 #include "m2/print_stream.h"
 #include "m2/tcb.h"
@@ -71,6 +77,15 @@ QZ_MACHDATA static u8 sFMissionAppMissionWindows[116];
 QZ_ASSET(QZ_GAME_CODE, "fmission_app_draw_sFMissionAppMissionWindows", sFMissionAppMissionWindows, "u8")
 QZ_MACHDATA static u8 sFMissionAppResultWindows[140];
 QZ_ASSET(QZ_GAME_CODE, "fmission_app_draw_sFMissionAppResultWindows", sFMissionAppResultWindows, "u8")
+
+QZ_MACHDATA static VEC_Vec sFMissionAppCameraPosition;
+QZ_ASSET(QZ_GAME_CODE, "fmission_app_draw_sFMissionAppCameraPosition", sFMissionAppCameraPosition, "fx32*3")
+QZ_MACHDATA static VEC_Vec sFMissionAppCameraUp;
+QZ_ASSET(QZ_GAME_CODE, "fmission_app_draw_sFMissionAppCameraUp", sFMissionAppCameraUp, "fx32*3")
+QZ_MACHDATA static VEC_Vec sFMissionAppCameraTarget;
+QZ_ASSET(QZ_GAME_CODE, "fmission_app_draw_sFMissionAppCameraTarget", sFMissionAppCameraTarget, "fx32*3")
+QZ_MACHDATA static QJL_G3DLightData sFMissionAppLights[4];
+QZ_ASSET(QZ_GAME_CODE, "fmission_app_draw_sFMissionAppLights", sFMissionAppLights, "s16*3,u16")
 
 // Sprite files: {palette member, slot, first row, rows, characters member,
 // slot, cells member, slot, animations member}: the mission view's, the
@@ -124,6 +139,11 @@ enum : u32 {
   FRAME_PALETTE = 4,
   MESSAGE_BACK = 15,
   STREAM_INPUT = 6,
+  SHADING_HIGHLIGHT = 1,
+  CAMERA_FOV = 3640,
+  CAMERA_ASPECT = 5461,  // 20.12
+  CAMERA_NEAR = 0x1000,
+  CAMERA_FAR = 0x400000,
   ALIGN_LEFT = 0,
   ALIGN_RIGHT = 1,
   ALIGN_CENTRE = 2,
@@ -320,6 +340,22 @@ u32 Width(const FMissionAppWork *w, const QJL_StrBuf *text) {
   return width;
 }
 
+// The idle 3D set-up: nothing is drawn, but the frames run.
+void FMissionAppGra_G3DInit(void) {
+  QJL_BGSysSetBGEnabledA(PLANE_BG0, TRUE);
+  QJL_BGSysSet3DBGPriority(0);
+  G3X_SetShading(SHADING_HIGHLIGHT);
+  G3X_AntiAlias(FALSE);
+  G3X_AlphaTest(FALSE, 0);
+  G3X_AlphaBlend(TRUE);
+  G3X_EdgeMarking(FALSE);
+  G3X_SetFog(FALSE, 0, 0, 0);
+  G3X_SetClearColor(0, 0, 0x7FFF, 63, FALSE);
+  G3_ViewPort(0, 0, 255, 191);
+  for (u8 i = 0; i < 4; i++) QJL_G3DSysLightSet(i, &sFMissionAppLights[i]);
+  QJL_G3DSysSetSwapBufferParams(0, 0);
+}
+
 PrintWindow *Slot(FMissionAppWork *w, u32 window) {
   return window < FMISSION_WINDOWS && w->windows[window].window ? &w->windows[window] : nullptr;
 }
@@ -363,14 +399,31 @@ FMissionAppGra *FMissionAppGra_Create(u32 layout, HeapID heap) {
   if (g->unit) ClActUnit_UseSystemRenderer(g->unit);
   QJL_BGSysSetBGEnabledA(PLANE_OBJ, TRUE);
   QJL_BGSysSetBGEnabledB(PLANE_OBJ, TRUE);
+  QJL_G3DSysCreate(0, 1, 0, 1, 0, heap, FMissionAppGra_G3DInit);
+  g->camera = QJL_G3DCameraCreate(QJL_G3D_PRJ_PERSP, FX_SinIdx(CAMERA_FOV), FX_CosIdx(CAMERA_FOV), CAMERA_ASPECT, 0,
+                                  CAMERA_NEAR, CAMERA_FAR, 0, &sFMissionAppCameraPosition, &sFMissionAppCameraUp,
+                                  &sFMissionAppCameraTarget, heap);
   g->vblank = QJL_VBlankTCBAdd(GraVBlank, g, 0);
   return g;
+}
+
+void FMissionAppGra_Begin3D(FMissionAppGra *g) {
+  if (!g) return;
+  QJL_G3DSysReset();
+  if (g->camera) QJL_G3DCameraFlush(g->camera);
+  QJL_G3DSysMtxViewFlush();
+}
+
+void FMissionAppGra_End3D(FMissionAppGra *g) {
+  if (g) QJL_G3DSysReqSwapBuffers();
 }
 
 void FMissionAppGra_Free(FMissionAppGra *g) {
   if (!g) return;
   if (g->vblank) QJL_TCBRemove(g->vblank);
   if (g->unit) ClActUnit_Delete(g->unit);
+  if (g->camera) QJL_G3DCameraFree(g->camera);
+  QJL_G3DSysFree();
   ClActSys_Delete();
   BmpWin_FreeAllocator();
   for (const FMissionAppBGSetup &s : sFMissionAppBGSetups)
