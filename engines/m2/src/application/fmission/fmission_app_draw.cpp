@@ -29,6 +29,7 @@
 #include "m2/g3d_camera.h"
 #include "m2/g3d_sys.h"
 #include "m2/print_queue.h"
+#include "m2/qjl_net.h"
 #include "m2/print_stream.h"
 #include "m2/tcb.h"
 #include "m2/text_speed.h"
@@ -559,6 +560,7 @@ void FMissionAppDraw_InitObj(FMissionAppWork *w, u32 mode) {
   if (result)
     MakeActors(w, sFMissionAppDrawActorGroups[2], sFMissionAppBadgeActors, sizeof sFMissionAppBadgeActors,
                w->badgeActors, FMISSION_BADGE_ACTORS, CLACT_VRAM_MAIN);
+  QJL_NetSetIconScreen(0, w->heap);
 }
 
 void FMissionAppDraw_Init(FMissionAppWork *w, u32 mode) {
