@@ -178,6 +178,22 @@ TEST_F(MysteryEffectTest, SpecialGiftFlashesInAndItsStepSevenRunsOnFromStepFive)
   MysteryGraphic_End3D(graphic_);
 }
 
+TEST_F(MysteryEffectTest, AnItemFallsFromBesideTheMiddleToItsIconPlace) {
+  m2kit::GiftBytes g = Gift(MYSTERY_KIND_ITEM, false);
+  m2kit::GiftPut32(g, MYSTERY_AT_VALUE, 1);  // the kit's ball
+  Init(g);
+  EXPECT_EQ(effect_.offsetX, 4);
+  EXPECT_EQ(effect_.offsetY, 8);
+  ASSERT_NE(effect_.actor, nullptr);
+  for (u32 i = 1; i <= MYSTERY_STARS; i++) EXPECT_EQ(ClActor_GetPalette(actors_.actors[i]), 2u);
+  EXPECT_EQ(Run(MYSTERY_EFFECT_SET_FALL), 427);
+  s16 x, y;
+  ClActor_GetPos(effect_.actor, &x, &y);
+  EXPECT_EQ(x, 132);
+  EXPECT_EQ(y, 214 - 8 - 96);
+  MysteryEffect_Exit(&effect_);
+}
+
 TEST_F(MysteryEffectTest, StarsWrapOnlyInTheFastScroll) {
   // slow: a hidden star stays where it is; a shown one moves
   ClActor_SetVisible(actors_.actors[2], TRUE);
