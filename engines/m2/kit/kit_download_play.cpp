@@ -95,12 +95,12 @@ romfix::File DownloadPlayArtArchive() {
 }
 
 void DownloadPlayTitleArt(std::vector<Bytes> &m) {
-  if (m.size() < 40) m.resize(40);
+  if (m.size() < 43) m.resize(43);
   std::vector<uint16_t> colours;
   for (uint16_t k = 0; k < 16 * 16; k++) colours.push_back((uint16_t)(k + 2));
-  m[37] = Palettes(colours);
-  m[38] = Tiles({0, 5});
-  m[39] = Screen(1);
+  m[40] = Palettes(colours);
+  m[41] = Tiles({0, 5});
+  m[42] = Screen(1);
 }
 
 std::vector<romfix::File> DownloadPlayFiles() {

@@ -1,6 +1,6 @@
 // Engine M2's kit: game sync: its messages (file 44, "Sync<n>"), the
 // download service's tag and password, the attribute texts, the screens'
-// layouts, the gauge colours and the id alphabet.
+// layouts, the gauge colours, the id alphabet and its pictures (archive 143).
 #include <cstring>
 #include <string>
 
@@ -96,6 +96,24 @@ void JorvixTables(std::vector<Table> &t) {
     menuLayers.insert(menuLayers.end(), h.begin(), h.end());
   }
   t.push_back({"jorvix_menu_sJorvixMenuBGs", header, menuLayers});
+}
+
+// Archive 143: the background colours (2, a colour a row each), the scene's
+// and the sub actor's palettes (3, 4), the background characters (8), the
+// actors' characters (9, 10), one cell each (12-14) with 16 sequences
+// (25-27), and the screens 21-24, each of one tile number of its own.
+romfix::File JorvixArchive() {
+  std::vector<Bytes> m(28);
+  std::vector<uint16_t> colours(16 * 16);
+  for (uint32_t i = 0; i < colours.size(); i++) colours[i] = (uint16_t)(0x400 + i * 3);
+  m[2] = m[3] = m[4] = Palettes(colours);
+  m[8] = Tiles({0, 1, 2, 3});
+  m[9] = ObjTiles(16, 1);
+  m[10] = ObjTiles(16, 2);
+  m[12] = m[13] = m[14] = OneCell(1, 0);
+  m[25] = m[26] = m[27] = Sequences(16, {});
+  for (uint32_t f = 21; f <= 24; f++) m[f] = Screen((uint16_t)(f - 20));
+  return {ArchivePath(143), romfix::Varc(m)};
 }
 
 }  // namespace m2kit

@@ -48,6 +48,8 @@ void MysteryTables(std::vector<Table> &t) {
   hex.insert(hex.end(), {(uint8_t)'O', 0});
   hex.resize(48, 0);
   t.push_back({"mystery_net_sHexDigits_raw", "u8*2", hex});
+  // The receive effect's background rows by gift kind (the special gift's is 3).
+  t.push_back({"mystery_effect_sKindPalettes", "u16", Bytes{0, 0, 1, 0, 2, 0, 4, 0, 5, 0}});
 }
 
 } // namespace m2kit

@@ -4,6 +4,7 @@
 // 100) and five gift cards for the gift store.
 #include "kit_lz.h"
 #include "m2_kit.h"
+#include "romfix/splfix.h"
 
 namespace m2kit {
 
@@ -189,9 +190,11 @@ void MysteryAlbumTables(std::vector<Table> &t) {
 // Archive 33: object palettes (0), BG palettes (1), the other gifts' icon
 // palette (3), the detail's background lines (4), the cursor's and icons'
 // characters (9, 12), the BG characters (10, 13), the screens (17-19, 26,
-// 27) and the cursor's and icon's cells (32, 33) and sequences (35, 36).
+// 27) and the cursor's and icon's cells (32, 33) and sequences (35, 36);
+// the receive effect's background rows (2) and its particles (38); download
+// play's start-menu art (40-42).
 romfix::File MysteryGiftArchive() {
-  std::vector<Bytes> m(37);
+  std::vector<Bytes> m(39);
   std::vector<uint16_t> colours(16 * 16, 0);
   for (uint32_t i = 0; i < colours.size(); i++) colours[i] = (uint16_t)(i * 0x21 + 1);
   m[0] = m[1] = m[3] = m[4] = Palettes(colours);
@@ -203,6 +206,14 @@ romfix::File MysteryGiftArchive() {
   m[35] = Sequences(12, {});
   m[36] = Sequences(1, {});
   DownloadPlayTitleArt(m);  // download play's start-menu art shares the archive
+  m[2] = Palettes(colours);
+  romfix::SplEmitterDef spark;
+  spark.particleLife = 20;
+  romfix::SplTextureDef texture;
+  texture.param = 3 | 1u << 4 | 1u << 8;
+  texture.image.assign(64, 1);
+  texture.palette.assign(8, 0);
+  m[38] = romfix::SplResource({spark, spark, spark}, {texture});
   return {ArchivePath(33), romfix::Varc(m)};
 }
 

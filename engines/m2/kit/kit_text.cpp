@@ -255,6 +255,12 @@ Bytes MessageArchive() {
     done.insert(done.end(), w1.begin(), w1.end());
     members[36] = romfix::MessageFile({{find, done}});
   }
+  // The festival mission application's texts (file 39): "M<n>".
+  {
+    std::vector<std::vector<uint16_t>> texts;
+    for (int n = 0; n < 110; n++) texts.push_back(Text(("M" + std::to_string(n)).c_str()));
+    members[39] = romfix::MessageFile({texts});
+  }
   // Item names (file 64): "None", "Ball", then "I<n>"; with the plurals
   // (482) "Nones", "Balls", "I<n>s". The pocket names (65), and the move
   // names (403): "Mv<n>".

@@ -406,6 +406,7 @@ void Build(const std::string &outDir) {
     s.files.push_back({ArchivePath(235), MedalArchive()});
     for (romfix::File &f : MedalBoxArchives()) s.files.push_back(f);
     s.files.push_back(MysteryGiftArchive());
+    s.files.push_back(JorvixArchive());
     for (romfix::File &f : MedalInfoArchives()) s.files.push_back(f);
     s.files.push_back(ZalnPanelArchive());
     s.files.push_back(DowsingArchive());

@@ -568,6 +568,7 @@ Bytes HelpMessageFile();
 romfix::File HelpArchive();
 void HelpTables(std::vector<Table> &t);
 Bytes JorvixMessageFile();                                     // kit_jorvix.cpp
+romfix::File JorvixArchive();                                  // kit_jorvix.cpp: archive 143
 void JorvixTables(std::vector<Table> &t);
 // The Wi-Fi notes (kit_wifi_note.cpp): message file 418 and the tables.
 Bytes WifiNoteMessageFile();

@@ -140,23 +140,6 @@ QZ_MACHDATA PROC_FUNCTIONS COMM_VRD_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEn
 
 // ---------------------------------------------------------------- the field routine's neighbours
 
-// ---- the festival mission application's drawing
-// Stands in for building the application's screens: none made.
-void FMissionAppDraw_Init(FMissionAppWork *, u32) {}
-// Stands in for freeing the screens: none made.
-void FMissionAppDraw_Free(FMissionAppWork *) {}
-// Stands in for printing into a window: nothing drawn.
-void FMissionAppDraw_Print(FMissionAppWork *, u32, u32, u32, const QJL_StrBuf *, u32, u32) {}
-// Stands in for clearing a window: nothing drawn.
-void FMissionAppDraw_ClearWindow(FMissionAppWork *, u32) {}
-// Stands in for the message stream: it has ended.
-BOOL FMissionAppDraw_UpdateMessage(FMissionAppWork *) { return FALSE; }
-// Stands in for the key cursor: nothing drawn.
-void FMissionAppDraw_SetKeyCursor(FMissionAppWork *, BOOL) {}
-// Stands in for the print queue and the window flushes: nothing queued.
-void FMissionApp_UpdatePrint(FMissionAppWork *) {}
-// Stands in for the sprites' frame: no actors.
-void FMissionAppGra_Update(FMissionAppWork *) {}
 
 // ---------------------------------------------------------------- what the field's event checks ask of later parts
 

@@ -68,12 +68,15 @@
 #include "m2/fldeff_leaves.h"
 #include "m2/title.h"
 #include "m2/wifi_login.h"
+#include "m2/mystery_effect.h"
 #include "pending_procs.h"
 
 namespace QZ_NS {
 
 // Stands in for the mystery gift application: it ends at once.
 QZ_MACHDATA PROC_FUNCTIONS MYSTERY_GIFT_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for the mystery gift application's background loader: nothing loaded.
+void MysteryBg_Load(MysteryBg *, u32) {}
 
 // ---------------------------------------------------------------- the online login's neighbours
 

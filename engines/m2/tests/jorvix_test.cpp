@@ -12,7 +12,9 @@
 
 #include "game_system_fixture.h"
 #include "hid_frames.h"
+#include "gx/gx_hw.h"
 #include "m2/box_save.h"
+#include "m2/cl_act.h"
 #include "m2/event_wifi.h"
 #include "m2/field_events.h"
 #include "m2/snd.h"
@@ -282,6 +284,51 @@ TEST_F(JorvixProcessTest, ModeTwoSendsWithoutAServerIntoTheCompanionWorldAndSave
   EXPECT_GT(SaveControl_GetBytesWritten(SaveControlWork), before);
   EXPECT_TRUE(Has(shown_, 8));
   EXPECT_TRUE(Has(shown_, 14));
+}
+
+// What mode 2's screens draw from the kit's pictures: the background
+// colours on both screens, each layer's screen from its file, and the
+// scene's actors on their resources.
+TEST_F(JorvixProcessTest, TheScreensDrawTheirPicturesFromTheGraphicsArchive) {
+  UseKitArchive("a/1/4/3");
+  PutInBox(0, 3, 1);
+  event_.tray = 0;
+  event_.slot = 3;
+  bool checked = false;
+  u32 actors = 0;
+  onFrame_ = [&](Jorvix *w, u32) {
+    JorvixDisp *d = w->disp;
+    if (!d) return;
+    u32 shown = 0;
+    for (u32 i = 0; i < JORVIX_SCENE_ACTORS; i++) shown += d->actors[i] && ClActor_IsVisible(d->actors[i]);
+    actors = std::max(actors, shown);
+    if (checked) return;
+    checked = true;
+    u16 main[16], sub[16];
+    std::memcpy(main, s_HW_BG_PLTT, 32);
+    std::memcpy(sub, s_HW_DB_BG_PLTT, 32);
+    for (u32 i = 0; i < 16; i++) {
+      EXPECT_EQ(main[i], 0x400 + i * 3) << i;
+      EXPECT_EQ(sub[i], 0x400 + i * 3) << i;
+    }
+    // screen files 21 to 24 hold tiles 1 to 4
+    const struct {
+      u32 layer, tile;
+    } screens[] = {{4, 1}, {7, 4}, {0, 3}, {1, 4}};
+    for (const auto &c : screens) {
+      const u16 *scr = QJL_BGSysIsScrHeapExists(c.layer);
+      ASSERT_NE(scr, nullptr) << c.layer;
+      EXPECT_EQ(scr[0] & 0x3FF, c.tile) << c.layer;
+      EXPECT_EQ(scr[32 * 24 - 1] & 0x3FF, c.tile) << c.layer;
+    }
+    for (s32 r : {d->sceneChars, d->scenePltt, d->sceneCells, d->subChars2, d->subPltt, d->subCells, d->iconCells})
+      EXPECT_NE(r, -1);
+  };
+  EXPECT_LT(Run(2), 1500u);
+  onFrame_ = nullptr;
+  EXPECT_TRUE(checked);
+  EXPECT_GT(actors, 0u) << "the scene shows its actors";
+  EXPECT_EQ(event_.mode, (u32)JORVIX_RESULT_DONE);
 }
 
 // A failed save ends each road on its error road: the send save and the

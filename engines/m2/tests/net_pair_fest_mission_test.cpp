@@ -41,6 +41,7 @@
 #include "m2/player_info.h"
 #include "m2/qjl_net.h"
 #include "m2/random.h"
+#include "m2/text_rnd.h"
 #include "m2/rtc_cache.h"
 #include "m2/save_control.h"
 #include "m2/services.h"
@@ -81,6 +82,7 @@ class NetPairFestMission : public m2test::KitFieldProcess {
     fest->archive = QJL_ArcSysCreateFileHandle(FEST_MISSION_ARCHIVE, GAMESYS_HEAP);
     fest->missionTableSize = QJL_ArcToolGetDataLength(fest->archive, 0);
     fest->missionTable = (u8 *)QJL_ArcToolReadHeapNew(fest->archive, 0, GAMESYS_HEAP);
+    QJL_TextRndInit(0);  // the text renderer the game's start makes: the mission screens print
     gd_ = GSYS_GetGameData(&sys_);
     PlayerInfo *player = GetGameDataPlayerInfo(gd_);
     const u16 name[] = {0x131, (u16)(IsParent() ? 0x132 : 0x133), QJL_StrBufGetTerminator()};

@@ -4,7 +4,9 @@
 #include <cstddef>
 
 #include "base/qz_types.h"
+#include "m2/bmp_menu_list.h"
 #include "m2/heap.h"
+#include "m2/key_cursor.h"
 #include "m2/link_festival.h"
 #include "m2/proc.h"
 #include "m2/strbuf.h"
@@ -23,6 +25,14 @@ struct QJL_Font;
 struct QJL_MsgData;
 struct QJL_StrBuf;
 struct QJL_WordSet;
+struct BmpWin;
+struct ClActUnit;
+struct KeyCursor;
+struct PrintQueue;
+struct PrintStream;
+struct QJL_G3DCamera;
+struct QJL_TCB;
+struct QJL_TCBExMgr;
 
 enum : u32 {
   FMISSION_LOG_SHOWN = 3,
@@ -98,6 +108,9 @@ enum : u32 {
   FMISSION_GROUP_MODE = 0,
   FMISSION_GROUP_RETURN = 1,
   FMISSION_GROUP_BADGE = 2,
+  FMISSION_WINDOWS = 30,
+  FMISSION_SPRITE_SLOTS = 9,
+  FMISSION_MESSAGE_WINDOW = 21,
   FMISSION_STATE_START = 0,
   FMISSION_STATE_RUN = 100,
   FMISSION_STATE_JINGLE = 105,
@@ -139,6 +152,15 @@ struct FMissionLogLine {
   u16 id;
 };
 
+// The graphics set: the layers live in the BG system.
+struct FMissionAppGra {
+  u32 layout;
+  ClActUnit *unit;
+  QJL_G3DCamera *camera;
+  QJL_TCB *vblank;
+  HeapID heap;
+};
+
 struct FMissionAppWork {
   HeapID heap;
   FestivalAppParam *param;
@@ -168,6 +190,15 @@ struct FMissionAppWork {
   ClActor *modeActors[FMISSION_MODE_ACTORS];
   ClActor *returnActors[FMISSION_RETURN_ACTORS];
   ClActor *badgeActors[FMISSION_BADGE_ACTORS];
+  FMissionAppGra *gra;
+  QJL_TCBExMgr *tasks;
+  PrintQueue *queue;
+  PrintWindow windows[FMISSION_WINDOWS];  // a pending one is flushed once printed
+  PrintStream *stream;
+  QJL_StrBuf *streamText;
+  KeyCursor *keyCursor;
+  AppPrintsysCommon keyWait;
+  s32 spriteRes[FMISSION_SPRITE_SLOTS];  // -1: none
 };
 
 extern PROC_FUNCTIONS FMISSION_APP_PROC_FUNCTIONS;
@@ -210,5 +241,15 @@ BOOL FMissionAppDraw_UpdateMessage(FMissionAppWork *w);
 void FMissionAppDraw_SetKeyCursor(FMissionAppWork *w, BOOL on);
 void FMissionApp_UpdatePrint(FMissionAppWork *w);
 void FMissionAppGra_Update(FMissionAppWork *w);
+FMissionAppGra *FMissionAppGra_Create(u32 layout, HeapID heap);
+void FMissionAppGra_Free(FMissionAppGra *gra);
+ClActUnit *FMissionAppGra_GetClActUnit(FMissionAppGra *gra);
+void FMissionAppGra_Begin3D(FMissionAppGra *gra);
+void FMissionAppGra_End3D(FMissionAppGra *gra);
+void FMissionAppDraw_LoadBG(FMissionAppWork *w, u32 mode);
+void FMissionAppDraw_InitWindows(FMissionAppWork *w, u32 mode);
+void FMissionAppDraw_LoadTouchBar(FMissionAppWork *w);
+void FMissionAppDraw_InitObj(FMissionAppWork *w, u32 mode);
+void FMissionAppDraw_StartMessage(FMissionAppWork *w, u32 window, u32 row);
 
 } // namespace QZ_NS

@@ -182,7 +182,7 @@ constexpr u16 TITLE_COLOUR = 0x1167;
 // Members of the art archives: palettes, then characters and screen of the
 // scrolling back layer, then the two distribution layers'.
 constexpr u32 ART_PALETTE = 0, ART_BACK_CHARS = 1, ART_BACK_SCREEN = 2, ART_DIST_CHARS = 3, ART_DIST_SCREENS = 4;
-constexpr u32 TITLE_ART_PALETTE = 37, TITLE_ART_CHARS = 38, TITLE_ART_SCREEN = 39;
+constexpr u32 TITLE_ART_PALETTE = 40, TITLE_ART_CHARS = 41, TITLE_ART_SCREEN = 42;
 
 void VBlankTask(QJL_TCB *, void *) { ClActSys_VBlank(); }
 

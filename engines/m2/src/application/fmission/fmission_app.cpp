@@ -8,7 +8,10 @@
 #include "base/machine_mem.h"
 #include "host/asset.h"
 
+#include "gx/gx_g2.h"
+
 #include "m2/arc.h"
+#include "m2/bg_sys.h"
 #include "m2/fest_records.h"
 #include "m2/font.h"
 #include "m2/field_fest_mission.h"
@@ -16,9 +19,11 @@
 #include "m2/key.h"
 #include "m2/msgdata.h"
 #include "m2/ovl.h"
+#include "m2/print_queue.h"
 #include "m2/services.h"
 #include "m2/snd.h"
 #include "m2/strbuf.h"
+#include "m2/tcb.h"
 #include "m2/wih_xnc.h"
 #include "m2/wipe.h"
 #include "m2/wordset.h"
@@ -58,6 +63,9 @@ enum : u32 {
   DEF_UNIT = 9,
   DEF_TARGETS = 30,
   COLOUR = 15 * 1024 + 2 * 32,
+  DISPLAY_LAYOUT = 0,  // the first engine on the lower screen
+  TASKS = 32,
+  TASK_BYTES = 32,
   ALIGN_LEFT = 0,
   ALIGN_RIGHT = 1,
   KEYS_AB = 3,
@@ -223,9 +231,12 @@ int FMissionApp_Init(QJL_Proc *proc, int *, void *param, void *) {
   std::memset(w, 0, sizeof *w);
   w->heap = FMISSION_APP_HEAP;
   w->param = (FestivalAppParam *)param;
+  w->gra = FMissionAppGra_Create(DISPLAY_LAYOUT, w->heap);
   w->font = QJL_FontCreate(FONT_ARCHIVE, 0, FONT_STREAMED, FALSE, w->heap);
   w->msg = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, APP_MSG_ARCHIVE, MSG_FILE, w->heap);
   w->words = QJL_WordSetSystemCreateDefault(w->heap);
+  w->queue = PrintQueue_CreateDefault(w->heap);
+  w->tasks = QJL_TCBExMgrCreate(w->heap, w->heap, TASKS, TASK_BYTES);
   w->texts = getTextFileForFestMissions(w->heap);
   w->missionArchive = QJL_ArcSysCreateFileHandle(MISSION_ARCHIVE, w->heap);
   if (w->missionArchive) w->definitions = FestMissionData_LoadAll(w->missionArchive, w->heap);
@@ -235,6 +246,8 @@ int FMissionApp_Init(QJL_Proc *proc, int *, void *param, void *) {
   w->lastPrinted.name = QJL_StrBufCreate(NAME_CHARS, w->heap);
   ReadRanking(w);
   FMissionApp_InitWork(w);
+  G2_SetBlendAlpha(PLANE_BG2, PLANE_BG3, 15, 15);
+  G2S_SetBlendAlpha(PLANE_BG2, PLANE_BG3, 15, 15);
   const u16 colour = w->mode == FMISSION_MODE_RESULT ? 0x7FFF : 0x0000;
   QJL_WipeSet(0, 1, 1, colour, WIPE_DIVISIONS, 1, w->heap);
   return 1;
@@ -244,15 +257,18 @@ int FMissionApp_Main(QJL_Proc *, int *seq, void *, void *work) {
   auto *w = (FMissionAppWork *)work;
   if (w->mode == FMISSION_MODE_MISSION) FMissionApp_UpdateMission(w);
   else if (w->mode == FMISSION_MODE_RESULT) FMissionApp_UpdateResult(w);
+  if (w->tasks) QJL_TCBExMgrUpdate(w->tasks);
   FMissionApp_UpdatePrint(w);
   FMissionAppGra_Update(w);
+  FMissionAppGra_Begin3D(w->gra);
+  FMissionAppGra_End3D(w->gra);
   if (w->param && w->param->gameData) WihXnc_GetStatus(GameData_GetWifiList(w->param->gameData));
   switch (*seq) {
   case 0:
     if (QJL_WipeIsFinished()) ++*seq;
     return 0;
   case 1:
-    if (w->state == FMISSION_STATE_EXIT) ++*seq;
+    if (w->state == FMISSION_STATE_EXIT && (!w->queue || PrintQueue_IsEmpty(w->queue))) ++*seq;
     return 0;
   case 2: {
     const u16 colour = w->mode == FMISSION_MODE_RESULT ? 0x7FFF : 0x0000;
@@ -274,9 +290,15 @@ int FMissionApp_Exit(QJL_Proc *proc, int *, void *, void *work) {
   if (w->definitions) QJL_HeapFree(w->definitions);
   if (w->missionArchive) QJL_ArcToolFree(w->missionArchive);
   FestivalText_Free(w->texts);
+  if (w->tasks) {
+    QJL_TCBExMgrFreeTasks(w->tasks);
+    QJL_TCBExMgrFree(w->tasks);
+  }
+  if (w->queue) PrintQueue_Free(w->queue);
   QJL_WordSetSystemFree(w->words);
   if (w->msg) QJL_MsgDataFree(w->msg);
   if (w->font) QJL_FontFree(w->font);
+  FMissionAppGra_Free(w->gra);
   QJL_ProcReleaseSubsystem(proc);
   QJL_HeapDelete(FMISSION_APP_HEAP);
   QJL_OvlUnload(FMISSION_APP_OVERLAY);
