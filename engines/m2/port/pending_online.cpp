@@ -68,12 +68,41 @@
 #include "m2/fldeff_leaves.h"
 #include "m2/title.h"
 #include "m2/wifi_login.h"
+#include "m2/mystery_effect.h"
 #include "pending_procs.h"
 
 namespace QZ_NS {
 
-// Stands in for the mystery gift application: it ends at once.
-QZ_MACHDATA PROC_FUNCTIONS MYSTERY_GIFT_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// ---------------------------------------------------------------- the mystery gift's receive effect
+
+// Stands in for setting up the receive effect: nothing is drawn.
+void MysteryEffect_Init(MysteryEffect *, ClActUnit *, const void *, GameData *, MysteryActors *, MysteryBg *,
+                        MysteryBgScroll *, HeapID) {}
+// Stands in for starting an effect step set: nothing runs.
+void MysteryEffect_Start(MysteryEffect *, u32) {}
+// Stands in for the effect's frame: nothing moves.
+void MysteryEffect_Main(MysteryEffect *) {}
+// Stands in for the effect's end flag: it has always ended.
+BOOL MysteryEffect_IsEnd(const MysteryEffect *) { return TRUE; }
+// Stands in for ending the effect: nothing to free.
+void MysteryEffect_Exit(MysteryEffect *) {}
+// Stands in for the star background's set-up: the stars stay put.
+void MysteryBgScroll_Init(MysteryBgScroll *, MysteryActors *, HeapID) {}
+// Stands in for the star background's speed change.
+void MysteryBgScroll_SetSpeed(MysteryBgScroll *, u32) {}
+// Stands in for switching the star background on or off.
+void MysteryBgScroll_SetEnabled(MysteryBgScroll *, BOOL) {}
+// Stands in for the star background's frame.
+void MysteryBgScroll_Main(MysteryBgScroll *) {}
+// Stands in for ending the star background.
+void MysteryBgScroll_Exit(MysteryBgScroll *) {}
+// Stands in for the closing sprite message: nothing is shown.
+void MysteryOamMsg_Init(MysteryOamMsg *, MysteryActors *, ClActUnit *, PrintQueue *, QJL_MsgData *, u32, QJL_Font *,
+                        HeapID) {}
+// Stands in for the closing message's frame.
+void MysteryOamMsg_Update(MysteryOamMsg *) {}
+// Stands in for ending the closing message.
+void MysteryOamMsg_Exit(MysteryOamMsg *) {}
 
 // ---------------------------------------------------------------- the online login's neighbours
 

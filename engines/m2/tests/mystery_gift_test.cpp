@@ -1,0 +1,226 @@
+// The mystery gift application as the start menu starts it, over the kit's
+// texts and pictures: the top menu, the help pages, the full store's
+// messages, the online road that ends at the failed login, and the reset
+// the application ends with.
+#include <filesystem>
+#include <string>
+
+#include "battle_game_fixture.h"
+#include "hid_frames.h"
+#include "m2_test.h"
+
+#include "m2/app_params.h"
+#include "m2/arc.h"
+#include "m2/fade.h"
+#include "m2/game_data.h"
+#include "m2/gift_save.h"
+#include "m2/heap.h"
+#include "m2/key.h"
+#include "m2/main.h"
+#include "m2/mystery_gift.h"
+#include "m2/mystery_net.h"
+#include "m2/mystery_widgets.h"
+#include "m2/ovl.h"
+#include "m2/proc.h"
+#include "m2/qjl_net.h"
+#include "m2/save_control.h"
+#include "m2/strbuf.h"
+#include "m2/text_rnd.h"
+#include "m2/title.h"
+#include "m2/trainer_card.h"
+#include "m2/wipe.h"
+
+namespace mystery_gift_test {
+
+using namespace QZ_NS;
+
+MysteryWork *gWork;
+int Spy(QJL_Proc *p, int *s, void *a, void *w) {
+  gWork = (MysteryWork *)w;
+  return MysteryProc_Main(p, s, a, w);
+}
+StartMenuWork *gMenu;
+int MenuMain(QJL_Proc *p, int *s, void *a, void *w) {
+  gMenu = (StartMenuWork *)w;
+  const int done = StartMenu_Main(p, s, a, w);
+  if (done) gMenu = nullptr;
+  return done;
+}
+void NoError(int) {}
+
+std::string Ascii(const QJL_StrBuf *s) {
+  std::string out;
+  for (u32 i = 0; s && i < s->length && s->chars[i] != 0xFFFF; i++) out += s->chars[i] < 128 ? (char)s->chars[i] : '?';
+  return out;
+}
+
+class MysteryGiftRun : public m2test::M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    gWork = nullptr;
+    gMenu = nullptr;
+  }
+  void TearDown() override {
+    if (save_) SaveControl_Free();
+    sWork = nullptr;
+    M2Test::TearDown();
+  }
+  // The game as the title leaves it, without a save or with the kit's.
+  void Boot(bool saved) {
+    if (save_) SaveControl_Free();
+    save_ = nullptr;
+    std::filesystem::remove("save.bin");
+    if (saved) std::filesystem::copy_file(m2test::Kit("/KXCO-saved.bin"), "save.bin");
+    gWork = nullptr;
+    gMenu = nullptr;
+    if (booted_) {
+      GCTX_ProcMgrInit(0);
+      save_ = SaveControl_Create(7);
+      TrainerGameInfo_SetStartMenuFlags(getTrainerGameInfoAddress(save_), 0x14);
+      return;
+    }
+    booted_ = true;
+    StartWithCreatureData();
+    for (const char *a : {"a/0/0/3", "a/0/0/4", "a/0/0/5", "a/0/0/7", "a/0/2/3", "a/0/3/0", "a/0/3/3", "a/0/3/4",
+                          "a/0/1/2", "a/0/8/0", "a/0/8/1", "a/0/8/2", "a/0/8/7", "a/0/2/5", "a/1/4/9", "a/1/9/5"})
+      if (!std::filesystem::exists(a) && std::filesystem::exists(m2test::Kit("/game/KXCO/") + a)) UseKitArchive(a);
+    QJL_OvlManagerInit(0, 20, 4, 4);
+    hid_ = m2test::QuietInput();
+    QJL_TextRndInit(0);
+    initTableArea(0);
+    mainBackupSystemInit(7, NoError, NoError);
+    sWork = &frame_;
+    VBlankTasks(&frame_);
+    QJL_FadeCreate(0);
+    QJL_NetErrInit(0);
+    GCTX_ProcMgrInit(0);
+    save_ = SaveControl_Create(7);
+    TrainerGameInfo_SetStartMenuFlags(getTrainerGameInfoAddress(save_), 0x14);
+    MYSTERY_GIFT_PROC_FUNCTIONS.main = Spy;
+  }
+  // One frame with these keys newly pressed; false once no process runs.
+  bool Frame(u32 keys = 0) {
+    m2test::HoldKeys(keys);
+    GCTX_HIDUpdate();
+    NetDefine_Update();
+    QJL_NetErrUpdate();
+    const bool running = GCTX_ProcMgrUpdate() != 0;
+    QJL_WipeMain();
+    QJL_FadeUpdate();
+    QJL_VBlankUpdate();
+    m2test::HoldKeys(0);
+    GCTX_HIDUpdate();
+    return running;
+  }
+  // From the start menu's list to the gift application's top menu.
+  void Start(bool saved = false) {
+    ASSERT_NO_FATAL_FAILURE(Boot(saved));
+    menu_ = {StartMenu_Init, MenuMain, StartMenu_Exit};
+    GCTX_ProcMgrQueueProc(TITLE_OVERLAY, &menu_, nullptr);
+    ASSERT_TRUE(Until([] { return gMenu && StartMenu_GetState(gMenu) == START_MENU_STATE_SELECT; }));
+    const u8 *items = StartMenu_GetItems(gMenu);
+    for (int i = 0; i < START_MENU_SLOTS && items[StartMenu_GetCursor(gMenu)] != START_MENU_MYSTERY_GIFT; i++) {
+      Frame(KEY_DOWN);
+      ASSERT_TRUE(Until([] { return StartMenu_GetState(gMenu) == START_MENU_STATE_SELECT; }));
+    }
+    Frame(KEY_A);
+    ASSERT_TRUE(AtTop()) << "the top menu within the frames";
+    EXPECT_EQ(Shown(), "G0");
+  }
+  template <class F> bool Until(F done, int limit = 3000) {
+    for (int i = 0; i < limit; i++) {
+      if (done()) return true;
+      Frame();
+    }
+    return done();
+  }
+  bool AtTop(int limit = 3000) {
+    return Until([] { return gWork && gWork->seq->step == MysterySeq_Top && gWork->seq->state == 1 && gWork->list; },
+                 limit);
+  }
+  bool InList() {
+    return Until([] { return gWork->list != nullptr && (gWork->seq->state == 1 || gWork->seq->state == 2 ||
+                                                       gWork->seq->state == 8); });
+  }
+  // The list's item chosen: the cursor moved down to it, then A.
+  void Choose(u32 item) {
+    ASSERT_TRUE(InList());
+    while (gWork->list->cursor != item) Frame(KEY_DOWN);
+    Frame(KEY_A);
+  }
+  // The message the window shows, once it is done; A to go on.
+  std::string Message() {
+    Frame();
+    EXPECT_TRUE(Until([] { return gWork->msgWin && MysteryMsgWin_IsDone(gWork->msgWin); }));
+    return Shown();
+  }
+  static std::string Shown() { return gWork && gWork->msgWin ? Ascii(gWork->msgWin->text) : ""; }
+  void Answer(bool yes) {
+    ASSERT_TRUE(Until([] { return gWork->yesNo != nullptr; }));
+    for (int i = 0; i < 4; i++) Frame();
+    if (!yes) Frame(KEY_DOWN);
+    Frame(KEY_A);
+  }
+  void FillStore(u32 cards, bool delivered) {
+    u8 card[MYSTERY_GIFT_CARD_SIZE] = {};
+    card[MYSTERY_AT_KIND] = MYSTERY_KIND_ITEM;
+    card[MYSTERY_AT_FLAGS] = delivered ? (u8)MYSTERY_CARD_DELIVERED : (u8)0;
+    for (u32 i = 0; i < cards; i++) ASSERT_TRUE(MysteryGiftSave_AddCard(gWork->giftSave, card));
+  }
+  SaveControl *save_ = nullptr;
+  bool booted_ = false;
+  QJL_HID *hid_ = nullptr;
+  QJL_FrameWork frame_{};
+  PROC_FUNCTIONS menu_{};
+};
+
+TEST_F(MysteryGiftRun, TheHelpPagesOpenFromTheTopMenuAndLeadBack) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  Choose(2);
+  ASSERT_TRUE(Until([] { return gWork->seq->step == MysterySeq_About && gWork->list; }));
+  EXPECT_EQ(Shown(), "G47");
+  for (u32 page = 0; page < 3; page++) {
+    SCOPED_TRACE(page);
+    Choose(page);
+    EXPECT_EQ(Message(), "G" + std::to_string(53 + page));
+    Frame(KEY_A);
+    ASSERT_TRUE(Until([] { return gWork->list != nullptr; }));
+    EXPECT_EQ(Shown(), "G47");
+  }
+  Choose(3);
+  EXPECT_TRUE(AtTop());
+}
+
+// A full store whose cards all wait for delivery: the store's message, and
+// the menu stays; with a delivered card the album is offered instead.
+TEST_F(MysteryGiftRun, AFullStoreOfUndeliveredCardsRefusesAndADeliveredOneOffersTheAlbum) {
+  struct Case {
+    bool saved;
+    bool delivered;
+    const char *message;
+  } cases[] = {{false, false, "G67"}, {true, false, "G58"}, {false, true, "G62"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.message);
+    ASSERT_NO_FATAL_FAILURE(Start(c.saved));
+    ASSERT_NO_FATAL_FAILURE(FillStore(MysteryGiftSave_GetCardMax(gWork->giftSave), c.delivered));
+    EXPECT_EQ(MysteryGiftSave_GetKind(gWork->giftSave), c.saved ? MYSTERY_GIFT_KIND_MAIN : MYSTERY_GIFT_KIND_OUTSIDE);
+    Choose(0);
+    EXPECT_EQ(Message(), c.message);
+    if (!c.delivered) {
+      Frame(KEY_A);
+      EXPECT_TRUE(AtTop());
+      EXPECT_EQ(MysteryNet_GetState(gWork->net), MYSTERY_NET_IDLE) << "no scan begun";
+    } else {
+      Frame(KEY_A);
+      Answer(false);
+      EXPECT_TRUE(AtTop());
+    }
+    // Leave: the application ends with a reset.
+    Choose(3);
+    EXPECT_THROW(Until([] { return false; }), m2test::Terminated);
+    EXPECT_EQ(m2test::gResetFrom, "MysteryProc_Exit");
+  }
+}
+
+}  // namespace mystery_gift_test
