@@ -2,12 +2,19 @@
 // texts and pictures: the top menu, the help pages, the full store's
 // messages, the online road that ends at the failed login, and the reset
 // the application ends with.
+#include <cstring>
 #include <filesystem>
+#include <vector>
 #include <string>
 
 #include "battle_game_fixture.h"
+#include "error_screen_keys.h"
 #include "hid_frames.h"
 #include "m2_test.h"
+#include "kit_gift_record.h"
+#include "kit_net.h"
+#include "wm_radio.h"
+#include "m2/rtc_cache.h"
 
 #include "m2/app_params.h"
 #include "m2/arc.h"
@@ -28,7 +35,12 @@
 #include "m2/text_rnd.h"
 #include "m2/title.h"
 #include "m2/trainer_card.h"
+#include "m2/snd.h"
 #include "m2/wipe.h"
+#include "qvssnd/qvssnd_testing.h"
+
+void PORT_GameLock(void);
+void PORT_GameUnlock(void);
 
 namespace mystery_gift_test {
 
@@ -62,6 +74,8 @@ class MysteryGiftRun : public m2test::M2Test {
     gMenu = nullptr;
   }
   void TearDown() override {
+    m2test::gErrScreenPressIn = -1;
+    if (locked_) PORT_GameUnlock();
     if (save_) SaveControl_Free();
     sWork = nullptr;
     M2Test::TearDown();
@@ -82,6 +96,12 @@ class MysteryGiftRun : public m2test::M2Test {
     }
     booted_ = true;
     StartWithCreatureData();
+    // The error screen's frames run the sound.
+    ASSERT_TRUE(qvssndtest::UseRunner());
+    UseKitArchive("snd/sound.bin");
+    PORT_GameLock();
+    locked_ = true;
+    QJL_SndInit();
     for (const char *a : {"a/0/0/3", "a/0/0/4", "a/0/0/5", "a/0/0/7", "a/0/2/3", "a/0/3/0", "a/0/3/3", "a/0/3/4",
                           "a/0/1/2", "a/0/8/0", "a/0/8/1", "a/0/8/2", "a/0/8/7", "a/0/2/5", "a/1/4/9", "a/1/9/5"})
       if (!std::filesystem::exists(a) && std::filesystem::exists(m2test::Kit("/game/KXCO/") + a)) UseKitArchive(a);
@@ -101,10 +121,14 @@ class MysteryGiftRun : public m2test::M2Test {
   }
   // One frame with these keys newly pressed; false once no process runs.
   bool Frame(u32 keys = 0) {
+    // The error screen waits for a key of its own.
+    if (m2test::gErrScreenPressIn < 0) m2test::gErrScreenPressIn = 3;
     m2test::HoldKeys(keys);
     GCTX_HIDUpdate();
     NetDefine_Update();
     QJL_NetErrUpdate();
+    // The scripted radio answers the wireless manager's requests.
+    net_wireless_test::RunRadio();
     const bool running = GCTX_ProcMgrUpdate() != 0;
     QJL_WipeMain();
     QJL_FadeUpdate();
@@ -170,6 +194,7 @@ class MysteryGiftRun : public m2test::M2Test {
   }
   SaveControl *save_ = nullptr;
   bool booted_ = false;
+  bool locked_ = false;
   QJL_HID *hid_ = nullptr;
   QJL_FrameWork frame_{};
   PROC_FUNCTIONS menu_{};
@@ -221,6 +246,121 @@ TEST_F(MysteryGiftRun, AFullStoreOfUndeliveredCardsRefusesAndADeliveredOneOffers
     EXPECT_THROW(Until([] { return false; }), m2test::Terminated);
     EXPECT_EQ(m2test::gResetFrom, "MysteryProc_Exit");
   }
+}
+
+}  // namespace mystery_gift_test
+
+namespace mystery_gift_test {
+
+// The online road: receive, yes, the download chosen from the method list
+// (no start question), the scan stopped, and the login, which offline
+// fails; given up, the top menu comes back and nothing was received.
+TEST_F(MysteryGiftRun, TheOnlineRoadEndsAtTheFailedLoginAndTheMenuReturns) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  Choose(0);
+  EXPECT_EQ(Message(), "G4");
+  Frame(KEY_A);
+  Answer(true);
+  ASSERT_TRUE(Until([] { return gWork->seq->state == 8 && gWork->list; })) << "the method list";
+  EXPECT_EQ(MysteryNet_GetState(gWork->net), MYSTERY_NET_WIRELESS_READY);
+  Choose(1);
+  ASSERT_TRUE(Until([] { return gWork->seq->step == MysterySeq_WifiLogin; }))
+      << gWork->seq->state << " net " << MysteryNet_GetState(gWork->net) << " cursor "
+      << (gWork->list ? gWork->list->cursor : 99);
+  EXPECT_EQ(gWork->method, (s32)MYSTERY_METHOD_DOWNLOAD);
+  EXPECT_EQ(MysteryNet_GetState(gWork->net), MYSTERY_NET_IDLE) << "the scan stopped first";
+  // The login asks and is answered: A to its questions until the retry,
+  // then B; the gift application comes back at its top menu.
+  int frames = 0, answers = 0;
+  u32 loginResult = 0;
+  while (frames++ < 6000 && !(gWork->seq->step == MysterySeq_Top && gWork->seq->state == 1)) {
+    if (gWork->login) loginResult = gWork->login->result;
+    u32 keys = 0;
+    if (frames % 40 == 0) keys = ++answers > 3 ? KEY_B : KEY_A;
+    Frame(keys);
+  }
+  EXPECT_LT(frames, 6000);
+  EXPECT_EQ(loginResult, 1u) << "the login ran and failed";
+  EXPECT_EQ(gWork->login, nullptr) << "the parameter freed";
+  EXPECT_NE(gWork->graphic, nullptr) << "the screens are made again";
+  EXPECT_FALSE(QJL_NetIsInitialized());
+  EXPECT_FALSE(MysteryGiftSave_HasAnyCard(gWork->giftSave));
+}
+
+}  // namespace mystery_gift_test
+
+namespace mystery_gift_test {
+
+// A distributor on air: the record's beacons, one after another.
+struct Distributor {
+  std::vector<m2kit::GiftBytes> chunks;
+  u32 shown = 0;
+  void Next() {
+    m2kit::WirelessBeacon b;
+    b.mac[5] = 9;
+    b.ggid = m2kit::kGiftGgid;
+    b.service = (u8)m2kit::kGiftDeliveryKind;
+    b.payload = chunks[shown++ % chunks.size()];
+    net_wireless_test::gRadio.parents = {m2kit::WirelessParentDesc(b)};
+  }
+};
+
+// The beacon road from the top menu: the kit's gift is found, taken and
+// saved; the received scene plays and the card's album opens; after the
+// reset the saved game holds the card, dated, and its id as received.
+TEST_F(MysteryGiftRun, ABeaconGiftIsTakenSavedAndShownAndTheSaveHoldsItAfterAReload) {
+  ASSERT_NO_FATAL_FAILURE(Start(true));
+  Distributor air{m2kit::GiftBeaconChunks(m2kit::GiftRecord())};
+  air.Next();
+  Choose(0);
+  EXPECT_EQ(Message(), "G4");
+  Frame(KEY_A);
+  Answer(true);
+  ASSERT_TRUE(Until([] { return gWork->seq->state == 8 && gWork->list; })) << "the method list";
+  Choose(0);
+  EXPECT_EQ(Message(), "G17");
+  Frame(KEY_A);
+  Answer(true);
+  ASSERT_TRUE(Until([&] {
+    air.Next();
+    return gWork->seq->step == MysterySeq_Receive && gWork->seq->state == 6;
+  }, 4000)) << "the gift found " << gWork->seq->state << " net " << MysteryNet_GetState(gWork->net) << " "
+             << (void *)gWork->seq->step << " " << Shown();
+  EXPECT_EQ(Shown(), "G27");
+  EXPECT_EQ(std::vector<u8>(gWork->gift, gWork->gift + MYSTERY_RECORD_SIZE), m2kit::GiftRecord());
+  ASSERT_NE(gWork->cardWin, nullptr);
+  Frame(KEY_A);
+  EXPECT_EQ(Message(), "G31");
+  Frame(KEY_A);
+  Answer(true);
+  ASSERT_TRUE(Until([] { return gWork->seq->step == MysterySeq_Received; }));
+  ASSERT_TRUE(Until([] { return gWork->album && gWork->seq->state == 15; }, 6000)) << "the album opened";
+  EXPECT_EQ(Shown(), "");
+  // The card as kept, with today's date.
+  u8 card[MYSTERY_GIFT_CARD_SIZE];
+  ASSERT_TRUE(MysteryGiftSave_GetCard(gWork->giftSave, 0, card));
+  RTC_Date d;
+  RTC_GetCachedDate(&d);
+  const u32 date = (d.year + 2000) << 16 | d.month << 8 | d.day;
+  u32 kept;
+  std::memcpy(&kept, card + MYSTERY_AT_DATE, 4);
+  EXPECT_EQ(kept, date);
+  m2test::gSounds.clear();
+  Frame(KEY_A);
+  EXPECT_EQ(m2test::gSounds, std::vector<u16>{1356});
+  EXPECT_THROW(Until([] { return false; }), m2test::Terminated);
+  EXPECT_EQ(m2test::gResetFrom, "MysteryProc_Exit");
+
+  // The saved game read again.
+  SaveControl_Free();
+  save_ = SaveControl_Create(7);
+  MysteryGiftSave *again = mysteryGiftBlock(save_, 1, 0);
+  ASSERT_EQ(MysteryGiftSave_GetKind(again), MYSTERY_GIFT_KIND_MAIN);
+  u8 reread[MYSTERY_GIFT_CARD_SIZE];
+  ASSERT_TRUE(MysteryGiftSave_GetCard(again, 0, reread));
+  EXPECT_EQ(std::memcmp(reread, card, sizeof card), 0);
+  EXPECT_TRUE(MysteryGiftSave_IsIdReceived(again, m2kit::kGiftId));
+  MysteryGiftSave_Free(again);
 }
 
 }  // namespace mystery_gift_test
