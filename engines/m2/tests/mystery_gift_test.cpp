@@ -364,3 +364,103 @@ TEST_F(MysteryGiftRun, ABeaconGiftIsTakenSavedAndShownAndTheSaveHoldsItAfterARel
 }
 
 }  // namespace mystery_gift_test
+
+namespace mystery_gift_test {
+
+class MysteryGiftRoads : public MysteryGiftRun {
+ protected:
+  // From the top menu to the beacon road's wait, with `air` on air while
+  // it scans (none: nothing heard).
+  void ToBeaconRoad(Distributor *air) {
+    if (air) air->Next();
+    Choose(0);
+    ASSERT_EQ(Message(), "G4");
+    Frame(KEY_A);
+    Answer(true);
+    ASSERT_TRUE(Until([] { return gWork->seq->state == 8 && gWork->list; }));
+    Choose(0);
+    ASSERT_EQ(Message(), "G17");
+    Frame(KEY_A);
+    Answer(true);
+    ASSERT_TRUE(Until([] { return gWork->seq->step == MysterySeq_Receive && gWork->seq->state == 1; }));
+  }
+  // The beacons shown until the road leaves its wait.
+  void Receive(Distributor *air) {
+    ASSERT_TRUE(Until([&] {
+      air->Next();
+      return gWork->seq->state != 1;
+    }, 4000));
+  }
+  // The message shown when the menu comes back, A answering each wait.
+  std::string BackAtTop(std::vector<std::string> *seen) {
+    for (int i = 0; i < 4000 && !(gWork->seq->step == MysterySeq_Top && gWork->seq->state == 1); i++) {
+      const std::string m = Shown();
+      if (gWork->msgWin && MysteryMsgWin_IsDone(gWork->msgWin) && (seen->empty() || seen->back() != m))
+        seen->push_back(m);
+      Frame(i % 20 == 19 ? (u32)KEY_A : 0u);
+    }
+    return Shown();
+  }
+};
+
+// Each way the beacon road ends without a new card: the messages on the
+// way back to the top menu, and the store left as it was.
+TEST_F(MysteryGiftRoads, ARefusedCancelledRepeatedOrUnsavedGiftLeavesTheStoreAsItWas) {
+  enum class Road { kSpecies650, kTwice, kCancel, kSaveFails };
+  struct Case {
+    Road road;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {Road::kSpecies650, {"G26", "G65"}},
+      {Road::kTwice, {"G31", "G59"}},
+      {Road::kCancel, {"G26", "G57", "G60"}},
+      {Road::kSaveFails, {"G34", "G60"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.messages.back());
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    const bool idBefore = MysteryGiftSave_IsIdReceived(gWork->giftSave, m2kit::kGiftId);
+    m2kit::GiftBytes record = m2kit::GiftRecord();
+    if (c.road == Road::kSpecies650) m2kit::GiftPut16(record, 26, 650);
+    if (c.road == Road::kTwice) {
+      record[MYSTERY_AT_FLAGS] |= 1;
+      MysteryGiftSave_SetIdReceived(gWork->giftSave, m2kit::kGiftId);
+    }
+    m2kit::GiftSeal(record);
+    Distributor air{m2kit::GiftBeaconChunks(record)};
+    ASSERT_NO_FATAL_FAILURE(ToBeaconRoad(&air));
+    std::vector<std::string> seen;
+    if (c.road == Road::kCancel) {
+      net_wireless_test::gRadio.parents.clear();
+      for (int i = 0; i < 10; i++) Frame();
+      Frame(KEY_B);
+    } else {
+      ASSERT_NO_FATAL_FAILURE(Receive(&air));
+      if (c.road != Road::kSpecies650) {
+        ASSERT_TRUE(Until([] { return gWork->seq->state == 6; }));
+        Frame(KEY_A);
+        Answer(true);
+        if (c.road == Road::kSaveFails) {
+          ASSERT_TRUE(Until([] { return gWork->seq->step == MysterySeq_Received && gWork->seq->state == 5; }));
+          seen.push_back(Shown());
+          // The card write fails, and its fault is reported without the
+          // error screen's endless wait.
+          svsys->writeError = NoError;
+          m2test::gCardResult = 1;
+        }
+      }
+    }
+    const std::string last = BackAtTop(&seen);
+    m2test::gCardResult = 0;
+    EXPECT_EQ(seen, c.messages);
+    EXPECT_TRUE(gWork->seq->step == MysterySeq_Top && gWork->seq->state == 1) << last;
+    EXPECT_FALSE(MysteryGiftSave_HasAnyCard(gWork->giftSave));
+    EXPECT_EQ(MysteryGiftSave_IsIdReceived(gWork->giftSave, m2kit::kGiftId), idBefore || c.road == Road::kTwice);
+    EXPECT_EQ(gWork->cardWin, nullptr);
+    EXPECT_EQ(MysteryNet_GetState(gWork->net), MYSTERY_NET_IDLE);
+    Choose(3);
+    EXPECT_THROW(Until([] { return false; }), m2test::Terminated);
+  }
+}
+
+}  // namespace mystery_gift_test

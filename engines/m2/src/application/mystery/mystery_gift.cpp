@@ -1115,10 +1115,7 @@ void MysterySeq_Received(MysterySeq *seq, u32 *state, void *work) {
       break;
     case 18: MysterySeq_SetNext(seq, MysterySeq_FadeOut); break;
     case 19: WaitMsg(seq, w); break;
-    case 20:
-      Print(w, MSG_TOP, MYSTERY_MSG_QUEUE);
-      MysterySeq_SetNext(seq, MysterySeq_Top);
-      break;
+    case 20: MysterySeq_SetNext(seq, MysterySeq_Top); break;
     default: break;
   }
 }
