@@ -403,6 +403,7 @@ void Build(const std::string &outDir) {
     s.files.push_back({ArchivePath(235), MedalArchive()});
     for (romfix::File &f : MedalBoxArchives()) s.files.push_back(f);
     s.files.push_back(MysteryGiftArchive());
+    s.files.push_back(WifiNoteArchive());
     for (romfix::File &f : MedalInfoArchives()) s.files.push_back(f);
     s.files.push_back(ZalnPanelArchive());
     s.files.push_back(DowsingArchive());
