@@ -72,6 +72,8 @@ class MysteryGiftRun : public m2test::M2Test {
     M2Test::SetUp();
     gWork = nullptr;
     gMenu = nullptr;
+    // The scripted radio as no case left it.
+    net_wireless_test::gRadio = {};
   }
   void TearDown() override {
     m2test::gErrScreenPressIn = -1;

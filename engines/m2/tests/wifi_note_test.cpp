@@ -603,6 +603,13 @@ TEST_F(WifiNote, TheBackgroundsOfArchive62AreLoadedOnBothScreens) {
   }
   EXPECT_EQ(QJL_BGSysIsScrHeapExists(0)[5 * 32 + 7], 1 | 1 << 12);
   EXPECT_EQ(QJL_BGSysIsScrHeapExists(4)[20 * 32 + 30], 2 | 2 << 12);
+  // The mode select's buttons: the first one selected (palette 3), the
+  // others in palette 1, the tiles between them as the screen has them.
+  ASSERT_TRUE(Until([&] { return At(0, 3); }));
+  const u16 *buttons = QJL_BGSysIsScrHeapExists(2);
+  EXPECT_EQ(buttons[5 * 32 + 2], 2 | 3 << 12);
+  EXPECT_EQ(buttons[10 * 32 + 29], 2 | 1 << 12);
+  EXPECT_EQ(buttons[9 * 32 + 2], 2) << "between the buttons";
 }
 
 }  // namespace wifi_note_test

@@ -73,6 +73,7 @@ enum : u32 {
   NOTE_BG_CHARS = 3,
   NOTE_MAIN_SCREEN = 5,
   NOTE_SUB_SCREEN = 14,
+  NOTE_BUTTONS_SCREEN = 13,
   LAYER_SUB = 4,
   PALETTE_TEXT = 10,
   PALETTE_FRAME = 11,
@@ -478,6 +479,9 @@ void SelDrawCursor(WifiNoteModeSelect *st, WifiNoteData *data) {
 }
 
 void SelSetUp(WifiNoteModeSelect *st, WifiNoteData *data, WifiNoteDraw *d) {
+  // The three large buttons.
+  if (QJL_ArcSysGetDataLength(NOTE_ARCHIVE, NOTE_BUTTONS_SCREEN))
+    loadBGScrToVramByVarcNoReserveNegAlign(NOTE_ARCHIVE, NOTE_BUTTONS_SCREEN, LAYER_BUTTONS, 0, 0, FALSE, d->heap);
   st->labels = WifiNote_CreateWindow(d, LAYER_LABELS, 4, 5, 24, 20, PALETTE_TEXT, 0);
   st->message = WifiNote_CreateWindow(d, LAYER_TITLE, 2, 19, 27, 4, PALETTE_TEXT, CLEAR_COLOUR);
   st->menuRes = AppTaskMenuRes_Create(LAYER_TITLE, PALETTE_MENU, d->font, d->printQueue, d->heap);
