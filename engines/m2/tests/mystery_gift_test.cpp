@@ -466,3 +466,24 @@ TEST_F(MysteryGiftRoads, ARefusedCancelledRepeatedOrUnsavedGiftLeavesTheStoreAsI
 }
 
 }  // namespace mystery_gift_test
+
+namespace mystery_gift_test {
+
+// The album from the top menu: the card view over the stored cards, its
+// exit by B, and the top menu made again with its message window.
+TEST_F(MysteryGiftRun, TheAlbumOpensFromTheTopMenuAndLeadsBack) {
+  ASSERT_NO_FATAL_FAILURE(Start(true));
+  ASSERT_NO_FATAL_FAILURE(FillStore(2, true));
+  Choose(1);
+  ASSERT_TRUE(Until([] { return gWork->cardView != nullptr && gWork->seq->state == 3; })) << "the card view";
+  EXPECT_EQ(gWork->msgWin, nullptr) << "the view has the screen";
+  EXPECT_EQ(gWork->list, nullptr);
+  for (int i = 0; i < 10; i++) Frame();
+  Frame(KEY_B);
+  EXPECT_TRUE(AtTop());
+  EXPECT_EQ(gWork->cardView, nullptr);
+  EXPECT_NE(gWork->msgWin, nullptr);
+  EXPECT_EQ(Shown(), "G0");
+}
+
+}  // namespace mystery_gift_test
