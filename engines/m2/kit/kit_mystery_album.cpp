@@ -185,6 +185,11 @@ void MysteryAlbumTables(std::vector<Table> &t) {
   TextRow(empty, 1, 20, 12, 2, 24);
   t.push_back({v + "sAlbumTexts", "u8*4,u32,ptr,u32,s16*2,u16", texts});
   t.push_back({v + "sAlbumEmptyTexts", "u8*4,u32,ptr,u32,s16*2,u16", empty});
+  // The received card's window on the lower screen: title, then text.
+  Bytes cardWin;
+  TextRow(cardWin, 2, 2, 28, 2, 0);
+  TextRow(cardWin, 2, 6, 28, 12, 0);
+  t.push_back({"mystery_gift_sCardWinTexts", "u8*4,u32,ptr,u32,s16*2,u16", cardWin});
 }
 
 // Archive 33: object palettes (0), BG palettes (1), the other gifts' icon
@@ -214,6 +219,17 @@ romfix::File MysteryGiftArchive() {
   texture.image.assign(64, 1);
   texture.palette.assign(8, 0);
   m[38] = romfix::SplResource({spark, spark, spark}, {texture});
+  // The application's own: its BG palettes (6, 7), the stars' palette (8),
+  // BG characters (11, 15), the stars' characters (16), the card window's,
+  // received, list and back screens (21, 28-31), the stars' cells (34) and
+  // sequences (37).
+  if (m.size() < 38) m.resize(38);
+  m[6] = m[7] = m[8] = Palettes(colours);
+  m[11] = m[15] = Tiles({0, 1, 2});
+  m[16] = ObjTiles(4, 3);
+  for (uint32_t s : {21u, 28u, 29u, 30u, 31u}) m[s] = Screen(1);
+  m[34] = OneCell(1, 0);
+  m[37] = Sequences(11, {});
   return {ArchivePath(33), romfix::Varc(m)};
 }
 

@@ -111,4 +111,20 @@ void WifiNoteTables(std::vector<Table> &t) {
   t.push_back({"wifi_note_sWifiNoteMyCodeTouchRects", "u8", mine});
 }
 
+// Archive 62, the notes' graphics: the BG palettes (0, six lines of
+// numbered colours), the BG characters (3) and the screens of the main and
+// the sub screen (5: tile 1 in palette 1; 14: tile 2 in palette 2) and the
+// mode select's buttons (13: tile 2).
+romfix::File WifiNoteArchive() {
+  std::vector<Bytes> m(15);
+  std::vector<uint16_t> colours(16 * 6);
+  for (uint32_t i = 0; i < colours.size(); i++) colours[i] = (uint16_t)(0x100 + i);
+  m[0] = Palettes(colours);
+  m[3] = Tiles({0, 1, 2});
+  m[5] = Screen((uint16_t)(1 | 1 << 12));
+  m[14] = Screen((uint16_t)(2 | 2 << 12));
+  m[13] = Screen((uint16_t)2);
+  return {ArchivePath(62), romfix::Varc(m)};
+}
+
 }  // namespace m2kit

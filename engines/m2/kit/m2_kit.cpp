@@ -407,6 +407,7 @@ void Build(const std::string &outDir) {
     for (romfix::File &f : MedalBoxArchives()) s.files.push_back(f);
     s.files.push_back(MysteryGiftArchive());
     s.files.push_back(JorvixArchive());
+    s.files.push_back(WifiNoteArchive());
     for (romfix::File &f : MedalInfoArchives()) s.files.push_back(f);
     s.files.push_back(ZalnPanelArchive());
     s.files.push_back(DowsingArchive());

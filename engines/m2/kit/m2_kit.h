@@ -572,6 +572,7 @@ romfix::File JorvixArchive();                                  // kit_jorvix.cpp
 void JorvixTables(std::vector<Table> &t);
 // The Wi-Fi notes (kit_wifi_note.cpp): message file 418 and the tables.
 Bytes WifiNoteMessageFile();
+romfix::File WifiNoteArchive();  // kit_wifi_note.cpp: archive 62
 void WifiNoteTables(std::vector<Table> &t);
 // The video-call device screen (kit_help.cpp): message file 26 and the tables.
 Bytes CommVrdMessageFile();

@@ -73,10 +73,6 @@
 
 namespace QZ_NS {
 
-// Stands in for the mystery gift application: it ends at once.
-QZ_MACHDATA PROC_FUNCTIONS MYSTERY_GIFT_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
-// Stands in for the mystery gift application's background loader: nothing loaded.
-void MysteryBg_Load(MysteryBg *, u32) {}
 
 // ---------------------------------------------------------------- the online login's neighbours
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game_system_fixture.h"
+#include "gx/gx_hw.h"
 #include "hid_frames.h"
 #include "name_entry_driver.h"
 
@@ -586,6 +587,29 @@ TEST_F(WifiNote, HoldingDownMovesAtOnceThenWaitsForEachPageAndFourFrames) {
   EXPECT_GE(movedAt[1] - movedAt[0], 9);
   EXPECT_EQ(movedAt[2] - movedAt[1], movedAt[1] - movedAt[0]);
   EXPECT_EQ(pos, 0) << "round the roster of three";
+}
+
+// The notes' own backgrounds: both screens' BG palettes from archive 62's
+// first member, and its screens on main layer 0 and sub layer 4.
+TEST_F(WifiNote, TheBackgroundsOfArchive62AreLoadedOnBothScreens) {
+  UseKitArchive("a/0/6/2");
+  Open();
+  ASSERT_TRUE(Until([&] { return W() && W()->draw.built; }));
+  for (int i = 0; i < 4; i++) Frame();
+  for (const u8 *pltt : {s_HW_BG_PLTT, s_HW_DB_BG_PLTT}) {
+    u16 c[96];
+    std::memcpy(c, pltt, sizeof c);
+    for (u32 i = 0; i < 96; i++) ASSERT_EQ(c[i], 0x100 + i) << i;
+  }
+  EXPECT_EQ(QJL_BGSysIsScrHeapExists(0)[5 * 32 + 7], 1 | 1 << 12);
+  EXPECT_EQ(QJL_BGSysIsScrHeapExists(4)[20 * 32 + 30], 2 | 2 << 12);
+  // The mode select's buttons: the first one selected (palette 3), the
+  // others in palette 1, the tiles between them as the screen has them.
+  ASSERT_TRUE(Until([&] { return At(0, 3); }));
+  const u16 *buttons = QJL_BGSysIsScrHeapExists(2);
+  EXPECT_EQ(buttons[5 * 32 + 2], 2 | 3 << 12);
+  EXPECT_EQ(buttons[10 * 32 + 29], 2 | 1 << 12);
+  EXPECT_EQ(buttons[9 * 32 + 2], 2) << "between the buttons";
 }
 
 }  // namespace wifi_note_test

@@ -1,5 +1,5 @@
 # Mystery gift: its widgets, the card album, the gift card view, the gift
-# checks, the gift network and the receive effect.
+# checks, the gift network, the receive effect and the application's process.
 set(M2_APP_MYSTERY
   src/application/mystery/mystery_widgets.cpp
   src/application/mystery/mystery_album.cpp
@@ -7,4 +7,5 @@ set(M2_APP_MYSTERY
   src/application/mystery/mystery_data.cpp
   src/application/mystery/mystery_net.cpp
   src/application/mystery/mystery_effect.cpp
+  src/application/mystery/mystery_gift.cpp
 )

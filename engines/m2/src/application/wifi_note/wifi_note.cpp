@@ -4,6 +4,7 @@
 #include "m2/wifi_note.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "base/machine_mem.h"
 #include "gx/gx_disp.h"
@@ -11,6 +12,7 @@
 #include "host/asset.h"
 #include "os/os_irq.h"
 
+#include "m2/arc.h"
 #include "m2/bg_sys.h"
 #include "m2/cl_act.h"
 #include "m2/g2d_io.h"
@@ -57,11 +59,22 @@ namespace {
 
 enum : u32 {
   LAYERS = 5,
+  LAYER_MAIN = 0,
   LAYER_TITLE = 1,
   LAYER_BUTTONS = 2,
   LAYER_LABELS = 3,
   FONT_ARCHIVE = 23,
   FONT_PALETTE_FILE = 5,
+  // The notes' own graphics (archive 62): the BG palettes, the characters
+  // of layers 0, 2 and 4, and the screens of layers 0 and 4.
+  NOTE_ARCHIVE = 62,
+  NOTE_BG_PALETTES = 0,
+  NOTE_BG_PALETTE_BYTES = 192,
+  NOTE_BG_CHARS = 3,
+  NOTE_MAIN_SCREEN = 5,
+  NOTE_SUB_SCREEN = 14,
+  NOTE_BUTTONS_SCREEN = 13,
+  LAYER_SUB = 4,
   PALETTE_TEXT = 10,
   PALETTE_FRAME = 11,
   PALETTE_MENU = 14,
@@ -240,6 +253,31 @@ void WifiNoteDraw_StartReturnAnim(WifiNoteDraw *d) { d->returnAnim = BUTTON_ANIM
 void WifiNoteDraw_StartExitAnim(WifiNoteDraw *d) { d->exitAnim = BUTTON_ANIM_FRAMES; }
 BOOL WifiNoteDraw_IsButtonAnimating(const WifiNoteDraw *d) { return d->returnAnim > 0 || d->exitAnim > 0; }
 
+namespace {
+
+// Members missing from the archive are left out (their reads say so).
+void LoadBackgrounds(HeapID heap) {
+  QJL_ArcTool *a = QJL_ArcSysCreateFileHandle(NOTE_ARCHIVE, heap);
+  if (!a) return;
+  if (QJL_ArcToolGetDataLength(a, NOTE_BG_PALETTES))
+    for (u32 type : {(u32)G2DIO_PLTT_MAIN_BG, (u32)G2DIO_PLTT_SUB_BG})
+      QJL_G2DIOLoadArcVCLR(a, NOTE_BG_PALETTES, type, 0, 0, NOTE_BG_PALETTE_BYTES, heap);
+  if (QJL_ArcToolGetDataLength(a, NOTE_BG_CHARS))
+    for (u32 layer : {(u32)LAYER_MAIN, (u32)LAYER_BUTTONS, (u32)LAYER_SUB})
+      QJL_BGSysLoadArcVCGRStatic(a, NOTE_BG_CHARS, layer, 0, 0, FALSE, heap);
+  const struct {
+    u32 file, layer;
+  } screens[] = {{NOTE_MAIN_SCREEN, LAYER_MAIN}, {NOTE_SUB_SCREEN, LAYER_SUB}};
+  for (const auto &sc : screens)
+    if (QJL_ArcToolGetDataLength(a, sc.file)) {
+      loadBGScrToVramByFileNoReserveNegAlign(a, sc.file, sc.layer, 0, 0, FALSE, heap);
+      QJL_BGSysLoadScr(sc.layer);
+    }
+  QJL_ArcToolFree(a);
+}
+
+}  // namespace
+
 void WifiNoteDraw_Init(WifiNoteDraw *d, HeapID heap) {
   std::memset(d, 0, sizeof *d);
   d->heap = heap;
@@ -259,6 +297,7 @@ void WifiNoteDraw_Init(WifiNoteDraw *d, HeapID heap) {
     QJL_BGSysLoadScr(i);
     QJL_BGSysSetBGEnabled(i, TRUE);
   }
+  LoadBackgrounds(heap);
   QJL_TextRndResetColorIndexLUT();
   d->wordSet = QJL_WordSetSystemCreate(8, WIFI_NOTE_STRING_CHARS, heap);
   d->msgData = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, MSG_ARCHIVE, WIFI_NOTE_MSG_FILE, heap);
@@ -440,6 +479,9 @@ void SelDrawCursor(WifiNoteModeSelect *st, WifiNoteData *data) {
 }
 
 void SelSetUp(WifiNoteModeSelect *st, WifiNoteData *data, WifiNoteDraw *d) {
+  // The three large buttons.
+  if (QJL_ArcSysGetDataLength(NOTE_ARCHIVE, NOTE_BUTTONS_SCREEN))
+    loadBGScrToVramByVarcNoReserveNegAlign(NOTE_ARCHIVE, NOTE_BUTTONS_SCREEN, LAYER_BUTTONS, 0, 0, FALSE, d->heap);
   st->labels = WifiNote_CreateWindow(d, LAYER_LABELS, 4, 5, 24, 20, PALETTE_TEXT, 0);
   st->message = WifiNote_CreateWindow(d, LAYER_TITLE, 2, 19, 27, 4, PALETTE_TEXT, CLEAR_COLOUR);
   st->menuRes = AppTaskMenuRes_Create(LAYER_TITLE, PALETTE_MENU, d->font, d->printQueue, d->heap);
