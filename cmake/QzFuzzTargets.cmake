@@ -186,6 +186,7 @@ qz_fuzz_row(engines/m2 m2_beacon_search fuzz/beacon_search_fuzz.cpp fuzz/m2_beac
 qz_fuzz_row(engines/m2 m2_union_beacon fuzz/union_beacon_fuzz.cpp fuzz/m2_union_beacon)
 # The drawing board's strokes, picture chunks and signals from other machines.
 qz_fuzz_row(engines/m2 m2_drawing_board fuzz/drawing_board_fuzz.cpp fuzz/m2_drawing_board)
+qz_fuzz_row(engines/m2 m2_trade_commands fuzz/trade_commands_fuzz.cpp fuzz/m2_trade_commands)
 # The interactive sound archives.
 qz_fuzz_row(engines/m2 m2_iss fuzz/iss_fuzz.cpp fuzz/m2_iss)
 # The radar's transfer record, tournament downloads, the hall of fame, the companion world block.

@@ -9,6 +9,7 @@
 #include "base/qz_types.h"
 #include "m2/app_params.h"
 #include "m2/proc.h"
+#include "m2/voskel_trade.h"
 
 namespace QZ_NS {
 
@@ -141,17 +142,6 @@ struct QxtNegoCall {
 };
 static_assert(sizeof(QxtNegoCall) == 448, "the negotiation record");
 
-struct QxtTradeCall {
-  u32 result;
-  u32 newSpecies;
-  u32 evolutionKind;
-  GameData *gameData;
-  QxtNegoCall *nego;
-  VoskParty *party;
-  void *evolutionCall;
-  WifiServiceToken *token;
-};
-
 // The evolution demo's parameter, as the online and infrared trades fill it.
 struct WifiEvolutionCall {
   GameData *gameData;
@@ -170,7 +160,8 @@ struct QxtNegoEventWork {
   WifiServiceToken token;
   GameSystem *system;
   QxtNegoCall nego;
-  QxtTradeCall trade;
+  VoskelTradeParam trade;
+  void *evolutionCall;
   WifiLoginParam login;
   WifiLogoutCall logout;
   VoskParty *party;
