@@ -43,6 +43,8 @@ void TradeTables(std::vector<Table> &t) {
   t.push_back({"voskeltrade_2d_sCameraPos", "s32", Words({0, 0, 0x10000})});
   t.push_back({"voskeltrade_2d_sCameraTarget", "s32", Words({0, 0, 0})});
   t.push_back({"voskeltrade_2d_sCameraUp", "s32", Words({0, 0x1000, 0})});
+  // The online cancel button: 16 x 3 tiles from tile (8, 21).
+  t.push_back({"vosktrade_save_msg_sButtonRect", "u8", Bytes{168, 192, 64, 192}});
 }
 
 } // namespace m2kit

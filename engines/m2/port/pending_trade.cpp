@@ -84,6 +84,8 @@ void Vosktrade2D_CreateOfferIconActor(VoskelTradeWork *, u32, u32) {}
 void Vosktrade2D_DeleteOfferIconActor(VoskelTradeWork *, u32, u32) {}
 // Stands in for Vosktrade2D_DeleteSummaryIcons: nothing drawn or changed.
 void Vosktrade2D_DeleteSummaryIcons(VoskelTradeWork *) {}
+// Stands in for the offer table: nothing offered.
+BOOL VosktradeNego_HasOffer(VoskelTradeWork *) { return FALSE; }
 // Stands in for VosktradeNego_ResetMarkers: nothing drawn or changed.
 void VosktradeNego_ResetMarkers(VoskelTradeWork *) {}
 // Stands in for VosktradeNego_InitOfferMarkers: nothing drawn or changed.
@@ -120,22 +122,6 @@ void VosktradeNego_RegisterIconResources(VoskelTradeWork *) {}
 void VosktradeNego_TickOfferSlotTimers(VoskelTradeWork *) {}
 // Stands in for VosktradeNego_ShowOfferSlotVren: nothing drawn or changed.
 void VosktradeNego_ShowOfferSlotVren(VoskelTradeWork *, u32, PartyVsk *) {}
-// Stands in for VosktradeSave_CreateMessageResources: nothing drawn or changed.
-void VosktradeSave_CreateMessageResources(VoskelTradeWork *) {}
-// Stands in for VosktradeSave_DeleteMessageResources: nothing drawn or changed.
-void VosktradeSave_DeleteMessageResources(VoskelTradeWork *) {}
-// Stands in for VosktradeSave_OpenMessageWindow: nothing drawn or changed.
-void VosktradeSave_OpenMessageWindow(VoskelTradeWork *, BOOL, u32, u32, u32, u32) {}
-// Stands in for VosktradeSave_OpenMessageWindowAtPos: nothing drawn or changed.
-void VosktradeSave_OpenMessageWindowAtPos(VoskelTradeWork *, BOOL, u32) {}
-// Stands in for VosktradeSave_OpenMessageWindowTop: nothing drawn or changed.
-void VosktradeSave_OpenMessageWindowTop(VoskelTradeWork *) {}
-// Stands in for VosktradeSave_CloseMessageWindow: nothing drawn or changed.
-void VosktradeSave_CloseMessageWindow(VoskelTradeWork *) {}
-// Stands in for VosktradeSave_ShowTimeIcon: nothing drawn or changed.
-void VosktradeSave_ShowTimeIcon(VoskelTradeWork *) {}
-// Stands in for the message printer: every message is printed at once.
-BOOL VosktradeSave_IsMessagePrintDone(VoskelTradeWork *work) { return TRUE; }
 // Stands in for VosktradeSave_DrawOfferCardWindow: nothing drawn or changed.
 void VosktradeSave_DrawOfferCardWindow(VoskelTradeWork *, u32, PartyVsk *) {}
 // Stands in for VosktradeSave_DeleteOfferCardWindow: nothing drawn or changed.

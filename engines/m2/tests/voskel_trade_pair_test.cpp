@@ -14,7 +14,10 @@
 #include "net_pair_side.h"
 #include "net_test_table.h"
 #include "real_radio.h"
+#include "m2/arc.h"
 #include "m2/box_save.h"
+#include "m2/font.h"
+#include "m2/text_rnd.h"
 #include "m2/game_data.h"
 #include "m2/key.h"
 #include "m2/main.h"
@@ -53,6 +56,11 @@ class NetPairTrade : public m2test::M2Test {
     VBlankTasks(&frame_);
     MATH_InitRand32(&frame_.lc, IsParent() ? 1 : 2);
     gameData_ = StartGameData();
+    // The font and window palettes, the window frames and the time icon.
+    for (const char *a : {"a/0/2/3", "a/0/0/5", "a/1/9/5"}) UseKitArchive(a);
+    BuildVarcPathTable();
+    QJL_ArcSysInit(sVarcPaths, ARC_COUNT);
+    QJL_TextRndInit(0);
     QJL_NetErrInit(1);
     m2kit::gNetTestTable = {};
     m2test::gRealRadio = true;

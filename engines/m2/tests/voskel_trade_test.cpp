@@ -3,6 +3,7 @@
 // summary, the in-game trade through its event, the resume after an
 // evolution and an unlinked round up to the band.
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 
 #include "m2/country.h"
 #include "m2/field_trade.h"
+#include "m2/font.h"
+#include "m2/text_rnd.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/key.h"
@@ -38,12 +41,17 @@ class TradeBench : public m2test::CreatureGameSystemTest {
   void SetUp() override {
     CreatureGameSystemTest::SetUp();
     gd_ = GSYS_GetGameData(&sys_);
+    // The font and window palettes, the window frames and the time icon.
+    for (const char *a : {"a/0/2/3", "a/0/0/5", "a/1/9/5"})
+      if (!std::filesystem::exists(a)) UseKitArchive(a);
+    QJL_TextRndInit(0);
     m2test::HoldKeys(0);
     m2test::TouchAt(-1, 0);
   }
   void TearDown() override {
     FreeWork();
     if (proc_) {
+      if (VoskelTradeWork *w = Running()) VoskelTrade_FadeOutToEnd(w);
       for (int i = 0; i < 200 && !done_; i++) Frame();
       QJL_ProcFree(proc_);
     }
@@ -402,6 +410,51 @@ TEST_F(TradeBench, AnUnlinkedRoundReachesTheBandWithItsSummaries) {
     QJL_ProcFree(proc_);
     proc_ = nullptr;
   }
+}
+
+} // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- messages and menus
+
+// A message drawn at once is printed at once; closing the window or the
+// menu when none is open does nothing; the cancel key picks the back item
+// (message 5), which the list places last.
+TEST_F(TradeBench, MessagesAndMenusOfTheTradeScreens) {
+  VoskelTradeParam param{};
+  param.gameData = gd_;
+  Start(&VOSKELTRADE_IRC_PROC_FUNCTIONS, &param);
+  Frame();
+  VoskelTradeWork *w = Running();
+  ASSERT_NE(w, nullptr);
+  VoskelTrade_SetState(w, VoskelTrade_StepBrowseGrid);
+  VosktradeSave_OpenMessageWindowAtPos(w, TRUE, 1);
+  ASSERT_NE(w->msgWindow, nullptr);
+  EXPECT_TRUE(VosktradeSave_IsMessagePrintDone(w));
+  VosktradeSave_ShowTimeIcon(w);
+  EXPECT_NE(w->waitIcon, nullptr);
+  VosktradeSave_CloseMessageWindow(w);
+  EXPECT_EQ(w->msgWindow, nullptr);
+  EXPECT_EQ(w->waitIcon, nullptr);
+  VosktradeSave_CloseMessageWindow(w);
+  VosktradeSave_CloseTaskMenu(w);
+  EXPECT_EQ(w->taskMenu, nullptr);
+
+  const u32 items[] = {3, 5};
+  VosktradeSave_OpenTaskMenu(w, items, 2);
+  ASSERT_NE(w->taskMenu, nullptr);
+  EXPECT_EQ(w->taskMenu->items[0].type, APPTASKMENU_PLAIN);
+  EXPECT_EQ(w->taskMenu->items[1].type, APPTASKMENU_BACK);
+  for (int i = 0; i < 30; i++) Frame();  // the menu takes input after its opening frames
+  m2test::HoldKeys(KEY_B);
+  Frame();
+  m2test::HoldKeys(0);
+  EXPECT_LT(Until([&] { return AppTaskMenu_IsFlashFinished(w->taskMenu) != FALSE; }), 120);
+  EXPECT_EQ(AppTaskMenu_GetCursorPos(w->taskMenu), 1);
+  VosktradeSave_CloseTaskMenu(w);
+  EXPECT_EQ(w->taskMenu, nullptr);
+  VosktradeSave_CloseTaskMenu(w);
 }
 
 } // namespace

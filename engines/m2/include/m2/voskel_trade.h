@@ -3,7 +3,9 @@
 // the link commands and the round's steps.
 #pragma once
 #include "base/qz_types.h"
+#include "m2/app_task_menu.h"
 #include "m2/heap.h"
+#include "m2/key_cursor.h"
 #include "m2/proc.h"
 
 namespace QZ_NS {
@@ -24,7 +26,13 @@ struct QJL_MsgData;
 struct QJL_WordSet;
 struct QJL_StrBuf;
 struct QJL_Font;
-struct QJL_BmpWin;
+struct BmpWin;
+struct QJL_TCBExMgr;
+struct KeyCursor;
+struct WaitIcon;
+struct AppTaskMenuRes;
+struct AppTaskMenu;
+struct AppTaskMenuWin;
 struct PrintQueue;
 struct PrintStream;
 struct QJL_G3DCamera;
@@ -114,11 +122,6 @@ struct VoskelTradeGridSlot {
   u16 species;
   u8 form;
   u8 sex;
-};
-
-struct VoskelTradeMenuItem {
-  QJL_StrBuf *text;
-  u32 value;
 };
 
 struct VoskelTradeFlightCurve {
@@ -215,7 +218,7 @@ struct VoskelTradeWork {
   u8 subBgsReady;
   u8 demoBgsReady;
   QJL_G3DCamera *camera;
-  QJL_BmpWin *windows[64];
+  BmpWin *windows[64];
   ClActor *scrollBarActor;
   ClActor *screenActors[10];
   s16 slideOffset;
@@ -232,9 +235,9 @@ struct VoskelTradeWork {
   u8 markerTimers[2];
   u8 browsing;
   u8 offerCardTimers[2];
-  QJL_BmpWin *sideWindows[2];
-  QJL_BmpWin *headerTitleWindow;
-  QJL_BmpWin *headerNamesWindow;
+  BmpWin *sideWindows[2];
+  BmpWin *headerTitleWindow;
+  BmpWin *headerNamesWindow;
   s32 waitTimer;
 
   // ---- messages and menus
@@ -246,16 +249,17 @@ struct VoskelTradeWork {
   QJL_StrBuf *msgBuf;
   QJL_StrBuf *msgBufFmt;
   PrintQueue *printQueue;
-  QJL_TCBMgr *msgTcbSys;
-  void *keyCursor;
-  void *printCtl;
-  QJL_BmpWin *msgWindow;
+  QJL_TCBExMgr *msgTcbSys;
+  KeyCursor *keyCursor;
+  AppPrintsysCommon printCtl;
+  BmpWin *msgWindow;
   PrintStream *printStream;
-  QJL_TCB *waitIcon;
-  void *menuRes;
-  VoskelTradeMenuItem menuItems[3];
-  void *taskMenu;
-  void *taskMenuWin;
+  WaitIcon *waitIcon;
+  AppTaskMenuRes *menuRes;
+  AppTaskMenuItem menuItems[3];
+  AppTaskMenu *taskMenu;
+  AppTaskMenuWin *taskMenuWin;
+  BmpWin *summaryWindow;
 
   // ---- completion and the synchronised save
   MailData *mailBackup;

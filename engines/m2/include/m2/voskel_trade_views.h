@@ -43,6 +43,7 @@ void Vosktrade2D_DeleteOfferIconActor(VoskelTradeWork *work, u32 side, u32 index
 void Vosktrade2D_DeleteSummaryIcons(VoskelTradeWork *work);
 
 // ---- offers and negotiation
+BOOL VosktradeNego_HasOffer(VoskelTradeWork *work);
 void VosktradeNego_ResetMarkers(VoskelTradeWork *work);
 void VosktradeNego_InitOfferMarkers(VoskelTradeWork *work);
 void VosktradeNego_SetOfferMarkersState(VoskelTradeWork *work, BOOL on);
@@ -71,6 +72,13 @@ void VosktradeSave_OpenMessageWindowTop(VoskelTradeWork *work);
 void VosktradeSave_CloseMessageWindow(VoskelTradeWork *work);
 void VosktradeSave_ShowTimeIcon(VoskelTradeWork *work);
 BOOL VosktradeSave_IsMessagePrintDone(VoskelTradeWork *work);
+void VosktradeSave_CloseMessageWindowClear(VoskelTradeWork *work);
+void VosktradeSave_OpenTaskMenuAt(VoskelTradeWork *work, const u32 *messages, u32 count, u32 x, u32 y);
+void VosktradeSave_OpenTaskMenu(VoskelTradeWork *work, const u32 *messages, u32 count);
+void VosktradeSave_CloseTaskMenu(VoskelTradeWork *work);
+void VosktradeSave_OpenTaskMenuWindow(VoskelTradeWork *work, u32 message);
+void VosktradeSave_CloseTaskMenuWindow(VoskelTradeWork *work, BOOL showScrollBar, BOOL restoreDoneIcon);
+BOOL VosktradeSave_IsTouchOutsideArea(void);
 void VosktradeSave_DrawOfferCardWindow(VoskelTradeWork *work, u32 side, PartyVsk *creature);
 void VosktradeSave_DeleteOfferCardWindow(VoskelTradeWork *work, u32 side);
 void VosktradeSave_DeleteOfferListWindows(VoskelTradeWork *work);

@@ -363,14 +363,14 @@ int VoskelTrade_ProcMain(QJL_Proc *, int *, void *, void *work) {
   VoskelTrade_UpdateBGM(w);
   VosktradeNego_TickMarkerTimers(w);
   ClActSys_Draw();
-  if (w->taskMenu) AppTaskMenu_Update((AppTaskMenu *)w->taskMenu);
-  if (w->taskMenuWin) AppTaskMenuWin_Update((AppTaskMenuWin *)w->taskMenuWin);
+  if (w->taskMenu) AppTaskMenu_Update(w->taskMenu);
+  if (w->taskMenuWin) AppTaskMenuWin_Update(w->taskMenuWin);
   if ((w->ackFlags & 0xF0) && VoskelTrade_SendCommand(w, VOSKELTRADE_CMD_ACK, 0, nullptr)) w->ackFlags &= 0x0F;
   if (w->msgTcbSys) {
     u8 letter, shadow, background;
     QJL_TextRndGetGlobalColors(&letter, &shadow, &background);
     QJL_TextRndUpdateColorIndexLUT(1, 2, 15);
-    QJL_TCBMgrUpdate(w->msgTcbSys);
+    QJL_TCBExMgrUpdate(w->msgTcbSys);
     QJL_TextRndUpdateColorIndexLUT(letter, shadow, background);
   }
   if (w->printQueue) PrintQueue_Main(w->printQueue);
