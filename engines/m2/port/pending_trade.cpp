@@ -70,8 +70,6 @@ void Vosktrade2D_FreeMainResources(VoskelTradeWork *) {}
 void Vosktrade2D_LoadBoxIconGfx(VoskelTradeWork *, s32) {}
 // Stands in for Vosktrade2D_UpdateVisibleColumns: nothing drawn or changed.
 void Vosktrade2D_UpdateVisibleColumns(BoxSaveAccessor *, VoskelTradeWork *, u32) {}
-// Stands in for the colour codes of one box: none built; the party's step (box count) reports the table done.
-BOOL Vosktrade2D_BuildMarkingTablesFrom(VoskelTradeWork *work, s32 step) { return step >= work->boxCount; }
 // Stands in for Vosktrade2D_RegisterIconCharResources: nothing drawn or changed.
 void Vosktrade2D_RegisterIconCharResources(VoskelTradeWork *) {}
 // Stands in for Vosktrade2D_RegisterIconSpriteResources: nothing drawn or changed.

@@ -112,7 +112,9 @@ class NetPairTrade : public m2test::M2Test {
     VoskelTradeWork *w = Work();
     if (!w) Fail("the trade did not start");
     if (!VoskelTrade_IsNetwork(w)) Fail("the trade does not see the link");
-    // The colour table this side sends, its own pattern.
+    // Once built, the colour table this side sends gets its own pattern:
+    // the new games' empty boxes would give both sides the same zeros.
+    Until("the colour table", [&] { return Work() && Work()->step == VoskelTrade_StepBuildTradeRecord; });
     for (u32 i = 0; i < VOSKELTRADE_COLOR_SLOTS; i++) w->ownBoxColors[i] = (u8)(i % 7 + (IsParent() ? 1 : 8));
     Until("the band", [&] { return Work() && Work()->step == VoskelTrade_StepBrowseGrid; });
     const u32 peer = w->peerBoxCount;

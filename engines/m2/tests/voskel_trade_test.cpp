@@ -12,6 +12,7 @@
 #include "game_system_fixture.h"
 #include "hid_frames.h"
 
+#include "m2/box_save.h"
 #include "m2/country.h"
 #include "m2/field_trade.h"
 #include "m2/font.h"
@@ -26,6 +27,7 @@
 #include "m2/ruder_edazu_survey.h"
 #include "m2/scrcmd_voskel_misc.h"
 #include "m2/vsk.h"
+#include "m2/vsk_data.h"
 #include "m2/voskel_trade.h"
 #include "m2/voskel_trade_views.h"
 #include "m2/wipe.h"
@@ -455,6 +457,39 @@ TEST_F(TradeBench, MessagesAndMenusOfTheTradeScreens) {
   VosktradeSave_CloseTaskMenu(w);
   EXPECT_EQ(w->taskMenu, nullptr);
   VosktradeSave_CloseTaskMenu(w);
+}
+
+} // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- the strip's colour codes
+
+// One box a step, then the party, which reports the table done; an empty
+// slot is 0, an egg 2 (species 490) or 9, any other creature its body
+// colour + 1; a step past the party does nothing.
+TEST_F(TradeBench, ColourCodesOneBoxAStepThenTheParty) {
+  VoskelTradeWork *w = Work();
+  w->boxAccessor = GameData_GetBoxSaveAccessor(gd_);
+  w->party = GameData_GetParty(gd_);
+  w->boxCount = 2;
+  PartyVsk plain = Creature(25), egg490 = Creature(490, true), egg = Creature(4, true), boxed = Creature(7);
+  for (PartyVsk *c : {&plain, &egg490, &egg}) VoskParty_AddVsk(w->party, c);
+  BoxSaveAccessor_InsertVskCore(w->boxAccessor, 1, VoskParty_GetBoxVsk(&boxed));
+  std::memset(w->ownBoxColors, 0xEE, sizeof w->ownBoxColors);
+  EXPECT_FALSE(Vosktrade2D_BuildMarkingTablesFrom(w, 0));
+  EXPECT_FALSE(Vosktrade2D_BuildMarkingTablesFrom(w, 1));
+  EXPECT_TRUE(Vosktrade2D_BuildMarkingTablesFrom(w, 2));
+  EXPECT_FALSE(Vosktrade2D_BuildMarkingTablesFrom(w, 3));
+  const u8 *party = &w->ownBoxColors[VOSKELTRADE_COLOR_PARTY_AT];
+  EXPECT_EQ(party[0], QVL_PersonalGetParamSingle(25, 0, 33) + 1);
+  EXPECT_EQ(party[1], 2);
+  EXPECT_EQ(party[2], 9);
+  EXPECT_EQ(party[3], 0);
+  EXPECT_EQ(party[5], 0);
+  EXPECT_EQ(w->ownBoxColors[30], QVL_PersonalGetParamSingle(7, 0, 33) + 1);  // box 1, its first slot
+  for (u32 i = 0; i < 30; i++) EXPECT_EQ(w->ownBoxColors[i], 0) << "box 0 slot " << i;
+  EXPECT_EQ(w->ownBoxColors[60], 0xEE);  // box 2 is no box of this console's
 }
 
 } // namespace
