@@ -7,12 +7,14 @@
 #include "fx/fx_trig.h"
 #include "gx/g3.h"
 #include "gx/g3x.h"
+#include "gx/gx_g2.h"
 #include "host/asset.h"
 
 #include "m2/bg_sys.h"
 #include "m2/cl_act.h"
 #include "m2/g3d_camera.h"
 #include "m2/g3d_sys.h"
+#include "m2/win_frame.h"
 #include "m2/voskel_trade.h"
 #include "m2/voskel_trade_views.h"
 
@@ -29,6 +31,7 @@ enum : u32 {
   NEAR_CLIP = 0x1000,
   FAR_CLIP = 0x400000,
   LIGHTS = 4,
+  FRAME_PALETTE = 15,
 };
 } // namespace
 
@@ -93,6 +96,16 @@ void Vosktrade2D_ExitSubBgs(VoskelTradeWork *w) {
   QJL_BGSysFreeFilledChar(SUB_LETTERS, 1, 0);
   for (u32 layer = 4; layer <= 7; layer++) QJL_BGSysReleaseBG(layer);
   w->subBgsReady = 0;
+}
+
+// Semi-transparent icons show at half strength over the sub screen's layers.
+void Vosktrade2D_SetupSubBlend(VoskelTradeWork *) {
+  G2S_SetBlendAlpha(0, PLANE_BG0 | PLANE_BG1 | PLANE_BG2 | PLANE_BG3, 8, 8);
+}
+
+// The message-box frame at the free end of the message layer's characters.
+void Vosktrade2D_CreateFontResource(VoskelTradeWork *w) {
+  w->frameCharArea = LoadCursorImageEndOfHeap(SUB_LETTERS, FRAME_PALETTE, 0, w->heapId);
 }
 
 void Vosktrade2D_Setup3DRenderState(void) {
