@@ -188,6 +188,7 @@ qz_fuzz_row(engines/m2 m2_union_beacon fuzz/union_beacon_fuzz.cpp fuzz/m2_union_
 qz_fuzz_row(engines/m2 m2_drawing_board fuzz/drawing_board_fuzz.cpp fuzz/m2_drawing_board)
 # The spin trade's commands, game states, results and party blocks from other consoles.
 qz_fuzz_row(engines/m2 m2_spin_trade fuzz/spin_trade_fuzz.cpp fuzz/m2_spin_trade)
+qz_fuzz_row(engines/m2 m2_trade_commands fuzz/trade_commands_fuzz.cpp fuzz/m2_trade_commands)
 # The interactive sound archives.
 qz_fuzz_row(engines/m2 m2_iss fuzz/iss_fuzz.cpp fuzz/m2_iss)
 # The radar's transfer record, tournament downloads, the hall of fame, the companion world block.

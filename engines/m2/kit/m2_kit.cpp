@@ -180,6 +180,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   DowsingTables(t);
   NameEntryTables(t);
   Box2Tables(t);
+  TradeTables(t);
   HallOfFamePCTables(t);
   CodeInputTables(t);
   Box2ObjTables(t);

@@ -155,7 +155,6 @@ void UnionSubdisp_Update(UnionSubdisp *, BOOL) {}
 // ---------------------------------------------------------------- the union room's later parts
 
 // Stand in for the trade and spin trade applications: they end at once.
-QZ_MACHDATA PROC_FUNCTIONS VOSKELTRADE_UNION_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
 
 } // namespace QZ_NS

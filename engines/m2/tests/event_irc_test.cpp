@@ -503,10 +503,13 @@ TEST_F(WifiClub, ANegotiatedTradeEvolvesResumesAndSaysFarewellBeforeTheNextNegot
     return 1;
   };
   VOSKELTRADE_PROC_FUNCTIONS.init = [](QJL_Proc *, int *, void *p, void *) {
-    QxtTradeCall *t = (QxtTradeCall *)p;
+    VoskelTradeParam *t = (VoskelTradeParam *)p;
     log += "trade" + std::to_string(t->result) + " ";
     t->result = trades++ == 0 ? (u32)QXT_TRADE_EVOLVES : (u32)QXT_TRADE_DONE;
-    t->newSpecies = 321, t->evolutionKind = 2;
+    t->evolveSpecies = 321, t->evolveMethod = 2;
+    return 1;
+  };
+  VOSKELTRADE_PROC_FUNCTIONS.main = VOSKELTRADE_PROC_FUNCTIONS.end = [](QJL_Proc *, int *, void *, void *) {
     return 1;
   };
   EVOLUTION_DEMO_PROC_FUNCTIONS.init = [](QJL_Proc *, int *, void *p, void *) {
@@ -530,7 +533,7 @@ TEST_F(WifiClub, ANegotiatedTradeEvolvesResumesAndSaysFarewellBeforeTheNextNegot
   EXPECT_EQ(evolution.evolutionKind, 2);
   EXPECT_EQ(evolution.slot, 0);
   EXPECT_EQ(evolution.one, 1u);
-  EXPECT_EQ(w->trade.evolutionCall, nullptr);
+  EXPECT_EQ(w->evolutionCall, nullptr);
   EXPECT_EQ(w->party, nullptr);
   GameEvent_Free(e);
 }

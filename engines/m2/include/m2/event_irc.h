@@ -5,6 +5,7 @@
 #include "base/qz_types.h"
 #include "m2/battle_proc.h"
 #include "m2/irc_battle_match.h"
+#include "m2/voskel_trade.h"
 
 namespace QZ_NS {
 
@@ -46,15 +47,6 @@ enum : u32 {
   IRC_EVOLUTION_CALL_SIZE = 32,
 };
 
-struct IrcTradeCall {
-  u32 result;
-  u32 newSpecies;
-  u32 evolutionKind;
-  GameData *gameData;
-  VoskParty *party;
-  void *evolutionCall;
-};
-
 struct IrcMatchCall {
   GameData *gameData;
   VoskParty *party;
@@ -78,7 +70,8 @@ struct IrcEvolutionCall {
 struct IrcEventWork {
   GameSystem *system;
   GameData *gameData;
-  IrcTradeCall trade;
+  VoskelTradeParam trade;
+  void *evolutionCall;
   VoskParty *battleParty;
   VoskParty *players[IRC_PLAYERS];
   SaveControl *save;

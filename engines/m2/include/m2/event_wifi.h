@@ -10,6 +10,7 @@
 #include "m2/app_params.h"
 #include "m2/proc.h"
 #include "m2/qhttp_rap.h"
+#include "m2/voskel_trade.h"
 
 namespace QZ_NS {
 
@@ -136,17 +137,6 @@ struct QxtNegoCall {
 };
 static_assert(sizeof(QxtNegoCall) == 448, "the negotiation record");
 
-struct QxtTradeCall {
-  u32 result;
-  u32 newSpecies;
-  u32 evolutionKind;
-  GameData *gameData;
-  QxtNegoCall *nego;
-  VoskParty *party;
-  void *evolutionCall;
-  ServiceTokenResult *token;
-};
-
 // The evolution demo's parameter, as the online and infrared trades fill it.
 struct WifiEvolutionCall {
   GameData *gameData;
@@ -165,7 +155,8 @@ struct QxtNegoEventWork {
   ServiceTokenResult token;  // the login fills it; the HTTP wrapper reads its text
   GameSystem *system;
   QxtNegoCall nego;
-  QxtTradeCall trade;
+  VoskelTradeParam trade;
+  void *evolutionCall;
   WifiLoginParam login;
   WifiLogoutCall logout;
   VoskParty *party;

@@ -14,7 +14,7 @@ struct Regulation;
 struct WIFI_STATUS;
 
 enum : u32 {
-  WIFI_CLUB_WORK_SIZE = 584,
+  WIFI_CLUB_WORK_SIZE = 640,  // holds the trade application's start record
   WIFI_CLUB_MODES = 16,
   WIFI_CLUB_HEAP = 4,
   WIFI_CLUB_PARTY_HEAP = 1,
@@ -84,17 +84,6 @@ struct WifiClubVideoCall {
   u32 mode;
 };
 
-struct WifiClubTradeCall {
-  u8 head[8];
-  u32 result;
-  u32 newSpecies;
-  u32 evolutionKind;
-  GameData *gameData;
-  void *nego;
-  VoskParty *party;
-  void *evolutionCall;
-};
-
 struct WifiClubEventWork {
   GameEvent *event;
   GameSystem *system;
@@ -106,7 +95,7 @@ struct WifiClubEventWork {
   WifiClubBattleSelectCall select;
   WifiClubVideoCall video;
   WifiClubParam *club;
-  WifiClubTradeCall trade;
+  VoskelTradeParam trade;
   WifiEvolutionCall *evolution;
   u16 partnerFriend;
   GameData *gameData;

@@ -5,6 +5,7 @@
 #include "m2/heap.h"
 #include "m2/proc.h"
 #include "m2/scrcmd_voskel_misc.h"
+#include "m2/voskel_trade.h"
 
 namespace QZ_NS {
 
@@ -16,15 +17,6 @@ struct PlayerInfo;
 struct QJL_StrBuf;
 
 enum : u32 { TRADE_RECORD_VALUES = 27, TRADE_RECORD_SIZE = TRADE_RECORD_VALUES * 4 };
-
-// What the trade demo is given.
-struct VoskelTradeParam {
-  GameData *gameData;
-  PartyVsk *mine;
-  PartyVsk *received;
-  PlayerInfo *player;
-  PlayerInfo *partner;
-};
 
 QJL_StrBuf *FieldTradeInput_LoadName(HeapID heap, u32 message);
 const s32 *FieldTradeInput_GetRecord(FieldTradeInput *trade);

@@ -11,6 +11,7 @@
 #include "m2/union_eff.h"
 #include "m2/vosk_list.h"
 #include "m2/vstatus.h"
+#include "m2/voskel_trade.h"
 
 namespace QZ_NS {
 
@@ -95,15 +96,11 @@ struct UnionEvolutionParam {
   s32 second;
 };
 
-// The trade command's parameter: the continuation word (1 resumes the
-// trade after an evolution), the evolution the trade asks for and the
-// trade's own party.
+// The trade command's parameter: the trade application's start record
+// (result 1 resumes the trade after an evolution; the evolution it asks
+// for; the trade's own party) and the evolution scene's parameter.
 struct UnionTradeParam {
-  u32 resume;
-  u16 species;
-  u8 condition;
-  GameData *gameData;
-  VoskParty *party;
+  VoskelTradeParam trade;
   UnionEvolutionParam *evolution;
 };
 

@@ -282,7 +282,7 @@ BOOL EventIRC_Callback(GameEvent *event, int *seq, void *work) {
     break;
   case STEP_TRADE:
     w->trade.gameData = w->gameData;
-    w->trade.party = w->battleParty;
+    w->trade.evolveParty = w->battleParty;
     GSYS_QueueProc(system, IRC_TRADE_OVERLAY, &VOSKELTRADE_IRC_PROC_FUNCTIONS, &w->trade);
     *seq = STEP_TRADE_DONE;
     break;
@@ -292,16 +292,16 @@ BOOL EventIRC_Callback(GameEvent *event, int *seq, void *work) {
     break;
   case STEP_EVOLUTION: {
     IrcEvolutionCall *call = (IrcEvolutionCall *)QJL_HeapAlloc(IRC_HEAP, IRC_EVOLUTION_CALL_SIZE, TRUE);
-    *call = {w->gameData, w->battleParty, w->trade.newSpecies, 0, w->trade.evolutionKind, 1, 0};
-    w->trade.evolutionCall = call;
+    *call = {w->gameData, w->battleParty, w->trade.evolveSpecies, 0, w->trade.evolveMethod, 1, 0};
+    w->evolutionCall = call;
     GSYS_QueueProc(system, IRC_EVOLUTION_OVERLAY, &EVOLUTION_DEMO_PROC_FUNCTIONS, call);
     *seq = STEP_EVOLUTION_DONE;
     break;
   }
   case STEP_EVOLUTION_DONE:
     if (!ProcIdle(w)) break;
-    QJL_HeapFree(w->trade.evolutionCall);
-    w->trade.evolutionCall = nullptr;
+    QJL_HeapFree(w->evolutionCall);
+    w->evolutionCall = nullptr;
     w->trade.result = 1;
     *seq = STEP_TRADE;
     break;

@@ -312,7 +312,7 @@ void EventQxtNego_Init(GameEvent *event, GameSystem *system, Field *, u32 entryV
   w->nego.own = (PlayerInfo *)Alloc(PlayerInfo_GetSize());
   w->nego.partner = (PlayerInfo *)Alloc(PlayerInfo_GetSize());
   PlayerInfo_Copy(GetGameDataPlayerInfo(gd), w->nego.own);
-  w->trade.party = w->party;
+  w->trade.evolveParty = w->party;
   w->login = {};
   w->login.gameData = gd;
   w->login.kind = 0;
@@ -375,8 +375,7 @@ BOOL EventQxtNego_Callback(GameEvent *event, int *seq, void *work) {
     break;
   case QN_TRADE:
     w->trade.gameData = GSYS_GetGameData(system);
-    w->trade.nego = &w->nego;
-    w->trade.token = &w->token;
+    w->trade.loginWork = &w->token;
     GSYS_QueueProc(system, WIFI_TRADE_OVERLAY, &VOSKELTRADE_PROC_FUNCTIONS, &w->trade);
     *seq = QN_TRADE_DONE;
     break;
@@ -407,15 +406,15 @@ BOOL EventQxtNego_Callback(GameEvent *event, int *seq, void *work) {
     break;
   case QN_EVOLUTION: {
     WifiEvolutionCall *call = (WifiEvolutionCall *)QJL_HeapAlloc(WIFI_EVENT_HEAP, WIFI_EVOLUTION_CALL_SIZE, FALSE);
-    *call = {GSYS_GetGameData(system), w->party, (u16)w->trade.newSpecies, 0, (u8)w->trade.evolutionKind, 1, 0};
-    w->trade.evolutionCall = call;
+    *call = {GSYS_GetGameData(system), w->party, (u16)w->trade.evolveSpecies, 0, (u8)w->trade.evolveMethod, 1, 0};
+    w->evolutionCall = call;
     GSYS_QueueProc(system, WIFI_EVOLUTION_OVERLAY, &EVOLUTION_DEMO_PROC_FUNCTIONS, call);
     *seq = QN_EVOLUTION_DONE;
     break;
   }
   case QN_EVOLUTION_DONE:
     if (Busy(system)) break;
-    Free(w->trade.evolutionCall);
+    Free(w->evolutionCall);
     if (QJL_NetIsInitialized()) {
       w->trade.result = QXT_TRADE_EVOLVES;
       *seq = QN_TRADE;
@@ -435,7 +434,7 @@ BOOL EventQxtNego_Callback(GameEvent *event, int *seq, void *work) {
     void *own = w->nego.own, *partner = w->nego.partner, *party = w->party;
     Free(own), Free(partner), Free(party);
     w->nego.own = w->nego.partner = nullptr;
-    w->party = w->trade.party = nullptr;
+    w->party = w->trade.evolveParty = nullptr;
     PlayMusic(w->savedMusic);
     Run(event, EventFieldOpen_CreateHeadless(system));
     *seq = QN_AFTER;

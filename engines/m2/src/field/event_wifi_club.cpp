@@ -368,7 +368,7 @@ BOOL EventWifiClub_Callback(GameEvent *event, int *seq, void *work) {
     break;
   case WC_TRADE:
     w->trade.gameData = w->gameData;
-    w->trade.party = w->battleParty;
+    w->trade.evolveParty = w->battleParty;
     GSYS_QueueProcAsEvent(event, WIFI_TRADE_OVERLAY, &VOSKELTRADE_WIFICLUB_PROC_FUNCTIONS, &w->trade);
     *seq = WC_TRADE_DONE;
     break;
@@ -384,14 +384,12 @@ BOOL EventWifiClub_Callback(GameEvent *event, int *seq, void *work) {
     break;
   case WC_EVOLUTION:
     w->evolution = (WifiEvolutionCall *)QJL_HeapAlloc(WIFI_CLUB_HEAP, WIFI_EVOLUTION_CALL_SIZE, FALSE);
-    *w->evolution = {w->gameData, w->battleParty, (u16)w->trade.newSpecies, 0, (u8)w->trade.evolutionKind, 1, 0};
-    w->trade.evolutionCall = w->evolution;
+    *w->evolution = {w->gameData, w->battleParty, (u16)w->trade.evolveSpecies, 0, (u8)w->trade.evolveMethod, 1, 0};
     GSYS_QueueProcAsEvent(event, WIFI_EVOLUTION_OVERLAY, &EVOLUTION_DEMO_PROC_FUNCTIONS, w->evolution);
     *seq = WC_EVOLUTION_DONE;
     break;
   case WC_EVOLUTION_DONE:
     FreeIt(w->evolution);
-    w->trade.evolutionCall = nullptr;
     w->trade.result = 1;
     *seq = WC_TRADE;
     if (!NetUp()) ReLogin(w, seq);

@@ -146,13 +146,14 @@ BOOL EventFieldTrade_Callback(GameEvent *event, int *state, void *work) {
     *state = 1;
     break;
   case 1:
-    w->demo.gameData = w->gd;
-    w->demo.mine = VoskParty_GetVsk(w->party, w->slot);
-    w->demo.received = w->input->creature;
-    w->demo.player = GetGameDataPlayerInfo(w->gd);
-    w->demo.partner = w->input->partner;
+    w->demo = {};
+    w->demo.demoGameData = w->gd;
+    w->demo.demoVrenA = VoskParty_GetVsk(w->party, w->slot);
+    w->demo.demoVrenB = w->input->creature;
+    w->demo.demoOwnStatus = GetGameDataPlayerInfo(w->gd);
+    w->demo.demoPeerStatus = w->input->partner;
     GameEvent_ChainNext(event, EventFieldSubprocessTransition_Create(w->system, GSYS_GetField(w->system), TRADE_OVERLAY,
-                                                                &VOSKELTRADE_PROC_FUNCTIONS, &w->demo));
+                                                                &VOSKELTRADE_IRCDEMO_PROC_FUNCTIONS, &w->demo));
     *state = 2;
     break;
   case 2: {

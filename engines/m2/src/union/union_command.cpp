@@ -231,20 +231,20 @@ static BOOL UnionCommand_Trade(GameSystem *system, UnionWork *, Field *field, vo
     *step = 2;
     return FALSE;
   case 2:
-    GSYS_QueueProc(system, OVL_TRADE, &VOSKELTRADE_UNION_PROC_FUNCTIONS, p);
+    GSYS_QueueProc(system, OVL_TRADE, &VOSKELTRADE_UNION_PROC_FUNCTIONS, p ? &p->trade : nullptr);
     *step = 3;
     return FALSE;
   case 3:
     if (!FieldApp_ProcIdle(system)) return FALSE;
-    *step = p && p->resume == 1 && p->evolution ? 4 : 6;
+    *step = p && p->trade.result == TRADE_RESULT_EVOLVE && p->evolution ? 4 : 6;
     return FALSE;
   case 4: {
     UnionEvolutionParam *e = p->evolution;
-    e->gameData = p->gameData;
-    e->party = p->party;
-    e->species = p->species;
+    e->gameData = p->trade.gameData;
+    e->party = p->trade.evolveParty;
+    e->species = (u16)p->trade.evolveSpecies;
     e->index = 0;
-    e->condition = p->condition;
+    e->condition = (u8)p->trade.evolveMethod;
     e->first = 1;
     e->second = 0;
     GSYS_QueueProc(system, OVL_EVOLUTION, &EVOLUTION_DEMO_PROC_FUNCTIONS, e);
@@ -256,7 +256,7 @@ static BOOL UnionCommand_Trade(GameSystem *system, UnionWork *, Field *field, vo
     if (QJL_NetErrCheck()) {
       *step = 6;
     } else {
-      p->resume = 1;
+      p->trade.result = TRADE_RESULT_EVOLVE;
       *step = 2;
     }
     return FALSE;

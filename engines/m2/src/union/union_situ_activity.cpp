@@ -236,7 +236,7 @@ static void FreeTrade(UnionWork *w) {
   UnionTradeParam *p = (UnionTradeParam *)w->commandParam;
   if (!p) return;
   if (p->evolution) QJL_HeapFree(p->evolution);
-  if (p->party) QJL_HeapFree(p->party);
+  if (p->trade.evolveParty) QJL_HeapFree(p->trade.evolveParty);
   QJL_HeapFree(p);
   w->commandParam = nullptr;
 }
@@ -266,11 +266,11 @@ BOOL UnionOneself_StepTradeRun(UnionWork *w, UnionSituation *, Field *field, u8 
   case 3: {
     UnionTradeParam *p = (UnionTradeParam *)QJL_HeapAlloc(UNION_HEAP, sizeof(UnionTradeParam), TRUE);
     std::memset(p, 0, sizeof *p);
-    p->gameData = Data(w);
-    p->party = VoskParty_Create(UNION_HEAP);
+    p->trade.gameData = Data(w);
+    p->trade.evolveParty = VoskParty_Create(UNION_HEAP);
     UnionEvolutionParam *e = (UnionEvolutionParam *)QJL_HeapAlloc(UNION_HEAP_PARENT, sizeof(UnionEvolutionParam), FALSE);
     e->gameData = Data(w);
-    e->party = p->party;
+    e->party = p->trade.evolveParty;
     e->species = 0;
     e->index = 0;
     e->condition = 0;

@@ -43,6 +43,7 @@ case "$what" in
   gift) suite=MysteryPair ;;
   fest_mission) suite=NetPairFestMission ;;
   fest_mission_lost) suite=NetPairFestMission; lose=1; child_rc=137 ;;
+  trade) suite=NetPairTrade ;;
   *) echo "no pair case $what"; exit 2 ;;
 esac
 work=$(mktemp -d "${TMPDIR:-/tmp}/qzpair-XXXXXX") || exit 1
@@ -111,6 +112,15 @@ case "$what" in
     # 45 points of 40: 5 + 10 + 15 paid from level 0, 15 carried.
     need "parent ended the mission: completed 1, best total 45, best own 25, cleared level 1, level counter 3, points 15, hosted 1, joined 0, medal 227 0" "$plog"
     need "child ended the mission: completed 1, best total 45, best own 20, cleared level 1, level counter 3, points 15, hosted 0, joined 1, medal 227 1" "$clog"
+    ;;
+  trade)
+    pboxes=$(sed -n 's/^net_pair: parent has \([0-9]*\) boxes$/\1/p' "$plog")
+    cboxes=$(sed -n 's/^net_pair: child has \([0-9]*\) boxes$/\1/p' "$clog")
+    [ -n "$pboxes" ] && [ "$pboxes" != "$cboxes" ] || { echo "the sides' box counts do not tell them apart"; exit 1; }
+    need "parent reached the band, the other side has $cboxes boxes and its colour table arrived" "$plog"
+    need "child reached the band, the other side has $pboxes boxes and its colour table arrived" "$clog"
+    need "parent left together" "$plog"
+    need "child left together" "$clog"
     ;;
   fest_mission_lost)
     need "child dies in the middle of the mission" "$clog"

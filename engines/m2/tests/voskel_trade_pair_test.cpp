@@ -1,0 +1,148 @@
+// One side of the trade's pair: both instances start the infrared variant
+// of the trade application over the host's link, run a round's start (box
+// counts, colour tables, points 22 and 18) up to the band, and leave
+// together through point 20. The child has more boxes than the parent, so
+// each side's idea of the other's boxes shows that the exchange crossed.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "sim7/wmsp.h"
+#include "m2_test.h"
+#include "net_pair_side.h"
+#include "net_test_table.h"
+#include "real_radio.h"
+#include "m2/arc.h"
+#include "m2/box_save.h"
+#include "m2/font.h"
+#include "m2/text_rnd.h"
+#include "m2/game_data.h"
+#include "m2/key.h"
+#include "m2/main.h"
+#include "m2/net_command.h"
+#include "m2/net_layer.h"
+#include "m2/net_packet.h"
+#include "m2/net_whpipe.h"
+#include "m2/wih.h"
+#include "m2/ovl.h"
+#include "m2/qjl_net.h"
+#include "m2/random.h"
+#include "m2/services.h"
+#include "m2/voskel_trade.h"
+#include "m2/voskel_trade_views.h"
+#include "m2/wipe.h"
+
+namespace voskel_trade_pair {
+
+using namespace QZ_NS;
+using namespace m2pair;
+
+constexpr HeapID kNetHeap = 90;
+constexpr u8 kSend = 192;
+constexpr u32 kGgid = 0x4A27;
+constexpr int kWaitMs = 20000;
+
+class NetPairTrade : public m2test::M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    if (!*Role()) GTEST_SKIP() << "one side of a pair: run by the pair's script";
+    Heaps();
+    initTableArea(0);
+    m2test::QuietInput();
+    sWork = &frame_;
+    VBlankTasks(&frame_);
+    MATH_InitRand32(&frame_.lc, IsParent() ? 1 : 2);
+    gameData_ = StartGameData();
+    // The font and window palettes, the window frames and the time icon.
+    for (const char *a : {"a/0/2/3", "a/0/0/5", "a/1/9/5"}) UseKitArchive(a);
+    BuildVarcPathTable();
+    QJL_ArcSysInit(sVarcPaths, ARC_COUNT);
+    QJL_TextRndInit(0);
+    QJL_NetErrInit(1);
+    m2kit::gNetTestTable = {};
+    m2test::gRealRadio = true;
+    BringUpLink();
+    if (!IsParent()) AwaitOtherSide(kWaitMs);
+    init_ = m2kit::NetTestInit(kNetHeap, kSend);
+    init_.mpMode = 0;  // each side sends its own packets
+    init_.groupId = kGgid;
+  }
+  void Frame() {
+    NetDefine_Update();
+    QJL_NetErrUpdate();
+    SIM_WmStep();
+    GCTX_HIDUpdate();
+    if (proc_ && !done_) done_ = QJL_ProcUpdate(proc_);
+    QJL_WipeMain();
+    QJL_VBlankUpdate();
+    FrameWait();
+  }
+  template <class F> void Until(const char *what, F ok) {
+    FramesUntil(what, [this] { Frame(); }, ok, 100000, kWaitMs);
+  }
+  void Connect() {
+    if (QJL_NetInit(&init_, nullptr, nullptr) == 0 && !QJL_NetGetSys()) Fail("the layer does not start");
+    Until("idle helper", [] { return WH_GetSystemState() == WH_SYSSTATE_IDLE; });
+    if (IsParent()) {
+      QJL_NetStartServer();
+      Until("child", [] { return NetSystem_GetChildBits() != 0; });
+    } else {
+      QJL_NetStartAsParent(kMac[0]);
+      Until("connection", [] { return WH_GetSystemState() == WH_SYSSTATE_CONNECTED && NetSystem_GetNetId() == 1; });
+    }
+    Until("negotiation", [] {
+      NetHandle_SendNegotiation();
+      return QJL_NetGetNegotiatedCount() == 2;
+    });
+  }
+  VoskelTradeWork *Work() { return proc_ && !done_ ? (VoskelTradeWork *)proc_->work : nullptr; }
+
+  void Run() {
+    BoxSaveAccessor *boxes = GameData_GetBoxSaveAccessor(gameData_);
+    if (!IsParent()) BoxSaveAccessor_UnlockMoreBoxes(boxes);
+    const u32 own = BoxSaveAccessor_GetAvailableBoxCount(boxes);
+    Say("has " + std::to_string(own) + " boxes");
+    Connect();
+    param_.gameData = gameData_;
+    proc_ = QJL_ProcCreate(0, &VOSKELTRADE_IRC_PROC_FUNCTIONS, &param_, 0);
+    Frame();
+    VoskelTradeWork *w = Work();
+    if (!w) Fail("the trade did not start");
+    if (!VoskelTrade_IsNetwork(w)) Fail("the trade does not see the link");
+    // Once built, the colour table this side sends gets its own pattern:
+    // the new games' empty boxes would give both sides the same zeros.
+    Until("the colour table", [&] { return Work() && Work()->step == VoskelTrade_StepBuildTradeRecord; });
+    for (u32 i = 0; i < VOSKELTRADE_COLOR_SLOTS; i++) w->ownBoxColors[i] = (u8)(i % 7 + (IsParent() ? 1 : 8));
+    Until("the band", [&] { return Work() && Work()->step == VoskelTrade_StepBrowseGrid; });
+    const u32 peer = w->peerBoxCount;
+    bool colours = true;
+    for (u32 i = 0; i < VOSKELTRADE_COLOR_SLOTS; i++)
+      colours = colours && w->peerBoxColors[i] == (u8)(i % 7 + (IsParent() ? 8 : 1));
+    Say("reached the band, the other side has " + std::to_string(peer) + " boxes" +
+        (colours ? " and its colour table arrived" : " but its colour table did not arrive"));
+    VoskelTrade_SetState(w, VoskelTrade_StepStartSync20);
+    Until("the end", [&] { return done_ != FALSE; });
+    if (param_.result == TRADE_RESULT_LINK_ERROR) Fail("the trade ended on a link error");
+    QJL_ProcFree(proc_);
+    proc_ = nullptr;
+    Say("left together");
+    QJL_NetExit(nullptr);
+    Until("end", [] { return QJL_NetIsEnded(); });
+    Done();
+  }
+
+  QJL_FrameWork frame_{};
+  QJL_NetInitData init_;
+  GameData *gameData_ = nullptr;
+  VoskelTradeParam param_{};
+  QJL_Proc *proc_ = nullptr;
+  BOOL done_ = FALSE;
+};
+
+TEST_F(NetPairTrade, DISABLED_Parent) { Run(); }
+TEST_F(NetPairTrade, DISABLED_Child) { Run(); }
+
+} // namespace voskel_trade_pair
