@@ -162,7 +162,9 @@ struct QxtNegoEventWork {
   VoskParty *party;
   u32 entryValue;
 };
-static_assert(sizeof(QxtNegoEventWork) <= 1032, "the negotiation work");
+// The whole token record and the trade's start record take the work past
+// the handheld's 1,032 bytes; the event allocates the record's own size.
+static_assert(sizeof(QxtNegoEventWork) <= 1088, "the negotiation work");
 
 struct WifiMatchCall {
   GameData *gameData;

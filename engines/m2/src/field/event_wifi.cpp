@@ -325,7 +325,7 @@ void EventQxtNego_Init(GameEvent *event, GameSystem *system, Field *, u32 entryV
 
 GameEvent *EventQxtNego_Create(GameSystem *system, Field *field) {
   EndLocalComm(system);
-  GameEvent *event = GameEvent_Create(system, nullptr, EventQxtNego_Callback, 1032);
+  GameEvent *event = GameEvent_Create(system, nullptr, EventQxtNego_Callback, sizeof(QxtNegoEventWork));
   EventQxtNego_Init(event, system, field, 0);
   return event;
 }
