@@ -303,6 +303,9 @@ Bytes MessageArchive() {
   members[363] = DebugGameStartMessageFile();  // the debug start menu's
   members[104] = PartySelectMessageFile();  // the party select list's
   members[399] = UnionMessageFile();        // the union room's
+  // The union room panel's states, marks and the greeting's state.
+  members[400] = romfix::MessageFile({{Text("Trade?"), Text("Battle?"), Text("Draw?"), Text("Card?"),
+                                       Text("Friend"), Text("Met"), Text("Hello")}});
   members[24] = HelpMessageFile();          // the hub's help pages
   members[44] = JorvixMessageFile();        // game sync's
   members[418] = WifiNoteMessageFile();     // the Wi-Fi notes'

@@ -166,8 +166,6 @@ void FMissionAppGra_Update(FMissionAppWork *) {}
 
 // ---------------------------------------------------------------- the lower screen's other modes
 
-// Stands in for the union room panel's frame: nothing is drawn.
-void UnionSubdisp_Update(UnionSubdisp *, BOOL) {}
 
 // ---------------------------------------------------------------- the union room's later parts
 
