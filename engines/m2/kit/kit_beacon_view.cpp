@@ -1,5 +1,6 @@
 // Engine M2's kit: the beacon view's list tables: the arrows' touch
-// rectangles, the button menu's layouts, the medal count's place values and the records' pass powers.
+// rectangles, the button menu's layouts, the medal count's place values, the records' pass powers,
+// the buttons' rectangles, the names' colours and the looks' palette rows.
 #include <vector>
 
 #include "m2_kit.h"
@@ -15,6 +16,15 @@ void BeaconViewTables(std::vector<Table> &t) {
   t.push_back({"beacon_view_sub_sArrowRects", "u8*4", Bytes{16, 40, 224, 255, 144, 168, 224, 255}});
   t.push_back({"beacon_view_sub_sDigitDivisors", "u16", U16s({1, 10, 100, 1000})});
   t.push_back({"beacon_view_sub_sRecordPassPowers", "u32", Words({1, 5, 9, 13, 17, 21})});
+  // The lines: the buttons along the bottom {top, bottom, left, right}
+  // (pass power, greeting, thanks, back), the names' colours (sets 0 and
+  // 1, then old names) and the looks' palette rows.
+  t.push_back({"beacon_view_lines_sButtonRects", "u8*4",
+               Bytes{170, 191, 0, 31, 170, 191, 32, 63, 170, 191, 64, 95, 170, 191, 224, 255}});
+  t.push_back({"beacon_view_lines_sTextColours", "u16", U16s({0x0102, 0x0304, 0x0506, 0x0708})});
+  Bytes rows;
+  for (uint8_t i = 0; i < 16; i++) rows.push_back((uint8_t)(i % 8));
+  t.push_back({"beacon_view_lines_sLookRows", "u8", rows});
   // The mission view: the four sounds of a special entry.
   t.push_back({"fmission_view_sKind45Sounds", "u16", U16s({2130, 2131, 2132, 2133})});
   // {x, y, scroll condition}: pass power, greeting, quit, festival, up, down.

@@ -1,0 +1,178 @@
+// The beacon view's lines through the running field's lower screen (mode
+// 4): new senders slide in at the top and push the others down, a held
+// arrow scrolls line by line until it is let go, the bar jumps the list, a
+// touched line flashes its palette, and the buttons ask for their events.
+#include "subscreen_field_fixture.h"
+
+#include "hid_frames.h"
+#include "m2/beacon_status.h"
+#include "m2/beacon_view_sub.h"
+#include "m2/game_beacon.h"
+#include "m2/heap.h"
+
+namespace beacon_view_lines_test {
+
+using namespace QZ_NS;
+
+class BeaconViewLines : public m2test::SubscreenFieldTest {
+ protected:
+  void SetUp() override {
+    SubscreenFieldTest::SetUp();
+    if (GameBeaconSys_GetReceiveCount() == 0 && !GameBeaconSys_GetSendSlot()) GameBeaconSys_Create(kFieldHeap);
+    log_ = BeaconStatus_GetInfoTable(GameData_GetBeaconStatus(GSYS_GetGameData(&sys_)));
+  }
+  void TearDown() override {
+    m2test::TouchAt(-1, 0);
+    SubscreenFieldTest::TearDown();
+  }
+  static GameBeacon Sender(u32 trainerId) {
+    GameBeacon b{};
+    b.receiverMask = 0xFF;
+    b.trainerId = (u16)trainerId;
+    b.type = 1;
+    GameBeacon_SetVersion(&b, 23);
+    GameBeacon_SetLanguage(&b, 2);
+    GameBeacon_SetSerial(&b, trainerId);
+    return b;
+  }
+  // Senders 1..n already logged (n newest, at position 0), then the view.
+  BeaconView *Open(u32 logged) {
+    for (u32 id = 1; id <= logged; id++) {
+      const GameBeacon b = Sender(id);
+      GameBeaconInfoTable_RingAdd(log_, &b, 0, nullptr);
+    }
+    FieldSubscreen_ChangeImm(sub_, SUBSCREEN_BEACON_VIEW);
+    EXPECT_EQ(SUBSCREEN_BEACON_VIEW, FieldSubscreen_GetScreenID(sub_));
+    return (BeaconView *)sub_->work;
+  }
+  void Ticks(int n, int x = -1, int y = 0) {
+    for (int i = 0; i < n; i++) {
+      m2test::TouchAt(x, y);
+      Tick();
+    }
+  }
+  // The trainer id shown at screen line n (slot n + 1), or 0.
+  u32 LineSender(BeaconView *v, u32 n) {
+    for (const BeaconViewPanel &p : v->panels)
+      if (p.ringIndex != BEACON_VIEW_FREE && p.slot == n + 1) return p.trainerId;
+    return 0;
+  }
+  u32 UsedPanels(BeaconView *v) {
+    u32 k = 0;
+    for (const BeaconViewPanel &p : v->panels) k += p.ringIndex != BEACON_VIEW_FREE;
+    return k;
+  }
+  GameBeaconInfoTable *log_ = nullptr;
+};
+
+TEST_F(BeaconViewLines, NewSendersSlideInAtTheTopAndPushTheOthersDown) {
+  BeaconView *v = Open(0);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(0u, UsedPanels(v));
+  for (u32 id = 501; id <= 505; id++) {
+    const GameBeacon b = Sender(id);
+    ASSERT_TRUE(GameBeaconSys_Receive(&b));
+  }
+  for (int i = 0; i < 1200 && GameBeaconInfoTable_GetCount(log_) < 5; i++) Tick();
+  ASSERT_EQ(5u, GameBeaconInfoTable_GetCount(log_));
+  // The view runs on every other frame: the newest line's greeting shows
+  // for 91 of its frames.
+  Ticks(2 * 100);
+  // Newest first; the fifth line went below the screen and was freed.
+  for (u32 n = 0; n < 4; n++) EXPECT_EQ(505 - n, LineSender(v, n)) << n;
+  EXPECT_EQ(4u, UsedPanels(v));
+  for (const BeaconViewPanel &p : v->panels)
+    if (p.ringIndex != BEACON_VIEW_FREE) {
+      EXPECT_EQ(8, p.x);
+      EXPECT_EQ((s16)(40 * p.slot - 40), p.y);
+      EXPECT_EQ(BEACON_TEXT_NAME, p.textKind) << "the greeting gave way to the name";
+    }
+  EXPECT_EQ(0, v->pendingTasks);
+}
+
+TEST_F(BeaconViewLines, AHeldArrowScrollsUntilLetGoAndOnlyWhereItCan) {
+  BeaconView *v = Open(9);
+  ASSERT_NE(v, nullptr);
+  for (u32 n = 0; n < 4; n++) EXPECT_EQ(9 - n, LineSender(v, n));
+  // Up at the top: nothing to scroll.
+  Ticks(1, 240, 20);
+  Ticks(3);
+  EXPECT_EQ(0, v->top);
+  EXPECT_EQ((u32)BEACON_SEQ_MAIN, v->seq);
+  // Down held: a line every time the last one has landed.
+  Ticks(30, 240, 156);
+  const u32 reached = v->top;
+  EXPECT_GE(reached, 2u);
+  EXPECT_LE(reached, 5u);
+  Ticks(20);
+  EXPECT_EQ((u32)BEACON_SEQ_MAIN, v->seq);
+  EXPECT_LE(v->top, reached + 1) << "the line under way finishes, no more";
+  EXPECT_EQ(v->top, BeaconStatus_GetLogTop(GameData_GetBeaconStatus(GSYS_GetGameData(&sys_))));
+  for (u32 n = 0; n < 4; n++) EXPECT_EQ(9 - v->top - n, LineSender(v, n)) << n;
+  EXPECT_EQ(4u, UsedPanels(v));
+  EXPECT_EQ(0, v->pendingTasks);
+  // Held to the end, the last entry stops it.
+  Ticks(200, 240, 156);
+  Ticks(20);
+  EXPECT_EQ(5, v->top);
+  EXPECT_EQ(1u, LineSender(v, 3));
+}
+
+TEST_F(BeaconViewLines, TheBarJumpsTheListInPlace) {
+  BeaconView *v = Open(9);
+  ASSERT_NE(v, nullptr);
+  Ticks(1, 240, 132);
+  EXPECT_EQ((u32)BEACON_SEQ_BAR, v->seq);
+  Ticks(6, 240, 132);
+  EXPECT_EQ(5, v->top);
+  for (u32 n = 0; n < 4; n++) EXPECT_EQ(4 - n, LineSender(v, n)) << n;
+  for (const BeaconViewPanel &p : v->panels) {
+    if (p.ringIndex != BEACON_VIEW_FREE) {
+      EXPECT_EQ((s16)(40 * p.slot - 40), p.y) << "no movement";
+    }
+  }
+  // Dragged back up, then let go.
+  Ticks(6, 240, 44);
+  Ticks(4);
+  EXPECT_EQ(0, v->top);
+  EXPECT_EQ(9u, LineSender(v, 0));
+  EXPECT_EQ((u32)BEACON_SEQ_MAIN, v->seq);
+}
+
+// A touched line lightens its palette at once and asks for the detail
+// screen, whose wait plays the rest of the flash.
+TEST_F(BeaconViewLines, ATouchedLineFlashesAndAsksForItsDetail) {
+  BeaconView *v = Open(3);
+  ASSERT_NE(v, nullptr);
+  BeaconViewPanel *p = nullptr;
+  for (BeaconViewPanel &q : v->panels)
+    if (q.ringIndex != BEACON_VIEW_FREE && q.slot == 2) p = &q;
+  ASSERT_NE(p, nullptr);
+  const u16 before = p->palette[0];
+  Ticks(1, 100, 60);
+  EXPECT_EQ(BEACON_REQ_DETAIL, v->request);
+  EXPECT_EQ(1, v->selectedLine);
+  EXPECT_EQ(1, v->pendingTasks) << "the flash is waited for";
+  EXPECT_NE(before, p->palette[0]) << "lightened at once";
+}
+
+// The buttons along the bottom: back and greeting ask for their events; the
+// thanks button does nothing with an empty log.
+TEST_F(BeaconViewLines, TheButtonsAskForTheirEvents) {
+  const struct {
+    u32 logged;
+    int x;
+    u16 request;
+  } cases[] = {{2, 240, BEACON_REQ_BACK}, {2, 48, BEACON_REQ_GREETING}, {0, 80, BEACON_REQ_NONE}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.x);
+    BeaconView *v = Open(c.logged);
+    ASSERT_NE(v, nullptr);
+    Ticks(1, c.x, 180);
+    EXPECT_EQ(c.request, v->request);
+    Ticks(1);
+    FieldSubscreen_ChangeImm(sub_, 0);
+  }
+}
+
+} // namespace beacon_view_lines_test
