@@ -1,6 +1,7 @@
 // Engine M2's kit: the beacon view's list tables: the arrows' touch
 // rectangles, the button menu's layouts, the medal count's place values, the records' pass powers,
 // the buttons' rectangles, the names' colours and the looks' palette rows.
+#include <string>
 #include <vector>
 
 #include "m2_kit.h"
@@ -25,11 +26,59 @@ void BeaconViewTables(std::vector<Table> &t) {
   Bytes rows;
   for (uint8_t i = 0; i < 16; i++) rows.push_back((uint8_t)(i % 8));
   t.push_back({"beacon_view_lines_sLookRows", "u8", rows});
+  // The screen: layers 4-7 (the menu and total on 4, the message on 6
+  // with its own characters, 5 and 7 sharing the picture's), the nine
+  // screen actors and the three sprite resource sets.
+  const char *header = "s32*2,u32*2,u8*4,u32,u8*4,s32";
+  Bytes layers;
+  for (const Bytes &b : {LayerSetup(12, 0, 0), LayerSetup(13, 2, 2), LayerSetup(14, 1, 1), LayerSetup(15, 2, 3)})
+    layers.insert(layers.end(), b.begin(), b.end());
+  t.push_back({"beacon_view_gfx_sBGSetups",
+               std::string(header) + "," + header + "," + header + "," + header, layers});
+  Bytes actors;
+  const uint8_t rows9[9][3] = {{16, 180, 1}, {48, 180, 4}, {80, 180, 7}, {240, 180, 10}, {240, 28, 13},
+                               {240, 156, 17}, {240, 44, 21}, {120, 180, 21}, {200, 180, 21}};
+  for (const auto &r : rows9)
+    for (uint8_t b : {r[0], r[1], (uint8_t)(r[2] | 1 << 5)}) actors.push_back(b);
+  t.push_back({"beacon_view_gfx_sActorRows", "u8*3", actors});
+  // Set 0: 14 palettes from member 0, characters 1, cells 2 and 3; set 1:
+  // characters 5, cells 24 and 25; set 2 (the looks) nothing.
+  t.push_back({"beacon_view_gfx_sResourceSets", "u8*6", Bytes{14, 0, 1, 1, 1, 2, 0, 0, 1, 5, 1, 24, 0, 0, 0, 0, 0, 0}});
   // The mission view: the four sounds of a special entry.
   t.push_back({"fmission_view_sKind45Sounds", "u16", U16s({2130, 2131, 2132, 2133})});
   // {x, y, scroll condition}: pass power, greeting, quit, festival, up, down.
   t.push_back({"fmission_view_sButtons", "u8*3",
                Bytes{8, 168, 0, 40, 168, 0, 72, 168, 0, 200, 168, 0, 228, 20, 1, 228, 140, 2}});
+}
+
+// Archive 171: the sprites' palettes (0), the screen actors' tiles, cells
+// and 21 sequences (1-3), the colour sets (4: base colours 0-4 and 16-20,
+// dark markers from 32, lit from 37), the panels' tiles (5), the kinds'
+// icons (7-18), the background's palettes, tiles and screens (19-23) and
+// the panels' cells and 26 sequences (24, 25).
+romfix::File BeaconViewArchive() {
+  std::vector<Bytes> m(26);
+  std::vector<uint16_t> sprites(16 * 14, 0);
+  for (uint32_t p = 0; p < 14; p++) sprites[16 * p + 1] = (uint16_t)(0x0421 * (p + 1));
+  m[0] = Palettes(sprites);
+  m[1] = ObjTiles(4, 1);
+  m[2] = OneCell(1, 0);
+  m[3] = Sequences(21, {2, 5, 8, 11, 15, 19});
+  std::vector<uint16_t> sets(64, 0);
+  for (uint32_t i = 0; i < 64; i++) sets[i] = (uint16_t)(0x0100 + i);
+  m[4] = Palettes(sets);
+  m[5] = ObjTiles(4, 2);
+  for (uint32_t i = 7; i <= 18; i++) m[i] = ObjTiles(4, (uint8_t)(i - 6));
+  std::vector<uint16_t> bg(16 * 13, 0);
+  bg[1] = 0x7FFF;
+  m[19] = Palettes(bg);
+  m[20] = Tiles({0, 1, 2});
+  m[21] = Screen(1);
+  m[22] = Screen(0);
+  m[23] = Screen(2);
+  m[24] = OneCell(1, 0);
+  m[25] = Sequences(26, {23});
+  return {ArchivePath(171), romfix::Varc(m)};
 }
 
 } // namespace m2kit

@@ -4,7 +4,16 @@
 // touched line flashes its palette, and the buttons ask for their events.
 #include "subscreen_field_fixture.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "gx/gx_hw.h"
 #include "hid_frames.h"
+#include "m2/bg_sys.h"
+#include "m2/bitmap.h"
+#include "m2/bmpwin.h"
+#include "m2/cl_act.h"
 #include "m2/beacon_status.h"
 #include "m2/beacon_view_sub.h"
 #include "m2/game_beacon.h"
@@ -20,6 +29,7 @@ class BeaconViewLines : public m2test::SubscreenFieldTest {
     SubscreenFieldTest::SetUp();
     if (GameBeaconSys_GetReceiveCount() == 0 && !GameBeaconSys_GetSendSlot()) GameBeaconSys_Create(kFieldHeap);
     log_ = BeaconStatus_GetInfoTable(GameData_GetBeaconStatus(GSYS_GetGameData(&sys_)));
+    for (const char *a : {"a/1/7/1", "a/0/5/0"}) UseKitArchive(a);
   }
   void TearDown() override {
     m2test::TouchAt(-1, 0);
@@ -173,6 +183,71 @@ TEST_F(BeaconViewLines, TheButtonsAskForTheirEvents) {
     Ticks(1);
     FieldSubscreen_ChangeImm(sub_, 0);
   }
+}
+
+// Sub-screen sprite entries drawn at (x, y), their palettes.
+std::vector<int> OamPalettesAt(int x, int y) {
+  std::vector<int> found;
+  for (int i = 0; i < 128; i++) {
+    u16 a[3];
+    std::memcpy(a, s_HW_DB_OAM + 8 * i, sizeof a);
+    if ((a[0] & 0x0300) == 0x0200) continue;
+    if ((a[0] & 0xFF) == (u32)(y & 0xFF) && (a[1] & 0x1FF) == (u32)(x & 0x1FF)) found.push_back(a[2] >> 12);
+  }
+  return found;
+}
+
+bool AnyInk(const QJL_Bitmap *b) {
+  const u8 *px = QJL_BitmapGetPixelData(b);
+  for (u32 i = 0; i < QJL_BitmapCalcPixelDataSize(b); i++)
+    if (px[i]) return true;
+  return false;
+}
+
+// The screen: the layers and actors are laid out, each line's base sprite
+// sits at its slot in its own line palette, whose colours are in sprite
+// palette memory; a new sender's message slides in on layer 6 and out
+// again after 91 frames.
+TEST_F(BeaconViewLines, TheScreenShowsTheLinesAndANewSendersMessage) {
+  BeaconView *v = Open(2);
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(v->drawn);
+  for (u32 l : {4u, 5u, 6u, 7u}) EXPECT_NE(QJL_BGSysIsScrHeapExists(l), nullptr) << l;
+  for (ClActor *b : v->buttons) EXPECT_NE(b, nullptr);
+  ASSERT_NE(v->messageWin, nullptr);
+  ASSERT_NE(v->totalWin, nullptr);
+  EXPECT_TRUE(AnyInk(BmpWin_GetBitmap(v->totalWin))) << "the total";
+  EXPECT_TRUE(AnyInk(v->countBitmap)) << "the count";
+  Ticks(2);
+  ClActSys_Draw();
+  ClActSys_VBlank();
+  // The base of line n: a 16 x 16 cell centred on (8, 40 n).
+  for (u32 n = 0; n < 2; n++) {
+    const BeaconViewPanel *p = nullptr;
+    for (const BeaconViewPanel &q : v->panels)
+      if (q.ringIndex != BEACON_VIEW_FREE && q.slot == n + 1) p = &q;
+    ASSERT_NE(p, nullptr);
+    const std::vector<int> at = OamPalettesAt(0, (int)(40 * n) - 8);
+    EXPECT_NE(std::find(at.begin(), at.end(), 4 + p->id), at.end()) << "line " << n;
+    u16 colour;
+    std::memcpy(&colour, s_HW_DB_OBJ_PLTT + (4 + p->id) * 32 + 2, 2);
+    EXPECT_EQ(p->palette[1], colour) << "line " << n;
+    EXPECT_TRUE(AnyInk(p->textBitmap)) << "the name of line " << n;
+  }
+  // A new sender: its message slides layer 6 up, then down after 91 frames.
+  const GameBeacon b = Sender(77);
+  ASSERT_TRUE(GameBeaconSys_Receive(&b));
+  int shownAt = -1, goneAt = -1;
+  for (int i = 0; i < 400 && goneAt < 0; i++) {
+    Tick();
+    const s32 y = QJL_BGSysGetBGOffsetY(6);
+    if (shownAt < 0 && y == 64) shownAt = i;
+    if (shownAt >= 0 && y == 0) goneAt = i;
+  }
+  ASSERT_GE(shownAt, 0);
+  ASSERT_GE(goneAt, 0);
+  EXPECT_TRUE(AnyInk(BmpWin_GetBitmap(v->messageWin)));
+  EXPECT_EQ(3, v->count);
 }
 
 } // namespace beacon_view_lines_test

@@ -12,6 +12,11 @@ namespace QZ_NS {
 
 struct BeaconStatus;
 struct ClActor;
+struct BmpOam;
+struct BmpOamActor;
+struct BmpWin;
+struct ClActUnit;
+struct QJL_ArcTool;
 struct QJL_Bitmap;
 struct QJL_TCBEx;
 struct EventWork;
@@ -168,6 +173,7 @@ struct BeaconViewPanel {
   u8 iconShown;
   u16 palette[BEACON_VIEW_PALETTE_COLOURS];  // the line palette
   QJL_Bitmap *textBitmap;                    // the text sprite's, or none
+  BmpOamActor *textSprite;
   QJL_StrBuf *name, *greeting, *message;
   QJL_TCBEx *printTask, *iconTask;
 };
@@ -233,6 +239,18 @@ struct BeaconView {
   // looks' palette rows, once the view's graphics are loaded.
   u16 setColours[BEACON_VIEW_SET_COLOURS];
   const u16 *lookPalettes;
+  // Graphics.
+  QJL_ArcTool *archive;
+  ClActUnit *unit;
+  BmpOam *bmpOam;
+  s32 resources[3][3];  // per set: palettes, characters, cells
+  ClActor *decorations[2];
+  BmpWin *messageWin, *totalWin;
+  QJL_Bitmap *countBitmap;
+  BmpOamActor *countSprite;
+  QJL_MsgData *msg;
+  QJL_StrBuf *msgSource, *msgFormatted, *msgShown;
+  u8 drawn;  // the graphics were set up
 };
 
 // Drawing helpers.
@@ -286,6 +304,13 @@ void BeaconView_StartJump(BeaconView *view, u32 newTop);
 void BeaconView_FlashSelected(BeaconView *view, u32 line);
 void BeaconView_UpdateThanksButton(BeaconView *view);
 void BeaconView_InitPanels(BeaconView *view);
+void BeaconView_InitGraphics(BeaconView *view);
+void BeaconView_FreeGraphics(BeaconView *view);
+void BeaconViewPanel_TransferPalette(const BeaconViewPanel *panel);
+void BeaconView_PrintCount(BeaconView *view);
+void BeaconView_PrintTotal(BeaconView *view, u32 mode, s32 *counter);
+void BeaconView_ShowMessage(BeaconView *view, u32 messageId);
+void BeaconView_StartMessage(BeaconView *view, const QJL_StrBuf *text, s32 *counter);
 void BeaconView_DrawFirstLines(BeaconView *view);
 void BeaconView_FreePanels(BeaconView *view);
 

@@ -22,6 +22,7 @@
 #include "m2/key.h"
 #include "m2/pass_power.h"
 #include "m2/print_queue.h"
+#include "m2/qjl_net.h"
 #include "m2/services.h"
 #include "m2/strbuf.h"
 #include "m2/subscreen_events.h"
@@ -62,6 +63,9 @@ enum : u32 {
   NEUTRAL = 2,
   MAX_PASSERBY = 99999,
   NEW_LINE_FRAMES = 8,
+  MSG_GREETING = 7,
+  MSG_NEW_SENDER = 22,
+  TOTAL_MODE = 1,
   MISSION_TEXT_CHARS = 217,
   VIEW_HEAP = 112,
   TASK_SLOTS = 16,
@@ -411,6 +415,7 @@ u32 SeqNewBeacon(BeaconView *view) {
     case 1:
       if (view->newSender) {
         if (view->words) GameBeacon_SetMessageWords(b, view->words, view->heap);
+        BeaconView_ShowMessage(view, MSG_NEW_SENDER);
         BeaconView_SetButtonAnim(view, BEACON_VIEW_ALL_BUTTONS, BEACON_LOOK_DISABLED);
         view->step = 2;
         return BEACON_SEQ_NEW_BEACON;
@@ -418,6 +423,8 @@ u32 SeqNewBeacon(BeaconView *view) {
       {
         const BOOL shown = ShowKnownSender(view, b);
         if (shown) {
+          const u32 kind = GameBeacon_GetType(b);
+          if (kind != 18 && kind != 50) BeaconView_ShowMessage(view, BeaconView_GetTypeMsgId(b));
           BeaconView_SetButtonAnim(view, BEACON_VIEW_ALL_BUTTONS, BEACON_LOOK_DISABLED);
           BeaconView_PlaySE(SE_KNOWN);
         }
@@ -427,6 +434,8 @@ u32 SeqNewBeacon(BeaconView *view) {
       }
       break;
     case 2:
+      BeaconView_PrintCount(view);
+      BeaconView_PrintTotal(view, TOTAL_MODE, nullptr);
       BeaconView_CheckRecords(view, b, view->countBefore);
       view->step = 3;
       return BEACON_SEQ_NEW_BEACON;
@@ -453,6 +462,7 @@ u32 SeqMain(BeaconView *view) {
     *greeting = 0;
     if (view->words)
       QJL_WordSetSetStrbuf(view->words, 0, BeaconStatus_GetGreeting(view->status), view->ownGender, TRUE);
+    BeaconView_ShowMessage(view, MSG_GREETING);
     view->coolDown = COOL_DOWN;
     return BEACON_SEQ_WAIT;
   }
@@ -735,12 +745,18 @@ BeaconView *BeaconView_Init(GameSystem *system, FieldSubscreen *subscreen) {
   view->words = QJL_WordSetSystemCreate(WORD_SLOTS, WORD_CHARS, heap);
   view->giverName = QJL_StrBufCreate(NAME_CHARS + 1, heap);
   BeaconView_InitPanels(view);
+  BeaconView_InitGraphics(view);
   // The first picture: one panel per visible line.
   view->immediateDraw = 1;
+  BeaconView_PrintCount(view);
+  BeaconView_PrintTotal(view, TOTAL_MODE, nullptr);
   BeaconView_DrawFirstLines(view);
   BeaconView_UpdateThanksButton(view);
   BeaconView_UpdateArrows(view);
   BeaconView_UpdateBar(view);
+  if (view->buttons[BEACON_BUTTON_PASS_POWER] && view->firstPassPower == BEACON_PASS_POWER_NONE)
+    BeaconView_SetActorAnim(view->buttons[BEACON_BUTTON_PASS_POWER], 3);
+  if (view->drawn) QJL_NetSetIconScreen(0, heap);
   view->immediateDraw = 0;
   return view;
 }
@@ -749,6 +765,7 @@ void BeaconView_Exit(BeaconView *view) {
   if (!view) return;
   QJL_TCBExMgrFreeTasks(view->tasks);
   QJL_TCBExMgrFree(view->tasks);
+  BeaconView_FreeGraphics(view);
   BeaconView_FreePanels(view);
   // What is still queued goes to the next view.
   GameBeaconInfoTable_MarkAllNew(view->queue);

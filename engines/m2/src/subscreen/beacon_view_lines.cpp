@@ -12,6 +12,7 @@
 
 #include "m2/beacon_status.h"
 #include "m2/bitmap.h"
+#include "m2/bmp_oam.h"
 #include "m2/cl_act.h"
 #include "m2/game_beacon.h"
 #include "m2/heap.h"
@@ -95,6 +96,7 @@ void Place(BeaconViewPanel *p, s16 x, s16 y) {
                {p->digits[0], 200, 28}, {p->digits[1], 192, 28}, {p->digits[2], 184, 28}};
   for (const auto &s : parts)
     if (s.a) BeaconView_SetActorPos(s.a, (s16)(x + s.dx), (s16)(y + s.dy));
+  if (p->textSprite) BmpOam_ActorSetPos(p->textSprite, (s16)(x + 72), (s16)(y + 16));
 }
 
 // ---------------------------------------------------------------- texts
@@ -110,6 +112,7 @@ void PrintTask(QJL_TCBEx *task, void *data) {
   if (w->view->printQueue && w->panel->textBitmap &&
       PrintQueue_IsBitmapPending(w->view->printQueue, w->panel->textBitmap))
     return;
+  if (w->panel->textSprite) BmpOam_ActorBmpTrans(w->panel->textSprite);
   if (w->counter) (*w->counter)--;
   w->panel->printTask = nullptr;
   QJL_TCBExRequestEnd(task);
@@ -327,6 +330,7 @@ void FlashTask(QJL_TCBEx *task, void *data) {
   w->frame++;
   if (w->frame == 3 || w->frame == 7) std::memcpy(w->panel->palette, w->saved, sizeof w->saved);
   if (w->frame == 6) Lighten(w->panel, w->saved);
+  BeaconViewPanel_TransferPalette(w->panel);
   if (w->frame < 7) return;
   w->view->pendingTasks--;
   QJL_TCBExRequestEnd(task);
@@ -399,6 +403,7 @@ void BeaconViewPanel_SetVisible(BeaconViewPanel *p, BOOL visible) {
     if (a) ClActor_SetVisible(a, visible);
   for (ClActor *a : {p->medal, p->digits[0], p->digits[1], p->digits[2]})
     if (a) ClActor_SetVisible(a, medals);
+  if (p->textSprite) BmpOam_ActorSetDrawEnable(p->textSprite, visible);
   if (!visible) {
     if (p->icon) ClActor_SetVisible(p->icon, FALSE);
     p->iconShown = 0;
@@ -413,6 +418,7 @@ void BeaconViewPanel_Print(BeaconView *view, BeaconViewPanel *p, u8 kind, s32 *c
   QJL_BitmapFill(p->textBitmap, 0);
   if (view->immediateDraw || !view->printQueue) {
     QJL_TextRendererDrawToBitmapEx(p->textBitmap, 0, 0, text, view->font, ColourOf(p, kind));
+    if (p->textSprite) BmpOam_ActorBmpTrans(p->textSprite);
     return;
   }
   PrintQueue_PrintColor(view->printQueue, p->textBitmap, 0, 0, text, view->font, ColourOf(p, kind));
@@ -464,6 +470,9 @@ void BeaconViewPanel_SetBeacon(BeaconView *view, BeaconViewPanel *p, const GameB
   p->palette[FAVOURITE] = favourite;
   p->palette[FAVOURITE_DARK] = Blend(favourite, 0x0000, 3);
   p->nameClass = GameBeaconSys_GetAge(p->trainerId) >= BEACON_VIEW_OLD_AGE ? 1 : 0;
+  if (view->lookPalettes && p->look)
+    ClActor_SetPalette(p->look, 9 + (sLookRows[p->lookId] & 15) % 5, 1);
+  BeaconViewPanel_TransferPalette(p);
   if (skipText) return;
   const u32 kind = GameBeacon_GetType(b);
   switch (mode) {
@@ -658,6 +667,7 @@ void BeaconView_FlashSelected(BeaconView *view, u32 line) {
   w->frame = 0;
   std::memcpy(w->saved, p->palette, sizeof w->saved);
   Lighten(p, w->saved);
+  BeaconViewPanel_TransferPalette(p);
   BeaconView_PlaySE(SE_FLASH);
   view->pendingTasks++;
 }
