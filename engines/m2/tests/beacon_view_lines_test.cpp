@@ -43,6 +43,9 @@ class BeaconViewLines : public m2test::SubscreenFieldTest {
     GameBeacon_SetVersion(&b, 23);
     GameBeacon_SetLanguage(&b, 2);
     GameBeacon_SetSerial(&b, trainerId);
+    // "A<id>": a letter, then the end mark.
+    b.name[0] = 0x41;
+    b.name[1] = 0xFFFF;
     return b;
   }
   // Senders 1..n already logged (n newest, at position 0), then the view.
@@ -83,10 +86,11 @@ TEST_F(BeaconViewLines, NewSendersSlideInAtTheTopAndPushTheOthersDown) {
     const GameBeacon b = Sender(id);
     ASSERT_TRUE(GameBeaconSys_Receive(&b));
   }
-  for (int i = 0; i < 1200 && GameBeaconInfoTable_GetCount(log_) < 5; i++) Tick();
+  // Each new sender: its message (91 frames), its line, then the cool-down.
+  for (int i = 0; i < 4000 && GameBeaconInfoTable_GetCount(log_) < 5; i++) Tick();
   ASSERT_EQ(5u, GameBeaconInfoTable_GetCount(log_));
-  // The view runs on every other frame: the newest line's greeting shows
-  // for 91 of its frames.
+  // The newest's message and line, then its greeting's 91 frames.
+  for (int i = 0; i < 1000 && (v->pendingTasks || v->seq != BEACON_SEQ_MAIN); i++) Tick();
   Ticks(2 * 100);
   // Newest first; the fifth line went below the screen and was freed.
   for (u32 n = 0; n < 4; n++) EXPECT_EQ(505 - n, LineSender(v, n)) << n;
@@ -209,7 +213,7 @@ bool AnyInk(const QJL_Bitmap *b) {
 // palette memory; a new sender's message slides in on layer 6 and out
 // again after 91 frames.
 TEST_F(BeaconViewLines, TheScreenShowsTheLinesAndANewSendersMessage) {
-  BeaconView *v = Open(2);
+  BeaconView *v = Open(3);
   ASSERT_NE(v, nullptr);
   ASSERT_TRUE(v->drawn);
   for (u32 l : {4u, 5u, 6u, 7u}) EXPECT_NE(QJL_BGSysIsScrHeapExists(l), nullptr) << l;
@@ -221,8 +225,9 @@ TEST_F(BeaconViewLines, TheScreenShowsTheLinesAndANewSendersMessage) {
   Ticks(2);
   ClActSys_Draw();
   ClActSys_VBlank();
-  // The base of line n: a 16 x 16 cell centred on (8, 40 n).
-  for (u32 n = 0; n < 2; n++) {
+  // The base of line n: a 16 x 16 cell centred on (8, 40 n) (the top
+  // line's reaches above the screen).
+  for (u32 n = 1; n < 3; n++) {
     const BeaconViewPanel *p = nullptr;
     for (const BeaconViewPanel &q : v->panels)
       if (q.ringIndex != BEACON_VIEW_FREE && q.slot == n + 1) p = &q;
@@ -247,7 +252,7 @@ TEST_F(BeaconViewLines, TheScreenShowsTheLinesAndANewSendersMessage) {
   ASSERT_GE(shownAt, 0);
   ASSERT_GE(goneAt, 0);
   EXPECT_TRUE(AnyInk(BmpWin_GetBitmap(v->messageWin)));
-  EXPECT_EQ(3, v->count);
+  EXPECT_EQ(4, v->count);
 }
 
 } // namespace beacon_view_lines_test

@@ -127,6 +127,10 @@ void PlaceAll(FMissionView *view, FMissionViewPanel *added, u32 direction) {
     p.x = LINE_X;
     p.y = (s16)(LINE_Y + LINE_HEIGHT * slot);
     if (p.frame) BeaconView_SetActorPos(p.frame, p.x, p.y);
+    if (p.mark) BeaconView_SetActorPos(p.mark, (s16)(p.x + 16), p.y);
+    if (p.look) BeaconView_SetActorPos(p.look, (s16)(p.x + 16), (s16)(p.y + 16));
+    for (ClActor *a : {p.frame, p.look})
+      if (a) ClActor_SetVisible(a, TRUE);
   }
 }
 

@@ -7,6 +7,7 @@ set(M2_SUBSCREEN
   src/subscreen/fmission_log_fv.cpp
   src/subscreen/fmission_view.cpp
   src/subscreen/fmission_view_setup.cpp
+  src/subscreen/fmission_view_gfx.cpp
   src/subscreen/report.cpp
   src/subscreen/union_subdisp.cpp
   src/subscreen/irc_menu.cpp

@@ -1,0 +1,212 @@
+// The festival mission view's screen: its four layers and button menu, the
+// six buttons and the three line panels' sprites, and its four windows.
+#include "m2/fmission_view.h"
+
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+#include "base/machine_mem.h"
+#include "gx/gx_disp.h"
+#include "gx/gx_g2.h"
+#include "host/asset.h"
+
+#include "m2/arc.h"
+#include "m2/beacon_view_sub.h"
+#include "m2/bg_sys.h"
+#include "m2/bmpwin.h"
+#include "m2/cl_act.h"
+#include "m2/field_subscreen.h"
+#include "m2/font.h"
+#include "m2/g2d_io.h"
+#include "m2/print_queue.h"
+#include "m2/qjl_net.h"
+
+namespace QZ_NS {
+
+QZ_MACHDATA static QJL_BGSysHeader sBGSetups[4];  // layers 4-7
+QZ_ASSET(QZ_GAME_CODE, "fmission_view_gfx_sBGSetups", sBGSetups,
+         "s32*2,u32*2,u8*4,u32,u8*4,s32,s32*2,u32*2,u8*4,u32,u8*4,s32,s32*2,u32*2,u8*4,u32,u8*4,s32,"
+         "s32*2,u32*2,u8*4,u32,u8*4,s32")
+// Per resource set (the festival's, the looks'): palette count and first
+// member, character count and first member, cell count and first member.
+QZ_MACHDATA static u8 sResourceSets[2][6];
+QZ_ASSET(QZ_GAME_CODE, "fmission_view_gfx_sResourceSets", sResourceSets, "u8*6")
+// Button positions {x, y}.
+QZ_MACHDATA static u8 sButtonPositions[FMISSION_VIEW_BUTTONS][2];
+QZ_ASSET(QZ_GAME_CODE, "fmission_view_gfx_sButtonPositions", sButtonPositions, "u8*2")
+
+namespace {
+
+enum : u32 {
+  VIEW_ARCHIVE = 259,
+  LOOK_ARCHIVE = 31,
+  BG_PALETTES = 4,
+  BG_PALETTE_BYTES = 416,
+  BG_CHARS = 5,
+  BG_SCREEN_FIRST = 6,
+  FONT_ARCHIVE = 23,
+  FONT_COLOURS = 5,
+  FONT_COLOUR_AT = 208,
+  LAYER_4 = 4,
+  LAYER_5 = 5,
+  LAYER_6 = 6,
+  LAYER_7 = 7,
+  ACTORS = 64,
+  SET_VIEW = 0,
+  SET_LOOKS = 1,
+  RES_PALETTE = 0,
+  RES_CHARS = 1,
+  RES_CELLS = 2,
+  BUTTON_SEQ = 3,
+  BUTTON_BG_PRIORITY = 1,
+  PANEL_BG_PRIORITY = 3,
+  FRAME_SEQ = 0,
+  MARK_SEQ = 20,
+  LOOK_SEQ = 1,
+  LOOK_PALETTE = 9,
+  LINE_X = 8,
+  LINE_Y = 48,
+  LINE_HEIGHT = 40,
+  BUFFER_BYTES = 0x20000,
+  NONE = (u32)-1,
+};
+
+// {layer, x, y, width, height}, all palette 1.
+constexpr u8 kWindows[FMISSION_VIEW_WINDOWS][5] = {
+    {LAYER_6, 2, 22, 28, 6}, {LAYER_5, 5, 0, 23, 3}, {LAYER_5, 2, 3, 15, 2}, {LAYER_5, 18, 3, 12, 2}};
+
+bool Has(QJL_ArcTool *arc, u32 member) { return arc && member < QJL_ArcToolGetDataMax(arc); }
+
+HeapID ActorHeap(const FMissionView *view) { return view->subscreen ? (HeapID)view->subscreen->heapId : view->heap; }
+
+void LoadBackgrounds(FMissionView *view) {
+  const HeapID heap = view->heap;
+  for (u32 i = 0; i < 4; i++) {
+    QJL_BGSysCreateBG(LAYER_4 + i, &sBGSetups[i], BG_MODE_TEXT);
+    QJL_BGSysClearScr(LAYER_4 + i);
+  }
+  std::memset(G2S_GetBG0CharPtr(), 0, BUFFER_BYTES);
+  GXS_SetVisibleWnd(0);
+  G2S_BlendNone();
+  QJL_ArcTool *arc = view->archive;
+  if (Has(arc, BG_PALETTES)) QJL_G2DIOLoadArcVCLR(arc, BG_PALETTES, G2DIO_PLTT_SUB_BG, 0, 0, BG_PALETTE_BYTES, heap);
+  QJL_G2DIOLoadVCLR(FONT_ARCHIVE, FONT_COLOURS, G2DIO_PLTT_SUB_BG, 0, FONT_COLOUR_AT * 2, 32, heap);
+  if (Has(arc, BG_CHARS)) QJL_BGSysLoadArcVCGRStatic(arc, BG_CHARS, LAYER_7, 0, 0, FALSE, heap);
+  for (u32 i = 0; i < 3; i++)
+    if (Has(arc, BG_SCREEN_FIRST + i)) QJL_G2DIOLoadVSCRSync(arc, BG_SCREEN_FIRST + i, LAYER_5 + i, 0, 0, 0, FALSE, heap);
+  G2S_SetBlendAlpha(PLANE_BG2, PLANE_BG1 | PLANE_BG2 | PLANE_BG3 | PLANE_OBJ, 13, 3);
+  for (u32 l = LAYER_4; l <= LAYER_7; l++) {
+    QJL_BGSysLoadScr(l);
+    QJL_BGSysSetBGEnabled(l, TRUE);
+  }
+}
+
+void LoadResources(FMissionView *view) {
+  const HeapID heap = view->heap;
+  for (auto &set : view->resources)
+    for (s32 &r : set) r = (s32)NONE;
+  for (u32 s = 0; s < 2; s++) {
+    QJL_ArcTool *arc = s == SET_LOOKS ? QJL_ArcSysCreateFileHandle(LOOK_ARCHIVE, heap) : view->archive;
+    const u8 *d = sResourceSets[s];
+    if (d[0] && Has(arc, d[1]))
+      view->resources[s][RES_PALETTE] = ClActSys_LoadPlttRange(arc, d[1], CLACT_VRAM_SUB, 0, 0, d[0], heap);
+    if (d[2] && Has(arc, d[3])) view->resources[s][RES_CHARS] = ClActSys_LoadChars(arc, d[3], FALSE, CLACT_VRAM_SUB, heap);
+    if (d[4] && Has(arc, d[5] + 1u)) view->resources[s][RES_CELLS] = ClActSys_LoadCellAnims(arc, d[5], d[5] + 1u, heap);
+    if (s == SET_LOOKS && arc) QJL_ArcToolFree(arc);
+  }
+}
+
+ClActor *NewActor(FMissionView *view, u32 set, s16 x, s16 y, u16 anim, u8 priority, u8 bgPriority) {
+  const s32 *r = view->resources[set];
+  const s32 palette = r[RES_PALETTE] >= 0 ? r[RES_PALETTE] : view->resources[SET_VIEW][RES_PALETTE];
+  if (!view->unit || palette < 0 || r[RES_CHARS] < 0 || r[RES_CELLS] < 0) return nullptr;
+  const ClActorSetup setup = {x, y, anim, priority, bgPriority};
+  ClActor *a = ClActor_Create(view->unit, (u16)r[RES_CHARS], (u16)palette, (u16)r[RES_CELLS], &setup, CLACT_VRAM_SUB,
+                              ActorHeap(view));
+  if (a) ClActor_SetVisible(a, FALSE);
+  return a;
+}
+
+void CreateActors(FMissionView *view) {
+  view->unit = ClActUnit_Create(ACTORS, 0, ActorHeap(view));
+  if (!view->unit) return;
+  ClActUnit_UseSystemRenderer(view->unit);
+  for (u32 b = 0; b < FMISSION_VIEW_BUTTONS; b++) {
+    ClActor *a = NewActor(view, SET_VIEW, sButtonPositions[b][0], sButtonPositions[b][1], (u16)(BUTTON_SEQ + 3 * b), 0,
+                          BUTTON_BG_PRIORITY);
+    if (a) {
+      ClActor_SetAutoAnim(a, TRUE);
+      ClActor_SetVisible(a, TRUE);
+    }
+    view->buttons[b] = a;
+  }
+  // The looks come from their own set when it is there, else the view's.
+  const u32 lookSet = view->resources[SET_LOOKS][RES_CHARS] >= 0 ? SET_LOOKS : SET_VIEW;
+  for (FMissionViewPanel &p : view->panels) {
+    const s16 x = LINE_X, y = (s16)(LINE_Y + LINE_HEIGHT * p.id);
+    p.x = x;
+    p.y = y;
+    p.frame = NewActor(view, SET_VIEW, x, y, FRAME_SEQ, (u8)(20 + p.id), PANEL_BG_PRIORITY);
+    p.mark = NewActor(view, SET_VIEW, (s16)(x + 16), y, MARK_SEQ, (u8)(10 + p.id), PANEL_BG_PRIORITY);
+    p.look = NewActor(view, lookSet, (s16)(x + 16), (s16)(y + 16), LOOK_SEQ, (u8)(15 + p.id), PANEL_BG_PRIORITY);
+    if (p.look) ClActor_SetPalette(p.look, LOOK_PALETTE + p.id, 1);
+  }
+  QJL_BGSysSetBGEnabledB(PLANE_OBJ, TRUE);
+}
+
+} // namespace
+
+void FMissionView_InitGraphics(FMissionView *view) {
+  if (!QJL_BGSysGet()) return;  // no screen to draw on
+  view->drawn = 1;
+  view->archive = QJL_ArcSysCreateFileHandle(VIEW_ARCHIVE, view->heap);
+  if (!view->archive) std::fprintf(stderr, "qzport: the festival mission view's graphics are missing; it draws nothing\n");
+  view->printQueue = PrintQueue_CreateDefault(view->heap);
+  PrintQueue_SetQueueAlways(view->printQueue, TRUE);
+  BeaconView_SetPrintTimeLimit(view->printQueue, FALSE);
+  view->font = QJL_FontCreate(FONT_ARCHIVE, 0, FONT_STREAMED, FALSE, view->heap);
+  LoadBackgrounds(view);
+  view->menu = BeaconViewMenu_Create(LAYER_4, 14, view->font, view->printQueue, view->heap);
+  LoadResources(view);
+  if (ClActSys_Get()) CreateActors(view);
+  for (u32 i = 0; i < FMISSION_VIEW_WINDOWS; i++) {
+    const u8 *d = kWindows[i];
+    view->windows[i] = BmpWin_CreateDynamic(d[0], d[1], d[2], d[3], d[4], 1, FALSE);
+  }
+  QJL_NetSetIconScreen(0, view->heap);
+}
+
+void FMissionView_FreeGraphics(FMissionView *view) {
+  if (!view->drawn) return;
+  for (BmpWin *&w : view->windows)
+    if (w) BmpWin_Free(w), w = nullptr;
+  for (FMissionViewPanel &p : view->panels)
+    for (ClActor **a : {&p.frame, &p.mark, &p.look})
+      if (*a) ClActor_Delete(*a), *a = nullptr;
+  for (ClActor *&b : view->buttons)
+    if (b) ClActor_Delete(b), b = nullptr;
+  if (view->unit) ClActUnit_Delete(view->unit), view->unit = nullptr;
+  QJL_BGSysSetBGEnabledB(PLANE_OBJ, FALSE);
+  for (auto &set : view->resources) {
+    if (set[RES_PALETTE] >= 0) ClActSys_FreePltt((u32)set[RES_PALETTE]);
+    if (set[RES_CHARS] >= 0) ClActSys_FreeChars((u32)set[RES_CHARS]);
+    if (set[RES_CELLS] >= 0) ClActSys_FreeCellAnims((u32)set[RES_CELLS]);
+  }
+  if (view->menu) BeaconViewMenu_Free(view->menu), view->menu = nullptr;
+  for (u32 l = LAYER_4; l <= LAYER_7; l++) {
+    QJL_BGSysSetBGEnabled(l, FALSE);
+    if (QJL_BGSysIsScrHeapExists(l)) QJL_BGSysReleaseBG(l);
+  }
+  G2S_BlendNone();
+  if (view->font) QJL_FontFree(view->font), view->font = nullptr;
+  if (view->printQueue) {
+    PrintQueue_Clear(view->printQueue);
+    PrintQueue_Free(view->printQueue);
+    view->printQueue = nullptr;
+  }
+  if (view->archive) QJL_ArcToolFree(view->archive), view->archive = nullptr;
+  view->drawn = 0;
+}
+
+} // namespace QZ_NS
