@@ -172,6 +172,15 @@ TEST_F(UnionPanelField, LinesFillTheRowsAndATouchLightsThem) {
   EXPECT_FALSE(AnyInk(BmpWin_GetBitmap(w->windows[1])));
   EXPECT_TRUE(AnyInk(BmpWin_GetBitmap(w->windows[2])));
   EXPECT_TRUE(ClActor_IsVisible(w->sprites[UNION_SUBDISP_ICONS]));
+  // The knob at the bottom of its track for the newest line; dragged to the
+  // top it shows the oldest lines.
+  Frames(1);
+  EXPECT_GE(OamPaletteAt(244 - 8, 156 - 8), 0);
+  for (int i = 0; i < 4; i++) Frame(244, i == 0 ? 156 : 28);
+  Frames(4);
+  EXPECT_EQ(Work()->chat.view, 2);
+  EXPECT_EQ(w->rowLines[0], 0);
+  EXPECT_GE(OamPaletteAt(244 - 8, 28 - 8), 0);
 }
 
 TEST_F(UnionPanelField, ATouchedIconTakesTheLitPaletteInSpriteMemory) {

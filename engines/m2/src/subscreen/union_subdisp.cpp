@@ -634,6 +634,7 @@ void UnionSubdisp_UpdateAltFrame(UnionSubdisp *w, BOOL active) {
       UnionSubdisp_DragKnob(w, &uw->chat);
     else
       UnionSubdisp_PlaceKnob(w, &uw->chat);
+    if (ClActor *knob = w->sprites[UNION_SUBDISP_ICONS]) ClActor_SetPos(knob, (s16)UNION_SUBDISP_KNOB_X, w->knobY);
     if (active) UnionSubdisp_TouchLine(w, uw);
     UnionSubdisp_RunFlashes(w, &uw->chat);
   }
