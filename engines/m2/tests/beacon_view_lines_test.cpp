@@ -18,6 +18,7 @@
 #include "m2/beacon_view_sub.h"
 #include "m2/game_beacon.h"
 #include "m2/heap.h"
+#include "m2/palette_fade.h"
 
 namespace beacon_view_lines_test {
 
@@ -222,7 +223,14 @@ TEST_F(BeaconViewLines, TheScreenShowsTheLinesAndANewSendersMessage) {
   ASSERT_NE(v->totalWin, nullptr);
   EXPECT_TRUE(AnyInk(BmpWin_GetBitmap(v->totalWin))) << "the total";
   EXPECT_TRUE(AnyInk(v->countBitmap)) << "the count";
+  // It starts dim; the first active frame brightens it on the hardware.
+  ASSERT_NE(v->fade, nullptr);
+  EXPECT_EQ(0x7FFF, PaletteFade_GetUnfadedBuffer(v->fade, 1)[1]);
+  EXPECT_NE(0x7FFF, PaletteFade_GetFadedBuffer(v->fade, 1)[1]);
   Ticks(2);
+  u16 backdrop;
+  std::memcpy(&backdrop, s_HW_DB_BG_PLTT + 2, 2);
+  EXPECT_EQ(0x7FFF, backdrop);
   ClActSys_Draw();
   ClActSys_VBlank();
   // The base of line n: a 16 x 16 cell centred on (8, 40 n) (the top

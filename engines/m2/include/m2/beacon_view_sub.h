@@ -250,6 +250,9 @@ struct BeaconView {
   BmpOamActor *countSprite;
   QJL_MsgData *msg;
   QJL_StrBuf *msgSource, *msgFormatted, *msgShown;
+  struct PaletteFade *fade;
+  struct QJL_TCB *vblankTask;
+  u8 dimmed;
   u8 drawn;  // the graphics were set up
 };
 
@@ -306,7 +309,8 @@ void BeaconView_UpdateThanksButton(BeaconView *view);
 void BeaconView_InitPanels(BeaconView *view);
 void BeaconView_InitGraphics(BeaconView *view);
 void BeaconView_FreeGraphics(BeaconView *view);
-void BeaconViewPanel_TransferPalette(const BeaconViewPanel *panel);
+void BeaconViewPanel_TransferPalette(BeaconView *view, const BeaconViewPanel *panel);
+void BeaconView_Dim(BeaconView *view, BOOL dimmed);
 void BeaconView_PrintCount(BeaconView *view);
 void BeaconView_PrintTotal(BeaconView *view, u32 mode, s32 *counter);
 void BeaconView_ShowMessage(BeaconView *view, u32 messageId);

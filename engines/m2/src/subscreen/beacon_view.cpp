@@ -697,7 +697,10 @@ u32 BeaconView_RunSequence(BeaconView *view) {
 void BeaconView_Update(BeaconView *view, BOOL active) {
   if (!view) return;
   const u32 a = active ? 1 : 0;
-  if (a != view->lastActive && !(view->waitEventRunning && !a)) view->lastActive = a;
+  if (a != view->lastActive && !(view->waitEventRunning && !a)) {
+    view->lastActive = a;
+    BeaconView_Dim(view, !a);
+  }
   if (view->request != BEACON_REQ_NONE) {
     // The field started something else: the request is gone.
     if (!a) view->request = BEACON_REQ_NONE;
@@ -758,6 +761,9 @@ BeaconView *BeaconView_Init(GameSystem *system, FieldSubscreen *subscreen) {
     BeaconView_SetActorAnim(view->buttons[BEACON_BUTTON_PASS_POWER], 3);
   if (view->drawn) QJL_NetSetIconScreen(0, heap);
   view->immediateDraw = 0;
+  // The view starts inactive and dim; the first active frame brightens it.
+  view->lastActive = 0;
+  BeaconView_Dim(view, TRUE);
   return view;
 }
 

@@ -22,6 +22,8 @@
 #include "m2/field_subscreen.h"
 #include "m2/font.h"
 #include "m2/g2d_io.h"
+#include "m2/main.h"
+#include "m2/palette_fade.h"
 #include "m2/msgdata.h"
 #include "m2/print_queue.h"
 #include "m2/qjl_net.h"
@@ -98,7 +100,19 @@ enum : u32 {
   MESSAGE_TIMER = 90,
   BUFFER_BYTES = 0x20000,
   NONE = (u32)-1,
+  FADE_BG = 1,  // the palette fader's slots of the lower screen
+  FADE_OBJ = 3,
+  FADE_BG_BYTES = 448,
+  FADE_OBJ_BYTES = 512,
+  FADE_COLOURS = 224,
+  DIM = 6,
+  VBLANK_PRIORITY = 1,
 };
+
+void VBlankTask(QJL_TCB *, void *work) {
+  BeaconView *view = (BeaconView *)work;
+  if (view->fade) PaletteFade_Transfer(view->fade);
+}
 
 bool Has(QJL_ArcTool *arc, u32 member) { return arc && member < QJL_ArcToolGetDataMax(arc); }
 
@@ -283,11 +297,32 @@ void BeaconView_InitGraphics(BeaconView *view) {
   if (ClActSys_Get()) CreateActors(view);
   view->messageWin = BmpWin_CreateDynamic(LAYER_6, MESSAGE_X, MESSAGE_Y, MESSAGE_W, MESSAGE_H, 1, FALSE);
   view->totalWin = BmpWin_CreateDynamic(LAYER_4, TOTAL_X, TOTAL_Y, TOTAL_W, TOTAL_H, TOTAL_PALETTE, FALSE);
-  for (const BeaconViewPanel &p : view->panels) BeaconViewPanel_TransferPalette(&p);
+  view->fade = PaletteFade_Create(view->heap);
+  PaletteFade_AllocBuffer(view->fade, FADE_BG, FADE_BG_BYTES, view->heap);
+  PaletteFade_AllocBuffer(view->fade, FADE_OBJ, FADE_OBJ_BYTES, view->heap);
+  PaletteFade_LoadFromVRAM(view->fade, FADE_BG, 0, FADE_BG_BYTES);
+  PaletteFade_LoadFromVRAM(view->fade, FADE_OBJ, 0, FADE_OBJ_BYTES);
+  PaletteFade_SetTransferAll(view->fade, TRUE);
+  view->vblankTask = QJL_VBlankTCBAdd(VBlankTask, view, VBLANK_PRIORITY);
+  for (const BeaconViewPanel &p : view->panels) BeaconViewPanel_TransferPalette(view, &p);
+}
+
+void BeaconView_Dim(BeaconView *view, BOOL dimmed) {
+  view->dimmed = dimmed ? 1 : 0;
+  if (!view->fade) return;
+  const u8 strength = dimmed ? (u8)DIM : (u8)0;
+  PaletteFade_BlendBuffer(view->fade, FADE_BG, 0, FADE_COLOURS, strength, 0x0000);
+  PaletteFade_BlendBuffer(view->fade, FADE_OBJ, 0, FADE_COLOURS, strength, 0x0000);
+  if (dimmed)
+    G2S_SetBlendAlpha(PLANE_BG0 | PLANE_BG2, PLANE_BG1 | PLANE_BG2 | PLANE_BG3 | PLANE_OBJ, 10, 6);
+  else
+    G2S_SetBlendAlpha(PLANE_BG2, PLANE_BG1 | PLANE_BG2 | PLANE_BG3 | PLANE_OBJ, 13, 3);
 }
 
 void BeaconView_FreeGraphics(BeaconView *view) {
   if (!view->drawn) return;
+  if (view->vblankTask) QJL_TCBRemove(view->vblankTask), view->vblankTask = nullptr;
+  if (view->fade) PaletteFade_Free(view->fade), view->fade = nullptr;
   for (BmpWin **w : {&view->messageWin, &view->totalWin})
     if (*w) BmpWin_Free(*w), *w = nullptr;
   for (BeaconViewPanel &p : view->panels) {
@@ -330,9 +365,17 @@ void BeaconView_FreeGraphics(BeaconView *view) {
   view->drawn = 0;
 }
 
-void BeaconViewPanel_TransferPalette(const BeaconViewPanel *panel) {
-  if (!QJL_BGSysGet()) return;
-  GXS_LoadOBJPltt(panel->palette, (LINE_PALETTE + panel->id) * 32u, sizeof panel->palette);
+void BeaconViewPanel_TransferPalette(BeaconView *view, const BeaconViewPanel *panel) {
+  const u32 first = (LINE_PALETTE + panel->id) * BEACON_VIEW_PALETTE_COLOURS;
+  if (view->fade && PaletteFade_GetFadedBuffer(view->fade, FADE_OBJ)) {
+    u16 *unfaded = PaletteFade_GetUnfadedBuffer(view->fade, FADE_OBJ);
+    u16 *faded = PaletteFade_GetFadedBuffer(view->fade, FADE_OBJ);
+    std::memcpy(unfaded + first, panel->palette, sizeof panel->palette);
+    std::memcpy(faded + first, panel->palette, sizeof panel->palette);
+    if (view->dimmed) PaletteFade_BlendBuffer(view->fade, FADE_OBJ, first, BEACON_VIEW_PALETTE_COLOURS, DIM, 0x0000);
+    return;
+  }
+  if (view->drawn) GXS_LoadOBJPltt(panel->palette, first * 2u, sizeof panel->palette);
 }
 
 void BeaconView_PrintCount(BeaconView *view) {

@@ -330,7 +330,7 @@ void FlashTask(QJL_TCBEx *task, void *data) {
   w->frame++;
   if (w->frame == 3 || w->frame == 7) std::memcpy(w->panel->palette, w->saved, sizeof w->saved);
   if (w->frame == 6) Lighten(w->panel, w->saved);
-  BeaconViewPanel_TransferPalette(w->panel);
+  BeaconViewPanel_TransferPalette(w->view, w->panel);
   if (w->frame < 7) return;
   w->view->pendingTasks--;
   QJL_TCBExRequestEnd(task);
@@ -472,7 +472,7 @@ void BeaconViewPanel_SetBeacon(BeaconView *view, BeaconViewPanel *p, const GameB
   p->nameClass = GameBeaconSys_GetAge(p->trainerId) >= BEACON_VIEW_OLD_AGE ? 1 : 0;
   if (view->lookPalettes && p->look)
     ClActor_SetPalette(p->look, 9 + (sLookRows[p->lookId] & 15) % 5, 1);
-  BeaconViewPanel_TransferPalette(p);
+  BeaconViewPanel_TransferPalette(view, p);
   if (skipText) return;
   const u32 kind = GameBeacon_GetType(b);
   switch (mode) {
@@ -667,7 +667,7 @@ void BeaconView_FlashSelected(BeaconView *view, u32 line) {
   w->frame = 0;
   std::memcpy(w->saved, p->palette, sizeof w->saved);
   Lighten(p, w->saved);
-  BeaconViewPanel_TransferPalette(p);
+  BeaconViewPanel_TransferPalette(view, p);
   BeaconView_PlaySE(SE_FLASH);
   view->pendingTasks++;
 }
