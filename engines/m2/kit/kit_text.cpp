@@ -247,6 +247,13 @@ Bytes MessageArchive() {
     view[7] = with("Now: ");
     view[22] = with("Met ");
     members[11] = romfix::MessageFile({view});
+    // The festival mission view's (file 40): 5 the member count, 7 the
+    // greeting changed, the others "F<n>", each with word 0.
+    std::vector<std::vector<uint16_t>> fest(80);
+    for (int n = 0; n < 80; n++) fest[n] = with(("F" + std::to_string(n) + " ").c_str());
+    fest[5] = with("Members ");
+    fest[7] = with("Now: ");
+    if (members[40].empty()) members[40] = romfix::MessageFile({fest});
     if (members[12].empty())
       members[12] = romfix::MessageFile({{Text("Details"), Text("Yes"), Text("No"), Text("Quit")}});
   }

@@ -10,7 +10,10 @@
 #include "gx/gx_hw.h"
 #include "m2/bg_sys.h"
 #include "m2/beacon_view_sub.h"
+#include "m2/beacon_status.h"
+#include "m2/bitmap.h"
 #include "m2/bmpwin.h"
+#include "m2/game_data.h"
 #include "m2/heap.h"
 #include "m2/cl_act.h"
 #include "m2/fmission_view.h"
@@ -91,6 +94,22 @@ TEST_F(MissionViewField, TheScreenLaysOutItsLayersButtonsAndWindows) {
     }
     EXPECT_TRUE(found) << c[0] << ", " << c[1];
   }
+  // The member count is drawn in its window; a changed greeting shows its
+  // message on the sliding layer, then slides it away.
+  const QJL_Bitmap *members = BmpWin_GetBitmap(view->windows[3]);
+  bool ink = false;
+  for (u32 i = 0; i < QJL_BitmapCalcPixelDataSize(members); i++) ink |= QJL_BitmapGetPixelData(members)[i] != 0xDD;
+  EXPECT_TRUE(ink);
+  *BeaconStatus_GetGreetingChanged(GameData_GetBeaconStatus(GSYS_GetGameData(&sys_))) = 1;
+  int shownAt = -1, goneAt = -1;
+  for (int i = 0; i < 600 && goneAt < 0; i++) {
+    Tick();
+    const s32 y = QJL_BGSysGetBGOffsetY(6);
+    if (shownAt < 0 && y == 64) shownAt = i;
+    if (shownAt >= 0 && y == 0) goneAt = i;
+  }
+  EXPECT_GE(shownAt, 0);
+  EXPECT_GT(goneAt, shownAt);
   FieldSubscreen_ChangeImm(sub_, 0);
   EXPECT_EQ(before, QJL_HeapGetFreeSize(112));
   SetMission(false);

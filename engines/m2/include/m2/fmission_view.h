@@ -118,6 +118,8 @@ struct FMissionView {
   s32 resources[2][3];  // per set: palettes, characters, cells
   BmpWin *windows[FMISSION_VIEW_WINDOWS];
   QJL_Font *font;
+  struct QJL_MsgData *msg;
+  QJL_StrBuf *msgSource, *msgFormatted;
   u8 drawn;
   FMissionViewPanel panels[FMISSION_VIEW_PANELS];
   u8 scrolling, stopRequested, scrollReturn;
@@ -160,6 +162,8 @@ BOOL FMissionView_IsButtonAnimating(FMissionView *view, u32 button);
 void FMissionView_TransferPanels(FMissionView *view);
 void FMissionView_InitGraphics(FMissionView *view);
 void FMissionView_FreeGraphics(FMissionView *view);
+void FMissionView_DrawMemberCount(FMissionView *view);
+void FMissionView_ShowMessage(FMissionView *view, u32 messageId);
 u32 FMissionView_RunSequence(FMissionView *view);
 BOOL FMissionView_TakeNewEntry(FMissionView *view);
 BOOL FMissionView_CheckPassPower(FMissionView *view);

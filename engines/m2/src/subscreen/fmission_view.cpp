@@ -349,14 +349,14 @@ u32 SeqNewEntry(FMissionView *view) {
 }
 
 u32 SeqMain(FMissionView *view) {
-  FMissionView_RefreshMemberCount(view);
+  if (FMissionView_RefreshMemberCount(view)) FMissionView_DrawMemberCount(view);
   u16 *greeting = view->status ? BeaconStatus_GetGreetingChanged(view->status) : nullptr;
   if (greeting && *greeting) {
     *greeting = 0;
     if (view->words)
       QJL_WordSetSetStrbuf(view->words, 0, BeaconStatus_GetGreeting(view->status), NEUTRAL, TRUE);
     FMissionView_SetButtonState(view, FMISSION_VIEW_ALL_BUTTONS, FMISSION_BUTTON_DISABLED);
-    (void)MSG_GREETING;
+    FMissionView_ShowMessage(view, MSG_GREETING);
     view->coolDown = COOL_DOWN;
     return FMISSION_SEQ_WAIT;
   }

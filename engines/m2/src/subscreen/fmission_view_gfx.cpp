@@ -18,7 +18,13 @@
 #include "m2/cl_act.h"
 #include "m2/field_subscreen.h"
 #include "m2/font.h"
+#include "m2/bitmap.h"
 #include "m2/g2d_io.h"
+#include "m2/msgdata.h"
+#include "m2/strbuf.h"
+#include "m2/tcb.h"
+#include "m2/text_rnd.h"
+#include "m2/wordset.h"
 #include "m2/print_queue.h"
 #include "m2/qjl_net.h"
 
@@ -70,7 +76,57 @@ enum : u32 {
   LINE_HEIGHT = 40,
   BUFFER_BYTES = 0x20000,
   NONE = (u32)-1,
+  VIEW_MSG_ARCHIVE = 2,
+  VIEW_MSG_FILE = 40,
+  MSG_CHARS = 217,
+  MSG_MEMBERS = 5,
+  WIN_MESSAGE = 0,
+  WIN_MEMBERS = 3,
+  WIN_COLOUR = 13,
+  MESSAGE_TIMER = 90,
 };
+
+void FlushWindow(BmpWin *win) {
+  BmpWin_FlushChar(win);
+  BmpWin_FlushMap(win);
+  QJL_BGSysQueueScrLoad(BmpWin_GetBGIndex(win));
+}
+
+struct MessageWork {
+  FMissionView *view;
+  s32 own;
+  u8 step;
+  u8 timer;
+};
+
+// The message shown by itself: printed, slid in, held 91 frames or until
+// its text is touched, slid out.
+void MessageTask(QJL_TCBEx *task, void *data) {
+  MessageWork *w = (MessageWork *)data;
+  FMissionView *view = w->view;
+  if (w->own > 0) return;
+  switch (w->step) {
+    case 0:
+      if (BmpWin *win = view->windows[WIN_MESSAGE]; win && view->font) {
+        QJL_Bitmap *b = BmpWin_GetBitmap(win);
+        QJL_BitmapFill(b, 9);
+        QJL_TextRendererDrawToBitmapEx(b, 0, 0, view->msgFormatted, view->font, QJL_TextRndPackColour(1, 2, 9));
+        FlushWindow(win);
+      }
+      BeaconView_StartBGSlide(view->tasks, LAYER_6, FALSE, &w->own);
+      w->step = 1;
+      return;
+    case 1:
+      if (!BeaconView_WaitTimerOrTouch(&w->timer, LAYER_6)) return;
+      BeaconView_StartBGSlide(view->tasks, LAYER_6, TRUE, &w->own);
+      w->step = 2;
+      return;
+    default:
+      view->pendingTasks--;
+      QJL_TCBExRequestEnd(task);
+      return;
+  }
+}
 
 // {layer, x, y, width, height}, all palette 1.
 constexpr u8 kWindows[FMISSION_VIEW_WINDOWS][5] = {
@@ -174,7 +230,38 @@ void FMissionView_InitGraphics(FMissionView *view) {
     const u8 *d = kWindows[i];
     view->windows[i] = BmpWin_CreateDynamic(d[0], d[1], d[2], d[3], d[4], 1, FALSE);
   }
+  view->msg = QJL_MsgSysLoadData(MSG_LOAD_PRELOADED, VIEW_MSG_ARCHIVE, VIEW_MSG_FILE, view->heap);
+  view->msgSource = QJL_StrBufCreate(MSG_CHARS, view->heap);
+  view->msgFormatted = QJL_StrBufCreate(MSG_CHARS, view->heap);
   QJL_NetSetIconScreen(0, view->heap);
+}
+
+void FMissionView_DrawMemberCount(FMissionView *view) {
+  BmpWin *win = view->windows[WIN_MEMBERS];
+  if (!win || !view->msg || !view->words || !view->font) return;
+  WordSetNumber(view->words, 0, view->shownMembers, 3, NUMBER_SPACES, FALSE);
+  QJL_MsgDataLoadStrbuf(view->msg, MSG_MEMBERS, view->msgSource);
+  QJL_WordSetFormatStrbuf(view->words, view->msgFormatted, view->msgSource);
+  QJL_Bitmap *b = BmpWin_GetBitmap(win);
+  QJL_BitmapFill(b, WIN_COLOUR);
+  QJL_TextRendererDrawToBitmapEx(b, 0, 0, view->msgFormatted, view->font, QJL_TextRndPackColour(1, 2, WIN_COLOUR));
+  FlushWindow(win);
+}
+
+void FMissionView_ShowMessage(FMissionView *view, u32 messageId) {
+  if (!view->msg || !view->words || !view->tasks) return;
+  QJL_MsgDataLoadStrbuf(view->msg, messageId, view->msgSource);
+  QJL_WordSetFormatStrbuf(view->words, view->msgFormatted, view->msgSource);
+  QJL_TCBEx *t = QJL_TCBExMgrAddTask(view->tasks, MessageTask, sizeof(MessageWork), 0);
+  if (!t) {
+    std::fprintf(stderr, "qzport: the festival mission view has no task slot left; a message is not shown\n");
+    return;
+  }
+  MessageWork *w = (MessageWork *)QJL_TCBExGetData(t);
+  std::memset(w, 0, sizeof *w);
+  w->view = view;
+  w->timer = MESSAGE_TIMER;
+  view->pendingTasks++;
 }
 
 void FMissionView_FreeGraphics(FMissionView *view) {
@@ -200,6 +287,9 @@ void FMissionView_FreeGraphics(FMissionView *view) {
   }
   G2S_BlendNone();
   if (view->font) QJL_FontFree(view->font), view->font = nullptr;
+  for (QJL_StrBuf **b : {&view->msgSource, &view->msgFormatted})
+    if (*b) QJL_StrBufFree(*b), *b = nullptr;
+  if (view->msg) QJL_MsgDataFree(view->msg), view->msg = nullptr;
   if (view->printQueue) {
     PrintQueue_Clear(view->printQueue);
     PrintQueue_Free(view->printQueue);

@@ -169,6 +169,7 @@ FMissionView *FMissionViewSetup_Create(GameSystem *system, FieldSubscreen *subsc
   FMissionView_InitGraphics(view);
   // The first picture: the members counted, the buttons set, button 0 dark without a stored power.
   FMissionView_RefreshMemberCount(view);
+  FMissionView_DrawMemberCount(view);
   FMissionView_SetButtonState(view, FMISSION_VIEW_ALL_BUTTONS, FMISSION_BUTTON_NORMAL);
   if (view->firstPassPower == FEST_PASS_NONE) view->buttonLooks[FMISSION_BUTTON_PASS_POWER] = FMISSION_BUTTON_DISABLED;
   return view;
