@@ -59,6 +59,7 @@ void BeaconViewTables(std::vector<Table> &t) {
   t.push_back({"fmission_view_gfx_sBGSetups", std::string(header) + "," + header + "," + header + "," + header, mlayers});
   t.push_back({"fmission_view_gfx_sButtonPositions", "u8*2",
                Bytes{20, 180, 52, 180, 84, 180, 212, 180, 240, 32, 240, 152}});
+  t.push_back({"fmission_view_gfx_sTextColours", "u16", U16s({0x0440, 0x0C80})});
   t.push_back({"fmission_view_gfx_sResourceSets", "u8*6", Bytes{14, 0, 1, 1, 1, 2, 0, 0, 0, 0, 0, 0}});
 }
 

@@ -110,6 +110,27 @@ TEST_F(MissionViewField, TheScreenLaysOutItsLayersButtonsAndWindows) {
   }
   EXPECT_GE(shownAt, 0);
   EXPECT_GT(goneAt, shownAt);
+  // An entry's line: its name, message and score drawn into its texts.
+  FestMissionLogEntry e;
+  FestMissionLogEntry_Clear(&e);
+  e.kind = 3;
+  e.name[0] = 0x41;
+  e.name[1] = 0xFFFF;
+  FestMissionLog_Add(&fest_->log, &e);
+  for (int i = 0; i < 300 && view->count == 0; i++) Tick();
+  ASSERT_EQ(1, view->count);
+  for (int i = 0; i < 300 && view->seq != FMISSION_SEQ_MAIN; i++) Tick();
+  const FMissionViewPanel *line = nullptr;
+  for (const FMissionViewPanel &p : view->panels)
+    if (p.ringIndex != FMISSION_VIEW_FREE) line = &p;
+  ASSERT_NE(line, nullptr);
+  for (const QJL_Bitmap *t : line->texts) {
+    ASSERT_NE(t, nullptr);
+    bool drawn = false;
+    for (u32 i = 0; i < QJL_BitmapCalcPixelDataSize(t); i++) drawn |= QJL_BitmapGetPixelData(t)[i] != 0;
+    EXPECT_TRUE(drawn);
+  }
+  EXPECT_EQ(0, line->flags & 1) << "transferred at the vertical blank";
   FieldSubscreen_ChangeImm(sub_, 0);
   EXPECT_EQ(before, QJL_HeapGetFreeSize(112));
   SetMission(false);

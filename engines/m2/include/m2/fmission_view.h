@@ -70,6 +70,9 @@ struct FMissionViewPanel {
   s16 x, y;
   ClActor *frame, *mark, *look;
   u8 markTimer;
+  // The name, message and score text sprites.
+  struct QJL_Bitmap *texts[3];
+  struct BmpOamActor *textSprites[3];
 };
 
 enum : u32 {
@@ -119,6 +122,8 @@ struct FMissionView {
   BmpWin *windows[FMISSION_VIEW_WINDOWS];
   QJL_Font *font;
   struct QJL_MsgData *msg;
+  struct BmpOam *bmpOam;
+  struct QJL_TCB *vblankTask;
   QJL_StrBuf *msgSource, *msgFormatted;
   u8 drawn;
   FMissionViewPanel panels[FMISSION_VIEW_PANELS];
@@ -164,6 +169,9 @@ void FMissionView_InitGraphics(FMissionView *view);
 void FMissionView_FreeGraphics(FMissionView *view);
 void FMissionView_DrawMemberCount(FMissionView *view);
 void FMissionView_ShowMessage(FMissionView *view, u32 messageId);
+void FMissionView_PrintPanel(FMissionView *view, FMissionViewPanel *panel, const FestMissionLogEntry *entry,
+                             u32 frameKind);
+void FMissionView_PlacePanelTexts(FMissionViewPanel *panel, BOOL shown);
 u32 FMissionView_RunSequence(FMissionView *view);
 BOOL FMissionView_TakeNewEntry(FMissionView *view);
 BOOL FMissionView_CheckPassPower(FMissionView *view);

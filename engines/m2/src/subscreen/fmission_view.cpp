@@ -131,6 +131,7 @@ void PlaceAll(FMissionView *view, FMissionViewPanel *added, u32 direction) {
     if (p.look) BeaconView_SetActorPos(p.look, (s16)(p.x + 16), (s16)(p.y + 16));
     for (ClActor *a : {p.frame, p.look})
       if (a) ClActor_SetVisible(a, TRUE);
+    FMissionView_PlacePanelTexts(&p, TRUE);
   }
 }
 
@@ -530,6 +531,7 @@ void FMissionView_AddPanel(FMissionView *view, const FestMissionLogEntry *entry,
   if (FMissionLogEntryFV_IsOwn(entry)) flags |= FLAG_OWN;
   if (withMark && frame == FRAME_SPECIAL) flags |= (u16)((panel->value & 0xF) << MARK_SHIFT);
   panel->flags = flags;
+  FMissionView_PrintPanel(view, panel, entry, frame);
   PlaceAll(view, panel, direction);
   (void)MARK_MASK;
 }

@@ -19,6 +19,9 @@
 #include "m2/field_subscreen.h"
 #include "m2/font.h"
 #include "m2/bitmap.h"
+#include "m2/bmp_oam.h"
+#include "m2/link_festival.h"
+#include "m2/main.h"
 #include "m2/g2d_io.h"
 #include "m2/msgdata.h"
 #include "m2/strbuf.h"
@@ -38,6 +41,9 @@ QZ_ASSET(QZ_GAME_CODE, "fmission_view_gfx_sBGSetups", sBGSetups,
 // member, character count and first member, cell count and first member.
 QZ_MACHDATA static u8 sResourceSets[2][6];
 QZ_ASSET(QZ_GAME_CODE, "fmission_view_gfx_sResourceSets", sResourceSets, "u8*6")
+// The texts' print colours: names and messages, then scores.
+QZ_MACHDATA static u16 sTextColours[2];
+QZ_ASSET(QZ_GAME_CODE, "fmission_view_gfx_sTextColours", sTextColours, "u16")
 // Button positions {x, y}.
 QZ_MACHDATA static u8 sButtonPositions[FMISSION_VIEW_BUTTONS][2];
 QZ_ASSET(QZ_GAME_CODE, "fmission_view_gfx_sButtonPositions", sButtonPositions, "u8*2")
@@ -84,7 +90,20 @@ enum : u32 {
   WIN_MEMBERS = 3,
   WIN_COLOUR = 13,
   MESSAGE_TIMER = 90,
+  TEXT_NAME = 0,
+  TEXT_MESSAGE = 1,
+  TEXT_SCORE = 2,
+  MSG_SCORE = 14,
+  FRAME_SPECIAL = 2,
+  SPECIAL_SHIFT = 6,
+  NAME_CHARS = 8,
+  VBLANK_PRIORITY = 1,
 };
+
+// {width in tiles, x, y} of the name, message and score beside the line.
+constexpr u8 kTexts[3][3] = {{8, 48, 4}, {24, 48, 20}, {12, 128, 4}};
+
+void VBlankTask(QJL_TCB *, void *work) { FMissionView_TransferPanels((FMissionView *)work); }
 
 void FlushWindow(BmpWin *win) {
   BmpWin_FlushChar(win);
@@ -188,6 +207,7 @@ void CreateActors(FMissionView *view) {
   view->unit = ClActUnit_Create(ACTORS, 0, ActorHeap(view));
   if (!view->unit) return;
   ClActUnit_UseSystemRenderer(view->unit);
+  view->bmpOam = BmpOam_Init(ActorHeap(view), view->unit);
   for (u32 b = 0; b < FMISSION_VIEW_BUTTONS; b++) {
     ClActor *a = NewActor(view, SET_VIEW, sButtonPositions[b][0], sButtonPositions[b][1], (u16)(BUTTON_SEQ + 3 * b), 0,
                           BUTTON_BG_PRIORITY);
@@ -207,6 +227,21 @@ void CreateActors(FMissionView *view) {
     p.mark = NewActor(view, SET_VIEW, (s16)(x + 16), y, MARK_SEQ, (u8)(10 + p.id), PANEL_BG_PRIORITY);
     p.look = NewActor(view, lookSet, (s16)(x + 16), (s16)(y + 16), LOOK_SEQ, (u8)(15 + p.id), PANEL_BG_PRIORITY);
     if (p.look) ClActor_SetPalette(p.look, LOOK_PALETTE + p.id, 1);
+    for (u32 t = 0; t < 3; t++) {
+      p.texts[t] = QJL_BitmapCreate(kTexts[t][0], 2, 32, view->heap);
+      if (!view->bmpOam || !p.texts[t]) continue;
+      BmpOamActorDesc d{};
+      d.bitmap = p.texts[t];
+      d.x = (s16)(x + kTexts[t][1]);
+      d.y = (s16)(y + kTexts[t][2]);
+      d.paletteRes = (u32)view->resources[SET_VIEW][RES_PALETTE];
+      d.softPriority = 1;
+      d.bgPriority = PANEL_BG_PRIORITY;
+      d.surface = CLACT_VRAM_SUB;
+      d.screen = 1;
+      p.textSprites[t] = BmpOam_ActorAdd(view->bmpOam, &d);
+      if (p.textSprites[t]) BmpOam_ActorSetDrawEnable(p.textSprites[t], FALSE);
+    }
   }
   QJL_BGSysSetBGEnabledB(PLANE_OBJ, TRUE);
 }
@@ -233,7 +268,54 @@ void FMissionView_InitGraphics(FMissionView *view) {
   view->msg = QJL_MsgSysLoadData(MSG_LOAD_PRELOADED, VIEW_MSG_ARCHIVE, VIEW_MSG_FILE, view->heap);
   view->msgSource = QJL_StrBufCreate(MSG_CHARS, view->heap);
   view->msgFormatted = QJL_StrBufCreate(MSG_CHARS, view->heap);
+  view->vblankTask = QJL_VBlankTCBAdd(VBlankTask, view, VBLANK_PRIORITY);
   QJL_NetSetIconScreen(0, view->heap);
+}
+
+void FMissionView_PrintPanel(FMissionView *view, FMissionViewPanel *panel, const FestMissionLogEntry *entry,
+                             u32 frameKind) {
+  if (!view->font || !view->msg || !view->words) return;
+  const bool special = frameKind == FRAME_SPECIAL;
+  const u16 text = special ? (u16)0x0860 : sTextColours[0], score = special ? (u16)0x1880 : sTextColours[1];
+  QJL_StrBuf *name = QJL_StrBufCreate(NAME_CHARS + 1, view->heap);
+  QJL_StrBufLoadFixedString(name, entry->name, NAME_CHARS);
+  WordSetNumber(view->words, 0, (s32)FMissionLogEntryFV_GetScore(entry), 4, NUMBER_SPACES, FALSE);
+  QJL_StrBuf *scoreText = QJL_StrBufCreate(MSG_CHARS, view->heap);
+  QJL_MsgDataLoadStrbuf(view->msg, MSG_SCORE, view->msgSource);
+  QJL_WordSetFormatStrbuf(view->words, scoreText, view->msgSource);
+  FMissionLogEntryFV_SetWords(entry, view->words, view->heap);
+  QJL_MsgDataLoadStrbuf(view->msg, MSG_SCORE + FMissionLogEntryFV_GetKind(entry), view->msgSource);
+  QJL_WordSetFormatStrbuf(view->words, view->msgFormatted, view->msgSource);
+  const struct {
+    const QJL_StrBuf *s;
+    s32 x;
+    u16 colour;
+  } texts[3] = {{name, 0, text}, {view->msgFormatted, special ? (s32)SPECIAL_SHIFT : 0, text}, {scoreText, 0, score}};
+  for (u32 t = 0; t < 3; t++) {
+    if (!panel->texts[t]) continue;
+    QJL_BitmapFill(panel->texts[t], 0);
+    QJL_TextRendererDrawToBitmapEx(panel->texts[t], texts[t].x, 0, texts[t].s, view->font, texts[t].colour);
+  }
+  QJL_StrBufFree(scoreText);
+  QJL_StrBufFree(name);
+  panel->flags |= 1;  // transferred at the next vertical blank
+}
+
+void FMissionView_PlacePanelTexts(FMissionViewPanel *panel, BOOL shown) {
+  for (u32 t = 0; t < 3; t++) {
+    if (!panel->textSprites[t]) continue;
+    BmpOam_ActorSetPos(panel->textSprites[t], (s16)(panel->x + kTexts[t][1]), (s16)(panel->y + kTexts[t][2]));
+    BmpOam_ActorSetDrawEnable(panel->textSprites[t], shown);
+  }
+}
+
+void FMissionView_TransferPanels(FMissionView *view) {
+  for (FMissionViewPanel &p : view->panels) {
+    if (!(p.flags & 1)) continue;
+    for (BmpOamActor *a : p.textSprites)
+      if (a) BmpOam_ActorBmpTrans(a);
+    p.flags &= (u16)~1u;
+  }
 }
 
 void FMissionView_DrawMemberCount(FMissionView *view) {
@@ -268,9 +350,16 @@ void FMissionView_FreeGraphics(FMissionView *view) {
   if (!view->drawn) return;
   for (BmpWin *&w : view->windows)
     if (w) BmpWin_Free(w), w = nullptr;
-  for (FMissionViewPanel &p : view->panels)
+  if (view->vblankTask) QJL_TCBRemove(view->vblankTask), view->vblankTask = nullptr;
+  for (FMissionViewPanel &p : view->panels) {
     for (ClActor **a : {&p.frame, &p.mark, &p.look})
       if (*a) ClActor_Delete(*a), *a = nullptr;
+    for (u32 t = 0; t < 3; t++) {
+      if (p.textSprites[t]) BmpOam_ActorDel(p.textSprites[t]), p.textSprites[t] = nullptr;
+      if (p.texts[t]) QJL_BitmapFree(p.texts[t]), p.texts[t] = nullptr;
+    }
+  }
+  if (view->bmpOam) BmpOam_Exit(view->bmpOam), view->bmpOam = nullptr;
   for (ClActor *&b : view->buttons)
     if (b) ClActor_Delete(b), b = nullptr;
   if (view->unit) ClActUnit_Delete(view->unit), view->unit = nullptr;
