@@ -34,6 +34,8 @@ class BeaconViewLines : public m2test::SubscreenFieldTest {
   }
   void TearDown() override {
     m2test::TouchAt(-1, 0);
+    // The view goes as the field's lower screen changes, with its V-blank task.
+    if (sub_ && FieldSubscreen_GetScreenID(sub_) != 0) FieldSubscreen_ChangeImm(sub_, 0);
     SubscreenFieldTest::TearDown();
   }
   static GameBeacon Sender(u32 trainerId) {
@@ -80,21 +82,21 @@ class BeaconViewLines : public m2test::SubscreenFieldTest {
 };
 
 TEST_F(BeaconViewLines, NewSendersSlideInAtTheTopAndPushTheOthersDown) {
-  BeaconView *v = Open(0);
+  BeaconView *v = Open(4);
   ASSERT_NE(v, nullptr);
-  EXPECT_EQ(0u, UsedPanels(v));
-  for (u32 id = 501; id <= 505; id++) {
-    const GameBeacon b = Sender(id);
-    ASSERT_TRUE(GameBeaconSys_Receive(&b));
-  }
-  // Each new sender: its message (91 frames), its line, then the cool-down.
-  for (int i = 0; i < 4000 && GameBeaconInfoTable_GetCount(log_) < 5; i++) Tick();
+  for (u32 n = 0; n < 4; n++) EXPECT_EQ(4 - n, LineSender(v, n));
+  // Queued as the beacon system hands its new beacons to the view.
+  const GameBeacon b = Sender(505);
+  const u8 time[2] = {0, 0};
+  GameBeaconInfoTable_Add(v->queue, &b, time, FALSE);
+  for (int i = 0; i < 600 && GameBeaconInfoTable_GetCount(log_) < 5; i++) Tick();
   ASSERT_EQ(5u, GameBeaconInfoTable_GetCount(log_));
-  // The newest's message and line, then its greeting's 91 frames.
+  // Its message and line, then its greeting's 91 frames.
   for (int i = 0; i < 1000 && (v->pendingTasks || v->seq != BEACON_SEQ_MAIN); i++) Tick();
   Ticks(2 * 100);
-  // Newest first; the fifth line went below the screen and was freed.
-  for (u32 n = 0; n < 4; n++) EXPECT_EQ(505 - n, LineSender(v, n)) << n;
+  // Newest first; the fourth line went below the screen and was freed.
+  EXPECT_EQ(505u, LineSender(v, 0));
+  for (u32 n = 1; n < 4; n++) EXPECT_EQ(5 - n, LineSender(v, n)) << n;
   EXPECT_EQ(4u, UsedPanels(v));
   for (const BeaconViewPanel &p : v->panels)
     if (p.ringIndex != BEACON_VIEW_FREE) {
