@@ -161,7 +161,7 @@ std::vector<romfix::File> GateBoardArchives() {
   Bytes anmFile = g3dfix::RawAnimFile(G3D_SIG_BCA0, names, anims);
   return {{ArchivePath(172), romfix::Varc(GateBoardRecords())},
           {ArchivePath(164), romfix::Varc(GateBoardEntries())},
-          {ArchivePath(kBoardArchive), romfix::Varc(BeaconDetailMembers({model, anmFile}))}};
+          {ArchivePath(kBoardArchive), romfix::Varc(BeaconViewMembers(BeaconDetailMembers({model, anmFile})))}};
 }
 
 void GateBoardTables(std::vector<Table> &t) {

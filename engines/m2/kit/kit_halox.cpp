@@ -127,9 +127,13 @@ void HaloxTables(std::vector<Table> &t) {
   YesNoPanelTables(t, {"halox_power_sBG6Setup", "halox_power_sBG5Setup", "halox_power_sBG4Setup",
                        "halox_power_sPaletteFileIds", "halox_power_sMenuItems", "halox_power_sMenuInit"});
   // The union room panel: layers 5-7, the icons' y 176 and priorities,
-  // the row text at (0, 20); icons 1-4 ask for kinds 1, 2, 4 and 5.
+  // the row text at (0, 20); icons 1-4 ask for kinds 1, 2, 4 and 5. The
+  // text layer's 32 KB of characters from 32 KB hold the three rows'
+  // windows and the frame; the line and back layers share theirs at 64 KB.
   Bytes union_;
-  for (const Bytes &b : {LayerSetup(13, 1, 1), LayerSetup(14, 2, 2), LayerSetup(15, 0, 3)})
+  Bytes text = LayerSetup(13, 2, 1);
+  text[21] = 0x80;  // 32 KB of characters
+  for (const Bytes &b : {text, LayerSetup(14, 4, 2), LayerSetup(15, 4, 3)})
     union_.insert(union_.end(), b.begin(), b.end());
   for (uint8_t b : {176, 0, 1, 0, 0, 0, 20, 0}) union_.push_back(b);
   t.push_back({"union_subdisp_sBGSetups", std::string(header) + "," + header + "," + header + ",u16,u8*2,s16*2",

@@ -228,6 +228,35 @@ Bytes MessageArchive() {
                                         BattleBagMessageFile()};  // the battle bag's texts
   members.resize(kMonthFile);  // files the kit leaves empty
   members[5] = romfix::MessageFile({{Text("Read"), Text("No answer"), Text("Write")}});  // the save-error screen's
+  {
+    // The beacon view's (file 11): 0 the count, 1 the total, 2 the thanks
+    // prompt, 3 the thanks, 7 the greeting changed, 22 a new sender, then
+    // the kinds' messages "K<n>", each with word 0.
+    const std::vector<uint16_t> w0 = {0xF000, 0x0100, 1, 0};
+    auto with = [&](const char *before) {
+      std::vector<uint16_t> t = Text(before);
+      t.insert(t.end(), w0.begin(), w0.end());
+      return t;
+    };
+    std::vector<std::vector<uint16_t>> view(81);
+    for (int n = 0; n < 81; n++) view[n] = with(("K" + std::to_string(n) + " ").c_str());
+    view[0] = with("");
+    view[1] = with("Total ");
+    view[2] = Text("Thank whom?");
+    view[3] = with("Thanks, ");
+    view[7] = with("Now: ");
+    view[22] = with("Met ");
+    members[11] = romfix::MessageFile({view});
+    // The festival mission view's (file 40): 5 the member count, 7 the
+    // greeting changed, the others "F<n>", each with word 0.
+    std::vector<std::vector<uint16_t>> fest(80);
+    for (int n = 0; n < 80; n++) fest[n] = with(("F" + std::to_string(n) + " ").c_str());
+    fest[5] = with("Members ");
+    fest[7] = with("Now: ");
+    if (members[40].empty()) members[40] = romfix::MessageFile({fest});
+    if (members[12].empty())
+      members[12] = romfix::MessageFile({{Text("Details"), Text("Yes"), Text("No"), Text("Quit")}});
+  }
   members[6] = BagMessageFile();  // the bag's
   MedalBoxMessageFiles(members);  // the medal box's
   MysteryGiftMessageFile(members);  // mystery gift's
@@ -309,6 +338,9 @@ Bytes MessageArchive() {
   members[363] = DebugGameStartMessageFile();  // the debug start menu's
   members[104] = PartySelectMessageFile();  // the party select list's
   members[399] = UnionMessageFile();        // the union room's
+  // The union room panel's states, marks and the greeting's state.
+  members[400] = romfix::MessageFile({{Text("Trade?"), Text("Battle?"), Text("Draw?"), Text("Card?"),
+                                       Text("Friend"), Text("Met"), Text("Hello")}});
   members[24] = HelpMessageFile();          // the hub's help pages
   members[44] = JorvixMessageFile();        // game sync's
   members[418] = WifiNoteMessageFile();     // the Wi-Fi notes'

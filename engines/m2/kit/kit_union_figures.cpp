@@ -84,6 +84,24 @@ Bytes CommEntryMessageFile() {
 
 romfix::File UnionEffectArchive() {
   std::vector<Bytes> m(24);
+  // The union room panel: icon cells (12), sequences (13: the five icons
+  // and the knob), icon tiles (14), the back layer's tiles (15), colours
+  // (16: five palettes), the back screen (17), the line background (18:
+  // tile 1 over each row's seven tile rows) and the icons' palettes (19).
+  m[12] = OneCell(1, 0);
+  m[13] = Sequences(6, {});
+  m[14] = ObjTiles(4, 1);
+  m[15] = Tiles({0, 1, 2});
+  std::vector<uint16_t> panel(16 * 5, 0);
+  for (uint32_t p = 0; p < 5; p++) panel[16 * p + 1] = (uint16_t)(0x1000 * (p + 1));
+  m[16] = Palettes(panel);
+  m[17] = Screen(2);
+  std::vector<uint16_t> line(32 * 24, 0);
+  for (uint32_t i = 0; i < 32 * 7; i++) line[i] = 1;
+  m[18] = Screen(line);
+  std::vector<uint16_t> icons(16 * 3, 0);
+  icons[1] = 0x7FFF, icons[17] = 0x03FF, icons[33] = 0x7C00;
+  m[19] = Palettes(icons);
   m[20] = EffectModel("focus", 0x7C00);
   m[21] = g3dfix::AnimFile(G3D_SIG_BMA0, {{"focus", 'M', 0, 3}});
   m[22] = EffectModel("friend", 0x03E0);

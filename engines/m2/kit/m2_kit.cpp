@@ -412,6 +412,7 @@ void Build(const std::string &outDir) {
     for (romfix::File &f : MedalInfoArchives()) s.files.push_back(f);
     s.files.push_back(ZalnPanelArchive());
     s.files.push_back(DowsingArchive());
+    s.files.push_back(FMissionViewArchive());
     for (romfix::File &f : NameEntryArchives()) s.files.push_back(f);
     for (romfix::File &f : DownloadPlayFiles()) s.files.push_back(f);
     s.files.push_back(DownloadPlayArtArchive());

@@ -306,6 +306,8 @@ void BeaconDetailMessageFiles(std::vector<Bytes> &members);   // kit_beacon_deta
 std::vector<Bytes> BeaconDetailMembers(std::vector<Bytes> m);  // kit_beacon_detail.cpp: its members of archive 171
 void LowerPanelTables(std::vector<Table> &t);                 // kit_lower_panels.cpp
 romfix::File ZalnPanelArchive();                              // kit_lower_panels.cpp: archive 245
+std::vector<Bytes> BeaconViewMembers(std::vector<Bytes> m);   // kit_beacon_view.cpp: into archive 171
+romfix::File FMissionViewArchive();                           // kit_beacon_view.cpp: archive 259
 void DowsingTables(std::vector<Table> &t);                    // kit_lower_panels.cpp
 romfix::File DowsingArchive();                                // kit_lower_panels.cpp: archive 192
 std::vector<romfix::File> MedalInfoArchives();                 // kit_medal_info.cpp: archive 237

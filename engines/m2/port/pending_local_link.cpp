@@ -149,8 +149,6 @@ QZ_MACHDATA PROC_FUNCTIONS COMM_VRD_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEn
 
 // ---------------------------------------------------------------- the lower screen's other modes
 
-// Stands in for the union room panel's frame: nothing is drawn.
-void UnionSubdisp_Update(UnionSubdisp *, BOOL) {}
 
 // ---------------------------------------------------------------- the union room's later parts
 

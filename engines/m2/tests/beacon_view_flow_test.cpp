@@ -125,8 +125,9 @@ TEST_F(BeaconViewFlow, BeaconsAreTakenNinetyFramesApart) {
     frames++;
   }
   EXPECT_EQ(2, view_.count);
-  EXPECT_GE(frames, 90);
-  EXPECT_LE(frames, 96);
+  // The cool-down, after the first line's slide-in (8 frames' wait, 8 of moving).
+  EXPECT_GE(frames, 90 + 16);
+  EXPECT_LE(frames, 96 + 20);
 }
 
 TEST_F(BeaconViewFlow, ASeventeenthTaskIsNotStartedAndTheViewGoesOn) {

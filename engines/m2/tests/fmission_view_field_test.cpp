@@ -3,6 +3,19 @@
 // stay with the festival when the view goes.
 #include "subscreen_field_fixture.h"
 
+#include "hid_frames.h"
+
+#include <cstring>
+
+#include "gx/gx_hw.h"
+#include "m2/bg_sys.h"
+#include "m2/beacon_view_sub.h"
+#include "m2/beacon_status.h"
+#include "m2/bitmap.h"
+#include "m2/bmpwin.h"
+#include "m2/game_data.h"
+#include "m2/heap.h"
+#include "m2/cl_act.h"
 #include "m2/fmission_view.h"
 #include "m2/link_festival.h"
 
@@ -28,7 +41,14 @@ TEST_F(MissionViewField, EntriesLoggedWhileTheFieldRunsReachTheList) {
   // One entry, then the cool-down, then the next.
   for (int i = 0; i < 5; i++) Tick();
   EXPECT_EQ(1u, FMissionLogFV_GetCount(&fest_->viewLog));
-  for (int i = 0; i < 600 && FMissionLogFV_GetCount(&fest_->viewLog) < 3; i++) Tick();
+  // The first's offer is answered "no" (the menu's third button).
+  FMissionView *v = (FMissionView *)sub_->work;
+  for (int i = 0; i < 1200 && FMissionLogFV_GetCount(&fest_->viewLog) < 3; i++) {
+    const bool asking = v->menu && v->menu->count == 3;
+    m2test::TouchAt(asking && (i & 1) ? 190 : -1, 180);
+    Tick();
+  }
+  m2test::TouchAt(-1, 0);
   EXPECT_EQ(3u, FMissionLogFV_GetCount(&fest_->viewLog));
   EXPECT_EQ(0u, FMissionLogFV_GetCount(&fest_->log));
   FestMissionLogEntry newest;
@@ -39,6 +59,80 @@ TEST_F(MissionViewField, EntriesLoggedWhileTheFieldRunsReachTheList) {
   EXPECT_EQ(FMISSION_SEQ_MAIN, view->seq);
   FieldSubscreen_ChangeImm(sub_, 0);
   EXPECT_EQ(3u, FMissionLogFV_GetCount(&fest_->viewLog));
+  SetMission(false);
+}
+
+// The view's screen: its four layers, the six buttons drawn at their
+// places (16 x 16 cells centred there), the three panels' sprites and the
+// four windows; leaving the view gives all of it back.
+TEST_F(MissionViewField, TheScreenLaysOutItsLayersButtonsAndWindows) {
+  UseKitArchive("a/2/5/9");
+  SetMission(true);
+  FieldSubscreen_ChangeImm(sub_, SUBSCREEN_FMISSION);
+  FieldSubscreen_ChangeImm(sub_, 0);
+  const u32 before = QJL_HeapGetFreeSize(112);
+  FieldSubscreen_ChangeImm(sub_, SUBSCREEN_FMISSION);
+  FMissionView *view = (FMissionView *)sub_->work;
+  ASSERT_NE(nullptr, view);
+  ASSERT_TRUE(view->drawn);
+  for (u32 l : {4u, 5u, 6u, 7u}) EXPECT_NE(QJL_BGSysIsScrHeapExists(l), nullptr) << l;
+  for (BmpWin *w : view->windows) EXPECT_NE(w, nullptr);
+  for (const FMissionViewPanel &p : view->panels) {
+    EXPECT_NE(p.frame, nullptr);
+    EXPECT_NE(p.look, nullptr);
+  }
+  for (int i = 0; i < 2; i++) Tick();
+  ClActSys_Draw();
+  ClActSys_VBlank();
+  const int centres[6][2] = {{20, 180}, {52, 180}, {84, 180}, {212, 180}, {240, 32}, {240, 152}};
+  for (const auto &c : centres) {
+    bool found = false;
+    for (int i = 0; i < 128 && !found; i++) {
+      u16 a[2];
+      std::memcpy(a, s_HW_DB_OAM + 8 * i, sizeof a);
+      found = (a[0] & 0x0300) != 0x0200 && (a[0] & 0xFF) == (u32)(c[1] - 8) && (a[1] & 0x1FF) == (u32)(c[0] - 8);
+    }
+    EXPECT_TRUE(found) << c[0] << ", " << c[1];
+  }
+  // The member count is drawn in its window; a changed greeting shows its
+  // message on the sliding layer, then slides it away.
+  const QJL_Bitmap *members = BmpWin_GetBitmap(view->windows[3]);
+  bool ink = false;
+  for (u32 i = 0; i < QJL_BitmapCalcPixelDataSize(members); i++) ink |= QJL_BitmapGetPixelData(members)[i] != 0xDD;
+  EXPECT_TRUE(ink);
+  *BeaconStatus_GetGreetingChanged(GameData_GetBeaconStatus(GSYS_GetGameData(&sys_))) = 1;
+  int shownAt = -1, goneAt = -1;
+  for (int i = 0; i < 600 && goneAt < 0; i++) {
+    Tick();
+    const s32 y = QJL_BGSysGetBGOffsetY(6);
+    if (shownAt < 0 && y == 64) shownAt = i;
+    if (shownAt >= 0 && y == 0) goneAt = i;
+  }
+  EXPECT_GE(shownAt, 0);
+  EXPECT_GT(goneAt, shownAt);
+  // An entry's line: its name, message and score drawn into its texts.
+  FestMissionLogEntry e;
+  FestMissionLogEntry_Clear(&e);
+  e.kind = 3;
+  e.name[0] = 0x41;
+  e.name[1] = 0xFFFF;
+  FestMissionLog_Add(&fest_->log, &e);
+  for (int i = 0; i < 300 && view->count == 0; i++) Tick();
+  ASSERT_EQ(1, view->count);
+  for (int i = 0; i < 300 && view->seq != FMISSION_SEQ_MAIN; i++) Tick();
+  const FMissionViewPanel *line = nullptr;
+  for (const FMissionViewPanel &p : view->panels)
+    if (p.ringIndex != FMISSION_VIEW_FREE) line = &p;
+  ASSERT_NE(line, nullptr);
+  for (const QJL_Bitmap *t : line->texts) {
+    ASSERT_NE(t, nullptr);
+    bool drawn = false;
+    for (u32 i = 0; i < QJL_BitmapCalcPixelDataSize(t); i++) drawn |= QJL_BitmapGetPixelData(t)[i] != 0;
+    EXPECT_TRUE(drawn);
+  }
+  EXPECT_EQ(0, line->flags & 1) << "transferred at the vertical blank";
+  FieldSubscreen_ChangeImm(sub_, 0);
+  EXPECT_EQ(before, QJL_HeapGetFreeSize(112));
   SetMission(false);
 }
 

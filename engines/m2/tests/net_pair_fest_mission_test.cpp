@@ -25,6 +25,7 @@
 #include "net_pair_side.h"
 #include "real_radio.h"
 #include "sound_system_fixture.h"
+#include "m2/text_rnd.h"
 #include "m2/arc.h"
 #include "m2/event_fest_mission.h"
 #include "m2/fest_records.h"
@@ -78,6 +79,12 @@ class NetPairFestMission : public m2test::KitFieldProcess {
     if (!*Role()) GTEST_SKIP() << "one side of a pair: run by the pair's script";
     // The missions, read as the festival work reads them at its start.
     if (!std::filesystem::exists("a/2/8/9")) UseKitArchive("a/2/8/9");
+    // The lower screen's mission view prints with the font and the text
+    // renderer the game's start makes.
+    for (const char *a : {"a/0/2/3", "a/0/0/2"})
+      if (!std::filesystem::exists(a)) UseKitArchive(a);
+    QJL_TextRndInitColorIndexLUT();
+    QJL_TextRndInit(0);
     LinkFestival *fest = GSYS_GetLinkFestival(&sys_);
     fest->archive = QJL_ArcSysCreateFileHandle(FEST_MISSION_ARCHIVE, GAMESYS_HEAP);
     fest->missionTableSize = QJL_ArcToolGetDataLength(fest->archive, 0);

@@ -32,6 +32,7 @@
 #include "m2/union_main.h"
 #include "m2/union_subdisp.h"
 #include "m2/union_situ.h"
+#include "m2/text_rnd.h"
 #include "m2/wifi_list.h"
 #include "os/os_system.h"
 
@@ -57,6 +58,11 @@ class UnionFigures : public m2test::ScriptedRadioTest {
     QJL_HeapCreateChild(FIELD_CLACT_HEAP, FIELD_WEATHER_HEAP, 0x6400);
     m2test::KitFieldTest::UseKitFieldArchives();
     if (!std::filesystem::exists("a/0/8/8")) UseKitArchive("a/0/8/8");
+    // The room's lower-screen panel prints its rows with the game start's text renderer.
+    for (const char *a : {"a/0/2/3", "a/0/0/2"})
+      if (!std::filesystem::exists(a)) UseKitArchive(a);
+    QJL_TextRndInitColorIndexLUT();
+    QJL_TextRndInit(0);
     m2test::KitFieldTest::UseKitActorModels(GSYS_GetGameData(&sys_));
     m2test::HoldKeys(0);
     UnionMain_Boot(&sys_);

@@ -12,6 +12,13 @@ namespace QZ_NS {
 
 struct BeaconStatus;
 struct ClActor;
+struct BmpOam;
+struct BmpOamActor;
+struct BmpWin;
+struct ClActUnit;
+struct QJL_ArcTool;
+struct QJL_Bitmap;
+struct QJL_TCBEx;
 struct EventWork;
 struct FestMissionText;
 struct Field;
@@ -43,6 +50,25 @@ enum : u32 {
   BEACON_VIEW_TRACK_BOTTOM = 140,
   BEACON_VIEW_UP = 1,
   BEACON_VIEW_DOWN = 0,
+  BEACON_VIEW_LINE_X = 8,
+  BEACON_VIEW_PALETTE_COLOURS = 16,
+  BEACON_VIEW_SET_COLOURS = 64,
+  BEACON_VIEW_LOOKS = 16,
+};
+
+// What a line's text sprite shows.
+enum : u8 {
+  BEACON_TEXT_NONE = 0,
+  BEACON_TEXT_NAME = 1,
+  BEACON_TEXT_GREETING = 2,
+  BEACON_TEXT_MESSAGE = 3,  // a thanks or a phrase
+};
+
+// How a line is filled from its beacon.
+enum : u32 {
+  BEACON_FILL_ARRIVED = 0,
+  BEACON_FILL_NEW_LINE = 1,
+  BEACON_FILL_NAME = 2,
 };
 
 enum : u32 {
@@ -141,6 +167,15 @@ struct BeaconViewPanel {
   s16 x, y;
   ClActor *base, *look, *icon, *medal, *digits[3];
   u16 digitFrames[3];
+  u8 lookId;      // the sender's look, 0-15
+  u8 iconSet;     // the kind's icon, one of the twelve sets
+  u8 textKind;    // BEACON_TEXT_*
+  u8 iconShown;
+  u16 palette[BEACON_VIEW_PALETTE_COLOURS];  // the line palette
+  QJL_Bitmap *textBitmap;                    // the text sprite's, or none
+  BmpOamActor *textSprite;
+  QJL_StrBuf *name, *greeting, *message;
+  QJL_TCBEx *printTask, *iconTask;
 };
 
 struct BeaconView {
@@ -195,6 +230,30 @@ struct BeaconView {
   ClActor *buttons[BEACON_VIEW_BUTTONS];
   u8 immediateDraw;
   FestMissionText *missionTexts;
+  // Lines and scrolling.
+  u8 buttonLooks[BEACON_VIEW_BUTTONS];
+  u8 scrolling, stopRequested, scrollReturn;
+  u32 scrollDirection;
+  QJL_Font *font;
+  // The colour sets (base colours, dark and lit rank markers) and the
+  // looks' palette rows, once the view's graphics are loaded.
+  u16 setColours[BEACON_VIEW_SET_COLOURS];
+  const u16 *lookPalettes;
+  // Graphics.
+  QJL_ArcTool *archive;
+  ClActUnit *unit;
+  BmpOam *bmpOam;
+  s32 resources[3][3];  // per set: palettes, characters, cells
+  ClActor *decorations[2];
+  BmpWin *messageWin, *totalWin;
+  QJL_Bitmap *countBitmap;
+  BmpOamActor *countSprite;
+  QJL_MsgData *msg;
+  QJL_StrBuf *msgSource, *msgFormatted, *msgShown;
+  struct PaletteFade *fade;
+  struct QJL_TCB *vblankTask;
+  u8 dimmed;
+  u8 drawn;  // the graphics were set up
 };
 
 // Drawing helpers.
@@ -226,6 +285,38 @@ s32 BeaconView_HitTestArrow(const BeaconView *view, u32 x, u32 y);
 void BeaconView_UpdateArrows(BeaconView *view);
 void BeaconView_UpdateBar(BeaconView *view);
 BOOL BeaconView_DragBar(BeaconView *view, u32 y);
+s32 BeaconView_HitTestButton(const BeaconView *view, u32 x, u32 y);
+s32 BeaconView_HitTestBar(BeaconView *view, u32 x, u32 y);
+void BeaconViewPanel_SetBeacon(BeaconView *view, BeaconViewPanel *panel, const GameBeacon *beacon, u32 mode,
+                               BOOL skipText, s32 *counter);
+void BeaconViewPanel_SetVisible(BeaconViewPanel *panel, BOOL visible);
+void BeaconViewPanel_Print(BeaconView *view, BeaconViewPanel *panel, u8 kind, s32 *counter);
+void BeaconViewPanel_StartIcon(BeaconView *view, BeaconViewPanel *panel, u32 kind, BOOL shown);
+BOOL BeaconViewPanel_IsPrinting(const BeaconViewPanel *panel);
+void BeaconView_UpdateNameColors(BeaconView *view);
+void BeaconView_AddLine(BeaconView *view, const GameBeacon *beacon, u32 ringIndex, u32 direction, u32 frames,
+                        u32 mode);
+void BeaconView_MoveLines(BeaconView *view, u32 direction, u32 frames, BeaconViewPanel *entering,
+                          BeaconViewPanel *excluded, s32 *counter);
+void BeaconView_SlideInLine(BeaconView *view, BeaconViewPanel *panel, s32 *counter);
+void BeaconView_ScrollLine(BeaconView *view, u32 direction, u32 frames);
+void BeaconView_StartScroll(BeaconView *view, u32 direction, u32 returnSeq);
+u32 BeaconView_SeqScroll(BeaconView *view);
+u32 BeaconView_SeqBar(BeaconView *view);
+void BeaconView_StartJump(BeaconView *view, u32 newTop);
+void BeaconView_FlashSelected(BeaconView *view, u32 line);
+void BeaconView_UpdateThanksButton(BeaconView *view);
+void BeaconView_InitPanels(BeaconView *view);
+void BeaconView_InitGraphics(BeaconView *view);
+void BeaconView_FreeGraphics(BeaconView *view);
+void BeaconViewPanel_TransferPalette(BeaconView *view, const BeaconViewPanel *panel);
+void BeaconView_Dim(BeaconView *view, BOOL dimmed);
+void BeaconView_PrintCount(BeaconView *view);
+void BeaconView_PrintTotal(BeaconView *view, u32 mode, s32 *counter);
+void BeaconView_ShowMessage(BeaconView *view, u32 messageId);
+void BeaconView_StartMessage(BeaconView *view, const QJL_StrBuf *text, s32 *counter);
+void BeaconView_DrawFirstLines(BeaconView *view);
+void BeaconView_FreePanels(BeaconView *view);
 
 // Records and offers.
 void BeaconView_CountOthers(BeaconView *view, u32 *otherGender, u32 *otherEdition);

@@ -9,6 +9,10 @@ namespace QZ_NS {
 
 struct BeaconStatus;
 struct BeaconViewMenu;
+struct BmpWin;
+struct ClActUnit;
+struct QJL_ArcTool;
+struct QJL_Font;
 struct ClActor;
 struct Field;
 struct FieldSubscreen;
@@ -66,6 +70,13 @@ struct FMissionViewPanel {
   s16 x, y;
   ClActor *frame, *mark, *look;
   u8 markTimer;
+  // The name, message and score text sprites.
+  struct QJL_Bitmap *texts[3];
+  struct BmpOamActor *textSprites[3];
+};
+
+enum : u32 {
+  FMISSION_VIEW_WINDOWS = 4,  // message, title, information, member count
 };
 
 struct FMissionView {
@@ -104,6 +115,17 @@ struct FMissionView {
   BeaconViewMenu *menu;
   ClActor *buttons[FMISSION_VIEW_BUTTONS];
   u8 buttonLooks[FMISSION_VIEW_BUTTONS];
+  // Graphics.
+  QJL_ArcTool *archive;
+  ClActUnit *unit;
+  s32 resources[2][3];  // per set: palettes, characters, cells
+  BmpWin *windows[FMISSION_VIEW_WINDOWS];
+  QJL_Font *font;
+  struct QJL_MsgData *msg;
+  struct BmpOam *bmpOam;
+  struct QJL_TCB *vblankTask;
+  QJL_StrBuf *msgSource, *msgFormatted;
+  u8 drawn;
   FMissionViewPanel panels[FMISSION_VIEW_PANELS];
   u8 scrolling, stopRequested, scrollReturn;
   u32 scrollDirection;  // 1 up (a line enters at the top), 0 down
@@ -143,6 +165,13 @@ GameEvent *FMissionView_CheckEvent(FMissionView *view, BOOL allowed);
 void FMissionView_SetButtonState(FMissionView *view, u32 button, u32 state);
 BOOL FMissionView_IsButtonAnimating(FMissionView *view, u32 button);
 void FMissionView_TransferPanels(FMissionView *view);
+void FMissionView_InitGraphics(FMissionView *view);
+void FMissionView_FreeGraphics(FMissionView *view);
+void FMissionView_DrawMemberCount(FMissionView *view);
+void FMissionView_ShowMessage(FMissionView *view, u32 messageId);
+void FMissionView_PrintPanel(FMissionView *view, FMissionViewPanel *panel, const FestMissionLogEntry *entry,
+                             u32 frameKind);
+void FMissionView_PlacePanelTexts(FMissionViewPanel *panel, BOOL shown);
 u32 FMissionView_RunSequence(FMissionView *view);
 BOOL FMissionView_TakeNewEntry(FMissionView *view);
 BOOL FMissionView_CheckPassPower(FMissionView *view);

@@ -6,8 +6,14 @@
 
 namespace QZ_NS {
 
+struct BmpWin;
 struct ClActor;
+struct ClActUnit;
 struct GameSystem;
+struct PrintQueue;
+struct QJL_Font;
+struct QJL_MsgData;
+struct QMSDraw;
 struct UnionChatLog;
 struct UnionWork;
 
@@ -22,6 +28,8 @@ enum : u32 {
   UNION_SUBDISP_KNOB_TOP = 28,
   UNION_SUBDISP_KNOB_BOTTOM = 156,
   UNION_SUBDISP_FLASH_FRAMES = 90,
+  UNION_SUBDISP_ROW_TILES = 7,
+  UNION_SUBDISP_LINE_CELLS = 32 * UNION_SUBDISP_ROW_TILES,
 };
 
 struct UnionSubdispSetups {
@@ -38,16 +46,24 @@ struct UnionSubdispFlash {
 
 struct UnionSubdisp {
   GameSystem *system;
+  u16 heapId;
   u32 frameCharBase;
   u32 iconChars, iconPaletteRes, iconCells;
-  void *unit;
+  ClActUnit *unit;
   ClActor *sprites[UNION_SUBDISP_ICONS + 1];  // the icons, then the knob
   u8 wantedKind;
   u8 knobGrabbed;
   UnionSubdispFlash flashes[UNION_SUBDISP_FLASHES];
-  void *printQueue, *font, *msg;
-  void *windows[UNION_SUBDISP_ROWS];
+  PrintQueue *printQueue;
+  QJL_Font *font;
+  QJL_MsgData *msg;
+  BmpWin *windows[UNION_SUBDISP_ROWS];
   u32 rowModes[UNION_SUBDISP_ROWS];
+  u8 printPending[UNION_SUBDISP_ROWS];  // a print into the row's window waits for its flush
+  QMSDraw *sentences;
+  // The line background: the first seven tile rows of its screen.
+  u16 lineCells[UNION_SUBDISP_LINE_CELLS];
+  u8 hasLineCells;
   // What each row shows: its line, the line background's palette (0-3,
   // or none for a row never drawn) and the line's chat state.
   s32 rowLines[UNION_SUBDISP_ROWS];
@@ -78,5 +94,6 @@ BOOL UnionSubdisp_UpdateIcons(UnionSubdisp *work, UnionWork *unionWork);
 void UnionSubdisp_TouchLine(UnionSubdisp *work, UnionWork *unionWork);
 void UnionSubdisp_StartFlash(UnionSubdisp *work, UnionChatLog *log, u32 line);
 void UnionSubdisp_RunFlashes(UnionSubdisp *work, UnionChatLog *log);
+void UnionSubdisp_SetRowPalette(UnionSubdisp *work, u32 row, u8 palette);
 
 } // namespace QZ_NS

@@ -22,6 +22,7 @@
 #include "m2/key.h"
 #include "m2/pass_power.h"
 #include "m2/print_queue.h"
+#include "m2/qjl_net.h"
 #include "m2/services.h"
 #include "m2/strbuf.h"
 #include "m2/subscreen_events.h"
@@ -50,6 +51,7 @@ enum : u32 {
   COOL_DOWN = 90,
   INVITED_BIT = 1 << 3,
   SE_KNOWN = 1353,
+  SE_BUTTON = 1356,
   SE_MEDAL = 1356,
   SE_NEW_LINE = 1610,
   GIFT_KINDS_A = 25,
@@ -60,6 +62,10 @@ enum : u32 {
   HUB_MODE = 0,
   NEUTRAL = 2,
   MAX_PASSERBY = 99999,
+  NEW_LINE_FRAMES = 8,
+  MSG_GREETING = 7,
+  MSG_NEW_SENDER = 22,
+  TOTAL_MODE = 1,
   MISSION_TEXT_CHARS = 217,
   VIEW_HEAP = 112,
   TASK_SLOTS = 16,
@@ -409,20 +415,39 @@ u32 SeqNewBeacon(BeaconView *view) {
     case 1:
       if (view->newSender) {
         if (view->words) GameBeacon_SetMessageWords(b, view->words, view->heap);
+        BeaconView_ShowMessage(view, MSG_NEW_SENDER);
         BeaconView_SetButtonAnim(view, BEACON_VIEW_ALL_BUTTONS, BEACON_LOOK_DISABLED);
         view->step = 2;
         return BEACON_SEQ_NEW_BEACON;
       }
-      if (ShowKnownSender(view, b)) {
-        BeaconView_SetButtonAnim(view, BEACON_VIEW_ALL_BUTTONS, BEACON_LOOK_DISABLED);
-        BeaconView_PlaySE(SE_KNOWN);
+      {
+        const BOOL shown = ShowKnownSender(view, b);
+        if (shown) {
+          const u32 kind = GameBeacon_GetType(b);
+          if (kind != 18 && kind != 50) BeaconView_ShowMessage(view, BeaconView_GetTypeMsgId(b));
+          BeaconView_SetButtonAnim(view, BEACON_VIEW_ALL_BUTTONS, BEACON_LOOK_DISABLED);
+          BeaconView_PlaySE(SE_KNOWN);
+        }
+        // The sender's line on screen takes the new beacon; its text and icon only with a message.
+        if (view->newPanel && view->newPanel->slot >= 1 && view->newPanel->slot <= BEACON_VIEW_LINES)
+          BeaconViewPanel_SetBeacon(view, view->newPanel, b, BEACON_FILL_ARRIVED, !shown, nullptr);
       }
       break;
     case 2:
+      BeaconView_PrintCount(view);
+      BeaconView_PrintTotal(view, TOTAL_MODE, nullptr);
       BeaconView_CheckRecords(view, b, view->countBefore);
       view->step = 3;
       return BEACON_SEQ_NEW_BEACON;
     default:
+      if (view->top == 0) {
+        BeaconView_AddLine(view, b, view->newRing, BEACON_VIEW_UP, NEW_LINE_FRAMES, BEACON_FILL_NEW_LINE);
+      } else if (GameBeaconInfoTable_RingGet(view->log, &view->scratch[1], nullptr, view->top)) {
+        // The list keeps its place: the entry now at the top comes in from above.
+        BeaconView_AddLine(view, &view->scratch[1], GameBeaconInfoTable_RingIndex(view->log, view->top),
+                           BEACON_VIEW_UP, NEW_LINE_FRAMES, BEACON_FILL_NAME);
+      }
+      BeaconView_UpdateThanksButton(view);
       BeaconView_UpdateBar(view);
       BeaconView_PlaySE(SE_NEW_LINE);
       break;
@@ -437,6 +462,7 @@ u32 SeqMain(BeaconView *view) {
     *greeting = 0;
     if (view->words)
       QJL_WordSetSetStrbuf(view->words, 0, BeaconStatus_GetGreeting(view->status), view->ownGender, TRUE);
+    BeaconView_ShowMessage(view, MSG_GREETING);
     view->coolDown = COOL_DOWN;
     return BEACON_SEQ_WAIT;
   }
@@ -560,9 +586,13 @@ void BeaconView_SetButtonAnim(BeaconView *view, u32 button, u32 look) {
   const u32 first = button == BEACON_VIEW_ALL_BUTTONS ? 0 : button;
   const u32 last = button == BEACON_VIEW_ALL_BUTTONS ? BEACON_VIEW_BUTTONS - 1 : button;
   for (u32 b = first; b <= last && b < BEACON_VIEW_BUTTONS; b++) {
-    if (!view->buttons[b]) continue;
+    if (!view->buttons[b]) {
+      view->buttonLooks[b] = (u8)look;
+      continue;
+    }
     if (b == BEACON_BUTTON_PASS_POWER && view->firstPassPower == BEACON_PASS_POWER_NONE) continue;
     if (b == BEACON_BUTTON_THANKS && view->count == 0) continue;
+    view->buttonLooks[b] = (u8)look;
     BeaconView_SetActorAnim(view->buttons[b], (u16)(1 + 3 * b + look));
   }
 }
@@ -574,7 +604,10 @@ BOOL BeaconView_IsButtonAnimating(BeaconView *view, u32 button) {
 
 BOOL BeaconView_TakeNewBeacon(BeaconView *view) {
   GameBeacon *b = &view->scratch[2];
-  if (!view->queue || !GameBeaconInfoTable_PopFront(view->queue, b, &view->sideValue)) return FALSE;
+  if (!view->queue || !GameBeaconInfoTable_PopFront(view->queue, b, &view->sideValue)) {
+    BeaconView_UpdateNameColors(view);
+    return FALSE;
+  }
   if (GameBeacon_IsInvalid(b)) return FALSE;
   const u32 before = GameBeaconInfoTable_GetCount(view->log);
   BOOL isNew = FALSE;
@@ -602,6 +635,22 @@ BOOL BeaconView_TakeNewBeacon(BeaconView *view) {
 u32 BeaconView_CheckTouch(BeaconView *view) {
   u32 x, y;
   if (!QJL_HIDGetTouchPressedPoint(&x, &y)) return BEACON_SEQ_MAIN;
+  switch (BeaconView_HitTestButton(view, x, y)) {
+    case BEACON_BUTTON_PASS_POWER:
+      BeaconView_PlaySE(SE_BUTTON);
+      BeaconView_RequestEvent(view, BEACON_REQ_PASS_POWER);
+      return BEACON_SEQ_MAIN;
+    case BEACON_BUTTON_GREETING:
+      BeaconView_PlaySE(SE_BUTTON);
+      BeaconView_RequestEvent(view, BEACON_REQ_GREETING);
+      return BEACON_SEQ_MAIN;
+    case BEACON_BUTTON_THANKS: BeaconView_PlaySE(SE_BUTTON); return BEACON_SEQ_THANKS;
+    case BEACON_BUTTON_BACK:
+      BeaconView_PlaySE(SE_BUTTON);
+      BeaconView_RequestEvent(view, BEACON_REQ_BACK);
+      return BEACON_SEQ_MAIN;
+    default: break;
+  }
   const s32 medal = BeaconView_HitTestMedal(view, x, y);
   if (medal >= 0 && !LineIsGift(view, (u32)medal)) {
     for (const BeaconViewPanel &p : view->panels)
@@ -617,9 +666,19 @@ u32 BeaconView_CheckTouch(BeaconView *view) {
   if (line >= 0) {
     if (!LineIsGift(view, (u32)line)) {
       view->selectedLine = (u8)line;
+      BeaconView_FlashSelected(view, (u32)line);
       BeaconView_RequestEvent(view, BEACON_REQ_DETAIL);
     }
     return BEACON_SEQ_MAIN;
+  }
+  const s32 arrow = BeaconView_HitTestArrow(view, x, y);
+  if (arrow >= 0) {
+    BeaconView_StartScroll(view, (u32)arrow, BEACON_SEQ_MAIN);
+    return BEACON_SEQ_SCROLL;
+  }
+  if (BeaconView_HitTestBar(view, x, y) == 0) {
+    view->dragReturn = BEACON_SEQ_MAIN;
+    return BEACON_SEQ_BAR;
   }
   return BEACON_SEQ_MAIN;
 }
@@ -629,6 +688,8 @@ u32 BeaconView_RunSequence(BeaconView *view) {
     case BEACON_SEQ_MAIN: return SeqMain(view);
     case BEACON_SEQ_NEW_BEACON: return SeqNewBeacon(view);
     case BEACON_SEQ_WAIT: return SeqWait(view);
+    case BEACON_SEQ_SCROLL: return BeaconView_SeqScroll(view);
+    case BEACON_SEQ_BAR: return BeaconView_SeqBar(view);
     default: return BEACON_SEQ_MAIN;
   }
 }
@@ -636,7 +697,10 @@ u32 BeaconView_RunSequence(BeaconView *view) {
 void BeaconView_Update(BeaconView *view, BOOL active) {
   if (!view) return;
   const u32 a = active ? 1 : 0;
-  if (a != view->lastActive && !(view->waitEventRunning && !a)) view->lastActive = a;
+  if (a != view->lastActive && !(view->waitEventRunning && !a)) {
+    view->lastActive = a;
+    BeaconView_Dim(view, !a);
+  }
   if (view->request != BEACON_REQ_NONE) {
     // The field started something else: the request is gone.
     if (!a) view->request = BEACON_REQ_NONE;
@@ -683,17 +747,23 @@ BeaconView *BeaconView_Init(GameSystem *system, FieldSubscreen *subscreen) {
   view->tasks = QJL_TCBExMgrCreate(heap, heap, TASK_SLOTS, TASK_WORK);
   view->words = QJL_WordSetSystemCreate(WORD_SLOTS, WORD_CHARS, heap);
   view->giverName = QJL_StrBufCreate(NAME_CHARS + 1, heap);
-  for (u32 i = 0; i < BEACON_VIEW_PANELS; i++) {
-    view->panels[i].id = (u8)i;
-    view->panels[i].ringIndex = BEACON_VIEW_FREE;
-  }
+  BeaconView_InitPanels(view);
+  BeaconView_InitGraphics(view);
   // The first picture: one panel per visible line.
   view->immediateDraw = 1;
-  for (u32 i = 0; i < BeaconView_VisibleLines(view); i++)
-    BeaconViewPanel_Assign(&view->panels[i], GameBeaconInfoTable_RingIndex(view->log, (s32)(view->top + i)), i + 1);
+  BeaconView_PrintCount(view);
+  BeaconView_PrintTotal(view, TOTAL_MODE, nullptr);
+  BeaconView_DrawFirstLines(view);
+  BeaconView_UpdateThanksButton(view);
   BeaconView_UpdateArrows(view);
   BeaconView_UpdateBar(view);
+  if (view->buttons[BEACON_BUTTON_PASS_POWER] && view->firstPassPower == BEACON_PASS_POWER_NONE)
+    BeaconView_SetActorAnim(view->buttons[BEACON_BUTTON_PASS_POWER], 3);
+  if (view->drawn) QJL_NetSetIconScreen(0, heap);
   view->immediateDraw = 0;
+  // The view starts inactive and dim; the first active frame brightens it.
+  view->lastActive = 0;
+  BeaconView_Dim(view, TRUE);
   return view;
 }
 
@@ -701,6 +771,8 @@ void BeaconView_Exit(BeaconView *view) {
   if (!view) return;
   QJL_TCBExMgrFreeTasks(view->tasks);
   QJL_TCBExMgrFree(view->tasks);
+  BeaconView_FreeGraphics(view);
+  BeaconView_FreePanels(view);
   // What is still queued goes to the next view.
   GameBeaconInfoTable_MarkAllNew(view->queue);
   QJL_HeapFree(view->queue);

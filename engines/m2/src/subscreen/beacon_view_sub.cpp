@@ -258,14 +258,6 @@ AppTaskMenuWin *BeaconViewMenu_GetButton(BeaconViewMenu *menu, u32 item) {
 
 // ---------------------------------------------------------------- panels
 
-void BeaconViewPanel_Assign(BeaconViewPanel *panel, u32 ringIndex, u32 slot) {
-  for (ClActor *a : {panel->base, panel->look, panel->icon, panel->medal, panel->digits[0], panel->digits[1],
-                     panel->digits[2]})
-    if (a) ClActor_SetVisible(a, FALSE);
-  panel->ringIndex = (u8)ringIndex;
-  panel->slot = (u8)slot;
-}
-
 BeaconViewPanel *BeaconView_FindPanel(BeaconView *view, u32 ringIndex) {
   for (BeaconViewPanel &p : view->panels)
     if (p.ringIndex == ringIndex) return &p;

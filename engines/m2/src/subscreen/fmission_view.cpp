@@ -127,6 +127,11 @@ void PlaceAll(FMissionView *view, FMissionViewPanel *added, u32 direction) {
     p.x = LINE_X;
     p.y = (s16)(LINE_Y + LINE_HEIGHT * slot);
     if (p.frame) BeaconView_SetActorPos(p.frame, p.x, p.y);
+    if (p.mark) BeaconView_SetActorPos(p.mark, (s16)(p.x + 16), p.y);
+    if (p.look) BeaconView_SetActorPos(p.look, (s16)(p.x + 16), (s16)(p.y + 16));
+    for (ClActor *a : {p.frame, p.look})
+      if (a) ClActor_SetVisible(a, TRUE);
+    FMissionView_PlacePanelTexts(&p, TRUE);
   }
 }
 
@@ -345,14 +350,14 @@ u32 SeqNewEntry(FMissionView *view) {
 }
 
 u32 SeqMain(FMissionView *view) {
-  FMissionView_RefreshMemberCount(view);
+  if (FMissionView_RefreshMemberCount(view)) FMissionView_DrawMemberCount(view);
   u16 *greeting = view->status ? BeaconStatus_GetGreetingChanged(view->status) : nullptr;
   if (greeting && *greeting) {
     *greeting = 0;
     if (view->words)
       QJL_WordSetSetStrbuf(view->words, 0, BeaconStatus_GetGreeting(view->status), NEUTRAL, TRUE);
     FMissionView_SetButtonState(view, FMISSION_VIEW_ALL_BUTTONS, FMISSION_BUTTON_DISABLED);
-    (void)MSG_GREETING;
+    FMissionView_ShowMessage(view, MSG_GREETING);
     view->coolDown = COOL_DOWN;
     return FMISSION_SEQ_WAIT;
   }
@@ -526,6 +531,7 @@ void FMissionView_AddPanel(FMissionView *view, const FestMissionLogEntry *entry,
   if (FMissionLogEntryFV_IsOwn(entry)) flags |= FLAG_OWN;
   if (withMark && frame == FRAME_SPECIAL) flags |= (u16)((panel->value & 0xF) << MARK_SHIFT);
   panel->flags = flags;
+  FMissionView_PrintPanel(view, panel, entry, frame);
   PlaceAll(view, panel, direction);
   (void)MARK_MASK;
 }

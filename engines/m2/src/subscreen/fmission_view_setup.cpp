@@ -166,8 +166,10 @@ FMissionView *FMissionViewSetup_Create(GameSystem *system, FieldSubscreen *subsc
     view->panels[i].id = (u8)i;
     view->panels[i].ringIndex = (u8)FMISSION_VIEW_FREE;
   }
+  FMissionView_InitGraphics(view);
   // The first picture: the members counted, the buttons set, button 0 dark without a stored power.
   FMissionView_RefreshMemberCount(view);
+  FMissionView_DrawMemberCount(view);
   FMissionView_SetButtonState(view, FMISSION_VIEW_ALL_BUTTONS, FMISSION_BUTTON_NORMAL);
   if (view->firstPassPower == FEST_PASS_NONE) view->buttonLooks[FMISSION_BUTTON_PASS_POWER] = FMISSION_BUTTON_DISABLED;
   return view;
@@ -177,6 +179,7 @@ void FMissionViewSetup_Free(FMissionView *view) {
   if (!view) return;
   QJL_TCBExMgrFreeTasks(view->tasks);
   QJL_TCBExMgrFree(view->tasks);
+  FMissionView_FreeGraphics(view);
   QJL_StrBufFree(view->giverName);
   QJL_WordSetSystemFree(view->words);
   PassPowerData_Free(view->passPower);

@@ -2,9 +2,12 @@
 set(M2_SUBSCREEN
   src/subscreen/beacon_view.cpp
   src/subscreen/beacon_view_sub.cpp
+  src/subscreen/beacon_view_lines.cpp
+  src/subscreen/beacon_view_gfx.cpp
   src/subscreen/fmission_log_fv.cpp
   src/subscreen/fmission_view.cpp
   src/subscreen/fmission_view_setup.cpp
+  src/subscreen/fmission_view_gfx.cpp
   src/subscreen/report.cpp
   src/subscreen/union_subdisp.cpp
   src/subscreen/irc_menu.cpp
