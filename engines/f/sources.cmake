@@ -16,6 +16,7 @@ set(F_SOURCES
   src/save/system_data.cpp
   src/sound/sound_system.cpp
   src/system/application.cpp
+  src/system/gx_layers.cpp
   src/system/heap.cpp
   src/system/main.cpp
   src/system/math_util.cpp

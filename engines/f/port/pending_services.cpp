@@ -22,12 +22,6 @@
 
 namespace QZ_NS {
 
-namespace {
-enum : u32 {
-  TIMER_TICKS_PER_SECOND = 33514000 / 64,
-};
-}
-
 // ---------------------------------------------------------------- the save blocks of later units
 
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
@@ -160,9 +154,6 @@ void PersistedMapFeatures_Init(void *features) { std::memset(features, 0, 36); }
 
 // ---------------------------------------------------------------- the runtime core
 
-// Stands in for the assertion hook: no communication manager runs, so it
-// returns at once.
-void ErrorHandling_AssertFail(void) {}
 
 // Stand in for the sleep preparations: nothing to put away.
 void BeforeSleep(void) {}
@@ -173,10 +164,6 @@ void G3SwapRequest_Clear(void) {}
 void G3SwapRequest_Apply(void) {}
 void G3_RequestSwapBuffers(u32, u32) {}
 
-// The timer of the play clock: the SDK's tick, at the system clock / 64.
-void Timer_Start(void) {}
-u64 Timer_GetCurrentTimestamp(void) { return OS_GetTick(); }
-u64 Timer_TicksToSeconds(u64 ticks) { return ticks / TIMER_TICKS_PER_SECOND; }
 
 // Stand in for the fonts: none loaded.
 void Fonts_Init(void) {}

@@ -41,16 +41,17 @@ TislouthCry *SaveData_GetTislouthCry(SaveData *saveData);
 
 // ---------------------------------------------------------------- the runtime core
 
-// The assertion hook: returns at once while no communication manager runs.
+// The assertion handler and the timer (f/gx_layers.h).
 void ErrorHandling_AssertFail(void);
+void Timer_Start(void);
+u64 Timer_GetCurrentTimestamp(void);
+u64 Timer_TicksToSeconds(u64 ticks);
+
 void BeforeSleep(void);
 void AfterSleep(void);
 void G3SwapRequest_Clear(void);
 void G3SwapRequest_Apply(void);
 void G3_RequestSwapBuffers(u32 sortMode, u32 bufferMode);
-void Timer_Start(void);
-u64 Timer_GetCurrentTimestamp(void);
-u64 Timer_TicksToSeconds(u64 ticks);
 void Fonts_Init(void);
 void Font_InitManager(u32 fontId, u32 heapId);
 
