@@ -22,6 +22,7 @@ set(F_SOURCES
   src/system/math_util.cpp
   src/system/port_speed.cpp
   src/system/rtc.cpp
+  src/system/string.cpp
   src/system/sys_task.cpp
   src/system/system.cpp
   src/system/varc.cpp)
