@@ -107,6 +107,19 @@ TEST_F(SaveBlocks, MoneyCoinsAndBadgesStayInTheirRanges) {
   TrainerInfo_SetName(&t, name);
   EXPECT_EQ(t.name[3], 0xFFFF);
   EXPECT_FALSE(TrainerInfo_HasNoName(&t));
+  Heaps();
+  String *s = TrainerInfo_NameNewString(&t, 0);
+  EXPECT_EQ(String_Length(s), 3u);
+  TrainerInfo other = t;
+  String_AppendChar(s, 4);
+  TrainerInfo_SetNameFromString(&other, s);
+  EXPECT_FALSE(TrainerInfo_Equals(&t, &other));
+  const u16 eight[] = {1, 2, 3, 4, 5, 6, 7, 8, 0xFFFF};
+  String *long8 = String_Init(16, 0);
+  String_CopyChars(long8, eight);
+  TrainerInfo_SetNameFromString(&other, long8);  // 9 units do not fit 8: refused
+  EXPECT_EQ(other.name[3], 4);
+  EXPECT_EQ(other.name[4], 0xFFFF);
 
   u16 coins = 40000;
   EXPECT_TRUE(Coins_Add(&coins, 20000));

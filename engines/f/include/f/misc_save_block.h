@@ -5,6 +5,7 @@
 #include "base/qz_types.h"
 
 #include "f/services.h"
+#include "f/string.h"
 
 namespace QZ_NS {
 
@@ -36,6 +37,8 @@ void *MiscSaveBlock_GetBerryPatches(SaveData *save);
 void *MiscSaveBlock_GetPersistedMapFeatures(SaveData *save);
 const u16 *MiscSaveBlock_RivalName(const MiscSaveBlock *block);
 const u16 *MiscSaveBlock_TabletName(const MiscSaveBlock *block);
+void MiscSaveBlock_SetRivalName(MiscSaveBlock *block, const String *string);
+void MiscSaveBlock_SetTabletName(MiscSaveBlock *block, const String *string);
 void MiscSaveBlock_SetFavoriteZuz(MiscSaveBlock *block, u16 species, u8 form, u8 isEgg);
 void MiscSaveBlock_GetFavoriteZuz(const MiscSaveBlock *block, u16 *species, u8 *form, u8 *isEgg);
 void MiscSaveBlock_IntroMsg(const MiscSaveBlock *block, EasyChatSentence *sentence);

@@ -4,6 +4,7 @@
 #include "base/qz_types.h"
 
 #include "f/services.h"
+#include "f/string.h"
 
 namespace QZ_NS {
 
@@ -32,6 +33,10 @@ void TrainerInfo_Copy(const TrainerInfo *source, TrainerInfo *destination);
 BOOL TrainerInfo_HasNoName(const TrainerInfo *info);
 void TrainerInfo_SetName(TrainerInfo *info, const u16 *characters);
 const u16 *TrainerInfo_Name(const TrainerInfo *info);
+void TrainerInfo_SetNameFromString(TrainerInfo *info, const String *string);
+void TrainerInfo_NameString(const TrainerInfo *info, String *string);
+String *TrainerInfo_NameNewString(const TrainerInfo *info, u32 heapId);
+BOOL TrainerInfo_Equals(const TrainerInfo *a, const TrainerInfo *b);
 void TrainerInfo_SetID(TrainerInfo *info, u32 id);
 u32 TrainerInfo_ID(const TrainerInfo *info);
 u16 TrainerInfo_ID_LowHalf(const TrainerInfo *info);

@@ -52,6 +52,12 @@ void *MiscSaveBlock_GetPersistedMapFeatures(SaveData *save) {
 
 const u16 *MiscSaveBlock_RivalName(const MiscSaveBlock *block) { return block->rivalName; }
 const u16 *MiscSaveBlock_TabletName(const MiscSaveBlock *block) { return block->tabletName; }
+void MiscSaveBlock_SetRivalName(MiscSaveBlock *block, const String *string) {
+  String_ToChars(string, block->rivalName, MISC_RIVAL_NAME_UNITS);
+}
+void MiscSaveBlock_SetTabletName(MiscSaveBlock *block, const String *string) {
+  String_ToChars(string, block->tabletName, MISC_TABLET_NAME_UNITS);
+}
 
 void MiscSaveBlock_SetFavoriteZuz(MiscSaveBlock *block, u16 species, u8 form, u8 isEgg) {
   block->favoriteSpecies = species;

@@ -74,6 +74,27 @@ void TrainerInfo_SetName(TrainerInfo *info, const u16 *characters) {
 }
 
 const u16 *TrainerInfo_Name(const TrainerInfo *info) { return info->name; }
+
+void TrainerInfo_SetNameFromString(TrainerInfo *info, const String *string) {
+  String_ToChars(string, info->name, TRAINER_NAME_UNITS);
+}
+
+void TrainerInfo_NameString(const TrainerInfo *info, String *string) { String_CopyChars(string, info->name); }
+
+String *TrainerInfo_NameNewString(const TrainerInfo *info, u32 heapId) {
+  String *s = String_Init(TRAINER_NAME_UNITS, heapId);
+  if (s) TrainerInfo_NameString(info, s);
+  return s;
+}
+
+// Names equal up to the terminator, in at most 7 characters, and equal ids.
+BOOL TrainerInfo_Equals(const TrainerInfo *a, const TrainerInfo *b) {
+  for (u32 i = 0; i < NAME_CHARACTERS; i++) {
+    if (a->name[i] != b->name[i]) return FALSE;
+    if (a->name[i] == 0xFFFF) break;
+  }
+  return a->id == b->id;
+}
 void TrainerInfo_SetID(TrainerInfo *info, u32 id) { info->id = id; }
 u32 TrainerInfo_ID(const TrainerInfo *info) { return info->id; }
 u16 TrainerInfo_ID_LowHalf(const TrainerInfo *info) { return (u16)info->id; }
