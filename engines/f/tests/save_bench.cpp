@@ -20,18 +20,22 @@ namespace f_save_bench {
 
 enum : u32 { REGION0_BYTES = 0x0CF18 };
 
-// The kit's folder, the heaps and a save object over an erased save.bin.
-
+// The save object in memory of its own, so the engine's start in another
+// benchmark still finds heap 1 free; the kit's folder and the heaps only
+// when no benchmark before has made them.
 SaveData *PrepareSave() {
   static SaveData *save = nullptr;
   if (save) return save;
-  ftest::BenchInKitFolder();
-  OS_InitArena();
-  PortArena_Init();
-  InitHeapSystem();
+  if (HeapExp_FndGetTotalFreeSize(3) == 0) {
+    ftest::BenchInKitFolder();
+    OS_InitArena();
+    PortArena_Init();
+    InitHeapSystem();
+  }
   CARD_Init();
   InitCRC16Table(0);
-  save = SaveData_Init();
+  save = (SaveData *)new u8[sizeof(SaveData)];
+  SaveData_PortLoad(save);
   return save;
 }
 
