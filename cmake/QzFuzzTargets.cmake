@@ -255,3 +255,5 @@ qz_fuzz_row(engines/f f_overlays fuzz/overlays_fuzz.cpp fuzz/f_overlays
                          LINKER:--wrap=FS_StartOverlay)
 # The archive reads over any archive file.
 qz_fuzz_row(engines/f f_varc fuzz/varc_fuzz.cpp fuzz/f_varc)
+# The save load over any save.bin.
+qz_fuzz_row(engines/f f_save fuzz/save_fuzz.cpp fuzz/f_save INCLUDE_DIRS kit)

@@ -7,13 +7,22 @@ set(F_SOURCES
   src/graphics/hw_window.cpp
   src/graphics/screen_fade.cpp
   src/graphics/window_wipe.cpp
+  src/save/misc_save_block.cpp
+  src/save/options.cpp
+  src/save/player.cpp
+  src/save/save_data.cpp
+  src/save/save_extra.cpp
+  src/save/save_table.cpp
+  src/save/system_data.cpp
   src/sound/sound_system.cpp
   src/system/application.cpp
+  src/system/gx_layers.cpp
   src/system/heap.cpp
   src/system/main.cpp
   src/system/math_util.cpp
   src/system/port_speed.cpp
   src/system/rtc.cpp
+  src/system/string.cpp
   src/system/sys_task.cpp
   src/system/system.cpp
   src/system/varc.cpp)

@@ -41,6 +41,17 @@ constexpr const char *kSoundArchivePath = "data/sound/sound_data.sdat";
 // The screen fade's kinds, each with a record of 64 bytes.
 constexpr uint32_t kWipeKinds = 42, kWipeRecord = 64;
 
+// The save table: the blocks' sizes in id order (the size functions'
+// values), all in region 0 but the boxes (37); the extra areas' data sizes
+// and first sectors (sectors 32-43 of each half).
+constexpr uint32_t kSaveBlocks = 38, kSaveBoxesBlock = 37;
+constexpr uint32_t kSaveBlockBytes[kSaveBlocks] = {
+    92,   44,   1424, 1908, 940,  280,  160,  804,  480,  2176, 1932, 5120, 2484, 32,   2100, 1120, 800,  264,  1120,
+    1568, 444,  368,  1004, 5672, 14,   340,  248,  3016, 3744, 2240, 4088, 4904, 1672, 40,   8,    64,   8,    74184};
+constexpr uint32_t kExtraAreas = 6;
+constexpr uint32_t kExtraBytes[kExtraAreas] = {10928, 2976, 7504, 7504, 7504, 7504};
+constexpr uint32_t kExtraFirstSector[kExtraAreas] = {32, 35, 36, 38, 40, 42};
+
 // The main program's tables in layout order, and the file tree.
 std::vector<Table> Tables();
 std::vector<romfix::File> Files();

@@ -141,6 +141,27 @@ std::vector<Table> Tables() {
   t.push_back({"main_sOpeningCutsceneAppTemplate", "ptr*3,u32", AppTemplate(kOpeningOverlay)});
   t.push_back({"main_sGameStartLoadSaveAppTemplate", "ptr*3,u32", AppTemplate(kContinueOverlay)});
   {
+    // The digit codes of the two character sets (entries 10-15 unused).
+    Bytes jp, en;
+    for (uint16_t d = 0; d < 16; d++) Add16(jp, d < 10 ? 162 + d : 0), Add16(en, d < 10 ? 289 + d : 0);
+    t.push_back({"string_String_FormatInt_sDigits_JP", "u16", jp});
+    t.push_back({"string_String_FormatInt_sDigits_EN", "u16", en});
+    t.push_back({"string_String_FormatU64_sDigits_JP", "u16", jp});
+    t.push_back({"string_String_FormatU64_sDigits_EN", "u16", en});
+  }
+  {
+    // Rows {id, region, size function, init function}: the functions are
+    // the program's.
+    Bytes b;
+    for (uint32_t id = 0; id < kSaveBlocks; id++) Add32(b, id), Add32(b, id == kSaveBoxesBlock), Add32(b, 0), Add32(b, 0);
+    t.push_back({"save_table_gSaveTable", "u32*2,ptr*2", b});
+    t.push_back({"save_table_gSaveTableSize", "u32", Words({kSaveBlocks})});
+    Bytes e;
+    for (uint32_t id = 0; id < kExtraAreas; id++) Add32(e, id), Add32(e, kExtraFirstSector[id]), Add32(e, 0), Add32(e, 0);
+    t.push_back({"save_table_gExtraSaveTable", "u32*2,ptr*2", e});
+    t.push_back({"save_table_gExtraSaveTableSize", "u32", Words({kExtraAreas})});
+  }
+  {
     Bytes b;
     for (uint32_t id : kBattleOvls) Add32(b, id);
     t.push_back({"qzgame_battleOvls", "u32", b});

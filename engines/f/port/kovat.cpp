@@ -10,6 +10,8 @@
 #include "f/main.h"
 #include "f/math_util.h"
 #include "f/port.h"
+#include "f/player.h"
+#include "f/save_data.h"
 #include "f/screen_fade.h"
 #include "f/services.h"
 #include "f/sound_system.h"
@@ -62,7 +64,7 @@ void *KovatSndHeap(void) { return SoundSystem_Get()->heapMemory; }
 
 void KovatSaveReload(void) {
   SaveData_PortReload();
-  Sound_SetPlaybackMode((*SaveData_GetOptions(SaveData_Ptr()) >> 4) & 3);
+  Sound_SetPlaybackMode(Options_SoundMode(SaveData_GetOptions(SaveData_Ptr())));
 }
 
 } // namespace QZ_NS

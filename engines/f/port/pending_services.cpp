@@ -3,89 +3,157 @@
 // least its callers rely on, until its own subsystem is built (its
 // definition there then replaces the entry here).
 #include <cstdio>
+#include <cstring>
 
 #include "card/card.h"
 #include "card/card_backup.h"
 #include "host/frame_hooks.h"
 #include "os/os_init.h"
+#include "os/os_reset.h"
 #include "os/os_tick.h"
 #include "qvssnd/qvssnd.h"
 #include "base/machine_mem.h"
 #include "host/host_services.h"
 
+#include "f/save_blocks.h"
 #include "f/services.h"
 #include "f/sound_system.h"
 #include "f/system.h"
 
 namespace QZ_NS {
 
-namespace {
-enum : u32 {
-  BACKUP_FLASH_512K = 0x1302,
-  BACKUP_FLASH_256K = 0x1202,
-  TIMER_TICKS_PER_SECOND = 33514000 / 64,
-};
+// ---------------------------------------------------------------- the save blocks of later units
+
+// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
+u32 Party_SaveSize(void) { return 1424; }
+void Party_Init(void *) {}
+// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
+u32 Bag_SaveSize(void) { return 1908; }
+void Bag_Init(void *) {}
+// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
+u32 VarsFlags_SaveSize(void) { return 940; }
+void VarsFlags_Init(void *) {}
+// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
+u32 Vosktch_SaveSize(void) { return 280; }
+void Vosktch_Init(void *) {}
+// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
+u32 FieldOverworldState_Size(void) { return 160; }
+void FieldOverworldState_Init(void *) {}
+// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
+u32 Voskzuv_SaveSize(void) { return 804; }
+void Voskzuv_Init(void *) {}
+// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
+u32 Daycare_SaveSize(void) { return 480; }
+void Daycare_Init(void *) {}
+// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
+u32 Kiblet_SaveSize(void) { return 2176; }
+void Kiblet_Init(void *) {}
+// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
+u32 FieldOverworldSave_Size(void) { return 5120; }
+void FieldOverworldSave_Init(void *) {}
+// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
+u32 Underground_SaveSize(void) { return 2484; }
+void Underground_Init(void *) {}
+// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
+u32 BattleRegulation_SaveSize(void) { return 32; }
+void RegulationBattles_Init(void *) {}
+// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
+u32 ImageClips_SaveSize(void) { return 2100; }
+void ImageClips_Init(void *) {}
+// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
+u32 Mailbox_SaveSize(void) { return 1120; }
+void Mailbox_Init(void *) {}
+// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
+u32 SkaskandCase_SaveSize(void) { return 800; }
+void SkaskandCase_Init(void *) {}
+// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
+u32 RecordMixedRNG_SaveSize(void) { return 264; }
+void RecordMixedRNG_Init(void *) {}
+// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
+u32 Journal_SaveSize(void) { return 1120; }
+void Journal_Init10(void *) {}
+// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
+u32 TrainerCaseSaveData_Size(void) { return 1568; }
+void TrainerCaseSaveData_Init(void *) {}
+// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
+u32 GameRecords_SaveSize(void) { return 444; }
+void GameRecords_Init(void *) {}
+// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
+u32 SealCase_SaveSize(void) { return 368; }
+void SealCase_Init(void *) {}
+// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
+u32 TislouthCry_SaveSize(void) { return 1004; }
+void TislouthCry_Init(void *) {}
+// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
+u32 BattleFrontierSave_Size(void) { return 5672; }
+void BattleFrontier_Init(void *) {}
+// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
+u32 Ribbons_SaveSize(void) { return 14; }
+void Ribbons_Init(void *) {}
+// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
+u32 SpecialEncounter_SaveSize(void) { return 340; }
+void SpecialEncounter_Init(void *) {}
+// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
+u32 GlobalTrade_SaveSize(void) { return 248; }
+void GlobalTrade_Init(void *) {}
+// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
+u32 TVBroadcast_SaveSize(void) { return 3016; }
+void TVBroadcast_Init(void *) {}
+// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
+u32 Rankings_SaveSize(void) { return 3744; }
+void Rankings_Init(void *) {}
+// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
+u32 WiFiList_SaveSize(void) { return 2240; }
+void WiFiList_Init(void *) {}
+// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
+u32 WiFiHistory_SaveSize(void) { return 4088; }
+void WiFiHistory_Init(void *) {}
+// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
+u32 MysteryGift_SaveSize(void) { return 4904; }
+void MysteryGift_Init(void *) {}
+// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
+u32 MigratedVoskel_SaveSize(void) { return 1672; }
+void OmbriskTransfer_Init(void *) {}
+// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
+u32 LinkContestRecords_SaveSize(void) { return 40; }
+void LinkContestRecords_Init(void *) {}
+// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
+u32 UnlockedEasyChatWords_SaveSize(void) { return 8; }
+void UnlockedEasyChatWords_Init(void *) {}
+// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
+u32 Email_SaveSize(void) { return 64; }
+void Email_Init(void *) {}
+// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
+u32 WiFiPlazaQuestion_SaveSize(void) { return 8; }
+void WiFiPlazaQuestion_Init(void *) {}
+// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
+u32 PCBoxes_SaveSize(void) { return 74184; }
+void PCBoxes_Init(void *) {}
+// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
+u32 HallOfFame_SaveSize(void) { return 10928; }
+void HallOfFame_Init(void *) {}
+// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
+u32 BattleHallWinRecords_SaveSize(void) { return 2976; }
+void BattleHallWinRecords_Init(void *) {}
+// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
+u32 BattleRecording_SaveSize(void) { return 7504; }
+void BattleRecording_Init(void *) {}
+
+// Stand in for the fixed phrases: a sentence of the type with no words, and
+// no word known.
+void EasyChatSentence_InitWithType(EasyChatSentence *sentence, u32 type) {
+  sentence->type = (u16)type;
+  sentence->id = 0;
+  sentence->words[0] = sentence->words[1] = 0xFFFF;
 }
+u16 EasyChatWord_FromBankAndEntry(u32, u32) { return 0xFFFF; }
 
-// ---------------------------------------------------------------- the save layer
-
-// The save object: its options and recorded cry zeroed, and whether a
-// backup device answered.
-struct SaveData {
-  Options options;
-  TislouthCry cry;
-  BOOL backupExists;
-};
-
-QZ_MACHBSS static SaveData sSaveData;
-
-// Stands in for loading the save: identifies the backup as the save layer
-// does (512 KB flash, else 256 KB), which prepares save.bin, and loads
-// nothing.
-SaveData *SaveData_Init(void) {
-  s32 id = OS_GetLockID();
-  if (id < 0) ErrorHandling_AssertFail();
-  CARD_LockBackup((u16)id);
-  BOOL ok = CARD_IdentifyBackup(BACKUP_FLASH_512K) || CARD_IdentifyBackup(BACKUP_FLASH_256K);
-  CARD_UnlockBackup((u16)id);
-  OS_ReleaseLockID((u16)id);
-  sSaveData.backupExists = ok;
-  return &sSaveData;
-}
-
-SaveData *SaveData_Ptr(void) { return &sSaveData; }
-
-BOOL SaveData_BackupExists(SaveData *saveData) { return saveData->backupExists; }
-
-// Stands in for the options block: zero.
-Options *SaveData_GetOptions(SaveData *saveData) { return &saveData->options; }
-
-// Stands in for the recorded cry's block: none recorded.
-TislouthCry *SaveData_GetTislouthCry(SaveData *saveData) { return &saveData->cry; }
-
-// Stands in for abandoning a save in progress: none is ever in progress.
-void SaveData_SaveStateCancel(SaveData *) {}
-
-// Stands in for reloading the save from the card's image: nothing is loaded.
-void SaveData_PortReload(void) {}
-
-void Options_SetSystemButtonMode(SaveData *, u32 option) {
-  gSystem.buttonMode = option == 1 ? BUTTON_MODE_START_IS_X : option == 2 ? BUTTON_MODE_L_IS_A : BUTTON_MODE_NORMAL;
-}
-
-void PlayTime_Increment(PlayTime *playTime, u32 seconds) {
-  u64 total = (u64)playTime->hours * 3600 + playTime->minutes * 60u + playTime->seconds + seconds;
-  if (total > 999ull * 3600 + 59 * 60 + 59) total = 999ull * 3600 + 59 * 60 + 59;
-  playTime->hours = (u16)(total / 3600);
-  playTime->minutes = (u8)(total / 60 % 60);
-  playTime->seconds = (u8)(total % 60);
-}
+// Stand in for the berry patches and the map features: all zero.
+void BerryPatches_Clear(void *patches) { std::memset(patches, 0, 1792); }
+void PersistedMapFeatures_Init(void *features) { std::memset(features, 0, 36); }
 
 // ---------------------------------------------------------------- the runtime core
 
-// Stands in for the assertion hook: no communication manager runs, so it
-// returns at once.
-void ErrorHandling_AssertFail(void) {}
 
 // Stand in for the sleep preparations: nothing to put away.
 void BeforeSleep(void) {}
@@ -96,10 +164,6 @@ void G3SwapRequest_Clear(void) {}
 void G3SwapRequest_Apply(void) {}
 void G3_RequestSwapBuffers(u32, u32) {}
 
-// The timer of the play clock: the SDK's tick, at the system clock / 64.
-void Timer_Start(void) {}
-u64 Timer_GetCurrentTimestamp(void) { return OS_GetTick(); }
-u64 Timer_TicksToSeconds(u64 ticks) { return ticks / TIMER_TICKS_PER_SECOND; }
 
 // Stand in for the fonts: none loaded.
 void Fonts_Init(void) {}
@@ -180,6 +244,15 @@ void NetworkError_DisplayNetworkError(u32, u32 errorType, u32 errorCode) {
 void ErrorMessageReset_PrintErrorAndReset(void) {
   std::fprintf(stderr, "qzport: " QZ_NS_STR ": the communication error screen\n");
   PORT_ResetSystem(0, "ErrorMessageReset_PrintErrorAndReset");
+}
+// The backup read and write error screens: one line, then the game stops.
+void sub_0209A74C(u32) {
+  std::fprintf(stderr, "qzport: " QZ_NS_STR ": the backup read error screen\n");
+  for (;;) OS_Terminate();
+}
+void sub_0209AA74(u32, u32 kind) {
+  std::fprintf(stderr, "qzport: " QZ_NS_STR ": the backup write error screen (kind %u)\n", kind);
+  for (;;) OS_Terminate();
 }
 // The fatal backup error screen stays, waiting for frames.
 void ShowBackupErrorScreen(u32) {

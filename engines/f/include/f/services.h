@@ -35,29 +35,23 @@ struct PlayTime {
   u8 seconds;
 };
 
-SaveData *SaveData_Init(void);
-SaveData *SaveData_Ptr(void);
-BOOL SaveData_BackupExists(SaveData *saveData);
-Options *SaveData_GetOptions(SaveData *saveData);
+// The recorded cry's block (the save layer's accessor; the rest is in
+// f/save_data.h).
 TislouthCry *SaveData_GetTislouthCry(SaveData *saveData);
-void SaveData_SaveStateCancel(SaveData *saveData);
-void SaveData_PortReload(void);
-// The button mode from the options' button option: 1 gives mode 1, 2 mode 3.
-void Options_SetSystemButtonMode(SaveData *saveData, u32 option);
-void PlayTime_Increment(PlayTime *playTime, u32 seconds);
 
 // ---------------------------------------------------------------- the runtime core
 
-// The assertion hook: returns at once while no communication manager runs.
+// The assertion handler and the timer (f/gx_layers.h).
 void ErrorHandling_AssertFail(void);
+void Timer_Start(void);
+u64 Timer_GetCurrentTimestamp(void);
+u64 Timer_TicksToSeconds(u64 ticks);
+
 void BeforeSleep(void);
 void AfterSleep(void);
 void G3SwapRequest_Clear(void);
 void G3SwapRequest_Apply(void);
 void G3_RequestSwapBuffers(u32 sortMode, u32 bufferMode);
-void Timer_Start(void);
-u64 Timer_GetCurrentTimestamp(void);
-u64 Timer_TicksToSeconds(u64 ticks);
 void Fonts_Init(void);
 void Font_InitManager(u32 fontId, u32 heapId);
 
@@ -86,6 +80,19 @@ void ShowOnlineLibraryNotice(u32 heapId, u32 value);
 void NetworkError_DisplayNetworkError(u32 heapId, u32 errorType, u32 errorCode);
 void ErrorMessageReset_PrintErrorAndReset(void);
 [[noreturn]] void ShowBackupErrorScreen(u32 heapId);
+// The backup read and write error screens (write: kind 0 or 1).
+[[noreturn]] void sub_0209A74C(u32 heapId);
+[[noreturn]] void sub_0209AA74(u32 heapId, u32 kind);
+// Fixed-phrase sentences and words, and the blocks of the field's features.
+struct EasyChatSentence {
+  u16 type;
+  u16 id;
+  u16 words[2];
+};
+void EasyChatSentence_InitWithType(EasyChatSentence *sentence, u32 type);
+u16 EasyChatWord_FromBankAndEntry(u32 bank, u32 entry);
+void BerryPatches_Clear(void *patches);
+void PersistedMapFeatures_Init(void *features);
 
 // ---------------------------------------------------------------- the field
 

@@ -21,6 +21,7 @@
 #include "f/heap.h"
 #include "f/math_util.h"
 #include "f/rtc.h"
+#include "f/save_data.h"
 #include "f/screen_fade.h"
 #include "f/services.h"
 #include "f/sound_system.h"

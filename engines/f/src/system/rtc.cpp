@@ -7,6 +7,7 @@
 #include "host/asset.h"
 #include "base/machine_mem.h"
 
+#include "f/player.h"
 #include "f/services.h"
 
 namespace QZ_NS {

@@ -1,0 +1,111 @@
+// Fuzz entry of the save load: the input is save.bin. An input starting
+// with 0xA5 gives, for copy 0 region 0, copy 0 region 1, copy 1 region 0
+// and copy 1 region 1, a footer's global and region counters (u32 each)
+// and a flag byte (bit 0: the footer left broken, bit 1: left out), then
+// save.bin's first bytes; the footers are made over the bytes in front of
+// them, so small inputs reach every row of the load check. Whatever save.bin holds, the load reads nothing
+// outside its buffers, reports only its six status bits, holds passing
+// footers when it says data exists, and gives the heaps back their blocks.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iterator>
+#include <vector>
+
+#include "card/card.h"
+#include "host/machine.h"
+#include "os/os_arena.h"
+#include "romfix/fsavefix.h"
+#include "romfix/romfix.h"
+#include "testsupport/temp_folder.h"
+
+#include "f/heap.h"
+#include "f/math_util.h"
+#include "f/save_data.h"
+#include "fkit.h"
+
+using namespace QZ_NS;
+
+namespace {
+
+enum : u32 { SEALED = 0xA5, HEAP_TEMP = 3, HEADER_ROW = 9, HEADER = 4 * HEADER_ROW };
+
+void Stop(const char *what) {
+  std::fprintf(stderr, "save_fuzz: %s\n", what);
+  std::abort();
+}
+
+SaveData *sSave;
+
+void Once() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  std::filesystem::current_path(NewTempDir("qz_f_save_fuzz"));
+  OS_InitArena();
+  PortArena_Init();
+  CARD_Init();
+  // The kit's rows of the save tables, as the host fills them at start.
+  for (u32 i = 0; i < SAVE_BLOCK_COUNT; i++) {
+    gSaveTable[i].id = (s32)i;
+    gSaveTable[i].region = i == fkit::kSaveBoxesBlock;
+  }
+  gSaveTableSize = fkit::kSaveBlocks;
+  for (u32 i = 0; i < SAVE_EXTRA_COUNT; i++) {
+    gExtraSaveTable[i].id = (s32)i;
+    gExtraSaveTable[i].region = (s32)fkit::kExtraFirstSector[i];
+  }
+  gExtraSaveTableSize = fkit::kExtraAreas;
+  static HeapParam templates[4] = {{0x2000, 0}, {0x12000, 0}, {0x2000, 0}, {0x24000, 0}};
+  Heap_InitSystem(templates, 4, HEAP_ID_COUNT, 0);
+  InitCRC16Table(0);
+}
+
+u32 Get32(const u8 *p) { return p[0] | p[1] << 8 | p[2] << 16 | (u32)p[3] << 24; }
+
+// The footers the header asks for, over the bytes in front of them.
+void Seal(const u8 *header, romfix::Bytes *file) {
+  if (file->size() < romfix::kFSaveSize) file->resize(romfix::kFSaveSize, 0xFF);
+  std::vector<uint32_t> bytes;
+  std::vector<int> regions;
+  for (u32 i = 0; i < SAVE_BLOCK_COUNT; i++) {
+    bytes.push_back(gSaveTable[i].sizeFunc());
+    regions.push_back(gSaveTable[i].region);
+  }
+  const romfix::FSaveLayout l = romfix::FSaveLayoutOf(bytes, regions);
+  for (u32 copy = 0; copy < 2; copy++) {
+    romfix::Bytes image(file->begin() + copy * romfix::kFSaveHalf,
+                        file->begin() + copy * romfix::kFSaveHalf + romfix::kFSaveImage);
+    for (u32 r = 0; r < 2; r++) {
+      const u8 *h = header + (copy * 2 + r) * HEADER_ROW;
+      if (h[8] & 2) continue;
+      romfix::FSavePutRegion(file, l, image, copy, r, Get32(h), Get32(h + 4), !(h[8] & 1));
+    }
+  }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  Once();
+  romfix::Bytes file(data, data + size);
+  if (size > HEADER && data[0] == SEALED) {
+    file.assign(data + 1 + HEADER, data + size);
+    Seal(data + 1, &file);
+  }
+  if (!romfix::WriteFile("save.bin", file)) return 0;
+  const u32 free3 = HeapExp_FndGetTotalFreeSize(HEAP_TEMP);
+  if (!sSave) sSave = SaveData_Init();
+  else SaveData_PortLoad(sSave);
+  if (!sSave) Stop("no save object");
+  if (SaveData_LoadCheckStatus(sSave) & ~0x3Fu) Stop("a status bit past the six");
+  if (SaveData_DataExists(sSave)) {
+    for (u32 r = 0; r < SAVE_REGION_COUNT; r++)
+      if (!SaveBlockFooter_Validate(sSave, sSave->image, r)) Stop("data loaded under a failing footer");
+    if (sSave->currentCopy[0] > 1 || sSave->currentCopy[1] > 1) Stop("a copy past the two");
+  }
+  if (HeapExp_FndGetTotalFreeSize(HEAP_TEMP) != free3) Stop("blocks left in the scratch heap");
+  return 0;
+}

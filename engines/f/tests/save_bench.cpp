@@ -1,0 +1,67 @@
+// The save layer: the CRC-16 of region 0 by the engine's checksum against
+// the SDK's, and a save of both regions into save.bin.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "card/card.h"
+#include "host/machine.h"
+#include "math/math_crc.h"
+#include "os/os_arena.h"
+
+#include "f/heap.h"
+#include "f/math_util.h"
+#include "f/save_data.h"
+#include "f_kit.h"
+
+using namespace QZ_NS;
+
+namespace f_save_bench {
+
+enum : u32 { REGION0_BYTES = 0x0CF18 };
+
+// The save object in memory of its own, so the engine's start in another
+// benchmark still finds heap 1 free; the kit's folder and the heaps only
+// when no benchmark before has made them.
+SaveData *PrepareSave() {
+  static SaveData *save = nullptr;
+  if (save) return save;
+  if (HeapExp_FndGetTotalFreeSize(3) == 0) {
+    ftest::BenchInKitFolder();
+    OS_InitArena();
+    PortArena_Init();
+    InitHeapSystem();
+  }
+  CARD_Init();
+  InitCRC16Table(0);
+  save = (SaveData *)new u8[sizeof(SaveData)];
+  SaveData_PortLoad(save);
+  return save;
+}
+
+void SaveRegionZeroCrc(benchmark::State &state) {
+  SaveData *save = PrepareSave();
+  for (auto _ : state) benchmark::DoNotOptimize(SaveData_CalculateChecksum(save, save->image, REGION0_BYTES));
+  state.SetBytesProcessed((int64_t)state.iterations() * REGION0_BYTES);
+}
+BENCHMARK(SaveRegionZeroCrc);
+
+void SdkRegionZeroCrc(benchmark::State &state) {
+  SaveData *save = PrepareSave();
+  MATH_CRC16Table table;
+  MATHi_CRC16InitTable(&table, 0x1021);
+  for (auto _ : state) benchmark::DoNotOptimize(MATH_CalcCRC16CCITT(&table, save->image, REGION0_BYTES));
+  state.SetBytesProcessed((int64_t)state.iterations() * REGION0_BYTES);
+}
+BENCHMARK(SdkRegionZeroCrc);
+
+void SaveBothRegions(benchmark::State &state) {
+  SaveData *save = PrepareSave();
+  for (auto _ : state) {
+    SaveData_SetFullSaveRequired();
+    if (SaveData_Save(save) != SAVE_DONE) state.SkipWithError("the save failed");
+  }
+}
+BENCHMARK(SaveBothRegions);
+
+} // namespace f_save_bench

@@ -1,0 +1,96 @@
+// Engine F's save.bin writer and checker for tests.
+#include "romfix/fsavefix.h"
+
+#include <cstring>
+
+namespace romfix {
+
+namespace {
+void Put32(uint8_t *p, uint32_t v) {
+  for (int i = 0; i < 4; i++) p[i] = (uint8_t)(v >> (8 * i));
+}
+uint32_t Get32(const uint8_t *p) { return p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24; }
+}  // namespace
+
+FSaveLayout FSaveLayoutOf(const std::vector<uint32_t> &blockBytes, const std::vector<int> &regions) {
+  FSaveLayout l;
+  uint32_t offset = 0;
+  for (size_t i = 0; i < blockBytes.size(); i++) {
+    const uint32_t page = blockBytes[i] + (4 - blockBytes[i] % 4) + 4;
+    l.pageOffset.push_back(offset);
+    l.pageSize.push_back(page);
+    offset += page;
+    if (i + 1 == blockBytes.size() || regions[i + 1] != regions[i]) {
+      offset += kFSaveFooter;
+      const int r = regions[i];
+      l.regionSize[r] = offset - l.regionOffset[r];
+      if (r == 0) l.regionOffset[1] = offset;
+    }
+  }
+  return l;
+}
+
+Bytes FSaveErased() { return Bytes(kFSaveSize, 0xFF); }
+
+Bytes FSaveFooter(const FSaveLayout &l, const Bytes &image, uint32_t region, uint32_t globalCounter,
+                  uint32_t regionCounter, bool valid) {
+  Bytes f(kFSaveFooter, 0);
+  Put32(&f[0], globalCounter);
+  Put32(&f[4], regionCounter);
+  Put32(&f[8], l.regionSize[region]);
+  Put32(&f[12], kFSaveMagic);
+  f[16] = (uint8_t)region;
+  uint16_t crc = CrcCcitt(image.data() + l.regionOffset[region], l.regionSize[region] - kFSaveFooter);
+  if (!valid) crc++;
+  f[18] = (uint8_t)crc;
+  f[19] = (uint8_t)(crc >> 8);
+  return f;
+}
+
+void FSavePutRegion(Bytes *save, const FSaveLayout &l, const Bytes &image, uint32_t copy, uint32_t region,
+                    uint32_t globalCounter, uint32_t regionCounter, bool valid) {
+  const uint32_t base = copy * kFSaveHalf + l.regionOffset[region];
+  std::memcpy(save->data() + base, image.data() + l.regionOffset[region], l.regionSize[region] - kFSaveFooter);
+  const Bytes f = FSaveFooter(l, image, region, globalCounter, regionCounter, valid);
+  std::memcpy(save->data() + copy * kFSaveHalf + l.FooterAt(region), f.data(), f.size());
+}
+
+std::string FSaveCheckRegion(const Bytes &save, const FSaveLayout &l, uint32_t copy, uint32_t region) {
+  if (save.size() < kFSaveSize) return "save.bin is short";
+  const uint8_t *base = save.data() + copy * kFSaveHalf;
+  const uint8_t *f = base + l.FooterAt(region);
+  if (Get32(f + 8) != l.regionSize[region]) return "the footer's size";
+  if (Get32(f + 12) != kFSaveMagic) return "the footer's magic";
+  if (f[16] != region) return "the footer's region";
+  const uint16_t crc = CrcCcitt(base + l.regionOffset[region], l.regionSize[region] - kFSaveFooter);
+  if ((f[18] | f[19] << 8) != crc) return "the footer's CRC";
+  return "";
+}
+
+void FSavePutExtra(Bytes *save, uint32_t firstSector, uint32_t copy, uint16_t id, const Bytes &data, uint32_t counter,
+                   bool valid) {
+  Bytes b = data;
+  b.resize(data.size() + kFSaveExtraFooter, 0);
+  uint8_t *f = b.data() + data.size();
+  Put32(f, kFSaveMagic);
+  Put32(f + 4, counter);
+  Put32(f + 8, (uint32_t)data.size());
+  f[12] = (uint8_t)id;
+  f[13] = (uint8_t)(id >> 8);
+  uint16_t crc = CrcCcitt(b.data(), data.size() + 14);
+  if (!valid) crc++;
+  f[14] = (uint8_t)crc;
+  f[15] = (uint8_t)(crc >> 8);
+  std::memcpy(save->data() + (firstSector + copy * 64) * kFSaveSector, b.data(), b.size());
+}
+
+bool FSaveExtraValid(const Bytes &save, uint32_t firstSector, uint32_t copy, uint16_t id, uint32_t dataSize,
+                     uint32_t *counter) {
+  const uint8_t *d = save.data() + (firstSector + copy * 64) * kFSaveSector;
+  const uint8_t *f = d + dataSize;
+  if (counter) *counter = Get32(f + 4);
+  if (Get32(f) != kFSaveMagic || Get32(f + 8) != dataSize || (f[12] | f[13] << 8) != id) return false;
+  return (f[14] | f[15] << 8) == CrcCcitt(d, dataSize + 14);
+}
+
+}  // namespace romfix

@@ -1,0 +1,49 @@
+// Engine F's save.bin for tests: two copies of a 128 KB image of footed
+// regions at 0x00000 and 0x40000, and extra areas with their own footers at
+// sector S of the first half and S + 64 of the second. CRCs are
+// CRC-16/CCITT-FALSE (CrcCcitt).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "romfix/romfix.h"
+
+namespace romfix {
+
+constexpr uint32_t kFSaveSize = 0x80000, kFSaveHalf = 0x40000, kFSaveImage = 0x20000;
+constexpr uint32_t kFSaveMagic = 0x20060623, kFSaveFooter = 20, kFSaveExtraFooter = 16, kFSaveSector = 0x1000;
+
+// Where the blocks and regions lie: pages of bytes + (4 - bytes % 4) + 4 in
+// id order, each region followed by its 20-byte footer.
+struct FSaveLayout {
+  std::vector<uint32_t> pageOffset, pageSize;
+  uint32_t regionOffset[2] = {}, regionSize[2] = {};  // the size with the footer
+  uint32_t FooterAt(uint32_t region) const { return regionOffset[region] + regionSize[region] - kFSaveFooter; }
+};
+FSaveLayout FSaveLayoutOf(const std::vector<uint32_t> &blockBytes, const std::vector<int> &regions);
+
+// 512 KB of erased memory.
+Bytes FSaveErased();
+
+// The footer of `region` over the image's bytes: counters, size, magic,
+// region number, CRC (one off when not `valid`).
+Bytes FSaveFooter(const FSaveLayout &l, const Bytes &image, uint32_t region, uint32_t globalCounter,
+                  uint32_t regionCounter, bool valid = true);
+// Puts region `region` of the image (the copy's 128 KB layout) with its
+// footer into copy `copy` of save.bin.
+void FSavePutRegion(Bytes *save, const FSaveLayout &l, const Bytes &image, uint32_t copy, uint32_t region,
+                    uint32_t globalCounter, uint32_t regionCounter, bool valid = true);
+// What is wrong with a region's copy (first fault), empty when it passes.
+std::string FSaveCheckRegion(const Bytes &save, const FSaveLayout &l, uint32_t copy, uint32_t region);
+
+// An extra area's data (its first four bytes the key of a keyed area) and
+// footer {magic, counter, size, id, CRC of data and the footer's first 14
+// bytes} at sector `firstSector` of half `copy`.
+void FSavePutExtra(Bytes *save, uint32_t firstSector, uint32_t copy, uint16_t id, const Bytes &data, uint32_t counter,
+                   bool valid = true);
+// Whether an extra area's copy passes, with its counter.
+bool FSaveExtraValid(const Bytes &save, uint32_t firstSector, uint32_t copy, uint16_t id, uint32_t dataSize,
+                     uint32_t *counter = nullptr);
+
+}  // namespace romfix
