@@ -11,12 +11,16 @@
 
 #include "game_system_fixture.h"
 #include "hid_frames.h"
+#include "gx/gx_hw.h"
 #include "host/asset.h"
 #include "m2/arc.h"
 #include "m2/g3d_mgr.h"
 #include "m2/heap.h"
 #include "m2/key.h"
 #include "m2/main.h"
+#include "m2/bg_sys.h"
+#include "m2/bmpwin.h"
+#include "m2/palette_fade.h"
 #include "m2/print_stream.h"
 #include "m2/spin_trade.h"
 #include "m2/text_rnd.h"
@@ -435,7 +439,7 @@ class SpinTradeProcess : public m2test::GameSystemTest {
     GameSystemTest::SetUp();
     BuildVarcPathTable();
     QJL_ArcSysInit(sVarcPaths, ARC_COUNT);
-    for (const char *a : {"a/0/0/2", "a/0/2/3", "a/0/0/5", "a/0/1/6", "a/0/1/7", "a/0/1/8", "a/1/8/0"})
+    for (const char *a : {"a/0/0/2", "a/0/2/3", "a/0/0/5", "a/0/1/6", "a/0/1/7", "a/0/1/8", "a/1/8/0", "a/1/9/5"})
       if (!std::filesystem::exists(a)) UseKitArchive(a);
     QJL_TextRndInit(0);
     m2test::HoldKeys(0);
@@ -545,6 +549,100 @@ TEST_F(SpinTradeProcess, TheGameWaitsForTheOthersWithoutALink) {
   QJL_ProcFree(proc_);
   proc_ = nullptr;
   SpinTradeProcWork_Free(work);
+}
+
+} // namespace spin_trade_test
+
+namespace spin_trade_test {
+
+// The game's screen, run as the process runs it: every layer shows the
+// archive 180 member that is its screen, the touch screen's colours stay
+// half dimmed until the countdown brightens them, the wait icon shows while
+// the parent waits, and a name window stands at each member's table place.
+class SpinTradeScreen : public SpinTradeProcess {
+ protected:
+  SpinTradeMainWork *Start(u32 members) {
+    work_ = SpinTradeProcWork_Create(&param_, SPIN_TRADE_SYS_HEAP);
+    work_->memberCount = members;
+    work_->joined = (1u << members) - 1;
+    proc_ = QJL_ProcCreate(-1, &sMainProcFunctions, work_, GAMESYS_HEAP);
+    for (int frames = 0; !done_ && frames < 60; frames++) Frame();
+    return work_->game;
+  }
+  void TearDown() override {
+    if (proc_) QJL_ProcFree(proc_), proc_ = nullptr;
+    if (work_) SpinTradeProcWork_Free(work_);
+    SpinTradeProcess::TearDown();
+  }
+  static u16 Entry(u32 layer) {
+    const u16 *scr = QJL_BGSysIsScrHeapExists(layer);
+    return scr ? scr[0] : 0xFFFF;
+  }
+  static u16 SubColour(u32 index) {
+    u16 c;
+    std::memcpy(&c, s_HW_DB_BG_PLTT + 2 * index, 2);
+    return c;
+  }
+  static u16 Dimmed() {
+    u16 from = 0x001F, out = 0;
+    BlendColors(&from, &out, 1, 8, 0);
+    return out;
+  }
+  SpinTradeProcWork *work_ = nullptr;
+};
+
+TEST_F(SpinTradeScreen, LayersTouchScreenWaitIconAndNameWindows) {
+  SpinTradeMainWork *g = Start(3);
+  ASSERT_FALSE(done_);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->step, 2u);
+  const std::pair<u32, u16> layers[] = {{2, 19}, {3, 18}, {6, 24}, {7, 23}};
+  for (const auto &[layer, member] : layers) EXPECT_EQ(Entry(layer), member) << "layer " << layer;
+  EXPECT_NE(Dimmed(), 0x001F);
+  EXPECT_EQ(SubColour(1), Dimmed());
+  EXPECT_NE(g->waitIcon, nullptr);
+  for (u32 i = 0; i < SPIN_TRADE_MACHINES; i++) {
+    if (i >= 3) {
+      EXPECT_EQ(g->nameWins[i], nullptr);
+      continue;
+    }
+    ASSERT_NE(g->nameWins[i], nullptr);
+    EXPECT_EQ(BmpWin_GetPosX(g->nameWins[i]), sNameWindows3[i].x);
+    EXPECT_EQ(BmpWin_GetPosY(g->nameWins[i]), sNameWindows3[i].y);
+    EXPECT_EQ(BmpWin_GetSizeX(g->nameWins[i]), sNameWindows3[i].width);
+  }
+}
+
+// The countdown brightens the touch screen a level a frame and the game's
+// end dims it again to half.
+TEST_F(SpinTradeScreen, TheTouchScreenBrightensAndDimsALevelAFrame) {
+  SpinTradeMainWork *g = Start(2);
+  ASSERT_NE(g, nullptr);
+  SpinTradeMain_StartSubFade(g, 1);
+  int frames = 0;
+  for (; frames < 30 && SubColour(1) != 0x001F; frames++) Frame();
+  EXPECT_EQ(SubColour(1), 0x001F);
+  EXPECT_GE(frames, sSubFadeStartLevels[1]);
+  for (int i = 0; i < 5; i++) Frame();
+  EXPECT_EQ(g->subFadeActive, 0u);
+  SpinTradeMain_StartSubFade(g, 0);
+  for (int i = 0; i < 30; i++) Frame();
+  EXPECT_EQ(SubColour(1), Dimmed());
+  EXPECT_EQ(g->subFadeLevel, 8);
+}
+
+// A push shows the button half pressed, pressed, half pressed and up again.
+TEST_F(SpinTradeScreen, APushedButtonRunsThroughItsScreens) {
+  SpinTradeMainWork *g = Start(2);
+  ASSERT_NE(g, nullptr);
+  SpinTradeMain_PushButton(g);
+  std::vector<u16> seen;
+  for (int i = 0; i < 20; i++) {
+    Frame();
+    if (seen.empty() || seen.back() != Entry(6)) seen.push_back(Entry(6));
+  }
+  EXPECT_EQ(seen, (std::vector<u16>{26, 25, 26, 24}));
+  EXPECT_FALSE(SpinTradeMain_IsButtonPushed(g));
 }
 
 } // namespace spin_trade_test

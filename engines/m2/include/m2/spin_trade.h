@@ -27,6 +27,9 @@ struct QJL_WordSet;
 struct VoskListParam;
 struct VStatusParam;
 struct NetSave;
+struct PaletteFade;
+struct QJL_ArcTool;
+struct WaitIcon;
 
 enum : u32 {
   SPIN_TRADE_MACHINES = 5,
@@ -288,6 +291,25 @@ struct SpinTradeMainWork {
   u16 discScene;
   u16 eggScene;
   u16 shadowScene;
+  QJL_ArcTool *arc;      // archive 180, open while the game runs
+  PaletteFade *fade;     // buffer 0 the upper screen's, 1 the touch screen's
+  void *tasks;           // the text and wait icon tasks
+  WaitIcon *waitIcon;
+  void *vblank;
+  u32 subFadeActive;
+  u32 subFadeDirection;  // 1 brightens to 0, 0 dims to 8
+  s32 subFadeLevel;
+};
+
+// A name window's place on the upper screen.
+struct SpinTradeNameWindow {
+  u32 layer;
+  u8 x;
+  u8 y;
+  u8 width;
+  u8 height;
+  u8 palette;
+  u8 pad[3];
 };
 
 // ---------------------------------------------------------------- ROM tables
@@ -303,6 +325,11 @@ extern u16 sBonusAreas3[8][2];
 extern u16 sBonusAreas4[8][2];
 extern u16 sBonusAreas5[8][2];
 extern s32 sBonusHopHeights[16];
+extern SpinTradeNameWindow sNameWindows2[2];
+extern SpinTradeNameWindow sNameWindows3[3];
+extern SpinTradeNameWindow sNameWindows4[4];
+extern SpinTradeNameWindow sNameWindows5[5];
+extern s32 sSubFadeStartLevels[2];
 
 // ---------------------------------------------------------------- the process
 
@@ -390,5 +417,9 @@ void SpinTradeMain_StartEggSpin(SpinTradeMainWork *g, u32 egg);
 void SpinTradeMain_StartEggShake(SpinTradeMainWork *g, u32 egg);
 void SpinTradeMain_PrintName(SpinTradeMainWork *g, u32 window, u32 netId);
 void SpinTradeMain_ClearName(SpinTradeMainWork *g, u32 window);
+void SpinTradeMain_StartSubFade(SpinTradeMainWork *g, u32 direction);
+void SpinTradeMain_UpdateSubFade(SpinTradeMainWork *g);
+void SpinTradeMain_ShowWaitIcon(SpinTradeMainWork *g, BOOL on);
+void SpinTradeMain_LoadButtonScreen(SpinTradeMainWork *g, u32 member);
 
 } // namespace QZ_NS

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 
 #include "base/machine_mem.h"
 #include "fx/fx_mtx.h"
@@ -14,11 +15,14 @@
 #include "gx/gx_disp.h"
 #include "gx/gx_g2.h"
 #include "host/asset.h"
+#include "os/os_irq.h"
 
+#include "m2/arc.h"
 #include "m2/bag_save.h"
 #include "m2/bg_sys.h"
 #include "m2/bmpwin.h"
 #include "m2/font.h"
+#include "m2/g2d_io.h"
 #include "m2/g3d_mgr.h"
 #include "m2/g3d_sys.h"
 #include "m2/math.h"
@@ -33,6 +37,7 @@
 #include "m2/net_command.h"
 #include "m2/net_layer.h"
 #include "m2/net_save.h"
+#include "m2/palette_fade.h"
 #include "m2/player_info.h"
 #include "m2/print_queue.h"
 #include "m2/qjl_net.h"
@@ -41,6 +46,8 @@
 #include "m2/snd.h"
 #include "m2/spin_trade.h"
 #include "m2/strbuf.h"
+#include "m2/tcb.h"
+#include "m2/text_speed.h"
 #include "m2/vsk.h"
 #include "m2/vsk_met.h"
 #include "m2/win_frame.h"
@@ -59,6 +66,16 @@ QZ_MACHDATA s32 sSpinTradeVRAMConfig[12];
 QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sSpinTradeVRAMConfig", sSpinTradeVRAMConfig, "s32")
 QZ_MACHDATA QJL_BGSysHeader sSpinTradeLayers[5];
 QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sLayerSetups", sSpinTradeLayers, "s32*2,u32*2,u8*4,u32,u8*4,s32")
+QZ_MACHDATA SpinTradeNameWindow sNameWindows2[2];
+QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sNameWindows2", sNameWindows2, "u32,u8*8")
+QZ_MACHDATA SpinTradeNameWindow sNameWindows3[3];
+QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sNameWindows3", sNameWindows3, "u32,u8*8")
+QZ_MACHDATA SpinTradeNameWindow sNameWindows4[4];
+QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sNameWindows4", sNameWindows4, "u32,u8*8")
+QZ_MACHDATA SpinTradeNameWindow sNameWindows5[5];
+QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sNameWindows5", sNameWindows5, "u32,u8*8")
+QZ_MACHDATA s32 sSubFadeStartLevels[2];
+QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sSubFadeStartLevels", sSubFadeStartLevels, "s32")
 
 // The disc (one model per player count 2-5), the egg and its shadow, each a
 // scene of one model from archive 180.
@@ -149,6 +166,32 @@ enum : u32 {
   PARAM_IS_EGG = 76,
   PARAM_BAD_EGG = 3,
   PARAM_SPECIES = 5,
+  // Archive 180's 2D members.
+  ARC_SPIN_TRADE = 180,
+  PLTT_MAIN = 17,
+  PLTT_SUB = 20,
+  CHARS_MAIN = 16,
+  CHARS_BUTTON = 22,
+  CHARS_SUB = 21,
+  SCREEN_FRONT = 19,
+  SCREEN_BACK = 18,
+  SCREEN_BUTTON = 24,
+  SCREEN_SUB = 23,
+  LAYER_MSG = 1,
+  LAYER_FRONT = 2,
+  LAYER_BACK = 3,
+  LAYER_BUTTON = 6,
+  LAYER_SUB = 7,
+  // The message frame and text rows stay out of the upper screen's fade buffer.
+  MAIN_FADE_BYTES = FRAME_PALETTE * 32,
+  SUB_FADE_BYTES = 512,
+  SUB_DIM_LEVEL = 8,
+  BLEND_FRONT = 11,
+  BLEND_BACK = 10,
+  PLANE_BACKDROP = 32,
+  WAIT_FILL = 15,
+  WAIT_FRAMES = 16,
+  TASKS = 32,
 };
 
 enum : s32 { DEG = (s32)SPIN_TRADE_DEGREE, TURN = (s32)SPIN_TRADE_FULL_TURN };
@@ -406,6 +449,42 @@ void DrawModel(QJL_G3DActor *actor, const s32 *pos, const s32 *scale, u16 degree
   QJL_G3DSysDrawObj(actor, &st);
 }
 
+void VBlank(QJL_TCB *, void *work) {
+  Game *g = (Game *)work;
+  if (g->fade) PaletteFade_Transfer(g->fade);
+  OS_SetIrqCheckFlag(OS_IE_V_BLANK);
+}
+
+// Upper screen: the front layer blended over the back and the backdrop;
+// touch screen: the button over its panel, dimmed until the countdown.
+void LoadBackgrounds(Game *g) {
+  g->fade = PaletteFade_Create(HEAP);
+  PaletteFade_AllocBuffer(g->fade, 0, MAIN_FADE_BYTES, HEAP);
+  PaletteFade_AllocBuffer(g->fade, 1, SUB_FADE_BYTES, HEAP);
+  PaletteFade_SetTransferAll(g->fade, TRUE);
+  if (!g->arc) return;
+  PaletteFade_LoadArcVCLR(g->fade, g->arc, PLTT_MAIN, HEAP, 0, MAIN_FADE_BYTES, 0);
+  PaletteFade_LoadArcVCLR(g->fade, g->arc, PLTT_SUB, HEAP, 1, SUB_FADE_BYTES, 0);
+  QJL_BGSysLoadArcVCGRStatic(g->arc, CHARS_MAIN, LAYER_FRONT, 0, 0, FALSE, HEAP);
+  QJL_BGSysLoadArcVCGRStatic(g->arc, CHARS_BUTTON, LAYER_BUTTON, 0, 0, FALSE, HEAP);
+  QJL_BGSysLoadArcVCGRStatic(g->arc, CHARS_SUB, LAYER_SUB, 0, 0, FALSE, HEAP);
+  const std::pair<u32, u32> screens[] = {
+      {SCREEN_FRONT, LAYER_FRONT}, {SCREEN_BACK, LAYER_BACK}, {SCREEN_BUTTON, LAYER_BUTTON}, {SCREEN_SUB, LAYER_SUB}};
+  for (const auto &[member, layer] : screens) QJL_G2DIOLoadVSCRSync(g->arc, member, layer, 0, 0, 0, FALSE, HEAP);
+  g->subFadeLevel = SUB_DIM_LEVEL;
+  PaletteFade_BlendPalettes(g->fade, 1, 0xFFFF, SUB_DIM_LEVEL, 0);
+}
+
+const SpinTradeNameWindow *NameWindows(u32 members) {
+  switch (members) {
+  case 2: return sNameWindows2;
+  case 3: return sNameWindows3;
+  case 4: return sNameWindows4;
+  case 5: return sNameWindows5;
+  default: return nullptr;
+  }
+}
+
 void InitScreen(Game *g) {
   QJL_BGSysSetVRAMBanks((const QJL_BGSysVRAMBanks *)sSpinTradeVRAMConfig);
   QJL_BGSysCreate(HEAP);
@@ -415,7 +494,9 @@ void InitScreen(Game *g) {
     QJL_BGSysSetBGEnabled(kLayerIds[i], TRUE);
     QJL_BGSysClearScr(kLayerIds[i]);
   }
-  LoadSysMsgBox(1, FRAME_CHAR, FRAME_PALETTE, 0, HEAP);
+  LoadBackgrounds(g);
+  LoadSysMsgBox(LAYER_MSG, FRAME_CHAR, FRAME_PALETTE, 0, HEAP);
+  G2_SetBlendAlpha(PLANE_BG2, (u32)PLANE_BG3 | (u32)PLANE_BACKDROP, BLEND_FRONT, BLEND_BACK);
   // The disc of the gathering's member count, the egg and its shadow.
   QJL_G3DSysCreate(0, 1, 0, 1, 0, HEAP, Setup3D);
   g->g3d = QJL_G3DMgrCreate(20, 11, HEAP);
@@ -431,12 +512,30 @@ void InitScreen(Game *g) {
   g->messages = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, MSG_ARCHIVE, MSG_FILE, HEAP);
   g->printQueue = PrintQueue_CreateDefault(HEAP);
   g->text = QJL_StrBufCreate(TEXT_CHARS, HEAP);
-  g->msgWin = BmpWin_CreateDynamic(1, 2, 19, 26, 4, TEXT_PALETTE, 0);
-  for (u32 i = 0; i < SPIN_TRADE_MACHINES; i++)
-    g->nameWins[i] = BmpWin_CreateDynamic(1, (u8)(1 + 6 * i), 1, 6, 2, TEXT_PALETTE, 0);
+  g->msgWin = BmpWin_CreateDynamic(LAYER_MSG, 2, 19, 26, 4, TEXT_PALETTE, 0);
+  // One name window per member of the gathering, at its table's places.
+  if (const SpinTradeNameWindow *places = NameWindows(members))
+    for (u32 i = 0; i < members; i++) {
+      const SpinTradeNameWindow &p = places[i];
+      g->nameWins[i] = BmpWin_CreateDynamic(p.layer, p.x, p.y, p.width, p.height, p.palette, 0);
+    }
+  g->tasks = QJL_TCBExMgrCreate(HEAP, HEAP, TASKS, 16);
+  g->vblank = QJL_VBlankTCBAdd(VBlank, g, 1);
 }
 
 void FreeScreen(Game *g) {
+  SpinTradeMain_ShowWaitIcon(g, FALSE);
+  if (g->vblank) QJL_TCBRemove((QJL_TCB *)g->vblank), g->vblank = nullptr;
+  if (g->tasks) {
+    QJL_TCBExMgrFreeTasks((QJL_TCBExMgr *)g->tasks);
+    QJL_TCBExMgrFree((QJL_TCBExMgr *)g->tasks);
+    g->tasks = nullptr;
+  }
+  if (g->fade) {
+    for (u32 slot : {0u, 1u}) PaletteFade_FreeBuffer(g->fade, slot);
+    PaletteFade_Free(g->fade);
+    g->fade = nullptr;
+  }
   for (BmpWin *&b : g->nameWins)
     if (b) BmpWin_Free(b), b = nullptr;
   if (g->msgWin) BmpWin_Free(g->msgWin), g->msgWin = nullptr;
@@ -485,6 +584,7 @@ u32 SpinTradeMain_RunSteps(SpinTradeMainWork *g) {
     return 0;
   case 1:
     if (!QJL_WipeIsFinished()) return 0;
+    SpinTradeMain_ShowWaitIcon(g, TRUE);
     g->step = Parent() ? 2 : 8;
     return 1;
   case 2: {
@@ -521,6 +621,7 @@ u32 SpinTradeMain_RunSteps(SpinTradeMainWork *g) {
     g->step = 10;
     return 1;
   case 10:
+    SpinTradeMain_ShowWaitIcon(g, FALSE);
     SendTiming(TIMING_PARTIES);
     g->step = 11;
     return 0;
@@ -579,6 +680,7 @@ u32 SpinTradeMain_RunSteps(SpinTradeMainWork *g) {
     if (Timing(TIMING_COUNTDOWN)) g->timer = 0, g->step = 24;
     return 0;
   case 24:
+    SpinTradeMain_StartSubFade(g, 1);
     g->timer = 0;
     g->step = 25;
     return 0;
@@ -590,6 +692,7 @@ u32 SpinTradeMain_RunSteps(SpinTradeMainWork *g) {
   case 26: g->step = 27; return 1;
   case 27: return StepGame(g);
   case 28:
+    SpinTradeMain_StartSubFade(g, 0);
     g->frontEgg = SpinTradeMain_FindFrontEgg(g);
     QJL_SndSEPlay(SE_GAME_END);
     if (!Parent()) g->step = 31;
@@ -659,6 +762,7 @@ u32 SpinTradeMain_RunSteps(SpinTradeMainWork *g) {
   case 43:
     if (!Timing(TIMING_SAVE)) return 0;
     SaveStart(g);
+    SpinTradeMain_ShowWaitIcon(g, TRUE);
     g->step = 44;
     return 0;
   case 44:
@@ -685,6 +789,7 @@ u32 SpinTradeMain_RunSteps(SpinTradeMainWork *g) {
     return 0;
   case 48:
     if (!Timing(TIMING_END)) return 0;
+    SpinTradeMain_ShowWaitIcon(g, TRUE);
     QJL_NetSetDisconnectError(FALSE);
     SpinTradeComm_RemoveCommands();
     if (App(g)) UnionApp_RequestStart(App(g));
@@ -723,6 +828,7 @@ int SpinTradeMain_Init(QJL_Proc *proc, int *, void *param, void *) {
   const u32 row = members < 6 ? members : 5;
   g->disc.viewAngle = SpinTradeMain_AddAngle(0, sPositionAngles[row][rank % SPIN_TRADE_MACHINES] * DEG);
   g->disc.baseOffset = SpinTradeMain_AddAngle(0, sDiscAngleOffsets[row]);
+  g->arc = QJL_ArcSysCreateFileHandle(ARC_SPIN_TRADE, HEAP);
   InitScreen(g);
   QJL_WipeSet(0, WIPE_BRIGHTNESS_IN, WIPE_BRIGHTNESS_IN, WIPE_BLACK, 8, 1, HEAP);
   QJL_NetSetDisconnectError(TRUE);
@@ -741,6 +847,8 @@ int SpinTradeMain_Main(QJL_Proc *, int *, void *, void *work) {
   g->buttonReceived = 0;
   g->stateReceived = 0;
   SpinTradeMain_RunTasks(g);
+  SpinTradeMain_UpdateSubFade(g);
+  if (g->tasks) QJL_TCBExMgrUpdate((QJL_TCBExMgr *)g->tasks);
   if (g->printQueue) PrintQueue_Main(g->printQueue);
   if (QJL_WipeIsFinished() && QJL_NetErrCheck()) {
     g->endedByError = 1;
@@ -755,6 +863,7 @@ int SpinTradeMain_Exit(QJL_Proc *proc, int *, void *, void *work) {
   // Ended by a link error: the command table goes with the game.
   if (g->step < 49) SpinTradeComm_RemoveCommands();
   FreeScreen(g);
+  if (g->arc) QJL_ArcToolFree(g->arc), g->arc = nullptr;
   if (g->work) g->work->game = nullptr;
   QJL_ProcReleaseSubsystem(proc);
   QJL_HeapDelete(HEAP);
@@ -890,6 +999,38 @@ void SpinTradeMain_ClearName(SpinTradeMainWork *g, u32 window) {
   QJL_BitmapFill(BmpWin_GetBitmap(g->nameWins[window]), 0);
   BmpWin_FlushChar(g->nameWins[window]);
   BmpWin_ClearScreen(g->nameWins[window]);
+}
+
+// ---------------------------------------------------------------- the touch screen and the wait icon
+
+void SpinTradeMain_StartSubFade(SpinTradeMainWork *g, u32 direction) {
+  g->subFadeDirection = direction ? 1 : 0;
+  const s32 start = sSubFadeStartLevels[g->subFadeDirection];
+  g->subFadeLevel = start < 0 ? 0 : start > 16 ? 16 : start;
+  g->subFadeActive = 1;
+}
+
+// One level a frame: brightening down to 0, dimming up to 8.
+void SpinTradeMain_UpdateSubFade(SpinTradeMainWork *g) {
+  if (!g->subFadeActive || !g->fade) return;
+  PaletteFade_BlendPalettes(g->fade, 1, 0xFFFF, (u8)g->subFadeLevel, 0);
+  if (g->subFadeDirection) {
+    if (g->subFadeLevel <= 0) g->subFadeActive = 0;
+    else g->subFadeLevel--;
+  } else {
+    if (g->subFadeLevel >= (s32)SUB_DIM_LEVEL) g->subFadeActive = 0;
+    else g->subFadeLevel++;
+  }
+}
+
+void SpinTradeMain_ShowWaitIcon(SpinTradeMainWork *g, BOOL on) {
+  if (g->waitIcon) WaitIcon_Free(g->waitIcon), g->waitIcon = nullptr;
+  if (on && g->tasks && g->msgWin)
+    g->waitIcon = WaitIcon_CreateTCBEx((QJL_TCBExMgr *)g->tasks, g->msgWin, WAIT_FILL, WAIT_FRAMES, HEAP);
+}
+
+void SpinTradeMain_LoadButtonScreen(SpinTradeMainWork *g, u32 member) {
+  if (g->arc) QJL_G2DIOLoadVSCRSync(g->arc, member, LAYER_BUTTON, 0, 0, 0, FALSE, HEAP);
 }
 
 } // namespace QZ_NS
