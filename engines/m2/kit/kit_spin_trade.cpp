@@ -84,6 +84,11 @@ void SpinTradeTables(std::vector<Table> &t) {
     }
     t.push_back({"spin_trade_main_sNameWindows" + std::to_string(n), "u32,u8*8", wins});
   }
+  // Dark blue edges; the camera above the near side, looking at the disc's middle.
+  t.push_back({"spin_trade_main_sEdgeColors", "u16", U16s({0x2000, 0x2000, 0x2000, 0x2000, 0x2000, 0x2000, 0x2000, 0x2000})});
+  t.push_back({"spin_trade_main_sSpinTradeCameraPosition", "s32", Vec(0, 60 * 4096, 90 * 4096)});
+  t.push_back({"spin_trade_main_sSpinTradeCameraTarget", "s32", Vec(0, -20 * 4096, 0)});
+  t.push_back({"spin_trade_main_sSpinTradeCameraUp", "s32", Vec(0, 4096, 0)});
   // The touch screen dims from 0 and brightens from 8.
   t.push_back({"spin_trade_main_sSubFadeStartLevels", "s32", Words({0, 8})});
   SpinTradeSceneTables(t);

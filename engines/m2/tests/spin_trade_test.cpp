@@ -11,10 +11,14 @@
 
 #include "game_system_fixture.h"
 #include "hid_frames.h"
+#include "g3d/g3d_glb.h"
+#include "gx/g3x.h"
 #include "gx/gx_hw.h"
 #include "host/asset.h"
 #include "m2/arc.h"
+#include "m2/g3d_camera.h"
 #include "m2/g3d_mgr.h"
+#include "m2/g3d_sys.h"
 #include "m2/heap.h"
 #include "m2/key.h"
 #include "m2/main.h"
@@ -643,6 +647,34 @@ TEST_F(SpinTradeScreen, APushedButtonRunsThroughItsScreens) {
   }
   EXPECT_EQ(seen, (std::vector<u16>{26, 25, 26, 24}));
   EXPECT_FALSE(SpinTradeMain_IsButtonPushed(g));
+}
+
+} // namespace spin_trade_test
+
+namespace spin_trade_test {
+
+// The 3D pass looks from the table's camera under one white light straight
+// down, with the table's edge colours.
+TEST_F(SpinTradeScreen, TheDiscIsSeenFromTheTablesCameraUnderOneWhiteLight) {
+  SpinTradeMainWork *g = Start(2);
+  ASSERT_NE(g, nullptr);
+  ASSERT_NE(g->camera, nullptr);
+  // The camera the pass flushes holds the table's place, target and up.
+  VEC_Vec pos, target, up;
+  QJL_G3DCameraGetLookatPos(g->camera, &pos);
+  QJL_G3DCameraGetLookatTarget(g->camera, &target);
+  QJL_G3DCameraGetLookatUpVector(g->camera, &up);
+  EXPECT_EQ(std::vector<s32>({pos.x, pos.y, pos.z, target.x, target.y, target.z, up.x, up.y, up.z}),
+            std::vector<s32>({sSpinTradeCameraPosition[0].x, sSpinTradeCameraPosition[0].y, sSpinTradeCameraPosition[0].z,
+                              sSpinTradeCameraTarget[0].x, sSpinTradeCameraTarget[0].y, sSpinTradeCameraTarget[0].z,
+                              sSpinTradeCameraUp[0].x, sSpinTradeCameraUp[0].y, sSpinTradeCameraUp[0].z}));
+  EXPECT_NE(pos.y, 0);
+  EXPECT_EQ(QVS_G3dGlb.lightColor[0] & 0x7FFF, 0x7FFFu);
+  EXPECT_EQ(QVS_G3dGlb.prmMatColor0 & 0x7FFF, 0x7FFFu);
+  u16 edges[8];
+  std::memcpy(edges, &GXi_Reg8(G3X_REG_EDGE_COLOR), sizeof edges);
+  EXPECT_NE(sEdgeColors[0], 0);
+  for (u32 i = 0; i < 8; i++) EXPECT_EQ(edges[i], sEdgeColors[i]);
 }
 
 } // namespace spin_trade_test

@@ -4,6 +4,7 @@
 // between the members.
 #pragma once
 #include "base/qz_types.h"
+#include "fx/fx_vec.h"
 #include "m2/heap.h"
 #include "m2/net_command.h"
 #include "m2/proc.h"
@@ -19,6 +20,7 @@ struct GameData;
 struct PrintQueue;
 struct PrintStream;
 struct QJL_Font;
+struct QJL_G3DCamera;
 struct QJL_G3DMgr;
 struct QJL_MsgData;
 struct QJL_ProcMgr;
@@ -291,6 +293,7 @@ struct SpinTradeMainWork {
   u16 discScene;
   u16 eggScene;
   u16 shadowScene;
+  QJL_G3DCamera *camera;
   QJL_ArcTool *arc;      // archive 180, open while the game runs
   PaletteFade *fade;     // buffer 0 the upper screen's, 1 the touch screen's
   void *tasks;           // the text and wait icon tasks
@@ -330,6 +333,10 @@ extern SpinTradeNameWindow sNameWindows3[3];
 extern SpinTradeNameWindow sNameWindows4[4];
 extern SpinTradeNameWindow sNameWindows5[5];
 extern s32 sSubFadeStartLevels[2];
+extern u16 sEdgeColors[8];
+extern VEC_Vec sSpinTradeCameraPosition[1];
+extern VEC_Vec sSpinTradeCameraTarget[1];
+extern VEC_Vec sSpinTradeCameraUp[1];
 
 // ---------------------------------------------------------------- the process
 

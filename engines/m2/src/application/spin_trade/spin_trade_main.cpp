@@ -10,6 +10,7 @@
 
 #include "base/machine_mem.h"
 #include "fx/fx_mtx.h"
+#include "g3d/g3d_glb.h"
 #include "gx/g3.h"
 #include "gx/g3x.h"
 #include "gx/gx_disp.h"
@@ -23,6 +24,7 @@
 #include "m2/bmpwin.h"
 #include "m2/font.h"
 #include "m2/g2d_io.h"
+#include "m2/g3d_camera.h"
 #include "m2/g3d_mgr.h"
 #include "m2/g3d_sys.h"
 #include "m2/math.h"
@@ -74,6 +76,14 @@ QZ_MACHDATA SpinTradeNameWindow sNameWindows4[4];
 QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sNameWindows4", sNameWindows4, "u32,u8*8")
 QZ_MACHDATA SpinTradeNameWindow sNameWindows5[5];
 QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sNameWindows5", sNameWindows5, "u32,u8*8")
+QZ_MACHDATA u16 sEdgeColors[8];
+QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sEdgeColors", sEdgeColors, "u16")
+QZ_MACHDATA VEC_Vec sSpinTradeCameraPosition[1];
+QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sSpinTradeCameraPosition", sSpinTradeCameraPosition, "s32")
+QZ_MACHDATA VEC_Vec sSpinTradeCameraTarget[1];
+QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sSpinTradeCameraTarget", sSpinTradeCameraTarget, "s32")
+QZ_MACHDATA VEC_Vec sSpinTradeCameraUp[1];
+QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sSpinTradeCameraUp", sSpinTradeCameraUp, "s32")
 QZ_MACHDATA s32 sSubFadeStartLevels[2];
 QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sSubFadeStartLevels", sSubFadeStartLevels, "s32")
 
@@ -192,6 +202,11 @@ enum : u32 {
   WAIT_FILL = 15,
   WAIT_FRAMES = 16,
   TASKS = 32,
+  WHITE = 0x7FFF,
+  CAMERA_FOV = 3640,
+  CAMERA_ASPECT = 5461,
+  CAMERA_NEAR = 4096,
+  CAMERA_FAR = 1024 * 4096,
 };
 
 enum : s32 { DEG = (s32)SPIN_TRADE_DEGREE, TURN = (s32)SPIN_TRADE_FULL_TURN };
@@ -429,6 +444,7 @@ void Setup3D(void) {
   G3X_AlphaTest(0, 0);
   G3X_AlphaBlend(1);
   G3X_EdgeMarking(1);
+  G3X_SetEdgeColorTable(sEdgeColors);
   G3X_SetClearColor(0, 0, 0x7fff, 63, 0);
   G3_ViewPort(0, 0, 255, 191);
   QJL_G3DSysSetSwapBufferParams(1, 0);
@@ -500,6 +516,9 @@ void InitScreen(Game *g) {
   // The disc of the gathering's member count, the egg and its shadow.
   QJL_G3DSysCreate(0, 1, 0, 1, 0, HEAP, Setup3D);
   g->g3d = QJL_G3DMgrCreate(20, 11, HEAP);
+  g->camera = QJL_G3DCameraCreate(0, FX_SinIdx(CAMERA_FOV), FX_CosIdx(CAMERA_FOV), CAMERA_ASPECT, 0, CAMERA_NEAR,
+                                  CAMERA_FAR, 0, &sSpinTradeCameraPosition[0], &sSpinTradeCameraUp[0],
+                                  &sSpinTradeCameraTarget[0], HEAP);
   const u32 members = g->work ? g->work->memberCount : 2;
   g->discScene = g->eggScene = g->shadowScene = QJL_G3D_SCENE_NONE;
   if (g->g3d) {
@@ -547,6 +566,7 @@ void FreeScreen(Game *g) {
     QJL_G3DMgrFree(g->g3d);
     g->g3d = nullptr;
   }
+  if (g->camera) QJL_G3DCameraFree(g->camera), g->camera = nullptr;
   QJL_G3DSysFree();
   for (u32 layer : kLayerIds) QJL_BGSysReleaseBG(layer);
   BmpWin_FreeAllocator();
@@ -560,6 +580,13 @@ void FreeScreen(Game *g) {
 void Draw(Game *g) {
   if (!g->g3d) return;
   QJL_G3DSysReset();
+  if (g->camera) QJL_G3DCameraFlush(g->camera);
+  QJL_G3DSysMtxViewFlush();
+  // One white light straight down, every material colour white.
+  QVS_G3dGlbLightVector(0, 0, (FX_fx16)-4096, 0);
+  QVS_G3dGlbLightColor(0, WHITE);
+  QVS_G3dGlbMaterialColorDiffAmb(WHITE, WHITE, FALSE);
+  QVS_G3dGlbMaterialColorSpecEmi(WHITE, WHITE, FALSE);
   DrawModel(SceneActor(g, g->discScene), g->disc.pos, g->disc.scale, g->disc.rot[1]);
   for (u32 i = 0; i < Players(g); i++) {
     const SpinTradeEgg &e = g->eggs[i];
