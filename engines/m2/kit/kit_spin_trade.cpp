@@ -89,6 +89,7 @@ void SpinTradeTables(std::vector<Table> &t) {
   t.push_back({"spin_trade_main_sSpinTradeCameraPosition", "s32", Vec(0, 60 * 4096, 90 * 4096)});
   t.push_back({"spin_trade_main_sSpinTradeCameraTarget", "s32", Vec(0, -20 * 4096, 0)});
   t.push_back({"spin_trade_main_sSpinTradeCameraUp", "s32", Vec(0, 4096, 0)});
+  t.push_back({"spin_trade_main_sCountdownSounds", "s32", Words({1833, 1833, 1833, 1834})});
   // The touch screen dims from 0 and brightens from 8.
   t.push_back({"spin_trade_main_sSubFadeStartLevels", "s32", Words({0, 8})});
   SpinTradeSceneTables(t);
@@ -150,6 +151,17 @@ romfix::File SpinTradeArchive() {
   for (uint16_t s : {kBackScreen, kFrontScreen, kSubScreen, kButtonScreen, kButtonPressed, kButtonHalf})
     m[s] = Screen(s);
   return {ArchivePath(180), romfix::Varc(m)};
+}
+
+// Archive 181: the countdown figure's palette (0), characters (6), one cell
+// (10) and one sequence that plays once (14).
+romfix::File SpinTradeCountdownArchive() {
+  std::vector<Bytes> m(15);
+  m[0] = Palettes(std::vector<uint16_t>(16, 0x03E0));
+  m[6] = ObjTiles(4, 1);
+  m[10] = OneCell(1, 0);
+  m[14] = Sequences(1, {0});
+  return {ArchivePath(181), romfix::Varc(m)};
 }
 
 // File 46: the game's texts "T<n>"; file 47: the gathering's "G<n>".

@@ -24,6 +24,7 @@
 #include "m2/main.h"
 #include "m2/bg_sys.h"
 #include "m2/bmpwin.h"
+#include "m2/cl_act.h"
 #include "m2/palette_fade.h"
 #include "m2/print_stream.h"
 #include "m2/spin_trade.h"
@@ -443,7 +444,7 @@ class SpinTradeProcess : public m2test::GameSystemTest {
     GameSystemTest::SetUp();
     BuildVarcPathTable();
     QJL_ArcSysInit(sVarcPaths, ARC_COUNT);
-    for (const char *a : {"a/0/0/2", "a/0/2/3", "a/0/0/5", "a/0/1/6", "a/0/1/7", "a/0/1/8", "a/1/8/0", "a/1/9/5"})
+    for (const char *a : {"a/0/0/2", "a/0/2/3", "a/0/0/5", "a/0/1/6", "a/0/1/7", "a/0/1/8", "a/1/8/0", "a/1/8/1", "a/1/9/5"})
       if (!std::filesystem::exists(a)) UseKitArchive(a);
     QJL_TextRndInit(0);
     m2test::HoldKeys(0);
@@ -675,6 +676,32 @@ TEST_F(SpinTradeScreen, TheDiscIsSeenFromTheTablesCameraUnderOneWhiteLight) {
   std::memcpy(edges, &GXi_Reg8(G3X_REG_EDGE_COLOR), sizeof edges);
   EXPECT_NE(sEdgeColors[0], 0);
   for (u32 i = 0; i < 8; i++) EXPECT_EQ(edges[i], sEdgeColors[i]);
+}
+
+} // namespace spin_trade_test
+
+namespace spin_trade_test {
+
+// The countdown figure stands at (128, 100) on the upper screen's objects,
+// plays its animation once and is gone the frame after; a second start
+// replaces the first figure rather than adding one.
+TEST_F(SpinTradeScreen, TheCountdownFigurePlaysOnceAndGoes) {
+  SpinTradeMainWork *g = Start(2);
+  ASSERT_NE(g, nullptr);
+  SpinTradeMain_StartCountdown(g);
+  SpinTradeMain_StartCountdown(g);
+  ASSERT_NE(g->countdown, nullptr);
+  s16 x = 0, y = 0;
+  ClActor_GetPos(g->countdown, &x, &y);
+  EXPECT_EQ(x, 128);
+  EXPECT_EQ(y, 100);
+  Frame();
+  EXPECT_NE(g->countdown, nullptr);
+  int frames = 1;
+  for (; frames < 40 && g->countdown; frames++) Frame();
+  EXPECT_EQ(g->countdown, nullptr);
+  EXPECT_LT(frames, 10);
+  for (s32 r : g->countdownRes) EXPECT_EQ(r, -1);
 }
 
 } // namespace spin_trade_test

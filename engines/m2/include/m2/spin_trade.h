@@ -15,6 +15,8 @@
 namespace QZ_NS {
 
 struct BmpWin;
+struct ClActor;
+struct ClActUnit;
 struct ConfirmDialog;
 struct GameData;
 struct PrintQueue;
@@ -302,6 +304,11 @@ struct SpinTradeMainWork {
   u32 subFadeActive;
   u32 subFadeDirection;  // 1 brightens to 0, 0 dims to 8
   s32 subFadeLevel;
+  ClActUnit *unit;
+  ClActor *countdown;
+  s32 countdownRes[3];   // characters, palette, cells of archive 181
+  u32 countdownFrame;
+  u32 countdownEnded;
 };
 
 // A name window's place on the upper screen.
@@ -333,6 +340,7 @@ extern SpinTradeNameWindow sNameWindows3[3];
 extern SpinTradeNameWindow sNameWindows4[4];
 extern SpinTradeNameWindow sNameWindows5[5];
 extern s32 sSubFadeStartLevels[2];
+extern s32 sCountdownSounds[4];
 extern u16 sEdgeColors[8];
 extern VEC_Vec sSpinTradeCameraPosition[1];
 extern VEC_Vec sSpinTradeCameraTarget[1];
@@ -424,6 +432,8 @@ void SpinTradeMain_StartEggSpin(SpinTradeMainWork *g, u32 egg);
 void SpinTradeMain_StartEggShake(SpinTradeMainWork *g, u32 egg);
 void SpinTradeMain_PrintName(SpinTradeMainWork *g, u32 window, u32 netId);
 void SpinTradeMain_ClearName(SpinTradeMainWork *g, u32 window);
+void SpinTradeMain_StartCountdown(SpinTradeMainWork *g);
+void SpinTradeMain_UpdateCountdown(SpinTradeMainWork *g);
 void SpinTradeMain_StartSubFade(SpinTradeMainWork *g, u32 direction);
 void SpinTradeMain_UpdateSubFade(SpinTradeMainWork *g);
 void SpinTradeMain_ShowWaitIcon(SpinTradeMainWork *g, BOOL on);

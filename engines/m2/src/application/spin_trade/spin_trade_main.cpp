@@ -22,6 +22,7 @@
 #include "m2/bag_save.h"
 #include "m2/bg_sys.h"
 #include "m2/bmpwin.h"
+#include "m2/cl_act.h"
 #include "m2/font.h"
 #include "m2/g2d_io.h"
 #include "m2/g3d_camera.h"
@@ -84,6 +85,8 @@ QZ_MACHDATA VEC_Vec sSpinTradeCameraTarget[1];
 QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sSpinTradeCameraTarget", sSpinTradeCameraTarget, "s32")
 QZ_MACHDATA VEC_Vec sSpinTradeCameraUp[1];
 QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sSpinTradeCameraUp", sSpinTradeCameraUp, "s32")
+QZ_MACHDATA s32 sCountdownSounds[4];
+QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sCountdownSounds", sCountdownSounds, "s32")
 QZ_MACHDATA s32 sSubFadeStartLevels[2];
 QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sSubFadeStartLevels", sSubFadeStartLevels, "s32")
 
@@ -202,6 +205,16 @@ enum : u32 {
   WAIT_FILL = 15,
   WAIT_FRAMES = 16,
   TASKS = 32,
+  // The countdown figure of archive 181.
+  ARC_COUNTDOWN = 181,
+  COUNTDOWN_CHARS = 6,
+  COUNTDOWN_PLTT = 0,
+  COUNTDOWN_CELLS = 10,
+  COUNTDOWN_ANIMS = 14,
+  COUNTDOWN_X = 128,
+  COUNTDOWN_Y = 100,
+  COUNTDOWN_SPEED = 6144,  // 1.5 frames of animation a frame
+  COUNTDOWN_SOUND_GAP = 30,
   WHITE = 0x7FFF,
   CAMERA_FOV = 3640,
   CAMERA_ASPECT = 5461,
@@ -468,6 +481,7 @@ void DrawModel(QJL_G3DActor *actor, const s32 *pos, const s32 *scale, u16 degree
 void VBlank(QJL_TCB *, void *work) {
   Game *g = (Game *)work;
   if (g->fade) PaletteFade_Transfer(g->fade);
+  ClActSys_VBlank();
   OS_SetIrqCheckFlag(OS_IE_V_BLANK);
 }
 
@@ -489,6 +503,17 @@ void LoadBackgrounds(Game *g) {
   for (const auto &[member, layer] : screens) QJL_G2DIOLoadVSCRSync(g->arc, member, layer, 0, 0, 0, FALSE, HEAP);
   g->subFadeLevel = SUB_DIM_LEVEL;
   PaletteFade_BlendPalettes(g->fade, 1, 0xFFFF, SUB_DIM_LEVEL, 0);
+}
+
+const ClActSysSetup kClActSetup = {0, 0, 0, 128, 0, 128, 0, 128, 32, 32, 32, 32, 0, 0, 0};
+
+void FreeCountdown(Game *g) {
+  if (g->countdown) ClActor_Delete(g->countdown), g->countdown = nullptr;
+  if (g->countdownRes[0] >= 0) ClActSys_FreeChars((u32)g->countdownRes[0]);
+  if (g->countdownRes[1] >= 0) ClActSys_FreePltt((u32)g->countdownRes[1]);
+  if (g->countdownRes[2] >= 0) ClActSys_FreeCellAnims((u32)g->countdownRes[2]);
+  for (s32 &r : g->countdownRes) r = -1;
+  g->countdownEnded = 0;
 }
 
 const SpinTradeNameWindow *NameWindows(u32 members) {
@@ -539,11 +564,19 @@ void InitScreen(Game *g) {
       g->nameWins[i] = BmpWin_CreateDynamic(p.layer, p.x, p.y, p.width, p.height, p.palette, 0);
     }
   g->tasks = QJL_TCBExMgrCreate(HEAP, HEAP, TASKS, 16);
+  ClActSys_Create(&kClActSetup, (const QJL_BGSysVRAMBanks *)sSpinTradeVRAMConfig, HEAP);
+  g->unit = ClActUnit_Create(1, 0, HEAP);
+  if (g->unit) ClActUnit_UseSystemRenderer(g->unit);
+  QJL_BGSysSetBGEnabledA(PLANE_OBJ, TRUE);
+  for (s32 &r : g->countdownRes) r = -1;
   g->vblank = QJL_VBlankTCBAdd(VBlank, g, 1);
 }
 
 void FreeScreen(Game *g) {
   SpinTradeMain_ShowWaitIcon(g, FALSE);
+  FreeCountdown(g);
+  if (g->unit) ClActUnit_Delete(g->unit), g->unit = nullptr;
+  ClActSys_Delete();
   if (g->vblank) QJL_TCBRemove((QJL_TCB *)g->vblank), g->vblank = nullptr;
   if (g->tasks) {
     QJL_TCBExMgrFreeTasks((QJL_TCBExMgr *)g->tasks);
@@ -596,6 +629,7 @@ void Draw(Game *g) {
     DrawModel(SceneActor(g, g->shadowScene), shadow, e.scale, 0);
   }
   QJL_G3DSysReqSwapBuffers();
+  ClActSys_Draw();
 }
 
 } // namespace
@@ -708,6 +742,7 @@ u32 SpinTradeMain_RunSteps(SpinTradeMainWork *g) {
     return 0;
   case 24:
     SpinTradeMain_StartSubFade(g, 1);
+    SpinTradeMain_StartCountdown(g);
     g->timer = 0;
     g->step = 25;
     return 0;
@@ -875,6 +910,7 @@ int SpinTradeMain_Main(QJL_Proc *, int *, void *, void *work) {
   g->stateReceived = 0;
   SpinTradeMain_RunTasks(g);
   SpinTradeMain_UpdateSubFade(g);
+  SpinTradeMain_UpdateCountdown(g);
   if (g->tasks) QJL_TCBExMgrUpdate((QJL_TCBExMgr *)g->tasks);
   if (g->printQueue) PrintQueue_Main(g->printQueue);
   if (QJL_WipeIsFinished() && QJL_NetErrCheck()) {
@@ -1058,6 +1094,43 @@ void SpinTradeMain_ShowWaitIcon(SpinTradeMainWork *g, BOOL on) {
 
 void SpinTradeMain_LoadButtonScreen(SpinTradeMainWork *g, u32 member) {
   if (g->arc) QJL_G2DIOLoadVSCRSync(g->arc, member, LAYER_BUTTON, 0, 0, 0, FALSE, HEAP);
+}
+
+// ---------------------------------------------------------------- the countdown
+
+void SpinTradeMain_StartCountdown(SpinTradeMainWork *g) {
+  FreeCountdown(g);
+  if (!g->unit) return;
+  if (QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(ARC_COUNTDOWN, HEAP)) {
+    g->countdownRes[0] = ClActSys_LoadChars(arc, COUNTDOWN_CHARS, FALSE, CLACT_VRAM_MAIN, HEAP);
+    g->countdownRes[1] = ClActSys_LoadPltt(arc, COUNTDOWN_PLTT, CLACT_VRAM_MAIN, 0, HEAP);
+    g->countdownRes[2] = ClActSys_LoadCellAnims(arc, COUNTDOWN_CELLS, COUNTDOWN_ANIMS, HEAP);
+    QJL_ArcToolFree(arc);
+  }
+  for (s32 r : g->countdownRes)
+    if (r < 0) return;
+  const ClActorSetup setup = {COUNTDOWN_X, COUNTDOWN_Y, 0, 0, 0};
+  g->countdown = ClActor_Create(g->unit, (u16)g->countdownRes[0], (u16)g->countdownRes[1], (u16)g->countdownRes[2],
+                                &setup, 0, HEAP);
+  if (!g->countdown) return;
+  ClActor_SetAutoAnim(g->countdown, TRUE);
+  ClActor_SetAutoAnimSpeed(g->countdown, CLACT_ONE);
+  g->countdownFrame = 0;
+  QJL_SndSEPlay((u16)sCountdownSounds[0]);
+}
+
+// The figure speeds up to 1.5 after its first frame, counts its sounds out
+// 30 frames apart and goes the frame after its animation ends.
+void SpinTradeMain_UpdateCountdown(SpinTradeMainWork *g) {
+  if (!g->countdown) return;
+  if (g->countdownEnded) {
+    FreeCountdown(g);
+    return;
+  }
+  ClActor_SetAutoAnimSpeed(g->countdown, COUNTDOWN_SPEED);
+  const u32 f = ++g->countdownFrame;
+  if (f % COUNTDOWN_SOUND_GAP == 0 && f / COUNTDOWN_SOUND_GAP < 4) QJL_SndSEPlay((u16)sCountdownSounds[f / COUNTDOWN_SOUND_GAP]);
+  if (!ClActor_IsAnimActive(g->countdown)) g->countdownEnded = 1;
 }
 
 } // namespace QZ_NS
