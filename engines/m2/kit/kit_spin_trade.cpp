@@ -2,6 +2,8 @@
 // spread evenly round the disc from 270 degrees (the near side), each egg
 // dropped in front of its owner; one bonus area of 21 degrees per disc; the
 // touch button covers the lower screen's middle.
+#include <utility>
+
 #include "g3d_resfix.h"
 #include "m2_kit.h"
 
@@ -96,9 +98,11 @@ void SpinTradeTables(std::vector<Table> &t) {
 }
 
 // Archive 180's models: the disc for 2-5 players (members 0-3), the egg
-// (4) and its shadow (5); its 2D members 16-26; the rest stay empty.
+// (4), its shadow (5), the background (6), the cursors of positions 0-4
+// (7-11); its 2D members 16-26; the rest stay empty.
 namespace {
-constexpr uint16_t kDiscModel = 0, kEggModel = 4, kShadowModel = 5, kSpinTradeMembers = 27;
+constexpr uint16_t kDiscModel = 0, kEggModel = 4, kShadowModel = 5, kBgModel = 6, kCursorModel = 7,
+                   kSpinTradeMembers = 27;
 constexpr uint16_t kMainChars = 16, kMainPalette = 17, kBackScreen = 18, kFrontScreen = 19, kSubPalette = 20,
                    kSubChars = 21, kButtonChars = 22, kSubScreen = 23, kButtonScreen = 24, kButtonPressed = 25,
                    kButtonHalf = 26;
@@ -108,7 +112,10 @@ void SpinTradeSceneTables(std::vector<Table> &t) {
   const std::string p = "spin_trade_main_s";
   const std::pair<const char *, uint16_t> scenes[] = {{"Disc2", kDiscModel},     {"Disc3", kDiscModel + 1},
                                                       {"Disc4", kDiscModel + 2}, {"Disc5", kDiscModel + 3},
-                                                      {"Egg", kEggModel},        {"Shadow", kShadowModel}};
+                                                      {"Egg", kEggModel},        {"Shadow", kShadowModel},
+                                                      {"BG", kBgModel},          {"Cursor0", kCursorModel},
+                                                      {"Cursor1", kCursorModel + 1}, {"Cursor2", kCursorModel + 2},
+                                                      {"Cursor3", kCursorModel + 3}, {"Cursor4", kCursorModel + 4}};
   for (const auto &[name, member] : scenes) {
     Bytes res;
     Add32(res, 180);
@@ -123,9 +130,10 @@ void SpinTradeSceneTables(std::vector<Table> &t) {
     Add16(actor, 0);
     t.push_back({p + name + "Actors", "u16*3,ptr,u16", actor});
   }
-  for (const char *name : {"DiscScenes", "EggScenes"}) {
+  for (const auto &[name, count] : {std::pair<const char *, int>{"DiscScenes", 4}, {"EggScenes", 2}, {"BGScene", 1},
+                                     {"CursorScenes", 5}}) {
     Bytes rows;
-    for (int s = 0; s < (std::string(name) == "DiscScenes" ? 4 : 2); s++) {
+    for (int s = 0; s < count; s++) {
       Add32(rows, 0);
       Add16(rows, 1);
       Add16(rows, 0);
@@ -142,6 +150,8 @@ romfix::File SpinTradeArchive() {
   for (uint16_t i = 0; i < 4; i++) m[kDiscModel + i] = g3dfix::Bmd0({g3dfix::Model("disc", {"root"})});
   m[kEggModel] = g3dfix::Bmd0({g3dfix::Model("egg", {"root"})});
   m[kShadowModel] = g3dfix::Bmd0({g3dfix::Model("shadow", {"root"})});
+  m[kBgModel] = g3dfix::Bmd0({g3dfix::Model("back", {"root"})});
+  for (uint16_t i = 0; i < 5; i++) m[kCursorModel + i] = g3dfix::Bmd0({g3dfix::Model("cursor", {"root"})});
   // The 2D members: the upper and touch screens' palettes (colours 0x7FFF
   // and 0x1F), one tile of characters each, and screens whose every entry
   // names its member, so a layer shows which member it holds.

@@ -547,7 +547,7 @@ TEST_F(SpinTradeProcess, TheGameWaitsForTheOthersWithoutALink) {
   EXPECT_EQ(work->game->step, 2u);
   SpinTradeMainWork *g = work->game;
   ASSERT_NE(g->g3d, nullptr);
-  for (u16 slot : {g->discScene, g->eggScene, g->shadowScene}) {
+  for (u16 slot : {g->discScene, g->eggScene, g->shadowScene, g->bgScene, g->cursorScenes[0], g->cursorScenes[4]}) {
     ASSERT_NE(slot, QJL_G3D_SCENE_NONE);
     EXPECT_EQ(QJL_G3DSceneGetNodeActorCount(g->g3d, slot), 1);
   }
@@ -702,6 +702,36 @@ TEST_F(SpinTradeScreen, TheCountdownFigurePlaysOnceAndGoes) {
   EXPECT_EQ(g->countdown, nullptr);
   EXPECT_LT(frames, 10);
   for (s32 r : g->countdownRes) EXPECT_EQ(r, -1);
+}
+
+} // namespace spin_trade_test
+
+namespace spin_trade_test {
+
+// The shadow keeps to the disc under its egg and shrinks with the egg's
+// height and the received jump, never below half.
+TEST(SpinTradeShadow, ItStaysOnTheDiscAndShrinksToHalf) {
+  struct Case {
+    s32 height, jump, scale;
+  } cases[] = {{0, 0, 4096}, {32 * 4096, 0, 3072}, {16 * 4096, 16 * 4096, 3072}, {64 * 4096, 0, 2048},
+               {192 * 4096, 0, 2048}, {0, -32 * 4096, 3072}};
+  for (const Case &c : cases) {
+    auto g = std::make_unique<SpinTradeMainWork>();
+    std::memset(g.get(), 0, sizeof *g);
+    SpinTradeEgg &e = g->eggs[1];
+    e.height = c.height;
+    g->state.jump = c.jump;
+    e.offsetX = 3 * 4096;
+    e.pos[0] = 25 * 4096;
+    e.pos[1] = c.height + c.jump - 6 * 4096;
+    e.pos[2] = 7 * 4096;
+    s32 pos[3], scale[3];
+    SpinTradeMain_ShadowOf(g.get(), 1, pos, scale);
+    EXPECT_EQ(pos[0], 22 * 4096);
+    EXPECT_EQ(pos[1], -4 * 4096) << c.height << " " << c.jump;
+    EXPECT_EQ(pos[2], 7 * 4096);
+    for (s32 v : scale) EXPECT_EQ(v, c.scale) << c.height << " " << c.jump;
+  }
 }
 
 } // namespace spin_trade_test

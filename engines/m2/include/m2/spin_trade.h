@@ -295,6 +295,8 @@ struct SpinTradeMainWork {
   u16 discScene;
   u16 eggScene;
   u16 shadowScene;
+  u16 bgScene;
+  u16 cursorScenes[SPIN_TRADE_MACHINES];
   QJL_G3DCamera *camera;
   QJL_ArcTool *arc;      // archive 180, open while the game runs
   PaletteFade *fade;     // buffer 0 the upper screen's, 1 the touch screen's
@@ -432,6 +434,7 @@ void SpinTradeMain_StartEggSpin(SpinTradeMainWork *g, u32 egg);
 void SpinTradeMain_StartEggShake(SpinTradeMainWork *g, u32 egg);
 void SpinTradeMain_PrintName(SpinTradeMainWork *g, u32 window, u32 netId);
 void SpinTradeMain_ClearName(SpinTradeMainWork *g, u32 window);
+void SpinTradeMain_ShadowOf(const SpinTradeMainWork *g, u32 egg, s32 *pos, s32 *scale);
 void SpinTradeMain_StartCountdown(SpinTradeMainWork *g);
 void SpinTradeMain_UpdateCountdown(SpinTradeMainWork *g);
 void SpinTradeMain_StartSubFade(SpinTradeMainWork *g, u32 direction);

@@ -106,6 +106,12 @@ SPIN_TRADE_SCENE_TABLES(Disc4)
 SPIN_TRADE_SCENE_TABLES(Disc5)
 SPIN_TRADE_SCENE_TABLES(Egg)
 SPIN_TRADE_SCENE_TABLES(Shadow)
+SPIN_TRADE_SCENE_TABLES(BG)
+SPIN_TRADE_SCENE_TABLES(Cursor0)
+SPIN_TRADE_SCENE_TABLES(Cursor1)
+SPIN_TRADE_SCENE_TABLES(Cursor2)
+SPIN_TRADE_SCENE_TABLES(Cursor3)
+SPIN_TRADE_SCENE_TABLES(Cursor4)
 
 #define SPIN_TRADE_SCENE(Name) {s##Name##Resources, 0, s##Name##Actors, 0}
 
@@ -114,6 +120,13 @@ QZ_MACHDATA static QJL_G3DScene sDiscScenes[4] = {SPIN_TRADE_SCENE(Disc2), SPIN_
 QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sDiscScenes", sDiscScenes, "ptr,u16,ptr,u16")
 QZ_MACHDATA static QJL_G3DScene sEggScenes[2] = {SPIN_TRADE_SCENE(Egg), SPIN_TRADE_SCENE(Shadow)};
 QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sEggScenes", sEggScenes, "ptr,u16,ptr,u16")
+QZ_MACHDATA static QJL_G3DScene sBGScene[1] = {SPIN_TRADE_SCENE(BG)};
+QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sBGScene", sBGScene, "ptr,u16,ptr,u16")
+// One cursor model per position, over its egg.
+QZ_MACHDATA static QJL_G3DScene sCursorScenes[SPIN_TRADE_MACHINES] = {
+    SPIN_TRADE_SCENE(Cursor0), SPIN_TRADE_SCENE(Cursor1), SPIN_TRADE_SCENE(Cursor2), SPIN_TRADE_SCENE(Cursor3),
+    SPIN_TRADE_SCENE(Cursor4)};
+QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sCursorScenes", sCursorScenes, "ptr,u16,ptr,u16")
 
 namespace {
 
@@ -205,6 +218,8 @@ enum : u32 {
   WAIT_FILL = 15,
   WAIT_FRAMES = 16,
   TASKS = 32,
+  CURSOR_LIFT = 20 * 4096,
+  SHADOW_LIFT = 2 * 4096,
   // The countdown figure of archive 181.
   ARC_COUNTDOWN = 181,
   COUNTDOWN_CHARS = 6,
@@ -545,11 +560,14 @@ void InitScreen(Game *g) {
                                   CAMERA_FAR, 0, &sSpinTradeCameraPosition[0], &sSpinTradeCameraUp[0],
                                   &sSpinTradeCameraTarget[0], HEAP);
   const u32 members = g->work ? g->work->memberCount : 2;
-  g->discScene = g->eggScene = g->shadowScene = QJL_G3D_SCENE_NONE;
+  g->discScene = g->eggScene = g->shadowScene = g->bgScene = QJL_G3D_SCENE_NONE;
+  for (u16 &c : g->cursorScenes) c = QJL_G3D_SCENE_NONE;
   if (g->g3d) {
     if (members >= 2 && members <= 5) g->discScene = QJL_G3DMgrNewScene(g->g3d, &sDiscScenes[members - 2]);
     g->eggScene = QJL_G3DMgrNewScene(g->g3d, &sEggScenes[0]);
     g->shadowScene = QJL_G3DMgrNewScene(g->g3d, &sEggScenes[1]);
+    g->bgScene = QJL_G3DMgrNewScene(g->g3d, &sBGScene[0]);
+    for (u32 i = 0; i < SPIN_TRADE_MACHINES; i++) g->cursorScenes[i] = QJL_G3DMgrNewScene(g->g3d, &sCursorScenes[i]);
   }
   g->font = QJL_FontCreate(FONT_ARCHIVE, 0, 0, FALSE, HEAP);
   g->wordSet = QJL_WordSetSystemCreateDefault(HEAP);
@@ -594,7 +612,9 @@ void FreeScreen(Game *g) {
   if (g->printQueue) PrintQueue_Clear(g->printQueue), PrintQueue_Free(g->printQueue), g->printQueue = nullptr;
   if (g->text) QJL_StrBufFree(g->text), g->text = nullptr;
   if (g->g3d) {
-    for (u16 slot : {g->discScene, g->eggScene, g->shadowScene})
+    for (u16 slot : {g->discScene, g->eggScene, g->shadowScene, g->bgScene})
+      if (slot != QJL_G3D_SCENE_NONE) QJL_G3DMgrDeleteScene(g->g3d, slot);
+    for (u16 slot : g->cursorScenes)
       if (slot != QJL_G3D_SCENE_NONE) QJL_G3DMgrDeleteScene(g->g3d, slot);
     QJL_G3DMgrFree(g->g3d);
     g->g3d = nullptr;
@@ -620,13 +640,18 @@ void Draw(Game *g) {
   QVS_G3dGlbLightColor(0, WHITE);
   QVS_G3dGlbMaterialColorDiffAmb(WHITE, WHITE, FALSE);
   QVS_G3dGlbMaterialColorSpecEmi(WHITE, WHITE, FALSE);
+  const s32 origin[3] = {0, 0, 0}, one[3] = {4096, 4096, 4096};
+  DrawModel(SceneActor(g, g->bgScene), origin, one, 0);
   DrawModel(SceneActor(g, g->discScene), g->disc.pos, g->disc.scale, g->disc.rot[1]);
   for (u32 i = 0; i < Players(g); i++) {
     const SpinTradeEgg &e = g->eggs[i];
     if (!e.active || !e.shown) continue;
     DrawModel(SceneActor(g, g->eggScene), e.pos, e.scale, e.drawRot[1]);
-    const s32 shadow[3] = {e.pos[0], 2 * 4096, e.pos[2]};
-    DrawModel(SceneActor(g, g->shadowScene), shadow, e.scale, 0);
+    s32 shadow[3], scale[3];
+    SpinTradeMain_ShadowOf(g, i, shadow, scale);
+    DrawModel(SceneActor(g, g->shadowScene), shadow, scale, 0);
+    const s32 cursor[3] = {e.pos[0], e.pos[1] + (s32)CURSOR_LIFT, e.pos[2]};
+    DrawModel(SceneActor(g, g->cursorScenes[i]), cursor, one, 0);
   }
   QJL_G3DSysReqSwapBuffers();
   ClActSys_Draw();
@@ -1131,6 +1156,18 @@ void SpinTradeMain_UpdateCountdown(SpinTradeMainWork *g) {
   const u32 f = ++g->countdownFrame;
   if (f % COUNTDOWN_SOUND_GAP == 0 && f / COUNTDOWN_SOUND_GAP < 4) QJL_SndSEPlay((u16)sCountdownSounds[f / COUNTDOWN_SOUND_GAP]);
   if (!ClActor_IsAnimActive(g->countdown)) g->countdownEnded = 1;
+}
+
+// The shadow stays on the disc under its egg and shrinks, down to half,
+// the higher the egg is.
+void SpinTradeMain_ShadowOf(const SpinTradeMainWork *g, u32 egg, s32 *pos, s32 *scale) {
+  const SpinTradeEgg &e = g->eggs[egg % SPIN_TRADE_MACHINES];
+  const s32 lift = g->state.jump + e.height;
+  pos[0] = e.pos[0] - e.offsetX;
+  pos[1] = e.pos[1] - lift + (s32)SHADOW_LIFT;
+  pos[2] = e.pos[2] - e.offsetZ;
+  const s32 shrink = (lift < 0 ? -lift : lift) / 128;
+  for (u32 i = 0; i < 3; i++) scale[i] = 4096 - (shrink < 2048 ? shrink : 2048);
 }
 
 } // namespace QZ_NS
