@@ -2,6 +2,8 @@
 // spread evenly round the disc from 270 degrees (the near side), each egg
 // dropped in front of its owner; one bonus area of 21 degrees per disc; the
 // touch button covers the lower screen's middle.
+#include <utility>
+
 #include "g3d_resfix.h"
 #include "m2_kit.h"
 
@@ -40,8 +42,8 @@ void SpinTradeTables(std::vector<Table> &t) {
   t.push_back({"spin_trade_main_sSpinTradeVRAMConfig", "s32",
                Words({0x10, 0, 0x80, 0, 0x20, 0, 0x100, 0, 0x07, 0x40, 0x10, 0x10})});
   Bytes gameLayers;
-  // Main layers 1, 2, 3 and sub layers 6, 7.
-  for (const Bytes &l : {LayerSetup(31, 0, 0), LayerSetup(30, 1, 1), LayerSetup(29, 2, 2), LayerSetup(31, 0, 0),
+  // Main layers 1, 2, 3 (2 and 3 share their characters) and sub layers 6, 7.
+  for (const Bytes &l : {LayerSetup(31, 0, 0), LayerSetup(30, 1, 1), LayerSetup(29, 1, 2), LayerSetup(31, 0, 0),
                          LayerSetup(30, 1, 1)})
     gameLayers.insert(gameLayers.end(), l.begin(), l.end());
   t.push_back({"spin_trade_main_sLayerSetups", "s32*2,u32*2,u8*4,u32,u8*4,s32", gameLayers});
@@ -73,20 +75,47 @@ void SpinTradeTables(std::vector<Table> &t) {
   AddRect(rects, 120, 191, 64, 191);
   AddRect(rects, 255, 0, 0, 0);
   t.push_back({"spin_trade_disc_sSpinTradeButtonRects", "u8", rects});
+  // Name windows in a row along the upper screen's top, one per member.
+  for (uint32_t n = 2; n <= 5; n++) {
+    Bytes wins;
+    for (uint32_t i = 0; i < n; i++) {
+      Add32(wins, 1);
+      for (uint8_t v : {(uint8_t)(1 + 6 * i), (uint8_t)1, (uint8_t)6, (uint8_t)2, (uint8_t)15, (uint8_t)0, (uint8_t)0,
+                        (uint8_t)0})
+        wins.push_back(v);
+    }
+    t.push_back({"spin_trade_main_sNameWindows" + std::to_string(n), "u32,u8*8", wins});
+  }
+  // Dark blue edges; the camera above the near side, looking at the disc's middle.
+  t.push_back({"spin_trade_main_sEdgeColors", "u16", U16s({0x2000, 0x2000, 0x2000, 0x2000, 0x2000, 0x2000, 0x2000, 0x2000})});
+  t.push_back({"spin_trade_main_sSpinTradeCameraPosition", "s32", Vec(0, 60 * 4096, 90 * 4096)});
+  t.push_back({"spin_trade_main_sSpinTradeCameraTarget", "s32", Vec(0, -20 * 4096, 0)});
+  t.push_back({"spin_trade_main_sSpinTradeCameraUp", "s32", Vec(0, 4096, 0)});
+  t.push_back({"spin_trade_main_sCountdownSounds", "s32", Words({1833, 1833, 1833, 1834})});
+  // The touch screen dims from 0 and brightens from 8.
+  t.push_back({"spin_trade_main_sSubFadeStartLevels", "s32", Words({0, 8})});
   SpinTradeSceneTables(t);
 }
 
 // Archive 180's models: the disc for 2-5 players (members 0-3), the egg
-// (4) and its shadow (5); the rest of its 27 members stay empty.
+// (4), its shadow (5), the background (6), the cursors of positions 0-4
+// (7-11); its 2D members 16-26; the rest stay empty.
 namespace {
-constexpr uint16_t kDiscModel = 0, kEggModel = 4, kShadowModel = 5, kSpinTradeMembers = 27;
+constexpr uint16_t kDiscModel = 0, kEggModel = 4, kShadowModel = 5, kBgModel = 6, kCursorModel = 7,
+                   kSpinTradeMembers = 27;
+constexpr uint16_t kMainChars = 16, kMainPalette = 17, kBackScreen = 18, kFrontScreen = 19, kSubPalette = 20,
+                   kSubChars = 21, kButtonChars = 22, kSubScreen = 23, kButtonScreen = 24, kButtonPressed = 25,
+                   kButtonHalf = 26;
 }  // namespace
 
 void SpinTradeSceneTables(std::vector<Table> &t) {
   const std::string p = "spin_trade_main_s";
   const std::pair<const char *, uint16_t> scenes[] = {{"Disc2", kDiscModel},     {"Disc3", kDiscModel + 1},
                                                       {"Disc4", kDiscModel + 2}, {"Disc5", kDiscModel + 3},
-                                                      {"Egg", kEggModel},        {"Shadow", kShadowModel}};
+                                                      {"Egg", kEggModel},        {"Shadow", kShadowModel},
+                                                      {"BG", kBgModel},          {"Cursor0", kCursorModel},
+                                                      {"Cursor1", kCursorModel + 1}, {"Cursor2", kCursorModel + 2},
+                                                      {"Cursor3", kCursorModel + 3}, {"Cursor4", kCursorModel + 4}};
   for (const auto &[name, member] : scenes) {
     Bytes res;
     Add32(res, 180);
@@ -101,9 +130,10 @@ void SpinTradeSceneTables(std::vector<Table> &t) {
     Add16(actor, 0);
     t.push_back({p + name + "Actors", "u16*3,ptr,u16", actor});
   }
-  for (const char *name : {"DiscScenes", "EggScenes"}) {
+  for (const auto &[name, count] : {std::pair<const char *, int>{"DiscScenes", 4}, {"EggScenes", 2}, {"BGScene", 1},
+                                     {"CursorScenes", 5}}) {
     Bytes rows;
-    for (int s = 0; s < (std::string(name) == "DiscScenes" ? 4 : 2); s++) {
+    for (int s = 0; s < count; s++) {
       Add32(rows, 0);
       Add16(rows, 1);
       Add16(rows, 0);
@@ -120,7 +150,28 @@ romfix::File SpinTradeArchive() {
   for (uint16_t i = 0; i < 4; i++) m[kDiscModel + i] = g3dfix::Bmd0({g3dfix::Model("disc", {"root"})});
   m[kEggModel] = g3dfix::Bmd0({g3dfix::Model("egg", {"root"})});
   m[kShadowModel] = g3dfix::Bmd0({g3dfix::Model("shadow", {"root"})});
+  m[kBgModel] = g3dfix::Bmd0({g3dfix::Model("back", {"root"})});
+  for (uint16_t i = 0; i < 5; i++) m[kCursorModel + i] = g3dfix::Bmd0({g3dfix::Model("cursor", {"root"})});
+  // The 2D members: the upper and touch screens' palettes (colours 0x7FFF
+  // and 0x1F), one tile of characters each, and screens whose every entry
+  // names its member, so a layer shows which member it holds.
+  m[kMainPalette] = Palettes(std::vector<uint16_t>(13 * 16, 0x7FFF));
+  m[kSubPalette] = Palettes(std::vector<uint16_t>(16 * 16, 0x001F));
+  for (uint16_t c : {kMainChars, kButtonChars, kSubChars}) m[c] = Tiles({1});
+  for (uint16_t s : {kBackScreen, kFrontScreen, kSubScreen, kButtonScreen, kButtonPressed, kButtonHalf})
+    m[s] = Screen(s);
   return {ArchivePath(180), romfix::Varc(m)};
+}
+
+// Archive 181: the countdown figure's palette (0), characters (6), one cell
+// (10) and one sequence that plays once (14).
+romfix::File SpinTradeCountdownArchive() {
+  std::vector<Bytes> m(15);
+  m[0] = Palettes(std::vector<uint16_t>(16, 0x03E0));
+  m[6] = ObjTiles(4, 1);
+  m[10] = OneCell(1, 0);
+  m[14] = Sequences(1, {0});
+  return {ArchivePath(181), romfix::Varc(m)};
 }
 
 // File 46: the game's texts "T<n>"; file 47: the gathering's "G<n>".

@@ -234,6 +234,7 @@ Bytes DrawingBrushPatterns();                                 // kit_drawing.cpp
 Bytes DrawingMessageFile();                                   // kit_drawing.cpp: message file 103
 void SpinTradeTables(std::vector<Table> &t);                  // kit_spin_trade.cpp
 void SpinTradeSceneTables(std::vector<Table> &t);             // kit_spin_trade.cpp
+romfix::File SpinTradeCountdownArchive();                     // kit_spin_trade.cpp: archive 181
 romfix::File SpinTradeArchive();                              // kit_spin_trade.cpp: archive 180
 Bytes SpinTradeGameMessageFile();                             // kit_spin_trade.cpp: message file 46
 Bytes SpinTradeReceiptMessageFile();                          // kit_spin_trade.cpp: message file 47

@@ -156,7 +156,7 @@ void NetPairSpinTrade::PutEgg() {
 SpinTradeProcWork *NetPairSpinTrade::Prepare() {
   BuildVarcPathTable();
   QJL_ArcSysInit(sVarcPaths, ARC_COUNT);
-  for (const char *a : {"a/0/0/2", "a/0/2/3", "a/0/0/5", "a/0/1/6", "a/0/1/7", "a/0/1/8", "a/1/8/0"})
+  for (const char *a : {"a/0/0/2", "a/0/2/3", "a/0/0/5", "a/0/1/6", "a/0/1/7", "a/0/1/8", "a/1/8/0", "a/1/9/5"})
     if (!std::filesystem::exists(a)) UseKitArchive(a);
   QJL_TextRndInit(0);
   m2test::HoldKeys(0);

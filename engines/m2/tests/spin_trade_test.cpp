@@ -11,12 +11,21 @@
 
 #include "game_system_fixture.h"
 #include "hid_frames.h"
+#include "g3d/g3d_glb.h"
+#include "gx/g3x.h"
+#include "gx/gx_hw.h"
 #include "host/asset.h"
 #include "m2/arc.h"
+#include "m2/g3d_camera.h"
 #include "m2/g3d_mgr.h"
+#include "m2/g3d_sys.h"
 #include "m2/heap.h"
 #include "m2/key.h"
 #include "m2/main.h"
+#include "m2/bg_sys.h"
+#include "m2/bmpwin.h"
+#include "m2/cl_act.h"
+#include "m2/palette_fade.h"
 #include "m2/print_stream.h"
 #include "m2/spin_trade.h"
 #include "m2/text_rnd.h"
@@ -435,7 +444,7 @@ class SpinTradeProcess : public m2test::GameSystemTest {
     GameSystemTest::SetUp();
     BuildVarcPathTable();
     QJL_ArcSysInit(sVarcPaths, ARC_COUNT);
-    for (const char *a : {"a/0/0/2", "a/0/2/3", "a/0/0/5", "a/0/1/6", "a/0/1/7", "a/0/1/8", "a/1/8/0"})
+    for (const char *a : {"a/0/0/2", "a/0/2/3", "a/0/0/5", "a/0/1/6", "a/0/1/7", "a/0/1/8", "a/1/8/0", "a/1/8/1", "a/1/9/5"})
       if (!std::filesystem::exists(a)) UseKitArchive(a);
     QJL_TextRndInit(0);
     m2test::HoldKeys(0);
@@ -538,13 +547,191 @@ TEST_F(SpinTradeProcess, TheGameWaitsForTheOthersWithoutALink) {
   EXPECT_EQ(work->game->step, 2u);
   SpinTradeMainWork *g = work->game;
   ASSERT_NE(g->g3d, nullptr);
-  for (u16 slot : {g->discScene, g->eggScene, g->shadowScene}) {
+  for (u16 slot : {g->discScene, g->eggScene, g->shadowScene, g->bgScene, g->cursorScenes[0], g->cursorScenes[4]}) {
     ASSERT_NE(slot, QJL_G3D_SCENE_NONE);
     EXPECT_EQ(QJL_G3DSceneGetNodeActorCount(g->g3d, slot), 1);
   }
   QJL_ProcFree(proc_);
   proc_ = nullptr;
   SpinTradeProcWork_Free(work);
+}
+
+} // namespace spin_trade_test
+
+namespace spin_trade_test {
+
+// The game's screen, run as the process runs it: every layer shows the
+// archive 180 member that is its screen, the touch screen's colours stay
+// half dimmed until the countdown brightens them, the wait icon shows while
+// the parent waits, and a name window stands at each member's table place.
+class SpinTradeScreen : public SpinTradeProcess {
+ protected:
+  SpinTradeMainWork *Start(u32 members) {
+    work_ = SpinTradeProcWork_Create(&param_, SPIN_TRADE_SYS_HEAP);
+    work_->memberCount = members;
+    work_->joined = (1u << members) - 1;
+    proc_ = QJL_ProcCreate(-1, &sMainProcFunctions, work_, GAMESYS_HEAP);
+    for (int frames = 0; !done_ && frames < 60; frames++) Frame();
+    return work_->game;
+  }
+  void TearDown() override {
+    if (proc_) QJL_ProcFree(proc_), proc_ = nullptr;
+    if (work_) SpinTradeProcWork_Free(work_);
+    SpinTradeProcess::TearDown();
+  }
+  static u16 Entry(u32 layer) {
+    const u16 *scr = QJL_BGSysIsScrHeapExists(layer);
+    return scr ? scr[0] : 0xFFFF;
+  }
+  static u16 SubColour(u32 index) {
+    u16 c;
+    std::memcpy(&c, s_HW_DB_BG_PLTT + 2 * index, 2);
+    return c;
+  }
+  static u16 Dimmed() {
+    u16 from = 0x001F, out = 0;
+    BlendColors(&from, &out, 1, 8, 0);
+    return out;
+  }
+  SpinTradeProcWork *work_ = nullptr;
+};
+
+TEST_F(SpinTradeScreen, LayersTouchScreenWaitIconAndNameWindows) {
+  SpinTradeMainWork *g = Start(3);
+  ASSERT_FALSE(done_);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->step, 2u);
+  const std::pair<u32, u16> layers[] = {{2, 19}, {3, 18}, {6, 24}, {7, 23}};
+  for (const auto &[layer, member] : layers) EXPECT_EQ(Entry(layer), member) << "layer " << layer;
+  EXPECT_NE(Dimmed(), 0x001F);
+  EXPECT_EQ(SubColour(1), Dimmed());
+  EXPECT_NE(g->waitIcon, nullptr);
+  for (u32 i = 0; i < SPIN_TRADE_MACHINES; i++) {
+    if (i >= 3) {
+      EXPECT_EQ(g->nameWins[i], nullptr);
+      continue;
+    }
+    ASSERT_NE(g->nameWins[i], nullptr);
+    EXPECT_EQ(BmpWin_GetPosX(g->nameWins[i]), sNameWindows3[i].x);
+    EXPECT_EQ(BmpWin_GetPosY(g->nameWins[i]), sNameWindows3[i].y);
+    EXPECT_EQ(BmpWin_GetSizeX(g->nameWins[i]), sNameWindows3[i].width);
+  }
+}
+
+// The countdown brightens the touch screen a level a frame and the game's
+// end dims it again to half.
+TEST_F(SpinTradeScreen, TheTouchScreenBrightensAndDimsALevelAFrame) {
+  SpinTradeMainWork *g = Start(2);
+  ASSERT_NE(g, nullptr);
+  SpinTradeMain_StartSubFade(g, 1);
+  int frames = 0;
+  for (; frames < 30 && SubColour(1) != 0x001F; frames++) Frame();
+  EXPECT_EQ(SubColour(1), 0x001F);
+  EXPECT_GE(frames, sSubFadeStartLevels[1]);
+  for (int i = 0; i < 5; i++) Frame();
+  EXPECT_EQ(g->subFadeActive, 0u);
+  SpinTradeMain_StartSubFade(g, 0);
+  for (int i = 0; i < 30; i++) Frame();
+  EXPECT_EQ(SubColour(1), Dimmed());
+  EXPECT_EQ(g->subFadeLevel, 8);
+}
+
+// A push shows the button half pressed, pressed, half pressed and up again.
+TEST_F(SpinTradeScreen, APushedButtonRunsThroughItsScreens) {
+  SpinTradeMainWork *g = Start(2);
+  ASSERT_NE(g, nullptr);
+  SpinTradeMain_PushButton(g);
+  std::vector<u16> seen;
+  for (int i = 0; i < 20; i++) {
+    Frame();
+    if (seen.empty() || seen.back() != Entry(6)) seen.push_back(Entry(6));
+  }
+  EXPECT_EQ(seen, (std::vector<u16>{26, 25, 26, 24}));
+  EXPECT_FALSE(SpinTradeMain_IsButtonPushed(g));
+}
+
+} // namespace spin_trade_test
+
+namespace spin_trade_test {
+
+// The 3D pass looks from the table's camera under one white light straight
+// down, with the table's edge colours.
+TEST_F(SpinTradeScreen, TheDiscIsSeenFromTheTablesCameraUnderOneWhiteLight) {
+  SpinTradeMainWork *g = Start(2);
+  ASSERT_NE(g, nullptr);
+  ASSERT_NE(g->camera, nullptr);
+  // The camera the pass flushes holds the table's place, target and up.
+  VEC_Vec pos, target, up;
+  QJL_G3DCameraGetLookatPos(g->camera, &pos);
+  QJL_G3DCameraGetLookatTarget(g->camera, &target);
+  QJL_G3DCameraGetLookatUpVector(g->camera, &up);
+  EXPECT_EQ(std::vector<s32>({pos.x, pos.y, pos.z, target.x, target.y, target.z, up.x, up.y, up.z}),
+            std::vector<s32>({sSpinTradeCameraPosition[0].x, sSpinTradeCameraPosition[0].y, sSpinTradeCameraPosition[0].z,
+                              sSpinTradeCameraTarget[0].x, sSpinTradeCameraTarget[0].y, sSpinTradeCameraTarget[0].z,
+                              sSpinTradeCameraUp[0].x, sSpinTradeCameraUp[0].y, sSpinTradeCameraUp[0].z}));
+  EXPECT_NE(pos.y, 0);
+  EXPECT_EQ(QVS_G3dGlb.lightColor[0] & 0x7FFF, 0x7FFFu);
+  EXPECT_EQ(QVS_G3dGlb.prmMatColor0 & 0x7FFF, 0x7FFFu);
+  u16 edges[8];
+  std::memcpy(edges, &GXi_Reg8(G3X_REG_EDGE_COLOR), sizeof edges);
+  EXPECT_NE(sEdgeColors[0], 0);
+  for (u32 i = 0; i < 8; i++) EXPECT_EQ(edges[i], sEdgeColors[i]);
+}
+
+} // namespace spin_trade_test
+
+namespace spin_trade_test {
+
+// The countdown figure stands at (128, 100) on the upper screen's objects,
+// plays its animation once and is gone the frame after; a second start
+// replaces the first figure rather than adding one.
+TEST_F(SpinTradeScreen, TheCountdownFigurePlaysOnceAndGoes) {
+  SpinTradeMainWork *g = Start(2);
+  ASSERT_NE(g, nullptr);
+  SpinTradeMain_StartCountdown(g);
+  SpinTradeMain_StartCountdown(g);
+  ASSERT_NE(g->countdown, nullptr);
+  s16 x = 0, y = 0;
+  ClActor_GetPos(g->countdown, &x, &y);
+  EXPECT_EQ(x, 128);
+  EXPECT_EQ(y, 100);
+  Frame();
+  EXPECT_NE(g->countdown, nullptr);
+  int frames = 1;
+  for (; frames < 40 && g->countdown; frames++) Frame();
+  EXPECT_EQ(g->countdown, nullptr);
+  EXPECT_LT(frames, 10);
+  for (s32 r : g->countdownRes) EXPECT_EQ(r, -1);
+}
+
+} // namespace spin_trade_test
+
+namespace spin_trade_test {
+
+// The shadow keeps to the disc under its egg and shrinks with the egg's
+// height and the received jump, never below half.
+TEST(SpinTradeShadow, ItStaysOnTheDiscAndShrinksToHalf) {
+  struct Case {
+    s32 height, jump, scale;
+  } cases[] = {{0, 0, 4096}, {32 * 4096, 0, 3072}, {16 * 4096, 16 * 4096, 3072}, {64 * 4096, 0, 2048},
+               {192 * 4096, 0, 2048}, {0, -32 * 4096, 3072}};
+  for (const Case &c : cases) {
+    auto g = std::make_unique<SpinTradeMainWork>();
+    std::memset(g.get(), 0, sizeof *g);
+    SpinTradeEgg &e = g->eggs[1];
+    e.height = c.height;
+    g->state.jump = c.jump;
+    e.offsetX = 3 * 4096;
+    e.pos[0] = 25 * 4096;
+    e.pos[1] = c.height + c.jump - 6 * 4096;
+    e.pos[2] = 7 * 4096;
+    s32 pos[3], scale[3];
+    SpinTradeMain_ShadowOf(g.get(), 1, pos, scale);
+    EXPECT_EQ(pos[0], 22 * 4096);
+    EXPECT_EQ(pos[1], -4 * 4096) << c.height << " " << c.jump;
+    EXPECT_EQ(pos[2], 7 * 4096);
+    for (s32 v : scale) EXPECT_EQ(v, c.scale) << c.height << " " << c.jump;
+  }
 }
 
 } // namespace spin_trade_test

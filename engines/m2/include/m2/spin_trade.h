@@ -4,6 +4,7 @@
 // between the members.
 #pragma once
 #include "base/qz_types.h"
+#include "fx/fx_vec.h"
 #include "m2/heap.h"
 #include "m2/net_command.h"
 #include "m2/proc.h"
@@ -14,11 +15,14 @@
 namespace QZ_NS {
 
 struct BmpWin;
+struct ClActor;
+struct ClActUnit;
 struct ConfirmDialog;
 struct GameData;
 struct PrintQueue;
 struct PrintStream;
 struct QJL_Font;
+struct QJL_G3DCamera;
 struct QJL_G3DMgr;
 struct QJL_MsgData;
 struct QJL_ProcMgr;
@@ -27,6 +31,9 @@ struct QJL_WordSet;
 struct VoskListParam;
 struct VStatusParam;
 struct NetSave;
+struct PaletteFade;
+struct QJL_ArcTool;
+struct WaitIcon;
 
 enum : u32 {
   SPIN_TRADE_MACHINES = 5,
@@ -288,6 +295,33 @@ struct SpinTradeMainWork {
   u16 discScene;
   u16 eggScene;
   u16 shadowScene;
+  u16 bgScene;
+  u16 cursorScenes[SPIN_TRADE_MACHINES];
+  QJL_G3DCamera *camera;
+  QJL_ArcTool *arc;      // archive 180, open while the game runs
+  PaletteFade *fade;     // buffer 0 the upper screen's, 1 the touch screen's
+  void *tasks;           // the text and wait icon tasks
+  WaitIcon *waitIcon;
+  void *vblank;
+  u32 subFadeActive;
+  u32 subFadeDirection;  // 1 brightens to 0, 0 dims to 8
+  s32 subFadeLevel;
+  ClActUnit *unit;
+  ClActor *countdown;
+  s32 countdownRes[3];   // characters, palette, cells of archive 181
+  u32 countdownFrame;
+  u32 countdownEnded;
+};
+
+// A name window's place on the upper screen.
+struct SpinTradeNameWindow {
+  u32 layer;
+  u8 x;
+  u8 y;
+  u8 width;
+  u8 height;
+  u8 palette;
+  u8 pad[3];
 };
 
 // ---------------------------------------------------------------- ROM tables
@@ -303,6 +337,16 @@ extern u16 sBonusAreas3[8][2];
 extern u16 sBonusAreas4[8][2];
 extern u16 sBonusAreas5[8][2];
 extern s32 sBonusHopHeights[16];
+extern SpinTradeNameWindow sNameWindows2[2];
+extern SpinTradeNameWindow sNameWindows3[3];
+extern SpinTradeNameWindow sNameWindows4[4];
+extern SpinTradeNameWindow sNameWindows5[5];
+extern s32 sSubFadeStartLevels[2];
+extern s32 sCountdownSounds[4];
+extern u16 sEdgeColors[8];
+extern VEC_Vec sSpinTradeCameraPosition[1];
+extern VEC_Vec sSpinTradeCameraTarget[1];
+extern VEC_Vec sSpinTradeCameraUp[1];
 
 // ---------------------------------------------------------------- the process
 
@@ -390,5 +434,12 @@ void SpinTradeMain_StartEggSpin(SpinTradeMainWork *g, u32 egg);
 void SpinTradeMain_StartEggShake(SpinTradeMainWork *g, u32 egg);
 void SpinTradeMain_PrintName(SpinTradeMainWork *g, u32 window, u32 netId);
 void SpinTradeMain_ClearName(SpinTradeMainWork *g, u32 window);
+void SpinTradeMain_ShadowOf(const SpinTradeMainWork *g, u32 egg, s32 *pos, s32 *scale);
+void SpinTradeMain_StartCountdown(SpinTradeMainWork *g);
+void SpinTradeMain_UpdateCountdown(SpinTradeMainWork *g);
+void SpinTradeMain_StartSubFade(SpinTradeMainWork *g, u32 direction);
+void SpinTradeMain_UpdateSubFade(SpinTradeMainWork *g);
+void SpinTradeMain_ShowWaitIcon(SpinTradeMainWork *g, BOOL on);
+void SpinTradeMain_LoadButtonScreen(SpinTradeMainWork *g, u32 member);
 
 } // namespace QZ_NS

@@ -61,6 +61,9 @@ enum : u32 {
   SE_BUMP = 1374,
   SE_BUMP_END = 1900,
   SE_BUTTON = 1831,
+  SCREEN_BUTTON_NORMAL = 24,
+  SCREEN_BUTTON_PRESSED = 25,
+  SCREEN_BUTTON_HALF = 26,
 };
 
 u32 Players(const SpinTradeMainWork *g) { return g->players <= SPIN_TRADE_MACHINES ? g->players : SPIN_TRADE_MACHINES; }
@@ -215,18 +218,25 @@ void UpdateButton(SpinTradeMainWork *g) {
   SpinTradeButton &b = g->button;
   switch (b.state) {
   case 1:
+    SpinTradeMain_LoadButtonScreen(g, SCREEN_BUTTON_HALF);
     QJL_SndSEPlay(SE_BUTTON);
     b.frame = 0;
     b.state = 2;
     break;
   case 2:
-    if (++b.frame >= 2) b.state = 3, b.frame = 0;
+    if (++b.frame < 2) break;
+    SpinTradeMain_LoadButtonScreen(g, SCREEN_BUTTON_PRESSED);
+    b.state = 3, b.frame = 0;
     break;
   case 3:
-    if (++b.frame >= 4) b.state = 4, b.frame = 0;
+    if (++b.frame < 4) break;
+    SpinTradeMain_LoadButtonScreen(g, SCREEN_BUTTON_HALF);
+    b.state = 4, b.frame = 0;
     break;
   case 4:
-    if (++b.frame >= 2) b.state = 0, b.pressed = 0;
+    if (++b.frame < 2) break;
+    SpinTradeMain_LoadButtonScreen(g, SCREEN_BUTTON_NORMAL);
+    b.state = 0, b.pressed = 0;
     break;
   default: break;
   }

@@ -6,19 +6,26 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 
 #include "base/machine_mem.h"
 #include "fx/fx_mtx.h"
+#include "g3d/g3d_glb.h"
 #include "gx/g3.h"
 #include "gx/g3x.h"
 #include "gx/gx_disp.h"
 #include "gx/gx_g2.h"
 #include "host/asset.h"
+#include "os/os_irq.h"
 
+#include "m2/arc.h"
 #include "m2/bag_save.h"
 #include "m2/bg_sys.h"
 #include "m2/bmpwin.h"
+#include "m2/cl_act.h"
 #include "m2/font.h"
+#include "m2/g2d_io.h"
+#include "m2/g3d_camera.h"
 #include "m2/g3d_mgr.h"
 #include "m2/g3d_sys.h"
 #include "m2/math.h"
@@ -33,6 +40,7 @@
 #include "m2/net_command.h"
 #include "m2/net_layer.h"
 #include "m2/net_save.h"
+#include "m2/palette_fade.h"
 #include "m2/player_info.h"
 #include "m2/print_queue.h"
 #include "m2/qjl_net.h"
@@ -41,6 +49,8 @@
 #include "m2/snd.h"
 #include "m2/spin_trade.h"
 #include "m2/strbuf.h"
+#include "m2/tcb.h"
+#include "m2/text_speed.h"
 #include "m2/vsk.h"
 #include "m2/vsk_met.h"
 #include "m2/win_frame.h"
@@ -59,6 +69,26 @@ QZ_MACHDATA s32 sSpinTradeVRAMConfig[12];
 QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sSpinTradeVRAMConfig", sSpinTradeVRAMConfig, "s32")
 QZ_MACHDATA QJL_BGSysHeader sSpinTradeLayers[5];
 QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sLayerSetups", sSpinTradeLayers, "s32*2,u32*2,u8*4,u32,u8*4,s32")
+QZ_MACHDATA SpinTradeNameWindow sNameWindows2[2];
+QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sNameWindows2", sNameWindows2, "u32,u8*8")
+QZ_MACHDATA SpinTradeNameWindow sNameWindows3[3];
+QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sNameWindows3", sNameWindows3, "u32,u8*8")
+QZ_MACHDATA SpinTradeNameWindow sNameWindows4[4];
+QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sNameWindows4", sNameWindows4, "u32,u8*8")
+QZ_MACHDATA SpinTradeNameWindow sNameWindows5[5];
+QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sNameWindows5", sNameWindows5, "u32,u8*8")
+QZ_MACHDATA u16 sEdgeColors[8];
+QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sEdgeColors", sEdgeColors, "u16")
+QZ_MACHDATA VEC_Vec sSpinTradeCameraPosition[1];
+QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sSpinTradeCameraPosition", sSpinTradeCameraPosition, "s32")
+QZ_MACHDATA VEC_Vec sSpinTradeCameraTarget[1];
+QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sSpinTradeCameraTarget", sSpinTradeCameraTarget, "s32")
+QZ_MACHDATA VEC_Vec sSpinTradeCameraUp[1];
+QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sSpinTradeCameraUp", sSpinTradeCameraUp, "s32")
+QZ_MACHDATA s32 sCountdownSounds[4];
+QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sCountdownSounds", sCountdownSounds, "s32")
+QZ_MACHDATA s32 sSubFadeStartLevels[2];
+QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sSubFadeStartLevels", sSubFadeStartLevels, "s32")
 
 // The disc (one model per player count 2-5), the egg and its shadow, each a
 // scene of one model from archive 180.
@@ -76,6 +106,12 @@ SPIN_TRADE_SCENE_TABLES(Disc4)
 SPIN_TRADE_SCENE_TABLES(Disc5)
 SPIN_TRADE_SCENE_TABLES(Egg)
 SPIN_TRADE_SCENE_TABLES(Shadow)
+SPIN_TRADE_SCENE_TABLES(BG)
+SPIN_TRADE_SCENE_TABLES(Cursor0)
+SPIN_TRADE_SCENE_TABLES(Cursor1)
+SPIN_TRADE_SCENE_TABLES(Cursor2)
+SPIN_TRADE_SCENE_TABLES(Cursor3)
+SPIN_TRADE_SCENE_TABLES(Cursor4)
 
 #define SPIN_TRADE_SCENE(Name) {s##Name##Resources, 0, s##Name##Actors, 0}
 
@@ -84,6 +120,13 @@ QZ_MACHDATA static QJL_G3DScene sDiscScenes[4] = {SPIN_TRADE_SCENE(Disc2), SPIN_
 QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sDiscScenes", sDiscScenes, "ptr,u16,ptr,u16")
 QZ_MACHDATA static QJL_G3DScene sEggScenes[2] = {SPIN_TRADE_SCENE(Egg), SPIN_TRADE_SCENE(Shadow)};
 QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sEggScenes", sEggScenes, "ptr,u16,ptr,u16")
+QZ_MACHDATA static QJL_G3DScene sBGScene[1] = {SPIN_TRADE_SCENE(BG)};
+QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sBGScene", sBGScene, "ptr,u16,ptr,u16")
+// One cursor model per position, over its egg.
+QZ_MACHDATA static QJL_G3DScene sCursorScenes[SPIN_TRADE_MACHINES] = {
+    SPIN_TRADE_SCENE(Cursor0), SPIN_TRADE_SCENE(Cursor1), SPIN_TRADE_SCENE(Cursor2), SPIN_TRADE_SCENE(Cursor3),
+    SPIN_TRADE_SCENE(Cursor4)};
+QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sCursorScenes", sCursorScenes, "ptr,u16,ptr,u16")
 
 namespace {
 
@@ -149,6 +192,49 @@ enum : u32 {
   PARAM_IS_EGG = 76,
   PARAM_BAD_EGG = 3,
   PARAM_SPECIES = 5,
+  // Archive 180's 2D members.
+  ARC_SPIN_TRADE = 180,
+  PLTT_MAIN = 17,
+  PLTT_SUB = 20,
+  CHARS_MAIN = 16,
+  CHARS_BUTTON = 22,
+  CHARS_SUB = 21,
+  SCREEN_FRONT = 19,
+  SCREEN_BACK = 18,
+  SCREEN_BUTTON = 24,
+  SCREEN_SUB = 23,
+  LAYER_MSG = 1,
+  LAYER_FRONT = 2,
+  LAYER_BACK = 3,
+  LAYER_BUTTON = 6,
+  LAYER_SUB = 7,
+  // The message frame and text rows stay out of the upper screen's fade buffer.
+  MAIN_FADE_BYTES = FRAME_PALETTE * 32,
+  SUB_FADE_BYTES = 512,
+  SUB_DIM_LEVEL = 8,
+  BLEND_FRONT = 11,
+  BLEND_BACK = 10,
+  PLANE_BACKDROP = 32,
+  WAIT_FILL = 15,
+  WAIT_FRAMES = 16,
+  TASKS = 32,
+  CURSOR_LIFT = 20 * 4096,
+  SHADOW_LIFT = 2 * 4096,
+  // The countdown figure of archive 181.
+  ARC_COUNTDOWN = 181,
+  COUNTDOWN_CHARS = 6,
+  COUNTDOWN_PLTT = 0,
+  COUNTDOWN_CELLS = 10,
+  COUNTDOWN_ANIMS = 14,
+  COUNTDOWN_X = 128,
+  COUNTDOWN_Y = 100,
+  COUNTDOWN_SPEED = 6144,  // 1.5 frames of animation a frame
+  COUNTDOWN_SOUND_GAP = 30,
+  WHITE = 0x7FFF,
+  CAMERA_FOV = 3640,
+  CAMERA_ASPECT = 5461,
+  CAMERA_NEAR = 4096,
+  CAMERA_FAR = 1024 * 4096,
 };
 
 enum : s32 { DEG = (s32)SPIN_TRADE_DEGREE, TURN = (s32)SPIN_TRADE_FULL_TURN };
@@ -386,6 +472,7 @@ void Setup3D(void) {
   G3X_AlphaTest(0, 0);
   G3X_AlphaBlend(1);
   G3X_EdgeMarking(1);
+  G3X_SetEdgeColorTable(sEdgeColors);
   G3X_SetClearColor(0, 0, 0x7fff, 63, 0);
   G3_ViewPort(0, 0, 255, 191);
   QJL_G3DSysSetSwapBufferParams(1, 0);
@@ -406,6 +493,54 @@ void DrawModel(QJL_G3DActor *actor, const s32 *pos, const s32 *scale, u16 degree
   QJL_G3DSysDrawObj(actor, &st);
 }
 
+void VBlank(QJL_TCB *, void *work) {
+  Game *g = (Game *)work;
+  if (g->fade) PaletteFade_Transfer(g->fade);
+  ClActSys_VBlank();
+  OS_SetIrqCheckFlag(OS_IE_V_BLANK);
+}
+
+// Upper screen: the front layer blended over the back and the backdrop;
+// touch screen: the button over its panel, dimmed until the countdown.
+void LoadBackgrounds(Game *g) {
+  g->fade = PaletteFade_Create(HEAP);
+  PaletteFade_AllocBuffer(g->fade, 0, MAIN_FADE_BYTES, HEAP);
+  PaletteFade_AllocBuffer(g->fade, 1, SUB_FADE_BYTES, HEAP);
+  PaletteFade_SetTransferAll(g->fade, TRUE);
+  if (!g->arc) return;
+  PaletteFade_LoadArcVCLR(g->fade, g->arc, PLTT_MAIN, HEAP, 0, MAIN_FADE_BYTES, 0);
+  PaletteFade_LoadArcVCLR(g->fade, g->arc, PLTT_SUB, HEAP, 1, SUB_FADE_BYTES, 0);
+  QJL_BGSysLoadArcVCGRStatic(g->arc, CHARS_MAIN, LAYER_FRONT, 0, 0, FALSE, HEAP);
+  QJL_BGSysLoadArcVCGRStatic(g->arc, CHARS_BUTTON, LAYER_BUTTON, 0, 0, FALSE, HEAP);
+  QJL_BGSysLoadArcVCGRStatic(g->arc, CHARS_SUB, LAYER_SUB, 0, 0, FALSE, HEAP);
+  const std::pair<u32, u32> screens[] = {
+      {SCREEN_FRONT, LAYER_FRONT}, {SCREEN_BACK, LAYER_BACK}, {SCREEN_BUTTON, LAYER_BUTTON}, {SCREEN_SUB, LAYER_SUB}};
+  for (const auto &[member, layer] : screens) QJL_G2DIOLoadVSCRSync(g->arc, member, layer, 0, 0, 0, FALSE, HEAP);
+  g->subFadeLevel = SUB_DIM_LEVEL;
+  PaletteFade_BlendPalettes(g->fade, 1, 0xFFFF, SUB_DIM_LEVEL, 0);
+}
+
+const ClActSysSetup kClActSetup = {0, 0, 0, 128, 0, 128, 0, 128, 32, 32, 32, 32, 0, 0, 0};
+
+void FreeCountdown(Game *g) {
+  if (g->countdown) ClActor_Delete(g->countdown), g->countdown = nullptr;
+  if (g->countdownRes[0] >= 0) ClActSys_FreeChars((u32)g->countdownRes[0]);
+  if (g->countdownRes[1] >= 0) ClActSys_FreePltt((u32)g->countdownRes[1]);
+  if (g->countdownRes[2] >= 0) ClActSys_FreeCellAnims((u32)g->countdownRes[2]);
+  for (s32 &r : g->countdownRes) r = -1;
+  g->countdownEnded = 0;
+}
+
+const SpinTradeNameWindow *NameWindows(u32 members) {
+  switch (members) {
+  case 2: return sNameWindows2;
+  case 3: return sNameWindows3;
+  case 4: return sNameWindows4;
+  case 5: return sNameWindows5;
+  default: return nullptr;
+  }
+}
+
 void InitScreen(Game *g) {
   QJL_BGSysSetVRAMBanks((const QJL_BGSysVRAMBanks *)sSpinTradeVRAMConfig);
   QJL_BGSysCreate(HEAP);
@@ -415,39 +550,76 @@ void InitScreen(Game *g) {
     QJL_BGSysSetBGEnabled(kLayerIds[i], TRUE);
     QJL_BGSysClearScr(kLayerIds[i]);
   }
-  LoadSysMsgBox(1, FRAME_CHAR, FRAME_PALETTE, 0, HEAP);
+  LoadBackgrounds(g);
+  LoadSysMsgBox(LAYER_MSG, FRAME_CHAR, FRAME_PALETTE, 0, HEAP);
+  G2_SetBlendAlpha(PLANE_BG2, (u32)PLANE_BG3 | (u32)PLANE_BACKDROP, BLEND_FRONT, BLEND_BACK);
   // The disc of the gathering's member count, the egg and its shadow.
   QJL_G3DSysCreate(0, 1, 0, 1, 0, HEAP, Setup3D);
   g->g3d = QJL_G3DMgrCreate(20, 11, HEAP);
+  g->camera = QJL_G3DCameraCreate(0, FX_SinIdx(CAMERA_FOV), FX_CosIdx(CAMERA_FOV), CAMERA_ASPECT, 0, CAMERA_NEAR,
+                                  CAMERA_FAR, 0, &sSpinTradeCameraPosition[0], &sSpinTradeCameraUp[0],
+                                  &sSpinTradeCameraTarget[0], HEAP);
   const u32 members = g->work ? g->work->memberCount : 2;
-  g->discScene = g->eggScene = g->shadowScene = QJL_G3D_SCENE_NONE;
+  g->discScene = g->eggScene = g->shadowScene = g->bgScene = QJL_G3D_SCENE_NONE;
+  for (u16 &c : g->cursorScenes) c = QJL_G3D_SCENE_NONE;
   if (g->g3d) {
     if (members >= 2 && members <= 5) g->discScene = QJL_G3DMgrNewScene(g->g3d, &sDiscScenes[members - 2]);
     g->eggScene = QJL_G3DMgrNewScene(g->g3d, &sEggScenes[0]);
     g->shadowScene = QJL_G3DMgrNewScene(g->g3d, &sEggScenes[1]);
+    g->bgScene = QJL_G3DMgrNewScene(g->g3d, &sBGScene[0]);
+    for (u32 i = 0; i < SPIN_TRADE_MACHINES; i++) g->cursorScenes[i] = QJL_G3DMgrNewScene(g->g3d, &sCursorScenes[i]);
   }
   g->font = QJL_FontCreate(FONT_ARCHIVE, 0, 0, FALSE, HEAP);
   g->wordSet = QJL_WordSetSystemCreateDefault(HEAP);
   g->messages = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, MSG_ARCHIVE, MSG_FILE, HEAP);
   g->printQueue = PrintQueue_CreateDefault(HEAP);
   g->text = QJL_StrBufCreate(TEXT_CHARS, HEAP);
-  g->msgWin = BmpWin_CreateDynamic(1, 2, 19, 26, 4, TEXT_PALETTE, 0);
-  for (u32 i = 0; i < SPIN_TRADE_MACHINES; i++)
-    g->nameWins[i] = BmpWin_CreateDynamic(1, (u8)(1 + 6 * i), 1, 6, 2, TEXT_PALETTE, 0);
+  g->msgWin = BmpWin_CreateDynamic(LAYER_MSG, 2, 19, 26, 4, TEXT_PALETTE, 0);
+  // One name window per member of the gathering, at its table's places.
+  if (const SpinTradeNameWindow *places = NameWindows(members))
+    for (u32 i = 0; i < members; i++) {
+      const SpinTradeNameWindow &p = places[i];
+      g->nameWins[i] = BmpWin_CreateDynamic(p.layer, p.x, p.y, p.width, p.height, p.palette, 0);
+    }
+  g->tasks = QJL_TCBExMgrCreate(HEAP, HEAP, TASKS, 16);
+  ClActSys_Create(&kClActSetup, (const QJL_BGSysVRAMBanks *)sSpinTradeVRAMConfig, HEAP);
+  g->unit = ClActUnit_Create(1, 0, HEAP);
+  if (g->unit) ClActUnit_UseSystemRenderer(g->unit);
+  QJL_BGSysSetBGEnabledA(PLANE_OBJ, TRUE);
+  for (s32 &r : g->countdownRes) r = -1;
+  g->vblank = QJL_VBlankTCBAdd(VBlank, g, 1);
 }
 
 void FreeScreen(Game *g) {
+  SpinTradeMain_ShowWaitIcon(g, FALSE);
+  FreeCountdown(g);
+  if (g->unit) ClActUnit_Delete(g->unit), g->unit = nullptr;
+  ClActSys_Delete();
+  if (g->vblank) QJL_TCBRemove((QJL_TCB *)g->vblank), g->vblank = nullptr;
+  if (g->tasks) {
+    QJL_TCBExMgrFreeTasks((QJL_TCBExMgr *)g->tasks);
+    QJL_TCBExMgrFree((QJL_TCBExMgr *)g->tasks);
+    g->tasks = nullptr;
+  }
+  if (g->fade) {
+    for (u32 slot : {0u, 1u}) PaletteFade_FreeBuffer(g->fade, slot);
+    PaletteFade_Free(g->fade);
+    g->fade = nullptr;
+  }
   for (BmpWin *&b : g->nameWins)
     if (b) BmpWin_Free(b), b = nullptr;
   if (g->msgWin) BmpWin_Free(g->msgWin), g->msgWin = nullptr;
   if (g->printQueue) PrintQueue_Clear(g->printQueue), PrintQueue_Free(g->printQueue), g->printQueue = nullptr;
   if (g->text) QJL_StrBufFree(g->text), g->text = nullptr;
   if (g->g3d) {
-    for (u16 slot : {g->discScene, g->eggScene, g->shadowScene})
+    for (u16 slot : {g->discScene, g->eggScene, g->shadowScene, g->bgScene})
+      if (slot != QJL_G3D_SCENE_NONE) QJL_G3DMgrDeleteScene(g->g3d, slot);
+    for (u16 slot : g->cursorScenes)
       if (slot != QJL_G3D_SCENE_NONE) QJL_G3DMgrDeleteScene(g->g3d, slot);
     QJL_G3DMgrFree(g->g3d);
     g->g3d = nullptr;
   }
+  if (g->camera) QJL_G3DCameraFree(g->camera), g->camera = nullptr;
   QJL_G3DSysFree();
   for (u32 layer : kLayerIds) QJL_BGSysReleaseBG(layer);
   BmpWin_FreeAllocator();
@@ -461,15 +633,28 @@ void FreeScreen(Game *g) {
 void Draw(Game *g) {
   if (!g->g3d) return;
   QJL_G3DSysReset();
+  if (g->camera) QJL_G3DCameraFlush(g->camera);
+  QJL_G3DSysMtxViewFlush();
+  // One white light straight down, every material colour white.
+  QVS_G3dGlbLightVector(0, 0, (FX_fx16)-4096, 0);
+  QVS_G3dGlbLightColor(0, WHITE);
+  QVS_G3dGlbMaterialColorDiffAmb(WHITE, WHITE, FALSE);
+  QVS_G3dGlbMaterialColorSpecEmi(WHITE, WHITE, FALSE);
+  const s32 origin[3] = {0, 0, 0}, one[3] = {4096, 4096, 4096};
+  DrawModel(SceneActor(g, g->bgScene), origin, one, 0);
   DrawModel(SceneActor(g, g->discScene), g->disc.pos, g->disc.scale, g->disc.rot[1]);
   for (u32 i = 0; i < Players(g); i++) {
     const SpinTradeEgg &e = g->eggs[i];
     if (!e.active || !e.shown) continue;
     DrawModel(SceneActor(g, g->eggScene), e.pos, e.scale, e.drawRot[1]);
-    const s32 shadow[3] = {e.pos[0], 2 * 4096, e.pos[2]};
-    DrawModel(SceneActor(g, g->shadowScene), shadow, e.scale, 0);
+    s32 shadow[3], scale[3];
+    SpinTradeMain_ShadowOf(g, i, shadow, scale);
+    DrawModel(SceneActor(g, g->shadowScene), shadow, scale, 0);
+    const s32 cursor[3] = {e.pos[0], e.pos[1] + (s32)CURSOR_LIFT, e.pos[2]};
+    DrawModel(SceneActor(g, g->cursorScenes[i]), cursor, one, 0);
   }
   QJL_G3DSysReqSwapBuffers();
+  ClActSys_Draw();
 }
 
 } // namespace
@@ -485,6 +670,7 @@ u32 SpinTradeMain_RunSteps(SpinTradeMainWork *g) {
     return 0;
   case 1:
     if (!QJL_WipeIsFinished()) return 0;
+    SpinTradeMain_ShowWaitIcon(g, TRUE);
     g->step = Parent() ? 2 : 8;
     return 1;
   case 2: {
@@ -521,6 +707,7 @@ u32 SpinTradeMain_RunSteps(SpinTradeMainWork *g) {
     g->step = 10;
     return 1;
   case 10:
+    SpinTradeMain_ShowWaitIcon(g, FALSE);
     SendTiming(TIMING_PARTIES);
     g->step = 11;
     return 0;
@@ -579,6 +766,8 @@ u32 SpinTradeMain_RunSteps(SpinTradeMainWork *g) {
     if (Timing(TIMING_COUNTDOWN)) g->timer = 0, g->step = 24;
     return 0;
   case 24:
+    SpinTradeMain_StartSubFade(g, 1);
+    SpinTradeMain_StartCountdown(g);
     g->timer = 0;
     g->step = 25;
     return 0;
@@ -590,6 +779,7 @@ u32 SpinTradeMain_RunSteps(SpinTradeMainWork *g) {
   case 26: g->step = 27; return 1;
   case 27: return StepGame(g);
   case 28:
+    SpinTradeMain_StartSubFade(g, 0);
     g->frontEgg = SpinTradeMain_FindFrontEgg(g);
     QJL_SndSEPlay(SE_GAME_END);
     if (!Parent()) g->step = 31;
@@ -659,6 +849,7 @@ u32 SpinTradeMain_RunSteps(SpinTradeMainWork *g) {
   case 43:
     if (!Timing(TIMING_SAVE)) return 0;
     SaveStart(g);
+    SpinTradeMain_ShowWaitIcon(g, TRUE);
     g->step = 44;
     return 0;
   case 44:
@@ -685,6 +876,7 @@ u32 SpinTradeMain_RunSteps(SpinTradeMainWork *g) {
     return 0;
   case 48:
     if (!Timing(TIMING_END)) return 0;
+    SpinTradeMain_ShowWaitIcon(g, TRUE);
     QJL_NetSetDisconnectError(FALSE);
     SpinTradeComm_RemoveCommands();
     if (App(g)) UnionApp_RequestStart(App(g));
@@ -723,6 +915,7 @@ int SpinTradeMain_Init(QJL_Proc *proc, int *, void *param, void *) {
   const u32 row = members < 6 ? members : 5;
   g->disc.viewAngle = SpinTradeMain_AddAngle(0, sPositionAngles[row][rank % SPIN_TRADE_MACHINES] * DEG);
   g->disc.baseOffset = SpinTradeMain_AddAngle(0, sDiscAngleOffsets[row]);
+  g->arc = QJL_ArcSysCreateFileHandle(ARC_SPIN_TRADE, HEAP);
   InitScreen(g);
   QJL_WipeSet(0, WIPE_BRIGHTNESS_IN, WIPE_BRIGHTNESS_IN, WIPE_BLACK, 8, 1, HEAP);
   QJL_NetSetDisconnectError(TRUE);
@@ -741,6 +934,9 @@ int SpinTradeMain_Main(QJL_Proc *, int *, void *, void *work) {
   g->buttonReceived = 0;
   g->stateReceived = 0;
   SpinTradeMain_RunTasks(g);
+  SpinTradeMain_UpdateSubFade(g);
+  SpinTradeMain_UpdateCountdown(g);
+  if (g->tasks) QJL_TCBExMgrUpdate((QJL_TCBExMgr *)g->tasks);
   if (g->printQueue) PrintQueue_Main(g->printQueue);
   if (QJL_WipeIsFinished() && QJL_NetErrCheck()) {
     g->endedByError = 1;
@@ -755,6 +951,7 @@ int SpinTradeMain_Exit(QJL_Proc *proc, int *, void *, void *work) {
   // Ended by a link error: the command table goes with the game.
   if (g->step < 49) SpinTradeComm_RemoveCommands();
   FreeScreen(g);
+  if (g->arc) QJL_ArcToolFree(g->arc), g->arc = nullptr;
   if (g->work) g->work->game = nullptr;
   QJL_ProcReleaseSubsystem(proc);
   QJL_HeapDelete(HEAP);
@@ -890,6 +1087,87 @@ void SpinTradeMain_ClearName(SpinTradeMainWork *g, u32 window) {
   QJL_BitmapFill(BmpWin_GetBitmap(g->nameWins[window]), 0);
   BmpWin_FlushChar(g->nameWins[window]);
   BmpWin_ClearScreen(g->nameWins[window]);
+}
+
+// ---------------------------------------------------------------- the touch screen and the wait icon
+
+void SpinTradeMain_StartSubFade(SpinTradeMainWork *g, u32 direction) {
+  g->subFadeDirection = direction ? 1 : 0;
+  const s32 start = sSubFadeStartLevels[g->subFadeDirection];
+  g->subFadeLevel = start < 0 ? 0 : start > 16 ? 16 : start;
+  g->subFadeActive = 1;
+}
+
+// One level a frame: brightening down to 0, dimming up to 8.
+void SpinTradeMain_UpdateSubFade(SpinTradeMainWork *g) {
+  if (!g->subFadeActive || !g->fade) return;
+  PaletteFade_BlendPalettes(g->fade, 1, 0xFFFF, (u8)g->subFadeLevel, 0);
+  if (g->subFadeDirection) {
+    if (g->subFadeLevel <= 0) g->subFadeActive = 0;
+    else g->subFadeLevel--;
+  } else {
+    if (g->subFadeLevel >= (s32)SUB_DIM_LEVEL) g->subFadeActive = 0;
+    else g->subFadeLevel++;
+  }
+}
+
+void SpinTradeMain_ShowWaitIcon(SpinTradeMainWork *g, BOOL on) {
+  if (g->waitIcon) WaitIcon_Free(g->waitIcon), g->waitIcon = nullptr;
+  if (on && g->tasks && g->msgWin)
+    g->waitIcon = WaitIcon_CreateTCBEx((QJL_TCBExMgr *)g->tasks, g->msgWin, WAIT_FILL, WAIT_FRAMES, HEAP);
+}
+
+void SpinTradeMain_LoadButtonScreen(SpinTradeMainWork *g, u32 member) {
+  if (g->arc) QJL_G2DIOLoadVSCRSync(g->arc, member, LAYER_BUTTON, 0, 0, 0, FALSE, HEAP);
+}
+
+// ---------------------------------------------------------------- the countdown
+
+void SpinTradeMain_StartCountdown(SpinTradeMainWork *g) {
+  FreeCountdown(g);
+  if (!g->unit) return;
+  if (QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(ARC_COUNTDOWN, HEAP)) {
+    g->countdownRes[0] = ClActSys_LoadChars(arc, COUNTDOWN_CHARS, FALSE, CLACT_VRAM_MAIN, HEAP);
+    g->countdownRes[1] = ClActSys_LoadPltt(arc, COUNTDOWN_PLTT, CLACT_VRAM_MAIN, 0, HEAP);
+    g->countdownRes[2] = ClActSys_LoadCellAnims(arc, COUNTDOWN_CELLS, COUNTDOWN_ANIMS, HEAP);
+    QJL_ArcToolFree(arc);
+  }
+  for (s32 r : g->countdownRes)
+    if (r < 0) return;
+  const ClActorSetup setup = {COUNTDOWN_X, COUNTDOWN_Y, 0, 0, 0};
+  g->countdown = ClActor_Create(g->unit, (u16)g->countdownRes[0], (u16)g->countdownRes[1], (u16)g->countdownRes[2],
+                                &setup, 0, HEAP);
+  if (!g->countdown) return;
+  ClActor_SetAutoAnim(g->countdown, TRUE);
+  ClActor_SetAutoAnimSpeed(g->countdown, CLACT_ONE);
+  g->countdownFrame = 0;
+  QJL_SndSEPlay((u16)sCountdownSounds[0]);
+}
+
+// The figure speeds up to 1.5 after its first frame, counts its sounds out
+// 30 frames apart and goes the frame after its animation ends.
+void SpinTradeMain_UpdateCountdown(SpinTradeMainWork *g) {
+  if (!g->countdown) return;
+  if (g->countdownEnded) {
+    FreeCountdown(g);
+    return;
+  }
+  ClActor_SetAutoAnimSpeed(g->countdown, COUNTDOWN_SPEED);
+  const u32 f = ++g->countdownFrame;
+  if (f % COUNTDOWN_SOUND_GAP == 0 && f / COUNTDOWN_SOUND_GAP < 4) QJL_SndSEPlay((u16)sCountdownSounds[f / COUNTDOWN_SOUND_GAP]);
+  if (!ClActor_IsAnimActive(g->countdown)) g->countdownEnded = 1;
+}
+
+// The shadow stays on the disc under its egg and shrinks, down to half,
+// the higher the egg is.
+void SpinTradeMain_ShadowOf(const SpinTradeMainWork *g, u32 egg, s32 *pos, s32 *scale) {
+  const SpinTradeEgg &e = g->eggs[egg % SPIN_TRADE_MACHINES];
+  const s32 lift = g->state.jump + e.height;
+  pos[0] = e.pos[0] - e.offsetX;
+  pos[1] = e.pos[1] - lift + (s32)SHADOW_LIFT;
+  pos[2] = e.pos[2] - e.offsetZ;
+  const s32 shrink = (lift < 0 ? -lift : lift) / 128;
+  for (u32 i = 0; i < 3; i++) scale[i] = 4096 - (shrink < 2048 ? shrink : 2048);
 }
 
 } // namespace QZ_NS
