@@ -275,14 +275,15 @@ void NetPairSpinTrade::Leave() {
   SpinTradeProcWork *work = Prepare();
   proc = QJL_ProcCreate(-1, &sReceiptProcFunctions, work, GAMESYS_HEAP);
   u32 press = 0, seen = 0;
-  bool asked = false;
   App("the gathering's end", [&] {
     SpinTradeReceiptWork *r = work->receipt;
     u32 keys = 0;
     if (r && !done) {
       seen |= r->step < 32 ? 1u << r->step : 0;
-      const bool ready = r->step == 3 && SpinTradeReceipt_CountMembers(r) == 2;
-      if (!IsParent() && ready && !asked && (press++ % 8) == 0) keys = KEY_B, asked = true;
+      // The child asks again whenever it is back at the gathering's main
+      // step: a key landing on the question's first frame can answer it.
+      const bool ready = r->step == 3 && !r->dialog && SpinTradeReceipt_CountMembers(r) == 2;
+      if (!IsParent() && ready && (press++ % 8) == 0) keys = KEY_B;
       else if (!IsParent() && r->dialog && (press++ % 8) == 0) keys = KEY_A;
     }
     m2test::HoldKeys(keys);
