@@ -109,6 +109,27 @@ void WifiNoteTables(std::vector<Table> &t) {
   mine.push_back(0xFF);
   mine.resize(12, 0);
   t.push_back({"wifi_note_sWifiNoteMyCodeTouchRects", "u8", mine});
+  // The page contents' surface: the lower screen, no culling (the slide
+  // moves it off).
+  Bytes surface;
+  for (int16_t v : {0, 0, 256, 192}) Add16s(surface, v);
+  Add32(surface, 0);
+  Add32(surface, 2);
+  t.push_back({"wifi_note_sWifiNoteSurfaceSetup", "s16*4,u32*2", surface});
+  // Down and up arrows (sequences 10, 11), return (9's rest frame is
+  // sequence 1) and exit (0) on the touch bar.
+  Bytes buttons;
+  const int16_t bx[4] = {16, 48, 208, 240}, by[4] = {180, 180, 180, 180};
+  const uint16_t bs[4] = {10, 11, 1, 0};
+  for (int i = 0; i < 4; i++) {
+    Add16s(buttons, bx[i]);
+    Add16s(buttons, by[i]);
+    Add16(buttons, bs[i]);
+    buttons.push_back(0);
+    buttons.push_back(0);
+  }
+  t.push_back({"wifi_note_sWifiNoteButtonSetups", "s16*2,u16,u8*2", buttons});
+  t.push_back({"wifi_note_sWifiNoteScreenFiles", "u32", Words({8, 9})});
 }
 
 // Archive 62, the notes' graphics: the BG palettes (0, six lines of
@@ -116,7 +137,7 @@ void WifiNoteTables(std::vector<Table> &t) {
 // the sub screen (5: tile 1 in palette 1; 14: tile 2 in palette 2) and the
 // mode select's buttons (13: tile 2).
 romfix::File WifiNoteArchive() {
-  std::vector<Bytes> m(15);
+  std::vector<Bytes> m(17);
   std::vector<uint16_t> colours(16 * 6);
   for (uint32_t i = 0; i < colours.size(); i++) colours[i] = (uint16_t)(0x100 + i);
   m[0] = Palettes(colours);
@@ -124,6 +145,20 @@ romfix::File WifiNoteArchive() {
   m[5] = Screen((uint16_t)(1 | 1 << 12));
   m[14] = Screen((uint16_t)(2 | 2 << 12));
   m[13] = Screen((uint16_t)2);
+  // The sprites: palette (1), characters (4), cells (15) and animations
+  // (16: the frame 0, the erase effect 1, played once, the page markers
+  // 2-5); the page marker's blinking colours (2: 0x200 + i); the list's
+  // page background (8: tile 1) and the information page's (9: tile 2),
+  // both in palette 1.
+  m[1] = Palettes(std::vector<uint16_t>(16, 0x1F));
+  m[4] = ObjTiles(4, 1);
+  m[15] = OneCell(1, 0);
+  m[16] = Sequences(6, {1});
+  std::vector<uint16_t> marker(32);
+  for (uint32_t i = 0; i < marker.size(); i++) marker[i] = (uint16_t)(0x200 + i);
+  m[2] = Palettes(marker);
+  m[8] = Screen((uint16_t)(1 | 1 << 12));
+  m[9] = Screen((uint16_t)(2 | 1 << 12));
   return {ArchivePath(62), romfix::Varc(m)};
 }
 

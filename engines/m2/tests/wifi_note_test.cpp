@@ -14,10 +14,12 @@
 
 #include "game_system_fixture.h"
 #include "gx/gx_hw.h"
+#include "gx/gx_queue.h"
 #include "hid_frames.h"
 #include "name_entry_driver.h"
 
 #include "m2/bg_sys.h"
+#include "m2/cl_act.h"
 #include "m2/code_input.h"
 #include "m2/fade.h"
 #include "m2/game_data.h"
@@ -610,6 +612,102 @@ TEST_F(WifiNote, TheBackgroundsOfArchive62AreLoadedOnBothScreens) {
   EXPECT_EQ(buttons[5 * 32 + 2], 2 | 3 << 12);
   EXPECT_EQ(buttons[10 * 32 + 29], 2 | 1 << 12);
   EXPECT_EQ(buttons[9 * 32 + 2], 2) << "between the buttons";
+}
+
+}  // namespace wifi_note_test
+
+namespace wifi_note_test {
+
+// Shown sprites of the lower screen's OAM at their (x, y).
+std::vector<std::pair<int, int>> ShownSprites() {
+  std::vector<std::pair<int, int>> v;
+  for (u32 i = 0; i < 128; i++) {
+    u16 a0, a1;
+    std::memcpy(&a0, s_HW_OAM + i * 8, 2);
+    std::memcpy(&a1, s_HW_OAM + i * 8 + 2, 2);
+    if ((a0 & 0x3FF) == 192 || (a0 & 0x300) == 0x200) continue;
+    v.push_back({a1 & 0x1FF, a0 & 0xFF});
+  }
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+class WifiNoteGraphics : public WifiNote {
+ protected:
+  void SetUp() override {
+    WifiNote::SetUp();
+    UseKitArchive("a/0/6/2");
+    QVS_GfdInitVramTransferManager(tasks_, 32);
+  }
+  void TearDown() override {
+    WifiNote::TearDown();
+    QVS_GfdClearVramTransferManagerTask();
+  }
+  // A frame with its vertical blank's queued uploads.
+  void Blank(u32 keys = 0) {
+    Frame(keys);
+    QVS_GfdDoVramTransfer();
+  }
+  u16 MainBgColour(u32 i) {
+    u16 c;
+    std::memcpy(&c, s_HW_BG_PLTT + i * 2, 2);
+    return c;
+  }
+  GfdVramTransferTask tasks_[32];
+};
+
+// The touch bar: the return and exit buttons shown (16 x 16 cells centred
+// on their set-ups), the arrows hidden; the return's press plays once and
+// the notes end only after it.
+TEST_F(WifiNoteGraphics, TheTouchBarShowsReturnAndExitAndTheReturnsPressEndsTheNotes) {
+  Open();
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_SELECT, 3); }));
+  Frame();
+  const std::vector<std::pair<int, int>> want = {{200, 172}, {232, 172}};
+  EXPECT_EQ(ShownSprites(), want);
+  ClActor *ret = W()->draw.bar[WIFI_NOTE_BAR_RETURN];
+  ASSERT_NE(ret, nullptr);
+  EXPECT_FALSE(ClActor_IsVisible(W()->draw.bar[WIFI_NOTE_BAR_DOWN]));
+  EXPECT_FALSE(ClActor_IsVisible(W()->draw.bar[WIFI_NOTE_BAR_UP]));
+  Frame(KEY_B);
+  EXPECT_EQ(ClActor_GetSequence(ret), WIFI_NOTE_SEQ_RETURN);
+  int frames = 0;
+  while (Running() && frames < 100) {
+    if (W()) {
+      EXPECT_TRUE(W()->mode == (s32)WIFI_NOTE_MODE_SELECT || !ClActor_IsAnimActive(ret));
+    }
+    Frame(), frames++;
+  }
+  EXPECT_FALSE(Running());
+  EXPECT_GE(frames, 2) << "the press's frames before the end";
+  EXPECT_EQ(param_.result, 0);
+}
+
+// The kept screens and the selected button's glow: colours 48-63 of the
+// main BG palette pulse between 32-47 and 48-63 of member 0, and deciding
+// restarts the pulse.
+TEST_F(WifiNoteGraphics, TheKeptScreensAreReadAndTheSelectedButtonGlows) {
+  Open();
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_SELECT, 3); }));
+  for (u32 i = 0; i < 2; i++) {
+    const u8 *s = (const u8 *)WifiNoteDraw_GetScreen(&W()->draw, i);
+    ASSERT_NE(s, nullptr) << i;
+    u16 first;
+    std::memcpy(&first, s + 12, 2);
+    EXPECT_EQ(first, (u16)((i + 1) | 1 << 12)) << i;
+  }
+  std::vector<u16> seen;
+  for (int f = 0; f < 40; f++) {
+    Blank();
+    seen.push_back(MainBgColour(48));
+  }
+  const auto [lo, hi] = std::minmax_element(seen.begin(), seen.end());
+  EXPECT_LT(*lo, *hi) << "the colour moves";
+  for (u16 c : seen) {
+    EXPECT_EQ(c & ~0x1Fu, 0x120u) << std::hex << c;  // only red, between 0 and 16
+    EXPECT_LE(c & 0x1F, 16u);
+  }
+  EXPECT_EQ(MainBgColour(47), 0x100 + 47) << "the glow stays in its 16 colours";
 }
 
 }  // namespace wifi_note_test

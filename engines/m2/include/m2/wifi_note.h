@@ -6,7 +6,9 @@
 #pragma once
 #include "base/qz_types.h"
 #include "m2/app_task_menu.h"
+#include "m2/blink_pal_anm.h"
 #include "m2/bmpwin.h"
+#include "m2/cl_act.h"
 #include "m2/font.h"
 #include "m2/heap.h"
 #include "m2/msgdata.h"
@@ -40,6 +42,28 @@ enum : u32 {
   WIFI_NOTE_NAME_CHARS = 7,
   WIFI_NOTE_CODE_DIGITS = 12,
   WIFI_NOTE_MET_NONE = 255,
+  WIFI_NOTE_SPRITE_RES = 6,
+  WIFI_NOTE_BAR_SPRITES = 4,
+};
+
+// The touch bar's sprites and their sequences.
+enum : u32 {
+  WIFI_NOTE_BAR_DOWN = 0,
+  WIFI_NOTE_BAR_UP = 1,
+  WIFI_NOTE_BAR_RETURN = 2,
+  WIFI_NOTE_BAR_EXIT = 3,
+  WIFI_NOTE_SEQ_RETURN = 9,
+  WIFI_NOTE_SEQ_EXIT = 8,
+};
+// Sprite resources: archive 62's characters, palette and cells, then the
+// touch bar's.
+enum : u32 {
+  WIFI_NOTE_RES_CHARS = 0,
+  WIFI_NOTE_RES_PLTT = 1,
+  WIFI_NOTE_RES_CELLS = 2,
+  WIFI_NOTE_RES_BAR_CHARS = 3,
+  WIFI_NOTE_RES_BAR_PLTT = 4,
+  WIFI_NOTE_RES_BAR_CELLS = 5,
 };
 
 // Modes.
@@ -128,7 +152,13 @@ struct WifiNoteDraw {
   QJL_StrBuf *strings[4];
   BmpWin *printWindows[WIFI_NOTE_PRINT_WINDOWS];
   u8 pending[WIFI_NOTE_PRINT_WINDOWS];
-  s32 returnAnim, exitAnim;  // frames of the touch bar's press animation left
+  s32 returnAnim, exitAnim;  // frames of the touch bar's press animation left, when it has no sprite
+  ClActUnit *unitA, *unitB;  // B: the list's page contents, on its own scrolling renderer
+  ClActRenderer *renderer;
+  s32 res[WIFI_NOTE_SPRITE_RES];
+  ClActor *bar[WIFI_NOTE_BAR_SPRITES];
+  void *screenFiles[2], *screens[2];  // the list's and the information page's backgrounds
+  BlinkPalAnm *blink[2];              // the selected button's glow, the list's page marker
   s32 built;
 };
 
@@ -238,6 +268,9 @@ void WifiNoteDraw_SetFriendCode(WifiNoteDraw *draw, u64 code);
 void WifiNoteDraw_StartReturnAnim(WifiNoteDraw *draw);
 void WifiNoteDraw_StartExitAnim(WifiNoteDraw *draw);
 BOOL WifiNoteDraw_IsButtonAnimating(const WifiNoteDraw *draw);
+void WifiNoteDraw_BlinkMain(WifiNoteDraw *draw, u32 which);
+void WifiNoteDraw_BlinkRestart(WifiNoteDraw *draw, u32 which);
+const void *WifiNoteDraw_GetScreen(const WifiNoteDraw *draw, u32 which);
 void WifiNote_OpenMessage(WifiNoteDraw *draw, BmpWin *window, u32 msg);
 BOOL WifiNote_UpdateStream(WifiNoteDraw *draw);
 void WifiNote_CloseMessage(WifiNoteDraw *draw, BmpWin *window);

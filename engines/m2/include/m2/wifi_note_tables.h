@@ -2,6 +2,7 @@
 #pragma once
 #include "base/qz_types.h"
 #include "m2/bg_sys.h"
+#include "m2/cl_act.h"
 
 namespace QZ_NS {
 
@@ -27,5 +28,8 @@ extern QJL_BGSysHeader sWifiNoteBGSetups[5];
 extern WifiNoteListMenuBlock sWifiNoteFriendListMenu;
 extern u8 sWifiNoteFriendKeyDigitsMax[4];
 extern u8 sWifiNoteMyCodeTouchRects[12];
+extern ClActSurfaceSetup sWifiNoteSurfaceSetup;
+extern ClActorSetup sWifiNoteButtonSetups[4];  // down arrow, up arrow, return, exit
+extern u32 sWifiNoteScreenFiles[2];
 
 } // namespace QZ_NS
