@@ -1,6 +1,7 @@
 // Engine M2's kit: the Wi-Fi notes: their texts (message file 418) and
 // their tables: layers, areas, places, touch rectangles, the friend menu and
 // the friend code's digits.
+#include <array>
 #include <string>
 
 #include "m2_kit.h"
@@ -99,7 +100,15 @@ void WifiNoteTables(std::vector<Table> &t) {
   // Menu rows (label, step): a met friend: information, rename, delete,
   // back; known by code: code, rename, delete, back.
   Bytes menu = Words({14, 9, 15, 12, 16, 17, 17, 2, 18, 23, 15, 12, 16, 17, 17, 2});
-  menu.resize(64 + 32, 0);
+  // The erase sprite (sequence 1) and the page marker over the tabs (2).
+  for (const auto &sp : {std::array<int16_t, 3>{0, 0, 1}, std::array<int16_t, 3>{16, 176, 2}}) {
+    Add16s(menu, sp[0]);
+    Add16s(menu, sp[1]);
+    Add16(menu, (uint16_t)sp[2]);
+    menu.push_back(0);
+    menu.push_back(0);
+    menu.resize(menu.size() + 8, 0);
+  }
   for (uint16_t c = '0'; c <= '9'; c++) Add16(menu, c);
   t.push_back({"wifi_note_sWifiNoteFriendListMenu", "u32*16,u8*32,u16*10", menu});
   t.push_back({"wifi_note_sWifiNoteFriendKeyDigitsMax", "u8", Bytes{12, 0, 0, 0}});

@@ -710,4 +710,59 @@ TEST_F(WifiNoteGraphics, TheKeptScreensAreReadAndTheSelectedButtonGlows) {
   EXPECT_EQ(MainBgColour(47), 0x100 + 47) << "the glow stays in its 16 colours";
 }
 
+// The friend list's page: its background from the kept screen on BG 2, a
+// frame sprite on every place that shows no met friend, the page marker
+// blinking and following the page, and the page contents' sprites sliding
+// with the layers.
+TEST_F(WifiNoteGraphics, TheListDrawsFramesAndItsMarkerAndSlidesItsSpritesWithThePage) {
+  AddFriend(0, "Met", 0, 401);
+  AddFriend(1, "Code", 2, 402);
+  Open();
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_SELECT, 3); }));
+  ASSERT_TRUE(Press(KEY_A, WIFI_NOTE_MODE_LIST, 2));
+  Frame();
+  EXPECT_EQ(QJL_BGSysIsScrHeapExists(2)[0], 1 | 1 << 12) << "the page background outside the places";
+  const WifiNoteFriendList &fl = W()->friendList;
+  EXPECT_EQ(fl.areas[0].frames[0], nullptr) << "a met friend has no frame";
+  for (u32 i = 1; i < 8; i++) EXPECT_NE(fl.areas[0].frames[i], nullptr) << i;
+  const std::vector<std::pair<int, int>> shown = ShownSprites();
+  auto has = [&](int x, int y) { return std::find(shown.begin(), shown.end(), std::make_pair(x, y)) != shown.end(); };
+  EXPECT_EQ(shown.size(), 2u + 1u + 7u) << "the touch bar, the marker and seven frames";
+  EXPECT_TRUE(has(8, 7 * 8 + 8)) << "place 1's frame";
+  EXPECT_FALSE(has(8, 3 * 8 + 8)) << "place 0 shows its friend";
+  ASSERT_NE(fl.marker, nullptr);
+  EXPECT_EQ(ClActor_GetSequence(fl.marker), 2);
+  // The marker's colours pulse between member 2's 0-15 and 16-31.
+  std::vector<u16> seen;
+  for (int f = 0; f < 30; f++) {
+    Blank();
+    u16 c;
+    std::memcpy(&c, s_HW_OBJ_PLTT + 16 * 2, 2);
+    seen.push_back(c);
+  }
+  EXPECT_LT(*std::min_element(seen.begin(), seen.end()), *std::max_element(seen.begin(), seen.end()));
+  for (u16 c : seen) EXPECT_EQ(c & ~0x1Fu, 0x200u) << std::hex << c;
+  // Forward: the marker is on page 1 at once; the surface follows BG 2.
+  Frame(KEY_R);
+  EXPECT_EQ(ClActor_GetSequence(fl.marker), 3);
+  bool moved = false;
+  for (int f = 0; f < 200 && !At(WIFI_NOTE_MODE_LIST, 2); f++) {
+    Frame();
+    s16 pos[2];
+    ClActRenderer_GetSurfacePos(W()->draw.renderer, 0, pos);
+    if (pos[0] != 0) {
+      moved = true;
+      EXPECT_EQ(pos[0], QJL_BGSysGet()->layers[2].scrollX);
+    }
+  }
+  EXPECT_TRUE(moved);
+  s16 pos[2];
+  ClActRenderer_GetSurfacePos(W()->draw.renderer, 0, pos);
+  EXPECT_EQ(pos[0], 0) << "back at its set-up place";
+  for (u32 i = 0; i < 8; i++) {
+    EXPECT_EQ(fl.areas[1].frames[i], nullptr) << "the right-hand page lost its sprites";
+    EXPECT_NE(fl.areas[0].frames[i], nullptr) << "page 1 is empty: frames everywhere";
+  }
+}
+
 }  // namespace wifi_note_test

@@ -166,6 +166,7 @@ struct WifiNoteListArea {
   s16 x, y;
   u8 width, height;
   BmpWin *window;
+  ClActor *frames[WIFI_NOTE_PLACES];  // a place's frame sprite, none when it shows a friend
 };
 
 struct WifiNoteModeSelect {
@@ -191,8 +192,10 @@ struct WifiNoteFriendList {
   AppTaskMenu *menu;
   s32 menuKind;
   s32 wait;
-  s32 erase;  // frames of the erase effect left
+  s32 erase;  // frames of the erase effect left, when it has no sprite
   s32 turnPrinted;
+  ClActor *eraser;
+  ClActor *marker;
 };
 
 struct WifiNoteCodeIn {
