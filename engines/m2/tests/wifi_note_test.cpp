@@ -711,7 +711,8 @@ TEST_F(WifiNoteGraphics, TheKeptScreensAreReadAndTheSelectedButtonGlows) {
 }
 
 // The friend list's page: its background from the kept screen on BG 2, a
-// frame sprite on every place that shows no met friend, the page marker
+// frame sprite on every place that shows no met friend (who shows an
+// appearance instead), the page marker
 // blinking and following the page, and the page contents' sprites sliding
 // with the layers.
 TEST_F(WifiNoteGraphics, TheListDrawsFramesAndItsMarkerAndSlidesItsSpritesWithThePage) {
@@ -724,10 +725,14 @@ TEST_F(WifiNoteGraphics, TheListDrawsFramesAndItsMarkerAndSlidesItsSpritesWithTh
   EXPECT_EQ(QJL_BGSysIsScrHeapExists(2)[0], 1 | 1 << 12) << "the page background outside the places";
   const WifiNoteFriendList &fl = W()->friendList;
   EXPECT_EQ(fl.areas[0].frames[0], nullptr) << "a met friend has no frame";
-  for (u32 i = 1; i < 8; i++) EXPECT_NE(fl.areas[0].frames[i], nullptr) << i;
+  EXPECT_NE(fl.areas[0].chars[0], nullptr) << "but its appearance";
+  for (u32 i = 1; i < 8; i++) {
+    EXPECT_NE(fl.areas[0].frames[i], nullptr) << i;
+    EXPECT_EQ(fl.areas[0].chars[i], nullptr) << i;
+  }
   const std::vector<std::pair<int, int>> shown = ShownSprites();
   auto has = [&](int x, int y) { return std::find(shown.begin(), shown.end(), std::make_pair(x, y)) != shown.end(); };
-  EXPECT_EQ(shown.size(), 2u + 1u + 7u) << "the touch bar, the marker and seven frames";
+  EXPECT_EQ(shown.size(), 2u + 1u + 7u + 1u) << "the touch bar, the marker, seven frames and the met friend";
   EXPECT_TRUE(has(8, 7 * 8 + 8)) << "place 1's frame";
   EXPECT_FALSE(has(8, 3 * 8 + 8)) << "place 0 shows its friend";
   ASSERT_NE(fl.marker, nullptr);

@@ -25,6 +25,8 @@ struct GameData;
 struct WifiList;
 struct NameEntryParam;
 struct CodeInParam;
+struct WF_2DCSys;
+struct WF_2DCWk;
 
 enum : u32 {
   WIFI_NOTE_HEAP = 52,
@@ -167,6 +169,7 @@ struct WifiNoteListArea {
   u8 width, height;
   BmpWin *window;
   ClActor *frames[WIFI_NOTE_PLACES];  // a place's frame sprite, none when it shows a friend
+  WF_2DCWk *chars[WIFI_NOTE_PLACES];  // a met friend's union appearance
 };
 
 struct WifiNoteModeSelect {
@@ -196,6 +199,7 @@ struct WifiNoteFriendList {
   s32 turnPrinted;
   ClActor *eraser;
   ClActor *marker;
+  WF_2DCSys *friendSprites;
 };
 
 struct WifiNoteCodeIn {

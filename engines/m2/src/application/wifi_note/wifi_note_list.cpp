@@ -14,6 +14,8 @@
 #include "m2/g2d_io.h"
 #include "m2/key.h"
 #include "m2/snd.h"
+#include "m2/wf2dmap.h"
+#include "m2/wf_2dchar.h"
 #include "m2/wifi_list.h"
 #include "m2/wifi_note.h"
 #include "m2/wifi_note_tables.h"
@@ -54,6 +56,8 @@ enum : u32 {
   SETUP_ERASE = 0,
   SETUP_MARKER = 1,
   SPRITE_WINDOW = 4,
+  FRIEND_SPRITES = 16,
+  FRIEND_PALETTE_OFFSET = 224,
   ERASE_INSIDE = PLANE_BG0 | PLANE_BG1 | PLANE_BG2,
   ERASE_OUTSIDE = PLANE_BG0 | PLANE_BG1 | PLANE_BG2 | PLANE_BG3 | PLANE_OBJ,
 };
@@ -145,6 +149,8 @@ ClActorSetup ListSetup(u32 which) {
 void DeleteAreaSprites(WifiNoteListArea &a) {
   for (ClActor *&f : a.frames)
     if (f) ClActor_Delete(f), f = nullptr;
+  for (WF_2DCWk *&c : a.chars)
+    if (c) WF_2DC_WkDel(c), c = nullptr;
 }
 
 void SetMarker(WifiNoteFriendList *st) {
@@ -172,6 +178,17 @@ void DrawFrame(WifiNoteListArea &a, WifiNoteDraw *d, u32 place) {
   a.frames[place] = NoteSprite(d, d->unitB, s);
 }
 
+// A met friend's appearance facing down; the save's appearance is outside
+// input and only the union's 16 kinds exist.
+void DrawFriend(WifiNoteFriendList *st, WifiNoteListArea &a, WifiNoteDraw *d, u32 place, u32 view) {
+  if (!st->friendSprites || view >= WF_2DC_UNION_NUM) return;
+  const Place p = PlaceAt(place);
+  const WF_2DCAddData add = {(s16)((a.x + p.x) * 8 + 8), (s16)((a.y + p.y) * 8 + 10), SPRITE_PRIORITY,
+                             SPRITE_BG_PRIORITY};
+  a.chars[place] = WF_2DC_WkAdd(st->friendSprites, &add, view, d->heap);
+  if (a.chars[place]) WF_2DC_WkPatAnmStart(a.chars[place], WF_2DC_ANM_WAY, WF2DMAP_WAY_DOWN);
+}
+
 void DrawPage(WifiNoteFriendList *st, WifiNoteData *data, WifiNoteDraw *d, u32 area, s32 page) {
   WifiNoteListArea &a = st->areas[area];
   if (area == 0) {
@@ -194,6 +211,7 @@ void DrawPage(WifiNoteFriendList *st, WifiNoteData *data, WifiNoteDraw *d, u32 a
     const u32 slot = data->friends.slot[n];
     const u32 gender = WifiList_GetFriendParam(list, slot, WIFILIST_GENDER);
     if (gender == 2) DrawFrame(a, d, i);
+    else DrawFriend(st, a, d, i, WifiList_GetFriendParam(list, slot, WIFILIST_APPEARANCE));
     QJL_StrBuf *name = QJL_StrBufCreate(WIFI_NOTE_STRING_CHARS, d->heap);
     WifiList_LoadFriendName(list, slot, name);
     const Place p = PlaceAt(i);
@@ -220,6 +238,11 @@ void SetUp(WifiNoteFriendList *st, WifiNoteData *data, WifiNoteDraw *d) {
   st->areas[1].window = st->areas[2].window = st->listWindows[1];
   st->message = WifiNote_CreateWindow(d, LAYER_MESSAGE, 2, 1, 27, 4, PALETTE_TEXT, CLEAR);
   st->menuRes = AppTaskMenuRes_Create(LAYER_MESSAGE, PALETTE_MENU, d->font, d->printQueue, d->heap);
+  if (d->unitB) {
+    st->friendSprites = WF_2DC_SysInit(d->unitB, FRIEND_SPRITES, d->heap);
+    if (st->friendSprites)
+      WF_2DC_UnionResSet(st->friendSprites, CLACT_VRAM_MAIN, WF_2DC_MOVETYPE_WAYONLY, FRIEND_PALETTE_OFFSET, d->heap);
+  }
   st->marker = NoteSprite(d, d->unitA, ListSetup(SETUP_MARKER));
   if (st->marker) ClActor_SetAutoAnim(st->marker, TRUE);
   st->eraser = NoteSprite(d, d->unitA, ListSetup(SETUP_ERASE));
@@ -242,6 +265,11 @@ void Leave(WifiNoteFriendList *st, WifiNoteDraw *d) {
   WifiNoteDraw_ResetPrintWindows(d);
   for (ClActor **a : {&st->marker, &st->eraser})
     if (*a) ClActor_Delete(*a), *a = nullptr;
+  if (st->friendSprites) {
+    WF_2DC_UnionResDel(st->friendSprites);
+    WF_2DC_SysExit(st->friendSprites);
+    st->friendSprites = nullptr;
+  }
   if (st->menu) AppTaskMenu_Free(st->menu);
   if (st->menuRes) AppTaskMenuRes_Free(st->menuRes);
   if (st->message) BmpWin_Free(st->message);
