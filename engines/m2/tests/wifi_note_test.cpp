@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "game_system_fixture.h"
+#include "gx/gx_disp.h"
+#include "gx/gx_g2.h"
 #include "gx/gx_hw.h"
 #include "gx/gx_queue.h"
 #include "hid_frames.h"
@@ -768,6 +770,43 @@ TEST_F(WifiNoteGraphics, TheListDrawsFramesAndItsMarkerAndSlidesItsSpritesWithTh
     EXPECT_EQ(fl.areas[1].frames[i], nullptr) << "the right-hand page lost its sprites";
     EXPECT_NE(fl.areas[0].frames[i], nullptr) << "page 1 is empty: frames everywhere";
   }
+}
+
+// Deleting: the erase sprite plays over the cursor's place through the
+// sprite window (inside it BG 0-2 only), the friend is removed when its
+// animation stops, and the window is switched off again.
+TEST_F(WifiNoteGraphics, DeletingPlaysTheEraseSpriteThroughTheSpriteWindow) {
+  AddFriend(0, "Gone", 0, 501);
+  AddFriend(1, "Kept", 1, 502);
+  Open();
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_SELECT, 3); }));
+  ASSERT_TRUE(Press(KEY_A, WIFI_NOTE_MODE_LIST, 2));
+  Frame(KEY_A);
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_LIST, 8); }));
+  for (int i = 0; i < 30; i++) Frame();
+  Tap(KEY_DOWN);
+  Tap(KEY_DOWN);
+  Frame(KEY_A);
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_LIST, 19); }));
+  for (int i = 0; i < 30; i++) Frame();
+  Frame(KEY_A);
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_LIST, 21); }, 60));
+  ClActor *eraser = W()->friendList.eraser;
+  ASSERT_NE(eraser, nullptr);
+  EXPECT_TRUE(ClActor_IsVisible(eraser));
+  EXPECT_EQ(ClActor_GetSequence(eraser), 1);
+  s16 x, y;
+  ClActor_GetPos(eraser, &x, &y);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 3 * 8 - 4) << "place 0";
+  EXPECT_EQ(GX_GetVisibleWnd(), 4u);
+  EXPECT_EQ(G2_GetWndOBJInsidePlane(), (u32)(PLANE_BG0 | PLANE_BG1 | PLANE_BG2));
+  EXPECT_TRUE(WifiList_IsFriendValid(List(), 1)) << "not removed while the effect plays";
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_LIST, 2); }, 60));
+  EXPECT_EQ(Name(List(), 0), "Kept");
+  EXPECT_FALSE(WifiList_IsFriendValid(List(), 1));
+  EXPECT_EQ(GX_GetVisibleWnd(), 0u);
+  EXPECT_FALSE(ClActor_IsVisible(eraser));
 }
 
 }  // namespace wifi_note_test
