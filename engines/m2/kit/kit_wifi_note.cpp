@@ -168,6 +168,7 @@ romfix::File WifiNoteArchive() {
   m[2] = Palettes(marker);
   m[8] = Screen((uint16_t)(1 | 1 << 12));
   m[9] = Screen((uint16_t)(2 | 1 << 12));
+  m[6] = Screen((uint16_t)(2 | 2 << 12));  // the own code page
   return {ArchivePath(62), romfix::Varc(m)};
 }
 

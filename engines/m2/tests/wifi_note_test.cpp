@@ -809,4 +809,54 @@ TEST_F(WifiNoteGraphics, DeletingPlaysTheEraseSpriteThroughTheSpriteWindow) {
   EXPECT_FALSE(ClActor_IsVisible(eraser));
 }
 
+// The information page's arrows: live with another met friend, inactive
+// with none, pressed when a move is asked for, hidden back on the list.
+TEST_F(WifiNoteGraphics, TheInformationPagesArrowsShowWhetherAnotherMetFriendExists) {
+  struct Case {
+    u32 met;
+    u16 down, up;
+  } cases[] = {{2, 2, 3}, {1, 16, 17}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.met);
+    for (u32 s = 0; s < c.met; s++) AddFriend(s, "F", s % 2, 600 + (s32)s);
+    AddFriend(c.met, "Code", 2, 650);
+    Open();
+    ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_SELECT, 3); }));
+    ASSERT_TRUE(Press(KEY_A, WIFI_NOTE_MODE_LIST, 2));
+    Frame(KEY_A);
+    ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_LIST, 8); }));
+    for (int i = 0; i < 30; i++) Frame();
+    Frame(KEY_A);
+    ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_INFO, 2) && PrintQueue_IsEmpty(W()->draw.printQueue); }));
+    ClActor *down = W()->draw.bar[WIFI_NOTE_BAR_DOWN], *up = W()->draw.bar[WIFI_NOTE_BAR_UP];
+    ASSERT_TRUE(down && up);
+    EXPECT_TRUE(ClActor_IsVisible(down) && ClActor_IsVisible(up));
+    EXPECT_EQ(ClActor_GetSequence(down), c.down);
+    EXPECT_EQ(ClActor_GetSequence(up), c.up);
+    Frame(KEY_DOWN);
+    EXPECT_EQ(ClActor_GetSequence(down), c.met > 1 ? 10 : 16);
+    ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_INFO, 2); }));
+    ASSERT_TRUE(Press(KEY_B, WIFI_NOTE_MODE_LIST, 2));
+    EXPECT_FALSE(ClActor_IsVisible(down) || ClActor_IsVisible(up));
+    Frame(KEY_X);
+    ASSERT_TRUE(Until([&] { return !Running(); }));
+    QJL_ProcMgrFree(mgr_);
+    mgr_ = nullptr;
+    for (u32 s = 0; s <= c.met; s++) WifiList_RemoveFriend(List(), 0);
+  }
+}
+
+// The own code page copies screen file 6 whole into BG 2 and clears it on
+// leaving.
+TEST_F(WifiNoteGraphics, TheOwnCodePageShowsItsScreen) {
+  Open();
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_SELECT, 3); }));
+  Tap(KEY_DOWN);
+  ASSERT_TRUE(Press(KEY_DOWN, WIFI_NOTE_MODE_SELECT, 3));
+  ASSERT_TRUE(Press(KEY_A, WIFI_NOTE_MODE_MY_CODE, 1));
+  EXPECT_EQ(QJL_BGSysIsScrHeapExists(2)[23 * 32 + 31], 2 | 2 << 12);
+  ASSERT_TRUE(Press(KEY_B, WIFI_NOTE_MODE_SELECT, 3));
+  EXPECT_NE(QJL_BGSysIsScrHeapExists(2)[23 * 32 + 31], 2 | 2 << 12);
+}
+
 }  // namespace wifi_note_test

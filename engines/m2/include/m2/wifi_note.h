@@ -211,6 +211,7 @@ struct WifiNoteCodeIn {
 struct WifiNoteMyCode {
   BmpWin *text;
   BmpWin *code;
+  void *screenFile, *screen;
 };
 
 struct WifiNoteFriendInfo {
@@ -278,6 +279,9 @@ BOOL WifiNoteDraw_IsButtonAnimating(const WifiNoteDraw *draw);
 void WifiNoteDraw_BlinkMain(WifiNoteDraw *draw, u32 which);
 void WifiNoteDraw_BlinkRestart(WifiNoteDraw *draw, u32 which);
 const void *WifiNoteDraw_GetScreen(const WifiNoteDraw *draw, u32 which);
+void WifiNoteDraw_CopyScreen(const void *screen, u32 layer, u8 x, u8 y);
+void WifiNoteDraw_ShowArrow(WifiNoteDraw *draw, u32 which, u16 sequence);
+void WifiNoteDraw_HideArrows(WifiNoteDraw *draw);
 void WifiNote_OpenMessage(WifiNoteDraw *draw, BmpWin *window, u32 msg);
 BOOL WifiNote_UpdateStream(WifiNoteDraw *draw);
 void WifiNote_CloseMessage(WifiNoteDraw *draw, BmpWin *window);

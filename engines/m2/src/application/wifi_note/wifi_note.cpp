@@ -313,6 +313,32 @@ void WifiNoteDraw_BlinkRestart(WifiNoteDraw *d, u32 which) {
 
 const void *WifiNoteDraw_GetScreen(const WifiNoteDraw *d, u32 which) { return which < 2 ? d->screens[which] : nullptr; }
 
+// A screen file whose header claims more entries than it holds is not drawn.
+void WifiNoteDraw_CopyScreen(const void *screen, u32 layer, u8 x, u8 y) {
+  const u8 *b = (const u8 *)screen;
+  if (!b) return;
+  u32 size;
+  std::memcpy(&size, b + G2DIO_SCREEN_SIZE_AT, 4);
+  const u32 w = ((u32)b[0] | (u32)b[1] << 8) / 8, h = ((u32)b[2] | (u32)b[3] << 8) / 8;
+  if (!w || !h || w > 255 || h > 255 || (u64)w * h * 2 > size) return;
+  QJL_BGSysLoadScrArea(layer, x, y, (u8)w, (u8)h, b + G2DIO_SCREEN_ENTRIES_AT, 0, 0, (u8)w, (u8)h);
+  QJL_BGSysQueueScrLoad(layer);
+}
+
+void WifiNoteDraw_ShowArrow(WifiNoteDraw *d, u32 which, u16 sequence) {
+  ClActor *a = which <= WIFI_NOTE_BAR_UP ? d->bar[which] : nullptr;
+  if (!a) return;
+  ClActor_SetSequence(a, sequence);
+  ClActor_RestartAnim(a);
+  ClActor_SetAutoAnim(a, TRUE);
+  ClActor_SetVisible(a, TRUE);
+}
+
+void WifiNoteDraw_HideArrows(WifiNoteDraw *d) {
+  for (u32 i : {(u32)WIFI_NOTE_BAR_DOWN, (u32)WIFI_NOTE_BAR_UP})
+    if (d->bar[i]) ClActor_SetVisible(d->bar[i], FALSE);
+}
+
 namespace {
 
 // Members missing from the archive are left out (their reads say so).

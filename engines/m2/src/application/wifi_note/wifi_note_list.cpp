@@ -11,7 +11,6 @@
 
 #include "m2/bg_sys.h"
 #include "m2/cl_act.h"
-#include "m2/g2d_io.h"
 #include "m2/key.h"
 #include "m2/snd.h"
 #include "m2/wf2dmap.h"
@@ -157,18 +156,9 @@ void SetMarker(WifiNoteFriendList *st) {
   if (st->marker) ClActor_SetSequence(st->marker, (u16)(st->page + SEQ_MARKER));
 }
 
-// The page background, whole, at the area's place of BG 2; a screen whose
-// header claims more entries than it holds is not drawn.
+// The page background, whole, at the area's place of BG 2.
 void DrawPageBackground(const WifiNoteListArea &a, WifiNoteDraw *d) {
-  const u8 *b = (const u8 *)WifiNoteDraw_GetScreen(d, 0);
-  if (!b) return;
-  u32 size;
-  std::memcpy(&size, b + G2DIO_SCREEN_SIZE_AT, 4);
-  const u32 w = ((u32)b[0] | (u32)b[1] << 8) / 8, h = ((u32)b[2] | (u32)b[3] << 8) / 8;
-  if (!w || !h || w > 255 || h > 255 || w * h * 2 > size) return;
-  QJL_BGSysLoadScrArea(LAYER_BUTTONS, Abs(a.x), Abs(a.y), (u8)w, (u8)h, b + G2DIO_SCREEN_ENTRIES_AT, 0, 0, (u8)w,
-                       (u8)h);
-  QJL_BGSysQueueScrLoad(LAYER_BUTTONS);
+  WifiNoteDraw_CopyScreen(WifiNoteDraw_GetScreen(d, 0), LAYER_BUTTONS, Abs(a.x), Abs(a.y));
 }
 
 void DrawFrame(WifiNoteListArea &a, WifiNoteDraw *d, u32 place) {

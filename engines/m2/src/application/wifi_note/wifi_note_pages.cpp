@@ -8,7 +8,9 @@
 #include "host/asset.h"
 
 #include "m2/app_params.h"
+#include "m2/arc.h"
 #include "m2/bg_sys.h"
+#include "m2/g2d_io.h"
 #include "m2/code_input.h"
 #include "m2/game_data.h"
 #include "m2/key.h"
@@ -41,6 +43,7 @@ enum : u32 {
   PALETTE_TEXT = 10,
   CODE_WINDOW_TILES = 14,
   MOVE_WAIT = 4,
+  MY_CODE_SCREEN = 6,
   INFO_WINDOWS = 10,
   RECT_DOWN = 0,
   RECT_UP = 1,
@@ -49,6 +52,8 @@ enum : u32 {
   GENDER_UNKNOWN = 2,
 };
 enum : u16 { COLOUR_PLAIN = 1088, COLOUR_TITLE = 15424 };
+// The arrows' sequences: another met friend to go to, none, pressed.
+enum : u16 { SEQ_DOWN = 2, SEQ_UP = 3, SEQ_DOWN_OFF = 16, SEQ_UP_OFF = 17, SEQ_DOWN_PRESSED = 10, SEQ_UP_PRESSED = 11 };
 
 // Half-width and full-width digits; the game's own full-width digits are
 // those the number formatter writes, which is how the code input hands
@@ -243,6 +248,8 @@ void MyCodeLeave(WifiNoteMyCode *st, WifiNoteDraw *d) {
   WifiNoteDraw_ResetPrintWindows(d);
   for (BmpWin **w : {&st->text, &st->code})
     if (*w) BmpWin_ClearScreen(*w), BmpWin_Free(*w), *w = nullptr;
+  if (st->screenFile) QJL_HeapFree(st->screenFile);
+  st->screenFile = st->screen = nullptr;
 }
 
 } // namespace
@@ -273,6 +280,12 @@ BOOL WifiNoteMyCode_Main(WifiNoteMyCode *st, WifiNoteData *data, WifiNoteDraw *d
       WifiNoteDraw_Print(d, st->text, WIFI_NOTE_MSG_NO_CODE, 4, 0, COLOUR_PLAIN);
     }
     if (st->text) BmpWin_FlushMap(st->text);
+    if (QJL_ArcSysGetDataLength(WIFI_NOTE_ARCHIVE, MY_CODE_SCREEN))
+      if (QJL_ArcTool *a = QJL_ArcSysCreateFileHandle(WIFI_NOTE_ARCHIVE, d->heap)) {
+        st->screenFile = QJL_G2DIOReadVSCRArc(a, MY_CODE_SCREEN, FALSE, &st->screen, d->heap);
+        QJL_ArcToolFree(a);
+      }
+    WifiNoteDraw_CopyScreen(st->screen, LAYER_PAGE, 0, 0);
     data->step = 1;
     break;
   }
@@ -366,6 +379,11 @@ void InfoSetUp(WifiNoteFriendInfo *st, WifiNoteData *data, WifiNoteDraw *d) {
   }
   for (BmpWin *w : st->windows)
     if (w) BmpWin_FlushMap(w);
+  // Backward over the cyclic roster finds another met friend exactly when
+  // forward does.
+  const BOOL other = WifiNoteData_CanMoveFriend(data, 0);
+  WifiNoteDraw_ShowArrow(d, WIFI_NOTE_BAR_DOWN, other ? SEQ_DOWN : SEQ_DOWN_OFF);
+  WifiNoteDraw_ShowArrow(d, WIFI_NOTE_BAR_UP, other ? SEQ_UP : SEQ_UP_OFF);
 }
 
 void InfoFree(WifiNoteFriendInfo *st, WifiNoteDraw *d) {
@@ -406,6 +424,8 @@ u8 InfoInput(WifiNoteFriendInfo *st, WifiNoteData *data, WifiNoteDraw *d) {
   if (move < 0 || !WifiNoteData_CanMoveFriend(data, (u32)move)) return 2;
   st->moveWait = MOVE_WAIT;
   st->direction = move;
+  if (move == 1) WifiNoteDraw_ShowArrow(d, WIFI_NOTE_BAR_DOWN, SEQ_DOWN_PRESSED);
+  else WifiNoteDraw_ShowArrow(d, WIFI_NOTE_BAR_UP, SEQ_UP_PRESSED);
   return 6;
 }
 
@@ -439,6 +459,7 @@ BOOL WifiNoteFriendInfo_Main(WifiNoteFriendInfo *st, WifiNoteData *data, WifiNot
     return TRUE;
   case 7:
     if (WifiNoteDraw_IsButtonAnimating(d)) break;
+    WifiNoteDraw_HideArrows(d);
     InfoFree(st, d);
     QJL_BGSysFillScr(LAYER_PAGE, 0);
     QJL_BGSysQueueScrLoad(LAYER_PAGE);
