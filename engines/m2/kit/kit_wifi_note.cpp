@@ -139,6 +139,10 @@ void WifiNoteTables(std::vector<Table> &t) {
   }
   t.push_back({"wifi_note_sWifiNoteButtonSetups", "s16*2,u16,u8*2", buttons});
   t.push_back({"wifi_note_sWifiNoteScreenFiles", "u32", Words({8, 9})});
+  // The information page's: its background over BG 0 (9), its panel on
+  // BG 2 (10), the main background back on BG 0 when leaving (5), a spare
+  // (11).
+  t.push_back({"wifi_note_sWifiNoteFriendInfoScreenFiles", "u32", Words({9, 10, 5, 11})});
 }
 
 // Archive 62, the notes' graphics: the BG palettes (0, six lines of
@@ -169,6 +173,8 @@ romfix::File WifiNoteArchive() {
   m[8] = Screen((uint16_t)(1 | 1 << 12));
   m[9] = Screen((uint16_t)(2 | 1 << 12));
   m[6] = Screen((uint16_t)(2 | 2 << 12));  // the own code page
+  m[10] = Screen((uint16_t)(1 | 3 << 12));
+  m[11] = Screen((uint16_t)0);
   return {ArchivePath(62), romfix::Varc(m)};
 }
 

@@ -859,4 +859,23 @@ TEST_F(WifiNoteGraphics, TheOwnCodePageShowsItsScreen) {
   EXPECT_NE(QJL_BGSysIsScrHeapExists(2)[23 * 32 + 31], 2 | 2 << 12);
 }
 
+// The information page's screens: its first over BG 0 and its second on
+// BG 2; leaving for the list puts its third (the main background) back.
+TEST_F(WifiNoteGraphics, TheInformationPageCopiesItsScreensAndPutsTheMainBackgroundBack) {
+  AddFriend(0, "F", 0, 700);
+  Open();
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_SELECT, 3); }));
+  ASSERT_TRUE(Press(KEY_A, WIFI_NOTE_MODE_LIST, 2));
+  Frame(KEY_A);
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_LIST, 8); }));
+  for (int i = 0; i < 30; i++) Frame();
+  Frame(KEY_A);
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_INFO, 2); }));
+  EXPECT_EQ(QJL_BGSysIsScrHeapExists(0)[5 * 32 + 7], 2 | 1 << 12);
+  EXPECT_EQ(QJL_BGSysIsScrHeapExists(2)[23 * 32 + 31], 1 | 3 << 12);
+  ASSERT_TRUE(Press(KEY_B, WIFI_NOTE_MODE_LIST, 2));
+  EXPECT_EQ(QJL_BGSysIsScrHeapExists(0)[5 * 32 + 7], 1 | 1 << 12);
+  EXPECT_EQ(QJL_BGSysIsScrHeapExists(2)[0], 1 | 1 << 12) << "the list's page background again";
+}
+
 }  // namespace wifi_note_test

@@ -219,6 +219,7 @@ struct WifiNoteFriendInfo {
   s32 direction;
   s16 moveWait;
   BmpWin *windows[10];
+  void *screenFiles[4], *screens[4];
 };
 
 struct WifiNoteWork {

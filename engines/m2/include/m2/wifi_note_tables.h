@@ -31,5 +31,6 @@ extern u8 sWifiNoteMyCodeTouchRects[12];
 extern ClActSurfaceSetup sWifiNoteSurfaceSetup;
 extern ClActorSetup sWifiNoteButtonSetups[4];  // down arrow, up arrow, return, exit
 extern u32 sWifiNoteScreenFiles[2];
+extern u32 sWifiNoteFriendInfoScreenFiles[4];  // the information page's: BG 0, BG 2, BG 0 on leaving, spare
 
 } // namespace QZ_NS

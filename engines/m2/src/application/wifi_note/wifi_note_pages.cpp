@@ -31,12 +31,15 @@ namespace QZ_NS {
 
 QZ_MACHDATA u8 sWifiNoteFriendKeyDigitsMax[4];
 QZ_ASSET(QZ_GAME_CODE, "wifi_note_sWifiNoteFriendKeyDigitsMax", sWifiNoteFriendKeyDigitsMax, "u8")
+QZ_MACHDATA u32 sWifiNoteFriendInfoScreenFiles[4];
+QZ_ASSET(QZ_GAME_CODE, "wifi_note_sWifiNoteFriendInfoScreenFiles", sWifiNoteFriendInfoScreenFiles, "u32")
 QZ_MACHDATA u8 sWifiNoteMyCodeTouchRects[12];
 QZ_ASSET(QZ_GAME_CODE, "wifi_note_sWifiNoteMyCodeTouchRects", sWifiNoteMyCodeTouchRects, "u8")
 
 namespace {
 
 enum : u32 {
+  LAYER_MAIN = 0,
   LAYER_INFO = 1,
   LAYER_PAGE = 2,
   LAYER_TEXT = 3,
@@ -336,7 +339,20 @@ void InfoNumber(WifiNoteDraw *d, BmpWin *w, u32 msg, const s32 *values, u32 coun
   WifiNoteDraw_Print(d, w, msg, 0, 0, COLOUR_TITLE);
 }
 
+void *ReadScreen(WifiNoteDraw *d, u32 member, void **screen) {
+  *screen = nullptr;
+  if (!QJL_ArcSysGetDataLength(WIFI_NOTE_ARCHIVE, member)) return nullptr;
+  QJL_ArcTool *a = QJL_ArcSysCreateFileHandle(WIFI_NOTE_ARCHIVE, d->heap);
+  if (!a) return nullptr;
+  void *file = QJL_G2DIOReadVSCRArc(a, member, FALSE, screen, d->heap);
+  QJL_ArcToolFree(a);
+  return file;
+}
+
 void InfoSetUp(WifiNoteFriendInfo *st, WifiNoteData *data, WifiNoteDraw *d) {
+  for (u32 i = 0; i < 4; i++) st->screenFiles[i] = ReadScreen(d, sWifiNoteFriendInfoScreenFiles[i], &st->screens[i]);
+  WifiNoteDraw_CopyScreen(st->screens[0], LAYER_MAIN, 0, 0);
+  WifiNoteDraw_CopyScreen(st->screens[1], LAYER_PAGE, 0, 0);
   WifiList *list = WifiNoteData_GetList(data);
   const u32 slot = data->friends.slot[data->friendPos];
   WifiNoteDraw_SetFriendName(d, data, slot);
@@ -391,6 +407,10 @@ void InfoFree(WifiNoteFriendInfo *st, WifiNoteDraw *d) {
   WifiNoteDraw_ResetPrintWindows(d);
   for (BmpWin *&w : st->windows)
     if (w) BmpWin_ClearScreen(w), BmpWin_Free(w), w = nullptr;
+  for (u32 i = 0; i < 4; i++) {
+    if (st->screenFiles[i]) QJL_HeapFree(st->screenFiles[i]);
+    st->screenFiles[i] = st->screens[i] = nullptr;
+  }
 }
 
 // The step after the input: 2 nothing, 6 a move, 7 return, 8 exit.
@@ -460,8 +480,9 @@ BOOL WifiNoteFriendInfo_Main(WifiNoteFriendInfo *st, WifiNoteData *data, WifiNot
   case 7:
     if (WifiNoteDraw_IsButtonAnimating(d)) break;
     WifiNoteDraw_HideArrows(d);
-    InfoFree(st, d);
     QJL_BGSysFillScr(LAYER_PAGE, 0);
+    WifiNoteDraw_CopyScreen(st->screens[2], LAYER_MAIN, 0, 0);
+    InfoFree(st, d);
     QJL_BGSysQueueScrLoad(LAYER_PAGE);
     WifiNoteData_SetNext(data, WIFI_NOTE_MODE_LIST, 11);
     return TRUE;
