@@ -220,6 +220,8 @@ struct WifiNoteFriendInfo {
   s16 moveWait;
   BmpWin *windows[10];
   void *screenFiles[4], *screens[4];
+  ClActor *trainer;
+  s32 trainerRes[3];  // characters, palette, cells; -1 none
 };
 
 struct WifiNoteWork {

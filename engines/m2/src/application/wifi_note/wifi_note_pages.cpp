@@ -11,16 +11,19 @@
 #include "m2/arc.h"
 #include "m2/bg_sys.h"
 #include "m2/g2d_io.h"
+#include "m2/cl_act.h"
 #include "m2/code_input.h"
 #include "m2/game_data.h"
 #include "m2/key.h"
 #include "m2/name_entry.h"
 #include "m2/ovl.h"
+#include "m2/player_info.h"
 #include "m2/save_control.h"
 #include "m2/scrcmd_proc.h"
 #include "m2/script_helpers.h"
 #include "m2/snd.h"
 #include "m2/trainer_card.h"
+#include "m2/voskgra.h"
 #include "m2/wifi_list.h"
 #include "m2/wifi_note.h"
 #include "m2/wifi_note_tables.h"
@@ -47,6 +50,7 @@ enum : u32 {
   CODE_WINDOW_TILES = 14,
   MOVE_WAIT = 4,
   MY_CODE_SCREEN = 6,
+  TRAINER_PALETTE_OFFSET = 192,
   INFO_WINDOWS = 10,
   RECT_DOWN = 0,
   RECT_UP = 1,
@@ -349,6 +353,31 @@ void *ReadScreen(WifiNoteDraw *d, u32 member, void **screen) {
   return file;
 }
 
+// The friend's trainer picture in unit A at (0, 0).
+void CreateTrainer(WifiNoteFriendInfo *st, WifiNoteDraw *d, u32 view) {
+  for (s32 &r : st->trainerRes) r = -1;
+  QJL_ArcTool *a = MakeTrGraArcHandle(d->heap);
+  if (!a) return;
+  const u32 cls = UnionView_GetTrainerClass(view);
+  st->trainerRes[0] = TrGra_LoadClActChars(a, cls, CLACT_VRAM_MAIN, d->heap);
+  st->trainerRes[1] = TrGra_LoadClActPalette(a, cls, CLACT_VRAM_MAIN, TRAINER_PALETTE_OFFSET, d->heap);
+  st->trainerRes[2] = TrGra_LoadClActCellAnims(0, d->heap);
+  QJL_ArcToolFree(a);
+  if (st->trainerRes[0] < 0 || st->trainerRes[1] < 0 || st->trainerRes[2] < 0 || !d->unitA) return;
+  const ClActorSetup setup = {0, 0, 0, 0, 0};
+  st->trainer = ClActor_Create(d->unitA, (u16)st->trainerRes[0], (u16)st->trainerRes[1], (u16)st->trainerRes[2],
+                               &setup, 0, d->heap);
+}
+
+void FreeTrainer(WifiNoteFriendInfo *st) {
+  if (st->trainer) ClActor_Delete(st->trainer);
+  st->trainer = nullptr;
+  if (st->trainerRes[0] >= 0) ClActSys_FreeChars((u32)st->trainerRes[0]);
+  if (st->trainerRes[1] >= 0) ClActSys_FreePltt((u32)st->trainerRes[1]);
+  if (st->trainerRes[2] >= 0) ClActSys_FreeCellAnims((u32)st->trainerRes[2]);
+  for (s32 &r : st->trainerRes) r = -1;
+}
+
 void InfoSetUp(WifiNoteFriendInfo *st, WifiNoteData *data, WifiNoteDraw *d) {
   for (u32 i = 0; i < 4; i++) st->screenFiles[i] = ReadScreen(d, sWifiNoteFriendInfoScreenFiles[i], &st->screens[i]);
   WifiNoteDraw_CopyScreen(st->screens[0], LAYER_MAIN, 0, 0);
@@ -395,6 +424,7 @@ void InfoSetUp(WifiNoteFriendInfo *st, WifiNoteData *data, WifiNoteDraw *d) {
   }
   for (BmpWin *w : st->windows)
     if (w) BmpWin_FlushMap(w);
+  CreateTrainer(st, d, WifiList_GetFriendParam(list, slot, WIFILIST_APPEARANCE));
   // Backward over the cyclic roster finds another met friend exactly when
   // forward does.
   const BOOL other = WifiNoteData_CanMoveFriend(data, 0);
@@ -407,6 +437,7 @@ void InfoFree(WifiNoteFriendInfo *st, WifiNoteDraw *d) {
   WifiNoteDraw_ResetPrintWindows(d);
   for (BmpWin *&w : st->windows)
     if (w) BmpWin_ClearScreen(w), BmpWin_Free(w), w = nullptr;
+  FreeTrainer(st);
   for (u32 i = 0; i < 4; i++) {
     if (st->screenFiles[i]) QJL_HeapFree(st->screenFiles[i]);
     st->screenFiles[i] = st->screens[i] = nullptr;
