@@ -1,6 +1,7 @@
 // Engine M2's kit: the Wi-Fi notes: their texts (message file 418) and
 // their tables: layers, areas, places, touch rectangles, the friend menu and
 // the friend code's digits.
+#include <array>
 #include <string>
 
 #include "m2_kit.h"
@@ -99,7 +100,15 @@ void WifiNoteTables(std::vector<Table> &t) {
   // Menu rows (label, step): a met friend: information, rename, delete,
   // back; known by code: code, rename, delete, back.
   Bytes menu = Words({14, 9, 15, 12, 16, 17, 17, 2, 18, 23, 15, 12, 16, 17, 17, 2});
-  menu.resize(64 + 32, 0);
+  // The erase sprite (sequence 1) and the page marker over the tabs (2).
+  for (const auto &sp : {std::array<int16_t, 3>{0, 0, 1}, std::array<int16_t, 3>{16, 176, 2}}) {
+    Add16s(menu, sp[0]);
+    Add16s(menu, sp[1]);
+    Add16(menu, (uint16_t)sp[2]);
+    menu.push_back(0);
+    menu.push_back(0);
+    menu.resize(menu.size() + 8, 0);
+  }
   for (uint16_t c = '0'; c <= '9'; c++) Add16(menu, c);
   t.push_back({"wifi_note_sWifiNoteFriendListMenu", "u32*16,u8*32,u16*10", menu});
   t.push_back({"wifi_note_sWifiNoteFriendKeyDigitsMax", "u8", Bytes{12, 0, 0, 0}});
@@ -109,6 +118,31 @@ void WifiNoteTables(std::vector<Table> &t) {
   mine.push_back(0xFF);
   mine.resize(12, 0);
   t.push_back({"wifi_note_sWifiNoteMyCodeTouchRects", "u8", mine});
+  // The page contents' surface: the lower screen, no culling (the slide
+  // moves it off).
+  Bytes surface;
+  for (int16_t v : {0, 0, 256, 192}) Add16s(surface, v);
+  Add32(surface, 0);
+  Add32(surface, 2);
+  t.push_back({"wifi_note_sWifiNoteSurfaceSetup", "s16*4,u32*2", surface});
+  // Down and up arrows (sequences 10, 11), return (9's rest frame is
+  // sequence 1) and exit (0) on the touch bar.
+  Bytes buttons;
+  const int16_t bx[4] = {16, 48, 208, 240}, by[4] = {180, 180, 180, 180};
+  const uint16_t bs[4] = {10, 11, 1, 0};
+  for (int i = 0; i < 4; i++) {
+    Add16s(buttons, bx[i]);
+    Add16s(buttons, by[i]);
+    Add16(buttons, bs[i]);
+    buttons.push_back(0);
+    buttons.push_back(0);
+  }
+  t.push_back({"wifi_note_sWifiNoteButtonSetups", "s16*2,u16,u8*2", buttons});
+  t.push_back({"wifi_note_sWifiNoteScreenFiles", "u32", Words({8, 9})});
+  // The information page's: its background over BG 0 (9), its panel on
+  // BG 2 (10), the main background back on BG 0 when leaving (5), a spare
+  // (11).
+  t.push_back({"wifi_note_sWifiNoteFriendInfoScreenFiles", "u32", Words({9, 10, 5, 11})});
 }
 
 // Archive 62, the notes' graphics: the BG palettes (0, six lines of
@@ -116,7 +150,7 @@ void WifiNoteTables(std::vector<Table> &t) {
 // the sub screen (5: tile 1 in palette 1; 14: tile 2 in palette 2) and the
 // mode select's buttons (13: tile 2).
 romfix::File WifiNoteArchive() {
-  std::vector<Bytes> m(15);
+  std::vector<Bytes> m(17);
   std::vector<uint16_t> colours(16 * 6);
   for (uint32_t i = 0; i < colours.size(); i++) colours[i] = (uint16_t)(0x100 + i);
   m[0] = Palettes(colours);
@@ -124,6 +158,23 @@ romfix::File WifiNoteArchive() {
   m[5] = Screen((uint16_t)(1 | 1 << 12));
   m[14] = Screen((uint16_t)(2 | 2 << 12));
   m[13] = Screen((uint16_t)2);
+  // The sprites: palette (1), characters (4), cells (15) and animations
+  // (16: the frame 0, the erase effect 1, played once, the page markers
+  // 2-5); the page marker's blinking colours (2: 0x200 + i); the list's
+  // page background (8: tile 1) and the information page's (9: tile 2),
+  // both in palette 1.
+  m[1] = Palettes(std::vector<uint16_t>(16, 0x1F));
+  m[4] = ObjTiles(4, 1);
+  m[15] = OneCell(1, 0);
+  m[16] = Sequences(6, {1});
+  std::vector<uint16_t> marker(32);
+  for (uint32_t i = 0; i < marker.size(); i++) marker[i] = (uint16_t)(0x200 + i);
+  m[2] = Palettes(marker);
+  m[8] = Screen((uint16_t)(1 | 1 << 12));
+  m[9] = Screen((uint16_t)(2 | 1 << 12));
+  m[6] = Screen((uint16_t)(2 | 2 << 12));  // the own code page
+  m[10] = Screen((uint16_t)(1 | 3 << 12));
+  m[11] = Screen((uint16_t)0);
   return {ArchivePath(62), romfix::Varc(m)};
 }
 

@@ -13,11 +13,15 @@
 #include <vector>
 
 #include "game_system_fixture.h"
+#include "gx/gx_disp.h"
+#include "gx/gx_g2.h"
 #include "gx/gx_hw.h"
+#include "gx/gx_queue.h"
 #include "hid_frames.h"
 #include "name_entry_driver.h"
 
 #include "m2/bg_sys.h"
+#include "m2/cl_act.h"
 #include "m2/code_input.h"
 #include "m2/fade.h"
 #include "m2/game_data.h"
@@ -610,6 +614,268 @@ TEST_F(WifiNote, TheBackgroundsOfArchive62AreLoadedOnBothScreens) {
   EXPECT_EQ(buttons[5 * 32 + 2], 2 | 3 << 12);
   EXPECT_EQ(buttons[10 * 32 + 29], 2 | 1 << 12);
   EXPECT_EQ(buttons[9 * 32 + 2], 2) << "between the buttons";
+}
+
+}  // namespace wifi_note_test
+
+namespace wifi_note_test {
+
+// Shown sprites of the lower screen's OAM at their (x, y).
+std::vector<std::pair<int, int>> ShownSprites() {
+  std::vector<std::pair<int, int>> v;
+  for (u32 i = 0; i < 128; i++) {
+    u16 a0, a1;
+    std::memcpy(&a0, s_HW_OAM + i * 8, 2);
+    std::memcpy(&a1, s_HW_OAM + i * 8 + 2, 2);
+    if ((a0 & 0x3FF) == 192 || (a0 & 0x300) == 0x200) continue;
+    v.push_back({a1 & 0x1FF, a0 & 0xFF});
+  }
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+class WifiNoteGraphics : public WifiNote {
+ protected:
+  void SetUp() override {
+    WifiNote::SetUp();
+    UseKitArchive("a/0/6/2");
+    QVS_GfdInitVramTransferManager(tasks_, 32);
+  }
+  void TearDown() override {
+    WifiNote::TearDown();
+    QVS_GfdClearVramTransferManagerTask();
+  }
+  // A frame with its vertical blank's queued uploads.
+  void Blank(u32 keys = 0) {
+    Frame(keys);
+    QVS_GfdDoVramTransfer();
+  }
+  u16 MainBgColour(u32 i) {
+    u16 c;
+    std::memcpy(&c, s_HW_BG_PLTT + i * 2, 2);
+    return c;
+  }
+  GfdVramTransferTask tasks_[32];
+};
+
+// The touch bar: the return and exit buttons shown (16 x 16 cells centred
+// on their set-ups), the arrows hidden; the return's press plays once and
+// the notes end only after it.
+TEST_F(WifiNoteGraphics, TheTouchBarShowsReturnAndExitAndTheReturnsPressEndsTheNotes) {
+  Open();
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_SELECT, 3); }));
+  Frame();
+  const std::vector<std::pair<int, int>> want = {{200, 172}, {232, 172}};
+  EXPECT_EQ(ShownSprites(), want);
+  ClActor *ret = W()->draw.bar[WIFI_NOTE_BAR_RETURN];
+  ASSERT_NE(ret, nullptr);
+  EXPECT_FALSE(ClActor_IsVisible(W()->draw.bar[WIFI_NOTE_BAR_DOWN]));
+  EXPECT_FALSE(ClActor_IsVisible(W()->draw.bar[WIFI_NOTE_BAR_UP]));
+  Frame(KEY_B);
+  EXPECT_EQ(ClActor_GetSequence(ret), WIFI_NOTE_SEQ_RETURN);
+  int frames = 0;
+  while (Running() && frames < 100) {
+    if (W()) {
+      EXPECT_TRUE(W()->mode == (s32)WIFI_NOTE_MODE_SELECT || !ClActor_IsAnimActive(ret));
+    }
+    Frame(), frames++;
+  }
+  EXPECT_FALSE(Running());
+  EXPECT_GE(frames, 2) << "the press's frames before the end";
+  EXPECT_EQ(param_.result, 0);
+}
+
+// The kept screens and the selected button's glow: colours 48-63 of the
+// main BG palette pulse between 32-47 and 48-63 of member 0, and deciding
+// restarts the pulse.
+TEST_F(WifiNoteGraphics, TheKeptScreensAreReadAndTheSelectedButtonGlows) {
+  Open();
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_SELECT, 3); }));
+  for (u32 i = 0; i < 2; i++) {
+    const u8 *s = (const u8 *)WifiNoteDraw_GetScreen(&W()->draw, i);
+    ASSERT_NE(s, nullptr) << i;
+    u16 first;
+    std::memcpy(&first, s + 12, 2);
+    EXPECT_EQ(first, (u16)((i + 1) | 1 << 12)) << i;
+  }
+  std::vector<u16> seen;
+  for (int f = 0; f < 40; f++) {
+    Blank();
+    seen.push_back(MainBgColour(48));
+  }
+  const auto [lo, hi] = std::minmax_element(seen.begin(), seen.end());
+  EXPECT_LT(*lo, *hi) << "the colour moves";
+  for (u16 c : seen) {
+    EXPECT_EQ(c & ~0x1Fu, 0x120u) << std::hex << c;  // only red, between 0 and 16
+    EXPECT_LE(c & 0x1F, 16u);
+  }
+  EXPECT_EQ(MainBgColour(47), 0x100 + 47) << "the glow stays in its 16 colours";
+}
+
+// The friend list's page: its background from the kept screen on BG 2, a
+// frame sprite on every place that shows no met friend (who shows an
+// appearance instead), the page marker
+// blinking and following the page, and the page contents' sprites sliding
+// with the layers.
+TEST_F(WifiNoteGraphics, TheListDrawsFramesAndItsMarkerAndSlidesItsSpritesWithThePage) {
+  AddFriend(0, "Met", 0, 401);
+  AddFriend(1, "Code", 2, 402);
+  Open();
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_SELECT, 3); }));
+  ASSERT_TRUE(Press(KEY_A, WIFI_NOTE_MODE_LIST, 2));
+  Frame();
+  EXPECT_EQ(QJL_BGSysIsScrHeapExists(2)[0], 1 | 1 << 12) << "the page background outside the places";
+  const WifiNoteFriendList &fl = W()->friendList;
+  EXPECT_EQ(fl.areas[0].frames[0], nullptr) << "a met friend has no frame";
+  EXPECT_NE(fl.areas[0].chars[0], nullptr) << "but its appearance";
+  for (u32 i = 1; i < 8; i++) {
+    EXPECT_NE(fl.areas[0].frames[i], nullptr) << i;
+    EXPECT_EQ(fl.areas[0].chars[i], nullptr) << i;
+  }
+  const std::vector<std::pair<int, int>> shown = ShownSprites();
+  auto has = [&](int x, int y) { return std::find(shown.begin(), shown.end(), std::make_pair(x, y)) != shown.end(); };
+  EXPECT_EQ(shown.size(), 2u + 1u + 7u + 1u) << "the touch bar, the marker, seven frames and the met friend";
+  EXPECT_TRUE(has(8, 7 * 8 + 8)) << "place 1's frame";
+  EXPECT_FALSE(has(8, 3 * 8 + 8)) << "place 0 shows its friend";
+  ASSERT_NE(fl.marker, nullptr);
+  EXPECT_EQ(ClActor_GetSequence(fl.marker), 2);
+  // The marker's colours pulse between member 2's 0-15 and 16-31.
+  std::vector<u16> seen;
+  for (int f = 0; f < 30; f++) {
+    Blank();
+    u16 c;
+    std::memcpy(&c, s_HW_OBJ_PLTT + 16 * 2, 2);
+    seen.push_back(c);
+  }
+  EXPECT_LT(*std::min_element(seen.begin(), seen.end()), *std::max_element(seen.begin(), seen.end()));
+  for (u16 c : seen) EXPECT_EQ(c & ~0x1Fu, 0x200u) << std::hex << c;
+  // Forward: the marker is on page 1 at once; the surface follows BG 2.
+  Frame(KEY_R);
+  EXPECT_EQ(ClActor_GetSequence(fl.marker), 3);
+  bool moved = false;
+  for (int f = 0; f < 200 && !At(WIFI_NOTE_MODE_LIST, 2); f++) {
+    Frame();
+    s16 pos[2];
+    ClActRenderer_GetSurfacePos(W()->draw.renderer, 0, pos);
+    if (pos[0] != 0) {
+      moved = true;
+      EXPECT_EQ(pos[0], QJL_BGSysGet()->layers[2].scrollX);
+    }
+  }
+  EXPECT_TRUE(moved);
+  s16 pos[2];
+  ClActRenderer_GetSurfacePos(W()->draw.renderer, 0, pos);
+  EXPECT_EQ(pos[0], 0) << "back at its set-up place";
+  for (u32 i = 0; i < 8; i++) {
+    EXPECT_EQ(fl.areas[1].frames[i], nullptr) << "the right-hand page lost its sprites";
+    EXPECT_NE(fl.areas[0].frames[i], nullptr) << "page 1 is empty: frames everywhere";
+  }
+}
+
+// Deleting: the erase sprite plays over the cursor's place through the
+// sprite window (inside it BG 0-2 only), the friend is removed when its
+// animation stops, and the window is switched off again.
+TEST_F(WifiNoteGraphics, DeletingPlaysTheEraseSpriteThroughTheSpriteWindow) {
+  AddFriend(0, "Gone", 0, 501);
+  AddFriend(1, "Kept", 1, 502);
+  Open();
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_SELECT, 3); }));
+  ASSERT_TRUE(Press(KEY_A, WIFI_NOTE_MODE_LIST, 2));
+  Frame(KEY_A);
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_LIST, 8); }));
+  for (int i = 0; i < 30; i++) Frame();
+  Tap(KEY_DOWN);
+  Tap(KEY_DOWN);
+  Frame(KEY_A);
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_LIST, 19); }));
+  for (int i = 0; i < 30; i++) Frame();
+  Frame(KEY_A);
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_LIST, 21); }, 60));
+  ClActor *eraser = W()->friendList.eraser;
+  ASSERT_NE(eraser, nullptr);
+  EXPECT_TRUE(ClActor_IsVisible(eraser));
+  EXPECT_EQ(ClActor_GetSequence(eraser), 1);
+  s16 x, y;
+  ClActor_GetPos(eraser, &x, &y);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 3 * 8 - 4) << "place 0";
+  EXPECT_EQ(GX_GetVisibleWnd(), 4u);
+  EXPECT_EQ(G2_GetWndOBJInsidePlane(), (u32)(PLANE_BG0 | PLANE_BG1 | PLANE_BG2));
+  EXPECT_TRUE(WifiList_IsFriendValid(List(), 1)) << "not removed while the effect plays";
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_LIST, 2); }, 60));
+  EXPECT_EQ(Name(List(), 0), "Kept");
+  EXPECT_FALSE(WifiList_IsFriendValid(List(), 1));
+  EXPECT_EQ(GX_GetVisibleWnd(), 0u);
+  EXPECT_FALSE(ClActor_IsVisible(eraser));
+}
+
+// The information page's arrows: live with another met friend, inactive
+// with none, pressed when a move is asked for, hidden back on the list.
+TEST_F(WifiNoteGraphics, TheInformationPagesArrowsShowWhetherAnotherMetFriendExists) {
+  struct Case {
+    u32 met;
+    u16 down, up;
+  } cases[] = {{2, 2, 3}, {1, 16, 17}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.met);
+    for (u32 s = 0; s < c.met; s++) AddFriend(s, "F", s % 2, 600 + (s32)s);
+    AddFriend(c.met, "Code", 2, 650);
+    Open();
+    ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_SELECT, 3); }));
+    ASSERT_TRUE(Press(KEY_A, WIFI_NOTE_MODE_LIST, 2));
+    Frame(KEY_A);
+    ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_LIST, 8); }));
+    for (int i = 0; i < 30; i++) Frame();
+    Frame(KEY_A);
+    ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_INFO, 2) && PrintQueue_IsEmpty(W()->draw.printQueue); }));
+    ClActor *down = W()->draw.bar[WIFI_NOTE_BAR_DOWN], *up = W()->draw.bar[WIFI_NOTE_BAR_UP];
+    ASSERT_TRUE(down && up);
+    EXPECT_TRUE(ClActor_IsVisible(down) && ClActor_IsVisible(up));
+    EXPECT_EQ(ClActor_GetSequence(down), c.down);
+    EXPECT_EQ(ClActor_GetSequence(up), c.up);
+    Frame(KEY_DOWN);
+    EXPECT_EQ(ClActor_GetSequence(down), c.met > 1 ? 10 : 16);
+    ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_INFO, 2); }));
+    ASSERT_TRUE(Press(KEY_B, WIFI_NOTE_MODE_LIST, 2));
+    EXPECT_FALSE(ClActor_IsVisible(down) || ClActor_IsVisible(up));
+    Frame(KEY_X);
+    ASSERT_TRUE(Until([&] { return !Running(); }));
+    QJL_ProcMgrFree(mgr_);
+    mgr_ = nullptr;
+    for (u32 s = 0; s <= c.met; s++) WifiList_RemoveFriend(List(), 0);
+  }
+}
+
+// The own code page copies screen file 6 whole into BG 2 and clears it on
+// leaving.
+TEST_F(WifiNoteGraphics, TheOwnCodePageShowsItsScreen) {
+  Open();
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_SELECT, 3); }));
+  Tap(KEY_DOWN);
+  ASSERT_TRUE(Press(KEY_DOWN, WIFI_NOTE_MODE_SELECT, 3));
+  ASSERT_TRUE(Press(KEY_A, WIFI_NOTE_MODE_MY_CODE, 1));
+  EXPECT_EQ(QJL_BGSysIsScrHeapExists(2)[23 * 32 + 31], 2 | 2 << 12);
+  ASSERT_TRUE(Press(KEY_B, WIFI_NOTE_MODE_SELECT, 3));
+  EXPECT_NE(QJL_BGSysIsScrHeapExists(2)[23 * 32 + 31], 2 | 2 << 12);
+}
+
+// The information page's screens: its first over BG 0 and its second on
+// BG 2; leaving for the list puts its third (the main background) back.
+TEST_F(WifiNoteGraphics, TheInformationPageCopiesItsScreensAndPutsTheMainBackgroundBack) {
+  AddFriend(0, "F", 0, 700);
+  Open();
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_SELECT, 3); }));
+  ASSERT_TRUE(Press(KEY_A, WIFI_NOTE_MODE_LIST, 2));
+  Frame(KEY_A);
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_LIST, 8); }));
+  for (int i = 0; i < 30; i++) Frame();
+  Frame(KEY_A);
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_INFO, 2); }));
+  EXPECT_EQ(QJL_BGSysIsScrHeapExists(0)[5 * 32 + 7], 2 | 1 << 12);
+  EXPECT_EQ(QJL_BGSysIsScrHeapExists(2)[23 * 32 + 31], 1 | 3 << 12);
+  ASSERT_TRUE(Press(KEY_B, WIFI_NOTE_MODE_LIST, 2));
+  EXPECT_EQ(QJL_BGSysIsScrHeapExists(0)[5 * 32 + 7], 1 | 1 << 12);
+  EXPECT_EQ(QJL_BGSysIsScrHeapExists(2)[0], 1 | 1 << 12) << "the list's page background again";
 }
 
 }  // namespace wifi_note_test

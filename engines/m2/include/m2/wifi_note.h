@@ -6,7 +6,9 @@
 #pragma once
 #include "base/qz_types.h"
 #include "m2/app_task_menu.h"
+#include "m2/blink_pal_anm.h"
 #include "m2/bmpwin.h"
+#include "m2/cl_act.h"
 #include "m2/font.h"
 #include "m2/heap.h"
 #include "m2/msgdata.h"
@@ -23,6 +25,8 @@ struct GameData;
 struct WifiList;
 struct NameEntryParam;
 struct CodeInParam;
+struct WF_2DCSys;
+struct WF_2DCWk;
 
 enum : u32 {
   WIFI_NOTE_HEAP = 52,
@@ -40,6 +44,28 @@ enum : u32 {
   WIFI_NOTE_NAME_CHARS = 7,
   WIFI_NOTE_CODE_DIGITS = 12,
   WIFI_NOTE_MET_NONE = 255,
+  WIFI_NOTE_SPRITE_RES = 6,
+  WIFI_NOTE_BAR_SPRITES = 4,
+};
+
+// The touch bar's sprites and their sequences.
+enum : u32 {
+  WIFI_NOTE_BAR_DOWN = 0,
+  WIFI_NOTE_BAR_UP = 1,
+  WIFI_NOTE_BAR_RETURN = 2,
+  WIFI_NOTE_BAR_EXIT = 3,
+  WIFI_NOTE_SEQ_RETURN = 9,
+  WIFI_NOTE_SEQ_EXIT = 8,
+};
+// Sprite resources: archive 62's characters, palette and cells, then the
+// touch bar's.
+enum : u32 {
+  WIFI_NOTE_RES_CHARS = 0,
+  WIFI_NOTE_RES_PLTT = 1,
+  WIFI_NOTE_RES_CELLS = 2,
+  WIFI_NOTE_RES_BAR_CHARS = 3,
+  WIFI_NOTE_RES_BAR_PLTT = 4,
+  WIFI_NOTE_RES_BAR_CELLS = 5,
 };
 
 // Modes.
@@ -128,7 +154,13 @@ struct WifiNoteDraw {
   QJL_StrBuf *strings[4];
   BmpWin *printWindows[WIFI_NOTE_PRINT_WINDOWS];
   u8 pending[WIFI_NOTE_PRINT_WINDOWS];
-  s32 returnAnim, exitAnim;  // frames of the touch bar's press animation left
+  s32 returnAnim, exitAnim;  // frames of the touch bar's press animation left, when it has no sprite
+  ClActUnit *unitA, *unitB;  // B: the list's page contents, on its own scrolling renderer
+  ClActRenderer *renderer;
+  s32 res[WIFI_NOTE_SPRITE_RES];
+  ClActor *bar[WIFI_NOTE_BAR_SPRITES];
+  void *screenFiles[2], *screens[2];  // the list's and the information page's backgrounds
+  BlinkPalAnm *blink[2];              // the selected button's glow, the list's page marker
   s32 built;
 };
 
@@ -136,6 +168,8 @@ struct WifiNoteListArea {
   s16 x, y;
   u8 width, height;
   BmpWin *window;
+  ClActor *frames[WIFI_NOTE_PLACES];  // a place's frame sprite, none when it shows a friend
+  WF_2DCWk *chars[WIFI_NOTE_PLACES];  // a met friend's union appearance
 };
 
 struct WifiNoteModeSelect {
@@ -161,8 +195,11 @@ struct WifiNoteFriendList {
   AppTaskMenu *menu;
   s32 menuKind;
   s32 wait;
-  s32 erase;  // frames of the erase effect left
+  s32 erase;  // frames of the erase effect left, when it has no sprite
   s32 turnPrinted;
+  ClActor *eraser;
+  ClActor *marker;
+  WF_2DCSys *friendSprites;
 };
 
 struct WifiNoteCodeIn {
@@ -174,6 +211,7 @@ struct WifiNoteCodeIn {
 struct WifiNoteMyCode {
   BmpWin *text;
   BmpWin *code;
+  void *screenFile, *screen;
 };
 
 struct WifiNoteFriendInfo {
@@ -181,6 +219,9 @@ struct WifiNoteFriendInfo {
   s32 direction;
   s16 moveWait;
   BmpWin *windows[10];
+  void *screenFiles[4], *screens[4];
+  ClActor *trainer;
+  s32 trainerRes[3];  // characters, palette, cells; -1 none
 };
 
 struct WifiNoteWork {
@@ -238,6 +279,12 @@ void WifiNoteDraw_SetFriendCode(WifiNoteDraw *draw, u64 code);
 void WifiNoteDraw_StartReturnAnim(WifiNoteDraw *draw);
 void WifiNoteDraw_StartExitAnim(WifiNoteDraw *draw);
 BOOL WifiNoteDraw_IsButtonAnimating(const WifiNoteDraw *draw);
+void WifiNoteDraw_BlinkMain(WifiNoteDraw *draw, u32 which);
+void WifiNoteDraw_BlinkRestart(WifiNoteDraw *draw, u32 which);
+const void *WifiNoteDraw_GetScreen(const WifiNoteDraw *draw, u32 which);
+void WifiNoteDraw_CopyScreen(const void *screen, u32 layer, u8 x, u8 y);
+void WifiNoteDraw_ShowArrow(WifiNoteDraw *draw, u32 which, u16 sequence);
+void WifiNoteDraw_HideArrows(WifiNoteDraw *draw);
 void WifiNote_OpenMessage(WifiNoteDraw *draw, BmpWin *window, u32 msg);
 BOOL WifiNote_UpdateStream(WifiNoteDraw *draw);
 void WifiNote_CloseMessage(WifiNoteDraw *draw, BmpWin *window);

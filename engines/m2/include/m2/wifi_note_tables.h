@@ -2,6 +2,7 @@
 #pragma once
 #include "base/qz_types.h"
 #include "m2/bg_sys.h"
+#include "m2/cl_act.h"
 
 namespace QZ_NS {
 
@@ -27,5 +28,9 @@ extern QJL_BGSysHeader sWifiNoteBGSetups[5];
 extern WifiNoteListMenuBlock sWifiNoteFriendListMenu;
 extern u8 sWifiNoteFriendKeyDigitsMax[4];
 extern u8 sWifiNoteMyCodeTouchRects[12];
+extern ClActSurfaceSetup sWifiNoteSurfaceSetup;
+extern ClActorSetup sWifiNoteButtonSetups[4];  // down arrow, up arrow, return, exit
+extern u32 sWifiNoteScreenFiles[2];
+extern u32 sWifiNoteFriendInfoScreenFiles[4];  // the information page's: BG 0, BG 2, BG 0 on leaving, spare
 
 } // namespace QZ_NS

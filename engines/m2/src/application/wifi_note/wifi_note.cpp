@@ -12,7 +12,9 @@
 #include "host/asset.h"
 #include "os/os_irq.h"
 
+#include "m2/app_menu_common.h"
 #include "m2/arc.h"
+#include "m2/blink_pal_anm.h"
 #include "m2/bg_sys.h"
 #include "m2/cl_act.h"
 #include "m2/g2d_io.h"
@@ -53,6 +55,13 @@ QZ_ASSET(QZ_GAME_CODE, "wifi_note_sWifiNoteVRAMConfig", sWifiNoteVRAMConfig, "s3
 QZ_MACHDATA QJL_BGSysHeader sWifiNoteBGSetups[5];
 QZ_ASSET(QZ_GAME_CODE, "wifi_note_sWifiNoteBGSetups", sWifiNoteBGSetups, "s32*2,u32*2,u8*4,u32,u8*4,s32")
 
+QZ_MACHDATA ClActSurfaceSetup sWifiNoteSurfaceSetup;
+QZ_ASSET(QZ_GAME_CODE, "wifi_note_sWifiNoteSurfaceSetup", sWifiNoteSurfaceSetup, "s16*4,u32*2")
+QZ_MACHDATA ClActorSetup sWifiNoteButtonSetups[4];
+QZ_ASSET(QZ_GAME_CODE, "wifi_note_sWifiNoteButtonSetups", sWifiNoteButtonSetups, "s16*2,u16,u8*2")
+QZ_MACHDATA u32 sWifiNoteScreenFiles[2];
+QZ_ASSET(QZ_GAME_CODE, "wifi_note_sWifiNoteScreenFiles", sWifiNoteScreenFiles, "u32")
+
 QZ_MACHDATA PROC_FUNCTIONS WIFI_NOTE_PROC_FUNCTIONS = {WifiNote_ProcInit, WifiNote_ProcMain, WifiNote_ProcExit};
 
 namespace {
@@ -74,6 +83,22 @@ enum : u32 {
   NOTE_MAIN_SCREEN = 5,
   NOTE_SUB_SCREEN = 14,
   NOTE_BUTTONS_SCREEN = 13,
+  NOTE_OBJ_PALETTE = 1,
+  NOTE_MARKER_PALETTE = 2,
+  NOTE_OBJ_CHARS = 4,
+  NOTE_OBJ_CELLS = 15,
+  NOTE_OBJ_ANIMS = 16,
+  UNIT_A_ACTORS = 32,
+  UNIT_B_ACTORS = 18,
+  BAR_PALETTE_OFFSET = 96,
+  BAR_MAPPING_MODE = 2,
+  GLOW_FIRST = 48,
+  GLOW_A = 32,
+  GLOW_B = 48,
+  MARKER_FIRST = 16,
+  MARKER_A = 0,
+  MARKER_B = 16,
+  BLINK_COLOURS = 16,
   LAYER_SUB = 4,
   PALETTE_TEXT = 10,
   PALETTE_FRAME = 11,
@@ -249,9 +274,70 @@ void WifiNoteDraw_SetPlayerName(WifiNoteDraw *d, WifiNoteData *data) {
   QJL_StrBufFree(s);
 }
 
-void WifiNoteDraw_StartReturnAnim(WifiNoteDraw *d) { d->returnAnim = BUTTON_ANIM_FRAMES; }
-void WifiNoteDraw_StartExitAnim(WifiNoteDraw *d) { d->exitAnim = BUTTON_ANIM_FRAMES; }
-BOOL WifiNoteDraw_IsButtonAnimating(const WifiNoteDraw *d) { return d->returnAnim > 0 || d->exitAnim > 0; }
+namespace {
+
+// The press plays once from its start; without its sprite the press lasts
+// a fixed few frames.
+void StartPress(ClActor *a, u16 seq, s32 *frames) {
+  if (!a) {
+    *frames = BUTTON_ANIM_FRAMES;
+    return;
+  }
+  ClActor_SetSequence(a, seq);
+  ClActor_RestartAnim(a);
+  ClActor_SetAutoAnim(a, TRUE);
+}
+
+BOOL Pressing(const ClActor *a, u16 seq) { return a && ClActor_GetSequence(a) == seq && ClActor_IsAnimActive(a); }
+
+}  // namespace
+
+void WifiNoteDraw_StartReturnAnim(WifiNoteDraw *d) {
+  StartPress(d->bar[WIFI_NOTE_BAR_RETURN], WIFI_NOTE_SEQ_RETURN, &d->returnAnim);
+}
+void WifiNoteDraw_StartExitAnim(WifiNoteDraw *d) {
+  StartPress(d->bar[WIFI_NOTE_BAR_EXIT], WIFI_NOTE_SEQ_EXIT, &d->exitAnim);
+}
+BOOL WifiNoteDraw_IsButtonAnimating(const WifiNoteDraw *d) {
+  return d->returnAnim > 0 || d->exitAnim > 0 || Pressing(d->bar[WIFI_NOTE_BAR_RETURN], WIFI_NOTE_SEQ_RETURN) ||
+         Pressing(d->bar[WIFI_NOTE_BAR_EXIT], WIFI_NOTE_SEQ_EXIT);
+}
+
+void WifiNoteDraw_BlinkMain(WifiNoteDraw *d, u32 which) {
+  if (which < 2 && d->blink[which]) BlinkPalAnm_Main(d->blink[which]);
+}
+
+void WifiNoteDraw_BlinkRestart(WifiNoteDraw *d, u32 which) {
+  if (which < 2 && d->blink[which]) BlinkPalAnm_InitAnime(d->blink[which]);
+}
+
+const void *WifiNoteDraw_GetScreen(const WifiNoteDraw *d, u32 which) { return which < 2 ? d->screens[which] : nullptr; }
+
+// A screen file whose header claims more entries than it holds is not drawn.
+void WifiNoteDraw_CopyScreen(const void *screen, u32 layer, u8 x, u8 y) {
+  const u8 *b = (const u8 *)screen;
+  if (!b) return;
+  u32 size;
+  std::memcpy(&size, b + G2DIO_SCREEN_SIZE_AT, 4);
+  const u32 w = ((u32)b[0] | (u32)b[1] << 8) / 8, h = ((u32)b[2] | (u32)b[3] << 8) / 8;
+  if (!w || !h || w > 255 || h > 255 || (u64)w * h * 2 > size) return;
+  QJL_BGSysLoadScrArea(layer, x, y, (u8)w, (u8)h, b + G2DIO_SCREEN_ENTRIES_AT, 0, 0, (u8)w, (u8)h);
+  QJL_BGSysQueueScrLoad(layer);
+}
+
+void WifiNoteDraw_ShowArrow(WifiNoteDraw *d, u32 which, u16 sequence) {
+  ClActor *a = which <= WIFI_NOTE_BAR_UP ? d->bar[which] : nullptr;
+  if (!a) return;
+  ClActor_SetSequence(a, sequence);
+  ClActor_RestartAnim(a);
+  ClActor_SetAutoAnim(a, TRUE);
+  ClActor_SetVisible(a, TRUE);
+}
+
+void WifiNoteDraw_HideArrows(WifiNoteDraw *d) {
+  for (u32 i : {(u32)WIFI_NOTE_BAR_DOWN, (u32)WIFI_NOTE_BAR_UP})
+    if (d->bar[i]) ClActor_SetVisible(d->bar[i], FALSE);
+}
 
 namespace {
 
@@ -273,6 +359,94 @@ void LoadBackgrounds(HeapID heap) {
       loadBGScrToVramByFileNoReserveNegAlign(a, sc.file, sc.layer, 0, 0, FALSE, heap);
       QJL_BGSysLoadScr(sc.layer);
     }
+  QJL_ArcToolFree(a);
+}
+
+// Unit A carries the touch bar and the list's marker and erase effect;
+// unit B the list's page contents, on a renderer of its own that the page
+// slide moves.
+void LoadSprites(WifiNoteDraw *d) {
+  for (s32 &r : d->res) r = -1;
+  ClActSys_Create(&gClActSysSetupSplitScreens, &sWifiNoteVRAMConfig, d->heap);
+  d->unitA = ClActUnit_Create(UNIT_A_ACTORS, 0, d->heap);
+  ClActUnit_UseSystemRenderer(d->unitA);
+  d->renderer = ClActRenderer_Create(&sWifiNoteSurfaceSetup, 1, d->heap);
+  d->unitB = ClActUnit_Create(UNIT_B_ACTORS, 1, d->heap);
+  ClActUnit_SetRenderer(d->unitB, d->renderer);
+  if (QJL_ArcTool *a = QJL_ArcSysCreateFileHandle(NOTE_ARCHIVE, d->heap)) {
+    if (QJL_ArcToolGetDataLength(a, NOTE_OBJ_CHARS))
+      d->res[WIFI_NOTE_RES_CHARS] = ClActSys_LoadChars(a, NOTE_OBJ_CHARS, FALSE, CLACT_VRAM_MAIN, d->heap);
+    if (QJL_ArcToolGetDataLength(a, NOTE_OBJ_PALETTE))
+      d->res[WIFI_NOTE_RES_PLTT] = ClActSys_LoadPltt(a, NOTE_OBJ_PALETTE, CLACT_VRAM_MAIN, 0, d->heap);
+    if (QJL_ArcToolGetDataLength(a, NOTE_OBJ_CELLS) && QJL_ArcToolGetDataLength(a, NOTE_OBJ_ANIMS))
+      d->res[WIFI_NOTE_RES_CELLS] = ClActSys_LoadCellAnims(a, NOTE_OBJ_CELLS, NOTE_OBJ_ANIMS, d->heap);
+    QJL_ArcToolFree(a);
+  }
+  if (QJL_ArcTool *ui = QJL_ArcSysCreateFileHandle(getUIVarcIdx(), d->heap)) {
+    if (QJL_ArcToolGetDataLength(ui, AppMenuCommon_GetTouchBarCharFile()))
+      d->res[WIFI_NOTE_RES_BAR_CHARS] =
+          ClActSys_LoadChars(ui, AppMenuCommon_GetTouchBarCharFile(), FALSE, CLACT_VRAM_MAIN, d->heap);
+    if (QJL_ArcToolGetDataLength(ui, AppMenuCommon_GetTouchBarPaletteFile()))
+      d->res[WIFI_NOTE_RES_BAR_PLTT] =
+          ClActSys_LoadPltt(ui, AppMenuCommon_GetTouchBarPaletteFile(), CLACT_VRAM_MAIN, BAR_PALETTE_OFFSET, d->heap);
+    const u32 cells = AppMenuCommon_GetTouchBarCellFile(BAR_MAPPING_MODE),
+              anims = AppMenuCommon_GetTouchBarAnimFile(BAR_MAPPING_MODE);
+    if (QJL_ArcToolGetDataLength(ui, cells) && QJL_ArcToolGetDataLength(ui, anims))
+      d->res[WIFI_NOTE_RES_BAR_CELLS] = ClActSys_LoadCellAnims(ui, cells, anims, d->heap);
+    QJL_ArcToolFree(ui);
+  }
+}
+
+void FreeSprites(WifiNoteDraw *d) {
+  for (u32 i : {(u32)WIFI_NOTE_RES_CHARS, (u32)WIFI_NOTE_RES_BAR_CHARS})
+    if (d->res[i] >= 0) ClActSys_FreeChars((u32)d->res[i]);
+  for (u32 i : {(u32)WIFI_NOTE_RES_PLTT, (u32)WIFI_NOTE_RES_BAR_PLTT})
+    if (d->res[i] >= 0) ClActSys_FreePltt((u32)d->res[i]);
+  for (u32 i : {(u32)WIFI_NOTE_RES_CELLS, (u32)WIFI_NOTE_RES_BAR_CELLS})
+    if (d->res[i] >= 0) ClActSys_FreeCellAnims((u32)d->res[i]);
+  for (s32 &r : d->res) r = -1;
+  if (d->unitB) ClActUnit_Delete(d->unitB);
+  if (d->unitA) ClActUnit_Delete(d->unitA);
+  d->unitA = d->unitB = nullptr;
+  if (d->renderer) ClActRenderer_Delete(d->renderer);
+  d->renderer = nullptr;
+  ClActSys_Delete();
+}
+
+// The two arrows start hidden; the return and exit buttons are shown.
+void CreateBar(WifiNoteDraw *d) {
+  const s32 c = d->res[WIFI_NOTE_RES_BAR_CHARS], p = d->res[WIFI_NOTE_RES_BAR_PLTT],
+            e = d->res[WIFI_NOTE_RES_BAR_CELLS];
+  if (c < 0 || p < 0 || e < 0 || !d->unitA) return;
+  for (u32 i = 0; i < WIFI_NOTE_BAR_SPRITES; i++) {
+    d->bar[i] = ClActor_Create(d->unitA, (u16)c, (u16)p, (u16)e, &sWifiNoteButtonSetups[i], 0, d->heap);
+    if (!d->bar[i]) continue;
+    const bool arrow = i == WIFI_NOTE_BAR_DOWN || i == WIFI_NOTE_BAR_UP;
+    ClActor_SetAutoAnim(d->bar[i], arrow ? TRUE : FALSE);
+    ClActor_SetVisible(d->bar[i], arrow ? FALSE : TRUE);
+  }
+}
+
+void LoadKeptScreens(WifiNoteDraw *d) {
+  QJL_ArcTool *a = QJL_ArcSysCreateFileHandle(NOTE_ARCHIVE, d->heap);
+  if (!a) return;
+  for (u32 i = 0; i < 2; i++)
+    if (QJL_ArcToolGetDataLength(a, sWifiNoteScreenFiles[i]))
+      d->screenFiles[i] = QJL_G2DIOReadVSCRArc(a, sWifiNoteScreenFiles[i], FALSE, &d->screens[i], d->heap);
+  QJL_ArcToolFree(a);
+}
+
+void CreateBlinks(WifiNoteDraw *d) {
+  QJL_ArcTool *a = QJL_ArcSysCreateFileHandle(NOTE_ARCHIVE, d->heap);
+  if (!a) return;
+  if (QJL_ArcToolGetDataLength(a, NOTE_BG_PALETTES)) {
+    d->blink[0] = BlinkPalAnm_Create(GLOW_FIRST, BLINK_COLOURS, 0, d->heap);
+    BlinkPalAnm_SetPalBufferArcTool(d->blink[0], a, NOTE_BG_PALETTES, GLOW_A, GLOW_B);
+  }
+  if (QJL_ArcToolGetDataLength(a, NOTE_MARKER_PALETTE)) {
+    d->blink[1] = BlinkPalAnm_Create(MARKER_FIRST, BLINK_COLOURS, -2, d->heap);
+    BlinkPalAnm_SetPalBufferArcTool(d->blink[1], a, NOTE_MARKER_PALETTE, MARKER_A, MARKER_B);
+  }
   QJL_ArcToolFree(a);
 }
 
@@ -298,6 +472,7 @@ void WifiNoteDraw_Init(WifiNoteDraw *d, HeapID heap) {
     QJL_BGSysSetBGEnabled(i, TRUE);
   }
   LoadBackgrounds(heap);
+  LoadSprites(d);
   QJL_TextRndResetColorIndexLUT();
   d->wordSet = QJL_WordSetSystemCreate(8, WIFI_NOTE_STRING_CHARS, heap);
   d->msgData = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, MSG_ARCHIVE, WIFI_NOTE_MSG_FILE, heap);
@@ -313,6 +488,11 @@ void WifiNoteDraw_Init(WifiNoteDraw *d, HeapID heap) {
   BmpWin_InitAllocator(heap);
   d->title = WifiNote_CreateWindow(d, LAYER_TITLE, 1, 0, 24, 3, PALETTE_TEXT, 0);
   for (QJL_StrBuf *&s : d->strings) s = QJL_StrBufCreate(WIFI_NOTE_STRING_CHARS, heap);
+  CreateBar(d);
+  LoadKeptScreens(d);
+  CreateBlinks(d);
+  QJL_BGSysSetBGEnabledA(PLANE_OBJ, TRUE);
+  QJL_BGSysSetBGEnabledB(PLANE_OBJ, TRUE);
   GX_SetMasterBrightness(0);
   GXS_SetMasterBrightness(0);
   d->built = 1;
@@ -320,6 +500,14 @@ void WifiNoteDraw_Init(WifiNoteDraw *d, HeapID heap) {
 
 void WifiNoteDraw_Exit(WifiNoteDraw *d) {
   if (!d->built) return;
+  for (BlinkPalAnm *&b : d->blink)
+    if (b) BlinkPalAnm_Free(b), b = nullptr;
+  for (ClActor *&a : d->bar)
+    if (a) ClActor_Delete(a), a = nullptr;
+  for (u32 i = 0; i < 2; i++) {
+    if (d->screenFiles[i]) QJL_HeapFree(d->screenFiles[i]);
+    d->screenFiles[i] = d->screens[i] = nullptr;
+  }
   if (d->stream) PrintStream_Delete(d->stream);
   d->stream = nullptr;
   for (QJL_StrBuf *&s : d->strings)
@@ -334,6 +522,7 @@ void WifiNoteDraw_Exit(WifiNoteDraw *d) {
   if (d->font) QJL_FontFree(d->font);
   if (d->msgData) QJL_MsgDataFree(d->msgData);
   QJL_WordSetSystemFree(d->wordSet);
+  FreeSprites(d);
   for (u32 i = 0; i < LAYERS; i++) QJL_BGSysReleaseBG(i);
   QJL_BGSysFree();
   std::memset(d, 0, sizeof *d);
@@ -350,6 +539,7 @@ void WifiNoteDraw_Main(WifiNoteDraw *d) {
   QJL_TCBExMgrUpdate(d->tasks);
   if (d->returnAnim > 0) d->returnAnim--;
   if (d->exitAnim > 0) d->exitAnim--;
+  ClActSys_Draw();
 }
 
 void WifiNote_InitDraw(WifiNoteWork *w) {
@@ -518,7 +708,7 @@ void SelFree(WifiNoteModeSelect *st, WifiNoteDraw *d) {
 }
 
 // A choice: 0-2 the screen's buttons, 3 return, 4 exit, or -1.
-s32 SelInput(WifiNoteModeSelect *st, WifiNoteData *data) {
+s32 SelInput(WifiNoteModeSelect *st, WifiNoteData *data, WifiNoteDraw *d) {
   const s32 rect = QJL_HIDGetTouchPressedRect(sWifiNoteModeSelectTouchRects);
   if (rect >= 0 && rect <= (s32)RECT_EXIT) {
     data->touch = 1;
@@ -544,6 +734,7 @@ s32 SelInput(WifiNoteModeSelect *st, WifiNoteData *data) {
   if (data->touch) return -1;
   if (pressed & KEY_A) {
     QJL_SndSEPlay(WIFI_NOTE_SE_DECIDE);
+    WifiNoteDraw_BlinkRestart(d, 0);
     return st->cursor;
   }
   const u32 typed = GCTX_HIDGetTypedKeys();
@@ -581,7 +772,8 @@ BOOL WifiNoteModeSelect_Main(WifiNoteModeSelect *st, WifiNoteData *data, WifiNot
     data->step = SEL_INPUT;
     break;
   case SEL_INPUT: {
-    const s32 choice = SelInput(st, data);
+    WifiNoteDraw_BlinkMain(d, 0);
+    const s32 choice = SelInput(st, data, d);
     if (choice < 0) break;
     st->choice = choice;
     st->flash = 0;

@@ -5,12 +5,16 @@
 #include <initializer_list>
 
 #include "base/machine_mem.h"
+#include "gx/gx_disp.h"
 #include "gx/gx_g2.h"
 #include "host/asset.h"
 
 #include "m2/bg_sys.h"
+#include "m2/cl_act.h"
 #include "m2/key.h"
 #include "m2/snd.h"
+#include "m2/wf2dmap.h"
+#include "m2/wf_2dchar.h"
 #include "m2/wifi_list.h"
 #include "m2/wifi_note.h"
 #include "m2/wifi_note_tables.h"
@@ -43,6 +47,18 @@ enum : u32 {
   ERASE_FRAMES = 16,
   MENU_ROWS = 4,
   OP_SET_X = 0,
+  SPRITE_PRIORITY = 8,
+  SPRITE_BG_PRIORITY = 1,
+  SEQ_FRAME = 0,
+  SEQ_ERASE = 1,
+  SEQ_MARKER = 2,
+  SETUP_ERASE = 0,
+  SETUP_MARKER = 1,
+  SPRITE_WINDOW = 4,
+  FRIEND_SPRITES = 16,
+  FRIEND_PALETTE_OFFSET = 224,
+  ERASE_INSIDE = PLANE_BG0 | PLANE_BG1 | PLANE_BG2,
+  ERASE_OUTSIDE = PLANE_BG0 | PLANE_BG1 | PLANE_BG2 | PLANE_BG3 | PLANE_OBJ,
 };
 enum : u16 { COLOUR_MALE = 5312, COLOUR_FEMALE = 3200, COLOUR_PLAIN = 1088, COLOUR_MENU = 14819, CLEAR = 15 };
 
@@ -116,19 +132,76 @@ void ClearCursor(WifiNoteFriendList *st) {
   (void)st;
 }
 
+// Sprites of archive 62's resources; none when they are missing.
+ClActor *NoteSprite(WifiNoteDraw *d, ClActUnit *unit, const ClActorSetup &setup) {
+  const s32 c = d->res[WIFI_NOTE_RES_CHARS], p = d->res[WIFI_NOTE_RES_PLTT], e = d->res[WIFI_NOTE_RES_CELLS];
+  if (c < 0 || p < 0 || e < 0 || !unit) return nullptr;
+  return ClActor_Create(unit, (u16)c, (u16)p, (u16)e, &setup, 0, d->heap);
+}
+
+ClActorSetup ListSetup(u32 which) {
+  ClActorSetup s;
+  std::memcpy(&s, sWifiNoteFriendListMenu.spriteSetups[which], sizeof s);
+  return s;
+}
+
+void DeleteAreaSprites(WifiNoteListArea &a) {
+  for (ClActor *&f : a.frames)
+    if (f) ClActor_Delete(f), f = nullptr;
+  for (WF_2DCWk *&c : a.chars)
+    if (c) WF_2DC_WkDel(c), c = nullptr;
+}
+
+void SetMarker(WifiNoteFriendList *st) {
+  if (st->marker) ClActor_SetSequence(st->marker, (u16)(st->page + SEQ_MARKER));
+}
+
+// The page background, whole, at the area's place of BG 2.
+void DrawPageBackground(const WifiNoteListArea &a, WifiNoteDraw *d) {
+  WifiNoteDraw_CopyScreen(WifiNoteDraw_GetScreen(d, 0), LAYER_BUTTONS, Abs(a.x), Abs(a.y));
+}
+
+void DrawFrame(WifiNoteListArea &a, WifiNoteDraw *d, u32 place) {
+  const Place p = PlaceAt(place);
+  const ClActorSetup s = {(s16)((a.x + p.x) * 8 + 16), (s16)((a.y + p.y) * 8 + 16), SEQ_FRAME, SPRITE_PRIORITY,
+                          SPRITE_BG_PRIORITY};
+  a.frames[place] = NoteSprite(d, d->unitB, s);
+}
+
+// A met friend's appearance facing down; the save's appearance is outside
+// input and only the union's 16 kinds exist.
+void DrawFriend(WifiNoteFriendList *st, WifiNoteListArea &a, WifiNoteDraw *d, u32 place, u32 view) {
+  if (!st->friendSprites || view >= WF_2DC_UNION_NUM) return;
+  const Place p = PlaceAt(place);
+  const WF_2DCAddData add = {(s16)((a.x + p.x) * 8 + 8), (s16)((a.y + p.y) * 8 + 10), SPRITE_PRIORITY,
+                             SPRITE_BG_PRIORITY};
+  a.chars[place] = WF_2DC_WkAdd(st->friendSprites, &add, view, d->heap);
+  if (a.chars[place]) WF_2DC_WkPatAnmStart(a.chars[place], WF_2DC_ANM_WAY, WF2DMAP_WAY_DOWN);
+}
+
 void DrawPage(WifiNoteFriendList *st, WifiNoteData *data, WifiNoteDraw *d, u32 area, s32 page) {
   WifiNoteListArea &a = st->areas[area];
-  if (area == 0) st->page = (s16)page;
+  if (area == 0) {
+    st->page = (s16)page;
+    SetMarker(st);
+  }
   BmpWin *w = a.window;
   if (!w) return;
+  DrawPageBackground(a, d);
   QJL_BitmapFill(BmpWin_GetBitmap(w), 0);
+  DeleteAreaSprites(a);
   WifiList *list = WifiNoteData_GetList(data);
   BOOL printed = FALSE;
   for (u32 i = 0; i < WIFI_NOTE_PLACES; i++) {
     const u32 n = (u32)page * WIFI_NOTE_PLACES + i;
-    if (n >= data->friends.count) continue;
+    if (n >= data->friends.count) {
+      DrawFrame(a, d, i);
+      continue;
+    }
     const u32 slot = data->friends.slot[n];
     const u32 gender = WifiList_GetFriendParam(list, slot, WIFILIST_GENDER);
+    if (gender == 2) DrawFrame(a, d, i);
+    else DrawFriend(st, a, d, i, WifiList_GetFriendParam(list, slot, WIFILIST_APPEARANCE));
     QJL_StrBuf *name = QJL_StrBufCreate(WIFI_NOTE_STRING_CHARS, d->heap);
     WifiList_LoadFriendName(list, slot, name);
     const Place p = PlaceAt(i);
@@ -155,6 +228,15 @@ void SetUp(WifiNoteFriendList *st, WifiNoteData *data, WifiNoteDraw *d) {
   st->areas[1].window = st->areas[2].window = st->listWindows[1];
   st->message = WifiNote_CreateWindow(d, LAYER_MESSAGE, 2, 1, 27, 4, PALETTE_TEXT, CLEAR);
   st->menuRes = AppTaskMenuRes_Create(LAYER_MESSAGE, PALETTE_MENU, d->font, d->printQueue, d->heap);
+  if (d->unitB) {
+    st->friendSprites = WF_2DC_SysInit(d->unitB, FRIEND_SPRITES, d->heap);
+    if (st->friendSprites)
+      WF_2DC_UnionResSet(st->friendSprites, CLACT_VRAM_MAIN, WF_2DC_MOVETYPE_WAYONLY, FRIEND_PALETTE_OFFSET, d->heap);
+  }
+  st->marker = NoteSprite(d, d->unitA, ListSetup(SETUP_MARKER));
+  if (st->marker) ClActor_SetAutoAnim(st->marker, TRUE);
+  st->eraser = NoteSprite(d, d->unitA, ListSetup(SETUP_ERASE));
+  if (st->eraser) ClActor_SetVisible(st->eraser, FALSE);
   WifiNoteData_MakeFriends(data);
   WifiNoteDraw_PrintTitle(d, WIFI_NOTE_MSG_LIST_TITLE);
   DrawPage(st, data, d, 0, st->page);
@@ -163,6 +245,7 @@ void SetUp(WifiNoteFriendList *st, WifiNoteData *data, WifiNoteDraw *d) {
 void Leave(WifiNoteFriendList *st, WifiNoteDraw *d) {
   WifiNoteDraw_HideTitle(d);
   for (WifiNoteListArea &a : st->areas) {
+    DeleteAreaSprites(a);
     if (a.window) BmpWin_ClearScreen(a.window);
     for (u32 layer : {LAYER_BUTTONS, LAYER_LIST}) {
       QJL_BGSysFillScrArea(layer, 0, Abs(a.x), Abs(a.y), a.width, a.height, 0xFF);
@@ -170,6 +253,13 @@ void Leave(WifiNoteFriendList *st, WifiNoteDraw *d) {
     }
   }
   WifiNoteDraw_ResetPrintWindows(d);
+  for (ClActor **a : {&st->marker, &st->eraser})
+    if (*a) ClActor_Delete(*a), *a = nullptr;
+  if (st->friendSprites) {
+    WF_2DC_UnionResDel(st->friendSprites);
+    WF_2DC_SysExit(st->friendSprites);
+    st->friendSprites = nullptr;
+  }
   if (st->menu) AppTaskMenu_Free(st->menu);
   if (st->menuRes) AppTaskMenuRes_Free(st->menuRes);
   if (st->message) BmpWin_Free(st->message);
@@ -304,6 +394,39 @@ void CloseMessage(WifiNoteFriendList *st, WifiNoteData *data, WifiNoteDraw *d) {
   DrawCursor(st, data);
 }
 
+// Unit B's surface, moved by the slide's offset from its set-up place.
+void MoveSurface(WifiNoteDraw *d, s32 offset) {
+  if (!d->renderer) return;
+  const s16 pos[2] = {(s16)(sWifiNoteSurfaceSetup.x + offset), sWifiNoteSurfaceSetup.y};
+  ClActRenderer_SetSurfacePos(d->renderer, 0, pos);
+}
+
+// The effect's shape blanks the friend's place through the sprite window:
+// inside it only BG 0-2 show.
+void StartErase(WifiNoteFriendList *st) {
+  QJL_SndSEPlay(WIFI_NOTE_SE_ERASE);
+  if (!st->eraser) {
+    st->erase = ERASE_FRAMES;
+    return;
+  }
+  const Place p = PlaceAt((u32)st->cursor % WIFI_NOTE_PLACES);
+  ClActor_SetPos(st->eraser, (s16)(p.x * 8), (s16)(p.y * 8 - 4));
+  ClActor_SetVisible(st->eraser, TRUE);
+  ClActor_SetSequence(st->eraser, SEQ_ERASE);
+  ClActor_RestartAnim(st->eraser);
+  ClActor_SetAutoAnim(st->eraser, TRUE);
+  GX_SetVisibleWnd(SPRITE_WINDOW);
+  G2_SetWndOBJInsidePlane(ERASE_INSIDE, FALSE);
+  G2_SetWndOutsidePlane(ERASE_OUTSIDE, TRUE);
+}
+
+void EndErase(WifiNoteFriendList *st) {
+  if (!st->eraser) return;
+  GX_SetVisibleWnd(0);
+  ClActor_SetVisible(st->eraser, FALSE);
+  ClActor_SetAutoAnim(st->eraser, FALSE);
+}
+
 void ShowCode(WifiNoteFriendList *st, WifiNoteData *data, WifiNoteDraw *d) {
   WifiList *list = WifiNoteData_GetList(data);
   const u32 slot = FriendSlot(data);
@@ -327,7 +450,13 @@ BOOL WifiNoteFriendList_Main(WifiNoteFriendList *st, WifiNoteData *data, WifiNot
     data->step = LST_INPUT;
     break;
   case LST_INPUT:
+    WifiNoteDraw_BlinkMain(d, 0);
+    WifiNoteDraw_BlinkMain(d, 1);
     data->step = Input(st, data, d);
+    if (data->step == LST_TURN) {
+      SetMarker(st);
+      WifiNoteDraw_BlinkRestart(d, 1);
+    }
     break;
   case LST_TURN:
     DrawPage(st, data, d, st->scrollKind == SCROLL_BACKWARD ? 2 : 1, st->page);
@@ -339,6 +468,8 @@ BOOL WifiNoteFriendList_Main(WifiNoteFriendList *st, WifiNoteData *data, WifiNot
   case LST_SLIDE: {
     if (!PrintQueue_IsEmpty(d->printQueue)) break;
     if (st->scrollCount > (s16)SCROLL_FRAMES) {
+      MoveSurface(d, 0);
+      DeleteAreaSprites(st->areas[st->scrollKind == SCROLL_BACKWARD ? 2 : 1]);
       DrawPage(st, data, d, 0, st->page);
       data->step = LST_SETTLE;
       break;
@@ -347,6 +478,7 @@ BOOL WifiNoteFriendList_Main(WifiNoteFriendList *st, WifiNoteData *data, WifiNot
     if (st->scrollKind == SCROLL_BACKWARD) offset = -offset;
     QJL_BGSysMoveBGReq(LAYER_BUTTONS, OP_SET_X, offset);
     QJL_BGSysMoveBGReq(LAYER_LIST, OP_SET_X, offset);
+    MoveSurface(d, offset);
     st->scrollCount++;
     break;
   }
@@ -457,18 +589,18 @@ BOOL WifiNoteFriendList_Main(WifiNoteFriendList *st, WifiNoteData *data, WifiNot
     break;
   }
   case LST_ERASE_START:
-    QJL_SndSEPlay(WIFI_NOTE_SE_ERASE);
-    st->erase = ERASE_FRAMES;
+    StartErase(st);
     data->step = LST_ERASING;
     break;
   case LST_ERASING:
-    if (--st->erase > 0) break;
+    if (st->eraser ? ClActor_IsAnimActive(st->eraser) : --st->erase > 0) break;
     WifiList_RemoveFriend(WifiNoteData_GetList(data), FriendSlot(data));
     WifiNoteData_MakeFriends(data);
     DrawPage(st, data, d, 0, st->page);
     data->step = LST_ERASE_END;
     break;
   case LST_ERASE_END:
+    EndErase(st);
     data->step = LST_INPUT;
     break;
   case LST_CODE:

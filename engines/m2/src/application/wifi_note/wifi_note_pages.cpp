@@ -8,17 +8,22 @@
 #include "host/asset.h"
 
 #include "m2/app_params.h"
+#include "m2/arc.h"
 #include "m2/bg_sys.h"
+#include "m2/g2d_io.h"
+#include "m2/cl_act.h"
 #include "m2/code_input.h"
 #include "m2/game_data.h"
 #include "m2/key.h"
 #include "m2/name_entry.h"
 #include "m2/ovl.h"
+#include "m2/player_info.h"
 #include "m2/save_control.h"
 #include "m2/scrcmd_proc.h"
 #include "m2/script_helpers.h"
 #include "m2/snd.h"
 #include "m2/trainer_card.h"
+#include "m2/voskgra.h"
 #include "m2/wifi_list.h"
 #include "m2/wifi_note.h"
 #include "m2/wifi_note_tables.h"
@@ -29,18 +34,23 @@ namespace QZ_NS {
 
 QZ_MACHDATA u8 sWifiNoteFriendKeyDigitsMax[4];
 QZ_ASSET(QZ_GAME_CODE, "wifi_note_sWifiNoteFriendKeyDigitsMax", sWifiNoteFriendKeyDigitsMax, "u8")
+QZ_MACHDATA u32 sWifiNoteFriendInfoScreenFiles[4];
+QZ_ASSET(QZ_GAME_CODE, "wifi_note_sWifiNoteFriendInfoScreenFiles", sWifiNoteFriendInfoScreenFiles, "u32")
 QZ_MACHDATA u8 sWifiNoteMyCodeTouchRects[12];
 QZ_ASSET(QZ_GAME_CODE, "wifi_note_sWifiNoteMyCodeTouchRects", sWifiNoteMyCodeTouchRects, "u8")
 
 namespace {
 
 enum : u32 {
+  LAYER_MAIN = 0,
   LAYER_INFO = 1,
   LAYER_PAGE = 2,
   LAYER_TEXT = 3,
   PALETTE_TEXT = 10,
   CODE_WINDOW_TILES = 14,
   MOVE_WAIT = 4,
+  MY_CODE_SCREEN = 6,
+  TRAINER_PALETTE_OFFSET = 192,
   INFO_WINDOWS = 10,
   RECT_DOWN = 0,
   RECT_UP = 1,
@@ -49,6 +59,8 @@ enum : u32 {
   GENDER_UNKNOWN = 2,
 };
 enum : u16 { COLOUR_PLAIN = 1088, COLOUR_TITLE = 15424 };
+// The arrows' sequences: another met friend to go to, none, pressed.
+enum : u16 { SEQ_DOWN = 2, SEQ_UP = 3, SEQ_DOWN_OFF = 16, SEQ_UP_OFF = 17, SEQ_DOWN_PRESSED = 10, SEQ_UP_PRESSED = 11 };
 
 // Half-width and full-width digits; the game's own full-width digits are
 // those the number formatter writes, which is how the code input hands
@@ -243,6 +255,8 @@ void MyCodeLeave(WifiNoteMyCode *st, WifiNoteDraw *d) {
   WifiNoteDraw_ResetPrintWindows(d);
   for (BmpWin **w : {&st->text, &st->code})
     if (*w) BmpWin_ClearScreen(*w), BmpWin_Free(*w), *w = nullptr;
+  if (st->screenFile) QJL_HeapFree(st->screenFile);
+  st->screenFile = st->screen = nullptr;
 }
 
 } // namespace
@@ -273,6 +287,12 @@ BOOL WifiNoteMyCode_Main(WifiNoteMyCode *st, WifiNoteData *data, WifiNoteDraw *d
       WifiNoteDraw_Print(d, st->text, WIFI_NOTE_MSG_NO_CODE, 4, 0, COLOUR_PLAIN);
     }
     if (st->text) BmpWin_FlushMap(st->text);
+    if (QJL_ArcSysGetDataLength(WIFI_NOTE_ARCHIVE, MY_CODE_SCREEN))
+      if (QJL_ArcTool *a = QJL_ArcSysCreateFileHandle(WIFI_NOTE_ARCHIVE, d->heap)) {
+        st->screenFile = QJL_G2DIOReadVSCRArc(a, MY_CODE_SCREEN, FALSE, &st->screen, d->heap);
+        QJL_ArcToolFree(a);
+      }
+    WifiNoteDraw_CopyScreen(st->screen, LAYER_PAGE, 0, 0);
     data->step = 1;
     break;
   }
@@ -323,7 +343,45 @@ void InfoNumber(WifiNoteDraw *d, BmpWin *w, u32 msg, const s32 *values, u32 coun
   WifiNoteDraw_Print(d, w, msg, 0, 0, COLOUR_TITLE);
 }
 
+void *ReadScreen(WifiNoteDraw *d, u32 member, void **screen) {
+  *screen = nullptr;
+  if (!QJL_ArcSysGetDataLength(WIFI_NOTE_ARCHIVE, member)) return nullptr;
+  QJL_ArcTool *a = QJL_ArcSysCreateFileHandle(WIFI_NOTE_ARCHIVE, d->heap);
+  if (!a) return nullptr;
+  void *file = QJL_G2DIOReadVSCRArc(a, member, FALSE, screen, d->heap);
+  QJL_ArcToolFree(a);
+  return file;
+}
+
+// The friend's trainer picture in unit A at (0, 0).
+void CreateTrainer(WifiNoteFriendInfo *st, WifiNoteDraw *d, u32 view) {
+  for (s32 &r : st->trainerRes) r = -1;
+  QJL_ArcTool *a = MakeTrGraArcHandle(d->heap);
+  if (!a) return;
+  const u32 cls = UnionView_GetTrainerClass(view);
+  st->trainerRes[0] = TrGra_LoadClActChars(a, cls, CLACT_VRAM_MAIN, d->heap);
+  st->trainerRes[1] = TrGra_LoadClActPalette(a, cls, CLACT_VRAM_MAIN, TRAINER_PALETTE_OFFSET, d->heap);
+  st->trainerRes[2] = TrGra_LoadClActCellAnims(0, d->heap);
+  QJL_ArcToolFree(a);
+  if (st->trainerRes[0] < 0 || st->trainerRes[1] < 0 || st->trainerRes[2] < 0 || !d->unitA) return;
+  const ClActorSetup setup = {0, 0, 0, 0, 0};
+  st->trainer = ClActor_Create(d->unitA, (u16)st->trainerRes[0], (u16)st->trainerRes[1], (u16)st->trainerRes[2],
+                               &setup, 0, d->heap);
+}
+
+void FreeTrainer(WifiNoteFriendInfo *st) {
+  if (st->trainer) ClActor_Delete(st->trainer);
+  st->trainer = nullptr;
+  if (st->trainerRes[0] >= 0) ClActSys_FreeChars((u32)st->trainerRes[0]);
+  if (st->trainerRes[1] >= 0) ClActSys_FreePltt((u32)st->trainerRes[1]);
+  if (st->trainerRes[2] >= 0) ClActSys_FreeCellAnims((u32)st->trainerRes[2]);
+  for (s32 &r : st->trainerRes) r = -1;
+}
+
 void InfoSetUp(WifiNoteFriendInfo *st, WifiNoteData *data, WifiNoteDraw *d) {
+  for (u32 i = 0; i < 4; i++) st->screenFiles[i] = ReadScreen(d, sWifiNoteFriendInfoScreenFiles[i], &st->screens[i]);
+  WifiNoteDraw_CopyScreen(st->screens[0], LAYER_MAIN, 0, 0);
+  WifiNoteDraw_CopyScreen(st->screens[1], LAYER_PAGE, 0, 0);
   WifiList *list = WifiNoteData_GetList(data);
   const u32 slot = data->friends.slot[data->friendPos];
   WifiNoteDraw_SetFriendName(d, data, slot);
@@ -366,6 +424,12 @@ void InfoSetUp(WifiNoteFriendInfo *st, WifiNoteData *data, WifiNoteDraw *d) {
   }
   for (BmpWin *w : st->windows)
     if (w) BmpWin_FlushMap(w);
+  CreateTrainer(st, d, WifiList_GetFriendParam(list, slot, WIFILIST_APPEARANCE));
+  // Backward over the cyclic roster finds another met friend exactly when
+  // forward does.
+  const BOOL other = WifiNoteData_CanMoveFriend(data, 0);
+  WifiNoteDraw_ShowArrow(d, WIFI_NOTE_BAR_DOWN, other ? SEQ_DOWN : SEQ_DOWN_OFF);
+  WifiNoteDraw_ShowArrow(d, WIFI_NOTE_BAR_UP, other ? SEQ_UP : SEQ_UP_OFF);
 }
 
 void InfoFree(WifiNoteFriendInfo *st, WifiNoteDraw *d) {
@@ -373,6 +437,11 @@ void InfoFree(WifiNoteFriendInfo *st, WifiNoteDraw *d) {
   WifiNoteDraw_ResetPrintWindows(d);
   for (BmpWin *&w : st->windows)
     if (w) BmpWin_ClearScreen(w), BmpWin_Free(w), w = nullptr;
+  FreeTrainer(st);
+  for (u32 i = 0; i < 4; i++) {
+    if (st->screenFiles[i]) QJL_HeapFree(st->screenFiles[i]);
+    st->screenFiles[i] = st->screens[i] = nullptr;
+  }
 }
 
 // The step after the input: 2 nothing, 6 a move, 7 return, 8 exit.
@@ -406,6 +475,8 @@ u8 InfoInput(WifiNoteFriendInfo *st, WifiNoteData *data, WifiNoteDraw *d) {
   if (move < 0 || !WifiNoteData_CanMoveFriend(data, (u32)move)) return 2;
   st->moveWait = MOVE_WAIT;
   st->direction = move;
+  if (move == 1) WifiNoteDraw_ShowArrow(d, WIFI_NOTE_BAR_DOWN, SEQ_DOWN_PRESSED);
+  else WifiNoteDraw_ShowArrow(d, WIFI_NOTE_BAR_UP, SEQ_UP_PRESSED);
   return 6;
 }
 
@@ -439,8 +510,10 @@ BOOL WifiNoteFriendInfo_Main(WifiNoteFriendInfo *st, WifiNoteData *data, WifiNot
     return TRUE;
   case 7:
     if (WifiNoteDraw_IsButtonAnimating(d)) break;
-    InfoFree(st, d);
+    WifiNoteDraw_HideArrows(d);
     QJL_BGSysFillScr(LAYER_PAGE, 0);
+    WifiNoteDraw_CopyScreen(st->screens[2], LAYER_MAIN, 0, 0);
+    InfoFree(st, d);
     QJL_BGSysQueueScrLoad(LAYER_PAGE);
     WifiNoteData_SetNext(data, WIFI_NOTE_MODE_LIST, 11);
     return TRUE;
