@@ -89,6 +89,16 @@ enum : u32 {
   BEACON_SEQ_THANKS = 5,
 };
 
+// What a touch in the thanks mode hit.
+enum : u32 {
+  BEACON_THANKS_NONE = 0,
+  BEACON_THANKS_LEAVE = 1,   // the hub went off for low battery
+  BEACON_THANKS_CANCEL = 2,  // the thanks button again
+  BEACON_THANKS_LINE = 3,
+  BEACON_THANKS_SCROLL = 4,
+  BEACON_THANKS_BAR = 5,
+};
+
 // Event requests of the beacon view.
 enum : u16 {
   BEACON_REQ_NONE = 0,
@@ -347,6 +357,9 @@ u32 BeaconView_RunSequence(BeaconView *view);
 BOOL BeaconView_TakeNewBeacon(BeaconView *view);
 u32 BeaconView_CheckTouch(BeaconView *view);
 QJL_TCBEx *BeaconView_AddTask(BeaconView *view, QJL_TCBExFunc func, u32 workSize);
+u32 BeaconView_SeqThanks(BeaconView *view);
+u32 BeaconView_UpdateThanks(BeaconView *view);
+u32 BeaconView_CheckThanksTouch(BeaconView *view);
 
 // Events of other subsystems the beacon view starts.
 GameEvent *EventFestMissionMessage_Create(GameSystem *system, void *request);
