@@ -8,6 +8,8 @@
 #include "m2/link_festival.h"
 #include "m2/tcb.h"
 
+struct G2dCharacterData;
+
 namespace QZ_NS {
 
 struct BeaconStatus;
@@ -54,6 +56,7 @@ enum : u32 {
   BEACON_VIEW_PALETTE_COLOURS = 16,
   BEACON_VIEW_SET_COLOURS = 64,
   BEACON_VIEW_LOOKS = 16,
+  BEACON_VIEW_ICON_SETS = 12,
 };
 
 // What a line's text sprite shows.
@@ -186,6 +189,7 @@ struct BeaconViewPanel {
   BmpOamActor *textSprite;
   QJL_StrBuf *name, *greeting, *message;
   QJL_TCBEx *printTask, *iconTask;
+  s32 lookChars, iconChars;  // the look's and icon's own character slots, or -1
 };
 
 struct BeaconView {
@@ -249,6 +253,11 @@ struct BeaconView {
   // looks' palette rows, once the view's graphics are loaded.
   u16 setColours[BEACON_VIEW_SET_COLOURS];
   const u16 *lookPalettes;
+  u32 lookPaletteColours;
+  void *lookPaletteFile;
+  // The preloaded character sets a line's look and icon take theirs from.
+  void *lookFiles[BEACON_VIEW_LOOKS], *iconFiles[BEACON_VIEW_ICON_SETS];
+  G2dCharacterData *lookSets[BEACON_VIEW_LOOKS], *iconSets[BEACON_VIEW_ICON_SETS];
   // Graphics.
   QJL_ArcTool *archive;
   ClActUnit *unit;
@@ -316,10 +325,13 @@ u32 BeaconView_SeqBar(BeaconView *view);
 void BeaconView_StartJump(BeaconView *view, u32 newTop);
 void BeaconView_FlashSelected(BeaconView *view, u32 line);
 void BeaconView_UpdateThanksButton(BeaconView *view);
+u32 BeaconView_LookRow(u32 look);
 void BeaconView_InitPanels(BeaconView *view);
 void BeaconView_InitGraphics(BeaconView *view);
 void BeaconView_FreeGraphics(BeaconView *view);
 void BeaconViewPanel_TransferPalette(BeaconView *view, const BeaconViewPanel *panel);
+void BeaconViewPanel_SetLook(BeaconView *view, BeaconViewPanel *panel);
+void BeaconViewPanel_SetIconChars(BeaconView *view, BeaconViewPanel *panel);
 void BeaconView_Dim(BeaconView *view, BOOL dimmed);
 void BeaconView_PrintCount(BeaconView *view);
 void BeaconView_PrintTotal(BeaconView *view, u32 mode, s32 *counter);
