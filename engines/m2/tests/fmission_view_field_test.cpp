@@ -6,6 +6,7 @@
 #include "hid_frames.h"
 
 #include <cstring>
+#include <vector>
 
 #include "gx/gx_hw.h"
 #include "m2/bg_sys.h"
@@ -134,6 +135,31 @@ TEST_F(MissionViewField, TheScreenLaysOutItsLayersButtonsAndWindows) {
   FieldSubscreen_ChangeImm(sub_, 0);
   EXPECT_EQ(before, QJL_HeapGetFreeSize(112));
   SetMission(false);
+}
+
+// The mission header: the configuration's number goes into the information
+// window, formatted with the message its bits choose.
+TEST_F(MissionViewField, TheHeaderShowsTheMissionsNumber) {
+  UseKitArchive("a/2/5/9");
+  std::vector<u8> shown[2];
+  const u32 numbers[2] = {7, 9000};
+  for (u32 k = 0; k < 2; k++) {
+    SetMission(true);
+    fest_->config.mission = (fest_->config.mission & ~(0x3FFFull << 49)) | (u64)numbers[k] << 49;
+    fest_->config.extra = 0;
+    FieldSubscreen_ChangeImm(sub_, SUBSCREEN_FMISSION);
+    FMissionView *view = (FMissionView *)sub_->work;
+    ASSERT_NE(nullptr, view);
+    ASSERT_NE(nullptr, view->windows[2]);
+    const QJL_Bitmap *info = BmpWin_GetBitmap(view->windows[2]);
+    const u8 *px = QJL_BitmapGetPixelData(info);
+    shown[k].assign(px, px + QJL_BitmapCalcPixelDataSize(info));
+    FieldSubscreen_ChangeImm(sub_, 0);
+    bool ink = false, cleared = false;
+    for (u8 b : shown[k]) ink |= b != 0xDD, cleared |= b == 0xDD;
+    EXPECT_TRUE(ink && cleared) << numbers[k];
+  }
+  EXPECT_NE(shown[0], shown[1]) << "the number is drawn";
 }
 
 } // namespace fmission_view_field_test

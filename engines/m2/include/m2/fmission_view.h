@@ -86,6 +86,7 @@ struct FMissionView {
   FieldSubscreen *subscreen;
   LinkFestival *festival;
   FestMissionConfig *mission;
+  struct FestMissionText *missionTexts;
   BeaconStatus *status;
   PassPowerData *passPower;
   FestMissionLog *pending;
@@ -168,6 +169,7 @@ void FMissionView_TransferPanels(FMissionView *view);
 void FMissionView_InitGraphics(FMissionView *view);
 void FMissionView_FreeGraphics(FMissionView *view);
 void FMissionView_DrawMemberCount(FMissionView *view);
+void FMissionView_DrawMission(FMissionView *view);
 void FMissionView_ShowMessage(FMissionView *view, u32 messageId);
 void FMissionView_PrintPanel(FMissionView *view, FMissionViewPanel *panel, const FestMissionLogEntry *entry,
                              u32 frameKind);

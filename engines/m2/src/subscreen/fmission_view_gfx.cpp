@@ -17,6 +17,7 @@
 #include "m2/bmpwin.h"
 #include "m2/cl_act.h"
 #include "m2/field_subscreen.h"
+#include "m2/field_fest_mission.h"
 #include "m2/font.h"
 #include "m2/bitmap.h"
 #include "m2/bmp_oam.h"
@@ -87,6 +88,13 @@ enum : u32 {
   MSG_CHARS = 217,
   MSG_MEMBERS = 5,
   WIN_MESSAGE = 0,
+  WIN_TITLE = 1,
+  WIN_INFO = 2,
+  TITLE_WIDTH = 184,
+  TITLE_Y = 4,
+  NUMBER_SHIFT = 49,
+  NUMBER_MASK = 0x3FFF,
+  INFO_MSG_SHIFT = 6,
   WIN_MEMBERS = 3,
   WIN_COLOUR = 13,
   MESSAGE_TIMER = 90,
@@ -316,6 +324,33 @@ void FMissionView_TransferPanels(FMissionView *view) {
       if (a) BmpOam_ActorBmpTrans(a);
     p.flags &= (u16)~1u;
   }
+}
+
+// The running mission's text centred in the title, its number in the information window.
+void FMissionView_DrawMission(FMissionView *view) {
+  if (!view->mission || !view->font) return;
+  const u32 colour = QJL_TextRndPackColour(1, 2, WIN_COLOUR);
+  if (BmpWin *title = view->windows[WIN_TITLE]; title && view->missionTexts) {
+    QJL_StrBuf *text = QJL_StrBufCreate(MSG_CHARS, view->heap);
+    FestMission_GetMessage(view->missionTexts, text, view->mission, view->heap);
+    const u32 width = QJL_FontGetBlockWidth(text, view->font, 0);
+    QJL_Bitmap *b = BmpWin_GetBitmap(title);
+    QJL_BitmapFill(b, WIN_COLOUR);
+    QJL_TextRendererDrawToBitmapEx(b, width < TITLE_WIDTH ? (TITLE_WIDTH - width) / 2 : 0, TITLE_Y, text, view->font,
+                                   colour);
+    FlushWindow(title);
+    QJL_StrBufFree(text);
+  }
+  BmpWin *info = view->windows[WIN_INFO];
+  if (!info || !view->msg || !view->words) return;
+  const u32 number = (u32)(view->mission->mission >> NUMBER_SHIFT & NUMBER_MASK);
+  WordSetNumber(view->words, 0, (s32)number, 4, NUMBER_SPACES, FALSE);
+  QJL_MsgDataLoadStrbuf(view->msg, view->mission->extra >> INFO_MSG_SHIFT & 7, view->msgSource);
+  QJL_WordSetFormatStrbuf(view->words, view->msgFormatted, view->msgSource);
+  QJL_Bitmap *b = BmpWin_GetBitmap(info);
+  QJL_BitmapFill(b, WIN_COLOUR);
+  QJL_TextRendererDrawToBitmapEx(b, 0, 0, view->msgFormatted, view->font, colour);
+  FlushWindow(info);
 }
 
 void FMissionView_DrawMemberCount(FMissionView *view) {
