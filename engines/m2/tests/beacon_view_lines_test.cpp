@@ -320,4 +320,15 @@ TEST_F(BeaconViewLines, EachLineTakesItsSendersLookAndItsKindsIcon) {
   EXPECT_NE(a->iconChars, b->iconChars);
 }
 
+// Closing the view gives back all it took from its heap, the fader's
+// palette buffers too.
+TEST_F(BeaconViewLines, ClosingTheViewGivesItsHeapBack) {
+  ASSERT_NE(Open(2), nullptr);
+  FieldSubscreen_ChangeImm(sub_, 0);
+  const u32 before = QJL_HeapGetFreeSize(112);
+  ASSERT_NE(Open(0), nullptr);
+  FieldSubscreen_ChangeImm(sub_, 0);
+  EXPECT_EQ(before, QJL_HeapGetFreeSize(112));
+}
+
 } // namespace beacon_view_lines_test

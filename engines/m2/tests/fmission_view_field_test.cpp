@@ -19,6 +19,7 @@
 #include "m2/cl_act.h"
 #include "m2/fmission_view.h"
 #include "m2/link_festival.h"
+#include "m2/palette_fade.h"
 
 namespace fmission_view_field_test {
 
@@ -160,6 +161,29 @@ TEST_F(MissionViewField, TheHeaderShowsTheMissionsNumber) {
     EXPECT_TRUE(ink && cleared) << numbers[k];
   }
   EXPECT_NE(shown[0], shown[1]) << "the number is drawn";
+}
+
+// The view opens dim and brightens on its first active frame; a busy field
+// dims it again.
+TEST_F(MissionViewField, ItOpensDimAndBrightensWhileTheFieldIsFree) {
+  UseKitArchive("a/2/5/9");
+  SetMission(true);
+  FieldSubscreen_ChangeImm(sub_, SUBSCREEN_FMISSION);
+  FMissionView *view = (FMissionView *)sub_->work;
+  ASSERT_NE(nullptr, view);
+  ASSERT_NE(nullptr, view->fade);
+  // Sprite palette 1's first colour (the kit's 0x1084).
+  const u16 lit = PaletteFade_GetUnfadedBuffer(view->fade, 3)[17];
+  ASSERT_NE(0, lit);
+  EXPECT_NE(lit, PaletteFade_GetFadedBuffer(view->fade, 3)[17]);
+  for (int i = 0; i < 4; i++) Tick();
+  EXPECT_EQ(lit, PaletteFade_GetFadedBuffer(view->fade, 3)[17]);
+  u16 onScreen;
+  std::memcpy(&onScreen, s_HW_DB_OBJ_PLTT + 34, 2);
+  EXPECT_EQ(lit, onScreen);
+  FMissionView_Update(view, FALSE);
+  EXPECT_NE(lit, PaletteFade_GetFadedBuffer(view->fade, 3)[17]);
+  FieldSubscreen_ChangeImm(sub_, 0);
 }
 
 } // namespace fmission_view_field_test

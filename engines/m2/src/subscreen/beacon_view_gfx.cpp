@@ -354,7 +354,12 @@ void BeaconView_Dim(BeaconView *view, BOOL dimmed) {
 void BeaconView_FreeGraphics(BeaconView *view) {
   if (!view->drawn) return;
   if (view->vblankTask) QJL_TCBRemove(view->vblankTask), view->vblankTask = nullptr;
-  if (view->fade) PaletteFade_Free(view->fade), view->fade = nullptr;
+  if (view->fade) {
+    PaletteFade_FreeBuffer(view->fade, FADE_BG);
+    PaletteFade_FreeBuffer(view->fade, FADE_OBJ);
+    PaletteFade_Free(view->fade);
+    view->fade = nullptr;
+  }
   for (BmpWin **w : {&view->messageWin, &view->totalWin})
     if (*w) BmpWin_Free(*w), *w = nullptr;
   for (BeaconViewPanel &p : view->panels) {

@@ -25,6 +25,7 @@
 #include "m2/main.h"
 #include "m2/g2d_io.h"
 #include "m2/msgdata.h"
+#include "m2/palette_fade.h"
 #include "m2/strbuf.h"
 #include "m2/tcb.h"
 #include "m2/text_rnd.h"
@@ -87,6 +88,12 @@ enum : u32 {
   VIEW_MSG_FILE = 40,
   MSG_CHARS = 217,
   MSG_MEMBERS = 5,
+  FADE_BG = 1,  // the palette fader's slots of the lower screen
+  FADE_OBJ = 3,
+  FADE_BG_BYTES = 448,
+  FADE_OBJ_BYTES = 512,
+  FADE_COLOURS = 224,
+  DIM = 6,
   WIN_MESSAGE = 0,
   WIN_TITLE = 1,
   WIN_INFO = 2,
@@ -111,7 +118,11 @@ enum : u32 {
 // {width in tiles, x, y} of the name, message and score beside the line.
 constexpr u8 kTexts[3][3] = {{8, 48, 4}, {24, 48, 20}, {12, 128, 4}};
 
-void VBlankTask(QJL_TCB *, void *work) { FMissionView_TransferPanels((FMissionView *)work); }
+void VBlankTask(QJL_TCB *, void *work) {
+  FMissionView *view = (FMissionView *)work;
+  FMissionView_TransferPanels(view);
+  if (view->fade) PaletteFade_Transfer(view->fade);
+}
 
 void FlushWindow(BmpWin *win) {
   BmpWin_FlushChar(win);
@@ -276,8 +287,27 @@ void FMissionView_InitGraphics(FMissionView *view) {
   view->msg = QJL_MsgSysLoadData(MSG_LOAD_PRELOADED, VIEW_MSG_ARCHIVE, VIEW_MSG_FILE, view->heap);
   view->msgSource = QJL_StrBufCreate(MSG_CHARS, view->heap);
   view->msgFormatted = QJL_StrBufCreate(MSG_CHARS, view->heap);
+  // The palettes as loaded, kept by the fader that dims them while the field is busy.
+  view->fade = PaletteFade_Create(view->heap);
+  PaletteFade_AllocBuffer(view->fade, FADE_BG, FADE_BG_BYTES, view->heap);
+  PaletteFade_AllocBuffer(view->fade, FADE_OBJ, FADE_OBJ_BYTES, view->heap);
+  PaletteFade_LoadFromVRAM(view->fade, FADE_BG, 0, FADE_BG_BYTES);
+  PaletteFade_LoadFromVRAM(view->fade, FADE_OBJ, 0, FADE_OBJ_BYTES);
+  PaletteFade_SetTransferAll(view->fade, TRUE);
   view->vblankTask = QJL_VBlankTCBAdd(VBlankTask, view, VBLANK_PRIORITY);
   QJL_NetSetIconScreen(0, view->heap);
+}
+
+void FMissionView_Dim(FMissionView *view, BOOL dimmed) {
+  view->dimmed = dimmed ? 1 : 0;
+  if (!view->fade) return;
+  const u8 strength = dimmed ? (u8)DIM : (u8)0;
+  PaletteFade_BlendBuffer(view->fade, FADE_BG, 0, FADE_COLOURS, strength, 0x0000);
+  PaletteFade_BlendBuffer(view->fade, FADE_OBJ, 0, FADE_COLOURS, strength, 0x0000);
+  if (dimmed)
+    G2S_SetBlendAlpha(PLANE_BG0 | PLANE_BG2, PLANE_BG1 | PLANE_BG2 | PLANE_BG3 | PLANE_OBJ, 10, 6);
+  else
+    G2S_SetBlendAlpha(PLANE_BG2, PLANE_BG1 | PLANE_BG2 | PLANE_BG3 | PLANE_OBJ, 13, 3);
 }
 
 void FMissionView_PrintPanel(FMissionView *view, FMissionViewPanel *panel, const FestMissionLogEntry *entry,
@@ -386,6 +416,12 @@ void FMissionView_FreeGraphics(FMissionView *view) {
   for (BmpWin *&w : view->windows)
     if (w) BmpWin_Free(w), w = nullptr;
   if (view->vblankTask) QJL_TCBRemove(view->vblankTask), view->vblankTask = nullptr;
+  if (view->fade) {
+    PaletteFade_FreeBuffer(view->fade, FADE_BG);
+    PaletteFade_FreeBuffer(view->fade, FADE_OBJ);
+    PaletteFade_Free(view->fade);
+    view->fade = nullptr;
+  }
   for (FMissionViewPanel &p : view->panels) {
     for (ClActor **a : {&p.frame, &p.mark, &p.look})
       if (*a) ClActor_Delete(*a), *a = nullptr;

@@ -174,6 +174,9 @@ FMissionView *FMissionViewSetup_Create(GameSystem *system, FieldSubscreen *subsc
   FMissionView_DrawMission(view);
   FMissionView_SetButtonState(view, FMISSION_VIEW_ALL_BUTTONS, FMISSION_BUTTON_NORMAL);
   if (view->firstPassPower == FEST_PASS_NONE) view->buttonLooks[FMISSION_BUTTON_PASS_POWER] = FMISSION_BUTTON_DISABLED;
+  // It starts inactive and dim; the first active frame brightens it.
+  view->lastActive = 0;
+  FMissionView_Dim(view, TRUE);
   return view;
 }
 
