@@ -265,4 +265,70 @@ TEST_F(BeaconViewLines, TheScreenShowsTheLinesAndANewSendersMessage) {
   EXPECT_EQ(4, v->count);
 }
 
+// Each line's look and kind icon have characters of their own: a line takes
+// its sender's look set (and the look's palette row), an arrival its kind's
+// icon set, without changing the other lines'.
+TEST_F(BeaconViewLines, EachLineTakesItsSendersLookAndItsKindsIcon) {
+  // Look 3 (a male sender with view 3) and look 13 (a female one with view 5).
+  const struct {
+    u32 id, view, gender;
+  } senders[] = {{1, 3, 0}, {2, 5, 1}};
+  UseKitArchive("a/0/3/1");  // the looks
+  for (const auto &c : senders) {
+    GameBeacon b = Sender(c.id);
+    GameBeacon_SetTrainerView(&b, c.view);
+    GameBeacon_SetGender(&b, c.gender);
+    GameBeaconInfoTable_RingAdd(log_, &b, 0, nullptr);
+  }
+  BeaconView *v = Open(0);
+  ASSERT_NE(v, nullptr);
+  auto panelOf = [&](u32 trainerId) -> BeaconViewPanel * {
+    for (BeaconViewPanel &p : v->panels)
+      if (p.ringIndex != BEACON_VIEW_FREE && p.trainerId == trainerId) return &p;
+    return nullptr;
+  };
+  // The kit's sets are filled with one colour each: look i with i % 14 + 1,
+  // icon set k with k + 1.
+  auto charsAre = [](s32 slot, u8 colour) {
+    if (slot < 0) return false;
+    const u8 *px = s_HW_DB_OBJ_VRAM + ClActSys_GetCharVramAddr((u32)slot, TRUE);
+    for (u32 i = 0; i < 128; i++)
+      if (px[i] != colour * 0x11) return false;
+    return true;
+  };
+  BeaconViewPanel *a = panelOf(1), *b = panelOf(2);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  ASSERT_GE(a->lookChars, 0);
+  ASSERT_GE(a->iconChars, 0);
+  EXPECT_EQ(3, a->lookId);
+  EXPECT_EQ(13, b->lookId);
+  EXPECT_TRUE(charsAre(a->lookChars, 4));
+  EXPECT_TRUE(charsAre(b->lookChars, 14));
+  // Look 3's palette row (row 3 of the kit's four) in the line's look palette.
+  EXPECT_EQ(0x0103, PaletteFade_GetUnfadedBuffer(v->fade, 3)[(9 + a->id) * 16 + 1]);
+  // Line 2 starts the thanks kind's icon; line 1's look and icon stay.
+  const u32 thanksIcon = GameBeacon_GetTypeIcon(24);
+  ASSERT_LT(thanksIcon, 12u);
+  ASSERT_NE(thanksIcon, GameBeacon_GetTypeIcon(1));
+  BeaconViewPanel_StartIcon(v, b, 24, TRUE);
+  BeaconViewPanel_StartIcon(v, a, 1, TRUE);
+  EXPECT_TRUE(charsAre(a->iconChars, (u8)(GameBeacon_GetTypeIcon(1) + 1)));
+  EXPECT_TRUE(charsAre(b->iconChars, (u8)(thanksIcon + 1)));
+  EXPECT_TRUE(charsAre(b->lookChars, 14));
+  EXPECT_TRUE(charsAre(a->lookChars, 4));
+  EXPECT_NE(a->iconChars, b->iconChars);
+}
+
+// Closing the view gives back all it took from its heap, the fader's
+// palette buffers too.
+TEST_F(BeaconViewLines, ClosingTheViewGivesItsHeapBack) {
+  ASSERT_NE(Open(2), nullptr);
+  FieldSubscreen_ChangeImm(sub_, 0);
+  const u32 before = QJL_HeapGetFreeSize(112);
+  ASSERT_NE(Open(0), nullptr);
+  FieldSubscreen_ChangeImm(sub_, 0);
+  EXPECT_EQ(before, QJL_HeapGetFreeSize(112));
+}
+
 } // namespace beacon_view_lines_test

@@ -8,6 +8,7 @@
 #include "subscreen_field_fixture.h"
 
 #include "m2/dowsing.h"
+#include "m2/edition.h"
 #include "m2/event_work.h"
 #include "m2/field_player.h"
 #include "m2/field_subscreen.h"

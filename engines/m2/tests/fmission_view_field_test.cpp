@@ -6,6 +6,7 @@
 #include "hid_frames.h"
 
 #include <cstring>
+#include <vector>
 
 #include "gx/gx_hw.h"
 #include "m2/bg_sys.h"
@@ -18,6 +19,7 @@
 #include "m2/cl_act.h"
 #include "m2/fmission_view.h"
 #include "m2/link_festival.h"
+#include "m2/palette_fade.h"
 
 namespace fmission_view_field_test {
 
@@ -134,6 +136,54 @@ TEST_F(MissionViewField, TheScreenLaysOutItsLayersButtonsAndWindows) {
   FieldSubscreen_ChangeImm(sub_, 0);
   EXPECT_EQ(before, QJL_HeapGetFreeSize(112));
   SetMission(false);
+}
+
+// The mission header: the configuration's number goes into the information
+// window, formatted with the message its bits choose.
+TEST_F(MissionViewField, TheHeaderShowsTheMissionsNumber) {
+  UseKitArchive("a/2/5/9");
+  std::vector<u8> shown[2];
+  const u32 numbers[2] = {7, 9000};
+  for (u32 k = 0; k < 2; k++) {
+    SetMission(true);
+    fest_->config.mission = (fest_->config.mission & ~(0x3FFFull << 49)) | (u64)numbers[k] << 49;
+    fest_->config.extra = 0;
+    FieldSubscreen_ChangeImm(sub_, SUBSCREEN_FMISSION);
+    FMissionView *view = (FMissionView *)sub_->work;
+    ASSERT_NE(nullptr, view);
+    ASSERT_NE(nullptr, view->windows[2]);
+    const QJL_Bitmap *info = BmpWin_GetBitmap(view->windows[2]);
+    const u8 *px = QJL_BitmapGetPixelData(info);
+    shown[k].assign(px, px + QJL_BitmapCalcPixelDataSize(info));
+    FieldSubscreen_ChangeImm(sub_, 0);
+    bool ink = false, cleared = false;
+    for (u8 b : shown[k]) ink |= b != 0xDD, cleared |= b == 0xDD;
+    EXPECT_TRUE(ink && cleared) << numbers[k];
+  }
+  EXPECT_NE(shown[0], shown[1]) << "the number is drawn";
+}
+
+// The view opens dim and brightens on its first active frame; a busy field
+// dims it again.
+TEST_F(MissionViewField, ItOpensDimAndBrightensWhileTheFieldIsFree) {
+  UseKitArchive("a/2/5/9");
+  SetMission(true);
+  FieldSubscreen_ChangeImm(sub_, SUBSCREEN_FMISSION);
+  FMissionView *view = (FMissionView *)sub_->work;
+  ASSERT_NE(nullptr, view);
+  ASSERT_NE(nullptr, view->fade);
+  // Sprite palette 1's first colour (the kit's 0x1084).
+  const u16 lit = PaletteFade_GetUnfadedBuffer(view->fade, 3)[17];
+  ASSERT_NE(0, lit);
+  EXPECT_NE(lit, PaletteFade_GetFadedBuffer(view->fade, 3)[17]);
+  for (int i = 0; i < 4; i++) Tick();
+  EXPECT_EQ(lit, PaletteFade_GetFadedBuffer(view->fade, 3)[17]);
+  u16 onScreen;
+  std::memcpy(&onScreen, s_HW_DB_OBJ_PLTT + 34, 2);
+  EXPECT_EQ(lit, onScreen);
+  FMissionView_Update(view, FALSE);
+  EXPECT_NE(lit, PaletteFade_GetFadedBuffer(view->fade, 3)[17]);
+  FieldSubscreen_ChangeImm(sub_, 0);
 }
 
 } // namespace fmission_view_field_test

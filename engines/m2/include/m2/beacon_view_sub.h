@@ -8,6 +8,8 @@
 #include "m2/link_festival.h"
 #include "m2/tcb.h"
 
+struct G2dCharacterData;
+
 namespace QZ_NS {
 
 struct BeaconStatus;
@@ -54,6 +56,7 @@ enum : u32 {
   BEACON_VIEW_PALETTE_COLOURS = 16,
   BEACON_VIEW_SET_COLOURS = 64,
   BEACON_VIEW_LOOKS = 16,
+  BEACON_VIEW_ICON_SETS = 12,
 };
 
 // What a line's text sprite shows.
@@ -87,6 +90,16 @@ enum : u32 {
   BEACON_SEQ_SCROLL = 3,
   BEACON_SEQ_BAR = 4,
   BEACON_SEQ_THANKS = 5,
+};
+
+// What a touch in the thanks mode hit.
+enum : u32 {
+  BEACON_THANKS_NONE = 0,
+  BEACON_THANKS_LEAVE = 1,   // the hub went off for low battery
+  BEACON_THANKS_CANCEL = 2,  // the thanks button again
+  BEACON_THANKS_LINE = 3,
+  BEACON_THANKS_SCROLL = 4,
+  BEACON_THANKS_BAR = 5,
 };
 
 // Event requests of the beacon view.
@@ -176,6 +189,7 @@ struct BeaconViewPanel {
   BmpOamActor *textSprite;
   QJL_StrBuf *name, *greeting, *message;
   QJL_TCBEx *printTask, *iconTask;
+  s32 lookChars, iconChars;  // the look's and icon's own character slots, or -1
 };
 
 struct BeaconView {
@@ -239,6 +253,11 @@ struct BeaconView {
   // looks' palette rows, once the view's graphics are loaded.
   u16 setColours[BEACON_VIEW_SET_COLOURS];
   const u16 *lookPalettes;
+  u32 lookPaletteColours;
+  void *lookPaletteFile;
+  // The preloaded character sets a line's look and icon take theirs from.
+  void *lookFiles[BEACON_VIEW_LOOKS], *iconFiles[BEACON_VIEW_ICON_SETS];
+  G2dCharacterData *lookSets[BEACON_VIEW_LOOKS], *iconSets[BEACON_VIEW_ICON_SETS];
   // Graphics.
   QJL_ArcTool *archive;
   ClActUnit *unit;
@@ -306,10 +325,13 @@ u32 BeaconView_SeqBar(BeaconView *view);
 void BeaconView_StartJump(BeaconView *view, u32 newTop);
 void BeaconView_FlashSelected(BeaconView *view, u32 line);
 void BeaconView_UpdateThanksButton(BeaconView *view);
+u32 BeaconView_LookRow(u32 look);
 void BeaconView_InitPanels(BeaconView *view);
 void BeaconView_InitGraphics(BeaconView *view);
 void BeaconView_FreeGraphics(BeaconView *view);
 void BeaconViewPanel_TransferPalette(BeaconView *view, const BeaconViewPanel *panel);
+void BeaconViewPanel_SetLook(BeaconView *view, BeaconViewPanel *panel);
+void BeaconViewPanel_SetIconChars(BeaconView *view, BeaconViewPanel *panel);
 void BeaconView_Dim(BeaconView *view, BOOL dimmed);
 void BeaconView_PrintCount(BeaconView *view);
 void BeaconView_PrintTotal(BeaconView *view, u32 mode, s32 *counter);
@@ -347,6 +369,9 @@ u32 BeaconView_RunSequence(BeaconView *view);
 BOOL BeaconView_TakeNewBeacon(BeaconView *view);
 u32 BeaconView_CheckTouch(BeaconView *view);
 QJL_TCBEx *BeaconView_AddTask(BeaconView *view, QJL_TCBExFunc func, u32 workSize);
+u32 BeaconView_SeqThanks(BeaconView *view);
+u32 BeaconView_UpdateThanks(BeaconView *view);
+u32 BeaconView_CheckThanksTouch(BeaconView *view);
 
 // Events of other subsystems the beacon view starts.
 GameEvent *EventFestMissionMessage_Create(GameSystem *system, void *request);

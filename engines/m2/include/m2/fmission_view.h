@@ -86,6 +86,7 @@ struct FMissionView {
   FieldSubscreen *subscreen;
   LinkFestival *festival;
   FestMissionConfig *mission;
+  struct FestMissionText *missionTexts;
   BeaconStatus *status;
   PassPowerData *passPower;
   FestMissionLog *pending;
@@ -124,6 +125,8 @@ struct FMissionView {
   struct QJL_MsgData *msg;
   struct BmpOam *bmpOam;
   struct QJL_TCB *vblankTask;
+  struct PaletteFade *fade;
+  u8 dimmed;
   QJL_StrBuf *msgSource, *msgFormatted;
   u8 drawn;
   FMissionViewPanel panels[FMISSION_VIEW_PANELS];
@@ -168,6 +171,8 @@ void FMissionView_TransferPanels(FMissionView *view);
 void FMissionView_InitGraphics(FMissionView *view);
 void FMissionView_FreeGraphics(FMissionView *view);
 void FMissionView_DrawMemberCount(FMissionView *view);
+void FMissionView_DrawMission(FMissionView *view);
+void FMissionView_Dim(FMissionView *view, BOOL dimmed);
 void FMissionView_ShowMessage(FMissionView *view, u32 messageId);
 void FMissionView_PrintPanel(FMissionView *view, FMissionViewPanel *panel, const FestMissionLogEntry *entry,
                              u32 frameKind);

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "m2/beacon_status.h"
 #include "m2/cl_act.h"
@@ -64,6 +65,8 @@ enum : u32 {
   MAX_PASSERBY = 99999,
   NEW_LINE_FRAMES = 8,
   MSG_GREETING = 7,
+  MSG_THANKED = 3,
+  TOTAL_PROMPT_MODE = 2,
   MSG_NEW_SENDER = 22,
   TOTAL_MODE = 1,
   MISSION_TEXT_CHARS = 217,
@@ -683,6 +686,95 @@ u32 BeaconView_CheckTouch(BeaconView *view) {
   return BEACON_SEQ_MAIN;
 }
 
+u32 BeaconView_CheckThanksTouch(BeaconView *view) {
+  if (view->system && GSYS_IsLowBatteryHaloxOff(view->system)) return BEACON_THANKS_LEAVE;
+  u32 x, y;
+  if (!QJL_HIDGetTouchPressedPoint(&x, &y)) return BEACON_THANKS_NONE;
+  if (BeaconView_HitTestButton(view, x, y) == (s32)BEACON_BUTTON_THANKS) return BEACON_THANKS_CANCEL;
+  // Every listed player can be thanked, gift kinds too.
+  const s32 line = BeaconView_HitTestPanel(view, x, y);
+  if (line >= 0) {
+    view->selectedLine = (u8)line;
+    BeaconView_FlashSelected(view, (u32)line);
+    return BEACON_THANKS_LINE;
+  }
+  const s32 arrow = BeaconView_HitTestArrow(view, x, y);
+  if (arrow >= 0) {
+    BeaconView_StartScroll(view, (u32)arrow, BEACON_SEQ_THANKS);
+    return BEACON_THANKS_SCROLL;
+  }
+  if (BeaconView_HitTestBar(view, x, y) == 0) {
+    view->dragReturn = BEACON_SEQ_THANKS;
+    return BEACON_THANKS_BAR;
+  }
+  return BEACON_THANKS_NONE;
+}
+
+u32 BeaconView_UpdateThanks(BeaconView *view) {
+  switch (view->step) {
+    case 0:
+      BeaconView_SetButtonAnim(view, BEACON_BUTTON_THANKS, BEACON_LOOK_PRESS);
+      BeaconView_PrintTotal(view, TOTAL_PROMPT_MODE, nullptr);
+      view->step = 1;
+      break;
+    case 1:
+      if (BeaconView_IsButtonAnimating(view, BEACON_BUTTON_THANKS)) break;
+      for (u32 b : {BEACON_BUTTON_PASS_POWER, BEACON_BUTTON_GREETING, BEACON_BUTTON_BACK})
+        BeaconView_SetButtonAnim(view, b, BEACON_LOOK_DISABLED);
+      view->step = 2;
+      break;
+    case 2:
+      switch (BeaconView_CheckThanksTouch(view)) {
+        case BEACON_THANKS_LEAVE:
+          BeaconView_RequestEvent(view, BEACON_REQ_BACK);
+          view->step = 6;
+          break;
+        case BEACON_THANKS_CANCEL: view->step = 6; break;
+        case BEACON_THANKS_LINE: view->step = 4; break;
+        case BEACON_THANKS_SCROLL: view->step = 3; return BEACON_SEQ_SCROLL;
+        case BEACON_THANKS_BAR: view->step = 2; return BEACON_SEQ_BAR;
+        default: break;
+      }
+      break;
+    case 3:
+      BeaconView_SetButtonAnim(view, BEACON_BUTTON_THANKS, BEACON_LOOK_NORMAL);
+      view->step = 2;
+      break;
+    case 4: {
+      BeaconViewPanel *p =
+          view->log ? BeaconView_FindPanel(view, GameBeaconInfoTable_RingIndex(view->log, view->top + view->selectedLine))
+                    : nullptr;
+      // The line went (the log changed under it): nobody is thanked.
+      if (!p || !p->name) {
+        view->step = 6;
+        break;
+      }
+      if (view->words) QJL_WordSetSetStrbuf(view->words, 0, p->name, p->gender, TRUE);
+      if (view->printQueue) BeaconView_SetPrintTimeLimit(view->printQueue, TRUE);
+      BeaconView_ShowMessage(view, MSG_THANKED);
+      GameBeacon_BroadcastThanks(view->gameData, p->trainerId);
+      view->step = 5;
+      break;
+    }
+    case 5:
+      if (view->printQueue) BeaconView_SetPrintTimeLimit(view->printQueue, FALSE);
+      view->step = 6;
+      break;
+    case 6:
+      BeaconView_SetButtonAnim(view, BEACON_VIEW_ALL_BUTTONS, BEACON_LOOK_NORMAL);
+      BeaconView_PrintTotal(view, TOTAL_MODE, nullptr);
+      view->step = 7;
+      break;
+    default: view->step = 0; return BEACON_SEQ_MAIN;
+  }
+  return BEACON_SEQ_THANKS;
+}
+
+u32 BeaconView_SeqThanks(BeaconView *view) {
+  if (view->pendingTasks != 0) return BEACON_SEQ_THANKS;
+  return BeaconView_UpdateThanks(view);
+}
+
 u32 BeaconView_RunSequence(BeaconView *view) {
   switch (view->seq) {
     case BEACON_SEQ_MAIN: return SeqMain(view);
@@ -690,6 +782,7 @@ u32 BeaconView_RunSequence(BeaconView *view) {
     case BEACON_SEQ_WAIT: return SeqWait(view);
     case BEACON_SEQ_SCROLL: return BeaconView_SeqScroll(view);
     case BEACON_SEQ_BAR: return BeaconView_SeqBar(view);
+    case BEACON_SEQ_THANKS: return BeaconView_SeqThanks(view);
     default: return BEACON_SEQ_MAIN;
   }
 }
@@ -787,3 +880,4 @@ void BeaconView_Draw(BeaconView *view) {
 }
 
 } // namespace QZ_NS
+

@@ -53,6 +53,9 @@ enum : u32 {
   VIEW_ARCHIVE = 171,
   LOOK_ARCHIVE = 31,
   SPRITE_PALETTES = 0,
+  LOOK_PALETTES = 0,
+  LOOK_SETS_FIRST = 49,
+  ICON_SETS_FIRST = 7,
   SET_COLOURS = 4,
   BG_PALETTES = 19,
   BG_PALETTE_BYTES = 416,
@@ -142,6 +145,24 @@ void LoadBackgrounds(BeaconView *view) {
   }
 }
 
+// The looks' palette rows and their sixteen character sets.
+void PreloadLooks(BeaconView *view, QJL_ArcTool *arc) {
+  const HeapID heap = view->heap;
+  G2dPaletteData *rows = nullptr;
+  if (Has(arc, LOOK_PALETTES) && (view->lookPaletteFile = QJL_G2DIOReadVCLRArc(arc, LOOK_PALETTES, &rows, heap))) {
+    view->lookPalettes = (const u16 *)rows->pRawData;
+    view->lookPaletteColours = rows->szByte / 2;
+  }
+  for (u32 i = 0; i < BEACON_VIEW_LOOKS; i++)
+    if (Has(arc, LOOK_SETS_FIRST + i))
+      view->lookFiles[i] = QJL_G2DIOReadOBJVCGRArc(arc, LOOK_SETS_FIRST + i, FALSE, &view->lookSets[i], heap);
+}
+
+// A sprite of its own characters, as big as the first set it takes them from.
+s32 OwnChars(const BeaconView *view, G2dCharacterData *const *sets) {
+  return sets[0] ? ClActSys_AllocChars(sets[0]->szByte, CLACT_VRAM_SUB, view->heap) : (s32)NONE;
+}
+
 void LoadResources(BeaconView *view) {
   const HeapID heap = view->heap;
   for (auto &set : view->resources)
@@ -153,8 +174,12 @@ void LoadResources(BeaconView *view) {
       view->resources[s][RES_PALETTE] = ClActSys_LoadPlttRange(arc, d[1], CLACT_VRAM_SUB, 0, 0, d[0], heap);
     if (d[2] && Has(arc, d[3])) view->resources[s][RES_CHARS] = ClActSys_LoadChars(arc, d[3], FALSE, CLACT_VRAM_SUB, heap);
     if (d[4] && Has(arc, d[5] + 1u)) view->resources[s][RES_CELLS] = ClActSys_LoadCellAnims(arc, d[5], d[5] + 1u, heap);
+    if (s == 2 && arc) PreloadLooks(view, arc);
     if (s == 2 && arc) QJL_ArcToolFree(arc);
   }
+  for (u32 i = 0; i < BEACON_VIEW_ICON_SETS; i++)
+    if (Has(view->archive, ICON_SETS_FIRST + i))
+      view->iconFiles[i] = QJL_G2DIOReadOBJVCGRArc(view->archive, ICON_SETS_FIRST + i, FALSE, &view->iconSets[i], heap);
   // The colour sets' base colours and rank markers.
   if (Has(view->archive, SET_COLOURS)) {
     G2dPaletteData *colours = nullptr;
@@ -166,13 +191,15 @@ void LoadResources(BeaconView *view) {
   }
 }
 
-ClActor *NewActor(BeaconView *view, u32 set, s16 x, s16 y, u16 anim, u8 priority, u8 bgPriority) {
+ClActor *NewActor(BeaconView *view, u32 set, s16 x, s16 y, u16 anim, u8 priority, u8 bgPriority,
+                  s32 ownChars = -1) {
   const s32 *r = view->resources[set];
+  const s32 chars = ownChars >= 0 ? ownChars : r[RES_CHARS];
   // Panels take the screen set's palettes: the line palettes live there.
   const s32 palette = r[RES_PALETTE] >= 0 ? r[RES_PALETTE] : view->resources[SET_SCREEN][RES_PALETTE];
-  if (!view->unit || palette < 0 || r[RES_CHARS] < 0 || r[RES_CELLS] < 0) return nullptr;
+  if (!view->unit || palette < 0 || chars < 0 || r[RES_CELLS] < 0) return nullptr;
   const ClActorSetup setup = {x, y, anim, priority, bgPriority};
-  ClActor *a = ClActor_Create(view->unit, (u16)r[RES_CHARS], (u16)palette, (u16)r[RES_CELLS], &setup, CLACT_VRAM_SUB,
+  ClActor *a = ClActor_Create(view->unit, (u16)chars, (u16)palette, (u16)r[RES_CELLS], &setup, CLACT_VRAM_SUB,
                               ActorHeap(view));
   if (a) ClActor_SetVisible(a, FALSE);
   return a;
@@ -214,8 +241,13 @@ void CreateActors(BeaconView *view) {
   for (BeaconViewPanel &p : view->panels) {
     const s16 x = BEACON_VIEW_LINE_X, y = (s16)(BEACON_VIEW_LINE_HEIGHT * p.id);
     p.base = NewActor(view, SET_PANELS, x, y, BASE_SEQ, (u8)(31 + p.id), PANEL_BG_PRIORITY);
-    p.look = NewActor(view, SET_PANELS, (s16)(x + 24), (s16)(y + 24), LOOK_SEQ, (u8)(21 + p.id), PANEL_BG_PRIORITY);
-    p.icon = NewActor(view, SET_PANELS, (s16)(x + 52), (s16)(y + 24), ICON_SEQ, (u8)(16 + p.id), PANEL_BG_PRIORITY);
+    // The look and the icon change per line: each has characters of its own.
+    p.lookChars = OwnChars(view, view->lookSets);
+    p.iconChars = OwnChars(view, view->iconSets);
+    p.look = NewActor(view, SET_PANELS, (s16)(x + 24), (s16)(y + 24), LOOK_SEQ, (u8)(21 + p.id), PANEL_BG_PRIORITY,
+                      p.lookChars);
+    p.icon = NewActor(view, SET_PANELS, (s16)(x + 52), (s16)(y + 24), ICON_SEQ, (u8)(16 + p.id), PANEL_BG_PRIORITY,
+                      p.iconChars);
     p.medal = NewActor(view, SET_PANELS, (s16)(x + 188), (s16)(y + 12), MEDAL_SEQ, (u8)(11 + p.id), PANEL_BG_PRIORITY);
     for (u32 i = 0; i < 3; i++)
       p.digits[i] = NewActor(view, SET_PANELS, (s16)(x + 200 - 8 * i), (s16)(y + 28), DIGIT_SEQ, (u8)(6 + p.id),
@@ -322,7 +354,12 @@ void BeaconView_Dim(BeaconView *view, BOOL dimmed) {
 void BeaconView_FreeGraphics(BeaconView *view) {
   if (!view->drawn) return;
   if (view->vblankTask) QJL_TCBRemove(view->vblankTask), view->vblankTask = nullptr;
-  if (view->fade) PaletteFade_Free(view->fade), view->fade = nullptr;
+  if (view->fade) {
+    PaletteFade_FreeBuffer(view->fade, FADE_BG);
+    PaletteFade_FreeBuffer(view->fade, FADE_OBJ);
+    PaletteFade_Free(view->fade);
+    view->fade = nullptr;
+  }
   for (BmpWin **w : {&view->messageWin, &view->totalWin})
     if (*w) BmpWin_Free(*w), *w = nullptr;
   for (BeaconViewPanel &p : view->panels) {
@@ -332,7 +369,18 @@ void BeaconView_FreeGraphics(BeaconView *view) {
     p.textBitmap = nullptr;
     for (ClActor **a : {&p.base, &p.look, &p.icon, &p.medal, &p.digits[0], &p.digits[1], &p.digits[2]})
       if (*a) ClActor_Delete(*a), *a = nullptr;
+    for (s32 *c : {&p.lookChars, &p.iconChars})
+      if (*c >= 0) ClActSys_FreeChars((u32)*c), *c = (s32)NONE;
   }
+  for (void *&f : view->lookFiles)
+    if (f) QJL_HeapFree(f), f = nullptr;
+  for (void *&f : view->iconFiles)
+    if (f) QJL_HeapFree(f), f = nullptr;
+  for (G2dCharacterData *&c : view->lookSets) c = nullptr;
+  for (G2dCharacterData *&c : view->iconSets) c = nullptr;
+  if (view->lookPaletteFile) QJL_HeapFree(view->lookPaletteFile), view->lookPaletteFile = nullptr;
+  view->lookPalettes = nullptr;
+  view->lookPaletteColours = 0;
   if (view->countSprite) BmpOam_ActorDel(view->countSprite);
   if (view->countBitmap) QJL_BitmapFree(view->countBitmap);
   for (ClActor **a : {&view->buttons[0], &view->buttons[1], &view->buttons[2], &view->buttons[3], &view->upArrow,
@@ -363,6 +411,30 @@ void BeaconView_FreeGraphics(BeaconView *view) {
   }
   if (view->archive) QJL_ArcToolFree(view->archive);
   view->drawn = 0;
+}
+
+void BeaconViewPanel_SetLook(BeaconView *view, BeaconViewPanel *panel) {
+  const u32 look = panel->lookId & (BEACON_VIEW_LOOKS - 1);
+  if (panel->look && panel->lookChars >= 0 && view->lookSets[look])
+    ClActSys_ReplaceCharData((u32)panel->lookChars, view->lookSets[look]);
+  // The look's palette row, where the file has it, into the panel's look palette.
+  const u32 row = BeaconView_LookRow(look) * BEACON_VIEW_PALETTE_COLOURS;
+  if (!view->lookPalettes || row + BEACON_VIEW_PALETTE_COLOURS > view->lookPaletteColours) return;
+  const u16 *colours = view->lookPalettes + row;
+  const u32 first = (LOOK_PALETTE + panel->id) * BEACON_VIEW_PALETTE_COLOURS;
+  const u32 bytes = BEACON_VIEW_PALETTE_COLOURS * 2;
+  if (view->fade && PaletteFade_GetFadedBuffer(view->fade, FADE_OBJ)) {
+    std::memcpy(PaletteFade_GetUnfadedBuffer(view->fade, FADE_OBJ) + first, colours, bytes);
+    std::memcpy(PaletteFade_GetFadedBuffer(view->fade, FADE_OBJ) + first, colours, bytes);
+    if (view->dimmed) PaletteFade_BlendBuffer(view->fade, FADE_OBJ, first, BEACON_VIEW_PALETTE_COLOURS, DIM, 0x0000);
+    return;
+  }
+  if (view->drawn) GXS_LoadOBJPltt(colours, first * 2u, bytes);
+}
+
+void BeaconViewPanel_SetIconChars(BeaconView *view, BeaconViewPanel *panel) {
+  if (panel->icon && panel->iconChars >= 0 && panel->iconSet < BEACON_VIEW_ICON_SETS && view->iconSets[panel->iconSet])
+    ClActSys_ReplaceCharData((u32)panel->iconChars, view->iconSets[panel->iconSet]);
 }
 
 void BeaconViewPanel_TransferPalette(BeaconView *view, const BeaconViewPanel *panel) {

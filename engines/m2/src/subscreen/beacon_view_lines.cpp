@@ -354,6 +354,7 @@ void BeaconView_InitPanels(BeaconView *view) {
     p.ringIndex = BEACON_VIEW_FREE;
     p.x = BEACON_VIEW_LINE_X;
     p.y = (s16)(BEACON_VIEW_LINE_HEIGHT * i);
+    p.lookChars = p.iconChars = -1;
     p.name = QJL_StrBufCreate(NAME_CHARS + 1, view->heap);
     p.greeting = QJL_StrBufCreate(GREETING_CHARS + 1, view->heap);
     p.message = QJL_StrBufCreate(MESSAGE_CHARS, view->heap);
@@ -435,6 +436,7 @@ void BeaconViewPanel_Print(BeaconView *view, BeaconViewPanel *p, u8 kind, s32 *c
 void BeaconViewPanel_StartIcon(BeaconView *view, BeaconViewPanel *p, u32 kind, BOOL shown) {
   EndIcon(p);
   p->iconSet = (u8)GameBeacon_GetTypeIcon(kind);
+  BeaconViewPanel_SetIconChars(view, p);
   if (p->icon) ClActor_SetVisible(p->icon, shown);
   p->iconShown = shown ? 1 : 0;
   QJL_TCBEx *t = BeaconView_AddTask(view, IconTask, sizeof(IconWork));
@@ -470,8 +472,7 @@ void BeaconViewPanel_SetBeacon(BeaconView *view, BeaconViewPanel *p, const GameB
   p->palette[FAVOURITE] = favourite;
   p->palette[FAVOURITE_DARK] = Blend(favourite, 0x0000, 3);
   p->nameClass = GameBeaconSys_GetAge(p->trainerId) >= BEACON_VIEW_OLD_AGE ? 1 : 0;
-  if (view->lookPalettes && p->look)
-    ClActor_SetPalette(p->look, 9 + (sLookRows[p->lookId] & 15) % 5, 1);
+  BeaconViewPanel_SetLook(view, p);
   BeaconViewPanel_TransferPalette(view, p);
   if (skipText) return;
   const u32 kind = GameBeacon_GetType(b);
@@ -695,6 +696,8 @@ s32 BeaconView_HitTestBar(BeaconView *view, u32 x, u32 y) {
   BeaconView_SetButtonAnim(view, BEACON_VIEW_ALL_BUTTONS, BEACON_LOOK_DISABLED);
   return 0;
 }
+
+u32 BeaconView_LookRow(u32 look) { return sLookRows[look & (BEACON_VIEW_LOOKS - 1)] & 15; }
 
 void BeaconView_UpdateThanksButton(BeaconView *view) {
   if (ClActor *b = view->buttons[BEACON_BUTTON_THANKS]) BeaconView_SetActorAnim(b, view->count ? THANKS_SEQ : THANKS_OFF_SEQ);

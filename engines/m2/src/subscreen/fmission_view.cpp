@@ -575,7 +575,10 @@ void FMissionView_Update(FMissionView *view, BOOL active) {
   if (!view) return;
   const u32 a = active ? 1 : 0;
   // The view stays bright while a button's feedback plays.
-  if (a != view->lastActive && !(view->eventRunning && !a)) view->lastActive = a;
+  if (a != view->lastActive && !(view->eventRunning && !a)) {
+    view->lastActive = a;
+    FMissionView_Dim(view, !a);
+  }
   if (view->request != FMISSION_REQ_NONE) {
     // The field started something else: the request is gone.
     if (!a) view->request = FMISSION_REQ_NONE;

@@ -17,6 +17,7 @@
 #include "m2/bmpwin.h"
 #include "m2/cl_act.h"
 #include "m2/field_subscreen.h"
+#include "m2/field_fest_mission.h"
 #include "m2/font.h"
 #include "m2/bitmap.h"
 #include "m2/bmp_oam.h"
@@ -24,6 +25,7 @@
 #include "m2/main.h"
 #include "m2/g2d_io.h"
 #include "m2/msgdata.h"
+#include "m2/palette_fade.h"
 #include "m2/strbuf.h"
 #include "m2/tcb.h"
 #include "m2/text_rnd.h"
@@ -86,7 +88,20 @@ enum : u32 {
   VIEW_MSG_FILE = 40,
   MSG_CHARS = 217,
   MSG_MEMBERS = 5,
+  FADE_BG = 1,  // the palette fader's slots of the lower screen
+  FADE_OBJ = 3,
+  FADE_BG_BYTES = 448,
+  FADE_OBJ_BYTES = 512,
+  FADE_COLOURS = 224,
+  DIM = 6,
   WIN_MESSAGE = 0,
+  WIN_TITLE = 1,
+  WIN_INFO = 2,
+  TITLE_WIDTH = 184,
+  TITLE_Y = 4,
+  NUMBER_SHIFT = 49,
+  NUMBER_MASK = 0x3FFF,
+  INFO_MSG_SHIFT = 6,
   WIN_MEMBERS = 3,
   WIN_COLOUR = 13,
   MESSAGE_TIMER = 90,
@@ -103,7 +118,11 @@ enum : u32 {
 // {width in tiles, x, y} of the name, message and score beside the line.
 constexpr u8 kTexts[3][3] = {{8, 48, 4}, {24, 48, 20}, {12, 128, 4}};
 
-void VBlankTask(QJL_TCB *, void *work) { FMissionView_TransferPanels((FMissionView *)work); }
+void VBlankTask(QJL_TCB *, void *work) {
+  FMissionView *view = (FMissionView *)work;
+  FMissionView_TransferPanels(view);
+  if (view->fade) PaletteFade_Transfer(view->fade);
+}
 
 void FlushWindow(BmpWin *win) {
   BmpWin_FlushChar(win);
@@ -268,8 +287,27 @@ void FMissionView_InitGraphics(FMissionView *view) {
   view->msg = QJL_MsgSysLoadData(MSG_LOAD_PRELOADED, VIEW_MSG_ARCHIVE, VIEW_MSG_FILE, view->heap);
   view->msgSource = QJL_StrBufCreate(MSG_CHARS, view->heap);
   view->msgFormatted = QJL_StrBufCreate(MSG_CHARS, view->heap);
+  // The palettes as loaded, kept by the fader that dims them while the field is busy.
+  view->fade = PaletteFade_Create(view->heap);
+  PaletteFade_AllocBuffer(view->fade, FADE_BG, FADE_BG_BYTES, view->heap);
+  PaletteFade_AllocBuffer(view->fade, FADE_OBJ, FADE_OBJ_BYTES, view->heap);
+  PaletteFade_LoadFromVRAM(view->fade, FADE_BG, 0, FADE_BG_BYTES);
+  PaletteFade_LoadFromVRAM(view->fade, FADE_OBJ, 0, FADE_OBJ_BYTES);
+  PaletteFade_SetTransferAll(view->fade, TRUE);
   view->vblankTask = QJL_VBlankTCBAdd(VBlankTask, view, VBLANK_PRIORITY);
   QJL_NetSetIconScreen(0, view->heap);
+}
+
+void FMissionView_Dim(FMissionView *view, BOOL dimmed) {
+  view->dimmed = dimmed ? 1 : 0;
+  if (!view->fade) return;
+  const u8 strength = dimmed ? (u8)DIM : (u8)0;
+  PaletteFade_BlendBuffer(view->fade, FADE_BG, 0, FADE_COLOURS, strength, 0x0000);
+  PaletteFade_BlendBuffer(view->fade, FADE_OBJ, 0, FADE_COLOURS, strength, 0x0000);
+  if (dimmed)
+    G2S_SetBlendAlpha(PLANE_BG0 | PLANE_BG2, PLANE_BG1 | PLANE_BG2 | PLANE_BG3 | PLANE_OBJ, 10, 6);
+  else
+    G2S_SetBlendAlpha(PLANE_BG2, PLANE_BG1 | PLANE_BG2 | PLANE_BG3 | PLANE_OBJ, 13, 3);
 }
 
 void FMissionView_PrintPanel(FMissionView *view, FMissionViewPanel *panel, const FestMissionLogEntry *entry,
@@ -318,6 +356,33 @@ void FMissionView_TransferPanels(FMissionView *view) {
   }
 }
 
+// The running mission's text centred in the title, its number in the information window.
+void FMissionView_DrawMission(FMissionView *view) {
+  if (!view->mission || !view->font) return;
+  const u32 colour = QJL_TextRndPackColour(1, 2, WIN_COLOUR);
+  if (BmpWin *title = view->windows[WIN_TITLE]; title && view->missionTexts) {
+    QJL_StrBuf *text = QJL_StrBufCreate(MSG_CHARS, view->heap);
+    FestMission_GetMessage(view->missionTexts, text, view->mission, view->heap);
+    const u32 width = QJL_FontGetBlockWidth(text, view->font, 0);
+    QJL_Bitmap *b = BmpWin_GetBitmap(title);
+    QJL_BitmapFill(b, WIN_COLOUR);
+    QJL_TextRendererDrawToBitmapEx(b, width < TITLE_WIDTH ? (TITLE_WIDTH - width) / 2 : 0, TITLE_Y, text, view->font,
+                                   colour);
+    FlushWindow(title);
+    QJL_StrBufFree(text);
+  }
+  BmpWin *info = view->windows[WIN_INFO];
+  if (!info || !view->msg || !view->words) return;
+  const u32 number = (u32)(view->mission->mission >> NUMBER_SHIFT & NUMBER_MASK);
+  WordSetNumber(view->words, 0, (s32)number, 4, NUMBER_SPACES, FALSE);
+  QJL_MsgDataLoadStrbuf(view->msg, view->mission->extra >> INFO_MSG_SHIFT & 7, view->msgSource);
+  QJL_WordSetFormatStrbuf(view->words, view->msgFormatted, view->msgSource);
+  QJL_Bitmap *b = BmpWin_GetBitmap(info);
+  QJL_BitmapFill(b, WIN_COLOUR);
+  QJL_TextRendererDrawToBitmapEx(b, 0, 0, view->msgFormatted, view->font, colour);
+  FlushWindow(info);
+}
+
 void FMissionView_DrawMemberCount(FMissionView *view) {
   BmpWin *win = view->windows[WIN_MEMBERS];
   if (!win || !view->msg || !view->words || !view->font) return;
@@ -351,6 +416,12 @@ void FMissionView_FreeGraphics(FMissionView *view) {
   for (BmpWin *&w : view->windows)
     if (w) BmpWin_Free(w), w = nullptr;
   if (view->vblankTask) QJL_TCBRemove(view->vblankTask), view->vblankTask = nullptr;
+  if (view->fade) {
+    PaletteFade_FreeBuffer(view->fade, FADE_BG);
+    PaletteFade_FreeBuffer(view->fade, FADE_OBJ);
+    PaletteFade_Free(view->fade);
+    view->fade = nullptr;
+  }
   for (FMissionViewPanel &p : view->panels) {
     for (ClActor **a : {&p.frame, &p.mark, &p.look})
       if (*a) ClActor_Delete(*a), *a = nullptr;

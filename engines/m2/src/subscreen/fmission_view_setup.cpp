@@ -166,12 +166,17 @@ FMissionView *FMissionViewSetup_Create(GameSystem *system, FieldSubscreen *subsc
     view->panels[i].id = (u8)i;
     view->panels[i].ringIndex = (u8)FMISSION_VIEW_FREE;
   }
+  view->missionTexts = getTextFileForFestMissions(heap);
   FMissionView_InitGraphics(view);
   // The first picture: the members counted, the buttons set, button 0 dark without a stored power.
   FMissionView_RefreshMemberCount(view);
   FMissionView_DrawMemberCount(view);
+  FMissionView_DrawMission(view);
   FMissionView_SetButtonState(view, FMISSION_VIEW_ALL_BUTTONS, FMISSION_BUTTON_NORMAL);
   if (view->firstPassPower == FEST_PASS_NONE) view->buttonLooks[FMISSION_BUTTON_PASS_POWER] = FMISSION_BUTTON_DISABLED;
+  // It starts inactive and dim; the first active frame brightens it.
+  view->lastActive = 0;
+  FMissionView_Dim(view, TRUE);
   return view;
 }
 
@@ -183,6 +188,7 @@ void FMissionViewSetup_Free(FMissionView *view) {
   QJL_StrBufFree(view->giverName);
   QJL_WordSetSystemFree(view->words);
   PassPowerData_Free(view->passPower);
+  if (view->missionTexts) FestivalText_Free(view->missionTexts);
   for (FestMissionLogEntry *e : view->scratch) QJL_HeapFree(e);
   QJL_HeapFree(view);
 }
