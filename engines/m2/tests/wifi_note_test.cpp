@@ -36,7 +36,9 @@
 #include "m2/wifi_list.h"
 #include "m2/wifi_note.h"
 #include "m2/wipe.h"
+#include "m2/wm_icon.h"
 #include "m2/wordset.h"
+#include "romfix/romfix.h"
 #include "xnc/xnc_offline.h"
 
 namespace wifi_note_test {
@@ -876,6 +878,25 @@ TEST_F(WifiNoteGraphics, TheInformationPageCopiesItsScreensAndPutsTheMainBackgro
   ASSERT_TRUE(Press(KEY_B, WIFI_NOTE_MODE_LIST, 2));
   EXPECT_EQ(QJL_BGSysIsScrHeapExists(0)[5 * 32 + 7], 1 | 1 << 12);
   EXPECT_EQ(QJL_BGSysIsScrHeapExists(2)[0], 1 | 1 << 12) << "the list's page background again";
+}
+
+// The wireless icon goes on screen 1, the upper one: offline no icon is up,
+// so the choice shows in the next icon made, on the sub engine because the
+// notes put the main engine on the lower screen.
+TEST_F(WifiNoteGraphics, TheWirelessIconIsPlacedOnTheUpperScreen) {
+  std::vector<u16> colours(16, 0x1F);
+  ASSERT_TRUE(romfix::WriteFile("a/0/0/0", romfix::Varc({romfix::Bytes{}, romfix::G2dFile({romfix::G2dPltt(3, colours)}),
+                                                          romfix::G2dFile({romfix::G2dChar(2, 2, 3, romfix::Bytes(128, 0x22))}),
+                                                          romfix::Bytes{},
+                                                          romfix::G2dFile({romfix::G2dChar(2, 2, 3, romfix::Bytes(128, 0x44))})})));
+  WmIcon_SetScreen(FALSE, 0);
+  Open();
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_SELECT, 3); }));
+  WmIcon *icon = WmIcon_Create(0, 0, 0, 0);
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->screenChoice, WMICON_UPPER);
+  EXPECT_EQ(WmIcon_GetEngine(), (u32)WMICON_ENGINE_SUB);
+  WmIcon_Delete();
 }
 
 }  // namespace wifi_note_test
