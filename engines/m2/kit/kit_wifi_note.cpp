@@ -143,6 +143,18 @@ void WifiNoteTables(std::vector<Table> &t) {
   // BG 2 (10), the main background back on BG 0 when leaving (5), a spare
   // (11).
   t.push_back({"wifi_note_sWifiNoteFriendInfoScreenFiles", "u32", Words({9, 10, 5, 11})});
+  // The information page's clearing areas: the character offset of each
+  // area's windows, and per group its count and 4-byte rectangles (x, y,
+  // width, height in tiles), ten places per group.
+  t.push_back({"wifi_note_sWifiNoteFriendInfoCharOffsets", "s32", Words({1, 1 + 26 * 18, 1 + 26 * 18})});
+  t.push_back({"wifi_note_sWifiNoteFriendInfoWindowCounts", "u8", Bytes{10, 10, 10, 0, 0, 0, 0, 0}});
+  for (int g = 0; g < 8; g++) {
+    Bytes rects;
+    for (uint8_t i = 0; i < 10 && g < 3; i++)
+      for (uint8_t v : {(uint8_t)(i % 2 ? 16 : 2), (uint8_t)(4 + 2 * (i / 2)), (uint8_t)14, (uint8_t)2}) rects.push_back(v);
+    rects.resize(40, 0);
+    t.push_back({"wifi_note_sWifiNoteFriendInfoRects" + std::to_string(g), "u8", rects});
+  }
 }
 
 // Archive 62, the notes' graphics: the BG palettes (0, six lines of

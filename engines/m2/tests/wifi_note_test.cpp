@@ -36,7 +36,9 @@
 #include "m2/wifi_list.h"
 #include "m2/wifi_note.h"
 #include "m2/wipe.h"
+#include "m2/wm_icon.h"
 #include "m2/wordset.h"
+#include "romfix/romfix.h"
 #include "xnc/xnc_offline.h"
 
 namespace wifi_note_test {
@@ -876,6 +878,67 @@ TEST_F(WifiNoteGraphics, TheInformationPageCopiesItsScreensAndPutsTheMainBackgro
   ASSERT_TRUE(Press(KEY_B, WIFI_NOTE_MODE_LIST, 2));
   EXPECT_EQ(QJL_BGSysIsScrHeapExists(0)[5 * 32 + 7], 1 | 1 << 12);
   EXPECT_EQ(QJL_BGSysIsScrHeapExists(2)[0], 1 | 1 << 12) << "the list's page background again";
+}
+
+// The wireless icon goes on screen 1, the upper one: offline no icon is up,
+// so the choice shows in the next icon made, on the sub engine because the
+// notes put the main engine on the lower screen.
+TEST_F(WifiNoteGraphics, TheWirelessIconIsPlacedOnTheUpperScreen) {
+  std::vector<u16> colours(16, 0x1F);
+  ASSERT_TRUE(romfix::WriteFile("a/0/0/0", romfix::Varc({romfix::Bytes{}, romfix::G2dFile({romfix::G2dPltt(3, colours)}),
+                                                          romfix::G2dFile({romfix::G2dChar(2, 2, 3, romfix::Bytes(128, 0x22))}),
+                                                          romfix::Bytes{},
+                                                          romfix::G2dFile({romfix::G2dChar(2, 2, 3, romfix::Bytes(128, 0x44))})})));
+  WmIcon_SetScreen(FALSE, 0);
+  Open();
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_SELECT, 3); }));
+  WmIcon *icon = WmIcon_Create(0, 0, 0, 0);
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->screenChoice, WMICON_UPPER);
+  EXPECT_EQ(WmIcon_GetEngine(), (u32)WMICON_ENGINE_SUB);
+  WmIcon_Delete();
+}
+
+// The information page's clearing: windows on BG 3 (area 0's the first,
+// areas 1 and 2 sharing the second) with their areas' groups; stepping to
+// another friend blanks every area's 32 x 24 tiles of BG 3 and the title.
+TEST_F(WifiNoteGraphics, SteppingToAnotherFriendClearsTheInformationPagesAreas) {
+  AddFriend(0, "A", 0, 710);
+  AddFriend(1, "B", 1, 711);
+  Open();
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_SELECT, 3); }));
+  ASSERT_TRUE(Press(KEY_A, WIFI_NOTE_MODE_LIST, 2));
+  Frame(KEY_A);
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_LIST, 8); }));
+  for (int i = 0; i < 30; i++) Frame();
+  Frame(KEY_A);
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_INFO, 2) && PrintQueue_IsEmpty(W()->draw.printQueue); }));
+  const WifiNoteFriendInfo &fi = W()->friendInfo;
+  // The kit's BG 3 holds 512 characters: only the first 26 x 18 window fits.
+  ASSERT_NE(fi.clearWindows[0], nullptr);
+  EXPECT_EQ(BmpWin_GetPosX(fi.clearWindows[0]), 2);
+  EXPECT_EQ(BmpWin_GetPosY(fi.clearWindows[0]), 1);
+  EXPECT_EQ(BmpWin_GetSizeX(fi.clearWindows[0]), 26);
+  EXPECT_EQ(BmpWin_GetSizeY(fi.clearWindows[0]), 18);
+  EXPECT_EQ(fi.areas[0].window, fi.clearWindows[0]);
+  EXPECT_EQ(fi.areas[1].window, fi.clearWindows[1]);
+  EXPECT_EQ(fi.areas[2].window, fi.clearWindows[1]);
+  EXPECT_EQ(fi.areas[2].x, -32);
+  EXPECT_EQ(fi.areas[1].charOffset, 1 + 26 * 18);
+  EXPECT_EQ(fi.areas[0].windowCount, 10);
+  // Tiles left on BG 3 in both pages' areas (and one outside them).
+  const u8 size = QJL_BGSysGet()->layers[3].screenSize;
+  u16 *bg3 = QJL_BGSysIsScrHeapExists(3);
+  auto at = [&](u8 x, u8 y) -> u16 & { return bg3[QJL_BGSysConvCoordsToTileIndex(x, y, size)]; };
+  at(5, 5) = at(31, 23) = at(40, 10) = at(3, 28) = 7;
+  Frame(KEY_DOWN);
+  ASSERT_TRUE(Until([&] { return At(WIFI_NOTE_MODE_INFO, 2); }));
+  EXPECT_EQ(W()->data.friendPos, 1u);
+  EXPECT_EQ(at(5, 5), 0);
+  EXPECT_EQ(at(31, 23), 0);
+  EXPECT_EQ(at(40, 10), 0);
+  EXPECT_EQ(at(3, 28), 7) << "below the areas";
+  EXPECT_NE(W()->friendInfo.clearWindows[0], nullptr) << "made again for the next friend";
 }
 
 }  // namespace wifi_note_test

@@ -214,11 +214,24 @@ struct WifiNoteMyCode {
   void *screenFile, *screen;
 };
 
+// A clearing area of the information page: its place on BG 3 (from the
+// screen areas), the clearing window it writes into and its window group.
+struct WifiNoteInfoArea {
+  s16 x, y;
+  u8 width, height;
+  BmpWin *window;
+  s32 charOffset;
+  u8 windowCount;  // rectangles in `rects`, at most WIFI_NOTE_INFO_GROUP_RECTS
+  const u8 *rects;
+};
+
 struct WifiNoteFriendInfo {
   s32 moved;
   s32 direction;
   s16 moveWait;
   BmpWin *windows[10];
+  BmpWin *clearWindows[2];
+  WifiNoteInfoArea areas[3];
   void *screenFiles[4], *screens[4];
   ClActor *trainer;
   s32 trainerRes[3];  // characters, palette, cells; -1 none

@@ -32,5 +32,18 @@ extern ClActSurfaceSetup sWifiNoteSurfaceSetup;
 extern ClActorSetup sWifiNoteButtonSetups[4];  // down arrow, up arrow, return, exit
 extern u32 sWifiNoteScreenFiles[2];
 extern u32 sWifiNoteFriendInfoScreenFiles[4];  // the information page's: BG 0, BG 2, BG 0 on leaving, spare
+// The information page's clearing areas: a character offset per area, a
+// window count and rectangles per group.
+enum : u32 { WIFI_NOTE_INFO_GROUPS = 8, WIFI_NOTE_INFO_GROUP_RECTS = 10 };
+extern s32 sWifiNoteFriendInfoCharOffsets[3];
+extern u8 sWifiNoteFriendInfoWindowCounts[WIFI_NOTE_INFO_GROUPS];
+extern u8 sWifiNoteFriendInfoRects0[WIFI_NOTE_INFO_GROUP_RECTS * 4];
+extern u8 sWifiNoteFriendInfoRects1[WIFI_NOTE_INFO_GROUP_RECTS * 4];
+extern u8 sWifiNoteFriendInfoRects2[WIFI_NOTE_INFO_GROUP_RECTS * 4];
+extern u8 sWifiNoteFriendInfoRects3[WIFI_NOTE_INFO_GROUP_RECTS * 4];
+extern u8 sWifiNoteFriendInfoRects4[WIFI_NOTE_INFO_GROUP_RECTS * 4];
+extern u8 sWifiNoteFriendInfoRects5[WIFI_NOTE_INFO_GROUP_RECTS * 4];
+extern u8 sWifiNoteFriendInfoRects6[WIFI_NOTE_INFO_GROUP_RECTS * 4];
+extern u8 sWifiNoteFriendInfoRects7[WIFI_NOTE_INFO_GROUP_RECTS * 4];
 
 } // namespace QZ_NS

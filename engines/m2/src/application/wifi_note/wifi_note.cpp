@@ -23,6 +23,7 @@
 #include "m2/main.h"
 #include "m2/ovl.h"
 #include "m2/player_info.h"
+#include "m2/qjl_net.h"
 #include "m2/save_control.h"
 #include "m2/snd.h"
 #include "m2/text_rnd.h"
@@ -491,6 +492,7 @@ void WifiNoteDraw_Init(WifiNoteDraw *d, HeapID heap) {
   CreateBar(d);
   LoadKeptScreens(d);
   CreateBlinks(d);
+  QJL_NetSetIconScreen(1, heap);
   QJL_BGSysSetBGEnabledA(PLANE_OBJ, TRUE);
   QJL_BGSysSetBGEnabledB(PLANE_OBJ, TRUE);
   GX_SetMasterBrightness(0);

@@ -10,6 +10,7 @@
 #include "m2/app_params.h"
 #include "m2/arc.h"
 #include "m2/bg_sys.h"
+#include "m2/bitmap.h"
 #include "m2/g2d_io.h"
 #include "m2/cl_act.h"
 #include "m2/code_input.h"
@@ -38,6 +39,26 @@ QZ_MACHDATA u32 sWifiNoteFriendInfoScreenFiles[4];
 QZ_ASSET(QZ_GAME_CODE, "wifi_note_sWifiNoteFriendInfoScreenFiles", sWifiNoteFriendInfoScreenFiles, "u32")
 QZ_MACHDATA u8 sWifiNoteMyCodeTouchRects[12];
 QZ_ASSET(QZ_GAME_CODE, "wifi_note_sWifiNoteMyCodeTouchRects", sWifiNoteMyCodeTouchRects, "u8")
+QZ_MACHDATA s32 sWifiNoteFriendInfoCharOffsets[3];
+QZ_ASSET(QZ_GAME_CODE, "wifi_note_sWifiNoteFriendInfoCharOffsets", sWifiNoteFriendInfoCharOffsets, "s32")
+QZ_MACHDATA u8 sWifiNoteFriendInfoWindowCounts[WIFI_NOTE_INFO_GROUPS];
+QZ_ASSET(QZ_GAME_CODE, "wifi_note_sWifiNoteFriendInfoWindowCounts", sWifiNoteFriendInfoWindowCounts, "u8")
+QZ_MACHDATA u8 sWifiNoteFriendInfoRects0[WIFI_NOTE_INFO_GROUP_RECTS * 4];
+QZ_ASSET(QZ_GAME_CODE, "wifi_note_sWifiNoteFriendInfoRects0", sWifiNoteFriendInfoRects0, "u8")
+QZ_MACHDATA u8 sWifiNoteFriendInfoRects1[WIFI_NOTE_INFO_GROUP_RECTS * 4];
+QZ_ASSET(QZ_GAME_CODE, "wifi_note_sWifiNoteFriendInfoRects1", sWifiNoteFriendInfoRects1, "u8")
+QZ_MACHDATA u8 sWifiNoteFriendInfoRects2[WIFI_NOTE_INFO_GROUP_RECTS * 4];
+QZ_ASSET(QZ_GAME_CODE, "wifi_note_sWifiNoteFriendInfoRects2", sWifiNoteFriendInfoRects2, "u8")
+QZ_MACHDATA u8 sWifiNoteFriendInfoRects3[WIFI_NOTE_INFO_GROUP_RECTS * 4];
+QZ_ASSET(QZ_GAME_CODE, "wifi_note_sWifiNoteFriendInfoRects3", sWifiNoteFriendInfoRects3, "u8")
+QZ_MACHDATA u8 sWifiNoteFriendInfoRects4[WIFI_NOTE_INFO_GROUP_RECTS * 4];
+QZ_ASSET(QZ_GAME_CODE, "wifi_note_sWifiNoteFriendInfoRects4", sWifiNoteFriendInfoRects4, "u8")
+QZ_MACHDATA u8 sWifiNoteFriendInfoRects5[WIFI_NOTE_INFO_GROUP_RECTS * 4];
+QZ_ASSET(QZ_GAME_CODE, "wifi_note_sWifiNoteFriendInfoRects5", sWifiNoteFriendInfoRects5, "u8")
+QZ_MACHDATA u8 sWifiNoteFriendInfoRects6[WIFI_NOTE_INFO_GROUP_RECTS * 4];
+QZ_ASSET(QZ_GAME_CODE, "wifi_note_sWifiNoteFriendInfoRects6", sWifiNoteFriendInfoRects6, "u8")
+QZ_MACHDATA u8 sWifiNoteFriendInfoRects7[WIFI_NOTE_INFO_GROUP_RECTS * 4];
+QZ_ASSET(QZ_GAME_CODE, "wifi_note_sWifiNoteFriendInfoRects7", sWifiNoteFriendInfoRects7, "u8")
 
 namespace {
 
@@ -57,6 +78,7 @@ enum : u32 {
   RECT_RETURN = 2,
   RECT_EXIT = 3,
   GENDER_UNKNOWN = 2,
+  FILL_ENTRY = 17,  // the value is the whole screen entry
 };
 enum : u16 { COLOUR_PLAIN = 1088, COLOUR_TITLE = 15424 };
 // The arrows' sequences: another met friend to go to, none, pressed.
@@ -378,8 +400,61 @@ void FreeTrainer(WifiNoteFriendInfo *st) {
   for (s32 &r : st->trainerRes) r = -1;
 }
 
+u8 *InfoRects(u32 group) {
+  switch (group) {
+  case 0: return sWifiNoteFriendInfoRects0;
+  case 1: return sWifiNoteFriendInfoRects1;
+  case 2: return sWifiNoteFriendInfoRects2;
+  case 3: return sWifiNoteFriendInfoRects3;
+  case 4: return sWifiNoteFriendInfoRects4;
+  case 5: return sWifiNoteFriendInfoRects5;
+  case 6: return sWifiNoteFriendInfoRects6;
+  default: return sWifiNoteFriendInfoRects7;
+  }
+}
+
+u8 InfoAbs(s16 v) { return (u8)(v < 0 ? -v : v); }
+
+// The clearing windows on BG 3 (area 0 writes into the first, areas 1 and
+// 2 into the second) and the three clearing areas with their groups.
+void InfoSetUpAreas(WifiNoteFriendInfo *st, WifiNoteDraw *d) {
+  for (u32 a = 0; a < 3; a++) {
+    WifiNoteInfoArea &area = st->areas[a];
+    const u8 *b = &sWifiNoteScreenAreas[a * 6];
+    std::memcpy(&area.x, b, 2);
+    std::memcpy(&area.y, b + 2, 2);
+    area.width = b[4];
+    area.height = b[5];
+    area.charOffset = sWifiNoteFriendInfoCharOffsets[a];
+    // The count comes from the ROM: never past the group's rectangles.
+    const u8 count = sWifiNoteFriendInfoWindowCounts[a];
+    area.windowCount = count > WIFI_NOTE_INFO_GROUP_RECTS ? (u8)WIFI_NOTE_INFO_GROUP_RECTS : count;
+    area.rects = InfoRects(a);
+  }
+  for (u32 i = 0; i < 2; i++)
+    st->clearWindows[i] = WifiNote_CreateWindow(d, LAYER_TEXT, (u8)(InfoAbs(st->areas[i].x) + 2),
+                                                (u8)(InfoAbs(st->areas[i].y) + 1), 26, 18, PALETTE_TEXT, 0);
+  st->areas[0].window = st->clearWindows[0];
+  st->areas[1].window = st->areas[2].window = st->clearWindows[1];
+}
+
+// Before the page is built again for another friend.
+void InfoClear(WifiNoteFriendInfo *st, WifiNoteDraw *d) {
+  for (WifiNoteInfoArea &a : st->areas) {
+    if (a.window) {
+      QJL_BitmapFill(BmpWin_GetBitmap(a.window), 0);
+      BmpWin_ClearScreen(a.window);
+    }
+    QJL_BGSysFillScrArea(LAYER_TEXT, 0, InfoAbs(a.x), InfoAbs(a.y), 32, 24, FILL_ENTRY);
+  }
+  QJL_BGSysQueueScrLoad(LAYER_TEXT);
+  WifiNoteDraw_HideTitle(d);
+  FreeTrainer(st);
+}
+
 void InfoSetUp(WifiNoteFriendInfo *st, WifiNoteData *data, WifiNoteDraw *d) {
   for (u32 i = 0; i < 4; i++) st->screenFiles[i] = ReadScreen(d, sWifiNoteFriendInfoScreenFiles[i], &st->screens[i]);
+  InfoSetUpAreas(st, d);
   WifiNoteDraw_CopyScreen(st->screens[0], LAYER_MAIN, 0, 0);
   WifiNoteDraw_CopyScreen(st->screens[1], LAYER_PAGE, 0, 0);
   WifiList *list = WifiNoteData_GetList(data);
@@ -437,6 +512,9 @@ void InfoFree(WifiNoteFriendInfo *st, WifiNoteDraw *d) {
   WifiNoteDraw_ResetPrintWindows(d);
   for (BmpWin *&w : st->windows)
     if (w) BmpWin_ClearScreen(w), BmpWin_Free(w), w = nullptr;
+  for (BmpWin *&w : st->clearWindows)
+    if (w) BmpWin_ClearScreen(w), BmpWin_Free(w), w = nullptr;
+  for (WifiNoteInfoArea &a : st->areas) a.window = nullptr;
   FreeTrainer(st);
   for (u32 i = 0; i < 4; i++) {
     if (st->screenFiles[i]) QJL_HeapFree(st->screenFiles[i]);
@@ -504,6 +582,7 @@ BOOL WifiNoteFriendInfo_Main(WifiNoteFriendInfo *st, WifiNoteData *data, WifiNot
       break;
     }
     QJL_SndSEPlay(WIFI_NOTE_SE_CURSOR);
+    InfoClear(st, d);
     InfoFree(st, d);
     WifiNoteData_SetNext(data, WIFI_NOTE_MODE_INFO, 1);
     st->moved = 1;
