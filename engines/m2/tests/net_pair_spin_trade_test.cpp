@@ -293,10 +293,10 @@ void NetPairSpinTrade::Leave() {
   QJL_ProcFree(proc);
   proc = nullptr;
   if (work->started) m2pair::Fail("the gathering started");
-  // The child: asked, accepted, said goodbye; the parent: the member left
-  // (step 19 runs in the frame its notice came, so 20 is what is seen),
-  // then alone.
-  const u32 path = IsParent() ? (1u << 20 | 1u << 17 | 1u << 18 | 1u << 10) : (1u << 4 | 1u << 5 | 1u << 6 | 1u << 7 | 1u << 9 | 1u << 10);
+  // The child: asked, accepted, said goodbye; the parent: alone. Whether
+  // the parent shows the member's leaving first depends on whether its
+  // notice comes before the link drops the member, so it is not asked.
+  const u32 path = IsParent() ? (1u << 17 | 1u << 18 | 1u << 10) : (1u << 4 | 1u << 5 | 1u << 6 | 1u << 7 | 1u << 9 | 1u << 10);
   if ((seen & path) != path) m2pair::Fail("the gathering went through steps " + std::to_string(seen));
   Say(IsParent() ? "was left alone and ended the gathering" : "left the gathering");
   SpinTradeProcWork_Free(work);
