@@ -54,7 +54,9 @@ clog="$out/m2_pair_${what}_child.log"
 : > "$plog"
 : > "$clog"
 . "$(dirname "$0")/../../../../port/sdk/wm/tests/peer/await.sh"
-port=$((20000 + $$ % 20000))
+# Below the ephemeral range (32768 on), so no client socket of a test
+# running beside this one can hold it.
+port=$((20000 + $$ % 12000))
 side() {
   NET_PAIR_ROLE=$1 NET_PAIR_LOSE=$lose NET_PAIR_AFTER=$after NET_PAIR_VANISH=$vanish NET_PAIR_OTHER=$other NET_PAIR_PORT=$port TMPDIR="$work/$1" \
     "$prog" --gtest_also_run_disabled_tests --gtest_filter="$suite.DISABLED_$2"

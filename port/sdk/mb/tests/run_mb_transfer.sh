@@ -8,7 +8,9 @@ peer="$1"
 out="${2:-.}"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-port=$((20000 + $$ % 20000))
+# Below the ephemeral range (32768 on), so no client socket of a test
+# running beside this one can hold it.
+port=$((20000 + $$ % 12000))
 # Header: ARM9 image of 0x400 bytes at 0x200, ARM7 image of 0x100 bytes at 0x600.
 {
   head -c 32 /dev/zero

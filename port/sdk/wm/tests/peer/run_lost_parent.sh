@@ -5,7 +5,9 @@
 # Every wait is on an event, with a generous bound.
 peer="$1"
 out="${2:-.}"
-port=$((20000 + $$ % 20000))
+# Below the ephemeral range (32768 on), so no client socket of a test
+# running beside this one can hold it.
+port=$((20000 + $$ % 12000))
 hlog="$out/wm_lost_host.log"
 clog="$out/wm_lost_client.log"
 : > "$hlog"
