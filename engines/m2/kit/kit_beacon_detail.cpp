@@ -33,15 +33,19 @@ uint16_t Colour(uint32_t letter, uint32_t shadow, uint32_t back) { return (uint1
 
 }  // namespace
 
-void BeaconDetailTables(std::vector<Table> &t) {
-  t.push_back({"beacon_detail_sBeaconDetailVRAMConfig", "s32", Words({0x02, 0, 0x04, 0, 0x10, 0, 0x08, 0, 0, 0, 0x10, 0x10})});
-  t.push_back({"beacon_detail_sBeaconDetailLCDConfig", "s32", Words({1, 0, 0, 0})});
+Bytes TextLayerSetups() {
   Bytes bgs;
   for (uint32_t l = 0; l < 8; l++) {
     const Bytes r = DetailLayer(l, (uint8_t)(31 - l % 4), (uint8_t)(l % 4), (uint8_t)(l % 4));
     bgs.insert(bgs.end(), r.begin(), r.end());
   }
-  t.push_back({"beacon_detail_sBeaconDetailBGSetups", "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2", bgs});
+  return bgs;
+}
+
+void BeaconDetailTables(std::vector<Table> &t) {
+  t.push_back({"beacon_detail_sBeaconDetailVRAMConfig", "s32", Words({0x02, 0, 0x04, 0, 0x10, 0, 0x08, 0, 0, 0, 0x10, 0x10})});
+  t.push_back({"beacon_detail_sBeaconDetailLCDConfig", "s32", Words({1, 0, 0, 0})});
+  t.push_back({"beacon_detail_sBeaconDetailBGSetups", "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2", TextLayerSetups()});
   Bytes clact;
   for (uint16_t v : {(uint16_t)0, (uint16_t)0, (uint16_t)0, (uint16_t)256}) Add16(clact, v);
   for (uint8_t v : {(uint8_t)0, (uint8_t)128, (uint8_t)0, (uint8_t)128}) clact.push_back(v);

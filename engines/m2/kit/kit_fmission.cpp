@@ -7,18 +7,6 @@ namespace m2kit {
 
 namespace {
 
-// A 16-colour text layer: number, header, mode and shown.
-Bytes TextLayer(uint32_t layer, uint8_t screenBase, uint8_t charBase, uint8_t priority) {
-  Bytes h = Words({layer, 0, 0, 0x800, 0});
-  for (uint8_t b : {(uint8_t)1, (uint8_t)0, screenBase, charBase}) h.push_back(b);
-  Add32(h, 0x4000);
-  for (uint8_t b : {(uint8_t)0, priority, (uint8_t)0, (uint8_t)0}) h.push_back(b);
-  Add32(h, 0);  // mosaic
-  Add32(h, 0);  // mode
-  Add32(h, 1);  // shown
-  return h;
-}
-
 // Windows 0-9 on lower layer 0 and 10-20 on upper layer 4, 14 x 2 tiles in
 // two columns; in result mode window 21 is the message window on layer 5.
 Bytes WindowList(uint32_t count, uint32_t size) {
@@ -60,12 +48,7 @@ void FMissionTables(std::vector<Table> &t) {
   t.push_back({"fmission_app_draw_sFMissionAppVRAMConfig", "s32",
                Words({0x02, 0, 0x04, 0, 0x10, 0, 0x08, 0, 0, 0, 0x10, 0x10})});
   t.push_back({"fmission_app_draw_sFMissionAppLCDConfig", "s32", Words({1, 0, 0, 0})});
-  Bytes bgs;
-  for (uint32_t l = 0; l < 8; l++) {
-    const Bytes r = TextLayer(l, (uint8_t)(31 - l % 4), (uint8_t)(l % 4), (uint8_t)(l % 4));
-    bgs.insert(bgs.end(), r.begin(), r.end());
-  }
-  t.push_back({"fmission_app_draw_sFMissionAppBGSetups", "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2", bgs});
+  t.push_back({"fmission_app_draw_sFMissionAppBGSetups", "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2", TextLayerSetups()});
   Bytes clact;
   for (uint16_t v : {(uint16_t)0, (uint16_t)0, (uint16_t)0, (uint16_t)256}) Add16(clact, v);
   for (uint8_t v : {(uint8_t)0, (uint8_t)128, (uint8_t)0, (uint8_t)128}) clact.push_back(v);

@@ -52,6 +52,9 @@ void Put16(Bytes &b, uint32_t at, uint32_t v);
 Bytes U16s(std::initializer_list<uint32_t> values);
 Bytes U16Run(uint32_t count, uint32_t first);  // first, first + 1, ...
 Bytes Vec(int32_t x, int32_t y, int32_t z);
+// kit_beacon_detail.cpp: eight 16-colour text layers over both screens, as
+// the beacon detail and festival mission screens set them up.
+Bytes TextLayerSetups();
 
 // The main program's tables run by run, each appending in layout order.
 // kit_staff_roll.cpp: archive 215, the credits' texts (message file 369)
