@@ -4,8 +4,11 @@ set(F_SOURCES
   port/pending_services.cpp
   port/qzgame.cpp
   src/graphics/brightness.cpp
+  src/graphics/char_transfer.cpp
+  src/graphics/g3d_pipeline.cpp
   src/graphics/hw_window.cpp
   src/graphics/screen_fade.cpp
+  src/graphics/sprite.cpp
   src/graphics/window_wipe.cpp
   src/save/misc_save_block.cpp
   src/save/options.cpp

@@ -37,6 +37,9 @@ constexpr uint32_t kArchives = 195;
 constexpr uint32_t kArchivePathText = 8192;
 // The sound archive, at its 32-byte path.
 constexpr const char *kSoundArchivePath = "data/sound/sound_data.sdat";
+// The sprite lists' default animation: two looping sequences over cells
+// 0-3, at its 32-byte path.
+constexpr const char *kSpriteAnimPath = "data/sprite/default_anim.bin";
 
 // The screen fade's kinds, each with a record of 64 bytes.
 constexpr uint32_t kWipeKinds = 42, kWipeRecord = 64;
@@ -56,6 +59,7 @@ constexpr uint32_t kExtraFirstSector[kExtraAreas] = {32, 35, 36, 38, 40, 42};
 std::vector<Table> Tables();
 std::vector<romfix::File> Files();
 Bytes SoundArchive();
+Bytes SpriteDefaultAnim();
 
 // Archive n's path: a/<n/100>/<(n/10)%10>/<n%10>.
 std::string ArchivePath(uint32_t n);

@@ -137,6 +137,7 @@ std::vector<Table> Tables() {
   t.push_back({"math_sMTRNGXor", "u32", Words({0, 0x9908B0DF})});
   t.push_back({"math_sMTRNGIndex", "u32", Words({625})});
   t.push_back({"sound_system_sArcPath", "u8", Text(kSoundArchivePath, 32)});
+  t.push_back({"sprite_sDefaultAnimPath", "u8", Text(kSpriteAnimPath, 32)});
   t.push_back({"screen_fade_sWipeParams", "u8", WipeParams()});
   t.push_back({"main_sOpeningCutsceneAppTemplate", "ptr*3,u32", AppTemplate(kOpeningOverlay)});
   t.push_back({"main_sGameStartLoadSaveAppTemplate", "ptr*3,u32", AppTemplate(kContinueOverlay)});
@@ -179,6 +180,11 @@ Bytes SoundArchive() {
   return romfix::SndArchive(s);
 }
 
+Bytes SpriteDefaultAnim() {
+  romfix::G2dSequence a{2, 0, {{0, 1}, {1, 1}}}, b{2, 0, {{2, 2}, {3, 2}, {2, 2}}};
+  return romfix::G2dFile({romfix::G2dAbnk({a, b})});
+}
+
 std::string ArchivePath(uint32_t n) {
   return "a/" + std::to_string(n / 100) + "/" + std::to_string(n / 10 % 10) + "/" + std::to_string(n % 10);
 }
@@ -188,6 +194,7 @@ std::vector<romfix::File> Files() {
   // Archive 0: a few members.
   f.push_back({ArchivePath(0), romfix::Varc({romfix::Noise(kSeed + 2, 64), {}, romfix::Noise(kSeed + 3, 100)})});
   f.push_back({kSoundArchivePath, SoundArchive()});
+  f.push_back({kSpriteAnimPath, SpriteDefaultAnim()});
   return f;
 }
 

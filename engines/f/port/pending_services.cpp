@@ -159,11 +159,9 @@ void PersistedMapFeatures_Init(void *features) { std::memset(features, 0, 36); }
 void BeforeSleep(void) {}
 void AfterSleep(void) {}
 
-// Stand in for the 3D buffer-swap request: no 3D is drawn yet.
-void G3SwapRequest_Clear(void) {}
-void G3SwapRequest_Apply(void) {}
-void G3_RequestSwapBuffers(u32, u32) {}
 
+// Stands in for the VRAM transfer queue: nothing is queued.
+BOOL VramTransfer_Request(u32, u32, void *, u32) { return FALSE; }
 
 // Stand in for the fonts: none loaded.
 void Fonts_Init(void) {}

@@ -18,6 +18,7 @@
 #include "base/machine_mem.h"
 
 #include "f/brightness.h"
+#include "f/g3d_pipeline.h"
 #include "f/heap.h"
 #include "f/math_util.h"
 #include "f/rtc.h"
@@ -200,7 +201,7 @@ void VantorStartUp(void) {
   PMBackLightSwitch top, bottom;
   PM_GetBackLight(&top, &bottom);
   sSavedBacklightState = top;
-  G3SwapRequest_Clear();
+  sub_0202419C();
   InitRTC();
   InitApplication();
   Fonts_Init();
@@ -252,7 +253,7 @@ void MainLoopPass(void) {
   }
   UpdateRTC();
   PlayTime_IncrementTimer();
-  G3SwapRequest_Apply();
+  sub_020241CC();
   SysTaskManager_ExecuteTasks(gSystem.printTaskMgr);
   PortKovat_WaitIrq(1, 1);
   gSystem.frameCounter++;
