@@ -1,0 +1,19 @@
+// The geometry messages the cases see on their way to the host's command
+// road (the tests wrap SIM_HandleG3Command): the type and the first
+// parameter words.
+#pragma once
+#include <vector>
+
+#include "base/qz_types.h"
+
+namespace ftest {
+
+struct G3Seen {
+  u32 type;
+  u32 words[4];
+};
+std::vector<G3Seen> &G3SeenMessages();
+// The messages of one type.
+std::vector<G3Seen> G3SeenOfType(u32 type);
+
+} // namespace ftest
