@@ -10,6 +10,11 @@ set(F_SOURCES
   src/graphics/screen_fade.cpp
   src/graphics/sprite.cpp
   src/graphics/window_wipe.cpp
+  src/particle/spl_behavior.cpp
+  src/particle/spl_draw.cpp
+  src/particle/spl_emitter.cpp
+  src/particle/spl_list.cpp
+  src/particle/spl_manager.cpp
   src/save/misc_save_block.cpp
   src/save/options.cpp
   src/save/player.cpp

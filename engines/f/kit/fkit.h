@@ -40,6 +40,10 @@ constexpr const char *kSoundArchivePath = "data/sound/sound_data.sdat";
 // The sprite lists' default animation: two looping sequences over cells
 // 0-3, at its 32-byte path.
 constexpr const char *kSpriteAnimPath = "data/sprite/default_anim.bin";
+// The particle file: two emitter resources (curves and behaviours; the
+// second with children) and two textures, the second sharing the first's
+// texels with a palette of its own.
+constexpr const char *kParticlePath = "data/particle/effects.spl";
 
 // The screen fade's kinds, each with a record of 64 bytes.
 constexpr uint32_t kWipeKinds = 42, kWipeRecord = 64;
@@ -60,6 +64,7 @@ std::vector<Table> Tables();
 std::vector<romfix::File> Files();
 Bytes SoundArchive();
 Bytes SpriteDefaultAnim();
+Bytes ParticleFile();
 
 // Archive n's path: a/<n/100>/<(n/10)%10>/<n%10>.
 std::string ArchivePath(uint32_t n);

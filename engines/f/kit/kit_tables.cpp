@@ -1,6 +1,7 @@
 // The values of engine F's ROM tables, by the table's name.
 #include "fkit.h"
 
+#include "romfix/splfix.h"
 #include "romfix/sndfix.h"
 
 namespace fkit {
@@ -138,6 +139,12 @@ std::vector<Table> Tables() {
   t.push_back({"math_sMTRNGIndex", "u32", Words({625})});
   t.push_back({"sound_system_sArcPath", "u8", Text(kSoundArchivePath, 32)});
   t.push_back({"sprite_sDefaultAnimPath", "u8", Text(kSpriteAnimPath, 32)});
+  {
+    // The particles' reference for the flat shapes' axes: up.
+    Bytes b;
+    for (uint16_t v : {0, 4096, 0}) Add16(b, v);
+    t.push_back({"spl_emitter_sUpVector", "s16*3", b});
+  }
   t.push_back({"screen_fade_sWipeParams", "u8", WipeParams()});
   t.push_back({"main_sOpeningCutsceneAppTemplate", "ptr*3,u32", AppTemplate(kOpeningOverlay)});
   t.push_back({"main_sGameStartLoadSaveAppTemplate", "ptr*3,u32", AppTemplate(kContinueOverlay)});
@@ -185,6 +192,28 @@ Bytes SpriteDefaultAnim() {
   return romfix::G2dFile({romfix::G2dAbnk({a, b})});
 }
 
+Bytes ParticleFile() {
+  romfix::SplEmitterDef a;
+  a.flags = 1;  // a sphere surface
+  a.radius = 8192;
+  a.emissionCount = 0x1800;
+  a.particleLife = 20;
+  a.scaleAnm = {0, 0x10, 0, 0x10, 0, 0x08, 64, 192, 0, 0, 0, 0};  // 1.0, 1.0, 0.5
+  a.alphaAnm = {0xFF, 0x7F, 0, 0, 0, 200, 0, 0};                  // 31, 31, 31; out from 200
+  a.gravity = {0, 0, 0xC0, 0xFF, 0, 0, 0, 0};                     // y -64
+  a.random = {0x40, 0, 0x40, 0, 0x40, 0, 4, 0};                   // every 4 frames
+  romfix::SplEmitterDef b;
+  b.flags = 1u << 16 | 2;  // children; a circle edge
+  b.radius = 4096;
+  b.texture = 1;
+  b.colorAnm = {0x1F, 0, 0x00, 0x7C, 5, 10, 15, 0, 4, 0, 0, 0};  // red to blue, interpolated
+  b.child = {0x01, 0, 0, 0, 0x00, 0x08, 8, 0, 64, 31, 0, 0, 2, 0, 1, 0, 0, 0, 0, 0};
+  b.convergence = {0, 0, 0, 0, 0, 0x10, 0, 0, 0, 0, 0, 0, 0, 0x08, 0, 0};
+  romfix::SplTextureDef t0{2 | 1u << 4 | 1u << 8, Bytes(64, 0x1B), Bytes{0x00, 0x00, 0x1F, 0x00, 0xE0, 0x03, 0x00, 0x7C}};
+  romfix::SplTextureDef t1{2 | 1u << 4 | 1u << 8 | 1u << 17, {}, Bytes{0xFF, 0x7F, 0x00, 0x00, 0x1F, 0x00, 0x1F, 0x7C}};
+  return romfix::SplResource({a, b}, {t0, t1});
+}
+
 std::string ArchivePath(uint32_t n) {
   return "a/" + std::to_string(n / 100) + "/" + std::to_string(n / 10 % 10) + "/" + std::to_string(n % 10);
 }
@@ -195,6 +224,7 @@ std::vector<romfix::File> Files() {
   f.push_back({ArchivePath(0), romfix::Varc({romfix::Noise(kSeed + 2, 64), {}, romfix::Noise(kSeed + 3, 100)})});
   f.push_back({kSoundArchivePath, SoundArchive()});
   f.push_back({kSpriteAnimPath, SpriteDefaultAnim()});
+  f.push_back({kParticlePath, ParticleFile()});
   return f;
 }
 
