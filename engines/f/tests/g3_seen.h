@@ -10,7 +10,7 @@ namespace ftest {
 
 struct G3Seen {
   u32 type;
-  u32 words[4];
+  u32 words[12];
 };
 std::vector<G3Seen> &G3SeenMessages();
 // The messages of one type.
