@@ -257,3 +257,5 @@ qz_fuzz_row(engines/f f_overlays fuzz/overlays_fuzz.cpp fuzz/f_overlays
 qz_fuzz_row(engines/f f_varc fuzz/varc_fuzz.cpp fuzz/f_varc)
 # The save load over any save.bin.
 qz_fuzz_row(engines/f f_save fuzz/save_fuzz.cpp fuzz/f_save INCLUDE_DIRS kit)
+# The particle library over any particle file.
+qz_fuzz_row(engines/f f_spl fuzz/spl_fuzz.cpp fuzz/f_spl)
