@@ -528,4 +528,94 @@ TEST_F(Particles, PolygonAxesOutsideTheTableTurnNothing) {
   EXPECT_EQ(ftest::G3SeenOfType(kLoadMtx).size(), 1u);
 }
 
+// Divisors the file gives as 0 act as 1, or hold the curve's end; axes past
+// their tables turn nothing.
+TEST_F(Particles, ZeroDivisorsFromTheFile) {
+  const VEC_Vec o{0, 0, 0};
+  MTX_Mtx43 view;
+  MTX_Identity43_(&view);
+  struct Case {
+    const char *name;
+    std::function<void(Def &)> make;
+    std::function<void(SPLManager *, SPLEmitter *)> check;
+  } cases[] = {
+      {"emission interval 0", [](Def &d) { d.interval = 0; },
+       [](SPLManager *m, SPLEmitter *e) {
+         for (int i = 0; i < 3; i++) SPLManager_Update(m);
+         EXPECT_EQ(e->particles.count, 3u) << "one burst an update";
+       }},
+      {"child interval and lifetime 0",
+       [](Def &d) { d.child = {0x06, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}; },
+       [](SPLManager *m, SPLEmitter *e) {
+         for (int i = 0; i < 5; i++) SPLManager_Update(m);
+         EXPECT_EQ(e->childParticles.count, 0u) << "born and ended each update";
+         EXPECT_EQ(m->inactiveParticles.count + e->particles.count, 64u);
+       }},
+      {"random frame of 0 frames",
+       [](Def &d) {
+         d.texAnm = {7, 8, 9, 0, 0, 0, 0, 0, 0, 16, 1, 0};
+         d.texture = 3;
+       },
+       [](SPLManager *m, SPLEmitter *e) {
+         SPLManager_Emit(m, e);
+         EXPECT_EQ(((SPLParticle *)e->particles.first)->textureIndex, 7);
+       }},
+      {"scale and alpha out from 255",
+       [](Def &d) {
+         d.scaleAnm = {0, 0x10, 0, 0x10, 0, 0x04, 0, 255, 0, 0, 0, 0};
+         d.alphaAnm = {0xFF, 0x13, 0, 0, 0, 255, 0, 0};  // 31, 31, 4
+       },
+       [](SPLManager *, SPLEmitter *e) {
+         SPLParticle p{};
+         p.visibility = 31;
+         SPLAnim_Scale(&p, e->resource, 255);
+         EXPECT_EQ(p.animScale, 1024);
+         SPLAnim_Alpha(&p, e->resource, 255);
+         EXPECT_EQ((p.visibility >> 5) & 31, 3) << "4 * 255 >> 8";
+       }},
+      {"random force every 0 frames", [](Def &d) { d.random = {0x40, 0, 0x40, 0, 0x40, 0, 0, 0}; },
+       [](SPLManager *m, SPLEmitter *e) {
+         SPLManager_Emit(m, e);
+         SPLParticle *p = (SPLParticle *)e->particles.first;
+         p->age = 3;
+         VEC_Vec acc{};
+         const u32 before = gSPLRandomState;
+         e->resource->behaviors[0].apply(e->resource->behaviors[0].params, p, &acc, e);
+         EXPECT_NE(gSPLRandomState, before) << "an interval of 0 kicks every frame";
+       }},
+      {"spin about axis 3", [](Def &d) { d.spin = {0x00, 0x40, 3, 0}; },
+       [](SPLManager *, SPLEmitter *e) {
+         SPLParticle p{};
+         p.position = {4096, 8192, 0};
+         VEC_Vec acc{};
+         e->resource->behaviors[0].apply(e->resource->behaviors[0].params, &p, &acc, e);
+         EXPECT_EQ(p.position.x, 4096);
+         EXPECT_EQ(p.position.y, 8192);
+       }},
+      {"polygon about axis 3",
+       [](Def &d) {
+         d.flags = 2u << 4 | 3u << 17;
+         d.rotation = 8192;
+       },
+       [&view](SPLManager *m, SPLEmitter *e) {
+         SPLManager_Emit(m, e);
+         ftest::G3SeenMessages().clear();
+         SPLManager_Draw(m, &view);
+         const auto mtx = ftest::G3SeenOfType(kMultMtx);
+         ASSERT_EQ(mtx.size(), 1u);
+         EXPECT_EQ((s32)mtx[0].words[1], 0) << "unturned";
+       }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Def d = Still();
+    c.make(d);
+    SPLManager *m = Load({d});
+    ASSERT_EQ(m->resCount, 1);
+    SPLEmitter *e = SPLManager_CreateEmitter(m, 0, &o);
+    ASSERT_NE(e, nullptr);
+    c.check(m, e);
+  }
+}
+
 } // namespace f_spl_test
