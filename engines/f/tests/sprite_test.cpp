@@ -203,6 +203,44 @@ TEST_F(Sprites, UserAttributesEndAtTheSequencesFrameCount) {
   list_->defaultAnimBank->pExtendedData = nullptr;
 }
 
+TEST_F(Sprites, MultiCellAndTransferSpritesGiveTheirPartsBack) {
+  // One multi-cell of two nodes over sequence 0 of the default bank.
+  romfix::G2dMultiCell mc{2, {{0, -8, 0, 0}, {0, 8, 0, 0}}};
+  romfix::Bytes mcFile = romfix::G2dFile({romfix::G2dMcbk({mc})});
+  romfix::Bytes mcAnimFile = romfix::G2dFile({romfix::G2dAbnk({romfix::G2dSequence{2, 0, {{0, 4}}}})});
+  G2dMultiCellDataBank *mcBank = nullptr;
+  G2dAnimBank *mcAnims = nullptr;
+  ASSERT_TRUE(QVS_G2dGetUnpackedMultiCellBank(mcFile.data(), &mcBank));
+  ASSERT_TRUE(QVS_G2dGetUnpackedMCAnimBank(mcAnimFile.data(), &mcAnims));
+  res_.multiCellBank = mcBank;
+  res_.multiCellAnimBank = mcAnims;
+  const u32 before = HeapExp_FndGetTotalFreeSize(0);
+  Sprite *s = Add(100, 0);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->kind, (u32)SPRITE_KIND_MULTI_CELL);
+  EXPECT_EQ(Sprite_GetAnimCount(s), 1u) << "the multi-cell animation bank's sequences";
+  EXPECT_EQ(DrawnX(), (std::vector<int>{92, 108}));
+  Sprite_Delete(s);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(0), before) << "the node arrays go back";
+
+  res_.multiCellBank = nullptr;
+  res_.multiCellAnimBank = nullptr;
+  res_.isVRamTransfer = 1;
+  G2dCellTransferState states[2];
+  QVS_G2dInitCellTransferStateManager(states, 2, nullptr);
+  u8 tiles[128] = {};
+  chars_.pRawData = tiles;
+  chars_.szByte = sizeof tiles;
+  s = Add(10, 0);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->kind, (u32)SPRITE_KIND_VRAM_TRANSFER);
+  const u32 handle = s->anim.cell.cellTransferStateHandle;
+  EXPECT_EQ(states[handle].bActive, 1);
+  Sprite_Delete(s);
+  EXPECT_NE(states[handle].bActive, 1) << "the transfer state is freed";
+  QVS_G2dInitCellTransferStateManager(nullptr, 0, nullptr);
+}
+
 TEST_F(Sprites, ClearingTheOamHidesEveryObject) {
   std::memset(s_HW_OAM, 0, GX_OAM_SIZE);
   std::memset(s_HW_DB_OAM, 0, GX_OAM_SIZE);
