@@ -178,6 +178,9 @@ void SPLManager_LoadResources(SPLManager *manager, void *file, u32 resourceSize)
   manager->texCount = (u16)texCount;
 }
 
+// A texture's entry may start at any byte: its words are read bytewise.
+static u32 TextureWord(const SPLTexture &t, u32 offset) { return Read32((const u8 *)t.resource + offset); }
+
 u32 SPLUtil_AllocTextureVRAM(u32 size, BOOL is4x4) { return (QVS_GfdAllocTexVram(size, is4x4, 0) & 0xFFFF) * 8; }
 u32 SPLUtil_AllocPaletteVRAM(u32 size, BOOL is4Color) {
   return (QVS_GfdAllocPlttVram(size, is4Color, 0) & 0xFFFF) * 8;
@@ -194,8 +197,9 @@ BOOL SPLManager_UploadTexturesEx(SPLManager *manager, SPLVramAllocFunc alloc) {
       t.texAddr = manager->textures[shared].texAddr;
       continue;
     }
-    t.texAddr = alloc(t.resource->textureSize, (t.param & 15) == 5);
-    GX_LoadTex((const u8 *)t.resource + SPL_TEXTURE_HEADER, t.texAddr, t.resource->textureSize);
+    const u32 size = TextureWord(t, 8);
+    t.texAddr = alloc(size, (t.param & 15) == 5);
+    GX_LoadTex((const u8 *)t.resource + SPL_TEXTURE_HEADER, t.texAddr, size);
   }
   GX_EndLoadTex();
   return TRUE;
@@ -209,12 +213,13 @@ BOOL SPLManager_UploadPalettesEx(SPLManager *manager, SPLVramAllocFunc alloc) {
   GX_BeginLoadTexPltt();
   for (u32 i = 0; i < manager->texCount; i++) {
     SPLTexture &t = manager->textures[i];
-    if (t.resource->paletteSize == 0) {
+    const u32 offset = TextureWord(t, 12), size = TextureWord(t, 16);
+    if (size == 0) {
       t.plttAddr = 0;
       continue;
     }
-    t.plttAddr = alloc(t.resource->paletteSize, (t.param & 15) == 2);
-    GX_LoadTexPltt((const u8 *)t.resource + t.resource->paletteOffset, t.plttAddr, t.resource->paletteSize);
+    t.plttAddr = alloc(size, (t.param & 15) == 2);
+    GX_LoadTexPltt((const u8 *)t.resource + offset, t.plttAddr, size);
   }
   GX_EndLoadTexPltt();
   return TRUE;
