@@ -166,6 +166,7 @@ std::vector<Table> Tables() {
     for (uint32_t id : kBattleOvls) Add32(b, id);
     t.push_back({"qzgame_battleOvls", "u32", b});
   }
+  AddVoskelTables(&t);
   return t;
 }
 
@@ -188,6 +189,7 @@ std::vector<romfix::File> Files() {
   // Archive 0: a few members.
   f.push_back({ArchivePath(0), romfix::Varc({romfix::Noise(kSeed + 2, 64), {}, romfix::Noise(kSeed + 3, 100)})});
   f.push_back({kSoundArchivePath, SoundArchive()});
+  AddVoskelFiles(&f);
   return f;
 }
 

@@ -15,6 +15,7 @@
 #include "base/machine_mem.h"
 #include "host/host_services.h"
 
+#include "f/heap.h"
 #include "f/save_blocks.h"
 #include "f/services.h"
 #include "f/sound_system.h"
@@ -24,9 +25,6 @@ namespace QZ_NS {
 
 // ---------------------------------------------------------------- the save blocks of later units
 
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 Party_SaveSize(void) { return 1424; }
-void Party_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 Bag_SaveSize(void) { return 1908; }
 void Bag_Init(void *) {}
@@ -127,9 +125,6 @@ void Email_Init(void *) {}
 u32 WiFiPlazaQuestion_SaveSize(void) { return 8; }
 void WiFiPlazaQuestion_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 PCBoxes_SaveSize(void) { return 74184; }
-void PCBoxes_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 HallOfFame_SaveSize(void) { return 10928; }
 void HallOfFame_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
@@ -168,6 +163,35 @@ void G3_RequestSwapBuffers(u32, u32) {}
 // Stand in for the fonts: none loaded.
 void Fonts_Init(void) {}
 void Font_InitManager(u32, u32) {}
+
+// ---------------------------------------------------------------- the creatures' neighbours
+
+// Stands in for the location check of the runtime core: its three ranges.
+BOOL sub_0201708C(u32 location) {
+  return (location >= 1 && location <= 111) || (location >= 2000 && location <= 2010) ||
+         (location >= 3000 && location <= 3076);
+}
+// Stands in for the code-string compare of the runtime core.
+u32 CharCode_Compare(const u16 *a, const u16 *b) {
+  for (;; a++, b++) {
+    if (*a != *b) return 1;
+    if (*a == 0xFFFF) return 0;
+  }
+}
+// Stands in for the message banks: every species' name is empty.
+void MessageLoader_GetSpeciesName(u32, u32, u16 *dest) { dest[0] = 0xFFFF; }
+// Stand in for the mail and seal case blocks: a cleared mail, and plain copies.
+void *Mail_New(u32 heapId) {
+  void *mail = Heap_AllocAtEnd(heapId, 56);
+  if (mail) std::memset(mail, 0, 56);
+  return mail;
+}
+void Mail_Copy(const void *src, void *dest) { std::memmove(dest, src, 56); }
+void BallCapsule_Copy(const void *src, void *dest) { std::memmove(dest, src, 24); }
+// Stand in for the message banks: none can be opened.
+MessageLoader *MessageLoader_Init(u32, u32, u32, u32) { return nullptr; }
+void MessageLoader_Free(MessageLoader *) {}
+void MessageLoader_Get(MessageLoader *, u32, u16 *dest) { dest[0] = 0xFFFF; }
 
 // ---------------------------------------------------------------- music, cries and the sound's lower layer
 
