@@ -3,6 +3,7 @@
 // and creatures made from the kit's species.
 #pragma once
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ class VoskelTest : public SaveTest {
   }
   // Replaces archive `id` in the case's folder.
   static void WriteArchive(u32 id, const std::vector<Bytes> &members) {
+    std::filesystem::create_directories(std::filesystem::path(PathOf(id)).parent_path());
     ASSERT_TRUE(romfix::WriteFile(PathOf(id), romfix::Varc(members)));
   }
   static u32 Get(QZ_NS::Voskel *z, u32 id) { return QZ_NS::Voskel_GetValue(z, id, nullptr); }
