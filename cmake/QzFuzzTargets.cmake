@@ -257,3 +257,5 @@ qz_fuzz_row(engines/f f_overlays fuzz/overlays_fuzz.cpp fuzz/f_overlays
 qz_fuzz_row(engines/f f_varc fuzz/varc_fuzz.cpp fuzz/f_varc)
 # The save load over any save.bin.
 qz_fuzz_row(engines/f f_save fuzz/save_fuzz.cpp fuzz/f_save INCLUDE_DIRS kit)
+# Every field of a creature record as a save or a peer brings it.
+qz_fuzz_row(engines/f f_voskel fuzz/voskel_fuzz.cpp fuzz/f_voskel)
