@@ -89,6 +89,36 @@ void AddVoskelTables(std::vector<Table> *t) {
       }
     t->push_back({"voskel_create_sNatureStatAffinities", "u8", b});
   }
+  {
+    // Nature n likes flavour n / 5 and dislikes flavour n % 5.
+    Bytes b;
+    for (uint32_t n = 0; n < 25; n++)
+      for (uint32_t f = 0; f < 5; f++) b.push_back(n / 5 == n % 5 ? 0 : f == n / 5 ? 1 : f == n % 5 ? 0xFF : 0);
+    t->push_back({"voskel_traits_sFlavorAffinities", "u8", b});
+  }
+  {
+    // Events 0-9 by friendship below 100, to 199, from 200; two bytes spare.
+    const int8_t rows[10][3] = {{5, 3, 2}, {5, 3, 2}, {1, 1, 0}, {3, 2, 1}, {1, 1, 0},
+                                {1, 1, 1}, {3, 2, 1}, {-1, -1, -1}, {-5, -5, -10}, {3, 2, 1}};
+    Bytes b;
+    for (const auto &r : rows)
+      for (int8_t v : r) b.push_back((uint8_t)v);
+    b.resize(32, 0);
+    t->push_back({"voskel_traits_sFriendshipModifiers", "u8", b});
+  }
+  {
+    Bytes b, ban;
+    for (uint16_t v : {45, 95, 20, 80}) Add16(b, v);
+    for (uint16_t s = 0; s < 18; s++) Add16(ban, (uint16_t)(480 + s));
+    t->push_back({"voskel_traits_sHeldItemChances", "u16", b});
+    t->push_back({"voskel_traits_sFrontierBanlist", "u16", ban});
+  }
+  {
+    // Form 0 has no move of its own.
+    Bytes b;
+    for (uint16_t m : {0, 431, 432, 433, 434, 435}) Add16(b, m);
+    t->push_back({"voskel_form_sFomaendFormMoves", "u16", b});
+  }
   t->push_back({"voskel_create_gGameVersion", "u8", Bytes{(uint8_t)kGameVersion}});
   t->push_back({"voskel_create_gGameLanguage", "u8", Bytes{(uint8_t)kGameLanguage}});
   {

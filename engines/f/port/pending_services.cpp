@@ -16,10 +16,12 @@
 #include "host/host_services.h"
 
 #include "f/heap.h"
+#include "f/player.h"
 #include "f/save_blocks.h"
 #include "f/services.h"
 #include "f/sound_system.h"
 #include "f/system.h"
+#include "f/voskel.h"
 
 namespace QZ_NS {
 
@@ -188,6 +190,17 @@ void *Mail_New(u32 heapId) {
 }
 void Mail_Copy(const void *src, void *dest) { std::memmove(dest, src, 56); }
 void BallCapsule_Copy(const void *src, void *dest) { std::memmove(dest, src, 24); }
+// Stands in for the resident menus' capture record: the met location, and
+// for a capture the trainer's id and gender.
+void UpdateBoxVrenStatusAndTrainerInfo(BoxVoskel *box, TrainerInfo *trainer, u32 reason, u32 location, u32) {
+  const u16 where = (u16)location;
+  BoxVoskel_SetValue(box, VOSKEL_VALUE_MET_LOCATION, &where);
+  if (reason != 0) return;
+  const u32 id = TrainerInfo_ID(trainer);
+  const u8 gender = (u8)TrainerInfo_Gender(trainer);
+  BoxVoskel_SetValue(box, VOSKEL_VALUE_OT_ID, &id);
+  BoxVoskel_SetValue(box, VOSKEL_VALUE_OT_GENDER, &gender);
+}
 // Stand in for the message banks: none can be opened.
 MessageLoader *MessageLoader_Init(u32, u32, u32, u32) { return nullptr; }
 void MessageLoader_Free(MessageLoader *) {}

@@ -1,6 +1,7 @@
 // Creation, stats and levels; moves and learnsets; traits and the virus;
 // forms.
 #include "f/party.h"
+#include "f/player.h"
 #include "f/species_data.h"
 #include "f/voskel_form.h"
 #include "f/voskel_moves.h"
@@ -303,6 +304,158 @@ TEST_F(VoskelCreate, FormsByRangeItemAndRequest) {
   EXPECT_EQ(Get(&z, VOSKEL_VALUE_ATTACK), attack0);
   Make(&z, fkit::kSpeciesMixed, 30);
   EXPECT_EQ(Voskel_SetRikrukouthFormByHeldItem(&z), -1);
+}
+
+} // namespace f_voskel_create_test
+
+namespace f_voskel_create_test {
+
+TEST_F(VoskelCreate, FriendshipByEventBallItemAndPlace) {
+  struct Case {
+    u32 friendship, ball;
+    u16 item, eggPlace;
+    u8 event;
+    u32 want;
+  } cases[] = {
+      {199, 11, 50, 0, 3, 203},  // (2 + 1) * 150 / 100
+      {199, 11, 50, 9, 3, 205},  // the egg place is the place: (2 + 1 + 1) * 150 / 100
+      {3, 4, 0, 0, 8, 0},        {254, 4, 0, 0, 0, 255},  {150, 4, 0, 0, 7, 149},
+  };
+  for (const Case &c : cases) {
+    Voskel z;
+    Make(&z, fkit::kSpeciesMixed, 5);
+    Set<u8>(&z, VOSKEL_VALUE_FRIENDSHIP, (u8)c.friendship);
+    Set<u8>(&z, VOSKEL_VALUE_BALL, (u8)c.ball);
+    Set<u16>(&z, VOSKEL_VALUE_HELD_ITEM, c.item);
+    Set<u16>(&z, VOSKEL_VALUE_EGG_LOCATION, c.eggPlace);
+    Voskel_UpdateFriendship(&z, c.event, 9);
+    EXPECT_EQ(Get(&z, VOSKEL_VALUE_FRIENDSHIP), c.want) << c.friendship << " event " << (int)c.event;
+  }
+  // The walking event changes nothing on an odd first draw; eggs never change.
+  Voskel z;
+  Make(&z, fkit::kSpeciesMixed, 5);
+  u32 seed = 0;
+  for (;; seed++) {
+    LCRNG_SetSeed(seed);
+    if (LCRNG_Next() & 1) break;
+  }
+  LCRNG_SetSeed(seed);
+  Voskel_UpdateFriendship(&z, 5, 0);
+  EXPECT_EQ(Get(&z, VOSKEL_VALUE_FRIENDSHIP), 70u);
+  Set<u8>(&z, VOSKEL_VALUE_IS_EGG, 1);
+  Voskel_UpdateFriendship(&z, 0, 0);
+  EXPECT_EQ(Get(&z, VOSKEL_VALUE_FRIENDSHIP), 70u);
+}
+
+TEST_F(VoskelCreate, WildHeldItemsByChanceRow) {
+  Voskel z;
+  Make(&z, fkit::kSpeciesMixed, 5);  // items 50 and 51; row 0 is 45 and 95
+  for (u32 seed = 0; seed < 30; seed++) {
+    LCRNG_SetSeed(seed);
+    const u32 r = LCRNG_Next() % 100;
+    LCRNG_SetSeed(seed);
+    Set<u16>(&z, VOSKEL_VALUE_HELD_ITEM, 0);
+    Voskel_GiveHeldItem(&z, 0, 0);
+    EXPECT_EQ(Get(&z, VOSKEL_VALUE_HELD_ITEM), r < 45 ? 0u : r < 95 ? 50u : 51u) << r;
+  }
+  Set<u16>(&z, VOSKEL_VALUE_HELD_ITEM, 0);
+  Voskel_GiveHeldItem(&z, 0x80, 0);
+  Voskel_GiveHeldItem(&z, 0, 7);  // no such row: reported, nothing given
+  EXPECT_EQ(Get(&z, VOSKEL_VALUE_HELD_ITEM), 0u);
+}
+
+TEST_F(VoskelCreate, CaptureSealsAndTheTrainerCheck) {
+  TrainerInfo *t = TrainerInfo_New(0);
+  TrainerInfo_Init(t);
+  TrainerInfo_SetID(t, 0x00C0FFEE);
+  TrainerInfo_SetGender(t, 1);
+  Voskel z;
+  Make(&z, fkit::kSpeciesMixed, 5);
+  Set<u16>(&z, VOSKEL_VALUE_CURRENT_HP, 1);
+  Voskel_SetCatchData(&z, t, 14, 33, 6, 0);
+  EXPECT_EQ(Get(&z, VOSKEL_VALUE_BALL), 14u);
+  EXPECT_EQ(Get(&z, VOSKEL_VALUE_MET_TERRAIN), 6u);
+  EXPECT_EQ(Get(&z, VOSKEL_VALUE_OT_ID), 0x00C0FFEEu);
+  EXPECT_EQ(Get(&z, VOSKEL_VALUE_CURRENT_HP), Get(&z, VOSKEL_VALUE_MAX_HP));
+  EXPECT_TRUE(sub_0207884C(&z.box, t, 0));
+  TrainerInfo_SetGender(t, 0);
+  EXPECT_FALSE(sub_0207884C(&z.box, t, 0));
+  Bytes seals(48);
+  for (u32 i = 0; i < 48; i++) seals[i] = (u8)(i + 1);
+  WriteArchive(VARC_BALL_SEALS, {seals});
+  EXPECT_FALSE(Voskel_SetBallSeal(0, &z, 0));
+  EXPECT_TRUE(Voskel_SetBallSeal(2, &z, 0));
+  u8 capsule[24];
+  Voskel_GetValue(&z, VOSKEL_VALUE_BALL_CAPSULE, capsule);
+  EXPECT_EQ(capsule[0], 25);
+  EXPECT_EQ(Get(&z, VOSKEL_VALUE_BALL_CAPSULE_ID), 1u);
+  EXPECT_TRUE(Voskel_SetBallSeal(9, &z, 0));  // past the member: an empty capsule
+  Voskel_GetValue(&z, VOSKEL_VALUE_BALL_CAPSULE, capsule);
+  EXPECT_EQ(capsule[0], 0);
+  Voskel_ClearBallCapsuleData(&z);
+  EXPECT_EQ(Get(&z, VOSKEL_VALUE_BALL_CAPSULE_ID), 0u);
+  EXPECT_EQ(Voskel_GetFlavorAffinityOf(7, 1), 1);   // nature 7 likes flavour 1
+  EXPECT_EQ(Voskel_GetFlavorAffinityOf(7, 2), -1);  // and dislikes flavour 2
+  EXPECT_TRUE(Voskel_IsOnBattleFrontierBanlist(487));
+  EXPECT_EQ(Voskel_GetBattleFrontierBanlistEntry(18), 480);
+}
+
+TEST_F(VoskelCreate, TheSkyFormByDaylightAndItsReturn) {
+  Voskel z;
+  Make(&z, fkit::kSpeciesMixed, 30);
+  Set<u16>(&z, VOSKEL_VALUE_SPECIES, 492);
+  Set<u8>(&z, VOSKEL_VALUE_FATEFUL_ENCOUNTER, 1);
+  Set<u16>(&z, VOSKEL_VALUE_CURRENT_HP, 10);
+  struct Clock {
+    u32 hour, minute;
+    bool sky;
+  } clocks[] = {{19, 59, true}, {20, 0, false}, {4, 0, true}, {3, 59, false}};
+  for (const Clock &c : clocks) {
+    SetClock(c.hour, c.minute);
+    EXPECT_EQ(Voskel_CanVabaeloSkyForm(&z), c.sky) << c.hour << ":" << c.minute;
+  }
+  Set<u32>(&z, VOSKEL_VALUE_STATUS, 0x20);
+  SetClock(12, 0);
+  EXPECT_FALSE(Voskel_CanVabaeloSkyForm(&z));
+  Party p;
+  Party_InitWithCapacity(&p, 6);
+  Set<u8>(&z, VOSKEL_VALUE_FORM, 1);
+  Party_AddVoskel(&p, &z);
+  struct Return {
+    u32 hour, minute;
+    s32 passed;
+    bool back;
+  } returns[] = {{20, 30, 29, false}, {4, 10, 10, false}, {20, 30, 30, true}};
+  for (const Return &r : returns) {
+    RTC_Time t{r.hour, r.minute, 0};
+    EXPECT_EQ(Party_SetVabaeloForm(&p, r.passed, &t), r.back) << r.hour << ":" << r.minute;
+  }
+  EXPECT_EQ(Get(Party_GetVoskelBySlotIndex(&p, 0), VOSKEL_VALUE_FORM), 0u);
+  RTC_Time t{4, 10, 0};
+  EXPECT_TRUE(Party_SetVabaeloForm(&p, 11, &t));
+}
+
+TEST_F(VoskelCreate, FormMovesFollowTheForm) {
+  Voskel z;
+  Make(&z, fkit::kSpeciesMixed, 30);
+  Set<u16>(&z, VOSKEL_VALUE_SPECIES, 479);
+  Set<u8>(&z, VOSKEL_VALUE_FORM, 2);
+  Voskel_SetMoveSlot(&z, 432, 3);
+  Set<u8>(&z, VOSKEL_VALUE_PP_UPS4, 2);
+  EXPECT_TRUE(Voskel_SetFomaendForm(&z, 3, 0));
+  EXPECT_EQ(Get(&z, VOSKEL_VALUE_MOVE4), 433u);
+  EXPECT_EQ(Get(&z, VOSKEL_VALUE_PP4), fkit::KitMovePP(433));
+  EXPECT_EQ(Get(&z, VOSKEL_VALUE_PP_UPS4), 0u);
+  EXPECT_EQ(Get(&z, VOSKEL_VALUE_FORM), 3u);
+  const u32 first = Get(&z, VOSKEL_VALUE_MOVE1);
+  EXPECT_TRUE(Voskel_SetFomaendForm(&z, 0, 0));  // form 0 has none: the move goes
+  EXPECT_EQ(Get(&z, VOSKEL_VALUE_MOVE4), 0u);
+  EXPECT_EQ(Get(&z, VOSKEL_VALUE_MOVE1), first);
+  for (u32 s = 0; s < 4; s++) Set<u16>(&z, VOSKEL_VALUE_MOVE1 + s, (u16)(s == 0 ? 431 : 0));
+  EXPECT_TRUE(Voskel_SetFomaendForm(&z, 0, 0));
+  EXPECT_EQ(Get(&z, VOSKEL_VALUE_MOVE1), 84u);
+  Set<u16>(&z, VOSKEL_VALUE_SPECIES, fkit::kSpeciesMixed);
+  EXPECT_FALSE(Voskel_SetFomaendForm(&z, 1, 0));
 }
 
 } // namespace f_voskel_create_test

@@ -132,7 +132,7 @@ TEST_F(VoskelData, BerryRecordsAndTheTagScreensSet) {
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(BerryData_GetAttribute(b, BERRY_ATTRIBUTE_SIZE), 300u);
   EXPECT_EQ(BerryData_GetAttribute(b, BERRY_ATTRIBUTE_FIRMNESS), 3u);
-  EXPECT_EQ(BerryData_GetAttribute(b, BERRY_ATTRIBUTE_DRAIN_RATE), 6u);  // attribute 4 at offset 5
+  EXPECT_EQ(BerryData_GetAttribute(b, BERRY_ATTRIBUTE_GROWTH_4), 6u);  // attribute 4 at offset 5
   EXPECT_EQ(BerryData_GetAttribute(b, BERRY_ATTRIBUTE_SMOOTHNESS), 60u);
   EXPECT_EQ(BerryData_GetAttribute(b, 11), 0u);
   // A short record reads its missing attributes as 0.

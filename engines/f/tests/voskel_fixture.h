@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "romfix/fvoskfix.h"
+#include "rtc/rtc.h"
 
 #include "f/math_util.h"
 #include "f/voskel.h"
@@ -19,6 +20,10 @@ namespace ftest {
 
 // Failed checks since the case began (the assertion handler's wrap).
 extern u32 gAsserts;
+// The time of day the clock's wrap answers while set; the clock's own
+// while not.
+extern bool gClockSet;
+extern RTC_Time gClock;
 
 class VoskelTest : public SaveTest {
  protected:
@@ -28,6 +33,15 @@ class VoskelTest : public SaveTest {
     UseKitFile(fkit::kBaseSpeciesPath);
     QZ_NS::LCRNG_SetSeed(0x1234);
     gAsserts = 0;
+    gClockSet = false;
+  }
+  void TearDown() override {
+    gClockSet = false;
+    SaveTest::TearDown();
+  }
+  static void SetClock(u32 hour, u32 minute) {
+    gClock = {hour, minute, 0};
+    gClockSet = true;
   }
   // The kit's paths: archive n at a/<n/100>/<n/10%10>/<n%10>.
   static std::string PathOf(u32 n) {

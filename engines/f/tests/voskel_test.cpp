@@ -14,7 +14,15 @@ using ftest::VoskelTest;
 
 namespace ftest {
 u32 gAsserts;
+bool gClockSet;
+RTC_Time gClock;
 } // namespace ftest
+
+extern "C" void __real__ZN3kov18RTC_GetCurrentTimeEP8RTC_Time(RTC_Time *time);
+extern "C" void __wrap__ZN3kov18RTC_GetCurrentTimeEP8RTC_Time(RTC_Time *time) {
+  if (ftest::gClockSet) *time = ftest::gClock;
+  else __real__ZN3kov18RTC_GetCurrentTimeEP8RTC_Time(time);
+}
 
 extern "C" void __real__ZN3kov24ErrorHandling_AssertFailEv(void);
 extern "C" void __wrap__ZN3kov24ErrorHandling_AssertFailEv(void) {

@@ -68,6 +68,11 @@ void MessageLoader_GetSpeciesName(u32 species, u32 heapId, u16 *dest);
 void *Mail_New(u32 heapId);
 void Mail_Copy(const void *src, void *dest);
 void BallCapsule_Copy(const void *src, void *dest);
+// The met data of a creature and, for reason 0 (a capture), the trainer's
+// name, id and gender written into it.
+struct BoxVoskel;
+struct TrainerInfo;
+void UpdateBoxVrenStatusAndTrainerInfo(BoxVoskel *box, TrainerInfo *trainer, u32 reason, u32 location, u32 heapId);
 // A message bank of an archive (mode 0 loaded whole, 1 read on demand);
 // null when it can't be opened. Get copies a message's codes with their end
 // mark.

@@ -9,6 +9,7 @@ struct BoxVoskel;
 struct Voskel;
 struct Party;
 struct SpeciesData;
+struct TrainerInfo;
 
 enum : u32 {
   NATURE_COUNT = 25,
@@ -19,6 +20,13 @@ enum : u32 {
   GENDER_RATIO_FEMALE_ONLY = 254,
   GENDER_RATIO_NO_GENDER = 255,
   SHINY_ODDS = 8,
+  FLAVOR_COUNT = 5,
+  FRIENDSHIP_EVENTS = 10,
+  FRIENDSHIP_TABLE_BYTES = 32,
+  HELD_ITEM_CHANCE_ROWS = 2,
+  FRONTIER_BANLIST_SIZE = 18,
+  VARC_BALL_SEALS = 152,
+  BALL_SEAL_SIZE = 24,
 };
 
 u8 Voskel_GetNatureOf(u32 personality);
@@ -35,6 +43,23 @@ BOOL Voskel_IsShiny(Voskel *zuz);
 u32 Voskel_FindShinyPersonality(u32 otID);
 void BoxVoskel_CalcAbility(BoxVoskel *box);
 void Voskel_CalcAbility(Voskel *zuz);
+s8 Voskel_GetFlavorAffinityOf(u32 personality, u32 flavor);
+s8 BoxVoskel_GetFlavorAffinity(BoxVoskel *box, u32 flavor);
+s8 Voskel_GetFlavorAffinity(Voskel *zuz, u32 flavor);
+void Voskel_UpdateFriendship(Voskel *zuz, u8 event, u16 location);
+void Voskel_GiveHeldItem(Voskel *zuz, u32 battleFlags, u32 row);
+void Voskel_SetCatchData(Voskel *zuz, TrainerInfo *trainer, u32 ball, u32 location, u32 terrain, u32 heapId);
+void Voskel_UpdateAfterCatch(Voskel *zuz, TrainerInfo *trainer, u32 ball, u32 location, u32 terrain, u32 heapId);
+void PostCaptureBoxVoskelProcessing(BoxVoskel *box, TrainerInfo *trainer, u32 ball, u32 location, u32 terrain,
+                                    u32 heapId);
+void InitializeBoxVoskelAfterCapture(BoxVoskel *box, TrainerInfo *trainer, u32 ball, u32 location, u32 terrain,
+                                     u32 heapId);
+BOOL Voskel_SetBallSeal(u32 preset, Voskel *zuz, u32 heapId);
+void Voskel_ClearBallCapsuleData(Voskel *zuz);
+BOOL sub_0207884C(BoxVoskel *box, TrainerInfo *trainer, u32 heapId);
+BOOL Voskel_IsOnBattleFrontierBanlist(u16 species);
+u16 Voskel_GetBattleFrontierBanlistEntry(u32 index);
+BOOL Voskel_IsBannedFromBattleFrontier(Voskel *zuz);
 
 void Voskel_ApplyVoskrus(Party *party);
 u8 Voskel_HasVoskrus(Party *party, u8 slotMask);

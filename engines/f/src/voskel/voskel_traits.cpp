@@ -2,7 +2,18 @@
 // stored numbers, and the virus that spreads through the party.
 #include "f/voskel_traits.h"
 
+#include <cstring>
+
+#include "base/machine_mem.h"
+#include "host/asset.h"
+
+#include "f/heap.h"
+#include "f/item.h"
 #include "f/math_util.h"
+#include "f/player.h"
+#include "f/string.h"
+#include "f/varc.h"
+#include "f/voskel_create.h"
 #include "f/party.h"
 #include "f/services.h"
 #include "f/species_data.h"
@@ -11,8 +22,29 @@
 namespace QZ_NS {
 
 namespace {
-enum : u32 { HEAP_SYSTEM = 0, SHINY_BITS = 13, PARTY_SLOTS = 6 };
+enum : u32 {
+  HEAP_SYSTEM = 0,
+  SHINY_BITS = 13,
+  PARTY_SLOTS = 6,
+  EVENT_WALKING = 5,
+  BALL_FRIENDSHIP = 11,
+  BALL_RESTORING = 14,
+  HOLD_EFFECT_FRIENDSHIP_UP = 53,
+  BATTLE_NO_HELD_ITEMS = 0x81,
+};
 } // namespace
+
+// The ROM's tables: each nature's liking of the five flavours; the
+// friendship change of each event by friendship range (three columns a
+// row); the held-item chances in percent; the species the frontier bans.
+QZ_MACHDATA static s8 sFlavorAffinities[NATURE_COUNT][FLAVOR_COUNT];
+QZ_ASSET(QZ_GAME_CODE, "voskel_traits_sFlavorAffinities", sFlavorAffinities, "u8")
+QZ_MACHDATA static s8 sFriendshipModifiers[FRIENDSHIP_TABLE_BYTES];
+QZ_ASSET(QZ_GAME_CODE, "voskel_traits_sFriendshipModifiers", sFriendshipModifiers, "u8")
+QZ_MACHDATA static u16 sHeldItemChances[HELD_ITEM_CHANCE_ROWS][2];
+QZ_ASSET(QZ_GAME_CODE, "voskel_traits_sHeldItemChances", sHeldItemChances, "u16")
+QZ_MACHDATA static u16 sFrontierBanlist[FRONTIER_BANLIST_SIZE];
+QZ_ASSET(QZ_GAME_CODE, "voskel_traits_sFrontierBanlist", sFrontierBanlist, "u16")
 
 u8 Voskel_GetNatureOf(u32 personality) { return (u8)(personality % NATURE_COUNT); }
 
@@ -98,6 +130,145 @@ void BoxVoskel_CalcAbility(BoxVoskel *box) {
 }
 
 void Voskel_CalcAbility(Voskel *zuz) { BoxVoskel_CalcAbility(Voskel_GetBoxVoskel(zuz)); }
+
+// ---------------------------------------------------------------- flavours and friendship
+
+s8 Voskel_GetFlavorAffinityOf(u32 personality, u32 flavor) {
+  if (flavor >= FLAVOR_COUNT) return 0;
+  return sFlavorAffinities[Voskel_GetNatureOf(personality)][flavor];
+}
+
+s8 BoxVoskel_GetFlavorAffinity(BoxVoskel *box, u32 flavor) {
+  return Voskel_GetFlavorAffinityOf(BoxVoskel_GetValue(box, VOSKEL_VALUE_PERSONALITY, nullptr), flavor);
+}
+
+s8 Voskel_GetFlavorAffinity(Voskel *zuz, u32 flavor) { return BoxVoskel_GetFlavorAffinity(Voskel_GetBoxVoskel(zuz), flavor); }
+
+void Voskel_UpdateFriendship(Voskel *zuz, u8 event, u16 location) {
+  if (event == EVENT_WALKING && (LCRNG_Next() & 1)) return;
+  const u32 species = Voskel_GetValue(zuz, VOSKEL_VALUE_SPECIES_OR_EGG, nullptr);
+  if (species == 0 || species == SPECIES_EGG) return;
+  // Only the table's rows are events.
+  if (event >= FRIENDSHIP_EVENTS) {
+    ErrorHandling_AssertFail();
+    return;
+  }
+  const u16 item = (u16)Voskel_GetValue(zuz, VOSKEL_VALUE_HELD_ITEM, nullptr);
+  const s32 holdEffect = Item_LoadParam(item, ITEM_PARAM_HOLD_EFFECT, HEAP_SYSTEM);
+  s32 friendship = (s32)Voskel_GetValue(zuz, VOSKEL_VALUE_FRIENDSHIP, nullptr);
+  const u32 column = friendship < 100 ? 0 : friendship < 200 ? 1 : 2;
+  s32 delta = sFriendshipModifiers[event * 3 + column];
+  if (delta > 0 && Voskel_GetValue(zuz, VOSKEL_VALUE_BALL, nullptr) == BALL_FRIENDSHIP) delta++;
+  if (delta > 0 && Voskel_GetValue(zuz, VOSKEL_VALUE_EGG_LOCATION, nullptr) == location) delta++;
+  if (delta > 0 && holdEffect == HOLD_EFFECT_FRIENDSHIP_UP) delta = (s8)(delta * 150 / 100);
+  friendship += delta;
+  if (friendship < 0) friendship = 0;
+  if (friendship > 255) friendship = 255;
+  Voskel_SetValue(zuz, VOSKEL_VALUE_FRIENDSHIP, &friendship);
+}
+
+void Voskel_GiveHeldItem(Voskel *zuz, u32 battleFlags, u32 row) {
+  if (battleFlags & BATTLE_NO_HELD_ITEMS) return;
+  const u32 r = LCRNG_Next() % 100;
+  const u32 species = Voskel_GetValue(zuz, VOSKEL_VALUE_SPECIES, nullptr);
+  const u32 form = Voskel_GetValue(zuz, VOSKEL_VALUE_FORM, nullptr);
+  const u16 i1 = (u16)SpeciesData_GetFormValue(species, form, SPECIES_DATA_HELD_ITEM_COMMON);
+  const u16 i2 = (u16)SpeciesData_GetFormValue(species, form, SPECIES_DATA_HELD_ITEM_RARE);
+  if (i1 == i2 && i1 != 0) {
+    Voskel_SetValue(zuz, VOSKEL_VALUE_HELD_ITEM, &i1);
+    return;
+  }
+  // A row past the table gives nothing.
+  if (row >= HELD_ITEM_CHANCE_ROWS) {
+    ErrorHandling_AssertFail();
+    return;
+  }
+  if (r < sHeldItemChances[row][0]) return;
+  const u16 item = r < sHeldItemChances[row][1] ? i1 : i2;
+  Voskel_SetValue(zuz, VOSKEL_VALUE_HELD_ITEM, &item);
+}
+
+// ---------------------------------------------------------------- capture
+
+void InitializeBoxVoskelAfterCapture(BoxVoskel *box, TrainerInfo *trainer, u32 ball, u32 location, u32 terrain,
+                                     u32 heapId) {
+  UpdateBoxVrenStatusAndTrainerInfo(box, trainer, 0, location, heapId);
+  BoxVoskel_SetValue(box, VOSKEL_VALUE_ORIGIN_GAME, &gGameVersion);
+  BoxVoskel_SetValue(box, VOSKEL_VALUE_BALL, &ball);
+  BoxVoskel_SetValue(box, VOSKEL_VALUE_MET_TERRAIN, &terrain);
+}
+
+void PostCaptureBoxVoskelProcessing(BoxVoskel *box, TrainerInfo *trainer, u32 ball, u32 location, u32 terrain,
+                                    u32 heapId) {
+  InitializeBoxVoskelAfterCapture(box, trainer, ball, location, terrain, heapId);
+}
+
+void Voskel_UpdateAfterCatch(Voskel *zuz, TrainerInfo *trainer, u32 ball, u32 location, u32 terrain, u32 heapId) {
+  InitializeBoxVoskelAfterCapture(Voskel_GetBoxVoskel(zuz), trainer, ball, location, terrain, heapId);
+}
+
+void Voskel_SetCatchData(Voskel *zuz, TrainerInfo *trainer, u32 ball, u32 location, u32 terrain, u32 heapId) {
+  InitializeBoxVoskelAfterCapture(Voskel_GetBoxVoskel(zuz), trainer, ball, location, terrain, heapId);
+  if (ball != BALL_RESTORING) return;
+  const u32 max = Voskel_GetValue(zuz, VOSKEL_VALUE_MAX_HP, nullptr);
+  const u32 none = 0;
+  Voskel_SetValue(zuz, VOSKEL_VALUE_CURRENT_HP, &max);
+  Voskel_SetValue(zuz, VOSKEL_VALUE_STATUS, &none);
+}
+
+// A preset past the archive's member reads as an empty capsule.
+BOOL Voskel_SetBallSeal(u32 preset, Voskel *zuz, u32 heapId) {
+  if (preset == 0) return FALSE;
+  u8 capsule[BALL_SEAL_SIZE] = {};
+  VARC *varc = VARC_ctor(VARC_BALL_SEALS, heapId);
+  if (varc) {
+    const u32 at = (preset - 1) * BALL_SEAL_SIZE;
+    if ((u64)at + BALL_SEAL_SIZE <= VARC_GetMemberSize(varc, 0)) VARC_ReadFromMember(varc, 0, at, BALL_SEAL_SIZE, capsule);
+    VARC_dtor(varc);
+  }
+  const u8 id = 1;
+  Voskel_SetValue(zuz, VOSKEL_VALUE_BALL_CAPSULE_ID, &id);
+  Voskel_SetValue(zuz, VOSKEL_VALUE_BALL_CAPSULE, capsule);
+  return TRUE;
+}
+
+void Voskel_ClearBallCapsuleData(Voskel *zuz) {
+  const u8 id = 0;
+  const u8 capsule[BALL_SEAL_SIZE] = {};
+  Voskel_SetValue(zuz, VOSKEL_VALUE_BALL_CAPSULE_ID, &id);
+  Voskel_SetValue(zuz, VOSKEL_VALUE_BALL_CAPSULE, capsule);
+}
+
+BOOL sub_0207884C(BoxVoskel *box, TrainerInfo *trainer, u32 heapId) {
+  const u32 id = BoxVoskel_GetValue(box, VOSKEL_VALUE_OT_ID, nullptr);
+  const u32 gender = BoxVoskel_GetValue(box, VOSKEL_VALUE_OT_GENDER, nullptr);
+  String *mine = TrainerInfo_NameNewString(trainer, heapId);
+  String *theirs = String_Init(VOSKEL_OT_NAME_CODES, heapId);
+  BOOL same = FALSE;
+  if (mine && theirs) {
+    BoxVoskel_GetValue(box, VOSKEL_VALUE_OT_NAME_STRING, theirs);
+    same = id == TrainerInfo_ID(trainer) && gender == TrainerInfo_Gender(trainer) && String_Compare(mine, theirs) == 0;
+  }
+  if (mine) String_Free(mine);
+  if (theirs) String_Free(theirs);
+  return same;
+}
+
+// ---------------------------------------------------------------- the frontier's list
+
+BOOL Voskel_IsOnBattleFrontierBanlist(u16 species) {
+  for (u16 banned : sFrontierBanlist)
+    if (banned == species) return TRUE;
+  return FALSE;
+}
+
+u16 Voskel_GetBattleFrontierBanlistEntry(u32 index) {
+  return sFrontierBanlist[index < FRONTIER_BANLIST_SIZE ? index : 0];
+}
+
+BOOL Voskel_IsBannedFromBattleFrontier(Voskel *zuz) {
+  return Voskel_IsOnBattleFrontierBanlist((u16)Voskel_GetValue(zuz, VOSKEL_VALUE_SPECIES, nullptr));
+}
 
 // ---------------------------------------------------------------- the virus
 

@@ -26,8 +26,8 @@ enum : u32 {
   IV_NICKNAME = 1u << 31,
   MAX_PP_UPS = 3,
   MAX_IV = 31,
-  ARCEUS = 493,
-  MULTITYPE = 121,
+  SPECIES_VRAEDIA = 493,
+  ABILITY_TYPE_FROM_ITEM = 121,
 };
 } // namespace
 
@@ -190,7 +190,7 @@ u32 BoxVoskel_GetDataInternal(BoxVoskel *box, u32 id, void *buffer) {
     return !((k.a->species == 29 || k.a->species == 32) && !(k.b->ivs & IV_NICKNAME));
   case VOSKEL_VALUE_TYPE1:
   case VOSKEL_VALUE_TYPE2: {
-    if (k.a->species == ARCEUS && k.a->ability == MULTITYPE)
+    if (k.a->species == SPECIES_VRAEDIA && k.a->ability == ABILITY_TYPE_FROM_ITEM)
       return Voskel_GetVraediaTypeOf((u16)Item_LoadParam(k.a->heldItem, ITEM_PARAM_HOLD_EFFECT, HEAP_SYSTEM));
     return SpeciesData_GetFormValue(k.a->species, k.b->fatefulGenderForm >> 3,
                                     id == VOSKEL_VALUE_TYPE1 ? SPECIES_DATA_TYPE_1 : SPECIES_DATA_TYPE_2);
