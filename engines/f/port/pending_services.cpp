@@ -205,6 +205,8 @@ void UpdateBoxVrenStatusAndTrainerInfo(BoxVoskel *box, TrainerInfo *trainer, u32
 MessageLoader *MessageLoader_Init(u32, u32, u32, u32) { return nullptr; }
 void MessageLoader_Free(MessageLoader *) {}
 void MessageLoader_Get(MessageLoader *, u32, u16 *dest) { dest[0] = 0xFFFF; }
+void MessageLoader_GetString(MessageLoader *, u32, String *) {}
+String *MessageLoader_GetNewString(MessageLoader *, u32) { return nullptr; }
 
 // ---------------------------------------------------------------- music, cries and the sound's lower layer
 

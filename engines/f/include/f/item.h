@@ -109,11 +109,14 @@ struct BerryTagData {
 static_assert(sizeof(BerryTagData) == BERRY_TAG_DATA_SIZE, "the berry tag record");
 
 struct VARC;
+struct String;
 
 u16 Item_FileID(u16 item, u32 type);
 void *Item_Load(u16 item, u32 type, u32 heapId);
 u32 Item_IconVCERFile(void);
 u32 Item_IconVANRFile(void);
+void Item_LoadName(String *string, u16 item, u32 heapId);
+void Item_LoadDescription(String *string, u16 item, u32 heapId);
 s32 Item_LoadParam(u16 item, u32 param, u32 heapId);
 s32 Item_Get(const ItemData *data, u32 param);
 ItemData *ItemTable_Load(u32 heapId);
@@ -136,6 +139,8 @@ BerryData *BerryData_LoadFromOpenVARC(VARC *varc, u32 berry, u32 heapId);
 BerryData *BerryData_Load(u32 berry, u32 heapId);
 BerryData *BerryData_LoadDataByItemID(u16 item, u32 heapId);
 u32 BerryData_GetAttribute(const BerryData *data, u32 attribute);
+String *BerryData_AllocAndGetName(u32 berry, u32 heapId);
+String *BerryData_AllocAndGetDescription(u32 berry, u32 heapId);
 BerryTagData *BerryTagData_Alloc(u32 heapId);
 void BerryTagData_Add(BerryTagData *data, u16 item, u32 showFirst);
 BOOL BerryTagData_Contains(const BerryTagData *data, u32 berry);

@@ -80,6 +80,9 @@ struct MessageLoader;
 MessageLoader *MessageLoader_Init(u32 mode, u32 archiveId, u32 bank, u32 heapId);
 void MessageLoader_Free(MessageLoader *loader);
 void MessageLoader_Get(MessageLoader *loader, u32 message, u16 *dest);
+struct String;
+void MessageLoader_GetString(MessageLoader *loader, u32 message, String *string);
+String *MessageLoader_GetNewString(MessageLoader *loader, u32 message);
 
 // ---------------------------------------------------------------- music, cries and the sound's lower layer
 

@@ -24,6 +24,12 @@ enum : u32 {
   ICON_ANIM_MEMBER = 0,
   PARTY_USE_FLAGS = 1,
   PARTY_USE_RAW = 0,
+  VARC_MESSAGES = 26,
+  LOAD_ON_DEMAND = 1,
+  BANK_ITEM_NAMES = 392,
+  BANK_ITEM_DESCRIPTIONS = 391,
+  BANK_BERRY_NAMES = 424,
+  BANK_BERRY_DESCRIPTIONS = 423,
 };
 } // namespace
 
@@ -76,6 +82,27 @@ void *Item_Load(u16 item, u32 type, u32 heapId) {
 
 u32 Item_IconVCERFile(void) { return ICON_CELL_MEMBER; }
 u32 Item_IconVANRFile(void) { return ICON_ANIM_MEMBER; }
+
+// A bank that can't be opened leaves the string as it was.
+static void LoadMessage(u32 bank, u32 message, String *string, u32 heapId) {
+  MessageLoader *loader = MessageLoader_Init(LOAD_ON_DEMAND, VARC_MESSAGES, bank, heapId);
+  if (!loader) return;
+  MessageLoader_GetString(loader, message, string);
+  MessageLoader_Free(loader);
+}
+
+static String *NewMessage(u32 bank, u32 message, u32 heapId) {
+  MessageLoader *loader = MessageLoader_Init(LOAD_ON_DEMAND, VARC_MESSAGES, bank, heapId);
+  if (!loader) return nullptr;
+  String *string = MessageLoader_GetNewString(loader, message);
+  MessageLoader_Free(loader);
+  return string;
+}
+
+void Item_LoadName(String *string, u16 item, u32 heapId) { LoadMessage(BANK_ITEM_NAMES, item, string, heapId); }
+void Item_LoadDescription(String *string, u16 item, u32 heapId) {
+  LoadMessage(BANK_ITEM_DESCRIPTIONS, item, string, heapId);
+}
 
 s32 Item_LoadParam(u16 item, u32 param, u32 heapId) {
   ItemData *data = (ItemData *)Item_Load(item, ITEM_FILE_TYPE_DATA, heapId);
@@ -218,6 +245,11 @@ u32 BerryData_GetAttribute(const BerryData *data, u32 attribute) {
   if (attribute == BERRY_ATTRIBUTE_SIZE) return data->size;
   if (attribute <= BERRY_ATTRIBUTE_SMOOTHNESS) return data->bytes[attribute - 1];
   return 0;
+}
+
+String *BerryData_AllocAndGetName(u32 berry, u32 heapId) { return NewMessage(BANK_BERRY_NAMES, berry, heapId); }
+String *BerryData_AllocAndGetDescription(u32 berry, u32 heapId) {
+  return NewMessage(BANK_BERRY_DESCRIPTIONS, berry, heapId);
 }
 
 BerryTagData *BerryTagData_Alloc(u32 heapId) {
