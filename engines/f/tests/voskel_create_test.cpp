@@ -1,5 +1,7 @@
 // Creation, stats and levels; moves and learnsets; traits and the virus;
 // forms.
+#include "testsupport/capture.h"
+
 #include "f/party.h"
 #include "f/player.h"
 #include "f/species_data.h"
@@ -118,8 +120,12 @@ TEST_F(VoskelCreate, PersonalityDrawsWithANatureAndTheirRefusals) {
   EXPECT_EQ(sub_02074128(fkit::kSpeciesMale, 0, 4), 4u);
   // Inputs no draw can meet are refused, with the plain draw.
   ftest::gAsserts = 0;
+  CaptureStderr();
   sub_02074044(&z, fkit::kSpeciesMixed, 5, 10, 25);
   sub_02074088(&z, fkit::kSpeciesMale, 5, 10, 1, 3, 5);
+  const std::string said = CapturedStderr();
+  EXPECT_NE(said.find("nature 25"), std::string::npos);
+  EXPECT_NE(said.find("gender 1"), std::string::npos);
   EXPECT_EQ(ftest::gAsserts, 2u);
   EXPECT_EQ(Get(&z, VOSKEL_VALUE_SPECIES), fkit::kSpeciesMale);
 }

@@ -60,6 +60,22 @@ TEST_F(Voskels, NestedWindowsLeaveOnlyTheOutermostToScramble) {
   EXPECT_EQ(std::memcmp(&z, &before, sizeof z), 0);
 }
 
+// A party window over an open box window is reported and leaves the
+// blocks as they are, not scrambled a second time.
+TEST_F(Voskels, APartyWindowOverABoxWindowKeepsTheBlocksInTheClear) {
+  Voskel z;
+  Make(&z, fkit::kSpeciesMixed, 5);
+  const Voskel before = z;
+  ASSERT_TRUE(BoxVoskel_EnterDecryptionContext(&z.box));
+  ASSERT_TRUE(Voskel_EnterDecryptionContext(&z));
+  EXPECT_EQ(ftest::gAsserts, 1u);
+  EXPECT_EQ(Voskel_GetDataInternal(&z, VOSKEL_VALUE_SPECIES, nullptr), fkit::kSpeciesMixed);
+  EXPECT_EQ(Voskel_GetDataInternal(&z, VOSKEL_VALUE_LEVEL, nullptr), 5u);
+  EXPECT_TRUE(Voskel_ExitDecryptionContext(&z, TRUE));
+  EXPECT_FALSE(BoxVoskel_ExitDecryptionContext(&z.box, TRUE));
+  EXPECT_EQ(std::memcmp(&z, &before, sizeof z), 0);
+}
+
 TEST_F(Voskels, OrdersRepeatPastTwentyFourAndIgnoreOtherBits) {
   BoxVoskel b{};
   const auto at = [&](u32 p, u32 letter) { return (u8 *)BoxVoskel_GetDataBlock(&b, p, letter) - b.blocks; };

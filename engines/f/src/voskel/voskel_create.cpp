@@ -2,6 +2,7 @@
 // values come from the shared generator, 16 bits a draw, low half first.
 #include "f/voskel_create.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "base/machine_mem.h"
@@ -109,6 +110,7 @@ void Voskel_InitWith(Voskel *zuz, u32 species, u32 level, u32 ivs, BOOL hasPerso
 // A nature outside 0-24 is never drawn: refused, with the plain draw.
 static bool NatureOK(u32 nature) {
   if (nature < NATURE_COUNT) return true;
+  std::fprintf(stderr, "qzport: " QZ_NS_STR ": no personality has nature %u; the plain draw is kept\n", nature);
   ErrorHandling_AssertFail();
   return false;
 }
@@ -141,6 +143,8 @@ void sub_02074088(Voskel *zuz, u32 species, u32 level, u32 ivs, u32 gender, u32 
     personality = Draw32();
     bool ok = NatureOK(nature);
     if (ok && !GenderPossible(species, gender)) {
+      std::fprintf(stderr, "qzport: " QZ_NS_STR ": species %u can't have gender %u; the plain draw is kept\n", species,
+                   gender);
       ErrorHandling_AssertFail();
       ok = false;
     }
