@@ -241,6 +241,32 @@ TEST_F(Voskels, DerivedIdsEggsRibbonsAndNames) {
   EXPECT_EQ(BoxVoskel_GetValue(&z.box, VOSKEL_VALUE_MAX_HP, nullptr), 0u);
 }
 
+TEST_F(Voskels, NicknamesWithTheirFlagAndTheFieldsLimit) {
+  Voskel z;
+  Make(&z, fkit::kSpeciesMixed, 5);
+  // The species' name as the message bank gives it (here: empty).
+  u16 name[11];
+  Voskel_GetValue(&z, VOSKEL_VALUE_SPECIES_NAME, name);
+  Voskel_SetValue(&z, VOSKEL_VALUE_NICKNAME_AND_FLAG, name);
+  EXPECT_EQ(Get(&z, VOSKEL_VALUE_HAS_NICKNAME), 0u);
+  const u16 nick[11] = {5, 6, 7, 0xFFFF, 0, 0, 0, 0, 0, 0, 0};
+  Voskel_SetValue(&z, VOSKEL_VALUE_NICKNAME_AND_FLAG, nick);
+  EXPECT_EQ(Get(&z, VOSKEL_VALUE_HAS_NICKNAME), 1u);
+  String *s = String_Init(16, 0);
+  EXPECT_EQ(Voskel_GetValue(&z, VOSKEL_VALUE_NICKNAME_STRING_AND_FLAG, s), 1u);
+  EXPECT_EQ(String_Length(s), 3u);
+  for (u16 c = 1; c <= 8; c++) String_AppendChar(s, c);  // 11 characters: one too many
+  Voskel_SetValue(&z, VOSKEL_VALUE_NICKNAME_STRING, s);
+  String *back = String_Init(16, 0);
+  Voskel_GetValue(&z, VOSKEL_VALUE_NICKNAME_STRING, back);
+  EXPECT_EQ(String_Length(back), 3u);
+  // A bad egg's name is the bad egg's species name.
+  z.box.blocks[3] ^= 0x40;
+  u16 out[11];
+  EXPECT_EQ(Voskel_GetValue(&z, VOSKEL_VALUE_NICKNAME, out), 0u);
+  EXPECT_EQ(out[0], 0xFFFF);
+}
+
 TEST_F(Voskels, ABoxedRecordBecomesAPartyRecordAtFullHealth) {
   Voskel z;
   Make(&z, fkit::kSpeciesMixed, 20);
