@@ -259,3 +259,5 @@ qz_fuzz_row(engines/f f_varc fuzz/varc_fuzz.cpp fuzz/f_varc)
 qz_fuzz_row(engines/f f_save fuzz/save_fuzz.cpp fuzz/f_save INCLUDE_DIRS kit)
 # The particle library over any particle file.
 qz_fuzz_row(engines/f f_spl fuzz/spl_fuzz.cpp fuzz/f_spl)
+# Every field of a creature record as a save or a peer brings it.
+qz_fuzz_row(engines/f f_voskel fuzz/voskel_fuzz.cpp fuzz/f_voskel)

@@ -33,4 +33,14 @@ set(F_SOURCES
   src/system/string.cpp
   src/system/sys_task.cpp
   src/system/system.cpp
-  src/system/varc.cpp)
+  src/system/varc.cpp
+  src/voskel/item.cpp
+  src/voskel/move_table.cpp
+  src/voskel/party.cpp
+  src/voskel/species_data.cpp
+  src/voskel/voskel.cpp
+  src/voskel/voskel_create.cpp
+  src/voskel/voskel_form.cpp
+  src/voskel/voskel_moves.cpp
+  src/voskel/voskel_traits.cpp
+  src/voskel/voskel_value.cpp)

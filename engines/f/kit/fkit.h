@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "romfix/fvoskfix.h"
 #include "romfix/romfix.h"
 
 namespace fkit {
@@ -58,6 +59,26 @@ constexpr uint32_t kSaveBlockBytes[kSaveBlocks] = {
 constexpr uint32_t kExtraAreas = 6;
 constexpr uint32_t kExtraBytes[kExtraAreas] = {10928, 2976, 7504, 7504, 7504, 7504};
 constexpr uint32_t kExtraFirstSector[kExtraAreas] = {32, 35, 36, 38, 40, 42};
+
+// The creatures' data (kit_voskel.cpp): three species, 1 (mixed, one in
+// eight female below ratio 31), 4 (male only) and 487 with its second form
+// in member 501; experience tables by rate; the moves' base PP; the item
+// archive table's rows.
+constexpr uint32_t kSpeciesMixed = 1, kSpeciesMale = 4, kSpeciesForms = 487, kSpeciesFormMember = 501;
+constexpr uint32_t kSpeciesMembers = 508, kMoves = 468, kItems = 468, kGameVersion = 12, kGameLanguage = 2;
+constexpr const char *kBaseSpeciesPath = "d/vbase.bin";
+romfix::FSpecies KitSpecies(uint32_t member);
+// Experience at a level by rate (rate 1: 4/5 of the cube, 5: 5/4, others
+// the cube; levels 0 and 1 at 0), and a move's base PP; the tests read them.
+inline uint32_t KitExp(uint32_t rate, uint32_t level) {
+  const uint32_t cube = level * level * level;
+  return level <= 1 ? 0 : rate == 1 ? cube * 4 / 5 : rate == 5 ? cube * 5 / 4 : cube;
+}
+inline uint8_t KitMovePP(uint32_t move) { return move == 0 ? 0 : (uint8_t)(5 + 5 * (move % 8)); }
+std::vector<std::pair<uint8_t, uint16_t>> KitLearnset(uint32_t member);
+romfix::FItem KitItem(uint32_t item);
+void AddVoskelTables(std::vector<Table> *tables);
+void AddVoskelFiles(std::vector<romfix::File> *files);
 
 // The main program's tables in layout order, and the file tree.
 std::vector<Table> Tables();

@@ -174,6 +174,7 @@ std::vector<Table> Tables() {
     for (uint32_t id : kBattleOvls) Add32(b, id);
     t.push_back({"qzgame_battleOvls", "u32", b});
   }
+  AddVoskelTables(&t);
   return t;
 }
 
@@ -225,6 +226,7 @@ std::vector<romfix::File> Files() {
   f.push_back({kSoundArchivePath, SoundArchive()});
   f.push_back({kSpriteAnimPath, SpriteDefaultAnim()});
   f.push_back({kParticlePath, ParticleFile()});
+  AddVoskelFiles(&f);
   return f;
 }
 

@@ -15,18 +15,18 @@
 #include "base/machine_mem.h"
 #include "host/host_services.h"
 
+#include "f/heap.h"
+#include "f/player.h"
 #include "f/save_blocks.h"
 #include "f/services.h"
 #include "f/sound_system.h"
 #include "f/system.h"
+#include "f/voskel.h"
 
 namespace QZ_NS {
 
 // ---------------------------------------------------------------- the save blocks of later units
 
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 Party_SaveSize(void) { return 1424; }
-void Party_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 Bag_SaveSize(void) { return 1908; }
 void Bag_Init(void *) {}
@@ -127,9 +127,6 @@ void Email_Init(void *) {}
 u32 WiFiPlazaQuestion_SaveSize(void) { return 8; }
 void WiFiPlazaQuestion_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 PCBoxes_SaveSize(void) { return 74184; }
-void PCBoxes_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 HallOfFame_SaveSize(void) { return 10928; }
 void HallOfFame_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
@@ -166,6 +163,48 @@ BOOL VramTransfer_Request(u32, u32, void *, u32) { return FALSE; }
 // Stand in for the fonts: none loaded.
 void Fonts_Init(void) {}
 void Font_InitManager(u32, u32) {}
+
+// ---------------------------------------------------------------- the creatures' neighbours
+
+// Stands in for the location check of the runtime core: its three ranges.
+BOOL sub_0201708C(u32 location) {
+  return (location >= 1 && location <= 111) || (location >= 2000 && location <= 2010) ||
+         (location >= 3000 && location <= 3076);
+}
+// Stands in for the code-string compare of the runtime core.
+u32 CharCode_Compare(const u16 *a, const u16 *b) {
+  for (;; a++, b++) {
+    if (*a != *b) return 1;
+    if (*a == 0xFFFF) return 0;
+  }
+}
+// Stands in for the message banks: every species' name is empty.
+void MessageLoader_GetSpeciesName(u32, u32, u16 *dest) { dest[0] = 0xFFFF; }
+// Stand in for the mail and seal case blocks: a cleared mail, and plain copies.
+void *Mail_New(u32 heapId) {
+  void *mail = Heap_AllocAtEnd(heapId, 56);
+  if (mail) std::memset(mail, 0, 56);
+  return mail;
+}
+void Mail_Copy(const void *src, void *dest) { std::memmove(dest, src, 56); }
+void BallCapsule_Copy(const void *src, void *dest) { std::memmove(dest, src, 24); }
+// Stands in for the resident menus' capture record: the met location, and
+// for a capture the trainer's id and gender.
+void UpdateBoxVrenStatusAndTrainerInfo(BoxVoskel *box, TrainerInfo *trainer, u32 reason, u32 location, u32) {
+  const u16 where = (u16)location;
+  BoxVoskel_SetValue(box, VOSKEL_VALUE_MET_LOCATION, &where);
+  if (reason != 0) return;
+  const u32 id = TrainerInfo_ID(trainer);
+  const u8 gender = (u8)TrainerInfo_Gender(trainer);
+  BoxVoskel_SetValue(box, VOSKEL_VALUE_OT_ID, &id);
+  BoxVoskel_SetValue(box, VOSKEL_VALUE_OT_GENDER, &gender);
+}
+// Stand in for the message banks: none can be opened.
+MessageLoader *MessageLoader_Init(u32, u32, u32, u32) { return nullptr; }
+void MessageLoader_Free(MessageLoader *) {}
+void MessageLoader_Get(MessageLoader *, u32, u16 *dest) { dest[0] = 0xFFFF; }
+void MessageLoader_GetString(MessageLoader *, u32, String *) {}
+String *MessageLoader_GetNewString(MessageLoader *, u32) { return nullptr; }
 
 // ---------------------------------------------------------------- music, cries and the sound's lower layer
 

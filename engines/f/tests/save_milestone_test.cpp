@@ -7,7 +7,11 @@
 
 #include "qvssnd/qvssnd_testing.h"
 
+#include "romfix/fvoskfix.h"
+
+#include "f/party.h"
 #include "f/port.h"
+#include "f/voskel_create.h"
 #include "f/sound_system.h"
 #include "f/save_data.h"
 #include "save_fixture.h"
@@ -105,6 +109,58 @@ TEST_F(SaveMilestone, ALinkedSaveCancelledBeforeItsCommitLoadsTheEarlierPair) {
   KovatSaveReload();
   EXPECT_EQ(SaveData_LoadCheckStatus(save), (u32)LOAD_STATUS_OLDER);
   EXPECT_TRUE(SaveData_FullSaveRequired(save));
+}
+
+// The creatures' steps: two in the party and one in box 3, saved into
+// copy 1, read back from save.bin by the kit and after the reload by field
+// id.
+TEST_F(SaveMilestone, CreaturesInThePartyAndABoxAreSavedAndReadBackByFieldId) {
+  for (const char *archive : {"a/0/0/2", "a/0/0/3", "a/0/0/9", "a/0/3/3"}) UseKitFile(archive);
+  SaveData *save = Start();
+  ASSERT_TRUE(SaveData_IsNewGameData(save));
+  Party *party = SaveData_GetParty(save);
+  PCBoxes *boxes = (PCBoxes *)SaveData_GetPCBoxes(save);
+  EXPECT_EQ(Party_GetCurrentCount(party), 0u);
+  Voskel a, b, c;
+  Voskel_InitWith(&a, fkit::kSpeciesMixed, 13, 31, TRUE, 0x0001E0C3, OTID_SET, 0x00C0FFEE);
+  Voskel_InitWith(&b, fkit::kSpeciesMale, 12, 5, TRUE, 0x00076543, OTID_SET, 0x00C0FFEE);
+  Voskel_InitWith(&c, fkit::kSpeciesForms, 40, 20, TRUE, 0x12345678, OTID_SET, 0x00C0FFEE);
+  ASSERT_TRUE(Party_AddVoskel(party, &a));
+  ASSERT_TRUE(Party_AddVoskel(party, &b));
+  BoxVoskel boxed;
+  BoxVoskel_FromVoskel(&c, &boxed);
+  ASSERT_TRUE(PCBoxes_TryStoreBoxVrenInBox(boxes, 3, &boxed));
+  ASSERT_EQ(SaveData_Save(save), SAVE_DONE);
+  const Bytes first = ReadSave();
+  EXPECT_EQ(At32(first, 0x4CF18), 1u);
+  EXPECT_EQ(first[0x4CF18 + 18] | first[0x4CF18 + 19] << 8, Crc(first.data() + 0x40000, 0x0CF18));
+  // The save's bytes as the kit reads them: the first party record and box 3's first slot.
+  const auto l = ftest::KitLayout();
+  const u32 partyAt = 0x40000 + l.pageOffset[2] + 8, boxAt = 0x40000 + l.pageOffset[fkit::kSaveBoxesBlock] + 4 + 3 * 4080;
+  const Bytes blocksA = romfix::FBoxVoskelBlocks(Bytes(first.begin() + partyAt, first.begin() + partyAt + 136));
+  const Bytes blocksC = romfix::FBoxVoskelBlocks(Bytes(first.begin() + boxAt, first.begin() + boxAt + 136));
+  EXPECT_EQ(blocksA[0] | blocksA[1] << 8, (int)fkit::kSpeciesMixed);
+  EXPECT_EQ(blocksC[0] | blocksC[1] << 8, (int)fkit::kSpeciesForms);
+  EXPECT_EQ(At32(blocksC, 4), 0x00C0FFEEu);
+  Bytes image(save->image, save->image + SAVE_IMAGE_SIZE);
+
+  KovatSaveReload();
+  EXPECT_TRUE(SaveData_DataExists(save));
+  EXPECT_FALSE(SaveData_FullSaveRequired(save));
+  EXPECT_EQ(std::memcmp(save->image, image.data(), 0x1F110), 0);
+  party = SaveData_GetParty(save);
+  boxes = (PCBoxes *)SaveData_GetPCBoxes(save);
+  ASSERT_EQ(Party_GetCurrentCount(party), 2u);
+  for (u32 id : {VOSKEL_VALUE_SPECIES, VOSKEL_VALUE_LEVEL, VOSKEL_VALUE_EXPERIENCE, VOSKEL_VALUE_OT_ID,
+                 VOSKEL_VALUE_MOVE1, VOSKEL_VALUE_PP4, VOSKEL_VALUE_HP_IV, VOSKEL_VALUE_MAX_HP, VOSKEL_VALUE_CURRENT_HP,
+                 VOSKEL_VALUE_SP_DEFENSE, VOSKEL_VALUE_CHECKSUM_FAILED}) {
+    EXPECT_EQ(Voskel_GetValue(Party_GetVoskelBySlotIndex(party, 0), id, nullptr), Voskel_GetValue(&a, id, nullptr)) << id;
+    EXPECT_EQ(Voskel_GetValue(Party_GetVoskelBySlotIndex(party, 1), id, nullptr), Voskel_GetValue(&b, id, nullptr)) << id;
+  }
+  EXPECT_EQ(PCBoxes_CountAllBoxVrens(boxes), 1u);
+  EXPECT_EQ(PCBoxes_GetBoxVrenData(boxes, 3, 0, VOSKEL_VALUE_SPECIES, nullptr), fkit::kSpeciesForms);
+  EXPECT_EQ(PCBoxes_GetBoxVrenData(boxes, 3, 0, VOSKEL_VALUE_LEVEL, nullptr), 40u);
+  EXPECT_EQ(PCBoxes_GetBoxVrenData(boxes, 3, 0, VOSKEL_VALUE_MOVE2, nullptr), 246u);
 }
 
 } // namespace f_save_milestone_test

@@ -54,6 +54,35 @@ BOOL VramTransfer_Request(u32 destType, u32 destAddr, void *buf, u32 size);
 void Fonts_Init(void);
 void Font_InitManager(u32 fontId, u32 heapId);
 
+// ---------------------------------------------------------------- the creatures' neighbours
+
+// 1 for the locations the older edition's record format can hold.
+BOOL sub_0201708C(u32 location);
+// 0 when both code strings agree up to and including their end mark.
+u32 CharCode_Compare(const u16 *a, const u16 *b);
+// The species' name as codes ended by 0xFFFF, into the caller's buffer.
+void MessageLoader_GetSpeciesName(u32 species, u32 heapId, u16 *dest);
+// A reset mail record (56 bytes) from the end of a heap; the copies of a
+// mail and of a ball capsule record (24 bytes).
+void *Mail_New(u32 heapId);
+void Mail_Copy(const void *src, void *dest);
+void BallCapsule_Copy(const void *src, void *dest);
+// The met data of a creature and, for reason 0 (a capture), the trainer's
+// name, id and gender written into it.
+struct BoxVoskel;
+struct TrainerInfo;
+void UpdateBoxVrenStatusAndTrainerInfo(BoxVoskel *box, TrainerInfo *trainer, u32 reason, u32 location, u32 heapId);
+// A message bank of an archive (mode 0 loaded whole, 1 read on demand);
+// null when it can't be opened. Get copies a message's codes with their end
+// mark.
+struct MessageLoader;
+MessageLoader *MessageLoader_Init(u32 mode, u32 archiveId, u32 bank, u32 heapId);
+void MessageLoader_Free(MessageLoader *loader);
+void MessageLoader_Get(MessageLoader *loader, u32 message, u16 *dest);
+struct String;
+void MessageLoader_GetString(MessageLoader *loader, u32 message, String *string);
+String *MessageLoader_GetNewString(MessageLoader *loader, u32 message);
+
 // ---------------------------------------------------------------- music, cries and the sound's lower layer
 
 BOOL Sound_PlayBGM(u16 sequence);

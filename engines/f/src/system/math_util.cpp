@@ -11,6 +11,7 @@
 #include "host/divzero.h"
 #include "math/math_crc.h"
 #include "base/machine_mem.h"
+#include "base/qz_formats.h"
 
 #include "f/heap.h"
 #include "f/services.h"
@@ -159,7 +160,7 @@ void EncodeData(void *words, u32 byteLength, u32 seed) {
   u16 *w = (u16 *)words;
   u32 state = seed;
   for (u32 i = 0; i < byteLength / 2; i++) {
-    state = state * LC_MULTIPLIER + LC_INCREMENT;
+    state = state * QZ_F_SCRAMBLE_MUL + QZ_F_SCRAMBLE_ADD;
     w[i] ^= (u16)(state >> 16);
   }
 }

@@ -33,3 +33,17 @@ constexpr u32 QZ_M2_ONE_SHOT_CHECKS[8] = {0x5A3C96E1u, 0x1F2E3D4Cu, 0xC0FFEE17u,
 // Engine M2's name word lists (archive 216): each unpacked member is run
 // through the data scrambler above from this seed.
 constexpr u32 QZ_M2_PROFWORD_SEED = 0x5EB0C3A1u;
+
+// Engine F's data scrambler, and with it the creature records' blocks and
+// party part: the words are XORed with the upper halves of
+// state = MUL * state + ADD.
+constexpr u32 QZ_F_SCRAMBLE_MUL = 1103515245u;
+constexpr u32 QZ_F_SCRAMBLE_ADD = 24691u;
+
+// Engine F's creature records: the position (0-3) of blocks A, B, C and D
+// for each of the 24 orders, the permutations in lexicographic order.
+constexpr u8 QZ_F_VSK_BLOCK_AT[24][4] = {
+    {0, 1, 2, 3}, {0, 1, 3, 2}, {0, 2, 1, 3}, {0, 2, 3, 1}, {0, 3, 1, 2}, {0, 3, 2, 1},
+    {1, 0, 2, 3}, {1, 0, 3, 2}, {1, 2, 0, 3}, {1, 2, 3, 0}, {1, 3, 0, 2}, {1, 3, 2, 0},
+    {2, 0, 1, 3}, {2, 0, 3, 1}, {2, 1, 0, 3}, {2, 1, 3, 0}, {2, 3, 0, 1}, {2, 3, 1, 0},
+    {3, 0, 1, 2}, {3, 0, 2, 1}, {3, 1, 0, 2}, {3, 1, 2, 0}, {3, 2, 0, 1}, {3, 2, 1, 0}};

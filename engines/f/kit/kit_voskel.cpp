@@ -1,0 +1,164 @@
+// The creatures' kit data: species, experience, learnset, move and item
+// members, the index tables, the base-species file, and the ROM tables of
+// items, natures and the edition's bytes.
+#include "fkit.h"
+
+namespace fkit {
+
+romfix::FSpecies KitSpecies(uint32_t member) {
+  romfix::FSpecies s;
+  auto set = [&](std::initializer_list<uint8_t> base, uint8_t t1, uint8_t t2, uint8_t ratio, uint8_t rate,
+                 uint8_t a1, uint8_t a2, uint8_t friendship) {
+    int i = 0;
+    for (uint8_t b : base) s.base[i++] = b;
+    s.types[0] = t1, s.types[1] = t2, s.genderRatio = ratio, s.expRate = rate;
+    s.abilities[0] = a1, s.abilities[1] = a2, s.friendship = friendship;
+  };
+  switch (member) {
+  case kSpeciesMixed:
+    set({45, 49, 49, 45, 65, 65}, 12, 3, 31, 0, 65, 0, 70);
+    s.heldItems[0] = 50, s.heldItems[1] = 51;
+    s.machines[0] = 0x5, s.machines[2] = 0x80000000u, s.machines[3] = 0x1;  // machines 0, 2, 95 and 96
+    break;
+  case kSpeciesMale: set({39, 52, 43, 65, 60, 50}, 10, 10, 0, 1, 66, 94, 70); break;
+  case kSpeciesForms: set({150, 100, 120, 90, 100, 120}, 7, 16, 255, 5, 46, 0, 0); break;
+  case kSpeciesFormMember: set({150, 120, 100, 90, 120, 100}, 7, 14, 255, 5, 26, 0, 0); break;
+  default: break;
+  }
+  return s;
+}
+
+std::vector<std::pair<uint8_t, uint16_t>> KitLearnset(uint32_t member) {
+  switch (member) {
+  case kSpeciesMixed: return {{1, 33}, {1, 45}, {7, 22}, {9, 73}, {13, 75}, {13, 77}};
+  case kSpeciesMale: return {{1, 10}, {1, 45}, {7, 52}};
+  case kSpeciesForms: return {{1, 184}, {10, 246}};
+  case kSpeciesFormMember: return {{1, 184}, {10, 337}};
+  default: return {};
+  }
+}
+
+romfix::FItem KitItem(uint32_t item) {
+  romfix::FItem i;
+  if (item == 0) return i;
+  i.price = (uint16_t)(item * 10);
+  switch (item) {
+  case 17:  // restores 20 HP: parameter 38, amount 54
+    i.partyUse = 1;
+    i.partyParams[5] = 0x04;  // bit 10 of the u16 at 4
+    i.partyParams[13] = 20;
+    break;
+  case 50: i.holdEffect = 53; break;
+  case 60: i.partyParams[0] = 0x5A; break;  // party use kind 0: its first byte for every parameter
+  case 61:
+    i.partyUse = 1;
+    i.partyParams[7] = 0xF6;  // parameter 48: -10
+    break;
+  case 70: i.holdEffect = 130; break;  // a type's hold effect
+  case 112: i.holdEffect = 0; break;
+  default: break;
+  }
+  return i;
+}
+
+void AddVoskelTables(std::vector<Table> *t) {
+  {
+    Bytes b;
+    for (uint32_t i = 0; i < kItems; i++)
+      Add16(b, (uint16_t)i), Add16(b, (uint16_t)(711 + 2 * i)), Add16(b, (uint16_t)(712 + 2 * i)),
+          Add16(b, (uint16_t)(i ? i + 1000 : 0));
+    t->push_back({"item_sItemArchiveIds", "u16", b});
+  }
+  {
+    Bytes tm, mail, berries;
+    for (uint16_t n = 0; n < 100; n++) Add16(tm, (uint16_t)(200 + n));
+    for (uint16_t n = 0; n < 12; n++) Add16(mail, (uint16_t)(137 + n));
+    for (uint16_t n = 0; n < 64; n++) Add16(berries, (uint16_t)(149 + n));
+    t->push_back({"item_sTMHMMoves", "u16", tm});
+    t->push_back({"item_sMailItems", "u16", mail});
+    t->push_back({"item_sBerryItems", "u16", berries});
+  }
+  {
+    // Nature n raises stat n / 5 and lowers stat n % 5; the same stat is
+    // neutral.
+    Bytes b;
+    for (uint32_t n = 0; n < 25; n++)
+      for (uint32_t s = 0; s < 5; s++) {
+        const uint32_t up = n / 5, down = n % 5;
+        b.push_back(up == down ? 0 : s == up ? 1 : s == down ? 0xFF : 0);
+      }
+    t->push_back({"voskel_create_sNatureStatAffinities", "u8", b});
+  }
+  {
+    // Nature n likes flavour n / 5 and dislikes flavour n % 5.
+    Bytes b;
+    for (uint32_t n = 0; n < 25; n++)
+      for (uint32_t f = 0; f < 5; f++) b.push_back(n / 5 == n % 5 ? 0 : f == n / 5 ? 1 : f == n % 5 ? 0xFF : 0);
+    t->push_back({"voskel_traits_sFlavorAffinities", "u8", b});
+  }
+  {
+    // Events 0-9 by friendship below 100, to 199, from 200; two bytes spare.
+    const int8_t rows[10][3] = {{5, 3, 2}, {5, 3, 2}, {1, 1, 0}, {3, 2, 1}, {1, 1, 0},
+                                {1, 1, 1}, {3, 2, 1}, {-1, -1, -1}, {-5, -5, -10}, {3, 2, 1}};
+    Bytes b;
+    for (const auto &r : rows)
+      for (int8_t v : r) b.push_back((uint8_t)v);
+    b.resize(32, 0);
+    t->push_back({"voskel_traits_sFriendshipModifiers", "u8", b});
+  }
+  {
+    Bytes b, ban;
+    for (uint16_t v : {45, 95, 20, 80}) Add16(b, v);
+    for (uint16_t s = 0; s < 18; s++) Add16(ban, (uint16_t)(480 + s));
+    t->push_back({"voskel_traits_sHeldItemChances", "u16", b});
+    t->push_back({"voskel_traits_sFrontierBanlist", "u16", ban});
+  }
+  {
+    // Form 0 has no move of its own.
+    Bytes b;
+    for (uint16_t m : {0, 431, 432, 433, 434, 435}) Add16(b, m);
+    t->push_back({"voskel_form_sFomaendFormMoves", "u16", b});
+  }
+  t->push_back({"voskel_create_gGameVersion", "u8", Bytes{(uint8_t)kGameVersion}});
+  t->push_back({"voskel_create_gGameLanguage", "u8", Bytes{(uint8_t)kGameLanguage}});
+  {
+    std::string p = kBaseSpeciesPath;
+    Bytes b(p.begin(), p.end());
+    b.resize(32, 0);
+    t->push_back({"species_data_sBaseSpeciesPath", "u8", b});
+  }
+}
+
+void AddVoskelFiles(std::vector<romfix::File> *f) {
+  std::vector<Bytes> species(kSpeciesMembers), learnsets(kSpeciesMembers), exp(8), moves(kMoves), items(kItems);
+  for (uint32_t m : {kSpeciesMixed, kSpeciesMale, kSpeciesForms, kSpeciesFormMember}) {
+    species[m] = romfix::FSpeciesMember(KitSpecies(m));
+    learnsets[m] = romfix::FLearnsetMember(KitLearnset(m));
+  }
+  for (uint32_t rate = 0; rate < 8; rate++) {
+    std::vector<uint32_t> e;
+    for (uint32_t level = 0; level <= 100; level++) e.push_back(KitExp(rate, level));
+    exp[rate] = romfix::FExpMember(e);
+  }
+  for (uint32_t m = 0; m < kMoves; m++) {
+    romfix::FMove mv;
+    mv.pp = KitMovePP(m);
+    mv.power = (uint8_t)(m % 150);
+    moves[m] = romfix::FMoveMember(mv);
+  }
+  for (uint32_t i = 0; i < kItems; i++) items[i] = romfix::FItemMember(KitItem(i));
+  Bytes regional, national, base;
+  for (uint32_t s = 0; s < kSpeciesMembers; s++) Add16(regional, (uint16_t)(s <= 210 ? s : 0));
+  for (uint32_t r = 0; r <= 210; r++) Add16(national, (uint16_t)r);
+  for (uint32_t s = 0; s < kSpeciesMembers; s++) Add16(base, (uint16_t)(s == kSpeciesMale ? kSpeciesMixed : s));
+  f->push_back({ArchivePath(2), romfix::Varc(species)});
+  f->push_back({ArchivePath(3), romfix::Varc(exp)});
+  f->push_back({ArchivePath(9), romfix::Varc(moves)});
+  f->push_back({ArchivePath(15), romfix::Varc(items)});
+  f->push_back({ArchivePath(33), romfix::Varc(learnsets)});
+  f->push_back({ArchivePath(109), romfix::Varc({regional})});
+  f->push_back({ArchivePath(145), romfix::Varc({national})});
+  f->push_back({kBaseSpeciesPath, base});
+}
+
+} // namespace fkit
