@@ -1,0 +1,351 @@
+// The trade band's input and the choice that follows: box jumps, the
+// scroll's wrap, the fling, a drag told from a tap, the key cursor brought
+// back after touching, the letter search without a match; the refusal
+// checks and their messages; and unlinked rounds through the real process
+// from a pick to the trade scene or to leaving.
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "game_system_fixture.h"
+#include "hid_frames.h"
+
+#include "m2/game_data.h"
+#include "m2/game_system.h"
+#include "m2/key.h"
+#include "m2/main.h"
+#include "m2/text_rnd.h"
+#include "m2/vsk.h"
+#include "m2/voskel_trade.h"
+#include "m2/voskel_trade_band.h"
+#include "m2/voskel_trade_views.h"
+#include "m2/wipe.h"
+
+using namespace QZ_NS;
+
+namespace {
+
+enum : u32 { P_BAD_EGG = 3, P_SPECIES = 5, P_ITEM = 6, P_EGG = 76, P_HP = 160, MAIL_ITEM = 137 };
+
+class TradeBand : public m2test::CreatureGameSystemTest {
+ protected:
+  void SetUp() override {
+    CreatureGameSystemTest::SetUp();
+    gd_ = GSYS_GetGameData(&sys_);
+    for (const char *a : {"a/0/2/3", "a/0/0/5", "a/1/9/5"})
+      if (!std::filesystem::exists(a)) UseKitArchive(a);
+    QJL_TextRndInit(0);
+    m2test::HoldKeys(0);
+    m2test::TouchAt(-1, 0);
+  }
+  void TearDown() override {
+    if (proc_) {
+      if (VoskelTradeWork *w = Running()) VoskelTrade_FadeOutToEnd(w);
+      for (int i = 0; i < 200 && !done_; i++) Frame();
+      QJL_ProcFree(proc_);
+    }
+    CreatureGameSystemTest::TearDown();
+  }
+
+  PartyVsk Creature(u16 species) {
+    PartyVsk c{};
+    VoskParty_CreateVsk(&c, species, 10, 0x1234, 0, 0x5678);
+    return c;
+  }
+  void Frame() {
+    GCTX_HIDUpdate();
+    if (proc_ && !done_) done_ = QJL_ProcUpdate(proc_);
+    QJL_WipeMain();
+    QJL_VBlankUpdate();
+  }
+  VoskelTradeWork *Running() { return proc_ && !done_ ? (VoskelTradeWork *)proc_->work : nullptr; }
+  template <class F> int Until(F ok, int most = 300) {
+    int n = 0;
+    for (; !ok() && n < most && !done_; n++) Frame();
+    return n;
+  }
+  // Keys held for one frame, then let go for another.
+  void Press(u32 keys) {
+    m2test::HoldKeys(keys);
+    Frame();
+    m2test::HoldKeys(0);
+    Frame();
+  }
+  // The infrared variant, unlinked, browsing its band.
+  VoskelTradeWork *Browse() {
+    param_.gameData = gd_;
+    proc_ = QJL_ProcCreate(0, &VOSKELTRADE_IRC_PROC_FUNCTIONS, &param_, GAMESYS_HEAP);
+    Frame();
+    VoskelTradeWork *w = Running();
+    if (!w) return nullptr;
+    Until([&] { return w->step == VoskelTrade_StepBrowseGrid; });
+    return w->step == VoskelTrade_StepBrowseGrid ? w : nullptr;
+  }
+  // A menu takes keys after its opening frames; A picks its first item.
+  void ChooseFirstItem(VoskelTradeWork *w) {
+    Until([&] { return w->taskMenu != nullptr; });
+    for (int i = 0; i < 30; i++) Frame();
+    Press(KEY_A);
+  }
+
+  GameData *gd_ = nullptr;
+  VoskelTradeParam param_{};
+  QJL_Proc *proc_ = nullptr;
+  BOOL done_ = FALSE;
+};
+
+// ---------------------------------------------------------------- scrolling
+
+// R walks the box starts and wraps from the party to box 0; L from box 0
+// jumps to the party, whose columns limit the cursor to row 2.
+TEST_F(TradeBand, BoxJumpsWalkTheStartsAndWrapThroughTheParty) {
+  VoskelTradeWork *w = Browse();
+  ASSERT_NE(w, nullptr);
+  const s32 boxes = w->boxCount;
+  ASSERT_GE(boxes, 2);
+  auto start = [](s32 i) { return 160 * i + 48; };  // the kit's starts
+  w->scrollX = (s16)start(boxes);
+  w->cursorRow = 4;
+  Press(KEY_R);
+  EXPECT_EQ(w->scrollX, start(0));
+  EXPECT_EQ(w->cursorColumn, 2);
+  Press(KEY_R);
+  EXPECT_EQ(w->scrollX, start(1));
+  EXPECT_EQ(w->cursorColumn, 8);  // box 1's first column
+  Press(KEY_L);
+  Press(KEY_L);
+  EXPECT_EQ(w->scrollX, start(boxes));
+  EXPECT_EQ(w->cursorColumn, 0);
+  EXPECT_EQ(w->cursorRow, 2);
+  EXPECT_EQ(w->peerScrollX, w->scrollX);  // unlinked, the partner's view follows
+}
+
+// One addition or subtraction of the band's width brings a position back.
+TEST_F(TradeBand, TheScrollWrapsIntoTheBand) {
+  VoskelTradeWork *w = Browse();
+  ASSERT_NE(w, nullptr);
+  const struct {
+    s32 from, to;
+  } cases[] = {{-8, w->gridWidth - 8}, {w->gridWidth, 0}, {w->gridWidth + 5, 5}, {47, 47}, {0, 0}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE("from " + std::to_string(c.from));
+    w->scrollX = (s16)c.from;
+    VoskelTrade_Scroll(w, FALSE, TRUE);
+    EXPECT_EQ(w->scrollX, c.to);
+  }
+}
+
+// Dragging along the scroll bar moves the band by twice the finger's step;
+// let go, the speed stays even and loses 2 a frame down to 0.
+TEST_F(TradeBand, AFlingDecaysByTwoAFrame) {
+  VoskelTradeWork *w = Browse();
+  ASSERT_NE(w, nullptr);
+  w->scrollX = 400;
+  m2test::TouchAt(100, 175);
+  Frame();
+  m2test::TouchAt(105, 175);
+  Frame();
+  EXPECT_EQ(w->scrollSpeed, 10);
+  EXPECT_EQ(w->scrollX, 390);
+  m2test::TouchAt(-1, 0);
+  s32 x = w->scrollX;
+  for (s32 speed = 8; speed >= 0; speed -= 2) {
+    Frame();
+    EXPECT_EQ(w->scrollSpeed, speed);
+    x -= speed;
+    EXPECT_EQ(w->scrollX, x);
+  }
+  // Off the bar a held touch stops the band.
+  w->scrollSpeed = 6;
+  m2test::TouchAt(100, 100);
+  Frame();
+  Frame();
+  EXPECT_EQ(w->scrollSpeed, 0);
+}
+
+// A held touch with a held key freezes the band for that frame; a key after
+// touching brings the key cursor back into the visible columns first, and
+// moves it no further.
+TEST_F(TradeBand, KeysAfterTouchingBringTheCursorBack) {
+  VoskelTradeWork *w = Browse();
+  ASSERT_NE(w, nullptr);
+  w->scrollSpeed = 6;
+  w->scrollX = 400;
+  m2test::TouchAt(100, 100);
+  m2test::HoldKeys(KEY_UP);
+  Frame();
+  EXPECT_EQ(w->scrollSpeed, 6);
+  EXPECT_EQ(w->scrollX, 400);
+  m2test::TouchAt(-1, 0);
+  m2test::HoldKeys(0);
+  Frame();
+
+  w->scrollSpeed = 0;
+  w->scrollX = 96;  // columns 2 to 12 are the window
+  w->cursorColumn = 30;
+  w->cursorRow = 3;
+  GCTX_HIDSetUsingTouch(TRUE);
+  Press(KEY_DOWN);
+  EXPECT_FALSE(GCTX_HIDIsUsingTouch());
+  EXPECT_EQ(w->cursorColumn, 4);
+  EXPECT_EQ(w->cursorRow, 3);
+  Press(KEY_DOWN);
+  EXPECT_EQ(w->cursorRow, 4);
+  Press(KEY_DOWN);
+  EXPECT_EQ(w->cursorRow, 0);  // a box column wraps past row 4
+}
+
+// ---------------------------------------------------------------- dragging
+
+// From the grab point, more than 2 pixels on either axis is a move; the
+// release is a tap only while the touch never was more than 6 pixels away
+// from the icon's own position on both axes at once.
+TEST_F(TradeBand, ADragIsToldFromATap) {
+  VoskelTradeWork *w = Browse();
+  ASSERT_NE(w, nullptr);
+  VoskelTrade_SetState(w, nullptr);  // the band waits while the cases run
+  ClActor *const icon = (ClActor *)&w->dragPos;  // only its presence is read
+  const struct {
+    s32 dx, dy;
+    u8 moved, tap;
+  } cases[] = {{2, 2, 0, 1}, {3, 0, 1, 1}, {0, -3, 1, 1}, {3, 3, 1, 0},    {7, 0, 1, 1},
+               {7, 6, 1, 0}, {-7, 9, 1, 1}, {-10, -10, 1, 1}, {-11, -11, 1, 0}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::to_string(c.dx) + ", " + std::to_string(c.dy));
+    w->dragIcon = icon;
+    w->dragStartPos[0] = 100, w->dragStartPos[1] = 60;
+    w->dragGrabOffset[0] = -4, w->dragGrabOffset[1] = -4;  // grabbed at (104, 64)
+    w->dragMoved = 0, w->dragIsTap = 1;
+    m2test::TouchAt(104 + c.dx, 64 + c.dy);
+    GCTX_HIDUpdate();
+    VoskelTrade_UpdateDragState(w);
+    EXPECT_EQ(w->dragMoved, c.moved);
+    EXPECT_EQ(w->dragIsTap, c.tap);
+  }
+  w->dragIcon = nullptr;
+  m2test::TouchAt(-1, 0);
+}
+
+// ---------------------------------------------------------------- letter search
+
+// A letter no creature starts with keeps the search open, with the letter
+// as the filter; the back icon's road closes it with the filter cleared.
+TEST_F(TradeBand, TheLetterSearchWithoutAMatchStaysOpen) {
+  VoskelTradeWork *w = Browse();
+  ASSERT_NE(w, nullptr);
+  VoskelTrade_SetState(w, VoskelTrade_StepBeginOpenSubScreen);
+  EXPECT_LT(Until([&] { return w->step == VoskelTrade_StepSubScreenList; }), 5);
+  Until([&] { return VosktradeSave_IsMessagePrintDone(w) != FALSE; }, 200);
+  const s16 before = w->scrollX;
+  m2test::TouchAt(16 + 32 + 5, 40 + 5);  // the kit's second letter
+  Frame();
+  m2test::TouchAt(-1, 0);
+  Frame();
+  EXPECT_EQ(w->subScreenFilter, 2);
+  EXPECT_EQ(w->step, VoskelTrade_StepSubScreenList);
+  EXPECT_EQ(w->scrollX, before);
+  VoskelTrade_SetState(w, VoskelTrade_StepExitSubScreen);
+  Frame();
+  Frame();
+  EXPECT_EQ(w->step, VoskelTrade_StepBrowseGrid);
+}
+
+// ---------------------------------------------------------------- refusals
+
+// The first check that holds gives the code: the party's last able fighter
+// (not when it comes from a box), a bad outgoing or incoming record
+// (species past the tables or the bad-egg flag), held mail when the
+// partner's mailbox is full and the partner's creature comes from a box.
+TEST_F(TradeBand, TheRefusalChecksGiveTheirCodes) {
+  VoskelTradeWork *w = (VoskelTradeWork *)QJL_HeapAlloc(GAMESYS_HEAP, sizeof(VoskelTradeWork), TRUE);
+  PartyVsk sides[2];
+  w->sideVrens[0] = &sides[0], w->sideVrens[1] = &sides[1];
+  w->party = GameData_GetParty(gd_);
+  PartyVsk only = Creature(25);
+  VoskParty_AddVsk(w->party, &only);
+  const u32 zero = 0, one = 1, bad = 900, mail = MAIL_ITEM;
+  const struct {
+    const char *what;
+    u32 outParam, outValue, inParam, inValue, outFromParty, inFromParty, mailboxFull;
+    u8 code;
+  } cases[] = {
+      {"a plain trade", P_ITEM, 0, P_ITEM, 0, 0, 0, 0, 2},
+      {"the last fighter from the party", P_ITEM, 0, P_ITEM, 0, 1, 0, 0, 5},
+      {"a fainted last fighter", P_HP, 0, P_ITEM, 0, 1, 0, 0, 2},
+      {"an outgoing species 900", P_SPECIES, bad, P_ITEM, 0, 0, 0, 0, 7},
+      {"an outgoing bad egg", P_BAD_EGG, one, P_ITEM, 0, 0, 0, 0, 7},
+      {"an incoming species 900", P_ITEM, 0, P_SPECIES, bad, 0, 0, 0, 8},
+      {"mail into a full mailbox", P_ITEM, mail, P_ITEM, 0, 0, 0, 1, 6},
+      {"mail for a party creature", P_ITEM, mail, P_ITEM, 0, 0, 1, 1, 2},
+      {"mail into a mailbox with room", P_ITEM, mail, P_ITEM, 0, 0, 0, 0, 2},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    sides[0] = Creature(25), sides[1] = Creature(4);
+    VoskParty_SetParam(&sides[0], c.outParam, &c.outValue);
+    VoskParty_SetParam(&sides[1], c.inParam, &c.inValue);
+    w->sideFromParty[0] = c.outFromParty, w->sideFromParty[1] = c.inFromParty;
+    w->peerMailboxFull = (u8)c.mailboxFull;
+    EXPECT_EQ(VoskelTrade_GetAnswerCode(w), c.code);
+  }
+  (void)zero;
+  QJL_HeapFree(w);
+}
+
+// Own code against the partner's: a bad creature gives 100 to its owner
+// and 99 to the partner, the last fighter 98 and 97 (and wins over the
+// partner's bad record), mail 112 and 97, a change 103 and 97.
+TEST_F(TradeBand, ResolutionMessagesAreSymmetric) {
+  const struct {
+    u32 own, partner, message;
+  } cases[] = {{7, 8, 100}, {8, 7, 99}, {5, 2, 98}, {2, 5, 97}, {5, 7, 98}, {6, 2, 112},
+               {2, 6, 97},  {3, 2, 103}, {2, 3, 97}, {3, 3, 97}, {2, 2, 0},  {7, 2, 100}};
+  for (const auto &c : cases)
+    EXPECT_EQ(VoskelTrade_GetResolutionMessage(c.own, c.partner), c.message) << c.own << " against " << c.partner;
+}
+
+// ---------------------------------------------------------------- unlinked rounds
+
+// A picks the party's creature, the pick menu puts it up, the put-up menu
+// answers trade, both ready codes are set locally, the trade question is
+// answered trade and, unlinked, the answer always proceeds to the scene.
+TEST_F(TradeBand, AnUnlinkedPickGoesToTheTradeScene) {
+  PartyVsk mine = Creature(25), second = Creature(4);
+  VoskParty_AddVsk(GameData_GetParty(gd_), &mine);
+  VoskParty_AddVsk(GameData_GetParty(gd_), &second);
+  VoskelTradeWork *w = Browse();
+  ASSERT_NE(w, nullptr);
+  w->cursorColumn = 0, w->cursorRow = 0;
+  Press(KEY_A);
+  EXPECT_EQ(w->step, VoskelTrade_StepPeerSummaryMenu);
+  ChooseFirstItem(w);
+  Until([&] { return w->step == VoskelTrade_StepMenuChoice; });
+  ASSERT_EQ(w->step, VoskelTrade_StepMenuChoice);
+  EXPECT_EQ(w->chosenBox, w->boxCount);
+  EXPECT_EQ(w->chosenSlot, 0);
+  EXPECT_EQ(std::memcmp(w->sideVrens[0], &mine, VoskParty_GetVskRawSize()), 0);
+  EXPECT_EQ(w->sideFromParty[0], 1u);
+  ChooseFirstItem(w);
+  Until([&] { return w->step == VoskelTrade_StepMainMenuChoice; });
+  ASSERT_EQ(w->step, VoskelTrade_StepMainMenuChoice);
+  EXPECT_EQ(w->selectCode[0], 1);
+  EXPECT_EQ(w->selectCode[1], 1);
+  ChooseFirstItem(w);
+  Until([&] { return false; });
+  EXPECT_TRUE(done_);  // the scene's stand-in ends the application
+}
+
+// The quit prompt's first item ends an unlinked trade at once with result 3.
+TEST_F(TradeBand, QuittingUnlinkedEndsWithResultThree) {
+  VoskelTradeWork *w = Browse();
+  ASSERT_NE(w, nullptr);
+  VoskelTrade_SetState(w, VoskelTrade_StepSlideInSubScreen);
+  ChooseFirstItem(w);
+  Until([&] { return false; });
+  EXPECT_TRUE(done_);
+  EXPECT_EQ(param_.result, TRADE_RESULT_DONE);
+}
+
+} // namespace
