@@ -3,6 +3,9 @@
 // counts, colour tables, points 22 and 18) up to the band, and leave
 // together through point 20. The child has more boxes than the parent, so
 // each side's idea of the other's boxes shows that the exchange crossed.
+// With NET_PAIR_OTHER both sides instead pick their party's first creature
+// on the band, put it up, answer trade and go on to the trade scene; each
+// sees the other's creature on side 1.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -30,7 +33,9 @@
 #include "m2/qjl_net.h"
 #include "m2/random.h"
 #include "m2/services.h"
+#include "m2/vsk.h"
 #include "m2/voskel_trade.h"
+#include "m2/voskel_trade_band.h"
 #include "m2/voskel_trade_views.h"
 #include "m2/wipe.h"
 
@@ -105,6 +110,12 @@ class NetPairTrade : public m2test::M2Test {
     if (!IsParent()) BoxSaveAccessor_UnlockMoreBoxes(boxes);
     const u32 own = BoxSaveAccessor_GetAvailableBoxCount(boxes);
     Say("has " + std::to_string(own) + " boxes");
+    // Two creatures each, so neither puts up its last able fighter.
+    for (u16 species : {IsParent() ? (u16)25 : (u16)7, (u16)1}) {
+      PartyVsk c{};
+      VoskParty_CreateVsk(&c, species, 10, 0x1234, 0, 0x5678);
+      VoskParty_AddVsk(GameData_GetParty(gameData_), &c);
+    }
     Connect();
     param_.gameData = gameData_;
     proc_ = QJL_ProcCreate(0, &VOSKELTRADE_IRC_PROC_FUNCTIONS, &param_, 0);
@@ -123,12 +134,46 @@ class NetPairTrade : public m2test::M2Test {
       colours = colours && w->peerBoxColors[i] == (u8)(i % 7 + (IsParent() ? 8 : 1));
     Say("reached the band, the other side has " + std::to_string(peer) + " boxes" +
         (colours ? " and its colour table arrived" : " but its colour table did not arrive"));
+    if (const char *v = std::getenv("NET_PAIR_OTHER"); v && *v) return Choose(w);
     VoskelTrade_SetState(w, VoskelTrade_StepStartSync20);
     Until("the end", [&] { return done_ != FALSE; });
     if (param_.result == TRADE_RESULT_LINK_ERROR) Fail("the trade ended on a link error");
     QJL_ProcFree(proc_);
     proc_ = nullptr;
     Say("left together");
+    QJL_NetExit(nullptr);
+    Until("end", [] { return QJL_NetIsEnded(); });
+    Done();
+  }
+
+  // A key held for one frame, then let go.
+  void Press(u32 keys) {
+    m2test::HoldKeys(keys);
+    Frame();
+    m2test::HoldKeys(0);
+    Frame();
+  }
+  // A menu takes keys after its opening frames; A picks its first item.
+  void FirstItem(const char *what, VoskelTradeStep waiting) {
+    Until(what, [&] { return Work() && Work()->step == waiting && Work()->taskMenu; });
+    for (int i = 0; i < 30; i++) Frame();
+    Press(KEY_A);
+  }
+  void Choose(VoskelTradeWork *w) {
+    w->cursorColumn = w->cursorRow = 0;
+    Press(KEY_A);
+    FirstItem("the pick menu", VoskelTrade_StepPeerSummaryMenu);
+    FirstItem("the put-up menu", VoskelTrade_StepMenuChoice);
+    FirstItem("the trade question", VoskelTrade_StepMainMenuChoice);
+    const u32 mine = VoskParty_GetParam(VoskelTrade_GetVsk(w, 0), 5, nullptr);
+    const u32 theirs = VoskParty_GetParam(VoskelTrade_GetVsk(w, 1), 5, nullptr);
+    Say("put up species " + std::to_string(mine) + " and saw species " + std::to_string(theirs) + ", from the " +
+        (VoskelTrade_GetSideValue(w, 1) ? "party" : "boxes"));
+    Until("the trade scene", [&] { return done_ != FALSE; });
+    if (param_.result == TRADE_RESULT_LINK_ERROR) Fail("the trade ended on a link error");
+    QJL_ProcFree(proc_);
+    proc_ = nullptr;
+    Say("both answered trade and went to the scene");
     QJL_NetExit(nullptr);
     Until("end", [] { return QJL_NetIsEnded(); });
     Done();

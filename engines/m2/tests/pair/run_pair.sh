@@ -44,6 +44,7 @@ case "$what" in
   fest_mission) suite=NetPairFestMission ;;
   fest_mission_lost) suite=NetPairFestMission; lose=1; child_rc=137 ;;
   trade) suite=NetPairTrade ;;
+  trade_choice) suite=NetPairTrade; other=1 ;;
   *) echo "no pair case $what"; exit 2 ;;
 esac
 work=$(mktemp -d "${TMPDIR:-/tmp}/qzpair-XXXXXX") || exit 1
@@ -123,6 +124,12 @@ case "$what" in
     need "child reached the band, the other side has $pboxes boxes and its colour table arrived" "$clog"
     need "parent left together" "$plog"
     need "child left together" "$clog"
+    ;;
+  trade_choice)
+    need "parent put up species 25 and saw species 7, from the party" "$plog"
+    need "child put up species 7 and saw species 25, from the party" "$clog"
+    need "parent both answered trade and went to the scene" "$plog"
+    need "child both answered trade and went to the scene" "$clog"
     ;;
   fest_mission_lost)
     need "child dies in the middle of the mission" "$clog"
