@@ -154,8 +154,6 @@ void Vosktrade3D_AddVoskelMcssPlain(VoskelTradeWork *, u32, u32, PartyVsk *, BOO
 void Vosktrade3D_AddVoskelMcssFlipped(VoskelTradeWork *, u32, u32, PartyVsk *, BOOL, BOOL) {}
 // Stands in for Vosktrade3D_DeleteMcssSlot: nothing drawn or changed.
 void Vosktrade3D_DeleteMcssSlot(VoskelTradeWork *, u32) {}
-// Stands in for Vosktrade3D_UploadCubeTextures: nothing drawn or changed.
-void Vosktrade3D_UploadCubeTextures(VoskelTradeWork *) {}
 
 // ---------------------------------------------------------------- what the band's input and the choice call
 
