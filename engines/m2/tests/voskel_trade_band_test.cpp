@@ -12,12 +12,14 @@
 #include "game_system_fixture.h"
 #include "hid_frames.h"
 
+#include "m2/box_save.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/key.h"
 #include "m2/main.h"
 #include "m2/text_rnd.h"
 #include "m2/vsk.h"
+#include "m2/vsk_data.h"
 #include "m2/voskel_trade.h"
 #include "m2/voskel_trade_band.h"
 #include "m2/voskel_trade_views.h"
@@ -335,6 +337,42 @@ TEST_F(TradeBand, AnUnlinkedPickGoesToTheTradeScene) {
   ChooseFirstItem(w);
   Until([&] { return false; });
   EXPECT_TRUE(done_);  // the scene's stand-in ends the application
+}
+
+// In the infrared trade a party creature knowing a hidden-machine move is
+// refused (message 101) and nothing is put up; the same creature from a
+// box goes up.
+TEST_F(TradeBand, AHiddenMachineMoveBarsOnlyAPartyCreatureInInfrared) {
+  u32 hm = 0;
+  for (u32 m = 1; m < 1000 && !hm; m++)
+    if (QVL_MoveIsHM(m)) hm = m;
+  if (!hm) GTEST_SKIP() << "the kit's move list holds no hidden-machine move";
+  PartyVsk taught = Creature(25), other = Creature(4);
+  VoskParty_SetParam(&taught, 54, &hm);
+  VoskParty_AddVsk(GameData_GetParty(gd_), &taught);
+  VoskParty_AddVsk(GameData_GetParty(gd_), &other);
+  BoxSaveAccessor_InsertVskCore(GameData_GetBoxSaveAccessor(gd_), 0, VoskParty_GetBoxVsk(&taught));
+  VoskelTradeWork *w = Browse();
+  ASSERT_NE(w, nullptr);
+  for (const s32 column : {0, 2}) {  // the party's first slot, then box 0's
+    SCOPED_TRACE(column ? "from a box" : "from the party");
+    w->cursorColumn = column, w->cursorRow = 0;
+    Press(KEY_A);
+    ASSERT_EQ(w->step, VoskelTrade_StepPeerSummaryMenu);
+    ChooseFirstItem(w);
+    Until([&] { return w->step == VoskelTrade_StepWaitKeyAfterMessage || w->step == VoskelTrade_StepMenuChoice; });
+    if (column == 0) {
+      EXPECT_EQ(w->step, VoskelTrade_StepWaitKeyAfterMessage);
+      EXPECT_EQ(w->chosenSlot, -1);
+      Until([&] { return VosktradeSave_IsMessagePrintDone(w) != FALSE; });
+      Press(KEY_B);
+      EXPECT_EQ(w->step, VoskelTrade_StepBrowseGrid);
+    } else {
+      EXPECT_EQ(w->step, VoskelTrade_StepMenuChoice);
+      EXPECT_EQ(w->chosenBox, 0);
+      EXPECT_EQ(w->chosenSlot, 0);
+    }
+  }
 }
 
 // The quit prompt's first item ends an unlinked trade at once with result 3.
