@@ -375,6 +375,49 @@ TEST_F(TradeBand, AHiddenMachineMoveBarsOnlyAPartyCreatureInInfrared) {
   }
 }
 
+// At the trade question, the summary item wipes the upper screen to the
+// summary screen; the change item, unlinked, shows its message and the band
+// comes back with nothing put up.
+TEST_F(TradeBand, TheTradeQuestionsSummaryAndChange) {
+  PartyVsk mine = Creature(25), second = Creature(4);
+  VoskParty_AddVsk(GameData_GetParty(gd_), &mine);
+  VoskParty_AddVsk(GameData_GetParty(gd_), &second);
+  VoskelTradeWork *w = Browse();
+  ASSERT_NE(w, nullptr);
+  for (const u32 item : {1u, 2u}) {
+    SCOPED_TRACE(item == 1 ? "summary" : "change");
+    w->cursorColumn = 0, w->cursorRow = 0;
+    Press(KEY_A);
+    ChooseFirstItem(w);
+    Until([&] { return w->step == VoskelTrade_StepMenuChoice; });
+    ChooseFirstItem(w);
+    Until([&] { return w->step == VoskelTrade_StepMainMenuChoice && w->taskMenu; });
+    ASSERT_EQ(w->step, VoskelTrade_StepMainMenuChoice);
+    for (int i = 0; i < 30; i++) Frame();
+    for (u32 i = 0; i < item; i++) Press(KEY_DOWN);
+    Press(KEY_A);
+    if (item == 1) {
+      EXPECT_LT(Until([&] { return w->step == VoskelTrade_StepMain; }), 60);
+      EXPECT_EQ(w->cursorChoice, 0);
+      VoskelTrade_SetState(w, VoskelTrade_StepReturnFromSummary);
+      Until([&] { return w->step == VoskelTrade_StepOpenMainMenu; });
+      Until([&] { return w->step == VoskelTrade_StepMainMenuChoice && w->taskMenu; });
+      VosktradeSave_CloseTaskMenu(w);
+      VosktradeSave_CloseMessageWindow(w);
+      VoskelTrade_SetState(w, VoskelTrade_StepResetGrid);
+      Until([&] { return w->step == VoskelTrade_StepBrowseGrid; });
+    } else {
+      Until([&] { return w->step == VoskelTrade_StepShowWaitMessageA; });
+      ASSERT_EQ(w->step, VoskelTrade_StepShowWaitMessageA);
+      Until([&] { return VosktradeSave_IsMessagePrintDone(w) != FALSE; });
+      Press(KEY_B);
+      Until([&] { return w->step == VoskelTrade_StepBrowseGrid; });
+      EXPECT_EQ(w->step, VoskelTrade_StepBrowseGrid);
+      EXPECT_EQ(w->chosenSlot, -1);
+    }
+  }
+}
+
 // The quit prompt's first item ends an unlinked trade at once with result 3.
 TEST_F(TradeBand, QuittingUnlinkedEndsWithResultThree) {
   VoskelTradeWork *w = Browse();

@@ -64,7 +64,7 @@ enum : u32 {
   STATUS_LEAVING = 2,
   SUB_DARK = 8,
   SUB_DARK_PLANES = PLANE_BG0 | PLANE_BG1 | PLANE_BG3 | PLANE_OBJ,
-  WIPE_MAIN = 1,
+  WIPE_MAIN_ONLY = 3,
   WIPE_STEPS = 6,
   QUIT_MENU_X = 32,
   QUIT_MENU_Y = 12,
@@ -493,7 +493,7 @@ void VoskelTrade_StepMainMenuChoice(VoskelTradeWork *w) {
     return Go(w, VoskelTrade_BuildPartyPacket);
   }
   if (item == 1) {
-    QJL_WipeSet(WIPE_MAIN, WIPE_BRIGHTNESS_OUT, WIPE_BRIGHTNESS_OUT, WIPE_BLACK, WIPE_STEPS, 1, w->heapId);
+    QJL_WipeSet(WIPE_MAIN_ONLY, WIPE_BRIGHTNESS_OUT, WIPE_BRIGHTNESS_OUT, WIPE_BLACK, WIPE_STEPS, 1, w->heapId);
     return Go(w, VoskelTrade_StepAfterSummaryWipe);
   }
   Go(w, VoskelTrade_StepSendNewRound);
@@ -568,7 +568,7 @@ void VoskelTrade_StepAfterSummaryWipe(VoskelTradeWork *w) {
   w->cursorChoice = 0;
   VosktradeSave_OpenSummaryScreen(w, VoskelTrade_GetVsk(w, 0));
   VoskelTrade_RequestBoxRedraw(w);
-  QJL_WipeSet(WIPE_MAIN, WIPE_BRIGHTNESS_IN, WIPE_BRIGHTNESS_IN, WIPE_BLACK, WIPE_STEPS, 1, w->heapId);
+  QJL_WipeSet(WIPE_MAIN_ONLY, WIPE_BRIGHTNESS_IN, WIPE_BRIGHTNESS_IN, WIPE_BLACK, WIPE_STEPS, 1, w->heapId);
   Go(w, VoskelTrade_StepMain);
 }
 
@@ -608,7 +608,7 @@ void VoskelTrade_StepMain(VoskelTradeWork *w) {
   if (!w->touchBar) return;
   TouchBar_Main(w->touchBar);
   if (TouchBar_GetDecided(w->touchBar) == (s32)ICON_BACK) {
-    QJL_WipeSet(WIPE_MAIN, WIPE_BRIGHTNESS_OUT, WIPE_BRIGHTNESS_OUT, WIPE_BLACK, WIPE_STEPS, 1, w->heapId);
+    QJL_WipeSet(WIPE_MAIN_ONLY, WIPE_BRIGHTNESS_OUT, WIPE_BRIGHTNESS_OUT, WIPE_BLACK, WIPE_STEPS, 1, w->heapId);
     Go(w, VoskelTrade_StepReturnFromSummary);
   }
 }
@@ -623,7 +623,7 @@ void VoskelTrade_StepReturnFromSummary(VoskelTradeWork *w) {
   G2_BlendNone();
   for (u32 side = 0; side < 2; side++) VoskelTrade_SetSideVren(w, side, VoskelTrade_GetVsk(w, side));
   VoskelTrade_RequestBoxRedraw(w);
-  QJL_WipeSet(WIPE_MAIN, WIPE_BRIGHTNESS_IN, WIPE_BRIGHTNESS_IN, WIPE_BLACK, WIPE_STEPS, 1, w->heapId);
+  QJL_WipeSet(WIPE_MAIN_ONLY, WIPE_BRIGHTNESS_IN, WIPE_BRIGHTNESS_IN, WIPE_BLACK, WIPE_STEPS, 1, w->heapId);
   Go(w, VoskelTrade_StepShowTradeSummary);
 }
 
