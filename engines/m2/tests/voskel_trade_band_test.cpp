@@ -418,12 +418,18 @@ TEST_F(TradeBand, TheTradeQuestionsSummaryAndChange) {
   }
 }
 
-// The quit prompt's first item ends an unlinked trade at once with result 3.
+// The touch bar's back icon opens the quit prompt, whose first item ends an
+// unlinked trade at once with result 3.
 TEST_F(TradeBand, QuittingUnlinkedEndsWithResultThree) {
+  UseKitArchive("a/0/8/2");  // the bar's own back icon
   VoskelTradeWork *w = Browse();
   ASSERT_NE(w, nullptr);
-  VoskelTrade_SetState(w, VoskelTrade_StepSlideInSubScreen);
+  m2test::TouchAt(236, 172);
+  Frame();
+  m2test::TouchAt(-1, 0);
+  EXPECT_LT(Until([&] { return w->step == VoskelTrade_StepSummaryMenuChoice; }), 120);
   ChooseFirstItem(w);
+  Press(KEY_A);  // the first key after touching only shows the menu's cursor
   Until([&] { return false; });
   EXPECT_TRUE(done_);
   EXPECT_EQ(param_.result, TRADE_RESULT_DONE);

@@ -5,7 +5,10 @@
 // each side's idea of the other's boxes shows that the exchange crossed.
 // With NET_PAIR_OTHER both sides instead pick their party's first creature
 // on the band, put it up, answer trade and go on to the trade scene; each
-// sees the other's creature on side 1.
+// sees the other's creature on side 1. With NET_PAIR_OTHER=2 the parent
+// quits by the touch bar's back icon while the child puts a creature up:
+// each reads the other's select code, both return to the band; then both
+// quit and leave with result 3.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -62,7 +65,7 @@ class NetPairTrade : public m2test::M2Test {
     MATH_InitRand32(&frame_.lc, IsParent() ? 1 : 2);
     gameData_ = StartGameData();
     // The font and window palettes, the window frames and the time icon.
-    for (const char *a : {"a/0/2/3", "a/0/0/5", "a/1/9/5"}) UseKitArchive(a);
+    for (const char *a : {"a/0/2/3", "a/0/0/5", "a/1/9/5", "a/0/8/2"}) UseKitArchive(a);
     BuildVarcPathTable();
     QJL_ArcSysInit(sVarcPaths, ARC_COUNT);
     QJL_TextRndInit(0);
@@ -134,7 +137,7 @@ class NetPairTrade : public m2test::M2Test {
       colours = colours && w->peerBoxColors[i] == (u8)(i % 7 + (IsParent() ? 8 : 1));
     Say("reached the band, the other side has " + std::to_string(peer) + " boxes" +
         (colours ? " and its colour table arrived" : " but its colour table did not arrive"));
-    if (const char *v = std::getenv("NET_PAIR_OTHER"); v && *v) return Choose(w);
+    if (const char *v = std::getenv("NET_PAIR_OTHER"); v && *v) return *v == '2' ? Quit(w) : Choose(w);
     VoskelTrade_SetState(w, VoskelTrade_StepStartSync20);
     Until("the end", [&] { return done_ != FALSE; });
     if (param_.result == TRADE_RESULT_LINK_ERROR) Fail("the trade ended on a link error");
@@ -174,6 +177,52 @@ class NetPairTrade : public m2test::M2Test {
     QJL_ProcFree(proc_);
     proc_ = nullptr;
     Say("both answered trade and went to the scene");
+    QJL_NetExit(nullptr);
+    Until("end", [] { return QJL_NetIsEnded(); });
+    Done();
+  }
+
+  // The back icon at the bar's right end, then the quit prompt's first item.
+  void QuitByTheBar(VoskelTradeWork *w) {
+    m2test::TouchAt(236, 172);
+    Frame();
+    m2test::TouchAt(-1, 0);
+    FirstItem("the quit prompt", VoskelTrade_StepSummaryMenuChoice);
+    Press(KEY_A);  // the first key after touching only shows the menu's cursor
+  }
+  // The select codes the ready exchange reads: own, then the partner's.
+  std::string CodesAtTheIntro(VoskelTradeWork *w) {
+    const u32 me = VoskelTrade_GetMyNetId() & 1;
+    u32 own = 0, partner = 0;
+    Until("the ready exchange", [&] { return Work() && Work()->step == VoskelTrade_StepIntro; });
+    while (Work() && w->step == VoskelTrade_StepIntro) {
+      own = w->selectCode[me], partner = w->selectCode[1 - me];
+      Frame();
+    }
+    return std::to_string(own) + " against " + std::to_string(partner);
+  }
+  void Quit(VoskelTradeWork *w) {
+    if (IsParent()) {
+      QuitByTheBar(w);
+    } else {
+      w->cursorColumn = w->cursorRow = 0;
+      Press(KEY_A);
+      FirstItem("the pick menu", VoskelTrade_StepPeerSummaryMenu);
+      FirstItem("the put-up menu", VoskelTrade_StepMenuChoice);
+    }
+    Say("read codes " + CodesAtTheIntro(w));
+    Until("the message", [&] { return Work() && w->step == VoskelTrade_StepShowWaitMessageA; });
+    for (int i = 0; i < 60; i++) Frame();
+    Press(KEY_B);
+    Until("the band again", [&] { return Work() && w->step == VoskelTrade_StepBrowseGrid; });
+    Say("is back on the band");
+    for (int i = 0; i < 10; i++) Frame();
+    QuitByTheBar(w);
+    Say("read codes " + CodesAtTheIntro(w));
+    Until("the end", [&] { return done_ != FALSE; });
+    Say("left with result " + std::to_string(param_.result));
+    QJL_ProcFree(proc_);
+    proc_ = nullptr;
     QJL_NetExit(nullptr);
     Until("end", [] { return QJL_NetIsEnded(); });
     Done();

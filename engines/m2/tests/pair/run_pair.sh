@@ -45,6 +45,7 @@ case "$what" in
   fest_mission_lost) suite=NetPairFestMission; lose=1; child_rc=137 ;;
   trade) suite=NetPairTrade ;;
   trade_choice) suite=NetPairTrade; other=1 ;;
+  trade_quit) suite=NetPairTrade; other=2 ;;
   *) echo "no pair case $what"; exit 2 ;;
 esac
 work=$(mktemp -d "${TMPDIR:-/tmp}/qzpair-XXXXXX") || exit 1
@@ -130,6 +131,16 @@ case "$what" in
     need "child put up species 7 and saw species 25, from the party" "$clog"
     need "parent both answered trade and went to the scene" "$plog"
     need "child both answered trade and went to the scene" "$clog"
+    ;;
+  trade_quit)
+    need "parent read codes 4 against 1" "$plog"
+    need "child read codes 1 against 4" "$clog"
+    need "parent is back on the band" "$plog"
+    need "child is back on the band" "$clog"
+    need "parent read codes 4 against 4" "$plog"
+    need "child read codes 4 against 4" "$clog"
+    need "parent left with result 3" "$plog"
+    need "child left with result 3" "$clog"
     ;;
   fest_mission_lost)
     need "child dies in the middle of the mission" "$clog"
