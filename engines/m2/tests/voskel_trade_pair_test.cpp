@@ -8,7 +8,9 @@
 // sees the other's creature on side 1. With NET_PAIR_OTHER=2 the parent
 // quits by the touch bar's back icon while the child puts a creature up:
 // each reads the other's select code, both return to the band; then both
-// quit and leave with result 3.
+// quit and leave with result 3. With NET_PAIR_OTHER=3 the child's party
+// holds one creature: both put up and answer trade, the child's answer is
+// the last able fighter's refusal and both return to the band.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -114,7 +116,10 @@ class NetPairTrade : public m2test::M2Test {
     const u32 own = BoxSaveAccessor_GetAvailableBoxCount(boxes);
     Say("has " + std::to_string(own) + " boxes");
     // Two creatures each, so neither puts up its last able fighter.
+    const char *variant = std::getenv("NET_PAIR_OTHER");
+    const bool alone = variant && *variant == '3' && !IsParent();
     for (u16 species : {IsParent() ? (u16)25 : (u16)7, (u16)1}) {
+      if (alone && species == 1) break;
       PartyVsk c{};
       VoskParty_CreateVsk(&c, species, 10, 0x1234, 0, 0x5678);
       VoskParty_AddVsk(GameData_GetParty(gameData_), &c);
@@ -137,7 +142,7 @@ class NetPairTrade : public m2test::M2Test {
       colours = colours && w->peerBoxColors[i] == (u8)(i % 7 + (IsParent() ? 8 : 1));
     Say("reached the band, the other side has " + std::to_string(peer) + " boxes" +
         (colours ? " and its colour table arrived" : " but its colour table did not arrive"));
-    if (const char *v = std::getenv("NET_PAIR_OTHER"); v && *v) return *v == '2' ? Quit(w) : Choose(w);
+    if (const char *v = std::getenv("NET_PAIR_OTHER"); v && *v) return *v == '2' ? Quit(w) : *v == '3' ? Refuse(w) : Choose(w);
     VoskelTrade_SetState(w, VoskelTrade_StepStartSync20);
     Until("the end", [&] { return done_ != FALSE; });
     if (param_.result == TRADE_RESULT_LINK_ERROR) Fail("the trade ended on a link error");
@@ -200,6 +205,33 @@ class NetPairTrade : public m2test::M2Test {
       Frame();
     }
     return std::to_string(own) + " against " + std::to_string(partner);
+  }
+  void Refuse(VoskelTradeWork *w) {
+    w->cursorColumn = w->cursorRow = 0;
+    Press(KEY_A);
+    FirstItem("the pick menu", VoskelTrade_StepPeerSummaryMenu);
+    FirstItem("the put-up menu", VoskelTrade_StepMenuChoice);
+    FirstItem("the trade question", VoskelTrade_StepMainMenuChoice);
+    const u32 me = VoskelTrade_GetMyNetId() & 1;
+    u32 own = 0, partner = 0;
+    Until("the answers", [&] { return Work() && w->step == VoskelTrade_StepResolveCursorResult; });
+    while (Work() && w->step == VoskelTrade_StepResolveCursorResult) {
+      own = w->selectCode[me], partner = w->selectCode[1 - me];
+      Frame();
+    }
+    Say("read answers " + std::to_string(own) + " against " + std::to_string(partner));
+    Until("the message", [&] { return Work() && w->step == VoskelTrade_StepShowWaitMessageA; });
+    for (int i = 0; i < 60; i++) Frame();
+    Press(KEY_B);
+    Until("the band again", [&] { return Work() && w->step == VoskelTrade_StepBrowseGrid; });
+    Say("is back on the band");
+    VoskelTrade_SetState(w, VoskelTrade_StepStartSync20);
+    Until("the end", [&] { return done_ != FALSE; });
+    QJL_ProcFree(proc_);
+    proc_ = nullptr;
+    QJL_NetExit(nullptr);
+    Until("end", [] { return QJL_NetIsEnded(); });
+    Done();
   }
   void Quit(VoskelTradeWork *w) {
     if (IsParent()) {

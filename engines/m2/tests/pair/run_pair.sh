@@ -46,6 +46,7 @@ case "$what" in
   trade) suite=NetPairTrade ;;
   trade_choice) suite=NetPairTrade; other=1 ;;
   trade_quit) suite=NetPairTrade; other=2 ;;
+  trade_refuse) suite=NetPairTrade; other=3 ;;
   *) echo "no pair case $what"; exit 2 ;;
 esac
 work=$(mktemp -d "${TMPDIR:-/tmp}/qzpair-XXXXXX") || exit 1
@@ -141,6 +142,13 @@ case "$what" in
     need "child read codes 4 against 4" "$clog"
     need "parent left with result 3" "$plog"
     need "child left with result 3" "$clog"
+    ;;
+  trade_refuse)
+    # The child's only creature is its last able fighter: code 5 against 2.
+    need "parent read answers 2 against 5" "$plog"
+    need "child read answers 5 against 2" "$clog"
+    need "parent is back on the band" "$plog"
+    need "child is back on the band" "$clog"
     ;;
   fest_mission_lost)
     need "child dies in the middle of the mission" "$clog"
