@@ -205,6 +205,8 @@ void Vosktrade2D_DeleteCursorActor(VoskelTradeWork *) {}
 void Vosktrade2D_LoadSubScreenGfx(VoskelTradeWork *) {}
 // Stands in for Vosktrade2D_FadePaletteAll: nothing drawn or changed.
 void Vosktrade2D_FadePaletteAll(VoskelTradeWork *, BOOL) {}
+// Stands in for Vosktrade2D_ClearSummaryBackground: nothing drawn or changed.
+void Vosktrade2D_ClearSummaryBackground(VoskelTradeWork *) {}
 // Stands in for Vosktrade2D_PlaceTouchbarActors: nothing drawn or changed.
 void Vosktrade2D_PlaceTouchbarActors(VoskelTradeWork *, u32, u32) {}
 // Stands in for VosktradeNego_FindOfferIndex: nothing is on offer.

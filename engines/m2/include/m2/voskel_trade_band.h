@@ -121,6 +121,7 @@ BOOL Vosktrade2D_ClearCursorIfDisabled(VoskelTradeWork *work);
 void Vosktrade2D_DeleteCursorActor(VoskelTradeWork *work);
 void Vosktrade2D_LoadSubScreenGfx(VoskelTradeWork *work);
 void Vosktrade2D_FadePaletteAll(VoskelTradeWork *work, BOOL on);
+void Vosktrade2D_ClearSummaryBackground(VoskelTradeWork *work);
 void Vosktrade2D_PlaceTouchbarActors(VoskelTradeWork *work, u32 side, u32 level);
 
 // ---- offers

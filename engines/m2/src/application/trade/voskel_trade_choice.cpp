@@ -296,6 +296,7 @@ static void DecidePick(VoskelTradeWork *w, BOOL first) {
   }
   Vosktrade2D_DeleteSummaryIcons(w);
   VosktradeSave_CloseSummaryWindow(w, TRUE);
+  Vosktrade2D_ClearSummaryBackground(w);
   VosktradeSave_CloseTaskMenu(w);
   w->touchHeld = QJL_HIDIsTouchHeld() ? 1 : 0;
 }
