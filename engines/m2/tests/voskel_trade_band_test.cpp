@@ -230,6 +230,63 @@ TEST_F(TradeBand, ADragIsToldFromATap) {
   m2test::TouchAt(-1, 0);
 }
 
+// A release after a drag puts the touched creature up (its flight ends at
+// once here) unless it is a party creature knowing a hidden-machine move;
+// a release after a tap opens the pick instead.
+TEST_F(TradeBand, AReleaseDropsOrTaps) {
+  u32 hm = 0;
+  for (u32 m = 1; m < 1000 && !hm; m++)
+    if (QVL_MoveIsHM(m)) hm = m;
+  PartyVsk plain = Creature(25), taught = Creature(4);
+  if (hm) VoskParty_SetParam(&taught, 54, &hm);
+  VoskParty_AddVsk(GameData_GetParty(gd_), &plain);
+  VoskParty_AddVsk(GameData_GetParty(gd_), &taught);
+  BoxSaveAccessor_InsertVskCore(GameData_GetBoxSaveAccessor(gd_), 0, VoskParty_GetBoxVsk(&taught));
+  VoskelTradeWork *w = Browse();
+  ASSERT_NE(w, nullptr);
+  ClActor *const icon = (ClActor *)&w->dragPos;  // a drop and a tap only ask whether there is one
+  const struct {
+    const char *what;
+    bool fromBox;
+    s32 slot;
+    u8 moved, tap;
+    VoskelTradeStep next;
+  } cases[] = {
+      {"a dropped party creature", false, 0, 1, 0, VoskelTrade_StepBrowseGrid},
+      {"a dropped party creature with a hidden-machine move", false, 1, 1, 0, VoskelTrade_StepWaitKeyAfterMessage},
+      {"the same creature dropped from a box", true, 0, 1, 0, VoskelTrade_StepBrowseGrid},
+      {"a tap", false, 0, 0, 1, VoskelTrade_StepOpenPeerSummary},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!hm && c.next == VoskelTrade_StepWaitKeyAfterMessage) continue;
+    VoskelTrade_SetState(w, VoskelTrade_StepBrowseGrid);
+    VoskelTrade_ClearSideVren(w, 0);
+    std::memset(w->sideVrens[0], 0, VoskParty_GetVskRawSize());
+    w->chosenBox = w->chosenSlot = -1;
+    w->touchBox = c.fromBox ? 0 : w->boxCount, w->touchSlot = c.slot;
+    w->touchHeld = 1, w->dragMoved = c.moved, w->dragIsTap = c.tap, w->dragIcon = icon;
+    Frame();
+    Until([&] { return w->step == c.next; }, 10);
+    EXPECT_EQ(w->step, c.next);
+    if (c.next == VoskelTrade_StepBrowseGrid) {
+      EXPECT_EQ(w->chosenBox, c.fromBox ? 0 : w->boxCount);
+      EXPECT_EQ(w->chosenSlot, c.slot);
+      const PartyVsk &up = c.fromBox ? taught : plain;
+      EXPECT_EQ(VoskParty_GetParam(w->sideVrens[0], 5, nullptr), VoskParty_GetParam(const_cast<PartyVsk *>(&up), 5, nullptr));
+      EXPECT_EQ(w->sideFromParty[0], c.fromBox ? 0u : 1u);
+    } else if (c.tap) {
+      EXPECT_EQ(w->pendingSlot, c.slot);  // the pick opens for it next
+      w->dragIcon = nullptr;
+    } else {
+      EXPECT_EQ(w->chosenSlot, -1);
+    }
+    EXPECT_EQ(w->dragIcon, nullptr);
+    VosktradeSave_CloseTaskMenu(w);
+    VosktradeSave_CloseMessageWindow(w);
+  }
+}
+
 // ---------------------------------------------------------------- letter search
 
 // A letter no creature starts with keeps the search open, with the letter
