@@ -14,6 +14,7 @@
 #include "m2/title.h"
 #include "m2/voskel_trade.h"
 #include "m2/voskel_trade_views.h"
+#include "m2/voskel_trade_band.h"
 #include "pending_procs.h"
 
 namespace QZ_NS {
@@ -129,20 +130,6 @@ void VosktradeSave_StepSaveCancelNotice(VoskelTradeWork *work) {
   if (work->param) work->param->result = TRADE_RESULT_DONE;
   VoskelTrade_FadeOutToEnd(work);
 }
-// Stands in for VoskelTrade_CreateTouchBar: nothing drawn or changed.
-void VoskelTrade_CreateTouchBar(VoskelTradeWork *) {}
-// Stands in for the band: the player browses and nothing is chosen.
-void VoskelTrade_StepBrowseGrid(VoskelTradeWork *work) {}
-// Stands in for VoskelTrade_ResetTouchbarBackButton: nothing drawn or changed.
-void VoskelTrade_ResetTouchbarBackButton(VoskelTradeWork *) {}
-// Stands in for VoskelTrade_UpdateTouchbarButtons: nothing drawn or changed.
-void VoskelTrade_UpdateTouchbarButtons(VoskelTradeWork *) {}
-// Stands in for VoskelTrade_RequestBoxRedraw: nothing drawn or changed.
-void VoskelTrade_RequestBoxRedraw(VoskelTradeWork *) {}
-// Stands in for VoskelTrade_ClearDragIcon: nothing drawn or changed.
-void VoskelTrade_ClearDragIcon(VoskelTradeWork *) {}
-// Stands in for VoskelTrade_Scroll: nothing drawn or changed.
-void VoskelTrade_Scroll(VoskelTradeWork *, BOOL, BOOL) {}
 // Stands in for the infrared trade scene: it ends at once and the application fades out.
 void VoskelTradeIrcDemo_Start(VoskelTradeWork *work) { VoskelTrade_FadeOutToEnd(work); }
 // Stands in for the trade station's deposit scene: it ends at once and the application fades out.
@@ -167,7 +154,91 @@ void Vosktrade3D_AddVoskelMcssPlain(VoskelTradeWork *, u32, u32, PartyVsk *, BOO
 void Vosktrade3D_AddVoskelMcssFlipped(VoskelTradeWork *, u32, u32, PartyVsk *, BOOL, BOOL) {}
 // Stands in for Vosktrade3D_DeleteMcssSlot: nothing drawn or changed.
 void Vosktrade3D_DeleteMcssSlot(VoskelTradeWork *, u32) {}
-// Stands in for Vosktrade3D_UploadCubeTextures: nothing drawn or changed.
-void Vosktrade3D_UploadCubeTextures(VoskelTradeWork *) {}
+
+// ---------------------------------------------------------------- what the band's input and the choice call
+
+// Stands in for Vosktrade2D_GetScrollColumn: the first column at scrollX.
+s32 Vosktrade2D_GetScrollColumn(VoskelTradeWork *work) {
+  const s32 x = work->scrollX;
+  if (x < 48) return 0;
+  if (x < 96) return 1;
+  const s32 box = (x - 96) / 160, b = (x - 96) % 160;
+  return 2 + 6 * box + (b < 8 ? 0 : b >= 152 ? 5 : (b - 8) / 24);
+}
+// Stands in for Vosktrade2D_GetVisibleColumnRange: whether the cursor is inside the eleven columns from the first.
+BOOL Vosktrade2D_GetVisibleColumnRange(VoskelTradeWork *work, s32 *column) {
+  const s32 f = Vosktrade2D_GetScrollColumn(work), l = f + 10;
+  s32 out = f + 2;
+  if (out >= work->columnCount) out -= work->columnCount;
+  if (column) *column = out;
+  s32 c = work->cursorColumn;
+  if (l >= work->columnCount && c < 20) c += work->columnCount + 1;
+  return f <= c && c <= l;
+}
+// Stands in for Vosktrade2D_HitTestBoxIcons: no icon is under the touch.
+ClActor *Vosktrade2D_HitTestBoxIcons(VoskelTradeWork *, s32, s32, s32 *, s32 *, s32 *, s32 *, s32 *) { return nullptr; }
+// Stands in for Vosktrade2D_PlaceBoxIconActors: nothing drawn or changed.
+void Vosktrade2D_PlaceBoxIconActors(VoskelTradeWork *) {}
+// Stands in for Vosktrade2D_IsBoxIconMatch: no initial matches.
+BOOL Vosktrade2D_IsBoxIconMatch(u32, u32) { return FALSE; }
+// Stands in for Vosktrade2D_SetIconObjMode: nothing drawn or changed.
+void Vosktrade2D_SetIconObjMode(VoskelTradeWork *, ClActor *, BOOL) {}
+// Stands in for Vosktrade2D_DrawBoxGridScreen: nothing drawn or changed.
+void Vosktrade2D_DrawBoxGridScreen(VoskelTradeWork *) {}
+// Stands in for Vosktrade2D_DrawBoxNames: nothing drawn or changed.
+void Vosktrade2D_DrawBoxNames(VoskelTradeWork *) {}
+// Stands in for Vosktrade2D_CreateFloatingIconActor: no floating copy.
+void Vosktrade2D_CreateFloatingIconActor(VoskelTradeWork *, s32, s32, s32, s32, BoxVsk *) {}
+// Stands in for Vosktrade2D_DeleteFloatingIconActor: nothing drawn or changed.
+void Vosktrade2D_DeleteFloatingIconActor(VoskelTradeWork *) {}
+// Stands in for Vosktrade2D_StartIconFlight: nothing drawn or changed.
+void Vosktrade2D_StartIconFlight(VoskelTradeWork *) {}
+// Stands in for Vosktrade2D_UpdateIconFlight: the flight ends at once.
+BOOL Vosktrade2D_UpdateIconFlight(VoskelTradeWork *) { return TRUE; }
+// Stands in for Vosktrade2D_CreateCursorActor: nothing drawn or changed.
+void Vosktrade2D_CreateCursorActor(VoskelTradeWork *, s32, s32) {}
+// Stands in for Vosktrade2D_ClearCursorIfDisabled: no cursor animates.
+BOOL Vosktrade2D_ClearCursorIfDisabled(VoskelTradeWork *) { return FALSE; }
+// Stands in for Vosktrade2D_DeleteCursorActor: nothing drawn or changed.
+void Vosktrade2D_DeleteCursorActor(VoskelTradeWork *) {}
+// Stands in for Vosktrade2D_LoadSubScreenGfx: nothing drawn or changed.
+void Vosktrade2D_LoadSubScreenGfx(VoskelTradeWork *) {}
+// Stands in for Vosktrade2D_FadePaletteAll: nothing drawn or changed.
+void Vosktrade2D_FadePaletteAll(VoskelTradeWork *, BOOL) {}
+// Stands in for Vosktrade2D_ClearSummaryBackground: nothing drawn or changed.
+void Vosktrade2D_ClearSummaryBackground(VoskelTradeWork *) {}
+// Stands in for Vosktrade2D_PlaceTouchbarActors: nothing drawn or changed.
+void Vosktrade2D_PlaceTouchbarActors(VoskelTradeWork *, u32, u32) {}
+// Stands in for VosktradeNego_FindOfferIndex: nothing is on offer.
+s32 VosktradeNego_FindOfferIndex(VoskelTradeWork *, s32, s32) { return -1; }
+// Stands in for VosktradeNego_FindFreeOfferIndex: the first index is free.
+s32 VosktradeNego_FindFreeOfferIndex(VoskelTradeWork *, u32, s32, s32) { return 0; }
+// Stands in for VosktradeNego_AddSelectedAsOffer: the offer is taken at once.
+BOOL VosktradeNego_AddSelectedAsOffer(VoskelTradeWork *, s32, s32) { return TRUE; }
+// Stands in for VosktradeNego_CanConfirmOffers: never enough offers.
+BOOL VosktradeNego_CanConfirmOffers(VoskelTradeWork *) { return FALSE; }
+// Stands in for VosktradeNego_PollMarkerTouch: nothing drawn or changed.
+void VosktradeNego_PollMarkerTouch(VoskelTradeWork *) {}
+// Stands in for the offer removal: back to the band at once.
+void VosktradeNego_StepSendOfferRemoval(VoskelTradeWork *work) {
+  work->pendingBox = work->pendingSlot = work->touchBox = work->touchSlot = -1;
+  VoskelTrade_SetState(work, VoskelTrade_StepRebuildBrowseScene);
+}
+// Stands in for the offer confirmation: back to the band at once.
+void VosktradeNego_StepShowCancelMessage(VoskelTradeWork *work) {
+  VoskelTrade_SetState(work, VoskelTrade_StepRebuildBrowseScene);
+}
+// Stands in for VoskelTrade_CanTradeVren: no creature is barred.
+BOOL VoskelTrade_CanTradeVren(VoskelTradeWork *, BoxVsk *) { return FALSE; }
+// Stands in for VosktradeSave_DrawSummaryPage: nothing drawn or changed.
+void VosktradeSave_DrawSummaryPage(VoskelTradeWork *, u32, PartyVsk *) {}
+// Stands in for VosktradeSave_CloseSummaryWindow: nothing drawn or changed.
+void VosktradeSave_CloseSummaryWindow(VoskelTradeWork *, BOOL) {}
+// Stands in for VosktradeSave_CloseSummaryPage: nothing drawn or changed.
+void VosktradeSave_CloseSummaryPage(VoskelTradeWork *, BOOL) {}
+// Stands in for VosktradeSave_OpenSummaryScreen: nothing drawn or changed.
+void VosktradeSave_OpenSummaryScreen(VoskelTradeWork *, PartyVsk *) {}
+// Stands in for VosktradeSave_ShowSummaryVren: nothing drawn or changed.
+void VosktradeSave_ShowSummaryVren(VoskelTradeWork *, PartyVsk *, u32, BOOL) {}
 
 } // namespace QZ_NS

@@ -3,6 +3,14 @@
 // counts, colour tables, points 22 and 18) up to the band, and leave
 // together through point 20. The child has more boxes than the parent, so
 // each side's idea of the other's boxes shows that the exchange crossed.
+// With NET_PAIR_OTHER both sides instead pick their party's first creature
+// on the band, put it up, answer trade and go on to the trade scene; each
+// sees the other's creature on side 1. With NET_PAIR_OTHER=2 the parent
+// quits by the touch bar's back icon while the child puts a creature up:
+// each reads the other's select code, both return to the band; then both
+// quit and leave with result 3. With NET_PAIR_OTHER=3 the child's party
+// holds one creature: both put up and answer trade, the child's answer is
+// the last able fighter's refusal and both return to the band.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -30,7 +38,9 @@
 #include "m2/qjl_net.h"
 #include "m2/random.h"
 #include "m2/services.h"
+#include "m2/vsk.h"
 #include "m2/voskel_trade.h"
+#include "m2/voskel_trade_band.h"
 #include "m2/voskel_trade_views.h"
 #include "m2/wipe.h"
 
@@ -57,7 +67,7 @@ class NetPairTrade : public m2test::M2Test {
     MATH_InitRand32(&frame_.lc, IsParent() ? 1 : 2);
     gameData_ = StartGameData();
     // The font and window palettes, the window frames and the time icon.
-    for (const char *a : {"a/0/2/3", "a/0/0/5", "a/1/9/5"}) UseKitArchive(a);
+    for (const char *a : {"a/0/2/3", "a/0/0/5", "a/1/9/5", "a/0/8/2"}) UseKitArchive(a);
     BuildVarcPathTable();
     QJL_ArcSysInit(sVarcPaths, ARC_COUNT);
     QJL_TextRndInit(0);
@@ -105,6 +115,15 @@ class NetPairTrade : public m2test::M2Test {
     if (!IsParent()) BoxSaveAccessor_UnlockMoreBoxes(boxes);
     const u32 own = BoxSaveAccessor_GetAvailableBoxCount(boxes);
     Say("has " + std::to_string(own) + " boxes");
+    // Two creatures each, so neither puts up its last able fighter.
+    const char *variant = std::getenv("NET_PAIR_OTHER");
+    const bool alone = variant && *variant == '3' && !IsParent();
+    for (u16 species : {IsParent() ? (u16)25 : (u16)7, (u16)1}) {
+      if (alone && species == 1) break;
+      PartyVsk c{};
+      VoskParty_CreateVsk(&c, species, 10, 0x1234, 0, 0x5678);
+      VoskParty_AddVsk(GameData_GetParty(gameData_), &c);
+    }
     Connect();
     param_.gameData = gameData_;
     proc_ = QJL_ProcCreate(0, &VOSKELTRADE_IRC_PROC_FUNCTIONS, &param_, 0);
@@ -123,12 +142,119 @@ class NetPairTrade : public m2test::M2Test {
       colours = colours && w->peerBoxColors[i] == (u8)(i % 7 + (IsParent() ? 8 : 1));
     Say("reached the band, the other side has " + std::to_string(peer) + " boxes" +
         (colours ? " and its colour table arrived" : " but its colour table did not arrive"));
+    if (const char *v = std::getenv("NET_PAIR_OTHER"); v && *v) return *v == '2' ? Quit(w) : *v == '3' ? Refuse(w) : Choose(w);
     VoskelTrade_SetState(w, VoskelTrade_StepStartSync20);
     Until("the end", [&] { return done_ != FALSE; });
     if (param_.result == TRADE_RESULT_LINK_ERROR) Fail("the trade ended on a link error");
     QJL_ProcFree(proc_);
     proc_ = nullptr;
     Say("left together");
+    QJL_NetExit(nullptr);
+    Until("end", [] { return QJL_NetIsEnded(); });
+    Done();
+  }
+
+  // A key held for one frame, then let go.
+  void Press(u32 keys) {
+    m2test::HoldKeys(keys);
+    Frame();
+    m2test::HoldKeys(0);
+    Frame();
+  }
+  // A menu takes keys after its opening frames; A picks its first item.
+  void FirstItem(const char *what, VoskelTradeStep waiting) {
+    Until(what, [&] { return Work() && Work()->step == waiting && Work()->taskMenu; });
+    for (int i = 0; i < 30; i++) Frame();
+    Press(KEY_A);
+  }
+  void Choose(VoskelTradeWork *w) {
+    w->cursorColumn = w->cursorRow = 0;
+    Press(KEY_A);
+    FirstItem("the pick menu", VoskelTrade_StepPeerSummaryMenu);
+    FirstItem("the put-up menu", VoskelTrade_StepMenuChoice);
+    FirstItem("the trade question", VoskelTrade_StepMainMenuChoice);
+    const u32 mine = VoskParty_GetParam(VoskelTrade_GetVsk(w, 0), 5, nullptr);
+    const u32 theirs = VoskParty_GetParam(VoskelTrade_GetVsk(w, 1), 5, nullptr);
+    Say("put up species " + std::to_string(mine) + " and saw species " + std::to_string(theirs) + ", from the " +
+        (VoskelTrade_GetSideValue(w, 1) ? "party" : "boxes"));
+    Until("the trade scene", [&] { return done_ != FALSE; });
+    if (param_.result == TRADE_RESULT_LINK_ERROR) Fail("the trade ended on a link error");
+    QJL_ProcFree(proc_);
+    proc_ = nullptr;
+    Say("both answered trade and went to the scene");
+    QJL_NetExit(nullptr);
+    Until("end", [] { return QJL_NetIsEnded(); });
+    Done();
+  }
+
+  // The back icon at the bar's right end, then the quit prompt's first item.
+  void QuitByTheBar(VoskelTradeWork *w) {
+    m2test::TouchAt(236, 172);
+    Frame();
+    m2test::TouchAt(-1, 0);
+    FirstItem("the quit prompt", VoskelTrade_StepSummaryMenuChoice);
+    Press(KEY_A);  // the first key after touching only shows the menu's cursor
+  }
+  // The select codes the ready exchange reads: own, then the partner's.
+  std::string CodesAtTheIntro(VoskelTradeWork *w) {
+    const u32 me = VoskelTrade_GetMyNetId() & 1;
+    u32 own = 0, partner = 0;
+    Until("the ready exchange", [&] { return Work() && Work()->step == VoskelTrade_StepIntro; });
+    while (Work() && w->step == VoskelTrade_StepIntro) {
+      own = w->selectCode[me], partner = w->selectCode[1 - me];
+      Frame();
+    }
+    return std::to_string(own) + " against " + std::to_string(partner);
+  }
+  void Refuse(VoskelTradeWork *w) {
+    w->cursorColumn = w->cursorRow = 0;
+    Press(KEY_A);
+    FirstItem("the pick menu", VoskelTrade_StepPeerSummaryMenu);
+    FirstItem("the put-up menu", VoskelTrade_StepMenuChoice);
+    FirstItem("the trade question", VoskelTrade_StepMainMenuChoice);
+    const u32 me = VoskelTrade_GetMyNetId() & 1;
+    u32 own = 0, partner = 0;
+    Until("the answers", [&] { return Work() && w->step == VoskelTrade_StepResolveCursorResult; });
+    while (Work() && w->step == VoskelTrade_StepResolveCursorResult) {
+      own = w->selectCode[me], partner = w->selectCode[1 - me];
+      Frame();
+    }
+    Say("read answers " + std::to_string(own) + " against " + std::to_string(partner));
+    Until("the message", [&] { return Work() && w->step == VoskelTrade_StepShowWaitMessageA; });
+    for (int i = 0; i < 60; i++) Frame();
+    Press(KEY_B);
+    Until("the band again", [&] { return Work() && w->step == VoskelTrade_StepBrowseGrid; });
+    Say("is back on the band");
+    VoskelTrade_SetState(w, VoskelTrade_StepStartSync20);
+    Until("the end", [&] { return done_ != FALSE; });
+    QJL_ProcFree(proc_);
+    proc_ = nullptr;
+    QJL_NetExit(nullptr);
+    Until("end", [] { return QJL_NetIsEnded(); });
+    Done();
+  }
+  void Quit(VoskelTradeWork *w) {
+    if (IsParent()) {
+      QuitByTheBar(w);
+    } else {
+      w->cursorColumn = w->cursorRow = 0;
+      Press(KEY_A);
+      FirstItem("the pick menu", VoskelTrade_StepPeerSummaryMenu);
+      FirstItem("the put-up menu", VoskelTrade_StepMenuChoice);
+    }
+    Say("read codes " + CodesAtTheIntro(w));
+    Until("the message", [&] { return Work() && w->step == VoskelTrade_StepShowWaitMessageA; });
+    for (int i = 0; i < 60; i++) Frame();
+    Press(KEY_B);
+    Until("the band again", [&] { return Work() && w->step == VoskelTrade_StepBrowseGrid; });
+    Say("is back on the band");
+    for (int i = 0; i < 10; i++) Frame();
+    QuitByTheBar(w);
+    Say("read codes " + CodesAtTheIntro(w));
+    Until("the end", [&] { return done_ != FALSE; });
+    Say("left with result " + std::to_string(param_.result));
+    QJL_ProcFree(proc_);
+    proc_ = nullptr;
     QJL_NetExit(nullptr);
     Until("end", [] { return QJL_NetIsEnded(); });
     Done();

@@ -393,7 +393,7 @@ TEST_F(TradeBench, AnUnlinkedRoundReachesTheBandWithItsSummaries) {
     EXPECT_LT(frames, 60 + w->boxCount);
     ASSERT_EQ(w->step, band);
     EXPECT_EQ(w->peerBoxCount, w->boxCount);
-    EXPECT_EQ(w->peerScrollX, w->boxCount * 160 + 16);
+    EXPECT_EQ(w->peerScrollX, w->scrollX);  // unlinked, the band's scroll is the partner's too
     EXPECT_EQ(w->gridSlots[0].species, 25);
     EXPECT_EQ(w->gridSlots[1].species, VOSKELTRADE_EGG_SUMMARY);
     EXPECT_EQ(w->gridSlots[2].species, 0);  // an empty slot stays zero

@@ -205,6 +205,7 @@ struct VoskelTradeWork {
   s32 bgScrollValue;
   s32 subScreenFilter;
   u8 summaryOpen;
+  u8 cursorChoice;
   s32 sceneUnit;
   u16 ringSpecies[VOSKELTRADE_MAX_BOXES + 2];
   u8 ringForm[VOSKELTRADE_MAX_BOXES + 2];
@@ -226,6 +227,7 @@ struct VoskelTradeWork {
   VoskelTradeFlightCurve flightCurve;
   u16 flightFrames;
   u8 letterCursorDone;
+  ClActor *floatingIcon;
   u16 cubePalette[32];
 
   // ---- offers and negotiation

@@ -44,6 +44,9 @@ case "$what" in
   fest_mission) suite=NetPairFestMission ;;
   fest_mission_lost) suite=NetPairFestMission; lose=1; child_rc=137 ;;
   trade) suite=NetPairTrade ;;
+  trade_choice) suite=NetPairTrade; other=1 ;;
+  trade_quit) suite=NetPairTrade; other=2 ;;
+  trade_refuse) suite=NetPairTrade; other=3 ;;
   *) echo "no pair case $what"; exit 2 ;;
 esac
 work=$(mktemp -d "${TMPDIR:-/tmp}/qzpair-XXXXXX") || exit 1
@@ -123,6 +126,29 @@ case "$what" in
     need "child reached the band, the other side has $pboxes boxes and its colour table arrived" "$clog"
     need "parent left together" "$plog"
     need "child left together" "$clog"
+    ;;
+  trade_choice)
+    need "parent put up species 25 and saw species 7, from the party" "$plog"
+    need "child put up species 7 and saw species 25, from the party" "$clog"
+    need "parent both answered trade and went to the scene" "$plog"
+    need "child both answered trade and went to the scene" "$clog"
+    ;;
+  trade_quit)
+    need "parent read codes 4 against 1" "$plog"
+    need "child read codes 1 against 4" "$clog"
+    need "parent is back on the band" "$plog"
+    need "child is back on the band" "$clog"
+    need "parent read codes 4 against 4" "$plog"
+    need "child read codes 4 against 4" "$clog"
+    need "parent left with result 3" "$plog"
+    need "child left with result 3" "$clog"
+    ;;
+  trade_refuse)
+    # The child's only creature is its last able fighter: code 5 against 2.
+    need "parent read answers 2 against 5" "$plog"
+    need "child read answers 5 against 2" "$clog"
+    need "parent is back on the band" "$plog"
+    need "child is back on the band" "$clog"
     ;;
   fest_mission_lost)
     need "child dies in the middle of the mission" "$clog"
