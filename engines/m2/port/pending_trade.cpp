@@ -14,6 +14,7 @@
 #include "m2/title.h"
 #include "m2/voskel_trade.h"
 #include "m2/voskel_trade_views.h"
+#include "m2/voskeltrade_nego.h"
 #include "pending_procs.h"
 
 namespace QZ_NS {
@@ -78,44 +79,6 @@ void Vosktrade2D_CreateOfferIconActor(VoskelTradeWork *, u32, u32) {}
 void Vosktrade2D_DeleteOfferIconActor(VoskelTradeWork *, u32, u32) {}
 // Stands in for Vosktrade2D_DeleteSummaryIcons: nothing drawn or changed.
 void Vosktrade2D_DeleteSummaryIcons(VoskelTradeWork *) {}
-// Stands in for the offer table: nothing offered.
-BOOL VosktradeNego_HasOffer(VoskelTradeWork *) { return FALSE; }
-// Stands in for VosktradeNego_ResetMarkers: nothing drawn or changed.
-void VosktradeNego_ResetMarkers(VoskelTradeWork *) {}
-// Stands in for VosktradeNego_InitOfferMarkers: nothing drawn or changed.
-void VosktradeNego_InitOfferMarkers(VoskelTradeWork *) {}
-// Stands in for VosktradeNego_SetOfferMarkersState: nothing drawn or changed.
-void VosktradeNego_SetOfferMarkersState(VoskelTradeWork *, BOOL) {}
-// Stands in for VosktradeNego_UpdateOfferMarkers: nothing drawn or changed.
-void VosktradeNego_UpdateOfferMarkers(VoskelTradeWork *) {}
-// Stands in for VosktradeNego_TickMarkerTimers: nothing drawn or changed.
-void VosktradeNego_TickMarkerTimers(VoskelTradeWork *) {}
-// Stands in for VosktradeNego_FlashMarker: nothing drawn or changed.
-void VosktradeNego_FlashMarker(VoskelTradeWork *, u32, u32) {}
-// Stands in for VosktradeNego_DrawOfferStatusLabel: nothing drawn or changed.
-void VosktradeNego_DrawOfferStatusLabel(VoskelTradeWork *, u32, u32, BOOL) {}
-// Stands in for VosktradeNego_FreeOfferVrens: nothing drawn or changed.
-void VosktradeNego_FreeOfferVrens(VoskelTradeWork *) {}
-// Stands in for VosktradeNego_ClearOfferSlots: nothing drawn or changed.
-void VosktradeNego_ClearOfferSlots(VoskelTradeWork *) {}
-// Stands in for VosktradeNego_StoreRemoteOffer: nothing drawn or changed.
-void VosktradeNego_StoreRemoteOffer(VoskelTradeWork *, u32, PartyVsk *) {}
-// Stands in for VosktradeNego_RemoveOffer: nothing drawn or changed.
-void VosktradeNego_RemoveOffer(VoskelTradeWork *, u32, u32) {}
-// Stands in for VosktradeNego_AbortHttpRequest: nothing drawn or changed.
-void VosktradeNego_AbortHttpRequest(VoskelTradeWork *) {}
-// Stands in for the online cancel button: never touched.
-BOOL VosktradeNego_CheckCancelTouch(VoskelTradeWork *work) { return FALSE; }
-// Stands in for VosktradeNego_CloseCancelMenu: nothing drawn or changed.
-void VosktradeNego_CloseCancelMenu(VoskelTradeWork *) {}
-// Stands in for VosktradeNego_DrawPlayerNames: nothing drawn or changed.
-void VosktradeNego_DrawPlayerNames(VoskelTradeWork *) {}
-// Stands in for VosktradeNego_RegisterIconResources: nothing drawn or changed.
-void VosktradeNego_RegisterIconResources(VoskelTradeWork *) {}
-// Stands in for VosktradeNego_TickOfferSlotTimers: nothing drawn or changed.
-void VosktradeNego_TickOfferSlotTimers(VoskelTradeWork *) {}
-// Stands in for VosktradeNego_ShowOfferSlotVren: nothing drawn or changed.
-void VosktradeNego_ShowOfferSlotVren(VoskelTradeWork *, u32, PartyVsk *) {}
 // Stands in for VosktradeSave_DrawOfferCardWindow: nothing drawn or changed.
 void VosktradeSave_DrawOfferCardWindow(VoskelTradeWork *, u32, PartyVsk *) {}
 // Stands in for VosktradeSave_DeleteOfferCardWindow: nothing drawn or changed.
@@ -169,5 +132,60 @@ void Vosktrade3D_AddVoskelMcssFlipped(VoskelTradeWork *, u32, u32, PartyVsk *, B
 void Vosktrade3D_DeleteMcssSlot(VoskelTradeWork *, u32) {}
 // Stands in for Vosktrade3D_UploadCubeTextures: nothing drawn or changed.
 void Vosktrade3D_UploadCubeTextures(VoskelTradeWork *) {}
+
+// ---------------------------------------------------------------- what the negotiation asks of the screens, cards and choice
+
+// Stands in for Vosktrade2D_CreateMarkerActor: nothing drawn or changed.
+void Vosktrade2D_CreateMarkerActor(VoskelTradeWork *, u32) {}
+// Stands in for Vosktrade2D_SetMarkerActorVisible: nothing drawn or changed.
+void Vosktrade2D_SetMarkerActorVisible(VoskelTradeWork *, u32, BOOL) {}
+// Stands in for Vosktrade2D_DeleteMarkerActor: nothing drawn or changed.
+void Vosktrade2D_DeleteMarkerActor(VoskelTradeWork *, u32) {}
+// Stands in for Vosktrade2D_SetMarkerActorAnim: nothing drawn or changed.
+void Vosktrade2D_SetMarkerActorAnim(VoskelTradeWork *, u32) {}
+// Stands in for Vosktrade2D_CreateMarkerButtonActor: nothing drawn or changed.
+void Vosktrade2D_CreateMarkerButtonActor(VoskelTradeWork *, u32, u32) {}
+// Stands in for Vosktrade2D_DeleteMarkerButtonPair: nothing drawn or changed.
+void Vosktrade2D_DeleteMarkerButtonPair(VoskelTradeWork *, u32) {}
+// Stands in for Vosktrade2D_RegisterMarkerResources: nothing loaded.
+void Vosktrade2D_RegisterMarkerResources(VoskelTradeWork *) {}
+// Stands in for Vosktrade2D_ReleaseMarkerResources: nothing freed.
+void Vosktrade2D_ReleaseMarkerResources(VoskelTradeWork *) {}
+// Stands in for Vosktrade2D_SetOfferIconsVisible: nothing drawn or changed.
+void Vosktrade2D_SetOfferIconsVisible(VoskelTradeWork *, u32, BOOL) {}
+// Stands in for Vosktrade2D_LoadVrenPalette: nothing drawn or changed.
+void Vosktrade2D_LoadVrenPalette(VoskelTradeWork *, u32, PartyVsk *) {}
+// Stands in for Vosktrade2D_UpdateOfferIconHighlight: nothing drawn or changed.
+void Vosktrade2D_UpdateOfferIconHighlight(VoskelTradeWork *, s32, s32) {}
+// Stands in for Vosktrade2D_MovePickedIconActor: nothing drawn or changed.
+void Vosktrade2D_MovePickedIconActor(VoskelTradeWork *, s32) {}
+// Stands in for Vosktrade2D_SetupCursorBg: nothing drawn or changed.
+void Vosktrade2D_SetupCursorBg(VoskelTradeWork *) {}
+// Stands in for the offer browse's slide-in: done at once.
+BOOL Vosktrade2D_StepCursorSlide(VoskelTradeWork *) { return TRUE; }
+// Stands in for the fresh offer's card: only its 120 frames are counted.
+void VosktradeSave_DrawPartnerOfferCard(VoskelTradeWork *work, u32 side, PartyVsk *) {
+  work->offerCardTimers[side & 1] = 120;
+}
+// Stands in for VosktradeSave_OpenSummaryScreen: nothing drawn or changed.
+void VosktradeSave_OpenSummaryScreen(VoskelTradeWork *, PartyVsk *) {}
+// Stands in for VosktradeSave_ShowSummaryVren: nothing drawn or changed.
+void VosktradeSave_ShowSummaryVren(VoskelTradeWork *, PartyVsk *, u32, BOOL) {}
+// Stands in for VosktradeSave_CloseSummaryPage: nothing drawn or changed.
+void VosktradeSave_CloseSummaryPage(VoskelTradeWork *, BOOL) {}
+// Stands in for VosktradeSave_DrawOfferListWindows: nothing drawn or changed.
+void VosktradeSave_DrawOfferListWindows(VoskelTradeWork *, u32) {}
+// Stands in for VosktradeSave_SetupWindowRegsSummary: nothing drawn or changed.
+void VosktradeSave_SetupWindowRegsSummary(VoskelTradeWork *) {}
+// Stands in for VoskelTrade_IsSelfVrenReady: the party keeps another fighter.
+BOOL VoskelTrade_IsSelfVrenReady(VoskelTradeWork *) { return FALSE; }
+// Stands in for VoskelTrade_IsVrenTradeable: no mail stands in the way.
+BOOL VoskelTrade_IsVrenTradeable(VoskelTradeWork *) { return FALSE; }
+// Stands in for VoskelTrade_IsCurrentSideVrenInvalid: the outgoing creature is sound.
+BOOL VoskelTrade_IsCurrentSideVrenInvalid(VoskelTradeWork *) { return FALSE; }
+// Stands in for VoskelTrade_IsOtherSideVrenInvalid: the incoming creature is sound.
+BOOL VoskelTrade_IsOtherSideVrenInvalid(VoskelTradeWork *) { return FALSE; }
+// Stands in for the cursor exchange before the trade scene: the application fades out.
+void VoskelTrade_StepWaitCursorSync(VoskelTradeWork *work) { VoskelTrade_FadeOutToEnd(work); }
 
 } // namespace QZ_NS

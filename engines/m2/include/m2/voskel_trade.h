@@ -239,6 +239,10 @@ struct VoskelTradeWork {
   BmpWin *headerTitleWindow;
   BmpWin *headerNamesWindow;
   s32 waitTimer;
+  s32 cursorChoice;     // the offer cursor, 0-5, in the negotiation
+  u8 checkRetries;      // name checks since the last completed trade
+  u8 ownCheckResult;
+  u16 namesReplaced;    // the flagged offers were renamed: the next answer is final
 
   // ---- messages and menus
   QJL_MsgData *msgData;
