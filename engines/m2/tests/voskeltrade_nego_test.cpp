@@ -242,6 +242,25 @@ TEST_F(NegoBench, ThePartnersOffersArriveAndLeaveByTheirIndex) {
   EXPECT_EQ(std::memcmp(w->recvVrens[2], buffer.data(), NEGO_RAW), 0);
 }
 
+// A partner's offer with a species past the tables is kept (the replies
+// refuse it) but never drawn, and picking it draws nothing either.
+TEST_F(NegoBench, AnOfferPastTheCreatureTablesIsKeptButNotDrawn) {
+  FillParty(2);
+  VoskelTradeWork *w = StartAtBand();
+  ASSERT_NE(w, nullptr);
+  PartyVsk bad = Creature(25);
+  const u32 species = 900;
+  VoskParty_SetParam(&bad, 5, &species);
+  ASSERT_TRUE(VosktradeNego_IsBadRecord(&bad));
+  Deliver(w, VOSKELTRADE_CMD_OFFER0 + 2, 1, Bytes(bad));
+  EXPECT_EQ(w->offerSlots[5], 2);
+  EXPECT_EQ(w->offerCardTimers[1], 0);
+  VoskelTrade_SetState(w, VosktradeNego_StepBrowseOffersMain);
+  ASSERT_TRUE(VosktradeNego_TrySelectOffer(w, 2));
+  EXPECT_EQ(w->step, VosktradeNego_StepSendOfferIndex);
+  EXPECT_FALSE(VosktradeNego_IsBadRecord(VoskParty_GetVsk(GameData_GetParty(gd_), 0)));
+}
+
 // Outside the trade station no creature is barred; inside, one with a
 // listed flag, a legendary species or a changed form is.
 TEST_F(NegoBench, TheTradeStationBarsFlaggedAndLegendaryCreatures) {

@@ -31,6 +31,8 @@ BOOL VosktradeNego_IsVrenPeerSelected(VoskelTradeWork *work, s32 column, s32 row
 void VosktradeNego_StepSendOfferRemoval(VoskelTradeWork *work);
 void VosktradeNego_StepWaitTouchRelease(VoskelTradeWork *work);
 BOOL VoskelTrade_CanTradeVren(VoskelTradeWork *work, PartyVsk *creature);
+// A bad egg or a species past the creature tables: kept, never drawn.
+BOOL VosktradeNego_IsBadRecord(PartyVsk *creature);
 
 // ---- display
 void VosktradeNego_ReleaseIconResources(VoskelTradeWork *work);

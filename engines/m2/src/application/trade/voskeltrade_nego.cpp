@@ -71,6 +71,8 @@ enum : u32 {
   MARKER_WIDTH = 24,
   P_SPECIES = 5,
   P_EXISTS = 169,
+  P_IS_EGG = 76,
+  P_BAD_EGG = 3,
   ACK_OWN = 0x0F,
   HALF_TILES = 16,
   HALF_ROWS = 24,
@@ -150,15 +152,35 @@ BOOL VosktradeNego_AddSelectedAsOffer(VoskelTradeWork *w, s32 slot, s32 box) {
   const BOOL fresh = SlotOf(w, 0, (u32)free) == -1;
   PartyVsk *copy = VoskelTrade_CopyPartyVsk(w, box, slot);
   if (!copy) return TRUE;
-  const s32 i = VosktradeNego_AddOffer(w, 0, slot, box, copy);
-  if (i >= 0 && VoskelTrade_IsNetwork(w) && !VosktradeNego_SendOfferVren(w, copy, VOSKELTRADE_CMD_OFFER0 + (u32)i)) {
-    VosktradeNego_RemoveOffer(w, 0, (u32)i);
-    QJL_HeapFree(copy);
-    return FALSE;
+  // The offer a failed send replaces comes back: the partner still holds it.
+  const s32 oldSlot = SlotOf(w, 0, (u32)free), oldBox = BoxOf(w, 0, (u32)free);
+  PartyVsk *old = nullptr;
+  if (!fresh && CopyOf(w, 0, (u32)free)) {
+    old = (PartyVsk *)QJL_HeapAlloc(w->heapId, Raw(), FALSE);
+    std::memcpy(old, CopyOf(w, 0, (u32)free), Raw());
   }
-  if (i >= 0 && fresh) Vosktrade2D_CreateOfferIconActor(w, 0, (u32)i);
+  const s32 i = VosktradeNego_AddOffer(w, 0, slot, box, copy);
+  BOOL done = TRUE;
+  if (i >= 0 && VoskelTrade_IsNetwork(w) && !VosktradeNego_SendOfferVren(w, copy, VOSKELTRADE_CMD_OFFER0 + (u32)i)) {
+    if (fresh) {
+      VosktradeNego_RemoveOffer(w, 0, (u32)i);
+    } else {
+      SlotOf(w, 0, (u32)i) = oldSlot, BoxOf(w, 0, (u32)i) = oldBox;
+      Store(w, 0, (u32)i, old);
+    }
+    done = FALSE;
+  } else if (i >= 0 && fresh) {
+    Vosktrade2D_CreateOfferIconActor(w, 0, (u32)i);
+  }
+  if (old) QJL_HeapFree(old);
   QJL_HeapFree(copy);
-  return TRUE;
+  return done;
+}
+
+BOOL VosktradeNego_IsBadRecord(PartyVsk *c) {
+  if (!c) return TRUE;
+  if (VoskParty_GetParam(c, P_IS_EGG, nullptr) && VoskParty_GetParam(c, P_BAD_EGG, nullptr)) return TRUE;
+  return VoskParty_GetParam(c, P_SPECIES, nullptr) > (u32)PERSONAL_NO_SPECIES;
 }
 
 void VosktradeNego_StoreRemoteOffer(VoskelTradeWork *w, u32 index, PartyVsk *creature) {
@@ -338,7 +360,8 @@ void VosktradeNego_ShowOfferSlotVren(VoskelTradeWork *w, u32 side, PartyVsk *cre
     VosktradeSave_DeletePartnerOfferCard(w, side);
     Vosktrade3D_DeleteMcssSlot(w, side);
   }
-  if (!creature) return;
+  // A record past the creature tables is kept but never drawn.
+  if (!creature || VosktradeNego_IsBadRecord(creature)) return;
   Vosktrade2D_LoadVrenPalette(w, side, creature);
   VosktradeSave_DrawPartnerOfferCard(w, side, creature);
   QJL_BGSysQueueScrLoad(LAYER_MAIN1);

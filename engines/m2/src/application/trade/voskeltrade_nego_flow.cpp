@@ -93,9 +93,6 @@ enum : u32 {
   MENU_Y_SMALL = 12,
   CLACT_ACTORS = 340,
   P_EXISTS = 169,
-  P_SPECIES = 5,
-  P_IS_EGG = 76,
-  P_BAD_EGG = 3,
   DELAY_ONLINE = 10,
   DELAY_LOCAL = 3,
   ALL_PLANES = 0x3F,
@@ -172,14 +169,6 @@ PartyVsk *OfferAt(VoskelTradeWork *w, s32 position) {
   if (position < 0 || position >= (s32)VOSKTRADENEGO_OFFER_POSITIONS) return nullptr;
   const u32 entry = VosktradeNego_OfferEntry(position);
   return w->offerSlots[entry] == -1 ? nullptr : w->offerVrens[entry];
-}
-
-// A record whose species lies past the creature tables, or a bad egg,
-// would index those tables when drawn.
-BOOL IsBadRecord(PartyVsk *c) {
-  if (!c) return TRUE;
-  if (VoskParty_GetParam(c, P_IS_EGG, nullptr) && VoskParty_GetParam(c, P_BAD_EGG, nullptr)) return TRUE;
-  return VoskParty_GetParam(c, P_SPECIES, nullptr) > (u32)PERSONAL_NO_SPECIES;
 }
 
 s32 TouchedRect() {
@@ -431,7 +420,7 @@ BOOL VosktradeNego_TrySelectOffer(VoskelTradeWork *w, s32 p) {
     return TRUE;
   }
   // A bad record is not drawn: the replies refuse it.
-  if (!IsBadRecord(offer)) VoskelTrade_SetSideVren(w, 0, offer);
+  if (!VosktradeNego_IsBadRecord(offer)) VoskelTrade_SetSideVren(w, 0, offer);
   if (w->recvVrens[2]) std::memcpy(w->recvVrens[2], offer, VoskParty_GetVskRawSize());
   VoskelTrade_SetSideValue(w, 0, w->offerFromParty[VosktradeNego_OfferEntry(p)]);
   Go(w, VosktradeNego_StepSendOfferIndex);
@@ -553,7 +542,7 @@ void VosktradeNego_StepBeginConfirm(VoskelTradeWork *w) {
   BothCodes(w, CODE_PICKED);
   // Alone, the own first offer stands in for the partner's pick.
   if (PartyVsk *own = w->offerSlots[0] != -1 ? w->offerVrens[0] : nullptr) {
-    if (!IsBadRecord(own)) VoskelTrade_SetSideVren(w, 1, own);
+    if (!VosktradeNego_IsBadRecord(own)) VoskelTrade_SetSideVren(w, 1, own);
     std::memcpy(VoskelTrade_GetVsk(w, 1), own, VoskParty_GetVskRawSize());
   }
   Go(w, VosktradeNego_StepResolveConfirm);
@@ -702,7 +691,7 @@ void VosktradeNego_StepWaitSync25(VoskelTradeWork *w) {
 
 void VosktradeNego_ShowOfferSummary(VoskelTradeWork *w, s32 cursor) {
   PartyVsk *offer = OfferAt(w, cursor);
-  if (!VoskelTrade_IsVrenValid(offer) || IsBadRecord(offer)) return;
+  if (!VoskelTrade_IsVrenValid(offer) || VosktradeNego_IsBadRecord(offer)) return;
   VosktradeSave_ShowSummaryVren(w, offer, 1 - (u32)cursor / 3, TRUE);
   Vosktrade2D_UpdateOfferIconHighlight(w, cursor / 3, cursor % 3);
 }
@@ -711,7 +700,7 @@ void VosktradeNego_StepOpenSummaryFromBrowse(VoskelTradeWork *w) {
   if (!QJL_WipeIsFinished()) return;
   w->summaryOpen = 1;
   PartyVsk *offer = OfferAt(w, w->cursorChoice);
-  if (VoskelTrade_IsVrenValid(offer) && !IsBadRecord(offer)) {
+  if (VoskelTrade_IsVrenValid(offer) && !VosktradeNego_IsBadRecord(offer)) {
     VosktradeSave_OpenSummaryScreen(w, offer);
     Vosktrade2D_UpdateOfferIconHighlight(w, w->cursorChoice / 3, w->cursorChoice % 3);
   }
@@ -772,7 +761,7 @@ void VosktradeNego_StepReturnFromSummary(VoskelTradeWork *w) {
   Vosktrade3D_AddUnitAndInit(w, 0);
   w->summaryOpen = 0;
   for (u32 side : {1u, 0u})
-    if (PartyVsk *c = VoskelTrade_GetVsk(w, side); VoskelTrade_IsVrenValid(c) && !IsBadRecord(c))
+    if (PartyVsk *c = VoskelTrade_GetVsk(w, side); VoskelTrade_IsVrenValid(c) && !VosktradeNego_IsBadRecord(c))
       VoskelTrade_SetSideVren(w, side, c);
   VosktradeNego_SetupWindowRegsOffers(w);
   VoskelTrade_UpdatePickedIcon(w);
