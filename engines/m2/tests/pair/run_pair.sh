@@ -44,6 +44,7 @@ case "$what" in
   fest_mission) suite=NetPairFestMission ;;
   fest_mission_lost) suite=NetPairFestMission; lose=1; child_rc=137 ;;
   trade) suite=NetPairTrade ;;
+  trade_nego) suite=NetPairTradeNego ;;
   *) echo "no pair case $what"; exit 2 ;;
 esac
 work=$(mktemp -d "${TMPDIR:-/tmp}/qzpair-XXXXXX") || exit 1
@@ -123,6 +124,14 @@ case "$what" in
     need "child reached the band, the other side has $pboxes boxes and its colour table arrived" "$clog"
     need "parent left together" "$plog"
     need "child left together" "$clog"
+    ;;
+  trade_nego)
+    need "parent has the other's offers, species 25 and 7, and 2 of its own" "$plog"
+    need "child has the other's offers, species 1 and 4, and 2 of its own" "$clog"
+    need "parent picked species 25 for species 1" "$plog"
+    need "child picked species 1 for species 25" "$clog"
+    need "parent agreed and went on to the trade scene" "$plog"
+    need "child agreed and went on to the trade scene" "$clog"
     ;;
   fest_mission_lost)
     need "child dies in the middle of the mission" "$clog"
