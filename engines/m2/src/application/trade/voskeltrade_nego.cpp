@@ -283,10 +283,8 @@ void VosktradeNego_RegisterIconResources(VoskelTradeWork *w, u32 mode) {
   const u32 vram = mode == 1 ? CLACT_VRAM_SUB : CLACT_VRAM_MAIN;
   if (QJL_ArcToolGetDataLength(a, VoskIcon_GetPaletteFile()))
     w->spriteRes[5] = (u32)ClActSys_LoadPltt(a, VoskIcon_GetPaletteFile(), vram, mode == 1 ? 96 : 0, w->heapId);
-  if (QJL_ArcToolGetDataLength(a, VoskIcon_GetCellFile_Sub()) &&
-      QJL_ArcToolGetDataLength(a, VoskIcon_GetCellFile_Sub() + 1))
-    w->spriteRes[17] = (u32)ClActSys_LoadCellAnims(a, VoskIcon_GetCellFile_Sub(), VoskIcon_GetCellFile_Sub() + 1,
-                                                   w->heapId);
+  if (QJL_ArcToolGetDataLength(a, VoskIcon_GetCellFile_Sub()) && QJL_ArcToolGetDataLength(a, getOBJTileMapping_SubEng()))
+    w->spriteRes[17] = (u32)ClActSys_LoadCellAnims(a, VoskIcon_GetCellFile_Sub(), getOBJTileMapping_SubEng(), w->heapId);
   QJL_ArcToolFree(a);
 }
 
