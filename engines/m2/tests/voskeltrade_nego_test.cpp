@@ -440,6 +440,20 @@ TEST_F(NegoBench, TheFinalAnswersAreJudged) {
   }
 }
 
+// Refusing at the trade question (both refuse, alone) returns to the offer
+// browse with the answers cleared and the offers kept.
+TEST_F(NegoBench, ARefusalReturnsToTheOfferBrowse) {
+  FillParty(3);
+  VoskelTradeWork *w = StartAtBand();
+  ASSERT_NE(w, nullptr);
+  VosktradeNego_AddSelectedAsOffer(w, 0, w->boxCount);
+  VoskelTrade_SetState(w, VosktradeNego_StepShowWaitMessageB);
+  ASSERT_TRUE(AnswerUntil(w, VosktradeNego_StepWaitKeyAfterReplies, 300));
+  EXPECT_EQ(w->selectCode[0] | w->selectCode[1], 0);
+  ASSERT_TRUE(AnswerUntil(w, VosktradeNego_StepBrowseOffersMain, 300));
+  EXPECT_EQ(w->offerSlots[0], 0);
+}
+
 // The replies: the partner's reason is tested before the own, and a bad
 // record is named from each side's view (99 against 100).
 TEST_F(NegoBench, TheRepliesNameTheReasonOfEachSide) {
