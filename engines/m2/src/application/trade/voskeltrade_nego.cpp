@@ -76,7 +76,6 @@ enum : u32 {
   ACK_OWN = 0x0F,
   HALF_TILES = 16,
   HALF_ROWS = 24,
-  NO_RES = 0xFFFFFFFFu,
 };
 
 u32 Raw() { return VoskParty_GetVskRawSize(); }
@@ -276,23 +275,26 @@ BOOL VoskelTrade_CanTradeVren(VoskelTradeWork *w, PartyVsk *creature) {
 
 // ---------------------------------------------------------------- icon resources and the header
 
+// 0 is "not loaded" in spriteRes, as the other sprite resources keep it.
+static u32 ResId(s32 slot) { return slot > 0 ? (u32)slot : 0; }
+
 void VosktradeNego_RegisterIconResources(VoskelTradeWork *w, u32 mode) {
-  w->spriteRes[5] = w->spriteRes[17] = NO_RES;
+  // Registered again each round: the last round's go first.
+  VosktradeNego_ReleaseIconResources(w);
   QJL_ArcTool *a = QJL_ArcSysCreateFileHandle(ICON_ARCHIVE, w->heapId);
   if (!a) return;
   const u32 vram = mode == 1 ? CLACT_VRAM_SUB : CLACT_VRAM_MAIN;
   if (QJL_ArcToolGetDataLength(a, VoskIcon_GetPaletteFile()))
-    w->spriteRes[5] = (u32)ClActSys_LoadPltt(a, VoskIcon_GetPaletteFile(), vram, mode == 1 ? 96 : 0, w->heapId);
+    w->spriteRes[5] = ResId(ClActSys_LoadPltt(a, VoskIcon_GetPaletteFile(), vram, mode == 1 ? 96 : 0, w->heapId));
   if (QJL_ArcToolGetDataLength(a, VoskIcon_GetCellFile_Sub()) && QJL_ArcToolGetDataLength(a, getOBJTileMapping_SubEng()))
-    w->spriteRes[17] = (u32)ClActSys_LoadCellAnims(a, VoskIcon_GetCellFile_Sub(), getOBJTileMapping_SubEng(), w->heapId);
+    w->spriteRes[17] = ResId(ClActSys_LoadCellAnims(a, VoskIcon_GetCellFile_Sub(), getOBJTileMapping_SubEng(), w->heapId));
   QJL_ArcToolFree(a);
 }
 
-// Slot 0 is a slot of its own: a missing resource is kept as all bits set.
 void VosktradeNego_ReleaseIconResources(VoskelTradeWork *w) {
-  if (w->spriteRes[5] != NO_RES) ClActSys_FreePltt(w->spriteRes[5]);
-  if (w->spriteRes[17] != NO_RES) ClActSys_FreeCellAnims(w->spriteRes[17]);
-  w->spriteRes[5] = w->spriteRes[17] = NO_RES;
+  if (w->spriteRes[5]) ClActSys_FreePltt(w->spriteRes[5]);
+  if (w->spriteRes[17]) ClActSys_FreeCellAnims(w->spriteRes[17]);
+  w->spriteRes[5] = w->spriteRes[17] = 0;
 }
 
 void VosktradeNego_DeleteHeaderWindows(VoskelTradeWork *w) {
