@@ -1,7 +1,8 @@
 // Fuzz entry of the trade's link commands: the input is a run of commands
 // (command u16, sender, length u16, payload) delivered to the trade's rows
 // as the layer does, each followed by the frame's reading of what they
-// wrote: the side buffers, the arrived creature and the partner's box count.
+// wrote: the side buffers, the arrived creature, the partner's box count
+// and offer slots.
 #include <cstdint>
 #include <cstring>
 
@@ -21,7 +22,10 @@ bool IsSelectCode(u32 c) { return c == 0 || (c >= 1 && c <= 8) || (c >= 10 && c 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static VoskelTradeWork w;
   static PartyVsk sides[2], recv[3];
+  // The partner's offers are copied to the heap.
+  m2fuzz::Heaps();
   std::memset(&w, 0, sizeof w);
+  for (s32 &slot : w.offerSlots) slot = -1;
   std::memset(sides, 0, sizeof sides);
   std::memset(recv, 0, sizeof recv);
   for (u32 i = 0; i < 2; i++) w.sideVrens[i] = &sides[i];
@@ -34,6 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (w.peerVrenArrived < 0 || w.peerVrenArrived > 2 || w.peerBoxCount > VOSKELTRADE_MAX_BOXES) __builtin_trap();
     for (u8 c : w.selectCode)
       if (!IsSelectCode(c)) __builtin_trap();
+    for (u32 i = 0; i < VOSKELTRADE_OFFERS; i++)
+      if (w.offerSlots[3 + i] != -1 && w.offerSlots[3 + i] != (s32)i) __builtin_trap();
     if (w.peerVrenArrived) {
       const u8 *b = (const u8 *)w.sideVrens[w.peerVrenArrived - 1];
       u32 sum = 0;

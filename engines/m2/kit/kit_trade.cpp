@@ -45,6 +45,19 @@ void TradeTables(std::vector<Table> &t) {
   t.push_back({"voskeltrade_2d_sCameraUp", "s32", Words({0, 0x1000, 0})});
   // The online cancel button: 16 x 3 tiles from tile (8, 21).
   t.push_back({"vosktrade_save_msg_sButtonRect", "u8", Bytes{168, 192, 64, 192}});
+  // The negotiation: barred-creature parameters (fifteen ribbon flags), label and name columns, menu items (yes, no; trade,
+  // summary, back) and the six offer rectangles, partner column on the left.
+  t.push_back({"voskeltrade_nego_sBlockedFields", "u32",
+               Words({120, 121, 122, 123, 124, 125, 126, 127, 128, 129, 130, 131, 132, 133, 134})});
+  t.push_back({"voskeltrade_nego_sStatusLabelColumns", "u8", Bytes{2, 18}});
+  t.push_back({"voskeltrade_nego_sNameColumns", "u8", Bytes{1, 17}});
+  t.push_back({"voskeltrade_nego_sTwoItemMenu", "u32", Words({3, 4})});
+  t.push_back({"voskeltrade_nego_sThreeItemMenu", "u32", Words({106, 107, 5})});
+  Bytes rects;
+  for (int side = 0; side < 2; side++)
+    for (int i = 0; i < 3; i++)
+      for (int v : {40 + 40 * i, 79 + 40 * i, side ? 128 : 0, side ? 255 : 127}) rects.push_back((uint8_t)v);
+  t.push_back({"voskeltrade_nego_sNegoVskRects", "u8", rects});
 }
 
 } // namespace m2kit

@@ -15,6 +15,7 @@
 #include "m2/voskel_trade.h"
 #include "m2/voskel_trade_views.h"
 #include "m2/voskel_trade_band.h"
+#include "m2/voskeltrade_nego.h"
 #include "pending_procs.h"
 
 namespace QZ_NS {
@@ -79,44 +80,6 @@ void Vosktrade2D_CreateOfferIconActor(VoskelTradeWork *, u32, u32) {}
 void Vosktrade2D_DeleteOfferIconActor(VoskelTradeWork *, u32, u32) {}
 // Stands in for Vosktrade2D_DeleteSummaryIcons: nothing drawn or changed.
 void Vosktrade2D_DeleteSummaryIcons(VoskelTradeWork *) {}
-// Stands in for the offer table: nothing offered.
-BOOL VosktradeNego_HasOffer(VoskelTradeWork *) { return FALSE; }
-// Stands in for VosktradeNego_ResetMarkers: nothing drawn or changed.
-void VosktradeNego_ResetMarkers(VoskelTradeWork *) {}
-// Stands in for VosktradeNego_InitOfferMarkers: nothing drawn or changed.
-void VosktradeNego_InitOfferMarkers(VoskelTradeWork *) {}
-// Stands in for VosktradeNego_SetOfferMarkersState: nothing drawn or changed.
-void VosktradeNego_SetOfferMarkersState(VoskelTradeWork *, BOOL) {}
-// Stands in for VosktradeNego_UpdateOfferMarkers: nothing drawn or changed.
-void VosktradeNego_UpdateOfferMarkers(VoskelTradeWork *) {}
-// Stands in for VosktradeNego_TickMarkerTimers: nothing drawn or changed.
-void VosktradeNego_TickMarkerTimers(VoskelTradeWork *) {}
-// Stands in for VosktradeNego_FlashMarker: nothing drawn or changed.
-void VosktradeNego_FlashMarker(VoskelTradeWork *, u32, u32) {}
-// Stands in for VosktradeNego_DrawOfferStatusLabel: nothing drawn or changed.
-void VosktradeNego_DrawOfferStatusLabel(VoskelTradeWork *, u32, u32, BOOL) {}
-// Stands in for VosktradeNego_FreeOfferVrens: nothing drawn or changed.
-void VosktradeNego_FreeOfferVrens(VoskelTradeWork *) {}
-// Stands in for VosktradeNego_ClearOfferSlots: nothing drawn or changed.
-void VosktradeNego_ClearOfferSlots(VoskelTradeWork *) {}
-// Stands in for VosktradeNego_StoreRemoteOffer: nothing drawn or changed.
-void VosktradeNego_StoreRemoteOffer(VoskelTradeWork *, u32, PartyVsk *) {}
-// Stands in for VosktradeNego_RemoveOffer: nothing drawn or changed.
-void VosktradeNego_RemoveOffer(VoskelTradeWork *, u32, u32) {}
-// Stands in for VosktradeNego_AbortHttpRequest: nothing drawn or changed.
-void VosktradeNego_AbortHttpRequest(VoskelTradeWork *) {}
-// Stands in for the online cancel button: never touched.
-BOOL VosktradeNego_CheckCancelTouch(VoskelTradeWork *work) { return FALSE; }
-// Stands in for VosktradeNego_CloseCancelMenu: nothing drawn or changed.
-void VosktradeNego_CloseCancelMenu(VoskelTradeWork *) {}
-// Stands in for VosktradeNego_DrawPlayerNames: nothing drawn or changed.
-void VosktradeNego_DrawPlayerNames(VoskelTradeWork *) {}
-// Stands in for VosktradeNego_RegisterIconResources: nothing drawn or changed.
-void VosktradeNego_RegisterIconResources(VoskelTradeWork *) {}
-// Stands in for VosktradeNego_TickOfferSlotTimers: nothing drawn or changed.
-void VosktradeNego_TickOfferSlotTimers(VoskelTradeWork *) {}
-// Stands in for VosktradeNego_ShowOfferSlotVren: nothing drawn or changed.
-void VosktradeNego_ShowOfferSlotVren(VoskelTradeWork *, u32, PartyVsk *) {}
 // Stands in for VosktradeSave_DrawOfferCardWindow: nothing drawn or changed.
 void VosktradeSave_DrawOfferCardWindow(VoskelTradeWork *, u32, PartyVsk *) {}
 // Stands in for VosktradeSave_DeleteOfferCardWindow: nothing drawn or changed.
@@ -209,27 +172,6 @@ void Vosktrade2D_FadePaletteAll(VoskelTradeWork *, BOOL) {}
 void Vosktrade2D_ClearSummaryBackground(VoskelTradeWork *) {}
 // Stands in for Vosktrade2D_PlaceTouchbarActors: nothing drawn or changed.
 void Vosktrade2D_PlaceTouchbarActors(VoskelTradeWork *, u32, u32) {}
-// Stands in for VosktradeNego_FindOfferIndex: nothing is on offer.
-s32 VosktradeNego_FindOfferIndex(VoskelTradeWork *, s32, s32) { return -1; }
-// Stands in for VosktradeNego_FindFreeOfferIndex: the first index is free.
-s32 VosktradeNego_FindFreeOfferIndex(VoskelTradeWork *, u32, s32, s32) { return 0; }
-// Stands in for VosktradeNego_AddSelectedAsOffer: the offer is taken at once.
-BOOL VosktradeNego_AddSelectedAsOffer(VoskelTradeWork *, s32, s32) { return TRUE; }
-// Stands in for VosktradeNego_CanConfirmOffers: never enough offers.
-BOOL VosktradeNego_CanConfirmOffers(VoskelTradeWork *) { return FALSE; }
-// Stands in for VosktradeNego_PollMarkerTouch: nothing drawn or changed.
-void VosktradeNego_PollMarkerTouch(VoskelTradeWork *) {}
-// Stands in for the offer removal: back to the band at once.
-void VosktradeNego_StepSendOfferRemoval(VoskelTradeWork *work) {
-  work->pendingBox = work->pendingSlot = work->touchBox = work->touchSlot = -1;
-  VoskelTrade_SetState(work, VoskelTrade_StepRebuildBrowseScene);
-}
-// Stands in for the offer confirmation: back to the band at once.
-void VosktradeNego_StepShowCancelMessage(VoskelTradeWork *work) {
-  VoskelTrade_SetState(work, VoskelTrade_StepRebuildBrowseScene);
-}
-// Stands in for VoskelTrade_CanTradeVren: no creature is barred.
-BOOL VoskelTrade_CanTradeVren(VoskelTradeWork *, BoxVsk *) { return FALSE; }
 // Stands in for VosktradeSave_DrawSummaryPage: nothing drawn or changed.
 void VosktradeSave_DrawSummaryPage(VoskelTradeWork *, u32, PartyVsk *) {}
 // Stands in for VosktradeSave_CloseSummaryWindow: nothing drawn or changed.
@@ -240,5 +182,44 @@ void VosktradeSave_CloseSummaryPage(VoskelTradeWork *, BOOL) {}
 void VosktradeSave_OpenSummaryScreen(VoskelTradeWork *, PartyVsk *) {}
 // Stands in for VosktradeSave_ShowSummaryVren: nothing drawn or changed.
 void VosktradeSave_ShowSummaryVren(VoskelTradeWork *, PartyVsk *, u32, BOOL) {}
+
+// ---------------------------------------------------------------- what the negotiation asks of the screens, cards and choice
+
+// Stands in for Vosktrade2D_CreateMarkerActor: nothing drawn or changed.
+void Vosktrade2D_CreateMarkerActor(VoskelTradeWork *, u32) {}
+// Stands in for Vosktrade2D_SetMarkerActorVisible: nothing drawn or changed.
+void Vosktrade2D_SetMarkerActorVisible(VoskelTradeWork *, u32, BOOL) {}
+// Stands in for Vosktrade2D_DeleteMarkerActor: nothing drawn or changed.
+void Vosktrade2D_DeleteMarkerActor(VoskelTradeWork *, u32) {}
+// Stands in for Vosktrade2D_SetMarkerActorAnim: nothing drawn or changed.
+void Vosktrade2D_SetMarkerActorAnim(VoskelTradeWork *, u32) {}
+// Stands in for Vosktrade2D_CreateMarkerButtonActor: nothing drawn or changed.
+void Vosktrade2D_CreateMarkerButtonActor(VoskelTradeWork *, u32, u32) {}
+// Stands in for Vosktrade2D_DeleteMarkerButtonPair: nothing drawn or changed.
+void Vosktrade2D_DeleteMarkerButtonPair(VoskelTradeWork *, u32) {}
+// Stands in for Vosktrade2D_RegisterMarkerResources: nothing loaded.
+void Vosktrade2D_RegisterMarkerResources(VoskelTradeWork *) {}
+// Stands in for Vosktrade2D_ReleaseMarkerResources: nothing freed.
+void Vosktrade2D_ReleaseMarkerResources(VoskelTradeWork *) {}
+// Stands in for Vosktrade2D_SetOfferIconsVisible: nothing drawn or changed.
+void Vosktrade2D_SetOfferIconsVisible(VoskelTradeWork *, u32, BOOL) {}
+// Stands in for Vosktrade2D_LoadVrenPalette: nothing drawn or changed.
+void Vosktrade2D_LoadVrenPalette(VoskelTradeWork *, u32, PartyVsk *) {}
+// Stands in for Vosktrade2D_UpdateOfferIconHighlight: nothing drawn or changed.
+void Vosktrade2D_UpdateOfferIconHighlight(VoskelTradeWork *, s32, s32) {}
+// Stands in for Vosktrade2D_MovePickedIconActor: nothing drawn or changed.
+void Vosktrade2D_MovePickedIconActor(VoskelTradeWork *, s32) {}
+// Stands in for Vosktrade2D_SetupCursorBg: nothing drawn or changed.
+void Vosktrade2D_SetupCursorBg(VoskelTradeWork *) {}
+// Stands in for the offer browse's slide-in: done at once.
+BOOL Vosktrade2D_StepCursorSlide(VoskelTradeWork *) { return TRUE; }
+// Stands in for the fresh offer's card: only its 120 frames are counted.
+void VosktradeSave_DrawPartnerOfferCard(VoskelTradeWork *work, u32 side, PartyVsk *) {
+  work->offerCardTimers[side & 1] = 120;
+}
+// Stands in for VosktradeSave_DrawOfferListWindows: nothing drawn or changed.
+void VosktradeSave_DrawOfferListWindows(VoskelTradeWork *, u32) {}
+// Stands in for VosktradeSave_SetupWindowRegsSummary: nothing drawn or changed.
+void VosktradeSave_SetupWindowRegsSummary(VoskelTradeWork *) {}
 
 } // namespace QZ_NS

@@ -205,7 +205,6 @@ struct VoskelTradeWork {
   s32 bgScrollValue;
   s32 subScreenFilter;
   u8 summaryOpen;
-  u8 cursorChoice;
   s32 sceneUnit;
   u16 ringSpecies[VOSKELTRADE_MAX_BOXES + 2];
   u8 ringForm[VOSKELTRADE_MAX_BOXES + 2];
@@ -241,6 +240,10 @@ struct VoskelTradeWork {
   BmpWin *headerTitleWindow;
   BmpWin *headerNamesWindow;
   s32 waitTimer;
+  s32 cursorChoice;     // the cursor: the side button in the choice, the offer 0-5 in the negotiation
+  u8 checkRetries;      // name checks since the last completed trade
+  u8 ownCheckResult;
+  u16 namesReplaced;    // the flagged offers were renamed: the next answer is final
 
   // ---- messages and menus
   QJL_MsgData *msgData;

@@ -125,20 +125,9 @@ void Vosktrade2D_ClearSummaryBackground(VoskelTradeWork *work);
 void Vosktrade2D_PlaceTouchbarActors(VoskelTradeWork *work, u32 side, u32 level);
 
 // ---- offers
-s32 VosktradeNego_FindOfferIndex(VoskelTradeWork *work, s32 box, s32 slot);
-s32 VosktradeNego_FindFreeOfferIndex(VoskelTradeWork *work, u32 side, s32 slot, s32 box);
-BOOL VosktradeNego_AddSelectedAsOffer(VoskelTradeWork *work, s32 slot, s32 box);
-BOOL VosktradeNego_CanConfirmOffers(VoskelTradeWork *work);
-void VosktradeNego_PollMarkerTouch(VoskelTradeWork *work);
-void VosktradeNego_StepSendOfferRemoval(VoskelTradeWork *work);
-void VosktradeNego_StepShowCancelMessage(VoskelTradeWork *work);
-BOOL VoskelTrade_CanTradeVren(VoskelTradeWork *work, BoxVsk *creature);
 
 // ---- cards and the summary screen
 void VosktradeSave_DrawSummaryPage(VoskelTradeWork *work, u32 page, PartyVsk *creature);
 void VosktradeSave_CloseSummaryWindow(VoskelTradeWork *work, BOOL clear);
-void VosktradeSave_CloseSummaryPage(VoskelTradeWork *work, BOOL windowsOff);
-void VosktradeSave_OpenSummaryScreen(VoskelTradeWork *work, PartyVsk *creature);
-void VosktradeSave_ShowSummaryVren(VoskelTradeWork *work, PartyVsk *creature, u32 slot, BOOL fresh);
 
 } // namespace QZ_NS

@@ -59,7 +59,7 @@ void VosktradeNego_AbortHttpRequest(VoskelTradeWork *work);
 BOOL VosktradeNego_CheckCancelTouch(VoskelTradeWork *work);
 void VosktradeNego_CloseCancelMenu(VoskelTradeWork *work);
 void VosktradeNego_DrawPlayerNames(VoskelTradeWork *work);
-void VosktradeNego_RegisterIconResources(VoskelTradeWork *work);
+void VosktradeNego_RegisterIconResources(VoskelTradeWork *work, u32 mode);
 void VosktradeNego_TickOfferSlotTimers(VoskelTradeWork *work);
 void VosktradeNego_ShowOfferSlotVren(VoskelTradeWork *work, u32 side, PartyVsk *creature);
 

@@ -47,6 +47,7 @@ case "$what" in
   trade_choice) suite=NetPairTrade; other=1 ;;
   trade_quit) suite=NetPairTrade; other=2 ;;
   trade_refuse) suite=NetPairTrade; other=3 ;;
+  trade_nego) suite=NetPairTradeNego ;;
   *) echo "no pair case $what"; exit 2 ;;
 esac
 work=$(mktemp -d "${TMPDIR:-/tmp}/qzpair-XXXXXX") || exit 1
@@ -149,6 +150,13 @@ case "$what" in
     need "child read answers 5 against 2" "$clog"
     need "parent is back on the band" "$plog"
     need "child is back on the band" "$clog"
+  trade_nego)
+    need "parent has the other's offers, species 25 and 7, and 2 of its own" "$plog"
+    need "child has the other's offers, species 1 and 4, and 2 of its own" "$clog"
+    need "parent picked species 25 for species 1" "$plog"
+    need "child picked species 1 for species 25" "$clog"
+    need "parent agreed and went on to the trade scene" "$plog"
+    need "child agreed and went on to the trade scene" "$clog"
     ;;
   fest_mission_lost)
     need "child dies in the middle of the mission" "$clog"

@@ -9,4 +9,7 @@ set(M2_APP_TRADE
   src/application/trade/voskeltrade_2d.cpp
   src/application/trade/voskeltrade_2d_strip.cpp
   src/application/trade/vosktrade_save_msg.cpp
+  src/application/trade/voskeltrade_nego.cpp
+  src/application/trade/voskeltrade_nego_flow.cpp
+  src/application/trade/voskeltrade_nego_check.cpp
 )

@@ -21,6 +21,7 @@
 #include "m2/vsk_data.h"
 #include "m2/voskel_trade.h"
 #include "m2/voskel_trade_band.h"
+#include "m2/voskeltrade_nego.h"
 #include "m2/voskel_trade_views.h"
 
 namespace QZ_NS {

@@ -209,7 +209,7 @@ void VoskelTrade_StepRestoreBrowseScene(VoskelTradeWork *w) {
     if (w->tradeMode == TRADE_MODE_WIFICLUB) XNCRap_SetMic(FALSE);
     LoadMessage(w, MSG_BROWSE_HINT);
     VosktradeSave_OpenMessageWindowTop(w);
-    VosktradeNego_RegisterIconResources(w);
+    VosktradeNego_RegisterIconResources(w, 0);
     VosktradeNego_DrawPlayerNames(w);
     w->sideStatus[0] = w->sideStatus[1] = 0;
     VosktradeNego_InitOfferMarkers(w);

@@ -1,0 +1,168 @@
+// One side of the negotiation's pair: both instances start the union-room
+// variant of the trade over the host's link, each offers three creatures
+// and withdraws the third, both answer the final question, each picks the
+// other's first offer and both accept; the trade scene's start ends both.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "sim7/wmsp.h"
+#include "hid_frames.h"
+#include "m2_test.h"
+#include "net_pair_side.h"
+#include "net_test_table.h"
+#include "real_radio.h"
+#include "m2/arc.h"
+#include "m2/font.h"
+#include "m2/text_rnd.h"
+#include "m2/game_data.h"
+#include "m2/key.h"
+#include "m2/main.h"
+#include "m2/net_command.h"
+#include "m2/net_layer.h"
+#include "m2/net_packet.h"
+#include "m2/net_whpipe.h"
+#include "m2/wih.h"
+#include "m2/ovl.h"
+#include "m2/qjl_net.h"
+#include "m2/random.h"
+#include "m2/services.h"
+#include "m2/vsk.h"
+#include "m2/voskel_trade.h"
+#include "m2/voskel_trade_views.h"
+#include "m2/voskeltrade_nego.h"
+#include "m2/wipe.h"
+
+namespace voskeltrade_nego_pair {
+
+using namespace QZ_NS;
+using namespace m2pair;
+
+constexpr HeapID kNetHeap = 90;
+constexpr u8 kSend = 192;
+constexpr u32 kGgid = 0x4A28;
+constexpr int kWaitMs = 30000;
+// Each side's party: the first two are offered, the third withdrawn.
+constexpr u16 kSpecies[2][3] = {{1, 4, 7}, {25, 7, 4}};
+
+class NetPairTradeNego : public m2test::M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    if (!*Role()) GTEST_SKIP() << "one side of a pair: run by the pair's script";
+    Heaps();
+    initTableArea(0);
+    m2test::QuietInput();
+    sWork = &frame_;
+    VBlankTasks(&frame_);
+    MATH_InitRand32(&frame_.lc, IsParent() ? 1 : 2);
+    gameData_ = StartGameData();
+    for (const char *a : {"a/0/2/3", "a/0/0/5", "a/1/9/5", "a/0/0/2", "a/0/1/6", "a/0/1/7", "a/0/1/8", "a/0/2/1",
+                          "a/0/2/4", "a/3/0/2", "a/0/8/9", "a/0/9/0", "a/0/9/1", "a/0/9/2"})
+      UseKitArchive(a);
+    BuildVarcPathTable();
+    QJL_ArcSysInit(sVarcPaths, ARC_COUNT);
+    QVL_PersonalInit(0);
+    QJL_TextRndInit(0);
+    QJL_NetErrInit(1);
+    VoskParty *party = GameData_GetParty(gameData_);
+    VoskParty_Init(party);
+    for (u16 species : kSpecies[Side()]) {
+      PartyVsk c{};
+      VoskParty_CreateVsk(&c, species, 10, 0x100 + Side(), 0, 0x200 + species);
+      VoskParty_AddVsk(party, &c);
+    }
+    m2kit::gNetTestTable = {};
+    m2test::gRealRadio = true;
+    BringUpLink();
+    if (!IsParent()) AwaitOtherSide(kWaitMs);
+    init_ = m2kit::NetTestInit(kNetHeap, kSend);
+    init_.mpMode = 0;
+    init_.groupId = kGgid;
+  }
+  static u32 Side() { return IsParent() ? 0 : 1; }
+  void Frame(u32 keys = 0) {
+    m2test::HoldKeys(keys);
+    NetDefine_Update();
+    QJL_NetErrUpdate();
+    SIM_WmStep();
+    GCTX_HIDUpdate();
+    if (proc_ && !done_) done_ = QJL_ProcUpdate(proc_);
+    QJL_WipeMain();
+    QJL_VBlankUpdate();
+    FrameWait();
+    frames_++;
+  }
+  // Frames, A pressed one in eight, until `ok`.
+  template <class F> void Until(const char *what, F ok, bool answer = false) {
+    FramesUntil(what, [&] { Frame(answer && frames_ % 8 == 0 ? (u32)KEY_A : 0u); }, ok, 100000, kWaitMs);
+  }
+  void Connect() {
+    if (QJL_NetInit(&init_, nullptr, nullptr) == 0 && !QJL_NetGetSys()) Fail("the layer does not start");
+    Until("idle helper", [] { return WH_GetSystemState() == WH_SYSSTATE_IDLE; });
+    if (IsParent()) {
+      QJL_NetStartServer();
+      Until("child", [] { return NetSystem_GetChildBits() != 0; });
+    } else {
+      QJL_NetStartAsParent(kMac[0]);
+      Until("connection", [] { return WH_GetSystemState() == WH_SYSSTATE_CONNECTED && NetSystem_GetNetId() == 1; });
+    }
+    Until("negotiation", [] {
+      NetHandle_SendNegotiation();
+      return QJL_NetGetNegotiatedCount() == 2;
+    });
+  }
+  VoskelTradeWork *Work() { return proc_ && !done_ ? (VoskelTradeWork *)proc_->work : nullptr; }
+  static u32 Species(PartyVsk *c) { return c ? VoskParty_GetParam(c, 5, nullptr) : 0; }
+
+  void Run() {
+    Connect();
+    param_.gameData = gameData_;
+    proc_ = QJL_ProcCreate(0, &VOSKELTRADE_UNION_PROC_FUNCTIONS, &param_, 0);
+    Frame();
+    VoskelTradeWork *w = Work();
+    if (!w || !VoskelTrade_IsNetwork(w)) Fail("the trade did not start on the link");
+    Until("the band", [&] { return Work() && w->step == VoskelTrade_StepBrowseGrid; }, true);
+    const s32 party = w->boxCount;
+    for (s32 slot = 0; slot < 3; slot++)
+      Until("an offer sent", [&] { return VosktradeNego_AddSelectedAsOffer(w, slot, party) != FALSE; });
+    // The third is withdrawn as the band does it: picked again.
+    w->pendingBox = party, w->pendingSlot = 2;
+    VoskelTrade_SetState(w, VosktradeNego_StepSendOfferRemoval);
+    Until("the withdrawal", [&] { return w->step == VoskelTrade_StepBrowseGrid; });
+    Until("the other's offers", [&] {
+      return w->offerSlots[3] == 0 && w->offerSlots[4] == 1 && w->offerSlots[5] == -1 && !(w->ackFlags & 0x0F);
+    });
+    Say("has the other's offers, species " + std::to_string(Species(w->offerVrens[3])) + " and " +
+        std::to_string(Species(w->offerVrens[4])) + ", and " + std::to_string(VosktradeNego_CountOwnOffers(w)) +
+        " of its own");
+    VoskelTrade_SetState(w, VosktradeNego_StepShowCancelMessage);
+    Until("the offer browse", [&] { return w->step == VosktradeNego_StepBrowseOffersMain; }, true);
+    Until("the trade question", [&] { return w->step == VosktradeNego_StepOpenConfirmMenu; }, true);
+    Say("picked species " + std::to_string(Species(VoskelTrade_GetVsk(w, 0))) + " for species " +
+        std::to_string(Species(VoskelTrade_GetVsk(w, 1))));
+    Until("the trade scene", [&] { return done_ != FALSE; }, true);
+    if (param_.result == TRADE_RESULT_LINK_ERROR) Fail("the trade ended on a link error");
+    QJL_ProcFree(proc_);
+    proc_ = nullptr;
+    Say("agreed and went on to the trade scene");
+    QJL_NetExit(nullptr);
+    Until("end", [] { return QJL_NetIsEnded(); });
+    Done();
+  }
+
+  QJL_FrameWork frame_{};
+  QJL_NetInitData init_;
+  GameData *gameData_ = nullptr;
+  VoskelTradeParam param_{};
+  QJL_Proc *proc_ = nullptr;
+  BOOL done_ = FALSE;
+  u32 frames_ = 0;
+};
+
+TEST_F(NetPairTradeNego, DISABLED_Parent) { Run(); }
+TEST_F(NetPairTradeNego, DISABLED_Child) { Run(); }
+
+} // namespace voskeltrade_nego_pair
