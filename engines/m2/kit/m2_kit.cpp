@@ -182,6 +182,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   Box2Tables(t);
   TradeTables(t);
   HallOfFamePCTables(t);
+  MicTestTables(t);
   CodeInputTables(t);
   Box2ObjTables(t);
   Box2UiTables(t);
@@ -347,6 +348,7 @@ void Build(const std::string &outDir) {
     s.files.push_back({ArchivePath(87), ItemMenuArchive()});
     s.files.push_back({ArchivePath(117), Box2Archive()});
     s.files.push_back({ArchivePath(210), HallOfFamePCArchive()});
+    s.files.push_back(MicTestArchive());
     s.files.push_back({ArchivePath(58), CodeInputArchive()});
     s.files.push_back({ArchivePath(213), HallOfFameDemoArchive()});
     s.files.push_back({ArchivePath(75), PartyListArchive()});
