@@ -2,6 +2,7 @@
 // decay, the notes and their limit, full buffers queued from another thread
 // and applied by the frame, and the test run from the title with the SDK's
 // test samples until B takes it back.
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -193,6 +194,35 @@ TEST_F(MicTestLevels, TenBuffersBetweenTwoFramesCountAsTenSingleBuffers) {
   EXPECT_EQ(single.level, 4u);
   MicTest_ApplyQueuedBuffers(&w_);
   EXPECT_EQ(state().hold, batched.hold) << "a frame without buffers changes nothing";
+  // Fed while the frames run, 60 buffers end where 60 applied in order do.
+  MicTestWork model;
+  std::memset(&model, 0, sizeof model);
+  model.mic.hold = w_.mic.hold;
+  for (int k = 0; k < 6; k++)
+    for (u8 f : fills) MicTest_ApplyPeak(&model, f < 128 ? 255u - f : f);
+  // Bursts of eight, each after a frame: never more than the queue holds.
+  std::atomic<int> frames{0};
+  std::atomic<bool> done{false};
+  std::thread busy([&] {
+    int n = 0;
+    for (int k = 0; k < 6; k++)
+      for (u8 f : fills) {
+        EXPECT_TRUE(feed(f));
+        if (++n % 8) continue;
+        const int seen = frames.load();
+        while (frames.load() == seen) std::this_thread::yield();
+      }
+    done = true;
+  });
+  while (!done.load()) {
+    MicTest_ApplyQueuedBuffers(&w_);
+    frames++;
+    std::this_thread::yield();
+  }
+  busy.join();
+  MicTest_ApplyQueuedBuffers(&w_);
+  EXPECT_EQ(w_.mic.hold, model.mic.hold);
+  EXPECT_EQ(w_.level, model.level);
   // Stopped, the sampling hears nothing more.
   MicTestMic_Stop(&w_.mic);
   EXPECT_FALSE(feed(0));
