@@ -32,16 +32,16 @@ namespace mic_test_test {
 
 using namespace QZ_NS;
 
-alignas(32) u8 gBuffer[MIC_TEST_BUFFER];
-
 // A work without a screen: the levels and the notes' slots only.
 class MicTestLevels : public m2test::M2Test {
  protected:
   void SetUp() override {
     M2Test::SetUp();
+    Heaps();
+    m2test::QuietInput();
     std::memset(&w_, 0, sizeof w_);
-    w_.mic.param.buffer = gBuffer;
-    w_.mic.param.size = MIC_TEST_BUFFER;
+    MicTestMic_Init(&w_.mic, kHeap, MicTest_OnBufferFull, &w_);
+    buffer_ = (u8 *)w_.mic.param.buffer;
     w_.noteTimer = MIC_TEST_NOTE_TIMER;
     memory_.resize(QJL_TCBMgrCalcAllocSize(5));
     w_.tasks = QJL_TCBMgrCreate(5, memory_.data());
@@ -50,6 +50,7 @@ class MicTestLevels : public m2test::M2Test {
   }
   void TearDown() override {
     MicTest_StopNotes(&w_);
+    MicTestMic_Free(&w_.mic);
     sWork = nullptr;
     M2Test::TearDown();
   }
@@ -58,7 +59,9 @@ class MicTestLevels : public m2test::M2Test {
     for (const MicTestNote &note : w_.notes) n += note.task != nullptr;
     return n;
   }
+  static constexpr HeapID kHeap = 7;
   MicTestWork w_{};
+  u8 *buffer_ = nullptr;
   std::vector<u8> memory_;
   QJL_FrameWork frame_{};
 };
@@ -73,14 +76,14 @@ TEST_F(MicTestLevels, APeakFoldsSamplesBelow128AndSkipsTheLastSample) {
       {"all 150", 150, 150, 0}, {"all 151", 151, 151, 1}, {"all 104 (151)", 104, 151, 1},
   };
   for (const Case &c : cases) {
-    std::memset(gBuffer, c.fill, sizeof gBuffer);
+    std::memset(buffer_, c.fill, MIC_TEST_BUFFER);
     EXPECT_EQ(MicTestMic_GetPeak(&w_.mic), c.peak) << c.what;
     EXPECT_EQ(MicTest_GetLevel(c.peak), c.level) << c.what;
   }
-  std::memset(gBuffer, 128, sizeof gBuffer);
-  gBuffer[255] = 0;
+  std::memset(buffer_, 128, MIC_TEST_BUFFER);
+  buffer_[255] = 0;
   EXPECT_EQ(MicTestMic_GetPeak(&w_.mic), 128u) << "sample 255 is not looked at";
-  gBuffer[254] = 0;
+  buffer_[254] = 0;
   EXPECT_EQ(MicTestMic_GetPeak(&w_.mic), 255u);
   const u32 edges[][2] = {{150, 0}, {151, 1}, {162, 1}, {163, 2}, {176, 2}, {177, 3}, {197, 3}, {198, 4}, {255, 4}};
   for (const auto &e : edges) EXPECT_EQ(MicTest_GetLevel(e[0]), e[1]) << e[0];
@@ -148,11 +151,6 @@ TEST_F(MicTestLevels, AtMostThreeNotesFlyAndTheTimerStillCounts) {
 // frames leave what ten buffers applied one a frame leave: every buffer
 // counts once, in order.
 TEST_F(MicTestLevels, TenBuffersBetweenTwoFramesCountAsTenSingleBuffers) {
-  w_.mic.param.type = MIC_SAMPLING_TYPE_8BIT;
-  w_.mic.param.rate = MIC_TEST_RATE;
-  w_.mic.param.loop_enable = TRUE;
-  w_.mic.param.full_callback = MicTest_OnBufferFull;
-  w_.mic.param.full_arg = &w_;
   ASSERT_EQ(MIC_StartLimitedSampling(&w_.mic.param), MIC_RESULT_SUCCESS);
   const u8 fills[10] = {128, 20, 128, 128, 0, 128, 200, 128, 128, 128};
   auto feed = [&](u8 fill) {
@@ -172,9 +170,8 @@ TEST_F(MicTestLevels, TenBuffersBetweenTwoFramesCountAsTenSingleBuffers) {
   const State single = state();
   // From the start again, the ten between two frames.
   MicTest_StopNotes(&w_);
-  const MICAutoParam param = w_.mic.param;
-  std::memset(&w_.mic, 0, sizeof w_.mic);
-  w_.mic.param = param;
+  w_.mic.hold = 0;
+  w_.mic.rising = 0;
   w_.noteTimer = MIC_TEST_NOTE_TIMER;
   w_.level = 0;
   std::thread feeder([&] {

@@ -283,6 +283,7 @@ MicTestWork *MicTestSeq_GetWork(MicTestSeq *seq) { return seq->work; }
 // ---------------------------------------------------------------- the microphone
 
 void MicTestMic_Init(MicTestMic *mic, HeapID heap, MICBufferFullCallback callback, void *arg) {
+  OS_InitMutex(&sQueueLock);  // before any buffer can be reported
   setupMic(heap);
   GCTX_HIDBlockSleep(SLEEP_MIC);
   mic->block = QJL_HeapAlloc(heap, MIC_TEST_BLOCK, TRUE);
@@ -554,7 +555,6 @@ int MicTest_Init(QJL_Proc *proc, int *, void *, void *) {
   MicTestWork *w = (MicTestWork *)QJL_ProcInitSubsystem(proc, sizeof(MicTestWork), heap);
   std::memset(w, 0, sizeof *w);
   w->heap = heap;
-  OS_InitMutex(&sQueueLock);
   GX_SetVisiblePlane(0);
   GXS_SetVisiblePlane(0);
   GX_SetVisibleWnd(0);
