@@ -1,6 +1,7 @@
 // Engine M2's kit: the beacon view's list tables: the arrows' touch
 // rectangles, the button menu's layouts, the medal count's place values, the records' pass powers,
-// the buttons' rectangles, the names' colours and the looks' palette rows.
+// the buttons' rectangles, the names' colours and the looks' palette rows;
+// the mission view's tables.
 #include <string>
 #include <vector>
 
@@ -61,6 +62,12 @@ void BeaconViewTables(std::vector<Table> &t) {
                Bytes{20, 180, 52, 180, 84, 180, 212, 180, 240, 32, 240, 152}});
   t.push_back({"fmission_view_gfx_sTextColours", "u16", U16s({0x0440, 0x0C80})});
   t.push_back({"fmission_view_gfx_sResourceSets", "u8*6", Bytes{14, 0, 1, 1, 1, 2, 0, 0, 0, 0, 0, 0}});
+  // The mission view's lines: the looks' palette rows (of archive 31's
+  // four) and the player's field models in archive 48 (male, female).
+  Bytes mrows;
+  for (uint8_t i = 0; i < 16; i++) mrows.push_back((uint8_t)((i + 1) % 4));
+  t.push_back({"fmission_view_gfx_sLookRows", "u8", mrows});
+  t.push_back({"fmission_view_gfx_sModelMembers", "u16", U16s({209, 218})});
 }
 
 // The beacon view's members of archive 171, beside the gate board's and

@@ -228,6 +228,7 @@ Bytes FieldMenuUiArchive() {
   NameEntryUiMembers(m);
   TypeIconMembers(m);
   Box2UiMembers(m);
+  MicTestUiMembers(m);
   return romfix::Varc(m);
 }
 

@@ -430,6 +430,7 @@ Bytes MessageArchive() {
   members[68] = SubwayRecordsMessageFile();  // the subway records' texts
   members[406] = ZalnListMessageFile();  // the tournament bracket's texts
   members[105] = HallOfFamePCMessageFile();  // the hall-of-fame viewer's texts
+  members[85] = romfix::MessageFile({{Text("Mic test"), Text("Speak"), Text("Back")}});  // the microphone test's
   members[365] = ShortcutNameFile();  // the shortcuts' names
   GateBoardMessages(&members);  // the gates' news board's
   members[84] = romfix::MessageFile({{Text("R0"), Text("R1"), Text("R2"), Text("R3"), Text("R4"), Text("R5")}});

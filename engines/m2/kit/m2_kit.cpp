@@ -183,6 +183,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   TradeTables(t);
   TradeBandTables(t);
   HallOfFamePCTables(t);
+  MicTestTables(t);
   CodeInputTables(t);
   Box2ObjTables(t);
   Box2UiTables(t);
@@ -348,6 +349,7 @@ void Build(const std::string &outDir) {
     s.files.push_back({ArchivePath(87), ItemMenuArchive()});
     s.files.push_back({ArchivePath(117), Box2Archive()});
     s.files.push_back({ArchivePath(210), HallOfFamePCArchive()});
+    s.files.push_back(MicTestArchive());
     s.files.push_back({ArchivePath(58), CodeInputArchive()});
     s.files.push_back({ArchivePath(213), HallOfFameDemoArchive()});
     s.files.push_back({ArchivePath(75), PartyListArchive()});

@@ -261,6 +261,9 @@ Bytes CodeInputArchive();                                      // kit_code_input
 Bytes CodeInputMessageFile();                                  // kit_code_input.cpp: message file 28
 void HallOfFamePCTables(std::vector<Table> &t);                // kit_hall_of_fame_pc.cpp
 Bytes HallOfFamePCArchive();                                   // kit_hall_of_fame_pc.cpp: archive 210
+void MicTestTables(std::vector<Table> &t);                     // kit_mic_test.cpp
+romfix::File MicTestArchive();                                 // kit_mic_test.cpp: archive 107
+void MicTestUiMembers(std::vector<Bytes> &m);                  // kit_mic_test.cpp: interface archive
 Bytes HallOfFamePCMessageFile();                               // kit_hall_of_fame_pc.cpp: message file 105
 void HallOfFamePCPictures(std::vector<Bytes> &m);              // kit_hall_of_fame_pc.cpp: creature pictures
 void HallOfFamePCUiMembers(std::vector<Bytes> &m);             // kit_hall_of_fame_pc.cpp: interface archive

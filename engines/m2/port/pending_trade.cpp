@@ -20,13 +20,6 @@
 
 namespace QZ_NS {
 
-// Stands in for the microphone test: it ends at once and gives the title back.
-static int StandInMicTestExit(QJL_Proc *, int *, void *, void *) {
-  GCTX_ProcMgrReplaceProc(TITLE_OVERLAY, &TITLE_PROC_FUNCTIONS, nullptr);
-  return 1;
-}
-QZ_MACHDATA PROC_FUNCTIONS MIC_TEST_PROC_FUNCTIONS = {StepEnds, StepEnds, StandInMicTestExit};
-
 // ---------------------------------------------------------------- the online events' neighbours
 
 // Stands in for the trade negotiation: it reports that a new login is needed.

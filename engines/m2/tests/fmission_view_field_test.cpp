@@ -138,6 +138,95 @@ TEST_F(MissionViewField, TheScreenLaysOutItsLayersButtonsAndWindows) {
   SetMission(false);
 }
 
+// Each line's look has characters of its own: another player's entry shows
+// its trainer look (plus 8 for a woman) with that look's palette row, the
+// player's own entry the field model of the player's sex, converted from its
+// texture; a new line leaves the look of the line below as it was.
+TEST_F(MissionViewField, EachLineShowsItsSendersLookOrThePlayersModel) {
+  UseKitArchive("a/2/5/9");
+  UseKitArchive("a/0/3/1");  // the trainer looks
+  SetMission(true);
+  FieldSubscreen_ChangeImm(sub_, SUBSCREEN_FMISSION);
+  FMissionView *view = (FMissionView *)sub_->work;
+  ASSERT_NE(nullptr, view);
+  // The kit's look i is filled with colour i % 14 + 1, its palette row r
+  // (rows (i + 1) % 4 in the mission view's table) holds 0x0100 + r; the
+  // male model's texels are colour 1 (0x7C00), the female's colour 2 (0x001F).
+  const struct {
+    const char *what;
+    u8 bits;  // bit 0 own, bit 1 woman, bits 2-4 look
+    u8 texel;
+    u32 colour;
+    u16 value;
+  } cases[] = {
+      {"a man, look 3", 3 << 2, 4 * 0x11, 1, 0x0100},
+      {"a woman, look 5 (13)", 1 << 1 | 5 << 2, 14 * 0x11, 1, 0x0102},
+      {"the player, a man", 1, 0x11, 1, 0x7C00},
+      {"the player, a woman", 1 | 1 << 1, 0x22, 2, 0x001F},
+  };
+  auto lookBytesAre = [](const FMissionViewPanel &p, u8 texel) {
+    if (p.lookChars < 0) return false;
+    const u8 *px = s_HW_DB_OBJ_VRAM + ClActSys_GetCharVramAddr((u32)p.lookChars, TRUE);
+    for (u32 i = 0; i < 128; i++)
+      if (px[i] != texel) return false;
+    return true;
+  };
+  const FMissionViewPanel *below = nullptr;
+  u8 belowTexel = 0;
+  for (const auto &c : cases) {
+    FestMissionLogEntry e;
+    FestMissionLogEntry_Clear(&e);
+    e.kind = 3;
+    e.bits = c.bits;
+    const u8 before = view->count;
+    FestMissionLog_Add(&fest_->log, &e);
+    for (int i = 0; i < 300 && view->count == before; i++) Tick();
+    for (int i = 0; i < 300 && view->seq != FMISSION_SEQ_MAIN; i++) Tick();
+    ASSERT_EQ(before + 1, view->count) << c.what;
+    const FMissionViewPanel *line = nullptr;
+    for (const FMissionViewPanel &p : view->panels)
+      if (p.ringIndex == FMissionLogFV_GetIndex(&fest_->viewLog, 0)) line = &p;
+    ASSERT_NE(nullptr, line) << c.what;
+    EXPECT_TRUE(lookBytesAre(*line, c.texel)) << c.what;
+    const u32 palette = 9 + line->id;
+    EXPECT_EQ(c.value, PaletteFade_GetUnfadedBuffer(view->fade, 3)[palette * 16 + c.colour]) << c.what;
+    u16 onScreen;
+    std::memcpy(&onScreen, s_HW_DB_OBJ_PLTT + (palette * 16 + c.colour) * 2, 2);
+    EXPECT_EQ(c.value, onScreen) << c.what;
+    // The look's sprite: at (x + 16, y + 16) of the top line, in the line's palette.
+    ClActSys_Draw();
+    ClActSys_VBlank();
+    bool drawn = false;
+    for (int i = 0; i < 128 && !drawn; i++) {
+      u16 a[3];
+      std::memcpy(a, s_HW_DB_OAM + 8 * i, sizeof a);
+      drawn = (a[0] & 0x0300) != 0x0200 && (a[0] & 0xFF) == 64 - 8 && (a[1] & 0x1FF) == 24 - 8 && a[2] >> 12 == palette;
+    }
+    EXPECT_TRUE(drawn) << c.what;
+    if (below) {
+      EXPECT_TRUE(lookBytesAre(*below, belowTexel)) << c.what << ": the line below keeps its look";
+    }
+    below = line;
+    belowTexel = c.texel;
+  }
+  // Opened again, the view draws its lines at once, each with its look.
+  FieldSubscreen_ChangeImm(sub_, 0);
+  FieldSubscreen_ChangeImm(sub_, SUBSCREEN_FMISSION);
+  view = (FMissionView *)sub_->work;
+  ASSERT_NE(nullptr, view);
+  const u8 shown[3] = {0x22, 0x11, 14 * 0x11};  // newest first
+  for (u32 k = 0; k < 3; k++) {
+    const FMissionViewPanel *line = nullptr;
+    for (const FMissionViewPanel &p : view->panels)
+      if (p.ringIndex == FMissionLogFV_GetIndex(&fest_->viewLog, (s32)k)) line = &p;
+    ASSERT_NE(nullptr, line) << k;
+    EXPECT_EQ(k, (line->flags >> 1) & 3u) << k;
+    EXPECT_TRUE(lookBytesAre(*line, shown[k])) << k;
+  }
+  FieldSubscreen_ChangeImm(sub_, 0);
+  SetMission(false);
+}
+
 // The mission header: the configuration's number goes into the information
 // window, formatted with the message its bits choose.
 TEST_F(MissionViewField, TheHeaderShowsTheMissionsNumber) {

@@ -1,6 +1,9 @@
 #include "mic/mic.h"
 
 #include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "base/machine_mem.h"
 #include "os/os_thread.h"
@@ -19,6 +22,10 @@ enum : u32 {
   MIC_WORD_LAST_OF_3 = 0x01020000,
   MIC_CODE_LOOP = 0x10,
 };
+
+// The tests' samples: delivery and stops meet under one host lock, so that
+// a stop that has returned sees no callback after it.
+static std::mutex sFeedMx;
 
 // Codes of the automatic sampling types: the filtered 12-bit kinds skip two.
 static const u32 kAutoCode[MIC_SAMPLING_TYPE_MAX] = {0, 1, 2, 3, 5, 7};
@@ -84,8 +91,14 @@ MICResult MIC_StartAutoSamplingAsync(const MICAutoParam *param, MICCallback call
   if (!Lock()) return MIC_RESULT_BUSY;
   micWork.callback = callback;
   micWork.callbackArg = arg;
-  micWork.full = param->full_callback;
-  micWork.fullArg = param->full_arg;
+  {
+    std::lock_guard<std::mutex> hold(sFeedMx);
+    micWork.full = param->full_callback;
+    micWork.fullArg = param->full_arg;
+    micWork.autoBuffer = param->buffer;
+    micWork.autoSize = param->size;
+    micWork.autoRunning = 1;
+  }
   u32 code = kAutoCode[param->type] | (param->loop_enable ? (u32)MIC_CODE_LOOP : 0u);
   u32 address = (u32)(uintptr_t)param->buffer;
   const u32 words[] = {MIC_WORD_AUTO_START + code, 0x10000 | Hi(address),    0x20000 | Lo(address),
@@ -95,6 +108,11 @@ MICResult MIC_StartAutoSamplingAsync(const MICAutoParam *param, MICCallback call
 }
 
 MICResult MIC_StopAutoSamplingAsync(MICCallback callback, void *arg) {
+  {
+    // The tests' second side takes every stop, also one the busy library keeps.
+    std::lock_guard<std::mutex> hold(sFeedMx);
+    micWork.autoRunning = 0;
+  }
   if (!Lock()) return MIC_RESULT_BUSY;
   micWork.callback = callback;
   micWork.callbackArg = arg;
@@ -148,6 +166,24 @@ MICResult MIC_AdjustLimitedSampling(u32 rate) { return MIC_AdjustAutoSampling(ra
 
 void *MIC_GetLastSamplingAddress(void) {
   return (void *)(uintptr_t)SIM_Read<u32>(s_HW_MAIN_MEM_SYSTEM, SIM_SYS_MIC_LAST_ADDRESS);
+}
+
+BOOL SIM_MicFeedForTest(const void *samples, u32 count) {
+  {
+    std::lock_guard<std::mutex> hold(sFeedMx);
+    if (!micWork.autoRunning || !micWork.autoBuffer) return FALSE;
+    std::memcpy(micWork.autoBuffer, samples, count < micWork.autoSize ? count : micWork.autoSize);
+  }
+  // The full buffer is reported from another thread, as the link reports it.
+  BOOL heard = FALSE;
+  std::thread link([&heard] {
+    std::lock_guard<std::mutex> hold(sFeedMx);
+    if (!micWork.autoRunning || !micWork.full) return;
+    micWork.full(MIC_RESULT_SUCCESS, micWork.fullArg);
+    heard = TRUE;
+  });
+  link.join();
+  return heard;
 }
 
 }  // extern "C"

@@ -1,7 +1,7 @@
 // The microphone. The host has none: requests go out on the processor link
 // and nothing answers them, so the first request that passes its checks is
 // accepted and every later one finds the library busy until a reset. No
-// sample is ever written into a caller's buffer.
+// sample is written into a caller's buffer but the tests' (below).
 #pragma once
 #include "base/qz_types.h"
 
@@ -51,6 +51,11 @@ struct MICWork {
   MICBufferFullCallback full;
   void *fullArg;
   void *dst_buf;  // receives a single sample
+  // The accepted automatic sampling, for the tests' samples: its buffer and
+  // size, and whether it runs (an accepted start sets it, any stop clears it).
+  void *autoBuffer;
+  u32 autoSize;
+  u32 autoRunning;
 };
 
 extern "C" {
@@ -74,4 +79,11 @@ MICResult MIC_StartLimitedSampling(const MICAutoParam *param);
 MICResult MIC_StopLimitedSampling(void);
 MICResult MIC_AdjustLimitedSampling(u32 rate);
 void *MIC_GetLastSamplingAddress(void);
+
+// Tests only: the second processor's part of a running automatic sampling.
+// Writes `samples` (at most the buffer's size) into its buffer and reports
+// the buffer full, result 0, to its callback from a host thread of its own,
+// as the processor link would; returns once the callback has run. FALSE
+// when no sampling runs. Once a stop has returned no callback runs.
+BOOL SIM_MicFeedForTest(const void *samples, u32 count);
 }

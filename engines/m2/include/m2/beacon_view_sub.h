@@ -31,6 +31,7 @@ struct GameSystem;
 struct TrainerGameInfo;
 struct WifiList;
 struct PassPowerData;
+struct PaletteFade;
 struct QJL_MsgData;
 struct QJL_TCBExMgr;
 struct PrintQueue;
@@ -165,6 +166,16 @@ struct BeaconViewRect {
   u8 top, bottom, left, right;
 };
 
+// The sixteen trainer looks a line can show (the festival mission view's
+// lines too): their palette rows and character sets, read once.
+struct BeaconViewLooks {
+  const u16 *palettes;
+  u32 paletteColours;
+  void *paletteFile;
+  void *files[BEACON_VIEW_LOOKS];
+  G2dCharacterData *sets[BEACON_VIEW_LOOKS];
+};
+
 struct BeaconViewPanel {
   u8 id;
   u8 ringIndex;
@@ -252,12 +263,10 @@ struct BeaconView {
   // The colour sets (base colours, dark and lit rank markers) and the
   // looks' palette rows, once the view's graphics are loaded.
   u16 setColours[BEACON_VIEW_SET_COLOURS];
-  const u16 *lookPalettes;
-  u32 lookPaletteColours;
-  void *lookPaletteFile;
-  // The preloaded character sets a line's look and icon take theirs from.
-  void *lookFiles[BEACON_VIEW_LOOKS], *iconFiles[BEACON_VIEW_ICON_SETS];
-  G2dCharacterData *lookSets[BEACON_VIEW_LOOKS], *iconSets[BEACON_VIEW_ICON_SETS];
+  BeaconViewLooks looks;
+  // The preloaded character sets a line's kind icon takes its from.
+  void *iconFiles[BEACON_VIEW_ICON_SETS];
+  G2dCharacterData *iconSets[BEACON_VIEW_ICON_SETS];
   // Graphics.
   QJL_ArcTool *archive;
   ClActUnit *unit;
@@ -331,6 +340,17 @@ void BeaconView_InitGraphics(BeaconView *view);
 void BeaconView_FreeGraphics(BeaconView *view);
 void BeaconViewPanel_TransferPalette(BeaconView *view, const BeaconViewPanel *panel);
 void BeaconViewPanel_SetLook(BeaconView *view, BeaconViewPanel *panel);
+void BeaconViewLooks_Load(BeaconViewLooks *looks, QJL_ArcTool *arc, HeapID heap);
+void BeaconViewLooks_Free(BeaconViewLooks *looks);
+// A sprite of its own characters for the looks, at least `least` bytes.
+s32 BeaconViewLooks_AllocChars(const BeaconViewLooks *looks, u32 least, HeapID heap);
+// Look `look`'s characters into the slot (none: -1) and palette row `row`
+// into sprite palette `palette` of the lower screen, through the fader.
+void BeaconViewLooks_Show(const BeaconViewLooks *looks, u32 look, u32 row, s32 chars, u32 palette,
+                          PaletteFade *fade, BOOL dimmed);
+// Sixteen colours into sprite palette `palette` of the lower screen: into
+// the fader's buffers (dimmed as the view is) when it keeps them.
+void BeaconView_LoadSubObjColours(const u16 *colours, u32 palette, PaletteFade *fade, BOOL dimmed);
 void BeaconViewPanel_SetIconChars(BeaconView *view, BeaconViewPanel *panel);
 void BeaconView_Dim(BeaconView *view, BOOL dimmed);
 void BeaconView_PrintCount(BeaconView *view);

@@ -2,6 +2,7 @@
 // its set-up and the field events it asks for.
 #pragma once
 #include "base/qz_types.h"
+#include "m2/beacon_view_sub.h"
 #include "m2/heap.h"
 #include "m2/link_festival.h"
 
@@ -69,6 +70,7 @@ struct FMissionViewPanel {
   u16 value;
   s16 x, y;
   ClActor *frame, *mark, *look;
+  s32 lookChars;  // the look's own character slot, or -1
   u8 markTimer;
   // The name, message and score text sprites.
   struct QJL_Bitmap *texts[3];
@@ -120,6 +122,7 @@ struct FMissionView {
   QJL_ArcTool *archive;
   ClActUnit *unit;
   s32 resources[2][3];  // per set: palettes, characters, cells
+  BeaconViewLooks looks;
   BmpWin *windows[FMISSION_VIEW_WINDOWS];
   QJL_Font *font;
   struct QJL_MsgData *msg;
@@ -177,6 +180,7 @@ void FMissionView_ShowMessage(FMissionView *view, u32 messageId);
 void FMissionView_PrintPanel(FMissionView *view, FMissionViewPanel *panel, const FestMissionLogEntry *entry,
                              u32 frameKind);
 void FMissionView_PlacePanelTexts(FMissionViewPanel *panel, BOOL shown);
+void FMissionView_LoadPanelIcon(FMissionView *view, FMissionViewPanel *panel);
 u32 FMissionView_RunSequence(FMissionView *view);
 BOOL FMissionView_TakeNewEntry(FMissionView *view);
 BOOL FMissionView_CheckPassPower(FMissionView *view);

@@ -145,19 +145,6 @@ void LoadBackgrounds(BeaconView *view) {
   }
 }
 
-// The looks' palette rows and their sixteen character sets.
-void PreloadLooks(BeaconView *view, QJL_ArcTool *arc) {
-  const HeapID heap = view->heap;
-  G2dPaletteData *rows = nullptr;
-  if (Has(arc, LOOK_PALETTES) && (view->lookPaletteFile = QJL_G2DIOReadVCLRArc(arc, LOOK_PALETTES, &rows, heap))) {
-    view->lookPalettes = (const u16 *)rows->pRawData;
-    view->lookPaletteColours = rows->szByte / 2;
-  }
-  for (u32 i = 0; i < BEACON_VIEW_LOOKS; i++)
-    if (Has(arc, LOOK_SETS_FIRST + i))
-      view->lookFiles[i] = QJL_G2DIOReadOBJVCGRArc(arc, LOOK_SETS_FIRST + i, FALSE, &view->lookSets[i], heap);
-}
-
 // A sprite of its own characters, as big as the first set it takes them from.
 s32 OwnChars(const BeaconView *view, G2dCharacterData *const *sets) {
   return sets[0] ? ClActSys_AllocChars(sets[0]->szByte, CLACT_VRAM_SUB, view->heap) : (s32)NONE;
@@ -174,7 +161,7 @@ void LoadResources(BeaconView *view) {
       view->resources[s][RES_PALETTE] = ClActSys_LoadPlttRange(arc, d[1], CLACT_VRAM_SUB, 0, 0, d[0], heap);
     if (d[2] && Has(arc, d[3])) view->resources[s][RES_CHARS] = ClActSys_LoadChars(arc, d[3], FALSE, CLACT_VRAM_SUB, heap);
     if (d[4] && Has(arc, d[5] + 1u)) view->resources[s][RES_CELLS] = ClActSys_LoadCellAnims(arc, d[5], d[5] + 1u, heap);
-    if (s == 2 && arc) PreloadLooks(view, arc);
+    if (s == 2 && arc) BeaconViewLooks_Load(&view->looks, arc, heap);
     if (s == 2 && arc) QJL_ArcToolFree(arc);
   }
   for (u32 i = 0; i < BEACON_VIEW_ICON_SETS; i++)
@@ -242,7 +229,7 @@ void CreateActors(BeaconView *view) {
     const s16 x = BEACON_VIEW_LINE_X, y = (s16)(BEACON_VIEW_LINE_HEIGHT * p.id);
     p.base = NewActor(view, SET_PANELS, x, y, BASE_SEQ, (u8)(31 + p.id), PANEL_BG_PRIORITY);
     // The look and the icon change per line: each has characters of its own.
-    p.lookChars = OwnChars(view, view->lookSets);
+    p.lookChars = BeaconViewLooks_AllocChars(&view->looks, 0, view->heap);
     p.iconChars = OwnChars(view, view->iconSets);
     p.look = NewActor(view, SET_PANELS, (s16)(x + 24), (s16)(y + 24), LOOK_SEQ, (u8)(21 + p.id), PANEL_BG_PRIORITY,
                       p.lookChars);
@@ -372,15 +359,10 @@ void BeaconView_FreeGraphics(BeaconView *view) {
     for (s32 *c : {&p.lookChars, &p.iconChars})
       if (*c >= 0) ClActSys_FreeChars((u32)*c), *c = (s32)NONE;
   }
-  for (void *&f : view->lookFiles)
-    if (f) QJL_HeapFree(f), f = nullptr;
+  BeaconViewLooks_Free(&view->looks);
   for (void *&f : view->iconFiles)
     if (f) QJL_HeapFree(f), f = nullptr;
-  for (G2dCharacterData *&c : view->lookSets) c = nullptr;
   for (G2dCharacterData *&c : view->iconSets) c = nullptr;
-  if (view->lookPaletteFile) QJL_HeapFree(view->lookPaletteFile), view->lookPaletteFile = nullptr;
-  view->lookPalettes = nullptr;
-  view->lookPaletteColours = 0;
   if (view->countSprite) BmpOam_ActorDel(view->countSprite);
   if (view->countBitmap) QJL_BitmapFree(view->countBitmap);
   for (ClActor **a : {&view->buttons[0], &view->buttons[1], &view->buttons[2], &view->buttons[3], &view->upArrow,
@@ -415,21 +397,56 @@ void BeaconView_FreeGraphics(BeaconView *view) {
 
 void BeaconViewPanel_SetLook(BeaconView *view, BeaconViewPanel *panel) {
   const u32 look = panel->lookId & (BEACON_VIEW_LOOKS - 1);
-  if (panel->look && panel->lookChars >= 0 && view->lookSets[look])
-    ClActSys_ReplaceCharData((u32)panel->lookChars, view->lookSets[look]);
-  // The look's palette row, where the file has it, into the panel's look palette.
-  const u32 row = BeaconView_LookRow(look) * BEACON_VIEW_PALETTE_COLOURS;
-  if (!view->lookPalettes || row + BEACON_VIEW_PALETTE_COLOURS > view->lookPaletteColours) return;
-  const u16 *colours = view->lookPalettes + row;
-  const u32 first = (LOOK_PALETTE + panel->id) * BEACON_VIEW_PALETTE_COLOURS;
+  BeaconViewLooks_Show(&view->looks, look, BeaconView_LookRow(look), panel->look ? panel->lookChars : (s32)NONE,
+                       LOOK_PALETTE + panel->id, view->fade, view->dimmed);
+}
+
+void BeaconViewLooks_Load(BeaconViewLooks *looks, QJL_ArcTool *arc, HeapID heap) {
+  G2dPaletteData *rows = nullptr;
+  if (Has(arc, LOOK_PALETTES) && (looks->paletteFile = QJL_G2DIOReadVCLRArc(arc, LOOK_PALETTES, &rows, heap))) {
+    looks->palettes = (const u16 *)rows->pRawData;
+    looks->paletteColours = rows->szByte / 2;
+  }
+  for (u32 i = 0; i < BEACON_VIEW_LOOKS; i++)
+    if (Has(arc, LOOK_SETS_FIRST + i))
+      looks->files[i] = QJL_G2DIOReadOBJVCGRArc(arc, LOOK_SETS_FIRST + i, FALSE, &looks->sets[i], heap);
+}
+
+void BeaconViewLooks_Free(BeaconViewLooks *looks) {
+  for (void *&f : looks->files)
+    if (f) QJL_HeapFree(f), f = nullptr;
+  for (G2dCharacterData *&c : looks->sets) c = nullptr;
+  if (looks->paletteFile) QJL_HeapFree(looks->paletteFile), looks->paletteFile = nullptr;
+  looks->palettes = nullptr;
+  looks->paletteColours = 0;
+}
+
+s32 BeaconViewLooks_AllocChars(const BeaconViewLooks *looks, u32 least, HeapID heap) {
+  u32 size = looks->sets[0] ? looks->sets[0]->szByte : 0;
+  if (size < least) size = least;
+  return size ? ClActSys_AllocChars(size, CLACT_VRAM_SUB, heap) : (s32)NONE;
+}
+
+void BeaconViewLooks_Show(const BeaconViewLooks *looks, u32 look, u32 row, s32 chars, u32 palette, PaletteFade *fade,
+                          BOOL dimmed) {
+  look &= BEACON_VIEW_LOOKS - 1;
+  if (chars >= 0 && looks->sets[look]) ClActSys_ReplaceCharData((u32)chars, looks->sets[look]);
+  // The look's palette row, where the file has it.
+  const u32 at = row * BEACON_VIEW_PALETTE_COLOURS;
+  if (!looks->palettes || at + BEACON_VIEW_PALETTE_COLOURS > looks->paletteColours) return;
+  BeaconView_LoadSubObjColours(looks->palettes + at, palette, fade, dimmed);
+}
+
+void BeaconView_LoadSubObjColours(const u16 *colours, u32 palette, PaletteFade *fade, BOOL dimmed) {
+  const u32 first = palette * BEACON_VIEW_PALETTE_COLOURS;
   const u32 bytes = BEACON_VIEW_PALETTE_COLOURS * 2;
-  if (view->fade && PaletteFade_GetFadedBuffer(view->fade, FADE_OBJ)) {
-    std::memcpy(PaletteFade_GetUnfadedBuffer(view->fade, FADE_OBJ) + first, colours, bytes);
-    std::memcpy(PaletteFade_GetFadedBuffer(view->fade, FADE_OBJ) + first, colours, bytes);
-    if (view->dimmed) PaletteFade_BlendBuffer(view->fade, FADE_OBJ, first, BEACON_VIEW_PALETTE_COLOURS, DIM, 0x0000);
+  if (fade && PaletteFade_GetFadedBuffer(fade, FADE_OBJ)) {
+    std::memcpy(PaletteFade_GetUnfadedBuffer(fade, FADE_OBJ) + first, colours, bytes);
+    std::memcpy(PaletteFade_GetFadedBuffer(fade, FADE_OBJ) + first, colours, bytes);
+    if (dimmed) PaletteFade_BlendBuffer(fade, FADE_OBJ, first, BEACON_VIEW_PALETTE_COLOURS, DIM, 0x0000);
     return;
   }
-  if (view->drawn) GXS_LoadOBJPltt(colours, first * 2u, bytes);
+  GXS_LoadOBJPltt(colours, first * 2u, bytes);
 }
 
 void BeaconViewPanel_SetIconChars(BeaconView *view, BeaconViewPanel *panel) {

@@ -531,6 +531,7 @@ void FMissionView_AddPanel(FMissionView *view, const FestMissionLogEntry *entry,
   if (FMissionLogEntryFV_IsOwn(entry)) flags |= FLAG_OWN;
   if (withMark && frame == FRAME_SPECIAL) flags |= (u16)((panel->value & 0xF) << MARK_SHIFT);
   panel->flags = flags;
+  FMissionView_LoadPanelIcon(view, panel);
   FMissionView_PrintPanel(view, panel, entry, frame);
   PlaceAll(view, panel, direction);
   (void)MARK_MASK;

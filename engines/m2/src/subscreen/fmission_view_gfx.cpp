@@ -32,6 +32,7 @@
 #include "m2/wordset.h"
 #include "m2/print_queue.h"
 #include "m2/qjl_net.h"
+#include "m2/vsbtx_to_clwk.h"
 
 namespace QZ_NS {
 
@@ -49,6 +50,12 @@ QZ_ASSET(QZ_GAME_CODE, "fmission_view_gfx_sTextColours", sTextColours, "u16")
 // Button positions {x, y}.
 QZ_MACHDATA static u8 sButtonPositions[FMISSION_VIEW_BUTTONS][2];
 QZ_ASSET(QZ_GAME_CODE, "fmission_view_gfx_sButtonPositions", sButtonPositions, "u8*2")
+// The looks' palette rows (low four bits) of the sixteen looks.
+QZ_MACHDATA static u8 sLookRows[BEACON_VIEW_LOOKS];
+QZ_ASSET(QZ_GAME_CODE, "fmission_view_gfx_sLookRows", sLookRows, "u8")
+// The player's field model textures in their archive: male, female.
+QZ_MACHDATA static u16 sModelMembers[2];
+QZ_ASSET(QZ_GAME_CODE, "fmission_view_gfx_sModelMembers", sModelMembers, "u16")
 
 namespace {
 
@@ -113,6 +120,12 @@ enum : u32 {
   SPECIAL_SHIFT = 6,
   NAME_CHARS = 8,
   VBLANK_PRIORITY = 1,
+  MODEL_ARCHIVE = 48,
+  MODEL_CHARS = 4,  // the model's texture: 4 x 4 characters
+  CHAR_BYTES = 32,
+  PANEL_LOOK_SHIFT = 3,
+  PANEL_FEMALE = 1 << 8,
+  PANEL_OWN = 1 << 9,
 };
 
 // {width in tiles, x, y} of the name, message and score beside the line.
@@ -207,16 +220,21 @@ void LoadResources(FMissionView *view) {
       view->resources[s][RES_PALETTE] = ClActSys_LoadPlttRange(arc, d[1], CLACT_VRAM_SUB, 0, 0, d[0], heap);
     if (d[2] && Has(arc, d[3])) view->resources[s][RES_CHARS] = ClActSys_LoadChars(arc, d[3], FALSE, CLACT_VRAM_SUB, heap);
     if (d[4] && Has(arc, d[5] + 1u)) view->resources[s][RES_CELLS] = ClActSys_LoadCellAnims(arc, d[5], d[5] + 1u, heap);
-    if (s == SET_LOOKS && arc) QJL_ArcToolFree(arc);
+    if (s == SET_LOOKS && arc) {
+      BeaconViewLooks_Load(&view->looks, arc, heap);
+      QJL_ArcToolFree(arc);
+    }
   }
 }
 
-ClActor *NewActor(FMissionView *view, u32 set, s16 x, s16 y, u16 anim, u8 priority, u8 bgPriority) {
+ClActor *NewActor(FMissionView *view, u32 set, s16 x, s16 y, u16 anim, u8 priority, u8 bgPriority,
+                  s32 ownChars = -1) {
   const s32 *r = view->resources[set];
+  const s32 chars = ownChars >= 0 ? ownChars : r[RES_CHARS];
   const s32 palette = r[RES_PALETTE] >= 0 ? r[RES_PALETTE] : view->resources[SET_VIEW][RES_PALETTE];
-  if (!view->unit || palette < 0 || r[RES_CHARS] < 0 || r[RES_CELLS] < 0) return nullptr;
+  if (!view->unit || palette < 0 || chars < 0 || r[RES_CELLS] < 0) return nullptr;
   const ClActorSetup setup = {x, y, anim, priority, bgPriority};
-  ClActor *a = ClActor_Create(view->unit, (u16)r[RES_CHARS], (u16)palette, (u16)r[RES_CELLS], &setup, CLACT_VRAM_SUB,
+  ClActor *a = ClActor_Create(view->unit, (u16)chars, (u16)palette, (u16)r[RES_CELLS], &setup, CLACT_VRAM_SUB,
                               ActorHeap(view));
   if (a) ClActor_SetVisible(a, FALSE);
   return a;
@@ -236,15 +254,19 @@ void CreateActors(FMissionView *view) {
     }
     view->buttons[b] = a;
   }
-  // The looks come from their own set when it is there, else the view's.
-  const u32 lookSet = view->resources[SET_LOOKS][RES_CHARS] >= 0 ? SET_LOOKS : SET_VIEW;
+  // The looks' cells come from their own set when it is there, else the view's.
+  const u32 lookSet = view->resources[SET_LOOKS][RES_CELLS] >= 0 ? SET_LOOKS : SET_VIEW;
   for (FMissionViewPanel &p : view->panels) {
     const s16 x = LINE_X, y = (s16)(LINE_Y + LINE_HEIGHT * p.id);
     p.x = x;
     p.y = y;
     p.frame = NewActor(view, SET_VIEW, x, y, FRAME_SEQ, (u8)(20 + p.id), PANEL_BG_PRIORITY);
     p.mark = NewActor(view, SET_VIEW, (s16)(x + 16), y, MARK_SEQ, (u8)(10 + p.id), PANEL_BG_PRIORITY);
-    p.look = NewActor(view, lookSet, (s16)(x + 16), (s16)(y + 16), LOOK_SEQ, (u8)(15 + p.id), PANEL_BG_PRIORITY);
+    // Each line's look changes with its entry: it has characters of its own,
+    // room for a trainer look or the player's model.
+    p.lookChars = BeaconViewLooks_AllocChars(&view->looks, MODEL_CHARS * MODEL_CHARS * CHAR_BYTES, view->heap);
+    p.look = NewActor(view, lookSet, (s16)(x + 16), (s16)(y + 16), LOOK_SEQ, (u8)(15 + p.id), PANEL_BG_PRIORITY,
+                      p.lookChars);
     if (p.look) ClActor_SetPalette(p.look, LOOK_PALETTE + p.id, 1);
     for (u32 t = 0; t < 3; t++) {
       p.texts[t] = QJL_BitmapCreate(kTexts[t][0], 2, 32, view->heap);
@@ -339,6 +361,23 @@ void FMissionView_PrintPanel(FMissionView *view, FMissionViewPanel *panel, const
   panel->flags |= 1;  // transferred at the next vertical blank
 }
 
+// The player's own lines show the player's field model, the others one of
+// the sixteen trainer looks with its palette row.
+void FMissionView_LoadPanelIcon(FMissionView *view, FMissionViewPanel *panel) {
+  if (!panel->look || panel->lookChars < 0) return;
+  const u32 palette = LOOK_PALETTE + panel->id;
+  if (panel->flags & PANEL_OWN) {
+    const u32 member = sModelMembers[(panel->flags & PANEL_FEMALE) ? 1 : 0];
+    VsbtxToClwk_LoadTextureEx(panel->look, MODEL_ARCHIVE, member, 0, MODEL_CHARS, MODEL_CHARS, 0, CLACT_VRAM_SUB,
+                              view->fade, (u8)palette, view->heap);
+    if (view->fade && view->dimmed)
+      PaletteFade_BlendBuffer(view->fade, FADE_OBJ, palette * 16, 16, DIM, 0x0000);
+    return;
+  }
+  const u32 look = (panel->flags >> PANEL_LOOK_SHIFT) & (BEACON_VIEW_LOOKS - 1);
+  BeaconViewLooks_Show(&view->looks, look, sLookRows[look] & 15, panel->lookChars, palette, view->fade, view->dimmed);
+}
+
 void FMissionView_PlacePanelTexts(FMissionViewPanel *panel, BOOL shown) {
   for (u32 t = 0; t < 3; t++) {
     if (!panel->textSprites[t]) continue;
@@ -425,12 +464,14 @@ void FMissionView_FreeGraphics(FMissionView *view) {
   for (FMissionViewPanel &p : view->panels) {
     for (ClActor **a : {&p.frame, &p.mark, &p.look})
       if (*a) ClActor_Delete(*a), *a = nullptr;
+    if (p.lookChars >= 0) ClActSys_FreeChars((u32)p.lookChars), p.lookChars = (s32)NONE;
     for (u32 t = 0; t < 3; t++) {
       if (p.textSprites[t]) BmpOam_ActorDel(p.textSprites[t]), p.textSprites[t] = nullptr;
       if (p.texts[t]) QJL_BitmapFree(p.texts[t]), p.texts[t] = nullptr;
     }
   }
   if (view->bmpOam) BmpOam_Exit(view->bmpOam), view->bmpOam = nullptr;
+  BeaconViewLooks_Free(&view->looks);
   for (ClActor *&b : view->buttons)
     if (b) ClActor_Delete(b), b = nullptr;
   if (view->unit) ClActUnit_Delete(view->unit), view->unit = nullptr;

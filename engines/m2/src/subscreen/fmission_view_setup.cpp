@@ -45,6 +45,7 @@ enum : u32 {
   WORD_CHARS = 32,
   EDITION_MORVANE = 23,
   EDITION_LUNVANE = 22,
+  FIRST_LINES_DIRECTION = 1,  // a line added enters at the top
 };
 
 struct CallWork {
@@ -165,6 +166,7 @@ FMissionView *FMissionViewSetup_Create(GameSystem *system, FieldSubscreen *subsc
   for (u32 i = 0; i < FMISSION_VIEW_PANELS; i++) {
     view->panels[i].id = (u8)i;
     view->panels[i].ringIndex = (u8)FMISSION_VIEW_FREE;
+    view->panels[i].lookChars = -1;
   }
   view->missionTexts = getTextFileForFestMissions(heap);
   FMissionView_InitGraphics(view);
@@ -172,6 +174,13 @@ FMissionView *FMissionViewSetup_Create(GameSystem *system, FieldSubscreen *subsc
   FMissionView_RefreshMemberCount(view);
   FMissionView_DrawMemberCount(view);
   FMissionView_DrawMission(view);
+  // One line per visible entry, the lowest first: each new one goes to the top.
+  for (s32 i = (s32)view->visible - 1; i >= 0; i--) {
+    const s32 position = view->top + i;
+    if (FMissionLogFV_GetEntry(view->log, view->scratch[0], position))
+      FMissionView_AddPanel(view, view->scratch[0], FMissionLogFV_GetIndex(view->log, position), FIRST_LINES_DIRECTION,
+                            FALSE);
+  }
   FMissionView_SetButtonState(view, FMISSION_VIEW_ALL_BUTTONS, FMISSION_BUTTON_NORMAL);
   if (view->firstPassPower == FEST_PASS_NONE) view->buttonLooks[FMISSION_BUTTON_PASS_POWER] = FMISSION_BUTTON_DISABLED;
   // It starts inactive and dim; the first active frame brightens it.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "mic/mic.h"
@@ -90,6 +91,41 @@ TEST_F(Mic, RequestWords) {
   micWork.lock = 0;
   EXPECT_EQ(MIC_AdjustLimitedSampling(0x21000), MIC_RESULT_SUCCESS);
   EXPECT_EQ(Sent(), (std::vector<u64>{0x02004300, 0x10002, 0x01021000}));
+}
+
+// The tests' samples: only a running sampling takes them; each is written
+// into its buffer and reported full from another thread before the feed
+// returns; after a stop (even one the busy library keeps) nothing arrives.
+struct Heard {
+  int calls = 0;
+  MICResult result = 99;
+  u8 first = 0;
+  std::thread::id thread;
+};
+void OnFull(MICResult result, void *arg) {
+  Heard *h = (Heard *)arg;
+  h->calls++;
+  h->result = result;
+  h->first = sBuffer[0];
+  h->thread = std::this_thread::get_id();
+}
+
+TEST_F(Mic, TestSamplesReachARunningSamplingsCallbackOnAnotherThread) {
+  Heard heard;
+  const u8 samples[300] = {0x81, 0x82};
+  EXPECT_FALSE(SIM_MicFeedForTest(samples, sizeof samples)) << "no sampling runs";
+  MICAutoParam p{MIC_SAMPLING_TYPE_8BIT, sBuffer, 256, 4097, TRUE, OnFull, &heard};
+  ASSERT_EQ(MIC_StartLimitedSampling(&p), MIC_RESULT_SUCCESS);
+  ASSERT_TRUE(SIM_MicFeedForTest(samples, sizeof samples));
+  EXPECT_EQ(heard.calls, 1);
+  EXPECT_EQ(heard.result, MIC_RESULT_SUCCESS);
+  EXPECT_EQ(heard.first, 0x81);
+  EXPECT_NE(heard.thread, std::this_thread::get_id());
+  EXPECT_EQ(sBuffer[255], 0);
+  EXPECT_EQ(sBuffer[256], 0x5A) << "cut to the buffer's size";
+  EXPECT_EQ(MIC_StopLimitedSampling(), MIC_RESULT_BUSY);
+  EXPECT_FALSE(SIM_MicFeedForTest(samples, sizeof samples));
+  EXPECT_EQ(heard.calls, 1);
 }
 
 }  // namespace
