@@ -19,6 +19,7 @@
 
 #include "sim7/wmsp.h"
 #include "m2_test.h"
+#include "hid_frames.h"
 #include "net_pair_side.h"
 #include "net_test_table.h"
 #include "real_radio.h"
