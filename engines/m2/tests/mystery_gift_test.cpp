@@ -24,6 +24,7 @@
 #include "m2/heap.h"
 #include "m2/key.h"
 #include "m2/main.h"
+#include "m2/mystery_album.h"
 #include "m2/mystery_gift.h"
 #include "m2/mystery_net.h"
 #include "m2/mystery_widgets.h"

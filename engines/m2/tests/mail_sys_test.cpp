@@ -1,0 +1,282 @@
+// The mail tool's records and the mail writer: what the records carry, what
+// a saved mail from outside becomes, when a mail counts as finished, and
+// the writer run by keys through its real mail screen and sentence input.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "game_system_fixture.h"
+#include "hid_frames.h"
+#include "kit_mail_record.h"
+#include "m2_test.h"
+
+#include "m2/fade.h"
+#include "m2/game_data.h"
+#include "m2/key.h"
+#include "m2/mail.h"
+#include "m2/mail_sys.h"
+#include "m2/main.h"
+#include "m2/player_info.h"
+#include "m2/proc.h"
+#include "m2/qms_input.h"
+#include "m2/qms_iparam.h"
+#include "m2/qms_view.h"
+#include "m2/record.h"
+#include "m2/save_control.h"
+#include "m2/text_rnd.h"
+#include "m2/vsk.h"
+#include "m2/wipe.h"
+
+namespace mail_sys_test {
+
+using namespace QZ_NS;
+
+constexpr u32 kMailField = 167;
+constexpr int kFrames = 900;
+
+MailData Mail(const m2kit::MailBytes &b) {
+  MailData m;
+  std::memcpy(&m, b.data(), sizeof m);
+  return m;
+}
+
+class MailTool : public m2test::CreatureGameSystemTest {
+ protected:
+  void SetUp() override {
+    CreatureGameSystemTest::SetUp();
+    for (const char *a : {"a/1/5/3", "a/0/2/3", "a/0/4/2", "a/0/0/7", "a/0/0/5", "a/0/8/2"})
+      if (!std::filesystem::exists(a)) UseKitArchive(a);
+    QJL_TextRndInit(0);
+    GCTX_HIDSetUsingTouch(FALSE);
+    gd_ = GSYS_GetGameData(&sys_);
+    PartyVsk *c = VoskParty_NewVsk(1, 10, 1, 0, 0, 0);
+    VoskParty_AddVsk(GameData_GetParty(gd_), c);
+    QJL_HeapFree(c);
+  }
+  void TearDown() override {
+    if (mgr_) QJL_ProcMgrFree(mgr_);
+    m2test::HoldKeys(0);
+    m2test::TouchAt(-1, 0);
+    CreatureGameSystemTest::TearDown();
+  }
+  PartyVsk *Creature() { return VoskParty_GetVsk(GameData_GetParty(gd_), 0); }
+  MailData Held() {
+    MailData m;
+    VoskParty_GetParam(Creature(), kMailField, &m);
+    return m;
+  }
+  u32 MailsWritten() {
+    return RecordGet((RecordBlock *)GameData_GetRecords(gd_), MAIL_PLAY_RECORD);
+  }
+
+  // The writer under a process manager of its own, one game frame at a time.
+  void Start(MailToolParam *p) {
+    mgr_ = QJL_ProcMgrCreate(0);
+    QJL_ProcMgrQueueProc(mgr_, -1, &MAILSYS_PROC_FUNCTIONS, p);
+  }
+  bool Frame(u32 keys = 0) {
+    m2test::HoldKeys(keys);
+    GCTX_HIDUpdate();
+    const bool on = QJL_ProcMgrUpdate(mgr_) != 0;
+    QJL_WipeMain();
+    QJL_FadeUpdate();
+    QJL_VBlankUpdate();
+    m2test::HoldKeys(0);
+    GCTX_HIDUpdate();
+    return on;
+  }
+  MailSysWork *Writer() { return mgr_ && mgr_->current ? (MailSysWork *)mgr_->current->work : nullptr; }
+  QJL_Proc *Child() {
+    MailSysWork *w = Writer();
+    return w && w->procs ? w->procs->current : nullptr;
+  }
+  MailSysScreen *Screen() {
+    QJL_Proc *c = Child();
+    return c && c->funcs.main == MailSys_EditMain ? (MailSysScreen *)c->work : nullptr;
+  }
+  QMSInputWork *Input() {
+    QJL_Proc *c = Child();
+    if (!c || c->funcs.main != QMSInput_Main || !c->work) return nullptr;
+    QMSInputWork *w = (QMSInputWork *)c->work;
+    return w->mainProc && !w->subProc ? w : nullptr;
+  }
+  bool Until(const std::function<bool()> &done) {
+    for (int f = 0; f < kFrames; f++) {
+      if (done()) return true;
+      if (!Frame()) return done();
+    }
+    return done();
+  }
+  // The mail screen taking keys in its phase.
+  bool ScreenReady() { return Until([&] { return Screen() && Screen()->state == 3; }); }
+  // A key on the mail screen, then frames until it takes keys again or
+  // has closed.
+  void PressScreen(u32 key) {
+    Frame(key);
+    Frame();
+  }
+  // A key in the sentence input, then frames until its view is idle.
+  void PressInput(u32 key) {
+    Frame(key);
+    for (int f = 0, idle = 0; f < kFrames && idle < 4; f++) {
+      Frame();
+      QJL_Proc *c = Child();
+      const bool input = c && c->funcs.main == QMSInput_Main && c->work;
+      const QMSInputWork *w = input ? (QMSInputWork *)c->work : nullptr;
+      const bool busy = w && (w->subProc || !QMSIView_WaitCommandAll(w->view));
+      idle = busy ? 0 : idle + 1;
+    }
+  }
+  bool RunOut() {
+    for (int f = 0; f < kFrames; f++)
+      if (!Frame()) return true;
+    return false;
+  }
+
+  GameData *gd_ = nullptr;
+  QJL_ProcMgr *mgr_ = nullptr;
+};
+
+TEST_F(MailTool, TheRecordsCarryTheMailTheirCallerAsksFor) {
+  PlayerInfo *player = GetGameDataPlayerInfo(gd_);
+  MailToolParam *write = MailTool_CreateWriteParam(gd_, MAIL_SOURCE_FIELD, 3, 7, 4);
+  EXPECT_EQ(write->mode, MAIL_MODE_WRITE);
+  EXPECT_EQ(write->source, (u32)MAIL_SOURCE_FIELD);
+  EXPECT_EQ(write->partyPos, 3);
+  EXPECT_EQ(write->design, 7);
+  EXPECT_EQ(write->written, 0u);
+  EXPECT_EQ(write->mailBox, MailBox_GetFromGameData(gd_));
+  EXPECT_EQ(write->mail->design, (u8)MAIL_DESIGN_NONE) << "the design comes with the finished write";
+  EXPECT_EQ(write->mail->trainerId, getIDAsUInt(player));
+  EXPECT_EQ(0, std::memcmp(write->mail->name, GetPlayerName(player), sizeof write->mail->name));
+  EXPECT_FALSE(MailTool_GiveMail(write, Creature())) << "an unwritten mail is not given";
+  MailTool_FreeParam(write);
+
+  const m2kit::MailBytes held = m2kit::KitMail(4, 77, 1, {1, 2}, 0x0123);
+  VoskParty_SetParam(Creature(), kMailField, held.data());
+  MailToolParam *view = MailTool_CreateVoskelViewParam(gd_, Creature(), 4);
+  EXPECT_EQ(view->mode, MAIL_MODE_VIEW);
+  EXPECT_EQ(0, std::memcmp(view->mail, held.data(), sizeof(MailData)));
+  MailTool_FreeParam(view);
+
+  MailToolParam *item = MailTool_CreateItemViewParam(gd_, 9, 4);
+  EXPECT_EQ(item->mail->design, 9);
+  EXPECT_FALSE(QMSData_IsNotEmpty((const QMSData *)item->mail->sentences[0]));
+  MailTool_FreeParam(item);
+  EXPECT_EQ(MailTool_IsWritten(nullptr), 0u);
+}
+
+// A saved mail is outside input: a design past the stationery shows as
+// design 0, and words past the tables are only drawn empty.
+TEST_F(MailTool, AMailFromOutsideIsReadWithinItsTables) {
+  MailToolParam *item = MailTool_CreateItemViewParam(gd_, 200, 4);
+  EXPECT_EQ(item->mail->design, 0);
+  MailTool_FreeParam(item);
+
+  m2kit::MailBytes bad = m2kit::KitMail(40, 5, 0, {1}, 0x7FF0);
+  bad[32 + 4] = 0xF0, bad[32 + 5] = 0x7F;  // sentence 0's word past the words
+  VoskParty_SetParam(Creature(), kMailField, bad.data());
+  MailToolParam *view = MailTool_CreateVoskelViewParam(gd_, Creature(), 4);
+  Start(view);
+  ASSERT_TRUE(ScreenReady());
+  EXPECT_EQ(Screen()->edit->design, 0) << "design 40 is shown as design 0";
+  EXPECT_EQ(Screen()->buttons[0], nullptr) << "a view has no buttons";
+  PressScreen(KEY_B);
+  EXPECT_TRUE(RunOut());
+  EXPECT_EQ(view->written, 0u);
+  MailTool_FreeParam(view);
+}
+
+TEST_F(MailTool, AMailIsFinishedOnceItsPresetsAreFilledAndSomethingIsWritten) {
+  struct Case {
+    u8 design;
+    std::vector<QMSData> sentences;
+    bool incomplete;
+  };
+  const QMSData none = {0xFFFF, 0, {0xFFFF, 0xFFFF}};
+  const QMSData free1 = {0, 0, {0xFFFF, 0xFFFF}};
+  const QMSData p1 = {5, 1, {0xFFFF, 0xFFFF}}, p1done = {5, 1, {12, 0xFFFF}};
+  const QMSData p2half = {5, 2, {12, 0xFFFF}}, p2done = {5, 2, {12, 13}};
+  const QMSData p4done = {5, 4, {14, 0xFFFF}};
+  const Case cases[] = {
+      {0, {none, none, none}, true},                // nothing written
+      {0, {none, free1, none}, false},              // one free sentence
+      {2, {p1done, p2done, none}, true},            // presets full, no free one
+      {2, {p1done, p2half, free1}, true},           // a blank left in a preset
+      {2, {p1done, p2done, free1}, false},
+      {3, {p1done, p2done, p4done}, false},         // three presets need no free one
+      {3, {p1, p2done, p4done}, true},
+      {5, {none, none, none}, false},               // word-less presets
+  };
+  for (const Case &c : cases) {
+    MailSysEdit e{};
+    e.design = c.design;
+    for (u32 i = 0; i < 3; i++) e.sentences[i] = c.sentences[i];
+    MailSys_InitPresets(&e);
+    EXPECT_EQ(MailSys_IsIncomplete(&e, 4), c.incomplete) << "design " << (int)c.design;
+  }
+  // The presets fill empty sentences only; the flags follow the design.
+  MailSysEdit e{};
+  e.design = 2;
+  e.sentences[0] = none, e.sentences[1] = free1, e.sentences[2] = none;
+  MailSys_InitPresets(&e);
+  EXPECT_EQ(e.sentences[0].type, 5);
+  EXPECT_EQ(e.sentences[0].id, 1);
+  EXPECT_EQ(e.sentences[1].type, 0) << "a written sentence keeps its place";
+  EXPECT_EQ(e.presetFlags[0] + 2 * e.presetFlags[1] + 4 * e.presetFlags[2], 3);
+}
+
+// B always asks whether to stop; yes leaves the mail unwritten.
+TEST_F(MailTool, QuittingTheWriteLeavesNothingWritten) {
+  MailToolParam *p = MailTool_CreateWriteParam(gd_, MAIL_SOURCE_FIELD, 0, 2, 4);
+  Start(p);
+  ASSERT_TRUE(ScreenReady());
+  ASSERT_NE(Screen()->buttons[0], nullptr) << "a write has its two buttons";
+  PressScreen(KEY_DOWN);
+  PressScreen(KEY_B);
+  EXPECT_EQ(Screen()->phase, 3u);
+  EXPECT_EQ(Screen()->cursor, MAIL_CURSOR_QUIT);
+  ASSERT_TRUE(Until([&] { return Screen() && Screen()->menu; }));
+  PressScreen(KEY_A);  // yes
+  EXPECT_TRUE(RunOut());
+  EXPECT_EQ(p->written, 0u);
+  EXPECT_FALSE(MailTool_GiveMail(p, Creature()));
+  EXPECT_EQ(MailsWritten(), 0u);
+  MailTool_FreeParam(p);
+}
+
+// Finish on an empty mail only notices; a cancelled sentence input changes
+// nothing and brings the screen back on the same item.
+TEST_F(MailTool, AnIncompleteFinishAndACancelledInputChangeNothing) {
+  MailToolParam *p = MailTool_CreateWriteParam(gd_, MAIL_SOURCE_FIELD, 0, 0, 4);
+  Start(p);
+  ASSERT_TRUE(ScreenReady());
+  PressScreen(KEY_START);
+  EXPECT_EQ(Screen()->cursor, MAIL_CURSOR_FINISH);
+  PressScreen(KEY_A);
+  EXPECT_EQ(Screen()->phase, 2u) << "the notice";
+  ASSERT_TRUE(Until([&] { return Screen() && Screen()->subStep == 2 && MailView_IsMessageDone(Screen()); }));
+  PressScreen(KEY_A);
+  ASSERT_TRUE(Until([&] { return Screen() && Screen()->phase == 1; }));
+
+  for (int n = 0; n < 3; n++) PressScreen(KEY_UP);  // from the finish button to sentence 1
+  EXPECT_EQ(Screen()->cursor, 1);
+  PressScreen(KEY_A);
+  ASSERT_TRUE(Until([&] { return Input() != nullptr; })) << "the sentence input opens";
+  EXPECT_EQ(Input()->inputMode, (u32)QMSI_MODE_SENTENCE);
+  PressInput(KEY_B);
+  ASSERT_TRUE(ScreenReady()) << "the mail screen again";
+  EXPECT_EQ(Screen()->cursor, 1);
+  EXPECT_FALSE(QMSData_IsNotEmpty(&Screen()->edit->sentences[1]));
+  PressScreen(KEY_B);
+  ASSERT_TRUE(Until([&] { return Screen() && Screen()->menu; }));
+  PressScreen(KEY_A);
+  EXPECT_TRUE(RunOut());
+  EXPECT_EQ(p->written, 0u);
+  MailTool_FreeParam(p);
+}
+
+} // namespace mail_sys_test
