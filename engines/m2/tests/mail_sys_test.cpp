@@ -1,6 +1,9 @@
 // The mail tool's records and the mail writer: what the records carry, what
 // a saved mail from outside becomes, when a mail counts as finished, and
 // the writer run by keys through its real mail screen and sentence input.
+// The mailbox run by keys over a saved mailbox block: its pages, reading,
+// erasing (the stationery back to the bag, or not when the bag is full),
+// giving through the real party list, and what a damaged block lists.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,6 +16,12 @@
 #include "kit_mail_record.h"
 #include "m2_test.h"
 
+#include "m2/bag_save.h"
+#include "m2/cl_act.h"
+#include "m2/mailbox.h"
+#include "m2/scrcmd_proc.h"
+#include "m2/vosk_list.h"
+#include "m2/vsk_data.h"
 #include "m2/fade.h"
 #include "m2/game_data.h"
 #include "m2/key.h"
@@ -280,3 +289,235 @@ TEST_F(MailTool, AnIncompleteFinishAndACancelledInputChangeNothing) {
 }
 
 } // namespace mail_sys_test
+
+namespace vosk_list_test {
+extern bool gRealList;
+}
+
+namespace mailbox_test {
+
+using namespace QZ_NS;
+
+constexpr u32 kMailField = 167, kItemField = 6;
+constexpr int kFrames = 1200;
+enum : u32 { SELECT = 9, READ = 15, WAIT_MESSAGE = 3, WAIT_YES_NO = 4, WAIT_MENU = 14, WAIT_CHILD = 7 };
+
+class Mailbox : public m2test::CreatureGameSystemTest {
+ protected:
+  void SetUp() override {
+    CreatureGameSystemTest::SetUp();
+    for (const char *a : {"a/1/5/3", "a/0/2/3", "a/0/4/2", "a/0/0/7", "a/0/0/5", "a/0/8/2", "a/0/8/7", "a/0/2/5",
+                          "a/0/1/6", "a/0/2/4"})
+      if (!std::filesystem::exists(a)) UseKitArchive(a);
+    QJL_TextRndInit(0);
+    GCTX_HIDSetUsingTouch(FALSE);
+    vosk_list_test::gRealList = true;
+    gd_ = GSYS_GetGameData(&sys_);
+    for (u16 species : {1, 4}) {
+      PartyVsk *c = VoskParty_NewVsk(species, 10, 1, 0, 0, 0);
+      VoskParty_AddVsk(GameData_GetParty(gd_), c);
+      QJL_HeapFree(c);
+    }
+  }
+  void TearDown() override {
+    if (mgr_) QJL_ProcMgrFree(mgr_);
+    vosk_list_test::gRealList = false;
+    m2test::HoldKeys(0);
+    m2test::TouchAt(-1, 0);
+    CreatureGameSystemTest::TearDown();
+  }
+  MailData *Box() { return MailBox_GetFromGameData(gd_); }
+  void Fill(const m2kit::MailBytes &block) { std::memcpy(Box(), block.data(), 20 * sizeof(MailData)); }
+  BagSaveData *Bag() { return GameData_GetBag(gd_); }
+  u32 Held(u32 i, u32 p) { return VoskParty_GetParam(VoskParty_GetVsk(GameData_GetParty(gd_), i), p, nullptr); }
+
+  void Start() {
+    param_ = {gd_, 7};
+    mgr_ = QJL_ProcMgrCreate(0);
+    QJL_ProcMgrQueueProc(mgr_, -1, &MAILBOX_PROC_FUNCTIONS, &param_);
+  }
+  bool Frame(u32 keys = 0) {
+    m2test::HoldKeys(keys);
+    GCTX_HIDUpdate();
+    const bool on = QJL_ProcMgrUpdate(mgr_) != 0;
+    QJL_WipeMain();
+    QJL_FadeUpdate();
+    QJL_VBlankUpdate();
+    m2test::HoldKeys(0);
+    GCTX_HIDUpdate();
+    return on;
+  }
+  MailBoxWork *W() { return mgr_ && mgr_->current ? (MailBoxWork *)mgr_->current->work : nullptr; }
+  bool In(u32 state) { return W() && W()->state == state; }
+  bool Until(const std::function<bool()> &done) {
+    for (int f = 0; f < kFrames; f++) {
+      if (done()) return true;
+      if (!Frame()) return done();
+    }
+    return done();
+  }
+  bool At(u32 state) { return Until([&] { return In(state); }); }
+  void Press(u32 key) {
+    Frame(key);
+    Frame();
+  }
+  // A message printed out, then A when it waits for one.
+  bool Through(u32 next) {
+    if (!At(WAIT_MESSAGE)) return false;
+    if (!Until([&] { return !In(WAIT_MESSAGE) || MailBox_IsMessageDone(W()); })) return false;
+    if (In(WAIT_MESSAGE) && W()->screen->messageWait != 0) Frame(KEY_A);
+    return In(next) || W()->nextState == next || At(next);
+  }
+  // The menu of the chosen mail's frame at list position `pos`: item `item`.
+  bool Choose(u32 pos, u32 item) {
+    for (u32 i = 0; i < pos; i++) Press(KEY_RIGHT);
+    Press(KEY_A);
+    if (!At(WAIT_MENU)) return false;
+    for (u32 i = 0; i < item; i++) Press(KEY_DOWN);
+    Press(KEY_A);
+    return true;
+  }
+  bool Visible(u32 sprite) {
+    ClActor *a = W()->screen->sprites[sprite];
+    return a && ClActor_IsVisible(a);
+  }
+  // The real party list: A until it has given what it was asked to and ended.
+  bool ThroughPartyList() {
+    if (!At(WAIT_CHILD)) return false;
+    for (int f = 0; f < kFrames && In(WAIT_CHILD); f++) Frame(f % 8 == 0 ? (u32)KEY_A : 0u);
+    return At(SELECT);
+  }
+  bool RunOut() {
+    for (int f = 0; f < kFrames; f++)
+      if (!Frame()) return true;
+    return false;
+  }
+
+  GameData *gd_ = nullptr;
+  QJL_ProcMgr *mgr_ = nullptr;
+  MailboxParam param_{};
+};
+
+// Ten mails make one page with both arrows hidden; the eleventh shows the
+// next-page arrow; a design past the stationery is not listed.
+TEST_F(Mailbox, ItListsTheValidMailsTenToAPage) {
+  struct Case {
+    u32 mails;
+    u16 count, lastPage;
+    bool next;
+  };
+  for (const Case &c : {Case{0, 0, 0, false}, Case{10, 10, 0, false}, Case{11, 11, 1, true}}) {
+    SCOPED_TRACE(c.mails);
+    Fill(m2kit::KitMailBox(c.mails));
+    Start();
+    ASSERT_TRUE(At(SELECT));
+    MailBoxScreen *s = W()->screen;
+    EXPECT_EQ(s->mailCount, c.count);
+    EXPECT_EQ(s->lastPage, c.lastPage);
+    EXPECT_FALSE(Visible(0));
+    EXPECT_EQ(Visible(1), c.next);
+    Press(KEY_X);
+    EXPECT_TRUE(RunOut());
+    EXPECT_EQ(param_.result, 1u) << "X closes";
+    QJL_ProcMgrFree(mgr_);
+    mgr_ = nullptr;
+  }
+  m2kit::MailBytes block = m2kit::KitMailBox(3);
+  block[56 + 7] = 12;  // slot 1's design past the stationery
+  Fill(block);
+  Start();
+  ASSERT_TRUE(At(SELECT));
+  EXPECT_EQ(W()->screen->mailCount, 2);
+  EXPECT_EQ(W()->screen->list[0], 0);
+  EXPECT_EQ(W()->screen->list[1], 2);
+  EXPECT_EQ(W()->screen->list[2], MAILBOX_LIST_END);
+  Press(KEY_B);
+  EXPECT_TRUE(RunOut());
+  EXPECT_EQ(param_.result, 0u) << "B returns";
+}
+
+TEST_F(Mailbox, AMailIsReadAndTheListComesBack) {
+  Fill(m2kit::KitMailBox(3));
+  Start();
+  ASSERT_TRUE(At(SELECT));
+  ASSERT_TRUE(Choose(1, 0));
+  ASSERT_TRUE(At(READ));
+  EXPECT_EQ(W()->mailSlot, 1);
+  Press(KEY_X);
+  EXPECT_TRUE(In(READ)) << "X closes only the list";
+  Press(KEY_B);
+  ASSERT_TRUE(At(SELECT));
+  EXPECT_EQ(W()->cursorPos, 1);
+  Press(KEY_X);
+  EXPECT_TRUE(RunOut());
+  EXPECT_EQ(param_.result, 1u);
+}
+
+// Erasing the only mail of page 1 puts the list on page 0 at position 0;
+// the stationery goes back to the bag, and a bag without room for it does
+// not stop the erasure.
+TEST_F(Mailbox, ErasingAMailReturnsItsStationeryWhenTheBagHasRoom) {
+  for (bool full : {false, true}) {
+    SCOPED_TRACE(full);
+    Fill(m2kit::KitMailBox(11));
+    const u16 item = (u16)QVL_ItemGetMailItemID(10 % 12);
+    BagSave_SubItem(Bag(), item, (u16)BagSave_GetItemCountByID(Bag(), item));
+    if (full) BagSave_AddItem(Bag(), item, (u16)QVL_ItemGetMaxStorageCount(item));
+    const u32 before = BagSave_GetItemCountByID(Bag(), item);
+    Start();
+    ASSERT_TRUE(At(SELECT));
+    m2test::TouchAt(30, 180);  // the next-page arrow
+    Frame();
+    m2test::TouchAt(-1, 0);
+    ASSERT_TRUE(At(SELECT));
+    ASSERT_EQ(W()->page, 1);
+    ASSERT_TRUE(Choose(0, 1));
+    ASSERT_TRUE(Through(17 /* ask */));
+    ASSERT_TRUE(At(WAIT_YES_NO));
+    Press(KEY_A);  // yes
+    ASSERT_TRUE(Through(18));
+    EXPECT_EQ(W()->page, 0);
+    EXPECT_EQ(W()->cursorPos, 0);
+    EXPECT_FALSE(Visible(0));
+    EXPECT_FALSE(Visible(1));
+    EXPECT_FALSE(MailData_IsValid(&Box()[10])) << "the save's slot is cleared";
+    EXPECT_EQ(BagSave_GetItemCountByID(Bag(), item), full ? before : before + 1);
+    EXPECT_EQ((W()->partyPosBagFull & MAILBOX_BAG_FULL) != 0, full);
+    ASSERT_TRUE(Through(19));
+    ASSERT_TRUE(At(WAIT_YES_NO));
+    Press(KEY_DOWN);
+    Press(KEY_A);  // no stationery for a creature
+    ASSERT_TRUE(At(WAIT_MESSAGE));
+    Until([&] { return MailBox_IsMessageDone(W()); });
+    EXPECT_EQ(W()->screen->messageWait, 1);
+    Press(KEY_A);
+    ASSERT_TRUE(At(SELECT));
+    EXPECT_EQ(W()->screen->mailCount, 10);
+    Press(KEY_X);
+    EXPECT_TRUE(RunOut());
+    QJL_ProcMgrFree(mgr_);
+    mgr_ = nullptr;
+  }
+}
+
+// Give moves the mail from the mailbox to the creature the party list
+// picks, with its stationery as the held item.
+TEST_F(Mailbox, GivingAMailMovesItToTheChosenCreature) {
+  const m2kit::MailBytes box = m2kit::KitMailBox(3);
+  Fill(box);
+  const m2kit::MailBytes second(box.begin() + 56, box.begin() + 112);
+  Start();
+  ASSERT_TRUE(At(SELECT));
+  ASSERT_TRUE(Choose(1, 2));
+  ASSERT_TRUE(ThroughPartyList());
+  EXPECT_EQ(Held(0, kItemField), QVL_ItemGetMailItemID(1));
+  MailData held;
+  VoskParty_GetParam(VoskParty_GetVsk(GameData_GetParty(gd_), 0), kMailField, &held);
+  EXPECT_EQ(0, std::memcmp(&held, second.data(), sizeof held));
+  EXPECT_FALSE(MailData_IsValid(&Box()[1]));
+  EXPECT_EQ(W()->screen->mailCount, 2);
+  Press(KEY_X);
+  EXPECT_TRUE(RunOut());
+}
+
+} // namespace mailbox_test

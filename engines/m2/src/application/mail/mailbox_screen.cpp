@@ -226,7 +226,7 @@ void CreateOBJs(MailBoxWork *w) {
   ClActUnit_UseSystemRenderer(s->clUnit);
   if (QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(MAIL_ARCHIVE, heap)) {
     s->spriteChars[RES_MAIL] = Load(arc, 44, CLACT_VRAM_MAIN);
-    if (Has(arc, 47)) s->spritePalettes[1] = ClActSys_LoadPlttEx(arc, 47, CLACT_VRAM_MAIN, 0, heap);
+    if (Has(arc, 47)) s->spritePalettes[1] = ClActSys_LoadPltt(arc, 47, CLACT_VRAM_MAIN, 0, heap);
     if (Has(arc, 45) && Has(arc, 46)) s->spriteCells[1] = ClActSys_LoadCellAnims(arc, 45, 46, heap);
     QJL_ArcToolFree(arc);
   }
