@@ -27,14 +27,17 @@ Bytes Layer(uint8_t screen, uint8_t chars, uint8_t priority) {
 }  // namespace
 
 // Presets by design (255 free): design 2 fixes sentence 0 to the one-word
-// sentence 1 and sentence 1 to the two-word sentence 2; design 3 fixes all
-// three (words 1, 2 and 1); design 5 fixes all three to word-less
-// sentences; the rest are free. Type 5's sentence n has n % 3 words.
+// sentence 1, sentence 1 to the two-word sentence 2 and sentence 2 to the
+// word-less sentence 0; design 3 fixes all three (words 1, 2 and 1);
+// design 4 fixes the first two as design 2 and leaves the third free;
+// design 5 fixes all three to word-less sentences; the rest are free.
+// Type 5's sentence n has n % 3 words.
 void MailTables(std::vector<Table> &t) {
   Bytes presets;
   for (uint32_t d = 0; d < 12; d++) {
     uint8_t row[3] = {255, 255, 255};
-    if (d == 2) row[0] = 1, row[1] = 2;
+    if (d == 2) row[0] = 1, row[1] = 2, row[2] = 0;
+    if (d == 4) row[0] = 1, row[1] = 2;
     if (d == 3) row[0] = 1, row[1] = 2, row[2] = 4;
     if (d == 5) row[0] = 0, row[1] = 3, row[2] = 6;
     presets.insert(presets.end(), row, row + 3);

@@ -213,9 +213,10 @@ TEST_F(MailTool, AMailIsFinishedOnceItsPresetsAreFilledAndSomethingIsWritten) {
   const Case cases[] = {
       {0, {none, none, none}, true},                // nothing written
       {0, {none, free1, none}, false},              // one free sentence
-      {2, {p1done, p2done, none}, true},            // presets full, no free one
-      {2, {p1done, p2half, free1}, true},           // a blank left in a preset
-      {2, {p1done, p2done, free1}, false},
+      {4, {p1done, p2done, none}, true},            // presets full, no free one
+      {4, {p1done, p2half, free1}, true},           // a blank left in a preset
+      {4, {p1done, p2done, free1}, false},
+      {2, {p1done, p2done, none}, false},           // the third preset has no word
       {3, {p1done, p2done, p4done}, false},         // three presets need no free one
       {3, {p1, p2done, p4done}, true},
       {5, {none, none, none}, false},               // word-less presets
@@ -229,7 +230,7 @@ TEST_F(MailTool, AMailIsFinishedOnceItsPresetsAreFilledAndSomethingIsWritten) {
   }
   // The presets fill empty sentences only; the flags follow the design.
   MailSysEdit e{};
-  e.design = 2;
+  e.design = 4;
   e.sentences[0] = none, e.sentences[1] = free1, e.sentences[2] = none;
   MailSys_InitPresets(&e);
   EXPECT_EQ(e.sentences[0].type, 5);
