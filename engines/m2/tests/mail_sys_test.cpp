@@ -371,7 +371,8 @@ class Mailbox : public m2test::CreatureGameSystemTest {
   }
   // The menu of the chosen mail's frame at list position `pos`: item `item`.
   bool Choose(u32 pos, u32 item) {
-    for (u32 i = 0; i < pos; i++) Press(KEY_RIGHT);
+    for (u32 i = 0; i < pos / 2; i++) Press(KEY_DOWN);
+    if (pos % 2) Press(KEY_RIGHT);
     Press(KEY_A);
     if (!At(WAIT_MENU)) return false;
     for (u32 i = 0; i < item; i++) Press(KEY_DOWN);
@@ -519,6 +520,80 @@ TEST_F(Mailbox, GivingAMailMovesItToTheChosenCreature) {
   EXPECT_EQ(W()->screen->mailCount, 2);
   Press(KEY_X);
   EXPECT_TRUE(RunOut());
+}
+
+
+// After an erasure, yes to the stationery question opens the party list; a
+// creature holding nothing gets a new mail from the writer, which takes
+// the stationery from the bag, and the list then hands it over. A write
+// that is quit gives nothing and takes no stationery.
+TEST_F(Mailbox, TheErasedStationeryBecomesANewMailForACreature) {
+  for (bool finish : {true, false}) {
+    SCOPED_TRACE(finish);
+    Fill(m2kit::KitMailBox(6));
+    const u16 item = (u16)QVL_ItemGetMailItemID(5);
+    const u32 before = BagSave_GetItemCountByID(Bag(), item);
+    Start();
+    ASSERT_TRUE(At(SELECT));
+    ASSERT_TRUE(Choose(5, 1));  // slot 5, design 5: presets without words
+    ASSERT_TRUE(Through(17));
+    ASSERT_TRUE(At(WAIT_YES_NO));
+    Press(KEY_A);
+    ASSERT_TRUE(Through(18));
+    ASSERT_TRUE(Through(19));
+    ASSERT_TRUE(At(WAIT_YES_NO));
+    Press(KEY_A);  // give stationery
+    ASSERT_TRUE(At(WAIT_CHILD));
+    EXPECT_EQ(W()->screen, nullptr) << "the screen is torn down while the list runs";
+    auto writer = [&]() -> MailSysWork * {
+      QJL_Proc *p = W() && W()->procManager ? W()->procManager->current : nullptr;
+      return p && p->funcs.main == MailSys_ProcMain && p->work ? (MailSysWork *)p->work : nullptr;
+    };
+    auto screen = [&]() -> MailSysScreen * {
+      QJL_Proc *c = writer() && writer()->procs ? writer()->procs->current : nullptr;
+      MailSysScreen *s = c && c->work && c->funcs.main == MailSys_EditMain ? (MailSysScreen *)c->work : nullptr;
+      return s && s->state == 3 ? s : nullptr;
+    };
+    // A on creature 0, holding nothing: the list leaves to write a mail.
+    ASSERT_TRUE(Until([&] {
+      if (!screen()) Frame(W() && W()->state == WAIT_CHILD && !writer() ? (u32)KEY_A : 0u);
+      return screen() != nullptr;
+    }));
+    EXPECT_EQ(W()->childKind, 2u);
+    EXPECT_EQ(screen()->edit->design, 5);
+    if (finish) {
+      Press(KEY_START);
+      Press(KEY_A);
+    } else {
+      Press(KEY_B);
+      ASSERT_TRUE(Until([&] { return screen() && screen()->menu; }));
+      Press(KEY_A);
+    }
+    ASSERT_TRUE(Until([&] { return !writer() && W()->state != WAIT_CHILD; }));
+    EXPECT_EQ(W()->written, finish ? 1u : 0u);
+    if (finish) {
+      ASSERT_TRUE(Until([&] { return W()->childKind == 3u; })) << "the list once more, handing the stationery over";
+      ASSERT_TRUE(ThroughPartyList());
+      MailData held;
+      VoskParty_GetParam(VoskParty_GetVsk(GameData_GetParty(gd_), 0), kMailField, &held);
+      EXPECT_EQ(held.design, 5);
+      EXPECT_EQ(Held(0, kItemField), item);
+      EXPECT_EQ(BagSave_GetItemCountByID(Bag(), item), before) << "back to the bag, then onto the creature";
+    } else {
+      ASSERT_TRUE(Through(26)) << "the declined ending";
+      ASSERT_TRUE(At(SELECT));
+      EXPECT_EQ(Held(0, kItemField), 0u);
+      EXPECT_EQ(BagSave_GetItemCountByID(Bag(), item), before + 1);
+    }
+    EXPECT_FALSE(MailData_IsValid(&Box()[5]));
+    EXPECT_EQ(W()->screen->mailCount, 5);
+    Press(KEY_X);
+    EXPECT_TRUE(RunOut());
+    QJL_ProcMgrFree(mgr_);
+    mgr_ = nullptr;
+    const u32 nothing = 0;
+    VoskParty_SetParam(VoskParty_GetVsk(GameData_GetParty(gd_), 0), kItemField, &nothing);
+  }
 }
 
 } // namespace mailbox_test
