@@ -15,6 +15,8 @@
 #include "hid_frames.h"
 #include "kit_mail_record.h"
 #include "m2_test.h"
+#include "romfix/romfix.h"
+#include "script_builder.h"
 
 #include "m2/bag_save.h"
 #include "m2/cl_act.h"
@@ -22,7 +24,10 @@
 #include "m2/scrcmd_proc.h"
 #include "m2/vosk_list.h"
 #include "m2/vsk_data.h"
+#include "m2/event_work.h"
 #include "m2/fade.h"
+#include "m2/game_system.h"
+#include "m2/script_event.h"
 #include "m2/game_data.h"
 #include "m2/key.h"
 #include "m2/mail.h"
@@ -337,10 +342,18 @@ class Mailbox : public m2test::CreatureGameSystemTest {
     mgr_ = QJL_ProcMgrCreate(0);
     QJL_ProcMgrQueueProc(mgr_, -1, &MAILBOX_PROC_FUNCTIONS, &param_);
   }
+  // One game frame: the mailbox's own manager, or the game system running
+  // the script that opened it.
   bool Frame(u32 keys = 0) {
     m2test::HoldKeys(keys);
     GCTX_HIDUpdate();
-    const bool on = QJL_ProcMgrUpdate(mgr_) != 0;
+    bool on;
+    if (mgr_) {
+      on = QJL_ProcMgrUpdate(mgr_) != 0;
+    } else {
+      GSYS_Update(&sys_);
+      on = GSYS_GetNowEvent(&sys_) != nullptr;
+    }
     QJL_WipeMain();
     QJL_FadeUpdate();
     QJL_VBlankUpdate();
@@ -348,7 +361,11 @@ class Mailbox : public m2test::CreatureGameSystemTest {
     GCTX_HIDUpdate();
     return on;
   }
-  MailBoxWork *W() { return mgr_ && mgr_->current ? (MailBoxWork *)mgr_->current->work : nullptr; }
+  MailBoxWork *W() {
+    if (mgr_) return mgr_->current ? (MailBoxWork *)mgr_->current->work : nullptr;
+    QJL_Proc *p = sys_.procMgr ? sys_.procMgr->current : nullptr;
+    return p && p->funcs.main == MailBox_Main && p->state == PROC_STATE_MAIN ? (MailBoxWork *)p->work : nullptr;
+  }
   bool In(u32 state) { return W() && W()->state == state; }
   bool Until(const std::function<bool()> &done) {
     for (int f = 0; f < kFrames; f++) {
@@ -594,6 +611,73 @@ TEST_F(Mailbox, TheErasedStationeryBecomesANewMailForACreature) {
     const u32 nothing = 0;
     VoskParty_SetParam(VoskParty_GetVsk(GameData_GetParty(gd_), 0), kItemField, &nothing);
   }
+}
+
+
+// The script command opens the mailbox of eleven mails: the second page is
+// reached and a mail read, one erased (its stationery back to the bag) and
+// one given through the party list; X closes it and the script's variable
+// says so; the saved mailbox and party follow.
+TEST_F(Mailbox, TheScriptCommandRunsTheMailboxToItsClose) {
+  constexpr u16 kVar = 0x4001, kSeen = 0x4002;
+  m2kit::Script script;
+  script.Cmd("CallMailbox", {kVar}).Cmd("WorkSet", {kSeen, 1}).Cmd("VMHalt");
+  std::vector<romfix::Bytes> members(1235);
+  members[1234] = m2kit::ScriptFile({script});
+  std::filesystem::create_directories("a/0/5");
+  ASSERT_TRUE(romfix::WriteFile("a/0/5/6", romfix::Varc(members)));
+  const m2kit::MailBytes box = m2kit::KitMailBox(11);
+  Fill(box);
+  EventWork *work = GameData_GetEventWork(gd_);
+  *EventWork_GetWkPtr(work, kVar) = 0xEEEE;
+  const u16 item0 = (u16)QVL_ItemGetMailItemID(0);
+  const u32 before = BagSave_GetItemCountByID(Bag(), item0);
+  GSYS_SetNowEvent(&sys_, EventScriptCall_Create(&sys_, 2000, nullptr));
+  ASSERT_TRUE(At(SELECT)) << "the command opens the mailbox";
+  EXPECT_TRUE(Visible(1));
+  m2test::TouchAt(30, 180);  // the next page
+  Frame();
+  m2test::TouchAt(-1, 0);
+  ASSERT_TRUE(At(SELECT));
+  EXPECT_EQ(W()->page, 1);
+  ASSERT_TRUE(Choose(0, 0));  // read slot 10
+  ASSERT_TRUE(At(READ));
+  EXPECT_EQ(W()->mailSlot, 10);
+  Press(KEY_A);
+  ASSERT_TRUE(At(SELECT));
+  m2test::TouchAt(10, 180);  // the previous page
+  Frame();
+  m2test::TouchAt(-1, 0);
+  ASSERT_TRUE(At(SELECT));
+  ASSERT_EQ(W()->page, 0);
+  for (int i = 0; i < 3; i++) Press(KEY_UP);  // back to position 0
+  ASSERT_TRUE(Choose(0, 1));  // erase slot 0
+  ASSERT_TRUE(Through(17));
+  ASSERT_TRUE(At(WAIT_YES_NO));
+  Press(KEY_A);
+  ASSERT_TRUE(Through(18));
+  ASSERT_TRUE(Through(19));
+  ASSERT_TRUE(At(WAIT_YES_NO));
+  Press(KEY_DOWN);
+  Press(KEY_A);
+  ASSERT_TRUE(Through(26));
+  ASSERT_TRUE(At(SELECT));
+  EXPECT_EQ(BagSave_GetItemCountByID(Bag(), item0), before + 1);
+  ASSERT_TRUE(Choose(0, 2));  // give slot 1, now first on the list
+  ASSERT_TRUE(ThroughPartyList());
+  EXPECT_EQ(W()->screen->mailCount, 9);
+  Press(KEY_X);
+  for (int f = 0; f < kFrames && GSYS_GetNowEvent(&sys_); f++) Frame();
+  EXPECT_EQ(GSYS_GetNowEvent(&sys_), nullptr);
+  EXPECT_EQ(*EventWork_GetWkPtr(work, kVar), 1) << "closed by X";
+  EXPECT_EQ(*EventWork_GetWkPtr(work, kSeen), 1);
+  // The save: slots 0 and 1 emptied, the rest kept; creature 0 holds slot 1's mail.
+  EXPECT_FALSE(MailData_IsValid(&Box()[0]));
+  EXPECT_FALSE(MailData_IsValid(&Box()[1]));
+  for (u32 n = 2; n < 11; n++) EXPECT_EQ(std::memcmp(&Box()[n], &box[56 * n], 56), 0) << n;
+  MailData held;
+  VoskParty_GetParam(VoskParty_GetVsk(GameData_GetParty(gd_), 0), kMailField, &held);
+  EXPECT_EQ(std::memcmp(&held, &box[56], 56), 0);
 }
 
 } // namespace mailbox_test
