@@ -294,6 +294,37 @@ TEST_F(MailTool, AnIncompleteFinishAndACancelledInputChangeNothing) {
   MailTool_FreeParam(p);
 }
 
+// A key in touch mode only brings key mode back; the next one acts. A touch
+// on a sentence's rectangle opens the input for it.
+TEST_F(MailTool, TouchAndKeysShareTheScreen) {
+  MailToolParam *p = MailTool_CreateWriteParam(gd_, MAIL_SOURCE_FIELD, 0, 0, 4);
+  Start(p);
+  ASSERT_TRUE(ScreenReady());
+  m2test::TouchAt(4, 4);  // outside every rectangle
+  Frame();
+  m2test::TouchAt(-1, 0);
+  Frame();
+  ASSERT_TRUE(Screen()->touchMode);
+  PressScreen(KEY_DOWN);
+  EXPECT_FALSE(Screen()->touchMode);
+  EXPECT_EQ(Screen()->cursor, 0) << "the switching key does nothing more";
+  PressScreen(KEY_DOWN);
+  EXPECT_EQ(Screen()->cursor, 1);
+  m2test::TouchAt(100, 110);  // sentence 2
+  Frame();
+  m2test::TouchAt(-1, 0);
+  ASSERT_TRUE(Until([&] { return Input() != nullptr; }));
+  EXPECT_EQ(Writer()->edit->item, 2);
+  PressInput(KEY_B);
+  ASSERT_TRUE(ScreenReady());
+  EXPECT_EQ(Screen()->cursor, 2);
+  PressScreen(KEY_B);
+  ASSERT_TRUE(Until([&] { return Screen() && Screen()->menu; }));
+  PressScreen(KEY_A);
+  EXPECT_TRUE(RunOut());
+  MailTool_FreeParam(p);
+}
+
 } // namespace mail_sys_test
 
 namespace vosk_list_test {
@@ -459,6 +490,12 @@ TEST_F(Mailbox, AMailIsReadAndTheListComesBack) {
   Fill(m2kit::KitMailBox(3));
   Start();
   ASSERT_TRUE(At(SELECT));
+  Press(KEY_DOWN);
+  Press(KEY_DOWN);
+  Press(KEY_A);  // position 4 holds no mail
+  EXPECT_TRUE(In(SELECT));
+  Press(KEY_UP);
+  Press(KEY_UP);
   ASSERT_TRUE(Choose(1, 0));
   ASSERT_TRUE(At(READ));
   EXPECT_EQ(W()->mailSlot, 1);
