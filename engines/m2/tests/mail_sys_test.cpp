@@ -486,8 +486,14 @@ TEST_F(Mailbox, ItListsTheValidMailsTenToAPage) {
   EXPECT_EQ(param_.result, 0u) << "B returns";
 }
 
+// The mail read has a word and a stamp past the word tables, as a damaged
+// save may hold: they are drawn as the sentence drawer's blanks.
 TEST_F(Mailbox, AMailIsReadAndTheListComesBack) {
-  Fill(m2kit::KitMailBox(3));
+  m2kit::MailBytes block = m2kit::KitMailBox(3);
+  block[56 + 30] = 0xF0, block[56 + 31] = 0x7F;  // slot 1's stamp
+  block[56 + 32 + 2] = 2;                          // its first sentence takes a word
+  block[56 + 32 + 4] = 0xF0, block[56 + 32 + 5] = 0x7F;
+  Fill(block);
   Start();
   ASSERT_TRUE(At(SELECT));
   Press(KEY_DOWN);
