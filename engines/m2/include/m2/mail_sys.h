@@ -20,8 +20,6 @@ struct QJL_Font;
 struct QJL_TCBExMgr;
 struct QJL_TCBMgr;
 struct QJL_TCB;
-struct QJL_BGSysHeader;
-struct QJL_BGSysVRAMBanks;
 struct PaletteFade;
 struct PrintQueue;
 struct PrintStream;
@@ -123,12 +121,7 @@ struct MailSysScreen {
   void (*onTouchMode)(MailSysScreen *s);
 };
 
-// ROM tables of the writer and the screen.
-struct MailLayerTemplate {
-  u32 frame;
-  u8 header[28];
-};
-static_assert(sizeof(MailLayerTemplate) == 32, "a mail screen layer template");
+// ROM tables of the writer.
 extern u8 sMailSysPresetSentences[12][3];
 extern u8 sMailSysTouchRects[7][4];
 

@@ -106,7 +106,6 @@ enum : u32 {
   RES_MAIL = 3,
 };
 
-// The sprite system over both engines' OAM whole, when the ROM gives none.
 MailBoxScreen *Scr(MailBoxWork *w) { return w->screen; }
 u16 Colour(u32 l, u32 s, u32 b) { return QJL_TextRndPackColour(l, s, b); }
 BOOL Has(QJL_ArcTool *arc, u32 m) { return arc && QJL_ArcToolGetDataLength(arc, m) != 0; }
@@ -138,10 +137,9 @@ void Clear(MailBoxScreen *s, u32 win, u8 colour) {
   if (win < MAILBOX_WINDOWS && s->windows[win]) QJL_BitmapFill(BmpWin_GetBitmap(s->windows[win]), colour);
 }
 
-QJL_StrBuf *Name(MailBoxScreen *s, const MailData *m) {
+QJL_StrBuf *Name(const MailData *m) {
   QJL_StrBuf *b = QJL_StrBufCreate(16, MAILBOX_SCREEN_HEAP);
   QJL_StrBufLoadFixedString(b, m->name, MAIL_NAME_CHARS);
-  (void)s;
   return b;
 }
 
@@ -149,7 +147,7 @@ QJL_StrBuf *Name(MailBoxScreen *s, const MailData *m) {
 void DrawMailFrame(MailBoxScreen *s, u32 frame, u32 win, const MailData *m) {
   if (win >= MAILBOX_WINDOWS || !s->windows[win]) return;
   Clear(s, win, 4);
-  QJL_StrBuf *name = Name(s, m);
+  QJL_StrBuf *name = Name(m);
   const BOOL female = m->gender == 1;
   PrintString(s, win, 0, 0, name, female ? Colour(7, 8, 4) : Colour(5, 6, 4), 0);
   QJL_StrBufFree(name);
@@ -520,7 +518,7 @@ void MailBox_PrintWhatWouldYouLike(MailBoxWork *w) {
   MailBoxScreen *s = Scr(w);
   if (!s->msgData || !s->wordSet || w->mailSlot >= MAILBOX_MAILS) return;
   const MailData *m = s->mails[w->mailSlot];
-  QJL_StrBuf *name = Name(s, m);
+  QJL_StrBuf *name = Name(m);
   QJL_WordSetSetStrbuf(s->wordSet, 0, name, m->gender, TRUE);
   QJL_StrBuf *raw = QJL_MsgDataLoadStrbufNew(s->msgData, MSG_WHAT);
   QJL_WordSetFormatStrbuf(s->wordSet, s->workString, raw);
@@ -584,7 +582,7 @@ void MailBox_PrintMail(MailBoxWork *w) {
     }
   }
   Clear(s, WIN_NAME, 0);
-  QJL_StrBuf *name = Name(s, m);
+  QJL_StrBuf *name = Name(m);
   PrintString(s, WIN_NAME, 0, 2, name, Colour(1, 2, 0), 0);
   QJL_StrBufFree(name);
 }
