@@ -29,7 +29,10 @@
 #include "m2/game_system.h"
 #include "m2/script_event.h"
 #include "m2/game_data.h"
+#include "m2/bitmap.h"
+#include "m2/bmpwin.h"
 #include "m2/key.h"
+#include "m2/qms_draw.h"
 #include "m2/mail.h"
 #include "m2/mail_sys.h"
 #include "m2/main.h"
@@ -149,6 +152,16 @@ class MailTool : public m2test::CreatureGameSystemTest {
       if (!Frame()) return true;
     return false;
   }
+  // Whether anything was printed into the screen's window `i`.
+  bool Inked(u32 i) {
+    BmpWin *w = Screen()->windows[i];
+    const QJL_Bitmap *b = w ? BmpWin_GetBitmap(w) : nullptr;
+    if (!b) return false;
+    const u8 *px = QJL_BitmapGetPixelData(b);
+    for (u32 n = 0; n < QJL_BitmapCalcPixelDataSize(b); n++)
+      if (px[n]) return true;
+    return false;
+  }
 
   GameData *gd_ = nullptr;
   QJL_ProcMgr *mgr_ = nullptr;
@@ -198,6 +211,8 @@ TEST_F(MailTool, AMailFromOutsideIsReadWithinItsTables) {
   ASSERT_TRUE(ScreenReady());
   EXPECT_EQ(Screen()->edit->design, 0) << "design 40 is shown as design 0";
   EXPECT_EQ(Screen()->buttons[0], nullptr) << "a view has no buttons";
+  for (int f = 0; f < 30; f++) Frame();
+  EXPECT_TRUE(Inked(5)) << "the writer's name";
   PressScreen(KEY_B);
   EXPECT_TRUE(RunOut());
   EXPECT_EQ(view->written, 0u);
@@ -250,6 +265,11 @@ TEST_F(MailTool, QuittingTheWriteLeavesNothingWritten) {
   Start(p);
   ASSERT_TRUE(ScreenReady());
   ASSERT_NE(Screen()->buttons[0], nullptr) << "a write has its two buttons";
+  for (int f = 0; f < 30; f++) Frame();
+  EXPECT_FALSE(Inked(5)) << "no name while writing";
+  EXPECT_FALSE(Inked(4)) << "no stamp word yet";
+  EXPECT_TRUE(Inked(1)) << "design 2's preset sentence";
+  EXPECT_FALSE(QMSDraw_IsDrawn(Screen()->qmsDraw, 3));
   PressScreen(KEY_DOWN);
   PressScreen(KEY_B);
   EXPECT_EQ(Screen()->phase, 3u);
