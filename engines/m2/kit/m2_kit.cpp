@@ -173,6 +173,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattlePlistDispTables(t);
   MonolithTables(t);
   MedalBoxTables(t);
+  MailTables(t);
   MysteryAlbumTables(t);
   MedalInfoTables(t);
   BeaconDetailTables(t);
@@ -410,6 +411,7 @@ void Build(const std::string &outDir) {
     s.files.push_back({ArchivePath(14), MapTextureArchive()});
     s.files.push_back({ArchivePath(235), MedalArchive()});
     for (romfix::File &f : MedalBoxArchives()) s.files.push_back(f);
+    s.files.push_back({ArchivePath(153), MailArchive()});
     s.files.push_back(MysteryGiftArchive());
     s.files.push_back(JorvixArchive());
     s.files.push_back(WifiNoteArchive());

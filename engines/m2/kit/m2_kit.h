@@ -308,6 +308,9 @@ void MysteryGiftMessageFile(std::vector<Bytes> &members);      // kit_mystery_al
 Bytes GiftCards();                                             // kit_mystery_album.cpp: five 204-byte cards
 void MysteryAlbumPictures(std::vector<Bytes> &m);              // kit_mystery_album.cpp: into the creature pictures
 void MedalBoxTables(std::vector<Table> &t);                   // kit_medal_box.cpp
+void MailTables(std::vector<Table> &t);                       // kit_mail.cpp
+Bytes MailArchive();                                          // kit_mail.cpp: archive 153
+void MailMessageFiles(std::vector<Bytes> &members);           // kit_mail.cpp: message files 70, 71
 void MedalInfoTables(std::vector<Table> &t);                  // kit_medal_info.cpp
 void BeaconDetailTables(std::vector<Table> &t);               // kit_beacon_detail.cpp
 void BeaconDetailMessageFiles(std::vector<Bytes> &members);   // kit_beacon_detail.cpp: message file 10

@@ -57,11 +57,6 @@ int KwAward_Init(QJL_Proc *, int *, void *, void *) { return 1; }
 int KwAward_Main(QJL_Proc *, int *, void *, void *) { return 1; }
 int KwAward_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
 
-// ---------------------------------------------------------------- field application calls' neighbours
-
-// Stands in for the mail parameter's release.
-void FieldAppCall_FreeMailParam(void *mailParam) { QJL_HeapFree(mailParam); }
-
 // ---------------------------------------------------------------- game clear and lost battle's neighbours
 
 

@@ -139,25 +139,6 @@
 
 namespace QZ_NS {
 
-// ---------------------------------------------------------------- field application calls' neighbours
-
-
-// Stand in for the mail application's parameter: {written, item, writing}.
-void *MailSysParam_CreateWrite(GameData *, u16 item, HeapID heap) {
-  s32 *p = (s32 *)QJL_HeapAlloc(heap, 16, TRUE);
-  p[1] = item;
-  p[2] = 1;
-  return p;
-}
-void *MailSysParam_CreateView(GameData *, PartyVsk *, u16 item, HeapID heap) {
-  s32 *p = (s32 *)QJL_HeapAlloc(heap, 16, TRUE);
-  p[1] = item;
-  return p;
-}
-BOOL MailSysParam_IsWritten(void *mailParam) { return ((s32 *)mailParam)[0] != 0; }
-// Stands in for handing a written mail to a creature: nothing is stored yet.
-void MailSysParam_GiveToVsk(void *, PartyVsk *) {}
-
 // ---------------------------------------------------------------- applications and events the script commands start
 
 

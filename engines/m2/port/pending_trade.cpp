@@ -27,16 +27,6 @@ QZ_MACHDATA PROC_FUNCTIONS QXTNEGO_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnd
 
 QZ_MACHDATA PROC_FUNCTIONS WORLDTRADE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
-// ---------------------------------------------------------------- field application calls' neighbours
-
-QZ_MACHDATA PROC_FUNCTIONS MAILSYS_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
-
-// ---------------------------------------------------------------- applications and events the script commands start
-
-// Stand in for the applications the script commands open: each ends at once
-// and leaves its parameter as it was given.
-QZ_MACHDATA PROC_FUNCTIONS MAILBOX_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
-
 // ---------------------------------------------------------------- the trade application's screens and scenes
 
 // Stands in for Vosktrade2D_LoadBackgroundGfx: nothing drawn or changed.

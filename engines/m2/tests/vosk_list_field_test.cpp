@@ -20,6 +20,11 @@
 #include "m2/game_system.h"
 #include "m2/heap.h"
 #include "m2/key.h"
+#include "m2/mail.h"
+#include "m2/mail_sys.h"
+#include "m2/qms_input.h"
+#include "m2/qms_view.h"
+#include "m2/record.h"
 #include "m2/proc.h"
 #include "m2/regulation.h"
 #include "m2/save_control.h"
@@ -305,6 +310,100 @@ TEST_F(PartyListFromTheField, TheEntryOrderReachesTheFacilitysParty) {
   EXPECT_EQ(Get(dest, 0, 5), 7u);
   EXPECT_EQ(Get(dest, 1, 5), 1u);
   QJL_HeapFree(dest);
+}
+
+
+// A mail written from the bag: give on design 2's stationery opens the list,
+// the creature picked has nothing held, so the writer opens; both preset
+// sentences get their words and the mail its stamp through the sentence
+// input, finish writes it, and the creature holds it with its stationery,
+// in the saved party too.
+TEST_F(PartyListFromTheField, AMailWrittenFromTheBagGoesToTheCreature) {
+  for (const char *a : {"a/1/5/3", "a/0/4/2"})
+    if (!std::filesystem::exists(a)) UseKitArchive(a);
+  const u16 stationery = (u16)QVL_ItemGetMailItemID(2);
+  ASSERT_TRUE(BagSave_AddItem(Bag(), stationery, 1));
+  BagCursorOn(stationery);
+  ASSERT_NE(Enter(), nullptr);
+  bag_menu_seam::gAnswers = {0};  // give: the kit's stationery has no field use
+  auto writer = [&]() -> MailSysWork * {
+    return Runs(MAILSYS_PROC_FUNCTIONS) && Current()->state == PROC_STATE_MAIN ? (MailSysWork *)Current()->work
+                                                                               : nullptr;
+  };
+  auto child = [&]() -> QJL_Proc * { return writer() && writer()->procs ? writer()->procs->current : nullptr; };
+  auto screen = [&]() -> MailSysScreen * {
+    QJL_Proc *c = child();
+    return c && c->work && c->funcs.main == MailSys_EditMain && ((MailSysScreen *)c->work)->state == 3 ? (MailSysScreen *)c->work
+                                                                                            : nullptr;
+  };
+  auto input = [&]() -> QMSInputWork * {
+    QJL_Proc *c = child();
+    QMSInputWork *w = c && c->funcs.main == QMSInput_Main ? (QMSInputWork *)c->work : nullptr;
+    return w && w->mainProc && !w->subProc ? w : nullptr;
+  };
+  // A key in the sentence input, then frames until its view is idle.
+  auto key = [&](u32 k) {
+    Press(k);
+    for (int f = 0, idle = 0; f < kFrames && idle < 4; f++) {
+      Tick();
+      QJL_Proc *c = child();
+      const QMSInputWork *w = c && c->funcs.main == QMSInput_Main ? (QMSInputWork *)c->work : nullptr;
+      idle = w && (w->subProc || !QMSIView_WaitCommandAll(w->view)) ? 0 : idle + 1;
+    }
+  };
+  // From the mail screen's cursor on `item`, into the input, the keys, and
+  // back on the screen.
+  auto edit = [&](u32 item, std::initializer_list<u32> keys) {
+    SCOPED_TRACE(item);
+    ASSERT_TRUE(Until([&] { return screen() != nullptr; }));
+    while (screen()->cursor != item) Press(KEY_DOWN);
+    Press(KEY_A);
+    ASSERT_TRUE(Until([&] { return input() != nullptr; }));
+    for (u32 k : keys) key(k);
+    ASSERT_TRUE(Until([&] { return screen() != nullptr; })) << (void *)input() << " " << (void *)child() << " " << (writer() ? writer()->step : 99);
+  };
+  FieldProcLinkParam r;
+  bool written = false;
+  ASSERT_TRUE(Call(FPL_APP_BAG, [&] {
+    ASSERT_TRUE(BagToList());
+    EXPECT_EQ(List()->param->mode, (u32)VOSK_LIST_MODE_GIVE);
+    Press(KEY_A);  // creature 0, holding nothing
+    ASSERT_TRUE(Until([&] { return screen() != nullptr; })) << "the mail writer";
+    EXPECT_EQ(screen()->edit->design, 2);
+    edit(0, {KEY_A, KEY_A, KEY_A, KEY_START, KEY_A});
+    edit(1, {KEY_A, KEY_A, KEY_A, KEY_DOWN, KEY_A, KEY_A, KEY_A, KEY_START, KEY_A});
+    edit(3, {KEY_A, KEY_A, KEY_A, KEY_START, KEY_A});
+    const MailSysEdit *e = screen()->edit;
+    EXPECT_NE(e->sentences[0].words[0], 0xFFFF);
+    EXPECT_NE(e->sentences[1].words[1], 0xFFFF);
+    EXPECT_NE(e->stampWord, 0xFFFF);
+    Press(KEY_START);
+    Press(KEY_A);  // finish
+    ASSERT_TRUE(Until([&] { return !writer(); }));
+    written = true;
+    // The list again hands the stationery over; B leaves it and the bag.
+    ASSERT_TRUE(Until([&] { return !GSYS_CheckNowEvent(&sys_); }, [&](int f) {
+      const bool leave = (List() && List()->seq == 2) || Runs(BAG_PROC_FUNCTIONS);
+      return f % 2 ? (leave ? (u32)KEY_B : (u32)KEY_A) : 0u;
+    }));
+  }, &r));
+  ASSERT_TRUE(written);
+  MailData held;
+  VoskParty_GetParam(VoskParty_GetVsk(Party(), 0), 167, &held);
+  EXPECT_EQ(held.design, 2);
+  EXPECT_EQ(((const QMSData *)held.sentences[0])->type, 5);
+  EXPECT_EQ(((const QMSData *)held.sentences[1])->id, 2);
+  EXPECT_NE(((const QMSData *)held.sentences[1])->words[1], 0xFFFF);
+  EXPECT_NE(held.stampWord, 0xFFFF);
+  EXPECT_EQ(Get(0, 6), stationery) << "the stationery is held with it";
+  EXPECT_EQ(BagSave_GetItemCountByID(Bag(), stationery), 0u);
+  EXPECT_EQ(RecordGet((RecordBlock *)GameData_GetRecords(gd_), MAIL_PLAY_RECORD), 1u);
+  SavedSpecies();
+  VoskParty saved;
+  ASSERT_TRUE(SaveControl_ReadBlockCopy(GameData_GetSaveControl(gd_), kSaveParty, 0, &saved, sizeof saved));
+  MailData savedMail;
+  VoskParty_GetParam(VoskParty_GetVsk(&saved, 0), 167, &savedMail);
+  EXPECT_EQ(std::memcmp(&savedMail, &held, sizeof held), 0) << "the save holds the mail";
 }
 
 }  // namespace vosk_list_field_test

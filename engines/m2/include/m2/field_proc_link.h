@@ -149,10 +149,6 @@ void FieldG2D_Prepare3DSurface(Field *field);
 void *TrainerCardParam_Create(GameData *gd, HeapID heap, BOOL full);
 void TrainerCardParam_SetStart(void *cardParam, s32 start);
 s32 TrainerCardParam_GetEndValue(void *cardParam);
-void *MailSysParam_CreateWrite(GameData *gd, u16 item, HeapID heap);
-void *MailSysParam_CreateView(GameData *gd, PartyVsk *creature, u16 item, HeapID heap);
-BOOL MailSysParam_IsWritten(void *mailParam);
-void MailSysParam_GiveToVsk(void *mailParam, PartyVsk *creature);
 void FieldAppCall_FreeMailParam(void *mailParam);
 void *script_evo(FieldProcLinkWork *work, s32 argument, s32 prevApp, void *prevParam);
 

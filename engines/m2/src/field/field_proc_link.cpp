@@ -12,6 +12,7 @@
 #include "m2/field_events.h"
 #include "m2/field_snd.h"
 #include "m2/game_data.h"
+#include "m2/mail_sys.h"
 #include "m2/ovl.h"
 #include "m2/record.h"
 #include "m2/vsk.h"
@@ -174,7 +175,7 @@ static void *BuildVoskList(FieldProcLinkWork *w, s32 arg, s32 prev, void *prevPa
       param->mode = 11;
       param->item = w->item;
     } else if (w->chainMode == 2) {
-      param->mode = MailSysParam_IsWritten(prevParam) ? 12 : 0;
+      param->mode = MailTool_IsWritten((const MailToolParam *)prevParam) ? 12 : 0;
     }
     break;
   case FPL_APP_EVOLUTION_DEMO:
@@ -468,29 +469,31 @@ static PartyVsk *PartyAt(FieldProcLinkWork *w, u32 pos) {
   return pos < VoskParty_GetVskCount(party) ? VoskParty_GetVsk(party, pos) : nullptr;
 }
 
+static u8 MailDesign(u16 item) { return (u8)QVL_ItemGetMailID(item); }
+
 static void *BuildMail(FieldProcLinkWork *w, s32, s32 prev, void *prevParam) {
   GameData *gd = Data(w);
   QJL_OvlLoad(FPL_OVL_MAIL_BUILD);
-  void *p = nullptr;
+  MailToolParam *p = nullptr;
   if (prev == FPL_APP_BAG) {
     const BagParam *bag = (const BagParam *)prevParam;
     u16 item = (u16)bag->item;
     if (bag->mode == 2) {
       w->item = item;
-      p = MailSysParam_CreateWrite(gd, item, FPL_APP_HEAP);
+      p = MailTool_CreateWriteParam(gd, MAIL_SOURCE_FIELD, (u8)w->partyPos, MailDesign(item), FPL_APP_HEAP);
     } else {
       w->chainMode = 1;
-      p = MailSysParam_CreateView(gd, nullptr, item, FPL_APP_HEAP);
+      p = MailTool_CreateItemViewParam(gd, MailDesign(item), FPL_APP_HEAP);
     }
   } else {
     const VoskListParam *list = (const VoskListParam *)prevParam;
     w->partyPos = (u16)list->position;
     w->item = list->item;
     if (list->result == 6) {
-      p = MailSysParam_CreateWrite(gd, list->item, FPL_APP_HEAP);
+      p = MailTool_CreateWriteParam(gd, MAIL_SOURCE_FIELD, (u8)list->position, MailDesign(list->item), FPL_APP_HEAP);
     } else {
       w->chainMode = 1;
-      p = MailSysParam_CreateView(gd, PartyAt(w, list->position), list->item, FPL_APP_HEAP);
+      p = MailTool_CreateVoskelViewParam(gd, PartyAt(w, list->position), FPL_APP_HEAP);
     }
   }
   return p;
@@ -499,11 +502,14 @@ static void *BuildMail(FieldProcLinkWork *w, s32, s32 prev, void *prevParam) {
 // A written mail goes to the creature at the remembered position, when there
 // is one.
 static BOOL Give(FieldProcLinkWork *w, void *param) {
-  if (!MailSysParam_IsWritten(param)) return FALSE;
+  MailToolParam *p = (MailToolParam *)param;
+  if (!MailTool_IsWritten(p)) return FALSE;
   PartyVsk *c = PartyAt(w, w->partyPos);
-  if (c) MailSysParam_GiveToVsk(param, c);
+  if (c) MailTool_GiveMail(p, c);
   return TRUE;
 }
+
+void FieldAppCall_FreeMailParam(void *mailParam) { MailTool_FreeParam((MailToolParam *)mailParam); }
 
 static s32 ReadMail(FieldProcLinkWork *w, void *param) {
   s32 r;
