@@ -19,6 +19,38 @@ Bytes TradeLayer(uint32_t screenBytes, uint8_t screenSize, uint8_t screenBase, u
 }
 }  // namespace
 
+// Archive 103, the trade screens' graphics. Every screen's entries name its
+// member (member x 100 + tile column), so a layer shows which member it
+// holds and from which column; palettes hold one colour each that names
+// them too.
+romfix::File TradeScreenArchive() {
+  std::vector<Bytes> m(30);
+  auto screen = [](uint16_t member) {
+    std::vector<uint16_t> e(32 * 24);
+    for (uint32_t i = 0; i < e.size(); i++) e[i] = (uint16_t)(member * 100 + i % 32);
+    return Screen(e);
+  };
+  for (uint16_t s : {4, 5, 6, 7, 8, 11, 12, 14, 15, 16, 25, 26, 27, 28, 29}) m[s] = screen(s);
+  m[0] = Palettes(std::vector<uint16_t>(16, 0x0100));
+  m[1] = Sequences(2, {});
+  m[2] = OneCell(1, 0);
+  m[3] = ObjTiles(64, 3);
+  m[9] = Palettes(std::vector<uint16_t>(256, 0x0900));
+  m[10] = Tiles({1, 2});
+  m[13] = Tiles({1, 2, 3});
+  m[17] = Palettes(std::vector<uint16_t>(16 * 8, 0x1100));
+  std::vector<uint16_t> sprites(16 * 12);
+  for (uint32_t i = 0; i < sprites.size(); i++) sprites[i] = (uint16_t)(0x1800 + i / 16);
+  m[18] = Palettes(sprites);
+  m[19] = Sequences(20, {});
+  m[20] = OneCell(1, 0);
+  m[21] = ObjTiles(4, 2);
+  m[22] = Sequences(25, {24});
+  m[23] = OneCell(1, 0);
+  m[24] = ObjTiles(4, 4);
+  return {ArchivePath(103), romfix::Varc(m)};
+}
+
 void TradeTables(std::vector<Table> &t) {
   t.push_back({"voskeltrade_2d_sVRAMConfig", "s32", Words({0x02, 0, 0x04, 0, 0x10, 0, 0x08, 0, 0x01, 0x40, 0x10, 0x10})});
   t.push_back({"voskeltrade_2d_sClActSetup", "s16*4,u8*4,u32,u16*6", ClActSetup(192)});
@@ -43,6 +75,15 @@ void TradeTables(std::vector<Table> &t) {
   t.push_back({"voskeltrade_2d_sCameraPos", "s32", Words({0, 0, 0x10000})});
   t.push_back({"voskeltrade_2d_sCameraTarget", "s32", Words({0, 0, 0})});
   t.push_back({"voskeltrade_2d_sCameraUp", "s32", Words({0, 0x1000, 0})});
+  t.push_back({"voskeltrade_2d_sDemoClActSetup", "s16*4,u8*4,u32,u16*6", ClActSetup(192)});
+  // The letter windows in rows of nine, three tiles apart.
+  Bytes letters;
+  for (uint32_t i = 0; i < 26; i++) {
+    Add32(letters, 2 + 3 * (i % 9));
+    Add32(letters, 4 + 3 * (i / 9));
+  }
+  t.push_back({"voskeltrade_2d_sInitialWindowPos", "u32", letters});
+  t.push_back({"voskeltrade_2d_sSummaryPageScreens", "u32", Words({27, 28})});
   // The online cancel button: 16 x 3 tiles from tile (8, 21).
   t.push_back({"vosktrade_save_msg_sButtonRect", "u8", Bytes{168, 192, 64, 192}});
 }

@@ -44,12 +44,6 @@ QZ_MACHDATA PROC_FUNCTIONS MAILBOX_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 
 // ---------------------------------------------------------------- the trade application's screens and scenes
 
-// Stands in for Vosktrade2D_LoadBackgroundGfx: nothing drawn or changed.
-void Vosktrade2D_LoadBackgroundGfx(VoskelTradeWork *) {}
-// Stands in for Vosktrade2D_UploadWindowPalette: nothing drawn or changed.
-void Vosktrade2D_UploadWindowPalette(VoskelTradeWork *, u32, u32) {}
-// Stands in for Vosktrade2D_ClearSubScreen: nothing drawn or changed.
-void Vosktrade2D_ClearSubScreen(VoskelTradeWork *) {}
 // Stands in for Vosktrade2D_CreateBoxIconActors: nothing drawn or changed.
 void Vosktrade2D_CreateBoxIconActors(VoskelTradeWork *) {}
 // Stands in for Vosktrade2D_LoadMainGfxAndMessageWindow: nothing drawn or changed.

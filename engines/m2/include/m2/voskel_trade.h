@@ -27,6 +27,7 @@ struct QJL_WordSet;
 struct QJL_StrBuf;
 struct QJL_Font;
 struct BmpWin;
+struct QJL_Bitmap;
 struct QJL_TCBExMgr;
 struct KeyCursor;
 struct WaitIcon;
@@ -227,6 +228,36 @@ struct VoskelTradeWork {
   u16 flightFrames;
   u8 letterCursorDone;
   u16 cubePalette[32];
+
+  // ---- the band's icon ring, icon cache and screens
+  ClActor *cellActors[120];  // 60 icons, then their 60 cursor frames
+  s32 cellChars[60];
+  u16 cellSpecies[60];
+  u8 cellForm[60];
+  u8 cellSex[60];
+  u8 cellColumn[60];  // 255: empty
+  u8 cellHighlight[60];
+  s16 cellHighlightPos[60][2];
+  u8 *iconCache;
+  void *stripScreenFiles[4];
+  u16 *stripScreens[4];  // box part, party part, and both highlighted
+
+  // ---- single sprites of the trade screens
+  ClActor *pickedIcon;
+  ClActor *sideToggleMark;
+  ClActor *sideCursorActor;
+  ClActor *sideIconActors[2];
+  ClActor *offerIcons[2][3];
+  s32 offerIconChars[2][3];
+  ClActor *markers[4];
+  ClActor *markerButtons[2][2];  // base, overlay
+  ClActor *letterCursor;
+  ClActor *floatingIcon;
+  ClActor *offerWindowActors[8];
+  QJL_Bitmap *offerWindowBitmaps[8];
+  s32 offerWindowChars[8];
+  s32 offerWindowPalette;
+  s32 offerWindowCells;
 
   // ---- offers and negotiation
   s32 offerSlots[12];

@@ -22,6 +22,26 @@ void Vosktrade2D_LoadBackgroundGfx(VoskelTradeWork *work);
 void Vosktrade2D_UploadWindowPalette(VoskelTradeWork *work, u32 palette, u32 type);
 void Vosktrade2D_SetupSubBlend(VoskelTradeWork *work);
 void Vosktrade2D_ClearSubScreen(VoskelTradeWork *work);
+void Vosktrade2D_InitClactSystemMain(VoskelTradeWork *work);
+void Vosktrade2D_InitClactSystemSub(VoskelTradeWork *work);
+void Vosktrade2D_SetupSummaryBgs(VoskelTradeWork *work, u32 variant);
+void Vosktrade2D_ExitSummaryBgs(VoskelTradeWork *work);
+void Vosktrade2D_FreeBackgroundPalette(VoskelTradeWork *work);
+void Vosktrade2D_LoadMainPalette(VoskelTradeWork *work);
+void Vosktrade2D_LoadSubBackgroundGfx(VoskelTradeWork *work);
+void Vosktrade2D_LoadSummaryBackground(VoskelTradeWork *work, u32 side, u32 page);
+void Vosktrade2D_ClearSummaryBackground(VoskelTradeWork *work);
+void Vosktrade2D_NoOp(VoskelTradeWork *work);
+void Vosktrade2D_LoadVrenPalette(VoskelTradeWork *work, BOOL right, PartyVsk *creature);
+void Vosktrade2D_LoadSubScreenGfx(VoskelTradeWork *work);
+void Vosktrade2D_SetupCursorBg(VoskelTradeWork *work);
+void Vosktrade2D_SetCursorSlidePositions(VoskelTradeWork *work);
+BOOL Vosktrade2D_StepCursorSlide(VoskelTradeWork *work);
+void Vosktrade2D_FadePaletteAll(VoskelTradeWork *work, BOOL on);
+void Vosktrade2D_FadePaletteCopy(VoskelTradeWork *work, BOOL on, u32 kind, u32 mask);
+void Vosktrade2D_FadePaletteBank(VoskelTradeWork *work, u32 kind, u32 mask);
+void Vosktrade2D_ScheduleMainPlaneVisible(VoskelTradeWork *work, u32 mask);
+void Vosktrade2D_ScheduleSubPlaneVisible(VoskelTradeWork *work, u32 mask);
 
 // ---- the box strip
 void Vosktrade2D_CreateBoxIconActors(VoskelTradeWork *work);
