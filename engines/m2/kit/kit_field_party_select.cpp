@@ -54,7 +54,8 @@ void ItemIconMembers(std::vector<Bytes> &m) {
 
 // The creature icons (archive 7): the palettes (0, 1), the cells and
 // two sequences of the three tile mappings (2-7), then one icon's characters
-// per non-empty member (the female variants stay empty but species 29's).
+// per non-empty member (the female variants stay empty but species 29's);
+// the egg's is a whole 32 x 32 icon, what the trade's band slots start from.
 Bytes IconArchive() {
   std::vector<Bytes> members(1500);
   // Both sets carry their palette numbers, for whole-set loads.
@@ -66,7 +67,7 @@ Bytes IconArchive() {
   }
   members[8] = ObjTiles(4, 1);
   for (uint32_t i = 9; i < members.size(); i++)
-    if (i % 2 == 0 || i == 67) members[i] = ObjTiles(4, (uint8_t)(i % 14 + 1));
+    if (i % 2 == 0 || i == 67) members[i] = ObjTiles(i == 1374 ? 16 : 4, (uint8_t)(i % 14 + 1));
   return romfix::Varc(members);
 }
 

@@ -2,7 +2,7 @@
 // and their palettes on G, main 2D on B (layers) and E (sprites), sub 2D on
 // C and D; the trade screens in graphics mode with the 3D layer and the
 // demo backgrounds beside them; the split-screen cell actor set-up; layers
-// 1-3 on the main screen and 4-7 (7 twice as wide) on the sub screen; four
+// 1-3 on the main screen and 4-7 (5 and 7 twice as wide) on the sub screen; four
 // lights and a camera looking at the origin from the front.
 #include "m2_kit.h"
 
@@ -60,7 +60,7 @@ void TradeTables(std::vector<Table> &t) {
     uint32_t bytes;
     uint8_t size, screen, chars, priority;
   } l[7] = {{0x800, 1, 31, 0, 1}, {0x800, 1, 30, 1, 2}, {0x800, 1, 29, 2, 3}, {0x800, 1, 31, 0, 0},
-            {0x800, 1, 30, 1, 1}, {0x800, 1, 29, 2, 2}, {0x1000, 2, 26, 3, 3}};
+            {0x1000, 3, 24, 1, 1}, {0x800, 1, 29, 2, 2}, {0x1000, 3, 26, 4, 3}};
   for (const auto &x : l) {
     const Bytes h = TradeLayer(x.bytes, x.size, x.screen, x.chars, x.priority);
     layers.insert(layers.end(), h.begin(), h.end());
@@ -75,6 +75,10 @@ void TradeTables(std::vector<Table> &t) {
   t.push_back({"voskeltrade_2d_sCameraPos", "s32", Words({0, 0, 0x10000})});
   t.push_back({"voskeltrade_2d_sCameraTarget", "s32", Words({0, 0, 0})});
   t.push_back({"voskeltrade_2d_sCameraUp", "s32", Words({0, 0x1000, 0})});
+  // Species names start with the letters in turn.
+  Bytes initials;
+  for (uint32_t i = 0; i < 652; i++) initials.push_back((uint8_t)(i % 26));
+  t.push_back({"voskeltrade_2d_sSpeciesInitials", "u8", initials});
   t.push_back({"voskeltrade_2d_sDemoClActSetup", "s16*4,u8*4,u32,u16*6", ClActSetup(192)});
   // The letter windows in rows of nine, three tiles apart.
   Bytes letters;

@@ -44,22 +44,6 @@ QZ_MACHDATA PROC_FUNCTIONS MAILBOX_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 
 // ---------------------------------------------------------------- the trade application's screens and scenes
 
-// Stands in for Vosktrade2D_CreateBoxIconActors: nothing drawn or changed.
-void Vosktrade2D_CreateBoxIconActors(VoskelTradeWork *) {}
-// Stands in for Vosktrade2D_LoadMainGfxAndMessageWindow: nothing drawn or changed.
-void Vosktrade2D_LoadMainGfxAndMessageWindow(VoskelTradeWork *) {}
-// Stands in for Vosktrade2D_CreateBoxWindows: nothing drawn or changed.
-void Vosktrade2D_CreateBoxWindows(VoskelTradeWork *) {}
-// Stands in for Vosktrade2D_DeleteBoxWindows: nothing drawn or changed.
-void Vosktrade2D_DeleteBoxWindows(VoskelTradeWork *) {}
-// Stands in for Vosktrade2D_DeleteAllBoxIcons: nothing drawn or changed.
-void Vosktrade2D_DeleteAllBoxIcons(VoskelTradeWork *) {}
-// Stands in for Vosktrade2D_FreeMainResources: nothing drawn or changed.
-void Vosktrade2D_FreeMainResources(VoskelTradeWork *) {}
-// Stands in for Vosktrade2D_LoadBoxIconGfx: nothing drawn or changed.
-void Vosktrade2D_LoadBoxIconGfx(VoskelTradeWork *, s32) {}
-// Stands in for Vosktrade2D_UpdateVisibleColumns: nothing drawn or changed.
-void Vosktrade2D_UpdateVisibleColumns(BoxSaveAccessor *, VoskelTradeWork *, u32) {}
 // Stands in for Vosktrade2D_RegisterIconCharResources: nothing drawn or changed.
 void Vosktrade2D_RegisterIconCharResources(VoskelTradeWork *) {}
 // Stands in for Vosktrade2D_RegisterIconSpriteResources: nothing drawn or changed.
@@ -108,6 +92,10 @@ void VosktradeNego_DrawPlayerNames(VoskelTradeWork *) {}
 void VosktradeNego_RegisterIconResources(VoskelTradeWork *) {}
 // Stands in for VosktradeNego_TickOfferSlotTimers: nothing drawn or changed.
 void VosktradeNego_TickOfferSlotTimers(VoskelTradeWork *) {}
+// Stands in for VosktradeNego_IsVrenOwnOffer: no icon is an own offer.
+BOOL VosktradeNego_IsVrenOwnOffer(VoskelTradeWork *, s32, s32) { return FALSE; }
+// Stands in for VosktradeNego_IsVrenPeerSelected: the partner has selected nothing.
+BOOL VosktradeNego_IsVrenPeerSelected(VoskelTradeWork *, s32, s32) { return FALSE; }
 // Stands in for VosktradeNego_ShowOfferSlotVren: nothing drawn or changed.
 void VosktradeNego_ShowOfferSlotVren(VoskelTradeWork *, u32, PartyVsk *) {}
 // Stands in for VosktradeSave_DrawOfferCardWindow: nothing drawn or changed.

@@ -46,6 +46,7 @@ class TradeScreens : public m2test::CreatureGameSystemTest {
     m2test::TouchAt(-1, 0);
   }
   void TearDown() override {
+    if (bare_) QJL_HeapFree(bare_);
     if (proc_) {
       if (VoskelTradeWork *w = Running()) VoskelTrade_FadeOutToEnd(w);
       for (int i = 0; i < 200 && !done_; i++) Frame();
@@ -84,10 +85,33 @@ class TradeScreens : public m2test::CreatureGameSystemTest {
   }
   static u16 ScreenEntry(u32 layer, u32 x, u32 y) {
     const u16 *scr = QJL_BGSysIsScrHeapExists(layer);
-    return scr ? scr[y * 32 + x] : 0xFFFF;
+    const u32 size = QJL_BGSysGet()->layers[layer].screenSize;
+    return scr ? scr[QJL_BGSysConvCoordsToTileIndex((u8)x, (u8)y, size)] : 0xFFFF;
+  }
+  // The unlinked infrared round run up to the band, with every box's icons cached.
+  VoskelTradeWork *Band() {
+    param_.gameData = gd_;
+    proc_ = QJL_ProcCreate(0, &VOSKELTRADE_IRC_PROC_FUNCTIONS, &param_, GAMESYS_HEAP);
+    Frame();
+    VoskelTradeWork *w = Running();
+    for (int i = 0; w && w->step != VoskelTrade_StepBrowseGrid && i < 200; i++) Frame();
+    if (!w || w->step != VoskelTrade_StepBrowseGrid) return nullptr;
+    for (s32 b = 0; b <= w->boxCount; b++) Vosktrade2D_LoadBoxIconGfx(w, b);
+    return w;
+  }
+  // A bare work record with a band of the given boxes.
+  VoskelTradeWork *Bare(s32 boxes) {
+    if (bare_) QJL_HeapFree(bare_);
+    bare_ = (VoskelTradeWork *)QJL_HeapAlloc(GAMESYS_HEAP, sizeof(VoskelTradeWork), TRUE);
+    bare_->boxCount = boxes;
+    bare_->columnCount = 6 * boxes + 2;
+    bare_->screenTileWidth = 20 * boxes + 12;
+    bare_->gridWidth = 160 * boxes + 96;
+    return bare_;
   }
 
   GameData *gd_ = nullptr;
+  VoskelTradeWork *bare_ = nullptr;
   VoskelTradeParam param_{};
   QJL_Proc *proc_ = nullptr;
   BOOL done_ = FALSE;
@@ -218,6 +242,163 @@ TEST_F(TradeScreens, LayerMasksWaitForTheVerticalBlank) {
   QJL_BGSysSetEnabledBGsB(0);
   QJL_VBlankUpdate();
   EXPECT_EQ(QJL_BGSysGetEnabledBGsB(), 0u);  // the task removed itself
+}
+
+// ---------------------------------------------------------------- the box strip
+
+// The first column at a scroll position, and whether the cursor's column is
+// inside the visible window (which wraps at the band's end).
+TEST_F(TradeScreens, ScrollColumnsAndTheVisibleWindow) {
+  VoskelTradeWork *w = Bare(3);
+  struct {
+    s16 scrollX;
+    s32 column;
+  } columns[] = {{0, 0}, {47, 0}, {48, 1}, {95, 1}, {96, 2}, {103, 2}, {104, 2}, {128, 3}, {248, 7}, {255, 7}, {256, 8}};
+  for (const auto &c : columns) {
+    w->scrollX = c.scrollX;
+    EXPECT_EQ(Vosktrade2D_GetScrollColumn(w), c.column) << "scrollX " << c.scrollX;
+  }
+  // With 24 boxes (146 columns) the window wraps from first column 137; a
+  // cursor column below 20 then counts as 147 more.
+  w = Bare(24);
+  const struct {
+    s16 scrollX;
+    s32 cursor;
+    bool visible;
+    s32 out;
+  } windows[] = {
+      {0, 0, true, 2},       {0, 10, true, 2},      {0, 11, false, 2},     {3776, 140, true, 142},
+      {3776, 145, true, 142}, {3776, 139, false, 142}, {3776, 3, true, 142}, {3776, 4, false, 142},
+      {3880, 144, true, 0},  {3880, 7, true, 0},     {3880, 8, false, 0},
+  };
+  for (const auto &c : windows) {
+    w->scrollX = c.scrollX;
+    w->cursorColumn = c.cursor;
+    s32 out = -1;
+    EXPECT_EQ(Vosktrade2D_GetVisibleColumnRange(w, &out) != FALSE, c.visible)
+        << "scrollX " << c.scrollX << " cursor " << c.cursor;
+    EXPECT_EQ(out, c.out) << "scrollX " << c.scrollX;
+  }
+  // Species outside the initials table match no letter.
+  EXPECT_TRUE(Vosktrade2D_IsBoxIconMatch(27, 1));
+  EXPECT_FALSE(Vosktrade2D_IsBoxIconMatch(651 + 1, 2));
+  EXPECT_FALSE(Vosktrade2D_IsBoxIconMatch(900, 900 % 26));
+}
+
+// The band layer: the party part, then the boxes, wrapping to the party
+// again after the last box.
+TEST_F(TradeScreens, TheBandLayerShowsThePartyThenTheBoxesAndWraps) {
+  VoskelTradeWork *w = Start();
+  ASSERT_NE(w, nullptr);
+  const u16 at = (u16)(w->subStripCharArea & 0xFFFF);
+  w->scrollX = 4;
+  Vosktrade2D_DrawBoxGridScreen(w);
+  EXPECT_EQ(w->bgScrollValue, 4);
+  EXPECT_EQ(w->bgScrollDirty, 1);
+  EXPECT_EQ(ScreenEntry(7, 0, 3), (u16)(1500 + at));       // party map column 0
+  EXPECT_EQ(ScreenEntry(7, 11, 3), (u16)(1500 + 11 + at));  // party map column 11
+  EXPECT_EQ(ScreenEntry(7, 12, 3), (u16)(1400 + at));       // the first box's column 0
+  if (w->boxCount > 0) {
+    EXPECT_EQ(ScreenEntry(7, 13, 3), (u16)(1400 + 1 + at));  // the first box's column 1
+  }
+  // Scrolled to the band's last tile: the next screen column is the party's first again.
+  w->scrollX = (s16)(w->gridWidth - 8);
+  Vosktrade2D_DrawBoxGridScreen(w);
+  EXPECT_EQ(ScreenEntry(7, 0, 0), (u16)((w->boxCount ? 1400 + 19 : 1500 + 11) + at));
+  EXPECT_EQ(ScreenEntry(7, 1, 0), (u16)(1500 + at));
+}
+
+// The ring shows the party with its cached images, the letter search lights
+// creatures of the chosen letter but never an egg, and a touch resolves to a
+// box and slot only where the column has one.
+TEST_F(TradeScreens, TheRingShowsCachedIconsHighlightsAndHitTests) {
+  VoskParty *party = GameData_GetParty(gd_);
+  PartyVsk a = Creature(26), b = Creature(25), egg = Creature(4);
+  const u32 one = 1;
+  VoskParty_SetParam(&egg, 76, &one);
+  for (PartyVsk *c : {&a, &b, &egg}) VoskParty_AddVsk(party, c);
+  VoskelTradeWork *w = Band();
+  ASSERT_NE(w, nullptr);
+  ASSERT_NE(w->iconCache, nullptr);
+  w->scrollX = 0;
+  w->subScreenFilter = 1;  // letter 0: species 26, and the egg's 650
+  Vosktrade2D_UpdateVisibleColumns(w->boxAccessor, w, 0);
+  EXPECT_EQ(w->ringFirstColumn, 0);
+  // Party slot 0 (species 26) is column 0 row 0: ring slot 0, cell 0, at (28, 32).
+  ClActor *icon = w->cellActors[0];
+  ASSERT_NE(icon, nullptr);
+  EXPECT_TRUE(ClActor_IsVisible(icon));
+  s16 x, y;
+  ClActor_GetPos(icon, &x, &y);
+  EXPECT_EQ(x, 28);
+  EXPECT_EQ(y, 32);
+  EXPECT_EQ(ClActor_GetObjMode(icon), (u32)GX_OAM_MODE_XLU);  // no own offer
+  const u32 vram = ClActSys_GetCharVramAddr((u32)(w->cellChars[0] - 1), TRUE);
+  const u8 *image = s_HW_DB_OBJ_VRAM + vram;
+  const u8 colour = (u8)((26 * 2 + 8) % 14 + 1) * 0x11;  // the kit's icon of species 26
+  EXPECT_EQ(image[0], colour);
+  EXPECT_EQ(image[127], colour);
+  EXPECT_EQ(image[128], 0);  // the kit's icons are 4 tiles; the rest of the 512 bytes is clear
+  EXPECT_EQ(std::memcmp(image, w->iconCache + 512 * (30 * w->boxCount + 0), 512), 0);
+  // Slot 1 (species 25) is column 1 row 0; slot 2 (the egg) column 0 row 1.
+  EXPECT_EQ(w->cellHighlight[0], 1);
+  EXPECT_EQ(w->cellHighlight[5], 0);  // column 1 row 0: letter 25
+  EXPECT_EQ(w->cellHighlight[1], 0);  // the egg
+  EXPECT_EQ(w->cellColumn[1], 0);
+  EXPECT_EQ(w->cellColumn[2], 255);  // slot 4 is empty
+  EXPECT_EQ(w->cellHighlightPos[0][0], 28);
+  // The lit icon's 3 x 3 tiles take the highlighted party map.
+  Vosktrade2D_DrawBoxGridScreen(w);
+  const u16 at = (u16)(w->subStripCharArea & 0xFFFF);
+  EXPECT_EQ(ScreenEntry(7, 2, 3), (u16)(2600 + 2 + at));  // d = (28 - 5) / 8 = 2, e = (32 - 8) / 8 = 3
+  EXPECT_EQ(ScreenEntry(7, 4, 5), (u16)(2600 + 4 + at));
+  EXPECT_EQ(ScreenEntry(7, 5, 3), (u16)(1500 + 5 + at));
+  EXPECT_EQ(ScreenEntry(7, 2, 6), (u16)(1500 + 2 + at));
+
+  s32 box = -1, slot = -1, column = -1, row = -1, ring = -1;
+  EXPECT_EQ(Vosktrade2D_HitTestBoxIcons(w, 30, 40, &box, &slot, &column, &row, &ring), icon);
+  EXPECT_EQ(box, w->boxCount);
+  EXPECT_EQ(slot, 0);
+  EXPECT_EQ(row, 0);
+  EXPECT_EQ(ring, 0);
+  EXPECT_EQ(Vosktrade2D_HitTestBoxIcons(w, 62, 40, &box, &slot, nullptr, nullptr, nullptr), w->cellActors[5]);
+  EXPECT_EQ(slot, 1);
+  // Party rows 3 and 4 hold no slot: no creature when box and slot are asked for.
+  EXPECT_EQ(Vosktrade2D_HitTestBoxIcons(w, 30, 32 + 24 * 3 + 2, &box, &slot, nullptr, nullptr, nullptr), nullptr);
+  EXPECT_EQ(Vosktrade2D_HitTestBoxIcons(w, 30, 32 + 24 * 3 + 2, nullptr, nullptr, nullptr, &row, nullptr),
+            w->cellActors[3]);
+  EXPECT_EQ(row, 3);
+  EXPECT_EQ(Vosktrade2D_HitTestBoxIcons(w, 250, 2, &box, &slot, nullptr, nullptr, nullptr), nullptr);
+}
+
+// The labels of the three boxes around the scroll position; at the band's
+// end the party label is placed there and the first box's follows it.
+TEST_F(TradeScreens, BoxLabelsFollowTheBandAndWrap) {
+  VoskelTradeWork *w = Start();
+  ASSERT_NE(w, nullptr);
+  if (w->boxCount < 1) GTEST_SKIP() << "the kit's save has no boxes";
+  const s32 b = w->boxCount;
+  auto labelAt = [&](s32 index, u32 x) {
+    return ScreenEntry(5, x, 0) == (u16)(14 << 12 | BmpWin_GetCharPos(w->windows[index]));
+  };
+  for (s32 i = 0; i <= b; i++) ASSERT_NE(w->windows[i], nullptr) << "label " << i;
+  // The starting position, 80 pixels before the band's end: the last box
+  // from tile -9, the party from 11, box 0 from 23.
+  w->scrollX = (s16)(w->gridWidth - 80);
+  Vosktrade2D_DrawBoxNames(w);
+  EXPECT_TRUE(labelAt(b, 11));
+  EXPECT_TRUE(labelAt(0, 23));
+  EXPECT_EQ(ScreenEntry(5, 0, 0), (u16)(14 << 12 | (BmpWin_GetCharPos(w->windows[b - 1]) + 9)));
+  EXPECT_EQ(ScreenEntry(5, 10, 0), 0);
+  // At the band's start: the party from tile 1, box 0 from 13, box 1 from 33.
+  w->scrollX = 0;
+  Vosktrade2D_DrawBoxNames(w);
+  EXPECT_TRUE(labelAt(b, 1));
+  EXPECT_TRUE(labelAt(0, 13));
+  if (b >= 2) {
+    EXPECT_TRUE(labelAt(1, 33));
+  }
+  EXPECT_EQ(ScreenEntry(5, 50, 0), 0);  // the earlier labels are cleared
 }
 
 } // namespace

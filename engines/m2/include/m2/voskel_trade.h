@@ -223,7 +223,7 @@ struct VoskelTradeWork {
   ClActor *scrollBarActor;
   ClActor *screenActors[10];
   s16 slideOffset;
-  u32 spriteRes[18];
+  u32 spriteRes[18];  // resource slot + 1, 0: not loaded
   VoskelTradeFlightCurve flightCurve;
   u16 flightFrames;
   u8 letterCursorDone;
@@ -231,7 +231,7 @@ struct VoskelTradeWork {
 
   // ---- the band's icon ring, icon cache and screens
   ClActor *cellActors[120];  // 60 icons, then their 60 cursor frames
-  s32 cellChars[60];
+  s32 cellChars[60];  // character slot + 1, 0: none
   u16 cellSpecies[60];
   u8 cellForm[60];
   u8 cellSex[60];

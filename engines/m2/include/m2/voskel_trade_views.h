@@ -8,6 +8,7 @@ namespace QZ_NS {
 struct VoskelTradeWork;
 struct BoxSaveAccessor;
 struct PartyVsk;
+struct ClActor;
 
 // ---- screen layers and the 3D system
 void Vosktrade2D_InitG3DSystem(VoskelTradeWork *work);
@@ -53,6 +54,15 @@ void Vosktrade2D_FreeMainResources(VoskelTradeWork *work);
 void Vosktrade2D_LoadBoxIconGfx(VoskelTradeWork *work, s32 box);
 void Vosktrade2D_UpdateVisibleColumns(BoxSaveAccessor *boxes, VoskelTradeWork *work, u32 mode);
 BOOL Vosktrade2D_BuildMarkingTablesFrom(VoskelTradeWork *work, s32 step);
+void Vosktrade2D_DrawBoxGridScreen(VoskelTradeWork *work);
+s32 Vosktrade2D_GetScrollColumn(VoskelTradeWork *work);
+BOOL Vosktrade2D_GetVisibleColumnRange(VoskelTradeWork *work, s32 *outColumn);
+void Vosktrade2D_DrawBoxNames(VoskelTradeWork *work);
+ClActor *Vosktrade2D_HitTestBoxIcons(VoskelTradeWork *work, s32 x, s32 y, s32 *outBox, s32 *outSlot, s32 *outColumn,
+                                     s32 *outRow, s32 *outRingSlot);
+void Vosktrade2D_PlaceBoxIconActors(VoskelTradeWork *work);
+BOOL Vosktrade2D_IsBoxIconMatch(u32 species, s32 letter);
+void Vosktrade2D_SetIconObjMode(VoskelTradeWork *work, ClActor *actor, BOOL flag);
 
 // ---- sprites
 void Vosktrade2D_RegisterIconCharResources(VoskelTradeWork *work);
@@ -64,6 +74,8 @@ void Vosktrade2D_DeleteSummaryIcons(VoskelTradeWork *work);
 
 // ---- offers and negotiation
 BOOL VosktradeNego_HasOffer(VoskelTradeWork *work);
+BOOL VosktradeNego_IsVrenOwnOffer(VoskelTradeWork *work, s32 column, s32 row);
+BOOL VosktradeNego_IsVrenPeerSelected(VoskelTradeWork *work, s32 column, s32 row);
 void VosktradeNego_ResetMarkers(VoskelTradeWork *work);
 void VosktradeNego_InitOfferMarkers(VoskelTradeWork *work);
 void VosktradeNego_SetOfferMarkersState(VoskelTradeWork *work, BOOL on);
