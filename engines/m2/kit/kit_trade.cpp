@@ -17,6 +17,16 @@ Bytes TradeLayer(uint32_t screenBytes, uint8_t screenSize, uint8_t screenBase, u
   Add32(h, 0);
   return h;
 }
+// The split-screen set-up with room for the band's 60 icon character slots
+// beside the screens' other sprites.
+Bytes TradeClActSetup() {
+  Bytes b;
+  for (uint16_t v : {0, 0, 0, 192}) Add16(b, v);
+  for (uint8_t v : {uint8_t(0), uint8_t(128), uint8_t(0), uint8_t(128)}) b.push_back(v);
+  Add32(b, 32);
+  for (uint16_t v : {128, 48, 48, 0, 0, 0}) Add16(b, v);
+  return b;
+}
 }  // namespace
 
 // Archive 103, the trade screens' graphics. Every screen's entries name its
@@ -53,7 +63,7 @@ romfix::File TradeScreenArchive() {
 
 void TradeTables(std::vector<Table> &t) {
   t.push_back({"voskeltrade_2d_sVRAMConfig", "s32", Words({0x02, 0, 0x04, 0, 0x10, 0, 0x08, 0, 0x01, 0x40, 0x10, 0x10})});
-  t.push_back({"voskeltrade_2d_sClActSetup", "s16*4,u8*4,u32,u16*6", ClActSetup(192)});
+  t.push_back({"voskeltrade_2d_sClActSetup", "s16*4,u8*4,u32,u16*6", TradeClActSetup()});
   t.push_back({"voskeltrade_2d_sLCDConfigs", "s32", Words({1, 0, 0, 1, 1, 0, 5, 1})});
   Bytes layers;
   const struct {
@@ -79,7 +89,7 @@ void TradeTables(std::vector<Table> &t) {
   Bytes initials;
   for (uint32_t i = 0; i < 652; i++) initials.push_back((uint8_t)(i % 26));
   t.push_back({"voskeltrade_2d_sSpeciesInitials", "u8", initials});
-  t.push_back({"voskeltrade_2d_sDemoClActSetup", "s16*4,u8*4,u32,u16*6", ClActSetup(192)});
+  t.push_back({"voskeltrade_2d_sDemoClActSetup", "s16*4,u8*4,u32,u16*6", TradeClActSetup()});
   // The letter windows in rows of nine, three tiles apart.
   Bytes letters;
   for (uint32_t i = 0; i < 26; i++) {
@@ -88,6 +98,35 @@ void TradeTables(std::vector<Table> &t) {
   }
   t.push_back({"voskeltrade_2d_sInitialWindowPos", "u32", letters});
   t.push_back({"voskeltrade_2d_sSummaryPageScreens", "u32", Words({27, 28})});
+  // Offer icons three in a row per side, on the upper screen and the lower.
+  Bytes upper, lower, picked, windows, marks, columns;
+  for (uint32_t row = 0; row < 6; row++) {
+    const uint32_t x = 40 + 24 * (row % 3) + 128 * (row / 3);
+    for (Bytes *b : {&upper, &lower}) Add32(*b, x);
+    Add32(upper, 60);
+    Add32(lower, 140);
+    Add16(picked, (uint16_t)x);
+    Add16(picked, 120);
+  }
+  t.push_back({"voskeltrade_2d_sNegoIconPosMain", "s32", upper});
+  t.push_back({"voskeltrade_2d_sNegoIconPosSub", "s32", lower});
+  t.push_back({"voskeltrade_2d_sPickedIconPos", "s16", picked});
+  // Offer windows in two columns of four.
+  for (uint32_t i = 0; i < 8; i++) {
+    Add16(windows, (uint16_t)(64 + 128 * (i / 4)));
+    Add16(windows, (uint16_t)(24 + 40 * (i % 4)));
+  }
+  t.push_back({"voskeltrade_2d_offerWindowPos", "s16", windows});
+  t.push_back({"voskeltrade_2d_sOfferWindowBlockOrder", "u8", Bytes{0, 1, 2, 3, 6, 7, 8, 9}});
+  // Summary marks: animation 2m + 1 when set, 2m when clear; the cured mark
+  // (7) hides when clear.
+  for (uint32_t m = 0; m < 8; m++) {
+    Add32(marks, 2 * m + 1);
+    Add32(marks, m == 7 ? 0xFFFFFFFFu : 2 * m);
+    Add32(columns, 2 * m + 1);
+  }
+  t.push_back({"voskeltrade_2d_sSummaryMarkAnims", "s32", marks});
+  t.push_back({"voskeltrade_2d_sSummaryMarkColumns", "u32", columns});
   // The online cancel button: 16 x 3 tiles from tile (8, 21).
   t.push_back({"vosktrade_save_msg_sButtonRect", "u8", Bytes{168, 192, 64, 192}});
 }

@@ -44,18 +44,6 @@ QZ_MACHDATA PROC_FUNCTIONS MAILBOX_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 
 // ---------------------------------------------------------------- the trade application's screens and scenes
 
-// Stands in for Vosktrade2D_RegisterIconCharResources: nothing drawn or changed.
-void Vosktrade2D_RegisterIconCharResources(VoskelTradeWork *) {}
-// Stands in for Vosktrade2D_RegisterIconSpriteResources: nothing drawn or changed.
-void Vosktrade2D_RegisterIconSpriteResources(VoskelTradeWork *) {}
-// Stands in for Vosktrade2D_DeleteOfferIcons: nothing drawn or changed.
-void Vosktrade2D_DeleteOfferIcons(VoskelTradeWork *) {}
-// Stands in for Vosktrade2D_CreateOfferIconActor: nothing drawn or changed.
-void Vosktrade2D_CreateOfferIconActor(VoskelTradeWork *, u32, u32) {}
-// Stands in for Vosktrade2D_DeleteOfferIconActor: nothing drawn or changed.
-void Vosktrade2D_DeleteOfferIconActor(VoskelTradeWork *, u32, u32) {}
-// Stands in for Vosktrade2D_DeleteSummaryIcons: nothing drawn or changed.
-void Vosktrade2D_DeleteSummaryIcons(VoskelTradeWork *) {}
 // Stands in for the offer table: nothing offered.
 BOOL VosktradeNego_HasOffer(VoskelTradeWork *) { return FALSE; }
 // Stands in for VosktradeNego_ResetMarkers: nothing drawn or changed.
@@ -98,6 +86,8 @@ BOOL VosktradeNego_IsVrenOwnOffer(VoskelTradeWork *, s32, s32) { return FALSE; }
 BOOL VosktradeNego_IsVrenPeerSelected(VoskelTradeWork *, s32, s32) { return FALSE; }
 // Stands in for VosktradeNego_ShowOfferSlotVren: nothing drawn or changed.
 void VosktradeNego_ShowOfferSlotVren(VoskelTradeWork *, u32, PartyVsk *) {}
+// Stands in for VosktradeSave_DeleteOfferStatusIcons: nothing drawn or changed.
+void VosktradeSave_DeleteOfferStatusIcons(VoskelTradeWork *) {}
 // Stands in for VosktradeSave_DrawOfferCardWindow: nothing drawn or changed.
 void VosktradeSave_DrawOfferCardWindow(VoskelTradeWork *, u32, PartyVsk *) {}
 // Stands in for VosktradeSave_DeleteOfferCardWindow: nothing drawn or changed.

@@ -24,6 +24,7 @@
 #include "m2/text_rnd.h"
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
+#include "m2/bitmap.h"
 #include "m2/voskel_trade.h"
 #include "m2/voskel_trade_views.h"
 #include "m2/wipe.h"
@@ -78,6 +79,9 @@ class TradeScreens : public m2test::CreatureGameSystemTest {
   }
   VoskelTradeWork *Running() { return proc_ && !done_ ? (VoskelTradeWork *)proc_->work : nullptr; }
 
+  // A lower-screen sprite's position on its screen.
+  static s16 SubX(ClActor *a) { return ClActor_GetSurfacePosAxis(a, 0, 1); }
+  static s16 SubY(ClActor *a) { return ClActor_GetSurfacePosAxis(a, 1, 1); }
   static u16 SubObjColour(u32 palette, u32 index) {
     u16 c;
     std::memcpy(&c, s_HW_DB_OBJ_PLTT + palette * 32 + index * 2, 2);
@@ -328,10 +332,8 @@ TEST_F(TradeScreens, TheRingShowsCachedIconsHighlightsAndHitTests) {
   ClActor *icon = w->cellActors[0];
   ASSERT_NE(icon, nullptr);
   EXPECT_TRUE(ClActor_IsVisible(icon));
-  s16 x, y;
-  ClActor_GetPos(icon, &x, &y);
-  EXPECT_EQ(x, 28);
-  EXPECT_EQ(y, 32);
+  EXPECT_EQ(SubX(icon), 28);
+  EXPECT_EQ(SubY(icon), 32);
   EXPECT_EQ(ClActor_GetObjMode(icon), (u32)GX_OAM_MODE_XLU);  // no own offer
   const u32 vram = ClActSys_GetCharVramAddr((u32)(w->cellChars[0] - 1), TRUE);
   const u8 *image = s_HW_DB_OBJ_VRAM + vram;
@@ -399,6 +401,210 @@ TEST_F(TradeScreens, BoxLabelsFollowTheBandAndWrap) {
     EXPECT_TRUE(labelAt(1, 33));
   }
   EXPECT_EQ(ScreenEntry(5, 50, 0), 0);  // the earlier labels are cleared
+}
+
+// ---------------------------------------------------------------- single sprites
+
+// A flight that stays on the screen ends at (28, 0) on the 19th frame, loses
+// its icon on the 20th and reports finished on the 21st; an icon found above
+// the screen's top is deleted at once and the flight ends on the next frame.
+TEST_F(TradeScreens, AThrownIconFliesAlongItsCurveAndEnds) {
+  VoskelTradeWork *w = Start();
+  ASSERT_NE(w, nullptr);
+  PartyVsk c = Creature(25);
+  Vosktrade2D_CreateFloatingIconActor(w, 0, 0, 100, 100, &c);
+  ASSERT_NE(w->floatingIcon, nullptr);
+  w->dragPos[0] = 100, w->dragPos[1] = 80;  // thrown upwards
+  Vosktrade2D_StartIconFlight(w);
+  EXPECT_EQ(w->flightFrames, 21);
+  for (int call = 1; call <= 18; call++) {
+    ASSERT_FALSE(Vosktrade2D_UpdateIconFlight(w)) << "call " << call;
+    ASSERT_NE(w->floatingIcon, nullptr) << "call " << call;
+    EXPECT_GE(SubY(w->floatingIcon), 0);
+  }
+  EXPECT_FALSE(Vosktrade2D_UpdateIconFlight(w));
+  ASSERT_NE(w->floatingIcon, nullptr);
+  EXPECT_EQ(SubX(w->floatingIcon), 28);
+  EXPECT_EQ(SubY(w->floatingIcon), 0);
+  EXPECT_FALSE(Vosktrade2D_UpdateIconFlight(w));
+  EXPECT_EQ(w->floatingIcon, nullptr);
+  EXPECT_TRUE(Vosktrade2D_UpdateIconFlight(w));
+  EXPECT_FALSE(Vosktrade2D_UpdateIconFlight(w));  // nothing in flight any more
+
+  Vosktrade2D_CreateFloatingIconActor(w, 0, 0, 100, 100, &c);
+  w->dragPos[0] = 100, w->dragPos[1] = 120;
+  Vosktrade2D_StartIconFlight(w);
+  ClActor_SetSurfacePosAxis(w->floatingIcon, 1, -3, 1);
+  EXPECT_FALSE(Vosktrade2D_UpdateIconFlight(w));
+  EXPECT_EQ(w->floatingIcon, nullptr);
+  EXPECT_TRUE(Vosktrade2D_UpdateIconFlight(w));
+}
+
+// The picked icon is not created to be hidden; markers and marker buttons
+// are made once and go away again; the chosen offer icon is lifted.
+TEST_F(TradeScreens, PickedIconMarkersAndOfferIcons) {
+  VoskelTradeWork *w = Start();
+  ASSERT_NE(w, nullptr);
+  Vosktrade2D_MovePickedIconActor(w, -1);
+  EXPECT_EQ(w->pickedIcon, nullptr);
+  Vosktrade2D_MovePickedIconActor(w, 4);
+  ASSERT_NE(w->pickedIcon, nullptr);
+  EXPECT_EQ(SubX(w->pickedIcon), 40 + 24 + 128);
+  EXPECT_EQ(SubY(w->pickedIcon), 120);
+  Vosktrade2D_MovePickedIconActor(w, -1);
+  EXPECT_FALSE(ClActor_IsVisible(w->pickedIcon));
+
+  Vosktrade2D_CreateMarkerActor(w, 2);
+  ClActor *marker = w->markers[2];
+  ASSERT_NE(marker, nullptr);
+  Vosktrade2D_CreateMarkerActor(w, 2);
+  EXPECT_EQ(w->markers[2], marker);
+  EXPECT_EQ(ClActor_GetPosAxis(marker, 0), 8 + 48);
+  EXPECT_EQ(ClActor_GetSequence(marker), 13);
+  Vosktrade2D_SetMarkerActorAnim(w, 2);
+  EXPECT_EQ(ClActor_GetSequence(marker), 17);
+  Vosktrade2D_CreateMarkerActor(w, 4);  // past the markers
+  Vosktrade2D_DeleteMarkerActor(w, 2);
+  EXPECT_EQ(w->markers[2], nullptr);
+
+  Vosktrade2D_RegisterMarkerResources(w);
+  Vosktrade2D_CreateMarkerButtonActor(w, 6, 1);
+  ASSERT_NE(w->markerButtons[1][0], nullptr);
+  ASSERT_NE(w->markerButtons[1][1], nullptr);
+  EXPECT_EQ(ClActor_GetPosAxis(w->markerButtons[1][0], 0), 214);
+  ClActor *overlay = w->markerButtons[1][1];
+  Vosktrade2D_CreateMarkerButtonActor(w, 7, 1);
+  EXPECT_EQ(w->markerButtons[1][1], overlay);
+  EXPECT_EQ(ClActor_GetSequence(overlay), 7);
+  Vosktrade2D_DeleteMarkerButtonPair(w, 1);
+  EXPECT_EQ(w->markerButtons[1][0], nullptr);
+  EXPECT_EQ(w->markerButtons[1][1], nullptr);
+  Vosktrade2D_ReleaseMarkerResources(w);
+  EXPECT_EQ(w->spriteRes[7], 0u);
+
+  // The offer icons' palette and cells come from the negotiation; stand them in
+  // with the band's icon resources.
+  w->spriteRes[5] = w->spriteRes[0];
+  w->spriteRes[17] = w->spriteRes[12];
+  PartyVsk c = Creature(25);
+  for (u32 i = 0; i < 3; i++) Vosktrade2D_CreateOfferIconActor(w, 1, i, &c, FALSE, TRUE);
+  ASSERT_NE(w->offerIcons[1][2], nullptr);
+  EXPECT_EQ(ClActor_GetPosAxis(w->offerIcons[1][2], 0), 40 + 48 + 128);
+  Vosktrade2D_UpdateOfferIconHighlight(w, 1, 1);
+  EXPECT_EQ(SubY(w->offerIcons[1][1]), 136);
+  EXPECT_EQ(SubY(w->offerIcons[1][0]), 140);
+  Vosktrade2D_SetOfferIconsVisible(w, 1, FALSE);
+  EXPECT_FALSE(ClActor_IsVisible(w->offerIcons[1][0]));
+  Vosktrade2D_DeleteAllOfferIconActors(w);
+  EXPECT_EQ(w->offerIcons[1][1], nullptr);
+  EXPECT_EQ(w->offerIconChars[1][1], 0);
+  w->spriteRes[5] = w->spriteRes[17] = 0;
+}
+
+// Each offer window's characters are its bitmap's blocks in the block order;
+// deleting the windows twice does nothing the second time.
+TEST_F(TradeScreens, OfferWindowsUploadTheirBlocksInOrder) {
+  VoskelTradeWork *w = Start();
+  ASSERT_NE(w, nullptr);
+  Vosktrade2D_CreateOfferWindows(w);
+  for (u32 i = 0; i < 8; i++) ASSERT_NE(w->offerWindowActors[i], nullptr) << "window " << i;
+  EXPECT_EQ(ClActor_GetPosAxis(w->offerWindowActors[5], 0), 192);
+  EXPECT_EQ(SubY(w->offerWindowActors[5]), 64);
+  u8 *pixels = QJL_BitmapGetPixelData(w->offerWindowBitmaps[3]);
+  for (u32 b = 0; b < 12; b++) std::memset(pixels + 256 * b, (int)(0x10 + b), 256);
+  Vosktrade2D_UpdateOfferWindowActors(w);
+  const u8 *chars = s_HW_DB_OBJ_VRAM + ClActSys_GetCharVramAddr((u32)(w->offerWindowChars[3] - 1), TRUE);
+  const u8 order[8] = {0, 1, 2, 3, 6, 7, 8, 9};
+  for (u32 j = 0; j < 8; j++) EXPECT_EQ(chars[256 * j + 7], 0x10 + order[j]) << "block " << j;
+  Vosktrade2D_DeleteOfferWindowActors(w);
+  for (u32 i = 0; i < 8; i++) {
+    EXPECT_EQ(w->offerWindowActors[i], nullptr);
+    EXPECT_EQ(w->offerWindowBitmaps[i], nullptr);
+  }
+  EXPECT_EQ(w->offerWindowPalette, 0);
+  Vosktrade2D_DeleteOfferWindowActors(w);
+}
+
+// The held-item symbol: nothing for a creature without an item, the mail
+// animation for a mail later; the summary marks follow the marking bits, and
+// the single view never shows the rare-colour mark.
+TEST_F(TradeScreens, HeldItemAndSummaryMarks) {
+  VoskelTradeWork *w = Start();
+  ASSERT_NE(w, nullptr);
+  PartyVsk plain = Creature(25), mailer = Creature(26);
+  Vosktrade2D_CreateMarkingIcon(w, 1, &plain);
+  EXPECT_EQ(w->uiIcons[7].actor, nullptr);
+  EXPECT_EQ(w->uiIcons[7].loaded, 0);
+  u32 mail = 0;
+  for (u32 item = 1; item < 1000 && !mail; item++)
+    if (QVL_ItemIsMail(item)) mail = item;
+  ASSERT_NE(mail, 0u) << "the item tables name no mail";
+  VoskParty_SetParam(&mailer, 6, &mail);
+  Vosktrade2D_CreateMarkingIcon(w, 1, &mailer);
+  ASSERT_NE(w->uiIcons[7].actor, nullptr);
+  EXPECT_EQ(ClActor_GetSequence(w->uiIcons[7].actor), 1);
+  EXPECT_EQ(ClActor_GetPosAxis(w->uiIcons[7].actor, 0), 144);
+  Vosktrade2D_CreateMarkingIcon(w, 1, &plain);
+  EXPECT_FALSE(ClActor_IsVisible(w->uiIcons[7].actor));
+  Vosktrade2D_DeleteMarkingIcon(w);
+  EXPECT_EQ(w->uiIcons[7].actor, nullptr);
+
+  const u32 marks = 0x05;  // marks 0 and 2
+  VoskParty_SetParam(&plain, 11, &marks);
+  Vosktrade2D_CreateSummaryIcons(w, &plain, FALSE);
+  for (u32 m = 0; m < 8; m++) ASSERT_NE(w->summaryMarks[m], nullptr) << "mark " << m;
+  EXPECT_EQ(ClActor_GetSequence(w->summaryMarks[0]), 1);  // set
+  EXPECT_EQ(ClActor_GetSequence(w->summaryMarks[1]), 2);  // clear
+  EXPECT_EQ(ClActor_GetSequence(w->summaryMarks[2]), 5);
+  EXPECT_EQ(ClActor_GetPosAxis(w->summaryMarks[3], 0), 8 * 7);
+  EXPECT_TRUE(ClActor_IsVisible(w->summaryMarks[6]));    // not rare: shown with its clear animation
+  EXPECT_FALSE(ClActor_IsVisible(w->summaryMarks[7]));   // not cured: its clear animation is -1
+  Vosktrade2D_CreateSummaryIcons(w, &plain, TRUE);
+  EXPECT_FALSE(ClActor_IsVisible(w->summaryMarks[6]));
+  EXPECT_TRUE(ClActor_IsVisible(w->summaryMarks[0]));
+  Vosktrade2D_DeleteSummaryIcons(w);
+  EXPECT_EQ(w->summaryMarks[0], nullptr);
+  EXPECT_EQ(w->summaryIconsLoaded, 0);
+  Vosktrade2D_DeleteSummaryIcons(w);
+}
+
+// The letter cursor reports running until its animation ends, then goes.
+TEST_F(TradeScreens, TheLetterCursorGoesWhenItsAnimationEnds) {
+  VoskelTradeWork *w = Start();
+  ASSERT_NE(w, nullptr);
+  Vosktrade2D_CreateCursorActor(w, 40, 60);
+  ASSERT_NE(w->letterCursor, nullptr);
+  EXPECT_EQ(ClActor_GetPosAxis(w->letterCursor, 0), 52);
+  EXPECT_TRUE(Vosktrade2D_ClearCursorIfDisabled(w));
+  int frames = 0;
+  while (Vosktrade2D_ClearCursorIfDisabled(w) && frames < 60) Frame(), frames++;
+  EXPECT_LT(frames, 60);
+  EXPECT_EQ(w->letterCursor, nullptr);
+  EXPECT_EQ(w->letterCursorDone, 0);
+}
+
+// The side toggle: the two creatures' icons, the raised one for the side in
+// touch use; all four sprites go together.
+TEST_F(TradeScreens, TheSideToggleShowsBothCreatures) {
+  VoskelTradeWork *w = Start();
+  ASSERT_NE(w, nullptr);
+  PartyVsk a = Creature(25), b = Creature(26);
+  std::memcpy(w->sideVrens[0], &a, sizeof a);
+  std::memcpy(w->sideVrens[1], &b, sizeof b);
+  Vosktrade2D_CreateTouchbarActors(w);
+  ASSERT_NE(w->sideIconActors[0], nullptr);
+  ASSERT_NE(w->sideIconActors[1], nullptr);
+  ASSERT_NE(w->sideToggleMark, nullptr);
+  EXPECT_EQ(ClActor_GetPosAxis(w->sideIconActors[1], 0), 160);
+  Vosktrade2D_PlaceTouchbarActors(w, 1, 0);
+  EXPECT_EQ(SubY(w->sideIconActors[1]), 8);
+  EXPECT_EQ(SubY(w->sideIconActors[0]), 12);
+  Vosktrade2D_PlaceTouchbarActors(w, 1, 1);
+  EXPECT_EQ(SubY(w->sideIconActors[1]), 12);
+  Vosktrade2D_DeleteTouchbarActors(w);
+  EXPECT_EQ(w->sideIconActors[0], nullptr);
+  EXPECT_EQ(w->sideCursorActor, nullptr);
+  EXPECT_EQ(w->spriteRes[8], 0u);
 }
 
 } // namespace

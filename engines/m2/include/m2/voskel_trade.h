@@ -7,6 +7,7 @@
 #include "m2/heap.h"
 #include "m2/key_cursor.h"
 #include "m2/proc.h"
+#include "m2/ui_scene.h"
 
 namespace QZ_NS {
 
@@ -123,6 +124,13 @@ struct VoskelTradeGridSlot {
   u16 species;
   u8 form;
   u8 sex;
+};
+
+// A UI symbol's sprite resource and its actor.
+struct VoskelTradeUiIcon {
+  UIObjRes res;
+  ClActor *actor;
+  u8 loaded;
 };
 
 struct VoskelTradeFlightCurve {
@@ -258,6 +266,18 @@ struct VoskelTradeWork {
   s32 offerWindowChars[8];
   s32 offerWindowPalette;
   s32 offerWindowCells;
+  // 0 summary ball, 1-2 the sides' balls, 3-6 two sets of type icons, 7-9
+  // held item, virus and cured virus.
+  VoskelTradeUiIcon uiIcons[10];
+  ClActor *summaryMarks[8];
+  UIObjRes summaryMarkRes;
+  u8 summaryIconsLoaded;
+
+  // ---- creature cards and the summary page
+  u16 typeIconSet;
+  BmpWin *offerCardWindows[2];
+  BmpWin *offerItemWindows[2];
+  u8 summaryScreenBusy;
 
   // ---- offers and negotiation
   s32 offerSlots[12];

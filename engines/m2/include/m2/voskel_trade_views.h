@@ -67,9 +67,40 @@ void Vosktrade2D_SetIconObjMode(VoskelTradeWork *work, ClActor *actor, BOOL flag
 // ---- sprites
 void Vosktrade2D_RegisterIconCharResources(VoskelTradeWork *work);
 void Vosktrade2D_RegisterIconSpriteResources(VoskelTradeWork *work);
+void Vosktrade2D_RegisterMarkerResources(VoskelTradeWork *work);
+void Vosktrade2D_ReleaseMarkerResources(VoskelTradeWork *work);
 void Vosktrade2D_DeleteOfferIcons(VoskelTradeWork *work);
-void Vosktrade2D_CreateOfferIconActor(VoskelTradeWork *work, u32 side, u32 index);
+void Vosktrade2D_CreateTouchbarActors(VoskelTradeWork *work);
+void Vosktrade2D_DeleteTouchbarActors(VoskelTradeWork *work);
+void Vosktrade2D_PlaceTouchbarActors(VoskelTradeWork *work, u32 side, u32 level);
+void Vosktrade2D_CreateOfferIconActor(VoskelTradeWork *work, u32 side, u32 index, PartyVsk *creature, BOOL upper,
+                                      BOOL visible);
 void Vosktrade2D_DeleteOfferIconActor(VoskelTradeWork *work, u32 side, u32 index);
+void Vosktrade2D_DeleteAllOfferIconActors(VoskelTradeWork *work);
+void Vosktrade2D_SetOfferIconsVisible(VoskelTradeWork *work, u32 side, BOOL visible);
+void Vosktrade2D_UpdateOfferIconHighlight(VoskelTradeWork *work, u32 side, u32 index);
+void Vosktrade2D_MovePickedIconActor(VoskelTradeWork *work, s32 slot);
+void Vosktrade2D_CreateMarkerActor(VoskelTradeWork *work, u32 marker);
+void Vosktrade2D_SetMarkerActorVisible(VoskelTradeWork *work, u32 marker, BOOL visible);
+void Vosktrade2D_DeleteMarkerActor(VoskelTradeWork *work, u32 marker);
+void Vosktrade2D_SetMarkerActorAnim(VoskelTradeWork *work, u32 marker);
+void Vosktrade2D_CreateMarkerButtonActor(VoskelTradeWork *work, u32 overlayAnim, u32 side);
+void Vosktrade2D_DeleteMarkerButtonPair(VoskelTradeWork *work, u32 side);
+void Vosktrade2D_CreateFloatingIconActor(VoskelTradeWork *work, u32 ringSlot, u32 row, s16 x, s16 y,
+                                         PartyVsk *creature);
+void Vosktrade2D_StartIconFlight(VoskelTradeWork *work);
+BOOL Vosktrade2D_UpdateIconFlight(VoskelTradeWork *work);
+void Vosktrade2D_DeleteFloatingIconActor(VoskelTradeWork *work);
+void Vosktrade2D_CreateOfferWindows(VoskelTradeWork *work);
+void Vosktrade2D_UpdateOfferWindowActors(VoskelTradeWork *work);
+void Vosktrade2D_DeleteOfferWindowActors(VoskelTradeWork *work);
+void Vosktrade2D_CreateCursorActor(VoskelTradeWork *work, s16 x, s16 y);
+BOOL Vosktrade2D_ClearCursorIfDisabled(VoskelTradeWork *work);
+void Vosktrade2D_DeleteCursorActor(VoskelTradeWork *work);
+void Vosktrade2D_CreateMarkingIcon(VoskelTradeWork *work, u32 place, PartyVsk *creature);
+void Vosktrade2D_DeleteMarkingIcon(VoskelTradeWork *work);
+void Vosktrade2D_CreateVoskrusIcon(VoskelTradeWork *work, u32 side, BOOL single, PartyVsk *creature);
+void Vosktrade2D_CreateSummaryIcons(VoskelTradeWork *work, PartyVsk *creature, BOOL single);
 void Vosktrade2D_DeleteSummaryIcons(VoskelTradeWork *work);
 
 // ---- offers and negotiation
@@ -115,6 +146,7 @@ void VosktradeSave_DrawOfferCardWindow(VoskelTradeWork *work, u32 side, PartyVsk
 void VosktradeSave_DeleteOfferCardWindow(VoskelTradeWork *work, u32 side);
 void VosktradeSave_DeleteOfferListWindows(VoskelTradeWork *work);
 void VosktradeSave_DeletePartnerOfferCard(VoskelTradeWork *work, u32 side);
+void VosktradeSave_DeleteOfferStatusIcons(VoskelTradeWork *work);
 void VosktradeSave_StepSaveCancelNotice(VoskelTradeWork *work);
 
 // ---- band input and the touch bar

@@ -5,5 +5,6 @@ set(M2_APP_TRADE
   src/application/trade/voskel_trade_round.cpp
   src/application/trade/voskeltrade_2d.cpp
   src/application/trade/voskeltrade_2d_strip.cpp
+  src/application/trade/voskeltrade_2d_sprites.cpp
   src/application/trade/vosktrade_save_msg.cpp
 )

@@ -451,11 +451,11 @@ static void Vosktrade2D_UpdateBoxIconPositions(VoskelTradeWork *w) {
       const s32 y = 32 + 24 * row;
       if (ClActor *icon = w->cellActors[cell]) {
         const bool lifted = GCTX_HIDIsUsingTouch() && VosktradeNego_IsVrenPeerSelected(w, c, row);
-        ClActor_SetPos(icon, (s16)x, (s16)(lifted ? y - 8 : y));
+        ClActor_SetSurfacePos(icon, (s16)x, (s16)(lifted ? y - 8 : y), SUB_SURFACE);
         ClActor_SetPriority(icon, (u8)(lifted ? (s32)LIFTED_PRIORITY : 28 - i));
       }
       if (w->cellHighlight[cell]) w->cellHighlightPos[cell][0] = (s16)x, w->cellHighlightPos[cell][1] = (s16)y;
-      if (ClActor *frame = w->cellActors[CELLS + cell]) ClActor_SetPos(frame, (s16)x, (s16)(y + 3));
+      if (ClActor *frame = w->cellActors[CELLS + cell]) ClActor_SetSurfacePos(frame, (s16)x, (s16)(y + 3), SUB_SURFACE);
     }
   }
 }
@@ -483,7 +483,7 @@ ClActor *Vosktrade2D_HitTestBoxIcons(VoskelTradeWork *w, s32 x, s32 y, s32 *outB
       ClActor *icon = w->cellActors[cell];
       if (!icon) continue;
       s16 ix, iy;
-      ClActor_GetPos(icon, &ix, &iy);
+      ClActor_GetSurfacePos(icon, &ix, &iy, SUB_SURFACE);
       if (x < ix || x >= ix + 24 || y < iy || y >= iy + 24) continue;
       const s32 column = w->cellColumn[cell];
       if (outBox || outSlot) {
@@ -503,7 +503,7 @@ void Vosktrade2D_PlaceBoxIconActors(VoskelTradeWork *w) {
   for (u32 cell = 0; cell < CELLS; cell++) {
     ClActor *frame = w->cellActors[CELLS + cell];
     if (!frame || !ClActor_IsVisible(frame)) continue;
-    ClActor_GetPos(frame, &w->lastTouchX, &w->lastTouchY);
+    ClActor_GetSurfacePos(frame, &w->lastTouchX, &w->lastTouchY, SUB_SURFACE);
     return;
   }
 }
