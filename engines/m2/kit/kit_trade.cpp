@@ -61,6 +61,20 @@ romfix::File TradeScreenArchive() {
   return {ArchivePath(103), romfix::Varc(m)};
 }
 
+// File 177, the trade's texts: "T<n>" for the labels, letters and cards
+// (16, 18, 27-47, 53-78, 106, 129 and 163, an index number outside the
+// regional index, long enough to tell from message 27's); the others, the
+// round's messages among them, are empty.
+Bytes TradeMessageFile() {
+  std::vector<std::vector<uint16_t>> texts;
+  for (int n = 0; n < 180; n++) {
+    const bool drawn = n == 16 || n == 18 || (n >= 27 && n <= 47) || (n >= 53 && n <= 78) || n == 106 || n == 129;
+    const std::string t = n == 163 ? "Unlisted number" : drawn ? "T" + std::to_string(n) : "";
+    texts.push_back(std::vector<uint16_t>(t.begin(), t.end()));
+  }
+  return romfix::MessageFile({texts});
+}
+
 void TradeTables(std::vector<Table> &t) {
   t.push_back({"voskeltrade_2d_sVRAMConfig", "s32", Words({0x02, 0, 0x04, 0, 0x10, 0, 0x08, 0, 0x01, 0x40, 0x10, 0x10})});
   t.push_back({"voskeltrade_2d_sClActSetup", "s16*4,u8*4,u32,u16*6", TradeClActSetup()});
@@ -127,6 +141,14 @@ void TradeTables(std::vector<Table> &t) {
   }
   t.push_back({"voskeltrade_2d_sSummaryMarkAnims", "s32", marks});
   t.push_back({"voskeltrade_2d_sSummaryMarkColumns", "u32", columns});
+  // The cards: side 0 from tile column 1, side 1 from 17; the lower-screen
+  // pages from 0 and 16; the fresh-offer cards in colours 3 and 4; type
+  // icon set 0 in records 3 and 4, set 1 in 5 and 6; the five stats.
+  t.push_back({"vosktrade_save_cards_sCardColumns", "u8", Bytes{1, 17}});
+  t.push_back({"vosktrade_save_cards_sPageColumns", "u8", Bytes{0, 16}});
+  t.push_back({"vosktrade_save_cards_sOfferCardColours", "u8", Bytes{3, 4}});
+  t.push_back({"vosktrade_save_cards_sTypeIconSets", "u8", Bytes{3, 4, 5, 6, 5, 6, 3, 4}});
+  t.push_back({"vosktrade_save_cards_sStatParams", "u32", Words({162, 163, 164, 165, 166})});
   // The online cancel button: 16 x 3 tiles from tile (8, 21).
   t.push_back({"vosktrade_save_msg_sButtonRect", "u8", Bytes{168, 192, 64, 192}});
 }

@@ -86,16 +86,6 @@ BOOL VosktradeNego_IsVrenOwnOffer(VoskelTradeWork *, s32, s32) { return FALSE; }
 BOOL VosktradeNego_IsVrenPeerSelected(VoskelTradeWork *, s32, s32) { return FALSE; }
 // Stands in for VosktradeNego_ShowOfferSlotVren: nothing drawn or changed.
 void VosktradeNego_ShowOfferSlotVren(VoskelTradeWork *, u32, PartyVsk *) {}
-// Stands in for VosktradeSave_DeleteOfferStatusIcons: nothing drawn or changed.
-void VosktradeSave_DeleteOfferStatusIcons(VoskelTradeWork *) {}
-// Stands in for VosktradeSave_DrawOfferCardWindow: nothing drawn or changed.
-void VosktradeSave_DrawOfferCardWindow(VoskelTradeWork *, u32, PartyVsk *) {}
-// Stands in for VosktradeSave_DeleteOfferCardWindow: nothing drawn or changed.
-void VosktradeSave_DeleteOfferCardWindow(VoskelTradeWork *, u32) {}
-// Stands in for VosktradeSave_DeleteOfferListWindows: nothing drawn or changed.
-void VosktradeSave_DeleteOfferListWindows(VoskelTradeWork *) {}
-// Stands in for VosktradeSave_DeletePartnerOfferCard: nothing drawn or changed.
-void VosktradeSave_DeletePartnerOfferCard(VoskelTradeWork *, u32) {}
 // Stands in for the save after an evolution: the trade ends normally at once.
 void VosktradeSave_StepSaveCancelNotice(VoskelTradeWork *work) {
   if (work->param) work->param->result = TRADE_RESULT_DONE;
@@ -135,6 +125,8 @@ void Vosktrade3D_Delete3DScene(VoskelTradeWork *) {}
 void Vosktrade3D_RemoveCurrentUnit(VoskelTradeWork *) {}
 // Stands in for Vosktrade3D_AddVoskelMcssPlain: nothing drawn or changed.
 void Vosktrade3D_AddVoskelMcssPlain(VoskelTradeWork *, u32, u32, PartyVsk *, BOOL) {}
+// Stands in for Vosktrade3D_AddVoskelMcss: no sprite is made.
+void Vosktrade3D_AddVoskelMcss(VoskelTradeWork *, u32, u32, PartyVsk *, BOOL) {}
 // Stands in for Vosktrade3D_AddVoskelMcssFlipped: nothing drawn or changed.
 void Vosktrade3D_AddVoskelMcssFlipped(VoskelTradeWork *, u32, u32, PartyVsk *, BOOL, BOOL) {}
 // Stands in for Vosktrade3D_DeleteMcssSlot: nothing drawn or changed.

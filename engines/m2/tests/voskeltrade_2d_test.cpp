@@ -26,6 +26,7 @@
 #include "m2/vsk_data.h"
 #include "m2/bitmap.h"
 #include "m2/voskel_trade.h"
+#include "m2/voskel_trade.h"
 #include "m2/voskel_trade_views.h"
 #include "m2/wipe.h"
 
@@ -605,6 +606,192 @@ TEST_F(TradeScreens, TheSideToggleShowsBothCreatures) {
   EXPECT_EQ(w->sideIconActors[0], nullptr);
   EXPECT_EQ(w->sideCursorActor, nullptr);
   EXPECT_EQ(w->spriteRes[8], 0u);
+}
+
+// ---------------------------------------------------------------- creature cards
+
+// Whether any pixel of a 4-bit window bitmap in [x0, x1) x [y0, y1) differs
+// from the background colour.
+bool Ink(BmpWin *win, s32 x0, s32 y0, s32 x1, s32 y1, u8 back = 0) {
+  if (!win) return false;
+  const QJL_Bitmap *bmp = BmpWin_GetBitmap(win);
+  const u8 *px = QJL_BitmapGetPixelData(bmp);
+  const s32 tilesX = BmpWin_GetSizeX(win), w = 8 * tilesX, h = 8 * BmpWin_GetSizeY(win);
+  for (s32 y = y0 < 0 ? 0 : y0; y < y1 && y < h; y++)
+    for (s32 x = x0 < 0 ? 0 : x0; x < x1 && x < w; x++) {
+      const u8 b = px[((y / 8) * tilesX + x / 8) * 32 + (y % 8) * 4 + (x % 8) / 2];
+      if ((x % 2 ? b >> 4 : b & 0xF) != back) return true;
+    }
+  return false;
+}
+
+class TradeCards : public TradeScreens {
+ protected:
+  // A creature of the species, with nickname when asked.
+  PartyVsk Named(u16 species, bool nickname) {
+    PartyVsk c = Creature(species);
+    if (nickname) {
+      const u16 name[] = {'Z', 'e', 'd', 0xFFFF};
+      VoskParty_SetParam(&c, 116, name);
+    }
+    return c;
+  }
+};
+
+// A side's card: name, gender, level and held item for a creature; an egg's
+// card holds the egg text and nothing else, and no ball.
+TEST_F(TradeCards, ASidesCardAndAnEggsCard) {
+  VoskelTradeWork *w = Start();
+  ASSERT_NE(w, nullptr);
+  PartyVsk c = Creature(25);
+  const u32 item = 1;
+  VoskParty_SetParam(&c, 6, &item);
+  VoskelTrade_SetSideVren(w, 1, &c);
+  BmpWin *card = w->sideWindows[1];
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(BmpWin_GetPosX(card), 17);
+  EXPECT_EQ(BmpWin_GetPosY(card), 1);
+  EXPECT_TRUE(Ink(card, 16, 0, 64, 16));     // the name
+  EXPECT_TRUE(Ink(card, 16, 19, 64, 35));    // the level
+  EXPECT_TRUE(Ink(card, 16, 128, 64, 144));  // the held item
+  EXPECT_EQ(ScreenEntry(3, 17, 1), (u16)(14 << 12 | BmpWin_GetCharPos(card)));
+
+  PartyVsk egg = Creature(25);
+  const u32 one = 1;
+  VoskParty_SetParam(&egg, 76, &one);
+  VoskParty_SetParam(&egg, 6, &item);
+  VoskelTrade_SetSideVren(w, 1, &egg);
+  card = w->sideWindows[1];
+  ASSERT_NE(card, nullptr);
+  EXPECT_TRUE(Ink(card, 16, 0, 64, 16));
+  EXPECT_FALSE(Ink(card, 0, 16, 112, 160));  // no level, no item
+  EXPECT_FALSE(Ink(card, 80, 0, 112, 16));   // no gender
+  EXPECT_EQ(w->uiIcons[2].actor, nullptr);
+  VoskelTrade_ClearSideVren(w, 1);
+  EXPECT_EQ(w->sideWindows[1], nullptr);
+  EXPECT_EQ(ScreenEntry(3, 17, 1), 0);
+}
+
+// Species 29 without a nickname shows no gender symbol on any card; with a
+// nickname it shows one, but not on the online cards, which use the
+// species name.
+TEST_F(TradeCards, TheGenderSymbolOfSpeciesThatNameIt) {
+  VoskelTradeWork *w = Start();
+  ASSERT_NE(w, nullptr);
+  PartyVsk plain = Named(29, false), named = Named(29, true);
+  if (VoskParty_GetParam(&named, 110, nullptr) == 2) GTEST_SKIP() << "the kit's species 29 has no gender";
+  ASSERT_EQ(VoskParty_GetParam(&plain, 173, nullptr), 0u);
+  ASSERT_EQ(VoskParty_GetParam(&named, 173, nullptr), 1u);
+  const struct {
+    PartyVsk *creature;
+    s32 mode;
+    bool gender;
+  } cases[] = {{&plain, TRADE_MODE_IRC, false},
+               {&named, TRADE_MODE_IRC, true},
+               {&plain, TRADE_MODE_QXT_NEGO, false},
+               {&named, TRADE_MODE_QXT_NEGO, false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.creature == &named ? "nicknamed" : "plain") + " in mode " + std::to_string(c.mode));
+    w->tradeMode = c.mode;
+    VosktradeSave_DrawOfferCardWindow(w, 0, c.creature);
+    EXPECT_EQ(Ink(w->sideWindows[0], 80, 0, 112, 16), c.gender);
+    VosktradeSave_DrawPartnerOfferCard(w, 0, c.creature);
+    EXPECT_EQ(w->offerCardTimers[0], 120);
+    EXPECT_EQ(Ink(w->offerCardWindows[0], 80, 4, 112, 20, 3), c.gender);
+  }
+  w->tradeMode = TRADE_MODE_IRC;
+  VosktradeSave_DeletePartnerOfferCard(w, 0);
+  EXPECT_EQ(w->offerCardWindows[0], nullptr);
+  EXPECT_EQ(w->offerItemWindows[0], nullptr);
+}
+
+// The upper-screen summary: each move on its own row with an empty slot's
+// row left empty; a creature whose two types are the same gets one type
+// icon; outside the regional index the index number is message 163.
+TEST_F(TradeCards, TheSummaryPageRows) {
+  VoskelTradeWork *w = Start();
+  ASSERT_NE(w, nullptr);
+  PartyVsk c = Creature(25);
+  const u32 m1 = 1, none = 0, m3 = 3;
+  VoskParty_SetParam(&c, 54, &m1);
+  VoskParty_SetParam(&c, 55, &none);
+  VoskParty_SetParam(&c, 56, &m3);
+  VoskParty_SetParam(&c, 57, &none);
+  VosktradeSave_ShowSummaryVren(w, &c, 0, TRUE);
+  BmpWin *page = w->summaryWindow;
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(Ink(page, 152, 128, 248, 144));
+  EXPECT_FALSE(Ink(page, 152, 144, 248, 160));
+  EXPECT_TRUE(Ink(page, 152, 160, 248, 176));
+  EXPECT_FALSE(Ink(page, 152, 176, 248, 192));
+
+  // Types: one icon when both are the same.
+  u32 same = 0, differ = 0;
+  for (u32 s = 1; s < 400 && (!same || !differ); s++) {
+    PartyVsk t = Creature((u16)s);
+    const bool eq = VoskParty_GetParam(&t, 174, nullptr) == VoskParty_GetParam(&t, 175, nullptr);
+    if (eq && !same) same = s;
+    if (!eq && !differ) differ = s;
+  }
+  ASSERT_NE(same, 0u) << "no species of the kit has one type";
+  ASSERT_NE(differ, 0u) << "no species of the kit has two types";
+  for (u32 s : {same, differ}) {
+    SCOPED_TRACE("species " + std::to_string(s));
+    PartyVsk t = Creature((u16)s);
+    VosktradeSave_ShowSummaryVren(w, &t, 0, TRUE);
+    const u32 set = w->typeIconSet;  // the set now showing
+    const u32 a = set ? 5 : 3, b = set ? 6 : 4;
+    EXPECT_NE(w->uiIcons[a].actor, nullptr);
+    EXPECT_EQ(w->uiIcons[b].actor != nullptr, s == differ);
+  }
+
+  // The index number: outside the regional index, message 163 (longer than 27's).
+  u16 *regional = QVL_PersonalLoadRegionalZuvTable(GAMESYS_HEAP, nullptr);
+  u32 listed = 0, unlisted = 0;
+  for (u32 s = 1; s < 650 && (!listed || !unlisted); s++) {
+    u32 &found = regional[s] == 999 ? unlisted : listed;
+    if (!found) found = s;
+  }
+  QJL_HeapFree(regional);
+  ASSERT_NE(listed, 0u);
+  ASSERT_NE(unlisted, 0u);
+  w->nationalZuv = 0;
+  for (u32 s : {listed, unlisted}) {
+    SCOPED_TRACE("species " + std::to_string(s));
+    PartyVsk t = Creature((u16)s);
+    VosktradeSave_ShowSummaryVren(w, &t, 0, TRUE);
+    EXPECT_EQ(Ink(w->summaryWindow, 36, 16, 54, 32), s == unlisted);
+  }
+  VosktradeSave_CloseSummaryWindow(w, TRUE);
+  EXPECT_EQ(w->summaryWindow, nullptr);
+  EXPECT_EQ(w->uiIcons[0].actor, nullptr);
+}
+
+// The partner's summary on the lower screen: the page opposite the cursor,
+// page 0 with the stats and page 1 with the moves; an egg's page 1 is empty.
+TEST_F(TradeCards, ThePartnersPagesOnTheLowerScreen) {
+  VoskelTradeWork *w = Start();
+  ASSERT_NE(w, nullptr);
+  PartyVsk c = Creature(25);
+  w->lastTouchX = 40;
+  VosktradeSave_DrawSummaryPage(w, 0, &c);
+  ASSERT_NE(w->summaryWindow, nullptr);
+  EXPECT_EQ(BmpWin_GetPosX(w->summaryWindow), 16);  // side 1: the cursor is on the left
+  EXPECT_TRUE(Ink(w->summaryWindow, 32, 16, 96, 32));  // the level
+  EXPECT_EQ(QJL_BGSysGetBGOffsetX(4), 128);
+  EXPECT_EQ(ScreenEntry(4, 0, 0), (u16)(27 * 100 + (w->subPanelCharArea & 0xFFFF)));
+  w->lastTouchX = 200;
+  VosktradeSave_DrawSummaryPage(w, 1, &c);
+  EXPECT_EQ(BmpWin_GetPosX(w->summaryWindow), 0);
+  EXPECT_TRUE(Ink(w->summaryWindow, 8, 0, 64, 16));  // the moves label
+  EXPECT_EQ(ScreenEntry(4, 0, 0), (u16)(28 * 100 + (w->subPanelCharArea & 0xFFFF)));
+  PartyVsk egg = Creature(25);
+  const u32 one = 1;
+  VoskParty_SetParam(&egg, 76, &one);
+  VosktradeSave_DrawSummaryPage(w, 1, &egg);
+  EXPECT_FALSE(Ink(w->summaryWindow, 0, 0, 128, 144));
+  VosktradeSave_CloseSummaryPage(w, TRUE);
+  EXPECT_EQ(w->summaryWindow, nullptr);
 }
 
 } // namespace

@@ -147,6 +147,15 @@ void VosktradeSave_DeleteOfferCardWindow(VoskelTradeWork *work, u32 side);
 void VosktradeSave_DeleteOfferListWindows(VoskelTradeWork *work);
 void VosktradeSave_DeletePartnerOfferCard(VoskelTradeWork *work, u32 side);
 void VosktradeSave_DeleteOfferStatusIcons(VoskelTradeWork *work);
+void VosktradeSave_DrawPartnerOfferCard(VoskelTradeWork *work, u32 side, PartyVsk *creature);
+void VosktradeSave_DrawOfferListWindows(VoskelTradeWork *work);
+void VosktradeSave_PrepareSummaryWindow(VoskelTradeWork *work, u32 slot);
+void VosktradeSave_ShowSummaryVren(VoskelTradeWork *work, PartyVsk *creature, u32 slot, BOOL fresh);
+void VosktradeSave_OpenSummaryScreen(VoskelTradeWork *work, PartyVsk *creature);
+void VosktradeSave_SetupWindowRegsSummary(VoskelTradeWork *work);
+void VosktradeSave_CloseSummaryWindow(VoskelTradeWork *work, BOOL clear);
+void VosktradeSave_CloseSummaryPage(VoskelTradeWork *work, BOOL windowsOff);
+void VosktradeSave_DrawSummaryPage(VoskelTradeWork *work, u32 page, PartyVsk *creature);
 void VosktradeSave_StepSaveCancelNotice(VoskelTradeWork *work);
 
 // ---- band input and the touch bar
@@ -168,6 +177,7 @@ void Vosktrade3D_AddUnitAndInit(VoskelTradeWork *work, s32 unit);
 void Vosktrade3D_Update3DScene(VoskelTradeWork *work);
 void Vosktrade3D_Delete3DScene(VoskelTradeWork *work);
 void Vosktrade3D_RemoveCurrentUnit(VoskelTradeWork *work);
+void Vosktrade3D_AddVoskelMcss(VoskelTradeWork *work, u32 slot, u32 view, PartyVsk *creature, BOOL mirror);
 void Vosktrade3D_AddVoskelMcssPlain(VoskelTradeWork *work, u32 slot, u32 view, PartyVsk *creature, BOOL mirror);
 void Vosktrade3D_AddVoskelMcssFlipped(VoskelTradeWork *work, u32 slot, u32 view, PartyVsk *creature, BOOL mirror,
                                       BOOL flip);

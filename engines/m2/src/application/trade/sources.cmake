@@ -7,4 +7,5 @@ set(M2_APP_TRADE
   src/application/trade/voskeltrade_2d_strip.cpp
   src/application/trade/voskeltrade_2d_sprites.cpp
   src/application/trade/vosktrade_save_msg.cpp
+  src/application/trade/vosktrade_save_cards.cpp
 )
