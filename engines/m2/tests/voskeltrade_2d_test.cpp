@@ -794,4 +794,25 @@ TEST_F(TradeCards, ThePartnersPagesOnTheLowerScreen) {
   EXPECT_EQ(w->summaryWindow, nullptr);
 }
 
+// A partner's creature of a species past the tables gets no icon, and its
+// card and letter test read no table past its end.
+TEST_F(TradeCards, ASpeciesPastTheTablesDrawsNoIcon) {
+  VoskelTradeWork *w = Start();
+  ASSERT_NE(w, nullptr);
+  PartyVsk mine = Creature(25), bad = Creature(25);
+  const u32 species = 900;
+  VoskParty_SetParam(&bad, 5, &species);
+  ASSERT_EQ(VoskParty_GetParam(&bad, 5, nullptr), 900u);
+  std::memcpy(w->sideVrens[0], &mine, sizeof mine);
+  std::memcpy(w->sideVrens[1], &bad, sizeof bad);
+  Vosktrade2D_CreateTouchbarActors(w);
+  EXPECT_NE(w->sideIconActors[0], nullptr);
+  EXPECT_EQ(w->sideIconActors[1], nullptr);
+  EXPECT_EQ(w->spriteRes[9], 0u);
+  VosktradeSave_DrawOfferCardWindow(w, 1, &bad);
+  EXPECT_NE(w->sideWindows[1], nullptr);
+  EXPECT_FALSE(Vosktrade2D_IsBoxIconMatch(species, (s32)(species % 26)));
+  Vosktrade2D_DeleteTouchbarActors(w);
+}
+
 } // namespace
