@@ -10,6 +10,7 @@
 #include "game_system_fixture.h"
 #include "hid_frames.h"
 
+#include "gx/gx_g2.h"
 #include "gx/gx_hw.h"
 
 #include "m2/bg_sys.h"
@@ -813,6 +814,66 @@ TEST_F(TradeCards, ASpeciesPastTheTablesDrawsNoIcon) {
   EXPECT_NE(w->sideWindows[1], nullptr);
   EXPECT_FALSE(Vosktrade2D_IsBoxIconMatch(species, (s32)(species % 26)));
   Vosktrade2D_DeleteTouchbarActors(w);
+}
+
+// The offer list: each player's name in its first window, each offer of the
+// other side's with its icon and its name and level in the windows after.
+TEST_F(TradeCards, TheOfferListShowsEachSidesOffers) {
+  VoskelTradeWork *w = Start();
+  ASSERT_NE(w, nullptr);
+  w->spriteRes[5] = w->spriteRes[0];  // the negotiation's offer icon palette and cells
+  w->spriteRes[17] = w->spriteRes[12];
+  PartyVsk a = Creature(25), b = Creature(26);
+  std::vector<PartyVsk> offers = {a, b};
+  w->offerVrens[3] = &offers[0];  // the partner's offer 0
+  w->offerVrens[1] = &offers[1];  // the player's offer 1
+  VosktradeSave_DrawOfferListWindows(w);
+  ASSERT_NE(w->offerWindowActors[0], nullptr);
+  EXPECT_NE(w->offerIcons[0][0], nullptr);  // player 0, the partner, lists side 1's offer 0
+  EXPECT_EQ(w->offerIcons[0][1], nullptr);
+  EXPECT_NE(w->offerIcons[1][1], nullptr);  // player 1 lists side 0's offer 1
+  auto inked = [&](u32 window, s32 x0, s32 y0, s32 x1, s32 y1) {
+    const u8 *px = QJL_BitmapGetPixelData(w->offerWindowBitmaps[window]);
+    for (s32 y = y0; y < y1; y++)
+      for (s32 x = x0; x < x1; x++) {
+        const u8 v = px[((y / 8) * 16 + x / 8) * 32 + (y % 8) * 4 + (x % 8) / 2];
+        if ((x % 2 ? v >> 4 : v & 0xF) != 0) return true;
+      }
+    return false;
+  };
+  EXPECT_TRUE(inked(1, 0, 0, 48, 16));   // the partner's offer 0: name
+  EXPECT_TRUE(inked(1, 0, 16, 48, 32));  // and level
+  EXPECT_FALSE(inked(2, 0, 0, 128, 48)); // no offer 1 of the partner's
+  EXPECT_TRUE(inked(6, 0, 0, 48, 16));   // the player's offer 1
+  VosktradeSave_DeleteOfferListWindows(w);
+  EXPECT_EQ(w->offerWindowActors[0], nullptr);
+  Vosktrade2D_DeleteAllOfferIconActors(w);
+  for (PartyVsk *&o : w->offerVrens) o = nullptr;
+  w->spriteRes[5] = w->spriteRes[17] = 0;
+}
+
+// Opening the summary outside the negotiation: the card layer off, the
+// lower screen darkened, and its windows set at the next vertical blank.
+TEST_F(TradeCards, OpeningTheSummaryScreen) {
+  VoskelTradeWork *w = Start();
+  ASSERT_NE(w, nullptr);
+  PartyVsk a = Creature(25);
+  VoskelTrade_SetSideVren(w, 0, &a);
+  std::memcpy(w->sideVrens[0], &a, sizeof a);
+  VosktradeSave_OpenSummaryScreen(w, &a);
+  EXPECT_EQ(w->sideWindows[0], nullptr);
+  ASSERT_NE(w->summaryWindow, nullptr);
+  EXPECT_EQ(BmpWin_GetPosX(w->summaryWindow), 1);
+  EXPECT_EQ(QJL_BGSysGetEnabledBGsA(), 29u);
+  EXPECT_EQ(w->summaryScreenBusy, 1);
+  EXPECT_NE(w->sideIconActors[0], nullptr);
+  QJL_VBlankUpdate();
+  EXPECT_EQ(w->summaryScreenBusy, 0);
+  EXPECT_EQ(G2S_GetWnd1InsidePlane(), 16u);
+  EXPECT_EQ(G2S_GetWnd0InsidePlane(), 17u);
+  VosktradeSave_CloseSummaryPage(w, TRUE);
+  EXPECT_EQ(w->summaryWindow, nullptr);
+  EXPECT_EQ(w->sideIconActors[0], nullptr);
 }
 
 } // namespace
