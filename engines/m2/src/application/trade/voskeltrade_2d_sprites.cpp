@@ -230,13 +230,13 @@ void Vosktrade2D_CreateOfferIconActor(VoskelTradeWork *w, u32 side, u32 index, P
                                       BOOL visible) {
   if (side > 1 || index >= VOSKELTRADE_OFFERS) return;
   Vosktrade2D_DeleteOfferIconActor(w, side, index);
-  if (!creature) return;
+  // Without the sprite unit or the offer icons' palette and cells no icon can be made.
+  const s32 p = Res(w, RES_OFFER_PLTT), a = Res(w, RES_OFFER_CELLS);
+  if (!creature || !w->clactUnit || p < 0 || a < 0) return;
   const Pos32 &at = (upper ? voskeltrade_2d_sNegoIconPosMain : voskeltrade_2d_sNegoIconPosSub)[side * 3 + index];
   const s32 chars = LoadIconChars(w, creature, upper ? CLACT_VRAM_MAIN : CLACT_VRAM_SUB);
   if (chars < 0) return;
   w->offerIconChars[side][index] = chars + 1;
-  const s32 p = Res(w, RES_OFFER_PLTT), a = Res(w, RES_OFFER_CELLS);
-  if (!w->clactUnit || p < 0 || a < 0) return;
   const ClActorSetup s = {(s16)at.x, (s16)at.y, 1, 16, 1};
   ClActor *icon = ClActor_Create(w->clactUnit, (u16)chars, (u16)p, (u16)a, &s, upper ? MAIN : SUB, w->heapId);
   if (!icon) return;
