@@ -43,18 +43,20 @@ Bytes PartySelectMessageFile() {
 }
 
 // The item icons of archive 82: characters 65, palette 66, cells of
-// variant 1 at 68 and its sequences (0 goods, 1 mail) at 71.
+// variants 1 and 2 at 68 and 69 and their sequences (0 goods, 1 mail) at 71
+// and 72.
 void ItemIconMembers(std::vector<Bytes> &m) {
-  if (m.size() < 72) m.resize(72);
+  if (m.size() < 73) m.resize(73);
   m[65] = ObjTiles(4, 3);
   m[66] = Palettes({0, 0x7C00, 0x03E0, 0x001F});
-  m[68] = OneCell(1, 0);
-  m[71] = Sequences(2, {});
+  m[68] = m[69] = OneCell(1, 0);
+  m[71] = m[72] = Sequences(2, {});
 }
 
 // The creature icons (archive 7): the palettes (0, 1), the cells and
 // two sequences of the three tile mappings (2-7), then one icon's characters
-// per non-empty member (the female variants stay empty but species 29's).
+// per non-empty member (the female variants stay empty but species 29's);
+// the egg's is a whole 32 x 32 icon, what the trade's band slots start from.
 Bytes IconArchive() {
   std::vector<Bytes> members(1500);
   // Both sets carry their palette numbers, for whole-set loads.
@@ -66,7 +68,7 @@ Bytes IconArchive() {
   }
   members[8] = ObjTiles(4, 1);
   for (uint32_t i = 9; i < members.size(); i++)
-    if (i % 2 == 0 || i == 67) members[i] = ObjTiles(4, (uint8_t)(i % 14 + 1));
+    if (i % 2 == 0 || i == 67) members[i] = ObjTiles(i == 1374 ? 16 : 4, (uint8_t)(i % 14 + 1));
   return romfix::Varc(members);
 }
 

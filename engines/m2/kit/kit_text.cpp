@@ -353,6 +353,7 @@ Bytes MessageArchive() {
   members[47] = SpinTradeReceiptMessageFile();  // the spin trade gathering's
   members[107] = VswAccMessageFile();       // the account screen's
   members[178] = PartyListMessageFile();    // the party list's
+  members[177] = TradeMessageFile();        // the trade's
   // The facility trainers' lines (file 376), and the musical's computer
   // performers: their trainers' names (97) and their creatures' (98).
   members[376] = romfix::MessageFile({{Text("Line zero"), Text("Line one"), Text("Line two"), Text("Line three")}});

@@ -322,6 +322,7 @@ void Build(const std::string &outDir) {
     s.files.push_back({ArchivePath(42), QmsViewArchive()});
     s.files.push_back(UnionEffectArchive());
     s.files.push_back(SpinTradeArchive());
+    s.files.push_back(TradeScreenArchive());
     s.files.push_back(SpinTradeCountdownArchive());
     s.files.push_back(EvolutionSceneArchive());
     s.files.push_back(EggSceneArchive());

@@ -33,7 +33,8 @@
 // frame with ten beacons and 40 figures against the beacon table update; a plaza 2D map
 // update of 20 objects and 128 requests against its judge alone, and a
 // scroll frame of a 64 x 64-tile room; the gift checks of 1,000 received
-// records.
+// records; a trade band scroll frame with 24 boxes against the band's colour
+// codes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -77,6 +78,8 @@
 #include "m2/vsk.h"
 #include "m2/random.h"
 #include "m2/zaln_system.h"
+#include "m2/voskel_trade.h"
+#include "m2/voskel_trade_views.h"
 #include "m2/wf2dmap.h"
 #include "m2/mystery_data.h"
 #include "kit_gift_record.h"
@@ -3056,6 +3059,68 @@ void GiftChecksOfAThousandRecords(benchmark::State &state) {
   state.SetItemsProcessed((int64_t)state.iterations() * 1000);
 }
 BENCHMARK(GiftChecksOfAThousandRecords)->Unit(benchmark::kMillisecond);
+
+// The trade band with 24 boxes: one scroll frame (the ring update, the band
+// layer and the box labels) against the colour codes of the game's boxes
+// and the party.
+struct TradeBand {
+  VoskelTradeWork *w;
+  std::vector<u16> maps;
+};
+
+TradeBand &Band24() {
+  static TradeBand b;
+  if (b.w) return b;
+  Started();
+  static GameData *gd = GameData_Create(1);
+  b.w = (VoskelTradeWork *)QJL_HeapAlloc(1, sizeof(VoskelTradeWork), TRUE);
+  VoskelTradeWork *w = b.w;
+  w->boxCount = 24, w->columnCount = 146, w->screenTileWidth = 492, w->gridWidth = 3936;
+  w->boxAccessor = GameData_GetBoxSaveAccessor(gd);
+  w->party = GameData_GetParty(gd);
+  for (VoskelTradeGridSlot &g : w->gridSlots) g = {(u16)(1 + (&g - w->gridSlots) % 400), 0, 0};
+  b.maps.assign(4 * 32 * 24, 1);
+  for (u32 m = 0; m < 4; m++) w->stripScreens[m] = b.maps.data() + m * 32 * 24;
+  w->ringFirstColumn = -1;
+  w->subScreenFilter = 3;
+  return b;
+}
+
+void TradeBandScrollFrame(benchmark::State &state) {
+  VoskelTradeWork *w = Band24().w;
+  // The band's two 64-tile-wide layers, for this benchmark only.
+  QJL_BGSysCreate(1);
+  for (u32 layer : {5u, 7u}) {
+    QJL_BGSysHeader h{};
+    h.screenBufferSize = 0x1000;
+    h.screenSize = 3;
+    h.screenBase = (u8)(layer == 5 ? 24 : 26);
+    h.charAreaSize = 0x4000;
+    QJL_BGSysCreateBG(layer, &h, BG_MODE_TEXT);
+  }
+  for (auto _ : state) {
+    w->scrollX = (s16)((w->scrollX + 24) % w->gridWidth);
+    Vosktrade2D_UpdateVisibleColumns(w->boxAccessor, w, 1);
+    Vosktrade2D_DrawBoxGridScreen(w);
+    Vosktrade2D_DrawBoxNames(w);
+  }
+  benchmark::DoNotOptimize(w->bgScrollValue);
+  QJL_BGSysFree();
+}
+BENCHMARK(TradeBandScrollFrame);
+
+// The peer: the colour codes of the game's boxes and the party, one pass.
+void TradeBandColourCodes(benchmark::State &state) {
+  VoskelTradeWork *w = Band24().w;
+  const s32 band = w->boxCount;
+  w->boxCount = (s32)BoxSaveAccessor_GetAvailableBoxCount(w->boxAccessor);
+  for (auto _ : state)
+    for (s32 step = 0; step <= w->boxCount; step++) Vosktrade2D_BuildMarkingTablesFrom(w, step);
+  benchmark::DoNotOptimize(w->ownBoxColors[0]);
+  state.counters["boxes"] = w->boxCount;
+  w->boxCount = band;
+}
+BENCHMARK(TradeBandColourCodes);
 
 } // namespace
 

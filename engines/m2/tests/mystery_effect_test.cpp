@@ -16,6 +16,7 @@
 #include "m2/mystery_effect.h"
 
 using namespace QZ_NS;
+using m2test::gSounds;
 using m2test::MysteryScreen;
 
 namespace {

@@ -230,8 +230,8 @@ TEST_F(TradeBand, ADragIsToldFromATap) {
   m2test::TouchAt(-1, 0);
 }
 
-// A release after a drag puts the touched creature up (its flight ends at
-// once here) unless it is a party creature knowing a hidden-machine move;
+// A release after a drag puts the touched creature up once its flight has
+// ended, unless it is a party creature knowing a hidden-machine move;
 // a release after a tap opens the pick instead.
 TEST_F(TradeBand, AReleaseDropsOrTaps) {
   u32 hm = 0;
@@ -267,7 +267,7 @@ TEST_F(TradeBand, AReleaseDropsOrTaps) {
     w->touchBox = c.fromBox ? 0 : w->boxCount, w->touchSlot = c.slot;
     w->touchHeld = 1, w->dragMoved = c.moved, w->dragIsTap = c.tap, w->dragIcon = icon;
     Frame();
-    Until([&] { return w->step == c.next; }, 10);
+    Until([&] { return w->step == c.next; }, 120);
     EXPECT_EQ(w->step, c.next);
     if (c.next == VoskelTrade_StepBrowseGrid) {
       EXPECT_EQ(w->chosenBox, c.fromBox ? 0 : w->boxCount);

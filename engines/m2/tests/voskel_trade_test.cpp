@@ -36,7 +36,7 @@ using namespace QZ_NS;
 
 namespace {
 
-enum : u32 { RAW = 220, P_EGG = 76 };
+enum : u32 { RAW = 220, P_IS_EGG = 76 };
 
 class TradeBench : public m2test::CreatureGameSystemTest {
  protected:
@@ -97,7 +97,7 @@ class TradeBench : public m2test::CreatureGameSystemTest {
     VoskParty_CreateVsk(&c, species, 10, 0x1234, 0, 0x5678);
     if (egg) {
       const u32 one = 1;
-      VoskParty_SetParam(&c, P_EGG, &one);
+      VoskParty_SetParam(&c, P_IS_EGG, &one);
     }
     return c;
   }

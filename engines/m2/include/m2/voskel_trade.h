@@ -7,6 +7,7 @@
 #include "m2/heap.h"
 #include "m2/key_cursor.h"
 #include "m2/proc.h"
+#include "m2/ui_scene.h"
 
 namespace QZ_NS {
 
@@ -27,6 +28,7 @@ struct QJL_WordSet;
 struct QJL_StrBuf;
 struct QJL_Font;
 struct BmpWin;
+struct QJL_Bitmap;
 struct QJL_TCBExMgr;
 struct KeyCursor;
 struct WaitIcon;
@@ -122,6 +124,13 @@ struct VoskelTradeGridSlot {
   u16 species;
   u8 form;
   u8 sex;
+};
+
+// A UI symbol's sprite resource and its actor.
+struct VoskelTradeUiIcon {
+  UIObjRes res;
+  ClActor *actor;
+  u8 loaded;
 };
 
 struct VoskelTradeFlightCurve {
@@ -222,12 +231,53 @@ struct VoskelTradeWork {
   ClActor *scrollBarActor;
   ClActor *screenActors[10];
   s16 slideOffset;
-  u32 spriteRes[18];
+  u32 spriteRes[18];  // resource slot + 1, 0: not loaded
   VoskelTradeFlightCurve flightCurve;
   u16 flightFrames;
   u8 letterCursorDone;
   ClActor *floatingIcon;
   u16 cubePalette[32];
+
+  // ---- the band's icon ring, icon cache and screens
+  ClActor *cellActors[120];  // 60 icons, then their 60 cursor frames
+  s32 cellChars[60];  // character slot + 1, 0: none
+  u16 cellSpecies[60];
+  u8 cellForm[60];
+  u8 cellSex[60];
+  u8 cellColumn[60];  // 255: empty
+  u8 cellHighlight[60];
+  s16 cellHighlightPos[60][2];
+  u8 *iconCache;
+  void *stripScreenFiles[4];
+  u16 *stripScreens[4];  // box part, party part, and both highlighted
+
+  // ---- single sprites of the trade screens
+  ClActor *pickedIcon;
+  ClActor *sideToggleMark;
+  ClActor *sideCursorActor;
+  ClActor *sideIconActors[2];
+  ClActor *offerIcons[2][3];
+  s32 offerIconChars[2][3];
+  ClActor *markers[4];
+  ClActor *markerButtons[2][2];  // base, overlay
+  ClActor *letterCursor;
+  ClActor *offerWindowActors[8];
+  QJL_Bitmap *offerWindowBitmaps[8];
+  s32 offerWindowChars[8];
+  s32 offerWindowPalette;
+  s32 offerWindowCells;
+  // 0 summary ball, 1-2 the sides' balls, 3-6 two sets of type icons, 7-9
+  // held item, virus and cured virus.
+  VoskelTradeUiIcon uiIcons[10];
+  ClActor *summaryMarks[8];
+  UIObjRes summaryMarkRes;
+  u8 summaryIconsLoaded;
+
+  // ---- creature cards and the summary page
+  u16 typeIconSet;
+  BmpWin *offerCardWindows[2];
+  BmpWin *offerItemWindows[2];
+  u8 summaryScreenBusy;
 
   // ---- offers and negotiation
   s32 offerSlots[12];

@@ -103,31 +103,9 @@ u8 VoskelTrade_GetAnswerCode(VoskelTradeWork *work);
 u32 VoskelTrade_GetResolutionMessage(u32 own, u32 partner);
 
 // ---- the band's display and sprites
-s32 Vosktrade2D_GetScrollColumn(VoskelTradeWork *work);
-BOOL Vosktrade2D_GetVisibleColumnRange(VoskelTradeWork *work, s32 *column);
-ClActor *Vosktrade2D_HitTestBoxIcons(VoskelTradeWork *work, s32 x, s32 y, s32 *box, s32 *slot, s32 *column, s32 *row,
-                                     s32 *ringSlot);
-void Vosktrade2D_PlaceBoxIconActors(VoskelTradeWork *work);
-BOOL Vosktrade2D_IsBoxIconMatch(u32 species, u32 letter);
-void Vosktrade2D_SetIconObjMode(VoskelTradeWork *work, ClActor *actor, BOOL semiTransparent);
-void Vosktrade2D_DrawBoxGridScreen(VoskelTradeWork *work);
-void Vosktrade2D_DrawBoxNames(VoskelTradeWork *work);
-void Vosktrade2D_CreateFloatingIconActor(VoskelTradeWork *work, s32 ringSlot, s32 row, s32 x, s32 y, BoxVsk *creature);
-void Vosktrade2D_DeleteFloatingIconActor(VoskelTradeWork *work);
-void Vosktrade2D_StartIconFlight(VoskelTradeWork *work);
-BOOL Vosktrade2D_UpdateIconFlight(VoskelTradeWork *work);
-void Vosktrade2D_CreateCursorActor(VoskelTradeWork *work, s32 x, s32 y);
-BOOL Vosktrade2D_ClearCursorIfDisabled(VoskelTradeWork *work);
-void Vosktrade2D_DeleteCursorActor(VoskelTradeWork *work);
-void Vosktrade2D_LoadSubScreenGfx(VoskelTradeWork *work);
-void Vosktrade2D_FadePaletteAll(VoskelTradeWork *work, BOOL on);
-void Vosktrade2D_ClearSummaryBackground(VoskelTradeWork *work);
-void Vosktrade2D_PlaceTouchbarActors(VoskelTradeWork *work, u32 side, u32 level);
 
 // ---- offers
 
 // ---- cards and the summary screen
-void VosktradeSave_DrawSummaryPage(VoskelTradeWork *work, u32 page, PartyVsk *creature);
-void VosktradeSave_CloseSummaryWindow(VoskelTradeWork *work, BOOL clear);
 
 } // namespace QZ_NS

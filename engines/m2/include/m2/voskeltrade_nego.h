@@ -27,8 +27,6 @@ s32 VosktradeNego_FindOfferIndex(VoskelTradeWork *work, s32 box, s32 slot);
 s32 VosktradeNego_FindFreeOfferIndex(VoskelTradeWork *work, u32 side, s32 slot, s32 box);
 u32 VosktradeNego_CountOwnOffers(VoskelTradeWork *work);
 BOOL VosktradeNego_CanConfirmOffers(VoskelTradeWork *work);
-BOOL VosktradeNego_IsVrenOwnOffer(VoskelTradeWork *work, s32 column, s32 row);
-BOOL VosktradeNego_IsVrenPeerSelected(VoskelTradeWork *work, s32 column, s32 row);
 void VosktradeNego_StepSendOfferRemoval(VoskelTradeWork *work);
 void VosktradeNego_StepWaitTouchRelease(VoskelTradeWork *work);
 // True when the creature may not be offered (the trade station only).
@@ -127,25 +125,5 @@ u8 VosktradeNego_FailedCheckResult(s32 status);
 u32 VosktradeNego_CheckMessage(u8 own, u8 partner);
 
 // ---- what the negotiation asks of the screens, cards and choice
-void Vosktrade2D_CreateMarkerActor(VoskelTradeWork *work, u32 marker);
-void Vosktrade2D_SetMarkerActorVisible(VoskelTradeWork *work, u32 marker, BOOL visible);
-void Vosktrade2D_DeleteMarkerActor(VoskelTradeWork *work, u32 marker);
-void Vosktrade2D_SetMarkerActorAnim(VoskelTradeWork *work, u32 marker);
-void Vosktrade2D_CreateMarkerButtonActor(VoskelTradeWork *work, u32 animation, u32 side);
-void Vosktrade2D_DeleteMarkerButtonPair(VoskelTradeWork *work, u32 side);
-void Vosktrade2D_RegisterMarkerResources(VoskelTradeWork *work);
-void Vosktrade2D_ReleaseMarkerResources(VoskelTradeWork *work);
-void Vosktrade2D_SetOfferIconsVisible(VoskelTradeWork *work, u32 side, BOOL visible);
-void Vosktrade2D_LoadVrenPalette(VoskelTradeWork *work, u32 rightHalf, PartyVsk *creature);
-void Vosktrade2D_UpdateOfferIconHighlight(VoskelTradeWork *work, s32 side, s32 index);
-void Vosktrade2D_MovePickedIconActor(VoskelTradeWork *work, s32 slot);
-void Vosktrade2D_SetupCursorBg(VoskelTradeWork *work);
-BOOL Vosktrade2D_StepCursorSlide(VoskelTradeWork *work);
-void VosktradeSave_DrawPartnerOfferCard(VoskelTradeWork *work, u32 side, PartyVsk *creature);
-void VosktradeSave_OpenSummaryScreen(VoskelTradeWork *work, PartyVsk *creature);
-void VosktradeSave_ShowSummaryVren(VoskelTradeWork *work, PartyVsk *creature, u32 slot, BOOL freshSprite);
-void VosktradeSave_CloseSummaryPage(VoskelTradeWork *work, BOOL windowsOff);
-void VosktradeSave_DrawOfferListWindows(VoskelTradeWork *work, u32 count);
-void VosktradeSave_SetupWindowRegsSummary(VoskelTradeWork *work);
 
 } // namespace QZ_NS

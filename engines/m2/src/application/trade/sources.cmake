@@ -8,8 +8,10 @@ set(M2_APP_TRADE
   src/application/trade/vosktrade_3d_cube.cpp
   src/application/trade/voskeltrade_2d.cpp
   src/application/trade/voskeltrade_2d_strip.cpp
+  src/application/trade/voskeltrade_2d_sprites.cpp
   src/application/trade/vosktrade_save_msg.cpp
   src/application/trade/voskeltrade_nego.cpp
   src/application/trade/voskeltrade_nego_flow.cpp
   src/application/trade/voskeltrade_nego_check.cpp
+  src/application/trade/vosktrade_save_cards.cpp
 )

@@ -361,7 +361,8 @@ void VoskelTrade_BeginDrag(VoskelTradeWork *w, ClActor *actor, s32 ringSlot, s32
   if (!TouchPoint(&x, &y)) return;
   w->dragGrabOffset[0] = (s16)(w->dragStartPos[0] - x);
   w->dragGrabOffset[1] = (s16)(w->dragStartPos[1] - y);
-  Vosktrade2D_CreateFloatingIconActor(w, ringSlot, row, x + w->dragGrabOffset[0], y + w->dragGrabOffset[1], creature);
+  Vosktrade2D_CreateFloatingIconActor(w, (u32)ringSlot, (u32)row, (s16)(x + w->dragGrabOffset[0]), (s16)(y + w->dragGrabOffset[1]),
+                                      creature);
   // Without its floating copy the band's own icon is dragged.
   if (w->floatingIcon) w->dragIcon = w->floatingIcon;
 }
@@ -554,7 +555,7 @@ BOOL VoskelTrade_FindMatchingBoxIcon(VoskelTradeWork *w, s32 letter) {
       if (slot < 0) continue;
       const VoskelTradeGridSlot *entry = VoskelTrade_GetBoxEntry(w, box, slot);
       if (!entry || !entry->species || entry->species == VOSKELTRADE_EGG_SUMMARY) continue;
-      if (!Vosktrade2D_IsBoxIconMatch(entry->species, (u32)letter)) continue;
+      if (!Vosktrade2D_IsBoxIconMatch(entry->species, (s32)letter)) continue;
       w->ringFirstColumn++;
       w->scrollX = (s16)(VoskelTrade_GetColumnX(w, column) - (s32)FOUND_OFFSET);
       w->bgScrollDirty = 1;
@@ -591,7 +592,7 @@ void VoskelTrade_StepSubScreenList(VoskelTradeWork *w) {
   const int letter = QJL_HIDGetTouchPressedRect(rects);
   if (letter >= 0 && letter < (int)LETTERS) {
     w->subScreenFilter = letter + 1;
-    Vosktrade2D_CreateCursorActor(w, rects[letter * 4 + 2], rects[letter * 4]);
+    Vosktrade2D_CreateCursorActor(w, (s16)rects[letter * 4 + 2], (s16)rects[letter * 4]);
     if (VoskelTrade_FindMatchingBoxIcon(w, letter)) {
       QJL_SndSEPlay(SE_CURSOR);
       GXS_SetVisibleWnd(0);

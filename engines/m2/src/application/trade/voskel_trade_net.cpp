@@ -92,7 +92,7 @@ void RecvOffer(u32 index, s32 netId, s32 size, const void *data, void *work, voi
   PartyVsk *record = (PartyVsk *)data;
   if (VoskelTrade_IsVrenValid(record)) {
     VosktradeNego_StoreRemoteOffer(w, index, record);
-    Vosktrade2D_CreateOfferIconActor(w, 1, index);
+    Vosktrade2D_CreateOfferIconActor(w, 1, index, record, TRUE, TRUE);
     VosktradeNego_ShowOfferSlotVren(w, 1, record);
   }
   w->ackFlags = (u8)((w->ackFlags & ACK_MASK_OWN) | ACK_ARRIVED);

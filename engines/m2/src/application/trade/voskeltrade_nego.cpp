@@ -169,7 +169,7 @@ BOOL VosktradeNego_AddSelectedAsOffer(VoskelTradeWork *w, s32 slot, s32 box) {
     }
     done = FALSE;
   } else if (i >= 0 && fresh) {
-    Vosktrade2D_CreateOfferIconActor(w, 0, (u32)i);
+    Vosktrade2D_CreateOfferIconActor(w, 0, (u32)i, copy, TRUE, TRUE);
   }
   if (old) QJL_HeapFree(old);
   QJL_HeapFree(copy);
@@ -361,7 +361,7 @@ void VosktradeNego_ShowOfferSlotVren(VoskelTradeWork *w, u32 side, PartyVsk *cre
   }
   // A record past the creature tables is kept but never drawn.
   if (!creature || VosktradeNego_IsBadRecord(creature)) return;
-  Vosktrade2D_LoadVrenPalette(w, side, creature);
+  Vosktrade2D_LoadVrenPalette(w, (BOOL)side, creature);
   VosktradeSave_DrawPartnerOfferCard(w, side, creature);
   QJL_BGSysQueueScrLoad(LAYER_MAIN1);
   Vosktrade3D_AddVoskelMcssFlipped(w, side, 1 - side, creature, 1 - side, TRUE);

@@ -343,7 +343,7 @@ void VosktradeNego_StepBuildBrowseScene(VoskelTradeWork *w) {
   QJL_BGSysQueueScrLoad(LAYER_SUB6);
   if (w->scrollBarActor) ClActor_SetVisible(w->scrollBarActor, FALSE);
   BackIcon(w, TRUE, FALSE);
-  VosktradeSave_DrawOfferListWindows(w, VOSKTRADENEGO_OFFER_POSITIONS);
+  VosktradeSave_DrawOfferListWindows(w);
   w->bgScrollValue = 0;
   w->bgScrollDirty = 1;
   Vosktrade2D_SetupCursorBg(w);
@@ -682,7 +682,7 @@ void VosktradeNego_ShowOfferSummary(VoskelTradeWork *w, s32 cursor) {
   PartyVsk *offer = OfferAt(w, cursor);
   if (!VoskelTrade_IsVrenValid(offer) || VosktradeNego_IsBadRecord(offer)) return;
   VosktradeSave_ShowSummaryVren(w, offer, 1 - (u32)cursor / 3, TRUE);
-  Vosktrade2D_UpdateOfferIconHighlight(w, cursor / 3, cursor % 3);
+  Vosktrade2D_UpdateOfferIconHighlight(w, (u32)(cursor / 3), (u32)(cursor % 3));
 }
 
 void VosktradeNego_StepOpenSummaryFromBrowse(VoskelTradeWork *w) {
@@ -691,7 +691,7 @@ void VosktradeNego_StepOpenSummaryFromBrowse(VoskelTradeWork *w) {
   PartyVsk *offer = OfferAt(w, w->cursorChoice);
   if (VoskelTrade_IsVrenValid(offer) && !VosktradeNego_IsBadRecord(offer)) {
     VosktradeSave_OpenSummaryScreen(w, offer);
-    Vosktrade2D_UpdateOfferIconHighlight(w, w->cursorChoice / 3, w->cursorChoice % 3);
+    Vosktrade2D_UpdateOfferIconHighlight(w, (u32)(w->cursorChoice / 3), (u32)(w->cursorChoice % 3));
   }
   VosktradeNego_SetupWindowRegsOffers(w);
   Wipe(w, WIPE_BOTH_FADE, WIPE_BRIGHTNESS_IN);
@@ -743,7 +743,7 @@ void VosktradeNego_StepWaitSelectionDelay(VoskelTradeWork *w) {
 void VosktradeNego_StepReturnFromSummary(VoskelTradeWork *w) {
   if (!QJL_WipeIsFinished()) return;
   QJL_BGSysSetBGEnabled(LAYER_MAIN3, FALSE);
-  Vosktrade2D_UpdateOfferIconHighlight(w, -1, -1);
+  Vosktrade2D_UpdateOfferIconHighlight(w, 2, 0);  // none raised
   VosktradeSave_CloseSummaryPage(w, TRUE);
   if (QJL_ArcSysGetDataLength(BAND_ARCHIVE, BAND_SCREEN))
     loadBGScrToVramByVarcNoReserve(BAND_ARCHIVE, BAND_SCREEN, LAYER_MAIN2, 0, w->mainBgCharArea, 0, FALSE, w->heapId);
