@@ -262,11 +262,12 @@ void CursorOff(void *work, u32, u32) { MailBox_SetActorVisible((MailBoxWork *)wo
 void CursorMoved(void *work, u32 pos, u32) { MailBox_UpdateCursor((MailBoxWork *)work, pos); }
 void CursorTouched(void *work, u32 pos, u32) { MailBox_UpdateCursor((MailBoxWork *)work, pos); }
 
+QZ_MACHDATA CursorMoveCallbacks sMailBoxCursorCallbacks = {CursorOn, CursorOff, CursorMoved, CursorTouched};
+
 void CreateCursor(MailBoxWork *w) {
   MailBoxScreen *s = Scr(w);
   if (w->page > s->lastPage) w->page = s->lastPage, w->cursorPos = 0;
-  static const CursorMoveCallbacks kCallbacks = {CursorOn, CursorOff, CursorMoved, CursorTouched};
-  s->cursorMover = CursorMove_Create(mb_ui_sCursorData, &kCallbacks, w, TRUE, w->cursorPos, MAILBOX_SCREEN_HEAP);
+  s->cursorMover = CursorMove_Create(mb_ui_sCursorData, &sMailBoxCursorCallbacks, w, TRUE, w->cursorPos, MAILBOX_SCREEN_HEAP);
   MailBox_UpdateCursor(w, w->cursorPos);
 }
 
