@@ -181,6 +181,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   NameEntryTables(t);
   Box2Tables(t);
   TradeTables(t);
+  WorldTradeTables(t);
   TradeBandTables(t);
   HallOfFamePCTables(t);
   CodeInputTables(t);

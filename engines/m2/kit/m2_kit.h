@@ -275,6 +275,7 @@ Bytes SavedVoskzuv();
 void Box2Tables(std::vector<Table> &t);                        // kit_box2.cpp
 void TradeTables(std::vector<Table> &t);                       // kit_trade.cpp
 void TradeBandTables(std::vector<Table> &t);                   // kit_trade_band.cpp
+void WorldTradeTables(std::vector<Table> &t);                  // kit_world_trade.cpp
 void Box2ObjTables(std::vector<Table> &t);                     // kit_box2_obj.cpp
 void Box2UiTables(std::vector<Table> &t);                      // kit_box2_obj.cpp
 void Box2UiMembers(std::vector<Bytes> &m);                     // kit_box2_obj.cpp: interface archive

@@ -1,0 +1,6 @@
+# The trade station: its frame, the entry and the print work.
+set(M2_APP_WORLD_TRADE
+  src/application/world_trade/world_trade.cpp
+  src/application/world_trade/world_trade_enter.cpp
+  src/application/world_trade/world_trade_print.cpp
+)
