@@ -13,6 +13,8 @@ namespace QZ_NS {
 
 struct BmpWin;
 struct KeyCursor;
+struct ListMenuOption;
+typedef ListMenuOption ListMenuCore;
 struct PrintQueue;
 struct PrintStream;
 struct QJL_Font;
@@ -109,6 +111,32 @@ struct WorldTradePrintWork {
   KeyCursor *key_cursor;
 };
 
+enum : u32 {
+  WT_LEVEL_ROWS = 12,
+  WT_SEARCH_LEVEL_ROWS = 11,
+  WT_HEADWORD_ENTRIES = 27,
+  WT_COUNTRIES = 130,
+  WT_NATION_HEADS = 28,
+};
+
+struct WorldTradeLevelRow {
+  u32 message;
+  u16 min;
+  u16 max;
+};
+
+struct WorldTradeNationHead {
+  u8 first;
+  u8 headword;
+};
+
+struct WorldTradeNameListMemory {
+  s16 headword;
+  s16 spare;
+  s16 scroll[10];
+  s16 cursor[10];
+};
+
 struct WorldTradeWork {
   WorldTradeParam *param;
   s32 sub_process;
@@ -177,6 +205,7 @@ struct WorldTradeWork {
   QJL_ProcMgr *child_proc_manager;
   s32 child_proc_state;
   u32 evolve_check;
+  WorldTradeNameListMemory name_list_memory;
 };
 
 typedef int (*WorldTradeSubFunc)(WorldTradeWork *work, int step);
@@ -246,6 +275,20 @@ void WorldTrade_StreamPrint(BmpWin *win, u32, QJL_StrBuf *text, s32 x, s32 y, Wo
 void WorldTrade_PrintClear(WorldTradePrintWork *print);
 QJL_StrBuf *WorldTrade_ExpandMessage(QJL_WordSet *word_set, QJL_MsgData *msg, u32 id, HeapID heap);
 u32 WorldTrade_GetStrWidth(WorldTradePrintWork *print, u32, QJL_StrBuf *text, u32 spacing);
+
+// The wish routines.
+u32 WorldTrade_SexSelectionCheck(XvwTrWantSimple *want, u32 gender_ratio);
+u32 WorldTrade_LevelListAdd(ListMenuCore **list, QJL_MsgData *msg_main, u32 search);
+void WorldTrade_LevelMinMaxSet(XvwTrWantSimple *want, u32 row, u32 search);
+s32 WorldTrade_LevelTermGet(u32 min, u32 max, u32 search);
+void WorldTrade_CountryCodeSet(WorldTradeWork *work, u32 index);
+u32 WorldTrade_NationSortListNumGet(u32 headword, u32 *first);
+u32 WorldTrade_NationSortListMake(ListMenuCore **list, QJL_MsgData *msg_country, u32 headword);
+// An empty range (0, 0) for a headword the table does not hold.
+void WorldTrade_HeadwordRangeGet(u32 headword, s32 *start, s32 *end);
+void WorldTrade_SelectListPosInit(WorldTradeNameListMemory *memory);
+void WorldTrade_SelectNameListBackup(WorldTradeNameListMemory *memory, u32 headword, s16 scroll, s16 cursor);
+void WorldTrade_PostVoskelBaseDataMake(XvwTrData *record, WorldTradeWork *work);
 
 // The screens the entry hands over to.
 int WorldTrade_Title_Init(WorldTradeWork *work, int step);
