@@ -19,6 +19,7 @@
 #include "m2/snd.h"
 #include "m2/wifi_list.h"
 #include "m2/wifi_login.h"
+#include "m2/fade.h"
 #include "m2/wipe.h"
 #include "m2/world_trade.h"
 #include "qvssnd/qvssnd_testing.h"
@@ -140,21 +141,22 @@ class WorldTrade : public m2test::CreatureGameSystemTest {
   u32 free1_ = 0;
 };
 
-// Offline the login fails before any service request: the station ends
-// through the entry without its title and with no error code.
-TEST_F(WorldTrade, OfflineTheLoginFailsAndTheStationEndsWithoutTheTitle) {
-  GameEvent *event = EventWorldTrade_Create(&sys_, nullptr, 0);
+// Offline the login fails before any service request: the station that
+// the field's event starts ends through its entry without its title and
+// with no error code, and the event reopens the field.
+TEST_F(WorldTrade, OfflineTheFieldsEventEndsTheStationAtItsFailedLogin) {
+  GameEvent *event = EventWorldTrade_Create(&sys_, GSYS_GetField(&sys_), 0);
   ASSERT_NE(event, nullptr);
-  WorldTradeCall call = ((WorldTradeEventWork *)GameEvent_GetData(event))->call;
-  free1_ = QJL_HeapGetFreeSize(1);
-  GSYS_QueueProc(&sys_, -1, &WORLDTRADE_PROC_FUNCTIONS, &call);
-  bool loginSeen = false, titleSeen = false;
+  GSYS_SetNowEvent(&sys_, event);
+  bool stationSeen = false, loginSeen = false, titleSeen = false;
   s32 code = -1;
-  u32 f = 0;
-  for (; f < 3000; f++) {
+  u32 mode = 0, f = 0;
+  for (; f < 3000 && GSYS_CheckNowEvent(&sys_); f++) {
     WorldTradeWork *w = WorldTrade_GetWork();
     u32 keys = 0;
     if (w) {
+      if (!stationSeen) mode = w->sub_process_mode;
+      stationSeen = true;
       titleSeen |= w->sub_process == (s32)WT_SUB_TITLE;
       code = w->error_code;
       QJL_Proc *child = w->child_proc_manager ? w->child_proc_manager->current : nullptr;
@@ -163,15 +165,27 @@ TEST_F(WorldTrade, OfflineTheLoginFailsAndTheStationEndsWithoutTheTitle) {
       if (login && child->work && ((WifiLoginWork *)child->work)->menu)
         keys = ((WifiLoginWork *)child->work)->msg->notice == 37 ? (u32)KEY_B : (u32)KEY_A;
     }
-    if (!Frame(keys) && !sys_.procMgr->current) break;
+    if (m2test::gErrScreenPressIn < 0) m2test::gErrScreenPressIn = 3;
+    QJL_HIDSetPressedKeys(hid_, keys, keys);
+    QJL_HIDSetTypedKeys(hid_, keys, keys);
+    NetDefine_Update();
+    QJL_NetErrUpdate();
+    GSYS_Update(&sys_);
+    QJL_FadeUpdate();
+    QJL_WipeMain();
+    QJL_SndUpdate();
+    QJL_HIDSetPressedKeys(hid_, 0, 0);
+    QJL_HIDSetTypedKeys(hid_, 0, 0);
   }
-  EXPECT_LT(f, 3000u);
+  EXPECT_LT(f, 3000u) << "the event ended";
+  EXPECT_TRUE(stationSeen);
+  EXPECT_EQ(mode, (u32)WT_MODE_LOGIN);
   EXPECT_TRUE(loginSeen);
   EXPECT_FALSE(titleSeen);
   EXPECT_EQ(code, 0);
   EXPECT_EQ(WorldTrade_GetWork(), nullptr);
   EXPECT_EQ(QJL_HeapGetSize(WORLDTRADE_HEAP), 0u);
-  EXPECT_EQ(QJL_HeapGetFreeSize(1), free1_);
+  EXPECT_NE(GSYS_GetField(&sys_), nullptr) << "the field runs on";
 }
 
 }  // namespace
