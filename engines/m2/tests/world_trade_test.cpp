@@ -12,7 +12,10 @@
 #include "m2/heap.h"
 #include "m2/key.h"
 #include "m2/net_layer.h"
+#include "m2/player_info.h"
 #include "m2/proc.h"
+#include "m2/ruder_edazu_survey.h"
+#include "m2/vsk.h"
 #include "m2/services.h"
 #include "m2/qjl_net.h"
 #include "m2/save_control.h"
@@ -186,6 +189,65 @@ TEST_F(WorldTrade, OfflineTheFieldsEventEndsTheStationAtItsFailedLogin) {
   EXPECT_EQ(WorldTrade_GetWork(), nullptr);
   EXPECT_EQ(QJL_HeapGetSize(WORLDTRADE_HEAP), 0u);
   EXPECT_NE(GSYS_GetField(&sys_), nullptr) << "the field runs on";
+}
+
+// The deposit body: the creature as a party record (its form reset for the
+// two species that change form), the trainer from the player info, the
+// version and language, and the survey's figures.
+TEST_F(WorldTrade, TheDepositBodyCarriesTheCreatureTheTrainerAndTheSurvey) {
+  GameEvent *event = EventWorldTrade_Create(&sys_, nullptr, 0);
+  WorldTradeCall call = ((WorldTradeEventWork *)GameEvent_GetData(event))->call;
+  QJL_HeapCreateChild(1, WORLDTRADE_HEAP, WORLDTRADE_HEAP_SIZE);
+  PlayerInfo *info = call.playerInfo;
+  const u16 name[8] = {0x41, 0x42, 0x43, 0xFFFF};
+  copyTrainerName(info, name);
+  setIDAsUInt(info, 0x12345678);
+  PlayerInfo_SetCountryAndProvince(info, 7, 3);
+  setTrainerGender(info, 1);
+  PlayerInfo_SetUnionView(info, 5);
+  RuderEdazuSurvey *survey = (RuderEdazuSurvey *)call.survey;
+  survey->answer = 4;
+  survey->countryCount = 9;
+  survey->rating = 2;
+
+  const struct {
+    u16 species;
+    u16 box;
+    u8 form;
+  } cases[] = {{492, 255, 0}, {646, 255, 0}, {492, 3, 0}, {25, 255, 1}, {25, 3, 1}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.species << " in " << c.box);
+    PartyVsk creature{};
+    VoskParty_CreateVsk(&creature, c.species, 12, 0x12345678, 0, 0x777);
+    const u8 form = 1;
+    VoskParty_SetParam(&creature, 111, &form);
+    WorldTradeWork w{};
+    w.param = &call;
+    w.box_no = c.box;
+    w.select_vsk = c.box == 255 ? (void *)&creature : (void *)VoskParty_GetBoxVsk(&creature);
+    XvwTrData record{};
+    WorldTrade_PostVoskelBaseDataMake(&record, &w);
+    PartyVsk *sent = (PartyVsk *)record.vsk;
+    EXPECT_EQ(VoskParty_GetParam(sent, 5, nullptr), c.species);
+    EXPECT_EQ(VoskParty_GetParam(sent, 111, nullptr), c.form);
+    EXPECT_EQ(VoskParty_GetParam(&creature, 111, nullptr), c.form) << "the player's own creature changes too";
+    EXPECT_EQ(VoskParty_GetParam(sent, 158, nullptr), 12u) << "a boxed creature comes as a party record";
+    EXPECT_EQ(record.trainer_name[0], 0x41);
+    EXPECT_EQ(record.trainer_name[3], 0xFFFF);
+    EXPECT_EQ(record.trainer_id, 0x12345678u);
+    EXPECT_EQ(record.country, 7);
+    EXPECT_EQ(record.province, 3);
+    EXPECT_EQ(record.trainer_gender, 1);
+    EXPECT_EQ(record.union_view, 5);
+    EXPECT_EQ(record.version, QZ_EDITION);
+    EXPECT_EQ(record.language, 2);
+    EXPECT_EQ(record.surveys, 4);
+    EXPECT_EQ(record.country_count, 9);
+    EXPECT_EQ(record.rating_level, 2);
+    EXPECT_EQ(record.post_simple.species, 0) << "left to the caller";
+  }
+  QJL_HeapDelete(WORLDTRADE_HEAP);
+  GameEvent_Free(event);
 }
 
 }  // namespace
