@@ -238,7 +238,6 @@ void WorldTrade_InitGraphics(WorldTradeWork *work);
 void WorldTrade_ExitGraphics(WorldTradeWork *work);
 void WorldTrade_ShowFatalError(WorldTradeWork *work);
 s32 WorldTrade_WifiLinkLevel(void);
-void WorldTrade_WifiIconAdd(void);
 // Halves each 5-bit channel: the copy of the palette shown behind a window.
 u16 WorldTrade_DarkenColour(u16 colour);
 

@@ -17,12 +17,14 @@
 #include "m2/main.h"
 #include "m2/msgdata.h"
 #include "m2/ovl.h"
+#include "m2/qjl_net.h"
 #include "m2/services.h"
 #include "m2/snd.h"
 #include "m2/tcb.h"
 #include "m2/text_speed.h"
 #include "m2/vsk.h"
 #include "m2/wipe.h"
+#include "m2/wm_icon.h"
 #include "m2/wordset.h"
 #include "m2/strbuf.h"
 #include "xnc/xnc_offline.h"
@@ -202,6 +204,10 @@ int WorldTradeProc_Init(QJL_Proc *proc, int *, void *param, void *) {
 
 int WorldTradeProc_Main(QJL_Proc *, int *seq, void *, void *arg) {
   WorldTradeWork *work = (WorldTradeWork *)arg;
+  if (QJL_NetIsInitialized()) {
+    XNC_UpdateConnection();
+    WmIcon_SetStrength(WorldTrade_WifiLinkLevel());
+  }
   XvwTr_Process();
   work->child_proc_state = QJL_ProcMgrUpdate(work->child_proc_manager);
   QJL_TCBExMgrUpdate(work->task_manager);
