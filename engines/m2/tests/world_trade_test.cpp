@@ -93,6 +93,19 @@ TEST(WorldTradeEnter, TheServerStateAcceptsOnlyZero) {
   EXPECT_EQ(WorldTrade_ServerStateOutcome(&w, 0), 0u);
 }
 
+// Offline the connection fails at its wait: the callback gives up without a
+// service request (any would stop the program) and starts over next time.
+TEST(WorldTradeEnter, OfflineTheLoginCallbackFailsAtTheConnectionWait) {
+  WorldTradeWork w{};
+  EXPECT_EQ(Enter_LoginCallback(nullptr, &w), 2);
+  EXPECT_EQ(w.login_step, 1u);
+  EXPECT_EQ(Enter_LoginCallback(nullptr, &w), 2);
+  EXPECT_EQ(w.login_step, 9u);
+  EXPECT_EQ(Enter_LoginCallback(nullptr, &w), 1);
+  EXPECT_EQ(w.login_step, 0u);
+  EXPECT_EQ(w.error_code, 0);
+}
+
 TEST(WorldTradeFrame, OnlyTheEntryNamingItselfEndsTheStation) {
   WorldTradeWork w{};
   WorldTrade_SubProcessChange(&w, WT_SUB_ENTER, WT_MODE_RELOGIN);
