@@ -182,6 +182,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   NameEntryTables(t);
   Box2Tables(t);
   TradeTables(t);
+  WorldTradeTables(t);
   TradeBandTables(t);
   HallOfFamePCTables(t);
   MicTestTables(t);

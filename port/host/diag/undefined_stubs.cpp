@@ -38,7 +38,7 @@ QZ_TRAP(XvwBt_Process)
 QZ_TRAP(XvwBt_SetProfile)
 QZ_TRAP(XvwBt_Upload)
 
-// Trade station service (its cancel is a substitute).
+// Trade station service (its cancel and per-frame step are substitutes).
 QZ_TRAP(XvwTr_DeleteFinish)
 QZ_TRAP(XvwTr_Download)
 QZ_TRAP(XvwTr_End)
@@ -49,7 +49,6 @@ QZ_TRAP(XvwTr_GetServerState)
 QZ_TRAP(XvwTr_GetTradeResult)
 QZ_TRAP(XvwTr_Init)
 QZ_TRAP(XvwTr_IsFinished)
-QZ_TRAP(XvwTr_Process)
 QZ_TRAP(XvwTr_ReturnFinish)
 QZ_TRAP(XvwTr_Search)
 QZ_TRAP(XvwTr_SearchEx)

@@ -27,6 +27,8 @@ s32 XNC_NdGetProgress(u32 *received, u32 *total) {
 // The trade station's cancel changes nothing: every request has already
 // finished with its failure.
 void XvwTr_Cancel(void) {}
+// Its per-frame step has nothing to advance: no request ever starts.
+void XvwTr_Process(void) {}
 s32 Gdb_Shutdown(void) { return 0; }
 s32 Gdb_GetState(void) { return 0; }
 

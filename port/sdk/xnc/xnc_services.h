@@ -15,6 +15,7 @@ s32 XNC_NdCancelAsync(void);
 s32 XNC_NdGetProgress(u32 *received, u32 *total);
 
 void XvwTr_Cancel(void);
+void XvwTr_Process(void);
 s32 Gdb_Shutdown(void);
 s32 Gdb_GetState(void);
 

@@ -1,0 +1,45 @@
+// Engine M2's kit: the trade station's tables: its VRAM banks, its actor
+// system, the message ids of the sub screen's explanation lines, and the
+// wish tables (level ranges, headwords, countries, sex marks).
+#include "m2_kit.h"
+
+namespace m2kit {
+
+void WorldTradeTables(std::vector<Table> &t) {
+  t.push_back({"world_trade_sWorldTradeVRAMConfig", "s32*12",
+               Words({0x10, 0, 0x04, 0, 0x02, 0, 0x08, 0, 0x01, 0x40, 0x10, 0x10})});
+  t.push_back({"world_trade_sClActSysSetup", "s16*4,u8*4,u32,u16*6", ClActSetup(0)});
+  Bytes explain;
+  for (uint32_t n = 0; n < 16; n++) Add16(explain, (uint16_t)(200 + n));
+  t.push_back({"world_trade_enter_sExplainMsgTable", "u16", explain});
+
+  // Level ranges: row 0 any level, then tens (the deposit's last row to 100).
+  auto levels = [](uint32_t rows, uint32_t message) {
+    Bytes b;
+    for (uint32_t r = 0; r < rows; r++) {
+      Add32(b, message + r);
+      Add16(b, (uint16_t)(r == 0 ? 0 : (r - 1) * 10 + 1));
+      Add16(b, (uint16_t)(r == 0 ? 0 : r * 10));
+    }
+    return b;
+  };
+  t.push_back({"world_trade_deposit_sLevelMinMaxTable", "u32,u16*2", levels(12, 120)});
+  t.push_back({"world_trade_deposit_sSearchLevelMinMaxTable", "u32,u16*2", levels(11, 140)});
+  // Headword h starts at 4h of the species order; the last entry ends the list.
+  Bytes initials;
+  for (uint32_t h = 0; h < 27; h++) Add32(initials, 4 * h);
+  t.push_back({"world_trade_deposit_VoskzuvSortInitialTable", "u32", initials});
+  Bytes countries;
+  for (uint16_t c = 1; c <= 130; c++) Add16(countries, c);
+  t.push_back({"world_trade_deposit_sCountryListTbl", "u16", countries});
+  // Headword r's countries start at 4r; the last row ends the list.
+  Bytes heads;
+  for (uint32_t r = 0; r < 28; r++) {
+    heads.push_back((uint8_t)(r == 27 ? 130 : 4 * r));
+    heads.push_back((uint8_t)r);
+  }
+  t.push_back({"world_trade_deposit_sNationHeadTable", "u8", heads});
+  t.push_back({"world_trade_deposit_WorldTrade_SexStringTable", "u32", Words({182, 180, 181, 182})});
+}
+
+}  // namespace m2kit

@@ -1,0 +1,7 @@
+# The trade station: its frame, the entry, the print work and the wish routines.
+set(M2_APP_WORLD_TRADE
+  src/application/world_trade/world_trade.cpp
+  src/application/world_trade/world_trade_enter.cpp
+  src/application/world_trade/world_trade_print.cpp
+  src/application/world_trade/world_trade_deposit.cpp
+)

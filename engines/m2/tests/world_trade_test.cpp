@@ -1,0 +1,267 @@
+// The trade station: the offline road from its start to the field, the
+// outcomes of the service's start-up answers, the texts of service errors,
+// the darkened palette and the print slots.
+#include <cstring>
+#include <gtest/gtest.h>
+#include "error_screen_keys.h"
+#include "game_system_fixture.h"
+#include "hid_frames.h"
+#include "m2/app_params.h"
+#include "m2/game_data.h"
+#include "m2/game_system.h"
+#include "m2/heap.h"
+#include "m2/key.h"
+#include "m2/net_layer.h"
+#include "m2/player_info.h"
+#include "m2/proc.h"
+#include "m2/ruder_edazu_survey.h"
+#include "m2/vsk.h"
+#include "m2/services.h"
+#include "m2/qjl_net.h"
+#include "m2/save_control.h"
+#include "m2/snd.h"
+#include "m2/wifi_list.h"
+#include "m2/wifi_login.h"
+#include "m2/fade.h"
+#include "m2/wipe.h"
+#include "m2/world_trade.h"
+#include "qvssnd/qvssnd_testing.h"
+
+void PORT_GameLock(void);
+void PORT_GameUnlock(void);
+
+using namespace QZ_NS;
+
+namespace world_trade_test {
+namespace {
+
+TEST(WorldTradeFrame, TheDarkenedCopyHalvesEachChannel) {
+  const struct {
+    u16 in, out;
+  } cases[] = {{0x7FFF, 0x3DEF}, {0x0000, 0x0000}, {0x001F, 0x000F}, {0x03E0, 0x01E0}, {0x7C00, 0x3C00}, {0x0421, 0}};
+  for (const auto &c : cases) EXPECT_EQ(WorldTrade_DarkenColour(c.in), c.out) << std::hex << c.in;
+}
+
+TEST(WorldTradeEnter, ServiceErrorsChooseTheirTexts) {
+  const struct {
+    s32 code;
+    u32 text;
+  } cases[] = {{1, 166},  {2, 167},  {-15, 161}, {-14, 170}, {-13, 165}, {-12, 160}, {-11, 32},   {-10, 31},
+               {-9, 30},  {-8, 29},  {-7, 28},   {-6, 27},   {-5, 163},  {-4, 164},  {-3, 162},   {-2, 169},
+               {-1, 157}, {0, 159},  {-16, 159}, {3, 159},   {-5000, 159}, {-5005, 159}};
+  for (const auto &c : cases) EXPECT_EQ(WorldTrade_ErrorMessageId(c.code), c.text) << c.code;
+}
+
+// result, profile answers -> outcome (0 ok, 1 service error, 2 fatal), error_code.
+TEST(WorldTradeEnter, TheProfileAnswersLeadToTitleAServiceErrorOrTheFatalExit) {
+  const struct {
+    s32 result;
+    u32 profile, mail, outcome;
+    s32 code;
+  } cases[] = {
+      {0, 0, 0, 0, 0},        {0, 0, 1, 1, -5000},  {0, 0, 2, 1, -5001}, {0, 0, 3, 1, -5003}, {0, 0, 4, 2, 0},
+      {0, 1, 9, 1, -5004},    {0, 2, 0, 1, -5005},  {0, 3, 0, 2, 0},     {-12, 0, 0, 1, -12}, {1, 0, 0, 1, 1},
+      {-13, 0, 0, 2, 0},      {5, 0, 0, 2, 0},
+  };
+  for (const auto &c : cases) {
+    WorldTradeWork w{};
+    w.profile_result = c.profile;
+    w.profile_mail_result = c.mail;
+    EXPECT_EQ(WorldTrade_ProfileOutcome(&w, c.result), c.outcome) << c.result << " " << c.profile << " " << c.mail;
+    EXPECT_EQ(w.error_code, c.code) << c.result << " " << c.profile << " " << c.mail;
+  }
+  WorldTradeWork w{};
+  w.profile_mail_result = 2;
+  WorldTrade_ProfileOutcome(&w, 0);
+  EXPECT_EQ(WorldTrade_ErrorMessageId(w.error_code), 159u) << "(0, 2) shows the general text";
+}
+
+TEST(WorldTradeEnter, TheServerStateAcceptsOnlyZero) {
+  for (s32 r : {1, 2, -15, -14, -12, -2, -1}) {
+    WorldTradeWork w{};
+    w.wait_icon = &w;
+    EXPECT_EQ(WorldTrade_ServerStateOutcome(&w, r), 1u) << r;
+    EXPECT_EQ(w.error_code, r);
+    EXPECT_EQ(w.wait_icon, nullptr);
+  }
+  for (s32 r : {3, -3, -13, -16}) {
+    WorldTradeWork w{};
+    EXPECT_EQ(WorldTrade_ServerStateOutcome(&w, r), 2u) << r;
+    EXPECT_EQ(w.error_code, 0);
+  }
+  WorldTradeWork w{};
+  EXPECT_EQ(WorldTrade_ServerStateOutcome(&w, 0), 0u);
+}
+
+// Offline the connection fails at its wait: the callback gives up without a
+// service request (any would stop the program) and starts over next time.
+TEST(WorldTradeEnter, OfflineTheLoginCallbackFailsAtTheConnectionWait) {
+  WorldTradeWork w{};
+  EXPECT_EQ(Enter_LoginCallback(nullptr, &w), 2);
+  EXPECT_EQ(w.login_step, 1u);
+  EXPECT_EQ(Enter_LoginCallback(nullptr, &w), 2);
+  EXPECT_EQ(w.login_step, 9u);
+  EXPECT_EQ(Enter_LoginCallback(nullptr, &w), 1);
+  EXPECT_EQ(w.login_step, 0u);
+  EXPECT_EQ(w.error_code, 0);
+}
+
+TEST(WorldTradeFrame, OnlyTheEntryNamingItselfEndsTheStation) {
+  WorldTradeWork w{};
+  WorldTrade_SubProcessChange(&w, WT_SUB_ENTER, WT_MODE_RELOGIN);
+  w.sub_process = WT_SUB_TITLE;
+  WorldTrade_SubProcessUpdate(&w);
+  EXPECT_EQ(w.sub_process, (s32)WT_SUB_ENTER);
+  EXPECT_EQ(w.sub_process_old, (u32)WT_SUB_TITLE);
+  EXPECT_EQ(w.sub_process_mode, (u32)WT_MODE_RELOGIN) << "the entry starts in the mode it was given";
+}
+
+class WorldTrade : public m2test::CreatureGameSystemTest {
+ protected:
+  void SetUp() override {
+    CreatureGameSystemTest::SetUp();
+    UseBagScreens();
+    UseKitArchive("a/1/9/5");
+    hid_ = m2test::QuietInput();
+    ASSERT_TRUE(qvssndtest::UseRunner());
+    UseKitArchive("snd/sound.bin");
+    PORT_GameLock();
+    QJL_SndInit();
+    QJL_NetErrInit(GAMESYS_HEAP);
+    saved_ = sys_.procMgr;
+    sys_.procMgr = QJL_ProcMgrCreate(GAMESYS_HEAP);
+    free1_ = QJL_HeapGetFreeSize(1);
+  }
+  void TearDown() override {
+    QJL_ProcMgrFree(sys_.procMgr);
+    sys_.procMgr = saved_;
+    m2test::gErrScreenPressIn = -1;
+    PORT_GameUnlock();
+    CreatureGameSystemTest::TearDown();
+  }
+  bool Frame(u32 keys = 0) {
+    if (m2test::gErrScreenPressIn < 0) m2test::gErrScreenPressIn = 3;
+    QJL_HIDSetPressedKeys(hid_, keys, keys);
+    QJL_HIDSetTypedKeys(hid_, keys, keys);
+    NetDefine_Update();
+    QJL_NetErrUpdate();
+    const bool running = QJL_ProcMgrUpdate(sys_.procMgr) != 0;
+    QJL_WipeMain();
+    QJL_SndUpdate();
+    QJL_HIDSetPressedKeys(hid_, 0, 0);
+    QJL_HIDSetTypedKeys(hid_, 0, 0);
+    return running;
+  }
+  QJL_HID *hid_ = nullptr;
+  QJL_ProcMgr *saved_ = nullptr;
+  u32 free1_ = 0;
+};
+
+// Offline the login fails before any service request: the station that
+// the field's event starts ends through its entry without its title and
+// with no error code, and the event reopens the field.
+TEST_F(WorldTrade, OfflineTheFieldsEventEndsTheStationAtItsFailedLogin) {
+  GameEvent *event = EventWorldTrade_Create(&sys_, GSYS_GetField(&sys_), 0);
+  ASSERT_NE(event, nullptr);
+  GSYS_SetNowEvent(&sys_, event);
+  bool stationSeen = false, loginSeen = false, titleSeen = false;
+  s32 code = -1;
+  u32 mode = 0, f = 0;
+  for (; f < 3000 && GSYS_CheckNowEvent(&sys_); f++) {
+    WorldTradeWork *w = WorldTrade_GetWork();
+    u32 keys = 0;
+    if (w) {
+      if (!stationSeen) mode = w->sub_process_mode;
+      stationSeen = true;
+      titleSeen |= w->sub_process == (s32)WT_SUB_TITLE;
+      code = w->error_code;
+      QJL_Proc *child = w->child_proc_manager ? w->child_proc_manager->current : nullptr;
+      const bool login = child && child->funcs.init == WIFILOGIN_PROC_FUNCTIONS.init;
+      loginSeen |= login;
+      if (login && child->work && ((WifiLoginWork *)child->work)->menu)
+        keys = ((WifiLoginWork *)child->work)->msg->notice == 37 ? (u32)KEY_B : (u32)KEY_A;
+    }
+    if (m2test::gErrScreenPressIn < 0) m2test::gErrScreenPressIn = 3;
+    QJL_HIDSetPressedKeys(hid_, keys, keys);
+    QJL_HIDSetTypedKeys(hid_, keys, keys);
+    NetDefine_Update();
+    QJL_NetErrUpdate();
+    GSYS_Update(&sys_);
+    QJL_FadeUpdate();
+    QJL_WipeMain();
+    QJL_SndUpdate();
+    QJL_HIDSetPressedKeys(hid_, 0, 0);
+    QJL_HIDSetTypedKeys(hid_, 0, 0);
+  }
+  EXPECT_LT(f, 3000u) << "the event ended";
+  EXPECT_TRUE(stationSeen);
+  EXPECT_EQ(mode, (u32)WT_MODE_LOGIN);
+  EXPECT_TRUE(loginSeen);
+  EXPECT_FALSE(titleSeen);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(WorldTrade_GetWork(), nullptr);
+  EXPECT_EQ(QJL_HeapGetSize(WORLDTRADE_HEAP), 0u);
+  EXPECT_NE(GSYS_GetField(&sys_), nullptr) << "the field runs on";
+}
+
+// The deposit body: the creature as a party record (its form reset for the
+// two species that change form), the trainer from the player info, the
+// version and language, and the survey's figures.
+TEST_F(WorldTrade, TheDepositBodyCarriesTheCreatureTheTrainerAndTheSurvey) {
+  GameEvent *event = EventWorldTrade_Create(&sys_, nullptr, 0);
+  WorldTradeCall call = ((WorldTradeEventWork *)GameEvent_GetData(event))->call;
+  QJL_HeapCreateChild(1, WORLDTRADE_HEAP, WORLDTRADE_HEAP_SIZE);
+  PlayerInfo *info = call.playerInfo;
+  const u16 name[8] = {0x41, 0x42, 0x43, 0xFFFF};
+  copyTrainerName(info, name);
+  setIDAsUInt(info, 0x12345678);
+  PlayerInfo_SetCountryAndProvince(info, 7, 3);
+  setTrainerGender(info, 1);
+  PlayerInfo_SetUnionView(info, 5);
+  RuderEdazuSurvey *survey = (RuderEdazuSurvey *)call.survey;
+  survey->answer = 4;
+  survey->countryCount = 9;
+  survey->rating = 2;
+
+  const struct {
+    u16 species;
+    u16 box;
+    u8 form;
+  } cases[] = {{492, 255, 0}, {646, 255, 0}, {492, 3, 0}, {25, 255, 1}, {25, 3, 1}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.species << " in " << c.box);
+    PartyVsk creature{};
+    VoskParty_CreateVsk(&creature, c.species, 12, 0x12345678, 0, 0x777);
+    const u8 form = 1;
+    VoskParty_SetParam(&creature, 111, &form);
+    WorldTradeWork w{};
+    w.param = &call;
+    w.box_no = c.box;
+    w.select_vsk = c.box == 255 ? (void *)&creature : (void *)VoskParty_GetBoxVsk(&creature);
+    XvwTrData record{};
+    WorldTrade_PostVoskelBaseDataMake(&record, &w);
+    PartyVsk *sent = (PartyVsk *)record.vsk;
+    EXPECT_EQ(VoskParty_GetParam(sent, 5, nullptr), c.species);
+    EXPECT_EQ(VoskParty_GetParam(sent, 111, nullptr), c.form);
+    EXPECT_EQ(VoskParty_GetParam(&creature, 111, nullptr), c.form) << "the player's own creature changes too";
+    EXPECT_EQ(VoskParty_GetParam(sent, 158, nullptr), 12u) << "a boxed creature comes as a party record";
+    EXPECT_EQ(record.trainer_name[0], 0x41);
+    EXPECT_EQ(record.trainer_name[3], 0xFFFF);
+    EXPECT_EQ(record.trainer_id, 0x12345678u);
+    EXPECT_EQ(record.country, 7);
+    EXPECT_EQ(record.province, 3);
+    EXPECT_EQ(record.trainer_gender, 1);
+    EXPECT_EQ(record.union_view, 5);
+    EXPECT_EQ(record.version, QZ_EDITION);
+    EXPECT_EQ(record.language, 2);
+    EXPECT_EQ(record.surveys, 4);
+    EXPECT_EQ(record.country_count, 9);
+    EXPECT_EQ(record.rating_level, 2);
+    EXPECT_EQ(record.post_simple.species, 0) << "left to the caller";
+  }
+  QJL_HeapDelete(WORLDTRADE_HEAP);
+  GameEvent_Free(event);
+}
+
+}  // namespace
+}  // namespace world_trade_test
