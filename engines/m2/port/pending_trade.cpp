@@ -27,9 +27,6 @@ QZ_MACHDATA PROC_FUNCTIONS MIC_TEST_PROC_FUNCTIONS = {StepEnds, StepEnds, StandI
 
 // ---------------------------------------------------------------- the online events' neighbours
 
-// Stands in for the trade negotiation: it reports that a new login is needed.
-QZ_MACHDATA PROC_FUNCTIONS QXTNEGO_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
-
 QZ_MACHDATA PROC_FUNCTIONS WORLDTRADE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
 // ---------------------------------------------------------------- field application calls' neighbours
