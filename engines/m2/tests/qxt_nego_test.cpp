@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "error_screen_keys.h"
+#include "m2/event_irc.h"
 #include "game_system_fixture.h"
 #include "hid_frames.h"
 #include "gx/gx_hw.h"
@@ -18,13 +20,24 @@
 #include "m2/heap.h"
 #include "m2/key.h"
 #include "m2/main.h"
+#include "m2/game_system.h"
 #include "m2/net_layer.h"
+#include "m2/net_packet.h"
+#include "m2/qjl_net.h"
+#include "m2/services.h"
+#include "m2/wifi_list.h"
+#include "m2/xnc_rap_common.h"
 #include "m2/player_info.h"
 #include "m2/qxt_nego.h"
 #include "m2/text_rnd.h"
 #include "m2/vsk.h"
 #include "m2/wifi_list.h"
 #include "m2/wipe.h"
+#include "m2/snd.h"
+#include "qvssnd/qvssnd_testing.h"
+
+void PORT_GameLock(void);
+void PORT_GameUnlock(void);
 
 namespace qxt_nego_test {
 
@@ -321,7 +334,7 @@ TEST_F(QxtNego, DarkeningKeepsTheFirstBackupAndGivesItBack) {
   for (u32 i = 0; i < 256; i++) ASSERT_EQ(bg[i], 0x7FFF) << i;
   QxtNegoDisp_SetDim(w->disp, TRUE, 3);
   EXPECT_EQ(bg[0], 0x7FFF);            // mode 3 waits for the V-blank
-  QxtNegoDisp_VBlank(nullptr, w->disp);
+  QJL_VBlankUpdate();
   EXPECT_EQ(bg[0], dark);
   QxtNegoDisp_SetDim(w->disp, FALSE, 0);
 }
@@ -490,6 +503,90 @@ TEST_F(QxtNego, ARowWithoutAnEntryDoesNotReactToTouch) {
   Touch(100, 70);   // row 1
   ASSERT_GE(Until(QxtNego_StateWaitFriendConfirm), 0);
   EXPECT_EQ(Running()->friendIndex, 1);
+}
+
+// ---------------------------------------------------------------- offline, with the online layer up
+
+// The online layer runs, so the search asks the matchmaking service, which
+// the offline library refuses: error 1009, the checker's disconnect, and
+// the main menu after three frames of recovery with result 1 (quitting from
+// the main menu is the offline case above).
+class QxtNegoOnline : public QxtNego {
+ protected:
+  static constexpr HeapID kNetHeap = 94, kWifiHeap = 95;
+  void SetUp() override {
+    QxtNego::SetUp();
+    // The error screen waits with the sound running.
+    ASSERT_TRUE(qvssndtest::UseRunner());
+    UseKitArchive("snd/sound.bin");
+    PORT_GameLock();
+    locked_ = true;
+    QJL_SndInit();
+    std::memset(&list_, 0, sizeof list_);
+    XNCRapCommon_ResetUserData(list_.userData);
+    QJL_NetInitData init;
+    init.baseHeap = 1;
+    init.netHeap = kNetHeap;
+    init.wifiHeap = kWifiHeap;
+    init.wifiHeapSize = 0x20000;
+    init.maxConnect = 2;
+    init.maxSendSize = 64;
+    init.kind = NET_KIND_WIFI;
+    init.getUserDataEx = [](void *work, void *) -> void * { return ((QxtNegoOnline *)work)->list_.userData; };
+    init.getFriendData = [](void *work) -> void * { return ((QxtNegoOnline *)work)->list_.friends; };
+    ASSERT_NE(QJL_NetInit(&init, nullptr, this), 0);
+    QJL_NetErrInit(GAMESYS_HEAP);
+    const NetDev *dev = QJL_NetGetSys()->device;
+    ASSERT_TRUE(dev->Init(kNetHeap, QJL_NetGetSys(), nullptr, this));
+    dev->Begin(nullptr);
+    NetState_StartWifiLogin();
+    for (int n = 0; n < 30; n++) NetDefine_Update();
+    // The offline login's own failure is cleared as the shutdown sequence
+    // clears it, so the search's error is the one seen.
+    NetSystem_ClearError();
+    NetState_ClearWifiError();
+    NetState_ClearError();
+    QJL_NetErrClear();
+  }
+  void TearDown() override {
+    if (proc_) QJL_ProcFree(proc_), proc_ = nullptr;
+    sNetDevWifiTable.End(nullptr);
+    m2test::gErrScreenPressIn = -1;
+    if (locked_) PORT_GameUnlock();
+    QxtNego::TearDown();
+  }
+  WifiList list_;
+  bool locked_ = false;
+};
+
+TEST_F(QxtNegoOnline, ARefusedSearchEndsWithError1009AndTheMainMenuThreeFramesLater) {
+  ASSERT_TRUE(QJL_NetIsInitialized());
+  Start();
+  ASSERT_GE(Until(QxtNego_StateMainMenu), 0);
+  Press(QXTNEGO_KEY_A);
+  ASSERT_GE(Until(QxtNego_StateSearchMenu), 0);
+  for (int i = 0; i < 3; i++) Press(QXTNEGO_KEY_DOWN);
+  Press(QXTNEGO_KEY_A);
+  ASSERT_GE(Until(QxtNego_StateStartSearch), 0);
+  // The search records 1009 and stays; the frame's error update reports it,
+  // and the error screen is closed with A.
+  m2test::gErrScreenPressIn = 3;
+  int frames = 0;
+  for (; frames < 30 && !Running()->recovering; frames++) {
+    Frame();
+    QJL_NetErrUpdate();
+    if (!Running()->recovering) {
+      ASSERT_EQ(Running()->state, QxtNego_StateStartSearch) << "frame " << frames;
+    }
+  }
+  ASSERT_TRUE(Running()->recovering);
+  EXPECT_EQ(param_.result, QXTNEGO_RESULT_IDLE);
+  EXPECT_EQ(QJL_NetErrCheck(), 0u);
+  int waited = 0;
+  for (; waited < 10 && Running()->state == QxtNego_StateOpenMainMenu; waited++) Frame();
+  EXPECT_EQ(waited, 4);  // three frames of recovery, then the menu
+  EXPECT_EQ(Running()->state, QxtNego_StateMainMenu);
+  EXPECT_FALSE(Running()->recovering);
 }
 
 } // namespace qxt_nego_test

@@ -13,6 +13,7 @@ namespace QZ_NS {
 
 struct QJL_Proc;
 struct QJL_BMN;
+struct QJL_TCB;
 struct GameData;
 struct SaveControl;
 struct WifiList;
@@ -228,6 +229,7 @@ void QxtNego_StateRecreateFriendButton(QxtNegoWork *work);
 struct QxtNegoDisp {
   u16 heapId;
   GameData *gameData;
+  QJL_TCB *vblankTask;
   // the key cursor
   s32 cursorId;
   u8 cursorX, cursorY, cursorSeq;
@@ -268,7 +270,7 @@ extern u8 sQxtNegoDispDimRanges[4][6];
 QxtNegoDisp *QxtNegoDisp_Create(u16 heapId, GameData *gameData);
 void QxtNegoDisp_Free(QxtNegoDisp *disp);
 void QxtNegoDisp_Main(QxtNegoDisp *disp);
-void QxtNegoDisp_VBlank(void *task, void *disp);
+void QxtNegoDisp_VBlank(QJL_TCB *task, void *disp);
 void QxtNegoDisp_CreateTouchBar(QxtNegoDisp *disp, u32 variant);
 void QxtNegoDisp_FreeTouchBar(QxtNegoDisp *disp);
 BOOL QxtNegoDisp_IsTouchBarHeld(QxtNegoDisp *disp);

@@ -11,6 +11,8 @@
 
 #include "m2/heap.h"
 #include "m2/key.h"
+#include "m2/main.h"
+#include "m2/tcb.h"
 #include "m2/palette_fade.h"
 #include "m2/player_info.h"
 #include "m2/qxt_nego.h"
@@ -83,12 +85,14 @@ QxtNegoDisp *QxtNegoDisp_Create(u16 heapId, GameData *gameData) {
   d->cursorId = QXTNEGO_CURSOR_HIDDEN;
   QxtNegoDisp_CreateTouchBar(d, 0);
   d->layersShown = 0xFF;
+  d->vblankTask = QJL_VBlankTCBAdd(QxtNegoDisp_VBlank, d, 0);
   sSearchFrames = 0;
   return d;
 }
 
 void QxtNegoDisp_Free(QxtNegoDisp *disp) {
   if (!disp) return;
+  if (disp->vblankTask) QJL_TCBRemove(disp->vblankTask);
   QxtNegoDisp_Reset(disp);
   QxtNegoDisp_FreeTouchBar(disp);
   QJL_HeapFree(disp);
@@ -105,7 +109,7 @@ void QxtNegoDisp_Main(QxtNegoDisp *disp) {
   if (disp->topScrollOn) disp->topScroll++;
 }
 
-void QxtNegoDisp_VBlank(void *, void *arg) {
+void QxtNegoDisp_VBlank(QJL_TCB *, void *arg) {
   QxtNegoDisp *d = (QxtNegoDisp *)arg;
   if (d->dimQueued) {
     std::memcpy(TouchPalette(true), d->dimObj, sizeof d->dimObj);
