@@ -491,6 +491,32 @@ TEST_F(QxtNego, AFriendSearchAmongThreeAndAnybodyConfirmed) {
   EXPECT_EQ(param_.result, QXTNEGO_RESULT_FRIEND);
 }
 
+// A page down from the top takes the cursor to the bottom row first (not
+// counted) and then moves the list three entries; the knob follows and the
+// slots show the entries from top - 2.
+TEST_F(QxtNego, APageDownMovesTheCursorThenThreeEntries) {
+  Roster(10);
+  Start();
+  ASSERT_GE(Until(QxtNego_StateMainMenu), 0);
+  Press(QXTNEGO_KEY_DOWN);
+  Press(QXTNEGO_KEY_A);
+  ASSERT_GE(Until(QxtNego_StateFriendList), 0);
+  QxtNegoWork *w = Running();
+  EXPECT_TRUE(w->disp->knobShown);
+  Press(QXTNEGO_KEY_R);
+  EXPECT_EQ(w->friendCursor, 8);
+  EXPECT_EQ(w->list.top, 3);
+  EXPECT_EQ(w->disp->knobY, 26 + 5 * 132 / 9);
+  const u16 id5[5] = {'0', '0', '2', '6', '1'};  // slot 4 shows entry 5, trainer id 0x105
+  EXPECT_EQ(std::memcmp(w->msg->windows[13 + 4].words[1], id5, sizeof id5), 0);
+  Press(QXTNEGO_KEY_R);
+  Press(QXTNEGO_KEY_R);
+  EXPECT_EQ(w->list.top, 7);  // held at count - 3
+  Press(QXTNEGO_KEY_A);
+  ASSERT_GE(Until(QxtNego_StateWaitFriendConfirm), 0);
+  EXPECT_EQ(w->friendIndex, 9);
+}
+
 TEST_F(QxtNego, ARowWithoutAnEntryDoesNotReactToTouch) {
   Roster(2);
   Start();
