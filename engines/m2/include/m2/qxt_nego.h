@@ -134,7 +134,7 @@ struct QxtNegoWork {
   BOOL netRunning;  // whether the command table was registered
 };
 
-// ---- the process (29.145's unit)
+// ---- the process (qxt_nego_proc.cpp)
 extern PROC_FUNCTIONS QXTNEGO_PROC_FUNCTIONS;
 extern u8 sQxtNegoSearchRect[8];
 int QxtNegoProc_Init(QJL_Proc *proc, int *seq, void *param, void *work);
@@ -168,7 +168,7 @@ void QxtNego_StateReturnToMainMenu(QxtNegoWork *work);
 void QxtNego_StateOpenExitConfirm(QxtNegoWork *work);
 void QxtNego_StateWaitExitConfirm(QxtNegoWork *work);
 
-// ---- matching and the exchange (29.146's unit)
+// ---- matching and the exchange (qxt_nego_match.cpp)
 extern NetCommandRow sQxtNegoCommands[QXTNEGO_CMD_COUNT];
 extern char sQxtNegoKeyNames[QXTNEGO_KEYS][2];
 extern char sQxtNegoMatchFilterFormat[64];
@@ -207,7 +207,7 @@ void QxtNego_StateShowPhrase(QxtNegoWork *work);
 void QxtNego_StateWaitThenFadeOut(QxtNegoWork *work);
 void QxtNego_StateWaitFadeOut(QxtNegoWork *work);
 
-// ---- the friend list (29.147's unit)
+// ---- the friend list (qxt_nego_friend.cpp)
 extern u8 sQxtNegoFriendRects[20];
 extern u8 sQxtNegoScrollBarRect[8];
 s32 QxtNego_RosterCount(GameData *gameData);
@@ -225,7 +225,7 @@ void QxtNego_StateOpenFriendConfirm(QxtNegoWork *work);
 void QxtNego_StateWaitFriendConfirm(QxtNegoWork *work);
 void QxtNego_StateRecreateFriendButton(QxtNegoWork *work);
 
-// ---- the screens (29.148's unit)
+// ---- the screens (qxt_nego_disp.cpp)
 struct QxtNegoDisp {
   u16 heapId;
   GameData *gameData;
@@ -310,7 +310,7 @@ void QxtNegoDisp_SetKnobAnimating(QxtNegoDisp *disp, BOOL on);
 // The look a PlayerInfo's figure is shown by: looks above 15 show look 0.
 u32 QxtNegoDisp_Look(u32 look);
 
-// ---- the texts and buttons (29.149's unit)
+// ---- the texts and buttons (qxt_nego_msg.cpp)
 struct QxtNegoWindow {
   BOOL used;
   u32 message;
