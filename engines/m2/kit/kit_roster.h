@@ -85,6 +85,15 @@ inline std::vector<uint8_t> KibletListBlock(const std::vector<MetTrainer> &playe
   return b;
 }
 
+// The negotiation's roster of three: ids 0x1111, 0x2222 and 0x3333, the
+// last with a look past the sixteen figures.
+inline std::vector<uint8_t> NegoRosterOfThree() {
+  return KibletListBlock({{{'A', 'n', 'n'}, 0x1111, 0, 23, 3, 0},
+                          {{'B', 'e', 'n'}, 0x2222, 0, 22, 7, 0},
+                          {{'C', 'y', 'd'}, 0x3333, 0, 23, 200, 1}},
+                         5);
+}
+
 // A video-call beacon: the sender's record, then three invited addresses at 34.
 inline std::vector<uint8_t> VideoCallBeacon(const MetTrainer &sender, const std::vector<std::array<uint8_t, 6>> &invites) {
   std::vector<uint8_t> b = PlayerRecord(sender);

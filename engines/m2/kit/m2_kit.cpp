@@ -168,6 +168,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   ZalnListTables(t);
   DrawingTables(t);
   SpinTradeTables(t);
+  QxtNegoTables(t);
   TrainerCardTables(t);
   BadgeViewTables(t);
   BattlePlistDispTables(t);

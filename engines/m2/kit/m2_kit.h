@@ -236,6 +236,7 @@ void DrawingTables(std::vector<Table> &t);                    // kit_drawing.cpp
 Bytes DrawingBrushPatterns();                                 // kit_drawing.cpp: 3 sizes x 8 colours
 Bytes DrawingMessageFile();                                   // kit_drawing.cpp: message file 103
 void SpinTradeTables(std::vector<Table> &t);                  // kit_spin_trade.cpp
+void QxtNegoTables(std::vector<Table> &t);                    // kit_qxt_nego.cpp
 void SpinTradeSceneTables(std::vector<Table> &t);             // kit_spin_trade.cpp
 romfix::File SpinTradeCountdownArchive();                     // kit_spin_trade.cpp: archive 181
 romfix::File SpinTradeArchive();                              // kit_spin_trade.cpp: archive 180

@@ -23,9 +23,6 @@ namespace QZ_NS {
 
 // ---------------------------------------------------------------- the online events' neighbours
 
-// Stands in for the trade negotiation: it reports that a new login is needed.
-QZ_MACHDATA PROC_FUNCTIONS QXTNEGO_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
-
 
 // ---------------------------------------------------------------- the trade application's screens and scenes
 

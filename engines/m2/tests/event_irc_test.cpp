@@ -499,9 +499,10 @@ TEST_F(WifiClub, ANegotiatedTradeEvolvesResumesAndSaysFarewellBeforeTheNextNegot
   gIrc.up = true;
   QXTNEGO_PROC_FUNCTIONS.init = [](QJL_Proc *, int *, void *p, void *) {
     log += "nego ";
-    ((QxtNegoCall *)p)->result = negos++ == 0 ? 5u : (u32)QXT_NEGO_DONE;
+    ((QxtNegoCall *)p)->result = negos++ == 0 ? 5 : (s32)QXT_NEGO_DONE;
     return 1;
   };
+  QXTNEGO_PROC_FUNCTIONS.main = QXTNEGO_PROC_FUNCTIONS.end = [](QJL_Proc *, int *, void *, void *) { return 1; };
   VOSKELTRADE_PROC_FUNCTIONS.init = [](QJL_Proc *, int *, void *p, void *) {
     VoskelTradeParam *t = (VoskelTradeParam *)p;
     log += "trade" + std::to_string(t->result) + " ";

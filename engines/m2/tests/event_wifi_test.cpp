@@ -222,7 +222,7 @@ TEST_F(OnlineEvents, TheNegotiationComesHomeOnAFailedLoginAndLoopsUntilItFinishe
   };
   GameEvent *e = EventQxtNego_Create(&sys_, nullptr);
   QxtNegoEventWork *w = (QxtNegoEventWork *)e->work;
-  ASSERT_NE(w->nego.own, nullptr);
+  ASSERT_NE(w->nego.ownInfo, nullptr);
   ASSERT_GE(Run(e), 0);
   EXPECT_EQ(gLog, "login ");
 

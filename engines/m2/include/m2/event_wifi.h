@@ -128,13 +128,8 @@ struct GameSyncEventWork {
 // event allocates the record's own size.
 static_assert(sizeof(GameSyncEventWork) <= 864, "the game sync work");
 
-struct QxtNegoCall {
-  GameData *gameData;
-  PlayerInfo *own;
-  PlayerInfo *partner;
-  u8 app[420];  // the negotiation application's own
-  u32 result;
-};
+// The negotiation's own record, which the trade reads after a match.
+typedef QxtNegoParam QxtNegoCall;
 static_assert(sizeof(QxtNegoCall) == 448, "the negotiation record");
 
 // The evolution demo's parameter, as the online and infrared trades fill it.

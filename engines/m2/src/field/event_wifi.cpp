@@ -309,10 +309,11 @@ void EventQxtNego_Init(GameEvent *event, GameSystem *system, Field *, u32 entryV
   w->party = VoskParty_Create(WIFI_EVENT_HEAP);
   w->nego = {};
   w->nego.gameData = gd;
-  w->nego.own = (PlayerInfo *)Alloc(PlayerInfo_GetSize());
-  w->nego.partner = (PlayerInfo *)Alloc(PlayerInfo_GetSize());
-  PlayerInfo_Copy(GetGameDataPlayerInfo(gd), w->nego.own);
+  w->nego.ownInfo = (PlayerInfo *)Alloc(PlayerInfo_GetSize());
+  w->nego.peerInfo = (PlayerInfo *)Alloc(PlayerInfo_GetSize());
+  PlayerInfo_Copy(GetGameDataPlayerInfo(gd), w->nego.ownInfo);
   w->trade.evolveParty = w->party;
+  w->trade.negoParam = &w->nego;
   w->login = {};
   w->login.gameData = gd;
   w->login.kind = 0;
@@ -364,9 +365,9 @@ BOOL EventQxtNego_Callback(GameEvent *event, int *seq, void *work) {
     break;
   case QN_NEGO_DONE:
     if (Busy(system)) break;
-    if (w->nego.result == QXT_NEGO_DONE) {
+    if ((u32)w->nego.result == QXT_NEGO_DONE) {
       *seq = QN_LOGOUT;
-    } else if (w->nego.result == QXT_NEGO_AGAIN) {
+    } else if ((u32)w->nego.result == QXT_NEGO_AGAIN) {
       ReLogin(w, seq);
     } else {
       w->trade.result = QXT_TRADE_DONE;
@@ -431,9 +432,9 @@ BOOL EventQxtNego_Callback(GameEvent *event, int *seq, void *work) {
     *seq = QN_OPEN;
     break;
   case QN_OPEN: {
-    void *own = w->nego.own, *partner = w->nego.partner, *party = w->party;
+    void *own = w->nego.ownInfo, *partner = w->nego.peerInfo, *party = w->party;
     Free(own), Free(partner), Free(party);
-    w->nego.own = w->nego.partner = nullptr;
+    w->nego.ownInfo = w->nego.peerInfo = nullptr;
     w->party = w->trade.evolveParty = nullptr;
     PlayMusic(w->savedMusic);
     Run(event, EventFieldOpen_CreateHeadless(system));

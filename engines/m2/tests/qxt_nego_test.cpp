@@ -1,0 +1,618 @@
+// The trade-station negotiation: candidates' scores, the partner's crafted
+// records, the friend list's steps, knob and drag, the screens' darkening
+// and labels, the name check's offline answer, and the process run frame by
+// frame by keys and touches without a network layer.
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "error_screen_keys.h"
+#include "m2/event_irc.h"
+#include "game_system_fixture.h"
+#include "hid_frames.h"
+#include "gx/gx_hw.h"
+#include "kit_qxt_nego.h"
+#include "kit_roster.h"
+#include "m2/arc.h"
+#include "m2/game_data.h"
+#include "m2/heap.h"
+#include "m2/key.h"
+#include "m2/main.h"
+#include "m2/game_system.h"
+#include "m2/net_layer.h"
+#include "m2/net_packet.h"
+#include "m2/qjl_net.h"
+#include "m2/services.h"
+#include "m2/wifi_list.h"
+#include "m2/xnc_rap_common.h"
+#include "m2/player_info.h"
+#include "m2/qxt_nego.h"
+#include "m2/text_rnd.h"
+#include "m2/vsk.h"
+#include "m2/wifi_list.h"
+#include "m2/wipe.h"
+#include "m2/snd.h"
+#include "qvssnd/qvssnd_testing.h"
+
+void PORT_GameLock(void);
+void PORT_GameUnlock(void);
+
+namespace qxt_nego_test {
+
+using namespace QZ_NS;
+
+class QxtNego : public m2test::CreatureGameSystemTest {
+ protected:
+  void SetUp() override {
+    CreatureGameSystemTest::SetUp();
+    BuildVarcPathTable();
+    QJL_ArcSysInit(sVarcPaths, ARC_COUNT);
+    QJL_TextRndInit(0);
+    m2test::HoldKeys(0);
+    m2test::TouchAt(-1, 0);
+    gd_ = GSYS_GetGameData(&sys_);
+    std::memset(&param_, 0, sizeof param_);
+    param_.gameData = gd_;
+    param_.ownInfo = &own_;
+    param_.peerInfo = &peer_;
+    PlayerInfo_Copy(GetGameDataPlayerInfo(gd_), &own_);
+    Party(2);
+  }
+  void TearDown() override {
+    if (proc_) QJL_ProcFree(proc_);
+    if (work_) FreeWork();
+    CreatureGameSystemTest::TearDown();
+  }
+  void Party(u32 count) {
+    VoskParty *party = GameData_GetParty(gd_);
+    VoskParty_InitCore(party, 6);
+    for (u32 i = 0; i < count; i++) {
+      PartyVsk *c = VoskParty_NewVsk((u16)(1 + i), 20, 1, 0, 0, 1);
+      VoskParty_AddVsk(party, c);
+      QJL_HeapFree(c);
+    }
+  }
+  void Roster(const std::vector<u8> &block) {
+    std::memcpy(getKibletFriendListAddress(GameData_GetSaveControl(gd_)), block.data(), block.size());
+  }
+  void Roster(u32 count) {
+    std::vector<m2kit::MetTrainer> met;
+    for (u32 i = 0; i < count; i++) met.push_back({{'F'}, 0x100 + i, 0, 23, (u8)i, 0});
+    Roster(m2kit::KibletListBlock(met, 0));
+  }
+  // A work record with its screens, for states run on their own.
+  QxtNegoWork *Work() {
+    QJL_HeapCreateChild(1, QXTNEGO_HEAP, QXTNEGO_HEAP_SIZE);
+    work_ = (QxtNegoWork *)QJL_HeapAlloc(QXTNEGO_HEAP, sizeof(QxtNegoWork), TRUE);
+    std::memset(work_, 0, sizeof *work_);
+    work_->heapId = QXTNEGO_HEAP;
+    work_->param = &param_;
+    work_->gameData = gd_;
+    work_->saveControl = GameData_GetSaveControl(gd_);
+    work_->disp = QxtNegoDisp_Create(QXTNEGO_HEAP, gd_);
+    work_->msg = QxtNegoMessage_Create(QXTNEGO_HEAP, QXTNEGO_MSG_FILE);
+    work_->friendCursor = QXTNEGO_CURSOR_FRIEND_ROW;
+    return work_;
+  }
+  void FreeWork() {
+    QxtNegoMessage_FreeButton(work_->menuButton);
+    QxtNegoMessage_FreeMenu(work_->menu);
+    QxtNegoMessage_Free(work_->msg);
+    QxtNegoDisp_Free(work_->disp);
+    QJL_HeapFree(work_);
+    work_ = nullptr;
+    QJL_HeapDelete(QXTNEGO_HEAP);
+  }
+  void Start() { proc_ = QJL_ProcCreate(QXTNEGO_OVERLAY, &QXTNEGO_PROC_FUNCTIONS, &param_, GAMESYS_HEAP); }
+  QxtNegoWork *Running() { return proc_ ? (QxtNegoWork *)proc_->work : nullptr; }
+  void Frame() {
+    GCTX_HIDUpdate();
+    if (!done_) done_ = QJL_ProcUpdate(proc_);
+    QJL_WipeMain();
+    QJL_VBlankUpdate();
+  }
+  // Runs frames until the state is reached; the frames it took, or -1.
+  int Until(QxtNegoState state, int max = 600) {
+    for (int n = 0; n < max; n++) {
+      if (Running() && Running()->state == state) return n;
+      if (done_) return -1;
+      Frame();
+    }
+    return -1;
+  }
+  // One key pressed for one frame, then released for one.
+  void Press(u32 key) {
+    m2test::HoldKeys(key);
+    Frame();
+    m2test::HoldKeys(0);
+    Frame();
+  }
+  void Touch(int x, int y) {
+    m2test::TouchAt(x, y);
+    Frame();
+    m2test::TouchAt(-1, 0);
+    Frame();
+  }
+  GameData *gd_ = nullptr;
+  QxtNegoParam param_{};
+  PlayerInfo own_{}, peer_{};
+  QJL_Proc *proc_ = nullptr;
+  QxtNegoWork *work_ = nullptr;
+  bool done_ = false;
+};
+
+// ---------------------------------------------------------------- scores
+
+TEST_F(QxtNego, CandidatesScoreByLevelKindsRecentPartnersAndRoster) {
+  Roster(m2kit::NegoRosterOfThree());
+  QxtNegoWork *w = Work();
+  w->ownId = 0x9999;
+  param_.recentPartners[99] = 0x4444;
+  struct Case {
+    const char *what;
+    s32 mode, level, myKind, wantKind, friendIndex;
+    u32 friendId;
+    QxtNegoCandidate c;
+    s32 score;
+  };
+  const Case cases[] = {
+      {"another level", 0, 2, 1, 2, 0, 0, {1, 2, 1, 0x4242, 0}, -1},
+      {"both kinds equal", 0, 2, 1, 2, 0, 0, {2, 1, 2, 0x4242, 0}, 39},
+      {"one equal, one any", 0, 2, 1, 2, 0, 0, {2, 1, 0, 0x4242, 0}, 29},
+      {"both any", 0, 2, 0, 0, 0, 0, {2, 3, 4, 0x4242, 0}, 19},
+      {"a real mismatch", 0, 2, 1, 2, 0, 0, {2, 3, 2, 0x4242, 0}, -21},
+      {"a partner met this visit", 0, 2, 1, 2, 0, 0, {2, 1, 2, 0x4444, 0}, 0},
+      {"any friend: a roster friend searching any friend", 1, 0, 0, 0, -1, 0, {4, -1, -1, 0x2222, 0}, 100},
+      {"any friend: a roster friend searching for us", 1, 0, 0, 0, -1, 0, {0, -1, -1, 0x3333, 0x9999}, 100},
+      {"any friend: a stranger", 1, 0, 0, 0, -1, 0, {4, -1, -1, 0x5555, 0}, -1},
+      {"any friend: a roster friend searching someone else", 1, 0, 0, 0, -1, 0, {0, -1, -1, 0x2222, 0x1234}, -1},
+      {"chosen friend: him", 1, 0, 0, 0, 1, 0x2222, {4, -1, -1, 0x2222, 0}, 100},
+      {"chosen friend: another roster friend", 1, 0, 0, 0, 1, 0x2222, {4, -1, -1, 0x1111, 0}, -1},
+  };
+  for (const Case &c : cases) {
+    w->mode = c.mode, w->level = c.level, w->myKind = c.myKind, w->wantKind = c.wantKind;
+    w->friendIndex = c.friendIndex, w->friendId = c.friendId;
+    EXPECT_EQ(QxtNego_ScoreCandidate(w, &c.c), c.score) << c.what;
+  }
+}
+
+TEST_F(QxtNego, MatchKeysCarryTheModeTheAnyFriendLevelAndTheChosenFriend) {
+  Roster(m2kit::NegoRosterOfThree());
+  QxtNegoWork *w = Work();
+  w->ownId = 0x9999, w->mode = 1, w->friendIndex = -1, w->level = 2, w->myKind = 3, w->wantKind = 1;
+  QxtNego_FillMatchKeys(w);
+  const u32 any[QXTNEGO_KEYS] = {0x9999, 1, 4, 3, 1, 0x20017, 1, 0};
+  for (u32 k = 0; k < QXTNEGO_KEYS; k++) EXPECT_EQ(w->matchKeys[k].value, any[k]) << "key " << k;
+  w->friendIndex = 2;
+  QxtNego_FillMatchKeys(w);
+  EXPECT_EQ(w->matchKeys[2].value, 2u);
+  EXPECT_EQ(w->matchKeys[7].value, 0x3333u);
+  EXPECT_EQ(w->friendId, 0x3333u);
+}
+
+// ---------------------------------------------------------------- the partner's records
+
+TEST_F(QxtNego, CraftedRecordsFromThePartnerAreDropped) {
+  QxtNegoWork *w = Work();
+  void *own = NetHandle_GetOwn();
+  std::vector<u8> big(300, 0xAB);
+  struct Case {
+    const char *what;
+    u32 command;
+    s32 sender;
+    s32 size;
+  };
+  const Case cases[] = {
+      {"a request of 9 bytes", 0x2200, 1, 9},  {"a request from this machine", 0x2200, 0, 8},
+      {"a request from machine 5", 0x2200, 5, 8}, {"player info of 31 bytes", 0x2201, 1, 31},
+      {"a phrase of 300 bytes", 0x2202, 1, 300}, {"a phrase from machine -1", 0x2202, -1, 12},
+  };
+  for (const Case &c : cases) {
+    sQxtNegoCommands[c.command - QXTNEGO_CMD_BASE].recv(c.sender, c.size, big.data(), w, own);
+    EXPECT_EQ(param_.peerRequest.level, 0u) << c.what;
+    EXPECT_EQ(peer_.id, 0u) << c.what;
+    EXPECT_EQ(w->peerTradeCount, 0u) << c.what;
+  }
+  EXPECT_EQ(QxtNego_GetPersonBuffer(1, w, 195), nullptr);
+  EXPECT_EQ(QxtNego_GetPersonBuffer(0, w, QXTNEGO_PERSON_SIZE), nullptr);
+  EXPECT_EQ(QxtNego_GetPersonBuffer(1, w, QXTNEGO_PERSON_SIZE), (void *)&w->peerPerson);
+
+  const u8 request[8] = {3, 0, 0, 0, 2, 0, 0, 0};
+  sQxtNegoCommands[0].recv(1, 8, request, w, own);
+  EXPECT_EQ(param_.peerRequest.level, 3u);
+  EXPECT_EQ(param_.peerRequest.kind, 2u);
+  u8 phrase[12] = {1, 0, 2, 0, 3, 0, 4, 0, 0x39, 0x30, 0, 0};
+  sQxtNegoCommands[2].recv(1, 12, phrase, w, own);
+  EXPECT_EQ(w->peerTradeCount, 12345u);
+  EXPECT_EQ(w->peerGreeting.id, 2u);
+}
+
+// ---------------------------------------------------------------- the name check
+
+// The offline check answers "failed" at once: the wait ends, the name is
+// replaced, the partner is stored for the other net id and, being of this
+// engine, gets the avenue exchange.
+TEST_F(QxtNego, TheOfflineNameCheckEndsTheWaitAndReplacesTheName) {
+  QxtNegoWork *w = Work();
+  peer_.name[0] = 'X', peer_.name[1] = 0xFFFF;
+  peer_.id = 0x7777, peer_.version = 23;
+  QxtNego_SetState(w, QxtNego_StateWaitNameCheck);
+  w->state(w);
+  EXPECT_EQ(w->state, QxtNego_StateSendPerson);
+  const u16 replaced[7] = {'P', 'a', 'r', 't', 'n', 'e', 'r'};  // the kit's "Partner M" of file 101
+  EXPECT_EQ(std::memcmp(peer_.name, replaced, sizeof replaced), 0);
+  const PlayerInfo *stored = GameData_GetPlayerInfoByNetID(gd_, 1);
+  EXPECT_EQ(stored->id, 0x7777u);
+  EXPECT_EQ(std::memcmp(stored->name, replaced, sizeof replaced), 0);
+
+  peer_.version = 12;  // another engine: no avenue person
+  QxtNego_SetState(w, QxtNego_StateWaitNameCheck);
+  w->state(w);
+  EXPECT_EQ(w->state, QxtNego_StateShowPartner);
+}
+
+// ---------------------------------------------------------------- the friend list
+
+TEST_F(QxtNego, ListStepsStopAtTheLastEntryAndScrollPastTheWindow) {
+  struct Case {
+    s32 count, row, top;
+    bool down;
+    u32 result;
+    s32 rowAfter, topAfter;
+  };
+  const Case cases[] = {
+      {1, 0, 0, true, 0, 0, 0},  {2, 0, 0, true, 1, 1, 0},  {2, 1, 0, true, 0, 1, 0}, {3, 2, 0, true, 0, 2, 0},
+      {5, 2, 0, true, 2, 2, 1},  {5, 2, 2, true, 0, 2, 2},  {5, 0, 2, false, 2, 0, 1}, {5, 1, 0, false, 1, 0, 0},
+      {5, 0, 0, false, 0, 0, 0},
+  };
+  QxtNegoWork *w = Work();
+  for (const Case &c : cases) {
+    QxtNegoList l = {c.count, c.row, c.top};
+    const u32 r = c.down ? QxtNegoDisp_ScrollDown(w->disp, &l) : QxtNegoDisp_ScrollUp(w->disp, &l);
+    EXPECT_EQ(r, c.result) << c.count << " entries, row " << c.row << ", top " << c.top;
+    EXPECT_EQ(l.row, c.rowAfter);
+    EXPECT_EQ(l.top, c.topAfter);
+  }
+}
+
+TEST_F(QxtNego, TheKnobAndItsDrag) {
+  QxtNegoWork *w = Work();
+  struct Knob {
+    s32 index, count, y;
+  };
+  for (const Knob &k : {Knob{0, 10, 26}, Knob{9, 10, 158}, Knob{4, 10, 26 + 4 * 132 / 9}, Knob{1, 2, 158}}) {
+    QxtNegoDisp_SetKnob(w->disp, k.index, k.count);
+    EXPECT_EQ(w->disp->knobY, k.y) << k.index << " of " << k.count;
+  }
+  struct Drag {
+    s32 y, count, top;
+  };
+  const Drag drags[] = {
+      {100, 3, 0},   {100, 2, 0},    {158, 10, 7},  {191, 10, 7}, {26, 10, 0},
+      {92, 10, 4},   // (92 - 26) / (132 / 8) = 4
+      {0, 32, 0},    // above the bar: held at 0, not -5
+      {10, 32, 0},
+  };
+  for (const Drag &d : drags)
+    EXPECT_EQ(QxtNegoDisp_DragKnob(w->disp, d.y, d.count), d.top) << "y " << d.y << ", " << d.count << " entries";
+}
+
+TEST_F(QxtNego, RosterCountsAreHeldAtThirtyTwoAndLooksPastFifteenShowLookZero) {
+  Roster(40);
+  EXPECT_EQ(QxtNego_RosterCount(gd_), 32);
+  EXPECT_EQ(QxtNego_GetFriend(gd_, 32), nullptr);
+  EXPECT_NE(QxtNego_GetFriend(gd_, 31), nullptr);
+  EXPECT_EQ(QxtNego_GetFriendClamped(gd_, 99), QxtNego_GetFriend(gd_, 31));
+  EXPECT_EQ(QxtNego_GetFriendClamped(gd_, -4), QxtNego_GetFriend(gd_, 0));
+
+  Roster(m2kit::NegoRosterOfThree());
+  QxtNegoWork *w = Work();
+  qzasset_local_sequences_41378[0] = 3;
+  QxtNegoDisp_SetFriendIcons(w->disp, gd_, 0);
+  EXPECT_EQ(w->disp->friendLooks[0], 3);
+  EXPECT_EQ(w->disp->friendLooks[2], 0);  // look 200
+  EXPECT_EQ(w->disp->friendLooks[3], -1);
+  QxtNegoDisp_ShowPartner(w->disp, 200);
+  EXPECT_EQ(w->disp->figureSeq, 11u + 3u);
+}
+
+// ---------------------------------------------------------------- screens and texts
+
+TEST_F(QxtNego, DarkeningKeepsTheFirstBackupAndGivesItBack) {
+  QxtNegoWork *w = Work();
+  u16 *bg = (u16 *)s_HW_DB_BG_PLTT;
+  for (u32 i = 0; i < 256; i++) bg[i] = 0x7FFF;
+  QxtNegoDisp_SetDim(w->disp, TRUE, 0);
+  const u16 dark = bg[0];
+  EXPECT_NE(dark, 0x7FFF);             // line 0 lies in mode 0's first range
+  EXPECT_EQ(bg[16 * 6], 0x7FFF);       // line 6 in none
+  QxtNegoDisp_SetDim(w->disp, TRUE, 1);
+  EXPECT_EQ(bg[0], dark);              // darkened from the backup, not twice
+  QxtNegoDisp_SetDim(w->disp, FALSE, 0);
+  for (u32 i = 0; i < 256; i++) ASSERT_EQ(bg[i], 0x7FFF) << i;
+  QxtNegoDisp_SetDim(w->disp, TRUE, 3);
+  EXPECT_EQ(bg[0], 0x7FFF);            // mode 3 waits for the V-blank
+  QJL_VBlankUpdate();
+  EXPECT_EQ(bg[0], dark);
+  QxtNegoDisp_SetDim(w->disp, FALSE, 0);
+}
+
+TEST_F(QxtNego, ALabelPastTheTwelfthSlotGetsSlotZeroAndDrawsNothing) {
+  QxtNegoWork *w = Work();
+  for (u32 i = 0; i < QXTNEGO_LABELS; i++) EXPECT_EQ(QxtNegoMessage_AddLabel(w->msg, 100 + i, 0, i, 8, 6), i);
+  EXPECT_EQ(QxtNegoMessage_AddLabel(w->msg, 200, 0, 0, 8, 6), 0u);
+  EXPECT_EQ(w->msg->windows[0].message, 100u);
+  for (u32 pixels : {0u, 15u}) EXPECT_EQ(QxtNegoMessage_ButtonWidth(pixels), 2) << pixels;
+  QxtNegoButton *b = QxtNegoMessage_CreateButton(w->msg, 18);
+  EXPECT_EQ(b->width, 4);
+  EXPECT_EQ(b->column, 14);
+  QxtNegoMessage_FreeButton(b);
+}
+
+// ---------------------------------------------------------------- the process
+
+// Without a network layer: the search by criteria, A standing for the
+// match, the exchange's sends and its wait skipped, the own record shown
+// with trade count 2, and the process ending with result 2.
+TEST_F(QxtNego, WithoutANetworkASearchByCriteriaMatchesOnAAndEndsWithResultTwo) {
+  Start();
+  ASSERT_GE(Until(QxtNego_StateMainMenu), 0);
+  EXPECT_EQ(param_.result, QXTNEGO_RESULT_IDLE);
+  EXPECT_EQ(Running()->msg->mainWindow.message, 32u);
+  Press(QXTNEGO_KEY_A);
+  ASSERT_GE(Until(QxtNego_StateSearchMenu), 0);
+  Press(QXTNEGO_KEY_RIGHT);  // level 1
+  for (int i = 0; i < 4; i++) Press(QXTNEGO_KEY_DOWN);  // held at the search button
+  EXPECT_EQ(Running()->searchCursor, 5);
+  EXPECT_EQ(Running()->level, 1);
+  Press(QXTNEGO_KEY_A);
+  ASSERT_GE(Until(QxtNego_StateSearching), 0);
+  EXPECT_EQ(param_.result, QXTNEGO_RESULT_BY_CRITERIA);
+  EXPECT_NE(Running()->msg->cancelButton, nullptr);
+  m2test::HoldKeys(QXTNEGO_KEY_A);
+  Frame();
+  m2test::HoldKeys(0);
+  ASSERT_EQ(Running()->state, QxtNego_StateWaitMatched);
+  int frames = 0;
+  bool shownOwn = false;
+  for (; !done_ && frames < 1200; frames++) {
+    Frame();
+    if (!done_ && Running()->state == QxtNego_StateWaitPartnerShown) {
+      const QxtNegoWindow &count = Running()->msg->windows[22];
+      shownOwn = count.words[0][4] == '2' && count.words[0][3] == '0';
+    }
+  }
+  ASSERT_TRUE(done_);
+  EXPECT_GE(frames, 540);  // the match, the partner and the greeting: 180 each
+  EXPECT_TRUE(shownOwn);
+  EXPECT_EQ(param_.result, QXTNEGO_RESULT_BY_CRITERIA);
+  EXPECT_EQ(param_.recentIndex, 0);  // nobody was met
+}
+
+// The trade then starts in its negotiation variant with the same record.
+TEST_F(QxtNego, TheTradeReadsTheRecordInItsNegotiationVariant) {
+  param_.result = QXTNEGO_RESULT_FRIEND;
+  VoskelTradeParam trade{};
+  trade.gameData = gd_;
+  trade.negoParam = &param_;
+  QJL_Proc *p = QJL_ProcCreate(194, &VOSKELTRADE_PROC_FUNCTIONS, &trade, GAMESYS_HEAP);
+  QJL_ProcUpdate(p);
+  VoskelTradeWork *t = (VoskelTradeWork *)p->work;
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->tradeMode, (s32)TRADE_MODE_QXT_NEGO);
+  for (u32 i = 0; i < 4; i++) EXPECT_EQ(t->negoCriteria[i], -1) << i;
+  QJL_ProcFree(p);
+}
+
+TEST_F(QxtNego, APartyOfOneOnlyRefusesAndQuittingEndsWithResultOne) {
+  Party(1);
+  Start();
+  ASSERT_GE(Until(QxtNego_StateMainMenu), 0);
+  EXPECT_EQ(Running()->cannotTrade, 1);
+  EXPECT_EQ(Running()->msg->mainWindow.message, 43u);
+  Press(QXTNEGO_KEY_A);
+  EXPECT_EQ(Running()->state, QxtNego_StateMainMenu);
+  Press(QXTNEGO_KEY_UP | QXTNEGO_KEY_DOWN);  // two keys at once move nothing
+  EXPECT_EQ(Running()->mainCursor, 0);
+  Touch(240, 180);  // the return icon
+  ASSERT_GE(Until(QxtNego_StateWaitExitConfirm), 0);
+  Press(QXTNEGO_KEY_A);
+  for (int n = 0; !done_ && n < 60; n++) Frame();
+  EXPECT_TRUE(done_);
+  EXPECT_EQ(param_.result, QXTNEGO_RESULT_IDLE);
+}
+
+TEST_F(QxtNego, TheCriteriaAndSearchCursorOutliveLeavingTheSearchMenu) {
+  Start();
+  ASSERT_GE(Until(QxtNego_StateMainMenu), 0);
+  Press(QXTNEGO_KEY_A);
+  ASSERT_GE(Until(QxtNego_StateSearchMenu), 0);
+  Press(QXTNEGO_KEY_UP);    // held at the level row
+  EXPECT_EQ(Running()->searchCursor, 2);
+  Press(QXTNEGO_KEY_LEFT);  // 0 wraps to 3
+  EXPECT_EQ(Running()->level, 3);
+  Press(QXTNEGO_KEY_DOWN);
+  Press(QXTNEGO_KEY_LEFT);  // my kind 0 wraps to 4
+  EXPECT_EQ(Running()->myKind, 4);
+  Touch(240, 180);
+  ASSERT_GE(Until(QxtNego_StateMainMenu), 0);
+  Press(QXTNEGO_KEY_A);
+  ASSERT_GE(Until(QxtNego_StateSearchMenu), 0);
+  EXPECT_EQ(Running()->level, 3);
+  EXPECT_EQ(Running()->myKind, 4);
+  EXPECT_EQ(Running()->searchCursor, 3);
+}
+
+TEST_F(QxtNego, AnEmptyRosterShowsItsMessageFor120FramesAndGoesBack) {
+  Start();
+  ASSERT_GE(Until(QxtNego_StateMainMenu), 0);
+  Press(QXTNEGO_KEY_DOWN);
+  Press(QXTNEGO_KEY_A);
+  ASSERT_GE(Until(QxtNego_StateWaitNoFriends), 0);
+  EXPECT_EQ(Running()->msg->mainWindow.message, 29u);
+  const int frames = Until(QxtNego_StateMainMenu);
+  EXPECT_GE(frames, 119);
+  EXPECT_LE(frames, 121);
+  EXPECT_EQ(Running()->msg->mainWindow.message, 32u);
+}
+
+// Three roster entries: no knob, the cursor stops at the third, only rows
+// with an entry react, and "anybody" confirmed searches with result 3.
+TEST_F(QxtNego, AFriendSearchAmongThreeAndAnybodyConfirmed) {
+  Roster(m2kit::NegoRosterOfThree());
+  Start();
+  ASSERT_GE(Until(QxtNego_StateMainMenu), 0);
+  Press(QXTNEGO_KEY_DOWN);
+  Press(QXTNEGO_KEY_A);
+  ASSERT_GE(Until(QxtNego_StateFriendList), 0);
+  QxtNegoWork *w = Running();
+  EXPECT_EQ(w->list.count, 3);
+  EXPECT_FALSE(w->disp->knobShown);
+  for (int i = 0; i < 4; i++) Press(QXTNEGO_KEY_DOWN);
+  EXPECT_EQ(w->friendCursor, 8);
+  EXPECT_EQ(w->list.top, 0);
+  Touch(245, 0);  // a drag at the bar's top: top stays 0
+  EXPECT_EQ(w->list.top, 0);
+  Press(QXTNEGO_KEY_START);
+  ASSERT_GE(Until(QxtNego_StateWaitFriendConfirm), 0);
+  EXPECT_EQ(w->friendIndex, -1);
+  Press(QXTNEGO_KEY_B);  // no: back to the same place
+  ASSERT_GE(Until(QxtNego_StateFriendList), 0);
+  EXPECT_EQ(w->friendCursor, 8);
+  Press(QXTNEGO_KEY_START);
+  ASSERT_GE(Until(QxtNego_StateWaitFriendConfirm), 0);
+  Press(QXTNEGO_KEY_A);
+  ASSERT_GE(Until(QxtNego_StateSearching), 0);
+  EXPECT_EQ(param_.result, QXTNEGO_RESULT_FRIEND);
+  Press(QXTNEGO_KEY_B);  // cancelled: back to the main menu, result kept
+  ASSERT_GE(Until(QxtNego_StateMainMenu), 0);
+  EXPECT_EQ(param_.result, QXTNEGO_RESULT_FRIEND);
+}
+
+// A page down from the top takes the cursor to the bottom row first (not
+// counted) and then moves the list three entries; the knob follows and the
+// slots show the entries from top - 2.
+TEST_F(QxtNego, APageDownMovesTheCursorThenThreeEntries) {
+  Roster(10);
+  Start();
+  ASSERT_GE(Until(QxtNego_StateMainMenu), 0);
+  Press(QXTNEGO_KEY_DOWN);
+  Press(QXTNEGO_KEY_A);
+  ASSERT_GE(Until(QxtNego_StateFriendList), 0);
+  QxtNegoWork *w = Running();
+  EXPECT_TRUE(w->disp->knobShown);
+  Press(QXTNEGO_KEY_R);
+  EXPECT_EQ(w->friendCursor, 8);
+  EXPECT_EQ(w->list.top, 3);
+  EXPECT_EQ(w->disp->knobY, 26 + 5 * 132 / 9);
+  const u16 id5[5] = {'0', '0', '2', '6', '1'};  // slot 4 shows entry 5, trainer id 0x105
+  EXPECT_EQ(std::memcmp(w->msg->windows[13 + 4].words[1], id5, sizeof id5), 0);
+  Press(QXTNEGO_KEY_R);
+  Press(QXTNEGO_KEY_R);
+  EXPECT_EQ(w->list.top, 7);  // held at count - 3
+  Press(QXTNEGO_KEY_A);
+  ASSERT_GE(Until(QxtNego_StateWaitFriendConfirm), 0);
+  EXPECT_EQ(w->friendIndex, 9);
+}
+
+TEST_F(QxtNego, ARowWithoutAnEntryDoesNotReactToTouch) {
+  Roster(2);
+  Start();
+  ASSERT_GE(Until(QxtNego_StateMainMenu), 0);
+  Press(QXTNEGO_KEY_DOWN);
+  Press(QXTNEGO_KEY_A);
+  ASSERT_GE(Until(QxtNego_StateFriendList), 0);
+  Touch(100, 120);  // row 2: no third entry
+  EXPECT_EQ(Running()->state, QxtNego_StateFriendList);
+  Touch(100, 70);   // row 1
+  ASSERT_GE(Until(QxtNego_StateWaitFriendConfirm), 0);
+  EXPECT_EQ(Running()->friendIndex, 1);
+}
+
+// ---------------------------------------------------------------- offline, with the online layer up
+
+// The online layer runs, so the search asks the matchmaking service, which
+// the offline library refuses: error 1009, the checker's disconnect, and
+// the main menu after three frames of recovery with result 1 (quitting from
+// the main menu is the offline case above).
+class QxtNegoOnline : public QxtNego {
+ protected:
+  static constexpr HeapID kNetHeap = 94, kWifiHeap = 95;
+  void SetUp() override {
+    QxtNego::SetUp();
+    // The error screen waits with the sound running.
+    ASSERT_TRUE(qvssndtest::UseRunner());
+    UseKitArchive("snd/sound.bin");
+    PORT_GameLock();
+    locked_ = true;
+    QJL_SndInit();
+    std::memset(&list_, 0, sizeof list_);
+    XNCRapCommon_ResetUserData(list_.userData);
+    QJL_NetInitData init;
+    init.baseHeap = 1;
+    init.netHeap = kNetHeap;
+    init.wifiHeap = kWifiHeap;
+    init.wifiHeapSize = 0x20000;
+    init.maxConnect = 2;
+    init.maxSendSize = 64;
+    init.kind = NET_KIND_WIFI;
+    init.getUserDataEx = [](void *work, void *) -> void * { return ((QxtNegoOnline *)work)->list_.userData; };
+    init.getFriendData = [](void *work) -> void * { return ((QxtNegoOnline *)work)->list_.friends; };
+    ASSERT_NE(QJL_NetInit(&init, nullptr, this), 0);
+    QJL_NetErrInit(GAMESYS_HEAP);
+    const NetDev *dev = QJL_NetGetSys()->device;
+    ASSERT_TRUE(dev->Init(kNetHeap, QJL_NetGetSys(), nullptr, this));
+    dev->Begin(nullptr);
+    NetState_StartWifiLogin();
+    for (int n = 0; n < 30; n++) NetDefine_Update();
+    // The offline login's own failure is cleared as the shutdown sequence
+    // clears it, so the search's error is the one seen.
+    NetSystem_ClearError();
+    NetState_ClearWifiError();
+    NetState_ClearError();
+    QJL_NetErrClear();
+  }
+  void TearDown() override {
+    if (proc_) QJL_ProcFree(proc_), proc_ = nullptr;
+    sNetDevWifiTable.End(nullptr);
+    m2test::gErrScreenPressIn = -1;
+    if (locked_) PORT_GameUnlock();
+    QxtNego::TearDown();
+  }
+  WifiList list_;
+  bool locked_ = false;
+};
+
+TEST_F(QxtNegoOnline, ARefusedSearchEndsWithError1009AndTheMainMenuThreeFramesLater) {
+  ASSERT_TRUE(QJL_NetIsInitialized());
+  Start();
+  ASSERT_GE(Until(QxtNego_StateMainMenu), 0);
+  Press(QXTNEGO_KEY_A);
+  ASSERT_GE(Until(QxtNego_StateSearchMenu), 0);
+  for (int i = 0; i < 3; i++) Press(QXTNEGO_KEY_DOWN);
+  Press(QXTNEGO_KEY_A);
+  ASSERT_GE(Until(QxtNego_StateStartSearch), 0);
+  // The search records 1009 and stays; the frame's error update reports it,
+  // and the error screen is closed with A.
+  m2test::gErrScreenPressIn = 3;
+  int frames = 0;
+  for (; frames < 30 && !Running()->recovering; frames++) {
+    Frame();
+    QJL_NetErrUpdate();
+    if (!Running()->recovering) {
+      ASSERT_EQ(Running()->state, QxtNego_StateStartSearch) << "frame " << frames;
+    }
+  }
+  ASSERT_TRUE(Running()->recovering);
+  EXPECT_EQ(param_.result, QXTNEGO_RESULT_IDLE);
+  EXPECT_EQ(QJL_NetErrCheck(), 0u);
+  int waited = 0;
+  for (; waited < 10 && Running()->state == QxtNego_StateOpenMainMenu; waited++) Frame();
+  EXPECT_EQ(waited, 4);  // three frames of recovery, then the menu
+  EXPECT_EQ(Running()->state, QxtNego_StateMainMenu);
+  EXPECT_FALSE(Running()->recovering);
+}
+
+} // namespace qxt_nego_test
