@@ -181,6 +181,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   NameEntryTables(t);
   Box2Tables(t);
   TradeTables(t);
+  TradeSceneTables(t);
   HallOfFamePCTables(t);
   CodeInputTables(t);
   Box2ObjTables(t);
@@ -336,6 +337,7 @@ void Build(const std::string &outDir) {
     s.files.push_back(IrcRankingArchive());
     s.files.push_back({ArchivePath(228), BattleBagPocketBitsArchive()});
     s.files.push_back({ArchivePath(163), TradeArchive()});
+    for (auto &f : TradeSceneArchives()) s.files.push_back(f);
     s.files.push_back({ArchivePath(169), TrAIScriptArchive()});
     s.files.push_back({ArchivePath(78), romfix::Varc({LzLiterals(RailZoneFile()), LzLiterals(SlopeRailFile(16 << 12)),
                                                         LzLiterals(SlopeRailFile(0x10800)), Bytes(), SlopeRailTiles(),

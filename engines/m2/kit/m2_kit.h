@@ -274,6 +274,8 @@ void VoskzuvSearchPersonal(std::vector<Bytes> &personal);
 Bytes SavedVoskzuv();
 void Box2Tables(std::vector<Table> &t);                        // kit_box2.cpp
 void TradeTables(std::vector<Table> &t);                       // kit_trade.cpp
+void TradeSceneTables(std::vector<Table> &t);                  // kit_trade_scene.cpp
+std::vector<romfix::File> TradeSceneArchives();                // kit_trade_scene.cpp: archives 104, 105
 void Box2ObjTables(std::vector<Table> &t);                     // kit_box2_obj.cpp
 void Box2UiTables(std::vector<Table> &t);                      // kit_box2_obj.cpp
 void Box2UiMembers(std::vector<Bytes> &m);                     // kit_box2_obj.cpp: interface archive

@@ -13,6 +13,7 @@
 #include "m2/event_wifi_club.h"
 #include "m2/title.h"
 #include "m2/voskel_trade.h"
+#include "m2/voskel_trade_demo.h"
 #include "m2/voskel_trade_views.h"
 #include "pending_procs.h"
 
@@ -143,30 +144,33 @@ void VoskelTrade_RequestBoxRedraw(VoskelTradeWork *) {}
 void VoskelTrade_ClearDragIcon(VoskelTradeWork *) {}
 // Stands in for VoskelTrade_Scroll: nothing drawn or changed.
 void VoskelTrade_Scroll(VoskelTradeWork *, BOOL, BOOL) {}
-// Stands in for the infrared trade scene: it ends at once and the application fades out.
-void VoskelTradeIrcDemo_Start(VoskelTradeWork *work) { VoskelTrade_FadeOutToEnd(work); }
-// Stands in for the trade station's deposit scene: it ends at once and the application fades out.
-void VoskelTradeDemoCommon_Start(VoskelTradeWork *work) { VoskelTrade_FadeOutToEnd(work); }
 // Stands in for the trade station's receive scene: it ends at once and the application fades out.
 void VoskelTradeDemoDown_Start(VoskelTradeWork *work) { VoskelTrade_FadeOutToEnd(work); }
-// Stands in for the trade station's full scene: it ends at once and the application fades out.
-void VoskelTradeDemoMiddle_Start(VoskelTradeWork *work) { VoskelTrade_FadeOutToEnd(work); }
-// Stands in for Vosktrade3D_Init3DScene: nothing drawn or changed.
-void Vosktrade3D_Init3DScene(VoskelTradeWork *) {}
-// Stands in for Vosktrade3D_AddUnitAndInit: nothing drawn or changed.
-void Vosktrade3D_AddUnitAndInit(VoskelTradeWork *, s32) {}
-// Stands in for Vosktrade3D_Update3DScene: nothing drawn or changed.
-void Vosktrade3D_Update3DScene(VoskelTradeWork *) {}
-// Stands in for Vosktrade3D_Delete3DScene: nothing drawn or changed.
-void Vosktrade3D_Delete3DScene(VoskelTradeWork *) {}
-// Stands in for Vosktrade3D_RemoveCurrentUnit: nothing drawn or changed.
-void Vosktrade3D_RemoveCurrentUnit(VoskelTradeWork *) {}
-// Stands in for Vosktrade3D_AddVoskelMcssPlain: nothing drawn or changed.
-void Vosktrade3D_AddVoskelMcssPlain(VoskelTradeWork *, u32, u32, PartyVsk *, BOOL) {}
-// Stands in for Vosktrade3D_AddVoskelMcssFlipped: nothing drawn or changed.
-void Vosktrade3D_AddVoskelMcssFlipped(VoskelTradeWork *, u32, u32, PartyVsk *, BOOL, BOOL) {}
-// Stands in for Vosktrade3D_DeleteMcssSlot: nothing drawn or changed.
-void Vosktrade3D_DeleteMcssSlot(VoskelTradeWork *, u32) {}
+// Stands in for the deposit scene's send half: it ends at once and the application fades out.
+void VoskelTradeDemoUp_Start(VoskelTradeWork *work) { VoskelTrade_FadeOutToEnd(work); }
+// Stands in for the full scene's set-up: it ends at once and the application fades out.
+void VoskelTradeDemoMiddle_Init(VoskelTradeWork *work) { VoskelTrade_FadeOutToEnd(work); }
+// Stands in for the cube ring's frame step: one frame.
+FX_fx32 Vosktrade3D_GetCubeFrameStep(void) { return 0x1000; }
+// Stands in for Vosktrade3D_DrawBoxCubes: nothing drawn or changed.
+void Vosktrade3D_DrawBoxCubes(VoskelTradeWork *, QJL_G3DObjStatus *) {}
+// Stands in for Vosktrade3D_FadeTexturePalette: nothing drawn or changed.
+void Vosktrade3D_FadeTexturePalette(VoskelTradeWork *) {}
+// Stands in for Vosktrade2D_ScheduleMainPlaneVisible: nothing drawn or changed.
+void Vosktrade2D_ScheduleMainPlaneVisible(VoskelTradeWork *, u32) {}
+// Stands in for Vosktrade2D_ScheduleSubPlaneVisible: nothing drawn or changed.
+void Vosktrade2D_ScheduleSubPlaneVisible(VoskelTradeWork *, u32) {}
+// Stands in for Vosktrade2D_DeleteAllOfferIconActors: nothing drawn or changed.
+void Vosktrade2D_DeleteAllOfferIconActors(VoskelTradeWork *) {}
+// Stands in for Vosktrade2D_InitClactSystemMain: the trade screen's cell-actor system stays.
+void Vosktrade2D_InitClactSystemMain(VoskelTradeWork *) {}
+// Stands in for Vosktrade2D_SetupSummaryBgs: nothing drawn or changed.
+void Vosktrade2D_SetupSummaryBgs(VoskelTradeWork *, u32) {}
+// Stands in for the bookkeeping after a trade scene: the trade ends normally at once.
+void VosktradeSave_ResetClactAndBeginEvent(VoskelTradeWork *work) {
+  if (work->param) work->param->result = TRADE_RESULT_DONE;
+  VoskelTrade_FadeOutToEnd(work);
+}
 // Stands in for Vosktrade3D_UploadCubeTextures: nothing drawn or changed.
 void Vosktrade3D_UploadCubeTextures(VoskelTradeWork *) {}
 
