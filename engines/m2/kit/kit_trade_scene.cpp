@@ -131,6 +131,21 @@ void TradeSceneTables(std::vector<Table> &t) {
   t.push_back({i + "sIrcDemoDelayedHopPath", "s32", Hop(18)});
   // A returning creature's hop is slot 1's, whatever the arrival slot.
   t.push_back({i + "sIrcDemoHopSlotMap", "s32", Words({1, 1, 1, 1})});
+
+  // The full scene's returning creature hops as the proxy slot of its
+  // arrival slot: 1 for slot 3 (the trade station), 2 for slot 0 (negotiated).
+  const std::string d = "voskel_trade_demo_";
+  t.push_back({d + "sTradeDemoMiddleMoveHopPath", "s32", Hop(18)});
+  t.push_back({d + "sTradeDemoDownHopPath", "s32", Hop(18)});
+  t.push_back({d + "sTradeDemoDownLongHopPath", "s32", Hop(40)});
+  t.push_back({d + "sTradeDemoMiddleHopSlotMap", "s32", Words({2, 1, 1, 1})});
+  t.push_back({d + "sTradeDemoDownHopSlotMap", "s32", Words({1, 1, 1, 1})});
+  t.push_back({d + "sTradeDemoMiddleProxySlotMap", "s32", Words({2, 1, 1, 1})});
+  // 1.5 as a double.
+  const double factor = 1.5;
+  uint32_t halves[2];
+  std::memcpy(halves, &factor, 8);
+  t.push_back({d + "sScaleFactor", "u32", Words({halves[0], halves[1]})});
 }
 
 std::vector<romfix::File> TradeSceneArchives() {

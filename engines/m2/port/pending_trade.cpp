@@ -144,12 +144,6 @@ void VoskelTrade_RequestBoxRedraw(VoskelTradeWork *) {}
 void VoskelTrade_ClearDragIcon(VoskelTradeWork *) {}
 // Stands in for VoskelTrade_Scroll: nothing drawn or changed.
 void VoskelTrade_Scroll(VoskelTradeWork *, BOOL, BOOL) {}
-// Stands in for the trade station's receive scene: it ends at once and the application fades out.
-void VoskelTradeDemoDown_Start(VoskelTradeWork *work) { VoskelTrade_FadeOutToEnd(work); }
-// Stands in for the deposit scene's send half: it ends at once and the application fades out.
-void VoskelTradeDemoUp_Start(VoskelTradeWork *work) { VoskelTrade_FadeOutToEnd(work); }
-// Stands in for the full scene's set-up: it ends at once and the application fades out.
-void VoskelTradeDemoMiddle_Init(VoskelTradeWork *work) { VoskelTrade_FadeOutToEnd(work); }
 // Stands in for the cube ring's frame step: one frame.
 FX_fx32 Vosktrade3D_GetCubeFrameStep(void) { return 0x1000; }
 // Stands in for Vosktrade3D_DrawBoxCubes: nothing drawn or changed.

@@ -11,4 +11,5 @@ set(M2_APP_TRADE
   src/application/trade/trade_mcss_move.cpp
   src/application/trade/voskel_trade_demo_lead_in.cpp
   src/application/trade/voskel_trade_irc_demo.cpp
+  src/application/trade/voskel_trade_demo.cpp
 )

@@ -63,9 +63,14 @@ static FX_fx32 Step(FX_fx32 from, FX_fx32 to, s32 duration, s32 counter) {
 void TradeMcssMove_Update(TradeMcssMove *m, VoskelTradeWork *w) {
   if (!m) return;
   m->counter++;
-  if (m->counter > m->duration || !m->sprite) return;
-  // A movement of 0 frames or fewer puts the sprite on its target at once.
-  if (m->counter >= m->duration || m->duration <= 0) {
+  if (!m->sprite) return;
+  // A movement of 0 frames puts the sprite on its target at once, never a division by 0.
+  if (m->duration <= 0) {
+    if (m->counter == 1) MCSS_SetPosition(m->sprite, &m->target);
+    return;
+  }
+  if (m->counter > m->duration) return;
+  if (m->counter == m->duration) {
     MCSS_SetPosition(m->sprite, &m->target);
     return;
   }
