@@ -166,7 +166,8 @@ std::vector<romfix::File> TradeSceneArchives() {
   burst.particleLife = 3;
   a[53] = SplResource(std::vector<SplEmitterDef>(11, burst), {});
   // Camera curves shorter than their scenes, path curves that wrap.
-  for (uint32_t c : {54u, 55u}) a[c] = PathCurve(100);
+  a[54] = PathCurve(100);
+  a[55] = PathCurve(800);  // reaches past the receive half's 693
   for (uint32_t c : {56u, 57u, 58u, 59u, 62u, 63u}) a[c] = PathCurve(30);
   std::vector<Bytes> b(13);
   b[0] = Tiles({0, 1});

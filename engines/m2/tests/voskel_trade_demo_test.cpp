@@ -16,6 +16,7 @@
 #include "host/asset.h"
 #include "m2/g3d_curve.h"
 #include "m2/g3d_mgr.h"
+#include "m2/g3d_sys.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/heap.h"
@@ -252,6 +253,134 @@ TEST_F(TradeScene, SceneAndLightCountsPastTheirRowsAreBounded) {
   EXPECT_EQ(w->sceneUnit, 3);
   ASSERT_NE(w->sceneIndex, -1);
   EXPECT_EQ(QJL_G3DMgrGetSceneResCount(w->sceneMgr, (u16)w->sceneIndex), 4u);  // the rows the table holds
+}
+
+// ---------------------------------------------------------------- sprite slots, particles, curves
+
+// The first offset row whose species and form match, whose sex is 3 or the
+// creature's and whose side is 2 or the view's wins; x takes the other sign
+// for a mirrored sprite. Without a row x is a third of the sprite's cell
+// offset, towards the side it faces.
+TEST_F(TradeScene, SpriteOffsetsComeFromTheFirstMatchingRow) {
+  MCSS *s = LoneSprite();
+  ASSERT_NE(s, nullptr);
+  const s32 d = MCSS_GetOffsetX(s);
+  const auto third = [&](bool mirrored) {
+    const double v = (mirrored ? 0.33 : -0.33) * d * 4096.0;
+    return (s32)(v > 0 ? v + 0.5 : v - 0.5);
+  };
+  struct Case {
+    const char *what;
+    u16 species;
+    u32 view;
+    bool mirrored;
+    VEC_Vec offset;
+  } cases[] = {
+      {"any side, any sex", 25, 0, false, {-6144, -8192, 1024}},
+      {"any side, mirrored", 25, 1, true, {6144, -8192, 1024}},
+      {"side 1 only, view 0", 7, 0, false, {-12288, 0, 0}},
+      {"side 1 only skipped for view 1", 7, 1, false, {-20480, 4096, 0}},
+      {"no row", 2, 0, false, {third(false), 0, 0}},
+      {"no row, mirrored", 2, 0, true, {third(true), 0, 0}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    PartyVsk creature = Creature(c.species);
+    const VEC_Vec scale = {c.mirrored ? -ONE : ONE, ONE, ONE};
+    Vosktrade3D_SetMcssOffsetForSpecies(s, &scale, c.view, &creature);
+    VEC_Vec got;
+    MCSS_GetPositionOffset(s, &got);
+    EXPECT_EQ(got.x, c.offset.x);
+    EXPECT_EQ(got.y, c.offset.y);
+    EXPECT_EQ(got.z, c.offset.z);
+  }
+}
+
+// A slot's sprite faces and mirrors by its view and the mirror check, sits at
+// its slot's place, and deleting it (or an empty slot) leaves the slot empty.
+TEST_F(TradeScene, SpriteSlotsMirrorOnlyWithTheCheck) {
+  VoskelTradeWork w{};
+  w.mcssSys = MCSSSys_Create(4, GAMESYS_HEAP);
+  spriteSys_ = w.mcssSys;
+  Vosktrade3D_AddVoskelMcssPlain(&w, 1, 0, &mine_, TRUE);
+  Vosktrade3D_AddVoskelMcssFlipped(&w, 2, 0, &mine_, TRUE, TRUE);  // flipped: view 1 without the check
+  ASSERT_NE(w.mcss[1], nullptr);
+  ASSERT_NE(w.mcss[2], nullptr);
+  VEC_Vec scale, at;
+  MCSS_GetScale(w.mcss[1], &scale);
+  EXPECT_EQ(scale.x, -ONE);  // species 1 has no no-mirror flag
+  MCSS_GetPosition(w.mcss[1], &at);
+  EXPECT_EQ(at.x, 64 * ONE);
+  EXPECT_EQ(at.y, -28 * ONE);
+  MCSS_GetScale(w.mcss[2], &scale);
+  EXPECT_EQ(scale.x, ONE);
+  Vosktrade3D_DeleteMcssSlot(&w, 1);
+  Vosktrade3D_DeleteMcssSlot(&w, 1);
+  Vosktrade3D_DeleteMcssSlot(&w, 3);
+  Vosktrade3D_DeleteMcssSlot(&w, 9);
+  EXPECT_EQ(w.mcss[1], nullptr);
+  Vosktrade3D_DeleteMcssSlot(&w, 2);
+}
+
+// Nine systems over their own blocks, three with their own camera, share
+// one resource read once; the shut-down frees every block and the resource
+// once and clears every pointer.
+TEST_F(TradeScene, ParticleSystemsShareOneResourceFreedOnce) {
+  QJL_HeapCreateChild(1, VOSKELTRADE_GFX_HEAP, VOSKELTRADE_DEMO_HEAP_SIZE);
+  QJL_G3DSysCreate(0, 1, 0, 1, 0, GAMESYS_HEAP, nullptr);  // the textures' VRAM
+  TradeDemoWork d{};
+  d.heapId = VOSKELTRADE_GFX_HEAP;
+  const u32 before = QJL_HeapGetFreeSize(VOSKELTRADE_GFX_HEAP);
+  Vosktrade3D_InitParticleSystems(&d);
+  Vosktrade3D_SetupParticleSystemsLow(&d);
+  Vosktrade3D_SetupParticleSystemsHigh(&d);
+  ASSERT_NE(d.sharedParticleRes, nullptr);
+  for (u32 i = 0; i < TRADE_DEMO_PARTICLE_SYSTEMS; i++) {
+    SCOPED_TRACE(i);
+    ASSERT_NE(d.particleSystems[i], nullptr);
+    EXPECT_EQ(Particle_GetCamera(d.particleSystems[i]) != nullptr, i == 3 || i == 4 || i == 7);
+    EXPECT_EQ(d.particleSystems[i]->resource, d.sharedParticleRes);
+    EXPECT_TRUE(d.particleSystems[i]->flags & PARTICLE_RES_EXTERNAL);
+  }
+  Vosktrade3D_ExitParticleManager(&d);
+  EXPECT_EQ(d.sharedParticleRes, nullptr);
+  for (u32 i = 0; i < TRADE_DEMO_PARTICLE_SYSTEMS; i++) {
+    EXPECT_EQ(d.particleSystems[i], nullptr);
+    EXPECT_EQ(d.particleWork[i], nullptr);
+  }
+  EXPECT_EQ(QJL_HeapGetFreeSize(VOSKELTRADE_GFX_HEAP), before);
+
+  Vosktrade3D_InitTradeParticleSet(&d);
+  for (u32 i = 0; i < TRADE_DEMO_PARTICLE_SYSTEMS; i++) EXPECT_EQ(d.particleSystems[i] != nullptr, i < 6);
+  Vosktrade3D_ExitParticleManager(&d);
+  EXPECT_EQ(QJL_HeapGetFreeSize(VOSKELTRADE_GFX_HEAP), before);
+  QJL_G3DSysFree();
+  QJL_HeapDelete(VOSKELTRADE_GFX_HEAP);
+}
+
+// Each mode loads its curves; the receive half's path curve starts at the
+// receive half's clock, 693.0.
+TEST_F(TradeScene, CurvesByModeAndTheReceiveHalfsClock) {
+  struct Case {
+    s32 mode;
+    bool pos, target, path0, path1;
+  } cases[] = {{0, true, true, true, true}, {1, true, true, true, false}, {3, true, true, false, true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.mode);
+    TradeDemoWork d{};
+    d.heapId = GAMESYS_HEAP;
+    Vosktrade3D_CreateIcaStreamsForMode(&d, c.mode);
+    EXPECT_EQ(d.camPosCurve != nullptr, c.pos);
+    EXPECT_EQ(d.camTargetCurve != nullptr, c.target);
+    EXPECT_EQ(d.pathCurve0 != nullptr, c.path0);
+    EXPECT_EQ(d.pathCurve1 != nullptr, c.path1);
+    if (d.pathCurve1) {
+      EXPECT_EQ(QJL_G3DCurveGetNowFrame(d.pathCurve1), c.mode == 3 ? 693 * ONE : 0);
+    }
+    Vosktrade3D_FreeParticleResources(&d);
+    EXPECT_EQ(d.camPosCurve, nullptr);
+    EXPECT_EQ(d.pathCurve1, nullptr);
+  }
 }
 
 // ---------------------------------------------------------------- the in-game trade
