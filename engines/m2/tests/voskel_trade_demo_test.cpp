@@ -442,6 +442,24 @@ TEST_F(TradeScene, TheInGameTradePlaysTheInfraredSceneAlone) {
   EXPECT_EQ(param_.result, (u32)TRADE_RESULT_DONE);
 }
 
+// A particle system the library had no place for (it holds 16) is simply
+// missing: its emitters start nothing and the scene plays to its end.
+TEST_F(TradeScene, ASceneWithAMissingParticleSystemPlaysOn) {
+  Start(&VOSKELTRADE_IRCDEMO_PROC_FUNCTIONS);
+  VoskelTradeWork *w = Running();
+  ASSERT_NE(w, nullptr);
+  ASSERT_LT(UntilStep(VoskelTradeIrcDemo_Run), 400);
+  for (u32 i : {1u, 2u, 3u, 4u}) {
+    Particle_DeleteSystem(w->demoWork->particleSystems[i]);
+    w->demoWork->particleSystems[i] = nullptr;
+  }
+  ASSERT_LT(UntilStep(VoskelTradeIrcDemo_Finish, 700), 700);
+  EXPECT_EQ(w->frameCount, 660);
+  RunToEnd();
+  EXPECT_TRUE(done_);
+  EXPECT_EQ(param_.result, (u32)TRADE_RESULT_DONE);
+}
+
 // The outgoing creature's hop by its kind: a creature going home hops 40
 // frames on its first sprite, any other 18 frames; an egg or a species with
 // the no-hop flag (every species the kit draws) stands still 20 frames and,
