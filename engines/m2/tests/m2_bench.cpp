@@ -33,7 +33,8 @@
 // frame with ten beacons and 40 figures against the beacon table update; a plaza 2D map
 // update of 20 objects and 128 requests against its judge alone, and a
 // scroll frame of a 64 x 64-tile room; the gift checks of 1,000 received
-// records.
+// records; one frame of the trade scene's 3D pass with its nine particle
+// systems, unit and camera curves.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -58,6 +59,9 @@
 
 #include "m2/name_entry_prof_word.h"
 #include "m2/evolution_demo.h"
+#include "m2/voskel_trade.h"
+#include "m2/voskel_trade_demo.h"
+#include "m2/voskel_trade_views.h"
 #include "m2/infinity_dungeon.h"
 #include "m2/player_info.h"
 #include "m2/arc.h"
@@ -3056,6 +3060,37 @@ void GiftChecksOfAThousandRecords(benchmark::State &state) {
   state.SetItemsProcessed((int64_t)state.iterations() * 1000);
 }
 BENCHMARK(GiftChecksOfAThousandRecords)->Unit(benchmark::kMillisecond);
+
+// The trade station's full scene brought to its first particles (frame
+// 160), then its 3D pass alone, frame after frame.
+void TradeScene3DPass(benchmark::State &state) {
+  FieldGameSystem();
+  QJL_TextRndInit(0);
+  static PartyVsk a, b;
+  VoskParty_CreateVsk(&a, 1, 10, 0x1234, 0, 0x5678);
+  VoskParty_CreateVsk(&b, 1, 12, 0x4321, 0, 0x8765);
+  static VoskelTradeParam param;
+  param = {};
+  param.demoVrenA = &a;
+  param.demoVrenB = &b;
+  QJL_Proc *proc = QJL_ProcCreate(-1, &VOSKELTRADE_QXT_TRADE_PROC_FUNCTIONS, &param, 0);
+  BOOL ended = FALSE;
+  VoskelTradeWork *w = nullptr;
+  for (int n = 0; n < 1000 && !ended; n++) {
+    ended = QJL_ProcUpdate(proc);
+    QJL_WipeMain();
+    w = (VoskelTradeWork *)proc->work;
+    if (w && w->step == VoskelTradeDemoMiddle_Run && w->frameCount >= 160) break;
+  }
+  if (ended || !w || w->step != VoskelTradeDemoMiddle_Run) {
+    state.SkipWithError("the trade scene never reached its timeline");
+  } else {
+    for (auto _ : state) Vosktrade3D_Update3DScene(w);
+  }
+  for (int n = 0; n < 3000 && !ended; n++) ended = QJL_ProcUpdate(proc), QJL_WipeMain();
+  QJL_ProcFree(proc);
+}
+BENCHMARK(TradeScene3DPass);
 
 } // namespace
 
