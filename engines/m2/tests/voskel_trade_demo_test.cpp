@@ -547,6 +547,15 @@ TEST_F(TradeScene, TheTradeStationScenesPlayTheirStretches) {
     EXPECT_NE(w->demoWork, nullptr);
     bool arrived = false;
     while (Running() && w->step == c.run) {
+      if (w->frameCount == 331 && c.first == 3 && c.last == 1217) {
+        // The outgoing creature rises at its saved scale times the edition's 1.5.
+        VEC_Vec scale;
+        ASSERT_NE(w->mcss[2], nullptr);
+        MCSS_GetScale(w->mcss[2], &scale);
+        EXPECT_EQ(scale.y, ONE * 3 / 2);
+        EXPECT_EQ(std::abs(scale.x), ONE * 3 / 2);
+        EXPECT_FALSE(MCSS_IsHidden(w->mcss[2]));
+      }
       if (w->frameCount == 1167) {
         arrived = true;
         VEC_Vec scale;

@@ -2,6 +2,7 @@
 // of 1217 frames in which the outgoing creature flies off, the two cross in
 // mid-air and the incoming one lands. The send half (deposit) runs it to
 // 299, the receive half (withdrawal) from 696, the full scene all of it.
+#include <cmath>
 #include <cstring>
 #include <initializer_list>
 
@@ -95,6 +96,14 @@ static double ScaleFactor(void) {
   static_assert(sizeof d == sizeof sScaleFactor, "a double");
   std::memcpy(&d, sScaleFactor, sizeof d);
   return d;
+}
+
+// v times the factor, truncated; a factor that is no number or leaves 32 bits
+// (the edition's data) keeps the value.
+static FX_fx32 Scaled(FX_fx32 v, double f) {
+  const double r = v * f;
+  if (!std::isfinite(r) || r >= 2147483647.0 || r <= -2147483648.0) return v;
+  return (FX_fx32)r;
 }
 
 static void WhiteWipe(VoskelTradeWork *w, u32 kind, s32 frames) {
@@ -287,8 +296,8 @@ static void RiseScale(VoskelTradeWork *w, Variant v, Role r) {
   else
     MCSS_GetScale(s, &scale);
   const double f = ScaleFactor();
-  scale.x = (FX_fx32)(scale.x * f);
-  scale.y = (FX_fx32)(scale.y * f);
+  scale.x = Scaled(scale.x, f);
+  scale.y = Scaled(scale.y, f);
   MCSS_SetScale(s, &scale);
 }
 
