@@ -181,6 +181,17 @@ TEST_F(TradeScene, MovementsStepTruncatedAndLandOnTheirTarget) {
   EXPECT_EQ(At(s).x, half.x + (to.x - half.x) / 10);
   for (int f = 0; f < 9; f++) TradeMcssMove_Update(m, nullptr);
   EXPECT_EQ(At(s).x, to.x);
+  // With the wave on, x goes on in steps while y swings within 8.0 of the target.
+  MCSS_SetPosition(s, &origin);
+  TradeMcssMove_Start(m, 46, &to);
+  m->waveOn = 1;
+  const u16 angle = m->waveAngle;
+  for (int f = 1; f <= 10; f++) {
+    TradeMcssMove_Update(m, nullptr);
+    EXPECT_EQ(At(s).x, (to.x / 46) * f);
+    EXPECT_LE(std::abs(At(s).y - to.y), 8 * ONE);
+  }
+  EXPECT_NE(m->waveAngle, angle);
   TradeMcssMove_Free(m);
   TradeMcssMove_Free(nullptr);
   TradeMcssMove_Update(nullptr, nullptr);
@@ -458,6 +469,21 @@ TEST_F(TradeScene, ASceneWithAMissingParticleSystemPlaysOn) {
   RunToEnd();
   EXPECT_TRUE(done_);
   EXPECT_EQ(param_.result, (u32)TRADE_RESULT_DONE);
+}
+
+// Leaving in the middle of a scene, the application's exit shuts the scene
+// down (particle systems, curves and the scene's record) and ends whole.
+TEST_F(TradeScene, AnExitDuringTheSceneShutsItDown) {
+  Start(&VOSKELTRADE_IRCDEMO_PROC_FUNCTIONS);
+  VoskelTradeWork *w = Running();
+  ASSERT_NE(w, nullptr);
+  ASSERT_LT(UntilStep(VoskelTradeIrcDemo_Run), 400);
+  for (int i = 0; i < 100; i++) Frame();
+  ASSERT_NE(w->demoWork, nullptr);
+  VoskelTrade_FadeOutToEnd(w);
+  RunToEnd();
+  EXPECT_TRUE(done_);
+  EXPECT_EQ(QJL_HeapGetSize(VOSKELTRADE_GFX_HEAP), 0u);
 }
 
 // The outgoing creature's hop by its kind: a creature going home hops 40
