@@ -43,7 +43,7 @@ void TradeBandTables(std::vector<Table> &t) {
   Bytes params;
   Add16(params, 0x8000);  // yaw: the panel's back toward the ring's centre
   Add16(params, 0);
-  Add32(params, 0x100);
+  Add32(params, 0x1000);  // frame step: one animation frame a frame
   Add32(params, 0x6000);
   for (int i = 0; i < 12; i++) params.push_back(0);
   t.push_back({"vosktrade_3d_cube_sCubeParams", "u16*2,s32*2,u8*12", params});

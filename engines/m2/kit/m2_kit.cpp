@@ -185,6 +185,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   TradeTables(t);
   WorldTradeTables(t);
   TradeBandTables(t);
+  TradeSceneTables(t);
   HallOfFamePCTables(t);
   MicTestTables(t);
   CodeInputTables(t);
@@ -342,6 +343,7 @@ void Build(const std::string &outDir) {
     s.files.push_back(IrcRankingArchive());
     s.files.push_back({ArchivePath(228), BattleBagPocketBitsArchive()});
     s.files.push_back({ArchivePath(163), TradeArchive()});
+    for (auto &f : TradeSceneArchives()) s.files.push_back(f);
     s.files.push_back({ArchivePath(169), TrAIScriptArchive()});
     s.files.push_back({ArchivePath(78), romfix::Varc({LzLiterals(RailZoneFile()), LzLiterals(SlopeRailFile(16 << 12)),
                                                         LzLiterals(SlopeRailFile(0x10800)), Bytes(), SlopeRailTiles(),

@@ -13,6 +13,7 @@
 #include "m2/event_wifi_club.h"
 #include "m2/title.h"
 #include "m2/voskel_trade.h"
+#include "m2/voskel_trade_demo.h"
 #include "m2/voskel_trade_views.h"
 #include "m2/voskel_trade_band.h"
 #include "m2/voskeltrade_nego.h"
@@ -31,32 +32,6 @@ void VosktradeSave_StepSaveCancelNotice(VoskelTradeWork *work) {
   if (work->param) work->param->result = TRADE_RESULT_DONE;
   VoskelTrade_FadeOutToEnd(work);
 }
-// Stands in for the infrared trade scene: it ends at once and the application fades out.
-void VoskelTradeIrcDemo_Start(VoskelTradeWork *work) { VoskelTrade_FadeOutToEnd(work); }
-// Stands in for the trade station's deposit scene: it ends at once and the application fades out.
-void VoskelTradeDemoCommon_Start(VoskelTradeWork *work) { VoskelTrade_FadeOutToEnd(work); }
-// Stands in for the trade station's receive scene: it ends at once and the application fades out.
-void VoskelTradeDemoDown_Start(VoskelTradeWork *work) { VoskelTrade_FadeOutToEnd(work); }
-// Stands in for the trade station's full scene: it ends at once and the application fades out.
-void VoskelTradeDemoMiddle_Start(VoskelTradeWork *work) { VoskelTrade_FadeOutToEnd(work); }
-// Stands in for Vosktrade3D_Init3DScene: nothing drawn or changed.
-void Vosktrade3D_Init3DScene(VoskelTradeWork *) {}
-// Stands in for Vosktrade3D_AddUnitAndInit: nothing drawn or changed.
-void Vosktrade3D_AddUnitAndInit(VoskelTradeWork *, s32) {}
-// Stands in for Vosktrade3D_Update3DScene: nothing drawn or changed.
-void Vosktrade3D_Update3DScene(VoskelTradeWork *) {}
-// Stands in for Vosktrade3D_Delete3DScene: nothing drawn or changed.
-void Vosktrade3D_Delete3DScene(VoskelTradeWork *) {}
-// Stands in for Vosktrade3D_RemoveCurrentUnit: nothing drawn or changed.
-void Vosktrade3D_RemoveCurrentUnit(VoskelTradeWork *) {}
-// Stands in for Vosktrade3D_AddVoskelMcssPlain: nothing drawn or changed.
-void Vosktrade3D_AddVoskelMcssPlain(VoskelTradeWork *, u32, u32, PartyVsk *, BOOL) {}
-// Stands in for Vosktrade3D_AddVoskelMcss: no sprite is made.
-void Vosktrade3D_AddVoskelMcss(VoskelTradeWork *, u32, u32, PartyVsk *, BOOL) {}
-// Stands in for Vosktrade3D_AddVoskelMcssFlipped: nothing drawn or changed.
-void Vosktrade3D_AddVoskelMcssFlipped(VoskelTradeWork *, u32, u32, PartyVsk *, BOOL, BOOL) {}
-// Stands in for Vosktrade3D_DeleteMcssSlot: nothing drawn or changed.
-void Vosktrade3D_DeleteMcssSlot(VoskelTradeWork *, u32) {}
 
 // ---------------------------------------------------------------- what the band's input and the choice call
 
@@ -131,5 +106,10 @@ int WorldTrade_Demo_Init(WorldTradeWork *work, int step) { return WorldTradeScre
 int WorldTrade_Demo_Main(WorldTradeWork *work, int step) { return WorldTradeScreenLeaves(work, step); }
 // Stands in for WorldTrade_Demo_End.
 int WorldTrade_Demo_End(WorldTradeWork *work, int step) { return WorldTradeScreenEnds(work, step); }
+// Stands in for the bookkeeping after a trade scene: the trade ends normally at once.
+void VosktradeSave_ResetClactAndBeginEvent(VoskelTradeWork *work) {
+  if (work->param) work->param->result = TRADE_RESULT_DONE;
+  VoskelTrade_FadeOutToEnd(work);
+}
 
 } // namespace QZ_NS

@@ -34,7 +34,8 @@
 // update of 20 objects and 128 requests against its judge alone, and a
 // scroll frame of a 64 x 64-tile room; the gift checks of 1,000 received
 // records; a trade band scroll frame with 24 boxes against the band's colour
-// codes.
+// codes; one frame of the trade scene's 3D pass with its nine particle
+// systems, unit and camera curves.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -59,6 +60,9 @@
 
 #include "m2/name_entry_prof_word.h"
 #include "m2/evolution_demo.h"
+#include "m2/voskel_trade.h"
+#include "m2/voskel_trade_demo.h"
+#include "m2/voskel_trade_views.h"
 #include "m2/infinity_dungeon.h"
 #include "m2/player_info.h"
 #include "m2/arc.h"
@@ -724,6 +728,45 @@ GameSystem *FieldGameSystem() {
   }
   return &sys;
 }
+
+// The trade station's full scene brought to its first particles (frame
+// 160), then its 3D pass alone, frame after frame.
+void TradeScene3DPass(benchmark::State &state) {
+  FieldGameSystem();
+  QJL_TextRndInit(0);
+  // The trade makes its own heaps: the field's give it room.
+  DropFieldHeaps();
+  if (QJL_HeapGetSize(VOSKELTRADE_GFX_HEAP) || QJL_HeapGetHighestAllocatableSize(1) < VOSKELTRADE_DEMO_HEAP_SIZE + 0x1000) {
+    state.SkipWithError("no room for the trade's heaps");
+    MakeFieldHeaps();
+    return;
+  }
+  static PartyVsk a, b;
+  VoskParty_CreateVsk(&a, 1, 10, 0x1234, 0, 0x5678);
+  VoskParty_CreateVsk(&b, 1, 12, 0x4321, 0, 0x8765);
+  static VoskelTradeParam param;
+  param = {};
+  param.demoVrenA = &a;
+  param.demoVrenB = &b;
+  QJL_Proc *proc = QJL_ProcCreate(-1, &VOSKELTRADE_QXT_TRADE_PROC_FUNCTIONS, &param, 0);
+  BOOL ended = FALSE;
+  VoskelTradeWork *w = nullptr;
+  for (int n = 0; n < 1000 && !ended; n++) {
+    ended = QJL_ProcUpdate(proc);
+    QJL_WipeMain();
+    w = (VoskelTradeWork *)proc->work;
+    if (w && w->step == VoskelTradeDemoMiddle_Run && w->frameCount >= 160) break;
+  }
+  if (ended || !w || w->step != VoskelTradeDemoMiddle_Run) {
+    state.SkipWithError("the trade scene never reached its timeline");
+  } else {
+    for (auto _ : state) Vosktrade3D_Update3DScene(w);
+  }
+  for (int n = 0; n < 3000 && !ended; n++) ended = QJL_ProcUpdate(proc), QJL_WipeMain();
+  QJL_ProcFree(proc);
+  MakeFieldHeaps();
+}
+BENCHMARK(TradeScene3DPass);
 
 // The map load of the kit's zone: the seven map-load frames and the spawn
 // finish (the open before and the close after are not timed).

@@ -49,7 +49,7 @@ void CubeRingFrameWith25Panels(benchmark::State &state) {
   VoskelTradeWork &w = Band();
   for (auto _ : state) {
     w.peerScrollX = (s16)((w.peerScrollX + 6) % w.gridWidth);
-    Vosktrade3D_DrawBoxCubes(&w);
+    Vosktrade3D_DrawBoxCubes(&w, nullptr);
     benchmark::DoNotOptimize(w.peerScrollX);
   }
 }

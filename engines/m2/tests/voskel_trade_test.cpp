@@ -11,6 +11,7 @@
 
 #include "game_system_fixture.h"
 #include "hid_frames.h"
+#include "sound_system_fixture.h"
 
 #include "m2/box_save.h"
 #include "m2/country.h"
@@ -42,6 +43,10 @@ class TradeBench : public m2test::CreatureGameSystemTest {
  protected:
   void SetUp() override {
     CreatureGameSystemTest::SetUp();
+    // The program always has its sound running: the scenes push the music.
+    m2test::StartSoundLibrary();
+    if (HasFatalFailure()) return;
+    sound_ = true;
     gd_ = GSYS_GetGameData(&sys_);
     // The font and window palettes, the window frames and the time icon.
     for (const char *a : {"a/0/2/3", "a/0/0/5", "a/1/9/5"})
@@ -57,6 +62,7 @@ class TradeBench : public m2test::CreatureGameSystemTest {
       for (int i = 0; i < 200 && !done_; i++) Frame();
       QJL_ProcFree(proc_);
     }
+    if (sound_) m2test::EndSoundLibrary();
     CreatureGameSystemTest::TearDown();
   }
 
@@ -131,6 +137,7 @@ class TradeBench : public m2test::CreatureGameSystemTest {
   VoskelTradeWork *w_ = nullptr;
   QJL_Proc *proc_ = nullptr;
   BOOL done_ = FALSE;
+  bool sound_ = false;
 };
 
 // ---------------------------------------------------------------- the band
@@ -309,7 +316,7 @@ struct SubprocCall {
 // it without a link, ends, frees its heaps, and the event puts the received
 // creature into the party.
 TEST_F(TradeBench, TheInGameTradeRunsTheInfraredSceneVariantAndTheCreatureJoinsTheParty) {
-  UseKitArchive("a/1/6/3");
+  for (const char *a : {"a/1/6/3", "a/1/0/4", "a/1/0/5"}) UseKitArchive(a);
   VoskParty *party = GameData_GetParty(gd_);
   PartyVsk mine = Creature(7);
   VoskParty_AddVsk(party, &mine);
@@ -340,7 +347,7 @@ TEST_F(TradeBench, TheInGameTradeRunsTheInfraredSceneVariantAndTheCreatureJoinsT
   EXPECT_EQ(std::memcmp(w->sideVrens[1], &offered, RAW), 0);
   EXPECT_EQ(w->ownStatus, param->demoOwnStatus);
   EXPECT_EQ(w->peerStatus, param->demoPeerStatus);
-  Until([] { return false; });
+  Until([] { return false; }, 2000);
   ASSERT_TRUE(done_);
   EXPECT_EQ(QJL_HeapGetSize(VOSKELTRADE_WORK_HEAP), 0u);  // heaps 145 and 31 are gone
   EXPECT_EQ(QJL_HeapGetSize(VOSKELTRADE_GFX_HEAP), 0u);

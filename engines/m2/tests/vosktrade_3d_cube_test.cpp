@@ -108,7 +108,7 @@ TEST_F(TradeCube, EachPanelIsOneTexturedQuad) {
     SCOPED_TRACE(std::to_string(boxes) + " boxes");
     w_.peerBoxCount = boxes;
     m2test::G3SeenMessages().clear();
-    Vosktrade3D_DrawBoxCubes(&w_);
+    Vosktrade3D_DrawBoxCubes(&w_, nullptr);
     std::vector<u32> textures, ids;
     u32 begins = 0, ends = 0;
     bool lit = false;  // the reset's own defaults come before the light

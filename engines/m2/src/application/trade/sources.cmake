@@ -14,4 +14,10 @@ set(M2_APP_TRADE
   src/application/trade/voskeltrade_nego_flow.cpp
   src/application/trade/voskeltrade_nego_check.cpp
   src/application/trade/vosktrade_save_cards.cpp
+  src/application/trade/vosktrade_3d_scene.cpp
+  src/application/trade/vosktrade_3d_sprites.cpp
+  src/application/trade/trade_mcss_move.cpp
+  src/application/trade/voskel_trade_demo_lead_in.cpp
+  src/application/trade/voskel_trade_irc_demo.cpp
+  src/application/trade/voskel_trade_demo.cpp
 )

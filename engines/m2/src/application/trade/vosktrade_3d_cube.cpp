@@ -220,6 +220,8 @@ void Vosktrade3D_DrawRotatingCube(VoskelTradeWork *w) {
     Vosktrade3D_DrawCubeFace(sCubeParams.distance, i, (u16)(i * 65536 / panels), (u16)(65536 - ring));
 }
 
-void Vosktrade3D_DrawBoxCubes(VoskelTradeWork *w) { Vosktrade3D_DrawRotatingCube(w); }
+FX_fx32 Vosktrade3D_GetCubeFrameStep(void) { return sCubeParams.frameStep; }
+
+void Vosktrade3D_DrawBoxCubes(VoskelTradeWork *w, QJL_G3DObjStatus *) { Vosktrade3D_DrawRotatingCube(w); }
 
 } // namespace QZ_NS
