@@ -29,11 +29,6 @@ QZ_MACHDATA PROC_FUNCTIONS WORLDTRADE_PROC_FUNCTIONS = {StepEnds, StepEnds, Step
 
 // ---------------------------------------------------------------- the trade application's screens and scenes
 
-// Stands in for the save after an evolution: the trade ends normally at once.
-void VosktradeSave_StepSaveCancelNotice(VoskelTradeWork *work) {
-  if (work->param) work->param->result = TRADE_RESULT_DONE;
-  VoskelTrade_FadeOutToEnd(work);
-}
 // Stands in for the infrared trade scene: it ends at once and the application fades out.
 void VoskelTradeIrcDemo_Start(VoskelTradeWork *work) { VoskelTrade_FadeOutToEnd(work); }
 // Stands in for the trade station's deposit scene: it ends at once and the application fades out.

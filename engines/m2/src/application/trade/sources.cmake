@@ -14,4 +14,5 @@ set(M2_APP_TRADE
   src/application/trade/voskeltrade_nego_flow.cpp
   src/application/trade/voskeltrade_nego_check.cpp
   src/application/trade/vosktrade_save_cards.cpp
+  src/application/trade/vosktrade_save.cpp
 )
