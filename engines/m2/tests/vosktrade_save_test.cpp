@@ -180,6 +180,8 @@ TEST_F(TradeSave, TheEndTimelineRegistersTheCreatureAndStartsANewRound) {
   EXPECT_FALSE(done_);
   EXPECT_EQ(w->tradeApplied, 0);
   EXPECT_EQ(Get(VoskParty_GetVsk(GameData_GetParty(gd_), 0), P_SPECIES), 25u) << "unlinked, nothing is written";
+  Until([&] { return w->step == VoskelTrade_StepBrowseGrid; }, 600);
+  EXPECT_EQ(w->step, VoskelTrade_StepBrowseGrid) << "the rebuilt band takes the next round";
 }
 
 // Only a boxed creature with mail shows the mail notice, for over 180 frames.

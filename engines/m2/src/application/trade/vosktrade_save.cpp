@@ -157,6 +157,26 @@ void MarkRegionMet(RuderEdazuSurvey *survey, const PlayerInfo *p) {
     RuderEdazu_SetRegionState(survey, p->country, p->province, 1);
 }
 
+// Everything the trade screens held in the cell-actor system the scene's end
+// replaces went with it: the handles are forgotten so the rebuild loads anew.
+void ForgetOldSprites(VoskelTradeWork *w) {
+  std::memset(w->spriteRes, 0, sizeof w->spriteRes);
+  std::memset(w->cellActors, 0, sizeof w->cellActors);
+  std::memset(w->cellChars, 0, sizeof w->cellChars);
+  std::memset(w->screenActors, 0, sizeof w->screenActors);
+  std::memset(w->sideIconActors, 0, sizeof w->sideIconActors);
+  std::memset(w->offerIcons, 0, sizeof w->offerIcons);
+  std::memset(w->offerIconChars, 0, sizeof w->offerIconChars);
+  std::memset(w->markers, 0, sizeof w->markers);
+  std::memset(w->markerButtons, 0, sizeof w->markerButtons);
+  std::memset(w->offerWindowActors, 0, sizeof w->offerWindowActors);
+  std::memset(w->offerWindowChars, 0, sizeof w->offerWindowChars);
+  std::memset(w->summaryMarks, 0, sizeof w->summaryMarks);
+  for (VoskelTradeUiIcon &icon : w->uiIcons) icon.actor = nullptr, icon.loaded = 0;
+  w->scrollBarActor = w->sideToggleMark = w->sideCursorActor = w->letterCursor = nullptr;
+  w->pickedIcon = w->floatingIcon = w->dragIcon = nullptr;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- music and counters
@@ -192,8 +212,11 @@ PartyVsk *VosktradeSave_GetReceived(VoskelTradeWork *w) {
 // ---------------------------------------------------------------- the trade-end messages
 
 void VosktradeSave_ResetClactAndBeginEvent(VoskelTradeWork *w) {
+  if (w->touchBar) TouchBar_Free(w->touchBar);
+  w->touchBar = nullptr;
   if (w->clactUnit) ClActUnit_Delete(w->clactUnit);
   ClActSys_Delete();
+  ForgetOldSprites(w);
   Vosktrade2D_InitClactSystemSub(w);
   w->clactUnit = ClActUnit_Create(CLACT_ACTORS, 0, VOSKELTRADE_GFX_HEAP);
   if (w->tradeMode == TRADE_MODE_QXT_DEPOSIT) {
@@ -591,6 +614,7 @@ void VosktradeSave_StepRebuildSceneAfterWipe(VoskelTradeWork *w) {
   Vosktrade3D_AddUnitAndInit(w, 0);
   QJL_BGSysSetEnabledBGsA(31);
   QJL_BGSysSetEnabledBGsB(30);
+  Vosktrade2D_RegisterIconCharResources(w);
   if (!w->touchBar) VoskelTrade_CreateTouchBar(w);
   QJL_NetSetIconScreen(1, w->heapId);
   w->checkRetries = 0;
