@@ -13,7 +13,11 @@
 // the last able fighter's refusal and both return to the band. With
 // NET_PAIR_OTHER=4 the trade goes on past the scene: both save in step,
 // each party and reloaded save holds the other's creature, a new round
-// reaches the band and both leave together.
+// reaches the band and both leave together. With NET_PAIR_LOSE too the
+// child dies in the save, as it starts (before its commit) or, with
+// NET_PAIR_AFTER, once its commit is through: the parent ends on the link
+// error with its game data as before the trade, or with the trade kept.
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -214,7 +218,24 @@ class NetPairTrade : public m2test::M2Test {
     std::memcpy(&theirs, VoskelTrade_GetVsk(w, 1), sizeof theirs);
     Until("the scene", [&] { return Work() && w->step == VoskelTrade_WaitFadeOutToEnd; });
     VosktradeSave_ResetClactAndBeginEvent(w);
+    PartyVsk before;
+    std::memcpy(&before, VoskParty_GetVsk(GameData_GetParty(gameData_), 0), sizeof before);
     Until("the save", [&] { return Work() && w->saveTask; });
+    const char *lose = std::getenv("NET_PAIR_LOSE"), *after = std::getenv("NET_PAIR_AFTER");
+    if (lose && *lose) {
+      const bool late = after && *after;
+      if (!IsParent()) {
+        Until("the moment to die", [&] { return !late || !w->mailBackup; });
+        Say(late ? "dies after its commit" : "dies before its commit");
+        raise(SIGKILL);
+      }
+      Until("the link error", [&] { return done_ != FALSE; });
+      const bool same = std::memcmp(VoskParty_GetVsk(GameData_GetParty(gameData_), 0), &before, sizeof before) == 0;
+      Say("ended with result " + std::to_string(param_.result) + (same ? ", its party as before the trade" : ", the trade kept"));
+      QJL_ProcFree(proc_);
+      proc_ = nullptr;
+      Done();
+    }
     Until("the new round", [&] { return Work() && w->step == VoskelTrade_StepRestartNetSession; });
     if (param_.result == TRADE_RESULT_LINK_ERROR) Fail("the trade ended on a link error");
     PartyVsk *got = VoskParty_GetVsk(GameData_GetParty(gameData_), 0);

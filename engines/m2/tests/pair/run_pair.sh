@@ -48,6 +48,8 @@ case "$what" in
   trade_quit) suite=NetPairTrade; other=2 ;;
   trade_refuse) suite=NetPairTrade; other=3 ;;
   trade_done) suite=NetPairTrade; other=4 ;;
+  trade_done_killed_before) suite=NetPairTrade; other=4; lose=1; child_rc=137 ;;
+  trade_done_killed_after) suite=NetPairTrade; other=4; lose=1; after=1; child_rc=137 ;;
   trade_nego) suite=NetPairTradeNego ;;
   *) echo "no pair case $what"; exit 2 ;;
 esac
@@ -141,6 +143,14 @@ case "$what" in
     grep -q "^net_pair: child holds species 25 .*, its save species 25$" "$clog" || { echo "the child does not hold the parent's creature"; exit 1; }
     need "parent left together with result 3" "$plog"
     need "child left together with result 3" "$clog"
+    ;;
+  trade_done_killed_before)
+    need "child dies before its commit" "$clog"
+    need "parent ended with result 2, its party as before the trade" "$plog"
+    ;;
+  trade_done_killed_after)
+    need "child dies after its commit" "$clog"
+    need "parent ended with result 2, the trade kept" "$plog"
     ;;
   trade_quit)
     need "parent read codes 4 against 1" "$plog"
