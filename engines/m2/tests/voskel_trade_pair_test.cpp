@@ -161,7 +161,8 @@ class NetPairTrade : public m2test::M2Test {
       colours = colours && w->peerBoxColors[i] == (u8)(i % 7 + (IsParent() ? 8 : 1));
     Say("reached the band, the other side has " + std::to_string(peer) + " boxes" +
         (colours ? " and its colour table arrived" : " but its colour table did not arrive"));
-    if (const char *v = std::getenv("NET_PAIR_OTHER"); v && *v) return *v == '2' ? Quit(w) : *v == '3' ? Refuse(w) : *v == '4' ? Complete(w) : Choose(w);
+    if (const char *v = std::getenv("NET_PAIR_OTHER"); v && *v)
+      return *v == '2' ? Quit(w) : *v == '3' ? Refuse(w) : *v == '4' ? Complete(w) : Choose(w);
     VoskelTrade_SetState(w, VoskelTrade_StepStartSync20);
     Until("the end", [&] { return done_ != FALSE; });
     if (param_.result == TRADE_RESULT_LINK_ERROR) Fail("the trade ended on a link error");
@@ -231,7 +232,8 @@ class NetPairTrade : public m2test::M2Test {
       }
       Until("the link error", [&] { return done_ != FALSE; });
       const bool same = std::memcmp(VoskParty_GetVsk(GameData_GetParty(gameData_), 0), &before, sizeof before) == 0;
-      Say("ended with result " + std::to_string(param_.result) + (same ? ", its party as before the trade" : ", the trade kept"));
+      Say("ended with result " + std::to_string(param_.result) +
+          (same ? ", its party as before the trade" : ", the trade kept"));
       QJL_ProcFree(proc_);
       proc_ = nullptr;
       Done();

@@ -2,14 +2,12 @@
 // the received creature goes, writing the trade into the game data (mail,
 // the voice-record creature, eggs, forms, the medal, records) and the
 // rollback an infrared save runs when it fails before its commit.
+#include "m2/vosktrade_save.h"
+
 #include <cstring>
 #include <filesystem>
 
 #include <gtest/gtest.h>
-
-#include "game_system_fixture.h"
-#include "hid_frames.h"
-#include "sound_system_fixture.h"
 
 #include "m2/box_save.h"
 #include "m2/edition.h"
@@ -22,13 +20,16 @@
 #include "m2/record.h"
 #include "m2/snd_mic.h"
 #include "m2/text_rnd.h"
-#include "m2/vsk.h"
 #include "m2/voskel_trade.h"
 #include "m2/voskel_trade_views.h"
-#include "m2/vosktrade_save.h"
 #include "m2/voskzuv.h"
+#include "m2/vsk.h"
 #include "m2/wifi_list.h"
 #include "m2/wipe.h"
+
+#include "game_system_fixture.h"
+#include "hid_frames.h"
+#include "sound_system_fixture.h"
 
 using namespace QZ_NS;
 
@@ -108,8 +109,8 @@ class TradeSave : public m2test::CreatureGameSystemTest {
     param_.gameData = gd_;
     param_.evolveParty = evolveParty_;
     const PROC_FUNCTIONS *funcs = mode == TRADE_MODE_QXT_NEGO ? &VOSKELTRADE_PROC_FUNCTIONS
-                                  : mode == TRADE_MODE_UNION ? &VOSKELTRADE_UNION_PROC_FUNCTIONS
-                                                             : &VOSKELTRADE_IRC_PROC_FUNCTIONS;
+                                  : mode == TRADE_MODE_UNION  ? &VOSKELTRADE_UNION_PROC_FUNCTIONS
+                                                              : &VOSKELTRADE_IRC_PROC_FUNCTIONS;
     proc_ = QJL_ProcCreate(0, funcs, &param_, GAMESYS_HEAP);
     Frame();
     VoskelTradeWork *w = Running();
@@ -138,7 +139,8 @@ class TradeSave : public m2test::CreatureGameSystemTest {
     QJL_VBlankUpdate();
   }
   VoskelTradeWork *Running() { return proc_ && !done_ ? (VoskelTradeWork *)proc_->work : nullptr; }
-  template <class F> int Until(F ok, int most = 300) {
+  template <class F>
+  int Until(F ok, int most = 300) {
     int n = 0;
     for (; !ok() && n < most && !done_; n++) Frame();
     return n;
@@ -187,7 +189,9 @@ TEST_F(TradeSave, TheEndTimelineRegistersTheCreatureAndStartsANewRound) {
 // Only a boxed creature with mail shows the mail notice, for over 180 frames.
 TEST_F(TradeSave, OnlyABoxedCreatureWithMailWaitsOnTheMailNotice) {
   if (!sound_) GTEST_SKIP();
-  struct Case { bool boxed, mail, notice; } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+  struct Case {
+    bool boxed, mail, notice;
+  } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
   for (const Case &c : cases) {
     PartyVsk mine = Creature(25), received = Creature(4);
     VoskParty_AddVsk(GameData_GetParty(gd_), &mine);
@@ -229,8 +233,10 @@ TEST_F(TradeSave, TheSummaryNamesAnEggAs650) {
 TEST_F(TradeSave, ABoxedCreaturesMailGoesIntoTheMailBoxWhenThereIsRoom) {
   if (!sound_) GTEST_SKIP();
   for (bool full : {false, true}) {
-    if (full) FillMailBox();
-    else MailBox_Clear(MailBox_GetFromGameData(gd_));
+    if (full)
+      FillMailBox();
+    else
+      MailBox_Clear(MailBox_GetFromGameData(gd_));
     PartyVsk received = Creature(4);
     GiveMail(&received);
     VoskelTradeWork *w = Trade(received, 0, 3);
@@ -258,7 +264,11 @@ TEST_F(TradeSave, ABoxedCreaturesMailGoesIntoTheMailBoxWhenThereIsRoom) {
 // place 30003; species 492 arrives in form 0; the infrared record counts.
 TEST_F(TradeSave, TheReceivedCreatureIsWrittenIntoThePartySlotOfTheGivenOne) {
   if (!sound_) GTEST_SKIP();
-  struct Case { u16 species; bool egg; u32 form; } cases[] = {{4, false, 0}, {4, true, 0}, {FORMED, false, 1}};
+  struct Case {
+    u16 species;
+    bool egg;
+    u32 form;
+  } cases[] = {{4, false, 0}, {4, true, 0}, {FORMED, false, 1}};
   for (const Case &c : cases) {
     VoskParty_InitCore(GameData_GetParty(gd_), 6);
     PartyVsk a = Creature(25), b = Creature(7);
@@ -322,8 +332,12 @@ TEST_F(TradeSave, TheMedalComesFromAPartnerOfTheOtherEditionName) {
 TEST_F(TradeSave, TheRecordedCryGoesOnlyWithTheLastVoiceCreature) {
   if (!sound_) GTEST_SKIP();
   TislouthChatter *chatter = getChatterBlockAddress(GameData_GetSaveControl(gd_));
-  struct Case { u16 a, b; u32 slot; bool cry; u32 cleared; } cases[] = {
-      {VOICE, 25, 0, true, 1}, {VOICE, VOICE, 0, true, 0}, {VOICE, 25, 1, true, 0}, {VOICE, 25, 0, false, 0}};
+  struct Case {
+    u16 a, b;
+    u32 slot;
+    bool cry;
+    u32 cleared;
+  } cases[] = {{VOICE, 25, 0, true, 1}, {VOICE, VOICE, 0, true, 0}, {VOICE, 25, 1, true, 0}, {VOICE, 25, 0, false, 0}};
   VoskelTradeWork *w = Trade(Creature(4), -1, 0);
   ASSERT_NE(w, nullptr);
   for (const Case &c : cases) {
@@ -332,8 +346,10 @@ TEST_F(TradeSave, TheRecordedCryGoesOnlyWithTheLastVoiceCreature) {
     PartyVsk a = Creature(c.a), b = Creature(c.b);
     VoskParty_AddVsk(party, &a);
     VoskParty_AddVsk(party, &b);
-    if (c.cry) setTislouthPresent(chatter);
-    else setTislouthNotPresent(chatter);
+    if (c.cry)
+      setTislouthPresent(chatter);
+    else
+      setTislouthNotPresent(chatter);
     EXPECT_EQ(VosktradeSave_ConsumeTriarVoice(w, party, c.slot), c.cleared) << c.a << c.b << c.slot << c.cry;
     EXPECT_EQ(doesTislouthExist(chatter) != 0, c.cry && !c.cleared);
   }
@@ -432,4 +448,4 @@ TEST_F(TradeSave, BoxRollbackNegotiationAndAnOffTablePlace) {
   }
 }
 
-} // namespace
+}  // namespace

@@ -59,4 +59,4 @@ void VosktradeSave_RestoreBlock1F(VoskelTradeWork *work);
 // The received creature's copy the trade writes (the evolution party's first).
 PartyVsk *VosktradeSave_GetReceived(VoskelTradeWork *work);
 
-} // namespace QZ_NS
+}  // namespace QZ_NS

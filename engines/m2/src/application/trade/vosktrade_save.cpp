@@ -31,14 +31,14 @@
 #include "m2/snd_mic.h"
 #include "m2/strbuf.h"
 #include "m2/touch_bar.h"
-#include "m2/vsk.h"
-#include "m2/vsk_data.h"
-#include "m2/vsk_met.h"
-#include "m2/vsk_util.h"
 #include "m2/voskel_trade.h"
 #include "m2/voskel_trade_band.h"
 #include "m2/voskel_trade_views.h"
 #include "m2/voskzuv.h"
+#include "m2/vsk.h"
+#include "m2/vsk_data.h"
+#include "m2/vsk_met.h"
+#include "m2/vsk_util.h"
 #include "m2/wifi_list.h"
 #include "m2/win_frame.h"
 #include "m2/wipe.h"
@@ -113,13 +113,15 @@ void *Copy(VoskelTradeWork *w, const void *from, u32 size) {
   return to;
 }
 // Writes a copy back and frees it; nothing when it is gone already.
-template <typename T> void PutBack(T *&copy, void *to, u32 size) {
+template <typename T>
+void PutBack(T *&copy, void *to, u32 size) {
   if (!copy) return;
   std::memcpy(to, copy, size);
   QJL_HeapFree(copy);
   copy = nullptr;
 }
-template <typename T> void Drop(T *&copy) {
+template <typename T>
+void Drop(T *&copy) {
   if (copy) QJL_HeapFree(copy);
   copy = nullptr;
 }
@@ -177,7 +179,7 @@ void ForgetOldSprites(VoskelTradeWork *w) {
   w->pickedIcon = w->floatingIcon = w->dragIcon = nullptr;
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------- music and counters
 
@@ -239,9 +241,12 @@ void VosktradeSave_StepEventMessage1(VoskelTradeWork *w) {
   QJL_SndBGMPlay(TRADE_END_BGM, BGM_ALL_CHANNELS);
   QJL_SndBGMFadeIn(FADE_SHORT);
   u32 message = MSG_RECEIVED;
-  if (w->tradeMode == TRADE_MODE_QXT_WITHDRAW) message = MSG_WITHDRAWN;
-  else if (w->tradeMode == TRADE_MODE_QXT_TRADE) message = MSG_STATION_TRADE;
-  else if (w->incomingReturnsHome) message = MSG_HOME;
+  if (w->tradeMode == TRADE_MODE_QXT_WITHDRAW)
+    message = MSG_WITHDRAWN;
+  else if (w->tradeMode == TRADE_MODE_QXT_TRADE)
+    message = MSG_STATION_TRADE;
+  else if (w->incomingReturnsHome)
+    message = MSG_HOME;
   if (!w->frameCharArea) w->frameCharArea = LoadCursorImageEndOfHeap(SUB_FRAME_LAYER, FRAME_PALETTE, 0, w->heapId);
   PrintWithWords(w, message);
   w->frameCount = 0;
@@ -271,17 +276,21 @@ void VosktradeSave_StepWaitFade2(VoskelTradeWork *w) {
 void VosktradeSave_StepAfterTrade(VoskelTradeWork *w) {
   for (u32 slot = 0; slot < 4; slot++) Vosktrade3D_DeleteMcssSlot(w, slot);
   switch (w->tradeMode) {
-  case TRADE_MODE_FIELD_DEMO:
-  case TRADE_MODE_QXT_WITHDRAW:
-  case TRADE_MODE_QXT_TRADE:
-    if (w->param) w->param->result = TRADE_RESULT_DONE;
-    VosktradeSave_PopBgmFadeIn60(w);
-    VoskelTrade_FadeOutToEnd(w);
-    break;
-  case TRADE_MODE_UNION:
-  case TRADE_MODE_WIFICLUB:
-  case TRADE_MODE_QXT_NEGO: Go(w, VosktradeSave_SendTradeSummary); break;
-  default: Go(w, VosktradeSave_StepRegisterReceived); break;
+    case TRADE_MODE_FIELD_DEMO:
+    case TRADE_MODE_QXT_WITHDRAW:
+    case TRADE_MODE_QXT_TRADE:
+      if (w->param) w->param->result = TRADE_RESULT_DONE;
+      VosktradeSave_PopBgmFadeIn60(w);
+      VoskelTrade_FadeOutToEnd(w);
+      break;
+    case TRADE_MODE_UNION:
+    case TRADE_MODE_WIFICLUB:
+    case TRADE_MODE_QXT_NEGO:
+      Go(w, VosktradeSave_SendTradeSummary);
+      break;
+    default:
+      Go(w, VosktradeSave_StepRegisterReceived);
+      break;
   }
 }
 
@@ -424,7 +433,8 @@ u32 VosktradeSave_ConsumeTriarVoice(VoskelTradeWork *w, VoskParty *party, u32 sl
   u32 voiced = 0;
   for (u32 i = 0; i < count; i++)
     if (VoskParty_GetParam(VoskParty_GetVsk(party, i), P_SPECIES, nullptr) == VOSKTRADESAVE_VOICE_SPECIES) voiced++;
-  if (voiced != 1 || VoskParty_GetParam(VoskParty_GetVsk(party, slot), P_SPECIES, nullptr) != VOSKTRADESAVE_VOICE_SPECIES)
+  if (voiced != 1 ||
+      VoskParty_GetParam(VoskParty_GetVsk(party, slot), P_SPECIES, nullptr) != VOSKTRADESAVE_VOICE_SPECIES)
     return 0;
   setTislouthNotPresent(chatter);
   return 1;
@@ -434,9 +444,7 @@ void *VosktradeSave_BackupSurvey(VoskelTradeWork *w) { return Copy(w, Survey(w),
 void *VosktradeSave_BackupVoskzuv(VoskelTradeWork *w) {
   return Copy(w, GameData_GetVoskzuv(w->gameData), sizeof(VoskZuvSave));
 }
-void *VosktradeSave_BackupPlayersMet(VoskelTradeWork *w) {
-  return Copy(w, PlayersMet(w), KibletFriendList_GetSize());
-}
+void *VosktradeSave_BackupPlayersMet(VoskelTradeWork *w) { return Copy(w, PlayersMet(w), KibletFriendList_GetSize()); }
 void VosktradeSave_RestoreSaveControl(VoskelTradeWork *w) {
   PutBack(w->surveyBackup, Survey(w), sizeof(RuderEdazuSurvey));
 }
@@ -473,7 +481,8 @@ void VosktradeSave_ApplyTradeResult(VoskelTradeWork *w) {
       w->chatterCleared = VosktradeSave_ConsumeTriarVoice(w, w->party, slot);
     } else {
       BoxVsk *copy = (BoxVsk *)QJL_HeapAlloc(w->heapId, VOSKELTRADE_BOX_SLOTS * sizeof(BoxVsk), FALSE);
-      for (u32 i = 0; i < VOSKELTRADE_BOX_SLOTS; i++) std::memcpy(&copy[i], BoxSaveAccessor_GetVsk(w->boxAccessor, box, i), sizeof(BoxVsk));
+      for (u32 i = 0; i < VOSKELTRADE_BOX_SLOTS; i++)
+        std::memcpy(&copy[i], BoxSaveAccessor_GetVsk(w->boxAccessor, box, i), sizeof(BoxVsk));
       w->boxBackup = copy;
     }
   }
@@ -501,7 +510,8 @@ void VosktradeSave_ApplyTradeResult(VoskelTradeWork *w) {
         peer->province != Country_GetValidRegion(peer->country, peer->province, peer->region))
       PlayerInfo_SetCountryAndProvince(peer, 0, 0);
     KibletFriendList_AddPlayer(PlayersMet(w), peer);
-    if (OtherEditionName(PlayerInfo_GetVersion(peer))) MedalBox_GiveMedal(SaveControl_GetMedalBox(Save(w)), VOSKTRADESAVE_MEDAL);
+    if (OtherEditionName(PlayerInfo_GetVersion(peer)))
+      MedalBox_GiveMedal(SaveControl_GetMedalBox(Save(w)), VOSKTRADESAVE_MEDAL);
   }
   MarkRegionMet(Survey(w), GetGameDataPlayerInfo(w->gameData));
   MarkRegionMet(Survey(w), peer);
@@ -517,24 +527,30 @@ void VosktradeSave_ApplyTradeResult(VoskelTradeWork *w) {
 
   // 8-10. records and the index
   RecordBlock *records = (RecordBlock *)GameData_GetRecords(w->gameData);
-  if (w->tradeMode == TRADE_MODE_IRC) RecordAddOne(records, RECORD_IRC);
-  else if (w->tradeMode == TRADE_MODE_UNION) RecordAddOne(records, RECORD_UNION);
-  else if (w->tradeMode == TRADE_MODE_WIFICLUB || w->tradeMode == TRADE_MODE_QXT_NEGO) RecordAddOne(records, RECORD_ONLINE);
+  if (w->tradeMode == TRADE_MODE_IRC)
+    RecordAddOne(records, RECORD_IRC);
+  else if (w->tradeMode == TRADE_MODE_UNION)
+    RecordAddOne(records, RECORD_UNION);
+  else if (w->tradeMode == TRADE_MODE_WIFICLUB || w->tradeMode == TRADE_MODE_QXT_NEGO)
+    RecordAddOne(records, RECORD_ONLINE);
   VoskZuvSave *index = GameData_GetVoskzuv(w->gameData);
   addVskToZuv(index, VoskParty_GetBoxVsk(r));
   if (w->tradeMode == TRADE_MODE_QXT_NEGO) {
     KibletFriendList *met = PlayersMet(w);
     if (KibletFriendList_GetTradeCount(met) < PLAYERS_MET_TRADES_MAX) KibletFriendList_IncrementTradeCount(met);
   }
-  if (VoskParty_GetParam(r, P_SPECIES, nullptr) == VOSKTRADESAVE_FORM_SPECIES && VoskParty_GetParam(r, P_FORM, nullptr) == 1) {
+  if (VoskParty_GetParam(r, P_SPECIES, nullptr) == VOSKTRADESAVE_FORM_SPECIES &&
+      VoskParty_GetParam(r, P_FORM, nullptr) == 1) {
     const u32 form = 0;
     VoskParty_SetParam(r, P_FORM, &form);
     addVskToZuv(index, VoskParty_GetBoxVsk(r));
   }
 
   // 11. written where the given creature was
-  if (toParty) copyVskIntoPartyBlk(w->party, slot, r);
-  else BoxSaveAccessor_SetVsk(w->boxAccessor, box, slot, VoskParty_GetBoxVsk(r));
+  if (toParty)
+    copyVskIntoPartyBlk(w->party, slot, r);
+  else
+    BoxSaveAccessor_SetVsk(w->boxAccessor, box, slot, VoskParty_GetBoxVsk(r));
 
   // 12. a trade on the online friend's record
   WifiList *friends = GameData_GetWifiList(w->gameData);
@@ -575,7 +591,8 @@ void VosktradeSave_RestoreBackups(VoskelTradeWork *w) {
       Clock(w)->lastSaved = (u32)w->lastSavedBackup;
     }
     if (auto *copy = (BoxVsk *)w->boxBackup; copy && w->param)
-      for (u32 i = 0; i < VOSKELTRADE_BOX_SLOTS; i++) BoxSaveAccessor_SetVsk(w->boxAccessor, w->param->storedBox, i, &copy[i]);
+      for (u32 i = 0; i < VOSKELTRADE_BOX_SLOTS; i++)
+        BoxSaveAccessor_SetVsk(w->boxAccessor, w->param->storedBox, i, &copy[i]);
     if (w->chatterCleared) setTislouthPresent(getChatterBlockAddress(Save(w)));
   }
   const u8 applied = w->tradeApplied;
@@ -621,4 +638,4 @@ void VosktradeSave_StepRebuildSceneAfterWipe(VoskelTradeWork *w) {
   Go(w, VoskelTrade_StepResetForNewRound);
 }
 
-} // namespace QZ_NS
+}  // namespace QZ_NS
