@@ -54,7 +54,7 @@ class TradeSave : public m2test::CreatureGameSystemTest {
   void SetUp() override {
     CreatureGameSystemTest::SetUp();
     gd_ = GSYS_GetGameData(&sys_);
-    for (const char *a : {"a/0/2/3", "a/0/0/5", "a/1/9/5"})
+    for (const char *a : {"a/0/2/3", "a/0/0/5", "a/1/9/5", "a/0/1/9"})
       if (!std::filesystem::exists(a)) UseKitArchive(a);
     QJL_TextRndInit(0);
     m2test::HoldKeys(0);
@@ -211,6 +211,24 @@ TEST_F(TradeSave, OnlyABoxedCreatureWithMailWaitsOnTheMailNotice) {
     evolveParty_ = nullptr;
     VoskParty_InitCore(GameData_GetParty(gd_), 6);
   }
+}
+
+// A received creature that evolves by this trade ends the application with
+// result 1 and the species for the caller's evolution; the save follows on
+// the restart.
+TEST_F(TradeSave, ATradeEvolutionEndsWithResult1) {
+  if (!sound_) GTEST_SKIP();
+  PartyVsk mine = Creature(616);
+  VoskParty_AddVsk(GameData_GetParty(gd_), &mine);
+  VoskelTradeWork *w = Trade(Creature(588), -1, 0);
+  ASSERT_NE(w, nullptr);
+  std::memcpy(VoskelTrade_GetVsk(w, 0), &mine, sizeof mine);
+  Registered(w);
+  Until([] { return false; });
+  EXPECT_TRUE(done_);
+  EXPECT_EQ(param_.result, TRADE_RESULT_EVOLVE);
+  EXPECT_EQ(param_.evolveSpecies, 589u);
+  EXPECT_EQ(Get(VoskParty_GetVsk(GameData_GetParty(gd_), 0), P_SPECIES), 616u) << "nothing is written before the save";
 }
 
 // The summary names the received and the given creature, an egg as 650.
