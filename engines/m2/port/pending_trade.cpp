@@ -27,11 +27,6 @@ namespace QZ_NS {
 
 // ---------------------------------------------------------------- the trade application's screens and scenes
 
-// Stands in for the save after an evolution: the trade ends normally at once.
-void VosktradeSave_StepSaveCancelNotice(VoskelTradeWork *work) {
-  if (work->param) work->param->result = TRADE_RESULT_DONE;
-  VoskelTrade_FadeOutToEnd(work);
-}
 
 // ---------------------------------------------------------------- what the band's input and the choice call
 
@@ -106,10 +101,5 @@ int WorldTrade_Demo_Init(WorldTradeWork *work, int step) { return WorldTradeScre
 int WorldTrade_Demo_Main(WorldTradeWork *work, int step) { return WorldTradeScreenLeaves(work, step); }
 // Stands in for WorldTrade_Demo_End.
 int WorldTrade_Demo_End(WorldTradeWork *work, int step) { return WorldTradeScreenEnds(work, step); }
-// Stands in for the bookkeeping after a trade scene: the trade ends normally at once.
-void VosktradeSave_ResetClactAndBeginEvent(VoskelTradeWork *work) {
-  if (work->param) work->param->result = TRADE_RESULT_DONE;
-  VoskelTrade_FadeOutToEnd(work);
-}
 
 } // namespace QZ_NS

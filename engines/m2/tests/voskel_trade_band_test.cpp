@@ -11,6 +11,7 @@
 
 #include "game_system_fixture.h"
 #include "hid_frames.h"
+#include "sound_system_fixture.h"
 
 #include "m2/box_save.h"
 #include "m2/game_data.h"
@@ -35,8 +36,12 @@ class TradeBand : public m2test::CreatureGameSystemTest {
  protected:
   void SetUp() override {
     CreatureGameSystemTest::SetUp();
+    // The program always has its sound running: the scenes push the music.
+    m2test::StartSoundLibrary();
+    if (HasFatalFailure()) return;
+    sound_ = true;
     gd_ = GSYS_GetGameData(&sys_);
-    for (const char *a : {"a/0/2/3", "a/0/0/5", "a/1/9/5"})
+    for (const char *a : {"a/0/2/3", "a/0/0/5", "a/1/9/5", "a/1/0/4", "a/1/0/5"})
       if (!std::filesystem::exists(a)) UseKitArchive(a);
     QJL_TextRndInit(0);
     m2test::HoldKeys(0);
@@ -48,6 +53,7 @@ class TradeBand : public m2test::CreatureGameSystemTest {
       for (int i = 0; i < 200 && !done_; i++) Frame();
       QJL_ProcFree(proc_);
     }
+    if (sound_) m2test::EndSoundLibrary();
     CreatureGameSystemTest::TearDown();
   }
 
@@ -96,6 +102,7 @@ class TradeBand : public m2test::CreatureGameSystemTest {
   VoskelTradeParam param_{};
   QJL_Proc *proc_ = nullptr;
   BOOL done_ = FALSE;
+  bool sound_ = false;
 };
 
 // ---------------------------------------------------------------- scrolling
@@ -392,8 +399,13 @@ TEST_F(TradeBand, AnUnlinkedPickGoesToTheTradeScene) {
   EXPECT_EQ(w->selectCode[0], 1);
   EXPECT_EQ(w->selectCode[1], 1);
   ChooseFirstItem(w);
-  Until([&] { return false; });
-  EXPECT_TRUE(done_);  // the scene's stand-in ends the application
+  Until([&] { return w->demoWork != nullptr; });
+  EXPECT_NE(w->demoWork, nullptr);  // the scene plays
+  // Its end hands over to the completion, which brings the band back.
+  Until([&] { return w->demoWork == nullptr && w->step == VoskelTrade_StepBrowseGrid; }, 4000);
+  EXPECT_EQ(w->demoWork, nullptr);
+  EXPECT_EQ(w->step, VoskelTrade_StepBrowseGrid);
+  EXPECT_FALSE(done_);
 }
 
 // In the infrared trade a party creature knowing a hidden-machine move is

@@ -10,13 +10,22 @@
 // each reads the other's select code, both return to the band; then both
 // quit and leave with result 3. With NET_PAIR_OTHER=3 the child's party
 // holds one creature: both put up and answer trade, the child's answer is
-// the last able fighter's refusal and both return to the band.
+// the last able fighter's refusal and both return to the band. With
+// NET_PAIR_OTHER=4 the trade goes on past the scene: both save in step,
+// each party and reloaded save holds the other's creature, a new round
+// reaches the band and both leave together. With NET_PAIR_LOSE too the
+// child dies in the save, as it starts (before its commit) or, with
+// NET_PAIR_AFTER, once its commit is through: the parent ends on the link
+// error with its game data as before the trade, or with the trade kept.
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "qvssnd/qvssnd_testing.h"
 #include "sim7/wmsp.h"
 #include "m2_test.h"
 #include "hid_frames.h"
@@ -38,11 +47,14 @@
 #include "m2/ovl.h"
 #include "m2/qjl_net.h"
 #include "m2/random.h"
+#include "m2/save_control.h"
+#include "m2/snd.h"
 #include "m2/services.h"
 #include "m2/vsk.h"
 #include "m2/voskel_trade.h"
 #include "m2/voskel_trade_band.h"
 #include "m2/voskel_trade_views.h"
+#include "m2/vosktrade_save.h"
 #include "m2/wipe.h"
 
 namespace voskel_trade_pair {
@@ -75,6 +87,12 @@ class NetPairTrade : public m2test::M2Test {
     QJL_NetErrInit(1);
     m2kit::gNetTestTable = {};
     m2test::gRealRadio = true;
+    if (const char *v = std::getenv("NET_PAIR_OTHER"); v && *v == '4') {
+      // The trade's end plays its music: the sound library runs.
+      if (!qvssndtest::UseRunner()) Fail("no sound runner");
+      if (!std::filesystem::exists("snd/sound.bin")) UseKitArchive("snd/sound.bin");
+      QJL_SndInit();
+    }
     BringUpLink();
     if (!IsParent()) AwaitOtherSide(kWaitMs);
     init_ = m2kit::NetTestInit(kNetHeap, kSend);
@@ -143,7 +161,8 @@ class NetPairTrade : public m2test::M2Test {
       colours = colours && w->peerBoxColors[i] == (u8)(i % 7 + (IsParent() ? 8 : 1));
     Say("reached the band, the other side has " + std::to_string(peer) + " boxes" +
         (colours ? " and its colour table arrived" : " but its colour table did not arrive"));
-    if (const char *v = std::getenv("NET_PAIR_OTHER"); v && *v) return *v == '2' ? Quit(w) : *v == '3' ? Refuse(w) : Choose(w);
+    if (const char *v = std::getenv("NET_PAIR_OTHER"); v && *v)
+      return *v == '2' ? Quit(w) : *v == '3' ? Refuse(w) : *v == '4' ? Complete(w) : Choose(w);
     VoskelTrade_SetState(w, VoskelTrade_StepStartSync20);
     Until("the end", [&] { return done_ != FALSE; });
     if (param_.result == TRADE_RESULT_LINK_ERROR) Fail("the trade ended on a link error");
@@ -183,6 +202,59 @@ class NetPairTrade : public m2test::M2Test {
     QJL_ProcFree(proc_);
     proc_ = nullptr;
     Say("both answered trade and went to the scene");
+    QJL_NetExit(nullptr);
+    Until("end", [] { return QJL_NetIsEnded(); });
+    Done();
+  }
+
+  // Past the scene: its stand-in only fades out, so its end hands over to
+  // the completion as the scene does.
+  void Complete(VoskelTradeWork *w) {
+    w->cursorColumn = w->cursorRow = 0;
+    Press(KEY_A);
+    FirstItem("the pick menu", VoskelTrade_StepPeerSummaryMenu);
+    FirstItem("the put-up menu", VoskelTrade_StepMenuChoice);
+    FirstItem("the trade question", VoskelTrade_StepMainMenuChoice);
+    PartyVsk theirs;
+    std::memcpy(&theirs, VoskelTrade_GetVsk(w, 1), sizeof theirs);
+    Until("the scene", [&] { return Work() && w->step == VoskelTrade_WaitFadeOutToEnd; });
+    VosktradeSave_ResetClactAndBeginEvent(w);
+    PartyVsk before;
+    std::memcpy(&before, VoskParty_GetVsk(GameData_GetParty(gameData_), 0), sizeof before);
+    Until("the save", [&] { return Work() && w->saveTask; });
+    const char *lose = std::getenv("NET_PAIR_LOSE"), *after = std::getenv("NET_PAIR_AFTER");
+    if (lose && *lose) {
+      const bool late = after && *after;
+      if (!IsParent()) {
+        Until("the moment to die", [&] { return !late || !w->mailBackup; });
+        Say(late ? "dies after its commit" : "dies before its commit");
+        raise(SIGKILL);
+      }
+      Until("the link error", [&] { return done_ != FALSE; });
+      const bool same = std::memcmp(VoskParty_GetVsk(GameData_GetParty(gameData_), 0), &before, sizeof before) == 0;
+      Say("ended with result " + std::to_string(param_.result) +
+          (same ? ", its party as before the trade" : ", the trade kept"));
+      QJL_ProcFree(proc_);
+      proc_ = nullptr;
+      Done();
+    }
+    Until("the new round", [&] { return Work() && w->step == VoskelTrade_StepRestartNetSession; });
+    if (param_.result == TRADE_RESULT_LINK_ERROR) Fail("the trade ended on a link error");
+    PartyVsk *got = VoskParty_GetVsk(GameData_GetParty(gameData_), 0);
+    const bool same = std::memcmp(got, &theirs, sizeof theirs) == 0;
+    const u32 species = VoskParty_GetParam(got, 5, nullptr);
+    if (SaveControl_Reload(SaveControlWork) != SAVE_LOAD_OK) Fail("the save does not reload");
+    VoskParty *saved = (VoskParty *)SaveControl_GetVoskPartySave(SaveControlWork);
+    const u32 kept = VoskParty_GetParam(VoskParty_GetVsk(saved, 0), 5, nullptr);
+    Say("holds species " + std::to_string(species) + (same ? " as sent" : " changed") + ", its save species " +
+        std::to_string(kept));
+    Until("the band again", [&] { return Work() && w->step == VoskelTrade_StepBrowseGrid; });
+    for (int i = 0; i < 10; i++) Frame();
+    QuitByTheBar(w);
+    Until("the end", [&] { return done_ != FALSE; });
+    Say("left together with result " + std::to_string(param_.result));
+    QJL_ProcFree(proc_);
+    proc_ = nullptr;
     QJL_NetExit(nullptr);
     Until("end", [] { return QJL_NetIsEnded(); });
     Done();

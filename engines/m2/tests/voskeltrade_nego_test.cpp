@@ -12,6 +12,7 @@
 
 #include "game_system_fixture.h"
 #include "hid_frames.h"
+#include "sound_system_fixture.h"
 
 #include "m2/game_data.h"
 #include "m2/game_system.h"
@@ -37,8 +38,12 @@ class NegoBench : public m2test::CreatureGameSystemTest {
  protected:
   void SetUp() override {
     CreatureGameSystemTest::SetUp();
+    // The program always has its sound running: the scenes push the music.
+    m2test::StartSoundLibrary();
+    if (HasFatalFailure()) return;
+    sound_ = true;
     gd_ = GSYS_GetGameData(&sys_);
-    for (const char *a : {"a/0/2/3", "a/0/0/5", "a/1/9/5"})
+    for (const char *a : {"a/0/2/3", "a/0/0/5", "a/1/9/5", "a/1/0/4", "a/1/0/5"})
       if (!std::filesystem::exists(a)) UseKitArchive(a);
     QJL_TextRndInit(0);
     m2test::HoldKeys(0);
@@ -50,6 +55,7 @@ class NegoBench : public m2test::CreatureGameSystemTest {
       for (int i = 0; i < 200 && !done_; i++) Frame();
       QJL_ProcFree(proc_);
     }
+    if (sound_) m2test::EndSoundLibrary();
     CreatureGameSystemTest::TearDown();
   }
 
@@ -139,6 +145,7 @@ class NegoBench : public m2test::CreatureGameSystemTest {
   VoskelTradeParam param_{};
   QJL_Proc *proc_ = nullptr;
   BOOL done_ = FALSE;
+  bool sound_ = false;
 };
 
 // ---------------------------------------------------------------- the offer table
@@ -397,7 +404,12 @@ TEST_F(NegoBench, BothAgreeFromTheFinishQuestionToTheTradeScene) {
   EXPECT_EQ(std::memcmp(w->recvVrens[2], &theirs, NEGO_RAW), 0);
   ASSERT_TRUE(AnswerUntil(w, VosktradeNego_StepOpenConfirmMenu));
   EXPECT_EQ(w->selectCode[0], 11);
-  ASSERT_TRUE(AnswerUntil(w, VoskelTrade_WaitFadeOutToEnd));  // the scene's stand-in fades out
+  for (int n = 0; n < 1500 && !w->demoWork && !done_; n++) {
+    m2test::HoldKeys(n % 8 == 0 ? (u32)KEY_A : 0u);  // the confirmation is answered yes
+    Frame();
+  }
+  m2test::HoldKeys(0);
+  EXPECT_NE(w->demoWork, nullptr);  // the scene plays
 }
 
 // The final answers judged: both done go on (to the name check at the trade

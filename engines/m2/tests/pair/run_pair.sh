@@ -47,6 +47,9 @@ case "$what" in
   trade_choice) suite=NetPairTrade; other=1 ;;
   trade_quit) suite=NetPairTrade; other=2 ;;
   trade_refuse) suite=NetPairTrade; other=3 ;;
+  trade_done) suite=NetPairTrade; other=4 ;;
+  trade_done_killed_before) suite=NetPairTrade; other=4; lose=1; child_rc=137 ;;
+  trade_done_killed_after) suite=NetPairTrade; other=4; lose=1; after=1; child_rc=137 ;;
   trade_nego) suite=NetPairTradeNego ;;
   *) echo "no pair case $what"; exit 2 ;;
 esac
@@ -134,6 +137,21 @@ case "$what" in
     need "parent both answered trade and went to the scene" "$plog"
     need "child both answered trade and went to the scene" "$clog"
     ;;
+  trade_done)
+    # The received record differs from the sent one only by what the trade writes (friendship, healing).
+    grep -q "^net_pair: parent holds species 7 .*, its save species 7$" "$plog" || { echo "the parent does not hold the child's creature"; exit 1; }
+    grep -q "^net_pair: child holds species 25 .*, its save species 25$" "$clog" || { echo "the child does not hold the parent's creature"; exit 1; }
+    need "parent left together with result 3" "$plog"
+    need "child left together with result 3" "$clog"
+    ;;
+  trade_done_killed_before)
+    need "child dies before its commit" "$clog"
+    need "parent ended with result 2, its party as before the trade" "$plog"
+    ;;
+  trade_done_killed_after)
+    need "child dies after its commit" "$clog"
+    need "parent ended with result 2, the trade kept" "$plog"
+    ;;
   trade_quit)
     need "parent read codes 4 against 1" "$plog"
     need "child read codes 1 against 4" "$clog"
@@ -150,6 +168,7 @@ case "$what" in
     need "child read answers 5 against 2" "$clog"
     need "parent is back on the band" "$plog"
     need "child is back on the band" "$clog"
+    ;;
   trade_nego)
     need "parent has the other's offers, species 25 and 7, and 2 of its own" "$plog"
     need "child has the other's offers, species 1 and 4, and 2 of its own" "$clog"

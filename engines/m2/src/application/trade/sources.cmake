@@ -20,4 +20,5 @@ set(M2_APP_TRADE
   src/application/trade/voskel_trade_demo_lead_in.cpp
   src/application/trade/voskel_trade_irc_demo.cpp
   src/application/trade/voskel_trade_demo.cpp
+  src/application/trade/vosktrade_save.cpp
 )
