@@ -735,3 +735,40 @@ TEST(SpinTradeShadow, ItStaysOnTheDiscAndShrinksToHalf) {
 }
 
 } // namespace spin_trade_test
+
+namespace spin_trade_test {
+
+// A dropped egg's cursor plays its model's animation a frame a frame and
+// starts again after its last frame; a cursor without an egg stands still.
+TEST_F(SpinTradeScreen, TheCursorOverAnEggLoopsItsAnimation) {
+  SpinTradeMainWork *g = Start(2);
+  ASSERT_NE(g, nullptr);
+  auto actor = [&](u32 i) {
+    return QJL_G3DMgrGetActor(g->g3d, QJL_G3DMgrGetSceneFirstActorIdx(g->g3d, g->cursorScenes[i]));
+  };
+  ASSERT_NE(actor(0), nullptr);
+  FX_fx32 count = 0;
+  ASSERT_TRUE(QJL_G3DActorGetAnmFrameCount(actor(0), 0, &count));
+  ASSERT_GT(count, 4096);
+  // As the positions step would leave it with the other console joined.
+  g->players = 2;
+  SpinTradeMain_AddEgg(g, 0, 0, 0, 270, 0);
+  for (int i = 0; i < 40 && !g->eggs[0].shown; i++) Frame();
+  ASSERT_TRUE(g->eggs[0].shown);
+  std::vector<FX_fx32> seen;
+  for (int i = 0; i < 2 * count / 4096 + 1; i++) {
+    Frame();
+    FX_fx32 f = -1;
+    QJL_G3DActorGetAnmFrame(actor(0), 0, &f);
+    seen.push_back(f);
+  }
+  for (size_t i = 1; i < seen.size(); i++) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(seen[i], (seen[i - 1] + 4096) % count);
+  }
+  FX_fx32 idle = -1;
+  QJL_G3DActorGetAnmFrame(actor(1), 0, &idle);
+  EXPECT_EQ(idle, 0);
+}
+
+} // namespace spin_trade_test
