@@ -39,6 +39,19 @@ void SpinTradeTables(std::vector<Table> &t) {
     layers.insert(layers.end(), l.begin(), l.end());
   t.push_back({"spin_trade_receipt_sLayerSetups", "s32*2,u32*2,u8*4,u32,u8*4,s32", layers});
   t.push_back({"spin_trade_receipt_sYesNoSetup", "u8*4", Bytes{0, 23, 13, 13}});
+  // The figures of archive 30 by sex: characters, palette, cells, sequences.
+  t.push_back({"spin_trade_receipt_sActorFiles", "u32", Words({5, 4, 0, 1, 7, 6, 2, 3})});
+  // Entry 0 unused; the members' figures in a column right of the list.
+  Bytes places;
+  for (uint32_t i = 0; i < 6; i++) {
+    Add16(places, (uint16_t)(i ? 200 : 0));
+    Add16(places, (uint16_t)(i ? 40 + 24 * (i - 1) : 0));
+  }
+  t.push_back({"spin_trade_receipt_sActorPositions", "s16", places});
+  // Look n wears the trainer palette's row n modulo 4.
+  Bytes looks;
+  for (uint32_t n = 0; n < 16; n++) looks.push_back((uint8_t)(n % 4));
+  t.push_back({"spin_trade_receipt_sLookPalettes", "u8", looks});
   t.push_back({"spin_trade_main_sSpinTradeVRAMConfig", "s32",
                Words({0x10, 0, 0x80, 0, 0x20, 0, 0x100, 0, 0x07, 0x40, 0x10, 0x10})});
   Bytes gameLayers;
@@ -185,10 +198,14 @@ romfix::File SpinTradeArchive() {
 }
 
 // Archive 181: the countdown figure's palette (0), characters (6), one cell
-// (10) and one sequence that plays once (14).
+// (10) and one sequence that plays once (14); the gathering's upper screen:
+// palette (1), one tile (2) and a screen naming its member (3).
 romfix::File SpinTradeCountdownArchive() {
   std::vector<Bytes> m(15);
   m[0] = Palettes(std::vector<uint16_t>(16, 0x03E0));
+  m[1] = Palettes(std::vector<uint16_t>(16, 0x0181));
+  m[2] = Tiles({1});
+  m[3] = Screen(3);
   m[6] = ObjTiles(4, 1);
   m[10] = OneCell(1, 0);
   m[14] = Sequences(1, {0});
