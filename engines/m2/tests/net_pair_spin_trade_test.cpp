@@ -1,8 +1,9 @@
 // One side of a pair that plays the spin trade from the union room: linked
-// as the union room links its members, both run the gathering, the parent
-// starts, both put their egg on the disc, each bumps it once in turn, the
-// game ends after frame 600, each takes the other's egg, saves in step and
-// reloads its card to find the new egg there. Run by tests/pair/run_pair.sh
+// as the union room links its members, both run the spin trade's process:
+// the gathering, where the parent starts; the party list, where each picks
+// its second egg by keys; the game, where each bumps the disc once in turn
+// and which ends after frame 600. Each takes the other's egg in place of
+// the one it chose, saves in step and reloads its card to find it there. Run by tests/pair/run_pair.sh
 // (case "spin_trade"), each side with its role in NET_PAIR_ROLE.
 #include <SDL.h>
 
@@ -37,8 +38,14 @@
 #include "m2/text_rnd.h"
 #include "m2/union_app.h"
 #include "m2/union_main.h"
+#include "m2/proc.h"
+#include "m2/vosk_list.h"
 #include "m2/vsk.h"
 #include "m2/wipe.h"
+
+namespace vosk_list_test {
+extern bool gRealList;
+}
 
 namespace net_pair_spin_trade_test {
 
@@ -48,6 +55,8 @@ using namespace m2pair;
 constexpr u32 kTrainerId[2] = {0x00055555, 0x00066666};
 // Each side's egg, told apart by its personality value.
 constexpr u32 kEggPid[2] = {0x11111111, 0x22222222};
+// The egg each side keeps in its first slot, never chosen.
+constexpr u32 kKeptPid[2] = {0x33333333, 0x44444444};
 constexpr int kWaitMs = 60000;
 constexpr u32 kLinkFrames = 6000;
 
@@ -98,8 +107,8 @@ class NetPairSpinTrade : public m2test::GameSystemTest {
     return nullptr;
   }
   void LinkUp();
-  void PutEgg();
-  SpinTradeProcWork *Prepare();
+  void PutEggs();
+  void Prepare();
   void EndRoom();
   void Play();
   void Leave();
@@ -139,25 +148,33 @@ void NetPairSpinTrade::LinkUp() {
   Say("linked");
 }
 
-// One egg in the party's first slot.
-void NetPairSpinTrade::PutEgg() {
+// Two eggs: the kept one in the first slot, the one to trade in the second.
+void NetPairSpinTrade::PutEggs() {
   VoskParty *party = GameData_GetParty(GSYS_GetGameData(&sys_));
   VoskParty_InitCore(party, PARTY_SLOTS);
-  party->count = 1;
-  VoskParty_ClearVsk(&party->slots[0]);
-  // The personality value orders the record's blocks: it comes first.
-  const u32 one = 1, pid = kEggPid[Side()];
-  VoskParty_SetParam(&party->slots[0], 0, &pid);
-  VoskParty_SetParam(&party->slots[0], 76, &one);
+  party->count = 2;
+  for (u32 i = 0; i < 2; i++) {
+    VoskParty_ClearVsk(&party->slots[i]);
+    // The personality value orders the record's blocks: it comes first.
+    const u32 one = 1, pid = i ? kEggPid[Side()] : kKeptPid[Side()];
+    VoskParty_SetParam(&party->slots[i], 0, &pid);
+    VoskParty_SetParam(&party->slots[i], 76, &one);
+  }
 }
 
 // Linked, with the union application made and started as the union room
-// starts one: the spin trade's shared work, ready for the gathering.
-SpinTradeProcWork *NetPairSpinTrade::Prepare() {
+// starts one, ready for the gathering.
+void NetPairSpinTrade::Prepare() {
   BuildVarcPathTable();
   QJL_ArcSysInit(sVarcPaths, ARC_COUNT);
-  for (const char *a : {"a/0/0/2", "a/0/2/3", "a/0/0/5", "a/0/1/6", "a/0/1/7", "a/0/1/8", "a/1/8/0", "a/1/9/5"})
+  for (const char *a : {"a/0/0/2", "a/0/2/3", "a/0/0/5", "a/0/1/6", "a/0/1/7", "a/0/1/8", "a/0/3/0", "a/0/3/1",
+                        "a/1/8/0", "a/1/8/1", "a/1/9/5", "a/2/8/7"})
     if (!std::filesystem::exists(a)) UseKitArchive(a);
+  // The party list's screens and the creature icons.
+  UseBagScreens();
+  for (const char *a : {"a/0/7/5", "a/0/0/7"})
+    if (!std::filesystem::exists(a)) UseKitArchive(a);
+  vosk_list_test::gRealList = true;
   QJL_TextRndInit(0);
   m2test::HoldKeys(0);
   m2test::TouchAt(-1, 0);
@@ -166,7 +183,7 @@ SpinTradeProcWork *NetPairSpinTrade::Prepare() {
   if (!std::filesystem::exists("snd/sound.bin")) UseKitArchive("snd/sound.bin");
   QJL_SndInit();
   LinkUp();
-  PutEgg();
+  PutEggs();
   UnionWork *w = Work();
   GameData *gd = GSYS_GetGameData(&sys_);
   w->app = UnionApp_Create(w, UNION_HEAP, UNION_MEMBERS, GetGameDataPlayerInfo(gd));
@@ -195,13 +212,13 @@ SpinTradeProcWork *NetPairSpinTrade::Prepare() {
   param.party = GameData_GetParty(gd);
   param.saveControl = GameData_GetSaveControl(gd);
   param.records = GameData_GetRecords(gd);
-  return SpinTradeProcWork_Create(&param, SPIN_TRADE_SYS_HEAP);
 }
 
 void NetPairSpinTrade::EndRoom() {
   UnionWork *w = Work();
   UnionApp_Free(w->app);
   w->app = nullptr;
+  vosk_list_test::gRealList = false;
   GameCommSys_ExitReq(comm);
   Until("end of the union room", [&] { return GameCommSys_BootCheck(comm) == 0; }, 600);
   Say("ended the union room in order");
@@ -209,70 +226,78 @@ void NetPairSpinTrade::EndRoom() {
 }
 
 void NetPairSpinTrade::Play() {
-  SpinTradeProcWork *work = Prepare();
+  Prepare();
   GameData *gd = GSYS_GetGameData(&sys_);
+  proc = QJL_ProcCreate(SPIN_TRADE_OVERLAY, &SPIN_TRADE_PROC_FUNCTIONS, &param, GAMESYS_HEAP);
   // The gathering: the parent starts once the child is on its list and
-  // answers yes; the child waits for the start.
-  proc = QJL_ProcCreate(-1, &sReceiptProcFunctions, work, GAMESYS_HEAP);
-  u32 press = 0;
-  App("the gathering's end", [&] {
-    SpinTradeReceiptWork *r = work->receipt;
+  // answers yes; the child waits for the start. The party list: each moves
+  // to its second egg and chooses it. The game: each bumps once, the parent
+  // at frame 100, the child at 300.
+  u32 press = 0, bumps = 0, lastStep = 0, players = 0, members = 0, slot = ~0u;
+  bool started = false, listed = false, tapped = false, wasBumping = false, moved = false;
+  App("the spin trade's end", [&] {
+    SpinTradeSys *s = (SpinTradeSys *)proc->work;
+    SpinTradeProcWork *work = s && !done ? s->work : nullptr;
     u32 keys = 0;
-    if (IsParent() && r && !done) {
+    s32 touch = -1;
+    if (work && work->receipt) {
+      SpinTradeReceiptWork *r = work->receipt;
       const bool ready = r->step == 3 && SpinTradeReceipt_CountMembers(r) == 2 && r->comm->expected == 2;
-      if ((ready || r->dialog) && (press++ % 8) == 0) keys = KEY_A;
-    }
-    m2test::HoldKeys(keys);
-    return done != 0;
-  }, 3000);
-  m2test::HoldKeys(0);
-  QJL_ProcFree(proc);
-  if (!work->started) m2pair::Fail("the gathering ended without a start");
-  Say("gathered " + std::to_string(work->memberCount) + " members and started");
-
-  // The game: each bumps once, the parent at frame 100, the child at 300.
-  work->partySlot = 0;
-  done = FALSE;
-  proc = QJL_ProcCreate(-1, &sMainProcFunctions, work, GAMESYS_HEAP);
-  u32 bumps = 0, lastStep = 0, players = 0;
-  bool tapped = false, wasBumping = false;
-  App("the game's end", [&] {
-    SpinTradeMainWork *g = work->game;
-    if (g && !done) {
+      if (IsParent() && (ready || r->dialog) && (press++ % 8) == 0) keys = KEY_A;
+    } else if (work && s->list && s->procs->current) {
+      started = true;
+      members = work->memberCount;
+      listed = true;
+      VoskListWork *l = (VoskListWork *)s->procs->current->work;
+      if (l && l->seq == 2 && !moved && l->cursor == 0 && (press++ % 8) == 0) keys = KEY_RIGHT;
+      else if (l && l->cursor == 1 && (press++ % 8) == 0) keys = KEY_A, moved = true;
+    } else if (work && work->game) {
+      SpinTradeMainWork *g = work->game;
+      slot = work->partySlot;
       lastStep = g->step;
       players = g->players;
       const u32 at = IsParent() ? 100 : 300;
       const bool tap = g->step == 27 && g->gameFrame >= at && !tapped;
-      m2test::TouchAt(tap ? 128 : -1, tap ? 150 : 0);
+      if (tap) touch = 128;
       tapped |= tap;
       if (SpinTradeMain_IsDiscBumping(g) && !wasBumping) bumps++;
       wasBumping = SpinTradeMain_IsDiscBumping(g);
     }
+    m2test::HoldKeys(keys);
+    m2test::TouchAt(touch, touch >= 0 ? 150 : 0);
     return done != 0;
-  }, 20000);
+  }, 30000);
+  m2test::HoldKeys(0);
   m2test::TouchAt(-1, 0);
   QJL_ProcFree(proc);
   proc = nullptr;
+  if (!started) m2pair::Fail("the gathering ended without a start");
+  Say("gathered " + std::to_string(members) + " members and started");
+  if (!listed || slot != 1) m2pair::Fail("the party list gave slot " + std::to_string(slot));
+  Say("chose the second egg in the party list");
   if (lastStep < 50) m2pair::Fail("the game ended at step " + std::to_string(lastStep));
   if (players != 2) m2pair::Fail("the game counted " + std::to_string(players) + " players");
   if (bumps != 2) m2pair::Fail("the disc was bumped " + std::to_string(bumps) + " times");
   Say("saw both bumps and the game's end");
-  const u32 got = VoskParty_GetParam(VoskParty_GetVsk(GameData_GetParty(gd), 0), 0, nullptr);
+  VoskParty *party = GameData_GetParty(gd);
+  const u32 got = VoskParty_GetParam(VoskParty_GetVsk(party, 1), 0, nullptr);
   if (got != kEggPid[1 - Side()]) m2pair::Fail("the party holds egg " + std::to_string(got));
+  if (VoskParty_GetParam(VoskParty_GetVsk(party, 0), 0, nullptr) != kKeptPid[Side()])
+    m2pair::Fail("the kept egg changed");
   if (SaveControl_Reload(SaveControlWork) != SAVE_LOAD_OK) m2pair::Fail("the save does not reload");
   VoskParty *saved = (VoskParty *)SaveControl_GetVoskPartySave(SaveControlWork);
-  const u32 kept = VoskParty_GetParam(VoskParty_GetVsk(saved, 0), 0, nullptr);
+  const u32 kept = VoskParty_GetParam(VoskParty_GetVsk(saved, 1), 0, nullptr);
   if (kept != kEggPid[1 - Side()]) m2pair::Fail("the save holds egg " + std::to_string(kept));
-  if (!VoskParty_GetParam(VoskParty_GetVsk(saved, 0), 76, nullptr)) m2pair::Fail("the saved creature is no egg");
+  if (!VoskParty_GetParam(VoskParty_GetVsk(saved, 1), 76, nullptr)) m2pair::Fail("the saved creature is no egg");
   Say("holds the other's egg in its party and its save");
-  SpinTradeProcWork_Free(work);
   EndRoom();
 }
 
 // The child asks to leave during the gathering and is let go; the parent,
 // left alone, reads its message and ends the gathering without a start.
 void NetPairSpinTrade::Leave() {
-  SpinTradeProcWork *work = Prepare();
+  Prepare();
+  SpinTradeProcWork *work = SpinTradeProcWork_Create(&param, SPIN_TRADE_SYS_HEAP);
   proc = QJL_ProcCreate(-1, &sReceiptProcFunctions, work, GAMESYS_HEAP);
   u32 press = 0, seen = 0;
   App("the gathering's end", [&] {

@@ -201,6 +201,7 @@ case "$what" in
       log="$out/m2_pair_${what}_${side}.log"
       need "$side linked" "$log"
       need "$side gathered 2 members and started" "$log"
+      need "$side chose the second egg in the party list" "$log"
       need "$side saw both bumps and the game's end" "$log"
       need "$side holds the other's egg in its party and its save" "$log"
       need "$side ended the union room in order" "$log"
