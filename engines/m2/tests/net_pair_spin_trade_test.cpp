@@ -2,9 +2,11 @@
 // as the union room links its members, both run the spin trade's process:
 // the gathering, where the parent starts; the party list, where each picks
 // its second egg by keys; the game, where each bumps the disc once in turn
-// and which ends after frame 600. Each takes the other's egg in place of
-// the one it chose, saves in step and reloads its card to find it there. Run by tests/pair/run_pair.sh
-// (case "spin_trade"), each side with its role in NET_PAIR_ROLE.
+// and which ends after frame 600. Each takes another's egg in place of the
+// one it chose, saves in step and reloads its card to find it there. Run by
+// tests/pair/run_pair.sh (cases "spin_trade", "spin_trade_leave" and
+// "spin_trade_three"), each side with its role in NET_PAIR_ROLE; of three,
+// the second child joins the running gathering through its open entry.
 #include <SDL.h>
 
 #include <cstring>
@@ -52,11 +54,12 @@ namespace net_pair_spin_trade_test {
 using namespace QZ_NS;
 using namespace m2pair;
 
-constexpr u32 kTrainerId[2] = {0x00055555, 0x00066666};
-// Each side's egg, told apart by its personality value.
-constexpr u32 kEggPid[2] = {0x11111111, 0x22222222};
-// The egg each side keeps in its first slot, never chosen.
-constexpr u32 kKeptPid[2] = {0x33333333, 0x44444444};
+// By console: the parent, the child and (in cases of three) a second child.
+constexpr u32 kTrainerId[3] = {0x00055555, 0x00066666, 0x00077777};
+// Each console's egg, told apart by its personality value.
+constexpr u32 kEggPid[3] = {0x11111111, 0x22222222, 0x55555555};
+// The egg each console keeps in its first slot, never chosen.
+constexpr u32 kKeptPid[3] = {0x33333333, 0x44444444, 0x66666666};
 constexpr int kWaitMs = 60000;
 constexpr u32 kLinkFrames = 6000;
 
@@ -66,17 +69,17 @@ class NetPairSpinTrade : public m2test::GameSystemTest {
     GameSystemTest::SetUp();
     if (!*Role()) GTEST_SKIP() << "one side of a pair: run by the pair's script";
     PlayerInfo *player = GetGameDataPlayerInfo(GSYS_GetGameData(&sys_));
-    const u16 name[] = {0x131, (u16)(IsParent() ? 0x132 : 0x133), QJL_StrBufGetTerminator()};
+    const u16 name[] = {0x131, (u16)(0x132 + Side()), QJL_StrBufGetTerminator()};
     copyTrainerName(player, name);
     setIDAsUInt(player, kTrainerId[Side()]);
     m2test::StartBeaconSearchServices(&sys_);
-    MATH_InitRand32(&frame_.lc, IsParent() ? 1 : 2);
+    MATH_InitRand32(&frame_.lc, 1 + Side());
     m2test::gRealRadio = true;
     BringUpLink();
     AwaitOtherSide(20000);
     comm = GSYS_GetGameCommSystem(&sys_);
   }
-  static u32 Side() { return IsParent() ? 0 : 1; }
+  static u32 Side() { return (u32)Console(); }
   void Frame() {
     NetDefine_Update();
     SIM_WmStep();
@@ -102,7 +105,7 @@ class NetPairSpinTrade : public m2test::GameSystemTest {
   const UnionBeaconEntry *Other() {
     for (const UnionBeaconEntry &e : Work()->entries)
       if ((UnionBeacon_GetFlags(&e.beacon) & UNION_FLAG_VALID) &&
-          UnionBeacon_GetTrainerId(&e.beacon) == kTrainerId[1 - Side()])
+          UnionBeacon_GetTrainerId(&e.beacon) == kTrainerId[IsParent() ? 1 : 0])
         return &e;
     return nullptr;
   }
@@ -124,6 +127,26 @@ void NetPairSpinTrade::LinkUp() {
   UnionMain_Boot(&sys_);
   Until("union room", [&] { return comm->step == GAMECOMM_STEP_MAIN && !comm->stepChanged; }, 600);
   Until("other side's union beacon", [&] { return Other() != nullptr; }, UNION_BEACON_LIFE);
+  if (Side() == 2) {
+    // The second child comes late: it connects once the parent's beacon
+    // shows the spin trade with its entry open, and joins through it.
+    auto open = [&] {
+      const UnionBeaconEntry *p = Other();
+      const u32 f = p ? UnionBeacon_GetFlags(&p->beacon) : 0;
+      return p && p->beacon.bytes[UNION_BEACON_ACTIVITY] == UNION_ACT_SPIN_TRADE && !(f & UNION_FLAG_ENTRY_CLOSED) &&
+             (f & UNION_FLAG_NEGOTIATED) >= 2;
+    };
+    Until("the parent's open gathering", open, 4 * kLinkFrames);
+    u8 parentMac[6];
+    std::memcpy(parentMac, Other()->mac, 6);
+    // The running application's command base, or the parent refuses it.
+    UnionComm_SetCommandBase(UNION_ACT_SPIN_TRADE);
+    QJL_NetSetChangeoverMode(2, 1, parentMac);
+    Until("parent", [] { return QJL_NetGetNegotiatedCount() >= 2; }, kLinkFrames);
+    QJL_NetSetDisconnectError(1);
+    Say("linked");
+    return;
+  }
   u8 otherMac[6];
   std::memcpy(otherMac, Other()->mac, 6);
   UnionWork *w = Work();
@@ -195,17 +218,34 @@ void NetPairSpinTrade::Prepare() {
     UnionApp_Update(app, w);
   };
   auto until = [&](const char *what, auto ok) { FramesUntil(what, appFrame, ok, 1200, kWaitMs); };
-  void *own = NetHandle_GetOwn();
-  NetHandle_SendTimingPair(own, 9, 20);
-  until("the application's start", [&] { return NetHandle_IsTimingPairRecv(own, 9, 20) != 0; });
-  until("status request", [] { return UnionMain_SendRequestStatus() != 0; });
-  until("members", [&] { return UnionApp_HasMembers(app) != 0; });
-  until("profile sent", [&] { return UnionMain_SendAppProfile(UnionApp_GetJoined(app), GetGameDataPlayerInfo(gd)) != 0; });
-  until("profiles", [&] { return UnionApp_AllProfilesReceived(app) != 0; });
-  UnionComm_SetCommandBase(25);
-  NetHandle_SendTimingPair(own, 10, 20);
-  until("the application's ready", [&] { return NetHandle_IsTimingPairRecv(own, 10, 20) != 0; });
-  QJL_NetSetAcceptConnect(0, 1);
+  if (Side() == 2) {
+    // As a joiner's union room joins a running application: entry, turn,
+    // status, profiles, and the confirmation that makes it a member.
+    until("entry request", [&] { return UnionMain_SendEntryRequest(w) != 0; });
+    until("entry answer", [&] { return w->entryAnswer == 1; });
+    until("enqueue", [] { return UnionMain_SendEnqueue() != 0; });
+    until("turn", [&] { return UnionApp_IsTurnReceived(app) != 0; });
+    until("status request", [] { return UnionMain_SendRequestStatus() != 0; });
+    until("members", [&] { return UnionApp_HasMembers(app) != 0; });
+    until("profile sent", [&] { return UnionMain_SendAppProfile(UnionApp_GetJoined(app), GetGameDataPlayerInfo(gd)) != 0; });
+    until("profiles", [&] { return UnionApp_AllProfilesReceived(app) != 0; });
+    until("confirmation", [&] { return UnionMain_SendConfirmProfile(UnionApp_GetJoined(app), GetGameDataPlayerInfo(gd)) != 0; });
+    UnionApp_JoinSelf(app);
+  } else {
+    void *own = NetHandle_GetOwn();
+    NetHandle_SendTimingPair(own, 9, 20);
+    until("the application's start", [&] { return NetHandle_IsTimingPairRecv(own, 9, 20) != 0; });
+    until("status request", [] { return UnionMain_SendRequestStatus() != 0; });
+    until("members", [&] { return UnionApp_HasMembers(app) != 0; });
+    until("profile sent", [&] { return UnionMain_SendAppProfile(UnionApp_GetJoined(app), GetGameDataPlayerInfo(gd)) != 0; });
+    until("profiles", [&] { return UnionApp_AllProfilesReceived(app) != 0; });
+    UnionComm_SetCommandBase(25);
+    NetHandle_SendTimingPair(own, 10, 20);
+    until("the application's ready", [&] { return NetHandle_IsTimingPairRecv(own, 10, 20) != 0; });
+    QJL_NetSetAcceptConnect(0, 1);
+    // The beacon shows the running spin trade, for a late joiner.
+    if (IsParent()) w->situ.activity = UNION_ACT_SPIN_TRADE;
+  }
   QJL_NetSetDisconnectError(FALSE);
   param.app = w->app;
   param.gameData = gd;
@@ -242,7 +282,8 @@ void NetPairSpinTrade::Play() {
     s32 touch = -1;
     if (work && work->receipt) {
       SpinTradeReceiptWork *r = work->receipt;
-      const bool ready = r->step == 3 && SpinTradeReceipt_CountMembers(r) == 2 && r->comm->expected == 2;
+      const u32 n = (u32)Consoles();
+      const bool ready = r->step == 3 && SpinTradeReceipt_CountMembers(r) == n && r->comm->expected == n;
       if (IsParent() && (ready || r->dialog) && (press++ % 8) == 0) keys = KEY_A;
     } else if (work && s->list && s->procs->current) {
       started = true;
@@ -256,7 +297,8 @@ void NetPairSpinTrade::Play() {
       slot = work->partySlot;
       lastStep = g->step;
       players = g->players;
-      const u32 at = IsParent() ? 100 : 300;
+      // One bump at a time: each has ended before the next console's.
+      const u32 at = 100 + 150 * Side();
       const bool tap = g->step == 27 && g->gameFrame >= at && !tapped;
       if (tap) touch = 128;
       tapped |= tap;
@@ -276,20 +318,27 @@ void NetPairSpinTrade::Play() {
   if (!listed || slot != 1) m2pair::Fail("the party list gave slot " + std::to_string(slot));
   Say("chose the second egg in the party list");
   if (lastStep < 50) m2pair::Fail("the game ended at step " + std::to_string(lastStep));
-  if (players != 2) m2pair::Fail("the game counted " + std::to_string(players) + " players");
-  if (bumps != 2) m2pair::Fail("the disc was bumped " + std::to_string(bumps) + " times");
-  Say("saw both bumps and the game's end");
+  const u32 n = (u32)Consoles();
+  if (players != n) m2pair::Fail("the game counted " + std::to_string(players) + " players");
+  if (bumps != n) m2pair::Fail("the disc was bumped " + std::to_string(bumps) + " times");
+  Say(n == 2 ? "saw both bumps and the game's end" : "saw 3 players bump and the game's end");
   VoskParty *party = GameData_GetParty(gd);
   const u32 got = VoskParty_GetParam(VoskParty_GetVsk(party, 1), 0, nullptr);
-  if (got != kEggPid[1 - Side()]) m2pair::Fail("the party holds egg " + std::to_string(got));
+  // Of two, each gets the other's; of more, a child may get its own back,
+  // the parent never, and the script checks that no egg went twice.
+  bool known = false;
+  for (u32 i = 0; i < n; i++) known |= got == kEggPid[i];
+  if (!known || (n == 2 && got != kEggPid[1 - Side()]) || (IsParent() && got == kEggPid[0]))
+    m2pair::Fail("the party holds egg " + std::to_string(got));
   if (VoskParty_GetParam(VoskParty_GetVsk(party, 0), 0, nullptr) != kKeptPid[Side()])
     m2pair::Fail("the kept egg changed");
   if (SaveControl_Reload(SaveControlWork) != SAVE_LOAD_OK) m2pair::Fail("the save does not reload");
   VoskParty *saved = (VoskParty *)SaveControl_GetVoskPartySave(SaveControlWork);
   const u32 kept = VoskParty_GetParam(VoskParty_GetVsk(saved, 1), 0, nullptr);
-  if (kept != kEggPid[1 - Side()]) m2pair::Fail("the save holds egg " + std::to_string(kept));
+  if (kept != got) m2pair::Fail("the save holds egg " + std::to_string(kept));
   if (!VoskParty_GetParam(VoskParty_GetVsk(saved, 1), 76, nullptr)) m2pair::Fail("the saved creature is no egg");
-  Say("holds the other's egg in its party and its save");
+  Say(n == 2 ? "holds the other's egg in its party and its save" : "holds another's egg in its party and its save");
+  Say("holds egg " + std::to_string(got));
   EndRoom();
 }
 
