@@ -39,6 +39,19 @@ void SpinTradeTables(std::vector<Table> &t) {
     layers.insert(layers.end(), l.begin(), l.end());
   t.push_back({"spin_trade_receipt_sLayerSetups", "s32*2,u32*2,u8*4,u32,u8*4,s32", layers});
   t.push_back({"spin_trade_receipt_sYesNoSetup", "u8*4", Bytes{0, 23, 13, 13}});
+  // The figures of archive 30 by sex: characters, palette, cells, sequences.
+  t.push_back({"spin_trade_receipt_sActorFiles", "u32", Words({5, 4, 0, 1, 7, 6, 2, 3})});
+  // Entry 0 unused; the members' figures in a column right of the list.
+  Bytes places;
+  for (uint32_t i = 0; i < 6; i++) {
+    Add16(places, (uint16_t)(i ? 200 : 0));
+    Add16(places, (uint16_t)(i ? 40 + 24 * (i - 1) : 0));
+  }
+  t.push_back({"spin_trade_receipt_sActorPositions", "s16", places});
+  // Look n wears the trainer palette's row n modulo 4.
+  Bytes looks;
+  for (uint32_t n = 0; n < 16; n++) looks.push_back((uint8_t)(n % 4));
+  t.push_back({"spin_trade_receipt_sLookPalettes", "u8", looks});
   t.push_back({"spin_trade_main_sSpinTradeVRAMConfig", "s32",
                Words({0x10, 0, 0x80, 0, 0x20, 0, 0x100, 0, 0x07, 0x40, 0x10, 0x10})});
   Bytes gameLayers;
@@ -99,10 +112,11 @@ void SpinTradeTables(std::vector<Table> &t) {
 
 // Archive 180's models: the disc for 2-5 players (members 0-3), the egg
 // (4), its shadow (5), the background (6), the cursors of positions 0-4
-// (7-11); its 2D members 16-26; the rest stay empty.
+// (7-11) with their animations (27-31, 4 frames each); its 2D members
+// 16-26; the rest stay empty.
 namespace {
 constexpr uint16_t kDiscModel = 0, kEggModel = 4, kShadowModel = 5, kBgModel = 6, kCursorModel = 7,
-                   kSpinTradeMembers = 27;
+                   kCursorAnim = 27, kCursorAnimFrames = 4, kSpinTradeMembers = 32;
 constexpr uint16_t kMainChars = 16, kMainPalette = 17, kBackScreen = 18, kFrontScreen = 19, kSubPalette = 20,
                    kSubChars = 21, kButtonChars = 22, kSubScreen = 23, kButtonScreen = 24, kButtonPressed = 25,
                    kButtonHalf = 26;
@@ -113,15 +127,32 @@ void SpinTradeSceneTables(std::vector<Table> &t) {
   const std::pair<const char *, uint16_t> scenes[] = {{"Disc2", kDiscModel},     {"Disc3", kDiscModel + 1},
                                                       {"Disc4", kDiscModel + 2}, {"Disc5", kDiscModel + 3},
                                                       {"Egg", kEggModel},        {"Shadow", kShadowModel},
-                                                      {"BG", kBgModel},          {"Cursor0", kCursorModel},
-                                                      {"Cursor1", kCursorModel + 1}, {"Cursor2", kCursorModel + 2},
-                                                      {"Cursor3", kCursorModel + 3}, {"Cursor4", kCursorModel + 4}};
-  for (const auto &[name, member] : scenes) {
-    Bytes res;
+                                                      {"BG", kBgModel}};
+  auto Resource = [](Bytes &res, uint16_t member) {
     Add32(res, 180);
     Add16(res, member);
     Add16(res, 0);
     Add32(res, 2);  // read onto the manager's heap
+  };
+  for (uint16_t i = 0; i < 5; i++) {
+    Bytes res;
+    Resource(res, (uint16_t)(kCursorModel + i));
+    Resource(res, (uint16_t)(kCursorAnim + i));
+    t.push_back({p + "Cursor" + std::to_string(i) + "Resources", "w32,u16*2,u32", res});
+  }
+  Bytes cursorActor;
+  for (uint16_t v : {0, 0, 0, 0}) Add16(cursorActor, v);
+  Add32(cursorActor, 0);
+  Add16(cursorActor, 1);
+  Add16(cursorActor, 0);
+  t.push_back({p + "CursorActors", "u16*3,ptr,u16", cursorActor});
+  Bytes cursorAnims;
+  Add16(cursorAnims, 1);
+  Add16(cursorAnims, 0);
+  t.push_back({p + "CursorAnimations", "u16*2", cursorAnims});
+  for (const auto &[name, member] : scenes) {
+    Bytes res;
+    Resource(res, member);
     t.push_back({p + name + "Resources", "w32,u16*2,u32", res});
     Bytes actor;
     for (uint16_t v : {0, 0, 0, 0}) Add16(actor, v);
@@ -135,7 +166,7 @@ void SpinTradeSceneTables(std::vector<Table> &t) {
     Bytes rows;
     for (int s = 0; s < count; s++) {
       Add32(rows, 0);
-      Add16(rows, 1);
+      Add16(rows, (uint16_t)(std::string(name) == "CursorScenes" ? 2 : 1));
       Add16(rows, 0);
       Add32(rows, 0);
       Add16(rows, 1);
@@ -151,7 +182,10 @@ romfix::File SpinTradeArchive() {
   m[kEggModel] = g3dfix::Bmd0({g3dfix::Model("egg", {"root"})});
   m[kShadowModel] = g3dfix::Bmd0({g3dfix::Model("shadow", {"root"})});
   m[kBgModel] = g3dfix::Bmd0({g3dfix::Model("back", {"root"})});
-  for (uint16_t i = 0; i < 5; i++) m[kCursorModel + i] = g3dfix::Bmd0({g3dfix::Model("cursor", {"root"})});
+  for (uint16_t i = 0; i < 5; i++) {
+    m[kCursorModel + i] = g3dfix::Bmd0({g3dfix::Model("cursor", {"root"})});
+    m[kCursorAnim + i] = g3dfix::AnimFile(G3D_SIG_BMA0, {{"cursor", 'M', 0, kCursorAnimFrames}});
+  }
   // The 2D members: the upper and touch screens' palettes (colours 0x7FFF
   // and 0x1F), one tile of characters each, and screens whose every entry
   // names its member, so a layer shows which member it holds.
@@ -164,10 +198,14 @@ romfix::File SpinTradeArchive() {
 }
 
 // Archive 181: the countdown figure's palette (0), characters (6), one cell
-// (10) and one sequence that plays once (14).
+// (10) and one sequence that plays once (14); the gathering's upper screen:
+// palette (1), one tile (2) and a screen naming its member (3).
 romfix::File SpinTradeCountdownArchive() {
   std::vector<Bytes> m(15);
   m[0] = Palettes(std::vector<uint16_t>(16, 0x03E0));
+  m[1] = Palettes(std::vector<uint16_t>(16, 0x0181));
+  m[2] = Tiles({1});
+  m[3] = Screen(3);
   m[6] = ObjTiles(4, 1);
   m[10] = OneCell(1, 0);
   m[14] = Sequences(1, {0});

@@ -21,13 +21,22 @@ int PORT_GameLockDepth(void);
 
 namespace m2pair {
 
-inline const u8 kMac[2][6] = {{0x00, 0x09, 0xBF, 0x51, 0x00, 0x01}, {0x00, 0x09, 0xBF, 0x51, 0x00, 0x02}};
+// The parent's, the child's and a second child's (cases of three consoles).
+inline const u8 kMac[3][6] = {
+    {0x00, 0x09, 0xBF, 0x51, 0x00, 0x01}, {0x00, 0x09, 0xBF, 0x51, 0x00, 0x02}, {0x00, 0x09, 0xBF, 0x51, 0x00, 0x03}};
 
 inline const char *Role() {
   const char *r = std::getenv("NET_PAIR_ROLE");
   return r ? r : "";
 }
 inline bool IsParent() { return std::strcmp(Role(), "parent") == 0; }
+// 0 the parent, 1 the child, 2 the second child.
+inline int Console() { return IsParent() ? 0 : std::strcmp(Role(), "child2") == 0 ? 2 : 1; }
+// How many consoles the case runs: 3 when the script starts a second child.
+inline int Consoles() {
+  const char *n = std::getenv("NET_PAIR_CONSOLES");
+  return n && std::atoi(n) == 3 ? 3 : 2;
+}
 
 // Says what failed and ends this side with 1; the other side's script
 // sees the line.
@@ -59,15 +68,19 @@ inline void FrameWait() { PORT_Sleep(2); }
 inline void BringUpLink() {
   BecomeGameThread();
   if (const char *port = std::getenv("NET_PAIR_PORT")) SIM_Net_SetPortForTest((u16)std::atoi(port));
-  if (!wmpeer::BringUp(IsParent(), "127.0.0.1", kMac[IsParent() ? 0 : 1])) Fail("the link does not start");
+  if (!wmpeer::BringUp(IsParent(), "127.0.0.1", kMac[Console()])) Fail("the link does not start");
   SIM_Net_SetHexLog(0);
   if (IsParent()) Say("listening");
 }
 
-// Waits, at most `waitMs`, until the host's link holds both sides.
+// Waits, at most `waitMs`, until the host's link holds every console.
 inline void AwaitOtherSide(int waitMs) {
   const auto start = std::chrono::steady_clock::now();
-  while (SIM_Net_GetPlayerCount() < 2) {
+  bool joined = false;
+  while (SIM_Net_GetPlayerCount() < (u32)Consoles()) {
+    // Of three, the script starts the second child once the first is in.
+    if (!joined && Consoles() == 3 && !IsParent() && SIM_Net_GetPlayerCount() >= 2) Say("joined the link");
+    joined = joined || SIM_Net_GetPlayerCount() >= 2;
     if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(waitMs)) Fail("no other side");
     FrameWait();
   }

@@ -1,9 +1,12 @@
 // One side of a pair that plays the spin trade from the union room: linked
-// as the union room links its members, both run the gathering, the parent
-// starts, both put their egg on the disc, each bumps it once in turn, the
-// game ends after frame 600, each takes the other's egg, saves in step and
-// reloads its card to find the new egg there. Run by tests/pair/run_pair.sh
-// (case "spin_trade"), each side with its role in NET_PAIR_ROLE.
+// as the union room links its members, both run the spin trade's process:
+// the gathering, where the parent starts; the party list, where each picks
+// its second egg by keys; the game, where each bumps the disc once in turn
+// and which ends after frame 600. Each takes another's egg in place of the
+// one it chose, saves in step and reloads its card to find it there. Run by
+// tests/pair/run_pair.sh (cases "spin_trade", "spin_trade_leave" and
+// "spin_trade_three"), each side with its role in NET_PAIR_ROLE; of three,
+// the second child joins the running gathering through its open entry.
 #include <SDL.h>
 
 #include <cstring>
@@ -37,17 +40,26 @@
 #include "m2/text_rnd.h"
 #include "m2/union_app.h"
 #include "m2/union_main.h"
+#include "m2/proc.h"
+#include "m2/vosk_list.h"
 #include "m2/vsk.h"
 #include "m2/wipe.h"
+
+namespace vosk_list_test {
+extern bool gRealList;
+}
 
 namespace net_pair_spin_trade_test {
 
 using namespace QZ_NS;
 using namespace m2pair;
 
-constexpr u32 kTrainerId[2] = {0x00055555, 0x00066666};
-// Each side's egg, told apart by its personality value.
-constexpr u32 kEggPid[2] = {0x11111111, 0x22222222};
+// By console: the parent, the child and (in cases of three) a second child.
+constexpr u32 kTrainerId[3] = {0x00055555, 0x00066666, 0x00077777};
+// Each console's egg, told apart by its personality value.
+constexpr u32 kEggPid[3] = {0x11111111, 0x22222222, 0x55555555};
+// The egg each console keeps in its first slot, never chosen.
+constexpr u32 kKeptPid[3] = {0x33333333, 0x44444444, 0x66666666};
 constexpr int kWaitMs = 60000;
 constexpr u32 kLinkFrames = 6000;
 
@@ -57,17 +69,17 @@ class NetPairSpinTrade : public m2test::GameSystemTest {
     GameSystemTest::SetUp();
     if (!*Role()) GTEST_SKIP() << "one side of a pair: run by the pair's script";
     PlayerInfo *player = GetGameDataPlayerInfo(GSYS_GetGameData(&sys_));
-    const u16 name[] = {0x131, (u16)(IsParent() ? 0x132 : 0x133), QJL_StrBufGetTerminator()};
+    const u16 name[] = {0x131, (u16)(0x132 + Side()), QJL_StrBufGetTerminator()};
     copyTrainerName(player, name);
     setIDAsUInt(player, kTrainerId[Side()]);
     m2test::StartBeaconSearchServices(&sys_);
-    MATH_InitRand32(&frame_.lc, IsParent() ? 1 : 2);
+    MATH_InitRand32(&frame_.lc, 1 + Side());
     m2test::gRealRadio = true;
     BringUpLink();
     AwaitOtherSide(20000);
     comm = GSYS_GetGameCommSystem(&sys_);
   }
-  static u32 Side() { return IsParent() ? 0 : 1; }
+  static u32 Side() { return (u32)Console(); }
   void Frame() {
     NetDefine_Update();
     SIM_WmStep();
@@ -93,13 +105,13 @@ class NetPairSpinTrade : public m2test::GameSystemTest {
   const UnionBeaconEntry *Other() {
     for (const UnionBeaconEntry &e : Work()->entries)
       if ((UnionBeacon_GetFlags(&e.beacon) & UNION_FLAG_VALID) &&
-          UnionBeacon_GetTrainerId(&e.beacon) == kTrainerId[1 - Side()])
+          UnionBeacon_GetTrainerId(&e.beacon) == kTrainerId[IsParent() ? 1 : 0])
         return &e;
     return nullptr;
   }
   void LinkUp();
-  void PutEgg();
-  SpinTradeProcWork *Prepare();
+  void PutEggs();
+  void Prepare();
   void EndRoom();
   void Play();
   void Leave();
@@ -115,6 +127,26 @@ void NetPairSpinTrade::LinkUp() {
   UnionMain_Boot(&sys_);
   Until("union room", [&] { return comm->step == GAMECOMM_STEP_MAIN && !comm->stepChanged; }, 600);
   Until("other side's union beacon", [&] { return Other() != nullptr; }, UNION_BEACON_LIFE);
+  if (Side() == 2) {
+    // The second child comes late: it connects once the parent's beacon
+    // shows the spin trade with its entry open, and joins through it.
+    auto open = [&] {
+      const UnionBeaconEntry *p = Other();
+      const u32 f = p ? UnionBeacon_GetFlags(&p->beacon) : 0;
+      return p && p->beacon.bytes[UNION_BEACON_ACTIVITY] == UNION_ACT_SPIN_TRADE && !(f & UNION_FLAG_ENTRY_CLOSED) &&
+             (f & UNION_FLAG_NEGOTIATED) >= 2;
+    };
+    Until("the parent's open gathering", open, 4 * kLinkFrames);
+    u8 parentMac[6];
+    std::memcpy(parentMac, Other()->mac, 6);
+    // The running application's command base, or the parent refuses it.
+    UnionComm_SetCommandBase(UNION_ACT_SPIN_TRADE);
+    QJL_NetSetChangeoverMode(2, 1, parentMac);
+    Until("parent", [] { return QJL_NetGetNegotiatedCount() >= 2; }, kLinkFrames);
+    QJL_NetSetDisconnectError(1);
+    Say("linked");
+    return;
+  }
   u8 otherMac[6];
   std::memcpy(otherMac, Other()->mac, 6);
   UnionWork *w = Work();
@@ -139,25 +171,33 @@ void NetPairSpinTrade::LinkUp() {
   Say("linked");
 }
 
-// One egg in the party's first slot.
-void NetPairSpinTrade::PutEgg() {
+// Two eggs: the kept one in the first slot, the one to trade in the second.
+void NetPairSpinTrade::PutEggs() {
   VoskParty *party = GameData_GetParty(GSYS_GetGameData(&sys_));
   VoskParty_InitCore(party, PARTY_SLOTS);
-  party->count = 1;
-  VoskParty_ClearVsk(&party->slots[0]);
-  // The personality value orders the record's blocks: it comes first.
-  const u32 one = 1, pid = kEggPid[Side()];
-  VoskParty_SetParam(&party->slots[0], 0, &pid);
-  VoskParty_SetParam(&party->slots[0], 76, &one);
+  party->count = 2;
+  for (u32 i = 0; i < 2; i++) {
+    VoskParty_ClearVsk(&party->slots[i]);
+    // The personality value orders the record's blocks: it comes first.
+    const u32 one = 1, pid = i ? kEggPid[Side()] : kKeptPid[Side()];
+    VoskParty_SetParam(&party->slots[i], 0, &pid);
+    VoskParty_SetParam(&party->slots[i], 76, &one);
+  }
 }
 
 // Linked, with the union application made and started as the union room
-// starts one: the spin trade's shared work, ready for the gathering.
-SpinTradeProcWork *NetPairSpinTrade::Prepare() {
+// starts one, ready for the gathering.
+void NetPairSpinTrade::Prepare() {
   BuildVarcPathTable();
   QJL_ArcSysInit(sVarcPaths, ARC_COUNT);
-  for (const char *a : {"a/0/0/2", "a/0/2/3", "a/0/0/5", "a/0/1/6", "a/0/1/7", "a/0/1/8", "a/1/8/0", "a/1/9/5"})
+  for (const char *a : {"a/0/0/2", "a/0/2/3", "a/0/0/5", "a/0/1/6", "a/0/1/7", "a/0/1/8", "a/0/3/0", "a/0/3/1",
+                        "a/1/8/0", "a/1/8/1", "a/1/9/5", "a/2/8/7"})
     if (!std::filesystem::exists(a)) UseKitArchive(a);
+  // The party list's screens and the creature icons.
+  UseBagScreens();
+  for (const char *a : {"a/0/7/5", "a/0/0/7"})
+    if (!std::filesystem::exists(a)) UseKitArchive(a);
+  vosk_list_test::gRealList = true;
   QJL_TextRndInit(0);
   m2test::HoldKeys(0);
   m2test::TouchAt(-1, 0);
@@ -166,7 +206,7 @@ SpinTradeProcWork *NetPairSpinTrade::Prepare() {
   if (!std::filesystem::exists("snd/sound.bin")) UseKitArchive("snd/sound.bin");
   QJL_SndInit();
   LinkUp();
-  PutEgg();
+  PutEggs();
   UnionWork *w = Work();
   GameData *gd = GSYS_GetGameData(&sys_);
   w->app = UnionApp_Create(w, UNION_HEAP, UNION_MEMBERS, GetGameDataPlayerInfo(gd));
@@ -178,30 +218,47 @@ SpinTradeProcWork *NetPairSpinTrade::Prepare() {
     UnionApp_Update(app, w);
   };
   auto until = [&](const char *what, auto ok) { FramesUntil(what, appFrame, ok, 1200, kWaitMs); };
-  void *own = NetHandle_GetOwn();
-  NetHandle_SendTimingPair(own, 9, 20);
-  until("the application's start", [&] { return NetHandle_IsTimingPairRecv(own, 9, 20) != 0; });
-  until("status request", [] { return UnionMain_SendRequestStatus() != 0; });
-  until("members", [&] { return UnionApp_HasMembers(app) != 0; });
-  until("profile sent", [&] { return UnionMain_SendAppProfile(UnionApp_GetJoined(app), GetGameDataPlayerInfo(gd)) != 0; });
-  until("profiles", [&] { return UnionApp_AllProfilesReceived(app) != 0; });
-  UnionComm_SetCommandBase(25);
-  NetHandle_SendTimingPair(own, 10, 20);
-  until("the application's ready", [&] { return NetHandle_IsTimingPairRecv(own, 10, 20) != 0; });
-  QJL_NetSetAcceptConnect(0, 1);
+  if (Side() == 2) {
+    // As a joiner's union room joins a running application: entry, turn,
+    // status, profiles, and the confirmation that makes it a member.
+    until("entry request", [&] { return UnionMain_SendEntryRequest(w) != 0; });
+    until("entry answer", [&] { return w->entryAnswer == 1; });
+    until("enqueue", [] { return UnionMain_SendEnqueue() != 0; });
+    until("turn", [&] { return UnionApp_IsTurnReceived(app) != 0; });
+    until("status request", [] { return UnionMain_SendRequestStatus() != 0; });
+    until("members", [&] { return UnionApp_HasMembers(app) != 0; });
+    until("profile sent", [&] { return UnionMain_SendAppProfile(UnionApp_GetJoined(app), GetGameDataPlayerInfo(gd)) != 0; });
+    until("profiles", [&] { return UnionApp_AllProfilesReceived(app) != 0; });
+    until("confirmation", [&] { return UnionMain_SendConfirmProfile(UnionApp_GetJoined(app), GetGameDataPlayerInfo(gd)) != 0; });
+    UnionApp_JoinSelf(app);
+  } else {
+    void *own = NetHandle_GetOwn();
+    NetHandle_SendTimingPair(own, 9, 20);
+    until("the application's start", [&] { return NetHandle_IsTimingPairRecv(own, 9, 20) != 0; });
+    until("status request", [] { return UnionMain_SendRequestStatus() != 0; });
+    until("members", [&] { return UnionApp_HasMembers(app) != 0; });
+    until("profile sent", [&] { return UnionMain_SendAppProfile(UnionApp_GetJoined(app), GetGameDataPlayerInfo(gd)) != 0; });
+    until("profiles", [&] { return UnionApp_AllProfilesReceived(app) != 0; });
+    UnionComm_SetCommandBase(25);
+    NetHandle_SendTimingPair(own, 10, 20);
+    until("the application's ready", [&] { return NetHandle_IsTimingPairRecv(own, 10, 20) != 0; });
+    QJL_NetSetAcceptConnect(0, 1);
+    // The beacon shows the running spin trade, for a late joiner.
+    if (IsParent()) w->situ.activity = UNION_ACT_SPIN_TRADE;
+  }
   QJL_NetSetDisconnectError(FALSE);
   param.app = w->app;
   param.gameData = gd;
   param.party = GameData_GetParty(gd);
   param.saveControl = GameData_GetSaveControl(gd);
   param.records = GameData_GetRecords(gd);
-  return SpinTradeProcWork_Create(&param, SPIN_TRADE_SYS_HEAP);
 }
 
 void NetPairSpinTrade::EndRoom() {
   UnionWork *w = Work();
   UnionApp_Free(w->app);
   w->app = nullptr;
+  vosk_list_test::gRealList = false;
   GameCommSys_ExitReq(comm);
   Until("end of the union room", [&] { return GameCommSys_BootCheck(comm) == 0; }, 600);
   Say("ended the union room in order");
@@ -209,70 +266,87 @@ void NetPairSpinTrade::EndRoom() {
 }
 
 void NetPairSpinTrade::Play() {
-  SpinTradeProcWork *work = Prepare();
+  Prepare();
   GameData *gd = GSYS_GetGameData(&sys_);
+  proc = QJL_ProcCreate(SPIN_TRADE_OVERLAY, &SPIN_TRADE_PROC_FUNCTIONS, &param, GAMESYS_HEAP);
   // The gathering: the parent starts once the child is on its list and
-  // answers yes; the child waits for the start.
-  proc = QJL_ProcCreate(-1, &sReceiptProcFunctions, work, GAMESYS_HEAP);
-  u32 press = 0;
-  App("the gathering's end", [&] {
-    SpinTradeReceiptWork *r = work->receipt;
+  // answers yes; the child waits for the start. The party list: each moves
+  // to its second egg and chooses it. The game: each bumps once, the parent
+  // at frame 100, the child at 300.
+  u32 press = 0, bumps = 0, lastStep = 0, players = 0, members = 0, slot = ~0u;
+  bool started = false, listed = false, tapped = false, wasBumping = false, moved = false;
+  App("the spin trade's end", [&] {
+    SpinTradeSys *s = (SpinTradeSys *)proc->work;
+    SpinTradeProcWork *work = s && !done ? s->work : nullptr;
     u32 keys = 0;
-    if (IsParent() && r && !done) {
-      const bool ready = r->step == 3 && SpinTradeReceipt_CountMembers(r) == 2 && r->comm->expected == 2;
-      if ((ready || r->dialog) && (press++ % 8) == 0) keys = KEY_A;
-    }
-    m2test::HoldKeys(keys);
-    return done != 0;
-  }, 3000);
-  m2test::HoldKeys(0);
-  QJL_ProcFree(proc);
-  if (!work->started) m2pair::Fail("the gathering ended without a start");
-  Say("gathered " + std::to_string(work->memberCount) + " members and started");
-
-  // The game: each bumps once, the parent at frame 100, the child at 300.
-  work->partySlot = 0;
-  done = FALSE;
-  proc = QJL_ProcCreate(-1, &sMainProcFunctions, work, GAMESYS_HEAP);
-  u32 bumps = 0, lastStep = 0, players = 0;
-  bool tapped = false, wasBumping = false;
-  App("the game's end", [&] {
-    SpinTradeMainWork *g = work->game;
-    if (g && !done) {
+    s32 touch = -1;
+    if (work && work->receipt) {
+      SpinTradeReceiptWork *r = work->receipt;
+      const u32 n = (u32)Consoles();
+      const bool ready = r->step == 3 && SpinTradeReceipt_CountMembers(r) == n && r->comm->expected == n;
+      if (IsParent() && (ready || r->dialog) && (press++ % 8) == 0) keys = KEY_A;
+    } else if (work && s->list && s->procs->current) {
+      started = true;
+      members = work->memberCount;
+      listed = true;
+      VoskListWork *l = (VoskListWork *)s->procs->current->work;
+      if (l && l->seq == 2 && !moved && l->cursor == 0 && (press++ % 8) == 0) keys = KEY_RIGHT;
+      else if (l && l->cursor == 1 && (press++ % 8) == 0) keys = KEY_A, moved = true;
+    } else if (work && work->game) {
+      SpinTradeMainWork *g = work->game;
+      slot = work->partySlot;
       lastStep = g->step;
       players = g->players;
-      const u32 at = IsParent() ? 100 : 300;
+      // One bump at a time: each has ended before the next console's.
+      const u32 at = 100 + 150 * Side();
       const bool tap = g->step == 27 && g->gameFrame >= at && !tapped;
-      m2test::TouchAt(tap ? 128 : -1, tap ? 150 : 0);
+      if (tap) touch = 128;
       tapped |= tap;
       if (SpinTradeMain_IsDiscBumping(g) && !wasBumping) bumps++;
       wasBumping = SpinTradeMain_IsDiscBumping(g);
     }
+    m2test::HoldKeys(keys);
+    m2test::TouchAt(touch, touch >= 0 ? 150 : 0);
     return done != 0;
-  }, 20000);
+  }, 30000);
+  m2test::HoldKeys(0);
   m2test::TouchAt(-1, 0);
   QJL_ProcFree(proc);
   proc = nullptr;
+  if (!started) m2pair::Fail("the gathering ended without a start");
+  Say("gathered " + std::to_string(members) + " members and started");
+  if (!listed || slot != 1) m2pair::Fail("the party list gave slot " + std::to_string(slot));
+  Say("chose the second egg in the party list");
   if (lastStep < 50) m2pair::Fail("the game ended at step " + std::to_string(lastStep));
-  if (players != 2) m2pair::Fail("the game counted " + std::to_string(players) + " players");
-  if (bumps != 2) m2pair::Fail("the disc was bumped " + std::to_string(bumps) + " times");
-  Say("saw both bumps and the game's end");
-  const u32 got = VoskParty_GetParam(VoskParty_GetVsk(GameData_GetParty(gd), 0), 0, nullptr);
-  if (got != kEggPid[1 - Side()]) m2pair::Fail("the party holds egg " + std::to_string(got));
+  const u32 n = (u32)Consoles();
+  if (players != n) m2pair::Fail("the game counted " + std::to_string(players) + " players");
+  if (bumps != n) m2pair::Fail("the disc was bumped " + std::to_string(bumps) + " times");
+  Say(n == 2 ? "saw both bumps and the game's end" : "saw 3 players bump and the game's end");
+  VoskParty *party = GameData_GetParty(gd);
+  const u32 got = VoskParty_GetParam(VoskParty_GetVsk(party, 1), 0, nullptr);
+  // Of two, each gets the other's; of more, a child may get its own back,
+  // the parent never, and the script checks that no egg went twice.
+  bool known = false;
+  for (u32 i = 0; i < n; i++) known |= got == kEggPid[i];
+  if (!known || (n == 2 && got != kEggPid[1 - Side()]) || (IsParent() && got == kEggPid[0]))
+    m2pair::Fail("the party holds egg " + std::to_string(got));
+  if (VoskParty_GetParam(VoskParty_GetVsk(party, 0), 0, nullptr) != kKeptPid[Side()])
+    m2pair::Fail("the kept egg changed");
   if (SaveControl_Reload(SaveControlWork) != SAVE_LOAD_OK) m2pair::Fail("the save does not reload");
   VoskParty *saved = (VoskParty *)SaveControl_GetVoskPartySave(SaveControlWork);
-  const u32 kept = VoskParty_GetParam(VoskParty_GetVsk(saved, 0), 0, nullptr);
-  if (kept != kEggPid[1 - Side()]) m2pair::Fail("the save holds egg " + std::to_string(kept));
-  if (!VoskParty_GetParam(VoskParty_GetVsk(saved, 0), 76, nullptr)) m2pair::Fail("the saved creature is no egg");
-  Say("holds the other's egg in its party and its save");
-  SpinTradeProcWork_Free(work);
+  const u32 kept = VoskParty_GetParam(VoskParty_GetVsk(saved, 1), 0, nullptr);
+  if (kept != got) m2pair::Fail("the save holds egg " + std::to_string(kept));
+  if (!VoskParty_GetParam(VoskParty_GetVsk(saved, 1), 76, nullptr)) m2pair::Fail("the saved creature is no egg");
+  Say(n == 2 ? "holds the other's egg in its party and its save" : "holds another's egg in its party and its save");
+  Say("holds egg " + std::to_string(got));
   EndRoom();
 }
 
 // The child asks to leave during the gathering and is let go; the parent,
 // left alone, reads its message and ends the gathering without a start.
 void NetPairSpinTrade::Leave() {
-  SpinTradeProcWork *work = Prepare();
+  Prepare();
+  SpinTradeProcWork *work = SpinTradeProcWork_Create(&param, SPIN_TRADE_SYS_HEAP);
   proc = QJL_ProcCreate(-1, &sReceiptProcFunctions, work, GAMESYS_HEAP);
   u32 press = 0, seen = 0;
   App("the gathering's end", [&] {

@@ -17,6 +17,7 @@
 #include "host/asset.h"
 #include "m2/arc.h"
 #include "m2/g3d_camera.h"
+#include "m2/game_data.h"
 #include "m2/g3d_mgr.h"
 #include "m2/g3d_sys.h"
 #include "m2/heap.h"
@@ -26,6 +27,7 @@
 #include "m2/bmpwin.h"
 #include "m2/cl_act.h"
 #include "m2/palette_fade.h"
+#include "m2/player_info.h"
 #include "m2/print_stream.h"
 #include "m2/spin_trade.h"
 #include "m2/text_rnd.h"
@@ -444,7 +446,8 @@ class SpinTradeProcess : public m2test::GameSystemTest {
     GameSystemTest::SetUp();
     BuildVarcPathTable();
     QJL_ArcSysInit(sVarcPaths, ARC_COUNT);
-    for (const char *a : {"a/0/0/2", "a/0/2/3", "a/0/0/5", "a/0/1/6", "a/0/1/7", "a/0/1/8", "a/1/8/0", "a/1/8/1", "a/1/9/5"})
+    for (const char *a : {"a/0/0/2", "a/0/2/3", "a/0/0/5", "a/0/1/6", "a/0/1/7", "a/0/1/8", "a/0/3/0", "a/0/3/1",
+                          "a/1/8/0", "a/1/8/1", "a/1/9/5", "a/2/8/7"})
       if (!std::filesystem::exists(a)) UseKitArchive(a);
     QJL_TextRndInit(0);
     m2test::HoldKeys(0);
@@ -527,6 +530,63 @@ TEST_F(SpinTradeProcess, TheStartDuringAMessageStopsItAndStarts) {
   EXPECT_EQ(work->memberCount, 2u);
   EXPECT_EQ(work->joined, 0x03u);
   SpinTradeProcWork_Free(work);
+}
+
+// The gathering's screens come from archives 181 and 287 (the touch screen's
+// palette by the player's sex); a joined child's figure appears in its
+// union-room look, the own one keeps the figure of the player's sex, and a
+// look past the table keeps the figure it has.
+TEST_F(SpinTradeProcess, TheGatheringShowsItsScreensAndEachMembersFigure) {
+  struct Case {
+    u8 sex;
+    u8 childLook;
+    u16 subColour;
+    u8 childChars;
+    u16 childColour;
+  } cases[] = {{0, 5, 0x7C00, 0x66, 0x0101}, {1, 2, 0x001F, 0x33, 0x0102}, {0, 200, 0x7C00, 0x11, 0x0010}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.childLook);
+    GetGameDataPlayerInfo(param_.gameData)->sex = c.sex;
+    app_->status.joined = 0x03;
+    app_->profileKnown = 0x03;
+    app_->profiles[1].info.id = 0x5678;
+    app_->profiles[1].info.unionView = c.childLook;
+    done_ = false;
+    SpinTradeProcWork *work = SpinTradeProcWork_Create(&param_, SPIN_TRADE_SYS_HEAP);
+    proc_ = QJL_ProcCreate(-1, &sReceiptProcFunctions, work, GAMESYS_HEAP);
+    for (int frames = 0; frames < 30; frames++) Frame();
+    SpinTradeReceiptWork *r = work->receipt;
+    ASSERT_NE(r, nullptr);
+    const u16 *upper = QJL_BGSysIsScrHeapExists(1);
+    ASSERT_NE(upper, nullptr);
+    EXPECT_EQ(upper[0] & 0x3FF, 3);
+    u16 colour;
+    std::memcpy(&colour, s_HW_DB_BG_PLTT + 2, 2);
+    EXPECT_EQ(colour, c.subColour);
+    for (u32 i : {0u, 1u}) {
+      ASSERT_NE(r->figures[i], nullptr);
+      EXPECT_TRUE(ClActor_IsVisible(r->figures[i]));
+      EXPECT_EQ(ClActor_GetSequence(r->figures[i]), 4);
+    }
+    for (u32 i = 2; i < SPIN_TRADE_MACHINES; i++) EXPECT_FALSE(ClActor_IsVisible(r->figures[i]));
+    auto chars = [&](u32 i) { return s_HW_OBJ_VRAM[ClActSys_GetCharVramAddr((u32)r->figChars[i], FALSE)]; };
+    auto pltt = [&](u32 i) {
+      u16 v;
+      std::memcpy(&v, s_HW_OBJ_PLTT + ClActSys_GetPlttVramAddr((u32)r->figPltts[i], FALSE) + 2, 2);
+      return v;
+    };
+    EXPECT_EQ(chars(0), c.sex ? 0x22 : 0x11);
+    EXPECT_EQ(pltt(0), c.sex ? 0x4000 : 0x0010);
+    EXPECT_EQ(chars(1), c.sex && c.childLook >= 16 ? 0x22 : c.childChars);
+    EXPECT_EQ(pltt(1), c.sex && c.childLook >= 16 ? 0x4000 : c.childColour);
+    // The start ends the gathering through its exit.
+    SpinTradeReceipt_SetSeq(r, 27, 0);
+    for (int frames = 0; !done_ && frames < 100; frames++) Frame();
+    ASSERT_TRUE(done_);
+    QJL_ProcFree(proc_);
+    proc_ = nullptr;
+    SpinTradeProcWork_Free(work);
+  }
 }
 
 } // namespace spin_trade_test
@@ -732,6 +792,43 @@ TEST(SpinTradeShadow, ItStaysOnTheDiscAndShrinksToHalf) {
     EXPECT_EQ(pos[2], 7 * 4096);
     for (s32 v : scale) EXPECT_EQ(v, c.scale) << c.height << " " << c.jump;
   }
+}
+
+} // namespace spin_trade_test
+
+namespace spin_trade_test {
+
+// A dropped egg's cursor plays its model's animation a frame a frame and
+// starts again after its last frame; a cursor without an egg stands still.
+TEST_F(SpinTradeScreen, TheCursorOverAnEggLoopsItsAnimation) {
+  SpinTradeMainWork *g = Start(2);
+  ASSERT_NE(g, nullptr);
+  auto actor = [&](u32 i) {
+    return QJL_G3DMgrGetActor(g->g3d, QJL_G3DMgrGetSceneFirstActorIdx(g->g3d, g->cursorScenes[i]));
+  };
+  ASSERT_NE(actor(0), nullptr);
+  FX_fx32 count = 0;
+  ASSERT_TRUE(QJL_G3DActorGetAnmFrameCount(actor(0), 0, &count));
+  ASSERT_GT(count, 4096);
+  // As the positions step would leave it with the other console joined.
+  g->players = 2;
+  SpinTradeMain_AddEgg(g, 0, 0, 0, 270, 0);
+  for (int i = 0; i < 40 && !g->eggs[0].shown; i++) Frame();
+  ASSERT_TRUE(g->eggs[0].shown);
+  std::vector<FX_fx32> seen;
+  for (int i = 0; i < 2 * count / 4096 + 1; i++) {
+    Frame();
+    FX_fx32 f = -1;
+    QJL_G3DActorGetAnmFrame(actor(0), 0, &f);
+    seen.push_back(f);
+  }
+  for (size_t i = 1; i < seen.size(); i++) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(seen[i], (seen[i - 1] + 4096) % count);
+  }
+  FX_fx32 idle = -1;
+  QJL_G3DActorGetAnmFrame(actor(1), 0, &idle);
+  EXPECT_EQ(idle, 0);
 }
 
 } // namespace spin_trade_test

@@ -12,6 +12,8 @@
 #include "m2/union_situ.h"
 #include "m2/vsk.h"
 
+struct G2dPaletteData;
+
 namespace QZ_NS {
 
 struct BmpWin;
@@ -163,6 +165,16 @@ struct SpinTradeReceiptWork {
   s32 limit;
   u32 frame;
   u16 wait;
+  // The member figures: character set and palette by slot (palette slot =
+  // net id), one cell and animation set, the looks' archive and palette.
+  s32 figChars[SPIN_TRADE_MACHINES];
+  s32 figPltts[SPIN_TRADE_MACHINES];
+  s32 figCells;
+  ClActUnit *unit;
+  ClActor *figures[SPIN_TRADE_MACHINES];
+  QJL_ArcTool *lookArc;
+  void *lookPaletteFile;
+  G2dPaletteData *lookPalette;
 };
 
 // ---------------------------------------------------------------- the game's work

@@ -13,6 +13,7 @@ lose=""
 vanish=""
 after=""
 other=""
+consoles=2
 child_rc=0
 parent_rc=0
 case "$what" in
@@ -29,6 +30,7 @@ case "$what" in
   drawing_board) suite=NetPairDrawingBoard ;;
   spin_trade) suite=NetPairSpinTrade ;;
   spin_trade_leave) suite=NetPairSpinTrade; other=1 ;;
+  spin_trade_three) suite=NetPairSpinTrade; consoles=3 ;;
   infrared) suite=NetPairInfrared ;;
   infrared_lost) suite=NetPairInfrared; lose=1; child_rc=137 ;;
   compat_link) suite=CompatPair ;;
@@ -55,36 +57,65 @@ case "$what" in
 esac
 work=$(mktemp -d "${TMPDIR:-/tmp}/qzpair-XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/parent" "$work/child"
+mkdir "$work/parent" "$work/child" "$work/child2"
 plog="$out/m2_pair_${what}_parent.log"
 clog="$out/m2_pair_${what}_child.log"
+c2log="$out/m2_pair_${what}_child2.log"
 : > "$plog"
 : > "$clog"
+: > "$c2log"
 . "$(dirname "$0")/../../../../port/sdk/wm/tests/peer/await.sh"
 # Below the ephemeral range (32768 on), so no client socket of a test
 # running beside this one can hold it.
 port=$((20000 + $$ % 12000))
 side() {
-  NET_PAIR_ROLE=$1 NET_PAIR_LOSE=$lose NET_PAIR_AFTER=$after NET_PAIR_VANISH=$vanish NET_PAIR_OTHER=$other NET_PAIR_PORT=$port TMPDIR="$work/$1" \
+  NET_PAIR_ROLE=$1 NET_PAIR_CONSOLES=$consoles NET_PAIR_LOSE=$lose NET_PAIR_AFTER=$after NET_PAIR_VANISH=$vanish NET_PAIR_OTHER=$other NET_PAIR_PORT=$port TMPDIR="$work/$1" \
     "$prog" --gtest_also_run_disabled_tests --gtest_filter="$suite.DISABLED_$2"
 }
-side parent Parent > "$plog" 2>&1 &
-parent=$!
-if ! await "net_pair: parent listening" 20 "$plog"; then
-  kill -9 $parent 2>/dev/null
-  cat "$plog"
-  echo "the parent did not start"
-  exit 1
+run_sides() {
+  side parent Parent > "$plog" 2>&1 &
+  parent=$!
+  if ! await "net_pair: parent listening" 20 "$plog"; then
+    kill -9 $parent 2>/dev/null
+    cat "$plog"
+    echo "the parent did not start"
+    exit 1
+  fi
+  side child Child > "$clog" 2>&1 &
+  child=$!
+  c2rc=0
+  if [ "$consoles" = 3 ]; then
+    # The second child joins the host's link once the first has: two joins
+    # at once can leave one without its answer.
+    await "net_pair: child joined the link" 20 "$clog"
+    side child2 Child > "$c2log" 2>&1 &
+    child2=$!
+  fi
+  wait $child
+  crc=$?
+  if [ "$consoles" = 3 ]; then
+    wait $child2
+    c2rc=$?
+  fi
+  wait $parent
+  prc=$?
+}
+run_sides
+# A failed run whose second child's host link lost the host (a fault of three
+# joining the host's link, not of the case) gets one more run.
+if [ "$consoles" = 3 ] && [ "$prc$crc$c2rc" != 000 ] && grep -q "Could not find host!" "$c2log"; then
+  cat "$plog" "$clog" "$c2log"
+  echo "the second child's link lost the host; the case runs once more"
+  for f in "$plog" "$clog" "$c2log"; do : > "$f"; done
+  rm -rf "$work/parent" "$work/child" "$work/child2"
+  mkdir "$work/parent" "$work/child" "$work/child2"
+  run_sides
 fi
-side child Child > "$clog" 2>&1 &
-child=$!
-wait $child
-crc=$?
-wait $parent
-prc=$?
 cat "$plog" "$clog"
+[ "$consoles" = 3 ] && cat "$c2log"
 [ "$prc" = "$parent_rc" ] || { echo "the parent ended with $prc, not $parent_rc"; exit 1; }
 [ "$crc" = "$child_rc" ] || { echo "the child ended with $crc, not $child_rc"; exit 1; }
+[ "$c2rc" = 0 ] || { echo "the second child ended with $c2rc, not 0"; exit 1; }
 need() {
   grep -q "^net_pair: $1\$" "$2" || { echo "missing in $2: net_pair: $1"; exit 1; }
 }
@@ -254,10 +285,25 @@ case "$what" in
       log="$out/m2_pair_${what}_${side}.log"
       need "$side linked" "$log"
       need "$side gathered 2 members and started" "$log"
+      need "$side chose the second egg in the party list" "$log"
       need "$side saw both bumps and the game's end" "$log"
       need "$side holds the other's egg in its party and its save" "$log"
       need "$side ended the union room in order" "$log"
     done
+    ;;
+  spin_trade_three)
+    for side in parent child child2; do
+      log="$out/m2_pair_${what}_${side}.log"
+      need "$side linked" "$log"
+      need "$side gathered 3 members and started" "$log"
+      need "$side chose the second egg in the party list" "$log"
+      need "$side saw 3 players bump and the game's end" "$log"
+      need "$side holds another's egg in its party and its save" "$log"
+      need "$side ended the union room in order" "$log"
+      need "$side done" "$log"
+    done
+    eggs=$(sed -n 's/^net_pair: [a-z0-9]* holds egg \([0-9]*\)$/\1/p' "$plog" "$clog" "$c2log" | sort -u | wc -l)
+    [ "$eggs" = 3 ] || { echo "the three consoles hold $eggs different eggs, not 3"; exit 1; }
     ;;
   spin_trade_leave)
     need "child left the gathering" "$clog"

@@ -107,13 +107,25 @@ SPIN_TRADE_SCENE_TABLES(Disc5)
 SPIN_TRADE_SCENE_TABLES(Egg)
 SPIN_TRADE_SCENE_TABLES(Shadow)
 SPIN_TRADE_SCENE_TABLES(BG)
-SPIN_TRADE_SCENE_TABLES(Cursor0)
-SPIN_TRADE_SCENE_TABLES(Cursor1)
-SPIN_TRADE_SCENE_TABLES(Cursor2)
-SPIN_TRADE_SCENE_TABLES(Cursor3)
-SPIN_TRADE_SCENE_TABLES(Cursor4)
+
+// Each cursor is its model and its looping animation; the five share one
+// actor row.
+QZ_MACHDATA static QJL_G3DSceneAnm sCursorAnimations[1] = {};
+QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sCursorAnimations", sCursorAnimations, "u16*2")
+QZ_MACHDATA static QJL_G3DSceneActor sCursorActors[1] = {{0, 0, 0, sCursorAnimations, 0}};
+QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sCursorActors", sCursorActors, "u16*3,ptr,u16")
+#define SPIN_TRADE_CURSOR_TABLES(Name)                                                                            \
+  QZ_MACHDATA static QJL_G3DSceneRes s##Name##Resources[2] = {};                                                  \
+  namespace Name##_res { QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_s" #Name "Resources", s##Name##Resources,       \
+                                  "w32,u16*2,u32") }
+SPIN_TRADE_CURSOR_TABLES(Cursor0)
+SPIN_TRADE_CURSOR_TABLES(Cursor1)
+SPIN_TRADE_CURSOR_TABLES(Cursor2)
+SPIN_TRADE_CURSOR_TABLES(Cursor3)
+SPIN_TRADE_CURSOR_TABLES(Cursor4)
 
 #define SPIN_TRADE_SCENE(Name) {s##Name##Resources, 0, s##Name##Actors, 0}
+#define SPIN_TRADE_CURSOR_SCENE(Name) {s##Name##Resources, 0, sCursorActors, 0}
 
 QZ_MACHDATA static QJL_G3DScene sDiscScenes[4] = {SPIN_TRADE_SCENE(Disc2), SPIN_TRADE_SCENE(Disc3),
                                                   SPIN_TRADE_SCENE(Disc4), SPIN_TRADE_SCENE(Disc5)};
@@ -124,8 +136,8 @@ QZ_MACHDATA static QJL_G3DScene sBGScene[1] = {SPIN_TRADE_SCENE(BG)};
 QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sBGScene", sBGScene, "ptr,u16,ptr,u16")
 // One cursor model per position, over its egg.
 QZ_MACHDATA static QJL_G3DScene sCursorScenes[SPIN_TRADE_MACHINES] = {
-    SPIN_TRADE_SCENE(Cursor0), SPIN_TRADE_SCENE(Cursor1), SPIN_TRADE_SCENE(Cursor2), SPIN_TRADE_SCENE(Cursor3),
-    SPIN_TRADE_SCENE(Cursor4)};
+    SPIN_TRADE_CURSOR_SCENE(Cursor0), SPIN_TRADE_CURSOR_SCENE(Cursor1), SPIN_TRADE_CURSOR_SCENE(Cursor2),
+    SPIN_TRADE_CURSOR_SCENE(Cursor3), SPIN_TRADE_CURSOR_SCENE(Cursor4)};
 QZ_ASSET(QZ_GAME_CODE, "spin_trade_main_sCursorScenes", sCursorScenes, "ptr,u16,ptr,u16")
 
 namespace {
@@ -219,6 +231,7 @@ enum : u32 {
   WAIT_FRAMES = 16,
   TASKS = 32,
   CURSOR_LIFT = 20 * 4096,
+  ANIM_STEP = 4096,  // one animation frame a frame
   SHADOW_LIFT = 2 * 4096,
   // The countdown figure of archive 181.
   ARC_COUNTDOWN = 181,
@@ -567,7 +580,11 @@ void InitScreen(Game *g) {
     g->eggScene = QJL_G3DMgrNewScene(g->g3d, &sEggScenes[0]);
     g->shadowScene = QJL_G3DMgrNewScene(g->g3d, &sEggScenes[1]);
     g->bgScene = QJL_G3DMgrNewScene(g->g3d, &sBGScene[0]);
-    for (u32 i = 0; i < SPIN_TRADE_MACHINES; i++) g->cursorScenes[i] = QJL_G3DMgrNewScene(g->g3d, &sCursorScenes[i]);
+    for (u32 i = 0; i < SPIN_TRADE_MACHINES; i++) {
+      g->cursorScenes[i] = QJL_G3DMgrNewScene(g->g3d, &sCursorScenes[i]);
+      if (QJL_G3DActor *a = SceneActor(g, g->cursorScenes[i]))
+        for (u16 k = 0; k < QJL_G3DActorGetAnmCount(a); k++) QJL_G3DActorBindAnm(a, k);
+    }
   }
   g->font = QJL_FontCreate(FONT_ARCHIVE, 0, 0, FALSE, HEAP);
   g->wordSet = QJL_WordSetSystemCreateDefault(HEAP);
@@ -651,7 +668,10 @@ void Draw(Game *g) {
     SpinTradeMain_ShadowOf(g, i, shadow, scale);
     DrawModel(SceneActor(g, g->shadowScene), shadow, scale, 0);
     const s32 cursor[3] = {e.pos[0], e.pos[1] + (s32)CURSOR_LIFT, e.pos[2]};
-    DrawModel(SceneActor(g, g->cursorScenes[i]), cursor, one, 0);
+    QJL_G3DActor *c = SceneActor(g, g->cursorScenes[i]);
+    if (c)
+      for (u16 k = 0; k < QJL_G3DActorGetAnmCount(c); k++) QJL_G3DActorStepAnmFrameLoop(c, k, ANIM_STEP);
+    DrawModel(c, cursor, one, 0);
   }
   QJL_G3DSysReqSwapBuffers();
   ClActSys_Draw();

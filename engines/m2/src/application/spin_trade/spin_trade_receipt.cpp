@@ -7,14 +7,19 @@
 #include <initializer_list>
 
 #include "base/machine_mem.h"
+#include "g2d/g2d_data.h"
 #include "gx/gx_disp.h"
+#include "gx/gx_load.h"
 #include "host/asset.h"
 #include "os/os_irq.h"
 
+#include "m2/arc.h"
 #include "m2/bg_sys.h"
 #include "m2/bmpwin.h"
+#include "m2/cl_act.h"
 #include "m2/confirm_dialog.h"
 #include "m2/font.h"
+#include "m2/g2d_io.h"
 #include "m2/game_system.h"
 #include "m2/game_data.h"
 #include "m2/heap.h"
@@ -44,6 +49,16 @@ QZ_MACHDATA QJL_BGSysHeader sSpinTradeReceiptLayers[5];
 QZ_ASSET(QZ_GAME_CODE, "spin_trade_receipt_sLayerSetups", sSpinTradeReceiptLayers, "s32*2,u32*2,u8*4,u32,u8*4,s32")
 QZ_MACHDATA ConfirmPlacement sSpinTradeYesNoSetup[1];
 QZ_ASSET(QZ_GAME_CODE, "spin_trade_receipt_sYesNoSetup", sSpinTradeYesNoSetup, "u8*4")
+// By the player's sex: the figure's character, palette, cell and animation
+// members of archive 30.
+QZ_MACHDATA u32 sSpinTradeActorFiles[2][4];
+QZ_ASSET(QZ_GAME_CODE, "spin_trade_receipt_sActorFiles", sSpinTradeActorFiles, "u32")
+// Figure places {x, y}; entries 1-5 are the members'.
+QZ_MACHDATA s16 sSpinTradeActorPositions[SPIN_TRADE_MACHINES + 1][2];
+QZ_ASSET(QZ_GAME_CODE, "spin_trade_receipt_sActorPositions", sSpinTradeActorPositions, "s16")
+// The trainer palette's row for each union-room look.
+QZ_MACHDATA u8 sSpinTradeLookPalettes[UNION_VIEWS];
+QZ_ASSET(QZ_GAME_CODE, "spin_trade_receipt_sLookPalettes", sSpinTradeLookPalettes, "u8")
 
 namespace {
 
@@ -108,6 +123,25 @@ enum : u32 {
   ST_START_WAIT = 25,
   ST_MSG_WAIT = 26,
   ST_START = 27,
+  // Screens: the upper one from archive 181, the touch one from 287 with
+  // its palette by the player's sex.
+  ARC_SCREEN = 181,
+  SCREEN_PLTT = 1,
+  SCREEN_CHARS = 2,
+  SCREEN_SCREEN = 3,
+  LAYER_SCREEN = 1,
+  ARC_SUB_SCREEN = 287,
+  SUB_SCREEN_CHARS = 2,
+  SUB_SCREEN_SCREEN = 3,
+  LAYER_SUB_SCREEN = 6,
+  PLTT_BYTES = 32,
+  // Figures.
+  ARC_FIGURES = 30,
+  ARC_LOOKS = 31,
+  LOOK_PALETTE_FILE = 0,
+  SEQ_HIDDEN = 0,
+  SEQ_APPEAR = 4,
+  SEQ_LEAVE = 5,
   // Timings.
   TIMING_CANCEL = 207,
   END_FRAMES = 60,
@@ -231,13 +265,39 @@ void UpdateMembers(Work *w) {
   BmpWin_FlushChar(w->listWin);
 }
 
+// Another console's figure takes its union-room look: the look's row of the
+// trainer palette and its characters of archive 31. A look past the table
+// keeps the figure it has.
+void DressFigure(Work *w, u32 i) {
+  const UnionAppProfile *p = w->members[i];
+  if (!p || p->info.unionView >= UNION_VIEWS) return;
+  const u32 look = p->info.unionView;
+  if (w->figPltts[i] >= 0 && w->lookPalette) {
+    const u32 row = sSpinTradeLookPalettes[look];
+    if ((row + 1) * PLTT_BYTES <= w->lookPalette->szByte)
+      GX_LoadOBJPltt((const u8 *)w->lookPalette->pRawData + row * PLTT_BYTES,
+                     ClActSys_GetPlttVramAddr((u32)w->figPltts[i], FALSE), PLTT_BYTES);
+  }
+  if (w->figChars[i] < 0 || !w->lookArc || look + 1 >= QJL_ArcToolGetDataMax(w->lookArc)) return;
+  G2dCharacterData *chars = nullptr;
+  if (void *file = QJL_G2DIOReadOBJVCGRArc(w->lookArc, look + 1, FALSE, &chars, HEAP)) {
+    if (chars) ClActSys_ReplaceCharData((u32)w->figChars[i], chars);
+    QJL_HeapFree(file);
+  }
+}
+
 void UpdateActors(Work *w) {
   BOOL appeared = FALSE;
-  for (u8 &s : w->actorState) {
+  for (u32 i = 0; i < SPIN_TRADE_MACHINES; i++) {
+    u8 &s = w->actorState[i];
+    ClActor *a = w->figures[i];
     if (s == ACTOR_APPEARED) {
+      if (i != Own()) DressFigure(w, i);
+      if (a) ClActor_SetSequence(a, SEQ_APPEAR), ClActor_SetVisible(a, TRUE);
       s = ACTOR_SHOWN;
       appeared = TRUE;
     } else if (s == ACTOR_LEFT) {
+      if (a) ClActor_SetSequence(a, SEQ_LEAVE);
       s = ACTOR_NONE;
     }
   }
@@ -479,7 +539,82 @@ void RunStep(Work *w) {
 
 // ---------------------------------------------------------------- screen
 
-void VBlank(QJL_TCB *, void *) { OS_SetIrqCheckFlag(OS_IE_V_BLANK); }
+void VBlank(QJL_TCB *, void *) {
+  ClActSys_VBlank();
+  OS_SetIrqCheckFlag(OS_IE_V_BLANK);
+}
+
+u8 OwnSex(const Work *w) {
+  GameData *data = w->work && w->work->param ? w->work->param->gameData : nullptr;
+  const PlayerInfo *own = data ? GetGameDataPlayerInfo(data) : nullptr;
+  return own ? (u8)(own->sex & 1) : 0;
+}
+
+void LoadScreens(Work *w) {
+  if (QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(ARC_SCREEN, HEAP)) {
+    QJL_G2DIOLoadArcVCLR(arc, SCREEN_PLTT, G2DIO_PLTT_MAIN_BG, 0, 0, 0, HEAP);
+    QJL_BGSysLoadArcVCGRStatic(arc, SCREEN_CHARS, LAYER_SCREEN, 0, 0, FALSE, HEAP);
+    QJL_G2DIOLoadVSCRSync(arc, SCREEN_SCREEN, LAYER_SCREEN, 0, 0, 0, FALSE, HEAP);
+    QJL_ArcToolFree(arc);
+  }
+  if (QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(ARC_SUB_SCREEN, HEAP)) {
+    QJL_G2DIOLoadArcVCLR(arc, OwnSex(w), G2DIO_PLTT_SUB_BG, 0, 0, 0, HEAP);
+    QJL_BGSysLoadArcVCGRStatic(arc, SUB_SCREEN_CHARS, LAYER_SUB_SCREEN, 0, 0, FALSE, HEAP);
+    QJL_G2DIOLoadVSCRSync(arc, SUB_SCREEN_SCREEN, LAYER_SUB_SCREEN, 0, 0, 0, FALSE, HEAP);
+    QJL_ArcToolFree(arc);
+  }
+}
+
+const ClActSysSetup kClActSetup = {0, 0, 0, 128, 0, 128, 0, 128, 32, 32, 32, 32, 0, 0, 0};
+
+// Five hidden figures of the player's own sex at their places, one palette
+// slot each; the looks' archive stays open for the members who come.
+void InitFigures(Work *w) {
+  for (u32 i = 0; i < SPIN_TRADE_MACHINES; i++) w->figChars[i] = w->figPltts[i] = -1;
+  w->figCells = -1;
+  ClActSys_Create(&kClActSetup, (const QJL_BGSysVRAMBanks *)sSpinTradeReceiptVRAMConfig, HEAP);
+  w->unit = ClActUnit_Create(SPIN_TRADE_MACHINES, 0, HEAP);
+  if (w->unit) ClActUnit_UseSystemRenderer(w->unit);
+  QJL_BGSysSetBGEnabledA(PLANE_OBJ, TRUE);
+  w->lookArc = QJL_ArcSysCreateFileHandle(ARC_LOOKS, HEAP);
+  if (w->lookArc && QJL_ArcToolGetDataMax(w->lookArc) > LOOK_PALETTE_FILE)
+    w->lookPaletteFile = QJL_G2DIOReadVCLRArc(w->lookArc, LOOK_PALETTE_FILE, &w->lookPalette, HEAP);
+  QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(ARC_FIGURES, HEAP);
+  if (!arc) return;
+  const u32 *files = sSpinTradeActorFiles[OwnSex(w)];
+  for (u32 i = 0; i < SPIN_TRADE_MACHINES; i++) {
+    w->figChars[i] = ClActSys_LoadChars(arc, files[0], FALSE, CLACT_VRAM_MAIN, HEAP);
+    w->figPltts[i] = ClActSys_LoadPltt(arc, files[1], CLACT_VRAM_MAIN, i * PLTT_BYTES, HEAP);
+  }
+  w->figCells = ClActSys_LoadCellAnims(arc, files[2], files[3], HEAP);
+  QJL_ArcToolFree(arc);
+  if (!w->unit || w->figCells < 0) return;
+  for (u32 i = 0; i < SPIN_TRADE_MACHINES; i++) {
+    if (w->figChars[i] < 0 || w->figPltts[i] < 0) continue;
+    const ClActorSetup setup = {sSpinTradeActorPositions[i + 1][0], sSpinTradeActorPositions[i + 1][1], 0, 0, 0};
+    w->figures[i] = ClActor_Create(w->unit, (u16)w->figChars[i], (u16)w->figPltts[i], (u16)w->figCells, &setup, 0, HEAP);
+    if (!w->figures[i]) continue;
+    ClActor_SetSequence(w->figures[i], SEQ_HIDDEN);
+    ClActor_SetAutoAnim(w->figures[i], TRUE);
+    ClActor_SetVisible(w->figures[i], FALSE);
+  }
+}
+
+void FreeFigures(Work *w) {
+  for (ClActor *&a : w->figures)
+    if (a) ClActor_Delete(a), a = nullptr;
+  for (u32 i = 0; i < SPIN_TRADE_MACHINES; i++) {
+    if (w->figChars[i] >= 0) ClActSys_FreeChars((u32)w->figChars[i]);
+    if (w->figPltts[i] >= 0) ClActSys_FreePltt((u32)w->figPltts[i]);
+    w->figChars[i] = w->figPltts[i] = -1;
+  }
+  if (w->figCells >= 0) ClActSys_FreeCellAnims((u32)w->figCells), w->figCells = -1;
+  if (w->unit) ClActUnit_Delete(w->unit), w->unit = nullptr;
+  ClActSys_Delete();
+  if (w->lookPaletteFile) QJL_HeapFree(w->lookPaletteFile), w->lookPaletteFile = nullptr;
+  w->lookPalette = nullptr;
+  if (w->lookArc) QJL_ArcToolFree(w->lookArc), w->lookArc = nullptr;
+}
 
 void InitScreen(Work *w) {
   QJL_BGSysSetVRAMBanks((const QJL_BGSysVRAMBanks *)sSpinTradeReceiptVRAMConfig);
@@ -490,6 +625,7 @@ void InitScreen(Work *w) {
     QJL_BGSysSetBGEnabled(kLayerIds[i], TRUE);
     QJL_BGSysClearScr(kLayerIds[i]);
   }
+  LoadScreens(w);
   w->font = QJL_FontCreate(FONT_ARCHIVE, 0, 0, FALSE, HEAP);
   w->wordSet = QJL_WordSetSystemCreateDefault(HEAP);
   w->messages = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, MSG_ARCHIVE, MSG_FILE, HEAP);
@@ -516,12 +652,14 @@ void InitScreen(Work *w) {
     BmpWin_FlushChar(b);
     BmpWin_FlushMap(b);
   }
+  InitFigures(w);
   w->vblank = QJL_VBlankTCBAdd(VBlank, w, 1);
 }
 
 void FreeScreen(Work *w) {
   ReleaseDialog(w);
   if (w->vblank) QJL_TCBRemove((QJL_TCB *)w->vblank), w->vblank = nullptr;
+  FreeFigures(w);
   if (w->stream) PrintStream_Delete(w->stream), w->stream = nullptr;
   for (BmpWin **b : {&w->msgWin, &w->titleWin, &w->listWin, &w->blankWin})
     if (*b) BmpWin_Free(*b), *b = nullptr;
@@ -605,6 +743,7 @@ int SpinTradeReceipt_Main(QJL_Proc *, int *, void *, void *work) {
   default: break;
   }
   if (QJL_WipeIsFinished() && QJL_NetErrCheck()) return 1;
+  if (w->unit) ClActSys_Draw();
   if (w->tasks) QJL_TCBExMgrUpdate((QJL_TCBExMgr *)w->tasks);
   if (w->printQueue) PrintQueue_Main(w->printQueue);
   return 0;
