@@ -3,6 +3,7 @@ set(F_SOURCES
   port/kovat.cpp
   port/pending_services.cpp
   port/qzgame.cpp
+  src/graphics/bg_config.cpp
   src/graphics/brightness.cpp
   src/graphics/char_transfer.cpp
   src/graphics/g3d_pipeline.cpp
