@@ -7,6 +7,7 @@ set(F_SOURCES
   src/graphics/brightness.cpp
   src/graphics/char_transfer.cpp
   src/graphics/g3d_pipeline.cpp
+  src/graphics/graphics.cpp
   src/graphics/hw_window.cpp
   src/graphics/screen_fade.cpp
   src/graphics/sprite.cpp
