@@ -9,6 +9,7 @@ set(F_SOURCES
   src/graphics/g3d_pipeline.cpp
   src/graphics/graphics.cpp
   src/graphics/hw_window.cpp
+  src/graphics/palette.cpp
   src/graphics/screen_fade.cpp
   src/graphics/sprite.cpp
   src/graphics/window.cpp
