@@ -3,12 +3,16 @@ set(F_SOURCES
   port/kovat.cpp
   port/pending_services.cpp
   port/qzgame.cpp
+  src/graphics/bg_config.cpp
   src/graphics/brightness.cpp
   src/graphics/char_transfer.cpp
   src/graphics/g3d_pipeline.cpp
+  src/graphics/graphics.cpp
   src/graphics/hw_window.cpp
+  src/graphics/palette.cpp
   src/graphics/screen_fade.cpp
   src/graphics/sprite.cpp
+  src/graphics/window.cpp
   src/graphics/window_wipe.cpp
   src/particle/spl_behavior.cpp
   src/particle/spl_draw.cpp

@@ -146,6 +146,8 @@ std::vector<Table> Tables() {
     t.push_back({"spl_emitter_sUpVector", "s16*3", b});
   }
   t.push_back({"screen_fade_sWipeParams", "u8", WipeParams()});
+  // A window row's width in tiles for each screen-size code.
+  t.push_back({"window_sScreenSizeToTilemapWidth", "u8", Bytes{16, 32, 32, 64, 64, 128}});
   t.push_back({"main_sOpeningCutsceneAppTemplate", "ptr*3,u32", AppTemplate(kOpeningOverlay)});
   t.push_back({"main_sGameStartLoadSaveAppTemplate", "ptr*3,u32", AppTemplate(kContinueOverlay)});
   {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fkit.h"
 #include "fx/fx_trig.h"
 #include "romfix/splfix.h"
 #include "testsupport/capture.h"
