@@ -175,6 +175,7 @@ std::vector<Table> Tables() {
     t.push_back({"qzgame_battleOvls", "u32", b});
   }
   AddVoskelTables(&t);
+  AddTextTables(&t);
   return t;
 }
 
@@ -227,6 +228,7 @@ std::vector<romfix::File> Files() {
   f.push_back({kSpriteAnimPath, SpriteDefaultAnim()});
   f.push_back({kParticlePath, ParticleFile()});
   AddVoskelFiles(&f);
+  AddTextFiles(&f);
   return f;
 }
 
