@@ -13,6 +13,7 @@
 #include "testsupport/capture.h"
 
 #include "f/spl.h"
+#include "fkit.h"
 
 using namespace QZ_NS;
 

@@ -4,6 +4,7 @@
 // personality value.
 #include <vector>
 
+#include "f/species_data.h"
 #include "f/string.h"
 #include "f/voskel.h"
 #include "voskel_fixture.h"

@@ -77,10 +77,10 @@ u16 *CharCode_FromInt(u16 *dest, u32 value, u32 paddingMode, u32 digits) {
   if (digits > POWERS) digits = POWERS;
   for (u32 divisor = sPowersOfTen[digits - 1]; divisor != 0; divisor /= 10) {
     const u16 digit = (u16)(value / divisor);
-    value -= digit * divisor;
+    value %= divisor;
     if (paddingMode != PADDING_ZEROES && (digit != 0 || divisor == 1)) paddingMode = PADDING_ZEROES;
     if (paddingMode == PADDING_ZEROES) {
-      *dest++ = digit >= HEX_DIGITS || digit >= 10 ? (u16)CHAR_DIGIT_TOO_BIG : sHexadecimalDigits[digit];
+      *dest++ = digit >= 10 ? (u16)CHAR_DIGIT_TOO_BIG : sHexadecimalDigits[digit];
     } else if (paddingMode == PADDING_SPACES) {
       *dest++ = CHAR_SPACE;
     }
@@ -185,8 +185,7 @@ const char *Ascii_CopyToTerminator(const char *src, char *dest, char terminator)
     const char c = src[i];
     if (c == terminator || c == 0) {
       dest[i] = 0;
-      if (c == 0) return src + i;
-      return src + i + (terminator == '\r' && src[i + 1] == '\n' ? 2 : 1);
+      return src + i + (c == '\r' && terminator == '\r' && src[i + 1] == '\n' ? 2 : 1);
     }
     dest[i] = c;
   }
