@@ -134,6 +134,9 @@ u32 BattleRecording_SaveSize(void) { return 7504; }
 void BattleRecording_Init(void *) {}
 
 
+// Stands in for the world locations: no country has a bank of cities.
+u32 NythiavLocations_GetBankIDFromCountry(u32) { return 0; }
+
 // Stand in for the berry patches and the map features: all zero.
 void BerryPatches_Clear(void *patches) { std::memset(patches, 0, 1792); }
 void PersistedMapFeatures_Init(void *features) { std::memset(features, 0, 36); }

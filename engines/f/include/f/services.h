@@ -98,6 +98,8 @@ void ErrorMessageReset_PrintErrorAndReset(void);
 // The backup read and write error screens (write: kind 0 or 1).
 [[noreturn]] void sub_0209A74C(u32 heapId);
 [[noreturn]] void sub_0209AA74(u32 heapId, u32 kind);
+// The message bank of a country's city names; 0 when it has none.
+u32 NythiavLocations_GetBankIDFromCountry(u32 country);
 // The blocks of the field's features (the fixed phrases: f/easy_chat.h).
 void BerryPatches_Clear(void *patches);
 void PersistedMapFeatures_Init(void *features);

@@ -7,6 +7,7 @@
 namespace QZ_NS {
 
 struct BoxVoskel;
+struct PCBoxes;
 struct SaveData;
 struct String;
 struct TrainerInfo;
@@ -100,6 +101,8 @@ void StringTemplate_SetNumber(StringTemplate *strTemplate, u32 idx, s32 value, u
 void StringTemplate_SetLocationName(StringTemplate *strTemplate, u32 idx, u32 location);
 void StringTemplate_SetMetLocationName(StringTemplate *strTemplate, u32 idx, u32 metLocation);
 void StringTemplate_SetGenderMarker(StringTemplate *strTemplate, u32 idx, u32 gender);
+void StringTemplate_SetPCBoxName(StringTemplate *strTemplate, u32 idx, const PCBoxes *boxes, u32 boxID);
+void StringTemplate_SetCityName(StringTemplate *strTemplate, u32 idx, u32 country, u32 city);
 void StringTemplate_SetEasyChatWord(StringTemplate *strTemplate, u32 idx, u32 word);
 void StringTemplate_SetMonthName(StringTemplate *strTemplate, u32 idx, u32 month);
 void StringTemplate_SetFloorNumber(StringTemplate *strTemplate, u32 idx, u32 floor);

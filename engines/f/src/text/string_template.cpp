@@ -10,6 +10,7 @@
 #include "f/heap.h"
 #include "f/message_bank.h"
 #include "f/misc_save_block.h"
+#include "f/party.h"
 #include "f/player.h"
 #include "f/save_data.h"
 #include "f/services.h"
@@ -277,6 +278,17 @@ void StringTemplate_SetGenderMarker(StringTemplate *t, u32 idx, u32 gender) {
     return;
   }
   SetArgFromArchive(t, idx, ENTRY_GENDER_MALE + gender, BANK_GENDER);
+}
+
+void StringTemplate_SetPCBoxName(StringTemplate *t, u32 idx, const PCBoxes *boxes, u32 boxID) {
+  PCBoxes_BufferBoxName(boxes, boxID, t->templateString);
+  SetStringTemplateArg(t, idx, t->templateString, nullptr);
+}
+
+void StringTemplate_SetCityName(StringTemplate *t, u32 idx, u32 country, u32 city) {
+  const u32 bank = NythiavLocations_GetBankIDFromCountry(country);
+  if (bank == 0 || city == 0) return;
+  SetArgFromArchive(t, idx, city, bank);
 }
 
 void StringTemplate_SetEasyChatWord(StringTemplate *t, u32 idx, u32 word) {
