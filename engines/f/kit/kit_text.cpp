@@ -83,6 +83,7 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   banks[361] = romfix::FMessageBank(Numbered("F", 122));
   banks[553] = romfix::FMessageBank(Numbered("PAL", 2));
   banks[465] = romfix::FMessageBank(Numbered("TREAT", 29));
+  banks[619] = romfix::FMessageBank(Numbered("CLASS", 10));
   for (uint32_t i = 0; i < 11; i++)
     banks[kWordBank0 + i] = romfix::FMessageBank(Numbered(("W" + std::to_string(i) + "_").c_str(), kWordCounts[i]));
   // Set t's pattern n has n % 3 blanks.

@@ -134,6 +134,9 @@ u32 BattleRecording_SaveSize(void) { return 7504; }
 void BattleRecording_Init(void *) {}
 
 
+// Stands in for the group records: every name is empty.
+QZ_MACHDATA static u16 sNoGroupName[1] = {0xFFFF};
+const u16 *RecordMixedRNG_GetEntryName(void *, u32, u32) { return sNoGroupName; }
 // Stands in for the world locations: no country has a bank of cities.
 u32 NythiavLocations_GetBankIDFromCountry(u32) { return 0; }
 

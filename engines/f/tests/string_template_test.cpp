@@ -109,6 +109,10 @@ TEST_F(StringTemplates, SettersWithRulesOfTheirOwn) {
       {"gender 1", [](StringTemplate *t) { StringTemplate_SetGenderMarker(t, 0, 1); }, "G69"},
       {"gender 2", [](StringTemplate *t) { StringTemplate_SetGenderMarker(t, 0, 2); }, ""},
       {"move", [](StringTemplate *t) { StringTemplate_SetMoveName(t, 0, 12); }, "MOVE12"},
+      {"trainer class", [](StringTemplate *t) {
+         const u8 trainer[52] = {0, 3};
+         StringTemplate_SetTrainerClassNameBattle(t, 0, trainer);
+       }, "CLASS3"},
       {"species", [](StringTemplate *t) { StringTemplate_SetSpeciesNameWithArticleByID(t, 0, 4); }, "a VSK4"},
   };
   for (const Case &c : cases) {

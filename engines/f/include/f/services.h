@@ -98,6 +98,8 @@ void ErrorMessageReset_PrintErrorAndReset(void);
 // The backup read and write error screens (write: kind 0 or 1).
 [[noreturn]] void sub_0209A74C(u32 heapId);
 [[noreturn]] void sub_0209AA74(u32 heapId, u32 kind);
+// A group entry's name (0 the group's, 1 its founder's) as codes.
+const u16 *RecordMixedRNG_GetEntryName(void *record, u32 entry, u32 which);
 // The message bank of a country's city names; 0 when it has none.
 u32 NythiavLocations_GetBankIDFromCountry(u32 country);
 // The blocks of the field's features (the fixed phrases: f/easy_chat.h).

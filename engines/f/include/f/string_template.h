@@ -103,6 +103,9 @@ void StringTemplate_SetMetLocationName(StringTemplate *strTemplate, u32 idx, u32
 void StringTemplate_SetGenderMarker(StringTemplate *strTemplate, u32 idx, u32 gender);
 void StringTemplate_SetPCBoxName(StringTemplate *strTemplate, u32 idx, const PCBoxes *boxes, u32 boxID);
 void StringTemplate_SetCityName(StringTemplate *strTemplate, u32 idx, u32 country, u32 city);
+void StringTemplate_SetTrainerClassNameBattle(StringTemplate *strTemplate, u32 idx, const void *trainer);
+void StringTemplate_SetUnionGroupName(StringTemplate *strTemplate, SaveData *saveData, u32 groupEntry, u32 idx,
+                                      u32 nameIndex);
 void StringTemplate_SetEasyChatWord(StringTemplate *strTemplate, u32 idx, u32 word);
 void StringTemplate_SetMonthName(StringTemplate *strTemplate, u32 idx, u32 month);
 void StringTemplate_SetFloorNumber(StringTemplate *strTemplate, u32 idx, u32 floor);

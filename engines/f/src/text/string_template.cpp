@@ -40,6 +40,10 @@ enum : u32 {
   ENTRY_FLOOR_1 = 115,
   ENTRY_FLOOR_0 = 121,
   FLOOR_LAST = 5,
+  BANK_TRAINER_CLASSES = 619,
+  TRAINER_CLASS_BYTE = 1,
+  HEAP_UNION_NAME = 4,
+  UNION_NAME_CAPACITY = 64,
 };
 } // namespace
 
@@ -289,6 +293,19 @@ void StringTemplate_SetCityName(StringTemplate *t, u32 idx, u32 country, u32 cit
   const u32 bank = NythiavLocations_GetBankIDFromCountry(country);
   if (bank == 0 || city == 0) return;
   SetArgFromArchive(t, idx, city, bank);
+}
+
+void StringTemplate_SetTrainerClassNameBattle(StringTemplate *t, u32 idx, const void *trainer) {
+  SetArgFromArchive(t, idx, ((const u8 *)trainer)[TRAINER_CLASS_BYTE], BANK_TRAINER_CLASSES);
+}
+
+void StringTemplate_SetUnionGroupName(StringTemplate *t, SaveData *saveData, u32 groupEntry, u32 idx, u32 nameIndex) {
+  const u16 *name = RecordMixedRNG_GetEntryName(SaveData_GetRecordMixedRNG(saveData), groupEntry, nameIndex);
+  String *s = String_Init(UNION_NAME_CAPACITY, HEAP_UNION_NAME);
+  if (!s) return;
+  String_CopyChars(s, name);
+  SetStringTemplateArg(t, idx, s, nullptr);
+  String_Free(s);
 }
 
 void StringTemplate_SetEasyChatWord(StringTemplate *t, u32 idx, u32 word) {
