@@ -74,6 +74,9 @@ TEST_F(StringTemplates, FormattingFillsPlaceholdersAndKeepsOtherCodes) {
   gaps.push_back('y');
   EXPECT_EQ(Format(gaps), (std::vector<u16>{'x', 'y'}));
   EXPECT_EQ(gAsserts, 1u);
+  // A control code cut off by the message's end is dropped, not read past it.
+  EXPECT_EQ(Format({'a', 0xFFFE, 0x0100}), std::vector<u16>{'a'});
+  EXPECT_EQ(Format({'a', 0xFFFE, 0xFF00, 40, 1}), std::vector<u16>{'a'});
 }
 
 TEST_F(StringTemplates, APackedNameIsInsertedUnpacked) {

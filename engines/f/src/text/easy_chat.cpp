@@ -139,9 +139,10 @@ static u32 CountSelectableWords(const EasyChatSentence *sentence) {
                                                    HEAP_SYSTEM);
   if (!text) return 0;
   u32 count = 0;
-  const u16 *c = String_GetData(text);
-  while (*c != CHAR_EOS) {
+  const u16 *c = String_GetData(text), *end = c + text->size;
+  while (c < end && *c != CHAR_EOS) {
     if (*c == CHAR_FORMAT_ARG) {
+      if (end - c < 3 || end - c < 3 + c[2]) break;  // cut off by the text's end
       if (CharCode_IsFormatArg(c)) count++;
       c = CharCode_SkipFormatArg(c);
     } else {

@@ -105,11 +105,15 @@ void StringTemplate_Format(const StringTemplate *strTemplate, String *dest, cons
   String_Clear(dest);
   const u16 *c = String_GetData(src);
   if (!c) return;
-  while (*c != CHAR_EOS) {
+  const u16 *end = c + src->size;
+  while (c < end && *c != CHAR_EOS) {
     if (*c != CHAR_FORMAT_ARG) {
       String_AppendChar(dest, *c++);
       continue;
     }
+    // A control code cut off by the message's end is dropped: its
+    // parameters would be read past the text.
+    if (end - c < 3 || end - c < 3 + c[2]) break;
     if (CharCode_IsFormatArg(c)) {
       const u32 idx = CharCode_FormatArgParam(c, 0);
       if (idx < strTemplate->maxArgs) {
