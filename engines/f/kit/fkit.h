@@ -86,6 +86,8 @@ void AddVoskelFiles(std::vector<romfix::File> *files);
 // kDigitCode0, the met-location banks, and the fixed phrases' eleven word
 // banks from kWordBank0 (bank 9 the 32 tough words) and five pattern banks
 // from kPatternBank0 (pattern n with n % 3 blanks).
+// Bank kMessageBank: entry 0 "HELLO ", slot 0, the wait code 0x25BC, "BYE"; entries 1 and 2 "YES", "NO".
+constexpr uint32_t kMessageBank = 0;
 constexpr uint32_t kMessageBanks = 716, kDigitCode0 = 289, kWordBank0 = 700, kPatternBank0 = 711;
 constexpr uint16_t kMetLocationBanks[3] = {433, 434, 435};
 constexpr uint32_t kWordCounts[11] = {6, 5, 4, 4, 4, 4, 4, 4, 4, 32, 4};

@@ -69,6 +69,12 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   std::vector<Bytes> banks(kMessageBanks);
   Texts species;
   for (uint32_t s = 0; s < kSpeciesMembers; s++) species.push_back(KitSpeciesName(s));
+  // The kit's message: an argument (slot 0), a wait with the arrow, and a
+  // second page on a new line.
+  std::vector<uint16_t> message = Codes("HELLO ");
+  for (uint16_t c : {0xFFFE, 0x0100, 1, 0, 0x25BC}) message.push_back(c);
+  for (uint16_t c : Codes("BYE")) message.push_back(c);
+  banks[kMessageBank] = romfix::FMessageBank({message, Codes("YES"), Codes("NO")}, 0x0100);
   banks[412] = romfix::FMessageBank(species, 0x0412);
   banks[413] = romfix::FMessageBank(Numbered("a VSK", kSpeciesMembers), 0x0413);
   banks[647] = romfix::FMessageBank(Numbered("MOVE", kMoves));

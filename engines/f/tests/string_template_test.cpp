@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "f/heap.h"
+#include "f/message_bank.h"
 #include "f/string_template.h"
 #include "text_fixture.h"
 
@@ -77,6 +78,22 @@ TEST_F(StringTemplates, FormattingFillsPlaceholdersAndKeepsOtherCodes) {
   // A control code cut off by the message's end is dropped, not read past it.
   EXPECT_EQ(Format({'a', 0xFFFE, 0x0100}), std::vector<u16>{'a'});
   EXPECT_EQ(Format({'a', 0xFFFE, 0xFF00, 40, 1}), std::vector<u16>{'a'});
+}
+
+TEST_F(StringTemplates, TheKitsMessageExpandsWithItsArgument) {
+  MessageLoader *loader = MessageLoader_Init(MESSAGE_LOADER_BANK_HANDLE, 26, fkit::kMessageBank, 0);
+  ASSERT_NE(loader, nullptr);
+  String *name = Of(Codes("ANN"));
+  StringTemplate_SetString(t_, 0, name);
+  String_Free(name);
+  String *text = MessageUtil_ExpandedString(t_, loader, 0, 0);
+  std::vector<u16> want = Codes("HELLO ANN");
+  want.push_back(0x25BC);
+  for (u16 c : Codes("BYE")) want.push_back(c);
+  EXPECT_EQ(Codes(text), want);
+  EXPECT_EQ(text->maxSize, want.size() + 1);  // sized to the result
+  String_Free(text);
+  MessageLoader_Free(loader);
 }
 
 TEST_F(StringTemplates, APackedNameIsInsertedUnpacked) {
