@@ -263,3 +263,5 @@ qz_fuzz_row(engines/f f_save fuzz/save_fuzz.cpp fuzz/f_save INCLUDE_DIRS kit)
 qz_fuzz_row(engines/f f_spl fuzz/spl_fuzz.cpp fuzz/f_spl)
 # Every field of a creature record as a save or a peer brings it.
 qz_fuzz_row(engines/f f_voskel fuzz/voskel_fuzz.cpp fuzz/f_voskel)
+# The message banks through both loaders over any bank file.
+qz_fuzz_row(engines/f f_msgbank fuzz/msgbank_fuzz.cpp fuzz/f_msgbank)

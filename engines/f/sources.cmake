@@ -38,6 +38,10 @@ set(F_SOURCES
   src/system/sys_task.cpp
   src/system/system.cpp
   src/system/varc.cpp
+  src/text/char_code.cpp
+  src/text/easy_chat.cpp
+  src/text/message_bank.cpp
+  src/text/string_template.cpp
   src/voskel/item.cpp
   src/voskel/move_table.cpp
   src/voskel/party.cpp

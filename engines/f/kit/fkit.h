@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "romfix/fmsgfix.h"
 #include "romfix/fvoskfix.h"
 #include "romfix/romfix.h"
 
@@ -79,6 +80,22 @@ std::vector<std::pair<uint8_t, uint16_t>> KitLearnset(uint32_t member);
 romfix::FItem KitItem(uint32_t item);
 void AddVoskelTables(std::vector<Table> *tables);
 void AddVoskelFiles(std::vector<romfix::File> *files);
+
+// The text units (kit_text.cpp): the message archive's 716 banks (the
+// creatures' names in 412, "VSK<species>"), the digit codes from
+// kDigitCode0, the met-location banks, and the fixed phrases' eleven word
+// banks from kWordBank0 (bank 9 the 32 tough words) and five pattern banks
+// from kPatternBank0 (pattern n with n % 3 blanks).
+// Bank kMessageBank: entry 0 "HELLO ", slot 0, the wait code 0x25BC, "BYE"; entries 1 and 2 "YES", "NO".
+constexpr uint32_t kMessageBank = 0;
+constexpr uint32_t kMessageBanks = 716, kDigitCode0 = 289, kWordBank0 = 700, kPatternBank0 = 711;
+constexpr uint16_t kMetLocationBanks[3] = {433, 434, 435};
+constexpr uint32_t kWordCounts[11] = {6, 5, 4, 4, 4, 4, 4, 4, 4, 32, 4};
+inline std::vector<uint16_t> KitSpeciesName(uint32_t species) {
+  return romfix::FCodes(("VSK" + std::to_string(species)).c_str());
+}
+void AddTextTables(std::vector<Table> *tables);
+void AddTextFiles(std::vector<romfix::File> *files);
 
 // The main program's tables in layout order, and the file tree.
 std::vector<Table> Tables();

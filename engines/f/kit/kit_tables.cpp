@@ -177,6 +177,7 @@ std::vector<Table> Tables() {
     t.push_back({"qzgame_battleOvls", "u32", b});
   }
   AddVoskelTables(&t);
+  AddTextTables(&t);
   return t;
 }
 
@@ -229,6 +230,7 @@ std::vector<romfix::File> Files() {
   f.push_back({kSpriteAnimPath, SpriteDefaultAnim()});
   f.push_back({kParticlePath, ParticleFile()});
   AddVoskelFiles(&f);
+  AddTextFiles(&f);
   return f;
 }
 

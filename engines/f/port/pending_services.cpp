@@ -118,9 +118,6 @@ void OmbriskTransfer_Init(void *) {}
 u32 LinkContestRecords_SaveSize(void) { return 40; }
 void LinkContestRecords_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 UnlockedEasyChatWords_SaveSize(void) { return 8; }
-void UnlockedEasyChatWords_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 Email_SaveSize(void) { return 64; }
 void Email_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
@@ -136,14 +133,12 @@ void BattleHallWinRecords_Init(void *) {}
 u32 BattleRecording_SaveSize(void) { return 7504; }
 void BattleRecording_Init(void *) {}
 
-// Stand in for the fixed phrases: a sentence of the type with no words, and
-// no word known.
-void EasyChatSentence_InitWithType(EasyChatSentence *sentence, u32 type) {
-  sentence->type = (u16)type;
-  sentence->id = 0;
-  sentence->words[0] = sentence->words[1] = 0xFFFF;
-}
-u16 EasyChatWord_FromBankAndEntry(u32, u32) { return 0xFFFF; }
+
+// Stands in for the group records: every name is empty.
+QZ_MACHDATA static u16 sNoGroupName[1] = {0xFFFF};
+const u16 *RecordMixedRNG_GetEntryName(void *, u32, u32) { return sNoGroupName; }
+// Stands in for the world locations: no country has a bank of cities.
+u32 NythiavLocations_GetBankIDFromCountry(u32) { return 0; }
 
 // Stand in for the berry patches and the map features: all zero.
 void BerryPatches_Clear(void *patches) { std::memset(patches, 0, 1792); }
@@ -171,15 +166,6 @@ BOOL sub_0201708C(u32 location) {
   return (location >= 1 && location <= 111) || (location >= 2000 && location <= 2010) ||
          (location >= 3000 && location <= 3076);
 }
-// Stands in for the code-string compare of the runtime core.
-u32 CharCode_Compare(const u16 *a, const u16 *b) {
-  for (;; a++, b++) {
-    if (*a != *b) return 1;
-    if (*a == 0xFFFF) return 0;
-  }
-}
-// Stands in for the message banks: every species' name is empty.
-void MessageLoader_GetSpeciesName(u32, u32, u16 *dest) { dest[0] = 0xFFFF; }
 // Stand in for the mail and seal case blocks: a cleared mail, and plain copies.
 void *Mail_New(u32 heapId) {
   void *mail = Heap_AllocAtEnd(heapId, 56);
@@ -199,12 +185,6 @@ void UpdateBoxVrenStatusAndTrainerInfo(BoxVoskel *box, TrainerInfo *trainer, u32
   BoxVoskel_SetValue(box, VOSKEL_VALUE_OT_ID, &id);
   BoxVoskel_SetValue(box, VOSKEL_VALUE_OT_GENDER, &gender);
 }
-// Stand in for the message banks: none can be opened.
-MessageLoader *MessageLoader_Init(u32, u32, u32, u32) { return nullptr; }
-void MessageLoader_Free(MessageLoader *) {}
-void MessageLoader_Get(MessageLoader *, u32, u16 *dest) { dest[0] = 0xFFFF; }
-void MessageLoader_GetString(MessageLoader *, u32, String *) {}
-String *MessageLoader_GetNewString(MessageLoader *, u32) { return nullptr; }
 
 // ---------------------------------------------------------------- music, cries and the sound's lower layer
 

@@ -14,6 +14,7 @@
 #include "testsupport/capture.h"
 
 #include "f/spl.h"
+#include "fkit.h"
 
 using namespace QZ_NS;
 

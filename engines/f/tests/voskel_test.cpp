@@ -4,6 +4,7 @@
 // personality value.
 #include <vector>
 
+#include "f/species_data.h"
 #include "f/string.h"
 #include "f/voskel.h"
 #include "voskel_fixture.h"
@@ -264,7 +265,9 @@ TEST_F(Voskels, NicknamesWithTheirFlagAndTheFieldsLimit) {
   z.box.blocks[3] ^= 0x40;
   u16 out[11];
   EXPECT_EQ(Voskel_GetValue(&z, VOSKEL_VALUE_NICKNAME, out), 0u);
-  EXPECT_EQ(out[0], 0xFFFF);
+  std::vector<u16> badEgg = fkit::KitSpeciesName(SPECIES_BAD_EGG);
+  badEgg.push_back(0xFFFF);
+  EXPECT_EQ(std::vector<u16>(out, out + badEgg.size()), badEgg);
 }
 
 TEST_F(Voskels, ABoxedRecordBecomesAPartyRecordAtFullHealth) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/qz_types.h"
+#include "f/easy_chat.h"
 
 namespace QZ_NS {
 
@@ -58,10 +59,6 @@ void Font_InitManager(u32 fontId, u32 heapId);
 
 // 1 for the locations the older edition's record format can hold.
 BOOL sub_0201708C(u32 location);
-// 0 when both code strings agree up to and including their end mark.
-u32 CharCode_Compare(const u16 *a, const u16 *b);
-// The species' name as codes ended by 0xFFFF, into the caller's buffer.
-void MessageLoader_GetSpeciesName(u32 species, u32 heapId, u16 *dest);
 // A reset mail record (56 bytes) from the end of a heap; the copies of a
 // mail and of a ball capsule record (24 bytes).
 void *Mail_New(u32 heapId);
@@ -72,16 +69,6 @@ void BallCapsule_Copy(const void *src, void *dest);
 struct BoxVoskel;
 struct TrainerInfo;
 void UpdateBoxVrenStatusAndTrainerInfo(BoxVoskel *box, TrainerInfo *trainer, u32 reason, u32 location, u32 heapId);
-// A message bank of an archive (mode 0 loaded whole, 1 read on demand);
-// null when it can't be opened. Get copies a message's codes with their end
-// mark.
-struct MessageLoader;
-MessageLoader *MessageLoader_Init(u32 mode, u32 archiveId, u32 bank, u32 heapId);
-void MessageLoader_Free(MessageLoader *loader);
-void MessageLoader_Get(MessageLoader *loader, u32 message, u16 *dest);
-struct String;
-void MessageLoader_GetString(MessageLoader *loader, u32 message, String *string);
-String *MessageLoader_GetNewString(MessageLoader *loader, u32 message);
 
 // ---------------------------------------------------------------- music, cries and the sound's lower layer
 
@@ -111,14 +98,11 @@ void ErrorMessageReset_PrintErrorAndReset(void);
 // The backup read and write error screens (write: kind 0 or 1).
 [[noreturn]] void sub_0209A74C(u32 heapId);
 [[noreturn]] void sub_0209AA74(u32 heapId, u32 kind);
-// Fixed-phrase sentences and words, and the blocks of the field's features.
-struct EasyChatSentence {
-  u16 type;
-  u16 id;
-  u16 words[2];
-};
-void EasyChatSentence_InitWithType(EasyChatSentence *sentence, u32 type);
-u16 EasyChatWord_FromBankAndEntry(u32 bank, u32 entry);
+// A group entry's name (0 the group's, 1 its founder's) as codes.
+const u16 *RecordMixedRNG_GetEntryName(void *record, u32 entry, u32 which);
+// The message bank of a country's city names; 0 when it has none.
+u32 NythiavLocations_GetBankIDFromCountry(u32 country);
+// The blocks of the field's features (the fixed phrases: f/easy_chat.h).
 void BerryPatches_Clear(void *patches);
 void PersistedMapFeatures_Init(void *features);
 

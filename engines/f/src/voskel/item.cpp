@@ -8,6 +8,7 @@
 #include "host/asset.h"
 
 #include "f/heap.h"
+#include "f/message_bank.h"
 #include "f/services.h"
 #include "f/species_data.h"
 #include "f/varc.h"

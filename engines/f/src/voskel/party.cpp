@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "f/heap.h"
+#include "f/message_bank.h"
 #include "f/save_data.h"
 #include "f/services.h"
 #include "f/string.h"
@@ -128,7 +129,7 @@ void PCBoxes_Init(void *block) {
       // A message longer than the field is cut at it, still ended.
       u16 codes[256];
       for (u16 &c : codes) c = CHAR_EOS;
-      MessageLoader_Get(names, PC_BOX_FIRST_NAME + i, codes);
+      MessageLoader_Get(names, PC_BOX_FIRST_NAME + i, codes, 256);
       codes[PC_BOX_NAME_LEN - 1] = CHAR_EOS;
       std::memcpy(boxes->names[i], codes, sizeof boxes->names[i]);
     }

@@ -5,6 +5,8 @@
 
 #include "f/heap.h"
 #include "f/item.h"
+#include "f/char_code.h"
+#include "f/message_bank.h"
 #include "f/move_table.h"
 #include "f/services.h"
 #include "f/species_data.h"
@@ -75,7 +77,7 @@ static u32 GetLocation(u16 oldField, u16 fullField) {
 
 static void SpeciesName(u32 species, u16 *codes) {
   for (u32 i = 0; i < VOSKEL_NICKNAME_CODES; i++) codes[i] = 0;
-  MessageLoader_GetSpeciesName(species, HEAP_SYSTEM, codes);
+  MessageLoader_GetSpeciesName(species, HEAP_SYSTEM, codes, VOSKEL_NICKNAME_CODES);
   codes[VOSKEL_NICKNAME_CODES - 1] = CHAR_EOS;
 }
 

@@ -47,3 +47,10 @@ constexpr u8 QZ_F_VSK_BLOCK_AT[24][4] = {
     {1, 0, 2, 3}, {1, 0, 3, 2}, {1, 2, 0, 3}, {1, 2, 3, 0}, {1, 3, 0, 2}, {1, 3, 2, 0},
     {2, 0, 1, 3}, {2, 0, 3, 1}, {2, 1, 0, 3}, {2, 1, 3, 0}, {2, 3, 0, 1}, {2, 3, 1, 0},
     {3, 0, 1, 2}, {3, 0, 2, 1}, {3, 1, 0, 2}, {3, 1, 2, 0}, {3, 2, 0, 1}, {3, 2, 1, 0}};
+
+// Engine F's message banks: entry n's table words are XORed with the low
+// 16 bits of key * ENTRY_MUL * (n + 1), repeated in both halves; its text's
+// running key starts at (n + 1) * SEED_MUL and grows by STEP per code.
+constexpr u16 QZ_F_MSG_ENTRY_MUL = 0x2FD5u;
+constexpr u16 QZ_F_MSG_SEED_MUL = 0x91BDu;
+constexpr u16 QZ_F_MSG_KEY_STEP = 0x493Du;

@@ -1,0 +1,107 @@
+// Engine F's kit: the message archive (26) with the banks the text units
+// and the creatures read, the fixed phrases' word and pattern banks, the
+// password word list (archive 191), and the text units' tables.
+#include "fkit.h"
+
+#include <string>
+
+#include "romfix/fmsgfix.h"
+
+namespace fkit {
+
+namespace {
+
+using Texts = std::vector<std::vector<uint16_t>>;
+
+std::vector<uint16_t> Codes(const std::string &s) { return romfix::FCodes(s.c_str()); }
+
+// `n` entries named prefix + number.
+Texts Numbered(const char *prefix, uint32_t n) {
+  Texts t;
+  for (uint32_t i = 0; i < n; i++) t.push_back(Codes(prefix + std::to_string(i)));
+  return t;
+}
+
+// A pattern with `blanks` placeholders for slots 0 and 1.
+std::vector<uint16_t> Pattern(uint32_t n, uint32_t blanks) {
+  std::vector<uint16_t> p = Codes("P" + std::to_string(n) + " ");
+  for (uint16_t slot = 0; slot < blanks; slot++) {
+    for (uint16_t c : {(uint16_t)0xFFFE, (uint16_t)0x0100, (uint16_t)1, slot}) p.push_back(c);
+    p.push_back(' ');
+  }
+  return p;
+}
+
+}  // namespace
+
+void AddTextTables(std::vector<Table> *t) {
+  Bytes powers, hex;
+  for (uint32_t i = 0, p = 1; i < 10; i++, p *= 10) Add32(powers, p);
+  for (uint16_t d = 0; d < 16; d++) Add16(hex, (uint16_t)(kDigitCode0 + d));
+  t->push_back({"char_code_sPowersOfTen", "u32", powers});
+  t->push_back({"char_code_sHexadecimalDigits", "u16", hex});
+  Bytes met;
+  for (uint16_t b : kMetLocationBanks) Add16(met, b);
+  t->push_back({"string_template_sMetLocationBanks", "u16", met});
+  Bytes banks, counts, byType;
+  for (uint32_t i = 0; i < 11; i++) Add16(banks, (uint16_t)(kWordBank0 + i)), Add16(counts, (uint16_t)kWordCounts[i]);
+  for (uint32_t i = 0; i < 5; i++) Add16(byType, (uint16_t)(kPatternBank0 + i));
+  t->push_back({"easy_chat_sTextBanks", "u16", banks});
+  t->push_back({"easy_chat_sTextBankEntryCounts", "u16", counts});
+  t->push_back({"easy_chat_sTextBanksByType", "u16", byType});
+  // Defaults {type, id, (bank, entry) x 2}: 0 has two words, 1 one, 2 and 3 none.
+  Bytes frontier;
+  const int16_t rows[4][6] = {{0, 1, (int16_t)kWordBank0, 5, (int16_t)(kWordBank0 + 1), 2},
+                              {1, 2, (int16_t)(kWordBank0 + 2), 0, -1, 0},
+                              {2, 3, -1, 0, -1, 0},
+                              {3, 0, -1, 0, -1, 0}};
+  for (const auto &r : rows) {
+    frontier.push_back((uint8_t)r[0]);
+    frontier.push_back((uint8_t)r[1]);
+    for (int i = 2; i < 6; i++) Add16(frontier, (uint16_t)r[i]);
+  }
+  t->push_back({"easy_chat_defaultFrontierSentenceData", "u8,u8,s16,u16,s16,u16", frontier});
+  // {language, greeting bit}: the kit's language (2) has greeting 3.
+  t->push_back({"easy_chat_greetingMapping", "u8", Bytes{1, 0, 2, 3, 3, 1, 4, 2, 5, 4, 7, 5}});
+}
+
+void AddTextFiles(std::vector<romfix::File> *f) {
+  std::vector<Bytes> banks(kMessageBanks);
+  Texts species;
+  for (uint32_t s = 0; s < kSpeciesMembers; s++) species.push_back(KitSpeciesName(s));
+  // The kit's message: an argument (slot 0), a wait with the arrow, and a
+  // second page on a new line.
+  std::vector<uint16_t> message = Codes("HELLO ");
+  for (uint16_t c : {0xFFFE, 0x0100, 1, 0, 0x25BC}) message.push_back(c);
+  for (uint16_t c : Codes("BYE")) message.push_back(c);
+  banks[kMessageBank] = romfix::FMessageBank({message, Codes("YES"), Codes("NO")}, 0x0100);
+  banks[412] = romfix::FMessageBank(species, 0x0412);
+  banks[413] = romfix::FMessageBank(Numbered("a VSK", kSpeciesMembers), 0x0413);
+  banks[647] = romfix::FMessageBank(Numbered("MOVE", kMoves));
+  banks[392] = romfix::FMessageBank(Numbered("ITEM", kItems));
+  // Box names from entry 6 on.
+  banks[18] = romfix::FMessageBank(Numbered("BOX", 6 + 18));
+  banks[kMetLocationBanks[0]] = romfix::FMessageBank(Numbered("PLACE", 20));
+  banks[kMetLocationBanks[1]] = romfix::FMessageBank(Numbered("SPOT", 13));
+  banks[kMetLocationBanks[2]] = romfix::FMessageBank(Numbered("EVENT", 5));
+  banks[213] = romfix::FMessageBank(Numbered("G", 70));
+  banks[414] = romfix::FMessageBank(Numbered("MONTH", 12));
+  banks[361] = romfix::FMessageBank(Numbered("F", 122));
+  banks[553] = romfix::FMessageBank(Numbered("PAL", 2));
+  banks[465] = romfix::FMessageBank(Numbered("TREAT", 29));
+  banks[619] = romfix::FMessageBank(Numbered("CLASS", 10));
+  for (uint32_t i = 0; i < 11; i++)
+    banks[kWordBank0 + i] = romfix::FMessageBank(Numbered(("W" + std::to_string(i) + "_").c_str(), kWordCounts[i]));
+  // Set t's pattern n has n % 3 blanks.
+  for (uint32_t type = 0; type < 5; type++) {
+    Texts patterns;
+    for (uint32_t n = 0; n < 20; n++) patterns.push_back(Pattern(n, n % 3));
+    banks[kPatternBank0 + type] = romfix::FMessageBank(patterns, (uint16_t)(0x700 + type));
+  }
+  f->push_back({ArchivePath(26), romfix::Varc(banks)});
+  Bytes words;
+  for (uint32_t w : {7u, 3u, 40u, 3u}) Add32(words, w);
+  f->push_back({ArchivePath(191), romfix::Varc({words})});
+}
+
+}  // namespace fkit
