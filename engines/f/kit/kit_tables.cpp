@@ -138,6 +138,8 @@ std::vector<Table> Tables() {
   t.push_back({"math_sMTRNGXor", "u32", Words({0, 0x9908B0DF})});
   t.push_back({"math_sMTRNGIndex", "u32", Words({625})});
   t.push_back({"sound_system_sArcPath", "u8", Text(kSoundArchivePath, 32)});
+  // Zero-crossing run lengths for the level bars, shortest first.
+  t.push_back({"sound_waveout_sCrossingsToAmplitudeMapping", "u8", Bytes{2, 3, 4, 6, 8, 10, 13, 16, 20}});
   t.push_back({"sprite_sDefaultAnimPath", "u8", Text(kSpriteAnimPath, 32)});
   {
     // The particles' reference for the flat shapes' axes: up.

@@ -254,8 +254,8 @@ int Sound_GetNumberOfPlayingSequencesForPlayer(int player) {
 // The music's volume fade: the low 16 bits of its counter.
 BOOL Sound_IsFadeActive(void) { return (u16)*(u32 *)SoundSystem_GetParam(SOUND_SYSTEM_PARAM_FADE_COUNTER); }
 
-// The output mode: non-zero is mono.
-void Sound_SetPlaybackMode(u32 mode) { QVS_SndSetMonoFlag(mode != 0); }
+// Stands in for the voice chat: none runs.
+BOOL CommSys_IsVoiceChatActive(void) { return FALSE; }
 
 // ---------------------------------------------------------------- communication and the resident menus
 
