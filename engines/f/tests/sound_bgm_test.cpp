@@ -1,9 +1,11 @@
 // Music, scenes, effects, cries and fanfares over the kit's sound archive:
 // cry 2 on player 0, music 3 and 4 on player 7, field music 5 on player 1
 // (bank 701), fanfare 6 on player 2 and effect 7 on player 3.
+#include <algorithm>
 #include <vector>
 
 #include "qvssnd/qvssnd_testing.h"
+#include "testsupport/wait.h"
 
 #include "f/math_util.h"
 #include "f/sound_bgm.h"
@@ -22,6 +24,11 @@ extern u32 gAsserts;
 }
 
 namespace f_sound_bgm_test {
+bool gVoiceChat;
+}
+extern "C" BOOL __wrap__ZN3kov25CommSys_IsVoiceChatActiveEv(void) { return f_sound_bgm_test::gVoiceChat; }
+
+namespace f_sound_bgm_test {
 
 using ftest::gAsserts;
 
@@ -38,8 +45,10 @@ class SoundMusicTest : public SystemTest {
     options_ = 0;
     SoundSystem_Init(&cry_, &options_);
     gAsserts = 0;
+    gVoiceChat = false;
   }
   void TearDown() override {
+    gVoiceChat = false;
     qvssndtest::UseDriver();
     SystemTest::TearDown();
   }
@@ -51,9 +60,11 @@ class SoundMusicTest : public SystemTest {
   // What the middleware sent since the last call, once the runner answered.
   static std::vector<qvssndtest::Command> Sent() {
     EXPECT_TRUE(SND_FlushCommand(SND_COMMAND_BLOCK));
-    for (int i = 0; i < 1000 && SND_CountWaitingCommand() > 0; i++)
+    EXPECT_TRUE(WaitUntil([] {
       while (SND_RecvCommandReply(SND_COMMAND_NOBLOCK)) {
       }
+      return SND_CountWaitingCommand() == 0;
+    }));
     return qvssndtest::TakeRecorded();
   }
   // The track pitches sent: {track mask, pitch}.
@@ -320,6 +331,25 @@ TEST_F(SoundMusicTest, TheRecordedCryPacksPlaysAndFallsBack) {
   EXPECT_EQ(Param<u8>(SOUND_SYSTEM_PARAM_PARROT_PLAYING), 0);
   EXPECT_EQ(SeqOn(1), 2);
   EXPECT_EQ(gAsserts, 0u);
+}
+
+TEST_F(SoundMusicTest, VoiceChatCutsMusicAndCriesToAFifth) {
+  gVoiceChat = true;
+  SNDi_SharedWork->playerStatus = 0xFFFF;
+  Sent();
+  // The kit's music has archive volume 100 (20 in a chat); cries count as
+  // 127 (25). Both ride on the next frame's player volume.
+  ASSERT_TRUE(Sound_PlayBGM(kMusic));
+  ASSERT_TRUE(Sound_PlayVoskelCry(25, 0));
+  QVS_SndMain();
+  std::vector<s16> sent;
+  for (const auto &c : Sent())
+    if (c.id == SND_COMMAND_PLAYER_PARAM && c.arg[1] == 6) sent.push_back((s16)c.arg[2]);
+  const s16 full = SND_CalcDecibel(127);
+  std::sort(sent.begin(), sent.end());
+  std::vector<s16> want = {(s16)(SND_CalcDecibel(20) + 3 * full), (s16)(SND_CalcDecibel(25) + 3 * full)};
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(sent, want);
 }
 
 } // namespace f_sound_bgm_test

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "qvssnd/qvssnd_testing.h"
+#include "testsupport/wait.h"
 #include "romfix/romfix.h"
 #include "romfix/sndfix.h"
 
@@ -79,9 +80,11 @@ class SoundWaveOutTest : public SystemTest {
   // What the middleware sent since the last call, once the runner answered.
   static std::vector<qvssndtest::Command> Sent() {
     EXPECT_TRUE(SND_FlushCommand(SND_COMMAND_BLOCK));
-    for (int i = 0; i < 1000 && SND_CountWaitingCommand() > 0; i++)
+    EXPECT_TRUE(WaitUntil([] {
       while (SND_RecvCommandReply(SND_COMMAND_NOBLOCK)) {
       }
+      return SND_CountWaitingCommand() == 0;
+    }));
     return qvssndtest::TakeRecorded();
   }
   static std::vector<s64> Args(u32 id, int arg, int key = -1, u64 keyValue = 0) {
@@ -103,10 +106,7 @@ class SoundWaveOutTest : public SystemTest {
       QVSi_SndPlayerStartSeq(p, nullptr, 0, nullptr);
       SNDi_SharedWork->playerStatus = 0xFFFF;
       QVS_SndMain();
-      ASSERT_TRUE(SND_FlushCommand(SND_COMMAND_BLOCK));
-      for (int i = 0; i < 1000 && SND_CountWaitingCommand() > 0; i++)
-        while (SND_RecvCommandReply(SND_COMMAND_NOBLOCK)) {
-        }
+      Sent();
       QVS_SndMain();
     }
     for (auto &p : SNDi_SharedWork->player) p.tickCounter = ticks;
