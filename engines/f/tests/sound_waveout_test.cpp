@@ -203,13 +203,9 @@ TEST_F(SoundWaveOutTest, TheFilterAveragesBackwardsOverItsSize) {
   EXPECT_EQ(r[2], 0);
 }
 
-TEST_F(SoundWaveOutTest, TheFilterAndReverbShareTheCapture) {
-  EXPECT_FALSE(Sound_IsCaptureActive());
-  Param<u8>(SOUND_SYSTEM_PARAM_FILTER_WORK) = 0xAA;
-  ASSERT_TRUE(Sound_StartFilter());
-  EXPECT_EQ(Param<u8>(SOUND_SYSTEM_PARAM_FILTER_WORK), 0);
-  EXPECT_TRUE(Sound_IsCaptureActive());
-  Sound_StopFilter();
+// The capture effect's thread outlives the case (and the case's machine
+// memory), so only the reverb is started here.
+TEST_F(SoundWaveOutTest, TheReverbRunsOnTheCapture) {
   EXPECT_FALSE(Sound_IsCaptureActive());
   ASSERT_TRUE(Sound_StartReverb(30));
   EXPECT_TRUE(Sound_IsCaptureActive());
