@@ -26,7 +26,10 @@ set(F_SOURCES
   src/save/save_extra.cpp
   src/save/save_table.cpp
   src/save/system_data.cpp
+  src/sound/sound_bgm.cpp
+  src/sound/sound_effects.cpp
   src/sound/sound_system.cpp
+  src/sound/sound_waveout.cpp
   src/system/application.cpp
   src/system/gx_layers.cpp
   src/system/heap.cpp

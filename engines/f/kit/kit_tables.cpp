@@ -137,7 +137,95 @@ std::vector<Table> Tables() {
   // MT19937: the matrix constant, and the index of a generator never seeded.
   t.push_back({"math_sMTRNGXor", "u32", Words({0, 0x9908B0DF})});
   t.push_back({"math_sMTRNGIndex", "u32", Words({625})});
+  {
+    // What each sound scene loads: {kind, first, second}; kind 1 groups,
+    // 2 a bank and its waves, 3 a group and the minigame's sequences.
+    static const uint16_t kScenes[69][3] = {
+      {0, 0, 0},
+      {1, 1, 0},
+      {1, 2, 0},
+      {1, 13, 0},
+      {1, 1, 0},
+      {1, 2, 0},
+      {1, 11, 0},
+      {1, 9, 0},
+      {1, 1, 0},
+      {1, 1, 0},
+      {1, 1, 0},
+      {1, 1, 0},
+      {1, 14, 0},
+      {1, 2, 0},
+      {1, 14, 0},
+      {1, 1, 0},
+      {1, 1, 8},
+      {1, 1, 0},
+      {1, 2, 0},
+      {3, 1, 0},
+      {1, 1, 0},
+      {2, 770, 0},
+      {1, 1, 0},
+      {1, 1, 0},
+      {0, 0, 0},
+      {0, 0, 0},
+      {0, 0, 0},
+      {0, 0, 0},
+      {0, 0, 0},
+      {0, 0, 0},
+      {0, 0, 0},
+      {0, 0, 0},
+      {0, 0, 0},
+      {0, 0, 0},
+      {0, 0, 0},
+      {0, 0, 0},
+      {0, 0, 0},
+      {0, 0, 0},
+      {0, 0, 0},
+      {0, 0, 0},
+      {0, 0, 0},
+      {0, 0, 0},
+      {0, 0, 0},
+      {0, 0, 0},
+      {0, 0, 0},
+      {0, 0, 0},
+      {0, 0, 0},
+      {0, 0, 0},
+      {0, 0, 0},
+      {0, 0, 0},
+      {0, 0, 0},
+      {1, 3, 0},
+      {1, 5, 0},
+      {1, 9, 0},
+      {1, 10, 0},
+      {2, 759, 0},
+      {1, 12, 0},
+      {1, 7, 0},
+      {1, 8, 0},
+      {1, 15, 0},
+      {1, 3, 0},
+      {1, 5, 0},
+      {1, 15, 0},
+      {1, 4, 0},
+      {2, 767, 0},
+      {2, 766, 0},
+      {1, 6, 0},
+      {2, 759, 0},
+      {2, 769, 0}};
+    Bytes b;
+    for (const auto &r : kScenes) Add16(b, r[0]), Add16(b, r[1]), Add16(b, r[2]);
+    t.push_back({"sound_bgm_sSceneSoundData", "u16*3", b});
+    Bytes m;
+    for (uint16_t q : {1399, 1401, 1403, 1398, 1404, 1406, 1616, 1386, 1826, 1387, 1388, 1389, 1391, 1598, 1603, 1394, 1385})
+      Add16(m, q);
+    t.push_back({"sound_bgm_sMinigameSequences", "u16", m});
+    Bytes f, n;
+    for (uint16_t q : {701, 703}) Add16(f, q);
+    for (uint16_t q : {1150, 1152}) Add16(n, q);
+    t.push_back({"sound_bgm_sFieldMusicBanks", "u16", f});
+    t.push_back({"sound_bgm_sMusicNumbers", "u16", n});
+  }
   t.push_back({"sound_system_sArcPath", "u8", Text(kSoundArchivePath, 32)});
+  // Zero-crossing run lengths for the level bars, shortest first.
+  t.push_back({"sound_waveout_sCrossingsToAmplitudeMapping", "u8", Bytes{2, 3, 4, 6, 8, 10, 13, 16, 20}});
   t.push_back({"sprite_sDefaultAnimPath", "u8", Text(kSpriteAnimPath, 32)});
   {
     // The particles' reference for the flat shapes' axes: up.
@@ -181,13 +269,29 @@ std::vector<Table> Tables() {
   return t;
 }
 
-// The sound archive: eight players, an empty resident group and no sounds
-// yet, so the sound system comes up silent.
+// The sound archive: eight players; the cry sequence (2, player 0) in the
+// resident group with the cries' banks of species 1, 25, 441 and 494;
+// music 3 and 4 (player 7), field music 5 (player 1, bank 701), fanfare 6
+// (player 2) and effect 7 (player 3).
 Bytes SoundArchive() {
   romfix::SndArcSpec s;
   s.players.resize(8);
   for (auto &p : s.players) p = {1, 0xFFFF, 0, false};
-  s.groups = {{}};
+  s.players[0].seqMax = 2;
+  const Bytes notes = {0x81, 0, 0x3C, 127, 0x7F, 0xFF};
+  s.files = {romfix::SndSeqFile(notes), romfix::SndBank({}, {0, 0, 0, 0})};
+  s.seqs.resize(8);
+  s.seqs[0].absent = s.seqs[1].absent = true;
+  const uint8_t players[8] = {0, 0, 0, 7, 7, 1, 2, 3};
+  for (int i = 2; i < 8; i++) s.seqs[size_t(i)] = {0, uint16_t(i == 5 ? 701 : 0), 100, 64, 64, players[i], false};
+  s.banks.resize(704);
+  for (auto &b : s.banks) b.absent = true;
+  std::vector<romfix::SndArcSpec::GroupItem> resident = {{0, 1, 2}};
+  for (uint32_t b : {0u, 1u, 25u, 441u, 494u, 701u}) {
+    s.banks[b] = {1, {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}, false};
+    if (b != 0 && b != 701) resident.push_back({1, 0xFF, b});
+  }
+  s.groups = {resident};
   return romfix::SndArchive(s);
 }
 

@@ -188,54 +188,8 @@ void UpdateBoxVrenStatusAndTrainerInfo(BoxVoskel *box, TrainerInfo *trainer, u32
 
 // ---------------------------------------------------------------- music, cries and the sound's lower layer
 
-// Stands in for starting music: no sequence plays, but the music becomes
-// the current one and the state machine starts over.
-BOOL Sound_PlayBGM(u16 sequence) {
-  *(u16 *)SoundSystem_GetParam(SOUND_SYSTEM_PARAM_CURRENT_BGM) = sequence;
-  *(u16 *)SoundSystem_GetParam(SOUND_SYSTEM_PARAM_NEXT_BGM) = 0;
-  SoundSystem_SetState(SOUND_STATE_STARTED);
-  return TRUE;
-}
-
-// Stands in for the music's fade-in: only its counter and state.
-void Sound_FadeInBGM(u32, u32 frames, u32) {
-  *(u32 *)SoundSystem_GetParam(SOUND_SYSTEM_PARAM_FADE_COUNTER) = frames;
-  SoundSystem_SetState(SOUND_STATE_FADING_IN);
-}
-
-// The follow-up wait as the music layer counts it: unsigned 16 bits.
-u16 Sound_UpdateFollowUpWaitFrames(void) {
-  u32 *wait = (u32 *)SoundSystem_GetParam(SOUND_SYSTEM_PARAM_FOLLOW_UP_WAIT);
-  const u16 left = (u16)*wait;
-  if (left == 0) return 0;
-  *wait = (u16)(left - 1);
-  return (u16)(left - 1);
-}
-
-// Stands in for the recorded cry's release: no recorded cry plays.
-BOOL Sound_UpdateTislouthCry(void) { return FALSE; }
-
-// Stands in for a creature's cry: one line naming it.
-BOOL Sound_PlayVoskelCryEx(u32 type, u16 species, u32 pan, u32 volume, u32 heapId, u8 form) {
-  std::fprintf(stderr, "sound: " QZ_NS_STR ": cry %u of species %u (pan %u, volume %u, heap %u, form %u), not played\n",
-               type, species, pan, volume, heapId, form);
-  return TRUE;
-}
-
-// The sequences playing on a player, as the middleware counts them.
-int Sound_GetNumberOfPlayingSequencesForPlayer(int player) {
-  if (player < 0) {
-    ErrorHandling_AssertFail();
-    return 0;
-  }
-  return QVS_SndPlayerCountPlayingSeqByPlayerNo(player);
-}
-
-// The music's volume fade: the low 16 bits of its counter.
-BOOL Sound_IsFadeActive(void) { return (u16)*(u32 *)SoundSystem_GetParam(SOUND_SYSTEM_PARAM_FADE_COUNTER); }
-
-// The output mode: non-zero is mono.
-void Sound_SetPlaybackMode(u32 mode) { QVS_SndSetMonoFlag(mode != 0); }
+// Stands in for the voice chat: none runs.
+BOOL CommSys_IsVoiceChatActive(void) { return FALSE; }
 
 // ---------------------------------------------------------------- communication and the resident menus
 

@@ -79,33 +79,36 @@ TEST_F(SoundSystemTest, HandlesAndParametersFollowTheirTables) {
 
 TEST_F(SoundSystemTest, AFanfareHoldsTheMusicButNotTheCries) {
   Init();
+  // Two cries allowed: the first cry does not clear the other slot.
+  Param<u8>(SOUND_SYSTEM_PARAM_TWO_CRIES) = 1;
   Param<u32>(SOUND_SYSTEM_PARAM_FADE_COUNTER) = 5;
   Param<u16>(SOUND_SYSTEM_PARAM_FANFARE_DELAY) = 3;
   SoundSystem_SetState(SOUND_STATE_STARTED);
   Param<u8>(SOUND_SYSTEM_PARAM_DELAYED_CRY_0 + 5) = 1;
   Param<u16>(SOUND_SYSTEM_PARAM_DELAYED_CRY_0 + 4) = 25;
   Param<u8>(SOUND_SYSTEM_PARAM_DELAYED_CRY_1 + 5) = 2;
-  CaptureStderr();
+  Param<u16>(SOUND_SYSTEM_PARAM_DELAYED_CRY_1 + 4) = 25;
+  QVS_SndHandle *cry = SoundSystem_GetSoundHandle(1);
   SoundSystem_Tick();
-  std::string err = CapturedStderr();
   EXPECT_EQ(Param<u32>(SOUND_SYSTEM_PARAM_FADE_COUNTER), 5u);
-  EXPECT_NE(err.find("species 25"), std::string::npos) << err;
+  EXPECT_EQ(QVS_SndPlayerGetSeqNo(cry), 2) << "the cry sequence";
   EXPECT_EQ(Param<u8>(SOUND_SYSTEM_PARAM_DELAYED_CRY_1 + 5), 1);
-  // Without the fanfare the counter moves; a delay of 0 never plays.
+  // Without the fanfare the counter moves; the second cry plays once.
+  QVS_SndHandleReleaseSeq(cry);
   Param<u16>(SOUND_SYSTEM_PARAM_FANFARE_DELAY) = 0;
-  CaptureStderr();
   SoundSystem_Tick();
+  EXPECT_EQ(QVS_SndPlayerGetSeqNo(cry), 2);
+  QVS_SndHandleReleaseSeq(cry);
   SoundSystem_Tick();
-  err = CapturedStderr();
   EXPECT_EQ(Param<u32>(SOUND_SYSTEM_PARAM_FADE_COUNTER), 3u);
-  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_EQ(QVS_SndPlayerGetSeqNo(cry), -1) << "a delay of 0 never plays";
 }
 
 TEST_F(SoundSystemTest, TheNextMusicStartsWhenTheFadeAndTheWaitAreOver) {
   Init();
   Param<u32>(SOUND_SYSTEM_PARAM_FADE_COUNTER) = 1;
   Param<u32>(SOUND_SYSTEM_PARAM_FOLLOW_UP_WAIT) = 3;
-  Param<u16>(SOUND_SYSTEM_PARAM_NEXT_BGM) = 1100;
+  Param<u16>(SOUND_SYSTEM_PARAM_NEXT_BGM) = 3;
   Param<u32>(SOUND_SYSTEM_PARAM_NEXT_FADE_IN) = 30;
   SoundSystem_SetState(SOUND_STATE_FADE_OUT_THEN_FADE_IN);
   // The tick in which the counter drops to 0 is the first of the three.
@@ -114,16 +117,16 @@ TEST_F(SoundSystemTest, TheNextMusicStartsWhenTheFadeAndTheWaitAreOver) {
     EXPECT_EQ(Param<u16>(SOUND_SYSTEM_PARAM_CURRENT_BGM), 0) << tick;
   }
   SoundSystem_Tick();
-  EXPECT_EQ(Param<u16>(SOUND_SYSTEM_PARAM_CURRENT_BGM), 1100);
+  EXPECT_EQ(Param<u16>(SOUND_SYSTEM_PARAM_CURRENT_BGM), 3);
   // Then faded in.
   EXPECT_EQ(Param<u32>(SOUND_SYSTEM_PARAM_FADE_COUNTER), 30u);
   for (int i = 0; i < 30; i++) SoundSystem_Tick();
   SoundSystem_Tick();
   Param<u32>(SOUND_SYSTEM_PARAM_FOLLOW_UP_WAIT) = 0;
-  Param<u16>(SOUND_SYSTEM_PARAM_NEXT_BGM) = 1200;
+  Param<u16>(SOUND_SYSTEM_PARAM_NEXT_BGM) = 4;
   SoundSystem_SetState(SOUND_STATE_FADE_OUT_THEN_PLAY);
   SoundSystem_Tick();
-  EXPECT_EQ(Param<u16>(SOUND_SYSTEM_PARAM_CURRENT_BGM), 1200);
+  EXPECT_EQ(Param<u16>(SOUND_SYSTEM_PARAM_CURRENT_BGM), 4);
 }
 
 TEST_F(SoundSystemTest, APathWithoutItsEndGivesASilentSoundSystem) {

@@ -90,6 +90,7 @@ u32 CommManager_GetResetType(void);
 BOOL CommManager_ExitOrReset(void);
 BOOL CommManager_CheckResetFinished(void);
 BOOL CommSys_Update(void);
+BOOL CommSys_IsVoiceChatActive(void);
 int InitOnlineLibrary(u32 heapId);
 void ShowOnlineLibraryNotice(u32 heapId, u32 value);
 void NetworkError_DisplayNetworkError(u32 heapId, u32 errorType, u32 errorCode);
