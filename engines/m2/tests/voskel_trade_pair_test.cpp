@@ -80,15 +80,16 @@ class NetPairTrade : public m2test::M2Test {
     MATH_InitRand32(&frame_.lc, IsParent() ? 1 : 2);
     gameData_ = StartGameData();
     // The font and window palettes, the window frames and the time icon.
-    for (const char *a : {"a/0/2/3", "a/0/0/5", "a/1/9/5", "a/0/8/2"}) UseKitArchive(a);
+    // The scene's pictures too.
+    for (const char *a : {"a/0/2/3", "a/0/0/5", "a/1/9/5", "a/0/8/2", "a/1/0/4", "a/1/0/5"}) UseKitArchive(a);
     BuildVarcPathTable();
     QJL_ArcSysInit(sVarcPaths, ARC_COUNT);
     QJL_TextRndInit(0);
     QJL_NetErrInit(1);
     m2kit::gNetTestTable = {};
     m2test::gRealRadio = true;
-    if (const char *v = std::getenv("NET_PAIR_OTHER"); v && *v == '4') {
-      // The trade's end plays its music: the sound library runs.
+    {
+      // The scenes and the trade's end play their music: the sound library runs.
       if (!qvssndtest::UseRunner()) Fail("no sound runner");
       if (!std::filesystem::exists("snd/sound.bin")) UseKitArchive("snd/sound.bin");
       QJL_SndInit();
@@ -197,9 +198,11 @@ class NetPairTrade : public m2test::M2Test {
     const u32 theirs = VoskParty_GetParam(VoskelTrade_GetVsk(w, 1), 5, nullptr);
     Say("put up species " + std::to_string(mine) + " and saw species " + std::to_string(theirs) + ", from the " +
         (VoskelTrade_GetSideValue(w, 1) ? "party" : "boxes"));
-    Until("the trade scene", [&] { return done_ != FALSE; });
-    if (param_.result == TRADE_RESULT_LINK_ERROR) Fail("the trade ended on a link error");
-    QJL_ProcFree(proc_);
+    Until("the trade scene", [&] { return done_ != FALSE || (Work() && Work()->demoWork); });
+    if (done_) Fail("the trade ended before its scene, result " + std::to_string(param_.result));
+    // The scene plays on a while, so the other side reaches its own before
+    // this one leaves the link; then it stops here.
+    for (int i = 0; i < 300 && !done_; i++) Frame();
     proc_ = nullptr;
     Say("both answered trade and went to the scene");
     QJL_NetExit(nullptr);
@@ -207,8 +210,7 @@ class NetPairTrade : public m2test::M2Test {
     Done();
   }
 
-  // Past the scene: its stand-in only fades out, so its end hands over to
-  // the completion as the scene does.
+  // The scene plays to its end, which hands over to the completion.
   void Complete(VoskelTradeWork *w) {
     w->cursorColumn = w->cursorRow = 0;
     Press(KEY_A);
@@ -217,8 +219,8 @@ class NetPairTrade : public m2test::M2Test {
     FirstItem("the trade question", VoskelTrade_StepMainMenuChoice);
     PartyVsk theirs;
     std::memcpy(&theirs, VoskelTrade_GetVsk(w, 1), sizeof theirs);
-    Until("the scene", [&] { return Work() && w->step == VoskelTrade_WaitFadeOutToEnd; });
-    VosktradeSave_ResetClactAndBeginEvent(w);
+    Until("the scene", [&] { return done_ != FALSE || (Work() && w->demoWork); });
+    if (done_) Fail("the trade ended before its scene, result " + std::to_string(param_.result));
     PartyVsk before;
     std::memcpy(&before, VoskParty_GetVsk(GameData_GetParty(gameData_), 0), sizeof before);
     Until("the save", [&] { return Work() && w->saveTask; });

@@ -1,21 +1,24 @@
 // One side of the negotiation's pair: both instances start the union-room
 // variant of the trade over the host's link, each offers three creatures
 // and withdraws the third, both answer the final question, each picks the
-// other's first offer and both accept; the trade scene's start ends both.
+// other's first offer and both accept; each side leaves once its trade scene starts.
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "sim7/wmsp.h"
 #include "hid_frames.h"
+#include "qvssnd/qvssnd_testing.h"
 #include "m2_test.h"
 #include "net_pair_side.h"
 #include "net_test_table.h"
 #include "real_radio.h"
 #include "m2/arc.h"
 #include "m2/font.h"
+#include "m2/snd.h"
 #include "m2/text_rnd.h"
 #include "m2/game_data.h"
 #include "m2/key.h"
@@ -60,13 +63,17 @@ class NetPairTradeNego : public m2test::M2Test {
     MATH_InitRand32(&frame_.lc, IsParent() ? 1 : 2);
     gameData_ = StartGameData();
     for (const char *a : {"a/0/2/3", "a/0/0/5", "a/1/9/5", "a/0/0/2", "a/0/1/6", "a/0/1/7", "a/0/1/8", "a/0/2/1",
-                          "a/0/2/4", "a/3/0/2", "a/0/8/9", "a/0/9/0", "a/0/9/1", "a/0/9/2"})
+                          "a/0/2/4", "a/3/0/2", "a/0/8/9", "a/0/9/0", "a/0/9/1", "a/0/9/2", "a/1/0/4", "a/1/0/5"})
       UseKitArchive(a);
+    // The scene plays its music: the sound library runs.
+    if (!qvssndtest::UseRunner()) Fail("no sound runner");
+    if (!std::filesystem::exists("snd/sound.bin")) UseKitArchive("snd/sound.bin");
     BuildVarcPathTable();
     QJL_ArcSysInit(sVarcPaths, ARC_COUNT);
     QVL_PersonalInit(0);
     QJL_TextRndInit(0);
     QJL_NetErrInit(1);
+    QJL_SndInit();
     VoskParty *party = GameData_GetParty(gameData_);
     VoskParty_Init(party);
     for (u16 species : kSpecies[Side()]) {
@@ -143,9 +150,11 @@ class NetPairTradeNego : public m2test::M2Test {
     Until("the trade question", [&] { return w->step == VosktradeNego_StepOpenConfirmMenu; }, true);
     Say("picked species " + std::to_string(Species(VoskelTrade_GetVsk(w, 0))) + " for species " +
         std::to_string(Species(VoskelTrade_GetVsk(w, 1))));
-    Until("the trade scene", [&] { return done_ != FALSE; }, true);
-    if (param_.result == TRADE_RESULT_LINK_ERROR) Fail("the trade ended on a link error");
-    QJL_ProcFree(proc_);
+    Until("the trade scene", [&] { return done_ != FALSE || (Work() && Work()->demoWork); }, true);
+    if (done_) Fail("the trade ended before its scene, result " + std::to_string(param_.result));
+    // The scene plays on a while, so the other side reaches its own before
+    // this one leaves the link; then it stops here.
+    for (int i = 0; i < 300 && !done_; i++) Frame();
     proc_ = nullptr;
     Say("agreed and went on to the trade scene");
     QJL_NetExit(nullptr);
