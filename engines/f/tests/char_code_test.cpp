@@ -70,7 +70,7 @@ TEST_F(CharCodes, ControlCodesAndTheirChecks) {
   EXPECT_EQ(gAsserts, 0u);
   EXPECT_EQ(CharCode_SkipFormatArg(plain), plain);
   EXPECT_EQ(gAsserts, 1u);
-  CharCode_FormatArgParam(slot, 1);
+  EXPECT_EQ(CharCode_FormatArgParam(slot, 1), 0u);  // past its one parameter
   EXPECT_EQ(gAsserts, 2u);
 }
 

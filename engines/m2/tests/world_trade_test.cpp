@@ -232,7 +232,7 @@ TEST_F(WorldTrade, TheDepositBodyCarriesTheCreatureTheTrainerAndTheSurvey) {
     SCOPED_TRACE(testing::Message() << c.species << " in " << c.box);
     PartyVsk creature{};
     VoskParty_CreateVsk(&creature, c.species, 12, 0x12345678, 0, 0x777);
-    const u8 form = 1;
+    const u32 form = 1;
     VoskParty_SetParam(&creature, 111, &form);
     WorldTradeWork w{};
     w.param = &call;

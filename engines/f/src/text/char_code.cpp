@@ -115,7 +115,10 @@ BOOL CharCode_IsFormatArg(const u16 *code) {
 
 u32 CharCode_FormatArgParam(const u16 *code, u32 param) {
   IsControl(code);
-  if (param >= code[2]) ErrorHandling_AssertFail();
+  if (param >= code[2]) {
+    ErrorHandling_AssertFail();
+    return 0;  // no such parameter: nothing past the code is read
+  }
   return code[3 + param];
 }
 

@@ -151,7 +151,7 @@ void WorldTrade_PostVoskelBaseDataMake(XvwTrData *record, WorldTradeWork *work) 
                                           : (BoxVsk *)work->select_vsk;
   const u32 species = QVL_VskGetParam(box, P_SPECIES, nullptr);
   if (species == SPECIES_FORM_RESET_A || species == SPECIES_FORM_RESET_B) {
-    const u8 form = 0;
+    const u32 form = 0;
     QVL_VskSetParam(box, P_FORM, &form);
   }
   if (work->box_no == BOX_PARTY) {
