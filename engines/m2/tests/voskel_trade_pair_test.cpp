@@ -113,6 +113,13 @@ class NetPairTrade : public m2test::M2Test {
   template <class F> void Until(const char *what, F ok) {
     FramesUntil(what, [this] { Frame(); }, ok, 100000, kWaitMs);
   }
+  // The other side may still be fading out of its trade: a link that drops
+  // under it then is its link error. This side keeps the link a moment
+  // longer, then leaves it.
+  void LeaveTheLink() {
+    for (int i = 0; i < 120; i++) Frame();
+    QJL_NetExit(nullptr);
+  }
   void Connect() {
     if (QJL_NetInit(&init_, nullptr, nullptr) == 0 && !QJL_NetGetSys()) Fail("the layer does not start");
     Until("idle helper", [] { return WH_GetSystemState() == WH_SYSSTATE_IDLE; });
@@ -170,7 +177,7 @@ class NetPairTrade : public m2test::M2Test {
     QJL_ProcFree(proc_);
     proc_ = nullptr;
     Say("left together");
-    QJL_NetExit(nullptr);
+    LeaveTheLink();
     Until("end", [] { return QJL_NetIsEnded(); });
     Done();
   }
@@ -205,7 +212,7 @@ class NetPairTrade : public m2test::M2Test {
     for (int i = 0; i < 300 && !done_; i++) Frame();
     proc_ = nullptr;
     Say("both answered trade and went to the scene");
-    QJL_NetExit(nullptr);
+    LeaveTheLink();
     Until("end", [] { return QJL_NetIsEnded(); });
     Done();
   }
@@ -257,7 +264,7 @@ class NetPairTrade : public m2test::M2Test {
     Say("left together with result " + std::to_string(param_.result));
     QJL_ProcFree(proc_);
     proc_ = nullptr;
-    QJL_NetExit(nullptr);
+    LeaveTheLink();
     Until("end", [] { return QJL_NetIsEnded(); });
     Done();
   }
@@ -304,7 +311,7 @@ class NetPairTrade : public m2test::M2Test {
     Until("the end", [&] { return done_ != FALSE; });
     QJL_ProcFree(proc_);
     proc_ = nullptr;
-    QJL_NetExit(nullptr);
+    LeaveTheLink();
     Until("end", [] { return QJL_NetIsEnded(); });
     Done();
   }
@@ -330,7 +337,7 @@ class NetPairTrade : public m2test::M2Test {
     Say("left with result " + std::to_string(param_.result));
     QJL_ProcFree(proc_);
     proc_ = nullptr;
-    QJL_NetExit(nullptr);
+    LeaveTheLink();
     Until("end", [] { return QJL_NetIsEnded(); });
     Done();
   }

@@ -106,6 +106,13 @@ class NetPairTradeNego : public m2test::M2Test {
   template <class F> void Until(const char *what, F ok, bool answer = false) {
     FramesUntil(what, [&] { Frame(answer && frames_ % 8 == 0 ? (u32)KEY_A : 0u); }, ok, 100000, kWaitMs);
   }
+  // The other side may still be fading out of its trade: a link that drops
+  // under it then is its link error. This side keeps the link a moment
+  // longer, then leaves it.
+  void LeaveTheLink() {
+    for (int i = 0; i < 120; i++) Frame();
+    QJL_NetExit(nullptr);
+  }
   void Connect() {
     if (QJL_NetInit(&init_, nullptr, nullptr) == 0 && !QJL_NetGetSys()) Fail("the layer does not start");
     Until("idle helper", [] { return WH_GetSystemState() == WH_SYSSTATE_IDLE; });
@@ -157,7 +164,7 @@ class NetPairTradeNego : public m2test::M2Test {
     for (int i = 0; i < 300 && !done_; i++) Frame();
     proc_ = nullptr;
     Say("agreed and went on to the trade scene");
-    QJL_NetExit(nullptr);
+    LeaveTheLink();
     Until("end", [] { return QJL_NetIsEnded(); });
     Done();
   }
