@@ -30,7 +30,9 @@
 // the same lines; thirty senders' game beacons logged against a plain copy
 // of the thirty records; a beacon search frame with sixteen beacons heard
 // against the network layer's own frame over the same list; a union room
-// frame with ten beacons and 40 figures against the beacon table update; a plaza 2D map
+// frame with ten beacons and 40 figures against the beacon table update; a
+// field frame with the beacon view's 30 lines scrolling against the view
+// idle; a plaza 2D map
 // update of 20 objects and 128 requests against its judge alone, and a
 // scroll frame of a 64 x 64-tile room; the gift checks of 1,000 received
 // records; a trade band scroll frame with 24 boxes against the band's colour
@@ -184,6 +186,11 @@
 #include "m2/net_whpipe.h"
 #include "m2/qjl_net.h"
 #include "m2/game_beacon.h"
+#include "m2/beacon_status.h"
+#include "m2/beacon_view_sub.h"
+#include "m2/field_subscreen.h"
+#include "m2/halox_save.h"
+#include "m2/link_festival.h"
 #include "m2/btlv_effvm.h"
 #include "m2/btlv_effvm_particle.h"
 #include "m2/particle.h"
@@ -2923,6 +2930,99 @@ void UnionRoomFrameTenBeacons(benchmark::State &state) {
   Field_Free(field);
 }
 BENCHMARK(UnionRoomFrameTenBeacons)->Arg(0)->Arg(1);
+
+// A field frame with the lower screen's beacon view showing 30 logged
+// passers-by: a finger held on the down arrow scrolls the lines (and on the
+// up arrow once the last line is reached, so the lines keep moving);
+// against its in-run peer, the same frame with the view idle (Arg 0).
+// The lines counter reports the lines scrolled a frame.
+void BeaconViewFrameThirtyLines(benchmark::State &state) {
+  GameSystem *sys = FieldGameSystem();
+  GameData *gd = GSYS_GetGameData(sys);
+  if (QJL_HeapGetSize(SUBSCREEN_MENU_WORK_HEAP) == 0) QJL_HeapCreateChild(1, SUBSCREEN_MENU_WORK_HEAP, 0xF000);
+  // The hub on and no festival mission, so the lower screen keeps the view.
+  HaloxSettings *halox = HaloxSettings_GetFromGameData(gd);
+  const BOOL haloxWas = HaloxSettings_IsOn(halox), sysHaloxWas = GSYS_IsHaloxOn(sys);
+  const u32 requestWas = GameData_GetHaloxPowerRequest(gd);
+  LinkFestival *fest = GSYS_GetLinkFestival(sys);
+  const u32 missionWas = fest->config.mission;
+  HaloxSettings_SetOn(halox, TRUE);
+  GSYS_SetHaloxOn(sys, TRUE);
+  GameData_SetHaloxPowerRequest(gd, 0);
+  fest->config.mission = FEST_NO_MISSION;
+  // No event of an earlier case holds the field back.
+  GameEvent *event = GSYS_GetNowEvent(sys);
+  const auto running = sys->eventRunning;
+  GSYS_SetNowEvent(sys, nullptr);
+  sys->eventRunning = 0;
+  GameBeaconInfoTable *log = BeaconStatus_GetInfoTable(GameData_GetBeaconStatus(gd));
+  for (u32 i = 0; i < GAME_BEACON_LOG; i++) {
+    GameBeacon b{};
+    b.receiverMask = 0xFF;
+    b.trainerId = (u16)(0x200 + i);
+    b.type = 1;
+    GameBeacon_SetVersion(&b, 23);
+    GameBeacon_SetLanguage(&b, 2);
+    GameBeacon_SetSerial(&b, i);
+    b.name[0] = 0x41;
+    b.name[1] = 0xFFFF;
+    GameBeaconInfoTable_RingAdd(log, &b, 0, nullptr);
+  }
+  Field *field = Field_Create(sys, 32);
+  while (!Field_CheckMapLoadFinished(field)) Field_CallRoutines(sys, field);
+  GSYS_SetField(sys, field);
+  FieldSubscreen *sub = Field_GetSubscreen(field);
+  // One call of the field routine as the main loop makes it: input, the
+  // routine, the wipes, the V-blank.
+  auto call = [&](int x, int y) {
+    m2test::TouchAt(x, y);
+    GCTX_HIDUpdate();
+    Field_CallRoutines(sys, field);
+    QJL_WipeMain();
+    QJL_VBlankUpdate();
+  };
+  FieldSubscreen_ChangeImm(sub, SUBSCREEN_BEACON_VIEW);
+  BeaconView *view = FieldSubscreen_GetScreenID(sub) == SUBSCREEN_BEACON_VIEW ? (BeaconView *)sub->work : nullptr;
+  // The view brightens and settles before timing starts.
+  for (int i = 0; view && i < 60; i++) call(-1, 0);
+  const bool scroll = state.range(0) != 0;
+  const u32 lastTop = view && view->count > BEACON_VIEW_LINES ? view->count - BEACON_VIEW_LINES : 0;
+  if (!view || view->count != GAME_BEACON_LOG) {
+    state.SkipWithError("the view did not open with 30 lines");
+  } else {
+    bool down = true;
+    u64 lines = 0;
+    for (auto _ : state) {
+      // At either end, once the last line has landed, the finger is lifted
+      // for a frame: a new press on the other arrow turns the scroll round.
+      const bool turn =
+          scroll && (down ? view->top == lastTop : view->top == 0) && view->seq == BEACON_SEQ_MAIN;
+      if (turn) down = !down;
+      const u8 top = view->top;
+      const int x = scroll && !turn ? 240 : -1, y = down ? 156 : 20;
+      call(x, y);
+      call(x, y);
+      lines += view->top != top;
+    }
+    state.counters["lines"] = benchmark::Counter((double)lines, benchmark::Counter::kAvgIterations);
+    if (scroll && lines == 0) state.SkipWithError("the lines never moved");
+  }
+  m2test::TouchAt(-1, 0);
+  GCTX_HIDUpdate();
+  if (FieldSubscreen_GetScreenID(sub) != 0) FieldSubscreen_ChangeImm(sub, 0);
+  GSYS_SetField(sys, nullptr);
+  GSYS_SetNowEvent(sys, event);
+  sys->eventRunning = running;
+  Field_RequestClose(field);
+  while (!Field_CallRoutines(sys, field)) {
+  }
+  Field_Free(field);
+  HaloxSettings_SetOn(halox, haloxWas);
+  GSYS_SetHaloxOn(sys, sysHaloxWas);
+  GameData_SetHaloxPowerRequest(gd, requestWas);
+  fest->config.mission = missionWas;
+}
+BENCHMARK(BeaconViewFrameThirtyLines)->Arg(0)->Arg(1);
 
 // The beacon search with sixteen join offers heard (they stay in the pipe's
 // list, so every frame weighs all sixteen): one frame of its main step
