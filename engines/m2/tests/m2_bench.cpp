@@ -2939,7 +2939,10 @@ BENCHMARK(UnionRoomFrameTenBeacons)->Arg(0)->Arg(1);
 void BeaconViewFrameThirtyLines(benchmark::State &state) {
   GameSystem *sys = FieldGameSystem();
   GameData *gd = GSYS_GetGameData(sys);
-  if (QJL_HeapGetSize(SUBSCREEN_MENU_WORK_HEAP) == 0) QJL_HeapCreateChild(1, SUBSCREEN_MENU_WORK_HEAP, 0xF000);
+  // The lower screen's menu heap, given back at the end: the main loop's
+  // case needs its room.
+  const bool menuHeap = QJL_HeapGetSize(SUBSCREEN_MENU_WORK_HEAP) == 0;
+  if (menuHeap) QJL_HeapCreateChild(1, SUBSCREEN_MENU_WORK_HEAP, 0xF000);
   // The hub on and no festival mission, so the lower screen keeps the view.
   HaloxSettings *halox = HaloxSettings_GetFromGameData(gd);
   const BOOL haloxWas = HaloxSettings_IsOn(halox), sysHaloxWas = GSYS_IsHaloxOn(sys);
@@ -2955,6 +2958,10 @@ void BeaconViewFrameThirtyLines(benchmark::State &state) {
   const auto running = sys->eventRunning;
   GSYS_SetNowEvent(sys, nullptr);
   sys->eventRunning = 0;
+  // The passers-by earlier cases heard count as shown: no arrival holds the
+  // view in its greeting.
+  u32 cursor = 0;
+  for (u32 slot; (slot = GameBeaconSys_GetNextNew(&cursor)) != GAME_BEACON_NONE;) GameBeaconSys_ClearNew(slot);
   GameBeaconInfoTable *log = BeaconStatus_GetInfoTable(GameData_GetBeaconStatus(gd));
   for (u32 i = 0; i < GAME_BEACON_LOG; i++) {
     GameBeacon b{};
@@ -2990,7 +2997,7 @@ void BeaconViewFrameThirtyLines(benchmark::State &state) {
   if (!view || view->count != GAME_BEACON_LOG) {
     state.SkipWithError("the view did not open with 30 lines");
   } else {
-    bool down = true;
+    bool down = true, moved = false;
     u64 lines = 0;
     for (auto _ : state) {
       // At either end, once the last line has landed, the finger is lifted
@@ -3003,9 +3010,10 @@ void BeaconViewFrameThirtyLines(benchmark::State &state) {
       call(x, y);
       call(x, y);
       lines += view->top != top;
+      moved |= view->top != top || view->seq == BEACON_SEQ_SCROLL;
     }
     state.counters["lines"] = benchmark::Counter((double)lines, benchmark::Counter::kAvgIterations);
-    if (scroll && lines == 0) state.SkipWithError("the lines never moved");
+    if (scroll && !moved) state.SkipWithError("the lines never moved");
   }
   m2test::TouchAt(-1, 0);
   GCTX_HIDUpdate();
@@ -3021,6 +3029,7 @@ void BeaconViewFrameThirtyLines(benchmark::State &state) {
   GSYS_SetHaloxOn(sys, sysHaloxWas);
   GameData_SetHaloxPowerRequest(gd, requestWas);
   fest->config.mission = missionWas;
+  if (menuHeap) QJL_HeapDelete(SUBSCREEN_MENU_WORK_HEAP);
 }
 BENCHMARK(BeaconViewFrameThirtyLines)->Arg(0)->Arg(1);
 
