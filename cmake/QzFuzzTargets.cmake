@@ -162,6 +162,8 @@ qz_fuzz_row(engines/m2 m2_fest_mission fuzz/fest_mission_fuzz.cpp fuzz/m2_fest_m
 qz_fuzz_row(engines/m2 m2_credits fuzz/credits_fuzz.cpp fuzz/m2_credits)
 # The gift receivers' and the subway link's records from other machines.
 qz_fuzz_row(engines/m2 m2_delivery fuzz/delivery_fuzz.cpp fuzz/m2_delivery)
+# The download service's file entries, as the common download module takes them.
+qz_fuzz_row(engines/m2 m2_download_list fuzz/download_list_fuzz.cpp fuzz/m2_download_list)
 qz_fuzz_row(engines/m2 m2_mystery_records fuzz/mystery_records_fuzz.cpp fuzz/m2_mystery_records)
 qz_fuzz_row(engines/m2 m2_qdz_responses fuzz/qdz_responses_fuzz.cpp fuzz/m2_qdz_responses)
 # The records another machine sends: regulations, entries, examinations, parties, sentences, mail, recordings and trainer records.

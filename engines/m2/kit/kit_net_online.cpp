@@ -1,6 +1,7 @@
 // Engine M2's kit: the online library's registration (game name and initial
-// code), the matchmaking texts, the free hot spot's network name and the
-// request wrapper's formats, methods, headers and key.
+// code), the matchmaking texts, the free hot spot's network name, the
+// request wrapper's formats, methods, headers and key, and the common
+// download module's permission tables, game code and password.
 #include <cstring>
 
 #include "kit_online.h"
@@ -23,6 +24,15 @@ void NetOnlineTables(std::vector<Table> &t) {
     t.push_back({table, "u8", b});
   };
   text("xnc_rap_sKeyName", "kitkey", 16);
+  // The common download module: the requests each kind (idle, file list,
+  // single file, beacons) and each mode (online, local wireless) allows, by
+  // request (file list, nothing, cancel, beacons, stop); the service's game
+  // code and access password.
+  t.push_back({"net_common_download_sKindCommands", "u8",
+               Bytes{1, 1, 0, 1, 0, /**/ 0, 1, 1, 0, 0, /**/ 0, 1, 1, 0, 0, /**/ 0, 1, 0, 0, 1}});
+  t.push_back({"net_common_download_sModeCommands", "u8", Bytes{1, 1, 1, 0, 0, /**/ 0, 1, 0, 1, 1}});
+  text("net_common_download_sGameCode", "KXTD", 5);
+  text("net_common_download_sPassword", "kitdownload", 17);
   text("xnc_rap_sFilterKeyName", "kitfilter", 16);
   text("xnc_rap_sQueryFormat", "%s = '%s'", 64);
   text("xnc_rap_sGameKey", "kitsecret", 16);

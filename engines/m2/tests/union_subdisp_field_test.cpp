@@ -22,6 +22,7 @@
 #include "m2/game_data.h"
 #include "m2/qms_data.h"
 #include "m2/text_rnd.h"
+#include "m2/union_actor.h"
 #include "m2/union_main.h"
 #include "m2/union_subdisp.h"
 
