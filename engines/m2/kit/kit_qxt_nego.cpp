@@ -63,9 +63,11 @@ void QxtNegoTables(std::vector<Table> &t) {
   // list (4) and its labels (6) have blocks of their own.
   Bytes layers;
   const uint8_t l[8][3] = {{31, 0, 1}, {30, 1, 0}, {29, 0, 2}, {28, 0, 3},
-                           {31, 0, 1}, {30, 1, 0}, {29, 3, 2}, {28, 2, 3}};
+                           {31, 0, 1}, {30, 1, 0}, {29, 4, 2}, {28, 2, 3}};
   for (const auto &r : l) {
-    const Bytes h = LayerSetup(r[0], r[1], r[2]);
+    Bytes h = LayerSetup(r[0], r[1], r[2]);
+    // The labels' layer holds six friend rows of 96 characters and the labels.
+    if (&r == &l[6]) h[19] = 4, h[20] = 0, h[21] = 0x80, h[22] = 0, h[23] = 0;
     layers.insert(layers.end(), h.begin(), h.end());
   }
   t.push_back({"qxt_nego_disp_sQxtNegoDispLayers", "s32*2,u32*2,u8*4,u32,u8*4,s32", layers});

@@ -762,6 +762,7 @@ TEST_F(Mailbox, TheScriptCommandRunsTheMailboxToItsClose) {
   GSYS_SetNowEvent(&sys_, EventScriptCall_Create(&sys_, 2000, nullptr));
   ASSERT_TRUE(At(SELECT)) << "the command opens the mailbox";
   EXPECT_TRUE(Visible(1));
+  EXPECT_TRUE(mail_sys_test::MailFrameCharsAt(0, 994, 8)) << "its message window's frame";
   m2test::TouchAt(30, 180);  // the next page
   Frame();
   m2test::TouchAt(-1, 0);

@@ -620,6 +620,18 @@ TEST_F(QxtNego, APageDownMovesTheCursorThenThreeEntries) {
   EXPECT_EQ(w->disp->knobY, 26 + 5 * 132 / 9);
   const u16 id5[5] = {'0', '0', '2', '6', '1'};  // slot 4 shows entry 5, trainer id 0x105
   EXPECT_EQ(std::memcmp(w->msg->windows[13 + 4].words[1], id5, sizeof id5), 0);
+  u32 drawn = 0;
+  for (u32 slot = 0; slot < QXTNEGO_LIST_SLOTS; slot++) {
+    const QxtNegoWindow &row = w->msg->windows[13 + slot];
+    EXPECT_EQ(row.used && NegoInked(row.bmp, 0), row.used) << "row " << slot;
+    drawn += row.used;
+    EXPECT_NE(w->disp->friendIcons[slot], nullptr) << "figure " << slot;
+  }
+  EXPECT_GE(drawn, 5u) << "the visible rows and those beside them";
+  ASSERT_NE(w->disp->listSprites[0], nullptr);
+  s16 x = 0, y = 0;
+  ClActor_GetSurfacePos(w->disp->listSprites[0], &x, &y, 1);
+  EXPECT_EQ(y, w->disp->knobY) << "the knob sprite follows";
   Press(QXTNEGO_KEY_R);
   Press(QXTNEGO_KEY_R);
   EXPECT_EQ(w->list.top, 7);  // held at count - 3
