@@ -53,7 +53,7 @@ class QxtNego : public m2test::CreatureGameSystemTest {
   void SetUp() override {
     CreatureGameSystemTest::SetUp();
     // The screens' pictures and texts.
-    for (const char *a : {"a/1/4/4", "a/0/3/1", "a/0/8/2", "a/0/2/3", "a/0/0/5", "a/0/0/2"})
+    for (const char *a : {"a/1/4/4", "a/0/3/1", "a/0/8/2", "a/0/2/3", "a/0/0/5", "a/0/0/2", "a/0/4/2"})
       if (!std::filesystem::exists(a)) UseKitArchive(a);
     BuildVarcPathTable();
     QJL_ArcSysInit(sVarcPaths, ARC_COUNT);
@@ -497,6 +497,10 @@ TEST_F(QxtNego, TheScreensDrawTheirPicturesAndTextsThroughASearch) {
   EXPECT_FALSE(ClActor_IsAutoAnim(d->figure)) << "the partner stands still";
   EXPECT_TRUE(NegoInked(m->windows[24].bmp, 0)) << "the partner's name";
   EXPECT_TRUE(NegoInked(m->windows[22].bmp, 0)) << "the trade count";
+  ASSERT_GE(Until(QxtNego_StateShowPhrase, 600), 0);
+  Frame();
+  EXPECT_NE(m->qmsDraw, nullptr) << "the greeting's sentence drawer";
+  EXPECT_NE(m->windows[20].bmp, nullptr) << "the greeting's window";
   for (int n = 0; !done_ && n < 1200; n++) Frame();
   ASSERT_TRUE(done_);
   for (u32 l = 0; l < 8; l++) EXPECT_EQ(QJL_BGSysIsScrHeapExists(l), nullptr) << "layer " << l;
