@@ -506,6 +506,28 @@ TEST_F(QxtNego, TheScreensDrawTheirPicturesAndTextsThroughASearch) {
   for (u32 l = 0; l < 8; l++) EXPECT_EQ(QJL_BGSysIsScrHeapExists(l), nullptr) << "layer " << l;
 }
 
+// A press on the hidden cursor plays its press sequence out of sight, and
+// it counts as done once that sequence has stopped.
+TEST_F(QxtNego, AHiddenCursorPlaysItsPressOutOfSight) {
+  QxtNegoWork *w = Work();
+  QxtNegoDisp *d = w->disp;
+  ASSERT_NE(d->cursor, nullptr);
+  QxtNegoDisp_SetCursor(d, nullptr, 0);
+  QxtNegoDisp_Main(d);
+  EXPECT_TRUE(ClActor_IsVisible(d->cursor));
+  EXPECT_FALSE(QxtNegoDisp_IsCursorPressDone(d)) << "the idle sequence is no press";
+  QxtNegoDisp_SetCursor(d, nullptr, QXTNEGO_CURSOR_HIDDEN);
+  EXPECT_TRUE(QxtNegoDisp_PressCursor(d, QXTNEGO_CURSOR_HIDDEN));
+  int frames = 0;
+  for (; frames < 120 && !QxtNegoDisp_IsCursorPressDone(d); frames++) {
+    QxtNegoDisp_Main(d);
+    QJL_VBlankUpdate();
+    EXPECT_FALSE(ClActor_IsVisible(d->cursor));
+  }
+  EXPECT_LT(frames, 120);
+  EXPECT_EQ(ClActor_GetSequence(d->cursor), sQxtNegoDispCursors[QXTNEGO_CURSOR_HIDDEN][3]);
+}
+
 // The trade then starts in its negotiation variant with the same record.
 TEST_F(QxtNego, TheTradeReadsTheRecordInItsNegotiationVariant) {
   param_.result = QXTNEGO_RESULT_FRIEND;

@@ -57,6 +57,7 @@ namespace {
 enum : u32 {
   FREE_ARROW = 0xFF,
   PRESS_FRAMES = 8,
+  PRESS_LAST_IDLE = 28,  // press sequences come after it
   SEARCH_FIRST = 11,
   SEARCH_LAST = 26,
   SEARCH_FRAMES = 4,  // frames of one figure sequence before its end callback
@@ -456,10 +457,16 @@ BOOL QxtNegoDisp_PressCursor(QxtNegoDisp *disp, s32 id) {
   if (id < 0 || id > (s32)QXTNEGO_CURSOR_HIDDEN) id = QXTNEGO_CURSOR_HIDDEN;
   disp->cursorSeq = sQxtNegoDispCursors[id][3];
   disp->cursorPress = PRESS_FRAMES;
+  if (disp->cursor) ClActor_SetSequence(disp->cursor, disp->cursorSeq);
   return TRUE;
 }
 
-BOOL QxtNegoDisp_IsCursorPressDone(QxtNegoDisp *disp) { return disp->cursorPress == 0; }
+// The press has played out. Without the cursor's pictures a count of frames
+// stands for it, so a screen never waits on a sprite it could not make.
+BOOL QxtNegoDisp_IsCursorPressDone(QxtNegoDisp *disp) {
+  if (!disp->cursor) return disp->cursorPress == 0;
+  return ClActor_GetSequence(disp->cursor) > PRESS_LAST_IDLE && !ClActor_IsAnimActive(disp->cursor);
+}
 
 void QxtNegoDisp_AddArrow(QxtNegoDisp *disp, u32, u32, BOOL right) {
   for (u8 &a : disp->arrows)
