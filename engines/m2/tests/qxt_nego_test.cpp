@@ -528,6 +528,29 @@ TEST_F(QxtNego, AHiddenCursorPlaysItsPressOutOfSight) {
   EXPECT_EQ(ClActor_GetSequence(d->cursor), sQxtNegoDispCursors[QXTNEGO_CURSOR_HIDDEN][3]);
 }
 
+// A partner's place that is not one of the tables' (a province its country
+// lacks, a country past the list) shows entry 0 of both; resetting the
+// screens twice in a row is harmless.
+TEST_F(QxtNego, APlaceOutsideTheTablesShowsEntryZero) {
+  QxtNegoWork *w = Work();
+  PlayerInfo info = own_;
+  const u16 zero[3] = {'0', '0', '0'};
+  for (u8 country : {(u8)0, (u8)250}) {
+    info.country = country;
+    info.province = 7;
+    QxtNegoMessage_PrintLocation(w->msg, &info);
+    const QxtNegoWindow &place = w->msg->windows[19];
+    EXPECT_EQ(std::memcmp(place.words[0], zero, sizeof zero), 0) << (int)country;
+    EXPECT_EQ(std::memcmp(place.words[1], zero, sizeof zero), 0) << (int)country;
+    EXPECT_TRUE(NegoInked(place.bmp, 0));
+  }
+  QxtNegoMessage_ClearLocation(w->msg);
+  EXPECT_EQ(w->msg->windows[19].bmp, nullptr);
+  QxtNegoDisp_Reset(w->disp);
+  QxtNegoDisp_Reset(w->disp);
+  EXPECT_EQ(NegoScreenTile(0, w->disp->topChars), 12);
+}
+
 // The trade then starts in its negotiation variant with the same record.
 TEST_F(QxtNego, TheTradeReadsTheRecordInItsNegotiationVariant) {
   param_.result = QXTNEGO_RESULT_FRIEND;
