@@ -229,6 +229,7 @@ Bytes FieldMenuUiArchive() {
   TypeIconMembers(m);
   Box2UiMembers(m);
   MicTestUiMembers(m);
+  MailUiMembers(m);
   return romfix::Varc(m);
 }
 

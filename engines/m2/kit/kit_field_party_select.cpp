@@ -49,8 +49,8 @@ void ItemIconMembers(std::vector<Bytes> &m) {
   if (m.size() < 73) m.resize(73);
   m[65] = ObjTiles(4, 3);
   m[66] = Palettes({0, 0x7C00, 0x03E0, 0x001F});
-  m[68] = m[69] = OneCell(1, 0);
-  m[71] = m[72] = Sequences(2, {});
+  m[67] = m[68] = m[69] = OneCell(1, 0);
+  m[70] = m[71] = m[72] = Sequences(2, {});
 }
 
 // The creature icons (archive 7): the palettes (0, 1), the cells and

@@ -84,6 +84,7 @@ Bytes WindowArchive() {
   m[7] = LzLiterals(Tiles(24, 8));
   m[8] = Tiles(9);
   m[9] = Tiles(18);
+  m[10] = romfix::G2dFile({romfix::G2dChar(1, 9, 3, Bytes(9 * 32, 0xEE))});
   m[11] = LzLiterals(Tiles(4));
   return romfix::Varc(m);
 }

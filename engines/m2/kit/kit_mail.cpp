@@ -15,10 +15,10 @@ std::vector<uint16_t> Ascii(const std::string &s) { return std::vector<uint16_t>
 
 // A text layer header: screen block, character block, priority, and a
 // character room of 32 KB.
-Bytes Layer(uint8_t screen, uint8_t chars, uint8_t priority) {
+Bytes Layer(uint8_t screen, uint8_t chars, uint8_t priority, uint32_t room = 0x8000) {
   Bytes h = Words({0, 0, 0x800, 0});
   for (uint8_t b : {(uint8_t)1, (uint8_t)0, screen, chars}) h.push_back(b);
-  Add32(h, 0x8000);
+  Add32(h, room);
   for (uint8_t b : {(uint8_t)0, priority, (uint8_t)0, (uint8_t)0}) h.push_back(b);
   Add32(h, 0);
   return h;
@@ -72,8 +72,9 @@ void MailTables(std::vector<Table> &t) {
   Bytes boxLayers;
   const uint8_t l[8][3] = {{31, 0, 0}, {30, 1, 1}, {29, 2, 2}, {28, 3, 3},
                            {31, 0, 0}, {30, 1, 1}, {29, 2, 2}, {28, 3, 3}};
+  // Lower layer 0's windows end below the message-box frame at character 994.
   for (const auto &r : l) {
-    const Bytes h = Layer(r[0], r[1], r[2]);
+    const Bytes h = Layer(r[0], r[1], r[2], &r == &l[0] ? 994 * 32 : 0x8000);
     boxLayers.insert(boxLayers.end(), h.begin(), h.end());
   }
   t.push_back({"mailbox_screen_sMailBoxLayers", "s32*2,u32*2,u8*4,u32,u8*4,s32", boxLayers});
@@ -165,10 +166,16 @@ Bytes MailArchive() {
   m[39] = m[43] = m[47] = Palettes(colours);
   m[40] = Screen(2);
   m[42] = Tiles({0, 1});
-  m[44] = ObjTiles(4, 1);
+  m[44] = LzLiterals(ObjTiles(4, 1));
   m[45] = OneCell(1, 0);
   m[46] = Sequences(15, {8, 9});
   return romfix::Varc(m);
+}
+
+// The shared UI archive's palette at member 0, the mailbox's item symbol's.
+void MailUiMembers(std::vector<Bytes> &m) {
+  if (m.empty()) m.resize(1);
+  m[0] = Palettes({0, 0x4210, 0x2108});
 }
 
 // File 70 (the mailbox): 0 the title, 9 "What of <word 0>'s mail?", 10-14

@@ -59,8 +59,77 @@ void QxtNegoTables(std::vector<Table> &t) {
                           {128, 144, 112, 128}, {128, 144, 232, 248}, {0, 0, 0, 0}, {0, 0, 0, 0}},
                          36)});
   t.push_back({"qxt_nego_msg_sQxtNegoMessageCancelRect", "u8", NegoRects({{168, 191, 80, 176}}, 8)});
+  // Top layers 0, 2 and 3 share layer 0's characters; the touch screen's
+  // list (4) and its labels (6) have blocks of their own.
+  Bytes layers;
+  const uint8_t l[8][3] = {{31, 0, 1}, {30, 1, 0}, {29, 0, 2}, {28, 0, 3},
+                           {31, 0, 1}, {30, 1, 0}, {29, 4, 2}, {28, 2, 3}};
+  for (const auto &r : l) {
+    Bytes h = LayerSetup(r[0], r[1], r[2]);
+    // The labels' layer holds six friend rows of 96 characters and the labels.
+    if (&r == &l[6]) h[19] = 4, h[20] = 0, h[21] = 0x80, h[22] = 0, h[23] = 0;
+    layers.insert(layers.end(), h.begin(), h.end());
+  }
+  t.push_back({"qxt_nego_disp_sQxtNegoDispLayers", "s32*2,u32*2,u8*4,u32,u8*4,s32", layers});
+  t.push_back({"qxt_nego_disp_sQxtNegoDispVRAMConfig", "s32*12",
+               Words({0x10, 0, 0x80, 0, 0x20, 0, 0x100, 0, 0x07, 0x40, 0x10, 0x10})});
+  t.push_back({"qxt_nego_disp_sQxtNegoDispLCDConfig", "s32*4", Words({1, 0, 0, 0})});
+  Bytes setup;
+  for (uint16_t v : {(uint16_t)0, (uint16_t)0, (uint16_t)0, (uint16_t)192}) Add16(setup, v);
+  for (uint8_t v : {(uint8_t)0, (uint8_t)128, (uint8_t)0, (uint8_t)128}) setup.push_back(v);
+  Add32(setup, 32);
+  for (uint16_t v : {(uint16_t)32, (uint16_t)32, (uint16_t)32, (uint16_t)32, (uint16_t)0, (uint16_t)0}) Add16(setup, v);
+  t.push_back({"qxt_nego_disp_sQxtNegoDispClActSetup", "s16*4,u8*4,u32,u16*6", setup});
   t.push_back({"qxt_nego_msg_sQxtNegoMessageLevels", "u16", U16s({4, 5, 6, 7})});
   t.push_back({"qxt_nego_msg_sQxtNegoMessageKinds", "u16", U16s({8, 9, 10, 11, 12})});
+}
+
+// Message file 45: "N<id>" for every text but the search button's "S" (18)
+// and the anybody button's long text (44); the ones with words carrying
+// them: 28 the friend row (name, id, country), 34 the location (country,
+// province), 36 the trade count and 37 the partner's name.
+void QxtNegoMessageFile(std::vector<Bytes> &members) {
+  auto word = [](std::vector<uint16_t> &t, uint16_t n) {
+    for (uint16_t c : {(uint16_t)0xF000, (uint16_t)0x0100, (uint16_t)1, n}) t.push_back(c);
+  };
+  std::vector<std::vector<uint16_t>> texts(46);
+  for (uint32_t i = 0; i < texts.size(); i++) {
+    const std::string n = "N" + std::to_string(i);
+    texts[i].assign(n.begin(), n.end());
+  }
+  texts[18] = {'S'};  // the search button: one narrow letter
+  const char *anybody = "Anybody at all";
+  texts[44].assign(anybody, anybody + std::strlen(anybody));
+  word(texts[28], 0), texts[28].push_back(' '), word(texts[28], 1), texts[28].push_back(' '), word(texts[28], 2);
+  word(texts[34], 0), texts[34].push_back('/'), word(texts[34], 1);
+  word(texts[36], 0);
+  word(texts[37], 0);
+  members[45] = romfix::MessageFile({texts});
+}
+
+// Archive 144: palettes 0 (the footer's), 1 (top layers), 2 (the cursor
+// set's, 8 lines) and 3 (touch layers); characters 5 (footer), 6 (layers 0
+// and 7), 7 (cursor and searching sets), 8 (layer 4); cells 10, 11 and
+// their animations 22, 23 (the cursor set's 30 sequences: the arrows'
+// presses 1 and 3 and the cursor's press 29 play once); screens 12-20,
+// each filled with its own member number.
+Bytes QxtNegoArchive() {
+  std::vector<Bytes> m(24);
+  std::vector<uint16_t> lines(8 * 16, 0);
+  for (uint32_t i = 0; i < lines.size(); i++) lines[i] = (uint16_t)(0x0400 + i);
+  m[0] = Palettes({0, 0x7FFF});
+  m[1] = Palettes({0, 0x001F, 0x03E0});
+  m[2] = Palettes(lines);
+  m[3] = Palettes({0, 0x7C00, 0x4210});
+  m[5] = ObjTiles(4, 2);
+  m[6] = Tiles({0, 1, 2});
+  m[7] = ObjTiles(4, 3);
+  m[8] = Tiles({0, 4});
+  m[10] = m[11] = OneCell(1, 0);
+  m[22] = Sequences(1, {});
+  m[23] = Sequences(30, {1, 3, 29});
+  for (uint16_t n = 12; n <= 20; n++) m[n] = Screen(n);
+  return romfix::Varc(m);
 }
 
 } // namespace m2kit

@@ -260,6 +260,7 @@ Bytes MessageArchive() {
   members[6] = BagMessageFile();  // the bag's
   MedalBoxMessageFiles(members);  // the medal box's
   MailMessageFiles(members);  // the mailbox's and the mail screen's
+  QxtNegoMessageFile(members);  // the trade-station negotiation's
   MysteryGiftMessageFile(members);  // mystery gift's
   MedalInfoMessageFiles(members);  // the medal viewer's
   BeaconDetailMessageFiles(members);  // the beacon detail's

@@ -274,6 +274,7 @@ void Build(const std::string &outDir) {
                {ArchivePath(kMessageArchive), MessageArchive()},
                {ArchivePath(kFontArchive), FontArchive()},
                {ArchivePath(5), WindowArchive()},
+               {ArchivePath(144), QxtNegoArchive()},
                {ArchivePath(70), FieldMenuArchive()},
                {ArchivePath(82), FieldMenuUiArchive()},
                {ArchivePath(49), InfoBarArchive()},

@@ -316,6 +316,9 @@ void MysteryAlbumPictures(std::vector<Bytes> &m);              // kit_mystery_al
 void MedalBoxTables(std::vector<Table> &t);                   // kit_medal_box.cpp
 void MailTables(std::vector<Table> &t);                       // kit_mail.cpp
 Bytes MailArchive();                                          // kit_mail.cpp: archive 153
+void QxtNegoMessageFile(std::vector<Bytes> &members);          // kit_qxt_nego.cpp: message file 45
+Bytes QxtNegoArchive();                                       // kit_qxt_nego.cpp: archive 144
+void MailUiMembers(std::vector<Bytes> &m);                    // kit_mail.cpp: the UI archive's member 0
 void MailMessageFiles(std::vector<Bytes> &members);           // kit_mail.cpp: message files 70, 71
 void MedalInfoTables(std::vector<Table> &t);                  // kit_medal_info.cpp
 void BeaconDetailTables(std::vector<Table> &t);               // kit_beacon_detail.cpp

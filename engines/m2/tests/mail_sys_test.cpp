@@ -29,8 +29,13 @@
 #include "m2/game_system.h"
 #include "m2/script_event.h"
 #include "m2/game_data.h"
+#include "gx/gx_hw.h"
+#include "m2/bg_sys.h"
 #include "m2/bitmap.h"
 #include "m2/bmpwin.h"
+#include "m2/g2d_io.h"
+#include "m2/palette_fade.h"
+#include "m2/win_frame.h"
 #include "m2/key.h"
 #include "m2/qms_draw.h"
 #include "m2/mail.h"
@@ -58,6 +63,24 @@ MailData Mail(const m2kit::MailBytes &b) {
   MailData m;
   std::memcpy(&m, b.data(), sizeof m);
   return m;
+}
+
+// Whether layer `layer`'s characters from `tile` hold member `member` of the
+// message-box archive, and whether `colours` are its first palette's.
+bool MailFrameCharsAt(u32 layer, u32 tile, u32 member) {
+  G2dCharacterData *c = nullptr;
+  void *file = QJL_G2DIOReadBGVCGR(SYSMSGBOX_ARCHIVE, member, FALSE, &c, 0);
+  const u8 *at = (const u8 *)QJL_BGSysGetBGCharAddress(layer);
+  const bool same = file && c && at && std::memcmp(at + tile * 32, c->pRawData, c->szByte) == 0;
+  if (file) QJL_HeapFree(file);
+  return same;
+}
+bool MailFramePaletteIs(const u16 *colours, u32 member) {
+  G2dPaletteData *p = nullptr;
+  void *file = QJL_G2DIOReadVCLR(SYSMSGBOX_ARCHIVE, member, &p, 0);
+  const bool same = file && p && std::memcmp(colours, p->pRawData, 32) == 0;
+  if (file) QJL_HeapFree(file);
+  return same;
 }
 
 class MailTool : public m2test::CreatureGameSystemTest {
@@ -345,6 +368,27 @@ TEST_F(MailTool, TouchAndKeysShareTheScreen) {
   MailTool_FreeParam(p);
 }
 
+// The message window's two frame styles: their characters on layer 0 from 1
+// and 13 and their palettes as fade palettes 4 and 6, beside the design's.
+TEST_F(MailTool, TheScreenCarriesTheMessageBoxFrames) {
+  MailToolParam *p = MailTool_CreateWriteParam(gd_, MAIL_SOURCE_FIELD, 0, 0, 4);
+  Start(p);
+  ASSERT_TRUE(ScreenReady());
+  EXPECT_TRUE(MailFrameCharsAt(0, 1, 8));
+  EXPECT_TRUE(MailFrameCharsAt(0, 13, 10));
+  const u16 *fade = PaletteFade_GetUnfadedBuffer(Screen()->fade, 0);
+  ASSERT_NE(fade, nullptr);
+  EXPECT_TRUE(MailFramePaletteIs(fade + 64, GetSysMsgBoxPaletteDatID(0)));
+  EXPECT_TRUE(MailFramePaletteIs(fade + 96, GetSysMsgBoxPaletteDatID(1)));
+  EXPECT_FALSE(MailFramePaletteIs(fade + 64, GetSysMsgBoxPaletteDatID(1))) << "the styles' palettes differ";
+  PressScreen(KEY_B);  // the quit question shows in the framed window
+  ASSERT_TRUE(Until([&] { return Screen() && Screen()->menu; }));
+  EXPECT_TRUE(MailFrameCharsAt(0, 1, 8)) << "nothing drawn over the frame";
+  PressScreen(KEY_A);
+  EXPECT_TRUE(RunOut());
+  MailTool_FreeParam(p);
+}
+
 } // namespace mail_sys_test
 
 namespace vosk_list_test {
@@ -504,6 +548,26 @@ TEST_F(Mailbox, ItListsTheValidMailsTenToAPage) {
   Press(KEY_B);
   EXPECT_TRUE(RunOut());
   EXPECT_EQ(param_.result, 0u) << "B returns";
+}
+
+// The list's screen: the message-box frame on layer 0 at 994 with palette
+// 13, and every sprite resource, the UI archive's included.
+TEST_F(Mailbox, TheScreenLoadsItsFrameAndSpriteResources) {
+  Fill(m2kit::KitMailBox(11));
+  Start();
+  ASSERT_TRUE(At(SELECT));
+  EXPECT_TRUE(mail_sys_test::MailFrameCharsAt(0, 994, 8));
+  EXPECT_TRUE(mail_sys_test::MailFramePaletteIs((const u16 *)s_HW_BG_PLTT + 13 * 16, GetSysMsgBoxPaletteDatID(0)));
+  const MailBoxScreen *s = W()->screen;
+  for (u32 i : {0u, 1u, 2u, 3u, 4u}) EXPECT_GE(s->spriteChars[i], 0) << "characters " << i;
+  for (u32 i : {0u, 1u, 2u}) {
+    EXPECT_GE(s->spritePalettes[i], 0) << "palette " << i;
+    EXPECT_GE(s->spriteCells[i], 0) << "cells " << i;
+  }
+  EXPECT_EQ(std::memcmp(s->framePatternA, s->framePatternB, 32), 0);
+  EXPECT_EQ(s->framePatternA[0], 0x88) << "the ninth character of member 38";
+  Press(KEY_X);
+  EXPECT_TRUE(RunOut());
 }
 
 // The mail read has a word and a stamp past the word tables, as a damaged
@@ -698,6 +762,7 @@ TEST_F(Mailbox, TheScriptCommandRunsTheMailboxToItsClose) {
   GSYS_SetNowEvent(&sys_, EventScriptCall_Create(&sys_, 2000, nullptr));
   ASSERT_TRUE(At(SELECT)) << "the command opens the mailbox";
   EXPECT_TRUE(Visible(1));
+  EXPECT_TRUE(mail_sys_test::MailFrameCharsAt(0, 994, 8)) << "its message window's frame";
   m2test::TouchAt(30, 180);  // the next page
   Frame();
   m2test::TouchAt(-1, 0);

@@ -16,6 +16,11 @@
 #include "kit_qxt_nego.h"
 #include "kit_roster.h"
 #include "m2/arc.h"
+#include "m2/bg_sys.h"
+#include "m2/bitmap.h"
+#include "m2/bmpwin.h"
+#include "m2/cl_act.h"
+#include "m2/g2d_io.h"
 #include "m2/game_data.h"
 #include "m2/heap.h"
 #include "m2/key.h"
@@ -47,6 +52,9 @@ class QxtNego : public m2test::CreatureGameSystemTest {
  protected:
   void SetUp() override {
     CreatureGameSystemTest::SetUp();
+    // The screens' pictures and texts.
+    for (const char *a : {"a/1/4/4", "a/0/3/1", "a/0/8/2", "a/0/2/3", "a/0/0/5", "a/0/0/2", "a/0/4/2"})
+      if (!std::filesystem::exists(a)) UseKitArchive(a);
     BuildVarcPathTable();
     QJL_ArcSysInit(sVarcPaths, ARC_COUNT);
     QJL_TextRndInit(0);
@@ -345,9 +353,14 @@ TEST_F(QxtNego, ALabelPastTheTwelfthSlotGetsSlotZeroAndDrawsNothing) {
   EXPECT_EQ(QxtNegoMessage_AddLabel(w->msg, 200, 0, 0, 8, 6), 0u);
   EXPECT_EQ(w->msg->windows[0].message, 100u);
   for (u32 pixels : {0u, 15u}) EXPECT_EQ(QxtNegoMessage_ButtonWidth(pixels), 2) << pixels;
-  QxtNegoButton *b = QxtNegoMessage_CreateButton(w->msg, 18);
+  QxtNegoButton *b = QxtNegoMessage_CreateButton(w->msg, 18);  // one narrow letter
   EXPECT_EQ(b->width, 4);
   EXPECT_EQ(b->column, 14);
+  ASSERT_NE(b->win, nullptr) << "the button is drawn";
+  QxtNegoMessage_FreeButton(b);
+  b = QxtNegoMessage_CreateButton(w->msg, 44);  // a long text widens it about the middle
+  EXPECT_GT(b->width, 4);
+  EXPECT_EQ(b->column + b->width / 2, 16);
   QxtNegoMessage_FreeButton(b);
 }
 
@@ -389,6 +402,153 @@ TEST_F(QxtNego, WithoutANetworkASearchByCriteriaMatchesOnAAndEndsWithResultTwo) 
   EXPECT_TRUE(shownOwn);
   EXPECT_EQ(param_.result, QXTNEGO_RESULT_BY_CRITERIA);
   EXPECT_EQ(param_.recentIndex, 0);  // nobody was met
+}
+
+// What layer `layer` shows: the tile most of its screen entries hold
+// (windows and the touch bar cover the rest), less the first character of
+// the area its characters went to.
+int NegoScreenTile(u32 layer, u32 area) {
+  const u16 *scr = QJL_BGSysIsScrHeapExists(layer);
+  if (!scr) return -1;
+  std::vector<int> count(1024, 0);
+  for (u32 i = 0; i < 32 * 24; i++) count[scr[i] & 0x3FF]++;
+  int most = 0;
+  for (int t = 1; t < 1024; t++)
+    if (count[t] > count[most]) most = t;
+  return most - (int)(area & 0xFFFF);
+}
+bool NegoInked(const BmpWin *w, u8 background) {
+  const QJL_Bitmap *b = w ? BmpWin_GetBitmap((BmpWin *)w) : nullptr;
+  if (!b) return false;
+  const u8 *px = QJL_BitmapGetPixelData(b);
+  for (u32 n = 0; n < QJL_BitmapCalcPixelDataSize(b); n++)
+    if (px[n] != (u8)(background * 0x11)) return true;
+  return false;
+}
+
+// The screens through a search by criteria: the main menu's pictures,
+// palettes, cursor, texts and touch bar; the search menu's screens and six
+// arrows; the searching screens with the figure running through its
+// sequences; the partner standing still with his name and trade count; and
+// nothing left of the pictures once the process has ended.
+TEST_F(QxtNego, TheScreensDrawTheirPicturesAndTextsThroughASearch) {
+  Start();
+  ASSERT_GE(Until(QxtNego_StateMainMenu), 0);
+  QxtNegoDisp *d = Running()->disp;
+  QxtNegoMessage *m = Running()->msg;
+  EXPECT_EQ(NegoScreenTile(7, d->backChars), 17);
+  EXPECT_EQ(NegoScreenTile(4, d->listChars), 18);
+  EXPECT_EQ(NegoScreenTile(0, d->topChars), 12);
+  G2dCharacterData *c = nullptr;
+  void *file = QJL_G2DIOReadBGVCGR(144, 6, FALSE, &c, 0);
+  ASSERT_NE(file, nullptr);
+  const u8 *chars = (const u8 *)QJL_BGSysGetBGCharAddress(7) + (d->backChars & 0xFFFF) * 32;
+  EXPECT_EQ(std::memcmp(chars, c->pRawData, c->szByte), 0) << "layer 7's characters";
+  QJL_HeapFree(file);
+  u16 touch[3], top[3];
+  std::memcpy(touch, s_HW_DB_BG_PLTT, sizeof touch);
+  std::memcpy(top, s_HW_BG_PLTT, sizeof top);
+  EXPECT_EQ(touch[1], 0x7C00);
+  EXPECT_EQ(touch[2], 0x4210);
+  EXPECT_EQ(top[1], 0x001F);
+  ASSERT_NE(d->cursor, nullptr);
+  EXPECT_TRUE(ClActor_IsVisible(d->cursor));
+  s16 x = 0, y = 0;
+  ClActor_GetSurfacePos(d->cursor, &x, &y, 1);
+  EXPECT_EQ(x, 128);
+  EXPECT_EQ(y, 64);
+  EXPECT_NE(d->touchBarUi, nullptr);
+  EXPECT_TRUE(NegoInked(m->mainWindow.bmp, 15)) << "the main message";
+  EXPECT_TRUE(NegoInked(m->windows[0].bmp, 0) && NegoInked(m->windows[1].bmp, 0)) << "the two main buttons' labels";
+
+  Press(QXTNEGO_KEY_A);
+  ASSERT_GE(Until(QxtNego_StateSearchMenu), 0);
+  EXPECT_EQ(NegoScreenTile(4, d->listChars), 19);
+  EXPECT_EQ(NegoScreenTile(6, d->listChars), 20);
+  for (u32 i = 0; i < QXTNEGO_ARROW_SLOTS; i++) EXPECT_EQ(d->arrowActors[i] != nullptr, i < 6) << "arrow " << i;
+  ASSERT_NE(Running()->menuButton, nullptr);
+  EXPECT_NE(Running()->menuButton->win, nullptr) << "the search button";
+  for (int i = 0; i < 4; i++) Press(QXTNEGO_KEY_DOWN);
+  Press(QXTNEGO_KEY_A);
+  ASSERT_GE(Until(QxtNego_StateSearching), 0);
+  EXPECT_EQ(NegoScreenTile(2, d->topChars), 14);
+  EXPECT_EQ(NegoScreenTile(0, d->topChars), 13);
+  EXPECT_EQ(NegoScreenTile(3, d->topChars), 16);
+  ASSERT_NE(d->figure, nullptr);
+  ASSERT_NE(d->searchEffect, nullptr);
+  EXPECT_EQ(ClActor_GetSequence(d->searchEffect), 27);
+  std::vector<u16> seen;
+  for (int f = 0; f < 80; f++) {
+    Frame();
+    const u16 seq = ClActor_GetSequence(d->figure);
+    if (seen.empty() || seen.back() != seq) seen.push_back(seq);
+  }
+  ASSERT_GE(seen.size(), 17u);
+  EXPECT_EQ(seen[0], 11);
+  for (size_t i = 1; i < seen.size(); i++) EXPECT_EQ(seen[i], seen[i - 1] == 26 ? 11 : seen[i - 1] + 1) << i;
+
+  m2test::HoldKeys(QXTNEGO_KEY_A);
+  Frame();
+  m2test::HoldKeys(0);
+  ASSERT_GE(Until(QxtNego_StateWaitPartnerShown, 1200), 0);
+  EXPECT_EQ(NegoScreenTile(0, d->topChars), 15);
+  EXPECT_EQ(ClActor_GetSequence(d->searchEffect), 28);
+  EXPECT_EQ(ClActor_GetSequence(d->figure), 11 + QxtNegoDisp_Look(own_.unionView));
+  EXPECT_FALSE(ClActor_IsAutoAnim(d->figure)) << "the partner stands still";
+  EXPECT_TRUE(NegoInked(m->windows[24].bmp, 0)) << "the partner's name";
+  EXPECT_TRUE(NegoInked(m->windows[22].bmp, 0)) << "the trade count";
+  ASSERT_GE(Until(QxtNego_StateShowPhrase, 600), 0);
+  Frame();
+  EXPECT_NE(m->qmsDraw, nullptr) << "the greeting's sentence drawer";
+  EXPECT_NE(m->windows[20].bmp, nullptr) << "the greeting's window";
+  for (int n = 0; !done_ && n < 1200; n++) Frame();
+  ASSERT_TRUE(done_);
+  for (u32 l = 0; l < 8; l++) EXPECT_EQ(QJL_BGSysIsScrHeapExists(l), nullptr) << "layer " << l;
+}
+
+// A press on the hidden cursor plays its press sequence out of sight, and
+// it counts as done once that sequence has stopped.
+TEST_F(QxtNego, AHiddenCursorPlaysItsPressOutOfSight) {
+  QxtNegoWork *w = Work();
+  QxtNegoDisp *d = w->disp;
+  ASSERT_NE(d->cursor, nullptr);
+  QxtNegoDisp_SetCursor(d, nullptr, 0);
+  QxtNegoDisp_Main(d);
+  EXPECT_TRUE(ClActor_IsVisible(d->cursor));
+  EXPECT_FALSE(QxtNegoDisp_IsCursorPressDone(d)) << "the idle sequence is no press";
+  QxtNegoDisp_SetCursor(d, nullptr, QXTNEGO_CURSOR_HIDDEN);
+  EXPECT_TRUE(QxtNegoDisp_PressCursor(d, QXTNEGO_CURSOR_HIDDEN));
+  int frames = 0;
+  for (; frames < 120 && !QxtNegoDisp_IsCursorPressDone(d); frames++) {
+    QxtNegoDisp_Main(d);
+    QJL_VBlankUpdate();
+    EXPECT_FALSE(ClActor_IsVisible(d->cursor));
+  }
+  EXPECT_LT(frames, 120);
+  EXPECT_EQ(ClActor_GetSequence(d->cursor), sQxtNegoDispCursors[QXTNEGO_CURSOR_HIDDEN][3]);
+}
+
+// A partner's place that is not one of the tables' (a province its country
+// lacks, a country past the list) shows entry 0 of both; resetting the
+// screens twice in a row is harmless.
+TEST_F(QxtNego, APlaceOutsideTheTablesShowsEntryZero) {
+  QxtNegoWork *w = Work();
+  PlayerInfo info = own_;
+  const u16 zero[3] = {'0', '0', '0'};
+  for (u8 country : {(u8)0, (u8)250}) {
+    info.country = country;
+    info.province = 7;
+    QxtNegoMessage_PrintLocation(w->msg, &info);
+    const QxtNegoWindow &place = w->msg->windows[19];
+    EXPECT_EQ(std::memcmp(place.words[0], zero, sizeof zero), 0) << (int)country;
+    EXPECT_EQ(std::memcmp(place.words[1], zero, sizeof zero), 0) << (int)country;
+    EXPECT_TRUE(NegoInked(place.bmp, 0));
+  }
+  QxtNegoMessage_ClearLocation(w->msg);
+  EXPECT_EQ(w->msg->windows[19].bmp, nullptr);
+  QxtNegoDisp_Reset(w->disp);
+  QxtNegoDisp_Reset(w->disp);
+  EXPECT_EQ(NegoScreenTile(0, w->disp->topChars), 12);
 }
 
 // The trade then starts in its negotiation variant with the same record.
@@ -509,6 +669,18 @@ TEST_F(QxtNego, APageDownMovesTheCursorThenThreeEntries) {
   EXPECT_EQ(w->disp->knobY, 26 + 5 * 132 / 9);
   const u16 id5[5] = {'0', '0', '2', '6', '1'};  // slot 4 shows entry 5, trainer id 0x105
   EXPECT_EQ(std::memcmp(w->msg->windows[13 + 4].words[1], id5, sizeof id5), 0);
+  u32 drawn = 0;
+  for (u32 slot = 0; slot < QXTNEGO_LIST_SLOTS; slot++) {
+    const QxtNegoWindow &row = w->msg->windows[13 + slot];
+    EXPECT_EQ(row.used && NegoInked(row.bmp, 0), row.used) << "row " << slot;
+    drawn += row.used;
+    EXPECT_NE(w->disp->friendIcons[slot], nullptr) << "figure " << slot;
+  }
+  EXPECT_GE(drawn, 5u) << "the visible rows and those beside them";
+  ASSERT_NE(w->disp->listSprites[0], nullptr);
+  s16 x = 0, y = 0;
+  ClActor_GetSurfacePos(w->disp->listSprites[0], &x, &y, 1);
+  EXPECT_EQ(y, w->disp->knobY) << "the knob sprite follows";
   Press(QXTNEGO_KEY_R);
   Press(QXTNEGO_KEY_R);
   EXPECT_EQ(w->list.top, 7);  // held at count - 3

@@ -21,6 +21,19 @@ struct PlayerInfo;
 struct QxtNegoWork;
 struct QxtNegoDisp;
 struct QxtNegoMessage;
+struct TouchBar;
+struct ClActUnit;
+struct ClActor;
+struct BmpWin;
+struct QJL_MsgData;
+struct QJL_WordSet;
+struct QJL_Font;
+struct QJL_StrBuf;
+struct AppTaskMenuRes;
+struct AppTaskMenuWin;
+struct AppTaskMenu;
+struct QMSDraw;
+struct PrintQueue;
 
 typedef void (*QxtNegoState)(QxtNegoWork *work);
 typedef void (*QxtNegoButtonHandler)(u32 button, QxtNegoWork *work);
@@ -85,12 +98,18 @@ struct QxtNegoMenu {
   s32 decided;        // -1 until decided
   s32 flash;
   u32 pos;
+  AppTaskMenu *ui;  // the drawn menu, its cursor following `cursor`
+  QJL_StrBuf *texts[2];
 };
 struct QxtNegoButton {
   u32 message;
   s32 column, width;  // in tiles
   BOOL active;
   s32 flash;
+  AppTaskMenuWin *win;  // the drawn button
+  QJL_StrBuf *text;
+  BOOL drawnActive;
+  QxtNegoMessage *owner;
 };
 
 struct QxtNegoWork {
@@ -262,6 +281,20 @@ struct QxtNegoDisp {
   BOOL dimQueued;
   u16 dimObj[256], dimBg[256];
   u32 dimMode;
+  // the pictures: character areas (start | size << 16) of layers 4, 0 and 7,
+  // the sprite resources and the sprites that show the state above
+  u32 listChars, topChars, backChars;
+  TouchBar *touchBarUi;
+  s32 touchBarUiVariant;
+  ClActUnit *actorUnit;
+  s32 cursorPalette, searchPalette, figurePalette, footerPalette;
+  s32 cursorChars, searchChars, figureChars[QXTNEGO_LOOKS], footerChars;
+  s32 cursorCells, searchCells, figureCells[QXTNEGO_LOOKS], footerCells;
+  ClActor *arrowActors[QXTNEGO_ARROW_SLOTS];
+  ClActor *searchEffect, *figure, *cursor, *listFooter, *listSprites[3], *friendIcons[QXTNEGO_LIST_SLOTS];
+  s32 friendIconLooks[QXTNEGO_LIST_SLOTS];
+  u32 layersApplied;
+  BOOL overlayLoaded;
 };
 
 extern u8 sQxtNegoDispCursors[10][4];
@@ -316,6 +349,8 @@ struct QxtNegoWindow {
   u32 message;
   u8 layer, x, y, width, height;
   u16 words[6][16];  // the placeholder texts drawn with it
+  u8 palette;
+  BmpWin *bmp;
 };
 
 struct QxtNegoMessage {
@@ -331,6 +366,16 @@ struct QxtNegoMessage {
   QMSData phrase;
   BOOL phraseShown;
   u32 letterColour;
+  // what draws them
+  u32 frameCharsTouch, frameCharsTop;
+  QJL_MsgData *msgData;
+  QJL_WordSet *wordSet;
+  QJL_Font *font;
+  QJL_StrBuf *strShort, *strLong, *strFormat;
+  PrintQueue *printQueue;
+  AppTaskMenuRes *menuRes;
+  QMSDraw *qmsDraw;
+  QxtNegoButton *button;  // the single button shown
 };
 
 extern u8 sQxtNegoMessageMainRects[12];

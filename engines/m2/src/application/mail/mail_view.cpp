@@ -27,6 +27,7 @@
 #include "m2/strbuf.h"
 #include "m2/tcb.h"
 #include "m2/text_rnd.h"
+#include "m2/win_frame.h"
 
 namespace QZ_NS {
 
@@ -54,6 +55,10 @@ enum : u32 {
   WIN_MESSAGE = 6,
   WIN_STAMP = 4,
   WIN_NAME = 5,
+  FRAME_CHARS = 1,
+  FRAME_PALETTE = 4,
+  FRAME_B_CHARS = 13,
+  FRAME_B_PALETTE = 6,
 };
 
 struct WindowRow {
@@ -74,6 +79,10 @@ void LoadLayer(QJL_ArcTool *arc, u32 chars, u32 screen, u32 layer, HeapID heap) 
   if (!QJL_BGSysIsScrHeapExists(layer)) return;
   if (Has(arc, chars)) QJL_BGSysLoadArcVCGRStatic(arc, chars, layer, 0, 0, FALSE, heap);
   if (Has(arc, screen)) loadBGScrToVramByFileNoReserveNegAlign(arc, screen, layer, 0, 0, FALSE, heap);
+}
+
+void LoadFrameChars(u32 at, u32 style, HeapID heap) {
+  if (QJL_BGSysIsScrHeapExists(0)) LoadSysMsgBoxBGChar(0, at, style, heap);
 }
 
 void LoadLayers(MailSysScreen *) {
@@ -104,6 +113,14 @@ void LoadGraphics(MailSysScreen *s) {
     PaletteFade_LoadVCLR(s->fade, SYS_ARCHIVE, SYS_WINDOW_PALETTE, heap, 0, 32, 80);
     QJL_BGSysLoadVCLRDefault(SYS_ARCHIVE, SYS_WINDOW_PALETTE, G2DIO_PLTT_MAIN_BG, 5 * 32, 32, heap);
   }
+  // The message window's frame: the two message-box styles side by side.
+  for (u32 style = 0; style < 2; style++) {
+    const u32 pal = GetSysMsgBoxPaletteDatID(style);
+    if (QJL_ArcSysGetDataLength(SYSMSGBOX_ARCHIVE, pal))
+      PaletteFade_LoadVCLR(s->fade, SYSMSGBOX_ARCHIVE, pal, heap, 0, 32, (style ? FRAME_B_PALETTE : FRAME_PALETTE) * 16);
+  }
+  LoadFrameChars(FRAME_CHARS, 0, heap);
+  LoadFrameChars(FRAME_B_CHARS, 1, heap);
   if (s->savedPhase == MAIL_MODE_WRITE) {
     if (QJL_BGSysIsScrHeapExists(2) && Has(arc, WRITE_SCREEN))
       loadBGScrToVramByFileNoReserveNegAlign(arc, WRITE_SCREEN, 2, 0, 0, FALSE, heap);

@@ -10,6 +10,7 @@
 #include "gx/gx_g2.h"
 #include "host/asset.h"
 
+#include "m2/app_menu_common.h"
 #include "m2/app_task_menu.h"
 #include "m2/arc.h"
 #include "m2/bg_sys.h"
@@ -104,6 +105,13 @@ enum : u32 {
   SPRITE_RETURN = 3,
   SPRITE_CLOSE = 7,
   RES_MAIL = 3,
+  RES_BAR = 4,
+  PAL_ITEM = 0,
+  PAL_MAIL = 1,
+  PAL_BAR = 2,
+  UI_PALETTE = 0,
+  BAR_PALETTE_AT = 128,
+  PATTERN_AT = 256,
 };
 
 MailBoxScreen *Scr(MailBoxWork *w) { return w->screen; }
@@ -154,7 +162,10 @@ void DrawMailFrame(MailBoxScreen *s, u32 frame, u32 win, const MailData *m) {
   if (s->frames && frame < MAILBOX_FRAMES) BGWinFrame_WriteBmpWin(s->frames, frame, s->windows[win]);
 }
 
-void LoadBGs(MailBoxScreen *) {
+void LoadSystemPalettes(HeapID heap);
+void LoadFramePatterns(MailBoxScreen *s, QJL_ArcTool *arc);
+
+void LoadBGs(MailBoxScreen *s) {
   const HeapID heap = MAILBOX_SCREEN_HEAP;
   QJL_BGSysCreate(heap);
   const QJL_BGSysLCDConfig none = {};
@@ -173,7 +184,25 @@ void LoadBGs(MailBoxScreen *) {
     if (Has(arc, 38) && LayerUp(l)) QJL_BGSysLoadArcVCGRStatic(arc, 38, l, 0, 0, FALSE, heap);
   if (Has(arc, 37) && LayerUp(3)) loadBGScrToVramByFileNoReserveNegAlign(arc, 37, 3, 0, 0, FALSE, heap);
   if (Has(arc, 39)) QJL_G2DIOLoadArcVCLRDefault(arc, 39, G2DIO_PLTT_MAIN_BG, 0, 0, heap);
+  LoadFramePatterns(s, arc);
   if (arc) QJL_ArcToolFree(arc);
+  LoadSystemPalettes(heap);
+}
+
+// The frame patterns are the ninth character of the list's characters.
+void LoadFramePatterns(MailBoxScreen *s, QJL_ArcTool *arc) {
+  if (!Has(arc, 38)) return;
+  G2dCharacterData *c = nullptr;
+  void *file = QJL_G2DIOReadBGVCGRArc(arc, 38, FALSE, &c, (HeapID)((u32)MAILBOX_SCREEN_HEAP | (u32)HEAPID_TAIL));
+  if (file && c && c->szByte >= PATTERN_AT + sizeof s->framePatternA) {
+    std::memcpy(s->framePatternA, (const u8 *)c->pRawData + PATTERN_AT, sizeof s->framePatternA);
+    std::memcpy(s->framePatternB, (const u8 *)c->pRawData + PATTERN_AT, sizeof s->framePatternB);
+  }
+  if (file) QJL_HeapFree(file);
+}
+
+void LoadSystemPalettes(HeapID heap) {
+  if (LayerUp(0)) LoadSysMsgBox(0, FRAME_CHARS, FRAME_PALETTE, 0, heap);
   if (QJL_ArcSysGetDataLength(SYS_ARCHIVE, SYS_WINDOW_PALETTE)) {
     QJL_BGSysLoadVCLRDefault(SYS_ARCHIVE, SYS_WINDOW_PALETTE, G2DIO_PLTT_MAIN_BG, 14 * 32, 32, heap);
     QJL_BGSysLoadVCLRDefault(SYS_ARCHIVE, SYS_WINDOW_PALETTE, G2DIO_PLTT_MAIN_BG, 15 * 32, 32, heap);
@@ -210,8 +239,29 @@ void CreateFrames(MailBoxScreen *s) {
   for (u32 j = 0; j < 10; j++) BGWinFrame_Put(s->frames, j, (s8)(j % 2 ? 17 : 1), (s8)(4 * (j / 2)));
 }
 
-s32 Load(QJL_ArcTool *arc, u32 chars, u32 vram) {
-  return Has(arc, chars) ? ClActSys_LoadChars(arc, chars, FALSE, vram, MAILBOX_SCREEN_HEAP) : -1;
+s32 Load(QJL_ArcTool *arc, u32 chars, BOOL compressed, u32 vram) {
+  return Has(arc, chars) ? ClActSys_LoadChars(arc, chars, compressed, vram, MAILBOX_SCREEN_HEAP) : -1;
+}
+
+s32 LoadPalette(QJL_ArcTool *arc, u32 member, u32 vram, u32 at) {
+  return Has(arc, member) ? ClActSys_LoadPltt(arc, member, vram, at, MAILBOX_SCREEN_HEAP) : -1;
+}
+
+s32 LoadCells(QJL_ArcTool *arc, u32 cells, u32 anims) {
+  return Has(arc, cells) && Has(arc, anims) ? ClActSys_LoadCellAnims(arc, cells, anims, MAILBOX_SCREEN_HEAP) : -1;
+}
+
+// The shared UI archive's item symbol (three character copies) and touch bar.
+void LoadUiResources(MailBoxScreen *s, HeapID heap) {
+  QJL_ArcTool *ui = QJL_ArcSysCreateFileHandle(getUIVarcIdx(), heap);
+  if (!ui) return;
+  for (u32 i = 0; i < 3; i++) s->spriteChars[i] = Load(ui, AppMenuCommon_GetItemIconCharFile(), FALSE, CLACT_VRAM_SUB);
+  s->spritePalettes[PAL_ITEM] = LoadPalette(ui, UI_PALETTE, CLACT_VRAM_SUB, 0);
+  s->spriteCells[PAL_ITEM] = LoadCells(ui, AppMenuCommon_GetItemIconCellFile(0), AppMenuCommon_GetItemIconAnimFile(0));
+  s->spriteChars[RES_BAR] = Load(ui, AppMenuCommon_GetTouchBarCharFile(), FALSE, CLACT_VRAM_MAIN);
+  s->spritePalettes[PAL_BAR] = LoadPalette(ui, AppMenuCommon_GetTouchBarPaletteFile(), CLACT_VRAM_MAIN, BAR_PALETTE_AT);
+  s->spriteCells[PAL_BAR] = LoadCells(ui, AppMenuCommon_GetTouchBarCellFile(0), AppMenuCommon_GetTouchBarAnimFile(0));
+  QJL_ArcToolFree(ui);
 }
 
 void CreateOBJs(MailBoxWork *w) {
@@ -222,10 +272,11 @@ void CreateOBJs(MailBoxWork *w) {
   ClActSys_Create(&sClActSetup, &MailBox_VRAMConfig, heap);
   s->clUnit = ClActUnit_Create(MAILBOX_SPRITES, 0, heap);
   ClActUnit_UseSystemRenderer(s->clUnit);
+  LoadUiResources(s, heap);
   if (QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(MAIL_ARCHIVE, heap)) {
-    s->spriteChars[RES_MAIL] = Load(arc, 44, CLACT_VRAM_MAIN);
-    if (Has(arc, 47)) s->spritePalettes[1] = ClActSys_LoadPltt(arc, 47, CLACT_VRAM_MAIN, 0, heap);
-    if (Has(arc, 45) && Has(arc, 46)) s->spriteCells[1] = ClActSys_LoadCellAnims(arc, 45, 46, heap);
+    s->spriteChars[RES_MAIL] = Load(arc, 44, TRUE, CLACT_VRAM_MAIN);
+    s->spritePalettes[PAL_MAIL] = LoadPalette(arc, 47, CLACT_VRAM_MAIN, 0);
+    s->spriteCells[PAL_MAIL] = LoadCells(arc, 45, 46);
     QJL_ArcToolFree(arc);
   }
   for (u32 n = 0; n < MAILBOX_SPRITES; n++) {

@@ -4,13 +4,20 @@
 // dialogs. The record keeps what each sprite and layer shows; the pictures
 // themselves are the ROM's.
 #include <cstring>
+#include <initializer_list>
 
 #include "base/machine_mem.h"
 #include "gx/gx_hw.h"
 #include "host/asset.h"
 
+#include "gx/gx_g2.h"
+#include "m2/arc.h"
+#include "m2/bg_sys.h"
+#include "m2/cl_act.h"
+#include "m2/g2d_io.h"
 #include "m2/heap.h"
 #include "m2/key.h"
+#include "m2/ovl.h"
 #include "m2/main.h"
 #include "m2/tcb.h"
 #include "m2/palette_fade.h"
@@ -34,11 +41,23 @@ QZ_ASSET(QZ_GAME_CODE, "qxt_nego_disp_sQxtNegoDispDimRanges", sQxtNegoDispDimRan
 QZ_MACHDATA TouchBarItem sQxtNegoDispTouchBarItem;
 QZ_ASSET(QZ_GAME_CODE, "qxt_nego_disp_sQxtNegoDispTouchBarItem", sQxtNegoDispTouchBarItem, "s32,s16*2,u16*7,s32*2")
 
+// The eight layers (0-3 the top screen, 4-7 the touch screen), the sprite
+// system and the screens' banks.
+QZ_MACHDATA QJL_BGSysHeader sQxtNegoDispLayers[8];
+QZ_ASSET(QZ_GAME_CODE, "qxt_nego_disp_sQxtNegoDispLayers", sQxtNegoDispLayers, "s32*2,u32*2,u8*4,u32,u8*4,s32")
+QZ_MACHDATA ClActSysSetup sQxtNegoDispClActSetup;
+QZ_ASSET(QZ_GAME_CODE, "qxt_nego_disp_sQxtNegoDispClActSetup", sQxtNegoDispClActSetup, "s16*4,u8*4,u32,u16*6")
+QZ_MACHDATA QJL_BGSysVRAMBanks sQxtNegoDispVRAMConfig;
+QZ_ASSET(QZ_GAME_CODE, "qxt_nego_disp_sQxtNegoDispVRAMConfig", sQxtNegoDispVRAMConfig, "s32*12")
+QZ_MACHDATA QJL_BGSysLCDConfig sQxtNegoDispLCDConfig;
+QZ_ASSET(QZ_GAME_CODE, "qxt_nego_disp_sQxtNegoDispLCDConfig", sQxtNegoDispLCDConfig, "s32*4")
+
 namespace {
 
 enum : u32 {
   FREE_ARROW = 0xFF,
   PRESS_FRAMES = 8,
+  PRESS_LAST_IDLE = 28,  // press sequences come after it
   SEARCH_FIRST = 11,
   SEARCH_LAST = 26,
   SEARCH_FRAMES = 4,  // frames of one figure sequence before its end callback
@@ -71,6 +90,253 @@ void DimInto(const u16 *from, u16 *to, const u8 *ranges, u32 count) {
   }
 }
 
+enum : u32 {
+  NEGO_ARCHIVE = 144,
+  FIGURE_ARCHIVE = 31,
+  NEGO_OVERLAY = 139,
+  ACTORS = 64,
+  LINE_BYTES = 32,
+  TOUCH_SURFACE = 1,
+  TOP_SURFACE = 0,
+  FIGURE_LINE = 0,    // the figures' 8 lines on the touch screen
+  FOOTER_LINE = 7,    // the footer's one line
+  CURSOR_LINE = 8,    // the cursor set's 8 lines
+  KNOB_X = 250,
+  BG_SET_Y = 3,
+};
+
+QJL_ArcTool *NegoArc(HeapID heap) { return QJL_ArcSysCreateFileHandle(NEGO_ARCHIVE, heap); }
+BOOL Has(QJL_ArcTool *arc, u32 m) { return arc && QJL_ArcToolGetDataLength(arc, m) != 0; }
+BOOL LayerUp(u32 l) { return QJL_BGSysIsScrHeapExists(l) != nullptr; }
+
+// A screen of archive 144 onto `layer`, over the characters of its area.
+void LoadScreen(QxtNegoDisp *d, u32 member, u32 layer) {
+  if (!LayerUp(layer)) return;
+  QJL_ArcTool *arc = NegoArc(d->heapId);
+  if (Has(arc, member)) {
+    const u32 area = layer >= 4 && layer != 7 ? d->listChars : layer == 7 ? d->backChars : d->topChars;
+    QJL_G2DIOLoadVSCRSync(arc, member, layer, 0, area & 0xFFFF, 0, FALSE, d->heapId);
+    QJL_BGSysQueueScrLoad(layer);
+  }
+  if (arc) QJL_ArcToolFree(arc);
+}
+
+u32 LoadChars(QJL_ArcTool *arc, u32 member, u32 layer, HeapID heap) {
+  return Has(arc, member) && LayerUp(layer) ? QJL_BGSysLoadArcVCGRDynamic(arc, member, layer, 0, FALSE, heap) : 0;
+}
+
+void FreeChars(u32 layer, u32 &area) {
+  if (area >> 16 && LayerUp(layer)) QJL_BGSysFreeCharMemory(layer, area & 0xFFFF, area >> 16);
+  area = 0;
+}
+
+s32 ObjChars(QJL_ArcTool *arc, u32 member, u32 vram, HeapID heap) {
+  return Has(arc, member) ? ClActSys_LoadChars(arc, member, FALSE, vram, heap) : -1;
+}
+s32 ObjPalette(QJL_ArcTool *arc, u32 member, u32 vram, u32 line, u32 lines, HeapID heap) {
+  return Has(arc, member) ? ClActSys_LoadPlttRange(arc, member, vram, line * LINE_BYTES, 0, lines, heap) : -1;
+}
+s32 ObjCells(QJL_ArcTool *arc, u32 cells, u32 anims, HeapID heap) {
+  return Has(arc, cells) && Has(arc, anims) ? ClActSys_LoadCellAnims(arc, cells, anims, heap) : -1;
+}
+
+void LoadGraphics(QxtNegoDisp *d) {
+  const HeapID heap = d->heapId;
+  d->cursorPalette = d->searchPalette = d->figurePalette = d->footerPalette = -1;
+  d->cursorChars = d->searchChars = d->footerChars = -1;
+  d->cursorCells = d->searchCells = d->footerCells = -1;
+  for (u32 i = 0; i < QXTNEGO_LOOKS; i++) d->figureChars[i] = d->figureCells[i] = -1;
+  if (QJL_ArcTool *arc = NegoArc(heap)) {
+    if (Has(arc, 3)) QJL_G2DIOLoadArcVCLRDefault(arc, 3, G2DIO_PLTT_SUB_BG, 0, 0, heap);
+    if (Has(arc, 1)) QJL_G2DIOLoadArcVCLRDefault(arc, 1, G2DIO_PLTT_MAIN_BG, 0, 0, heap);
+    d->backChars = LoadChars(arc, 6, 7, heap);
+    d->listChars = LoadChars(arc, 8, 4, heap);
+    d->topChars = LoadChars(arc, 6, 0, heap);
+    d->footerChars = ObjChars(arc, 5, CLACT_VRAM_SUB, heap);
+    d->footerPalette = ObjPalette(arc, 0, CLACT_VRAM_SUB, FOOTER_LINE, 1, heap);
+    d->footerCells = ObjCells(arc, 10, 22, heap);
+    d->cursorChars = ObjChars(arc, 7, CLACT_VRAM_SUB, heap);
+    d->cursorPalette = ObjPalette(arc, 2, CLACT_VRAM_SUB, CURSOR_LINE, 8, heap);
+    d->cursorCells = ObjCells(arc, 11, 23, heap);
+    d->searchChars = ObjChars(arc, 7, CLACT_VRAM_MAIN, heap);
+    d->searchPalette = ObjPalette(arc, 2, CLACT_VRAM_MAIN, 0, 8, heap);
+    d->searchCells = ObjCells(arc, 11, 23, heap);
+    QJL_ArcToolFree(arc);
+  }
+  LoadScreen(d, 17, 7);
+  LoadScreen(d, 18, 4);
+  LoadScreen(d, 12, 0);
+  if (QJL_ArcTool *fig = QJL_ArcSysCreateFileHandle(FIGURE_ARCHIVE, heap)) {
+    for (u32 i = 0; i < QXTNEGO_LOOKS; i++) {
+      d->figureChars[i] = ObjChars(fig, 1 + i, CLACT_VRAM_SUB, heap);
+      d->figureCells[i] = ObjCells(fig, 17 + 2 * i, 18 + 2 * i, heap);
+    }
+    d->figurePalette = ObjPalette(fig, 0, CLACT_VRAM_SUB, FIGURE_LINE, 8, heap);
+    QJL_ArcToolFree(fig);
+  }
+  G2S_SetBlendAlpha(PLANE_BG0 | PLANE_BG2, PLANE_BG3 | PLANE_OBJ, 15, 9);
+}
+
+void FreeGraphics(QxtNegoDisp *d) {
+  auto chars = [](s32 &r) { if (r >= 0) ClActSys_FreeChars((u32)r); r = -1; };
+  auto pltt = [](s32 &r) { if (r >= 0) ClActSys_FreePltt((u32)r); r = -1; };
+  auto cells = [](s32 &r) { if (r >= 0) ClActSys_FreeCellAnims((u32)r); r = -1; };
+  chars(d->cursorChars), chars(d->searchChars), chars(d->footerChars);
+  pltt(d->cursorPalette), pltt(d->searchPalette), pltt(d->figurePalette), pltt(d->footerPalette);
+  cells(d->cursorCells), cells(d->searchCells), cells(d->footerCells);
+  for (u32 i = 0; i < QXTNEGO_LOOKS; i++) chars(d->figureChars[i]), cells(d->figureCells[i]);
+}
+
+ClActor *Actor(QxtNegoDisp *d, s32 chars, s32 pltt, s32 cells, s16 x, s16 y, u16 seq, u8 pri, u8 bgPri, u16 surface) {
+  if (!d->actorUnit || chars < 0 || pltt < 0 || cells < 0) return nullptr;
+  const ClActorSetup setup = {x, y, seq, pri, bgPri};
+  ClActor *a = ClActor_Create(d->actorUnit, (u16)chars, (u16)pltt, (u16)cells, &setup, surface, d->heapId);
+  if (a) ClActor_SetAutoAnim(a, TRUE);
+  return a;
+}
+
+void Drop(ClActor *&a) {
+  if (a) ClActor_SetVisible(a, FALSE), ClActor_Delete(a), a = nullptr;
+}
+
+void Seq(ClActor *a, u32 seq) {
+  if (a && ClActor_GetSequence(a) != seq) ClActor_SetSequence(a, (u16)seq);
+}
+
+void SyncTouchBar(QxtNegoDisp *d) {
+  const BOOL want = d->touchBar && d->actorUnit;
+  if (d->touchBarUi && (!want || d->touchBarUiVariant != d->touchBarVariant))
+    TouchBar_Free(d->touchBarUi), d->touchBarUi = nullptr;
+  if (want && !d->touchBarUi) {
+    const TouchBarSetup setup = {&sQxtNegoDispTouchBarItem, 1, d->actorUnit, 7, 15, (u32)d->touchBarVariant, 2, 0};
+    d->touchBarUi = TouchBar_Create(&setup, d->heapId);
+    d->touchBarUiVariant = d->touchBarVariant;
+  }
+  if (d->touchBarUi) TouchBar_SetIconVisible(d->touchBarUi, sQxtNegoDispTouchBarItem.id, d->returnIconShown);
+}
+
+// The sprites follow the state the screens keep.
+void SyncActors(QxtNegoDisp *d) {
+  if (!d->actorUnit) return;
+  if (d->cursor) {
+    ClActor_SetVisible(d->cursor, d->cursorShown);
+    if (d->cursorShown) ClActor_SetSurfacePos(d->cursor, d->cursorX, d->cursorY, TOUCH_SURFACE);
+    Seq(d->cursor, d->cursorSeq);
+  }
+  const u8 kAt[6][2] = {{96, 56}, {240, 56}, {120, 96}, {240, 96}, {120, 136}, {240, 136}};
+  for (u32 i = 0; i < QXTNEGO_ARROW_SLOTS; i++) {
+    if (d->arrows[i] == FREE_ARROW) {
+      Drop(d->arrowActors[i]);
+      continue;
+    }
+    if (!d->arrowActors[i] && i < 6)
+      d->arrowActors[i] = Actor(d, d->cursorChars, d->cursorPalette, d->cursorCells, kAt[i][0], kAt[i][1],
+                                (u16)d->arrows[i], 0, 1, TOUCH_SURFACE);
+    if (d->arrows[i] == 1 || d->arrows[i] == 3) Seq(d->arrowActors[i], d->arrows[i]);
+  }
+  if (d->searching) {
+    if (!d->searchEffect)
+      d->searchEffect = Actor(d, d->searchChars, d->searchPalette, d->searchCells, 128, 52, EFFECT_SEARCH, 2, 1, TOP_SURFACE);
+    if (!d->figure)
+      d->figure = Actor(d, d->searchChars, d->searchPalette, d->searchCells, 128, 52, SEARCH_FIRST, 1, 1, TOP_SURFACE);
+    Seq(d->searchEffect, d->effectSeq);
+    if (d->figure && !d->topScrollOn && d->effectSeq == EFFECT_PARTNER) {
+      // The partner stands still on the fifth frame of the figure.
+      if (ClActor_GetSequence(d->figure) != d->figureSeq) {
+        ClActor_SetSequence(d->figure, (u16)d->figureSeq);
+        ClActor_SetAnimFrame(d->figure, 4);
+      }
+      ClActor_SetAutoAnim(d->figure, FALSE);
+    } else {
+      Seq(d->figure, d->figureSeq);
+    }
+  } else {
+    Drop(d->searchEffect), Drop(d->figure);
+  }
+  if (d->footer && !d->listFooter)
+    d->listFooter = Actor(d, d->footerChars, d->footerPalette, d->footerCells, 128, 200, 0, 1, 1, TOUCH_SURFACE);
+  if (!d->footer) Drop(d->listFooter);
+  if (d->knobShown && !d->listSprites[0])
+    d->listSprites[0] = Actor(d, d->cursorChars, d->cursorPalette, d->cursorCells, KNOB_X, 96, 4, 0, 0, TOUCH_SURFACE);
+  if (!d->knobShown) Drop(d->listSprites[0]);
+  if (d->listSprites[0]) {
+    ClActor_SetSurfacePos(d->listSprites[0], KNOB_X, (s16)d->knobY, TOUCH_SURFACE);
+    ClActor_SetAutoAnim(d->listSprites[0], d->knobAnimating);
+  }
+  if (d->listShown) {
+    if (!d->listSprites[1])
+      d->listSprites[1] = Actor(d, d->cursorChars, d->cursorPalette, d->cursorCells, KNOB_X, 96, 10, 1, 0, TOUCH_SURFACE);
+    if (!d->listSprites[2])
+      d->listSprites[2] = Actor(d, d->cursorChars, d->cursorPalette, d->cursorCells, 128, 16, 9, 2, 0, TOUCH_SURFACE);
+  } else {
+    Drop(d->listSprites[1]), Drop(d->listSprites[2]);
+  }
+  for (u32 s = 0; s < QXTNEGO_LIST_SLOTS; s++) {
+    const s32 look = d->friendLooks[s];
+    if (d->friendIcons[s] && d->friendIconLooks[s] != look) Drop(d->friendIcons[s]);
+    if (look < 0 || look >= (s32)QXTNEGO_LOOKS) continue;
+    if (!d->friendIcons[s]) {
+      d->friendIcons[s] = Actor(d, d->figureChars[look], d->figurePalette, d->figureCells[look], 0, 0, 1, 10, 2,
+                                TOUCH_SURFACE);
+      d->friendIconLooks[s] = look;
+    }
+    if (d->friendIcons[s]) ClActor_SetSurfacePos(d->friendIcons[s], 16, (s16)d->friendY[s], TOUCH_SURFACE);
+  }
+  SyncTouchBar(d);
+}
+
+void SyncLayers(QxtNegoDisp *d) {
+  if (d->layersApplied == d->layersShown) return;
+  for (u32 l = 0; l < 8; l++)
+    if (((d->layersApplied ^ d->layersShown) >> l & 1) && LayerUp(l)) QJL_BGSysSetBGEnabled(l, d->layersShown >> l & 1);
+  d->layersApplied = d->layersShown;
+}
+
+void CreatePictures(QxtNegoDisp *d) {
+  d->overlayLoaded = QJL_OvlLoad(NEGO_OVERLAY);
+  QJL_BGSysDisableAllA();
+  QJL_BGSysDisableAllB();
+  QJL_BGSysSetDisplayLayout(1);
+  QJL_BGSysCreate(d->heapId);
+  ClActSys_Create(&sQxtNegoDispClActSetup, &sQxtNegoDispVRAMConfig, d->heapId);
+  d->actorUnit = ClActUnit_Create(ACTORS, 0, d->heapId);
+  ClActUnit_UseSystemRenderer(d->actorUnit);
+  QJL_BGSysSetVRAMBanks(&sQxtNegoDispVRAMConfig);
+  QJL_BGSysSetLCDConfig(&sQxtNegoDispLCDConfig);
+  for (u32 l = 0; l < 8; l++) {
+    QJL_BGSysCreateBG(l, &sQxtNegoDispLayers[l], 0);
+    if (l == 1 || l == 2 || l == 3 || l == 5 || l == 6) QJL_BGSysClearScr(l);
+  }
+  LoadGraphics(d);
+  d->cursor = Actor(d, d->cursorChars, d->cursorPalette, d->cursorCells, 0, 0, 0, 0, 2, TOUCH_SURFACE);
+  if (d->cursor) ClActor_SetObjMode(d->cursor, GX_OAM_MODE_XLU), ClActor_SetVisible(d->cursor, FALSE);
+  for (s32 &l : d->friendIconLooks) l = -1;
+  QJL_BGSysSetEnabledBGsA(0x1F);
+  QJL_BGSysSetEnabledBGsB(0x1F);
+  d->layersApplied = 0xFF;
+  SyncTouchBar(d);
+}
+
+void FreePictures(QxtNegoDisp *d) {
+  Drop(d->cursor);
+  if (d->touchBarUi) TouchBar_Free(d->touchBarUi), d->touchBarUi = nullptr;
+  Drop(d->listFooter);
+  for (ClActor *&a : d->arrowActors) Drop(a);
+  for (ClActor *&a : d->listSprites) Drop(a);
+  for (ClActor *&a : d->friendIcons) Drop(a);
+  Drop(d->searchEffect), Drop(d->figure);
+  FreeGraphics(d);
+  if (d->actorUnit) ClActUnit_Delete(d->actorUnit), d->actorUnit = nullptr;
+  ClActSys_Delete();
+  FreeChars(7, d->backChars), FreeChars(4, d->listChars), FreeChars(0, d->topChars);
+  for (u32 l : {1u, 5u, 6u})
+    if (LayerUp(l)) QJL_BGSysClearScr(l), QJL_BGSysLoadScr(l);
+  if (LayerUp(5)) QJL_BGSysSetBGEnabled(5, FALSE);
+  for (u32 l = 0; l < 8; l++) QJL_BGSysReleaseBG(l);
+  QJL_BGSysFree();
+  if (d->overlayLoaded) QJL_OvlUnload(NEGO_OVERLAY), d->overlayLoaded = FALSE;
+}
+
 } // namespace
 
 u32 QxtNegoDisp_Look(u32 look) { return look < QXTNEGO_LOOKS ? look : 0; }
@@ -83,8 +349,9 @@ QxtNegoDisp *QxtNegoDisp_Create(u16 heapId, GameData *gameData) {
   std::memset(d->arrows, FREE_ARROW, sizeof d->arrows);
   for (s32 &l : d->friendLooks) l = -1;
   d->cursorId = QXTNEGO_CURSOR_HIDDEN;
-  QxtNegoDisp_CreateTouchBar(d, 0);
   d->layersShown = 0xFF;
+  CreatePictures(d);
+  QxtNegoDisp_CreateTouchBar(d, 0);
   d->vblankTask = QJL_VBlankTCBAdd(QxtNegoDisp_VBlank, d, 0);
   sSearchFrames = 0;
   return d;
@@ -92,9 +359,10 @@ QxtNegoDisp *QxtNegoDisp_Create(u16 heapId, GameData *gameData) {
 
 void QxtNegoDisp_Free(QxtNegoDisp *disp) {
   if (!disp) return;
-  if (disp->vblankTask) QJL_TCBRemove(disp->vblankTask);
+  if (disp->vblankTask) QJL_TCBRemove(disp->vblankTask), disp->vblankTask = nullptr;
   QxtNegoDisp_Reset(disp);
   QxtNegoDisp_FreeTouchBar(disp);
+  FreePictures(disp);
   QJL_HeapFree(disp);
 }
 
@@ -106,7 +374,13 @@ void QxtNegoDisp_Main(QxtNegoDisp *disp) {
     sSearchFrames = 0;
     QxtNegoDisp_OnSearchAnimEnd(disp);
   }
-  if (disp->topScrollOn) disp->topScroll++;
+  SyncLayers(disp);
+  SyncActors(disp);
+  if (disp->topScrollOn) {
+    if (LayerUp(2)) QJL_BGSysMoveBGReq(2, BG_SET_Y, disp->topScroll);
+    disp->topScroll++;
+  }
+  if (disp->actorUnit) ClActSys_Draw();
 }
 
 void QxtNegoDisp_VBlank(QJL_TCB *, void *arg) {
@@ -118,8 +392,12 @@ void QxtNegoDisp_VBlank(QJL_TCB *, void *arg) {
   }
   if (d->scrollChanged) {
     d->vscroll = d->scrollOffset + LIST_VSCROLL;
+    for (u32 l : {4u, 6u})
+      if (LayerUp(l)) QJL_BGSysMoveBG(l, BG_SET_Y, d->vscroll);
     d->scrollChanged = 0;
   }
+  QJL_BGSysUpdate();
+  if (d->actorUnit) ClActSys_VBlank();
 }
 
 void QxtNegoDisp_CreateTouchBar(QxtNegoDisp *disp, u32 variant) {
@@ -179,10 +457,16 @@ BOOL QxtNegoDisp_PressCursor(QxtNegoDisp *disp, s32 id) {
   if (id < 0 || id > (s32)QXTNEGO_CURSOR_HIDDEN) id = QXTNEGO_CURSOR_HIDDEN;
   disp->cursorSeq = sQxtNegoDispCursors[id][3];
   disp->cursorPress = PRESS_FRAMES;
+  if (disp->cursor) ClActor_SetSequence(disp->cursor, disp->cursorSeq);
   return TRUE;
 }
 
-BOOL QxtNegoDisp_IsCursorPressDone(QxtNegoDisp *disp) { return disp->cursorPress == 0; }
+// The press has played out. Without the cursor's pictures a count of frames
+// stands for it, so a screen never waits on a sprite it could not make.
+BOOL QxtNegoDisp_IsCursorPressDone(QxtNegoDisp *disp) {
+  if (!disp->cursor) return disp->cursorPress == 0;
+  return ClActor_GetSequence(disp->cursor) > PRESS_LAST_IDLE && !ClActor_IsAnimActive(disp->cursor);
+}
 
 void QxtNegoDisp_AddArrow(QxtNegoDisp *disp, u32, u32, BOOL right) {
   for (u8 &a : disp->arrows)
@@ -196,6 +480,9 @@ void QxtNegoDisp_ShowSearchMenu(QxtNegoDisp *disp) {
   disp->searchMenu = TRUE;
   const u8 kAt[6][2] = {{96, 56}, {240, 56}, {120, 96}, {240, 96}, {120, 136}, {240, 136}};
   for (u32 i = 0; i < 6; i++) QxtNegoDisp_AddArrow(disp, kAt[i][0], kAt[i][1], i & 1);
+  LoadScreen(disp, 19, 4);
+  LoadScreen(disp, 20, 6);
+  SyncActors(disp);
 }
 
 void QxtNegoDisp_PressArrow(QxtNegoDisp *disp, u32 index) {
@@ -205,6 +492,11 @@ void QxtNegoDisp_PressArrow(QxtNegoDisp *disp, u32 index) {
 
 void QxtNegoDisp_HideSearchMenu(QxtNegoDisp *disp) {
   std::memset(disp->arrows, FREE_ARROW, sizeof disp->arrows);
+  for (ClActor *&a : disp->arrowActors) Drop(a);
+  if (disp->searchMenu) {
+    if (LayerUp(6)) QJL_BGSysClearScr(6), QJL_BGSysQueueScrLoad(6);
+    LoadScreen(disp, 18, 4);
+  }
   disp->searchMenu = FALSE;
 }
 
@@ -215,7 +507,12 @@ void QxtNegoDisp_ShowSearching(QxtNegoDisp *disp) {
   disp->topScroll = 0;
   disp->topScrollOn = TRUE;
   sSearchFrames = 0;
+  LoadScreen(disp, 14, 2);
+  LoadScreen(disp, 13, 0);
+  LoadScreen(disp, 16, 3);
   for (u32 l = 0; l < 4; l++) QxtNegoDisp_ShowLayer(disp, l, TRUE);
+  SyncLayers(disp);
+  SyncActors(disp);
 }
 
 void QxtNegoDisp_OnSearchAnimEnd(QxtNegoDisp *disp) {
@@ -227,6 +524,8 @@ void QxtNegoDisp_ShowPartner(QxtNegoDisp *disp, u32 look) {
   disp->effectSeq = EFFECT_PARTNER;
   disp->topScrollOn = FALSE;
   disp->topScroll = 0;
+  LoadScreen(disp, 15, 0);
+  SyncActors(disp);
 }
 
 void QxtNegoDisp_Reset(QxtNegoDisp *disp) {
@@ -236,9 +535,17 @@ void QxtNegoDisp_Reset(QxtNegoDisp *disp) {
   disp->knobShown = FALSE;
   disp->searching = FALSE;
   QxtNegoDisp_HideSearchMenu(disp);
+  SyncActors(disp);
+  LoadScreen(disp, 12, 0);
+  LoadScreen(disp, 18, 4);
+  if (QJL_ArcTool *arc = NegoArc(disp->heapId)) {
+    if (Has(arc, 2)) QJL_G2DIOLoadArcVCLR(arc, 2, G2DIO_PLTT_SUB_OBJ, 0, CURSOR_LINE * LINE_BYTES, 8 * LINE_BYTES, disp->heapId);
+    QJL_ArcToolFree(arc);
+  }
   QxtNegoDisp_CreateTouchBar(disp, 0);
   QxtNegoDisp_ShowLayer(disp, 2, FALSE);
   QxtNegoDisp_ShowLayer(disp, 3, FALSE);
+  SyncLayers(disp);
   disp->topScrollOn = FALSE;
 }
 
