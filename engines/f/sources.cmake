@@ -10,8 +10,13 @@ set(F_SOURCES
   src/graphics/graphics.cpp
   src/graphics/hw_window.cpp
   src/graphics/palette.cpp
+  src/graphics/pltt_transfer.cpp
+  src/graphics/resource_collection.cpp
   src/graphics/screen_fade.cpp
   src/graphics/sprite.cpp
+  src/graphics/sprite_resource.cpp
+  src/graphics/sprite_system.cpp
+  src/graphics/sprite_transfer.cpp
   src/graphics/window.cpp
   src/graphics/window_wipe.cpp
   src/particle/spl_behavior.cpp
