@@ -48,6 +48,7 @@ set(F_SOURCES
   src/system/varc.cpp
   src/text/char_code.cpp
   src/text/easy_chat.cpp
+  src/text/font_oam.cpp
   src/text/message_bank.cpp
   src/text/string_template.cpp
   src/voskel/item.cpp

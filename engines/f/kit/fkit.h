@@ -2,6 +2,7 @@
 // table the engine registers, by the table's name (kit_tables.cpp); fkit.cpp
 // lays them out in the main program and builds the image and folders.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -80,6 +81,18 @@ std::vector<std::pair<uint8_t, uint16_t>> KitLearnset(uint32_t member);
 romfix::FItem KitItem(uint32_t item);
 void AddVoskelTables(std::vector<Table> *tables);
 void AddVoskelFiles(std::vector<romfix::File> *files);
+
+// The sprite layer: the text sprites' twelve shape rows (width, height in
+// tiles) and their cell banks in archive 35.
+// Largest first: the cut takes the first row that fits. Each row: width,
+// height, and the object's shape and size codes.
+constexpr uint32_t kFontOAMShapes = 12, kFontOAMCellArchive = 35;
+constexpr std::array<std::array<uint8_t, 4>, kFontOAMShapes> kFontOAMShapeRows = {{
+    {8, 8, 0, 3}, {8, 4, 1, 3}, {4, 8, 2, 3}, {4, 4, 0, 2}, {4, 2, 1, 2}, {2, 4, 2, 2},
+    {4, 1, 1, 1}, {1, 4, 2, 1}, {2, 2, 0, 1}, {2, 1, 1, 0}, {1, 2, 2, 0}, {1, 1, 0, 0},
+}};
+void AddSpriteTables(std::vector<Table> *tables);
+void AddSpriteFiles(std::vector<romfix::File> *files);
 
 // The text units (kit_text.cpp): the message archive's 716 banks (the
 // creatures' names in 412, "VSK<species>"), the digit codes from
