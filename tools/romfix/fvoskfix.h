@@ -59,4 +59,11 @@ Bytes FBoxVoskel(uint32_t personality, uint16_t flags, const Bytes &blocksABCD);
 // The blocks A-D in the clear of a stored record (the inverse).
 Bytes FBoxVoskelBlocks(const Bytes &record);
 
+// A creature picture member: 160 x 80 pixels at 4 bits, linear rows of 80
+// bytes (6400 bytes), scrambled with the picture constants of
+// base/qz_formats.h from `seed`, forwards or (archives 165 and 166)
+// backwards, in a character file of 10 x 20 tiles. The first word visited
+// reads back as 0 whatever `plain` holds there.
+Bytes FVoskPicture(const Bytes &plain, uint16_t seed, bool backward = false);
+
 }  // namespace romfix

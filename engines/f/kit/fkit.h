@@ -91,6 +91,19 @@ constexpr std::array<std::array<uint8_t, 4>, kFontOAMShapes> kFontOAMShapeRows =
     {8, 8, 0, 3}, {8, 4, 1, 3}, {4, 8, 2, 3}, {4, 4, 0, 2}, {4, 2, 1, 2}, {2, 4, 2, 2},
     {4, 1, 1, 1}, {1, 4, 2, 1}, {2, 2, 0, 1}, {2, 1, 1, 0}, {1, 2, 2, 0}, {1, 1, 0, 0},
 }};
+// One creature's pictures: archive 4, member 0 its front picture
+// (scrambled forwards from kVoskelPicSeed), member 1 its palette; archive
+// 117 the shadow picture (member 251) and palettes (member 252). The plain
+// pictures' bytes: every nybble 0-3 (so spots show), word 0 zero.
+constexpr uint32_t kVoskelPicArchive = 4, kVoskelPicMember = 0, kVoskelPlttMember = 1;
+constexpr uint16_t kVoskelPicSeed = 0x1234;
+inline uint8_t KitVoskelPictureByte(uint32_t i) {
+  return i < 2 ? 0 : (uint8_t)((i % 4) | ((i / 80 % 4) << 4));
+}
+inline uint16_t KitVoskelColour(uint32_t i) { return (uint16_t)(0x0100 + i); }
+inline uint16_t KitShadowColour(uint32_t i) { return (uint16_t)(0x7C00 + i); }
+// The four spots: a 3 x 3 block with its top left at (10 + 20 i, 20).
+constexpr uint32_t kSpotPoints = 64;
 void AddSpriteTables(std::vector<Table> *tables);
 void AddSpriteFiles(std::vector<romfix::File> *files);
 

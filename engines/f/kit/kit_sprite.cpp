@@ -2,6 +2,9 @@
 // shape rows and their cell banks (archive 35, one cell of each shape).
 #include "fkit.h"
 
+#include <string>
+
+#include "romfix/fvoskfix.h"
 #include "romfix/romfix.h"
 
 namespace fkit {
@@ -11,6 +14,25 @@ void AddSpriteTables(std::vector<Table> *t) {
   Bytes b;
   for (const auto &s : kFontOAMShapeRows) b.push_back(s[0]), b.push_back(s[1]);
   t->push_back({"font_oam_sFontOAMCellShapes", "u8*2", b});
+  for (uint32_t i = 0; i < 4; i++) {
+    Bytes spot;
+    for (uint8_t y = 0; y < 3; y++)
+      for (uint8_t x = 0; x < 3; x++) spot.push_back((uint8_t)(10 + 20 * i + x)), spot.push_back((uint8_t)(20 + y));
+    spot.resize(2 * kSpotPoints, 255);
+    t->push_back({"voskel_picture_sTorofeSpot" + std::to_string(i) + "Coords", "u8*2", spot});
+  }
+  // Slots 0-2 in rows of 80 texels, frame 1 beside frame 0; slot 3 both
+  // frames in texel columns 160-239; the shadow in the corner below.
+  Bytes tex, shadow;
+  for (uint32_t slot = 0; slot < 4; slot++)
+    for (uint32_t frame = 0; frame < 2; frame++) {
+      const uint32_t left = slot < 3 ? 80 * frame : 160, top = slot < 3 ? 80 * slot : 80 * frame;
+      for (uint32_t v : {left, top, left + 80, top + 80}) Add32(tex, v);
+    }
+  for (uint32_t v : {0u, 0u, 0u, 0u, 160u, 200u, 240u, 220u, 168u, 200u, 232u, 216u, 176u, 204u, 224u, 212u})
+    Add32(shadow, v);
+  t->push_back({"voskel_sprite_sVrenSpriteTextureCoords", "s32*4", tex});
+  t->push_back({"voskel_sprite_sShadowTextureCoords", "s32*4", shadow});
 }
 
 void AddSpriteFiles(std::vector<romfix::File> *f) {
@@ -23,6 +45,16 @@ void AddSpriteFiles(std::vector<romfix::File> *f) {
     banks.push_back(romfix::G2dFile({romfix::G2dCebk({cell}, true)}));
   }
   f->push_back({ArchivePath(kFontOAMCellArchive), romfix::Varc(banks)});
+  Bytes plain(6400), shadowPlain(6400, 0x44);
+  for (uint32_t i = 0; i < 6400; i++) plain[i] = KitVoskelPictureByte(i);
+  std::vector<uint16_t> colours, shadowColours;
+  for (uint32_t i = 0; i < 16; i++) colours.push_back(KitVoskelColour(i)), shadowColours.push_back(KitShadowColour(i));
+  f->push_back({ArchivePath(kVoskelPicArchive),
+                romfix::Varc({romfix::FVoskPicture(plain, kVoskelPicSeed), romfix::G2dFile({romfix::G2dPltt(3, colours)})})});
+  std::vector<Bytes> shadowArchive(253);
+  shadowArchive[251] = romfix::FVoskPicture(shadowPlain, 0x0BAD);
+  shadowArchive[252] = romfix::G2dFile({romfix::G2dPltt(3, shadowColours)});
+  f->push_back({ArchivePath(117), romfix::Varc(shadowArchive)});
 }
 
 }  // namespace fkit
