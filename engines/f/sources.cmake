@@ -18,6 +18,7 @@ set(F_SOURCES
   src/graphics/sprite_system.cpp
   src/graphics/sprite_transfer.cpp
   src/graphics/window.cpp
+  src/graphics/voskel_anim.cpp
   src/graphics/voskel_picture.cpp
   src/graphics/voskel_sprite.cpp
   src/graphics/window_wipe.cpp

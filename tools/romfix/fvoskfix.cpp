@@ -120,4 +120,11 @@ Bytes FVoskPicture(const Bytes &plain, uint16_t seed, bool backward) {
   return G2dFile({G2dChar(10, 20, 3, pixels)});
 }
 
+Bytes FVoskAnimScript::Build() const {
+  Bytes b;
+  for (uint32_t w : words_)
+    for (int i = 0; i < 4; i++) b.push_back((uint8_t)(w >> (8 * i)));
+  return b;
+}
+
 }  // namespace romfix

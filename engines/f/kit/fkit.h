@@ -102,6 +102,10 @@ inline uint8_t KitVoskelPictureByte(uint32_t i) {
 }
 inline uint16_t KitVoskelColour(uint32_t i) { return (uint16_t)(0x0100 + i); }
 inline uint16_t KitShadowColour(uint32_t i) { return (uint16_t)(0x7C00 + i); }
+// The transform types' parameter counts and target parameters, and the
+// kit creature's script (archive 94, member 0): offset x +16 over 8 frames.
+constexpr uint32_t kTransformParams[5][2] = {{7, 1}, {7, 1}, {5, 0}, {4, 0}, {5, 0}};
+constexpr int32_t kKitAnimShift = 16, kKitAnimFrames = 8;
 // The four spots: a 3 x 3 block with its top left at (10 + 20 i, 20).
 constexpr uint32_t kSpotPoints = 64;
 void AddSpriteTables(std::vector<Table> *tables);

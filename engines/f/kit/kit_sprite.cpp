@@ -33,6 +33,9 @@ void AddSpriteTables(std::vector<Table> *t) {
     Add32(shadow, v);
   t->push_back({"voskel_sprite_sVrenSpriteTextureCoords", "s32*4", tex});
   t->push_back({"voskel_sprite_sShadowTextureCoords", "s32*4", shadow});
+  Bytes rows;
+  for (const auto &r : kTransformParams) Add32(rows, 0), Add32(rows, r[0]), Add32(rows, r[1]);
+  t->push_back({"voskel_anim_sTransformFuncToParams", "ptr,u32*2", rows});
 }
 
 void AddSpriteFiles(std::vector<romfix::File> *f) {
@@ -55,6 +58,10 @@ void AddSpriteFiles(std::vector<romfix::File> *f) {
   shadowArchive[251] = romfix::FVoskPicture(shadowPlain, 0x0BAD);
   shadowArchive[252] = romfix::G2dFile({romfix::G2dPltt(3, shadowColours)});
   f->push_back({ArchivePath(117), romfix::Varc(shadowArchive)});
+  // Linear even on offset x (target 35), set mode, no delay.
+  romfix::FVoskAnimScript script;
+  script.Transform(3, 24, 0, {35, kKitAnimShift, kKitAnimFrames, 0}).WaitTransform().End();
+  f->push_back({ArchivePath(94), romfix::Varc({script.Build()})});
 }
 
 }  // namespace fkit
