@@ -6,6 +6,7 @@ set(F_SOURCES
   src/graphics/bg_config.cpp
   src/graphics/brightness.cpp
   src/graphics/char_transfer.cpp
+  src/graphics/character_sprite.cpp
   src/graphics/g3d_pipeline.cpp
   src/graphics/graphics.cpp
   src/graphics/hw_window.cpp

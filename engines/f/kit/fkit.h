@@ -106,6 +106,11 @@ inline uint16_t KitShadowColour(uint32_t i) { return (uint16_t)(0x7C00 + i); }
 // kit creature's script (archive 94, member 0): offset x +16 over 8 frames.
 constexpr uint32_t kTransformParams[5][2] = {{7, 1}, {7, 1}, {5, 0}, {4, 0}, {5, 0}};
 constexpr int32_t kKitAnimShift = 16, kKitAnimFrames = 8;
+// The character sprites: the spotted species (the list ends at 495), the
+// default rectangles (frame 0: 10 x 10 tiles) and the pieces, in tiles of
+// the cut block: 8 x 8, 2 x 8, 8 x 2, 2 x 2, then two empty ones.
+constexpr uint16_t kKitTorofeSpecies = 327;
+constexpr int32_t kKitSpritePieces[6][4] = {{0, 0, 8, 8}, {8, 0, 2, 8}, {0, 8, 8, 2}, {8, 8, 2, 2}, {0, 0, 0, 0}, {0, 0, 0, 0}};
 // The four spots: a 3 x 3 block with its top left at (10 + 20 i, 20).
 constexpr uint32_t kSpotPoints = 64;
 void AddSpriteTables(std::vector<Table> *tables);

@@ -33,6 +33,18 @@ void AddSpriteTables(std::vector<Table> *t) {
     Add32(shadow, v);
   t->push_back({"voskel_sprite_sVrenSpriteTextureCoords", "s32*4", tex});
   t->push_back({"voskel_sprite_sShadowTextureCoords", "s32*4", shadow});
+  Bytes rect, pieces, species;
+  for (int32_t v : {0, 0, 10, 10}) Add32(rect, (uint32_t)v);
+  for (const auto &p : kKitSpritePieces)
+    for (int32_t v : p) Add32(pieces, (uint32_t)v);
+  Add16(species, kKitTorofeSpecies);
+  Add16(species, 495);
+  species.resize(32, 0);
+  t->push_back({"character_sprite_sPlainSpriteRect", "s32*4", rect});
+  t->push_back({"character_sprite_sVoskelSpriteRect", "s32*4", rect});
+  t->push_back({"character_sprite_sPlainSpritePieces", "s32*4", pieces});
+  t->push_back({"character_sprite_sVoskelSpritePieces", "s32*4", pieces});
+  t->push_back({"character_sprite_sTorofeSpecies", "u16", species});
   Bytes rows;
   for (const auto &r : kTransformParams) Add32(rows, 0), Add32(rows, r[0]), Add32(rows, r[1]);
   t->push_back({"voskel_anim_sTransformFuncToParams", "ptr,u32*2", rows});
