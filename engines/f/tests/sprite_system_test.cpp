@@ -15,6 +15,7 @@
 
 #include "f/char_transfer.h"
 #include "f/heap.h"
+#include "f/palette.h"
 #include "f/pltt_transfer.h"
 #include "f/sprite_resource.h"
 #include "f/sprite_system.h"
@@ -186,6 +187,7 @@ TEST_F(SpriteLayer, CollectionsKeepIdsUniqueAndRefuseBadMembers) {
   EXPECT_EQ(SpriteResourceCollection_AddTiles(c, kSprArchive, kSprChar, FALSE, 14, 1, kSprHeap), nullptr);
   // Removing frees the id for another add.
   SpriteResourceCollection_Remove(c, r);
+  EXPECT_EQ(SpriteResourceCollection_Find(c, 13)->type, SPRITE_RESOURCE_CHAR);
   EXPECT_TRUE(SpriteResourceCollection_IsIDUnused(c, 10));
   EXPECT_NE(SpriteResourceCollection_AddTiles(c, kSprArchive, kSprChar, FALSE, 10, 1, kSprHeap), nullptr);
   SpriteResourceCollection_Delete(c);
@@ -305,6 +307,45 @@ TEST_F(SpriteSystemCase, ASecondLoadOfAnIdLoadsNothing) {
   EXPECT_TRUE(SpriteManager_UnloadCharObjById(manager_, 1));
   EXPECT_FALSE(CharTransfer_HasTask(1));
   EXPECT_TRUE(SpriteSystem_LoadCharResObj(system_, manager_, kSprArchive, kSprChar, FALSE, 1, 1));
+}
+
+TEST_F(SpriteLayer, AnIdAddedTwiceIsKeptAndFindAnswersTheFirst) {
+  SpriteResourceCollection *c = SpriteResourceCollection_New(3, SPRITE_RESOURCE_CELL, kSprHeap);
+  SpriteResource *first = SpriteResourceCollection_Add(c, kSprArchive, kSprCell, FALSE, 5, SPRITE_RESOURCE_CELL, kSprHeap);
+  SpriteResource *second = SpriteResourceCollection_Add(c, kSprArchive, kSprCell, FALSE, 5, SPRITE_RESOURCE_CELL, kSprHeap);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(c->count, 2);
+  EXPECT_EQ(SpriteResourceCollection_Find(c, 5), first);
+  SpriteResourceCollection_Remove(c, first);
+  EXPECT_EQ(SpriteResourceCollection_Find(c, 5), second);
+  SpriteResourceCollection_Delete(c);
+}
+
+TEST_F(SpriteSystemCase, AKindOfCapacityZeroLoadsNothingAndFreesCleanly) {
+  SpriteManager *m = SpriteManager_New(system_);
+  const SpriteResourceCapacities caps{{1, 1, 1, 0, 0, 0}};
+  ASSERT_TRUE(SpriteSystem_InitManagerWithCapacities(system_, m, &caps));
+  EXPECT_EQ(m->lists[SPRITE_RESOURCE_ANIM], nullptr);
+  EXPECT_FALSE(SpriteSystem_LoadAnimResObj(system_, m, kSprArchive, kSprAnim, FALSE, 1));
+  SpriteSystem_FreeResourcesAndManager(system_, m);
+}
+
+TEST_F(SpriteSystemCase, APaletteThatFindsNoSlotsIsNotCopiedIntoTheBuffer) {
+  PaletteData *data = PaletteData_New(kSprHeap);
+  PaletteData_AllocBuffer(data, PLTTBUF_MAIN_OBJ, 512, kSprHeap);
+  PaletteData_FillBufferRange(data, PLTTBUF_MAIN_OBJ, PLTTBUF_UNFADED, 0x1111, 0, 256);
+  // Fifteen palettes fit beside the first one taken; the sixteen-palette
+  // request finds no room.
+  ASSERT_EQ(SpriteSystem_LoadPaletteBuffer(data, PLTTBUF_MAIN_OBJ, system_, manager_, kSprArchive, kSprPltt, FALSE, 1,
+                                           1, 3),
+            0);
+  EXPECT_EQ(PaletteData_GetUnfadedBuffer(data, PLTTBUF_MAIN_OBJ)[0], 0x400);
+  EXPECT_EQ(SpriteSystem_LoadPaletteBuffer(data, PLTTBUF_MAIN_OBJ, system_, manager_, kSprArchive, kSprPltt, FALSE,
+                                           16, 1, 4),
+            -1);
+  EXPECT_EQ(PaletteData_GetUnfadedBuffer(data, PLTTBUF_MAIN_OBJ)[16], 0x1111);
+  PaletteData_Free(data);
 }
 
 TEST_F(SpriteSystemCase, ASubScreenSpriteSitsBelowTheMainScreenAndReadsBackInItsOwnPixels) {
