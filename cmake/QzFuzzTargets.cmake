@@ -267,3 +267,7 @@ qz_fuzz_row(engines/f f_spl fuzz/spl_fuzz.cpp fuzz/f_spl)
 qz_fuzz_row(engines/f f_voskel fuzz/voskel_fuzz.cpp fuzz/f_voskel)
 # The message banks through both loaders over any bank file.
 qz_fuzz_row(engines/f f_msgbank fuzz/msgbank_fuzz.cpp fuzz/f_msgbank)
+# The sprite resource tables and header lists, each read within its file.
+qz_fuzz_row(engines/f f_sprres fuzz/sprres_fuzz.cpp fuzz/f_sprres)
+# The creature animation scripts over any script member.
+qz_fuzz_row(engines/f f_vanim fuzz/vanim_fuzz.cpp fuzz/f_vanim)

@@ -6,13 +6,23 @@ set(F_SOURCES
   src/graphics/bg_config.cpp
   src/graphics/brightness.cpp
   src/graphics/char_transfer.cpp
+  src/graphics/character_sprite.cpp
   src/graphics/g3d_pipeline.cpp
   src/graphics/graphics.cpp
   src/graphics/hw_window.cpp
   src/graphics/palette.cpp
+  src/graphics/pltt_transfer.cpp
+  src/graphics/resource_collection.cpp
   src/graphics/screen_fade.cpp
+  src/graphics/software_sprite.cpp
   src/graphics/sprite.cpp
+  src/graphics/sprite_resource.cpp
+  src/graphics/sprite_system.cpp
+  src/graphics/sprite_transfer.cpp
   src/graphics/window.cpp
+  src/graphics/voskel_anim.cpp
+  src/graphics/voskel_picture.cpp
+  src/graphics/voskel_sprite.cpp
   src/graphics/window_wipe.cpp
   src/particle/spl_behavior.cpp
   src/particle/spl_draw.cpp
@@ -43,6 +53,7 @@ set(F_SOURCES
   src/system/varc.cpp
   src/text/char_code.cpp
   src/text/easy_chat.cpp
+  src/text/font_oam.cpp
   src/text/message_bank.cpp
   src/text/string_template.cpp
   src/voskel/item.cpp

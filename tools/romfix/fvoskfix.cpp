@@ -104,4 +104,27 @@ Bytes FBoxVoskelBlocks(const Bytes &record) {
   return blocks;
 }
 
+Bytes FVoskPicture(const Bytes &plain, uint16_t seed, bool backward) {
+  Bytes pixels(plain);
+  pixels.resize(6400, 0);
+  uint32_t state = seed;
+  for (int n = 0; n < 3200; n++) {
+    const int w = backward ? 3199 - n : n;
+    uint16_t v = (uint16_t)(pixels[2 * w] | pixels[2 * w + 1] << 8);
+    // The reader's state starts at the first word's stored value.
+    v = n == 0 ? seed : (uint16_t)(v ^ (state & 0xFFFF));
+    pixels[2 * w] = (uint8_t)v;
+    pixels[2 * w + 1] = (uint8_t)(v >> 8);
+    state = state * QZ_F_PIC_SCRAMBLE_MUL + QZ_F_PIC_SCRAMBLE_ADD;
+  }
+  return G2dFile({G2dChar(10, 20, 3, pixels)});
+}
+
+Bytes FVoskAnimScript::Build() const {
+  Bytes b;
+  for (uint32_t w : words_)
+    for (int i = 0; i < 4; i++) b.push_back((uint8_t)(w >> (8 * i)));
+  return b;
+}
+
 }  // namespace romfix

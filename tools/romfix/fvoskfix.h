@@ -59,4 +59,62 @@ Bytes FBoxVoskel(uint32_t personality, uint16_t flags, const Bytes &blocksABCD);
 // The blocks A-D in the clear of a stored record (the inverse).
 Bytes FBoxVoskelBlocks(const Bytes &record);
 
+// A creature picture member: 160 x 80 pixels at 4 bits, linear rows of 80
+// bytes (6400 bytes), scrambled with the picture constants of
+// base/qz_formats.h from `seed`, forwards or (archives 165 and 166)
+// backwards, in a character file of 10 x 20 tiles. The first word visited
+// reads back as 0 whatever `plain` holds there.
+Bytes FVoskPicture(const Bytes &plain, uint16_t seed, bool backward = false);
+
+// A creature animation script (archive 94): little-endian words, each
+// command's number then its operands. Codes as the interpreter reads them:
+// int-or-var operands are 20 + int or 21 + var; arithmetic modes 18 int,
+// 19 var; set 22, add 23; combine 24 set, 25 relative, 26 accumulate;
+// targets 35-39; selectors 8-14.
+class FVoskAnimScript {
+ public:
+  FVoskAnimScript &End() { return Cmd(0, {}); }
+  FVoskAnimScript &WaitFrame() { return Cmd(1, {}); }
+  FVoskAnimScript &SetOriginalPosition() { return Cmd(2, {}); }
+  FVoskAnimScript &SetVar(uint32_t var, int32_t v) { return Cmd(4, {var, (uint32_t)v}); }
+  FVoskAnimScript &CopyVar(uint32_t d, uint32_t s) { return Cmd(5, {d, s}); }
+  FVoskAnimScript &AddInt(uint32_t d, uint32_t a, int32_t b) { return Cmd(6, {d, 18, a, (uint32_t)b}); }
+  FVoskAnimScript &Divide(uint32_t d, int32_t a, int32_t b) { return Cmd(9, {d, 18, 18, (uint32_t)a, (uint32_t)b}); }
+  FVoskAnimScript &Modulo(uint32_t d, int32_t a, int32_t b) { return Cmd(10, {d, 18, 18, (uint32_t)a, (uint32_t)b}); }
+  FVoskAnimScript &Loop(int32_t count) { return Cmd(11, {(uint32_t)count}); }
+  FVoskAnimScript &LoopEnd() { return Cmd(12, {}); }
+  FVoskAnimScript &AddSpriteAttribute(uint32_t id, uint32_t var) { return Cmd(14, {id, var}); }
+  FVoskAnimScript &SetTranslation(uint32_t var, uint32_t which) { return Cmd(18, {var, which}); }
+  FVoskAnimScript &AddTranslation(uint32_t var, uint32_t which) { return Cmd(19, {var, which}); }
+  // Selector 8-14, an int value, set (22) or add (23).
+  FVoskAnimScript &UpdateAttribute(uint32_t selector, int32_t v, uint32_t how) {
+    return Cmd(20, {selector, 20, (uint32_t)v, how});
+  }
+  FVoskAnimScript &ApplyTranslation() { return Cmd(21, {}); }
+  FVoskAnimScript &ApplyScaleAndRotation() { return Cmd(22, {}); }
+  FVoskAnimScript &WaitTransform() { return Cmd(24, {}); }
+  FVoskAnimScript &SetYNormalization(uint32_t mode) { return Cmd(25, {mode}); }
+  // Types 0-4 (commands 26-30): combine mode, delay, the parameter words.
+  FVoskAnimScript &Transform(uint32_t type, uint32_t combine, uint32_t delay, std::vector<int32_t> params) {
+    std::vector<uint32_t> w = {combine, delay};
+    for (int32_t p : params) w.push_back((uint32_t)p);
+    return Cmd(26 + type, w);
+  }
+  FVoskAnimScript &SetStartDelay(int32_t frames) { return Cmd(31, {(uint32_t)frames}); }
+  FVoskAnimScript &Fade(uint32_t start, uint32_t target, uint32_t wait, uint32_t colour) {
+    return Cmd(32, {start, target, wait, colour});
+  }
+  FVoskAnimScript &WaitFade() { return Cmd(33, {}); }
+  // Any command, or any words.
+  FVoskAnimScript &Cmd(uint32_t number, const std::vector<uint32_t> &operands) {
+    words_.push_back(number);
+    words_.insert(words_.end(), operands.begin(), operands.end());
+    return *this;
+  }
+  Bytes Build() const;
+
+ private:
+  std::vector<uint32_t> words_;
+};
+
 }  // namespace romfix

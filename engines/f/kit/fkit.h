@@ -2,6 +2,7 @@
 // table the engine registers, by the table's name (kit_tables.cpp); fkit.cpp
 // lays them out in the main program and builds the image and folders.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -80,6 +81,40 @@ std::vector<std::pair<uint8_t, uint16_t>> KitLearnset(uint32_t member);
 romfix::FItem KitItem(uint32_t item);
 void AddVoskelTables(std::vector<Table> *tables);
 void AddVoskelFiles(std::vector<romfix::File> *files);
+
+// The sprite layer: the text sprites' twelve shape rows (width, height in
+// tiles) and their cell banks in archive 35.
+// Largest first: the cut takes the first row that fits. Each row: width,
+// height, and the object's shape and size codes.
+constexpr uint32_t kFontOAMShapes = 12, kFontOAMCellArchive = 35;
+constexpr std::array<std::array<uint8_t, 4>, kFontOAMShapes> kFontOAMShapeRows = {{
+    {8, 8, 0, 3}, {8, 4, 1, 3}, {4, 8, 2, 3}, {4, 4, 0, 2}, {4, 2, 1, 2}, {2, 4, 2, 2},
+    {4, 1, 1, 1}, {1, 4, 2, 1}, {2, 2, 0, 1}, {2, 1, 1, 0}, {1, 2, 2, 0}, {1, 1, 0, 0},
+}};
+// One creature's pictures: archive 4, member 0 its front picture
+// (scrambled forwards from kVoskelPicSeed), member 1 its palette; archive
+// 117 the shadow picture (member 251) and palettes (member 252). The plain
+// pictures' bytes: every nybble 0-3 (so spots show), word 0 zero.
+constexpr uint32_t kVoskelPicArchive = 4, kVoskelPicMember = 0, kVoskelPlttMember = 1;
+constexpr uint16_t kVoskelPicSeed = 0x1234;
+inline uint8_t KitVoskelPictureByte(uint32_t i) {
+  return i < 2 ? 0 : (uint8_t)((i % 4) | ((i / 80 % 4) << 4));
+}
+inline uint16_t KitVoskelColour(uint32_t i) { return (uint16_t)(0x0100 + i); }
+inline uint16_t KitShadowColour(uint32_t i) { return (uint16_t)(0x7C00 + i); }
+// The transform types' parameter counts and target parameters, and the
+// kit creature's script (archive 94, member 0): offset x +16 over 8 frames.
+constexpr uint32_t kTransformParams[5][2] = {{7, 1}, {7, 1}, {5, 0}, {4, 0}, {5, 0}};
+constexpr int32_t kKitAnimShift = 16, kKitAnimFrames = 8;
+// The character sprites: the spotted species (the list ends at 495), the
+// default rectangles (frame 0: 10 x 10 tiles) and the pieces, in tiles of
+// the cut block: 8 x 8, 2 x 8, 8 x 2, 2 x 2, then two empty ones.
+constexpr uint16_t kKitTorofeSpecies = 327;
+constexpr int32_t kKitSpritePieces[6][4] = {{0, 0, 8, 8}, {8, 0, 2, 8}, {0, 8, 8, 2}, {8, 8, 2, 2}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+// The four spots: a 3 x 3 block with its top left at (10 + 20 i, 20).
+constexpr uint32_t kSpotPoints = 64;
+void AddSpriteTables(std::vector<Table> *tables);
+void AddSpriteFiles(std::vector<romfix::File> *files);
 
 // The text units (kit_text.cpp): the message archive's 716 banks (the
 // creatures' names in 412, "VSK<species>"), the digit codes from

@@ -12,6 +12,7 @@
 #include "f/gx_layers.h"
 #include "f/heap.h"
 #include "f/services.h"
+#include "f/sprite_transfer.h"
 
 namespace QZ_NS {
 

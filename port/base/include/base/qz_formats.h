@@ -54,3 +54,9 @@ constexpr u8 QZ_F_VSK_BLOCK_AT[24][4] = {
 constexpr u16 QZ_F_MSG_ENTRY_MUL = 0x2FD5u;
 constexpr u16 QZ_F_MSG_SEED_MUL = 0x91BDu;
 constexpr u16 QZ_F_MSG_KEY_STEP = 0x493Du;
+
+// Engine F's creature pictures: the 3200 words are XORed with the low
+// halves of state = MUL * state + ADD, the state starting at the first word
+// visited (word 0 forwards, word 3199 backwards).
+constexpr u32 QZ_F_PIC_SCRAMBLE_MUL = 1566083941u;
+constexpr u32 QZ_F_PIC_SCRAMBLE_ADD = 2531011u;

@@ -1,0 +1,36 @@
+// Creature pictures as hardware sprite tiles: a rectangle of the linear
+// picture cut into 8 x 8 tiles, handed over in the pieces the sprite
+// hardware takes, with the spotted species' spots; and their palettes.
+#pragma once
+#include "base/qz_types.h"
+
+namespace QZ_NS {
+
+// In tiles.
+struct CharacterSpriteRect {
+  s32 x;
+  s32 y;
+  s32 width;
+  s32 height;
+};
+
+enum : u32 {
+  CHARACTER_SPRITE_PIECES = 6,
+  CHARACTER_SPRITE_FRAME_BYTES = 3200,
+  CHARACTER_SPRITE_FACING_FRONT = 2,
+};
+
+void CharacterSprite_LoadTiledData(u32 archive, u32 member, u32 heapID, s32 x, s32 y, s32 width, s32 height, u8 *out);
+void CharacterSprite_LoadSpriteRegion(u32 archive, u32 member, u32 heapID, const CharacterSpriteRect *rect, u8 *out);
+void CharacterSprite_LoadSpriteFrame0(u32 archive, u32 member, u32 heapID, u8 *out);
+u8 *CharacterSprite_LoadTiles(u32 archive, u32 member, u32 heapID);
+u16 *CharacterSprite_LoadPalette(u32 archive, u32 member, u32 heapID);
+void CharacterSprite_LoadVoskelSpriteRect(u32 archive, u32 member, u32 heapID, s32 x, s32 y, s32 width, s32 height,
+                                          u8 *out, u32 personality, BOOL bothFrames, u32 facing, u32 species);
+void CharacterSprite_LoadVoskelSpriteRegion(u32 archive, u32 member, u32 heapID, const CharacterSpriteRect *rect,
+                                            u8 *out, u32 personality, BOOL bothFrames, u32 facing, u32 species);
+void CharacterSprite_LoadVoskelSprite(u32 archive, u32 member, u32 heapID, u8 *out, u32 personality,
+                                      BOOL bothFrames, u32 facing, u32 species);
+BOOL CharacterSprite_SpeciesIsTorofe(u32 species);
+
+} // namespace QZ_NS
