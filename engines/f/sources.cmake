@@ -43,8 +43,11 @@ set(F_SOURCES
   src/system/varc.cpp
   src/text/char_code.cpp
   src/text/easy_chat.cpp
+  src/text/font.cpp
+  src/text/font_manager.cpp
   src/text/message_bank.cpp
   src/text/string_template.cpp
+  src/text/text_printer.cpp
   src/voskel/item.cpp
   src/voskel/move_table.cpp
   src/voskel/party.cpp

@@ -266,6 +266,7 @@ std::vector<Table> Tables() {
   }
   AddVoskelTables(&t);
   AddTextTables(&t);
+  AddFontTables(&t);
   return t;
 }
 
@@ -335,6 +336,7 @@ std::vector<romfix::File> Files() {
   f.push_back({kParticlePath, ParticleFile()});
   AddVoskelFiles(&f);
   AddTextFiles(&f);
+  AddFontFiles(&f);
   return f;
 }
 

@@ -155,9 +155,6 @@ void AfterSleep(void) {}
 // Stands in for the VRAM transfer queue: nothing is queued.
 BOOL VramTransfer_Request(u32, u32, void *, u32) { return FALSE; }
 
-// Stand in for the fonts: none loaded.
-void Fonts_Init(void) {}
-void Font_InitManager(u32, u32) {}
 
 // ---------------------------------------------------------------- the creatures' neighbours
 

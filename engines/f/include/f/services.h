@@ -52,8 +52,6 @@ void BeforeSleep(void);
 void AfterSleep(void);
 // Queues a copy into VRAM for the next vertical blank; nonzero when queued.
 BOOL VramTransfer_Request(u32 destType, u32 destAddr, void *buf, u32 size);
-void Fonts_Init(void);
-void Font_InitManager(u32 fontId, u32 heapId);
 
 // ---------------------------------------------------------------- the creatures' neighbours
 
