@@ -265,3 +265,5 @@ qz_fuzz_row(engines/f f_spl fuzz/spl_fuzz.cpp fuzz/f_spl)
 qz_fuzz_row(engines/f f_voskel fuzz/voskel_fuzz.cpp fuzz/f_voskel)
 # The message banks through both loaders over any bank file.
 qz_fuzz_row(engines/f f_msgbank fuzz/msgbank_fuzz.cpp fuzz/f_msgbank)
+# The font managers over any font member, in both access modes.
+qz_fuzz_row(engines/f f_font fuzz/font_fuzz.cpp fuzz/f_font)

@@ -159,7 +159,8 @@ static u32 TextPrinter_Render(TextPrinter *printer) {
 }
 
 // The host's text speed: with instant text a frame prints up to the next
-// wait, and copies the window once.
+// wait, and copies the window once. The delay a new line leaves is no wait:
+// the page goes on in the same frame.
 static u32 PortTextSpeed_Render(TextPrinter *printer) {
   const int chars = PortSpeed4_TextChars();
   if (chars == 0) return TextPrinter_Render(printer);
@@ -168,9 +169,12 @@ static u32 PortTextSpeed_Render(TextPrinter *printer) {
   for (int i = 0; i < chars; i++) {
     if (printer->state == STATE_HANDLE_CHAR) printer->delayCounter = 0;
     result = TextPrinter_Render(printer);
-    if (result != RENDER_PRINT) break;
-    printed = TRUE;
     if (printer->state != STATE_HANDLE_CHAR || printer->callbackParam != 0) break;
+    if (result == RENDER_PRINT) {
+      printed = TRUE;
+    } else if (result != RENDER_UPDATE) {
+      break;
+    }
   }
   if (printed && result != RENDER_PRINT) Window_CopyToVRAM(printer->printerTemplate.window);
   return result;
