@@ -13,6 +13,7 @@ set(F_SOURCES
   src/graphics/screen_fade.cpp
   src/graphics/sprite.cpp
   src/graphics/window.cpp
+  src/graphics/window_frame.cpp
   src/graphics/window_wipe.cpp
   src/particle/spl_behavior.cpp
   src/particle/spl_draw.cpp
