@@ -43,9 +43,11 @@ set(F_SOURCES
   src/system/system.cpp
   src/system/varc.cpp
   src/text/char_code.cpp
+  src/text/colored_arrow.cpp
   src/text/easy_chat.cpp
   src/text/font.cpp
   src/text/font_manager.cpp
+  src/text/menu.cpp
   src/text/message_bank.cpp
   src/text/string_template.cpp
   src/text/text_printer.cpp

@@ -108,6 +108,8 @@ constexpr uint32_t kKitGlyphs = 430;
 constexpr KitFontShape kKitFonts[4] = {
     {12, 16, 2, 2, 0, 0, false}, {8, 16, 1, 2, 1, 0, false}, {8, 16, 1, 2, 0, 0, false}, {8, 8, 1, 1, 0, 0, true}};
 constexpr uint8_t kKitFg = 1, kKitBg = 15, kKitShadow = 2;
+// The menus' arrow: one glyph of font 0.
+constexpr uint16_t kKitArrowCode = 400;
 // Glyph g of a font: its 2-bit pixel (x, y), blank past its width, and its
 // width (a fixed-width font's table is absent).
 inline uint8_t KitGlyphWidth(uint32_t font, uint32_t glyph) {

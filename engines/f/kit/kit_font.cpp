@@ -70,6 +70,13 @@ void AddFontTables(std::vector<Table> *t) {
   t->push_back({"font_sFontArchiveData", "u16,u16", archive});
   t->push_back({"font_sFontAttributes", "u8", attributes});
   t->push_back({"font_sNonNumericWidths", "u16,u16", symbols});
+  Bytes arrow;
+  for (uint16_t c : {kKitArrowCode, (uint16_t)0xFFFF, (uint16_t)0, (uint16_t)0}) Add16(arrow, c);
+  t->push_back({"colored_arrow_sArrowChars", "u16", arrow});
+  // The menus' 8 x 16 arrow: colour 1 in the upper tile's left half.
+  Bytes cursor(64, 0);
+  for (uint32_t row = 0; row < 8; row++) cursor[row * 4] = cursor[row * 4 + 1] = 0x11;
+  t->push_back({"menu_sArrowCursorBitmap", "u8", cursor});
 }
 
 void AddFontFiles(std::vector<romfix::File> *f) {
