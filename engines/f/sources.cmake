@@ -47,6 +47,7 @@ set(F_SOURCES
   src/text/easy_chat.cpp
   src/text/font.cpp
   src/text/font_manager.cpp
+  src/text/list_menu.cpp
   src/text/menu.cpp
   src/text/message_bank.cpp
   src/text/string_template.cpp
