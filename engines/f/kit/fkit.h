@@ -99,7 +99,8 @@ void AddTextFiles(std::vector<romfix::File> *files);
 
 // The fonts (kit_font.cpp): archive 14's fonts 0-3 in members 0-3, each of
 // kKitGlyphs glyphs; the digits (4, compressed), the screen indicators (5)
-// and the text palettes (6, 7); the window graphics (38) and signposts (36).
+// and the text palettes (6, 7); the window graphics (38), signposts (36)
+// and the touch yes/no buttons (84).
 struct KitFontShape {
   uint8_t maxWidth, height, widthTiles, heightTiles, letterSpacing, lineSpacing;
   bool fixedWidth;

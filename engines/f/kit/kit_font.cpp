@@ -1,8 +1,7 @@
 // Engine F's kit: the font archive (14) with the four system fonts, the
 // digits, the screen indicators and the two text palettes; the window
-// graphics (38) and signposts (36); and the fonts' tables.
-#include <stdexcept>
-
+// graphics (38), signposts (36) and touch yes/no buttons (84); and the
+// fonts' and menus' tables.
 #include "fkit.h"
 #include "mi/mi_compress.h"
 #include "romfix/ffontfix.h"
@@ -26,11 +25,21 @@ romfix::FFontSpec KitFontSpec(uint32_t font) {
   return f;
 }
 
+// Compressed; bytes that don't shrink are written as literals only.
 Bytes Lz(const Bytes &plain) {
   Bytes out(plain.size() + 8);
   const u32 n = MI_CompressLZImpl(plain.data(), (u32)plain.size(), out.data(), 0);
-  if (n == 0) throw std::runtime_error("the kit's digits don't compress");
-  out.resize(n);
+  if (n != 0) {
+    out.resize(n);
+    return out;
+  }
+  out.clear();
+  Add32(out, 0x10 | (uint32_t)plain.size() << 8);
+  for (size_t i = 0; i < plain.size(); i += 8) {
+    out.push_back(0);
+    for (size_t j = i; j < i + 8 && j < plain.size(); j++) out.push_back(plain[j]);
+  }
+  while (out.size() % 4) out.push_back(0);
   return out;
 }
 
@@ -115,6 +124,19 @@ void AddFontFiles(std::vector<romfix::File> *f) {
   signs[1] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
   for (uint32_t c = 0; c < 5; c++) signs[c + 2] = Tiles(24, 8 + c), signs[c + 33] = Tiles(24, 13 + c);
   f->push_back({ArchivePath(36), romfix::Varc(signs)});
+  // The touch yes/no buttons (84): two palettes, 24 tiles, and each
+  // button's four frames of 6 x 4 tiles (member m: tiles m * 24 + j).
+  std::vector<Bytes> touch(10);
+  std::vector<uint16_t> two;
+  for (uint16_t i = 0; i < 32; i++) two.push_back((uint16_t)(0x700 + i));
+  touch[0] = romfix::G2dFile({romfix::G2dPltt(3, two)});
+  touch[1] = Lz(romfix::G2dFile({romfix::G2dChar(4, 6, 3, Tiles(24, 9))}));
+  for (uint32_t m = 2; m < 10; m++) {
+    std::vector<uint16_t> entries;
+    for (uint32_t j = 0; j < 24; j++) entries.push_back((uint16_t)((m * 24 + j) % 200));
+    touch[m] = Lz(romfix::G2dFile({romfix::G2dScrn(48, 32, 0, entries)}));
+  }
+  f->push_back({ArchivePath(84), romfix::Varc(touch)});
 }
 
 }  // namespace fkit
