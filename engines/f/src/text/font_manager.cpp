@@ -111,6 +111,8 @@ static void FreeGlyphsLazy(FontManager *) {}
 // The header, its widths and its shape; false with one line when the member
 // can't be used.
 static BOOL FontManager_Init(FontManager *manager, BOOL fixedWidth, u32 heapId) {
+  // An archive that didn't open has said so itself.
+  if (!manager->fontArchive->opened) return FALSE;
   const u32 size = VARC_GetMemberSize(manager->fontArchive, manager->fontMember);
   if (size < sizeof(FontHeader)) {
     Refuse(manager, "is too short for a font header");
