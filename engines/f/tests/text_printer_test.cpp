@@ -7,6 +7,7 @@
 
 #include "host/speed.h"
 
+#include "f/graphics.h"
 #include "f/heap.h"
 #include "f/string.h"
 #include "font_fixture.h"
@@ -207,6 +208,28 @@ TEST_F(TextPrinterTest, ColourAndPageCodes) {
   Window_FillTilemap(&window_, 15);
   Print(Join({{0xFFFE, 0x0203, 1, 40, 0xFFFE, 0x0204, 1, 9}, Codes("Q")}), TEXT_SPEED_NO_TRANSFER);
   EXPECT_EQ(Pixels(), Expected(1, Codes("Q"), 40, 9));
+}
+
+TEST_F(TextPrinterTest, TheIndicatorCodeDrawsItsPictureAtTheWindowsRightEnd) {
+  const u32 free = HeapExp_FndGetTotalFreeSize(kHeap);
+  Print({0xFFFE, 0x0200, 1, 2}, TEXT_SPEED_NO_TRANSFER);
+  String_Free(text_);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(kHeap), free) << "the pictures go with the printer";
+  // Picture 2 of archive 14's member 5: 24 x 32 pixels, 384 bytes, at
+  // x = (27 - 3) * 8, y = 0; its colour 0 leaves the window's pixel.
+  u32 size = 0;
+  u8 *gfx = (u8 *)LoadMemberFromVARC_OutFileSize(14, 5, FALSE, kHeap, FALSE, &size);
+  ASSERT_GE(size, 1536u);
+  const u8 *picture = gfx + 2 * 384;
+  bool same = true;
+  for (u32 y = 0; y < 32; y++)
+    for (u32 x = 0; x < 24; x++) {
+      const u8 b = picture[(y / 8) * 3 * 32 + (x / 8) * 32 + (y % 8) * 4 + (x % 8) / 2], p = (x & 1) ? b >> 4 : b & 0xF;
+      same &= Pixel(24 * 8 + x, y) == (p ? p : 15);
+    }
+  EXPECT_TRUE(same);
+  EXPECT_EQ(Pixel(0, 0), 15) << "nothing at the pen";
+  Heap_Free(gfx);
 }
 
 TEST_F(TextPrinterTest, CodesCutShortAtTheEndAreNotReadPast) {
