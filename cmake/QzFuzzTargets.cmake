@@ -271,3 +271,5 @@ qz_fuzz_row(engines/f f_msgbank fuzz/msgbank_fuzz.cpp fuzz/f_msgbank)
 qz_fuzz_row(engines/f f_sprres fuzz/sprres_fuzz.cpp fuzz/f_sprres)
 # The creature animation scripts over any script member.
 qz_fuzz_row(engines/f f_vanim fuzz/vanim_fuzz.cpp fuzz/f_vanim)
+# The font managers over any font member, in both access modes.
+qz_fuzz_row(engines/f f_font fuzz/font_fuzz.cpp fuzz/f_font)

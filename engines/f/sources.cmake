@@ -23,6 +23,7 @@ set(F_SOURCES
   src/graphics/voskel_anim.cpp
   src/graphics/voskel_picture.cpp
   src/graphics/voskel_sprite.cpp
+  src/graphics/window_frame.cpp
   src/graphics/window_wipe.cpp
   src/particle/spl_behavior.cpp
   src/particle/spl_draw.cpp
@@ -52,10 +53,17 @@ set(F_SOURCES
   src/system/system.cpp
   src/system/varc.cpp
   src/text/char_code.cpp
+  src/text/colored_arrow.cpp
   src/text/easy_chat.cpp
   src/text/font_oam.cpp
+  src/text/font.cpp
+  src/text/font_manager.cpp
+  src/text/list_menu.cpp
+  src/text/menu.cpp
   src/text/message_bank.cpp
   src/text/string_template.cpp
+  src/text/text_printer.cpp
+  src/text/yes_no_touch_menu.cpp
   src/voskel/item.cpp
   src/voskel/move_table.cpp
   src/voskel/party.cpp

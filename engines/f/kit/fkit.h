@@ -132,6 +132,33 @@ inline std::vector<uint16_t> KitSpeciesName(uint32_t species) {
 void AddTextTables(std::vector<Table> *tables);
 void AddTextFiles(std::vector<romfix::File> *files);
 
+// The fonts (kit_font.cpp): archive 14's fonts 0-3 in members 0-3, each of
+// kKitGlyphs glyphs; the digits (4, compressed), the screen indicators (5)
+// and the text palettes (6, 7); the window graphics (38), signposts (36)
+// and the touch yes/no buttons (84).
+struct KitFontShape {
+  uint8_t maxWidth, height, widthTiles, heightTiles, letterSpacing, lineSpacing;
+  bool fixedWidth;
+};
+constexpr uint32_t kKitGlyphs = 430;
+constexpr KitFontShape kKitFonts[4] = {
+    {12, 16, 2, 2, 0, 0, false}, {8, 16, 1, 2, 1, 0, false}, {8, 16, 1, 2, 0, 0, false}, {8, 8, 1, 1, 0, 0, true}};
+constexpr uint8_t kKitFg = 1, kKitBg = 15, kKitShadow = 2;
+// The menus' arrow: one glyph of font 0.
+constexpr uint16_t kKitArrowCode = 400;
+// Glyph g of a font: its 2-bit pixel (x, y), blank past its width, and its
+// width (a fixed-width font's table is absent).
+inline uint8_t KitGlyphWidth(uint32_t font, uint32_t glyph) {
+  return (uint8_t)(kKitFonts[font].fixedWidth ? kKitFonts[font].maxWidth
+                                              : 3 + (glyph * 5 + font) % (kKitFonts[font].maxWidth - 2));
+}
+inline uint8_t KitGlyphPixel(uint32_t font, uint32_t glyph, uint32_t x, uint32_t y) {
+  if (x >= KitGlyphWidth(font, glyph)) return 0;
+  return (uint8_t)((glyph * 7 + x * 3 + y * 5 + font + (x * y) / 3) % 4);
+}
+void AddFontTables(std::vector<Table> *tables);
+void AddFontFiles(std::vector<romfix::File> *files);
+
 // The main program's tables in layout order, and the file tree.
 std::vector<Table> Tables();
 std::vector<romfix::File> Files();

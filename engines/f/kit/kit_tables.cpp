@@ -267,6 +267,7 @@ std::vector<Table> Tables() {
   AddVoskelTables(&t);
   AddTextTables(&t);
   AddSpriteTables(&t);
+  AddFontTables(&t);
   return t;
 }
 
@@ -337,6 +338,7 @@ std::vector<romfix::File> Files() {
   AddVoskelFiles(&f);
   AddTextFiles(&f);
   AddSpriteFiles(&f);
+  AddFontFiles(&f);
   return f;
 }
 

@@ -18,6 +18,7 @@
 #include "base/machine_mem.h"
 
 #include "f/brightness.h"
+#include "f/font.h"
 #include "f/g3d_pipeline.h"
 #include "f/heap.h"
 #include "f/math_util.h"

@@ -76,9 +76,11 @@ TEST_P(Boot, ComesUpToTheOpeningAndLeavesAnErasedSave) {
   EXPECT_NE(out.find("qzport: game: Voskel Ferrion"), std::string::npos) << out;
   EXPECT_NE(out.find("qzport: state: frame=120 ovl=77\n"), std::string::npos) << out;
   EXPECT_NE(out.find("qzport: exit-frame 120\n"), std::string::npos) << out;
-  // The sound archive came up and stays open for the whole run.
+  // The sound archive and the font archive of fonts 0, 1 and 3 came up and
+  // stay open for the whole run.
   EXPECT_EQ(out.find("sound archive"), std::string::npos) << out;
-  EXPECT_NE(out.find("openfiles: now 1 peak"), std::string::npos) << out;
+  EXPECT_EQ(out.find("font member"), std::string::npos) << out;
+  EXPECT_NE(out.find("openfiles: now 4 peak"), std::string::npos) << out;
   if (c.keys) {
     EXPECT_NE(out.find("qzport: the game reset the system (from TrySystemReset): starting again"), std::string::npos)
         << out;
