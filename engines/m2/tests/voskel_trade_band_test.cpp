@@ -14,11 +14,13 @@
 #include "sound_system_fixture.h"
 
 #include "m2/box_save.h"
+#include "m2/cl_act.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/key.h"
 #include "m2/main.h"
 #include "m2/text_rnd.h"
+#include "m2/touch_bar.h"
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
 #include "m2/voskel_trade.h"
@@ -485,6 +487,27 @@ TEST_F(TradeBand, TheTradeQuestionsSummaryAndChange) {
       EXPECT_EQ(w->chosenSlot, -1);
     }
   }
+}
+
+// The trade's own bar icons draw with the trade's sprite set (its 25
+// sequences), and touching the letter icon is decided once its press has
+// played: the letter panel opens.
+TEST_F(TradeBand, TheBarsOwnIconsUseTheTradesSpritesAndDecide) {
+  for (const char *a : {"a/0/8/2", "a/1/0/3"}) UseKitArchive(a);
+  VoskelTradeWork *w = Browse();
+  ASSERT_NE(w, nullptr);
+  ASSERT_NE(w->touchBar, nullptr);
+  for (u32 i = 0; i < w->touchBar->iconCount; i++) {
+    const TouchBarIcon &icon = w->touchBar->icons[i];
+    if (icon.item.id < 7) continue;
+    SCOPED_TRACE(icon.item.id);
+    ASSERT_NE(icon.actor, nullptr);
+    EXPECT_EQ(ClActor_GetSequenceCount(icon.actor), 25);
+  }
+  m2test::TouchAt(16, 176);  // icon 7, left of the bar's middle
+  Frame();
+  m2test::TouchAt(-1, 0);
+  EXPECT_LT(Until([&] { return w->step == VoskelTrade_StepSubScreenList; }), 60);
 }
 
 // The touch bar's back icon opens the quit prompt, whose first item ends an

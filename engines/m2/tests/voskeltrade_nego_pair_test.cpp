@@ -2,6 +2,12 @@
 // variant of the trade over the host's link, each offers three creatures
 // and withdraws the third, both answer the final question, each picks the
 // other's first offer and both accept; each side leaves once its trade scene starts.
+// With NET_PAIR_OTHER each side holds two creatures, offers both and
+// withdraws the first, says it is done by the touch bar's offer icon, picks
+// the other's remaining offer and accepts; the scene plays to its end, the
+// summaries cross at point 23, both save in step, each party and reloaded
+// save holds the other's creature where its own was, a new round reaches
+// the band and both leave together with result 3.
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -30,12 +36,17 @@
 #include "m2/wih.h"
 #include "m2/ovl.h"
 #include "m2/qjl_net.h"
+#include "m2/player_info.h"
 #include "m2/random.h"
+#include "m2/record.h"
+#include "m2/ruder_edazu_survey.h"
+#include "m2/save_control.h"
 #include "m2/services.h"
 #include "m2/vsk.h"
 #include "m2/voskel_trade.h"
 #include "m2/voskel_trade_views.h"
 #include "m2/voskeltrade_nego.h"
+#include "m2/vosktrade_save.h"
 #include "m2/wipe.h"
 
 namespace voskeltrade_nego_pair {
@@ -49,6 +60,14 @@ constexpr u32 kGgid = 0x4A28;
 constexpr int kWaitMs = 30000;
 // Each side's party: the first two are offered, the third withdrawn.
 constexpr u16 kSpecies[2][3] = {{1, 4, 7}, {25, 7, 4}};
+// The completed trade's parties: the second of each is the one traded.
+constexpr u16 kTradedSpecies[2][2] = {{1, 4}, {25, 7}};
+constexpr u32 kRecordUnionTrades = 12;
+
+bool NegoPairCompletes() {
+  const char *v = std::getenv("NET_PAIR_OTHER");
+  return v && *v;
+}
 
 class NetPairTradeNego : public m2test::M2Test {
  protected:
@@ -63,7 +82,7 @@ class NetPairTradeNego : public m2test::M2Test {
     MATH_InitRand32(&frame_.lc, IsParent() ? 1 : 2);
     gameData_ = StartGameData();
     for (const char *a : {"a/0/2/3", "a/0/0/5", "a/1/9/5", "a/0/0/2", "a/0/1/6", "a/0/1/7", "a/0/1/8", "a/0/2/1",
-                          "a/0/2/4", "a/3/0/2", "a/0/8/9", "a/0/9/0", "a/0/9/1", "a/0/9/2", "a/1/0/4", "a/1/0/5"})
+                          "a/0/2/4", "a/3/0/2", "a/0/8/2", "a/1/0/3", "a/0/0/7", "a/0/8/9", "a/0/9/0", "a/0/9/1", "a/0/9/2", "a/1/0/4", "a/1/0/5"})
       UseKitArchive(a);
     // The scene plays its music: the sound library runs.
     if (!qvssndtest::UseRunner()) Fail("no sound runner");
@@ -76,11 +95,15 @@ class NetPairTradeNego : public m2test::M2Test {
     QJL_SndInit();
     VoskParty *party = GameData_GetParty(gameData_);
     VoskParty_Init(party);
-    for (u16 species : kSpecies[Side()]) {
+    const u32 count = NegoPairCompletes() ? 2 : 3;
+    for (u32 i = 0; i < count; i++) {
+      const u16 species = NegoPairCompletes() ? kTradedSpecies[Side()][i] : kSpecies[Side()][i];
       PartyVsk c{};
       VoskParty_CreateVsk(&c, species, 10, 0x100 + Side(), 0, 0x200 + species);
       VoskParty_AddVsk(party, &c);
     }
+    // A place of its own, so the other side's survey takes this one's summary.
+    PlayerInfo_SetCountryAndProvince(GetGameDataPlayerInfo(gameData_), (u8)(2 + Side()), 0);
     m2kit::gNetTestTable = {};
     m2test::gRealRadio = true;
     BringUpLink();
@@ -139,6 +162,7 @@ class NetPairTradeNego : public m2test::M2Test {
     VoskelTradeWork *w = Work();
     if (!w || !VoskelTrade_IsNetwork(w)) Fail("the trade did not start on the link");
     Until("the band", [&] { return Work() && w->step == VoskelTrade_StepBrowseGrid; }, true);
+    if (NegoPairCompletes()) return Complete(w);
     const s32 party = w->boxCount;
     for (s32 slot = 0; slot < 3; slot++)
       Until("an offer sent", [&] { return VosktradeNego_AddSelectedAsOffer(w, slot, party) != FALSE; });
@@ -164,6 +188,83 @@ class NetPairTradeNego : public m2test::M2Test {
     for (int i = 0; i < 300 && !done_; i++) Frame();
     proc_ = nullptr;
     Say("agreed and went on to the trade scene");
+    LeaveTheLink();
+    Until("end", [] { return QJL_NetIsEnded(); });
+    Done();
+  }
+
+  // A key held for one frame, then let go.
+  void Press(u32 keys) {
+    Frame(keys);
+    Frame();
+  }
+  void Complete(VoskelTradeWork *w) {
+    const s32 party = w->boxCount;
+    for (s32 slot = 0; slot < 2; slot++)
+      Until("an offer sent", [&] { return VosktradeNego_AddSelectedAsOffer(w, slot, party) != FALSE; });
+    // The first is withdrawn as the band does it: picked again.
+    w->pendingBox = party, w->pendingSlot = 0;
+    VoskelTrade_SetState(w, VosktradeNego_StepSendOfferRemoval);
+    Until("the withdrawal", [&] { return w->step == VoskelTrade_StepBrowseGrid; });
+    Until("the other's offer", [&] {
+      return w->offerSlots[3] == -1 && w->offerSlots[4] == 1 && w->offerSlots[5] == -1 && !(w->ackFlags & 0x0F);
+    });
+    Say("has the other's offer of species " + std::to_string(Species(w->offerVrens[4])) + " and " +
+        std::to_string(VosktradeNego_CountOwnOffers(w)) + " of its own");
+    // Done offering: the touch bar's offer icon, by its key.
+    for (int i = 0; i < 10; i++) Frame();
+    Press(KEY_START);
+    Until("the finish question", [&] { return w->step == VosktradeNego_StepCancelMenuChoice; });
+    Until("the offer browse", [&] { return w->step == VosktradeNego_StepBrowseOffersMain; }, true);
+    // The other's remaining offer is its second: the cursor's second place.
+    for (int i = 0; i < 10; i++) Frame();
+    Press(KEY_DOWN);
+    if (w->cursorChoice != 1) Fail("the offer cursor is at " + std::to_string(w->cursorChoice));
+    Until("the trade question", [&] { return w->step == VosktradeNego_StepOpenConfirmMenu; }, true);
+    PartyVsk theirs;
+    std::memcpy(&theirs, VoskelTrade_GetVsk(w, 0), sizeof theirs);
+    Say("picked species " + std::to_string(Species(VoskelTrade_GetVsk(w, 0))) + " for species " +
+        std::to_string(Species(VoskelTrade_GetVsk(w, 1))));
+    RecordBlock *records = (RecordBlock *)GameData_GetRecords(gameData_);
+    const u32 tradesBefore = RecordGet(records, kRecordUnionTrades);
+    Until("the trade scene", [&] { return done_ != FALSE || (Work() && w->demoWork); }, true);
+    if (done_) Fail("the trade ended before its scene, result " + std::to_string(param_.result));
+    Until("the summaries", [&] { return done_ != FALSE || w->step == VosktradeSave_StepWaitSyncRange; });
+    Until("the save", [&] { return done_ != FALSE || w->saveTask; });
+    Until("the new round", [&] { return done_ != FALSE || w->step == VoskelTrade_StepRestartNetSession; });
+    if (done_) Fail("the trade ended in its completion, result " + std::to_string(param_.result));
+    // The received creature takes the given one's place, party slot 1.
+    PartyVsk *got = VoskParty_GetVsk(GameData_GetParty(gameData_), 1);
+    const u32 species = Species(got);
+    const bool friendly = VoskParty_GetParam(got, 9, nullptr) == 70;
+    const u32 trades = RecordGet(records, kRecordUnionTrades) - tradesBefore;
+    RuderEdazuSurvey *survey = getRuderEdazu_SurveySaveBlkAddrress(GameData_GetSaveControl(gameData_));
+    const RuderEdazuVisitor &v = survey->visitors[0];
+    const std::string summary = "the other's summary from country " + std::to_string(v.info.country) +
+                                ", it received species " + std::to_string(v.received) + " and gave species " +
+                                std::to_string(v.given);
+    if (SaveControl_Reload(GameData_GetSaveControl(gameData_)) != SAVE_LOAD_OK) Fail("the save does not reload");
+    VoskParty *saved = (VoskParty *)SaveControl_GetVoskPartySave(GameData_GetSaveControl(gameData_));
+    const bool kept = VoskParty_GetVskCount(saved) == 2 &&
+                      std::memcmp(VoskParty_GetVsk(saved, 1), got, sizeof(PartyVsk)) == 0 &&
+                      Species(VoskParty_GetVsk(saved, 0)) == kTradedSpecies[Side()][0];
+    Say("holds species " + std::to_string(species) + (friendly ? " made friendly" : " unchanged") +
+        (Species(&theirs) == species ? ", the one it picked" : ", not the one it picked") + ", its save " +
+        (kept ? "the same" : "different") + ", " + std::to_string(trades) + " union trade recorded and " + summary);
+    Until("the band again", [&] { return Work() && w->step == VoskelTrade_StepBrowseGrid; }, true);
+    for (int i = 0; i < 10; i++) Frame();
+    // The back icon at the bar's right end, then the quit prompt's first item.
+    m2test::TouchAt(236, 172);
+    Frame();
+    m2test::TouchAt(-1, 0);
+    Until("the quit prompt", [&] { return Work() && w->step == VoskelTrade_StepSummaryMenuChoice && w->taskMenu; });
+    for (int i = 0; i < 30; i++) Frame();
+    Press(KEY_A);  // the first key after touching only shows the menu's cursor
+    Press(KEY_A);
+    Until("the end", [&] { return done_ != FALSE; });
+    Say("left together with result " + std::to_string(param_.result));
+    QJL_ProcFree(proc_);
+    proc_ = nullptr;
     LeaveTheLink();
     Until("end", [] { return QJL_NetIsEnded(); });
     Done();

@@ -53,6 +53,7 @@ case "$what" in
   trade_done_killed_before) suite=NetPairTrade; other=4; lose=1; child_rc=137 ;;
   trade_done_killed_after) suite=NetPairTrade; other=4; lose=1; after=1; child_rc=137 ;;
   trade_nego) suite=NetPairTradeNego ;;
+  trade_nego_done) suite=NetPairTradeNego; other=1 ;;
   *) echo "no pair case $what"; exit 2 ;;
 esac
 work=$(mktemp -d "${TMPDIR:-/tmp}/qzpair-XXXXXX") || exit 1
@@ -207,6 +208,16 @@ case "$what" in
     need "child picked species 1 for species 25" "$clog"
     need "parent agreed and went on to the trade scene" "$plog"
     need "child agreed and went on to the trade scene" "$clog"
+    ;;
+  trade_nego_done)
+    need "parent has the other's offer of species 7 and 1 of its own" "$plog"
+    need "child has the other's offer of species 4 and 1 of its own" "$clog"
+    need "parent picked species 7 for species 4" "$plog"
+    need "child picked species 4 for species 7" "$clog"
+    need "parent holds species 7 made friendly, the one it picked, its save the same, 1 union trade recorded and the other's summary from country 3, it received species 4 and gave species 7" "$plog"
+    need "child holds species 4 made friendly, the one it picked, its save the same, 1 union trade recorded and the other's summary from country 2, it received species 7 and gave species 4" "$clog"
+    need "parent left together with result 3" "$plog"
+    need "child left together with result 3" "$clog"
     ;;
   fest_mission_lost)
     need "child dies in the middle of the mission" "$clog"
