@@ -13,6 +13,7 @@
 #include "hid_frames.h"
 #include "sound_system_fixture.h"
 
+#include "gx/gx_g2.h"
 #include "m2/box_save.h"
 #include "m2/cl_act.h"
 #include "m2/game_data.h"
@@ -487,6 +488,84 @@ TEST_F(TradeBand, TheTradeQuestionsSummaryAndChange) {
       EXPECT_EQ(w->chosenSlot, -1);
     }
   }
+}
+
+// Leaving the pick summary sends the page's cleared map to the lower
+// screen's layer 6 at once, not at the next V-blank: its characters are
+// freed for the next window.
+TEST_F(TradeBand, LeavingThePickSummaryClearsItsPageOnTheLowerScreen) {
+  PartyVsk mine = Creature(25), second = Creature(4);
+  VoskParty_AddVsk(GameData_GetParty(gd_), &mine);
+  VoskParty_AddVsk(GameData_GetParty(gd_), &second);
+  VoskelTradeWork *w = Browse();
+  ASSERT_NE(w, nullptr);
+  // The page sits on the right half (columns 16-31), 18 rows.
+  auto pageTiles = [] {
+    const u16 *map = (const u16 *)G2S_GetBG2ScrPtr();
+    u32 n = 0;
+    for (u32 y = 0; y < 18; y++)
+      for (u32 x = 16; x < 32; x++) n += map[y * 32 + x] != 0;
+    return n;
+  };
+  w->cursorColumn = 0, w->cursorRow = 0;
+  Press(KEY_A);
+  ASSERT_EQ(w->step, VoskelTrade_StepPeerSummaryMenu);
+  Until([&] { return w->taskMenu != nullptr; });
+  for (int i = 0; i < 30; i++) Frame();
+  ASSERT_GT(pageTiles(), 0u);  // the page is up
+  Press(KEY_DOWN);
+  // Back, decided in frames without their V-blank: the menu's own windows
+  // go out at the V-blank, the page at once.
+  for (int i = 0; i < 60 && w->step == VoskelTrade_StepPeerSummaryMenu; i++) {
+    m2test::HoldKeys(i == 0 ? (u32)KEY_A : 0u);
+    GCTX_HIDUpdate();
+    done_ = QJL_ProcUpdate(proc_);
+  }
+  ASSERT_NE(w->step, VoskelTrade_StepPeerSummaryMenu);
+  EXPECT_EQ(pageTiles(), 0u);
+  Until([&] { return w->step == VoskelTrade_StepBrowseGrid; });
+  EXPECT_EQ(w->step, VoskelTrade_StepBrowseGrid);
+}
+
+// The summary screen's windows are set at its first V-blank: until then its
+// step takes no input, even with the wipe done.
+TEST_F(TradeBand, TheSummaryScreenWaitsForItsWindows) {
+  PartyVsk mine = Creature(25), second = Creature(4);
+  VoskParty_AddVsk(GameData_GetParty(gd_), &mine);
+  VoskParty_AddVsk(GameData_GetParty(gd_), &second);
+  VoskelTradeWork *w = Browse();
+  ASSERT_NE(w, nullptr);
+  w->cursorColumn = 0, w->cursorRow = 0;
+  Press(KEY_A);
+  ChooseFirstItem(w);
+  Until([&] { return w->step == VoskelTrade_StepMenuChoice; });
+  ChooseFirstItem(w);
+  Until([&] { return w->step == VoskelTrade_StepMainMenuChoice && w->taskMenu; });
+  ASSERT_EQ(w->step, VoskelTrade_StepMainMenuChoice);
+  for (int i = 0; i < 30; i++) Frame();
+  Press(KEY_DOWN);
+  Press(KEY_A);  // the summary
+  Until([&] { return w->step == VoskelTrade_StepAfterSummaryWipe; });
+  ASSERT_EQ(w->step, VoskelTrade_StepAfterSummaryWipe);
+  // Frames without their V-blank.
+  auto frameWithoutVBlank = [&](u32 keys) {
+    m2test::HoldKeys(keys);
+    GCTX_HIDUpdate();
+    if (!done_) done_ = QJL_ProcUpdate(proc_);
+    QJL_WipeMain();
+  };
+  for (int i = 0; i < 60 && w->step != VoskelTrade_StepMain; i++) frameWithoutVBlank(0);
+  ASSERT_EQ(w->step, VoskelTrade_StepMain);
+  for (int i = 0; i < 30; i++) frameWithoutVBlank(0);
+  ASSERT_TRUE(QJL_WipeIsFinished());
+  EXPECT_EQ(w->summaryScreenBusy, 1);
+  frameWithoutVBlank(KEY_RIGHT);
+  frameWithoutVBlank(0);
+  EXPECT_EQ(w->cursorChoice, 0);  // held
+  QJL_VBlankUpdate();
+  EXPECT_EQ(w->summaryScreenBusy, 0);
+  Press(KEY_RIGHT);
+  EXPECT_EQ(w->cursorChoice, 1);
 }
 
 // The trade's own bar icons draw with the trade's sprite set (its 25
