@@ -4,7 +4,7 @@
 // other's first offer and both accept; each side leaves once its trade scene starts.
 // With NET_PAIR_OTHER each side holds two creatures, offers both and
 // withdraws the first, says it is done by the touch bar's offer icon, picks
-// the other's remaining offer and accepts; the scene plays to its end, the
+// the other's remaining offer, looks at its summary, and accepts; the scene plays to its end, the
 // summaries cross at point 23, both save in step, each party and reloaded
 // save holds the other's creature where its own was, a new round reaches
 // the band and both leave together with result 3.
@@ -82,7 +82,7 @@ class NetPairTradeNego : public m2test::M2Test {
     MATH_InitRand32(&frame_.lc, IsParent() ? 1 : 2);
     gameData_ = StartGameData();
     for (const char *a : {"a/0/2/3", "a/0/0/5", "a/1/9/5", "a/0/0/2", "a/0/1/6", "a/0/1/7", "a/0/1/8", "a/0/2/1",
-                          "a/0/2/4", "a/3/0/2", "a/0/8/2", "a/1/0/3", "a/0/0/7", "a/0/8/9", "a/0/9/0", "a/0/9/1", "a/0/9/2", "a/1/0/4", "a/1/0/5"})
+                          "a/0/2/4", "a/3/0/2", "a/0/8/2", "a/1/0/3", "a/0/0/7", "a/0/0/4", "a/0/8/9", "a/0/9/0", "a/0/9/1", "a/0/9/2", "a/1/0/4", "a/1/0/5"})
       UseKitArchive(a);
     // The scene plays its music: the sound library runs.
     if (!qvssndtest::UseRunner()) Fail("no sound runner");
@@ -220,6 +220,20 @@ class NetPairTradeNego : public m2test::M2Test {
     for (int i = 0; i < 10; i++) Frame();
     Press(KEY_DOWN);
     if (w->cursorChoice != 1) Fail("the offer cursor is at " + std::to_string(w->cursorChoice));
+    // Picked, its summary looked at, and back to the offers by the bar.
+    Press(KEY_A);
+    Until("the offer's menu", [&] { return w->step == VosktradeNego_StepOfferActionChoice && w->taskMenu; });
+    for (int i = 0; i < 30; i++) Frame();
+    Press(KEY_DOWN);
+    Press(KEY_A);
+    Until("the summary", [&] { return w->step == VosktradeNego_StepBrowseOffers && QJL_WipeIsFinished(); });
+    for (int i = 0; i < 10; i++) Frame();
+    const bool looked = w->summaryOpen && w->summaryWindow;
+    m2test::TouchAt(236, 172);
+    Frame();
+    m2test::TouchAt(-1, 0);
+    Until("the offers again", [&] { return w->step == VosktradeNego_StepBrowseOffersMain && !w->summaryOpen; });
+    Say(looked ? "looked at the other's offer's summary" : "saw no summary");
     Until("the trade question", [&] { return w->step == VosktradeNego_StepOpenConfirmMenu; }, true);
     PartyVsk theirs;
     std::memcpy(&theirs, VoskelTrade_GetVsk(w, 0), sizeof theirs);

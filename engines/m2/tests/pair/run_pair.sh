@@ -212,6 +212,8 @@ case "$what" in
   trade_nego_done)
     need "parent has the other's offer of species 7 and 1 of its own" "$plog"
     need "child has the other's offer of species 4 and 1 of its own" "$clog"
+    need "parent looked at the other's offer's summary" "$plog"
+    need "child looked at the other's offer's summary" "$clog"
     need "parent picked species 7 for species 4" "$plog"
     need "child picked species 4 for species 7" "$clog"
     need "parent holds species 7 made friendly, the one it picked, its save the same, 1 union trade recorded and the other's summary from country 3, it received species 4 and gave species 7" "$plog"
