@@ -7,7 +7,11 @@
 // the other's remaining offer, looks at its summary, and accepts; the scene plays to its end, the
 // summaries cross at point 23, both save in step, each party and reloaded
 // save holds the other's creature where its own was, a new round reaches
-// the band and both leave together with result 3.
+// the band and both leave together with result 3. With NET_PAIR_LOSE the
+// child dies in the save, before its commit (the parent stays on online
+// error 41's screen until the host's exit frame) or, with NET_PAIR_AFTER,
+// after it.
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "os/os_tick.h"
 #include "sim7/wmsp.h"
 #include "hid_frames.h"
 #include "qvssnd/qvssnd_testing.h"
@@ -245,6 +250,7 @@ class NetPairTradeNego : public m2test::M2Test {
     if (done_) Fail("the trade ended before its scene, result " + std::to_string(param_.result));
     Until("the summaries", [&] { return done_ != FALSE || w->step == VosktradeSave_StepWaitSyncRange; });
     Until("the save", [&] { return done_ != FALSE || w->saveTask; });
+    if (const char *lose = std::getenv("NET_PAIR_LOSE"); lose && *lose) return Lost(w);
     Until("the new round", [&] { return done_ != FALSE || w->step == VoskelTrade_StepRestartNetSession; });
     if (done_) Fail("the trade ended in its completion, result " + std::to_string(param_.result));
     // The received creature takes the given one's place, party slot 1.
@@ -281,6 +287,32 @@ class NetPairTradeNego : public m2test::M2Test {
     proc_ = nullptr;
     LeaveTheLink();
     Until("end", [] { return QJL_NetIsEnded(); });
+    Done();
+  }
+
+  // The child dies in the save: as it starts, with the trade applied, or
+  // once its commit has cleared that mark. A negotiation trade keeps no
+  // copies: the parent ends on the link error with the trade in its game
+  // data, showing online error 41 while it is still marked applied.
+  void Lost(VoskelTradeWork *w) {
+    const char *after = std::getenv("NET_PAIR_AFTER");
+    const bool late = after && *after;
+    if (!IsParent()) {
+      Until("the moment to die", [&] { return !late ? w->tradeApplied != 0 : w->saveTask && !w->tradeApplied; });
+      Say(late ? "dies after its commit" : "dies before its commit");
+      raise(SIGKILL);
+    }
+    Say(std::string("holds species ") + std::to_string(Species(VoskParty_GetVsk(GameData_GetParty(gameData_), 1))) +
+        (w->tradeApplied ? " with the trade applied" : " without the trade applied") + " as its save starts");
+    // Error 41's screen waits for a reset: the host's exit frame ends the run there.
+    setenv("QZPORT_EXIT_FRAME", std::to_string(OS_GetVBlankCount() + 600).c_str(), 1);
+    gQJLNetErr.message = 0;
+    Until("the link error", [&] { return done_ != FALSE; });
+    const u32 species = Species(VoskParty_GetVsk(GameData_GetParty(gameData_), 1));
+    Say("ended with result " + std::to_string(param_.result) + ", online error " +
+        std::to_string(gQJLNetErr.message) + ", holding species " + std::to_string(species));
+    QJL_ProcFree(proc_);
+    proc_ = nullptr;
     Done();
   }
 
