@@ -530,6 +530,7 @@ TEST_F(TradeBand, LeavingThePickSummaryClearsItsPageOnTheLowerScreen) {
 // The summary screen's windows are set at its first V-blank: until then its
 // step takes no input, even with the wipe done.
 TEST_F(TradeBand, TheSummaryScreenWaitsForItsWindows) {
+  UseKitArchive("a/0/8/2");  // the bar's own back icon
   PartyVsk mine = Creature(25), second = Creature(4);
   VoskParty_AddVsk(GameData_GetParty(gd_), &mine);
   VoskParty_AddVsk(GameData_GetParty(gd_), &second);
@@ -566,6 +567,25 @@ TEST_F(TradeBand, TheSummaryScreenWaitsForItsWindows) {
   EXPECT_EQ(w->summaryScreenBusy, 0);
   Press(KEY_RIGHT);
   EXPECT_EQ(w->cursorChoice, 1);
+  // Its page on the upper screen's layer 3 is there until the bar's back
+  // icon, hidden by the trade question and shown again here, leads back:
+  // the step that closes the page sends its cleared map, before the trade
+  // question's message comes.
+  auto pageTiles = [] {
+    const u16 *map = (const u16 *)G2_GetBG3ScrPtr();
+    u32 n = 0;
+    for (u32 i = 0; i < 32 * 24; i++) n += map[i] != 0;
+    return n;
+  };
+  EXPECT_GT(pageTiles(), 0u);
+  m2test::TouchAt(236, 172);
+  Frame();
+  m2test::TouchAt(-1, 0);
+  Until([&] { return w->step == VoskelTrade_StepReturnFromSummary && QJL_WipeIsFinished(); });
+  ASSERT_EQ(w->step, VoskelTrade_StepReturnFromSummary);
+  frameWithoutVBlank(0);
+  ASSERT_EQ(w->step, VoskelTrade_StepShowTradeSummary);
+  EXPECT_EQ(pageTiles(), 0u);
 }
 
 // The trade's own bar icons draw with the trade's sprite set (its 25

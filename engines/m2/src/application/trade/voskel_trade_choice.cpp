@@ -74,6 +74,7 @@ enum : u32 {
   HIT_SHIFT = 12,
   SIDE_BUTTONS = 2,
   SUB_PAGE_LAYER = 6,
+  MAIN_PAGE_LAYER = 3,
 };
 
 void Go(VoskelTradeWork *w, VoskelTradeStep step) { VoskelTrade_SetState(w, step); }
@@ -626,6 +627,7 @@ void VoskelTrade_StepReturnFromSummary(VoskelTradeWork *w) {
   QJL_BGSysSetBGEnabled(4, FALSE);
   Vosktrade2D_LoadBackgroundGfx(w);
   Vosktrade3D_AddUnitAndInit(w, 0);
+  QJL_BGSysLoadScr(MAIN_PAGE_LAYER);  // the page's cleared map
   G2_BlendNone();
   for (u32 side = 0; side < 2; side++) VoskelTrade_SetSideVren(w, side, VoskelTrade_GetVsk(w, side));
   VoskelTrade_RequestBoxRedraw(w);
