@@ -55,7 +55,9 @@ romfix::File TradeScreenArchive() {
   m[19] = Sequences(20, {});
   m[20] = OneCell(1, 0);
   m[21] = ObjTiles(4, 2);
-  m[22] = Sequences(25, {24});
+  // The touch bar's own icons' pressed sequences (4, 7, 20) play once, so a
+  // press ends and is decided.
+  m[22] = Sequences(25, {4, 7, 20, 24});
   m[23] = OneCell(1, 0);
   m[24] = ObjTiles(4, 4);
   return {ArchivePath(103), romfix::Varc(m)};

@@ -13,12 +13,15 @@
 #include "hid_frames.h"
 #include "sound_system_fixture.h"
 
+#include "gx/gx_g2.h"
 #include "m2/box_save.h"
+#include "m2/cl_act.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/key.h"
 #include "m2/main.h"
 #include "m2/text_rnd.h"
+#include "m2/touch_bar.h"
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
 #include "m2/voskel_trade.h"
@@ -485,6 +488,125 @@ TEST_F(TradeBand, TheTradeQuestionsSummaryAndChange) {
       EXPECT_EQ(w->chosenSlot, -1);
     }
   }
+}
+
+// Leaving the pick summary sends the page's cleared map to the lower
+// screen's layer 6 at once, not at the next V-blank: its characters are
+// freed for the next window.
+TEST_F(TradeBand, LeavingThePickSummaryClearsItsPageOnTheLowerScreen) {
+  PartyVsk mine = Creature(25), second = Creature(4);
+  VoskParty_AddVsk(GameData_GetParty(gd_), &mine);
+  VoskParty_AddVsk(GameData_GetParty(gd_), &second);
+  VoskelTradeWork *w = Browse();
+  ASSERT_NE(w, nullptr);
+  // The page sits on the right half (columns 16-31), 18 rows.
+  auto pageTiles = [] {
+    const u16 *map = (const u16 *)G2S_GetBG2ScrPtr();
+    u32 n = 0;
+    for (u32 y = 0; y < 18; y++)
+      for (u32 x = 16; x < 32; x++) n += map[y * 32 + x] != 0;
+    return n;
+  };
+  w->cursorColumn = 0, w->cursorRow = 0;
+  Press(KEY_A);
+  ASSERT_EQ(w->step, VoskelTrade_StepPeerSummaryMenu);
+  Until([&] { return w->taskMenu != nullptr; });
+  for (int i = 0; i < 30; i++) Frame();
+  ASSERT_GT(pageTiles(), 0u);  // the page is up
+  Press(KEY_DOWN);
+  // Back, decided in frames without their V-blank: the menu's own windows
+  // go out at the V-blank, the page at once.
+  for (int i = 0; i < 60 && w->step == VoskelTrade_StepPeerSummaryMenu; i++) {
+    m2test::HoldKeys(i == 0 ? (u32)KEY_A : 0u);
+    GCTX_HIDUpdate();
+    done_ = QJL_ProcUpdate(proc_);
+  }
+  ASSERT_NE(w->step, VoskelTrade_StepPeerSummaryMenu);
+  EXPECT_EQ(pageTiles(), 0u);
+  Until([&] { return w->step == VoskelTrade_StepBrowseGrid; });
+  EXPECT_EQ(w->step, VoskelTrade_StepBrowseGrid);
+}
+
+// The summary screen's windows are set at its first V-blank: until then its
+// step takes no input, even with the wipe done.
+TEST_F(TradeBand, TheSummaryScreenWaitsForItsWindows) {
+  UseKitArchive("a/0/8/2");  // the bar's own back icon
+  PartyVsk mine = Creature(25), second = Creature(4);
+  VoskParty_AddVsk(GameData_GetParty(gd_), &mine);
+  VoskParty_AddVsk(GameData_GetParty(gd_), &second);
+  VoskelTradeWork *w = Browse();
+  ASSERT_NE(w, nullptr);
+  w->cursorColumn = 0, w->cursorRow = 0;
+  Press(KEY_A);
+  ChooseFirstItem(w);
+  Until([&] { return w->step == VoskelTrade_StepMenuChoice; });
+  ChooseFirstItem(w);
+  Until([&] { return w->step == VoskelTrade_StepMainMenuChoice && w->taskMenu; });
+  ASSERT_EQ(w->step, VoskelTrade_StepMainMenuChoice);
+  for (int i = 0; i < 30; i++) Frame();
+  Press(KEY_DOWN);
+  Press(KEY_A);  // the summary
+  Until([&] { return w->step == VoskelTrade_StepAfterSummaryWipe; });
+  ASSERT_EQ(w->step, VoskelTrade_StepAfterSummaryWipe);
+  // Frames without their V-blank.
+  auto frameWithoutVBlank = [&](u32 keys) {
+    m2test::HoldKeys(keys);
+    GCTX_HIDUpdate();
+    if (!done_) done_ = QJL_ProcUpdate(proc_);
+    QJL_WipeMain();
+  };
+  for (int i = 0; i < 60 && w->step != VoskelTrade_StepMain; i++) frameWithoutVBlank(0);
+  ASSERT_EQ(w->step, VoskelTrade_StepMain);
+  for (int i = 0; i < 30; i++) frameWithoutVBlank(0);
+  ASSERT_TRUE(QJL_WipeIsFinished());
+  EXPECT_EQ(w->summaryScreenBusy, 1);
+  frameWithoutVBlank(KEY_RIGHT);
+  frameWithoutVBlank(0);
+  EXPECT_EQ(w->cursorChoice, 0);  // held
+  QJL_VBlankUpdate();
+  EXPECT_EQ(w->summaryScreenBusy, 0);
+  Press(KEY_RIGHT);
+  EXPECT_EQ(w->cursorChoice, 1);
+  // Its page on the upper screen's layer 3 is there until the bar's back
+  // icon, hidden by the trade question and shown again here, leads back:
+  // the step that closes the page sends its cleared map, before the trade
+  // question's message comes.
+  auto pageTiles = [] {
+    const u16 *map = (const u16 *)G2_GetBG3ScrPtr();
+    u32 n = 0;
+    for (u32 i = 0; i < 32 * 24; i++) n += map[i] != 0;
+    return n;
+  };
+  EXPECT_GT(pageTiles(), 0u);
+  m2test::TouchAt(236, 172);
+  Frame();
+  m2test::TouchAt(-1, 0);
+  Until([&] { return w->step == VoskelTrade_StepReturnFromSummary && QJL_WipeIsFinished(); });
+  ASSERT_EQ(w->step, VoskelTrade_StepReturnFromSummary);
+  frameWithoutVBlank(0);
+  ASSERT_EQ(w->step, VoskelTrade_StepShowTradeSummary);
+  EXPECT_EQ(pageTiles(), 0u);
+}
+
+// The trade's own bar icons draw with the trade's sprite set (its 25
+// sequences), and touching the letter icon is decided once its press has
+// played: the letter panel opens.
+TEST_F(TradeBand, TheBarsOwnIconsUseTheTradesSpritesAndDecide) {
+  for (const char *a : {"a/0/8/2", "a/1/0/3"}) UseKitArchive(a);
+  VoskelTradeWork *w = Browse();
+  ASSERT_NE(w, nullptr);
+  ASSERT_NE(w->touchBar, nullptr);
+  for (u32 i = 0; i < w->touchBar->iconCount; i++) {
+    const TouchBarIcon &icon = w->touchBar->icons[i];
+    if (icon.item.id < 7) continue;
+    SCOPED_TRACE(icon.item.id);
+    ASSERT_NE(icon.actor, nullptr);
+    EXPECT_EQ(ClActor_GetSequenceCount(icon.actor), 25);
+  }
+  m2test::TouchAt(16, 176);  // icon 7, left of the bar's middle
+  Frame();
+  m2test::TouchAt(-1, 0);
+  EXPECT_LT(Until([&] { return w->step == VoskelTrade_StepSubScreenList; }), 60);
 }
 
 // The touch bar's back icon opens the quit prompt, whose first item ends an

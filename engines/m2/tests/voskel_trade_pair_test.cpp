@@ -79,9 +79,10 @@ class NetPairTrade : public m2test::M2Test {
     VBlankTasks(&frame_);
     MATH_InitRand32(&frame_.lc, IsParent() ? 1 : 2);
     gameData_ = StartGameData();
-    // The font and window palettes, the window frames and the time icon.
-    // The scene's pictures too.
-    for (const char *a : {"a/0/2/3", "a/0/0/5", "a/1/9/5", "a/0/8/2", "a/1/0/4", "a/1/0/5"}) UseKitArchive(a);
+    // The font and window palettes, the window frames and the time icon;
+    // the trade screens' and the scene's pictures, creature icons and sprites.
+    for (const char *a : {"a/0/2/3", "a/0/0/5", "a/1/9/5", "a/0/8/2", "a/1/0/3", "a/0/0/7", "a/0/0/4", "a/1/0/4", "a/1/0/5"})
+      UseKitArchive(a);
     BuildVarcPathTable();
     QJL_ArcSysInit(sVarcPaths, ARC_COUNT);
     QJL_TextRndInit(0);

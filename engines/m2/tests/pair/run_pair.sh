@@ -11,6 +11,7 @@ prog="$2"
 out="${3:-.}"
 lose=""
 vanish=""
+fatal=""
 after=""
 other=""
 consoles=2
@@ -53,6 +54,9 @@ case "$what" in
   trade_done_killed_before) suite=NetPairTrade; other=4; lose=1; child_rc=137 ;;
   trade_done_killed_after) suite=NetPairTrade; other=4; lose=1; after=1; child_rc=137 ;;
   trade_nego) suite=NetPairTradeNego ;;
+  trade_nego_done) suite=NetPairTradeNego; other=1 ;;
+  trade_nego_done_killed_before) suite=NetPairTradeNego; other=1; lose=1; fatal=1; child_rc=137 ;;
+  trade_nego_done_killed_after) suite=NetPairTradeNego; other=1; lose=1; after=1; child_rc=137 ;;
   *) echo "no pair case $what"; exit 2 ;;
 esac
 work=$(mktemp -d "${TMPDIR:-/tmp}/qzpair-XXXXXX") || exit 1
@@ -207,6 +211,30 @@ case "$what" in
     need "child picked species 1 for species 25" "$clog"
     need "parent agreed and went on to the trade scene" "$plog"
     need "child agreed and went on to the trade scene" "$clog"
+    ;;
+  trade_nego_done)
+    need "parent has the other's offer of species 7 and 1 of its own" "$plog"
+    need "child has the other's offer of species 4 and 1 of its own" "$clog"
+    need "parent looked at the other's offer's summary" "$plog"
+    need "child looked at the other's offer's summary" "$clog"
+    need "parent picked species 7 for species 4" "$plog"
+    need "child picked species 4 for species 7" "$clog"
+    need "parent holds species 7 made friendly, the one it picked, its save the same, 1 union trade recorded and the other's summary from country 3, it received species 4 and gave species 7" "$plog"
+    need "child holds species 4 made friendly, the one it picked, its save the same, 1 union trade recorded and the other's summary from country 2, it received species 7 and gave species 4" "$clog"
+    need "parent left together with result 3" "$plog"
+    need "child left together with result 3" "$clog"
+    ;;
+  trade_nego_done_killed_before)
+    need "child dies before its commit" "$clog"
+    # The trade stays applied: online error 41's screen waits for a reset,
+    # which the host's exit frame stands for.
+    need "parent holds species 7 with the trade applied as its save starts" "$plog"
+    grep -q "^qzport: communication error screen: message 41 " "$plog" || { echo "no online error 41"; exit 1; }
+    grep -q "^qzport: exit-frame " "$plog" || { echo "the parent did not stay on the error screen"; exit 1; }
+    ;;
+  trade_nego_done_killed_after)
+    need "child dies after its commit" "$clog"
+    need "parent ended with result 2, online error 0, holding species 7" "$plog"
     ;;
   fest_mission_lost)
     need "child dies in the middle of the mission" "$clog"
@@ -385,6 +413,6 @@ case "$what" in
     need "parent ended the match with result 12 and the error flag" "$plog"
     ;;
 esac
-[ -n "$vanish" ] || need "parent done" "$plog"
+[ -n "$vanish$fatal" ] || need "parent done" "$plog"
 [ -n "$lose" ] || need "child done" "$clog"
 exit 0

@@ -644,9 +644,10 @@ void VoskelTrade_CreateTouchBar(VoskelTradeWork *w) {
   const s32 keys[3] = {0, KEY_START_, KEY_LEFT_ | KEY_RIGHT_};
   for (u32 i = 1; i < TOUCHBAR_ICONS; i++) {
     TouchBarItem &it = items[i];
-    it.charRes = (u16)w->spriteRes[SPRITE_CHARS];
-    it.paletteRes = (u16)w->spriteRes[SPRITE_PALETTE];
-    it.cellRes = (u16)w->spriteRes[SPRITE_CELLS];
+    // spriteRes keeps slot + 1; one not loaded gives a slot no actor takes.
+    it.charRes = (u16)(w->spriteRes[SPRITE_CHARS] - 1);
+    it.paletteRes = (u16)(w->spriteRes[SPRITE_PALETTE] - 1);
+    it.cellRes = (u16)(w->spriteRes[SPRITE_CELLS] - 1);
     it.seqNormal = seqs[i - 1][0], it.seqInactive = seqs[i - 1][1], it.seqPressed = seqs[i - 1][2];
     it.key = keys[i - 1];
     it.se = SE_TOUCHBAR;

@@ -73,6 +73,8 @@ enum : u32 {
   BAND_BOTTOM = 143,
   HIT_SHIFT = 12,
   SIDE_BUTTONS = 2,
+  SUB_PAGE_LAYER = 6,
+  MAIN_PAGE_LAYER = 3,
 };
 
 void Go(VoskelTradeWork *w, VoskelTradeStep step) { VoskelTrade_SetState(w, step); }
@@ -297,6 +299,8 @@ static void DecidePick(VoskelTradeWork *w, BOOL first) {
   }
   Vosktrade2D_DeleteSummaryIcons(w);
   VosktradeSave_CloseSummaryWindow(w, TRUE);
+  // The page's cleared map goes out now: its characters are free for the next window.
+  QJL_BGSysLoadScr(SUB_PAGE_LAYER);
   Vosktrade2D_ClearSummaryBackground(w);
   VosktradeSave_CloseTaskMenu(w);
   w->touchHeld = QJL_HIDIsTouchHeld() ? 1 : 0;
@@ -585,7 +589,8 @@ void VoskelTrade_PlaceCursorIcon(VoskelTradeWork *w, u32 side, BOOL redraw) {
 }
 
 void VoskelTrade_StepMain(VoskelTradeWork *w) {
-  if (!QJL_WipeIsFinished()) return;
+  // The summary screen's windows are set at the next V-blank.
+  if (w->summaryScreenBusy || !QJL_WipeIsFinished()) return;
   if (GCTX_HIDIsUsingTouch() && GCTX_HIDGetPressedKeys()) {
     GCTX_HIDSetUsingTouch(FALSE);
     VoskelTrade_PlaceCursorIcon(w, (u32)w->cursorChoice, FALSE);
@@ -622,6 +627,7 @@ void VoskelTrade_StepReturnFromSummary(VoskelTradeWork *w) {
   QJL_BGSysSetBGEnabled(4, FALSE);
   Vosktrade2D_LoadBackgroundGfx(w);
   Vosktrade3D_AddUnitAndInit(w, 0);
+  QJL_BGSysLoadScr(MAIN_PAGE_LAYER);  // the page's cleared map
   G2_BlendNone();
   for (u32 side = 0; side < 2; side++) VoskelTrade_SetSideVren(w, side, VoskelTrade_GetVsk(w, side));
   VoskelTrade_RequestBoxRedraw(w);

@@ -24,6 +24,7 @@
 #include "m2/strbuf.h"
 #include "m2/tcb.h"
 #include "m2/text_rnd.h"
+#include "m2/touch_bar.h"
 #include "m2/ui_scene.h"
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
@@ -35,6 +36,7 @@ namespace QZ_NS {
 
 namespace {
 enum : u32 {
+  ICON_BACK = 1,
   P_SPECIES = 5,
   P_HELD_ITEM = 6,
   P_ABILITY = 10,
@@ -507,7 +509,8 @@ void VosktradeSave_OpenSummaryScreen(VoskelTradeWork *w, PartyVsk *c) {
     w->summaryScreenBusy = 1;
     QJL_VBlankTCBAdd(VosktradeSave_VBlankSetupWindowRegs, w, 0);
   }
-  if (ClActor *icon = w->sideIconActors[1]) ClActor_SetVisible(icon, TRUE);
+  // The bar's back icon, hidden by the trade question, leads out of it.
+  if (w->touchBar) TouchBar_SetIconVisible(w->touchBar, ICON_BACK, TRUE);
 }
 
 void VosktradeSave_SetupWindowRegsSummary(VoskelTradeWork *) {
