@@ -40,6 +40,27 @@ void WorldTradeTables(std::vector<Table> &t) {
   }
   t.push_back({"world_trade_deposit_sNationHeadTable", "u8", heads});
   t.push_back({"world_trade_deposit_WorldTrade_SexStringTable", "u32", Words({182, 180, 181, 182})});
+
+  // The sub screen: seven figures in a row of 32 pixels, then the partner
+  // cursor's rows; touch squares of 24 pixels around each figure.
+  Bytes pos;
+  for (uint32_t i = 0; i < 12; i++) Add16(pos, (uint16_t)(32 + 32 * (i % 7))), Add16(pos, 64);
+  t.push_back({"world_trade_sublcd_sSubLcdObjPos", "u16", pos});
+  Bytes figures;
+  for (uint32_t i = 0; i < 7; i++)
+    for (uint8_t v : {(uint8_t)44, (uint8_t)68, (uint8_t)(20 + 32 * i), (uint8_t)(44 + 32 * i)}) figures.push_back(v);
+  for (uint8_t v : {255, 0, 0, 0}) figures.push_back(v);
+  t.push_back({"world_trade_sublcd_sSubLcdObjTouchRects", "u8", figures});
+  t.push_back({"world_trade_sublcd_sFieldObjCharOffsets", "u16", U16s({0, 512, 1024, 1536, 2048, 2560, 3072, 3584})});
+  Bytes looks;
+  for (uint8_t l = 0; l < 16; l++) looks.push_back((uint8_t)(l % 8));
+  t.push_back({"world_trade_sublcd_sFieldObjPalettes", "u8", looks});
+
+  // The title menu: items 40 pixels apart; texts 46-48, or 49-51 with a deposit.
+  t.push_back({"world_trade_title_sTitleCursorPos", "u16", U16s({128, 56, 128, 96, 128, 136})});
+  t.push_back({"world_trade_title_sTitleTouchRects", "u8",
+               Bytes({40, 72, 72, 192, 80, 112, 72, 192, 120, 152, 72, 192, 255, 0, 0, 0})});
+  t.push_back({"world_trade_title_sTitleMenuMsgTable", "u32", Words({46, 47, 48, 49, 47, 48})});
 }
 
 }  // namespace m2kit

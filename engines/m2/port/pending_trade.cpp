@@ -47,12 +47,6 @@ static int WorldTradeScreenEnds(WorldTradeWork *work, int) {
   WorldTrade_SubProcessUpdate(work);
   return WT_STEP_INIT;
 }
-// Stands in for WorldTrade_Title_Init.
-int WorldTrade_Title_Init(WorldTradeWork *work, int step) { return WorldTradeScreenStarts(work, step); }
-// Stands in for WorldTrade_Title_Main.
-int WorldTrade_Title_Main(WorldTradeWork *work, int step) { return WorldTradeScreenLeaves(work, step); }
-// Stands in for WorldTrade_Title_End.
-int WorldTrade_Title_End(WorldTradeWork *work, int step) { return WorldTradeScreenEnds(work, step); }
 // Stands in for WorldTrade_MyVosk_Init.
 int WorldTrade_MyVosk_Init(WorldTradeWork *work, int step) { return WorldTradeScreenStarts(work, step); }
 // Stands in for WorldTrade_MyVosk_Main.

@@ -265,3 +265,142 @@ TEST_F(WorldTrade, TheDepositBodyCarriesTheCreatureTheTrainerAndTheSurvey) {
 
 }  // namespace
 }  // namespace world_trade_test
+
+namespace world_trade_test {
+namespace {
+
+TEST(WorldTradeSubLcd, ALookPastTheSixteenAppearancesShowsTheLastAndANegativeOneTheFirst) {
+  const struct {
+    s32 in;
+    u32 out;
+  } cases[] = {{-1, 0}, {-128, 0}, {0, 0}, {7, 7}, {15, 15}, {16, 15}, {255, 15}};
+  for (const auto &c : cases) EXPECT_EQ(SubLcd_FieldObjLook(c.in), c.out) << c.in;
+  for (u32 i = 0; i < 7; i++) EXPECT_EQ(SubLcd_ObjAnimBase(i), 14 + 4 * i);
+}
+
+// The station's process started by hand with the screen the frame takes:
+// offline every road out of the title ends through the logout.
+class WorldTradeTitle : public WorldTrade {
+ protected:
+  void Start(s16 titleShown) {
+    event_ = EventWorldTrade_Create(&sys_, nullptr, 0);
+    call_ = ((WorldTradeEventWork *)GameEvent_GetData(event_))->call;
+    QJL_ProcMgrQueueProc(sys_.procMgr, 214, &WORLDTRADE_PROC_FUNCTIONS, &call_);
+    Frame();
+    w_ = WorldTrade_GetWork();
+    ASSERT_NE(w_, nullptr);
+    w_->title_shown = titleShown;
+    WorldTrade_SubProcessChange(w_, WT_SUB_TITLE, 0);
+    WorldTrade_SubProcessUpdate(w_);
+  }
+  // Frames until `done` holds (true) or the bound is reached (false).
+  template <class F> bool RunUntil(F done, u32 bound, u32 keys = 0) {
+    for (u32 f = 0; f < bound; f++) {
+      if (WorldTrade_GetWork() && done()) return true;
+      if (!Frame(keys)) return false;
+    }
+    return false;
+  }
+  void Finish() {
+    u32 f = 0;
+    while (f++ < 3000 && Frame()) {
+    }
+    EXPECT_LT(f, 3000u) << "the station ended";
+    EXPECT_EQ(WorldTrade_GetWork(), nullptr);
+    EXPECT_EQ(QJL_HeapGetSize(WORLDTRADE_HEAP), 0u);
+    GameEvent_Free(event_);
+  }
+  GameEvent *event_ = nullptr;
+  WorldTradeCall call_{};
+  WorldTradeWork *w_ = nullptr;
+};
+
+TEST_F(WorldTradeTitle, TheFirstArrivalWalksInThenChecksTheDepositAndOfflineLogsOut) {
+  Start(0);
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_process == (s32)WT_SUB_TITLE && w_->sub_seq == 0; }, 10));
+  EXPECT_TRUE(RunUntil([&] { return w_->hero_work != nullptr; }, 10)) << "the walk-in runs";
+  EXPECT_EQ(w_->title_shown, 1);
+  u32 walked = 0;
+  ASSERT_TRUE(RunUntil([&] { return walked++, w_->hero_demo_done != 0; }, 400));
+  EXPECT_GT(walked, 100u) << "the trainer walks from above the screen to his place";
+  EXPECT_EQ(w_->hero_work, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_process == (s32)WT_SUB_UPLOAD; }, 60));
+  EXPECT_EQ(w_->sub_process_mode, 11u) << "the deposit is checked first";
+  EXPECT_EQ(w_->sub_process_return, 1u);
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_process == (s32)WT_SUB_ENTER; }, 60));
+  EXPECT_EQ(w_->sub_process_mode, (u32)WT_MODE_LOGOUT);
+  Finish();
+}
+
+TEST_F(WorldTradeTitle, TheMenuRefusesASecondCheckWithinTheWaitAndBLeadsToTheQuitQuestion) {
+  Start(1);
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 2; }, 60)) << "the menu after the welcome";
+  EXPECT_NE(w_->talk_win, nullptr);
+  EXPECT_EQ(w_->title_cursor, 0);
+  Frame(KEY_UP);
+  EXPECT_EQ(w_->title_cursor, 0) << "no wrap-around";
+  Frame(KEY_DOWN);
+  EXPECT_EQ(w_->title_cursor, 1);
+  Frame(KEY_DOWN);
+  Frame(KEY_DOWN);
+  EXPECT_EQ(w_->title_cursor, 2);
+  Frame(KEY_UP);
+  Frame(KEY_UP);
+  EXPECT_EQ(w_->title_cursor, 0);
+
+  // A deposit checked less than 3600 frames ago: message 40 and back.
+  w_->deposited_flag = 1;
+  w_->server_wait_frames = 500;
+  Frame(KEY_A);
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 5; }, 60));
+  u32 waited = 0;
+  ASSERT_TRUE(RunUntil([&] { return waited++, w_->sub_seq == 2; }, 200));
+  EXPECT_GE(waited, 46u);
+  EXPECT_EQ(w_->sub_process_next, (u32)WT_SUB_TITLE) << "the service is not asked";
+  EXPECT_GT(w_->server_wait_frames, 0);
+
+  Frame(KEY_B);
+  EXPECT_EQ(w_->title_cursor, 2) << "B moves to the third item first";
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 7; }, 60)) << "the quit question";
+  EXPECT_NE(w_->touch_menu, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 1 || w_->sub_seq == 8 || w_->sub_seq == 9; }, 60, KEY_A));
+  EXPECT_EQ(w_->touch_menu, nullptr);
+  EXPECT_EQ(w_->sub_process_next, (u32)WT_SUB_ENTER);
+  EXPECT_EQ(w_->sub_process_mode, (u32)WT_MODE_LOGOUT);
+  ASSERT_TRUE(RunUntil([&] { return w_->hero_demo_done != 0; }, 400)) << "the trainer walks out";
+  Finish();
+}
+
+// The menu's other roads, each to the screen it names.
+TEST_F(WorldTradeTitle, EachItemNamesItsScreen) {
+  const struct {
+    u16 cursor, deposited;
+    s16 wait;
+    u32 next, mode, ret;
+  } cases[] = {{0, 0, 0, WT_SUB_BOX, 5, 0}, {0, 1, 0, WT_SUB_UPLOAD, 11, 2}, {1, 0, 0, WT_SUB_SEARCH, 13, 0}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << "item " << c.cursor << " deposited " << c.deposited);
+    Start(1);
+    ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 2; }, 60));
+    w_->title_cursor = c.cursor;
+    w_->deposited_flag = c.deposited;
+    w_->server_wait_frames = c.wait;
+    w_->result_view_ok = 1;
+    Frame(KEY_A);
+    ASSERT_TRUE(RunUntil([&] { return w_->sub_process == (s32)c.next; }, 60));
+    EXPECT_EQ(w_->sub_process_mode, c.mode);
+    EXPECT_EQ(w_->sub_process_return, c.ret);
+    if (c.next == WT_SUB_SEARCH) {
+      EXPECT_EQ(w_->result_view_ok, 0u);
+    }
+    if (c.next == WT_SUB_UPLOAD) {
+      EXPECT_GT(w_->server_wait_frames, 3500);
+    } else {
+      EXPECT_EQ(w_->keep_sublcd, 1u) << "the sub screen carries over";
+    }
+    Finish();
+  }
+}
+
+}  // namespace
+}  // namespace world_trade_test

@@ -11,8 +11,13 @@
 
 namespace QZ_NS {
 
+struct AppTaskMenu;
+struct AppTaskMenuRes;
 struct BmpWin;
+struct ClActor;
+struct ClActUnit;
 struct KeyCursor;
+struct QJL_TCB;
 struct ListMenuOption;
 typedef ListMenuOption ListMenuCore;
 struct PrintQueue;
@@ -130,6 +135,38 @@ struct WorldTradeNationHead {
   u8 headword;
 };
 
+enum : u32 {
+  WT_ACTOR_COUNT = 96,
+  WT_BOX_SLOTS = 30,
+  WT_SUBLCD_ACTORS = 12,
+  WT_WINDOWS = 26,
+  WT_ACTOR_POS = 8,
+  WT_FIELDOBJ_LOOKS = 16,
+  WT_RESULT_FIGURES = 7,
+};
+
+// The actor resource sets of the graphics base.
+enum : u32 { WT_RES_MAIN = 0, WT_RES_BUTTON = 1, WT_RES_SUB = 2, WT_RES_TRAINER = 3, WT_RES_SETS = 4 };
+
+// sublcd_actors entries.
+enum : u32 {
+  WT_SUBLCD_HERO = 0,
+  WT_SUBLCD_NEXT_ARROW = 8,
+  WT_SUBLCD_PREV_ARROW = 9,
+  WT_SUBLCD_PARTNER_CURSOR = 10,
+  WT_SUBLCD_RETURN = 11,
+};
+
+struct WorldTradeActorPos {
+  s16 x, y;
+};
+
+struct WorldTradeHeroWork {
+  u32 state;
+  s32 y;
+  struct WorldTradeWork *work;
+};
+
 struct WorldTradeNameListMemory {
   s16 headword;
   s16 spare;
@@ -206,6 +243,32 @@ struct WorldTradeWork {
   s32 child_proc_state;
   u32 evolve_check;
   WorldTradeNameListMemory name_list_memory;
+
+  // The screens' graphics: actors, windows, strings and the touch menus.
+  ClActUnit *actor_unit;
+  s32 res_chars[WT_RES_SETS], res_pltt[WT_RES_SETS], res_cells[WT_RES_SETS];
+  ClActor *cursor_actor, *button_actor, *back_actor, *info_actor;
+  ClActor *icon_actors[WT_BOX_SLOTS], *item_actors[WT_BOX_SLOTS];
+  ClActor *sublcd_actors[WT_SUBLCD_ACTORS];
+  s32 slide_offset;
+  BmpWin *title_win, *box_name_win, *info_talk_win, *explain_win, *back_win;
+  BmpWin *wins[WT_WINDOWS];
+  QJL_StrBuf *box_name_buf, *back_label_buf, *title_buf;
+  ListMenuCore *option_list;
+  AppTaskMenuRes *touch_menu_res;
+  AppTaskMenu *touch_menu;
+  u32 touch_menu_darken;  // 0 none, 1 main screen, 2 sub screen
+  u32 touch_menu_items;
+  QJL_StrBuf *touch_menu_labels[3];
+  u32 keep_sublcd;
+  WorldTradeActorPos actor_pos[WT_ACTOR_POS];
+  u32 sublcd_bg_ready;
+  void *hero_task;
+  WorldTradeHeroWork *hero_work;
+  void *fieldobj_char[WT_FIELDOBJ_LOOKS];
+  void *fieldobj_char_data[WT_FIELDOBJ_LOOKS];
+  void *fieldobj_pltt;
+  void *fieldobj_pltt_data;
 };
 
 typedef int (*WorldTradeSubFunc)(WorldTradeWork *work, int step);
@@ -241,6 +304,59 @@ s32 WorldTrade_WifiLinkLevel(void);
 // Halves each 5-bit channel: the copy of the palette shown behind a window.
 u16 WorldTrade_DarkenColour(u16 colour);
 
+// The graphics base's touch menus, actors and icon.
+void WorldTrade_TouchWinYesNoMake(WorldTradeWork *work, u32 y, u32 ignored, u32 palette, u32 darken);
+void WorldTrade_TouchWinYesNoMakeEx(WorldTradeWork *work, u32 y, u32 ignored, u32 palette, u32 bg, u32 darken);
+// 0 while undecided, 1 yes, 2 no.
+u32 WorldTrade_TouchSwMain(WorldTradeWork *work);
+void WorldTrade_TouchWinYesNoDel(WorldTradeWork *work);
+void WorldTrade_SelBoxInit(WorldTradeWork *work, u32 bg, u32 count, u32 y);
+// -1 while undecided, else the chosen row + 1.
+s32 WorldTrade_SelBoxMain(WorldTradeWork *work);
+void WorldTrade_SelBoxEnd(WorldTradeWork *work);
+void WorldTrade_ActPos(ClActor *actor, s32 x, s32 y);
+void WorldTrade_CLACT_PosChange(ClActor *actor, s32 x, s32 y);
+void WorldTrade_WifiIconAdd(void);
+// An actor of one of the graphics base's sets, or null when the set is not loaded.
+ClActor *WorldTrade_ActorAdd(WorldTradeWork *work, u32 set, s32 x, s32 y, u32 sequence, u32 bg_priority, u32 sub);
+void WorldTrade_ActorDel(ClActor **actor);
+// Layer helpers shared by the screens: a text layer created and cleared, and
+// its release.
+void WorldTrade_LayerCreate(u32 layer, u32 y_offset);
+void WorldTrade_LayerRelease(u32 layer);
+BmpWin *WorldTrade_WinAdd(u32 layer, u32 x, u32 y, u32 w, u32 h, u32 palette, u8 fill);
+void WorldTrade_WinDel(BmpWin **win);
+// A message of msg_main expanded into expand_buf and drawn at once into win
+// (cleared to colour 15 and framed).
+void WorldTrade_TalkPrint(WorldTradeWork *work, BmpWin *win, u32 id);
+void WorldTrade_TalkClear(BmpWin *win);
+// Each screen's fade: kind 0 or 3 over 6 frames.
+void WorldTrade_FadeIn(u32 kind);
+void WorldTrade_FadeOut(u32 kind);
+
+// The sub screen: trainer, result figures and explanation.
+void WorldTrade_SubLcdBgInit(WorldTradeWork *work, s32 layer5_y, u32 keep_layer6);
+void WorldTrade_SubLcdBgGraphicSet(WorldTradeWork *work);
+void WorldTrade_SubLcdWinGraphicSet(WorldTradeWork *work);
+void WorldTrade_SubLcdExplainPut(WorldTradeWork *work, u32 n);
+void WorldTrade_SubLcdBgExit(WorldTradeWork *work);
+void WorldTrade_SubLcdActorAdd(WorldTradeWork *work);
+void WorldTrade_SubLcdMatchObjAppear(WorldTradeWork *work, s32 count, u32 walk_on);
+void WorldTrade_SubLcdMatchObjHide(WorldTradeWork *work);
+s32 WorldTrade_SubLcdObjHitCheck(s32 count);
+void WorldTrade_SetPartnerCursorPos(WorldTradeWork *work, s32 index, s32 dy);
+void WorldTrade_SetPartnerExchangePos(WorldTradeWork *work);
+void WorldTrade_SetPartnerExchangePosIsReturns(WorldTradeWork *work);
+void WorldTrade_FreeFieldObjData(WorldTradeWork *work);
+void WorldTrade_HeroDemo(WorldTradeWork *work);
+void WorldTrade_ReturnHeroDemo(WorldTradeWork *work);
+void SubLcd_HeroAnimSet(WorldTradeWork *work, u32 sequence);
+void SubLcd_ActPos(ClActor *actor, s32 x, s32 y);
+// The trainer appearance shown for a record's look: clamped to 0-15.
+u32 SubLcd_FieldObjLook(s32 appearance);
+void SubLcd_FieldObjTrans(void **chars, void *palette, u32 slot, s32 appearance);
+u32 SubLcd_ObjAnimBase(u32 figure);
+
 // The entry screen.
 int WorldTrade_Enter_Init(WorldTradeWork *work, int step);
 int WorldTrade_Enter_Main(WorldTradeWork *work, int step);
@@ -272,6 +388,8 @@ s32 WorldTrade_PrintColor(BmpWin *win, u32, QJL_StrBuf *text, s32 x, s32 y, u32,
 s32 WorldTrade_Print(BmpWin *win, u32, QJL_StrBuf *text, s32 x, s32 y, WorldTradePrintWork *print);
 void WorldTrade_StreamPrint(BmpWin *win, u32, QJL_StrBuf *text, s32 x, s32 y, WorldTradePrintWork *print);
 void WorldTrade_PrintClear(WorldTradePrintWork *print);
+// Forgets every print still queued: their windows are about to go.
+void WorldTrade_PrintDrop(WorldTradePrintWork *print);
 QJL_StrBuf *WorldTrade_ExpandMessage(QJL_WordSet *word_set, QJL_MsgData *msg, u32 id, HeapID heap);
 u32 WorldTrade_GetStrWidth(WorldTradePrintWork *print, u32, QJL_StrBuf *text, u32 spacing);
 
