@@ -61,6 +61,29 @@ void WorldTradeTables(std::vector<Table> &t) {
   t.push_back({"world_trade_title_sTitleTouchRects", "u8",
                Bytes({40, 72, 72, 192, 80, 112, 72, 192, 120, 152, 72, 192, 255, 0, 0, 0})});
   t.push_back({"world_trade_title_sTitleMenuMsgTable", "u32", Words({46, 47, 48, 49, 47, 48})});
+
+  // The box page: 6 x 5 slots 24 pixels apart, the back button (30) and the
+  // title bar (31); its touch squares, then next and previous box; up from
+  // the top row reaches the title bar, whose left and right change the box.
+  Bytes cursor, touch, moves;
+  for (uint32_t i = 0; i < 30; i++) {
+    const uint32_t x = 40 + 24 * (i % 6), y = 48 + 24 * (i / 6);
+    Add16(cursor, (uint16_t)x), Add16(cursor, (uint16_t)y);
+    for (uint32_t v : {y - 12, y + 11, x - 12, x + 11}) touch.push_back((uint8_t)v);
+    const uint32_t r = i / 6, c = i % 6;
+    for (uint32_t v : {r > 0 ? i - 6 : 31, r < 4 ? i + 6 : 30, c > 0 ? i - 1 : i, c < 5 ? i + 1 : i})
+      moves.push_back((uint8_t)v);
+  }
+  Add16(cursor, 208), Add16(cursor, 168), Add16(cursor, 104), Add16(cursor, 16);
+  for (uint8_t v : {128, 143, 192, 239, 8, 24, 160, 176, 8, 24, 32, 48, 255, 0, 0, 0}) touch.push_back(v);
+  for (uint8_t v : {29, 31, 30, 30, 30, 0, 99, 101}) moves.push_back(v);
+  t.push_back({"world_trade_box_sCursorPos", "u16", cursor});
+  t.push_back({"world_trade_box_sBoxTouchRects", "u8", touch});
+  t.push_back({"world_trade_box_sCursorMoveTable", "u8", moves});
+  Bytes ribbons;
+  for (uint32_t r = 0; r < 15; r++) Add32(ribbons, 120 + r);
+  t.push_back({"world_trade_box_sRibbonCheckTable", "u32", ribbons});
+  t.push_back({"world_trade_box_sBoxArrowPos", "u16", U16s({176, 16, 32, 16})});
 }
 
 }  // namespace m2kit

@@ -2,11 +2,13 @@
 // outcomes of the service's start-up answers, the texts of service errors,
 // the darkened palette and the print slots.
 #include <cstring>
+#include <initializer_list>
 #include <gtest/gtest.h>
 #include "error_screen_keys.h"
 #include "game_system_fixture.h"
 #include "hid_frames.h"
 #include "m2/app_params.h"
+#include "m2/box_save.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/heap.h"
@@ -310,6 +312,15 @@ class WorldTradeTitle : public WorldTrade {
     EXPECT_EQ(QJL_HeapGetSize(WORLDTRADE_HEAP), 0u);
     GameEvent_Free(event_);
   }
+  // From the box screen: its back button, then the title's quit.
+  void LeaveFromBox() {
+    Frame(KEY_B);
+    ASSERT_TRUE(RunUntil([&] { return w_->sub_process == (s32)WT_SUB_TITLE && w_->sub_seq == 2; }, 120));
+    Frame(KEY_B);
+    ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 7; }, 60));
+    ASSERT_TRUE(RunUntil([&] { return w_->sub_seq != 7; }, 60, KEY_A));
+    Finish();
+  }
   GameEvent *event_ = nullptr;
   WorldTradeCall call_{};
   WorldTradeWork *w_ = nullptr;
@@ -398,7 +409,135 @@ TEST_F(WorldTradeTitle, EachItemNamesItsScreen) {
     } else {
       EXPECT_EQ(w_->keep_sublcd, 1u) << "the sub screen carries over";
     }
-    Finish();
+    if (c.next == WT_SUB_BOX) {
+      ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 1; }, 60));
+      LeaveFromBox();
+    } else {
+      Finish();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace world_trade_test
+
+namespace world_trade_test {
+namespace {
+
+TEST(WorldTradeBox, PagesCycleFromThePartyThroughTheBoxesAndBack) {
+  const struct {
+    u32 box;
+    s32 delta;
+    u32 count, out;
+  } cases[] = {{255, 1, 1, 0}, {0, 1, 1, 255}, {255, -1, 1, 0}, {0, -1, 1, 255},
+               {255, -1, 8, 7}, {3, 1, 8, 4},  {7, 1, 8, 255},  {3, -1, 8, 2}};
+  for (const auto &c : cases)
+    EXPECT_EQ(WorldTrade_BoxStep(c.box, c.delta, c.count), c.out) << c.box << " " << c.delta << " of " << c.count;
+}
+
+TEST(WorldTradeBox, AWishIsMetBySpeciesSexAndLevelBounds) {
+  const struct {
+    XvwTrWantSimple want;
+    XvwTrPostSimple have;
+    bool met;
+  } cases[] = {
+      {{25, 3, 0, 0, 0}, {25, 1, 50}, true},  {{25, 3, 0, 0, 0}, {25, 2, 1}, true},
+      {{25, 3, 0, 0, 0}, {25, 3, 100}, true}, {{25, 1, 0, 0, 0}, {25, 2, 50}, false},
+      {{25, 2, 0, 0, 0}, {25, 2, 50}, true},  {{25, 3, 0, 0, 0}, {26, 1, 50}, false},
+      {{25, 3, 0, 0, 0}, {25, 1, 0}, false},  // an egg
+      {{25, 3, 10, 20, 0}, {25, 1, 9}, false}, {{25, 3, 10, 20, 0}, {25, 1, 10}, true},
+      {{25, 3, 10, 20, 0}, {25, 1, 20}, true}, {{25, 3, 10, 20, 0}, {25, 1, 21}, false},
+      {{25, 3, 0, 20, 0}, {25, 1, 1}, true},   {{25, 3, 30, 0, 0}, {25, 1, 100}, true},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(WorldTrade_WishIsMet(&c.want, &c.have), c.met)
+        << c.want.sex << " " << (int)c.want.level_min << "-" << (int)c.want.level_max << " for " << c.have.species
+        << " sex " << (int)c.have.sex << " level " << (int)c.have.level;
+}
+
+// From the title's first item into the box screen in deposit mode, with the
+// creatures the case puts in the party and box 0.
+class WorldTradeBoxScreen : public WorldTradeTitle {
+ protected:
+  void EnterBox(std::initializer_list<u16> party, bool eggFirst = false) {
+    Start(1);
+    VoskParty *p = (VoskParty *)call_.partySave;
+    VoskParty_InitCore(p, 6);
+    bool first = true;
+    for (u16 species : party) {
+      PartyVsk c{};
+      VoskParty_CreateVsk(&c, species, 20, 0x1234, 0, 0x55 + species);
+      if (first && eggFirst) {
+        const u32 on = 1;
+        VoskParty_SetParam(&c, 76, &on);
+      }
+      first = false;
+      VoskParty_AddVsk(p, &c);
+    }
+    PartyVsk boxed{};
+    VoskParty_CreateVsk(&boxed, 7, 33, 0x1234, 0, 0x99);
+    ASSERT_TRUE(BoxSaveAccessor_SetVsk(call_.boxes, 0, 0, VoskParty_GetBoxVsk(&boxed)));
+    ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 2; }, 60));
+    w_->title_cursor = 0;
+    Frame(KEY_A);
+    ASSERT_TRUE(RunUntil([&] { return w_->sub_process == (s32)WT_SUB_BOX && w_->sub_seq == 1; }, 80));
+    EXPECT_EQ(w_->sub_process_mode, 5u);
+    EXPECT_EQ(w_->box_no, 255);
+  }
+};
+
+TEST_F(WorldTradeBoxScreen, ThePartysLastCreatureAndEggsAreRefusedWithAMessage) {
+  const struct {
+    std::initializer_list<u16> party;
+    bool egg;
+  } cases[] = {{{25}, false}, {{25, 26}, true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.party.size() << " egg " << c.egg);
+    EnterBox(c.party, c.egg);
+    EXPECT_EQ(w_->box_slot_data[0].species, 25);
+    EXPECT_EQ(w_->box_slot_data[0].level, c.egg ? 0 : 20) << "an egg has level 0";
+    EXPECT_EQ(w_->box_slot_data[c.party.size()].species, 0) << "slots past the party are empty";
+    Frame(KEY_A);
+    EXPECT_EQ(w_->sub_seq, 4) << "the refusal waits for a key";
+    EXPECT_EQ(w_->sub_seq_next, 1u);
+    Frame();
+    EXPECT_EQ(w_->sub_seq, 4);
+    Frame(KEY_A);
+    EXPECT_EQ(w_->sub_seq, 1);
+    EXPECT_EQ(w_->sub_process_next, (u32)WT_SUB_BOX) << "still on the page";
+    LeaveFromBox();
+  }
+}
+
+TEST_F(WorldTradeBoxScreen, GivingACreatureGoesToTheDepositScreenWithIt) {
+  const struct {
+    bool fromBox;
+  } cases[] = {{false}, {true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.fromBox ? "from box 0" : "from the party");
+    EnterBox({25, 26});
+    if (c.fromBox) {
+      Frame(KEY_UP);
+      EXPECT_EQ(w_->box_pos, 31);
+      Frame(KEY_RIGHT);
+      EXPECT_EQ(w_->box_no, 0) << "the next page after the party is box 0";
+      EXPECT_EQ(w_->box_slot_data[0].species, 7);
+      EXPECT_EQ(w_->box_slot_data[0].level, 33);
+      Frame(KEY_DOWN);
+      EXPECT_EQ(w_->box_pos, 0);
+    }
+    Frame(KEY_A);
+    ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 8; }, 30)) << "what to do with it";
+    EXPECT_NE(w_->touch_menu, nullptr);
+    Frame(KEY_DOWN);
+    ASSERT_TRUE(RunUntil([&] { return w_->sub_seq != 8; }, 60, KEY_A));
+    ASSERT_TRUE(RunUntil([&] { return w_->sub_process == (s32)WT_SUB_DEPOSIT; }, 60));
+    EXPECT_EQ(w_->option_list, nullptr);
+    BoxVsk *chosen = c.fromBox ? BoxSaveAccessor_GetVsk(call_.boxes, 0, 0)
+                               : VoskParty_GetBoxVsk(VoskParty_GetVsk((VoskParty *)call_.partySave, 0));
+    EXPECT_EQ(w_->select_vsk, (void *)chosen);
+    EXPECT_EQ(w_->box_slot_data, nullptr) << "the page is freed on leaving";
+    Finish();  // the deposit screen stands in with the logout
   }
 }
 

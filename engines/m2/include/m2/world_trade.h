@@ -269,6 +269,8 @@ struct WorldTradeWork {
   void *fieldobj_char_data[WT_FIELDOBJ_LOOKS];
   void *fieldobj_pltt;
   void *fieldobj_pltt_data;
+  XvwTrPostSimple *box_slot_data;
+  struct WorldTradeIconTransfer *icon_transfer;
 };
 
 typedef int (*WorldTradeSubFunc)(WorldTradeWork *work, int step);
@@ -356,6 +358,21 @@ void SubLcd_ActPos(ClActor *actor, s32 x, s32 y);
 u32 SubLcd_FieldObjLook(s32 appearance);
 void SubLcd_FieldObjTrans(void **chars, void *palette, u32 slot, s32 appearance);
 u32 SubLcd_ObjAnimBase(u32 figure);
+
+// The box screen and the creature access the whole station uses.
+struct BoxSaveAccessor;
+struct BoxVsk;
+struct VoskParty;
+u32 WorldTrade_GetPPorPPP(u32 box);
+// The stored-record view of a box slot or party member; null for a party
+// position past the party's count.
+BoxVsk *WorldTrade_GetVoskPtr(VoskParty *party, BoxSaveAccessor *boxes, u32 box, u32 pos);
+u32 WorldTrade_GetBoxVoskNum(VoskParty *party, BoxSaveAccessor *boxes, u32 box);
+u32 WorldTrade_VoskelMailCheck(BoxVsk *creature);
+// A creature's summary meets a wish: species, sex (3 = either), level in bounds (0 = none).
+BOOL WorldTrade_WishIsMet(const XvwTrWantSimple *want, const XvwTrPostSimple *have);
+// The page after box `box` by `delta`: party, 0 .. count-1, party.
+u32 WorldTrade_BoxStep(u32 box, s32 delta, u32 count);
 
 // The entry screen.
 int WorldTrade_Enter_Init(WorldTradeWork *work, int step);
