@@ -84,6 +84,86 @@ void WorldTradeTables(std::vector<Table> &t) {
   for (uint32_t r = 0; r < 15; r++) Add32(ribbons, 120 + r);
   t.push_back({"world_trade_box_sRibbonCheckTable", "u32", ribbons});
   t.push_back({"world_trade_box_sBoxArrowPos", "u16", U16s({176, 16, 32, 16})});
+
+  // The deposit screen's six info windows, two columns of three.
+  t.push_back({"world_trade_deposit_sInfoBmpTable", "u16", U16s({2, 4, 2, 7, 2, 10, 17, 4, 17, 7, 17, 10})});
+
+  // The input component. Group 0 holds headword 0 alone; groups 1-8 three
+  // headwords each from headword 1.
+  Bytes ranges, offsets, headMsgs;
+  for (uint32_t g = 0; g < 9; g++) {
+    const uint32_t first = g == 0 ? 0 : 1 + 3 * (g - 1);
+    Add32(ranges, first), Add32(ranges, g == 0 ? 1 : 3), Add32(offsets, first);
+  }
+  for (uint32_t h = 0; h < 27; h++) Add32(headMsgs, 160 + h);
+  t.push_back({"world_trade_input_sHeadwordRange", "s32", ranges});
+  t.push_back({"world_trade_input_sHeadOffset", "s32", offsets});
+  t.push_back({"world_trade_input_sHeadwordMsg", "u32", headMsgs});
+  // A 3 x 3 grid of groups over the back button (9) and the any button (10).
+  auto grid = [](bool any) {
+    Bytes b;
+    for (uint32_t i = 0; i < 9; i++) {
+      const uint32_t r = i / 3, c = i % 3;
+      for (uint32_t v : {r > 0 ? i - 3 : i, r < 2 ? i + 3 : 9u, c > 0 ? i - 1 : i, c < 2 ? i + 1 : i})
+        b.push_back((uint8_t)v);
+    }
+    for (uint8_t v : {(uint8_t)6, (uint8_t)9, (uint8_t)9, (uint8_t)(any ? 10 : 9)}) b.push_back(v);
+    if (any)
+      for (uint8_t v : {8, 10, 9, 10}) b.push_back(v);
+    return b;
+  };
+  t.push_back({"world_trade_input_sHead1KeyTable", "u8", grid(false)});
+  t.push_back({"world_trade_input_sNationHead1KeyTable", "u8", grid(true)});
+  t.push_back({"world_trade_input_sHead2KeyTable", "u8", Bytes({0, 1, 0, 0, 0, 2, 1, 1, 1, 3, 2, 2, 2, 3, 3, 3})});
+  auto tiles = [](uint32_t n) {
+    Bytes b;
+    for (uint32_t i = 0; i < n; i++) b.push_back((uint8_t)(1 + 4 * (i % 3))), b.push_back((uint8_t)(4 + 4 * (i / 3)));
+    return b;
+  };
+  t.push_back({"world_trade_input_sHead1CursorPos", "u8", tiles(10)});
+  t.push_back({"world_trade_input_sNationHead1CursorPos", "u8", tiles(11)});
+  auto rows = [](uint32_t n) {
+    Bytes b;
+    for (uint32_t i = 0; i < n; i++) b.push_back(144), b.push_back((uint8_t)(32 + 24 * i));
+    return b;
+  };
+  t.push_back({"world_trade_input_sNameCursorPos", "u8", rows(5)});
+  t.push_back({"world_trade_input_sNationCursorPos", "u8", rows(6)});
+  t.push_back({"world_trade_input_sSexCursorPos", "u8", rows(4)});
+  t.push_back({"world_trade_input_sLevelCursorPos", "u8", rows(5)});
+  Bytes head1Wins;
+  for (uint32_t i = 0; i < 16; i++) {
+    const uint8_t x = (uint8_t)(i < 9 ? 18 + 4 * (i % 3) : 18), y = (uint8_t)(i < 9 ? 4 + 4 * (i / 3) : i == 14 ? 1 : 17);
+    for (uint8_t v : {x, y, (uint8_t)(i < 9 ? 4 : 12), (uint8_t)2}) head1Wins.push_back(v);
+  }
+  t.push_back({"world_trade_input_sHead1WinPos", "u8", head1Wins});
+  auto listWins = [](uint32_t n) {
+    Bytes b;
+    for (uint32_t i = 0; i < n; i++)
+      for (uint8_t v : {(uint8_t)19, (uint8_t)(3 + 3 * i), (uint8_t)10, (uint8_t)2}) b.push_back(v);
+    return b;
+  };
+  t.push_back({"world_trade_input_sNameWinPos", "u8", listWins(6)});
+  t.push_back({"world_trade_input_sNationWinPos", "u8", listWins(6)});
+  t.push_back({"world_trade_input_sSexWinPos", "u8", listWins(3)});
+  t.push_back({"world_trade_input_sLevelWinPos", "u8", listWins(5)});
+  // Touch areas in position order, then the end marker.
+  auto touchRows = [](uint32_t n) {
+    Bytes b;
+    for (uint32_t i = 0; i < n; i++)
+      for (uint8_t v : {(uint8_t)(8 + 16 * i), (uint8_t)(8 + 16 * i + 15), (uint8_t)136, (uint8_t)250}) b.push_back(v);
+    for (uint8_t v : {255, 0, 0, 0}) b.push_back(v);
+    return b;
+  };
+  t.push_back({"world_trade_input_sHead1TouchTbl", "u8", touchRows(10)});
+  t.push_back({"world_trade_input_sNationHead1TouchTbl", "u8", touchRows(11)});
+  t.push_back({"world_trade_input_sHead2TouchTbl", "u8", touchRows(4)});
+  t.push_back({"world_trade_input_sNameTouchTbl", "u8", touchRows(7)});
+  t.push_back({"world_trade_input_sNationTouchTbl", "u8", touchRows(8)});
+  t.push_back({"world_trade_input_sSexTouchTbl", "u8", touchRows(4)});
+  Bytes sexes;
+  for (int32_t v : {0, 1, 2, -2}) Add32(sexes, (uint32_t)v);
+  t.push_back({"world_trade_input_sSexSelectTable", "s32", sexes});
 }
 
 }  // namespace m2kit

@@ -65,12 +65,6 @@ int WorldTrade_Search_Init(WorldTradeWork *work, int step) { return WorldTradeSc
 int WorldTrade_Search_Main(WorldTradeWork *work, int step) { return WorldTradeScreenLeaves(work, step); }
 // Stands in for WorldTrade_Search_End.
 int WorldTrade_Search_End(WorldTradeWork *work, int step) { return WorldTradeScreenEnds(work, step); }
-// Stands in for WorldTrade_Deposit_Init.
-int WorldTrade_Deposit_Init(WorldTradeWork *work, int step) { return WorldTradeScreenStarts(work, step); }
-// Stands in for WorldTrade_Deposit_Main.
-int WorldTrade_Deposit_Main(WorldTradeWork *work, int step) { return WorldTradeScreenLeaves(work, step); }
-// Stands in for WorldTrade_Deposit_End.
-int WorldTrade_Deposit_End(WorldTradeWork *work, int step) { return WorldTradeScreenEnds(work, step); }
 // Stands in for WorldTrade_Upload_Init.
 int WorldTrade_Upload_Init(WorldTradeWork *work, int step) { return WorldTradeScreenStarts(work, step); }
 // Stands in for WorldTrade_Upload_Main.

@@ -18,6 +18,7 @@
 #include "m2/proc.h"
 #include "m2/ruder_edazu_survey.h"
 #include "m2/vsk.h"
+#include "m2/voskzuv.h"
 #include "m2/services.h"
 #include "m2/qjl_net.h"
 #include "m2/save_control.h"
@@ -459,6 +460,10 @@ TEST(WorldTradeBox, AWishIsMetBySpeciesSexAndLevelBounds) {
 // creatures the case puts in the party and box 0.
 class WorldTradeBoxScreen : public WorldTradeTitle {
  protected:
+  void SetUp() override {
+    WorldTradeTitle::SetUp();
+    UseKitArchive("a/0/9/7");  // the species in name order
+  }
   void EnterBox(std::initializer_list<u16> party, bool eggFirst = false) {
     Start(1);
     VoskParty *p = (VoskParty *)call_.partySave;
@@ -537,8 +542,85 @@ TEST_F(WorldTradeBoxScreen, GivingACreatureGoesToTheDepositScreenWithIt) {
                                : VoskParty_GetBoxVsk(VoskParty_GetVsk((VoskParty *)call_.partySave, 0));
     EXPECT_EQ(w_->select_vsk, (void *)chosen);
     EXPECT_EQ(w_->box_slot_data, nullptr) << "the page is freed on leaving";
-    Finish();  // the deposit screen stands in with the logout
+    // B on the species groups: back to the box screen in deposit mode.
+    ASSERT_TRUE(RunUntil([&] { return w_->input_work && w_->input_work->step == 7; }, 60));
+    Frame(KEY_B);
+    ASSERT_TRUE(RunUntil([&] { return w_->sub_process == (s32)WT_SUB_BOX && w_->sub_seq == 1; }, 120));
+    EXPECT_EQ(w_->sub_process_mode, 5u);
+    EXPECT_EQ(w_->input_work, nullptr);
+    EXPECT_EQ(w_->list_data, nullptr);
+    LeaveFromBox();
   }
+}
+
+// The whole deposit from the title by keys: a party creature, a wish of a
+// seen species by its headword, a sex and a level range, confirmed; the
+// upload screen is handed the record.
+TEST_F(WorldTradeBoxScreen, ADepositByKeysBuildsTheRecordWithTheWish) {
+  EnterBox({25, 26});
+  for (u32 species : {1u, 2u}) VoskZuv_SetSeenSex((VoskZuvSave *)call_.index, species, 0, FALSE);
+  auto pressWhen = [&](u32 inputStep, u32 key) {
+    ASSERT_TRUE(RunUntil([&] { return w_->input_work && w_->input_work->step == inputStep; }, 80)) << inputStep;
+    Frame(key);
+  };
+  Frame(KEY_A);
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 8; }, 30));
+  Frame(KEY_DOWN);
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_seq != 8; }, 60, KEY_A));
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_process == (s32)WT_SUB_DEPOSIT; }, 60));
+  pressWhen(7, KEY_A);  // group 0, one headword: straight to its list
+  ASSERT_TRUE(RunUntil([&] { return w_->input_work->step == 15; }, 80));
+  EXPECT_EQ(w_->input_work->item_count, 2u) << "only the seen species of the headword";
+  Frame(KEY_A);         // species 1: either sex
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 9; }, 80)) << "the sex question";
+  EXPECT_EQ(w_->want_data.species, 1);
+  EXPECT_EQ(w_->want_data.sex, 3);
+  pressWhen(31, KEY_A);  // male
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 12; }, 80)) << "the level question";
+  EXPECT_EQ(w_->want_data.sex, 1);
+  pressWhen(34, KEY_DOWN);
+  Frame(KEY_DOWN);
+  Frame(KEY_A);  // row 2: levels 11-20
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 15; }, 80)) << "the confirmation";
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_seq != 15; }, 60, KEY_A));
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_process == (s32)WT_SUB_UPLOAD; }, 60));
+  EXPECT_EQ(w_->sub_process_mode, 7u);
+  const XvwTrData &r = w_->upload_data;
+  EXPECT_EQ(r.want_simple.species, 1);
+  EXPECT_EQ(r.want_simple.sex, 1);
+  EXPECT_EQ(r.want_simple.level_min, 11);
+  EXPECT_EQ(r.want_simple.level_max, 20);
+  EXPECT_EQ(r.post_simple.species, 25);
+  EXPECT_EQ(r.post_simple.level, 20);
+  EXPECT_EQ(VoskParty_GetParam((PartyVsk *)r.vsk, 5, nullptr), 25u);
+  EXPECT_EQ(r.version, QZ_EDITION);
+  Finish();  // the upload screen stands in with the logout
+}
+
+// A species whose sex is fixed skips the sex question.
+TEST_F(WorldTradeBoxScreen, ASpeciesOfOneSexSkipsTheSexQuestion) {
+  EnterBox({25, 26});
+  VoskZuv_SetSeenSex((VoskZuvSave *)call_.index, 2, 0, FALSE);
+  Frame(KEY_A);
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 8; }, 30));
+  Frame(KEY_DOWN);
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_seq != 8; }, 60, KEY_A));
+  ASSERT_TRUE(RunUntil([&] { return w_->input_work && w_->input_work->step == 7; }, 80));
+  Frame(KEY_A);
+  ASSERT_TRUE(RunUntil([&] { return w_->input_work->step == 15; }, 80));
+  EXPECT_EQ(w_->input_work->item_count, 1u);
+  Frame(KEY_A);
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 12; }, 80)) << "straight to the level question";
+  EXPECT_EQ(w_->want_data.species, 2);
+  EXPECT_EQ(w_->want_data.sex, 1) << "always male";
+  // B on the levels goes back to the start, the sex being fixed.
+  ASSERT_TRUE(RunUntil([&] { return w_->input_work->step == 34; }, 80));
+  Frame(KEY_B);
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 6; }, 120)) << "the species again";
+  ASSERT_TRUE(RunUntil([&] { return w_->input_work->step == 7; }, 80));
+  Frame(KEY_B);
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_process == (s32)WT_SUB_BOX && w_->sub_seq == 1; }, 120));
+  LeaveFromBox();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 namespace QZ_NS {
 
 struct AppTaskMenu;
+struct WorldTradeInput;
 struct AppTaskMenuRes;
 struct BmpWin;
 struct ClActor;
@@ -270,7 +271,69 @@ struct WorldTradeWork {
   void *fieldobj_pltt;
   void *fieldobj_pltt_data;
   XvwTrPostSimple *box_slot_data;
+  WorldTradeInput *input_work;
+  struct WorldTradeListData *list_data;
   struct WorldTradeIconTransfer *icon_transfer;
+};
+
+// The input component of the Deposit and Search screens: species by group,
+// headword and name; country likewise; sex; level range.
+struct WorldTradeInputInit {
+  BmpWin **wins;
+  void *spare;
+  ClActor *cursor_actor, *next_arrow, *prev_arrow, *extra_actor;
+  QJL_MsgData *msg_main, *msg_species, *msg_country;
+  void *vosk_index;
+  u8 *regional_flags;
+  void *config;
+};
+
+enum : u32 { WT_INPUT_SPECIES = 0, WT_INPUT_SEX = 1, WT_INPUT_LEVEL = 2, WT_INPUT_COUNTRY = 3 };
+enum : s32 { WT_INPUT_RUNNING = -1, WT_INPUT_CANCEL = -2 };
+
+struct WorldTradeInput {
+  BmpWin **wins;
+  ClActor *cursor_actor, *next_arrow, *prev_arrow, *extra_actor;
+  s32 frame_x, frame_target, frame_speed;
+  void *vosk_index;
+  QJL_MsgData *msg_main, *msg_species, *msg_country;
+  u8 *regional_flags;
+  ListMenuCore *option_list;
+  s16 head1, head2;
+  s16 species_result, nation_result;
+  s8 sex_result, level_result;
+  s32 cursor;
+  u32 step, next_step;
+  u32 bg;
+  u32 kind;
+  s16 page;
+  u32 item_count;
+  u32 level_kind;
+  u8 selectable[26];
+  u8 grid_column;
+  s32 result;  // the value handed back once the component has closed
+  u32 headword;  // the headword index of the list on show
+  WorldTradePrintWork print;
+};
+
+WorldTradeInput *WorldTrade_Input_Init(const WorldTradeInputInit *init, u32 bg, u32 level_kind);
+void WorldTrade_Input_Start(WorldTradeInput *input, u32 kind);
+// -1 while running, else the result (a species, a country list value, a sex
+// table value, a level row, 0 for any country, or -2 for cancel).
+s32 WorldTrade_Input_Main(WorldTradeInput *input);
+void WorldTrade_Input_Exit(WorldTradeInput *input);
+// The species sort table (species in name order) and its length; the caller frees it.
+u16 *WorldTrade_VoskzuvSortDataGet(HeapID heap, u32 ignored, u32 *count);
+// 650 regional flags, 1 for each species of the regional list; the caller frees them.
+u8 *WorldTrade_TarskVoskzuvDataGet(HeapID heap);
+// The seen species of a headword, in name order, into `out` (capacity entries); the count.
+u32 WorldTrade_HeadwordSeenSpecies(void *vosk_index, u32 headword, u16 *out, u32 capacity);
+
+struct WorldTradeListData {
+  u16 *sort_table;
+  u32 sort_count;
+  u8 *regional_flags;
+  s32 gender_ratio;
 };
 
 typedef int (*WorldTradeSubFunc)(WorldTradeWork *work, int step);
@@ -358,6 +421,31 @@ void SubLcd_ActPos(ClActor *actor, s32 x, s32 y);
 u32 SubLcd_FieldObjLook(s32 appearance);
 void SubLcd_FieldObjTrans(void **chars, void *palette, u32 slot, s32 appearance);
 u32 SubLcd_ObjAnimBase(u32 figure);
+
+// The deposit screen's printing of creatures and wishes (align 0 at x, 1
+// centred, 2 right-aligned).
+void WorldTrade_VoskWantPrint(QJL_MsgData *msg_main, QJL_MsgData *msg_species, QJL_WordSet *word_set, BmpWin **wins,
+                              u32 species, u32 sex, s32 level_row, WorldTradePrintWork *print);
+void WorldTrade_MyVoskWantPrint(QJL_MsgData *msg_main, QJL_MsgData *msg_species, QJL_WordSet *word_set, BmpWin **wins,
+                                u32 species, u32 sex, s32 level_row, WorldTradePrintWork *print);
+void WorldTrade_VoskInfoPrint(QJL_MsgData *msg_main, QJL_WordSet *word_set, BmpWin **wins, BoxVsk *creature,
+                              XvwTrPostSimple *out, WorldTradePrintWork *print);
+void WorldTrade_VoskNamePrint(BmpWin *win, QJL_MsgData *msg_species, u32 species, u32 align, s32 y, u16 colour,
+                              WorldTradePrintWork *print);
+void WorldTrade_VoskNamePrintNoPut(BmpWin *win, QJL_MsgData *msg_species, u32 species, s32 y, u16 colour,
+                                   WorldTradePrintWork *print);
+void WorldTrade_CountryPrint(BmpWin *win, QJL_MsgData *msg_country, QJL_MsgData *msg_main, u32 country, u32 align,
+                             s32 y, u16 colour, WorldTradePrintWork *print);
+void WorldTrade_SexPrint(BmpWin *win, QJL_MsgData *msg_main, u32 sex, u32 show_none, s32 y, u32 pos, u16 colour,
+                         WorldTradePrintWork *print);
+void WorldTrade_SexPrintNoPut(BmpWin *win, QJL_MsgData *msg_main, u32 sex, u32 show_none, s32 x, s32 y, u16 colour,
+                              WorldTradePrintWork *print);
+void WorldTrade_WantLevelPrint(BmpWin *win, QJL_MsgData *msg_main, s32 row, u32 align, s32 y, u16 colour, u32 search,
+                               WorldTradePrintWork *print);
+void WorldTrade_WantLevelPrint_XY(BmpWin *win, QJL_MsgData *msg_main, s32 row, u32 align, s32 x, s32 y, u16 colour,
+                                  u32 search, WorldTradePrintWork *print);
+// Whether a wish shows its sex mark: not for the two species whose names carry it.
+BOOL WorldTrade_WantShowsSex(u32 species, u32 sex);
 
 // The box screen and the creature access the whole station uses.
 struct BoxSaveAccessor;

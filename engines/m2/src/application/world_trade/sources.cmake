@@ -7,4 +7,5 @@ set(M2_APP_WORLD_TRADE
   src/application/world_trade/world_trade_sublcd.cpp
   src/application/world_trade/world_trade_title.cpp
   src/application/world_trade/world_trade_box.cpp
+  src/application/world_trade/world_trade_input.cpp
 )
