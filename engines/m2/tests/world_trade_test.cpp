@@ -7,12 +7,15 @@
 #include "error_screen_keys.h"
 #include "game_system_fixture.h"
 #include "hid_frames.h"
+#include "gx/gx_g2.h"
+#include "gx/gx_hw.h"
 #include "m2/app_params.h"
 #include "m2/box_save.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/heap.h"
 #include "m2/key.h"
+#include "m2/msgdata.h"
 #include "m2/net_layer.h"
 #include "m2/player_info.h"
 #include "m2/proc.h"
@@ -375,8 +378,10 @@ TEST_F(WorldTradeTitle, TheMenuRefusesASecondCheckWithinTheWaitAndBLeadsToTheQui
   EXPECT_EQ(w_->title_cursor, 2) << "B moves to the third item first";
   ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 7; }, 60)) << "the quit question";
   EXPECT_NE(w_->touch_menu, nullptr);
+  EXPECT_NE(GXi_Reg16(GX_REG_BLDCNT), 0) << "the menu darkens behind the question";
   ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 1 || w_->sub_seq == 8 || w_->sub_seq == 9; }, 60, KEY_A));
   EXPECT_EQ(w_->touch_menu, nullptr);
+  EXPECT_EQ(GXi_Reg16(GX_REG_BLDCNT), 0) << "decided: the darkening is gone";
   EXPECT_EQ(w_->sub_process_next, (u32)WT_SUB_ENTER);
   EXPECT_EQ(w_->sub_process_mode, (u32)WT_MODE_LOGOUT);
   ASSERT_TRUE(RunUntil([&] { return w_->hero_demo_done != 0; }, 400)) << "the trainer walks out";
@@ -621,6 +626,101 @@ TEST_F(WorldTradeBoxScreen, ASpeciesOfOneSexSkipsTheSexQuestion) {
   Frame(KEY_B);
   ASSERT_TRUE(RunUntil([&] { return w_->sub_process == (s32)WT_SUB_BOX && w_->sub_seq == 1; }, 120));
   LeaveFromBox();
+}
+
+}  // namespace
+}  // namespace world_trade_test
+
+namespace world_trade_test {
+namespace {
+
+// The input component alone, without a screen under it: the country groups,
+// headwords and list by keys.
+class WorldTradeInputAlone : public WorldTrade {
+ protected:
+  void SetUp() override {
+    WorldTrade::SetUp();
+    QJL_HeapCreateChild(1, WORLDTRADE_HEAP, WORLDTRADE_HEAP_SIZE);
+    WorldTradeInputInit init{};
+    init.wins = wins_;
+    for (u32 i = 0; i < 3; i++)
+      msgs_[i] = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, MSG_ARCHIVE, 415 + 23 * (i == 2), WORLDTRADE_HEAP);
+    init.msg_main = msgs_[0];
+    init.msg_species = msgs_[1];
+    init.msg_country = msgs_[2];
+    in_ = WorldTrade_Input_Init(&init, 2, 1);
+  }
+  void TearDown() override {
+    WorldTrade_Input_Exit(in_);
+    for (QJL_MsgData *m : msgs_) QJL_MsgDataFree(m);
+    QJL_HeapDelete(WORLDTRADE_HEAP);
+    WorldTrade::TearDown();
+  }
+  // Frames until the component reaches `step` (then presses `key`) or answers.
+  s32 Until(u32 step, u32 key = 0) {
+    for (u32 f = 0; f < 200; f++) {
+      const bool at = in_->step == step;
+      const u32 k = at ? key : 0;
+      QJL_HIDSetPressedKeys(hid_, k, k);
+      QJL_HIDSetTypedKeys(hid_, k, k);
+      const s32 r = WorldTrade_Input_Main(in_);
+      QJL_HIDSetPressedKeys(hid_, 0, 0);
+      QJL_HIDSetTypedKeys(hid_, 0, 0);
+      if (r != WT_INPUT_RUNNING) return r;
+      if (at) return WT_INPUT_RUNNING;
+    }
+    return -100;
+  }
+  BmpWin *wins_[WT_WINDOWS] = {};
+  QJL_MsgData *msgs_[3] = {};
+  WorldTradeInput *in_ = nullptr;
+};
+
+TEST_F(WorldTradeInputAlone, TheAnyCountryButtonAnswersZeroAtOnce) {
+  WorldTrade_Input_Start(in_, WT_INPUT_COUNTRY);
+  for (u32 k : {KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_RIGHT}) ASSERT_EQ(Until(19, k), WT_INPUT_RUNNING);
+  EXPECT_EQ(in_->cursor, 10);
+  ASSERT_EQ(Until(19, KEY_A), WT_INPUT_RUNNING);
+  EXPECT_EQ(Until(999), 0);
+  EXPECT_EQ(in_->head1, -2);
+}
+
+TEST_F(WorldTradeInputAlone, ACountryIsChosenByGroupHeadwordAndRow) {
+  WorldTrade_Input_Start(in_, WT_INPUT_COUNTRY);
+  ASSERT_EQ(Until(19, KEY_A), WT_INPUT_RUNNING);  // group 0
+  ASSERT_EQ(Until(23, KEY_DOWN), WT_INPUT_RUNNING);
+  ASSERT_EQ(Until(23, KEY_A), WT_INPUT_RUNNING);  // its second headword: countries 4-7
+  ASSERT_EQ(Until(27), WT_INPUT_RUNNING);
+  EXPECT_EQ(in_->item_count, 4u);
+  ASSERT_EQ(Until(27, KEY_DOWN), WT_INPUT_RUNNING);
+  ASSERT_EQ(Until(27, KEY_A), WT_INPUT_RUNNING);
+  EXPECT_EQ(Until(999), 6) << "the list value: its place in the country list + 1";
+  EXPECT_EQ(in_->nation_result, 6);
+}
+
+TEST_F(WorldTradeInputAlone, TheSexAndLevelListsAnswerTheirValuesOrCancel) {
+  const struct {
+    u32 kind, main;
+    std::initializer_list<u32> keys;
+    s32 result;
+  } cases[] = {
+      {WT_INPUT_SEX, 31, {KEY_DOWN, KEY_A}, 1},
+      {WT_INPUT_SEX, 31, {KEY_UP, KEY_A}, -2},  // the back row wraps in
+      {WT_INPUT_SEX, 31, {KEY_B}, -2},
+      {WT_INPUT_LEVEL, 34, {KEY_RIGHT, KEY_A}, 4},  // the second page
+      {WT_INPUT_LEVEL, 34, {KEY_LEFT, KEY_LEFT, KEY_DOWN, KEY_A}, 5},
+      {WT_INPUT_LEVEL, 34, {KEY_RIGHT, KEY_RIGHT, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_A}, -1},  // row 11 is past the 11 rows
+      {WT_INPUT_LEVEL, 34, {KEY_B}, -2},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " answer " << c.result);
+    WorldTrade_Input_Start(in_, c.kind);
+    s32 r = WT_INPUT_RUNNING;
+    for (u32 k : c.keys) ASSERT_EQ(r = Until(c.main, k), WT_INPUT_RUNNING);
+    r = Until(c.result == -1 ? c.main : 999);
+    EXPECT_EQ(r, c.result == -1 ? WT_INPUT_RUNNING : c.result) << "a row past the list's end does nothing";
+    if (c.result == -1) Until(c.main, KEY_B), Until(999);
+  }
 }
 
 }  // namespace
