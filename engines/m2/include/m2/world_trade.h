@@ -273,6 +273,7 @@ struct WorldTradeWork {
   XvwTrPostSimple *box_slot_data;
   WorldTradeInput *input_work;
   struct WorldTradeListData *list_data;
+  u32 wifi_icon_ours;  // the wireless icon lives in this heap: it goes with it
   struct WorldTradeIconTransfer *icon_transfer;
 };
 

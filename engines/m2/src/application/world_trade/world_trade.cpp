@@ -315,7 +315,10 @@ void WorldTrade_CLACT_PosChange(ClActor *actor, s32 x, s32 y) {
   if (actor) ClActor_SetSurfacePos(actor, (s16)x, (s16)y, CLACT_VRAM_MAIN);
 }
 
-void WorldTrade_WifiIconAdd(void) { WmIcon_Create(ICON_X, 0, 1, WORLDTRADE_HEAP); }
+void WorldTrade_WifiIconAdd(void) {
+  WmIcon_Create(ICON_X, 0, 1, WORLDTRADE_HEAP);
+  if (sWorldTradeWork) sWorldTradeWork->wifi_icon_ours = 1;
+}
 
 // ---------------------------------------------------------------- layers, windows and messages
 
@@ -557,6 +560,8 @@ int WorldTradeProc_Main(QJL_Proc *, int *seq, void *, void *arg) {
 int WorldTradeProc_End(QJL_Proc *proc, int *, void *, void *arg) {
   WorldTradeWork *work = (WorldTradeWork *)arg;
   QJL_SndStop();
+  // The icon was made in the station's heap, which goes below.
+  if (work->wifi_icon_ours) WmIcon_Delete();
   WorldTrade_ExitGraphics(work);
   QJL_StrBufFree(work->expand_buf);
   for (QJL_MsgData *m : {work->msg_main, work->msg_416, work->msg_439, work->msg_species, work->msg_country})
