@@ -403,8 +403,12 @@ TEST_F(WorldTradeTitle, EachItemNamesItsScreen) {
     w_->deposited_flag = c.deposited;
     w_->server_wait_frames = c.wait;
     w_->result_view_ok = 1;
+    WorldTrade_TimeIconAdd(w_);  // left on: the window's end takes it
+    ASSERT_NE(w_->time_icon, nullptr);
     Frame(KEY_A);
     ASSERT_TRUE(RunUntil([&] { return w_->sub_process == (s32)c.next; }, 60));
+    EXPECT_EQ(w_->time_icon, nullptr);
+    WorldTrade_TimeIconDel(w_);
     EXPECT_EQ(w_->sub_process_mode, c.mode);
     EXPECT_EQ(w_->sub_process_return, c.ret);
     if (c.next == WT_SUB_SEARCH) {

@@ -274,6 +274,7 @@ struct WorldTradeWork {
   WorldTradeInput *input_work;
   struct WorldTradeListData *list_data;
   u32 wifi_icon_ours;  // the wireless icon lives in this heap: it goes with it
+  struct WaitIcon *time_icon;  // the wait icon drawn on talk_win while wait_icon is set
   struct WorldTradeIconTransfer *icon_transfer;
 };
 

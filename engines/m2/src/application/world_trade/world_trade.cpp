@@ -83,6 +83,7 @@ enum : u32 {
   TASKS = 8,
   TASK_BYTES = 64,
   VBLANK_PRIORITY = 0,
+  TIME_ICON_FRAMES = 16,
   BLEND_PLANES = 2 | 4 | 8 | 16,
   BLEND_PLANES_KEEP_BG2 = 1 | 2 | 8 | 16,
   SEARCH_SEX_ANY = 3,
@@ -135,9 +136,20 @@ u16 WorldTrade_DarkenColour(u16 colour) {
   return (u16)(r | g << 5 | b << 10);
 }
 
-// No wait-icon service is built yet: the work only remembers that one shows.
-void WorldTrade_TimeIconAdd(WorldTradeWork *work) { work->wait_icon = work; }
-void WorldTrade_TimeIconDel(WorldTradeWork *work) { work->wait_icon = nullptr; }
+// wait_icon marks that one shows; it is drawn only where talk_win exists.
+void WorldTrade_TimeIconAdd(WorldTradeWork *work) {
+  work->wait_icon = work;
+  if (work->talk_win && !work->time_icon)
+    work->time_icon = WaitIcon_Create(QJL_VBlankGetTCBMgr(), work->talk_win, 15, TIME_ICON_FRAMES, WORLDTRADE_HEAP);
+}
+
+void WorldTrade_TimeIconDel(WorldTradeWork *work) {
+  work->wait_icon = nullptr;
+  if (!work->time_icon) return;
+  WaitIcon_Free(work->time_icon);
+  work->time_icon = nullptr;
+  if (work->talk_win) BmpWin_FlushMap(work->talk_win);
+}
 
 s32 WorldTrade_WifiLinkLevel(void) { return 3 - XNC_GetLinkLevel(); }
 
@@ -355,6 +367,12 @@ BmpWin *WorldTrade_WinAdd(u32 layer, u32 x, u32 y, u32 w, u32 h, u32 palette, u8
 
 void WorldTrade_WinDel(BmpWin **win) {
   if (!*win) return;
+  // The wait icon draws into the message window: it goes first.
+  WorldTradeWork *work = sWorldTradeWork;
+  if (work && work->time_icon && *win == work->talk_win) {
+    WaitIcon_Free(work->time_icon);
+    work->time_icon = nullptr;
+  }
   BmpWin_ClearScreen(*win);
   BmpWin_Free(*win);
   *win = nullptr;
