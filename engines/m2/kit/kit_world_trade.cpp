@@ -167,3 +167,22 @@ void WorldTradeTables(std::vector<Table> &t) {
 }
 
 }  // namespace m2kit
+
+namespace m2kit {
+
+// Archive 95, the trade station's graphics at their smallest: a palette in
+// each palette member, a tile in each character member, blank screens, and
+// for the three actor sets one cell with enough looping sequences (the
+// cursor's decide and the back button's press play once and end).
+std::vector<romfix::File> WorldTradeArchives() {
+  std::vector<Bytes> m(42);
+  for (uint32_t p : {0u, 1u, 3u, 4u, 5u, 7u, 8u}) m[p] = Palettes(std::vector<uint16_t>(48, 0x7FFF));
+  for (uint32_t c : {9u, 10u, 12u, 13u, 14u, 15u}) m[c] = ObjTiles(1, 1);
+  for (uint32_t sc : {20u, 21u, 26u, 27u, 28u, 31u, 32u, 33u, 34u}) m[sc] = Screen(0);
+  m[17] = ObjTiles(4, 2), m[18] = OneCell(0, 0), m[19] = Sequences(42, {1});
+  m[36] = ObjTiles(4, 3), m[37] = OneCell(0, 0), m[38] = Sequences(44, {});
+  m[39] = ObjTiles(4, 4), m[40] = OneCell(0, 0), m[41] = Sequences(44, {12});
+  return {{ArchivePath(95), romfix::Varc(m)}};
+}
+
+}  // namespace m2kit

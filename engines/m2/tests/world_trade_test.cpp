@@ -11,6 +11,8 @@
 #include "gx/gx_hw.h"
 #include "m2/app_params.h"
 #include "m2/box_save.h"
+#include "m2/cl_act.h"
+#include "m2/vsk_data.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/heap.h"
@@ -472,6 +474,7 @@ class WorldTradeBoxScreen : public WorldTradeTitle {
   void SetUp() override {
     WorldTradeTitle::SetUp();
     UseKitArchive("a/0/9/7");  // the species in name order
+    UseKitArchive("a/0/9/5");  // the station's graphics
   }
   void EnterBox(std::initializer_list<u16> party, bool eggFirst = false) {
     Start(1);
@@ -604,6 +607,45 @@ TEST_F(WorldTradeBoxScreen, ADepositByKeysBuildsTheRecordWithTheWish) {
   EXPECT_EQ(VoskParty_GetParam((PartyVsk *)r.vsk, 5, nullptr), 25u);
   EXPECT_EQ(r.version, QZ_EDITION);
   Finish();  // the upload screen stands in with the logout
+}
+
+// The page: an icon and its item mark for each party member, nothing past
+// them; the cursor on the slot's place; in the sub screen the figures of
+// the last results, as many as there are.
+TEST_F(WorldTradeBoxScreen, ThePageShowsTheMembersIconsAndTheirMail) {
+  EnterBox({25, 26});
+  PartyVsk *second = VoskParty_GetVsk((VoskParty *)call_.partySave, 1);
+  const u32 mail = 137;
+  ASSERT_TRUE(QVL_ItemIsMail(mail));
+  VoskParty_SetParam(second, 6, &mail);
+  Frame(KEY_UP);
+  Frame(KEY_LEFT);  // the party again, now with the mail
+  Frame(KEY_RIGHT);
+  Frame(KEY_DOWN);
+  EXPECT_EQ(w_->box_no, 255);
+  ASSERT_NE(w_->icon_actors[0], nullptr) << "the kit's graphics give the page its actors";
+  EXPECT_TRUE(ClActor_IsVisible(w_->icon_actors[0]));
+  EXPECT_TRUE(ClActor_IsVisible(w_->icon_actors[1]));
+  EXPECT_FALSE(ClActor_IsVisible(w_->icon_actors[2]));
+  EXPECT_FALSE(ClActor_IsVisible(w_->item_actors[0])) << "no item";
+  EXPECT_TRUE(ClActor_IsVisible(w_->item_actors[1]));
+  EXPECT_EQ(ClActor_GetSequence(w_->item_actors[1]), 41) << "the mail mark";
+  s16 x = 0, y = 0;
+  ClActor_GetSurfacePos(w_->cursor_actor, &x, &y, 0);
+  EXPECT_EQ(x, 40);
+  EXPECT_EQ(y, 48);
+
+  for (u32 i = 0; i < 7; i++) w_->search_results[i].union_view = (u8)(i == 0 ? 20 : i);
+  WorldTrade_SubLcdActorAdd(w_);
+  WorldTrade_SubLcdMatchObjAppear(w_, 3, 0);
+  for (u32 i = 0; i < 7; i++) {
+    ASSERT_NE(w_->sublcd_actors[1 + i], nullptr);
+    EXPECT_EQ(ClActor_IsVisible(w_->sublcd_actors[1 + i]), i < 3) << "figure " << i;
+  }
+  EXPECT_EQ(ClActor_GetSequence(w_->sublcd_actors[2]), 17 + 4 * 1) << "shown without walking on";
+  WorldTrade_SubLcdMatchObjHide(w_);
+  EXPECT_EQ(ClActor_GetSequence(w_->sublcd_actors[2]), 15 + 4 * 1) << "standing";
+  LeaveFromBox();
 }
 
 // A species whose sex is fixed skips the sex question.

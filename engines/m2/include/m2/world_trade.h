@@ -315,6 +315,7 @@ struct WorldTradeInput {
   u8 grid_column;
   s32 result;  // the value handed back once the component has closed
   u32 headword;  // the headword index of the list on show
+  s32 press_frames;
   WorldTradePrintWork print;
 };
 

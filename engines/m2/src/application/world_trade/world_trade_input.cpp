@@ -119,7 +119,7 @@ enum : u32 {
   SEQ_PREV = 39,
   SEQ_NEXT_OFF = 61,
   SEQ_PREV_OFF = 62,
-  SEQ_PRESS = 1,
+  PRESS_FRAMES = 8,
 };
 
 enum : u16 { ON = 15 * 1024 + 14 * 32 + 2, OFF = 8 * 1024 + 9 * 32 + 2 };
@@ -289,8 +289,10 @@ s32 DecideInput(WorldTradeInput *in, const u8 *table, u32 positions) {
 }
 
 // The cursor's press, then the slide out, then `then`.
+// The press is the cursor's sequence played again, at most PRESS_FRAMES.
 void PressAndLeave(WorldTradeInput *in, u32 then, u32 speed) {
-  if (in->cursor_actor) ClActor_SetSequence(in->cursor_actor, SEQ_PRESS), ClActor_SetAutoAnim(in->cursor_actor, TRUE);
+  if (in->cursor_actor) ClActor_RestartAnim(in->cursor_actor);
+  in->press_frames = PRESS_FRAMES;
   SlideTo(in, FRAME_OUT, (s32)speed, then);
   in->step = S_PRESS_OUT;
 }
@@ -561,7 +563,7 @@ s32 Step(WorldTradeInput *in) {
     break;
   case S_PRESS_OUT:
   case S_LIST_OUT:
-    if (in->cursor_actor && ClActor_IsAnimActive(in->cursor_actor)) break;
+    if (in->cursor_actor && ClActor_IsAnimActive(in->cursor_actor) && in->press_frames-- > 0) break;
     ShowCursor(in, FALSE);
     ShowArrows(in, FALSE);
     in->step = S_SLIDE_OUT;
