@@ -13,6 +13,7 @@
 #include "m2/box_save.h"
 #include "m2/cl_act.h"
 #include "m2/vsk_data.h"
+#include "m2/voskgra.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/heap.h"
@@ -646,6 +647,83 @@ TEST_F(WorldTradeBoxScreen, ThePageShowsTheMembersIconsAndTheirMail) {
   WorldTrade_SubLcdMatchObjHide(w_);
   EXPECT_EQ(ClActor_GetSequence(w_->sublcd_actors[2]), 15 + 4 * 1) << "standing";
   LeaveFromBox();
+}
+
+// Offering for a partner's deposit (species 25 of any sex wanted, the
+// partner's creature 7 holding mail), the box screen started in its offer
+// mode with a full party: a party creature goes, a box creature would bring
+// the mail into the full party and is refused, one that misses the wish
+// only sounds.
+TEST_F(WorldTradeBoxScreen, OfferingChecksTheWishAndTheMailForAFullParty) {
+  const struct {
+    bool fromBox;
+    u16 slot;
+    s32 seq;  // the step after A: 1 still choosing, 3 the question, 4 a refusal
+  } cases[] = {{false, 0, 3}, {false, 1, 1}, {true, 0, 4}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.fromBox ? "box slot " : "party slot ") << c.slot);
+    event_ = EventWorldTrade_Create(&sys_, nullptr, 0);
+    call_ = ((WorldTradeEventWork *)GameEvent_GetData(event_))->call;
+    VoskParty *p = (VoskParty *)call_.partySave;
+    VoskParty_InitCore(p, 6);
+    for (u16 species : {25, 26, 25, 25, 25, 25}) {
+      PartyVsk m{};
+      VoskParty_CreateVsk(&m, species, 20, 0x1234, 0, 0x100 + species);
+      VoskParty_AddVsk(p, &m);
+    }
+    PartyVsk boxed{};
+    VoskParty_CreateVsk(&boxed, 25, 33, 0x1234, 0, 0x99);
+    ASSERT_TRUE(BoxSaveAccessor_SetVsk(call_.boxes, 0, 0, VoskParty_GetBoxVsk(&boxed)));
+    QJL_ProcMgrQueueProc(sys_.procMgr, 214, &WORLDTRADE_PROC_FUNCTIONS, &call_);
+    Frame();
+    w_ = WorldTrade_GetWork();
+    ASSERT_NE(w_, nullptr);
+    w_->title_shown = 1;
+    XvwTrData &partner = w_->search_results[0];
+    PartyVsk theirs{};
+    VoskParty_CreateVsk(&theirs, 7, 40, 0x777, 0, 0x42);
+    const u32 mail = 137;
+    VoskParty_SetParam(&theirs, 6, &mail);
+    std::memcpy(partner.vsk, &theirs, sizeof partner.vsk);
+    partner.want_simple = {25, 3, 0, 0, 0};
+    w_->search_result_index = 0;
+    w_->search_result_count = 1;
+    WorldTrade_SubProcessChange(w_, WT_SUB_BOX, 6);
+    WorldTrade_SubProcessUpdate(w_);
+    ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 1; }, 80));
+    EXPECT_EQ(w_->icon_transfer[1].palette, VoskIcon_GetPalette(26, 0, VoskParty_GetParam(VoskParty_GetVsk(p, 1), 110, nullptr), 0) + 5 + 3)
+        << "a slot that misses the wish shows the darkened palette";
+    if (c.fromBox) Frame(KEY_UP), Frame(KEY_RIGHT), Frame(KEY_DOWN);
+    if (c.slot) Frame(KEY_RIGHT);
+    Frame(KEY_A);
+    if (c.seq == 1) {
+      EXPECT_EQ(w_->sub_seq, 1) << "a creature that misses the wish is not taken";
+      Frame(KEY_B);  // back to the partner screen
+      ASSERT_TRUE(RunUntil([&] { return w_->sub_process == (s32)WT_SUB_PARTNER; }, 80));
+      EXPECT_EQ(w_->sub_process_mode, 17u);
+      Finish();
+      continue;
+    }
+    ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 10; }, 40)) << "what to do with it";
+    Frame(KEY_DOWN);
+    ASSERT_TRUE(RunUntil([&] { return w_->sub_seq != 10; }, 60, KEY_A));
+    if (c.seq == 4) {
+      EXPECT_EQ(w_->sub_seq, 4) << "the mail would come into a full party";
+      EXPECT_EQ(w_->sub_process_next, (u32)WT_SUB_BOX);
+      Frame(KEY_A);
+      EXPECT_EQ(w_->sub_seq, 1);
+      Frame(KEY_B);
+      ASSERT_TRUE(RunUntil([&] { return w_->sub_process == (s32)WT_SUB_PARTNER; }, 80));
+    } else {
+      ASSERT_TRUE(RunUntil([&] { return w_->sub_process == (s32)WT_SUB_UPLOAD; }, 60));
+      EXPECT_EQ(w_->sub_process_mode, 9u);
+      EXPECT_EQ(w_->upload_data.post_simple.species, 25);
+      EXPECT_EQ(w_->upload_data.want_simple.species, 7) << "the exchange names the partner's creature";
+      EXPECT_EQ(w_->upload_data.want_simple.level_min, 0);
+      EXPECT_EQ(w_->search_result_count, 0);
+    }
+    Finish();
+  }
 }
 
 // A species whose sex is fixed skips the sex question.

@@ -168,6 +168,14 @@ struct WorldTradeHeroWork {
   struct WorldTradeWork *work;
 };
 
+// One slot's icon, loaded at the next vertical blank.
+struct WorldTradeIconTransfer {
+  u32 vram_offset;
+  u32 palette;
+  ClActor *actor;  // null: nothing to load
+  u8 tiles[512];
+};
+
 struct WorldTradeNameListMemory {
   s16 headword;
   s16 spare;
@@ -275,7 +283,7 @@ struct WorldTradeWork {
   struct WorldTradeListData *list_data;
   u32 wifi_icon_ours;  // the wireless icon lives in this heap: it goes with it
   struct WaitIcon *time_icon;  // the wait icon drawn on talk_win while wait_icon is set
-  struct WorldTradeIconTransfer *icon_transfer;
+  WorldTradeIconTransfer *icon_transfer;
 };
 
 // The input component of the Deposit and Search screens: species by group,

@@ -47,13 +47,6 @@ static_assert(sizeof sCursorPos == 128 && sizeof sBoxTouchRects == 136 && sizeof
                   sizeof sRibbonCheckTable == 60,
               "the box screen's tables");
 
-struct WorldTradeIconTransfer {
-  u32 vram_offset;
-  u32 palette;
-  ClActor *actor;
-  u8 tiles[512];
-};
-
 namespace {
 
 enum : u32 {
