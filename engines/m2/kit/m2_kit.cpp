@@ -291,6 +291,7 @@ void Build(const std::string &outDir) {
     for (auto &f : FieldWeatherArchives()) s.files.push_back(f);
     for (auto &f : FieldFestMissionArchives()) s.files.push_back(f);
     for (auto &f : FieldShopArchives()) s.files.push_back(f);
+    for (auto &f : WorldTradeArchives()) s.files.push_back(f);
     for (auto &f : FieldCutinArchives()) s.files.push_back(f);
     for (auto &f : CommBtlDemoArchives()) s.files.push_back(f);
     for (auto &f : FieldPlaceNameArchives()) s.files.push_back(f);

@@ -281,7 +281,8 @@ void TradeTables(std::vector<Table> &t);                       // kit_trade.cpp
 void TradeBandTables(std::vector<Table> &t);                   // kit_trade_band.cpp
 romfix::File TradeScreenArchive();                             // kit_trade.cpp: archive 103
 Bytes TradeMessageFile();                                      // kit_trade.cpp: message file 177
-void WorldTradeTables(std::vector<Table> &t);                  // kit_world_trade.cpp
+void WorldTradeTables(std::vector<Table> &t);
+std::vector<romfix::File> WorldTradeArchives();                  // kit_world_trade.cpp
 void TradeSceneTables(std::vector<Table> &t);                  // kit_trade_scene.cpp
 std::vector<romfix::File> TradeSceneArchives();                // kit_trade_scene.cpp: archives 104, 105
 void Box2ObjTables(std::vector<Table> &t);                     // kit_box2_obj.cpp

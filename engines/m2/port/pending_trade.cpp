@@ -47,12 +47,6 @@ static int WorldTradeScreenEnds(WorldTradeWork *work, int) {
   WorldTrade_SubProcessUpdate(work);
   return WT_STEP_INIT;
 }
-// Stands in for WorldTrade_Title_Init.
-int WorldTrade_Title_Init(WorldTradeWork *work, int step) { return WorldTradeScreenStarts(work, step); }
-// Stands in for WorldTrade_Title_Main.
-int WorldTrade_Title_Main(WorldTradeWork *work, int step) { return WorldTradeScreenLeaves(work, step); }
-// Stands in for WorldTrade_Title_End.
-int WorldTrade_Title_End(WorldTradeWork *work, int step) { return WorldTradeScreenEnds(work, step); }
 // Stands in for WorldTrade_MyVosk_Init.
 int WorldTrade_MyVosk_Init(WorldTradeWork *work, int step) { return WorldTradeScreenStarts(work, step); }
 // Stands in for WorldTrade_MyVosk_Main.
@@ -71,18 +65,6 @@ int WorldTrade_Search_Init(WorldTradeWork *work, int step) { return WorldTradeSc
 int WorldTrade_Search_Main(WorldTradeWork *work, int step) { return WorldTradeScreenLeaves(work, step); }
 // Stands in for WorldTrade_Search_End.
 int WorldTrade_Search_End(WorldTradeWork *work, int step) { return WorldTradeScreenEnds(work, step); }
-// Stands in for WorldTrade_Box_Init.
-int WorldTrade_Box_Init(WorldTradeWork *work, int step) { return WorldTradeScreenStarts(work, step); }
-// Stands in for WorldTrade_Box_Main.
-int WorldTrade_Box_Main(WorldTradeWork *work, int step) { return WorldTradeScreenLeaves(work, step); }
-// Stands in for WorldTrade_Box_End.
-int WorldTrade_Box_End(WorldTradeWork *work, int step) { return WorldTradeScreenEnds(work, step); }
-// Stands in for WorldTrade_Deposit_Init.
-int WorldTrade_Deposit_Init(WorldTradeWork *work, int step) { return WorldTradeScreenStarts(work, step); }
-// Stands in for WorldTrade_Deposit_Main.
-int WorldTrade_Deposit_Main(WorldTradeWork *work, int step) { return WorldTradeScreenLeaves(work, step); }
-// Stands in for WorldTrade_Deposit_End.
-int WorldTrade_Deposit_End(WorldTradeWork *work, int step) { return WorldTradeScreenEnds(work, step); }
 // Stands in for WorldTrade_Upload_Init.
 int WorldTrade_Upload_Init(WorldTradeWork *work, int step) { return WorldTradeScreenStarts(work, step); }
 // Stands in for WorldTrade_Upload_Main.

@@ -2,20 +2,29 @@
 // outcomes of the service's start-up answers, the texts of service errors,
 // the darkened palette and the print slots.
 #include <cstring>
+#include <initializer_list>
 #include <gtest/gtest.h>
 #include "error_screen_keys.h"
 #include "game_system_fixture.h"
 #include "hid_frames.h"
+#include "gx/gx_g2.h"
+#include "gx/gx_hw.h"
 #include "m2/app_params.h"
+#include "m2/box_save.h"
+#include "m2/cl_act.h"
+#include "m2/vsk_data.h"
+#include "m2/voskgra.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/heap.h"
 #include "m2/key.h"
+#include "m2/msgdata.h"
 #include "m2/net_layer.h"
 #include "m2/player_info.h"
 #include "m2/proc.h"
 #include "m2/ruder_edazu_survey.h"
 #include "m2/vsk.h"
+#include "m2/voskzuv.h"
 #include "m2/services.h"
 #include "m2/qjl_net.h"
 #include "m2/save_control.h"
@@ -261,6 +270,581 @@ TEST_F(WorldTrade, TheDepositBodyCarriesTheCreatureTheTrainerAndTheSurvey) {
   }
   QJL_HeapDelete(WORLDTRADE_HEAP);
   GameEvent_Free(event);
+}
+
+}  // namespace
+}  // namespace world_trade_test
+
+namespace world_trade_test {
+namespace {
+
+TEST(WorldTradeSubLcd, ALookPastTheSixteenAppearancesShowsTheLastAndANegativeOneTheFirst) {
+  const struct {
+    s32 in;
+    u32 out;
+  } cases[] = {{-1, 0}, {-128, 0}, {0, 0}, {7, 7}, {15, 15}, {16, 15}, {255, 15}};
+  for (const auto &c : cases) EXPECT_EQ(SubLcd_FieldObjLook(c.in), c.out) << c.in;
+  for (u32 i = 0; i < 7; i++) EXPECT_EQ(SubLcd_ObjAnimBase(i), 14 + 4 * i);
+}
+
+// The station's process started by hand with the screen the frame takes:
+// offline every road out of the title ends through the logout.
+class WorldTradeTitle : public WorldTrade {
+ protected:
+  void Start(s16 titleShown) {
+    event_ = EventWorldTrade_Create(&sys_, nullptr, 0);
+    call_ = ((WorldTradeEventWork *)GameEvent_GetData(event_))->call;
+    QJL_ProcMgrQueueProc(sys_.procMgr, 214, &WORLDTRADE_PROC_FUNCTIONS, &call_);
+    Frame();
+    w_ = WorldTrade_GetWork();
+    ASSERT_NE(w_, nullptr);
+    w_->title_shown = titleShown;
+    WorldTrade_SubProcessChange(w_, WT_SUB_TITLE, 0);
+    WorldTrade_SubProcessUpdate(w_);
+  }
+  // Frames until `done` holds (true) or the bound is reached (false).
+  template <class F> bool RunUntil(F done, u32 bound, u32 keys = 0) {
+    for (u32 f = 0; f < bound; f++) {
+      if (WorldTrade_GetWork() && done()) return true;
+      if (!Frame(keys)) return false;
+    }
+    return false;
+  }
+  void Finish() {
+    u32 f = 0;
+    while (f++ < 3000 && Frame()) {
+    }
+    EXPECT_LT(f, 3000u) << "the station ended";
+    EXPECT_EQ(WorldTrade_GetWork(), nullptr);
+    EXPECT_EQ(QJL_HeapGetSize(WORLDTRADE_HEAP), 0u);
+    GameEvent_Free(event_);
+  }
+  // From the box screen: its back button, then the title's quit.
+  void LeaveFromBox() {
+    Frame(KEY_B);
+    ASSERT_TRUE(RunUntil([&] { return w_->sub_process == (s32)WT_SUB_TITLE && w_->sub_seq == 2; }, 120));
+    Frame(KEY_B);
+    ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 7; }, 60));
+    ASSERT_TRUE(RunUntil([&] { return w_->sub_seq != 7; }, 60, KEY_A));
+    Finish();
+  }
+  GameEvent *event_ = nullptr;
+  WorldTradeCall call_{};
+  WorldTradeWork *w_ = nullptr;
+};
+
+TEST_F(WorldTradeTitle, TheFirstArrivalWalksInThenChecksTheDepositAndOfflineLogsOut) {
+  Start(0);
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_process == (s32)WT_SUB_TITLE && w_->sub_seq == 0; }, 10));
+  EXPECT_TRUE(RunUntil([&] { return w_->hero_work != nullptr; }, 10)) << "the walk-in runs";
+  EXPECT_EQ(w_->title_shown, 1);
+  u32 walked = 0;
+  ASSERT_TRUE(RunUntil([&] { return walked++, w_->hero_demo_done != 0; }, 400));
+  EXPECT_GT(walked, 100u) << "the trainer walks from above the screen to his place";
+  EXPECT_EQ(w_->hero_work, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_process == (s32)WT_SUB_UPLOAD; }, 60));
+  EXPECT_EQ(w_->sub_process_mode, 11u) << "the deposit is checked first";
+  EXPECT_EQ(w_->sub_process_return, 1u);
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_process == (s32)WT_SUB_ENTER; }, 60));
+  EXPECT_EQ(w_->sub_process_mode, (u32)WT_MODE_LOGOUT);
+  Finish();
+}
+
+TEST_F(WorldTradeTitle, TheMenuRefusesASecondCheckWithinTheWaitAndBLeadsToTheQuitQuestion) {
+  Start(1);
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 2; }, 60)) << "the menu after the welcome";
+  EXPECT_NE(w_->talk_win, nullptr);
+  EXPECT_EQ(w_->title_cursor, 0);
+  Frame(KEY_UP);
+  EXPECT_EQ(w_->title_cursor, 0) << "no wrap-around";
+  Frame(KEY_DOWN);
+  EXPECT_EQ(w_->title_cursor, 1);
+  Frame(KEY_DOWN);
+  Frame(KEY_DOWN);
+  EXPECT_EQ(w_->title_cursor, 2);
+  Frame(KEY_UP);
+  Frame(KEY_UP);
+  EXPECT_EQ(w_->title_cursor, 0);
+
+  // A deposit checked less than 3600 frames ago: message 40 and back.
+  w_->deposited_flag = 1;
+  w_->server_wait_frames = 500;
+  Frame(KEY_A);
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 5; }, 60));
+  u32 waited = 0;
+  ASSERT_TRUE(RunUntil([&] { return waited++, w_->sub_seq == 2; }, 200));
+  EXPECT_GE(waited, 46u);
+  EXPECT_EQ(w_->sub_process_next, (u32)WT_SUB_TITLE) << "the service is not asked";
+  EXPECT_GT(w_->server_wait_frames, 0);
+
+  Frame(KEY_B);
+  EXPECT_EQ(w_->title_cursor, 2) << "B moves to the third item first";
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 7; }, 60)) << "the quit question";
+  EXPECT_NE(w_->touch_menu, nullptr);
+  EXPECT_NE(GXi_Reg16(GX_REG_BLDCNT), 0) << "the menu darkens behind the question";
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 1 || w_->sub_seq == 8 || w_->sub_seq == 9; }, 60, KEY_A));
+  EXPECT_EQ(w_->touch_menu, nullptr);
+  EXPECT_EQ(GXi_Reg16(GX_REG_BLDCNT), 0) << "decided: the darkening is gone";
+  EXPECT_EQ(w_->sub_process_next, (u32)WT_SUB_ENTER);
+  EXPECT_EQ(w_->sub_process_mode, (u32)WT_MODE_LOGOUT);
+  ASSERT_TRUE(RunUntil([&] { return w_->hero_demo_done != 0; }, 400)) << "the trainer walks out";
+  Finish();
+}
+
+// The menu's other roads, each to the screen it names.
+TEST_F(WorldTradeTitle, EachItemNamesItsScreen) {
+  const struct {
+    u16 cursor, deposited;
+    s16 wait;
+    u32 next, mode, ret;
+  } cases[] = {{0, 0, 0, WT_SUB_BOX, 5, 0}, {0, 1, 0, WT_SUB_UPLOAD, 11, 2}, {1, 0, 0, WT_SUB_SEARCH, 13, 0}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << "item " << c.cursor << " deposited " << c.deposited);
+    Start(1);
+    ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 2; }, 60));
+    w_->title_cursor = c.cursor;
+    w_->deposited_flag = c.deposited;
+    w_->server_wait_frames = c.wait;
+    w_->result_view_ok = 1;
+    WorldTrade_TimeIconAdd(w_);  // left on: the window's end takes it
+    ASSERT_NE(w_->time_icon, nullptr);
+    Frame(KEY_A);
+    ASSERT_TRUE(RunUntil([&] { return w_->sub_process == (s32)c.next; }, 60));
+    EXPECT_EQ(w_->time_icon, nullptr);
+    WorldTrade_TimeIconDel(w_);
+    EXPECT_EQ(w_->sub_process_mode, c.mode);
+    EXPECT_EQ(w_->sub_process_return, c.ret);
+    if (c.next == WT_SUB_SEARCH) {
+      EXPECT_EQ(w_->result_view_ok, 0u);
+    }
+    if (c.next == WT_SUB_UPLOAD) {
+      EXPECT_GT(w_->server_wait_frames, 3500);
+    } else {
+      EXPECT_EQ(w_->keep_sublcd, 1u) << "the sub screen carries over";
+    }
+    if (c.next == WT_SUB_BOX) {
+      ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 1; }, 60));
+      LeaveFromBox();
+    } else {
+      Finish();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace world_trade_test
+
+namespace world_trade_test {
+namespace {
+
+TEST(WorldTradeBox, PagesCycleFromThePartyThroughTheBoxesAndBack) {
+  const struct {
+    u32 box;
+    s32 delta;
+    u32 count, out;
+  } cases[] = {{255, 1, 1, 0}, {0, 1, 1, 255}, {255, -1, 1, 0}, {0, -1, 1, 255},
+               {255, -1, 8, 7}, {3, 1, 8, 4},  {7, 1, 8, 255},  {3, -1, 8, 2}};
+  for (const auto &c : cases)
+    EXPECT_EQ(WorldTrade_BoxStep(c.box, c.delta, c.count), c.out) << c.box << " " << c.delta << " of " << c.count;
+}
+
+TEST(WorldTradeBox, AWishIsMetBySpeciesSexAndLevelBounds) {
+  const struct {
+    XvwTrWantSimple want;
+    XvwTrPostSimple have;
+    bool met;
+  } cases[] = {
+      {{25, 3, 0, 0, 0}, {25, 1, 50}, true},  {{25, 3, 0, 0, 0}, {25, 2, 1}, true},
+      {{25, 3, 0, 0, 0}, {25, 3, 100}, true}, {{25, 1, 0, 0, 0}, {25, 2, 50}, false},
+      {{25, 2, 0, 0, 0}, {25, 2, 50}, true},  {{25, 3, 0, 0, 0}, {26, 1, 50}, false},
+      {{25, 3, 0, 0, 0}, {25, 1, 0}, false},  // an egg
+      {{25, 3, 10, 20, 0}, {25, 1, 9}, false}, {{25, 3, 10, 20, 0}, {25, 1, 10}, true},
+      {{25, 3, 10, 20, 0}, {25, 1, 20}, true}, {{25, 3, 10, 20, 0}, {25, 1, 21}, false},
+      {{25, 3, 0, 20, 0}, {25, 1, 1}, true},   {{25, 3, 30, 0, 0}, {25, 1, 100}, true},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(WorldTrade_WishIsMet(&c.want, &c.have), c.met)
+        << c.want.sex << " " << (int)c.want.level_min << "-" << (int)c.want.level_max << " for " << c.have.species
+        << " sex " << (int)c.have.sex << " level " << (int)c.have.level;
+}
+
+// From the title's first item into the box screen in deposit mode, with the
+// creatures the case puts in the party and box 0.
+class WorldTradeBoxScreen : public WorldTradeTitle {
+ protected:
+  void SetUp() override {
+    WorldTradeTitle::SetUp();
+    UseKitArchive("a/0/9/7");  // the species in name order
+    UseKitArchive("a/0/9/5");  // the station's graphics
+  }
+  void EnterBox(std::initializer_list<u16> party, bool eggFirst = false) {
+    Start(1);
+    VoskParty *p = (VoskParty *)call_.partySave;
+    VoskParty_InitCore(p, 6);
+    bool first = true;
+    for (u16 species : party) {
+      PartyVsk c{};
+      VoskParty_CreateVsk(&c, species, 20, 0x1234, 0, 0x55 + species);
+      if (first && eggFirst) {
+        const u32 on = 1;
+        VoskParty_SetParam(&c, 76, &on);
+      }
+      first = false;
+      VoskParty_AddVsk(p, &c);
+    }
+    PartyVsk boxed{};
+    VoskParty_CreateVsk(&boxed, 7, 33, 0x1234, 0, 0x99);
+    ASSERT_TRUE(BoxSaveAccessor_SetVsk(call_.boxes, 0, 0, VoskParty_GetBoxVsk(&boxed)));
+    ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 2; }, 60));
+    w_->title_cursor = 0;
+    Frame(KEY_A);
+    ASSERT_TRUE(RunUntil([&] { return w_->sub_process == (s32)WT_SUB_BOX && w_->sub_seq == 1; }, 80));
+    EXPECT_EQ(w_->sub_process_mode, 5u);
+    EXPECT_EQ(w_->box_no, 255);
+  }
+};
+
+TEST_F(WorldTradeBoxScreen, ThePartysLastCreatureAndEggsAreRefusedWithAMessage) {
+  const struct {
+    std::initializer_list<u16> party;
+    bool egg;
+  } cases[] = {{{25}, false}, {{25, 26}, true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.party.size() << " egg " << c.egg);
+    EnterBox(c.party, c.egg);
+    EXPECT_EQ(w_->box_slot_data[0].species, 25);
+    EXPECT_EQ(w_->box_slot_data[0].level, c.egg ? 0 : 20) << "an egg has level 0";
+    EXPECT_EQ(w_->box_slot_data[c.party.size()].species, 0) << "slots past the party are empty";
+    Frame(KEY_A);
+    EXPECT_EQ(w_->sub_seq, 4) << "the refusal waits for a key";
+    EXPECT_EQ(w_->sub_seq_next, 1u);
+    Frame();
+    EXPECT_EQ(w_->sub_seq, 4);
+    Frame(KEY_A);
+    EXPECT_EQ(w_->sub_seq, 1);
+    EXPECT_EQ(w_->sub_process_next, (u32)WT_SUB_BOX) << "still on the page";
+    LeaveFromBox();
+  }
+}
+
+TEST_F(WorldTradeBoxScreen, GivingACreatureGoesToTheDepositScreenWithIt) {
+  const struct {
+    bool fromBox;
+  } cases[] = {{false}, {true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.fromBox ? "from box 0" : "from the party");
+    EnterBox({25, 26});
+    if (c.fromBox) {
+      Frame(KEY_UP);
+      EXPECT_EQ(w_->box_pos, 31);
+      Frame(KEY_RIGHT);
+      EXPECT_EQ(w_->box_no, 0) << "the next page after the party is box 0";
+      EXPECT_EQ(w_->box_slot_data[0].species, 7);
+      EXPECT_EQ(w_->box_slot_data[0].level, 33);
+      Frame(KEY_DOWN);
+      EXPECT_EQ(w_->box_pos, 0);
+    }
+    Frame(KEY_A);
+    ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 8; }, 30)) << "what to do with it";
+    EXPECT_NE(w_->touch_menu, nullptr);
+    Frame(KEY_DOWN);
+    ASSERT_TRUE(RunUntil([&] { return w_->sub_seq != 8; }, 60, KEY_A));
+    ASSERT_TRUE(RunUntil([&] { return w_->sub_process == (s32)WT_SUB_DEPOSIT; }, 60));
+    EXPECT_EQ(w_->option_list, nullptr);
+    BoxVsk *chosen = c.fromBox ? BoxSaveAccessor_GetVsk(call_.boxes, 0, 0)
+                               : VoskParty_GetBoxVsk(VoskParty_GetVsk((VoskParty *)call_.partySave, 0));
+    EXPECT_EQ(w_->select_vsk, (void *)chosen);
+    EXPECT_EQ(w_->box_slot_data, nullptr) << "the page is freed on leaving";
+    // B on the species groups: back to the box screen in deposit mode.
+    ASSERT_TRUE(RunUntil([&] { return w_->input_work && w_->input_work->step == 7; }, 60));
+    Frame(KEY_B);
+    ASSERT_TRUE(RunUntil([&] { return w_->sub_process == (s32)WT_SUB_BOX && w_->sub_seq == 1; }, 120));
+    EXPECT_EQ(w_->sub_process_mode, 5u);
+    EXPECT_EQ(w_->input_work, nullptr);
+    EXPECT_EQ(w_->list_data, nullptr);
+    LeaveFromBox();
+  }
+}
+
+// The whole deposit from the title by keys: a party creature, a wish of a
+// seen species by its headword, a sex and a level range, confirmed; the
+// upload screen is handed the record.
+TEST_F(WorldTradeBoxScreen, ADepositByKeysBuildsTheRecordWithTheWish) {
+  EnterBox({25, 26});
+  for (u32 species : {1u, 2u}) VoskZuv_SetSeenSex((VoskZuvSave *)call_.index, species, 0, FALSE);
+  auto pressWhen = [&](u32 inputStep, u32 key) {
+    ASSERT_TRUE(RunUntil([&] { return w_->input_work && w_->input_work->step == inputStep; }, 80)) << inputStep;
+    Frame(key);
+  };
+  Frame(KEY_A);
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 8; }, 30));
+  Frame(KEY_DOWN);
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_seq != 8; }, 60, KEY_A));
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_process == (s32)WT_SUB_DEPOSIT; }, 60));
+  pressWhen(7, KEY_A);  // group 0, one headword: straight to its list
+  ASSERT_TRUE(RunUntil([&] { return w_->input_work->step == 15; }, 80));
+  EXPECT_EQ(w_->input_work->item_count, 2u) << "only the seen species of the headword";
+  Frame(KEY_A);         // species 1: either sex
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 9; }, 80)) << "the sex question";
+  EXPECT_EQ(w_->want_data.species, 1);
+  EXPECT_EQ(w_->want_data.sex, 3);
+  pressWhen(31, KEY_A);  // male
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 12; }, 80)) << "the level question";
+  EXPECT_EQ(w_->want_data.sex, 1);
+  pressWhen(34, KEY_DOWN);
+  Frame(KEY_DOWN);
+  Frame(KEY_A);  // row 2: levels 11-20
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 15; }, 80)) << "the confirmation";
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_seq != 15; }, 60, KEY_A));
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_process == (s32)WT_SUB_UPLOAD; }, 60));
+  EXPECT_EQ(w_->sub_process_mode, 7u);
+  const XvwTrData &r = w_->upload_data;
+  EXPECT_EQ(r.want_simple.species, 1);
+  EXPECT_EQ(r.want_simple.sex, 1);
+  EXPECT_EQ(r.want_simple.level_min, 11);
+  EXPECT_EQ(r.want_simple.level_max, 20);
+  EXPECT_EQ(r.post_simple.species, 25);
+  EXPECT_EQ(r.post_simple.level, 20);
+  EXPECT_EQ(VoskParty_GetParam((PartyVsk *)r.vsk, 5, nullptr), 25u);
+  EXPECT_EQ(r.version, QZ_EDITION);
+  Finish();  // the upload screen stands in with the logout
+}
+
+// The page: an icon and its item mark for each party member, nothing past
+// them; the cursor on the slot's place; in the sub screen the figures of
+// the last results, as many as there are.
+TEST_F(WorldTradeBoxScreen, ThePageShowsTheMembersIconsAndTheirMail) {
+  EnterBox({25, 26});
+  PartyVsk *second = VoskParty_GetVsk((VoskParty *)call_.partySave, 1);
+  const u32 mail = 137;
+  ASSERT_TRUE(QVL_ItemIsMail(mail));
+  VoskParty_SetParam(second, 6, &mail);
+  Frame(KEY_UP);
+  Frame(KEY_LEFT);  // the party again, now with the mail
+  Frame(KEY_RIGHT);
+  Frame(KEY_DOWN);
+  EXPECT_EQ(w_->box_no, 255);
+  ASSERT_NE(w_->icon_actors[0], nullptr) << "the kit's graphics give the page its actors";
+  EXPECT_TRUE(ClActor_IsVisible(w_->icon_actors[0]));
+  EXPECT_TRUE(ClActor_IsVisible(w_->icon_actors[1]));
+  EXPECT_FALSE(ClActor_IsVisible(w_->icon_actors[2]));
+  EXPECT_FALSE(ClActor_IsVisible(w_->item_actors[0])) << "no item";
+  EXPECT_TRUE(ClActor_IsVisible(w_->item_actors[1]));
+  EXPECT_EQ(ClActor_GetSequence(w_->item_actors[1]), 41) << "the mail mark";
+  s16 x = 0, y = 0;
+  ClActor_GetSurfacePos(w_->cursor_actor, &x, &y, 0);
+  EXPECT_EQ(x, 40);
+  EXPECT_EQ(y, 48);
+
+  for (u32 i = 0; i < 7; i++) w_->search_results[i].union_view = (u8)(i == 0 ? 20 : i);
+  WorldTrade_SubLcdActorAdd(w_);
+  WorldTrade_SubLcdMatchObjAppear(w_, 3, 0);
+  for (u32 i = 0; i < 7; i++) {
+    ASSERT_NE(w_->sublcd_actors[1 + i], nullptr);
+    EXPECT_EQ(ClActor_IsVisible(w_->sublcd_actors[1 + i]), i < 3) << "figure " << i;
+  }
+  EXPECT_EQ(ClActor_GetSequence(w_->sublcd_actors[2]), 17 + 4 * 1) << "shown without walking on";
+  WorldTrade_SubLcdMatchObjHide(w_);
+  EXPECT_EQ(ClActor_GetSequence(w_->sublcd_actors[2]), 15 + 4 * 1) << "standing";
+  LeaveFromBox();
+}
+
+// Offering for a partner's deposit (species 25 of any sex wanted, the
+// partner's creature 7 holding mail), the box screen started in its offer
+// mode with a full party: a party creature goes, a box creature would bring
+// the mail into the full party and is refused, one that misses the wish
+// only sounds.
+TEST_F(WorldTradeBoxScreen, OfferingChecksTheWishAndTheMailForAFullParty) {
+  const struct {
+    bool fromBox;
+    u16 slot;
+    s32 seq;  // the step after A: 1 still choosing, 3 the question, 4 a refusal
+  } cases[] = {{false, 0, 3}, {false, 1, 1}, {true, 0, 4}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.fromBox ? "box slot " : "party slot ") << c.slot);
+    event_ = EventWorldTrade_Create(&sys_, nullptr, 0);
+    call_ = ((WorldTradeEventWork *)GameEvent_GetData(event_))->call;
+    VoskParty *p = (VoskParty *)call_.partySave;
+    VoskParty_InitCore(p, 6);
+    for (u16 species : {25, 26, 25, 25, 25, 25}) {
+      PartyVsk m{};
+      VoskParty_CreateVsk(&m, species, 20, 0x1234, 0, 0x100 + species);
+      VoskParty_AddVsk(p, &m);
+    }
+    PartyVsk boxed{};
+    VoskParty_CreateVsk(&boxed, 25, 33, 0x1234, 0, 0x99);
+    ASSERT_TRUE(BoxSaveAccessor_SetVsk(call_.boxes, 0, 0, VoskParty_GetBoxVsk(&boxed)));
+    QJL_ProcMgrQueueProc(sys_.procMgr, 214, &WORLDTRADE_PROC_FUNCTIONS, &call_);
+    Frame();
+    w_ = WorldTrade_GetWork();
+    ASSERT_NE(w_, nullptr);
+    w_->title_shown = 1;
+    XvwTrData &partner = w_->search_results[0];
+    PartyVsk theirs{};
+    VoskParty_CreateVsk(&theirs, 7, 40, 0x777, 0, 0x42);
+    const u32 mail = 137;
+    VoskParty_SetParam(&theirs, 6, &mail);
+    std::memcpy(partner.vsk, &theirs, sizeof partner.vsk);
+    partner.want_simple = {25, 3, 0, 0, 0};
+    w_->search_result_index = 0;
+    w_->search_result_count = 1;
+    WorldTrade_SubProcessChange(w_, WT_SUB_BOX, 6);
+    WorldTrade_SubProcessUpdate(w_);
+    ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 1; }, 80));
+    EXPECT_EQ(w_->icon_transfer[1].palette, VoskIcon_GetPalette(26, 0, VoskParty_GetParam(VoskParty_GetVsk(p, 1), 110, nullptr), 0) + 5 + 3)
+        << "a slot that misses the wish shows the darkened palette";
+    if (c.fromBox) Frame(KEY_UP), Frame(KEY_RIGHT), Frame(KEY_DOWN);
+    if (c.slot) Frame(KEY_RIGHT);
+    Frame(KEY_A);
+    if (c.seq == 1) {
+      EXPECT_EQ(w_->sub_seq, 1) << "a creature that misses the wish is not taken";
+      Frame(KEY_B);  // back to the partner screen
+      ASSERT_TRUE(RunUntil([&] { return w_->sub_process == (s32)WT_SUB_PARTNER; }, 80));
+      EXPECT_EQ(w_->sub_process_mode, 17u);
+      Finish();
+      continue;
+    }
+    ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 10; }, 40)) << "what to do with it";
+    Frame(KEY_DOWN);
+    ASSERT_TRUE(RunUntil([&] { return w_->sub_seq != 10; }, 60, KEY_A));
+    if (c.seq == 4) {
+      EXPECT_EQ(w_->sub_seq, 4) << "the mail would come into a full party";
+      EXPECT_EQ(w_->sub_process_next, (u32)WT_SUB_BOX);
+      Frame(KEY_A);
+      EXPECT_EQ(w_->sub_seq, 1);
+      Frame(KEY_B);
+      ASSERT_TRUE(RunUntil([&] { return w_->sub_process == (s32)WT_SUB_PARTNER; }, 80));
+    } else {
+      ASSERT_TRUE(RunUntil([&] { return w_->sub_process == (s32)WT_SUB_UPLOAD; }, 60));
+      EXPECT_EQ(w_->sub_process_mode, 9u);
+      EXPECT_EQ(w_->upload_data.post_simple.species, 25);
+      EXPECT_EQ(w_->upload_data.want_simple.species, 7) << "the exchange names the partner's creature";
+      EXPECT_EQ(w_->upload_data.want_simple.level_min, 0);
+      EXPECT_EQ(w_->search_result_count, 0);
+    }
+    Finish();
+  }
+}
+
+// A species whose sex is fixed skips the sex question.
+TEST_F(WorldTradeBoxScreen, ASpeciesOfOneSexSkipsTheSexQuestion) {
+  EnterBox({25, 26});
+  VoskZuv_SetSeenSex((VoskZuvSave *)call_.index, 2, 0, FALSE);
+  Frame(KEY_A);
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 8; }, 30));
+  Frame(KEY_DOWN);
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_seq != 8; }, 60, KEY_A));
+  ASSERT_TRUE(RunUntil([&] { return w_->input_work && w_->input_work->step == 7; }, 80));
+  Frame(KEY_A);
+  ASSERT_TRUE(RunUntil([&] { return w_->input_work->step == 15; }, 80));
+  EXPECT_EQ(w_->input_work->item_count, 1u);
+  Frame(KEY_A);
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 12; }, 80)) << "straight to the level question";
+  EXPECT_EQ(w_->want_data.species, 2);
+  EXPECT_EQ(w_->want_data.sex, 1) << "always male";
+  // B on the levels goes back to the start, the sex being fixed.
+  ASSERT_TRUE(RunUntil([&] { return w_->input_work->step == 34; }, 80));
+  Frame(KEY_B);
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 6; }, 120)) << "the species again";
+  ASSERT_TRUE(RunUntil([&] { return w_->input_work->step == 7; }, 80));
+  Frame(KEY_B);
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_process == (s32)WT_SUB_BOX && w_->sub_seq == 1; }, 120));
+  LeaveFromBox();
+}
+
+}  // namespace
+}  // namespace world_trade_test
+
+namespace world_trade_test {
+namespace {
+
+// The input component alone, without a screen under it: the country groups,
+// headwords and list by keys.
+class WorldTradeInputAlone : public WorldTrade {
+ protected:
+  void SetUp() override {
+    WorldTrade::SetUp();
+    QJL_HeapCreateChild(1, WORLDTRADE_HEAP, WORLDTRADE_HEAP_SIZE);
+    WorldTradeInputInit init{};
+    init.wins = wins_;
+    for (u32 i = 0; i < 3; i++)
+      msgs_[i] = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, MSG_ARCHIVE, 415 + 23 * (i == 2), WORLDTRADE_HEAP);
+    init.msg_main = msgs_[0];
+    init.msg_species = msgs_[1];
+    init.msg_country = msgs_[2];
+    in_ = WorldTrade_Input_Init(&init, 2, 1);
+  }
+  void TearDown() override {
+    WorldTrade_Input_Exit(in_);
+    for (QJL_MsgData *m : msgs_) QJL_MsgDataFree(m);
+    QJL_HeapDelete(WORLDTRADE_HEAP);
+    WorldTrade::TearDown();
+  }
+  // Frames until the component reaches `step` (then presses `key`) or answers.
+  s32 Until(u32 step, u32 key = 0) {
+    for (u32 f = 0; f < 200; f++) {
+      const bool at = in_->step == step;
+      const u32 k = at ? key : 0;
+      QJL_HIDSetPressedKeys(hid_, k, k);
+      QJL_HIDSetTypedKeys(hid_, k, k);
+      const s32 r = WorldTrade_Input_Main(in_);
+      QJL_HIDSetPressedKeys(hid_, 0, 0);
+      QJL_HIDSetTypedKeys(hid_, 0, 0);
+      if (r != WT_INPUT_RUNNING) return r;
+      if (at) return WT_INPUT_RUNNING;
+    }
+    return -100;
+  }
+  BmpWin *wins_[WT_WINDOWS] = {};
+  QJL_MsgData *msgs_[3] = {};
+  WorldTradeInput *in_ = nullptr;
+};
+
+TEST_F(WorldTradeInputAlone, TheAnyCountryButtonAnswersZeroAtOnce) {
+  WorldTrade_Input_Start(in_, WT_INPUT_COUNTRY);
+  for (u32 k : {KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_RIGHT}) ASSERT_EQ(Until(19, k), WT_INPUT_RUNNING);
+  EXPECT_EQ(in_->cursor, 10);
+  ASSERT_EQ(Until(19, KEY_A), WT_INPUT_RUNNING);
+  EXPECT_EQ(Until(999), 0);
+  EXPECT_EQ(in_->head1, -2);
+}
+
+TEST_F(WorldTradeInputAlone, ACountryIsChosenByGroupHeadwordAndRow) {
+  WorldTrade_Input_Start(in_, WT_INPUT_COUNTRY);
+  ASSERT_EQ(Until(19, KEY_A), WT_INPUT_RUNNING);  // group 0
+  ASSERT_EQ(Until(23, KEY_DOWN), WT_INPUT_RUNNING);
+  ASSERT_EQ(Until(23, KEY_A), WT_INPUT_RUNNING);  // its second headword: countries 4-7
+  ASSERT_EQ(Until(27), WT_INPUT_RUNNING);
+  EXPECT_EQ(in_->item_count, 4u);
+  ASSERT_EQ(Until(27, KEY_DOWN), WT_INPUT_RUNNING);
+  ASSERT_EQ(Until(27, KEY_A), WT_INPUT_RUNNING);
+  EXPECT_EQ(Until(999), 6) << "the list value: its place in the country list + 1";
+  EXPECT_EQ(in_->nation_result, 6);
+}
+
+TEST_F(WorldTradeInputAlone, TheSexAndLevelListsAnswerTheirValuesOrCancel) {
+  const struct {
+    u32 kind, main;
+    std::initializer_list<u32> keys;
+    s32 result;
+  } cases[] = {
+      {WT_INPUT_SEX, 31, {KEY_DOWN, KEY_A}, 1},
+      {WT_INPUT_SEX, 31, {KEY_UP, KEY_A}, -2},  // the back row wraps in
+      {WT_INPUT_SEX, 31, {KEY_B}, -2},
+      {WT_INPUT_LEVEL, 34, {KEY_RIGHT, KEY_A}, 4},  // the second page
+      {WT_INPUT_LEVEL, 34, {KEY_LEFT, KEY_LEFT, KEY_DOWN, KEY_A}, 5},
+      {WT_INPUT_LEVEL, 34, {KEY_RIGHT, KEY_RIGHT, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_A}, -1},  // row 11 is past the 11 rows
+      {WT_INPUT_LEVEL, 34, {KEY_B}, -2},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " answer " << c.result);
+    WorldTrade_Input_Start(in_, c.kind);
+    s32 r = WT_INPUT_RUNNING;
+    for (u32 k : c.keys) ASSERT_EQ(r = Until(c.main, k), WT_INPUT_RUNNING);
+    r = Until(c.result == -1 ? c.main : 999);
+    EXPECT_EQ(r, c.result == -1 ? WT_INPUT_RUNNING : c.result) << "a row past the list's end does nothing";
+    if (c.result == -1) Until(c.main, KEY_B), Until(999);
+  }
 }
 
 }  // namespace

@@ -11,8 +11,14 @@
 
 namespace QZ_NS {
 
+struct AppTaskMenu;
+struct WorldTradeInput;
+struct AppTaskMenuRes;
 struct BmpWin;
+struct ClActor;
+struct ClActUnit;
 struct KeyCursor;
+struct QJL_TCB;
 struct ListMenuOption;
 typedef ListMenuOption ListMenuCore;
 struct PrintQueue;
@@ -130,6 +136,46 @@ struct WorldTradeNationHead {
   u8 headword;
 };
 
+enum : u32 {
+  WT_ACTOR_COUNT = 96,
+  WT_BOX_SLOTS = 30,
+  WT_SUBLCD_ACTORS = 12,
+  WT_WINDOWS = 26,
+  WT_ACTOR_POS = 8,
+  WT_FIELDOBJ_LOOKS = 16,
+  WT_RESULT_FIGURES = 7,
+};
+
+// The actor resource sets of the graphics base.
+enum : u32 { WT_RES_MAIN = 0, WT_RES_BUTTON = 1, WT_RES_SUB = 2, WT_RES_TRAINER = 3, WT_RES_SETS = 4 };
+
+// sublcd_actors entries.
+enum : u32 {
+  WT_SUBLCD_HERO = 0,
+  WT_SUBLCD_NEXT_ARROW = 8,
+  WT_SUBLCD_PREV_ARROW = 9,
+  WT_SUBLCD_PARTNER_CURSOR = 10,
+  WT_SUBLCD_RETURN = 11,
+};
+
+struct WorldTradeActorPos {
+  s16 x, y;
+};
+
+struct WorldTradeHeroWork {
+  u32 state;
+  s32 y;
+  struct WorldTradeWork *work;
+};
+
+// One slot's icon, loaded at the next vertical blank.
+struct WorldTradeIconTransfer {
+  u32 vram_offset;
+  u32 palette;
+  ClActor *actor;  // null: nothing to load
+  u8 tiles[512];
+};
+
 struct WorldTradeNameListMemory {
   s16 headword;
   s16 spare;
@@ -206,6 +252,99 @@ struct WorldTradeWork {
   s32 child_proc_state;
   u32 evolve_check;
   WorldTradeNameListMemory name_list_memory;
+
+  // The screens' graphics: actors, windows, strings and the touch menus.
+  ClActUnit *actor_unit;
+  s32 res_chars[WT_RES_SETS], res_pltt[WT_RES_SETS], res_cells[WT_RES_SETS];
+  ClActor *cursor_actor, *button_actor, *back_actor, *info_actor;
+  ClActor *icon_actors[WT_BOX_SLOTS], *item_actors[WT_BOX_SLOTS];
+  ClActor *sublcd_actors[WT_SUBLCD_ACTORS];
+  s32 slide_offset;
+  BmpWin *title_win, *box_name_win, *info_talk_win, *explain_win, *back_win;
+  BmpWin *wins[WT_WINDOWS];
+  QJL_StrBuf *box_name_buf, *back_label_buf, *title_buf;
+  ListMenuCore *option_list;
+  AppTaskMenuRes *touch_menu_res;
+  AppTaskMenu *touch_menu;
+  u32 touch_menu_darken;  // 0 none, 1 main screen, 2 sub screen
+  u32 touch_menu_items;
+  QJL_StrBuf *touch_menu_labels[3];
+  u32 keep_sublcd;
+  WorldTradeActorPos actor_pos[WT_ACTOR_POS];
+  u32 sublcd_bg_ready;
+  void *hero_task;
+  WorldTradeHeroWork *hero_work;
+  void *fieldobj_char[WT_FIELDOBJ_LOOKS];
+  void *fieldobj_char_data[WT_FIELDOBJ_LOOKS];
+  void *fieldobj_pltt;
+  void *fieldobj_pltt_data;
+  XvwTrPostSimple *box_slot_data;
+  WorldTradeInput *input_work;
+  struct WorldTradeListData *list_data;
+  u32 wifi_icon_ours;  // the wireless icon lives in this heap: it goes with it
+  struct WaitIcon *time_icon;  // the wait icon drawn on talk_win while wait_icon is set
+  WorldTradeIconTransfer *icon_transfer;
+};
+
+// The input component of the Deposit and Search screens: species by group,
+// headword and name; country likewise; sex; level range.
+struct WorldTradeInputInit {
+  BmpWin **wins;
+  void *spare;
+  ClActor *cursor_actor, *next_arrow, *prev_arrow, *extra_actor;
+  QJL_MsgData *msg_main, *msg_species, *msg_country;
+  void *vosk_index;
+  u8 *regional_flags;
+  void *config;
+};
+
+enum : u32 { WT_INPUT_SPECIES = 0, WT_INPUT_SEX = 1, WT_INPUT_LEVEL = 2, WT_INPUT_COUNTRY = 3 };
+enum : s32 { WT_INPUT_RUNNING = -1, WT_INPUT_CANCEL = -2 };
+
+struct WorldTradeInput {
+  BmpWin **wins;
+  ClActor *cursor_actor, *next_arrow, *prev_arrow, *extra_actor;
+  s32 frame_x, frame_target, frame_speed;
+  void *vosk_index;
+  QJL_MsgData *msg_main, *msg_species, *msg_country;
+  u8 *regional_flags;
+  ListMenuCore *option_list;
+  s16 head1, head2;
+  s16 species_result, nation_result;
+  s8 sex_result, level_result;
+  s32 cursor;
+  u32 step, next_step;
+  u32 bg;
+  u32 kind;
+  s16 page;
+  u32 item_count;
+  u32 level_kind;
+  u8 selectable[26];
+  u8 grid_column;
+  s32 result;  // the value handed back once the component has closed
+  u32 headword;  // the headword index of the list on show
+  s32 press_frames;
+  WorldTradePrintWork print;
+};
+
+WorldTradeInput *WorldTrade_Input_Init(const WorldTradeInputInit *init, u32 bg, u32 level_kind);
+void WorldTrade_Input_Start(WorldTradeInput *input, u32 kind);
+// -1 while running, else the result (a species, a country list value, a sex
+// table value, a level row, 0 for any country, or -2 for cancel).
+s32 WorldTrade_Input_Main(WorldTradeInput *input);
+void WorldTrade_Input_Exit(WorldTradeInput *input);
+// The species sort table (species in name order) and its length; the caller frees it.
+u16 *WorldTrade_VoskzuvSortDataGet(HeapID heap, u32 ignored, u32 *count);
+// 650 regional flags, 1 for each species of the regional list; the caller frees them.
+u8 *WorldTrade_TarskVoskzuvDataGet(HeapID heap);
+// The seen species of a headword, in name order, into `out` (capacity entries); the count.
+u32 WorldTrade_HeadwordSeenSpecies(void *vosk_index, u32 headword, u16 *out, u32 capacity);
+
+struct WorldTradeListData {
+  u16 *sort_table;
+  u32 sort_count;
+  u8 *regional_flags;
+  s32 gender_ratio;
 };
 
 typedef int (*WorldTradeSubFunc)(WorldTradeWork *work, int step);
@@ -241,6 +380,99 @@ s32 WorldTrade_WifiLinkLevel(void);
 // Halves each 5-bit channel: the copy of the palette shown behind a window.
 u16 WorldTrade_DarkenColour(u16 colour);
 
+// The graphics base's touch menus, actors and icon.
+void WorldTrade_TouchWinYesNoMake(WorldTradeWork *work, u32 y, u32 ignored, u32 palette, u32 darken);
+void WorldTrade_TouchWinYesNoMakeEx(WorldTradeWork *work, u32 y, u32 ignored, u32 palette, u32 bg, u32 darken);
+// 0 while undecided, 1 yes, 2 no.
+u32 WorldTrade_TouchSwMain(WorldTradeWork *work);
+void WorldTrade_TouchWinYesNoDel(WorldTradeWork *work);
+void WorldTrade_SelBoxInit(WorldTradeWork *work, u32 bg, u32 count, u32 y);
+// -1 while undecided, else the chosen row + 1.
+s32 WorldTrade_SelBoxMain(WorldTradeWork *work);
+void WorldTrade_SelBoxEnd(WorldTradeWork *work);
+void WorldTrade_ActPos(ClActor *actor, s32 x, s32 y);
+void WorldTrade_CLACT_PosChange(ClActor *actor, s32 x, s32 y);
+void WorldTrade_WifiIconAdd(void);
+// An actor of one of the graphics base's sets, or null when the set is not loaded.
+ClActor *WorldTrade_ActorAdd(WorldTradeWork *work, u32 set, s32 x, s32 y, u32 sequence, u32 bg_priority, u32 sub);
+void WorldTrade_ActorDel(ClActor **actor);
+// Layer helpers shared by the screens: a text layer created and cleared, and
+// its release.
+void WorldTrade_LayerCreate(u32 layer, u32 y_offset);
+void WorldTrade_LayerRelease(u32 layer);
+BmpWin *WorldTrade_WinAdd(u32 layer, u32 x, u32 y, u32 w, u32 h, u32 palette, u8 fill);
+void WorldTrade_WinDel(BmpWin **win);
+// A message of msg_main expanded into expand_buf and drawn at once into win
+// (cleared to colour 15 and framed).
+void WorldTrade_TalkPrint(WorldTradeWork *work, BmpWin *win, u32 id);
+void WorldTrade_TalkClear(BmpWin *win);
+// Each screen's fade: kind 0 or 3 over 6 frames.
+void WorldTrade_FadeIn(u32 kind);
+void WorldTrade_FadeOut(u32 kind);
+
+// The sub screen: trainer, result figures and explanation.
+void WorldTrade_SubLcdBgInit(WorldTradeWork *work, s32 layer5_y, u32 keep_layer6);
+void WorldTrade_SubLcdBgGraphicSet(WorldTradeWork *work);
+void WorldTrade_SubLcdWinGraphicSet(WorldTradeWork *work);
+void WorldTrade_SubLcdExplainPut(WorldTradeWork *work, u32 n);
+void WorldTrade_SubLcdBgExit(WorldTradeWork *work);
+void WorldTrade_SubLcdActorAdd(WorldTradeWork *work);
+void WorldTrade_SubLcdMatchObjAppear(WorldTradeWork *work, s32 count, u32 walk_on);
+void WorldTrade_SubLcdMatchObjHide(WorldTradeWork *work);
+s32 WorldTrade_SubLcdObjHitCheck(s32 count);
+void WorldTrade_SetPartnerCursorPos(WorldTradeWork *work, s32 index, s32 dy);
+void WorldTrade_SetPartnerExchangePos(WorldTradeWork *work);
+void WorldTrade_SetPartnerExchangePosIsReturns(WorldTradeWork *work);
+void WorldTrade_FreeFieldObjData(WorldTradeWork *work);
+void WorldTrade_HeroDemo(WorldTradeWork *work);
+void WorldTrade_ReturnHeroDemo(WorldTradeWork *work);
+void SubLcd_HeroAnimSet(WorldTradeWork *work, u32 sequence);
+void SubLcd_ActPos(ClActor *actor, s32 x, s32 y);
+// The trainer appearance shown for a record's look: clamped to 0-15.
+u32 SubLcd_FieldObjLook(s32 appearance);
+void SubLcd_FieldObjTrans(void **chars, void *palette, u32 slot, s32 appearance);
+u32 SubLcd_ObjAnimBase(u32 figure);
+
+// The deposit screen's printing of creatures and wishes (align 0 at x, 1
+// centred, 2 right-aligned).
+void WorldTrade_VoskWantPrint(QJL_MsgData *msg_main, QJL_MsgData *msg_species, QJL_WordSet *word_set, BmpWin **wins,
+                              u32 species, u32 sex, s32 level_row, WorldTradePrintWork *print);
+void WorldTrade_MyVoskWantPrint(QJL_MsgData *msg_main, QJL_MsgData *msg_species, QJL_WordSet *word_set, BmpWin **wins,
+                                u32 species, u32 sex, s32 level_row, WorldTradePrintWork *print);
+void WorldTrade_VoskInfoPrint(QJL_MsgData *msg_main, QJL_WordSet *word_set, BmpWin **wins, BoxVsk *creature,
+                              XvwTrPostSimple *out, WorldTradePrintWork *print);
+void WorldTrade_VoskNamePrint(BmpWin *win, QJL_MsgData *msg_species, u32 species, u32 align, s32 y, u16 colour,
+                              WorldTradePrintWork *print);
+void WorldTrade_VoskNamePrintNoPut(BmpWin *win, QJL_MsgData *msg_species, u32 species, s32 y, u16 colour,
+                                   WorldTradePrintWork *print);
+void WorldTrade_CountryPrint(BmpWin *win, QJL_MsgData *msg_country, QJL_MsgData *msg_main, u32 country, u32 align,
+                             s32 y, u16 colour, WorldTradePrintWork *print);
+void WorldTrade_SexPrint(BmpWin *win, QJL_MsgData *msg_main, u32 sex, u32 show_none, s32 y, u32 pos, u16 colour,
+                         WorldTradePrintWork *print);
+void WorldTrade_SexPrintNoPut(BmpWin *win, QJL_MsgData *msg_main, u32 sex, u32 show_none, s32 x, s32 y, u16 colour,
+                              WorldTradePrintWork *print);
+void WorldTrade_WantLevelPrint(BmpWin *win, QJL_MsgData *msg_main, s32 row, u32 align, s32 y, u16 colour, u32 search,
+                               WorldTradePrintWork *print);
+void WorldTrade_WantLevelPrint_XY(BmpWin *win, QJL_MsgData *msg_main, s32 row, u32 align, s32 x, s32 y, u16 colour,
+                                  u32 search, WorldTradePrintWork *print);
+// Whether a wish shows its sex mark: not for the two species whose names carry it.
+BOOL WorldTrade_WantShowsSex(u32 species, u32 sex);
+
+// The box screen and the creature access the whole station uses.
+struct BoxSaveAccessor;
+struct BoxVsk;
+struct VoskParty;
+u32 WorldTrade_GetPPorPPP(u32 box);
+// The stored-record view of a box slot or party member; null for a party
+// position past the party's count.
+BoxVsk *WorldTrade_GetVoskPtr(VoskParty *party, BoxSaveAccessor *boxes, u32 box, u32 pos);
+u32 WorldTrade_GetBoxVoskNum(VoskParty *party, BoxSaveAccessor *boxes, u32 box);
+u32 WorldTrade_VoskelMailCheck(BoxVsk *creature);
+// A creature's summary meets a wish: species, sex (3 = either), level in bounds (0 = none).
+BOOL WorldTrade_WishIsMet(const XvwTrWantSimple *want, const XvwTrPostSimple *have);
+// The page after box `box` by `delta`: party, 0 .. count-1, party.
+u32 WorldTrade_BoxStep(u32 box, s32 delta, u32 count);
+
 // The entry screen.
 int WorldTrade_Enter_Init(WorldTradeWork *work, int step);
 int WorldTrade_Enter_Main(WorldTradeWork *work, int step);
@@ -272,6 +504,8 @@ s32 WorldTrade_PrintColor(BmpWin *win, u32, QJL_StrBuf *text, s32 x, s32 y, u32,
 s32 WorldTrade_Print(BmpWin *win, u32, QJL_StrBuf *text, s32 x, s32 y, WorldTradePrintWork *print);
 void WorldTrade_StreamPrint(BmpWin *win, u32, QJL_StrBuf *text, s32 x, s32 y, WorldTradePrintWork *print);
 void WorldTrade_PrintClear(WorldTradePrintWork *print);
+// Forgets every print still queued: their windows are about to go.
+void WorldTrade_PrintDrop(WorldTradePrintWork *print);
 QJL_StrBuf *WorldTrade_ExpandMessage(QJL_WordSet *word_set, QJL_MsgData *msg, u32 id, HeapID heap);
 u32 WorldTrade_GetStrWidth(WorldTradePrintWork *print, u32, QJL_StrBuf *text, u32 spacing);
 

@@ -137,6 +137,11 @@ void WorldTrade_PrintClear(WorldTradePrintWork *print) {
   print->stream_win = nullptr;
 }
 
+void WorldTrade_PrintDrop(WorldTradePrintWork *print) {
+  WorldTrade_PrintClear(print);
+  if (print->print_queue) PrintQueue_Clear(print->print_queue);
+}
+
 QJL_StrBuf *WorldTrade_ExpandMessage(QJL_WordSet *word_set, QJL_MsgData *msg, u32 id, HeapID heap) {
   QJL_StrBuf *out = QJL_StrBufCreate(EXPAND_CHARS, heap);
   QJL_StrBuf *raw = QJL_MsgDataLoadStrbufNew(msg, id);
