@@ -18,6 +18,7 @@
 #include "m2/voskel_trade_band.h"
 #include "m2/voskeltrade_nego.h"
 #include "m2/world_trade.h"
+#include "m2/world_trade_upload.h"
 #include "pending_procs.h"
 
 namespace QZ_NS {
@@ -83,23 +84,26 @@ int WorldTrade_Deposit_Init(WorldTradeWork *work, int step) { return WorldTradeS
 int WorldTrade_Deposit_Main(WorldTradeWork *work, int step) { return WorldTradeScreenLeaves(work, step); }
 // Stands in for WorldTrade_Deposit_End.
 int WorldTrade_Deposit_End(WorldTradeWork *work, int step) { return WorldTradeScreenEnds(work, step); }
-// Stands in for WorldTrade_Upload_Init.
-int WorldTrade_Upload_Init(WorldTradeWork *work, int step) { return WorldTradeScreenStarts(work, step); }
-// Stands in for WorldTrade_Upload_Main.
-int WorldTrade_Upload_Main(WorldTradeWork *work, int step) { return WorldTradeScreenLeaves(work, step); }
-// Stands in for WorldTrade_Upload_End.
-int WorldTrade_Upload_End(WorldTradeWork *work, int step) { return WorldTradeScreenEnds(work, step); }
-// Stands in for WorldTrade_Status_Init.
-int WorldTrade_Status_Init(WorldTradeWork *work, int step) { return WorldTradeScreenStarts(work, step); }
-// Stands in for WorldTrade_Status_Main.
-int WorldTrade_Status_Main(WorldTradeWork *work, int step) { return WorldTradeScreenLeaves(work, step); }
-// Stands in for WorldTrade_Status_End.
-int WorldTrade_Status_End(WorldTradeWork *work, int step) { return WorldTradeScreenEnds(work, step); }
-// Stands in for WorldTrade_Demo_Init.
-int WorldTrade_Demo_Init(WorldTradeWork *work, int step) { return WorldTradeScreenStarts(work, step); }
-// Stands in for WorldTrade_Demo_Main.
-int WorldTrade_Demo_Main(WorldTradeWork *work, int step) { return WorldTradeScreenLeaves(work, step); }
-// Stands in for WorldTrade_Demo_End.
-int WorldTrade_Demo_End(WorldTradeWork *work, int step) { return WorldTradeScreenEnds(work, step); }
+// The sub screen's layers, figures and markers, and the wireless icon.
+// Stands in for WorldTrade_SubLcdBgInit.
+void WorldTrade_SubLcdBgInit(WorldTradeWork *, s32, u32) {}
+// Stands in for WorldTrade_SubLcdBgExit.
+void WorldTrade_SubLcdBgExit(WorldTradeWork *) {}
+// Stands in for WorldTrade_SubLcdExplainPut.
+void WorldTrade_SubLcdExplainPut(WorldTradeWork *, u32) {}
+// Stands in for WorldTrade_SubLcdMatchObjAppear.
+void WorldTrade_SubLcdMatchObjAppear(WorldTradeWork *, s32, u32) {}
+// Stands in for WorldTrade_SubLcdMatchObjHide.
+void WorldTrade_SubLcdMatchObjHide(WorldTradeWork *) {}
+// Stands in for WorldTrade_SubLcdObjHitCheck.
+s32 WorldTrade_SubLcdObjHitCheck(s32) { return -1; }
+// Stands in for WorldTrade_SetPartnerCursorPos.
+void WorldTrade_SetPartnerCursorPos(WorldTradeWork *, s32, s32) {}
+// Stands in for WorldTrade_SetPartnerExchangePos.
+void WorldTrade_SetPartnerExchangePos(WorldTradeWork *) {}
+// Stands in for WorldTrade_SetPartnerExchangePosIsReturns.
+void WorldTrade_SetPartnerExchangePosIsReturns(WorldTradeWork *) {}
+// Stands in for WorldTrade_WifiIconAdd.
+void WorldTrade_WifiIconAdd(void) {}
 
 } // namespace QZ_NS

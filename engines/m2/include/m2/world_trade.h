@@ -12,6 +12,11 @@
 namespace QZ_NS {
 
 struct BmpWin;
+struct PartyVsk;
+struct BoxVsk;
+struct PlayerInfo;
+struct RuderEdazuSurvey;
+struct WorldTradeData;
 struct KeyCursor;
 struct ListMenuOption;
 typedef ListMenuOption ListMenuCore;
@@ -206,6 +211,30 @@ struct WorldTradeWork {
   s32 child_proc_state;
   u32 evolve_check;
   WorldTradeNameListMemory name_list_memory;
+  // The server operations, the creature moves, the demo and the screens
+  // of the second half.
+  u16 save_step_next;
+  u16 save_step_last;
+  u32 name_check_next;
+  QHttpRap *http_work;
+  u8 check_status;
+  u32 check_result;
+  u8 upload_token[128];
+  u16 name_check_word[12];
+  const u16 *name_check_list[1];
+  s32 name_check_flags[1];
+  s32 name_check_bad_count;
+  s16 name_check_heap;
+  s32 content_check_retries;
+  s32 unlisted_frames;
+  u32 keep_sublcd;
+  u32 recv_box_no;
+  u32 recv_box_pos;
+  PlayerInfo *partner_info;
+  PartyVsk *demo_vsk;
+  s32 slide_offset;
+  s32 partner_switch;
+  void *search_list_data;
 };
 
 typedef int (*WorldTradeSubFunc)(WorldTradeWork *work, int step);

@@ -4,4 +4,8 @@ set(M2_APP_WORLD_TRADE
   src/application/world_trade/world_trade_enter.cpp
   src/application/world_trade/world_trade_print.cpp
   src/application/world_trade/world_trade_deposit.cpp
+  src/application/world_trade/world_trade_records.cpp
+  src/application/world_trade/world_trade_upload.cpp
+  src/application/world_trade/world_trade_demo.cpp
+  src/application/world_trade/world_trade_status.cpp
 )
