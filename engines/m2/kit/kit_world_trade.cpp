@@ -40,6 +40,30 @@ void WorldTradeTables(std::vector<Table> &t) {
   }
   t.push_back({"world_trade_deposit_sNationHeadTable", "u8", heads});
   t.push_back({"world_trade_deposit_WorldTrade_SexStringTable", "u32", Words({182, 180, 181, 182})});
+
+  // The search screen: item i's cursor at (16 + 120 column, 24 + 32 row),
+  // its touch rectangle 24 pixels high and 112 wide there.
+  Bytes cursor, rects, cells;
+  for (uint32_t i = 0; i < 7; i++) {
+    const uint32_t column = i < 4 ? 0 : 1, row = i < 4 ? i : i - 4;
+    const uint32_t x = 16 + 120 * column, y = 24 + 32 * row;
+    for (uint32_t v : {x, y, 1u, 2u}) Add16(cursor, (uint16_t)v);
+    for (uint32_t v : {y, y + 23, x, x + 111}) rects.push_back((uint8_t)v);
+    cells.push_back((uint8_t)column);
+    cells.push_back((uint8_t)row);
+  }
+  for (int k = 0; k < 4; k++) rects.push_back(255);
+  t.push_back({"world_trade_search_sSearchCursorPos", "u16", cursor});
+  t.push_back({"world_trade_search_sSearchTouchRects", "u8", rects});
+  t.push_back({"world_trade_search_sSearchCursorTable", "u8", cells});
+  Bytes wins;
+  for (uint32_t i = 0; i < 11; i++) {
+    Add16(wins, (uint16_t)(2 + 14 * (i % 2)));
+    Add16(wins, (uint16_t)(4 + 2 * i));
+  }
+  t.push_back({"world_trade_search_sSearchInfoWinPos", "u16", Bytes(wins.begin(), wins.begin() + 24)});
+  t.push_back({"world_trade_search_sSearchCountryWinPos", "u16", Bytes(wins.begin() + 24, wins.begin() + 32)});
+  t.push_back({"world_trade_search_sSearchButtonWinPos", "u16", Bytes(wins.begin() + 32, wins.begin() + 44)});
 }
 
 }  // namespace m2kit

@@ -19,6 +19,7 @@
 #include "m2/voskeltrade_nego.h"
 #include "m2/world_trade.h"
 #include "m2/world_trade_upload.h"
+#include "m2/key.h"
 #include "pending_procs.h"
 
 namespace QZ_NS {
@@ -66,12 +67,6 @@ int WorldTrade_Partner_Init(WorldTradeWork *work, int step) { return WorldTradeS
 int WorldTrade_Partner_Main(WorldTradeWork *work, int step) { return WorldTradeScreenLeaves(work, step); }
 // Stands in for WorldTrade_Partner_End.
 int WorldTrade_Partner_End(WorldTradeWork *work, int step) { return WorldTradeScreenEnds(work, step); }
-// Stands in for WorldTrade_Search_Init.
-int WorldTrade_Search_Init(WorldTradeWork *work, int step) { return WorldTradeScreenStarts(work, step); }
-// Stands in for WorldTrade_Search_Main.
-int WorldTrade_Search_Main(WorldTradeWork *work, int step) { return WorldTradeScreenLeaves(work, step); }
-// Stands in for WorldTrade_Search_End.
-int WorldTrade_Search_End(WorldTradeWork *work, int step) { return WorldTradeScreenEnds(work, step); }
 // Stands in for WorldTrade_Box_Init.
 int WorldTrade_Box_Init(WorldTradeWork *work, int step) { return WorldTradeScreenStarts(work, step); }
 // Stands in for WorldTrade_Box_Main.
@@ -103,6 +98,23 @@ void WorldTrade_SetPartnerCursorPos(WorldTradeWork *, s32, s32) {}
 void WorldTrade_SetPartnerExchangePos(WorldTradeWork *) {}
 // Stands in for WorldTrade_SetPartnerExchangePosIsReturns.
 void WorldTrade_SetPartnerExchangePosIsReturns(WorldTradeWork *) {}
+// Stands in for WorldTrade_TouchWinYesNoMake.
+void WorldTrade_TouchWinYesNoMake(WorldTradeWork *, u32, u32, u32, u32) {}
+// Stands in for WorldTrade_TouchWinYesNoMakeEx.
+void WorldTrade_TouchWinYesNoMakeEx(WorldTradeWork *, u32, u32, u32, u32, u32) {}
+// Stands in for WorldTrade_TouchSwMain.
+u32 WorldTrade_TouchSwMain(WorldTradeWork *) {
+  const u32 keys = GCTX_HIDGetPressedKeys();
+  return keys & KEY_A ? 1 : keys & KEY_B ? 2 : 0;
+}
+// Stands in for WorldTrade_TouchWinYesNoDel.
+void WorldTrade_TouchWinYesNoDel(WorldTradeWork *) {}
+// Stands in for WorldTrade_Input_Start.
+void WorldTrade_Input_Start(WorldTradeInput *, u32) {}
+// Stands in for WorldTrade_Input_Main.
+s32 WorldTrade_Input_Main(WorldTradeInput *) { return -2; }
+// Stands in for WorldTrade_Input_Exit.
+void WorldTrade_Input_Exit(WorldTradeInput *) {}
 // Stands in for WorldTrade_WifiIconAdd.
 void WorldTrade_WifiIconAdd(void) {}
 

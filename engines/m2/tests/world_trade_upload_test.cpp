@@ -176,6 +176,9 @@ class WtUpload : public m2test::CreatureGameSystemTest {
     w->sub_process = (s32)screen;
     WorldTrade_SubProcessChange(w, screen, mode);
     Frame();
+    // The screen's fade ends; the next frame runs its step.
+    for (int i = 0; i < 100 && !QJL_WipeIsFinished(); i++) QJL_WipeMain();
+    Frame();
     return w;
   }
   // Frames until the error screen shows or the step leaves `while_in`
@@ -473,6 +476,100 @@ TEST_F(WtUpload, ATakeBackOrGiveBackWithoutRoomKeepsTheDeposit) {
     EXPECT_EQ(WorldTradeData_GetFlag(Block()), 1u) << "the card still counts the deposit";
     EXPECT_EQ(VoskParty_GetVskCount(Party()), 6u);
     gWtUpAnswers.clear();
+  }
+}
+
+
+// ---------------------------------------------------------------- the Search screen
+
+// Offline the search never finishes: twice the other requests' limit.
+TEST_F(WtUpload, OfflineASearchEndsInTheFatalErrorAfter7200Frames) {
+  WorldTradeWork *w = Start(WT_SUB_SEARCH, 13);
+  ASSERT_NE(w, nullptr);
+  w->search_key.species = 25;
+  w->sub_seq = SEARCH_SEQ_SEARCH_CHECK;
+  bool fatal = false;
+  RunUntilFatal(w, 9000, &fatal);
+  ASSERT_TRUE(fatal);
+  EXPECT_EQ(w->sub_seq, SEARCH_SEQ_SERVER_RESULT);
+  EXPECT_EQ(w->poll_frames, 7200);
+  EXPECT_EQ(w->last_search & 0xFFFF, 25u) << "the key sent is remembered";
+}
+
+// What a search check refuses, and what it lets through.
+TEST_F(WtUpload, TheSearchCheckRefusesNoSpeciesAndARepeatedKey) {
+  WorldTradeWork *w = Start(WT_SUB_SEARCH, 13);
+  ASSERT_NE(w, nullptr);
+  const XvwTrWantSimple sent = {25, 3, 11, 20, 0};
+  std::memcpy(&w->last_search, &sent, 4);
+  std::memcpy(&w->last_search_levels, &sent.level_max, 2);
+  w->last_search_country = 0;
+  const struct {
+    XvwTrWantSimple key;
+    u32 country;
+    const char *text;
+    s32 next;
+  } cases[] = {
+      {{0, 3, 0, 0, 0}, 0, "W12", SEARCH_SEQ_MAIN},
+      {{25, 3, 11, 20, 0}, 0, "W39", SEARCH_SEQ_MAIN},
+      {{25, 3, 11, 20, 9}, 0, "W39", SEARCH_SEQ_MAIN},
+      {{25, 3, 11, 20, 0}, 7, "W13", SEARCH_SEQ_SERVER_QUERY},
+      {{25, 1, 11, 20, 0}, 0, "W13", SEARCH_SEQ_SERVER_QUERY},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.text);
+    w->search_key = c.key;
+    w->search_country = c.country;
+    w->sub_seq = SEARCH_SEQ_SEARCH_CHECK;
+    ASSERT_FALSE(Frame());
+    EXPECT_EQ(WtUpText(w->expand_buf), c.text);
+    EXPECT_EQ(w->sub_seq_next, (u32)c.next);
+  }
+}
+
+// A quick answer still waits for the search sound; a refused search may
+// be sent again at once.
+TEST_F(WtUpload, SearchResultsWaitForTheSoundAndARefusalAllowsTheSameSearch) {
+  WorldTradeWork *w = Start(WT_SUB_SEARCH, 13);
+  ASSERT_NE(w, nullptr);
+  w->search_key = {25, 3, 0, 0, 0};
+  w->sub_seq = SEARCH_SEQ_SEARCH_CHECK;
+  gWtUpAnswers = {{SEARCH_SEQ_SERVER_RESULT, 3}};
+  u32 f = 0;
+  for (; f < 400 && w->sub_seq != SEARCH_SEQ_RESULT_MESSAGE_WAIT; f++) ASSERT_FALSE(Frame());
+  EXPECT_EQ(w->search_result_count, 3);
+  EXPECT_GE(f, 118u) << "the results wait for the search sound";
+  Frame();
+  EXPECT_EQ(WtUpText(w->expand_buf), "W36");
+
+  gWtUpAnswers = {{SEARCH_SEQ_SERVER_RESULT, -12}};
+  w->search_key = {26, 3, 0, 0, 0};
+  w->sub_seq = SEARCH_SEQ_SEARCH_CHECK;
+  for (f = 0; f < 400 && w->sub_seq != SEARCH_SEQ_QUERY_FAILURE; f++) ASSERT_FALSE(Frame());
+  Frame();
+  EXPECT_EQ(WtUpText(w->expand_buf), "W44");
+  EXPECT_EQ(w->search_result_count, 0);
+  w->sub_seq = SEARCH_SEQ_SEARCH_CHECK;
+  Frame();
+  EXPECT_EQ(WtUpText(w->expand_buf), "W13") << "the same conditions go again";
+}
+
+// Results counted while their view is not allowed would leave the screen
+// faded out: from the Title they are dropped.
+TEST_F(WtUpload, EnteringTheSearchFromTheTitleDropsResultsThatCannotBeViewed) {
+  const struct {
+    u32 mode, view_ok;
+    s32 count;
+  } cases[] = {{13, 0, 0}, {13, 1, 4}, {15, 0, 4}};
+  WorldTradeWork *w = Start(WT_SUB_SEARCH, 13);
+  ASSERT_NE(w, nullptr);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " view " << c.view_ok);
+    w->sub_process_mode = c.mode;
+    w->result_view_ok = c.view_ok;
+    w->search_result_count = 4;
+    WorldTrade_Search_Init(w, 0);
+    EXPECT_EQ(w->search_result_count, c.count);
   }
 }
 

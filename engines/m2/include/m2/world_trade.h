@@ -17,6 +17,7 @@ struct BoxVsk;
 struct PlayerInfo;
 struct RuderEdazuSurvey;
 struct WorldTradeData;
+struct WorldTradeInput;
 struct KeyCursor;
 struct ListMenuOption;
 typedef ListMenuOption ListMenuCore;
@@ -235,6 +236,11 @@ struct WorldTradeWork {
   s32 slide_offset;
   s32 partner_switch;
   void *search_list_data;
+  WorldTradeInput *input_work;
+  u8 search_cursor_column;
+  u8 search_cursor_left;
+  u8 search_cursor_right;
+  u32 search_gender_ratio;
 };
 
 typedef int (*WorldTradeSubFunc)(WorldTradeWork *work, int step);

@@ -103,6 +103,61 @@ void WorldTrade_SetPartnerExchangePos(WorldTradeWork *work);
 void WorldTrade_SetPartnerExchangePosIsReturns(WorldTradeWork *work);
 void WorldTrade_WifiIconAdd(void);
 
+// ---- the frame's yes/no window
+
+void WorldTrade_TouchWinYesNoMake(WorldTradeWork *work, u32 y, u32 ignored, u32 palette, u32 darken);
+void WorldTrade_TouchWinYesNoMakeEx(WorldTradeWork *work, u32 y, u32 ignored, u32 palette, u32 bg, u32 darken);
+// 0 while undecided, 1 yes, 2 no.
+u32 WorldTrade_TouchSwMain(WorldTradeWork *work);
+void WorldTrade_TouchWinYesNoDel(WorldTradeWork *work);
+
+// ---- the input screens the search starts
+
+void WorldTrade_Input_Start(WorldTradeInput *input, u32 kind);
+// -1 while running, else the choice (-2 cancel).
+s32 WorldTrade_Input_Main(WorldTradeInput *input);
+void WorldTrade_Input_Exit(WorldTradeInput *input);
+
+// ---- the search screen
+
+enum : s32 {
+  SEARCH_SEQ_START = 0,
+  SEARCH_SEQ_MAIN,
+  SEARCH_SEQ_END,
+  SEARCH_SEQ_END_TO_ENTER,
+  SEARCH_SEQ_SPECIES_LIST,
+  SEARCH_SEQ_SPECIES_WAIT,
+  SEARCH_SEQ_SEX_LIST,
+  SEARCH_SEQ_SEX_WAIT,
+  SEARCH_SEQ_LEVEL_LIST,
+  SEARCH_SEQ_LEVEL_WAIT,
+  SEARCH_SEQ_COUNTRY_LIST,
+  SEARCH_SEQ_COUNTRY_WAIT,
+  SEARCH_SEQ_SEARCH_CHECK,
+  SEARCH_SEQ_SERVER_QUERY,
+  SEARCH_SEQ_SERVER_RESULT,
+  SEARCH_SEQ_RESULT_MESSAGE,
+  SEARCH_SEQ_RESULT_MESSAGE_WAIT,
+  SEARCH_SEQ_RESULT_TOUCH_MESSAGE,
+  SEARCH_SEQ_QUERY_FAILURE,
+  SEARCH_SEQ_MESSAGE_WAIT,
+  SEARCH_SEQ_MESSAGE_WAIT_KEY,
+  SEARCH_SEQ_YES_NO,
+  SEARCH_SEQ_YES_NO_SELECT,
+  SEARCH_SEQ_DISCONNECT1,
+  SEARCH_SEQ_DISCONNECT2,
+  SEARCH_SEQ_EXCHANGE_SCREEN1,
+  SEARCH_SEQ_RETURN_SCREEN2,
+  SEARCH_SEQ_CURSOR_DECIDE_WAIT,
+  SEARCH_SEQ_CURSOR_QUIT_WAIT,
+  SEARCH_SEQ_CURSOR_VIEW_WAIT,
+  SEARCH_SEQ_COUNT,
+};
+
+// True when the key and country are those of the last search sent (the
+// spare byte is not compared).
+BOOL Search_XvwSearchCompare(const XvwTrWantSimple *key, u32 last, s16 last_levels, u32 country, u32 last_country);
+
 // ---- the demo
 
 PlayerInfo *WorldTrade_MakePartnerStatus(const XvwTrData *record);
