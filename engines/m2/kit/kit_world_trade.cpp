@@ -64,6 +64,11 @@ void WorldTradeTables(std::vector<Table> &t) {
   t.push_back({"world_trade_search_sSearchInfoWinPos", "u16", Bytes(wins.begin(), wins.begin() + 24)});
   t.push_back({"world_trade_search_sSearchCountryWinPos", "u16", Bytes(wins.begin() + 24, wins.begin() + 32)});
   t.push_back({"world_trade_search_sSearchButtonWinPos", "u16", Bytes(wins.begin() + 32, wins.begin() + 44)});
+  // The own deposit's fourteen information windows: two columns of rows.
+  Bytes info;
+  for (uint32_t i = 0; i < 14; i++)
+    for (uint32_t v : {2 + 15 * (i / 7), 3 + 2 * (i % 7), 12u, 2u}) Add32(info, v);
+  t.push_back({"world_trade_myvosk_sMyVoskInfoWinPos", "u32", info});
 }
 
 }  // namespace m2kit

@@ -55,12 +55,6 @@ int WorldTrade_Title_Init(WorldTradeWork *work, int step) { return WorldTradeScr
 int WorldTrade_Title_Main(WorldTradeWork *work, int step) { return WorldTradeScreenLeaves(work, step); }
 // Stands in for WorldTrade_Title_End.
 int WorldTrade_Title_End(WorldTradeWork *work, int step) { return WorldTradeScreenEnds(work, step); }
-// Stands in for WorldTrade_MyVosk_Init.
-int WorldTrade_MyVosk_Init(WorldTradeWork *work, int step) { return WorldTradeScreenStarts(work, step); }
-// Stands in for WorldTrade_MyVosk_Main.
-int WorldTrade_MyVosk_Main(WorldTradeWork *work, int step) { return WorldTradeScreenLeaves(work, step); }
-// Stands in for WorldTrade_MyVosk_End.
-int WorldTrade_MyVosk_End(WorldTradeWork *work, int step) { return WorldTradeScreenEnds(work, step); }
 // Stands in for WorldTrade_Partner_Init.
 int WorldTrade_Partner_Init(WorldTradeWork *work, int step) { return WorldTradeScreenStarts(work, step); }
 // Stands in for WorldTrade_Partner_Main.
@@ -109,6 +103,17 @@ u32 WorldTrade_TouchSwMain(WorldTradeWork *) {
 }
 // Stands in for WorldTrade_TouchWinYesNoDel.
 void WorldTrade_TouchWinYesNoDel(WorldTradeWork *) {}
+// Stands in for WorldTrade_SelBoxInit.
+void WorldTrade_SelBoxInit(WorldTradeWork *, u32, u32, u32) {}
+// Stands in for WorldTrade_SelBoxMain.
+s32 WorldTrade_SelBoxMain(WorldTradeWork *) {
+  const u32 keys = GCTX_HIDGetPressedKeys();
+  return keys & KEY_A ? 1 : keys & KEY_B ? 2 : -1;
+}
+// Stands in for WorldTrade_SelBoxEnd.
+void WorldTrade_SelBoxEnd(WorldTradeWork *) {}
+// Stands in for WorldTrade_SexPrint.
+void WorldTrade_SexPrint(BmpWin *, QJL_MsgData *, u32, u32, s32, u32, u16, WorldTradePrintWork *) {}
 // Stands in for WorldTrade_Input_Start.
 void WorldTrade_Input_Start(WorldTradeInput *, u32) {}
 // Stands in for WorldTrade_Input_Main.

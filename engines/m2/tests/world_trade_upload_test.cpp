@@ -573,5 +573,55 @@ TEST_F(WtUpload, EnteringTheSearchFromTheTitleDropsResultsThatCannotBeViewed) {
   }
 }
 
+// ---------------------------------------------------------------- the own-deposit screen
+
+// B leaves without the service; a deposit holding mail cannot come back to
+// a full party; otherwise yes takes it back through the service.
+struct WtUpMyVoskCase {
+  const char *name;
+  u32 members, item;
+  std::vector<u32> keys;
+  u32 next, mode;
+  const char *text;
+};
+class WtUploadMyVosk : public WtUpload, public testing::WithParamInterface<WtUpMyVoskCase> {};
+
+TEST_P(WtUploadMyVosk, TheOwnDepositIsTakenBackOnlyWhereItCanGo) {
+  const WtUpMyVoskCase &c = GetParam();
+  for (u32 i = 0; i < c.members; i++) AddToParty(25, 0x100 + i);
+  PartyVsk kept{};
+  VoskParty_CreateVsk(&kept, 152, 20, 0x1234, 0, 0x900);
+  VoskParty_SetParam(&kept, 6, &c.item);
+  WorldTradeData_SetVsk(Block(), &kept);
+  WorldTradeData_SetFlag(Block(), 1);
+  WorldTradeWork *w = Start(WT_SUB_MYVOSK, 3);
+  ASSERT_NE(w, nullptr);
+  for (u32 k : c.keys) {
+    for (int f = 0; f < 2; f++) ASSERT_FALSE(Frame());
+    ASSERT_FALSE(Frame(k));
+  }
+  for (int f = 0; f < 2; f++) ASSERT_FALSE(Frame());
+  EXPECT_EQ(w->sub_process_next, c.next);
+  EXPECT_EQ(w->sub_process_mode, c.mode);
+  EXPECT_EQ(WtUpText(w->expand_buf), c.text);
+  EXPECT_EQ(w->keep_fade, c.next == WT_SUB_UPLOAD ? 1u : 0u);
+  EXPECT_EQ(WorldTradeData_GetFlag(Block()), 1u) << "nothing is sent from this screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WtUp, WtUploadMyVosk,
+    testing::Values(WtUpMyVoskCase{"B", 1, 0, {KEY_B}, WT_SUB_TITLE, 0, ""},
+                    WtUpMyVoskCase{"second_row", 1, 0, {KEY_A, KEY_B}, WT_SUB_TITLE, 0, "W5"},
+                    WtUpMyVoskCase{"mail_full_party", 6, 137, {KEY_A, KEY_A}, WT_SUB_MYVOSK, 3, "W42"},
+                    WtUpMyVoskCase{"mail_with_room", 5, 137, {KEY_A, KEY_A, KEY_A}, WT_SUB_UPLOAD, 8, "W6"},
+                    WtUpMyVoskCase{"no_mail_full_party", 6, 0, {KEY_A, KEY_A, KEY_A}, WT_SUB_UPLOAD, 8, "W6"}),
+    [](const testing::TestParamInfo<WtUpMyVoskCase> &i) { return std::string(i.param.name); });
+
+TEST(WtUpMyVoskMarks, TheSexMarkColours) {
+  EXPECT_EQ(MyVosk_SexMarkColor(1), 5312);
+  EXPECT_EQ(MyVosk_SexMarkColor(2), 3200);
+  EXPECT_EQ(MyVosk_SexMarkColor(3), 0);
+  EXPECT_EQ(MyVosk_SexMarkColor(0), 0);
+}
 }  // namespace
 }  // namespace world_trade_upload_test

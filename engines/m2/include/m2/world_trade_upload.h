@@ -111,6 +111,24 @@ void WorldTrade_TouchWinYesNoMakeEx(WorldTradeWork *work, u32 y, u32 ignored, u3
 u32 WorldTrade_TouchSwMain(WorldTradeWork *work);
 void WorldTrade_TouchWinYesNoDel(WorldTradeWork *work);
 
+// ---- the frame's select box
+
+void WorldTrade_SelBoxInit(WorldTradeWork *work, u32 bg, u32 count, u32 y);
+// -1 while undecided, else the chosen row + 1.
+s32 WorldTrade_SelBoxMain(WorldTradeWork *work);
+void WorldTrade_SelBoxEnd(WorldTradeWork *work);
+
+// ---- the deposit screen's print routines
+
+void WorldTrade_SexPrint(BmpWin *win, QJL_MsgData *msg_main, u32 sex, u32 show_none, s32 y, u32 pos, u16 colour,
+                         WorldTradePrintWork *print);
+
+// ---- the own-deposit screen
+
+u16 MyVosk_SexMarkColor(u32 sex);
+void WorldTrade_MyVoskInfoPrint(QJL_MsgData *msg_main, QJL_MsgData *msg_species, QJL_WordSet *word_set, BmpWin **wins,
+                                BoxVsk *box_vsk, XvwTrPostSimple *post_simple, WorldTradePrintWork *print);
+
 // ---- the input screens the search starts
 
 void WorldTrade_Input_Start(WorldTradeInput *input, u32 kind);

@@ -9,4 +9,5 @@ set(M2_APP_WORLD_TRADE
   src/application/world_trade/world_trade_demo.cpp
   src/application/world_trade/world_trade_status.cpp
   src/application/world_trade/world_trade_search.cpp
+  src/application/world_trade/world_trade_myvosk.cpp
 )
