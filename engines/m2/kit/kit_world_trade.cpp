@@ -69,6 +69,18 @@ void WorldTradeTables(std::vector<Table> &t) {
   for (uint32_t i = 0; i < 14; i++)
     for (uint32_t v : {2 + 15 * (i / 7), 3 + 2 * (i % 7), 12u, 2u}) Add32(info, v);
   t.push_back({"world_trade_myvosk_sMyVoskInfoWinPos", "u32", info});
+  // The partner screen: sixteen windows, results in a ring (left i - 1,
+  // right i + 1), and the offer and back buttons along the bottom.
+  Bytes partnerWins, ring;
+  for (uint32_t i = 0; i < 16; i++)
+    for (uint32_t v : {2 + 15 * (i / 8), 3 + 2 * (i % 8), 12u, 2u, i < 8 ? 2u : 3u}) Add32(partnerWins, v);
+  for (uint32_t i = 0; i < 7; i++) {
+    ring.push_back((uint8_t)((i + 6) % 7));
+    ring.push_back((uint8_t)((i + 1) % 7));
+  }
+  t.push_back({"world_trade_partner_sPartnerInfoWinPos", "u32", partnerWins});
+  t.push_back({"world_trade_partner_sPartnerKeyTbl", "u8", ring});
+  t.push_back({"world_trade_partner_sPartnerTouchRects", "u8", Bytes({168, 183, 8, 111, 168, 183, 136, 239, 255, 255, 255, 255})});
 }
 
 }  // namespace m2kit

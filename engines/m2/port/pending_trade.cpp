@@ -55,12 +55,6 @@ int WorldTrade_Title_Init(WorldTradeWork *work, int step) { return WorldTradeScr
 int WorldTrade_Title_Main(WorldTradeWork *work, int step) { return WorldTradeScreenLeaves(work, step); }
 // Stands in for WorldTrade_Title_End.
 int WorldTrade_Title_End(WorldTradeWork *work, int step) { return WorldTradeScreenEnds(work, step); }
-// Stands in for WorldTrade_Partner_Init.
-int WorldTrade_Partner_Init(WorldTradeWork *work, int step) { return WorldTradeScreenStarts(work, step); }
-// Stands in for WorldTrade_Partner_Main.
-int WorldTrade_Partner_Main(WorldTradeWork *work, int step) { return WorldTradeScreenLeaves(work, step); }
-// Stands in for WorldTrade_Partner_End.
-int WorldTrade_Partner_End(WorldTradeWork *work, int step) { return WorldTradeScreenEnds(work, step); }
 // Stands in for WorldTrade_Box_Init.
 int WorldTrade_Box_Init(WorldTradeWork *work, int step) { return WorldTradeScreenStarts(work, step); }
 // Stands in for WorldTrade_Box_Main.

@@ -623,5 +623,42 @@ TEST(WtUpMyVoskMarks, TheSexMarkColours) {
   EXPECT_EQ(MyVosk_SexMarkColor(3), 0);
   EXPECT_EQ(MyVosk_SexMarkColor(0), 0);
 }
+// ---------------------------------------------------------------- the partner screen
+
+// The keys lead only to results below the count; the one on show and a
+// negative figure do nothing; B slides back to the search.
+TEST_F(WtUpload, ThePartnerScreenSwitchesOnlyToResultsThatExist) {
+  WorldTradeWork *w = Start(WT_SUB_PARTNER, 17);
+  ASSERT_NE(w, nullptr);
+  w->search_result_count = 3;
+  const struct {
+    s32 from;
+    u32 key;
+    s32 to;
+  } cases[] = {{0, KEY_LEFT, 0}, {0, KEY_RIGHT, 1}, {2, KEY_RIGHT, 2}, {2, KEY_LEFT, 1}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << " key " << c.key);
+    w->search_result_index = c.from;
+    w->partner_switch = 0;
+    w->sub_seq = 1;
+    WorldTrade_SubProcessChange(w, WT_SUB_PARTNER, 17);
+    ASSERT_FALSE(Frame(c.key));
+    EXPECT_EQ(w->search_result_index, c.to);
+    EXPECT_EQ(w->partner_switch, c.to != c.from ? 1 : 0);
+    EXPECT_EQ(w->sub_seq, c.to != c.from ? 2 : 1);
+  }
+  w->search_result_index = 1;
+  w->partner_switch = 0;
+  for (s32 i : {1, -1, 3, 7}) Partner_DecidePartner(w, i);
+  EXPECT_EQ(w->search_result_index, 1);
+  EXPECT_EQ(w->partner_switch, 0);
+  w->sub_seq = 1;
+  ASSERT_FALSE(Frame(KEY_B));
+  for (int f = 0; f < 40 && w->sub_process_next != WT_SUB_SEARCH; f++) ASSERT_FALSE(Frame());
+  EXPECT_EQ(w->sub_process_next, (u32)WT_SUB_SEARCH);
+  EXPECT_EQ(w->sub_process_mode, 15u);
+  EXPECT_EQ(w->slide_offset, 16);
+}
+
 }  // namespace
 }  // namespace world_trade_upload_test

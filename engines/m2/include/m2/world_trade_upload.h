@@ -129,6 +129,12 @@ u16 MyVosk_SexMarkColor(u32 sex);
 void WorldTrade_MyVoskInfoPrint(QJL_MsgData *msg_main, QJL_MsgData *msg_species, QJL_WordSet *word_set, BmpWin **wins,
                                 BoxVsk *box_vsk, XvwTrPostSimple *post_simple, WorldTradePrintWork *print);
 
+// ---- the partner screen
+
+// Restarts the screen on result i unless it is on show, negative or past
+// the results.
+void Partner_DecidePartner(WorldTradeWork *work, s32 i);
+
 // ---- the input screens the search starts
 
 void WorldTrade_Input_Start(WorldTradeInput *input, u32 kind);

@@ -10,4 +10,5 @@ set(M2_APP_WORLD_TRADE
   src/application/world_trade/world_trade_status.cpp
   src/application/world_trade/world_trade_search.cpp
   src/application/world_trade/world_trade_myvosk.cpp
+  src/application/world_trade/world_trade_partner.cpp
 )
