@@ -25,6 +25,7 @@
 #include "m2/snd.h"
 #include "m2/strbuf.h"
 #include "m2/vsk.h"
+#include "m2/vstatus.h"
 #include "m2/wipe.h"
 #include "m2/world_trade.h"
 #include "m2/world_trade_data.h"
@@ -658,6 +659,107 @@ TEST_F(WtUpload, ThePartnerScreenSwitchesOnlyToResultsThatExist) {
   EXPECT_EQ(w->sub_process_next, (u32)WT_SUB_SEARCH);
   EXPECT_EQ(w->sub_process_mode, 15u);
   EXPECT_EQ(w->slide_offset, 16);
+}
+
+// ---------------------------------------------------------------- the status call and the demo
+
+// The status screen gets the party's count or a whole box, and the Box
+// screen's cursor follows the creature last shown.
+TEST_F(WtUpload, TheStatusCallShowsThePartyOrABoxAndReturnsToTheLastCreature) {
+  AddToParty(25, 0x100);
+  AddToParty(133, 0x200);
+  AddToParty(152, 0x300);
+  QJL_HeapCreateChild(1, WORLDTRADE_HEAP, WORLDTRADE_HEAP_SIZE);
+  const struct {
+    u16 box_no, box_pos;
+    u8 kind, count, last;
+  } cases[] = {{255, 1, 1, 3, 2}, {5, 17, 2, 30, 29}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << "box " << c.box_no);
+    WorldTradeWork w{};
+    w.param = &call_;
+    w.box_no = c.box_no;
+    w.box_pos = c.box_pos;
+    w.sub_process = WT_SUB_STATUS;
+    w.sub_process_mode = 6;
+    w.child_proc_manager = QJL_ProcMgrCreate(WORLDTRADE_HEAP);
+    EXPECT_EQ(WorldTrade_Status_Init(&w, 0), WT_STEP_FADE_IN);
+    VStatusParam *p = (VStatusParam *)w.child_param;
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->sourceKind, c.kind);
+    EXPECT_EQ(p->count, c.count);
+    EXPECT_EQ(p->index, c.box_pos);
+    EXPECT_EQ(p->mode, 1);
+    EXPECT_EQ(w.sublcd_readd, 1u);
+    w.child_proc_state = 1;
+    EXPECT_EQ(WorldTrade_Status_Main(&w, 0), WT_SEQ_STAY);
+    w.child_proc_state = 0;
+    EXPECT_EQ(WorldTrade_Status_Main(&w, 0), WT_SEQ_END);
+    EXPECT_EQ(w.sub_process_next, (u32)WT_SUB_BOX);
+    EXPECT_EQ(w.sub_process_mode, 6u);
+    p->index = c.last;
+    WorldTrade_Status_End(&w, 0);
+    EXPECT_EQ(w.box_pos, c.last);
+    EXPECT_EQ(w.child_param, nullptr);
+    WorldTrade_ExitGraphics(&w);
+  }
+}
+
+// After the trade scene: a deposit never checks an evolution; a creature
+// received back checks it once, only when it is another creature.
+TEST_F(WtUpload, TheDemoChecksAnEvolutionOnlyForAnotherCreatureAndOnce) {
+  QJL_HeapCreateChild(1, WORLDTRADE_HEAP, WORLDTRADE_HEAP_SIZE);
+  PartyVsk kept{};
+  VoskParty_CreateVsk(&kept, 152, 20, 0x1234, 0, 0x900);
+  WorldTradeData_SetVsk(Block(), &kept);
+  const struct {
+    u32 mode;
+    u16 species;
+    u32 pid, evolve_check, after;
+  } cases[] = {{7, 152, 0x900, 1, 1}, {8, 152, 0x900, 1, 1}, {8, 152, 0x901, 1, 0}, {8, 25, 0x900, 1, 0}, {8, 25, 0x900, 0, 0}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " species " << c.species);
+    WorldTradeWork w{};
+    w.param = &call_;
+    w.sub_process_mode = c.mode;
+    w.evolve_check = c.evolve_check;
+    VoskParty_CreateVsk((PartyVsk *)w.upload_data.vsk, c.species, 20, 0x1234, 0, c.pid);
+    w.sub_seq = 0;
+    EXPECT_EQ(WorldTrade_Demo_Main(&w, 0), WT_SEQ_END);
+    EXPECT_EQ(w.sub_process_next, (u32)WT_SUB_TITLE);
+    EXPECT_EQ(w.evolve_check, c.after);
+  }
+}
+
+// After an evolution the creature is stored where the received one went.
+TEST_F(WtUpload, AnEvolvedCreatureIsStoredInPlaceOfTheReceivedOne) {
+  QJL_HeapCreateChild(1, WORLDTRADE_HEAP, WORLDTRADE_HEAP_SIZE);
+  AddToParty(25, 0x100);
+  AddToParty(133, 0x200);
+  WorldTradeWork w{};
+  w.param = &call_;
+  w.sub_process_mode = 8;
+  w.sub_seq = 1;
+  w.recv_box_no = 255;
+  w.recv_box_pos = 1;
+  VoskParty_CreateVsk((PartyVsk *)w.upload_data.vsk, 153, 21, 0x1234, 0, 0x901);
+  EXPECT_EQ(WorldTrade_Demo_Main(&w, 0), WT_SEQ_END);
+  EXPECT_EQ(VoskParty_GetParam(VoskParty_GetVsk(Party(), 1), 5, nullptr), 153u);
+  EXPECT_EQ(w.sub_process_next, (u32)WT_SUB_UPLOAD);
+  EXPECT_EQ(w.sub_process_mode, 12u);
+  w.sub_process_mode = 8;
+  w.recv_box_no = 2;
+  w.recv_box_pos = 4;
+  BoxSaveAccessor_SetVsk(call_.boxes, 2, 4, VoskParty_GetBoxVsk(VoskParty_GetVsk(Party(), 0)));
+  w.sub_seq = 1;
+  EXPECT_EQ(WorldTrade_Demo_Main(&w, 0), WT_SEQ_END);
+  u32 box = 0, slot = 0;
+  bool found = false;
+  for (box = 0; box < 8 && !found; box++)
+    for (slot = 0; slot < BOX_SLOTS && !found; slot++)
+      found = BoxSaveAccessor_GetVskParam(call_.boxes, box, slot, 5, nullptr) == 153;
+  EXPECT_TRUE(found) << "in the first free slot";
+  EXPECT_NE(BoxSaveAccessor_GetVskParam(call_.boxes, 2, 4, 5, nullptr), 25u) << "the received one's slot is cleared";
 }
 
 }  // namespace

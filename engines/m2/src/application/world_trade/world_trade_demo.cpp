@@ -161,6 +161,10 @@ static int DemoAfterScene(WorldTradeWork *work) {
 
 static int DemoAfterEvolution(WorldTradeWork *work) {
   PartyVsk *r = Demo_GetTradeVoskel(work, work->sub_process_mode);
+  if (!r) {
+    WorldTrade_SubProcessChange(work, WT_SUB_TITLE, 0);
+    return WT_SEQ_END;
+  }
   if (work->child_param) {
     EvolutionDemoParam *e = (EvolutionDemoParam *)work->child_param;
     WorldTrade_CopyPartyVsk(VoskParty_GetVsk(e->party, 0), r);
