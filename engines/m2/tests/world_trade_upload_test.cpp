@@ -762,5 +762,67 @@ TEST_F(WtUpload, AnEvolvedCreatureIsStoredInPlaceOfTheReceivedOne) {
   EXPECT_NE(BoxSaveAccessor_GetVskParam(call_.boxes, 2, 4, 5, nullptr), 25u) << "the received one's slot is cleared";
 }
 
+// The deposit check's answers: a deposit gone from the service comes back
+// (-3) or is lost (-4) with a save of its own; one the card already took
+// back is deleted there; a traded one brings its creature.
+struct WtUpCheckCase {
+  const char *name;
+  std::map<s32, s32> answers;
+  u32 block_flag, deposited;
+  s32 stop_at;
+  u32 members, block_after;
+  const char *text;
+};
+class WtUploadCheck : public WtUpload, public testing::WithParamInterface<WtUpCheckCase> {};
+
+TEST_P(WtUploadCheck, TheDepositCheckSettlesTheCardWithTheService) {
+  const WtUpCheckCase &c = GetParam();
+  AddToParty(25, 0x100);
+  PartyVsk kept{};
+  VoskParty_CreateVsk(&kept, 152, 20, 0x1234, 0, 0x900);
+  WorldTradeData_SetVsk(Block(), &kept);
+  WorldTradeData_SetFlag(Block(), c.block_flag);
+  WorldTradeWork *w = Start(WT_SUB_UPLOAD, 11);
+  ASSERT_NE(w, nullptr);
+  w->sub_process_return = 1;
+  w->deposited_flag = (u16)c.deposited;
+  VoskParty_CreateVsk((PartyVsk *)w->upload_data.vsk, 153, 21, 0x7777, 0, 0x999);
+  w->upload_data.is_traded = 1;
+  w->upload_data.country = 0;
+  w->sub_seq = UPLOAD_SEQ_SERVER_TRADE_CHECK;
+  gWtUpAnswers = c.answers;
+  for (u32 f = 0; f < 600 && w->sub_seq != c.stop_at; f++) ASSERT_FALSE(Frame());
+  EXPECT_EQ(w->sub_seq, c.stop_at);
+  EXPECT_EQ(VoskParty_GetVskCount(Party()), c.members);
+  EXPECT_EQ(WorldTradeData_GetFlag(Block()), c.block_after);
+  if (*c.text) {
+    EXPECT_EQ(WtUpText(w->expand_buf), c.text);
+  }
+  EXPECT_EQ(w->deposited_flag, 0u) << "the service holds no deposit any more";
+  if (c.stop_at == UPLOAD_SEQ_END) {
+    EXPECT_EQ(w->sub_process_next, (u32)WT_SUB_DEMO);
+    EXPECT_EQ(w->sub_process_mode, 8u);
+    EXPECT_EQ(w->keep_fade, 1u);
+    EXPECT_EQ(w->evolve_check, 1u);
+    EXPECT_EQ(VoskParty_GetParam(VoskParty_GetVsk(Party(), 1), 5, nullptr), 153u);
+    EXPECT_EQ(VoskParty_GetParam(VoskParty_GetVsk(Party(), 1), 9, nullptr), 70u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WtUp, WtUploadCheck,
+    testing::Values(
+        WtUpCheckCase{"gone_given_back", {{UPLOAD_SEQ_SERVER_TRADE_CHECK_RESULT, -3}}, 1, 1,
+                      UPLOAD_SEQ_MESSAGE_WAIT_BUTTON, 2, 0, "W2"},
+        WtUpCheckCase{"gone_lost", {{UPLOAD_SEQ_SERVER_TRADE_CHECK_RESULT, -4}}, 1, 1, UPLOAD_SEQ_MESSAGE_WAIT_BUTTON,
+                      1, 0, "W3"},
+        WtUpCheckCase{"already_taken_back",
+                      {{UPLOAD_SEQ_SERVER_TRADE_CHECK_RESULT, 0}, {UPLOAD_SEQ_SERVER_DOWNLOAD_RESULT, 0}}, 0, 1,
+                      UPLOAD_SEQ_SERVER_VOSK_DELETE_WAIT, 1, 0, ""},
+        WtUpCheckCase{"traded",
+                      {{UPLOAD_SEQ_SERVER_TRADE_CHECK_RESULT, 1}, {UPLOAD_SEQ_DOWNLOAD_EX_FINISH_RESULT, 0}}, 1, 1,
+                      UPLOAD_SEQ_END, 2, 0, ""}),
+    [](const testing::TestParamInfo<WtUpCheckCase> &i) { return std::string(i.param.name); });
+
 }  // namespace
 }  // namespace world_trade_upload_test
