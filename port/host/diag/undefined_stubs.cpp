@@ -22,7 +22,6 @@ QZ_TRAP(CRYPTO_SetAllocator)
 QZ_TRAP(CRYPTO_VerifySignature)
 
 // Online connection library.
-QZ_TRAP(XNC_CheckProfanityExAsync)
 QZ_TRAP(XNC_IsBuddyFriendData)
 
 // Battle subway service.
@@ -38,23 +37,11 @@ QZ_TRAP(XvwBt_Process)
 QZ_TRAP(XvwBt_SetProfile)
 QZ_TRAP(XvwBt_Upload)
 
-// Trade station service (its cancel and per-frame step are substitutes).
-QZ_TRAP(XvwTr_DeleteFinish)
-QZ_TRAP(XvwTr_Download)
-QZ_TRAP(XvwTr_End)
-QZ_TRAP(XvwTr_Exchange)
-QZ_TRAP(XvwTr_ExchangeFinish)
-QZ_TRAP(XvwTr_GetResult)
+// Trade station service (its requests, their results, cancel and per-frame
+// step are substitutes).
 QZ_TRAP(XvwTr_GetServerState)
-QZ_TRAP(XvwTr_GetTradeResult)
 QZ_TRAP(XvwTr_Init)
-QZ_TRAP(XvwTr_IsFinished)
-QZ_TRAP(XvwTr_ReturnFinish)
-QZ_TRAP(XvwTr_Search)
-QZ_TRAP(XvwTr_SearchEx)
 QZ_TRAP(XvwTr_SetProfile)
-QZ_TRAP(XvwTr_Upload)
-QZ_TRAP(XvwTr_UploadFinish)
 
 // Frontier script.
 QZ_TRAP(FrontierScript_ReadShort)

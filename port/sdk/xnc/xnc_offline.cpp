@@ -306,5 +306,7 @@ s32 XNC_GetMatchIntValue(s32, const char *, s32 defaultValue) { return defaultVa
 s32 XNC_CloseConnectionHard(s32) { return -1; }
 s32 XNC_GetDateTime(void *, void *) { return 0; }
 s32 XNC_CheckProfanityProcess(void) { return 3; }
+// No word is checked: the flags and the count are left as they are.
+BOOL XNC_CheckProfanityExAsync(const u16 *const *, s32, s32, s32, s32 *, s32 *, s32) { return 0; }
 u32 CPS_Resolve(const char *) { return 0; }
 void CPS_SslAddRandomSeed(...) {}

@@ -128,6 +128,8 @@ s32 XNC_GetMatchIntValue(s32 index, const char *key, s32 defaultValue);
 s32 XNC_CloseConnectionHard(s32 aid);
 s32 XNC_GetDateTime(void *date, void *time);
 s32 XNC_CheckProfanityProcess(void);
+BOOL XNC_CheckProfanityExAsync(const u16 *const *words, s32 count, s32 a, s32 b, s32 *flags, s32 *badCount,
+                               s32 size);
 u32 CPS_Resolve(const char *name);
 void CPS_SslAddRandomSeed(...);
 }

@@ -29,6 +29,19 @@ s32 XNC_NdGetProgress(u32 *received, u32 *total) {
 void XvwTr_Cancel(void) {}
 // Its per-frame step has nothing to advance: no request ever starts.
 void XvwTr_Process(void) {}
+void XvwTr_End(void) {}
+s32 XvwTr_Upload(const void *, const void *, s32) { return 0; }
+s32 XvwTr_UploadFinish(void) { return 0; }
+s32 XvwTr_Download(void *) { return 0; }
+s32 XvwTr_ReturnFinish(void) { return 0; }
+s32 XvwTr_DeleteFinish(void) { return 0; }
+s32 XvwTr_Exchange(u32, const void *, void *, const void *) { return 0; }
+s32 XvwTr_ExchangeFinish(void) { return 0; }
+s32 XvwTr_GetTradeResult(void *) { return 0; }
+s32 XvwTr_Search(const void *, s32, void *) { return 0; }
+s32 XvwTr_SearchEx(const void *, void *) { return 0; }
+s32 XvwTr_IsFinished(void) { return 0; }
+s32 XvwTr_GetResult(void) { return 0; }
 s32 Gdb_Shutdown(void) { return 0; }
 s32 Gdb_GetState(void) { return 0; }
 

@@ -17,6 +17,11 @@ struct AppTaskMenuRes;
 struct BmpWin;
 struct ClActor;
 struct ClActUnit;
+struct PartyVsk;
+struct BoxVsk;
+struct PlayerInfo;
+struct RuderEdazuSurvey;
+struct WorldTradeData;
 struct KeyCursor;
 struct QJL_TCB;
 struct ListMenuOption;
@@ -284,6 +289,32 @@ struct WorldTradeWork {
   u32 wifi_icon_ours;  // the wireless icon lives in this heap: it goes with it
   struct WaitIcon *time_icon;  // the wait icon drawn on talk_win while wait_icon is set
   WorldTradeIconTransfer *icon_transfer;
+  // The server operations, the creature moves, the demo and the screens
+  // of the second half.
+  u16 save_step_next;
+  u16 save_step_last;
+  u32 name_check_next;
+  QHttpRap *http_work;
+  u8 check_status;
+  u32 check_result;
+  u8 upload_token[128];
+  u16 name_check_word[12];
+  const u16 *name_check_list[1];
+  s32 name_check_flags[1];
+  s32 name_check_bad_count;
+  s16 name_check_heap;
+  s32 content_check_retries;
+  s32 unlisted_frames;
+  u32 recv_box_no;
+  u32 recv_box_pos;
+  PlayerInfo *partner_info;
+  PartyVsk *demo_vsk;
+  s32 partner_switch;
+  void *search_list_data;
+  u8 search_cursor_column;
+  u8 search_cursor_left;
+  u8 search_cursor_right;
+  u32 search_gender_ratio;
 };
 
 // The input component of the Deposit and Search screens: species by group,

@@ -24,6 +24,7 @@
 #include "m2/services.h"
 #include "m2/snd.h"
 #include "m2/somnar_world.h"
+#include "m2/trainer_card.h"
 #include "m2/vsk.h"
 #include "m2/voskzuv.h"
 #include "m2/wifi_list.h"
@@ -588,7 +589,7 @@ GameEvent *EventWorldTrade_Create(GameSystem *system, Field *field, u32) {
   c->survey = getRuderEdazu_SurveySaveBlkAddrress(save);
   c->playerInfo = GetGameDataPlayerInfo(gd);
   c->trainerData = getTrainerDataBlkAddress(save);
-  c->trainerCard = getTrainerCardDataBlkAddress(save);
+  c->trainerCard = getTrainerCardInfoBlkAddress(save);  // the game records the station counts in
   c->bag = GameData_GetBag(gd);
   c->national = VoskZuv_IsNationalObtained(getVoskzuvSaveAddress(save));
   c->onlineId = (u32)WifiList_GetMyGSID(c->friends);
