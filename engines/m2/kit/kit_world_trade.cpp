@@ -164,6 +164,48 @@ void WorldTradeTables(std::vector<Table> &t) {
   Bytes sexes;
   for (int32_t v : {0, 1, 2, -2}) Add32(sexes, (uint32_t)v);
   t.push_back({"world_trade_input_sSexSelectTable", "s32", sexes});
+  {
+    // The search screen: item i's cursor at (16 + 120 column, 24 + 32 row),
+    // its touch rectangle 24 pixels high and 112 wide there.
+    Bytes cursor, rects, cells;
+    for (uint32_t i = 0; i < 7; i++) {
+      const uint32_t column = i < 4 ? 0 : 1, row = i < 4 ? i : i - 4;
+      const uint32_t x = 16 + 120 * column, y = 24 + 32 * row;
+      for (uint32_t v : {x, y, 1u, 2u}) Add16(cursor, (uint16_t)v);
+      for (uint32_t v : {y, y + 23, x, x + 111}) rects.push_back((uint8_t)v);
+      cells.push_back((uint8_t)column);
+      cells.push_back((uint8_t)row);
+    }
+    for (int k = 0; k < 4; k++) rects.push_back(255);
+    t.push_back({"world_trade_search_sSearchCursorPos", "u16", cursor});
+    t.push_back({"world_trade_search_sSearchTouchRects", "u8", rects});
+    t.push_back({"world_trade_search_sSearchCursorTable", "u8", cells});
+    Bytes wins;
+    for (uint32_t i = 0; i < 11; i++) {
+      Add16(wins, (uint16_t)(2 + 14 * (i % 2)));
+      Add16(wins, (uint16_t)(4 + 2 * i));
+    }
+    t.push_back({"world_trade_search_sSearchInfoWinPos", "u16", Bytes(wins.begin(), wins.begin() + 24)});
+    t.push_back({"world_trade_search_sSearchCountryWinPos", "u16", Bytes(wins.begin() + 24, wins.begin() + 32)});
+    t.push_back({"world_trade_search_sSearchButtonWinPos", "u16", Bytes(wins.begin() + 32, wins.begin() + 44)});
+    // The own deposit's fourteen information windows: two columns of rows.
+    Bytes info;
+    for (uint32_t i = 0; i < 14; i++)
+      for (uint32_t v : {2 + 15 * (i / 7), 3 + 2 * (i % 7), 12u, 2u}) Add32(info, v);
+    t.push_back({"world_trade_myvosk_sMyVoskInfoWinPos", "u32", info});
+    // The partner screen: sixteen windows, results in a ring (left i - 1,
+    // right i + 1), and the offer and back buttons along the bottom.
+    Bytes partnerWins, ring;
+    for (uint32_t i = 0; i < 16; i++)
+      for (uint32_t v : {2 + 15 * (i / 8), 3 + 2 * (i % 8), 12u, 2u, i < 8 ? 2u : 3u}) Add32(partnerWins, v);
+    for (uint32_t i = 0; i < 7; i++) {
+      ring.push_back((uint8_t)((i + 6) % 7));
+      ring.push_back((uint8_t)((i + 1) % 7));
+    }
+    t.push_back({"world_trade_partner_sPartnerInfoWinPos", "u32", partnerWins});
+    t.push_back({"world_trade_partner_sPartnerKeyTbl", "u8", ring});
+    t.push_back({"world_trade_partner_sPartnerTouchRects", "u8", Bytes({168, 183, 8, 111, 168, 183, 136, 239, 255, 255, 255, 255})});
+  }
 }
 
 }  // namespace m2kit
@@ -183,46 +225,6 @@ std::vector<romfix::File> WorldTradeArchives() {
   m[36] = ObjTiles(4, 3), m[37] = OneCell(0, 0), m[38] = Sequences(44, {});
   m[39] = ObjTiles(4, 4), m[40] = OneCell(0, 0), m[41] = Sequences(44, {12});
   return {{ArchivePath(95), romfix::Varc(m)}};
-  // The search screen: item i's cursor at (16 + 120 column, 24 + 32 row),
-  // its touch rectangle 24 pixels high and 112 wide there.
-  Bytes cursor, rects, cells;
-  for (uint32_t i = 0; i < 7; i++) {
-    const uint32_t column = i < 4 ? 0 : 1, row = i < 4 ? i : i - 4;
-    const uint32_t x = 16 + 120 * column, y = 24 + 32 * row;
-    for (uint32_t v : {x, y, 1u, 2u}) Add16(cursor, (uint16_t)v);
-    for (uint32_t v : {y, y + 23, x, x + 111}) rects.push_back((uint8_t)v);
-    cells.push_back((uint8_t)column);
-    cells.push_back((uint8_t)row);
-  }
-  for (int k = 0; k < 4; k++) rects.push_back(255);
-  t.push_back({"world_trade_search_sSearchCursorPos", "u16", cursor});
-  t.push_back({"world_trade_search_sSearchTouchRects", "u8", rects});
-  t.push_back({"world_trade_search_sSearchCursorTable", "u8", cells});
-  Bytes wins;
-  for (uint32_t i = 0; i < 11; i++) {
-    Add16(wins, (uint16_t)(2 + 14 * (i % 2)));
-    Add16(wins, (uint16_t)(4 + 2 * i));
-  }
-  t.push_back({"world_trade_search_sSearchInfoWinPos", "u16", Bytes(wins.begin(), wins.begin() + 24)});
-  t.push_back({"world_trade_search_sSearchCountryWinPos", "u16", Bytes(wins.begin() + 24, wins.begin() + 32)});
-  t.push_back({"world_trade_search_sSearchButtonWinPos", "u16", Bytes(wins.begin() + 32, wins.begin() + 44)});
-  // The own deposit's fourteen information windows: two columns of rows.
-  Bytes info;
-  for (uint32_t i = 0; i < 14; i++)
-    for (uint32_t v : {2 + 15 * (i / 7), 3 + 2 * (i % 7), 12u, 2u}) Add32(info, v);
-  t.push_back({"world_trade_myvosk_sMyVoskInfoWinPos", "u32", info});
-  // The partner screen: sixteen windows, results in a ring (left i - 1,
-  // right i + 1), and the offer and back buttons along the bottom.
-  Bytes partnerWins, ring;
-  for (uint32_t i = 0; i < 16; i++)
-    for (uint32_t v : {2 + 15 * (i / 8), 3 + 2 * (i % 8), 12u, 2u, i < 8 ? 2u : 3u}) Add32(partnerWins, v);
-  for (uint32_t i = 0; i < 7; i++) {
-    ring.push_back((uint8_t)((i + 6) % 7));
-    ring.push_back((uint8_t)((i + 1) % 7));
-  }
-  t.push_back({"world_trade_partner_sPartnerInfoWinPos", "u32", partnerWins});
-  t.push_back({"world_trade_partner_sPartnerKeyTbl", "u8", ring});
-  t.push_back({"world_trade_partner_sPartnerTouchRects", "u8", Bytes({168, 183, 8, 111, 168, 183, 136, 239, 255, 255, 255, 255})});
 }
 
 }  // namespace m2kit
