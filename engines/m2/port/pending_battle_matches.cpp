@@ -114,7 +114,6 @@ QZ_MACHDATA PROC_FUNCTIONS BR_MAIN_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnd
 
 // ---------------------------------------------------------------- the linked battle's neighbours
 
-QZ_MACHDATA PROC_FUNCTIONS BtlRecSelProcFunctions = {StepEnds, StepEnds, StepEnds};
 
 
 // ---------------------------------------------------------------- the online events' neighbours
