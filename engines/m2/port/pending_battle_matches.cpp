@@ -104,26 +104,16 @@
 
 namespace QZ_NS {
 
-// ---------------------------------------------------------------- game system's neighbours
-
-
 // ---------------------------------------------------------------- records' neighbours
 
 // Stands in for the battle video application: it ends at once with no result.
 QZ_MACHDATA PROC_FUNCTIONS BR_MAIN_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
-
-// ---------------------------------------------------------------- the linked battle's neighbours
-
-
 
 // ---------------------------------------------------------------- the online events' neighbours
 
 // Stand in for the online battle match, the trade station and the tournament
 // download: each ends at once.
 QZ_MACHDATA PROC_FUNCTIONS WIFIBATTLEMATCH_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
-
-
-// ---------------------------------------------------------------- the script machine and the ship
 
 
 // ---------------------------------------------------------------- the name entry's input data
