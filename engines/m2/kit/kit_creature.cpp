@@ -378,6 +378,12 @@ std::vector<Table> LinkRecordTables() {
   Bytes modes;  // mode id 3 i + 1 at index i
   for (uint32_t i = 0; i < 41; i++) Add16(modes, 3 * i + 1);
   t.push_back({"battle_rec_sBattleRecModes", "u16", modes});
+  Bytes recSelModes;  // name message 20 + i; four parties for the modes the header counts so
+  for (uint32_t i = 0; i < 41; i++) {
+    recSelModes.push_back((uint8_t)(20 + i));
+    recSelModes.push_back((i >= 16 && i <= 19) || i == 22 ? 1 : 0);
+  }
+  t.push_back({"btl_rec_sel_sModes", "u8*2", recSelModes});
   Bytes files, counts, wordCounts, wordFiles, groups, excluded, languages;
   for (uint32_t i = 0; i < kSentenceTypes; i++) {
     Add16(files, kSentenceFile + i);

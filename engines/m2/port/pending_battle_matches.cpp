@@ -104,24 +104,10 @@
 
 namespace QZ_NS {
 
-// ---------------------------------------------------------------- game system's neighbours
-
-// Stands in for the new-game radar flags: left as the blank save has them.
-void InitSomnarRadarFlagSave(GameData *, u32) {}
-// Stands in for the new-game bag: left as it is.
-void InitItemBag(GameData *, u32) {}
-
 // ---------------------------------------------------------------- records' neighbours
 
 // Stands in for the battle video application: it ends at once with no result.
 QZ_MACHDATA PROC_FUNCTIONS BR_MAIN_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
-
-// ---------------------------------------------------------------- the linked battle's neighbours
-
-QZ_MACHDATA PROC_FUNCTIONS BtlRecSelProcFunctions = {StepEnds, StepEnds, StepEnds};
-
-// Stands in for keeping the finished battle in the recorder: nothing kept.
-void BattleRecTool_StoreSetup(BtlSetup *) {}
 
 // ---------------------------------------------------------------- the online events' neighbours
 
@@ -129,13 +115,6 @@ void BattleRecTool_StoreSetup(BtlSetup *) {}
 // download: each ends at once.
 QZ_MACHDATA PROC_FUNCTIONS WIFIBATTLEMATCH_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
-// Stands in for rebuilding a recorded creature: an empty record.
-void BattleRecTool_LoadVsk(const void *, PartyVsk *out) { VoskParty_ClearVsk(out); }
-
-// ---------------------------------------------------------------- the script machine and the ship
-
-// Stands in for filling a setup from the loaded recording: it stays as made.
-void BattleRecTool_LoadSetup(BtlSetup *, u32, HeapID) {}
 
 // ---------------------------------------------------------------- the name entry's input data
 

@@ -88,6 +88,7 @@ int RecSelectInit(QJL_Proc *, int *, void *param, void *) {
   gSeen.recSelects++;
   return 1;
 }
+int RecSelectEnds(QJL_Proc *, int *, void *, void *) { return 1; }
 
 class LinkedBattle : public M2Test {
  protected:
@@ -105,7 +106,7 @@ class LinkedBattle : public M2Test {
     gMultiList = VS_MULTI_LIST_PROC_FUNCTIONS;
     VS_MULTI_LIST_PROC_FUNCTIONS.init = MultiListInit;
     BATTLE_PROC_FUNCTIONS.init = BattleInit;
-    BtlRecSelProcFunctions.init = RecSelectInit;
+    BtlRecSelProcFunctions = {RecSelectInit, RecSelectEnds, RecSelectEnds};
   }
   // A linked single battle not yet run: client c's states are 10 c + k.
   void Fresh() {

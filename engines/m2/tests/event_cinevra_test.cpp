@@ -94,7 +94,14 @@ extern "C" GameEvent *__wrap__ZN3kav21EventBGMChange_CreateEPNS_10GameSystemEitt
   return gNoMusicWait ? nullptr : __real__ZN3kav21EventBGMChange_CreateEPNS_10GameSystemEitt(system, bgm, out, in);
 }
 
+// Only the film events' cases catch the store; the others get the real one.
+bool gCatchFilmStore = false;
+extern "C" void __real__ZN3kav24BattleRecTool_StoreSetupEPNS_8BtlSetupE(BtlSetup *setup);
 extern "C" void __wrap__ZN3kav24BattleRecTool_StoreSetupEPNS_8BtlSetupE(BtlSetup *setup) {
+  if (!gCatchFilmStore) {
+    __real__ZN3kav24BattleRecTool_StoreSetupEPNS_8BtlSetupE(setup);
+    return;
+  }
   gScreens.stored = true;
   gScreens.stored_ = *setup;
   for (u32 i = 0; i < 2; i++) {
@@ -114,6 +121,7 @@ class FilmEvents : public m2test::CreatureGameSystemTest {
     UseKitArchive("a/2/7/2");
     gScreens = Screens{};
     gNoMusicWait = true;
+    gCatchFilmStore = true;
     gd_ = GSYS_GetGameData(&sys_);
     save_ = ZuridovuSave_Get(gd_);
   }
@@ -122,6 +130,7 @@ class FilmEvents : public m2test::CreatureGameSystemTest {
     if (*slot) ZuridovuSystem_Free((ZuridovuSystem *)*slot);
     *slot = nullptr;
     gNoMusicWait = false;
+    gCatchFilmStore = false;
     CreatureGameSystemTest::TearDown();
   }
   ZuridovuSystem *Studio() {

@@ -60,6 +60,11 @@
 #include "hw/sim_hw.h"
 #include "testsupport/temp_folder.h"
 
+#include "m2/battle_rec_tool.h"
+#include "m2/battle_rec.h"
+#include "m2/btl_setup.h"
+#include "m2/player_info.h"
+#include "m2/trainer_data.h"
 #include "m2/name_entry_prof_word.h"
 #include "m2/evolution_demo.h"
 #include "m2/voskel_trade.h"
@@ -497,6 +502,78 @@ void TwentyParamsBracketed(benchmark::State &state) {
   }
 }
 BENCHMARK(TwentyParamsBracketed);
+
+// A full recording: four parties of six, four trainer clients and the whole
+// 3,071 bytes of input, stored into and loaded from the current recording.
+BtlSetup *FullRecordedSetup() {
+  BtlSetup *s = BtlSetup_Create(0);
+  std::memset(s, 0, sizeof *s);
+  u8 compact[112] = {};
+  PartyVsk c;
+  for (u32 i = 0; i < BTL_SETUP_INDICES; i++) {
+    s->parties[i] = VoskParty_Create(0);
+    VoskParty_InitCore(s->parties[i], 6);
+    for (u32 k = 0; k < 6; k++) {
+      compact[0] = (u8)(i * 6 + k + 1);
+      compact[6] = (u8)(k + 1);
+      compact[96] = 50;
+      BattleRecTool_LoadVsk(compact, &c);
+      VoskParty_AddVsk(s->parties[i], &c);
+    }
+    s->playerInfos[i] = PlayerInfo_Create(0);
+    s->trainers[i] = TrainerBattleSetup_Create(0);
+  }
+  BtlSetup_AllocRecBuffer(s, 0);
+  s->recLength = BTL_REC_BUFFER - 1;
+  for (u32 i = 0; i < s->recLength; i++) s->recBuffer[i] = (u8)i;
+  return s;
+}
+
+void FreeRecordedSetup(BtlSetup *s) {
+  QJL_HeapFree(s->playerInfos[0]);
+  s->playerInfos[0] = nullptr;
+  BtlSetup_Free(s);
+}
+
+void RecordToolStore(benchmark::State &state) {
+  Prepare();
+  BattleRec_Init(0);
+  BtlSetup *s = FullRecordedSetup();
+  for (auto _ : state) {
+    BattleRecTool_StoreSetup(s);
+    benchmark::ClobberMemory();
+  }
+  state.counters["bytes"] = 6104;
+  FreeRecordedSetup(s);
+  freeVSPlayerBlkClearPtr();
+}
+BENCHMARK(RecordToolStore);
+
+void RecordToolLoad(benchmark::State &state) {
+  Prepare();
+  BattleRec_Init(0);
+  BtlSetup *s = FullRecordedSetup();
+  BattleRecTool_StoreSetup(s);
+  BtlSetup *replay = FullRecordedSetup();
+  for (auto _ : state) {
+    if (!BattleRecTool_LoadSetup(replay, 0, 0)) state.SkipWithError("the recording didn't load");
+    benchmark::ClobberMemory();
+  }
+  FreeRecordedSetup(replay);
+  FreeRecordedSetup(s);
+  freeVSPlayerBlkClearPtr();
+}
+BENCHMARK(RecordToolLoad);
+
+// The in-run peer: the same 6,104 body bytes copied plainly.
+void RecordBodyMemcpy(benchmark::State &state) {
+  std::vector<u8> from(6104, 0x5A), to(6104);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), from.size());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(RecordBodyMemcpy);
 
 } // namespace
 

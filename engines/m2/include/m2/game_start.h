@@ -48,7 +48,7 @@ void CityState_InitFromSave(u16 *cityState, PlayerInfo *playerInfo, SaveControl 
 void ClearLCDCVram(void);
 
 // Services of the game's other parts the entry events call.
-void InitSomnarRadarFlagSave(GameData *gd, u32 heap);
+void InitSomnarRadarFlagSave(GameData *gd);
 void InitItemBag(GameData *gd, u32 heap);
 GameEvent *EventSeasonBanner_CreateStandalone(GameSystem *system, u32 firstSeason, u32 lastSeason);
 void GameBeacon_SetZone(u32 zone, GameData *gd);

@@ -84,7 +84,7 @@ extern PROC_FUNCTIONS VSKW_RECORD_MONITOR_PROC_FUNCTIONS;
 
 // Filling a showing's setup from the loaded recording, and the beacon's
 // notice that a received film is being watched.
-void BattleRecTool_LoadSetup(BtlSetup *setup, u32 kind, HeapID heap);
+BOOL BattleRecTool_LoadSetup(BtlSetup *setup, u32 source, HeapID heap);
 void GameBeacon_BroadcastVoskstarWatching(u32 film);
 
 // The studio system (the avenue, studio and musical subsystem's).

@@ -146,7 +146,7 @@ GameEvent *EventFieldFirst_Create(GameSystem *system, GameSysProcData *startPara
   w->gameData = gd;
   LoadRoglifeCitySpawnInfo(&w->spawn);
   QJL_OvlLoad(OVL_NEW_GAME);
-  InitSomnarRadarFlagSave(gd, NEW_GAME_HEAP);
+  InitSomnarRadarFlagSave(gd);
   QJL_OvlUnload(OVL_NEW_GAME);
   if (startParam->mode == START_MODE_OPENING) {
     QJL_OvlLoad(OVL_NEW_GAME);
