@@ -99,6 +99,8 @@ class WtUpload : public m2test::CreatureGameSystemTest {
     CreatureGameSystemTest::SetUp();
     UseBagScreens();
     UseKitArchive("a/1/9/5");
+    UseKitArchive("a/0/9/5");  // the station's graphics
+    UseKitArchive("a/0/9/7");  // the species in name order
     hid_ = m2test::QuietInput();
     ASSERT_TRUE(qvssndtest::UseRunner());
     UseKitArchive("snd/sound.bin");
@@ -597,11 +599,12 @@ TEST_P(WtUploadMyVosk, TheOwnDepositIsTakenBackOnlyWhereItCanGo) {
   WorldTradeData_SetFlag(Block(), 1);
   WorldTradeWork *w = Start(WT_SUB_MYVOSK, 3);
   ASSERT_NE(w, nullptr);
+  // The menus take a key once shown and answer once their flash ends.
   for (u32 k : c.keys) {
-    for (int f = 0; f < 2; f++) ASSERT_FALSE(Frame());
+    for (int f = 0; f < 30; f++) ASSERT_FALSE(Frame());
     ASSERT_FALSE(Frame(k));
   }
-  for (int f = 0; f < 2; f++) ASSERT_FALSE(Frame());
+  for (int f = 0; f < 30; f++) ASSERT_FALSE(Frame());
   EXPECT_EQ(w->sub_process_next, c.next);
   EXPECT_EQ(w->sub_process_mode, c.mode);
   EXPECT_EQ(WtUpText(w->expand_buf), c.text);
@@ -612,7 +615,7 @@ TEST_P(WtUploadMyVosk, TheOwnDepositIsTakenBackOnlyWhereItCanGo) {
 INSTANTIATE_TEST_SUITE_P(
     WtUp, WtUploadMyVosk,
     testing::Values(WtUpMyVoskCase{"B", 1, 0, {KEY_B}, WT_SUB_TITLE, 0, ""},
-                    WtUpMyVoskCase{"second_row", 1, 0, {KEY_A, KEY_B}, WT_SUB_TITLE, 0, "W5"},
+                    WtUpMyVoskCase{"second_row", 1, 0, {KEY_A, KEY_DOWN, KEY_A}, WT_SUB_TITLE, 0, "W5"},
                     WtUpMyVoskCase{"mail_full_party", 6, 137, {KEY_A, KEY_A}, WT_SUB_MYVOSK, 3, "W42"},
                     WtUpMyVoskCase{"mail_with_room", 5, 137, {KEY_A, KEY_A, KEY_A}, WT_SUB_UPLOAD, 8, "W6"},
                     WtUpMyVoskCase{"no_mail_full_party", 6, 0, {KEY_A, KEY_A, KEY_A}, WT_SUB_UPLOAD, 8, "W6"}),

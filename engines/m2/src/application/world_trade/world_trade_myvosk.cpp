@@ -1,6 +1,8 @@
 // The trade station's MyVosk screen: the player's own deposit with his
 // wish, and taking it back; and the information layout it shares with the
 // partner screen.
+#include <initializer_list>
+
 #include "m2/world_trade_upload.h"
 
 #include "base/machine_mem.h"
@@ -184,6 +186,7 @@ QZ_MACHDATA static MyVoskStep sMyVoskSubSeqTable[MYVOSK_SEQ_COUNT] = {
 };
 
 int WorldTrade_MyVosk_Init(WorldTradeWork *work, int) {
+  for (u32 l : {0u, 1u, 2u, 3u}) WorldTrade_LayerCreate(l, 0);
   WorldTrade_SubLcdBgInit(work, 0, 0);
   WorldTrade_SubLcdExplainPut(work, 2);
   WorldTrade_WifiIconAdd();
@@ -201,6 +204,7 @@ int WorldTrade_MyVosk_Main(WorldTradeWork *work, int) {
 
 int WorldTrade_MyVosk_End(WorldTradeWork *work, int) {
   WorldTrade_PrintClear(&work->print_work);
+  for (u32 l : {2u, 1u, 0u, 3u}) WorldTrade_LayerRelease(l);
   WorldTrade_SubLcdBgExit(work);
   WorldTrade_SubProcessUpdate(work);
   return WT_STEP_INIT;
