@@ -101,16 +101,6 @@ run_sides() {
   prc=$?
 }
 run_sides
-# A failed run whose second child's host link lost the host (a fault of three
-# joining the host's link, not of the case) gets one more run.
-if [ "$consoles" = 3 ] && [ "$prc$crc$c2rc" != 000 ] && grep -q "Could not find host!" "$c2log"; then
-  cat "$plog" "$clog" "$c2log"
-  echo "the second child's link lost the host; the case runs once more"
-  for f in "$plog" "$clog" "$c2log"; do : > "$f"; done
-  rm -rf "$work/parent" "$work/child" "$work/child2"
-  mkdir "$work/parent" "$work/child" "$work/child2"
-  run_sides
-fi
 cat "$plog" "$clog"
 [ "$consoles" = 3 ] && cat "$c2log"
 [ "$prc" = "$parent_rc" ] || { echo "the parent ended with $prc, not $parent_rc"; exit 1; }
