@@ -309,7 +309,10 @@ static void WMSP_StartScanEx(u8 *req) {
   if (n > room) n = room;
   if (n) std::memcpy(buf, all, (size_t)n * WM_BSS_DESC_SIZE);
   if (n < room) {
+    // Cleared first: what the buffer held there is an earlier scan's parent,
+    // which would come back as a beacon (and a join) of a parent not heard.
     u8 *ap = buf + (size_t)n * WM_BSS_DESC_SIZE;
+    std::memset(ap, 0, WM_BSS_DESC_SIZE);
     wm_set<u16>(ap, WM_BSS_SSID_LEN, 5);
     std::memcpy(ap + WM_BSS_SSID, "SimAP", 5);
     n++;

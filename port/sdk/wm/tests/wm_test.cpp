@@ -362,6 +362,19 @@ TEST_F(Wm, AScanForOneParentReportsThatParentAlone) {
   EXPECT_EQ(At(r, 14), 3);
   EXPECT_EQ(bssidAt(0), other);
   EXPECT_EQ(bssidAt(1), wanted);
+
+  // Again for the wanted one, its beacon unchanged (heard again only after
+  // a beacon period): the appended descriptor is never a parent the buffer
+  // held there from the scan before.
+  std::memcpy(ex + 14, kWanted, 6);
+  r = Do(WM_APIID_START_SCAN_EX, [] { return WM_StartScanEx(Keep, ex); });
+  const u16 count = At(r, 14);
+  ASSERT_TRUE(count == 1 || count == 2) << count;
+  if (count == 2) {
+    EXPECT_EQ(bssidAt(0), wanted);
+  }
+  EXPECT_EQ(bssidAt(count - 1), std::vector<u8>(6, 0));
+  EXPECT_EQ(wm_get<u16>(buf + (count - 1) * WM_BSS_DESC_SIZE, WM_BSS_GINFO_LEN), 0);
   ASSERT_EQ(Code(Do(WM_APIID_END_SCAN, [] { return WM_EndScan(Keep); })), 0);
 
   // The plain scan writes one descriptor: the named parent's, not the first.
