@@ -21,21 +21,30 @@ int PORT_GameLockDepth(void);
 
 namespace m2pair {
 
-// The parent's, the child's and a second child's (cases of three consoles).
-inline const u8 kMac[3][6] = {
-    {0x00, 0x09, 0xBF, 0x51, 0x00, 0x01}, {0x00, 0x09, 0xBF, 0x51, 0x00, 0x02}, {0x00, 0x09, 0xBF, 0x51, 0x00, 0x03}};
+// The most consoles a case runs: a parent and four children.
+constexpr int kMostConsoles = 5;
+// The parent's, the child's and the later children's (cases of more than two).
+inline const u8 kMac[kMostConsoles][6] = {{0x00, 0x09, 0xBF, 0x51, 0x00, 0x01}, {0x00, 0x09, 0xBF, 0x51, 0x00, 0x02},
+                                          {0x00, 0x09, 0xBF, 0x51, 0x00, 0x03}, {0x00, 0x09, 0xBF, 0x51, 0x00, 0x04},
+                                          {0x00, 0x09, 0xBF, 0x51, 0x00, 0x05}};
 
 inline const char *Role() {
   const char *r = std::getenv("NET_PAIR_ROLE");
   return r ? r : "";
 }
 inline bool IsParent() { return std::strcmp(Role(), "parent") == 0; }
-// 0 the parent, 1 the child, 2 the second child.
-inline int Console() { return IsParent() ? 0 : std::strcmp(Role(), "child2") == 0 ? 2 : 1; }
-// How many consoles the case runs: 3 when the script starts a second child.
+// 0 the parent, 1 the child, 2 to 4 the later children ("child2" to "child4").
+inline int Console() {
+  if (IsParent()) return 0;
+  const char *r = Role();
+  if (std::strncmp(r, "child", 5) == 0 && r[5] >= '2' && r[5] < '0' + kMostConsoles && r[6] == 0) return r[5] - '0';
+  return 1;
+}
+// How many consoles the case runs: 2, or up to 5 when the script starts later children.
 inline int Consoles() {
   const char *n = std::getenv("NET_PAIR_CONSOLES");
-  return n && std::atoi(n) == 3 ? 3 : 2;
+  const int c = n ? std::atoi(n) : 2;
+  return c >= 2 && c <= kMostConsoles ? c : 2;
 }
 
 // Says what failed and ends this side with 1; the other side's script
@@ -78,8 +87,8 @@ inline void AwaitOtherSide(int waitMs) {
   const auto start = std::chrono::steady_clock::now();
   bool joined = false;
   while (SIM_Net_GetPlayerCount() < (u32)Consoles()) {
-    // Of three, the script starts the second child once the first is in.
-    if (!joined && Consoles() == 3 && !IsParent() && SIM_Net_GetPlayerCount() >= 2) Say("joined the link");
+    // Of more than two, the script starts each later child once the one before is in.
+    if (!joined && Consoles() > 2 && !IsParent() && SIM_Net_GetPlayerCount() >= 2) Say("joined the link");
     joined = joined || SIM_Net_GetPlayerCount() >= 2;
     if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(waitMs)) Fail("no other side");
     FrameWait();

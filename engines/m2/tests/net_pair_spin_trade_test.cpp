@@ -4,9 +4,11 @@
 // its second egg by keys; the game, where each bumps the disc once in turn
 // and which ends after frame 600. Each takes another's egg in place of the
 // one it chose, saves in step and reloads its card to find it there. Run by
-// tests/pair/run_pair.sh (cases "spin_trade", "spin_trade_leave" and
-// "spin_trade_three"), each side with its role in NET_PAIR_ROLE; of three,
-// the second child joins the running gathering through its open entry.
+// tests/pair/run_pair.sh (cases "spin_trade", "spin_trade_leave",
+// "spin_trade_three", "spin_trade_five" and "spin_trade_five_leave"), each
+// side with its role in NET_PAIR_ROLE; of more than two, the later children
+// join the running gathering through its open entry. Of five leaving, the
+// first child leaves the gathering and the other four gather on and play.
 #include <SDL.h>
 
 #include <cstring>
@@ -54,12 +56,15 @@ namespace net_pair_spin_trade_test {
 using namespace QZ_NS;
 using namespace m2pair;
 
-// By console: the parent, the child and (in cases of three) a second child.
-constexpr u32 kTrainerId[3] = {0x00055555, 0x00066666, 0x00077777};
+// By console: the parent, the child and (in cases of more) the later children.
+constexpr u32 kTrainerId[kMostConsoles] = {0x00055555, 0x00066666, 0x00077777, 0x00088888, 0x00099999};
 // Each console's egg, told apart by its personality value.
-constexpr u32 kEggPid[3] = {0x11111111, 0x22222222, 0x55555555};
+constexpr u32 kEggPid[kMostConsoles] = {0x11111111, 0x22222222, 0x55555555, 0x77777777, 0x99999999};
 // The egg each console keeps in its first slot, never chosen.
-constexpr u32 kKeptPid[3] = {0x33333333, 0x44444444, 0x66666666};
+constexpr u32 kKeptPid[kMostConsoles] = {0x33333333, 0x44444444, 0x66666666, 0x88888888, 0xAAAAAAAA};
+// Frames a console waits after the last bump it saw end before its own:
+// every console's bump has ended by then, so none drops the next button.
+constexpr u32 kBumpGap = 60;
 constexpr int kWaitMs = 60000;
 constexpr u32 kLinkFrames = 6000;
 
@@ -80,6 +85,14 @@ class NetPairSpinTrade : public m2test::GameSystemTest {
     comm = GSYS_GetGameCommSystem(&sys_);
   }
   static u32 Side() { return (u32)Console(); }
+  // Of five with one leaving, the first child leaves and the rest play.
+  static bool OneLeaves() {
+    const char *o = std::getenv("NET_PAIR_OTHER");
+    return Consoles() > 2 && o && *o;
+  }
+  static u32 Players() { return (u32)Consoles() - (OneLeaves() ? 1 : 0); }
+  // The order in which the players bump: the leaving child has none.
+  static u32 BumpTurn() { return OneLeaves() && Side() >= 2 ? Side() - 1 : Side(); }
   void Frame() {
     NetDefine_Update();
     SIM_WmStep();
@@ -127,14 +140,16 @@ void NetPairSpinTrade::LinkUp() {
   UnionMain_Boot(&sys_);
   Until("union room", [&] { return comm->step == GAMECOMM_STEP_MAIN && !comm->stepChanged; }, 600);
   Until("other side's union beacon", [&] { return Other() != nullptr; }, UNION_BEACON_LIFE);
-  if (Side() == 2) {
-    // The second child comes late: it connects once the parent's beacon
-    // shows the spin trade with its entry open, and joins through it.
+  if (Side() >= 2) {
+    // A later child comes late: it connects once the parent's beacon
+    // shows the spin trade with its entry open, and joins through it; each
+    // once the children before it are in (the parent's beacon counts them),
+    // as consoles come to a gathering one after another.
     auto open = [&] {
       const UnionBeaconEntry *p = Other();
       const u32 f = p ? UnionBeacon_GetFlags(&p->beacon) : 0;
       return p && p->beacon.bytes[UNION_BEACON_ACTIVITY] == UNION_ACT_SPIN_TRADE && !(f & UNION_FLAG_ENTRY_CLOSED) &&
-             (f & UNION_FLAG_NEGOTIATED) >= 2;
+             (f & UNION_FLAG_NEGOTIATED) >= Side();
     };
     Until("the parent's open gathering", open, 4 * kLinkFrames);
     u8 parentMac[6];
@@ -142,7 +157,15 @@ void NetPairSpinTrade::LinkUp() {
     // The running application's command base, or the parent refuses it.
     UnionComm_SetCommandBase(UNION_ACT_SPIN_TRADE);
     QJL_NetSetChangeoverMode(2, 1, parentMac);
-    Until("parent", [] { return QJL_NetGetNegotiatedCount() >= 2; }, kLinkFrames);
+    // A parent whose entry closed meanwhile (another joiner's is under way)
+    // lets a new child go at once: it tries again, as a player would.
+    bool wasIn = false;
+    Until("parent", [&] {
+      const bool in = SIM_Net_GetAID() != 0;
+      if (wasIn && !in) QJL_NetSetChangeoverMode(2, 1, parentMac);
+      wasIn = in;
+      return QJL_NetGetNegotiatedCount() >= 2;
+    }, kLinkFrames);
     QJL_NetSetDisconnectError(1);
     Say("linked");
     return;
@@ -218,11 +241,17 @@ void NetPairSpinTrade::Prepare() {
     UnionApp_Update(app, w);
   };
   auto until = [&](const char *what, auto ok) { FramesUntil(what, appFrame, ok, 1200, kWaitMs); };
-  if (Side() == 2) {
+  if (Side() >= 2) {
     // As a joiner's union room joins a running application: entry, turn,
     // status, profiles, and the confirmation that makes it a member.
     until("entry request", [&] { return UnionMain_SendEntryRequest(w) != 0; });
-    until("entry answer", [&] { return w->entryAnswer == 1; });
+    // The parent refuses an entry while another joiner's is under way (the
+    // beacon that showed it open may be older): the joiner asks again.
+    u32 refused = 0;
+    until("entry answer", [&] {
+      if (w->entryAnswer == 2 && ++refused % 30 == 0) UnionMain_SendEntryRequest(w);
+      return w->entryAnswer == 1;
+    });
     until("enqueue", [] { return UnionMain_SendEnqueue() != 0; });
     until("turn", [&] { return UnionApp_IsTurnReceived(app) != 0; });
     until("status request", [] { return UnionMain_SendRequestStatus() != 0; });
@@ -269,11 +298,14 @@ void NetPairSpinTrade::Play() {
   Prepare();
   GameData *gd = GSYS_GetGameData(&sys_);
   proc = QJL_ProcCreate(SPIN_TRADE_OVERLAY, &SPIN_TRADE_PROC_FUNCTIONS, &param, GAMESYS_HEAP);
-  // The gathering: the parent starts once the child is on its list and
-  // answers yes; the child waits for the start. The party list: each moves
-  // to its second egg and chooses it. The game: each bumps once, the parent
-  // at frame 100, the child at 300.
-  u32 press = 0, bumps = 0, lastStep = 0, players = 0, members = 0, slot = ~0u;
+  // The gathering: the parent starts once every player is on its list (of
+  // five with one leaving, once it has seen all five and then four) and
+  // answers yes; the children wait for the start. The party list: each
+  // moves to its second egg and chooses it. The game: each bumps once in
+  // turn, the first at frame 100, each next one a while after the bump
+  // before it has ended on its own screen.
+  const u32 n = Players();
+  u32 press = 0, bumps = 0, ended = 0, endedAt = 0, lastStep = 0, players = 0, members = 0, slot = ~0u, most = 0;
   bool started = false, listed = false, tapped = false, wasBumping = false, moved = false;
   App("the spin trade's end", [&] {
     SpinTradeSys *s = (SpinTradeSys *)proc->work;
@@ -282,8 +314,10 @@ void NetPairSpinTrade::Play() {
     s32 touch = -1;
     if (work && work->receipt) {
       SpinTradeReceiptWork *r = work->receipt;
-      const u32 n = (u32)Consoles();
-      const bool ready = r->step == 3 && SpinTradeReceipt_CountMembers(r) == n && r->comm->expected == n;
+      const u32 count = SpinTradeReceipt_CountMembers(r);
+      most = count > most ? count : most;
+      const bool all = most == (u32)Consoles();
+      const bool ready = all && r->step == 3 && count == n && r->comm->expected == n;
       if (IsParent() && (ready || r->dialog) && (press++ % 8) == 0) keys = KEY_A;
     } else if (work && s->list && s->procs->current) {
       started = true;
@@ -297,13 +331,15 @@ void NetPairSpinTrade::Play() {
       slot = work->partySlot;
       lastStep = g->step;
       players = g->players;
-      // One bump at a time: each has ended before the next console's.
-      const u32 at = 100 + 150 * Side();
-      const bool tap = g->step == 27 && g->gameFrame >= at && !tapped;
+      const u32 turn = BumpTurn();
+      const bool due = turn == 0 ? g->gameFrame >= 100 : ended == turn && g->gameFrame >= endedAt + kBumpGap;
+      const bool tap = g->step == 27 && due && !tapped;
       if (tap) touch = 128;
       tapped |= tap;
-      if (SpinTradeMain_IsDiscBumping(g) && !wasBumping) bumps++;
-      wasBumping = SpinTradeMain_IsDiscBumping(g);
+      const bool bumping = SpinTradeMain_IsDiscBumping(g);
+      if (bumping && !wasBumping) bumps++;
+      if (!bumping && wasBumping) ended++, endedAt = g->gameFrame;
+      wasBumping = bumping;
     }
     m2test::HoldKeys(keys);
     m2test::TouchAt(touch, touch >= 0 ? 150 : 0);
@@ -314,21 +350,25 @@ void NetPairSpinTrade::Play() {
   QJL_ProcFree(proc);
   proc = nullptr;
   if (!started) m2pair::Fail("the gathering ended without a start");
+  if (OneLeaves()) {
+    if (most != (u32)Consoles()) m2pair::Fail("the gathering held at most " + std::to_string(most) + " members");
+    Say("saw a member leave and gathered on");
+  }
   Say("gathered " + std::to_string(members) + " members and started");
   if (!listed || slot != 1) m2pair::Fail("the party list gave slot " + std::to_string(slot));
   Say("chose the second egg in the party list");
   if (lastStep < 50) m2pair::Fail("the game ended at step " + std::to_string(lastStep));
-  const u32 n = (u32)Consoles();
   if (players != n) m2pair::Fail("the game counted " + std::to_string(players) + " players");
   if (bumps != n) m2pair::Fail("the disc was bumped " + std::to_string(bumps) + " times");
-  Say(n == 2 ? "saw both bumps and the game's end" : "saw 3 players bump and the game's end");
+  Say(n == 2 && Consoles() == 2 ? "saw both bumps and the game's end"
+                                : "saw " + std::to_string(n) + " players bump and the game's end");
   VoskParty *party = GameData_GetParty(gd);
   const u32 got = VoskParty_GetParam(VoskParty_GetVsk(party, 1), 0, nullptr);
   // Of two, each gets the other's; of more, a child may get its own back,
   // the parent never, and the script checks that no egg went twice.
   bool known = false;
-  for (u32 i = 0; i < n; i++) known |= got == kEggPid[i];
-  if (!known || (n == 2 && got != kEggPid[1 - Side()]) || (IsParent() && got == kEggPid[0]))
+  for (u32 i = 0; i < (u32)Consoles(); i++) known |= got == kEggPid[i] && !(OneLeaves() && i == 1);
+  if (!known || (Consoles() == 2 && got != kEggPid[1 - Side()]) || (IsParent() && got == kEggPid[0]))
     m2pair::Fail("the party holds egg " + std::to_string(got));
   if (VoskParty_GetParam(VoskParty_GetVsk(party, 0), 0, nullptr) != kKeptPid[Side()])
     m2pair::Fail("the kept egg changed");
@@ -337,13 +377,15 @@ void NetPairSpinTrade::Play() {
   const u32 kept = VoskParty_GetParam(VoskParty_GetVsk(saved, 1), 0, nullptr);
   if (kept != got) m2pair::Fail("the save holds egg " + std::to_string(kept));
   if (!VoskParty_GetParam(VoskParty_GetVsk(saved, 1), 76, nullptr)) m2pair::Fail("the saved creature is no egg");
-  Say(n == 2 ? "holds the other's egg in its party and its save" : "holds another's egg in its party and its save");
+  Say(Consoles() == 2 ? "holds the other's egg in its party and its save"
+                      : "holds another's egg in its party and its save");
   Say("holds egg " + std::to_string(got));
   EndRoom();
 }
 
-// The child asks to leave during the gathering and is let go; the parent,
-// left alone, reads its message and ends the gathering without a start.
+// The child asks to leave during the gathering and is let go; of two, the
+// parent, left alone, reads its message and ends the gathering without a
+// start. Of five, the child asks once all five are in.
 void NetPairSpinTrade::Leave() {
   Prepare();
   SpinTradeProcWork *work = SpinTradeProcWork_Create(&param, SPIN_TRADE_SYS_HEAP);
@@ -356,13 +398,13 @@ void NetPairSpinTrade::Leave() {
       seen |= r->step < 32 ? 1u << r->step : 0;
       // The child asks again whenever it is back at the gathering's main
       // step: a key landing on the question's first frame can answer it.
-      const bool ready = r->step == 3 && !r->dialog && SpinTradeReceipt_CountMembers(r) == 2;
+      const bool ready = r->step == 3 && !r->dialog && SpinTradeReceipt_CountMembers(r) == (u32)Consoles();
       if (!IsParent() && ready && (press++ % 8) == 0) keys = KEY_B;
       else if (!IsParent() && r->dialog && (press++ % 8) == 0) keys = KEY_A;
     }
     m2test::HoldKeys(keys);
     return done != 0;
-  }, 4000);
+  }, 30000);
   m2test::HoldKeys(0);
   QJL_ProcFree(proc);
   proc = nullptr;
@@ -377,12 +419,18 @@ void NetPairSpinTrade::Leave() {
   EndRoom();
 }
 
+// Of two, NET_PAIR_OTHER has the child leave and the parent left alone; of
+// five, the first child leaves and the others play on.
+static bool LeavesTheGathering() {
+  const char *o = std::getenv("NET_PAIR_OTHER");
+  return o && *o && (Consoles() == 2 || Console() == 1);
+}
 TEST_F(NetPairSpinTrade, DISABLED_Parent) {
-  if (std::getenv("NET_PAIR_OTHER") && *std::getenv("NET_PAIR_OTHER")) Leave();
+  if (LeavesTheGathering()) Leave();
   else Play();
 }
 TEST_F(NetPairSpinTrade, DISABLED_Child) {
-  if (std::getenv("NET_PAIR_OTHER") && *std::getenv("NET_PAIR_OTHER")) Leave();
+  if (LeavesTheGathering()) Leave();
   else Play();
 }
 

@@ -32,6 +32,8 @@ case "$what" in
   spin_trade) suite=NetPairSpinTrade ;;
   spin_trade_leave) suite=NetPairSpinTrade; other=1 ;;
   spin_trade_three) suite=NetPairSpinTrade; consoles=3 ;;
+  spin_trade_five) suite=NetPairSpinTrade; consoles=5 ;;
+  spin_trade_five_leave) suite=NetPairSpinTrade; consoles=5; other=1 ;;
   infrared) suite=NetPairInfrared ;;
   infrared_lost) suite=NetPairInfrared; lose=1; child_rc=137 ;;
   compat_link) suite=CompatPair ;;
@@ -61,13 +63,16 @@ case "$what" in
 esac
 work=$(mktemp -d "${TMPDIR:-/tmp}/qzpair-XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/parent" "$work/child" "$work/child2"
+# The later children of cases of more than two consoles: child2 to child4.
+later=""
+k=2
+while [ $k -lt $consoles ]; do later="$later child$k"; k=$((k + 1)); done
+mkdir "$work/parent" "$work/child"
 plog="$out/m2_pair_${what}_parent.log"
 clog="$out/m2_pair_${what}_child.log"
-c2log="$out/m2_pair_${what}_child2.log"
 : > "$plog"
 : > "$clog"
-: > "$c2log"
+for r in $later; do mkdir "$work/$r"; : > "$out/m2_pair_${what}_$r.log"; done
 . "$(dirname "$0")/../../../../port/sdk/wm/tests/peer/await.sh"
 # Below the ephemeral range (32768 on), so no client socket of a test
 # running beside this one can hold it.
@@ -87,39 +92,34 @@ run_sides() {
   fi
   side child Child > "$clog" 2>&1 &
   child=$!
-  c2rc=0
-  if [ "$consoles" = 3 ]; then
-    # The second child joins the host's link once the first has: two joins
-    # at once can leave one without its answer.
-    await "net_pair: child joined the link" 20 "$clog"
-    side child2 Child > "$c2log" 2>&1 &
-    child2=$!
-  fi
+  # Each later child joins the host's link once the one before has, as
+  # consoles come to a gathering one after another.
+  before=child
+  pids=""
+  for r in $later; do
+    await "net_pair: $before joined the link" 20 "$out/m2_pair_${what}_$before.log"
+    side $r Child > "$out/m2_pair_${what}_$r.log" 2>&1 &
+    pids="$pids $!"
+    before=$r
+  done
   wait $child
   crc=$?
-  if [ "$consoles" = 3 ]; then
-    wait $child2
-    c2rc=$?
-  fi
+  # The first later child that failed, if any.
+  lrc=0
+  for pid in $pids; do
+    wait $pid
+    rc=$?
+    [ "$lrc" = 0 ] && lrc=$rc
+  done
   wait $parent
   prc=$?
 }
 run_sides
-# A failed run whose second child's host link lost the host (a fault of three
-# joining the host's link, not of the case) gets one more run.
-if [ "$consoles" = 3 ] && [ "$prc$crc$c2rc" != 000 ] && grep -q "Could not find host!" "$c2log"; then
-  cat "$plog" "$clog" "$c2log"
-  echo "the second child's link lost the host; the case runs once more"
-  for f in "$plog" "$clog" "$c2log"; do : > "$f"; done
-  rm -rf "$work/parent" "$work/child" "$work/child2"
-  mkdir "$work/parent" "$work/child" "$work/child2"
-  run_sides
-fi
 cat "$plog" "$clog"
-[ "$consoles" = 3 ] && cat "$c2log"
+for r in $later; do cat "$out/m2_pair_${what}_$r.log"; done
 [ "$prc" = "$parent_rc" ] || { echo "the parent ended with $prc, not $parent_rc"; exit 1; }
 [ "$crc" = "$child_rc" ] || { echo "the child ended with $crc, not $child_rc"; exit 1; }
-[ "$c2rc" = 0 ] || { echo "the second child ended with $c2rc, not 0"; exit 1; }
+[ "$lrc" = 0 ] || { echo "a later child ended with $lrc, not 0"; exit 1; }
 need() {
   grep -q "^net_pair: $1\$" "$2" || { echo "missing in $2: net_pair: $1"; exit 1; }
 }
@@ -319,19 +319,41 @@ case "$what" in
       need "$side ended the union room in order" "$log"
     done
     ;;
-  spin_trade_three)
-    for side in parent child child2; do
+  spin_trade_three|spin_trade_five)
+    logs=""
+    for side in parent child $later; do
       log="$out/m2_pair_${what}_${side}.log"
+      logs="$logs $log"
       need "$side linked" "$log"
-      need "$side gathered 3 members and started" "$log"
+      need "$side gathered $consoles members and started" "$log"
       need "$side chose the second egg in the party list" "$log"
-      need "$side saw 3 players bump and the game's end" "$log"
+      need "$side saw $consoles players bump and the game's end" "$log"
       need "$side holds another's egg in its party and its save" "$log"
       need "$side ended the union room in order" "$log"
       need "$side done" "$log"
     done
-    eggs=$(sed -n 's/^net_pair: [a-z0-9]* holds egg \([0-9]*\)$/\1/p' "$plog" "$clog" "$c2log" | sort -u | wc -l)
-    [ "$eggs" = 3 ] || { echo "the three consoles hold $eggs different eggs, not 3"; exit 1; }
+    # shellcheck disable=SC2086
+    eggs=$(sed -n 's/^net_pair: [a-z0-9]* holds egg \([0-9]*\)$/\1/p' $logs | sort -u | wc -l)
+    [ "$eggs" = "$consoles" ] || { echo "the $consoles consoles hold $eggs different eggs, not $consoles"; exit 1; }
+    ;;
+  spin_trade_five_leave)
+    # The first child leaves the gathering; the other four gather on and play.
+    need "child left the gathering" "$clog"
+    need "child ended the union room in order" "$clog"
+    logs=""
+    for side in parent $later; do
+      log="$out/m2_pair_${what}_${side}.log"
+      logs="$logs $log"
+      need "$side saw a member leave and gathered on" "$log"
+      need "$side gathered 4 members and started" "$log"
+      need "$side saw 4 players bump and the game's end" "$log"
+      need "$side holds another's egg in its party and its save" "$log"
+      need "$side ended the union room in order" "$log"
+      need "$side done" "$log"
+    done
+    # shellcheck disable=SC2086
+    eggs=$(sed -n 's/^net_pair: [a-z0-9]* holds egg \([0-9]*\)$/\1/p' $logs | sort -u | wc -l)
+    [ "$eggs" = 4 ] || { echo "the four consoles that played hold $eggs different eggs, not 4"; exit 1; }
     ;;
   spin_trade_leave)
     need "child left the gathering" "$clog"

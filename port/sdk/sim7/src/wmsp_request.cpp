@@ -107,11 +107,23 @@ static void WMSP_EndParent(u8 *) {
   Done(WM_APIID_END_PARENT);
 }
 
-// Every parent the link knows, into a buffer that can hold them all.
-static int ScanAll(u8 (&all)[SIM_NET_MAX_PLAYERS][WM_BSS_DESC_SIZE]) {
+// Every parent the link knows, into a buffer that can hold them all; of
+// those, only the one a BSSID filter names (one whose first 16 bits are not
+// 0xFFFF), as a radio told to listen for one parent hears no other. A child
+// sent to join one parent otherwise takes another parent's beacon for it
+// when more than two consoles are about.
+static int ScanAll(u8 (&all)[SIM_NET_MAX_PLAYERS][WM_BSS_DESC_SIZE], const u8 *bssid) {
   std::memset(all, 0, sizeof all);
-  const int n = SIM_Net_Scan(all);
-  return n < 0 ? 0 : n > (int)SIM_NET_MAX_PLAYERS ? (int)SIM_NET_MAX_PLAYERS : n;
+  const int found = SIM_Net_Scan(all);
+  const int n = found < 0 ? 0 : found > (int)SIM_NET_MAX_PLAYERS ? (int)SIM_NET_MAX_PLAYERS : found;
+  if (bssid[0] == 0xFF && bssid[1] == 0xFF) return n;
+  int kept = 0;
+  for (int i = 0; i < n; i++) {
+    if (std::memcmp(all[i] + WM_BSS_BSSID, bssid, 6) != 0) continue;
+    if (kept != i) std::memcpy(all[kept], all[i], WM_BSS_DESC_SIZE);
+    kept++;
+  }
+  return kept;
 }
 
 static void WMSP_StartScan(u8 *req) {
@@ -127,12 +139,12 @@ static void WMSP_StartScan(u8 *req) {
   std::memcpy(bssid, req + 18, 6);
   if ((bssid[0] != 0xFF || bssid[1] != 0xFF) && (bssid[0] & 1)) {
     std::printf("[ARM7] WM_StartScan: assigned Bssid is MulticastAddress. LSB is cleared.\n");
-    bssid[0] &= 0xFE;  // the filter does not restrict the link's scan
+    bssid[0] &= 0xFE;
   }
   wm_set<u16>(st, WM_ST_MODE, 2);
   WMSP_SetState(WM_STATE_SCAN);
   static u8 all[SIM_NET_MAX_PLAYERS][WM_BSS_DESC_SIZE];
-  const int n = ScanAll(all);
+  const int n = ScanAll(all, bssid);
   if (n > 0 && buf) std::memcpy(buf, all[0], WM_BSS_DESC_SIZE);
   SDL_Delay(1);
   if (n == 0 || !buf)
@@ -293,11 +305,14 @@ static void WMSP_StartScanEx(u8 *req) {
   const u32 room = buf ? wm_get<u16>(req, 16) / WM_BSS_DESC_SIZE : 0;
   wm_set<void *>(st, WM_ST_SCAN_BUF, buf);
   static u8 all[SIM_NET_MAX_PLAYERS][WM_BSS_DESC_SIZE];
-  u32 n = (u32)ScanAll(all);
+  u32 n = (u32)ScanAll(all, req + 20);
   if (n > room) n = room;
   if (n) std::memcpy(buf, all, (size_t)n * WM_BSS_DESC_SIZE);
   if (n < room) {
+    // Cleared first: what the buffer held there is an earlier scan's parent,
+    // which would come back as a beacon (and a join) of a parent not heard.
     u8 *ap = buf + (size_t)n * WM_BSS_DESC_SIZE;
+    std::memset(ap, 0, WM_BSS_DESC_SIZE);
     wm_set<u16>(ap, WM_BSS_SSID_LEN, 5);
     std::memcpy(ap + WM_BSS_SSID, "SimAP", 5);
     n++;

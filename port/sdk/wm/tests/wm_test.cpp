@@ -320,6 +320,82 @@ TEST_F(Wm, TheRadioSideFollowsItsStates) {
   EXPECT_NE(CapturedStdout().find("ARM7: Dummy request 29"), std::string::npos);
 }
 
+// Two parents on the link, as a union room of three has them: a scan whose
+// BSSID filter names one reports that one alone, so a child sent to join it
+// never takes the other's beacon for it; a broadcast filter reports both.
+TEST_F(Wm, AScanForOneParentReportsThatParentAlone) {
+  static const u8 kWanted[6] = {0x00, 0x09, 0xBF, 0x51, 0x00, 0x01}, kOther[6] = {0x00, 0x09, 0xBF, 0x51, 0x00, 0x03};
+  SIM_NetPlayer parents[2] = {};
+  u8 beacon = 0;
+  // Each scan hears a new beacon of both: an unchanged one waits a beacon period.
+  auto beaconAgain = [&] {
+    beacon++;
+    for (u32 i = 0; i < 2; i++) {
+      SIM_NetPlayer &p = parents[i];
+      p.status = i ? SIM_NET_STATUS_CLIENT : SIM_NET_STATUS_HOST;
+      p.mpState = SIM_NET_MP_PARENT;
+      std::memcpy(p.mac, i ? kWanted : kOther, 6);  // the wanted one in the later slot
+      p.userInfoLength = 1;
+      p.userInfo[0] = beacon;
+      SIM_Net_SetPlayerForTest(i + 1, &p);
+    }
+  };
+  static u8 buf[4 * WM_BSS_DESC_SIZE];
+  static u8 ex[64], plain[32];
+  wm_set<void *>(ex, 0, buf);
+  wm_set<u16>(ex, 8, sizeof buf);
+  wm_set<void *>(plain, 0, buf);
+  wm_set<u16>(plain, 8, 1);
+  auto bssidAt = [](u32 i) { return std::vector<u8>(buf + i * WM_BSS_DESC_SIZE + WM_BSS_BSSID, buf + i * WM_BSS_DESC_SIZE + WM_BSS_BSSID + 6); };
+  const std::vector<u8> wanted(kWanted, kWanted + 6), other(kOther, kOther + 6);
+
+  beaconAgain();
+  std::memcpy(ex + 14, kWanted, 6);
+  std::vector<u8> r = Do(WM_APIID_START_SCAN_EX, [] { return WM_StartScanEx(Keep, ex); });
+  EXPECT_EQ(At(r, 14), 2);  // the wanted parent and the appended descriptor
+  EXPECT_EQ(bssidAt(0), wanted);
+  EXPECT_EQ(std::string((const char *)buf + WM_BSS_DESC_SIZE + WM_BSS_SSID, 5), "SimAP");
+
+  beaconAgain();
+  std::memset(ex + 14, 0xFF, 6);
+  r = Do(WM_APIID_START_SCAN_EX, [] { return WM_StartScanEx(Keep, ex); });
+  EXPECT_EQ(At(r, 14), 3);
+  EXPECT_EQ(bssidAt(0), other);
+  EXPECT_EQ(bssidAt(1), wanted);
+
+  // Again for the wanted one, its beacon unchanged (heard again only after
+  // a beacon period): the appended descriptor is never a parent the buffer
+  // held there from the scan before.
+  std::memcpy(ex + 14, kWanted, 6);
+  r = Do(WM_APIID_START_SCAN_EX, [] { return WM_StartScanEx(Keep, ex); });
+  const u16 count = At(r, 14);
+  ASSERT_TRUE(count == 1 || count == 2) << count;
+  if (count == 2) {
+    EXPECT_EQ(bssidAt(0), wanted);
+  }
+  EXPECT_EQ(bssidAt(count - 1), std::vector<u8>(6, 0));
+  EXPECT_EQ(wm_get<u16>(buf + (count - 1) * WM_BSS_DESC_SIZE, WM_BSS_GINFO_LEN), 0);
+  ASSERT_EQ(Code(Do(WM_APIID_END_SCAN, [] { return WM_EndScan(Keep); })), 0);
+
+  // The plain scan writes one descriptor: the named parent's, not the first.
+  beaconAgain();
+  std::memcpy(plain + 12, kWanted, 6);
+  r = Do(WM_APIID_START_SCAN, [] { return WM_StartScan(Keep, plain); });
+  EXPECT_EQ(At(r, 8), WM_STATECODE_PARENT_FOUND);
+  EXPECT_EQ(bssidAt(0), wanted);
+  ASSERT_EQ(Code(Do(WM_APIID_END_SCAN, [] { return WM_EndScan(Keep); })), 0);
+
+  // A filter that names no parent on the link finds none.
+  beaconAgain();
+  static const u8 kNobody[6] = {0x00, 0x09, 0xBF, 0x51, 0x00, 0x09};
+  std::memcpy(plain + 12, kNobody, 6);
+  EXPECT_EQ(At(Do(WM_APIID_START_SCAN, [] { return WM_StartScan(Keep, plain); }), 8), WM_STATECODE_PARENT_NOT_FOUND);
+  ASSERT_EQ(Code(Do(WM_APIID_END_SCAN, [] { return WM_EndScan(Keep); })), 0);
+
+  const SIM_NetPlayer none = {};
+  for (u32 i = 1; i <= 2; i++) SIM_Net_SetPlayerForTest(i, &none);
+}
+
 TEST_F(Wm, ConnectionsReachThePortsAndMPDataArrivesAsANotice) {
   Parent();
   ChildJoins(2);
