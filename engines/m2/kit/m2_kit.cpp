@@ -181,6 +181,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   LowerPanelTables(t);
   DowsingTables(t);
   NameEntryTables(t);
+  BattleMatchTables(t);
   Box2Tables(t);
   TradeTables(t);
   WorldTradeTables(t);

@@ -1,0 +1,4 @@
+# The battle matches: the screens' common kit and the name entry's input data.
+set(M2_APP_BATTLE_MATCH
+  src/application/battle_match/wifibattlematch_util.cpp
+  src/application/battle_match/name_input_data.cpp)
