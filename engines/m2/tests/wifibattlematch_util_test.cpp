@@ -5,8 +5,16 @@
 
 #include <cstring>
 
+#include "hid_frames.h"
 #include "m2_test.h"
 #include "m2/bg_sys.h"
+#include "m2/bmpwin.h"
+#include "m2/font.h"
+#include "m2/key.h"
+#include "m2/msgdata.h"
+#include "m2/strbuf.h"
+#include "m2/text_rnd.h"
+#include "m2/text_speed.h"
 #include "m2/game_data.h"
 #include "m2/main.h"
 #include "m2/record.h"
@@ -37,6 +45,169 @@ TEST_F(WbmUtilScreens, TheGraphicsSetBuildsEveryLayerOfItsTableAndShowsTheSprite
   WifiBattleMatchGraphic_Update(g);
   WifiBattleMatchGraphic_Free(g);
   EXPECT_EQ(QJL_BGSysGet(), nullptr);
+}
+
+// The kit's graphics set and resources with the font, for the box, the
+// menu and the icon.
+class WbmUtilKitScreens : public WbmUtilScreens {
+ protected:
+  void SetUp() override {
+    WbmUtilScreens::SetUp();
+    for (const char *a : {"a/1/3/4", "a/0/2/3", "a/0/0/5", "a/0/0/2", "a/1/9/5"}) UseKitArchive(a);
+    QJL_TextRndInit(0);
+    gd_ = StartGameData();  // the text speed is the player's option
+    hid_ = m2test::QuietInput();
+    graphic_ = WifiBattleMatchGraphic_Create(1, 0);
+    res_ = WifiBattleMatchRes_Create(WifiBattleMatchGraphic_GetClActUnit(graphic_), 0, 0);
+    font_ = QJL_FontCreate(23, 0, FONT_STREAMED, FALSE, 0);
+    queue_ = PrintQueue_CreateDefault(0);
+  }
+  void TearDown() override {
+    PrintQueue_Free(queue_);
+    QJL_FontFree(font_);
+    WifiBattleMatchRes_Free(res_);
+    WifiBattleMatchGraphic_Free(graphic_);
+    GameData_Free(gd_);
+    SaveControl_Free();
+    WbmUtilScreens::TearDown();
+  }
+  void Frame(u32 keys) {
+    m2test::HoldKeys(keys);
+    QJL_HIDUpdate(hid_);
+  }
+  static u16 ScreenEntry(u32 frame) { return QJL_BGSysIsScrHeapExists(frame)[0]; }
+  QJL_StrBuf *Text(const char *s) {
+    QJL_StrBuf *b = QJL_StrBufCreate(64, 0);
+    while (*s) QJL_StrBufAppend(b, (u16)*s++);
+    return b;
+  }
+  GameData *gd_ = nullptr;
+  QJL_HID *hid_ = nullptr;
+  WifiBattleMatchGraphic *graphic_ = nullptr;
+  WifiBattleMatchRes *res_ = nullptr;
+  QJL_Font *font_ = nullptr;
+  PrintQueue *queue_ = nullptr;
+};
+
+TEST_F(WbmUtilKitScreens, EachBackgroundKindLoadsItsCardScreenAndTheCardLayersStartOffScreen) {
+  EXPECT_EQ(ScreenEntry(3), 5);
+  EXPECT_EQ(ScreenEntry(7), 6);
+  EXPECT_EQ(ScreenEntry(6), 10);
+  EXPECT_EQ(ScreenEntry(2), 0);
+  for (u32 frame : {2u, 1u, 6u, 5u}) EXPECT_EQ(QJL_BGSysGetBGOffsetX(frame), -256) << frame;
+  // The pulse runs between the palette's rows 9 and 0.
+  EXPECT_EQ(res_->rowA[3], 0x0400);
+  EXPECT_EQ(res_->rowB[3], 0x7FFF);
+  // The card check's kind loads frame 2 and leaves frame 6.
+  QJL_BGSysFillScr(6, 77);
+  WifiBattleMatchRes_LoadBG(nullptr, 3, 0);
+  EXPECT_EQ(ScreenEntry(2), 10);
+  EXPECT_EQ(ScreenEntry(6), 77);
+  WifiBattleMatchRes_LoadBG(res_, 2, 0);
+  EXPECT_EQ(ScreenEntry(6), 8);
+  QJL_BGSysFillScr(3, 0);
+  WifiBattleMatchRes_LoadBG(res_, 9, 0);  // an unknown kind loads the bases only
+  EXPECT_EQ(ScreenEntry(3), 5);
+  EXPECT_EQ(ScreenEntry(6), 8);
+}
+
+TEST_F(WbmUtilKitScreens, AWaitMessageIsDoneOnceDrawnWhileItsIconTurnsOn) {
+  WifiBattleMatchMsgBox *box = WifiBattleMatchMsgBox_Create(0, 15, 14, 10, nullptr, font_, 0);
+  EXPECT_EQ(box->mode, (u32)WBM_MSG_IDLE);
+  QJL_StrBuf *text = Text("Waiting");
+  WifiBattleMatchMsgBox_PrintStr(box, text, WBM_MSG_WAIT);
+  EXPECT_EQ(box->mode, (u32)WBM_MSG_INSTANT);
+  EXPECT_FALSE(WifiBattleMatchMsgBox_IsDone(box));
+  for (int f = 0; f < 8 && !WifiBattleMatchMsgBox_IsDone(box); f++) WifiBattleMatchMsgBox_Update(box);
+  EXPECT_TRUE(WifiBattleMatchMsgBox_IsDone(box));
+  EXPECT_NE(box->waitIcon, nullptr);
+  WifiBattleMatchUtil_MsgBoxStopWait(box);
+  EXPECT_EQ(box->waitIcon, nullptr);
+  EXPECT_TRUE(WifiBattleMatchMsgBox_IsDone(box));
+  QJL_StrBufFree(text);
+  WifiBattleMatchMsgBox_Free(box);
+}
+
+TEST_F(WbmUtilKitScreens, AStreamWithoutKeyIsNeverDoneUntilItsCursorIsEnabled) {
+  WifiBattleMatchMsgBox *box = WifiBattleMatchMsgBox_Create(0, 15, 14, 10, nullptr, font_, 0);
+  QJL_StrBuf *text = Text("Hi");
+  WifiBattleMatchMsgBox_PrintStr(box, text, WBM_MSG_STREAM_NOKEY);
+  for (int f = 0; f < 300; f++) {
+    Frame(f % 2 ? (u32)KEY_A : 0u);
+    WifiBattleMatchMsgBox_Update(box);
+  }
+  EXPECT_FALSE(WifiBattleMatchMsgBox_IsDone(box));
+  WifiBattleMatchMsgBox_EnableKeyCursor(box);
+  for (int f = 0; f < 300 && !WifiBattleMatchMsgBox_IsDone(box); f++) {
+    Frame(f % 2 ? (u32)KEY_A : 0u);
+    WifiBattleMatchMsgBox_Update(box);
+  }
+  EXPECT_TRUE(WifiBattleMatchMsgBox_IsDone(box));
+  // A text past the box's buffer is not taken.
+  QJL_StrBuf *longText = QJL_StrBufCreate(WBM_MSG_CHARS + 8, 0);
+  for (u32 i = 0; i < WBM_MSG_CHARS + 4; i++) QJL_StrBufAppend(longText, 'x');
+  WifiBattleMatchMsgBox_PrintStr(box, longText, WBM_MSG_INSTANT);
+  EXPECT_EQ(QJL_StrBufGetCharCount(box->text), 2u);
+  QJL_StrBufFree(longText);
+  QJL_StrBufFree(text);
+  WifiBattleMatchMsgBox_Free(box);
+}
+
+TEST_F(WbmUtilKitScreens, TheBottomRightMenuSitsOnRow17AndACancelReturnsTheCancelValue) {
+  QJL_MsgData *msg = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, 2, 177, 0);  // any of the kit's texts
+  struct Case {
+    u32 count, y, height;
+  } cases[] = {{3, 11, 6}, {2, 13, 4}};
+  for (const Case &c : cases) {
+    WifiBattleMatchMenuSetup setup{};
+    setup.msgData = msg;
+    setup.font = font_;
+    setup.printQueue = queue_;
+    setup.count = c.count;
+    setup.bgFrame = 0;
+    setup.palette = 15;
+    setup.framePalette = 13;
+    setup.frameChar = 1;
+    setup.cancelAllowed = 1;
+    setup.cancelValue = 2;
+    WifiBattleMatchMenu *m = WifiBattleMatchMenu_CreateBottomRight(&setup, 0);
+    EXPECT_EQ(BmpWin_GetPosX(m->window), 19);
+    EXPECT_EQ(BmpWin_GetPosY(m->window), c.y) << c.count;
+    EXPECT_EQ(BmpWin_GetSizeX(m->window), 12);
+    EXPECT_EQ(BmpWin_GetSizeY(m->window), c.height) << c.count;
+    for (int f = 0; f < 5; f++) {
+      Frame(0);
+      EXPECT_EQ(WifiBattleMatchMenu_Update(m), -1);
+    }
+    Frame(KEY_B);
+    s32 r = -1;
+    for (int f = 0; f < 4 && r == -1; f++) r = WifiBattleMatchMenu_Update(m);
+    EXPECT_EQ(r, 2) << c.count;
+    Frame(0);
+    WifiBattleMatchMenu_Free(m);
+  }
+  QJL_MsgDataFree(msg);
+}
+
+TEST_F(WbmUtilKitScreens, TheConnectionIconShowsBothActorsWithItsSound) {
+  WifiBattleMatchLinkIcon *icon = WifiBattleMatchLinkIcon_Create(WifiBattleMatchGraphic_GetClActUnit(graphic_), res_, 0);
+  ASSERT_NE(icon->actors[0], nullptr);
+  ASSERT_NE(icon->actors[1], nullptr);
+  s16 x = 0, y = 0;
+  ClActor_GetPos(icon->actors[0], &x, &y);
+  EXPECT_EQ(x, 128);
+  EXPECT_EQ(y, 96);
+  EXPECT_EQ(ClActor_GetSequence(icon->actors[0]), 1);
+  EXPECT_EQ(ClActor_GetSequence(icon->actors[1]), 0);
+  m2test::gSounds.clear();
+  WifiBattleMatchLinkIcon_SetShown(icon, TRUE);
+  EXPECT_TRUE(ClActor_IsVisible(icon->actors[0]) && ClActor_IsVisible(icon->actors[1]));
+  ASSERT_EQ(m2test::gSounds.size(), 1u);
+  EXPECT_EQ(m2test::gSounds[0], 2060);
+  WifiBattleMatchLinkIcon_SetShown(icon, FALSE);
+  EXPECT_FALSE(ClActor_IsVisible(icon->actors[0]) || ClActor_IsVisible(icon->actors[1]));
+  EXPECT_EQ(m2test::gSounds.size(), 1u);
+  WifiBattleMatchLinkIcon_Free(icon);
 }
 
 TEST(WbmUtilPulse, TheColoursRunFromRowBToRowAAndBackIn128Frames) {

@@ -5,6 +5,7 @@
 #pragma once
 #include "base/qz_types.h"
 #include "m2/bg_sys.h"
+#include "m2/bmp_menu_list.h"
 #include "m2/cl_act.h"
 #include "m2/heap.h"
 
@@ -12,6 +13,15 @@ namespace QZ_NS {
 
 struct GameData;
 struct QJL_TCB;
+struct QJL_Font;
+struct QJL_MsgData;
+struct QJL_StrBuf;
+struct QJL_TCBExMgr;
+struct PrintQueue;
+struct PrintStream;
+struct WaitIcon;
+struct KeyCursor;
+struct ClActor;
 
 // One layer of a screen set-up: frame, header, mode, initial visibility.
 struct WifiBattleMatchBGSetup {
@@ -58,8 +68,101 @@ struct WifiBattleMatchRes {
   u16 phase;
 };
 u32 WifiBattleMatchView_GetRes(const WifiBattleMatchRes *res, u32 index);
+WifiBattleMatchRes *WifiBattleMatchRes_Create(ClActUnit *unit, u32 bgKind, HeapID heap);
+void WifiBattleMatchRes_LoadBG(WifiBattleMatchRes *res, u32 bgKind, HeapID heap);
 // Once a frame: the pulse between row B and row A of the match palette.
 void WifiBattleMatchRes_Update(WifiBattleMatchRes *res);
+void WifiBattleMatchRes_Free(WifiBattleMatchRes *res);
+
+// ---- printing into a window
+
+struct WifiBattleMatchPrintWindow {
+  BmpWin *window;
+  u8 printing;
+};
+void WifiBattleMatchPrintWindow_Print(WifiBattleMatchPrintWindow *pw, PrintQueue *queue, s32 x, s32 y,
+                                      const QJL_StrBuf *str, QJL_Font *font);
+void WifiBattleMatchPrintWindow_PrintColor(WifiBattleMatchPrintWindow *pw, PrintQueue *queue, s32 x, s32 y,
+                                           const QJL_StrBuf *str, QJL_Font *font, u16 colour);
+// Uploads the window's characters once the queue holds nothing more for it;
+// true while it is still printing.
+BOOL WifiBattleMatchPrintWindow_Flush(WifiBattleMatchPrintWindow *pw, PrintQueue *queue);
+
+// ---- the message box
+
+enum : u32 {
+  WBM_MSG_INSTANT = 0,
+  WBM_MSG_STREAM = 1,
+  WBM_MSG_WAIT = 2,
+  WBM_MSG_STREAM_NOKEY = 3,
+  WBM_MSG_IDLE = 4,
+  WBM_MSG_CHARS = 768,
+};
+struct WifiBattleMatchMsgBox {
+  QJL_Font *font;
+  PrintStream *stream;
+  QJL_TCBExMgr *tasks;
+  WaitIcon *waitIcon;
+  BmpWin *window;
+  QJL_StrBuf *text;
+  u32 backColour;
+  HeapID heap;
+  WifiBattleMatchPrintWindow printWindow;
+  PrintQueue *queue;
+  u32 mode;
+  BOOL done;
+  KeyCursor *keyCursor;
+  u8 advance[8];  // the message-advance helper's work
+};
+WifiBattleMatchMsgBox *WifiBattleMatchMsgBox_Create(u32 bgFrame, u32 palette, u32 framePalette, u32 frameChar,
+                                                    PrintQueue *printQueue, QJL_Font *font, HeapID heap);
+void WifiBattleMatchMsgBox_Print(WifiBattleMatchMsgBox *box, QJL_MsgData *msgData, u32 msgId, u32 mode);
+void WifiBattleMatchMsgBox_PrintStr(WifiBattleMatchMsgBox *box, const QJL_StrBuf *string, u32 mode);
+void WifiBattleMatchMsgBox_Update(WifiBattleMatchMsgBox *box);
+BOOL WifiBattleMatchMsgBox_IsDone(const WifiBattleMatchMsgBox *box);
+void WifiBattleMatchMsgBox_Clear(WifiBattleMatchMsgBox *box);
+void WifiBattleMatchMsgBox_EnableKeyCursor(WifiBattleMatchMsgBox *box);
+void WifiBattleMatchUtil_MsgBoxStopWait(WifiBattleMatchMsgBox *box);
+void WifiBattleMatchMsgBox_Free(WifiBattleMatchMsgBox *box);
+
+// ---- the list menu
+
+enum : u32 { WBM_MENU_OPTIONS = 4 };
+struct WifiBattleMatchMenuSetup {
+  QJL_MsgData *msgData;
+  QJL_Font *font;
+  PrintQueue *printQueue;
+  u32 msgIds[WBM_MENU_OPTIONS];
+  u32 count;  // 1 to 4
+  u16 bgFrame, palette, framePalette, frameChar;
+  u32 cancelAllowed;
+  u16 cancelValue;
+  u16 cursor;
+};
+struct WifiBattleMatchMenu {
+  BmpWin *window;
+  PrintQueue *queue;
+  PrintWindow printWindow;
+  BmpMenuList *list;
+  ListMenuCore *options;
+  u16 cancelValue;
+};
+WifiBattleMatchMenu *WifiBattleMatchMenu_Create(const WifiBattleMatchMenuSetup *setup, u32 x, u32 y, u32 width,
+                                                u32 height, HeapID heap);
+WifiBattleMatchMenu *WifiBattleMatchMenu_CreateBottomRight(const WifiBattleMatchMenuSetup *setup, HeapID heap);
+// The chosen option, -1 while open, the cancel value when cancelled.
+s32 WifiBattleMatchMenu_Update(WifiBattleMatchMenu *menu);
+void WifiBattleMatchMenu_Free(WifiBattleMatchMenu *menu);
+
+// ---- the connection icon
+
+struct WifiBattleMatchLinkIcon {
+  ClActor *actors[2];
+};
+WifiBattleMatchLinkIcon *WifiBattleMatchLinkIcon_Create(ClActUnit *unit, const WifiBattleMatchRes *res, HeapID heap);
+void WifiBattleMatchLinkIcon_SetShown(WifiBattleMatchLinkIcon *icon, BOOL shown);
+void WifiBattleMatchLinkIcon_Update(WifiBattleMatchLinkIcon *icon);
+void WifiBattleMatchLinkIcon_Free(WifiBattleMatchLinkIcon *icon);
 
 // ---- the task runner
 
