@@ -20,6 +20,7 @@
 #include "m2/record.h"
 #include "m2/save_control.h"
 #include "m2/wifibattlematch_util.h"
+#include "m2/wifibattlematch_view.h"
 
 namespace wifibattlematch_util_test {
 
@@ -307,6 +308,17 @@ TEST_F(WbmUtilRecords, TheBattleCounterSkipsResultsThreeAndSixAndStopsAt99) {
   EXPECT_EQ(GameData_GetCounter(gd_), 1u);
   for (int i = 0; i < 120; i++) WifiBattleMatch_RecordBattleTime(gd_, 0);
   EXPECT_EQ(GameData_GetCounter(gd_), 99u);
+}
+
+TEST(WbmUtilCards, StarsCountWinsOnlyWithEachBoundInclusive) {
+  struct Case {
+    u32 wins, stars;
+  } cases[] = {{0, 0}, {49, 0}, {50, 1}, {99, 1}, {100, 2}, {199, 2}, {200, 3},
+               {499, 3}, {500, 4}, {999, 4}, {1000, 5}, {0xFFFFFFFFu, 5}};
+  for (const Case &c : cases) {
+    EXPECT_EQ(WifiBattleMatchView_GetStarCount(0, c.wins, 0), c.stars) << c.wins;
+    EXPECT_EQ(WifiBattleMatchView_GetStarCount(99999, c.wins, 99999), c.stars) << c.wins;
+  }
 }
 
 }  // namespace wifibattlematch_util_test
