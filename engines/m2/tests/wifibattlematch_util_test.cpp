@@ -310,6 +310,37 @@ TEST_F(WbmUtilRecords, TheBattleCounterSkipsResultsThreeAndSixAndStopsAt99) {
   EXPECT_EQ(GameData_GetCounter(gd_), 99u);
 }
 
+TEST_F(WbmUtilKitScreens, ACardSlidesInOver21StepsOnceAndOutAgain) {
+  WifiBattleMatchCard card{};
+  card.textFrame = 1;
+  const ClActorSetup at = {300, 60, 0, 0, 1};
+  card.actors[WBM_CARD_BADGE] = ClActor_Create(WifiBattleMatchGraphic_GetClActUnit(graphic_),
+                                                (u16)WifiBattleMatchView_GetRes(res_, 2),
+                                                (u16)WifiBattleMatchView_GetRes(res_, 0),
+                                                (u16)WifiBattleMatchView_GetRes(res_, 4), &at, 0, 0);
+  ASSERT_NE(card.actors[WBM_CARD_BADGE], nullptr);
+  m2test::gSounds.clear();
+  int calls = 0;
+  while (!WifiBattleMatchCard_SlideIn(&card) && calls < 40) calls++;
+  EXPECT_EQ(calls + 1, 21);
+  EXPECT_EQ(QJL_BGSysGetBGOffsetX(1), 0);
+  EXPECT_EQ(QJL_BGSysGetBGOffsetX(2), 0);
+  EXPECT_EQ(ClActor_GetPosAxis(card.actors[WBM_CARD_BADGE], 0), 300 - 256);
+  ASSERT_EQ(m2test::gSounds.size(), 1u);
+  EXPECT_EQ(m2test::gSounds[0], 1595);
+  // In place already: done at once, nothing moves.
+  EXPECT_TRUE(WifiBattleMatchCard_SlideIn(&card));
+  EXPECT_EQ(ClActor_GetPosAxis(card.actors[WBM_CARD_BADGE], 0), 300 - 256);
+  EXPECT_EQ(m2test::gSounds.size(), 1u);
+  calls = 0;
+  while (!WifiBattleMatchCard_SlideOut(&card) && calls < 40) calls++;
+  EXPECT_EQ(calls + 1, 21);
+  EXPECT_EQ(QJL_BGSysGetBGOffsetX(1), 256);
+  EXPECT_EQ(ClActor_GetPosAxis(card.actors[WBM_CARD_BADGE], 0), 300 - 512);
+  EXPECT_TRUE(WifiBattleMatchCard_Flush(&card, queue_));
+  ClActor_Delete(card.actors[WBM_CARD_BADGE]);
+}
+
 TEST(WbmUtilCards, StarsCountWinsOnlyWithEachBoundInclusive) {
   struct Case {
     u32 wins, stars;
