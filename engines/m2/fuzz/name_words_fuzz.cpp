@@ -35,6 +35,30 @@ void Exercise() {
   for (u32 i = 0; i < 4; i++) NameBox_CycleLast(&box);
   if (box.length > NAME_BOX_MAX || box.composeLength > NAME_BOX_COMPOSE_MAX) __builtin_trap();
   NameBox_Free(&box);
+
+  // The keyboards, the name check and every row of every table, one past
+  // their ends included.
+  NameInputKeyboards *keys = NameInputData_LoadKeyboards(0);
+  for (u32 k = 0; k <= NAME_INPUT_KEYBOARDS; k++) {
+    const NameInputKeyboard *t = NameInputData_GetKeyboard(keys, k);
+    const u32 w = NameInputKeyboard_GetWidth(t), h = NameInputKeyboard_GetHeight(t);
+    for (u32 r = 0; r <= h; r++)
+      for (u32 c = 0; c <= w; c++) NameInputKeyboard_GetChar(t, c, r);
+  }
+  NameInputData_FreeKeyboards(keys);
+  for (const u16 *n : names) NameInputData_IsNameValid(n, 0);
+  for (u32 k = 0; k < NAME_INPUT_WORD_TABLES; k++) {
+    NameInputWordTable *t = NameInputData_LoadWordTable(k, 0);
+    for (u32 row = 0; row <= t->count; row++) {
+      u16 out[4];
+      u32 length = 0;
+      NameInputWordTable_GetForm0(t, (u16)row, out, 4, &length);
+      NameInputWordTable_Find(t, out);
+      NameInputWordTable_GetForm3(t, (u16)row, out, 4, &length);
+      if (length > 3 || out[3] != 0xFFFF) __builtin_trap();
+    }
+    NameInputData_FreeWordTable(t);
+  }
 }
 
 }  // namespace

@@ -181,6 +181,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   LowerPanelTables(t);
   DowsingTables(t);
   NameEntryTables(t);
+  BattleMatchTables(t);
   Box2Tables(t);
   TradeTables(t);
   WorldTradeTables(t);
@@ -427,6 +428,7 @@ void Build(const std::string &outDir) {
     s.files.push_back(DowsingArchive());
     s.files.push_back(FMissionViewArchive());
     for (romfix::File &f : NameEntryArchives()) s.files.push_back(f);
+    s.files.push_back({ArchivePath(134), BattleMatchArchive()});
     for (romfix::File &f : DownloadPlayFiles()) s.files.push_back(f);
     s.files.push_back(DownloadPlayArtArchive());
     s.files.push_back({ArchivePath(273), GroveArchive()});

@@ -434,6 +434,8 @@ void VoskzuvSearchMessageFiles(std::vector<Bytes> &m);
 Bytes SavedMedalBox();                                        // kit_medal_box.cpp: the saved block 68
 std::vector<romfix::File> MedalBoxArchives();                  // kit_medal_box.cpp: archives 236, 238
 void NameEntryTables(std::vector<Table> &t);                   // kit_name_entry.cpp
+void BattleMatchTables(std::vector<Table> &t);                 // kit_battle_match.cpp
+Bytes BattleMatchArchive();                                    // kit_battle_match.cpp: archive 134
 std::vector<romfix::File> NameEntryArchives();                 // kit_name_entry.cpp: archives 31, 119, 120, 216
 // kit_name_entry.cpp: the player-model icon's members of archive 82 (73-80)
 // and its looks in archive 48 (209, 218, 269); the avenue icon's members

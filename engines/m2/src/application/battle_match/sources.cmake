@@ -1,0 +1,5 @@
+# The battle matches: the screens' common kit, the cards and the name entry's input data.
+set(M2_APP_BATTLE_MATCH
+  src/application/battle_match/wifibattlematch_util.cpp
+  src/application/battle_match/name_input_data.cpp
+  src/application/battle_match/wifibattlematch_view.cpp)
