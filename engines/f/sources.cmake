@@ -14,6 +14,7 @@ set(F_SOURCES
   src/graphics/pltt_transfer.cpp
   src/graphics/resource_collection.cpp
   src/graphics/screen_fade.cpp
+  src/graphics/screen_scroll.cpp
   src/graphics/software_sprite.cpp
   src/graphics/sprite.cpp
   src/graphics/sprite_resource.cpp
