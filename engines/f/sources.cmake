@@ -8,6 +8,7 @@ set(F_SOURCES
   src/graphics/char_transfer.cpp
   src/graphics/character_sprite.cpp
   src/graphics/g3d_pipeline.cpp
+  src/graphics/gfx_box_test.cpp
   src/graphics/graphics.cpp
   src/graphics/hw_window.cpp
   src/graphics/palette.cpp
