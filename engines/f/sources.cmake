@@ -7,6 +7,7 @@ set(F_SOURCES
   src/graphics/brightness.cpp
   src/graphics/char_transfer.cpp
   src/graphics/character_sprite.cpp
+  src/graphics/easy3d.cpp
   src/graphics/g3d_pipeline.cpp
   src/graphics/gfx_box_test.cpp
   src/graphics/graphics.cpp
