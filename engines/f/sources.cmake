@@ -27,6 +27,7 @@ set(F_SOURCES
   src/graphics/voskel_picture.cpp
   src/graphics/voskel_sprite.cpp
   src/graphics/window_wipe.cpp
+  src/particle/particle_system.cpp
   src/particle/spl_behavior.cpp
   src/particle/spl_draw.cpp
   src/particle/spl_emitter.cpp
