@@ -5,6 +5,7 @@ set(F_SOURCES
   port/qzgame.cpp
   src/graphics/bg_config.cpp
   src/graphics/brightness.cpp
+  src/graphics/camera.cpp
   src/graphics/char_transfer.cpp
   src/graphics/character_sprite.cpp
   src/graphics/easy3d.cpp

@@ -158,23 +158,6 @@ void Font_InitManager(u32, u32) {}
 
 // ---------------------------------------------------------------- the creatures' neighbours
 
-// Stands in for Camera_Alloc.
-Camera *Camera_Alloc(u32) { return nullptr; }
-// Stands in for Camera_Delete.
-void Camera_Delete(Camera *) {}
-// Stands in for Camera_InitWithTargetAndPosition.
-void Camera_InitWithTargetAndPosition(const ::VEC_Vec *, const ::VEC_Vec *, u16, u8, BOOL, Camera *) {}
-// Stands in for Camera_SetAsActive.
-void Camera_SetAsActive(Camera *) {}
-// Stands in for Camera_ClearActive.
-void Camera_ClearActive(void) {}
-// Stands in for Camera_SetUp.
-void Camera_SetUp(const ::VEC_Vec *, Camera *) {}
-// Stands in for Camera_ComputeProjectionMatrix.
-void Camera_ComputeProjectionMatrix(u8, Camera *) {}
-// Stands in for Camera_ComputeViewMatrix.
-void Camera_ComputeViewMatrix(void) {}
-
 // Stands in for the location check of the runtime core: its three ranges.
 BOOL sub_0201708C(u32 location) {
   return (location >= 1 && location <= 111) || (location >= 2000 && location <= 2010) ||

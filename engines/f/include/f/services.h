@@ -7,8 +7,6 @@
 #include "base/qz_types.h"
 #include "f/easy_chat.h"
 
-struct VEC_Vec;
-
 namespace QZ_NS {
 
 extern uint32_t qzovl_count;
@@ -54,19 +52,6 @@ void BeforeSleep(void);
 void AfterSleep(void);
 void Fonts_Init(void);
 void Font_InitManager(u32 fontId, u32 heapId);
-
-// ---------------------------------------------------------------- the 3D camera
-
-struct Camera;
-Camera *Camera_Alloc(u32 heapId);
-void Camera_Delete(Camera *camera);
-void Camera_InitWithTargetAndPosition(const ::VEC_Vec *target, const ::VEC_Vec *position, u16 fovY, u8 projection,
-                                      BOOL follow, Camera *camera);
-void Camera_SetAsActive(Camera *camera);
-void Camera_ClearActive(void);
-void Camera_SetUp(const ::VEC_Vec *up, Camera *camera);
-void Camera_ComputeProjectionMatrix(u8 projection, Camera *camera);
-void Camera_ComputeViewMatrix(void);
 
 // ---------------------------------------------------------------- the creatures' neighbours
 

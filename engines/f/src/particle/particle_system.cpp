@@ -11,6 +11,7 @@
 #include "gfd/gfd_vram.h"
 #include "host/asset.h"
 
+#include "f/camera.h"
 #include "f/heap.h"
 #include "f/services.h"
 #include "f/sys_task.h"
