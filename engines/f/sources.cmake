@@ -18,6 +18,7 @@ set(F_SOURCES
   src/graphics/resource_collection.cpp
   src/graphics/screen_fade.cpp
   src/graphics/screen_scroll.cpp
+  src/graphics/simple3d.cpp
   src/graphics/software_sprite.cpp
   src/graphics/sprite.cpp
   src/graphics/sprite_resource.cpp

@@ -238,6 +238,14 @@ std::vector<Table> Tables() {
     t.push_back({"particle_system_sParticleSystemDefaultCameraTarget", "s32*3", target});
   }
   {
+    // The simple models' unit scale and identity rotation.
+    Bytes ones, identity;
+    for (int i = 0; i < 3; i++) Add32(ones, 4096);
+    for (int i = 0; i < 9; i++) Add32(identity, i % 4 == 0 ? 4096u : 0u);
+    t.push_back({"simple3d_sVecOnes", "s32*3", ones});
+    t.push_back({"simple3d_sIdentity", "s32*9", identity});
+  }
+  {
     // The particles' reference for the flat shapes' axes: up.
     Bytes b;
     for (uint16_t v : {0, 4096, 0}) Add16(b, v);
