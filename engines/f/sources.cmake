@@ -55,6 +55,7 @@ set(F_SOURCES
   src/system/rtc.cpp
   src/system/string.cpp
   src/system/sys_task.cpp
+  src/system/touch_screen.cpp
   src/system/system.cpp
   src/system/varc.cpp
   src/text/char_code.cpp

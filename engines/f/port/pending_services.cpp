@@ -147,9 +147,6 @@ void PersistedMapFeatures_Init(void *features) { std::memset(features, 0, 36); }
 // ---------------------------------------------------------------- the runtime core
 
 
-// Stand in for the sleep preparations: nothing to put away.
-void BeforeSleep(void) {}
-void AfterSleep(void) {}
 
 
 // Stand in for the fonts: none loaded.

@@ -48,8 +48,6 @@ void Timer_Start(void);
 u64 Timer_GetCurrentTimestamp(void);
 u64 Timer_TicksToSeconds(u64 ticks);
 
-void BeforeSleep(void);
-void AfterSleep(void);
 void Fonts_Init(void);
 void Font_InitManager(u32 fontId, u32 heapId);
 
