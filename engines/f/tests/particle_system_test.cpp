@@ -6,11 +6,15 @@
 #include "gfd/gfd_vram.h"
 #include "romfix/splfix.h"
 
+#include "g3d/g3d_glb.h"
+#include "g3d/g3d_staging.h"
+
 #include "f/g3d_pipeline.h"
 #include "f/heap.h"
 #include "f/particle_system.h"
 #include "f/sys_task.h"
 #include "f/system.h"
+#include "g3_seen.h"
 #include "screen_fixture.h"
 
 namespace ftest {
@@ -143,6 +147,26 @@ TEST_F(ParticleSystems, BehavioursAreFoundByKindAndMissingOnesReadZero) {
   EXPECT_EQ(ParticleSystem_GetActiveEmitterCount(s), 2u);
   ParticleSystem_DeleteAllEmitters(s);
   EXPECT_EQ(ParticleSystem_GetActiveEmitterCount(s), 0u);
+}
+
+TEST_F(ParticleSystems, EmittedParticlesReachTheGeometryEngine) {
+  ParticleSystem *s = New();
+  ASSERT_NE(s, nullptr);
+  romfix::SplEmitterDef def;
+  def.particleLife = 100;
+  ParticleSystem_SetResource(s, Resource({def}, {}), 0, TRUE);
+  auto drawn = [&]() {
+    ftest::G3SeenMessages().clear();
+    EXPECT_EQ(ParticleSystem_DrawAll(), 1u);
+    QVS_G3dGeFlushBuffer();
+    PORT_QvsG3Flush();
+    return ftest::G3SeenMessages().size();
+  };
+  const size_t idle = drawn();  // the state flushes alone
+  const VEC_Vec at = {0, 0, 0};
+  ASSERT_NE(ParticleSystem_CreateEmitter(s, 0, &at), nullptr);
+  for (int frame = 0; frame < 3; frame++) EXPECT_EQ(ParticleSystem_UpdateAll(), 1u);
+  EXPECT_GT(drawn(), idle);
 }
 
 }  // namespace f_particle_system_test
