@@ -5,15 +5,20 @@ set(F_SOURCES
   port/qzgame.cpp
   src/graphics/bg_config.cpp
   src/graphics/brightness.cpp
+  src/graphics/camera.cpp
   src/graphics/char_transfer.cpp
   src/graphics/character_sprite.cpp
+  src/graphics/easy3d.cpp
   src/graphics/g3d_pipeline.cpp
+  src/graphics/gfx_box_test.cpp
   src/graphics/graphics.cpp
   src/graphics/hw_window.cpp
   src/graphics/palette.cpp
   src/graphics/pltt_transfer.cpp
   src/graphics/resource_collection.cpp
   src/graphics/screen_fade.cpp
+  src/graphics/screen_scroll.cpp
+  src/graphics/simple3d.cpp
   src/graphics/software_sprite.cpp
   src/graphics/sprite.cpp
   src/graphics/sprite_resource.cpp
@@ -25,6 +30,7 @@ set(F_SOURCES
   src/graphics/voskel_sprite.cpp
   src/graphics/window_frame.cpp
   src/graphics/window_wipe.cpp
+  src/particle/particle_system.cpp
   src/particle/spl_behavior.cpp
   src/particle/spl_draw.cpp
   src/particle/spl_emitter.cpp
@@ -50,6 +56,7 @@ set(F_SOURCES
   src/system/rtc.cpp
   src/system/string.cpp
   src/system/sys_task.cpp
+  src/system/touch_screen.cpp
   src/system/system.cpp
   src/system/varc.cpp
   src/text/char_code.cpp

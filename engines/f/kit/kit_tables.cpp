@@ -228,6 +228,24 @@ std::vector<Table> Tables() {
   t.push_back({"sound_waveout_sCrossingsToAmplitudeMapping", "u8", Bytes{2, 3, 4, 6, 8, 10, 13, 16, 20}});
   t.push_back({"sprite_sDefaultAnimPath", "u8", Text(kSpriteAnimPath, 32)});
   {
+    // The particle systems' own camera: 16 units back and 8 up, looking at the origin.
+    Bytes pos, up, target;
+    for (int32_t v : {0, 8 * 4096, 16 * 4096}) Add32(pos, (uint32_t)v);
+    for (int32_t v : {0, 4096, 0}) Add32(up, (uint32_t)v);
+    for (int32_t v : {0, 0, 0}) Add32(target, (uint32_t)v);
+    t.push_back({"particle_system_sParticleSystemDefaultCameraPos", "s32*3", pos});
+    t.push_back({"particle_system_sParticleSystemDefaultCameraUp", "s32*3", up});
+    t.push_back({"particle_system_sParticleSystemDefaultCameraTarget", "s32*3", target});
+  }
+  {
+    // The simple models' unit scale and identity rotation.
+    Bytes ones, identity;
+    for (int i = 0; i < 3; i++) Add32(ones, 4096);
+    for (int i = 0; i < 9; i++) Add32(identity, i % 4 == 0 ? 4096u : 0u);
+    t.push_back({"simple3d_sVecOnes", "s32*3", ones});
+    t.push_back({"simple3d_sIdentity", "s32*9", identity});
+  }
+  {
     // The particles' reference for the flat shapes' axes: up.
     Bytes b;
     for (uint16_t v : {0, 4096, 0}) Add16(b, v);

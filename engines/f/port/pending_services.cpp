@@ -147,37 +147,8 @@ void PersistedMapFeatures_Init(void *features) { std::memset(features, 0, 36); }
 // ---------------------------------------------------------------- the runtime core
 
 
-// Stand in for the sleep preparations: nothing to put away.
-void BeforeSleep(void) {}
-void AfterSleep(void) {}
 
 
-// Stand in for the touch buttons: a new touch inside a button's rectangle
-// gives it event 0; no other event is told.
-struct TouchScreenActions {
-  const TouchScreenHitTable *hitTable;
-  u32 count;
-  TouchScreenActionCallback callback;
-  void *userData;
-};
-TouchScreenActions *TouchScreenActions_RegisterHandler(const TouchScreenHitTable *hitTable, u32 count,
-                                                       TouchScreenActionCallback callback, void *userData,
-                                                       u32 heapId) {
-  TouchScreenActions *handler = (TouchScreenActions *)Heap_Alloc(heapId, sizeof(TouchScreenActions));
-  if (handler) *handler = {hitTable, count, callback, userData};
-  return handler;
-}
-void TouchScreenActions_HandleAction(TouchScreenActions *handler) {
-  if (!handler || !gSystem.touchPressed) return;
-  for (u32 i = 0; i < handler->count; i++) {
-    const TouchScreenHitTable &r = handler->hitTable[i];
-    if ((u32)(gSystem.touchX - r.left) < (u32)(r.right - r.left) && (u32)(gSystem.touchY - r.top) < (u32)(r.bottom - r.top))
-      handler->callback(i, 0, handler->userData);
-  }
-}
-void TouchScreenActions_Free(TouchScreenActions *handler) {
-  if (handler) Heap_Free(handler);
-}
 
 
 

@@ -12,6 +12,7 @@
 #include "f/sound_effects.h"
 #include "f/sound_system.h"
 #include "f/sound_waveout.h"
+#include "f/sys_task.h"
 #include "f/system.h"
 #include "fkit.h"
 #include "system_fixture.h"

@@ -48,21 +48,6 @@ void Timer_Start(void);
 u64 Timer_GetCurrentTimestamp(void);
 u64 Timer_TicksToSeconds(u64 ticks);
 
-void BeforeSleep(void);
-void AfterSleep(void);
-// Touch buttons over the per-frame touch state: a hit table of rectangles
-// {top, bottom, left, right}, and events to a callback per button (0 the
-// first touch of a button).
-struct TouchScreenHitTable {
-  u8 top, bottom, left, right;
-};
-struct TouchScreenActions;
-typedef void (*TouchScreenActionCallback)(u32 button, u32 event, void *userData);
-TouchScreenActions *TouchScreenActions_RegisterHandler(const TouchScreenHitTable *hitTable, u32 count,
-                                                       TouchScreenActionCallback callback, void *userData,
-                                                       u32 heapId);
-void TouchScreenActions_HandleAction(TouchScreenActions *handler);
-void TouchScreenActions_Free(TouchScreenActions *handler);
 
 // ---------------------------------------------------------------- the creatures' neighbours
 

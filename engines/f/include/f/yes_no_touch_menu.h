@@ -5,6 +5,7 @@
 #include "fx/fx.h"
 
 #include "f/services.h"
+#include "f/touch_screen.h"
 
 namespace QZ_NS {
 

@@ -25,6 +25,7 @@
 #include "f/rtc.h"
 #include "f/save_data.h"
 #include "f/screen_fade.h"
+#include "f/touch_screen.h"
 #include "f/services.h"
 #include "f/sound_system.h"
 #include "f/sys_task.h"
