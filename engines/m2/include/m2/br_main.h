@@ -102,6 +102,9 @@ void *BrMain_CoreCreateParam(HeapID heap, void *work, u32 prevId);
 void BrMain_CoreFreeParam(void *param, void *work);
 void *BrMain_BattleCreateParam(HeapID heap, void *work, u32 prevId);
 void BrMain_BattleFreeParam(void *param, void *work);
+// Reads the four stored records' summaries; with onlyIfNotLoaded set, a
+// loaded summary stays as it is.
+void BrCore_LoadRecordInfo(BrRecordInfo *info, BOOL onlyIfNotLoaded, GameData *gd, HeapID heap);
 // The replay's music: the recorder plays only its own battle and win themes.
 void BrMain_CheckBgm(u16 *battleBgm, u16 *winBgm);
 

@@ -12,6 +12,9 @@
 #include "m2/battle_rec.h"
 #include "m2/btl_setup.h"
 #include "m2/field_snd.h"
+#include "m2/game_data.h"
+#include "m2/musical_save.h"
+#include "m2/qdz_profile.h"
 #include "m2/services.h"
 #include "m2/snd.h"
 #include "m2/strbuf.h"
@@ -87,7 +90,9 @@ void *BrMain_BattleCreateParam(HeapID heap, void *work, u32) {
   BrMainWork *w = (BrMainWork *)work;
   BtlSetup *setup = BtlSetup_Create(heap);
   BtlSetup_InitForRecord(setup, w->param->gameData, heap);
+  BattleRec_LoadToolOverlay();
   BattleRecTool_LoadSetup(setup, 0, heap);
+  BattleRec_UnloadToolOverlay();
   QJL_SndBGMSetPaused(TRUE);
   QJL_SndBGMPush();
   BrMain_CheckBgm(&setup->battleBgm, &setup->winBgm);
@@ -158,6 +163,28 @@ void BrMainProcSys_Exit(BrMainProcSys *sys) {
   if (sys->param) std::fprintf(stderr, "qzport: the recorder closes with its part's parameter still held\n");
   QJL_ProcMgrFree(sys->procMgr);
   std::memset(sys, 0, sizeof(*sys));
+}
+
+void BrCore_LoadRecordInfo(BrRecordInfo *info, BOOL onlyIfNotLoaded, GameData *gd, HeapID heap) {
+  if (onlyIfNotLoaded && info->loaded) return;
+  if (info->loaded)
+    for (u32 i = 0; i < BR_RECORDS; ++i)
+      if (info->name[i]) QJL_StrBufFree(info->name[i]);
+  std::memset(info, 0, sizeof(*info));
+  SaveControl *save = GameData_GetSaveControl(gd);
+  for (u32 i = 0; i < BR_RECORDS; ++i) {
+    u32 result = 0;
+    BattleRec_LoadToCurrent(save, (HeapID)(heap | HEAPID_TAIL), &result, i);
+    if (result != 1) continue;
+    QdzProfile *profile = (QdzProfile *)getVSPlayerAllocation();
+    if (i == 0) QdzProfile_SetFromGameData(profile, gd);
+    info->present[i] = 1;
+    info->name[i] = QdzProfile_CreateNameStrBuf(profile, BR_MAIN_HEAP);
+    info->sex[i] = QdzProfile_GetSex(profile);
+    info->videoNumber[i] = BattleRec_GetHeaderValue(BattleRec_GetHeader(), 4, 0);
+  }
+  info->musicalPresent = MusicalSave_HasShot(getAddressOfMusicalDataInfo(save)) ? 1 : 0;
+  info->loaded = 1;
 }
 
 void BrMain_CheckBgm(u16 *battleBgm, u16 *winBgm) {
