@@ -29,6 +29,7 @@
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
 #include "m2/app_params.h"
+#include "m2/br_main.h"
 #include "m2/battle_box.h"
 #include "m2/regulation.h"
 #include "m2/field_regulation.h"
@@ -106,8 +107,8 @@ namespace QZ_NS {
 
 // ---------------------------------------------------------------- records' neighbours
 
-// Stands in for the battle video application: it ends at once with no result.
-QZ_MACHDATA PROC_FUNCTIONS BR_MAIN_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for BrCore.
+QZ_MACHDATA PROC_FUNCTIONS BR_CORE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
 // ---------------------------------------------------------------- the online events' neighbours
 

@@ -5,6 +5,7 @@
 
 #include "m2_test.h"
 #include "m2/app_params.h"
+#include "m2/br_main.h"
 #include "m2/game_data.h"
 #include "m2/ovl.h"
 #include "m2/proc.h"
@@ -26,8 +27,7 @@ int LoginOk(QJL_Proc *, int *, void *param, void *) {
 }
 int Video(QJL_Proc *, int *, void *param, void *) {
   gRan.push_back('V');
-  BattleVideoWork *w = *(BattleVideoWork **)((u8 *)param + 16);
-  w->result = gVideoResults[gVideoRuns++ % 4];
+  ((BrMainParam *)param)->result = gVideoResults[gVideoRuns++ % 4];
   return 1;
 }
 int Logout(QJL_Proc *, int *, void *, void *) {

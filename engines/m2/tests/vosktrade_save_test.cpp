@@ -39,7 +39,7 @@ enum : u32 {
   P_SPECIES = 5,
   P_ITEM = 6,
   P_FRIENDSHIP = 9,
-  P_IS_EGG = 76,
+  VTSAVE_P_IS_EGG = 76,
   P_FORM = 111,
   P_EGG_PLACE = 149,
   P_MET_PLACE = 150,
@@ -81,7 +81,7 @@ class TradeSave : public m2test::CreatureGameSystemTest {
     VoskParty_CreateVsk(&c, species, 10, 0x1234, 0, 0x5678);
     if (egg) {
       const u32 one = 1;
-      VoskParty_SetParam(&c, P_IS_EGG, &one);
+      VoskParty_SetParam(&c, VTSAVE_P_IS_EGG, &one);
     }
     return c;
   }

@@ -1,5 +1,6 @@
 // The application-call event and the applications it chains.
 #include "m2/field_proc_link.h"
+#include "m2/br_main.h"
 #include "m2/local_vrd.h"
 #include "m2/town_map.h"
 
@@ -434,9 +435,13 @@ static s32 ReadWifiNote(FieldProcLinkWork *w, void *param) {
   return Direct(w) ? FPL_RESULT_BACK_TO_MENU : Next(w, FPL_APP_BAG);
 }
 
-static void *BuildBattleRecorder(FieldProcLinkWork *w, s32, s32, void *) { return BuildSmall(Data(w)); }
+static void *BuildBattleRecorder(FieldProcLinkWork *w, s32, s32, void *) {
+  BrMainParam *p = (BrMainParam *)Alloc(sizeof(BrMainParam));
+  p->gameData = Data(w);
+  return p;
+}
 static s32 ReadBattleRecorder(FieldProcLinkWork *w, void *param) {
-  s32 v = EndValue(param);
+  s32 v = (s32)((BrMainParam *)param)->result;
   if (!Direct(w) && v == 0) return Next(w, FPL_APP_BAG);
   return v == 1 ? FPL_RESULT_CLOSE_MENU : FPL_RESULT_BACK_TO_MENU;
 }

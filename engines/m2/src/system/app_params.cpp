@@ -1,6 +1,7 @@
 // The bag and code input parameters, the link partner's support record and
 // the battle video shell.
 #include "m2/app_params.h"
+#include "m2/br_main.h"
 
 #include <cstring>
 
@@ -104,13 +105,8 @@ enum : u32 {
 };
 
 using LoginParam = WifiLoginParam;
-struct VideoParam {
-  u32 mode;
-  GameData *gameData;
-  BattleVideoWork *work;
-};
 using LogoutParam = WifiLogoutParam;
-static_assert(sizeof(LoginParam) <= 64 && sizeof(VideoParam) == 24 && sizeof(LogoutParam) <= 32,
+static_assert(sizeof(LoginParam) <= 64 && sizeof(BrMainParam) <= 64 && sizeof(LogoutParam) <= 32,
               "the shell's application parameters");
 
 } // namespace
@@ -162,18 +158,21 @@ int BattleVideo_Main(QJL_Proc *, int *, void *, void *work) {
     }
     break;
   case BV_VIDEO: {
+    const u32 loginResult = (u32)((LoginParam *)w->subParam)->result;
     std::memset(w->subParam, 0, sizeof w->subParam);
-    VideoParam *video = (VideoParam *)w->subParam;
+    BrMainParam *video = (BrMainParam *)w->subParam;
     video->mode = w->param->mode;
     video->gameData = w->param->gameData;
-    video->work = w;
+    video->loginResult = loginResult;
     w->result = 0;
     QJL_ProcMgrQueueProc(w->procs, BATTLE_VIDEO_OVERLAY, &BR_MAIN_PROC_FUNCTIONS, video);
     w->state = BV_VIDEO_WAIT;
     break;
   }
   case BV_VIDEO_WAIT:
-    if (idle) w->state = w->result == BATTLE_VIDEO_RELOGIN ? BV_LOGIN : BV_LOGOUT;
+    if (!idle) break;
+    w->result = ((BrMainParam *)w->subParam)->result;
+    w->state = w->result == BATTLE_VIDEO_RELOGIN ? BV_LOGIN : BV_LOGOUT;
     break;
   case BV_LOGOUT: {
     std::memset(w->subParam, 0, 32);

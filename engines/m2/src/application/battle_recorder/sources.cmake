@@ -1,0 +1,4 @@
+# The battle recorder.
+set(M2_APP_BATTLE_RECORDER
+  src/application/battle_recorder/br_main.cpp
+  src/application/battle_recorder/br_proc_sys.cpp)
