@@ -37,6 +37,7 @@ set(F_SOURCES
   src/save/save_extra.cpp
   src/save/save_table.cpp
   src/save/system_data.cpp
+  src/save/voskzuv.cpp
   src/sound/sound_bgm.cpp
   src/sound/sound_effects.cpp
   src/sound/sound_system.cpp

@@ -69,6 +69,10 @@ constexpr uint32_t kExtraFirstSector[kExtraAreas] = {32, 35, 36, 38, 40, 42};
 constexpr uint32_t kSpeciesMixed = 1, kSpeciesMale = 4, kSpeciesForms = 487, kSpeciesFormMember = 501;
 constexpr uint32_t kSpeciesMembers = 508, kMoves = 468, kItems = 468, kGameVersion = 12, kGameLanguage = 2;
 constexpr const char *kBaseSpeciesPath = "d/vbase.bin";
+// The creature index: the 11 species national completion leaves out
+// (483-493), and the language table's six codes (no 6).
+constexpr uint32_t kVoskzuvExcludedFirst = 483, kVoskzuvExcluded = 11;
+constexpr uint8_t kLanguageCodes[6] = {1, 2, 3, 4, 5, 7};
 romfix::FSpecies KitSpecies(uint32_t member);
 // Experience at a level by rate (rate 1: 4/5 of the cube, 5: 5/4, others
 // the cube; levels 0 and 1 at 0), and a move's base PP; the tests read them.

@@ -1,6 +1,8 @@
 // The creatures' kit data: species, experience, learnset, move and item
 // members, the index tables, the base-species file, and the ROM tables of
 // items, natures and the edition's bytes.
+#include <iterator>
+
 #include "fkit.h"
 
 namespace fkit {
@@ -121,6 +123,12 @@ void AddVoskelTables(std::vector<Table> *t) {
   }
   t->push_back({"voskel_create_gGameVersion", "u8", Bytes{(uint8_t)kGameVersion}});
   t->push_back({"voskel_create_gGameLanguage", "u8", Bytes{(uint8_t)kGameLanguage}});
+  {
+    Bytes excluded;
+    for (uint16_t n = 0; n < kVoskzuvExcluded; n++) Add16(excluded, (uint16_t)(kVoskzuvExcludedFirst + n));
+    t->push_back({"voskzuv_sExcludedVrensNational", "u16", excluded});
+    t->push_back({"voskzuv_sLanguageCodes", "u8", Bytes(std::begin(kLanguageCodes), std::end(kLanguageCodes))});
+  }
   {
     std::string p = kBaseSpeciesPath;
     Bytes b(p.begin(), p.end());

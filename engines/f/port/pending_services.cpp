@@ -40,9 +40,6 @@ void Vosktch_Init(void *) {}
 u32 FieldOverworldState_Size(void) { return 160; }
 void FieldOverworldState_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 Voskzuv_SaveSize(void) { return 804; }
-void Voskzuv_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 Daycare_SaveSize(void) { return 480; }
 void Daycare_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
