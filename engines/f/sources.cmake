@@ -72,6 +72,7 @@ set(F_SOURCES
   src/voskel/voskel.cpp
   src/voskel/voskel_create.cpp
   src/voskel/voskel_form.cpp
+  src/voskel/voskel_icon.cpp
   src/voskel/voskel_moves.cpp
   src/voskel/voskel_traits.cpp
   src/voskel/voskel_value.cpp)

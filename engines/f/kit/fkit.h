@@ -73,6 +73,9 @@ constexpr const char *kBaseSpeciesPath = "d/vbase.bin";
 // (483-493), and the language table's six codes (no 6).
 constexpr uint32_t kVoskzuvExcludedFirst = 483, kVoskzuvExcluded = 11;
 constexpr uint8_t kLanguageCodes[6] = {1, 2, 3, 4, 5, 7};
+// The icon palette table's entries: a number that tells entries apart.
+constexpr uint32_t kIconPaletteEntries = 540;
+inline uint8_t KitIconPalette(uint32_t entry) { return (uint8_t)(entry * 7 % 251); }
 romfix::FSpecies KitSpecies(uint32_t member);
 // Experience at a level by rate (rate 1: 4/5 of the cube, 5: 5/4, others
 // the cube; levels 0 and 1 at 0), and a move's base PP; the tests read them.

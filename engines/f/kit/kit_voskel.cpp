@@ -130,6 +130,11 @@ void AddVoskelTables(std::vector<Table> *t) {
     t->push_back({"voskzuv_sLanguageCodes", "u8", Bytes(std::begin(kLanguageCodes), std::end(kLanguageCodes))});
   }
   {
+    Bytes b;
+    for (uint32_t e = 0; e < kIconPaletteEntries; e++) b.push_back(KitIconPalette(e));
+    t->push_back({"voskel_icon_sVoskIconPalettes", "u8", b});
+  }
+  {
     std::string p = kBaseSpeciesPath;
     Bytes b(p.begin(), p.end());
     b.resize(32, 0);
