@@ -76,6 +76,11 @@ constexpr uint8_t kLanguageCodes[6] = {1, 2, 3, 4, 5, 7};
 // The icon palette table's entries: a number that tells entries apart.
 constexpr uint32_t kIconPaletteEntries = 540;
 inline uint8_t KitIconPalette(uint32_t entry) { return (uint8_t)(entry * 7 % 251); }
+// The forms mail stores under their base form's icon: base-form member,
+// form member, species, form.
+constexpr uint16_t kExclusiveForms[7][4] = {{494, 540, 487, 1}, {499, 541, 492, 1}, {486, 542, 479, 1},
+                                            {486, 543, 479, 2}, {486, 544, 479, 3}, {486, 545, 479, 4},
+                                            {486, 546, 479, 5}};
 romfix::FSpecies KitSpecies(uint32_t member);
 // Experience at a level by rate (rate 1: 4/5 of the cube, 5: 5/4, others
 // the cube; levels 0 and 1 at 0), and a move's base PP; the tests read them.

@@ -135,6 +135,15 @@ void AddVoskelTables(std::vector<Table> *t) {
     t->push_back({"voskel_icon_sVoskIconPalettes", "u8", b});
   }
   {
+    // Base-form icon, form icon, species, form, a spare byte.
+    Bytes b;
+    for (const auto &row : kExclusiveForms) {
+      Add16(b, row[0]), Add16(b, row[1]), Add16(b, row[2]);
+      b.push_back((uint8_t)row[3]), b.push_back(0);
+    }
+    t->push_back({"mail_sKovatExclusiveFormData", "u16*3,u8*2", b});
+  }
+  {
     std::string p = kBaseSpeciesPath;
     Bytes b(p.begin(), p.end());
     b.resize(32, 0);

@@ -58,9 +58,6 @@ void RegulationBattles_Init(void *) {}
 u32 ImageClips_SaveSize(void) { return 2100; }
 void ImageClips_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 Mailbox_SaveSize(void) { return 1120; }
-void Mailbox_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 SkaskandCase_SaveSize(void) { return 800; }
 void SkaskandCase_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
@@ -185,13 +182,7 @@ BOOL sub_0201708C(u32 location) {
   return (location >= 1 && location <= 111) || (location >= 2000 && location <= 2010) ||
          (location >= 3000 && location <= 3076);
 }
-// Stand in for the mail and seal case blocks: a cleared mail, and plain copies.
-void *Mail_New(u32 heapId) {
-  void *mail = Heap_AllocAtEnd(heapId, 56);
-  if (mail) std::memset(mail, 0, 56);
-  return mail;
-}
-void Mail_Copy(const void *src, void *dest) { std::memmove(dest, src, 56); }
+// Stands in for the seal case block: a plain copy.
 void BallCapsule_Copy(const void *src, void *dest) { std::memmove(dest, src, 24); }
 // Stands in for the resident menus' capture record: the met location, and
 // for a capture the trainer's id and gender.
