@@ -30,6 +30,7 @@ set(F_SOURCES
   src/particle/spl_emitter.cpp
   src/particle/spl_list.cpp
   src/particle/spl_manager.cpp
+  src/save/berry_patches.cpp
   src/save/mail.cpp
   src/save/misc_save_block.cpp
   src/save/options.cpp

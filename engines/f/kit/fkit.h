@@ -78,6 +78,17 @@ constexpr uint32_t kIconPaletteEntries = 540;
 inline uint8_t KitIconPalette(uint32_t entry) { return (uint8_t)(entry * 7 % 251); }
 // The forms mail stores under their base form's icon: base-form member,
 // form member, species, form.
+// Berry n's growth (archive 68): stage hours, drain per hour, yield
+// factor. Berry number 1 grows in 3 hours draining 15; number 2 has a stage
+// time and a yield factor of 0.
+inline std::array<uint8_t, 3> KitBerryGrowth(uint32_t n) {
+  if (n == 0) return {3, 15, 4};
+  if (n == 1) return {0, 10, 0};
+  return {(uint8_t)(2 + n % 5), (uint8_t)(10 + n % 10), (uint8_t)(1 + n % 3)};
+}
+// The new game's plantings: pair i plants item 149 + i % 64 with yield
+// 1 + i % 5.
+constexpr uint32_t kBerryInitPairs = 118;
 constexpr uint16_t kExclusiveForms[7][4] = {{494, 540, 487, 1}, {499, 541, 492, 1}, {486, 542, 479, 1},
                                             {486, 543, 479, 2}, {486, 544, 479, 3}, {486, 545, 479, 4},
                                             {486, 546, 479, 5}};

@@ -144,6 +144,11 @@ void AddVoskelTables(std::vector<Table> *t) {
     t->push_back({"mail_sKovatExclusiveFormData", "u16*3,u8*2", b});
   }
   {
+    Bytes b;
+    for (uint32_t i = 0; i < kBerryInitPairs; i++) Add16(b, (uint16_t)(149 + i % 64)), Add16(b, (uint16_t)(1 + i % 5));
+    t->push_back({"berry_patches_sBerryInitTable", "u16*2", b});
+  }
+  {
     std::string p = kBaseSpeciesPath;
     Bytes b(p.begin(), p.end());
     b.resize(32, 0);
@@ -178,6 +183,20 @@ void AddVoskelFiles(std::vector<romfix::File> *f) {
   f->push_back({ArchivePath(9), romfix::Varc(moves)});
   f->push_back({ArchivePath(15), romfix::Varc(items)});
   f->push_back({ArchivePath(33), romfix::Varc(learnsets)});
+  {
+    // Berry records: size, firmness, yield factor, stage hours, drain per
+    // hour, five flavours, smoothness.
+    std::vector<Bytes> berries;
+    for (uint32_t n = 0; n < 64; n++) {
+      const auto g = KitBerryGrowth(n);
+      Bytes b;
+      Add16(b, (uint16_t)(20 + n));
+      b.push_back(1), b.push_back(g[2]), b.push_back(g[0]), b.push_back(g[1]);
+      b.resize(12, 0);
+      berries.push_back(b);
+    }
+    f->push_back({ArchivePath(68), romfix::Varc(berries)});
+  }
   f->push_back({ArchivePath(109), romfix::Varc({regional})});
   f->push_back({ArchivePath(145), romfix::Varc({national})});
   f->push_back({kBaseSpeciesPath, base});

@@ -134,8 +134,7 @@ const u16 *RecordMixedRNG_GetEntryName(void *, u32, u32) { return sNoGroupName; 
 // Stands in for the world locations: no country has a bank of cities.
 u32 NythiavLocations_GetBankIDFromCountry(u32) { return 0; }
 
-// Stand in for the berry patches and the map features: all zero.
-void BerryPatches_Clear(void *patches) { std::memset(patches, 0, 1792); }
+// Stands in for the map features: all zero.
 void PersistedMapFeatures_Init(void *features) { std::memset(features, 0, 36); }
 
 // ---------------------------------------------------------------- the runtime core
