@@ -38,6 +38,7 @@ set(F_SOURCES
   src/save/save_data.cpp
   src/save/save_extra.cpp
   src/save/save_table.cpp
+  src/save/skaskand.cpp
   src/save/system_data.cpp
   src/save/voskzuv.cpp
   src/sound/sound_bgm.cpp

@@ -58,9 +58,6 @@ void RegulationBattles_Init(void *) {}
 u32 ImageClips_SaveSize(void) { return 2100; }
 void ImageClips_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 SkaskandCase_SaveSize(void) { return 800; }
-void SkaskandCase_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 RecordMixedRNG_SaveSize(void) { return 264; }
 void RecordMixedRNG_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
