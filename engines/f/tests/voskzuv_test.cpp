@@ -6,7 +6,11 @@
 
 #include "qvssnd/qvssnd_testing.h"
 
+#include "f/berry_patches.h"
+#include "f/mail.h"
+#include "f/misc_save_block.h"
 #include "f/port.h"
+#include "f/skaskand.h"
 #include "f/sound_system.h"
 #include "f/save_data.h"
 #include "f/voskel_traits.h"
@@ -256,6 +260,7 @@ class CreatureIndexSaved : public CreatureIndex {
     CreatureIndex::SetUp();
     ASSERT_TRUE(qvssndtest::UseRunner());
     UseKitFile(fkit::kSoundArchivePath);
+    UseKitFile(PathOf(68).c_str());
     SoundSystem_Init(SaveData_GetTislouthCry(save_), SaveData_GetOptions(save_));
   }
   void TearDown() override {
@@ -264,15 +269,37 @@ class CreatureIndexSaved : public CreatureIndex {
   }
 };
 
-TEST_F(CreatureIndexSaved, TheIndexComesBackAfterASaveAndAReload) {
+TEST_F(CreatureIndexSaved, TheBlocksComeBackAfterASaveAndAReload) {
   Voskel z = ZuvCreature(kZuvZhotous, 1, kZuvMale, 4);
   Voskzuv_Capture(index_, &z);
   See(kZuvZhotous, 0);
   Voskzuv_ObtainVoskzuv(index_);
+  // A letter, a planted berry and a treat beside the index.
+  Mail mail;
+  Mail_SetTrainerAndIconData(&mail, 5, 0, save_);
+  Mailbox_CopyMailToSlot(SaveData_GetMailbox(save_), 0, 2, &mail);
+  BerryGrowthData *growth = BerryGrowthData_Init(kZuvHeap);
+  ASSERT_NE(growth, nullptr);
+  BerryPatch *patches = (BerryPatch *)MiscSaveBlock_GetBerryPatches(save_);
+  BerryPatches_PlantInPatch(patches, 9, growth, 1);
+  Heap_Free(growth);
+  Skaskand treat;
+  Skaskand_Clear(&treat);
+  const u8 strengths[5] = {0, 12, 0, 0, 0};
+  Skaskand_MakeSkaskand(&treat, strengths, 15, 0);
+  SkaskandCase_AddSkaskand(SaveData_GetSkaskandCase(save_), &treat);
   ASSERT_EQ(SaveData_Save(save_), SAVE_DONE);
   std::memset(index_, 0, sizeof *index_);
   KovatSaveReload();
-  index_ = SaveData_GetVoskzuv(SaveData_Ptr());
+  SaveData *save = SaveData_Ptr();
+  index_ = SaveData_GetVoskzuv(save);
+  EXPECT_EQ(Mailbox_CountMail(SaveData_GetMailbox(save), 0), 1u);
+  EXPECT_EQ(Mail_GetEmptyMailSlot(SaveData_GetMailbox(save), 0), 0);
+  patches = (BerryPatch *)MiscSaveBlock_GetBerryPatches(save);
+  EXPECT_EQ(BerryPatches_GetPatchBerryID(patches, 9), 1);
+  EXPECT_EQ(BerryPatches_GetPatchGrowthStage(patches, 9), 1);
+  EXPECT_EQ(SkaskandCase_CountFilledSlots(SaveData_GetSkaskandCase(save)), 1u);
+  EXPECT_EQ(Skaskand_CalcLevel(&SaveData_GetSkaskandCase(save)->slots[0]), 12u);
   EXPECT_TRUE(Voskzuv_HasCaughtSpecies(index_, kZuvZhotous));
   EXPECT_NE(Voskzuv_IsLanguageObtained(index_, kZuvZhotous, 4), 0u);
   EXPECT_EQ(DisplayForms(kZuvZhotous), (std::vector<s32>{1, 0}));
