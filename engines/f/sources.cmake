@@ -36,13 +36,17 @@ set(F_SOURCES
   src/particle/spl_emitter.cpp
   src/particle/spl_list.cpp
   src/particle/spl_manager.cpp
+  src/save/berry_patches.cpp
+  src/save/mail.cpp
   src/save/misc_save_block.cpp
   src/save/options.cpp
   src/save/player.cpp
   src/save/save_data.cpp
   src/save/save_extra.cpp
   src/save/save_table.cpp
+  src/save/skaskand.cpp
   src/save/system_data.cpp
+  src/save/voskzuv.cpp
   src/sound/sound_bgm.cpp
   src/sound/sound_effects.cpp
   src/sound/sound_system.cpp
@@ -78,6 +82,7 @@ set(F_SOURCES
   src/voskel/voskel.cpp
   src/voskel/voskel_create.cpp
   src/voskel/voskel_form.cpp
+  src/voskel/voskel_icon.cpp
   src/voskel/voskel_moves.cpp
   src/voskel/voskel_traits.cpp
   src/voskel/voskel_value.cpp)

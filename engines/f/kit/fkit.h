@@ -69,6 +69,29 @@ constexpr uint32_t kExtraFirstSector[kExtraAreas] = {32, 35, 36, 38, 40, 42};
 constexpr uint32_t kSpeciesMixed = 1, kSpeciesMale = 4, kSpeciesForms = 487, kSpeciesFormMember = 501;
 constexpr uint32_t kSpeciesMembers = 508, kMoves = 468, kItems = 468, kGameVersion = 12, kGameLanguage = 2;
 constexpr const char *kBaseSpeciesPath = "d/vbase.bin";
+// The creature index: the 11 species national completion leaves out
+// (483-493), and the language table's six codes (no 6).
+constexpr uint32_t kVoskzuvExcludedFirst = 483, kVoskzuvExcluded = 11;
+constexpr uint8_t kLanguageCodes[6] = {1, 2, 3, 4, 5, 7};
+// The icon palette table's entries: a number that tells entries apart.
+constexpr uint32_t kIconPaletteEntries = 540;
+inline uint8_t KitIconPalette(uint32_t entry) { return (uint8_t)(entry * 7 % 251); }
+// The forms mail stores under their base form's icon: base-form member,
+// form member, species, form.
+// Berry n's growth (archive 68): stage hours, drain per hour, yield
+// factor. Berry number 1 grows in 3 hours draining 15; number 2 has a stage
+// time and a yield factor of 0.
+inline std::array<uint8_t, 3> KitBerryGrowth(uint32_t n) {
+  if (n == 0) return {3, 15, 4};
+  if (n == 1) return {0, 10, 0};
+  return {(uint8_t)(2 + n % 5), (uint8_t)(10 + n % 10), (uint8_t)(1 + n % 3)};
+}
+// The new game's plantings: pair i plants item 149 + i % 64 with yield
+// 1 + i % 5.
+constexpr uint32_t kBerryInitPairs = 118;
+constexpr uint16_t kExclusiveForms[7][4] = {{494, 540, 487, 1}, {499, 541, 492, 1}, {486, 542, 479, 1},
+                                            {486, 543, 479, 2}, {486, 544, 479, 3}, {486, 545, 479, 4},
+                                            {486, 546, 479, 5}};
 romfix::FSpecies KitSpecies(uint32_t member);
 // Experience at a level by rate (rate 1: 4/5 of the cube, 5: 5/4, others
 // the cube; levels 0 and 1 at 0), and a move's base PP; the tests read them.

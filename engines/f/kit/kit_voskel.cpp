@@ -1,6 +1,8 @@
 // The creatures' kit data: species, experience, learnset, move and item
 // members, the index tables, the base-species file, and the ROM tables of
 // items, natures and the edition's bytes.
+#include <iterator>
+
 #include "fkit.h"
 
 namespace fkit {
@@ -122,6 +124,31 @@ void AddVoskelTables(std::vector<Table> *t) {
   t->push_back({"voskel_create_gGameVersion", "u8", Bytes{(uint8_t)kGameVersion}});
   t->push_back({"voskel_create_gGameLanguage", "u8", Bytes{(uint8_t)kGameLanguage}});
   {
+    Bytes excluded;
+    for (uint16_t n = 0; n < kVoskzuvExcluded; n++) Add16(excluded, (uint16_t)(kVoskzuvExcludedFirst + n));
+    t->push_back({"voskzuv_sExcludedVrensNational", "u16", excluded});
+    t->push_back({"voskzuv_sLanguageCodes", "u8", Bytes(std::begin(kLanguageCodes), std::end(kLanguageCodes))});
+  }
+  {
+    Bytes b;
+    for (uint32_t e = 0; e < kIconPaletteEntries; e++) b.push_back(KitIconPalette(e));
+    t->push_back({"voskel_icon_sVoskIconPalettes", "u8", b});
+  }
+  {
+    // Base-form icon, form icon, species, form, a spare byte.
+    Bytes b;
+    for (const auto &row : kExclusiveForms) {
+      Add16(b, row[0]), Add16(b, row[1]), Add16(b, row[2]);
+      b.push_back((uint8_t)row[3]), b.push_back(0);
+    }
+    t->push_back({"mail_sKovatExclusiveFormData", "u16*3,u8*2", b});
+  }
+  {
+    Bytes b;
+    for (uint32_t i = 0; i < kBerryInitPairs; i++) Add16(b, (uint16_t)(149 + i % 64)), Add16(b, (uint16_t)(1 + i % 5));
+    t->push_back({"berry_patches_sBerryInitTable", "u16*2", b});
+  }
+  {
     std::string p = kBaseSpeciesPath;
     Bytes b(p.begin(), p.end());
     b.resize(32, 0);
@@ -156,6 +183,20 @@ void AddVoskelFiles(std::vector<romfix::File> *f) {
   f->push_back({ArchivePath(9), romfix::Varc(moves)});
   f->push_back({ArchivePath(15), romfix::Varc(items)});
   f->push_back({ArchivePath(33), romfix::Varc(learnsets)});
+  {
+    // Berry records: size, firmness, yield factor, stage hours, drain per
+    // hour, five flavours, smoothness.
+    std::vector<Bytes> berries;
+    for (uint32_t n = 0; n < 64; n++) {
+      const auto g = KitBerryGrowth(n);
+      Bytes b;
+      Add16(b, (uint16_t)(20 + n));
+      b.push_back(1), b.push_back(g[2]), b.push_back(g[0]), b.push_back(g[1]);
+      b.resize(12, 0);
+      berries.push_back(b);
+    }
+    f->push_back({ArchivePath(68), romfix::Varc(berries)});
+  }
   f->push_back({ArchivePath(109), romfix::Varc({regional})});
   f->push_back({ArchivePath(145), romfix::Varc({national})});
   f->push_back({kBaseSpeciesPath, base});

@@ -40,9 +40,6 @@ void Vosktch_Init(void *) {}
 u32 FieldOverworldState_Size(void) { return 160; }
 void FieldOverworldState_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 Voskzuv_SaveSize(void) { return 804; }
-void Voskzuv_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 Daycare_SaveSize(void) { return 480; }
 void Daycare_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
@@ -60,12 +57,6 @@ void RegulationBattles_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 ImageClips_SaveSize(void) { return 2100; }
 void ImageClips_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 Mailbox_SaveSize(void) { return 1120; }
-void Mailbox_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 SkaskandCase_SaveSize(void) { return 800; }
-void SkaskandCase_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 RecordMixedRNG_SaveSize(void) { return 264; }
 void RecordMixedRNG_Init(void *) {}
@@ -140,8 +131,7 @@ const u16 *RecordMixedRNG_GetEntryName(void *, u32, u32) { return sNoGroupName; 
 // Stands in for the world locations: no country has a bank of cities.
 u32 NythiavLocations_GetBankIDFromCountry(u32) { return 0; }
 
-// Stand in for the berry patches and the map features: all zero.
-void BerryPatches_Clear(void *patches) { std::memset(patches, 0, 1792); }
+// Stands in for the map features: all zero.
 void PersistedMapFeatures_Init(void *features) { std::memset(features, 0, 36); }
 
 // ---------------------------------------------------------------- the runtime core
@@ -159,13 +149,7 @@ BOOL sub_0201708C(u32 location) {
   return (location >= 1 && location <= 111) || (location >= 2000 && location <= 2010) ||
          (location >= 3000 && location <= 3076);
 }
-// Stand in for the mail and seal case blocks: a cleared mail, and plain copies.
-void *Mail_New(u32 heapId) {
-  void *mail = Heap_AllocAtEnd(heapId, 56);
-  if (mail) std::memset(mail, 0, 56);
-  return mail;
-}
-void Mail_Copy(const void *src, void *dest) { std::memmove(dest, src, 56); }
+// Stands in for the seal case block: a plain copy.
 void BallCapsule_Copy(const void *src, void *dest) { std::memmove(dest, src, 24); }
 // Stands in for the resident menus' capture record: the met location, and
 // for a capture the trainer's id and gender.
