@@ -49,6 +49,7 @@
 #include "m2/services.h"
 #include "m2/vsk.h"
 #include "m2/voskel_trade.h"
+#include "m2/voskel_trade_band.h"
 #include "m2/voskel_trade_views.h"
 #include "m2/voskeltrade_nego.h"
 #include "m2/vosktrade_save.h"
