@@ -49,9 +49,9 @@
 #include "m2/services.h"
 #include "m2/vsk.h"
 #include "m2/voskel_trade.h"
-#include "m2/voskel_trade_band.h"
 #include "m2/voskel_trade_views.h"
 #include "m2/voskeltrade_nego.h"
+#include "m2/voskel_trade_band.h"
 #include "m2/vosktrade_save.h"
 #include "m2/wipe.h"
 
