@@ -25,6 +25,7 @@
 #include "m2/snd.h"
 #include "m2/strbuf.h"
 #include "m2/vsk.h"
+#include "m2/voskzuv.h"
 #include "m2/vstatus.h"
 #include "m2/wipe.h"
 #include "m2/world_trade.h"
@@ -573,6 +574,53 @@ TEST_F(WtUpload, EnteringTheSearchFromTheTitleDropsResultsThatCannotBeViewed) {
     w->search_result_count = 4;
     WorldTrade_Search_Init(w, 0);
     EXPECT_EQ(w->search_result_count, c.count);
+  }
+}
+
+// The wanted species comes from the input lists by keys: a species of
+// either sex leaves the sex open, one of a fixed sex sets it; B on the
+// groups keeps the species chosen before. Each ends back on the screen.
+TEST_F(WtUpload, TheSpeciesListSetsTheSearchedSpeciesOrCancelsBack) {
+  UseKitArchive("a/0/9/7");  // the species in name order
+  for (u32 species : {1u, 2u}) VoskZuv_SetSeenSex((VoskZuvSave *)call_.index, species, 0, FALSE);
+  WorldTradeWork *w = Start(WT_SUB_SEARCH, 13);
+  ASSERT_NE(w, nullptr);
+  ASSERT_NE(w->input_work, nullptr);
+  auto until = [&](auto done, u32 limit) {
+    for (u32 f = 0; f < limit; f++) {
+      if (done()) return true;
+      EXPECT_FALSE(Frame());
+    }
+    return done();
+  };
+  auto toMain = [&] { return until([&] { return w->sub_seq == SEARCH_SEQ_MAIN; }, 120); };
+  const struct {
+    std::vector<u32> list_keys;  // on the species list; none: B on the groups
+    u16 species;
+    u8 sex;
+  } cases[] = {
+      {{KEY_A}, 1, 3},
+      {{KEY_DOWN, KEY_A}, 2, 1},
+      {{}, 2, 1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << "species " << c.species);
+    ASSERT_TRUE(toMain());
+    EXPECT_EQ(w->search_cursor_column, 0);
+    EXPECT_EQ(w->search_cursor_left, 0);
+    Frame(KEY_A);
+    ASSERT_TRUE(until([&] { return w->sub_seq == SEARCH_SEQ_SPECIES_WAIT && w->input_work->step == 7; }, 120));
+    if (c.list_keys.empty()) {
+      Frame(KEY_B);
+    } else {
+      Frame(KEY_A);  // group 0, one headword: straight to its list
+      ASSERT_TRUE(until([&] { return w->input_work->step == 15; }, 120));
+      EXPECT_EQ(w->input_work->item_count, 2u);
+      for (u32 k : c.list_keys) Frame(k);
+    }
+    ASSERT_TRUE(toMain());
+    EXPECT_EQ(w->search_key.species, c.species);
+    EXPECT_EQ(w->search_key.sex, c.sex);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "base/machine_mem.h"
 #include "gx/gx_disp.h"
@@ -12,7 +13,9 @@
 #include "host/asset.h"
 #include "xnc/xnc_services.h"
 
+#include "m2/cl_act.h"
 #include "m2/event_irc.h"
+#include "m2/heap.h"
 #include "m2/key.h"
 #include "m2/net_layer.h"
 #include "m2/services.h"
@@ -462,6 +465,39 @@ static void Search_SlideScreenVFunc(void *arg) {
   G2S_SetBG3Offset(0, -y);
 }
 
+// The input lists draw into the screen's windows and move its button
+// actor and sub-screen arrows; the search cursor hides under the lists.
+static void CreateInput(WorldTradeWork *work) {
+  work->list_data = (WorldTradeListData *)QJL_HeapAlloc(WORLDTRADE_HEAP, sizeof(WorldTradeListData), TRUE);
+  std::memset(work->list_data, 0, sizeof *work->list_data);
+  work->list_data->regional_flags = WorldTrade_TarskVoskzuvDataGet(WORLDTRADE_HEAP);
+
+  const SearchCursorPos &at = sSearchCursorPos[0];
+  work->cursor_actor = WorldTrade_ActorAdd(work, WT_RES_MAIN, at.x, at.y, at.seq, 0, 0);
+  if (work->cursor_actor) ClActor_SetVisible(work->cursor_actor, !GCTX_HIDIsUsingTouch());
+  work->button_actor = WorldTrade_ActorAdd(work, WT_RES_BUTTON, 160, 32, 4, 0, 0);
+  if (work->button_actor) ClActor_SetVisible(work->button_actor, FALSE);
+  ClActor *&next = work->sublcd_actors[WT_SUBLCD_NEXT_ARROW], *&prev = work->sublcd_actors[WT_SUBLCD_PREV_ARROW];
+  next = WorldTrade_ActorAdd(work, WT_RES_MAIN, 228, 117, 38, 0, 0);
+  prev = WorldTrade_ActorAdd(work, WT_RES_MAIN, 140, 117, 39, 0, 0);
+  for (ClActor *a : {next, prev})
+    if (a) ClActor_SetVisible(a, FALSE);
+
+  WorldTradeInputInit init = {};
+  init.wins = work->wins;
+  init.cursor_actor = work->button_actor;
+  init.next_arrow = next;
+  init.prev_arrow = prev;
+  init.extra_actor = work->cursor_actor;
+  init.msg_main = work->msg_main;
+  init.msg_species = work->msg_species;
+  init.msg_country = work->msg_country;
+  init.vosk_index = work->param->index;
+  init.regional_flags = work->list_data->regional_flags;
+  init.config = work->param->trainerData;
+  work->input_work = WorldTrade_Input_Init(&init, 2, 1);
+}
+
 int WorldTrade_Search_Init(WorldTradeWork *work, int) {
   WorldTrade_SelectListPosInit(&work->name_list_memory);
   WorldTrade_SubLcdBgInit(work, 0, 0);
@@ -473,6 +509,7 @@ int WorldTrade_Search_Init(WorldTradeWork *work, int) {
   // allowed: from the Title the old results are dropped, so the view never
   // waits for a permission that cannot come.
   if (work->sub_process_mode == MODE_FROM_TITLE && !work->result_view_ok) work->search_result_count = 0;
+  CreateInput(work);
   work->vblank_func = Search_SlideScreenVFunc;
   if (work->sub_process_mode == MODE_FROM_TITLE) Fade(3, 1, FADE_FRAMES);
   work->sub_seq = SEARCH_SEQ_START;
@@ -482,13 +519,27 @@ int WorldTrade_Search_Init(WorldTradeWork *work, int) {
 int WorldTrade_Search_Main(WorldTradeWork *work, int) {
   const s32 s = work->sub_seq;
   if (s < 0 || s >= (s32)SEARCH_SEQ_COUNT) return WT_SEQ_END;
-  return sSearchSubSeqTable[s](work);
+  const int r = sSearchSubSeqTable[s](work);
+  if (work->cursor_actor) {
+    const SearchCursorPos &at = sSearchCursorPos[CursorPlace(work)];
+    WorldTrade_CLACT_PosChange(work->cursor_actor, at.x, at.y - work->slide_offset);
+  }
+  return r;
 }
 
 int WorldTrade_Search_End(WorldTradeWork *work, int) {
   work->vblank_func = nullptr;
-  if (work->input_work) WorldTrade_Input_Exit(work->input_work);
+  WorldTrade_Input_Exit(work->input_work);
   work->input_work = nullptr;
+  WorldTrade_ActorDel(&work->cursor_actor);
+  WorldTrade_ActorDel(&work->button_actor);
+  WorldTrade_ActorDel(&work->sublcd_actors[WT_SUBLCD_NEXT_ARROW]);
+  WorldTrade_ActorDel(&work->sublcd_actors[WT_SUBLCD_PREV_ARROW]);
+  if (WorldTradeListData *d = work->list_data) {
+    if (d->regional_flags) QJL_HeapFree(d->regional_flags);
+    QJL_HeapFree(d);
+  }
+  work->list_data = nullptr;
   if (work->sub_process_next == WT_SUB_TITLE) work->keep_sublcd = 1;
   WorldTrade_SubLcdBgExit(work);
   WorldTrade_SubProcessUpdate(work);
