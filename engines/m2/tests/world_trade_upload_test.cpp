@@ -581,7 +581,6 @@ TEST_F(WtUpload, EnteringTheSearchFromTheTitleDropsResultsThatCannotBeViewed) {
 // either sex leaves the sex open, one of a fixed sex sets it; B on the
 // groups keeps the species chosen before. Each ends back on the screen.
 TEST_F(WtUpload, TheSpeciesListSetsTheSearchedSpeciesOrCancelsBack) {
-  UseKitArchive("a/0/9/7");  // the species in name order
   for (u32 species : {1u, 2u}) VoskZuv_SetSeenSex((VoskZuvSave *)call_.index, species, 0, FALSE);
   WorldTradeWork *w = Start(WT_SUB_SEARCH, 13);
   ASSERT_NE(w, nullptr);
