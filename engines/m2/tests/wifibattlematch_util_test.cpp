@@ -211,7 +211,10 @@ TEST_F(WbmUtilKitScreens, TheConnectionIconShowsBothActorsWithItsSound) {
   WifiBattleMatchLinkIcon_Free(icon);
 }
 
-TEST(WbmUtilPulse, TheColoursRunFromRowBToRowAAndBackIn128Frames) {
+// The SDK's cosine table is filled with the kit's tables.
+class WbmUtilPulse : public M2Test {};
+
+TEST_F(WbmUtilPulse, TheColoursRunFromRowBToRowAAndBackIn128Frames) {
   WifiBattleMatchRes res;
   std::memset(&res, 0, sizeof res);
   for (u32 i = 0; i < WBM_PULSE_COLOURS; i++) {
