@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::vector<char> name(data, data + size);
     name.push_back(0);
     u32 fileSize = 0;
-    std::memcpy(&fileSize, data, size < 4 ? size : 4);
+    if (size) std::memcpy(&fileSize, data, size < 4 ? size : 4);
     w->opArgs.file = {name.data(), fileSize};
     w->operation = NetCommonDownload_DownloadFile;
     w->seq = 0;

@@ -304,7 +304,10 @@ void HeapExp_FndInitAllocator(FndAllocator *allocator, u32 heapId, int alignment
     Misuse("an allocator over no heap", heapId);
     return;
   }
-  QVS_FndInitAllocatorForExpHeap(allocator, heap, alignment);
+  // The records allocated through it hold the PC's 8-byte pointers.
+  int magnitude = alignment < 0 ? -alignment : alignment;
+  if (magnitude < 8) magnitude = 8;
+  QVS_FndInitAllocatorForExpHeap(allocator, heap, alignment < 0 ? -magnitude : magnitude);
 }
 
 // ---------------------------------------------------------------- the canary
