@@ -8,6 +8,7 @@
 
 #include "game_system_fixture.h"
 #include "m2/battle_proc.h"
+#include "m2/battle_rec_tool.h"
 #include "m2/btl_setup.h"
 #include "m2/event_work.h"
 #include "m2/fade.h"
@@ -40,6 +41,7 @@ struct Screens {
   std::string costar;               // the acted film's co-star
   u32 opponentSpecies[2] = {};      // a showing's first two opponents
   std::string opponentName;         // and the first one's name
+  std::vector<u8> shownInput;       // the recorded input the showing plays
 } gScreens;
 
 std::string Ascii(const QJL_StrBuf *s) {
@@ -62,6 +64,8 @@ extern "C" void __wrap__ZN3kav21GSYS_QueueProcAsEventEPNS_9GameEventEiPKNS_14PRO
     s->studioResult = gScreens.outcome;
     s->studioScore = gScreens.audience;
     s->studioReplayQuit = gScreens.quit;
+    if ((s->miscBits & 0x18) == 0x10 && s->recBuffer)
+      gScreens.shownInput.assign((const u8 *)s->recBuffer, (const u8 *)s->recBuffer + s->recLength);
     if ((s->miscBits & 0x18) == 0x10 && s->parties[1] && VoskParty_GetVskCount(s->parties[1]) >= 2) {
       for (u32 i = 0; i < 2; i++)
         gScreens.opponentSpecies[i] = VoskParty_GetParam(VoskParty_GetVsk(s->parties[1], i), 5, nullptr);
@@ -139,11 +143,14 @@ class FilmEvents : public m2test::CreatureGameSystemTest {
     ZuridovuSystem_SetResultVar((ZuridovuSystem *)*slot, &result_);
     return (ZuridovuSystem *)*slot;
   }
-  void Download(u32 slot, u32 film) {
+  void Download(u32 slot, u32 film, const std::vector<u8> &input = {}) {
     u8 *m = (u8 *)getZuridovuBlock();
     std::memset(m, 0, ZURIDOVU_BUFFER_SIZE);
     std::memcpy(m + 52, &film, 4);
     m[100] = 1;
+    const u32 length = (u32)input.size();  // the film's recorded input
+    std::memcpy(m + 80, &length, 4);
+    if (length) std::memcpy(m + 84, input.data(), length);
     u32 step = 0, r = 0;
     for (int i = 0; i < 2000 && (i == 0 || (r != 2 && r != 3)); i++) r = Zuridovu_SaveDownloadedMovie(gd_, 0, slot, &step);
     ASSERT_EQ(r, 2u);
@@ -314,6 +321,16 @@ TEST_F(FilmEvents, AShowingsCastTakesTheFilmsSpecies) {
   EXPECT_EQ(gScreens.opponentSpecies[0], 652u);
   EXPECT_EQ(gScreens.opponentName, "N164");
   EXPECT_EQ(gScreens.opponentSpecies[1], 3u);
+}
+
+// The showing replays the film's own recorded input, not the last battle's.
+TEST_F(FilmEvents, AShowingPlaysTheFilmsInput) {
+  Studio();
+  Download(2, 0, {7, 8, 9});
+  s32 slot = 2;
+  ASSERT_TRUE(Play(EventCinevra_CreateWatchSlotEvent(&sys_, &slot)));
+  ASSERT_TRUE(Ran(&BATTLE_PROC_FUNCTIONS));
+  EXPECT_EQ(gScreens.shownInput, (std::vector<u8>{7, 8, 9}));
 }
 
 TEST_F(FilmEvents, WatchingWithoutABattleOrCredits) {

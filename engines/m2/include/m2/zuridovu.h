@@ -82,9 +82,7 @@ extern PROC_FUNCTIONS VSKW_BRIEFING_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS VSKW_BRIEFING_CREDITS_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS VSKW_RECORD_MONITOR_PROC_FUNCTIONS;
 
-// Filling a showing's setup from the loaded recording, and the beacon's
-// notice that a received film is being watched.
-BOOL BattleRecTool_LoadSetup(BtlSetup *setup, u32 source, HeapID heap);
+// The beacon's notice that a received film is being watched.
 void GameBeacon_BroadcastVoskstarWatching(u32 film);
 
 // The studio system (the avenue, studio and musical subsystem's).

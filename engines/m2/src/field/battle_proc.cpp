@@ -8,6 +8,7 @@
 #include "base/machine_mem.h"
 
 #include "m2/battle_rec.h"
+#include "m2/battle_rec_tool.h"
 #include "m2/btl_net.h"
 #include "m2/btl_setup.h"
 #include "m2/game_data.h"

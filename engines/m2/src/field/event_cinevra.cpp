@@ -8,6 +8,7 @@
 #include "host/asset.h"
 #include "m2/arc.h"
 #include "m2/battle_proc.h"
+#include "m2/battle_rec_tool.h"
 #include "m2/btl_setup.h"
 #include "m2/config.h"
 #include "m2/event_battle.h"
@@ -413,7 +414,7 @@ BtlSetup *LoadWatchSetup(MovieWork *w) {
   if (w->slot != (s32)ZURIDOVU_WATCH_OWN_SLOT) GameBeacon_BroadcastVoskstarWatching(film);
   BtlSetup *setup = BtlSetup_Create(w->heap);
   BtlSetup_InitForRecord(setup, gd, w->heap);
-  BattleRecTool_LoadSetup(setup, 0, w->heap);
+  BattleRecTool_LoadSetup(setup, BATTLE_REC_TOOL_FROM_MOVIE, w->heap);
   VoskParty *cast = BtlSetup_GetParty(setup, 1);
   if (cast) {
     EventCinevra_CreateCastParty(setup->playerInfos[0] ? setup->playerInfos[0] : GetGameDataPlayerInfo(gd), cast,

@@ -1,6 +1,7 @@
 // The battle subway's zone commands: the work's create, forget and free,
 // and the tool command whose sub-commands drive the facility and a ride.
 // Sub-commands from 300 on need the ride's work; without it they do nothing.
+#include "m2/battle_rec_tool.h"
 #include "m2/scr_plugin.h"
 
 #include "host/asset.h"

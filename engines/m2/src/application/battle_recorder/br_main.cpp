@@ -1,5 +1,6 @@
 // The battle recorder's main process: the recorder's screens run first; when
 // they end asking for a replay the battle runs, then the screens again.
+#include "m2/battle_rec_tool.h"
 #include "m2/br_main.h"
 
 #include <cstdio>
