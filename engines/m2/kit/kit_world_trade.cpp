@@ -197,7 +197,7 @@ void WorldTradeTables(std::vector<Table> &t) {
     // right i + 1), and the offer and back buttons along the bottom.
     Bytes partnerWins, ring;
     for (uint32_t i = 0; i < 16; i++)
-      for (uint32_t v : {2 + 15 * (i / 8), 3 + 2 * (i % 8), 12u, 2u, i < 8 ? 2u : 3u}) Add32(partnerWins, v);
+      for (uint32_t v : {2 + 15 * (i / 8), 3 + 2 * (i % 8), 12u, 2u, 2u}) Add32(partnerWins, v);
     for (uint32_t i = 0; i < 7; i++) {
       ring.push_back((uint8_t)((i + 6) % 7));
       ring.push_back((uint8_t)((i + 1) % 7));
