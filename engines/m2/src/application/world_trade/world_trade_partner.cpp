@@ -163,6 +163,7 @@ static void Partner_SubSeqMessagePrint(WorldTradeWork *w, u32 id) {
 
 void Partner_DecidePartner(WorldTradeWork *w, s32 i) {
   if (i < 0 || i == w->search_result_index || i >= w->search_result_count || i >= (s32)WORLDTRADE_SEARCH_MAX) return;
+  if (ClActor *figure = w->sublcd_actors[1 + i]) ClActor_SetSequence(figure, (u16)(16 + 4 * i));
   WorldTrade_SubProcessChange(w, WT_SUB_PARTNER, MODE_SWITCH);
   w->search_result_index = i;
   WorldTrade_SetPartnerCursorPos(w, i, -w->slide_offset);
@@ -375,6 +376,9 @@ int WorldTrade_Partner_Main(WorldTradeWork *work, int) {
   const s32 s = work->sub_seq;
   if (s < 0 || s >= (s32)PARTNER_SEQ_COUNT) return WT_SEQ_END;
   const int r = sPartnerSubSeqTable[s](work);
+  // The trainer and figures follow the slide.
+  for (u32 i = 0; i < WT_ACTOR_POS; i++)
+    WorldTrade_ActPos(work->sublcd_actors[i], work->actor_pos[i].x, work->actor_pos[i].y + work->slide_offset + 32);
   if (work->info_actor) WorldTrade_CLACT_PosChange(work->info_actor, 208, 58 - work->slide_offset);
   WorldTrade_SetPartnerCursorPos(work, Shown(work), work->slide_offset);
   return r;
