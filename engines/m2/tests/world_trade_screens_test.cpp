@@ -195,5 +195,21 @@ TEST_F(WtScreens, ThePartnerScreenPrintsTheShownResultsWishAndReprintsItOnASwitc
   }
 }
 
+// A partner's record from the service whose creature bytes are garbage:
+// its picture and palette are looked up without reading past any file.
+TEST_F(WtScreens, AGarbledServiceRecordIsShownWithinItsTables) {
+  WorldTradeWork *w = Start(WT_SUB_PARTNER, 17, [](WorldTradeWork *w) {
+    XvwTrData &r = w->search_results[0];
+    std::memset(&r, 0xFF, sizeof r);
+    r.post_simple = {0xFFFF, 9, 255};
+    r.want_simple = {0xFFFF, 9, 255, 255, 0};
+    w->search_result_count = 1;
+    w->search_result_index = 0;
+  });
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->sub_process, (s32)WT_SUB_PARTNER);
+  EXPECT_FALSE(WtScrInked(w->wins[31], 73, 104)) << "a sex past the marks prints none";
+}
+
 }  // namespace
 }  // namespace world_trade_screens_test
