@@ -360,7 +360,6 @@ struct WorldTradeInput {
   s32 press_frames;
   WorldTradePrintWork print;
   struct WorldTradeNumFont *num_font;
-  struct BGWinFrame *frame;
 };
 
 WorldTradeInput *WorldTrade_Input_Init(const WorldTradeInputInit *init, u32 bg, u32 level_kind);
