@@ -274,12 +274,16 @@ Bytes MessageArchive() {
   std::vector<std::vector<uint16_t>> species;
   for (int n = 0; n < 652; n++) species.push_back(Text(("S" + std::to_string(n)).c_str()));
   members[90] = romfix::MessageFile({species});
-  // The trade station's main texts (file 415), "W<n>"; the names a refused
+  // The trade station's main texts (file 415), "W<n>" but for the number
+  // font's two; the names a refused
   // name becomes (file 101, entries 24 and 25), the second longer than a
   // trainer name may be.
   {
     std::vector<std::vector<uint16_t>> texts;
     for (int n = 0; n < 260; n++) texts.push_back(Text(("W" + std::to_string(n)).c_str()));
+    // The number font's number (word 0) and its separator.
+    texts[253] = {0xF000, 0x0100, 1, 0};
+    texts[254] = Text("/");
     if (members[415].empty()) members[415] = romfix::MessageFile({texts});
     std::vector<std::vector<uint16_t>> names(26);
     names[24] = Text("Renamed");

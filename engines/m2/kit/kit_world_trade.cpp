@@ -191,13 +191,14 @@ void WorldTradeTables(std::vector<Table> &t) {
     // The own deposit's fourteen information windows: two columns of rows.
     Bytes info;
     for (uint32_t i = 0; i < 14; i++)
-      for (uint32_t v : {2 + 15 * (i / 7), 3 + 2 * (i % 7), 12u, 2u}) Add32(info, v);
+      for (uint32_t v : {2 + 15 * (i / 7), 3 + 2 * (i % 7), 11u, 2u}) Add32(info, v);
     t.push_back({"world_trade_myvosk_sMyVoskInfoWinPos", "u32", info});
-    // The partner screen: sixteen windows, results in a ring (left i - 1,
+    // The partner screen: sixteen windows on main layer 2 (the right column
+    // wide enough for the wish's level at x 104), results in a ring (left i - 1,
     // right i + 1), and the offer and back buttons along the bottom.
     Bytes partnerWins, ring;
     for (uint32_t i = 0; i < 16; i++)
-      for (uint32_t v : {2 + 15 * (i / 8), 3 + 2 * (i % 8), 12u, 2u, i < 8 ? 2u : 3u}) Add32(partnerWins, v);
+      for (uint32_t v : {2 + 15 * (i / 8), 3 + 2 * (i % 8), 15u - 2 * (1 - i / 8), 2u, 2u}) Add32(partnerWins, v);
     for (uint32_t i = 0; i < 7; i++) {
       ring.push_back((uint8_t)((i + 6) % 7));
       ring.push_back((uint8_t)((i + 1) % 7));

@@ -3,6 +3,7 @@
 // the darkened palette and the print slots.
 #include <cstring>
 #include <initializer_list>
+#include <set>
 #include <gtest/gtest.h>
 #include "error_screen_keys.h"
 #include "game_system_fixture.h"
@@ -10,6 +11,8 @@
 #include "gx/gx_g2.h"
 #include "gx/gx_hw.h"
 #include "m2/app_params.h"
+#include "m2/bitmap.h"
+#include "m2/bmpwin.h"
 #include "m2/box_save.h"
 #include "m2/cl_act.h"
 #include "m2/vsk_data.h"
@@ -857,6 +860,59 @@ TEST_F(WorldTradeInputAlone, TheSexAndLevelListsAnswerTheirValuesOrCancel) {
     EXPECT_EQ(r, c.result == -1 ? WT_INPUT_RUNNING : c.result) << "a row past the list's end does nothing";
     if (c.result == -1) Until(c.main, KEY_B), Until(999);
   }
+}
+
+}  // namespace
+}  // namespace world_trade_test
+
+namespace world_trade_test {
+namespace {
+
+// The colours of a window's 4-bit bitmap between columns from and to.
+std::set<u8> WtPageColours(BmpWin *win, u32 from, u32 to) {
+  std::set<u8> out;
+  if (!win) return out;
+  const QJL_Bitmap *b = BmpWin_GetBitmap(win);
+  const u8 *px = QJL_BitmapGetPixelData(b);
+  const u32 w = QJL_BitmapGetWidth(b), h = QJL_BitmapGetHeight(b);
+  for (u32 x = from; x < to && x < w; x++)
+    for (u32 y = 0; y < h; y++) {
+      const u8 byte = px[((y / 8) * (w / 8) + x / 8) * 32 + (y % 8) * 4 + (x % 8) / 2];
+      out.insert((u8)(x & 1 ? byte >> 4 : byte & 15));
+    }
+  return out;
+}
+
+// The level list's page window: the page, a slash 16 pixels in and the
+// count 24 pixels in, drawn in the number font's colours (15, 14 on 8).
+TEST_F(WorldTradeBoxScreen, TheLevelListsPageNumberIsDrawnInTheNumberFont) {
+  EnterBox({25, 26});
+  for (u32 species : {1u, 2u}) VoskZuv_SetSeenSex((VoskZuvSave *)call_.index, species, 0, FALSE);
+  auto pressWhen = [&](u32 inputStep, u32 key) {
+    ASSERT_TRUE(RunUntil([&] { return w_->input_work && w_->input_work->step == inputStep; }, 80)) << inputStep;
+    Frame(key);
+  };
+  Frame(KEY_A);
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 8; }, 30));
+  Frame(KEY_DOWN);
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_seq != 8; }, 60, KEY_A));
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_process == (s32)WT_SUB_DEPOSIT; }, 60));
+  pressWhen(7, KEY_A);
+  ASSERT_TRUE(RunUntil([&] { return w_->input_work->step == 15; }, 80));
+  Frame(KEY_A);
+  pressWhen(31, KEY_A);
+  pressWhen(34, KEY_RIGHT);
+  for (int f = 0; f < 4; f++) Frame();
+  EXPECT_EQ(w_->input_work->page, 1);
+  BmpWin *page = w_->wins[4];
+  ASSERT_NE(page, nullptr);
+  const std::set<u8> number = WtPageColours(page, 0, 16), slash = WtPageColours(page, 16, 24),
+                     count = WtPageColours(page, 24, 40);
+  for (const std::set<u8> *part : {&number, &slash, &count}) {
+    EXPECT_TRUE(part->count(15)) << "letters";
+    for (u8 c : *part) EXPECT_TRUE(c == 8 || c == 14 || c == 15) << "colour " << (int)c;
+  }
+  // The station left running goes with the reset.
 }
 
 }  // namespace

@@ -145,7 +145,9 @@ enum : u32 {
   WT_ACTOR_COUNT = 96,
   WT_BOX_SLOTS = 30,
   WT_SUBLCD_ACTORS = 12,
-  WT_WINDOWS = 26,
+  // 26 windows and the three window pairs after them: the own-deposit and
+  // partner screens number their information windows up to 31.
+  WT_WINDOWS = 32,
   WT_ACTOR_POS = 8,
   WT_FIELDOBJ_LOOKS = 16,
   WT_RESULT_FIGURES = 7,
@@ -310,6 +312,7 @@ struct WorldTradeWork {
   PlayerInfo *partner_info;
   PartyVsk *demo_vsk;
   s32 partner_switch;
+  QJL_StrBuf *partner_place[2];  // the owner's country and province lines
   void *search_list_data;
   u8 search_cursor_column;
   u8 search_cursor_left;
@@ -356,6 +359,7 @@ struct WorldTradeInput {
   u32 headword;  // the headword index of the list on show
   s32 press_frames;
   WorldTradePrintWork print;
+  struct WorldTradeNumFont *num_font;
 };
 
 WorldTradeInput *WorldTrade_Input_Init(const WorldTradeInputInit *init, u32 bg, u32 level_kind);
@@ -539,6 +543,24 @@ void WorldTrade_PrintClear(WorldTradePrintWork *print);
 void WorldTrade_PrintDrop(WorldTradePrintWork *print);
 QJL_StrBuf *WorldTrade_ExpandMessage(QJL_WordSet *word_set, QJL_MsgData *msg, u32 id, HeapID heap);
 u32 WorldTrade_GetStrWidth(WorldTradePrintWork *print, u32, QJL_StrBuf *text, u32 spacing);
+
+// The number font of the input screens' page numbers: its own font, queue
+// and eight window slots.
+enum : u32 { WORLDTRADE_NUMFONT_SLOTS = 8 };
+struct WorldTradeNumFont {
+  HeapID heap;
+  QJL_Font *font;
+  PrintQueue *print_queue;
+  WorldTradePrintSlot slots[WORLDTRADE_NUMFONT_SLOTS];
+  QJL_MsgData *msg;
+  QJL_WordSet *word_set;
+};
+WorldTradeNumFont *WorldTrade_NumFontCreate(u32, u32, u32, HeapID heap);
+void WorldTrade_NumFontDelete(WorldTradeNumFont *nf);
+void WorldTrade_NumFontMain(WorldTradeNumFont *nf);
+// The slot taken, or -1 when all eight hold a pending print.
+s32 WorldTrade_NumFontPrintNumber(WorldTradeNumFont *nf, s32 value, u32 digits, u32 style, BmpWin *win, s32 x, s32 y);
+s32 WorldTrade_NumFontPrintSlash(WorldTradeNumFont *nf, u32, BmpWin *win, s32 x, s32 y);
 
 // The wish routines.
 u32 WorldTrade_SexSelectionCheck(XvwTrWantSimple *want, u32 gender_ratio);

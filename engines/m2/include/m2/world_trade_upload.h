@@ -95,12 +95,20 @@ u32 Upload_ErrorMessageId(s32 error_code);
 u16 MyVosk_SexMarkColor(u32 sex);
 void WorldTrade_MyVoskInfoPrint(QJL_MsgData *msg_main, QJL_MsgData *msg_species, QJL_WordSet *word_set, BmpWin **wins,
                                 BoxVsk *box_vsk, XvwTrPostSimple *post_simple, WorldTradePrintWork *print);
+// The owner's name into wins 0-1 and the creature's first owner into wins2 0-1.
+void WorldTrade_VoskInfoPrint2(QJL_MsgData *msg_main, BmpWin **wins, const u16 *trainer_name, BoxVsk *vsk,
+                               BmpWin **wins2, WorldTradePrintWork *print);
+// The creature's front picture and palette into the information actor's place.
+void WorldTrade_TransVoskGraphic(BoxVsk *vsk);
+void MyVosk_WantVoskPrintReWrite(WorldTradeWork *work);
 
 // ---- the partner screen
 
 // Restarts the screen on result i unless it is on show, negative or past
 // the results.
 void Partner_DecidePartner(WorldTradeWork *work, s32 i);
+void Partner_WantVoskInfoPrint(BmpWin *win, QJL_MsgData *msg_main, QJL_MsgData *msg_species,
+                               const XvwTrWantSimple *want, WorldTradePrintWork *print);
 
 // ---- the search screen
 

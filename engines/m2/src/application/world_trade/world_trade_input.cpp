@@ -20,6 +20,7 @@
 #include "m2/heap.h"
 #include "m2/key.h"
 #include "m2/msgdata.h"
+#include "m2/print_queue.h"
 #include "m2/snd.h"
 #include "m2/strbuf.h"
 #include "m2/wordset.h"
@@ -162,6 +163,11 @@ void ShowArrows(WorldTradeInput *in, BOOL on) {
 
 void FreeWins(WorldTradeInput *in) {
   WorldTrade_PrintDrop(&in->print);
+  // The page window's number prints go with it.
+  if (in->num_font) {
+    for (WorldTradePrintSlot &slot : in->num_font->slots) slot = {};
+    if (in->num_font->print_queue) PrintQueue_Clear(in->num_font->print_queue);
+  }
   for (u32 i = 0; i < 16; i++) WorldTrade_WinDel(&in->wins[i]);
 }
 
@@ -432,14 +438,13 @@ void DrawPage(WorldTradeInput *in) {
     WorldTrade_SysPrint(in->wins[r], in->option_list[i].text, 0, 0, 0, ON, &in->print);
   }
   if (in->kind == WT_INPUT_SEX) return;
-  // The page number: "n/m" with two digits each.
+  // The page number, the slash and the page count in the number font.
   if (BmpWin *w = Win(in, s.rows, s.wins[s.rows], 8)) {
-    QJL_StrBuf *n = QJL_StrBufCreate(4, WORLDTRADE_HEAP);
-    QJL_WordSetFormatNumber(n, in->page + 1, 2, 0, FALSE);
-    WorldTrade_SysPrint(w, n, 0, 0, 0, ON, &in->print);
-    QJL_WordSetFormatNumber(n, (s32)Pages(in), 2, 0, FALSE);
-    WorldTrade_SysPrint(w, n, 24, 0, 0, ON, &in->print);
-    QJL_StrBufFree(n);
+    if (in->num_font) {
+      WorldTrade_NumFontPrintNumber(in->num_font, in->page + 1, 2, 0, w, 0, 0);
+      WorldTrade_NumFontPrintSlash(in->num_font, 0, w, 16, 0);
+      WorldTrade_NumFontPrintNumber(in->num_font, (s32)Pages(in), 2, 0, w, 24, 0);
+    }
   }
   const BOOL turns = Pages(in) > 1;
   if (in->next_arrow) ClActor_SetSequence(in->next_arrow, turns ? SEQ_NEXT : SEQ_NEXT_OFF);
@@ -628,6 +633,7 @@ WorldTradeInput *WorldTrade_Input_Init(const WorldTradeInputInit *init, u32 bg, 
   in->level_kind = level_kind;
   in->frame_x = in->frame_target = FRAME_OUT;
   WorldTrade_PrintInit(&in->print, init->config);
+  in->num_font = WorldTrade_NumFontCreate(0, 0, 0, WORLDTRADE_HEAP);
   if (in->cursor_actor) {
     WorldTrade_CLACT_PosChange(in->cursor_actor, 144, 40);
     ClActor_SetSequence(in->cursor_actor, 4);
@@ -655,6 +661,7 @@ s32 WorldTrade_Input_Main(WorldTradeInput *in) {
   const s32 r = Step(in);
   FrameMove(in);
   WorldTrade_PrintMain(&in->print);
+  WorldTrade_NumFontMain(in->num_font);
   return r;
 }
 
@@ -663,6 +670,7 @@ void WorldTrade_Input_Exit(WorldTradeInput *in) {
   FreeWins(in);
   FreeList(in);
   WorldTrade_PrintExit(&in->print);
+  WorldTrade_NumFontDelete(in->num_font);
   QJL_HeapFree(in);
 }
 

@@ -6,17 +6,26 @@
 #include "m2/world_trade_upload.h"
 
 #include "base/machine_mem.h"
+#include "g2d/g2d_data.h"
+#include "gx/gx_load.h"
 #include "host/asset.h"
 
+#include "m2/arc.h"
+#include "m2/bg_sys.h"
 #include "m2/bitmap.h"
 #include "m2/bmpwin.h"
+#include "m2/cl_act.h"
+#include "m2/g2d_io.h"
+#include "m2/heap.h"
 #include "m2/key.h"
 #include "m2/msgdata.h"
 #include "m2/snd.h"
 #include "m2/strbuf.h"
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
+#include "m2/voskgra.h"
 #include "m2/wipe.h"
+#include "m2/win_frame.h"
 #include "m2/wordset.h"
 #include "m2/world_trade_data.h"
 
@@ -42,6 +51,27 @@ enum : u32 {
   VALUE_COLOUR = 1088,
   SEX_NONE = 3,
   FADE_FRAMES = 6,
+  MSG_TRAINER = 55,
+  MSG_FIRST_OWNER = 194,
+  MSG_ITEM_NAMES = 64,
+  NAME_CHARS = 12,
+  PICTURE_AT = 16256,
+  PICTURE_PALETTE = 13,
+  PICTURE_FRONT = 0,
+  INFO_WINDOWS = 14,
+  WIN_INFO = 16,
+  WIN_OWNER = 23,
+  WIN_WANT = 25,
+  WIN_ORIGIN = 28,
+  WIN_PALETTE = 13,
+  FRAME_CHARS = 1,
+  FRAME_PALETTE = 14,
+  ARC_WORLD_TRADE = 95,
+  ARC_FONT = 23,
+  FONT_PLTT = 5,
+  INFO_X = 208,
+  INFO_Y = 58,
+  INFO_SEQ = 36,
 };
 enum : s32 {
   MYVOSK_SEQ_START = 0,
@@ -93,7 +123,57 @@ void WorldTrade_MyVoskInfoPrint(QJL_MsgData *msg_main, QJL_MsgData *msg_species,
   PrintText(wins[3], level, 0, VALUE_COLOUR, print);
   QJL_StrBufFree(level);
   PrintMessage(wins[4], msg_main, 79, 0, LABEL_COLOUR, print);
+  const u32 item = QVL_VskGetParam(box_vsk, P_HELD_ITEM, nullptr);
+  if (wins[5] && item) {
+    QJL_MsgData *items = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, MSG_ARCHIVE, MSG_ITEM_NAMES, WORLDTRADE_HEAP);
+    PrintMessage(wins[5], items, item, 7, VALUE_COLOUR, print);
+    if (items) QJL_MsgDataFree(items);
+  }
   PrintMessage(wins[6], msg_main, 65, 0, LABEL_COLOUR, print);
+}
+
+void WorldTrade_VoskInfoPrint2(QJL_MsgData *msg_main, BmpWin **wins, const u16 *trainer_name, BoxVsk *vsk,
+                               BmpWin **wins2, WorldTradePrintWork *print) {
+  QJL_StrBuf *name = QJL_StrBufCreate(NAME_CHARS, WORLDTRADE_HEAP);
+  if (wins) {
+    PrintMessage(wins[0], msg_main, MSG_TRAINER, 0, LABEL_COLOUR, print);
+    // A record from the service: its name need not end within its 8 characters.
+    if (trainer_name) {
+      QJL_StrBufLoadFixedString(name, trainer_name, 8);
+      PrintText(wins[1], name, 0, VALUE_COLOUR, print);
+    }
+  }
+  if (wins2) {
+    PrintMessage(wins2[0], msg_main, MSG_FIRST_OWNER, 0, LABEL_COLOUR, print);
+    if (vsk) {
+      QJL_StrBufClear(name);
+      QVL_VskGetParam(vsk, P_OT_NAME, name);
+      PrintText(wins2[1], name, 7, VALUE_COLOUR, print);
+    }
+  }
+  QJL_StrBufFree(name);
+}
+
+void WorldTrade_TransVoskGraphic(BoxVsk *vsk) {
+  if (!vsk) return;
+  G2dCharacterData *chars = nullptr;
+  if (void *file = LoadSingleCellTorofeGraphicsByBoxData(&chars, vsk, PICTURE_FRONT, WORLDTRADE_HEAP)) {
+    if (chars && chars->pRawData && chars->szByte >= VOSKGRA_PICTURE_BYTES)
+      GX_LoadOBJ(chars->pRawData, PICTURE_AT, VOSKGRA_PICTURE_BYTES);
+    QJL_HeapFree(file);
+  }
+  const BOOL token = QVL_VskDecrypt(vsk);
+  const u32 species = QVL_VskGetParam(vsk, 5, nullptr), form = QVL_VskGetParam(vsk, 111, nullptr);
+  const u32 sex = QVL_VskGetParam(vsk, 110, nullptr), egg = QVL_VskGetParam(vsk, 76, nullptr);
+  QVL_VskReEncrypt(vsk, token);
+  const u32 file = GetVoskelPaletteDataNo(ARC_VOSKEL_GRAPHICS, species, form, sex, QVL_VskIsRare(vsk), PICTURE_FRONT,
+                                          egg);
+  if (!QJL_ArcSysGetDataLength(ARC_VOSKEL_GRAPHICS, file)) return;
+  G2dPaletteData *pltt = nullptr;
+  if (void *data = QJL_G2DIOReadVCLR(ARC_VOSKEL_GRAPHICS, file, &pltt, WORLDTRADE_HEAP)) {
+    if (pltt && pltt->pRawData && pltt->szByte >= 32) GX_LoadOBJPltt(pltt->pRawData, PICTURE_PALETTE * 32, 32);
+    QJL_HeapFree(data);
+  }
 }
 
 static int Go(WorldTradeWork *w, s32 step) {
@@ -101,9 +181,20 @@ static int Go(WorldTradeWork *w, s32 step) {
   return WT_SEQ_STAY;
 }
 
-static void Message(WorldTradeWork *w, u32 id) {
-  setBoxVoskelSpeciesNameToStrbuf(w->word_set, 0, VoskParty_GetBoxVsk(WorldTradeData_GetVskPtr((WorldTradeData *)w->param->worldTrade)));
+static PartyVsk *Deposited(WorldTradeWork *w) { return WorldTradeData_GetVskPtr((WorldTradeData *)w->param->worldTrade); }
+
+static void MyVosk_SubSeqMessagePrint(WorldTradeWork *w, u32 id, PartyVsk *vsk) {
+  setBoxVoskelSpeciesNameToStrbuf(w->word_set, 0, VoskParty_GetBoxVsk(vsk));
   Enter_MessagePrintNoStream(w, w->msg_main, id, 1, 0);
+  if (w->talk_win) BmpWin_DrawFrame(w->talk_win, 0, FRAME_CHARS, FRAME_PALETTE);
+}
+
+static void Message(WorldTradeWork *w, u32 id) { MyVosk_SubSeqMessagePrint(w, id, Deposited(w)); }
+
+void MyVosk_WantVoskPrintReWrite(WorldTradeWork *w) {
+  const XvwTrWantSimple &want = w->upload_data.want_simple;
+  WorldTrade_MyVoskWantPrint(w->msg_main, w->msg_species, w->word_set, &w->wins[WIN_WANT], want.species, want.sex,
+                             WorldTrade_LevelTermGet(want.level_min, want.level_max, 0), &w->print_work);
 }
 
 static int MessageThen(WorldTradeWork *w, u32 id, s32 next) {
@@ -154,11 +245,13 @@ static int YesNoSelect(WorldTradeWork *w) {
   const u32 r = WorldTrade_TouchSwMain(w);
   if (r == 0) return WT_SEQ_STAY;
   WorldTrade_TouchWinYesNoDel(w);
+  MyVosk_WantVoskPrintReWrite(w);
   if (r == 1) {
     w->keep_fade = 1;
     WorldTrade_SubProcessChange(w, WT_SUB_UPLOAD, MODE_TAKE_BACK);
     return Go(w, MYVOSK_SEQ_END);
   }
+  if (w->talk_win) BmpWin_ClearFrame(w->talk_win, 0);
   return Go(w, MYVOSK_SEQ_START);
 }
 
@@ -173,7 +266,7 @@ static int SelectWait(WorldTradeWork *w) {
   if (r < 0) return WT_SEQ_STAY;
   WorldTrade_SelBoxEnd(w);
   if (r != 1) return ToTitle(w);
-  PartyVsk *kept = WorldTradeData_GetVskPtr((WorldTradeData *)w->param->worldTrade);
+  PartyVsk *kept = Deposited(w);
   const bool mail = QVL_ItemIsMail(VoskParty_GetParam(kept, P_HELD_ITEM, nullptr));
   if (!mail || VoskParty_GetVskCount((VoskParty *)w->param->partySave) < PARTY_MAX)
     return MessageThen(w, 6, MYVOSK_SEQ_YES_NO);
@@ -185,11 +278,54 @@ QZ_MACHDATA static MyVoskStep sMyVoskSubSeqTable[MYVOSK_SEQ_COUNT] = {
     SubSeqStart, SubSeqMain, SubSeqEnd, MessageWait, YesNo, YesNoSelect, SelectList, SelectWait,
 };
 
+static void LoadGraphics(void) {
+  QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(ARC_WORLD_TRADE, WORLDTRADE_HEAP);
+  if (arc) {
+    if (QJL_ArcToolGetDataLength(arc, 6)) QJL_G2DIOLoadArcVCLR(arc, 6, G2DIO_PLTT_MAIN_BG, 0, 0, 0, WORLDTRADE_HEAP);
+    if (QJL_BGSysIsScrHeapExists(1) && QJL_ArcToolGetDataLength(arc, 16))
+      QJL_BGSysLoadArcVCGRStatic(arc, 16, 1, 0, 0, FALSE, WORLDTRADE_HEAP);
+    if (QJL_BGSysIsScrHeapExists(1) && QJL_ArcToolGetDataLength(arc, 22))
+      loadBGScrToVramByFileNoReserveNegAlign(arc, 22, 1, 0, 0, FALSE, WORLDTRADE_HEAP);
+    QJL_ArcToolFree(arc);
+  }
+  if (QJL_ArcSysGetDataLength(ARC_FONT, FONT_PLTT))
+    QJL_BGSysLoadVCLRDefault(ARC_FONT, FONT_PLTT, G2DIO_PLTT_MAIN_BG, WIN_PALETTE * 32, 32, WORLDTRADE_HEAP);
+  if (QJL_BGSysGet() && QJL_BGSysIsScrHeapExists(2)) LoadSysMsgBox(2, FRAME_CHARS, FRAME_PALETTE, 0, WORLDTRADE_HEAP);
+}
+
+static void FreeWindows(WorldTradeWork *w) {
+  WorldTrade_PrintClear(&w->print_work);
+  WorldTrade_WinDel(&w->talk_win);
+  WorldTrade_WinDel(&w->wins[0]);
+  for (u32 i = 0; i < INFO_WINDOWS; i++) WorldTrade_WinDel(&w->wins[WIN_INFO + i]);
+}
+
 int WorldTrade_MyVosk_Init(WorldTradeWork *work, int) {
-  for (u32 l : {0u, 1u, 2u, 3u}) WorldTrade_LayerCreate(l, 0);
+  if (!work->expand_buf) work->expand_buf = QJL_StrBufCreate(180, WORLDTRADE_HEAP);
+  WorldTrade_LayerCreate(2, 0);
+  WorldTrade_LayerCreate(1, 0);
+  WorldTrade_LayerCreate(3, 0);
   WorldTrade_SubLcdBgInit(work, 0, 0);
+  LoadGraphics();
+  WorldTrade_SubLcdWinGraphicSet(work);
+  work->talk_win = WorldTrade_WinAdd(2, 2, 21, 27, 2, WIN_PALETTE, 0);
+  work->wins[0] = WorldTrade_WinAdd(2, 21, 15, 10, 4, WIN_PALETTE, 0);
+  for (u32 i = 0; i < INFO_WINDOWS; i++) {
+    const MyVoskWinPos &p = sMyVoskInfoWinPos[i];
+    work->wins[WIN_INFO + i] = p.width && p.height ? WorldTrade_WinAdd(3, p.x, p.y, p.width, p.height, WIN_PALETTE, 0)
+                                                   : nullptr;
+  }
   WorldTrade_SubLcdExplainPut(work, 2);
+  work->info_actor = WorldTrade_ActorAdd(work, WT_RES_MAIN, INFO_X, INFO_Y, INFO_SEQ, 1, 0);
+  if (work->info_actor) ClActor_SetVisible(work->info_actor, TRUE);
   WorldTrade_WifiIconAdd();
+  BoxVsk *kept = VoskParty_GetBoxVsk(Deposited(work));
+  WorldTrade_MyVoskInfoPrint(work->msg_main, work->msg_species, work->word_set, &work->wins[WIN_INFO], kept,
+                             &work->upload_data.post_simple, &work->print_work);
+  WorldTrade_VoskInfoPrint2(work->msg_main, &work->wins[WIN_OWNER], work->upload_data.trainer_name, kept,
+                            &work->wins[WIN_ORIGIN], &work->print_work);
+  MyVosk_WantVoskPrintReWrite(work);
+  WorldTrade_TransVoskGraphic(kept);
   QJL_WipeSet(3, 1, 1, 0, FADE_FRAMES, 1, WORLDTRADE_HEAP);
   work->sub_seq = MYVOSK_SEQ_START;
   work->keep_sublcd = 0;
@@ -203,9 +339,11 @@ int WorldTrade_MyVosk_Main(WorldTradeWork *work, int) {
 }
 
 int WorldTrade_MyVosk_End(WorldTradeWork *work, int) {
-  WorldTrade_PrintClear(&work->print_work);
-  for (u32 l : {2u, 1u, 0u, 3u}) WorldTrade_LayerRelease(l);
+  WorldTrade_ActorDel(&work->info_actor);
+  FreeWindows(work);
+  for (u32 l : {0u, 1u, 2u, 3u}) WorldTrade_LayerRelease(l);
   WorldTrade_SubLcdBgExit(work);
+  if (ClActor *r = work->sublcd_actors[WT_SUBLCD_RETURN]) ClActor_SetVisible(r, FALSE);
   WorldTrade_SubProcessUpdate(work);
   return WT_STEP_INIT;
 }

@@ -154,4 +154,77 @@ u32 WorldTrade_GetStrWidth(WorldTradePrintWork *print, u32, QJL_StrBuf *text, u3
   return QJL_FontGetBlockWidth(text, print->font, spacing);
 }
 
+// ---------------------------------------------------------------- the number font
+
+enum : u32 {
+  NUMFONT_MEMBER = 3,
+  NUMFONT_MSG_FILE = 415,
+  NUMFONT_MSG_NUMBER = 253,
+  NUMFONT_MSG_SLASH = 254,
+  NUMFONT_COLOUR = 15816,
+  NUMFONT_CHARS = 32,
+};
+
+WorldTradeNumFont *WorldTrade_NumFontCreate(u32, u32, u32, HeapID heap) {
+  WorldTradeNumFont *nf = (WorldTradeNumFont *)QJL_HeapAlloc(heap, sizeof(WorldTradeNumFont), TRUE);
+  std::memset(nf, 0, sizeof *nf);
+  nf->heap = heap;
+  nf->font = QJL_FontCreate(FONT_ARCHIVE, NUMFONT_MEMBER, 0, FALSE, heap);
+  nf->print_queue = PrintQueue_CreateDefault(heap);
+  nf->msg = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, MSG_ARCHIVE, NUMFONT_MSG_FILE, heap);
+  nf->word_set = QJL_WordSetSystemCreateDefault(heap);
+  return nf;
+}
+
+void WorldTrade_NumFontDelete(WorldTradeNumFont *nf) {
+  if (!nf) return;
+  if (nf->word_set) QJL_WordSetSystemFree(nf->word_set);
+  if (nf->msg) QJL_MsgDataFree(nf->msg);
+  if (nf->print_queue) {
+    PrintQueue_Clear(nf->print_queue);
+    PrintQueue_Free(nf->print_queue);
+  }
+  if (nf->font) QJL_FontFree(nf->font);
+  QJL_HeapFree(nf);
+}
+
+void WorldTrade_NumFontMain(WorldTradeNumFont *nf) {
+  for (WorldTradePrintSlot &slot : nf->slots) {
+    if (!slot.in_use) continue;
+    PrintWindow w = {slot.win, slot.pending};
+    PrintWindow_Flush(&w, nf->print_queue);
+    slot.pending = (u8)w.pending;
+    if (!slot.pending) slot.in_use = 0;
+  }
+  PrintQueue_Main(nf->print_queue);
+}
+
+static s32 NumFontPrint(WorldTradeNumFont *nf, u32 id, BmpWin *win, s32 x, s32 y) {
+  if (!win || !nf->msg) return -1;
+  for (u32 i = 0; i < WORLDTRADE_NUMFONT_SLOTS; i++) {
+    WorldTradePrintSlot &slot = nf->slots[i];
+    if (slot.in_use) continue;
+    QJL_StrBuf *text = WorldTrade_ExpandMessage(nf->word_set, nf->msg, id, nf->heap);
+    PrintWindow w = {win, FALSE};
+    PrintWindow_Print(&w, nf->print_queue, x, y, text, nf->font, NUMFONT_COLOUR);
+    QJL_StrBufFree(text);
+    slot.win = win;
+    slot.pending = (u8)w.pending;
+    slot.in_use = 1;
+    return (s32)i;
+  }
+  std::fprintf(stderr, "qzport: the trade station's %u number slots are taken; a number is dropped\n",
+               (unsigned)WORLDTRADE_NUMFONT_SLOTS);
+  return -1;
+}
+
+s32 WorldTrade_NumFontPrintNumber(WorldTradeNumFont *nf, s32 value, u32 digits, u32 style, BmpWin *win, s32 x, s32 y) {
+  WordSetNumber(nf->word_set, 0, value, digits, style, TRUE);
+  return NumFontPrint(nf, NUMFONT_MSG_NUMBER, win, x, y);
+}
+
+s32 WorldTrade_NumFontPrintSlash(WorldTradeNumFont *nf, u32, BmpWin *win, s32 x, s32 y) {
+  return NumFontPrint(nf, NUMFONT_MSG_SLASH, win, x, y);
+}
+
 } // namespace QZ_NS
