@@ -145,7 +145,7 @@ enum : u32 {
   WT_ACTOR_COUNT = 96,
   WT_BOX_SLOTS = 30,
   WT_SUBLCD_ACTORS = 12,
-  WT_WINDOWS = 26,
+  WT_WINDOWS = 32,  // the partner screen's information windows run to 31
   WT_ACTOR_POS = 8,
   WT_FIELDOBJ_LOOKS = 16,
   WT_RESULT_FIGURES = 7,
@@ -437,6 +437,12 @@ void WorldTrade_WinDel(BmpWin **win);
 // (cleared to colour 15 and framed).
 void WorldTrade_TalkPrint(WorldTradeWork *work, BmpWin *win, u32 id);
 void WorldTrade_TalkClear(BmpWin *win);
+// The main screen's message windows: the font palette under their palette
+// line and the system message frame on `layer` (characters from 1).
+enum : u32 { WT_WIN_PALETTE = 13, WT_FRAME_CHAR = 1, WT_FRAME_PALETTE = 14 };
+void WorldTrade_MainWinGraphicSet(u32 layer);
+// A message window cleared to colour 15 and framed, ready for its text.
+void WorldTrade_TalkWinPrepare(BmpWin *win);
 // Each screen's fade: kind 0 or 3 over 6 frames.
 void WorldTrade_FadeIn(u32 kind);
 void WorldTrade_FadeOut(u32 kind);
