@@ -344,6 +344,7 @@ void WorldTrade_LayerCreate(u32 layer, u32 y_offset) {
   QJL_BGSysHeader h = {};
   h.scrollY = (s32)y_offset;
   h.screenBufferSize = 0x800;
+  h.screenSize = 1;  // 32 x 32 tiles: the message windows stand on rows 19-22
   h.screenBase = (u8)(31 - (layer & 3));
   h.charBase = (u8)(layer & 3);
   h.charAreaSize = 0x4000;

@@ -184,9 +184,11 @@ static void CreateWindows(WorldTradeWork *w) {
   for (u32 i = 0; i < 2; i++)
     w->wins[WIN_COUNTRY + i] =
         WorldTrade_WinAdd(3, sSearchCountryWinPos[i].x, sSearchCountryWinPos[i].y, 28, 2, WT_WIN_PALETTE, 0);
+  // Layer 3's characters hold the conditions and countries only (its area
+  // ends under the screens): the buttons' texts go with the message window.
   for (u32 i = 0; i < 3; i++)
     w->wins[WIN_BUTTON + i] =
-        WorldTrade_WinAdd(3, sSearchButtonWinPos[i].x, sSearchButtonWinPos[i].y, 10, 2, WT_WIN_PALETTE, 0);
+        WorldTrade_WinAdd(0, sSearchButtonWinPos[i].x, sSearchButtonWinPos[i].y, 10, 2, WT_WIN_PALETTE, 0);
   WorldTradePrintWork *print = &w->print_work;
   Label(w->wins[WIN_CONDITION + 0], w->msg_main, MSG_SPECIES_LABEL, COLOUR_ON, print);
   Label(w->wins[WIN_CONDITION + 2], w->msg_main, MSG_SEX_LABEL, COLOUR_ON, print);
