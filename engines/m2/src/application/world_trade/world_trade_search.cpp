@@ -164,7 +164,8 @@ static void PrintConditions(WorldTradeWork *w) {
   WorldTradePrintWork *print = &w->print_work;
   BmpWin **c = &w->wins[WIN_CONDITION];
   for (u32 i = 1; i < 6; i += 2) Blank(c[i]);
-  if (c[1] && w->search_key.species) WorldTrade_VoskNamePrintNoPut(c[1], w->msg_species, w->search_key.species, 0, COLOUR_ON, print);
+  if (c[1] && w->search_key.species)
+    WorldTrade_VoskNamePrintNoPut(c[1], w->msg_species, w->search_key.species, 0, COLOUR_ON, print);
   if (c[3]) WorldTrade_SexPrintNoPut(c[3], w->msg_main, w->search_key.sex, 1, 0, 0, COLOUR_ON, print);
   if (c[5])
     WorldTrade_WantLevelPrint(c[5], w->msg_main,
