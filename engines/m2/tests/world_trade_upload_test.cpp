@@ -565,6 +565,10 @@ TEST_F(WtUpload, SearchResultsWaitForTheSoundAndARefusalAllowsTheSameSearch) {
   EXPECT_GE(f, 118u) << "the results wait for the search sound";
   Frame();
   EXPECT_EQ(WtUpText(w->expand_buf), "W36");
+  const u16 *buttons = QJL_BGSysIsScrHeapExists(1);
+  ASSERT_NE(buttons, nullptr);
+  auto viewPalette = [&] { return buttons[2 * 32 + 17] >> 12; };
+  EXPECT_EQ(viewPalette(), 0) << "results: the view button can be pressed";
 
   gWtUpAnswers = {{SEARCH_SEQ_SERVER_RESULT, -12}};
   w->search_key = {26, 3, 0, 0, 0};
@@ -573,6 +577,7 @@ TEST_F(WtUpload, SearchResultsWaitForTheSoundAndARefusalAllowsTheSameSearch) {
   Frame();
   EXPECT_EQ(WtUpText(w->expand_buf), "W44");
   EXPECT_EQ(w->search_result_count, 0);
+  EXPECT_EQ(viewPalette(), 2) << "no results: the view button is greyed";
   w->sub_seq = SEARCH_SEQ_SEARCH_CHECK;
   Frame();
   EXPECT_EQ(WtUpText(w->expand_buf), "W13") << "the same conditions go again";
