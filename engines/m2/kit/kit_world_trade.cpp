@@ -181,8 +181,10 @@ void WorldTradeTables(std::vector<Table> &t) {
     t.push_back({"world_trade_search_sSearchTouchRects", "u8", rects});
     t.push_back({"world_trade_search_sSearchCursorTable", "u8", cells});
     Bytes wins;
+    // Conditions and buttons in two columns; the 28-tile country windows
+    // at the left edge.
     for (uint32_t i = 0; i < 11; i++) {
-      Add16(wins, (uint16_t)(2 + 14 * (i % 2)));
+      Add16(wins, (uint16_t)(i == 6 || i == 7 ? 2 : 2 + 14 * (i % 2)));
       Add16(wins, (uint16_t)(4 + 2 * i));
     }
     t.push_back({"world_trade_search_sSearchInfoWinPos", "u16", Bytes(wins.begin(), wins.begin() + 24)});

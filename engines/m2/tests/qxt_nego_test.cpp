@@ -584,6 +584,23 @@ TEST_F(QxtNego, APartyOfOneOnlyRefusesAndQuittingEndsWithResultOne) {
   EXPECT_EQ(param_.result, QXTNEGO_RESULT_IDLE);
 }
 
+// The return icon goes through the bar's own cycle: touched, its press
+// played, then decided; meanwhile the bar holds the screen's input back.
+TEST_F(QxtNego, TheReturnIconDecidesAfterItsPressThroughTheBar) {
+  Start();
+  ASSERT_GE(Until(QxtNego_StateMainMenu), 0);
+  QxtNegoDisp *d = Running()->disp;
+  ASSERT_NE(d->touchBarUi, nullptr);
+  m2test::TouchAt(240, 180);
+  Frame();
+  m2test::TouchAt(-1, 0);
+  EXPECT_EQ(Running()->state, QxtNego_StateMainMenu) << "touched, not yet decided";
+  EXPECT_TRUE(QxtNegoDisp_IsTouchBarHeld(d));
+  ASSERT_GE(Until(QxtNego_StateOpenExitConfirm, 60), 1);
+  EXPECT_EQ(Running()->msg->mainWindow.message, 42u);
+  EXPECT_FALSE(QxtNegoDisp_IsTouchBarHeld(d)) << "the bar is idle again";
+}
+
 TEST_F(QxtNego, TheCriteriaAndSearchCursorOutliveLeavingTheSearchMenu) {
   Start();
   ASSERT_GE(Until(QxtNego_StateMainMenu), 0);
@@ -598,6 +615,9 @@ TEST_F(QxtNego, TheCriteriaAndSearchCursorOutliveLeavingTheSearchMenu) {
   EXPECT_EQ(Running()->myKind, 4);
   Touch(240, 180);
   ASSERT_GE(Until(QxtNego_StateMainMenu), 0);
+  EXPECT_TRUE(GCTX_HIDIsUsingTouch()) << "the bar's icon was touched";
+  Press(QXTNEGO_KEY_A);  // back to keys only
+  EXPECT_EQ(Running()->state, QxtNego_StateMainMenu);
   Press(QXTNEGO_KEY_A);
   ASSERT_GE(Until(QxtNego_StateSearchMenu), 0);
   EXPECT_EQ(Running()->level, 3);

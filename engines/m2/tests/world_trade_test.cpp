@@ -4,6 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <set>
+#include <vector>
 #include <gtest/gtest.h>
 #include "error_screen_keys.h"
 #include "game_system_fixture.h"
@@ -12,6 +13,7 @@
 #include "gx/gx_hw.h"
 #include "m2/app_params.h"
 #include "m2/bitmap.h"
+#include "m2/bg_sys.h"
 #include "m2/bmpwin.h"
 #include "m2/box_save.h"
 #include "m2/cl_act.h"
@@ -391,6 +393,39 @@ TEST_F(WorldTradeTitle, TheMenuRefusesASecondCheckWithinTheWaitAndBLeadsToTheQui
   EXPECT_EQ(w_->sub_process_mode, (u32)WT_MODE_LOGOUT);
   ASSERT_TRUE(RunUntil([&] { return w_->hero_demo_done != 0; }, 400)) << "the trainer walks out";
   Finish();
+}
+
+// The search screen stands on its own layers: its message window framed
+// over the font palette, its condition and button windows made, and B's
+// quit question opens its yes/no window (it had no layer before).
+TEST_F(WorldTradeTitle, TheSearchScreensWindowsAreFramedAndItsQuitQuestionOpens) {
+  Start(1);
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 2; }, 60));
+  w_->title_cursor = 1;
+  Frame(KEY_A);
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_process == (s32)WT_SUB_SEARCH && w_->sub_seq == 1; }, 120));
+  ASSERT_NE(w_->talk_win, nullptr);
+  for (u32 i = 16; i < 27; i++) EXPECT_NE(w_->wins[i], nullptr) << "window " << i;
+  const u16 *scr = QJL_BGSysIsScrHeapExists(0);
+  ASSERT_NE(scr, nullptr);
+  const struct {
+    u32 x, y, piece;
+  } frame[] = {{1, 20, 0}, {2, 20, 1}, {29, 20, 2}, {1, 21, 3}, {29, 22, 5}, {1, 23, 6}, {29, 23, 8}};
+  for (const auto &f : frame) {
+    SCOPED_TRACE(testing::Message() << "frame piece " << f.piece);
+    EXPECT_EQ(scr[f.y * 32 + f.x] & 0x3FF, WT_FRAME_CHAR + f.piece);
+    EXPECT_EQ(scr[f.y * 32 + f.x] >> 12, WT_FRAME_PALETTE);
+  }
+  // The system window palette: the sub screen's line 1 carries it too.
+  const u8 *font = s_HW_BG_PLTT + WT_WIN_PALETTE * 32;
+  EXPECT_EQ(std::memcmp(font, s_HW_DB_BG_PLTT + 32, 32), 0);
+  EXPECT_NE(std::memcmp(font, std::vector<u8>(32, 0).data(), 32), 0) << "the palette came from the font archive";
+
+  Frame(KEY_B);
+  ASSERT_TRUE(RunUntil([&] { return w_->touch_menu != nullptr; }, 60)) << "the quit question";
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_process == (s32)WT_SUB_TITLE; }, 120, KEY_A));
+  EXPECT_EQ(w_->wins[16], nullptr) << "the search's windows went with it";
+  // The title's own loop is its cases' concern: the station goes with the reset.
 }
 
 // The menu's other roads, each to the screen it names.

@@ -9,6 +9,8 @@
 #include "game_system_fixture.h"
 #include "hid_frames.h"
 #include "m2/backup.h"
+#include "m2/bg_sys.h"
+#include "m2/bmpwin.h"
 #include "m2/box_save.h"
 #include "m2/event_wifi.h"
 #include "m2/game_data.h"
@@ -357,6 +359,24 @@ TEST_F(WtUpload, OfflineEveryRequestEndsInTheFatalErrorAfterItsLimit) {
   EXPECT_TRUE(Card() == card) << "the card keeps its save";
 }
 
+// The requests' messages and the turning wait icon need the screen's own
+// message window: four rows over the lower edge, framed.
+TEST_F(WtUpload, TheUploadScreensMessageWindowIsFramedAndCarriesTheWaitIcon) {
+  AddToParty(25, 0x100);
+  AddToParty(133, 0x200);
+  WorldTradeWork *w = Start(WT_SUB_UPLOAD, 11);
+  ASSERT_NE(w, nullptr);
+  for (int f = 0; f < 60 && w->sub_seq != UPLOAD_SEQ_SERVER_TRADE_CHECK_RESULT; f++) ASSERT_FALSE(Frame());
+  ASSERT_EQ(w->sub_seq, UPLOAD_SEQ_SERVER_TRADE_CHECK_RESULT) << "waiting for the service";
+  ASSERT_NE(w->talk_win, nullptr);
+  EXPECT_EQ(BmpWin_GetPosY(w->talk_win), 19u);
+  EXPECT_NE(w->time_icon, nullptr) << "the wait shows the icon";
+  const u16 *scr = QJL_BGSysIsScrHeapExists(0);
+  ASSERT_NE(scr, nullptr);
+  EXPECT_EQ(scr[18 * 32 + 1], (u16)(WT_FRAME_PALETTE << 12 | WT_FRAME_CHAR)) << "the frame's corner";
+  EXPECT_EQ(scr[23 * 32 + 29], (u16)(WT_FRAME_PALETTE << 12 | (WT_FRAME_CHAR + 8)));
+}
+
 // Offline the name check answers 3, never 2: after 3601 frames it gives
 // error -5, its text, and a new login.
 TEST_F(WtUpload, OfflineTheNameCheckEndsWithItsErrorAndANewLogin) {
@@ -545,6 +565,10 @@ TEST_F(WtUpload, SearchResultsWaitForTheSoundAndARefusalAllowsTheSameSearch) {
   EXPECT_GE(f, 118u) << "the results wait for the search sound";
   Frame();
   EXPECT_EQ(WtUpText(w->expand_buf), "W36");
+  const u16 *buttons = QJL_BGSysIsScrHeapExists(1);
+  ASSERT_NE(buttons, nullptr);
+  auto viewPalette = [&] { return buttons[2 * 32 + 17] >> 12; };
+  EXPECT_EQ(viewPalette(), 0) << "results: the view button can be pressed";
 
   gWtUpAnswers = {{SEARCH_SEQ_SERVER_RESULT, -12}};
   w->search_key = {26, 3, 0, 0, 0};
@@ -553,6 +577,7 @@ TEST_F(WtUpload, SearchResultsWaitForTheSoundAndARefusalAllowsTheSameSearch) {
   Frame();
   EXPECT_EQ(WtUpText(w->expand_buf), "W44");
   EXPECT_EQ(w->search_result_count, 0);
+  EXPECT_EQ(viewPalette(), 2) << "no results: the view button is greyed";
   w->sub_seq = SEARCH_SEQ_SEARCH_CHECK;
   Frame();
   EXPECT_EQ(WtUpText(w->expand_buf), "W13") << "the same conditions go again";

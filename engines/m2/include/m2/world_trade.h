@@ -441,6 +441,12 @@ void WorldTrade_WinDel(BmpWin **win);
 // (cleared to colour 15 and framed).
 void WorldTrade_TalkPrint(WorldTradeWork *work, BmpWin *win, u32 id);
 void WorldTrade_TalkClear(BmpWin *win);
+// The main screen's message windows: the font palette under their palette
+// line and the system message frame on `layer` (characters from 1).
+enum : u32 { WT_WIN_PALETTE = 13, WT_FRAME_CHAR = 1, WT_FRAME_PALETTE = 14 };
+void WorldTrade_MainWinGraphicSet(u32 layer);
+// A message window cleared to colour 15 and framed, ready for its text.
+void WorldTrade_TalkWinPrepare(BmpWin *win);
 // Each screen's fade: kind 0 or 3 over 6 frames.
 void WorldTrade_FadeIn(u32 kind);
 void WorldTrade_FadeOut(u32 kind);

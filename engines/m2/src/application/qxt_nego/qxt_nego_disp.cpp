@@ -70,7 +70,7 @@ enum : u32 {
   DIM_STRENGTH = 6,
   TOUCH_BAR_VARIANT_LIST = 8,
   LINE_COLOURS = 16,
-  ICON_HIT = 24,  // the touch bar's hit square
+  RETURN_ICON = 1,
 };
 
 QZ_MACHBSS s32 sSearchFrames;
@@ -408,26 +408,20 @@ void QxtNegoDisp_CreateTouchBar(QxtNegoDisp *disp, u32 variant) {
 
 void QxtNegoDisp_FreeTouchBar(QxtNegoDisp *disp) { disp->touchBar = FALSE; }
 
-namespace {
-bool OnIcon(const QxtNegoDisp *disp, BOOL got, u32 x, u32 y) {
-  const TouchBarItem &i = sQxtNegoDispTouchBarItem;
-  return disp->touchBar && disp->returnIconShown && got && (s32)x >= i.x && (s32)x < i.x + (s32)ICON_HIT &&
-         (s32)y >= i.y && (s32)y < i.y + (s32)ICON_HIT;
-}
-} // namespace
-
-// Held on the icon past the frame it was touched (that frame decides it).
+// An icon being touched holds the screens' own touch handling back.
 BOOL QxtNegoDisp_IsTouchBarHeld(QxtNegoDisp *disp) {
-  u32 x = 0, y = 0;
-  if (QJL_HIDIsTouchPressed()) return FALSE;
-  const BOOL got = QJL_HIDGetTouchHeldPoint(&x, &y);
-  return OnIcon(disp, got, x, y);
+  return disp->touchBarUi && TouchBar_IsTouching(disp->touchBarUi);
 }
 
+// Runs the bar for this frame: the return icon counts once its press has
+// played. The decision is taken here, so the bar is idle for the next
+// screen, which may not run it.
 BOOL QxtNegoDisp_TouchBarReturned(QxtNegoDisp *disp) {
-  u32 x = 0, y = 0;
-  const BOOL got = QJL_HIDGetTouchPressedPoint(&x, &y);
-  return OnIcon(disp, got, x, y);
+  if (!disp->touchBarUi) return FALSE;
+  TouchBar_Main(disp->touchBarUi);
+  if (TouchBar_GetDecided(disp->touchBarUi) != (s32)RETURN_ICON) return FALSE;
+  TouchBar_Reset(disp->touchBarUi, RETURN_ICON);
+  return TRUE;
 }
 
 void QxtNegoDisp_ShowReturnIcon(QxtNegoDisp *disp, BOOL on) { disp->returnIconShown = on; }

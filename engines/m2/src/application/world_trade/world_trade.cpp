@@ -35,6 +35,7 @@
 #include "m2/vsk.h"
 #include "m2/wipe.h"
 #include "m2/wm_icon.h"
+#include "m2/win_frame.h"
 #include "m2/wordset.h"
 #include "m2/strbuf.h"
 #include "xnc/xnc_offline.h"
@@ -88,6 +89,9 @@ enum : u32 {
   BLEND_PLANES_KEEP_BG2 = 1 | 2 | 8 | 16,
   SEARCH_SEX_ANY = 3,
   BOX_PARTY = 255,
+  FONT_ARCHIVE = 23,  // the system window palette, member 5
+  FONT_PALETTE = 5,
+  PALETTE_BYTES = 32,
 };
 enum : s32 { PASSIVE_BRIGHTNESS = -7 };
 
@@ -340,6 +344,7 @@ void WorldTrade_LayerCreate(u32 layer, u32 y_offset) {
   QJL_BGSysHeader h = {};
   h.scrollY = (s32)y_offset;
   h.screenBufferSize = 0x800;
+  h.screenSize = 1;  // 32 x 32 tiles: the message windows stand on rows 19-22
   h.screenBase = (u8)(31 - (layer & 3));
   h.charBase = (u8)(layer & 3);
   h.charAreaSize = 0x4000;
@@ -383,7 +388,7 @@ void WorldTrade_TalkPrint(WorldTradeWork *work, BmpWin *win, u32 id) {
   if (work->expand_buf) QJL_StrBufCopy(work->expand_buf, s);
   work->msg_frames = 0;
   if (win) {
-    QJL_BitmapFill(BmpWin_GetBitmap(win), 15);
+    WorldTrade_TalkWinPrepare(win);
     WorldTrade_Print(win, 0, s, 0, 0, &work->print_work);
   }
   QJL_StrBufFree(s);
@@ -392,7 +397,22 @@ void WorldTrade_TalkPrint(WorldTradeWork *work, BmpWin *win, u32 id) {
 void WorldTrade_TalkClear(BmpWin *win) {
   if (!win) return;
   QJL_BitmapFill(BmpWin_GetBitmap(win), 0);
+  BmpWin_ClearFrame(win, BMPWIN_FRAME_QUEUE);
   BmpWin_ClearScreen(win);
+}
+
+void WorldTrade_TalkWinPrepare(BmpWin *win) {
+  if (!win) return;
+  QJL_BitmapFill(BmpWin_GetBitmap(win), 15);
+  BmpWin_DrawFrame(win, BMPWIN_FRAME_QUEUE, WT_FRAME_CHAR, WT_FRAME_PALETTE);
+}
+
+void WorldTrade_MainWinGraphicSet(u32 layer) {
+  if (QJL_ArcSysGetDataLength(FONT_ARCHIVE, FONT_PALETTE))
+    QJL_BGSysLoadVCLRDefault(FONT_ARCHIVE, FONT_PALETTE, G2DIO_PLTT_MAIN_BG, (u32)WT_WIN_PALETTE * PALETTE_BYTES,
+                             PALETTE_BYTES, WORLDTRADE_HEAP);
+  if (QJL_BGSysGet() && layer < 4 && QJL_BGSysIsScrHeapExists(layer))
+    LoadSysMsgBox(layer, WT_FRAME_CHAR, WT_FRAME_PALETTE, 0, WORLDTRADE_HEAP);
 }
 
 void WorldTrade_FadeIn(u32 kind) {

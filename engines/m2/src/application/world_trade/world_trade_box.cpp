@@ -546,6 +546,7 @@ int WorldTrade_Box_Init(WorldTradeWork *work, int) {
   WorldTrade_SubLcdBgInit(work, 0, 0);
   WorldTrade_SubLcdBgGraphicSet(work);
   LoadGraphics();
+  WorldTrade_MainWinGraphicSet(0);
 
   work->box_name_win = WorldTrade_WinAdd(3, 4, 0, 13, 3, 1, 0);
   work->talk_win = WorldTrade_WinAdd(0, 2, 21, 27, 2, 13, 15);

@@ -596,6 +596,7 @@ int WorldTrade_Deposit_Init(WorldTradeWork *work, int) {
   WorldTrade_SubLcdBgInit(work, 0, 0);
   WorldTrade_SubLcdBgGraphicSet(work);
   LoadGraphics();
+  WorldTrade_MainWinGraphicSet(0);
 
   work->talk_win = WorldTrade_WinAdd(0, 2, 21, 27, 2, 13, 15);
   for (u32 i = 0; i < 6; i++)

@@ -348,14 +348,14 @@ static void LoadMessage(WorldTradeWork *work, QJL_MsgData *msg, u32 id) {
 void Enter_MessagePrint(WorldTradeWork *work, QJL_MsgData *msg, u32 id, u32, u32) {
   LoadMessage(work, msg, id);
   if (!work->talk_win) return;
-  QJL_BitmapFill(BmpWin_GetBitmap(work->talk_win), 15);
+  WorldTrade_TalkWinPrepare(work->talk_win);
   WorldTrade_StreamPrint(work->talk_win, 0, work->expand_buf, 0, 0, &work->print_work);
 }
 
 void Enter_MessagePrintNoStream(WorldTradeWork *work, QJL_MsgData *msg, u32 id, u32, u32) {
   LoadMessage(work, msg, id);
   if (!work->talk_win) return;
-  QJL_BitmapFill(BmpWin_GetBitmap(work->talk_win), 15);
+  WorldTrade_TalkWinPrepare(work->talk_win);
   WorldTrade_Print(work->talk_win, 0, work->expand_buf, 0, 0, &work->print_work);
 }
 

@@ -13,7 +13,13 @@
 #include "host/asset.h"
 #include "xnc/xnc_services.h"
 
+#include "m2/bg_sys.h"
+#include "m2/bitmap.h"
+#include "m2/bmpwin.h"
 #include "m2/cl_act.h"
+#include "m2/g2d_io.h"
+#include "m2/msgdata.h"
+#include "m2/strbuf.h"
 #include "m2/event_irc.h"
 #include "m2/heap.h"
 #include "m2/key.h"
@@ -73,7 +79,25 @@ enum : u32 {
   SEARCH_LEVEL_CANCEL = 11,
   SEX_EITHER = 3,
   FADE_FRAMES = 6,
+  ARC_WORLD_TRADE = 95,
+  // The screen's windows past the input lists' 16.
+  WIN_CONDITION = 16,
+  WIN_COUNTRY = WIN_CONDITION + 6,
+  WIN_BUTTON = WIN_COUNTRY + 2,
+  WIN_VIEW = WIN_BUTTON + 2,
+  WIN_END = WIN_BUTTON + 3,
+  MSG_SPECIES_LABEL = 67,
+  MSG_SEX_LABEL = 69,
+  MSG_LEVEL_LABEL = 71,
+  MSG_COUNTRY_LABEL = 185,
+  MSG_SEARCH_BUTTON = 73,
+  MSG_QUIT_BUTTON = 252,
+  MSG_VIEW_BUTTON = 75,
+  COLOUR_ON = 1088,
+  COLOUR_OFF = 15424,
+  INPUT_BLEND = 9,
 };
+static_assert((u32)WIN_END <= (u32)WT_WINDOWS, "the search screen's windows");
 enum : s32 { INPUT_RUNNING = -1, INPUT_CANCEL = -2 };
 
 // Key sent with a country.
@@ -105,6 +129,90 @@ static int MessageThen(WorldTradeWork *w, u32 id, s32 next) {
 }
 
 static void StopSearchSound(void) { QJL_SndPlayerStop(QJL_SndSeqGetPlayerIndex(SE_SEARCH)); }
+
+// ---------------------------------------------------------------- drawing
+
+static void Blank(BmpWin *win) {
+  if (win) QJL_BitmapFill(BmpWin_GetBitmap(win), 0);
+}
+
+static void Label(BmpWin *win, QJL_MsgData *msg, u32 id, u16 colour, WorldTradePrintWork *print) {
+  if (!win || !msg) return;
+  Blank(win);
+  QJL_StrBuf *s = QJL_MsgDataLoadStrbufNew(msg, id);
+  WorldTrade_SysPrint(win, s, 0, 0, 0, colour, print);
+  QJL_StrBufFree(s);
+}
+
+// Searching needs at least one result to look at: the button's area goes
+// to palette 0 when it can be pressed, 2 when not.
+static void Search_FriendViewButtonPrint(BmpWin *win, QJL_MsgData *msg, BOOL enabled, WorldTradePrintWork *print) {
+  if (QJL_BGSysGet() && QJL_BGSysIsScrHeapExists(1)) {
+    QJL_BGSysSetScrPaletteNo(1, 17, 2, 15, 4, enabled ? 0 : 2);
+    QJL_BGSysQueueScrLoad(1);
+  }
+  Label(win, msg, MSG_VIEW_BUTTON, enabled ? COLOUR_ON : COLOUR_OFF, print);
+}
+
+static void Search_BgBlendSet(u32 level) {
+  if (level) G2_SetBlendBrightness(2 | 8, -(s32)level);
+  else G2_BlendNone();
+}
+
+// The chosen species, sex, level range and country in their windows.
+static void PrintConditions(WorldTradeWork *w) {
+  WorldTradePrintWork *print = &w->print_work;
+  BmpWin **c = &w->wins[WIN_CONDITION];
+  for (u32 i = 1; i < 6; i += 2) Blank(c[i]);
+  if (c[1] && w->search_key.species)
+    WorldTrade_VoskNamePrintNoPut(c[1], w->msg_species, w->search_key.species, 0, COLOUR_ON, print);
+  if (c[3]) WorldTrade_SexPrintNoPut(c[3], w->msg_main, w->search_key.sex, 1, 0, 0, COLOUR_ON, print);
+  if (c[5])
+    WorldTrade_WantLevelPrint(c[5], w->msg_main,
+                              WorldTrade_LevelTermGet(w->search_key.level_min, w->search_key.level_max, 1), 0, 0,
+                              COLOUR_ON, 1, print);
+  if (BmpWin *v = w->wins[WIN_COUNTRY + 1]) {
+    Blank(v);
+    WorldTrade_CountryPrint(v, w->msg_country, w->msg_main, w->search_country, 0, 0, COLOUR_ON, print);
+  }
+}
+
+static void CreateWindows(WorldTradeWork *w) {
+  w->talk_win = WorldTrade_WinAdd(0, 2, 21, 27, 2, WT_WIN_PALETTE, 0);
+  for (u32 i = 0; i < 6; i++)
+    w->wins[WIN_CONDITION + i] =
+        WorldTrade_WinAdd(3, sSearchInfoWinPos[i].x, sSearchInfoWinPos[i].y, 11, 2, WT_WIN_PALETTE, 0);
+  for (u32 i = 0; i < 2; i++)
+    w->wins[WIN_COUNTRY + i] =
+        WorldTrade_WinAdd(3, sSearchCountryWinPos[i].x, sSearchCountryWinPos[i].y, 28, 2, WT_WIN_PALETTE, 0);
+  // Layer 3's characters hold the conditions and countries only (its area
+  // ends under the screens): the buttons' texts go with the message window.
+  for (u32 i = 0; i < 3; i++)
+    w->wins[WIN_BUTTON + i] =
+        WorldTrade_WinAdd(0, sSearchButtonWinPos[i].x, sSearchButtonWinPos[i].y, 10, 2, WT_WIN_PALETTE, 0);
+  WorldTradePrintWork *print = &w->print_work;
+  Label(w->wins[WIN_CONDITION + 0], w->msg_main, MSG_SPECIES_LABEL, COLOUR_ON, print);
+  Label(w->wins[WIN_CONDITION + 2], w->msg_main, MSG_SEX_LABEL, COLOUR_ON, print);
+  Label(w->wins[WIN_CONDITION + 4], w->msg_main, MSG_LEVEL_LABEL, COLOUR_ON, print);
+  Label(w->wins[WIN_COUNTRY], w->msg_main, MSG_COUNTRY_LABEL, COLOUR_ON, print);
+  Label(w->wins[WIN_BUTTON + 0], w->msg_main, MSG_SEARCH_BUTTON, COLOUR_ON, print);
+  Label(w->wins[WIN_BUTTON + 1], w->msg_main, MSG_QUIT_BUTTON, COLOUR_ON, print);
+  PrintConditions(w);
+  Search_FriendViewButtonPrint(w->wins[WIN_VIEW], w->msg_main, w->search_result_count > 0, print);
+}
+
+static void LoadGraphics(void) {
+  QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(ARC_WORLD_TRADE, WORLDTRADE_HEAP);
+  if (!arc) return;
+  if (QJL_ArcToolGetDataLength(arc, 2)) QJL_G2DIOLoadArcVCLR(arc, 2, G2DIO_PLTT_MAIN_BG, 0, 0, 0, WORLDTRADE_HEAP);
+  if (QJL_BGSysIsScrHeapExists(1) && QJL_ArcToolGetDataLength(arc, 11))
+    QJL_BGSysLoadArcVCGRStatic(arc, 11, 1, 0, 0, FALSE, WORLDTRADE_HEAP);
+  if (QJL_BGSysIsScrHeapExists(2) && QJL_ArcToolGetDataLength(arc, 12))
+    QJL_BGSysLoadArcVCGRStatic(arc, 12, 2, 0, 0, FALSE, WORLDTRADE_HEAP);
+  if (QJL_BGSysIsScrHeapExists(1) && QJL_ArcToolGetDataLength(arc, 23))
+    loadBGScrToVramByFileNoReserveNegAlign(arc, 23, 1, 0, 0, FALSE, WORLDTRADE_HEAP);
+  QJL_ArcToolFree(arc);
+}
 
 BOOL Search_XvwSearchCompare(const XvwTrWantSimple *key, u32 last, s16 last_levels, u32 country, u32 last_country) {
   XvwTrWantSimple before;
@@ -229,6 +337,7 @@ static int SubSeqEndToEnter(WorldTradeWork *w) {
 }
 
 static int StartInput(WorldTradeWork *w, u32 kind, s32 wait) {
+  if (kind == INPUT_SPECIES) Search_BgBlendSet(INPUT_BLEND);
   if (w->input_work) WorldTrade_Input_Start(w->input_work, kind);
   return Go(w, wait);
 }
@@ -238,32 +347,48 @@ static s32 InputResult(WorldTradeWork *w) { return w->input_work ? WorldTrade_In
 static int SpeciesWait(WorldTradeWork *w) {
   const s32 r = InputResult(w);
   if (r == INPUT_RUNNING) return WT_SEQ_STAY;
+  Search_BgBlendSet(0);
   if (r >= 0) {
     w->search_key.species = (u16)r;
     w->search_gender_ratio = QVL_PersonalGetParamSingle((u32)r, 0, PERSONAL_GENDER);
     WorldTrade_SexSelectionCheck(&w->search_key, w->search_gender_ratio);
+    PrintConditions(w);
   }
   return Go(w, SEARCH_SEQ_START);
 }
 
 static int SexWait(WorldTradeWork *w) {
   const s32 r = InputResult(w);
-  if (r >= 0 && r <= 2) w->search_key.sex = (u8)(r + 1);
-  else if (r != INPUT_CANCEL) return WT_SEQ_STAY;
+  if (r >= 0 && r <= 2) {
+    w->search_key.sex = (u8)(r + 1);
+    PrintConditions(w);
+  } else if (r == INPUT_CANCEL) {
+    WorldTrade_TalkClear(w->talk_win);
+  } else {
+    return WT_SEQ_STAY;
+  }
   return Go(w, SEARCH_SEQ_START);
 }
 
 static int LevelWait(WorldTradeWork *w) {
   const s32 r = InputResult(w);
   if (r == INPUT_RUNNING) return WT_SEQ_STAY;
-  if (r >= 0 && r != (s32)SEARCH_LEVEL_CANCEL) WorldTrade_LevelMinMaxSet(&w->search_key, (u32)r, 1);
+  if (r >= 0 && r != (s32)SEARCH_LEVEL_CANCEL) {
+    WorldTrade_LevelMinMaxSet(&w->search_key, (u32)r, 1);
+    PrintConditions(w);
+  }
   return Go(w, SEARCH_SEQ_START);
 }
 
 static int CountryWait(WorldTradeWork *w) {
   const s32 r = InputResult(w);
   if (r == INPUT_RUNNING) return WT_SEQ_STAY;
-  if (r >= 0 && r != (s32)WT_COUNTRIES + 1) WorldTrade_CountryCodeSet(w, (u32)r);
+  if (r >= 0 && r != (s32)WT_COUNTRIES + 1) {
+    WorldTrade_CountryCodeSet(w, (u32)r);
+    PrintConditions(w);
+  } else {
+    WorldTrade_TalkClear(w->talk_win);
+  }
   return Go(w, SEARCH_SEQ_START);
 }
 
@@ -326,6 +451,7 @@ static int ResultMessage(WorldTradeWork *w) {
   if (w->result_delay_frames != 0) return WT_SEQ_STAY;
   StopSearchSound();
   WorldTrade_SubLcdMatchObjAppear(w, w->search_result_count, 1);
+  Search_FriendViewButtonPrint(w->wins[WIN_VIEW], w->msg_main, w->search_result_count > 0, &w->print_work);
   return Go(w, SEARCH_SEQ_RESULT_MESSAGE_WAIT);
 }
 
@@ -348,6 +474,7 @@ static int QueryFailure(WorldTradeWork *w) {
   w->last_search &= 0xFFFF0000u;  // the species: the same search may go again
   QJL_SndSEPlay(SE_REFUSED);
   w->search_result_count = 0;
+  Search_FriendViewButtonPrint(w->wins[WIN_VIEW], w->msg_main, FALSE, &w->print_work);
   return MessageThen(w, 44, SEARCH_SEQ_MAIN);
 }
 
@@ -499,8 +626,13 @@ static void CreateInput(WorldTradeWork *work) {
 }
 
 int WorldTrade_Search_Init(WorldTradeWork *work, int) {
+  if (!work->expand_buf) work->expand_buf = QJL_StrBufCreate(180, WORLDTRADE_HEAP);
   WorldTrade_SelectListPosInit(&work->name_list_memory);
+  for (u32 l : {0u, 1u, 2u, 3u}) WorldTrade_LayerCreate(l, 0);
+  LoadGraphics();
+  WorldTrade_MainWinGraphicSet(0);
   WorldTrade_SubLcdBgInit(work, 0, 0);
+  WorldTrade_SubLcdWinGraphicSet(work);
   WorldTrade_SubLcdExplainPut(work, 4);
   work->search_cursor_column = 0;
   work->search_cursor_left = 0;
@@ -510,6 +642,7 @@ int WorldTrade_Search_Init(WorldTradeWork *work, int) {
   // waits for a permission that cannot come.
   if (work->sub_process_mode == MODE_FROM_TITLE && !work->result_view_ok) work->search_result_count = 0;
   CreateInput(work);
+  CreateWindows(work);
   work->vblank_func = Search_SlideScreenVFunc;
   if (work->sub_process_mode == MODE_FROM_TITLE) Fade(3, 1, FADE_FRAMES);
   work->sub_seq = SEARCH_SEQ_START;
@@ -540,6 +673,10 @@ int WorldTrade_Search_End(WorldTradeWork *work, int) {
     QJL_HeapFree(d);
   }
   work->list_data = nullptr;
+  Search_BgBlendSet(0);
+  WorldTrade_WinDel(&work->talk_win);
+  for (u32 i = WIN_CONDITION; i < WIN_END; i++) WorldTrade_WinDel(&work->wins[i]);
+  for (u32 l : {2u, 1u, 0u, 3u}) WorldTrade_LayerRelease(l);
   if (work->sub_process_next == WT_SUB_TITLE) work->keep_sublcd = 1;
   WorldTrade_SubLcdBgExit(work);
   WorldTrade_SubProcessUpdate(work);

@@ -284,6 +284,7 @@ int WorldTrade_Title_Init(WorldTradeWork *work, int) {
   QJL_BGSysSetBGEnabledA(PLANE_OBJ, TRUE);
   QJL_BGSysSetBGEnabledB(PLANE_OBJ, TRUE);
   LoadGraphics(work);
+  WorldTrade_MainWinGraphicSet(0);
 
   work->title_win = WorldTrade_WinAdd(1, 2, 1, 28, 2, 1, 10);
   if (work->title_win) WorldTrade_SysPrint(work->title_win, work->title_buf, 0, 2, 0, TITLE_COLOUR, &work->print_work);

@@ -7,13 +7,16 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "base/machine_mem.h"
 #include "gx/gx_disp.h"
+#include "gx/gx_g2.h"
 #include "xnc/xnc_offline.h"
 #include "xnc/xnc_services.h"
 
 #include "m2/assert.h"
+#include "m2/bg_sys.h"
 #include "m2/box_save.h"
 #include "m2/country.h"
 #include "m2/event_irc.h"
@@ -751,8 +754,26 @@ QZ_MACHDATA static UploadStep sUploadSubSeqTable[UPLOAD_SEQ_COUNT] = {
 
 // ---------------------------------------------------------------- the sub-process
 
+static void SubLayersOff(std::initializer_list<u32> layers) {
+  for (u32 l : layers)
+    if (QJL_BGSysGet() && QJL_BGSysIsScrHeapExists(l)) QJL_BGSysSetBGEnabled(l, FALSE);
+}
+
 int WorldTrade_Upload_Init(WorldTradeWork *work, int) {
+  if (!work->expand_buf) work->expand_buf = QJL_StrBufCreate(180, WORLDTRADE_HEAP);
+  for (u32 l : {0u, 1u, 2u}) WorldTrade_LayerCreate(l, 0);
   WorldTrade_SubLcdBgInit(work, 0, 0);
+  if (work->sub_process_mode == MODE_TRADE_CHECK) SubLayersOff({4u, 6u});
+  WorldTrade_MainWinGraphicSet(0);
+  if (!work->hero_demo_done) {
+    SubLayersOff({4u, 5u});
+    QJL_BGSysSetBGEnabledB(PLANE_OBJ, FALSE);
+  }
+  if (work->sub_process_old == WT_SUB_DEMO) {
+    WorldTrade_SubLcdBgGraphicSet(work);
+    WorldTrade_SubLcdWinGraphicSet(work);
+  }
+  work->talk_win = WorldTrade_WinAdd(0, 2, 19, 27, 4, WT_WIN_PALETTE, 0);
   WorldTrade_SetPartnerExchangePos(work);
   Fade(FADE_MAIN, 1);
   WorldTrade_WifiIconAdd();
@@ -772,6 +793,8 @@ int WorldTrade_Upload_End(WorldTradeWork *work, int) {
   if (GXS_GetMasterBrightness() != 0) WorldTrade_SetPartnerExchangePosIsReturns(work);
   FreeHttp(work);
   WorldTrade_PrintClear(&work->print_work);
+  WorldTrade_WinDel(&work->talk_win);
+  for (u32 l : {0u, 1u, 2u}) WorldTrade_LayerRelease(l);
   WorldTrade_SubLcdBgExit(work);
   WorldTrade_SubProcessUpdate(work);
   return WT_STEP_INIT;
