@@ -1,0 +1,339 @@
+// The battle match system on the offline library: a random match opened by
+// the field's event ends at the failed login and comes home; the chain's
+// decisions for every step's result (with stand-in steps that answer what a
+// case tells them); the battle step's set-up, summary and report.
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "error_screen_keys.h"
+#include "game_system_fixture.h"
+#include "hid_frames.h"
+#include "m2/app_params.h"
+#include "m2/battle_proc.h"
+#include "m2/btl_setup.h"
+#include "m2/event_wifi.h"
+#include "m2/field_events.h"
+#include "m2/game_data.h"
+#include "m2/game_system.h"
+#include "m2/heap.h"
+#include "m2/key.h"
+#include "m2/net_layer.h"
+#include "m2/proc.h"
+#include "m2/qjl_net.h"
+#include "m2/regulation.h"
+#include "m2/save_control.h"
+#include "m2/snd.h"
+#include "m2/vsk.h"
+#include "m2/wifi_login.h"
+#include "m2/wifibattlematch_sys.h"
+#include "m2/wipe.h"
+#include "qvssnd/qvssnd_testing.h"
+
+void PORT_GameLock(void);
+void PORT_GameUnlock(void);
+
+namespace wifibattlematch_sys_test {
+
+using namespace QZ_NS;
+
+class WbmSysRun : public m2test::CreatureGameSystemTest {
+ protected:
+  void SetUp() override {
+    CreatureGameSystemTest::SetUp();
+    UseBagScreens();
+    UseKitArchive("a/1/9/5");
+    UseKitArchive("a/1/0/6");
+    hid_ = m2test::QuietInput();
+    ASSERT_TRUE(qvssndtest::UseRunner());
+    UseKitArchive("snd/sound.bin");
+    PORT_GameLock();
+    QJL_SndInit();
+    QJL_NetErrInit(GAMESYS_HEAP);
+    LoadFieldGlueOverlay();
+  }
+  void TearDown() override {
+    m2test::gErrScreenPressIn = -1;
+    StopLoadThread();
+    PORT_GameUnlock();
+    qvssndtest::UseDriver();
+    CreatureGameSystemTest::TearDown();
+  }
+  // The login inside the running match system, if it runs.
+  QJL_Proc *Login() {
+    QJL_Proc *match = sys_.procMgr ? sys_.procMgr->current : nullptr;
+    if (!match || match->funcs.init != WifiBattleMatchSys_Init || !match->work) return nullptr;
+    const WifiBattleMatchSysWork *w = (const WifiBattleMatchSysWork *)match->work;
+    QJL_Proc *step = w->chain ? w->chain->mgr->current : nullptr;
+    return step && step->funcs.init == WIFILOGIN_PROC_FUNCTIONS.init ? step : nullptr;
+  }
+  void Frame() {
+    if (m2test::gErrScreenPressIn < 0) m2test::gErrScreenPressIn = 3;
+    u32 keys = 0;
+    if (QJL_Proc *login = Login()) {
+      loginSeen_ = true;
+      const WifiLoginWork *lw = (const WifiLoginWork *)login->work;
+      if (lw && lw->menu) keys = lw->msg->notice == 37 ? (u32)KEY_B : (u32)KEY_A;
+    }
+    QJL_HIDSetPressedKeys(hid_, keys, keys);
+    QJL_HIDSetTypedKeys(hid_, keys, keys);
+    NetDefine_Update();
+    QJL_NetErrUpdate();
+    GSYS_Update(&sys_);
+    QJL_WipeMain();
+    QJL_FadeUpdate();
+    QJL_SndUpdate();
+    QJL_HIDSetPressedKeys(hid_, 0, 0);
+    QJL_HIDSetTypedKeys(hid_, 0, 0);
+  }
+  QJL_HID *hid_ = nullptr;
+  bool loginSeen_ = false;
+};
+
+// The script command's event closes the field, runs the match system, which
+// logs in first and, offline, ends there; the field opens again, no reset,
+// and the system's heap and the start record are gone.
+TEST_F(WbmSysRun, ARandomMatchFromTheFieldEndsAtTheFailedLoginAndComesHome) {
+  m2test::gResetFrom.clear();
+  GSYS_SetNowEvent(&sys_, EventWifiBattleMatch_Create(&sys_, GSYS_GetField(&sys_), 1, 0, 2));
+  bool matchSeen = false;
+  int f = 0;
+  for (; f < 4000 && GSYS_CheckNowEvent(&sys_); f++) {
+    QJL_Proc *cur = sys_.procMgr ? sys_.procMgr->current : nullptr;
+    if (cur && cur->funcs.init == WifiBattleMatchSys_Init && cur->work) {
+      matchSeen = true;
+      const WifiBattleMatchSysWork *w = (const WifiBattleMatchSysWork *)cur->work;
+      EXPECT_EQ(w->mode, WBM_MODE_RATING);
+      EXPECT_EQ(w->param.origin, 1u);
+      EXPECT_EQ(w->param.rule, 2u);
+      EXPECT_EQ(w->createdGameData, 0u) << "the field's game data is used";
+      EXPECT_NE(w->chain->current, WBM_STEP_LINK) << "offline the link never starts";
+    }
+    Frame();
+  }
+  EXPECT_LT(f, 4000) << "the event ended";
+  EXPECT_TRUE(matchSeen);
+  EXPECT_TRUE(loginSeen_);
+  EXPECT_TRUE(m2test::gResetFrom.empty()) << "a random match returns to the field";
+  EXPECT_FALSE(QJL_HeapStatusCheck(WBM_SYS_HEAP)) << "heap 86 is gone";
+  EXPECT_FALSE(QJL_NetIsInitialized());
+}
+
+}  // namespace wifibattlematch_sys_test
+
+namespace wifibattlematch_sys_test {
+namespace {
+
+// Every step of the chain is a stand-in that logs its name and takes its
+// answer from the case.
+std::string gWbmLog;
+std::vector<u32> gWbmAnswers;
+std::vector<u32> gWbmEntryModes;
+std::vector<WifiBattleMatchResultParam> gWbmResults;
+
+u32 NextAnswer() {
+  if (gWbmAnswers.empty()) return 0;
+  const u32 a = gWbmAnswers.front();
+  gWbmAnswers.erase(gWbmAnswers.begin());
+  return a;
+}
+
+struct WbmFakeStep {
+  PROC_FUNCTIONS *funcs;
+  const char *name;
+  PROC_FUNCTIONS saved;
+};
+WbmFakeStep gWbmSteps[] = {
+    {&BATTLE_CHAMPIONSHIP_FLOW_PROC_FUNCTIONS, "menu", {}},
+    {&WIFIBATTLEMATCH_LINK_PROC_FUNCTIONS, "link", {}},
+    {&WIFIBATTLEMATCH_LIST_PROC_FUNCTIONS, "list", {}},
+    {&WIFIBATTLEMATCH_BATTLE_PROC_FUNCTIONS, "battle", {}},
+    {&WIFILOGIN_PROC_FUNCTIONS, "login", {}},
+    {&WIFIBATTLEMATCH_EXCHANGE_PROC_FUNCTIONS, "exchange", {}},
+    {&BtlRecSelProcFunctions, "result", {}},
+    {&WIFILOGOUT_PROC_FUNCTIONS, "logout", {}},
+    {&BATTLE_PROC_FUNCTIONS, "replay", {}},
+};
+
+template <int N>
+int WbmStepRuns(QJL_Proc *, int *, void *param, void *) {
+  gWbmLog += gWbmSteps[N].name;
+  gWbmLog += ' ';
+  switch (N) {
+  case 0: {
+    auto *p = (WifiBattleMatchChampionshipParam *)param;
+    gWbmEntryModes.push_back(p->entryMode);
+    p->choice = NextAnswer();
+    break;
+  }
+  case 1: ((WifiBattleMatchLinkParam *)param)->result = NextAnswer(); break;
+  case 2: ((WifiBattleMatchListParam *)param)->result = NextAnswer(); break;
+  case 3: ((WifiBattleMatchBattleParam *)param)->result = NextAnswer(); break;
+  case 4: ((WifiLoginParam *)param)->result = NextAnswer(); break;
+  case 5: ((WifiBattleMatchExchangeParam *)param)->result = NextAnswer(); break;
+  case 6: gWbmResults.push_back(*(WifiBattleMatchResultParam *)param); break;
+  default: break;
+  }
+  return 1;
+}
+int WbmStepEnds(QJL_Proc *, int *, void *, void *) { return 1; }
+
+template <int... N>
+void WbmInstall(std::integer_sequence<int, N...>) {
+  ((gWbmSteps[N].saved = *gWbmSteps[N].funcs, *gWbmSteps[N].funcs = {WbmStepRuns<N>, WbmStepEnds, WbmStepEnds}), ...);
+}
+
+class WbmChain : public WbmSysRun {
+ protected:
+  void SetUp() override {
+    WbmSysRun::SetUp();
+    gWbmLog.clear();
+    gWbmAnswers.clear();
+    gWbmEntryModes.clear();
+    gWbmResults.clear();
+    WbmInstall(std::make_integer_sequence<int, sizeof gWbmSteps / sizeof gWbmSteps[0]>{});
+    m2test::gResetFrom.clear();
+  }
+  void TearDown() override {
+    for (WbmFakeStep &s : gWbmSteps) *s.funcs = s.saved;
+    WbmSysRun::TearDown();
+  }
+  // Runs the system from the start record to its end; true when it reset.
+  bool RunMatch(WifiBattleMatchSysParam *p, int frames = 2000) {
+    QJL_ProcMgrQueueProc(sys_.procMgr, -1, &WIFIBATTLEMATCH_PROC_FUNCTIONS, p);
+    try {
+      for (int f = 0; f < frames; f++) {
+        QJL_Proc *cur = sys_.procMgr->current;
+        if (cur && cur->work) work_ = (WifiBattleMatchSysWork *)cur->work;
+        if (QJL_ProcMgrUpdate(sys_.procMgr) == 0) return false;
+      }
+    } catch (const m2test::Terminated &) {
+      return true;
+    }
+    ADD_FAILURE() << "the match did not end: " << gWbmLog;
+    return false;
+  }
+  WifiBattleMatchSysWork *work_ = nullptr;
+};
+
+}  // namespace
+
+// Each road through the chain, from the answers of its steps: the steps run
+// and the championship's entry modes.
+TEST_F(WbmChain, EachRoadRunsItsStepsAndEndsWhereTheStepsSay) {
+  struct Case {
+    const char *name;
+    u32 origin;
+    std::vector<u32> answers;
+    const char *log;
+    std::vector<u32> entryModes;
+    bool reset;
+  } cases[] = {
+      {"failed login from the field", 1, {1}, "login ", {}, false},
+      {"random match, one battle, then quit",
+       1,
+       {0, 1, 0, 0, 0, 2, 0},
+       "login link list exchange battle link result link logout ",
+       {},
+       false},
+      {"the partner leaves before the battle", 1, {0, 1, 3, 0}, "login link list link logout ", {}, false},
+      {"a serious error in battle logs in again", 1, {0, 1, 0, 0, 2, 1}, "login link list exchange battle login ", {}, false},
+      {"a link result past the list logs in again", 1, {0, 9, 1}, "login link login ", {}, false},
+      {"from the start menu: the menu's end", 0, {0}, "menu ", {0}, true},
+      {"online competition offline", 0, {1, 1, 0}, "menu login menu ", {0, 1}, true},
+      {"live competition, one battle, its result and replay",
+       0,
+       {2, 0, 0, 0, 3, 4, 0},
+       "menu list exchange battle menu result menu replay menu ",
+       {0, 4, 5, 6},
+       true},
+      {"live list back at the menu", 0, {2, 2, 0}, "menu list menu ", {0, 6}, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    gWbmLog.clear();
+    gWbmEntryModes.clear();
+    gWbmAnswers = c.answers;
+    m2test::gResetFrom.clear();
+    WifiBattleMatchSysParam p{GSYS_GetGameData(&sys_), 0, c.origin, 0, 0};
+    EXPECT_EQ(RunMatch(&p), c.reset);
+    EXPECT_EQ(gWbmLog, c.log);
+    EXPECT_EQ(gWbmEntryModes, c.entryModes);
+    if (c.reset) {
+      EXPECT_EQ(m2test::gResetFrom, "WifiBattleMatchSys_Exit");
+      // A reset leaves the heaps as they were: the next case starts on its own.
+      QJL_HeapDelete(WBM_SYS_HEAP);
+      sys_.procMgr->current = nullptr;
+    } else {
+      EXPECT_FALSE(QJL_HeapStatusCheck(WBM_SYS_HEAP));
+    }
+  }
+}
+
+// A live battle goes back to the championship with entry mode 4 whatever
+// its code; any end but a normal one marks the return, codes 2 and 3 too
+// (which would otherwise run the battle again and again).
+TEST_F(WbmChain, ALiveBattleReturnsToTheMenuOnEveryCode) {
+  for (u32 code : {0u, 1u, 2u, 3u}) {
+    SCOPED_TRACE(code);
+    gWbmLog.clear();
+    gWbmEntryModes.clear();
+    gWbmAnswers = {2, 0, 0, code, 0};
+    WifiBattleMatchSysParam p{GSYS_GetGameData(&sys_), 0, 0, 0, 0};
+    EXPECT_TRUE(RunMatch(&p));
+    EXPECT_EQ(gWbmLog, "menu list exchange battle menu ");
+    EXPECT_EQ(gWbmEntryModes, std::vector<u32>({0, 4}));
+    ASSERT_NE(work_, nullptr);
+    EXPECT_EQ(work_->summary.returnedToMenu, code == 0 ? 0u : 1u);
+    QJL_HeapDelete(WBM_SYS_HEAP);
+    sys_.procMgr->current = nullptr;
+  }
+}
+
+// The save question is told whether the partner's recording can be kept and
+// whether to show the question; and the battle-kind number of the rule.
+TEST_F(WbmChain, TheSaveQuestionTakesThePartnersVersionAndTheCheckErrors) {
+  struct Case {
+    u32 version;
+    u32 partnerError;
+    u32 allowed, show;
+  } cases[] = {{100, 0, 1, 1}, {101, 0, 0, 1}, {0x1FF64, 0, 1, 1}, {100, 1, 1, 0}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.version);
+    gWbmResults.clear();
+    gWbmAnswers = {0, 2, 0};  // login, link "reported", link "quit"
+    // The partner's record is set by the link step before the result step.
+    WIFIBATTLEMATCH_LINK_PROC_FUNCTIONS.init = [](QJL_Proc *, int *, void *param, void *) {
+      auto *p = (WifiBattleMatchLinkParam *)param;
+      p->result = NextAnswer();
+      p->kind = 1;  // free
+      return 1;
+    };
+    static u32 sVersion, sError;
+    sVersion = c.version;
+    sError = c.partnerError;
+    BtlRecSelProcFunctions.init = [](QJL_Proc *, int *, void *param, void *) {
+      gWbmResults.push_back(*(WifiBattleMatchResultParam *)param);
+      return 1;
+    };
+    WifiBattleMatchSysParam p{GSYS_GetGameData(&sys_), 3, 1, 0, 0};
+    QJL_ProcMgrQueueProc(sys_.procMgr, -1, &WIFIBATTLEMATCH_PROC_FUNCTIONS, &p);
+    for (int f = 0; f < 400 && QJL_ProcMgrUpdate(sys_.procMgr) != 0; f++) {
+      QJL_Proc *cur = sys_.procMgr->current;
+      if (cur && cur->work && cur->funcs.init == WifiBattleMatchSys_Init) {
+        auto *w = (WifiBattleMatchSysWork *)cur->work;
+        w->partner->recVersion = sVersion;
+        w->summary.partnerCheckError = sError;
+      }
+    }
+    ASSERT_EQ(gWbmResults.size(), 1u);
+    EXPECT_EQ(gWbmResults[0].recordingAllowed, c.allowed);
+    EXPECT_EQ(gWbmResults[0].show, c.show);
+    EXPECT_EQ(gWbmResults[0].battleKind, 23u + 3u) << "a free match of rule 3";
+  }
+}
+
+}  // namespace wifibattlematch_sys_test
