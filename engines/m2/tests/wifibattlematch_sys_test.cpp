@@ -14,6 +14,7 @@
 #include "hid_frames.h"
 #include "m2/app_params.h"
 #include "m2/battle_proc.h"
+#include "m2/battle_rec.h"
 #include "m2/btl_setup.h"
 #include "m2/event_wifi.h"
 #include "m2/field_events.h"
@@ -251,6 +252,9 @@ TEST_F(WbmChain, EachRoadRunsItsStepsAndEndsWhereTheStepsSay) {
        {0, 4, 5, 6},
        true},
       {"live list back at the menu", 0, {2, 2, 0}, "menu list menu ", {0, 6}, true},
+      {"an unknown live list result goes back to the menu", 0, {2, 9, 0}, "menu list menu ", {0, 6}, true},
+      {"an unknown exchange result logs in again", 1, {0, 1, 0, 7, 1}, "login link list exchange login ", {}, false},
+      {"an unknown choice ends the menu", 0, {8}, "menu ", {0}, true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -262,6 +266,8 @@ TEST_F(WbmChain, EachRoadRunsItsStepsAndEndsWhereTheStepsSay) {
     EXPECT_EQ(RunMatch(&p), c.reset);
     EXPECT_EQ(gWbmLog, c.log);
     EXPECT_EQ(gWbmEntryModes, c.entryModes);
+    ASSERT_NE(work_, nullptr);
+    EXPECT_EQ(work_->createdGameData, 0u);
     if (c.reset) {
       EXPECT_EQ(m2test::gResetFrom, "WifiBattleMatchSys_Exit");
       // A reset leaves the heaps as they were: the next case starts on its own.
@@ -271,6 +277,25 @@ TEST_F(WbmChain, EachRoadRunsItsStepsAndEndsWhereTheStepsSay) {
       EXPECT_FALSE(QJL_HeapStatusCheck(WBM_SYS_HEAP));
     }
   }
+}
+
+// A stored recording that claims more input than a setup holds is not
+// replayed: the menu comes back with the replay's entry mode.
+TEST_F(WbmChain, ADamagedRecordingIsNotReplayed) {
+  BATTLE_CHAMPIONSHIP_FLOW_PROC_FUNCTIONS.init = [](QJL_Proc *, int *, void *param, void *) {
+    auto *p = (WifiBattleMatchChampionshipParam *)param;
+    gWbmLog += "menu ";
+    gWbmEntryModes.push_back(p->entryMode);
+    u8 *length = (u8 *)BattleRec_GetBody() + 52;
+    length[0] = 0x00, length[1] = 0x0C, length[2] = length[3] = 0;  // 3072
+    p->choice = NextAnswer();
+    return 1;
+  };
+  gWbmAnswers = {4, 0};
+  WifiBattleMatchSysParam p{GSYS_GetGameData(&sys_), 0, 0, 0, 0};
+  EXPECT_TRUE(RunMatch(&p));
+  EXPECT_EQ(gWbmLog, "menu menu ");
+  EXPECT_EQ(gWbmEntryModes, std::vector<u32>({0, 6}));
 }
 
 // A live battle goes back to the championship with entry mode 4 whatever
@@ -333,6 +358,158 @@ TEST_F(WbmChain, TheSaveQuestionTakesThePartnersVersionAndTheCheckErrors) {
     EXPECT_EQ(gWbmResults[0].recordingAllowed, c.allowed);
     EXPECT_EQ(gWbmResults[0].show, c.show);
     EXPECT_EQ(gWbmResults[0].battleKind, 23u + 3u) << "a free match of rule 3";
+  }
+}
+
+}  // namespace wifibattlematch_sys_test
+
+namespace wifibattlematch_sys_test {
+namespace {
+
+// The battle step's create and finish on a system work that the process's
+// own start made.
+class WbmBattleStep : public WbmSysRun {
+ protected:
+  void SetUp() override {
+    WbmSysRun::SetUp();
+    param_ = {GSYS_GetGameData(&sys_), 0, 1, 0, 0};
+    proc_ = QJL_ProcCreate(-1, &WIFIBATTLEMATCH_PROC_FUNCTIONS, &param_, GAMESYS_HEAP);
+    int seq = 0;
+    ASSERT_EQ(WifiBattleMatchSys_Init(proc_, &seq, &param_, nullptr), 1);
+    w_ = (WifiBattleMatchSysWork *)proc_->work;
+    for (u16 species : {25, 4}) {
+      PartyVsk *c = VoskParty_NewTempVsk(species, 30, 1, WBM_SYS_HEAP);
+      VoskParty_AddVsk(w_->ownBattleParty, c);
+      QJL_HeapFree(c);
+    }
+    PartyVsk *c = VoskParty_NewTempVsk(7, 40, 2, WBM_SYS_HEAP);
+    VoskParty_AddVsk(w_->partnerBattleParty, c);
+    QJL_HeapFree(c);
+    w_->partner->info.profileId = 0x01020304;
+    w_->partner->profileId = 0x0A0B0C0D;
+  }
+  void TearDown() override {
+    w_->param.origin = 1;  // no reset
+    int seq = 0;
+    WifiBattleMatchSys_Exit(proc_, &seq, &param_, w_);
+    QJL_ProcFree(proc_);
+    WbmSysRun::TearDown();
+  }
+  WifiBattleMatchSysParam param_{};
+  QJL_Proc *proc_ = nullptr;
+  WifiBattleMatchSysWork *w_ = nullptr;
+};
+
+}  // namespace
+
+// A random match's rule picks the battle's style; rule 4 is a triple, a rule
+// past 4 a single. The music and the battle-kind number follow the mode.
+TEST_F(WbmBattleStep, TheRuleSetsTheStyleAndTheModeTheMusic) {
+  const struct {
+    u32 mode, rule, style, kind;
+  } cases[] = {{WBM_MODE_FREE, 0, 0, 23},   {WBM_MODE_FREE, 1, 1, 24},   {WBM_MODE_FREE, 2, 2, 25},
+               {WBM_MODE_FREE, 3, 3, 26},   {WBM_MODE_FREE, 4, 2, 27},   {WBM_MODE_RATING, 7, 0, 35},
+               {WBM_MODE_RATING, 4, 2, 32}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.rule);
+    w_->mode = c.mode;
+    w_->param.rule = c.rule;
+    auto *p = (WifiBattleMatchBattleParam *)WifiBattleMatchSys_CreateBattleParam(w_->chain, WBM_SYS_HEAP, w_);
+    EXPECT_EQ(p->setup->battleStyle, c.style);
+    EXPECT_EQ(p->setup->battleBgm, WBM_MUSIC_RANDOM);
+    EXPECT_EQ(p->setup->winBgm, WBM_MUSIC_WIN);
+    EXPECT_EQ(p->demo->battleMode, c.kind);
+    EXPECT_EQ(p->demo->entries[0].party, w_->ownBattleParty);
+    EXPECT_EQ(p->demo->entries[1].party, w_->partnerBattleParty);
+    EXPECT_NE(p->setup->recBuffer, nullptr);
+    EXPECT_EQ(VoskParty_GetVskCount(p->setup->parties[0]), 2u) << "the chosen team is client 0";
+    BtlSetup_Free(p->setup);
+    QJL_HeapFree(p->demo);
+    QJL_HeapFree(p);
+  }
+}
+
+// Members left count every member that has not fainted, a status condition
+// too, on the side the own client id names.
+TEST_F(WbmBattleStep, MembersLeftAreThoseNotFaintedOnEachSide) {
+  BtlSetup *s = BtlSetup_Create(WBM_SYS_HEAP);
+  VoskParty *a = VoskParty_Create(WBM_SYS_HEAP), *b = VoskParty_Create(WBM_SYS_HEAP);
+  VoskParty_Copy(w_->ownBattleParty, a);      // two members
+  VoskParty_Copy(w_->partnerBattleParty, b);  // one member
+  s->parties[0] = a;
+  s->parties[1] = b;
+  const u8 states0[6] = {1, 2, 0, 0, 0, 0}, states1[6] = {2, 0, 0, 0, 0, 0};
+  std::memcpy(s->creatureStates[0], states0, 6);
+  std::memcpy(s->creatureStates[1], states1, 6);
+  s->hpPercent[0] = 0x155;  // only the low byte counts
+  s->hpPercent[1] = 40;
+  for (u8 netId : {0, 1}) {
+    s->netId = netId;
+    u8 own = 99, opponent = 99, ownHp = 0, opponentHp = 0;
+    WifiBattleMatchSys_CountAlive(s, &own, &opponent);
+    WifiBattleMatchSys_GetHpPercents(s, &ownHp, &opponentHp);
+    EXPECT_EQ(own, netId == 0 ? 1 : 0) << (int)netId;
+    EXPECT_EQ(opponent, netId == 0 ? 0 : 1) << (int)netId;
+    EXPECT_EQ(ownHp, netId == 0 ? 0x55 : 40) << (int)netId;
+  }
+  BtlSetup_Free(s);
+}
+
+// Only a rating battle and an online competition battle that ended
+// normally file a report; the finish stores the battle and picks the next
+// step by the code.
+TEST_F(WbmBattleStep, TheFinishFilesTheReportOnlyForARatedNormalEnd) {
+  const struct {
+    u32 mode, code;
+    bool report;
+    u8 next;
+    u32 startType, relogin;
+  } cases[] = {
+      {WBM_MODE_RATING, WBM_BATTLE_OK, true, WBM_STEP_LINK, 1, 0},
+      {WBM_MODE_RATING, WBM_BATTLE_ERROR, false, WBM_STEP_LOGIN, 0, 1},
+      {WBM_MODE_RATING, WBM_BATTLE_PEER_LEFT, false, WBM_STEP_LINK, 2, 0},
+      {WBM_MODE_FREE, WBM_BATTLE_OK, false, WBM_STEP_LINK, 1, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.code);
+    w_->mode = c.mode;
+    w_->startType = w_->relogin = 0;
+    std::memset(&w_->report, 0xEE, sizeof w_->report);
+    auto *p = (WifiBattleMatchBattleParam *)WifiBattleMatchSys_CreateBattleParam(w_->chain, WBM_SYS_HEAP, w_);
+    BtlSetup *s = p->setup;
+    VoskParty_Copy(w_->partnerBattleParty, s->parties[1]);
+    s->netId = 0;
+    s->result = 1;  // won
+    s->creatureStates[0][1] = 2;
+    s->flags |= 1;  // a command check error
+    p->result = c.code;
+    EXPECT_TRUE(WifiBattleMatchSys_FinishBattle(w_->chain, p, w_));
+    EXPECT_EQ(w_->chain->next, c.next);
+    EXPECT_EQ(w_->startType, c.startType);
+    EXPECT_EQ(w_->relogin, c.relogin);
+    EXPECT_EQ(w_->summary.outcome, 1u);
+    EXPECT_EQ(w_->summary.ownLeft, 1);
+    EXPECT_EQ(w_->summary.opponentLeft, 1);
+    EXPECT_EQ(w_->summary.ownCheckError, 1u);
+    const u8 *r = w_->report.bytes;
+    if (!c.report) {
+      EXPECT_EQ(r[0], 0xEE);
+      continue;
+    }
+    EXPECT_EQ(r[0], 0x04);
+    EXPECT_EQ(r[3], 0x01);
+    EXPECT_EQ(r[4], 0x0D);
+    EXPECT_EQ(r[8] | r[9] << 8, 7) << "the partner's species";
+    EXPECT_EQ(r[26], 40) << "its level";
+    EXPECT_EQ(r[10], 0) << "no second partner member";
+    EXPECT_EQ(r[38] | r[39] << 8, 25);
+    EXPECT_EQ(r[40] | r[41] << 8, 4);
+    EXPECT_EQ(r[56], 30);
+    EXPECT_EQ(r[68] | r[69] | r[70] | (r[71] & 0x7F), 0) << "offline the clock packs zero";
+    EXPECT_EQ(r[72] | r[73] | r[74] | r[75], 0) << "a rating match has no competition";
+    EXPECT_EQ(r[76], 1);
+    EXPECT_EQ(r[78], 0x11) << "one left on each side";
+    EXPECT_EQ(r[79], 0);
   }
 }
 
