@@ -16,6 +16,7 @@
 #include "m2/battle_proc.h"
 #include "m2/battle_rec.h"
 #include "m2/btl_setup.h"
+#include "m2/comm_btl_demo.h"
 #include "m2/event_wifi.h"
 #include "m2/field_events.h"
 #include "m2/game_data.h"
@@ -511,6 +512,77 @@ TEST_F(WbmBattleStep, TheFinishFilesTheReportOnlyForARatedNormalEnd) {
     EXPECT_EQ(r[78], 0x11) << "one left on each side";
     EXPECT_EQ(r[79], 0);
   }
+}
+
+}  // namespace wifibattlematch_sys_test
+
+namespace wifibattlematch_sys_test {
+namespace {
+
+// The demo and the battle of the step, stand-ins: the demo logs its kind
+// and outcome, the battle ends with the case's outcome and states.
+std::vector<std::pair<u32, u32>> gWbmDemos;
+s32 gWbmOutcome;
+int WbmDemoRuns(QJL_Proc *, int *, void *param, void *) {
+  const BattlePlayers *d = (const BattlePlayers *)param;
+  gWbmDemos.push_back({d->demoType, d->result});
+  return 1;
+}
+int WbmBattleRuns(QJL_Proc *, int *, void *param, void *) {
+  BtlSetup *s = (BtlSetup *)param;
+  s->result = gWbmOutcome;
+  s->creatureStates[0][0] = 1;
+  s->creatureStates[1][0] = 2;
+  return 1;
+}
+int WbmStandInEnds(QJL_Proc *, int *, void *, void *) { return 1; }
+
+}  // namespace
+
+// The step shows the demo before (kind 1) and after (kind 2 with the
+// outcome turned round for the demo) and copies each side's states; after
+// outcome 6 there is no closing demo and the step gives up with code 2 once
+// its 1,800 frames have passed.
+TEST_F(WbmBattleStep, TheProcessShowsBothDemosAndWaitsOutABrokenLink) {
+  const PROC_FUNCTIONS demo = CommBtlDemoProc, battle = BATTLE_PROC_FUNCTIONS;
+  CommBtlDemoProc = {WbmDemoRuns, WbmStandInEnds, WbmStandInEnds};
+  BATTLE_PROC_FUNCTIONS = {WbmBattleRuns, WbmStandInEnds, WbmStandInEnds};
+  const struct {
+    s32 outcome;
+    s32 demoOutcome;  // -1: no closing demo
+    u32 code;
+  } cases[] = {{1, 0, 0}, {4, 0, 0}, {0, 1, 0}, {3, 1, 0}, {2, 2, 0}, {5, 2, 0}, {6, -1, WBM_BATTLE_ERROR}};
+  QJL_ProcMgr *mgr = QJL_ProcMgrCreate(GAMESYS_HEAP);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.outcome);
+    gWbmDemos.clear();
+    gWbmOutcome = c.outcome;
+    w_->mode = WBM_MODE_FREE;
+    auto *p = (WifiBattleMatchBattleParam *)WifiBattleMatchSys_CreateBattleParam(w_->chain, WBM_SYS_HEAP, w_);
+    p->result = 99;
+    QJL_ProcMgrQueueProc(mgr, -1, &WIFIBATTLEMATCH_BATTLE_PROC_FUNCTIONS, p);
+    int frames = 0;
+    while (frames < 3000 && QJL_ProcMgrUpdate(mgr) != 0) frames++;
+    EXPECT_EQ(p->result, c.code);
+    std::vector<std::pair<u32, u32>> want = {{1, 0}};
+    if (c.demoOutcome >= 0) want.push_back({2, (u32)c.demoOutcome});
+    EXPECT_EQ(gWbmDemos, want);
+    if (c.demoOutcome < 0) {
+      EXPECT_GT(frames, 1800);
+      EXPECT_LT(frames, 1820);
+    } else {
+      EXPECT_LT(frames, 40);
+      EXPECT_EQ(p->demo->entries[0].states[0], 1) << "the own client";
+      EXPECT_EQ(p->demo->entries[1].states[0], 2) << "the opponent";
+    }
+    EXPECT_FALSE(QJL_HeapStatusCheck(WBM_BATTLE_HEAP)) << "heap 88 is gone";
+    BtlSetup_Free(p->setup);
+    QJL_HeapFree(p->demo);
+    QJL_HeapFree(p);
+  }
+  QJL_ProcMgrFree(mgr);
+  CommBtlDemoProc = demo;
+  BATTLE_PROC_FUNCTIONS = battle;
 }
 
 }  // namespace wifibattlematch_sys_test
