@@ -25,6 +25,15 @@
 #include "m2/key.h"
 #include "m2/net_layer.h"
 #include "m2/proc.h"
+#include "m2/scrcmd.h"
+#include "m2/field_script.h"
+#include "m2/scrcmd_proc.h"
+#include "m2/script_env.h"
+#include "m2/script_event.h"
+#include "m2/script_vm.h"
+#include "m2/script_work.h"
+#include "m2/vm.h"
+#include "scrcmd_fix.h"
 #include "m2/qjl_net.h"
 #include "m2/regulation.h"
 #include "m2/save_control.h"
@@ -95,15 +104,26 @@ class WbmSysRun : public m2test::CreatureGameSystemTest {
   bool loginSeen_ = false;
 };
 
-// The script command's event closes the field, runs the match system, which
-// logs in first and, offline, ends there; the field opens again, no reset,
-// and the system's heap and the start record are gone.
-TEST_F(WbmSysRun, ARandomMatchFromTheFieldEndsAtTheFailedLoginAndComesHome) {
+// The field script's command for a random match starts the event, which
+// closes the field and runs the match system; the system logs in first and,
+// offline, ends there; the field opens again, no reset, heap 86 is gone and
+// the script goes on.
+TEST_F(WbmSysRun, ARandomMatchFromTheFieldScriptEndsAtTheFailedLoginAndComesHome) {
   m2test::gResetFrom.clear();
-  GSYS_SetNowEvent(&sys_, EventWifiBattleMatch_Create(&sys_, GSYS_GetField(&sys_), 1, 0, 2));
+  GameEvent *parent = GameEvent_Create(&sys_, nullptr, [](GameEvent *, int *, void *) { return FALSE; },
+                                       sizeof(EventScriptCallWork));
+  std::memset(GameEvent_GetData(parent), 0, sizeof(EventScriptCallWork));
+  GSYS_SetNowEvent(&sys_, parent);
+  ScriptWork *work;
+  FieldScriptEnv *env;
+  VM *vm;
+  m2test::CreateCommandRun(&sys_, parent, &work, &env, &vm);
+  std::vector<u8> code;
+  // Kind 17 is rule 2; argument 1 takes the battle box.
+  EXPECT_EQ(m2test::RunCommand(vm, env, code, Scrcmd_Proc_NetConnectWiFiBattle, {17, 1}), SCRCMD_WAIT);
   bool matchSeen = false;
   int f = 0;
-  for (; f < 4000 && GSYS_CheckNowEvent(&sys_); f++) {
+  for (; f < 4000 && GSYS_GetNowEvent(&sys_) != parent; f++) {
     QJL_Proc *cur = sys_.procMgr ? sys_.procMgr->current : nullptr;
     if (cur && cur->funcs.init == WifiBattleMatchSys_Init && cur->work) {
       matchSeen = true;
@@ -111,6 +131,8 @@ TEST_F(WbmSysRun, ARandomMatchFromTheFieldEndsAtTheFailedLoginAndComesHome) {
       EXPECT_EQ(w->mode, WBM_MODE_RATING);
       EXPECT_EQ(w->param.origin, 1u);
       EXPECT_EQ(w->param.rule, 2u);
+      EXPECT_EQ(w->param.partySource, 1u);
+      EXPECT_EQ(w->param.freeAtExit, 0u) << "the field frees its own record";
       EXPECT_EQ(w->createdGameData, 0u) << "the field's game data is used";
       EXPECT_NE(w->chain->current, WBM_STEP_LINK) << "offline the link never starts";
     }
@@ -122,6 +144,9 @@ TEST_F(WbmSysRun, ARandomMatchFromTheFieldEndsAtTheFailedLoginAndComesHome) {
   EXPECT_TRUE(m2test::gResetFrom.empty()) << "a random match returns to the field";
   EXPECT_FALSE(QJL_HeapStatusCheck(WBM_SYS_HEAP)) << "heap 86 is gone";
   EXPECT_FALSE(QJL_NetIsInitialized());
+  VM_Free(vm);
+  FreeFieldScriptEnv(env);
+  ScriptWork_Free(work);
 }
 
 }  // namespace wifibattlematch_sys_test
