@@ -19,6 +19,7 @@
 #include "m2/game_data.h"
 #include "m2/heap.h"
 #include "m2/ovl.h"
+#include "m2/qhttp_rap.h"
 #include "m2/regulation.h"
 #include "m2/services.h"
 #include "m2/snd.h"
@@ -35,6 +36,9 @@ enum : u32 {
   ENTRY_AFTER_RESULT = 5,
   ENTRY_AFTER_REPLAY = 6,
 };
+
+// The login fills the online service record with its token.
+static_assert(sizeof(ServiceTokenResult) <= WBM_SERVICE_SIZE, "the online service record holds the token");
 
 // No overlays in this build: the rows carry none.
 QZ_MACHDATA static WifiBattleMatchSysStep sWifiBattleMatchSysSteps[WBM_STEPS] = {
