@@ -101,6 +101,7 @@
 #include "m2/tcb.h"
 #include "m2/main.h"
 #include "m2/strbuf.h"
+#include "m2/wifibattlematch_sys.h"
 #include "pending_procs.h"
 
 namespace QZ_NS {
@@ -110,11 +111,16 @@ namespace QZ_NS {
 // Stands in for BrCore.
 QZ_MACHDATA PROC_FUNCTIONS BR_CORE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
-// ---------------------------------------------------------------- the online events' neighbours
+// ---------------------------------------------------------------- the match system's steps
 
-// Stand in for the online battle match, the trade station and the tournament
-// download: each ends at once.
-QZ_MACHDATA PROC_FUNCTIONS WIFIBATTLEMATCH_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for BATTLE_CHAMPIONSHIP_FLOW_PROC_FUNCTIONS.
+QZ_MACHDATA PROC_FUNCTIONS BATTLE_CHAMPIONSHIP_FLOW_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for WIFIBATTLEMATCH_LINK_PROC_FUNCTIONS.
+QZ_MACHDATA PROC_FUNCTIONS WIFIBATTLEMATCH_LINK_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for WIFIBATTLEMATCH_LIST_PROC_FUNCTIONS.
+QZ_MACHDATA PROC_FUNCTIONS WIFIBATTLEMATCH_LIST_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for WIFIBATTLEMATCH_EXCHANGE_PROC_FUNCTIONS.
+QZ_MACHDATA PROC_FUNCTIONS WIFIBATTLEMATCH_EXCHANGE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
 
 } // namespace QZ_NS

@@ -38,6 +38,7 @@
 #include "m2/player_save.h"
 #include "m2/proc.h"
 #include "m2/save_control.h"
+#include "m2/wifibattlematch_sys.h"
 #include "m2/strbuf.h"
 #include "m2/text_rnd.h"
 #include "m2/title.h"
@@ -318,6 +319,30 @@ TEST_F(StartMenuRun, EachEntryStartsItsApplicationAndMarksItsGroupChosen) {
   }
   // The battle match gets a cleared block with only its last field set.
   EXPECT_EQ(gMatchParam, std::vector<u32>({0, 0, 0, 0, 0, 1}));
+}
+
+// The real match system from the menu: it makes its own game data, its
+// championship (a stand-in until it is built) ends it, and its exit resets
+// the system.
+TEST_F(StartMenuRun, TheBattleMatchFromTheMenuMakesItsGameDataAndResetsAtTheEnd) {
+  ASSERT_NO_FATAL_FAILURE(Boot(Save::kKit));
+  WIFIBATTLEMATCH_PROC_FUNCTIONS = {WifiBattleMatchSys_Init, WifiBattleMatchSys_Main, WifiBattleMatchSys_Exit};
+  TrainerGameInfo_SetStartMenuFlags(Info(), 0x14);
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(MoveTo(START_MENU_BATTLE_MATCH));
+  m2test::gResetFrom.clear();
+  Press(KEY_A);
+  bool created = false;
+  EXPECT_THROW(
+      {
+        for (int i = 0; i < m2test::kBattleFrames; i++) {
+          Frame();
+          if (QJL_HeapStatusCheck(WBM_SYS_HEAP)) created = true;
+        }
+      },
+      m2test::Terminated);
+  EXPECT_TRUE(created) << "heap 86 was made";
+  EXPECT_EQ(m2test::gResetFrom, "WifiBattleMatchSys_Exit");
 }
 
 TEST_F(StartMenuRun, WithoutAContinueTheCursorWalksTheListAndNothingScrolls) {

@@ -161,13 +161,15 @@ struct QxtNegoEventWork {
 // the handheld's 1,032 bytes; the event allocates the record's own size.
 static_assert(sizeof(QxtNegoEventWork) <= 1088, "the negotiation work");
 
+// The match system's start record: the field keeps it and frees it itself.
 struct WifiMatchCall {
   GameData *gameData;
   u32 kind;
   u32 mode;
   u32 source;
+  u32 freeAtExit;
 };
-static_assert(sizeof(WifiMatchCall) <= 24, "the match call");
+static_assert(sizeof(WifiMatchCall) == 24 && offsetof(WifiMatchCall, freeAtExit) == 20, "the match call");
 
 struct WifiBattleMatchEventWork {
   u32 savedMusic;

@@ -488,7 +488,7 @@ BOOL EventWifiBattleMatch_Callback(GameEvent *event, int *seq, void *work) {
     break;
   case 3:
     w->match = (WifiMatchCall *)Alloc(24);
-    *w->match = {GSYS_GetGameData(system), w->kind, w->mode, w->source};
+    *w->match = {GSYS_GetGameData(system), w->kind, w->mode, w->source, 0};
     GSYS_QueueProc(system, WIFI_MATCH_OVERLAY, &WIFIBATTLEMATCH_PROC_FUNCTIONS, w->match);
     *seq = 4;
     break;

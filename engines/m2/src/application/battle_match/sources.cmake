@@ -1,5 +1,8 @@
-# The battle matches: the screens' common kit, the cards and the name entry's input data.
+# The battle matches: the match system and its battle step, the screens' common
+# kit, the cards and the name entry's input data.
 set(M2_APP_BATTLE_MATCH
+  src/application/battle_match/wifibattlematch_sys.cpp
+  src/application/battle_match/wifibattlematch_battle.cpp
   src/application/battle_match/wifibattlematch_util.cpp
   src/application/battle_match/name_input_data.cpp
   src/application/battle_match/wifibattlematch_view.cpp)
