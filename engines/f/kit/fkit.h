@@ -185,12 +185,12 @@ void AddFontFiles(std::vector<romfix::File> *files);
 // The save blocks' tables (kit_save.cpp): the distribution events' and
 // hidden locations' markers; the villa visitor's chance (percent) and
 // number of visitors by tier; the game records with the high cap (every
-// third id) and the trainer score's increments by event.
+// third id from 1, the trainer score among them) and the trainer score's increments by event.
 constexpr uint16_t kDistributionMarkers[4] = {0x1209, 0x2C41, 0x5A07, 0x7E33};
 constexpr uint16_t kHiddenLocationMarkers[4] = {0x0B5D, 0x3A10, 0x6C2F, 0x1F84};
 constexpr uint8_t kVillaChances[3] = {30, 50, 80};
 constexpr uint8_t kVillaVisitors[3] = {2, 4, 7};
-inline bool KitRecordHighCap(uint32_t id) { return id % 3 == 0; }
+inline bool KitRecordHighCap(uint32_t id) { return id % 3 == 1; }
 inline uint16_t KitScoreIncrement(uint32_t event) { return (uint16_t)(event * 10 + 1); }
 void AddSaveTables(std::vector<Table> *tables);
 
