@@ -81,6 +81,7 @@ set(F_SOURCES
   src/text/string_template.cpp
   src/text/text_printer.cpp
   src/text/yes_no_touch_menu.cpp
+  src/voskel/bag.cpp
   src/voskel/item.cpp
   src/voskel/move_table.cpp
   src/voskel/party.cpp

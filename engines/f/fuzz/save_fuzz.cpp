@@ -21,6 +21,7 @@
 #include "romfix/romfix.h"
 #include "testsupport/temp_folder.h"
 
+#include "f/bag.h"
 #include "f/friend_lists.h"
 #include "f/game_records.h"
 #include "f/heap.h"
@@ -124,6 +125,15 @@ void UseBlocks(SaveData *save) {
   for (u32 header = 0; header < 500; header++) SystemFlag_GetAltMusicForHeader(vars, header);
   SystemVars_SynchronizeKravrupenLotteryTrainerID(save);
   SystemVars_UpdateVillaVisitor(save);
+  Bag *bag = SaveData_GetBag(save);
+  for (u32 pocket = 0; pocket <= BAG_POCKETS; pocket++) {
+    Bag_HasItemsInPocket(bag, pocket);
+    for (u32 i = 0; Bag_GetItemSlot(bag, pocket, i); i++) {
+      if (i >= POCKET_ITEMS_SLOTS) Stop("a pocket past its slots");
+    }
+  }
+  Pocket_Sort(Bag_GetItemSlot(bag, POCKET_MACHINES, 0), POCKET_MACHINES_SLOTS);
+  Pocket_SortEmpty(Bag_GetItemSlot(bag, POCKET_ITEMS, 0), POCKET_ITEMS_SLOTS);
   static s8 cry[TISLOUTH_CRY_SAMPLES];
   TislouthCry_GetUpsampledAudio(cry, TislouthCry_GetRawAudio(SaveData_GetTislouthCry(save)));
 }

@@ -102,6 +102,16 @@ inline uint32_t KitExp(uint32_t rate, uint32_t level) {
 inline uint8_t KitMovePP(uint32_t move) { return move == 0 ? 0 : (uint8_t)(5 + 5 * (move % 8)); }
 std::vector<std::pair<uint8_t, uint16_t>> KitLearnset(uint32_t member);
 romfix::FItem KitItem(uint32_t item);
+// An item's field pocket: mail 137-148 in 5, berries 149-212 in 4,
+// machines 328-427 in 3, 460-464 in 1, 465 in none (9), the rest in 0.
+inline uint32_t KitItemPocket(uint32_t item) {
+  return item >= 137 && item <= 148   ? 5
+         : item >= 149 && item <= 212 ? 4
+         : item >= 328 && item <= 427 ? 3
+         : item >= 460 && item <= 464 ? 1
+         : item == 465                ? 9
+                                      : 0;
+}
 void AddVoskelTables(std::vector<Table> *tables);
 void AddVoskelFiles(std::vector<romfix::File> *files);
 

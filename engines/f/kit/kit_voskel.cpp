@@ -44,6 +44,7 @@ romfix::FItem KitItem(uint32_t item) {
   romfix::FItem i;
   if (item == 0) return i;
   i.price = (uint16_t)(item * 10);
+  i.packed = (uint16_t)(KitItemPocket(item) << 7);
   switch (item) {
   case 17:  // restores 20 HP: parameter 38, amount 54
     i.partyUse = 1;

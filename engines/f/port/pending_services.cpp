@@ -29,9 +29,6 @@ namespace QZ_NS {
 // ---------------------------------------------------------------- the save blocks of later units
 
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 Bag_SaveSize(void) { return 1908; }
-void Bag_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 Vosktch_SaveSize(void) { return 280; }
 void Vosktch_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.

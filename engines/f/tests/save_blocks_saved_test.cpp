@@ -1,10 +1,11 @@
-// The group, trainer case, Wi-Fi history, seal, cry, roster, friend list,
+// The bag, the group, trainer case, Wi-Fi history, seal, cry, roster, friend list,
 // event and record blocks across a save to save.bin and a reload.
 #include <cstring>
 
 #include "qvssnd/qvssnd_testing.h"
 #include "xnc/xnc_offline.h"
 
+#include "f/bag.h"
 #include "f/friend_lists.h"
 #include "f/game_records.h"
 #include "f/port.h"
@@ -59,11 +60,15 @@ TEST_F(SavedBlocks, TheBlocksComeBackThroughTheirOwnersAfterAReload) {
   SystemVars_SetPlayerStarter(vars, 390);
   GameRecords_AddToRecordValue(SaveData_GetGameRecords(save_), 40, 321);
   GameRecords_IncrementTrainerScore(SaveData_GetGameRecords(save_), 5);
+  ASSERT_TRUE(Bag_TryAddItem(SaveData_GetBag(save_), 340, 3, 0));
+  Bag_RegisterItem(SaveData_GetBag(save_), 20);
   ASSERT_EQ(SaveData_Save(save_), SAVE_DONE);
   std::memset(SaveData_GetVarsFlags(save_), 0, sizeof(VarsFlags));
   KovatSaveReload();
   SaveData *save = SaveData_Ptr();
   ASSERT_TRUE(SaveData_DataExists(save));
+  EXPECT_EQ(Bag_GetItemQuantity(SaveData_GetBag(save), 340, 0), 3);
+  EXPECT_EQ(Bag_GetRegisteredItem(SaveData_GetBag(save)), 20u);
   EXPECT_EQ(RecordMixedRNG_GetRand(SaveData_GetRecordMixedRNG(save)), ARNG_Next(0x1357));
   EXPECT_EQ(TrainerCaseSaveDataBadge_GetPolish(2, TrainerCaseSaveData_GetTrainerCaseSaveDataBadges(SaveData_GetTrainerCaseSaveData(save))), 17);
   gAsserts = 0;
