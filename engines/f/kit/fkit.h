@@ -102,6 +102,10 @@ inline uint32_t KitExp(uint32_t rate, uint32_t level) {
 inline uint8_t KitMovePP(uint32_t move) { return move == 0 ? 0 : (uint8_t)(5 + 5 * (move % 8)); }
 std::vector<std::pair<uint8_t, uint16_t>> KitLearnset(uint32_t member);
 romfix::FItem KitItem(uint32_t item);
+// Evolutions (archive 34): species 1 becomes 2 from level 16 and 3 by
+// item 80; every other list is empty. Item 229 holds evolution back.
+constexpr uint32_t kEvolveLevel = 16, kEvolveItem = 80, kSpeciesEvolvedByLevel = 2, kSpeciesEvolvedByItem = 3,
+                   kItemNoEvolve = 229;
 // An item's field pocket: mail 137-148 in 5, berries 149-212 in 4,
 // machines 328-427 in 3, 460-464 in 1, 465 in none (9), the rest in 0.
 inline uint32_t KitItemPocket(uint32_t item) {
