@@ -8,6 +8,7 @@
 #include "f/save_data.h"
 #include "f/small_save_blocks.h"
 #include "f/string.h"
+#include "f/string_template.h"
 #include "voskel_fixture.h"
 
 using namespace QZ_NS;
@@ -67,6 +68,22 @@ TEST_F(SmallBlocks, GroupEntriesAreEmptyUntilBothNamesAreSet) {
   RecordMixedRNG_CopyEntry(g, 6, 0);
   EXPECT_EQ(std::memcmp(g, &before, sizeof before), 0);
   EXPECT_EQ(gAsserts, 3u);
+}
+
+TEST_F(SmallBlocks, AGroupNameWithoutItsEndMarkShowsItsEightUnitsOnly) {
+  RecordMixedRNG *g = SaveData_GetRecordMixedRNG(save_);
+  for (u32 i = 0; i < GROUP_NAME_LENGTH; i++) g->entries[3].groupName[i] = (u16)(40 + i);
+  Name(g->entries[3].leaderName, {60, 61});
+  StringTemplate *t = StringTemplate_Default(kSmallHeap);
+  ASSERT_NE(t, nullptr);
+  ASSERT_TRUE(Heap_Create(kSmallHeap, 4, 0x1000));  // the heap the template borrows the name from
+  StringTemplate_SetUnionGroupName(t, save_, 3, 0, 0);
+  Heap_Destroy(4);
+  const String *arg = t->args[0].string;
+  ASSERT_EQ(String_Length(arg), GROUP_NAME_LENGTH);
+  for (u32 i = 0; i < GROUP_NAME_LENGTH; i++) EXPECT_EQ(String_GetData(arg)[i], 40 + i);
+  EXPECT_EQ(String_GetData(arg)[GROUP_NAME_LENGTH], 0xFFFF);
+  StringTemplate_Free(t);
 }
 
 TEST_F(SmallBlocks, TheGroupRandomValueFollowsEntryOnesSeedDayByDay) {

@@ -68,7 +68,7 @@ void RecordMixedRNG_AdvanceEntries(RecordMixedRNG *block, u32 days) {
 u32 RecordMixedRNG_GetRand(const RecordMixedRNG *block) { return block->entries[GROUP_ENTRY_OWN].rand; }
 
 const u16 *RecordMixedRNG_GetEntryName(RecordMixedRNG *block, u32 entry, u32 which) {
-  RecordMixedRNGEntry *e = Entry(block, entry < GROUP_ENTRIES ? entry : GROUP_ENTRY_FOUNDING);
+  RecordMixedRNGEntry *e = &block->entries[Bad(entry >= GROUP_ENTRIES) ? GROUP_ENTRY_FOUNDING : entry];
   return which == 0 ? e->groupName : e->leaderName;
 }
 

@@ -309,7 +309,11 @@ void StringTemplate_SetUnionGroupName(StringTemplate *t, SaveData *saveData, u32
   String *s = String_Init(UNION_NAME_CAPACITY, HEAP_UNION_NAME);
   if (!s) return;
   // A saved name need not hold its end mark: read no more than its 8 units.
-  String_CopyNumChars(s, name, GROUP_NAME_LENGTH);
+  u16 bounded[GROUP_NAME_LENGTH + 1];
+  u32 n = 0;
+  for (; n < GROUP_NAME_LENGTH && name[n] != CHAR_EOS; n++) bounded[n] = name[n];
+  bounded[n] = CHAR_EOS;
+  String_CopyChars(s, bounded);
   SetStringTemplateArg(t, idx, s, nullptr);
   String_Free(s);
 }
