@@ -179,11 +179,11 @@ BOOL FieldSystem_IsInValidLocation(FieldSystem *) { return FALSE; }
 BOOL FieldSystem_IsInBattleTowerSalon(FieldSystem *) { return FALSE; }
 u32 PlayerAvatar_GetPlayerMoveState(PlayerAvatar *) { return 0; }
 BOOL FieldSystem_Save(FieldSystem *) { return FALSE; }
-// Stands in for the field's save block 6: the table's block.
+// Stands in for SaveData_GetFieldOverworldState: the table's block 6.
 FieldOverworldState *SaveData_GetFieldOverworldState(SaveData *save) {
   return (FieldOverworldState *)SaveData_SaveTable(save, 6);
 }
-// Stands in for the overworld state's player location: the block's first record.
+// Stands in for FieldOverworldState_GetPlayerLocation: the block's first record.
 Location *FieldOverworldState_GetPlayerLocation(FieldOverworldState *state) { return (Location *)state; }
 
 // ---------------------------------------------------------------- the first applications
