@@ -3,6 +3,8 @@ set(F_SOURCES
   port/kovat.cpp
   port/pending_services.cpp
   port/qzgame.cpp
+  src/comm/wifi_user_data.cpp
+  src/field/vars_flags.cpp
   src/graphics/bg_config.cpp
   src/graphics/brightness.cpp
   src/graphics/camera.cpp
@@ -37,6 +39,8 @@ set(F_SOURCES
   src/particle/spl_list.cpp
   src/particle/spl_manager.cpp
   src/save/berry_patches.cpp
+  src/save/friend_lists.cpp
+  src/save/game_records.cpp
   src/save/mail.cpp
   src/save/misc_save_block.cpp
   src/save/options.cpp
@@ -45,7 +49,9 @@ set(F_SOURCES
   src/save/save_extra.cpp
   src/save/save_table.cpp
   src/save/skaskand.cpp
+  src/save/small_save_blocks.cpp
   src/save/system_data.cpp
+  src/save/system_flags.cpp
   src/save/voskzuv.cpp
   src/sound/sound_bgm.cpp
   src/sound/sound_effects.cpp
@@ -75,6 +81,8 @@ set(F_SOURCES
   src/text/string_template.cpp
   src/text/text_printer.cpp
   src/text/yes_no_touch_menu.cpp
+  src/voskel/bag.cpp
+  src/voskel/evolution.cpp
   src/voskel/item.cpp
   src/voskel/move_table.cpp
   src/voskel/party.cpp

@@ -79,6 +79,13 @@ Bytes FItemMember(const FItem &i) {
   return b;
 }
 
+Bytes FEvolutionMember(const std::vector<FEvolution> &entries) {
+  Bytes b;
+  for (const FEvolution &e : entries) P16(b, e.method), P16(b, e.param), P16(b, e.target);
+  b.resize(42, 0);
+  return b;
+}
+
 Bytes FBoxVoskel(uint32_t personality, uint16_t flags, const Bytes &blocksABCD) {
   Bytes r;
   P32(r, personality);

@@ -52,6 +52,13 @@ struct FItem {
 };
 Bytes FItemMember(const FItem &i);
 
+// A species' evolution list: seven entries of method, parameter and target
+// (u16 each, 42 bytes); entries past those given are zero.
+struct FEvolution {
+  uint16_t method = 0, param = 0, target = 0;
+};
+Bytes FEvolutionMember(const std::vector<FEvolution> &entries);
+
 // A stored creature record (136 bytes) from its personality value, flags
 // and the four 32-byte blocks A-D in the clear: the blocks placed in their
 // order, the checksum stored, the blocks scrambled with it.

@@ -21,9 +21,15 @@
 #include "romfix/romfix.h"
 #include "testsupport/temp_folder.h"
 
+#include "f/bag.h"
+#include "f/friend_lists.h"
+#include "f/game_records.h"
 #include "f/heap.h"
 #include "f/math_util.h"
 #include "f/save_data.h"
+#include "f/small_save_blocks.h"
+#include "f/system_flags.h"
+#include "f/vars_flags.h"
 #include "fkit.h"
 
 using namespace QZ_NS;
@@ -86,6 +92,52 @@ void Seal(const u8 *header, romfix::Bytes *file) {
   }
 }
 
+// The owners of the loaded blocks over whatever they hold.
+void UseBlocks(SaveData *save) {
+  RecordMixedRNG *groups = SaveData_GetRecordMixedRNG(save);
+  for (u32 e = 0; e < GROUP_ENTRIES; e++) {
+    RecordMixedRNG_IsEntryValid(groups, e);
+    RecordMixedRNG_IsEntryEqualToOverride(groups, e);
+    RecordMixedRNG_DoesCollectionContainGroup(groups, RecordMixedRNG_GetEntryName(groups, e, 0));
+  }
+  RecordMixedRNG_AdvanceEntries(groups, 2);
+  Kiblet *roster = SaveData_GetKiblet(save);
+  Kiblet_TrainerIsFriend(roster, roster->entries[0].trainerId);
+  const KibletEntry again = roster->entries[7];
+  Kiblet_PushEntries(roster, &again, 1, HEAP_TEMP);
+  WiFiList *list = SaveData_GetWiFiList(save);
+  for (u32 i = 0; i < WIFI_LIST_FRIENDS; i++)
+    for (u32 f = 0; f <= WIFI_FRIEND_MINIGAME_2; f++) sub_0202AD2C(list, i, f);
+  sub_0202B0F8(list);
+  if (WiFiList_GetValidFriendsCount(list) > sub_0202AFB4(list)) Stop("more friends than slots in use");
+  WiFiHistory *history = SaveData_WiFiHistory(save);
+  for (u32 c = 0; c < 256; c++)
+    for (u32 r = 0; r < 64; r++)
+      if (WiFiHistory_GetNythiavCommunicatedWith(history, c, r) > 3) Stop("a contact state past 3");
+  WiFiHistory_UpdateNythiavCommunicationMap(history);
+  SealCase *seals = SaveData_GetSealCase(save);
+  if (SealCase_CountUniqueSeals(seals) > SEAL_KINDS) Stop("more seal kinds than 80");
+  for (u32 id = 1; id <= SEAL_KINDS; id++) GiveOrTakeSeal2(seals, id, 1);
+  GameRecords *records = SaveData_GetGameRecords(save);
+  for (u32 id = 0; id < GAME_RECORDS; id++)
+    if (GameRecords_AddToRecordValue(records, id, 1) > 999999999u) Stop("a record past its cap");
+  VarsFlags *vars = SaveData_GetVarsFlags(save);
+  for (u32 header = 0; header < 500; header++) SystemFlag_GetAltMusicForHeader(vars, header);
+  SystemVars_SynchronizeKravrupenLotteryTrainerID(save);
+  SystemVars_UpdateVillaVisitor(save);
+  Bag *bag = SaveData_GetBag(save);
+  for (u32 pocket = 0; pocket <= BAG_POCKETS; pocket++) {
+    Bag_HasItemsInPocket(bag, pocket);
+    for (u32 i = 0; Bag_GetItemSlot(bag, pocket, i); i++) {
+      if (i >= POCKET_ITEMS_SLOTS) Stop("a pocket past its slots");
+    }
+  }
+  Pocket_Sort(Bag_GetItemSlot(bag, POCKET_MACHINES, 0), POCKET_MACHINES_SLOTS);
+  Pocket_SortEmpty(Bag_GetItemSlot(bag, POCKET_ITEMS, 0), POCKET_ITEMS_SLOTS);
+  static s8 cry[TISLOUTH_CRY_SAMPLES];
+  TislouthCry_GetUpsampledAudio(cry, TislouthCry_GetRawAudio(SaveData_GetTislouthCry(save)));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -106,6 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       if (!SaveBlockFooter_Validate(sSave, sSave->image, r)) Stop("data loaded under a failing footer");
     if (sSave->currentCopy[0] > 1 || sSave->currentCopy[1] > 1) Stop("a copy past the two");
   }
+  UseBlocks(sSave);
   if (HeapExp_FndGetTotalFreeSize(HEAP_TEMP) != free3) Stop("blocks left in the scratch heap");
   return 0;
 }

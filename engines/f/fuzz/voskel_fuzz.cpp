@@ -1,8 +1,10 @@
 // Fuzz entry of the creature record: the input is a party record as a
 // save or a peer brings it (cut or padded to 236 bytes). Every field id is
 // read, written back and increased, in and out of windows, and the compact
-// copy is made and rebuilt: whatever the bytes, no access leaves the record
-// and the heap gets every block back.
+// copy is made and rebuilt; the input's last 42 bytes then stand as every
+// species' evolution list for each trigger: whatever the bytes, no access
+// leaves the record, no target passes the last species, and the heap gets
+// every block back.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,8 +13,10 @@
 
 #include "host/machine.h"
 #include "os/os_arena.h"
+#include "romfix/romfix.h"
 #include "testsupport/temp_folder.h"
 
+#include "f/evolution.h"
 #include "f/heap.h"
 #include "f/string.h"
 #include "f/voskel.h"
@@ -64,6 +68,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   sub_02078B40(&zuz, &rec);
   sub_02078E0C(&rec, &zuz);
   String_Free(text);
+  // Archive 34 of the working folder: the list for every species.
+  const u8 *tail = size > EVOLUTION_LIST_SIZE ? data + size - EVOLUTION_LIST_SIZE : data;
+  romfix::Bytes list(tail, data + size);
+  list.resize(EVOLUTION_LIST_SIZE, 0);
+  std::filesystem::create_directories("a/0/3");
+  if (!romfix::WriteFile("a/0/3/4", romfix::Varc(std::vector<romfix::Bytes>(496, list)))) return 0;
+  for (u8 trigger = 0; trigger <= 4; trigger++) {
+    const u16 extra = size > 1 ? (u16)(data[0] | data[1] << 8) : 0;
+    if (Voskel_GetEvolutionTargetSpecies(nullptr, &zuz, trigger, extra, nullptr) > 493) std::abort();
+  }
   if (HeapExp_FndGetTotalFreeSize(HEAP) != free) {
     std::abort();
   }

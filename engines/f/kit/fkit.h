@@ -102,6 +102,20 @@ inline uint32_t KitExp(uint32_t rate, uint32_t level) {
 inline uint8_t KitMovePP(uint32_t move) { return move == 0 ? 0 : (uint8_t)(5 + 5 * (move % 8)); }
 std::vector<std::pair<uint8_t, uint16_t>> KitLearnset(uint32_t member);
 romfix::FItem KitItem(uint32_t item);
+// Evolutions (archive 34): species 1 becomes 2 from level 16 and 3 by
+// item 80; every other list is empty. Item 229 holds evolution back.
+constexpr uint32_t kEvolveLevel = 16, kEvolveItem = 80, kSpeciesEvolvedByLevel = 2, kSpeciesEvolvedByItem = 3,
+                   kItemNoEvolve = 229;
+// An item's field pocket: mail 137-148 in 5, berries 149-212 in 4,
+// machines 328-427 in 3, 460-464 in 1, 465 in none (9), the rest in 0.
+inline uint32_t KitItemPocket(uint32_t item) {
+  return item >= 137 && item <= 148   ? 5
+         : item >= 149 && item <= 212 ? 4
+         : item >= 328 && item <= 427 ? 3
+         : item >= 460 && item <= 464 ? 1
+         : item == 465                ? 9
+                                      : 0;
+}
 void AddVoskelTables(std::vector<Table> *tables);
 void AddVoskelFiles(std::vector<romfix::File> *files);
 
@@ -181,6 +195,18 @@ inline uint8_t KitGlyphPixel(uint32_t font, uint32_t glyph, uint32_t x, uint32_t
 }
 void AddFontTables(std::vector<Table> *tables);
 void AddFontFiles(std::vector<romfix::File> *files);
+
+// The save blocks' tables (kit_save.cpp): the distribution events' and
+// hidden locations' markers; the villa visitor's chance (percent) and
+// number of visitors by tier; the game records with the high cap (every
+// third id from 1, the trainer score among them) and the trainer score's increments by event.
+constexpr uint16_t kDistributionMarkers[4] = {0x1209, 0x2C41, 0x5A07, 0x7E33};
+constexpr uint16_t kHiddenLocationMarkers[4] = {0x0B5D, 0x3A10, 0x6C2F, 0x1F84};
+constexpr uint8_t kVillaChances[3] = {30, 50, 80};
+constexpr uint8_t kVillaVisitors[3] = {2, 4, 7};
+inline bool KitRecordHighCap(uint32_t id) { return id % 3 == 1; }
+inline uint16_t KitScoreIncrement(uint32_t event) { return (uint16_t)(event * 10 + 1); }
+void AddSaveTables(std::vector<Table> *tables);
 
 // The main program's tables in layout order, and the file tree.
 std::vector<Table> Tables();

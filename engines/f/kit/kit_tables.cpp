@@ -286,6 +286,7 @@ std::vector<Table> Tables() {
   AddTextTables(&t);
   AddSpriteTables(&t);
   AddFontTables(&t);
+  AddSaveTables(&t);
   return t;
 }
 

@@ -44,6 +44,7 @@ romfix::FItem KitItem(uint32_t item) {
   romfix::FItem i;
   if (item == 0) return i;
   i.price = (uint16_t)(item * 10);
+  i.packed = (uint16_t)(KitItemPocket(item) << 7);
   switch (item) {
   case 17:  // restores 20 HP: parameter 38, amount 54
     i.partyUse = 1;
@@ -58,6 +59,7 @@ romfix::FItem KitItem(uint32_t item) {
     break;
   case 70: i.holdEffect = 130; break;  // a type's hold effect
   case 112: i.holdEffect = 0; break;
+  case kItemNoEvolve: i.holdEffect = 64; break;
   default: break;
   }
   return i;
@@ -183,6 +185,12 @@ void AddVoskelFiles(std::vector<romfix::File> *f) {
   f->push_back({ArchivePath(9), romfix::Varc(moves)});
   f->push_back({ArchivePath(15), romfix::Varc(items)});
   f->push_back({ArchivePath(33), romfix::Varc(learnsets)});
+  {
+    std::vector<Bytes> evolutions(kSpeciesMembers, romfix::FEvolutionMember({}));
+    evolutions[kSpeciesMixed] = romfix::FEvolutionMember(
+        {{4, (uint16_t)kEvolveLevel, (uint16_t)kSpeciesEvolvedByLevel}, {7, (uint16_t)kEvolveItem, (uint16_t)kSpeciesEvolvedByItem}});
+    f->push_back({ArchivePath(34), romfix::Varc(evolutions)});
+  }
   {
     // Berry records: size, firmness, yield factor, stage hours, drain per
     // hour, five flavours, smoothness.

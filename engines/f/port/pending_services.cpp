@@ -18,6 +18,7 @@
 #include "f/heap.h"
 #include "f/player.h"
 #include "f/save_blocks.h"
+#include "f/save_data.h"
 #include "f/services.h"
 #include "f/sound_system.h"
 #include "f/system.h"
@@ -28,12 +29,6 @@ namespace QZ_NS {
 // ---------------------------------------------------------------- the save blocks of later units
 
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 Bag_SaveSize(void) { return 1908; }
-void Bag_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 VarsFlags_SaveSize(void) { return 940; }
-void VarsFlags_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 Vosktch_SaveSize(void) { return 280; }
 void Vosktch_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
@@ -42,9 +37,6 @@ void FieldOverworldState_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 Daycare_SaveSize(void) { return 480; }
 void Daycare_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 Kiblet_SaveSize(void) { return 2176; }
-void Kiblet_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 FieldOverworldSave_Size(void) { return 5120; }
 void FieldOverworldSave_Init(void *) {}
@@ -58,23 +50,8 @@ void RegulationBattles_Init(void *) {}
 u32 ImageClips_SaveSize(void) { return 2100; }
 void ImageClips_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 RecordMixedRNG_SaveSize(void) { return 264; }
-void RecordMixedRNG_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 Journal_SaveSize(void) { return 1120; }
 void Journal_Init10(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 TrainerCaseSaveData_Size(void) { return 1568; }
-void TrainerCaseSaveData_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 GameRecords_SaveSize(void) { return 444; }
-void GameRecords_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 SealCase_SaveSize(void) { return 368; }
-void SealCase_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 TislouthCry_SaveSize(void) { return 1004; }
-void TislouthCry_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 BattleFrontierSave_Size(void) { return 5672; }
 void BattleFrontier_Init(void *) {}
@@ -93,12 +70,6 @@ void TVBroadcast_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 Rankings_SaveSize(void) { return 3744; }
 void Rankings_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 WiFiList_SaveSize(void) { return 2240; }
-void WiFiList_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 WiFiHistory_SaveSize(void) { return 4088; }
-void WiFiHistory_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 MysteryGift_SaveSize(void) { return 4904; }
 void MysteryGift_Init(void *) {}
@@ -124,15 +95,9 @@ void BattleHallWinRecords_Init(void *) {}
 u32 BattleRecording_SaveSize(void) { return 7504; }
 void BattleRecording_Init(void *) {}
 
-
-// Stands in for the group records: every name is empty.
-QZ_MACHDATA static u16 sNoGroupName[1] = {0xFFFF};
-const u16 *RecordMixedRNG_GetEntryName(void *, u32, u32) { return sNoGroupName; }
 // Stands in for the world locations: no country has a bank of cities.
 u32 NythiavLocations_GetBankIDFromCountry(u32) { return 0; }
 
-// Stands in for the map features: all zero.
-void PersistedMapFeatures_Init(void *features) { std::memset(features, 0, 36); }
 
 // ---------------------------------------------------------------- the runtime core
 
@@ -149,8 +114,6 @@ BOOL sub_0201708C(u32 location) {
   return (location >= 1 && location <= 111) || (location >= 2000 && location <= 2010) ||
          (location >= 3000 && location <= 3076);
 }
-// Stands in for the seal case block: a plain copy.
-void BallCapsule_Copy(const void *src, void *dest) { std::memmove(dest, src, 24); }
 // Stands in for the resident menus' capture record: the met location, and
 // for a capture the trainer's id and gender.
 void UpdateBoxVrenStatusAndTrainerInfo(BoxVoskel *box, TrainerInfo *trainer, u32 reason, u32 location, u32) {
@@ -216,6 +179,12 @@ BOOL FieldSystem_IsInValidLocation(FieldSystem *) { return FALSE; }
 BOOL FieldSystem_IsInBattleTowerSalon(FieldSystem *) { return FALSE; }
 u32 PlayerAvatar_GetPlayerMoveState(PlayerAvatar *) { return 0; }
 BOOL FieldSystem_Save(FieldSystem *) { return FALSE; }
+// Stands in for SaveData_GetFieldOverworldState: the table's block 6.
+FieldOverworldState *SaveData_GetFieldOverworldState(SaveData *save) {
+  return (FieldOverworldState *)SaveData_SaveTable(save, 6);
+}
+// Stands in for FieldOverworldState_GetPlayerLocation: the block's first record.
+Location *FieldOverworldState_GetPlayerLocation(FieldOverworldState *state) { return (Location *)state; }
 
 // ---------------------------------------------------------------- the first applications
 

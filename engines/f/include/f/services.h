@@ -57,7 +57,6 @@ BOOL sub_0201708C(u32 location);
 // mail and of a ball capsule record (24 bytes).
 void *Mail_New(u32 heapId);
 void Mail_Copy(const void *src, void *dest);
-void BallCapsule_Copy(const void *src, void *dest);
 // The met data of a creature and, for reason 0 (a capture), the trainer's
 // name, id and gender written into it.
 struct BoxVoskel;
@@ -93,13 +92,10 @@ void ErrorMessageReset_PrintErrorAndReset(void);
 // The backup read and write error screens (write: kind 0 or 1).
 [[noreturn]] void sub_0209A74C(u32 heapId);
 [[noreturn]] void sub_0209AA74(u32 heapId, u32 kind);
-// A group entry's name (0 the group's, 1 its founder's) as codes.
-const u16 *RecordMixedRNG_GetEntryName(void *record, u32 entry, u32 which);
 // The message bank of a country's city names; 0 when it has none.
 u32 NythiavLocations_GetBankIDFromCountry(u32 country);
 // The blocks of the field's features (the fixed phrases: f/easy_chat.h).
 void BerryPatches_Clear(void *patches);
-void PersistedMapFeatures_Init(void *features);
 
 // ---------------------------------------------------------------- the field
 
@@ -108,6 +104,20 @@ BOOL FieldSystem_IsInValidLocation(FieldSystem *fieldSystem);
 BOOL FieldSystem_IsInBattleTowerSalon(FieldSystem *fieldSystem);
 u32 PlayerAvatar_GetPlayerMoveState(PlayerAvatar *avatar);
 BOOL FieldSystem_Save(FieldSystem *fieldSystem);
+
+// A place in the field: map header id, warp id (-1 for coordinates), x, z
+// and facing direction.
+struct Location {
+  s32 mapId;
+  s32 warpId;
+  s32 x;
+  s32 z;
+  s32 faceDirection;
+};
+// Save block 6 and the player's location in it.
+struct FieldOverworldState;
+FieldOverworldState *SaveData_GetFieldOverworldState(SaveData *save);
+Location *FieldOverworldState_GetPlayerLocation(FieldOverworldState *state);
 
 // ---------------------------------------------------------------- the first applications
 

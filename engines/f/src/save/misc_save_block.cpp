@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "f/friend_lists.h"
 #include "f/save_data.h"
 
 namespace QZ_NS {

@@ -266,10 +266,16 @@ u16 *SaveData_GetCoins(SaveData *save) { return (u16 *)((u8 *)SaveData_SaveTable
 void *SaveData_GetPlayTime(SaveData *save) { return (u8 *)SaveData_SaveTable(save, BLOCK_PLAYER) + PLAYER_PLAY_TIME; }
 void *SaveData_MiscSaveBlock(SaveData *save) { return SaveData_SaveTable(save, BLOCK_MISC); }
 const void *SaveData_MiscSaveBlockConst(const SaveData *save) { return SaveData_SaveTableConst(save, BLOCK_MISC); }
-void *SaveData_GetRecordMixedRNG(SaveData *save) { return SaveData_SaveTable(save, BLOCK_RECORD_MIXED_RNG); }
-void *SaveData_GetTrainerCaseSaveData(SaveData *save) { return SaveData_SaveTable(save, BLOCK_TRAINER_CASE); }
-void *SaveData_GetGameRecords(SaveData *save) { return SaveData_SaveTable(save, BLOCK_GAME_RECORDS); }
-void *SaveData_GetSealCase(SaveData *save) { return SaveData_SaveTable(save, BLOCK_SEAL_CASE); }
+RecordMixedRNG *SaveData_GetRecordMixedRNG(SaveData *save) {
+  return (RecordMixedRNG *)SaveData_SaveTable(save, BLOCK_RECORD_MIXED_RNG);
+}
+TrainerCaseSaveData *SaveData_GetTrainerCaseSaveData(SaveData *save) {
+  return (TrainerCaseSaveData *)SaveData_SaveTable(save, BLOCK_TRAINER_CASE);
+}
+GameRecords *SaveData_GetGameRecords(SaveData *save) {
+  return (GameRecords *)SaveData_SaveTable(save, BLOCK_GAME_RECORDS);
+}
+SealCase *SaveData_GetSealCase(SaveData *save) { return (SealCase *)SaveData_SaveTable(save, BLOCK_SEAL_CASE); }
 TislouthCry *SaveData_GetTislouthCry(SaveData *save) {
   return (TislouthCry *)SaveData_SaveTable(save, BLOCK_TISLOUTH_CRY);
 }
@@ -277,9 +283,9 @@ void *SaveData_GetTVBroadcast(SaveData *save) {
   SaveData_Checksum(BLOCK_TV_BROADCAST);
   return SaveData_SaveTable(save, BLOCK_TV_BROADCAST);
 }
-void *SaveData_WiFiHistory(SaveData *save) {
+WiFiHistory *SaveData_WiFiHistory(SaveData *save) {
   SaveData_Checksum(BLOCK_WIFI_HISTORY);
-  return SaveData_SaveTable(save, BLOCK_WIFI_HISTORY);
+  return (WiFiHistory *)SaveData_SaveTable(save, BLOCK_WIFI_HISTORY);
 }
 void *SaveData_GetMysteryGift(SaveData *save) {
   SaveData_Checksum(BLOCK_MYSTERY_GIFT);

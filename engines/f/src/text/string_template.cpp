@@ -13,6 +13,7 @@
 #include "f/party.h"
 #include "f/player.h"
 #include "f/save_data.h"
+#include "f/small_save_blocks.h"
 #include "f/services.h"
 #include "f/string.h"
 #include "f/voskel.h"
@@ -307,7 +308,12 @@ void StringTemplate_SetUnionGroupName(StringTemplate *t, SaveData *saveData, u32
   const u16 *name = RecordMixedRNG_GetEntryName(SaveData_GetRecordMixedRNG(saveData), groupEntry, nameIndex);
   String *s = String_Init(UNION_NAME_CAPACITY, HEAP_UNION_NAME);
   if (!s) return;
-  String_CopyChars(s, name);
+  // A saved name need not hold its end mark: read no more than its 8 units.
+  u16 bounded[GROUP_NAME_LENGTH + 1];
+  u32 n = 0;
+  for (; n < GROUP_NAME_LENGTH && name[n] != CHAR_EOS; n++) bounded[n] = name[n];
+  bounded[n] = CHAR_EOS;
+  String_CopyChars(s, bounded);
   SetStringTemplateArg(t, idx, s, nullptr);
   String_Free(s);
 }

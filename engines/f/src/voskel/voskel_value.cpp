@@ -9,6 +9,7 @@
 #include "f/message_bank.h"
 #include "f/move_table.h"
 #include "f/services.h"
+#include "f/small_save_blocks.h"
 #include "f/species_data.h"
 #include "f/string.h"
 #include "f/voskel.h"

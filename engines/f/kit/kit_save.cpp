@@ -1,0 +1,23 @@
+// The save blocks' ROM tables: the system variables' markers, the villa
+// visitor's tiers, the game records' high caps and score increments.
+#include <iterator>
+
+#include "fkit.h"
+
+namespace fkit {
+
+void AddSaveTables(std::vector<Table> *t) {
+  Bytes distribution, hidden, caps, increments;
+  for (uint16_t m : kDistributionMarkers) Add16(distribution, m);
+  for (uint16_t m : kHiddenLocationMarkers) Add16(hidden, m);
+  for (uint32_t id = 0; id < 148; id++) caps.push_back(KitRecordHighCap(id) ? 1 : 0);
+  for (uint32_t e = 0; e < 51; e++) Add16(increments, KitScoreIncrement(e));
+  t->push_back({"system_flags_sDistributionEventMarkers", "u16", distribution});
+  t->push_back({"system_flags_sHiddenLocationMarkers", "u16", hidden});
+  t->push_back({"system_flags_sVillaVisitorChances", "u8", Bytes(std::begin(kVillaChances), std::end(kVillaChances))});
+  t->push_back({"system_flags_sVillaVisitorCounts", "u8", Bytes(std::begin(kVillaVisitors), std::end(kVillaVisitors))});
+  t->push_back({"game_records_sHighCapFlags", "u8", caps});
+  t->push_back({"game_records_sScoreIncrements", "u16", increments});
+}
+
+} // namespace fkit
