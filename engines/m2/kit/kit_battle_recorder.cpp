@@ -64,6 +64,32 @@ void BattleRecorderTables(std::vector<Table> &t) {
     list.push_back(b);
   for (uint32_t v : {0u, 0u, 0u, 0u, 0u, 0u}) Add32(list, v);
   t.push_back({"br_vosksearch_sc_vosksearch_list_param", "ptr,u32,u8*8,u32,ptr*5", list});
+
+  // The record view: the answer windows of the question, the information
+  // rows (name, mode, number, counter, its label) and the icons' places.
+  Bytes confirm;
+  for (auto r : {std::vector<uint32_t>{4, 6, 9, 2, 336}, {18, 6, 9, 2, 337}, {0, 0, 1, 1, 0}, {0, 0, 1, 1, 0}}) {
+    for (int i = 0; i < 4; i++) confirm.push_back((uint8_t)r[i]);
+    Add32(confirm, r[4]);
+  }
+  t.push_back({"br_record_sBrRecordConfirmWins", "u8*4,u32", confirm});
+  Bytes info;
+  for (auto r : {std::vector<uint32_t>{2, 1, 28, 2, 120}, {2, 4, 28, 2, 140}, {2, 7, 28, 2, 121}, {2, 10, 12, 2, 122},
+                 {16, 10, 12, 2, 123}}) {
+    for (int i = 0; i < 4; i++) info.push_back((uint8_t)r[i]);
+    Add32(info, r[4]);
+  }
+  t.push_back({"br_record_sBrRecordInfoWins", "u8*4,u32", info});
+  Bytes icons;
+  for (uint32_t p = 0; p < 12; p++) {
+    Add16(icons, (uint16_t)(24 + (p % 6) * 36));
+    Add16(icons, (uint16_t)(120 + (p / 6) * 32));
+  }
+  for (uint32_t p = 0; p < 12; p++) {
+    Add16(icons, (uint16_t)(24 + (p % 3) * 32 + (p / 3 % 2) * 128));
+    Add16(icons, (uint16_t)(120 + (p / 6) * 32));
+  }
+  t.push_back({"br_record_sBrRecordIconPos", "s16*2", icons});
 }
 
 // Message file 8: "R<n>" for every message the recorder reads, the back
@@ -76,6 +102,25 @@ Bytes RecorderMessageFile() {
   texts[100] = RecorderText("Name ");
   for (uint16_t w : {0xF000, 0x0100, 1, 0}) texts[100].push_back(w);
   for (int g = 0; g < 9; g++) texts[58 + g] = RecorderText("L" + std::to_string(g));
+  // The record view's rows: the recorder's name (120), the video number in
+  // three parts (121; 13 when the owner wrote a free text) and the counter
+  // (122).
+  const std::vector<uint16_t> w[3] = {{0xF000, 0x0100, 1, 0}, {0xF000, 0x0100, 1, 1}, {0xF000, 0x0100, 1, 2}};
+  auto with = [&](std::string before, std::initializer_list<int> slots, const char *sep) {
+    std::vector<uint16_t> t = RecorderText(before);
+    bool first = true;
+    for (int slot : slots) {
+      if (!first)
+        for (const char *c = sep; *c; c++) t.push_back((uint16_t)*c);
+      first = false;
+      t.insert(t.end(), w[slot].begin(), w[slot].end());
+    }
+    return t;
+  };
+  texts[120] = with("Rec ", {0}, "");
+  texts[121] = with("No ", {0, 1, 2}, "-");
+  texts[13] = with("Text ", {0, 1, 2}, "-");
+  texts[122] = with("Count ", {0}, "");
   return romfix::MessageFile({texts});
 }
 

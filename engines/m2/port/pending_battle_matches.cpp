@@ -185,13 +185,15 @@ BrBallEff *BrBallEff_Init(ClActUnit *, BrRes *, u32, HeapID heap) {
 void BrBallEff_Exit(BrBallEff *effect) { QJL_HeapFree(effect); }
 // Stands in for BrBallEff_Start.
 void BrBallEff_Start(BrBallEff *effect, u32, const BrPoint *) { effect->end = 1; }
+// Stands in for BrBallEff_Main.
+void BrBallEff_Main(BrBallEff *) {}
 // Stands in for BrBallEff_IsEnd.
 BOOL BrBallEff_IsEnd(BrBallEff *) { return TRUE; }
 // Stands in for BrBtn_InitEx.
-BrBtn *BrBtn_InitEx(const BrPoint *position, u32, u32 width, u32, ClActUnit *, BmpOam *, QJL_Font *, QJL_MsgData *,
+BrBtn *BrBtn_InitEx(const ClActorSetup *position, u32, u32 width, u32, ClActUnit *, BmpOam *, QJL_Font *, QJL_MsgData *,
                     const BrResObjData *, HeapID heap) {
   BrBtn *b = (BrBtn *)QJL_HeapAlloc(heap, sizeof(BrBtn), TRUE);
-  b->pos = *position;
+  b->pos = {position->x, position->y};
   b->width = width;
   return b;
 }

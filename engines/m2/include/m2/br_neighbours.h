@@ -7,6 +7,7 @@
 namespace QZ_NS {
 
 struct BmpOam;
+struct ClActorSetup;
 struct ClActUnit;
 struct QJL_Font;
 struct QJL_MsgData;
@@ -48,8 +49,9 @@ BrBallEff *BrBallEff_Init(ClActUnit *cellUnit, BrRes *res, u32 display, HeapID h
 void BrBallEff_Exit(BrBallEff *effect);
 void BrBallEff_Start(BrBallEff *effect, u32 sequence, const BrPoint *position);
 BOOL BrBallEff_IsEnd(BrBallEff *effect);
+void BrBallEff_Main(BrBallEff *effect);
 
-BrBtn *BrBtn_InitEx(const BrPoint *position, u32 msgId, u32 width, u32 display, ClActUnit *cellUnit,
+BrBtn *BrBtn_InitEx(const ClActorSetup *position, u32 msgId, u32 width, u32 display, ClActUnit *cellUnit,
                     BmpOam *bmpOam, QJL_Font *font, QJL_MsgData *msgData, const BrResObjData *obj, HeapID heap);
 void BrBtn_Exit(BrBtn *button);
 BOOL BrBtn_GetTrg(BrBtn *button, u32 x, u32 y);
