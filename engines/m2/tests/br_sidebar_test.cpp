@@ -144,7 +144,7 @@ TEST_F(BrNetOffline, ARequestEndsAtTheNoConnectionMessageAndAnUnknownKindStartsN
   EXPECT_EQ(msg, 283u + VOSK_NET_ERR_TOKEN);
   EXPECT_EQ(BrNet_GetResultMsg(net_, &msg), 0u) << "the result is cleared";
   void *rec = nullptr;
-  u32 result = 0;
+  u64 result = 0;
   EXPECT_FALSE(BrNet_GetDownloadVideo(net_, &rec, &result)) << "nothing arrived";
   EXPECT_FALSE(BrNet_IsFailed(net_));
 }

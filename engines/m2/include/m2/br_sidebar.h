@@ -118,7 +118,7 @@ u32 BrNet_CheckError(BrNet *net);
 BOOL BrNet_IsFailed(const BrNet *net);
 BOOL BrNet_GetDownloadMusicalShot(BrNet *net, const void **buffer, u32 maxCount, u32 *count);
 BOOL BrNet_GetUploadVideoNumber(BrNet *net, u64 *number);
-BOOL BrNet_GetDownloadVideo(BrNet *net, void **recording, u32 *result);
+BOOL BrNet_GetDownloadVideo(BrNet *net, void **recording, u64 *result);
 BOOL BrNet_GetDownloadVideoListA(BrNet *net, void *buffer, u32 maxCount, u32 *count);
 BOOL BrNet_GetDownloadVideoListB(BrNet *net, void *buffer, u32 maxCount, u32 *count);
 BOOL BrNet_GetDownloadVideoListC(BrNet *net, void *buffer, u32 maxCount, u32 *count);

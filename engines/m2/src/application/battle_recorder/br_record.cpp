@@ -488,7 +488,7 @@ static void BrRecord_StartDownload(BrRecordWork *w, u64 number) {
 
 // What the download gave: 0 a result message was shown, 1 the video, 2
 // nothing (message 276 shown).
-static u32 BrRecord_TakeDownload(BrRecordWork *w, void **video, u32 *value) {
+static u32 BrRecord_TakeDownload(BrRecordWork *w, void **video, u64 *value) {
   BrRecordParam *p = w->param;
   u32 msg = 0;
   if (BrNet_GetResultMsg(p->net, &msg) != 0) {
@@ -544,7 +544,7 @@ void BrRecord_SeqDownloadOutline(BrSeq *seq, u32 *step, void *work) {
       break;
     case 5: {
       void *video = nullptr;
-      u32 value = 0;
+      u64 value = 0;
       if (BrRecord_TakeDownload(w, &video, &value) != 1) {
         *step = 11;
         break;
@@ -618,7 +618,7 @@ void BrRecord_SeqDownloadPlay(BrSeq *seq, u32 *step, void *work) {
       break;
     case 7: {
       void *video = nullptr;
-      u32 value = 0;
+      u64 value = 0;
       if (BrRecord_TakeDownload(w, &video, &value) != 1) {
         *step = 11;
         break;

@@ -445,9 +445,9 @@ BOOL BrNet_GetUploadVideoNumber(BrNet *net, u64 *number) {
   return TRUE;
 }
 
-BOOL BrNet_GetDownloadVideo(BrNet *net, void **recording, u32 *result) {
+BOOL BrNet_GetDownloadVideo(BrNet *net, void **recording, u64 *result) {
   if (!net->videoDownloaded) return FALSE;
-  *result = (u32)QdzRapResponse_GetBattleVideo(&net->rap, recording);
+  *result = QdzRapResponse_GetBattleVideo(&net->rap, recording);
   return TRUE;
 }
 
