@@ -182,6 +182,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   DowsingTables(t);
   NameEntryTables(t);
   BattleMatchTables(t);
+  BattleRecorderTables(t);
   Box2Tables(t);
   TradeTables(t);
   WorldTradeTables(t);

@@ -434,6 +434,8 @@ void VoskzuvSearchMessageFiles(std::vector<Bytes> &m);
 Bytes SavedMedalBox();                                        // kit_medal_box.cpp: the saved block 68
 std::vector<romfix::File> MedalBoxArchives();                  // kit_medal_box.cpp: archives 236, 238
 void NameEntryTables(std::vector<Table> &t);                   // kit_name_entry.cpp
+void BattleRecorderTables(std::vector<Table> &t);              // kit_battle_recorder.cpp
+Bytes RecorderMessageFile();                                    // kit_battle_recorder.cpp: message file 8
 void BattleMatchTables(std::vector<Table> &t);                 // kit_battle_match.cpp
 Bytes BattleMatchArchive();                                    // kit_battle_match.cpp: archive 134
 std::vector<romfix::File> NameEntryArchives();                 // kit_name_entry.cpp: archives 31, 119, 120, 216

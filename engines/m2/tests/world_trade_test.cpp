@@ -37,6 +37,7 @@
 #include "m2/wifi_list.h"
 #include "m2/wifi_login.h"
 #include "m2/fade.h"
+#include "m2/wordset.h"
 #include "m2/wipe.h"
 #include "m2/world_trade.h"
 #include "qvssnd/qvssnd_testing.h"

@@ -1,4 +1,8 @@
 # The battle recorder.
 set(M2_APP_BATTLE_RECORDER
   src/application/battle_recorder/br_main.cpp
-  src/application/battle_recorder/br_proc_sys.cpp)
+  src/application/battle_recorder/br_proc_sys.cpp
+  src/application/battle_recorder/br_util.cpp
+  src/application/battle_recorder/br_sidebar.cpp
+  src/application/battle_recorder/br_vosksearch.cpp
+  src/application/battle_recorder/br_record.cpp)

@@ -1,0 +1,127 @@
+// Engine M2's kit: the battle recorder's shared pieces: its list and profile
+// places, the side bars' rows, the creature search's letter groups over the
+// kit's name order (species 1-17), and the recorder's message file.
+#include <string>
+
+#include "m2_kit.h"
+
+namespace m2kit {
+
+namespace {
+
+std::vector<uint16_t> RecorderText(const std::string &s) { return std::vector<uint16_t>(s.begin(), s.end()); }
+
+}  // namespace
+
+void BattleRecorderTables(std::vector<Table> &t) {
+  // The cursor's ball effect sits left of each row of 16 pixels.
+  Bytes cursor;
+  for (uint32_t i = 0; i < 10; i++) {
+    Add32(cursor, 16);
+    Add32(cursor, 24 + 16 * i);
+  }
+  t.push_back({"br_util_sc_cursor_pos", "s32*2", cursor});
+  // Slides count anywhere between y 16 and 176.
+  t.push_back({"br_util_sc_slide_rect", "u8", Bytes{16, 176, 0, 255, 255, 255, 255, 255, 0, 0, 0, 0}});
+  Bytes profile;
+  for (uint32_t i = 0; i < 7; i++) {
+    for (uint8_t b : {(uint8_t)2, (uint8_t)(2 + 3 * i), (uint8_t)20, (uint8_t)2}) profile.push_back(b);
+    Add32(profile, 100 + i);
+  }
+  t.push_back({"br_util_sc_profile_msgwin", "u8*4,u32", profile});
+  Bytes looks;
+  for (uint32_t i = 0; i < 16; i++) looks.push_back((uint8_t)(i % 8));
+  t.push_back({"br_util_sc_union_plt", "u8", looks});
+
+  // Six bars a screen, from x -32 to 8 in 4 steps, swaying by 30 degrees.
+  Bytes bars;
+  for (uint32_t i = 0; i < 12; i++) {
+    for (int16_t v : {(int16_t)-32, (int16_t)(16 * (i % 6) + 8), (int16_t)4096, (int16_t)4, (int16_t)8, (int16_t)0,
+                      (int16_t)(10 * i), (int16_t)30})
+      Add16(bars, (uint16_t)v);
+    Add32(bars, i / 6);
+    Add32(bars, i % 2);
+  }
+  t.push_back({"br_sidebar_sc_sidebar_data", "s16*8,u32*2", bars});
+
+  // Letter groups 0-5 hold species 1-3, 4-6, 7-9, 10-12, 13-14, 15-17; 6-8
+  // are empty.
+  Bytes bounds;
+  for (uint16_t v : {0, 3, 6, 9, 12, 14, 17, 17, 17, 17}) Add16(bounds, v);
+  t.push_back({"br_vosksearch_sc_vosksearch_letter_index", "u16", bounds});
+  // The letter rectangles over the letter windows (4 by 2 characters).
+  Bytes rects;
+  for (uint32_t g = 0; g < 9; g++) {
+    const uint32_t x = (g % 5) * 6 + 2, y = g < 5 ? 4 : 10;
+    for (uint32_t v : {y * 8, (y + 2) * 8, x * 8, (x + 4) * 8}) rects.push_back((uint8_t)v);
+  }
+  for (int i = 0; i < 4; i++) rects.push_back(255);
+  t.push_back({"br_vosksearch_sc_vosksearch_touch_rects", "u8", rects});
+  // The creature list: a touch list of rows of 2 characters, 5 rows on the
+  // sub screen's frame 5.
+  Bytes list = Words({0, 0});
+  for (uint8_t b : {(uint8_t)4, (uint8_t)2, (uint8_t)24, (uint8_t)10, (uint8_t)14, (uint8_t)5, (uint8_t)2, (uint8_t)0})
+    list.push_back(b);
+  for (uint32_t v : {0u, 0u, 0u, 0u, 0u, 0u}) Add32(list, v);
+  t.push_back({"br_vosksearch_sc_vosksearch_list_param", "ptr,u32,u8*8,u32,ptr*5", list});
+
+  // The record view: the answer windows of the question, the information
+  // rows (name, mode, number, counter, its label) and the icons' places.
+  Bytes confirm;
+  for (auto r : {std::vector<uint32_t>{4, 6, 9, 2, 336}, {18, 6, 9, 2, 337}, {0, 0, 1, 1, 0}, {0, 0, 1, 1, 0}}) {
+    for (int i = 0; i < 4; i++) confirm.push_back((uint8_t)r[i]);
+    Add32(confirm, r[4]);
+  }
+  t.push_back({"br_record_sBrRecordConfirmWins", "u8*4,u32", confirm});
+  Bytes info;
+  for (auto r : {std::vector<uint32_t>{2, 1, 28, 2, 120}, {2, 4, 28, 2, 140}, {2, 7, 28, 2, 121}, {2, 10, 12, 2, 122},
+                 {16, 10, 12, 2, 123}}) {
+    for (int i = 0; i < 4; i++) info.push_back((uint8_t)r[i]);
+    Add32(info, r[4]);
+  }
+  t.push_back({"br_record_sBrRecordInfoWins", "u8*4,u32", info});
+  Bytes icons;
+  for (uint32_t p = 0; p < 12; p++) {
+    Add16(icons, (uint16_t)(24 + (p % 6) * 36));
+    Add16(icons, (uint16_t)(120 + (p / 6) * 32));
+  }
+  for (uint32_t p = 0; p < 12; p++) {
+    Add16(icons, (uint16_t)(24 + (p % 3) * 32 + (p / 3 % 2) * 128));
+    Add16(icons, (uint16_t)(120 + (p / 6) * 32));
+  }
+  t.push_back({"br_record_sBrRecordIconPos", "s16*2", icons});
+}
+
+// Message file 8: "R<n>" for every message the recorder reads, the back
+// button "Back" (4) and the letter groups "L0"-"L8" (58-66).
+Bytes RecorderMessageFile() {
+  std::vector<std::vector<uint16_t>> texts;
+  for (int n = 0; n < 320; n++) texts.push_back(RecorderText("R" + std::to_string(n)));
+  texts[4] = RecorderText("Back");
+  // The profile's name row carries word 0.
+  texts[100] = RecorderText("Name ");
+  for (uint16_t w : {0xF000, 0x0100, 1, 0}) texts[100].push_back(w);
+  for (int g = 0; g < 9; g++) texts[58 + g] = RecorderText("L" + std::to_string(g));
+  // The record view's rows: the recorder's name (120), the video number in
+  // three parts (121; 13 when the owner wrote a free text) and the counter
+  // (122).
+  const std::vector<uint16_t> w[3] = {{0xF000, 0x0100, 1, 0}, {0xF000, 0x0100, 1, 1}, {0xF000, 0x0100, 1, 2}};
+  auto with = [&](std::string before, std::initializer_list<int> slots, const char *sep) {
+    std::vector<uint16_t> t = RecorderText(before);
+    bool first = true;
+    for (int slot : slots) {
+      if (!first)
+        for (const char *c = sep; *c; c++) t.push_back((uint16_t)*c);
+      first = false;
+      t.insert(t.end(), w[slot].begin(), w[slot].end());
+    }
+    return t;
+  };
+  texts[120] = with("Rec ", {0}, "");
+  texts[121] = with("No ", {0, 1, 2}, "-");
+  texts[13] = with("Text ", {0, 1, 2}, "-");
+  texts[122] = with("Count ", {0}, "");
+  return romfix::MessageFile({texts});
+}
+
+}  // namespace m2kit
