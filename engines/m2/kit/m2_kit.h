@@ -435,6 +435,8 @@ Bytes SavedMedalBox();                                        // kit_medal_box.c
 std::vector<romfix::File> MedalBoxArchives();                  // kit_medal_box.cpp: archives 236, 238
 void NameEntryTables(std::vector<Table> &t);                   // kit_name_entry.cpp
 void BattleMatchTables(std::vector<Table> &t);                 // kit_battle_match.cpp
+void BattleRecorderTables(std::vector<Table> &t);              // kit_battle_match.cpp
+Bytes BattleRecorderArchive();                                 // kit_battle_match.cpp: archive 137
 Bytes BattleMatchArchive();                                    // kit_battle_match.cpp: archive 134
 std::vector<romfix::File> NameEntryArchives();                 // kit_name_entry.cpp: archives 31, 119, 120, 216
 // kit_name_entry.cpp: the player-model icon's members of archive 82 (73-80)

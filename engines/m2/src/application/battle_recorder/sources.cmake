@@ -1,4 +1,8 @@
 # The battle recorder.
 set(M2_APP_BATTLE_RECORDER
   src/application/battle_recorder/br_main.cpp
-  src/application/battle_recorder/br_proc_sys.cpp)
+  src/application/battle_recorder/br_proc_sys.cpp
+  src/application/battle_recorder/br_res.cpp
+  src/application/battle_recorder/br_btn.cpp
+  src/application/battle_recorder/br_ball.cpp
+  src/application/battle_recorder/br_start_menu.cpp)
