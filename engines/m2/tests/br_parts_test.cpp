@@ -14,6 +14,7 @@
 #include "m2/cl_act.h"
 #include "m2/fade.h"
 #include "m2/heap.h"
+#include "m2/key.h"
 #include "m2/main.h"
 #include "m2/palette_fade.h"
 
@@ -30,6 +31,7 @@ class BrPartsTest : public M2Test {
     BuildVarcPathTable();
     QJL_ArcSysInit(sVarcPaths, ARC_COUNT);
     UseKitArchive("a/1/3/7");
+    QJL_HIDInit(0, 0);
   }
 };
 
@@ -239,6 +241,75 @@ TEST_F(BrPartsTest, TheMenuFollowsThePreviousScreenAndTheMode) {
     EXPECT_EQ(menu.fadeKind, c.fadeKind) << c.prevId << " " << c.sent;
     EXPECT_EQ(menu.result, &mp.result);
   }
+}
+
+TEST_F(BrButtonTest, TheMenuRebuildsItsPathFromTheHistoryOrSlidesInFromBelow) {
+  BrRecordInfo info{};
+  BrBtnRecovery history{};
+  history.data[0] = {0, 1};  // menu 0's saved records button opened menu 2
+  history.data[1] = {2, 0};  // whose first saved record started a screen
+  history.count = 2;
+  BrBtnSys *sys = BrBtnSys_Init(0, unit_, res_, &info, &history, nullptr, 0);
+  ASSERT_EQ(sys->stackCount, 2u);
+  s16 x, y;
+  BrBtnWork_GetPos(&sys->stack[1], &x, &y);
+  EXPECT_EQ(sys->stack[1].display, 0u);
+  EXPECT_EQ(y, 169) << "the newest first";
+  BrBtnWork_GetPos(&sys->stack[0], &x, &y);
+  EXPECT_EQ(y, 153);
+  int frames = 0;
+  do {
+    BrBtnSys_Main(sys);
+  } while (BrBtnSys_IsBusy(sys) && ++frames < 300);
+  ASSERT_LT(frames, 300);
+  // The newest went back to the touch screen and its menu is shown; the
+  // older one rests at the first stack place.
+  EXPECT_EQ(history.count, 1u);
+  ASSERT_EQ(sys->stackCount, 1u);
+  BrBtnWork_GetPos(&sys->stack[0], &x, &y);
+  EXPECT_EQ(y, 169);
+  ASSERT_EQ(sys->count, 4u);
+  for (u32 i = 0; i < sys->count; ++i) {
+    BrBtnWork_GetPos(&sys->btns[i], &x, &y);
+    EXPECT_EQ(sys->btns[i].display, 1u);
+    EXPECT_EQ(y, (s16)(40 + 40 * i)) << i;
+  }
+  BrBtnSys_Exit(sys);
+
+  // No history: menu 0 starts below the touch screen and slides up.
+  history.count = 0;
+  sys = BrBtnSys_Init(0, unit_, res_, &info, &history, nullptr, 0);
+  BrBtnWork_GetPos(&sys->btns[0], &x, &y);
+  EXPECT_EQ(y, 224);
+  frames = 0;
+  do {
+    BrBtnSys_Main(sys);
+  } while (BrBtnSys_IsBusy(sys) && ++frames < 300);
+  BrBtnWork_GetPos(&sys->btns[0], &x, &y);
+  EXPECT_EQ(y, 40);
+  EXPECT_GE(frames, 27) << "26 steps and the end";
+  EXPECT_FALSE(sys->btns[0].data[BR_BTN_PARAM_VALID]) << "no own record";
+  BrBtnSys_Exit(sys);
+}
+
+TEST_F(BrButtonTest, MenusAndButtonsPastTheTablesAreRefused) {
+  BrRecordInfo info{};
+  BrBtnData *data = BrBtnData_Init(&info, 0);
+  const struct {
+    u32 menu, index;
+    bool held;
+  } cases[] = {{0, 3, true}, {0, 4, false}, {11, 1, true}, {11, 2, false}, {12, 0, false}};
+  for (const auto &c : cases)
+    EXPECT_EQ(BrBtnData_GetData(data, c.menu, c.index) != nullptr, c.held) << c.menu << " " << c.index;
+  BrBtnData_Exit(data);
+  // A menu id above 11 opens menu 0; a full history keeps no seventh entry.
+  BrBtnRecovery history{};
+  BrBtnSys *sys = BrBtnSys_Init(12, unit_, res_, &info, &history, nullptr, 0);
+  EXPECT_EQ(sys->count, 4u);
+  BrBtnSys_Exit(sys);
+  for (u32 i = 0; i < 6; ++i) EXPECT_TRUE(BrBtnRecovery_Push(&history, 0, i));
+  EXPECT_FALSE(BrBtnRecovery_Push(&history, 0, 6));
+  EXPECT_EQ(history.count, 6u);
 }
 
 }  // namespace
