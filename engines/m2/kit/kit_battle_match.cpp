@@ -3,6 +3,8 @@
 // banks of the other screens, a sprite system of 128 slots.
 #include "m2_kit.h"
 
+#include "kit_lz.h"
+
 namespace m2kit {
 
 namespace {
@@ -50,6 +52,96 @@ Bytes BattleMatchArchive() {
   m[4] = OneCell(1, 0);
   for (uint16_t s = 5; s <= 10; s++) m[s] = Screen(s);
   m[11] = Sequences(10, {});
+  return romfix::Varc(m);
+}
+
+}  // namespace m2kit
+
+namespace m2kit {
+
+// The battle recorder's tables. Menu 0 (offline): the own record (screen 2,
+// record 0), the saved records (menu 2), the subway records (screen 3) and
+// the exit; menu 2: the three saved records (screen 2, records 1 to 3) and
+// back. The other menus hold one exit or back button each, enough to leave.
+namespace {
+
+Bytes BrButton(uint32_t x, uint32_t y, uint32_t menu, uint32_t msg, uint32_t action, uint32_t id, uint32_t value,
+               uint32_t info, uint32_t infoMsg, uint32_t condition) {
+  return U16s({x, y, menu, msg, 0, action, id, value, 0, info, infoMsg, condition});
+}
+
+Bytes Join(std::initializer_list<Bytes> parts) {
+  Bytes b;
+  for (const Bytes &p : parts) b.insert(b.end(), p.begin(), p.end());
+  return b;
+}
+
+}  // namespace
+
+void BattleRecorderCoreTables(std::vector<Table> &t) {
+  t.push_back({"br_res_sc_common_obj_plt", "u32", Words({64, 65, 66, 67, 68, 69, 70, 71})});
+  t.push_back({"br_res_sc_common_bg_plt", "u32", Words({72, 73, 74, 75, 76, 77, 78, 79})});
+  t.push_back({"br_res_sc_common_font_plt", "u32", Words({80, 81, 82, 83, 87, 88, 89, 90})});
+  t.push_back({"br_res_sc_fade_color", "u32",
+               Words({0x7FFF, 0x001F, 0x03E0, 0x7C00, 0x03FF, 0x7C1F, 0x7FE0, 0x4210})});
+  t.push_back({"br_res_sc_vram_bank", "s32", MatchBanks()});
+  t.push_back({"br_res_sc_vram_bank_musical", "s32", MatchBanks()});
+  t.push_back({"br_res_sc_bgsys_header", "s32", Words({1, 0, 0, 0})});
+  const Bytes layers = TextLayerSetups();
+  t.push_back({"br_res_sc_bgcnt_data", "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2",
+               Bytes(layers.begin(), layers.begin() + 7 * 44)});
+  t.push_back({"br_res_sc_clsys_init", "s16*4,u8*4,u32,u16*6", ClActSetup(512)});
+  t.push_back({"br_ball_sc_ball_pos_top", "s32", Words({128, (uint32_t)-16})});
+  t.push_back({"br_ball_sc_ball_pos_below", "s32", Words({128, 208})});
+  t.push_back({"br_ball_sc_ball_pos_above", "s32", Words({128, (uint32_t)-16})});
+  t.push_back({"br_ball_sc_ball_pos_center", "s32", Words({128, 96})});
+  t.push_back({"br_btn_sc_stack_pos", "s32", Words({48, 169, 48, 153, 48, 137, 48, 121})});
+  const Bytes exitButton = BrButton(48, 160, 0, 4, 3, 0, 0, 0, 0, 0);
+  const Bytes backButton = BrButton(48, 160, 0, 5, 2, 0, 0, 0, 0, 0);
+  t.push_back({"br_btn_sc_btn_menu00", "u16",
+               Join({BrButton(48, 40, 0, 0, 4, 2, 0, 1, 10, 1), BrButton(48, 80, 0, 1, 0, 2, 0, 0, 0, 0),
+                     BrButton(48, 120, 0, 2, 4, 3, 0, 0, 0, 0), exitButton})});
+  t.push_back({"br_btn_sc_btn_menu01", "u16", Join({exitButton, exitButton, exitButton, exitButton})});
+  t.push_back({"br_btn_sc_btn_menu02", "u16",
+               Join({BrButton(48, 40, 2, 6, 4, 2, 1, 1, 11, 2), BrButton(48, 80, 2, 7, 4, 2, 2, 1, 11, 3),
+                     BrButton(48, 120, 2, 8, 4, 2, 3, 1, 11, 4), BrButton(48, 160, 2, 5, 2, 0, 0, 0, 0, 0)})});
+  t.push_back({"br_btn_sc_btn_menu03", "u16", Join({exitButton, exitButton, exitButton})});
+  t.push_back({"br_btn_sc_btn_menu04", "u16", Join({exitButton, exitButton, exitButton, exitButton})});
+  t.push_back({"br_btn_sc_btn_menu05", "u16", Join({exitButton, exitButton, exitButton})});
+  t.push_back({"br_btn_sc_btn_menu06", "u16", Join({backButton, backButton, backButton, backButton})});
+  t.push_back({"br_btn_sc_btn_menu07", "u16", Join({backButton, backButton, backButton, backButton})});
+  t.push_back({"br_btn_sc_btn_menu08", "u16", Join({backButton, backButton})});
+  t.push_back({"br_btn_sc_btn_menu09", "u16", Join({backButton, backButton})});
+  t.push_back({"br_btn_sc_btn_menu10", "u16", Join({exitButton, exitButton, exitButton})});
+  t.push_back({"br_btn_sc_btn_menu11", "u16", Join({backButton, backButton})});
+  t.push_back({"br_start_menu_sBrMenuColors", "u32", Words({0, 2, 3, 4, 5, 6, 7})});
+}
+
+
+// Archive 137, the recorder's pictures: every sprite resource's characters,
+// cells and animations; the colours' palettes (sprites 64-71, backgrounds
+// 72-79 with colour 1 of palette 0 the colour's number, fonts 80-83 and
+// 87-90); the background characters and screens, compressed as the
+// recorder reads them (cells and animations are read as they are). Members
+// it does not read are empty.
+Bytes BattleRecorderArchive() {
+  std::vector<Bytes> m(108);
+  for (uint32_t c : {34u, 63u, 36u, 35u, 86u, 54u, 15u, 50u}) m[c] = LzLiterals(ObjTiles(4, 1));
+  m[37] = ObjTiles(4, 1);
+  for (uint32_t c : {9u, 61u, 21u, 7u, 85u, 52u, 16u, 48u, 41u}) m[c] = OneCell(1, 0);
+  for (uint32_t a : {10u, 62u, 20u, 8u, 84u, 53u, 17u, 49u, 42u}) m[a] = Sequences(4, {});
+  for (uint32_t f : {19u, 51u}) m[f] = Palettes(std::vector<uint16_t>(16, 0x0210));
+  for (uint16_t c = 0; c < 8; c++) {
+    m[64 + c] = Palettes(std::vector<uint16_t>(16 * 14, (uint16_t)(0x0100 + c)));
+    std::vector<uint16_t> bg(16 * 16, 0x0000);
+    bg[1] = c;
+    m[72 + c] = Palettes(bg);
+    m[c < 4 ? 80 + c : 83 + c] = Palettes(std::vector<uint16_t>(16, 0x7FFF));
+  }
+  for (uint32_t c : {38u, 33u, 107u}) m[c] = LzLiterals(Tiles({0, 1, 2}));
+  for (uint16_t s : {40, 2, 39, 26, 5, 45, 44, 43, 97, 99, 100, 101, 102, 98, 103, 106, 105, 104, 31, 29, 13, 14, 3,
+                     6, 27, 30, 32, 28, 18, 47})
+    m[s] = LzLiterals(Screen(s));
   return romfix::Varc(m);
 }
 

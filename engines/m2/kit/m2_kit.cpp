@@ -183,6 +183,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   NameEntryTables(t);
   BattleMatchTables(t);
   BattleRecorderTables(t);
+  BattleRecorderCoreTables(t);
   Box2Tables(t);
   TradeTables(t);
   WorldTradeTables(t);
@@ -430,6 +431,7 @@ void Build(const std::string &outDir) {
     s.files.push_back(FMissionViewArchive());
     for (romfix::File &f : NameEntryArchives()) s.files.push_back(f);
     s.files.push_back({ArchivePath(134), BattleMatchArchive()});
+    s.files.push_back({ArchivePath(137), BattleRecorderArchive()});
     for (romfix::File &f : DownloadPlayFiles()) s.files.push_back(f);
     s.files.push_back(DownloadPlayArtArchive());
     s.files.push_back({ArchivePath(273), GroveArchive()});

@@ -437,6 +437,8 @@ void NameEntryTables(std::vector<Table> &t);                   // kit_name_entry
 void BattleRecorderTables(std::vector<Table> &t);              // kit_battle_recorder.cpp
 Bytes RecorderMessageFile();                                    // kit_battle_recorder.cpp: message file 8
 void BattleMatchTables(std::vector<Table> &t);                 // kit_battle_match.cpp
+void BattleRecorderCoreTables(std::vector<Table> &t);           // kit_battle_match.cpp
+Bytes BattleRecorderArchive();                                 // kit_battle_match.cpp: archive 137
 Bytes BattleMatchArchive();                                    // kit_battle_match.cpp: archive 134
 std::vector<romfix::File> NameEntryArchives();                 // kit_name_entry.cpp: archives 31, 119, 120, 216
 // kit_name_entry.cpp: the player-model icon's members of archive 82 (73-80)

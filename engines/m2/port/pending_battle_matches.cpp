@@ -30,6 +30,9 @@
 #include "m2/vsk_data.h"
 #include "m2/app_params.h"
 #include "m2/br_main.h"
+#include "m2/br_core.h"
+#include "m2/br_util.h"
+#include "m2/br_sidebar.h"
 #include "m2/battle_box.h"
 #include "m2/regulation.h"
 #include "m2/field_regulation.h"
@@ -102,7 +105,6 @@
 #include "m2/main.h"
 #include "m2/strbuf.h"
 #include "m2/wifibattlematch_sys.h"
-#include "m2/br_neighbours.h"
 #include "m2/font.h"
 #include "m2/msgdata.h"
 #include "m2/snd.h"
@@ -111,102 +113,36 @@
 
 namespace QZ_NS {
 
-// ---------------------------------------------------------------- records' neighbours
+// The recorder's screens not built yet go back to the screen below them at
+// once, so the stack never restarts them for ever.
+template <typename Param>
+static int BrPendingScreenBack(QJL_Proc *, int *, void *param, void *) {
+  BrProcSys_Pop(((Param *)param)->procSys);
+  return 1;
+}
 
-// Stands in for BrCore.
-QZ_MACHDATA PROC_FUNCTIONS BR_CORE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
-
-// ---------------------------------------------------------------- the match system's steps
-// ---------------------------------------------------------------- the recorder's resources, fades, effects, buttons
-
-// The least resources: the recorder's font, message file and word set, no
-// graphics.
-struct BrRes {
-  QJL_Font *font;
-  QJL_MsgData *msg;
-  QJL_WordSet *words;
-};
-struct BrFade {
-  u32 end;
-};
-struct BrBallEff {
-  u32 end;
-};
-struct BrBtn {
-  BrPoint pos;
-  u32 width;
-};
-
-// Stands in for BrRes_Init.
-BrRes *BrRes_Init(u32, u32, HeapID heap) {
-  BrRes *res = (BrRes *)QJL_HeapAlloc(heap, sizeof(BrRes), TRUE);
-  res->font = QJL_FontCreate(23, 0, FONT_STREAMED, FALSE, heap);
-  res->msg = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, 2, 8, heap);
-  res->words = QJL_WordSetSystemCreate(8, 64, heap);
-  return res;
-}
-// Stands in for BrRes_Exit.
-void BrRes_Exit(BrRes *res) {
-  QJL_WordSetSystemFree(res->words);
-  if (res->msg) QJL_MsgDataFree(res->msg);
-  if (res->font) QJL_FontFree(res->font);
-  QJL_HeapFree(res);
-}
-// Stands in for BrRes_GetFont.
-QJL_Font *BrRes_GetFont(BrRes *res) { return res->font; }
-// Stands in for BrRes_GetMsgData.
-QJL_MsgData *BrRes_GetMsgData(BrRes *res) { return res->msg; }
-// Stands in for BrRes_GetWordSet.
-QJL_WordSet *BrRes_GetWordSet(BrRes *res) { return res->words; }
-// Stands in for BrRes_LoadBG.
-void BrRes_LoadBG(BrRes *, u32, HeapID) {}
-// Stands in for BrRes_UnloadBG.
-void BrRes_UnloadBG(BrRes *, u32) {}
-// Stands in for BrRes_LoadOBJ.
-void BrRes_LoadOBJ(BrRes *, u32, HeapID) {}
-// Stands in for BrRes_UnloadOBJ.
-void BrRes_UnloadOBJ(BrRes *, u32) {}
-// Stands in for BrRes_GetObjData.
-BOOL BrRes_GetObjData(BrRes *, u32, BrResObjData *out) {
-  *out = {};
-  return FALSE;
-}
-// Stands in for BrFade_Init.
-BrFade *BrFade_Init(HeapID heap) { return (BrFade *)QJL_HeapAlloc(heap, sizeof(BrFade), TRUE); }
-// Stands in for BrFade_Exit.
-void BrFade_Exit(BrFade *fade) { QJL_HeapFree(fade); }
-// Stands in for BrFade_StartFade.
-void BrFade_StartFade(BrFade *fade, u32, u32, u32) { fade->end = 1; }
-// Stands in for BrFade_IsEnd.
-BOOL BrFade_IsEnd(BrFade *) { return TRUE; }
-// Stands in for BrBallEff_Init.
-BrBallEff *BrBallEff_Init(ClActUnit *, BrRes *, u32, HeapID heap) {
-  return (BrBallEff *)QJL_HeapAlloc(heap, sizeof(BrBallEff), TRUE);
-}
-// Stands in for BrBallEff_Exit.
-void BrBallEff_Exit(BrBallEff *effect) { QJL_HeapFree(effect); }
-// Stands in for BrBallEff_Start.
-void BrBallEff_Start(BrBallEff *effect, u32, const BrPoint *) { effect->end = 1; }
-// Stands in for BrBallEff_Main.
-void BrBallEff_Main(BrBallEff *) {}
-// Stands in for BrBallEff_IsEnd.
-BOOL BrBallEff_IsEnd(BrBallEff *) { return TRUE; }
-// Stands in for BrBtn_InitEx.
-BrBtn *BrBtn_InitEx(const ClActorSetup *position, u32, u32 width, u32, ClActUnit *, BmpOam *, QJL_Font *, QJL_MsgData *,
-                    const BrResObjData *, HeapID heap) {
-  BrBtn *b = (BrBtn *)QJL_HeapAlloc(heap, sizeof(BrBtn), TRUE);
-  b->pos = {position->x, position->y};
-  b->width = width;
-  return b;
-}
-// Stands in for BrBtn_Exit.
-void BrBtn_Exit(BrBtn *button) { QJL_HeapFree(button); }
-// Stands in for BrBtn_GetTrg.
-BOOL BrBtn_GetTrg(BrBtn *button, u32 x, u32 y) {
-  const BOOL hit = (u32)(x - (u32)button->pos.x) <= button->width && (u32)(y - (u32)(button->pos.y - 16)) <= 32;
-  if (hit) QJL_SndSEPlay(1795);
-  return hit;
-}
+// Stands in for BR_BTLSUBWAY_PROC_FUNCTIONS.
+QZ_MACHDATA PROC_FUNCTIONS BR_BTLSUBWAY_PROC_FUNCTIONS = {StepEnds, BrPendingScreenBack<BrBtlSubwayParam>, StepEnds};
+// Stands in for BR_RNDMATCH_PROC_FUNCTIONS.
+QZ_MACHDATA PROC_FUNCTIONS BR_RNDMATCH_PROC_FUNCTIONS = {StepEnds, BrPendingScreenBack<BrRndMatchParam>, StepEnds};
+// Stands in for BR_BVRANK_PROC_FUNCTIONS.
+QZ_MACHDATA PROC_FUNCTIONS BR_BVRANK_PROC_FUNCTIONS = {StepEnds, BrPendingScreenBack<BrBvRankParam>, StepEnds};
+// Stands in for BR_BVSEARCH_PROC_FUNCTIONS.
+QZ_MACHDATA PROC_FUNCTIONS BR_BVSEARCH_PROC_FUNCTIONS = {StepEnds, BrPendingScreenBack<BrBvSearchParam>, StepEnds};
+// Stands in for BR_CODEIN_PROC_FUNCTIONS.
+QZ_MACHDATA PROC_FUNCTIONS BR_CODEIN_PROC_FUNCTIONS = {StepEnds, BrPendingScreenBack<BrCodeInProcParam>, StepEnds};
+// Stands in for BR_BVSEND_PROC_FUNCTIONS.
+QZ_MACHDATA PROC_FUNCTIONS BR_BVSEND_PROC_FUNCTIONS = {StepEnds, BrPendingScreenBack<BrBvSendParam>, StepEnds};
+// Stands in for BR_BVDELETE_PROC_FUNCTIONS.
+QZ_MACHDATA PROC_FUNCTIONS BR_BVDELETE_PROC_FUNCTIONS = {StepEnds, BrPendingScreenBack<BrBvDeleteParam>, StepEnds};
+// Stands in for BR_BVSAVE_PROC_FUNCTIONS.
+QZ_MACHDATA PROC_FUNCTIONS BR_BVSAVE_PROC_FUNCTIONS = {StepEnds, BrPendingScreenBack<BrBvSaveParam>, StepEnds};
+// Stands in for BR_MUSICAL_LOOK_PROC_FUNCTIONS.
+QZ_MACHDATA PROC_FUNCTIONS BR_MUSICAL_LOOK_PROC_FUNCTIONS = {StepEnds, BrPendingScreenBack<BrMusicalLookParam>,
+                                                             StepEnds};
+// Stands in for BR_MUSICAL_SEND_PROC_FUNCTIONS.
+QZ_MACHDATA PROC_FUNCTIONS BR_MUSICAL_SEND_PROC_FUNCTIONS = {StepEnds, BrPendingScreenBack<BrMusicalSendParam>,
+                                                             StepEnds};
 
 // ---------------------------------------------------------------- the online events' neighbours
 

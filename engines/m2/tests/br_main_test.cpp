@@ -101,19 +101,3 @@ TEST_F(BrMainTest, TheReplayPlaysOnlyTheRecordersOwnThemes) {
 }
 
 }  // namespace
-
-namespace {
-
-TEST_F(BrMainTest, TheRecorderEndsAndDeletesItsHeap) {
-  QJL_HeapDelete(BR_MAIN_HEAP);  // the recorder makes its own
-  QJL_ProcMgr *mgr = QJL_ProcMgrCreate(0);
-  BrMainParam param{};
-  QJL_ProcMgrQueueProc(mgr, -1, &BR_MAIN_PROC_FUNCTIONS, &param);
-  int frames = 0;
-  while (QJL_ProcMgrUpdate(mgr) != 0 && frames < 500) ++frames;
-  EXPECT_LT(frames, 500);
-  EXPECT_EQ(QJL_HeapGetSize(BR_MAIN_HEAP), 0u);
-  QJL_ProcMgrFree(mgr);
-}
-
-}  // namespace

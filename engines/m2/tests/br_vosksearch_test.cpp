@@ -5,7 +5,9 @@
 
 #include "hid_frames.h"
 #include "m2_test.h"
-#include "m2/br_neighbours.h"
+#include "m2/br_ball.h"
+#include "m2/br_btn.h"
+#include "m2/br_res.h"
 #include "m2/br_vosksearch.h"
 #include "m2/game_data.h"
 #include "m2/key.h"

@@ -4,7 +4,9 @@
 #pragma once
 #include "base/qz_types.h"
 #include "m2/br_main.h"
-#include "m2/br_neighbours.h"
+#include "m2/br_ball.h"
+#include "m2/br_btn.h"
+#include "m2/br_res.h"
 #include "m2/br_sidebar.h"
 #include "m2/br_util.h"
 #include "m2/heap.h"
@@ -85,8 +87,8 @@ struct BrRecordWork {
   u32 downloaded;
   BrRecordParam *param;
   u32 infoCreated, buttonsCreated, profileCreated, textCreated, confirmCreated;
-  BrPoint touch;  // the touch feedback's point
-  BrPoint busy;   // the busy animation's centre
+  BrBallPos touch;  // the touch feedback's point
+  BrBallPos busy;   // the busy animation's centre
 };
 
 extern PROC_FUNCTIONS BR_RECORD_PROC_FUNCTIONS;

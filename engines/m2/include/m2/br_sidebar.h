@@ -3,7 +3,9 @@
 // turned into the messages the screens show.
 #pragma once
 #include "base/qz_types.h"
-#include "m2/br_neighbours.h"
+#include "m2/br_ball.h"
+#include "m2/br_btn.h"
+#include "m2/br_res.h"
 #include "m2/br_util.h"
 #include "m2/heap.h"
 #include "m2/qdz_rap.h"

@@ -4,7 +4,9 @@
 #pragma once
 #include "base/qz_types.h"
 #include "m2/bmp_menu_list.h"
-#include "m2/br_neighbours.h"
+#include "m2/br_ball.h"
+#include "m2/br_btn.h"
+#include "m2/br_res.h"
 #include "m2/heap.h"
 
 namespace QZ_NS {
@@ -108,7 +110,7 @@ struct BrList {
   u8 rects[(BR_LIST_RECTS + 1) * 4];
   u8 touching;
   u32 touchY;
-  BrPoint effectPos;  // where the ball effects point
+  BrBallPos effectPos;  // where the ball effects point
   QJL_Bitmap *bmp[1];  // count of them
 };
 

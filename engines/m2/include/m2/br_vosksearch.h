@@ -2,7 +2,9 @@
 // letter of its name, among the creatures the index has seen.
 #pragma once
 #include "base/qz_types.h"
-#include "m2/br_neighbours.h"
+#include "m2/br_ball.h"
+#include "m2/br_btn.h"
+#include "m2/br_res.h"
 #include "m2/br_util.h"
 #include "m2/heap.h"
 
@@ -45,7 +47,7 @@ struct BrVoskSearch {
   u32 active;
   BrBallEff *cursorEffect;
   BrBallEff *touchEffect;
-  BrPoint touch;  // where the touch effect points
+  BrBallPos touch;  // where the touch effect points
   VoskZuvSave *index;
   u16 *order;
   u32 orderCount;

@@ -139,11 +139,11 @@ static void BrRecord_CreateButtons(BrRecordWork *w) {
   BrRes_GetObjData(res, OBJ_BUTTONS, &obj);
   ClActUnit *unit = w->param->cellUnit;
   if (w->downloaded) {
-    const ClActorSetup back = {24, 168, 0, 0, 1}, save = {136, 168, 3, 0, 1};
+    const BrBtnPos back = {24, 168, 0, 0, 1}, save = {136, 168, 3, 0, 1};
     w->btn[0] = BrBtn_InitEx(&back, MSG_BACK, 96, 1, unit, w->bmpOam, font, msg, &obj, w->heap);
     w->btn[1] = BrBtn_InitEx(&save, MSG_SAVE, 96, 1, unit, w->bmpOam, font, msg, &obj, w->heap);
   } else {
-    const ClActorSetup back = {80, 168, 0, 0, 1};
+    const BrBtnPos back = {80, 168, 0, 0, 1};
     w->btn[0] = BrBtn_InitEx(&back, MSG_BACK, 96, 1, unit, w->bmpOam, font, msg, &obj, w->heap);
   }
   const BrRecordWinRow title = {8, 3, 16, 2, 0};

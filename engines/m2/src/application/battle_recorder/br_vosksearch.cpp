@@ -174,7 +174,7 @@ static void BrVoskSearch_ListDown(BrVoskSearch *s) {
 void BrVoskSearch_StartUp(BrVoskSearch *s) {
   BrResObjData obj = {};
   BrRes_GetObjData(s->res, BACK_OBJ, &obj);
-  const ClActorSetup at = {(s16)BACK_X, (s16)BACK_Y, 0, 0, 1};
+  const BrBtnPos at = {(s16)BACK_X, (s16)BACK_Y, 0, 0, 1};
   s->back = BrBtn_InitEx(&at, BACK_MSG, BACK_WIDTH, 1, s->cellUnit, s->bmpOam, BrRes_GetFont(s->res),
                          BrRes_GetMsgData(s->res), &obj, s->heap);
   s->page = 0;
