@@ -4,6 +4,7 @@ set(F_SOURCES
   port/pending_services.cpp
   port/qzgame.cpp
   src/graphics/bg_config.cpp
+  src/graphics/billboard.cpp
   src/graphics/brightness.cpp
   src/graphics/camera.cpp
   src/graphics/char_transfer.cpp
