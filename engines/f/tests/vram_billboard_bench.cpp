@@ -1,6 +1,7 @@
 // One frame of a billboard list of 32 animated billboards (each advanced,
 // its frame's copy asked for, drawn), against drawing the same 32 models
-// directly.
+// directly. The file's name sorts after the frame loop's bench, which starts
+// the engine over heaps nobody has made yet.
 #include <benchmark/benchmark.h>
 
 #include <vector>
