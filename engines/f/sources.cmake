@@ -6,6 +6,7 @@ set(F_SOURCES
   src/comm/wifi_user_data.cpp
   src/field/vars_flags.cpp
   src/graphics/bg_config.cpp
+  src/graphics/billboard.cpp
   src/graphics/brightness.cpp
   src/graphics/camera.cpp
   src/graphics/char_transfer.cpp

@@ -7,11 +7,29 @@
 #include "g2d/g2d_anim.h"
 #include "g2d/g2d_oam.h"
 #include "g2d/g2d_render.h"
+#include "g3d/g3d_res.h"
 
 namespace QZ_NS {
 
 struct SpriteResource;
 struct SpriteResourceList;
+struct BillboardGfxSequence;
+
+// One billboard's frame copies into its own texture VRAM; a null sequence
+// marks a free entry.
+struct BillboardVRAMTransfer {
+  const BillboardGfxSequence *gfxSeq;
+  G3dTextureBlock *texture;
+  u32 texKey;   // bits 0-15 address / 8, bits 16-30 size / 16
+  u32 plttKey;  // bits 0-15 address / 8, bits 16-31 size / 8
+  u8 texIndex;  // 255: none in VRAM
+  u8 plttIndex;
+};
+
+struct BillboardListVRAMTransfer {
+  BillboardVRAMTransfer *entries;
+  u32 count;
+};
 
 BOOL SpriteTransfer_RequestChar(SpriteResource *resource);
 BOOL SpriteTransfer_RequestCharAtEnd(SpriteResource *resource);
@@ -56,5 +74,21 @@ void VramTransfer_Process(void);
 G2dCellTransferState *CellTransfer_New(u32 count, u32 heapID);
 void CellTransfer_Update(void);
 void CellTransfer_Free(G2dCellTransferState *states);
+
+BillboardListVRAMTransfer *BillboardListVRAMTransfer_New(u32 count, u32 heapID);
+void BillboardListVRAMTransfer_Free(BillboardListVRAMTransfer *list);
+void BillboardListVRAMTransfer_ResetAll(BillboardListVRAMTransfer *list);
+BillboardVRAMTransfer *BillboardListVRAMTransfer_NewBillboardTransfer(BillboardListVRAMTransfer *list,
+                                                                      const BillboardGfxSequence *gfxSeq,
+                                                                      G3dTextureBlock *texture, u32 texKey,
+                                                                      u32 plttKey, u32 frame);
+void BillboardVRAMTransfer_Request(BillboardVRAMTransfer *transfer, u32 frame);
+void BillboardVRAMTransfer_Reset(BillboardVRAMTransfer *transfer);
+// Addresses inside the texture resource; null for an index it doesn't hold
+// or data that lies outside its file.
+void *GetTextureDataVRAMBuffer(G3dTextureBlock *texture, u32 texIndex);
+void *GetPlttDataVRAMBuffer(G3dTextureBlock *texture, u32 plttIndex);
+u32 GetTextureDataBufferFromResourceName(G3dTextureBlock *texture, const char *name);
+u32 CalcTextureDataSizeFromResourceName(G3dTextureBlock *texture, const char *name);
 
 } // namespace QZ_NS

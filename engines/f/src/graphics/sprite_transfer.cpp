@@ -1,11 +1,18 @@
 // Sprite transfers: character and palette resources handed to their VRAM
 // managers, the OAM managers of both screens, the VRAM copy queue run at
-// the vertical blank, and the cell transfer states of streamed sprites.
+// the vertical blank, the cell transfer states of streamed sprites, and the
+// billboards' frame copies into texture VRAM.
 #include "f/sprite_transfer.h"
 
+#include <cstdio>
+
 #include "base/machine_mem.h"
+#include "fnd/fnd_reslen.h"
+#include "g3d/g3d_draw.h"
 #include "gx/gx_queue.h"
 
+#include "f/billboard.h"
+#include "f/char_code.h"
 #include "f/char_transfer.h"
 #include "f/g3d_pipeline.h"
 #include "f/heap.h"
@@ -352,6 +359,150 @@ void CellTransfer_Update(void) { QVS_G2dUpdateCellTransferStateManager(); }
 
 void CellTransfer_Free(G2dCellTransferState *states) {
   if (states) Heap_Free(states);
+}
+
+// ---------------------------------------------------------------- billboard transfers
+
+enum : u32 {
+  TRANSFER_TEX_IMAGE = 0,
+  TRANSFER_TEX_PLTT = 1,
+  NO_INDEX = 255,
+};
+
+// n bytes at p lie in the file holding base (a file nobody recorded bounds
+// nothing, as in the 3D library's own reads).
+static bool InFileOf(const void *base, const void *p, u64 n) {
+  return qvsres::Holding(base).Holds(p, n);
+}
+
+BillboardListVRAMTransfer *BillboardListVRAMTransfer_New(u32 count, u32 heapID) {
+  BillboardListVRAMTransfer *list = (BillboardListVRAMTransfer *)Heap_Alloc(heapID, sizeof *list);
+  if (!list) {
+    ErrorHandling_AssertFail();
+    return nullptr;
+  }
+  list->entries = (BillboardVRAMTransfer *)Heap_Alloc(heapID, (u32)(sizeof(BillboardVRAMTransfer) * (count ? count : 1)));
+  if (!list->entries) {
+    ErrorHandling_AssertFail();
+    Heap_Free(list);
+    return nullptr;
+  }
+  list->count = count;
+  for (u32 i = 0; i < count; i++) BillboardVRAMTransfer_Reset(&list->entries[i]);
+  return list;
+}
+
+void BillboardListVRAMTransfer_Free(BillboardListVRAMTransfer *list) {
+  if (!list) return;
+  BillboardListVRAMTransfer_ResetAll(list);
+  Heap_Free(list->entries);
+  Heap_Free(list);
+}
+
+void BillboardListVRAMTransfer_ResetAll(BillboardListVRAMTransfer *list) {
+  if (!list) return;
+  for (u32 i = 0; i < list->count; i++) BillboardVRAMTransfer_Reset(&list->entries[i]);
+}
+
+BillboardVRAMTransfer *BillboardListVRAMTransfer_NewBillboardTransfer(BillboardListVRAMTransfer *list,
+                                                                      const BillboardGfxSequence *gfxSeq,
+                                                                      G3dTextureBlock *texture, u32 texKey,
+                                                                      u32 plttKey, u32 frame) {
+  if (!list || !gfxSeq) return nullptr;
+  for (u32 i = 0; i < list->count; i++) {
+    BillboardVRAMTransfer *t = &list->entries[i];
+    if (t->gfxSeq) continue;
+    t->gfxSeq = gfxSeq;
+    t->texture = texture;
+    t->texKey = texKey;
+    t->plttKey = plttKey;
+    t->texIndex = NO_INDEX;
+    t->plttIndex = NO_INDEX;
+    BillboardVRAMTransfer_Request(t, frame);
+    return t;
+  }
+  return nullptr;
+}
+
+// Queues size bytes at src for dest, when they lie in the resource's file.
+static void QueueCopy(const BillboardVRAMTransfer *t, u32 kind, u32 dest, void *src, u32 size, u32 index) {
+  if (!src || !InFileOf(t->texture, src, size)) {
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": billboard %s %u lies outside its texture file\n",
+                 kind == TRANSFER_TEX_IMAGE ? "image" : "palette", (unsigned)index);
+    return;
+  }
+  VramTransfer_Request(kind, dest, src, size);
+}
+
+void BillboardVRAMTransfer_Request(BillboardVRAMTransfer *transfer, u32 frame) {
+  if (!transfer || !transfer->gfxSeq) return;
+  const u16 both = BillboardGfxSequence_GetTexPlttIndexAt(transfer->gfxSeq, (u16)(frame >> 12));
+  const u8 tex = (u8)both, pltt = (u8)(both >> 8);
+  if (tex != transfer->texIndex) {
+    QueueCopy(transfer, TRANSFER_TEX_IMAGE, (transfer->texKey & 0xFFFF) * 8,
+              GetTextureDataVRAMBuffer(transfer->texture, tex), ((transfer->texKey >> 16) & 0x7FFF) * 16, tex);
+    transfer->texIndex = tex;
+  }
+  if (pltt != transfer->plttIndex) {
+    QueueCopy(transfer, TRANSFER_TEX_PLTT, (transfer->plttKey & 0xFFFF) * 8,
+              GetPlttDataVRAMBuffer(transfer->texture, pltt), (transfer->plttKey >> 16) * 8, pltt);
+    transfer->plttIndex = pltt;
+  }
+}
+
+void BillboardVRAMTransfer_Reset(BillboardVRAMTransfer *transfer) {
+  if (transfer) *transfer = {};
+}
+
+void *GetTextureDataVRAMBuffer(G3dTextureBlock *texture, u32 texIndex) {
+  if (!texture) return nullptr;
+  const void *entry = QVS_G3dGetTexDataByIdx(texture, texIndex);
+  if (!entry) return nullptr;
+  const u64 at = (u64)texture->ofsTex + (((u64)(G3dRd32(entry) & 0xFFFF) + texture->texKey) << 3);
+  const u8 *p = (const u8 *)texture + at;
+  if (at > 0xFFFFFFFFu || !InFileOf(texture, p, 1)) return nullptr;
+  return (void *)p;
+}
+
+void *GetPlttDataVRAMBuffer(G3dTextureBlock *texture, u32 plttIndex) {
+  if (!texture) return nullptr;
+  const void *entry = QVS_G3dGetPlttDataByIdx(texture, plttIndex);
+  if (!entry || !InFileOf(texture, entry, 4)) return nullptr;
+  const u64 at = (u64)texture->ofsPlttData + ((u64)G3dRd16(entry) << 3);
+  const u8 *p = (const u8 *)texture + at;
+  if (!InFileOf(texture, p, 1)) return nullptr;
+  return (void *)p;
+}
+
+static const void *TextureEntryByName(G3dTextureBlock *texture, const char *name) {
+  if (!texture || !name) return nullptr;
+  G3dResName resName;
+  Ascii_SetResourceName(resName.name, name);
+  return QVS_G3dGetTexDataByName(texture, &resName);
+}
+
+u32 GetTextureDataBufferFromResourceName(G3dTextureBlock *texture, const char *name) {
+  const void *entry = TextureEntryByName(texture, name);
+  if (!entry) return 0;
+  return ((G3dRd32(entry) & 0xFFFF) << 3) + ((texture->texKey & 0xFFFF) << 3);
+}
+
+// The product of the size codes, not of the pixel sizes.
+u32 CalcTextureDataSizeFromResourceName(G3dTextureBlock *texture, const char *name) {
+  const void *entry = TextureEntryByName(texture, name);
+  if (!entry) return 0;
+  const u32 param = G3dRd32(entry);
+  const u32 format = (param >> 26) & 7, s = (param >> 20) & 7, t = (param >> 23) & 7;
+  u32 divisor;
+  switch (format) {
+  case 1:
+  case 4:
+  case 6: divisor = 1; break;
+  case 2: divisor = 4; break;
+  case 3: divisor = 2; break;
+  default: return 0;
+  }
+  return ((s * t) & 0xFF) * 256 / divisor;
 }
 
 } // namespace QZ_NS

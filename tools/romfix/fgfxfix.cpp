@@ -1,0 +1,28 @@
+#include "romfix/fgfxfix.h"
+
+namespace romfix {
+
+Bytes FBillboardSequence(const std::vector<FBillboardStep> &steps) {
+  const size_t n = steps.size();
+  Bytes b(4 + 4 * n, 0);
+  Put32(b, 0, (uint32_t)n);
+  for (size_t i = 0; i < n; i++) {
+    b[4 + 2 * i] = (uint8_t)steps[i].startFrame;
+    b[4 + 2 * i + 1] = (uint8_t)(steps[i].startFrame >> 8);
+    b[4 + 2 * n + i] = steps[i].texIndex;
+    b[4 + 3 * n + i] = steps[i].plttIndex;
+  }
+  return b;
+}
+
+Bytes FBillboardRanges(const std::vector<FBillboardRange> &ranges) {
+  Bytes b(12 * ranges.size(), 0);
+  for (size_t i = 0; i < ranges.size(); i++) {
+    Put32(b, 12 * i, ranges[i].startFrame);
+    Put32(b, 12 * i + 4, ranges[i].endFrame);
+    Put32(b, 12 * i + 8, ranges[i].stopAtEnd);
+  }
+  return b;
+}
+
+}  // namespace romfix

@@ -1,0 +1,29 @@
+// Engine F's billboard data for tests: the graphics sequence that maps
+// animation frames to a texture image and palette, and the animation table
+// of frame ranges.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "romfix/romfix.h"
+
+namespace romfix {
+
+struct FBillboardStep {
+  uint16_t startFrame;
+  uint8_t texIndex;
+  uint8_t plttIndex;
+};
+// u32 count, the start frames (u16 each), the texture indices, the palette
+// indices (u8 each).
+Bytes FBillboardSequence(const std::vector<FBillboardStep> &steps);
+
+struct FBillboardRange {
+  uint32_t startFrame;
+  uint32_t endFrame;
+  uint32_t stopAtEnd;
+};
+// 12 bytes a range: start, end, hold-at-end (u32 each).
+Bytes FBillboardRanges(const std::vector<FBillboardRange> &ranges);
+
+}  // namespace romfix
