@@ -1,6 +1,7 @@
 // Engine M2's kit: the trade station's tables: its VRAM banks, its actor
 // system, the message ids of the sub screen's explanation lines, and the
 // wish tables (level ranges, headwords, countries, sex marks).
+#include <algorithm>
 #include "m2_kit.h"
 
 namespace m2kit {
@@ -222,8 +223,18 @@ namespace m2kit {
 std::vector<romfix::File> WorldTradeArchives() {
   std::vector<Bytes> m(42);
   for (uint32_t p : {0u, 1u, 3u, 4u, 5u, 7u, 8u}) m[p] = Palettes(std::vector<uint16_t>(48, 0x7FFF));
-  for (uint32_t c : {9u, 10u, 12u, 13u, 14u, 15u}) m[c] = ObjTiles(1, 1);
-  for (uint32_t sc : {20u, 21u, 26u, 27u, 28u, 31u, 32u, 33u, 34u}) m[sc] = Screen(0);
+  for (uint32_t c : {9u, 10u, 13u, 14u, 15u}) m[c] = ObjTiles(1, 1);
+  for (uint32_t sc : {20u, 21u, 31u, 32u, 33u, 34u}) m[sc] = Screen(0);
+  // The input component's layer: tile 0 clear, tile 1 solid colour 1; its
+  // selection screens a panel of tile 1 in the frame's 16 left columns and
+  // 20 rows, so a frame drawn where it should not be shows.
+  Bytes layerTiles(64, 0);
+  std::fill(layerTiles.begin() + 32, layerTiles.end(), (uint8_t)0x11);
+  m[12] = romfix::G2dFile({romfix::G2dChar(1, 2, 3, layerTiles)});
+  std::vector<uint16_t> panel(32 * 24, 0);
+  for (uint32_t y = 0; y < 20; y++)
+    for (uint32_t x = 0; x < 16; x++) panel[y * 32 + x] = 1;
+  for (uint32_t sc : {26u, 27u, 28u}) m[sc] = Screen(panel);
   m[17] = ObjTiles(4, 2), m[18] = OneCell(0, 0), m[19] = Sequences(42, {1});
   m[36] = ObjTiles(4, 3), m[37] = OneCell(0, 0), m[38] = Sequences(44, {});
   m[39] = ObjTiles(4, 4), m[40] = OneCell(0, 0), m[41] = Sequences(44, {12});

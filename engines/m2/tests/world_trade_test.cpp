@@ -953,3 +953,78 @@ TEST_F(WorldTradeBoxScreen, TheLevelListsPageNumberIsDrawnInTheNumberFont) {
 
 }  // namespace
 }  // namespace world_trade_test
+
+namespace world_trade_test {
+namespace {
+
+// The colour index main layer 2 shows at screen pixel (x, y): its scroll,
+// its map entry there and that tile's pixel.
+u8 WtLayer2Pixel(u32 x, u32 y) {
+  const u16 *map = QJL_BGSysIsScrHeapExists(2);
+  const u8 *chars = (const u8 *)QJL_BGSysGetBGCharAddress(2);
+  if (!map || !chars) return 0;
+  const u32 lx = (x + (u32)QJL_BGSysGetBGOffsetX(2)) & 255, ly = (y + (u32)QJL_BGSysGetBGOffsetY(2)) & 255;
+  const u16 e = map[(ly / 8) * 32 + lx / 8];
+  const u32 px = e & 0x400 ? 7 - lx % 8 : lx % 8, py = e & 0x800 ? 7 - ly % 8 : ly % 8;
+  const u8 byte = chars[(e & 0x3FF) * 32 + py * 4 + px / 2];
+  return (u8)(px & 1 ? byte >> 4 : byte & 15);
+}
+
+// Pixels of the frame's panel (colour 1) within screen columns [from, to)
+// of its 20 rows.
+u32 WtFramePixels(u32 from, u32 to) {
+  u32 n = 0;
+  for (u32 y = 0; y < 160; y++)
+    for (u32 x = from; x < to; x++) n += WtLayer2Pixel(x, y) == 1;
+  return n;
+}
+
+// The input component's frame slides over the right half only: no frame
+// pixel on the left half while it slides in or out, or while it is out with
+// the layer on; and when the level list's windows go on the decision, the
+// frame is whole again under them.
+TEST_F(WorldTradeBoxScreen, TheInputFrameNeverShowsOnTheLeftAndIsRepaintedWhenItsWindowsGo) {
+  EnterBox({25, 26});
+  for (u32 species : {1u, 2u}) VoskZuv_SetSeenSex((VoskZuvSave *)call_.index, species, 0, FALSE);
+  u32 slideFrames = 0;
+  // Frames until the component reaches `step`, checking the left half each frame.
+  auto runTo = [&](u32 step) {
+    for (int f = 0; f < 120; f++) {
+      if (w_->input_work && w_->input_work->step == step) return true;
+      Frame();
+      if (w_->input_work && (w_->input_work->step == 1 || w_->input_work->step == 4)) slideFrames++;
+      EXPECT_EQ(WtFramePixels(0, 128), 0u) << "frame pixels on the left, step "
+                                            << (w_->input_work ? (int)w_->input_work->step : -1);
+    }
+    return false;
+  };
+  Frame(KEY_A);
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 8; }, 30));
+  Frame(KEY_DOWN);
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_seq != 8; }, 60, KEY_A));
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_process == (s32)WT_SUB_DEPOSIT; }, 60));
+  ASSERT_TRUE(runTo(7));
+  EXPECT_GT(WtFramePixels(128, 256), 0u) << "the panel stands on the right half";
+  Frame(KEY_A);  // group 0: out, then its list in
+  ASSERT_TRUE(runTo(15));
+  Frame(KEY_A);  // species 1
+  ASSERT_TRUE(runTo(31));
+  Frame(KEY_A);  // male
+  ASSERT_TRUE(runTo(34));
+  EXPECT_GT(slideFrames, 0u) << "the slides were watched";
+  ASSERT_NE(w_->wins[0], nullptr) << "the level rows on the frame";
+  EXPECT_LT(WtFramePixels(128, 256), 128u * 160u) << "the windows cover part of the frame";
+  Frame(KEY_A);  // the first level row
+  for (u32 i = 0; i < 16; i++) EXPECT_EQ(w_->wins[i], nullptr) << "window " << i << " goes on the decision";
+  EXPECT_EQ(w_->input_work->step, 3u) << "the press, with the frame still in";
+  EXPECT_EQ(WtFramePixels(128, 256), 128u * 160u) << "the frame repainted where the windows were";
+  EXPECT_EQ(WtFramePixels(0, 128), 0u);
+  ASSERT_TRUE(RunUntil([&] {
+    EXPECT_EQ(WtFramePixels(0, 128), 0u) << "frame pixels on the left while sliding out";
+    return w_->sub_seq == 15;
+  }, 80)) << "the confirmation";
+  EXPECT_EQ(WtFramePixels(0, 256), 0u) << "the frame has gone";
+}
+
+}  // namespace
+}  // namespace world_trade_test

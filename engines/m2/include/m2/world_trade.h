@@ -338,7 +338,8 @@ enum : s32 { WT_INPUT_RUNNING = -1, WT_INPUT_CANCEL = -2 };
 struct WorldTradeInput {
   BmpWin **wins;
   ClActor *cursor_actor, *next_arrow, *prev_arrow, *extra_actor;
-  s32 frame_x, frame_target, frame_speed;
+  struct BGWinFrame *frame;  // the selection screen, slid in and out on the layer
+  s32 frame_speed;           // tiles a frame of the next slide out
   void *vosk_index;
   QJL_MsgData *msg_main, *msg_species, *msg_country;
   u8 *regional_flags;

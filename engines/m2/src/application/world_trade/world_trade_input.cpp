@@ -23,6 +23,7 @@
 #include "m2/print_queue.h"
 #include "m2/snd.h"
 #include "m2/strbuf.h"
+#include "m2/win_frame.h"
 #include "m2/wordset.h"
 
 namespace QZ_NS {
@@ -97,6 +98,8 @@ enum : u32 {
   SCREEN_HEADWORDS = 26,
   FRAME_OUT = 32,
   FRAME_IN = 16,
+  FRAME_W = 32,
+  FRAME_H = 20,
   WIN_HINT = 14,
   WIN_ANY = 15,
   MSG_HINT = 74,
@@ -171,10 +174,21 @@ void FreeWins(WorldTradeInput *in) {
   for (u32 i = 0; i < 16; i++) WorldTrade_WinDel(&in->wins[i]);
 }
 
+// The frame stands in place (column 16, shown, not moving).
+BOOL FrameIn(const WorldTradeInput *in) {
+  if (!in->frame || BGWinFrame_IsMoving(in->frame, 0) || in->frame->slots[0].hidden) return FALSE;
+  s8 x = 0;
+  BGWinFrame_GetPos(in->frame, 0, &x, nullptr);
+  return x == (s8)FRAME_IN;
+}
+
 BmpWin *Win(WorldTradeInput *in, u32 i, const WorldTradeWinPos &p, u8 fill) {
   WorldTrade_WinDel(&in->wins[i]);
   if (!p.w || !p.h) return nullptr;
-  return in->wins[i] = WorldTrade_WinAdd(in->bg, p.x, p.y, p.w, p.h, 1, fill);
+  BmpWin *w = in->wins[i] = WorldTrade_WinAdd(in->bg, p.x, p.y, p.w, p.h, 1, fill);
+  // A sliding frame would draw over it: it shows once the frame stands.
+  if (w && !FrameIn(in)) BmpWin_ClearScreen(w), QJL_BGSysQueueScrLoad(in->bg);
+  return w;
 }
 
 void Print(WorldTradeInput *in, u32 win, QJL_MsgData *msg, u32 id, u16 colour) {
@@ -184,26 +198,43 @@ void Print(WorldTradeInput *in, u32 win, QJL_MsgData *msg, u32 id, u16 colour) {
   QJL_StrBufFree(s);
 }
 
+BOOL FrameMoving(const WorldTradeInput *in) { return in->frame && BGWinFrame_IsMoving(in->frame, 0); }
+
 void LoadFrame(WorldTradeInput *in, u32 screen) {
+  if (!in->frame) return;
   QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(ARC_WORLD_TRADE, WORLDTRADE_HEAP);
-  if (arc && QJL_BGSysIsScrHeapExists(in->bg) && QJL_ArcToolGetDataLength(arc, screen))
-    loadBGScrToVramByFileNoReserveNegAlign(arc, screen, in->bg, 0, 0, FALSE, WORLDTRADE_HEAP);
+  if (arc && QJL_ArcToolGetDataLength(arc, screen)) BGWinFrame_LoadScreenArc(in->frame, 0, arc, screen, FALSE);
   if (arc) QJL_ArcToolFree(arc);
-  if (QJL_BGSysIsScrHeapExists(in->bg)) QJL_BGSysSetBGEnabled(in->bg, TRUE);
+  QJL_BGSysSetBGEnabled(in->bg, TRUE);
 }
 
-void SlideTo(WorldTradeInput *in, s32 target, s32 speed, u32 then) {
-  in->frame_target = target;
-  in->frame_speed = speed;
+// The frame from column 32 to 16; its screen's windows go onto it once it stands.
+void SlideIn(WorldTradeInput *in, u32 then) {
   in->next_step = then;
+  in->step = S_SLIDE_IN;
+  if (!in->frame) return;
+  BGWinFrame_Put(in->frame, 0, (s8)FRAME_OUT, 0);
+  BGWinFrame_StartMove(in->frame, 0, -4, 0, (FRAME_OUT - FRAME_IN) / 4);
 }
 
-// One frame of the frame's slide, as the layer's scroll.
-void FrameMove(WorldTradeInput *in) {
-  if (in->frame_x == in->frame_target) return;
-  const s32 d = in->frame_target - in->frame_x, step = in->frame_speed > 0 ? in->frame_speed : 4;
-  in->frame_x += d > 0 ? (d < step ? d : step) : (-d < step ? d : -step);
-  if (QJL_BGSysGet() && QJL_BGSysIsScrHeapExists(in->bg)) QJL_BGSysMoveBG(in->bg, 0, -(in->frame_x - (s32)FRAME_IN) * 8);
+void SlideOut(WorldTradeInput *in) {
+  if (!in->frame) return;
+  const s32 speed = in->frame_speed > 0 ? in->frame_speed : 4;
+  BGWinFrame_StartMove(in->frame, 0, (s8)speed, 0, (u8)(((s32)(FRAME_OUT - FRAME_IN) + speed - 1) / speed));
+}
+
+// A freed window clears its tiles out of the frame under it: put the frame
+// back while it stands.
+void RepaintFrame(WorldTradeInput *in) {
+  if (FrameIn(in)) BGWinFrame_Show(in->frame, 0);
+}
+
+// The windows' tiles over the frame that has just come to stand.
+void ShowWins(WorldTradeInput *in) {
+  if (!in->frame) return;
+  for (u32 i = 0; i < 16; i++)
+    if (in->wins[i]) BmpWin_FlushMap(in->wins[i]);
+  QJL_BGSysQueueScrLoad(in->bg);
 }
 
 // ---------------------------------------------------------------- what can be chosen
@@ -238,7 +269,7 @@ void GroupCursor(WorldTradeInput *in) {
   PlaceCursor(in, (p.x + 16) * 8, p.y * 8, seq);
 }
 
-void GroupInit(WorldTradeInput *in, BOOL slide) {
+void GroupInit(WorldTradeInput *in) {
   LoadFrame(in, Country(in) ? SCREEN_COUNTRY_GROUPS : SCREEN_SPECIES_GROUPS);
   Win(in, WIN_HINT, sHead1WinPos[WIN_HINT], 10);
   Print(in, WIN_HINT, in->msg_main, MSG_HINT, ON);
@@ -254,9 +285,7 @@ void GroupInit(WorldTradeInput *in, BOOL slide) {
   }
   in->cursor = in->head1 >= 0 ? in->head1 : 0;
   GroupCursor(in);
-  if (slide) in->frame_x = FRAME_OUT;
-  SlideTo(in, FRAME_IN, 4, Country(in) ? S_NATION_GROUP + 1 : S_GROUP + 1);
-  in->step = S_SLIDE_IN;
+  SlideIn(in, Country(in) ? S_NATION_GROUP + 1 : S_GROUP + 1);
 }
 
 // Moves the cursor by one key; true when it moved.
@@ -294,18 +323,22 @@ s32 DecideInput(WorldTradeInput *in, const u8 *table, u32 positions) {
   return -1;
 }
 
-// The cursor's press, then the slide out, then `then`.
-// The press is the cursor's sequence played again, at most PRESS_FRAMES.
-void PressAndLeave(WorldTradeInput *in, u32 then, u32 speed) {
+// Leaving a screen: its windows go while the frame stands, then the
+// cursor's press (its sequence played again, at most PRESS_FRAMES), the
+// slide out and `then`. The country list slides out faster.
+void PressAndLeave(WorldTradeInput *in, u32 then) {
+  FreeWins(in);
+  RepaintFrame(in);
   if (in->cursor_actor) ClActor_RestartAnim(in->cursor_actor);
   in->press_frames = PRESS_FRAMES;
-  SlideTo(in, FRAME_OUT, (s32)speed, then);
+  in->frame_speed = in->step == S_NATION + 1 ? 6 : 4;
+  in->next_step = then;
   in->step = S_PRESS_OUT;
 }
 
 void Finish(WorldTradeInput *in, s32 result) {
   in->result = result;
-  PressAndLeave(in, S_IDLE, 4);
+  PressAndLeave(in, S_IDLE);
 }
 
 // Any key after a touch shows the cursor again and does nothing else.
@@ -341,7 +374,7 @@ void GroupMain(WorldTradeInput *in) {
   QJL_SndSEPlay(SE_DECIDE);
   in->head1 = (s16)d;
   in->head2 = -1;
-  PressAndLeave(in, Country(in) ? S_NATION_GROUP + 2 : S_GROUP + 2, 4);
+  PressAndLeave(in, Country(in) ? S_NATION_GROUP + 2 : S_GROUP + 2);
 }
 
 void GroupExit(WorldTradeInput *in) {
@@ -377,9 +410,7 @@ void HeadInit(WorldTradeInput *in) {
   }
   in->cursor = in->head2 > 0 ? in->head2 : 0;
   HeadCursor(in);
-  in->frame_x = FRAME_OUT;
-  SlideTo(in, FRAME_IN, 4, Country(in) ? S_NATION_HEAD + 1 : S_HEAD + 1);
-  in->step = S_SLIDE_IN;
+  SlideIn(in, Country(in) ? S_NATION_HEAD + 1 : S_HEAD + 1);
 }
 
 void HeadMain(WorldTradeInput *in) {
@@ -389,13 +420,13 @@ void HeadMain(WorldTradeInput *in) {
   if (d == -1) return;
   if (d == -2 || d == (s32)HEAD2_BACK) {
     QJL_SndSEPlay(SE_CANCEL);
-    PressAndLeave(in, Country(in) ? S_NATION_HEAD + 3 : S_HEAD + 3, 4);
+    PressAndLeave(in, Country(in) ? S_NATION_HEAD + 3 : S_HEAD + 3);
     return;
   }
   if (d >= (s32)GroupHeadwords(in, (u32)in->head1) || !in->selectable[d]) return;
   QJL_SndSEPlay(SE_DECIDE);
   in->head2 = (s16)d;
-  PressAndLeave(in, Country(in) ? S_NATION_HEAD + 2 : S_HEAD + 2, 4);
+  PressAndLeave(in, Country(in) ? S_NATION_HEAD + 2 : S_HEAD + 2);
 }
 
 // ---------------------------------------------------------------- the lists
@@ -487,9 +518,7 @@ void ListInit(WorldTradeInput *in) {
   in->cursor = 0;
   DrawPage(in);
   ListCursor(in);
-  in->frame_x = FRAME_OUT;
-  SlideTo(in, FRAME_IN, 4, list_step + 1);
-  in->step = S_SLIDE_IN;
+  SlideIn(in, list_step + 1);
 }
 
 s32 ListValue(const WorldTradeInput *in, u32 index) {
@@ -501,7 +530,7 @@ void ListCancel(WorldTradeInput *in) {
   QJL_SndSEPlay(SE_CANCEL);
   if (in->kind == WT_INPUT_SEX || in->kind == WT_INPUT_LEVEL) return Finish(in, WT_INPUT_CANCEL);
   // Back to the headword screen, or to the groups when the group has one headword.
-  PressAndLeave(in, in->step + 1, 6);
+  PressAndLeave(in, in->step + 1);
 }
 
 void ListMain(WorldTradeInput *in) {
@@ -554,7 +583,8 @@ s32 Step(WorldTradeInput *in) {
   switch (in->step) {
   case S_IDLE: return WT_INPUT_RUNNING;
   case S_SLIDE_IN:
-    if (in->frame_x != in->frame_target) break;
+    if (FrameMoving(in)) break;
+    ShowWins(in);
     ShowCursor(in, !GCTX_HIDIsUsingTouch());
     if (in->kind == WT_INPUT_LEVEL && in->next_arrow && in->prev_arrow) {
       WorldTrade_CLACT_PosChange(in->next_arrow, 228, 120);
@@ -564,19 +594,21 @@ s32 Step(WorldTradeInput *in) {
     in->step = in->next_step;
     break;
   case S_MOVE:
-    if (in->frame_x == in->frame_target) in->step = in->next_step;
+    if (!FrameMoving(in)) in->step = in->next_step;
     break;
   case S_PRESS_OUT:
   case S_LIST_OUT:
     if (in->cursor_actor && ClActor_IsAnimActive(in->cursor_actor) && in->press_frames-- > 0) break;
     ShowCursor(in, FALSE);
     ShowArrows(in, FALSE);
+    SlideOut(in);
     in->step = S_SLIDE_OUT;
     break;
   case S_SLIDE_OUT: {
-    if (in->frame_x != in->frame_target) break;
+    if (FrameMoving(in)) break;
     const u32 then = in->next_step;
     FreeWins(in);
+    if (in->frame) BGWinFrame_Hide(in->frame, 0);
     if (then == S_IDLE) {
       FreeList(in);
       in->step = S_IDLE;
@@ -587,10 +619,10 @@ s32 Step(WorldTradeInput *in) {
     break;
   }
   // Groups and headwords: init, main, exit, return.
-  case S_GROUP: case S_NATION_GROUP: GroupInit(in, TRUE); break;
+  case S_GROUP: case S_NATION_GROUP: GroupInit(in); break;
   case S_GROUP + 1: case S_NATION_GROUP + 1: GroupMain(in); break;
   case S_GROUP + 2: case S_NATION_GROUP + 2: GroupExit(in); break;
-  case S_GROUP + 3: case S_NATION_GROUP + 3: GroupInit(in, TRUE); break;
+  case S_GROUP + 3: case S_NATION_GROUP + 3: GroupInit(in); break;
   case S_HEAD: case S_NATION_HEAD: case S_HEAD + 3: case S_NATION_HEAD + 3:
     if (in->step == S_HEAD + 3 || in->step == S_NATION_HEAD + 3) {
       // Back from the headword screen to the groups, cursor on the group.
@@ -606,7 +638,7 @@ s32 Step(WorldTradeInput *in) {
   case S_NAME + 1: case S_NATION + 1: case S_SEX + 1: case S_LEVEL + 1: ListMain(in); break;
   case S_NAME + 2: case S_NATION + 2:
     FreeList(in);
-    if (GroupHeadwords(in, (u32)in->head1) == 1) GroupInit(in, TRUE);
+    if (GroupHeadwords(in, (u32)in->head1) == 1) GroupInit(in);
     else HeadInit(in);
     break;
   default: in->step = S_IDLE; break;
@@ -631,7 +663,11 @@ WorldTradeInput *WorldTrade_Input_Init(const WorldTradeInputInit *init, u32 bg, 
   in->regional_flags = init->regional_flags;
   in->bg = bg;
   in->level_kind = level_kind;
-  in->frame_x = in->frame_target = FRAME_OUT;
+  // Frame 0 on the caller's layer holds the selection screens.
+  if (QJL_BGSysGet() && QJL_BGSysIsScrHeapExists(bg)) {
+    in->frame = BGWinFrame_Create(BGWINFRAME_TRANSFER_QUEUE, 1, WORLDTRADE_HEAP);
+    BGWinFrame_InitFrame(in->frame, 0, (u8)bg, FRAME_W, FRAME_H);
+  }
   WorldTrade_PrintInit(&in->print, init->config);
   in->num_font = WorldTrade_NumFontCreate(0, 0, 0, WORLDTRADE_HEAP);
   if (in->cursor_actor) {
@@ -659,7 +695,7 @@ void WorldTrade_Input_Start(WorldTradeInput *in, u32 kind) {
 
 s32 WorldTrade_Input_Main(WorldTradeInput *in) {
   const s32 r = Step(in);
-  FrameMove(in);
+  if (in->frame) BGWinFrame_UpdateMoves(in->frame);
   WorldTrade_PrintMain(&in->print);
   WorldTrade_NumFontMain(in->num_font);
   return r;
@@ -671,6 +707,7 @@ void WorldTrade_Input_Exit(WorldTradeInput *in) {
   FreeList(in);
   WorldTrade_PrintExit(&in->print);
   WorldTrade_NumFontDelete(in->num_font);
+  if (in->frame) BGWinFrame_Delete(in->frame);
   QJL_HeapFree(in);
 }
 
