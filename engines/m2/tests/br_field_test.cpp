@@ -14,6 +14,7 @@
 #include "m2/game_data.h"
 #include "m2/key.h"
 #include "m2/main.h"
+#include "m2/text_rnd.h"
 #include "m2/trainer_card.h"
 #include "m2/wipe.h"
 
@@ -27,7 +28,8 @@ class RecorderFromTheField : public m2test::KitFieldProcess {
  protected:
   void SetUp() override {
     KitFieldProcess::SetUp();
-    for (const char *a : {"a/1/3/7", "a/0/0/2"})
+    QJL_TextRndInit(0);  // the renderer the game's start makes, for the recorder's texts
+    for (const char *a : {"a/1/3/7", "a/0/0/2", "a/0/2/3"})
       if (!std::filesystem::exists(a)) UseKitArchive(a);
     GCTX_HIDSetUsingTouch(TRUE);
     m2test::TouchAt(-1, 0);

@@ -48,7 +48,7 @@ class BrRecordView : public M2Test {
   void SetUp() override {
     M2Test::SetUp();
     StartWithCreatureData();
-    for (const char *a : {"a/1/3/4", "a/0/2/3", "a/0/0/5", "a/1/9/5", "a/0/0/7"}) UseKitArchive(a);
+    for (const char *a : {"a/1/3/4", "a/0/2/3", "a/0/0/5", "a/1/9/5", "a/0/0/7", "a/1/3/7"}) UseKitArchive(a);
     QJL_TextRndInit(0);
     QJL_OvlManagerInit(0, 20, 4, 4);
     mainBackupSystemInit(0, nullptr, nullptr);
@@ -122,8 +122,9 @@ class BrRecordView : public M2Test {
   void Frame(int x = -1, int y = 0) {
     m2test::TouchAt(x, y);
     QJL_HIDUpdate(hid_);
+    BrFade_Main(fade_);  // as the recorder's core runs them
     BrProcSys_Main(sys_);
-    if (net_) BrNet_Main(net_);  // as the recorder's core runs it
+    if (net_) BrNet_Main(net_);
     PORT_Sleep(0);
   }
   // Frames until the view waits in the step (or the stack ends).
@@ -234,7 +235,7 @@ TEST_F(BrRecordView, ASavedVideoThatIsNotSecureAsksSavesThenPlays) {
   EXPECT_EQ(View()->secure, 0u);
   Touch(128, 88);
   ASSERT_TRUE(RunTo(BrRecord_SeqConfirmPlay));
-  for (int i = 0; i < 20 && View()->seq->counter != 6; i++) Frame();
+  for (int i = 0; i < 400 && View()->seq->counter != 6; i++) Frame();
   ASSERT_EQ(View()->seq->counter, 6u);
   Touch(128, 88);  // outside both answers: nothing
   EXPECT_EQ(View()->seq->counter, 6u);
@@ -244,7 +245,7 @@ TEST_F(BrRecordView, ASavedVideoThatIsNotSecureAsksSavesThenPlays) {
   EXPECT_NE(View()->infoWin[0], nullptr);
   Touch(128, 88);
   ASSERT_TRUE(RunTo(BrRecord_SeqConfirmPlay));
-  for (int i = 0; i < 20 && View()->seq->counter != 6; i++) Frame();
+  for (int i = 0; i < 400 && View()->seq->counter != 6; i++) Frame();
   Touch(60, 56);  // yes
   ASSERT_TRUE(RunToEnd(4000));
   EXPECT_EQ(gBrRecordTestSeen.result, 1u);

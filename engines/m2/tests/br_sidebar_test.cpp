@@ -16,6 +16,7 @@
 #include "m2/qdz_rap.h"
 #include "m2/save_control.h"
 #include "m2/vosk_net.h"
+#include "m2/wifibattlematch_util.h"
 
 namespace br_sidebar_test {
 
@@ -30,17 +31,20 @@ class BrSidebarBars : public M2Test {
     QJLAppInit();
     UseKitArchive("a/0/2/3");
     UseKitArchive("a/0/0/2");
+    graphic_ = WifiBattleMatchGraphic_Create(1, 0);  // the cell system the resources load into
     res_ = BrRes_Init(0, 1, 0);
     bar_ = BrSidebar_Init(nullptr, nullptr, res_, 0);
   }
   void TearDown() override {
     BrSidebar_Exit(bar_, res_);
     BrRes_Exit(res_);
+    WifiBattleMatchGraphic_Free(graphic_);
     M2Test::TearDown();
   }
   void Frames(u32 n) {
     for (u32 i = 0; i < n; i++) BrSidebar_Main(bar_);
   }
+  WifiBattleMatchGraphic *graphic_ = nullptr;
   BrRes *res_ = nullptr;
   BrSidebar *bar_ = nullptr;
 };

@@ -37,7 +37,7 @@ class BrUtilScreens : public M2Test {
     M2Test::SetUp();
     SystemInit();
     QJLAppInit();
-    for (const char *a : {"a/1/3/4", "a/0/2/3", "a/0/0/5", "a/0/0/2", "a/1/9/5"}) UseKitArchive(a);
+    for (const char *a : {"a/1/3/4", "a/0/2/3", "a/0/0/5", "a/0/0/2", "a/1/9/5", "a/1/3/7"}) UseKitArchive(a);
     QJL_TextRndInit(0);
     hid_ = m2test::QuietInput();
     graphic_ = WifiBattleMatchGraphic_Create(1, 0);

@@ -27,7 +27,7 @@ class BrVoskSearchPages : public M2Test {
     M2Test::SetUp();
     SystemInit();
     QJLAppInit();
-    for (const char *a : {"a/1/3/4", "a/0/2/3", "a/0/0/5", "a/0/0/2", "a/1/9/5", "a/0/9/7"}) UseKitArchive(a);
+    for (const char *a : {"a/1/3/4", "a/0/2/3", "a/0/0/5", "a/0/0/2", "a/1/9/5", "a/0/9/7", "a/1/3/7"}) UseKitArchive(a);
     QJL_TextRndInit(0);
     gd_ = StartGameData();
     hid_ = m2test::QuietInput();
@@ -58,12 +58,15 @@ class BrVoskSearchPages : public M2Test {
   void Frame(int x = -1, int y = 0) {
     m2test::TouchAt(x, y);
     QJL_HIDUpdate(hid_);
+    BrFade_Main(fade_);  // as the recorder's core and the search screen run them
+    BrBallEff_Main(cursor_);
+    BrBallEff_Main(touch_);
     BrVoskSearch_Main(search_);
     BrVoskSearch_PrintMain(search_);
   }
   // Frames until the search waits for input on a page (or is done).
   void Settle() {
-    for (int i = 0; i < 40; i++) {
+    for (int i = 0; i < 400; i++) {
       if (search_->state == BR_VOSKSEARCH_PAGE_LETTERS || search_->state == BR_VOSKSEARCH_PAGE_LIST ||
           search_->done)
         return;
