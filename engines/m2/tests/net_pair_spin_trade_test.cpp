@@ -67,6 +67,10 @@ constexpr u32 kKeptPid[kMostConsoles] = {0x33333333, 0x44444444, 0x66666666, 0x8
 constexpr u32 kBumpGap = 60;
 constexpr int kWaitMs = 60000;
 constexpr u32 kLinkFrames = 6000;
+// As long as the union room's joiner waits for the link; how often a
+// later child tries before the case fails.
+constexpr u32 kJoinFrames = 600;
+constexpr u32 kJoinTries = 20;
 
 class NetPairSpinTrade : public m2test::GameSystemTest {
  protected:
@@ -151,21 +155,34 @@ void NetPairSpinTrade::LinkUp() {
       return p && p->beacon.bytes[UNION_BEACON_ACTIVITY] == UNION_ACT_SPIN_TRADE && !(f & UNION_FLAG_ENTRY_CLOSED) &&
              (f & UNION_FLAG_NEGOTIATED) >= Side();
     };
-    Until("the parent's open gathering", open, 4 * kLinkFrames);
-    u8 parentMac[6];
-    std::memcpy(parentMac, Other()->mac, 6);
-    // The running application's command base, or the parent refuses it.
-    UnionComm_SetCommandBase(UNION_ACT_SPIN_TRADE);
-    QJL_NetSetChangeoverMode(2, 1, parentMac);
-    // A parent whose entry closed meanwhile (another joiner's is under way)
-    // lets a new child go at once: it tries again, as a player would.
-    bool wasIn = false;
-    Until("parent", [&] {
-      const bool in = SIM_Net_GetAID() != 0;
-      if (wasIn && !in) QJL_NetSetChangeoverMode(2, 1, parentMac);
-      wasIn = in;
-      return QJL_NetGetNegotiatedCount() >= 2;
-    }, kLinkFrames);
+    // Each comes once the parent has taken the console before it in.
+    Until("the console before as a member", [&] { return m2pair::ClockIsMember(Side() - 1); }, 4 * kLinkFrames);
+    // The beacon that showed the entry open may still be older than another
+    // joiner's entry, during which the parent lets a new child go at once.
+    // As the union room's joiner does, a child that is not linked after so
+    // many frames, or that was let go, gives up and returns to the union
+    // room's link; as a player would, it talks to the parent again once
+    // its beacon shows the gathering open.
+    for (u32 tries = 0;; tries++) {
+      Until("the parent's open gathering", open, 4 * kLinkFrames);
+      u8 parentMac[6];
+      std::memcpy(parentMac, Other()->mac, 6);
+      // The running application's command base, or the parent refuses it.
+      UnionComm_SetCommandBase(UNION_ACT_SPIN_TRADE);
+      QJL_NetSetChangeoverMode(2, 1, parentMac);
+      bool wasIn = false, linked = false;
+      u32 frames = 0;
+      Until("parent", [&] {
+        linked = QJL_NetGetNegotiatedCount() >= 2;
+        const bool in = SIM_Net_GetAID() != 0;
+        wasIn |= in;
+        return linked || (!in && (wasIn || ++frames > kJoinFrames));
+      }, kLinkFrames);
+      if (linked) break;
+      if (tries == kJoinTries) m2pair::Fail("the parent let this child go " + std::to_string(tries + 1) + " times");
+      UnionComm_RequestLink0(Work());
+      Until("the union room's link", [&] { return !UnionComm_IsLinkRequested(Work()); }, kLinkFrames);
+    }
     QJL_NetSetDisconnectError(1);
     Say("linked");
     return;
@@ -318,6 +335,14 @@ void NetPairSpinTrade::Play() {
       most = count > most ? count : most;
       const bool all = most == (u32)Consoles();
       const bool ready = all && r->step == 3 && count == n && r->comm->expected == n;
+      // The next console comes once the parent has taken the one before in
+      // and its gathering lets newcomers in again, as players walk up to a
+      // gathering one after another: one that came while another's entry
+      // is under way would be let go.
+      UnionApp *app = Work()->app;
+      if (IsParent() && app && !app->entering && !UnionApp_IsEntryClosed(app))
+        for (u32 k = 1; k < (u32)m2pair::kMostConsoles; k++)
+          if (UnionApp_GetJoined(app) & (1u << k)) m2pair::ClockMember(k);
       if (IsParent() && (ready || r->dialog) && (press++ % 8) == 0) keys = KEY_A;
     } else if (work && s->list && s->procs->current) {
       started = true;
@@ -332,6 +357,9 @@ void NetPairSpinTrade::Play() {
       lastStep = g->step;
       players = g->players;
       const u32 turn = BumpTurn();
+      // The game's 600 frames and the gaps between bumps run on one clock.
+      if (g->step == 27) m2pair::ClockAt(turn, n, g->gameFrame);
+      else if (g->step > 27) m2pair::ClockPast(turn);
       const bool due = turn == 0 ? g->gameFrame >= 100 : ended == turn && g->gameFrame >= endedAt + kBumpGap;
       const bool tap = g->step == 27 && due && !tapped;
       if (tap) touch = 128;
@@ -380,6 +408,10 @@ void NetPairSpinTrade::Play() {
   Say(Consoles() == 2 ? "holds the other's egg in its party and its save"
                       : "holds another's egg in its party and its save");
   Say("holds egg " + std::to_string(got));
+  // Every console stays in the union room until all are back in it: one
+  // that left at once would take its link away from a parent still
+  // finishing the spin trade on it.
+  Until("every console back in the union room", [&] { return m2pair::ClockAllBack(BumpTurn(), n); }, ~0u);
   EndRoom();
 }
 

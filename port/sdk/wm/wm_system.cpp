@@ -38,6 +38,16 @@ QZ_MACHBSS static u8 fifoBuf[WM_CMD_BUFS][WM_CMD_SIZE] __attribute__((aligned(32
 QZ_MACHBSS static u8 cb_Port[WM_PORT_NOTICE_SIZE];
 QZ_MACHBSS static u8 tmpUserGameInfoBuf[128];
 QZ_MACHBSS u16 WMi_SharedFlag;
+// On the handheld a parent's MP frame comes again every frame, so a port
+// whose receiver is set up a little after the first frame arrived (a child's
+// data sharing starts once its MP has, after the connection) takes the next
+// one. The host's link sends each packet once, and a parent's data sharing
+// waits for that child's answer to it: the last packet no receiver took
+// from the parent waits here for its port's receiver, until the connection
+// is lost.
+QZ_MACHBSS static u8 heldNotice[WM_PORT_NOTICE_SIZE];
+QZ_MACHBSS static u8 heldData[WM_SIZE_MP_DATA_MAX];
+QZ_MACHBSS static u32 heldValid;
 
 static std::recursive_mutex &Lock() {
   static std::recursive_mutex m;
@@ -147,6 +157,7 @@ static void NotifyPorts(const u8 *rec) {
   else connected &= ~(1u << (peer & 15));
   wm_set<u32>(wm9buf, W_CONNECTED, connected);
   wm_set<u16>(wm9buf, W_AID, own);
+  if (state != WM_STATECODE_CONNECTED) heldValid = 0;
   u8 *n = cb_Port;
   std::memset(n, 0, sizeof cb_Port);
   wm_set<u16>(n, 0, WM_APIID_PORT_RECV);
@@ -192,6 +203,16 @@ void WmReceiveFifo(u32, u64 word, int err) {
       wm_set<void *>(rec, WM_PN_ARG, wm_ptr(wm9buf, W_PORT_ARGS + 8 * port));
       wm_set<u16>(rec, WM_PN_CONNECTED, (u16)wm_get<u32>(wm9buf, W_CONNECTED));
       cb(rec);
+    } else if (wmInitialized && port < WM_PORT_COUNT && wm_get<u16>(rec, WM_PN_STATE) == WM_STATECODE_PORT_RECV &&
+               wm_get<u16>(rec, WM_PN_AID) == 0) {
+      const u16 length = wm_get<u16>(rec, WM_PN_LENGTH);
+      const void *data = wm_ptr(rec, WM_PN_DATA);
+      heldValid = 0;
+      if (length <= sizeof heldData && (data || length == 0)) {
+        std::memcpy(heldNotice, rec, sizeof heldNotice);
+        if (length) std::memcpy(heldData, data, length);
+        heldValid = 1;
+      }
     }
   } else if (id == WM_APIID_PORT_SEND) {
     wm_set<u16>(rec, 0, WM_APIID_SET_MP_DATA);
@@ -238,6 +259,7 @@ u16 WM_Init(void *work, u16 dmaNo) {
     OS_SendMessage(&bufMsgQ, (OSMessage)b, OS_MESSAGE_NOBLOCK);
   }
   wm9buf = w;
+  heldValid = 0;
   PXI_SetFifoRecvCallback(PXI_FIFO_TAG_WM, WmReceiveFifo);
   __atomic_store_n(&wmInitialized, 1u, __ATOMIC_RELEASE);
   return WM_ERRCODE_SUCCESS;
@@ -250,6 +272,7 @@ u16 WM_Finish(void) {
     ClearBusy();
     PXI_SetFifoRecvCallback(PXI_FIFO_TAG_WM, nullptr);
     wm9buf = nullptr;
+    heldValid = 0;
     __atomic_store_n(&wmInitialized, 0u, __ATOMIC_RELEASE);
     rc = WM_ERRCODE_SUCCESS;
   }
@@ -282,6 +305,14 @@ u16 WM_SetPortCallback(u16 port, WMCallbackFunc callback, void *arg) {
     wm_set<u16>(n, WM_PN_MY_AID, wm_get<u16>(wm9buf, W_AID));
     wm_set<u16>(n, WM_PN_CONNECTED, (u16)wm_get<u32>(wm9buf, W_CONNECTED));
     callback(n);
+    if (heldValid && wm_get<u16>(heldNotice, WM_PN_PORT) == port) {
+      heldValid = 0;
+      std::memcpy(n, heldNotice, sizeof n);
+      wm_set<void *>(n, WM_PN_DATA, heldData);
+      wm_set<void *>(n, WM_PN_ARG, arg);
+      wm_set<u16>(n, WM_PN_CONNECTED, (u16)wm_get<u32>(wm9buf, W_CONNECTED));
+      callback(n);
+    }
   }
   WMi_Unlock();
   return WM_ERRCODE_SUCCESS;

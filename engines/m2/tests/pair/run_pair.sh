@@ -78,7 +78,7 @@ for r in $later; do mkdir "$work/$r"; : > "$out/m2_pair_${what}_$r.log"; done
 # running beside this one can hold it.
 port=$((20000 + $$ % 12000))
 side() {
-  NET_PAIR_ROLE=$1 NET_PAIR_CONSOLES=$consoles NET_PAIR_LOSE=$lose NET_PAIR_AFTER=$after NET_PAIR_VANISH=$vanish NET_PAIR_OTHER=$other NET_PAIR_PORT=$port TMPDIR="$work/$1" \
+  NET_PAIR_ROLE=$1 NET_PAIR_CLOCK="$work/clock" NET_PAIR_CONSOLES=$consoles NET_PAIR_LOSE=$lose NET_PAIR_AFTER=$after NET_PAIR_VANISH=$vanish NET_PAIR_OTHER=$other NET_PAIR_PORT=$port TMPDIR="$work/$1" \
     "$prog" --gtest_also_run_disabled_tests --gtest_filter="$suite.DISABLED_$2"
 }
 run_sides() {

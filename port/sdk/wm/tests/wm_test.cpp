@@ -440,6 +440,57 @@ TEST_F(Wm, ConnectionsReachThePortsAndMPDataArrivesAsANotice) {
   WM_SetPortCallback(3, nullptr, nullptr);
 }
 
+// A child's data sharing sets up its port's receiver only once its MP has
+// started; the parent's first set can come before it, and the parent waits
+// for the answer to it. The last packet from the parent that no receiver
+// took goes to the port's receiver when it is set, once; a lost connection
+// drops it.
+TEST_F(Wm, AParentsPacketThatCameBeforeItsPortsReceiverReachesIt) {
+  Parent();
+  ChildJoins(2);
+  StartMP();
+  WM_SetPortCallback(4, KeepNotice, nullptr);
+  static const u8 early[3] = {7, 8, 9};
+  static const u8 later[2] = {1, 2};
+  SIM_NetIndication toFive = {SIM_NET_IND_MP_DATA, 0, 5, 0, early, 3, 0};
+  SIM_NetIndication toFour = {SIM_NET_IND_MP_DATA, 0, 4, 0, later, 2, 0};
+  // The packet for port 4 comes after the one for port 5: once it is
+  // there, the first has been handled.
+  auto sendBoth = [&] {
+    const size_t from = Mark();
+    WMSP_Indicate(&toFive);
+    WMSP_Indicate(&toFour);
+    ASSERT_FALSE(Wait(from, WM_APIID_PORT_RECV, WM_STATECODE_PORT_RECV, WM_PN_STATE).empty());
+  };
+  sendBoth();
+  size_t from = Mark();
+  WM_SetPortCallback(5, KeepNotice, (void *)0x77);
+  std::vector<u8> n = Wait(from, WM_APIID_PORT_RECV, WM_STATECODE_PORT_RECV, WM_PN_STATE);
+  ASSERT_FALSE(n.empty());
+  EXPECT_EQ(At(n, WM_PN_PORT), 5);
+  EXPECT_EQ(At(n, WM_PN_AID), 0);
+  ASSERT_EQ(At(n, WM_PN_LENGTH), 3);
+  EXPECT_EQ(std::memcmp(wm_ptr(n.data(), WM_PN_DATA), early, 3), 0);
+  EXPECT_EQ(wm_ptr(n.data(), WM_PN_ARG), (void *)0x77);
+  // Once only.
+  WM_SetPortCallback(5, nullptr, nullptr);
+  from = Mark();
+  WM_SetPortCallback(5, KeepNotice, nullptr);
+  EXPECT_TRUE(Wait(from, WM_APIID_PORT_RECV, WM_STATECODE_PORT_RECV, WM_PN_STATE, 100).empty());
+  // Held again, then the connection is lost: the new receiver gets nothing.
+  WM_SetPortCallback(5, nullptr, nullptr);
+  sendBoth();
+  from = Mark();
+  SIM_NetIndication lost = {SIM_NET_IND_DEAUTH, 2, 0, 0, nullptr, 0, 0};
+  WMSP_Indicate(&lost);
+  ASSERT_FALSE(Wait(from, WM_APIID_PORT_RECV, WM_STATECODE_DISCONNECTED, WM_PN_STATE).empty());
+  from = Mark();
+  WM_SetPortCallback(5, KeepNotice, nullptr);
+  EXPECT_TRUE(Wait(from, WM_APIID_PORT_RECV, WM_STATECODE_PORT_RECV, WM_PN_STATE, 100).empty());
+  WM_SetPortCallback(5, nullptr, nullptr);
+  WM_SetPortCallback(4, nullptr, nullptr);
+}
+
 TEST_F(Wm, ASuccessfulEndFinishesTheLibraryBeforeItsCallback) {
   ASSERT_EQ(Code(Do(WM_APIID_END, [] { return WM_End(OnEnd); })), 0);
   EXPECT_EQ(aidInEndCallback, 0);
