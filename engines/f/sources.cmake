@@ -85,6 +85,7 @@ set(F_SOURCES
   src/voskel/bag.cpp
   src/voskel/evolution.cpp
   src/voskel/item.cpp
+  src/voskel/item_effects.cpp
   src/voskel/move_table.cpp
   src/voskel/party.cpp
   src/voskel/species_data.cpp

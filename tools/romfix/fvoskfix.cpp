@@ -79,6 +79,31 @@ Bytes FItemMember(const FItem &i) {
   return b;
 }
 
+void FItemSetParam(FItem *i, uint32_t param, int32_t value) {
+  uint8_t *b = i->partyParams;
+  const uint32_t v = (uint32_t)value;
+  auto field = [&](uint32_t byte, uint32_t shift, uint32_t mask) {
+    uint32_t w = 0;
+    for (uint32_t n = 0; n < 4; n++) w |= (uint32_t)b[byte + n] << (8 * n);
+    w = (w & ~(mask << shift)) | (v & mask) << shift;
+    for (uint32_t n = 0; n < 4; n++) b[byte + n] = (uint8_t)(w >> (8 * n));
+  };
+  if (param >= 15 && param <= 26) field(0, param - 15, 1);
+  else if (param >= 27 && param <= 31) field(0, 12 + 4 * (param - 27), 0xF);
+  else if (param == 32) b[4] = (uint8_t)((b[4] & ~0xF) | (v & 0xF));
+  else if (param == 33) b[4] = (uint8_t)((b[4] & ~0x30) | (v & 3) << 4);
+  else if (param >= 34 && param <= 43) {
+    const uint32_t bit = 6 + param - 34;
+    uint32_t half = (uint32_t)b[4] | (uint32_t)b[5] << 8;
+    half = (half & ~(1u << bit)) | (v & 1) << bit;
+    b[4] = (uint8_t)half, b[5] = (uint8_t)(half >> 8);
+  } else if (param >= 44 && param <= 47) b[6] = (uint8_t)((b[6] & ~(1u << (param - 44))) | (v & 1) << (param - 44));
+  else if (param >= 48 && param <= 53) b[7 + param - 48] = (uint8_t)v;
+  else if (param == 54) b[13] = (uint8_t)v;
+  else if (param == 55) b[14] = (uint8_t)v;
+  else if (param >= 56 && param <= 58) b[15 + param - 56] = (uint8_t)v;
+}
+
 Bytes FEvolutionMember(const std::vector<FEvolution> &entries) {
   Bytes b;
   for (const FEvolution &e : entries) P16(b, e.method), P16(b, e.param), P16(b, e.target);

@@ -51,6 +51,9 @@ struct FItem {
   uint8_t partyParams[18] = {};
 };
 Bytes FItemMember(const FItem &i);
+// Sets party parameter `param` (15-58) in the stored bytes: flags take 0 or
+// 1, fields their width, amounts a signed or unsigned byte.
+void FItemSetParam(FItem *i, uint32_t param, int32_t value);
 
 // A species' evolution list: seven entries of method, parameter and target
 // (u16 each, 42 bytes); entries past those given are zero.
