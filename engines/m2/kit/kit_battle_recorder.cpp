@@ -90,6 +90,38 @@ void BattleRecorderTables(std::vector<Table> &t) {
     Add16(icons, (uint16_t)(120 + (p / 6) * 32));
   }
   t.push_back({"br_record_sBrRecordIconPos", "s16*2", icons});
+  // The random match records: three menu rows above three tabs (row 0 lies
+  // off the touch screen) and two columns of page rows, messages 135-197.
+  auto winRows = [](std::initializer_list<std::vector<uint32_t>> rows) {
+    Bytes b;
+    for (const auto &r : rows) {
+      for (int i = 0; i < 4; i++) b.push_back((uint8_t)r[i]);
+      Add32(b, r[4]);
+    }
+    return b;
+  };
+  t.push_back({"br_rndmatch_sBrRndMatchMenuWins", "u8*4,u32",
+               winRows({{2, 1, 28, 2, 135}, {2, 4, 28, 2, 136}, {2, 7, 28, 2, 137}})});
+  Bytes tabs;
+  for (uint32_t v : {300u, 300u, 300u, 300u, 8u, 96u, 80u, 128u, 88u, 96u, 168u, 128u, 176u, 96u, 248u, 128u})
+    Add32(tabs, v);
+  t.push_back({"br_rndmatch_sBrRndMatchMenuRects", "u32*4", tabs});
+  Bytes rating;
+  for (uint32_t r = 0; r < 12; r++) {
+    const uint32_t left = r < 7 ? 1 : 16, y = r < 7 ? 1 + 3 * r : 4 + 3 * (r - 7);
+    for (uint32_t v : {left, y, 14u, 2u}) rating.push_back((uint8_t)v);
+    Add32(rating, 140 + r);
+  }
+  t.push_back({"br_rndmatch_sBrRndMatchRatingWins", "u8*4,u32", rating});
+  for (uint32_t page = 0; page < 2; page++) {
+    Bytes rows;
+    for (uint32_t r = 0; r < 18; r++) {
+      const uint32_t left = r < 8 ? 1 : r < 13 ? 12 : 22, y = r < 8 ? 1 + 2 * r : 3 + 3 * ((r - 8) % 5);
+      for (uint32_t v : {left, y, r < 8 ? 10u : 9u, 2u}) rows.push_back((uint8_t)v);
+      Add32(rows, 160 + 20 * page + r);
+    }
+    t.push_back({page ? "br_rndmatch_sBrRndMatchFreeWins" : "br_rndmatch_sBrRndMatchRateWins", "u8*4,u32", rows});
+  }
 }
 
 // Message file 8: "R<n>" for every message the recorder reads, the back
@@ -121,6 +153,18 @@ Bytes RecorderMessageFile() {
   texts[121] = with("No ", {0, 1, 2}, "-");
   texts[13] = with("Text ", {0, 1, 2}, "-");
   texts[122] = with("Count ", {0}, "");
+  // The random match records: the player's name (135, 140), the ratings
+  // (147-151) and the wins and losses of the rated (168-177) and free
+  // (188-197) rules.
+  texts[135] = with("Me ", {0}, "");
+  texts[140] = with("Rating of ", {0}, "");
+  for (int i = 0; i < 5; i++) {
+    texts[147 + i] = with("Rt" + std::to_string(i) + " ", {0}, "");
+    for (int page = 0; page < 2; page++) {
+      texts[168 + 20 * page + i] = with("W" + std::to_string(i) + " ", {0}, "");
+      texts[173 + 20 * page + i] = with("L" + std::to_string(i) + " ", {0}, "");
+    }
+  }
   return romfix::MessageFile({texts});
 }
 
