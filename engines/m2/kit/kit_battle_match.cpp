@@ -132,7 +132,8 @@ Bytes BattleRecorderArchive() {
   for (uint32_t c : {34u, 63u, 36u, 35u, 86u, 54u, 15u, 50u}) m[c] = LzLiterals(ObjTiles(4, 1));
   m[37] = ObjTiles(4, 1);
   for (uint32_t c : {9u, 61u, 21u, 7u, 85u, 52u, 16u, 48u, 41u}) m[c] = OneCell(1, 0);
-  for (uint32_t a : {10u, 62u, 20u, 8u, 84u, 53u, 17u, 49u, 42u}) m[a] = Sequences(4, {});
+  for (uint32_t a : {10u, 62u, 20u, 8u, 84u, 53u, 17u, 49u}) m[a] = Sequences(4, {});
+  m[42] = Sequences(11, {});  // the battle points' digits 0-9 and their label
   for (uint32_t f : {19u, 51u}) m[f] = Palettes(std::vector<uint16_t>(16, 0x0210));
   for (uint16_t c = 0; c < 8; c++) {
     m[64 + c] = Palettes(std::vector<uint16_t>(16 * 14, (uint16_t)(0x0100 + c)));

@@ -118,10 +118,11 @@ TEST_F(RecorderFromTheField, AMissingOwnRecordIsRefusedAndASubMenuGoesBackToTheT
 TEST_F(RecorderFromTheField, AScreenStartedFromTheMenuReturnsToItAndTheEdgesCycleTheColour) {
   TrainerCard_SetBattleRecorderColor(Card(), 0);
   ASSERT_TRUE(Open());
-  // The records' menu; the subway records (not built yet) go straight back
-  // to it, which takes touches again.
+  // The records' menu; the subway records' back button returns to it,
+  // which takes touches again.
   ASSERT_TRUE(TapUntil(100, 120, SE_BUTTON));
   ASSERT_TRUE(TapUntil(100, 40, SE_BUTTON));
+  ASSERT_TRUE(TapUntil(120, 168, SE_BUTTON)) << "the subway records never took a touch";
   // Two edge touches, left and right: 0 -> 2 -> 3.
   ASSERT_TRUE(TapUntil(3, 100, SE_BUTTON)) << "the menu never came back from the screen";
   ASSERT_TRUE(TapUntil(252, 100, SE_BUTTON));
