@@ -60,8 +60,9 @@ Bytes BattleMatchArchive() {
 namespace m2kit {
 
 // The battle recorder's tables. Menu 0 (offline): the own record (screen 2,
-// record 0), the saved records (menu 2), the subway records (screen 3) and
-// the exit; menu 2: the three saved records (screen 2, records 1 to 3) and
+// record 0), the saved records (menu 2), the records (menu 3) and the exit;
+// menu 2: the three saved records (screen 2, records 1 to 3) and back; menu
+// 3: the subway records (screen 3), the random match records (screen 4) and
 // back. The other menus hold one exit or back button each, enough to leave.
 namespace {
 
@@ -100,12 +101,14 @@ void BattleRecorderCoreTables(std::vector<Table> &t) {
   const Bytes backButton = BrButton(48, 160, 0, 5, 2, 0, 0, 0, 0, 0);
   t.push_back({"br_btn_sc_btn_menu00", "u16",
                Join({BrButton(48, 40, 0, 0, 4, 2, 0, 1, 10, 1), BrButton(48, 80, 0, 1, 0, 2, 0, 0, 0, 0),
-                     BrButton(48, 120, 0, 2, 4, 3, 0, 0, 0, 0), exitButton})});
+                     BrButton(48, 120, 0, 2, 0, 3, 0, 0, 0, 0), exitButton})});
   t.push_back({"br_btn_sc_btn_menu01", "u16", Join({exitButton, exitButton, exitButton, exitButton})});
   t.push_back({"br_btn_sc_btn_menu02", "u16",
                Join({BrButton(48, 40, 2, 6, 4, 2, 1, 1, 11, 2), BrButton(48, 80, 2, 7, 4, 2, 2, 1, 11, 3),
                      BrButton(48, 120, 2, 8, 4, 2, 3, 1, 11, 4), BrButton(48, 160, 2, 5, 2, 0, 0, 0, 0, 0)})});
-  t.push_back({"br_btn_sc_btn_menu03", "u16", Join({exitButton, exitButton, exitButton})});
+  t.push_back({"br_btn_sc_btn_menu03", "u16",
+               Join({BrButton(48, 40, 3, 9, 4, 3, 0, 0, 0, 0), BrButton(48, 80, 3, 3, 4, 4, 0, 0, 0, 0),
+                     BrButton(48, 160, 3, 5, 2, 0, 0, 0, 0, 0)})});
   t.push_back({"br_btn_sc_btn_menu04", "u16", Join({exitButton, exitButton, exitButton, exitButton})});
   t.push_back({"br_btn_sc_btn_menu05", "u16", Join({exitButton, exitButton, exitButton})});
   t.push_back({"br_btn_sc_btn_menu06", "u16", Join({backButton, backButton, backButton, backButton})});
@@ -129,7 +132,8 @@ Bytes BattleRecorderArchive() {
   for (uint32_t c : {34u, 63u, 36u, 35u, 86u, 54u, 15u, 50u}) m[c] = LzLiterals(ObjTiles(4, 1));
   m[37] = ObjTiles(4, 1);
   for (uint32_t c : {9u, 61u, 21u, 7u, 85u, 52u, 16u, 48u, 41u}) m[c] = OneCell(1, 0);
-  for (uint32_t a : {10u, 62u, 20u, 8u, 84u, 53u, 17u, 49u, 42u}) m[a] = Sequences(4, {});
+  for (uint32_t a : {10u, 62u, 20u, 8u, 84u, 53u, 17u, 49u}) m[a] = Sequences(4, {});
+  m[42] = Sequences(11, {});  // the battle points' digits 0-9 and their label
   for (uint32_t f : {19u, 51u}) m[f] = Palettes(std::vector<uint16_t>(16, 0x0210));
   for (uint16_t c = 0; c < 8; c++) {
     m[64 + c] = Palettes(std::vector<uint16_t>(16 * 14, (uint16_t)(0x0100 + c)));

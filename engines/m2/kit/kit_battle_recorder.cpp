@@ -90,6 +90,63 @@ void BattleRecorderTables(std::vector<Table> &t) {
     Add16(icons, (uint16_t)(120 + (p / 6) * 32));
   }
   t.push_back({"br_record_sBrRecordIconPos", "s16*2", icons});
+  // The random match records: three menu rows above three tabs (row 0 lies
+  // off the touch screen) and two columns of page rows, messages 200-250.
+  auto winRows = [](std::initializer_list<std::vector<uint32_t>> rows) {
+    Bytes b;
+    for (const auto &r : rows) {
+      for (int i = 0; i < 4; i++) b.push_back((uint8_t)r[i]);
+      Add32(b, r[4]);
+    }
+    return b;
+  };
+  t.push_back({"br_rndmatch_sBrRndMatchMenuWins", "u8*4,u32",
+               winRows({{2, 1, 28, 2, 200}, {2, 4, 28, 2, 201}, {2, 7, 28, 2, 202}})});
+  Bytes tabs;
+  for (uint32_t v : {300u, 300u, 300u, 300u, 8u, 96u, 80u, 128u, 88u, 96u, 168u, 128u, 176u, 96u, 248u, 128u})
+    Add32(tabs, v);
+  t.push_back({"br_rndmatch_sBrRndMatchMenuRects", "u32*4", tabs});
+  Bytes rating;
+  for (uint32_t r = 0; r < 12; r++) {
+    const uint32_t left = r < 7 ? 1 : 16, y = r < 7 ? 1 + 3 * r : 4 + 3 * (r - 7);
+    for (uint32_t v : {left, y, 14u, 2u}) rating.push_back((uint8_t)v);
+    Add32(rating, 203 + r);
+  }
+  t.push_back({"br_rndmatch_sBrRndMatchRatingWins", "u8*4,u32", rating});
+  for (uint32_t page = 0; page < 2; page++) {
+    Bytes rows;
+    for (uint32_t r = 0; r < 18; r++) {
+      const uint32_t left = r < 8 ? 1 : r < 13 ? 12 : 22, y = r < 8 ? 1 + 2 * r : 3 + 3 * ((r - 8) % 5);
+      for (uint32_t v : {left, y, r < 8 ? 10u : 9u, 2u}) rows.push_back((uint8_t)v);
+      Add32(rows, 215 + 18 * page + r);
+    }
+    t.push_back({page ? "br_rndmatch_sBrRndMatchFreeWins" : "br_rndmatch_sBrRndMatchRateWins", "u8*4,u32", rows});
+  }
+  // The battle subway records: four tabs in a row (row 0 off the touch
+  // screen), the top page's row and the pages' rows, messages 251-288.
+  t.push_back({"br_btlsubway_sBrBtlSubwayMenuWins", "u8*4,u32",
+               winRows({{1, 13, 7, 2, 0}, {9, 13, 7, 2, 0}, {17, 13, 7, 2, 0}, {25, 13, 6, 2, 0}})});
+  Bytes subwayTabs;
+  for (uint32_t v : {300u, 300u, 300u, 300u, 8u, 96u, 64u, 128u, 72u, 96u, 128u, 128u, 136u, 96u, 192u, 128u, 200u,
+                     96u, 248u, 128u})
+    Add32(subwayTabs, v);
+  t.push_back({"br_btlsubway_sBrBtlSubwayMenuRects", "u32*4", subwayTabs});
+  t.push_back({"br_btlsubway_sBrBtlSubwayTopWins", "u8*4,u32", winRows({{2, 2, 28, 2, 251}})});
+  auto pageRows = [](uint32_t count, uint32_t firstMsg) {
+    Bytes b;
+    for (uint32_t r = 0; r < count; r++) {
+      for (uint32_t v : {1 + 15 * (r / 8), 1 + 2 * (r % 8), 14u, 2u}) b.push_back((uint8_t)v);
+      Add32(b, firstMsg + r);
+    }
+    return b;
+  };
+  t.push_back({"br_btlsubway_sBrBtlSubwaySingleWins", "u8*4,u32", pageRows(8, 252)});
+  t.push_back({"br_btlsubway_sBrBtlSubwayDoubleWins", "u8*4,u32", pageRows(8, 260)});
+  t.push_back({"br_btlsubway_sBrBtlSubwayMultiWins", "u8*4,u32", pageRows(16, 268)});
+  t.push_back({"br_btlsubway_sBrBtlSubwayWifiWins", "u8*4,u32", pageRows(5, 284)});
+  Bytes places;
+  for (uint32_t v : {1u, 10u, 100u, 1000u, 10000u}) Add32(places, v);
+  t.push_back({"br_btlsubway_sBrBtlSubwayBpDigits", "u32", places});
 }
 
 // Message file 8: "R<n>" for every message the recorder reads, the back
@@ -121,6 +178,25 @@ Bytes RecorderMessageFile() {
   texts[121] = with("No ", {0, 1, 2}, "-");
   texts[13] = with("Text ", {0, 1, 2}, "-");
   texts[122] = with("Count ", {0}, "");
+  // The random match records: the player's name (200, 203), the ratings
+  // (210-214) and the wins and losses of the rated (223-232) and free
+  // (241-250) rules.
+  texts[200] = with("Me ", {0}, "");
+  texts[203] = with("Rating of ", {0}, "");
+  for (int i = 0; i < 5; i++) {
+    texts[210 + i] = with("Rt" + std::to_string(i) + " ", {0}, "");
+    for (int page = 0; page < 2; page++) {
+      texts[223 + 18 * page + i] = with("W" + std::to_string(i) + " ", {0}, "");
+      texts[228 + 18 * page + i] = with("L" + std::to_string(i) + " ", {0}, "");
+    }
+  }
+  // The battle subway records: the streaks of the single (255, 258), double
+  // (263, 266) and multi (272, 275; 279, 282) pages and the rank (288).
+  for (int m : {255, 263, 272, 279}) {
+    texts[m] = with("Now ", {0}, "");
+    texts[m + 3] = with("Best ", {0}, "");
+  }
+  texts[288] = with("Rank ", {0}, "");
   return romfix::MessageFile({texts});
 }
 

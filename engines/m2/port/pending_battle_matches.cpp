@@ -121,10 +121,6 @@ static int BrPendingScreenBack(QJL_Proc *, int *, void *param, void *) {
   return 1;
 }
 
-// Stands in for BR_BTLSUBWAY_PROC_FUNCTIONS.
-QZ_MACHDATA PROC_FUNCTIONS BR_BTLSUBWAY_PROC_FUNCTIONS = {StepEnds, BrPendingScreenBack<BrBtlSubwayParam>, StepEnds};
-// Stands in for BR_RNDMATCH_PROC_FUNCTIONS.
-QZ_MACHDATA PROC_FUNCTIONS BR_RNDMATCH_PROC_FUNCTIONS = {StepEnds, BrPendingScreenBack<BrRndMatchParam>, StepEnds};
 // Stands in for BR_BVRANK_PROC_FUNCTIONS.
 QZ_MACHDATA PROC_FUNCTIONS BR_BVRANK_PROC_FUNCTIONS = {StepEnds, BrPendingScreenBack<BrBvRankParam>, StepEnds};
 // Stands in for BR_BVSEARCH_PROC_FUNCTIONS.

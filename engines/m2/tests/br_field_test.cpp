@@ -118,9 +118,11 @@ TEST_F(RecorderFromTheField, AMissingOwnRecordIsRefusedAndASubMenuGoesBackToTheT
 TEST_F(RecorderFromTheField, AScreenStartedFromTheMenuReturnsToItAndTheEdgesCycleTheColour) {
   TrainerCard_SetBattleRecorderColor(Card(), 0);
   ASSERT_TRUE(Open());
-  // The subway records (not built yet) go straight back to the menu, which
-  // takes touches again.
+  // The records' menu; the subway records' back button returns to it,
+  // which takes touches again.
   ASSERT_TRUE(TapUntil(100, 120, SE_BUTTON));
+  ASSERT_TRUE(TapUntil(100, 40, SE_BUTTON));
+  ASSERT_TRUE(TapUntil(120, 168, SE_BUTTON)) << "the subway records never took a touch";
   // Two edge touches, left and right: 0 -> 2 -> 3.
   ASSERT_TRUE(TapUntil(3, 100, SE_BUTTON)) << "the menu never came back from the screen";
   ASSERT_TRUE(TapUntil(252, 100, SE_BUTTON));
@@ -128,6 +130,7 @@ TEST_F(RecorderFromTheField, AScreenStartedFromTheMenuReturnsToItAndTheEdgesCycl
   const size_t before = Count(SE_BUTTON);
   EXPECT_FALSE(TapUntil(248, 10, SE_BUTTON, 120));
   EXPECT_EQ(Count(SE_BUTTON), before);
+  ASSERT_TRUE(TapUntil(100, 160, SE_BUTTON));  // back to the top menu
   ASSERT_TRUE(TapUntil(100, 160, SE_BUTTON));
   ASSERT_TRUE(RunOut());
   EXPECT_EQ(TrainerCard_GetBattleRecorderColor(Card()), 3u) << "the colour goes back to the card at the end";

@@ -9,4 +9,6 @@ set(M2_APP_BATTLE_RECORDER
   src/application/battle_recorder/br_res.cpp
   src/application/battle_recorder/br_btn.cpp
   src/application/battle_recorder/br_ball.cpp
-  src/application/battle_recorder/br_start_menu.cpp)
+  src/application/battle_recorder/br_start_menu.cpp
+  src/application/battle_recorder/br_rndmatch.cpp
+  src/application/battle_recorder/br_btlsubway.cpp)
