@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   // The input on the heap, its length recorded as a loader would.
   u8 *file = (u8 *)Heap_Alloc(HEAP, (u32)(size ? size : 1));
   if (!file) Stop("no heap");
-  std::memcpy(file, data, size);
+  if (size) std::memcpy(file, data, size);
   QVS_ResSetLength(file, (u32)size, "the fuzz input");
   sLo = file;
   sHi = file + size;
