@@ -39,6 +39,7 @@ set(F_SOURCES
   src/particle/spl_emitter.cpp
   src/particle/spl_list.cpp
   src/particle/spl_manager.cpp
+  src/save/battle_regulation.cpp
   src/save/berry_patches.cpp
   src/save/friend_lists.cpp
   src/save/game_records.cpp

@@ -93,4 +93,16 @@ bool FSaveExtraValid(const Bytes &save, uint32_t firstSector, uint32_t copy, uin
   return (f[14] | f[15] << 8) == CrcCcitt(d, dataSize + 14);
 }
 
+Bytes FRegulationRecord(const FRegulation &r) {
+  Bytes b(32, 0);
+  for (size_t i = 0; i < 12; i++) {
+    const uint16_t c = i < r.name.size() ? r.name[i] : i == r.name.size() ? 0xFFFF : 0;
+    b[2 * i] = (uint8_t)c, b[2 * i + 1] = (uint8_t)(c >> 8);
+  }
+  b[24] = (uint8_t)r.maxTotalLevel, b[25] = (uint8_t)(r.maxTotalLevel >> 8);
+  b[26] = r.count, b[27] = r.maxLevel, b[28] = (uint8_t)r.height, b[29] = (uint8_t)r.weight;
+  b[30] = r.flags, b[31] = r.unused;
+  return b;
+}
+
 }  // namespace romfix

@@ -46,4 +46,16 @@ void FSavePutExtra(Bytes *save, uint32_t firstSector, uint32_t copy, uint16_t id
 bool FSaveExtraValid(const Bytes &save, uint32_t firstSector, uint32_t copy, uint16_t id, uint32_t dataSize,
                      uint32_t *counter = nullptr);
 
+// A battle regulation record (32 bytes), as the save, the game data and
+// link peers hold it: the name ended by 0xFFFF (at most 12 codes), the
+// level total, count, level cap, signed height and weight bounds, flags.
+struct FRegulation {
+  std::vector<uint16_t> name;
+  uint16_t maxTotalLevel = 0;
+  uint8_t count = 0, maxLevel = 0;
+  int8_t height = 0, weight = 0;
+  uint8_t flags = 0, unused = 0;
+};
+Bytes FRegulationRecord(const FRegulation &r);
+
 }  // namespace romfix

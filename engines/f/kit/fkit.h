@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "romfix/fmsgfix.h"
+#include "romfix/fsavefix.h"
 #include "romfix/fvoskfix.h"
 #include "romfix/romfix.h"
 
@@ -206,6 +207,17 @@ constexpr uint8_t kVillaChances[3] = {30, 50, 80};
 constexpr uint8_t kVillaVisitors[3] = {2, 4, 7};
 inline bool KitRecordHighCap(uint32_t id) { return id % 3 == 1; }
 inline uint16_t KitScoreIncrement(uint32_t event) { return (uint16_t)(event * 10 + 1); }
+// The five predefined regulations (0-4) and the default one (5): regulation
+// i brings 3 creatures up to level 50 + 10 i, with a total of 150 for 0.
+inline romfix::FRegulation KitRegulation(uint32_t i) {
+  romfix::FRegulation r;
+  r.name = {(uint16_t)(0x100 + i), 0x120, 0x121};
+  r.count = (uint8_t)(i == 5 ? 1 : 3);
+  r.maxLevel = (uint8_t)(50 + 10 * (i % 6));
+  r.maxTotalLevel = (uint16_t)(i == 0 ? 150 : 0);
+  r.flags = (uint8_t)(i == 5 ? 0x0F : 0x01 + (i & 1) * 0x10);
+  return r;
+}
 void AddSaveTables(std::vector<Table> *tables);
 
 // The main program's tables in layout order, and the file tree.

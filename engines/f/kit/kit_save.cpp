@@ -1,5 +1,6 @@
 // The save blocks' ROM tables: the system variables' markers, the villa
-// visitor's tiers, the game records' high caps and score increments.
+// visitor's tiers, the game records' high caps and score increments, the
+// battle regulations.
 #include <iterator>
 
 #include "fkit.h"
@@ -18,6 +19,14 @@ void AddSaveTables(std::vector<Table> *t) {
   t->push_back({"system_flags_sVillaVisitorCounts", "u8", Bytes(std::begin(kVillaVisitors), std::end(kVillaVisitors))});
   t->push_back({"game_records_sHighCapFlags", "u8", caps});
   t->push_back({"game_records_sScoreIncrements", "u16", increments});
+  Bytes predefined;
+  for (uint32_t i = 0; i < 5; i++) {
+    const Bytes r = romfix::FRegulationRecord(KitRegulation(i));
+    predefined.insert(predefined.end(), r.begin(), r.end());
+  }
+  t->push_back({"battle_regulation_BattleRegulation_PredefinedRules", "u16*12,u16,u8*6", predefined});
+  t->push_back({"battle_regulation_BattleRegulation_DefaultRule", "u16*12,u16,u8*6",
+                romfix::FRegulationRecord(KitRegulation(5))});
 }
 
 } // namespace fkit

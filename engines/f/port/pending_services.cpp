@@ -35,17 +35,11 @@ void Vosktch_Init(void *) {}
 u32 FieldOverworldState_Size(void) { return 160; }
 void FieldOverworldState_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 Daycare_SaveSize(void) { return 480; }
-void Daycare_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 FieldOverworldSave_Size(void) { return 5120; }
 void FieldOverworldSave_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 Underground_SaveSize(void) { return 2484; }
 void Underground_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 BattleRegulation_SaveSize(void) { return 32; }
-void RegulationBattles_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 ImageClips_SaveSize(void) { return 2100; }
 void ImageClips_Init(void *) {}
