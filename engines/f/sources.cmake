@@ -89,6 +89,7 @@ set(F_SOURCES
   src/voskel/item_effects.cpp
   src/voskel/move_table.cpp
   src/voskel/party.cpp
+  src/voskel/regulation_checks.cpp
   src/voskel/species_data.cpp
   src/voskel/voskel.cpp
   src/voskel/voskel_create.cpp

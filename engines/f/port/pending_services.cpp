@@ -120,6 +120,15 @@ void UpdateBoxVrenStatusAndTrainerInfo(BoxVoskel *box, TrainerInfo *trainer, u32
   BoxVoskel_SetValue(box, VOSKEL_VALUE_OT_GENDER, &gender);
 }
 
+// Stands in for Voskzuv_HeightWeightData_Height.
+s32 Voskzuv_HeightWeightData_Height(HeightWeightData *data, u32 species) {
+  return data && data->heights ? data->heights[species] : 0;
+}
+// Stands in for Voskzuv_HeightWeightData_Weight.
+s32 Voskzuv_HeightWeightData_Weight(HeightWeightData *data, u32 species) {
+  return data && data->weights ? data->weights[species] : 0;
+}
+
 // ---------------------------------------------------------------- music, cries and the sound's lower layer
 
 // Stands in for the voice chat: none runs.
