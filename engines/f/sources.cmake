@@ -91,6 +91,7 @@ set(F_SOURCES
   src/voskel/party.cpp
   src/voskel/regulation_checks.cpp
   src/voskel/species_data.cpp
+  src/voskel/trainer_data.cpp
   src/voskel/voskel.cpp
   src/voskel/voskel_create.cpp
   src/voskel/voskel_form.cpp

@@ -111,6 +111,34 @@ Bytes FEvolutionMember(const std::vector<FEvolution> &entries) {
   return b;
 }
 
+Bytes FTrainerMember(const FTrainer &t) {
+  Bytes b = {t.partyType, t.trainerClass, t.param2, t.partySize};
+  for (uint16_t item : t.items) P16(b, item);
+  P32(b, t.param8), P32(b, t.battleType);
+  b.resize(52, 0);
+  return b;
+}
+
+Bytes FTrainerPartyMember(uint32_t partyType, const std::vector<FTrainerMon> &mons) {
+  Bytes b;
+  for (const FTrainerMon &m : mons) {
+    P16(b, m.difficulty), P16(b, m.level), P16(b, m.speciesWord);
+    if (partyType == 2 || partyType == 3) P16(b, m.item);
+    if (partyType == 1 || partyType == 3)
+      for (uint16_t move : m.moves) P16(b, move);
+    P16(b, m.ball);
+  }
+  return b;
+}
+
+void FTrainerMessages(const std::vector<std::vector<uint16_t>> &typesByTrainer, Bytes *table, Bytes *offsets) {
+  table->clear(), offsets->clear();
+  for (size_t id = 0; id < typesByTrainer.size(); id++) {
+    P16(*offsets, (uint16_t)table->size());
+    for (uint16_t type : typesByTrainer[id]) P16(*table, (uint16_t)id), P16(*table, type);
+  }
+}
+
 Bytes FBoxVoskel(uint32_t personality, uint16_t flags, const Bytes &blocksABCD) {
   Bytes r;
   P32(r, personality);

@@ -62,6 +62,30 @@ struct FEvolution {
 };
 Bytes FEvolutionMember(const std::vector<FEvolution> &entries);
 
+// A trainer record (52 bytes, archive 57): party type, class, a further
+// byte, party size, four battle items, a further word, battle type flags;
+// the name and the last 16 bytes are written at an encounter.
+struct FTrainer {
+  uint8_t partyType = 0, trainerClass = 0, param2 = 0, partySize = 0;
+  uint16_t items[4] = {};
+  uint32_t param8 = 0, battleType = 0;
+};
+Bytes FTrainerMember(const FTrainer &t);
+// A party list (archive 58) of party type 0-3: per creature the
+// difficulty, level, species word (species | form << 10), then the held
+// item (types 2, 3), the four moves (types 1, 3) and the ball capsule.
+struct FTrainerMon {
+  uint16_t difficulty = 0, level = 0, speciesWord = 0, item = 0;
+  uint16_t moves[4] = {};
+  uint16_t ball = 0;
+};
+Bytes FTrainerPartyMember(uint32_t partyType, const std::vector<FTrainerMon> &mons);
+// The trainer message table (archive 59 member 0: {trainer id, type} per
+// entry, grouped by trainer) and its offsets (archive 137 member 0: the
+// byte offset of each trainer's first entry) from each trainer's message
+// types, in trainer id order.
+void FTrainerMessages(const std::vector<std::vector<uint16_t>> &typesByTrainer, Bytes *table, Bytes *offsets);
+
 // A stored creature record (136 bytes) from its personality value, flags
 // and the four 32-byte blocks A-D in the clear: the blocks placed in their
 // order, the checksum stored, the blocks scrambled with it.

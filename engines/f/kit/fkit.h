@@ -117,6 +117,46 @@ inline uint32_t KitItemPocket(uint32_t item) {
          : item == 465                ? 9
                                       : 0;
 }
+// Trainers (archives 57, 58, 59 and 137; names in bank 618 of archive 26,
+// messages in bank 617): trainer 1 of class 5 brings three creatures with
+// items and moves, battle type 1, and has messages of types 0 and 2;
+// trainer 2 is the rival (class 63) with one; trainer 3 of class 0 (type 0)
+// two. Classes c with c % 4 == 1 are female.
+constexpr uint32_t kKitTrainer = 1, kKitRivalTrainer = 2, kKitPlainTrainer = 3, kKitTrainers = 8;
+inline romfix::FTrainer KitTrainer(uint32_t id) {
+  romfix::FTrainer t;
+  switch (id) {
+  case kKitTrainer:
+    t.partyType = 3, t.trainerClass = 5, t.partySize = 3, t.battleType = 1;
+    t.items[0] = 26, t.items[1] = 27, t.param8 = 0x11223344, t.param2 = 9;
+    break;
+  case kKitRivalTrainer: t.partyType = 0, t.trainerClass = 63, t.partySize = 1, t.battleType = 2; break;
+  case kKitPlainTrainer: t.partyType = 0, t.trainerClass = 0, t.partySize = 2; break;
+  default: break;
+  }
+  return t;
+}
+
+inline std::vector<romfix::FTrainerMon> KitTrainerParty(uint32_t id) {
+  switch (id) {
+  case kKitTrainer:
+    return {{255, 12, (uint16_t)kSpeciesMixed, 50, {1, 2, 3, 4}, 0},
+            {128, 14, (uint16_t)kSpeciesMale, 0, {5, 0, 0, 0}, 0},
+            {0, 16, (uint16_t)(kSpeciesForms | 1 << 10), 51, {6, 7, 0, 0}, 0}};
+  case kKitRivalTrainer: return {{100, 9, (uint16_t)kSpeciesMixed}};
+  case kKitPlainTrainer: return {{10, 5, (uint16_t)kSpeciesMixed}, {20, 6, (uint16_t)kSpeciesMale}};
+  default: return {};
+  }
+}
+
+inline std::vector<std::vector<uint16_t>> KitTrainerMessageTypes() {
+  std::vector<std::vector<uint16_t>> types(kKitTrainers);
+  types[kKitTrainer] = {0, 2};
+  types[kKitRivalTrainer] = {0};
+  types[kKitPlainTrainer] = {1};
+  return types;
+}
+inline bool KitTrainerClassFemale(uint32_t trainerClass) { return trainerClass % 4 == 1; }
 void AddVoskelTables(std::vector<Table> *tables);
 void AddVoskelFiles(std::vector<romfix::File> *files);
 

@@ -90,6 +90,10 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   banks[553] = romfix::FMessageBank(Numbered("PAL", 2));
   banks[465] = romfix::FMessageBank(Numbered("TREAT", 29));
   banks[619] = romfix::FMessageBank(Numbered("CLASS", 10));
+  banks[618] = romfix::FMessageBank(Numbered("TR", kKitTrainers));
+  banks[617] = romfix::FMessageBank(Numbered("TMSG", 8));
+  // The predefined regulations' names: messages 70-74.
+  banks[353] = romfix::FMessageBank(Numbered("RULE", 75));
   for (uint32_t i = 0; i < 11; i++)
     banks[kWordBank0 + i] = romfix::FMessageBank(Numbered(("W" + std::to_string(i) + "_").c_str(), kWordCounts[i]));
   // Set t's pattern n has n % 3 blanks.

@@ -118,6 +118,11 @@ void AddVoskelTables(std::vector<Table> *t) {
     t->push_back({"voskel_traits_sFrontierBanlist", "u16", ban});
   }
   {
+    Bytes genders;
+    for (uint32_t c = 0; c < 105; c++) genders.push_back(KitTrainerClassFemale(c) ? 1 : 0);
+    t->push_back({"trainer_data_sTrainerClassGender", "u8", genders});
+  }
+  {
     // Form 0 has no move of its own.
     Bytes b;
     for (uint16_t m : {0, 431, 432, 433, 434, 435}) Add16(b, m);
@@ -208,6 +213,19 @@ void AddVoskelFiles(std::vector<romfix::File> *f) {
   f->push_back({ArchivePath(109), romfix::Varc({regional})});
   f->push_back({ArchivePath(145), romfix::Varc({national})});
   f->push_back({kBaseSpeciesPath, base});
+  {
+    std::vector<Bytes> records, parties;
+    for (uint32_t id = 0; id < kKitTrainers; id++) {
+      records.push_back(romfix::FTrainerMember(KitTrainer(id)));
+      parties.push_back(romfix::FTrainerPartyMember(KitTrainer(id).partyType, KitTrainerParty(id)));
+    }
+    Bytes table, offsets;
+    romfix::FTrainerMessages(KitTrainerMessageTypes(), &table, &offsets);
+    f->push_back({ArchivePath(57), romfix::Varc(records)});
+    f->push_back({ArchivePath(58), romfix::Varc(parties)});
+    f->push_back({ArchivePath(59), romfix::Varc({table})});
+    f->push_back({ArchivePath(137), romfix::Varc({offsets})});
+  }
 }
 
 } // namespace fkit

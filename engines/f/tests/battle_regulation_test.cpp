@@ -119,6 +119,11 @@ TEST_F(RegulationBlocks, NamesStopAtTheEndMarkOrTwelveCodes) {
   EXPECT_EQ(String_GetData(n)[11], 61);
   EXPECT_EQ(String_GetData(n)[12], 0xFFFF);
   String_Free(n);
+  // The predefined ones are named by the message bank: message 70 + i.
+  BattleRegulation_GetNameByIndex(save_, 2, s, kRegHeap);
+  const char *want = "RULE72";
+  ASSERT_EQ(String_Length(s), 6u);
+  for (u32 i = 0; i < 6; i++) EXPECT_EQ(String_GetData(s)[i], (u16)want[i]);
   String_Free(s);
   EXPECT_EQ(gAsserts, 0u);
 }
