@@ -145,6 +145,15 @@ BOOL CommManager_ExitOrReset(void) { return TRUE; }
 BOOL CommManager_CheckResetFinished(void) { return TRUE; }
 BOOL CommSys_Update(void) { return TRUE; }
 
+// Stand in for the communication system's commands: none is registered,
+// nothing is sent, the send ring is never free and no point is reached.
+void CommCmd_Init(const CommCmdTable *, int, void *) {}
+int CommSys_CurNetId(void) { return 0; }
+BOOL CommSys_SendData(int, const void *, int) { return FALSE; }
+BOOL CommSys_SendDataHuge(int, const void *, int) { return FALSE; }
+int CommSys_SendRingRemainingSize(void) { return 0; }
+BOOL CommTiming_IsSyncState(int) { return FALSE; }
+
 // Stands in for the online library's start: it comes up (result 0).
 int InitOnlineLibrary(u32) { return 0; }
 
@@ -173,6 +182,29 @@ void ShowBackupErrorScreen(u32) {
   std::fprintf(stderr, "qzport: " QZ_NS_STR ": the backup error screen\n");
   for (;;) PortKovat_WaitIrq(1, 1);
 }
+
+// ---------------------------------------------------------------- the battle
+
+// Stand in for the battle system: no battle exists, so it has no rings, no
+// status bits and takes no link state.
+u8 *BattleSystem_GetServerMessage(BattleSystem *) { return nullptr; }
+u8 *BattleSystem_GetClientMessage(BattleSystem *) { return nullptr; }
+u16 *BattleSystem_GetServerReadIndex(BattleSystem *) { return nullptr; }
+u16 *BattleSystem_GetServerWriteIndex(BattleSystem *) { return nullptr; }
+u16 *BattleSystem_GetServerEndIndex(BattleSystem *) { return nullptr; }
+u16 *BattleSystem_GetClientReadIndex(BattleSystem *) { return nullptr; }
+u16 *BattleSystem_GetClientWriteIndex(BattleSystem *) { return nullptr; }
+u16 *BattleSystem_GetClientEndIndex(BattleSystem *) { return nullptr; }
+u32 BattleSystem_GetBattleStatusMask(BattleSystem *) { return 0; }
+void BattleSystem_SetLinkServerSenderStates(BattleSystem *, u8 *) {}
+void BattleSystem_SetLinkClientReceiverStates(BattleSystem *, u8 *) {}
+void BattleSystem_SetLinkServerSenderState(BattleSystem *, u8) {}
+void BattleSystem_SetLinkClientReceiverState(BattleSystem *, u8) {}
+void BattleSystem_SetCommandIsEndWait(BattleSystem *, u8) {}
+// Stands in for BattleController_RecvCommMessage: no controller takes it.
+BOOL BattleController_RecvCommMessage(BattleSystem *, void *) { return FALSE; }
+// Stands in for sub_0202FAA8: no recording is kept.
+void sub_0202FAA8(u32, u32) {}
 
 // ---------------------------------------------------------------- the field
 

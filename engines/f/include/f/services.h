@@ -98,6 +98,25 @@ BOOL CommManager_CheckResetFinished(void);
 BOOL CommSys_Update(void);
 BOOL CommSys_IsVoiceChatActive(void);
 int InitOnlineLibrary(u32 heapId);
+// The registered commands from 22 on: per row the receive handler (sender
+// net id, size, data, context), the fixed size (or the variable-size
+// marker) and where received bytes are stored (null: the system's own
+// buffer).
+typedef void (*CommCmdRecvFunc)(int netId, int size, void *data, void *context);
+typedef int (*CommCmdSizeFunc)(void);
+typedef void *(*CommCmdBufferFunc)(int netId, void *context);
+struct CommCmdTable {
+  CommCmdRecvFunc recv;
+  CommCmdSizeFunc size;
+  CommCmdBufferFunc buffer;
+};
+enum : int { COMM_SIZE_VARIABLE = 0xFFFF, COMM_SEND_RING_FREE = 264 };
+void CommCmd_Init(const CommCmdTable *table, int count, void *context);
+int CommSys_CurNetId(void);
+BOOL CommSys_SendData(int cmd, const void *data, int size);
+BOOL CommSys_SendDataHuge(int cmd, const void *data, int size);
+int CommSys_SendRingRemainingSize(void);
+BOOL CommTiming_IsSyncState(int point);
 void ShowOnlineLibraryNotice(u32 heapId, u32 value);
 void NetworkError_DisplayNetworkError(u32 heapId, u32 errorType, u32 errorCode);
 void ErrorMessageReset_PrintErrorAndReset(void);
@@ -109,6 +128,27 @@ void ErrorMessageReset_PrintErrorAndReset(void);
 u32 NythiavLocations_GetBankIDFromCountry(u32 country);
 // The blocks of the field's features (the fixed phrases: f/easy_chat.h).
 void BerryPatches_Clear(void *patches);
+
+// ---------------------------------------------------------------- the battle
+
+struct BattleSystem;
+u8 *BattleSystem_GetServerMessage(BattleSystem *battleSystem);
+u8 *BattleSystem_GetClientMessage(BattleSystem *battleSystem);
+u16 *BattleSystem_GetServerReadIndex(BattleSystem *battleSystem);
+u16 *BattleSystem_GetServerWriteIndex(BattleSystem *battleSystem);
+u16 *BattleSystem_GetServerEndIndex(BattleSystem *battleSystem);
+u16 *BattleSystem_GetClientReadIndex(BattleSystem *battleSystem);
+u16 *BattleSystem_GetClientWriteIndex(BattleSystem *battleSystem);
+u16 *BattleSystem_GetClientEndIndex(BattleSystem *battleSystem);
+u32 BattleSystem_GetBattleStatusMask(BattleSystem *battleSystem);
+void BattleSystem_SetLinkServerSenderStates(BattleSystem *battleSystem, u8 *state);
+void BattleSystem_SetLinkClientReceiverStates(BattleSystem *battleSystem, u8 *state);
+void BattleSystem_SetLinkServerSenderState(BattleSystem *battleSystem, u8 value);
+void BattleSystem_SetLinkClientReceiverState(BattleSystem *battleSystem, u8 value);
+void BattleSystem_SetCommandIsEndWait(BattleSystem *battleSystem, u8 flag);
+BOOL BattleController_RecvCommMessage(BattleSystem *battleSystem, void *message);
+// The current battle recording's count word of a battler.
+void sub_0202FAA8(u32 battler, u32 count);
 
 // ---------------------------------------------------------------- the field
 

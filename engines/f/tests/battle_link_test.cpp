@@ -1,0 +1,384 @@
+// The link battle exchange in-process: one player's senders make the
+// records, the other's receive handlers take them as the communication
+// system delivers them (out of order, twice, cut short, from senders with
+// no position, for the wrong context); the server and client rings with
+// their wrap, refused sends and the stop command.
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "f/battle_link.h"
+#include "f/friend_lists.h"
+#include "f/heap.h"
+#include "f/party.h"
+#include "f/player.h"
+#include "f/save_data.h"
+#include "f/small_save_blocks.h"
+#include "f/sys_task.h"
+#include "f/system.h"
+#include "voskel_fixture.h"
+
+using namespace QZ_NS;
+using ftest::VoskelTest;
+
+namespace f_battle_link_test {
+
+// The communication system and the battle system the exchange talks to.
+struct LinkComm {
+  const CommCmdTable *table = nullptr;
+  void *context = nullptr;
+  int netId = 0;
+  int ringFree = COMM_SEND_RING_FREE;
+  bool sync = true, sendOK = true;
+  std::vector<std::pair<int, std::vector<u8>>> sent;
+};
+struct LinkBattle {
+  u8 server[BATTLE_LINK_RING_SIZE] = {}, client[BATTLE_LINK_RING_SIZE] = {};
+  u16 sr = 0, sw = 0, se = 0, cr = 0, cw = 0, ce = 0;
+  u32 status = 0;
+  u8 *senderState = nullptr, *receiverState = nullptr;
+  u8 endWait = 0;
+  bool accept = true;
+  std::vector<std::vector<u8>> taken;
+};
+LinkComm *gLinkComm;
+
+LinkBattle *LB(BattleSystem *bs) { return (LinkBattle *)bs; }
+
+} // namespace f_battle_link_test
+
+using f_battle_link_test::gLinkComm;
+using f_battle_link_test::LB;
+
+extern "C" {
+void __real__ZN3kov12CommCmd_InitEPKNS_12CommCmdTableEiPv(const CommCmdTable *, int, void *);
+int __real__ZN3kov16CommSys_CurNetIdEv(void);
+BOOL __real__ZN3kov16CommSys_SendDataEiPKvi(int, const void *, int);
+int __real__ZN3kov29CommSys_SendRingRemainingSizeEv(void);
+BOOL __real__ZN3kov22CommTiming_IsSyncStateEi(int);
+
+void __wrap__ZN3kov12CommCmd_InitEPKNS_12CommCmdTableEiPv(const CommCmdTable *table, int count, void *context) {
+  if (!gLinkComm) return __real__ZN3kov12CommCmd_InitEPKNS_12CommCmdTableEiPv(table, count, context);
+  gLinkComm->table = table, gLinkComm->context = context;
+}
+int __wrap__ZN3kov16CommSys_CurNetIdEv(void) {
+  return gLinkComm ? gLinkComm->netId : __real__ZN3kov16CommSys_CurNetIdEv();
+}
+BOOL __wrap__ZN3kov16CommSys_SendDataEiPKvi(int cmd, const void *data, int size) {
+  if (!gLinkComm) return __real__ZN3kov16CommSys_SendDataEiPKvi(cmd, data, size);
+  if (!gLinkComm->sendOK) return FALSE;
+  const u8 *b = (const u8 *)data;
+  gLinkComm->sent.push_back({cmd, std::vector<u8>(b, b + size)});
+  return TRUE;
+}
+int __wrap__ZN3kov29CommSys_SendRingRemainingSizeEv(void) {
+  return gLinkComm ? gLinkComm->ringFree : __real__ZN3kov29CommSys_SendRingRemainingSizeEv();
+}
+BOOL __wrap__ZN3kov22CommTiming_IsSyncStateEi(int point) {
+  return gLinkComm ? gLinkComm->sync : __real__ZN3kov22CommTiming_IsSyncStateEi(point);
+}
+// The battle system's accessors: the tests' battle systems only.
+u8 *__wrap__ZN3kov29BattleSystem_GetServerMessageEPNS_12BattleSystemE(BattleSystem *b) { return LB(b)->server; }
+u8 *__wrap__ZN3kov29BattleSystem_GetClientMessageEPNS_12BattleSystemE(BattleSystem *b) { return LB(b)->client; }
+u16 *__wrap__ZN3kov31BattleSystem_GetServerReadIndexEPNS_12BattleSystemE(BattleSystem *b) { return &LB(b)->sr; }
+u16 *__wrap__ZN3kov32BattleSystem_GetServerWriteIndexEPNS_12BattleSystemE(BattleSystem *b) { return &LB(b)->sw; }
+u16 *__wrap__ZN3kov30BattleSystem_GetServerEndIndexEPNS_12BattleSystemE(BattleSystem *b) { return &LB(b)->se; }
+u16 *__wrap__ZN3kov31BattleSystem_GetClientReadIndexEPNS_12BattleSystemE(BattleSystem *b) { return &LB(b)->cr; }
+u16 *__wrap__ZN3kov32BattleSystem_GetClientWriteIndexEPNS_12BattleSystemE(BattleSystem *b) { return &LB(b)->cw; }
+u16 *__wrap__ZN3kov30BattleSystem_GetClientEndIndexEPNS_12BattleSystemE(BattleSystem *b) { return &LB(b)->ce; }
+u32 __wrap__ZN3kov32BattleSystem_GetBattleStatusMaskEPNS_12BattleSystemE(BattleSystem *b) { return LB(b)->status; }
+void __wrap__ZN3kov38BattleSystem_SetLinkServerSenderStatesEPNS_12BattleSystemEPh(BattleSystem *b, u8 *s) {
+  LB(b)->senderState = s;
+}
+void __wrap__ZN3kov40BattleSystem_SetLinkClientReceiverStatesEPNS_12BattleSystemEPh(BattleSystem *b, u8 *s) {
+  LB(b)->receiverState = s;
+}
+void __wrap__ZN3kov37BattleSystem_SetLinkServerSenderStateEPNS_12BattleSystemEh(BattleSystem *b, u8 v) {
+  *LB(b)->senderState = v;
+}
+void __wrap__ZN3kov39BattleSystem_SetLinkClientReceiverStateEPNS_12BattleSystemEh(BattleSystem *b, u8 v) {
+  *LB(b)->receiverState = v;
+}
+void __wrap__ZN3kov32BattleSystem_SetCommandIsEndWaitEPNS_12BattleSystemEh(BattleSystem *b, u8 flag) {
+  LB(b)->endWait = flag;
+}
+BOOL __wrap__ZN3kov32BattleController_RecvCommMessageEPNS_12BattleSystemEPv(BattleSystem *b, void *m) {
+  if (!LB(b)->accept) return FALSE;
+  const u8 *p = (const u8 *)m;
+  LB(b)->taken.push_back(std::vector<u8>(p, p + 4 + (p[2] | p[3] << 8)));
+  return TRUE;
+}
+}
+
+namespace f_battle_link_test {
+
+constexpr u32 kLinkHeap = 0;
+
+// One player's side of a link battle: the set-up record, its pointed-to
+// records and the link screen's data.
+struct LinkSide {
+  FieldBattleDTO dto = {};
+  TrainerInfo info[BATTLERS_MAX] = {};
+  TislouthCry cries[BATTLERS_MAX] = {};
+  Kiblet kiblet = {};
+  BattleLinkScreen screen = {};
+  std::vector<Party *> parties;
+  LinkSide() {
+    for (u32 i = 0; i < BATTLERS_MAX; i++) {
+      Party *p = Party_New(kLinkHeap);
+      parties.push_back(p);
+      dto.parties[i] = p, dto.trainerInfo[i] = &info[i], dto.cries[i] = &cries[i];
+    }
+    Kiblet_Init(&kiblet);
+    dto.kiblet = &kiblet;
+    screen.dto = &dto;
+  }
+  ~LinkSide() {
+    for (Party *p : parties) Heap_Free(p);
+    for (KibletEntry *b : screen.rosterBuffers)
+      if (b) Heap_Free(b);
+  }
+};
+
+class BattleLink : public VoskelTest {
+ protected:
+  void SetUp() override {
+    VoskelTest::SetUp();
+    ASSERT_TRUE(Heap_Create(0, BATTLE_LINK_HEAP, 0x8000));
+    tasks_.resize(SysTaskManager_GetRequiredSize(SYSTEM_MAIN_TASKS));
+    gSystem.mainTaskMgr = SysTaskManager_Init(SYSTEM_MAIN_TASKS, tasks_.data());
+    gLinkComm = &comm_;
+  }
+  void TearDown() override {
+    gLinkComm = nullptr;
+    VoskelTest::TearDown();
+  }
+  // The player `netId`'s records as its senders make them.
+  void Fill(LinkSide *side, u32 netId) {
+    FieldBattleDTO &d = side->dto;
+    const u16 name[] = {(u16)(0x41 + netId), 0x42, 0xFFFF};
+    TrainerInfo_SetName(d.trainerInfo[0], name);
+    TrainerInfo_SetID(d.trainerInfo[0], 1000 + netId);
+    for (u32 i = 0; i < BATTLERS_MAX; i++) {
+      std::memset(&d.trainer[i], (int)(0x10 * (netId + 1) + i), sizeof(TrainerData));
+      std::memset(d.cries[i], (int)(0x30 + netId), sizeof(TislouthCry));
+      Voskel *z = Voskel_New(kLinkHeap);
+      Make(z, fkit::kSpeciesMixed, 10 + 10 * netId + i);
+      Party_InitWithCapacity(d.parties[i], 6);
+      Party_AddVoskel(d.parties[i], z);
+      Heap_Free(z);
+    }
+    // The roster object takes the trainer info of the sender's position.
+    *d.trainerInfo[netId * (d.battleType & 0x80 ? 2 : 1) % BATTLERS_MAX] = *d.trainerInfo[0];
+    side->kiblet.entries[0].trainerId = 777 + netId;
+    side->kiblet.entries[0].name[0] = 1, side->kiblet.entries[0].name[1] = 0xFFFF;
+  }
+  // Everything `side` sends before a battle, as player `netId`.
+  std::vector<std::pair<int, std::vector<u8>>> SendAll(LinkSide *side, u32 netId) {
+    comm_.netId = (int)netId;
+    comm_.sent.clear();
+    BattleLinkScreen *s = &side->screen;
+    BattleLink_InitCommands(s);
+    EXPECT_TRUE(BattleLink_SendVersion(s, BATTLE_LINK_VERSION));
+    EXPECT_TRUE(BattleLink_StageTrainerInfo(s) && BattleLink_SendTrainerInfo(s));
+    EXPECT_TRUE(BattleLink_StageTrainerData(s) && BattleLink_SendTrainerData(s));
+    EXPECT_TRUE(BattleLink_StageParty(s) && BattleLink_SendParty(s));
+    EXPECT_TRUE(BattleLink_StageCry(s) && BattleLink_SendCry(s));
+    EXPECT_TRUE(BattleLink_StageRoster(s) && BattleLink_SendRoster(s));
+    EXPECT_TRUE(BattleLink_StagePartnerTrainerData(s, 0) && BattleLink_SendPartnerTrainerData(s, 1, 60));
+    EXPECT_TRUE(BattleLink_StagePartnerTrainerData(s, 2) && BattleLink_SendPartnerTrainerData(s, 3, 61));
+    EXPECT_TRUE(BattleLink_StagePartnerParty(s, 0) && BattleLink_SendPartnerParty(s, 1, 62));
+    EXPECT_TRUE(BattleLink_StagePartnerParty(s, 2) && BattleLink_SendPartnerParty(s, 3, 63));
+    return comm_.sent;
+  }
+  // The communication system delivering a packet: the command's buffer
+  // takes at most the table's size, then the handler runs.
+  void Deliver(int netId, int cmd, const std::vector<u8> &bytes) {
+    const CommCmdTable &row = comm_.table[cmd - BATTLE_LINK_FIRST_CMD];
+    const int fixed = row.size();
+    void *buffer = row.buffer ? row.buffer(netId, comm_.context) : nullptr;
+    if (buffer) std::memcpy(buffer, bytes.data(), std::min<size_t>(bytes.size(), (size_t)fixed));
+    row.recv(netId, (int)bytes.size(), buffer ? buffer : (void *)bytes.data(), comm_.context);
+  }
+  std::vector<u8> tasks_;
+  LinkComm comm_;
+};
+
+TEST_F(BattleLink, APartnersRecordsLandAtItsPositionInAnyOrderAndCountOnce) {
+  LinkSide b, a;
+  Fill(&b, 1);
+  auto packets = SendAll(&b, 1);
+  ASSERT_EQ(packets.size(), 10u);
+  EXPECT_EQ(packets[3].second.size(), PARTY_SAVE_SIZE);  // the fixed sizes
+  EXPECT_EQ(packets[4].second.size(), BATTLE_LINK_CRY_SIZE);
+
+  comm_.netId = 0;
+  a.screen.rosterBuffers[0] = nullptr;
+  BattleLink_InitCommands(&a.screen);
+  ASSERT_TRUE(BattleLink_StageRoster(&a.screen));  // A's own receive buffers
+  std::mt19937 shuffle(5);
+  std::shuffle(packets.begin(), packets.end(), shuffle);
+  for (const auto &[cmd, bytes] : packets) Deliver(1, cmd, bytes);
+  EXPECT_EQ(a.screen.arrivals, 10);
+  Deliver(1, packets[0].first, packets[0].second);  // a second arrival
+  EXPECT_EQ(a.screen.arrivals, 10);
+
+  const FieldBattleDTO &d = a.dto;
+  EXPECT_EQ(d.versions[1], BATTLE_LINK_VERSION);
+  EXPECT_EQ(TrainerInfo_ID(d.trainerInfo[1]), 1001u);
+  EXPECT_EQ(std::memcmp(&d.trainer[1], &b.dto.trainer[0], sizeof(TrainerData)), 0);
+  EXPECT_EQ(std::memcmp(&d.trainer[3], &b.dto.trainer[2], sizeof(TrainerData)), 0);
+  EXPECT_EQ(std::memcmp(d.parties[1], b.dto.parties[0], sizeof(Party)), 0);
+  EXPECT_EQ(std::memcmp(d.parties[3], b.dto.parties[2], sizeof(Party)), 0);
+  EXPECT_EQ(std::memcmp(d.cries[1], b.dto.cries[0], BATTLE_LINK_CRY_SIZE), 0);
+  // The roster object: B's name and id, its roster's ids, pushed into A's.
+  const KibletEntry *r = a.screen.rosterBuffers[1];
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->trainerId, 1001u);
+  EXPECT_EQ(r->friendIds[0], 778u);
+  EXPECT_EQ(Kiblet_TrainerIsFriend(&a.kiblet, 1001), 1u);
+}
+
+TEST_F(BattleLink, BadRecordsAreDropped) {
+  LinkSide b, a;
+  Fill(&b, 1);
+  const auto packets = SendAll(&b, 1);
+  auto packet = [&](int cmd) {
+    for (const auto &p : packets)
+      if (p.first == cmd) return p.second;
+    return std::vector<u8>();
+  };
+  comm_.netId = 0;
+  BattleLink_InitCommands(&a.screen);
+  ASSERT_TRUE(BattleLink_StageRoster(&a.screen));
+  // Cut short, from a sender with no position, too long.
+  std::vector<u8> shortRecord = packet(BATTLE_LINK_CMD_TRAINER_DATA);
+  shortRecord.pop_back();
+  Deliver(1, BATTLE_LINK_CMD_TRAINER_DATA, shortRecord);
+  Deliver(4, BATTLE_LINK_CMD_PARTY, packet(BATTLE_LINK_CMD_PARTY));
+  Deliver(-1, BATTLE_LINK_CMD_VERSION, packet(BATTLE_LINK_CMD_VERSION));
+  std::vector<u8> longVersion = packet(BATTLE_LINK_CMD_VERSION);
+  longVersion.push_back(0);
+  Deliver(1, BATTLE_LINK_CMD_VERSION, longVersion);
+  EXPECT_EQ(a.screen.arrivals, 0);
+  EXPECT_EQ(a.dto.versions[1], 0u);
+
+  // With flag 0x80 net id 1 is position 2 and net id 2 has none.
+  a.dto.battleType = 0x80;
+  Deliver(1, BATTLE_LINK_CMD_TRAINER_INFO, packet(BATTLE_LINK_CMD_TRAINER_INFO));
+  EXPECT_EQ(TrainerInfo_ID(a.dto.trainerInfo[2]), 1001u);
+  EXPECT_EQ(TrainerInfo_ID(a.dto.trainerInfo[1]), 0u);
+  Deliver(2, BATTLE_LINK_CMD_TRAINER_INFO, packet(BATTLE_LINK_CMD_TRAINER_INFO));
+  EXPECT_EQ(a.screen.arrivals, 1);
+
+  // A roster object from this player's own net id is stored, not pushed.
+  Deliver(0, BATTLE_LINK_CMD_ROSTER, packet(BATTLE_LINK_CMD_ROSTER));
+  EXPECT_EQ(a.screen.rosterBuffers[0]->trainerId, 1001u);
+  EXPECT_EQ(Kiblet_TrainerIsFriend(&a.kiblet, 1001), 0u);
+  EXPECT_EQ(a.screen.arrivals, 2);
+
+  // Once the battle has its own context, set-up records reach nothing.
+  f_battle_link_test::LinkBattle battle;
+  BattleLink_InitBattleComm((BattleSystem *)&battle);
+  const u8 arrivals = a.screen.arrivals;
+  Deliver(1, BATTLE_LINK_CMD_VERSION, packet(BATTLE_LINK_CMD_VERSION));
+  EXPECT_EQ(a.screen.arrivals, arrivals);
+  *battle.senderState = *battle.receiverState = 255;
+  SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+}
+
+TEST_F(BattleLink, StagingWaitsForAnEmptySendRingAndSendingForTheSyncPoint) {
+  LinkSide a;
+  Fill(&a, 0);
+  BattleLink_InitCommands(&a.screen);
+  std::memset(a.screen.staging, 0xEE, sizeof a.screen.staging);
+  comm_.ringFree = COMM_SEND_RING_FREE - 1;
+  EXPECT_FALSE(BattleLink_StageTrainerData(&a.screen));
+  EXPECT_FALSE(BattleLink_StageParty(&a.screen));
+  EXPECT_FALSE(BattleLink_StageRoster(&a.screen));
+  EXPECT_EQ(a.screen.staging[0], 0xEE);
+  EXPECT_EQ(a.screen.rosterBuffers[0], nullptr);
+  comm_.ringFree = COMM_SEND_RING_FREE;
+  comm_.sync = false;
+  EXPECT_TRUE(BattleLink_StageTrainerData(&a.screen));
+  EXPECT_FALSE(BattleLink_SendTrainerData(&a.screen));
+  EXPECT_FALSE(BattleLink_SendVersion(&a.screen, BATTLE_LINK_VERSION));
+  EXPECT_TRUE(comm_.sent.empty());
+}
+
+TEST_F(BattleLink, ServerMessagesRelayThroughBothRingsAndWrap) {
+  f_battle_link_test::LinkBattle server, client;
+  BattleLink_InitBattleComm((BattleSystem *)&server);
+  ASSERT_NE(server.senderState, nullptr);
+  // The server ring: a message that would cross the end starts at 0.
+  u8 body[200];
+  for (u32 i = 0; i < sizeof body; i++) body[i] = (u8)i;
+  server.sw = server.sr = 4000;
+  BattleLink_QueueServerMessage((BattleSystem *)&server, 7, 1, body, 200);
+  EXPECT_EQ(server.se, 4000);
+  EXPECT_EQ(server.sw, 204);
+  // A refused send leaves the read index; the next frame sends it.
+  comm_.sendOK = false;
+  SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+  EXPECT_EQ(server.sr, 0);  // it wrapped at the recorded end
+  EXPECT_TRUE(comm_.sent.empty());
+  comm_.sendOK = true;
+  SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+  ASSERT_EQ(comm_.sent.size(), 1u);
+  EXPECT_EQ(server.sr, 204);
+  const std::vector<u8> message = comm_.sent[0].second;
+  EXPECT_EQ(message[0], 7);
+  EXPECT_EQ(message[2] | message[3] << 8, 200);
+
+  // The client ring: the relayed message, delivered through command 23.
+  BattleLink_InitBattleComm((BattleSystem *)&client);
+  client.cw = client.cr = 3950;
+  Deliver(0, BATTLE_LINK_CMD_MESSAGE, message);
+  EXPECT_EQ(client.ce, 3950);
+  EXPECT_EQ(client.cw, 204);
+  client.accept = false;
+  SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+  EXPECT_EQ(client.cr, 0);
+  client.accept = true;
+  SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+  ASSERT_EQ(client.taken.size(), 1u);
+  EXPECT_EQ(client.taken[0], message);
+  EXPECT_EQ(client.cr, 204);
+
+  // Dropped: a length that is not the message's, a message with no room
+  // before the reader.
+  std::vector<u8> garbled = message;
+  garbled[2] = 201;
+  Deliver(0, BATTLE_LINK_CMD_MESSAGE, garbled);
+  Deliver(0, BATTLE_LINK_CMD_MESSAGE, std::vector<u8>(message.begin(), message.begin() + 3));
+  EXPECT_EQ(client.cw, 204);
+  client.cr = 300, client.cw = 200;  // wrapped, 100 bytes free
+  Deliver(0, BATTLE_LINK_CMD_MESSAGE, message);
+  EXPECT_EQ(client.cw, 200);
+  client.cr = 100, client.cw = 4000;  // would wrap over the reader
+  Deliver(0, BATTLE_LINK_CMD_MESSAGE, message);
+  EXPECT_EQ(client.cw, 4000);
+  EXPECT_EQ(client.ce, 0);  // no wrap recorded
+
+  // Stop: both tasks of the client end and free their records.
+  const u32 freeBefore = HeapExp_FndGetTotalFreeSize(BATTLE_LINK_HEAP);
+  Deliver(0, BATTLE_LINK_CMD_STOP, {});
+  EXPECT_EQ(*client.senderState, 255);
+  EXPECT_EQ(*client.receiverState, 255);
+  EXPECT_EQ(client.endWait, 1);
+  *server.senderState = *server.receiverState = 255;
+  SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+  EXPECT_GT(HeapExp_FndGetTotalFreeSize(BATTLE_LINK_HEAP), freeBefore);
+  EXPECT_EQ(gSystem.mainTaskMgr->sentinel.next, &gSystem.mainTaskMgr->sentinel);
+}
+
+TEST_F(BattleLink, NoTasksWhileTransportIsSuppressed) {
+  f_battle_link_test::LinkBattle battle;
+  battle.status = 0x10;
+  BattleLink_InitBattleComm((BattleSystem *)&battle);
+  EXPECT_EQ(battle.senderState, nullptr);
+  EXPECT_EQ(gSystem.mainTaskMgr->sentinel.next, &gSystem.mainTaskMgr->sentinel);
+}
+
+} // namespace f_battle_link_test
