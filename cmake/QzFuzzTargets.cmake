@@ -275,5 +275,7 @@ qz_fuzz_row(engines/f f_vanim fuzz/vanim_fuzz.cpp fuzz/f_vanim)
 qz_fuzz_row(engines/f f_font fuzz/font_fuzz.cpp fuzz/f_font)
 # The billboards' texture files and frame maps.
 qz_fuzz_row(engines/f f_billboard fuzz/billboard_fuzz.cpp fuzz/f_billboard)
+# The link battle's receive handlers over any packets from a peer.
+qz_fuzz_row(engines/f f_linkbattle fuzz/linkbattle_fuzz.cpp fuzz/f_linkbattle)
 # A stored battle recording and a film-studio movie loaded into a replay.
 qz_fuzz_row(engines/m2 m2_battle_rec_tool fuzz/battle_rec_tool_fuzz.cpp fuzz/m2_battle_rec_tool)
