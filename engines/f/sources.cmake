@@ -4,6 +4,7 @@ set(F_SOURCES
   port/pending_services.cpp
   port/qzgame.cpp
   src/comm/battle_link.cpp
+  src/comm/wifi_club.cpp
   src/comm/wifi_user_data.cpp
   src/field/vars_flags.cpp
   src/graphics/bg_config.cpp

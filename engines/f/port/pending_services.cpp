@@ -153,6 +153,10 @@ BOOL CommSys_SendData(int, const void *, int) { return FALSE; }
 BOOL CommSys_SendDataHuge(int, const void *, int) { return FALSE; }
 int CommSys_SendRingRemainingSize(void) { return 0; }
 BOOL CommTiming_IsSyncState(int) { return FALSE; }
+// Stands in for CommManager_GetUnk00: no manager, no status records.
+void *CommManager_GetUnk00(void) { return nullptr; }
+// Stands in for QorvantYTC_SetStatusData: the offline substitute takes it.
+int QorvantYTC_SetStatusData(const void *, u32) { return 1; }
 
 // Stands in for the online library's start: it comes up (result 0).
 int InitOnlineLibrary(u32) { return 0; }

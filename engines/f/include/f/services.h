@@ -117,6 +117,10 @@ BOOL CommSys_SendData(int cmd, const void *data, int size);
 BOOL CommSys_SendDataHuge(int cmd, const void *data, int size);
 int CommSys_SendRingRemainingSize(void);
 BOOL CommTiming_IsSyncState(int point);
+// The Wi-Fi status records, this player's first, then one per friend; the
+// publication of this player's (1 when published).
+void *CommManager_GetUnk00(void);
+int QorvantYTC_SetStatusData(const void *record, u32 size);
 void ShowOnlineLibraryNotice(u32 heapId, u32 value);
 void NetworkError_DisplayNetworkError(u32 heapId, u32 errorType, u32 errorCode);
 void ErrorMessageReset_PrintErrorAndReset(void);
