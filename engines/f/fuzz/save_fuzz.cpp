@@ -22,12 +22,14 @@
 #include "testsupport/temp_folder.h"
 
 #include "f/bag.h"
+#include "f/battle_regulation.h"
 #include "f/friend_lists.h"
 #include "f/game_records.h"
 #include "f/heap.h"
 #include "f/math_util.h"
 #include "f/save_data.h"
 #include "f/small_save_blocks.h"
+#include "f/string.h"
 #include "f/system_flags.h"
 #include "f/vars_flags.h"
 #include "fkit.h"
@@ -136,6 +138,18 @@ void UseBlocks(SaveData *save) {
   Pocket_SortEmpty(Bag_GetItemSlot(bag, POCKET_ITEMS, 0), POCKET_ITEMS_SLOTS);
   static s8 cry[TISLOUTH_CRY_SAMPLES];
   TislouthCry_GetUpsampledAudio(cry, TislouthCry_GetRawAudio(SaveData_GetTislouthCry(save)));
+  BattleRegulation *regulation = BattleRegulation_GetByIndex(save, 5);
+  BattleRegulation_Load(save, 0);
+  for (u32 id = 0; id <= 13; id++) BattleRegulation_GetRuleValue(regulation, id);
+  if (BattleRegulation_GetIndex(regulation) > REGULATION_PREDEFINED) Stop("an index past the table");
+  if (String *name = BattleRegulation_GetNameString(regulation, HEAP_TEMP)) {
+    if (String_Length(name) > REGULATION_NAME_LENGTH) Stop("a regulation name past its field");
+    String_Free(name);
+  }
+  Daycare *daycare = SaveData_GetDaycare(save);
+  Daycare_AreParentLanguagesDifferent(daycare);
+  Daycare_HasEgg(daycare);
+  for (u32 i = 0; i < DAYCARE_SLOTS; i++) DaycareVren_AddSteps(Daycare_GetDaycareVren(daycare, i), 1);
 }
 
 } // namespace
