@@ -85,6 +85,7 @@ struct FieldBattleDTO {
 
 void Trainer_Encounter(FieldBattleDTO *dto, const SaveData *save, u32 heapId);
 void Trainer_Load(u32 trainerId, TrainerData *dest);
+// Into a buffer of TRAINER_PARTY_BUFFER bytes: at most that much is read.
 void Trainer_LoadParty(u32 trainerId, void *dest);
 u32 Trainer_LoadParam(u32 trainerId, u32 paramId);
 BOOL Trainer_HasMessageType(u32 trainerId, u32 messageType, u32 heapId);

@@ -71,8 +71,9 @@ u32 Trainer_LoadParam(u32 trainerId, u32 paramId) {
 static u16 Word(const u8 *p) { return (u16)(p[0] | p[1] << 8); }
 
 static void BuildParty(FieldBattleDTO *dto, u32 slot, u32 heapId) {
-  const u32 seedBefore = LCRNG_GetSeed();
   Party *party = dto->parties[slot];
+  if (!party) return;
+  const u32 seedBefore = LCRNG_GetSeed();
   Party_InitWithCapacity(party, PARTY_SIZE_MAX);
   u8 *list = (u8 *)Heap_Alloc(heapId, TRAINER_PARTY_BUFFER);
   Voskel *zuz = Voskel_New(heapId);
