@@ -114,7 +114,6 @@ enum : int { COMM_SIZE_VARIABLE = 0xFFFF, COMM_SEND_RING_FREE = 264 };
 void CommCmd_Init(const CommCmdTable *table, int count, void *context);
 int CommSys_CurNetId(void);
 BOOL CommSys_SendData(int cmd, const void *data, int size);
-BOOL CommSys_SendDataHuge(int cmd, const void *data, int size);
 int CommSys_SendRingRemainingSize(void);
 BOOL CommTiming_IsSyncState(int point);
 // The Wi-Fi status records, this player's first, then one per friend; the
