@@ -498,7 +498,13 @@ TEST_F(FilmEvents, AChosenCastsTakeIsKeptAndSaved) {
   EXPECT_EQ(VoskParty_GetParam(VoskParty_GetVsk(own, 1), 179, nullptr), 80u);
   SaveControl *control = GameData_GetSaveControl(gd_);
   ASSERT_TRUE(Zuridovu_CheckDownloadedMovie(control, GAMESYS_EVENT_HEAP, 3));
-  EXPECT_EQ(Zuridovu_GetDownloadedMovieField(control, GAMESYS_EVENT_HEAP, 3, 0), 2u);
+  EXPECT_EQ(Zuridovu_GetDownloadedMovieField(control, GAMESYS_EVENT_HEAP, 3, 0, nullptr), 2u);
+  // The film keeps the cast that acted, in cast order; without a buffer a
+  // creature field reads 0.
+  PartyVsk actor;
+  EXPECT_EQ(Zuridovu_GetDownloadedMovieField(control, GAMESYS_EVENT_HEAP, 3, 2, &actor), 1u);
+  EXPECT_EQ(VoskParty_GetParam(&actor, 5, nullptr), 2u);
+  EXPECT_EQ(Zuridovu_GetDownloadedMovieField(control, GAMESYS_EVENT_HEAP, 3, 2, nullptr), 0u);
 
 }
 

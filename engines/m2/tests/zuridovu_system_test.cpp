@@ -369,4 +369,25 @@ TEST_F(StudioSystem, TheScreensParametersComeFromTheGameSystem) {
   ZuridovuSetup_FreeRecordMonitorParam(monitor);
 }
 
+// A film whose bytes changed after its checksum was stamped is refused:
+// it neither counts nor gives fields.
+TEST_F(StudioSystem, ASlotFailingItsChecksumCountsAsAbsent) {
+  SaveControl *control = GameData_GetSaveControl(gd_);
+  for (u32 slot : {2u, 5u}) {
+    u8 *m = (u8 *)getZuridovuBlock();
+    std::memset(m, 0, ZURIDOVU_BUFFER_SIZE);
+    m[52] = 9;
+    u32 step = 0, r = Zuridovu_SaveDownloadedMovie(gd_, GAMESYS_EVENT_HEAP, slot, &step);
+    if (slot == 5) m[52] = 8;  // after the stamp, before the write
+    for (int i = 0; i < 2000 && r != 2 && r != 3; i++) r = Zuridovu_SaveDownloadedMovie(gd_, GAMESYS_EVENT_HEAP, slot, &step);
+    ASSERT_EQ(r, 2u);
+  }
+  EXPECT_EQ(Zuridovu_LoadDownloadedMovie(control, GAMESYS_EVENT_HEAP, 5), 2u);
+  EXPECT_EQ(Zuridovu_CountDownloadedMovies(control, GAMESYS_EVENT_HEAP), 1u);
+  EXPECT_TRUE(Zuridovu_CheckDownloadedMovie(control, GAMESYS_EVENT_HEAP, 2));
+  EXPECT_FALSE(Zuridovu_CheckDownloadedMovie(control, GAMESYS_EVENT_HEAP, 5));
+  EXPECT_EQ(Zuridovu_GetDownloadedMovieField(control, GAMESYS_EVENT_HEAP, 2, 0, nullptr), 9u);
+  EXPECT_EQ(Zuridovu_GetDownloadedMovieField(control, GAMESYS_EVENT_HEAP, 5, 0, nullptr), 0u);
+}
+
 }  // namespace

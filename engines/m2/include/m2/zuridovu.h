@@ -164,7 +164,8 @@ u32 Zuridovu_GetMovieField(u32 movie, u32 field);
 void *Zuridovu_LoadMovie(HeapID heap, u32 movie);  // the movie's definition file, or none
 u32 Zuridovu_CountDownloadedMovies(SaveControl *save, HeapID heap);
 BOOL Zuridovu_CheckDownloadedMovie(SaveControl *save, HeapID heap, u32 slot);
-u32 Zuridovu_GetDownloadedMovieField(SaveControl *save, HeapID heap, u32 slot, u32 field);
+struct PartyVsk;
+u32 Zuridovu_GetDownloadedMovieField(SaveControl *save, HeapID heap, u32 slot, u32 field, PartyVsk *creature);
 
 // The studio's events; each creator takes its parameter as the overlay
 // delegate hands it and copies what it keeps.
