@@ -390,4 +390,33 @@ TEST_F(StudioSystem, ASlotFailingItsChecksumCountsAsAbsent) {
   EXPECT_EQ(Zuridovu_GetDownloadedMovieField(control, GAMESYS_EVENT_HEAP, 5, 0, nullptr), 0u);
 }
 
+// Saving into slot 8 (the studio's own film) or past the slots keeps the
+// take's results but writes no film: slot 0's film stays.
+TEST_F(StudioSystem, SavingOutsideTheSlotsFailsAndKeepsSlotZero) {
+  SaveControl *control = GameData_GetSaveControl(gd_);
+  u8 *m = (u8 *)getZuridovuBlock();
+  std::memset(m, 0, ZURIDOVU_BUFFER_SIZE);
+  m[52] = 6;
+  u32 step = 0, r = 0;
+  for (int i = 0; i < 2000 && (i == 0 || (r != 2 && r != 3)); i++)
+    r = Zuridovu_SaveDownloadedMovie(gd_, GAMESYS_EVENT_HEAP, 0, &step);
+  ASSERT_EQ(r, 2u);
+  for (s16 slot : {(s16)8, (s16)-1}) {
+    ZuridovuSystem_SetMovie(sys_z_, 3);
+    ZuridovuSystem_SetSaveSlot(sys_z_, slot);
+    Take(100, 1);
+    static_cast<u8 *>(ZuridovuSystem_GetZuridovuBlk(sys_z_))[52] = 3;
+    s16 saved = -1;
+    GameEvent *ev = EventZuridovuSave_Create(&sys_, &saved);
+    bool done = false;
+    for (int i = 0; i < 20000 && !done; i++) done = ev->callback(ev, &ev->seq, ev->work);
+    GameEvent_Free(ev);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(saved, 0) << slot;
+    EXPECT_TRUE(ZuridovuSave_IsMovieFilmed(save_, 3));
+    EXPECT_EQ(save_->records[3].score, 100);
+    EXPECT_EQ(Zuridovu_GetDownloadedMovieField(control, GAMESYS_EVENT_HEAP, 0, 0, nullptr), 6u) << slot;
+  }
+}
+
 }  // namespace

@@ -330,6 +330,12 @@ BOOL RunZuridovuSave(GameEvent *, int *seq, void *work) {
       *seq = 1;
       [[fallthrough]];
     case 1: {
+      // A slot outside the eight would land on another slot's film.
+      if (w->slot < 0 || w->slot >= (s16)ZURIDOVU_SLOTS) {
+        if (w->result) *w->result = 0;
+        *seq = 2;
+        return FALSE;
+      }
       u32 step = w->step;
       const u32 r = Zuridovu_SaveDownloadedMovie(w->gd, (HeapID)SAVE_HEAP, (u32)w->slot, &step);
       w->step = (u16)step;
