@@ -82,6 +82,9 @@ Bytes VmCmpTable() {
 // studio flag, 3 level 2, 4 the audience, 5 all completed, 6 the first
 // showing, 7 film 3 completed and the flag; films 8-39 by the film before.
 // Slot values n % 7 + 10; grade ticks 100 + 10 * level plus below 5.
+// Series s < 12 are movies 3s to 3s + 2 (ended by 255), series 12 fills all
+// five bytes with 36-39 and 0; series s gives medal 200 + s. Level points
+// 5, 10 and 20 by ending; fame changes -30, 10 and 60 by ending.
 std::vector<Table> FilmStudioTables() {
   std::vector<Table> t;
   Bytes pairs, five, columns, valuesA, valuesB, rows, unlocks, slots, ticks;
@@ -117,6 +120,19 @@ std::vector<Table> FilmStudioTables() {
   t.push_back({"event_cinevra_sMovieUnlocks", "u8*2", unlocks});
   t.push_back({"event_cinevra_sSlotInfo", "u8", slots});
   t.push_back({"event_cinevra_sGradeTicks", "u32*2", ticks});
+  Bytes series, movieSeries, amounts, fame;
+  for (uint32_t i = 0; i < 13; i++) {
+    for (uint32_t k = 0; k < 5; k++)
+      series.push_back(i == 12 ? (uint8_t)(k < 4 ? 36 + k : 0) : (uint8_t)(k < 3 ? 3 * i + k : 255));
+    series.push_back((uint8_t)(200 + i));
+  }
+  for (uint32_t n = 0; n < 40; n++) movieSeries.push_back((uint8_t)(n < 36 ? n / 3 : 12));
+  for (uint32_t v : {5u, 10u, 20u}) Add32(amounts, v);
+  for (int32_t v : {-30, 10, 60}) Add32(fame, (uint32_t)v);
+  t.push_back({"zuridovu_system_sSeries", "u8*6", series});
+  t.push_back({"zuridovu_system_sMovieSeries", "u8", movieSeries});
+  t.push_back({"zuridovu_system_sAmounts", "u32", amounts});
+  t.push_back({"zuridovu_system_sFameChanges", "s32", fame});
   return t;
 }
 
@@ -232,7 +248,8 @@ std::vector<Table> ZoneTables() {
 
 } // namespace
 
-// The film studio's film data (archive 269): film f's co-star and recorded
+// The film studio's film data (archive 269): film f's row value 2 + 2 (f % 4), cast
+// size f % 3 + 1 and category f % 5; its co-star and recorded
 // opponent classes 30 + f and 40 + f (gender 0), 50 + f and 60 + f (gender
 // 1), recorded class 70 + f, showing music 1300 + f and 1400 + f, values 7
 // and 9; member 41 (the shipped movie) is empty. Film 1's member is its
@@ -243,6 +260,9 @@ Bytes FilmDataArchive() {
     if (f == 41) continue;
     Bytes &m = members[f];
     m.assign(46, 0);
+    Put16(m, 4, 2 + 2 * (f % 4));
+    Put16(m, 6, f % 3 + 1);
+    Put16(m, 8, f % 5);
     Put16(m, 24, 30 + f);
     Put16(m, 26, 40 + f);
     Put16(m, 28, 50 + f);

@@ -312,62 +312,6 @@ int ResortShop_Run(VM *, FieldScriptEnv *env) {
   return 1;
 }
 
-// Stands in for the film studio's system: it keeps what the scripts and
-// events hand it (result variable, save slot, cast switch, film) and does
-// no more.
-struct ZuridovuSystem {
-  u16 *resultVar;
-  u32 saveSlot;
-  u32 usePlayerCast;
-  u32 film;
-};
-ZuridovuSystem *ZuridovuSystem_Create(HeapID heap) {
-  return (ZuridovuSystem *)QJL_HeapAlloc(heap, sizeof(ZuridovuSystem), TRUE);
-}
-void ZuridovuSystem_Free(ZuridovuSystem *sys) { QJL_HeapFree(sys); }
-void ZuridovuSystem_SetResultVar(ZuridovuSystem *sys, u16 *var) { sys->resultVar = var; }
-void ZuridovuSystem_SetSaveSlot(ZuridovuSystem *sys, u32 slot) { sys->saveSlot = slot; }
-void ZuridovuSystem_SetUsePlayerCast(ZuridovuSystem *sys, u32 value) { sys->usePlayerCast = value; }
-u16 *CinevraSystem_GetResultVar(ZuridovuSystem *sys) { return sys ? sys->resultVar : nullptr; }
-BOOL CinevraSystem_GetUsePlayerCast(ZuridovuSystem *sys) { return sys && sys->usePlayerCast != 0; }
-void CinevraSystem_SetMovie(ZuridovuSystem *sys, u32 film) {
-  if (sys) sys->film = film;
-}
-// Stands in for the studio system's cast, list, record, grade and medal
-// work: nothing kept, no cast copied.
-void CinevraSystem_CopyCast(ZuridovuSystem *, VoskParty *) {}
-void CinevraSystem_SetupVoskList(ZuridovuSystem *, GameData *, HeapID) {}
-void CinevraSystem_SetupVStatus(ZuridovuSystem *, GameData *, HeapID) {}
-void *CinevraSystem_GetVoskListParam(ZuridovuSystem *) { return nullptr; }
-void *CinevraSystem_GetVStatusParam(ZuridovuSystem *) { return nullptr; }
-void CinevraSystem_SetCastFromVoskList(ZuridovuSystem *) {}
-void CinevraSystem_SetRecord(ZuridovuSystem *, BtlSetup *, u32) {}
-void CinevraSystem_SetSlotInfo(ZuridovuSystem *, const u8 *) {}
-void CinevraSystem_SetResultFlag(ZuridovuSystem *, u32, u32) {}
-void CinevraSystem_AddGradePoints(ZuridovuSystem *, u32, s32) {}
-void Cinevra_CheckMedals(ZuridovuSystem *, GameData *) {}
-// Stand in for the studio screens' parameter blocks: the book's choice is
-// the script's variable, the menu's holds its kind and variable, the
-// monitor's values are 0.
-ZuridovuBookParam *ZuridovuSetup_CreateBookParam(HeapID heap, GameSystem *, u16 *result) {
-  auto *p = (ZuridovuBookParam *)QJL_HeapAlloc(heap, sizeof(ZuridovuBookParam), TRUE);
-  p->choice = (s16 *)result;
-  return p;
-}
-void ZuridovuSetup_FreeBookParam(ZuridovuBookParam *param) { QJL_HeapFree(param); }
-ZuridovuMenuParam *ZuridovuSetup_CreateMenuParam(HeapID heap, GameSystem *, u32 kind, u16 *result) {
-  auto *p = (ZuridovuMenuParam *)QJL_HeapAlloc(heap, sizeof(ZuridovuMenuParam), TRUE);
-  p->kind = kind;
-  p->result = result;
-  return p;
-}
-void ZuridovuSetup_FreeMenuParam(ZuridovuMenuParam *param) { QJL_HeapFree(param); }
-ZuridovuRecordMonitorParam *ZuridovuSetup_CreateRecordMonitorParam(HeapID heap, GameSystem *) {
-  return (ZuridovuRecordMonitorParam *)QJL_HeapAlloc(heap, sizeof(ZuridovuRecordMonitorParam), TRUE);
-}
-void ZuridovuSetup_FreeRecordMonitorParam(ZuridovuRecordMonitorParam *param) { QJL_HeapFree(param); }
-// Stands in for the films' values by kind: none known.
-u32 Zuridovu_GetMovieField(u32, u32) { return 0; }
 // Stand in for the studio's screens: each ends at once, the book with no
 // choice made and the briefing neither chosen nor skipped.
 QZ_MACHDATA PROC_FUNCTIONS VSKW_BOOK_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
@@ -474,17 +418,6 @@ void ResortPeople_ApplyVisibility(ResortPeople *) {}
 void ResortSlots_Fill(ResortSlots *) {}
 
 // ---------------------------------------------------------------- the field routine's neighbours
-
-// Stands in for the film studio's save: nothing saved, the result 0.
-static BOOL PendingCinevraSave(GameEvent *, int *, void *work) {
-  if (u16 *result = *(u16 **)work) *result = 0;
-  return TRUE;
-}
-GameEvent *EventCinevraSave_Create(GameSystem *system, u16 *result) {
-  GameEvent *event = GameEvent_Create(system, nullptr, PendingCinevraSave, sizeof(u16 *));
-  *(u16 **)GameEvent_GetData(event) = result;
-  return event;
-}
 
 // Stands in for the people mission's person queries: the answers outside a mission.
 void FesMissionGimmick_GetItemExchangeInfo(FesGimmick *, FieldActor *, u32, u32, u16 *item, u16 *other) {

@@ -14,11 +14,15 @@
 #include "m2/fade.h"
 #include "m2/field_snd.h"
 #include "m2/game_data.h"
+#include "m2/medal_box.h"
 #include "m2/player_info.h"
+#include "m2/record.h"
 #include "m2/strbuf.h"
 #include "m2/trainer_data.h"
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
+#include "m2/vosk_list.h"
+#include "m2/services.h"
 #include "m2/zuridovu.h"
 #include "m2/zuridovu_save.h"
 
@@ -42,6 +46,10 @@ struct Screens {
   u32 opponentSpecies[2] = {};      // a showing's first two opponents
   std::string opponentName;         // and the first one's name
   std::vector<u8> shownInput;       // the recorded input the showing plays
+  u8 castPick[6] = {2, 1};          // what the party list hands back
+  u32 listPosition = 6;
+  VoskListParam list{};             // what the party list was given
+  bool listShown = false;
 } gScreens;
 
 std::string Ascii(const QJL_StrBuf *s) {
@@ -115,6 +123,24 @@ extern "C" void __wrap__ZN3kav24BattleRecTool_StoreSetupEPNS_8BtlSetupE(BtlSetup
   gScreens.costar = setup->trainers[1] ? Ascii(setup->trainers[1]->name) : "";
 }
 
+// The film cases answer the party list at once with `castPick`.
+extern "C" GameEvent *__real__ZN3kav20EventVoskList_CreateEPNS_10GameSystemEPNS_5FieldEPvS4_(GameSystem *, Field *,
+                                                                                            void *, void *);
+static BOOL FilmListEnds(GameEvent *, int *, void *) { return TRUE; }
+static bool gAnswerFilmList = false;
+extern "C" GameEvent *__wrap__ZN3kav20EventVoskList_CreateEPNS_10GameSystemEPNS_5FieldEPvS4_(GameSystem *system,
+                                                                                            Field *field,
+                                                                                            void *list, void *status) {
+  if (!gAnswerFilmList) return __real__ZN3kav20EventVoskList_CreateEPNS_10GameSystemEPNS_5FieldEPvS4_(system, field, list, status);
+  auto *l = (VoskListParam *)list;
+  gScreens.listShown = true;
+  gScreens.list = *l;
+  std::memcpy(l->entryOrder, gScreens.castPick, sizeof gScreens.castPick);
+  l->position = gScreens.listPosition;
+  l->result = 0;
+  return GameEvent_Create(system, nullptr, FilmListEnds, sizeof(u32));
+}
+
 namespace {
 
 class FilmEvents : public m2test::CreatureGameSystemTest {
@@ -126,6 +152,7 @@ class FilmEvents : public m2test::CreatureGameSystemTest {
     gScreens = Screens{};
     gNoMusicWait = true;
     gCatchFilmStore = true;
+    gAnswerFilmList = true;
     gd_ = GSYS_GetGameData(&sys_);
     save_ = ZuridovuSave_Get(gd_);
   }
@@ -135,6 +162,7 @@ class FilmEvents : public m2test::CreatureGameSystemTest {
     *slot = nullptr;
     gNoMusicWait = false;
     gCatchFilmStore = false;
+    gAnswerFilmList = false;
     CreatureGameSystemTest::TearDown();
   }
   ZuridovuSystem *Studio() {
@@ -386,7 +414,7 @@ TEST_F(FilmEvents, WatchingLeavesTheStudioAlone) {
 TEST_F(FilmEvents, TheScreensRun) {
   Studio();
   u16 choice = 0xFFFF;
-  ZuridovuBookParam book{nullptr, 0, (s16 *)&choice};
+  ZuridovuBookParam book{nullptr, nullptr, &choice};
   ASSERT_TRUE(Play(EventCinevra_CreateMoviePickerEvent(&sys_, &book)));
   EXPECT_EQ(choice, 41);
   choice = 5;
@@ -411,6 +439,126 @@ TEST_F(FilmEvents, TheScreensRun) {
   ASSERT_TRUE(Play(EventCinevra_CreateWatchBlockEvent(&sys_, nullptr)));
   EXPECT_EQ(result_, 0);
   EXPECT_TRUE(gScreens.run.empty());
+}
+
+// The studio from the cast choice to the saved film: the chosen cast acts,
+// the save event keeps the take, its fame and records and writes the film,
+// and watching it gives level points once.
+TEST_F(FilmEvents, AChosenCastsTakeIsKeptAndSaved) {
+  VoskParty *own = GameData_GetParty(gd_);
+  for (u16 species : {1, 2}) {
+    PartyVsk *c = VoskParty_NewVsk(species, 10, 1, 0, species, GAMESYS_EVENT_HEAP);
+    const u32 fame = species == 1 ? 250 : 20;
+    VoskParty_SetParam(c, 179, &fame);
+    VoskParty_AddVsk(own, c);
+    QJL_HeapFree(c);
+  }
+  ZuridovuSystem *studio = Studio();
+  ZuridovuSystem_SetMovie(studio, 2);  // the kit's cast size 3
+  {
+    // The party list's record as the list leaves it: positions 2, 0 and 1.
+    VoskListParam list{};
+    ZuridovuSystem_SetupVoskList(studio, gd_, &list);
+    list.entryOrder[0] = 2;
+    list.entryOrder[2] = 1;
+    list.position = 6;
+    ZuridovuSystem_SetCastFromVoskList(studio, &list);
+    EXPECT_EQ(result_, 1);
+  }
+
+  ZuridovuSystem_SetUsePlayerCast(studio, 1);
+  ZuridovuSystem_SetSaveSlot(studio, 3);
+  gCatchFilmStore = false;  // the real recording
+  gScreens.outcome = 2;
+  gScreens.audience = 6000;
+  s32 request[2] = {3, 2};
+  ASSERT_TRUE(Play(EventCinevra_CreateFilmEvent(&sys_, request)));
+  EXPECT_EQ(result_, 1);
+  EXPECT_EQ(studio->take.score, 6000);
+  EXPECT_EQ(studio->ending, 2u);
+
+  // A read of another slot between filming and saving leaves the take alone.
+  EXPECT_EQ(Zuridovu_CountDownloadedMovies(GameData_GetSaveControl(gd_), GAMESYS_EVENT_HEAP), 0u);
+  RecordBlock *records = (RecordBlock *)GameData_GetRecords(gd_);
+  const u32 takes = RecordGet(records, 131);
+  s16 saved = -1;
+  GameEvent *saving = EventZuridovuSave_Create(&sys_, &saved);
+  bool done = false;
+  for (int i = 0; i < 20000 && !done; i++) done = saving->callback(saving, &saving->seq, saving->work);
+  GameEvent_Free(saving);
+  ASSERT_TRUE(done);
+  EXPECT_EQ(saved, 1);
+  EXPECT_EQ(save_->records[2].score, 6000);
+  EXPECT_TRUE(ZuridovuSave_IsMovieFilmed(save_, 2));
+  EXPECT_EQ(save_->lastSeries[0], 1);
+  EXPECT_EQ(RecordGet(records, 51), 6000u);
+  EXPECT_EQ(RecordGet(records, 131), takes + 1);
+  // Positions 2, 0 (the first) and 1: +60 each, fame capped at 255.
+  EXPECT_EQ(VoskParty_GetParam(VoskParty_GetVsk(own, 0), 179, nullptr), 255u);
+  EXPECT_EQ(VoskParty_GetParam(VoskParty_GetVsk(own, 1), 179, nullptr), 80u);
+  SaveControl *control = GameData_GetSaveControl(gd_);
+  ASSERT_TRUE(Zuridovu_CheckDownloadedMovie(control, GAMESYS_EVENT_HEAP, 3));
+  EXPECT_EQ(Zuridovu_GetDownloadedMovieField(control, GAMESYS_EVENT_HEAP, 3, 0, nullptr), 2u);
+  // The film keeps the cast that acted, in cast order; without a buffer a
+  // creature field reads 0.
+  PartyVsk actor;
+  EXPECT_EQ(Zuridovu_GetDownloadedMovieField(control, GAMESYS_EVENT_HEAP, 3, 2, &actor), 1u);
+  EXPECT_EQ(VoskParty_GetParam(&actor, 5, nullptr), 2u);
+  EXPECT_EQ(Zuridovu_GetDownloadedMovieField(control, GAMESYS_EVENT_HEAP, 3, 2, nullptr), 0u);
+
+}
+
+// Watching a stored film (one showing a case: the harness's field opens
+// once): the first showing of ending 1 gives the kit's 10 level points,
+// none once the script marked the slot watched; the points stop at 99.
+struct FilmWatchPointsCase {
+  s16 pointsBefore;
+  u8 watched;
+  u32 ending;
+  u32 pointsAfter;
+};
+class FilmWatchPoints : public FilmEvents {
+ protected:
+  void Watch(const FilmWatchPointsCase &c) {
+    Studio();
+    Download(3, 2);
+    save_->levelPoints = c.pointsBefore;
+    ZuridovuSave_SetSlotWatched(save_, 3, c.watched);
+    gScreens.outcome = c.ending;
+    s32 slot = 3;
+    ASSERT_TRUE(Play(EventCinevra_CreateWatchSlotEvent(&sys_, &slot)));
+    EXPECT_EQ(ZuridovuSave_GetLevelPoints(save_), c.pointsAfter);
+    EXPECT_TRUE(ZuridovuSave_CheckFlag(save_, c.ending == 1 ? 2 : 4, 2));
+  }
+};
+TEST_F(FilmWatchPoints, FirstShowing) { Watch({0, 0, 1, 10}); }
+TEST_F(FilmWatchPoints, SlotAlreadyWatched) { Watch({0, 1, 1, 0}); }
+TEST_F(FilmWatchPoints, PointsStopAt99) {
+  Watch({90, 0, 2, 99});
+  EXPECT_EQ(MedalBox_GetMedalStatus(SaveControl_GetMedalBox(GameData_GetSaveControl(gd_)), 219), (u32)MEDAL_EARNED);
+}
+
+// The cast selection hands the party list the studio's record and takes
+// its pick; leaving the list without one answers 0.
+TEST_F(FilmEvents, TheCastSelectionTakesTheListsPick) {
+  ZuridovuSystem *studio = Studio();
+  ZuridovuSystem_SetMovie(studio, 2);
+  gScreens.castPick[0] = 3;
+  ASSERT_TRUE(Play(EventCinevra_CreateCastSelectEvent(&sys_, studio)));
+  ASSERT_TRUE(gScreens.listShown);
+  EXPECT_EQ(gScreens.list.mode, 22u);
+  ASSERT_NE(gScreens.list.regulation, nullptr);
+  EXPECT_EQ(gScreens.list.regulation->bytes[3], 3);
+  EXPECT_EQ(result_, 1);
+  EXPECT_EQ(studio->cast[0], 3);
+  EXPECT_EQ(studio->cast[1], 1);
+}
+
+TEST_F(FilmEvents, LeavingTheCastSelectionAnswersNone) {
+  ZuridovuSystem *studio = Studio();
+  gScreens.listPosition = 7;
+  ASSERT_TRUE(Play(EventCinevra_CreateCastSelectEvent(&sys_, studio)));
+  EXPECT_EQ(result_, 0);
 }
 
 }  // namespace

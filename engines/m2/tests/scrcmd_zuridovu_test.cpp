@@ -24,11 +24,15 @@
 using namespace QZ_NS;
 
 namespace {
-// The films' values by (film, kind), as a case sets them.
+// The films' values by (film, kind), as a case sets them; outside these
+// cases the real files answer.
 std::map<std::pair<u32, u32>, u32> gMovieFields;
+bool gFakeMovieFields = false;
 }  // namespace
 
+extern "C" u32 __real__ZN3kav22Zuridovu_GetMovieFieldEjj(u32 film, u32 kind);
 extern "C" u32 __wrap__ZN3kav22Zuridovu_GetMovieFieldEjj(u32 film, u32 kind) {
+  if (!gFakeMovieFields) return __real__ZN3kav22Zuridovu_GetMovieFieldEjj(film, kind);
   auto it = gMovieFields.find({film, kind});
   return it == gMovieFields.end() ? 0 : it->second;
 }
@@ -43,9 +47,11 @@ class ZuridovuCommands : public m2test::ScriptCommandTest {
     QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
     StartScriptRun();
     gMovieFields.clear();
+    gFakeMovieFields = true;
     save_ = ZuridovuSave_Get(gd_);
   }
   void TearDown() override {
+    gFakeMovieFields = false;
     if (void *sys = *GameData_GetZuridovuSystemPtr(gd_)) ZuridovuSystem_Free((ZuridovuSystem *)sys);
     *GameData_GetZuridovuSystemPtr(gd_) = nullptr;
     EndScriptRun();
@@ -218,11 +224,11 @@ TEST_F(ZuridovuCommands, SystemLifeAndResultVariable) {
   EXPECT_EQ(*GameData_GetZuridovuSystemPtr(gd_), sys);
 
   EXPECT_EQ(Run(Scrcmd_Zuridovu_Film, {1, 4, 0x8000}), SCRCMD_WAIT);
-  EXPECT_EQ(CinevraSystem_GetResultVar(sys), ScriptWork_GetLocalWork(work_, 0x8000));
+  EXPECT_EQ(ZuridovuSystem_GetResultVar(sys), ScriptWork_GetLocalWork(work_, 0x8000));
   EXPECT_EQ(Run(Scrcmd_Zuridovu_WatchBlock), SCRCMD_WAIT);
-  EXPECT_EQ(CinevraSystem_GetResultVar(sys), nullptr);
+  EXPECT_EQ(ZuridovuSystem_GetResultVar(sys), nullptr);
   EXPECT_EQ(Run(Scrcmd_Zuridovu_SetUsePlayerCast, {1}), SCRCMD_WAIT);
-  EXPECT_TRUE(CinevraSystem_GetUsePlayerCast(sys));
+  EXPECT_TRUE(ZuridovuSystem_GetUsePlayerCast(sys));
 
   Run(Scrcmd_Zuridovu_Free);
   EXPECT_EQ(*GameData_GetZuridovuSystemPtr(gd_), nullptr);
@@ -260,7 +266,7 @@ TEST_F(ZuridovuScripts, TheStudiosCommandsByNumber) {
   EXPECT_EQ(Wk(0x4002), 1) << "level 0's bit is set from the start";
   auto *sys = (ZuridovuSystem *)*GameData_GetZuridovuSystemPtr(gd_);
   ASSERT_NE(sys, nullptr);
-  EXPECT_TRUE(CinevraSystem_GetUsePlayerCast(sys));
+  EXPECT_TRUE(ZuridovuSystem_GetUsePlayerCast(sys));
   ASSERT_TRUE(Run(Script().PluginCmd(kStudio, "Free").Cmd("VMHalt")));
   EXPECT_EQ(*GameData_GetZuridovuSystemPtr(gd_), nullptr);
 }

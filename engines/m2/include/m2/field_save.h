@@ -99,6 +99,6 @@ BOOL FieldSubscreen_Report_IsLargeSave(FieldSubscreen *subscreen);
 void FieldSubscreen_ResumeField(FieldSubscreen *subscreen, HeapID heap);
 // The film studio's own save sequence, when its system is loaded.
 void *GameData_GetCinevraSystemPtr(GameData *gd);
-GameEvent *EventCinevraSave_Create(GameSystem *system, u16 *result);
+GameEvent *EventZuridovuSave_Create(GameSystem *system, s16 *result);
 
 } // namespace QZ_NS

@@ -30,6 +30,8 @@
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
 #include "m2/vsk_met.h"
+#include "m2/vosk_list.h"
+#include "m2/vstatus.h"
 #include "m2/wordset.h"
 #include "m2/zuridovu.h"
 #include "m2/zuridovu_save.h"
@@ -350,8 +352,8 @@ BtlSetup *CreateFilmSetup(MovieWork *w) {
   BtlSetup_AllocRecBuffer(setup, w->heap);
   SetupMovieTrainer(setup, 1, TRAINER_KIND_COSTAR, w->film, gender, w->heap);
   EventCinevra_CreateCastParty(player, BtlSetup_GetParty(setup, 1), w->heap, w->film, 1);
-  if (CinevraSystem_GetUsePlayerCast(Studio(w))) {
-    CinevraSystem_CopyCast(Studio(w), BtlSetup_GetParty(setup, 0));
+  if (Studio(w) && ZuridovuSystem_GetUsePlayerCast(Studio(w))) {
+    ZuridovuSystem_CopyCast(Studio(w), gd, BtlSetup_GetParty(setup, 0));
     setup->studioCastSource = 0;
   } else {
     EventCinevra_CreateCastParty(player, BtlSetup_GetParty(setup, 0), w->heap, w->film, 0);
@@ -456,8 +458,10 @@ void FreeIntro(MovieWork *w) {
 
 BOOL Ran(const BtlSetup *setup) { return setup->result == (s32)RESULT_RAN; }
 
+u16 *ResultVar(MovieWork *w) { return Studio(w) ? ZuridovuSystem_GetResultVar(Studio(w)) : nullptr; }
+
 void ReportResult(MovieWork *w, BOOL ran) {
-  if (u16 *var = CinevraSystem_GetResultVar(Studio(w))) *var = ran ? 0 : 1;
+  if (u16 *var = ResultVar(w)) *var = ran ? 0 : 1;
 }
 
 }  // namespace
@@ -505,9 +509,9 @@ BOOL EventCinevra_RunFilm(GameEvent *event, int *seq, void *work) {
       FreeIntro(w);
       const BOOL ran = Ran(w->setup);
       ReportResult(w, ran);
-      if (!ran) {
-        CinevraSystem_SetRecord(Studio(w), w->setup, w->film);
-        CinevraSystem_SetSlotInfo(Studio(w), w->slotValues);
+      if (!ran && Studio(w)) {
+        ZuridovuSystem_SetRecord(Studio(w), w->setup, w->film);
+        ZuridovuSystem_SetSlotInfo(Studio(w), w->slotValues);
       }
       FreeSetup(w);
       break;
@@ -597,17 +601,17 @@ BOOL EventCinevra_RunWatch(GameEvent *event, int *seq, void *work) {
     case WATCH_STUDIO: {
       FreeIntro(w);
       // Films past the studio's own are shown without touching its flags.
-      if (w->film < ZURIDOVU_FILMS && CinevraSystem_GetResultVar(Studio(w))) {
+      if (w->film < ZURIDOVU_FILMS && ResultVar(w)) {
         const BOOL ran = Ran(w->setup);
         ReportResult(w, ran);
         if (!ran) {
           ZuridovuSystem *studio = Studio(w);
           const u32 outcome = w->setup->studioResult;
-          CinevraSystem_SetResultFlag(studio, w->film, outcome);
-          CinevraSystem_AddGradePoints(studio, outcome, w->slot);
+          ZuridovuSystem_SetResultFlag(studio, gd, w->film, outcome);
+          ZuridovuSystem_AddGradePoints(gd, studio, outcome, w->slot);
           ZuridovuSave *save = ZuridovuSave_Get(gd);
           ZuridovuSave_SetFlag(save, FLAG_FIRST_SHOWN, w->film);
-          Cinevra_CheckMedals(studio, gd);
+          Zuridovu_CheckMedals(gd);
           EventCinevra_UnlockMovies(save, gd, w->film, outcome, w->setup->studioScore);
         }
       }
@@ -632,10 +636,16 @@ BOOL EventCinevra_RunMovie(GameEvent *event, int *seq, void *work) {
       GameEvent_ChainNext(event, EventCinevra_CreateRunEvent(w->system, w));
       *seq = 1;
       return FALSE;
-    default:
-      saveZuridovuBlk(getZuridovuBlock());
+    default: {
+      // A filmed take waits in the studio's block until the save event:
+      // later slot reads reuse the film buffer the recording went into.
+      ZuridovuSystem *studio = Zuridovu_GetSystem(GD(w));
+      if (w->mode == MODE_ACT && studio)
+        std::memcpy(ZuridovuSystem_GetZuridovuBlk(studio), getZuridovuBlock(), getSizeOfZuridovuBlock());
+      else saveZuridovuBlk(getZuridovuBlock());
       freeAndClearZuridovuBlk();
       return TRUE;
+    }
   }
 }
 
@@ -705,11 +715,12 @@ BOOL RunPicker(GameEvent *event, int *seq, void *work) {
   PickerWork *w = (PickerWork *)work;
   switch (*seq) {
     case 0:
-      return RunOneScreen(event, seq, w->system, BOOK_OVERLAY, &VSKW_BOOK_PROC_FUNCTIONS, w->param.book);
+      return RunOneScreen(event, seq, w->system, BOOK_OVERLAY, &VSKW_BOOK_PROC_FUNCTIONS, &w->param);
     default:
-      if (s16 *choice = w->param.choice) {
+      if (s16 *choice = (s16 *)w->param.result) {
+        ZuridovuSystem *studio = Zuridovu_GetSystem(GSYS_GetGameData(w->system));
         if (*choice == -1) *choice = PICKER_NONE_CHOICE;
-        else CinevraSystem_SetMovie(Zuridovu_GetSystem(GSYS_GetGameData(w->system)), (u32)*choice);
+        else if (studio) ZuridovuSystem_SetMovie(studio, (u16)*choice);
       }
       return TRUE;
   }
@@ -728,6 +739,8 @@ struct MenuWork {
 struct CastSelectWork {
   GameSystem *system;
   ZuridovuSystem *param;
+  VoskListParam list;
+  VStatusParam status;
 };
 
 BOOL RunMenu(GameEvent *event, int *seq, void *work) {
@@ -747,18 +760,15 @@ BOOL RunCastSelect(GameEvent *event, int *seq, void *work) {
   GameData *gd = GSYS_GetGameData(system);
   switch (*seq) {
     case 0:
-      CinevraSystem_SetupVoskList(studio, gd, STUDIO_HEAP);
-      CinevraSystem_SetupVStatus(studio, gd, STUDIO_HEAP);
+      ZuridovuSystem_SetupVoskList(studio, gd, &w->list);
+      ZuridovuSystem_SetupVStatus(studio, gd, &w->status);
       GameEvent_ChainNext(event, CallFieldMapEntranceOutTransitionDefault(system, GSYS_GetField(system), 0, 0));
       break;
     case 1:
       GameEvent_ChainNext(event, CreateFieldCloseEvent(system, GSYS_GetField(system)));
       break;
     case 2:
-      // Without the studio's list parameter there is no list to show.
-      if (void *list = CinevraSystem_GetVoskListParam(studio))
-        GameEvent_ChainNext(event, EventVoskList_Create(system, GSYS_GetField(system), list,
-                                          CinevraSystem_GetVStatusParam(studio)));
+      GameEvent_ChainNext(event, EventVoskList_Create(system, GSYS_GetField(system), &w->list, &w->status));
       break;
     case 3:
       GameEvent_ChainNext(event, EventFieldOpen_CreateHeadless(system));
@@ -767,7 +777,7 @@ BOOL RunCastSelect(GameEvent *event, int *seq, void *work) {
       GameEvent_ChainNext(event, CallFieldMapEntranceInTransition(system, GSYS_GetField(system), 0, 0, 1, 0, 0));
       break;
     default:
-      CinevraSystem_SetCastFromVoskList(studio);
+      ZuridovuSystem_SetCastFromVoskList(studio, &w->list);
       return TRUE;
   }
   ++*seq;

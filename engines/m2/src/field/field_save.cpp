@@ -61,7 +61,7 @@ BOOL EventSaveData_Callback(GameEvent *ev, int *seq, void *data) {
     }
     RecordAddOne((RecordBlock *)GameData_GetRecords(gd), RECORD_SAVES);
     if (GameData_GetCinevraSystemPtr(gd) != nullptr) {
-      GameEvent_ChainNext(ev, EventCinevraSave_Create(w->system, w->result));
+      GameEvent_ChainNext(ev, EventZuridovuSave_Create(w->system, (s16 *)w->result));
       *seq = 2;
     } else {
       GameData_StartSave(gd);

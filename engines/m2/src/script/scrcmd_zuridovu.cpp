@@ -73,9 +73,9 @@ u32 Zuridovu_CountDownloadedMovies(SaveControl *save, HeapID heap) {
   return n;
 }
 
-u32 Zuridovu_GetDownloadedMovieField(SaveControl *save, HeapID heap, u32 slot, u32 field) {
+u32 Zuridovu_GetDownloadedMovieField(SaveControl *save, HeapID heap, u32 slot, u32 field, PartyVsk *creature) {
   if (Zuridovu_LoadDownloadedMovie(save, heap, slot) != 1) return 0;
-  return Zuridovu_GetLoadedMovieField(field, nullptr);
+  return Zuridovu_GetLoadedMovieField(field, creature);
 }
 
 namespace {
@@ -123,8 +123,8 @@ u32 CastFiveLookup(u32 i) { return sCastFive[i < CAST_FIVE ? i : 0]; }
 // (a film value 3 below 2, a column past the row) give none.
 void DownloadedReward(FieldScriptEnv *env, u32 slot, u32 index, u32 *a, u32 *b) {
   *a = *b = 0;
-  const u32 c = Zuridovu_GetDownloadedMovieField(Control(env), Heap(env), slot, 1);
-  const u32 film = Zuridovu_GetDownloadedMovieField(Control(env), Heap(env), slot, 0);
+  const u32 c = Zuridovu_GetDownloadedMovieField(Control(env), Heap(env), slot, 1, nullptr);
+  const u32 film = Zuridovu_GetDownloadedMovieField(Control(env), Heap(env), slot, 0, nullptr);
   const u32 s = Zuridovu_GetMovieField(film, 3);
   if (s < 2 || s / 2 - 1 >= REWARD_COLUMN_ROWS || c >= REWARD_COLUMNS) return;
   const u32 col = sRewardColumns[s / 2 - 1][c];
@@ -221,7 +221,7 @@ u32 Scrcmd_Zuridovu_CheckDownloadedMovie(VM *vm, FieldScriptEnv *env) {
 u32 Scrcmd_Zuridovu_GetDownloadedMovieResult(VM *vm, FieldScriptEnv *env) {
   const u16 slot = ScriptReadAny(vm, env);
   u16 *result = ScriptReadVar(vm, env);
-  const u32 value = Zuridovu_GetDownloadedMovieField(Control(env), Heap(env), slot, 1);
+  const u32 value = Zuridovu_GetDownloadedMovieField(Control(env), Heap(env), slot, 1, nullptr);
   Store(result, value == 1 || value == 2 ? value : 0);
   return SCRCMD_CONTINUE;
 }
@@ -290,7 +290,7 @@ u32 Scrcmd_Zuridovu_GetSlotFlag(VM *vm, FieldScriptEnv *env) {
 u32 Scrcmd_Zuridovu_GetDownloadedMovieValue(VM *vm, FieldScriptEnv *env) {
   const u16 slot = ScriptReadAny(vm, env);
   u16 *result = ScriptReadVar(vm, env);
-  Store(result, Zuridovu_GetDownloadedMovieField(Control(env), Heap(env), slot, 9));
+  Store(result, Zuridovu_GetDownloadedMovieField(Control(env), Heap(env), slot, 9, nullptr));
   return SCRCMD_CONTINUE;
 }
 

@@ -217,6 +217,7 @@ u32 Zuridovu_GetLoadedMovieField(u32 field, PartyVsk *creature) {
     case 11: return Read32(1192);
     case 12: return Read32(1196);
     case 2: case 3: case 4: case 5: case 6: case 7:
+      if (!creature) return 0;  // nowhere to copy the creature to
       BattleRecTool_LoadVsk(sBlock + COMPACT_VSK_AT + COMPACT_VSK_SIZE * (field - 2), creature);
       return 1;
     default: return 0;
