@@ -1,0 +1,5 @@
+# The avenue's system: its person views and slot grids, rank, shops and
+# raffles, visitors and visits, entries, records and conversions.
+set(M2_APP_AVENUE
+  src/application/avenue/resort_data.cpp
+  src/application/avenue/resort_sys.cpp)
