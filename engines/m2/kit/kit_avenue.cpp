@@ -67,7 +67,7 @@ Bytes Ranks() {
 }
 
 Bytes Raffles() {
-  std::vector<uint32_t> a{100, 0}, b{40, 0};
+  std::vector<uint32_t> a{100, 0}, b{50, 0};  // row 1 weighs 40 of its 50
   for (uint32_t e = 0; e < 10; e++) {
     a.push_back(10), a.push_back(50 + e);
     b.push_back(e < 2 ? 20 : 0), b.push_back(70 + e);
