@@ -122,7 +122,7 @@ Bytes Members(uint32_t n) {
       for (uint32_t r = 0; r < 28; r++) rows.push_back({r, r, r, r, r, r, r});
       return Rows(rows, 7);
     }
-    case 12: return Rows({{50, 0, 5, 10, 0xFFF6}, {30, 20, 0, 0}, {20, 0xFFCE, 0, 0}}, 8);
+    case 12: return Rows({{50, 0, 5, 10, 0xFFF6}, {30, 90, 0, 0}, {20, 0xFFCE, 0, 0}}, 8);
     default: return {};
   }
 }
@@ -151,6 +151,24 @@ void AvenueTables(std::vector<Table> &t) {
   t.push_back({"resort_sys_sUnk021f56fc", "u8", grid});
   t.push_back({"resort_sys_sUnk021f56bc", "u8", Bytes{0, 1, 1, 2, 2, 3, 3, 4, 4, 6, 6, 6, 6}});
   t.push_back({"resort_sys_sOccupantKinds", "u32", Words({0, 1, 5})});
+  t.push_back({"resort_visit_sNewShopChances", "s32", Words({10, 20, 30, 40, 50})});
+  t.push_back({"resort_visit_sShopKindMultipliers", "s32", Words({4096, 6144, 8192})});
+  // Each occupant prefers its two neighbours, then the far side; occupant
+  // 7's first list fills its eight bytes (0-6, 6 twice) and its second is 7.
+  Bytes people;
+  for (uint32_t i = 0; i < 8; i++) {
+    Bytes row(16, 255);
+    if (i == 7) {
+      for (uint32_t k = 0; k < 8; k++) row[k] = (uint8_t)(k < 7 ? k : 6);
+      row[8] = 7;
+    } else {
+      row[0] = (uint8_t)((i + 1) % 8);
+      row[1] = (uint8_t)((i + 7) % 8);
+      row[8] = (uint8_t)((i + 4) % 8);
+    }
+    people.insert(people.end(), row.begin(), row.end());
+  }
+  t.push_back({"resort_visit_sPeopleRows", "u8", people});
 }
 
 std::vector<romfix::File> AvenueArchives() {

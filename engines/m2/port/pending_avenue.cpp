@@ -219,9 +219,6 @@ ResortPerson *ResortSys_GetScriptPerson(FieldScriptEnv *env, ResortPeople *peopl
 u16 ResortSys_GetScriptValue(u32, ResortSys *, ResortData *, GameData *, QJL_WordSet *, HeapID) { return 0; }
 void ResortSys_SetScriptWord(u32, u32, u32, u32, ResortSys *, ResortPerson *, QJL_WordSet *, GameData *, HeapID) {}
 u16 ResortSys_MakeData(ResortSys *, ResortData *, u32) { return 0; }
-BOOL ResortSys_IsFull(ResortSys *sys) {
-  return DideDovuviOccupants_CountPeople(ResortSys_GetOccupants(sys)) == DIDE_PERSONS;
-}
 u32 ResortSys_GetTrainerTypeText(ResortSys *, ResortData *, u32) { return 0; }
 u32 ResortPerson_GetParam(ResortPerson *person, u32 param) { return ResortData_GetParam(person->data, param); }
 void ResortPerson_SetParam(ResortPerson *person, u32 param, u32 value) { ResortData_SetParam(person->data, param, value); }
@@ -375,16 +372,6 @@ void RivalSelect_SelectOtherRandom(FesGimmick *, u32) {}
 // Stands in for the rest of the avenue's field side: the tables and the data
 // list answer from the system's record, the persons from the map's people;
 // the system's rules for shops, visits and records answer none.
-BOOL ResortSys_GetPersonVisit(ResortData *, DideDovuviPerson *, ResortSys *, u16 *a, u16 *b, u16 *) {
-  for (u16 *v : {a, b})
-    if (v) *v = 0;
-  return FALSE;
-}
-BOOL ResortSys_PickPersonToMeet(ResortSys *, ResortData *, ResortData *, u16 *) { return FALSE; }
-u32 ResortSys_GetVisitScore(ResortSys *, ResortData *) { return 0; }
-u32 ResortSys_GetVisitPoints(ResortSys *, ResortData *) { return 0; }
-void ResortSys_ChooseVisitGroup(ResortSys *, ResortData *, ResortData *) {}
-void ResortSys_MarkMet(ResortSys *, ResortData *, u32) {}
 void ResortSys_AddEntryOrRecord(ResortSys *, PlayerInfo *, u32, u32, HeapID) {}
 void ResortSys_HideOverlappingActors(ResortPeople *, ResortNPC *, Field *, ResortPerson *, u32) {}
 void ResortField_RemoveWalker(Field *, ResortPerson *) {}

@@ -13,6 +13,7 @@
 #include "m2/player_info.h"
 #include "m2/resort.h"
 #include "m2/resort_sys.h"
+#include "m2/rtc_cache.h"
 #include "m2/services.h"
 
 namespace resort_sys_test {
@@ -378,6 +379,182 @@ TEST_F(AvenueShops, TheRaffleDrawsFromThePersonsSeed) {
   }
   EXPECT_GT(prizes, 0u);
   EXPECT_GT(blanks, 0u);
+}
+
+// ---------------------------------------------------------------- visitors and visits
+
+class AvenueVisits : public AvenueShops {
+ protected:
+  // The first seed from 1 whose draw at a step and range passes a test.
+  template <typename F>
+  static u32 SeedWhere(F ok) {
+    for (u32 seed = 1; seed < 1000000; seed++)
+      if (ok(seed)) return seed;
+    ADD_FAILURE() << "no seed";
+    return 0;
+  }
+  static u32 Draw(u32 seed, u32 step, u32 range) { return DideDovuvi_RandomFromSeed(seed, step, range); }
+  // Rank 1's tiers: 40, 30, 20 and 10 percent.
+  static u32 TierOf(u32 seed) {
+    const u32 a = Draw(seed, 2, 100);
+    return a < 40 ? 0 : a < 70 ? 1 : a < 90 ? 2 : 3;
+  }
+};
+
+TEST_F(AvenueVisits, RecordRanksShareTiesAndSkipZero) {
+  struct Case {
+    u32 values[4];
+    u32 asked, rank;
+  } cases[] = {
+      {{50, 50, 30, 0}, 0, 0}, {{50, 50, 30, 0}, 1, 0}, {{50, 50, 30, 0}, 2, 2},
+      {{50, 50, 30, 0}, 3, 8},  // zero is not ranked
+      {{0, 0, 0, 0}, 0, 8},     {{5, 0x80000000u, 7, 0}, 1, 0},  // values compare unsigned
+  };
+  for (const Case &c : cases) {
+    for (u32 i = 0; i < DIDE_PERSONS; i++) DideDovuviPerson_Clear(Occupant(i));
+    for (u32 i = 0; i < 4; i++) {
+      Occupy(&Occupant(i)->profile, 'G');
+      Occupant(i)->bits |= 1u << 1;  // holds the first record block
+      DideDovuviPerson_SetParam(Occupant(i), 56 + 2, c.values[i]);
+    }
+    EXPECT_EQ(ResortSys_GetRecordRank(Occupants(), Occupant(c.asked), 2), c.rank) << c.asked;
+  }
+  Occupant(0)->bits &= ~(1u << 1);
+  EXPECT_EQ(ResortSys_GetRecordRank(Occupants(), Occupant(0), 2), 8u) << "without the block it is not among them";
+  EXPECT_EQ(ResortSys_GetRecordRank(Occupants(), Occupant(1), 9), 8u);
+}
+
+TEST_F(AvenueVisits, PersonTypesComeFromTheTierAndTheOccupants) {
+  Make();
+  DideDovuviInfo_SetParam(Info(), 2, 1);
+  // The player's own shop is of kind 3 (row 31).
+  DideDovuviPerson_SetParam(DideDovuviOccupants_GetPlayerPerson(Occupants()), 19, 31);
+  ResortData *v = View(4, 0);
+  Occupy(&DideDovuviEntryList_Get(DideDovuvi_GetEntryList(block_), 0)->profile, 'V');
+  auto choose = [&](u32 seed) {
+    ResortData_SetParam(v, 7, seed);
+    return ResortSys_ChoosePersonType(v, sys_, gd_);
+  };
+  // Tier 0 takes one of its two rows unchecked.
+  u32 seed = SeedWhere([](u32 s) { return TierOf(s) == 0; });
+  EXPECT_EQ(choose(seed), 1 + Draw(seed, 3, 2));
+  // Tier 1's one row wants an occupant of shop kind 2; without one, a tier-0 pick.
+  seed = SeedWhere([](u32 s) { return TierOf(s) == 1; });
+  EXPECT_EQ(choose(seed), 1 + Draw(seed, 3, 2));
+  Shop(5, 0);  // kind 2
+  EXPECT_EQ(choose(seed), 3u);
+  // Tier 3 has no row: row 1, which wants a kind-0 occupant, so a tier-0 pick.
+  seed = SeedWhere([](u32 s) { return TierOf(s) == 3; });
+  EXPECT_EQ(choose(seed), 1 + Draw(seed, 3, 2));
+  // An occupant of the player's own kind: tier 2's 30 percent give row kind + 1.
+  Occupy(&Occupant(6)->profile, 'H');
+  DideDovuviShop_SetField(DideDovuviPerson_GetShop(Occupant(6)), 0, 31);
+  seed = SeedWhere([](u32 s) { return TierOf(s) == 2 && Draw(s, 4, 100) < 30; });
+  EXPECT_EQ(choose(seed), 4u);
+  seed = SeedWhere([](u32 s) { return TierOf(s) == 2 && Draw(s, 4, 100) >= 30; });
+  EXPECT_EQ(choose(seed), 4u) << "row 4 itself wants the kind-3 occupant";
+  DideDovuviShop_SetField(DideDovuviPerson_GetShop(Occupant(6)), 0, 41);  // kind 4
+  EXPECT_EQ(choose(seed), 1 + Draw(seed, 3, 2)) << "no kind-3 occupant: no chance drawn, no match";
+}
+
+TEST_F(AvenueVisits, InterestInAShopGivesItsLineMessageAndAmount) {
+  Make();
+  DideDovuviShop *shop = Shop(2, 0);  // kind 2: type 3's group 0 (priority 1)
+  DideDovuviEntry *entry = DideDovuviEntryList_Get(DideDovuvi_GetEntryList(block_), 1);
+  Occupy(&entry->profile, 'I');
+  ResortData *visitor = View(4, 1);
+  struct Case {
+    u32 type, entryKind, occupantSex, visitorSex;
+    BOOL interested;
+    u16 message, line, amount;
+  } cases[] = {
+      {3, 0, 0, 0, TRUE, 252, 430, 450},     // 300 x 1.5
+      {3, 0, 1, 0, TRUE, 252, 530, 450},     // a female occupant's line
+      {3, 4, 0, 0, TRUE, 252, 430, 337},     // three quarters
+      {3, 5, 0, 0, TRUE, 0, 430, 900},       // double; the special texts' line
+      {4, 0, 0, 0, FALSE, 256, 440, 0xBEEF}, // no kind-3 occupant
+      {4, 0, 0, 1, FALSE, 257, 440, 0xBEEF},
+  };
+  for (const Case &c : cases) {
+    ResortData_SetParam(visitor, 6, c.type);
+    ResortData_SetParam(visitor, 31, c.entryKind);
+    ResortData_SetParam(visitor, 2, c.visitorSex);
+    DideDovuviPerson_SetParam(Occupant(2), 2, c.occupantSex);
+    u16 message = 0xBEEF, line = 0xBEEF, amount = 0xBEEF;
+    EXPECT_EQ(ResortSys_GetPersonVisit(visitor, Occupant(2), sys_, &message, &line, &amount), c.interested) << c.type;
+    EXPECT_EQ(message, c.message) << c.type << "/" << c.entryKind;
+    EXPECT_EQ(line, c.line);
+    EXPECT_EQ(amount, c.amount);
+  }
+  (void)shop;
+}
+
+TEST_F(AvenueVisits, VisitScoresAddTheGroupsBonusAndClamp) {
+  Make();
+  Shop(0, 0);  // kind 2
+  ResortData *v = View(0, 0);
+  ResortData_SetParam(v, 3, 0xFF);  // no union appearance: class 0
+  sRTCCache.date.week = 3;
+  DideDovuviInfo_SetParam(Info(), 5, 1);
+  // Points: class 0 on day 3 (3) + row 1 + 4 x 2 on day 3 (9).
+  EXPECT_EQ(ResortSys_GetVisitPoints(sys_, v), 12u);
+  struct Case {
+    s32 group, met;
+    u32 score;
+  } cases[] = {{0, 0, 12}, {0, 1, 17}, {0, 3, 2}, {1, 0, 100}, {2, 0, 0}, {0, 9, 12}};
+  for (const Case &c : cases) {
+    ResortWork_Set(&work_, 9, c.group);
+    ResortWork_Set(&work_, 10, c.met);
+    EXPECT_EQ(ResortSys_GetVisitScore(sys_, v), c.score) << c.group << "/" << c.met;
+  }
+}
+
+TEST_F(AvenueVisits, AVisitPicksAGroupAndMeetsUnmetOccupantsInListOrder) {
+  Make();
+  ResortData *occupant = View(0, 2), *speaker = View(4, 0);
+  ResortData_SetParam(speaker, 7, 0);
+  for (u32 i = 11; i <= 18; i++) ResortWork_Set(&work_, i, 1);
+  ResortWork_Set(&work_, 10, 5);
+  const u32 seed = SeedWhere([](u32 s) { return Draw(s, 25, 100) >= 50 && Draw(s, 25, 100) < 80; });
+  ResortData_SetParam(occupant, 7, seed);
+  ResortSys_ChooseVisitGroup(sys_, occupant, speaker);
+  EXPECT_EQ(ResortWork_Get(&work_, 9), 1) << "the second group's 30 percent";
+  EXPECT_EQ(ResortWork_Get(&work_, 10), 0);
+  for (u32 i = 0; i < 8; i++) EXPECT_EQ(ResortWork_Get(&work_, 11 + i), i == 2 ? 1 : 0) << i;
+
+  // Occupant 2 prefers 3 and 1, then 6.
+  u16 met = 0xBEEF;
+  ASSERT_TRUE(ResortSys_PickPersonToMeet(sys_, occupant, speaker, &met));
+  EXPECT_EQ(met, Draw(seed, 23, 2) == 0 ? 3 : 1);
+  ResortSys_MarkMet(sys_, occupant, 3);
+  ResortSys_MarkMet(sys_, occupant, 1);
+  EXPECT_EQ(ResortWork_Get(&work_, 10), 2);
+  ASSERT_TRUE(ResortSys_PickPersonToMeet(sys_, occupant, speaker, &met));
+  EXPECT_EQ(met, 6);
+  ResortSys_MarkMet(sys_, occupant, 6);
+  EXPECT_FALSE(ResortSys_PickPersonToMeet(sys_, occupant, speaker, &met));
+  ResortSys_MarkMet(sys_, occupant, 8);  // no such occupant
+  EXPECT_EQ(ResortWork_Get(&work_, 10), 3);
+
+  // Occupant 7's first list fills its eight bytes: 6 twice and never the 7
+  // of the list after it.
+  ResortData *last = View(0, 7);
+  for (u32 i = 11; i <= 18; i++) ResortWork_Set(&work_, i, i < 17);
+  const u32 seed7 = SeedWhere([](u32 s) { return Draw(s, 23, 3) == 2; });
+  ResortData_SetParam(last, 7, seed7);
+  ASSERT_TRUE(ResortSys_PickPersonToMeet(sys_, last, speaker, &met));
+  EXPECT_EQ(met, 6);
+  ResortWork_Set(&work_, 17, 1);
+  ASSERT_TRUE(ResortSys_PickPersonToMeet(sys_, last, speaker, &met));
+  EXPECT_EQ(met, 7) << "then the second list";
+}
+
+TEST_F(AvenueVisits, TheAvenueIsFullWithEightOccupants) {
+  Make();
+  for (u32 i = 0; i < 7; i++) Occupy(&Occupant(i)->profile, 'J');
+  EXPECT_FALSE(ResortSys_IsFull(sys_));
+  Occupy(&Occupant(7)->profile, 'J');
+  EXPECT_TRUE(ResortSys_IsFull(sys_));
 }
 
 }  // namespace resort_sys_test

@@ -171,6 +171,9 @@ BOOL ResortSys_HasShopKind(ResortSys *sys, GameData *gd, u32 kind);
 u32 ResortData_RaffleShopItem(ResortData *data, ResortBinary *raffles, ResortBinary *ranks, DideDovuviInfo *info);
 
 // Visitors and visits.
+u32 ResortSys_ChoosePersonType(ResortData *view, ResortSys *sys, GameData *gd);
+// An occupant's place among the occupants in record 0-8, from 0; 8 when not ranked.
+u32 ResortSys_GetRecordRank(DideDovuviOccupants *occupants, DideDovuviPerson *person, u32 record);
 BOOL ResortSys_GetPersonVisit(ResortData *visitor, DideDovuviPerson *occupant, ResortSys *sys, u16 *message,
                               u16 *line, u16 *amount);
 u32 ResortSys_GetVisitPoints(ResortSys *sys, ResortData *data);

@@ -2,4 +2,5 @@
 # raffles, visitors and visits, entries, records and conversions.
 set(M2_APP_AVENUE
   src/application/avenue/resort_data.cpp
-  src/application/avenue/resort_sys.cpp)
+  src/application/avenue/resort_sys.cpp
+  src/application/avenue/resort_visit.cpp)
