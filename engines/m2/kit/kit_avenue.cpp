@@ -153,6 +153,17 @@ void AvenueTables(std::vector<Table> &t) {
   t.push_back({"resort_sys_sOccupantKinds", "u32", Words({0, 1, 5})});
   t.push_back({"resort_visit_sNewShopChances", "s32", Words({10, 20, 30, 40, 50})});
   t.push_back({"resort_visit_sShopKindMultipliers", "s32", Words({4096, 6144, 8192})});
+  // Local visitors (entry kind 4) speak from text group 7, entry kind 5
+  // from group 1; entry key 1 is listed twice and the last one counts.
+  Bytes shopKindTexts, entryTypes, recordTypes;
+  for (auto [k, v] : {std::pair{4, 7}, {5, 1}}) Add16(shopKindTexts, k), Add16(shopKindTexts, v);
+  for (auto [k, v] : {std::pair{0, 4}, {1, 5}, {1, 6}}) Add16(entryTypes, k), Add16(entryTypes, v);
+  for (auto [k, v] : {std::pair{0, 0}, {1, 1}, {2, 2}, {2, 3}}) Add16(recordTypes, k), Add16(recordTypes, v);
+  t.push_back({"resort_entry_sShopKindTexts", "u16*2", shopKindTexts});
+  t.push_back({"resort_entry_sEntryTypes", "u16*2", entryTypes});
+  t.push_back({"resort_entry_sRecordTypes", "u16*2", recordTypes});
+  // Conversions by target type (rows) and source type (columns).
+  t.push_back({"resort_sys_sMakeKinds", "s32", Words({1, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 4, 3, 0})});
   // Each occupant prefers its two neighbours, then the far side; occupant
   // 7's first list fills its eight bytes (0-6, 6 twice) and its second is 7.
   Bytes people;

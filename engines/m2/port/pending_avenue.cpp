@@ -218,7 +218,6 @@ ResortPerson *ResortSys_GetScriptPerson(FieldScriptEnv *env, ResortPeople *peopl
 }
 u16 ResortSys_GetScriptValue(u32, ResortSys *, ResortData *, GameData *, QJL_WordSet *, HeapID) { return 0; }
 void ResortSys_SetScriptWord(u32, u32, u32, u32, ResortSys *, ResortPerson *, QJL_WordSet *, GameData *, HeapID) {}
-u16 ResortSys_MakeData(ResortSys *, ResortData *, u32) { return 0; }
 u32 ResortSys_GetTrainerTypeText(ResortSys *, ResortData *, u32) { return 0; }
 u32 ResortPerson_GetParam(ResortPerson *person, u32 param) { return ResortData_GetParam(person->data, param); }
 void ResortPerson_SetParam(ResortPerson *person, u32 param, u32 value) { ResortData_SetParam(person->data, param, value); }
@@ -372,7 +371,6 @@ void RivalSelect_SelectOtherRandom(FesGimmick *, u32) {}
 // Stands in for the rest of the avenue's field side: the tables and the data
 // list answer from the system's record, the persons from the map's people;
 // the system's rules for shops, visits and records answer none.
-void ResortSys_AddEntryOrRecord(ResortSys *, PlayerInfo *, u32, u32, HeapID) {}
 void ResortSys_HideOverlappingActors(ResortPeople *, ResortNPC *, Field *, ResortPerson *, u32) {}
 void ResortField_RemoveWalker(Field *, ResortPerson *) {}
 void ResortField_MarkPeopleChanged(Field *) {}

@@ -293,8 +293,9 @@ TEST_F(AvenuePlugin, MakeDataMarksThePersonInEveryMode) {
   EXPECT_EQ(Wk(0x4001), 0xBEEF) << "mode 7 writes nothing";
   EXPECT_EQ(Param(37), 1u);
   ResortData_SetParam(data_, 37, 0);
+  ResortData_SetParam(data_, 19, 1);  // chose the shop it runs
   ASSERT_TRUE(Run(Script().PluginCmd(kAvenue, "MakeData", {2, 0x4002}).Cmd("VMHalt")));
-  EXPECT_EQ(Wk(0x4002), 0);
+  EXPECT_EQ(Wk(0x4002), 2) << "an occupant made an occupant stays at its own index";
   EXPECT_TRUE(person_.atHome);
   EXPECT_EQ(Param(37), 1u);
 

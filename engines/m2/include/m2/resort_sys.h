@@ -185,7 +185,8 @@ void ResortSys_MarkMet(ResortSys *sys, ResortData *data, u32 index);
 
 // Entries, records and conversions.
 void ResortSys_MakeShopEntry(ResortSys *sys, GameData *gd, DideDovuviEntry *entry, u32 kind, u32 serial, HeapID heap);
-void ResortSys_AddEntryOrRecord(ResortSys *sys, PlayerInfo *info, u32 target, u32 key, HeapID heap);
+// FALSE when nothing was added (a target other than 1 or 3, or no free record holder).
+BOOL ResortSys_AddEntryOrRecord(ResortSys *sys, PlayerInfo *info, u32 target, u32 key, HeapID heap);
 u16 ResortSys_MakeData(ResortSys *sys, ResortData *data, u32 type);
 
 // Views.
