@@ -2,6 +2,7 @@
 // archive 244: the views of the 40 records by kind, the slot grids, the
 // seeded draws, popularity and ranks with their unlocks, shop experience,
 // the shop kinds offered and the shop raffle.
+#include <cstring>
 #include <filesystem>
 
 #include "m2_test.h"
@@ -555,6 +556,162 @@ TEST_F(AvenueVisits, TheAvenueIsFullWithEightOccupants) {
   EXPECT_FALSE(ResortSys_IsFull(sys_));
   Occupy(&Occupant(7)->profile, 'J');
   EXPECT_TRUE(ResortSys_IsFull(sys_));
+}
+
+// ---------------------------------------------------------------- entries, records and conversions
+
+class AvenueEntries : public AvenueShops {
+ protected:
+  void SetUp() override {
+    AvenueShops::SetUp();
+    UseKitArchive("a/0/0/3");  // the avenue's message file
+    sRTCCache.date = {12, 5, 20, 0};
+  }
+  DideDovuviEntry *Entry(u32 i) { return DideDovuviEntryList_Get(DideDovuvi_GetEntryList(block_), i); }
+  // Whether a text is the kit's one-letter-one-digit text, e.g. "N3".
+  static bool Says(const u16 *text, char letter, char digit) { return text[0] == letter && text[1] == digit; }
+};
+
+TEST_F(AvenueEntries, AMadeUpVisitorComesFromItsTextGroup) {
+  Make();
+  DideDovuviPerson *own = DideDovuviOccupants_GetPlayerPerson(Occupants());
+  for (u16 &c : own->profile.greeting) c = 'g';
+  std::memset(own->data[5], 'x', 16);
+  std::memset(own->data[6], 'y', 16);
+  for (u32 serial = 0; serial < 3; serial++) {
+    DideDovuviEntry e;
+    ResortSys_MakeShopEntry(sys_, gd_, &e, 4, serial, kHeap);
+    const u32 row = 3 + DideDovuviInfo_Random(Info(), serial + 22, 3);  // group 7 is rows 3-5
+    EXPECT_TRUE(Says(e.profile.name, 'N', (char)('0' + row))) << serial;
+    EXPECT_EQ(DideDovuviEntry_GetParam(&e, 31, nullptr), 4u);
+    EXPECT_EQ(DideDovuviEntry_GetParam(&e, 3, nullptr), 10u);   // appearance 3 + key 7
+    EXPECT_EQ(DideDovuviEntry_GetParam(&e, 2, nullptr), 1u);    // sex: key 7 & 1
+    EXPECT_EQ(DideDovuviEntry_GetParam(&e, 14, nullptr), 1007u);
+    EXPECT_EQ(DideDovuviEntry_GetParam(&e, 19, nullptr), 8u);
+    EXPECT_EQ(DideDovuviEntry_GetParam(&e, 15, nullptr), 23u) << "the edition's own version";
+    EXPECT_EQ(DideDovuviEntry_GetParam(&e, 16, nullptr), 2u);
+    EXPECT_EQ(DideDovuviEntry_GetParam(&e, 21, nullptr), 12u);
+    EXPECT_EQ(DideDovuviEntry_GetParam(&e, 22, nullptr), 5u);
+    EXPECT_EQ(DideDovuviEntry_GetParam(&e, 23, nullptr), 20u);
+    EXPECT_EQ(e.profile.greeting[0], 'g') << "a local visitor takes the player's greeting and texts";
+    EXPECT_EQ(e.message1[0], 'x' | 'x' << 8);
+    EXPECT_EQ(e.message2[7], 'y' | 'y' << 8);
+  }
+  // Entry kind 5 reads group 1 (row 1) and keeps the row's own texts.
+  DideDovuviEntry e;
+  ResortSys_MakeShopEntry(sys_, gd_, &e, 5, 0, kHeap);
+  EXPECT_TRUE(Says(e.profile.name, 'N', '1'));
+  EXPECT_TRUE(Says(e.profile.greeting, 'H', 'i'));
+  EXPECT_TRUE(Says(e.message1, 'A', '1'));
+  // An entry kind with no text group (255) reads the "none" row.
+  ResortSys_MakeShopEntry(sys_, gd_, &e, 9, 0, kHeap);
+  EXPECT_EQ(DideDovuviEntry_GetParam(&e, 19, nullptr), 0u);
+  EXPECT_EQ(DideDovuviEntry_GetParam(&e, 14, nullptr), 0u);
+  EXPECT_EQ(DideDovuviEntry_GetParam(&e, 31, nullptr), 9u);
+  EXPECT_EQ(DideDovuviEntry_GetParam(&e, 15, nullptr), 23u);
+}
+
+TEST_F(AvenueEntries, SpecialVisitorsAndRecordHoldersAreAdded) {
+  Make();
+  DideDovuviPerson *own = DideDovuviOccupants_GetPlayerPerson(Occupants());
+  DideDovuviPerson_SetParam(own, 19, 44);
+  PlayerInfo *player = GetGameDataPlayerInfo(gd_);
+  struct Case {
+    u32 key, kind, shop;
+    char nameDigit;
+  } entries[] = {
+      {1, 6, 2, '1'},  // the last of key 1's two entry types
+      {0, 4, 44, '0'}, // key 0 runs the player's own shop
+      {9, 255, 0, 0},  // a missing key: no entry type, the "none" row
+  };
+  for (const Case &c : entries) {
+    for (u32 i = 0; i < DIDE_ENTRIES; i++) DideDovuviEntry_Clear(Entry(i));
+    EXPECT_TRUE(ResortSys_AddEntryOrRecord(sys_, player, 1, c.key, kHeap));
+    DideDovuviEntry *e = Entry(0)->kind ? Entry(0) : Entry(1);
+    EXPECT_EQ(DideDovuviEntry_GetParam(e, 31, nullptr), c.kind & 0xFF) << c.key;
+    EXPECT_EQ(DideDovuviEntry_GetParam(e, 19, nullptr), c.shop);
+    if (c.nameDigit) {
+      EXPECT_TRUE(Says(e->profile.name, 'N', c.nameDigit));
+    }
+  }
+  EXPECT_FALSE(ResortSys_AddEntryOrRecord(sys_, player, 2, 1, kHeap)) << "only targets 1 and 3";
+
+  // Record holders: place from the last of key 2's types, the first free
+  // slot of row 2, the first empty holder.
+  Occupy(&DideDovuviOccupants_GetRecord(Occupants(), 0)->profile, 'R');
+  DideDovuviRecord_SetParam(DideDovuviOccupants_GetRecord(Occupants(), 0), 1, 2);  // at row 2, slot 0
+  ResortSlots_Fill(ResortSys_GetSlots(sys_));
+  EXPECT_TRUE(ResortSys_AddEntryOrRecord(sys_, player, 3, 2, kHeap));
+  DideDovuviRecord *r = DideDovuviOccupants_GetRecord(Occupants(), 1);
+  EXPECT_TRUE(Says(r->profile.name, 'N', '2'));
+  EXPECT_EQ(DideDovuviRecord_GetParam(r, 31, nullptr), 3u);
+  EXPECT_EQ(DideDovuviRecord_GetParam(r, 0, nullptr), 1u);
+  EXPECT_EQ(DideDovuviRecord_GetParam(r, 1, nullptr), 2u);
+  EXPECT_EQ(ResortSlots_GetData(ResortSys_GetSlots(sys_), 2, 1), View(1, 1)) << "the slots are rebuilt";
+
+  for (u32 i = 2; i < DIDE_RECORDS; i++) Occupy(&DideDovuviOccupants_GetRecord(Occupants(), i)->profile, 'S');
+  const DideDovuviOccupants before = *Occupants();
+  EXPECT_FALSE(ResortSys_AddEntryOrRecord(sys_, player, 3, 1, kHeap)) << "all four holders taken";
+  EXPECT_EQ(std::memcmp(&before, Occupants(), sizeof before), 0);
+}
+
+TEST_F(AvenueEntries, ConversionsCopyIntoAFreeSlotAndAnEmptyRecord) {
+  Make();
+  DideDovuviPersonList *list = DideDovuvi_GetPersonList(block_);
+  DideDovuviPerson *visitor = DideDovuviPersonList_Get(list, 3);
+  Occupy(&visitor->profile, 'L');
+  visitor->profile.trainerId = 0x4242;
+  Occupy(&Occupant(0)->profile, 'O');
+  DideDovuviPerson_SetParam(Occupant(0), 0, 0);
+  DideDovuviPerson_SetParam(Occupant(0), 1, 1);
+  ResortSlots *slots = ResortSys_GetSlots(sys_);
+  ResortSlots_Fill(slots);
+
+  // A list person becomes occupant 1 on the street's first free slot.
+  EXPECT_EQ(ResortSys_MakeData(sys_, View(2, 3), 0), 1u);
+  EXPECT_EQ(Occupant(1)->profile.name[0], 'L');
+  EXPECT_EQ(joinAveTextHandler(Occupant(1), 0, nullptr), 1u);
+  EXPECT_EQ(joinAveTextHandler(Occupant(1), 1, nullptr), 1u);
+  EXPECT_EQ(joinAveTextHandler(Occupant(1), 14, nullptr), 0x4242u);
+  EXPECT_FALSE(DideDovuviPerson_IsEmpty(visitor)) << "the source stays";
+  EXPECT_EQ(ResortSlots_GetData(slots, 1, 1), View(0, 1));
+
+  // An entry becomes record holder 0 inside, its place its holder's index.
+  DideDovuviEntry *e = Entry(2);
+  Occupy(&e->profile, 'T');
+  DideDovuviEntry_SetParam(e, 31, 5);
+  EXPECT_EQ(ResortSys_MakeData(sys_, View(4, 2), 3), 0u) << "holder 0 is the index";
+  DideDovuviRecord *r = DideDovuviOccupants_GetRecord(Occupants(), 0);
+  EXPECT_EQ(r->profile.name[0], 'T');
+  EXPECT_EQ(DideDovuviRecord_GetParam(r, 1, nullptr), 2u);
+  EXPECT_EQ(DideDovuviRecord_GetParam(r, 31, nullptr), 0u);
+  EXPECT_EQ(ResortSys_MakeData(sys_, View(4, 2), 3), 1u) << "the next one goes to holder 1";
+
+  // No empty occupant, or no free slot: nothing is made.
+  for (u32 i = 2; i < DIDE_PERSONS; i++) Occupy(&Occupant(i)->profile, 'P');
+  DideDovuviOccupants before = *Occupants();
+  EXPECT_EQ(ResortSys_MakeData(sys_, View(2, 3), 0), 0u);
+  EXPECT_EQ(std::memcmp(&before, Occupants(), sizeof before), 0);
+  DideDovuviPerson_Clear(Occupant(7));
+  for (u32 s = 0; s < 64; s++) slots->rows[1].kind[s] = 2, slots->rows[1].index[s] = 0;
+  before = *Occupants();
+  EXPECT_EQ(ResortSys_MakeData(sys_, View(2, 3), 0), 0u) << "the street is full";
+  EXPECT_EQ(std::memcmp(&before, Occupants(), sizeof before), 0);
+}
+
+TEST_F(AvenueEntries, AnOccupantMadeAgainKeepsItsSlotLevelAndVariation) {
+  Make();
+  Shop(4, 3);  // kind 2, level 3: row 24
+  DideDovuviPerson_SetParam(Occupant(4), 0, 9);
+  DideDovuviPerson_SetParam(Occupant(4), 1, 1);
+  DideDovuviPerson_SetParam(Occupant(4), 19, 41);  // it chose kind 4
+  DideDovuviPerson_SetParam(Occupant(4), 18, 0);
+  EXPECT_EQ(ResortSys_MakeData(sys_, View(0, 4), 0), 4u);
+  DideDovuviShop *s = DideDovuviPerson_GetShop(Occupant(4));
+  EXPECT_EQ(DideDovuviShop_GetField(s, 0), 44u) << "kind 4 at level 3";
+  EXPECT_EQ(DideDovuviShop_GetField(s, 1), 3u);
+  EXPECT_EQ(joinAveTextHandler(Occupant(4), 0, nullptr), 9u);
+  EXPECT_EQ(joinAveTextHandler(Occupant(4), 18, nullptr), 0u) << "its stay is put back";
 }
 
 }  // namespace resort_sys_test
