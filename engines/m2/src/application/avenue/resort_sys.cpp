@@ -87,7 +87,7 @@ static void Put(u16 *out, u32 value) {
   if (out) *out = (u16)value;
 }
 
-static u32 FindUnlockRow(ResortBinary *ranks, u32 id) {
+static u32 ResortSys_FindUnlockRow(ResortBinary *ranks, u32 id) {
   for (u32 r = 0; r < ResortBinary_GetRowCount(ranks); r++)
     if (ResortBinary_Get(ranks, r, RANK_COL_UNLOCK) == id) return r;
   return 0;
@@ -96,7 +96,7 @@ static u32 FindUnlockRow(ResortBinary *ranks, u32 id) {
 u32 ResortSys_GetUnlockForRank(ResortSys *sys, GameData *gd, u32 rank) {
   ResortBinary *ranks = ResortSys_GetRanks(sys);
   for (const ResortUnlock &u : sUnlocks) {
-    if (rank < ResortBinary_Get(ranks, FindUnlockRow(ranks, u.id), RANK_COL_FIRST)) continue;
+    if (rank < ResortBinary_Get(ranks, ResortSys_FindUnlockRow(ranks, u.id), RANK_COL_FIRST)) continue;
     if (!u.condition(sys, gd)) continue;
     if (Info(sys, u.pendingField)) continue;
     if (Info(sys, u.announcedField) && !u.mayRepeat) continue;

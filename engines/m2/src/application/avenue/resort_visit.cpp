@@ -6,6 +6,7 @@
 #include "m2/resort_sys.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/machine_mem.h"
 #include "host/asset.h"
@@ -104,7 +105,9 @@ u32 ResortSys_GetRecordRank(DideDovuviOccupants *occupants, DideDovuviPerson *pe
     if (DideDovuviPerson_IsEmpty(p) || !DideDovuviPerson_HasExtraData(p, block)) continue;
     entries[n++] = {(u32)joinAveTextHandler(p, param, nullptr), p == person};
   }
-  std::stable_sort(entries, entries + n, [](const Entry &a, const Entry &b) { return a.value > b.value; });
+  // Greatest first; equal values keep their order.
+  for (u32 i = 1; i < n; i++)
+    for (u32 j = i; j > 0 && entries[j - 1].value < entries[j].value; j--) std::swap(entries[j - 1], entries[j]);
   u32 rank = 0;
   for (u32 i = 0; i < n; i++) {
     if (i > 0 && entries[i].value != entries[i - 1].value) rank = i;
