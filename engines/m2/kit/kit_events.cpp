@@ -167,7 +167,8 @@ void EventTables(std::vector<Table> &t) {
   t.push_back({"dide_dovuvi_sPlaces", "u16*2,u32", Bytes(places.begin(), places.begin() + 48 * 8)});
   t.push_back({"dide_dovuvi_sPlaces2", "u16*2,u32", Bytes(places.begin() + 48 * 8, places.end())});
   t.push_back({"dide_dovuvi_sShopOffsets", "s16*2", offsets});
-  t.push_back({"dide_dovuvi_sUnk", "s32", Words({1, 2, 3, 4})});
+  // The layout row of each made type: occupants on the street, record holders inside.
+  t.push_back({"dide_dovuvi_sUnk", "s32", Words({1, 1, 1, 2})});
   // Festival missions: log kind k of category k % 7; kind 5 targets with
   // detail limits 3, 0 (none), 5, ...
   Bytes categories;

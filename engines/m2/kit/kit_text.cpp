@@ -134,6 +134,14 @@ Bytes ScriptMessageArchive() {
     avenue[1840 + k] = Text(("M2-" + std::to_string(k)).c_str());
     avenue[1910 + k] = Text(("G" + std::to_string(k) + "-abcdefgh").c_str());
   }
+  // The special texts' names "N<r>" (600 + row), greetings "Hi<k>" and
+  // personal texts "A<k>", "B<k>" (620, 640 and 660 + key).
+  for (int r = 0; r < 6; r++) avenue[600 + r] = Text(("N" + std::to_string(r)).c_str());
+  for (int k = 0; k < 8; k++) {
+    avenue[620 + k] = Text(("Hi" + std::to_string(k)).c_str());
+    avenue[640 + k] = Text(("A" + std::to_string(k)).c_str());
+    avenue[660 + k] = Text(("B" + std::to_string(k)).c_str());
+  }
   members.resize(610);
   members[609] = romfix::MessageFile({avenue});
   // The message command tests' own file (52): "M<k>" for k < 16, then

@@ -109,6 +109,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   FieldShopTables(t);
   PartySelectTables(t);
   FieldFestMissionTables(t);
+  AvenueTables(t);
   FieldMenuScreenTables(t);
   ShortcutMenuTables(t);
   FieldCutinTables(t);
@@ -293,6 +294,7 @@ void Build(const std::string &outDir) {
     for (auto &f : DayCareArchives()) s.files.push_back(f);
     for (auto &f : FieldWeatherArchives()) s.files.push_back(f);
     for (auto &f : FieldFestMissionArchives()) s.files.push_back(f);
+    for (auto &f : AvenueArchives()) s.files.push_back(f);
     for (auto &f : FieldShopArchives()) s.files.push_back(f);
     for (auto &f : WorldTradeArchives()) s.files.push_back(f);
     for (auto &f : FieldCutinArchives()) s.files.push_back(f);

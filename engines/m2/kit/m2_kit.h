@@ -158,6 +158,8 @@ void ItemIconMembers(std::vector<Bytes> &m);                   // kit_field_part
 Bytes IconArchive();                                           // kit_field_party_select.cpp
 void FieldFestMissionTables(std::vector<Table> &t);            // kit_field_fest_mission.cpp
 std::vector<romfix::File> FieldFestMissionArchives();          // kit_field_fest_mission.cpp
+void AvenueTables(std::vector<Table> &t);                      // kit_avenue.cpp
+std::vector<romfix::File> AvenueArchives();                    // kit_avenue.cpp: archive 244
 // kit_battle_vren.cpp: the battle creature's typed species and tables.
 void BattleVrenSpecies(std::vector<Bytes> &members);
 void BattleVrenTables(std::vector<Table> &t);

@@ -210,17 +210,6 @@ void StaActing_Term(void *) {}
 static ResortFieldWork *AvenueWork(Field *field, s32 map) {
   return field ? (ResortFieldWork *)Field_GetGimmickWorkBlock(field, map) : nullptr;
 }
-ResortSys *ResortSys_Get(Field *field) {
-  ResortFieldWork *w = AvenueWork(field, 0);
-  if (!w) w = AvenueWork(field, 1);
-  return w ? w->sys : nullptr;
-}
-DideDovuviInfo *ResortSys_GetInfo(ResortSys *sys) { return sys ? sys->info : nullptr; }
-DideDovuviOccupants *ResortSys_GetOccupants(ResortSys *sys) { return sys ? sys->occupants : nullptr; }
-ResortDatas *ResortSys_GetDatas(ResortSys *sys) { return sys ? sys->datas : nullptr; }
-ResortShopData *ResortSys_GetShopData(ResortSys *sys) { return sys ? sys->shopData : nullptr; }
-ResortBinary *ResortSys_GetRaffles(ResortSys *sys) { return sys ? sys->raffles : nullptr; }
-ResortBinary *ResortSys_GetRanks(ResortSys *sys) { return sys ? sys->ranks : nullptr; }
 ResortPerson *ResortSys_GetScriptPerson(FieldScriptEnv *env, ResortPeople *people) {
   FieldActor *actor = ScriptWork_GetParentActor(FieldScriptEnv_GetScriptWork(env));
   for (u32 i = 0; people && actor && i < people->count; i++)
@@ -229,22 +218,7 @@ ResortPerson *ResortSys_GetScriptPerson(FieldScriptEnv *env, ResortPeople *peopl
 }
 u16 ResortSys_GetScriptValue(u32, ResortSys *, ResortData *, GameData *, QJL_WordSet *, HeapID) { return 0; }
 void ResortSys_SetScriptWord(u32, u32, u32, u32, ResortSys *, ResortPerson *, QJL_WordSet *, GameData *, HeapID) {}
-u16 ResortSys_MakeData(ResortSys *, ResortData *, u32) { return 0; }
-BOOL ResortSys_HasShopKind(ResortSys *, u32) { return FALSE; }
-BOOL ResortSys_IsFull(ResortSys *sys) {
-  return sys && sys->occupants && DideDovuviOccupants_CountPeople(sys->occupants) == DIDE_PERSONS;
-}
-BOOL ResortSys_AreAllShopsMaxLevel(ResortSys *) { return FALSE; }
-u32 ResortSys_GetInfoFlag1b(ResortSys *sys) { return sys && sys->info ? DideDovuvi_GetParam(sys->info, 27, nullptr) : 0; }
-u32 ResortSys_GetUnlock(ResortSys *) { return 0; }
 u32 ResortSys_GetTrainerTypeText(ResortSys *, ResortData *, u32) { return 0; }
-u32 ResortData_GetParam(ResortData *data, u32 param) { return data && param < RESORT_DATA_PARAMS ? data->params[param] : 0; }
-void ResortData_SetParam(ResortData *data, u32 param, u32 value) {
-  if (data && param < RESORT_DATA_PARAMS) data->params[param] = value;
-}
-u32 ResortData_GetType(ResortData *data) { return data ? data->type : 0; }
-u32 ResortData_GetIndex(ResortData *data) { return data ? data->index : 0; }
-u32 ResortData_RaffleShopItem(ResortData *, ResortBinary *, ResortBinary *, DideDovuviInfo *) { return 0; }
 u32 ResortPerson_GetParam(ResortPerson *person, u32 param) { return ResortData_GetParam(person->data, param); }
 void ResortPerson_SetParam(ResortPerson *person, u32 param, u32 value) { ResortData_SetParam(person->data, param, value); }
 u32 ResortPerson_GetAttr(ResortPerson *person, u32 attr) { return attr < RESORT_PERSON_ATTRS ? person->attrs[attr] : 0; }
@@ -252,7 +226,7 @@ void ResortPerson_SetTalking(ResortPerson *person, BOOL on) { person->talking = 
 ResortData *ResortPerson_GetData(ResortPerson *person) { return person->data; }
 DideDovuviShop *ResortPerson_GetShop(ResortPerson *person) { return person->shop; }
 DideDovuviPerson *ResortPerson_GetDideDovuviPerson(ResortPerson *person) {
-  return person->data ? person->data->person : nullptr;
+  return ResortData_GetPerson(person->data);
 }
 void ResortPerson_MoveToHome(ResortPerson *person) { person->atHome = TRUE; }
 void ResortPerson_GetFacingPos(ResortPerson *person, s32 *x, s32 *z, u32 *dir) {
@@ -341,48 +315,7 @@ void RivalSelect_SelectOtherRandom(FesGimmick *, u32) {}
 // Stands in for the rest of the avenue's field side: the tables and the data
 // list answer from the system's record, the persons from the map's people;
 // the system's rules for shops, visits and records answer none.
-ResortBinary *ResortSys_GetTexts(ResortSys *sys) { return sys ? sys->texts : nullptr; }
-ResortWork *ResortSys_GetWork(ResortSys *sys) { return sys ? sys->work : nullptr; }
-ResortSlots *ResortSys_GetSlots(ResortSys *sys) { return sys ? (ResortSlots *)sys->slots : nullptr; }
-u32 ResortSys_AddShopExperience(u32, ResortSys *, u32, u16 *extra) {
-  if (extra) *extra = 0;
-  return 0;
-}
-u32 ResortSys_AddPopularity(ResortSys *, GameData *, u32, u16 *extra) {
-  if (extra) *extra = 0;
-  return 0;
-}
-u32 ResortSys_GetPersonVisit(ResortData *, u32, ResortSys *, u16 *a, u16 *b, u16 *c) {
-  for (u16 *v : {a, b, c})
-    if (v) *v = 0;
-  return 0;
-}
-BOOL ResortSys_PickPersonToMeet(ResortSys *, ResortData *, ResortData *, u16 *) { return FALSE; }
-u32 ResortSys_GetVisitScore(ResortSys *, ResortData *) { return 0; }
-u32 ResortSys_GetVisitPoints(ResortSys *, ResortData *) { return 0; }
-void ResortSys_ChooseVisitGroup(ResortSys *, ResortData *, ResortData *) {}
-void ResortSys_MarkMet(ResortSys *, ResortData *, u32) {}
-void ResortSys_AddEntryOrRecord(ResortSys *, PlayerInfo *, u32, u32, HeapID) {}
 void ResortSys_HideOverlappingActors(ResortPeople *, ResortNPC *, Field *, ResortPerson *, u32) {}
-u32 ResortSys_GetUnlockForRank(ResortSys *, GameData *, u32) { return 0; }
-ResortData *ResortDatas_Get(ResortDatas *datas, u32 kind, u32 index) {
-  if (!datas || kind >= RESORT_DATA_KINDS || index >= datas->counts[kind] || !datas->entries[kind]) return nullptr;
-  return &datas->entries[kind][index];
-}
-ResortData *ResortDatas_GetByScript(ResortDatas *datas, u32 kind, u32 index) {
-  return ResortDatas_Get(datas, kind, index);
-}
-DideDovuviPerson *ResortData_GetPerson(ResortData *data) { return data ? data->person : nullptr; }
-void ResortData_Clear(ResortData *data) {
-  if (data) std::memset(data->params, 0, sizeof data->params);
-}
-// Draws from the entry's seed, its value 7.
-u32 ResortData_Roll(ResortData *data, u32 roll, u32 n) {
-  return DideDovuvi_RandomFromSeed(ResortData_GetParam(data, 7), roll, n);
-}
-u32 ResortData_RollPair(ResortData *a, ResortData *b, u32 roll, u32 n) {
-  return DideDovuvi_RandomFromSeed(ResortData_GetParam(a, 7) + ResortData_GetParam(b, 7), roll, n);
-}
 void ResortField_RemoveWalker(Field *, ResortPerson *) {}
 void ResortField_MarkPeopleChanged(Field *) {}
 // No scene animation plays, so each is done.
@@ -408,14 +341,13 @@ ResortPerson *ResortPeople_FindByData(ResortPeople *people, ResortData *data) {
 }
 ResortPerson *ResortPeople_FindByDideDovuviPerson(ResortPeople *people, DideDovuviPerson *resident) {
   for (u32 i = 0; i < ResortPeople_GetCount(people); i++)
-    if (people->persons[i].data && people->persons[i].data->person == resident) return &people->persons[i];
+    if (people->persons[i].data && ResortData_GetPerson(people->persons[i].data) == resident) return &people->persons[i];
   return nullptr;
 }
 ResortPerson *ResortPeople_AddAtEmptySlot(ResortPeople *, ResortData *, u32) { return nullptr; }
 void ResortPeople_Delete(ResortPeople *, ResortPerson *) {}
 void ResortPeople_Recreate(ResortPeople *, ResortPerson *) {}
 void ResortPeople_ApplyVisibility(ResortPeople *) {}
-void ResortSlots_Fill(ResortSlots *) {}
 
 // ---------------------------------------------------------------- the field routine's neighbours
 

@@ -352,17 +352,22 @@ class AvenueOnTheMap : public m2test::PluginScriptTest {
     resident_->profile.name[0] = 'A';
     resident_->profile.version = DIDE_VERSION_M2_A;
     DideDovuviShop_SetField(DideDovuviPerson_GetShop(resident_), 0, 1);
-    for (u32 i = 0; i < 3; i++) residentData_[i].person = DideDovuviOccupants_GetPerson(residents_, i);
-    datas_.entries[0] = residentData_;
-    datas_.counts[0] = 3;
-    talking_ = &residentData_[2];
-    talking_->params[7] = kSeed;
+    for (u32 i = 0; i < 3; i++) {
+      residentData_[i] = ResortData_Create(0, DideDovuviOccupants_GetPerson(residents_, i), 0, i);
+      datas_.views[i] = residentData_[i];
+    }
+    talking_ = residentData_[2];
+    ResortData_SetParam(talking_, 7, kSeed);
     person_.data = talking_;
     person_.actor = &actor_;
     person_.shop = DideDovuviPerson_GetShop(resident_);
     people_ = {1, &person_};
-    sysAvenue_ = {DideDovuvi_GetInfo(save_), residents_, &datas_, &shops_, &raffles_, nullptr, nullptr, &work_,
-                  nullptr};
+    sysAvenue_.setup.info = DideDovuvi_GetInfo(save_);
+    sysAvenue_.setup.occupants = residents_;
+    sysAvenue_.datas = &datas_;
+    sysAvenue_.shopData = &shops_;
+    sysAvenue_.raffles = &raffles_;
+    sysAvenue_.work = &work_;
     fieldWork_ = {&sysAvenue_, &people_, nullptr};
     standInField_.gimmick.owner = 0;
     standInField_.gimmick.block = &fieldWork_;
@@ -396,7 +401,7 @@ class AvenueOnTheMap : public m2test::PluginScriptTest {
   std::vector<u16> shopRows_, goodsRows_, raffleRows_;
   ResortBinary shopTable_{}, goodsTable_{}, raffles_{};
   ResortShopData shops_{};
-  ResortData residentData_[3]{};
+  ResortData *residentData_[3]{};
   ResortData *talking_ = nullptr;
   ResortDatas datas_{};
   ResortWork work_{};
@@ -446,7 +451,7 @@ TEST_F(AvenueOnTheMap, GoodsPriceFollowsThePersonsSecondValue) {
   EXPECT_EQ(Wk(0x4000), kKeep) << "only kind 0 answers";
   ASSERT_TRUE(Cmd("GetGoodsValue", {0, 0, 0x4000}));
   EXPECT_EQ(Wk(0x4000), 120);
-  talking_->params[2] = 1;
+  ResortData_SetParam(talking_, 2, 1);
   ASSERT_TRUE(Cmd("GetGoodsValue", {0, 0, 0x4000}));
   EXPECT_EQ(Wk(0x4000), 90);
 }
@@ -465,7 +470,7 @@ TEST_F(AvenueOnTheMap, VisitSubCommands) {
   EXPECT_EQ(Wk(0x4000), 253);
   ASSERT_TRUE(Cmd("Visit", {0, 3, 0x4000, 0x4001}));
   EXPECT_EQ(Wk(0x4000), 256);
-  talking_->params[2] = 1;
+  ResortData_SetParam(talking_, 2, 1);
   ASSERT_TRUE(Cmd("Visit", {0, 3, 0x4000, 0x4001}));
   EXPECT_EQ(Wk(0x4000), 257);
 
@@ -478,21 +483,21 @@ TEST_F(AvenueOnTheMap, VisitSubCommands) {
 }
 
 TEST_F(AvenueOnTheMap, RemovePersonKeepsOrClearsItsData) {
-  talking_->params[0] = 4;
-  talking_->params[1] = 5;
-  talking_->params[9] = 6;
+  ResortData_SetParam(talking_, 0, 4);
+  ResortData_SetParam(talking_, 1, 5);
+  ResortData_SetParam(talking_, 9, 6);
   ASSERT_TRUE(Cmd("RemovePerson", {1, 255, 0}));
-  EXPECT_EQ(talking_->params[0], 0u);
-  EXPECT_EQ(talking_->params[1], 0u);
-  EXPECT_EQ(talking_->params[9], 6u);
+  EXPECT_EQ(ResortData_GetParam(talking_, 0), 0u);
+  EXPECT_EQ(ResortData_GetParam(talking_, 1), 0u);
+  EXPECT_EQ(ResortData_GetParam(talking_, 9), 6u);
   // By kind and index: resident 1's data is cleared whole.
-  residentData_[1].params[9] = 8;
+  ResortData_SetParam(residentData_[1], 9, 8);
   ASSERT_TRUE(Cmd("RemovePerson", {0, 0, 1}));
-  EXPECT_EQ(residentData_[1].params[9], 0u);
+  EXPECT_EQ(ResortData_GetParam(residentData_[1], 9), 0u);
   // Kinds 4-254 name nobody.
-  talking_->params[9] = 6;
+  ResortData_SetParam(talking_, 9, 6);
   ASSERT_TRUE(Cmd("RemovePerson", {0, 7, 2}));
-  EXPECT_EQ(talking_->params[9], 6u);
+  EXPECT_EQ(ResortData_GetParam(talking_, 9), 6u);
 }
 
 TEST_F(AvenueOnTheMap, ShopFlagsRaffleMarkAndLock) {
@@ -502,7 +507,7 @@ TEST_F(AvenueOnTheMap, ShopFlagsRaffleMarkAndLock) {
   ASSERT_TRUE(Cmd("PayAndSetShopFlag", {0, 3}));
   EXPECT_TRUE(DideDovuviShop_GetFlag(shop, 3));
   ASSERT_TRUE(Cmd("MarkRaffled"));
-  EXPECT_EQ(talking_->params[20], 1u);
+  EXPECT_EQ(ResortData_GetParam(talking_, 20), 1u);
   ASSERT_TRUE(Cmd("SetOccupantsLocked", {1}));
   EXPECT_EQ(residents_->locked, 1u);
   // The words about a resident come from the saved residents.

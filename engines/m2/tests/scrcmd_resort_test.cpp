@@ -59,13 +59,16 @@ class AvenuePlugin : public m2test::PluginScriptTest {
       rankRows_[r * 12 + 11] = (u16)(70 + r);
     }
     ranks_ = {12, (u32)rankRows_.size() * 2, rankRows_.data(), 0};
-    sys_avenue_ = {DideDovuvi_GetInfo(save_), residents_, nullptr, &shops_, nullptr, &ranks_, nullptr, nullptr, nullptr};
+    sys_avenue_.setup.info = DideDovuvi_GetInfo(save_);
+    sys_avenue_.setup.occupants = residents_;
+    sys_avenue_.shopData = &shops_;
+    sys_avenue_.ranks = &ranks_;
     // The talking person is resident 2, running shop 1.
     Fill(DideDovuviOccupants_GetPerson(residents_, 2), 'A');
     resident_ = DideDovuviOccupants_GetPerson(residents_, 2);
     DideDovuviShop_SetField(DideDovuviPerson_GetShop(resident_), 0, 1);
-    data_.person = resident_;
-    person_.data = &data_;
+    data_ = ResortData_Create(0, resident_, 0, 2);
+    person_.data = data_;
     person_.actor = &actor_;
     person_.shop = DideDovuviPerson_GetShop(resident_);
     people_ = {1, &person_};
@@ -77,7 +80,7 @@ class AvenuePlugin : public m2test::PluginScriptTest {
     standInField_.gimmick.owner = map;
     standInField_.gimmick.block = &work_;
   }
-  u32 Param(u32 n) { return data_.params[n]; }
+  u32 Param(u32 n) { return ResortData_GetParam(data_, n); }
   // Runs one selector of GetValue into 0x4000, which holds 0xBEEF before.
   u16 GetValue(u32 selector) {
     Wk(0x4000) = 0xBEEF;
@@ -92,7 +95,7 @@ class AvenuePlugin : public m2test::PluginScriptTest {
   ResortBinary shopTable_{}, ranks_{};
   ResortShopData shops_{};
   ResortSys sys_avenue_{};
-  ResortData data_{};
+  ResortData *data_ = nullptr;
   ResortPerson person_{};
   ResortPeople people_{};
   ResortFieldWork work_{};
@@ -147,12 +150,9 @@ TEST_F(AvenuePlugin, ValueSelectors) {
   Fill(DideDovuviOccupants_GetPerson(residents_, 0), 'B');
   DideDovuviPerson_SetParam(DideDovuviOccupants_GetPerson(residents_, 0), 0, 9);  // text field 0
   DideDovuviInfo_SetParam(info, 2, 12);                                            // rank 12
-  data_.params[0] = 4;
-  data_.params[17] = 20;
-  data_.params[31] = 5;
-  data_.params[32] = 6;
-  data_.type = 1;
-  data_.index = 3;
+  ResortData_SetParam(data_, 0, 4);
+  ResortData_SetParam(data_, 17, 20);
+  ResortData_SetParam(data_, 31, 5);
   person_.attrs[0] = 2;
   struct Case {
     u32 selector;
@@ -160,26 +160,37 @@ TEST_F(AvenuePlugin, ValueSelectors) {
   } cases[] = {
       {0, 84},           // message base + 80
       {6, 0},            // residents present
-      {7, 6},  {8, 5},
+      {7, 0},  {8, 5},  // no record kind holds parameter 32
       {10, 0},           // not all eight
       {11, 2},           // the person's shop kind
       {16, 1},           // rank 12 below 20
       {25, 1}, {26, 0}, {27, 1}, {32, 0},
       {35, 0}, {36, 0},  // no record slot
       {37, 0xBEEF}, {38, 0xBEEF},
-      {40, 3}, {41, 2},
+      {40, 2}, {41, 2},
       {44, 89}, {45, 80},
       {54, 44}, {52, 0},  // resident 2's shop column 5; resident 0's shop 0 has none
-      {60, 1},
+      {60, 0},  // an occupant, not the special visitor
       {61, 71}, {63, 8},  // rank row 1
       {64, 2},
       {4, 0xBEEF}, {5, 0xBEEF}, {12, 0xBEEF}, {14, 0xBEEF}, {42, 0xBEEF}, {43, 0xBEEF}, {65, 0xBEEF},
   };
   for (const Case &c : cases) EXPECT_EQ(GetValue(c.selector), c.value) << "selector " << c.selector;
 
-  data_.params[17] = 0;
+  // An entry of entry kind 5 is the special visitor.
+  DideDovuviEntry entry;
+  DideDovuviEntry_Clear(&entry);
+  entry.profile.name[0] = 'E';
+  entry.profile.version = 22;
+  DideDovuviEntry_SetParam(&entry, 31, 5);
+  person_.data = ResortData_Create(0, &entry, 4, 0);
+  EXPECT_EQ(GetValue(60), 1);
+  ResortData_Free(person_.data);
+  person_.data = data_;
+
+  ResortData_SetParam(data_, 17, 0);
   EXPECT_EQ(GetValue(16), 2) << "no rank asked";
-  data_.params[17] = 12;
+  ResortData_SetParam(data_, 17, 12);
   EXPECT_EQ(GetValue(16), 0) << "the rank reached";
 }
 
@@ -207,15 +218,15 @@ TEST_F(AvenuePlugin, RecordSlotsAndResidentExtras) {
   EXPECT_EQ(GetValue(1), 1);
 
   // Extra data 4: the counters 80-83 that are set.
-  data_.params[80] = 1;
-  data_.params[82] = 3;
+  ResortData_SetParam(data_, 80, 1);
+  ResortData_SetParam(data_, 82, 3);
   EXPECT_EQ(GetValue(15), 0);
   resident_->bits |= 1u << 4;
   EXPECT_EQ(GetValue(15), 2);
-  data_.params[41] = 255;
+  ResortData_SetParam(data_, 41, 255);
   resident_->bits |= 1u << 0;
   EXPECT_EQ(GetValue(13), 0) << "parameter 41 of 255 is no value";
-  data_.params[41] = 3;
+  ResortData_SetParam(data_, 41, 3);
   EXPECT_EQ(GetValue(13), 1);
 
   for (u32 i = 0; i < DIDE_PERSONS; i++) Fill(DideDovuviOccupants_GetPerson(residents_, i), (u16)('C' + i));
@@ -225,14 +236,14 @@ TEST_F(AvenuePlugin, RecordSlotsAndResidentExtras) {
 
 TEST_F(AvenuePlugin, ShopChangeAndRaffleFlag) {
   // The chosen shop 3 has the kind of shop 1: no change.
-  data_.params[19] = 3;
-  data_.params[18] = 1;
+  ResortData_SetParam(data_, 19, 3);
+  ResortData_SetParam(data_, 18, 1);
   EXPECT_EQ(GetValue(2), 0);
   // Shop 2 is of kind 5, open only with information parameter 13.
-  data_.params[19] = 2;
+  ResortData_SetParam(data_, 19, 2);
   DideDovuviInfo_SetParam(DideDovuvi_GetInfo(save_), 13, 1);
   EXPECT_EQ(GetValue(2), 1);
-  data_.params[37] = 1;
+  ResortData_SetParam(data_, 37, 1);
   EXPECT_EQ(GetValue(2), 0) << "the person's data is made";
 
   EXPECT_EQ(GetValue(3), 0);
@@ -281,9 +292,10 @@ TEST_F(AvenuePlugin, MakeDataMarksThePersonInEveryMode) {
   ASSERT_TRUE(Run(Script().PluginCmd(kAvenue, "MakeData", {7, 0x4001}).Cmd("VMHalt")));
   EXPECT_EQ(Wk(0x4001), 0xBEEF) << "mode 7 writes nothing";
   EXPECT_EQ(Param(37), 1u);
-  data_.params[37] = 0;
+  ResortData_SetParam(data_, 37, 0);
+  ResortData_SetParam(data_, 19, 1);  // chose the shop it runs
   ASSERT_TRUE(Run(Script().PluginCmd(kAvenue, "MakeData", {2, 0x4002}).Cmd("VMHalt")));
-  EXPECT_EQ(Wk(0x4002), 0);
+  EXPECT_EQ(Wk(0x4002), 2) << "an occupant made an occupant stays at its own index";
   EXPECT_TRUE(person_.atHome);
   EXPECT_EQ(Param(37), 1u);
 
@@ -388,8 +400,8 @@ class AvenueMedal : public m2test::CreatureGameSystemTest {
     resident_.profile.name[0] = 'M';
     resident_.profile.name[1] = 0xFFFF;
     resident_.profile.version = 22;
-    data_.person = &resident_;
-    person_.data = &data_;
+    data_ = ResortData_Create(0, &resident_, 0, 2);
+    person_.data = data_;
     person_.actor = &actor_;
     people_ = {1, &person_};
     avenue_ = {nullptr, &people_, nullptr};
@@ -416,7 +428,7 @@ class AvenueMedal : public m2test::CreatureGameSystemTest {
   ScriptWork *work_ = nullptr;
   FieldScriptEnv *env_ = nullptr;
   DideDovuviPerson resident_{};
-  ResortData data_{};
+  ResortData *data_ = nullptr;
   ResortPerson person_{};
   ResortPeople people_{};
   ResortFieldWork avenue_{};
@@ -438,7 +450,7 @@ TEST_F(AvenueMedal, TheApplicationGetsTheResidentsMedalsAndItsParametersGo) {
   EXPECT_EQ(QJL_HeapGetAllocationCount(4), blocks) << "the parameters and the name are freed";
 
   // A person without a resident record shows nothing.
-  data_.person = nullptr;
+  data_->record = nullptr;
   EXPECT_EQ(Scrcmd_Medalinfo_ShowMedalInfo(nullptr, env_), SCRCMD_CONTINUE);
   EXPECT_EQ(GSYS_GetNowEvent(&sys_), holder_);
 }
@@ -452,9 +464,9 @@ class AvenueShop : public AvenueMedal {
     AvenueMedal::SetUp();
     DideDovuviInfo_Init(&info_);
     DideDovuviInfo_SetParam(&info_, 13, 1);
-    sysAvenue_.info = &info_;
+    sysAvenue_.setup.info = &info_;
     avenue_.sys = &sysAvenue_;
-    data_.params[2] = 6;
+    ResortData_SetParam(data_, 2, 6);
     VMInitParam vp{64, 8, nullptr, 0, nullptr, 0, 1000};
     vm_ = VM_Create(GAMESYS_EVENT_HEAP, &vp);
   }

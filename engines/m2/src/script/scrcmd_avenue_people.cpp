@@ -234,7 +234,8 @@ u32 Scrcmd_Resort_AddShopExperience(VM *vm, FieldScriptEnv *env) {
   u16 *extra = ScriptReadVar(vm, env);
   ResortSys *sys = Sys(env);
   u16 more = 0;
-  Store(result, sys ? ResortSys_AddShopExperience(resident, sys, amount, &more) : 0);
+  DideDovuviPerson *person = sys && resident < DIDE_PERSONS ? DideDovuviOccupants_GetPerson(ResortSys_GetOccupants(sys), resident) : nullptr;
+  Store(result, person ? ResortSys_AddShopExperience(person, sys, amount, &more) : 0);
   Store(extra, more);
   return SCRCMD_CONTINUE;
 }
@@ -442,7 +443,9 @@ u32 Scrcmd_Resort_GetPersonVisit(VM *vm, FieldScriptEnv *env) {
   ResortSys *sys = Sys(env);
   ResortData *t = TalkingData(env);
   u16 va = 0, vb = 0, vc = 0;
-  Store(result, sys && t ? ResortSys_GetPersonVisit(t, resident, sys, &va, &vb, &vc) : 0);
+  DideDovuviPerson *occupant =
+      sys && resident < DIDE_PERSONS ? DideDovuviOccupants_GetPerson(ResortSys_GetOccupants(sys), resident) : nullptr;
+  Store(result, occupant && t ? ResortSys_GetPersonVisit(t, occupant, sys, &va, &vb, &vc) : 0);
   Store(a, va);
   Store(b, vb);
   Store(c, vc);

@@ -129,6 +129,7 @@ struct ValueContext {
   ResortPerson *person;
   ResortData *data;
   DideDovuviPerson *resident;
+  GameData *gd;
 
   u32 Param(u32 n) const { return person ? ResortPerson_GetParam(person, n) : 0; }
   u32 Info(u32 n) const { return InfoParam(info, n); }
@@ -209,7 +210,7 @@ bool Value(u32 selector, const ValueContext &c, u32 *out) {
     default: break;
   }
   if (selector >= 17 && selector <= 24) {
-    *out = c.sys && ResortSys_HasShopKind(c.sys, kShopKindOfSelector[selector - 17]);
+    *out = c.sys && ResortSys_HasShopKind(c.sys, c.gd, kShopKindOfSelector[selector - 17]);
     return true;
   }
   if (selector >= 44 && selector <= 51) {
@@ -255,6 +256,7 @@ u32 Scrcmd_Resort_GetValue(VM *vm, FieldScriptEnv *env) {
   u16 *result = ScriptReadVar(vm, env);
   ValueContext c{};
   c.sys = Sys(env);
+  c.gd = Data(env);
   c.info = c.sys ? ResortSys_GetInfo(c.sys) : nullptr;
   c.residents = c.sys ? ResortSys_GetOccupants(c.sys) : nullptr;
   c.shops = c.sys ? ResortSys_GetShopData(c.sys) : nullptr;
@@ -386,7 +388,7 @@ u32 Scrcmd_Resort_GetOwnValue(VM *vm, FieldScriptEnv *env) {
     case 16: Store(result, DideDovuviPerson_GetShopId(own, GetGameDataPlayerInfo(Data(env)))); break;
     case 17: Store(result, DideDovuvi_GetParam(info, INFO_SEASON, nullptr)); break;
     case 19: Store(result, sys ? ResortSys_GetInfoFlag1b(sys) : 0); break;
-    case 20: Store(result, sys ? ResortSys_GetUnlock(sys) : 0); break;
+    case 20: Store(result, sys ? ResortSys_GetUnlock(sys, Data(env)) : 0); break;
     case 22: Store(result, DideDovuvi_GetParam(info, INFO_OWN_FLAG, nullptr)); break;
     case 25: Store(result, DideDovuvi_GetParam(info, INFO_KIND5_OPEN, nullptr)); break;
     case 27: Store(result, sys && ResortSys_IsFull(sys)); break;

@@ -1,0 +1,191 @@
+// Engine M2's kit: the avenue's system tables and archive 244. Shops are
+// one per kind (0-6) and level (0-9), variation 0, at row 1 + 10 x kind +
+// level; a shop needs 10 x (level + 1) experience and changes its look at
+// level 5. Ranks run 1-20 in four rows, each with its own unlock.
+#include "kit_lz.h"
+#include "m2_kit.h"
+
+namespace m2kit {
+
+namespace {
+
+Bytes Rows(const std::vector<std::vector<uint32_t>> &rows, size_t columns) {
+  Bytes b;
+  for (const auto &r : rows)
+    for (size_t c = 0; c < columns; c++) Add16(b, c < r.size() ? r[c] : 0);
+  return b;
+}
+
+Bytes Shops() {
+  std::vector<std::vector<uint32_t>> rows{{}};
+  for (uint32_t kind = 0; kind < 7; kind++)
+    for (uint32_t level = 0; level < 10; level++) {
+      std::vector<uint32_t> r(25, 0);
+      r[0] = kind;
+      r[1] = 0;
+      r[2] = level;
+      r[3] = 10 * (level + 1);
+      r[6] = r[7] = level < 5 ? 1 : 2;
+      r[9] = 1 + kind % 3;
+      r[10] = 2 + kind % 3;
+      for (int g = 11; g < 25; g++) r[g] = 0xFFFF;
+      rows.push_back(r);
+    }
+  return Rows(rows, 25);
+}
+
+Bytes PersonTypes() {
+  // Row 0 is never chosen; rows 1-4 are tiers 0, 0, 1 and 2.
+  std::vector<std::vector<uint32_t>> rows{{}};
+  for (uint32_t t = 1; t <= 4; t++) {
+    std::vector<uint32_t> r(42, 0);
+    r[0] = 300 + t;
+    r[1] = 310 + t;
+    r[3] = t <= 2 ? 0 : t - 2;
+    r[4] = 100 * t;
+    for (uint32_t g = 0; g < 6; g++) {
+      r[6 + 6 * g] = 18;  // never, unless set below
+      r[6 + 6 * g + 3] = 400 + 10 * t + g;
+      r[6 + 6 * g + 4] = 500 + 10 * t + g;
+    }
+    r[6] = 0;  // group 0: an occupant of shop kind t - 1
+    r[7] = t - 1;
+    r[8] = 1;
+    rows.push_back(r);
+  }
+  return Rows(rows, 42);
+}
+
+Bytes Ranks() {
+  // lowest, highest, weights (the fourth also the popularity to leave),
+  // title, raffle row, chance, unlock.
+  return Rows({{1, 4, 40, 30, 20, 10, 1760, 0, 50, 1},
+               {5, 9, 30, 30, 20, 20, 1761, 1, 60, 2},
+               {10, 12, 20, 30, 30, 20, 1761, 1, 70, 3},
+               {13, 20, 10, 30, 30, 30, 1762, 0, 80, 4}},
+              13);
+}
+
+Bytes Raffles() {
+  std::vector<uint32_t> a{100, 0}, b{50, 0};  // row 1 weighs 40 of its 50
+  for (uint32_t e = 0; e < 10; e++) {
+    a.push_back(10), a.push_back(50 + e);
+    b.push_back(e < 2 ? 20 : 0), b.push_back(70 + e);
+  }
+  return Rows({a, b}, 22);
+}
+
+Bytes Texts() {
+  // Keys 0-2 are the entry and record keys, 7 the made-up visitors' group.
+  std::vector<std::vector<uint32_t>> rows;
+  for (uint32_t key : {0u, 1u, 2u, 7u, 7u, 7u}) {
+    std::vector<uint32_t> r(23, 0);
+    r[0] = key;
+    r[1] = 600 + (uint32_t)rows.size();
+    r[2] = 3 + key;
+    r[3] = key & 1;
+    r[4] = 1000 + key;
+    r[5] = 1 + key;
+    r[6] = 1;
+    r[7] = 620 + key;
+    r[8] = 640 + key;
+    r[9] = 660 + key;
+    for (int c = 11; c < 23; c++) r[c] = 700 + c;
+    rows.push_back(r);
+  }
+  return Rows(rows, 23);
+}
+
+Bytes Members(uint32_t n) {
+  switch (n) {
+    case 0: return Rows({{0, 0, 0, 100}, {0, 1, 1, 101}, {2, 0, 0, 102}}, 4);
+    case 1: return Shops();
+    case 2: return Rows({{}, {1, 100, 0, 10}, {2, 200, 0, 20}, {3, 300, 0, 30}}, 10);
+    case 3: {
+      std::vector<std::vector<uint32_t>> rows;
+      for (uint32_t i = 0; i < 8; i++) rows.push_back({i, 2 * i, i % 2, 0});
+      return Rows(rows, 4);
+    }
+    case 4: return PersonTypes();
+    case 5: return Rows({{0, 0, 0, 0, 3}, {1, 0, 0, 0, 8}}, 11);
+    case 6: return Rows({{0, 800, 801}, {1, 810, 811}}, 20);
+    case 7: return Ranks();
+    case 8: return Raffles();
+    case 9: return Texts();
+    case 10: {
+      std::vector<std::vector<uint32_t>> rows;
+      for (uint32_t c = 0; c < 8; c++) rows.push_back({c, c + 1, c + 2, c + 3, c + 4, c + 5, c + 6});
+      return Rows(rows, 7);
+    }
+    case 11: {
+      std::vector<std::vector<uint32_t>> rows;
+      for (uint32_t r = 0; r < 28; r++) rows.push_back({r, r, r, r, r, r, r});
+      return Rows(rows, 7);
+    }
+    case 12: return Rows({{50, 0, 5, 10, 0xFFF6}, {30, 90, 0, 0}, {20, 0xFFCE, 0, 0}}, 8);
+    default: return {};
+  }
+}
+
+}  // namespace
+
+void AvenueTables(std::vector<Table> &t) {
+  t.push_back({"resort_data_sTypes", "u32", Words({0, 3, 2, 2, 1, 0, 0, 0})});
+  Bytes ranges;
+  for (auto [first, end] : {std::pair{0, 8}, {8, 12}, {12, 20}, {20, 28}, {28, 40}, {40, 40}}) {
+    Add16(ranges, first);
+    Add16(ranges, end);
+    Add32(ranges, 0);
+  }
+  t.push_back({"resort_data_sRanges", "u16*2,u32", ranges});
+  t.push_back({"resort_data_sKinds", "u32", Words({0, 1, 2, 3, 4, 5, 5, 5})});
+  t.push_back({"resort_data_sKindsOfScript", "u32", Words({0, 1, 2, 4})});
+  t.push_back({"resort_data_sMakeKindOfType", "u32", Words({0, 5, 5, 1})});
+  Bytes unlocks;
+  for (uint32_t id = 1; id <= 8; id++)
+    for (uint32_t v : {id + 15, id + 7, id, 0u, id == 8 ? 1u : 0u}) Add32(unlocks, v);
+  t.push_back({"resort_sys_sUnlocks", "u32*3,ptr,u32", unlocks});
+  Bytes grid;
+  for (uint32_t row = 0; row < 7; row++)
+    for (uint32_t col = 0; col < 7; col++) grid.push_back((uint8_t)((row + col) % 7));
+  t.push_back({"resort_sys_sUnk021f56fc", "u8", grid});
+  t.push_back({"resort_sys_sUnk021f56bc", "u8", Bytes{0, 1, 1, 2, 2, 3, 3, 4, 4, 6, 6, 6, 6}});
+  t.push_back({"resort_sys_sOccupantKinds", "u32", Words({0, 1, 5})});
+  t.push_back({"resort_visit_sNewShopChances", "s32", Words({10, 20, 30, 40, 50})});
+  t.push_back({"resort_visit_sShopKindMultipliers", "s32", Words({4096, 6144, 8192})});
+  // Local visitors (entry kind 4) speak from text group 7, entry kind 5
+  // from group 1; entry key 1 is listed twice and the last one counts.
+  Bytes shopKindTexts, entryTypes, recordTypes;
+  for (auto [k, v] : {std::pair{4, 7}, {5, 1}}) Add16(shopKindTexts, k), Add16(shopKindTexts, v);
+  for (auto [k, v] : {std::pair{0, 4}, {1, 5}, {1, 6}}) Add16(entryTypes, k), Add16(entryTypes, v);
+  for (auto [k, v] : {std::pair{0, 0}, {1, 1}, {2, 2}, {2, 3}}) Add16(recordTypes, k), Add16(recordTypes, v);
+  t.push_back({"resort_entry_sShopKindTexts", "u16*2", shopKindTexts});
+  t.push_back({"resort_entry_sEntryTypes", "u16*2", entryTypes});
+  t.push_back({"resort_entry_sRecordTypes", "u16*2", recordTypes});
+  // Conversions by target type (rows) and source type (columns).
+  t.push_back({"resort_sys_sMakeKinds", "s32", Words({1, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 4, 3, 0})});
+  // Each occupant prefers its two neighbours, then the far side; occupant
+  // 7's first list fills its eight bytes (0-6, 6 twice) and its second is 7.
+  Bytes people;
+  for (uint32_t i = 0; i < 8; i++) {
+    Bytes row(16, 255);
+    if (i == 7) {
+      for (uint32_t k = 0; k < 8; k++) row[k] = (uint8_t)(k < 7 ? k : 6);
+      row[8] = 7;
+    } else {
+      row[0] = (uint8_t)((i + 1) % 8);
+      row[1] = (uint8_t)((i + 7) % 8);
+      row[8] = (uint8_t)((i + 4) % 8);
+    }
+    people.insert(people.end(), row.begin(), row.end());
+  }
+  t.push_back({"resort_visit_sPeopleRows", "u8", people});
+}
+
+std::vector<romfix::File> AvenueArchives() {
+  std::vector<Bytes> m;
+  for (uint32_t n = 0; n <= 12; n++) m.push_back(LzLiterals(Members(n)));
+  return {{ArchivePath(244), romfix::Varc(m)}};
+}
+
+}  // namespace m2kit
