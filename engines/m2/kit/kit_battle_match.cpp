@@ -35,6 +35,11 @@ void BattleMatchTables(std::vector<Table> &t) {
   for (uint32_t v : {8u, 16u}) Add16(h, (uint16_t)v);
   h.resize(96, 0);
   t.push_back({"wifibattlematch_util_sMenuListHeader", "u32*3,u16*2,u8*6,u16,u32,u16*2,u32*3,s32,u32*12", h});
+  // The match filter: mod, rul and deb.
+  Bytes filter(64, 0);
+  const std::string f = "mod=%d and rul=%d and deb=%d";
+  std::copy(f.begin(), f.end(), filter.begin());
+  t.push_back({"wifibattlematch_net_sFilterFormat", "u8", filter});
 }
 
 // Archive 134, the match screens' graphics: the BG palette (0: ten rows, row

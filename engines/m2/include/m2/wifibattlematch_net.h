@@ -1,0 +1,246 @@
+// The match network layer: the partner commands of a match, the matchmaking
+// with its keys and evaluation, the timing pairs of both machines and the one
+// error record every request fills, turned into a few outcomes for the flows.
+#pragma once
+#include "base/qz_types.h"
+#include "m2/dide_dovuvi.h"
+#include "m2/heap.h"
+#include "m2/net_command.h"
+
+namespace QZ_NS {
+
+struct GameData;
+struct WifiList;
+struct QHttpRap;
+struct VoskParty;
+struct WifiBattleMatchLinkPlayer;
+
+enum : u32 {
+  WBM_NET_SIZE = 5552,
+  WBM_NET_FIELDS = 38,
+  WBM_NET_FIELD_SIZE = 32,
+  WBM_NET_CMD_BASE = 9216,
+  WBM_NET_CMD_IDENTITY = 9216,
+  WBM_NET_CMD_PLAYER = 9217,
+  WBM_NET_CMD_STOP = 9218,
+  WBM_NET_CMD_PARTY = 9219,
+  WBM_NET_CMD_VALUE = 9220,
+  WBM_NET_CMD_REPORT_VALUE = 9221,
+  WBM_NET_CMD_PERSON = 9222,
+  WBM_NET_CMDS = 7,
+  WBM_NET_IDENTITY_SIZE = 104,
+  WBM_NET_PERSON_SIZE = 196,
+  WBM_NET_KEYS = 8,
+  WBM_NET_FILTER_CHARS = 128,
+  WBM_NET_TIMING_GROUP = 36,
+  WBM_NET_SYNC_MATCHED = 15,
+  WBM_NET_SYNC_END = 24,
+  WBM_NET_MATCH_LIMIT = 3600,
+  WBM_NET_END_SYNC_LIMIT = 600,
+  WBM_NET_END_PAUSE = 30,
+  WBM_NET_DOWNLOAD_SIZE = 352,
+  WBM_NET_FILE_ENTRY_SIZE = 176,
+  WBM_NET_BATTLE_DATA_SIZE = 80,
+};
+
+// The error record's classes.
+enum : s32 {
+  WBM_NET_ERROR_NONE = 0,
+  WBM_NET_ERROR_ONLINE = 1,
+  WBM_NET_ERROR_DATABASE = 2,
+  WBM_NET_ERROR_HTTP = 4,
+  WBM_NET_ERROR_TIMEOUT = 5,
+};
+
+// What the error check leaves the flow to do.
+enum : u32 {
+  WBM_NET_CHECK_NONE = 0,
+  WBM_NET_CHECK_SHOWN = 1,
+  WBM_NET_CHECK_REPORT = 2,
+  WBM_NET_CHECK_FATAL = 3,
+  WBM_NET_CHECK_PARTNER_LOST = 4,
+};
+
+// The received flags, one per partner command (command - 9216).
+enum : u32 {
+  WBM_NET_RECV_IDENTITY,
+  WBM_NET_RECV_PLAYER,
+  WBM_NET_RECV_STOP,
+  WBM_NET_RECV_PARTY,
+  WBM_NET_RECV_VALUE,
+  WBM_NET_RECV_REPORT_VALUE,
+  WBM_NET_RECV_PERSON,
+};
+
+// The match modes of StartMatch.
+enum : u32 { WBM_NET_MODE_CUP = 0, WBM_NET_MODE_LIVE = 1, WBM_NET_MODE_RATING = 2, WBM_NET_MODE_FREE = 3 };
+
+struct WifiBattleMatchNetError {
+  s32 onlineCode;
+  s32 dbCallError;
+  s32 dbState;
+  s32 dbResult;
+  s32 httpError;
+  s32 timeoutKind;
+  s32 errorClass;
+};
+
+struct WifiBattleMatchNetKey {
+  s32 value;
+  u8 keyId;
+  u8 spare0;
+  char name[4];
+  u8 spare1[2];
+};
+static_assert(sizeof(WifiBattleMatchNetKey) == 12, "a match key slot");
+
+struct WifiBattleMatchCondition {
+  s32 rating;
+  s32 disconnects;
+  s32 cupId;
+  s32 battles;
+};
+
+// The caller's match record: the player's database record and both report
+// identities.
+struct WifiBattleMatchNetRecord {
+  s32 recordId;
+  u8 ownIdentity[WBM_NET_IDENTITY_SIZE];
+  u8 partnerIdentity[WBM_NET_IDENTITY_SIZE];
+};
+
+struct WifiBattleMatchNet;
+typedef s32 (*WifiBattleMatchNetEval)(s32 candidate, void *net);
+typedef void (*WifiBattleMatchNetValueWriter)(WifiBattleMatchNet *net);
+
+struct WifiBattleMatchNetProgress {
+  u8 entry[WBM_NET_FILE_ENTRY_SIZE];
+  s32 percent;
+  u32 received;
+  u32 total;
+  char cupText[12];
+  s32 busy;
+};
+
+struct WifiBattleMatchNet {
+  void *ownUserData;
+  WifiList *friends;
+  GameData *gameData;
+  s32 ownProfileId;
+  void *httpService;
+  s32 syncNumber;
+  WifiBattleMatchNetError error;
+  u8 lastLogin[6];
+  s32 matchState;
+  char filter[WBM_NET_FILTER_CHARS];
+  WifiBattleMatchNetKey keys[WBM_NET_KEYS];
+  u16 heapId;
+  s32 loginState;
+  s32 requestState;
+  s32 downloadState;
+  s32 reportCallbacks;
+  s32 received[WBM_NET_CMDS];
+  s32 receivedValue;
+  s32 endState;
+  WifiBattleMatchNetValueWriter valueWriter;
+  s32 reportCallbackError;
+  u8 disconnected, sessionRequested, identityReceived, reportSubmitted, cupServiceStarted;
+  s32 creatureChecks;
+  void *readDest;
+  void *readMapper;
+  s32 reportBattle[4];
+  u8 *fields;
+  const char *const *fieldNames;
+  s32 fieldCount;
+  s32 wait[2];
+  s32 reportAuthority;
+  s32 reportPhase;
+  s32 readRecordId;
+  u8 battleData[WBM_NET_BATTLE_DATA_SIZE + 4];
+  u8 recvBuffer[1544];
+  WifiBattleMatchNetEval evaluate;
+  QHttpRap *http;
+  u8 account[8];
+  u8 post[8];
+  u8 download[WBM_NET_DOWNLOAD_SIZE];
+  WifiBattleMatchNetProgress progress;
+  WifiBattleMatchNetRecord *record;
+  u16 checkWord[12];
+  const u16 *checkWords[1];
+  s32 badWords[1];
+  s32 badWordCount;
+  void *nameDest;
+  DideDovuviPerson ownPerson;
+  s32 guest;
+};
+static_assert(sizeof(WifiBattleMatchNet) <= WBM_NET_SIZE, "the match network layer's block");
+
+// ---- life cycle
+WifiBattleMatchNet *WifiBattleMatchNet_Create(WifiBattleMatchNetRecord *record, GameData *gameData, void *httpService,
+                                              HeapID heap);
+void WifiBattleMatchNet_Delete(WifiBattleMatchNet *net);
+void WifiBattleMatchNet_Nop(WifiBattleMatchNet *net);
+void WifiBattleMatchNet_ShowIcon(WifiBattleMatchNet *net, BOOL show);
+void WifiBattleMatchNet_SetGuest(WifiBattleMatchNet *net, BOOL flag);
+s32 WifiBattleMatchNet_GetGSID(WifiBattleMatchNet *net);
+
+// ---- the online library's callbacks
+void WifiBattleMatchNet_OnXncError(void *net, s32 code, s32 kind, s32 result);
+BOOL WifiBattleMatchNet_OnXncEvent(void *net, s32 code, s32 kind, s32 result);
+
+// ---- timing pairs
+void WifiBattleMatchNet_StartSync(WifiBattleMatchNet *net, s32 number);
+BOOL WifiBattleMatchNet_CheckSync(WifiBattleMatchNet *net);
+
+// ---- errors
+u32 WifiBattleMatchNet_CheckError(WifiBattleMatchNet *net, BOOL reportable, BOOL partnerLost);
+u32 WifiBattleMatchNet_ClassifyError(const WifiBattleMatchNetError *error);
+void WifiBattleMatchNet_SetOnlineError(WifiBattleMatchNet *net, s32 code);
+void WifiBattleMatchNet_SetDbCallError(WifiBattleMatchNet *net, s32 error);
+void WifiBattleMatchNet_SetDbState(WifiBattleMatchNet *net, s32 state);
+void WifiBattleMatchNet_SetDbResult(WifiBattleMatchNet *net, s32 result);
+void WifiBattleMatchNet_SetHttpError(WifiBattleMatchNet *net, s32 error);
+void WifiBattleMatchNet_SetTimeout(WifiBattleMatchNet *net, s32 kind);
+
+// ---- matching
+void WifiBattleMatchNet_StartMatch(WifiBattleMatchNet *net, u32 mode, u32 subMode, u32 rule,
+                                   const WifiBattleMatchCondition *condition);
+u32 WifiBattleMatchNet_MatchMain(WifiBattleMatchNet *net);
+void WifiBattleMatchNet_ResetEnd(WifiBattleMatchNet *net);
+BOOL WifiBattleMatchNet_EndMain(WifiBattleMatchNet *net);
+void WifiBattleMatchNet_CancelMatch(WifiBattleMatchNet *net);
+s32 WifiBattleMatchNet_EvalRating(s32 candidate, void *net);
+s32 WifiBattleMatchNet_EvalConstant(s32 candidate, void *net);
+// The rating evaluation over a candidate's keys (rating, disconnects, battles, cup).
+s32 WifiBattleMatchNet_ScoreCandidate(const WifiBattleMatchNet *net, s32 rating, s32 disconnects, s32 battles, s32 cup);
+
+// ---- partner commands
+BOOL WifiBattleMatchNet_SendPlayerInfo(WifiBattleMatchNet *net, const WifiBattleMatchLinkPlayer *record);
+BOOL WifiBattleMatchNet_TakePlayerInfo(WifiBattleMatchNet *net, WifiBattleMatchLinkPlayer **out);
+BOOL WifiBattleMatchNet_SendParty(WifiBattleMatchNet *net, const VoskParty *party);
+BOOL WifiBattleMatchNet_TakeParty(WifiBattleMatchNet *net, VoskParty *out);
+BOOL WifiBattleMatchNet_SendValue4(WifiBattleMatchNet *net, u32 value);
+BOOL WifiBattleMatchNet_TakeValue4(WifiBattleMatchNet *net, u32 *out);
+BOOL WifiBattleMatchNet_SendCmd2402(WifiBattleMatchNet *net);
+BOOL WifiBattleMatchNet_TakeCmd2402(WifiBattleMatchNet *net);
+BOOL WifiBattleMatchNet_SendPerson(WifiBattleMatchNet *net);
+BOOL WifiBattleMatchNet_TakePerson(WifiBattleMatchNet *net);
+BOOL WifiBattleMatchNet_SendReportValue(WifiBattleMatchNet *net, s32 value);
+BOOL WifiBattleMatchNet_TakeReportValue(WifiBattleMatchNet *net, s32 *out);
+s32 WifiBattleMatchNet_GetReceivedValue(WifiBattleMatchNet *net);
+
+// The command table's receipts and buffers, as the network layer calls them.
+void WifiBattleMatchNet_RecvIdentity(s32 netId, s32 size, const void *data, void *work, void *handle);
+void WifiBattleMatchNet_RecvPlayerInfo(s32 netId, s32 size, const void *data, void *work, void *handle);
+void WifiBattleMatchNet_RecvStop(s32 netId, s32 size, const void *data, void *work, void *handle);
+void WifiBattleMatchNet_RecvParty(s32 netId, s32 size, const void *data, void *work, void *handle);
+void WifiBattleMatchNet_RecvValue(s32 netId, s32 size, const void *data, void *work, void *handle);
+void WifiBattleMatchNet_RecvReportValue(s32 netId, s32 size, const void *data, void *work, void *handle);
+void WifiBattleMatchNet_RecvPerson(s32 netId, s32 size, const void *data, void *work, void *handle);
+void *WifiBattleMatchNet_GetRecvBuffer(s32 netId, void *work, s32 size);
+// The partner command table (rows 9216-9222), as registered.
+const NetCommandRow *WifiBattleMatchNet_CommandTable(void);
+// A received party image within its slots and tables (a damaged one is refused).
+BOOL WifiBattleMatchNet_PartyHolds(const VoskParty *party);
+
+} // namespace QZ_NS

@@ -1,0 +1,325 @@
+// The match network layer: the candidates' scores, the keys and filter of a
+// match, the error record's outcomes, the partner's records taken only at
+// their size and from the partner, and the waits that end by themselves.
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game_system_fixture.h"
+#include "net_test_table.h"
+#include "m2/edition.h"
+#include "m2/event_irc.h"
+#include "m2/game_data.h"
+#include "m2/game_system.h"
+#include "m2/heap.h"
+#include "m2/net_layer.h"
+#include "m2/player_info.h"
+#include "m2/qjl_net.h"
+#include "m2/services.h"
+#include "m2/strbuf.h"
+#include "m2/vsk.h"
+#include "m2/wifibattlematch_net.h"
+#include "m2/wifibattlematch_sys.h"
+
+namespace QZ_NS {
+extern char sWbmNetFilterFormat[64];
+}
+
+namespace wifibattlematch_net_test {
+
+using namespace QZ_NS;
+
+class WbmNet : public m2test::CreatureGameSystemTest {
+ protected:
+  void SetUp() override {
+    CreatureGameSystemTest::SetUp();
+    QJL_NetErrInit(GAMESYS_HEAP);
+    gd_ = GSYS_GetGameData(&sys_);
+    QJL_NetInitData init = m2kit::NetTestInit(92, 192);
+    ASSERT_NE(QJL_NetInit(&init, nullptr, nullptr), 0);
+    ASSERT_NE(NetHandle_GetOwn(), nullptr);
+    for (u32 f = 0; f < 60 && !QJL_NetIsInitialized(); f++) NetDefine_Update();
+    ASSERT_TRUE(QJL_NetIsInitialized());
+    net_ = WifiBattleMatchNet_Create(&record_, gd_, nullptr, GAMESYS_HEAP);
+  }
+  void TearDown() override {
+    WifiBattleMatchNet_Delete(net_);
+    QJL_NetExit(nullptr);
+    for (u32 f = 0; f < 120 && !QJL_NetIsEnded(); f++) QJL_NetMainWhileWaiting();
+    CreatureGameSystemTest::TearDown();
+  }
+  // A receipt as the network layer makes it: into the row's buffer, if it
+  // has one, then to the row's receive function through the own handle.
+  void Deliver(u32 command, s32 sender, const void *bytes, s32 size, void *handle = nullptr) {
+    const NetCommandRow &row = WifiBattleMatchNet_CommandTable()[command - WBM_NET_CMD_BASE];
+    const void *at = bytes;
+    if (row.getBuffer) {
+      void *into = row.getBuffer(sender, net_, size);
+      if (!into) return;
+      std::memcpy(into, bytes, (size_t)size);
+      at = into;
+    }
+    row.recv(sender, size, at, net_, handle ? handle : NetHandle_GetOwn());
+  }
+  WifiBattleMatchLinkPlayer PlayerRecord(const char *name) {
+    WifiBattleMatchLinkPlayer r;
+    std::memset(&r, 0, sizeof r);
+    for (u16 &c : r.info.name) c = QJL_StrBufGetTerminator();
+    for (u32 i = 0; name[i] && i < PLAYER_NAME_CHARS; i++) r.info.name[i] = (u16)name[i];
+    r.info.id = 0x1234;
+    VoskParty party;
+    std::memset(&party, 0, sizeof party);
+    party.capacity = (s32)PARTY_SLOTS;
+    std::memcpy(r.party, &party, sizeof party);
+    return r;
+  }
+  GameData *gd_ = nullptr;
+  WifiBattleMatchNetRecord record_{};
+  WifiBattleMatchNet *net_ = nullptr;
+};
+
+// ---------------------------------------------------------------- the scores
+
+TEST_F(WbmNet, CandidatesScoreByRatingAndDisconnectRateWithinTheirCup) {
+  WifiBattleMatchCondition own = {1500, 0, 7, 0};
+  WifiBattleMatchNet_StartMatch(net_, WBM_NET_MODE_RATING, 0, 1, &own);
+  struct Case {
+    const char *what;
+    s32 rat, dis, cnt, cup, score;
+  } cases[] = {
+      {"all keys -1", -1, -1, -1, -1, 0},
+      {"another cup, equal rating", 1500, 0, 0, 8, 0},
+      {"equal", 1500, 0, 0, 7, 1000},
+      {"rating 1 apart", 1501, 0, 0, 7, 999},
+      {"rating 999 apart", 501, 0, 0, 7, 1},
+      {"rating 1000 apart", 2500, 0, 0, 7, 0},
+      {"rating 1200 below", 300, 0, 0, 7, 0},
+      {"one disconnect in 5 battles: rate 5", 1500, 1, 5, 7, 1000 - 32 * 5},
+      {"rate 32 apart alone", 1500, 32, 45, 7, 0},
+      {"rate 31 apart", 1500, 31, 45, 7, 1000 - 32 * 31},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(WifiBattleMatchNet_ScoreCandidate(net_, c.rat, c.dis, c.cnt, c.cup), c.score) << c.what;
+  // The offline library hands every key as its default: all -1.
+  EXPECT_EQ(net_->evaluate, WifiBattleMatchNet_EvalRating);
+  EXPECT_EQ(net_->evaluate(0, net_), 0);
+  WifiBattleMatchNet_StartMatch(net_, WBM_NET_MODE_FREE, 0, 1, &own);
+  EXPECT_EQ(net_->evaluate(0, net_), 1000);
+}
+
+TEST_F(WbmNet, TheKeysCarryTheConditionTheEditionAndTheFilterOnlyItsNumbers) {
+  WifiBattleMatchCondition own = {1620, 3, 11, 40};
+  net_->received[WBM_NET_RECV_PARTY] = 1;
+  WifiBattleMatchNet_StartMatch(net_, WBM_NET_MODE_LIVE, 2, 4, &own);
+  const char *names[WBM_NET_KEYS] = {"mod", "rul", "deb", "rat", "cup", "dis", "cnt", "ver"};
+  const s32 values[WBM_NET_KEYS] = {3, 4, 1, 1620, 11, 3, 40, kIsMorvane2 ? 0x20017 : 0x20016};
+  for (u32 k = 0; k < WBM_NET_KEYS; k++) {
+    EXPECT_STREQ(net_->keys[k].name, names[k]);
+    EXPECT_EQ(net_->keys[k].value, values[k]) << names[k];
+  }
+  EXPECT_STREQ(net_->filter, "mod=3 and rul=4 and deb=1");
+  EXPECT_EQ(net_->received[WBM_NET_RECV_PARTY], 0);
+  EXPECT_EQ(net_->evaluate, nullptr);
+
+  // A format with other conversions fills only its integers.
+  char saved[sizeof sWbmNetFilterFormat];
+  std::memcpy(saved, sWbmNetFilterFormat, sizeof saved);
+  std::strcpy(sWbmNetFilterFormat, "%s%n m=%d %x r=%d %d %d");
+  WifiBattleMatchNet_StartMatch(net_, WBM_NET_MODE_RATING, 0, 2, &own);
+  std::memcpy(sWbmNetFilterFormat, saved, sizeof saved);
+  EXPECT_STREQ(net_->filter, "%s%n m=2 %x r=2 1 %d");
+}
+
+// ---------------------------------------------------------------- errors
+
+TEST_F(WbmNet, TheErrorRecordMapsByItsClass) {
+  struct Case {
+    s32 cls, online, call, state, result, timeout;
+    u32 outcome;
+  } cases[] = {
+      {WBM_NET_ERROR_ONLINE, 0, 0, 0, 0, 0, 0},   {WBM_NET_ERROR_ONLINE, 1, 0, 0, 0, 0, 2},
+      {WBM_NET_ERROR_ONLINE, 14, 0, 0, 0, 0, 2},  {WBM_NET_ERROR_DATABASE, 0, 5, 9, 9, 0, 2},
+      {WBM_NET_ERROR_DATABASE, 0, 17, 9, 9, 0, 2}, {WBM_NET_ERROR_DATABASE, 0, 22, 9, 9, 0, 2},
+      {WBM_NET_ERROR_DATABASE, 0, 6, 9, 9, 0, 1},  {WBM_NET_ERROR_DATABASE, 0, 19, 9, 9, 0, 1},
+      {WBM_NET_ERROR_DATABASE, 0, 20, 0, 9, 0, 1}, {WBM_NET_ERROR_DATABASE, 0, 23, 4, 4, 0, 2},
+      {WBM_NET_ERROR_DATABASE, 0, 0, 1, 2, 0, 2},  {WBM_NET_ERROR_DATABASE, 0, 0, 1, 4, 0, 1},
+      {WBM_NET_ERROR_DATABASE, 0, 0, 1, 22, 0, 2}, {WBM_NET_ERROR_DATABASE, 0, 0, 1, 27, 0, 1},
+      {WBM_NET_ERROR_DATABASE, 0, 0, 1, 31, 0, 2}, {WBM_NET_ERROR_DATABASE, 0, 0, 1, 1, 0, 0},
+      {WBM_NET_ERROR_DATABASE, 0, 0, 1, 32, 0, 0}, {WBM_NET_ERROR_TIMEOUT, 0, 0, 0, 0, 1, 1},
+      {WBM_NET_ERROR_TIMEOUT, 0, 0, 0, 0, 2, 2},  {WBM_NET_ERROR_TIMEOUT, 0, 0, 0, 0, 3, 0},
+      {WBM_NET_ERROR_HTTP, 0, 0, 0, 0, 0, 0},     {WBM_NET_ERROR_NONE, 0, 5, 0, 0, 1, 0},
+  };
+  for (const Case &c : cases) {
+    const WifiBattleMatchNetError e = {c.online, c.call, c.state, c.result, 0, c.timeout, c.cls};
+    EXPECT_EQ(WifiBattleMatchNet_ClassifyError(&e), c.outcome)
+        << "class " << c.cls << " code " << c.online << " call " << c.call << " state " << c.state << " result "
+        << c.result << " time-out " << c.timeout;
+  }
+}
+
+TEST_F(WbmNet, AReportableErrorIsRecordedOnceAndTheRecordCleared) {
+  // An empty record changes nothing.
+  EXPECT_EQ(WifiBattleMatchNet_CheckError(net_, FALSE, FALSE), 0u);
+  EXPECT_EQ(QJL_NetErrCheck(), 0u);
+  WifiBattleMatchNet_SetDbCallError(net_, 3);
+  EXPECT_EQ(WifiBattleMatchNet_CheckError(net_, FALSE, FALSE), (u32)WBM_NET_CHECK_REPORT);
+  EXPECT_EQ(net_->error.errorClass, 0);
+  EXPECT_EQ(net_->error.dbCallError, 0);
+  EXPECT_NE(QJL_NetErrCheck(), 0u);
+  EXPECT_EQ(NetState_GetErrorInfo()->reason, 1015);
+  QJL_NetErrClear();
+  NetState_ClearError();
+}
+
+// ---------------------------------------------------------------- the partner's records
+
+TEST_F(WbmNet, RecordsAreTakenOnlyAtTheirSizeFromThePartner) {
+  u8 junk[2000];
+  std::memset(junk, 0x5A, sizeof junk);
+  u8 other;
+  struct Case {
+    const char *what;
+    u32 command;
+    s32 sender, size;
+    bool ownHandle;
+  } cases[] = {
+      {"identity of 103 bytes", WBM_NET_CMD_IDENTITY, 1, 103, true},
+      {"identity from this machine", WBM_NET_CMD_IDENTITY, 0, 104, true},
+      {"identity through another handle", WBM_NET_CMD_IDENTITY, 1, 104, false},
+      {"player record of 1543 bytes", WBM_NET_CMD_PLAYER, 1, 1543, true},
+      {"player record of 1545 bytes", WBM_NET_CMD_PLAYER, 1, 1545, true},
+      {"player record from this machine", WBM_NET_CMD_PLAYER, 0, 1544, true},
+      {"stop of 3 bytes", WBM_NET_CMD_STOP, 1, 3, true},
+      {"stop from this machine", WBM_NET_CMD_STOP, 0, 4, true},
+      {"party of 1331 bytes", WBM_NET_CMD_PARTY, 1, 1331, true},
+      {"value of 5 bytes", WBM_NET_CMD_VALUE, 1, 5, true},
+      {"value from machine -1", WBM_NET_CMD_VALUE, -1, 4, true},
+      {"report value from this machine", WBM_NET_CMD_REPORT_VALUE, 0, 4, true},
+      {"person of 195 bytes", WBM_NET_CMD_PERSON, 1, 195, true},
+      {"person from this machine", WBM_NET_CMD_PERSON, 0, 196, true},
+  };
+  for (const Case &c : cases) {
+    Deliver(c.command, c.sender, junk, c.size, c.ownHandle ? nullptr : &other);
+    for (u32 f = 0; f < WBM_NET_CMDS; f++) EXPECT_EQ(net_->received[f], 0) << c.what;
+  }
+  EXPECT_EQ(record_.partnerIdentity[0], 0);
+
+  // Whole records from the partner are taken once.
+  u8 identity[WBM_NET_IDENTITY_SIZE];
+  std::memset(identity, 7, sizeof identity);
+  Deliver(WBM_NET_CMD_IDENTITY, 1, identity, sizeof identity);
+  EXPECT_EQ(record_.partnerIdentity[103], 7);
+  EXPECT_EQ(net_->identityReceived, 1);
+  const u32 value = 0xA1B2C3D4;
+  Deliver(WBM_NET_CMD_VALUE, 1, &value, 4);
+  u32 got = 0;
+  EXPECT_TRUE(WifiBattleMatchNet_TakeValue4(net_, &got));
+  EXPECT_EQ(got, value);
+  EXPECT_FALSE(WifiBattleMatchNet_TakeValue4(net_, &got));
+  const s32 reportValue = -3;
+  Deliver(WBM_NET_CMD_REPORT_VALUE, 1, &reportValue, 4);
+  s32 taken = 0;
+  EXPECT_TRUE(WifiBattleMatchNet_TakeReportValue(net_, &taken));
+  EXPECT_EQ(taken, -3);
+  EXPECT_EQ(WifiBattleMatchNet_GetReceivedValue(net_), -3);
+  const u32 stop = 0;
+  Deliver(WBM_NET_CMD_STOP, 1, &stop, 4);
+  EXPECT_TRUE(WifiBattleMatchNet_TakeCmd2402(net_));
+  EXPECT_FALSE(WifiBattleMatchNet_TakeCmd2402(net_));
+}
+
+TEST_F(WbmNet, APlayerRecordGoesToTheGameDataAndAPartyPastItsSlotsIsDropped) {
+  // This machine's own record gets no buffer: nothing is taken.
+  const u16 before = GameData_GetPlayerInfoByNetID(gd_, 0)->name[0];
+  WifiBattleMatchLinkPlayer own = PlayerRecord("Own");
+  Deliver(WBM_NET_CMD_PLAYER, 0, &own, sizeof own);
+  EXPECT_EQ(GameData_GetPlayerInfoByNetID(gd_, 0)->name[0], before);
+  WifiBattleMatchLinkPlayer *taken = nullptr;
+  EXPECT_FALSE(WifiBattleMatchNet_TakePlayerInfo(net_, &taken));
+
+  WifiBattleMatchLinkPlayer partner = PlayerRecord("Pia");
+  Deliver(WBM_NET_CMD_PLAYER, 1, &partner, sizeof partner);
+  ASSERT_TRUE(WifiBattleMatchNet_TakePlayerInfo(net_, &taken));
+  EXPECT_EQ(taken->info.id, 0x1234u);
+  EXPECT_EQ(GameData_GetPlayerInfoByNetID(gd_, 1)->name[0], (u16)'P');
+
+  // A name that runs through its field is shown as the default name.
+  for (u16 &c : partner.info.name) c = 'Z';
+  Deliver(WBM_NET_CMD_PLAYER, 1, &partner, sizeof partner);
+  ASSERT_TRUE(WifiBattleMatchNet_TakePlayerInfo(net_, &taken));
+  const u16 rival[] = {'R', 'i', 'v', 'a', 'l', QJL_StrBufGetTerminator()};
+  EXPECT_EQ(std::memcmp(taken->info.name, rival, sizeof rival), 0);
+  EXPECT_EQ(std::memcmp(GameData_GetPlayerInfoByNetID(gd_, 1)->name, rival, sizeof rival), 0);
+
+  // Counts past the slots drop the record and the team.
+  struct Bad {
+    s32 capacity, count;
+  } bad[] = {{7, 0}, {6, 7}, {3, 4}, {-1, 0}, {6, -1}};
+  for (const Bad &b : bad) {
+    WifiBattleMatchLinkPlayer r = PlayerRecord("Bad");
+    VoskParty *p = (VoskParty *)r.party;
+    p->capacity = b.capacity, p->count = b.count;
+    Deliver(WBM_NET_CMD_PLAYER, 1, &r, sizeof r);
+    Deliver(WBM_NET_CMD_PARTY, 1, r.party, PARTY_SIZE);
+    EXPECT_FALSE(WifiBattleMatchNet_TakePlayerInfo(net_, &taken)) << b.capacity << " " << b.count;
+    EXPECT_FALSE(WifiBattleMatchNet_TakeParty(net_, nullptr)) << b.capacity << " " << b.count;
+  }
+  EXPECT_EQ(GameData_GetPlayerInfoByNetID(gd_, 1)->name[0], (u16)'R');
+
+  // A team of the partner's own comes out whole.
+  VoskParty *team = VoskParty_Create(GAMESYS_HEAP);
+  VoskParty_InitCore(team, PARTY_SLOTS);
+  PartyVsk *c = VoskParty_NewVsk(25, 30, 1, 0, 0, GAMESYS_HEAP);
+  VoskParty_AddVsk(team, c);
+  QJL_HeapFree(c);
+  Deliver(WBM_NET_CMD_PARTY, 1, team, PARTY_SIZE);
+  VoskParty out;
+  ASSERT_TRUE(WifiBattleMatchNet_TakeParty(net_, &out));
+  EXPECT_EQ(std::memcmp(&out, team, PARTY_SIZE), 0);
+  QJL_HeapFree(team);
+}
+
+TEST_F(WbmNet, AGuestPartnersAvenuePersonComesUnderTheReplacementName) {
+  DideDovuviSave *avenue = SaveControl_GetDideDovuvi(GameData_GetSaveControl(gd_));
+  DideDovuviPersonList *list = DideDovuvi_GetPersonList(avenue);
+  const u32 before = DideDovuviPersonList_CountUsed(list);
+  DideDovuviPerson person;
+  DideDovuviPerson_InitPlayer(&person, gd_);
+  person.profile.trainerId ^= 0x5555;  // someone else
+  WifiBattleMatchNet_SetGuest(net_, TRUE);
+  Deliver(WBM_NET_CMD_PERSON, 1, &person, sizeof person);
+  ASSERT_TRUE(WifiBattleMatchNet_TakePerson(net_));
+  ASSERT_EQ(DideDovuviPersonList_CountUsed(list), before + 1);
+  const DideDovuviPerson *added = nullptr;
+  for (u32 i = 0; i < DideDovuviPersonList_GetCount(list) && !added; i++) {
+    const DideDovuviPerson *p = DideDovuviPersonList_Get(list, i);
+    if (p->profile.trainerId == person.profile.trainerId) added = p;
+  }
+  ASSERT_NE(added, nullptr);
+  // The kit's name of message 25 (24 in the other edition) of file 101.
+  const u16 replaced[DIDE_NAME_CHARS] = {'P', 'a', 'r', 't', 'n', 'e', 'r'};
+  EXPECT_EQ(std::memcmp(added->profile.name, replaced, sizeof replaced), 0);
+}
+
+// ---------------------------------------------------------------- waits and sends
+
+TEST_F(WbmNet, TheConnectionEndGoesOnWithoutThePartnerAfterItsLimits) {
+  WifiBattleMatchNet_ResetEnd(net_);
+  int frames = 0;
+  while (!WifiBattleMatchNet_EndMain(net_) && frames < 2000) frames++;
+  // One frame to start, 600 frames' wait for the pair, the 32-frame pause.
+  EXPECT_GT(frames, 600 + 32);
+  EXPECT_LT(frames, 700);
+  EXPECT_TRUE(WifiBattleMatchNet_EndMain(net_));
+}
+
+TEST_F(WbmNet, WithoutTheOnlineLibraryTheQueryFailsAndTheStopIsNotSent) {
+  WifiBattleMatchCondition own = {1500, 0, 0, 0};
+  WifiBattleMatchNet_StartMatch(net_, WBM_NET_MODE_FREE, 0, 0, &own);
+  EXPECT_EQ(WifiBattleMatchNet_MatchMain(net_), 2u);
+  EXPECT_TRUE(WifiBattleMatchNet_SendCmd2402(net_));
+}
+
+} // namespace wifibattlematch_net_test
