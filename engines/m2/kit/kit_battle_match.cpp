@@ -40,6 +40,13 @@ void BattleMatchTables(std::vector<Table> &t) {
   const std::string f = "mod=%d and rul=%d and deb=%d";
   std::copy(f.begin(), f.end(), filter.begin());
   t.push_back({"wifibattlematch_net_sFilterFormat", "u8", filter});
+  // The regulation download's pass phrase and attribute.
+  for (const char *n : {"sDownloadPassword", "sDownloadAttr"}) {
+    Bytes text(32, 0);
+    const std::string v = n[9] == 'P' ? "cupkit" : "cup";
+    std::copy(v.begin(), v.end(), text.begin());
+    t.push_back({std::string("wifibattlematch_net_") + n, "u8", text});
+  }
 }
 
 // Archive 134, the match screens' graphics: the BG palette (0: ten rows, row

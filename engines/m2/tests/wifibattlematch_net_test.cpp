@@ -9,6 +9,7 @@
 
 #include "game_system_fixture.h"
 #include "net_test_table.h"
+#include "xnc/xnc_offline.h"
 #include "m2/edition.h"
 #include "m2/event_irc.h"
 #include "m2/game_data.h"
@@ -320,6 +321,35 @@ TEST_F(WbmNet, WithoutTheOnlineLibraryTheQueryFailsAndTheStopIsNotSent) {
   WifiBattleMatchNet_StartMatch(net_, WBM_NET_MODE_FREE, 0, 0, &own);
   EXPECT_EQ(WifiBattleMatchNet_MatchMain(net_), 2u);
   EXPECT_TRUE(WifiBattleMatchNet_SendCmd2402(net_));
+}
+
+// The offline word check never finishes: after its limit the check fails,
+// the name counts as flagged and is replaced.
+TEST_F(WbmNet, TheNameCheckFailsAtItsLimitAndReplacesTheName) {
+  PlayerInfo partner{};
+  for (u16 &c : partner.name) c = QJL_StrBufGetTerminator();
+  partner.name[0] = 'X', partner.name[1] = 'y';
+  WifiBattleMatchNet_StartNameCheck(net_, &partner, GAMESYS_HEAP);
+  EXPECT_EQ(net_->checkWord[0], (u16)'X');
+  EXPECT_EQ(net_->checkWord[2], 0);  // the check word ends with 0
+  BOOL bad = FALSE;
+  int frames = 1;
+  u32 result;
+  while ((result = WifiBattleMatchNet_NameCheckMain(net_, &bad)) == 0 && frames < 5000) frames++;
+  EXPECT_EQ(result, 2u);
+  EXPECT_EQ(frames, 3600);
+  EXPECT_TRUE(bad);
+  const u16 replaced[7] = {'P', 'a', 'r', 't', 'n', 'e', 'r'};
+  EXPECT_EQ(std::memcmp(partner.name, replaced, sizeof replaced), 0);
+}
+
+TEST_F(WbmNet, OfflineTheRegulationDownloadFailsAtOnce) {
+  WifiBattleMatchNet_InitDownload(net_, 123456789);
+  EXPECT_STREQ(net_->progress.cupText, "123456789");
+  EXPECT_EQ(WifiBattleMatchNet_DownloadMain(net_), 3u);
+  EXPECT_EQ(net_->progress.busy, 0);
+  EXPECT_FALSE(WifiBattleMatchNet_OnXncEvent(net_, 0, 3, 0));
+  XNC_ClearError();  // the offline start-up's no-connection error
 }
 
 } // namespace wifibattlematch_net_test

@@ -14,6 +14,7 @@ struct WifiList;
 struct QHttpRap;
 struct VoskParty;
 struct WifiBattleMatchLinkPlayer;
+struct PlayerInfo;
 
 enum : u32 {
   WBM_NET_SIZE = 5552,
@@ -41,6 +42,8 @@ enum : u32 {
   WBM_NET_DOWNLOAD_SIZE = 352,
   WBM_NET_FILE_ENTRY_SIZE = 176,
   WBM_NET_BATTLE_DATA_SIZE = 80,
+  WBM_NET_NAME_CHECK_LIMIT = 3600,
+  WBM_NET_DOWNLOAD_LIMIT = 7200,
 };
 
 // The error record's classes.
@@ -228,6 +231,13 @@ BOOL WifiBattleMatchNet_TakePerson(WifiBattleMatchNet *net);
 BOOL WifiBattleMatchNet_SendReportValue(WifiBattleMatchNet *net, s32 value);
 BOOL WifiBattleMatchNet_TakeReportValue(WifiBattleMatchNet *net, s32 *out);
 s32 WifiBattleMatchNet_GetReceivedValue(WifiBattleMatchNet *net);
+
+// ---- the name check and the regulation download
+void WifiBattleMatchNet_StartNameCheck(WifiBattleMatchNet *net, PlayerInfo *holder, HeapID heap);
+u32 WifiBattleMatchNet_NameCheckMain(WifiBattleMatchNet *net, BOOL *bad);
+void WifiBattleMatchNet_InitDownload(WifiBattleMatchNet *net, u32 cupNo);
+u32 WifiBattleMatchNet_DownloadMain(WifiBattleMatchNet *net);
+void WifiBattleMatchNet_GetDownload(WifiBattleMatchNet *net, void *out);
 
 // The command table's receipts and buffers, as the network layer calls them.
 void WifiBattleMatchNet_RecvIdentity(s32 netId, s32 size, const void *data, void *work, void *handle);
