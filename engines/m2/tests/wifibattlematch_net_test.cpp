@@ -323,6 +323,96 @@ TEST_F(WbmNet, WithoutTheOnlineLibraryTheQueryFailsAndTheStopIsNotSent) {
   EXPECT_TRUE(WifiBattleMatchNet_SendCmd2402(net_));
 }
 
+// ---------------------------------------------------------------- database records
+
+namespace {
+WifiBattleMatchNetField WbmIntField(const char *name, s32 v) {
+  WifiBattleMatchNetField f{name, 2, {}, 4};
+  f.value.integer = v;
+  return f;
+}
+WifiBattleMatchNetField WbmDataField(const char *name, const void *data, s32 size) {
+  WifiBattleMatchNetField f{name, 8, {}, size};
+  f.value.data = data;
+  return f;
+}
+} // namespace
+
+TEST_F(WbmNet, ReturnedRecordsFillTheirSlotsByNameAndNoMoreThanTheyHold) {
+  // The arena read: names go to their slots; names 4 and 36 are asked for
+  // but not kept; a read of the own records without a record id keeps 0.
+  s32 arena[WBM_NET_ARENA_SLOTS];
+  for (s32 &v : arena) v = -7;
+  WifiBattleMatchNet_PrepareRead(net_, -1, WBM_NET_READ_ARENA, arena);
+  ASSERT_EQ(net_->fieldCount, 21);
+  std::vector<WifiBattleMatchNetField> values;
+  for (u32 i = 0; i < 21; i++)
+    values.push_back(WbmIntField(WifiBattleMatchNet_GetArenaFieldNames()[i], (s32)(100 + i)));
+  WifiBattleMatchNetField *records[1] = {values.data()};
+  WifiBattleMatchNet_OnRecords(1, records, net_);
+  EXPECT_EQ(arena[0], 100);  // name 20, the list's first
+  EXPECT_EQ(arena[3], 103);  // name 19
+  EXPECT_EQ(arena[6], 106);  // name 24
+  EXPECT_EQ(arena[8], 108);  // name 3, the disconnect count
+  EXPECT_EQ(arena[18], 118);  // name 15
+  EXPECT_EQ(arena[5], -7);
+  EXPECT_EQ(arena[7], -7);
+  EXPECT_EQ(record_.recordId, 0);
+
+  // The record id read stores it into the match record too.
+  s32 id = 0;
+  WifiBattleMatchNet_PrepareRead(net_, -1, WBM_NET_READ_RECORD_ID, &id);
+  WifiBattleMatchNetField idField = WbmIntField("rid", 4242);
+  WifiBattleMatchNetField *idRecords[1] = {&idField};
+  WifiBattleMatchNet_OnRecords(1, idRecords, net_);
+  EXPECT_EQ(id, 4242);
+  EXPECT_EQ(record_.recordId, 4242);
+  EXPECT_EQ(WifiBattleMatchNet_GetRecordId(net_), 4242);
+
+  // A binary value longer than its destination is cut to it.
+  struct {
+    u8 login[WBM_NET_LAST_LOGIN_SIZE];
+    u8 after[8];
+  } into{};
+  std::vector<u8> big(600, 0xEE);
+  WifiBattleMatchNet_PrepareRead(net_, 9, WBM_NET_READ_LAST_LOGIN, into.login);
+  WifiBattleMatchNetField login = WbmDataField("login", big.data(), (s32)big.size());
+  WifiBattleMatchNetField *loginRecords[1] = {&login};
+  WifiBattleMatchNet_OnRecords(1, loginRecords, net_);
+  EXPECT_EQ(into.login[5], 0xEE);
+  EXPECT_EQ(into.after[0], 0);
+}
+
+TEST_F(WbmNet, ABattleDataWriteGoesToItsRingSlotAndNamesTheNext) {
+  struct Case {
+    s32 ring;
+    const char *field;
+    s32 next;
+  } cases[] = {{0, "ring0", 1}, {4, "ring4", 5}, {5, "ring5", 0}, {6, "ring0", 1}, {-1, "ring0", 1}};
+  for (const Case &c : cases) {
+    u8 source[WBM_NET_BATTLE_DATA_SIZE + 4];
+    std::memset(source, 0x31, WBM_NET_BATTLE_DATA_SIZE);
+    std::memcpy(source + WBM_NET_BATTLE_DATA_SIZE, &c.ring, 4);
+    ASSERT_TRUE(WifiBattleMatchNet_PrepareWrite(net_, WBM_NET_WRITE_BATTLE_DATA, source));
+    const auto *f = (const WifiBattleMatchNetField *)net_->fields;
+    EXPECT_EQ(net_->fieldCount, 2);
+    EXPECT_STREQ(f[0].name, c.field) << c.ring;
+    EXPECT_EQ(f[0].size, (s32)WBM_NET_BATTLE_DATA_SIZE);
+    EXPECT_STREQ(f[1].name, "ridx");
+    EXPECT_EQ(f[1].type, 0);
+    EXPECT_EQ(f[1].value.integer, c.next) << c.ring;
+  }
+  // A registration starts the rating at 1500 and carries the team.
+  u8 team[PARTY_SIZE] = {};
+  ASSERT_TRUE(WifiBattleMatchNet_PrepareWrite(net_, WBM_NET_WRITE_CUP_ENTRY, team));
+  const auto *f = (const WifiBattleMatchNetField *)net_->fields;
+  EXPECT_EQ(net_->fieldCount, 6);
+  EXPECT_STREQ(f[0].name, "f36");
+  EXPECT_EQ(f[0].value.integer, 1500);
+  EXPECT_EQ(f[5].size, (s32)PARTY_SIZE);
+  EXPECT_EQ(f[5].value.data, (const void *)team);
+}
+
 // The offline word check never finishes: after its limit the check fails,
 // the name counts as flagged and is replaced.
 TEST_F(WbmNet, TheNameCheckFailsAtItsLimitAndReplacesTheName) {

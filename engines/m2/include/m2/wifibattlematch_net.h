@@ -232,6 +232,72 @@ BOOL WifiBattleMatchNet_SendReportValue(WifiBattleMatchNet *net, s32 value);
 BOOL WifiBattleMatchNet_TakeReportValue(WifiBattleMatchNet *net, s32 *out);
 s32 WifiBattleMatchNet_GetReceivedValue(WifiBattleMatchNet *net);
 
+// ---- database records
+// A record field as the database hands it and takes it (32 bytes).
+struct WifiBattleMatchNetField {
+  const char *name;
+  s32 type;  // 0 byte, 2 signed 32-bit integer, 8 binary data
+  union {
+    s32 integer;
+    const void *data;
+  } value;
+  s32 size;
+};
+static_assert(sizeof(WifiBattleMatchNetField) == WBM_NET_FIELD_SIZE || sizeof(void *) != 8, "a record field");
+
+enum : u32 {
+  WBM_NET_READ_ARENA = 0,
+  WBM_NET_READ_CUP = 1,
+  WBM_NET_READ_RECORD_ID = 2,
+  WBM_NET_READ_CUP_TEAM = 3,
+  WBM_NET_READ_LAST_LOGIN = 4,
+  WBM_NET_WRITE_CUP_ENTRY = 0,
+  WBM_NET_WRITE_LAST_LOGIN = 1,
+  WBM_NET_WRITE_PROFILE = 2,
+  WBM_NET_WRITE_BATTLE_DATA = 3,
+  WBM_NET_ARENA_SLOTS = 23,
+  WBM_NET_CUP_SLOTS = 6,
+  WBM_NET_RING = 6,
+  WBM_NET_LAST_LOGIN_SIZE = 6,
+  WBM_NET_FIELD_NAME_CHARS = 24,
+  // The ROM's field names: numbers 0-40, then the two names of the lists
+  // only, the competition list's extra one, the record id, the competition
+  // team, the last login, the six battle-data ring fields, the player info,
+  // the profile id, the online id and the ring index.
+  WBM_NET_NAME_LIST_A = 41,
+  WBM_NET_NAME_LIST_B = 42,
+  WBM_NET_NAME_CUP_EXTRA = 43,
+  WBM_NET_NAME_RECORD_ID = 44,
+  WBM_NET_NAME_CUP_TEAM = 45,
+  WBM_NET_NAME_LAST_LOGIN = 46,
+  WBM_NET_NAME_RING0 = 47,
+  WBM_NET_NAME_PLAYER_INFO = 53,
+  WBM_NET_NAME_PROFILE_ID = 54,
+  WBM_NET_NAME_ONLINE_ID = 55,
+  WBM_NET_NAME_RING_INDEX = 56,
+  WBM_NET_NAMES = 57,
+};
+
+// What a competition entry read fills.
+struct WifiBattleMatchNetCupEntry {
+  s32 slots[WBM_NET_CUP_SLOTS];
+  u8 team[1332];
+};
+
+const char *WifiBattleMatchNet_GetArenaFieldName(u32 number);
+const char *const *WifiBattleMatchNet_GetArenaFieldNames(void);
+u32 WifiBattleMatchNet_GetArenaFieldCount(void);
+const char *const *WifiBattleMatchNet_GetWifiCupFieldNames(void);
+u32 WifiBattleMatchNet_GetWifiCupFieldCount(void);
+s32 WifiBattleMatchNet_GetRecordId(WifiBattleMatchNet *net);
+// Prepares a read's kind and destination (record id -1: the player's own).
+void WifiBattleMatchNet_PrepareRead(WifiBattleMatchNet *net, s32 recordId, u32 kind, void *dest);
+// The records callback: hands every returned value to the read's mapper;
+// after a read of the own records the record-id values go to the match record.
+void WifiBattleMatchNet_OnRecords(s32 recordCount, WifiBattleMatchNetField **records, void *net);
+// Fills the field array for a write; false when the clock cannot be read.
+BOOL WifiBattleMatchNet_PrepareWrite(WifiBattleMatchNet *net, u32 kind, const void *source);
+
 // ---- the name check and the regulation download
 void WifiBattleMatchNet_StartNameCheck(WifiBattleMatchNet *net, PlayerInfo *holder, HeapID heap);
 u32 WifiBattleMatchNet_NameCheckMain(WifiBattleMatchNet *net, BOOL *bad);

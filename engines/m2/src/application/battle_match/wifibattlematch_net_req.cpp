@@ -18,6 +18,10 @@
 #include "m2/player_info.h"
 #include "m2/regulation.h"
 #include "m2/strbuf.h"
+#include "m2/vsk.h"
+#include "m2/wifi_list.h"
+#include "m2/assert.h"
+#include "m2/qjl_net.h"
 
 extern "C" s32 NdReportResults(void);
 
@@ -98,6 +102,199 @@ bool AllZero(const u8 *p, u32 n) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- database records
+
+// The online database's field names, by number (see the header).
+QZ_MACHDATA char sWbmNetFieldNames[WBM_NET_NAMES][WBM_NET_FIELD_NAME_CHARS];
+QZ_ASSET(QZ_GAME_CODE, "wifibattlematch_net_sFieldNames", sWbmNetFieldNames, "u8")
+
+#define WBM_NAME(n) sWbmNetFieldNames[n]
+QZ_MACHDATA static const char *sArenaFieldNames[21] = {
+    WBM_NAME(20), WBM_NAME(21), WBM_NAME(23), WBM_NAME(19), WBM_NAME(22), WBM_NAME(36), WBM_NAME(24),
+    WBM_NAME(4),  WBM_NAME(3),  WBM_NAME(11), WBM_NAME(12), WBM_NAME(14), WBM_NAME(13), WBM_NAME(18),
+    WBM_NAME(17), WBM_NAME(10), WBM_NAME(9),  WBM_NAME(16), WBM_NAME(15), WBM_NAME(WBM_NET_NAME_LIST_A),
+    WBM_NAME(WBM_NET_NAME_LIST_B)};
+QZ_MACHDATA static const char *sWifiCupFieldNames[8] = {
+    WBM_NAME(36), WBM_NAME(39), WBM_NAME(40), WBM_NAME(38), WBM_NAME(37), WBM_NAME(WBM_NET_NAME_LIST_A),
+    WBM_NAME(WBM_NET_NAME_LIST_B), WBM_NAME(WBM_NET_NAME_CUP_EXTRA)};
+QZ_MACHDATA static const char *sRecordIdTable[1] = {WBM_NAME(WBM_NET_NAME_RECORD_ID)};
+QZ_MACHDATA static const char *sWifiCupPartyTable[1] = {WBM_NAME(WBM_NET_NAME_CUP_TEAM)};
+QZ_MACHDATA static const char *sLastLoginTable[1] = {WBM_NAME(WBM_NET_NAME_LAST_LOGIN)};
+
+// The arena statistics' slots by field name number (-1: not stored).
+QZ_MACHDATA static s16 sArenaSlotNames[WBM_NET_ARENA_SLOTS] = {
+    20, 21, 23, 19, 22, -1, 24, -1, 3, 11, 12, 14, 13, 18, 17, 10, 9, 16, 15,
+    WBM_NET_NAME_PROFILE_ID, WBM_NET_NAME_ONLINE_ID, WBM_NET_NAME_RING_INDEX, WBM_NET_NAME_RECORD_ID};
+QZ_MACHDATA static s16 sCupSlotNames[WBM_NET_CUP_SLOTS] = {39, 40, 37, 38, 36, WBM_NET_NAME_RING_INDEX};
+
+static bool NameIs(const WifiBattleMatchNetField &f, u32 number) {
+  const char *known = sWbmNetFieldNames[number];
+  return f.name && known[0] && std::strncmp(f.name, known, WBM_NET_FIELD_NAME_CHARS) == 0;
+}
+
+// A binary value goes in at its own size, never past its destination.
+static void CopyBinary(const WifiBattleMatchNetField &f, void *dest, u32 room) {
+  if (f.type != 8 || !f.value.data || f.size <= 0) return;
+  u32 n = (u32)f.size;
+  if (n > room) {
+    std::fprintf(stderr, "qzport: a match record field of %u bytes is cut to its %u\n", n, room);
+    n = room;
+  }
+  std::memcpy(dest, f.value.data, n);
+}
+
+static void StoreSlots(const WifiBattleMatchNetField &f, s32 *slots, const s16 *names, u32 count) {
+  if (f.type == 8) return;
+  for (u32 i = 0; i < count; i++)
+    if (names[i] >= 0 && NameIs(f, (u32)names[i])) slots[i] = f.value.integer;
+}
+
+static void MapValue(WifiBattleMatchNet *net, const WifiBattleMatchNetField &f) {
+  void *dest = net->readDest;
+  if (!dest) return;
+  switch ((u32)(uintptr_t)net->readMapper) {
+  case WBM_NET_READ_ARENA: StoreSlots(f, (s32 *)dest, sArenaSlotNames, WBM_NET_ARENA_SLOTS); break;
+  case WBM_NET_READ_CUP: {
+    auto *entry = (WifiBattleMatchNetCupEntry *)dest;
+    StoreSlots(f, entry->slots, sCupSlotNames, WBM_NET_CUP_SLOTS);
+    if (NameIs(f, WBM_NET_NAME_CUP_TEAM)) CopyBinary(f, entry->team, sizeof entry->team);
+    break;
+  }
+  case WBM_NET_READ_RECORD_ID:
+    if (f.type != 8 && NameIs(f, WBM_NET_NAME_RECORD_ID)) *(s32 *)dest = f.value.integer;
+    break;
+  case WBM_NET_READ_CUP_TEAM:
+    if (NameIs(f, WBM_NET_NAME_CUP_TEAM)) CopyBinary(f, dest, PARTY_SIZE);
+    break;
+  case WBM_NET_READ_LAST_LOGIN:
+    if (NameIs(f, WBM_NET_NAME_LAST_LOGIN)) CopyBinary(f, dest, WBM_NET_LAST_LOGIN_SIZE);
+    break;
+  default: break;
+  }
+}
+
+const char *WifiBattleMatchNet_GetArenaFieldName(u32 number) {
+  if (number == 0 || number == 3 || number == 4 || (number >= 9 && number <= 40)) return sWbmNetFieldNames[number];
+  return "";
+}
+const char *const *WifiBattleMatchNet_GetArenaFieldNames(void) { return sArenaFieldNames; }
+u32 WifiBattleMatchNet_GetArenaFieldCount(void) { return 21; }
+const char *const *WifiBattleMatchNet_GetWifiCupFieldNames(void) { return sWifiCupFieldNames; }
+u32 WifiBattleMatchNet_GetWifiCupFieldCount(void) { return 8; }
+
+s32 WifiBattleMatchNet_GetRecordId(WifiBattleMatchNet *net) { return net->record ? net->record->recordId : 0; }
+
+void WifiBattleMatchNet_PrepareRead(WifiBattleMatchNet *net, s32 recordId, u32 kind, void *dest) {
+  net->readRecordId = recordId;
+  net->readDest = dest;
+  net->readMapper = (void *)(uintptr_t)kind;
+  net->requestState = 0;
+  switch (kind) {
+  case WBM_NET_READ_ARENA: net->fieldNames = sArenaFieldNames, net->fieldCount = 21; break;
+  case WBM_NET_READ_CUP: net->fieldNames = sWifiCupFieldNames, net->fieldCount = 8; break;
+  case WBM_NET_READ_RECORD_ID: net->fieldNames = sRecordIdTable, net->fieldCount = 1; break;
+  case WBM_NET_READ_CUP_TEAM: net->fieldNames = sWifiCupPartyTable, net->fieldCount = 1; break;
+  case WBM_NET_READ_LAST_LOGIN: net->fieldNames = sLastLoginTable, net->fieldCount = 1; break;
+  default: net->fieldNames = nullptr, net->fieldCount = 0; break;
+  }
+}
+
+// Each record holds one value per name asked for.
+void WifiBattleMatchNet_OnRecords(s32 recordCount, WifiBattleMatchNetField **records, void *work) {
+  WifiBattleMatchNet *net = (WifiBattleMatchNet *)work;
+  if (!net || !records || recordCount <= 0) return;
+  for (s32 r = 0; r < recordCount; r++)
+    if (records[r])
+      for (s32 v = 0; v < net->fieldCount; v++) MapValue(net, records[r][v]);
+  if (net->readRecordId != -1 || !net->record) return;
+  for (s32 r = 0; r < recordCount; r++)
+    if (records[r])
+      for (s32 v = 0; v < net->fieldCount; v++) {
+        const WifiBattleMatchNetField &f = records[r][v];
+        if (f.type != 8 && NameIs(f, WBM_NET_NAME_RECORD_ID)) net->record->recordId = f.value.integer;
+      }
+}
+
+static WifiBattleMatchNetField *Field(WifiBattleMatchNet *net, u32 i) {
+  return (WifiBattleMatchNetField *)(net->fields + i * WBM_NET_FIELD_SIZE);
+}
+
+static void SetInt(WifiBattleMatchNet *net, u32 i, u32 name, s32 type, s32 value) {
+  WifiBattleMatchNetField *f = Field(net, i);
+  *f = WifiBattleMatchNetField{sWbmNetFieldNames[name], type, {}, 4};
+  f->value.integer = value;
+  if (type == 0) f->size = 1;
+}
+
+static void SetData(WifiBattleMatchNet *net, u32 i, u32 name, const void *data, s32 size) {
+  WifiBattleMatchNetField *f = Field(net, i);
+  *f = WifiBattleMatchNetField{sWbmNetFieldNames[name], 8, {}, size};
+  f->value.data = data;
+}
+
+// Year within the century, month, day, hour, minute, second.
+static bool ReadClock(u8 *out) {
+  struct {
+    s32 year, month, day, weekday;
+  } date{};
+  struct {
+    s32 hour, minute, second;
+  } time{};
+  if (!QJL_NetIsInitialized() || !XNC_GetDateTime(&date, &time)) {
+    QJL_NetErrAbort();
+    return false;
+  }
+  const s32 v[WBM_NET_LAST_LOGIN_SIZE] = {date.year % 100, date.month, date.day, time.hour, time.minute, time.second};
+  for (u32 i = 0; i < WBM_NET_LAST_LOGIN_SIZE; i++) out[i] = (u8)v[i];
+  return true;
+}
+
+BOOL WifiBattleMatchNet_PrepareWrite(WifiBattleMatchNet *net, u32 kind, const void *source) {
+  std::memset(net->fields, 0, WBM_NET_FIELDS * WBM_NET_FIELD_SIZE);
+  net->requestState = 0;
+  switch (kind) {
+  case WBM_NET_WRITE_CUP_ENTRY:
+    SetInt(net, 0, 36, 2, 1500);
+    SetInt(net, 1, 39, 2, 0);
+    SetInt(net, 2, 40, 2, 0);
+    SetInt(net, 3, 38, 2, 0);
+    SetInt(net, 4, 37, 2, 0);
+    SetData(net, 5, WBM_NET_NAME_CUP_TEAM, source, PARTY_SIZE);
+    net->fieldCount = 6;
+    return TRUE;
+  case WBM_NET_WRITE_LAST_LOGIN:
+    if (!ReadClock(net->lastLogin)) return FALSE;
+    SetData(net, 0, WBM_NET_NAME_LAST_LOGIN, net->lastLogin, WBM_NET_LAST_LOGIN_SIZE);
+    net->fieldCount = 1;
+    return TRUE;
+  case WBM_NET_WRITE_PROFILE:
+    if (!ReadClock(net->lastLogin)) return FALSE;
+    SetData(net, 0, WBM_NET_NAME_PLAYER_INFO, source, sizeof(PlayerInfo));
+    SetData(net, 1, WBM_NET_NAME_LAST_LOGIN, net->lastLogin, WBM_NET_LAST_LOGIN_SIZE);
+    SetInt(net, 2, WBM_NET_NAME_PROFILE_ID, 2, net->ownProfileId);
+    SetInt(net, 3, WBM_NET_NAME_ONLINE_ID, 2, net->friends ? WifiList_GetMyGSID(net->friends) : 0);
+    net->fieldCount = 4;
+    return TRUE;
+  case WBM_NET_WRITE_BATTLE_DATA: {
+    std::memcpy(net->battleData, source, sizeof net->battleData);
+    s32 ring;
+    std::memcpy(&ring, net->battleData + WBM_NET_BATTLE_DATA_SIZE, sizeof ring);
+    if (ring < 0 || ring >= (s32)WBM_NET_RING) {
+      std::fprintf(stderr, "qzport: battle data ring slot %d is past the six; slot 0 is written\n", (int)ring);
+      ring = 0;
+    }
+    SetData(net, 0, WBM_NET_NAME_RING0 + (u32)ring, net->battleData, WBM_NET_BATTLE_DATA_SIZE);
+    SetInt(net, 1, WBM_NET_NAME_RING_INDEX, 0, (ring + 1) % (s32)WBM_NET_RING);
+    net->fieldCount = 2;
+    return TRUE;
+  }
+  default:
+    QJL_ASSERT(!"a write kind past the table");
+    net->fieldCount = 0;
+    return FALSE;
+  }
+}
 
 // ---------------------------------------------------------------- the name check
 
