@@ -57,6 +57,12 @@ void BattleMatchTables(std::vector<Table> &t) {
     for (size_t i = 0; i < names.size(); i++) std::copy(names[i].begin(), names[i].end(), table.begin() + i * 24);
     t.push_back({"wifibattlematch_net_sFieldNames", "u8", table});
   }
+  {
+    Bytes table(24, 0);
+    const std::string v = "matchkit";
+    std::copy(v.begin(), v.end(), table.begin());
+    t.push_back({"wifibattlematch_net_sTableName", "u8", table});
+  }
   // The regulation download's pass phrase and attribute.
   for (const char *n : {"sDownloadPassword", "sDownloadAttr"}) {
     Bytes text(32, 0);

@@ -9,6 +9,7 @@
 
 #include "game_system_fixture.h"
 #include "net_test_table.h"
+#include "host/options.h"
 #include "xnc/xnc_offline.h"
 #include "m2/edition.h"
 #include "m2/event_irc.h"
@@ -411,6 +412,24 @@ TEST_F(WbmNet, ABattleDataWriteGoesToItsRingSlotAndNamesTheNext) {
   EXPECT_EQ(f[0].value.integer, 1500);
   EXPECT_EQ(f[5].size, (s32)PARTY_SIZE);
   EXPECT_EQ(f[5].value.data, (const void *)team);
+}
+
+// The database's calls are answered by the host's handler of absent
+// functions; its state stays 0, so the login's read fails through the
+// cancel, with the state in the error record.
+TEST_F(WbmNet, TheLoginFailsWhenTheDatabaseNeverFinishes) {
+  QzOptionSet("QZPORT_UNDEFINED", "return0");
+  WifiBattleMatchNet_ResetLogin(net_);
+  u32 result = 0;
+  int frames = 0;
+  while ((result = WifiBattleMatchNet_LoginMain(net_)) == 0 && frames < 100) frames++;
+  QzOptionSet("QZPORT_UNDEFINED", nullptr);
+  EXPECT_EQ(result, 2u);
+  EXPECT_LT(frames, 20);
+  EXPECT_EQ(record_.recordId, 0);
+  EXPECT_EQ(net_->error.errorClass, (s32)WBM_NET_ERROR_DATABASE);
+  EXPECT_EQ(WifiBattleMatchNet_ClassifyError(&net_->error), (u32)WBM_NET_CHECK_SHOWN);
+  net_->error = WifiBattleMatchNetError{};
 }
 
 // The offline word check never finishes: after its limit the check fails,

@@ -298,6 +298,31 @@ void WifiBattleMatchNet_OnRecords(s32 recordCount, WifiBattleMatchNetField **rec
 // Fills the field array for a write; false when the clock cannot be read.
 BOOL WifiBattleMatchNet_PrepareWrite(WifiBattleMatchNet *net, u32 kind, const void *source);
 
+// ---- the database's requests
+void WifiBattleMatchNet_ResetLogin(WifiBattleMatchNet *net);
+u32 WifiBattleMatchNet_LoginMain(WifiBattleMatchNet *net);
+void WifiBattleMatchNet_StartRead(WifiBattleMatchNet *net, s32 recordId, u32 kind, void *dest);
+u32 WifiBattleMatchNet_ReadMain(WifiBattleMatchNet *net);
+void WifiBattleMatchNet_StartCreateRecord(WifiBattleMatchNet *net);
+u32 WifiBattleMatchNet_CreateRecordMain(WifiBattleMatchNet *net);
+void WifiBattleMatchNet_StartWrite(WifiBattleMatchNet *net, u32 kind, const void *source);
+u32 WifiBattleMatchNet_WriteMain(WifiBattleMatchNet *net);
+
+// ---- HTTP requests
+// The team check's result for the caller.
+struct WifiBattleMatchNetCheck {
+  u8 status;  // 0 accepted
+  s32 results[6];
+  u8 signature[128];
+};
+void WifiBattleMatchNet_StartAccountRequest(WifiBattleMatchNet *net, HeapID heap);
+u32 WifiBattleMatchNet_AccountRequestMain(WifiBattleMatchNet *net);
+void WifiBattleMatchNet_GetAccountValues(WifiBattleMatchNet *net, void *out);
+void WifiBattleMatchNet_StartPostRequest(WifiBattleMatchNet *net, const void *value, HeapID heap);
+u32 WifiBattleMatchNet_PostRequestMain(WifiBattleMatchNet *net);
+void WifiBattleMatchNet_StartVoskelCheck(WifiBattleMatchNet *net, const void *creatures, u32 mode);
+u32 WifiBattleMatchNet_VoskelCheckMain(WifiBattleMatchNet *net, WifiBattleMatchNetCheck *out);
+
 // ---- the name check and the regulation download
 void WifiBattleMatchNet_StartNameCheck(WifiBattleMatchNet *net, PlayerInfo *holder, HeapID heap);
 u32 WifiBattleMatchNet_NameCheckMain(WifiBattleMatchNet *net, BOOL *bad);
