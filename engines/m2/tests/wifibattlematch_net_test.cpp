@@ -432,6 +432,29 @@ TEST_F(WbmNet, TheLoginFailsWhenTheDatabaseNeverFinishes) {
   net_->error = WifiBattleMatchNetError{};
 }
 
+// A report after a lost battle goes on alone: no partner sync is waited
+// for, and a service that never answers ends it at the 3600-frame limit.
+TEST_F(WbmNet, AReportAloneEndsAtItsLimitWhenTheServiceNeverAnswers) {
+  QzOptionSet("QZPORT_UNDEFINED", "return0");
+  WifiBattleMatchBattleSummary summary{};
+  summary.outcome = 1;
+  WifiBattleMatchNet_StartReport(net_, 1, 2, 0, &summary, TRUE);
+  BOOL submitted = TRUE;
+  u32 result = 0;
+  int frames = 0;
+  while ((result = WifiBattleMatchNet_ReportMain(net_, &submitted)) == 0 && frames < 5000) frames++;
+  QzOptionSet("QZPORT_UNDEFINED", nullptr);
+  EXPECT_EQ(result, 2u);
+  EXPECT_GT(frames, 3600);
+  EXPECT_LT(frames, 3700);
+  EXPECT_FALSE(submitted);
+  EXPECT_EQ(net_->sessionRequested, 1);  // this machine made the session itself
+  EXPECT_EQ(net_->cupServiceStarted, 0);
+  EXPECT_EQ(net_->error.errorClass, (s32)WBM_NET_ERROR_TIMEOUT);
+  net_->error = WifiBattleMatchNetError{};
+  NetState_ClearError();
+}
+
 // The offline word check never finishes: after its limit the check fails,
 // the name counts as flagged and is replaced.
 TEST_F(WbmNet, TheNameCheckFailsAtItsLimitAndReplacesTheName) {

@@ -14,6 +14,7 @@ struct WifiList;
 struct QHttpRap;
 struct VoskParty;
 struct WifiBattleMatchLinkPlayer;
+struct WifiBattleMatchBattleSummary;
 struct PlayerInfo;
 
 enum : u32 {
@@ -114,7 +115,7 @@ struct WifiBattleMatchNetRecord {
 
 struct WifiBattleMatchNet;
 typedef s32 (*WifiBattleMatchNetEval)(s32 candidate, void *net);
-typedef void (*WifiBattleMatchNetValueWriter)(WifiBattleMatchNet *net);
+typedef void (*WifiBattleMatchNetValueWriter)(WifiBattleMatchNet *net, BOOL partner);
 
 struct WifiBattleMatchNetProgress {
   u8 entry[WBM_NET_FILE_ENTRY_SIZE];
@@ -307,6 +308,12 @@ void WifiBattleMatchNet_StartCreateRecord(WifiBattleMatchNet *net);
 u32 WifiBattleMatchNet_CreateRecordMain(WifiBattleMatchNet *net);
 void WifiBattleMatchNet_StartWrite(WifiBattleMatchNet *net, u32 kind, const void *source);
 u32 WifiBattleMatchNet_WriteMain(WifiBattleMatchNet *net);
+
+// ---- the competition report
+void WifiBattleMatchNet_StartReport(WifiBattleMatchNet *net, u32 phase, u32 kind, u32 rule,
+                                    const WifiBattleMatchBattleSummary *result, BOOL disconnected);
+u32 WifiBattleMatchNet_ReportMain(WifiBattleMatchNet *net, BOOL *submitted);
+void WifiBattleMatchNet_EndReport(WifiBattleMatchNet *net);
 
 // ---- HTTP requests
 // The team check's result for the caller.

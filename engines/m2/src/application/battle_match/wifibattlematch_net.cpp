@@ -213,6 +213,7 @@ void WifiBattleMatchNet_OnXncError(void *work, s32, s32 kind, s32) {
     QHttpRap_Destroy(net->http);
     net->http = nullptr;
   }
+  WifiBattleMatchNet_EndReport(net);
 }
 
 BOOL WifiBattleMatchNet_OnXncEvent(void *work, s32, s32 kind, s32) {
