@@ -298,9 +298,9 @@ BOOL WifiBattleMatchNet_PrepareWrite(WifiBattleMatchNet *net, u32 kind, const vo
 
 // ---------------------------------------------------------------- the name check
 
-void WifiBattleMatchNet_StartNameCheck(WifiBattleMatchNet *net, PlayerInfo *holder, HeapID heap) {
+// The caller's heap is not used: the check's buffers come from the layer's.
+void WifiBattleMatchNet_StartNameCheck(WifiBattleMatchNet *net, PlayerInfo *holder, HeapID) {
   net->nameDest = holder;
-  net->heapId = heap;
   std::memset(net->checkWord, 0, sizeof net->checkWord);
   const u16 end = QJL_StrBufGetTerminator();
   for (u32 i = 0; holder && i < PLAYER_NAME_CHARS && holder->name[i] != end; i++) net->checkWord[i] = holder->name[i];
