@@ -11,6 +11,7 @@
 #include "net_test_table.h"
 #include "host/options.h"
 #include "xnc/xnc_offline.h"
+#include "m2/comp_report.h"
 #include "m2/edition.h"
 #include "m2/event_irc.h"
 #include "m2/game_data.h"
@@ -27,6 +28,57 @@
 
 namespace QZ_NS {
 extern char sWbmNetFilterFormat[64];
+}
+
+// While on, the competition service answers each request at once and the
+// report's players and values are kept.
+struct WbmScLog {
+  bool on = false;
+  struct Player {
+    s32 index, result;
+  };
+  std::vector<Player> players;
+  std::vector<std::pair<s32, s32>> values;  // key, value (bytes too)
+};
+static WbmScLog gWbmSc;
+
+extern "C" {
+s32 __real_Sc_CreateSession(ScDoneFunc, s32, void *);
+s32 __real_Sc_SetReportIntention(s32, ScDoneFunc, s32, void *);
+s32 __real_Sc_SubmitReport(void *, s32, ScDoneFunc, s32);
+s32 __real_Sc_SetPlayer(void *, s32, const void *, s32, s32, void *, const void *);
+s32 __real_Sc_AddInt(void *, s32, s32);
+s32 __real_Sc_AddByte(void *, s32, s32);
+s32 __wrap_Sc_CreateSession(ScDoneFunc done, s32 t, void *p) {
+  if (!gWbmSc.on) return __real_Sc_CreateSession(done, t, p);
+  done(0, p);
+  return 0;
+}
+s32 __wrap_Sc_SetReportIntention(s32 a, ScDoneFunc done, s32 t, void *p) {
+  if (!gWbmSc.on) return __real_Sc_SetReportIntention(a, done, t, p);
+  done(0, p);
+  return 0;
+}
+s32 __wrap_Sc_SubmitReport(void *r, s32 a, ScDoneFunc done, s32 t) {
+  if (!gWbmSc.on) return __real_Sc_SubmitReport(r, a, done, t);
+  done(0, nullptr);
+  return 0;
+}
+s32 __wrap_Sc_SetPlayer(void *r, s32 i, const void *c, s32 team, s32 result, void *cert, const void *priv) {
+  if (!gWbmSc.on) return __real_Sc_SetPlayer(r, i, c, team, result, cert, priv);
+  gWbmSc.players.push_back({i, result});
+  return 0;
+}
+s32 __wrap_Sc_AddInt(void *r, s32 key, s32 value) {
+  if (!gWbmSc.on) return __real_Sc_AddInt(r, key, value);
+  gWbmSc.values.push_back({key, value});
+  return 0;
+}
+s32 __wrap_Sc_AddByte(void *r, s32 key, s32 value) {
+  if (!gWbmSc.on) return __real_Sc_AddByte(r, key, value);
+  gWbmSc.values.push_back({key, value});
+  return 0;
+}
 }
 
 namespace wifibattlematch_net_test {
@@ -453,6 +505,51 @@ TEST_F(WbmNet, AReportAloneEndsAtItsLimitWhenTheServiceNeverAnswers) {
   EXPECT_EQ(net_->error.errorClass, (s32)WBM_NET_ERROR_TIMEOUT);
   net_->error = WifiBattleMatchNetError{};
   NetState_ClearError();
+}
+
+// The report after a battle: both players' result codes and the rated
+// values by rule, win and loss swapped for the partner, nothing counted for
+// a draw; a partner known but lost is reported as disconnected.
+TEST_F(WbmNet, TheReportCarriesEachPlayersResultAndTheRatedValues) {
+  struct Case {
+    const char *what;
+    u32 rule, outcome;
+    bool lost;
+    s32 ownResult, partnerResult;
+    std::vector<std::pair<s32, s32>> values;
+  } cases[] = {
+      {"a rule 0 win", 0, 1, false, 0, 1, {{15, 1}, {5, 1}, {6, 0}, {20, 0}, {27, -1}, {15, 1}, {5, 0}, {6, 1}, {20, 0}, {27, -1}}},
+      {"a rule 3 loss", 3, 0, false, 1, 0, {{17, 1}, {9, 0}, {10, 1}, {20, 0}, {27, -1}, {17, 1}, {9, 1}, {10, 0}, {20, 0}, {27, -1}}},
+      {"a rule 1 draw", 1, 2, false, 2, 2, {{8, 0}, {7, 0}, {20, 0}, {27, -1}, {8, 0}, {7, 0}, {20, 0}, {27, -1}}},
+      {"a partner lost", 0, 1, true, 5, 3, {{27, -1}, {27, -1}}},
+  };
+  QzOptionSet("QZPORT_UNDEFINED", "return0");
+  for (const Case &c : cases) {
+    gWbmSc = WbmScLog{};
+    gWbmSc.on = true;
+    WifiBattleMatchBattleSummary summary{};
+    summary.outcome = c.outcome;
+    WifiBattleMatchNet_StartReport(net_, 1, 2, c.rule, &summary, c.lost);
+    // The exchange with the partner is over: its identity is known.
+    net_->requestState = 19;
+    net_->identityReceived = 1;
+    BOOL submitted = FALSE;
+    u32 result = 0;
+    for (int f = 0; f < 40 && (result = WifiBattleMatchNet_ReportMain(net_, &submitted)) == 0 && !submitted; f++) {
+    }
+    gWbmSc.on = false;
+    // Linked, the last pair waits for the partner; alone the report ends.
+    EXPECT_TRUE(submitted) << c.what;
+    if (c.lost) {
+      for (int f = 0; f < 3 && result == 0; f++) result = WifiBattleMatchNet_ReportMain(net_, &submitted);
+      EXPECT_EQ(result, 1u) << c.what;
+    }
+    ASSERT_EQ(gWbmSc.players.size(), 2u) << c.what;
+    EXPECT_EQ(gWbmSc.players[0].result, c.ownResult) << c.what;
+    EXPECT_EQ(gWbmSc.players[1].result, c.partnerResult) << c.what;
+    EXPECT_EQ(gWbmSc.values, c.values) << c.what;
+  }
+  QzOptionSet("QZPORT_UNDEFINED", nullptr);
 }
 
 // The offline word check never finishes: after its limit the check fails,
