@@ -79,6 +79,8 @@ qz_fuzz_row(engines/m2 m2_received_records fuzz/received_records_fuzz.cpp fuzz/m
 qz_fuzz_row(engines/m2 m2_film_cast fuzz/film_cast_fuzz.cpp fuzz/m2_film_cast)
 # The infrared match's records from the other machines.
 qz_fuzz_row(engines/m2 m2_irc_match fuzz/irc_match_fuzz.cpp fuzz/m2_irc_match)
+# The match network layer's partner commands.
+qz_fuzz_row(engines/m2 m2_wbm_net fuzz/wbm_net_fuzz.cpp fuzz/m2_wbm_net)
 # The trade-station negotiation's records from the partner.
 qz_fuzz_row(engines/m2 m2_qxt_nego fuzz/qxt_nego_fuzz.cpp fuzz/m2_qxt_nego)
 # What a download-play child sends its parent.

@@ -3,6 +3,10 @@
 // banks of the other screens, a sprite system of 128 slots.
 #include "m2_kit.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "kit_lz.h"
 
 namespace m2kit {
@@ -35,6 +39,37 @@ void BattleMatchTables(std::vector<Table> &t) {
   for (uint32_t v : {8u, 16u}) Add16(h, (uint16_t)v);
   h.resize(96, 0);
   t.push_back({"wifibattlematch_util_sMenuListHeader", "u32*3,u16*2,u8*6,u16,u32,u16*2,u32*3,s32,u32*12", h});
+  // The match filter: mod, rul and deb.
+  Bytes filter(64, 0);
+  const std::string f = "mod=%d and rul=%d and deb=%d";
+  std::copy(f.begin(), f.end(), filter.begin());
+  t.push_back({"wifibattlematch_net_sFilterFormat", "u8", filter});
+  // The online database's field names: "f<n>" for the numbered ones, then
+  // the lists' own, the record id, the team, the last login, the ring, the
+  // player info, the profile id, the online id and the ring index.
+  {
+    std::vector<std::string> names;
+    for (int n = 0; n <= 40; n++) names.push_back("f" + std::to_string(n));
+    for (const char *n : {"la", "lb", "lc", "rid", "team", "login"}) names.push_back(n);
+    for (int r = 0; r < 6; r++) names.push_back("ring" + std::to_string(r));
+    for (const char *n : {"info", "pid", "gsid", "ridx"}) names.push_back(n);
+    Bytes table(names.size() * 24, 0);
+    for (size_t i = 0; i < names.size(); i++) std::copy(names[i].begin(), names[i].end(), table.begin() + i * 24);
+    t.push_back({"wifibattlematch_net_sFieldNames", "u8", table});
+  }
+  {
+    Bytes table(24, 0);
+    const std::string v = "matchkit";
+    std::copy(v.begin(), v.end(), table.begin());
+    t.push_back({"wifibattlematch_net_sTableName", "u8", table});
+  }
+  // The regulation download's pass phrase and attribute.
+  for (const char *n : {"sDownloadPassword", "sDownloadAttr"}) {
+    Bytes text(32, 0);
+    const std::string v = n[9] == 'P' ? "cupkit" : "cup";
+    std::copy(v.begin(), v.end(), text.begin());
+    t.push_back({std::string("wifibattlematch_net_") + n, "u8", text});
+  }
 }
 
 // Archive 134, the match screens' graphics: the BG palette (0: ten rows, row

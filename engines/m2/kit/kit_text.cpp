@@ -299,6 +299,9 @@ Bytes MessageArchive() {
     names[25] = Text("Replaced");
     if (members[101].empty()) members[101] = romfix::MessageFile({names});
   }
+  // The match screens' texts (file 417): the first is the name a partner's
+  // unreadable name is shown as.
+  if (members[417].empty()) members[417] = romfix::MessageFile({{Text("Rival")}});
   // The festival missions' texts (file 36): "Find <target> x<goal>" and
   // "Done <goal>".
   {

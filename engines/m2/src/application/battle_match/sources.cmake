@@ -3,6 +3,10 @@
 set(M2_APP_BATTLE_MATCH
   src/application/battle_match/wifibattlematch_sys.cpp
   src/application/battle_match/wifibattlematch_battle.cpp
+  src/application/battle_match/wifibattlematch_net.cpp
+  src/application/battle_match/wifibattlematch_net_req.cpp
+  src/application/battle_match/wifibattlematch_net_db.cpp
+  src/application/battle_match/wifibattlematch_net_report.cpp
   src/application/battle_match/wifibattlematch_util.cpp
   src/application/battle_match/name_input_data.cpp
   src/application/battle_match/wifibattlematch_view.cpp)
