@@ -229,9 +229,9 @@ void BrCodeInDisp_SetCodePositions(BrCodeInWork *w, BOOL moving) {
     else
       x += i == 0 ? 20 : 8;
     s16 cx = 0, cy = 0;
-    if (d->actor) ClActor_GetPos(d->actor, &cx, &cy);
+    if (d->actor) ClActor_GetSurfacePos(d->actor, &cx, &cy, LOWER);
     if (!moving) {
-      if (d->actor) ClActor_SetPos(d->actor, (s16)x, cy);
+      if (d->actor) ClActor_SetSurfacePos(d->actor, (s16)x, cy, LOWER);
     } else {
       d->dx = (s16)((x - cx) / 4);
       d->dy = 0;
@@ -245,9 +245,9 @@ void BrCodeInDisp_SetCodePositions(BrCodeInWork *w, BOOL moving) {
         x += i > w->focusFirst && i < w->focusEnd ? 20 : 8;
       BrCodeInObj *s = &w->separator[sep++];
       s16 sx = 0, sy = 0;
-      if (s->actor) ClActor_GetPos(s->actor, &sx, &sy);
+      if (s->actor) ClActor_GetSurfacePos(s->actor, &sx, &sy, LOWER);
       if (!moving) {
-        if (s->actor) ClActor_SetPos(s->actor, (s16)x, sy);
+        if (s->actor) ClActor_SetSurfacePos(s->actor, (s16)x, sy, LOWER);
       } else {
         s->dx = (s16)((x - sx) / 4);
         s->dy = 0;
@@ -262,8 +262,8 @@ void BrCodeInDisp_SetCodeCursor(BrCodeInWork *w, s32 index) {
   BrCodeInObj *c = &w->cursor[0];
   c->value = index;
   s16 x = 0, y = 0;
-  if (w->digit[index].actor) ClActor_GetPos(w->digit[index].actor, &x, &y);
-  if (c->actor) ClActor_SetPos(c->actor, x, (s16)(y + 16));
+  if (w->digit[index].actor) ClActor_GetSurfacePos(w->digit[index].actor, &x, &y, LOWER);
+  if (c->actor) ClActor_SetSurfacePos(c->actor, x, (s16)(y + 16), LOWER);
 }
 
 void BrCodeInDisp_AddCursorActors(BrCodeInWork *w) {
@@ -298,7 +298,7 @@ void BrCodeInDisp_UpdateCodeRects(BrCodeInWork *w) {
   for (s32 i = 0; i < w->total; ++i) {
     BrCodeInObj *d = &w->digit[i];
     s16 x = 0, y = 0;
-    if (d->actor) ClActor_GetPos(d->actor, &x, &y);
+    if (d->actor) ClActor_GetSurfacePos(d->actor, &x, &y, LOWER);
     const s32 hw = d->large ? 16 : 4, hh = d->large ? 16 : 8;
     d->touch[0] = (u8)(y - hh);
     d->touch[1] = (u8)(y + hh);
@@ -408,8 +408,8 @@ static void BrCodeIn_Move(BrCodeInObj *o) {
   if (!o->framesLeft) return;
   if (o->actor) {
     s16 x = 0, y = 0;
-    ClActor_GetPos(o->actor, &x, &y);
-    ClActor_SetPos(o->actor, (s16)(x + o->dx), (s16)(y + o->dy));
+    ClActor_GetSurfacePos(o->actor, &x, &y, LOWER);
+    ClActor_SetSurfacePos(o->actor, (s16)(x + o->dx), (s16)(y + o->dy), LOWER);
   }
   --o->framesLeft;
 }
