@@ -663,3 +663,27 @@ TEST_F(BrVideosList, AReplayToItsEndMarksTheEntrySecureOnlyInTheList) {
 }
 
 }  // namespace br_videos_test
+
+namespace br_videos_test {
+
+TEST_F(BrVideosList, ASelectionPastTheListIsNotStoredAndOpensNothing) {
+  // An empty list shown again: the list answers no entry, so nothing is
+  // stored and the view is not pushed.
+  Fill(0);
+  data_.videoList.selected = 0;
+  OpenStack(1);
+  BrBvRankWork *w = nullptr;
+  for (int i = 0; i < 300 && !(w = Top<BrBvRankWork>(BR_BVRANK_PROC_FUNCTIONS)); i++) Frame();
+  ASSERT_NE(w, nullptr);
+  for (int i = 0; i < 300 && w->seq->step != BrBvRank_SeqMain; i++) Frame();
+  ASSERT_EQ(w->seq->step, BrBvRank_SeqMain);
+  EXPECT_EQ(w->list.rows, 0u);
+  data_.videoList.selected = 7;
+  Frame(120, 60);
+  Frame();
+  EXPECT_EQ(data_.videoList.selected, 7);
+  EXPECT_EQ(w->seq->step, BrBvRank_SeqMain);
+  EXPECT_EQ(sys_->stackNum, 1u) << "no view pushed";
+}
+
+}  // namespace br_videos_test
