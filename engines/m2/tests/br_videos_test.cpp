@@ -38,6 +38,8 @@
 #include "m2/strbuf.h"
 #include "m2/text_rnd.h"
 #include "m2/vosk_net.h"
+#include "m2/br_vosksearch.h"
+#include "m2/voskzuv.h"
 #include "m2/wifibattlematch_util.h"
 
 namespace br_videos_test {
@@ -242,6 +244,36 @@ TEST_F(BrVideosFromTheMenu, TheSearchRefusesNoConditionTogglesTheAreaAndHandsIts
   EXPECT_EQ(p->cond.country, 255);
   EXPECT_EQ(p->cond.region, 255);
   EXPECT_EQ(BrVideosText(w->summary[5]), "R117");
+
+  // The creature page: back keeps no creature; a chosen one is the
+  // condition.
+  VoskZuv_SetSeenSex(GameData_GetVoskzuv(gd_), 2, 0, FALSE);
+  for (bool choose : {false, true}) {
+    TouchOnce(100, 64);
+    EXPECT_EQ(BrVideosText(w->text), "R106");
+    for (int i = 0; i < 300 && !(w->page == BR_BVSEARCH_PAGE_VOSK && w->vosk &&
+                                 w->vosk->state == BR_VOSKSEARCH_PAGE_LETTERS);
+         i++)
+      Tick();
+    ASSERT_NE(w->vosk, nullptr);
+    if (choose) {
+      TouchOnce(32, 40);  // letter group 0
+      for (int i = 0; i < 300 && w->vosk->state != BR_VOSKSEARCH_PAGE_LIST; i++) Tick();
+      TouchOnce(60, 20);  // its first row
+    } else {
+      TouchOnce(120, 168);  // back
+    }
+    for (int i = 0; i < 300 && !(w->page == BR_BVSEARCH_PAGE_MENU && ScreenProc()->seq == 3); i++) Tick();
+    ASSERT_EQ(w->page, (u32)BR_BVSEARCH_PAGE_MENU) << choose;
+    EXPECT_EQ(p->cond.species, choose ? 2 : 0xFFFF);
+  }
+  // Entering the creature page again clears it; back leaves it cleared.
+  TouchOnce(100, 64);
+  for (int i = 0; i < 300 && !(w->vosk && w->vosk->state == BR_VOSKSEARCH_PAGE_LETTERS); i++) Tick();
+  EXPECT_EQ(p->cond.species, 0xFFFF);
+  TouchOnce(120, 168);
+  for (int i = 0; i < 300 && !(w->page == BR_BVSEARCH_PAGE_MENU && ScreenProc()->seq == 3); i++) Tick();
+  EXPECT_EQ(BrVideosText(w->summary[3]), "R117");
 
   // The mode page: its second row is mode 1.
   TouchOnce(100, 32);
