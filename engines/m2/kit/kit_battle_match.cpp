@@ -145,9 +145,18 @@ void BattleRecorderCoreTables(std::vector<Table> &t) {
                Join({BrButton(48, 40, 3, 9, 4, 3, 0, 0, 0, 0), BrButton(48, 80, 3, 3, 4, 4, 0, 0, 0, 0),
                      BrButton(48, 160, 3, 5, 2, 0, 0, 0, 0, 0)})});
   t.push_back({"br_btn_sc_btn_menu04", "u16", Join({exitButton, exitButton, exitButton, exitButton})});
-  t.push_back({"br_btn_sc_btn_menu05", "u16", Join({exitButton, exitButton, exitButton})});
-  t.push_back({"br_btn_sc_btn_menu06", "u16", Join({backButton, backButton, backButton, backButton})});
-  t.push_back({"br_btn_sc_btn_menu07", "u16", Join({backButton, backButton, backButton, backButton})});
+  // Menu 5 (online videos): the rankings (menu 7), the search and the
+  // number input (menu 6) and the exit; menu 7: the three rankings (screen
+  // 5, values 0-2) and back.
+  t.push_back({"br_btn_sc_btn_menu05", "u16",
+               Join({BrButton(48, 40, 5, 12, 0, 7, 0, 0, 0, 0), BrButton(48, 80, 5, 14, 0, 6, 0, 0, 0, 0),
+                     BrButton(48, 160, 5, 4, 3, 0, 0, 0, 0, 0)})});
+  t.push_back({"br_btn_sc_btn_menu06", "u16",
+               Join({BrButton(48, 40, 6, 15, 4, 6, 0, 0, 0, 0), BrButton(48, 80, 6, 16, 4, 7, 0, 0, 0, 0),
+                     BrButton(48, 160, 6, 5, 2, 0, 0, 0, 0, 0), BrButton(48, 160, 6, 5, 2, 0, 0, 0, 0, 0)})});
+  t.push_back({"br_btn_sc_btn_menu07", "u16",
+               Join({BrButton(48, 40, 7, 17, 4, 5, 0, 0, 0, 0), BrButton(48, 80, 7, 18, 4, 5, 1, 0, 0, 0),
+                     BrButton(48, 120, 7, 19, 4, 5, 2, 0, 0, 0), BrButton(48, 160, 7, 5, 2, 0, 0, 0, 0, 0)})});
   t.push_back({"br_btn_sc_btn_menu08", "u16", Join({backButton, backButton})});
   t.push_back({"br_btn_sc_btn_menu09", "u16", Join({backButton, backButton})});
   t.push_back({"br_btn_sc_btn_menu10", "u16", Join({exitButton, exitButton, exitButton})});

@@ -147,13 +147,74 @@ void BattleRecorderTables(std::vector<Table> &t) {
   Bytes places;
   for (uint32_t v : {1u, 10u, 100u, 1000u, 10000u}) Add32(places, v);
   t.push_back({"br_btlsubway_sBrBtlSubwayBpDigits", "u32", places});
+
+  // A list parameter: items and count are filled at run time.
+  auto listParam = [](std::initializer_list<uint8_t> place, uint32_t kind) {
+    Bytes b = Words({0, 0});  // the handheld's pointers are 4 bytes
+    for (uint8_t v : place) b.push_back(v);
+    Add32(b, kind);
+    b.resize(40, 0);
+    return b;
+  };
+  // The ranking: a cursor list of five rows of 3 characters on the upper
+  // screen's frame 2, beside the icons.
+  t.push_back({"br_bvrank_sBrBvRankListParam", "ptr,u32,u8*8,u32,ptr*5", listParam({1, 7, 12, 15, 14, 2, 3, 0}, 1)});
+  // The search: the summary's label and value rows, the menu's three rows
+  // above their touch areas, its back and search buttons, and the battle
+  // modes as a touch list of five rows.
+  Bytes summary;
+  for (uint32_t k = 0; k < 3; k++) {
+    for (uint32_t v : {2u, 4 + 4 * k, 12u, 2u}) summary.push_back((uint8_t)v);
+    Add32(summary, 110 + k);
+    for (uint32_t v : {16u, 4 + 4 * k, 14u, 2u}) summary.push_back((uint8_t)v);
+    Add32(summary, 117);
+  }
+  t.push_back({"br_bvsearch_sBrBvSearchMsgWins", "u8*4,u32", summary});
+  t.push_back({"br_bvsearch_sBrBvSearchMenuWins", "u8*4,u32",
+               winRows({{4, 3, 24, 2, 101}, {4, 7, 24, 2, 102}, {4, 11, 24, 2, 103}})});
+  Bytes areas;
+  for (uint32_t k = 0; k < 3; k++)
+    for (uint32_t v : {32u, 24 + 32 * k, 224u, 40 + 32 * k}) Add32(areas, v);
+  t.push_back({"br_bvsearch_sBrBvSearchMenuRects", "u32*4", areas});
+  auto btnRow = [](Bytes &b, uint8_t x, uint8_t y, uint8_t anm, uint16_t msg) {
+    for (uint8_t v : {x, y, anm, (uint8_t)0}) b.push_back(v);
+    Add16(b, msg);
+  };
+  Bytes menuBtns, modeBtns;
+  btnRow(menuBtns, 24, 168, 0, 4);
+  btnRow(menuBtns, 136, 168, 3, 109);
+  btnRow(modeBtns, 80, 168, 0, 4);
+  t.push_back({"br_bvsearch_sBrBvSearchMenuBtns", "u8*4,u16", menuBtns});
+  t.push_back({"br_bvsearch_sBrBvSearchModeBtns", "u8*4,u16", modeBtns});
+  t.push_back(
+      {"br_bvsearch_sBrBvSearchModeListParam", "ptr,u32,u8*8,u32,ptr*5", listParam({4, 2, 24, 10, 14, 5, 2, 0}, 0)});
+  // The number input: keys 0-4 and 5-9 in two rows, backspace and confirm
+  // below; where the digit row starts for each focus; the scale steps.
+  Bytes keys;
+  for (int d = 0; d < 10; d++)
+    for (int v : {40 + 32 * (d % 5), 80 + 32 * (d / 5), 12, 12}) Add16(keys, (uint16_t)(int16_t)v);
+  for (int v : {72, 160, 24, 12, 184, 160, 24, 12}) Add16(keys, (uint16_t)(int16_t)v);
+  t.push_back({"br_codein_BrCodeInKeyTable", "s16", keys});
+  Bytes startX;
+  for (int row = 0; row < 2; row++)
+    for (int v : {40, 40, -8}) Add32(startX, (uint32_t)v);
+  t.push_back({"br_codein_BrCodeInStartX", "s32", startX});
+  Bytes large, small;
+  for (uint32_t i = 0; i < 8; i++) {
+    const uint32_t k = i < 5 ? i : 5;
+    Add32(large, 2048 + 2048 * k / 5);
+    Add32(small, 4096 - 2048 * k / 5);
+  }
+  t.push_back({"br_codein_sBrCodeInScalesLarge", "s32", large});
+  t.push_back({"br_codein_sBrCodeInScalesSmall", "s32", small});
+  t.push_back({"br_codein_sBrCodeInButtonMessages", "u32", Words({300, 301})});
 }
 
-// Message file 8: "R<n>" for every message the recorder reads, the back
+// Message file 8: "R<n>" for every message the recorder reads (0-344), the back
 // button "Back" (4) and the letter groups "L0"-"L8" (58-66).
 Bytes RecorderMessageFile() {
   std::vector<std::vector<uint16_t>> texts;
-  for (int n = 0; n < 320; n++) texts.push_back(RecorderText("R" + std::to_string(n)));
+  for (int n = 0; n < 345; n++) texts.push_back(RecorderText("R" + std::to_string(n)));
   texts[4] = RecorderText("Back");
   // The profile's name row carries word 0.
   texts[100] = RecorderText("Name ");

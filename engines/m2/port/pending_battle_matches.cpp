@@ -121,12 +121,6 @@ static int BrPendingScreenBack(QJL_Proc *, int *, void *param, void *) {
   return 1;
 }
 
-// Stands in for BR_BVRANK_PROC_FUNCTIONS.
-QZ_MACHDATA PROC_FUNCTIONS BR_BVRANK_PROC_FUNCTIONS = {StepEnds, BrPendingScreenBack<BrBvRankParam>, StepEnds};
-// Stands in for BR_BVSEARCH_PROC_FUNCTIONS.
-QZ_MACHDATA PROC_FUNCTIONS BR_BVSEARCH_PROC_FUNCTIONS = {StepEnds, BrPendingScreenBack<BrBvSearchParam>, StepEnds};
-// Stands in for BR_CODEIN_PROC_FUNCTIONS.
-QZ_MACHDATA PROC_FUNCTIONS BR_CODEIN_PROC_FUNCTIONS = {StepEnds, BrPendingScreenBack<BrCodeInProcParam>, StepEnds};
 // Stands in for BR_BVSEND_PROC_FUNCTIONS.
 QZ_MACHDATA PROC_FUNCTIONS BR_BVSEND_PROC_FUNCTIONS = {StepEnds, BrPendingScreenBack<BrBvSendParam>, StepEnds};
 // Stands in for BR_BVDELETE_PROC_FUNCTIONS.

@@ -104,7 +104,7 @@ struct BrBvRankParam {
   BrNet *net;
   BrData *data;
   BrBvSearchCond search;
-  u32 *listPos;
+  u16 *listPos;  // {scroll, cursor}
 };
 
 struct BrBvSearchParam {

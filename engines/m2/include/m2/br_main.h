@@ -2,9 +2,11 @@
 // screens and the replay of a recorded battle.
 #pragma once
 #include "base/qz_types.h"
+#include "m2/battle_rec.h"
 #include "m2/heap.h"
 #include "m2/proc.h"
 #include "m2/br_proc_sys.h"
+#include "m2/qdz_profile.h"
 
 namespace QZ_NS {
 
@@ -47,15 +49,32 @@ struct BrBtnRecovery {
   u32 count;
 };
 
+enum : u32 { BR_VIDEO_LIST_MAX = 30 };
+
+// A downloaded video's outline: its uploader's profile and its header.
+struct BrVideoOutline {
+  QdzProfile profile;
+  BattleRecHeader header;
+};
+static_assert(sizeof(BrVideoOutline) == 196, "a video outline");
+
+struct BrVideoOutlineList {
+  BrVideoOutline entries[BR_VIDEO_LIST_MAX];
+  u8 secure[BR_VIDEO_LIST_MAX];  // the header's secure byte, or 1 after a replay to the end
+  s32 count;
+  s32 selected;
+};
+
 // What outlives every screen change and replay.
 struct BrData {
+  BrVideoOutlineList videoList;  // first
   u64 playVideoNumber;
   BrProcRecovery procRecovery;
   u32 recordKind;
   BrRecordInfo recInfo;
   BrBtnRecovery btnRecovery;
   u32 replayFinished;
-  u32 rankValue;
+  u16 rankPos[2];  // the ranking list's {scroll, cursor}
   u32 rankKind;
 };
 

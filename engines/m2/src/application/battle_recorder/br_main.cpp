@@ -288,11 +288,12 @@ static void BrCore_RecordBefore(void *work, void *coreWork, void *prevWork, u32 
       break;
     }
     case BR_SCREEN_BVRANK:
-      p->mode = 4;
+      // Kept, so the view after a replay shows the list's entry again.
+      p->mode = data->recordKind = BR_RECORD_MODE_LIST;
       p->data = data;
       break;
     case BR_SCREEN_CODEIN:
-      p->mode = 5;
+      p->mode = data->recordKind = BR_RECORD_MODE_NUMBER;
       if (prevWork) p->videoNumber = ((const BrCodeInProcParam *)prevWork)->videoNumber;
       break;
     case BR_SCREEN_BVSAVE:
@@ -353,12 +354,12 @@ static void BrCore_BvRankBefore(void *work, void *coreWork, void *prevWork, u32 
   if (prevId == BR_SCREEN_MENU) {
     p->listKind = prevWork ? ((const BrMenuParam *)prevWork)->nextValue : 0;
     data->rankKind = p->listKind;
-    data->rankValue = 0;
+    data->rankPos[0] = data->rankPos[1] = 0;
   } else if (prevId == BR_SCREEN_BVSEARCH) {
     p->listKind = 3;
     if (prevWork) p->search = ((const BrBvSearchParam *)prevWork)->cond;
     data->rankKind = 3;
-    data->rankValue = 0;
+    data->rankPos[0] = data->rankPos[1] = 0;
   } else if (prevId == BR_SCREEN_RECORD) {
     p->listKind = data->rankKind;
     p->resumed = 1;
@@ -369,7 +370,7 @@ static void BrCore_BvRankBefore(void *work, void *coreWork, void *prevWork, u32 
   p->procSys = cw->procSys;
   p->net = cw->net;
   p->data = data;
-  p->listPos = &data->rankValue;
+  p->listPos = data->rankPos;
 }
 
 static void BrCore_BvSearchBefore(void *work, void *coreWork, void *, u32) {

@@ -823,13 +823,22 @@ static int BrRecord_ProcInit(QJL_Proc *proc, int *, void *param, void *) {
         first = BrRecord_SeqDownloadOutline;
       }
       break;
-    case BR_RECORD_MODE_LIST:
-      // The downloaded list's entries are not reachable from here yet: the
-      // view says nothing could be shown and goes back.
-      std::fprintf(stderr, "qzport: the recorder's list entry cannot be shown\n");
+    case BR_RECORD_MODE_LIST: {
       w->downloaded = 1;
-      first = BrRecord_SeqDownloadOutline;
+      BrVideoOutlineList *list = p->data ? &p->data->videoList : nullptr;
+      if (!list || list->selected < 0 || list->selected >= list->count || list->count > (s32)BR_VIDEO_LIST_MAX) {
+        // Nothing to show: the view says so and goes back.
+        std::fprintf(stderr, "qzport: the recorder's list has no entry to show\n");
+        first = BrRecord_SeqDownloadOutline;
+        break;
+      }
+      const u32 i = (u32)list->selected;
+      if (p->returned == 1 && p->replayFinished && *p->replayFinished) list->secure[i] = 1;
+      w->header = &list->entries[i].header;
+      w->qdzProfile = &list->entries[i].profile;
+      w->secure = list->secure[i];
       break;
+    }
     default:
       if (p->mode > 3) {
         std::fprintf(stderr, "qzport: the record view has no mode %u; it goes back\n", (unsigned)p->mode);

@@ -262,8 +262,11 @@ static void BrNet_Step_Send(BrNet *net) {
       taken = QdzRap_SendBattleVideoDownload(rap, net->param[0]);
       break;
     case BR_NET_VIDEO_SEARCH: {
-      const BrBvSearchCond *c = (const BrBvSearchCond *)(uintptr_t)net->param[0];
-      taken = c ? QdzRap_SendBattleVideoSearch(rap, c->species, c->mode, c->country, c->region) : FALSE;
+      // The condition block itself is the first word.
+      BrBvSearchCond c;
+      static_assert(sizeof(c) == sizeof(net->param[0]), "the search condition fills the first word");
+      std::memcpy(&c, &net->param[0], sizeof(c));
+      taken = QdzRap_SendBattleVideoSearch(rap, c.species, c.mode, c.country, c.region);
       break;
     }
     case BR_NET_VIDEO_LIST1:
