@@ -1,0 +1,87 @@
+// Engine M2's kit: the musical's prop table (archive 44, member 101) and
+// its four stage programs (archives 112-115).
+#include <string>
+#include <vector>
+
+#include "m2_kit.h"
+
+namespace m2kit {
+
+namespace {
+
+struct KitProp {
+  uint32_t texSize;  // width 8 << bits 4-6, height 8 << bits 0-2
+  int8_t x, y;
+  uint16_t flags;
+  uint8_t category, kind, effect;
+};
+
+// Twelve props over every group; prop n is of kind n % 4. Prop 2 may be
+// worn at position 3 but not 4, prop 6 follows a mirrored body, prop 7 is
+// worn behind it.
+const KitProp kKitProps[] = {
+    {0x11, -4, 2, 0x001, 0, 0, 0},  {0x12, 0, -8, 0x002, 1, 1, 1},  {0x22, 3, 3, 0x004, 2, 2, 2},
+    {0x21, -2, 0, 0x008, 3, 3, 3},  {0x11, 0, 0, 0x010, 4, 0, 4},   {0x22, 1, -1, 0x020, 5, 1, 0},
+    {0x12, 6, -6, 0x240, 6, 2, 3},  {0x21, -6, 4, 0x0C0, 6, 3, 1},  {0x11, 0, 5, 0x081, 0, 0, 2},
+    {0x22, 2, 2, 0x00C, 2, 1, 4},   {0x11, -1, 7, 0x210, 4, 2, 0},  {0x12, 4, 0, 0x020, 5, 3, 1},
+};
+
+Bytes PropTable() {
+  Bytes b;
+  for (const KitProp &p : kKitProps) {
+    Add32(b, p.texSize);
+    b.push_back((uint8_t)p.x);
+    b.push_back((uint8_t)p.y);
+    Add16(b, p.flags);
+    b.push_back(p.category);
+    b.push_back(p.kind);
+    b.push_back(p.effect);
+    b.push_back(0);
+  }
+  return b;
+}
+
+// A program's definition: base program, kind points, bonus budget, gift
+// list, then six computer performers of 44 bytes.
+Bytes ProgramDefinition(uint32_t n) {
+  Bytes d(12 + 6 * 44, 0);
+  d[0] = (uint8_t)n;
+  for (uint32_t k = 0; k < 4; k++) d[1 + k] = (uint8_t)(10 + 5 * ((k + n) % 4));
+  d[5] = 10;
+  d[6] = (uint8_t)n;
+  for (uint32_t e = 0; e < 6; e++) {
+    const uint32_t at = 12 + e * 44;
+    Put16(d, at, 1 + e);                // species
+    d[at + 2] = (uint8_t)(e + 1);       // trainer class
+    d[at + 3] = (uint8_t)e;             // name message
+    Put16(d, at + 6, (uint16_t)(30 * (e + 1)));  // item timing
+    Put16(d, at + 8, (uint16_t)(e < 3 ? 0 : 100 * e));  // points needed
+    for (uint32_t i = 0; i < 8; i++) Put16(d, at + 12 + 4 * i, 510);
+    Put16(d, at + 12, 6 + e % 2);  // a hand prop at place 0, slot 7
+    d[at + 14] = 7;
+  }
+  return d;
+}
+
+std::vector<uint16_t> KitText(const std::string &s) { return std::vector<uint16_t>(s.begin(), s.end()); }
+
+}  // namespace
+
+std::vector<romfix::File> MusicalArchives() {
+  std::vector<Bytes> items(102);
+  items[101] = LzLiterals(PropTable());
+  std::vector<romfix::File> files = {{ArchivePath(44), romfix::Varc(items)}};
+  for (uint32_t n = 0; n < 4; n++) {
+    std::vector<Bytes> m(6);
+    m[0] = ProgramDefinition(n);
+    m[1] = romfix::MessageFile({{KitText("Program " + std::to_string(n))}});
+    m[2] = Words({4, 0});  // one script: its offset, then the end command
+    m[3] = Bytes(8 + n, 0xB0);   // bank
+    m[4] = Bytes(12 + n, 0x5E);  // sequence
+    m[5] = Bytes(16 + n, 0xA7);  // wave
+    files.push_back({ArchivePath(112 + n), romfix::Varc(m)});
+  }
+  return files;
+}
+
+}  // namespace m2kit
