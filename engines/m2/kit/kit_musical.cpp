@@ -67,6 +67,13 @@ std::vector<uint16_t> KitText(const std::string &s) { return std::vector<uint16_
 
 }  // namespace
 
+// The creature sprites' orthographic camera: at the origin looking down -z.
+void MusicalTables(std::vector<Table> &t) {
+  t.push_back({"musical_mcss_MUSICAL_MCSS_ORTHO_POS", "fx32*3", Vec(0, 0, 0)});
+  t.push_back({"musical_mcss_MUSICAL_MCSS_ORTHO_UP", "fx32*3", Vec(0, 4096, 0)});
+  t.push_back({"musical_mcss_MUSICAL_MCSS_ORTHO_TARGET", "fx32*3", Vec(0, 0, -4096)});
+}
+
 std::vector<romfix::File> MusicalArchives() {
   std::vector<Bytes> items(102);
   items[101] = LzLiterals(PropTable());

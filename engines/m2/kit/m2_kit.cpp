@@ -191,6 +191,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   TradeSceneTables(t);
   HallOfFamePCTables(t);
   MicTestTables(t);
+  MusicalTables(t);
   CodeInputTables(t);
   Box2ObjTables(t);
   Box2UiTables(t);
