@@ -16,14 +16,14 @@ struct KitProp {
   uint8_t category, kind, effect;
 };
 
-// Twelve props over every group; prop n is of kind n % 4. Prop 2 may be
+// Twelve props over every group, 32 or 64 texels a side; prop n is of kind n % 4. Prop 2 may be
 // worn at position 3 but not 4, prop 6 follows a mirrored body, prop 7 is
 // worn behind it.
 const KitProp kKitProps[] = {
-    {0x11, -4, 2, 0x001, 0, 0, 0},  {0x12, 0, -8, 0x002, 1, 1, 1},  {0x22, 3, 3, 0x004, 2, 2, 2},
-    {0x21, -2, 0, 0x008, 3, 3, 3},  {0x11, 0, 0, 0x010, 4, 0, 4},   {0x22, 1, -1, 0x020, 5, 1, 0},
-    {0x12, 6, -6, 0x240, 6, 2, 3},  {0x21, -6, 4, 0x0C0, 6, 3, 1},  {0x11, 0, 5, 0x081, 0, 0, 2},
-    {0x22, 2, 2, 0x00C, 2, 1, 4},   {0x11, -1, 7, 0x210, 4, 2, 0},  {0x12, 4, 0, 0x020, 5, 3, 1},
+    {0x22, -4, 2, 0x001, 0, 0, 0},  {0x23, 0, -8, 0x002, 1, 1, 1},  {0x32, 3, 3, 0x004, 2, 2, 2},
+    {0x33, -2, 0, 0x008, 3, 3, 3},  {0x22, 0, 0, 0x010, 4, 0, 4},   {0x32, 1, -1, 0x020, 5, 1, 0},
+    {0x23, 6, -6, 0x240, 6, 2, 3},  {0x32, -6, 4, 0x0C0, 6, 3, 1},  {0x22, 0, 5, 0x081, 0, 0, 2},
+    {0x33, 2, 2, 0x00C, 2, 1, 4},   {0x22, -1, 7, 0x210, 4, 2, 0},  {0x23, 4, 0, 0x020, 5, 3, 1},
 };
 
 Bytes PropTable() {
@@ -72,6 +72,8 @@ void MusicalTables(std::vector<Table> &t) {
   t.push_back({"musical_mcss_MUSICAL_MCSS_ORTHO_POS", "fx32*3", Vec(0, 0, 0)});
   t.push_back({"musical_mcss_MUSICAL_MCSS_ORTHO_UP", "fx32*3", Vec(0, 4096, 0)});
   t.push_back({"musical_mcss_MUSICAL_MCSS_ORTHO_TARGET", "fx32*3", Vec(0, 0, -4096)});
+  // A new prop's actor is drawn.
+  t.push_back({"musical_draw_MUS_ITEM_DRAW_SHOW", "u32", Words({1})});
 }
 
 std::vector<romfix::File> MusicalArchives() {

@@ -15,6 +15,7 @@
 #include "mcss_fix.h"
 #include "romfix/romfix.h"
 #include "m2/main.h"
+#include "m2/musical_draw.h"
 #include "m2/musical_mcss.h"
 
 using namespace QZ_NS;
@@ -311,6 +312,89 @@ TEST_F(MusicalMcss, AQuadTableClaimingCellsPastItsEndDrawsNothing) {
   Draw(nullptr, nullptr);
   EXPECT_EQ(Count(MUS_MSG_BEGIN), 0u);
   EXPECT_TRUE(gMarkers.empty());
+}
+
+// The creature drawing over the same sprites: up to eight creatures on a
+// system of eight sprites, front and back views, the equip points.
+class MusicalCreatures : public MusicalMcss {
+ protected:
+  void SetUp() override {
+    MusicalMcss::SetUp();
+    draw_ = MusVoskDraw_InitSystem(kMusMcssHeap);
+    vosk_ = MusicalSystem_InitVosk(SPECIES, 0, 0, 0, 0, kMusMcssHeap);
+  }
+  void TearDown() override {
+    QJL_HeapFree(vosk_);
+    MusVoskDraw_TermSystem(draw_);
+    MusicalMcss::TearDown();
+  }
+  MusVoskDrawSys *draw_ = nullptr;
+  MusicalVoskParam *vosk_ = nullptr;
+};
+
+TEST_F(MusicalCreatures, ACreatureRecordsItsEquipPointsWhileDrawn) {
+  MusVoskDrawWork *c = MusVoskDraw_AddVosk(draw_, vosk_, FALSE);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->back, nullptr);
+  EXPECT_EQ(c->current->scale.x, 16 * kOne);
+  EXPECT_TRUE(c->front->flags & MUSICAL_MCSS_STOPPED) << "the user starts it";
+  MusVoskDraw_StartAnime(c);
+  EXPECT_FALSE(c->front->flags & MUSICAL_MCSS_STOPPED);
+  for (u32 e = 0; e < MUSICAL_EQUIPS; e++) EXPECT_EQ(MusVoskDraw_GetEquipPos(c, e)->valid, 0u);
+  MusVoskDraw_DrawSystem(draw_);
+  const MusVoskEquipPos *hat = MusVoskDraw_GetEquipPos(c, 0);
+  EXPECT_EQ(hat->valid, 1u) << "marker kind 7 names equip position 0";
+  EXPECT_EQ(hat->offsetX, (4 + 8 + 16) * kOne);
+  EXPECT_EQ(hat->angle, 2048);
+  for (u32 e = 1; e < MUSICAL_EQUIPS; e++) EXPECT_EQ(MusVoskDraw_GetEquipPos(c, e)->valid, 0u) << e;
+  EXPECT_EQ(MusVoskDraw_GetEquipPos(c, 9)->valid, 0u) << "past the equip positions";
+  EXPECT_EQ(c->mark4Seen, 1u);
+  EXPECT_EQ(c->mark5Seen, 1u);
+  EXPECT_EQ(MusVoskDraw_GetMarkPos5(c)->z, 0);
+  MusVoskDraw_TurnAround(c);
+  EXPECT_EQ(c->current, c->front) << "no back view: turning does nothing";
+  MusVoskDraw_SetVisible(c, 0);
+  EXPECT_FALSE(MusVoskDraw_IsVisible(c));
+  MusVoskDraw_SetVisible(c, 1);
+  EXPECT_TRUE(MusVoskDraw_IsVisible(c));
+}
+
+TEST_F(MusicalCreatures, TurningAroundCarriesTheStateBetweenViews) {
+  MusVoskDrawWork *c = MusVoskDraw_AddVosk(draw_, vosk_, TRUE);
+  ASSERT_NE(c, nullptr);
+  ASSERT_NE(c->back, nullptr);
+  EXPECT_TRUE(MusicalMcss_IsHidden(c->back));
+  const VEC_Vec at = {3 * kOne, 4 * kOne, 0};
+  MusVoskDraw_SetPosition(c, &at);
+  MusVoskDraw_SetFront(c, 1);
+  EXPECT_EQ(c->current, c->front) << "already facing front";
+  MusVoskDraw_SetFront(c, 0);
+  EXPECT_EQ(c->current, c->back);
+  EXPECT_EQ(c->facing, 0u);
+  EXPECT_TRUE(MusicalMcss_IsHidden(c->front));
+  EXPECT_FALSE(MusicalMcss_IsHidden(c->back));
+  EXPECT_EQ(c->back->position.x, 3 * kOne);
+  EXPECT_EQ(c->back->scale.x, 16 * kOne);
+  const VEC_Vec moved = {9 * kOne, 4 * kOne, 0};
+  MusVoskDraw_SetPosition(c, &moved);
+  MusVoskDraw_SetFlip(c, 1);
+  MusVoskDraw_TurnAround(c);
+  EXPECT_EQ(c->current, c->front);
+  EXPECT_EQ(c->front->position.x, 9 * kOne) << "what the back was given meanwhile";
+  EXPECT_TRUE(c->front->flags & MUSICAL_MCSS_FLIP);
+  EXPECT_TRUE(MusicalMcss_IsHidden(c->back));
+}
+
+TEST_F(MusicalCreatures, FourCreaturesWithBackViewsFillTheSprites) {
+  MusVoskDrawWork *c[4];
+  for (auto &w : c) {
+    w = MusVoskDraw_AddVosk(draw_, vosk_, TRUE);
+    ASSERT_NE(w, nullptr);
+  }
+  EXPECT_EQ(MusVoskDraw_AddVosk(draw_, vosk_, FALSE), nullptr) << "no sprite left";
+  MusVoskDraw_DelVosk(draw_, c[1]);
+  EXPECT_EQ(c[1]->inUse, 0u);
+  EXPECT_NE(MusVoskDraw_AddVosk(draw_, vosk_, FALSE), nullptr);
 }
 
 }  // namespace

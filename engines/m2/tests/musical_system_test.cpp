@@ -148,7 +148,7 @@ TEST_F(MusicalRecords, ThePropTableReadsItsEntriesAndNothingPastItsEnd) {
   EXPECT_EQ(off.y, 2);
   MusItemData_GetOffset(MusItemData_GetItem(items, 1), &off);
   EXPECT_EQ(off.y, -8);
-  EXPECT_EQ(MusItemData_GetTexSize(MusItemData_GetItem(items, 1)), 0x12u);
+  EXPECT_EQ(MusItemData_GetTexSize(MusItemData_GetItem(items, 1)), 0x23u);
   EXPECT_EQ(MusItemData_GetFlag9(MusItemData_GetItem(items, 6)), 1u);
   EXPECT_EQ(MusItemData_GetFlag7(MusItemData_GetItem(items, 6)), 0u);
   EXPECT_EQ(MusItemData_GetFlag7(MusItemData_GetItem(items, 7)), 1u);
