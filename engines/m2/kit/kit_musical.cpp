@@ -1,8 +1,10 @@
-// Engine M2's kit: the musical's prop table (archive 44, member 101) and
-// its four stage programs (archives 112-115).
+// Engine M2's kit: the musical's prop table (archive 44, member 101), its
+// creature sprites (archive 51) and its four stage programs (archives
+// 112-115).
 #include <string>
 #include <vector>
 
+#include "g3d_resfix.h"
 #include "m2_kit.h"
 
 namespace m2kit {
@@ -41,6 +43,20 @@ Bytes PropTable() {
   return b;
 }
 
+// A prop's 16-colour texture of its size code, its texels running through
+// colours 1-3, with its palette.
+Bytes PropTexture(uint32_t code) {
+  const uint32_t sCode = (code >> 4) & 7, tCode = code & 7;
+  const uint32_t w = 8u << sCode, h = 8u << tCode;
+  g3dfix::TexData data;
+  data.images.resize(w * h / 2);
+  for (uint32_t i = 0; i < data.images.size(); i++) data.images[i] = (uint8_t)(0x11 * (1 + i % 3));
+  for (uint16_t c : {0x0000, 0x7FFF, 0x03E0, 0x001F}) Add16(data.palettes, c);
+  for (int i = 4; i < 16; i++) Add16(data.palettes, 0);
+  data.paletteNames = {{"pal", 0, 0}};
+  return g3dfix::Btx0({{"prop", 3u << 26 | sCode << 20 | tCode << 23, w | h << 11}}, data);
+}
+
 // A program's definition: base program, kind points, bonus budget, gift
 // list, then six computer performers of 44 bytes.
 Bytes ProgramDefinition(uint32_t n) {
@@ -65,6 +81,31 @@ Bytes ProgramDefinition(uint32_t n) {
 
 std::vector<uint16_t> KitText(const std::string &s) { return std::vector<uint16_t>(s.begin(), s.end()); }
 
+// Archive 51: species 1's musical sprite, front and back: one 32 x 16 part
+// on one looping sequence, its cell carrying the markers of equip
+// positions 0 (head) and 7 (a hand) and the mark points 4 and 5.
+Bytes MusicalSpriteArchive() {
+  using namespace romfix;
+  std::vector<Bytes> m(40);
+  const int32_t F = 4096;
+  const std::vector<MusicalQuadCell> cells = {{{0, 0, 32 * F, 16 * F, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 1, 2, 3}}};
+  const std::vector<MusicalMarker> markers = {{7, 0, -8, 0}, {14, 12, 2, 1}, {4, 0, 6, 0}, {5, 0, 0, 0}};
+  for (uint32_t v : {0u, 9u}) {
+    m[20 + v + 2] = LzLiterals(G2dFile({G2dChar(8, 32, 3, Bytes(128 * 64, v ? 0x22 : 0x11))}));
+    m[20 + v + 4] = G2dFile({G2dCebk({{0, {{{0, 0, 0}}}}})});
+    m[20 + v + 5] = LzLiterals(G2dFile({G2dAbnk({{2, 0, {{0, 4}}}})}));
+    m[20 + v + 6] = G2dFile({G2dMcbk({{1, {{0, 0, 0, 0x000}}}})});
+    G2dSequence loop{2, 0, {{0, 30, 0, 0}}, 2};
+    m[20 + v + 7] = G2dFile({G2dAbnk({loop})});
+    m[20 + v + 8] = MusicalMcssQuads(cells, markers);
+  }
+  std::vector<uint16_t> colours(16, 0x7FFF), rare(16, 0x03FF);
+  colours[0] = rare[0] = 0;
+  m[38] = G2dFile({G2dPltt(3, colours)});
+  m[39] = G2dFile({G2dPltt(3, rare)});
+  return Varc(m);
+}
+
 }  // namespace
 
 // The creature sprites' orthographic camera: at the origin looking down -z.
@@ -79,7 +120,10 @@ void MusicalTables(std::vector<Table> &t) {
 std::vector<romfix::File> MusicalArchives() {
   std::vector<Bytes> items(102);
   items[101] = LzLiterals(PropTable());
-  std::vector<romfix::File> files = {{ArchivePath(44), romfix::Varc(items)}};
+  // Each prop's texture, and member 100 for ids past the textures.
+  for (size_t p = 0; p < sizeof kKitProps / sizeof kKitProps[0]; p++) items[p] = PropTexture(kKitProps[p].texSize);
+  items[100] = PropTexture(0x22);
+  std::vector<romfix::File> files = {{ArchivePath(44), romfix::Varc(items)}, {ArchivePath(51), MusicalSpriteArchive()}};
   for (uint32_t n = 0; n < 4; n++) {
     std::vector<Bytes> m(6);
     m[0] = ProgramDefinition(n);

@@ -9,6 +9,8 @@
 #include "gx/gx_vram.h"
 #include "m2_test.h"
 #include "m2/billboard_actor.h"
+#include "m2/g3d_object.h"
+#include "m2/g3d_sys.h"
 #include "m2/main.h"
 #include "m2/musical_draw.h"
 
@@ -138,6 +140,26 @@ TEST_F(MusicalProps, AShadowLiesTwoPixelsOffAndHalfAUnitBehind) {
   EXPECT_TRUE(MusItemDraw_IsItemOfPos(sys_, 1, 2));
   MusItemDraw_DelItem(sys_, s);
   EXPECT_NE(MusItemDraw_AddItemWithMaterial(sys_, 2, other_, &at), nullptr) << "its entry is free again";
+}
+
+TEST_F(MusicalProps, APropWithItsOwnTextureOwnsAndFreesItsMaterial) {
+  QJL_G3DSysCreate(0, 1, 0, 1, 0, kMusDrawHeap, nullptr);
+  QJL_G3DRes *tex = MusItemDraw_LoadTexResource(3);  // 64 x 64 texels
+  ASSERT_NE(tex, nullptr);
+  const VEC_Vec at = {0, 0, 0};
+  MusItemDrawWork *p = MusItemDraw_AddItem(sys_, 3, tex, &at);
+  ASSERT_NE(p, nullptr);
+  EXPECT_TRUE(p->flags & MUS_ITEM_OWNS_MATERIAL);
+  EXPECT_EQ(p->texFile, 3u);
+  s16 sx, sy;
+  MusItemDraw_GetSize(p, &sx, &sy);
+  EXPECT_EQ(sx, 2);
+  EXPECT_EQ(sy, 2);
+  EXPECT_EQ(scene_->materials[p->material].frameWidth, 64);
+  MusItemDraw_DelItem(sys_, p);
+  EXPECT_FALSE(p->flags & MUS_ITEM_IN_USE);
+  MusItemDraw_FreeTexResource(tex);
+  QJL_G3DSysFree();
 }
 
 }  // namespace
