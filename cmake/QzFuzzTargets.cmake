@@ -87,6 +87,8 @@ qz_fuzz_row(engines/m2 m2_qxt_nego fuzz/qxt_nego_fuzz.cpp fuzz/m2_qxt_nego)
 qz_fuzz_row(engines/m2 m2_download_play fuzz/download_play_fuzz.cpp fuzz/m2_download_play)
 # The musical's linked player records.
 qz_fuzz_row(engines/m2 m2_musical_link fuzz/musical_link_fuzz.cpp fuzz/m2_musical_link)
+qz_fuzz_row(engines/m2 m2_musical_program fuzz/musical_program_fuzz.cpp fuzz/m2_musical_program)
+qz_fuzz_row(engines/m2 m2_musical_mcss fuzz/musical_mcss_fuzz.cpp fuzz/m2_musical_mcss)
 # The habitat list files.
 qz_fuzz_row(engines/m2 m2_habitat fuzz/habitat_fuzz.cpp fuzz/m2_habitat)
 # The creature index's area files and regional order.

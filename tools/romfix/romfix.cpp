@@ -1052,6 +1052,18 @@ Bytes McssQuads(const std::vector<std::array<int32_t, 12>> &records, const std::
   return b;
 }
 
+Bytes MusicalMcssQuads(const std::vector<MusicalQuadCell> &cells, const std::vector<MusicalMarker> &markers) {
+  Bytes b;
+  Add32(b, (uint32_t)cells.size());
+  for (const MusicalQuadCell &c : cells) {
+    for (int32_t v : c.quads) Add32(b, (uint32_t)v);
+    for (size_t i = 0; i < 8; i++) b.push_back(i < c.markers.size() ? c.markers[i] : 0xFF);
+  }
+  for (const MusicalMarker &m : markers)
+    for (uint32_t v : {0u, m.kind, (uint32_t)m.x, (uint32_t)m.y, (uint32_t)m.step}) Add32(b, v);
+  return b;
+}
+
 Bytes NetCommand(uint16_t command, uint8_t mask, const Bytes &payload) {
   Bytes b = {(uint8_t)(command >> 8), (uint8_t)command, (uint8_t)(payload.size() >> 8), (uint8_t)payload.size(), mask};
   b.insert(b.end(), payload.begin(), payload.end());

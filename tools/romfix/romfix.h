@@ -245,6 +245,20 @@ G2dBlock G2dMcbk(const std::vector<G2dMultiCell> &multiCells);
 Bytes McssQuads(const std::vector<std::array<int32_t, 12>> &records, const std::array<uint16_t, 4> &sizes = {},
                 const std::vector<uint8_t> &idleNodes = {}, uint8_t stopFlags = 0);
 
+// The quad table of an engine M2 musical sprite: u32 cell count, 56-byte
+// cells (quads A and B: x, y, width, height, s, t as fixed point with 12
+// fraction bits; eight marker numbers, 0xFF ending them), then the 20-byte
+// markers (u32 0, u32 kind, s32 x, s32 y, s32 angle step).
+struct MusicalQuadCell {
+  std::array<int32_t, 12> quads{};
+  std::vector<uint8_t> markers;
+};
+struct MusicalMarker {
+  uint32_t kind = 0;
+  int32_t x = 0, y = 0, step = 0;
+};
+Bytes MusicalMcssQuads(const std::vector<MusicalQuadCell> &cells, const std::vector<MusicalMarker> &markers);
+
 // Writes bytes to a file (temporary name, then moved); false on failure.
 bool WriteFile(const std::string &path, const Bytes &data);
 

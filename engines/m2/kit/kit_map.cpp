@@ -415,7 +415,7 @@ Bytes MedalArchive() {
 // The field camera's files. Defaults (archive 59): record 0 follows at
 // zoom 100, pitch 0x1000, 8 units over the player; record 1 looks at the
 // fixed point (64, 0, 64) from zoom 50. Boundaries (109): file 0 keeps the
-// target within x 0-512, z 0-512. Camera areas (110 rails, 111 zones): zone
+// target within x 0-512, z 0-512. Camera areas (100 rails, 101 zones): zone
 // file 0 holds one rectangle along x from tile 8, 4 tiles long and 4 across,
 // pitch 0x1000 to 0x2000, the other values kept.
 std::vector<romfix::File> CameraArchives() {
@@ -450,8 +450,8 @@ std::vector<romfix::File> CameraArchives() {
   std::vector<Bytes> boundSets(8, bounds);
   return {{ArchivePath(59), romfix::Varc({records})},
           {ArchivePath(109), romfix::Varc(boundSets)},
-          {ArchivePath(112), romfix::Varc({Bytes{}})},
-          {ArchivePath(113), romfix::Varc({rect})}};
+          {ArchivePath(100), romfix::Varc({Bytes{}})},
+          {ArchivePath(101), romfix::Varc({rect})}};
 }
 
 // Map matrices (archive 9) and the map replacement table (archive 10).

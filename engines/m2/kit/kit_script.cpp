@@ -441,7 +441,7 @@ void ScriptTables(std::vector<Table> &t) {
   t.push_back({"field_camera_sViewUpVector", "s32*3", Words({0, 4096, 0})});
   t.push_back({"field_camera_sCircleRefDir", "s32*3", Words({0, 0, 4096})});
   // The camera areas' archives (rail maps, zones) and both function tables whole.
-  t.push_back({"field_scene_area_FIELD_CAMERA_ARCIDS", "u32", Words({112, 113})});
+  t.push_back({"field_scene_area_FIELD_CAMERA_ARCIDS", "u32", Words({100, 101})});
   t.push_back({"field_scene_area_CAM_FUNC_COUNTS", "u16", U16s({2, 8})});
   // The musical's audience: 10 gifts from 450 points down to 1 from 10; list
   // n offers props 10n to 10n + 9, the rest of its row none; the dressing

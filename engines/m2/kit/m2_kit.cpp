@@ -192,6 +192,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   TradeSceneTables(t);
   HallOfFamePCTables(t);
   MicTestTables(t);
+  MusicalTables(t);
   CodeInputTables(t);
   Box2ObjTables(t);
   Box2UiTables(t);
@@ -368,6 +369,7 @@ void Build(const std::string &outDir) {
     s.files.push_back({ArchivePath(75), PartyListArchive()});
     s.files.push_back({ArchivePath(77), VStatusArchive()});
     s.files.push_back({ArchivePath(125), MoveTutorArchive()});
+    for (auto &f : MusicalArchives()) s.files.push_back(f);
     // The Wi-Fi club's archive.
     {
       std::vector<Bytes> club;

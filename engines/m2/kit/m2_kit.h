@@ -768,6 +768,9 @@ std::string G3dTables(Bytes *arm9, uint32_t at);
 Bytes TownMapTable();
 void TownMapTables(std::vector<Table> &t);
 std::vector<romfix::File> TownMapArchives();
+// The musical's prop table and stage programs (kit_musical.cpp).
+std::vector<romfix::File> MusicalArchives();
+void MusicalTables(std::vector<Table> &t);
 Bytes TownMapMessageFile();
 
 } // namespace m2kit

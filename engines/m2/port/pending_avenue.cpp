@@ -166,33 +166,6 @@ QZ_MACHDATA PROC_FUNCTIONS BATTLE_SELECT_PROC_FUNCTIONS = {StepEnds, StepEnds, S
 
 // ---------------------------------------------------------------- the script machine and the ship
 
-// Stands in for MusicalSystem_InitVosk: a new musical creature with no equips.
-MusicalVosk *MusicalSystem_InitVosk(u16 species, u8 form, u8 attribute, u8 rare, u32 personality, HeapID heap) {
-  MusicalVosk *v = (MusicalVosk *)QJL_HeapAlloc(heap, sizeof(MusicalVosk), TRUE);
-  v->kind = MUSICAL_VOSK_NEW;
-  v->species = species;
-  v->form = form;
-  v->attribute = attribute;
-  v->rare = rare;
-  v->personality = personality;
-  for (MusicalEquip &e : v->equips) e.prop = MUSICAL_NO_PROP;
-  return v;
-}
-// Stand in for the program data record: an empty header, which loading leaves as it is.
-MusicalProgramData *MusicalSystem_InitProgramData(HeapID heap) {
-  MusicalProgramData *d = (MusicalProgramData *)QJL_HeapAlloc(heap, sizeof(MusicalProgramData), TRUE);
-  d->header = (u8 *)QJL_HeapAlloc(heap, 12 + 6 * 44, TRUE);
-  return d;
-}
-void MusicalSystem_LoadProgramData(MusicalProgramData *, SaveControl *, void *, u32, HeapID) {}
-void MusicalSystem_FreeProgramData(MusicalProgramData *d) {
-  QJL_HeapFree(d->header);
-  QJL_HeapFree(d);
-}
-// Stand in for the musical item data: every prop is of kind 0.
-void *MusItemData_Init(HeapID heap) { return QJL_HeapAlloc(heap, 4, TRUE); }
-u32 MusItemData_GetKind(void *, u16) { return 0; }
-void MusItemData_Free(void *data) { QJL_HeapFree(data); }
 // Stand in for the linked musical: never the parent, no sound sent.
 BOOL MusComm_IsParent(void *) { return FALSE; }
 void MusComm_StartSendingSound(void *) {}
@@ -370,12 +343,6 @@ u16 FesMissionGimmick_GetQuizChoice(FesGimmick *, u32 index) { return (u16)(504 
 
 // Stands in for the photograph application: it ends at once.
 QZ_MACHDATA PROC_FUNCTIONS MUSICAL_SHOT_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
-// Stands in for the musical creature made from a party creature: its
-// species, form and personality, no equips.
-MusicalVosk *MusicalSystem_InitVoskFromVsk(PartyVsk *creature, HeapID heap) {
-  return MusicalSystem_InitVosk((u16)VoskParty_GetParam(creature, 5, nullptr), (u8)VoskParty_GetParam(creature, 111, nullptr),
-                                0, 0, VoskParty_GetParam(creature, 0, nullptr), heap);
-}
 
 // Stand in for the musical's communication: nobody linked, nothing received.
 void MusComm_SetUp(void *, PlayerInfo *, BoxVsk *, GameCommSys *, MusicalProgramData *, HeapID) {}
@@ -388,11 +355,11 @@ u8 MusComm_GetSelfPos(void *) { return 0; }
 u8 MusComm_GetPlayerPos(void *, u32 player) { return (u8)player; }
 PlayerInfo *MusComm_GetPlayerInfo(void *, u32) { return nullptr; }
 BoxVsk *MusComm_GetPlayerVsk(void *, u32) { return nullptr; }
-MusicalVosk *MusComm_GetVoskByPos(void *, u32) { return nullptr; }
+MusicalVoskParam *MusComm_GetVoskByPos(void *, u32) { return nullptr; }
 u16 *MusComm_GetPlayerMusicalId(void *, u32) { return nullptr; }
 u8 MusComm_GetPlayerEquip(void *, u32, u32) { return 255; }
 void MusComm_BeginProgramTiming(void *) {}
-void MusComm_BeginSendVosk(void *, MusicalVosk *) {}
+void MusComm_BeginSendVosk(void *, MusicalVoskParam *) {}
 // Stand in for the musical's link as the script commands drive it: it
 // boots, quits and sends nothing; every timing, script and participant
 // has arrived; no start data.

@@ -211,10 +211,10 @@ TEST_F(CameraAreas, TheLoaderReadsWholeRecordsOfItsSlotsArchive) {
   romfix::Bytes two(2 * CAM_AREA_RECORD_SIZE + 10, 0x11);
   std::filesystem::create_directories("areas");
   ASSERT_TRUE(romfix::WriteFile("areas/zones", romfix::Varc({romfix::Bytes(5, 0), two})));
-  static const char *paths[114];  // the kit's camera archives: 112 rail, 113 zone
+  static const char *paths[102];  // the kit's camera archives: 100 rail, 101 zone
   for (const char *&p : paths) p = "none";
-  paths[113] = "areas/zones";
-  QJL_ArcSysInit(paths, 114);
+  paths[101] = "areas/zones";
+  QJL_ArcSysInit(paths, 102);
   loader_ = FieldSceneAreaLoader_Create(kHeap);
   const u32 before = QJL_HeapGetFreeSize(kHeap);
   LoadCameraDataToSceneAreaLoader(loader_, CAM_LOADER_SLOT_ZONE, 1, kHeap);
@@ -241,7 +241,7 @@ class KitCameraAreas : public M2Test {};
 
 TEST_F(KitCameraAreas, TheKitsRectangleTiltsTheFollowingCamera) {
   StartWithCreatureData();
-  for (const char *a : {"a/0/5/9", "a/1/0/9", "a/1/1/2", "a/1/1/3"}) UseKitArchive(a);
+  for (const char *a : {"a/0/5/9", "a/1/0/9", "a/1/0/0", "a/1/0/1"}) UseKitArchive(a);
   QJL_G3DSysCreate(0, 1, 0, 1, 0, kHeap, nullptr);
   VEC_Vec player{4 * kTile, 0, 2 * kTile};
   FieldCamera *camera = FieldCamera_Create(0, FIELD_CAMERA_TARGET_REL, nullptr, &player, kHeap);

@@ -24,7 +24,7 @@ class KitFieldTest : public GameSystemTest {
     BuildVarcPathTable();
     QJL_ArcSysInit(sVarcPaths, ARC_COUNT);
     for (const char *a : {"a/0/1/2", "a/0/1/3", "a/0/0/9", "a/0/1/0", "a/0/1/5", "a/0/4/7", "a/0/4/8", "a/0/5/9",
-                          "a/0/6/0", "a/3/0/4", "a/0/7/4", "a/0/8/0", "a/0/8/1", "a/1/0/9", "a/1/1/2", "a/1/1/3", "a/1/4/9",
+                          "a/0/6/0", "a/3/0/4", "a/0/7/4", "a/0/8/0", "a/0/8/1", "a/1/0/9", "a/1/0/0", "a/1/0/1", "a/1/4/9",
                           "a/1/7/4", "a/1/7/5", "a/2/2/5", "a/2/2/6", "a/0/6/3"})
       if (!std::filesystem::exists(a)) UseKitArchive(a);
     FreeZoneDataSystem();

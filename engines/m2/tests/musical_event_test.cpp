@@ -43,7 +43,9 @@ class MusicalShow : public m2test::CreatureGameSystemTest {
     w_.musicalSave = save_;
     w_.creature = VoskParty_GetVsk(GameData_GetParty(gd_), 0);
     w_.programData = MusicalSystem_InitProgramData(GAMESYS_EVENT_HEAP);
-    w_.programData->header[6] = propList;
+    w_.programData->definitionSize = 12 + 6 * 44;
+    w_.programData->definition = QJL_HeapAlloc(GAMESYS_EVENT_HEAP, w_.programData->definitionSize, TRUE);
+    ((u8 *)w_.programData->definition)[6] = propList;
     w_.program = MusicalProgram_Create(GAMESYS_EVENT_HEAP, w_.programData, 0);
     w_.stage = MusicalStageParam_Create(GAMESYS_EVENT_HEAP, nullptr);
     for (u32 p = 0; p < 4; p++) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "m2_test.h"
+#include "m2/main.h"
 #include "m2/musical_program.h"
 #include "m2/ovl.h"
 #include "m2/proc.h"
@@ -21,8 +22,6 @@ namespace {
 MusicalStageParam *gActed;
 }  // namespace
 
-// Prop p is of kind p / 10; props from 40 are of no kind.
-extern "C" u32 __wrap__ZN3kav19MusItemData_GetKindEPvt(void *, u16 prop) { return prop / 10u; }
 // The stage acting sees the stage it was given.
 extern "C" void *__real__ZN3kav14StaActing_InitEPNS_17MusicalStageParamEt(MusicalStageParam *param, HeapID heap);
 extern "C" void *__wrap__ZN3kav14StaActing_InitEPNS_17MusicalStageParamEt(MusicalStageParam *param, HeapID heap) {
@@ -44,7 +43,12 @@ class MusicalProgramTest : public M2Test {
     initTableArea(kHeap);  // the generator's state
     QJL_RandomUpdateMT(7);
     header_.assign(12 + 6 * 44, 0);
-    data_.header = header_.data();
+    data_.definition = header_.data();
+    data_.definitionSize = (u32)header_.size();
+    // The kit's prop table: prop n of kind n % 4 up to 11, none past it.
+    BuildVarcPathTable();
+    QJL_ArcSysInit(sVarcPaths, ARC_COUNT);
+    UseKitArchive("a/0/4/4");
     gActed = nullptr;
   }
   // A performer entry of the header.
@@ -132,7 +136,7 @@ TEST_F(MusicalProgramTest, PointsShareEachKindAmongItsWearers) {
   MusicalProgram_UnpackPoints(p, 0x09071E14);  // 20, 30, 7, 9
   MusicalStageParam *stage = MusicalStageParam_Create(kHeap, nullptr);
   for (u32 pos = 0; pos < 3; pos++) MusicalStageParam_CreateNpcVosk(stage, pos, 1, 0, 0, 0, kHeap);
-  const u16 props[3][3] = {{1, 2, 11}, {3, 12, 13}, {45, 46, 255}};
+  const u16 props[3][3] = {{0, 4, 1}, {8, 5, 9}, {45, 46, 255}};
   for (u32 pos = 0; pos < 3; pos++)
     for (u32 s = 0; s < 3; s++) MusicalStageParam_SetEquip(stage, pos, s, props[pos][s], 0, (u8)s);
   MusicalProgram_CalcPoints(kHeap, p, stage);
@@ -167,21 +171,22 @@ TEST_F(MusicalProgramTest, AComputerPerformerWearsItsEntrysProps) {
   MusicalProgram *p = MusicalProgram_Create(kHeap, &data_, 0);
   MusicalProgram_UnpackNpcs(p, 0x000004);
   MusicalStageParam *stage = MusicalStageParam_Create(kHeap, nullptr);
-  MusicalVosk player{};
+  MusicalVoskParam player{};
   MusicalStageParam_SetPlayerVosk(stage, 0, &player);
   MusicalProgram_PutNpcOnStage(p, stage, 2, 0, kHeap);
-  MusicalVosk *v = stage->performers[2];
+  MusicalVoskParam *v = stage->performers[2];
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->kind, MUSICAL_VOSK_NPC);
   EXPECT_EQ(v->species, 500);
-  EXPECT_EQ(v->form, 2);
+  EXPECT_EQ(v->sex, 2);
+  EXPECT_EQ(v->form, 0);
   EXPECT_EQ(v->personality, 0x02110907u);
-  EXPECT_EQ(v->appeal, 0x1234);
+  EXPECT_EQ(v->itemTiming, 0x1234);
   for (u32 s = 0; s < MUSICAL_EQUIPS; s++) {
     const u16 prop = s == 3 ? 20 : s == 8 ? 5 : (u16)MUSICAL_NO_PROP;
     EXPECT_EQ(v->equips[s].prop, prop) << "slot " << s;
   }
-  EXPECT_EQ(v->equips[8].place, 3);
+  EXPECT_EQ(v->equips[8].order, 3);
   EXPECT_EQ(player.kind, MUSICAL_VOSK_PLAYER);
   const u16 before = QJL_HeapGetAllocationCount(kHeap);
   MusicalStageParam_Free(stage);  // frees the computer performer and the param only
@@ -207,7 +212,7 @@ TEST_F(MusicalProgramTest, TheStageAndDressingProcessesRunTheirApplicationAndLea
   EXPECT_EQ(gActed, stage) << "the acting plays the given stage";
   EXPECT_EQ(QJL_HeapGetFreeSize(1), freeBefore) << "heap 46 is gone";
   MusicalStageParam_Free(stage);
-  MusicalVosk vosk{};
+  MusicalVoskParam vosk{};
   MusicalDressUpParam dress{nullptr, &vosk, nullptr};
   EXPECT_GT(RunProc(&MUSICAL_DRESSUP_PROC_FUNCTIONS, &dress), 0);
   EXPECT_EQ(QJL_HeapGetFreeSize(1), freeBefore) << "heap 45 is gone";

@@ -91,7 +91,7 @@ struct MusicalEventWork {
   MusicalStageParam *stage;
   MusicalShotCall *shot;
   MusicalProgram *program;
-  MusicalVosk *performer;
+  MusicalVoskParam *performer;
   MusicalSave *musicalSave;
   u8 positions[MUSICAL_POSITIONS];
   u8 ranking[MUSICAL_POSITIONS];
@@ -125,7 +125,6 @@ void MusicalEvent_Release(MusicalEventWork *w);
 
 // ---- services of other units the event calls
 extern PROC_FUNCTIONS MUSICAL_SHOT_PROC_FUNCTIONS;
-MusicalVosk *MusicalSystem_InitVoskFromVsk(PartyVsk *creature, HeapID heap);
 void GameBeacon_BroadcastMusical(const QJL_StrBuf *name);
 GameEvent *EventMapChange_CreateGridDefault(GameSystem *system, Field *field, u32 zone, const VEC_Vec *pos, u32 flag);
 void MusComm_SetUp(void *comm, PlayerInfo *info, BoxVsk *creature, GameCommSys *commSys, MusicalProgramData *data,
@@ -139,10 +138,10 @@ u8 MusComm_GetSelfPos(void *comm);
 u8 MusComm_GetPlayerPos(void *comm, u32 player);
 PlayerInfo *MusComm_GetPlayerInfo(void *comm, u32 entry);
 BoxVsk *MusComm_GetPlayerVsk(void *comm, u32 entry);
-MusicalVosk *MusComm_GetVoskByPos(void *comm, u32 pos);
+MusicalVoskParam *MusComm_GetVoskByPos(void *comm, u32 pos);
 u16 *MusComm_GetPlayerMusicalId(void *comm, u32 entry);
 u8 MusComm_GetPlayerEquip(void *comm, u32 pos, u32 which);
 void MusComm_BeginProgramTiming(void *comm);
-void MusComm_BeginSendVosk(void *comm, MusicalVosk *vosk);
+void MusComm_BeginSendVosk(void *comm, MusicalVoskParam *vosk);
 
 } // namespace QZ_NS

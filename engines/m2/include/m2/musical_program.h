@@ -4,6 +4,7 @@
 #pragma once
 #include "base/qz_types.h"
 #include "m2/heap.h"
+#include "m2/musical_system.h"
 #include "m2/proc.h"
 
 namespace QZ_NS {
@@ -14,57 +15,23 @@ struct MusicalSave;
 struct VoskParty;
 
 enum : u32 {
-  MUSICAL_KINDS = 4,
-  MUSICAL_EQUIPS = 9,
   MUSICAL_POSITIONS = 4,
   MUSICAL_PROGRAM_NPCS = 3,
   MUSICAL_NPC_ENTRIES = 6,
   MUSICAL_BODY_PLACES = 8,
-  MUSICAL_NO_PROP = 255,
-  MUSICAL_VOSK_PLAYER = 0,
-  MUSICAL_VOSK_COMM = 1,
-  MUSICAL_VOSK_NPC = 2,
-  MUSICAL_VOSK_NEW = 4,
-};
-
-struct MusicalEquip {
-  u16 prop;
-  u16 value;
-  u8 place;
-  u8 spare;
-};
-
-struct MusicalVosk {
-  u32 kind;
-  void *vsk;
-  u16 species;
-  u8 form;
-  u8 attribute;
-  u8 rare;
-  u32 personality;
-  MusicalEquip equips[MUSICAL_EQUIPS];
-  u16 totalPoints;
-  u16 kindPoints[MUSICAL_KINDS];
-  u32 liked[MUSICAL_EQUIPS];
-  u16 appeal;
-};
-
-// A loaded program: its header is the first member of the program file.
-struct MusicalProgramData {
-  u8 *header;
-  QJL_MsgData *message;  // the program's texts: entry 0 its title; none when not loaded
 };
 
 struct MusicalProgram {
   u8 kindPoints[MUSICAL_KINDS];
   u8 unitPoints[MUSICAL_KINDS];
   u8 npcs[MUSICAL_PROGRAM_NPCS];
-  const u8 *header;
+  const u8 *header;  // the program's definition
+  u32 headerSize;
 };
 
 struct MusicalStageParam {
   void *comm;
-  MusicalVosk *performers[MUSICAL_POSITIONS];
+  MusicalVoskParam *performers[MUSICAL_POSITIONS];
   MusicalProgram *program;
   MusicalProgramData *programData;
   u8 unused[8];
@@ -72,7 +39,7 @@ struct MusicalStageParam {
 
 struct MusicalDressUpParam {
   void *comm;
-  MusicalVosk *vosk;
+  MusicalVoskParam *vosk;
   MusicalSave *save;
 };
 
@@ -94,13 +61,13 @@ void MusicalProgram_PutNpcOnStage(MusicalProgram *program, MusicalStageParam *pa
 
 MusicalStageParam *MusicalStageParam_Create(HeapID heap, void *comm);
 void MusicalStageParam_Free(MusicalStageParam *param);
-void MusicalStageParam_SetPlayerVosk(MusicalStageParam *param, u32 position, MusicalVosk *vosk);
-void MusicalStageParam_SetCommVosk(MusicalStageParam *param, u32 position, MusicalVosk *vosk);
-void MusicalStageParam_CreateNpcVosk(MusicalStageParam *param, u32 position, u16 species, u8 form, u32 personality,
-                                     u16 appeal, HeapID heap);
-void MusicalStageParam_SetEquip(MusicalStageParam *param, u32 position, u32 slot, u16 prop, u16 value, u8 place);
+void MusicalStageParam_SetPlayerVosk(MusicalStageParam *param, u32 position, MusicalVoskParam *vosk);
+void MusicalStageParam_SetCommVosk(MusicalStageParam *param, u32 position, MusicalVoskParam *vosk);
+void MusicalStageParam_CreateNpcVosk(MusicalStageParam *param, u32 position, u16 species, u8 sex, u32 personality,
+                                     u16 itemTiming, HeapID heap);
+void MusicalStageParam_SetEquip(MusicalStageParam *param, u32 position, u32 slot, u16 prop, s16 angle, u8 order);
 
-MusicalDressUpParam *MusicalDressUpParam_Create(HeapID heap, MusicalVosk *vosk, SaveControl *save);
+MusicalDressUpParam *MusicalDressUpParam_Create(HeapID heap, MusicalVoskParam *vosk, SaveControl *save);
 void MusicalDressUpParam_Free(MusicalDressUpParam *param);
 
 int MusicalDressUpProc_Init(QJL_Proc *proc, int *seq, void *param, void *work);
@@ -113,13 +80,6 @@ extern PROC_FUNCTIONS MUSICAL_DRESSUP_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS MUSICAL_STAGE_PROC_FUNCTIONS;
 
 // ---- the musical's applications and records
-MusicalVosk *MusicalSystem_InitVosk(u16 species, u8 form, u8 attribute, u8 rare, u32 personality, HeapID heap);
-MusicalProgramData *MusicalSystem_InitProgramData(HeapID heap);
-void MusicalSystem_LoadProgramData(MusicalProgramData *data, SaveControl *save, void *gameData, u32 program, HeapID heap);
-void MusicalSystem_FreeProgramData(MusicalProgramData *data);
-void *MusItemData_Init(HeapID heap);
-u32 MusItemData_GetKind(void *data, u16 prop);
-void MusItemData_Free(void *data);
 BOOL MusComm_IsParent(void *comm);
 void MusComm_StartSendingSound(void *comm);
 void *DupFitting_Create(MusicalDressUpParam *param, HeapID heap);

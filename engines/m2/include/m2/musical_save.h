@@ -94,5 +94,7 @@ u32 MusicalDist_WriteStep(MusicalDistWork *work);
 void MusicalDist_Free(MusicalDistWork *work);
 // The title of a received program of `size` bytes into the block.
 void MusicalDist_ReadTitle(MusicalSave *block, u8 *program, u32 size, HeapID heap);
+// Whether a message file image of size bytes holds all its language blocks.
+BOOL MusicalSave_MessageFileFits(const u8 *image, u32 size);
 
 } // namespace QZ_NS

@@ -89,7 +89,6 @@ struct MusicalVoskSelectArgs {
   void *scriptWork;
 };
 GameEvent *EventMusicalVoskSelect_Create(GameSystem *system, void *args);
-BOOL MusicalSystem_CanJoin(PartyVsk *creature);
 void MusComm_Boot(HeapID heap, GameSystem *system, GameCommSys *commSys, u32 value);
 void MusComm_Quit(void *comm);
 void MusComm_UpdateRole(void *comm);

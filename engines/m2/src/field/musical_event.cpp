@@ -75,7 +75,7 @@ void Run(GameEvent *event, GameEvent *sub) {
 
 BOOL Idle(GameSystem *system) { return GSYS_GetProcMgrState(system) == 0; }
 
-MusicalVosk *PerformerAt(MusicalEventWork *w, u32 pos) {
+MusicalVoskParam *PerformerAt(MusicalEventWork *w, u32 pos) {
   return w->stage && pos < MUSICAL_POSITIONS ? w->stage->performers[pos] : nullptr;
 }
 
@@ -159,7 +159,7 @@ void BuildStage(MusicalEventWork *w) {
     u32 npc = 0;
     for (u32 j = 0; j < MUSICAL_POSITIONS; j++) {
       const u32 p = w->positions[j];
-      if (MusicalVosk *v = MusComm_GetVoskByPos(w->comm, p)) MusicalStageParam_SetCommVosk(w->stage, p, v);
+      if (MusicalVoskParam *v = MusComm_GetVoskByPos(w->comm, p)) MusicalStageParam_SetCommVosk(w->stage, p, v);
       else MusicalProgram_PutNpcOnStage(w->program, w->stage, p, npc++, HEAP_WORK);
     }
   } else {
@@ -174,10 +174,10 @@ void BuildStage(MusicalEventWork *w) {
 
 void FillShotPos(MusicalEventWork *w, u32 pos, MusicalShotPos *out) {
   for (MusicalShotProp &p : out->props) p = {MUSICAL_NO_PROP, 0, NO_SLOT, {0, 0, 0}};
-  MusicalVosk *v = PerformerAt(w, pos);
+  MusicalVoskParam *v = PerformerAt(w, pos);
   if (!v) return;
   out->species = v->species;
-  out->looks = (u8)((v->form & 3) | (v->rare & 1) << 2 | (v->attribute & 0x1F) << 3);
+  out->looks = (u8)((v->sex & 3) | (v->rare & 1) << 2 | (v->form & 0x1F) << 3);
   out->personality = v->personality;
   if (PlayerInfo *info = OwnerInfo(w, pos)) {
     std::memcpy(out->trainerName, GetPlayerName(info), sizeof out->trainerName);
@@ -194,8 +194,8 @@ void FillShotPos(MusicalEventWork *w, u32 pos, MusicalShotPos *out) {
   }
   for (u32 e = 0; e < MUSICAL_EQUIPS; e++) {
     const MusicalEquip &q = v->equips[e];
-    if (q.prop == MUSICAL_NO_PROP || q.place >= MUSICAL_BODY_PLACES) continue;
-    out->props[q.place] = {q.prop, q.value, (u8)e, {0, 0, 0}};
+    if (q.prop == MUSICAL_NO_PROP || q.order >= MUSICAL_BODY_PLACES) continue;
+    out->props[q.order] = {q.prop, (u16)q.angle, (u8)e, {0, 0, 0}};
   }
 }
 
@@ -214,14 +214,22 @@ u32 MusicalEvent_GetEntryIndex(MusicalEventWork *w, u32 pos) {
 u32 MusicalEvent_GetTopPropKind(MusicalEventWork *w) { return w->program ? MusicalProgram_GetTopKind(w->program) : 0; }
 
 QJL_StrBuf *MusicalEvent_GetProgramTitle(MusicalEventWork *w, HeapID heap) {
-  if (w->programData && w->programData->message) return QJL_MsgDataLoadStrbufNew(w->programData->message, 0);
+  // The program's message file is outside input: one that doesn't hold its
+  // blocks gives an empty title.
+  const MusicalProgramData *d = w->programData;
+  if (d && d->message && MusicalSave_MessageFileFits((const u8 *)d->message, d->messageSize)) {
+    QJL_MsgData *msg = QJL_MsgDataCreateFromHandle(d->message, heap);
+    QJL_StrBuf *title = QJL_MsgDataLoadStrbufNew(msg, 0);
+    QJL_MsgDataFree(msg);
+    return title;
+  }
   QJL_StrBuf *title = QJL_StrBufCreate(MUSICAL_TITLE_CHARS + 1, heap);
   QJL_StrBufClear(title);
   return title;
 }
 
 u32 MusicalEvent_GetPoints(MusicalEventWork *w, u32 pos) {
-  const MusicalVosk *v = PerformerAt(w, pos);
+  const MusicalVoskParam *v = PerformerAt(w, pos);
   if (!v) return 0;
   return v->totalPoints > POINTS_CAP ? (u32)POINTS_CAP : (u32)v->totalPoints;
 }
@@ -243,7 +251,7 @@ u32 MusicalEvent_GetMinPoints(MusicalEventWork *w) {
 u32 MusicalEvent_GetPosAtRank(MusicalEventWork *w, u32 rank) { return rank < MUSICAL_POSITIONS ? w->ranking[rank] : 0; }
 
 u32 MusicalEvent_GetBestPropKind(MusicalEventWork *w, u32 pos) {
-  const MusicalVosk *v = PerformerAt(w, pos);
+  const MusicalVoskParam *v = PerformerAt(w, pos);
   if (!v) return MUSICAL_KINDS;
   u32 best = 0;
   for (u32 k = 1; k < MUSICAL_KINDS; k++)
@@ -313,18 +321,18 @@ void MusicalEvent_SetReceivedProgram(MusicalEventWork *w) {
 void MusicalEvent_AddLikedPropPoints(MusicalEventWork *w) {
   if (w->linked) {
     for (u32 p = 0; p < MUSICAL_POSITIONS; p++) {
-      MusicalVosk *v = PerformerAt(w, p);
+      MusicalVoskParam *v = PerformerAt(w, p);
       for (u32 which = 0; v && which < 2; which++) {
         const u8 slot = MusComm_GetPlayerEquip(w->comm, p, which);
-        if (slot < MUSICAL_EQUIPS) v->liked[slot] = 1;
+        if (slot < MUSICAL_EQUIPS) v->itemUsed[slot] = 1;
       }
     }
   }
-  void *items = MusItemData_Init(HEAP_WORK);
+  MusItemData *items = MusItemData_Init(HEAP_WORK);
   for (u32 p = 0; p < MUSICAL_POSITIONS; p++) {
-    MusicalVosk *v = PerformerAt(w, p);
+    MusicalVoskParam *v = PerformerAt(w, p);
     for (u32 e = 0; v && e < MUSICAL_EQUIPS; e++) {
-      if (!v->liked[e] || v->equips[e].prop == MUSICAL_NO_PROP) continue;
+      if (!v->itemUsed[e] || v->equips[e].prop == MUSICAL_NO_PROP) continue;
       v->totalPoints = (u16)(v->totalPoints + MusicalProgram_GetPropPoints(w->program, MusItemData_GetKind(items, v->equips[e].prop)));
     }
   }
@@ -438,8 +446,8 @@ void MusicalEvent_RecordShow(MusicalEventWork *w) {
   MusicalSave_SetLastPoints(save, own);
   MusicalSave_AddTotalPoints(save, own);
   u32 counts[MUSICAL_KINDS] = {};
-  if (const MusicalVosk *v = PerformerAt(w, w->ownPos)) {
-    void *items = MusItemData_Init(HEAP_WORK);
+  if (const MusicalVoskParam *v = PerformerAt(w, w->ownPos)) {
+    MusItemData *items = MusItemData_Init(HEAP_WORK);
     for (const MusicalEquip &e : v->equips) {
       if (e.prop == MUSICAL_NO_PROP) continue;
       const u32 kind = MusItemData_GetKind(items, e.prop);
@@ -673,10 +681,5 @@ GameEvent *MusicalEvent_Create(GameSystem *system, GameData *gd, u32 partySlot, 
   return event;
 }
 
-// Eggs and creatures in a changed form stay off the stage.
-BOOL MusicalSystem_CanJoin(PartyVsk *creature) {
-  if (!creature || VoskParty_GetParam(creature, 170, nullptr) == 1) return FALSE;
-  return hasVoskelChangedForm(VoskParty_ToBoxVsk(creature)) != TRUE;
-}
 
 } // namespace QZ_NS

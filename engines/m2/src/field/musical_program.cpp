@@ -2,6 +2,7 @@
 // the dressing room.
 #include "m2/musical_program.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "host/divzero.h"
@@ -22,7 +23,7 @@ enum : u32 {
   NPC_SPECIES = 0,
   NPC_CLASS = 2,
   NPC_NAME = 3,
-  NPC_FORM = 5,
+  NPC_SEX = 5,
   NPC_APPEAL = 6,
   NPC_NEEDED = 8,
   NPC_PROPS = 12,
@@ -47,22 +48,27 @@ QZ_MACHDATA PROC_FUNCTIONS MUSICAL_DRESSUP_PROC_FUNCTIONS = {MusicalDressUpProc_
 QZ_MACHDATA PROC_FUNCTIONS MUSICAL_STAGE_PROC_FUNCTIONS = {MusicalStageProc_Init, MusicalStageProc_Main,
                                                            MusicalStageProc_Exit};
 
-static u16 Read16(const u8 *p) { return (u16)(p[0] | p[1] << 8); }
-static const u8 *Npc(const u8 *header, u32 entry) { return header + HDR_NPCS + entry * NPC_SIZE; }
+// The definition is the program file's member 0: bytes past its end read 0.
+static u8 Def8(const MusicalProgram *program, u32 at) { return at < program->headerSize ? program->header[at] : 0; }
+static u16 Def16(const MusicalProgram *program, u32 at) { return (u16)(Def8(program, at) | Def8(program, at + 1) << 8); }
+static u32 Npc(u32 entry) { return HDR_NPCS + entry * NPC_SIZE; }
 // The chosen performers are entry numbers below six, whatever a packed value held.
-static const u8 *ChosenNpc(const MusicalProgram *program, u32 n) {
+static u32 ChosenNpc(const MusicalProgram *program, u32 n) {
   const u32 entry = n < MUSICAL_PROGRAM_NPCS ? program->npcs[n] : 0;
-  return Npc(program->header, entry < MUSICAL_NPC_ENTRIES ? entry : 0);
+  return Npc(entry < MUSICAL_NPC_ENTRIES ? entry : 0);
 }
 
 // ---------------------------------------------------------------- program
 
 MusicalProgram *MusicalProgram_Create(HeapID heap, MusicalProgramData *data, u32 totalPoints) {
   MusicalProgram *program = (MusicalProgram *)QJL_HeapAlloc(heap, sizeof(MusicalProgram), TRUE);
-  const u8 *header = data->header;
-  program->header = header;
-  for (u32 k = 0; k < MUSICAL_KINDS; k++) program->kindPoints[k] = header[HDR_KIND_POINTS + k];
-  u32 budget = header[HDR_BUDGET] / BONUS_STEP;
+  program->header = (const u8 *)data->definition;
+  program->headerSize = data->definition ? data->definitionSize : 0;
+  if (data->definition && program->headerSize < Npc(MUSICAL_NPC_ENTRIES))
+    std::fprintf(stderr, "qzport: musical program %u: its definition has %u bytes of %u; the rest reads 0\n",
+                 data->programNo, program->headerSize, Npc(MUSICAL_NPC_ENTRIES));
+  for (u32 k = 0; k < MUSICAL_KINDS; k++) program->kindPoints[k] = Def8(program, HDR_KIND_POINTS + k);
+  u32 budget = Def8(program, HDR_BUDGET) / BONUS_STEP;
   while (budget > 0) {
     u32 steps = 1 + QJL_RandomMTRange(3);
     if (steps > budget) steps = budget;
@@ -72,7 +78,7 @@ MusicalProgram *MusicalProgram_Create(HeapID heap, MusicalProgramData *data, u32
   u8 candidates[MUSICAL_NPC_ENTRIES];
   u32 count = 0;
   for (u32 e = 0; e < MUSICAL_NPC_ENTRIES; e++)
-    if (Read16(Npc(header, e) + NPC_NEEDED) <= totalPoints) candidates[count++] = (u8)e;
+    if (Def16(program, Npc(e) + NPC_NEEDED) <= totalPoints) candidates[count++] = (u8)e;
   if (count < MUSICAL_PROGRAM_NPCS) {
     for (u32 i = 0; i < MUSICAL_PROGRAM_NPCS; i++) candidates[i] = (u8)i;
     count = MUSICAL_PROGRAM_NPCS;
@@ -91,11 +97,11 @@ MusicalProgram *MusicalProgram_Create(HeapID heap, MusicalProgramData *data, u32
 void MusicalProgram_Free(MusicalProgram *program) { QJL_HeapFree(program); }
 
 void MusicalProgram_CalcPoints(HeapID heap, MusicalProgram *program, MusicalStageParam *param) {
-  void *items = MusItemData_Init(heap);
+  MusItemData *items = MusItemData_Init(heap);
   u32 counts[MUSICAL_POSITIONS][MUSICAL_KINDS] = {};
   u32 totals[MUSICAL_KINDS] = {};
   for (u32 p = 0; p < MUSICAL_POSITIONS; p++) {
-    const MusicalVosk *v = param->performers[p];
+    const MusicalVoskParam *v = param->performers[p];
     if (!v) continue;
     for (const MusicalEquip &e : v->equips) {
       if (e.prop == MUSICAL_NO_PROP) continue;
@@ -108,7 +114,7 @@ void MusicalProgram_CalcPoints(HeapID heap, MusicalProgram *program, MusicalStag
   // A kind nobody wears divides by 0, which leaves its unit at its points.
   for (u32 k = 0; k < MUSICAL_KINDS; k++) program->unitPoints[k] = (u8)_u32_div_f(program->kindPoints[k], totals[k]);
   for (u32 p = 0; p < MUSICAL_POSITIONS; p++) {
-    MusicalVosk *v = param->performers[p];
+    MusicalVoskParam *v = param->performers[p];
     if (!v) continue;
     for (u32 k = 0; k < MUSICAL_KINDS; k++) {
       const u8 points = (u8)(program->unitPoints[k] * counts[p][k]);
@@ -150,22 +156,26 @@ void MusicalProgram_UnpackNpcs(MusicalProgram *program, u32 packed) {
   for (u32 i = 0; i < MUSICAL_PROGRAM_NPCS; i++) program->npcs[i] = (u8)(packed >> (8 * i));
 }
 
-u8 MusicalProgram_GetBaseProgramId(const MusicalProgram *program) { return program->header[HDR_BASE_ID]; }
-u8 MusicalProgram_GetPropList(const MusicalProgram *program) { return program->header[HDR_PROP_LIST]; }
-u8 MusicalProgram_GetNpcTrainerClass(const MusicalProgram *program, u32 n) { return ChosenNpc(program, n)[NPC_CLASS]; }
-u8 MusicalProgram_GetNpcNameMsg(const MusicalProgram *program, u32 n) { return ChosenNpc(program, n)[NPC_NAME]; }
+u8 MusicalProgram_GetBaseProgramId(const MusicalProgram *program) { return Def8(program, HDR_BASE_ID); }
+u8 MusicalProgram_GetPropList(const MusicalProgram *program) { return Def8(program, HDR_PROP_LIST); }
+u8 MusicalProgram_GetNpcTrainerClass(const MusicalProgram *program, u32 n) {
+  return Def8(program, ChosenNpc(program, n) + NPC_CLASS);
+}
+u8 MusicalProgram_GetNpcNameMsg(const MusicalProgram *program, u32 n) {
+  return Def8(program, ChosenNpc(program, n) + NPC_NAME);
+}
 
 void MusicalProgram_PutNpcOnStage(MusicalProgram *program, MusicalStageParam *param, u32 position, u32 n, HeapID heap) {
   if (position >= MUSICAL_POSITIONS) return;
-  const u8 *e = ChosenNpc(program, n);
-  const u32 personality = (u32)e[2] | (u32)e[3] << 8 | (u32)e[4] << 16 | (u32)e[5] << 24;
-  MusicalStageParam_CreateNpcVosk(param, position, Read16(e + NPC_SPECIES), e[NPC_FORM], personality,
-                                  Read16(e + NPC_APPEAL), heap);
+  const u32 e = ChosenNpc(program, n);
+  const u32 personality = (u32)Def16(program, e + 2) | (u32)Def16(program, e + 4) << 16;
+  MusicalStageParam_CreateNpcVosk(param, position, Def16(program, e + NPC_SPECIES), Def8(program, e + NPC_SEX),
+                                  personality, Def16(program, e + NPC_APPEAL), heap);
   for (u32 i = 0; i < MUSICAL_BODY_PLACES; i++) {
-    const u8 *prop = e + NPC_PROPS + i * 4;
-    const u16 id = Read16(prop);
+    const u32 prop = e + NPC_PROPS + i * 4;
+    const u16 id = Def16(program, prop);
     if (id == PROP_NONE_A || id == PROP_NONE_B) continue;
-    MusicalStageParam_SetEquip(param, position, prop[2], id, 0, (u8)i);
+    MusicalStageParam_SetEquip(param, position, Def8(program, prop + 2), id, 0, (u8)i);
   }
 }
 
@@ -174,46 +184,46 @@ void MusicalProgram_PutNpcOnStage(MusicalProgram *program, MusicalStageParam *pa
 MusicalStageParam *MusicalStageParam_Create(HeapID heap, void *comm) {
   MusicalStageParam *param = (MusicalStageParam *)QJL_HeapAlloc(heap, sizeof(MusicalStageParam), FALSE);
   param->comm = comm;
-  for (MusicalVosk *&p : param->performers) p = nullptr;
+  for (MusicalVoskParam *&p : param->performers) p = nullptr;
   return param;
 }
 
 void MusicalStageParam_Free(MusicalStageParam *param) {
-  for (MusicalVosk *p : param->performers)
+  for (MusicalVoskParam *p : param->performers)
     if (p && p->kind == MUSICAL_VOSK_NPC) QJL_HeapFree(p);
   QJL_HeapFree(param);
 }
 
-static void Place(MusicalStageParam *param, u32 position, MusicalVosk *vosk, u32 kind) {
+static void Place(MusicalStageParam *param, u32 position, MusicalVoskParam *vosk, u32 kind) {
   if (position >= MUSICAL_POSITIONS || !vosk) return;
   vosk->kind = kind;
   param->performers[position] = vosk;
 }
 
-void MusicalStageParam_SetPlayerVosk(MusicalStageParam *param, u32 position, MusicalVosk *vosk) {
+void MusicalStageParam_SetPlayerVosk(MusicalStageParam *param, u32 position, MusicalVoskParam *vosk) {
   Place(param, position, vosk, MUSICAL_VOSK_PLAYER);
 }
-void MusicalStageParam_SetCommVosk(MusicalStageParam *param, u32 position, MusicalVosk *vosk) {
+void MusicalStageParam_SetCommVosk(MusicalStageParam *param, u32 position, MusicalVoskParam *vosk) {
   Place(param, position, vosk, MUSICAL_VOSK_COMM);
 }
 
-void MusicalStageParam_CreateNpcVosk(MusicalStageParam *param, u32 position, u16 species, u8 form, u32 personality,
-                                     u16 appeal, HeapID heap) {
+void MusicalStageParam_CreateNpcVosk(MusicalStageParam *param, u32 position, u16 species, u8 sex, u32 personality,
+                                     u16 itemTiming, HeapID heap) {
   if (position >= MUSICAL_POSITIONS) return;
-  MusicalVosk *vosk = MusicalSystem_InitVosk(species, form, 0, 0, personality, heap);
-  vosk->appeal = appeal;
+  MusicalVoskParam *vosk = MusicalSystem_InitVosk(species, sex, 0, 0, personality, heap);
+  vosk->itemTiming = itemTiming;
   Place(param, position, vosk, MUSICAL_VOSK_NPC);
 }
 
-void MusicalStageParam_SetEquip(MusicalStageParam *param, u32 position, u32 slot, u16 prop, u16 value, u8 place) {
+void MusicalStageParam_SetEquip(MusicalStageParam *param, u32 position, u32 slot, u16 prop, s16 angle, u8 order) {
   if (position >= MUSICAL_POSITIONS || slot >= MUSICAL_EQUIPS || !param->performers[position]) return;
   MusicalEquip &e = param->performers[position]->equips[slot];
   e.prop = prop;
-  e.value = value;
-  e.place = place;
+  e.angle = angle;
+  e.order = order;
 }
 
-MusicalDressUpParam *MusicalDressUpParam_Create(HeapID heap, MusicalVosk *vosk, SaveControl *save) {
+MusicalDressUpParam *MusicalDressUpParam_Create(HeapID heap, MusicalVoskParam *vosk, SaveControl *save) {
   MusicalDressUpParam *param = (MusicalDressUpParam *)QJL_HeapAlloc(heap, sizeof(MusicalDressUpParam), TRUE);
   param->comm = nullptr;
   param->vosk = vosk;

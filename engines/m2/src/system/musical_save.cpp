@@ -123,7 +123,7 @@ static u32 Get32(const u8 *p) { return (u32)p[0] | (u32)p[1] << 8 | (u32)p[2] <<
 // blocks: the in-memory reader trusts the image's own numbers. One without
 // a language is no message file (the reader would take the first
 // language's offset from past its table).
-static bool MessageFileFits(const u8 *image, u32 size) {
+BOOL MusicalSave_MessageFileFits(const u8 *image, u32 size) {
   if (size < MSG_HEADER) return false;
   const u32 languages = (u32)(image[0] | image[1] << 8);
   if (languages == 0 || (u64)MSG_HEADER + 4ull * languages > size) return false;
@@ -143,7 +143,7 @@ void MusicalDist_ReadTitle(MusicalSave *block, u8 *program, u32 size, HeapID hea
   const u32 length = QJL_ArcToolGetDataMax(arc) > TITLE_MEMBER ? QJL_ArcToolGetDataLength(arc, TITLE_MEMBER) : 0;
   if (length) {
     u8 *member = (u8 *)QJL_ArcToolReadHeapNew(arc, TITLE_MEMBER, heap);
-    if (MessageFileFits(member, length)) {
+    if (MusicalSave_MessageFileFits(member, length)) {
       QJL_MsgData *msg = QJL_MsgDataCreateFromHandle(member, heap);
       QJL_MsgDataLoadRawStr(msg, 0, title, MUSICAL_TITLE_CHARS);
       QJL_MsgDataFree(msg);

@@ -16,6 +16,7 @@
 #include "m2/heap.h"
 #include "m2/mail.h"
 #include "m2/regulation.h"
+#include "m2/musical_system.h"
 #include "m2/scrcmd_musical.h"
 #include "m2/snd.h"
 #include "m2/vosk_list.h"

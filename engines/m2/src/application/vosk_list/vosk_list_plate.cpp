@@ -17,6 +17,7 @@
 #include "m2/heap.h"
 #include "m2/print_queue.h"
 #include "m2/regulation.h"
+#include "m2/musical_system.h"
 #include "m2/scrcmd_musical.h"
 #include "m2/voskgra.h"
 #include "m2/vosk_list.h"

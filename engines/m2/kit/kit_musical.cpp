@@ -1,0 +1,140 @@
+// Engine M2's kit: the musical's prop table (archive 44, member 101), its
+// creature sprites (archive 51) and its four stage programs (archives
+// 112-115).
+#include <string>
+#include <vector>
+
+#include "g3d_resfix.h"
+#include "m2_kit.h"
+
+namespace m2kit {
+
+namespace {
+
+struct KitProp {
+  uint32_t texSize;  // width 8 << bits 4-6, height 8 << bits 0-2
+  int8_t x, y;
+  uint16_t flags;
+  uint8_t category, kind, effect;
+};
+
+// Twelve props over every group, 32 or 64 texels a side; prop n is of kind n % 4. Prop 2 may be
+// worn at position 3 but not 4, prop 6 follows a mirrored body, prop 7 is
+// worn behind it.
+const KitProp kKitProps[] = {
+    {0x22, -4, 2, 0x001, 0, 0, 0},  {0x23, 0, -8, 0x002, 1, 1, 1},  {0x32, 3, 3, 0x004, 2, 2, 2},
+    {0x33, -2, 0, 0x008, 3, 3, 3},  {0x22, 0, 0, 0x010, 4, 0, 4},   {0x32, 1, -1, 0x020, 5, 1, 0},
+    {0x23, 6, -6, 0x240, 6, 2, 3},  {0x32, -6, 4, 0x0C0, 6, 3, 1},  {0x22, 0, 5, 0x081, 0, 0, 2},
+    {0x33, 2, 2, 0x00C, 2, 1, 4},   {0x22, -1, 7, 0x210, 4, 2, 0},  {0x23, 4, 0, 0x020, 5, 3, 1},
+};
+
+Bytes PropTable() {
+  Bytes b;
+  for (const KitProp &p : kKitProps) {
+    Add32(b, p.texSize);
+    b.push_back((uint8_t)p.x);
+    b.push_back((uint8_t)p.y);
+    Add16(b, p.flags);
+    b.push_back(p.category);
+    b.push_back(p.kind);
+    b.push_back(p.effect);
+    b.push_back(0);
+  }
+  return b;
+}
+
+// A prop's 16-colour texture of its size code, its texels running through
+// colours 1-3, with its palette.
+Bytes PropTexture(uint32_t code) {
+  const uint32_t sCode = (code >> 4) & 7, tCode = code & 7;
+  const uint32_t w = 8u << sCode, h = 8u << tCode;
+  g3dfix::TexData data;
+  data.images.resize(w * h / 2);
+  for (uint32_t i = 0; i < data.images.size(); i++) data.images[i] = (uint8_t)(0x11 * (1 + i % 3));
+  for (uint16_t c : {0x0000, 0x7FFF, 0x03E0, 0x001F}) Add16(data.palettes, c);
+  for (int i = 4; i < 16; i++) Add16(data.palettes, 0);
+  data.paletteNames = {{"pal", 0, 0}};
+  return g3dfix::Btx0({{"prop", 3u << 26 | sCode << 20 | tCode << 23, w | h << 11}}, data);
+}
+
+// A program's definition: base program, kind points, bonus budget, gift
+// list, then six computer performers of 44 bytes.
+Bytes ProgramDefinition(uint32_t n) {
+  Bytes d(12 + 6 * 44, 0);
+  d[0] = (uint8_t)n;
+  for (uint32_t k = 0; k < 4; k++) d[1 + k] = (uint8_t)(10 + 5 * ((k + n) % 4));
+  d[5] = 10;
+  d[6] = (uint8_t)n;
+  for (uint32_t e = 0; e < 6; e++) {
+    const uint32_t at = 12 + e * 44;
+    Put16(d, at, 1 + e);                // species
+    d[at + 2] = (uint8_t)(e + 1);       // trainer class
+    d[at + 3] = (uint8_t)e;             // name message
+    Put16(d, at + 6, (uint16_t)(30 * (e + 1)));  // item timing
+    Put16(d, at + 8, (uint16_t)(e < 3 ? 0 : 100 * e));  // points needed
+    for (uint32_t i = 0; i < 8; i++) Put16(d, at + 12 + 4 * i, 510);
+    Put16(d, at + 12, 6 + e % 2);  // a hand prop at place 0, slot 7
+    d[at + 14] = 7;
+  }
+  return d;
+}
+
+std::vector<uint16_t> KitText(const std::string &s) { return std::vector<uint16_t>(s.begin(), s.end()); }
+
+// Archive 51: species 1's musical sprite, front and back: one 32 x 16 part
+// on one looping sequence, its cell carrying the markers of equip
+// positions 0 (head) and 7 (a hand) and the mark points 4 and 5.
+Bytes MusicalSpriteArchive() {
+  using namespace romfix;
+  std::vector<Bytes> m(40);
+  const int32_t F = 4096;
+  const std::vector<MusicalQuadCell> cells = {{{0, 0, 32 * F, 16 * F, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 1, 2, 3}}};
+  const std::vector<MusicalMarker> markers = {{7, 0, -8, 0}, {14, 12, 2, 1}, {4, 0, 6, 0}, {5, 0, 0, 0}};
+  for (uint32_t v : {0u, 9u}) {
+    m[20 + v + 2] = LzLiterals(G2dFile({G2dChar(8, 32, 3, Bytes(128 * 64, v ? 0x22 : 0x11))}));
+    m[20 + v + 4] = G2dFile({G2dCebk({{0, {{{0, 0, 0}}}}})});
+    m[20 + v + 5] = LzLiterals(G2dFile({G2dAbnk({{2, 0, {{0, 4}}}})}));
+    m[20 + v + 6] = G2dFile({G2dMcbk({{1, {{0, 0, 0, 0x000}}}})});
+    G2dSequence loop{2, 0, {{0, 30, 0, 0}}, 2};
+    m[20 + v + 7] = G2dFile({G2dAbnk({loop})});
+    m[20 + v + 8] = MusicalMcssQuads(cells, markers);
+  }
+  std::vector<uint16_t> colours(16, 0x7FFF), rare(16, 0x03FF);
+  colours[0] = rare[0] = 0;
+  m[38] = G2dFile({G2dPltt(3, colours)});
+  m[39] = G2dFile({G2dPltt(3, rare)});
+  return Varc(m);
+}
+
+}  // namespace
+
+// The creature sprites' orthographic camera: at the origin looking down -z.
+void MusicalTables(std::vector<Table> &t) {
+  t.push_back({"musical_mcss_MUSICAL_MCSS_ORTHO_POS", "fx32*3", Vec(0, 0, 0)});
+  t.push_back({"musical_mcss_MUSICAL_MCSS_ORTHO_UP", "fx32*3", Vec(0, 4096, 0)});
+  t.push_back({"musical_mcss_MUSICAL_MCSS_ORTHO_TARGET", "fx32*3", Vec(0, 0, -4096)});
+  // A new prop's actor is drawn.
+  t.push_back({"musical_draw_MUS_ITEM_DRAW_SHOW", "u32", Words({1})});
+}
+
+std::vector<romfix::File> MusicalArchives() {
+  std::vector<Bytes> items(102);
+  items[101] = LzLiterals(PropTable());
+  // Each prop's texture, and member 100 for ids past the textures.
+  for (size_t p = 0; p < sizeof kKitProps / sizeof kKitProps[0]; p++) items[p] = PropTexture(kKitProps[p].texSize);
+  items[100] = PropTexture(0x22);
+  std::vector<romfix::File> files = {{ArchivePath(44), romfix::Varc(items)}, {ArchivePath(51), MusicalSpriteArchive()}};
+  for (uint32_t n = 0; n < 4; n++) {
+    std::vector<Bytes> m(6);
+    m[0] = ProgramDefinition(n);
+    m[1] = romfix::MessageFile({{KitText("Program " + std::to_string(n))}});
+    m[2] = Words({4, 0});  // one script: its offset, then the end command
+    m[3] = Bytes(8 + n, 0xB0);   // bank
+    m[4] = Bytes(12 + n, 0x5E);  // sequence
+    m[5] = Bytes(16 + n, 0xA7);  // wave
+    files.push_back({ArchivePath(112 + n), romfix::Varc(m)});
+  }
+  return files;
+}
+
+}  // namespace m2kit

@@ -1,0 +1,5 @@
+# The musical: participants, programs, the prop table and its drawing.
+set(M2_APP_MUSICAL
+  src/application/musical/musical_system.cpp
+  src/application/musical/musical_mcss.cpp
+  src/application/musical/musical_draw.cpp)
