@@ -54,6 +54,7 @@ set(F_SOURCES
   src/save/save_table.cpp
   src/save/skaskand.cpp
   src/save/small_save_blocks.cpp
+  src/save/special_encounters.cpp
   src/save/system_data.cpp
   src/save/system_flags.cpp
   src/save/voskzuv.cpp

@@ -53,9 +53,6 @@ void BattleFrontier_Init(void *) {}
 u32 Ribbons_SaveSize(void) { return 14; }
 void Ribbons_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 SpecialEncounter_SaveSize(void) { return 340; }
-void SpecialEncounter_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 GlobalTrade_SaveSize(void) { return 248; }
 void GlobalTrade_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
