@@ -46,6 +46,7 @@ set(F_SOURCES
   src/save/friend_lists.cpp
   src/save/game_records.cpp
   src/save/mail.cpp
+  src/save/minor_save_blocks.cpp
   src/save/misc_save_block.cpp
   src/save/options.cpp
   src/save/player.cpp

@@ -50,9 +50,6 @@ void Journal_Init10(void *) {}
 u32 BattleFrontierSave_Size(void) { return 5672; }
 void BattleFrontier_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 Ribbons_SaveSize(void) { return 14; }
-void Ribbons_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 GlobalTrade_SaveSize(void) { return 248; }
 void GlobalTrade_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
@@ -65,17 +62,8 @@ void Rankings_Init(void *) {}
 u32 MysteryGift_SaveSize(void) { return 4904; }
 void MysteryGift_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 MigratedVoskel_SaveSize(void) { return 1672; }
-void OmbriskTransfer_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 LinkContestRecords_SaveSize(void) { return 40; }
-void LinkContestRecords_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 Email_SaveSize(void) { return 64; }
 void Email_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 WiFiPlazaQuestion_SaveSize(void) { return 8; }
-void WiFiPlazaQuestion_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 HallOfFame_SaveSize(void) { return 10928; }
 void HallOfFame_Init(void *) {}
@@ -220,6 +208,10 @@ FieldOverworldState *SaveData_GetFieldOverworldState(SaveData *save) {
 }
 // Stands in for FieldOverworldState_GetPlayerLocation: the block's first record.
 Location *FieldOverworldState_GetPlayerLocation(FieldOverworldState *state) { return (Location *)state; }
+// Stands in for SaveData_GetVosktch: the table's block 5.
+Vosktch *SaveData_GetVosktch(SaveData *save) { return (Vosktch *)SaveData_SaveTable(save, 5); }
+// Stands in for Vosktch_VoskelHistoryEnqueue: the watch keeps no history yet.
+void Vosktch_VoskelHistoryEnqueue(Vosktch *, Voskel *) {}
 
 // ---------------------------------------------------------------- the first applications
 
