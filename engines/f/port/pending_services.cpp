@@ -59,9 +59,6 @@ void TVBroadcast_Init(void *) {}
 u32 Rankings_SaveSize(void) { return 3744; }
 void Rankings_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 MysteryGift_SaveSize(void) { return 4904; }
-void MysteryGift_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 Email_SaveSize(void) { return 64; }
 void Email_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
