@@ -49,6 +49,7 @@ set(F_SOURCES
   src/save/minor_save_blocks.cpp
   src/save/misc_save_block.cpp
   src/save/mystery_gift.cpp
+  src/save/online_tower.cpp
   src/save/options.cpp
   src/save/player.cpp
   src/save/save_data.cpp

@@ -29,6 +29,7 @@
 #include "f/math_util.h"
 #include "f/minor_save_blocks.h"
 #include "f/mystery_gift.h"
+#include "f/online_tower.h"
 #include "f/save_data.h"
 #include "f/small_save_blocks.h"
 #include "f/special_encounters.h"
@@ -177,6 +178,14 @@ void UseBlocks(SaveData *save) {
       MysteryGift_TrySaveWondercard(gift, &again);
     }
   }
+  WifiBattleTowerRecord *tower = SaveData_GetWifiBattleTowerRecord(save);
+  if (WifiBattleTowerRecord_UpdateBattlePoints(tower, 5000, 5) > 9999) Stop("battle points past 9999");
+  for (u32 op = 0; op <= 6; op++) WifiBattleTowerRecord_UpdateRank(tower, op);
+  for (u32 mode = 0; mode <= 7; mode++) WifiBattleTowerRecord_UpdateRoomNum(tower, mode, 3);
+  WifiBattleTowerDownloadData *download = SaveData_GetWifiBattleTowerDownloadData(save);
+  const RTC_Date today = {99, 12, 31, 0};
+  for (u32 rank = 0; rank <= 11; rank++)
+    for (u32 opponent : {0u, 1u, 200u, 201u}) WifiBattleTowerDownloadData_IsOpponentMarked(download, rank, opponent, &today);
   Daycare *daycare = SaveData_GetDaycare(save);
   Daycare_AreParentLanguagesDifferent(daycare);
   Daycare_HasEgg(daycare);

@@ -16,6 +16,7 @@
 #include "host/host_services.h"
 
 #include "f/heap.h"
+#include "f/online_tower.h"
 #include "f/player.h"
 #include "f/save_blocks.h"
 #include "f/save_data.h"
@@ -46,12 +47,15 @@ void ImageClips_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 Journal_SaveSize(void) { return 1120; }
 void Journal_Init10(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
+// Stands in for the block's own unit: its size, and in the zeroed block the
+// online tower's areas set up by their own inits.
 u32 BattleFrontierSave_Size(void) { return 5672; }
-void BattleFrontier_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 GlobalTrade_SaveSize(void) { return 248; }
-void GlobalTrade_Init(void *) {}
+void BattleFrontier_Init(void *block) {
+  u8 *frontier = (u8 *)block;
+  WifiBattleTowerRecord_Init((WifiBattleTowerRecord *)(frontier + TOWER_RECORD_OFFSET));
+  FrontierEasyChatMessages_Init((EasyChatSentence *)(frontier + FRONTIER_SENTENCES_OFFSET));
+  WifiBattleTowerDownloadData_Init((WifiBattleTowerDownloadData *)(frontier + TOWER_DOWNLOAD_OFFSET));
+}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 TVBroadcast_SaveSize(void) { return 3016; }
 void TVBroadcast_Init(void *) {}

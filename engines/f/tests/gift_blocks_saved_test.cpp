@@ -1,11 +1,12 @@
 // The special encounters, ribbons, migration park, contest records, plaza
-// question and mystery gift blocks across a save to save.bin and a reload.
+// question, mystery gift and trade station blocks, and the online tower record, across a save to save.bin and a reload.
 #include <cstring>
 
 #include "qvssnd/qvssnd_testing.h"
 
 #include "f/minor_save_blocks.h"
 #include "f/mystery_gift.h"
+#include "f/online_tower.h"
 #include "f/port.h"
 #include "f/save_data.h"
 #include "f/sound_system.h"
@@ -62,6 +63,11 @@ TEST_F(GiftBlocksSaved, TheBlocksComeBackThroughTheirOwnersAfterAReload) {
   card.title[0] = card.description[0] = 0xFFFF;
   MysteryGift_SetWcIDReceived(gift, 77);
   ASSERT_TRUE(MysteryGift_TrySaveWondercard(gift, &card));
+  GlobalTrade_CopyToStoredVoskel(SaveData_GetGlobalTrade(save_), &z);
+  GlobalTrade_SetVoskelListed(SaveData_GetGlobalTrade(save_), TRUE);
+  WifiBattleTowerRecord_UpdateBattlePoints(SaveData_GetWifiBattleTowerRecord(save_), 120, TOWER_OP_ADD);
+  const RTC_Date day = {9, 3, 4, 1};
+  WifiBattleTowerDownloadData_MarkOpponent(SaveData_GetWifiBattleTowerDownloadData(save_), 3, 44, &day);
   ASSERT_EQ(gAsserts, 0u);
   ASSERT_EQ(SaveData_Save(save_), SAVE_DONE);
   std::memset(enc, 0, sizeof *enc);
@@ -93,6 +99,12 @@ TEST_F(GiftBlocksSaved, TheBlocksComeBackThroughTheirOwnersAfterAReload) {
   MysteryGift_Load(save);
   EXPECT_EQ(MysteryGift_TryGetZazType(MysteryGift_TryGetFirstValidZazSlot()), MYSTERY_GIFT_TYPE_ITEM);
   MysteryGift_Unload(save);
+  EXPECT_TRUE(GlobalTrade_IsVoskelListed(SaveData_GetGlobalTrade(save)));
+  GlobalTrade_CopyFromStoredVoskel(SaveData_GetGlobalTrade(save), &out);
+  EXPECT_EQ(Get(&out, VOSKEL_VALUE_LEVEL), 20u);
+  EXPECT_EQ(WifiBattleTowerRecord_UpdateBattlePoints(SaveData_GetWifiBattleTowerRecord(save), 0, TOWER_OP_READ), 120);
+  EXPECT_EQ(WifiBattleTowerRecord_UpdateRank(SaveData_GetWifiBattleTowerRecord(save), TOWER_OP_READ), 1);
+  EXPECT_TRUE(WifiBattleTowerDownloadData_IsOpponentMarked(SaveData_GetWifiBattleTowerDownloadData(save), 3, 44, &day));
   EXPECT_EQ(gAsserts, 0u);  // both own CRCs verify
 }
 
