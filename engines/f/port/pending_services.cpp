@@ -213,6 +213,18 @@ Location *FieldOverworldState_GetPlayerLocation(FieldOverworldState *state) { re
 Vosktch *SaveData_GetVosktch(SaveData *save) { return (Vosktch *)SaveData_SaveTable(save, 5); }
 // Stands in for Vosktch_VoskelHistoryEnqueue: the watch keeps no history yet.
 void Vosktch_VoskelHistoryEnqueue(Vosktch *, Voskel *) {}
+// Stands in for BattleTowerSave_GetField: the numbered members 1-4 (next
+// opponent and the three counters) at their offsets, 0 for the others.
+u32 BattleTowerSave_GetField(BattleTowerSave *record, u32 member, void *) {
+  const u8 *r = (const u8 *)record;
+  switch (member) {
+  case 1: return r[2];
+  case 2: return r[3];
+  case 3: return (u32)(r[4] | r[5] << 8);
+  case 4: return (u32)(r[6] | r[7] << 8);
+  default: return 0;
+  }
+}
 
 // ---------------------------------------------------------------- the first applications
 

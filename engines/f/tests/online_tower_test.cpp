@@ -104,6 +104,22 @@ TEST_F(OnlineTower, CountersStayWithinTheirBounds) {
   EXPECT_EQ(std::memcmp(out, team, sizeof team), 0);
 }
 
+TEST_F(OnlineTower, TheRatingScoreCountsOpponentsAndBonuses) {
+  struct Case {
+    u8 next, c1;
+    u16 c2, c3, score;
+  } const kCases[] = {{1, 0, 95, 1000, 0}, {1, 0, 95, 970, 1}, {1, 0, 0, 0, 983},
+                      {3, 10, 20, 100, 2000 + 550 + 30}, {8, 0, 96, 971, 7000}};
+  u8 tower[60] = {};
+  for (const Case &c : kCases) {
+    tower[2] = c.next, tower[3] = c.c1;
+    std::memcpy(tower + 4, &c.c2, 2);
+    std::memcpy(tower + 6, &c.c3, 2);
+    EXPECT_EQ(WifiBattleTowerRecord_CalcRatingScore(record_, (BattleTowerSave *)tower), c.score) << (int)c.next;
+    EXPECT_EQ(WifiBattleTowerRecord_GetRatingScore(record_), c.score);
+  }
+}
+
 TEST_F(OnlineTower, MarksBelongToTheirDay) {
   const RTC_Date jan31 = Day(9, 1, 31), feb1 = Day(9, 2, 1);
   WifiBattleTowerDownloadData_MarkOpponent(download_, 10, 200, &jan31);

@@ -108,6 +108,8 @@ u8 WifiBattleTowerRecord_UpdateRank(WifiBattleTowerRecord *record, u32 op);
 u16 WifiBattleTowerRecord_UpdateRoomNum(WifiBattleTowerRecord *record, u32 mode, u32 op);
 void WifiBattleTowerRecord_SetRoomNum(WifiBattleTowerRecord *record, u32 mode, u16 value);
 BOOL WifiBattleTowerRecord_UpdateBitFlag(WifiBattleTowerRecord *record, u32 bit, u32 op);
+struct BattleTowerSave;
+u16 WifiBattleTowerRecord_CalcRatingScore(WifiBattleTowerRecord *record, BattleTowerSave *towerSave);
 u16 WifiBattleTowerRecord_GetRatingScore(const WifiBattleTowerRecord *record);
 u16 WifiBattleTowerRecord_GetRatingTier(const WifiBattleTowerRecord *record);
 void WifiBattleTowerRecord_SetTeam(WifiBattleTowerRecord *record, u32 which, const void *team);

@@ -11,7 +11,9 @@
 namespace QZ_NS {
 
 namespace {
-constexpr u32 BLOCK_FRONTIER = 23, BLOCK_GLOBAL_TRADE = 26, ROOM_MODE_NONE = 5, ROOM_MODE_LAST = 6;
+constexpr u32 BLOCK_FRONTIER = 23, BLOCK_GLOBAL_TRADE = 26, ROOM_MODE_NONE = 5, ROOM_MODE_LAST = 6,
+              TOWER_MEMBER_NEXT_OPPONENT = 1, TOWER_MEMBER_COUNTER1 = 2, TOWER_MEMBER_COUNTER2 = 3,
+              TOWER_MEMBER_COUNTER3 = 4;
 } // namespace
 
 static BOOL Bad(BOOL bad) {
@@ -101,6 +103,20 @@ BOOL WifiBattleTowerRecord_UpdateBitFlag(WifiBattleTowerRecord *record, u32 bit,
   if (op == TOWER_OP_SET) record->flags |= mask;
   else if (op == TOWER_OP_RESET) record->flags &= (u16)~mask;
   return (record->flags & mask) != 0;
+}
+
+// In 16 bits, as the tower has always counted it.
+u16 WifiBattleTowerRecord_CalcRatingScore(WifiBattleTowerRecord *record, BattleTowerSave *towerSave) {
+  const u16 next = (u16)BattleTowerSave_GetField(towerSave, TOWER_MEMBER_NEXT_OPPONENT, nullptr);
+  const u16 c1 = (u16)BattleTowerSave_GetField(towerSave, TOWER_MEMBER_COUNTER1, nullptr);
+  const u16 c2 = (u16)BattleTowerSave_GetField(towerSave, TOWER_MEMBER_COUNTER2, nullptr);
+  const u16 c3 = (u16)BattleTowerSave_GetField(towerSave, TOWER_MEMBER_COUNTER3, nullptr);
+  const u16 base = (u16)((next - 1) * 1000);
+  const u16 s = (u16)(c2 * 10 + c1 * 20);
+  const u16 bonus1 = s <= 950 ? (u16)(950 - s) : 0;
+  const u16 bonus2 = c3 <= 970 ? (u16)((1000 - c3) / 30) : 0;
+  record->ratingScore = (u16)(base + bonus1 + bonus2);
+  return record->ratingScore;
 }
 
 u16 WifiBattleTowerRecord_GetRatingScore(const WifiBattleTowerRecord *record) { return record->ratingScore; }
