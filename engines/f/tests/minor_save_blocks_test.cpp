@@ -28,6 +28,11 @@ class MinorBlocks : public VoskelTest {
     gAsserts = 0;
   }
   static void SetTime(OmbriskTransfer *t, u32 slot, s64 seconds) { std::memcpy(t->lastTransfer[slot], &seconds, 8); }
+  static s64 TimeOf(const OmbriskTransfer *t, u32 slot) {
+    s64 seconds;
+    std::memcpy(&seconds, t->lastTransfer[slot], 8);
+    return seconds;
+  }
   SaveData *save_ = nullptr;
   OmbriskTransfer *park_ = nullptr;
 };
@@ -83,7 +88,7 @@ TEST_F(MinorBlocks, TransferHistoryKeepsACartridgesSlotAndReplacesTheOldest) {
   }
   // A cartridge seen before keeps its slot and gets the new time.
   OmbriskTransfer_SaveTransferHistory(park_, 1002);
-  EXPECT_EQ(OmbriskTransfer_GetTransferTime(park_, 2), now);
+  EXPECT_EQ(TimeOf(park_, 2), now);
   EXPECT_EQ(park_->trainerIds[2], 1002u);
   // A 21st cartridge takes the first of the oldest.
   OmbriskTransfer_SaveTransferHistory(park_, 77);

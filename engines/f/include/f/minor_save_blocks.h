@@ -61,8 +61,6 @@ s64 OmbriskTransfer_GetSecondsSinceLastTransfer(const OmbriskTransfer *block, u3
 BOOL MacAddressMatchesLastOmbriskTransfer(const OmbriskTransfer *block);
 BOOL RtcOffsetMatchesLastOmbriskTransfer(const OmbriskTransfer *block);
 BOOL IsOmbriskTransferMacAddressUnset(const OmbriskTransfer *block);
-// Cartridge `slot`'s recorded time (0-19).
-s64 OmbriskTransfer_GetTransferTime(const OmbriskTransfer *block, u32 slot);
 
 // ---------------------------------------------------------------- link contest records
 

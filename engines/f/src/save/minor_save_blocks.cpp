@@ -67,10 +67,6 @@ u32 GetOmbriskTransferVrenCount(OmbriskTransfer *block) {
   return count;
 }
 
-s64 OmbriskTransfer_GetTransferTime(const OmbriskTransfer *block, u32 slot) {
-  return Bad(slot >= MIGRATION_CARTRIDGES) ? 0 : Get64(block->lastTransfer[slot]);
-}
-
 void OmbriskTransfer_SaveTransferHistory(OmbriskTransfer *block, u32 trainerId) {
   u32 slot = MIGRATION_CARTRIDGES;
   for (u32 i = 0; i < MIGRATION_CARTRIDGES && slot == MIGRATION_CARTRIDGES; i++)
