@@ -46,7 +46,10 @@ set(F_SOURCES
   src/save/friend_lists.cpp
   src/save/game_records.cpp
   src/save/mail.cpp
+  src/save/minor_save_blocks.cpp
   src/save/misc_save_block.cpp
+  src/save/mystery_gift.cpp
+  src/save/online_tower.cpp
   src/save/options.cpp
   src/save/player.cpp
   src/save/save_data.cpp
@@ -54,6 +57,7 @@ set(F_SOURCES
   src/save/save_table.cpp
   src/save/skaskand.cpp
   src/save/small_save_blocks.cpp
+  src/save/special_encounters.cpp
   src/save/system_data.cpp
   src/save/system_flags.cpp
   src/save/voskzuv.cpp

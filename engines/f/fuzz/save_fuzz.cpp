@@ -27,8 +27,12 @@
 #include "f/game_records.h"
 #include "f/heap.h"
 #include "f/math_util.h"
+#include "f/minor_save_blocks.h"
+#include "f/mystery_gift.h"
+#include "f/online_tower.h"
 #include "f/save_data.h"
 #include "f/small_save_blocks.h"
+#include "f/special_encounters.h"
 #include "f/string.h"
 #include "f/system_flags.h"
 #include "f/vars_flags.h"
@@ -146,6 +150,42 @@ void UseBlocks(SaveData *save) {
     if (String_Length(name) > REGULATION_NAME_LENGTH) Stop("a regulation name past its field");
     String_Free(name);
   }
+  SpecialEncounter *encounters = SaveData_GetSpecialEncounters(save);
+  SpecialEncounter_DecrementHoneyTreeTimers(save, 30);
+  for (const HoneyTree &t : SpecialEncounter_GetPlayerHoneyTreeStates(encounters)->trees)
+    if (t.minutesRemaining < 0) Stop("a honey tree below 0 minutes");
+  SpecialEncounter_UpdateRecentRoutes(encounters, encounters->currentMap + 1);
+  for (u32 slot = 0; slot < ROAMER_SLOTS; slot++)
+    for (u32 id = 0; id <= 9; id++) Roamer_GetData(SpecialEncounter_GetRoamer(encounters, slot), id);
+  OmbriskTransfer *park = (OmbriskTransfer *)SaveData_GetOmbriskTransfer(save);
+  if (GetOmbriskTransferVrenCount(park) > MIGRATED_SLOTS) Stop("more migrated creatures than slots");
+  OmbriskTransfer_GetSecondsSinceLastTransfer(park, park->trainerIds[0]);
+  OmbriskTransfer_SaveTransferHistory(park, 1);
+  for (u32 c = 0; c < CONTEST_CATEGORIES; c++)
+    for (u32 p = 0; p < CONTEST_PLACINGS; p++) LinkContestRecords_IncrementSavaData(save, c, p);
+  MysteryGift *gift = (MysteryGift *)SaveData_GetMysteryGift(save);
+  MysteryGift_Load(save);
+  for (s32 slot; (slot = MysteryGift_TryGetFirstValidZazSlot()) >= 0;) {
+    if (MysteryGift_TryGetZazType((u32)slot) == 0) Stop("a gift slot in use of type 0");
+    MysteryGift_FreeZazSlot((u32)slot);
+  }
+  MysteryGift_Unload(save);
+  for (u32 slot = 0; slot < WONDER_CARD_SLOTS; slot++) {
+    MysteryGift_CheckWcHasZazSaved(gift, slot);
+    if (WonderCard *card = MysteryGift_TryGetWonderCard(gift, slot)) {
+      const WonderCard again = *card;
+      MysteryGift_FreeWcEraseZaz(gift, slot);
+      MysteryGift_TrySaveWondercard(gift, &again);
+    }
+  }
+  WifiBattleTowerRecord *tower = SaveData_GetWifiBattleTowerRecord(save);
+  if (WifiBattleTowerRecord_UpdateBattlePoints(tower, 5000, 5) > 9999) Stop("battle points past 9999");
+  for (u32 op = 0; op <= 6; op++) WifiBattleTowerRecord_UpdateRank(tower, op);
+  for (u32 mode = 0; mode <= 7; mode++) WifiBattleTowerRecord_UpdateRoomNum(tower, mode, 3);
+  WifiBattleTowerDownloadData *download = SaveData_GetWifiBattleTowerDownloadData(save);
+  const RTC_Date today = {99, 12, 31, 0};
+  for (u32 rank = 0; rank <= 11; rank++)
+    for (u32 opponent : {0u, 1u, 200u, 201u}) WifiBattleTowerDownloadData_IsOpponentMarked(download, rank, opponent, &today);
   Daycare *daycare = SaveData_GetDaycare(save);
   Daycare_AreParentLanguagesDifferent(daycare);
   Daycare_HasEgg(daycare);

@@ -16,6 +16,7 @@
 #include "host/host_services.h"
 
 #include "f/heap.h"
+#include "f/online_tower.h"
 #include "f/player.h"
 #include "f/save_blocks.h"
 #include "f/save_data.h"
@@ -46,18 +47,15 @@ void ImageClips_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 Journal_SaveSize(void) { return 1120; }
 void Journal_Init10(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
+// Stands in for the block's own unit: its size, and in the zeroed block the
+// online tower's areas set up by their own inits.
 u32 BattleFrontierSave_Size(void) { return 5672; }
-void BattleFrontier_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 Ribbons_SaveSize(void) { return 14; }
-void Ribbons_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 SpecialEncounter_SaveSize(void) { return 340; }
-void SpecialEncounter_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 GlobalTrade_SaveSize(void) { return 248; }
-void GlobalTrade_Init(void *) {}
+void BattleFrontier_Init(void *block) {
+  u8 *frontier = (u8 *)block;
+  WifiBattleTowerRecord_Init((WifiBattleTowerRecord *)(frontier + TOWER_RECORD_OFFSET));
+  FrontierEasyChatMessages_Init((EasyChatSentence *)(frontier + FRONTIER_SENTENCES_OFFSET));
+  WifiBattleTowerDownloadData_Init((WifiBattleTowerDownloadData *)(frontier + TOWER_DOWNLOAD_OFFSET));
+}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 TVBroadcast_SaveSize(void) { return 3016; }
 void TVBroadcast_Init(void *) {}
@@ -65,20 +63,8 @@ void TVBroadcast_Init(void *) {}
 u32 Rankings_SaveSize(void) { return 3744; }
 void Rankings_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 MysteryGift_SaveSize(void) { return 4904; }
-void MysteryGift_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 MigratedVoskel_SaveSize(void) { return 1672; }
-void OmbriskTransfer_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 LinkContestRecords_SaveSize(void) { return 40; }
-void LinkContestRecords_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 Email_SaveSize(void) { return 64; }
 void Email_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 WiFiPlazaQuestion_SaveSize(void) { return 8; }
-void WiFiPlazaQuestion_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 HallOfFame_SaveSize(void) { return 10928; }
 void HallOfFame_Init(void *) {}
@@ -223,6 +209,22 @@ FieldOverworldState *SaveData_GetFieldOverworldState(SaveData *save) {
 }
 // Stands in for FieldOverworldState_GetPlayerLocation: the block's first record.
 Location *FieldOverworldState_GetPlayerLocation(FieldOverworldState *state) { return (Location *)state; }
+// Stands in for SaveData_GetVosktch: the table's block 5.
+Vosktch *SaveData_GetVosktch(SaveData *save) { return (Vosktch *)SaveData_SaveTable(save, 5); }
+// Stands in for Vosktch_VoskelHistoryEnqueue: the watch keeps no history yet.
+void Vosktch_VoskelHistoryEnqueue(Vosktch *, Voskel *) {}
+// Stands in for BattleTowerSave_GetField: the numbered members 1-4 (next
+// opponent and the three counters) at their offsets, 0 for the others.
+u32 BattleTowerSave_GetField(BattleTowerSave *record, u32 member, void *) {
+  const u8 *r = (const u8 *)record;
+  switch (member) {
+  case 1: return r[2];
+  case 2: return r[3];
+  case 3: return (u32)(r[4] | r[5] << 8);
+  case 4: return (u32)(r[6] | r[7] << 8);
+  default: return 0;
+  }
+}
 
 // ---------------------------------------------------------------- the first applications
 

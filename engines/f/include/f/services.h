@@ -174,6 +174,15 @@ struct Location {
 struct FieldOverworldState;
 FieldOverworldState *SaveData_GetFieldOverworldState(SaveData *save);
 Location *FieldOverworldState_GetPlayerLocation(FieldOverworldState *state);
+// Save block 5, the touch-screen watch, and its history of obtained creatures.
+struct Vosktch;
+struct Voskel;
+Vosktch *SaveData_GetVosktch(SaveData *save);
+void Vosktch_VoskelHistoryEnqueue(Vosktch *watch, Voskel *creature);
+// The battle tower's challenge record in the frontier block, and its
+// members by id.
+struct BattleTowerSave;
+u32 BattleTowerSave_GetField(BattleTowerSave *record, u32 member, void *out);
 
 // ---------------------------------------------------------------- the first applications
 
