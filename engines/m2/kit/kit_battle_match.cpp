@@ -3,6 +3,7 @@
 // banks of the other screens, a sprite system of 128 slots.
 #include "m2_kit.h"
 
+#include "kit_gift_record.h"
 #include "kit_lz.h"
 
 namespace m2kit {
@@ -35,6 +36,15 @@ void BattleMatchTables(std::vector<Table> &t) {
   for (uint32_t v : {8u, 16u}) Add16(h, (uint16_t)v);
   h.resize(96, 0);
   t.push_back({"wifibattlematch_util_sMenuListHeader", "u32*3,u16*2,u8*6,u16,u32,u16*2,u32*3,s32,u32*12", h});
+  // The live link: infrared, two machines, its own heaps, the infrared time-out of the gift receiver.
+  Bytes irc(8 + 15 * 4, 0);
+  for (uint32_t v : {0u, 0u, 0u}) Add32(irc, v);
+  for (uint16_t v : {(uint16_t)1, kGiftNetHeap, (uint16_t)0, kGiftIrcHeap, (uint16_t)0, (uint16_t)0}) Add16(irc, v);
+  for (uint8_t v : {2, 128, 0, 0, 0, 3, 0, 0}) irc.push_back(v);
+  Add32(irc, 120);
+  Add16(irc, 0);
+  Add16(irc, 0);
+  t.push_back({"livebattlematch_irc_sLiveBattleMatchIrcNetInit", "ptr,s32,ptr*15,u32*3,u16*6,u8*8,u32,u16*2", irc});
 }
 
 // Archive 134, the match screens' graphics: the BG palette (0: ten rows, row
