@@ -37,6 +37,7 @@ case "$what" in
   infrared) suite=NetPairInfrared ;;
   infrared_lost) suite=NetPairInfrared; lose=1; child_rc=137 ;;
   compat_link) suite=CompatPair ;;
+  live_irc) suite=LiveIrcPair ;;
   compat_games) suite=CompatGamesPair ;;
   compat_games_lost) suite=CompatGamesPair; lose=1; child_rc=137 ;;
   linked_save) suite=NetPairSave ;;
@@ -366,6 +367,16 @@ case "$what" in
     need "child linked" "$clog"
     need "parent got the child's commands and its huge one" "$plog"
     need "child got the parent's commands and its huge one" "$clog"
+    need "parent ended" "$plog"
+    need "child ended" "$clog"
+    ;;
+  live_irc)
+    need "parent got the record of CHILD with 5 wins, competition 4321" "$plog"
+    need "child got the record of PARENT with 2 wins, competition 4321" "$clog"
+    need "parent the partner is ready: 1" "$plog"
+    need "child the partner is ready: 1" "$clog"
+    need "parent got a team of 0 in 3 slots" "$plog"
+    need "child got a team of 0 in 6 slots" "$clog"
     need "parent ended" "$plog"
     need "child ended" "$clog"
     ;;
