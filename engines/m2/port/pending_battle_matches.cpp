@@ -170,6 +170,21 @@ void WifiBattleMatchLiveCard_ShowPage(WifiBattleMatchCard *, u32, QJL_MsgData *,
 void WifiBattleMatchLiveCard_Free(WifiBattleMatchCard *card) {
   if (card) QJL_HeapFree(card);
 }
+// Stands in for WifiBattleMatchWifiCard_Create.
+WifiBattleMatchCard *WifiBattleMatchWifiCard_Create(const WifiBattleMatchWifiCardData *, BOOL, const PlayerInfo *,
+                                                    ClActUnit *, WifiBattleMatchRes *, QJL_Font *, PrintQueue *,
+                                                    QJL_MsgData *, QJL_WordSet *, const void *, BOOL, HeapID heap) {
+  auto *card = (WifiBattleMatchCard *)QJL_HeapAlloc(heap, sizeof(WifiBattleMatchCard), TRUE);
+  std::memset(card, 0, sizeof *card);
+  card->heap = heap;
+  return card;
+}
+// Stands in for WifiBattleMatchWifiCard_ShowPage.
+void WifiBattleMatchWifiCard_ShowPage(WifiBattleMatchCard *, u32, QJL_MsgData *, PrintQueue *, QJL_Font *) {}
+// Stands in for WifiBattleMatchWifiCard_Free.
+void WifiBattleMatchWifiCard_Free(WifiBattleMatchCard *card) {
+  if (card) QJL_HeapFree(card);
+}
 // Stands in for WifiBattleMatchPartnerCard_Create.
 WifiBattleMatchPartnerCard *WifiBattleMatchPartnerCard_Create(const WifiBattleMatchLinkPlayer *, ClActUnit *,
                                                               WifiBattleMatchRes *, QJL_Font *, PrintQueue *,

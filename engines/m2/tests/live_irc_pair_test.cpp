@@ -7,6 +7,7 @@
 #include <string>
 
 #include "sim7/wmsp.h"
+#include "hid_frames.h"
 #include "m2_test.h"
 #include "net_pair_side.h"
 #include "real_radio.h"

@@ -53,6 +53,18 @@ struct WifiBattleMatchLiveCardData {
   u16 wins, losses, battles, allowed, variant;
 };
 
+// The online competition card's data, in order.
+struct WifiBattleMatchWifiCardData {
+  u8 cardData[146];
+  u32 firstDate;
+  u32 lastDate;
+  u32 unionView;
+  u32 rating;
+  u32 battles;
+  u16 secondCount;
+  u16 colour;
+};
+
 struct QJL_MsgData;
 struct QJL_WordSet;
 struct PlayerInfo;
@@ -69,6 +81,14 @@ WifiBattleMatchCard *WifiBattleMatchLiveCard_Create(const WifiBattleMatchLiveCar
 void WifiBattleMatchLiveCard_ShowPage(WifiBattleMatchCard *card, u32 page, QJL_MsgData *msgData,
                                       PrintQueue *printQueue, QJL_Font *font);
 void WifiBattleMatchLiveCard_Free(WifiBattleMatchCard *card);
+WifiBattleMatchCard *WifiBattleMatchWifiCard_Create(const WifiBattleMatchWifiCardData *cardData, BOOL showCounts,
+                                                    const PlayerInfo *playerInfo, ClActUnit *unit,
+                                                    WifiBattleMatchRes *res, QJL_Font *font, PrintQueue *printQueue,
+                                                    QJL_MsgData *msgData, QJL_WordSet *wordSet, const void *team,
+                                                    BOOL isMain, HeapID heap);
+void WifiBattleMatchWifiCard_ShowPage(WifiBattleMatchCard *card, u32 page, QJL_MsgData *msgData,
+                                      PrintQueue *printQueue, QJL_Font *font);
+void WifiBattleMatchWifiCard_Free(WifiBattleMatchCard *card);
 WifiBattleMatchPartnerCard *WifiBattleMatchPartnerCard_Create(const WifiBattleMatchLinkPlayer *partnerRecord,
                                                               ClActUnit *unit, WifiBattleMatchRes *res,
                                                               QJL_Font *font, PrintQueue *printQueue,
