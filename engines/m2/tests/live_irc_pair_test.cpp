@@ -12,6 +12,19 @@
 #include "net_pair_side.h"
 #include "real_radio.h"
 #include "m2/game_data.h"
+#include "m2/edition.h"
+#include "m2/wifibattlematch_util.h"
+#include "m2/player_info.h"
+#include "m2/main.h"
+#include "m2/text_rnd.h"
+#include "m2/regulation.h"
+#include "m2/battle_box.h"
+#include "m2/print_queue.h"
+#include "m2/livebattlematch_flow.h"
+#include "m2/live_match.h"
+#include "m2/key.h"
+#include "m2/font.h"
+#include "kit_live_entry.h"
 #include "m2/livebattlematch_irc.h"
 #include "m2/net_command.h"
 #include "m2/net_layer.h"
@@ -133,5 +146,96 @@ void RunLiveSide() {
 
 TEST_F(LiveIrcPair, DISABLED_Parent) { RunLiveSide(); }
 TEST_F(LiveIrcPair, DISABLED_Child) { RunLiveSide(); }
+
+// ---------------------------------------------------------------- the live flow
+
+// Both sides hold the kit's entry with their team registered; from the live
+// flow's menu each picks the link, the flow links, exchanges the records and
+// ready words and ends ready for the battle; then each records the battle
+// (the parent won) and ends with the save question's result.
+class LiveFlowPair : public LiveIrcPair {
+ public:
+  void SetUp() override {
+    LiveIrcPair::SetUp();
+    if (IsSkipped()) return;
+    for (const char *a : {"a/1/3/4", "a/0/2/3", "a/0/0/5", "a/1/9/5"}) UseKitArchive(a);  // the start has a/0/0/2
+    VBlankTasks(&frame_);  // the screens' vertical-blank tasks, as the game has them
+    QJL_TextRndInit(0);
+    QJL_OvlManagerInit(0, 20, 4, 4);
+    mainBackupSystemInit(0, nullptr, nullptr);
+    SaveControl_Create(0);
+    gd_ = GameData_Create(0);
+    hid_ = GCTX_HIDGetInstance();
+    graphic_ = WifiBattleMatchGraphic_Create(1, 0);
+    res_ = WifiBattleMatchRes_Create(WifiBattleMatchGraphic_GetClActUnit(graphic_), 0, 0);
+    font_ = QJL_FontCreate(23, 0, FONT_STREAMED, FALSE, 0);
+    queue_ = PrintQueue_CreateDefault(0);
+    box_ = WifiBattleMatchMsgBox_Create(0, 15, 14, 10, queue_, font_, 0);
+    const m2kit::GiftBytes b = m2kit::LiveEntry(m2kit::LiveEntryKind::kValid, kIsMorvane2 ? 0x800000u : 0x400000u);
+    TournamentEntry *e = TournamentBlock_GetEntry(getTournamentBlockAddress(GameData_GetSaveControl(gd_)), 1);
+    std::memcpy(e->bytes, b.data(), b.size());
+    TournamentEntry_SetField(e, 10, LIVE_STATUS_TEAM);
+    PlayerInfo *me = GetGameDataPlayerInfo(gd_);
+    const char *name = IsParent() ? "PARENT" : "CHILD";
+    u32 i = 0;
+    for (; name[i]; i++) me->name[i] = (u16)name[i];
+    me->name[i] = 0xFFFF;
+  }
+  u32 RunFlow(u32 mode) {
+    LiveBattleMatchFlowParam p{};
+    p.mode = (s32)mode;
+    p.msgBox = box_;
+    p.font = font_;
+    p.printQueue = queue_;
+    p.res = res_;
+    p.graphic = graphic_;
+    p.gameData = gd_;
+    p.own = &own_;
+    p.partner = &partner_;
+    p.summary = &summary_;
+    LiveBattleMatchFlow *flow = LiveBattleMatchFlow_Create(&p, 0);
+    u32 f = 0, result = 0;
+    LivePairSteps("the live flow's end", [&] {
+      m2test::HoldKeys(f++ % 2 ? (u32)KEY_A : 0u);
+      QJL_HIDUpdate(hid_);
+      LiveBattleMatchFlow_Main(flow);
+      WifiBattleMatchMsgBox_Update(box_);
+      PrintQueue_Main(queue_);
+      return (result = LiveBattleMatchFlow_GetResult(flow)) != 0;
+    });
+    LiveBattleMatchFlow_Delete(flow);
+    return result;
+  }
+  GameData *gd_ = nullptr;
+  QJL_HID *hid_ = nullptr;
+  WifiBattleMatchGraphic *graphic_ = nullptr;
+  WifiBattleMatchRes *res_ = nullptr;
+  QJL_Font *font_ = nullptr;
+  PrintQueue *queue_ = nullptr;
+  WifiBattleMatchMsgBox *box_ = nullptr;
+  WifiBattleMatchLinkPlayer own_{}, partner_{};
+  WifiBattleMatchBattleSummary summary_{};
+};
+
+void RunLiveFlowSide(LiveFlowPair *t) {
+  const u32 linked = t->RunFlow(LIVE_FLOW_MODE_MENU);
+  Say("the flow ended with " + std::to_string(linked) + ", the partner " + LivePairName(&t->partner_.info) +
+      " of competition " + std::to_string(t->partner_.cupNo));
+  if (linked != LIVE_FLOW_RESULT_BATTLE) Fail("no battle");
+  t->summary_.outcome = IsParent() ? 1 : 0;
+  t->summary_.opponentLeft = IsParent() ? 0 : 2;
+  t->summary_.opponentHp = IsParent() ? 0 : 75;
+  const u32 recorded = t->RunFlow(LIVE_FLOW_MODE_RECORD);
+  const LiveMatchData *live =
+      (const LiveMatchData *)RecordSave_GetLiveMatch(SaveControl_GetRecordSave(GameData_GetSaveControl(t->gd_)));
+  Say("recorded with " + std::to_string(recorded) + ": battles " + std::to_string(LiveMatchData_GetCount(live, 0)) +
+      ", wins " + std::to_string(LiveMatchData_GetCount(live, 1)) + ", losses " +
+      std::to_string(LiveMatchData_GetCount(live, 2)) + ", the partner kept " +
+      std::to_string(LiveMatchData_HasOpponent(live, t->partner_.zero0)));
+  Done();
+}
+
+TEST_F(LiveFlowPair, DISABLED_Parent) { RunLiveFlowSide(this); }
+TEST_F(LiveFlowPair, DISABLED_Child) { RunLiveFlowSide(this); }
 
 } // namespace live_irc_pair_test

@@ -38,6 +38,7 @@ case "$what" in
   infrared_lost) suite=NetPairInfrared; lose=1; child_rc=137 ;;
   compat_link) suite=CompatPair ;;
   live_irc) suite=LiveIrcPair ;;
+  live_flow) suite=LiveFlowPair ;;
   compat_games) suite=CompatGamesPair ;;
   compat_games_lost) suite=CompatGamesPair; lose=1; child_rc=137 ;;
   linked_save) suite=NetPairSave ;;
@@ -379,6 +380,12 @@ case "$what" in
     need "child got a team of 0 in 6 slots" "$clog"
     need "parent ended" "$plog"
     need "child ended" "$clog"
+    ;;
+  live_flow)
+    need "parent the flow ended with 2, the partner CHILD of competition 4321" "$plog"
+    need "child the flow ended with 2, the partner PARENT of competition 4321" "$clog"
+    need "parent recorded with 3: battles 1, wins 1, losses 0, the partner kept 1" "$plog"
+    need "child recorded with 3: battles 1, wins 0, losses 1, the partner kept 1" "$clog"
     ;;
   compat_link)
     for side in parent child; do
