@@ -241,12 +241,18 @@ void StepNoCard(WifiBattleMatchTask *task, u32 *seq, void *work) {
 void StepStart(WifiBattleMatchTask *task, u32 *, void *work) {
   DigitalCardCheck *c = Check(work);
   TournamentEntry *e = Entry(c);
-  static const WifiBattleMatchTaskFunc kByState[] = {StepState1, StepState2, StepState3, StepState4, StepState5};
-  const u32 state = TournamentEntry_GetField(e, FIELD_STATE);
-  if (TournamentEntry_GetField(e, FIELD_CUP) != 0 && state >= 1 && state <= 5)
-    WifiBattleMatchTask_SetFunc(task, kByState[state - 1]);
-  else
-    WifiBattleMatchTask_SetFunc(task, StepNoCard);
+  WifiBattleMatchTaskFunc next = StepNoCard;
+  if (TournamentEntry_GetField(e, FIELD_CUP) != 0) {
+    switch (TournamentEntry_GetField(e, FIELD_STATE)) {
+    case 1: next = StepState1; break;
+    case 2: next = StepState2; break;
+    case 3: next = StepState3; break;
+    case 4: next = StepState4; break;
+    case 5: next = StepState5; break;
+    default: break;
+    }
+  }
+  WifiBattleMatchTask_SetFunc(task, next);
 }
 
 } // namespace
