@@ -283,3 +283,5 @@ qz_fuzz_row(engines/f f_billboard fuzz/billboard_fuzz.cpp fuzz/f_billboard)
 qz_fuzz_row(engines/f f_linkbattle fuzz/linkbattle_fuzz.cpp fuzz/f_linkbattle)
 # A stored battle recording and a film-studio movie loaded into a replay.
 qz_fuzz_row(engines/m2 m2_battle_rec_tool fuzz/battle_rec_tool_fuzz.cpp fuzz/m2_battle_rec_tool)
+# The live competition's infrared commands from the other machine.
+qz_fuzz_row(engines/m2 m2_live_irc fuzz/live_irc_fuzz.cpp fuzz/m2_live_irc)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kit_gift_record.h"
 #include "kit_lz.h"
 
 namespace m2kit {
@@ -70,6 +71,15 @@ void BattleMatchTables(std::vector<Table> &t) {
     std::copy(v.begin(), v.end(), text.begin());
     t.push_back({std::string("wifibattlematch_net_") + n, "u8", text});
   }
+  // The live link: infrared, two machines, its own heaps, the infrared time-out of the gift receiver.
+  Bytes irc(8 + 15 * 4, 0);
+  for (uint32_t v : {0u, 0u, 0u}) Add32(irc, v);
+  for (uint16_t v : {(uint16_t)1, kGiftNetHeap, (uint16_t)0, kGiftIrcHeap, (uint16_t)0, (uint16_t)0}) Add16(irc, v);
+  for (uint8_t v : {2, 128, 0, 0, 0, 3, 0, 0}) irc.push_back(v);
+  Add32(irc, 120);
+  Add16(irc, 0);
+  Add16(irc, 0);
+  t.push_back({"livebattlematch_irc_sLiveBattleMatchIrcNetInit", "ptr,s32,ptr*15,u32*3,u16*6,u8*8,u32,u16*2", irc});
 }
 
 // Archive 134, the match screens' graphics: the BG palette (0: ten rows, row

@@ -299,9 +299,16 @@ Bytes MessageArchive() {
     names[25] = Text("Replaced");
     if (members[101].empty()) members[101] = romfix::MessageFile({names});
   }
-  // The match screens' texts (file 417): the first is the name a partner's
-  // unreadable name is shown as.
-  if (members[417].empty()) members[417] = romfix::MessageFile({{Text("Rival")}});
+  // The live competition's texts (file 69), "V<n>"; the match cards' (file
+  // 417), "C<n>", the first the default name of a partner.
+  {
+    std::vector<std::vector<uint16_t>> live, cards;
+    for (int n = 0; n < 60; n++) live.push_back(Text(("V" + std::to_string(n)).c_str()));
+    for (int n = 0; n < 120; n++) cards.push_back(Text(("C" + std::to_string(n)).c_str()));
+    cards[0] = Text("Rival");
+    if (members[69].empty()) members[69] = romfix::MessageFile({live});
+    if (members[417].empty()) members[417] = romfix::MessageFile({cards});
+  }
   // The festival missions' texts (file 36): "Find <target> x<goal>" and
   // "Done <goal>".
   {

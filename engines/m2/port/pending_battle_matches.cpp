@@ -4,6 +4,7 @@
 // replaces the entry here).
 
 #include <cstdio>
+#include <cstring>
 
 #include "gx/gx_vram.h"
 #include "host/frame_hooks.h"
@@ -27,6 +28,7 @@
 #include "m2/field_trade.h"
 #include "m2/field_ui_events.h"
 #include "m2/vsk.h"
+#include "m2/wifibattlematch_view.h"
 #include "m2/vsk_data.h"
 #include "m2/app_params.h"
 #include "m2/br_main.h"
@@ -136,14 +138,70 @@ QZ_MACHDATA PROC_FUNCTIONS BR_MUSICAL_SEND_PROC_FUNCTIONS = {StepEnds, BrPending
 
 // ---------------------------------------------------------------- the online events' neighbours
 
-// Stands in for BATTLE_CHAMPIONSHIP_FLOW_PROC_FUNCTIONS.
-QZ_MACHDATA PROC_FUNCTIONS BATTLE_CHAMPIONSHIP_FLOW_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 // Stands in for WIFIBATTLEMATCH_LINK_PROC_FUNCTIONS.
 QZ_MACHDATA PROC_FUNCTIONS WIFIBATTLEMATCH_LINK_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 // Stands in for WIFIBATTLEMATCH_LIST_PROC_FUNCTIONS.
 QZ_MACHDATA PROC_FUNCTIONS WIFIBATTLEMATCH_LIST_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 // Stands in for WIFIBATTLEMATCH_EXCHANGE_PROC_FUNCTIONS.
 QZ_MACHDATA PROC_FUNCTIONS WIFIBATTLEMATCH_EXCHANGE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+
+// ---------------------------------------------------------------- the live competition's cards
+
+// Stands in for WifiBattleMatchLiveCard_Create.
+WifiBattleMatchCard *WifiBattleMatchLiveCard_Create(const WifiBattleMatchLiveCardData *, const PlayerInfo *,
+                                                    ClActUnit *, WifiBattleMatchRes *, QJL_Font *, PrintQueue *,
+                                                    QJL_MsgData *, QJL_WordSet *, const void *, BOOL, HeapID heap) {
+  auto *card = (WifiBattleMatchCard *)QJL_HeapAlloc(heap, sizeof(WifiBattleMatchCard), TRUE);
+  std::memset(card, 0, sizeof *card);
+  card->heap = heap;
+  return card;
+}
+// Stands in for WifiBattleMatchLiveCard_ShowPage.
+void WifiBattleMatchLiveCard_ShowPage(WifiBattleMatchCard *, u32, QJL_MsgData *, PrintQueue *, QJL_Font *) {}
+// Stands in for WifiBattleMatchLiveCard_Free.
+void WifiBattleMatchLiveCard_Free(WifiBattleMatchCard *card) {
+  if (card) QJL_HeapFree(card);
+}
+// Stands in for WifiBattleMatchWifiCard_Create.
+WifiBattleMatchCard *WifiBattleMatchWifiCard_Create(const WifiBattleMatchWifiCardData *, BOOL, const PlayerInfo *,
+                                                    ClActUnit *, WifiBattleMatchRes *, QJL_Font *, PrintQueue *,
+                                                    QJL_MsgData *, QJL_WordSet *, const void *, BOOL, HeapID heap) {
+  auto *card = (WifiBattleMatchCard *)QJL_HeapAlloc(heap, sizeof(WifiBattleMatchCard), TRUE);
+  std::memset(card, 0, sizeof *card);
+  card->heap = heap;
+  return card;
+}
+// Stands in for WifiBattleMatchWifiCard_ShowPage.
+void WifiBattleMatchWifiCard_ShowPage(WifiBattleMatchCard *, u32, QJL_MsgData *, PrintQueue *, QJL_Font *) {}
+// Stands in for WifiBattleMatchWifiCard_Free.
+void WifiBattleMatchWifiCard_Free(WifiBattleMatchCard *card) {
+  if (card) QJL_HeapFree(card);
+}
+// Stands in for WifiBattleMatchPartnerCard_Create.
+WifiBattleMatchPartnerCard *WifiBattleMatchPartnerCard_Create(const WifiBattleMatchLinkPlayer *, ClActUnit *,
+                                                              WifiBattleMatchRes *, QJL_Font *, PrintQueue *,
+                                                              QJL_MsgData *, QJL_WordSet *, u32, BOOL, u32, HeapID) {
+  return nullptr;
+}
+// Stands in for WifiBattleMatchPartnerCard_Flush.
+BOOL WifiBattleMatchPartnerCard_Flush(WifiBattleMatchPartnerCard *, PrintQueue *) { return TRUE; }
+// Stands in for WifiBattleMatchPartnerCard_SlideIn.
+BOOL WifiBattleMatchPartnerCard_SlideIn(WifiBattleMatchPartnerCard *) { return TRUE; }
+// Stands in for WifiBattleMatchPartnerCard_Free.
+void WifiBattleMatchPartnerCard_Free(WifiBattleMatchPartnerCard *) {}
+// Stands in for WifiBattleMatchTeamList_Create.
+WifiBattleMatchTeamList *WifiBattleMatchTeamList_Create(BattleBoxSave *, ClActUnit *, WifiBattleMatchRes *,
+                                                        QJL_Font *, PrintQueue *, QJL_MsgData *, HeapID) {
+  return nullptr;
+}
+// Stands in for WifiBattleMatchTeamList_Flush.
+BOOL WifiBattleMatchTeamList_Flush(WifiBattleMatchTeamList *, PrintQueue *) { return TRUE; }
+// Stands in for WifiBattleMatchTeamList_SlideIn.
+BOOL WifiBattleMatchTeamList_SlideIn(WifiBattleMatchTeamList *) { return TRUE; }
+// Stands in for WifiBattleMatchTeamList_SlideOut.
+BOOL WifiBattleMatchTeamList_SlideOut(WifiBattleMatchTeamList *) { return TRUE; }
+// Stands in for WifiBattleMatchTeamList_Free.
+void WifiBattleMatchTeamList_Free(WifiBattleMatchTeamList *) {}
 
 
 } // namespace QZ_NS

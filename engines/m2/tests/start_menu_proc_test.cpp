@@ -322,8 +322,7 @@ TEST_F(StartMenuRun, EachEntryStartsItsApplicationAndMarksItsGroupChosen) {
 }
 
 // The real match system from the menu: it makes its own game data, its
-// championship (a stand-in until it is built) ends it, and its exit resets
-// the system.
+// championship menu left with B ends it, and its exit resets the system.
 TEST_F(StartMenuRun, TheBattleMatchFromTheMenuMakesItsGameDataAndResetsAtTheEnd) {
   ASSERT_NO_FATAL_FAILURE(Boot(Save::kKit));
   WIFIBATTLEMATCH_PROC_FUNCTIONS = {WifiBattleMatchSys_Init, WifiBattleMatchSys_Main, WifiBattleMatchSys_Exit};
@@ -336,7 +335,7 @@ TEST_F(StartMenuRun, TheBattleMatchFromTheMenuMakesItsGameDataAndResetsAtTheEnd)
   EXPECT_THROW(
       {
         for (int i = 0; i < m2test::kBattleFrames; i++) {
-          Frame();
+          Frame(i % 20 == 19 ? (u32)KEY_B : 0u);
           if (QJL_HeapStatusCheck(WBM_SYS_HEAP)) created = true;
         }
       },

@@ -44,4 +44,66 @@ BOOL WifiBattleMatchCard_SlideOut(WifiBattleMatchCard *card);
 // 1 when no window is still printing.
 BOOL WifiBattleMatchCard_Flush(WifiBattleMatchCard *card, PrintQueue *printQueue);
 
+// The live competition card's data, in order.
+struct WifiBattleMatchLiveCardData {
+  u8 cardData[146];
+  u32 firstDate;
+  u32 lastDate;
+  u32 unionView;
+  u16 wins, losses, battles, allowed, variant;
+};
+
+// The online competition card's data, in order.
+struct WifiBattleMatchWifiCardData {
+  u8 cardData[146];
+  u32 firstDate;
+  u32 lastDate;
+  u32 unionView;
+  u32 rating;
+  u32 battles;
+  u16 secondCount;
+  u16 colour;
+};
+
+struct QJL_MsgData;
+struct QJL_WordSet;
+struct PlayerInfo;
+struct WifiBattleMatchLinkPlayer;
+struct BattleBoxSave;
+struct WifiBattleMatchPartnerCard;
+struct WifiBattleMatchTeamList;
+
+WifiBattleMatchCard *WifiBattleMatchLiveCard_Create(const WifiBattleMatchLiveCardData *cardData,
+                                                    const PlayerInfo *playerInfo, ClActUnit *unit,
+                                                    WifiBattleMatchRes *res, QJL_Font *font, PrintQueue *printQueue,
+                                                    QJL_MsgData *msgData, QJL_WordSet *wordSet, const void *team,
+                                                    BOOL isMain, HeapID heap);
+void WifiBattleMatchLiveCard_ShowPage(WifiBattleMatchCard *card, u32 page, QJL_MsgData *msgData,
+                                      PrintQueue *printQueue, QJL_Font *font);
+void WifiBattleMatchLiveCard_Free(WifiBattleMatchCard *card);
+WifiBattleMatchCard *WifiBattleMatchWifiCard_Create(const WifiBattleMatchWifiCardData *cardData, BOOL showCounts,
+                                                    const PlayerInfo *playerInfo, ClActUnit *unit,
+                                                    WifiBattleMatchRes *res, QJL_Font *font, PrintQueue *printQueue,
+                                                    QJL_MsgData *msgData, QJL_WordSet *wordSet, const void *team,
+                                                    BOOL isMain, HeapID heap);
+void WifiBattleMatchWifiCard_ShowPage(WifiBattleMatchCard *card, u32 page, QJL_MsgData *msgData,
+                                      PrintQueue *printQueue, QJL_Font *font);
+void WifiBattleMatchWifiCard_Free(WifiBattleMatchCard *card);
+WifiBattleMatchPartnerCard *WifiBattleMatchPartnerCard_Create(const WifiBattleMatchLinkPlayer *partnerRecord,
+                                                              ClActUnit *unit, WifiBattleMatchRes *res,
+                                                              QJL_Font *font, PrintQueue *printQueue,
+                                                              QJL_MsgData *msgData, QJL_WordSet *wordSet,
+                                                              u32 cardKind, BOOL showRating, u32 cardColour,
+                                                              HeapID heap);
+BOOL WifiBattleMatchPartnerCard_Flush(WifiBattleMatchPartnerCard *card, PrintQueue *printQueue);
+BOOL WifiBattleMatchPartnerCard_SlideIn(WifiBattleMatchPartnerCard *card);
+void WifiBattleMatchPartnerCard_Free(WifiBattleMatchPartnerCard *card);
+WifiBattleMatchTeamList *WifiBattleMatchTeamList_Create(BattleBoxSave *battleBox, ClActUnit *unit,
+                                                        WifiBattleMatchRes *res, QJL_Font *font,
+                                                        PrintQueue *printQueue, QJL_MsgData *msgData, HeapID heap);
+BOOL WifiBattleMatchTeamList_Flush(WifiBattleMatchTeamList *list, PrintQueue *printQueue);
+BOOL WifiBattleMatchTeamList_SlideIn(WifiBattleMatchTeamList *list);
+BOOL WifiBattleMatchTeamList_SlideOut(WifiBattleMatchTeamList *list);
+void WifiBattleMatchTeamList_Free(WifiBattleMatchTeamList *list);
+
 } // namespace QZ_NS

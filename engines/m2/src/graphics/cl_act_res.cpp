@@ -122,8 +122,10 @@ s32 ClActSys_AllocChars(u32 size, u32 vramType, HeapID heap) {
   return slot;
 }
 
+// A slot that never loaded (-1) or lies past the table holds nothing to free.
 void ClActSys_FreeChars(u32 slot) {
   ClActResMan &r = Res();
+  if (slot >= r.counts[0]) return;
   ClActCharRes &c = r.chars[slot];
   QJL_VRAMManagerDeAlloc(r.vramMain, &c.allocMain);
   QJL_VRAMManagerDeAlloc(r.vramSub, &c.allocSub);
@@ -220,7 +222,9 @@ s32 ClActSys_LoadPlttEx(QJL_ArcTool *archive, u32 fileId, u32 vramType, u32 offs
   return slot;
 }
 
-void ClActSys_FreePltt(u32 slot) { Res().pltts[slot].state = SLOT_FREE; }
+void ClActSys_FreePltt(u32 slot) {
+  if (slot < Res().counts[1]) Res().pltts[slot].state = SLOT_FREE;
+}
 
 void ClActSys_ReplacePlttData(u32 slot, const G2dPaletteData *paletteData, u32 paletteCount) {
   const G2dPaletteProxy &p = Res().pltts[slot].paletteProxy;
@@ -261,6 +265,7 @@ s32 ClActSys_LoadCellAnims(QJL_ArcTool *archive, u32 cellFileId, u32 animFileId,
 }
 
 void ClActSys_FreeCellAnims(u32 slot) {
+  if (slot >= Res().counts[2]) return;
   ClActCellAnimRes &c = Res().cellAnims[slot];
   if (c.free) return;
   QJL_HeapFree(c.cellFile);

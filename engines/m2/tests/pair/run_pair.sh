@@ -37,6 +37,8 @@ case "$what" in
   infrared) suite=NetPairInfrared ;;
   infrared_lost) suite=NetPairInfrared; lose=1; child_rc=137 ;;
   compat_link) suite=CompatPair ;;
+  live_irc) suite=LiveIrcPair ;;
+  live_flow) suite=LiveFlowPair ;;
   compat_games) suite=CompatGamesPair ;;
   compat_games_lost) suite=CompatGamesPair; lose=1; child_rc=137 ;;
   linked_save) suite=NetPairSave ;;
@@ -368,6 +370,22 @@ case "$what" in
     need "child got the parent's commands and its huge one" "$clog"
     need "parent ended" "$plog"
     need "child ended" "$clog"
+    ;;
+  live_irc)
+    need "parent got the record of CHILD with 5 wins, competition 4321" "$plog"
+    need "child got the record of PARENT with 2 wins, competition 4321" "$clog"
+    need "parent the partner is ready: 1" "$plog"
+    need "child the partner is ready: 1" "$clog"
+    need "parent got a team of 0 in 3 slots" "$plog"
+    need "child got a team of 0 in 6 slots" "$clog"
+    need "parent ended" "$plog"
+    need "child ended" "$clog"
+    ;;
+  live_flow)
+    need "parent the flow ended with 2, the partner CHILD of competition 4321" "$plog"
+    need "child the flow ended with 2, the partner PARENT of competition 4321" "$clog"
+    need "parent recorded with 3: battles 1, wins 1, losses 0, the partner kept 1" "$plog"
+    need "child recorded with 3: battles 1, wins 0, losses 1, the partner kept 1" "$clog"
     ;;
   compat_link)
     for side in parent child; do

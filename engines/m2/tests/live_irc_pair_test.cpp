@@ -1,0 +1,241 @@
+// One side of the live competition link's pair over the infrared device: both
+// sides link, send their player records and take the other's, meet at the
+// link's timing pair, exchange ready words, then their teams, and end the
+// link. Each side tells what it got.
+#include <chrono>
+#include <cstring>
+#include <string>
+
+#include "sim7/wmsp.h"
+#include "hid_frames.h"
+#include "m2_test.h"
+#include "net_pair_side.h"
+#include "real_radio.h"
+#include "m2/game_data.h"
+#include "m2/edition.h"
+#include "m2/wifibattlematch_util.h"
+#include "m2/player_info.h"
+#include "m2/main.h"
+#include "m2/text_rnd.h"
+#include "m2/regulation.h"
+#include "m2/battle_box.h"
+#include "m2/print_queue.h"
+#include "m2/livebattlematch_flow.h"
+#include "m2/live_match.h"
+#include "m2/key.h"
+#include "m2/font.h"
+#include "kit_live_entry.h"
+#include "m2/livebattlematch_irc.h"
+#include "m2/net_command.h"
+#include "m2/net_layer.h"
+#include "m2/net_packet.h"
+#include "m2/ovl.h"
+#include "m2/qjl_net.h"
+#include "m2/random.h"
+#include "m2/save_control.h"
+#include "m2/vsk.h"
+#include "m2/wifibattlematch_sys.h"
+
+namespace live_irc_pair_test {
+
+using namespace QZ_NS;
+using namespace m2pair;
+using m2test::M2Test;
+
+constexpr int kLivePairWaitMs = 20000;
+constexpr u32 kLiveTimingGroup = 31;
+constexpr u32 kLiveTimingReady = 72;
+constexpr u32 kLiveTimingDone = 71;
+
+void LivePairFrame() {
+  NetDefine_Update();
+  QJL_NetErrUpdate();
+  SIM_WmStep();
+  FrameWait();
+}
+
+template <class F> void LivePairSteps(const char *what, F step) {
+  const auto start = std::chrono::steady_clock::now();
+  while (!step()) {
+    if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(kLivePairWaitMs))
+      Fail(std::string("no ") + what + " within " + std::to_string(kLivePairWaitMs) + " ms");
+    LivePairFrame();
+  }
+}
+
+std::string LivePairName(const PlayerInfo *p) {
+  std::string s;
+  for (u32 i = 0; i < PLAYER_NAME_CHARS && p->name[i] != 0xFFFF; i++) s += (char)p->name[i];
+  return s;
+}
+
+class LiveIrcPair : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    if (!*Role()) GTEST_SKIP() << "one side of a pair: run by the pair's script";
+    StartWithCreatureData();
+    QJL_OvlManagerInit(0, 20, 4, 4);
+    initTableArea(0);
+    m2test::QuietInput();
+    sWork = &frame_;
+    MATH_InitRand32(&frame_.lc, IsParent() ? 1 : 2);
+    QJL_NetErrInit(1);
+    m2test::gRealRadio = true;
+    BringUpLink();
+    if (!IsParent()) AwaitOtherSide(kLivePairWaitMs);
+  }
+  QJL_FrameWork frame_{};
+};
+
+void RunLiveSide() {
+  LiveBattleMatchIrc *irc = LiveBattleMatchIrc_Create(nullptr, 1);
+  LiveBattleMatchIrc_ResetLink(irc);
+  u32 link = 0;
+  LivePairSteps("link", [&] { return (link = LiveBattleMatchIrc_StepLink(irc)) != LIVE_IRC_LINK_RUNNING; });
+  if (link != LIVE_IRC_LINK_DONE) Fail("the link ended with " + std::to_string(link));
+  Say("linked as machine " + std::to_string(NetSystem_GetNetId()));
+
+  WifiBattleMatchLinkPlayer own;
+  std::memset(&own, 0, sizeof own);
+  const char *name = IsParent() ? "PARENT" : "CHILD";
+  u32 i = 0;
+  for (; name[i]; i++) own.info.name[i] = (u16)name[i];
+  own.info.name[i] = 0xFFFF;
+  own.wins = IsParent() ? 2 : 5;
+  own.cupNo = 4321;
+  own.recVersion = WBM_RECORDING_VERSION;
+  VoskParty team;
+  std::memset(&team, 0, sizeof team);
+  team.capacity = PARTY_SLOTS;
+  std::memcpy(own.party, &team, sizeof team);
+  LivePairSteps("player record sent", [&] { return LiveBattleMatchIrc_SendPlayerData(irc, &own); });
+  void *got = nullptr;
+  LivePairSteps("partner's record", [&] { return LiveBattleMatchIrc_TakePlayerData(irc, &got); });
+  WifiBattleMatchLinkPlayer partner;
+  std::memcpy(&partner, got, sizeof partner);
+  Say("got the record of " + LivePairName(&partner.info) + " with " + std::to_string(partner.wins) +
+      " wins, competition " + std::to_string(partner.cupNo));
+
+  NetHandle_SendTimingPair(NetHandle_GetOwn(), kLiveTimingReady, kLiveTimingGroup);
+  LivePairSteps("timing pair 72", [&] {
+    return NetHandle_IsTimingPairRecv(NetHandle_GetOwn(), kLiveTimingReady, kLiveTimingGroup);
+  });
+  LivePairSteps("ready word sent", [&] { return LiveBattleMatchIrc_SendReady(irc, 1); });
+  u32 ready = 0;
+  LivePairSteps("partner's ready word", [&] { return LiveBattleMatchIrc_TakeReady(irc, &ready); });
+  Say("the partner is ready: " + std::to_string(ready));
+
+  team.capacity = IsParent() ? 6 : 3;
+  LivePairSteps("team sent", [&] { return LiveBattleMatchIrc_SendParty(irc, &team); });
+  VoskParty theirs;
+  LivePairSteps("partner's team", [&] { return LiveBattleMatchIrc_TakeParty(irc, &theirs); });
+  Say("got a team of " + std::to_string(theirs.count) + " in " + std::to_string(theirs.capacity) + " slots");
+
+  // Neither ends before the other has its team.
+  NetHandle_SendTimingPair(NetHandle_GetOwn(), kLiveTimingDone, kLiveTimingGroup);
+  LivePairSteps("timing pair 71", [&] {
+    return NetHandle_IsTimingPairRecv(NetHandle_GetOwn(), kLiveTimingDone, kLiveTimingGroup);
+  });
+  LiveBattleMatchIrc_ResetEnd(irc);
+  LivePairSteps("link end", [&] { return LiveBattleMatchIrc_StepEnd(irc); });
+  LiveBattleMatchIrc_Delete(irc);
+  Say("ended");
+  Done();
+}
+
+TEST_F(LiveIrcPair, DISABLED_Parent) { RunLiveSide(); }
+TEST_F(LiveIrcPair, DISABLED_Child) { RunLiveSide(); }
+
+// ---------------------------------------------------------------- the live flow
+
+// Both sides hold the kit's entry with their team registered; from the live
+// flow's menu each picks the link, the flow links, exchanges the records and
+// ready words and ends ready for the battle; then each records the battle
+// (the parent won) and ends with the save question's result.
+class LiveFlowPair : public LiveIrcPair {
+ public:
+  void SetUp() override {
+    LiveIrcPair::SetUp();
+    if (IsSkipped()) return;
+    for (const char *a : {"a/1/3/4", "a/0/2/3", "a/0/0/5", "a/1/9/5"}) UseKitArchive(a);  // the start has a/0/0/2
+    VBlankTasks(&frame_);  // the screens' vertical-blank tasks, as the game has them
+    QJL_TextRndInit(0);
+    QJL_OvlManagerInit(0, 20, 4, 4);
+    mainBackupSystemInit(0, nullptr, nullptr);
+    SaveControl_Create(0);
+    gd_ = GameData_Create(0);
+    hid_ = GCTX_HIDGetInstance();
+    graphic_ = WifiBattleMatchGraphic_Create(1, 0);
+    res_ = WifiBattleMatchRes_Create(WifiBattleMatchGraphic_GetClActUnit(graphic_), 0, 0);
+    font_ = QJL_FontCreate(23, 0, FONT_STREAMED, FALSE, 0);
+    queue_ = PrintQueue_CreateDefault(0);
+    box_ = WifiBattleMatchMsgBox_Create(0, 15, 14, 10, queue_, font_, 0);
+    const m2kit::GiftBytes b = m2kit::LiveEntry(m2kit::LiveEntryKind::kValid, kIsMorvane2 ? 0x800000u : 0x400000u);
+    TournamentEntry *e = TournamentBlock_GetEntry(getTournamentBlockAddress(GameData_GetSaveControl(gd_)), 1);
+    std::memcpy(e->bytes, b.data(), b.size());
+    TournamentEntry_SetField(e, 10, LIVE_STATUS_TEAM);
+    PlayerInfo *me = GetGameDataPlayerInfo(gd_);
+    const char *name = IsParent() ? "PARENT" : "CHILD";
+    u32 i = 0;
+    for (; name[i]; i++) me->name[i] = (u16)name[i];
+    me->name[i] = 0xFFFF;
+  }
+  u32 RunFlow(u32 mode) {
+    LiveBattleMatchFlowParam p{};
+    p.mode = (s32)mode;
+    p.msgBox = box_;
+    p.font = font_;
+    p.printQueue = queue_;
+    p.res = res_;
+    p.graphic = graphic_;
+    p.gameData = gd_;
+    p.own = &own_;
+    p.partner = &partner_;
+    p.summary = &summary_;
+    LiveBattleMatchFlow *flow = LiveBattleMatchFlow_Create(&p, 0);
+    u32 f = 0, result = 0;
+    LivePairSteps("the live flow's end", [&] {
+      m2test::HoldKeys(f++ % 2 ? (u32)KEY_A : 0u);
+      QJL_HIDUpdate(hid_);
+      LiveBattleMatchFlow_Main(flow);
+      WifiBattleMatchMsgBox_Update(box_);
+      PrintQueue_Main(queue_);
+      return (result = LiveBattleMatchFlow_GetResult(flow)) != 0;
+    });
+    LiveBattleMatchFlow_Delete(flow);
+    return result;
+  }
+  GameData *gd_ = nullptr;
+  QJL_HID *hid_ = nullptr;
+  WifiBattleMatchGraphic *graphic_ = nullptr;
+  WifiBattleMatchRes *res_ = nullptr;
+  QJL_Font *font_ = nullptr;
+  PrintQueue *queue_ = nullptr;
+  WifiBattleMatchMsgBox *box_ = nullptr;
+  WifiBattleMatchLinkPlayer own_{}, partner_{};
+  WifiBattleMatchBattleSummary summary_{};
+};
+
+void RunLiveFlowSide(LiveFlowPair *t) {
+  const u32 linked = t->RunFlow(LIVE_FLOW_MODE_MENU);
+  Say("the flow ended with " + std::to_string(linked) + ", the partner " + LivePairName(&t->partner_.info) +
+      " of competition " + std::to_string(t->partner_.cupNo));
+  if (linked != LIVE_FLOW_RESULT_BATTLE) Fail("no battle");
+  t->summary_.outcome = IsParent() ? 1 : 0;
+  t->summary_.opponentLeft = IsParent() ? 0 : 2;
+  t->summary_.opponentHp = IsParent() ? 0 : 75;
+  const u32 recorded = t->RunFlow(LIVE_FLOW_MODE_RECORD);
+  const LiveMatchData *live =
+      (const LiveMatchData *)RecordSave_GetLiveMatch(SaveControl_GetRecordSave(GameData_GetSaveControl(t->gd_)));
+  Say("recorded with " + std::to_string(recorded) + ": battles " + std::to_string(LiveMatchData_GetCount(live, 0)) +
+      ", wins " + std::to_string(LiveMatchData_GetCount(live, 1)) + ", losses " +
+      std::to_string(LiveMatchData_GetCount(live, 2)) + ", the partner kept " +
+      std::to_string(LiveMatchData_HasOpponent(live, t->partner_.zero0)));
+  Done();
+}
+
+TEST_F(LiveFlowPair, DISABLED_Parent) { RunLiveFlowSide(this); }
+TEST_F(LiveFlowPair, DISABLED_Child) { RunLiveFlowSide(this); }
+
+} // namespace live_irc_pair_test
