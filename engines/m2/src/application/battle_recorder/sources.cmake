@@ -11,4 +11,7 @@ set(M2_APP_BATTLE_RECORDER
   src/application/battle_recorder/br_ball.cpp
   src/application/battle_recorder/br_start_menu.cpp
   src/application/battle_recorder/br_rndmatch.cpp
-  src/application/battle_recorder/br_btlsubway.cpp)
+  src/application/battle_recorder/br_btlsubway.cpp
+  src/application/battle_recorder/br_bvsend.cpp
+  src/application/battle_recorder/br_bvsave.cpp
+  src/application/battle_recorder/br_musical.cpp)
