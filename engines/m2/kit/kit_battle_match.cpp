@@ -59,8 +59,8 @@ Bytes BattleMatchArchive() {
 
 namespace m2kit {
 
-// The battle recorder's tables. Menu 0 (offline): the own record (screen 2,
-// record 0), the saved records (menu 2), the records (menu 3) and the exit;
+// The battle recorder's tables. Menu 0 (offline): the own record (menu 1),
+// the saved records (menu 2), the records (menu 3) and the exit;
 // menu 2: the three saved records (screen 2, records 1 to 3) and back; menu
 // 3: the subway records (screen 3), the random match records (screen 4) and
 // back. Menus 1, 4, 5 and 10 reach the video and photo screens; the other
@@ -101,13 +101,13 @@ void BattleRecorderCoreTables(std::vector<Table> &t) {
   const Bytes exitButton = BrButton(48, 160, 0, 4, 3, 0, 0, 0, 0, 0);
   const Bytes backButton = BrButton(48, 160, 0, 5, 2, 0, 0, 0, 0, 0);
   t.push_back({"br_btn_sc_btn_menu00", "u16",
-               Join({BrButton(48, 40, 0, 0, 4, 2, 0, 1, 10, 1), BrButton(48, 80, 0, 1, 0, 2, 0, 0, 0, 0),
+               Join({BrButton(48, 40, 0, 0, 0, 1, 0, 1, 10, 1), BrButton(48, 80, 0, 1, 0, 2, 0, 0, 0, 0),
                      BrButton(48, 120, 0, 2, 0, 3, 0, 0, 0, 0), exitButton})});
-  // Menu 1 (after the own record): the own record again, its deletion, the
-  // saved records' deletions (menu 4) and the exit.
+  // Menu 1 (the own record): its view, its deletion, the saved records'
+  // deletions (menu 4) and back.
   t.push_back({"br_btn_sc_btn_menu01", "u16",
                Join({BrButton(48, 40, 1, 0, 4, 2, 0, 0, 0, 1), BrButton(48, 80, 1, 12, 4, 9, 0, 0, 0, 1),
-                     BrButton(48, 120, 1, 14, 0, 4, 0, 0, 0, 0), exitButton})});
+                     BrButton(48, 120, 1, 14, 0, 4, 0, 0, 0, 0), BrButton(48, 160, 1, 5, 2, 0, 0, 0, 0, 0)})});
   t.push_back({"br_btn_sc_btn_menu02", "u16",
                Join({BrButton(48, 40, 2, 6, 4, 2, 1, 1, 11, 2), BrButton(48, 80, 2, 7, 4, 2, 2, 1, 11, 3),
                      BrButton(48, 120, 2, 8, 4, 2, 3, 1, 11, 4), BrButton(48, 160, 2, 5, 2, 0, 0, 0, 0, 0)})});

@@ -12,7 +12,6 @@
 namespace QZ_NS {
 
 struct PrintQueue;
-struct QJL_WordSet;
 
 enum : u32 {
   BR_BVSEND_WAIT = 96,
@@ -56,8 +55,5 @@ void BrBvSend_SeqFadeOut(BrSeq *seq, u32 *step, void *work);
 void BrBvDelete_SeqFadeIn(BrSeq *seq, u32 *step, void *work);
 void BrBvDelete_SeqMain(BrSeq *seq, u32 *step, void *work);
 void BrBvDelete_SeqFadeOut(BrSeq *seq, u32 *step, void *work);
-
-// Words 0-2 := the video number in its 2-5-5 digit groups, zero-padded.
-void BrBvSend_SetNumberWords(QJL_WordSet *words, u64 number);
 
 }  // namespace QZ_NS

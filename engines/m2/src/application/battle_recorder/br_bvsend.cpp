@@ -50,7 +50,9 @@ enum : u32 {
   RESULT_FATAL = 3,
 };
 
-void BrBvSend_SetNumberWords(QJL_WordSet *words, u64 number) {
+// Words 0-2 := the number's 2-5-5 digit groups, zero-padded, as the number
+// input takes them.
+static void BrBvSend_SetNumberWords(QJL_WordSet *words, u64 number) {
   WordSetNumber(words, 0, (s32)(number / 100000 / 100000 % 100), 2, NUMBER_ZEROS, TRUE);
   WordSetNumber(words, 1, (s32)(number / 100000 % 100000), 5, NUMBER_ZEROS, TRUE);
   WordSetNumber(words, 2, (s32)(number % 100000), 5, NUMBER_ZEROS, TRUE);
