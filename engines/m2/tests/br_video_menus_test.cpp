@@ -3,8 +3,8 @@
 // answers (No at either leaves it), the saved records' deletion menu the
 // same for slot 2, and a failed write is not reported as a deletion; the
 // online video mode's upload sends nothing when the own video no longer
-// loads; the photo mode's send ends offline at the service's message and
-// its view's search goes back to the menu.
+// loads; the photo mode's send and a photo search end offline at the
+// service's message, and the view's search goes back to the menu.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +34,7 @@
 #include "m2/save_data.h"
 #include "m2/strbuf.h"
 #include "m2/text_rnd.h"
+#include "m2/voskzuv.h"
 #include "m2/wipe.h"
 
 namespace br_video_menus_test {
@@ -369,6 +370,43 @@ TEST_F(RecorderVideoScreens, ThePhotoSendShowsThePhotoBackReturnsAndSendEndsAtTh
   ASSERT_TRUE(BackAtTheMenu());
   EXPECT_EQ(((BrMenuParam *)Core()->procSys->now.work)->fadeKind, (u32)BR_FADE_KIND_ALPHA) << "after a send";
   ASSERT_TRUE(TapUntil(100, 160, SE_VID_BUTTON)) << "back at menu 10, its exit";
+  ASSERT_TRUE(RecorderEnds());
+}
+
+TEST_F(RecorderVideoScreens, APhotoSearchEndsOfflineAtTheServicesMessageAndTheSearchComesBack) {
+  for (const char *a : {"a/0/9/7", "a/0/0/5"})  // the creatures' name order
+    if (!std::filesystem::exists(a)) UseKitArchive(a);
+  VoskZuv_SetSeenSex(GameData_GetVoskzuv(Gd()), 2, 0, FALSE);
+  ASSERT_TRUE(OpenOnline(2));
+  ASSERT_TRUE(TapUntil(100, 40, SE_VID_BUTTON)) << "menu 10's photo view";
+  BrMusicalLookWork *w = Waiting<BrMusicalLookWork>(BR_MUSICAL_LOOK_PROC_FUNCTIONS, BrMusicalLook_SeqSearch, 0);
+  ASSERT_NE(w, nullptr);
+  ASSERT_NE(w->search, nullptr);
+  EXPECT_EQ(TextOf(w->text), "R44");
+  // Letter group 0 (species 1-3), then its only row.
+  for (int i = 0; i < 200 && w->search->state != BR_VOSKSEARCH_PAGE_LIST; ++i) {
+    if (i % 20 == 0) TouchOnce(32, 40);
+    Tick();
+  }
+  ASSERT_EQ(w->search->state, (u32)BR_VOSKSEARCH_PAGE_LIST);
+  TouchOnce(60, 20);
+  w = Waiting<BrMusicalLookWork>(BR_MUSICAL_LOOK_PROC_FUNCTIONS, BrMusicalLook_SeqDownload, 3);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->species, 2u);
+  EXPECT_EQ(w->search, nullptr) << "the search goes for the download";
+  EXPECT_GT(w->counter, 96u);
+  EXPECT_EQ(Core()->net->kind, (u32)BR_NET_PHOTO_DOWNLOAD);
+  EXPECT_EQ(Core()->net->param[0], 2u);
+  EXPECT_EQ(TextOf(w->text), "R" + std::to_string(283 + VOSK_NET_ERR_TOKEN));
+  EXPECT_EQ(w->entryCount, 0);
+  TouchOnce(100, 100);
+  w = Waiting<BrMusicalLookWork>(BR_MUSICAL_LOOK_PROC_FUNCTIONS, BrMusicalLook_SeqSearch, 0);
+  ASSERT_NE(w, nullptr);
+  EXPECT_NE(w->search, nullptr) << "back to a new search";
+  EXPECT_EQ(w->photoShown, 0u);
+  ASSERT_TRUE(TapUntil(120, 168, SE_VID_BUTTON)) << "the search's back";
+  ASSERT_TRUE(BackAtTheMenu());
+  ASSERT_TRUE(TapUntil(100, 160, SE_VID_BUTTON));
   ASSERT_TRUE(RecorderEnds());
 }
 

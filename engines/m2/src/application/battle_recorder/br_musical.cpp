@@ -436,6 +436,7 @@ void BrMusicalLook_SeqSearch(BrSeq *seq, u32 *, void *work) {
   BrMusicalLookWork *w = LookWork(work);
   if (!w->search) return;
   BrVoskSearch_Main(w->search);
+  BrVoskSearch_PrintMain(w->search);
   u32 species = 0;
   const u32 r = BrVoskSearch_GetSelect(w->search, &species);
   if (r == BR_VOSKSEARCH_RESULT_NONE) return;
