@@ -104,11 +104,12 @@ Bytes BattleMatchArchive() {
 
 namespace m2kit {
 
-// The battle recorder's tables. Menu 0 (offline): the own record (screen 2,
-// record 0), the saved records (menu 2), the records (menu 3) and the exit;
+// The battle recorder's tables. Menu 0 (offline): the own record (menu 1),
+// the saved records (menu 2), the records (menu 3) and the exit;
 // menu 2: the three saved records (screen 2, records 1 to 3) and back; menu
 // 3: the subway records (screen 3), the random match records (screen 4) and
-// back. The other menus hold one exit or back button each, enough to leave.
+// back. Menus 1, 4, 5 and 10 reach the video and photo screens; the other
+// menus hold one exit or back button each, enough to leave.
 namespace {
 
 Bytes BrButton(uint32_t x, uint32_t y, uint32_t menu, uint32_t msg, uint32_t action, uint32_t id, uint32_t value,
@@ -145,31 +146,42 @@ void BattleRecorderCoreTables(std::vector<Table> &t) {
   const Bytes exitButton = BrButton(48, 160, 0, 4, 3, 0, 0, 0, 0, 0);
   const Bytes backButton = BrButton(48, 160, 0, 5, 2, 0, 0, 0, 0, 0);
   t.push_back({"br_btn_sc_btn_menu00", "u16",
-               Join({BrButton(48, 40, 0, 0, 4, 2, 0, 1, 10, 1), BrButton(48, 80, 0, 1, 0, 2, 0, 0, 0, 0),
+               Join({BrButton(48, 40, 0, 0, 0, 1, 0, 1, 10, 1), BrButton(48, 80, 0, 1, 0, 2, 0, 0, 0, 0),
                      BrButton(48, 120, 0, 2, 0, 3, 0, 0, 0, 0), exitButton})});
-  t.push_back({"br_btn_sc_btn_menu01", "u16", Join({exitButton, exitButton, exitButton, exitButton})});
+  // Menu 1 (the own record): its view, its deletion, the saved records'
+  // deletions (menu 4) and back.
+  t.push_back({"br_btn_sc_btn_menu01", "u16",
+               Join({BrButton(48, 40, 1, 0, 4, 2, 0, 0, 0, 1), BrButton(48, 80, 1, 12, 4, 9, 0, 0, 0, 1),
+                     BrButton(48, 120, 1, 14, 0, 4, 0, 0, 0, 0), BrButton(48, 160, 1, 5, 2, 0, 0, 0, 0, 0)})});
   t.push_back({"br_btn_sc_btn_menu02", "u16",
                Join({BrButton(48, 40, 2, 6, 4, 2, 1, 1, 11, 2), BrButton(48, 80, 2, 7, 4, 2, 2, 1, 11, 3),
                      BrButton(48, 120, 2, 8, 4, 2, 3, 1, 11, 4), BrButton(48, 160, 2, 5, 2, 0, 0, 0, 0, 0)})});
   t.push_back({"br_btn_sc_btn_menu03", "u16",
                Join({BrButton(48, 40, 3, 9, 4, 3, 0, 0, 0, 0), BrButton(48, 80, 3, 3, 4, 4, 0, 0, 0, 0),
                      BrButton(48, 160, 3, 5, 2, 0, 0, 0, 0, 0)})});
-  t.push_back({"br_btn_sc_btn_menu04", "u16", Join({exitButton, exitButton, exitButton, exitButton})});
-  // Menu 5 (online videos): the rankings (menu 7), the search and the
-  // number input (menu 6) and the exit; menu 7: the three rankings (screen
-  // 5, values 0-2) and back.
+  // Menu 4: the three saved records' deletions and back.
+  t.push_back({"br_btn_sc_btn_menu04", "u16",
+               Join({BrButton(48, 40, 4, 6, 4, 9, 1, 0, 0, 2), BrButton(48, 80, 4, 7, 4, 9, 2, 0, 0, 3),
+                     BrButton(48, 120, 4, 8, 4, 9, 3, 0, 0, 4), BrButton(48, 160, 4, 5, 2, 0, 0, 0, 0, 0)})});
+  // Menu 5 (online videos): the rankings (menu 7), the search, the number
+  // input and the upload (menu 6) and the exit; menu 7: the three rankings
+  // (screen 5, values 0-2) and back.
   t.push_back({"br_btn_sc_btn_menu05", "u16",
                Join({BrButton(48, 40, 5, 12, 0, 7, 0, 0, 0, 0), BrButton(48, 80, 5, 14, 0, 6, 0, 0, 0, 0),
                      BrButton(48, 160, 5, 4, 3, 0, 0, 0, 0, 0)})});
   t.push_back({"br_btn_sc_btn_menu06", "u16",
                Join({BrButton(48, 40, 6, 15, 4, 6, 0, 0, 0, 0), BrButton(48, 80, 6, 16, 4, 7, 0, 0, 0, 0),
-                     BrButton(48, 160, 6, 5, 2, 0, 0, 0, 0, 0), BrButton(48, 160, 6, 5, 2, 0, 0, 0, 0, 0)})});
+                     BrButton(48, 120, 6, 20, 4, 8, 0, 0, 0, 1), BrButton(48, 160, 6, 5, 2, 0, 0, 0, 0, 0)})});
   t.push_back({"br_btn_sc_btn_menu07", "u16",
                Join({BrButton(48, 40, 7, 17, 4, 5, 0, 0, 0, 0), BrButton(48, 80, 7, 18, 4, 5, 1, 0, 0, 0),
                      BrButton(48, 120, 7, 19, 4, 5, 2, 0, 0, 0), BrButton(48, 160, 7, 5, 2, 0, 0, 0, 0, 0)})});
   t.push_back({"br_btn_sc_btn_menu08", "u16", Join({backButton, backButton})});
   t.push_back({"br_btn_sc_btn_menu09", "u16", Join({backButton, backButton})});
-  t.push_back({"br_btn_sc_btn_menu10", "u16", Join({exitButton, exitButton, exitButton})});
+  // Menu 10 (the stage photos): the photo view, the own photo's send and
+  // the exit.
+  t.push_back({"br_btn_sc_btn_menu10", "u16",
+               Join({BrButton(48, 40, 10, 16, 4, 11, 0, 0, 0, 0), BrButton(48, 80, 10, 17, 4, 12, 0, 0, 0, 5),
+                     exitButton})});
   t.push_back({"br_btn_sc_btn_menu11", "u16", Join({backButton, backButton})});
   t.push_back({"br_start_menu_sBrMenuColors", "u32", Words({0, 2, 3, 4, 5, 6, 7})});
 }

@@ -73,6 +73,10 @@ void BattleRecorderTables(std::vector<Table> &t) {
     Add32(confirm, r[4]);
   }
   t.push_back({"br_record_sBrRecordConfirmWins", "u8*4,u32", confirm});
+  // The save and delete screens ask with the same two answers.
+  const Bytes answers(confirm.begin(), confirm.begin() + 16);
+  t.push_back({"br_bvsave_sBrBvSaveConfirmWins", "u8*4,u32", answers});
+  t.push_back({"br_bvsend_sBrBvDeleteConfirmWins", "u8*4,u32", answers});
   Bytes info;
   for (auto r : {std::vector<uint32_t>{2, 1, 28, 2, 120}, {2, 4, 28, 2, 140}, {2, 7, 28, 2, 121}, {2, 10, 12, 2, 122},
                  {16, 10, 12, 2, 123}}) {
@@ -258,6 +262,12 @@ Bytes RecorderMessageFile() {
     texts[m + 3] = with("Best ", {0}, "");
   }
   texts[288] = with("Rank ", {0}, "");
+  // The video screens: a saved slot's owner (26), the uploader (92), the
+  // question naming a slot's owner (321) and the registered number (334).
+  texts[26] = with("Slot of ", {0}, "");
+  texts[92] = with("From ", {0}, "");
+  texts[321] = with("Replace ", {0}, "");
+  texts[334] = with("Sent ", {0, 1, 2}, "-");
   return romfix::MessageFile({texts});
 }
 

@@ -35,6 +35,7 @@
 #include "m2/br_core.h"
 #include "m2/br_util.h"
 #include "m2/br_sidebar.h"
+#include "m2/mus_shot_photo.h"
 #include "m2/battle_box.h"
 #include "m2/regulation.h"
 #include "m2/field_regulation.h"
@@ -115,26 +116,12 @@
 
 namespace QZ_NS {
 
-// The recorder's screens not built yet go back to the screen below them at
-// once, so the stack never restarts them for ever.
-template <typename Param>
-static int BrPendingScreenBack(QJL_Proc *, int *, void *param, void *) {
-  BrProcSys_Pop(((Param *)param)->procSys);
-  return 1;
-}
-
-// Stands in for BR_BVSEND_PROC_FUNCTIONS.
-QZ_MACHDATA PROC_FUNCTIONS BR_BVSEND_PROC_FUNCTIONS = {StepEnds, BrPendingScreenBack<BrBvSendParam>, StepEnds};
-// Stands in for BR_BVDELETE_PROC_FUNCTIONS.
-QZ_MACHDATA PROC_FUNCTIONS BR_BVDELETE_PROC_FUNCTIONS = {StepEnds, BrPendingScreenBack<BrBvDeleteParam>, StepEnds};
-// Stands in for BR_BVSAVE_PROC_FUNCTIONS.
-QZ_MACHDATA PROC_FUNCTIONS BR_BVSAVE_PROC_FUNCTIONS = {StepEnds, BrPendingScreenBack<BrBvSaveParam>, StepEnds};
-// Stands in for BR_MUSICAL_LOOK_PROC_FUNCTIONS.
-QZ_MACHDATA PROC_FUNCTIONS BR_MUSICAL_LOOK_PROC_FUNCTIONS = {StepEnds, BrPendingScreenBack<BrMusicalLookParam>,
-                                                             StepEnds};
-// Stands in for BR_MUSICAL_SEND_PROC_FUNCTIONS.
-QZ_MACHDATA PROC_FUNCTIONS BR_MUSICAL_SEND_PROC_FUNCTIONS = {StepEnds, BrPendingScreenBack<BrMusicalSendParam>,
-                                                             StepEnds};
+// Stands in for MusShotPhoto_Create.
+MusShotPhoto *MusShotPhoto_Create(const MusicalShot *, HeapID) { return nullptr; }
+// Stands in for MusShotPhoto_Main.
+void MusShotPhoto_Main(MusShotPhoto *) {}
+// Stands in for MusShotPhoto_Delete.
+void MusShotPhoto_Delete(MusShotPhoto *) {}
 
 // ---------------------------------------------------------------- the online events' neighbours
 

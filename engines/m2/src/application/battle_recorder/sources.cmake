@@ -14,4 +14,7 @@ set(M2_APP_BATTLE_RECORDER
   src/application/battle_recorder/br_btlsubway.cpp
   src/application/battle_recorder/br_bvrank.cpp
   src/application/battle_recorder/br_bvsearch.cpp
-  src/application/battle_recorder/br_codein.cpp)
+  src/application/battle_recorder/br_codein.cpp
+  src/application/battle_recorder/br_bvsend.cpp
+  src/application/battle_recorder/br_bvsave.cpp
+  src/application/battle_recorder/br_musical.cpp)
