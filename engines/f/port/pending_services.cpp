@@ -85,9 +85,6 @@ void HallOfFame_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 BattleHallWinRecords_SaveSize(void) { return 2976; }
 void BattleHallWinRecords_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 BattleRecording_SaveSize(void) { return 7504; }
-void BattleRecording_Init(void *) {}
 
 // Stands in for the world locations: no country has a bank of cities.
 u32 NythiavLocations_GetBankIDFromCountry(u32) { return 0; }
@@ -206,8 +203,6 @@ void BattleSystem_SetLinkClientReceiverState(BattleSystem *, u8) {}
 void BattleSystem_SetCommandIsEndWait(BattleSystem *, u8) {}
 // Stands in for BattleController_RecvCommMessage: no controller takes it.
 BOOL BattleController_RecvCommMessage(BattleSystem *, void *) { return FALSE; }
-// Stands in for sub_0202FAA8: no recording is kept.
-void sub_0202FAA8(u32, u32) {}
 
 // ---------------------------------------------------------------- the field
 

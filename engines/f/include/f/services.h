@@ -150,8 +150,6 @@ void BattleSystem_SetLinkServerSenderState(BattleSystem *battleSystem, u8 value)
 void BattleSystem_SetLinkClientReceiverState(BattleSystem *battleSystem, u8 value);
 void BattleSystem_SetCommandIsEndWait(BattleSystem *battleSystem, u8 flag);
 BOOL BattleController_RecvCommMessage(BattleSystem *battleSystem, void *message);
-// The current battle recording's count word of a battler.
-void sub_0202FAA8(u32 battler, u32 count);
 
 // ---------------------------------------------------------------- the field
 
