@@ -80,9 +80,6 @@ void Email_Init(void *) {}
 u32 WiFiPlazaQuestion_SaveSize(void) { return 8; }
 void WiFiPlazaQuestion_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 HallOfFame_SaveSize(void) { return 10928; }
-void HallOfFame_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 BattleHallWinRecords_SaveSize(void) { return 2976; }
 void BattleHallWinRecords_Init(void *) {}
 
