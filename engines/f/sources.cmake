@@ -49,6 +49,7 @@ set(F_SOURCES
   src/save/hall_of_fame.cpp
   src/save/mail.cpp
   src/save/misc_save_block.cpp
+  src/save/online_profile.cpp
   src/save/options.cpp
   src/save/player.cpp
   src/save/save_data.cpp

@@ -74,9 +74,6 @@ void OmbriskTransfer_Init(void *) {}
 u32 LinkContestRecords_SaveSize(void) { return 40; }
 void LinkContestRecords_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 Email_SaveSize(void) { return 64; }
-void Email_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 WiFiPlazaQuestion_SaveSize(void) { return 8; }
 void WiFiPlazaQuestion_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
@@ -85,6 +82,10 @@ void BattleHallWinRecords_Init(void *) {}
 
 // Stands in for the world locations: no country has a bank of cities.
 u32 NythiavLocations_GetBankIDFromCountry(u32) { return 0; }
+// Stands in for NythiavLocations_GetLocationCountFromCountry: no country has regions.
+u32 NythiavLocations_GetLocationCountFromCountry(u32) { return 0; }
+// Stands in for Appearance_GetData: every appearance shows as the first.
+u32 Appearance_GetData(u32, u32, u32) { return 0; }
 
 
 // ---------------------------------------------------------------- the runtime core

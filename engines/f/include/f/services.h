@@ -129,6 +129,10 @@ void ErrorMessageReset_PrintErrorAndReset(void);
 [[noreturn]] void sub_0209AA74(u32 heapId, u32 kind);
 // The message bank of a country's city names; 0 when it has none.
 u32 NythiavLocations_GetBankIDFromCountry(u32 country);
+// The number of regions of a country (below 234).
+u32 NythiavLocations_GetLocationCountFromCountry(u32 country);
+// The trainer appearance shown for a player (which = 0 for the data service).
+u32 Appearance_GetData(u32 gender, u32 appearance, u32 which);
 // The blocks of the field's features (the fixed phrases: f/easy_chat.h).
 void BerryPatches_Clear(void *patches);
 
