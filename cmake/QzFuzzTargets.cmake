@@ -281,6 +281,10 @@ qz_fuzz_row(engines/f f_font fuzz/font_fuzz.cpp fuzz/f_font)
 qz_fuzz_row(engines/f f_billboard fuzz/billboard_fuzz.cpp fuzz/f_billboard)
 # The link battle's receive handlers over any packets from a peer.
 qz_fuzz_row(engines/f f_linkbattle fuzz/linkbattle_fuzz.cpp fuzz/f_linkbattle)
+# A battle recording from the online data service, taken and restored for playback.
+qz_fuzz_row(engines/f f_recording fuzz/recording_fuzz.cpp fuzz/f_recording)
+# Another player's data service profile through its readers.
+qz_fuzz_row(engines/f f_profile fuzz/profile_fuzz.cpp fuzz/f_profile)
 # A stored battle recording and a film-studio movie loaded into a replay.
 qz_fuzz_row(engines/m2 m2_battle_rec_tool fuzz/battle_rec_tool_fuzz.cpp fuzz/m2_battle_rec_tool)
 # The live competition's infrared commands from the other machine.

@@ -41,15 +41,18 @@ set(F_SOURCES
   src/particle/spl_emitter.cpp
   src/particle/spl_list.cpp
   src/particle/spl_manager.cpp
+  src/save/battle_recording.cpp
   src/save/battle_regulation.cpp
   src/save/berry_patches.cpp
   src/save/friend_lists.cpp
   src/save/game_records.cpp
+  src/save/hall_of_fame.cpp
   src/save/mail.cpp
   src/save/minor_save_blocks.cpp
   src/save/misc_save_block.cpp
   src/save/mystery_gift.cpp
   src/save/online_tower.cpp
+  src/save/online_profile.cpp
   src/save/options.cpp
   src/save/player.cpp
   src/save/save_data.cpp

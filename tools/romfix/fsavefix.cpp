@@ -1,6 +1,10 @@
 // Engine F's save.bin writer and checker for tests.
 #include "romfix/fsavefix.h"
 
+#include <algorithm>
+
+#include "base/qz_formats.h"
+
 #include <cstring>
 
 namespace romfix {
@@ -103,6 +107,41 @@ Bytes FRegulationRecord(const FRegulation &r) {
   b[26] = r.count, b[27] = r.maxLevel, b[28] = (uint8_t)r.height, b[29] = (uint8_t)r.weight;
   b[30] = r.flags, b[31] = r.unused;
   return b;
+}
+
+namespace {
+void ScrambleRecordingBody(uint8_t *p, size_t n, uint32_t seed) {
+  uint32_t state = seed;
+  for (size_t i = 0; i + 1 < n; i += 2) {
+    state = state * QZ_F_SCRAMBLE_MUL + QZ_F_SCRAMBLE_ADD;
+    p[i] ^= (uint8_t)(state >> 16);
+    p[i + 1] ^= (uint8_t)(state >> 24);
+  }
+}
+constexpr size_t kRecProfile = 4, kRecHeader = 132, kRecBody = 232, kRecBodySize = 7268, kRecCrc = 7500;
+}  // namespace
+
+Bytes FRecordingImage(uint32_t key, const Bytes &profile, const Bytes &header, const Bytes &body, bool headerCrcOk,
+                      bool bodyCrcOk) {
+  Bytes b(7504, 0);
+  for (int i = 0; i < 4; i++) b[i] = (uint8_t)(key >> (8 * i));
+  std::copy_n(profile.begin(), std::min<size_t>(profile.size(), 128), b.begin() + kRecProfile);
+  std::copy_n(header.begin(), std::min<size_t>(header.size(), 100), b.begin() + kRecHeader);
+  std::copy_n(body.begin(), std::min<size_t>(body.size(), kRecBodySize), b.begin() + kRecBody);
+  const uint16_t hcrc = (uint16_t)(CrcCcitt(b.data() + kRecHeader, 88) + (headerCrcOk ? 0 : 1));
+  b[kRecHeader + 96] = (uint8_t)hcrc, b[kRecHeader + 97] = (uint8_t)(hcrc >> 8);
+  const uint16_t crc = CrcCcitt(b.data() + kRecBody, kRecBodySize);
+  ScrambleRecordingBody(b.data() + kRecBody, kRecBodySize, crc | (uint32_t)(uint16_t)~crc << 16);
+  const uint16_t stored = (uint16_t)(crc + (bodyCrcOk ? 0 : 1));
+  b[kRecCrc] = (uint8_t)stored, b[kRecCrc + 1] = (uint8_t)(stored >> 8);
+  return b;
+}
+
+Bytes FRecordingBody(const Bytes &image) {
+  Bytes body(image.begin() + kRecBody, image.begin() + kRecBody + kRecBodySize);
+  const uint16_t crc = (uint16_t)(image[kRecCrc] | image[kRecCrc + 1] << 8);
+  ScrambleRecordingBody(body.data(), body.size(), crc | (uint32_t)(uint16_t)~crc << 16);
+  return body;
 }
 
 }  // namespace romfix

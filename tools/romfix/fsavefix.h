@@ -58,4 +58,14 @@ struct FRegulation {
 };
 Bytes FRegulationRecord(const FRegulation &r);
 
+// A battle recording image (7504 bytes) as the save and the online data
+// service hold it: key, 128-byte profile, the 100-byte header with the
+// CRC of its bytes 0-87 at 96, the 7268-byte body (marker included)
+// scrambled from a seed of its CRC (low half) and the CRC's complement,
+// the CRC after it. `headerCrcOk` / `bodyCrcOk` false store one off.
+Bytes FRecordingImage(uint32_t key, const Bytes &profile, const Bytes &header, const Bytes &body,
+                      bool headerCrcOk = true, bool bodyCrcOk = true);
+// The body of an image, descrambled with the seed of its stored CRC.
+Bytes FRecordingBody(const Bytes &image);
+
 }  // namespace romfix

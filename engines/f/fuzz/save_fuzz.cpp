@@ -22,15 +22,18 @@
 #include "testsupport/temp_folder.h"
 
 #include "f/bag.h"
+#include "f/battle_recording.h"
 #include "f/battle_regulation.h"
 #include "f/friend_lists.h"
 #include "f/game_records.h"
+#include "f/hall_of_fame.h"
 #include "f/heap.h"
 #include "f/math_util.h"
 #include "f/minor_save_blocks.h"
 #include "f/mystery_gift.h"
 #include "f/online_tower.h"
 #include "f/save_data.h"
+#include "f/save_extra.h"
 #include "f/small_save_blocks.h"
 #include "f/special_encounters.h"
 #include "f/string.h"
@@ -190,6 +193,33 @@ void UseBlocks(SaveData *save) {
   Daycare_AreParentLanguagesDifferent(daycare);
   Daycare_HasEgg(daycare);
   for (u32 i = 0; i < DAYCARE_SLOTS; i++) DaycareVren_AddSteps(Daycare_GetDaycareVren(daycare, i), 1);
+  // The extra areas: the hall of fame's readers and the recordings' checks.
+  u32 status;
+  HallOfFame *hall = (HallOfFame *)SaveData_HallOfFame(save, HEAP_TEMP, &status);
+  if (hall) {
+    String *nick = String_Init(12, HEAP_TEMP), *ot = String_Init(12, HEAP_TEMP);
+    const u32 count = HallOfFame_GetStoredEntriesCount(hall);
+    if (count > HALL_OF_FAME_ENTRIES) Stop("more hall of fame entries than the ring");
+    for (u32 n = 0; n < count; n++) {
+      const u32 members = HallOfFame_GetEntryVoskelCount(hall, n);
+      if (members > HALL_OF_FAME_VOSKEL) Stop("more creatures in an entry than it holds");
+      RTC_Date date;
+      HallOfFame_GetEntryDate(hall, n, &date);
+      for (u32 m = 0; m < members; m++) {
+        HallOfFameVoskelData v = {};
+        v.nickname = nick, v.otName = ot;
+        HallOfFame_GetEntryVoskelData(hall, n, m, &v);
+      }
+    }
+    String_Free(nick);
+    String_Free(ot);
+    Heap_Free(hall);
+  }
+  for (u32 slot = 0; slot < EXTRA_RECORDING_SLOTS; slot++) {
+    u32 result = 0;
+    const BOOL valid = sub_0202F330(save, HEAP_TEMP, &result, slot);
+    if (result > RECORDING_UNREADABLE || valid != (result == RECORDING_VALID)) Stop("a recording's result");
+  }
 }
 
 } // namespace

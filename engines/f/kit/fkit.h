@@ -258,6 +258,9 @@ inline romfix::FRegulation KitRegulation(uint32_t i) {
   r.flags = (uint8_t)(i == 5 ? 0x0F : 0x01 + (i & 1) * 0x10);
   return r;
 }
+// The recordings' header order for multi battles with a partner each: the
+// network id whose party fills each position, by bit 0 of the key's id.
+constexpr uint8_t kMultiPartnerOrder[2][4] = {{0, 2, 1, 3}, {1, 3, 0, 2}};
 void AddSaveTables(std::vector<Table> *tables);
 
 // The main program's tables in layout order, and the file tree.

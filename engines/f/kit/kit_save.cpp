@@ -27,6 +27,9 @@ void AddSaveTables(std::vector<Table> *t) {
   t->push_back({"battle_regulation_BattleRegulation_PredefinedRules", "u16*12,u16,u8*6", predefined});
   t->push_back({"battle_regulation_BattleRegulation_DefaultRule", "u16*12,u16,u8*6",
                 romfix::FRegulationRecord(KitRegulation(5))});
+  Bytes order;
+  for (const auto &row : kMultiPartnerOrder) order.insert(order.end(), std::begin(row), std::end(row));
+  t->push_back({"battle_recording_sMultiPartnerOrder", "u8", order});
 }
 
 } // namespace fkit

@@ -63,20 +63,15 @@ void TVBroadcast_Init(void *) {}
 u32 Rankings_SaveSize(void) { return 3744; }
 void Rankings_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 Email_SaveSize(void) { return 64; }
-void Email_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 HallOfFame_SaveSize(void) { return 10928; }
-void HallOfFame_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 BattleHallWinRecords_SaveSize(void) { return 2976; }
 void BattleHallWinRecords_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 BattleRecording_SaveSize(void) { return 7504; }
-void BattleRecording_Init(void *) {}
 
 // Stands in for the world locations: no country has a bank of cities.
 u32 NythiavLocations_GetBankIDFromCountry(u32) { return 0; }
+// Stands in for NythiavLocations_GetLocationCountFromCountry: no country has regions.
+u32 NythiavLocations_GetLocationCountFromCountry(u32) { return 0; }
+// Stands in for Appearance_GetData: every appearance shows as the first.
+u32 Appearance_GetData(u32, u32, u32) { return 0; }
 
 
 // ---------------------------------------------------------------- the runtime core
@@ -192,8 +187,6 @@ void BattleSystem_SetLinkClientReceiverState(BattleSystem *, u8) {}
 void BattleSystem_SetCommandIsEndWait(BattleSystem *, u8) {}
 // Stands in for BattleController_RecvCommMessage: no controller takes it.
 BOOL BattleController_RecvCommMessage(BattleSystem *, void *) { return FALSE; }
-// Stands in for sub_0202FAA8: no recording is kept.
-void sub_0202FAA8(u32, u32) {}
 
 // ---------------------------------------------------------------- the field
 

@@ -9,17 +9,20 @@
 #include <vector>
 
 #include "f/battle_link.h"
+#include "f/battle_recording.h"
 #include "f/friend_lists.h"
 #include "f/heap.h"
 #include "f/party.h"
 #include "f/player.h"
 #include "f/save_data.h"
+#include "f/save_extra.h"
 #include "f/small_save_blocks.h"
 #include "f/sys_task.h"
 #include "f/system.h"
 #include "voskel_fixture.h"
 
 using namespace QZ_NS;
+using ftest::Bytes;
 using ftest::VoskelTest;
 
 namespace f_battle_link_test {
@@ -238,6 +241,75 @@ TEST_F(BattleLink, APartnersRecordsLandAtItsPositionInAnyOrderAndCountOnce) {
   EXPECT_EQ(r->trainerId, 1001u);
   EXPECT_EQ(r->friendIds[0], 778u);
   EXPECT_EQ(Kiblet_TrainerIsFriend(&a.kiblet, 1001), 1u);
+}
+
+// A partner's records arrive while a recording runs; the battle is
+// recorded into slot 1 of save.bin, loaded back for playback, and refused
+// once a body byte is damaged.
+TEST_F(BattleLink, ARecordedLinkBattleIsStoredAndReplayed) {
+  WriteSave(romfix::FSaveErased());
+  SaveData *save = SaveData_Init();
+  SaveDataExtra_Init(save);
+  ASSERT_TRUE(Heap_Create(0, RECORDING_HEAP_GUARD, 0x1000));
+  LinkSide b, a;
+  Fill(&b, 1);
+  auto packets = SendAll(&b, 1);
+  comm_.netId = 0;
+  Fill(&a, 0);
+  a.screen.rosterBuffers[0] = nullptr;
+  BattleLink_InitCommands(&a.screen);
+  ASSERT_TRUE(BattleLink_StageRoster(&a.screen));
+  u32 status;
+  BattleRecording_New(save, kLinkHeap, &status);
+  std::mt19937 shuffle(11);
+  std::shuffle(packets.begin(), packets.end(), shuffle);
+  for (const auto &[cmd, bytes] : packets) Deliver(1, cmd, bytes);
+  ASSERT_EQ(a.screen.arrivals, 10);
+  EXPECT_EQ(BattleRecording_Get()->body.battlerCounts[1], (u32)BATTLE_LINK_VERSION);
+  a.dto.battlerCounts[1] = a.dto.versions[1];
+  a.dto.seed = 0x5151;
+  for (u32 i = 0; i < 40; i++) sub_0202F868(i % 2, i / 2, (u8)(i + 1));
+  sub_0202F8AC(&a.dto);
+  BattleRecordingBody recorded = BattleRecording_Get()->body;
+  recorded.marker = RECORDING_MARKER;
+  u16 state = 0, result = 0;
+  s32 r = SAVE_IN_PROGRESS;
+  for (int frame = 0; frame < 200 && (r == SAVE_IN_PROGRESS || r == SAVE_FINAL_PENDING); frame++)
+    r = sub_0202F41C(save, 0, 3, 1, &state, &result);
+  ASSERT_EQ(r, SAVE_DONE);
+  BattleRecording_Free();
+
+  LinkSide c;
+  u32 loaded;
+  ASSERT_TRUE(sub_0202F298(save, kLinkHeap, &loaded, &c.dto, 1));
+  ASSERT_EQ(loaded, (u32)RECORDING_VALID);
+  EXPECT_EQ(std::memcmp(&BattleRecording_Get()->body, &recorded, sizeof recorded), 0);
+  EXPECT_EQ(c.dto.seed, 0x5151u);
+  EXPECT_EQ(TrainerInfo_ID(c.dto.trainerInfo[1]), 1001u);
+  EXPECT_EQ(std::memcmp(&c.dto.trainer[1], &b.dto.trainer[0], sizeof(TrainerData)), 0);
+  for (u32 p : {1u, 3u}) {
+    Voskel *was = Party_GetVoskelBySlotIndex(b.dto.parties[p - 1], 0);
+    Voskel *now = Party_GetVoskelBySlotIndex(c.dto.parties[p], 0);
+    EXPECT_EQ(Get(now, VOSKEL_VALUE_PERSONALITY), Get(was, VOSKEL_VALUE_PERSONALITY)) << p;
+    EXPECT_EQ(Get(now, VOSKEL_VALUE_LEVEL), Get(was, VOSKEL_VALUE_LEVEL)) << p;
+  }
+  BattleRecording_Free();
+
+  // One body byte damaged in the copy the save's key points at, its footer made anew.
+  const u32 area = EXTRA_RECORDING_FIRST + 1, sector = fkit::kExtraFirstSector[area];
+  u32 k, prev, counter;
+  u8 copy;
+  SaveDataExtra_SaveKey(save, area, &k, &prev, &copy);
+  Bytes file = ReadSave();
+  ASSERT_TRUE(romfix::FSaveExtraValid(file, sector, copy, (u16)area, BATTLE_RECORDING_SIZE, &counter));
+  const u32 at = (sector + copy * 64) * romfix::kFSaveSector;
+  Bytes data(file.begin() + at, file.begin() + at + BATTLE_RECORDING_SIZE);
+  data[232 + 2000] ^= 0x08;
+  romfix::FSavePutExtra(&file, sector, copy, (u16)area, data, counter);
+  WriteSave(file);
+  ASSERT_TRUE(sub_0202F298(save, kLinkHeap, &loaded, nullptr, 1));
+  EXPECT_EQ(loaded, (u32)RECORDING_DAMAGED);
+  BattleRecording_Free();
 }
 
 TEST_F(BattleLink, BadRecordsAreDropped) {

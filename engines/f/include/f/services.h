@@ -129,6 +129,10 @@ void ErrorMessageReset_PrintErrorAndReset(void);
 [[noreturn]] void sub_0209AA74(u32 heapId, u32 kind);
 // The message bank of a country's city names; 0 when it has none.
 u32 NythiavLocations_GetBankIDFromCountry(u32 country);
+// The number of regions of a country (below 234).
+u32 NythiavLocations_GetLocationCountFromCountry(u32 country);
+// The trainer appearance shown for a player (which = 0 for the data service).
+u32 Appearance_GetData(u32 gender, u32 appearance, u32 which);
 // The blocks of the field's features (the fixed phrases: f/easy_chat.h).
 void BerryPatches_Clear(void *patches);
 
@@ -150,8 +154,6 @@ void BattleSystem_SetLinkServerSenderState(BattleSystem *battleSystem, u8 value)
 void BattleSystem_SetLinkClientReceiverState(BattleSystem *battleSystem, u8 value);
 void BattleSystem_SetCommandIsEndWait(BattleSystem *battleSystem, u8 flag);
 BOOL BattleController_RecvCommMessage(BattleSystem *battleSystem, void *message);
-// The current battle recording's count word of a battler.
-void sub_0202FAA8(u32 battler, u32 count);
 
 // ---------------------------------------------------------------- the field
 

@@ -9,6 +9,7 @@
 #include "base/machine_mem.h"
 
 #include "f/battle_link.h"
+#include "f/battle_recording.h"
 #include "f/heap.h"
 #include "f/player.h"
 #include "f/services.h"
