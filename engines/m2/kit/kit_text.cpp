@@ -300,8 +300,12 @@ Bytes MessageArchive() {
     if (members[101].empty()) members[101] = romfix::MessageFile({names});
   }
   // The match screens' texts (file 417): the first is the name a partner's
-  // unreadable name is shown as.
-  if (members[417].empty()) members[417] = romfix::MessageFile({{Text("Rival")}});
+  // unreadable name is shown as, the others "B<n>".
+  if (members[417].empty()) {
+    std::vector<std::vector<uint16_t>> texts{Text("Rival")};
+    for (int n = 1; n < 130; n++) texts.push_back(Text(("B" + std::to_string(n)).c_str()));
+    members[417] = romfix::MessageFile({texts});
+  }
   // The festival missions' texts (file 36): "Find <target> x<goal>" and
   // "Done <goal>".
   {

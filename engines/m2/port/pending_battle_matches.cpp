@@ -105,6 +105,7 @@
 #include "m2/main.h"
 #include "m2/strbuf.h"
 #include "m2/wifibattlematch_sys.h"
+#include "m2/wifibattlematch_link.h"
 #include "m2/font.h"
 #include "m2/msgdata.h"
 #include "m2/snd.h"
@@ -144,12 +145,91 @@ QZ_MACHDATA PROC_FUNCTIONS BR_MUSICAL_SEND_PROC_FUNCTIONS = {StepEnds, BrPending
 
 // Stands in for BATTLE_CHAMPIONSHIP_FLOW_PROC_FUNCTIONS.
 QZ_MACHDATA PROC_FUNCTIONS BATTLE_CHAMPIONSHIP_FLOW_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
-// Stands in for WIFIBATTLEMATCH_LINK_PROC_FUNCTIONS.
-QZ_MACHDATA PROC_FUNCTIONS WIFIBATTLEMATCH_LINK_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for WIFIBATTLEMATCH_LINK_COMPETITION_PROC_FUNCTIONS.
+QZ_MACHDATA PROC_FUNCTIONS WIFIBATTLEMATCH_LINK_COMPETITION_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 // Stands in for WIFIBATTLEMATCH_LIST_PROC_FUNCTIONS.
 QZ_MACHDATA PROC_FUNCTIONS WIFIBATTLEMATCH_LIST_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 // Stands in for WIFIBATTLEMATCH_EXCHANGE_PROC_FUNCTIONS.
 QZ_MACHDATA PROC_FUNCTIONS WIFIBATTLEMATCH_EXCHANGE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
+// ---------------------------------------------------------------- the random match's later tasks
+
+// Each ends the random match with the result it has (a logout unless set).
+// Stands in for WifiBattleMatchLink_TaskFreeSearch.
+void WifiBattleMatchLink_TaskFreeSearch(WifiBattleMatchTask *task, u32 *, void *) {
+  WifiBattleMatchTask_SetFunc(task, WifiBattleMatchLink_TaskEnd);
+}
+// Stands in for WifiBattleMatchLink_TaskRatingSearch.
+void WifiBattleMatchLink_TaskRatingSearch(WifiBattleMatchTask *task, u32 *, void *) {
+  WifiBattleMatchTask_SetFunc(task, WifiBattleMatchLink_TaskEnd);
+}
+// Stands in for WifiBattleMatchLink_TaskRatingResult.
+void WifiBattleMatchLink_TaskRatingResult(WifiBattleMatchTask *task, u32 *, void *) {
+  WifiBattleMatchTask_SetFunc(task, WifiBattleMatchLink_TaskEnd);
+}
+// Stands in for WifiBattleMatchLink_TaskFreeResult.
+void WifiBattleMatchLink_TaskFreeResult(WifiBattleMatchTask *task, u32 *, void *) {
+  WifiBattleMatchTask_SetFunc(task, WifiBattleMatchLink_TaskEnd);
+}
+// Stands in for WifiBattleMatchLink_TaskRatingAfterBattle.
+void WifiBattleMatchLink_TaskRatingAfterBattle(WifiBattleMatchTask *task, u32 *, void *) {
+  WifiBattleMatchTask_SetFunc(task, WifiBattleMatchLink_TaskEnd);
+}
+// Stands in for WifiBattleMatchLink_TaskFreeAfterBattle.
+void WifiBattleMatchLink_TaskFreeAfterBattle(WifiBattleMatchTask *task, u32 *, void *) {
+  WifiBattleMatchTask_SetFunc(task, WifiBattleMatchLink_TaskEnd);
+}
+// Stands in for WifiBattleMatchLink_TaskRatingContinue.
+void WifiBattleMatchLink_TaskRatingContinue(WifiBattleMatchTask *task, u32 *, void *) {
+  WifiBattleMatchTask_SetFunc(task, WifiBattleMatchLink_TaskEnd);
+}
+// Stands in for WifiBattleMatchLink_TaskFreeContinue.
+void WifiBattleMatchLink_TaskFreeContinue(WifiBattleMatchTask *task, u32 *, void *) {
+  WifiBattleMatchTask_SetFunc(task, WifiBattleMatchLink_TaskEnd);
+}
+// Stands in for WifiBattleMatchLink_TaskRatingQuitConfirm.
+void WifiBattleMatchLink_TaskRatingQuitConfirm(WifiBattleMatchTask *task, u32 *, void *) {
+  WifiBattleMatchTask_SetFunc(task, WifiBattleMatchLink_TaskEnd);
+}
+// Stands in for WifiBattleMatchLink_TaskFreeQuitConfirm.
+void WifiBattleMatchLink_TaskFreeQuitConfirm(WifiBattleMatchTask *task, u32 *, void *) {
+  WifiBattleMatchTask_SetFunc(task, WifiBattleMatchLink_TaskEnd);
+}
+// Stands in for WifiBattleMatchLink_TaskRatingQuitSave.
+void WifiBattleMatchLink_TaskRatingQuitSave(WifiBattleMatchTask *task, u32 *, void *) {
+  WifiBattleMatchTask_SetFunc(task, WifiBattleMatchLink_TaskEnd);
+}
+
+// ---------------------------------------------------------------- the match cards
+
+// An empty card on the sub screen: it slides and flushes, and shows nothing.
+// Stands in for WifiBattleMatchRankCard_Create.
+WifiBattleMatchRankCard *WifiBattleMatchRankCard_Create(const WifiBattleMatchRankData *, BOOL, const PlayerInfo *,
+                                                        ClActUnit *unit, const WifiBattleMatchRes *, QJL_Font *,
+                                                        PrintQueue *, QJL_MsgData *, QJL_WordSet *, HeapID heap) {
+  auto *card = (WifiBattleMatchRankCard *)QJL_HeapAlloc(heap, sizeof(WifiBattleMatchRankCard), TRUE);
+  card->textFrame = 5;
+  card->windowPalette = 15;
+  card->iconRow = 3;
+  card->badgeRow = 7;
+  card->drawType = 1;
+  card->heap = heap;
+  card->unit = unit;
+  return card;
+}
+// Stands in for WifiBattleMatchRankCard_Free.
+void WifiBattleMatchRankCard_Free(WifiBattleMatchRankCard *card) { QJL_HeapFree(card); }
+// Stands in for WifiBattleMatchPartnerCard_Create.
+WifiBattleMatchPartnerCard *WifiBattleMatchPartnerCard_Create(const WifiBattleMatchLinkPlayer *, ClActUnit *,
+                                                              const WifiBattleMatchRes *, QJL_Font *, PrintQueue *,
+                                                              QJL_MsgData *, QJL_WordSet *, u32, BOOL, u32, HeapID) {
+  return nullptr;
+}
+// Stands in for WifiBattleMatchPartnerCard_Flush.
+BOOL WifiBattleMatchPartnerCard_Flush(WifiBattleMatchPartnerCard *, PrintQueue *) { return TRUE; }
+// Stands in for WifiBattleMatchPartnerCard_SlideIn.
+BOOL WifiBattleMatchPartnerCard_SlideIn(WifiBattleMatchPartnerCard *) { return TRUE; }
+// Stands in for WifiBattleMatchPartnerCard_Free.
+void WifiBattleMatchPartnerCard_Free(WifiBattleMatchPartnerCard *) {}
 
 } // namespace QZ_NS
