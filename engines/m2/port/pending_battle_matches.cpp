@@ -171,34 +171,6 @@ void WifiBattleMatchLink_TaskRatingResult(WifiBattleMatchTask *task, u32 *, void
 void WifiBattleMatchLink_TaskFreeResult(WifiBattleMatchTask *task, u32 *, void *) {
   WifiBattleMatchTask_SetFunc(task, WifiBattleMatchLink_TaskEnd);
 }
-// Stands in for WifiBattleMatchLink_TaskRatingAfterBattle.
-void WifiBattleMatchLink_TaskRatingAfterBattle(WifiBattleMatchTask *task, u32 *, void *) {
-  WifiBattleMatchTask_SetFunc(task, WifiBattleMatchLink_TaskEnd);
-}
-// Stands in for WifiBattleMatchLink_TaskFreeAfterBattle.
-void WifiBattleMatchLink_TaskFreeAfterBattle(WifiBattleMatchTask *task, u32 *, void *) {
-  WifiBattleMatchTask_SetFunc(task, WifiBattleMatchLink_TaskEnd);
-}
-// Stands in for WifiBattleMatchLink_TaskRatingContinue.
-void WifiBattleMatchLink_TaskRatingContinue(WifiBattleMatchTask *task, u32 *, void *) {
-  WifiBattleMatchTask_SetFunc(task, WifiBattleMatchLink_TaskEnd);
-}
-// Stands in for WifiBattleMatchLink_TaskFreeContinue.
-void WifiBattleMatchLink_TaskFreeContinue(WifiBattleMatchTask *task, u32 *, void *) {
-  WifiBattleMatchTask_SetFunc(task, WifiBattleMatchLink_TaskEnd);
-}
-// Stands in for WifiBattleMatchLink_TaskRatingQuitConfirm.
-void WifiBattleMatchLink_TaskRatingQuitConfirm(WifiBattleMatchTask *task, u32 *, void *) {
-  WifiBattleMatchTask_SetFunc(task, WifiBattleMatchLink_TaskEnd);
-}
-// Stands in for WifiBattleMatchLink_TaskFreeQuitConfirm.
-void WifiBattleMatchLink_TaskFreeQuitConfirm(WifiBattleMatchTask *task, u32 *, void *) {
-  WifiBattleMatchTask_SetFunc(task, WifiBattleMatchLink_TaskEnd);
-}
-// Stands in for WifiBattleMatchLink_TaskRatingQuitSave.
-void WifiBattleMatchLink_TaskRatingQuitSave(WifiBattleMatchTask *task, u32 *, void *) {
-  WifiBattleMatchTask_SetFunc(task, WifiBattleMatchLink_TaskEnd);
-}
 
 // ---------------------------------------------------------------- the match cards
 

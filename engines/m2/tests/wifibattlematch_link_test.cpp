@@ -254,7 +254,7 @@ TEST_F(WbmLinkRun, AFreeBattleIsCountedIntoItsRuleRow) {
     RndMatchData_Init(rnd_);
     WifiBattleMatchLinkParam *p = Param(1, c.kind, c.startType, rule);
     t_->summary.outcome = c.outcome;
-    ASSERT_TRUE(Run(p, {}));
+    ASSERT_TRUE(Run(p, {1, 0}));  // after the save question: quit
     EXPECT_EQ(RndMatchData_GetParam(rnd_, rule, WBM_RND_WIN), c.wins);
     EXPECT_EQ(RndMatchData_GetParam(rnd_, rule, WBM_RND_LOSE), c.losses);
     for (u32 r = 0; r < 11; r++) {
@@ -347,6 +347,46 @@ TEST_F(WbmLinkRun, TheRatingRecordFillsTheRowTheCardAndTheCondition) {
   WifiBattleMatchLink_UpdatePlayerRecord(own, &w);
   EXPECT_EQ(own->wins, 4u);
   EXPECT_EQ(own->rate, 0u);
+}
+
+}  // namespace wifibattlematch_link_test
+
+namespace wifibattlematch_link_test {
+
+// Back from the save question: go on or quit, with each question's answers.
+// A free quit ends at once; a rating quit saves first, then writes the quit
+// to the server (the case stops there: the offline library has no HTTP).
+TEST_F(WbmLinkRun, AfterTheSaveQuestionThePlayerGoesOnOrQuits) {
+  struct Case {
+    const char *name;
+    u32 kind;
+    std::vector<int> choices;
+    std::vector<std::string> log;
+    bool stopsAtWrite;
+  } cases[] = {
+      {"free: no, quit", WBM_LINK_KIND_FREE, {1, 0}, {"B38", "B39", "B43"}, false},
+      {"free: no, then no, then go on", WBM_LINK_KIND_FREE, {1, 1, 0}, {"B38", "B39", "B38"}, false},
+      {"rating: no, then no, then no, quit", WBM_LINK_KIND_RATING, {1, 1, 1, 0}, {"B38", "B39", "B38", "B39", "B40", "B37"}, true},
+      {"rating: go on reads the record again", WBM_LINK_KIND_RATING, {0}, {"B38", "B24"}, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    log_.clear();
+    stopped_ = false;
+    WifiBattleMatchLinkParam *p = Param(1, c.kind, WBM_LINK_START_AFTER_SAVE, 1);
+    p->result = 9;
+    ASSERT_TRUE(Run(p, c.choices, 4000, [](const WifiBattleMatchLinkRandomWork *w) {
+      return w->task->function == WifiBattleMatchLink_TaskRatingQuitSave ? w->task->seq == 4
+             : w->task->function == WifiBattleMatchLink_TaskRatingConnect  ? w->task->seq == 1
+                                                                            : false;
+    }));
+    EXPECT_EQ(log_, c.log);
+    EXPECT_EQ(stopped_, c.stopsAtWrite);
+    if (!c.stopsAtWrite) {
+      EXPECT_EQ(p->result, c.log.back() == "B43" ? 0u : 9u);
+    }
+    EXPECT_FALSE(QJL_HeapStatusCheck(WBM_LINK_RANDOM_HEAP));
+  }
 }
 
 }  // namespace wifibattlematch_link_test

@@ -10,4 +10,5 @@ set(M2_APP_BATTLE_MATCH
   src/application/battle_match/wifibattlematch_util.cpp
   src/application/battle_match/name_input_data.cpp
   src/application/battle_match/wifibattlematch_view.cpp
-  src/application/battle_match/wifibattlematch_link.cpp)
+  src/application/battle_match/wifibattlematch_link.cpp
+  src/application/battle_match/wifibattlematch_link_search.cpp)
