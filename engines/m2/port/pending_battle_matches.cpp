@@ -163,14 +163,6 @@ void WifiBattleMatchLink_TaskFreeSearch(WifiBattleMatchTask *task, u32 *, void *
 void WifiBattleMatchLink_TaskRatingSearch(WifiBattleMatchTask *task, u32 *, void *) {
   WifiBattleMatchTask_SetFunc(task, WifiBattleMatchLink_TaskEnd);
 }
-// Stands in for WifiBattleMatchLink_TaskRatingResult.
-void WifiBattleMatchLink_TaskRatingResult(WifiBattleMatchTask *task, u32 *, void *) {
-  WifiBattleMatchTask_SetFunc(task, WifiBattleMatchLink_TaskEnd);
-}
-// Stands in for WifiBattleMatchLink_TaskFreeResult.
-void WifiBattleMatchLink_TaskFreeResult(WifiBattleMatchTask *task, u32 *, void *) {
-  WifiBattleMatchTask_SetFunc(task, WifiBattleMatchLink_TaskEnd);
-}
 
 // ---------------------------------------------------------------- the match cards
 

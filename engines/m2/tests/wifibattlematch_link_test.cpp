@@ -254,7 +254,12 @@ TEST_F(WbmLinkRun, AFreeBattleIsCountedIntoItsRuleRow) {
     RndMatchData_Init(rnd_);
     WifiBattleMatchLinkParam *p = Param(1, c.kind, c.startType, rule);
     t_->summary.outcome = c.outcome;
-    ASSERT_TRUE(Run(p, {1, 0}));  // after the save question: quit
+    // After the save question: quit. After a battle the result tasks are
+    // stopped before they talk to the partner or the server.
+    ASSERT_TRUE(Run(p, {1, 0}, 3000, [](const WifiBattleMatchLinkRandomWork *w) {
+      return w->task->function == WifiBattleMatchLink_TaskRatingResult ||
+             (w->task->function == WifiBattleMatchLink_TaskFreeResult && w->task->seq == 1);
+    }));
     EXPECT_EQ(RndMatchData_GetParam(rnd_, rule, WBM_RND_WIN), c.wins);
     EXPECT_EQ(RndMatchData_GetParam(rnd_, rule, WBM_RND_LOSE), c.losses);
     for (u32 r = 0; r < 11; r++) {
