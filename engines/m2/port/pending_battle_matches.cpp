@@ -152,18 +152,6 @@ QZ_MACHDATA PROC_FUNCTIONS WIFIBATTLEMATCH_LIST_PROC_FUNCTIONS = {StepEnds, Step
 // Stands in for WIFIBATTLEMATCH_EXCHANGE_PROC_FUNCTIONS.
 QZ_MACHDATA PROC_FUNCTIONS WIFIBATTLEMATCH_EXCHANGE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
-// ---------------------------------------------------------------- the random match's later tasks
-
-// Each ends the random match with the result it has (a logout unless set).
-// Stands in for WifiBattleMatchLink_TaskFreeSearch.
-void WifiBattleMatchLink_TaskFreeSearch(WifiBattleMatchTask *task, u32 *, void *) {
-  WifiBattleMatchTask_SetFunc(task, WifiBattleMatchLink_TaskEnd);
-}
-// Stands in for WifiBattleMatchLink_TaskRatingSearch.
-void WifiBattleMatchLink_TaskRatingSearch(WifiBattleMatchTask *task, u32 *, void *) {
-  WifiBattleMatchTask_SetFunc(task, WifiBattleMatchLink_TaskEnd);
-}
-
 // ---------------------------------------------------------------- the match cards
 
 // An empty card on the sub screen: it slides and flushes, and shows nothing.

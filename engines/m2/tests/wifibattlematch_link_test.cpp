@@ -119,7 +119,8 @@ class WbmLinkRun : public m2test::CreatureGameSystemTest {
   // stopAt, when it holds before a frame, ends the main task there (the
   // offline library has no HTTP, so a case stops before a request goes out).
   bool Run(WifiBattleMatchLinkParam *p, std::vector<int> choices, int frames = 3000,
-           bool (*stopAt)(const WifiBattleMatchLinkRandomWork *) = nullptr) {
+           bool (*stopAt)(const WifiBattleMatchLinkRandomWork *) = nullptr,
+           u32 (*pressFor)(const WifiBattleMatchLinkRandomWork *) = nullptr) {
     QJL_ProcMgrQueueProc(sys_.procMgr, -1, &WIFIBATTLEMATCH_LINK_PROC_FUNCTIONS, p);
     std::vector<u32> keys;
     for (int f = 0; f < frames; f++) {
@@ -147,7 +148,10 @@ class WbmLinkRun : public m2test::CreatureGameSystemTest {
         }
       }
       u32 k = 0;
-      if (!keys.empty()) {
+      const u32 pressed = w && pressFor ? pressFor(w) : 0;
+      if (pressed) {
+        k = pressed;
+      } else if (!keys.empty()) {
         k = keys.front();
         keys.erase(keys.begin());
       } else if (!menuOpen_ && (f & 1)) {
@@ -360,7 +364,8 @@ namespace wifibattlematch_link_test {
 
 // Back from the save question: go on or quit, with each question's answers.
 // A free quit ends at once; a rating quit saves first, then writes the quit
-// to the server (the case stops there: the offline library has no HTTP).
+// to the server (the case stops there: the offline library has no HTTP);
+// going on reads the record again or searches (stopped once matching).
 TEST_F(WbmLinkRun, AfterTheSaveQuestionThePlayerGoesOnOrQuits) {
   struct Case {
     const char *name;
@@ -370,7 +375,7 @@ TEST_F(WbmLinkRun, AfterTheSaveQuestionThePlayerGoesOnOrQuits) {
     bool stopsAtWrite;
   } cases[] = {
       {"free: no, quit", WBM_LINK_KIND_FREE, {1, 0}, {"B38", "B39", "B43"}, false},
-      {"free: no, then no, then go on", WBM_LINK_KIND_FREE, {1, 1, 0}, {"B38", "B39", "B38"}, false},
+      {"free: no, then no, then go on searches", WBM_LINK_KIND_FREE, {1, 1, 0}, {"B38", "B39", "B38", "B33"}, true},
       {"rating: no, then no, then no, quit", WBM_LINK_KIND_RATING, {1, 1, 1, 0}, {"B38", "B39", "B38", "B39", "B40", "B37"}, true},
       {"rating: go on reads the record again", WBM_LINK_KIND_RATING, {0}, {"B38", "B24"}, true},
   };
@@ -383,6 +388,7 @@ TEST_F(WbmLinkRun, AfterTheSaveQuestionThePlayerGoesOnOrQuits) {
     ASSERT_TRUE(Run(p, c.choices, 4000, [](const WifiBattleMatchLinkRandomWork *w) {
       return w->task->function == WifiBattleMatchLink_TaskRatingQuitSave ? w->task->seq == 4
              : w->task->function == WifiBattleMatchLink_TaskRatingConnect  ? w->task->seq == 1
+             : w->task->function == WifiBattleMatchLink_TaskFreeSearch     ? w->task->seq == 3
                                                                             : false;
     }));
     EXPECT_EQ(log_, c.log);
@@ -392,6 +398,33 @@ TEST_F(WbmLinkRun, AfterTheSaveQuestionThePlayerGoesOnOrQuits) {
     }
     EXPECT_FALSE(QJL_HeapStatusCheck(WBM_LINK_RANDOM_HEAP));
   }
+}
+
+}  // namespace wifibattlematch_link_test
+
+namespace wifibattlematch_link_test {
+
+// Going on with a free match searches again. Offline no partner is ever
+// found and the search runs on until the player gives up with B: the cancel
+// question, "no" searches on, "yes" ends it and asks whether to quit.
+TEST_F(WbmLinkRun, BWhileSearchingAsksWhetherToGiveUp) {
+  log_.clear();
+  WifiBattleMatchLinkParam *p = Param(1, WBM_LINK_KIND_FREE, WBM_LINK_START_AFTER_SAVE, 1);
+  p->result = 9;
+  static int presses, frame;
+  presses = frame = 0;
+  // go on; the cancel question: no, then yes; quit: yes
+  ASSERT_TRUE(Run(p, {0, 1, 0, 0}, 4000, nullptr, [](const WifiBattleMatchLinkRandomWork *w) -> u32 {
+    const bool matching = w->task->function == WifiBattleMatchLink_TaskFreeSearch && w->task->seq == 3 &&
+                          w->cancelState == 0;
+    if (!matching || presses >= 2 || ++frame % 40 != 0) return 0;
+    presses++;
+    return KEY_B;
+  }));
+  EXPECT_EQ(presses, 2);
+  EXPECT_EQ(log_, (std::vector<std::string>{"B38", "B33", "B35", "B33", "B35", "B43", "B39", "B43"}));
+  EXPECT_EQ(p->result, (u32)WBM_LINK_RESULT_LOGOUT);
+  EXPECT_FALSE(QJL_HeapStatusCheck(WBM_LINK_RANDOM_HEAP));
 }
 
 }  // namespace wifibattlematch_link_test

@@ -130,6 +130,8 @@ void WifiBattleMatchLink_FillOwnPlayer(WifiBattleMatchLinkPlayer *record, WifiBa
 void WifiBattleMatchLink_UpdatePlayerRecord(WifiBattleMatchLinkPlayer *record, WifiBattleMatchLinkRandomWork *work);
 void WifiBattleMatchLink_AddMatchResult(void *rndMatch, u32 rule, u32 outcome);
 BOOL WifiBattleMatchLink_UpdateRecord(void *rndMatch, u32 rule, WifiBattleMatchLinkRandomWork *work);
+// True when the record's team signature is the server's over its party.
+BOOL WifiBattleMatchLink_CheckSignature(const WifiBattleMatchLinkPlayer *record, HeapID heap);
 // The rating record's rating, wins and losses of a rule.
 u32 WifiBattleMatchLink_RecordRating(const void *ratingRecord, u32 rule);
 u32 WifiBattleMatchLink_RecordWins(const void *ratingRecord, u32 rule);
@@ -169,6 +171,9 @@ void WifiBattleMatchLink_TaskEnd(WifiBattleMatchTask *task, u32 *seq, void *work
 void WifiBattleMatchLink_TaskRelogin(WifiBattleMatchTask *task, u32 *seq, void *work);
 
 // ---- the search, report and continuation tasks
+// The cancel question while searching: 0 none, 1 running, 2 searching on, 3 given up.
+u32 WifiBattleMatchLink_UpdateCancel(WifiBattleMatchLinkRandomWork *work, BOOL allowed, BOOL mayFinish);
+void WifiBattleMatchLink_ResetCancel(WifiBattleMatchLinkRandomWork *work);
 void WifiBattleMatchLink_TaskFreeSearch(WifiBattleMatchTask *task, u32 *seq, void *work);
 void WifiBattleMatchLink_TaskRatingSearch(WifiBattleMatchTask *task, u32 *seq, void *work);
 void WifiBattleMatchLink_TaskRatingResult(WifiBattleMatchTask *task, u32 *seq, void *work);

@@ -20,6 +20,8 @@
 #include "m2/msgdata.h"
 #include "m2/ovl.h"
 #include "m2/print_queue.h"
+#include "m2/qhttp_rap.h"
+#include "m2/vsk.h"
 #include "m2/save_control.h"
 #include "m2/services.h"
 #include "m2/shortcut.h"
@@ -192,6 +194,17 @@ BOOL WifiBattleMatchLink_UpdateRecord(void *rndMatch, u32 rule, WifiBattleMatchL
     RndMatchData_SetParam(rndMatch, row, c, values[c] > 0xFFFF ? 0xFFFF : (s32)values[c]);
   }
   return changed;
+}
+
+BOOL WifiBattleMatchLink_CheckSignature(const WifiBattleMatchLinkPlayer *record, HeapID heap) {
+  VoskParty *party = (VoskParty *)(void *)record->party;
+  u32 count = VoskParty_GetVskCount(party);
+  if (count > PARTY_SLOTS) count = PARTY_SLOTS;  // a peer's count past the slots signs nothing more
+  void *array = QHttpRapEvilCheck_AllocArray(PARTYVSK_SIZE, count ? count : 1, (u16)(heap | HEAPID_TAIL));
+  for (u32 i = 0; i < count; i++) QHttpRapEvilCheck_SetElement(array, VoskParty_GetVsk(party, i), PARTYVSK_SIZE, i);
+  const s32 valid = QHttpRapEvilCheck_Sign(array, PARTYVSK_SIZE, count, record->signature, (u16)heap);
+  QHttpRapEvilCheck_FreeArray(array);
+  return valid != 0;
 }
 
 // ---------------------------------------------------------------- cards and menus

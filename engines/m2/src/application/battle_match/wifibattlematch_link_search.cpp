@@ -4,7 +4,18 @@
 #include <cstdio>
 #include <cstring>
 
+#include "xnc/xnc_offline.h"
+
+#include "m2/bg_sys.h"
+#include "m2/country.h"
 #include "m2/game_data.h"
+#include "m2/game_system.h"
+#include "m2/key.h"
+#include "m2/msgdata.h"
+#include "m2/qjl_net.h"
+#include "m2/qms_data.h"
+#include "m2/snd.h"
+#include "m2/strbuf.h"
 #include "m2/heap.h"
 #include "m2/hollow_rival.h"
 #include "m2/misc_save.h"
@@ -33,6 +44,21 @@ enum : u32 {
   EDITION_B = 23,
   END_PAUSE = 30,
   WRITE_BATTLE_DATA = 3,
+  MSG_SEARCHING = 33,
+  MSG_FOUND = 34,
+  MSG_CANCEL_ASK = 35,
+  MSG_STARTING = 36,
+  SE_CANCEL = 1351,
+  SE_FOUND = 1594,
+  SYNC_MATCHED = 20,
+  SYNC_CHECKED = 21,
+  SYNC_READY = 22,
+  IDLE_LIMIT = 2400,
+  FOUND_PAUSE = 120,
+  CARD_PAUSE = 300,
+  START_PAUSE = 60,
+  MSG_BG = 0,
+  LOOK_LIMIT = 15,
   SAVE_DONE = 2,
   SAVE_FAILED = 3,
   WRITE_QUIT = 2,
@@ -281,6 +307,433 @@ void WifiBattleMatchLink_TaskFreeResult(WifiBattleMatchTask *task, u32 *seq, voi
     break;
   default: break;
   }
+}
+
+// ---------------------------------------------------------------- the cancel question
+
+void WifiBattleMatchLink_ResetCancel(WifiBattleMatchLinkRandomWork *w) {
+  w->cancelState = 0;
+  WifiBattleMatchLink_DeleteMenu(w);
+}
+
+u32 WifiBattleMatchLink_UpdateCancel(WifiBattleMatchLinkRandomWork *w, BOOL allowed, BOOL mayFinish) {
+  switch (w->cancelState) {
+  case 0:
+    if (!allowed || !(GCTX_HIDGetPressedKeys() & KEY_B)) return 0;
+    QJL_SndSEPlay(SE_CANCEL);
+    w->cancelState = 1;
+    return 1;
+  case 1:
+    WifiBattleMatchMsgBox_Print(w->msgBox, w->msgData, MSG_CANCEL_ASK, WBM_MSG_STREAM);
+    w->cancelState = 2;
+    return 1;
+  case 2:
+    if (WifiBattleMatchMsgBox_IsDone(w->msgBox)) w->cancelState = 3;
+    return 1;
+  case 3:
+    WifiBattleMatchLink_CreateMenu(w, 0);
+    w->cancelState = 4;
+    return 1;
+  case 4: {
+    const s32 answer = YesNo(w);
+    if (answer == 1) w->cancelState = 5;
+    if (answer != 0) return 1;
+    WifiBattleMatchMsgBox_Print(w->msgBox, w->msgData, MSG_SEARCHING, WBM_MSG_INSTANT);
+    w->cancelState = 0;
+    return 2;
+  }
+  case 5:
+    WifiBattleMatchMsgBox_Print(w->msgBox, w->msgData, MSG_ENDING, WBM_MSG_WAIT);
+    w->cancelState = 6;
+    return 1;
+  case 6:
+    if (!mayFinish) return 1;
+    WifiBattleMatchNet_SendCmd2402(w->net);
+    WifiBattleMatchLinkIcon_SetShown(w->linkIcon, FALSE);
+    WifiBattleMatchNet_CancelMatch(w->net);
+    if (QJL_NetErrCheck() == 0 && QJL_NetIsInitialized()) XNC_CloseAllConnectionsHard();
+    w->cancelState = 7;
+    return 1;
+  default:
+    w->cancelState = 0;
+    return 3;
+  }
+}
+
+// ---------------------------------------------------------------- the searches
+
+// A partner's record as it arrived, made safe to show: a name without its
+// end, a gender, look or place past their tables, a damaged greeting.
+static void RepairPartner(WifiBattleMatchLinkRandomWork *w, const WifiBattleMatchLinkPlayer *received) {
+  WifiBattleMatchLinkPlayer *p = w->param->partner;
+  std::memcpy(p, received, WBM_LINK_PLAYER_SIZE);
+  PlayerInfo *info = &p->info;
+  const u16 end = QJL_StrBufGetTerminator();
+  bool ended = false;
+  for (u32 i = 0; i < PLAYER_NAME_CHARS; i++) ended = ended || info->name[i] == end;
+  if (!ended) {
+    QJL_StrBuf *name = QJL_MsgDataLoadStrbufNew(w->msgData, 0);
+    for (u16 &c : info->name) c = end;
+    if (name) {
+      const u32 n = QJL_StrBufGetCharCount(name);
+      if (n < PLAYER_NAME_CHARS) std::memcpy(info->name, QJL_StrBufGetStringPtr(name), n * sizeof(u16));
+      QJL_StrBufFree(name);
+    }
+  }
+  if (info->sex > 1) info->sex = 0;
+  if (info->unionView > LOOK_LIMIT) info->unionView = info->sex == 1 ? 8 : 0;
+  if (!Country_IsValidPlace(info->country, info->province, FALSE)) info->country = 0, info->province = 0;
+  if (!QMSData_IsValid(&p->greeting, (HeapID)WBM_LINK_RANDOM_HEAP)) QMSData_Init(&p->greeting, 1);
+}
+
+static bool TakePartner(WifiBattleMatchLinkRandomWork *w) {
+  WifiBattleMatchLinkPlayer *received = nullptr;
+  if (!WifiBattleMatchNet_TakePlayerInfo(w->net, &received) || !received) return false;
+  RepairPartner(w, received);
+  return true;
+}
+
+static void StartMatching(WifiBattleMatchLinkRandomWork *w, u32 mode, u32 subMode) {
+  WifiBattleMatchCondition c;
+  WifiBattleMatchLink_FillCondition(&c, w);
+  WifiBattleMatchNet_StartMatch(w->net, mode, subMode, w->param->param->rule, &c);
+}
+
+// The matching's error check: kind 1 back to the mode menu, 2 a new login.
+static bool MatchErrorCheck(WifiBattleMatchTask *task, WifiBattleMatchLinkRandomWork *w, bool resetCancel) {
+  const u32 kind = WifiBattleMatchNet_CheckError(w->net, FALSE, FALSE);
+  if (kind != 1 && kind != 2) return false;
+  WifiBattleMatchLinkIcon_SetShown(w->linkIcon, FALSE);
+  if (kind == 1 && resetCancel) WifiBattleMatchLink_ResetCancel(w);
+  WifiBattleMatchTask_SetFunc(task, kind == 1 ? WifiBattleMatchLink_TaskSelectMode : WifiBattleMatchLink_TaskRelogin);
+  return true;
+}
+
+// No progress for too long, or the partner gave up: give up too.
+static void IdleCheck(u32 *seq, WifiBattleMatchLinkRandomWork *w, u32 giveUpSeq) {
+  if (w->idle++ > IDLE_LIMIT) {
+    w->idle = 0;
+    *seq = giveUpSeq;
+  } else if (WifiBattleMatchNet_TakeCmd2402(w->net)) {
+    *seq = giveUpSeq;
+  }
+}
+
+static void LostPartnerCheck(WifiBattleMatchTask *task, WifiBattleMatchLinkRandomWork *w,
+                             WifiBattleMatchTaskFunc continueTask) {
+  const u32 kind = WifiBattleMatchNet_CheckError(w->net, FALSE, TRUE);
+  if (kind == 1 || kind == 4) {
+    WifiBattleMatchLinkIcon_SetShown(w->linkIcon, FALSE);
+    WifiBattleMatchTask_SetFunc(task, continueTask);
+    WifiBattleMatchLink_ResetCancel(w);
+  } else if (kind == 2) {
+    WifiBattleMatchLinkIcon_SetShown(w->linkIcon, FALSE);
+    WifiBattleMatchTask_SetFunc(task, WifiBattleMatchLink_TaskRelogin);
+  }
+}
+
+static bool Paused(WifiBattleMatchLinkRandomWork *w, u32 frames) {
+  if (w->delay++ <= frames) return false;
+  w->delay = 0;
+  return true;
+}
+
+void WifiBattleMatchLink_TaskFreeSearch(WifiBattleMatchTask *task, u32 *seq, void *work) {
+  WifiBattleMatchLinkRandomWork *w = W(work);
+  const u32 at = *seq;
+  const bool allowed = at >= 3 && at <= 12;
+  if (WifiBattleMatchLink_UpdateCancel(w, allowed, at != 11 && at != 12) == 3) {
+    WifiBattleMatchTask_SetFunc(task, WifiBattleMatchLink_TaskFreeQuitConfirm);
+    return;
+  }
+  if (WifiBattleMatchLink_MsgWait(task, seq, w)) return;
+  const bool cancelling = w->cancelState != 0;
+  bool idle = false, lost = false;
+  switch (at) {
+  case 0:
+    WifiBattleMatchLink_UpdatePlayerRecord(w->param->own, w);
+    *seq = 1;
+    break;
+  case 1:
+    w->cancelState = 0;
+    WifiBattleMatchLinkIcon_SetShown(w->linkIcon, TRUE);
+    WifiBattleMatchMsgBox_Print(w->msgBox, w->msgData, MSG_SEARCHING, WBM_MSG_INSTANT);
+    *seq = 2;
+    break;
+  case 2:
+    if (MatchErrorCheck(task, w, false)) break;
+    StartMatching(w, WBM_NET_MODE_FREE, 0);
+    *seq = 3;
+    break;
+  case 3:
+    if (MatchErrorCheck(task, w, true)) break;
+    switch (WifiBattleMatchNet_MatchMain(w->net)) {
+    case 1: w->idle = 0, *seq = 6; break;
+    case 2: *seq = 2; break;
+    default: break;
+    }
+    break;
+  case 6:
+    WifiBattleMatchNet_StartSync(w->net, SYNC_MATCHED);
+    w->idle = 0;
+    *seq = 7;
+    break;
+  case 7:
+    if (WifiBattleMatchNet_CheckSync(w->net)) w->idle = 0, *seq = 8;
+    idle = true;
+    break;
+  case 8:
+    if (!cancelling && WifiBattleMatchNet_SendPlayerInfo(w->net, w->param->own)) w->idle = 0, *seq = 9;
+    idle = true;
+    break;
+  case 9:
+    if (TakePartner(w)) w->idle = 0, *seq = 10;
+    idle = true;
+    break;
+  case 10:
+    if (WifiBattleMatchLink_CheckSignature(w->param->partner, (HeapID)WBM_LINK_RANDOM_HEAP)) {
+      *seq = 11;
+    } else {
+      WifiBattleMatchNet_CancelMatch(w->net);
+      WifiBattleMatchLinkIcon_SetShown(w->linkIcon, FALSE);
+      WifiBattleMatchTask_SetFunc(task, WifiBattleMatchLink_TaskFreeSearch);
+    }
+    break;
+  case 11:
+    WifiBattleMatchNet_StartNameCheck(w->net, &w->param->partner->info, (HeapID)WBM_LINK_RANDOM_HEAP);
+    *seq = 12;
+    break;
+  case 12: {
+    BOOL bad = FALSE;
+    if (WifiBattleMatchNet_NameCheckMain(w->net, &bad)) {
+      *w->param->nameCheck = bad;
+      *seq = 13;
+    }
+    lost = true;
+    break;
+  }
+  case 13:
+    if (cancelling) break;
+    WifiBattleMatchNet_StartSync(w->net, SYNC_CHECKED);
+    w->idle = 0;
+    *seq = 14;
+    break;
+  case 14:
+    if (!WifiBattleMatchNet_TakeCmd2402(w->net) && WifiBattleMatchNet_CheckSync(w->net)) *seq = 15;
+    idle = true;
+    break;
+  case 15:
+    WifiBattleMatchNet_StartSync(w->net, SYNC_READY);
+    w->idle = 0;
+    *seq = 16;
+    break;
+  case 16:
+    if (WifiBattleMatchNet_CheckSync(w->net)) *seq = 17;
+    idle = true;
+    break;
+  case 17:
+    WifiBattleMatchLinkIcon_SetShown(w->linkIcon, FALSE);
+    QJL_SndSEPlay(SE_FOUND);
+    WifiBattleMatchLink_DeleteMenu(w);
+    WifiBattleMatchLink_PrintThen(task, w, MSG_FOUND, WBM_MSG_STREAM, 18);
+    break;
+  case 18:
+    if (!Paused(w, FOUND_PAUSE)) break;
+    WifiBattleMatchLink_CreatePartnerCard(w, w->param->partner);
+    QJL_BGSysSetBGEnabled(MSG_BG, FALSE);
+    *seq = 19;
+    break;
+  case 19:
+    if (WifiBattleMatchLink_IsPartnerCardDone(w)) *seq = 20;
+    break;
+  case 20:
+    if (Paused(w, CARD_PAUSE)) *seq = 21;
+    break;
+  case 21:
+    QJL_BGSysSetBGEnabled(MSG_BG, TRUE);
+    WifiBattleMatchLink_PrintThen(task, w, MSG_STARTING, WBM_MSG_WAIT, 22);
+    break;
+  case 22:
+    if (!Paused(w, START_PAUSE)) break;
+    w->param->result = WBM_LINK_RESULT_FOUND;
+    WifiBattleMatchTask_End(task);
+    break;
+  case 23:
+    if (WifiBattleMatchNet_SendCmd2402(w->net)) *seq = 24;
+    break;
+  case 24:
+    WifiBattleMatchNet_CancelMatch(w->net);
+    *seq = 1;
+    break;
+  default: break;
+  }
+  if (task->function != WifiBattleMatchLink_TaskFreeSearch) return;
+  if (idle) IdleCheck(seq, w, 23);
+  if (idle || lost) LostPartnerCheck(task, w, WifiBattleMatchLink_TaskFreeContinue);
+}
+
+void WifiBattleMatchLink_TaskRatingSearch(WifiBattleMatchTask *task, u32 *seq, void *work) {
+  WifiBattleMatchLinkRandomWork *w = W(work);
+  const u32 at = *seq;
+  if (WifiBattleMatchLink_UpdateCancel(w, at >= 2 && at <= 7, at != 6 && at != 7) == 3) {
+    *seq = 22;
+    return;
+  }
+  if (WifiBattleMatchLink_MsgWait(task, seq, w)) return;
+  const bool cancelling = w->cancelState != 0;
+  bool idle = false, lost = false;
+  switch (at) {
+  case 0:
+    w->cancelState = 0;
+    WifiBattleMatchLinkIcon_SetShown(w->linkIcon, TRUE);
+    WifiBattleMatchMsgBox_Print(w->msgBox, w->msgData, MSG_SEARCHING, WBM_MSG_INSTANT);
+    *seq = 1;
+    break;
+  case 1:
+    if (MatchErrorCheck(task, w, false)) break;
+    StartMatching(w, WBM_NET_MODE_RATING, 1);
+    *seq = 2;
+    break;
+  case 2:
+    if (MatchErrorCheck(task, w, false)) break;
+    switch (WifiBattleMatchNet_MatchMain(w->net)) {
+    case 1: w->idle = 0, *seq = 3; break;
+    case 2: *seq = 1; break;
+    default: break;
+    }
+    break;
+  case 3:
+    if (!cancelling && WifiBattleMatchNet_SendPlayerInfo(w->net, w->param->own)) w->idle = 0, *seq = 4;
+    idle = true;
+    break;
+  case 4:
+    if (TakePartner(w)) w->idle = 0, *seq = 5;
+    idle = true;
+    break;
+  case 5:
+    if (WifiBattleMatchLink_CheckSignature(w->param->partner, (HeapID)WBM_LINK_RANDOM_HEAP)) {
+      *seq = 6;
+    } else {
+      WifiBattleMatchNet_CancelMatch(w->net);
+      WifiBattleMatchTask_SetFunc(task, WifiBattleMatchLink_TaskRatingSearch);
+    }
+    break;
+  case 6:
+    WifiBattleMatchNet_StartNameCheck(w->net, &w->param->partner->info, (HeapID)WBM_LINK_RANDOM_HEAP);
+    *seq = 7;
+    break;
+  case 7: {
+    BOOL bad = FALSE;
+    if (WifiBattleMatchNet_NameCheckMain(w->net, &bad)) {
+      *w->param->nameCheck = bad;
+      *seq = 8;
+    }
+    lost = true;
+    break;
+  }
+  case 8:
+    if (cancelling) break;
+    WifiBattleMatchNet_StartSync(w->net, SYNC_CHECKED);
+    w->idle = 0;
+    *seq = 9;
+    break;
+  case 9:
+    if (!WifiBattleMatchNet_TakeCmd2402(w->net) && WifiBattleMatchNet_CheckSync(w->net)) *seq = 10;
+    idle = true;
+    break;
+  case 10:
+    WifiBattleMatchNet_StartSync(w->net, SYNC_READY);
+    w->idle = 0;
+    *seq = 11;
+    break;
+  case 11:
+    if (WifiBattleMatchNet_CheckSync(w->net)) *seq = 12;
+    idle = true;
+    break;
+  case 12:
+    WifiBattleMatchLinkIcon_SetShown(w->linkIcon, FALSE);
+    QJL_SndSEPlay(SE_FOUND);
+    WifiBattleMatchLink_PrintThen(task, w, MSG_FOUND, WBM_MSG_STREAM, 13);
+    break;
+  case 13:
+    if (!Paused(w, FOUND_PAUSE)) break;
+    WifiBattleMatchLink_CreatePartnerCard(w, w->param->partner);
+    QJL_BGSysSetBGEnabled(MSG_BG, FALSE);
+    *seq = 14;
+    break;
+  case 14:
+    if (WifiBattleMatchLink_IsPartnerCardDone(w)) *seq = 15;
+    break;
+  case 15:
+    if (Paused(w, 0)) *seq = 16;
+    break;
+  case 16:
+    StartReportHeap();
+    WifiBattleMatchNet_StartReport(w->net, 0, 2, 0, nullptr, FALSE);
+    w->reportStatus = 0;
+    w->reportRecorded = 0;
+    *seq = 17;
+    break;
+  case 17: {
+    if (w->reportStatus == 0) {
+      BOOL recorded = FALSE;
+      w->reportStatus = WifiBattleMatchNet_ReportMain(w->net, &recorded);
+      w->reportRecorded = recorded;
+    }
+    if (w->reportStatus == 0) break;
+    if (w->reportStatus == 1) *seq = 18;
+    ReportErrorCheck(task, w, true);
+    break;
+  }
+  case 18:
+    XNCRapCommon_EndSubHeap();
+    *seq = 19;
+    break;
+  case 19:
+    QJL_BGSysSetBGEnabled(MSG_BG, TRUE);
+    WifiBattleMatchLink_PrintThen(task, w, MSG_STARTING, WBM_MSG_WAIT, 20);
+    break;
+  case 20:
+    if (!Paused(w, START_PAUSE)) break;
+    w->param->result = WBM_LINK_RESULT_FOUND;
+    WifiBattleMatchTask_End(task);
+    break;
+  case 22: WifiBattleMatchLink_PrintThen(task, w, MSG_QUIT_ASK, WBM_MSG_STREAM, 23); break;
+  case 23:
+    WifiBattleMatchLink_CreateMenu(w, 0);
+    *seq = 24;
+    break;
+  case 24:
+    switch (YesNo(w)) {
+    case 1: WifiBattleMatchTask_SetFunc(task, WifiBattleMatchLink_TaskRatingQuitSave); break;
+    case 0: *seq = 25; break;
+    default: break;
+    }
+    break;
+  case 25: WifiBattleMatchLink_PrintThen(task, w, MSG_GO_ON, WBM_MSG_STREAM, 26); break;
+  case 26:
+    WifiBattleMatchLink_CreateMenu(w, 0);
+    *seq = 27;
+    break;
+  case 27:
+    switch (YesNo(w)) {
+    case 1: *seq = 0; break;
+    case 0: *seq = 22; break;
+    default: break;
+    }
+    break;
+  case 28:
+    if (WifiBattleMatchNet_SendCmd2402(w->net)) *seq = 29;
+    break;
+  case 29:
+    WifiBattleMatchNet_CancelMatch(w->net);
+    *seq = 0;
+    break;
+  default: break;
+  }
+  if (task->function != WifiBattleMatchLink_TaskRatingSearch) return;
+  if (idle) IdleCheck(seq, w, 28);
+  if (idle || lost) LostPartnerCheck(task, w, WifiBattleMatchLink_TaskRatingContinue);
 }
 
 void WifiBattleMatchLink_TaskRatingAfterBattle(WifiBattleMatchTask *task, u32 *seq, void *work) {
