@@ -24,6 +24,7 @@
 #include "m2/snd.h"
 #include "m2/strbuf.h"
 #include "m2/text_rnd.h"
+#include "m2/vsk.h"
 #include "m2/wifibattlematch_link.h"
 #include "qvssnd/qvssnd_testing.h"
 
@@ -356,6 +357,13 @@ TEST_F(WbmLinkRun, TheRatingRecordFillsTheRowTheCardAndTheCondition) {
   WifiBattleMatchLink_UpdatePlayerRecord(own, &w);
   EXPECT_EQ(own->wins, 4u);
   EXPECT_EQ(own->rate, 0u);
+
+  // A team the server never signed is refused.
+  std::memcpy(own->party, GameData_GetParty(GSYS_GetGameData(&sys_)), VoskParty_GetSaveDataSize());
+  std::memset(own->signature, 0, sizeof own->signature);
+  EXPECT_FALSE(WifiBattleMatchLink_CheckSignature(own, GAMESYS_HEAP));
+  std::memset(own->signature, 0x5A, sizeof own->signature);
+  EXPECT_FALSE(WifiBattleMatchLink_CheckSignature(own, GAMESYS_HEAP));
 }
 
 }  // namespace wifibattlematch_link_test
