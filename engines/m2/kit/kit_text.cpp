@@ -304,7 +304,7 @@ Bytes MessageArchive() {
   {
     std::vector<std::vector<uint16_t>> live, cards;
     for (int n = 0; n < 60; n++) live.push_back(Text(("V" + std::to_string(n)).c_str()));
-    for (int n = 0; n < 120; n++) cards.push_back(Text(("C" + std::to_string(n)).c_str()));
+    for (int n = 0; n < 130; n++) cards.push_back(Text(("C" + std::to_string(n)).c_str()));
     cards[0] = Text("Rival");
     if (members[69].empty()) members[69] = romfix::MessageFile({live});
     if (members[417].empty()) members[417] = romfix::MessageFile({cards});

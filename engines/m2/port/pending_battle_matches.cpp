@@ -108,6 +108,7 @@
 #include "m2/main.h"
 #include "m2/strbuf.h"
 #include "m2/wifibattlematch_sys.h"
+#include "m2/wifibattlematch_link.h"
 #include "m2/font.h"
 #include "m2/msgdata.h"
 #include "m2/snd.h"
@@ -125,8 +126,8 @@ void MusShotPhoto_Delete(MusShotPhoto *) {}
 
 // ---------------------------------------------------------------- the online events' neighbours
 
-// Stands in for WIFIBATTLEMATCH_LINK_PROC_FUNCTIONS.
-QZ_MACHDATA PROC_FUNCTIONS WIFIBATTLEMATCH_LINK_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
+// Stands in for WIFIBATTLEMATCH_LINK_COMPETITION_PROC_FUNCTIONS.
+QZ_MACHDATA PROC_FUNCTIONS WIFIBATTLEMATCH_LINK_COMPETITION_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 // Stands in for WIFIBATTLEMATCH_LIST_PROC_FUNCTIONS.
 QZ_MACHDATA PROC_FUNCTIONS WIFIBATTLEMATCH_LIST_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 // Stands in for WIFIBATTLEMATCH_EXCHANGE_PROC_FUNCTIONS.
@@ -164,6 +165,23 @@ void WifiBattleMatchWifiCard_ShowPage(WifiBattleMatchCard *, u32, QJL_MsgData *,
 void WifiBattleMatchWifiCard_Free(WifiBattleMatchCard *card) {
   if (card) QJL_HeapFree(card);
 }
+// An empty card on the sub screen: it slides and flushes, and shows nothing.
+// Stands in for WifiBattleMatchRankCard_Create.
+WifiBattleMatchRankCard *WifiBattleMatchRankCard_Create(const WifiBattleMatchRankData *, BOOL, const PlayerInfo *,
+                                                        ClActUnit *unit, const WifiBattleMatchRes *, QJL_Font *,
+                                                        PrintQueue *, QJL_MsgData *, QJL_WordSet *, HeapID heap) {
+  auto *card = (WifiBattleMatchRankCard *)QJL_HeapAlloc(heap, sizeof(WifiBattleMatchRankCard), TRUE);
+  card->textFrame = 5;
+  card->windowPalette = 15;
+  card->iconRow = 3;
+  card->badgeRow = 7;
+  card->drawType = 1;
+  card->heap = heap;
+  card->unit = unit;
+  return card;
+}
+// Stands in for WifiBattleMatchRankCard_Free.
+void WifiBattleMatchRankCard_Free(WifiBattleMatchRankCard *card) { QJL_HeapFree(card); }
 // Stands in for WifiBattleMatchPartnerCard_Create.
 WifiBattleMatchPartnerCard *WifiBattleMatchPartnerCard_Create(const WifiBattleMatchLinkPlayer *, ClActUnit *,
                                                               WifiBattleMatchRes *, QJL_Font *, PrintQueue *,

@@ -73,6 +73,22 @@ struct BattleBoxSave;
 struct WifiBattleMatchPartnerCard;
 struct WifiBattleMatchTeamList;
 
+// What the rank card shows.
+struct WifiBattleMatchRankData {
+  u32 rule;
+  u32 rating;
+  u32 trainerLook;
+  u32 battles;
+  u16 wins;
+  u16 losses;
+};
+typedef WifiBattleMatchCard WifiBattleMatchRankCard;
+WifiBattleMatchRankCard *WifiBattleMatchRankCard_Create(const WifiBattleMatchRankData *rankData, BOOL isRating,
+                                                        const PlayerInfo *playerInfo, ClActUnit *unit,
+                                                        const WifiBattleMatchRes *res, QJL_Font *font,
+                                                        PrintQueue *printQueue, QJL_MsgData *msgData,
+                                                        QJL_WordSet *wordSet, HeapID heap);
+void WifiBattleMatchRankCard_Free(WifiBattleMatchRankCard *card);
 WifiBattleMatchCard *WifiBattleMatchLiveCard_Create(const WifiBattleMatchLiveCardData *cardData,
                                                     const PlayerInfo *playerInfo, ClActUnit *unit,
                                                     WifiBattleMatchRes *res, QJL_Font *font, PrintQueue *printQueue,

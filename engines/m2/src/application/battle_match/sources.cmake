@@ -13,4 +13,6 @@ set(M2_APP_BATTLE_MATCH
   src/application/battle_match/livebattlematch_irc.cpp
   src/application/battle_match/livebattlematch_flow.cpp
   src/application/battle_match/digitalcard_check.cpp
-  src/application/battle_match/battle_championship.cpp)
+  src/application/battle_match/battle_championship.cpp
+  src/application/battle_match/wifibattlematch_link.cpp
+  src/application/battle_match/wifibattlematch_link_search.cpp)
