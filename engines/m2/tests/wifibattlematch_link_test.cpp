@@ -183,9 +183,9 @@ TEST_F(WbmLinkRun, QuittingFromTheModeMenuAsksAndLogsOut) {
     std::vector<int> choices;
     std::vector<std::string> log;
   } cases[] = {
-      {"quit, yes", {2, 0}, {"B25", "B30"}},
-      {"B on the menu is quit", {-1, 0}, {"B25", "B30"}},
-      {"quit, no, then quit again", {2, 1, 2, 0}, {"B25", "B30", "B25", "B30"}},
+      {"quit, yes", {2, 0}, {"C25", "C30"}},
+      {"B on the menu is quit", {-1, 0}, {"C25", "C30"}},
+      {"quit, no, then quit again", {2, 1, 2, 0}, {"C25", "C30", "C25", "C30"}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -212,7 +212,7 @@ TEST_F(WbmLinkRun, TheStartTasksShowTheirTextsAndCheckTheTeam) {
     log_.clear();
     WifiBattleMatchLinkParam *p = Param(1, WBM_LINK_KIND_RATING, WBM_LINK_START_FIRST);
     ASSERT_TRUE(Run(p, {1}));
-    EXPECT_EQ(log_, (std::vector<std::string>{"B25", "B55"}));
+    EXPECT_EQ(log_, (std::vector<std::string>{"C25", "C55"}));
     EXPECT_EQ(p->kind, (u32)WBM_LINK_KIND_RATING);
     EXPECT_EQ(p->result, (u32)WBM_LINK_RESULT_LOGOUT);
   }
@@ -229,7 +229,7 @@ TEST_F(WbmLinkRun, TheStartTasksShowTheirTextsAndCheckTheTeam) {
     }));
     EXPECT_TRUE(stopped_) << "the team check started";
     EXPECT_TRUE(sawCard);
-    EXPECT_EQ(log_, (std::vector<std::string>{"B25", "B26", "B24"}));
+    EXPECT_EQ(log_, (std::vector<std::string>{"C25", "C26", "C24"}));
     EXPECT_EQ(p->kind, (u32)WBM_LINK_KIND_FREE);
     EXPECT_EQ(p->result, (u32)WBM_LINK_RESULT_LOGOUT);
   }
@@ -382,10 +382,10 @@ TEST_F(WbmLinkRun, AfterTheSaveQuestionThePlayerGoesOnOrQuits) {
     std::vector<std::string> log;
     bool stopsAtWrite;
   } cases[] = {
-      {"free: no, quit", WBM_LINK_KIND_FREE, {1, 0}, {"B38", "B39", "B43"}, false},
-      {"free: no, then no, then go on searches", WBM_LINK_KIND_FREE, {1, 1, 0}, {"B38", "B39", "B38", "B33"}, true},
-      {"rating: no, then no, then no, quit", WBM_LINK_KIND_RATING, {1, 1, 1, 0}, {"B38", "B39", "B38", "B39", "B40", "B37"}, true},
-      {"rating: go on reads the record again", WBM_LINK_KIND_RATING, {0}, {"B38", "B24"}, true},
+      {"free: no, quit", WBM_LINK_KIND_FREE, {1, 0}, {"C38", "C39", "C43"}, false},
+      {"free: no, then no, then go on searches", WBM_LINK_KIND_FREE, {1, 1, 0}, {"C38", "C39", "C38", "C33"}, true},
+      {"rating: no, then no, then no, quit", WBM_LINK_KIND_RATING, {1, 1, 1, 0}, {"C38", "C39", "C38", "C39", "C40", "C37"}, true},
+      {"rating: go on reads the record again", WBM_LINK_KIND_RATING, {0}, {"C38", "C24"}, true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -402,7 +402,7 @@ TEST_F(WbmLinkRun, AfterTheSaveQuestionThePlayerGoesOnOrQuits) {
     EXPECT_EQ(log_, c.log);
     EXPECT_EQ(stopped_, c.stopsAtWrite);
     if (!c.stopsAtWrite) {
-      EXPECT_EQ(p->result, c.log.back() == "B43" ? 0u : 9u);
+      EXPECT_EQ(p->result, c.log.back() == "C43" ? 0u : 9u);
     }
     EXPECT_FALSE(QJL_HeapStatusCheck(WBM_LINK_RANDOM_HEAP));
   }
@@ -430,7 +430,7 @@ TEST_F(WbmLinkRun, BWhileSearchingAsksWhetherToGiveUp) {
     return KEY_B;
   }));
   EXPECT_EQ(presses, 2);
-  EXPECT_EQ(log_, (std::vector<std::string>{"B38", "B33", "B35", "B33", "B35", "B43", "B39", "B43"}));
+  EXPECT_EQ(log_, (std::vector<std::string>{"C38", "C33", "C35", "C33", "C35", "C43", "C39", "C43"}));
   EXPECT_EQ(p->result, (u32)WBM_LINK_RESULT_LOGOUT);
   EXPECT_FALSE(QJL_HeapStatusCheck(WBM_LINK_RANDOM_HEAP));
 }
