@@ -10,6 +10,7 @@
 #include "m2/dide_dovuvi.h"
 #include "m2/event_data.h"
 #include "m2/field_actor.h"
+#include "m2/field_camera.h"
 #include "m2/fieldmap.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
@@ -369,6 +370,24 @@ TEST_F(AvenueClerks, ScenesHideTheirRowsTypesButTheScriptPersonAndTheClerks) {
   ResortSys_HideOverlappingActors(people_, npc_, &standInField_, talking, 1);
   EXPECT_TRUE(hidden(occupant));
   EXPECT_FALSE(hidden(talking));
+
+  // Mode 2 spares what lies behind the camera (eye z 300, so below 172):
+  // the listed person at grid z 2 is, the others at grid z 40 are not.
+  for (ResortPerson *p : {occupant, listed, talking}) ResortPerson_ApplyVisibility(p, 0);
+  ResortNPC_SetVisible(npc_, TRUE);
+  for (FieldActor *a : {ResortPerson_GetActor(occupant), Actor(148), Actor(151)}) SetActorGPos(a, 0, 0, 40, 0);
+  SetActorGPos(ResortPerson_GetActor(listed), 0, 0, 2, 0);
+  FieldCamera camera{};
+  camera.eye.z = 300 << 12;
+  standInField_.camera = &camera;
+  standInField_.actorSys = actors_;
+  EXPECT_TRUE(ResortActor_IsBehindCamera(ResortPerson_GetActor(listed), &camera));
+  EXPECT_FALSE(ResortActor_IsBehindCamera(Actor(148), &camera));
+  ResortSys_HideOverlappingActors(people_, npc_, &standInField_, nullptr, 2);
+  EXPECT_TRUE(hidden(occupant));
+  EXPECT_FALSE(hidden(listed)) << "behind the camera";
+  EXPECT_TRUE(IsActorHidden(Actor(148)));
+  EXPECT_FALSE(IsActorHidden(Actor(151))) << "mode 2 walks rows 0 to the clerk count - 1 only";
 }
 
 }  // namespace resort_people_test

@@ -307,6 +307,10 @@ TEST_F(AvenuePlugin, MakeDataMarksThePersonInEveryMode) {
   EXPECT_EQ(GetGPosX(&actor_), (s32)x) << "the occupant went home";
   EXPECT_EQ(GetGPosZ(&actor_), (s32)z);
   EXPECT_EQ(GetActorFaceDir(&actor_), dir);
+  VEC_Vec world;
+  CopyActorWPos(&actor_, &world);
+  EXPECT_EQ(world.x, (FX_fx32)((16 * x + 8) << 12)) << "the tile's centre";
+  EXPECT_EQ(world.z, (FX_fx32)((16 * z + 8) << 12));
   EXPECT_EQ(Param(37), 1u);
 
   ASSERT_TRUE(Run(Script().PluginCmd(kAvenue, "SaveShopId").Cmd("VMHalt")));

@@ -60,6 +60,7 @@ enum : u32 {
   HIDDEN_END = 4,
   DIR_LEFT_OF = 2,
   DIR_RIGHT_OF = 3,
+  FX_SHIFT = 12,  // fixed point: 4096 is 1.0
 };
 
 }  // namespace
@@ -312,7 +313,7 @@ void ResortPerson_MoveToHome(ResortPerson *person) {
   if (!person->ops || !person->ops->position || !person->actor) return;
   u32 x, z, dir;
   person->ops->position(person, &x, &z, &dir);
-  const VEC_Vec pos{(FX_fx32)((16 * (s32)x + 8) << 16), 0, (FX_fx32)((16 * (s32)z + 8) << 16)};
+  const VEC_Vec pos{(FX_fx32)((16 * (s32)x + 8) << FX_SHIFT), 0, (FX_fx32)((16 * (s32)z + 8) << FX_SHIFT)};
   SetActorWPosValue(person->actor, &pos);
   SetActorGPosX(person->actor, (s32)x);
   SetActorGPosZ(person->actor, (s32)z);
@@ -483,7 +484,7 @@ BOOL ResortActor_IsBehindCamera(FieldActor *actor, FieldCamera *camera) {
   VEC_Vec pos, eye;
   CopyActorWPos(actor, &pos);
   FieldCamera_GetEye(camera, &eye);
-  return pos.z < eye.z - (128 << 16);
+  return pos.z < eye.z - (128 << FX_SHIFT);
 }
 
 static BOOL IsHiddenType(u32 row, u32 type) {
