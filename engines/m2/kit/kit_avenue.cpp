@@ -141,6 +141,10 @@ void AvenueTables(std::vector<Table> &t) {
   t.push_back({"resort_data_sKinds", "u32", Words({0, 1, 2, 3, 4, 5, 5, 5})});
   t.push_back({"resort_data_sKindsOfScript", "u32", Words({0, 1, 2, 4})});
   t.push_back({"resort_data_sMakeKindOfType", "u32", Words({0, 5, 5, 1})});
+  // The street's people from the data views: list persons and entries.
+  t.push_back({"resort_people_sKinds", "u32", Words({2, 4, 5, 5})});
+  // Scenes hide the walkers (row 0), or every type but the record holders (row 1).
+  t.push_back({"resort_people_sHiddenTypes", "u32", Words({1, 2, 4, 4, 0, 1, 2, 4})});
   Bytes unlocks;
   for (uint32_t id = 1; id <= 8; id++)
     for (uint32_t v : {id + 15, id + 7, id, 0u, id == 8 ? 1u : 0u}) Add32(unlocks, v);

@@ -183,30 +183,9 @@ void StaActing_Term(void *) {}
 static ResortFieldWork *AvenueWork(Field *field, s32 map) {
   return field ? (ResortFieldWork *)Field_GetGimmickWorkBlock(field, map) : nullptr;
 }
-ResortPerson *ResortSys_GetScriptPerson(FieldScriptEnv *env, ResortPeople *people) {
-  FieldActor *actor = ScriptWork_GetParentActor(FieldScriptEnv_GetScriptWork(env));
-  for (u32 i = 0; people && actor && i < people->count; i++)
-    if (people->persons[i].actor == actor) return &people->persons[i];
-  return nullptr;
-}
 u16 ResortSys_GetScriptValue(u32, ResortSys *, ResortData *, GameData *, QJL_WordSet *, HeapID) { return 0; }
 void ResortSys_SetScriptWord(u32, u32, u32, u32, ResortSys *, ResortPerson *, QJL_WordSet *, GameData *, HeapID) {}
 u32 ResortSys_GetTrainerTypeText(ResortSys *, ResortData *, u32) { return 0; }
-u32 ResortPerson_GetParam(ResortPerson *person, u32 param) { return ResortData_GetParam(person->data, param); }
-void ResortPerson_SetParam(ResortPerson *person, u32 param, u32 value) { ResortData_SetParam(person->data, param, value); }
-u32 ResortPerson_GetAttr(ResortPerson *person, u32 attr) { return attr < RESORT_PERSON_ATTRS ? person->attrs[attr] : 0; }
-void ResortPerson_SetTalking(ResortPerson *person, BOOL on) { person->talking = on; }
-ResortData *ResortPerson_GetData(ResortPerson *person) { return person->data; }
-DideDovuviShop *ResortPerson_GetShop(ResortPerson *person) { return person->shop; }
-DideDovuviPerson *ResortPerson_GetDideDovuviPerson(ResortPerson *person) {
-  return ResortData_GetPerson(person->data);
-}
-void ResortPerson_MoveToHome(ResortPerson *person) { person->atHome = TRUE; }
-void ResortPerson_GetFacingPos(ResortPerson *person, s32 *x, s32 *z, u32 *dir) {
-  *x = person->facingX;
-  *z = person->facingZ;
-  *dir = person->facingDir;
-}
 ResortPeople *ResortField_GetPeople(Field *field) {
   ResortFieldWork *w = AvenueWork(field, 1);
   return w ? w->people : nullptr;
@@ -288,39 +267,12 @@ void RivalSelect_SelectOtherRandom(FesGimmick *, u32) {}
 // Stands in for the rest of the avenue's field side: the tables and the data
 // list answer from the system's record, the persons from the map's people;
 // the system's rules for shops, visits and records answer none.
-void ResortSys_HideOverlappingActors(ResortPeople *, ResortNPC *, Field *, ResortPerson *, u32) {}
 void ResortField_RemoveWalker(Field *, ResortPerson *) {}
 void ResortField_MarkPeopleChanged(Field *) {}
 // No scene animation plays, so each is done.
 void ResortField_StartSceneAnim(Field *, u32) {}
 BOOL ResortField_IsSceneAnimDone(Field *, u32) { return TRUE; }
 void ResortField_EndSceneAnim(Field *, u32) {}
-u32 ResortNPC_GetTextEntry(ResortNPC *npc, u32 person, u32 column) {
-  if (!npc || !npc->texts || person >= npc->persons || column >= npc->columns) return 0;
-  return npc->texts[person * npc->columns + column];
-}
-u32 ResortNPC_GetTextRow(ResortNPC *npc, u32 person) {
-  return npc && npc->rows && person < npc->persons ? npc->rows[person] : 0;
-}
-void ResortNPC_SetVisible(ResortNPC *, BOOL) {}
-ResortPerson *ResortPeople_GetByIndex(ResortPeople *people, u32 i) {
-  return people && i < people->count ? &people->persons[i] : nullptr;
-}
-u32 ResortPeople_GetCount(ResortPeople *people) { return people ? people->count : 0; }
-ResortPerson *ResortPeople_FindByData(ResortPeople *people, ResortData *data) {
-  for (u32 i = 0; i < ResortPeople_GetCount(people); i++)
-    if (people->persons[i].data == data) return &people->persons[i];
-  return nullptr;
-}
-ResortPerson *ResortPeople_FindByDideDovuviPerson(ResortPeople *people, DideDovuviPerson *resident) {
-  for (u32 i = 0; i < ResortPeople_GetCount(people); i++)
-    if (people->persons[i].data && ResortData_GetPerson(people->persons[i].data) == resident) return &people->persons[i];
-  return nullptr;
-}
-ResortPerson *ResortPeople_AddAtEmptySlot(ResortPeople *, ResortData *, u32) { return nullptr; }
-void ResortPeople_Delete(ResortPeople *, ResortPerson *) {}
-void ResortPeople_Recreate(ResortPeople *, ResortPerson *) {}
-void ResortPeople_ApplyVisibility(ResortPeople *) {}
 
 // ---------------------------------------------------------------- the field routine's neighbours
 

@@ -360,8 +360,9 @@ class AvenueOnTheMap : public m2test::PluginScriptTest {
     ResortData_SetParam(talking_, 7, kSeed);
     person_.data = talking_;
     person_.actor = &actor_;
-    person_.shop = DideDovuviPerson_GetShop(resident_);
-    people_ = {1, &person_};
+    personSlots_[0] = &person_;
+    people_.setup.capacity = 1;
+    people_.persons = personSlots_;
     sysAvenue_.setup.info = DideDovuvi_GetInfo(save_);
     sysAvenue_.setup.occupants = residents_;
     sysAvenue_.datas = &datas_;
@@ -406,6 +407,7 @@ class AvenueOnTheMap : public m2test::PluginScriptTest {
   ResortDatas datas_{};
   ResortWork work_{};
   ResortPerson person_{};
+  ResortPerson *personSlots_[1]{};
   ResortPeople people_{};
   ResortSys sysAvenue_{};
   ResortFieldWork fieldWork_{};
@@ -483,6 +485,14 @@ TEST_F(AvenueOnTheMap, VisitSubCommands) {
 }
 
 TEST_F(AvenueOnTheMap, RemovePersonKeepsOrClearsItsData) {
+  // The talking person stands on a real actor here: removing it deletes both.
+  FldActSys *actors = GameData_GetActorSystem(gd_);
+  const ResortPersonSetup ps{talking_, 0, 1, actors, nullptr, &shops_, nullptr, 0};
+  ResortPerson *standing = ResortPerson_Create(0, &ps);
+  ASSERT_NE(standing->actor, nullptr);
+  EXPECT_EQ(GetActorUID(standing->actor), 80u);
+  personSlots_[0] = standing;
+  parent_ = standing->actor;
   ResortData_SetParam(talking_, 0, 4);
   ResortData_SetParam(talking_, 1, 5);
   ResortData_SetParam(talking_, 9, 6);
@@ -490,6 +500,8 @@ TEST_F(AvenueOnTheMap, RemovePersonKeepsOrClearsItsData) {
   EXPECT_EQ(ResortData_GetParam(talking_, 0), 0u);
   EXPECT_EQ(ResortData_GetParam(talking_, 1), 0u);
   EXPECT_EQ(ResortData_GetParam(talking_, 9), 6u);
+  EXPECT_EQ(personSlots_[0], nullptr);
+  EXPECT_EQ(FindFieldActor(actors, 80), nullptr);
   // By kind and index: resident 1's data is cleared whole.
   ResortData_SetParam(residentData_[1], 9, 8);
   ASSERT_TRUE(Cmd("RemovePerson", {0, 0, 1}));
@@ -501,7 +513,7 @@ TEST_F(AvenueOnTheMap, RemovePersonKeepsOrClearsItsData) {
 }
 
 TEST_F(AvenueOnTheMap, ShopFlagsRaffleMarkAndLock) {
-  DideDovuviShop *shop = person_.shop;
+  DideDovuviShop *shop = ResortPerson_GetShop(&person_);
   ASSERT_TRUE(Cmd("SetShopFlag"));
   EXPECT_TRUE(DideDovuviShop_GetFlag(shop, 0));
   ASSERT_TRUE(Cmd("PayAndSetShopFlag", {0, 3}));
@@ -517,11 +529,17 @@ TEST_F(AvenueOnTheMap, ShopFlagsRaffleMarkAndLock) {
 }
 
 TEST_F(AvenueOnTheMap, FixedPeopleValuesReadTheirTextColumns) {
-  // Fixed person 1 (actor 149): text column c holds 100 + c, its row is 7.
-  std::vector<u16> texts(2 * 20);
-  for (u32 c = 0; c < 20; c++) texts[20 + c] = (u16)(100 + c);
-  const u16 rows[2] = {3, 7};
-  ResortNPC npc{texts.data(), rows, 2, 20};
+  // Fixed person 1 (actor 149): its openings row names text row 7, whose
+  // column c holds 100 + c.
+  std::vector<u16> texts(8 * 20), openings(2 * 11);
+  for (u32 c = 0; c < 20; c++) texts[7 * 20 + c] = (u16)(100 + c);
+  openings[9] = 3;
+  openings[11 + 9] = 7;
+  ResortBinary textTable{20, (u32)texts.size() * 2, texts.data(), 0};
+  ResortBinary openingTable{11, (u32)openings.size() * 2, openings.data(), 0};
+  ResortNPC npc{};
+  npc.openings = &openingTable;
+  npc.texts = &textTable;
   fieldWork_.npc = &npc;
   actor_.id = 149;  // selectors 0 and 1 name the script's parent actor
   struct Case {

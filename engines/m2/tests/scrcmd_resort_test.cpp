@@ -17,6 +17,7 @@
 #include "m2/trainer_card_sys.h"
 #include "m2/wipe.h"
 #include "m2/fade.h"
+#include "m2/resort_field.h"
 #include "m2/resort_sys.h"
 #include "m2/scrcmd_resort.h"
 
@@ -68,10 +69,13 @@ class AvenuePlugin : public m2test::PluginScriptTest {
     resident_ = DideDovuviOccupants_GetPerson(residents_, 2);
     DideDovuviShop_SetField(DideDovuviPerson_GetShop(resident_), 0, 1);
     data_ = ResortData_Create(0, resident_, 0, 2);
-    person_.data = data_;
-    person_.actor = &actor_;
-    person_.shop = DideDovuviPerson_GetShop(resident_);
-    people_ = {1, &person_};
+    // The talking person stands at slot 0 of the street, on a hand-made actor.
+    const ResortPersonSetup ps{data_, 0, 1, nullptr, nullptr, &shops_, nullptr, 0};
+    person_ = ResortPerson_Create(0, &ps);
+    person_->actor = &actor_;
+    personSlots_[0] = person_;
+    people_.setup.capacity = 1;
+    people_.persons = personSlots_;
     work_ = {&sys_avenue_, &people_, nullptr};
     OnMap(0);
     parent_ = &actor_;
@@ -96,29 +100,30 @@ class AvenuePlugin : public m2test::PluginScriptTest {
   ResortShopData shops_{};
   ResortSys sys_avenue_{};
   ResortData *data_ = nullptr;
-  ResortPerson person_{};
+  ResortPerson *person_ = nullptr;
+  ResortPerson *personSlots_[1]{};
   ResortPeople people_{};
   ResortFieldWork work_{};
   FieldActor actor_{};  // the talking person's actor, and the script's parent
 };
 
 TEST_F(AvenuePlugin, BothTalkNumbersMarkThePersonAndTheDayResetsItsShop) {
-  DideDovuviShop *shop = person_.shop;
+  DideDovuviShop *shop = ResortPerson_GetShop(person_);
   DideDovuviShop_SetField(shop, 3, 5);
   ASSERT_TRUE(Run(Script().Raw(1011).Cmd("VMHalt")));
   EXPECT_EQ(Param(27), 1u);
-  EXPECT_TRUE(person_.talking);
+  EXPECT_TRUE(person_->talking);
   EXPECT_EQ(DideDovuviShop_GetField(shop, 3), 5u) << "no day has passed";
 
   ASSERT_TRUE(Run(Script().PluginCmd(kAvenue, "EndTalk").Cmd("VMHalt")));
   EXPECT_EQ(Param(27), 0u);
-  EXPECT_FALSE(person_.talking);
+  EXPECT_FALSE(person_->talking);
 
   getSaveAdventureTimeBlock(GameData_GetSaveControl(gd_))->dayCountdown = 1;
-  person_.attrs[0] = 1;
+  person_->type = 1;
   ASSERT_TRUE(Run(Script().PluginCmd(kAvenue, "StartTalk").Cmd("VMHalt")));
   EXPECT_EQ(DideDovuviShop_GetField(shop, 3), 5u) << "only role 0 runs the daily shop";
-  person_.attrs[0] = 0;
+  person_->type = 0;
   ASSERT_TRUE(Run(Script().PluginCmd(kAvenue, "StartTalk").Cmd("VMHalt")));
   EXPECT_EQ(DideDovuviShop_GetField(shop, 3), 0xFFFFFFFFu);
 
@@ -127,7 +132,7 @@ TEST_F(AvenuePlugin, BothTalkNumbersMarkThePersonAndTheDayResetsItsShop) {
   parent_ = &other;
   ASSERT_TRUE(Run(Script().PluginCmd(kAvenue, "EndTalk").Cmd("VMHalt")));
   EXPECT_EQ(Param(27), 1u);
-  EXPECT_TRUE(person_.talking);
+  EXPECT_TRUE(person_->talking);
 }
 
 TEST_F(AvenuePlugin, TheTableEndsAt1040AndWorksOnlyOnAnAvenueMap) {
@@ -153,7 +158,7 @@ TEST_F(AvenuePlugin, ValueSelectors) {
   ResortData_SetParam(data_, 0, 4);
   ResortData_SetParam(data_, 17, 20);
   ResortData_SetParam(data_, 31, 5);
-  person_.attrs[0] = 2;
+  person_->type = 2;
   struct Case {
     u32 selector;
     u16 value;
@@ -183,10 +188,10 @@ TEST_F(AvenuePlugin, ValueSelectors) {
   entry.profile.name[0] = 'E';
   entry.profile.version = 22;
   DideDovuviEntry_SetParam(&entry, 31, 5);
-  person_.data = ResortData_Create(0, &entry, 4, 0);
+  person_->data = ResortData_Create(0, &entry, 4, 0);
   EXPECT_EQ(GetValue(60), 1);
-  ResortData_Free(person_.data);
-  person_.data = data_;
+  ResortData_Free(person_->data);
+  person_->data = data_;
 
   ResortData_SetParam(data_, 17, 0);
   EXPECT_EQ(GetValue(16), 2) << "no rank asked";
@@ -294,9 +299,18 @@ TEST_F(AvenuePlugin, MakeDataMarksThePersonInEveryMode) {
   EXPECT_EQ(Param(37), 1u);
   ResortData_SetParam(data_, 37, 0);
   ResortData_SetParam(data_, 19, 1);  // chose the shop it runs
+  shopRows_[1 * RESORT_SHOP_COLUMNS + 7] = 3;  // an even occupant stands at place 3 of shop 1
   ASSERT_TRUE(Run(Script().PluginCmd(kAvenue, "MakeData", {2, 0x4002}).Cmd("VMHalt")));
   EXPECT_EQ(Wk(0x4002), 2) << "an occupant made an occupant stays at its own index";
-  EXPECT_TRUE(person_.atHome);
+  u32 x, z, dir;
+  ResortLayout_GetOccupantPlace(3, &x, &z, &dir);
+  EXPECT_EQ(GetGPosX(&actor_), (s32)x) << "the occupant went home";
+  EXPECT_EQ(GetGPosZ(&actor_), (s32)z);
+  EXPECT_EQ(GetActorFaceDir(&actor_), dir);
+  VEC_Vec world;
+  CopyActorWPos(&actor_, &world);
+  EXPECT_EQ(world.x, (FX_fx32)((16 * x + 8) << 12)) << "the tile's centre";
+  EXPECT_EQ(world.z, (FX_fx32)((16 * z + 8) << 12));
   EXPECT_EQ(Param(37), 1u);
 
   ASSERT_TRUE(Run(Script().PluginCmd(kAvenue, "SaveShopId").Cmd("VMHalt")));
@@ -401,9 +415,12 @@ class AvenueMedal : public m2test::CreatureGameSystemTest {
     resident_.profile.name[1] = 0xFFFF;
     resident_.profile.version = 22;
     data_ = ResortData_Create(0, &resident_, 0, 2);
-    person_.data = data_;
-    person_.actor = &actor_;
-    people_ = {1, &person_};
+    const ResortPersonSetup ps{data_, 0, 1, nullptr, nullptr, nullptr, nullptr, 0};
+    person_ = ResortPerson_Create(0, &ps);
+    person_->actor = &actor_;
+    personSlots_[0] = person_;
+    people_.setup.capacity = 1;
+    people_.persons = personSlots_;
     avenue_ = {nullptr, &people_, nullptr};
     standInField_.gimmick.owner = 1;
     standInField_.gimmick.block = &avenue_;
@@ -429,7 +446,8 @@ class AvenueMedal : public m2test::CreatureGameSystemTest {
   FieldScriptEnv *env_ = nullptr;
   DideDovuviPerson resident_{};
   ResortData *data_ = nullptr;
-  ResortPerson person_{};
+  ResortPerson *person_ = nullptr;
+  ResortPerson *personSlots_[1]{};
   ResortPeople people_{};
   ResortFieldWork avenue_{};
   FieldActor actor_{};  // the talking person's actor, and the script's parent
@@ -521,7 +539,7 @@ TEST_F(AvenueShop, EachModeGetsItsFunctionsAndMessages) {
     EXPECT_EQ(w->value21, 21u);
     EXPECT_EQ(w->kind5Open, 1);
     EXPECT_EQ(w->personParam2, 6u);
-    EXPECT_EQ(w->person, &person_);
+    EXPECT_EQ(w->person, person_);
     EXPECT_EQ(w->results[4], ScriptWork_GetLocalWork(work_, 0x8004));
     EXPECT_EQ(w->personShop, c.mode == 0 ? DideDovuviPerson_GetShop(&resident_) : nullptr);
     ASSERT_EQ(vm_->nativeCallback, ResortShop_Run);

@@ -17,37 +17,102 @@ struct PlayerInfo;
 struct FieldScriptEnv;
 
 
-// Hides the actors that overlap the avenue's people; keep stays visible.
-void ResortSys_HideOverlappingActors(ResortPeople *people, ResortNPC *npc, Field *field, ResortPerson *keep,
-                                     u32 mode);
-
-
 void ResortField_RemoveWalker(Field *field, ResortPerson *person);
 void ResortField_MarkPeopleChanged(Field *field);
 void ResortField_StartSceneAnim(Field *field, u32 anim);
 BOOL ResortField_IsSceneAnimDone(Field *field, u32 anim);
 void ResortField_EndSceneAnim(Field *field, u32 anim);
 
-// The fixed people's text table: a row of text numbers per person.
-struct ResortNPC {
-  const u16 *texts;  // persons × columns
-  const u16 *rows;   // each person's row number
-  u32 persons;
-  u32 columns;
+struct FieldCamera;
+struct FldActSys;
+
+enum : u32 {
+  RESORT_PERSON_UID_FIRST = 80,
+  RESORT_PERSON_UID_LAST = 147,
+  RESORT_NPC_UID_FIRST = 148,
+  RESORT_NPC_UID_LAST = 165,
 };
 
-u32 ResortNPC_GetTextEntry(ResortNPC *npc, u32 person, u32 column);
-u32 ResortNPC_GetTextRow(ResortNPC *npc, u32 person);
-void ResortNPC_SetVisible(ResortNPC *npc, BOOL visible);
+// The avenue's fixed clerks, one actor per opened row of the shop openings.
+struct ResortNPCSetup {
+  FldActSys *actors;
+  u32 count;
+  u32 layoutIndex;
+  DideDovuviInfo *info;
+  ResortBinary *openings;
+};
 
-// The persons on the current avenue map.
-ResortPerson *ResortPeople_FindByData(ResortPeople *people, ResortData *data);
-ResortPerson *ResortPeople_FindByDideDovuviPerson(ResortPeople *people, DideDovuviPerson *resident);
+struct ResortNPC {
+  ResortBinary *openings;
+  u32 created;
+  ResortBinary *texts;
+  ResortNPCSetup setup;
+  BOOL stopped;
+  BOOL pending;
+};
+
+// The persons of a layout.
+ResortPeople *ResortPeople_Create(const ResortPeopleSetup *setup, HeapID heap);
+void ResortPeople_Free(ResortPeople *people);
+void ResortPeople_CreateFromSlots(ResortPeople *people);
+void ResortPeople_CreateFromDatas(ResortPeople *people);
+ResortPerson *ResortPeople_AddPerson(ResortPeople *people, const ResortPersonPlace *place, u32 fromSlots, u32 slot);
+ResortPerson *ResortPeople_AddAtEmptySlot(ResortPeople *people, const ResortPersonPlace *place);
+ResortPerson *ResortPeople_Recreate(ResortPeople *people, ResortPerson *person);
+void ResortPeople_Delete(ResortPeople *people, ResortPerson *person);
+void ResortPeople_DeleteOrphanActors(ResortPeople *people);
+void ResortPeople_ApplyVisibility(ResortPeople *people);
 ResortPerson *ResortPeople_GetByIndex(ResortPeople *people, u32 i);
 u32 ResortPeople_GetCount(ResortPeople *people);
-ResortPerson *ResortPeople_AddAtEmptySlot(ResortPeople *people, ResortData *data, u32 zoneIndex);
-void ResortPeople_Delete(ResortPeople *people, ResortPerson *person);
-void ResortPeople_Recreate(ResortPeople *people, ResortPerson *person);
-void ResortPeople_ApplyVisibility(ResortPeople *people);
+void ResortPeople_Update(ResortPeople *people);
+ResortPerson *ResortPeople_FindByActor(ResortPeople *people, FieldActor *actor);
+ResortPerson *ResortPeople_FindByDideDovuviPerson(ResortPeople *people, DideDovuviPerson *resident);
+ResortPerson *ResortPeople_FindByData(ResortPeople *people, ResortData *data);
+ResortPerson *ResortSys_GetScriptPerson(FieldScriptEnv *env, ResortPeople *people);
+BOOL ResortPeople_IsPersonUID(u32 id);
+
+// One person.
+ResortPerson *ResortPerson_Create(HeapID heap, const ResortPersonSetup *setup);
+void ResortPerson_Free(ResortPerson *person);
+void ResortPerson_CreateActor(ResortPerson *person, const ResortPersonSetup *setup);
+void ResortPerson_Recreate(ResortPerson *person, const ResortPersonSetup *setup);
+void ResortPerson_UpdateObjCode(ResortPerson *person);
+void ResortPerson_MoveToHome(ResortPerson *person);
+void ResortPerson_GetFacingPos(ResortPerson *person, s32 *x, s32 *z, u32 *dir);
+void ResortPerson_SetVisible(ResortPerson *person, BOOL visible);
+void ResortPerson_ApplyVisibility(ResortPerson *person, u32 mode);
+void ResortPerson_SetTalking(ResortPerson *person, BOOL on);
+FieldActor *ResortPerson_GetActor(ResortPerson *person);
+ResortData *ResortPerson_GetData(ResortPerson *person);
+DideDovuviPerson *ResortPerson_GetDideDovuviPerson(ResortPerson *person);
+DideDovuviShop *ResortPerson_GetShop(ResortPerson *person);
+u32 ResortPerson_GetParam(ResortPerson *person, u32 param);
+void ResortPerson_SetParam(ResortPerson *person, u32 param, u32 value);
+u32 ResortPerson_GetAttr(ResortPerson *person, u32 attr);
+void ResortPerson_SetupOccupantNpc(ResortPerson *person, const ResortPersonSetup *setup, PersonEntity *def);
+void ResortPerson_SetupEntryNpc(ResortPerson *person, const ResortPersonSetup *setup, PersonEntity *def);
+void ResortPerson_SetupListNpc(ResortPerson *person, const ResortPersonSetup *setup, PersonEntity *def);
+void ResortPerson_SetupRecordNpc(ResortPerson *person, const ResortPersonSetup *setup, PersonEntity *def);
+void ResortPerson_GetOccupantPos(ResortPerson *person, u32 *x, u32 *z, u32 *dir);
+void ResortPerson_GetRecordPos(ResortPerson *person, u32 *x, u32 *z, u32 *dir);
+
+// The clerks.
+ResortNPC *ResortNPC_Create(const ResortNPCSetup *setup, HeapID heap);
+void ResortNPC_CreateActors(ResortNPC *npc);
+void ResortNPC_Free(ResortNPC *npc);
+u32 ResortNPC_GetCount(ResortNPC *npc);
+FieldActor *ResortNPC_GetActor(ResortNPC *npc, u32 i);
+void ResortNPC_SetVisible(ResortNPC *npc, BOOL visible);
+void ResortNPC_Update(ResortNPC *npc, Field *field);
+u32 ResortNPC_SetMovementStopped(ResortNPC *npc, BOOL stopped);
+u32 ResortNPC_GetTextRow(ResortNPC *npc, u32 row);
+u32 ResortNPC_GetTextEntry(ResortNPC *npc, u32 row, u32 column);
+BOOL ResortNPC_IsNPCUID(u32 id);
+
+// Hides the people and clerks that would stand in a scene's way; the script
+// person stays.
+void ResortSys_HideOverlappingActors(ResortPeople *people, ResortNPC *npc, Field *field, ResortPerson *scriptPerson,
+                                     u32 mode);
+BOOL ResortActor_IsBehindCamera(FieldActor *actor, FieldCamera *camera);
 
 } // namespace QZ_NS

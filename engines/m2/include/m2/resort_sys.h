@@ -81,22 +81,66 @@ struct ResortDataIter {
   u16 next;
 };
 
-// A person standing on an avenue map.
-struct ResortPerson {
-  ResortData *data;
-  FieldActor *actor;
-  DideDovuviShop *shop;
-  u32 attrs[RESORT_PERSON_ATTRS];
-  BOOL talking;
-  // The cell in front of the person's home place and the way it faces.
-  s32 facingX, facingZ;
-  u32 facingDir;
-  BOOL atHome;
+struct ResortPerson;
+struct ResortPersonSetup;
+struct FldActSys;
+struct PersonEntity;
+
+// A person type's actor definition and home place (none for the types that
+// the walkers place).
+struct ResortPersonTypeOps {
+  void (*define)(ResortPerson *person, const ResortPersonSetup *setup, PersonEntity *def);
+  void (*position)(ResortPerson *person, u32 *x, u32 *z, u32 *dir);
 };
 
+struct ResortPeopleSetup {
+  FldActSys *actors;
+  ResortSlots *slots;
+  ResortDatas *datas;
+  u32 capacity;   // 64 on the street, 16 on the inner layout
+  u32 layoutRow;  // 1 street, 2 inner layout
+  ResortShopData *shopData;
+  ResortBinary *posOffsets;
+};
+
+// The persons of one layout, indexed by slot (null: no person there).
 struct ResortPeople {
-  u32 count;
-  ResortPerson *persons;
+  ResortPeopleSetup setup;
+  HeapID heap;
+  ResortBinary *scripts;
+  ResortPerson **persons;  // capacity entries
+};
+
+struct ResortPersonPlace {
+  ResortData *data;
+  u32 layoutRow;
+};
+
+struct ResortPersonSetup {
+  ResortData *data;
+  u16 slot;
+  u32 layoutRow;
+  FldActSys *actors;
+  ResortBinary *scripts;
+  ResortShopData *shopData;
+  ResortBinary *posOffsets;
+  u32 fromSlots;
+};
+
+// One data view standing on the map as the actor of its slot.
+struct ResortPerson {
+  u32 type;
+  u32 slot;
+  BOOL talking;
+  BOOL visible;
+  u32 fromSlots;
+  FldActSys *actors;
+  FieldActor *actor;
+  ResortData *data;
+  const u16 *scriptsRow;
+  ResortPersonTypeOps *ops;
+  ResortShopData *shopData;
+  ResortBinary *posOffsets;
 };
 
 struct ResortNPC;
@@ -153,7 +197,6 @@ ResortSlots *ResortSys_GetSlots(ResortSys *sys);
 ResortWork *ResortSys_GetWork(ResortSys *sys);
 
 // The person whose actor is the script's parent actor, or none.
-ResortPerson *ResortSys_GetScriptPerson(FieldScriptEnv *env, ResortPeople *people);
 u16 ResortSys_GetScriptValue(u32 selector, ResortSys *sys, ResortData *data, GameData *gd, QJL_WordSet *words,
                              HeapID heap);
 void ResortSys_SetScriptWord(u32 kind, u32 a, u32 b, u32 slot, ResortSys *sys, ResortPerson *person,
@@ -223,15 +266,6 @@ BOOL ResortSlots_IsEmpty(ResortSlots *slots, u32 row, u32 slot);
 ResortData *ResortSlots_GetData(ResortSlots *slots, u32 row, u32 slot);
 u32 ResortSlots_FindEmpty(ResortSlots *slots, u32 row);
 
-u32 ResortPerson_GetParam(ResortPerson *person, u32 param);
-void ResortPerson_SetParam(ResortPerson *person, u32 param, u32 value);
-u32 ResortPerson_GetAttr(ResortPerson *person, u32 attr);
-void ResortPerson_SetTalking(ResortPerson *person, BOOL on);
-ResortData *ResortPerson_GetData(ResortPerson *person);
-DideDovuviShop *ResortPerson_GetShop(ResortPerson *person);
-DideDovuviPerson *ResortPerson_GetDideDovuviPerson(ResortPerson *person);
-void ResortPerson_MoveToHome(ResortPerson *person);
-void ResortPerson_GetFacingPos(ResortPerson *person, s32 *x, s32 *z, u32 *dir);
 
 // Map 1's people and fixed people, then map 0's.
 ResortPeople *ResortField_GetPeople(Field *field);

@@ -132,6 +132,7 @@ set(M2_FIELD_MAP
   src/field/field_g3d_mapper.cpp
   src/field/field_prop.cpp
   src/field/field_palace_resort.cpp
+  src/field/resort_people.cpp
   src/field/field_waterfall.cpp
   src/field/map_tile.cpp
   src/field/field_rail_tilemap.cpp

@@ -287,9 +287,8 @@ u32 Scrcmd_Resort_AddRecordPerson(VM *vm, FieldScriptEnv *env) {
   ResortPeople *people = People(env);
   ResortDatas *datas = sys ? ResortSys_GetDatas(sys) : nullptr;
   ResortData *data = datas ? ResortDatas_Get(datas, KIND_RECORDS, slot) : nullptr;
-  ResortPerson *added =
-      people && data ? ResortPeople_AddAtEmptySlot(people, data, ResortLayout_GetZoneIndex(FieldScriptEnv_GetZoneID(env)))
-                     : nullptr;
+  const ResortPersonPlace place{data, ResortLayout_GetZoneIndex(FieldScriptEnv_GetZoneID(env))};
+  ResortPerson *added = people && data ? ResortPeople_AddAtEmptySlot(people, &place) : nullptr;
   Store(result, added ? ResortPerson_GetParam(added, PARAM_MESSAGE_BASE) + MESSAGE_BASE_OFFSET : 0);
   return SCRCMD_CONTINUE;
 }

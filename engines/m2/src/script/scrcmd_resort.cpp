@@ -20,6 +20,7 @@
 #include "m2/player_info.h"
 #include "m2/scrcmd_avenue.h"
 #include "m2/scrcmd_resort.h"
+#include "m2/resort_field.h"
 #include "m2/resort_sys.h"
 #include "m2/save_control.h"
 #include "m2/snd.h"
