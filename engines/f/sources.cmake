@@ -45,6 +45,7 @@ set(F_SOURCES
   src/save/berry_patches.cpp
   src/save/friend_lists.cpp
   src/save/game_records.cpp
+  src/save/journal.cpp
   src/save/mail.cpp
   src/save/misc_save_block.cpp
   src/save/options.cpp

@@ -26,6 +26,7 @@
 #include "f/friend_lists.h"
 #include "f/game_records.h"
 #include "f/heap.h"
+#include "f/journal.h"
 #include "f/math_util.h"
 #include "f/save_data.h"
 #include "f/small_save_blocks.h"
@@ -150,6 +151,25 @@ void UseBlocks(SaveData *save) {
   Daycare_AreParentLanguagesDifferent(daycare);
   Daycare_HasEgg(daycare);
   for (u32 i = 0; i < DAYCARE_SLOTS; i++) DaycareVren_AddSteps(Daycare_GetDaycareVren(daycare, i), 1);
+  Journal *journal = SaveData_GetJournal(save);
+  for (u32 p = 0; p < JOURNAL_PAGES; p++) {
+    JournalEntryLocation locations[JOURNAL_LOCATION_SLOTS];
+    JournalEntryOnline online[JOURNAL_ONLINE_SLOTS];
+    u32 word;
+    for (u32 type : {JOURNAL_ENTRY_TITLE, JOURNAL_ENTRY_VOSKEL, JOURNAL_ENTRY_TRAINER}) JournalEntry_GetData(journal, &word, type, p);
+    JournalEntry_GetData(journal, locations, JOURNAL_ENTRY_LOCATION, p);
+    JournalEntry_GetData(journal, online, JOURNAL_ENTRY_ONLINE, p);
+    for (const JournalEntryLocation &l : locations)
+      if (l.kind > 40 || l.kind == 31) Stop("a journal entry of an ignored kind read back");
+    for (const JournalEntryOnline &o : online)
+      if (o.kind >= 30) Stop("an online entry of an ignored kind read back");
+  }
+  JournalEntry *page = Journal_GetSavedPage(journal, TRUE);
+  Journal_CheckOpenOnContinue(page, TRUE);
+  JournalEntry_SaveData(page, JournalEntry_CreateTitle(5, HEAP_TEMP), JOURNAL_ENTRY_TITLE);
+  JournalEntry_SaveData(page, JournalEntry_CreateEventGymTooTough(2, HEAP_TEMP), JOURNAL_ENTRY_LOCATION);
+  JournalEntry_SaveData(page, JournalEntry_CreateEventMixedRecords(HEAP_TEMP), JOURNAL_ENTRY_ONLINE);
+  JournalEntry_CreateAndSaveEventTrainer(page, 3, 500, HEAP_TEMP);
 }
 
 } // namespace

@@ -44,9 +44,6 @@ void Underground_Init(void *) {}
 u32 ImageClips_SaveSize(void) { return 2100; }
 void ImageClips_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 Journal_SaveSize(void) { return 1120; }
-void Journal_Init10(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 BattleFrontierSave_Size(void) { return 5672; }
 void BattleFrontier_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
@@ -223,6 +220,14 @@ FieldOverworldState *SaveData_GetFieldOverworldState(SaveData *save) {
 }
 // Stands in for FieldOverworldState_GetPlayerLocation: the block's first record.
 Location *FieldOverworldState_GetPlayerLocation(FieldOverworldState *state) { return (Location *)state; }
+// Stands in for MapHeader_IsCave.
+BOOL MapHeader_IsCave(u32) { return FALSE; }
+// Stands in for MapHeader_IsBuilding.
+BOOL MapHeader_IsBuilding(u32) { return FALSE; }
+// Stands in for MapHeader_IsOutdoors.
+BOOL MapHeader_IsOutdoors(u32) { return FALSE; }
+// Stands in for MapHeader_GetMapLabelTextID.
+u32 MapHeader_GetMapLabelTextID(u32) { return 0; }
 
 // ---------------------------------------------------------------- the first applications
 

@@ -174,6 +174,11 @@ struct Location {
 struct FieldOverworldState;
 FieldOverworldState *SaveData_GetFieldOverworldState(SaveData *save);
 Location *FieldOverworldState_GetPlayerLocation(FieldOverworldState *state);
+// The map header's kind and place-name text id.
+BOOL MapHeader_IsCave(u32 mapId);
+BOOL MapHeader_IsBuilding(u32 mapId);
+BOOL MapHeader_IsOutdoors(u32 mapId);
+u32 MapHeader_GetMapLabelTextID(u32 mapId);
 
 // ---------------------------------------------------------------- the first applications
 
