@@ -57,6 +57,7 @@ set(F_SOURCES
   src/save/small_save_blocks.cpp
   src/save/system_data.cpp
   src/save/system_flags.cpp
+  src/save/tv_broadcast.cpp
   src/save/voskzuv.cpp
   src/sound/sound_bgm.cpp
   src/sound/sound_effects.cpp

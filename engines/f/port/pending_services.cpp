@@ -56,9 +56,6 @@ void SpecialEncounter_Init(void *) {}
 u32 GlobalTrade_SaveSize(void) { return 248; }
 void GlobalTrade_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 TVBroadcast_SaveSize(void) { return 3016; }
-void TVBroadcast_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 Rankings_SaveSize(void) { return 3744; }
 void Rankings_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
