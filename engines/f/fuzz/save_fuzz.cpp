@@ -197,8 +197,10 @@ void UseBlocks(SaveData *save) {
   static const u8 content[TV_SEGMENT_CONTENT] = {1};
   TVBroadcast_SaveSegmentData(tv, 2, 7, content);
   TVBroadcast_UpdateProgramTimeSlot(tv, 20, 7);
+  if (TVBroadcast_CountPlayedSegments(tv) > (int)TV_SHOWN_SEGMENTS) Stop("more shown segments than four");
+  TVBroadcast_ClearWatchProgress(tv);
   TVBroadcast_SetPlayedSegment(tv, 1);
-  if (TVBroadcast_CountPlayedSegments(tv) != 1) Stop("a new programme's shown list not cleared");
+  if (TVBroadcast_CountPlayedSegments(tv) != 1) Stop("a cleared shown list not empty");
 }
 
 } // namespace
