@@ -144,4 +144,18 @@ Bytes FRecordingBody(const Bytes &image) {
   return body;
 }
 
+Bytes FTVReceivedRecord(const FTVReceived &r) {
+  Bytes b(72, 0);
+  for (uint32_t i = 0; i < 4; i++) b[i] = (uint8_t)(r.trainerId >> (8 * i));
+  b[4] = r.gender, b[5] = r.version, b[6] = r.language;
+  for (size_t i = 0; i < 8; i++) {
+    const uint16_t c = i < r.name.size() ? r.name[i] : i == r.name.size() ? 0xFFFF : 0;
+    b[8 + 2 * i] = (uint8_t)c, b[9 + 2 * i] = (uint8_t)(c >> 8);
+  }
+  b[24] = r.segmentId, b[25] = r.timesShown;
+  for (uint32_t i = 0; i < 4; i++) b[28 + i] = (uint8_t)(r.date >> (8 * i));
+  for (size_t i = 0; i < 40 && i < r.content.size(); i++) b[32 + i] = r.content[i];
+  return b;
+}
+
 }  // namespace romfix

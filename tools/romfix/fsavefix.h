@@ -67,5 +67,19 @@ Bytes FRecordingImage(uint32_t key, const Bytes &profile, const Bytes &header, c
                       bool headerCrcOk = true, bool bodyCrcOk = true);
 // The body of an image, descrambled with the seed of its stored CRC.
 Bytes FRecordingBody(const Bytes &image);
+// A TV segment received by record mixing (72 bytes): the sender's trainer
+// id, gender, game version, language and name (ended by 0xFFFF when
+// shorter than 8 codes; `name` is written as given past that), then the
+// segment record: id, times shown, date word (year 24-31, month 16-23, day
+// 8-15, day of the week 0-7), 40 content bytes.
+struct FTVReceived {
+  uint32_t trainerId = 0;
+  uint8_t gender = 0, version = 12, language = 2;
+  std::vector<uint16_t> name;
+  uint8_t segmentId = 0, timesShown = 0;
+  uint32_t date = 0;
+  Bytes content;
+};
+Bytes FTVReceivedRecord(const FTVReceived &r);
 
 }  // namespace romfix

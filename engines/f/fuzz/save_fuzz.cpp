@@ -28,12 +28,14 @@
 #include "f/game_records.h"
 #include "f/hall_of_fame.h"
 #include "f/heap.h"
+#include "f/journal.h"
 #include "f/math_util.h"
 #include "f/minor_save_blocks.h"
 #include "f/mystery_gift.h"
 #include "f/online_tower.h"
 #include "f/save_data.h"
 #include "f/save_extra.h"
+#include "f/tv_broadcast.h"
 #include "f/small_save_blocks.h"
 #include "f/special_encounters.h"
 #include "f/string.h"
@@ -220,6 +222,55 @@ void UseBlocks(SaveData *save) {
     const BOOL valid = sub_0202F330(save, HEAP_TEMP, &result, slot);
     if (result > RECORDING_UNREADABLE || valid != (result == RECORDING_VALID)) Stop("a recording's result");
   }
+  Journal *journal = SaveData_GetJournal(save);
+  for (u32 p = 0; p < JOURNAL_PAGES; p++) {
+    JournalEntryLocation locations[JOURNAL_LOCATION_SLOTS];
+    JournalEntryOnline online[JOURNAL_ONLINE_SLOTS];
+    u32 word;
+    for (u32 type : {JOURNAL_ENTRY_TITLE, JOURNAL_ENTRY_VOSKEL, JOURNAL_ENTRY_TRAINER}) JournalEntry_GetData(journal, &word, type, p);
+    JournalEntry_GetData(journal, locations, JOURNAL_ENTRY_LOCATION, p);
+    JournalEntry_GetData(journal, online, JOURNAL_ENTRY_ONLINE, p);
+    for (const JournalEntryLocation &l : locations)
+      if (l.kind > 40 || l.kind == 31) Stop("a journal entry of an ignored kind read back");
+    for (const JournalEntryOnline &o : online)
+      if (o.kind >= 30) Stop("an online entry of an ignored kind read back");
+  }
+  JournalEntry *page = Journal_GetSavedPage(journal, TRUE);
+  Journal_CheckOpenOnContinue(page, TRUE);
+  JournalEntry_SaveData(page, JournalEntry_CreateTitle(5, HEAP_TEMP), JOURNAL_ENTRY_TITLE);
+  JournalEntry_SaveData(page, JournalEntry_CreateEventGymTooTough(2, HEAP_TEMP), JOURNAL_ENTRY_LOCATION);
+  JournalEntry_SaveData(page, JournalEntry_CreateEventMixedRecords(HEAP_TEMP), JOURNAL_ENTRY_ONLINE);
+  JournalEntry_CreateAndSaveEventTrainer(page, 3, 500, HEAP_TEMP);
+  TVBroadcast *tv = (TVBroadcast *)SaveData_GetTVBroadcast(save);
+  for (int category = 1; category <= 3; category++) {
+    for (u32 id = 0; id < 32; id++) {
+      u8 ids[16];
+      for (BOOL own : {FALSE, TRUE})
+        for (BOOL shown : {FALSE, TRUE}) {
+          const int n = sub_0202E614(tv, category, (u8)id, own, shown, ids);
+          for (int i = 0; i < n; i++) {
+            if (own) {
+              if (sub_0202E55C(sub_0202E768(tv, category, ids[i])) != id) Stop("an own segment of another id");
+              continue;
+            }
+            TVReceivedSegment *r = sub_0202E794(tv, category, ids[i]);
+            if (!r) Stop("a listed received segment not given");
+            bool ended = false;
+            for (u32 c = 0; c < TV_SENDER_NAME_LENGTH; c++) ended = ended || sub_0202E4C8(r)[c] == 0xFFFF;
+            if (!ended || sub_0202E4D4(r)->timesShown > 3) Stop("a damaged received segment given");
+          }
+        }
+      sub_0202E6B0(tv, category, (u8)id);
+    }
+    for (u32 slot = 1; slot <= (category == 2 ? 16u : 8u); slot++) sub_0202E794(tv, category, sub_0202E7D0((u8)slot));
+  }
+  static const u8 content[TV_SEGMENT_CONTENT] = {1};
+  TVBroadcast_SaveSegmentData(tv, 2, 7, content);
+  TVBroadcast_UpdateProgramTimeSlot(tv, 20, 7);
+  if (TVBroadcast_CountPlayedSegments(tv) > (int)TV_SHOWN_SEGMENTS) Stop("more shown segments than four");
+  TVBroadcast_ClearWatchProgress(tv);
+  TVBroadcast_SetPlayedSegment(tv, 1);
+  if (TVBroadcast_CountPlayedSegments(tv) != 1) Stop("a cleared shown list not empty");
 }
 
 } // namespace

@@ -261,6 +261,13 @@ inline romfix::FRegulation KitRegulation(uint32_t i) {
 // The recordings' header order for multi battles with a partner each: the
 // network id whose party fills each position, by bit 0 of the key's id.
 constexpr uint8_t kMultiPartnerOrder[2][4] = {{0, 2, 1, 3}, {1, 3, 0, 2}};
+// The journal's buildings (the exited wording on odd rows) and gyms (gym g:
+// leader 300 + g on map 60 + 2 g, badge g).
+constexpr uint32_t kJournalBuildings = 27, kJournalGyms = 8;
+inline uint32_t KitJournalBuildingLabel(uint32_t row) { return 100 + 3 * row; }
+inline uint32_t KitJournalBuildingExited(uint32_t row) { return row % 2; }
+inline uint32_t KitJournalGymLeader(uint32_t gym) { return 300 + gym; }
+inline uint16_t KitJournalGymMap(uint32_t gym) { return (uint16_t)(60 + 2 * gym); }
 void AddSaveTables(std::vector<Table> *tables);
 
 // The main program's tables in layout order, and the file tree.

@@ -1,6 +1,6 @@
 // The save blocks' ROM tables: the system variables' markers, the villa
 // visitor's tiers, the game records' high caps and score increments, the
-// battle regulations.
+// battle regulations, the journal's buildings and gyms.
 #include <iterator>
 
 #include "fkit.h"
@@ -30,6 +30,18 @@ void AddSaveTables(std::vector<Table> *t) {
   Bytes order;
   for (const auto &row : kMultiPartnerOrder) order.insert(order.end(), std::begin(row), std::end(row));
   t->push_back({"battle_recording_sMultiPartnerOrder", "u8", order});
+  Bytes buildings, gyms;
+  for (uint32_t row = 0; row < kJournalBuildings; row++) {
+    Add32(buildings, KitJournalBuildingLabel(row));
+    Add32(buildings, KitJournalBuildingExited(row));
+  }
+  for (uint32_t gym = 0; gym < kJournalGyms; gym++) {
+    Add32(gyms, KitJournalGymLeader(gym));
+    Add16(gyms, KitJournalGymMap(gym));
+    Add16(gyms, (uint16_t)gym);
+  }
+  t->push_back({"journal_sBuildings", "u32*2", buildings});
+  t->push_back({"journal_sGyms", "u32,u16*2", gyms});
 }
 
 } // namespace fkit

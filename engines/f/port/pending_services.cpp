@@ -44,9 +44,6 @@ void Underground_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 ImageClips_SaveSize(void) { return 2100; }
 void ImageClips_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 Journal_SaveSize(void) { return 1120; }
-void Journal_Init10(void *) {}
 // Stands in for the block's own unit: its size, and in the zeroed block the
 // online tower's areas set up by their own inits.
 u32 BattleFrontierSave_Size(void) { return 5672; }
@@ -56,9 +53,6 @@ void BattleFrontier_Init(void *block) {
   FrontierEasyChatMessages_Init((EasyChatSentence *)(frontier + FRONTIER_SENTENCES_OFFSET));
   WifiBattleTowerDownloadData_Init((WifiBattleTowerDownloadData *)(frontier + TOWER_DOWNLOAD_OFFSET));
 }
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 TVBroadcast_SaveSize(void) { return 3016; }
-void TVBroadcast_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 Rankings_SaveSize(void) { return 3744; }
 void Rankings_Init(void *) {}
@@ -218,6 +212,14 @@ u32 BattleTowerSave_GetField(BattleTowerSave *record, u32 member, void *) {
   default: return 0;
   }
 }
+// Stands in for MapHeader_IsCave.
+BOOL MapHeader_IsCave(u32) { return FALSE; }
+// Stands in for MapHeader_IsBuilding.
+BOOL MapHeader_IsBuilding(u32) { return FALSE; }
+// Stands in for MapHeader_IsOutdoors.
+BOOL MapHeader_IsOutdoors(u32) { return FALSE; }
+// Stands in for MapHeader_GetMapLabelTextID.
+u32 MapHeader_GetMapLabelTextID(u32) { return 0; }
 
 // ---------------------------------------------------------------- the first applications
 

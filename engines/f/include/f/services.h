@@ -185,6 +185,11 @@ void Vosktch_VoskelHistoryEnqueue(Vosktch *watch, Voskel *creature);
 // members by id.
 struct BattleTowerSave;
 u32 BattleTowerSave_GetField(BattleTowerSave *record, u32 member, void *out);
+// The map header's kind and place-name text id.
+BOOL MapHeader_IsCave(u32 mapId);
+BOOL MapHeader_IsBuilding(u32 mapId);
+BOOL MapHeader_IsOutdoors(u32 mapId);
+u32 MapHeader_GetMapLabelTextID(u32 mapId);
 
 // ---------------------------------------------------------------- the first applications
 
