@@ -394,6 +394,7 @@ MusicalVoskParam *MusComm_GetVoskByPos(void *comm, u32 pos) {
 }
 
 u8 MusComm_GetSelfPos(void *comm) {
+  if (!comm) return 0;
   MusCommPlayer *p = Player(comm, QJL_NetGetHandleNetId(NetHandle_GetOwn()));
   return p ? p->stagePos : 0;
 }
