@@ -166,9 +166,6 @@ QZ_MACHDATA PROC_FUNCTIONS BATTLE_SELECT_PROC_FUNCTIONS = {StepEnds, StepEnds, S
 
 // ---------------------------------------------------------------- the script machine and the ship
 
-// Stand in for the linked musical: never the parent, no sound sent.
-BOOL MusComm_IsParent(void *) { return FALSE; }
-void MusComm_StartSendingSound(void *) {}
 // Stand in for the dressing room and the stage acting: each ends at once.
 void *DupFitting_Create(MusicalDressUpParam *param, HeapID) { return param; }
 u32 DupFitting_Main(void *) { return 1; }
@@ -296,32 +293,11 @@ u16 FesMissionGimmick_GetQuizChoice(FesGimmick *, u32 index) { return (u16)(504 
 // Stands in for the photograph application: it ends at once.
 QZ_MACHDATA PROC_FUNCTIONS MUSICAL_SHOT_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
-// Stand in for the musical's communication: nobody linked, nothing received.
-void MusComm_SetUp(void *, PlayerInfo *, BoxVsk *, GameCommSys *, MusicalProgramData *, HeapID) {}
-BOOL MusComm_AreAllInfoReceived(void *) { return FALSE; }
-BOOL MusComm_IsProgramReceived(void *) { return FALSE; }
-void MusComm_BeginDataTiming(void *, u32, u32) {}
-u32 MusComm_GetProgramPoints(void *) { return 0; }
-u32 MusComm_GetProgramNpcs(void *) { return 0; }
-u8 MusComm_GetSelfPos(void *) { return 0; }
-u8 MusComm_GetPlayerPos(void *, u32 player) { return (u8)player; }
-PlayerInfo *MusComm_GetPlayerInfo(void *, u32) { return nullptr; }
-BoxVsk *MusComm_GetPlayerVsk(void *, u32) { return nullptr; }
-MusicalVoskParam *MusComm_GetVoskByPos(void *, u32) { return nullptr; }
-u16 *MusComm_GetPlayerMusicalId(void *, u32) { return nullptr; }
-u8 MusComm_GetPlayerEquip(void *, u32, u32) { return 255; }
-void MusComm_BeginProgramTiming(void *) {}
-void MusComm_BeginSendVosk(void *, MusicalVoskParam *) {}
 // Stand in for the musical's link as the script commands drive it: it
-// boots, quits and sends nothing; every timing, script and participant
-// has arrived; no start data.
+// boots nothing, so the link's work stays none and every question about it
+// answers as when nobody is linked; no start data.
 void MusComm_Boot(HeapID, GameSystem *, GameCommSys *, u32) {}
-void MusComm_Quit(void *) {}
 void MusComm_UpdateRole(void *) {}
-void MusComm_SendTiming(void *, u32) {}
-BOOL MusComm_IsTimingReached(void *, u32) { return TRUE; }
-BOOL MusComm_IsScriptReceived(void *) { return TRUE; }
-BOOL MusComm_AreAllVosksReceived(void *) { return TRUE; }
 void *MusComm_GetNetInitData(GameData *) { return nullptr; }
 void MusComm_RegisterCommands(void *) {}
 

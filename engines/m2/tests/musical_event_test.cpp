@@ -6,6 +6,7 @@
 #include "game_system_fixture.h"
 #include "m2/field_events.h"
 #include "m2/game_data.h"
+#include "m2/mus_comm.h"
 #include "m2/musical_event.h"
 #include "m2/musical_save.h"
 #include "m2/record.h"
@@ -82,12 +83,13 @@ TEST_F(MusicalShow, ASingleShowEndsInTheHallWithItsRecords) {
 }
 
 TEST_F(MusicalShow, LinkedPlayWaitsForThePlayersAndANetworkErrorEndsInTheHall) {
-  MusicalLinkRecord link{nullptr, &link};  // any communication work
   const u32 heap1 = QJL_HeapGetFreeSize(1);
+  MusCommWork comm{};  // the link's work as its boot leaves it
+  MusicalLinkRecord link{nullptr, &comm};
   GameEvent *event = MusicalEvent_Create(&sys_, gd_, 0, 1, &link);
   MusicalEventWork *w = (MusicalEventWork *)GameEvent_GetData(event);
   EXPECT_EQ(w->step, 11u);
-  EXPECT_EQ(w->comm, &link);
+  EXPECT_EQ(w->comm, &comm);
   GSYS_SetNowEvent(&sys_, event);
   for (int n = 0; n < 10; n++) GSYS_Update(&sys_);
   EXPECT_EQ(w->step, 11u) << "nobody's information has come";
@@ -101,6 +103,7 @@ TEST_F(MusicalShow, LinkedPlayWaitsForThePlayersAndANetworkErrorEndsInTheHall) {
   if (Field *hall = GSYS_GetField(&sys_)) {
     ASSERT_TRUE(RunEvent(EventFieldCloseKeepSound_Create(&sys_, hall)));
   }
+  MusComm_Quit(&comm);  // as the script's quit does
   EXPECT_EQ(QJL_HeapGetFreeSize(1), heap1);
 }
 

@@ -21,6 +21,7 @@
 #include "m2/ovl.h"
 #include "m2/player_info.h"
 #include "m2/scrcmd.h"
+#include "m2/mus_comm.h"
 #include "m2/scrcmd_musical.h"
 #include "m2/script_event.h"
 #include "m2/script_work.h"
@@ -164,6 +165,7 @@ class MusicalCommands : public m2test::ScriptCommandTest {
   }
   MusicalSave *block_ = nullptr;
   MusicalEventWork show_{};
+  MusCommWork linkWork_{};  // the link's work as its boot leaves it
 };
 
 // ---------------------------------------------------------------- the record
@@ -308,7 +310,7 @@ TEST_F(MusicalCommands, TheShowCallEventQuitsAndFreesTheLinkWork) {
   for (u32 linked : {0u, 1u}) {
     Comm(0);
     MusicalCommWork *work = Work();
-    work->link.comm = &show_;  // any communication
+    work->link.comm = &linkWork_;
     GameEvent *show = GameEvent_Create(&sys_, nullptr, ShowEnds, 4);
     GameEvent *call = GameEvent_Create(&sys_, nullptr, MusicalCallEvent_Callback, sizeof(MusicalCallEventWork));
     MusicalCallEventWork *w = (MusicalCallEventWork *)GameEvent_GetData(call);
@@ -351,7 +353,7 @@ TEST_F(MusicalCommands, TheLinkWorkIsMadeOnceAndFreedWithItsOverlays) {
   EXPECT_EQ(Work(), work) << "a second create keeps the one work";
   EXPECT_EQ(CommAnswer(20), 0) << "no communication yet";
   EXPECT_EQ(CommAnswer(19), 0);
-  work->link.comm = &show_;
+  work->link.comm = &linkWork_;
   EXPECT_EQ(CommAnswer(20), 1);
   RunningShow(1);
   EXPECT_EQ(CommAnswer(19), 1) << "the show's link error";
@@ -371,7 +373,7 @@ TEST_F(MusicalCommands, NetworkErrorModesReadTheWorksMark) {
 
 TEST_F(MusicalCommands, TimingOneFortyTwoIsNotSentWhileANewEditionIsLinked) {
   Comm(0);
-  Work()->link.comm = &show_;
+  Work()->link.comm = &linkWork_;
   gL.present[1] = gL.present[3] = true;
   PlayerInfo_SetVersion(&gL.partners[1], 23);
   PlayerInfo_SetVersion(&gL.partners[3], 21);
@@ -392,7 +394,7 @@ TEST_F(MusicalCommands, TimingOneFortyTwoIsNotSentWhileANewEditionIsLinked) {
 TEST_F(MusicalCommands, WaitsStartOnlyWithACommunicationAndEndOnTheShowsError) {
   Comm(0);
   for (u16 mode : {14, 15, 17}) EXPECT_EQ(Comm(mode, 5), 0u) << "no communication: mode " << mode;
-  Work()->link.comm = &show_;
+  Work()->link.comm = &linkWork_;
   gL.reached = FALSE;
   EXPECT_EQ(Comm(14, 5), 1u);
   EXPECT_EQ(vm_->nativeCallback(vm_, env_), 0);

@@ -2,4 +2,5 @@
 set(M2_APP_MUSICAL
   src/application/musical/musical_system.cpp
   src/application/musical/musical_mcss.cpp
-  src/application/musical/musical_draw.cpp)
+  src/application/musical/musical_draw.cpp
+  src/application/musical/mus_comm.cpp)

@@ -1,0 +1,221 @@
+// The musical link's receiving side and its item-use bookkeeping, fed the
+// records the peers send, over the kit's prop table.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "m2_test.h"
+#include "m2/heap.h"
+#include "m2/mus_comm.h"
+#include "m2/musical_system.h"
+
+using namespace QZ_NS;
+using m2test::M2Test;
+
+namespace mus_comm_test {
+namespace {
+
+constexpr HeapID kMusCommHeap = 3;
+
+class MusCommLink : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    StartWithCreatureData();
+    QJL_HeapCreateChild(1, kMusCommHeap, 0x10000);
+    UseKitArchive("a/0/4/4");
+    w = (MusCommWork *)QJL_HeapAlloc(kMusCommHeap, sizeof(MusCommWork), TRUE);
+    MusComm_SetUp(w, nullptr, nullptr, nullptr, nullptr, kMusCommHeap);
+  }
+  void TearDown() override {
+    MusComm_Quit(w);
+    QJL_HeapFree(w);
+    M2Test::TearDown();
+  }
+  static std::vector<u8> VoskBlock(u32 kind = MUSICAL_VOSK_COMM, u16 prop = 3, s16 angle = 0) {
+    std::vector<u8> b(MUS_COMM_VOSK_SIZE, 0);
+    MusicalVoskParam v{};
+    v.kind = kind;
+    v.vsk = (PartyVsk *)(uintptr_t)0xDEADBEEF;  // the sender's own address
+    v.species = 25;
+    for (MusicalEquip &e : v.equips) e.prop = MUSICAL_NO_PROP;
+    v.equips[2].prop = prop;
+    v.equips[2].angle = angle;
+    std::memcpy(b.data(), &v, sizeof v);
+    b[MUSICAL_VOSK_PARAM_SIZE] = 0x5A;  // first byte of the party record
+    return b;
+  }
+  // Sends one record through a command's buffer and receive functions as
+  // the dispatch does.
+  void Deliver(u32 command, s32 netId, const std::vector<u8> &payload) {
+    const NetCommandRow &row = sMusCommCommands[command - MUS_COMM_CMD_BASE];
+    if (row.getBuffer) {
+      void *buf = row.getBuffer(netId, w, (s32)payload.size());
+      if (!buf) return;
+      std::memcpy(buf, payload.data(), payload.size());
+      row.recv(netId, (s32)payload.size(), buf, w, nullptr);
+    } else {
+      row.recv(netId, (s32)payload.size(), payload.data(), w, nullptr);
+    }
+  }
+  void Msg(u8 op, u32 value, s32 from = 0) {
+    MusCommMsg m{op, {0, 0, 0}, value};
+    std::vector<u8> b(sizeof m);
+    std::memcpy(b.data(), &m, sizeof m);
+    Deliver(MUS_COMM_CMD_BASE, from, b);
+  }
+  static std::vector<u8> AllPlayerData(u32 named) {
+    std::vector<u8> b(MUS_COMM_PLAYER_DATA_SIZE * MUS_COMM_PLAYERS, 0);
+    for (u32 i = 0; i < named; i++) {
+      u8 *rec = b.data() + i * MUS_COMM_PLAYER_DATA_SIZE;
+      rec[0] = (u8)(10 + i);  // musical points
+      const u16 name[2] = {(u16)('A' + i), 0xFFFF};
+      std::memcpy(rec + 4, name, sizeof name);
+    }
+    return b;
+  }
+  MusCommWork *w = nullptr;
+};
+
+TEST_F(MusCommLink, APeersParticipantIsTakenOnlyWhenItsFieldsAreInRange) {
+  struct Case {
+    const char *what;
+    std::vector<u8> block;
+    int taken;  // 1 taken, 0 dropped, -1 never lands: the earlier record stays
+  };
+  std::vector<u8> shortBlock = VoskBlock();
+  shortBlock.pop_back();
+  std::vector<u8> longBlock = VoskBlock();
+  longBlock.push_back(0);
+  const Case cases[] = {
+      {"plain", VoskBlock(), true},
+      {"last prop, widest angles", VoskBlock(MUSICAL_VOSK_NPC, 11, 2730), true},
+      {"negative angle limit", VoskBlock(MUSICAL_VOSK_PLAYER, 0, -2730), true},
+      {"new kind, empty slot", VoskBlock(MUSICAL_VOSK_NEW, MUSICAL_NO_PROP), true},
+      {"prop past the table", VoskBlock(MUSICAL_VOSK_COMM, 12), false},
+      {"angle above", VoskBlock(MUSICAL_VOSK_COMM, 3, 2731), false},
+      {"angle below", VoskBlock(MUSICAL_VOSK_COMM, 3, -2731), false},
+      {"unknown kind", VoskBlock(3), false},
+      {"short record", shortBlock, -1},
+      {"long record", longBlock, -1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Deliver(0x1103, 1, VoskBlock(MUSICAL_VOSK_COMM, 7));
+    ASSERT_TRUE(w->players[1].voskReceived);
+    Deliver(0x1103, 1, c.block);
+    MusicalVoskParam *v = MusComm_GetVoskByPos(w, 1);
+    if (c.taken == 0) {
+      EXPECT_EQ(v, nullptr);
+      continue;
+    }
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->equips[2].prop, c.taken < 0 ? 7 : c.block[offsetof(MusicalVoskParam, equips) + 2 * sizeof(MusicalEquip)]);
+    // The pointer points at the copy's own party record, never the sender's.
+    EXPECT_EQ((u8 *)v->vsk, w->players[1].vosk + MUSICAL_VOSK_PARAM_SIZE);
+    EXPECT_EQ(*(u8 *)v->vsk, 0x5A);
+  }
+  // A sender past the four machines lands nowhere.
+  Deliver(0x1103, 4, VoskBlock());
+  Deliver(0x1103, -1, VoskBlock());
+}
+
+TEST_F(MusCommLink, TheLeadersBlocksFillOnlyThePlayersWithNames) {
+  for (u32 machines : {2u, 4u}) {
+    SCOPED_TRACE(machines);
+    Deliver(0x1102, 0, AllPlayerData(machines));
+    EXPECT_TRUE(MusComm_AreAllInfoReceived(w));
+    std::vector<u8> all;
+    for (u32 i = 0; i < MUS_COMM_PLAYERS; i++) {
+      const std::vector<u8> b = VoskBlock(MUSICAL_VOSK_COMM, (u16)i);
+      all.insert(all.end(), b.begin(), b.end());
+    }
+    Deliver(0x1104, 0, all);
+    EXPECT_TRUE(MusComm_AreAllVosksReceived(w));
+    for (u32 i = 0; i < MUS_COMM_PLAYERS; i++) {
+      const bool named = i < machines;
+      EXPECT_EQ(MusComm_GetPlayerInfo(w, i) != nullptr, named) << i;
+      EXPECT_EQ(MusComm_GetPlayerVsk(w, i) != nullptr, named) << i;
+      MusicalVoskParam *v = MusComm_GetVoskByPos(w, i);
+      ASSERT_EQ(v != nullptr, named) << i;
+      if (named) {
+        EXPECT_EQ(v->equips[2].prop, i);
+        EXPECT_EQ(*MusComm_GetPlayerMusicalId(w, i), 10 + i);
+      }
+    }
+  }
+  // One bad record in the leader's block drops that player only.
+  std::vector<u8> all;
+  for (u32 i = 0; i < MUS_COMM_PLAYERS; i++) {
+    const std::vector<u8> b = VoskBlock(MUSICAL_VOSK_COMM, i == 2 ? 200 : 1);
+    all.insert(all.end(), b.begin(), b.end());
+  }
+  Deliver(0x1104, 0, all);
+  EXPECT_NE(MusComm_GetVoskByPos(w, 1), nullptr);
+  EXPECT_EQ(MusComm_GetVoskByPos(w, 2), nullptr);
+  EXPECT_NE(MusComm_GetVoskByPos(w, 3), nullptr);
+}
+
+TEST_F(MusCommLink, StagePositionsAndItemUsesFromTheLeader) {
+  Msg(1, 0x0123);  // net id 0 at 3, 1 at 2, 2 at 1, 3 at 0
+  for (u32 i = 0; i < MUS_COMM_PLAYERS; i++) EXPECT_EQ(MusComm_GetPlayerPos(w, i), 3 - i);
+  Msg(1, 0x0124);  // a position past 3 drops the whole message
+  EXPECT_EQ(MusComm_GetPlayerPos(w, 0), 3);
+
+  // Nibbles of 10 leave that player's item used alone; limelight net id 1.
+  Msg(11, 0x1AA3A);
+  EXPECT_EQ(MusComm_GetEquipUsed(w, 3), MUS_COMM_SLOT_NONE);  // net id 0 untouched
+  EXPECT_EQ(MusComm_GetEquipUsed(w, 2), 3);
+  EXPECT_EQ(MusComm_GetLimelightPos(w), 2);
+  Msg(11, 0x5AAAA);
+  EXPECT_EQ(MusComm_GetLimelightPos(w), MUS_COMM_LIMELIGHT_NONE);
+  Msg(11, 0x0AAAB);  // slot 11 is no item
+  EXPECT_EQ(MusComm_GetEquipUsed(w, 3), MUS_COMM_SLOT_NONE);
+  MusComm_ClearEquipUsed(w, 2);
+  EXPECT_EQ(MusComm_GetEquipUsed(w, 2), MUS_COMM_SLOT_NONE);
+
+  // Results fill the two slots of the record at that stage position.
+  Msg(12, (0u << 16) + (1u << 8) + 4);
+  Msg(12, (0u << 16) + (1u << 8) + 6);
+  Msg(12, (0u << 16) + (1u << 8) + 7);
+  EXPECT_EQ(MusComm_GetPlayerEquip(w, 1, 0), 4);
+  EXPECT_EQ(MusComm_GetPlayerEquip(w, 1, 1), 6);
+  Msg(12, (0u << 16) + (4u << 8) + 1);  // past the participants
+  Msg(12, (0u << 16) + (200u << 8) + 1);
+  for (u32 p : {0u, 2u, 3u}) EXPECT_EQ(MusComm_GetPlayerEquip(w, p, 0), MUS_COMM_RESULT_EMPTY) << p;
+
+  // Requests count on the leader only, and only for a real slot.
+  Msg(10, 5, 2);
+  EXPECT_FALSE(w->players[2].requestPending);
+  w->role = 1;
+  Msg(10, 12, 2);
+  EXPECT_FALSE(w->players[2].requestPending);
+  Msg(10, 5, 2);
+  EXPECT_TRUE(w->players[2].requestPending);
+  EXPECT_EQ(w->players[2].requestSlot, 5);
+}
+
+TEST_F(MusCommLink, AFullResultQueueDropsTheNewResult) {
+  for (u8 i = 0; i < MUS_COMM_QUEUE; i++) MusComm_QueueEquipResult(w, (u8)(i & 3), i, 1);
+  EXPECT_TRUE(w->queuePending);
+  MusComm_QueueEquipResult(w, 3, 8, 2);
+  for (u32 i = 0; i < MUS_COMM_QUEUE; i++) EXPECT_EQ(w->queue[i], (1u << 16) + ((i & 3) << 8) + i) << i;
+}
+
+TEST_F(MusCommLink, ANetErrorMakesEveryTimingReached) {
+  w->netError = 1;
+  for (u32 n : {64u, 65u, 66u, 70u, 0u, 255u}) EXPECT_TRUE(MusComm_IsTimingReached(w, n)) << n;
+}
+
+TEST_F(MusCommLink, NothingIsReadBeforeSetUpNorAfterQuit) {
+  MusComm_Quit(w);
+  Deliver(0x1103, 0, VoskBlock());
+  Msg(1, 0x0123);
+  EXPECT_EQ(MusComm_GetVoskByPos(w, 0), nullptr);
+  EXPECT_EQ(MusComm_GetPlayerInfo(w, 0), nullptr);
+  EXPECT_EQ(MusComm_GetPlayerEquip(w, 0, 0), MUS_COMM_RESULT_EMPTY);
+}
+
+} // namespace
+} // namespace mus_comm_test
