@@ -350,5 +350,7 @@ void *WifiBattleMatchNet_GetRecvBuffer(s32 netId, void *work, s32 size);
 const NetCommandRow *WifiBattleMatchNet_CommandTable(void);
 // A received party image within its slots and tables (a damaged one is refused).
 BOOL WifiBattleMatchNet_PartyHolds(const VoskParty *party);
+// Gives a received name that does not end inside its field the default name.
+void WifiBattleMatchNet_HoldName(PlayerInfo *info, HeapID heap);
 
 } // namespace QZ_NS

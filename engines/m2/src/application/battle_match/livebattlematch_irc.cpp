@@ -23,6 +23,7 @@
 #include "m2/qjl_net.h"
 #include "m2/strbuf.h"
 #include "m2/vsk.h"
+#include "m2/wifibattlematch_net.h"
 #include "m2/wifibattlematch_sys.h"
 
 namespace QZ_NS {
@@ -72,37 +73,10 @@ static void RemovePeerFilter(void) { NetDevIrc_SetPeerFilter(nullptr); }
 static BOOL LiveIrcPartyHolds(const void *image) {
   VoskParty party;
   std::memcpy(&party, image, sizeof party);
-  if (party.capacity < 0 || party.capacity > (s32)PARTY_SLOTS || party.count < 0 || party.count > party.capacity)
-    return FALSE;
-  for (s32 i = 0; i < party.count; i++) {
-    PartyVsk *c = &party.slots[i];
-    if (VoskParty_GetParam(c, PARAM_DAMAGED, nullptr) || VoskParty_GetParam(c, PARAM_OPENED_A, nullptr) ||
-        VoskParty_GetParam(c, PARAM_OPENED_B, nullptr))
-      return FALSE;
-    if (VoskParty_GetParam(c, PARAM_SPECIES, nullptr) > SPECIES_EGG) return FALSE;
-  }
-  return TRUE;
+  return WifiBattleMatchNet_PartyHolds(&party);
 }
 
-// A sent name that does not end inside its field gets the default name: the
-// first text of the card messages, cut to the field.
-static void LiveIrcHoldName(LiveBattleMatchIrc *irc, PlayerInfo *info) {
-  const u16 end = QJL_StrBufGetTerminator();
-  for (u32 i = 0; i < PLAYER_NAME_CHARS; i++)
-    if (info->name[i] == end) return;
-  std::fprintf(stderr, "qzport: the live partner's name has no end; the default name is shown\n");
-  u16 name[PLAYER_NAME_CHARS];
-  for (u16 &c : name) c = end;
-  if (QJL_MsgData *m = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, 2, DEFAULT_NAME_FILE, irc->heapId)) {
-    if (QJL_StrBuf *s = QJL_MsgDataLoadStrbufNew(m, 0)) {
-      const u16 *text = QJL_StrBufGetStringPtr(s);
-      for (u32 n = 0; text && n + 1 < PLAYER_NAME_CHARS && text[n] != end; n++) name[n] = text[n];
-      QJL_StrBufFree(s);
-    }
-    QJL_MsgDataFree(m);
-  }
-  std::memcpy(info->name, name, sizeof info->name);
-}
+static void LiveIrcHoldName(LiveBattleMatchIrc *irc, PlayerInfo *info) { WifiBattleMatchNet_HoldName(info, irc->heapId); }
 
 // ---------------------------------------------------------------- command rows
 

@@ -113,17 +113,7 @@ void LoadName(u32 file, u32 message, HeapID heap, u16 *out, u32 room) {
   QJL_MsgDataFree(m);
 }
 
-// A sent name that does not end inside its field gets the default name.
-void HoldName(WifiBattleMatchNet *net, PlayerInfo *info) {
-  const u16 end = QJL_StrBufGetTerminator();
-  for (u32 i = 0; i < PLAYER_NAME_CHARS; i++)
-    if (info->name[i] == end) return;
-  std::fprintf(stderr, "qzport: the match partner's name has no end; the default name is shown\n");
-  u16 name[PLAYER_NAME_CHARS];
-  for (u16 &c : name) c = end;
-  LoadName(DEFAULT_NAME_FILE, 0, net->heapId, name, PLAYER_NAME_CHARS);
-  std::memcpy(info->name, name, sizeof info->name);
-}
+void HoldName(WifiBattleMatchNet *net, PlayerInfo *info) { WifiBattleMatchNet_HoldName(info, net->heapId); }
 
 s32 Abs(s32 v) { return v < 0 ? -v : v; }
 s32 DisconnectRate(s32 dis, s32 cnt) { return cnt + 5 == 0 ? 0 : dis * 50 / (cnt + 5); }
@@ -593,6 +583,18 @@ BOOL WifiBattleMatchNet_TakeReportValue(WifiBattleMatchNet *net, s32 *out) {
 s32 WifiBattleMatchNet_GetReceivedValue(WifiBattleMatchNet *net) { return net->receivedValue; }
 
 // ---------------------------------------------------------------- receipts
+
+// A sent name that does not end inside its field gets the default name.
+void WifiBattleMatchNet_HoldName(PlayerInfo *info, HeapID heap) {
+  const u16 end = QJL_StrBufGetTerminator();
+  for (u32 i = 0; i < PLAYER_NAME_CHARS; i++)
+    if (info->name[i] == end) return;
+  std::fprintf(stderr, "qzport: the match partner's name has no end; the default name is shown\n");
+  u16 name[PLAYER_NAME_CHARS];
+  for (u16 &c : name) c = end;
+  LoadName(DEFAULT_NAME_FILE, 0, heap, name, PLAYER_NAME_CHARS);
+  std::memcpy(info->name, name, sizeof info->name);
+}
 
 BOOL WifiBattleMatchNet_PartyHolds(const VoskParty *party) {
   if (party->capacity < 0 || party->capacity > (s32)PARTY_SLOTS || party->count < 0 ||
