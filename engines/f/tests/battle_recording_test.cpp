@@ -260,7 +260,12 @@ TEST_F(BattleRecordingTest, TheHeaderShowsEachBattleKindsPartiesInItsOrder) {
     u32 parties, per;
     sub_0202F4C0(c.mode, &parties, &per);
     const BattleRecordingHeader *h = sub_0202FE04();
-    for (u32 pos = 0; pos < 4; pos++) EXPECT_EQ(h->species[pos * per], c.shown[pos]) << c.name << " " << pos;
+    const u32 slots = sizeof h->species / sizeof h->species[0];
+    for (u32 pos = 0; pos < 4; pos++) {
+      // Past the header's slots a position holds nothing.
+      const u16 shown = pos * per < slots ? h->species[pos * per] : 0;
+      EXPECT_EQ(shown, c.shown[pos]) << c.name << " " << pos;
+    }
   }
 }
 

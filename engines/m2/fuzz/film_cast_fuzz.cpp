@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   u8 *film = (u8 *)getZuridovuBlock();
   std::memset(film, 0, ZURIDOVU_BUFFER_SIZE);
   const size_t room = ZURIDOVU_BUFFER_SIZE;
-  std::memcpy(film, data, size < room ? size : room);
+  if (size) std::memcpy(film, data, size < room ? size : room);
   sum = sum + Zuridovu_IsLoadedMovieValid();
   PartyVsk creature;
   for (u32 field = 0; field < 14; field++) {

@@ -53,7 +53,7 @@ enum : u32 {
 struct LiveBattleMatchIrc {
   s32 state;
   u16 heapId;
-  u8 recvBuffer[LIVE_IRC_RECV_BUFFER];
+  alignas(8) u8 recvBuffer[LIVE_IRC_RECV_BUFFER];
   s32 received[LIVE_IRC_COMMANDS];
   DeliveryIrc *delivery;
   u8 deliveryResult;

@@ -4,6 +4,7 @@
 // later is dropped with one line.
 #include "m2/livebattlematch_irc.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -98,8 +99,7 @@ static const void *LiveIrcPayload(LiveBattleMatchIrc *irc, const void *data, u32
 void LiveBattleMatchIrc_RecvPlayerData(s32 netId, s32 size, const void *data, void *work, void *handle) {
   LiveBattleMatchIrc *irc = Irc(work);
   if (!FromPartner(netId, handle) || size != (s32)WBM_LINK_PLAYER_SIZE || !data) return;
-  const auto *record = (const WifiBattleMatchLinkPlayer *)data;
-  if (!LiveIrcPartyHolds(record->party)) {
+  if (!LiveIrcPartyHolds((const u8 *)data + offsetof(WifiBattleMatchLinkPlayer, party))) {
     std::fprintf(stderr, "qzport: the live partner's player record holds a damaged team; it is dropped\n");
     return;
   }

@@ -44,8 +44,14 @@ enum : s32 {
 
 u8 *Own(WifiBattleMatchNet *net) { return net->record->ownIdentity; }
 u8 *Partner(WifiBattleMatchNet *net) { return net->record->partnerIdentity; }
-void **Slot(u8 *identity, u32 at) { return (void **)(identity + at); }
-void *Report(WifiBattleMatchNet *net) { return *Slot(Own(net), ID_REPORT); }
+// The identity's pointer slots sit at unaligned offsets: read and written by copy.
+void *ReadSlot(const u8 *identity, u32 at) {
+  void *p;
+  std::memcpy(&p, identity + at, sizeof p);
+  return p;
+}
+void WriteSlot(u8 *identity, u32 at, void *p) { std::memcpy(identity + at, &p, sizeof p); }
+void *Report(WifiBattleMatchNet *net) { return ReadSlot(Own(net), ID_REPORT); }
 
 bool IsWin(s32 outcome) { return outcome == 1 || outcome == 4; }
 bool IsLoss(s32 outcome) { return outcome == 0 || outcome == 3; }
@@ -128,16 +134,19 @@ s32 PartnerResult(WifiBattleMatchNet *net) {
 
 s32 BuildReport(WifiBattleMatchNet *net) {
   s32 e;
-  if ((e = Sc_CreateReport(1, 2, 0, Slot(Own(net), ID_REPORT))) != 0) return e;
+  void *made = nullptr;
+  e = Sc_CreateReport(1, 2, 0, &made);
+  WriteSlot(Own(net), ID_REPORT, made);
+  if (e != 0) return e;
   void *r = Report(net);
   if ((e = Sc_BeginGame(r)) != 0 || (e = Sc_BeginPlayers(r)) != 0 || (e = Sc_BeginGroup(r)) != 0) return e;
-  if ((e = Sc_SetPlayer(r, 0, Own(net) + ID_CONNECTION, 0, OwnResult(net), *Slot(Own(net), ID_CERT),
+  if ((e = Sc_SetPlayer(r, 0, Own(net) + ID_CONNECTION, 0, OwnResult(net), ReadSlot(Own(net), ID_CERT),
                         Own(net) + ID_PRIVATE)) != 0)
     return e;
   if (net->valueWriter) net->valueWriter(net, FALSE);
   if ((e = Sc_BeginGroup(r)) != 0) return e;
   if (net->identityReceived) {
-    if ((e = Sc_SetPlayer(r, 1, Partner(net) + ID_CONNECTION, 0, PartnerResult(net), *Slot(Partner(net), ID_CERT),
+    if ((e = Sc_SetPlayer(r, 1, Partner(net) + ID_CONNECTION, 0, PartnerResult(net), ReadSlot(Partner(net), ID_CERT),
                           Partner(net) + ID_PRIVATE)) != 0)
       return e;
     if (net->valueWriter) net->valueWriter(net, TRUE);
@@ -243,7 +252,12 @@ u32 WifiBattleMatchNet_ReportMain(WifiBattleMatchNet *net, BOOL *submitted) {
     net->requestState = 5;
     break;
   case 5:
-    if ((e = Sc_GetCertificate(Slot(Own(net), ID_CERT))) != 0) break;
+    {
+      void *cert = ReadSlot(Own(net), ID_CERT);
+      e = Sc_GetCertificate(&cert);
+      WriteSlot(Own(net), ID_CERT, cert);
+    }
+    if (e != 0) break;
     net->requestState = 6;
     break;
   case 6:
