@@ -16,6 +16,7 @@
 #include "host/asset.h"
 #include "m2/fieldmap.h"
 #include "m2/text_rnd.h"
+#include "m2/vosk_net.h"
 #include "host/machine.h"
 #include "host/ovl.h"
 #include "host/qzgame.h"
@@ -133,6 +134,9 @@ class M2Test : public MachineMemoryTest {
   // processor link serves what it was sent, the case's threads end at their
   // next sleep and are joined, and no host timer is left to fire.
   void TearDown() override {
+    // A request of the online data service still running is stopped and
+    // waited for: its thread must not outlive the case's machine memory.
+    QZ_NS::VOSK_NET_Release();
     SIM_PxiQuiesce();
     SIM_OsStopThreads();
     SIM_OsStopAlarms();
