@@ -126,8 +126,6 @@ void MusShotPhoto_Delete(MusShotPhoto *) {}
 
 // ---------------------------------------------------------------- the online events' neighbours
 
-// Stands in for WIFIBATTLEMATCH_LINK_COMPETITION_PROC_FUNCTIONS.
-QZ_MACHDATA PROC_FUNCTIONS WIFIBATTLEMATCH_LINK_COMPETITION_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 // Stands in for WIFIBATTLEMATCH_LIST_PROC_FUNCTIONS.
 QZ_MACHDATA PROC_FUNCTIONS WIFIBATTLEMATCH_LIST_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 // Stands in for WIFIBATTLEMATCH_EXCHANGE_PROC_FUNCTIONS.

@@ -279,9 +279,9 @@ TEST_F(WbmLinkRun, AFreeBattleIsCountedIntoItsRuleRow) {
 }
 
 // Start record origins: the field's runs the random match, the start menu's
-// the competition, another neither; the step ends each time.
+// the competition (its own cases), another neither: that step ends at once.
 TEST_F(WbmLinkRun, TheDispatcherPicksTheProcessByOrigin) {
-  for (u32 origin : {0u, 2u}) {
+  for (u32 origin : {2u}) {
     SCOPED_TRACE(origin);
     WifiBattleMatchLinkParam *p = Param(origin, WBM_LINK_KIND_RATING, WBM_LINK_START_FIRST);
     p->result = 7;

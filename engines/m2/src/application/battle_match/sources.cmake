@@ -15,4 +15,7 @@ set(M2_APP_BATTLE_MATCH
   src/application/battle_match/digitalcard_check.cpp
   src/application/battle_match/battle_championship.cpp
   src/application/battle_match/wifibattlematch_link.cpp
-  src/application/battle_match/wifibattlematch_link_search.cpp)
+  src/application/battle_match/wifibattlematch_link_search.cpp
+  src/application/battle_match/wifibattlematch_wifi.cpp
+  src/application/battle_match/wifibattlematch_wifi_entry.cpp
+  src/application/battle_match/wifibattlematch_wifi_match.cpp)
