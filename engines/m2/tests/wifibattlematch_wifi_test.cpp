@@ -8,24 +8,31 @@
 
 #include <gtest/gtest.h>
 
+#include "error_screen_keys.h"
 #include "game_system_fixture.h"
 #include "hid_frames.h"
 #include "m2/battle_box.h"
+#include "m2/battle_championship.h"
 #include "m2/fade.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/heap.h"
 #include "m2/key.h"
+#include "m2/net_layer.h"
 #include "m2/proc.h"
 #include "m2/qjl_net.h"
 #include "m2/regulation.h"
 #include "m2/save_control.h"
+#include "m2/save_data.h"
+#include "m2_test.h"
 #include "m2/shortcut.h"
 #include "m2/snd.h"
 #include "m2/somnar_world.h"
 #include "m2/strbuf.h"
 #include "m2/text_rnd.h"
 #include "m2/vsk.h"
+#include "m2/wipe.h"
+#include "m2/wifi_login.h"
 #include "m2/wifibattlematch_link.h"
 #include "m2/wifibattlematch_wifi.h"
 #include "qvssnd/qvssnd_testing.h"
@@ -350,6 +357,26 @@ TEST_F(CupRun, TheStartTypeSaysWhereTheProcessGoesOn) {
   }
 }
 
+// A save that fails where the tasks wait for "saved": after a battle it goes
+// to the logout, whose own save fails too; the failure is said (message 64)
+// and the logout goes on to its server write instead of waiting for ever.
+TEST_F(CupRun, AFailedSaveAfterABattleIsSaidAndTheLogoutGoesOn) {
+  log_.clear();
+  stopped_ = false;
+  WifiBattleMatchLinkParam *p = Param(WBM_LINK_START_AFTER_SAVE);
+  // Every write fails, and its fault is reported without the error screen's wait.
+  const SaveErrorCallback screen = svsys->writeError;
+  svsys->writeError = [](int) {};
+  m2test::gCardResult = 1;
+  const bool ended = Run(p, {}, nullptr, 0, AtLogoutWrite);
+  m2test::gCardResult = 0;
+  svsys->writeError = screen;
+  ASSERT_TRUE(ended);
+  EXPECT_TRUE(stopped_);
+  EXPECT_EQ(log_, (std::vector<std::string>{"C40", "C64", "C37"}));
+  EXPECT_FALSE(QJL_HeapStatusCheck(WBM_CUP_HEAP));
+}
+
 // The search's cancel question: B opens it while searching, "no" searches on
 // (message 33), "yes" cancels and asks whether to quit, then whether to
 // search again (stopped before the period check).
@@ -453,6 +480,81 @@ TEST_F(CupRun, TheHelpersBuildTheCardCompareTeamsAndRepairThePartner) {
   }
   QJL_MsgDataFree(w.msgData);
   QJL_HeapDelete(WBM_CUP_HEAP);
+}
+
+// From the start menu's origin, as a player does: the match system opens
+// its championship menu, the online competition's entry saves its mark and
+// logs in; offline the login fails, the championship menu comes back (after
+// a login), B leaves it twice and the system's exit resets.
+TEST_F(CupRun, TheOnlineCompetitionFromTheStartMenuEndsAtTheFailedLoginAndResets) {
+  LoadFieldGlueOverlay();
+  m2test::gResetFrom.clear();
+  WifiBattleMatchSysParam start{GSYS_GetGameData(&sys_), 0, 0, 0, 0};
+  QJL_ProcMgrQueueProc(sys_.procMgr, -1, &WIFIBATTLEMATCH_PROC_FUNCTIONS, &start);
+  bool loginSeen = false, reset = false;
+  std::vector<u32> entryModes, steps;
+  const void *seen = nullptr;
+  u32 step = 0, opened[2] = {};
+  s32 target = 0;
+  try {
+    for (int f = 0; f < 20000; f++) {
+      if (m2test::gErrScreenPressIn < 0) m2test::gErrScreenPressIn = 3;
+      u32 keys = f % 2 ? (u32)KEY_A : 0u;
+      QJL_Proc *match = sys_.procMgr->current;
+      const auto *w = match && match->funcs.init == WifiBattleMatchSys_Init
+                          ? (const WifiBattleMatchSysWork *)match->work : nullptr;
+      QJL_Proc *stepProc = w && w->chain ? w->chain->mgr->current : nullptr;
+      if (w && w->chain && (steps.empty() || steps.back() != w->chain->current)) steps.push_back(w->chain->current);
+      EXPECT_FALSE(stepProc && stepProc->funcs.init == WIFIBATTLEMATCH_LINK_PROC_FUNCTIONS.init)
+          << "offline the competition is never reached";
+      if (stepProc && stepProc->funcs.init == WIFILOGIN_PROC_FUNCTIONS.init && stepProc->work) {
+        loginSeen = true;
+        const auto *lw = (const WifiLoginWork *)stepProc->work;
+        keys = lw->menu ? (lw->msg->notice == 37 ? (u32)KEY_B : (u32)KEY_A) : keys;
+      }
+      if (stepProc && stepProc->funcs.init == BATTLE_CHAMPIONSHIP_FLOW_PROC_FUNCTIONS.init && stepProc->work) {
+        auto *flow = (BattleChampionshipFlow *)stepProc->work;
+        if (entryModes.empty() || entryModes.back() != flow->param->entryMode)
+          entryModes.push_back(flow->param->entryMode);
+        BattleChampionshipFlowMenu *menu = flow->menu;
+        const void *open = menu ? (const void *)menu->list : nullptr;
+        if (!open) seen = nullptr;
+        if (open) {
+          if (open != seen) {
+            seen = open;
+            step = 0;
+            // The first time each list opens: the online competition, its entry; then back.
+            const u32 kind = menu->listKind & 1;
+            target = opened[kind]++ == 0 && !loginSeen ? 0 : -1;
+          }
+          if (target < 0) keys = step >= 10 && step % 2 ? (u32)KEY_B : 0u;
+          else keys = step >= 10 && step % 2 ? (u32)KEY_A : 0u;
+          step++;
+        }
+      }
+      m2test::HoldKeys(keys);
+      QJL_HIDUpdate(hid_);
+      NetDefine_Update();
+      QJL_NetErrUpdate();
+      GSYS_Update(&sys_);
+      QJL_WipeMain();
+      QJL_FadeUpdate();
+      QJL_SndUpdate();
+      if (!sys_.procMgr->current) break;
+    }
+  } catch (const m2test::Terminated &) {
+    reset = true;
+  }
+  m2test::gErrScreenPressIn = -1;
+  StopLoadThread();
+  EXPECT_TRUE(loginSeen);
+  EXPECT_TRUE(reset);
+  EXPECT_EQ(steps, (std::vector<u32>{WBM_STEP_CHAMPIONSHIP, WBM_STEP_LOGIN, WBM_STEP_CHAMPIONSHIP}));
+  EXPECT_EQ(m2test::gResetFrom, "WifiBattleMatchSys_Exit");
+  EXPECT_EQ(entryModes, (std::vector<u32>{0, 1})) << "the menu came back after the login";
+  EXPECT_FALSE(QJL_NetIsInitialized());
+  QJL_HeapDelete(WBM_SYS_HEAP);  // a reset leaves the heaps as they were
+  sys_.procMgr->current = nullptr;
 }
 
 }  // namespace wifibattlematch_wifi_test
