@@ -15,6 +15,7 @@
 #include "os/os_reset.h"
 #include "os/os_thread.h"
 #include "hw/sim_hw.h"
+#include "hw/sim_frame.h"
 #include "hw/sim_pxi.h"
 #include "testsupport/kit_tests.h"
 #include "testsupport/machine_fixture.h"
@@ -35,6 +36,9 @@ class FTest : public MachineMemoryTest {
   static void SetUpTestSuite() { FillOnce(); }
   void SetUp() override {
     MachineMemoryTest::SetUp();
+    // Each case starts at the top of a frame with no line pinned, whatever an
+    // earlier case left in the host's scan-line model.
+    SIM_VCountPin(-1);
     SIM_OsMarkSnapshot();
     PortOvl_Reset();
     dir_.emplace("qzf");

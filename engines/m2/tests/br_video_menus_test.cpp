@@ -196,10 +196,7 @@ class RecorderVideoScreens : public m2test::KitFieldProcess {
 
 enum : int { kNo = 0, kYes = 1 };
 
-// Disabled: run before the battle view's move-script cases in one process,
-// it leaves state that keeps a later battle's move script from ending (its
-// sprite waits never resolve); it passes on its own.
-TEST_F(RecorderVideoScreens, DISABLED_TheOwnVideoIsDeletedOnlyAfterTwoYesAnswers) {
+TEST_F(RecorderVideoScreens, TheOwnVideoIsDeletedOnlyAfterTwoYesAnswers) {
   struct Case {
     const char *what;
     std::initializer_list<int> answers;

@@ -20,6 +20,7 @@
 #include "host/machine.h"
 #include "host/ovl.h"
 #include "host/qzgame.h"
+#include "hw/sim_frame.h"
 #include "os/os_alarm.h"
 #include "os/os_arena.h"
 #include "os/os_reset.h"
@@ -89,6 +90,9 @@ class M2Test : public MachineMemoryTest {
     MachineMemoryTest::SetUp();
     // Threads the case starts (the card's and the cartridge's task threads
     // among them) are the machine's: its tear-down ends them.
+    // Each case starts at the top of a frame with no line pinned, whatever an
+    // earlier case left in the host's scan-line model.
+    SIM_VCountPin(-1);
     SIM_OsMarkSnapshot();
     PortOvl_Reset();
     standInField_.mapState = QZ_NS::FIELD_MAP_LOADED;

@@ -339,7 +339,13 @@ void Host_SIM_PostRenderVBlank(void) {
   StampVBlank();
 }
 
-void Host_SIM_VCountPin(int line) { sTestPin.store(line); }
+void Host_SIM_VCountPin(int line) {
+  sTestPin.store(line);
+  // Released, the benchmark clock's lines start again from the frame's top:
+  // reads left over from an earlier pin or case must not carry it past the
+  // blank.
+  if (line < 0) s_SIM_vcountReads.store(0);
+}
 
 u16 *Host_SIM_GetVCountReg(void) {
   u16 *reg = (u16 *)(s_ioreg9 + SIM_REG_VCOUNT);

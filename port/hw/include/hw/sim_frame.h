@@ -13,6 +13,7 @@ int SIM_Render(void *arg);
 void SIM_PostRenderVBlank(void);
 // The simulated 16-bit V-count register.
 u16 *SIM_GetVCountReg(void);
-// Test pin of the scan line: every read gives `line` (0-262); -1 releases it.
+// Test pin of the scan line: every read gives `line` (0-262); -1 releases it
+// and starts the frame's line sequence again.
 void SIM_VCountPin(int line);
 }
