@@ -162,8 +162,6 @@ namespace QZ_NS {
 
 // ---------------------------------------------------------------- the online events' neighbours
 
-QZ_MACHDATA PROC_FUNCTIONS BATTLE_SELECT_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
-
 // ---------------------------------------------------------------- the script machine and the ship
 
 // Stand in for the dressing room and the stage acting: each ends at once.

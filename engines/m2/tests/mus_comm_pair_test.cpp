@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sim7/wmsp.h"
+#include "hid_frames.h"
 #include "m2_test.h"
 #include "net_pair_side.h"
 #include "real_radio.h"
