@@ -49,6 +49,7 @@ case "$what" in
   irc_match_lost) suite=NetPairIrcMatch; lose=1; child_rc=137 ;;
   gift) suite=MysteryPair ;;
   musical) suite=MusCommPair ;;
+  battle_select) suite=BattleSelectPair ;;
   fest_mission) suite=NetPairFestMission ;;
   fest_mission_lost) suite=NetPairFestMission; lose=1; child_rc=137 ;;
   trade) suite=NetPairTrade ;;
@@ -448,6 +449,12 @@ case "$what" in
       need "parent keeps the other side's avenue person" "$plog"
       need "child keeps the other side's avenue person" "$clog"
     fi
+    ;;
+  battle_select)
+    for side in parent child; do
+      log="$out/m2_pair_${what}_${side}.log"
+      need "$side ended the selection with 0, its team $( [ $side = parent ] && echo 11,10 || echo 22 ), machine 0's 11,10, machine 1's 22" "$log"
+    done
     ;;
   musical)
     need "parent got CHILD's player data with its creature 178, unused players none, positions $(sed -n 's/^net_pair: child got PARENT.s player data with its creature 177, unused players none, positions \([0-3]*\)$/\1/p' "$clog")" "$plog"
