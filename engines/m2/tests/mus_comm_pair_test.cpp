@@ -4,7 +4,10 @@
 // and its sound, both send their dressed participants, the child asks for an
 // item and the leader answers; then both leave through the link's exit.
 // Each side tells what it got.
+#include <signal.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -51,6 +54,12 @@ Bytes MusPairPattern(u32 n, u8 seed) {
   Bytes b(n);
   for (u32 i = 0; i < n; i++) b[i] = (u8)(seed + i * 11 + (i >> 8));
   return b;
+}
+
+// NET_PAIR_LOSE set: the child dies once the player data is in.
+bool MusPairLose() {
+  const char *l = std::getenv("NET_PAIR_LOSE");
+  return l && *l;
 }
 
 std::string MusPairName(const PlayerInfo *p) {
@@ -164,6 +173,27 @@ void MusCommPair::Run() {
   Say("got " + MusPairName(MusComm_GetPlayerInfo(w, other)) + "'s player data with its creature " +
       std::to_string(theirBox ? *(const u8 *)theirBox : 0) + ", unused players " +
       (MusComm_GetPlayerInfo(w, 2) || MusComm_GetPlayerInfo(w, 3) ? "named" : "none") + ", positions " + positions);
+
+  if (MusPairLose()) {
+    // The child is lost in the middle of the exchange: the leader's link
+    // stops, every timing counts as reached, and the exit still ends it.
+    if (!parent) {
+      Say("dies in the middle of the exchange");
+      raise(SIGKILL);
+    }
+    MusComm_BeginDataTiming(w, 0x1234, 2);
+    Until("the error", [&] { return w->netError != 0; });
+    const u32 step = w->step;
+    for (u32 f = 0; f < 10; f++) Frame();
+    if (w->step != step) Fail("the link went on after the error");
+    if (!MusComm_IsTimingReached(w, MUS_COMM_TIMING_DATA) || !MusComm_IsTimingReached(w, 200))
+      Fail("a timing waits after the error");
+    MusComm_Quit(w);
+    Until("the link's end", [&] { return GameCommSys_BootCheck(commSys_) == 0; });
+    if (!QJL_NetIsEnded()) Fail("the link was left up");
+    Say("saw the lost child as an error, every timing reached, and ended");
+    Done();
+  }
 
   MusComm_BeginDataTiming(w, parent ? 0x1234 : 0, parent ? 2 : 0);
   Until("the program", [&] { return MusComm_IsProgramReceived(w); });

@@ -49,6 +49,7 @@ case "$what" in
   irc_match_lost) suite=NetPairIrcMatch; lose=1; child_rc=137 ;;
   gift) suite=MysteryPair ;;
   musical) suite=MusCommPair ;;
+  musical_lost) suite=MusCommPair; lose=1; child_rc=137 ;;
   battle_select) suite=BattleSelectPair ;;
   fest_mission) suite=NetPairFestMission ;;
   fest_mission_lost) suite=NetPairFestMission; lose=1; child_rc=137 ;;
@@ -449,6 +450,10 @@ case "$what" in
       need "parent keeps the other side's avenue person" "$plog"
       need "child keeps the other side's avenue person" "$clog"
     fi
+    ;;
+  musical_lost)
+    need "child dies in the middle of the exchange" "$clog"
+    need "parent saw the lost child as an error, every timing reached, and ended" "$plog"
     ;;
   battle_select)
     for side in parent child; do
