@@ -2,6 +2,7 @@
 // must hold before the stage may use them.
 #include "m2/mus_comm.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -731,6 +732,8 @@ static BOOL SendOwnVosk(MusCommWork *w) {
   u8 *b = FreshBuffer(w, &w->voskSend, MUS_COMM_VOSK_SIZE);
   if (w->ownVosk) {
     std::memcpy(b, w->ownVosk, MUSICAL_VOSK_PARAM_SIZE);
+    // The receivers point the field at their own copy: no address leaves.
+    std::memset(b + offsetof(MusicalVoskParam, vsk), 0, sizeof w->ownVosk->vsk);
     if (w->ownVosk->vsk) std::memcpy(b + MUSICAL_VOSK_PARAM_SIZE, w->ownVosk->vsk, PARTYVSK_SIZE);
   }
   return QJL_NetSendCommandToMachine(Own(), NET_ALL_MACHINES, MUS_COMM_CMD_BASE + 3, MUS_COMM_VOSK_SIZE, b, FALSE,
