@@ -3,13 +3,16 @@
 // them (the rest zero), for the timings; after them a prop table length,
 // the role, and a run of commands (command u16, sender, length u16,
 // payload) delivered to the link's rows as the layer does, each followed by
-// the questions the stage asks of what came in.
+// the questions the stage asks of what came in; a child's files and sound
+// land in a program record of their own.
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "m2_fuzz.h"
+#include "m2/heap.h"
 #include "m2/mus_comm.h"
+#include "m2/musical_system.h"
 #include "m2/player_info.h"
 #include "m2/scrcmd_musical.h"
 
@@ -52,9 +55,13 @@ void MusLinkFuzz_Archives() {
 void MusLinkFuzz_Commands(const uint8_t *data, size_t size, size_t at) {
   if (at + 2 > size) return;
   MusLinkFuzz_Archives();
+  QJL_HeapCreateChild(0, MUS_COMM_PROGRAM_HEAP, 0x30000);
+  QJL_HeapCreateChild(0, MUS_COMM_FILES_HEAP, 0x30000);
   static MusCommWork w;
   std::memset(&w, 0, sizeof w);
-  if (!m2fuzz::UntilStopped([&] { MusComm_SetUp(&w, nullptr, nullptr, nullptr, nullptr, 0); })) return;
+  MusicalProgramData *program = MusicalSystem_InitProgramData(0);
+  program->definitionSize = program->messageSize = program->scriptSize = program->musicSize = 0;
+  if (!m2fuzz::UntilStopped([&] { MusComm_SetUp(&w, nullptr, nullptr, nullptr, program, 0); })) return;
   w.propCount = data[at];
   w.role = data[at + 1] & 1 ? 1 : 2;
   m2fuzz::ForEachCommand(data, size, at + 2, [&](u32 command, s32 sender, const u8 *payload, u32 length) {
@@ -75,8 +82,18 @@ void MusLinkFuzz_Commands(const uint8_t *data, size_t size, size_t at) {
       (void)MusComm_GetEquipUsed(&w, (u8)p);
     }
     (void)MusComm_GetLimelightPos(&w);
+    // What arrived lies within the buffers the sizes made.
+    if (MusComm_IsSoundReceived(&w) && program->wave) {
+      volatile u8 last = ((const u8 *)program->music)[program->musicSize - 1];
+      (void)last;
+    }
+    if (w.programReceived && program->definitionSize) {
+      volatile u8 last = ((const u8 *)program->definition)[program->definitionSize - 1];
+      (void)last;
+    }
   });
   MusComm_Quit(&w);
+  MusicalSystem_FreeProgramData(program);
 }
 
 } // namespace

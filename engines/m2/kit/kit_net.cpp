@@ -117,6 +117,18 @@ void NetTables(std::vector<Table> &t) {
   Add16(room, 192);
   Add16(room, 0);
   t.push_back({"union_comm_UnionNetSetup", "ptr,s32,ptr*15,u32*3,u16*6,u8*8,u32,u16*2", room});
+  // The musical link's settings: local wireless, four machines, its group,
+  // its base, nine command rows and, for the infrared road, its own heap.
+  Bytes musical(8 + 15 * 4, 0);
+  musical[4] = 9;
+  for (uint32_t v : {0u, 0u, (uint32_t)kMusCommGgid}) Add32(musical, v);
+  for (uint16_t v : {(uint16_t)1, kBeaconSearchNetHeap, (uint16_t)0, (uint16_t)91, (uint16_t)240, (uint16_t)0})
+    Add16(musical, v);
+  for (uint8_t v : {(int)kMusCommMachines, 64, 0, 0, 0, 0, 0, (int)kMusCommBase}) musical.push_back(v);
+  Add32(musical, 0);
+  Add16(musical, 192);
+  Add16(musical, 0);
+  t.push_back({"mus_comm_sMusCommInitData", "ptr,s32,ptr*15,u32*3,u16*6,u8*8,u32,u16*2", musical});
   // The kinds' functions are the program's: no numbers to fill.
   t.push_back({"game_comm_sys_sGameCommFuncs", "ptr*7", Bytes(6 * 7 * 4, 0)});
 }

@@ -157,6 +157,12 @@ constexpr uint16_t kUnionGgid = 0x0A31;
 constexpr uint8_t kUnionBase = 20;
 constexpr uint8_t kUnionMachines = 5;
 
+// The musical link's network settings in the kit: its group, four machines
+// and the command base 0x11 of its table at 0x1100.
+constexpr uint16_t kMusCommGgid = 0x0A33;
+constexpr uint8_t kMusCommBase = 0x11;
+constexpr uint8_t kMusCommMachines = 4;
+
 // A union room beacon, 100 bytes little-endian, as another machine sends
 // it: link address, flags (negotiated count, entry closed, look, chat state,
 // gender, valid, wanted kind), edition, language, step, activity, name,

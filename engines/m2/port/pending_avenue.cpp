@@ -162,8 +162,6 @@ namespace QZ_NS {
 
 // ---------------------------------------------------------------- the online events' neighbours
 
-QZ_MACHDATA PROC_FUNCTIONS BATTLE_SELECT_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
-
 // ---------------------------------------------------------------- the script machine and the ship
 
 // Stand in for the dressing room and the stage acting: each ends at once.
@@ -293,24 +291,11 @@ u16 FesMissionGimmick_GetQuizChoice(FesGimmick *, u32 index) { return (u16)(504 
 // Stands in for the photograph application: it ends at once.
 QZ_MACHDATA PROC_FUNCTIONS MUSICAL_SHOT_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
-// Stand in for the musical's link as the script commands drive it: it
-// boots nothing, so the link's work stays none and every question about it
-// answers as when nobody is linked; no start data.
-void MusComm_Boot(HeapID, GameSystem *, GameCommSys *, u32) {}
-void MusComm_UpdateRole(void *) {}
-void *MusComm_GetNetInitData(GameData *) { return nullptr; }
-void MusComm_RegisterCommands(void *) {}
 
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
 
 // Stands in for the tournament's win record screen: it ends at once.
 QZ_MACHDATA PROC_FUNCTIONS WIN_RECORD_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
-// Stand in for the stage show's communication (kind 4): not running, so
-// each step is done at once.
-void *MusComm_Init(u32 *, void *) { return nullptr; }
-void MusComm_Update(u32 *, void *, void *) {}
-BOOL MusComm_Exit(u32 *, void *, void *) { return TRUE; }
-BOOL MusComm_ExitWait(u32 *, void *, void *) { return TRUE; }
 
 } // namespace QZ_NS

@@ -16,6 +16,7 @@
 #include "kit_field_process.h"
 #include "hid_frames.h"
 
+#include "m2/app_params.h"
 #include "m2/battle_rec.h"
 #include "m2/br_bvsend.h"
 #include "m2/br_core.h"

@@ -17,6 +17,7 @@
 
 #include "hid_frames.h"
 #include "m2_test.h"
+#include "m2/app_params.h"
 #include "m2/battle_rec.h"
 #include "m2/br_bvrank.h"
 #include "m2/br_bvsearch.h"

@@ -364,7 +364,7 @@ TEST_F(WifiClub, ACancelledBattleChoiceReturnsToTheMatchingWithoutASetup) {
     ((WifiClubParam *)p)->resultCode = 7;  // a single battle agreed
     ((WifiClubParam *)p)->connectKind = 5;
   });
-  gClubTurns[SELECT].push_back([](void *p) { ((WifiClubBattleSelectCall *)p)->result = WIFI_CLUB_CANCELLED; });
+  gClubTurns[SELECT].push_back([](void *p) { ((BattleSelectParam *)p)->result = WIFI_CLUB_CANCELLED; });
   gClubTurns[CLUB].push_back([&](void *p) {
     EXPECT_EQ(((WifiClubParam *)p)->connectKind, 0);
     EXPECT_EQ(w->setup, nullptr);
@@ -397,7 +397,7 @@ TEST_F(WifiClub, OnlyAWinOrALossCountsAgainstThePartnerAndTheOwnPlayerIsEntryZer
       ((WifiClubParam *)p)->resultCode = 9;  // a double battle
       ((WifiClubParam *)p)->partnerNo = 3;
     });
-    gClubTurns[SELECT].push_back([](void *p) { ((WifiClubBattleSelectCall *)p)->result = 0; });
+    gClubTurns[SELECT].push_back([](void *p) { ((BattleSelectParam *)p)->result = 0; });
     gClubTurns[BATTLE].push_back([&](void *p) {
       BattleProcParam *b = (BattleProcParam *)p;
       const u32 own = c.child ? 1 : 0;

@@ -2,6 +2,7 @@
 // records the peers send, over the kit's prop table.
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -219,3 +220,145 @@ TEST_F(MusCommLink, NothingIsReadBeforeSetUpNorAfterQuit) {
 
 } // namespace
 } // namespace mus_comm_test
+
+namespace mus_comm_files_test {
+namespace {
+
+using namespace QZ_NS;
+
+constexpr HeapID kMusFilesHeap = 3;
+
+// A child's side: the leader's size messages make the buffers its files
+// land in.
+class MusCommChildFiles : public m2test::M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    StartWithCreatureData();
+    QJL_HeapCreateChild(1, kMusFilesHeap, 0x10000);
+    for (HeapID h : {(HeapID)MUS_COMM_PROGRAM_HEAP, (HeapID)MUS_COMM_FILES_HEAP})
+      if (QJL_HeapGetSize(h) == 0) QJL_HeapCreateChild(1, h, 0x20000);
+    UseKitArchive("a/0/4/4");
+    w = (MusCommWork *)QJL_HeapAlloc(kMusFilesHeap, sizeof(MusCommWork), TRUE);
+    program = MusicalSystem_InitProgramData(kMusFilesHeap);
+    MusComm_SetUp(w, nullptr, nullptr, nullptr, program, kMusFilesHeap);
+    w->role = 2;
+  }
+  void TearDown() override {
+    MusComm_Quit(w);
+    MusicalSystem_FreeProgramData(program);
+    QJL_HeapFree(w);
+    M2Test::TearDown();
+  }
+  void Msg(u8 op, u32 value, s32 from = 0) {
+    const MusCommMsg m{op, {0, 0, 0}, value};
+    MusComm_RecvMessage(from, sizeof m, &m, w, nullptr);
+  }
+  // Through the row's buffer then receive function, as the dispatch does;
+  // false when the buffer function gave no place.
+  bool Deliver(u32 command, const std::vector<u8> &payload, s32 from = 0) {
+    const NetCommandRow &row = sMusCommCommands[command - MUS_COMM_CMD_BASE];
+    void *buf = row.getBuffer(from, w, (s32)payload.size());
+    if (!buf) return false;
+    std::memcpy(buf, payload.data(), payload.size());
+    row.recv(from, (s32)payload.size(), buf, w, nullptr);
+    return true;
+  }
+  static std::vector<u8> Pattern(u32 n, u8 seed) {
+    std::vector<u8> b(n);
+    for (u32 i = 0; i < n; i++) b[i] = (u8)(seed + i * 7);
+    return b;
+  }
+  MusCommWork *w = nullptr;
+  MusicalProgramData *program = nullptr;
+};
+
+TEST_F(MusCommChildFiles, EachFileLandsOnlyAfterItsSizeAndAtThatSize) {
+  struct File {
+    const char *what;
+    u8 op;
+    u32 command;
+    void *MusicalProgramData::*buffer;
+    u32 MusCommWork::*received;
+  };
+  const File files[] = {
+      {"program", 4, 0x1106, &MusicalProgramData::definition, &MusCommWork::programReceived},
+      {"message archive", 5, 0x1107, &MusicalProgramData::message, &MusCommWork::messageReceived},
+      {"script", 6, 0x1108, &MusicalProgramData::script, &MusCommWork::scriptReceived},
+  };
+  for (const File &f : files) {
+    SCOPED_TRACE(f.what);
+    // Nothing lands before the size is known.
+    EXPECT_FALSE(Deliver(f.command, Pattern(300, 1)));
+    // Sizes nobody could hold, or none, make no buffer.
+    for (u32 bad : {0u, 0x7FFFFFFFu}) {
+      Msg(f.op, bad);
+      EXPECT_EQ(program->*f.buffer, nullptr) << bad;
+    }
+    // Only the leader announces.
+    Msg(f.op, 300, 1);
+    EXPECT_EQ(program->*f.buffer, nullptr);
+    Msg(f.op, 300);
+    ASSERT_NE(program->*f.buffer, nullptr);
+    EXPECT_FALSE(Deliver(f.command, Pattern(301, 2)));
+    EXPECT_FALSE(Deliver(f.command, Pattern(300, 2), 1));
+    EXPECT_FALSE(w->*f.received);
+    EXPECT_TRUE(Deliver(f.command, Pattern(300, 3)));
+    EXPECT_TRUE(w->*f.received);
+    EXPECT_EQ(std::memcmp(program->*f.buffer, Pattern(300, 3).data(), 300), 0);
+  }
+  EXPECT_TRUE(w->programSizeKnown && w->messageSizeKnown && w->scriptSizeKnown);
+}
+
+TEST_F(MusCommChildFiles, SoundArrivesInWholeChunksAndItsHeaderNamesTheMembers) {
+  struct Case {
+    const char *what;
+    u32 sizes[3];  // sequence, bank, wave
+    u32 chunks;
+    bool pointed;
+  };
+  const Case cases[] = {
+      {"an exact multiple of a chunk", {MUS_COMM_SOUND_CHUNK - 12, MUS_COMM_SOUND_CHUNK, 0}, 2, true},
+      {"a short last chunk", {100, 200, MUS_COMM_SOUND_CHUNK}, 2, true},
+      {"one small chunk", {4, 4, 4}, 1, true},
+      {"a header naming more than was sent", {100, 200, 400}, 1, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const u32 total = c.pointed ? 12 + c.sizes[0] + c.sizes[1] + c.sizes[2] : 500;
+    Msg(7, total);
+    ASSERT_NE(program->music, nullptr);
+    EXPECT_EQ(program->musicSize, total);
+    std::vector<u8> sound = Pattern(total, 9);
+    std::memcpy(sound.data(), c.sizes, sizeof c.sizes);
+    for (u32 k = 0; k < c.chunks; k++) {
+      EXPECT_FALSE(MusComm_IsSoundReceived(w));
+      const u32 at = k * MUS_COMM_SOUND_CHUNK, n = std::min<u32>(MUS_COMM_SOUND_CHUNK, total - at);
+      // A chunk of another size, or from another machine, lands nowhere.
+      EXPECT_FALSE(Deliver(0x1105, std::vector<u8>(n + 1, 0)));
+      EXPECT_FALSE(Deliver(0x1105, std::vector<u8>(sound.begin() + at, sound.begin() + at + n), 2));
+      EXPECT_TRUE(Deliver(0x1105, std::vector<u8>(sound.begin() + at, sound.begin() + at + n)));
+    }
+    EXPECT_TRUE(MusComm_IsSoundReceived(w));
+    EXPECT_EQ(w->soundChunks, c.chunks);
+    EXPECT_FALSE(Deliver(0x1105, std::vector<u8>(1, 0)));  // nothing past the end
+    EXPECT_EQ(std::memcmp(program->music, sound.data(), total), 0);
+    if (c.pointed) {
+      EXPECT_EQ(program->sequence, program->music + 12);
+      EXPECT_EQ(program->bank, program->music + 12 + c.sizes[0]);
+      EXPECT_EQ(program->wave, program->music + 12 + c.sizes[0] + c.sizes[1]);
+    } else {
+      EXPECT_EQ(program->sequence, nullptr);
+      EXPECT_EQ(program->wave, nullptr);
+    }
+  }
+  // A size below the header or past what a byte of chunks can carry.
+  for (u32 bad : {11u, MUS_COMM_SOUND_MAX_CHUNKS * MUS_COMM_SOUND_CHUNK + 1}) {
+    Msg(7, bad);
+    EXPECT_EQ(program->music, nullptr) << bad;
+    EXPECT_FALSE(MusComm_IsSoundReceived(w));
+  }
+}
+
+}  // namespace
+}  // namespace mus_comm_files_test

@@ -4,6 +4,7 @@
 #pragma once
 #include "base/qz_types.h"
 #include "m2/battle_proc.h"
+#include "m2/battle_select.h"
 #include "m2/event_wifi.h"
 #include "m2/wifi_status.h"
 
@@ -66,18 +67,6 @@ struct WifiClubMode {
   u16 next;
 };
 
-struct WifiClubBattleSelectCall {
-  Regulation *regulation;
-  VoskParty *own;
-  u16 *partnerName;
-  u8 partnerSex;
-  VoskParty *partnerParty;
-  GameData *gameData;
-  u8 zero;
-  VoskParty *battleParty;
-  VoskParty *parties[2];
-  u32 result;
-};
 
 struct WifiClubVideoCall {
   GameData *gameData;
@@ -92,7 +81,7 @@ struct WifiClubEventWork {
   u32 cleared;
   u32 transition;
   QJL_ProcMgr *procs;
-  WifiClubBattleSelectCall select;
+  BattleSelectParam select;
   WifiClubVideoCall video;
   WifiClubParam *club;
   VoskelTradeParam trade;

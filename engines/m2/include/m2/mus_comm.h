@@ -32,6 +32,14 @@ enum : u32 {
   MUS_COMM_TIMING_PROGRAM = 66,
   MUS_COMM_TIMING_EXIT = 65,
   MUS_COMM_ANGLE_LIMIT = 2730,
+  MUS_COMM_WORK_HEAP = 4,
+  MUS_COMM_PROGRAM_HEAP = 4,   // the program member a child receives
+  MUS_COMM_FILES_HEAP = 44,    // its message archive, script and sound
+  MUS_COMM_BEACON_SIZE = 40,
+  MUS_COMM_BEACON_TAG = 0x3A0B,
+  MUS_COMM_MODE_INFRARED = 1,  // the infrared matching makes the link
+  MUS_COMM_MUSIC_HEADER = 12,
+  MUS_COMM_SOUND_MAX_CHUNKS = 255,  // the chunk count is a byte
 };
 
 static_assert(MUS_COMM_VOSK_SIZE == (u32)MUSICAL_VOSK_PARAM_SIZE + (u32)PARTYVSK_SIZE, "a participant block");
@@ -66,7 +74,7 @@ struct MusCommWork {
   u32 setUp;
   u32 mode;
   u32 netStarted;
-  u8 beacon[40];
+  alignas(4) u8 beacon[MUS_COMM_BEACON_SIZE];
   u32 role;
   u32 step;
   GameCommSys *commSys;
@@ -101,6 +109,7 @@ struct MusCommWork {
   u32 queuePending;
   u32 queue[MUS_COMM_QUEUE];
   u32 propCount;  // the prop table's length, for checking peers' records
+  u32 quit;  // buffers freed: nothing more is taken
 };
 
 // Receive functions of the command table (the link's outside input).
@@ -113,10 +122,35 @@ void *MusComm_GetPlayerDataBuffer(s32 netId, void *work, s32 size);
 void *MusComm_GetAllPlayerDataBuffer(s32 netId, void *work, s32 size);
 void *MusComm_GetVoskBuffer(s32 netId, void *work, s32 size);
 void *MusComm_GetAllVosksBuffer(s32 netId, void *work, s32 size);
+void MusComm_RecvSound(s32 netId, s32 size, const void *data, void *work, void *handle);
+void MusComm_RecvProgram(s32 netId, s32 size, const void *data, void *work, void *handle);
+void MusComm_RecvMessageArc(s32 netId, s32 size, const void *data, void *work, void *handle);
+void MusComm_RecvScript(s32 netId, s32 size, const void *data, void *work, void *handle);
+void *MusComm_GetSoundBuffer(s32 netId, void *work, s32 size);
+void *MusComm_GetProgramBuffer(s32 netId, void *work, s32 size);
+void *MusComm_GetMessageArcBuffer(s32 netId, void *work, s32 size);
+void *MusComm_GetScriptBuffer(s32 netId, void *work, s32 size);
 // A participant from a peer that the stage may use: known kind, props in the
 // table, angles within range; its pointer field is never read.
 BOOL MusComm_IsVoskValid(const MusCommWork *w, const MusicalVoskParam *vosk);
 
+// The beacon offered while searching, and the layer's same-game test.
+void *MusComm_GetBeacon(void *work);
+u32 MusComm_GetBeaconSize(void *work);
+BOOL MusComm_IsSameGame(u32 own, u32 heard);
+
+// The game communication system's kind 4.
+void *MusComm_Init(u32 *step, void *work);
+void MusComm_Update(u32 *step, void *work, void *same);
+BOOL MusComm_Exit(u32 *step, void *work, void *same);
+BOOL MusComm_ExitWait(u32 *step, void *work, void *same);
+// One frame of the exchange.
+void MusComm_Main(MusCommWork *w);
+
+void MusComm_Boot(HeapID heap, GameSystem *system, GameCommSys *commSys, u32 mode);
+void *MusComm_GetNetInitData(GameData *gd);
+void MusComm_UpdateRole(void *comm);
+void MusComm_RegisterCommands(void *comm);
 void MusComm_SetUp(void *comm, PlayerInfo *info, BoxVsk *creature, GameCommSys *commSys, MusicalProgramData *data,
                    HeapID heap);
 void MusComm_Quit(void *comm);
@@ -150,5 +184,7 @@ void MusComm_QueueEquipResult(void *comm, u8 pos, u8 slot, u8 result);
 u8 MusComm_GetPlayerEquip(void *comm, u32 pos, u32 which);
 
 extern NetCommandRow sMusCommCommands[MUS_COMM_COMMANDS];
+struct QJL_NetInitData;
+extern QJL_NetInitData sMusCommInitData;
 
 } // namespace QZ_NS

@@ -153,7 +153,7 @@ void EventWifiClub_SetupBattleSelect(WifiClubEventWork *work, GameData *gd) {
   WifiClubParam *club = work->club;
   const u32 own = OwnNetId();
   PlayerInfo *partner = GameData_GetPlayerInfoByNetID(gd, 1 - own);
-  WifiClubBattleSelectCall *s = &work->select;
+  BattleSelectParam *s = &work->select;
   *s = {};
   s->regulation = club->regulation;
   s->own = club->parties[own];

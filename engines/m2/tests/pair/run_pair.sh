@@ -48,6 +48,9 @@ case "$what" in
   irc_match_other) suite=NetPairIrcMatch; other=1 ;;
   irc_match_lost) suite=NetPairIrcMatch; lose=1; child_rc=137 ;;
   gift) suite=MysteryPair ;;
+  musical) suite=MusCommPair ;;
+  musical_lost) suite=MusCommPair; lose=1; child_rc=137 ;;
+  battle_select) suite=BattleSelectPair ;;
   fest_mission) suite=NetPairFestMission ;;
   fest_mission_lost) suite=NetPairFestMission; lose=1; child_rc=137 ;;
   trade) suite=NetPairTrade ;;
@@ -447,6 +450,30 @@ case "$what" in
       need "parent keeps the other side's avenue person" "$plog"
       need "child keeps the other side's avenue person" "$clog"
     fi
+    ;;
+  musical_lost)
+    need "child dies in the middle of the exchange" "$clog"
+    need "parent saw the lost child as an error, every timing reached, and ended" "$plog"
+    ;;
+  battle_select)
+    for side in parent child; do
+      log="$out/m2_pair_${what}_${side}.log"
+      need "$side ended the selection with 0, its team $( [ $side = parent ] && echo 11,10 || echo 22 ), machine 0's 11,10, machine 1's 22" "$log"
+    done
+    ;;
+  musical)
+    need "parent got CHILD's player data with its creature 178, unused players none, positions $(sed -n 's/^net_pair: child got PARENT.s player data with its creature 177, unused players none, positions \([0-3]*\)$/\1/p' "$clog")" "$plog"
+    need "parent got points 4660, performers 2, the program whole" "$plog"
+    need "child got points 4660, performers 2, the program whole" "$clog"
+    for side in parent child; do
+      log="$out/m2_pair_${what}_${side}.log"
+      need "$side got the message archive and the script whole" "$log"
+      need "$side got the sound in 1 chunk whole" "$log"
+      need "$side saw the child's item 4 used, the limelight on the child and its result" "$log"
+      need "$side ended" "$log"
+    done
+    need "parent got species 7 wearing prop 5 at the other's position" "$plog"
+    need "child got species 25 wearing prop 2 at the other's position" "$clog"
     ;;
   irc_match_lost)
     need "child dies in the middle of the exchange" "$clog"
