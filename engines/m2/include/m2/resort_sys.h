@@ -169,14 +169,6 @@ struct ResortSys {
   ResortWork *work;
 };
 
-// What an avenue map's gimmick keeps in the field's gimmick work (its id 0
-// or 1 names the map).
-struct ResortFieldWork {
-  ResortSys *sys;
-  ResortPeople *people;
-  ResortNPC *npc;
-};
-
 ResortSys *ResortSys_Create(const ResortSysSetup *setup, ResortWork *work, HeapID heap);
 void ResortSys_Free(ResortSys *sys);
 ResortSys *ResortSys_Get(Field *field);
@@ -269,6 +261,8 @@ u32 ResortSlots_FindEmpty(ResortSlots *slots, u32 row);
 
 // Map 1's people and fixed people, then map 0's.
 ResortPeople *ResortField_GetPeople(Field *field);
+ResortSys *ResortField_GetSys(Field *field);
+ResortSys *ResortField0_GetSys(Field *field);
 ResortPeople *ResortField0_GetPeople(Field *field);
 ResortNPC *ResortField_GetNPC(Field *field);
 ResortNPC *ResortField0_GetNPC(Field *field);
