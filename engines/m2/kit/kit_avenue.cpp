@@ -173,6 +173,16 @@ void StreetTables(std::vector<Table> &t) {
 
 }  // namespace
 
+bool AvenueZone(uint32_t z) { return z == kAvenueStreetZone || z == kAvenueInnerZone; }
+
+void AvenueGimmickRows(Bytes &rows) {
+  for (auto [zone, gimmick] : {std::pair{kAvenueStreetZone, 33u}, {kAvenueInnerZone, 34u}}) {
+    Add32(rows, zone);
+    Add16(rows, gimmick);
+    Add16(rows, 0);
+  }
+}
+
 void AvenueTables(std::vector<Table> &t) {
   t.push_back({"resort_data_sTypes", "u32", Words({0, 3, 2, 2, 1, 0, 0, 0})});
   Bytes ranges;
