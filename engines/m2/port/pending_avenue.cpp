@@ -174,10 +174,6 @@ void *StaActing_Init(MusicalStageParam *param, HeapID) { return param; }
 u32 StaActing_Main(void *) { return 1; }
 void StaActing_Term(void *) {}
 
-// Stand in for the avenue's script texts: the system's own rules answer none.
-u16 ResortSys_GetScriptValue(u32, ResortSys *, ResortData *, GameData *, QJL_WordSet *, HeapID) { return 0; }
-void ResortSys_SetScriptWord(u32, u32, u32, u32, ResortSys *, ResortPerson *, QJL_WordSet *, GameData *, HeapID) {}
-u32 ResortSys_GetTrainerTypeText(ResortSys *, ResortData *, u32) { return 0; }
 // Stand in for the avenue's shop window: the map's people, every step done
 // at once, and the run frees its work and ends.
 ResortPeople *ResortShop_GetPeople(Field *field) {

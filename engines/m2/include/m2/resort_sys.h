@@ -193,7 +193,11 @@ u16 ResortSys_GetScriptValue(u32 selector, ResortSys *sys, ResortData *data, Gam
                              HeapID heap);
 void ResortSys_SetScriptWord(u32 kind, u32 a, u32 b, u32 slot, ResortSys *sys, ResortPerson *person,
                              QJL_WordSet *words, GameData *gd, HeapID heap);
-u32 ResortSys_GetTrainerTypeText(ResortSys *sys, ResortData *data, u32 column);
+// Column `column` of the special texts row for the view's appearance, or 0.
+u32 ResortSys_GetTrainerTypeText(ResortBinary *texts, ResortData *data, u32 column);
+u32 ResortSys_PickByGender(ResortData *view, u32 male, u32 female);
+// The shop's text with the view's name in word 0; the caller frees it.
+QJL_StrBuf *ResortSys_FormatShopText(ResortShopData *shops, ResortData *view, u32 shop, HeapID heap);
 
 // Rank, shops and raffles.
 u32 ResortSys_AddPopularity(ResortSys *sys, GameData *gd, u32 amount, u16 *rank);

@@ -200,7 +200,7 @@ bool Value(u32 selector, const ValueContext &c, u32 *out) {
       *out = index;
       return true;
     }
-    case 39: *out = c.data ? ResortSys_GetTrainerTypeText(c.sys, c.data, 10) : 0; return true;
+    case 39: *out = c.data ? ResortSys_GetTrainerTypeText(ResortSys_GetTexts(c.sys), c.data, 10) : 0; return true;
     case 40: *out = c.data ? ResortData_GetIndex(c.data) : 0; return true;
     case 41: *out = c.person ? ResortPerson_GetAttr(c.person, 0) : 0; return true;
     case 60: *out = c.data && ResortData_GetType(c.data) == 1 && c.Param(PERSON_KIND) == 5; return true;
