@@ -224,7 +224,6 @@ u32 Scrcmd_VoskelCenter_FindEarnedMedal(VM *vm, FieldScriptEnv *) { VM_Read16(vm
 
 // ---------------------------------------------------------------- the field's message printer
 
-void ResortRecords_PrintPage(DideDovuviOccupants *, MsgWin *, QJL_WordSet *, GameData *, u32, HeapID) {}
 
 RivalSelectEntry *RivalSelect_GetEntry(FesGimmick *, u32) { return nullptr; }
 BOOL RivalSelect_IsSelectedAndActive(FesGimmick *, u32) { return FALSE; }

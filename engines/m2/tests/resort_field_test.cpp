@@ -3,18 +3,22 @@
 // street, the walkers in their lanes, the speech bubbles and the scene
 // animations, on real actors.
 #include <set>
+#include <string>
 
 #include "gym_zone_fixture.h"
 
 #include "m2/dide_dovuvi.h"
 #include "m2/field_actor.h"
 #include "m2/field_exp_obj.h"
+#include "m2/field_g3d.h"
 #include "m2/field_player.h"
 #include "m2/resort.h"
 #include "m2/resort_bubbles.h"
 #include "m2/resort_field.h"
 #include "m2/resort_sys.h"
 #include "m2/resort_walkers.h"
+#include "m2/script_msg.h"
+#include "m2/wordset.h"
 
 namespace resort_field_test {
 
@@ -26,7 +30,8 @@ class AvenueStreet : public m2test::GymZone {
  protected:
   void SetUp() override {
     GymZone::SetUp();
-    for (const char *a : {"a/2/4/4", "a/0/0/3"})  // the avenue's tables and texts
+    // The avenue's tables and texts, the windows and the font.
+    for (const char *a : {"a/2/4/4", "a/0/0/3", "a/0/2/3", "a/0/0/5"})
       if (!std::filesystem::exists(a)) UseKitArchive(a);
   }
   // The avenue open (the story's scripts lift the hold), or held.
@@ -415,6 +420,47 @@ TEST_F(AvenueStreet, TheInnerLayoutHoldsItsOwnSystemAndNoWalkers) {
   EXPECT_EQ(UsedEntries(), 0u) << "the inner layout adds no visitors";
   EXPECT_TRUE(ResortField_IsSceneAnimDone(field, 0));
   Frames(3);
+  Leave(field);
+}
+
+// ---------------------------------------------------------------- the records page
+
+TEST_F(AvenueStreet, TheRecordsPageRanksHoldersOfTheRecordAndThePlayerGreatestFirst) {
+  Field *field = Enter(kStreet);
+  DideDovuviOccupants *occ = getAddressOfBeginningOfOccupants(Block());
+  const u32 values[3] = {12, 5, 12};
+  for (u32 i = 0; i < 3; i++) {
+    DideDovuviPerson *p = DideDovuviOccupants_GetPerson(occ, i);
+    p->profile.name[0] = (u16)('A' + i);
+    p->profile.name[1] = 0xFFFF;
+    p->profile.version = DIDE_VERSION_M2_A;
+    p->bits |= 1u << 1;  // holds the first four records
+    DideDovuviPerson_SetParam(p, 56, values[i]);
+  }
+  ResortWork_Set(GameData_GetResortWork(Gd()), 0, 7);
+  ResortWork_Set(GameData_GetResortWork(Gd()), 4, 0);
+  ASSERT_EQ(joinAveTextHandler(DideDovuviOccupants_GetPerson(occ, 1), 56, nullptr), 5u);
+  MsgBGPrinter *printer = Field_GetMsgBGSys(field);
+  FieldG2D_Prepare3DSurface(field);  // the 2D surface a fade-in makes
+  // The kit field's frame layer holds 30 x 16 tiles, not the page's 30 x
+  // 22: the page prints into a window of the same kind that fits.
+  MsgWin *window = FieldMsgBG_CreateMoneyWin(printer, nullptr, 1, 1, 30, 16);
+  ASSERT_NE(window, nullptr);
+  QJL_WordSet *words = QJL_WordSetSystemCreateDefault(Field_GetHeapID(field));
+  auto lastWord = [&] {
+    std::string out;
+    const QJL_StrBuf *t = words->slots[0].text;
+    for (u32 i = 0; t && i < t->length; i++) out += (char)t->chars[i];
+    return out;
+  };
+  // 12, 12, 7 (the player), 5: the last row printed is the 5.
+  ResortRecords_PrintPage(window, occ, printer, words, Gd(), 0, Field_GetHeapID(field));
+  EXPECT_EQ(lastWord(), "        5");
+  // Nobody holds record 4: only the player, with 0.
+  ResortRecords_PrintPage(window, occ, printer, words, Gd(), 4, Field_GetHeapID(field));
+  EXPECT_EQ(lastWord(), "        0");
+  QJL_WordSetSystemFree(words);
+  MsgBGPrinter_DeleteMsgWin(window);
   Leave(field);
 }
 

@@ -275,9 +275,10 @@ void ResortField_EnterEventMode(Field *field);
 void ResortField_SetBubblesActive(Field *field, BOOL on);
 
 // The records window and its nine pages.
-MsgWin *ResortRecords_CreateWindow(MsgBGPrinter *printer, HeapID heap);
-void ResortRecords_PrintPage(DideDovuviOccupants *occupants, MsgWin *window, QJL_WordSet *words, GameData *gd,
-                             u32 page, HeapID heap);
+MsgWin *ResortRecords_CreateWindow(MsgBGPrinter *printer);
+// Ranks the occupants holding record 0-8 and the player, greatest first.
+void ResortRecords_PrintPage(MsgWin *window, DideDovuviOccupants *occupants, MsgBGPrinter *printer,
+                             QJL_WordSet *words, GameData *gd, u32 record, HeapID heap);
 // Whether the window's text has reached its bitmap; queues its screen.
 
 // The avenue's shop window: the work the shop command fills, the mode's

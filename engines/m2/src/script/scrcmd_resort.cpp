@@ -430,13 +430,14 @@ int ResortCmd_UpdateRecords(VM *, FieldScriptEnv *env) {
   GameData *gd = Data(env);
   switch (w->step) {
     case RECORDS_CREATE:
-      w->window = ResortRecords_CreateWindow(FieldScriptEnv_GetMsgBGSys(env), FieldHeap(env));
+      w->window = ResortRecords_CreateWindow(FieldScriptEnv_GetMsgBGSys(env));
       w->step = RECORDS_PRINT;
       break;
     case RECORDS_PRINT:
       ResortWork_UpdateRecords(GameData_GetResortWork(gd), GameData_GetSaveControl(gd));
-      ResortRecords_PrintPage(getAddressOfBeginningOfOccupants(AvenueSave(env)), w->window,
-                              ScriptWork_GetWordSet(work), gd, (u32)w->page, FieldHeap(env));
+      ResortRecords_PrintPage(w->window, getAddressOfBeginningOfOccupants(AvenueSave(env)),
+                              FieldScriptEnv_GetMsgBGSys(env), ScriptWork_GetWordSet(work), gd, (u32)w->page,
+                              FieldHeap(env));
       w->step = RECORDS_SHOW;
       break;
     case RECORDS_SHOW:

@@ -1,14 +1,19 @@
 // What the avenue's people say: the script values (a message number chosen
 // by code, by the speaker's sex and data, with its words filled in) and the
-// script words put into word-set slots. All texts are messages of file 609.
+// script words put into word-set slots; and the records page that ranks the
+// occupants and the player by one record. All texts are messages of file 609.
 #include <cstring>
 
 #include "base/machine_mem.h"
 
 #include "m2/dide_dovuvi.h"
+#include "m2/field_msgbg_syswin.h"
+#include "m2/font.h"
+#include "m2/field_msgbg.h"
 #include "m2/game_data.h"
 #include "m2/heap.h"
 #include "m2/main.h"
+#include "m2/medal_box.h"
 #include "m2/msgdata.h"
 #include "m2/player_info.h"
 #include "m2/random.h"
@@ -382,6 +387,98 @@ void ResortSys_SetScriptWord(u32 kind, u32 group, u32 index, u32 slot, ResortSys
     case 23: number((s32)Param(view, kind), 2, NUMBER_LEFT); break;
     default: break;
   }
+}
+
+// ---------------------------------------------------------------- the records page
+
+MsgWin *ResortRecords_CreateWindow(MsgBGPrinter *printer) {
+  return FieldMsgBG_CreateMoneyWin(printer, nullptr, 1, 1, 30, 22);
+}
+
+namespace {
+
+struct RecordRow {
+  u32 index;  // occupant 0-7, 8 the player
+  u32 value;
+};
+
+// Whether the occupant's data holds the record's block.
+BOOL HoldsRecord(const DideDovuviPerson *p, u32 record) {
+  if (record < 4) return DideDovuviPerson_HasExtraData(p, 1);
+  if (record < 8) return DideDovuviPerson_HasExtraData(p, 2);
+  return DideDovuviPerson_HasExtraData(p, 0) || DideDovuviPerson_HasExtraData(p, 2);
+}
+
+}  // namespace
+
+void ResortRecords_PrintPage(MsgWin *window, DideDovuviOccupants *occupants, MsgBGPrinter *printer,
+                             QJL_WordSet *words, GameData *gd, u32 record, HeapID heap) {
+  if (!window || !occupants || !words || !gd || record >= RECORDS) return;
+  RecordRow rows[DIDE_PERSONS + 1];
+  u32 count = 0;
+  for (u32 i = DIDE_PERSONS; i-- > 0;) {
+    DideDovuviPerson *p = DideDovuviOccupants_GetPerson(occupants, i);
+    if (DideDovuviPerson_IsEmpty(p) || !HoldsRecord(p, record)) continue;
+    const u32 value = (u32)joinAveTextHandler(p, record < 8 ? 56 + record : 43, nullptr);
+    if (value) rows[count++] = {i, value};
+  }
+  SaveControl *save = GameData_GetSaveControl(gd);
+  const u32 own = record == 8 ? MedalBox_GetObtainedCount(SaveControl_GetMedalBox(save), 0)
+                              : (u32)ResortWork_Get(GameData_GetResortWork(gd), record);
+  rows[count++] = {DIDE_PERSONS, own};
+  // Greatest first; equal values keep their order.
+  for (u32 i = 1; i < count; i++)
+    for (u32 j = i; j > 0 && rows[j].value > rows[j - 1].value; j--) {
+      const RecordRow t = rows[j];
+      rows[j] = rows[j - 1];
+      rows[j - 1] = t;
+    }
+  QJL_MsgData *msg = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, MSG_ARC, MSG_FILE, (HeapID)(heap | HEAPID_TAIL));
+  QJL_StrBuf *name = QJL_StrBufCreate(NAME_CHARS, (HeapID)(heap | HEAPID_TAIL));
+  QJL_StrBuf *text = QJL_StrBufCreate(TEXT_CHARS, (HeapID)(heap | HEAPID_TAIL));
+  QJL_StrBuf *line = QJL_StrBufCreate(TEXT_CHARS, (HeapID)(heap | HEAPID_TAIL));
+  QJL_Font *font = MsgBGPrinter_GetFont(printer);
+  auto width = [&](const QJL_StrBuf *s) { return font ? (s32)QJL_FontGetBlockWidth(s, font, 0) : 0; };
+  auto print = [&](u32 message, s32 x, s32 y, s32 alignRight) {
+    QJL_StrBufClear(text);
+    if (msg) QJL_MsgDataLoadStrbuf(msg, message, text);
+    QJL_WordSetFormatStrbuf(words, line, text);
+    const s32 at = alignRight ? alignRight - width(line) : x;
+    MsgBGPrinter_MsgWinPrintStr(window, (u16)(at > 0 ? at : 0), (u16)y, line);
+  };
+  MsgBGPrinter_ClearMsgWin(window);
+  {
+    QJL_StrBufClear(text);
+    if (msg) QJL_MsgDataLoadStrbuf(msg, 2173 + record, text);
+    QJL_WordSetFormatStrbuf(words, line, text);
+    const s32 x = 120 - width(line) / 2;
+    MsgBGPrinter_MsgWinPrintStr(window, (u16)(x > 0 ? x : 0), 0, line);
+  }
+  PlayerInfo *info = GetGameDataPlayerInfo(gd);
+  u32 rank = 1;
+  for (u32 k = 0; k < count; k++) {
+    if (k > 0 && rows[k].value != rows[k - 1].value) rank = k + 1;
+    const s32 y = 24 + 16 * (s32)k;
+    WordSetNumber(words, 0, (s32)rank, 1, NUMBER_SPACES, TRUE);
+    print(2182, 0, y, 40);
+    if (rows[k].index == DIDE_PERSONS) {
+      QJL_StrBuf *own = copyTrainerNameToNewStrbuf(info, (HeapID)(heap | HEAPID_TAIL));
+      QJL_WordSetSetStrbuf(words, 0, own, getTrainerGender(info), TRUE);
+      QJL_StrBufFree(own);
+    } else {
+      DideDovuviPerson *p = DideDovuviOccupants_GetPerson(occupants, rows[k].index);
+      joinAveTextHandler(p, P_NAME, name);
+      QJL_WordSetSetStrbuf(words, 0, name, (u32)joinAveTextHandler(p, P_SEX, nullptr), TRUE);
+    }
+    print(2183, 56, y, 0);
+    print(2184, 128, y, 0);
+    WordSetNumber(words, 0, (s32)rows[k].value, 9, NUMBER_SPACES, TRUE);
+    print(2185, 0, y, 216);
+  }
+  QJL_StrBufFree(line);
+  QJL_StrBufFree(text);
+  QJL_StrBufFree(name);
+  if (msg) QJL_MsgDataFree(msg);
 }
 
 }  // namespace QZ_NS
