@@ -239,7 +239,7 @@ TEST_F(AvenueWalker, ALaneStartsNobodyWhileThePlayerStandsOnItsEntryAndAVisiting
 
 // ---------------------------------------------------------------- bubbles and scene
 
-TEST(AvenueBubbleSlots, OverlapFollowsTheModesTableAndWidth) {
+TEST_F(AvenueStreet, BubbleSlotsOverlapByTheModesTableAndWidth) {
   // The kit's slots: x 1 + 10 (event mode 12) per column, y 2 + 4 per row.
   struct Case {
     u32 p, q;

@@ -442,8 +442,10 @@ void ResortWatch_SetCallback(ResortWatch *watch, ResortWatchCallback callback) {
 
 static void CheckPersons(ResortWatch *watch, DideDovuviPersonList *list) {
   if (!list) return;
-  for (u32 i = 0; i < DideDovuviPersonList_GetCount(list); i++) {
+  // Each list holds eight records whatever count a damaged save claims.
+  for (u32 i = 0; i < DideDovuviPersonList_GetCount(list) && i < DIDE_PERSONS; i++) {
     DideDovuviPerson *p = DideDovuviPersonList_Get(list, i);
+    if (!p) continue;
     const u32 code = (u32)joinAveTextHandler(p, PERSON_PENDING, nullptr);
     if (DideDovuviPerson_IsEmpty(p) || code == 0) continue;
     DideDovuviPerson_SetParam(p, PERSON_PENDING, 0);
