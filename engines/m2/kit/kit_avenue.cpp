@@ -2,6 +2,7 @@
 // one per kind (0-6) and level (0-9), variation 0, at row 1 + 10 x kind +
 // level; a shop needs 10 x (level + 1) experience and changes its look at
 // level 5. Ranks run 1-20 in four rows, each with its own unlock.
+#include "kit_gym_scenes.h"
 #include "kit_lz.h"
 #include "m2_kit.h"
 
@@ -127,7 +128,60 @@ Bytes Members(uint32_t n) {
   }
 }
 
+// The street: the 28 lane places of the person lists (kinds 2 and 3) and
+// the entries (kind 4), place r in lane r % 6 at member r / 6; lanes at x
+// 12-14 and 16-18, walking up in the even lanes; bubble slots on a 4 x 4
+// grid, 10 (event mode 12) apart across and 4 down; the scene's two actors
+// play two 120-frame paths each; seeding counts by stars, badges and rank.
+void StreetTables(std::vector<Table> &t) {
+  Bytes places;
+  for (uint32_t r = 0; r < 28; r++) {
+    const uint32_t kind = r < 8 ? 2 : r < 16 ? 3 : 4, index = r < 8 ? r : r < 16 ? r - 8 : r - 16;
+    Add32(places, kind);
+    Add16(places, (uint16_t)index);
+    Add16(places, (uint16_t)(r % 6));
+    Add32(places, r / 6);
+  }
+  t.push_back({"resort_field_sWalkerPlaces", "u32,u16*2,u32", places});
+  t.push_back({"resort_walkers_sGroupXs", "u16", U16s({12, 13, 14, 16, 17, 18})});
+  t.push_back({"resort_walkers_sGroupDirs", "u16", U16s({0, 1, 0, 1, 0, 1})});
+  Bytes moveCode;
+  Add32(moveCode, 0x40);
+  for (int f = 0; f < 4; f++) Add32(moveCode, 0);
+  t.push_back({"resort_walkers_sWalkerMoveCode", "u32,ptr*4", moveCode});
+  Bytes ys, xs0, xs1;
+  for (uint8_t i = 0; i < 16; i++) {
+    ys.push_back((uint8_t)(2 + 4 * (i / 4)));
+    xs0.push_back((uint8_t)(1 + 10 * (i % 4)));
+    xs1.push_back((uint8_t)(1 + 12 * (i % 4)));
+  }
+  t.push_back({"resort_field_sBubbleYs", "u8", ys});
+  t.push_back({"resort_field_sBubbleXs0", "u8", xs0});
+  t.push_back({"resort_field_sBubbleXs1", "u8", xs1});
+  t.push_back({"resort_bubbles_sBubbleIntervalKinds", "u32", Words({2, 3, 4, 5})});
+  t.push_back({"resort_bubbles_sBubbleKinds", "u32", Words({0, 2, 4, 5})});
+  t.push_back({"resort_field_sSceneResources", "u32*2,u16*2,u32", GymSceneResources(6)});
+  t.push_back({"resort_bubbles_sSceneActors", "u16*4,ptr,u16*4", GymSceneActors(2, 2)});
+  for (const char *name : {"resort_bubbles_sSceneAnimations0", "resort_bubbles_sSceneAnimations1"})
+    t.push_back({name, "u16*2", U16s({1, 1, 1, 2})});
+  t.push_back({"resort_bubbles_sScene", "ptr,u16*4,ptr,u16*4", GymScene(3, 2)});
+  t.push_back({"resort_field_sCountByUnk", "u8", Bytes{1, 1, 2, 2, 3, 3}});
+  t.push_back({"resort_field_sCountByBadges", "u8", Bytes{0, 1, 1, 1, 2, 2, 2, 3, 3}});
+  t.push_back({"resort_field_sCountByRank", "u8", Bytes{1, 2, 3, 4, 5}});
+  t.push_back({"resort_field_sWalkerOccupantKinds", "u32", Words({0, 5, 5, 5})});
+}
+
 }  // namespace
+
+bool AvenueZone(uint32_t z) { return z == kAvenueStreetZone || z == kAvenueInnerZone; }
+
+void AvenueGimmickRows(Bytes &rows) {
+  for (auto [zone, gimmick] : {std::pair{kAvenueStreetZone, 33u}, {kAvenueInnerZone, 34u}}) {
+    Add32(rows, zone);
+    Add16(rows, gimmick);
+    Add16(rows, 0);
+  }
+}
 
 void AvenueTables(std::vector<Table> &t) {
   t.push_back({"resort_data_sTypes", "u32", Words({0, 3, 2, 2, 1, 0, 0, 0})});
@@ -184,6 +238,7 @@ void AvenueTables(std::vector<Table> &t) {
     people.insert(people.end(), row.begin(), row.end());
   }
   t.push_back({"resort_visit_sPeopleRows", "u8", people});
+  StreetTables(t);
 }
 
 std::vector<romfix::File> AvenueArchives() {

@@ -81,6 +81,7 @@ std::vector<romfix::File> GimmickArchives() {
   PosterGimmickRows(rows);
   ZoneGimmickRows(rows);
   SpGimmickRows(rows);
+  AvenueGimmickRows(rows);
   // Members 0-7: ride curves of 120 frames (x = frame, z = path), the
   // last one of 721 frames, too long for the ride's buffer; 8: the
   // models; 9: the cars' boarding (16 frames) and path animations; 10:

@@ -460,6 +460,7 @@ std::vector<romfix::File> CameraArchives() {
 // chunk 200. Matrix 3: 2 x 1, chunks 300 and 301, zones 10 and 30.
 // Matrix 4 is matrix 0's grid without zones, for zones that must stay
 // themselves wherever the player walks (the walk zone 0, the set-up zone 8, the roller coaster 300).
+// Matrix 5: 1 x 3 without zones, chunks 10, 12, 10: the avenue's long street.
 // Replacements: on matrix 1, chunk 100 by season (100 + 10s),
 // then matrix 2 when event 0 is set, then chunk 101 by season; on matrix 2,
 // chunk 200 by edition (201 where the edition has seasons); on matrix 3,
@@ -476,7 +477,8 @@ std::vector<romfix::File> MapMatrixArchives() {
   std::vector<Bytes> matrices = {matrix(1, 2, 2, {10, 11, 12, 0xFFFFFFFF}, {3, 4, 5, 6}),
                                  matrix(0, 3, 1, {100, 101, 100}, {}), matrix(0, 1, 1, {200}, {}),
                                  matrix(1, 2, 1, {300, 301}, {10, 30}),
-                                 matrix(0, 2, 2, {10, 11, 12, 0xFFFFFFFF}, {})};
+                                 matrix(0, 2, 2, {10, 11, 12, 0xFFFFFFFF}, {}),
+                                 matrix(0, 1, 3, {10, 12, 10}, {})};
   Bytes table;
   auto entry = [&table](uint16_t key, uint8_t kind, uint8_t cond, std::initializer_list<uint32_t> ids) {
     Add16(table, key);
@@ -550,7 +552,7 @@ std::vector<romfix::File> ZoneArchives() {
     // The statue gym (310) takes map type 28, whose field heap holds the
     // gym's own heap; the first gyms' zones, the dungeon's and the league rooms are grid maps.
     h[0] = (uint8_t)(startTown || GymAZoneOnMatrix4(z) || InfinityDungeonZone(z) || LeagueRoomZone(z) || StadiumZone(z) ||
-                             CorvixFrigateZone(z) || CityCrowdZone(z) || PosterOrRuinsZone(z) || ZoneGimmickZone(z) || SpGimmickZone(z)
+                             CorvixFrigateZone(z) || CityCrowdZone(z) || PosterOrRuinsZone(z) || ZoneGimmickZone(z) || SpGimmickZone(z) || AvenueZone(z)
                          ? 0
                      : z == 310 ? 28
                                 : z % 5);
@@ -565,6 +567,7 @@ std::vector<romfix::File> ZoneArchives() {
     };
     put16(2, z ? z : kWalkArea);
     put16(4, startTown || z == 301 ? 0
+             : AvenueZone(z) ? 5
              : z == 8 || z == 0 || z == 300 || KitGymZone(z) || GymAZoneOnMatrix4(z) || GateBoardZone(z) || InfinityDungeonZone(z) ||
                      LeagueRoomZone(z) || StadiumZone(z) || CorvixFrigateZone(z) || CityCrowdZone(z) || PosterOrRuinsZone(z) ||
                      ZoneGimmickZone(z) || SpGimmickZone(z)
@@ -575,7 +578,7 @@ std::vector<romfix::File> ZoneArchives() {
     // The dungeon's zones share one music, so room changes keep it playing.
     for (uint32_t s = 0; s < 4; s++) put16(12 + 2 * s, 3000 + 4 * (InfinityDungeonZone(z) ? kDungeonRoomZone : z) + s);
     put16(20, z | (z % 8) << 13);
-    put16(22, z == 8 ? 3 : SpVoskPeopleZone(z) ? 5 : InfinityDungeonZone(z) || SpGimmickZone(z) ? 0 : LeagueRoomZone(z) || CorvixFrigateZone(z) || CityCrowdZone(z) || PosterOrRuinsZone(z) || SceneEffectZone(z) ? 4 : z ? z % 2 : 2);
+    put16(22, z == 8 ? 3 : SpVoskPeopleZone(z) ? 5 : InfinityDungeonZone(z) || SpGimmickZone(z) || AvenueZone(z) ? 0 : LeagueRoomZone(z) || CorvixFrigateZone(z) || CityCrowdZone(z) || PosterOrRuinsZone(z) || SceneEffectZone(z) ? 4 : z ? z % 2 : 2);
     put16(24, z / 2);
     put32(26, (z % 1024) | 1u << 10 | (z % 64) << 16);
     // Zones 128 and 129 are open air (flying allowed): clear and rainy.

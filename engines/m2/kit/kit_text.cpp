@@ -283,6 +283,13 @@ Bytes MessageArchive() {
   std::vector<std::vector<uint16_t>> species;
   for (int n = 0; n < 652; n++) species.push_back(Text(("S" + std::to_string(n)).c_str()));
   members[90] = romfix::MessageFile({species});
+  // The avenue street's bubble lines (file 203): "B<n>", line 29 the event's.
+  if (members[203].empty()) {
+    std::vector<std::vector<uint16_t>> bubbles;
+    for (int n = 0; n < 30; n++) bubbles.push_back(Text(("B" + std::to_string(n)).c_str()));
+    bubbles[29] = Text("Grand day");
+    members[203] = romfix::MessageFile({bubbles});
+  }
   // The trade station's main texts (file 415), "W<n>" but for the number
   // font's two; the names a refused
   // name becomes (file 101, entries 24 and 25), the second longer than a

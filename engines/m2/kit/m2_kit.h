@@ -728,6 +728,11 @@ constexpr uint32_t kSpGimmickZoneFirst = 606, kSpGimmickZoneLast = 613, kRotadaL
 constexpr uint32_t kSpVoskChaseZone = 564, kSpVoskSwapZone = 565;
 constexpr uint16_t kSpVoskSwapFlag = 2470;  // hides the swap's second person
 bool SpGimmickZone(uint32_t zone);
+// kit_avenue.cpp: the avenue's street (zone 491, gimmick 33) and inner
+// layout (492, gimmick 34), grid zones on matrix 4 without people.
+constexpr uint32_t kAvenueStreetZone = 491, kAvenueInnerZone = 492;
+bool AvenueZone(uint32_t zone);
+void AvenueGimmickRows(Bytes &rows);
 bool SpVoskPeopleZone(uint32_t zone);
 void SpGimmickRows(Bytes &rows);
 void SpGimmickTables(std::vector<Table> &t);

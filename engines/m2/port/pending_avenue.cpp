@@ -172,34 +172,6 @@ void *StaActing_Init(MusicalStageParam *param, HeapID) { return param; }
 u32 StaActing_Main(void *) { return 1; }
 void StaActing_Term(void *) {}
 
-// Stand in for the avenue's field side: the avenue maps' gimmick work holds
-// the system, the people and the fixed people; the people's records answer
-// from their data, and the system's own rules answer none.
-static ResortFieldWork *AvenueWork(Field *field, s32 map) {
-  return field ? (ResortFieldWork *)Field_GetGimmickWorkBlock(field, map) : nullptr;
-}
-u16 ResortSys_GetScriptValue(u32, ResortSys *, ResortData *, GameData *, QJL_WordSet *, HeapID) { return 0; }
-void ResortSys_SetScriptWord(u32, u32, u32, u32, ResortSys *, ResortPerson *, QJL_WordSet *, GameData *, HeapID) {}
-u32 ResortSys_GetTrainerTypeText(ResortSys *, ResortData *, u32) { return 0; }
-ResortPeople *ResortField_GetPeople(Field *field) {
-  ResortFieldWork *w = AvenueWork(field, 1);
-  return w ? w->people : nullptr;
-}
-ResortPeople *ResortField0_GetPeople(Field *field) {
-  ResortFieldWork *w = AvenueWork(field, 0);
-  return w ? w->people : nullptr;
-}
-ResortNPC *ResortField_GetNPC(Field *field) {
-  ResortFieldWork *w = AvenueWork(field, 1);
-  return w ? w->npc : nullptr;
-}
-ResortNPC *ResortField0_GetNPC(Field *field) {
-  ResortFieldWork *w = AvenueWork(field, 0);
-  return w ? w->npc : nullptr;
-}
-void ResortField_RefreshPeople(Field *) {}
-void ResortField_EnterEventMode(Field *) {}
-void ResortField_SetBubblesActive(Field *, BOOL) {}
 // Stand in for the avenue's shop window: the map's people, every step done
 // at once, and the run frees its work and ends.
 ResortPeople *ResortShop_GetPeople(Field *field) {
@@ -250,24 +222,11 @@ u32 Scrcmd_VoskelCenter_FindEarnedMedal(VM *vm, FieldScriptEnv *) { VM_Read16(vm
 
 // ---------------------------------------------------------------- the field's message printer
 
-void ResortRecords_PrintPage(DideDovuviOccupants *, MsgWin *, QJL_WordSet *, GameData *, u32, HeapID) {}
 
 RivalSelectEntry *RivalSelect_GetEntry(FesGimmick *, u32) { return nullptr; }
 BOOL RivalSelect_IsSelectedAndActive(FesGimmick *, u32) { return FALSE; }
 void RivalSelect_SetActive(FesGimmick *, u32) {}
 void RivalSelect_SelectOtherRandom(FesGimmick *, u32) {}
-
-// ---------------------------------------------------------------- the avenue's field side
-
-// Stands in for the rest of the avenue's field side: the tables and the data
-// list answer from the system's record, the persons from the map's people;
-// the system's rules for shops, visits and records answer none.
-void ResortField_RemoveWalker(Field *, ResortPerson *) {}
-void ResortField_MarkPeopleChanged(Field *) {}
-// No scene animation plays, so each is done.
-void ResortField_StartSceneAnim(Field *, u32) {}
-BOOL ResortField_IsSceneAnimDone(Field *, u32) { return TRUE; }
-void ResortField_EndSceneAnim(Field *, u32) {}
 
 // ---------------------------------------------------------------- the field routine's neighbours
 

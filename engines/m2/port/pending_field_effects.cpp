@@ -200,9 +200,6 @@ namespace QZ_NS {
 
 // ---------------------------------------------------------------- the field's message printer
 
-// Stand in for the avenue's records window: none is made (the message
-// window operations take none), so its pages print nowhere.
-MsgWin *ResortRecords_CreateWindow(MsgBGPrinter *, HeapID) { return nullptr; }
 
 void MsgBGPrinter_QueueMsgWinScreen(MsgWin *) {}
 // Stands in for the festival's sale: none runs.

@@ -369,7 +369,7 @@ class AvenueOnTheMap : public m2test::PluginScriptTest {
     sysAvenue_.shopData = &shops_;
     sysAvenue_.raffles = &raffles_;
     sysAvenue_.work = &work_;
-    fieldWork_ = {&sysAvenue_, &people_, nullptr};
+    fieldWork_ = {&people_, &sysAvenue_, nullptr};
     standInField_.gimmick.owner = 0;
     standInField_.gimmick.block = &fieldWork_;
     parent_ = &actor_;
@@ -410,7 +410,7 @@ class AvenueOnTheMap : public m2test::PluginScriptTest {
   ResortPerson *personSlots_[1]{};
   ResortPeople people_{};
   ResortSys sysAvenue_{};
-  ResortFieldWork fieldWork_{};
+  ResortField0Work fieldWork_{};
   FieldActor actor_{};  // the talking person's actor, and the script's parent
 };
 

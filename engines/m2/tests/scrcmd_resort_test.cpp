@@ -76,13 +76,16 @@ class AvenuePlugin : public m2test::PluginScriptTest {
     personSlots_[0] = person_;
     people_.setup.capacity = 1;
     people_.persons = personSlots_;
-    work_ = {&sys_avenue_, &people_, nullptr};
+    work0_ = {&people_, &sys_avenue_, nullptr};
+    side_.people = &people_;
+    side_.sys = &sys_avenue_;
+    work1_ = {&side_, nullptr, &sys_avenue_, nullptr, nullptr};
     OnMap(0);
     parent_ = &actor_;
   }
   void OnMap(s32 map) {
     standInField_.gimmick.owner = map;
-    standInField_.gimmick.block = &work_;
+    standInField_.gimmick.block = map == 1 ? (void *)&work1_ : (void *)&work0_;
   }
   u32 Param(u32 n) { return ResortData_GetParam(data_, n); }
   // Runs one selector of GetValue into 0x4000, which holds 0xBEEF before.
@@ -103,7 +106,9 @@ class AvenuePlugin : public m2test::PluginScriptTest {
   ResortPerson *person_ = nullptr;
   ResortPerson *personSlots_[1]{};
   ResortPeople people_{};
-  ResortFieldWork work_{};
+  ResortField0Work work0_{};
+  ResortFieldPeople side_{};
+  ResortFieldWork work1_{};
   FieldActor actor_{};  // the talking person's actor, and the script's parent
 };
 
@@ -421,7 +426,8 @@ class AvenueMedal : public m2test::CreatureGameSystemTest {
     personSlots_[0] = person_;
     people_.setup.capacity = 1;
     people_.persons = personSlots_;
-    avenue_ = {nullptr, &people_, nullptr};
+    medalSide_.people = &people_;
+    avenue_ = {&medalSide_, nullptr, nullptr, nullptr, nullptr};
     standInField_.gimmick.owner = 1;
     standInField_.gimmick.block = &avenue_;
   }
@@ -449,6 +455,7 @@ class AvenueMedal : public m2test::CreatureGameSystemTest {
   ResortPerson *person_ = nullptr;
   ResortPerson *personSlots_[1]{};
   ResortPeople people_{};
+  ResortFieldPeople medalSide_{};
   ResortFieldWork avenue_{};
   FieldActor actor_{};  // the talking person's actor, and the script's parent
 };

@@ -15,16 +15,95 @@ struct Field;
 struct GameData;
 struct PlayerInfo;
 struct FieldScriptEnv;
+struct FieldCamera;
+struct FieldPlayer;
+struct FldActSys;
+struct ResortWalkers;
+struct ResortBubbles;
+struct ResortFieldScene;
 
+// The street's watch over the person and entry lists: pending arrivals and
+// marked entries are offered to the callback (source 1 the entry list, 2 a
+// person list); a FALSE answer keeps a person's change pending.
+typedef BOOL (*ResortWatchCallback)(void *user, void *record, u32 source, u32 code);
+
+struct ResortWatchSetup {
+  DideDovuviPersonList *list;
+  DideDovuviPersonList *list2;
+  DideDovuviEntryList *entries;
+  void *user;
+  ResortWatchCallback callback;
+  u32 interval;
+};
+
+struct ResortWatch {
+  ResortWatchSetup setup;
+  DideDovuviPersonList *list;
+  DideDovuviPersonList *list2;
+  DideDovuviEntryList *entries;
+  u32 counter;
+  u32 entriesChanged;
+};
+
+struct ResortFieldPeople {
+  ResortPeople *people;
+  ResortWalkers *walkers;
+  ResortWatch *watch;
+  ResortSys *sys;
+};
+
+struct ResortNPC;
+
+// The street's gimmick work (id 1) and the inner layout's (id 0).
+struct ResortFieldWork {
+  ResortFieldPeople *people;
+  ResortNPC *npc;
+  ResortSys *sys;
+  ResortBubbles *bubbles;
+  ResortFieldScene *scene;
+};
+
+struct ResortField0Work {
+  ResortPeople *people;
+  ResortSys *sys;
+  ResortNPC *npc;
+};
+
+// The two avenue gimmicks, rows 33 and 34 of the gimmick table.
+void ResortField_Setup(Field *field);
+void ResortField_Delete(Field *field);
+void ResortField_Update(Field *field);
+void ResortField0_Setup(Field *field);
+void ResortField0_Delete(Field *field);
+void ResortField0_Update(Field *field);
 
 void ResortField_RemoveWalker(Field *field, ResortPerson *person);
 void ResortField_MarkPeopleChanged(Field *field);
 void ResortField_StartSceneAnim(Field *field, u32 anim);
 BOOL ResortField_IsSceneAnimDone(Field *field, u32 anim);
 void ResortField_EndSceneAnim(Field *field, u32 anim);
+void ResortField_AddSpecialEntry(ResortSys *sys, GameData *gd, HeapID heap);
+void ResortField_AddInitialEntries(ResortSys *sys, GameData *gd, HeapID heap);
 
-struct FieldCamera;
-struct FldActSys;
+ResortFieldPeople *ResortFieldPeople_Create(HeapID heap, ResortSys *sys, FldActSys *actors, FieldPlayer *player,
+                                            BOOL hold);
+void ResortFieldPeople_CreatePeople(ResortFieldPeople *side, BOOL hold);
+void ResortFieldPeople_Update(ResortFieldPeople *side, Field *field);
+void ResortFieldPeople_Free(ResortFieldPeople *side);
+ResortPeople *ResortFieldPeople_GetPeople(ResortFieldPeople *side);
+ResortWalkers *ResortFieldPeople_GetWalkers(ResortFieldPeople *side);
+void ResortFieldPeople_RemoveWalker(ResortFieldPeople *side, ResortPerson *person);
+void ResortFieldPeople_MarkChanged(ResortFieldPeople *side);
+void ResortFieldPeople_UseNormalWatch(ResortFieldPeople *side);
+void ResortFieldPeople_PlaceAtShops(ResortFieldPeople *side, ResortNPC *npc);
+BOOL ResortFieldPeople_WatchCallback(void *user, void *record, u32 source, u32 code);
+BOOL ResortFieldPeople_WatchCallbackFiltered(void *user, void *record, u32 source, u32 code);
+
+ResortWatch *ResortWatch_Create(HeapID heap, const ResortWatchSetup *setup);
+void ResortWatch_Free(ResortWatch *watch);
+void ResortWatch_Update(ResortWatch *watch);
+void ResortWatch_MarkChanged(ResortWatch *watch);
+void ResortWatch_SetCallback(ResortWatch *watch, ResortWatchCallback callback);
 
 enum : u32 {
   RESORT_PERSON_UID_FIRST = 80,

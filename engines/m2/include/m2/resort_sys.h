@@ -169,14 +169,6 @@ struct ResortSys {
   ResortWork *work;
 };
 
-// What an avenue map's gimmick keeps in the field's gimmick work (its id 0
-// or 1 names the map).
-struct ResortFieldWork {
-  ResortSys *sys;
-  ResortPeople *people;
-  ResortNPC *npc;
-};
-
 ResortSys *ResortSys_Create(const ResortSysSetup *setup, ResortWork *work, HeapID heap);
 void ResortSys_Free(ResortSys *sys);
 ResortSys *ResortSys_Get(Field *field);
@@ -201,7 +193,11 @@ u16 ResortSys_GetScriptValue(u32 selector, ResortSys *sys, ResortData *data, Gam
                              HeapID heap);
 void ResortSys_SetScriptWord(u32 kind, u32 a, u32 b, u32 slot, ResortSys *sys, ResortPerson *person,
                              QJL_WordSet *words, GameData *gd, HeapID heap);
-u32 ResortSys_GetTrainerTypeText(ResortSys *sys, ResortData *data, u32 column);
+// Column `column` of the special texts row for the view's appearance, or 0.
+u32 ResortSys_GetTrainerTypeText(ResortBinary *texts, ResortData *data, u32 column);
+u32 ResortSys_PickByGender(ResortData *view, u32 male, u32 female);
+// The shop's text with the view's name in word 0; the caller frees it.
+QJL_StrBuf *ResortSys_FormatShopText(ResortShopData *shops, ResortData *view, u32 shop, HeapID heap);
 
 // Rank, shops and raffles.
 u32 ResortSys_AddPopularity(ResortSys *sys, GameData *gd, u32 amount, u16 *rank);
@@ -269,6 +265,8 @@ u32 ResortSlots_FindEmpty(ResortSlots *slots, u32 row);
 
 // Map 1's people and fixed people, then map 0's.
 ResortPeople *ResortField_GetPeople(Field *field);
+ResortSys *ResortField_GetSys(Field *field);
+ResortSys *ResortField0_GetSys(Field *field);
 ResortPeople *ResortField0_GetPeople(Field *field);
 ResortNPC *ResortField_GetNPC(Field *field);
 ResortNPC *ResortField0_GetNPC(Field *field);
@@ -277,9 +275,10 @@ void ResortField_EnterEventMode(Field *field);
 void ResortField_SetBubblesActive(Field *field, BOOL on);
 
 // The records window and its nine pages.
-MsgWin *ResortRecords_CreateWindow(MsgBGPrinter *printer, HeapID heap);
-void ResortRecords_PrintPage(DideDovuviOccupants *occupants, MsgWin *window, QJL_WordSet *words, GameData *gd,
-                             u32 page, HeapID heap);
+MsgWin *ResortRecords_CreateWindow(MsgBGPrinter *printer);
+// Ranks the occupants holding record 0-8 and the player, greatest first.
+void ResortRecords_PrintPage(MsgWin *window, DideDovuviOccupants *occupants, MsgBGPrinter *printer,
+                             QJL_WordSet *words, GameData *gd, u32 record, HeapID heap);
 // Whether the window's text has reached its bitmap; queues its screen.
 
 // The avenue's shop window: the work the shop command fills, the mode's

@@ -133,6 +133,9 @@ set(M2_FIELD_MAP
   src/field/field_prop.cpp
   src/field/field_palace_resort.cpp
   src/field/resort_people.cpp
+  src/field/resort_walkers.cpp
+  src/field/resort_bubbles.cpp
+  src/field/resort_field.cpp
   src/field/field_waterfall.cpp
   src/field/map_tile.cpp
   src/field/field_rail_tilemap.cpp

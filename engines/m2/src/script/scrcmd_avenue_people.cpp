@@ -488,11 +488,11 @@ u32 Scrcmd_Resort_Visit(VM *vm, FieldScriptEnv *env) {
       }
       const BOOL plain = IsPlain(t);
       if (value != 0)
-        Store(result, plain ? 253 : ResortSys_GetTrainerTypeText(sys, t, TEXT_COLUMN_VISITING));
+        Store(result, plain ? 253 : ResortSys_GetTrainerTypeText(ResortSys_GetTexts(sys), t, TEXT_COLUMN_VISITING));
       else if (plain)
         Store(result, ResortData_GetParam(t, DATA_SHOP_PARAM) ? 257 : 256);
       else
-        Store(result, ResortSys_GetTrainerTypeText(sys, t, TEXT_COLUMN_GREETING));
+        Store(result, ResortSys_GetTrainerTypeText(ResortSys_GetTexts(sys), t, TEXT_COLUMN_GREETING));
       break;
     }
     case 4:

@@ -200,7 +200,7 @@ bool Value(u32 selector, const ValueContext &c, u32 *out) {
       *out = index;
       return true;
     }
-    case 39: *out = c.data ? ResortSys_GetTrainerTypeText(c.sys, c.data, 10) : 0; return true;
+    case 39: *out = c.data ? ResortSys_GetTrainerTypeText(ResortSys_GetTexts(c.sys), c.data, 10) : 0; return true;
     case 40: *out = c.data ? ResortData_GetIndex(c.data) : 0; return true;
     case 41: *out = c.person ? ResortPerson_GetAttr(c.person, 0) : 0; return true;
     case 60: *out = c.data && ResortData_GetType(c.data) == 1 && c.Param(PERSON_KIND) == 5; return true;
@@ -430,13 +430,14 @@ int ResortCmd_UpdateRecords(VM *, FieldScriptEnv *env) {
   GameData *gd = Data(env);
   switch (w->step) {
     case RECORDS_CREATE:
-      w->window = ResortRecords_CreateWindow(FieldScriptEnv_GetMsgBGSys(env), FieldHeap(env));
+      w->window = ResortRecords_CreateWindow(FieldScriptEnv_GetMsgBGSys(env));
       w->step = RECORDS_PRINT;
       break;
     case RECORDS_PRINT:
       ResortWork_UpdateRecords(GameData_GetResortWork(gd), GameData_GetSaveControl(gd));
-      ResortRecords_PrintPage(getAddressOfBeginningOfOccupants(AvenueSave(env)), w->window,
-                              ScriptWork_GetWordSet(work), gd, (u32)w->page, FieldHeap(env));
+      ResortRecords_PrintPage(w->window, getAddressOfBeginningOfOccupants(AvenueSave(env)),
+                              FieldScriptEnv_GetMsgBGSys(env), ScriptWork_GetWordSet(work), gd, (u32)w->page,
+                              FieldHeap(env));
       w->step = RECORDS_SHOW;
       break;
     case RECORDS_SHOW:

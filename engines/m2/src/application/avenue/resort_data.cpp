@@ -164,9 +164,7 @@ ResortWork *ResortSys_GetWork(ResortSys *sys) { return sys->work; }
 
 ResortSys *ResortSys_Get(Field *field) {
   if (!field) return nullptr;
-  auto *w = (ResortFieldWork *)Field_GetGimmickWorkBlock(field, GIMMICK_STREET);
-  if (!w) w = (ResortFieldWork *)Field_GetGimmickWorkBlock(field, GIMMICK_INNER);
-  return w ? w->sys : nullptr;
+  return Field_CheckGimmickWorkPassword(field, GIMMICK_STREET) ? ResortField_GetSys(field) : ResortField0_GetSys(field);
 }
 
 // ---------------------------------------------------------------- views

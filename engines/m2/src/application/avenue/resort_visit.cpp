@@ -236,7 +236,7 @@ BOOL ResortSys_GetPersonVisit(ResortData *visitor, DideDovuviPerson *occupant, R
     Put(amount, (u32)v);
   }
   if (entryKind == ENTRY_KIND_SPECIAL)
-    Put(message, ResortSys_GetTrainerTypeText(sys, visitor, m ? TEXT_COL_INTEREST : TEXT_COL_NONE));
+    Put(message, ResortSys_GetTrainerTypeText(ResortSys_GetTexts(sys), visitor, m ? TEXT_COL_INTEREST : TEXT_COL_NONE));
   else if (m)
     Put(message, MSG_INTEREST + priority);
   else

@@ -34,6 +34,7 @@
 #include "m2/scene_effects.h"
 #include "m2/scene_model_gimmicks.h"
 #include "m2/passing_vehicles.h"
+#include "m2/resort_field.h"
 #include "m2/sp_vosk_gimmick.h"
 
 namespace QZ_NS {
@@ -74,7 +75,8 @@ QZ_MACHDATA GimmickOverlayInfo GIMMICK_OVERLAY_INFO[GIMMICK_ROWS] = {
     {},                                                                          // 30
     {0, FieldGimmickBSubway_Setup, FieldGimmickBSubway_End, FieldGimmickBSubway_Move},  // 31
     {0, GimmickStezho_Init, GimmickStezho_End, GimmickStezho_Update},            // 32
-    {}, {},                                                                      // 33-34
+    {0, ResortField_Setup, ResortField_Delete, ResortField_Update},              // 33
+    {0, ResortField0_Setup, ResortField0_Delete, ResortField0_Update},           // 34
     {0, InfinityDungeonGimmick_Setup, InfinityDungeonGimmick_Delete, InfinityDungeonGimmick_Update},  // 35
     {0, ZalnStadiumGimmick_Setup, ZalnStadiumGimmick_End, ZalnStadiumGimmick_Update},  // 36
     {0, GymGafabrouv_Init, GymGafabrouv_End, GymGafabrouv_Update},  // 37
