@@ -32,6 +32,7 @@
 #include "m2/wifibattlematch_sys.h"
 #include "m2/wipe.h"
 #include "hid_frames.h"
+#include "hw/sim_hw.h"
 
 namespace vosk_list_test {
 extern std::function<void(QZ_NS::VoskListWork *)> gPlayer;
@@ -110,7 +111,7 @@ class WbmTeamList : public m2test::CreatureGameSystemTest {
   }
   // Runs the step to its end with the keys handed to the status screen in
   // turn; false when it did not end.
-  bool Run(std::vector<u32> keys = {}) {
+  bool Run(std::vector<u32> keys = {}, bool vblanks = false) {
     freeBefore_ = QJL_HeapGetFreeSize(1);
     QJL_ProcMgrQueueProc(mgr_, -1, &WIFIBATTLEMATCH_LIST_PROC_FUNCTIONS, &param_);
     m2test::QuietInput();
@@ -122,6 +123,7 @@ class WbmTeamList : public m2test::CreatureGameSystemTest {
       }
       m2test::HoldKeys(k);
       GCTX_HIDUpdate();
+      if (vblanks) __atomic_fetch_add((u32 *)(s_HW_MAIN_MEM_SYSTEM + SIM_SYS_VBLANK_COUNT), 1u, __ATOMIC_RELEASE);
       QJL_ProcMgrUpdate(mgr_);
       QJL_WipeMain();
       m2test::HoldKeys(0);
@@ -242,6 +244,22 @@ TEST_F(WbmTeamList, TheTimeLimitIsHandedToTheListOnlyWhenTheRegulationHasOne) {
     EXPECT_EQ(show, c.show) << c.type;
     EXPECT_EQ(at, partner_) << "the partner where the layout shows it";
   }
+}
+
+// With two seconds left the status screen is open when they run out: the
+// step closes it (no key is pressed) and hands the list no time left.
+TEST_F(WbmTeamList, TheStatusScreenIsClosedWhenTheTimeLimitRunsOut) {
+  Regulation_SetParam(regulation_, 20, 2);
+  std::vector<u32> seconds;
+  vosk_list_test::gPlayer = [&](VoskListWork *w) {
+    seconds.push_back(w->param->timerSeconds);
+    w->param->result = vosk_list_test::gOpenings == 1 ? VOSK_LIST_RESULT_STATUS : VOSK_LIST_RESULT_NONE;
+  };
+  ASSERT_TRUE(Run({}, true));
+  ASSERT_EQ(seconds.size(), 2u);
+  EXPECT_EQ(seconds[0], 2u);
+  EXPECT_EQ(seconds[1], 0u);
+  EXPECT_EQ(param_.result, 0u);
 }
 
 TEST_F(WbmTeamList, AnInfraredErrorClosesTheListWithTheLiveResult) {
