@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 #include "gx/gx_hw.h"
@@ -153,6 +154,13 @@ class WbmCompetitionCards : public WbmCards {
 
 TEST_F(WbmCompetitionCards, PageTwoHidesTheIconsAndMarkAndPageZeroShowsThemWhereTheCardStands) {
   WifiBattleMatchCard *card = Online(FALSE, 0);
+  // The dates' words: the end year is 2000 + its stored 11, the day unpadded.
+  for (const auto &[slot, value, digits] : {std::tuple{3u, 2011, 4u}, std::tuple{5u, 1, 2u}}) {
+    QJL_StrBuf *want = QJL_StrBufCreate(16, 0);
+    QJL_WordSetFormatNumber(want, value, digits, NUMBER_LEFT, TRUE);
+    EXPECT_TRUE(QJL_StrBufCmp(words_->slots[slot].text, want)) << slot;
+    QJL_StrBufFree(want);
+  }
   ASSERT_NE(card->actors[0], nullptr);
   ASSERT_NE(card->actors[1], nullptr);
   EXPECT_EQ(card->actors[2], nullptr);  // an empty slot shows no icon
