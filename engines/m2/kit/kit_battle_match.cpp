@@ -79,6 +79,23 @@ void BattleMatchTables(std::vector<Table> &t) {
   Add32(irc, 120);
   Add16(irc, 0);
   Add16(irc, 0);
+  // The cards: badge palettes 0-3 by look, and window rectangles in rows
+  // of two tiles down the card, each 12 tiles wide.
+  {
+    Bytes starts;
+    for (uint8_t look = 0; look < 16; look++) starts.push_back((uint8_t)(look % 4));
+    t.push_back({"wifibattlematch_view_sBadgePaletteStarts", "u8", starts});
+    auto rects = [](uint32_t rows) {
+      Bytes b;
+      for (uint32_t r = 0; r < rows; r++)
+        for (uint8_t v : {(uint8_t)(1 + r % 2 * 14), (uint8_t)(1 + r / 2 * 2), (uint8_t)12, (uint8_t)2}) b.push_back(v);
+      return b;
+    };
+    t.push_back({"wifibattlematch_view_sRankCardRects", "u8*4", rects(12)});
+    t.push_back({"wifibattlematch_view_sWifiCardRects", "u8*4", rects(8)});
+    t.push_back({"wifibattlematch_view_sLiveCardRects", "u8*4", rects(10)});
+    t.push_back({"wifibattlematch_view_sPartnerCardRects", "u8*4", rects(8)});
+  }
   t.push_back({"livebattlematch_irc_sLiveBattleMatchIrcNetInit", "ptr,s32,ptr*15,u32*3,u16*6,u8*8,u32,u16*2", irc});
 }
 

@@ -315,6 +315,9 @@ Bytes MessageArchive() {
     cards[0] = Text("Rival");
     if (members[69].empty()) members[69] = romfix::MessageFile({live});
     if (members[417].empty()) members[417] = romfix::MessageFile({cards});
+    // The cards' counts (file 266): "/", then "<n>" twice.
+    const std::vector<uint16_t> number = {0xF000, 0x0100, 1, 0};
+    if (members[266].empty()) members[266] = romfix::MessageFile({{Text("/"), number, number}});
   }
   // The festival missions' texts (file 36): "Find <target> x<goal>" and
   // "Done <goal>".

@@ -293,6 +293,11 @@ BOOL WifiBattleMatchSys_FinishLogout(WifiBattleMatchSysChain *chain, void *param
 void *WifiBattleMatchSys_CreateReplayParam(WifiBattleMatchSysChain *chain, HeapID heap, WifiBattleMatchSysWork *work);
 BOOL WifiBattleMatchSys_FinishReplay(WifiBattleMatchSysChain *chain, void *param, WifiBattleMatchSysWork *work);
 
+// ---- the team exchange
+int WifiBattleMatchExchange_Init(QJL_Proc *proc, int *seq, void *param, void *work);
+int WifiBattleMatchExchange_Main(QJL_Proc *proc, int *seq, void *param, void *work);
+int WifiBattleMatchExchange_Exit(QJL_Proc *proc, int *seq, void *param, void *work);
+
 // ---- the battle step
 int WifiBattleMatchSys_BattleProcInit(QJL_Proc *proc, int *seq, void *param, void *work);
 int WifiBattleMatchSys_BattleProcMain(QJL_Proc *proc, int *seq, void *param, void *work);

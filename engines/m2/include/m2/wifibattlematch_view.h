@@ -17,22 +17,60 @@ enum : u32 {
   WBM_SLIDE_STEPS = 20,
 };
 
-// The rank, online and live cards share this record.
+// The rank, online and live cards share this record. Resource slots hold
+// -1 when nothing is loaded in them.
 struct WifiBattleMatchCard {
   u32 windowCount;
   BmpWin *windows[WBM_CARD_WINDOWS];
   WifiBattleMatchPrintWindow printWindows[WBM_CARD_WINDOWS];
   ClActor *actors[WBM_CARD_ACTORS];
-  u32 iconChars[6];
-  u32 iconCells, iconPalettes;
-  u32 badgePalette, badgeChars, badgeCells;
-  u32 itemPalette, itemChars, itemCells;
+  s32 iconChars[6];
+  s32 iconCells, iconPalettes;
+  s32 badgePalette, badgeChars, badgeCells;
+  s32 itemPalette, itemChars, itemCells;
   u32 slide;
   s16 storedX[WBM_CARD_ACTORS];
   u8 textFrame, windowPalette, iconRow, badgeRow, drawType;
   const void *team;
   HeapID heap;
   ClActUnit *unit;
+};
+
+enum : u32 {
+  WBM_PARTNER_WINDOWS = 8,
+  WBM_PARTNER_PRINT_WINDOWS = 7,
+  WBM_PARTNER_STARS = 5,
+  WBM_TEAM_ACTORS = 14,
+  WBM_TEAM_ITEM_FIRST = 7,
+  WBM_TEAM_WINDOWS = 6,
+};
+
+struct QMSDraw;
+
+struct WifiBattleMatchPartnerCard {
+  u32 showRating;
+  BmpWin *windows[WBM_PARTNER_WINDOWS];
+  WifiBattleMatchPrintWindow printWindows[WBM_PARTNER_PRINT_WINDOWS];
+  ClActor *badge;
+  ClActor *stars[WBM_PARTNER_STARS];
+  QMSDraw *sentence;
+  s32 badgePalette, badgeChars, badgeCells;
+  u32 slide;
+  s16 badgeX;
+  s16 starX[WBM_PARTNER_STARS];
+  u32 kind;
+};
+
+struct WifiBattleMatchTeamList {
+  s32 iconPalettes;
+  s32 iconChars[6];
+  s32 iconCells;
+  s32 itemPalette, itemChars, itemCells;
+  ClActor *actors[WBM_TEAM_ACTORS];
+  BmpWin *windows[WBM_TEAM_WINDOWS];
+  WifiBattleMatchPrintWindow printWindows[WBM_TEAM_WINDOWS];
+  u32 slide;
+  s16 storedX[WBM_TEAM_ACTORS];
 };
 
 // The stars a record earns by its wins alone: 0 to 5.
@@ -70,8 +108,6 @@ struct QJL_WordSet;
 struct PlayerInfo;
 struct WifiBattleMatchLinkPlayer;
 struct BattleBoxSave;
-struct WifiBattleMatchPartnerCard;
-struct WifiBattleMatchTeamList;
 
 // What the rank card shows.
 struct WifiBattleMatchRankData {

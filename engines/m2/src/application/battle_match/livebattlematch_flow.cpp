@@ -130,8 +130,8 @@ void CreateCard(LiveBattleMatchFlow *f, s32 page) {
   WifiBattleMatchLiveCardData d;
   CardData(f, &d);
   f->playerCard = WifiBattleMatchLiveCard_Create(&d, GetGameDataPlayerInfo(Gd(f)), Unit(f), f->param.res, f->font,
-                                                 f->param.printQueue, f->msgCard, f->wordSet, f->party, TRUE,
-                                                 f->heap);
+                                                 f->param.printQueue, f->msgCard, f->wordSet,
+                                                 TournamentBlock_GetTeam(Tournament(f), ENTRY_SLOT), TRUE, f->heap);
   if (page >= 0) WifiBattleMatchLiveCard_ShowPage(f->playerCard, (u32)page, f->msgCard, f->param.printQueue, f->font);
 }
 

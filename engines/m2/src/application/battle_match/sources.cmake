@@ -10,6 +10,7 @@ set(M2_APP_BATTLE_MATCH
   src/application/battle_match/wifibattlematch_util.cpp
   src/application/battle_match/name_input_data.cpp
   src/application/battle_match/wifibattlematch_view.cpp
+  src/application/battle_match/wifibattlematch_list.cpp
   src/application/battle_match/livebattlematch_irc.cpp
   src/application/battle_match/livebattlematch_flow.cpp
   src/application/battle_match/digitalcard_check.cpp
