@@ -89,6 +89,7 @@ qz_fuzz_row(engines/m2 m2_download_play fuzz/download_play_fuzz.cpp fuzz/m2_down
 qz_fuzz_row(engines/m2 m2_musical_link fuzz/musical_link_fuzz.cpp fuzz/m2_musical_link)
 qz_fuzz_row(engines/m2 m2_musical_program fuzz/musical_program_fuzz.cpp fuzz/m2_musical_program)
 qz_fuzz_row(engines/m2 m2_musical_mcss fuzz/musical_mcss_fuzz.cpp fuzz/m2_musical_mcss)
+qz_fuzz_row(engines/m2 m2_acting_script fuzz/acting_script_fuzz.cpp fuzz/m2_acting_script INCLUDE_DIRS kit)
 # The habitat list files.
 qz_fuzz_row(engines/m2 m2_habitat fuzz/habitat_fuzz.cpp fuzz/m2_habitat)
 # The creature index's area files and regional order.

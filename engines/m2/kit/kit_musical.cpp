@@ -179,9 +179,10 @@ Bytes ProgramActingScript(uint32_t n) {
   return ActingScriptBlock({main, fourth}, {0, 0, 0, 0, 1});
 }
 
-// Archive 46, the acting archive: the shade, curtain and audience layers
-// are left empty; appeal script file 0 (members 55) with its three
-// variants and performer script file 0 (member 75).
+// Archive 46, the acting archive: the shade, curtain and audience layers,
+// the lights and the particles are left empty; the shadow's texture,
+// appeal script file 0 (member 55) with its three variants and performer
+// script file 0 (member 75).
 romfix::File ActingArchive() {
   std::vector<Bytes> m(96);
   ActingScript high, mid, low, vosk;
@@ -189,6 +190,7 @@ romfix::File ActingArchive() {
   mid.Cmd("Wait", {2}).Cmd("End");
   low.Cmd("End");
   vosk.Cmd("VoskJump", {-1, 10, 1, 0x4000, 1}).Cmd("End");
+  m[29] = PropTexture(0x33);  // the performers' shadow, 64 x 64
   m[55] = LzLiterals(ActingScriptBlock({high, mid, low}, {0, 1, 2}));
   m[75] = LzLiterals(ActingScriptBlock({vosk}, {0}));
   return {ArchivePath(46), romfix::Varc(m)};

@@ -139,6 +139,8 @@ struct StaActingWork {
 StaActingWork *StaActing_Init(MusicalStageParam *param, HeapID heap);
 u32 StaActing_Main(StaActingWork *work);
 void StaActing_Term(StaActingWork *work);
+// Starts the program's main script and the positions' own, as sync members.
+void StaActing_StartScripts(StaActingWork *work);
 
 StaActVoskSys *StaActing_GetVoskSys(StaActingWork *work);
 StaActVoskWork *StaActing_GetVosk(StaActingWork *work, u8 pos);

@@ -65,7 +65,8 @@ StaActLightSys *StaActLight_InitSystem(HeapID heap, StaActingWork *acting) {
   QJL_ArcTool *arc = acting ? acting->arc : nullptr;
   QJL_ArcTool *own = arc ? nullptr : QJL_ArcSysCreateFileHandle(STA_ACTING_ARC, heap);
   if (!arc) arc = own;
-  if (arc && QJL_ArcToolGetDataMax(arc) > LIGHT_ANIMS) {
+  const auto has = [arc](u32 m) { return m < QJL_ArcToolGetDataMax(arc) && QJL_ArcToolGetDataLength(arc, m) > 0; };
+  if (arc && has(LIGHT_PALETTE) && has(LIGHT_CHARS) && has(LIGHT_CELLS) && has(LIGHT_ANIMS)) {
     sys->palette = ClActSys_LoadPltt(arc, LIGHT_PALETTE, CLACT_VRAM_MAIN, 0, heap);
     sys->chars = ClActSys_LoadChars(arc, LIGHT_CHARS, FALSE, CLACT_VRAM_MAIN, heap);
     sys->cells = ClActSys_LoadCellAnims(arc, LIGHT_CELLS, LIGHT_ANIMS, heap);
@@ -87,6 +88,7 @@ void StaActLight_TermSystem(StaActLightSys *sys) {
 }
 
 StaActLightSlot *StaActLight_AddLight(StaActLightSys *sys, u32 kind) {
+  if (!sys) return nullptr;
   for (StaActLightSlot &l : sys->lights) {
     if (l.inUse) continue;
     std::memset(&l, 0, sizeof l);
@@ -239,9 +241,13 @@ void StaActEffect_TermSystem(StaActEffectSys *sys) {
 }
 
 StaActEffectSlot *StaActEffect_AddEffect(StaActEffectSys *sys, u32 resource) {
+  if (!sys) return nullptr;
   for (u32 i = STA_ACT_EFFECT_SLOTS; i-- > 0;) {
     StaActEffectSlot &s = sys->slots[i];
     if (s.inUse) continue;
+    // A resource the archive lacks gives no effect.
+    if (resource >= QJL_ArcSysGetDataMax(STA_ACTING_ARC) || !QJL_ArcSysGetDataLength(STA_ACTING_ARC, resource))
+      return nullptr;
     void *file = Particle_ReadResource(STA_ACTING_ARC, resource, sys->heapId);
     if (!file) return nullptr;
     s = {};
@@ -320,6 +326,7 @@ void StaActObj_TermSystem(StaActObjSys *sys) {
 // The add command's resource names no picture, so a prop holds no material
 // and no actor of its own: it keeps its place and flag for the commands.
 StaActObjSlot *StaActObj_AddObj(StaActObjSys *sys, u32) {
+  if (!sys) return nullptr;
   for (StaActObjSlot &o : sys->objs) {
     if (o.inUse) continue;
     o = {};

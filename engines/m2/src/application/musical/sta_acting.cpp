@@ -349,28 +349,6 @@ void StartScriptAt(StaActingWork *w, const void *block, u32 size, u32 offset) {
   StaActScript_SetBounds(r, block, size);
 }
 
-void StartScripts(StaActingWork *w) {
-  const MusicalProgramData *d = w->param->programData;
-  const void *block = d ? d->script : nullptr;
-  const u32 size = d ? d->scriptSize : 0;
-  u32 main = 0;
-  if (!EntryOffset(block, size, 0, &main)) {
-    std::fprintf(stderr, "qzport: acting script of %u bytes has no main script; the show has none\n", size);
-    return;
-  }
-  w->actingScript = block;
-  StartScriptAt(w, block, size, main);
-  for (u32 pos = 0; pos < STA_ACT_POSITIONS; pos++) {
-    u32 at = 0;
-    if (!EntryOffset(block, size, sPosScriptEntries[pos], &at)) {
-      std::fprintf(stderr, "qzport: acting script: entry %u of position %u is outside the script\n",
-                   sPosScriptEntries[pos], pos);
-      continue;
-    }
-    if (at != main) StartScriptAt(w, block, size, at);
-  }
-}
-
 // A script file of archive 46 read whole, its offset table of at least
 // `entries` entries inside it.
 void *ReadScriptFile(StaActingWork *w, u32 member, u32 entries, u32 variant, u32 *size) {
@@ -414,7 +392,7 @@ void RunStep(StaActingWork *w) {
     w->pauseCount++;
     break;
   case STA_ACT_STEP_START:
-    StartScripts(w);
+    StaActing_StartScripts(w);
     w->step = STA_ACT_STEP_PLAY;
     break;
   case STA_ACT_STEP_PLAY:
@@ -436,6 +414,29 @@ void RunStep(StaActingWork *w) {
 } // namespace
 
 // ---------------------------------------------------------------- process
+
+void StaActing_StartScripts(StaActingWork *w) {
+  const MusicalProgramData *d = w->param->programData;
+  const void *block = d ? d->script : nullptr;
+  const u32 size = d ? d->scriptSize : 0;
+  u32 main = 0;
+  if (!EntryOffset(block, size, 0, &main)) {
+    std::fprintf(stderr, "qzport: acting script of %u bytes has no main script; the show has none\n", size);
+    return;
+  }
+  w->actingScript = block;
+  StartScriptAt(w, block, size, main);
+  for (u32 pos = 0; pos < STA_ACT_POSITIONS; pos++) {
+    u32 at = 0;
+    if (!EntryOffset(block, size, sPosScriptEntries[pos], &at)) {
+      std::fprintf(stderr, "qzport: acting script: entry %u of position %u is outside the script\n",
+                   sPosScriptEntries[pos], pos);
+      continue;
+    }
+    if (at != main) StartScriptAt(w, block, size, at);
+  }
+}
+
 
 StaActingWork *StaActing_Init(MusicalStageParam *param, HeapID heap) {
   StaActingWork *w = (StaActingWork *)QJL_HeapAlloc(heap, sizeof(StaActingWork), TRUE);
@@ -661,7 +662,11 @@ void StaActing_StartAppealEffect(StaActingWork *w, u8 pos) {
   QJL_SndSEPlay(SE_APPEAL);
 }
 
-void StaActing_EnableButtons(StaActingWork *w) { StaActButton_SetShowFlg(w->buttons, 1); }
-void StaActing_DisableButtons(StaActingWork *w) { StaActButton_SetShowFlg(w->buttons, 0); }
+void StaActing_EnableButtons(StaActingWork *w) {
+  if (w->buttons) StaActButton_SetShowFlg(w->buttons, 1);
+}
+void StaActing_DisableButtons(StaActingWork *w) {
+  if (w->buttons) StaActButton_SetShowFlg(w->buttons, 0);
+}
 
 } // namespace QZ_NS
