@@ -259,6 +259,33 @@ TEST_F(StaActingTest, MessagesPrintAtOnceOrByCharacterAndTermStopsOnlyWhatWasSta
   EndActing();
 }
 
+TEST_F(StaActingTest, TheOwnPositionAndTheAppealVariantsByPoints) {
+  // Offline the first kind-0 participant is the player's; with none, position 1.
+  MusicalStageParam *stage = Stage({0, 0, 0, 0}, {70, 69, 40, 39});
+  stage->performers[1]->kind = MUSICAL_VOSK_NPC;
+  Acting(stage);
+  EXPECT_EQ(work_->ownPos, 1);
+  EndActing();
+  stage->performers[3]->kind = MUSICAL_VOSK_PLAYER;
+  Acting(stage);
+  EXPECT_EQ(work_->ownPos, 3);
+  // 70 or more plays variant 0, 40-69 variant 1, below 40 variant 2.
+  for (u8 pos = 0; pos < 4; pos++) StaActing_StartAppealScript(work_, 0, pos);
+  const u32 want[] = {0, 1, 1, 2};
+  ASSERT_EQ(StaActScript_GetScriptNum(work_->scriptSys), 4u);
+  for (u32 i = 0; i < 4; i++) {
+    const StaScriptRecord *r = work_->scriptSys->scripts[i];
+    u32 offset;
+    std::memcpy(&offset, (const u8 *)r->ownedFile + want[i] * 4, 4);
+    EXPECT_EQ(r->start, (const u8 *)r->ownedFile + offset) << "position " << i;
+    EXPECT_EQ(r->actingMask, 1u << i);
+  }
+  // A file the archive does not hold starts nothing.
+  StaActing_StartVoskScript(work_, 7, 0xF);
+  EXPECT_EQ(StaActScript_GetScriptNum(work_->scriptSys), 4u);
+  EndActing();
+}
+
 // ---------------------------------------------------------------- script machine
 
 struct StaScriptRig {
