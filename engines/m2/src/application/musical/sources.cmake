@@ -1,4 +1,4 @@
-# The musical: participants, programs, the prop table and its drawing.
+# The musical: participants, programs, the prop table and its drawing, the link, and the stage.
 set(M2_APP_MUSICAL
   src/application/musical/musical_system.cpp
   src/application/musical/musical_mcss.cpp
