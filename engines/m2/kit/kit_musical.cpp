@@ -179,8 +179,8 @@ Bytes ProgramActingScript(uint32_t n) {
   return ActingScriptBlock({main, fourth}, {0, 0, 0, 0, 1});
 }
 
-// Archive 46, the acting archive: the shade, curtain and audience layers,
-// the lights and the particles are left empty; the shadow's texture,
+// Archive 46, the acting archive: the shade, curtain and audience layers
+// and the particles are left empty; the lights' sprite, the shadow's texture,
 // appeal script file 0 (member 55) with its three variants and performer
 // script file 0 (member 75).
 romfix::File ActingArchive() {
@@ -190,6 +190,13 @@ romfix::File ActingArchive() {
   mid.Cmd("Wait", {2}).Cmd("End");
   low.Cmd("End");
   vosk.Cmd("VoskJump", {-1, 10, 1, 0x4000, 1}).Cmd("End");
+  // A light: one 8 x 8 sprite looping one frame.
+  romfix::G2dCell lightCell;
+  lightCell.objects.push_back({0, 0, 0});
+  m[4] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, 0x7FFF))});
+  m[10] = romfix::G2dFile({romfix::G2dChar(1, 1, 3, Bytes(32, 0x11))});
+  m[20] = romfix::G2dFile({romfix::G2dCebk({lightCell})});
+  m[23] = romfix::G2dFile({romfix::G2dAbnk({romfix::G2dSequence{2, 0, {{0, 4}}}})});
   m[29] = PropTexture(0x33);  // the performers' shadow, 64 x 64
   m[55] = LzLiterals(ActingScriptBlock({high, mid, low}, {0, 1, 2}));
   m[75] = LzLiterals(ActingScriptBlock({vosk}, {0}));

@@ -11,6 +11,7 @@
 #include "hid_frames.h"
 #include "m2_test.h"
 #include "hw/sim_hw.h"
+#include "m2/cl_act.h"
 #include "m2/heap.h"
 #include "m2/musical_program.h"
 #include "m2/musical_system.h"
@@ -486,6 +487,35 @@ TEST_F(StaActingTest, AJumpStaysOnTheGroundAtEachPeriodsEndAndEndsReset) {
   StaActVosk_SetRotate(work_->vosks[0], 0x4000);
   EXPECT_EQ(work_->vosks[0]->offset.y, 0);
   EXPECT_EQ(work_->vosks[0]->rotation, 0);
+  EndActing();
+}
+
+TEST_F(StaActingTest, ScriptLightsGoDarkWhileASpotlightFollowsAnItemUse) {
+  Acting(Stage({0, 0, 0, 0}));
+  ASSERT_TRUE(UntilStep(STA_ACT_STEP_PLAY));
+  OwnScripts();
+  // The program's own light goes: every slot is free.
+  for (StaActLightSlot &l : work_->lightSys->lights)
+    if (l.inUse) StaActLight_DelLight(work_->lightSys, &l);
+  for (StaActLightSlot *&l : work_->lights) l = nullptr;
+  const std::vector<u8> code = ActingScript().Cmd("LightAdd", {1, 0}).Cmd("LightAdd", {2, 0}).Cmd("End").Bytes();
+  StaActScript_CreateScript(work_->scriptSys, code.data(), 0);
+  Frame();
+  StaActLightSlot *a = work_->lights[1], *b = work_->lights[2];
+  ASSERT_TRUE(a && b && a->sprite && b->sprite);
+  EXPECT_EQ(a, &work_->lightSys->lights[0]) << "the first free slot";
+  EXPECT_TRUE(ClActor_IsVisible(a->sprite) && ClActor_IsVisible(b->sprite));
+  work_->itemRequests[2] = 1, work_->requestedSlots[2] = 7;
+  Frame();
+  EXPECT_FALSE(ClActor_IsVisible(a->sprite) || ClActor_IsVisible(b->sprite));
+  EXPECT_EQ(work_->lightSys->followActive, 1u);
+  for (int f = 0; f < 180; f++) Frame();
+  EXPECT_EQ(work_->spotlightPos, STA_ACT_NONE);
+  EXPECT_TRUE(ClActor_IsVisible(a->sprite) && ClActor_IsVisible(b->sprite));
+  EXPECT_EQ(work_->lightSys->followActive, 0u);
+  // A deleted light's slot is the next one taken.
+  StaActLight_DelLight(work_->lightSys, a);
+  EXPECT_EQ(StaActLight_AddLight(work_->lightSys, 1), &work_->lightSys->lights[0]);
   EndActing();
 }
 
