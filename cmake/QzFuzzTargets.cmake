@@ -91,6 +91,7 @@ qz_fuzz_row(engines/m2 m2_musical_program fuzz/musical_program_fuzz.cpp fuzz/m2_
 qz_fuzz_row(engines/m2 m2_musical_mcss fuzz/musical_mcss_fuzz.cpp fuzz/m2_musical_mcss)
 # The team the other machine sends in the link battle's team selection.
 qz_fuzz_row(engines/m2 m2_battle_select fuzz/battle_select_fuzz.cpp fuzz/m2_battle_select)
+qz_fuzz_row(engines/m2 m2_acting_script fuzz/acting_script_fuzz.cpp fuzz/m2_acting_script INCLUDE_DIRS kit)
 # The habitat list files.
 qz_fuzz_row(engines/m2 m2_habitat fuzz/habitat_fuzz.cpp fuzz/m2_habitat)
 # The creature index's area files and regional order.

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "acting_script_builder.h"
 #include "g3d_resfix.h"
+#include "kit_lz.h"
 #include "m2_kit.h"
 
 namespace m2kit {
@@ -106,6 +108,101 @@ Bytes MusicalSpriteArchive() {
   return Varc(m);
 }
 
+// One text layer set-up: scroll, a 2 KiB screen, its bases and priority.
+Bytes StageLayer(uint8_t screenBase, uint8_t charBase, uint8_t priority) {
+  Bytes h = Words({0, 0, 0x800, 0});
+  for (uint8_t b : {(uint8_t)1, (uint8_t)0, screenBase, charBase}) h.push_back(b);
+  Add32(h, 0x4000);
+  for (uint8_t b : {(uint8_t)0, priority, (uint8_t)0, (uint8_t)0}) h.push_back(b);
+  Add32(h, 0);
+  return h;
+}
+
+// The stage's display, layers, camera and the scripts per position.
+void StageTables(std::vector<Table> &t) {
+  t.push_back({"sta_acting_STA_ACTING_VRAM_CONFIG", "s32*12", Words({0x02, 0, 0x04, 0, 0x10, 0, 0x08, 0, 0x01, 0x40, 0x10, 0x10})});
+  t.push_back({"sta_acting_STA_ACTING_LCD_CONFIG", "s32*4", Words({1, 0, 0, 1})});
+  const uint8_t layers[7][3] = {{31, 0, 0}, {30, 1, 1}, {29, 2, 2}, {31, 0, 3}, {30, 1, 1}, {29, 2, 2}, {28, 3, 0}};
+  for (uint32_t n = 1; n <= 7; n++)
+    t.push_back({"sta_acting_STA_ACTING_BG" + std::to_string(n) + "_SETUP", "s32*2,u32*2,u8*4,u32,u8*4,s32",
+                 StageLayer(layers[n - 1][0], layers[n - 1][1], layers[n - 1][2])});
+  t.push_back({"sta_acting_STA_ACTING_CAMERA_POS", "s32", Vec(8 * 4096, 6 * 4096, 100 * 4096)});
+  t.push_back({"sta_acting_STA_ACTING_CAMERA_UP", "s32", Vec(0, 4096, 0)});
+  t.push_back({"sta_acting_STA_ACTING_CAMERA_TARGET", "s32", Vec(8 * 4096, 6 * 4096, 0)});
+  t.push_back({"sta_acting_STA_ACTING_EDGE_COLORS", "u16", U16s({0, 0, 0, 0, 0, 0, 0, 0})});
+  // Positions 0-3 start entries 1-4 of the program's script.
+  t.push_back({"sta_acting_sPosScriptEntries", "u8", Bytes{1, 2, 3, 4}});
+  t.push_back({"sta_acting_sScrollCameraPos", "s32", Vec(0, 6 * 4096, 100 * 4096)});
+  t.push_back({"sta_acting_sScrollScale", "s32", Words({256})});  // 1/16
+  Bytes bb;
+  Add16(bb, 48);  // materials
+  Add16(bb, 48);  // actors
+  for (uint8_t b : Vec(4096, 4096, 4096)) bb.push_back(b);
+  for (uint16_t c : {0x7FFF, 0x7FFF, 0x7FFF, 0}) Add16(bb, c);
+  for (int i = 0; i < 4; i++) bb.push_back(0);  // polygon id, origin, padding
+  t.push_back({"sta_acting_sBillboardSetup", "u16*2,s32*3,u16*4,u8*4", bb});
+  Bytes place = Vec(8 * 4096, 0, -20 * 4096);
+  for (uint8_t b : Vec(4096, 4096, 4096)) place.push_back(b);
+  t.push_back({"sta_act_stage_sSetPlacement", "s32", place});
+  t.push_back({"sta_act_vosk_STA_ACT_VOSK_ITEM_SE", "u32", Words({1581, 1582, 1583, 1584, 1585})});
+  // Script sequences 1-9 play sounds 1100-1108.
+  Bytes seqs;
+  for (uint32_t i = 1; i <= 9; i++) {
+    Add32(seqs, i);
+    Add32(seqs, 1099 + i);
+  }
+  t.push_back({"sta_act_command_sSeqConvert", "u32", seqs});
+}
+
+// A program's acting script: the main script opens the curtain, shows the
+// items, prints the title at once and lets the items be used for a while;
+// position 3's own script lights its performer; both meet before the
+// curtain closes.
+Bytes ProgramActingScript(uint32_t n) {
+  ActingScript main, fourth;
+  main.Cmd("SetVoskMask", {1, 1, 1, 1})
+      .Cmd("VoskShowItem", {-1, 1})
+      .Cmd("CurtainOpen", {1})
+      .Cmd("PrintMessage", {0, 255})
+      .Cmd("ButtonEnable")
+      .Cmd("VoskJump", {-1, 15, 2, 0x8000, 1})
+      .Cmd("Wait", {(int32_t)(240 + n)})
+      .Cmd("ButtonDisable")
+      .Cmd("SyncWait", {0})
+      .Cmd("CurtainClose", {1})
+      .Cmd("End");
+  fourth.Cmd("LightAdd", {0, 3})
+      .Cmd("LightFollow", {0, 3, 10, 0, 0, 0})
+      .Cmd("SyncWait", {0})
+      .Cmd("LightDel", {0})
+      .Cmd("End");
+  return ActingScriptBlock({main, fourth}, {0, 0, 0, 0, 1});
+}
+
+// Archive 46, the acting archive: the shade, curtain and audience layers
+// and the particles are left empty; the lights' sprite, the shadow's texture,
+// appeal script file 0 (member 55) with its three variants and performer
+// script file 0 (member 75).
+romfix::File ActingArchive() {
+  std::vector<Bytes> m(96);
+  ActingScript high, mid, low, vosk;
+  high.Cmd("VoskAppeal", {-1}).Cmd("Wait", {3}).Cmd("End");
+  mid.Cmd("Wait", {2}).Cmd("End");
+  low.Cmd("End");
+  vosk.Cmd("VoskJump", {-1, 10, 1, 0x4000, 1}).Cmd("End");
+  // A light: one 8 x 8 sprite looping one frame.
+  romfix::G2dCell lightCell;
+  lightCell.objects.push_back({0, 0, 0});
+  m[4] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, 0x7FFF))});
+  m[10] = romfix::G2dFile({romfix::G2dChar(1, 1, 3, Bytes(32, 0x11))});
+  m[20] = romfix::G2dFile({romfix::G2dCebk({lightCell})});
+  m[23] = romfix::G2dFile({romfix::G2dAbnk({romfix::G2dSequence{2, 0, {{0, 4}}}})});
+  m[29] = PropTexture(0x33);  // the performers' shadow, 64 x 64
+  m[55] = LzLiterals(ActingScriptBlock({high, mid, low}, {0, 1, 2}));
+  m[75] = LzLiterals(ActingScriptBlock({vosk}, {0}));
+  return {ArchivePath(46), romfix::Varc(m)};
+}
+
 }  // namespace
 
 // The creature sprites' orthographic camera: at the origin looking down -z.
@@ -115,6 +212,7 @@ void MusicalTables(std::vector<Table> &t) {
   t.push_back({"musical_mcss_MUSICAL_MCSS_ORTHO_TARGET", "fx32*3", Vec(0, 0, -4096)});
   // A new prop's actor is drawn.
   t.push_back({"musical_draw_MUS_ITEM_DRAW_SHOW", "u32", Words({1})});
+  StageTables(t);
 }
 
 std::vector<romfix::File> MusicalArchives() {
@@ -123,12 +221,13 @@ std::vector<romfix::File> MusicalArchives() {
   // Each prop's texture, and member 100 for ids past the textures.
   for (size_t p = 0; p < sizeof kKitProps / sizeof kKitProps[0]; p++) items[p] = PropTexture(kKitProps[p].texSize);
   items[100] = PropTexture(0x22);
-  std::vector<romfix::File> files = {{ArchivePath(44), romfix::Varc(items)}, {ArchivePath(51), MusicalSpriteArchive()}};
+  std::vector<romfix::File> files = {{ArchivePath(44), romfix::Varc(items)}, {ArchivePath(51), MusicalSpriteArchive()},
+                                     ActingArchive()};
   for (uint32_t n = 0; n < 4; n++) {
     std::vector<Bytes> m(6);
     m[0] = ProgramDefinition(n);
     m[1] = romfix::MessageFile({{KitText("Program " + std::to_string(n))}});
-    m[2] = Words({4, 0});  // one script: its offset, then the end command
+    m[2] = ProgramActingScript(n);
     m[3] = Bytes(8 + n, 0xB0);   // bank
     m[4] = Bytes(12 + n, 0x5E);  // sequence
     m[5] = Bytes(16 + n, 0xA7);  // wave

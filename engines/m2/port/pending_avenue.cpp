@@ -78,6 +78,7 @@
 #include "m2/qdz_profile.h"
 #include "m2/zuridovu.h"
 #include "m2/resort_sys.h"
+#include "m2/sta_acting.h"
 #include "m2/zuridovu_save.h"
 #include "m2/field_proc_link.h"
 #include "m2/scrcmd_fldeff.h"
@@ -164,13 +165,30 @@ namespace QZ_NS {
 
 // ---------------------------------------------------------------- the script machine and the ship
 
-// Stand in for the dressing room and the stage acting: each ends at once.
+// Stand in for the dressing room: it ends at once.
 void *DupFitting_Create(MusicalDressUpParam *param, HeapID) { return param; }
 u32 DupFitting_Main(void *) { return 1; }
 void DupFitting_Free(void *) {}
-void *StaActing_Init(MusicalStageParam *param, HeapID) { return param; }
-u32 StaActing_Main(void *) { return 1; }
-void StaActing_Term(void *) {}
+// Stands in for StaActAudience_InitSystem.
+StaActAudienceSys *StaActAudience_InitSystem(HeapID, StaActingWork *, MusicalStageParam *) { return nullptr; }
+// Stands in for StaActAudience_TermSystem.
+void StaActAudience_TermSystem(StaActAudienceSys *) {}
+// Stands in for StaActAudience_UpdateSystem.
+void StaActAudience_UpdateSystem(StaActAudienceSys *) {}
+// Stands in for StaActAudience_SetCheerVosk.
+void StaActAudience_SetCheerVosk(StaActAudienceSys *, u8, u32) {}
+// Stands in for StaActAudience_SetLookLight.
+void StaActAudience_SetLookLight(StaActAudienceSys *, u8) {}
+// Stands in for StaActAudience_SetScrollOffset.
+void StaActAudience_SetScrollOffset(StaActAudienceSys *, u16) {}
+// Stands in for StaActButton_InitSystem.
+StaActButtonSys *StaActButton_InitSystem(HeapID, StaActingWork *, MusicalVoskParam *) { return nullptr; }
+// Stands in for StaActButton_TermSystem.
+void StaActButton_TermSystem(StaActButtonSys *) {}
+// Stands in for StaActButton_UpdateSystem.
+void StaActButton_UpdateSystem(StaActButtonSys *) {}
+// Stands in for StaActButton_SetShowFlg.
+void StaActButton_SetShowFlg(StaActButtonSys *, u32) {}
 
 // Stand in for the avenue's shop window: the map's people, every step done
 // at once, and the run frees its work and ends.

@@ -103,6 +103,10 @@
 #include "m2/voskzuv_search.h"
 #include "m2/voskzuv.h"
 #include "m2/cl_act.h"
+#include "m2/musical_program.h"
+#include "m2/musical_system.h"
+#include "m2/sta_acting.h"
+#include "m2/wipe.h"
 #include "m2/font.h"
 #include "m2/tcb.h"
 #include "btl_server_support.h"
@@ -3354,6 +3358,52 @@ BENCHMARK(TradeBandColourCodes);
 } // namespace
 
 // A hundred passes: the boot screens only, before the title takes its heap.
+// One frame of the musical stage in mid-show: four performers with their
+// props and shadows, the kit program's scripts and tasks, the lights, the
+// set, the message line and the audience's focus.
+void StageFrame(benchmark::State &state) {
+  Prepare();
+  QJL_TextRndInit(0);
+  constexpr HeapID kStage = 46, kProgram = 44;
+  if (QJL_HeapGetSize(kStage) || QJL_HeapGetSize(kProgram) ||
+      QJL_HeapGetHighestAllocatableSize(1) < 0xa8000 + 0x80000 + 0x2000) {
+    state.SkipWithError("no room for the stage's heaps");
+    return;
+  }
+  QJL_HeapCreateChild(1, kProgram, 0x80000);
+  QJL_HeapCreateChild(1, kStage, 0xa8000);
+  MusicalStageParam *param = MusicalStageParam_Create(kProgram, nullptr);
+  for (u32 p = 0; p < MUSICAL_POSITIONS; p++) {
+    MusicalStageParam_CreateNpcVosk(param, p, 1, 0, 0x100 * p, 0, kProgram);
+    MusicalStageParam_SetEquip(param, p, 7, 1, 0, 0);
+    MusicalStageParam_SetEquip(param, p, 8, 5, 0, 1);
+  }
+  param->programData = MusicalSystem_InitProgramData(kProgram);
+  MusicalSystem_LoadProgramData(param->programData, nullptr, nullptr, 0, kProgram);
+  param->program = MusicalProgram_Create(kProgram, param->programData, 0);
+  StaActingWork *w = StaActing_Init(param, kStage);
+  u32 *count = (u32 *)(s_HW_MAIN_MEM_SYSTEM + SIM_SYS_VBLANK_COUNT);
+  for (int f = 0; f < 400 && w->step != STA_ACT_STEP_PLAY; f++) {
+    __atomic_add_fetch(count, 1, __ATOMIC_RELEASE);
+    QJL_WipeMain();
+    StaActing_Main(w);
+  }
+  if (w->step != STA_ACT_STEP_PLAY) state.SkipWithError("the show never started");
+  else
+    for (auto _ : state) {
+      __atomic_add_fetch(count, 1, __ATOMIC_RELEASE);
+      StaActing_Main(w);
+    }
+  QJL_WipeForceEnd();
+  StaActing_Term(w);
+  MusicalProgram_Free(param->program);
+  MusicalSystem_FreeProgramData(param->programData);
+  MusicalStageParam_Free(param);
+  QJL_HeapDelete(kStage);
+  QJL_HeapDelete(kProgram);
+}
+BENCHMARK(StageFrame);
+
 // It runs last: the boot screens keep their heap, which the applications'
 // benchmarks need free.
 BENCHMARK(MainLoopPass)->Iterations(100);

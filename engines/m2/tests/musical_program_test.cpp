@@ -19,17 +19,6 @@ using m2test::M2Test;
 // Its own scope: the cases of a test program compile in batches.
 namespace musical_program_test {
 namespace {
-MusicalStageParam *gActed;
-}  // namespace
-
-// The stage acting sees the stage it was given.
-extern "C" void *__real__ZN3kav14StaActing_InitEPNS_17MusicalStageParamEt(MusicalStageParam *param, HeapID heap);
-extern "C" void *__wrap__ZN3kav14StaActing_InitEPNS_17MusicalStageParamEt(MusicalStageParam *param, HeapID heap) {
-  gActed = param;
-  return __real__ZN3kav14StaActing_InitEPNS_17MusicalStageParamEt(param, heap);
-}
-
-namespace {
 
 constexpr HeapID kHeap = 3;
 
@@ -49,7 +38,6 @@ class MusicalProgramTest : public M2Test {
     BuildVarcPathTable();
     QJL_ArcSysInit(sVarcPaths, ARC_COUNT);
     UseKitArchive("a/0/4/4");
-    gActed = nullptr;
   }
   // A performer entry of the header.
   u8 *Npc(u32 e) { return &header_[12 + e * 44]; }
@@ -205,13 +193,9 @@ int RunProc(const PROC_FUNCTIONS *funcs, void *param) {
   return frames;
 }
 
-TEST_F(MusicalProgramTest, TheStageAndDressingProcessesRunTheirApplicationAndLeaveNothing) {
-  MusicalStageParam *stage = MusicalStageParam_Create(kHeap, nullptr);
+// The stage's own show runs in the stage's cases.
+TEST_F(MusicalProgramTest, TheDressingProcessRunsItsApplicationAndLeavesNothing) {
   const u32 freeBefore = QJL_HeapGetFreeSize(1);
-  EXPECT_GT(RunProc(&MUSICAL_STAGE_PROC_FUNCTIONS, stage), 0);
-  EXPECT_EQ(gActed, stage) << "the acting plays the given stage";
-  EXPECT_EQ(QJL_HeapGetFreeSize(1), freeBefore) << "heap 46 is gone";
-  MusicalStageParam_Free(stage);
   MusicalVoskParam vosk{};
   MusicalDressUpParam dress{nullptr, &vosk, nullptr};
   EXPECT_GT(RunProc(&MUSICAL_DRESSUP_PROC_FUNCTIONS, &dress), 0);

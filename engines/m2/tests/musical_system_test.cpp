@@ -195,7 +195,11 @@ TEST_F(MusicalRecords, AProgramLoadsItsMembersAndItsMusicBlock) {
     ASSERT_EQ(d->definitionSize, 12u + 6 * 44);
     EXPECT_EQ(((const u8 *)d->definition)[0], n) << "the base program";
     EXPECT_TRUE(MusicalSave_MessageFileFits((const u8 *)d->message, d->messageSize));
-    EXPECT_EQ(d->scriptSize, 8u);
+    // The acting script: its main script follows the five-entry offset table.
+    ASSERT_GE(d->scriptSize, 20u);
+    u32 mainAt;
+    std::memcpy(&mainAt, d->script, 4);
+    EXPECT_EQ(mainAt, 20u);
     // Header: the sizes of members 4, 3 and 5; then those members.
     const u32 seq = 12 + n, bank = 8 + n, wave = 16 + n;
     ASSERT_EQ(d->musicSize, 12 + seq + bank + wave);

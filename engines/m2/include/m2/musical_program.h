@@ -85,9 +85,6 @@ void MusComm_StartSendingSound(void *comm);
 void *DupFitting_Create(MusicalDressUpParam *param, HeapID heap);
 u32 DupFitting_Main(void *fitting);
 void DupFitting_Free(void *fitting);
-void *StaActing_Init(MusicalStageParam *param, HeapID heap);
-u32 StaActing_Main(void *acting);
-void StaActing_Term(void *acting);
 MusicalSave *getAddressOfMusicalDataInfo(SaveControl *control);
 
 } // namespace QZ_NS

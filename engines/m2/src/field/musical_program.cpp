@@ -10,6 +10,7 @@
 
 #include "m2/ovl.h"
 #include "m2/random.h"
+#include "m2/sta_acting.h"
 
 namespace QZ_NS {
 
@@ -286,7 +287,7 @@ int MusicalDressUpProc_Exit(QJL_Proc *proc, int *, void *, void *work) {
 
 struct StageWork {
   MusicalStageParam *param;
-  void *acting;
+  StaActingWork *acting;
   BOOL sample;
 };
 
