@@ -28,6 +28,10 @@
 #include "m2/save_control.h"
 #include "m2/player_save.h"
 #include "m2/proc.h"
+#include "m2/sta_act_item.h"
+#include "m2/sta_act_stage.h"
+#include "m2/sta_act_vosk.h"
+#include "m2/sta_acting.h"
 #include "m2/save_data.h"
 #include "m2/scrcmd_other.h"
 #include "m2/field_async_proc.h"
@@ -173,6 +177,23 @@ void DupFitting_Free(void *) {}
 void *StaActing_Init(MusicalStageParam *param, HeapID) { return param; }
 u32 StaActing_Main(void *) { return 1; }
 void StaActing_Term(void *) {}
+
+// Stands in for StaActing_GetVosk.
+StaActVoskWork *StaActing_GetVosk(StaActingWork *, u8) { return nullptr; }
+// Stands in for StaActing_GetLight.
+StaActLightSlot *StaActing_GetLight(StaActingWork *, u8) { return nullptr; }
+// Stands in for StaActing_GetCurtainOffset.
+u16 StaActing_GetCurtainOffset(StaActingWork *) { return 0; }
+// Stands in for StaActing_GetItemData.
+MusItemData *StaActing_GetItemData(StaActingWork *) { return nullptr; }
+// Stands in for StaActVosk_GetPosition.
+void StaActVosk_GetPosition(const StaActVoskWork *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
+// Stands in for StaActLight_GetPosition.
+void StaActLight_GetPosition(const StaActLightSlot *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
+// Stands in for StaActing_UseItem.
+void StaActing_UseItem(StaActingWork *, u8) {}
+// Stands in for StaActing_IsUsingItem.
+u32 StaActing_IsUsingItem(StaActingWork *) { return 0; }
 
 // Stand in for the avenue's field side: the avenue maps' gimmick work holds
 // the system, the people and the fixed people; the people's records answer

@@ -3,4 +3,6 @@ set(M2_APP_MUSICAL
   src/application/musical/musical_system.cpp
   src/application/musical/musical_mcss.cpp
   src/application/musical/musical_draw.cpp
-  src/application/musical/mus_comm.cpp)
+  src/application/musical/mus_comm.cpp
+  src/application/musical/sta_act_audience.cpp
+  src/application/musical/sta_act_button.cpp)
