@@ -1,0 +1,115 @@
+// The dressing room's props: the inventory of owned props with a normal and
+// a darkened ("taken") material each, the ring's sorted view of it, the
+// item lists and the item node that is one drawn prop.
+#pragma once
+#include "base/qz_types.h"
+#include "fx/fx_vec.h"
+#include "m2/heap.h"
+
+namespace QZ_NS {
+
+struct BillboardActorScene;
+struct MusicalDressUpParam;
+struct MusicalSave;
+struct MusItemDrawSys;
+struct MusItemDrawWork;
+
+enum : u32 {
+  DUP_FITTING_ENTRIES = 250,
+  DUP_FITTING_NO_PROP = 255,
+  DUP_FITTING_GROUP_ALL = 8,  // no category filter
+  DUP_FITTING_EQUIP_NONE = 10,
+  DUP_FITTING_RING_NODES = 14,
+  DUP_FITTING_RING_LIST = 14,
+  DUP_FITTING_STAGE_LIST = 128,
+  DUP_FITTING_WORN_LIST = 9,
+  DUP_FITTING_RETURN_LIST = 4,
+  DUP_FITTING_DRAW_MAX = 152,
+  DUP_FITTING_HIT_DOTS = 15,
+};
+
+struct DupFittingEntry {
+  u16 prop;  // DUP_FITTING_NO_PROP when unused
+  u32 normalMaterial;
+  u32 takenMaterial;
+  u32 taken;  // a copy is off the ring
+  u32 isNew;
+};
+
+struct DupFittingItemNode {
+  DupFittingEntry *entry;
+  DupFittingEntry *nextEntry;  // what the ring swaps in at the next V-blank
+  MusItemDrawWork *draw;
+  s32 x, y;  // dots; the target of a move
+  s32 scale;  // 4096 full size
+  u16 frames;  // of a move or a return, 0 still
+  s32 equipPos;
+  s32 originX, originY;
+  s32 baseScale;
+  DupFittingItemNode *next;
+};
+
+struct DupFittingItemList {
+  u16 heapId;
+  u16 count;
+  u16 capacity;
+  DupFittingItemNode *head;
+  DupFittingItemNode *tail;
+};
+
+// The dressing room's record: the part the props' rules keep.
+struct DupFitting {
+  u16 heapId;
+  MusicalDressUpParam *param;
+  BillboardActorScene *scene;
+  MusItemDrawSys *itemDraw;
+  u16 filterGroup;
+  u16 count;
+  DupFittingEntry entries[DUP_FITTING_ENTRIES];
+  DupFittingEntry *sorted[DUP_FITTING_ENTRIES];
+  DupFittingItemList *ringList;
+  DupFittingItemList *stageList;
+  DupFittingItemList *wornList;
+  DupFittingItemList *returnList;
+};
+
+DupFittingItemList *DupFittingItemList_Create(HeapID heap, u16 capacity);
+void DupFittingItemList_Free(DupFittingItemList *list);
+void DupFittingItemList_AddTail(DupFittingItemList *list, DupFittingItemNode *node);
+void DupFittingItemList_AddHead(DupFittingItemList *list, DupFittingItemNode *node);
+void DupFittingItemList_Remove(DupFittingItemList *list, DupFittingItemNode *node);
+DupFittingItemNode *DupFittingItemList_GetHead(const DupFittingItemList *list);
+u16 DupFittingItemList_GetCount(const DupFittingItemList *list);
+BOOL DupFittingItemList_IsFull(const DupFittingItemList *list);
+
+DupFittingItemNode *DupFittingItemNode_Create(HeapID heap, MusItemDrawSys *itemDraw, DupFittingEntry *entry,
+                                              const VEC_Vec *pos);
+void DupFittingItemNode_Delete(DupFittingItemNode *node, MusItemDrawSys *itemDraw);
+void DupFittingItemNode_ChangeEntry(DupFittingItemNode *node, MusItemDrawSys *itemDraw, DupFittingEntry *entry);
+DupFittingItemNode *DupFittingItemNode_GetNext(const DupFittingItemNode *node);
+DupFittingEntry *DupFittingItemNode_GetEntry(const DupFittingItemNode *node);
+void DupFittingItemNode_SetNextEntry(DupFittingItemNode *node, DupFittingEntry *entry);
+DupFittingEntry *DupFittingItemNode_GetNextEntry(const DupFittingItemNode *node);
+MusItemDrawWork *DupFittingItemNode_GetDraw(const DupFittingItemNode *node);
+void DupFittingItemNode_SetPos(DupFittingItemNode *node, s32 x, s32 y);
+void DupFittingItemNode_GetPos(const DupFittingItemNode *node, s32 *x, s32 *y);
+void DupFittingItemNode_SetOrigin(DupFittingItemNode *node, s32 x, s32 y);
+void DupFittingItemNode_GetOrigin(const DupFittingItemNode *node, s32 *x, s32 *y);
+void DupFittingItemNode_SetBaseScale(DupFittingItemNode *node, s32 scale);
+s32 DupFittingItemNode_GetBaseScale(const DupFittingItemNode *node);
+void DupFittingItemNode_SetScale(DupFittingItemNode *node, s32 scale);
+s32 DupFittingItemNode_GetScale(const DupFittingItemNode *node);
+void DupFittingItemNode_SetFrames(DupFittingItemNode *node, u16 frames);
+u16 DupFittingItemNode_GetFrames(const DupFittingItemNode *node);
+void DupFittingItemNode_SetEquipPos(DupFittingItemNode *node, s32 position);
+s32 DupFittingItemNode_GetEquipPos(const DupFittingItemNode *node);
+BOOL DupFittingItemNode_IsAtPoint(const DupFittingItemNode *node, s32 x, s32 y);
+u32 DupFittingItemNode_GetDistanceSq(const DupFittingItemNode *node, s32 x, s32 y);
+
+// The owned props of the save with their two materials, the drawing system
+// on the record's scene and the ring order for no filter from slot 0.
+void DupFitting_InitInventory(DupFitting *work, MusicalSave *save);
+u32 DupFitting_GetSortKey(const DupFitting *work, const DupFittingEntry *entry, u32 group);
+void DupFitting_SortEntries(DupFitting *work, u32 group, u32 start);
+
+} // namespace QZ_NS
