@@ -145,6 +145,11 @@ void MusicalTables(std::vector<Table> &t) {
   for (uint16_t c : {1, 9, 17, 25}) Add16(chars, c);
   t.push_back({"sta_act_audience_STA_ACT_AUDIENCE_CHARS", "u16*4", chars});
   t.push_back({"sta_act_audience_STA_ACT_AUDIENCE_LAST_COLUMN", "u32", Words({3})});
+  // The ring's props shrink past a quarter turn from the front, are at half
+  // size at 0x6E00 and vanish at 0x78E0.
+  Bytes scale;
+  for (uint16_t a : {0x4000, 0x6E00, 0x78E0}) Add16(scale, a);
+  t.push_back({"dup_fitting_rule_DUP_FITTING_SCALE_ANGLES", "u16*3", scale});
   // The item buttons around x 32 and 224 at the bottom of the lower screen.
   t.push_back({"sta_act_button_STA_ACT_BUTTON_TOUCH_RECTS", "u8",
                Bytes{144, 191, 0, 63, 144, 191, 192, 255, 255, 0, 0, 0}});

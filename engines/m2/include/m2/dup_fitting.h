@@ -26,6 +26,17 @@ enum : u32 {
   DUP_FITTING_RETURN_LIST = 4,
   DUP_FITTING_DRAW_MAX = 152,
   DUP_FITTING_HIT_DOTS = 15,
+  DUP_FITTING_SLOT = 4681,  // one ring slot: 0x10000 / 14
+  DUP_FITTING_RING_RADIUS_X = 72,
+  DUP_FITTING_RING_RADIUS_Y = 48,
+  DUP_FITTING_MOVE_FRAMES = 10,
+  DUP_FITTING_TOUCH_NONE = 0,
+  DUP_FITTING_TOUCH_RING = 1,
+  DUP_FITTING_TOUCH_HOLD = 2,
+  DUP_FITTING_ZONE_CREATURE = 0,
+  DUP_FITTING_ZONE_RING = 1,
+  DUP_FITTING_ZONE_STAGE = 2,
+  DUP_FITTING_SE_SPIN = 1572,
 };
 
 struct DupFittingEntry {
@@ -71,6 +82,22 @@ struct DupFitting {
   DupFittingItemList *stageList;
   DupFittingItemList *wornList;
   DupFittingItemList *returnList;
+  // The touch.
+  DupFittingItemNode *heldNode;  // the touched ring node, or the held prop
+  u32 touchMode;                 // DUP_FITTING_TOUCH_*
+  // The ring and its motion.
+  u16 ringRotation;
+  s16 spinSpeed;
+  u16 dragAccum;
+  s32 ringOffset;  // 0 to count x DUP_FITTING_SLOT - 1
+  s16 tilt;
+  s16 tiltSpeed;
+  u32 autoTurn;
+  s32 turned;
+  s32 turnTarget;
+  u16 spinSoundCooldown;
+  u8 blinkCounter;  // 0-89; new markers show below 45
+  u16 newMarkers[DUP_FITTING_RING_NODES];  // billboard actors
 };
 
 DupFittingItemList *DupFittingItemList_Create(HeapID heap, u16 capacity);
@@ -111,5 +138,20 @@ u32 DupFittingItemNode_GetDistanceSq(const DupFittingItemNode *node, s32 x, s32 
 void DupFitting_InitInventory(DupFitting *work, MusicalSave *save);
 u32 DupFitting_GetSortKey(const DupFitting *work, const DupFittingEntry *entry, u32 group);
 void DupFitting_SortEntries(DupFitting *work, u32 group, u32 start);
+
+// The ring: its nodes on the ellipse with their entries, depths, scales
+// and new markers; the automatic turn, coasting and the tilt's swing.
+void DupFitting_UpdateCarousel(DupFitting *work, u16 rotation, s32 delta, s32 radiusX, s32 radiusY);
+u32 DupFitting_GetRingIndex(const DupFitting *work, s32 position);
+void DupFitting_StartAutoTurn(DupFitting *work);
+void DupFitting_UpdateAutoTurn(DupFitting *work);
+void DupFitting_Coast(DupFitting *work);
+void DupFitting_SettleTilt(DupFitting *work);
+// Which part of the touch screen a point is on (DUP_FITTING_ZONE_*).
+u32 DupFitting_GetZone(s32 x, s32 y);
+// A random place for a loose prop, clear of the ring.
+void DupFitting_GetStagePlace(s32 *x, s32 *y);
+// Returning, loose and worn props moving toward their targets.
+void DupFitting_UpdateMoves(DupFitting *work);
 
 } // namespace QZ_NS

@@ -6,4 +6,5 @@ set(M2_APP_MUSICAL
   src/application/musical/mus_comm.cpp
   src/application/musical/sta_act_audience.cpp
   src/application/musical/sta_act_button.cpp
-  src/application/musical/dup_fitting_item.cpp)
+  src/application/musical/dup_fitting_item.cpp
+  src/application/musical/dup_fitting_rule.cpp)

@@ -1,0 +1,248 @@
+// The dressing room's carousel: fourteen ring nodes on an ellipse about the
+// creature showing the sorted props, turned by drags with momentum, by the
+// automatic turn after a filter, and swinging with a tilt; the touch
+// screen's zones and the props moving to their places.
+#include "m2/dup_fitting.h"
+
+#include <initializer_list>
+
+#include "base/machine_mem.h"
+#include "fx/fx_trig.h"
+#include "host/asset.h"
+
+#include "m2/billboard_actor.h"
+#include "m2/main.h"
+#include "m2/musical_draw.h"
+#include "m2/snd.h"
+
+namespace QZ_NS {
+
+// Ring angles from the front where the props start to shrink, reach half
+// size and vanish.
+QZ_MACHDATA static u16 DUP_FITTING_SCALE_ANGLES[3];
+QZ_ASSET(QZ_GAME_CODE, "dup_fitting_rule_DUP_FITTING_SCALE_ANGLES", DUP_FITTING_SCALE_ANGLES, "u16*3")
+
+namespace {
+
+enum : s32 {
+  TURN = 0x10000,
+  HALF_TURN = 0x8000,
+  CENTRE_X = 0x80000,  // 128 dots
+  CENTRE_Y = 0x50000,  // 80 dots
+  RING_DEPTH = 0x1C000,
+  MARKER_DEPTH = 0x600,
+  MOVE_DEPTH = 0x46000,
+  FULL = 4096,
+  SPIN_SOUND_DELTA = 2500,
+  SPIN_SOUND_COOLDOWN = 30,
+  BLINK_SHOWN = 45,
+  AUTO_MIN_STEP = 256,
+  AUTO_TILT_UNTIL = 4097,
+  AUTO_TILT_STEP = 512,
+  TILT_LIMIT = 0x3000,
+  COAST_STOP = 128,
+  SETTLE_SPEED = 48,
+  SETTLE_STOP = 512,
+  AUTO_SHOW_FROM = 0x18000,
+  SCREEN_H = 0xC0000,
+};
+
+s32 Span(const DupFitting *w) { return (s32)w->count * (s32)DUP_FITTING_SLOT; }
+
+s32 Wrap(s32 v, s32 span) {
+  if (span <= 0) return 0;
+  v %= span;
+  return v < 0 ? v + span : v;
+}
+
+s32 Fold(u32 a) { return a >= (u32)HALF_TURN ? TURN - (s32)a : (s32)a; }
+
+s32 Scale(s32 folded) {
+  const s32 a0 = DUP_FITTING_SCALE_ANGLES[0], a1 = DUP_FITTING_SCALE_ANGLES[1], a2 = DUP_FITTING_SCALE_ANGLES[2];
+  if (folded < a0) return FULL;
+  if (folded < a1) return (a1 - folded) * 2048 / 0x2E00 + 0x800;
+  if (folded < a2) return (a2 - folded) * 2048 / 0xAE0;
+  return 0;
+}
+
+// Inside the ellipse (dx f)^2 + dy^2 < r^2 about (128, 80), f = num / den.
+bool InEllipse(s32 x, s32 y, s32 r, s32 num, s32 den) {
+  const s32 dx = (s16)((x - 128) * num / den), dy = y - 80;
+  return dx * dx + dy * dy < r * r;
+}
+
+void PlaceDrawing(DupFitting *w, DupFittingItemNode *n, s32 x, s32 y, s32 z) {
+  if (!n->draw) return;
+  const VEC_Vec p = {x * FULL, y * FULL, z};
+  MusItemDraw_SetPosition(w->itemDraw, n->draw, &p);
+}
+
+s32 Depth(const DupFittingItemNode *n) {
+  VEC_Vec p = {0, 0, 0};
+  if (n->draw) MusItemDraw_GetPosition(n->draw, &p);
+  return p.z;
+}
+
+constexpr s32 kMoveFrames = DUP_FITTING_MOVE_FRAMES;
+
+s32 Between(s32 from, s32 to, s32 f) { return from + (to - from) * (kMoveFrames - f) / kMoveFrames; }
+
+} // namespace
+
+u32 DupFitting_GetRingIndex(const DupFitting *work, s32 position) {
+  const s32 span = Span(work);
+  return (u32)((position >= span ? position - span : position) / (s32)DUP_FITTING_SLOT);
+}
+
+void DupFitting_UpdateCarousel(DupFitting *work, u16 rotation, s32 delta, s32 radiusX, s32 radiusY) {
+  const s32 span = Span(work);
+  work->ringOffset = Wrap(work->ringOffset + delta, span);
+  if ((delta > SPIN_SOUND_DELTA || delta < -SPIN_SOUND_DELTA) && work->spinSoundCooldown == 0) {
+    work->spinSoundCooldown = SPIN_SOUND_COOLDOWN;
+    QJL_SndSEPlay(DUP_FITTING_SE_SPIN);
+  }
+  const s32 ox = -8 * FX_SinIdx((u16)work->tilt), oy = 8 * FX_CosIdx((u16)work->tilt) - 28680;
+  u32 i = 0;
+  for (DupFittingItemNode *n = work->ringList ? work->ringList->head : nullptr; n && i < DUP_FITTING_RING_NODES;
+       n = n->next, i++) {
+    const u32 a = (i * (u32)TURN / DUP_FITTING_RING_NODES + rotation) % (u32)TURN;
+    const s32 folded = Fold(a);
+    const s32 X = CENTRE_X + FX_SinIdx((s32)a) * radiusX, Y = CENTRE_Y + FX_CosIdx((s32)a) * radiusY;
+    n->x = X / FULL;
+    n->y = Y / FULL;
+    const s32 z = RING_DEPTH - folded;
+    if (n->draw) {
+      const VEC_Vec p = {X + ox, Y + oy, z};
+      MusItemDraw_SetPosition(work->itemDraw, n->draw, &p);
+      MusItemDraw_SetRotation(work->itemDraw, n->draw, (u16)work->tilt);
+    }
+    if (span > 0) {
+      const s32 p = Wrap(work->ringOffset + (s32)((a + HALF_TURN) % (u32)TURN), span);
+      u32 slot = (u32)((p + DUP_FITTING_SLOT / 2) / DUP_FITTING_SLOT);
+      if (slot >= work->count) slot -= work->count;
+      const bool due = !work->autoTurn || work->turned > (s32)((AUTO_SHOW_FROM - (s32)a) & (TURN - 1));
+      if (due) {
+        DupFittingEntry *next = work->sorted[slot];
+        n->nextEntry = next;
+        if (n == work->heldNode && n->entry && next && n->entry->prop != next->prop) {
+          work->heldNode = nullptr;
+          work->touchMode = DUP_FITTING_TOUCH_NONE;
+        }
+      }
+    }
+    const s32 scale = Scale(folded);
+    n->scale = scale;
+    if (n->draw) {
+      MusItemDraw_SetSize(work->itemDraw, n->draw, (s16)scale, (s16)scale);
+      MusItemDraw_SetVisible(work->itemDraw, n->draw, scale > 0 ? 1 : 0);
+    }
+    // The new marker rides on its node while the blink shows it.
+    if (work->scene) {
+      const u16 m = work->newMarkers[i];
+      const DupFittingEntry *e = n->nextEntry ? n->nextEntry : n->entry;
+      const u32 shown = e && e->isNew && work->blinkCounter < BLINK_SHOWN ? 1 : 0;
+      if (shown) {
+        const VEC_Vec at = {(X + ox) / 16, (SCREEN_H - (Y + oy + 0x8000)) / 16, z + MARKER_DEPTH};
+        const FX_fx16 sc = (FX_fx16)scale;
+        BillboardActorScene_SetActorPos(work->scene, m, &at);
+        BillboardActorScene_SetActorScale(work->scene, m, &sc, &sc);
+      }
+      BillboardActorScene_SetActorHidden(work->scene, m, &shown);
+    }
+  }
+}
+
+void DupFitting_StartAutoTurn(DupFitting *work) {
+  work->autoTurn = 1;
+  work->turned = 0;
+  work->turnTarget = work->ringRotation % DUP_FITTING_SLOT + TURN;
+}
+
+void DupFitting_UpdateAutoTurn(DupFitting *work) {
+  if (!work->autoTurn) return;
+  const s32 remaining = work->turnTarget - work->turned;
+  s32 step = remaining / 10;
+  if (step < AUTO_MIN_STEP) step = AUTO_MIN_STEP;
+  if (remaining < AUTO_MIN_STEP) {
+    step = remaining;
+    work->autoTurn = 0;
+  }
+  if (remaining >= AUTO_TILT_UNTIL) {
+    work->tilt = (s16)(work->tilt - AUTO_TILT_STEP < -TILT_LIMIT ? -TILT_LIMIT : work->tilt - AUTO_TILT_STEP);
+  } else {
+    DupFitting_SettleTilt(work);
+  }
+  work->turned += step;
+  work->ringRotation = (u16)(work->ringRotation - step);
+  DupFitting_UpdateCarousel(work, work->ringRotation, step, DUP_FITTING_RING_RADIUS_X, DUP_FITTING_RING_RADIUS_Y);
+}
+
+void DupFitting_Coast(DupFitting *work) {
+  const s32 speed = work->spinSpeed;
+  if (speed == 0) return;
+  work->ringRotation = (u16)(work->ringRotation - speed);
+  DupFitting_UpdateCarousel(work, work->ringRotation, speed, DUP_FITTING_RING_RADIUS_X, DUP_FITTING_RING_RADIUS_Y);
+  work->spinSpeed = (s16)(speed > COAST_STOP || speed < -COAST_STOP ? speed * 3 / 4 : 0);
+}
+
+void DupFitting_SettleTilt(DupFitting *work) {
+  const s32 speed = work->spinSpeed;
+  if (speed >= SETTLE_SPEED || speed <= -SETTLE_SPEED) return;
+  if (work->tilt == 0 && work->tiltSpeed == 0) return;
+  const s32 tilt = work->tilt + work->tiltSpeed;
+  s32 ts = work->tiltSpeed;
+  if (tilt > 0) ts -= ts > 0 ? 128 : 42;
+  else if (tilt < 0) ts += ts < 0 ? 128 : 42;
+  work->tilt = (s16)tilt;
+  work->tiltSpeed = (s16)ts;
+  if (tilt < SETTLE_STOP && tilt > -SETTLE_STOP && ts < SETTLE_STOP && ts > -SETTLE_STOP) {
+    work->tilt = 0;
+    work->tiltSpeed = 0;
+  }
+  DupFitting_UpdateCarousel(work, work->ringRotation, 0, DUP_FITTING_RING_RADIUS_X, DUP_FITTING_RING_RADIUS_Y);
+}
+
+u32 DupFitting_GetZone(s32 x, s32 y) {
+  if (InEllipse(x, y, 28, 7, 13)) return DUP_FITTING_ZONE_CREATURE;
+  if (InEllipse(x, y, 68, 17, 23)) return DUP_FITTING_ZONE_RING;
+  return DUP_FITTING_ZONE_STAGE;
+}
+
+void DupFitting_GetStagePlace(s32 *x, s32 *y) {
+  do {
+    *x = 8 + (s32)QJL_RandomLCAlt(240);
+    *y = 32 + (s32)QJL_RandomLCAlt(128);
+  } while (InEllipse(*x, *y, 84, 17, 23));
+}
+
+void DupFitting_UpdateMoves(DupFitting *work) {
+  // Returning props shrink toward the ring node showing them, then go.
+  for (DupFittingItemNode *n = work->returnList ? work->returnList->head : nullptr; n;) {
+    DupFittingItemNode *next = n->next;
+    const s32 f = n->frames > 0 ? --n->frames : 0;
+    if (f == 0) {
+      DupFittingItemList_Remove(work->returnList, n);
+      DupFittingItemNode_Delete(n, work->itemDraw);
+    } else {
+      const s32 size = n->baseScale + (FULL - n->baseScale) * f / kMoveFrames;
+      if (n->draw) MusItemDraw_SetSize(work->itemDraw, n->draw, (s16)size, (s16)size);
+      PlaceDrawing(work, n, Between(n->originX, n->x, f), Between(n->originY, n->y, f), MOVE_DEPTH);
+    }
+    n = next;
+  }
+  for (DupFittingItemList *list : {work->stageList, work->wornList}) {
+    for (DupFittingItemNode *n = list ? list->head : nullptr; n; n = n->next) {
+      if (n->frames == 0) continue;
+      const s32 f = --n->frames;
+      if (f == 0) {
+        PlaceDrawing(work, n, n->x, n->y, Depth(n));
+        n->originX = n->x;
+        n->originY = n->y;
+      } else {
+        PlaceDrawing(work, n, Between(n->originX, n->x, f), Between(n->originY, n->y, f), Depth(n));
+      }
+    }
+  }
+}
+
+} // namespace QZ_NS

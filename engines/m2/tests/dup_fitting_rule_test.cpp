@@ -1,0 +1,293 @@
+// The dressing room's carousel: which sorted prop each ring node shows as
+// the ring turns, its size and depth by its angle, the new markers' blink,
+// the automatic turn landing on a slot, coasting, the tilt settling, the
+// touch screen's zones, stage places clear of the ring, and props moving
+// to their targets.
+#include <cstring>
+#include <vector>
+
+#include "m2_test.h"
+#include "gx/gx_vram.h"
+#include "m2/billboard_actor.h"
+#include "m2/dup_fitting.h"
+#include "m2/g3d_sys.h"
+#include "m2/main.h"
+#include "m2/musical_draw.h"
+
+using namespace QZ_NS;
+using m2test::M2Test;
+
+namespace dup_fitting_rule_test {
+namespace {
+
+constexpr HeapID kRingHeap = 7;
+
+class DupFittingRing : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    SystemInit();
+    QJLAppInit();
+    UseKitArchive("a/0/4/4");
+    PortGame_PinLC();
+    BillboardActorSceneSetup setup = *BillboardActor_DefaultConfig();
+    setup.materialMax = 4;
+    setup.actorMax = 64;
+    scene_ = BillboardActorScene_Create(&setup, kRingHeap);
+    material_ = BillboardActorScene_AddMaterialExistTex(scene_, 0x00100200, 0x00020040, 0, 0x22, 32, 32);
+    std::memset(&work_, 0, sizeof work_);
+    work_.heapId = kRingHeap;
+    work_.scene = scene_;
+    work_.itemDraw = MusItemDraw_InitSystem(scene_, 40, kRingHeap);
+    work_.ringList = DupFittingItemList_Create(kRingHeap, DUP_FITTING_RING_LIST);
+    work_.stageList = DupFittingItemList_Create(kRingHeap, DUP_FITTING_STAGE_LIST);
+    work_.wornList = DupFittingItemList_Create(kRingHeap, DUP_FITTING_WORN_LIST);
+    work_.returnList = DupFittingItemList_Create(kRingHeap, DUP_FITTING_RETURN_LIST);
+    m2test::gSounds.clear();
+  }
+  void TearDown() override {
+    for (DupFittingItemList *l : {work_.ringList, work_.stageList, work_.wornList, work_.returnList}) {
+      while (DupFittingItemNode *n = DupFittingItemList_GetHead(l)) {
+        DupFittingItemList_Remove(l, n);
+        DupFittingItemNode_Delete(n, work_.itemDraw);
+      }
+      DupFittingItemList_Free(l);
+    }
+    MusItemDraw_TermSystem(work_.itemDraw);
+    BillboardActorScene_Delete(scene_);
+    M2Test::TearDown();
+  }
+  // An inventory of props 0 to n - 1 in id order, the ring's fourteen nodes
+  // and their new markers.
+  void Ring(u32 n) {
+    work_.count = (u16)n;
+    for (u32 i = 0; i < DUP_FITTING_ENTRIES; i++) {
+      work_.entries[i].prop = (u16)(i < n ? i : DUP_FITTING_NO_PROP);
+      work_.entries[i].normalMaterial = material_;
+    }
+    DupFitting_SortEntries(&work_, DUP_FITTING_GROUP_ALL, 0);
+    const VEC_Vec at = {0, 0, 0};
+    for (u32 i = 0; i < DUP_FITTING_RING_NODES; i++) {
+      DupFittingItemList_AddTail(work_.ringList,
+                                 DupFittingItemNode_Create(kRingHeap, work_.itemDraw, &work_.entries[i], &at));
+      work_.newMarkers[i] = BillboardActorScene_AddNewActor(scene_, material_, 4096, 4096, &at, 31, 0, 0);
+    }
+  }
+  DupFittingItemNode *Node(u32 i) {
+    DupFittingItemNode *n = DupFittingItemList_GetHead(work_.ringList);
+    while (i--) n = n->next;
+    return n;
+  }
+  u16 Shows(u32 i) { return Node(i)->nextEntry ? Node(i)->nextEntry->prop : 0xFFFF; }
+  void Place(s32 delta = 0) {
+    DupFitting_UpdateCarousel(&work_, work_.ringRotation, delta, DUP_FITTING_RING_RADIUS_X, DUP_FITTING_RING_RADIUS_Y);
+  }
+  BillboardActorScene *scene_ = nullptr;
+  u16 material_ = 0;
+  DupFitting work_;
+};
+
+TEST_F(DupFittingRing, NodesShowTheSortedPropsAroundTheRingFromItsOffset) {
+  Ring(20);
+  Place();
+  // The front node (angle 0) shows the prop half a turn on from the offset.
+  for (u32 i = 0; i < DUP_FITTING_RING_NODES; i++) EXPECT_EQ(Shows(i), (i + 7) % 14) << "node " << i;
+  EXPECT_EQ(Node(0)->x, 128);
+  EXPECT_EQ(Node(0)->y, 128) << "the front is the ellipse's lowest point";
+  // Six slots on, and back past the start: the offset wraps over the 20 props.
+  Place(6 * DUP_FITTING_SLOT);
+  EXPECT_EQ(Shows(0), 13);
+  EXPECT_EQ(Shows(7), 6);
+  Place(-10 * DUP_FITTING_SLOT);
+  EXPECT_EQ(work_.ringOffset, 16 * (s32)DUP_FITTING_SLOT);
+  EXPECT_EQ(Shows(0), 3);
+  EXPECT_EQ(Shows(13), 2);
+  EXPECT_EQ(DupFitting_GetRingIndex(&work_, 21 * DUP_FITTING_SLOT), 1u);
+}
+
+TEST_F(DupFittingRing, SizeAndDepthFollowTheAngleFromTheFront) {
+  Ring(14);
+  Place();
+  VEC_Vec p;
+  MusItemDraw_GetPosition(Node(0)->draw, &p);
+  EXPECT_EQ(Node(0)->scale, 4096);
+  EXPECT_EQ(p.z, 0x1C000);
+  // Node 4 stands 18724 from the front: on the first ramp.
+  EXPECT_EQ(Node(4)->scale, (0x6E00 - 18724) * 2048 / 0x2E00 + 0x800);
+  // Node 10 mirrors node 4, a step nearer the front.
+  EXPECT_EQ(Node(10)->scale, (0x6E00 - 18725) * 2048 / 0x2E00 + 0x800);
+  MusItemDraw_GetPosition(Node(10)->draw, &p);
+  EXPECT_EQ(p.z, 0x1C000 - (65536 - 10 * 65536 / 14));
+  // The back node vanishes.
+  EXPECT_EQ(Node(7)->scale, 0);
+}
+
+TEST_F(DupFittingRing, TheTouchedNodeDropsTheTouchWhenItsPropChanges) {
+  Ring(20);
+  Place();
+  for (u32 i = 0; i < DUP_FITTING_RING_NODES; i++) DupFittingItemNode_ChangeEntry(Node(i), work_.itemDraw, Node(i)->nextEntry);
+  work_.heldNode = Node(2);
+  work_.touchMode = DUP_FITTING_TOUCH_RING;
+  Place(100);  // still the same slots
+  EXPECT_EQ(work_.heldNode, Node(2));
+  Place(DUP_FITTING_SLOT);
+  EXPECT_EQ(work_.heldNode, nullptr);
+  EXPECT_EQ(work_.touchMode, (u32)DUP_FITTING_TOUCH_NONE);
+}
+
+TEST_F(DupFittingRing, NewMarkersBlinkAndAFastTurnSoundsOnceInItsCooldown) {
+  Ring(14);
+  work_.entries[8].isNew = 1;  // shown by the front node once turned
+  work_.blinkCounter = 44;
+  Place(3000);
+  EXPECT_EQ(Shows(0), 8);
+  EXPECT_TRUE(BillboardActorScene_IsActorVisible(scene_, work_.newMarkers[0]));
+  EXPECT_FALSE(BillboardActorScene_IsActorVisible(scene_, work_.newMarkers[1]));
+  ASSERT_EQ(m2test::gSounds, std::vector<u16>({DUP_FITTING_SE_SPIN}));
+  EXPECT_EQ(work_.spinSoundCooldown, 30);
+  work_.blinkCounter = 45;
+  Place(-3000);
+  EXPECT_FALSE(BillboardActorScene_IsActorVisible(scene_, work_.newMarkers[0]));
+  EXPECT_EQ(m2test::gSounds.size(), 1u) << "no sound in the cooldown";
+}
+
+TEST_F(DupFittingRing, TheAutomaticTurnLandsOnASlotAfterOneTurn) {
+  Ring(20);
+  for (u16 start : {0, 1000, 4680}) {
+    work_.ringRotation = start;
+    work_.ringOffset = 0;
+    work_.tilt = 0;
+    work_.tiltSpeed = 0;
+    DupFitting_StartAutoTurn(&work_);
+    const s32 target = work_.turnTarget;
+    EXPECT_EQ(target, start % 4681 + 65536);
+    s16 lowest = 0;
+    u32 frames = 0;
+    while (work_.autoTurn && frames < 200) {
+      DupFitting_UpdateAutoTurn(&work_);
+      lowest = std::min(lowest, work_.tilt);
+      frames++;
+    }
+    EXPECT_FALSE(work_.autoTurn);
+    EXPECT_EQ(work_.turned, target);
+    EXPECT_EQ(work_.ringRotation % DUP_FITTING_SLOT, 0) << "from " << start;
+    EXPECT_EQ(work_.ringOffset, target % (20 * (s32)DUP_FITTING_SLOT));
+    EXPECT_EQ(lowest, -0x3000) << "the props lean while the ring runs";
+  }
+}
+
+TEST_F(DupFittingRing, AFlickCoastsAtThreeQuartersUntilItIsSlow) {
+  Ring(14);
+  for (const auto &c : {std::pair<s16, std::vector<s16>>{1000, {750, 562, 421, 315, 236, 177, 132, 99, 0}},
+                        {-200, {-150, -112, 0}}, {128, {0}}}) {
+    work_.spinSpeed = c.first;
+    work_.ringRotation = 0;
+    std::vector<s16> speeds;
+    s32 turned = 0;
+    s32 before = c.first;
+    while (work_.spinSpeed != 0 && speeds.size() < 20) {
+      DupFitting_Coast(&work_);
+      turned += before;
+      before = work_.spinSpeed;
+      speeds.push_back(work_.spinSpeed);
+    }
+    EXPECT_EQ(speeds, c.second) << "from " << c.first;
+    EXPECT_EQ(work_.ringRotation, (u16)-turned);
+  }
+}
+
+TEST_F(DupFittingRing, TheTiltSwingsBackToRestUnlessTheRingSpins) {
+  Ring(14);
+  work_.tilt = 0x3000;
+  work_.spinSpeed = 48;
+  DupFitting_SettleTilt(&work_);
+  EXPECT_EQ(work_.tilt, 0x3000) << "no swing while the ring spins";
+  work_.spinSpeed = 47;
+  bool crossed = false;
+  u32 frames = 0;
+  while ((work_.tilt || work_.tiltSpeed) && frames < 5000) {
+    DupFitting_SettleTilt(&work_);
+    crossed |= work_.tilt < 0;
+    frames++;
+  }
+  EXPECT_EQ(work_.tilt, 0);
+  EXPECT_EQ(work_.tiltSpeed, 0);
+  EXPECT_TRUE(crossed) << "it swings past the middle";
+  EXPECT_GT(frames, 2u);
+}
+
+TEST(DupFittingZones, TheCreatureTheRingBandAndTheStage) {
+  const struct {
+    s32 x, y;
+    u32 zone;
+  } cases[] = {
+      {128, 80, DUP_FITTING_ZONE_CREATURE}, {128 + 51, 80, DUP_FITTING_ZONE_CREATURE},
+      {128 + 52, 80, DUP_FITTING_ZONE_RING}, {128 - 52, 80, DUP_FITTING_ZONE_RING},
+      {128, 107, DUP_FITTING_ZONE_CREATURE}, {128, 108, DUP_FITTING_ZONE_RING},
+      {128 + 91, 80, DUP_FITTING_ZONE_RING}, {128 + 92, 80, DUP_FITTING_ZONE_STAGE},
+      {128, 147, DUP_FITTING_ZONE_RING},     {128, 148, DUP_FITTING_ZONE_STAGE},
+      {128, 13, DUP_FITTING_ZONE_RING},      {128, 12, DUP_FITTING_ZONE_STAGE},
+           {10, 10, DUP_FITTING_ZONE_STAGE},
+  };
+  for (const auto &c : cases) EXPECT_EQ(DupFitting_GetZone(c.x, c.y), c.zone) << c.x << "," << c.y;
+}
+
+TEST_F(DupFittingRing, StagePlacesLieClearOfTheRing) {
+  for (int i = 0; i < 300; i++) {
+    s32 x, y;
+    DupFitting_GetStagePlace(&x, &y);
+    ASSERT_GE(x, 8);
+    ASSERT_LT(x, 248);
+    ASSERT_GE(y, 32);
+    ASSERT_LT(y, 160);
+    const s32 dx = (x - 128) * 17 / 23, dy = y - 80;
+    ASSERT_GE(dx * dx + dy * dy, 84 * 84) << x << "," << y;
+  }
+}
+
+TEST_F(DupFittingRing, PropsMoveToTheirTargetsAndReturningOnesGo) {
+  Ring(14);
+  const VEC_Vec at = {0, 0, 0};
+  DupFittingItemNode *back = DupFittingItemNode_Create(kRingHeap, work_.itemDraw, &work_.entries[1], &at);
+  DupFittingItemList_AddHead(work_.returnList, back);
+  DupFittingItemNode_SetOrigin(back, 0, 0);
+  DupFittingItemNode_SetPos(back, 100, 50);
+  DupFittingItemNode_SetBaseScale(back, 1000);
+  DupFittingItemNode_SetFrames(back, 10);
+  DupFittingItemNode *loose = DupFittingItemNode_Create(kRingHeap, work_.itemDraw, &work_.entries[2], &at);
+  DupFittingItemList_AddTail(work_.stageList, loose);
+  const VEC_Vec deep = {0, 0, 40960};
+  MusItemDraw_SetPosition(work_.itemDraw, loose->draw, &deep);
+  DupFittingItemNode_SetOrigin(loose, 20, 20);
+  DupFittingItemNode_SetPos(loose, 40, -20);
+  DupFittingItemNode_SetFrames(loose, 2);
+
+  DupFitting_UpdateMoves(&work_);
+  VEC_Vec p;
+  MusItemDraw_GetPosition(back->draw, &p);
+  EXPECT_EQ(p.x, 10 * 4096);
+  EXPECT_EQ(p.y, 5 * 4096);
+  EXPECT_EQ(p.z, 0x46000);
+  s16 sx, sy;
+  MusItemDraw_GetSize(back->draw, &sx, &sy);
+  EXPECT_EQ(sx, 1000 + 3096 * 9 / 10);
+  MusItemDraw_GetPosition(loose->draw, &p);
+  // One frame left: nine tenths of the way.
+  EXPECT_EQ(p.x, 38 * 4096);
+  EXPECT_EQ(p.y, -16 * 4096);
+  EXPECT_EQ(p.z, 40960) << "a loose prop keeps its depth";
+  DupFitting_UpdateMoves(&work_);
+  MusItemDraw_GetPosition(loose->draw, &p);
+  EXPECT_EQ(p.x, 40 * 4096);
+  EXPECT_EQ(p.y, -20 * 4096);
+  s32 ox, oy;
+  DupFittingItemNode_GetOrigin(loose, &ox, &oy);
+  EXPECT_EQ(ox, 40);
+  EXPECT_EQ(oy, -20);
+  for (int i = 0; i < 8; i++) DupFitting_UpdateMoves(&work_);
+  EXPECT_EQ(DupFittingItemList_GetCount(work_.returnList), 0) << "back on the ring, the copy goes";
+  EXPECT_EQ(DupFittingItemNode_GetFrames(loose), 0);
+}
+
+}  // namespace
+}  // namespace dup_fitting_rule_test
