@@ -291,3 +291,127 @@ TEST_F(DupFittingRing, PropsMoveToTheirTargetsAndReturningOnesGo) {
 
 }  // namespace
 }  // namespace dup_fitting_rule_test
+
+namespace dup_fitting_rule_test {
+namespace {
+
+class DupFittingRules : public DupFittingRing {
+ protected:
+  DupFittingItemNode *Loose(u32 entry, s32 x, s32 y) {
+    const VEC_Vec at = {x * 4096, y * 4096, 0};
+    DupFittingItemNode *n = DupFittingItemNode_Create(kRingHeap, work_.itemDraw, &work_.entries[entry], &at);
+    DupFittingItemNode_SetPos(n, x, y);
+    DupFittingItemList_AddTail(work_.stageList, n);
+    work_.entries[entry].taken = 1;
+    return n;
+  }
+  static s32 Z(const DupFittingItemNode *n) {
+    VEC_Vec p;
+    MusItemDraw_GetPosition(n->draw, &p);
+    return p.z;
+  }
+  std::vector<DupFittingItemNode *> Items(const DupFittingItemList *l) {
+    std::vector<DupFittingItemNode *> v;
+    for (DupFittingItemNode *n = l->head; n; n = n->next) v.push_back(n);
+    return v;
+  }
+};
+
+TEST_F(DupFittingRules, APulledCopyIsHeldAndItsRingPropShowsTaken) {
+  Ring(14);
+  Place();
+  for (u32 i = 0; i < DUP_FITTING_RING_NODES; i++) DupFittingItemNode_ChangeEntry(Node(i), work_.itemDraw, Node(i)->nextEntry);
+  work_.entries[3].takenMaterial = BillboardActorScene_AddMaterialExistTex(scene_, 0x00100400, 0x00020080, 0, 0x22, 32, 32);
+  DupFittingItemNode *ring = Node(10);  // shows prop 3
+  ASSERT_EQ(ring->entry, &work_.entries[3]);
+  work_.heldNode = ring;
+  work_.touchMode = DUP_FITTING_TOUCH_RING;
+  DupFittingItemNode *held = DupFitting_PullOffRing(&work_, 30, 150);
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(work_.heldNode, held);
+  EXPECT_EQ(work_.touchMode, (u32)DUP_FITTING_TOUCH_HOLD);
+  EXPECT_EQ(work_.originKind, (u32)DUP_FITTING_ORIGIN_RING);
+  EXPECT_EQ(work_.originX, ring->x);
+  EXPECT_EQ(held->scale, ring->scale);
+  EXPECT_EQ(Items(work_.stageList), std::vector<DupFittingItemNode *>({held}));
+  EXPECT_EQ(work_.entries[3].taken, 1u);
+  EXPECT_EQ(BillboardActorScene_GetActorMaterial(scene_, ring->draw->actor), work_.entries[3].takenMaterial);
+  EXPECT_EQ(m2test::gSounds.back(), DUP_FITTING_SE_PULL);
+
+  // Back to the ring: toward the node showing it, at that node's size.
+  DupFitting_ReturnToRing(&work_, held, 30, 150);
+  EXPECT_EQ(DupFittingItemList_GetCount(work_.stageList), 0);
+  EXPECT_EQ(Items(work_.returnList), std::vector<DupFittingItemNode *>({held}));
+  EXPECT_EQ(held->x, ring->x);
+  EXPECT_EQ(held->baseScale, ring->scale);
+  EXPECT_EQ(held->frames, DUP_FITTING_MOVE_FRAMES);
+  EXPECT_EQ(work_.entries[3].taken, 0u);
+  EXPECT_EQ(BillboardActorScene_GetActorMaterial(scene_, ring->draw->actor), work_.entries[3].normalMaterial);
+  EXPECT_EQ(m2test::gSounds.back(), DUP_FITTING_SE_RETURN);
+
+  // A full stage takes no more copies.
+  work_.heldNode = ring;
+  work_.stageList->capacity = 0;
+  EXPECT_EQ(DupFitting_PullOffRing(&work_, 30, 150), nullptr);
+}
+
+TEST_F(DupFittingRules, WearingAtAPositionOfAWornGroupSwapsTheOlderPropOut) {
+  Ring(14);
+  DupFittingItemNode *a = Loose(2, 40, 40), *b = Loose(9, 200, 40), *hand = Loose(6, 60, 150);
+  DupFitting_WearProp(&work_, a, 3);
+  DupFitting_WearProp(&work_, hand, 7);
+  EXPECT_EQ(Items(work_.wornList), std::vector<DupFittingItemNode *>({hand, a}));
+  EXPECT_EQ(Z(hand), 222 * 1024);
+  EXPECT_EQ(Z(a), 202 * 1024 - 1024);
+  // Positions 3 and 4 share a group: a goes back to the stage.
+  DupFitting_WearProp(&work_, b, 4);
+  EXPECT_EQ(Items(work_.wornList), std::vector<DupFittingItemNode *>({b, hand}));
+  EXPECT_EQ(Items(work_.stageList), std::vector<DupFittingItemNode *>({a}));
+  EXPECT_EQ(a->frames, DUP_FITTING_MOVE_FRAMES);
+  EXPECT_EQ(a->originX, 40);
+  EXPECT_EQ(a->equipPos, (s32)DUP_FITTING_EQUIP_NONE);
+  EXPECT_EQ(Z(a), 0) << "loose props re-layered from 0";
+  EXPECT_EQ(b->equipPos, 4);
+  EXPECT_EQ(Z(b), 202 * 1024);
+  EXPECT_EQ(Z(hand), 222 * 1024 - 1024);
+  // Its new place, less its offset (prop 2: 3, 3), is clear of the ring.
+  EXPECT_EQ(DupFitting_GetZone(a->x - 3, a->y - 3), (u32)DUP_FITTING_ZONE_STAGE);
+}
+
+TEST_F(DupFittingRules, RaisingPutsAPropOnTopOfTheStage) {
+  Ring(14);
+  DupFittingItemNode *a = Loose(0, 20, 20), *b = Loose(1, 30, 20), *c = Loose(2, 40, 20);
+  DupFitting_RaiseProp(&work_, c);
+  EXPECT_EQ(Items(work_.stageList), std::vector<DupFittingItemNode *>({c, a, b}));
+  EXPECT_EQ(Z(c), 40960);
+  EXPECT_EQ(Z(a), 40960 - 1024);
+  EXPECT_EQ(Z(b), 40960 - 2048);
+}
+
+TEST_F(DupFittingRules, TheSavedOutfitIsLaidOnTheStageOncePerProp) {
+  Ring(14);
+  u8 equips[8 * 6];
+  for (u32 i = 0; i < 8; i++) equips[i * 6] = DUP_FITTING_EQUIP_NONE;
+  auto set = [&](u32 i, u8 pos, u16 prop) {
+    equips[i * 6] = pos;
+    equips[i * 6 + 2] = (u8)prop;
+    equips[i * 6 + 3] = (u8)(prop >> 8);
+  };
+  set(0, 0, 5);
+  set(2, 7, 6);
+  set(3, 8, 6);   // the same prop twice
+  set(4, 3, 40);  // not owned
+  DupFitting_LaySavedOutfit(&work_, equips);
+  const std::vector<DupFittingItemNode *> laid = Items(work_.stageList);
+  ASSERT_EQ(laid.size(), 2u);
+  EXPECT_EQ(laid[0]->entry, &work_.entries[5]);
+  EXPECT_EQ(laid[1]->entry, &work_.entries[6]);
+  EXPECT_EQ(Z(laid[0]), 40960);
+  EXPECT_EQ(Z(laid[1]), 40960 - 1024);
+  EXPECT_EQ(work_.entries[5].taken, 1u);
+  EXPECT_EQ(work_.entries[6].taken, 1u);
+  for (DupFittingItemNode *n : laid) EXPECT_EQ(DupFitting_GetZone(n->x, n->y), (u32)DUP_FITTING_ZONE_STAGE);
+}
+
+}  // namespace
+}  // namespace dup_fitting_rule_test

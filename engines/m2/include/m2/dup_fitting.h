@@ -37,6 +37,13 @@ enum : u32 {
   DUP_FITTING_ZONE_RING = 1,
   DUP_FITTING_ZONE_STAGE = 2,
   DUP_FITTING_SE_SPIN = 1572,
+  DUP_FITTING_SE_PULL = 1573,
+  DUP_FITTING_SE_RETURN = 1574,
+  DUP_FITTING_ORIGIN_NONE = 0,
+  DUP_FITTING_ORIGIN_RING = 1,
+  DUP_FITTING_ORIGIN_STAGE = 2,
+  DUP_FITTING_ORIGIN_BODY = 3,
+  DUP_FITTING_SAVED_EQUIPS = 8,
 };
 
 struct DupFittingEntry {
@@ -85,6 +92,9 @@ struct DupFitting {
   // The touch.
   DupFittingItemNode *heldNode;  // the touched ring node, or the held prop
   u32 touchMode;                 // DUP_FITTING_TOUCH_*
+  u32 hoveredPos;                // DUP_FITTING_EQUIP_NONE when none
+  u32 originKind;                // DUP_FITTING_ORIGIN_*
+  s32 originX, originY;
   // The ring and its motion.
   u16 ringRotation;
   s16 spinSpeed;
@@ -153,5 +163,18 @@ u32 DupFitting_GetZone(s32 x, s32 y);
 void DupFitting_GetStagePlace(s32 *x, s32 *y);
 // Returning, loose and worn props moving toward their targets.
 void DupFitting_UpdateMoves(DupFitting *work);
+
+// The dressing rules on the lists: a copy pulled off the ring, a prop
+// returned to it, worn at a position (swapping out the one of its group),
+// raised on the stage; the depths that follow; the ring's materials by
+// what is taken; the saved outfit laid on the stage.
+DupFittingItemNode *DupFitting_PullOffRing(DupFitting *work, s32 x, s32 y);
+void DupFitting_ReturnToRing(DupFitting *work, DupFittingItemNode *node, s32 x, s32 y);
+void DupFitting_WearProp(DupFitting *work, DupFittingItemNode *node, u32 position);
+void DupFitting_RaiseProp(DupFitting *work, DupFittingItemNode *node);
+void DupFitting_LayerWorn(DupFitting *work);
+void DupFitting_LayerStage(DupFitting *work, s32 top);
+void DupFitting_RefreshRingMaterials(DupFitting *work);
+void DupFitting_LaySavedOutfit(DupFitting *work, const u8 *equips);
 
 } // namespace QZ_NS

@@ -13,6 +13,7 @@
 #include "m2/billboard_actor.h"
 #include "m2/main.h"
 #include "m2/musical_draw.h"
+#include "m2/musical_system.h"
 #include "m2/snd.h"
 
 namespace QZ_NS {
@@ -45,6 +46,11 @@ enum : s32 {
   SETTLE_STOP = 512,
   AUTO_SHOW_FROM = 0x18000,
   SCREEN_H = 0xC0000,
+  STAGE_TOP = 40960,
+  LAYER_STEP = 1024,
+  LAYER_BEHIND = 102,
+  LAYER_HANDS = 222,
+  LAYER_BODY = 202,
 };
 
 s32 Span(const DupFitting *w) { return (s32)w->count * (s32)DUP_FITTING_SLOT; }
@@ -242,6 +248,154 @@ void DupFitting_UpdateMoves(DupFitting *work) {
         PlaceDrawing(work, n, Between(n->originX, n->x, f), Between(n->originY, n->y, f), Depth(n));
       }
     }
+  }
+}
+
+// ---- the dressing rules
+
+static void Unlink(DupFitting *w, DupFittingItemNode *n) {
+  for (DupFittingItemList *l : {w->stageList, w->wornList, w->returnList})
+    if (l) DupFittingItemList_Remove(l, n);
+}
+
+static void FullSize(DupFitting *w, DupFittingItemNode *n) {
+  n->scale = FULL;
+  if (n->draw) MusItemDraw_SetSize(w->itemDraw, n->draw, FULL, FULL);
+}
+
+static void SetDepth(DupFitting *w, DupFittingItemNode *n, s32 z) {
+  if (!n->draw) return;
+  VEC_Vec p;
+  MusItemDraw_GetPosition(n->draw, &p);
+  p.z = z;
+  MusItemDraw_SetPosition(w->itemDraw, n->draw, &p);
+}
+
+DupFittingItemNode *DupFitting_PullOffRing(DupFitting *work, s32 x, s32 y) {
+  DupFittingItemNode *ring = work->heldNode;
+  if (!ring || !ring->entry || DupFittingItemList_IsFull(work->stageList)) return nullptr;
+  const VEC_Vec at = {x * FULL, y * FULL, MOVE_DEPTH};
+  DupFittingItemNode *n = DupFittingItemNode_Create(work->heapId, work->itemDraw, ring->entry, &at);
+  DupFittingItemList_AddTail(work->stageList, n);
+  n->x = x;
+  n->y = y;
+  n->scale = ring->scale;
+  if (n->draw) {
+    MusItemDraw_SetSize(work->itemDraw, n->draw, (s16)ring->scale, (s16)ring->scale);
+    MusItemDraw_SetUseOffset(work->itemDraw, n->draw, 0);
+  }
+  work->originKind = DUP_FITTING_ORIGIN_RING;
+  work->originX = ring->x;
+  work->originY = ring->y;
+  work->heldNode = n;
+  work->touchMode = DUP_FITTING_TOUCH_HOLD;
+  ring->entry->taken = 1;
+  DupFitting_RefreshRingMaterials(work);
+  QJL_SndSEPlay(DUP_FITTING_SE_PULL);
+  return n;
+}
+
+void DupFitting_ReturnToRing(DupFitting *work, DupFittingItemNode *node, s32 x, s32 y) {
+  Unlink(work, node);
+  DupFittingItemList_AddHead(work->returnList, node);
+  node->originX = x;
+  node->originY = y;
+  FullSize(work, node);
+  node->x = node->y = 0;
+  node->baseScale = 0;
+  for (DupFittingItemNode *r = work->ringList ? work->ringList->head : nullptr; r; r = r->next) {
+    if (r->entry != node->entry) continue;
+    node->x = r->x;
+    node->y = r->y;
+    node->baseScale = r->scale;
+    break;
+  }
+  node->frames = DUP_FITTING_MOVE_FRAMES;
+  if (node->entry) node->entry->taken = 0;
+  DupFitting_RefreshRingMaterials(work);
+  QJL_SndSEPlay(DUP_FITTING_SE_RETURN);
+}
+
+void DupFitting_WearProp(DupFitting *work, DupFittingItemNode *node, u32 position) {
+  const u32 group = MusItemData_GetPosGroup(position);
+  for (DupFittingItemNode *w = work->wornList->head; w; w = w->next) {
+    if (w == node || MusItemData_GetPosGroup((u32)w->equipPos) != group) continue;
+    // One prop a group: the older one goes to a stage place.
+    DupFittingItemList_Remove(work->wornList, w);
+    DupFittingItemList_AddHead(work->stageList, w);
+    s32 sx, sy;
+    DupFitting_GetStagePlace(&sx, &sy);
+    MusItemOffset off = {0, 0};
+    if (w->draw) {
+      MusItemDraw_GetItemOffset(w->draw, &off);
+      MusItemDraw_SetRotation(work->itemDraw, w->draw, 0);
+    }
+    w->originX = w->x;
+    w->originY = w->y;
+    w->x = sx + off.x;
+    w->y = sy + off.y;
+    w->frames = DUP_FITTING_MOVE_FRAMES;
+    w->equipPos = DUP_FITTING_EQUIP_NONE;
+    DupFitting_LayerStage(work, 0);
+    break;
+  }
+  Unlink(work, node);
+  DupFittingItemList_AddHead(work->wornList, node);
+  FullSize(work, node);
+  node->equipPos = (s32)position;
+  DupFitting_LayerWorn(work);
+}
+
+void DupFitting_RaiseProp(DupFitting *work, DupFittingItemNode *node) {
+  Unlink(work, node);
+  DupFittingItemList_AddHead(work->stageList, node);
+  FullSize(work, node);
+  DupFitting_LayerStage(work, STAGE_TOP);
+}
+
+void DupFitting_LayerWorn(DupFitting *work) {
+  s32 k = 0;
+  for (DupFittingItemNode *n = work->wornList->head; n; n = n->next, k++) {
+    s32 layer = LAYER_BODY;
+    if (n->draw && MusItemDraw_GetItemFlag7(n->draw)) layer = LAYER_BEHIND;
+    else if (n->equipPos == 7 || n->equipPos == 8) layer = LAYER_HANDS;
+    SetDepth(work, n, layer * LAYER_STEP - LAYER_STEP * k);
+  }
+}
+
+void DupFitting_LayerStage(DupFitting *work, s32 top) {
+  s32 k = 0;
+  for (DupFittingItemNode *n = work->stageList->head; n; n = n->next, k++) SetDepth(work, n, top - LAYER_STEP * k);
+}
+
+void DupFitting_RefreshRingMaterials(DupFitting *work) {
+  for (DupFittingItemNode *r = work->ringList ? work->ringList->head : nullptr; r; r = r->next) {
+    if (!r->entry || !r->draw) continue;
+    const u32 material = r->entry->taken ? r->entry->takenMaterial : r->entry->normalMaterial;
+    MusItemDraw_ChangeItem(work->itemDraw, r->draw, r->entry->prop, (u16)material);
+  }
+}
+
+void DupFitting_LaySavedOutfit(DupFitting *work, const u8 *equips) {
+  if (!equips) return;
+  for (u32 i = 0; i < DUP_FITTING_SAVED_EQUIPS; i++) {
+    const u8 *e = equips + i * 6;
+    if (e[0] == DUP_FITTING_EQUIP_NONE) continue;
+    const u16 prop = (u16)(e[2] | e[3] << 8);
+    DupFittingEntry *entry = nullptr;
+    for (u32 j = 0; j < work->count && !entry; j++)
+      if (work->entries[j].prop == prop) entry = &work->entries[j];
+    // A prop saved twice (a damaged outfit) is laid out once.
+    if (!entry || entry->taken || DupFittingItemList_IsFull(work->stageList)) continue;
+    s32 x, y;
+    DupFitting_GetStagePlace(&x, &y);
+    const VEC_Vec at = {x * FULL, y * FULL, STAGE_TOP - LAYER_STEP * (s32)DupFittingItemList_GetCount(work->stageList)};
+    DupFittingItemNode *n = DupFittingItemNode_Create(work->heapId, work->itemDraw, entry, &at);
+    n->x = x;
+    n->y = y;
+    DupFittingItemList_AddTail(work->stageList, n);
+    FullSize(work, n);
+    entry->taken = 1;
   }
 }
 
