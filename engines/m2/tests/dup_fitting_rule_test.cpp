@@ -415,3 +415,122 @@ TEST_F(DupFittingRules, TheSavedOutfitIsLaidOnTheStageOncePerProp) {
 
 }  // namespace
 }  // namespace dup_fitting_rule_test
+
+namespace dup_fitting_rule_test {
+namespace {
+
+// A creature whose equip positions 0 (head), 2 and 3 are known, in dots
+// from the body's point (128, 96).
+class DupFittingBody : public DupFittingRules {
+ protected:
+  void SetUp() override {
+    DupFittingRules::SetUp();
+    std::memset(&creature_, 0, sizeof creature_);
+    Equip(0, 0, -40, 1000);
+    Equip(2, -20, -10, 0);
+    Equip(3, 20, -10, 64000);
+    work_.vosk = &creature_;
+    work_.hoveredPos = DUP_FITTING_EQUIP_NONE;
+  }
+  void Equip(u32 e, s32 x, s32 y, u16 angle) {
+    creature_.equips[e].valid = 1;
+    creature_.equips[e].pos = VEC_Vec{(x - 2) * 4096, y * 4096, 0};
+    creature_.equips[e].offsetX = 2 * 4096;  // the position plus its offset
+    creature_.equips[e].angle = angle;
+  }
+  DupFittingItemNode *Hold(u32 entry, s32 scale) {
+    DupFittingItemNode *n = Loose(entry, 10, 10);
+    n->scale = scale;
+    work_.heldNode = n;
+    work_.touchMode = DUP_FITTING_TOUCH_HOLD;
+    return n;
+  }
+  MusVoskDrawWork creature_;
+};
+
+TEST_F(DupFittingBody, AHeldPropSnapsToTheNearestPositionItMayBeWornAt) {
+  Ring(14);
+  DupFittingItemNode *n = Hold(0, 3800);  // prop 0: positions 0 and 1
+  DupFitting_HoldProp(&work_, 128 + 5, 56 + 5, TRUE);
+  EXPECT_EQ(work_.hoveredPos, 0u);
+  EXPECT_EQ(n->x, 128);
+  EXPECT_EQ(n->y, 56);
+  EXPECT_EQ(n->equipPos, 0);
+  EXPECT_EQ(MusItemDraw_GetRotation(n->draw), 1000);
+  EXPECT_TRUE(MusItemDraw_GetUseOffset(n->draw));
+  EXPECT_EQ(work_.originKind, (u32)DUP_FITTING_ORIGIN_BODY);
+  EXPECT_TRUE(m2test::gSounds.empty()) << "no snap sound on the pick frame";
+  EXPECT_EQ(n->scale, 4096) << "it grows by 410 a frame up to full size";
+  // Nine dots off on each axis is past 12 squared: it follows the touch.
+  DupFitting_HoldProp(&work_, 128 + 9, 56 + 9, FALSE);
+  EXPECT_EQ(work_.hoveredPos, (u32)DUP_FITTING_EQUIP_NONE);
+  EXPECT_EQ(n->x, 137);
+  EXPECT_EQ(MusItemDraw_GetRotation(n->draw), 0);
+  EXPECT_FALSE(MusItemDraw_GetUseOffset(n->draw));
+  DupFitting_HoldProp(&work_, 128, 56, FALSE);
+  EXPECT_EQ(m2test::gSounds, std::vector<u16>({DUP_FITTING_SE_SNAP}));
+  // Position 3 takes prop 2, not prop 0.
+  DupFitting_HoldProp(&work_, 148, 86, FALSE);
+  EXPECT_EQ(work_.hoveredPos, (u32)DUP_FITTING_EQUIP_NONE);
+  work_.heldNode = Hold(2, 4096);
+  DupFitting_HoldProp(&work_, 148, 86, FALSE);
+  EXPECT_EQ(work_.hoveredPos, 3u);
+}
+
+TEST_F(DupFittingBody, LetGoOnTheCreatureAPropGoesBackWhereItCameFrom) {
+  Ring(14);
+  // From the stage: back to its place, on top.
+  DupFittingItemNode *loose = Loose(1, 30, 30);
+  Loose(4, 200, 30);
+  work_.originKind = DUP_FITTING_ORIGIN_STAGE;
+  work_.originX = 30;
+  work_.originY = 160;
+  DupFittingItemNode_SetPos(loose, 120, 90);
+  DupFitting_ReleaseOnCreature(&work_, loose);
+  EXPECT_EQ(Items(work_.stageList).front(), loose);
+  EXPECT_EQ(loose->x, 30);
+  EXPECT_EQ(loose->y, 160);
+  EXPECT_EQ(loose->originX, 120);
+  EXPECT_EQ(loose->frames, DUP_FITTING_MOVE_FRAMES);
+  EXPECT_EQ(Z(loose), 40960);
+  // From the body: worn again at its position.
+  DupFittingItemNode *worn = Loose(2, 130, 90);
+  worn->equipPos = 3;
+  work_.originKind = DUP_FITTING_ORIGIN_BODY;
+  DupFitting_ReleaseOnCreature(&work_, worn);
+  EXPECT_EQ(Items(work_.wornList), std::vector<DupFittingItemNode *>({worn}));
+  EXPECT_EQ(worn->x, 148);
+  EXPECT_EQ(worn->y, 86);
+  EXPECT_EQ(MusItemDraw_GetRotation(worn->draw), 64000);
+  // From the ring: back to the ring.
+  DupFittingItemNode *pulled = Loose(5, 128, 80);
+  work_.originKind = DUP_FITTING_ORIGIN_RING;
+  DupFitting_ReleaseOnCreature(&work_, pulled);
+  EXPECT_EQ(Items(work_.returnList), std::vector<DupFittingItemNode *>({pulled}));
+  EXPECT_EQ(work_.entries[5].taken, 0u);
+}
+
+TEST_F(DupFittingBody, TouchingAPositionFiltersTheRingAndTouchingItAgainClearsIt) {
+  Ring(14);
+  work_.filterGroup = DUP_FITTING_GROUP_ALL;
+  EXPECT_FALSE(DupFitting_ChooseCategory(&work_, 128, 150)) << "no position near";
+  EXPECT_TRUE(m2test::gSounds.empty());
+  ASSERT_TRUE(DupFitting_ChooseCategory(&work_, 128 + 10, 56 + 10));
+  EXPECT_EQ(work_.filterGroup, 0u);
+  EXPECT_TRUE(work_.autoTurn);
+  EXPECT_EQ(work_.turnTarget, 65536 + 4681) << "from a slot's start, one slot more";
+  EXPECT_EQ(m2test::gSounds, std::vector<u16>({DUP_FITTING_SE_CATEGORY}));
+  // Group 0 is category 0: kit props 0 and 8 come first.
+  std::vector<u16> first;
+  for (u32 i = 0; i < 14; i++) {
+    const u16 p = work_.sorted[i]->prop;
+    if (p == 0 || p == 8) first.push_back((u16)i);
+  }
+  const u32 start = DupFitting_GetRingIndex(&work_, work_.ringOffset + 0x19249) % 14;
+  EXPECT_EQ(first, std::vector<u16>({(u16)start, (u16)((start + 1) % 14)}));
+  ASSERT_TRUE(DupFitting_ChooseCategory(&work_, 128, 56));
+  EXPECT_EQ(work_.filterGroup, (u16)DUP_FITTING_GROUP_ALL);
+}
+
+}  // namespace
+}  // namespace dup_fitting_rule_test

@@ -13,6 +13,7 @@ struct MusicalDressUpParam;
 struct MusicalSave;
 struct MusItemDrawSys;
 struct MusItemDrawWork;
+struct MusVoskDrawWork;
 
 enum : u32 {
   DUP_FITTING_ENTRIES = 250,
@@ -44,6 +45,8 @@ enum : u32 {
   DUP_FITTING_ORIGIN_STAGE = 2,
   DUP_FITTING_ORIGIN_BODY = 3,
   DUP_FITTING_SAVED_EQUIPS = 8,
+  DUP_FITTING_SE_SNAP = 1575,
+  DUP_FITTING_SE_CATEGORY = 1576,
 };
 
 struct DupFittingEntry {
@@ -81,6 +84,7 @@ struct DupFitting {
   MusicalDressUpParam *param;
   BillboardActorScene *scene;
   MusItemDrawSys *itemDraw;
+  MusVoskDrawWork *vosk;  // the creature, for its equip positions
   u16 filterGroup;
   u16 count;
   DupFittingEntry entries[DUP_FITTING_ENTRIES];
@@ -176,5 +180,14 @@ void DupFitting_LayerWorn(DupFitting *work);
 void DupFitting_LayerStage(DupFitting *work, s32 top);
 void DupFitting_RefreshRingMaterials(DupFitting *work);
 void DupFitting_LaySavedOutfit(DupFitting *work, const u8 *equips);
+// The held prop follows the touch, snapping to the nearest equip position
+// it may be worn at; `picked` on the frame it was picked up.
+void DupFitting_HoldProp(DupFitting *work, s32 x, s32 y, BOOL picked);
+// A held prop let go on the creature away from every position, by where it
+// came from.
+void DupFitting_ReleaseOnCreature(DupFitting *work, DupFittingItemNode *node);
+// A touch on an equip position filters the ring by its group (again: no
+// filter); false when no position is near.
+BOOL DupFitting_ChooseCategory(DupFitting *work, s32 x, s32 y);
 
 } // namespace QZ_NS

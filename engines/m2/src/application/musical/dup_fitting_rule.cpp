@@ -399,4 +399,131 @@ void DupFitting_LaySavedOutfit(DupFitting *work, const u8 *equips) {
   }
 }
 
+// ---- holding and choosing on the creature
+
+enum : s32 { BODY_X = 128, BODY_Y = 96, SNAP_SQ = 144, CATEGORY_SQ = 256, BEHIND_DEPTH = 0x1A000, GROW = 410 };
+
+// The equip position nearest (x, y) below limit squared, and its point in
+// dots; DUP_FITTING_EQUIP_NONE when none. With a node, only positions it
+// may be worn at count.
+static u32 NearestPos(DupFitting *w, const DupFittingItemNode *node, s32 x, s32 y, s32 limit, s32 *ex, s32 *ey) {
+  u32 found = DUP_FITTING_EQUIP_NONE;
+  s32 best = limit;
+  if (!w->vosk) return found;
+  for (u32 e = 0; e < MUSICAL_EQUIPS; e++) {
+    const MusVoskEquipPos *p = MusVoskDraw_GetEquipPos(w->vosk, e);
+    if (!p->valid) continue;
+    if (node && (!node->draw || !MusItemDraw_CanEquipPos(node->draw, e))) continue;
+    const s32 px = (p->pos.x + p->offsetX) / FULL, py = (p->pos.y + p->offsetY) / FULL;
+    const s32 dx = x - BODY_X - px, dy = y - BODY_Y - py;
+    const s32 d = dx * dx + dy * dy;
+    if (d < best) {
+      best = d;
+      found = e;
+      *ex = px;
+      *ey = py;
+    }
+  }
+  return found;
+}
+
+static bool GroupWorn(const DupFitting *w, u32 position) {
+  const u32 group = MusItemData_GetPosGroup(position);
+  for (const DupFittingItemNode *n = w->wornList->head; n; n = n->next)
+    if (MusItemData_GetPosGroup((u32)n->equipPos) == group) return true;
+  return false;
+}
+
+void DupFitting_HoldProp(DupFitting *work, s32 x, s32 y, BOOL picked) {
+  DupFittingItemNode *n = work->heldNode;
+  if (!n || !n->draw) return;
+  s32 ex = 0, ey = 0;
+  const u32 before = work->hoveredPos;
+  const u32 pos = NearestPos(work, n, x, y, SNAP_SQ, &ex, &ey);
+  VEC_Vec at;
+  if (pos == DUP_FITTING_EQUIP_NONE) {
+    work->hoveredPos = DUP_FITTING_EQUIP_NONE;
+    MusItemDraw_SetUseOffset(work->itemDraw, n->draw, 0);
+    MusItemDraw_SetRotation(work->itemDraw, n->draw, 0);
+    at = {x * FULL, y * FULL, MOVE_DEPTH};
+  } else {
+    x = BODY_X + ex;
+    y = BODY_Y + ey;
+    MusItemDraw_SetUseOffset(work->itemDraw, n->draw, 1);
+    MusItemDraw_SetRotation(work->itemDraw, n->draw, MusVoskDraw_GetEquipPos(work->vosk, pos)->angle);
+    at = {x * FULL, y * FULL, MusItemDraw_GetItemFlag7(n->draw) ? (s32)BEHIND_DEPTH : (s32)MOVE_DEPTH};
+    if (!GroupWorn(work, pos)) {
+      work->originKind = DUP_FITTING_ORIGIN_BODY;
+      work->originX = x;
+      work->originY = y;
+    }
+    work->hoveredPos = pos;
+    n->equipPos = (s32)pos;
+    if (pos != before && !picked) QJL_SndSEPlay(DUP_FITTING_SE_SNAP);
+  }
+  MusItemDraw_SetPosition(work->itemDraw, n->draw, &at);
+  n->x = x;
+  n->y = y;
+  const s32 size = n->scale + GROW > FULL ? FULL : n->scale + GROW;
+  n->scale = size;
+  MusItemDraw_SetSize(work->itemDraw, n->draw, (s16)size, (s16)size);
+}
+
+void DupFitting_ReleaseOnCreature(DupFitting *work, DupFittingItemNode *node) {
+  s32 ex = 0, ey = 0;
+  const MusVoskEquipPos *p =
+      work->vosk && node->equipPos < (s32)MUSICAL_EQUIPS ? MusVoskDraw_GetEquipPos(work->vosk, (u32)node->equipPos) : nullptr;
+  switch (work->originKind) {
+  case DUP_FITTING_ORIGIN_STAGE:
+    node->originX = node->x;
+    node->originY = node->y;
+    node->x = work->originX;
+    node->y = work->originY;
+    node->frames = DUP_FITTING_MOVE_FRAMES;
+    DupFitting_RaiseProp(work, node);
+    return;
+  case DUP_FITTING_ORIGIN_BODY:
+    if (p && p->valid) {
+      ex = (p->pos.x + p->offsetX) / FULL;
+      ey = (p->pos.y + p->offsetY) / FULL;
+      node->originX = node->x;
+      node->originY = node->y;
+      node->x = BODY_X + ex;
+      node->y = BODY_Y + ey;
+      node->frames = DUP_FITTING_MOVE_FRAMES;
+      if (node->draw) {
+        MusItemDraw_SetUseOffset(work->itemDraw, node->draw, 1);
+        MusItemDraw_SetRotation(work->itemDraw, node->draw, p->angle);
+      }
+      DupFitting_WearProp(work, node, (u32)node->equipPos);
+      return;
+    }
+    break;  // nowhere to go back to on the body: to the ring
+  default:
+    break;
+  }
+  DupFitting_ReturnToRing(work, node, node->x, node->y);
+}
+
+BOOL DupFitting_ChooseCategory(DupFitting *work, s32 x, s32 y) {
+  s32 ex, ey;
+  const u32 pos = NearestPos(work, nullptr, x, y, CATEGORY_SQ, &ex, &ey);
+  if (pos == DUP_FITTING_EQUIP_NONE) return FALSE;
+  u32 group = MusItemData_GetPosGroup(pos);
+  if (group == 7) group = 6;
+  const u32 start = DupFitting_GetRingIndex(work, work->ringOffset + 0x19249);
+  if (group == work->filterGroup) {
+    work->filterGroup = DUP_FITTING_GROUP_ALL;
+    DupFitting_SortEntries(work, DUP_FITTING_GROUP_ALL, start);
+  } else {
+    DupFitting_SortEntries(work, group, start);
+    work->filterGroup = (u16)group;
+  }
+  DupFitting_StartAutoTurn(work);
+  if (work->ringRotation % DUP_FITTING_SLOT <= 2) work->turnTarget += DUP_FITTING_SLOT;
+  DupFitting_UpdateCarousel(work, work->ringRotation, 0, DUP_FITTING_RING_RADIUS_X, DUP_FITTING_RING_RADIUS_Y);
+  QJL_SndSEPlay(DUP_FITTING_SE_CATEGORY);
+  return TRUE;
+}
+
 } // namespace QZ_NS
