@@ -3,14 +3,17 @@
 // the automatic turn landing on a slot, coasting, the tilt settling, the
 // touch screen's zones, stage places clear of the ring, and props moving
 // to their targets.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "hid_frames.h"
 #include "m2_test.h"
 #include "gx/gx_vram.h"
 #include "m2/billboard_actor.h"
 #include "m2/dup_fitting.h"
 #include "m2/g3d_sys.h"
+#include "m2/key.h"
 #include "m2/main.h"
 #include "m2/musical_draw.h"
 
@@ -530,6 +533,115 @@ TEST_F(DupFittingBody, TouchingAPositionFiltersTheRingAndTouchingItAgainClearsIt
   EXPECT_EQ(first, std::vector<u16>({(u16)start, (u16)((start + 1) % 14)}));
   ASSERT_TRUE(DupFitting_ChooseCategory(&work_, 128, 56));
   EXPECT_EQ(work_.filterGroup, (u16)DUP_FITTING_GROUP_ALL);
+}
+
+}  // namespace
+}  // namespace dup_fitting_rule_test
+
+namespace dup_fitting_rule_test {
+namespace {
+
+// Whole dressing frames through the touch screen.
+class DupFittingTouch : public DupFittingBody {
+ protected:
+  void SetUp() override {
+    DupFittingBody::SetUp();
+    m2test::QuietInput();
+    work_.state = DUP_FITTING_STATE_DRESSING;
+  }
+  // One frame with the finger at (x, y), lifted when x is negative.
+  void Frame(int x = -1, int y = 0) {
+    m2test::TouchAt(x, y);
+    QJL_HIDUpdate(GCTX_HIDGetInstance());
+    DupFitting_UpdateDressing(&work_);
+  }
+  void Tap(int x, int y) {
+    Frame();
+    Frame(x, y);
+  }
+  void ReadyRing() {
+    Ring(14);
+    Place();
+    for (u32 i = 0; i < DUP_FITTING_RING_NODES; i++)
+      DupFittingItemNode_ChangeEntry(Node(i), work_.itemDraw, Node(i)->nextEntry);
+  }
+};
+
+TEST_F(DupFittingTouch, ARingPropDraggedToTheStageIsPulledOffAndLaidThere) {
+  ReadyRing();
+  DupFittingItemNode *front = Node(0);  // at (128, 128)
+  Tap(front->x, front->y);
+  EXPECT_EQ(work_.heldNode, front);
+  EXPECT_EQ(work_.touchMode, (u32)DUP_FITTING_TOUCH_RING);
+  Frame(128, 170);  // onto the stage below the ring
+  ASSERT_EQ(work_.touchMode, (u32)DUP_FITTING_TOUCH_HOLD);
+  DupFittingItemNode *copy = work_.heldNode;
+  ASSERT_NE(copy, front);
+  EXPECT_EQ(copy->entry, front->entry);
+  EXPECT_EQ(front->entry->taken, 1u);
+  Frame(60, 170);
+  EXPECT_EQ(copy->x, 60) << "held, it follows the finger";
+  Frame();
+  EXPECT_EQ(work_.heldNode, nullptr);
+  EXPECT_EQ(work_.touchMode, (u32)DUP_FITTING_TOUCH_NONE);
+  EXPECT_EQ(Items(work_.stageList), std::vector<DupFittingItemNode *>({copy}));
+  EXPECT_EQ(Z(copy), 40960) << "raised where it lies";
+  // A second touch on the taken ring prop picks nothing.
+  m2test::gSounds.clear();
+  Tap(front->x, front->y);
+  EXPECT_EQ(work_.heldNode, nullptr);
+  EXPECT_EQ(m2test::gSounds, std::vector<u16>({DUP_FITTING_SE_TAKEN}));
+  Frame();
+  // The loose copy picked up and dropped on the ring band goes back.
+  Tap(60, 170);
+  ASSERT_EQ(work_.heldNode, copy);
+  EXPECT_EQ(work_.originKind, (u32)DUP_FITTING_ORIGIN_STAGE);
+  Frame(60, 110);
+  Frame();
+  EXPECT_EQ(Items(work_.returnList), std::vector<DupFittingItemNode *>({copy}));
+  EXPECT_EQ(front->entry->taken, 0u);
+}
+
+TEST_F(DupFittingTouch, NoPropComesOffWhileTheRingSpinsFast) {
+  ReadyRing();
+  DupFittingItemNode *front = Node(0);
+  Tap(front->x, front->y);
+  ASSERT_EQ(work_.heldNode, front);
+  work_.spinSpeed = 364;
+  Frame(128, 170);
+  EXPECT_EQ(work_.touchMode, (u32)DUP_FITTING_TOUCH_RING);
+  EXPECT_EQ(DupFittingItemList_GetCount(work_.stageList), 0);
+}
+
+TEST_F(DupFittingTouch, AFlickTurnsTheRingAndItCoastsAfterTheRelease) {
+  ReadyRing();
+  Tap(200, 80);  // the ring band, right of the creature
+  for (int y = 90; y <= 130; y += 20) Frame(200 - (y - 80) / 2, y);
+  const s16 speed = work_.spinSpeed;
+  ASSERT_NE(speed, 0);
+  EXPECT_NE(work_.ringRotation, 0);
+  Frame();
+  EXPECT_EQ(work_.spinSpeed, (s16)(speed * 3 / 4));
+  for (int i = 0; i < 40; i++) Frame();
+  EXPECT_EQ(work_.spinSpeed, 0);
+}
+
+TEST_F(DupFittingTouch, TheFinishButtonStartsTheSlideAndAWornPropCanBePickedOff) {
+  ReadyRing();
+  DupFittingItemNode *hat = Loose(0, 128, 56);
+  DupFitting_WearProp(&work_, hat, 0);
+  Tap(130, 58);
+  EXPECT_EQ(work_.heldNode, hat);
+  EXPECT_EQ(work_.originKind, (u32)DUP_FITTING_ORIGIN_BODY);
+  EXPECT_EQ(DupFittingItemList_GetCount(work_.wornList), 0);
+  EXPECT_EQ(Items(work_.stageList), std::vector<DupFittingItemNode *>({hat}));
+  EXPECT_EQ(m2test::gSounds, std::vector<u16>({DUP_FITTING_SE_PICK}));
+  Frame(130, 58);
+  Frame();
+  EXPECT_EQ(Items(work_.wornList), std::vector<DupFittingItemNode *>({hat})) << "let go where it snapped";
+  Tap(128, 175);
+  EXPECT_EQ(work_.state, (u32)DUP_FITTING_STATE_SLIDE_OUT);
+  EXPECT_EQ(m2test::gSounds.back(), DUP_FITTING_SE_FINISH);
 }
 
 }  // namespace

@@ -47,6 +47,11 @@ enum : u32 {
   DUP_FITTING_SAVED_EQUIPS = 8,
   DUP_FITTING_SE_SNAP = 1575,
   DUP_FITTING_SE_CATEGORY = 1576,
+  DUP_FITTING_SE_PICK = 1571,
+  DUP_FITTING_SE_FINISH = 1570,
+  DUP_FITTING_SE_TAKEN = 1367,
+  DUP_FITTING_STATE_DRESSING = 1,
+  DUP_FITTING_STATE_SLIDE_OUT = 2,
 };
 
 struct DupFittingEntry {
@@ -85,6 +90,7 @@ struct DupFitting {
   BillboardActorScene *scene;
   MusItemDrawSys *itemDraw;
   MusVoskDrawWork *vosk;  // the creature, for its equip positions
+  u32 state;
   u16 filterGroup;
   u16 count;
   DupFittingEntry entries[DUP_FITTING_ENTRIES];
@@ -94,6 +100,11 @@ struct DupFitting {
   DupFittingItemList *wornList;
   DupFittingItemList *returnList;
   // The touch.
+  u32 touchPressed;  // a new touch this frame
+  u32 touchHeld;
+  s32 touchX, touchY;
+  s32 prevX, prevY;
+  u32 dragging;
   DupFittingItemNode *heldNode;  // the touched ring node, or the held prop
   u32 touchMode;                 // DUP_FITTING_TOUCH_*
   u32 hoveredPos;                // DUP_FITTING_EQUIP_NONE when none
@@ -186,6 +197,10 @@ void DupFitting_HoldProp(DupFitting *work, s32 x, s32 y, BOOL picked);
 // A held prop let go on the creature away from every position, by where it
 // came from.
 void DupFitting_ReleaseOnCreature(DupFitting *work, DupFittingItemNode *node);
+// One dressing frame of the touch: the ring dragged or coasting, props
+// pulled off, picked up, held and let go, a filter chosen, the finish
+// button.
+void DupFitting_UpdateDressing(DupFitting *work);
 // A touch on an equip position filters the ring by its group (again: no
 // filter); false when no position is near.
 BOOL DupFitting_ChooseCategory(DupFitting *work, s32 x, s32 y);

@@ -11,6 +11,8 @@
 #include "host/asset.h"
 
 #include "m2/billboard_actor.h"
+#include "m2/key.h"
+#include "m2/math.h"
 #include "m2/main.h"
 #include "m2/musical_draw.h"
 #include "m2/musical_system.h"
@@ -524,6 +526,154 @@ BOOL DupFitting_ChooseCategory(DupFitting *work, s32 x, s32 y) {
   DupFitting_UpdateCarousel(work, work->ringRotation, 0, DUP_FITTING_RING_RADIUS_X, DUP_FITTING_RING_RADIUS_Y);
   QJL_SndSEPlay(DUP_FITTING_SE_CATEGORY);
   return TRUE;
+}
+
+// ---- the touch while dressing
+
+enum : s32 {
+  TOUCH_TOP = 16,
+  TOUCH_BOTTOM = 176,
+  DRAG_TEST = 1820,
+  DRAG_MIN = 228,
+  DRAG_MAX = 0x4000,
+  PULL_SPEED = 364,
+};
+
+static s32 Abs(s32 v) { return v < 0 ? -v : v; }
+
+// The ring under a drag, and the ring prop under the finger.
+static void DragRing(DupFitting *w) {
+  const s32 a = QJL_MathArcAngle(w->prevX, w->prevY * 72 / 48, w->touchX, w->touchY * 72 / 48, 128, 80 * 72 / 48,
+                                 DUP_FITTING_RING_RADIUS_X);
+  w->dragAccum = (u16)(w->dragAccum + Abs(a));
+  if (w->touchPressed || w->dragAccum >= DRAG_TEST) {
+    if (w->touchPressed) w->spinSpeed = 0;
+    w->dragAccum = 0;
+    w->heldNode = nullptr;
+    bool hitTaken = false;
+    for (DupFittingItemNode *n = w->ringList->head; n; n = n->next) {
+      if (!DupFittingItemNode_IsAtPoint(n, w->touchX, w->touchY)) continue;
+      if (n->entry && n->entry->taken) {
+        hitTaken = true;
+        continue;
+      }
+      w->heldNode = n;
+      w->touchMode = DUP_FITTING_TOUCH_RING;
+      break;
+    }
+    if (w->touchPressed && !w->heldNode && hitTaken) {
+      w->touchMode = DUP_FITTING_TOUCH_RING;
+      QJL_SndSEPlay(DUP_FITTING_SE_TAKEN);
+    }
+  }
+  if (w->dragging) {
+    if (Abs(a) >= DRAG_MIN && Abs(a) < DRAG_MAX) {
+      w->ringRotation = (u16)(w->ringRotation - a);
+      DupFitting_UpdateCarousel(w, w->ringRotation, a, DUP_FITTING_RING_RADIUS_X, DUP_FITTING_RING_RADIUS_Y);
+      const s32 speed = w->spinSpeed;
+      const bool sameSign = (speed > 0 && a > 0) || (speed < 0 && a < 0);
+      w->spinSpeed = (s16)(sameSign && Abs(a) < Abs(speed) ? (speed + a) / 2 : a);
+      const s32 v = w->spinSpeed, t = w->tilt;
+      if ((v > 0 && t > 0) || (v < 0 && t < 0)) w->tilt = 0;
+      else if (v > 0 && t > -TILT_LIMIT && 15 * v > -10 * t) w->tilt = (s16)(t - 256);
+      else if (v < 0 && t < TILT_LIMIT && -15 * v > 10 * t) w->tilt = (s16)(t + 256);
+    } else {
+      w->spinSpeed = 0;
+    }
+  }
+  w->dragging = 1;
+}
+
+static DupFittingItemNode *FirstHit(DupFittingItemList *l, s32 x, s32 y) {
+  for (DupFittingItemNode *n = l->head; n; n = n->next)
+    if (DupFittingItemNode_IsAtPoint(n, x, y)) return n;
+  return nullptr;
+}
+
+static void LetGo(DupFitting *w) {
+  DupFittingItemNode *n = w->heldNode;
+  if (n && w->touchMode == DUP_FITTING_TOUCH_HOLD) {
+    const u32 zone = DupFitting_GetZone(w->prevX, w->prevY);
+    if (w->hoveredPos != DUP_FITTING_EQUIP_NONE) DupFitting_WearProp(w, n, w->hoveredPos);
+    else if (zone == DUP_FITTING_ZONE_RING) DupFitting_ReturnToRing(w, n, w->prevX, w->prevY);
+    else if (zone == DUP_FITTING_ZONE_CREATURE) DupFitting_ReleaseOnCreature(w, n);
+    else DupFitting_RaiseProp(w, n);
+  }
+  w->touchMode = DUP_FITTING_TOUCH_NONE;
+  w->heldNode = nullptr;
+  w->originKind = DUP_FITTING_ORIGIN_NONE;
+  w->dragging = 0;
+  w->hoveredPos = DUP_FITTING_EQUIP_NONE;
+}
+
+void DupFitting_UpdateDressing(DupFitting *work) {
+  u32 x = 0, y = 0;
+  work->touchHeld = QJL_HIDGetTouchHeldPoint(&x, &y) ? 1 : 0;
+  work->touchPressed = work->touchHeld && QJL_HIDIsTouchPressed() ? 1 : 0;
+  if (work->touchHeld) {
+    work->touchX = (s32)x;
+    work->touchY = (s32)y < TOUCH_TOP ? TOUCH_TOP : (s32)y > TOUCH_BOTTOM ? TOUCH_BOTTOM : (s32)y;
+  }
+  if (work->touchPressed) {
+    work->prevX = work->touchX;
+    work->prevY = work->touchY;
+  }
+  const bool holding = work->touchMode == DUP_FITTING_TOUCH_HOLD && work->heldNode;
+  bool dragged = false;
+  if (work->touchHeld) {
+    bool picked = false;
+    if (holding) {
+      DupFitting_HoldProp(work, work->touchX, work->touchY, FALSE);
+      picked = true;
+    } else if (work->touchPressed) {
+      if (DupFittingItemNode *worn = FirstHit(work->wornList, work->touchX, work->touchY)) {
+        work->originKind = DUP_FITTING_ORIGIN_BODY;
+        work->originX = worn->x;
+        work->originY = worn->y;
+        QJL_SndSEPlay(DUP_FITTING_SE_PICK);
+        work->touchMode = DUP_FITTING_TOUCH_HOLD;
+        DupFittingItemList_Remove(work->wornList, worn);
+        DupFittingItemList_AddTail(work->stageList, worn);
+        work->heldNode = worn;
+        DupFitting_HoldProp(work, work->touchX, work->touchY, TRUE);
+        picked = true;
+      } else {
+        picked = DupFitting_ChooseCategory(work, work->touchX, work->touchY) != FALSE;
+      }
+    }
+    const bool nothingHeld = !work->heldNode || work->touchMode != DUP_FITTING_TOUCH_HOLD;
+    if (!picked && ((work->touchPressed && nothingHeld) || work->touchMode == DUP_FITTING_TOUCH_RING)) {
+      const u32 zone = DupFitting_GetZone(work->touchX, work->touchY);
+      if (zone == DUP_FITTING_ZONE_RING) {
+        DragRing(work);
+        dragged = true;
+      } else {
+        if (work->touchMode == DUP_FITTING_TOUCH_RING && work->heldNode && !DupFittingItemList_IsFull(work->stageList) &&
+            Abs(work->spinSpeed) < PULL_SPEED) {
+          DupFitting_PullOffRing(work, work->touchX, work->touchY);
+        }
+        if (work->touchPressed && work->touchMode != DUP_FITTING_TOUCH_HOLD) {
+          if (DupFittingItemNode *loose = FirstHit(work->stageList, work->touchX, work->touchY)) {
+            work->originKind = DUP_FITTING_ORIGIN_STAGE;
+            work->originX = loose->x;
+            work->originY = loose->y;
+            work->heldNode = loose;
+            work->touchMode = DUP_FITTING_TOUCH_HOLD;
+          }
+        }
+      }
+    }
+    if (work->touchPressed && nothingHeld && work->touchMode != DUP_FITTING_TOUCH_HOLD && work->touchY > 160 &&
+        work->touchX > 96 && work->touchX < 160) {
+      work->state = DUP_FITTING_STATE_SLIDE_OUT;
+      QJL_SndSEPlay(DUP_FITTING_SE_FINISH);
+    }
+  } else {
+    LetGo(work);
+  }
+  if (!dragged) DupFitting_Coast(work);
+  work->prevX = work->touchX;
+  work->prevY = work->touchY;
 }
 
 } // namespace QZ_NS
