@@ -16,6 +16,7 @@
 #include "m2/key.h"
 #include "m2/main.h"
 #include "m2/musical_draw.h"
+#include "m2/musical_program.h"
 
 using namespace QZ_NS;
 using m2test::M2Test;
@@ -642,6 +643,46 @@ TEST_F(DupFittingTouch, TheFinishButtonStartsTheSlideAndAWornPropCanBePickedOff)
   Tap(128, 175);
   EXPECT_EQ(work_.state, (u32)DUP_FITTING_STATE_SLIDE_OUT);
   EXPECT_EQ(m2test::gSounds.back(), DUP_FITTING_SE_FINISH);
+}
+
+}  // namespace
+}  // namespace dup_fitting_rule_test
+
+namespace dup_fitting_rule_test {
+namespace {
+
+TEST_F(DupFittingTouch, InTheConfirmationAWornPropTurnsWithTheFingerWithinItsLimit) {
+  ReadyRing();
+  MusicalVoskParam vosk;
+  std::memset(&vosk, 0, sizeof vosk);
+  MusicalDressUpParam param = {nullptr, &vosk, nullptr};
+  work_.param = &param;
+  DupFittingItemNode *hat = Loose(0, 128, 56);
+  DupFitting_WearProp(&work_, hat, 0);
+  MusItemDraw_SetUseOffset(work_.itemDraw, hat->draw, 0);
+  auto step = [&](int x, int y) {
+    m2test::TouchAt(x, y);
+    QJL_HIDUpdate(GCTX_HIDGetInstance());
+    DupFitting_UpdateConfirmTurn(&work_);
+  };
+  step(-1, 0);
+  step(128 + 10, 56);  // right of the prop
+  ASSERT_EQ(work_.heldNode, hat);
+  EXPECT_EQ(vosk.equips[0].angle, 0) << "the first frame only takes the angle";
+  step(128 + 10, 56 + 1);  // a small turn
+  const s16 small = vosk.equips[0].angle;
+  EXPECT_NE(small, 0);
+  EXPECT_LT(small < 0 ? -small : small, 2730);
+  EXPECT_EQ(MusItemDraw_GetRotation(hat->draw), (u16)(small + 1000)) << "plus the marker angle";
+  // A quarter turn is held at the limit.
+  step(128, 56 + 10);
+  EXPECT_EQ(vosk.equips[0].angle < 0 ? -vosk.equips[0].angle : vosk.equips[0].angle, 2730);
+  EXPECT_EQ(m2test::gSounds.back(), DUP_FITTING_SE_TURN);
+  step(-1, 0);
+  EXPECT_EQ(work_.heldNode, nullptr);
+  // Far from every worn prop nothing turns.
+  step(20, 170);
+  EXPECT_EQ(work_.heldNode, nullptr);
 }
 
 }  // namespace

@@ -50,6 +50,8 @@ enum : u32 {
   DUP_FITTING_SE_PICK = 1571,
   DUP_FITTING_SE_FINISH = 1570,
   DUP_FITTING_SE_TAKEN = 1367,
+  DUP_FITTING_SE_TURN = 1577,
+  DUP_FITTING_TURN_LIMIT = 2730,  // a worn prop's angle either way
   DUP_FITTING_STATE_DRESSING = 1,
   DUP_FITTING_STATE_SLIDE_OUT = 2,
 };
@@ -105,6 +107,8 @@ struct DupFitting {
   s32 touchX, touchY;
   s32 prevX, prevY;
   u32 dragging;
+  u16 prevAngle;      // of the touch about the prop turned in the confirmation
+  s32 turnSoundAccum;
   DupFittingItemNode *heldNode;  // the touched ring node, or the held prop
   u32 touchMode;                 // DUP_FITTING_TOUCH_*
   u32 hoveredPos;                // DUP_FITTING_EQUIP_NONE when none
@@ -201,6 +205,9 @@ void DupFitting_ReleaseOnCreature(DupFitting *work, DupFittingItemNode *node);
 // pulled off, picked up, held and let go, a filter chosen, the finish
 // button.
 void DupFitting_UpdateDressing(DupFitting *work);
+// The confirmation: a worn prop under the finger turns with it, within
+// DUP_FITTING_TURN_LIMIT of its position's marker angle.
+void DupFitting_UpdateConfirmTurn(DupFitting *work);
 // A touch on an equip position filters the ring by its group (again: no
 // filter); false when no position is near.
 BOOL DupFitting_ChooseCategory(DupFitting *work, s32 x, s32 y);

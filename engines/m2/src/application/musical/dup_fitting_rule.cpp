@@ -15,6 +15,7 @@
 #include "m2/math.h"
 #include "m2/main.h"
 #include "m2/musical_draw.h"
+#include "m2/musical_program.h"
 #include "m2/musical_system.h"
 #include "m2/snd.h"
 
@@ -674,6 +675,56 @@ void DupFitting_UpdateDressing(DupFitting *work) {
   if (!dragged) DupFitting_Coast(work);
   work->prevX = work->touchX;
   work->prevY = work->touchY;
+}
+
+// ---- turning worn props in the confirmation
+
+void DupFitting_UpdateConfirmTurn(DupFitting *work) {
+  work->prevX = work->touchX;
+  work->prevY = work->touchY;
+  u32 x = 0, y = 0;
+  work->touchHeld = QJL_HIDGetTouchHeldPoint(&x, &y) ? 1 : 0;
+  work->touchPressed = work->touchHeld && QJL_HIDIsTouchPressed() ? 1 : 0;
+  if (!work->touchHeld) {
+    work->dragging = 0;
+    work->heldNode = nullptr;
+    return;
+  }
+  work->touchX = (s32)x;
+  work->touchY = (s32)y;
+  if (work->touchPressed) {
+    work->heldNode = nullptr;
+    work->dragging = 0;
+    u32 best = 256;
+    for (DupFittingItemNode *n = work->wornList->head; n; n = n->next) {
+      const u32 d = DupFittingItemNode_GetDistanceSq(n, work->touchX, work->touchY);
+      if (d < best) {
+        best = d;
+        work->heldNode = n;
+      }
+    }
+  }
+  DupFittingItemNode *n = work->heldNode;
+  if (!n) return;
+  const u16 g = FX_Atan2Idx((work->touchX - n->x) * FULL, (work->touchY - n->y) * FULL);
+  MusicalVoskParam *vosk = work->param ? work->param->vosk : nullptr;
+  if (work->dragging && vosk && n->equipPos >= 0 && n->equipPos < (s32)MUSICAL_EQUIPS) {
+    MusicalEquip &e = vosk->equips[n->equipPos];
+    s32 angle = e.angle + (s16)(u16)(work->prevAngle - g);
+    if (angle > (s32)DUP_FITTING_TURN_LIMIT) angle = DUP_FITTING_TURN_LIMIT;
+    if (angle < -(s32)DUP_FITTING_TURN_LIMIT) angle = -(s32)DUP_FITTING_TURN_LIMIT;
+    work->turnSoundAccum += angle - e.angle;
+    if (Abs(work->turnSoundAccum) > DRAG_TEST) {
+      QJL_SndSEPlay(DUP_FITTING_SE_TURN);
+      work->turnSoundAccum = 0;
+    }
+    e.angle = (s16)angle;
+    u16 marker = 0;
+    if (work->vosk) marker = MusVoskDraw_GetEquipPos(work->vosk, (u32)n->equipPos)->angle;
+    if (n->draw) MusItemDraw_SetRotation(work->itemDraw, n->draw, (u16)(angle + marker));
+  }
+  work->prevAngle = g;
+  work->dragging = 1;
 }
 
 } // namespace QZ_NS
