@@ -17,6 +17,7 @@
 #include "m2/main.h"
 #include "m2/musical_draw.h"
 #include "m2/musical_program.h"
+#include "m2/musical_save.h"
 
 using namespace QZ_NS;
 using m2test::M2Test;
@@ -683,6 +684,40 @@ TEST_F(DupFittingTouch, InTheConfirmationAWornPropTurnsWithTheFingerWithinItsLim
   // Far from every worn prop nothing turns.
   step(20, 170);
   EXPECT_EQ(work_.heldNode, nullptr);
+}
+
+}  // namespace
+}  // namespace dup_fitting_rule_test
+
+namespace dup_fitting_rule_test {
+namespace {
+
+TEST_F(DupFittingRules, TheOutfitKeptIsTheWornListMostRecentFirst) {
+  Ring(14);
+  MusicalVoskParam vosk;
+  std::memset(&vosk, 0, sizeof vosk);
+  for (MusicalEquip &e : vosk.equips) e.prop = MUSICAL_NO_PROP;
+  vosk.equips[3].angle = -300;
+  MusicalDressUpParam param = {nullptr, &vosk, nullptr};
+  work_.param = &param;
+  MusicalSave save;
+  std::memset(&save, 0, sizeof save);
+  DupFitting_WearProp(&work_, Loose(2, 148, 86), 3);
+  DupFitting_WearProp(&work_, Loose(6, 60, 120), 7);
+  DupFitting_SaveOutfit(&work_, &save);
+  const u8 *list = MusicalSave_GetEquips(&save);
+  const u8 want[2][6] = {{7, 0, 6, 0, 0, 0}, {3, 0, 2, 0, 0xD4, 0xFE}};
+  for (u32 i = 0; i < 2; i++)
+    for (u32 b = 0; b < 6; b++) EXPECT_EQ(list[i * 6 + b], want[i][b]) << "entry " << i << " byte " << b;
+  for (u32 i = 2; i < 8; i++) EXPECT_EQ(list[i * 6], DUP_FITTING_EQUIP_NONE) << i;
+  EXPECT_EQ(vosk.equips[7].prop, 6);
+  EXPECT_EQ(vosk.equips[7].order, 0);
+  EXPECT_EQ(vosk.equips[3].prop, 2);
+  EXPECT_EQ(vosk.equips[3].order, 1);
+  EXPECT_EQ(vosk.equips[0].prop, MUSICAL_NO_PROP);
+  // What was kept is laid out again on the next visit.
+  DupFitting_LaySavedOutfit(&work_, list);
+  EXPECT_EQ(DupFittingItemList_GetCount(work_.stageList), 0) << "both props are on the creature already";
 }
 
 }  // namespace

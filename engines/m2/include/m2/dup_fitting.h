@@ -208,6 +208,9 @@ void DupFitting_UpdateDressing(DupFitting *work);
 // The confirmation: a worn prop under the finger turns with it, within
 // DUP_FITTING_TURN_LIMIT of its position's marker angle.
 void DupFitting_UpdateConfirmTurn(DupFitting *work);
+// The worn props, most recently worn first, into the save's outfit and
+// the participant record.
+void DupFitting_SaveOutfit(DupFitting *work, MusicalSave *save);
 // A touch on an equip position filters the ring by its group (again: no
 // filter); false when no position is near.
 BOOL DupFitting_ChooseCategory(DupFitting *work, s32 x, s32 y);

@@ -16,6 +16,7 @@
 #include "m2/main.h"
 #include "m2/musical_draw.h"
 #include "m2/musical_program.h"
+#include "m2/musical_save.h"
 #include "m2/musical_system.h"
 #include "m2/snd.h"
 
@@ -725,6 +726,32 @@ void DupFitting_UpdateConfirmTurn(DupFitting *work) {
   }
   work->prevAngle = g;
   work->dragging = 1;
+}
+
+// ---- the outfit kept
+
+void DupFitting_SaveOutfit(DupFitting *work, MusicalSave *save) {
+  MusicalVoskParam *vosk = work->param ? work->param->vosk : nullptr;
+  u8 *list = save ? MusicalSave_GetEquips(save) : nullptr;
+  if (save) MusicalSave_ClearEquips(save);
+  u32 i = 0;
+  for (DupFittingItemNode *n = work->wornList->head; n && i < DUP_FITTING_SAVED_EQUIPS; n = n->next, i++) {
+    if (n->equipPos < 0 || n->equipPos >= (s32)MUSICAL_EQUIPS || !n->entry) continue;
+    const s16 angle = vosk ? vosk->equips[n->equipPos].angle : 0;
+    if (list) {
+      u8 *e = list + i * 6;
+      e[0] = (u8)n->equipPos;
+      e[1] = 0;
+      e[2] = (u8)n->entry->prop;
+      e[3] = (u8)(n->entry->prop >> 8);
+      e[4] = (u8)angle;
+      e[5] = (u8)((u16)angle >> 8);
+    }
+    if (vosk) {
+      vosk->equips[n->equipPos].prop = n->entry->prop;
+      vosk->equips[n->equipPos].order = (u8)i;
+    }
+  }
 }
 
 } // namespace QZ_NS
