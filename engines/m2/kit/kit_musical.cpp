@@ -1,6 +1,6 @@
 // Engine M2's kit: the musical's prop table (archive 44, member 101), its
-// creature sprites (archive 51) and its four stage programs (archives
-// 112-115).
+// creature sprites (archive 51), its four stage programs (archives
+// 112-115) and the stage's item buttons (archives 45 and 46).
 #include <string>
 #include <vector>
 
@@ -108,6 +108,30 @@ Bytes MusicalSpriteArchive() {
   return Varc(m);
 }
 
+// A sprite file set: characters of n tiles, one cell per sequence on its
+// own characters (cell c from tile c * step), and the sequences.
+Bytes StageChars(uint16_t tiles, uint8_t fill) {
+  return romfix::G2dFile({romfix::G2dChar(1, tiles, 3, Bytes(32u * tiles, fill))});
+}
+Bytes StageCells(uint32_t n, uint16_t step) {
+  std::vector<romfix::G2dCell> cells(n);
+  for (uint32_t c = 0; c < n; c++) cells[c].objects.push_back({0, 0, (uint16_t)(c * step)});
+  return romfix::G2dFile({romfix::G2dCebk(cells)});
+}
+Bytes StageAnims(uint32_t n, uint32_t mode, uint16_t frames) {
+  std::vector<romfix::G2dSequence> seqs;
+  for (uint32_t c = 0; c < n; c++) {
+    romfix::G2dSequence s;
+    s.mode = mode;
+    for (uint16_t f = 0; f < frames; f++) s.frames.push_back({(uint16_t)c, 4, 0, 0});
+    seqs.push_back(s);
+  }
+  return romfix::G2dFile({romfix::G2dAbnk(seqs)});
+}
+Bytes StagePalettes(uint32_t n, uint16_t colour) {
+  return romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16 * n, colour))});
+}
+
 // One text layer set-up: scroll, a 2 KiB screen, its bases and priority.
 Bytes StageLayer(uint8_t screenBase, uint8_t charBase, uint8_t priority) {
   Bytes h = Words({0, 0, 0x800, 0});
@@ -200,6 +224,16 @@ romfix::File ActingArchive() {
   m[29] = PropTexture(0x33);  // the performers' shadow, 64 x 64
   m[55] = LzLiterals(ActingScriptBlock({high, mid, low}, {0, 1, 2}));
   m[75] = LzLiterals(ActingScriptBlock({vosk}, {0}));
+  // The item buttons' frames (one sequence a hand) and icons (two 64-tile
+  // areas, one cell a hand, cleared).
+  m[0] = StagePalettes(2, 0x7FFF);
+  m[1] = StagePalettes(1, 0x03E0);
+  m[6] = StageChars(8, 0x44);
+  m[7] = StageChars(128, 0);
+  m[18] = StageCells(2, 4);
+  m[19] = StageCells(2, 64);
+  m[21] = StageAnims(2, 2, 1);
+  m[22] = StageAnims(2, 2, 1);
   return {ArchivePath(46), romfix::Varc(m)};
 }
 
@@ -213,6 +247,20 @@ void MusicalTables(std::vector<Table> &t) {
   // A new prop's actor is drawn.
   t.push_back({"musical_draw_MUS_ITEM_DRAW_SHOW", "u32", Words({1})});
   StageTables(t);
+  // The audience's four tile sheets side by side from cell 1; a block's
+  // last cell column is 3.
+  Bytes chars;
+  for (uint16_t c : {1, 9, 17, 25}) Add16(chars, c);
+  t.push_back({"sta_act_audience_STA_ACT_AUDIENCE_CHARS", "u16*4", chars});
+  t.push_back({"sta_act_audience_STA_ACT_AUDIENCE_LAST_COLUMN", "u32", Words({3})});
+  // The ring's props shrink past a quarter turn from the front, are at half
+  // size at 0x6E00 and vanish at 0x78E0.
+  Bytes scale;
+  for (uint16_t a : {0x4000, 0x6E00, 0x78E0}) Add16(scale, a);
+  t.push_back({"dup_fitting_rule_DUP_FITTING_SCALE_ANGLES", "u16*3", scale});
+  // The item buttons around x 32 and 224 at the bottom of the lower screen.
+  t.push_back({"sta_act_button_STA_ACT_BUTTON_TOUCH_RECTS", "u8",
+               Bytes{144, 191, 0, 63, 144, 191, 192, 255, 255, 0, 0, 0}});
 }
 
 std::vector<romfix::File> MusicalArchives() {
@@ -223,6 +271,13 @@ std::vector<romfix::File> MusicalArchives() {
   items[100] = PropTexture(0x22);
   std::vector<romfix::File> files = {{ArchivePath(44), romfix::Varc(items)}, {ArchivePath(51), MusicalSpriteArchive()},
                                      ActingArchive()};
+  // The touch effect of archive 45, played once.
+  std::vector<Bytes> effects(27);
+  effects[0] = StagePalettes(1, 0x001F);
+  effects[18] = StageCells(1, 0);
+  effects[22] = StageAnims(1, 1, 3);
+  effects[26] = StageChars(4, 0x55);
+  files.push_back({ArchivePath(45), romfix::Varc(effects)});
   for (uint32_t n = 0; n < 4; n++) {
     std::vector<Bytes> m(6);
     m[0] = ProgramDefinition(n);

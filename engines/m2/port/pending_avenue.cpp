@@ -28,6 +28,10 @@
 #include "m2/save_control.h"
 #include "m2/player_save.h"
 #include "m2/proc.h"
+#include "m2/sta_act_item.h"
+#include "m2/sta_act_stage.h"
+#include "m2/sta_act_vosk.h"
+#include "m2/sta_acting.h"
 #include "m2/save_data.h"
 #include "m2/scrcmd_other.h"
 #include "m2/field_async_proc.h"
@@ -169,26 +173,6 @@ namespace QZ_NS {
 void *DupFitting_Create(MusicalDressUpParam *param, HeapID) { return param; }
 u32 DupFitting_Main(void *) { return 1; }
 void DupFitting_Free(void *) {}
-// Stands in for StaActAudience_InitSystem.
-StaActAudienceSys *StaActAudience_InitSystem(HeapID, StaActingWork *, MusicalStageParam *) { return nullptr; }
-// Stands in for StaActAudience_TermSystem.
-void StaActAudience_TermSystem(StaActAudienceSys *) {}
-// Stands in for StaActAudience_UpdateSystem.
-void StaActAudience_UpdateSystem(StaActAudienceSys *) {}
-// Stands in for StaActAudience_SetCheerVosk.
-void StaActAudience_SetCheerVosk(StaActAudienceSys *, u8, u32) {}
-// Stands in for StaActAudience_SetLookLight.
-void StaActAudience_SetLookLight(StaActAudienceSys *, u8) {}
-// Stands in for StaActAudience_SetScrollOffset.
-void StaActAudience_SetScrollOffset(StaActAudienceSys *, u16) {}
-// Stands in for StaActButton_InitSystem.
-StaActButtonSys *StaActButton_InitSystem(HeapID, StaActingWork *, MusicalVoskParam *) { return nullptr; }
-// Stands in for StaActButton_TermSystem.
-void StaActButton_TermSystem(StaActButtonSys *) {}
-// Stands in for StaActButton_UpdateSystem.
-void StaActButton_UpdateSystem(StaActButtonSys *) {}
-// Stands in for StaActButton_SetShowFlg.
-void StaActButton_SetShowFlg(StaActButtonSys *, u32) {}
 
 // Stand in for the avenue's shop window: the map's people, every step done
 // at once, and the run frees its work and ends.

@@ -176,16 +176,4 @@ void StaActing_StartAppealEffect(StaActingWork *work, u8 pos);
 void StaActing_EnableButtons(StaActingWork *work);
 void StaActing_DisableButtons(StaActingWork *work);
 
-// ---- the audience and the item buttons, systems of their own
-StaActAudienceSys *StaActAudience_InitSystem(HeapID heap, StaActingWork *acting, MusicalStageParam *param);
-void StaActAudience_TermSystem(StaActAudienceSys *sys);
-void StaActAudience_UpdateSystem(StaActAudienceSys *sys);
-void StaActAudience_SetCheerVosk(StaActAudienceSys *sys, u8 pos, u32 flag);
-void StaActAudience_SetLookLight(StaActAudienceSys *sys, u8 light);
-void StaActAudience_SetScrollOffset(StaActAudienceSys *sys, u16 offset);
-StaActButtonSys *StaActButton_InitSystem(HeapID heap, StaActingWork *acting, MusicalVoskParam *participant);
-void StaActButton_TermSystem(StaActButtonSys *sys);
-void StaActButton_UpdateSystem(StaActButtonSys *sys);
-void StaActButton_SetShowFlg(StaActButtonSys *sys, u32 show);
-
 } // namespace QZ_NS

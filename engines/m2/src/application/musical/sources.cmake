@@ -9,4 +9,8 @@ set(M2_APP_MUSICAL
   src/application/musical/sta_act_command.cpp
   src/application/musical/sta_act_vosk.cpp
   src/application/musical/sta_act_stage.cpp
-  src/application/musical/sta_act_item.cpp)
+  src/application/musical/sta_act_item.cpp
+  src/application/musical/sta_act_audience.cpp
+  src/application/musical/sta_act_button.cpp
+  src/application/musical/dup_fitting_item.cpp
+  src/application/musical/dup_fitting_rule.cpp)

@@ -6,6 +6,8 @@
 #include "m2/musical_program.h"
 #include "m2/random.h"
 #include "m2/snd.h"
+#include "m2/sta_act_audience.h"
+#include "m2/sta_act_button.h"
 #include "m2/sta_act_vosk.h"
 #include "m2/sta_acting.h"
 

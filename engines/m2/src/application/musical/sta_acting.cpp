@@ -39,6 +39,8 @@
 #include "m2/print_stream.h"
 #include "m2/qjl_net.h"
 #include "m2/snd.h"
+#include "m2/sta_act_audience.h"
+#include "m2/sta_act_button.h"
 #include "m2/sta_act_item.h"
 #include "m2/sta_act_script.h"
 #include "m2/sta_act_stage.h"
