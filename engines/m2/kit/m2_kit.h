@@ -234,6 +234,7 @@ romfix::File ReportArchive();                                 // kit_report.cpp:
 Bytes ReportMessageFile();                                    // kit_report.cpp: message file 359
 void WifiClubTables(std::vector<Table> &t);                   // kit_wifi_club.cpp
 void ZalnListTables(std::vector<Table> &t);                   // kit_zaln_list.cpp
+Bytes TournamentFile();  // kit_zaln_list.cpp: the tournament file with valid and invalid records
 void DrawingTables(std::vector<Table> &t);                    // kit_drawing.cpp
 Bytes DrawingBrushPatterns();                                 // kit_drawing.cpp: 3 sizes x 8 colours
 Bytes DrawingMessageFile();                                   // kit_drawing.cpp: message file 103
