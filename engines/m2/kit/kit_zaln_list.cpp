@@ -19,6 +19,12 @@ void ZalnListTables(std::vector<Table> &t) {
     Add32(slots, 0);
   }
   t.push_back({"t_download_save_sTDownloadSaveBlocks", "u32*2", slots});
+  // The world download's steps' overlays: login, logout, download screen,
+  // tournament list (the rows' pointers stay the program's).
+  Bytes steps;
+  for (uint32_t ovl : {190u, 190u, 327u, 326u})
+    for (uint32_t v : {ovl, 0u, 0u, 0u}) Add32(steps, v);
+  t.push_back({"zaln_download_sZalnDownloadSteps", "u32,ptr*3", steps});
   Bytes windows = {1, 1, 1, 14, 2, 15, 1, 17, 1, 14, 2, 15, 1, 1, 19, 30, 4, 15, 255};
   windows.resize(32, 0);
   t.push_back({"zaln_list_sZalnListWindows", "u8", windows});
