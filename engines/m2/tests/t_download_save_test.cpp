@@ -241,5 +241,28 @@ TEST_F(TDownloadSave, TheKitsFileGivesItsTwoUsableRecords) {
   EXPECT_EQ(std::memcmp(w_->tournaments[0], file.data(), qz::TOURNAMENT_RECORD_SIZE), 0);
 }
 
+// A store whose write fails leaves the slot empty and says so.
+TEST_F(TDownloadSave, AFailedStoreClaimsNoSlot) {
+  const std::vector<uint8_t> file = m2kit::ZalnDownloadFile({m2kit::ZalnDownloadRecord(TDownloadGood(3))});
+  NewWork(&file);
+  ASSERT_EQ(qz::TDownloadSave_LoadDownloaded(w_), 1u);
+  // A backup system without the game's error screens, so the failure returns.
+  qz::svsys = nullptr;
+  qz::mainBackupSystemInit(7, nullptr, nullptr);
+  m2test::gCardResult = 6;
+  testing::internal::CaptureStderr();
+  Store(0, 1);
+  const std::string err = testing::internal::GetCapturedStderr();
+  m2test::gCardResult = 0;
+  EXPECT_EQ(w_->saveFailed, 1u);
+  EXPECT_EQ(w_->slotFlags, 0u);
+  EXPECT_EQ(w_->highestSlot, -1);
+  EXPECT_FALSE(qz::TDownloadSave_IsSaved(w_, 0));
+  EXPECT_NE(err.find("could not be stored in slot 1"), std::string::npos) << err;
+  Store(0, 1);  // the card works again
+  EXPECT_EQ(w_->saveFailed, 0u);
+  EXPECT_EQ(w_->slotFlags, 0x20u);
+}
+
 } // namespace
 } // namespace t_download_save_test

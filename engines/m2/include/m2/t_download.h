@@ -120,6 +120,7 @@ struct TDownloadWork {
   s16 *positions;
   u8 *shown;
   u8 *tournaments[TDOWNLOAD_TOURNAMENTS];
+  u32 saveFailed;  // the last store ended with a failed write
 };
 
 // Slots and records.

@@ -256,7 +256,13 @@ BOOL TDownloadSave_UpdateSave(TDownloadWork *w) {
   if (r != SAVE_STEP_DONE && r != SAVE_STEP_FAILED) return TRUE;
   freeIntermediateSaveExtraBlksAfterLoad(Save(w), b.block);
   w->slotFlags &= ~(u32)TDOWNLOAD_SLOT_SAVING;
-  TDownloadSave_CopyToSlot(w);
+  // A failed write is not a stored tournament: the slot stays as it was and
+  // the application hears of it.
+  w->saveFailed = r == SAVE_STEP_FAILED ? 1 : 0;
+  if (r == SAVE_STEP_FAILED)
+    std::fprintf(stderr, "qzport: the tournament could not be stored in slot %d\n", (int)w->savingSlot);
+  else
+    TDownloadSave_CopyToSlot(w);
   return FALSE;
 }
 
