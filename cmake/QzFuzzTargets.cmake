@@ -122,6 +122,8 @@ qz_fuzz_row(engines/m2 m2_g3d fuzz/g3d_fuzz.cpp fuzz/m2_g3d)
 qz_fuzz_row(engines/m2 m2_spl fuzz/spl_fuzz.cpp fuzz/m2_spl)
 # The save-image reader.
 qz_fuzz_row(engines/m2 m2_save fuzz/save_fuzz.cpp fuzz/m2_save)
+qz_fuzz_row(engines/m2 m2_save_outside fuzz/save_outside_fuzz.cpp fuzz/m2_save_outside)
+qz_fuzz_row(engines/m2 m2_t_download fuzz/t_download_fuzz.cpp fuzz/m2_t_download)
 # The 2D resource loaders.
 qz_fuzz_row(engines/m2 m2_g2d_io fuzz/g2d_io_fuzz.cpp fuzz/m2_g2d_io)
 # The creature records of a party block.

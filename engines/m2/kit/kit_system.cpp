@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "m2_kit.h"
+#include "base/qz_formats.h"
 
 namespace m2kit {
 namespace {
@@ -177,6 +178,60 @@ Bytes SavedNewGame(uint8_t edition) { return SavedGame(edition, {}); }
 // The same game with extra images 0 and 2 marked as saved but never
 // written: it loads with error bits 2 and 4.
 Bytes SavedGameWithErrors(uint8_t edition) { return SavedGame(edition, {0, 2}); }
+
+Bytes OutsideSaveArea(const Bytes &data, uint32_t counter, bool crcOk) {
+  Bytes area;
+  Add32(area, kOutsideMagic);
+  Add32(area, counter);
+  const uint16_t crc = romfix::CrcCcitt(data.data(), data.size());
+  area.push_back(0);
+  area.push_back(0);
+  Put16(area, 8, crcOk ? crc : (uint16_t)(crc + 1));
+  area.push_back(0);
+  area.push_back(0);
+  Put16(area, 10, (uint32_t)data.size());
+  area.insert(area.end(), data.begin(), data.end());
+  return area;
+}
+
+Bytes OutsideGiftStore(const std::vector<Bytes> &cards, uint16_t key) {
+  Bytes s(kOutsideGiftData, 0);
+  s[0] = 0x01;  // gift id 0 received
+  for (size_t i = 0; i < cards.size() && i < 3; i++)
+    std::copy(cards[i].begin(), cards[i].begin() + std::min<size_t>(cards[i].size(), 204), s.begin() + 256 + 204 * i);
+  uint32_t sum = 0;
+  for (uint32_t i = 0; i < kOutsideGiftData - 4; i++) sum += s[i];
+  Put16(s, kOutsideGiftData - 4, (uint16_t)sum);
+  Put16(s, kOutsideGiftData - 2, key);
+  uint32_t state = (uint32_t)key << 16 | (uint16_t)sum;
+  for (uint32_t i = 0; i < (kOutsideGiftData - 4) / 2; i++) {
+    state = QZ_M2_SCRAMBLE_MUL * state + QZ_M2_SCRAMBLE_ADD;
+    s[2 * i] ^= (uint8_t)(state >> 16);
+    s[2 * i + 1] ^= (uint8_t)(state >> 24);
+  }
+  return s;
+}
+
+Bytes OutsideKeyData() {
+  Bytes k(kOutsideKeyData, 0);
+  romfix::Put32(k, 0, kOutsideKeyUnlocked0 ^ kOutsideKeyMask);  // key 0 unlocked
+  romfix::Put32(k, 13 * 4, kOutsideKeyMask);
+  for (uint32_t i = 56; i < kOutsideKeyData; i++) k[i] = (uint8_t)(i * 7);
+  return k;
+}
+
+Bytes SavedOutside() {
+  Bytes file(0x80000, 0xFF);
+  const Bytes all = GiftCards();
+  const std::vector<Bytes> cards = {Bytes(all.begin(), all.begin() + 204), Bytes(all.begin() + 204, all.begin() + 408)};
+  const Bytes a = OutsideSaveArea(OutsideGiftStore(cards, 0x1357), 6);
+  const Bytes b = OutsideSaveArea(OutsideGiftStore({cards[0]}, 0x2468), 5);
+  const Bytes keys = OutsideSaveArea(OutsideKeyData(), 3);
+  std::copy(a.begin(), a.end(), file.begin() + kOutsideGiftA);
+  std::copy(b.begin(), b.end(), file.begin() + kOutsideGiftB);
+  std::copy(keys.begin(), keys.end(), file.begin() + kOutsideKeys);
+  return file;
+}
 
 // The system's tables: the heaps, the archives' paths, the clock, key
 // remaps, the battle overlays, the save descriptors, the area manager, the

@@ -5,6 +5,7 @@
 // creature count of its regulation (457), the slot list of seven 4-byte
 // entries from 4596 and the CRC-16/CCITT-FALSE of bytes 0-4623 at 4624.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -41,6 +42,18 @@ struct ZalnDownloadSlot {
 };
 
 struct ZalnDownload {
+  // The header the download applications read: edition kind (0 Lunvane 2,
+  // 1 Morvane 2, 2 both), record state (usable at 2), id, three texts,
+  // species and item sets, the move; `crcHigh` goes into the checksum
+  // word's upper half and `crcOk` false stores the CRC one off.
+  uint32_t editionKind = 0;
+  uint8_t state = 0;
+  uint16_t id = 0;
+  std::u16string title, shortText, longText;
+  std::vector<uint16_t> species, items;
+  int16_t move = 0;
+  uint16_t crcHigh = 0;
+  bool crcOk = true;
   uint8_t style = 0, special = 0, partySize = 0;
   std::array<ZalnDownloadTrainer, 4> trainers{};
   std::array<ZalnDownloadSlot, 7> slots{};
@@ -58,6 +71,17 @@ inline std::vector<uint8_t> ZalnDownloadRecord(const ZalnDownload &d) {
     for (; i < s.size() && i < chars; i++) put16(at + 2 * i, s[i]);
     if (i < chars) put16(at + 2 * i, 0xFFFF);
   };
+  for (int i = 0; i < 4; i++) b[i] = (uint8_t)(d.editionKind >> (8 * i));
+  b[7] = d.state;
+  put16(8, d.id);
+  text(10, d.title, 37);
+  text(84, d.shortText, 75);
+  text(234, d.longText, 111);
+  for (uint16_t v : d.species)
+    if (v < 656) b[464 + v / 8] |= (uint8_t)(1 << (v % 8));
+  for (uint16_t v : d.items)
+    if (v < 608) b[546 + v / 8] |= (uint8_t)(1 << (v % 8));
+  put16(626, (uint16_t)d.move);
   b[457] = d.partySize;
   b[623] = d.style;
   b[624] = d.special;
@@ -95,8 +119,19 @@ inline std::vector<uint8_t> ZalnDownloadRecord(const ZalnDownload &d) {
     b[4597 + 4 * s] = d.slots[s].rank;
     put16(4598 + 4 * s, d.slots[s].value);
   }
-  put16(4624, romfix::CrcCcitt(b.data(), 4624));
+  const uint16_t crc = romfix::CrcCcitt(b.data(), 4624);
+  put16(4624, d.crcOk ? crc : (uint16_t)(crc ^ 1));
+  put16(4626, d.crcHigh);
   return b;
+}
+
+// The download service's tournament file: 12 records back to back in
+// 0xE000 bytes, missing records zero.
+inline std::vector<uint8_t> ZalnDownloadFile(const std::vector<std::vector<uint8_t>> &records) {
+  std::vector<uint8_t> f(0xE000, 0);
+  for (size_t i = 0; i < records.size() && i < 12; i++)
+    std::copy(records[i].begin(), records[i].end(), f.begin() + 4628 * i);
+  return f;
 }
 
 }  // namespace m2kit

@@ -7,10 +7,24 @@
 #include <string>
 
 #include "m2_kit.h"
+#include "kit_zaln_download.h"
 
 namespace m2kit {
 
 void ZalnListTables(std::vector<Table> &t) {
+  // The downloaded tournaments' slots: extra blocks 17-19, part 0.
+  Bytes slots;
+  for (uint32_t id : {17u, 18u, 19u}) {
+    Add32(slots, id);
+    Add32(slots, 0);
+  }
+  t.push_back({"t_download_save_sTDownloadSaveBlocks", "u32*2", slots});
+  // The world download's steps' overlays: login, logout, download screen,
+  // tournament list (the rows' pointers stay the program's).
+  Bytes steps;
+  for (uint32_t ovl : {190u, 190u, 327u, 326u})
+    for (uint32_t v : {ovl, 0u, 0u, 0u}) Add32(steps, v);
+  t.push_back({"zaln_download_sZalnDownloadSteps", "u32,ptr*3", steps});
   Bytes windows = {1, 1, 1, 14, 2, 15, 1, 17, 1, 14, 2, 15, 1, 1, 19, 30, 4, 15, 255};
   windows.resize(32, 0);
   t.push_back({"zaln_list_sZalnListWindows", "u8", windows});
@@ -85,6 +99,29 @@ Bytes ZalnListMessageFile() {
     texts.push_back(s);
   }
   return romfix::MessageFile({texts});
+}
+
+// The download service's tournament file: record 0 for both editions,
+// record 1 for Morvane 2 only, record 2 for Lunvane 2 only, record 3 with
+// id 0, record 4 with a checksum one off, the rest empty.
+Bytes TournamentFile() {
+  std::vector<Bytes> records;
+  for (int i = 0; i < 5; i++) {
+    ZalnDownload d;
+    d.editionKind = i == 0 ? 2 : i == 2 ? 0 : 1;
+    d.state = 2;
+    d.id = i == 3 ? 0 : (uint16_t)(40 + i);
+    d.title = u"Kit cup";
+    d.shortText = u"Short";
+    d.longText = u"Long";
+    d.species = {1, 2, 3};
+    d.items = {1, 2};
+    d.move = 33;
+    d.style = 1;
+    d.crcOk = i != 4;
+    records.push_back(ZalnDownloadRecord(d));
+  }
+  return ZalnDownloadFile(records);
 }
 
 }  // namespace m2kit

@@ -456,6 +456,10 @@ void Build(const std::string &outDir) {
       throw std::runtime_error("can't write the saved game");
     if (!romfix::WriteFile((out / (code + "-damaged.bin")).string(), SavedGameWithErrors(code == "KXCO" ? 23 : 22)))
       throw std::runtime_error("can't write the damaged saved game");
+    if (!romfix::WriteFile((out / (code + "-tournaments.bin")).string(), TournamentFile()))
+      throw std::runtime_error("can't write the tournament file");
+    if (!romfix::WriteFile((out / (code + "-outside.bin")).string(), SavedOutside()))
+      throw std::runtime_error("can't write the outside save");
     if (!romfix::WriteFile((out / (code + "-gift-cards.bin")).string(), GiftCards()))
       throw std::runtime_error("can't write the gift cards");
     if (!romfix::WriteFile((out / (code + "-voskzuv.bin")).string(), SavedVoskzuv()))

@@ -234,6 +234,7 @@ romfix::File ReportArchive();                                 // kit_report.cpp:
 Bytes ReportMessageFile();                                    // kit_report.cpp: message file 359
 void WifiClubTables(std::vector<Table> &t);                   // kit_wifi_club.cpp
 void ZalnListTables(std::vector<Table> &t);                   // kit_zaln_list.cpp
+Bytes TournamentFile();  // kit_zaln_list.cpp: the tournament file with valid and invalid records
 void DrawingTables(std::vector<Table> &t);                    // kit_drawing.cpp
 Bytes DrawingBrushPatterns();                                 // kit_drawing.cpp: 3 sizes x 8 colours
 Bytes DrawingMessageFile();                                   // kit_drawing.cpp: message file 103
@@ -513,6 +514,23 @@ constexpr uint16_t kHatchWork = 0x4037;  // the hatch script's egg slot
 
 // kit_system.cpp
 Bytes SavedNewGame(uint8_t edition);
+// The outside save beside the main image: two gift copies and a key area,
+// each a header {magic, counter, CRC16 of the data (one off when not
+// `crcOk`), length} and its data.
+constexpr uint32_t kOutsideMagic = 0xA10F49AE, kOutsideGiftA = 0x7E000, kOutsideGiftB = 0x7E400,
+                   kOutsideKeys = 0x7E800, kOutsideGiftData = 872, kOutsideKeyData = 532;
+constexpr uint32_t kOutsideKeyMask = 0x5A5A1234, kOutsideKeyUnlocked0 = 0x4B390000;  // key constant 0
+Bytes OutsideSaveArea(const Bytes &data, uint32_t counter, bool crcOk = true);
+// A gift store of the outside save: 256 bytes of received-id bits (id 0
+// set), up to three 204-byte cards, then the plain bytes' sum and the key,
+// the rest scrambled by them.
+Bytes OutsideGiftStore(const std::vector<Bytes> &cards, uint16_t key);
+// Key data: key 0 unlocked under the mask, a memory-link record of byte
+// i * 7 at its offset i.
+Bytes OutsideKeyData();
+// A card with only an outside save: copy A (counter 6) holds the first two
+// gift cards, copy B (counter 5) the first, and the key data above.
+Bytes SavedOutside();
 Bytes SavedGameWithErrors(uint8_t edition);
 
 // kit_text.cpp

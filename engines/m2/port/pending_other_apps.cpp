@@ -46,52 +46,19 @@
 #include "m2/fldeff_leaves.h"
 #include "m2/monolith_mission.h"
 #include "m2/new_game.h"
+#include "m2/zaln_download.h"
 #include "pending_procs.h"
 
 namespace QZ_NS {
 
-// ---------------------------------------------------------------- save layer
-
-// Stands in for reading the outside stores: none read.
-SaveOutside *SaveOutside_Load(HeapID) { return nullptr; }
-// Stands in for the outside store's flags.
-u32 SaveOutside_IsGiftsLoaded(SaveOutside *) { return 0; }
-// Stands in for the outside store's flags.
-u32 SaveOutside_IsGiftsBroken(SaveOutside *) { return 0; }
-// Stands in for the outside store's flags.
-u32 SaveOutside_IsKeysLoaded(SaveOutside *) { return 0; }
-// Stands in for the outside store's flags.
-u32 SaveOutside_IsKeysBroken(SaveOutside *) { return 0; }
-// Stands in for the outside store's key data.
-void *SaveOutside_GetKeyData(SaveOutside *) { return nullptr; }
-// Stands in for freeing the outside store.
-void SaveOutside_Free(SaveOutside *) {}
-// Stands in for erasing the outside keys: with none read there are none.
-void SaveOutside_EraseKeys(HeapID) {}
-// Stands in for erasing the outside stores: their whole area, gifts and keys,
-// goes back to the card's erased state, as the deletion asks.
-void SaveOutside_Erase(HeapID heap) {
-  enum : u32 { OUTSIDE_AREA = 0x7E000, OUTSIDE_AREA_SIZE = 2816 };
-  u8 *ff = (u8 *)QJL_HeapAlloc(heap, OUTSIDE_AREA_SIZE, FALSE);
-  std::memset(ff, 0xFF, OUTSIDE_AREA_SIZE);
-  BackupSystem_WriteWait(OUTSIDE_AREA, ff, OUTSIDE_AREA_SIZE);
-  QJL_HeapFree(ff);
-}
-// Stands in for copying the outside gifts into the save: none read.
-void SaveOutside_CopyGiftsToSave(SaveOutside *, SaveControl *) {}
-// Stands in for copying the outside keys into the save: none read.
-void SaveOutside_CopyKeysToSave(SaveOutside *, SaveControl *) {}
-
 // ---------------------------------------------------------------- the online events' neighbours
 
-QZ_MACHDATA PROC_FUNCTIONS ZALN_DOWNLOAD_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
-
-// Stands in for the outside store's gift area: none.
-void *SaveOutside_GetGifts(SaveOutside *) { return nullptr; }
-// Stands in for starting to write the outside store: nothing to write.
-void SaveOutside_StartSave(SaveOutside *) {}
-// Stands in for a step of writing the outside store: finished.
-u32 SaveOutside_Save(SaveOutside *) { return 1; }
+// Stands in for the world tournament's download screen: nothing is received.
+static int ZalnDownloadNetEnds(QJL_Proc *, int *, void *param, void *) {
+  if (param) ((ZalnDownloadNetParam *)param)->result = ZALN_DOWNLOAD_NOTHING_USABLE;
+  return 1;
+}
+QZ_MACHDATA PROC_FUNCTIONS ZALN_DOWNLOAD_NET_PROC_FUNCTIONS = {StepEnds, ZalnDownloadNetEnds, StepEnds};
 
 // ---------------------------------------------------------------- applications and events the script commands start
 

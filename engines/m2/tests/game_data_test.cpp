@@ -49,10 +49,12 @@ extern "C" void __wrap__ZN3kav19RuderEdazuSave_LoadEPvPh(void *block, u8 *copy) 
 
 // Whether the outside stores' overlay is in when they are read.
 int m2test::gOutsideLoads;
-extern "C" SaveOutside *__wrap__ZN3kav16SaveOutside_LoadEt(HeapID) {
+bool m2test::gOutsideReads;
+extern "C" SaveOutside *__real__ZN3kav16SaveOutside_LoadEt(HeapID);
+extern "C" SaveOutside *__wrap__ZN3kav16SaveOutside_LoadEt(HeapID heap) {
   gOutsideOvlLoaded = PortOvl_IsLoaded(331);
   m2test::gOutsideLoads++;
-  return nullptr;
+  return m2test::gOutsideReads ? __real__ZN3kav16SaveOutside_LoadEt(heap) : nullptr;
 }
 
 namespace {

@@ -62,8 +62,10 @@ extern u32 *gActorUidFake;
 
 // The result code the card reports (the tests wrap CARD_GetResultCode).
 extern u32 gCardResult;
-// The outside stores' reads (the tests wrap SaveOutside_Load, which reads none).
+// The outside stores' reads (the tests wrap SaveOutside_Load, which reads
+// none unless a case sets gOutsideReads; M2Test clears it).
 extern int gOutsideLoads;
+extern bool gOutsideReads;
 // The origin text of the last reset (the tests wrap PORT_ResetSystem, which
 // throws Terminated).
 extern std::string gResetFrom;
@@ -95,6 +97,7 @@ class M2Test : public MachineMemoryTest {
     SIM_VCountPin(-1);
     SIM_OsMarkSnapshot();
     PortOvl_Reset();
+    gOutsideReads = false;
     standInField_.mapState = QZ_NS::FIELD_MAP_LOADED;
     dir_.emplace("qzm2");
     // A game folder: files missing from it are missing, nothing asks for a ROM.

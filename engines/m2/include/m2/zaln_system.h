@@ -256,7 +256,7 @@ struct ZalnWinRecordParam {
 
 struct ZalnDownloadParam {
   GameSystem *gameSystem;
-  u32 unused;
+  const u8 *received;  // the downloaded file's 12 tournaments (received mode)
   u32 mode;
   u16 *result1;
   u16 *result2;

@@ -4,6 +4,7 @@
 #include "os/os_tick.h"
 
 #include "m2/gift_save.h"
+#include "m2/save_outside.h"
 
 #include <cstring>
 
@@ -232,7 +233,14 @@ void MysteryGiftSave_StartSave(MysteryGiftSave *accessor, GameData *gameData) {
 u32 MysteryGiftSave_SaveStep(MysteryGiftSave *accessor, GameData *gameData) {
   if (accessor->kind == MYSTERY_GIFT_KIND_MAIN) return GameData_UpdateSave(gameData);
   if (!accessor->outside) return SAVE_STEP_DONE;
-  return SaveOutside_Save(accessor->outside) == 1 ? SAVE_STEP_DONE : SAVE_STEP_CONTINUE;
+  switch (SaveOutside_Save(accessor->outside)) {
+  case SAVE_OUTSIDE_DONE:
+    return SAVE_STEP_DONE;
+  case SAVE_OUTSIDE_FAILED:
+    return SAVE_STEP_FAILED;
+  default:
+    return SAVE_STEP_CONTINUE;
+  }
 }
 
 } // namespace QZ_NS

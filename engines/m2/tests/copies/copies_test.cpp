@@ -27,6 +27,7 @@ void ResetMailData(MailData *mail);
 struct GameCommSys;
 u32 getGameOrigin(GameCommSys *comm);
 int isGameVerLunvane2(void);
+int TDownloadSave_IsKindUsable(u32 kind);
 }
 namespace kev {
 u32 ZoneData_GetAreaID(u32 zone);
@@ -41,6 +42,7 @@ void ResetMailData(MailData *mail);
 struct GameCommSys;
 u32 getGameOrigin(GameCommSys *comm);
 int isGameVerLunvane2(void);
+int TDownloadSave_IsKindUsable(u32 kind);
 }
 
 namespace {
@@ -173,6 +175,11 @@ TEST(Copies, EachRowCodeEditionAndLabelIsItsOwn) {
   // The place-name banner picks its files by this check.
   EXPECT_EQ(kav::isGameVerLunvane2(), 0);
   EXPECT_EQ(kev::isGameVerLunvane2(), 1);
+  // A downloaded tournament of one edition's kind only suits that edition.
+  for (u32 kind : {0u, 1u, 2u, 3u}) {
+    EXPECT_EQ(kav::TDownloadSave_IsKindUsable(kind), kind == 1 || kind == 2) << kind;
+    EXPECT_EQ(kev::TDownloadSave_IsKindUsable(kind), kind == 0 || kind == 2) << kind;
+  }
   // Lunvane 2 gives zone 157 its own area (with no zone data, every header reads 0).
   EXPECT_EQ(kav::ZoneData_GetAreaID(157), 0u);
   EXPECT_EQ(kev::ZoneData_GetAreaID(157), 250u);

@@ -963,9 +963,12 @@ void MysteryCardView_SeqExit(MysterySeq *seq, u32 *state, void *work) {
         *state = 9;
       }
       break;
-    case 9:
-      if (MysteryGiftSave_SaveStep(v->setup.giftSave, v->setup.gameData) == SAVE_STEP_DONE) *state = 10;
+    case 9: {
+      // A failed write has said so already; the view goes on either way.
+      const u32 r = MysteryGiftSave_SaveStep(v->setup.giftSave, v->setup.gameData);
+      if (r == SAVE_STEP_DONE || r == SAVE_STEP_FAILED) *state = 10;
       break;
+    }
     default:
       CloseMsgWin(v);
       MysterySeq_End(seq);

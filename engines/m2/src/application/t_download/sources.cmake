@@ -1,0 +1,3 @@
+# The tournament download application: its slots and records.
+set(M2_APP_T_DOWNLOAD
+  src/application/t_download/t_download_save.cpp)

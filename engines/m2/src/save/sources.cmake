@@ -1,0 +1,3 @@
+# The outside save (its code is overlay 331).
+set(M2_SAVE
+  src/save/save_outside.cpp)
