@@ -188,6 +188,7 @@ class StarterFromTheField : public m2test::KitFieldProcess {
   }
   void TearDown() override {
     m2test::HoldKeys(0);
+    m2test::TouchAt(-1, 0);
     KitFieldProcess::TearDown();
   }
   void Tick(u32 keys = 0) {
@@ -205,6 +206,41 @@ class StarterFromTheField : public m2test::KitFieldProcess {
     Tick(key);
     for (int i = 0; i < after; i++) Tick();
   }
+  // The field entered and its display rebuilt by a fade out and in, then
+  // the script up to the choice: the intro and the prompt, no key touched.
+  void Open() {
+    ASSERT_NE(Enter(), nullptr);
+    GSYS_SetNowEvent(&sys_, EventScriptCall_Create(&sys_, 2012, nullptr));
+    for (int i = 0; GSYS_CheckNowEvent(&sys_) && i < 300; i++) Tick();
+    ASSERT_FALSE(GSYS_CheckNowEvent(&sys_));
+    before_ = Read();
+    ev_ = GameData_GetEventWork(GSYS_GetGameData(&sys_));
+    *EventWork_GetWkPtr(ev_, kStarterWork) = 99;
+    GSYS_SetNowEvent(&sys_, EventScriptCall_Create(&sys_, 2017, nullptr));
+    int frames = 0;
+    while (!PortOvl_IsLoaded(kStarterOverlay) && frames++ < 300) Tick();
+    ASSERT_TRUE(PortOvl_IsLoaded(kStarterOverlay)) << "the starter selection never opened";
+    EXPECT_EQ(GSYS_GetField(&sys_), nullptr) << "the field closed first";
+    for (int i = 0; i < 500; i++) Tick();
+    m2test::gSounds.clear();
+  }
+  // A touch held for a frame, then frames with the finger up.
+  void Touch(int x, int y, int after = 20) {
+    m2test::TouchAt(x, y);
+    Tick();
+    m2test::TouchAt(-1, 0);
+    for (int i = 0; i < after; i++) Tick();
+  }
+  // The question read with A, yes taken with A, and the script to its end.
+  void AnswerYes() {
+    int frames = 0;
+    for (; frames < 200 && GSYS_CheckNowEvent(&sys_); frames++) Tick(frames % 10 == 0 ? (u32)KEY_A : 0u);
+    for (frames = 0; GSYS_CheckNowEvent(&sys_) && frames < 600; frames++) Tick();
+    ASSERT_FALSE(GSYS_CheckNowEvent(&sys_)) << "the script never ended";
+    EXPECT_FALSE(PortOvl_IsLoaded(kStarterOverlay));
+    EXPECT_NE(GSYS_GetField(&sys_), nullptr) << "the field is open again";
+  }
+  u16 Chosen() { return *EventWork_GetWkPtr(ev_, kStarterWork); }
   struct Registers {
     u32 dispcnt[2];
     u16 bgcnt[2][4], blend[2];
@@ -219,27 +255,13 @@ class StarterFromTheField : public m2test::KitFieldProcess {
     }
     return r;
   }
+  Registers before_{};
+  EventWork *ev_ = nullptr;
 };
 
 TEST_F(StarterFromTheField, TheKeysChooseTheMiddleBallWhichTheScriptGetsAndTheFieldComesBack) {
-  Field *field = Enter();
-  ASSERT_NE(field, nullptr);
-  // The field's own display, as its fade out and in rebuild it.
-  GSYS_SetNowEvent(&sys_, EventScriptCall_Create(&sys_, 2012, nullptr));
-  for (int i = 0; GSYS_CheckNowEvent(&sys_) && i < 300; i++) Tick();
-  ASSERT_FALSE(GSYS_CheckNowEvent(&sys_));
-  const Registers before = Read();
-  EventWork *ev = GameData_GetEventWork(GSYS_GetGameData(&sys_));
-  *EventWork_GetWkPtr(ev, kStarterWork) = 99;
-
-  GSYS_SetNowEvent(&sys_, EventScriptCall_Create(&sys_, 2017, nullptr));
-  int frames = 0;
-  while (!PortOvl_IsLoaded(kStarterOverlay) && frames++ < 300) Tick();
-  ASSERT_TRUE(PortOvl_IsLoaded(kStarterOverlay)) << "the starter selection never opened";
-  EXPECT_EQ(GSYS_GetField(&sys_), nullptr) << "the field closed first";
-  // The intro and the prompt, no key touched.
-  for (int i = 0; i < 500; i++) Tick();
-  m2test::gSounds.clear();
+  ASSERT_NO_FATAL_FAILURE(Open());
+  const Registers before = before_;
   // The first key shows the cursor on the middle ball; right, left and A.
   Press(KEY_RIGHT);
   Press(KEY_RIGHT);
@@ -248,13 +270,8 @@ TEST_F(StarterFromTheField, TheKeysChooseTheMiddleBallWhichTheScriptGetsAndTheFi
   Press(KEY_A);
   EXPECT_EQ(std::count(m2test::gSounds.begin(), m2test::gSounds.end(), 1352), 3) << "three cursor moves";
   EXPECT_EQ(std::count(m2test::gSounds.begin(), m2test::gSounds.end(), 1356), 1) << "decided";
-  // The question, then yes.
-  for (frames = 0; frames < 200 && GSYS_CheckNowEvent(&sys_); frames++) Tick(frames % 10 == 0 ? (u32)KEY_A : 0u);
-  for (frames = 0; GSYS_CheckNowEvent(&sys_) && frames < 600; frames++) Tick();
-  ASSERT_FALSE(GSYS_CheckNowEvent(&sys_)) << "the script never ended";
-  EXPECT_FALSE(PortOvl_IsLoaded(kStarterOverlay));
-  EXPECT_EQ(*EventWork_GetWkPtr(ev, kStarterWork), 1) << "the middle ball";
-  EXPECT_NE(GSYS_GetField(&sys_), nullptr) << "the field is open again";
+  ASSERT_NO_FATAL_FAILURE(AnswerYes());
+  EXPECT_EQ(Chosen(), 1) << "the middle ball";
   for (int i = 0; i < 4; i++) Tick();
   const Registers after = Read();
   for (u32 e = 0; e < 2; e++) {
@@ -267,6 +284,19 @@ TEST_F(StarterFromTheField, TheKeysChooseTheMiddleBallWhichTheScriptGetsAndTheFi
       }
     }
   }
+}
+
+// With touch, a ball touched shows the button; another ball can be touched
+// while it stands, and only the button confirms.
+TEST_F(StarterFromTheField, ATouchedBallWaitsForTheButtonAndTheLastBallTouchedIsTaken) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Touch(128, 90);  // the middle ball
+  Touch(50, 90);   // the first, with the button up
+  EXPECT_TRUE(GSYS_CheckNowEvent(&sys_));
+  Touch(128, 180);  // the button
+  EXPECT_EQ(std::count(m2test::gSounds.begin(), m2test::gSounds.end(), 1356), 1) << "decided by the button";
+  ASSERT_NO_FATAL_FAILURE(AnswerYes());
+  EXPECT_EQ(Chosen(), 0);
 }
 
 }  // namespace vsel_test

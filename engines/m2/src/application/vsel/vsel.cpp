@@ -79,8 +79,18 @@ HeapID Heap(const VselWork *w) { return (HeapID)w->heapId; }
 
 BOOL IsBall(s32 b) { return b >= 0 && b < (s32)VSEL_BALLS; }
 
+// The ROM's hit table ends inside its array; one that doesn't is never read.
+BOOL TouchTableEnds(void) {
+  for (u32 at = 0; at < sizeof(sVselTouchRects); at += 4)
+    if (sVselTouchRects[at] == 0xFF) return TRUE;
+  return FALSE;
+}
+
 // A touch on a ball (0-2) or the button (3), else -1.
-s32 TouchedRect(void) { return QJL_HIDIsTouchPressed() ? QJL_HIDGetTouchPressedRect(sVselTouchRects) : -1; }
+s32 TouchedRect(void) {
+  if (!QJL_HIDIsTouchPressed() || !TouchTableEnds()) return -1;
+  return QJL_HIDGetTouchPressedRect(sVselTouchRects);
+}
 
 void SelectAll(VselWork *w, s32 ball) {
   VselBall_Select(w, ball);
