@@ -335,7 +335,9 @@ std::vector<uint8_t> SetupZoneScripts() {
 // windows in turn, entry 12 the field fade, entry 13 the sign on zone 0's
 // wall, entry 14 the mart, entry 15 the monolith between the field's close
 // and its reopening, entry 16 the hatch of the party's first ready egg
-// (its slot in 0x4037); the entries before them only halt.
+// (its slot in 0x4037), entry 17 the starter selection between the field's
+// fade out and close and its reopening and fade in from white (the ball in
+// 0x4038); the entries before them only halt.
 std::vector<uint8_t> TalkerScripts() {
   std::vector<m2kit::Script> entries(11);
   for (m2kit::Script &s : entries) s.Cmd("VMHalt");
@@ -346,6 +348,9 @@ std::vector<uint8_t> TalkerScripts() {
   entries.push_back(m2kit::FieldShopScript());
   entries.push_back(m2kit::Script().Cmd("FieldClose").Cmd("CallMonolith").Cmd("FieldOpen").Cmd("VMHalt"));
   entries.push_back(m2kit::Script().Cmd("CallEggHatch", {m2kit::kHatchWork}).Cmd("VMHalt"));
+  entries.push_back(
+      m2kit::Script().Cmd("CallFieldFadeOut", {1, 0}).Cmd("FieldClose").Cmd("callVosk3Select", {m2kit::kStarterWork})
+          .Cmd("FieldOpen").Cmd("CallFieldFadeIn", {0, 1}).Cmd("VMHalt"));
   return m2kit::ScriptFile(entries);
 }
 

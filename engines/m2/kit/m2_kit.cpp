@@ -174,6 +174,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BadgeViewTables(t);
   BattlePlistDispTables(t);
   MonolithTables(t);
+  VselTables(t);
   MedalBoxTables(t);
   MailTables(t);
   MysteryAlbumTables(t);
@@ -360,6 +361,7 @@ void Build(const std::string &outDir) {
     s.files.push_back({ArchivePath(15), EdgeColorArchive()});
     s.files.push_back({ArchivePath(37), PassPowerArchive()});
     s.files.push_back({ArchivePath(38), MonolithArchive()});
+    s.files.push_back(VselArchive());
     s.files.push_back({ArchivePath(87), ItemMenuArchive()});
     s.files.push_back({ArchivePath(117), Box2Archive()});
     s.files.push_back({ArchivePath(210), HallOfFamePCArchive()});

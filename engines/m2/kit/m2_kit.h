@@ -498,6 +498,9 @@ Bytes ItemMenuArchive();                                      // kit_bag_disp.cp
 Bytes BagMessageFile();                                       // kit_bag_disp.cpp: message file 6
 Bytes StudioFilmRules(Bytes filmData);                        // kit_battle_studio.cpp
 void MonolithTables(std::vector<Table> &t);                   // kit_monolith.cpp
+void VselTables(std::vector<Table> &t);                       // kit_vsel.cpp
+Bytes VselMessageFile();                                      // kit_vsel.cpp: file 169 of archive 3
+romfix::File VselArchive();                                   // kit_vsel.cpp: archive 202
 Bytes PassPowerArchive();                                      // kit_monolith.cpp: archive 37
 Bytes MonolithArchive();                                       // kit_monolith.cpp: archive 38
 Bytes MissionArchive();                                        // kit_monolith.cpp: archive 289
@@ -511,6 +514,7 @@ extern const KitPerson kZone0People[3];
 // The talker's script (2010: entry 10 of file 1234) sets this work value.
 constexpr uint16_t kTalkerWork = 0x4036;
 constexpr uint16_t kHatchWork = 0x4037;  // the hatch script's egg slot
+constexpr uint16_t kStarterWork = 0x4038;  // the starter script's chosen ball
 
 // kit_system.cpp
 Bytes SavedNewGame(uint8_t edition);

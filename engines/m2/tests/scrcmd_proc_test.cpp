@@ -174,6 +174,9 @@ class ProcCommands : public m2test::CreatureGameSystemTest {
     savedRecords_ = HALL_OF_FAME_PC_PROC_FUNCTIONS;
     HALL_OF_FAME_PC_PROC_FUNCTIONS = {AnswerRecords, Ends, Ends};
     gRecordsAnswer = 0;
+    // The starter selection waits for its choice; its own cases make it.
+    savedStarter_ = VselProcFunctions;
+    VselProcFunctions = {Ends, Ends, Ends};
     NewRun();
   }
   void TearDown() override {
@@ -184,6 +187,7 @@ class ProcCommands : public m2test::CreatureGameSystemTest {
     BOX2_PROC_FUNCTIONS = savedBox_;
     HALL_OF_FAME_PC_PROC_FUNCTIONS = savedRecords_;
     TOWNMAP_PROC_FUNCTIONS = savedMap_;
+    VselProcFunctions = savedStarter_;
     gWatchEffects = false;
     CreatureGameSystemTest::TearDown();
   }
@@ -262,6 +266,7 @@ class ProcCommands : public m2test::CreatureGameSystemTest {
   VM *vm_ = nullptr;
   std::vector<u8> code_;
   PROC_FUNCTIONS savedBag_{}, savedMailbox_{}, savedPhrase_{}, savedBox_{}, savedMap_{}, savedRecords_{};
+  PROC_FUNCTIONS savedStarter_{};
 };
 
 TEST_F(ProcCommands, TheBagOpensInItsModeAndItsAnswerIsReadBackWithTheWaitRecordFreed) {

@@ -1,0 +1,42 @@
+// The display frame an application builds its two screens on: VRAM banks,
+// display modes, the BG layers, one cell-actor unit, the optional 3D
+// system with its camera, and the V-blank task that pushes both to the
+// hardware. Each application has its own member with its own tables.
+#pragma once
+#include "base/qz_types.h"
+#include "m2/bg_sys.h"
+#include "m2/cl_act.h"
+#include "m2/g3d_camera.h"
+#include "m2/heap.h"
+#include "m2/tcb.h"
+
+namespace QZ_NS {
+
+// One layer of a member's BG setups table.
+struct AppGraphicBGSetup {
+  u32 layer;  // 0-3 main BG0-BG3, 4-7 sub BG0-BG3
+  QJL_BGSysHeader header;
+  u32 kind;  // 0 text, 1 affine, 2 256-colour affine
+  u32 visible;
+};
+static_assert(sizeof(AppGraphicBGSetup) == 44, "a layer's setup");
+
+struct AppGraphic {
+  u32 bg;  // placeholder: the BG system is the library's own
+  ClActUnit *actorUnit;
+  QJL_G3DCamera *camera;
+  QJL_TCB *vblankTask;
+};
+
+// The starter selection's member.
+AppGraphic *VselGraphic_Create(u32 displayLayout, HeapID heap);
+void VselGraphic_Free(AppGraphic *frame);
+void VselGraphic_Update(AppGraphic *frame);
+ClActUnit *VselGraphic_GetClActUnit(AppGraphic *frame);
+void VselGraphic_Begin3D(AppGraphic *frame);
+void VselGraphic_End3D(AppGraphic *frame);
+QJL_G3DCamera *VselGraphic_GetCamera(AppGraphic *frame);
+
+enum : u32 { VSEL_GRAPHIC_BG_LAYERS = 6 };
+
+} // namespace QZ_NS

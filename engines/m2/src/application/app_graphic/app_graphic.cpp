@@ -1,0 +1,215 @@
+// The applications' display frame: both screens set up from a member's
+// tables when the application starts, its layers, actor unit and 3D system
+// pushed to the hardware at each V-blank, and all of it torn down in the
+// reverse order when it ends. The members differ only in their tables and
+// in the few steps their own functions add.
+#include <cstdio>
+
+#include "base/machine_mem.h"
+#include "fx/fx_trig.h"
+#include "gx/g3.h"
+#include "gx/g3x.h"
+#include "gx/gx_disp.h"
+#include "gx/gx_g2.h"
+#include "host/asset.h"
+
+#include "m2/app_graphic.h"
+#include "m2/bmpwin.h"
+#include "m2/font.h"
+#include "m2/g3d_sys.h"
+#include "m2/main.h"
+
+namespace QZ_NS {
+
+// ---------------------------------------------------------------- the starter selection's tables
+
+QZ_MACHDATA QJL_BGSysVRAMBanks sVselVRAMConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sVselVRAMConfig", sVselVRAMConfig, "s32*12")
+QZ_MACHDATA QJL_BGSysLCDConfig sVselLCDConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sVselLCDConfig", sVselLCDConfig, "s32*4")
+QZ_MACHDATA AppGraphicBGSetup sVselBGSetups[VSEL_GRAPHIC_BG_LAYERS] = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sVselBGSetups", sVselBGSetups, "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2")
+QZ_MACHDATA ClActSysSetup sVselClActSetup = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sVselClActSetup", sVselClActSetup, "s16*4,u8*4,u32,u16*6")
+QZ_MACHDATA VEC_Vec sVselCameraPosition = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sVselCameraPosition", sVselCameraPosition, "s32*3")
+QZ_MACHDATA VEC_Vec sVselCameraUpVector = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sVselCameraUpVector", sVselCameraUpVector, "s32*3")
+QZ_MACHDATA VEC_Vec sVselCameraTarget = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sVselCameraTarget", sVselCameraTarget, "s32*3")
+QZ_MACHDATA QJL_G3DLightData sVselLights[4] = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sVselLights", sVselLights, "s16*3,u16")
+
+namespace {
+
+enum : u32 { UNIT_ACTORS = 128 };
+enum : s32 {
+  ASPECT_4_3 = 0x1555,
+  NEAR_CLIP = 0x1000,
+  FAR_CLIP = 0x400000,
+  VSEL_CAMERA_ANGLE = 15473,
+};
+
+// What one member's frame is built from.
+struct FrameTables {
+  const QJL_BGSysVRAMBanks *vram;
+  const QJL_BGSysLCDConfig *lcd;
+  const AppGraphicBGSetup *layers;
+  u32 layerCount;
+  const ClActSysSetup *clact;
+};
+
+BOOL LayerInRange(const AppGraphicBGSetup &row) {
+  if (row.layer < BG_LAYER_COUNT) return TRUE;
+  std::fprintf(stderr, "app_graphic: BG setup names layer %u, past the 8 layers; skipped\n", (unsigned)row.layer);
+  return FALSE;
+}
+
+// Blending off and no window shown on either screen.
+void PlainScreens(void) {
+  G2_BlendNone();
+  G2S_BlendNone();
+  GX_SetVisibleWnd(0);
+  GXS_SetVisibleWnd(0);
+}
+
+// Steps 2-7 of every member's creation: nothing of the previous picture
+// survives it.
+void ResetDisplay(const FrameTables &t, u32 displayLayout) {
+  PlainScreens();
+  QJL_BGSysInitVRAM(0);
+  QJL_BGSysSetVRAMBanks(t.vram);
+  QJL_BGSysSetDisplayLayout(displayLayout);
+  QJL_BGSysEnableEngines();
+  QJL_BGSysDisableAllA();
+  QJL_BGSysDisableAllB();
+  QJL_TextRndInitColorIndexLUT();
+}
+
+void BGInit(AppGraphic *g, const FrameTables &t, HeapID heap) {
+  g->bg = 0;
+  QJL_BGSysCreate(heap);
+  BmpWin_InitAllocator(heap);
+  QJL_BGSysSetLCDConfig(t.lcd);
+  for (u32 i = 0; i < t.layerCount; i++) {
+    const AppGraphicBGSetup &row = t.layers[i];
+    if (!LayerInRange(row)) continue;
+    QJL_BGSysCreateBG(row.layer, &row.header, row.kind);
+    QJL_BGSysClearBG(row.layer);
+    QJL_BGSysSetBGEnabled(row.layer, row.visible);
+  }
+}
+
+void BGFree(AppGraphic *g, const FrameTables &t) {
+  for (u32 i = 0; i < t.layerCount; i++)
+    if (t.layers[i].layer < BG_LAYER_COUNT) QJL_BGSysReleaseBG(t.layers[i].layer);
+  BmpWin_FreeAllocator();
+  QJL_BGSysFree();
+  g->bg = 0;
+}
+
+void ClActInit(AppGraphic *g, const FrameTables &t, HeapID heap) {
+  g->actorUnit = nullptr;
+  ClActSys_Create(t.clact, t.vram, heap);
+  g->actorUnit = ClActUnit_Create(UNIT_ACTORS, 0, heap);
+  ClActUnit_UseSystemRenderer(g->actorUnit);
+  QJL_BGSysSetBGEnabledA(PLANE_OBJ, 1);
+  QJL_BGSysSetBGEnabledB(PLANE_OBJ, 1);
+}
+
+void ClActFree(AppGraphic *g) {
+  if (g->actorUnit) ClActUnit_Delete(g->actorUnit);
+  ClActSys_Delete();
+  g->actorUnit = nullptr;
+}
+
+// The look every member's 3D callback starts from.
+void Common3DLook(BOOL showBG0, const QJL_G3DLightData *lights) {
+  QJL_BGSysSetBGEnabledA(PLANE_BG0, showBG0);
+  if (showBG0) G2_SetBG0Priority(0);
+  G3X_SetShading(1);
+  G3X_AntiAlias(0);
+  G3X_AlphaTest(0, 0);
+  G3X_AlphaBlend(1);
+  G3X_EdgeMarking(0);
+  G3X_SetFog(0, 0, 0, 0);
+  G3X_SetClearColor(0, 0, 0x7FFF, 63, 0);
+  G3_ViewPort(0, 0, 255, 191);
+  for (u8 i = 0; i < 4; i++) QJL_G3DSysLightSet(i, &lights[i]);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the starter selection's member
+
+static FrameTables VselTables(void) {
+  return {&sVselVRAMConfig, &sVselLCDConfig, sVselBGSetups, VSEL_GRAPHIC_BG_LAYERS, &sVselClActSetup};
+}
+
+// Anti-aliased, edge-marked and W-buffered: the box and its balls.
+static void VselGraphic_G3DInit(void) {
+  Common3DLook(TRUE, sVselLights);
+  G3X_AntiAlias(1);
+  G3X_EdgeMarking(1);
+  QJL_G3DSysSetSwapBufferParams(0, 1);
+}
+
+static void VselG3dSys_Init(AppGraphic *g, HeapID heap) {
+  QJL_G3DSysCreate(0, 2, 0, 1, 4096, (u16)heap, VselGraphic_G3DInit);
+  g->camera = QJL_G3DCameraCreate(QJL_G3D_PRJ_PERSP, FX_SinIdx(VSEL_CAMERA_ANGLE), FX_CosIdx(VSEL_CAMERA_ANGLE),
+                                  ASPECT_4_3, 0, NEAR_CLIP, FAR_CLIP, 0, &sVselCameraPosition, &sVselCameraUpVector,
+                                  &sVselCameraTarget, heap);
+}
+
+static void VselG3dSys_Free(AppGraphic *g) {
+  if (g->camera) QJL_G3DCameraFree(g->camera);
+  g->camera = nullptr;
+  QJL_G3DSysFree();
+}
+
+static void VselGraphic_VBlank(QJL_TCB *, void *) {
+  QJL_BGSysUpdate();
+  ClActSys_VBlank();
+}
+
+AppGraphic *VselGraphic_Create(u32 displayLayout, HeapID heap) {
+  const FrameTables t = VselTables();
+  auto *g = (AppGraphic *)QJL_HeapAlloc(heap, sizeof(AppGraphic), TRUE);
+  ResetDisplay(t, displayLayout);
+  BGInit(g, t, heap);
+  ClActInit(g, t, heap);
+  VselG3dSys_Init(g, heap);
+  g->vblankTask = QJL_VBlankTCBAdd(VselGraphic_VBlank, g, 0);
+  return g;
+}
+
+void VselGraphic_Free(AppGraphic *g) {
+  if (!g) return;
+  const FrameTables t = VselTables();
+  // No V-blank step may run on a half-freed frame.
+  if (g->vblankTask) QJL_TCBRemove(g->vblankTask);
+  g->vblankTask = nullptr;
+  VselG3dSys_Free(g);
+  ClActFree(g);
+  BGFree(g, t);
+  QJL_TextRndResetColorIndexLUT();
+  PlainScreens();
+  *g = AppGraphic{};
+  QJL_HeapFree(g);
+}
+
+void VselGraphic_Update(AppGraphic *) { ClActSys_Draw(); }
+
+ClActUnit *VselGraphic_GetClActUnit(AppGraphic *g) { return g ? g->actorUnit : nullptr; }
+
+void VselGraphic_Begin3D(AppGraphic *g) {
+  QJL_G3DSysReset();
+  if (g && g->camera) QJL_G3DCameraFlush(g->camera);
+  QJL_G3DSysMtxViewFlush();
+}
+
+void VselGraphic_End3D(AppGraphic *) { QJL_G3DSysReqSwapBuffers(); }
+
+QJL_G3DCamera *VselGraphic_GetCamera(AppGraphic *g) { return g ? g->camera : nullptr; }
+
+} // namespace QZ_NS
