@@ -23,6 +23,7 @@
 #include "m2/sta_act_script.h"
 #include "m2/sta_act_stage.h"
 #include "m2/sta_act_vosk.h"
+#include "m2/sta_act_audience.h"
 #include "m2/sta_acting.h"
 #include "m2/wipe.h"
 
@@ -579,6 +580,8 @@ TEST_F(StaActingTest, RanksApplauseAndTheAudiencesFocus) {
   for (u32 i = 0; i < 4; i++) v[i].totalPoints = totals[i], p.performers[i] = &v[i];
   w.param = &p;
   w.focusPos = w.spotlightPos = STA_ACT_NONE;
+  StaActAudienceSys audience{};  // what the focus is handed to
+  w.audience = &audience;
   StaActing_UpdateRanks(&w);
   EXPECT_EQ(std::vector<u8>(w.ranks, w.ranks + 4), (std::vector<u8>{2, 0, 0, 3})) << "equal totals share rank 0";
   // No spotlight, focus or single light: the leaders are cheered, nobody is followed.
