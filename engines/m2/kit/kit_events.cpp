@@ -90,6 +90,9 @@ void EventTables(std::vector<Table> &t) {
     Add16(regulationMessages, 30 + i);
   }
   t.push_back({"scrcmd_zaln_sRegulationMessages", "u16*2", regulationMessages});
+  // The rental files by tournament index: records 0-11 and 12-17, and for
+  // kind 13 the narrower 1-10 and 12-16.
+  t.push_back({"corvix_frigate_password_sRentalFiles", "u16*4", U16s({0, 11, 1, 10, 12, 17, 12, 16})});
   // The habitat lists: zone 5 has files 0 and 1 (the later one decides), the
   // other headers name no zone.
   Bytes habitatHeaders;
