@@ -2,8 +2,10 @@
 // centres' plug-in row, over the kit's medal rows (see MedalArchive): the
 // check run by play records and special checks, the hint rules and flags,
 // the earned medal found and handed over, the initial medals and the rank.
+#include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "plugin_script_fix.h"
 #include "m2/event_work.h"
@@ -146,6 +148,25 @@ TEST_F(MedalDesk, HintsRevealOnlyUnknownMedalsByGroupAndFlag) {
   Check();
   EXPECT_EQ(Status(23), (u32)MEDAL_HINTED);
   EXPECT_EQ(Status(24), (u32)MEDAL_UNKNOWN);
+}
+
+// The rows stored one member per medal read the same as one block: medal
+// 200's row in member 200 is checked.
+TEST_F(MedalDesk, RowsStoredOneMemberPerMedalAreReadInOrder) {
+  std::vector<romfix::Bytes> members(MEDAL_COUNT, romfix::Bytes(VSKCENTER_MEDAL_ROW, 0));
+  for (romfix::Bytes &m : members) {
+    const u32 never = 20000;
+    std::memcpy(&m[4], &never, 4);
+  }
+  const s32 threshold = 3;
+  const u32 record = 5;
+  std::memcpy(&members[200][0], &threshold, 4);
+  std::memcpy(&members[200][4], &record, 4);
+  ASSERT_TRUE(romfix::WriteFile("a/2/3/5", romfix::Varc(members)));
+  RecordSet(Records(), 5, 3);
+  Check();
+  EXPECT_EQ(Status(200), (u32)MEDAL_EARNED);
+  EXPECT_EQ(Status(0), (u32)MEDAL_UNKNOWN);
 }
 
 TEST_F(MedalDesk, TheEarnedMedalIsFoundAndHandedOverDatedAndTheRankStopsAtFour) {

@@ -82,12 +82,28 @@ enum : u32 {
 
 constexpr u32 kRowBytes = (u32)MEDAL_COUNT * VSKCENTER_MEDAL_ROW;
 
-// The 255 rows as one block from member 0; bytes the archive lacks read 0.
+// Up to `size` bytes of the archive's members taken one after another from
+// member 0 (the rows are stored one after another); what it lacks reads 0,
+// with one line.
+void *ReadBlock(ARCID arc, u32 size, const char *what, HeapID heap) {
+  u8 *block = (u8 *)QJL_HeapAlloc(heap, size, TRUE);
+  std::memset(block, 0, size);
+  const u32 members = QJL_ArcSysGetDataMax(arc);
+  u32 filled = 0;
+  for (u32 m = 0; m < members && filled < size; m++) {
+    u32 n = QJL_ArcSysGetDataLength(arc, m);
+    if (n > size - filled) n = size - filled;
+    if (n) QJL_ArcSysReadRange(block + filled, arc, m, 0, n);
+    filled += n;
+  }
+  if (filled < size)
+    std::fprintf(stderr, "qzport: %s holds %u bytes of %u; the rest read as none\n", what, (unsigned)filled,
+                 (unsigned)size);
+  return block;
+}
+
 VskCenterMedalRow *ReadRows(HeapID heap) {
-  auto *rows = (VskCenterMedalRow *)QJL_HeapAlloc(heap, kRowBytes, TRUE);
-  std::memset(rows, 0, kRowBytes);
-  QJL_ArcSysReadRange(rows, VSKCENTER_MEDAL_ARC, 0, 0, kRowBytes);
-  return rows;
+  return (VskCenterMedalRow *)ReadBlock(VSKCENTER_MEDAL_ARC, kRowBytes, "the medal data", heap);
 }
 
 SaveControl *Save(GameData *gd) { return GameData_GetSaveControl(gd); }
@@ -284,9 +300,7 @@ void VoskelCenter_CheckTypes(s32 *cache, GameData *gd, HeapID heap) {
   if (cache[VSKCENTER_CACHE_TYPES_SCANNED]) return;
   cache[VSKCENTER_CACHE_TYPES_SCANNED] = 1;
   const u32 size = VSKCENTER_TYPE_ROWS * VSKCENTER_TYPE_ROW;
-  auto *rows = (u8 *)QJL_HeapAlloc(heap, size, TRUE);
-  std::memset(rows, 0, size);
-  QJL_ArcSysReadRange(rows, VSKCENTER_TYPE_ARC, 0, 0, size);
+  auto *rows = (u8 *)ReadBlock(VSKCENTER_TYPE_ARC, size, "the medal type list", heap);
   VoskZuvSave *index = GameData_GetVoskzuv(gd);
   for (u32 r = 0; r < VSKCENTER_TYPE_ROWS; r++) {
     const u8 *row = rows + r * VSKCENTER_TYPE_ROW;
