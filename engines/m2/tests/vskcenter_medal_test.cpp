@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plugin_script_fix.h"
@@ -150,14 +151,20 @@ TEST_F(MedalDesk, HintsRevealOnlyUnknownMedalsByGroupAndFlag) {
   EXPECT_EQ(Status(24), (u32)MEDAL_UNKNOWN);
 }
 
-// The rows stored one member per medal read the same as one block: medal
-// 200's row in member 200 is checked.
-TEST_F(MedalDesk, RowsStoredOneMemberPerMedalAreReadInOrder) {
+// Medal rows one member each, every check past the table.
+std::vector<romfix::Bytes> VskCenterOwnRows() {
   std::vector<romfix::Bytes> members(MEDAL_COUNT, romfix::Bytes(VSKCENTER_MEDAL_ROW, 0));
   for (romfix::Bytes &m : members) {
     const u32 never = 20000;
     std::memcpy(&m[4], &never, 4);
   }
+  return members;
+}
+
+// The rows stored one member per medal read the same as one block: medal
+// 200's row in member 200 is checked.
+TEST_F(MedalDesk, RowsStoredOneMemberPerMedalAreReadInOrder) {
+  std::vector<romfix::Bytes> members = VskCenterOwnRows();
   const s32 threshold = 3;
   const u32 record = 5;
   std::memcpy(&members[200][0], &threshold, 4);
@@ -167,6 +174,20 @@ TEST_F(MedalDesk, RowsStoredOneMemberPerMedalAreReadInOrder) {
   Check();
   EXPECT_EQ(Status(200), (u32)MEDAL_EARNED);
   EXPECT_EQ(Status(0), (u32)MEDAL_UNKNOWN);
+}
+
+// With no counted medal in group 5 its total is 0, so it counts as half
+// obtained: the rule stops there and reveals every hinted medal.
+TEST_F(MedalDesk, AnEmptyTopGroupRevealsEveryHintedMedal) {
+  std::vector<romfix::Bytes> members = VskCenterOwnRows();
+  for (auto [medal, group] : {std::pair<u32, u8>{60, 1}, {61, 3}, {62, 4}}) {
+    members[medal][10] = 2;
+    members[medal][11] = group;
+  }
+  ASSERT_TRUE(romfix::WriteFile("a/2/3/5", romfix::Varc(members)));
+  Check();
+  for (u32 m : {60u, 61u, 62u}) EXPECT_EQ(Status(m), (u32)MEDAL_HINTED) << m;
+  EXPECT_EQ(Status(63), (u32)MEDAL_UNKNOWN);
 }
 
 TEST_F(MedalDesk, TheEarnedMedalIsFoundAndHandedOverDatedAndTheRankStopsAtFour) {
