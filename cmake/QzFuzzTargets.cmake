@@ -166,6 +166,8 @@ qz_fuzz_row(engines/m2 m2_trainer_card fuzz/trainer_card_fuzz.cpp fuzz/m2_traine
 qz_fuzz_row(engines/m2 m2_map_services fuzz/map_services_fuzz.cpp fuzz/m2_map_services)
 # The festival missions' beacons from other machines.
 qz_fuzz_row(engines/m2 m2_festival fuzz/festival_fuzz.cpp fuzz/m2_festival)
+# The creature centre's medal rows and type list.
+qz_fuzz_row(engines/m2 m2_vskcenter_medal fuzz/vskcenter_medal_fuzz.cpp fuzz/m2_vskcenter_medal)
 # The festival mission archive, mission configurations from other machines.
 qz_fuzz_row(engines/m2 m2_fest_mission fuzz/fest_mission_fuzz.cpp fuzz/m2_fest_mission)
 qz_fuzz_row(engines/m2 m2_credits fuzz/credits_fuzz.cpp fuzz/m2_credits)

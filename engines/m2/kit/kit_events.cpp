@@ -90,6 +90,9 @@ void EventTables(std::vector<Table> &t) {
     Add16(regulationMessages, 30 + i);
   }
   t.push_back({"scrcmd_zaln_sRegulationMessages", "u16*2", regulationMessages});
+  // The rental files by tournament index: records 0-11 and 12-17, and for
+  // kind 13 the narrower 1-10 and 12-16.
+  t.push_back({"corvix_frigate_password_sRentalFiles", "u16*4", U16s({0, 11, 1, 10, 12, 17, 12, 16})});
   // The habitat lists: zone 5 has files 0 and 1 (the later one decides), the
   // other headers name no zone.
   Bytes habitatHeaders;
@@ -142,6 +145,31 @@ void EventTables(std::vector<Table> &t) {
   for (uint32_t kind = 0; kind < 27; kind++) Add32(medalCategories, kind % 5 + 1);
   t.push_back({"scrcmd_medal_sMedalKindCategories", "u32", medalCategories});
   t.push_back({"scrcmd_medal_sMedalCategoryOrder", "u32", Words({3, 1, 2, 4, 5})});
+  // The creature centre's checks: codes in categories 0-4 by code % 5; the
+  // medals 20-36 revealed by flags 2100-2116; signs 2000-2017, grottoes
+  // 2020-2039, trains 2040-2049, bridges 2050-2052, towns 2060-2083; event
+  // works 0x4100-0x4107.
+  {
+    Bytes centreCategories, byFlag;
+    for (uint32_t code = 0; code < 27; code++) Add32(centreCategories, code % 5);
+    t.push_back({"vskcenter_medal_sMedalCategories", "s32", centreCategories});
+    for (uint16_t i = 0; i < 17; i++) {
+      Add16(byFlag, (uint16_t)(20 + i));
+      Add16(byFlag, (uint16_t)(2100 + i));
+    }
+    t.push_back({"vskcenter_medal_sMedalsByFlag", "u16*2", byFlag});
+    auto run = [](uint16_t first, uint16_t count) {
+      Bytes b;
+      for (uint16_t i = 0; i < count; i++) Add16(b, (uint16_t)(first + i));
+      return b;
+    };
+    t.push_back({"vskcenter_medal_sSignFlags", "u16", run(2000, 18)});
+    t.push_back({"vskcenter_medal_sGrottoFlags", "u16", run(2020, 20)});
+    t.push_back({"vskcenter_medal_sTrainFlags", "u16", run(2040, 10)});
+    t.push_back({"vskcenter_medal_sBridgeFlags", "u16", run(2050, 3)});
+    t.push_back({"vskcenter_medal_sTownFlags", "u16", run(2060, 24)});
+    t.push_back({"vskcenter_medal_sEventWorks", "u16", run(0x4100, 8)});
+  }
   // The avenue: value limits 10 + i, stays of 1-8 hours by data blocks
   // held, default shop kinds 0-6 by trainer id (kind 5 for id 5), and small
   // placement tables.

@@ -402,14 +402,41 @@ Bytes GroveArchive() {
 
 // The medal data: 255 records of 12 bytes; kind (byte 9) = medal % 27,
 // hint (byte 10) 1 for medals 0-9, 2 for 10-14, else none. Medals 250-254
-// are of kind 26 only.
+// are of kind 26 only. Hint groups (byte 11): medal / 2 for 0-9, medal - 9
+// for 10-14. Checks: medal 0 play record 5 >= 3, 1 signs >= 2, 2 boxed
+// creatures >= 1, 3 every grotto, 4 type 0 wholly caught, 5 an infected
+// creature, 6 the empty check 10001 with threshold 0, 7 category 0 handed
+// over >= 1, 8 link battles >= 5, 9 event works at 1 >= 2, 30 play record 5
+// >= 3 again; every other medal check id 20000 (past the table: never).
 Bytes MedalArchive() {
   Bytes records(255 * 12, 0);
+  const std::pair<uint32_t, int32_t> checks[] = {{5, 3},     {10007, 2}, {10028, 1}, {10033, 0}, {10009, 0},
+                                                 {10036, 0}, {10001, 0}, {10046, 1}, {10047, 5}, {10099, 2}};
   for (uint32_t m = 0; m < 255; m++) {
+    std::pair<uint32_t, int32_t> c = m < 10 ? checks[m] : m == 30 ? std::pair<uint32_t, int32_t>{5, 3}
+                                                                  : std::pair<uint32_t, int32_t>{20000, 1};
+    std::memcpy(&records[m * 12], &c.second, 4);
+    std::memcpy(&records[m * 12 + 4], &c.first, 4);
     records[m * 12 + 9] = (uint8_t)(m >= 250 ? 26 : m % 27);
     records[m * 12 + 10] = (uint8_t)(m < 10 ? 1 : m < 15 ? 2 : 0);
+    records[m * 12 + 11] = (uint8_t)(m < 10 ? m / 2 : m < 15 ? m - 9 : 0);
   }
   return romfix::Varc({records});
+}
+
+// The creature-centre's type list (archive 239): 301 rows of species,
+// two types and a listed flag; species 1 (type 0), 2 (types 0 and 1) and
+// 3 (type 9) are listed, species 4 (type 5) is not.
+Bytes MedalTypeArchive() {
+  Bytes rows(301 * 8, 0);
+  const uint8_t listed[][4] = {{1, 0, 0, 1}, {2, 0, 1, 1}, {3, 9, 9, 1}, {4, 5, 5, 0}};
+  for (uint32_t r = 0; r < 4; r++) {
+    rows[r * 8] = listed[r][0];
+    rows[r * 8 + 2] = listed[r][1];
+    rows[r * 8 + 3] = listed[r][2];
+    rows[r * 8 + 4] = listed[r][3];
+  }
+  return romfix::Varc({rows});
 }
 
 // The field camera's files. Defaults (archive 59): record 0 follows at

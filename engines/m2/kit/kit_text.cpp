@@ -474,8 +474,10 @@ Bytes MessageArchive() {
   members[60] = IrcResultMessageFile();  // the checker's result texts
   members[59] = IrcRankingMessageFile();  // the checker's ranking texts
   members[32] = OptionsMessageFile();  // the options' texts
-  // The story passwords (file 48), by the script work that picks one.
-  members[48] = romfix::MessageFile({{Text("OPEN"), Text("SESAME")}});
+  // The story passwords (file 48), by the script work that picks one; the
+  // frigate's door asks for word (trainer id & 0xFF) % 5.
+  members[48] = romfix::MessageFile(
+      {{Text("OPEN"), Text("SESAME"), {0xC9, 'C', 'R', 'I', 'N'}, Text("HAVEN"), Text("TIDE")}});
   members[68] = SubwayRecordsMessageFile();  // the subway records' texts
   members[406] = ZalnListMessageFile();  // the tournament bracket's texts
   members[105] = HallOfFamePCMessageFile();  // the hall-of-fame viewer's texts

@@ -426,6 +426,7 @@ void Build(const std::string &outDir) {
     }
     s.files.push_back({ArchivePath(14), MapTextureArchive()});
     s.files.push_back({ArchivePath(235), MedalArchive()});
+    s.files.push_back({ArchivePath(239), MedalTypeArchive()});
     for (romfix::File &f : MedalBoxArchives()) s.files.push_back(f);
     s.files.push_back({ArchivePath(153), MailArchive()});
     s.files.push_back(MysteryGiftArchive());

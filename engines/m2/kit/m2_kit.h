@@ -779,6 +779,7 @@ Bytes SlopeRailTiles();
 Bytes ItemCollectorArchive();
 Bytes EdgeColorArchive();
 Bytes MedalArchive();
+Bytes MedalTypeArchive();
 Bytes GroveArchive();
 Bytes LensFlareArchive();
 

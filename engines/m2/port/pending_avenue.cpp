@@ -216,11 +216,6 @@ QZ_MACHDATA PROC_FUNCTIONS VSKW_BRIEFING_PROC_FUNCTIONS = {StandInEnds, StandInE
 QZ_MACHDATA PROC_FUNCTIONS VSKW_BRIEFING_CREDITS_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
 QZ_MACHDATA PROC_FUNCTIONS VSKW_RECORD_MONITOR_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
 
-GameEvent *CorvixFrigate_CreatePasswordEvent(GameSystem *, u16 *) { return nullptr; }
-u32 CorvixFrigate_GetPasswordIndex(PlayerInfo *) { return 0; }
-// Stand in for the centres' medal desk commands: each reads its operands and goes on.
-u32 Scrcmd_VoskelCenter_Medal(VM *vm, FieldScriptEnv *) { VM_Read16(vm); return 0; }
-u32 Scrcmd_VoskelCenter_FindEarnedMedal(VM *vm, FieldScriptEnv *) { VM_Read16(vm); VM_Read16(vm); return 0; }
 
 // ---------------------------------------------------------------- the field's message printer
 

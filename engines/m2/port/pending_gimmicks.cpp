@@ -182,11 +182,5 @@ u16 InfinityDungeon_GetRunValue(InfinityDungeon *, u32) { return 0; }
 
 // Stands in for the online download screen: none (the command goes on).
 GameEvent *ZalnScreen_CreateOnlineDownload(GameSystem *) { return nullptr; }
-// Stands in for the rental ranges: range 0 is records 0-11 and range 1
-// records 12-17, for either rental tournament.
-void ZalnParty_GetRentalFileRange(u32, u32 range, u16 *first, u16 *last) {
-  *first = range == 1 ? 12 : 0;
-  *last = range == 1 ? 17 : 11;
-}
 
 } // namespace QZ_NS

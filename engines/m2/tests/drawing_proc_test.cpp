@@ -9,7 +9,9 @@
 
 #include "game_system_fixture.h"
 #include "hid_frames.h"
+#include "gx/gx_disp.h"
 #include "m2/app_task_menu.h"
+#include "m2/bg_sys.h"
 #include "m2/arc.h"
 #include "m2/drawing.h"
 #include "m2/heap.h"
@@ -187,6 +189,42 @@ TEST_F(DrawingBoard, TheParentLeftAloneSaysSoEndsAndWaitsForTheLinkAtItsExit) {
   app_->status.joined = 0x01;
   Until([&] { return false; }, 3);
   EXPECT_TRUE(done_);
+  QJL_ProcFree(proc_);
+  proc_ = nullptr;
+}
+
+// The exit's first step leaves both screens at brightness -16 with no
+// background system; the text buffers stay until the exit's last step,
+// after the wait for the link.
+TEST_F(DrawingBoard, TheExitDarkensBothScreensFreesTheLayersAndKeepsTheTextsUntilItEnds) {
+  DrawingWork *w = Drawing();
+  ASSERT_NE(w, nullptr);
+  ASSERT_NE(QJL_BGSysGet(), nullptr);
+  EXPECT_EQ(GX_GetMasterBrightness(), 0);
+  const u32 heapBlocks = QJL_HeapGetAllocationCount(DRAWING_HEAP);
+  app_->status.joined = 0x02;  // left alone while another machine still shows
+  Until([&] { return w->state == 4; });
+  ASSERT_EQ(w->state, 4u);
+  app_->left = 1;
+  for (int i = 0; i < 10 && !done_; i++) Frame();
+  ASSERT_FALSE(done_) << "the exit waits for the link";
+  EXPECT_EQ(GX_GetMasterBrightness(), -16);
+  EXPECT_EQ(GXS_GetMasterBrightness(), -16);
+  EXPECT_EQ(QJL_BGSysGet(), nullptr);
+  EXPECT_EQ(w->tasks, nullptr);
+  EXPECT_EQ(w->printQueue[0], nullptr);
+  EXPECT_EQ(w->printQueue[1], nullptr);
+  for (BmpWin *b : w->nameWins) EXPECT_EQ(b, nullptr);
+  EXPECT_EQ(w->msgWin, nullptr);
+  EXPECT_EQ(w->drawWin, nullptr);
+  for (QJL_StrBuf *n : w->names) EXPECT_NE(n, nullptr);
+  EXPECT_NE(w->endText, nullptr);
+  EXPECT_NE(w->expanded, nullptr);
+  EXPECT_LT(QJL_HeapGetAllocationCount(DRAWING_HEAP), heapBlocks);
+  app_->status.joined = 0x01;
+  Until([&] { return false; }, 3);
+  EXPECT_TRUE(done_);
+  EXPECT_EQ(GX_GetMasterBrightness(), -16) << "dark until the next screen sets up";
   QJL_ProcFree(proc_);
   proc_ = nullptr;
 }

@@ -26,7 +26,6 @@ TEST_F(GatesCentres, GateChecksWaitAFrameWithoutAnEventAndFrigateCommandsDoNot) 
   UsePlugin(12);
   ASSERT_TRUE(Run(Script()
                       .PluginCmd("CORVIX_FRIGATE_SCRIPT_COMMANDS", "PressSwitch", {1})
-                      .PluginCmd("CORVIX_FRIGATE_SCRIPT_COMMANDS", "EnterPassword", {0x4000})
                       .PluginCmd("CORVIX_FRIGATE_SCRIPT_COMMANDS", "SetLightsState", {1, 1})
                       .PluginCmd("CORVIX_FRIGATE_SCRIPT_COMMANDS", "SetSwitchLightState", {1, 2})
                       .Cmd("VMHalt")));

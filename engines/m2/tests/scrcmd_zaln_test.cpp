@@ -1,6 +1,7 @@
 // The world tournament's system and entrance commands over the game data's
 // tournament system and the tournament counters of the save.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "m2_test.h"
@@ -9,6 +10,9 @@
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/save_control.h"
+#include "m2/heap.h"
+#include "m2/subway_save.h"
+#include "m2/record.h"
 #include "m2/scr_plugin.h"
 #include "m2/script_env.h"
 #include "m2/script_vm.h"
@@ -144,6 +148,54 @@ TEST_F(Tournament, TheRemainingCountReadsNoneWhenItIsTheEntryCount) {
   for (u32 r : {entry, entry - 1, entry + 1, 0u}) {
     ZalnCmd_GetSystem(gd_)->roundRemaining[0] = (u8)r;
     EXPECT_EQ(Read(1019), r == entry ? 255 : r) << r;
+  }
+}
+
+// The points of tournament 1 are the rounds' remaining counts summed; none
+// changes neither the points nor the play record, and the points stop at
+// 9,999.
+TEST_F(Tournament, BattlePointsAreAwardedWithTheirRecordOnlyWhenThereAreSome) {
+  EXPECT_EQ(Read(1020), 0) << "no system";
+  Cmd(1000, {});
+  ZalnSystem *s = ZalnCmd_GetSystem(gd_);
+  s->tournament = 1;
+  auto *score = (BSubwayScoreData *)GameData_GetBSubwayScoreData(gd_);
+  RecordBlock *records = (RecordBlock *)GameData_GetRecords(gd_);
+  const struct {
+    u8 rounds[3];
+    u32 pointsBefore;
+    u16 awarded;
+    u32 pointsAfter, recorded;
+  } cases[] = {
+      {{0, 0, 0}, 0, 0, 0, 0},
+      {{2, 3, 4}, 0, 9, 9, 9},
+      {{1, 1, 1}, 9997, 3, 9999, 3},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.awarded);
+    std::memcpy(s->roundRemaining, c.rounds, 3);
+    BSubwayScoreData_AddBattlePoints(score, c.pointsBefore - BSubwayScoreData_GetBattlePoints(score));
+    const u32 record = RecordGet(records, 33);
+    EXPECT_EQ(Read(1020), c.awarded);
+    EXPECT_EQ(BSubwayScoreData_GetBattlePoints(score), c.pointsAfter);
+    EXPECT_EQ(RecordGet(records, 33) - record, c.recorded);
+  }
+}
+
+// Kind 13 takes each row's second pair, every other kind its first; the
+// list runs from the first file to the last.
+TEST_F(Tournament, RentalFilesComeFromTheRowOfTheIndexAndThePairOfTheKind) {
+  const struct {
+    u32 kind, index;
+    u16 first, last;
+  } cases[] = {{12, 0, 0, 11}, {12, 1, 12, 17}, {13, 0, 1, 10}, {13, 1, 12, 16}, {4, 1, 12, 17}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::to_string(c.kind) + "/" + std::to_string(c.index));
+    u32 count = 0;
+    u16 *files = ZalnParty_CreateRentalFiles(c.kind, c.index, GAMESYS_EVENT_HEAP, &count);
+    ASSERT_EQ(count, (u32)(c.last - c.first + 1));
+    for (u32 i = 0; i < count; i++) EXPECT_EQ(files[i], c.first + i);
+    QJL_HeapFree(files);
   }
 }
 

@@ -32,6 +32,7 @@
 #include "m2/text_rnd.h"
 #include "m2/vsk.h"
 #include "m2/wipe.h"
+#include "m2/app_params.h"
 #include "m2/wifi_login.h"
 #include "m2/wifibattlematch_link.h"
 #include "m2/wifibattlematch_wifi.h"

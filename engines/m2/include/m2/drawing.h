@@ -267,4 +267,10 @@ void Drawing_DrawLine(QJL_Bitmap *canvas, s32 x0, s32 y0, s32 x1, s32 y1, const 
 void Drawing_DrawBrush(QJL_Bitmap *canvas, s32 x, s32 y, const u8 *pattern);
 u16 Drawing_UpdatePalette(DrawingWork *work);
 
+// The teardown, in the exit's order: windows and print queues, then the
+// backgrounds (both screens left at brightness -16); the text buffers last.
+void Drawing_FreeWindows(DrawingWork *work);
+void Drawing_FreeBG(void);
+void Drawing_FreeWork(DrawingWork *work);
+
 } // namespace QZ_NS

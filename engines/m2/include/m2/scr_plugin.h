@@ -97,7 +97,6 @@ u32 Scrcmd_Zaln_GetCategory(VM *vm, FieldScriptEnv *env);
 u32 Scrcmd_Zaln_RecordWin(VM *vm, FieldScriptEnv *env);
 u32 Scrcmd_Zaln_GetWinCount(VM *vm, FieldScriptEnv *env);
 u32 Scrcmd_Zaln_GetRoundRemaining(VM *vm, FieldScriptEnv *env);
-u32 Scrcmd_Zaln_AwardBattlePoints(VM *vm, FieldScriptEnv *env);
 u32 Scrcmd_Zaln_GetSlot(VM *vm, FieldScriptEnv *env);
 u32 Scrcmd_Zaln_GetSlotTrainerObjCodes(VM *vm, FieldScriptEnv *env);
 u32 Scrcmd_Zaln_GetEntryCount(VM *vm, FieldScriptEnv *env);

@@ -114,7 +114,9 @@ set(M2_FIELD_EVENTS
   src/field/place_name.cpp
   src/field/shop_ui.cpp
   src/field/party_select_list.cpp
-  src/field/field_fmission_info.cpp)
+  src/field/field_fmission_info.cpp
+  src/field/corvix_frigate_password.cpp
+  src/field/vskcenter_medal.cpp)
 
 # The field map, its camera, rails and actors.
 set(M2_FIELD_MAP

@@ -8,6 +8,7 @@
 #include "gx/gx_g2.h"
 #include "base/machine_mem.h"
 #include "m2/bg_sys.h"
+#include "m2/corvix_frigate_password.h"
 #include "m2/field_actor.h"
 #include "m2/field_g3d.h"
 #include "m2/field_script.h"
@@ -53,10 +54,6 @@ void ReadThrowTarget(VM *vm, FieldScriptEnv *env, VEC_Vec *target) {
   target->x = CellCentre(x);
   target->y = (FX_fx32)y * FX_HALF_CELL;
   target->z = CellCentre(z);
-}
-
-BOOL Plugin16_WaitChaseEvent(GameEvent *, int *, void *work) {
-  return SpVoskGimmick_IsChaseDone(*(Field **)work) == 1;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // and records.
 #include "m2/zaln.h"
 
+#include "m2/corvix_frigate_password.h"
+
 #include "host/asset.h"
 #include "base/machine_mem.h"
 
@@ -216,17 +218,6 @@ u32 Scrcmd_Zaln_CheckRegulation(VM *vm, FieldScriptEnv *env) {
   return Put(var, r == 0 ? 1 : 0);
 }
 
-u32 Scrcmd_Zaln_AwardBattlePoints(VM *vm, FieldScriptEnv *env) {
-  u16 *var = ScriptReadVar(vm, env);
-  ZalnSystem *s = Sys(env);
-  const u32 points = s ? ZalnMakeMatch_GetBattlePoints(s) : 0;
-  if (points) {
-    BSubwayScoreData_AddBattlePoints((BSubwayScoreData *)GameData_GetBSubwayScoreData(Data(env)), points);
-    RecordAdd((RecordBlock *)GameData_GetRecords(Data(env)), RECORD_BATTLE_POINTS, points);
-  }
-  return Put(var, points);
-}
-
 u32 Scrcmd_Zaln_GetSlot(VM *vm, FieldScriptEnv *env) {
   const u16 slot = ScriptReadAny(vm, env);
   u16 *var = ScriptReadVar(vm, env);
@@ -350,7 +341,7 @@ QZ_MACHDATA VMCmdFunc ZALN_SCRIPT_COMMANDS[61] = {
     Scrcmd_Zaln_CheckRegulation, Scrcmd_Zaln_SetStyle, Scrcmd_Zaln_GetStyle, Scrcmd_Zaln_SetTournament,
     Scrcmd_Zaln_GetTournament, Scrcmd_Zaln_SetType, Scrcmd_Zaln_GetType, Scrcmd_Zaln_SetCategory,
     Scrcmd_Zaln_GetCategory, Scrcmd_Zaln_RecordWin, Scrcmd_Zaln_GetWinCount, Scrcmd_Zaln_GetRoundRemaining,
-    Scrcmd_Zaln_AwardBattlePoints, nullptr, Scrcmd_Zaln_GetSlot, Scrcmd_Zaln_GetSlotTrainerObjCodes,
+    Scrcmd_ZalnEntrance_AwardBattlePoints, nullptr, Scrcmd_Zaln_GetSlot, Scrcmd_Zaln_GetSlotTrainerObjCodes,
     Scrcmd_Zaln_GetEntryCount, Scrcmd_Zaln_CountDownloads, Scrcmd_Zaln_SetDownloadSlot,
     Scrcmd_Zaln_GetDownloadSlot, Scrcmd_Zaln_SetUseBattleBox, Scrcmd_Zaln_ShowPartyList,
     Scrcmd_Zaln_ClosePartyList, Scrcmd_Zaln_ResetPicks, Scrcmd_Zaln_RandomPick, Scrcmd_Zaln_SetPick,

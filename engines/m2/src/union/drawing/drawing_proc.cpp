@@ -631,37 +631,14 @@ void FreeScreen(DrawingWork *w) {
   if (w->actorUnit) ClActUnit_Delete(w->actorUnit), w->actorUnit = nullptr;
   ClActSys_Delete();
   Drawing_CloseMenu(w);
-  // The windows and print queues.
+  // The stream's task and the menu's print slot go before the windows.
   if (w->stream) PrintStream_Delete(w->stream), w->stream = nullptr;
-  for (BmpWin *&b : w->nameWins)
-    if (b) BmpWin_Free(b), b = nullptr;
-  if (w->msgWin) BmpWin_Free(w->msgWin), w->msgWin = nullptr;
-  if (w->drawWin) BmpWin_Free(w->drawWin), w->drawWin = nullptr;
-  w->canvas = nullptr;
   if (w->menuRes) AppTaskMenuRes_Free(w->menuRes), w->menuRes = nullptr;
-  for (PrintQueue *&q : w->printQueue)
-    if (q) PrintQueue_Clear(q), PrintQueue_Free(q), q = nullptr;
-  if (w->tasks) {
-    QJL_TCBExMgrFreeTasks(w->tasks);
-    QJL_TCBExMgrFree(w->tasks);
-    w->tasks = nullptr;
-  }
-  // The backgrounds, both screens dark.
-  GX_SetMasterBrightness(-16);
-  GXS_SetMasterBrightness(-16);
-  for (u32 layer : kLayerIds) QJL_BGSysReleaseBG(layer);
-  BmpWin_FreeAllocator();
-  QJL_BGSysFree();
+  Drawing_FreeWindows(w);
+  Drawing_FreeBG();
   if (w->messages) QJL_MsgDataFree(w->messages), w->messages = nullptr;
   if (w->wordSet) QJL_WordSetSystemFree(w->wordSet), w->wordSet = nullptr;
   if (w->font) QJL_FontFree(w->font), w->font = nullptr;
-}
-
-void FreeTexts(DrawingWork *w) {
-  for (QJL_StrBuf *&n : w->names)
-    if (n) QJL_StrBufFree(n), n = nullptr;
-  if (w->endText) QJL_StrBufFree(w->endText), w->endText = nullptr;
-  if (w->expanded) QJL_StrBufFree(w->expanded), w->expanded = nullptr;
 }
 
 } // namespace
@@ -802,7 +779,7 @@ int Drawing_Exit(QJL_Proc *proc, int *seq, void *, void *work) {
   }
   // The parent left alone waits until the link holds only itself.
   if (w->waitAtExit && Joined(w) != Bit(Own()) && !QJL_NetErrCheck()) return 0;
-  FreeTexts(w);
+  Drawing_FreeWork(w);
   QJL_ProcReleaseSubsystem(proc);
   QJL_HeapDelete(HEAP);
   return 1;
