@@ -56,6 +56,7 @@ set(F_SOURCES
   src/save/online_tower.cpp
   src/save/online_profile.cpp
   src/save/options.cpp
+  src/save/rankings.cpp
   src/save/player.cpp
   src/save/save_data.cpp
   src/save/save_extra.cpp

@@ -44,9 +44,6 @@ void Underground_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 ImageClips_SaveSize(void) { return 2100; }
 void ImageClips_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 Rankings_SaveSize(void) { return 3744; }
-void Rankings_Init(void *) {}
 
 // Stands in for the world locations: no country has a bank of cities.
 u32 NythiavLocations_GetBankIDFromCountry(u32) { return 0; }
