@@ -16,7 +16,6 @@
 #include "host/host_services.h"
 
 #include "f/heap.h"
-#include "f/online_tower.h"
 #include "f/player.h"
 #include "f/save_blocks.h"
 #include "f/save_data.h"
