@@ -41,6 +41,7 @@ set(F_SOURCES
   src/particle/spl_emitter.cpp
   src/particle/spl_list.cpp
   src/particle/spl_manager.cpp
+  src/save/battle_frontier.cpp
   src/save/battle_recording.cpp
   src/save/battle_regulation.cpp
   src/save/berry_patches.cpp
@@ -55,6 +56,7 @@ set(F_SOURCES
   src/save/online_tower.cpp
   src/save/online_profile.cpp
   src/save/options.cpp
+  src/save/rankings.cpp
   src/save/player.cpp
   src/save/save_data.cpp
   src/save/save_extra.cpp

@@ -158,4 +158,18 @@ Bytes FTVReceivedRecord(const FTVReceived &r) {
   return b;
 }
 
+Bytes FRankingsRecord(uint32_t groupSeed, const std::vector<uint16_t> &name, const std::vector<uint32_t> &values) {
+  Bytes b(312, 0);
+  for (size_t s = 0; s < 13; s++) {
+    uint8_t *e = b.data() + 24 * s;
+    const uint32_t value = s < values.size() ? values[s] : 0;
+    for (uint32_t i = 0; i < 4; i++) e[i] = (uint8_t)(groupSeed >> (8 * i)), e[4 + i] = (uint8_t)(value >> (8 * i));
+    for (size_t i = 0; i < 8; i++) {
+      const uint16_t c = i < name.size() ? name[i] : 0xFFFF;
+      e[8 + 2 * i] = (uint8_t)c, e[9 + 2 * i] = (uint8_t)(c >> 8);
+    }
+  }
+  return b;
+}
+
 }  // namespace romfix

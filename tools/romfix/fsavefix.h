@@ -81,5 +81,9 @@ struct FTVReceived {
   Bytes content;
 };
 Bytes FTVReceivedRecord(const FTVReceived &r);
+// A record-mixing rankings exchange record (312 bytes): 13 entries of u32
+// group seed, u32 value and the sender's name (8 codes, ended by 0xFFFF when
+// shorter; written as given past that), one per statistic.
+Bytes FRankingsRecord(uint32_t groupSeed, const std::vector<uint16_t> &name, const std::vector<uint32_t> &values);
 
 }  // namespace romfix

@@ -22,6 +22,7 @@
 #include "testsupport/temp_folder.h"
 
 #include "f/bag.h"
+#include "f/battle_frontier.h"
 #include "f/battle_recording.h"
 #include "f/battle_regulation.h"
 #include "f/friend_lists.h"
@@ -33,6 +34,7 @@
 #include "f/minor_save_blocks.h"
 #include "f/mystery_gift.h"
 #include "f/online_tower.h"
+#include "f/rankings.h"
 #include "f/save_data.h"
 #include "f/save_extra.h"
 #include "f/tv_broadcast.h"
@@ -101,6 +103,52 @@ void Seal(const u8 *header, romfix::Bytes *file) {
       romfix::FSavePutRegion(file, l, image, copy, r, Get32(h), Get32(h + 4), !(h[8] & 1));
     }
   }
+}
+
+// The frontier block's statistics and records, the hall's win records, and
+// the rankings with a record made of the loaded block's own bytes merged in.
+void UseFrontierAndRankings(SaveData *save) {
+  BattleFrontier *frontier = SaveData_GetBattleFrontier(save);
+  for (u32 id = 0; id < FRONTIER_FRIEND_STAT_FIRST + FRONTIER_FRIEND_STATS; id++) {
+    if (id >= FRONTIER_FLAG_STAT_FIRST && id < FRONTIER_FRIEND_STAT_FIRST && (id & 1)) continue;
+    const u32 f = id < FRONTIER_FLAG_STAT_FIRST ? FRONTIER_PLAYER : id % FRONTIER_FRIENDS;
+    if (BattleFrontierSave_AddToStat(frontier, id, f, 1) > FRONTIER_STAT_MAX) Stop("a statistic past 9999");
+    if (BattleFrontierSave_SetIfBetter(frontier, id, f, 0) > FRONTIER_STAT_MAX) Stop("a statistic kept past 9999");
+  }
+  BattleFrontierSave_ClearFriendStatsAndShift(frontier, 5);
+  BattleTowerSave *tower = SaveData_GetBattleTowerSave(save);
+  u8 bytes[32];
+  for (u32 m = 0; m <= 11; m++) BattleTowerSave_GetField(tower, m, bytes);
+  BattleTowerSave_AddCounters(tower, 1, 1, 1);
+  for (u32 m = 0; m <= 10; m++)
+    for (u32 i = 0; i <= 20; i++) {
+      BattleFactorySave_GetMember(BattleFactorySave_Get(save), m, i);
+      BattleHallSave_GetMember(BattleHallSave_Get(save), m, i, 0);
+      BattleCastleSave_GetMember(BattleCastleSave_Get(save), m, i % 5, i / 5);
+      BattleArcadeSave_GetMember(BattleArcadeSave_Get(save), m, i, 0);
+    }
+  u32 status;
+  if (void *wins = BattleHallWinRecords_Get(save, HEAP_TEMP, &status)) {
+    for (u32 t = 0; t <= HALL_WIN_BATTLE_TYPES; t++) BattleHallWinRecords_GetRecordForSpecies(save, wins, t, 494);
+    Heap_Free(wins);
+  }
+
+  Rankings *rankings = SaveData_GetRankings(save);
+  static RankingsEntries received;
+  std::memcpy(&received, rankings, sizeof received);
+  const RankingsEntries *records[3] = {&received, nullptr, SaveData_GetRankingEntries(save, HEAP_TEMP)};
+  SaveData_UpdateRankings(save, 2, 3, records, HEAP_TEMP);
+  Heap_Free((void *)records[2]);
+  for (u32 list = 0; list < RANKING_LISTS; list++) {
+    RecordPlayersInfo *info = Rankings_GetConnectedPlayersInfo(rankings, list, HEAP_TEMP);
+    if (!info) continue;
+    if (info->count > RANKING_ENTRIES) Stop("more ranked players than six");
+    for (u32 i = 0; i < info->count; i++)
+      if (String_Length(info->rows[i].name) > RANKING_NAME_LENGTH) Stop("a ranked name past its field");
+    RecordPlayersInfo_Free(info);
+  }
+  for (u32 c = 0; c < RANKING_CATEGORIES; c++) RecordPlayersInfo_Free(Rankings_GetCurrentPlayerInfo(save, c, HEAP_TEMP));
+  Rankings_RemoveEntry(rankings, 0, 0);
 }
 
 // The owners of the loaded blocks over whatever they hold.
@@ -271,6 +319,7 @@ void UseBlocks(SaveData *save) {
   TVBroadcast_ClearWatchProgress(tv);
   TVBroadcast_SetPlayedSegment(tv, 1);
   if (TVBroadcast_CountPlayedSegments(tv) != 1) Stop("a cleared shown list not empty");
+  UseFrontierAndRankings(save);
 }
 
 } // namespace

@@ -268,6 +268,11 @@ inline uint32_t KitJournalBuildingLabel(uint32_t row) { return 100 + 3 * row; }
 inline uint32_t KitJournalBuildingExited(uint32_t row) { return row % 2; }
 inline uint32_t KitJournalGymLeader(uint32_t gym) { return 300 + gym; }
 inline uint16_t KitJournalGymMap(uint32_t gym) { return (uint16_t)(60 + 2 * gym); }
+// The rankings' statistics: 0-4 frontier statistics, 6-9 and 12 game
+// records (entries 5, 10 and 11 are not read); the three categories'
+// (count, first statistic) pairs.
+constexpr uint32_t kRankingStatIds[13] = {1, 11, 35, 71, 95, 0, 22, 23, 24, 25, 0, 0, 70};
+constexpr uint8_t kRankingCategories[3][2] = {{6, 0}, {4, 6}, {3, 10}};
 void AddSaveTables(std::vector<Table> *tables);
 
 // The main program's tables in layout order, and the file tree.

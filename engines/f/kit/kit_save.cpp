@@ -1,6 +1,7 @@
 // The save blocks' ROM tables: the system variables' markers, the villa
 // visitor's tiers, the game records' high caps and score increments, the
-// battle regulations, the journal's buildings and gyms.
+// battle regulations, the journal's buildings and gyms, the rankings'
+// statistics and categories.
 #include <iterator>
 
 #include "fkit.h"
@@ -42,6 +43,11 @@ void AddSaveTables(std::vector<Table> *t) {
   }
   t->push_back({"journal_sBuildings", "u32*2", buildings});
   t->push_back({"journal_sGyms", "u32,u16*2", gyms});
+  Bytes statIds, categories;
+  for (uint32_t id : kRankingStatIds) Add32(statIds, id);
+  for (const auto &c : kRankingCategories) categories.insert(categories.end(), std::begin(c), std::end(c));
+  t->push_back({"rankings_sStatIds", "u32", statIds});
+  t->push_back({"rankings_sCategories", "u8*2", categories});
 }
 
 } // namespace fkit

@@ -16,7 +16,6 @@
 #include "host/host_services.h"
 
 #include "f/heap.h"
-#include "f/online_tower.h"
 #include "f/player.h"
 #include "f/save_blocks.h"
 #include "f/save_data.h"
@@ -44,21 +43,6 @@ void Underground_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 ImageClips_SaveSize(void) { return 2100; }
 void ImageClips_Init(void *) {}
-// Stands in for the block's own unit: its size, and in the zeroed block the
-// online tower's areas set up by their own inits.
-u32 BattleFrontierSave_Size(void) { return 5672; }
-void BattleFrontier_Init(void *block) {
-  u8 *frontier = (u8 *)block;
-  WifiBattleTowerRecord_Init((WifiBattleTowerRecord *)(frontier + TOWER_RECORD_OFFSET));
-  FrontierEasyChatMessages_Init((EasyChatSentence *)(frontier + FRONTIER_SENTENCES_OFFSET));
-  WifiBattleTowerDownloadData_Init((WifiBattleTowerDownloadData *)(frontier + TOWER_DOWNLOAD_OFFSET));
-}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 Rankings_SaveSize(void) { return 3744; }
-void Rankings_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 BattleHallWinRecords_SaveSize(void) { return 2976; }
-void BattleHallWinRecords_Init(void *) {}
 
 // Stands in for the world locations: no country has a bank of cities.
 u32 NythiavLocations_GetBankIDFromCountry(u32) { return 0; }
@@ -200,18 +184,6 @@ Location *FieldOverworldState_GetPlayerLocation(FieldOverworldState *state) { re
 Vosktch *SaveData_GetVosktch(SaveData *save) { return (Vosktch *)SaveData_SaveTable(save, 5); }
 // Stands in for Vosktch_VoskelHistoryEnqueue: the watch keeps no history yet.
 void Vosktch_VoskelHistoryEnqueue(Vosktch *, Voskel *) {}
-// Stands in for BattleTowerSave_GetField: the numbered members 1-4 (next
-// opponent and the three counters) at their offsets, 0 for the others.
-u32 BattleTowerSave_GetField(BattleTowerSave *record, u32 member, void *) {
-  const u8 *r = (const u8 *)record;
-  switch (member) {
-  case 1: return r[2];
-  case 2: return r[3];
-  case 3: return (u32)(r[4] | r[5] << 8);
-  case 4: return (u32)(r[6] | r[7] << 8);
-  default: return 0;
-  }
-}
 // Stands in for MapHeader_IsCave.
 BOOL MapHeader_IsCave(u32) { return FALSE; }
 // Stands in for MapHeader_IsBuilding.

@@ -181,10 +181,6 @@ struct Vosktch;
 struct Voskel;
 Vosktch *SaveData_GetVosktch(SaveData *save);
 void Vosktch_VoskelHistoryEnqueue(Vosktch *watch, Voskel *creature);
-// The battle tower's challenge record in the frontier block, and its
-// members by id.
-struct BattleTowerSave;
-u32 BattleTowerSave_GetField(BattleTowerSave *record, u32 member, void *out);
 // The map header's kind and place-name text id.
 BOOL MapHeader_IsCave(u32 mapId);
 BOOL MapHeader_IsBuilding(u32 mapId);

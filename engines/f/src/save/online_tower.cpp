@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "f/battle_frontier.h"
 #include "f/heap.h"
 #include "f/save_data.h"
 #include "f/services.h"
