@@ -65,6 +65,7 @@ set(F_SOURCES
   src/save/system_data.cpp
   src/save/system_flags.cpp
   src/save/tv_broadcast.cpp
+  src/save/underground.cpp
   src/save/voskzuv.cpp
   src/sound/sound_bgm.cpp
   src/sound/sound_effects.cpp

@@ -36,6 +36,7 @@
 #include "f/save_data.h"
 #include "f/save_extra.h"
 #include "f/tv_broadcast.h"
+#include "f/underground.h"
 #include "f/small_save_blocks.h"
 #include "f/special_encounters.h"
 #include "f/string.h"
@@ -104,6 +105,34 @@ void Seal(const u8 *header, romfix::Bytes *file) {
 }
 
 // The owners of the loaded blocks over whatever they hold.
+// The underground's owners over whatever the load gave: lists, placed goods
+// pointing anywhere, owner slots and sphere types past their ranges.
+void UseUnderground(SaveData *save) {
+  Underground *ug = SaveData_GetUnderground(save);
+  if (Underground_GetGoodsCountPC(ug) > UG_PC_GOODS || Underground_GetSphereCount(ug) > UG_BAG_SLOTS)
+    Stop("an underground list longer than its array");
+  for (u32 k = 0; k < UG_FLAG_OWNERS; k++)
+    if (TrainerInfo *owner = Underground_GetRegisteredFlagOwnerInfo(ug, HEAP_TEMP, k)) Heap_Free(owner);
+  Underground_MoveGoodPC(ug, 0, UG_PC_GOODS - 1);
+  Underground_MoveGoodPC(ug, UG_PC_GOODS - 1, 0);
+  for (u32 slot = 0; slot < 3; slot++)
+    if (!Underground_IsGoodAtSlotPlacedInBase(ug, slot)) Underground_RemoveGoodAtSlotPC(ug, slot);
+  Underground_MoveSphereInInventory(ug, 1, 0);
+  Underground_RemoveSphereAtSlot(ug, 0);
+  Underground_HandleDailyEvents(save, 3);
+  for (u32 i = 0; i < UG_BURIED_SPHERES; i++)
+    if (ug->sphereTypes[i] != 0 && ug->sphereTypes[i] < UG_SPHERE_TYPES && Underground_GetBuriedSphereGrowthAtIndex(ug, i) > 99)
+      Stop("a sphere grown past 99");
+  SecretBase *base = SaveData_GetSecretBase(save);
+  for (u32 i = 0; i < UG_BASE_INDICES; i++) SecretBase_GetGoodIDAtIndex(base, i);
+  if (SecretBase_GetPlacedGoodsLimit(base) > UG_BASE_GOODS) Stop("a goods limit past 15");
+  UndergroundRecord_AddNumSpheresDug(SaveData_GetUndergroundRecord(save), 7);
+  if (UndergroundRecord_GetNumSpheresDug(SaveData_GetUndergroundRecord(save)) > UG_RECORD_MAX) Stop("a counter past its cap");
+  Underground_TryAddMiningSpot(ug, 1, 1);
+  Underground_UpdateGiftPenaltyState(save);
+  Underground_ProgressGiftPenalty(save, 60, FALSE);
+}
+
 void UseBlocks(SaveData *save) {
   RecordMixedRNG *groups = SaveData_GetRecordMixedRNG(save);
   for (u32 e = 0; e < GROUP_ENTRIES; e++) {
@@ -271,6 +300,7 @@ void UseBlocks(SaveData *save) {
   TVBroadcast_ClearWatchProgress(tv);
   TVBroadcast_SetPlayedSegment(tv, 1);
   if (TVBroadcast_CountPlayedSegments(tv) != 1) Stop("a cleared shown list not empty");
+  UseUnderground(save);
 }
 
 } // namespace

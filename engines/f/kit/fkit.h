@@ -268,6 +268,12 @@ inline uint32_t KitJournalBuildingLabel(uint32_t row) { return 100 + 3 * row; }
 inline uint32_t KitJournalBuildingExited(uint32_t row) { return row % 2; }
 inline uint32_t KitJournalGymLeader(uint32_t gym) { return 300 + gym; }
 inline uint16_t KitJournalGymMap(uint32_t gym) { return (uint16_t)(60 + 2 * gym); }
+// The underground's bag items for treasures 11-59 (treasure t gives item
+// 200 + t) and the spheres' growth per type: a random range and a fixed part.
+constexpr uint32_t kMiningItems = 49;
+inline uint16_t KitMiningItem(uint32_t treasure) { return (uint16_t)(200 + treasure); }
+constexpr uint8_t kSphereGrowthRange[6] = {0, 4, 3, 3, 2, 2};
+constexpr uint8_t kSphereGrowthPerDay[6] = {0, 1, 2, 2, 3, 5};
 void AddSaveTables(std::vector<Table> *tables);
 
 // The main program's tables in layout order, and the file tree.

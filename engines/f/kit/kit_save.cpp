@@ -42,6 +42,13 @@ void AddSaveTables(std::vector<Table> *t) {
   }
   t->push_back({"journal_sBuildings", "u32*2", buildings});
   t->push_back({"journal_sGyms", "u32,u16*2", gyms});
+  Bytes miningItems;
+  for (uint32_t i = 0; i < kMiningItems; i++) Add16(miningItems, KitMiningItem(11 + i));
+  t->push_back({"underground_sMiningItems", "u16", miningItems});
+  t->push_back({"underground_sSphereGrowthRange", "u8",
+                Bytes(std::begin(kSphereGrowthRange), std::end(kSphereGrowthRange))});
+  t->push_back({"underground_sSphereGrowthPerDay", "u8",
+                Bytes(std::begin(kSphereGrowthPerDay), std::end(kSphereGrowthPerDay))});
 }
 
 } // namespace fkit

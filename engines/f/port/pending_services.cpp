@@ -39,9 +39,6 @@ void FieldOverworldState_Init(void *) {}
 u32 FieldOverworldSave_Size(void) { return 5120; }
 void FieldOverworldSave_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 Underground_SaveSize(void) { return 2484; }
-void Underground_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 ImageClips_SaveSize(void) { return 2100; }
 void ImageClips_Init(void *) {}
 // Stands in for the block's own unit: its size, and in the zeroed block the
