@@ -47,6 +47,7 @@ set(F_SOURCES
   src/save/friend_lists.cpp
   src/save/game_records.cpp
   src/save/hall_of_fame.cpp
+  src/save/image_clips.cpp
   src/save/journal.cpp
   src/save/mail.cpp
   src/save/minor_save_blocks.cpp

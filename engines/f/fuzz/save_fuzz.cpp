@@ -28,6 +28,7 @@
 #include "f/game_records.h"
 #include "f/hall_of_fame.h"
 #include "f/heap.h"
+#include "f/image_clips.h"
 #include "f/journal.h"
 #include "f/math_util.h"
 #include "f/minor_save_blocks.h"
@@ -131,6 +132,38 @@ void UseUnderground(SaveData *save) {
   Underground_TryAddMiningSpot(ug, 1, 1);
   Underground_UpdateGiftPenaltyState(save);
   Underground_ProgressGiftPenalty(save, 60, FALSE);
+}
+
+// The image clips' owners over what the load gave: the loaded photos merged
+// as received ones, the transfer form both ways, the fashion case's counts.
+void UseImageClips(SaveData *save) {
+  ImageClips *clips = SaveData_GetImageClips(save);
+  DressUpPhoto received[DRESS_UP_PHOTOS];
+  DressUpPhoto *photos[DRESS_UP_PHOTOS];
+  for (u32 i = 0; i < DRESS_UP_PHOTOS; i++) {
+    std::memcpy(&received[i], &clips->dressUp[i], sizeof received[i]);
+    received[i].vren.personality ^= 0x5A5A5A5Au;  // not already kept
+    photos[i] = &received[i];
+  }
+  sub_0202A6A8(DRESS_UP_PHOTOS, 0, clips, photos);
+  for (u32 i = 0; i < DRESS_UP_PHOTOS; i++) {
+    DressUpPhotoTransferRecord record;
+    sub_0202A75C(&clips->dressUp[i], &record);
+    DressUpPhoto back;
+    sub_0202A824(&record, &back);
+    if (back.state == PHOTO_HELD && back.backdrop >= FASHION_BACKDROPS) Stop("a photo taken with a backdrop past 17");
+    if (DressUpPhoto_HasData(&clips->dressUp[i]))
+      for (u32 slot = 0; slot < DRESS_UP_ACCESSORIES; slot++)
+        if (sub_0202A110(&clips->dressUp[i], slot)) sub_0202A150(&clips->dressUp[i], slot);
+  }
+  for (u32 c = 0; c < CONTEST_PHOTOS; c++)
+    if (sub_02029D2C(clips, c)) sub_0202A580(sub_02029CD0(clips, c), 19);
+  FashionCase *fc = ImageClips_GetFashionCase(clips);
+  for (u32 a = 0; a < FASHION_ACCESSORIES; a++)
+    if (FashionCase_GetAccessoryCount(fc, a) > 9) Stop("an accessory count past 9");
+  if (FashionCase_GetTotalBackdrops(fc) > FASHION_BACKDROPS) Stop("more backdrops than 18");
+  FashionCase_AddBackdrop(fc, 4);
+  FashionCase_AddAccessory(fc, 12, 3);
 }
 
 void UseBlocks(SaveData *save) {
@@ -301,6 +334,7 @@ void UseBlocks(SaveData *save) {
   TVBroadcast_SetPlayedSegment(tv, 1);
   if (TVBroadcast_CountPlayedSegments(tv) != 1) Stop("a cleared shown list not empty");
   UseUnderground(save);
+  UseImageClips(save);
 }
 
 } // namespace
