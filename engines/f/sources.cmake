@@ -48,6 +48,7 @@ set(F_SOURCES
   src/save/friend_lists.cpp
   src/save/game_records.cpp
   src/save/hall_of_fame.cpp
+  src/save/image_clips.cpp
   src/save/journal.cpp
   src/save/mail.cpp
   src/save/minor_save_blocks.cpp
@@ -67,6 +68,7 @@ set(F_SOURCES
   src/save/system_data.cpp
   src/save/system_flags.cpp
   src/save/tv_broadcast.cpp
+  src/save/underground.cpp
   src/save/voskzuv.cpp
   src/sound/sound_bgm.cpp
   src/sound/sound_effects.cpp

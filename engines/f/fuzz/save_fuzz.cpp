@@ -29,6 +29,7 @@
 #include "f/game_records.h"
 #include "f/hall_of_fame.h"
 #include "f/heap.h"
+#include "f/image_clips.h"
 #include "f/journal.h"
 #include "f/math_util.h"
 #include "f/minor_save_blocks.h"
@@ -38,6 +39,7 @@
 #include "f/save_data.h"
 #include "f/save_extra.h"
 #include "f/tv_broadcast.h"
+#include "f/underground.h"
 #include "f/small_save_blocks.h"
 #include "f/special_encounters.h"
 #include "f/string.h"
@@ -149,6 +151,66 @@ void UseFrontierAndRankings(SaveData *save) {
   }
   for (u32 c = 0; c < RANKING_CATEGORIES; c++) RecordPlayersInfo_Free(Rankings_GetCurrentPlayerInfo(save, c, HEAP_TEMP));
   Rankings_RemoveEntry(rankings, 0, 0);
+}
+
+// The underground's owners over whatever the load gave: lists, placed goods
+// pointing anywhere, owner slots and sphere types past their ranges.
+void UseUnderground(SaveData *save) {
+  Underground *ug = SaveData_GetUnderground(save);
+  if (Underground_GetGoodsCountPC(ug) > UG_PC_GOODS || Underground_GetSphereCount(ug) > UG_BAG_SLOTS)
+    Stop("an underground list longer than its array");
+  for (u32 k = 0; k < UG_FLAG_OWNERS; k++)
+    if (TrainerInfo *owner = Underground_GetRegisteredFlagOwnerInfo(ug, HEAP_TEMP, k)) Heap_Free(owner);
+  Underground_MoveGoodPC(ug, 0, UG_PC_GOODS - 1);
+  Underground_MoveGoodPC(ug, UG_PC_GOODS - 1, 0);
+  for (u32 slot = 0; slot < 3; slot++)
+    if (!Underground_IsGoodAtSlotPlacedInBase(ug, slot)) Underground_RemoveGoodAtSlotPC(ug, slot);
+  Underground_MoveSphereInInventory(ug, 1, 0);
+  Underground_RemoveSphereAtSlot(ug, 0);
+  Underground_HandleDailyEvents(save, 3);
+  for (u32 i = 0; i < UG_BURIED_SPHERES; i++)
+    if (ug->sphereTypes[i] != 0 && ug->sphereTypes[i] < UG_SPHERE_TYPES && Underground_GetBuriedSphereGrowthAtIndex(ug, i) > 99)
+      Stop("a sphere grown past 99");
+  SecretBase *base = SaveData_GetSecretBase(save);
+  for (u32 i = 0; i < UG_BASE_INDICES; i++) SecretBase_GetGoodIDAtIndex(base, i);
+  if (SecretBase_GetPlacedGoodsLimit(base) > UG_BASE_GOODS) Stop("a goods limit past 15");
+  UndergroundRecord_AddNumSpheresDug(SaveData_GetUndergroundRecord(save), 7);
+  if (UndergroundRecord_GetNumSpheresDug(SaveData_GetUndergroundRecord(save)) > UG_RECORD_MAX) Stop("a counter past its cap");
+  Underground_TryAddMiningSpot(ug, 1, 1);
+  Underground_UpdateGiftPenaltyState(save);
+  Underground_ProgressGiftPenalty(save, 60, FALSE);
+}
+
+// The image clips' owners over what the load gave: the loaded photos merged
+// as received ones, the transfer form both ways, the fashion case's counts.
+void UseImageClips(SaveData *save) {
+  ImageClips *clips = SaveData_GetImageClips(save);
+  DressUpPhoto received[DRESS_UP_PHOTOS];
+  DressUpPhoto *photos[DRESS_UP_PHOTOS];
+  for (u32 i = 0; i < DRESS_UP_PHOTOS; i++) {
+    std::memcpy(&received[i], &clips->dressUp[i], sizeof received[i]);
+    received[i].vren.personality ^= 0x5A5A5A5Au;  // not already kept
+    photos[i] = &received[i];
+  }
+  sub_0202A6A8(DRESS_UP_PHOTOS, 0, clips, photos);
+  for (u32 i = 0; i < DRESS_UP_PHOTOS; i++) {
+    DressUpPhotoTransferRecord record;
+    sub_0202A75C(&clips->dressUp[i], &record);
+    DressUpPhoto back;
+    sub_0202A824(&record, &back);
+    if (back.state == PHOTO_HELD && back.backdrop >= FASHION_BACKDROPS) Stop("a photo taken with a backdrop past 17");
+    if (DressUpPhoto_HasData(&clips->dressUp[i]))
+      for (u32 slot = 0; slot < DRESS_UP_ACCESSORIES; slot++)
+        if (sub_0202A110(&clips->dressUp[i], slot)) sub_0202A150(&clips->dressUp[i], slot);
+  }
+  for (u32 c = 0; c < CONTEST_PHOTOS; c++)
+    if (sub_02029D2C(clips, c)) sub_0202A580(sub_02029CD0(clips, c), 19);
+  FashionCase *fc = ImageClips_GetFashionCase(clips);
+  for (u32 a = 0; a < FASHION_ACCESSORIES; a++)
+    if (FashionCase_GetAccessoryCount(fc, a) > 9) Stop("an accessory count past 9");
+  if (FashionCase_GetTotalBackdrops(fc) > FASHION_BACKDROPS) Stop("more backdrops than 18");
+  FashionCase_AddBackdrop(fc, 4);
+  FashionCase_AddAccessory(fc, 12, 3);
 }
 
 // The owners of the loaded blocks over whatever they hold.
@@ -320,6 +382,8 @@ void UseBlocks(SaveData *save) {
   TVBroadcast_SetPlayedSegment(tv, 1);
   if (TVBroadcast_CountPlayedSegments(tv) != 1) Stop("a cleared shown list not empty");
   UseFrontierAndRankings(save);
+  UseUnderground(save);
+  UseImageClips(save);
 }
 
 } // namespace

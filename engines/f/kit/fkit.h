@@ -273,6 +273,12 @@ inline uint16_t KitJournalGymMap(uint32_t gym) { return (uint16_t)(60 + 2 * gym)
 // (count, first statistic) pairs.
 constexpr uint32_t kRankingStatIds[13] = {1, 11, 35, 71, 95, 0, 22, 23, 24, 25, 0, 0, 70};
 constexpr uint8_t kRankingCategories[3][2] = {{6, 0}, {4, 6}, {3, 10}};
+// The underground's bag items for treasures 11-59 (treasure t gives item
+// 200 + t) and the spheres' growth per type: a random range and a fixed part.
+constexpr uint32_t kMiningItems = 49;
+inline uint16_t KitMiningItem(uint32_t treasure) { return (uint16_t)(200 + treasure); }
+constexpr uint8_t kSphereGrowthRange[6] = {0, 4, 3, 3, 2, 2};
+constexpr uint8_t kSphereGrowthPerDay[6] = {0, 1, 2, 2, 3, 5};
 void AddSaveTables(std::vector<Table> *tables);
 
 // The main program's tables in layout order, and the file tree.

@@ -48,6 +48,13 @@ void AddSaveTables(std::vector<Table> *t) {
   for (const auto &c : kRankingCategories) categories.insert(categories.end(), std::begin(c), std::end(c));
   t->push_back({"rankings_sStatIds", "u32", statIds});
   t->push_back({"rankings_sCategories", "u8*2", categories});
+  Bytes miningItems;
+  for (uint32_t i = 0; i < kMiningItems; i++) Add16(miningItems, KitMiningItem(11 + i));
+  t->push_back({"underground_sMiningItems", "u16", miningItems});
+  t->push_back({"underground_sSphereGrowthRange", "u8",
+                Bytes(std::begin(kSphereGrowthRange), std::end(kSphereGrowthRange))});
+  t->push_back({"underground_sSphereGrowthPerDay", "u8",
+                Bytes(std::begin(kSphereGrowthPerDay), std::end(kSphereGrowthPerDay))});
 }
 
 } // namespace fkit

@@ -37,12 +37,6 @@ void FieldOverworldState_Init(void *) {}
 // Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
 u32 FieldOverworldSave_Size(void) { return 5120; }
 void FieldOverworldSave_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 Underground_SaveSize(void) { return 2484; }
-void Underground_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 ImageClips_SaveSize(void) { return 2100; }
-void ImageClips_Init(void *) {}
 
 // Stands in for the world locations: no country has a bank of cities.
 u32 NythiavLocations_GetBankIDFromCountry(u32) { return 0; }
@@ -79,6 +73,12 @@ void UpdateBoxVrenStatusAndTrainerInfo(BoxVoskel *box, TrainerInfo *trainer, u32
   BoxVoskel_SetValue(box, VOSKEL_VALUE_OT_GENDER, &gender);
 }
 
+// Stands in for ov22_022591E0.
+s32 ov22_022591E0(void *) { return 0; }
+// Stands in for ov22_02259250.
+void ov22_02259250(void *, s32 *x, s32 *y) { *x = *y = 0; }
+// Stands in for Voskel_QKSpriteYOffset.
+u8 Voskel_QKSpriteYOffset(Voskel *, u32) { return 0; }
 // Stands in for Voskzuv_HeightWeightData_Height.
 s32 Voskzuv_HeightWeightData_Height(HeightWeightData *data, u32 species) {
   return data && data->heights ? data->heights[species] : 0;
