@@ -176,8 +176,6 @@ void *DupFitting_Create(MusicalDressUpParam *param, HeapID) { return param; }
 u32 DupFitting_Main(void *) { return 1; }
 void DupFitting_Free(void *) {}
 
-// Stands in for ResortShop_SetCamera.
-void ResortShop_SetCamera(ResortShop *, Field *, u32) {}
 // Stands in for ResortShop_Create.
 void ResortShop_Create(ResortShop *shop) {
   ResortShopWork *w = &shop->work;

@@ -12,6 +12,7 @@
 #include "m2/dide_dovuvi.h"
 #include "m2/record.h"
 #include "m2/field_actor.h"
+#include "m2/field_camera.h"
 #include "m2/misc_save.h"
 #include "m2/field_script.h"
 #include "m2/proc.h"
@@ -821,5 +822,45 @@ TEST_F(AvenueShopRun, ReorderingStoresEachRowAtItsPlaceAndASwapBackLeavesR1Zero)
       DideDovuviOccupants_GetPerson(&occupants, i)->profile.name[0] = (u16)('A' + i);
     }
   }
+}
+
+TEST_F(AvenueShopRun, TheCameraTurnsToTheOwnersCounterOrTheFixedPreset) {
+  DideDovuviOccupants occupants{};
+  DideDovuviOccupants_Init(&occupants);
+  FieldCamera camera{};
+  standInField_.camera = &camera;
+  const VEC_Vec bound{1, 2, 3};
+  struct Case {
+    u32 kind;
+    s32 owner;  // the owner's occupant place, -1 none
+    u16 yaw;
+    s32 dx, dz;
+  } cases[] = {
+      {1, 2, 0x3000, 0x8000, 0x4000},   // an even place
+      {1, 1, 0x2000, -0x8000, 0x4000},  // an odd place
+      {1, -1, 0x3000, 0x8000, 0x4000},  // not an occupant: place 8
+      {2, 2, 0x1000, 0x8000, 0},
+      {0, 2, 0, 0, 0},  // no tile in front to match: preset 0
+  };
+  for (const Case &c : cases) {
+    ResortShop shop{};
+    shop.work.occupants = &occupants;
+    shop.work.owner = person_;
+    person_->data->record = c.owner >= 0 ? (void *)DideDovuviOccupants_GetPerson(&occupants, (u32)c.owner) : &resident_;
+    camera.useBoundary = 1;
+    camera.bind = &bound;
+    camera.targetBase = {0x10000, 0, 0x20000};
+    ResortShop_SetCamera(&shop, &standInField_, c.kind);
+    EXPECT_EQ(shop.cameraBoundary, 1u);
+    EXPECT_FALSE(FieldCamera_IsUseBoundaryEnable(&camera));
+    EXPECT_EQ(FieldCamera_GetBind(&camera), nullptr);
+    EXPECT_EQ(FieldCamera_CoordsGetYaw(&camera), c.yaw) << c.kind << " " << c.owner;
+    VEC_Vec target;
+    FieldCamera_CoordsGetTarget(&camera, &target);
+    EXPECT_EQ(target.x, 0x10000 + c.dx) << c.kind << " " << c.owner;
+    EXPECT_EQ(target.z, 0x20000 + c.dz) << c.kind << " " << c.owner;
+  }
+  person_->data->record = &resident_;
+  standInField_.camera = nullptr;
 }
 }  // namespace

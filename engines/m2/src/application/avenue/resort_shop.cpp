@@ -754,7 +754,6 @@ BOOL ResortShop_UpdateOrder(GameSystem *, ResortShopWork *w, u32, u32) {
       ShowMoveArrow(w, FALSE);
       ResortShop_FreeList(w);
       ResortShop_CreateList(w, w->cursorMoved, w->printRow);
-      ResortShop_BackToList(w);
       SetMessage(w, w->secondMessage, ORDER_BACK);
       w->step = ORDER_MESSAGE;
       break;
