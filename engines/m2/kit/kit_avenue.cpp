@@ -2,6 +2,7 @@
 // one per kind (0-6) and level (0-9), variation 0, at row 1 + 10 x kind +
 // level; a shop needs 10 x (level + 1) experience and changes its look at
 // level 5. Ranks run 1-20 in four rows, each with its own unlock.
+#include <array>
 #include "kit_gym_scenes.h"
 #include "kit_lz.h"
 #include "m2_kit.h"
@@ -203,6 +204,20 @@ void AvenueTables(std::vector<Table> &t) {
   for (uint32_t id = 1; id <= 8; id++)
     for (uint32_t v : {id + 15, id + 7, id, 0u, id == 8 ? 1u : 0u}) Add32(unlocks, v);
   t.push_back({"resort_sys_sUnlocks", "u32*3,ptr,u32", unlocks});
+  // The shop's camera: three areas in front of the counters, four presets.
+  Bytes areas, cameras;
+  for (auto [x0, x1, z0, z1, preset] : {std::array<int, 5>{0, 16, 0, 8, 1}, {16, 32, 0, 8, 2}, {0, 32, 8, 16, 3}}) {
+    for (int v : {x0, x1, z0, z1}) Add16(areas, (uint16_t)v);
+    Add32(areas, (uint32_t)preset);
+  }
+  t.push_back({"resort_shop_screen_sAreas", "s16*4,u32", areas});
+  for (auto [yaw, x, z] : {std::array<int32_t, 3>{0, 0, 0}, {0x1000, 0x8000, 0}, {0x2000, -0x8000, 0x4000}, {0x3000, 0x8000, 0x4000}}) {
+    Add16(cameras, (uint16_t)yaw);
+    Add16(cameras, 0);
+    Add32(cameras, (uint32_t)x);
+    Add32(cameras, (uint32_t)z);
+  }
+  t.push_back({"resort_shop_screen_sCameras", "u16*2,s32*2", cameras});
   Bytes grid;
   for (uint32_t row = 0; row < 7; row++)
     for (uint32_t col = 0; col < 7; col++) grid.push_back((uint8_t)((row + col) % 7));

@@ -158,6 +158,8 @@
 #include "m2/league_lift.h"
 #include "m2/event_triar_record.h"
 #include "m2/resort_field.h"
+#include "m2/resort_shop.h"
+#include "m2/strbuf.h"
 #include "m2/scrcmd_avenue.h"
 #include "m2/field_effect_cutin.h"
 #include "m2/fldeff_leaves.h"
@@ -174,38 +176,60 @@ void *DupFitting_Create(MusicalDressUpParam *param, HeapID) { return param; }
 u32 DupFitting_Main(void *) { return 1; }
 void DupFitting_Free(void *) {}
 
-// Stand in for the avenue's shop window: the map's people, every step done
-// at once, and the run frees its work and ends.
-ResortPeople *ResortShop_GetPeople(Field *field) {
-  ResortPeople *people = ResortField_GetPeople(field);
-  return people ? people : ResortField0_GetPeople(field);
+// Stands in for ResortShop_Create.
+void ResortShop_Create(ResortShop *shop) {
+  ResortShopWork *w = &shop->work;
+  w->createList(w->gameSystem, w, shop->mode, shop->subMode);
 }
-ResortNPC *ResortShop_GetNPC(Field *field) {
-  ResortNPC *npc = ResortField_GetNPC(field);
-  return npc ? npc : ResortField0_GetNPC(field);
+// Stands in for ResortShop_Destroy.
+void ResortShop_Destroy(ResortShop *shop) {
+  ResortShopWork *w = &shop->work;
+  w->destroyList(w->gameSystem, w, shop->mode, shop->subMode);
+  for (ResortShopEntry &e : w->entries) {
+    for (QJL_StrBuf **t : {&e.label, &e.name, &e.description}) {
+      if (*t) QJL_StrBufFree(*t);
+      *t = nullptr;
+    }
+  }
 }
-BOOL ResortShop_FadeIn(ResortShopWork *) { return TRUE; }
-BOOL ResortShop_FadeOut(ResortShopWork *) { return TRUE; }
-BOOL ResortShop_UpdateShop(ResortShopWork *) { return TRUE; }
-BOOL ResortShop_UpdateRecords(ResortShopWork *) { return TRUE; }
-BOOL ResortShop_UpdateOrder(ResortShopWork *) { return TRUE; }
-void ResortShop_PrintPrice(ResortShopWork *, u32) {}
-BOOL ResortShop_RecordList(ResortShopWork *) { return TRUE; }
-BOOL ResortShop_PersonList(ResortShopWork *) { return TRUE; }
-BOOL ResortShop_ItemList(ResortShopWork *) { return TRUE; }
-void ResortShop_SwapRecords(ResortShopWork *, u32) {}
-void ResortShop_ApplyRecords(ResortShopWork *, u32) {}
-void ResortShop_SwapPersons(ResortShopWork *, u32) {}
-void ResortShop_ApplyPersons(ResortShopWork *, u32) {}
-void ResortShop_ModelCursor(ResortShopWork *, u32) {}
-void ResortShop_OrderCursor(ResortShopWork *, u32) {}
-void ResortShop_ItemCursor(ResortShopWork *, u32) {}
-int ResortShop_Run(VM *, FieldScriptEnv *env) {
-  ScriptWork *work = FieldScriptEnv_GetScriptWork(env);
-  if (void *w = ScriptWork_GetUserHeap(work)) QJL_HeapFree(w);
-  *ScriptWork_GetUserHeapPtr(work) = nullptr;
-  return 1;
-}
+// Stands in for ResortShop_ShowList.
+void ResortShop_ShowList(ResortShopWork *) {}
+// Stands in for ResortShop_CreateList.
+void ResortShop_CreateList(ResortShopWork *, BmpMenuListMoveFn, BmpMenuListRowFn) {}
+// Stands in for ResortShop_FreeList.
+void ResortShop_FreeList(ResortShopWork *) {}
+// Stands in for ResortShop_ClearListScreen.
+void ResortShop_ClearListScreen(ResortShopWork *, u32) {}
+// Stands in for ResortShop_PrintMoney.
+void ResortShop_PrintMoney(ResortShopWork *) {}
+// Stands in for ResortShop_PrintBagCount.
+void ResortShop_PrintBagCount(ResortShopWork *, u32) {}
+// Stands in for ResortShop_PrintMessage.
+void ResortShop_PrintMessage(ResortShopWork *, u32) {}
+// Stands in for ResortShop_PrintMessageNoWait.
+void ResortShop_PrintMessageNoWait(ResortShopWork *, u32) {}
+// Stands in for ResortShop_PrintItemMessage.
+void ResortShop_PrintItemMessage(ResortShopWork *, u32, u32, u32) {}
+// Stands in for ResortShop_UpdateMessage.
+u32 ResortShop_UpdateMessage(ResortShopWork *w) { return w->afterMessage; }
+// Stands in for ResortShop_OpenConfirm.
+void ResortShop_OpenConfirm(ResortShopWork *) {}
+// Stands in for ResortShop_UpdateConfirm.
+s32 ResortShop_UpdateConfirm(ResortShopWork *) { return 0; }
+// Stands in for ResortShop_ConfirmAccepted.
+void ResortShop_ConfirmAccepted(ResortShopWork *) {}
+// Stands in for ResortShop_BackToList.
+void ResortShop_BackToList(ResortShopWork *) {}
+// Stands in for ResortShop_UpdateMoveArrow.
+void ResortShop_UpdateMoveArrow(ResortShopWork *) {}
+// Stands in for ResortShop_ItemCursorCallback.
+void ResortShop_ItemCursorCallback(BmpMenuList *, s32, u8) {}
+// Stands in for ResortShop_ModelCursorCallback.
+void ResortShop_ModelCursorCallback(BmpMenuList *, s32, u8) {}
+// Stands in for ResortShop_OrderCursorCallback.
+void ResortShop_OrderCursorCallback(BmpMenuList *, s32, u8) {}
+// Stands in for ResortShop_PrintPrice.
+void ResortShop_PrintPrice(BmpMenuList *, s32, u8) {}
 
 // Stand in for the studio's screens: each ends at once, the book with no
 // choice made and the briefing neither chosen nor skipped.

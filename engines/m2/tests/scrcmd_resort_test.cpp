@@ -8,8 +8,11 @@
 #include "game_system_fixture.h"
 #include "plugin_script_fix.h"
 #include "scrcmd_fix.h"
+#include "m2/bag_save.h"
 #include "m2/dide_dovuvi.h"
+#include "m2/record.h"
 #include "m2/field_actor.h"
+#include "m2/field_camera.h"
 #include "m2/misc_save.h"
 #include "m2/field_script.h"
 #include "m2/proc.h"
@@ -19,6 +22,7 @@
 #include "m2/fade.h"
 #include "m2/resort_field.h"
 #include "m2/resort_sys.h"
+#include "m2/resort_shop.h"
 #include "m2/scrcmd_resort.h"
 
 using namespace QZ_NS;
@@ -512,46 +516,57 @@ class AvenueShop : public AvenueMedal {
 
 TEST_F(AvenueShop, EachModeGetsItsFunctionsAndMessages) {
   struct Case {
-    u16 mode, subKind;
-    ResortShopStep update, list;
-    ResortShopHook swap, cursor, printPrice;
+    u16 mode, subMode;
+    ResortShopUpdateFn update;
+    ResortShopListFn list;
+    ResortShopOrderFn swap, apply;
+    BmpMenuListMoveFn cursor;
+    BmpMenuListRowFn printRow;
     u16 messages[3];
-    u8 storedSubKind;
+    u8 storedSubMode;
   } cases[] = {
-      {1, 1, ResortShop_UpdateRecords, ResortShop_RecordList, nullptr, ResortShop_ModelCursor, nullptr, {50, 51, 0}, 1},
-      {1, 2, ResortShop_UpdateRecords, ResortShop_PersonList, nullptr, ResortShop_ModelCursor, nullptr, {54, 55, 0}, 2},
-      {1, 3, ResortShop_UpdateRecords, ResortShop_PersonList, nullptr, ResortShop_ModelCursor, nullptr, {56, 57, 0}, 3},
-      {1, 7, ResortShop_UpdateRecords, ResortShop_RecordList, nullptr, ResortShop_ModelCursor, nullptr, {52, 53, 0}, 7},
-      {2, 0, ResortShop_UpdateOrder, ResortShop_RecordList, ResortShop_SwapRecords, ResortShop_OrderCursor, nullptr,
-       {67, 59, 68}, 0},
-      {2, 1, ResortShop_UpdateOrder, ResortShop_PersonList, ResortShop_SwapPersons, ResortShop_OrderCursor, nullptr,
-       {58, 59, 60}, 1},
-      {0, 5, ResortShop_UpdateShop, ResortShop_ItemList, nullptr, ResortShop_ItemCursor, ResortShop_PrintPrice,
-       {0, 0, 0}, 0},
+      {1, 1, ResortShop_UpdateRecords, ResortShop_CreateRecordList, nullptr, nullptr, ResortShop_ModelCursorCallback,
+       nullptr, {0, 50, 51}, 1},
+      {1, 2, ResortShop_UpdateRecords, ResortShop_CreatePersonList, nullptr, nullptr, ResortShop_ModelCursorCallback,
+       nullptr, {0, 54, 55}, 2},
+      {1, 3, ResortShop_UpdateRecords, ResortShop_CreatePersonList, nullptr, nullptr, ResortShop_ModelCursorCallback,
+       nullptr, {0, 56, 57}, 3},
+      {1, 7, ResortShop_UpdateRecords, ResortShop_CreateRecordList, nullptr, nullptr, ResortShop_ModelCursorCallback,
+       nullptr, {0, 52, 53}, 7},
+      {2, 0, ResortShop_UpdateOrder, ResortShop_CreateRecordList, ResortShop_SwapRecordEntries,
+       ResortShop_ApplyRecordOrder, ResortShop_OrderCursorCallback, nullptr, {67, 59, 68}, 0},
+      {2, 1, ResortShop_UpdateOrder, ResortShop_CreatePersonList, ResortShop_SwapPersonEntries,
+       ResortShop_ApplyPersonOrder, ResortShop_OrderCursorCallback, nullptr, {58, 59, 60}, 1},
+      {0, 5, ResortShop_UpdateShop, ResortShop_CreateItemList, nullptr, nullptr, ResortShop_ItemCursorCallback,
+       ResortShop_PrintPrice, {0, 0, 0}, 0},
   };
   for (const Case &c : cases) {
-    ASSERT_EQ(Open(c.mode, c.subKind), SCRCMD_WAIT) << c.mode << "/" << c.subKind;
+    ASSERT_EQ(Open(c.mode, c.subMode), SCRCMD_WAIT) << c.mode << "/" << c.subMode;
     EXPECT_EQ(*ScriptWork_GetLocalWork(work_, 0x8000), 0) << "r1 at once";
-    auto *w = (ResortShopWork *)ScriptWork_GetUserHeap(work_);
-    ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->funcs.update, c.update);
-    EXPECT_EQ(w->funcs.list, c.list);
-    EXPECT_EQ(w->funcs.swap, c.swap);
-    EXPECT_EQ(w->funcs.cursor, c.cursor);
-    EXPECT_EQ(w->funcs.printPrice, c.printPrice);
-    for (int i = 0; i < 3; i++) EXPECT_EQ(w->messages[i], c.messages[i]) << c.mode << "/" << c.subKind << " " << i;
-    EXPECT_EQ(w->mode, c.mode);
-    EXPECT_EQ(w->subKind, c.storedSubKind);
-    EXPECT_EQ(w->value, 9);
-    EXPECT_EQ(w->value21, 21u);
-    EXPECT_EQ(w->kind5Open, 1);
-    EXPECT_EQ(w->personParam2, 6u);
-    EXPECT_EQ(w->person, person_);
+    auto *shop = (ResortShop *)ScriptWork_GetUserHeap(work_);
+    ASSERT_NE(shop, nullptr);
+    const ResortShopWork *w = &shop->work;
+    EXPECT_EQ(w->update, c.update);
+    EXPECT_EQ(w->createList, c.list);
+    EXPECT_EQ(w->swap, c.swap);
+    EXPECT_EQ(w->apply, c.apply);
+    EXPECT_EQ(w->cursorMoved, c.cursor);
+    EXPECT_EQ(w->printRow, c.printRow);
+    const u16 messages[3] = {w->introMessage, w->entryMessage, w->secondMessage};
+    for (int i = 0; i < 3; i++) EXPECT_EQ(messages[i], c.messages[i]) << c.mode << "/" << c.subMode << " " << i;
+    EXPECT_EQ(shop->mode, c.mode);
+    EXPECT_EQ(shop->subMode, c.storedSubMode);
+    EXPECT_EQ(shop->runStep, RESORT_SHOP_FADE_IN);
+    EXPECT_EQ(w->cameraKind, 9);
+    EXPECT_EQ(w->heapId, 21);
+    EXPECT_EQ(w->goodsUnlocked, 1u);
+    EXPECT_EQ(w->sex, 6);
+    EXPECT_EQ(w->owner, person_);
     EXPECT_EQ(w->results[4], ScriptWork_GetLocalWork(work_, 0x8004));
-    EXPECT_EQ(w->personShop, c.mode == 0 ? DideDovuviPerson_GetShop(&resident_) : nullptr);
+    EXPECT_EQ(w->shop, c.mode == 0 ? DideDovuviPerson_GetShop(&resident_) : nullptr);
     ASSERT_EQ(vm_->nativeCallback, ResortShop_Run);
-    EXPECT_EQ(vm_->nativeCallback(vm_, env_), 1);
-    EXPECT_EQ(ScriptWork_GetUserHeap(work_), nullptr);
+    QJL_HeapFree(shop);
+    *ScriptWork_GetUserHeapPtr(work_) = nullptr;
   }
 }
 
@@ -561,5 +576,291 @@ TEST_F(AvenueShop, AnOrderWithoutListsOpensNothing) {
   EXPECT_EQ(*ScriptWork_GetLocalWork(work_, 0x8000), 0);
   EXPECT_EQ(ScriptWork_GetUserHeap(work_), nullptr);
   EXPECT_EQ(QJL_HeapGetAllocationCount(4), blocks);
+}
+
+// The shop opened by the real command over a stocked shop row: four goods
+// (an item, a goods row shown only after the unlock, a raffle ticket and a
+// service), a raffle row, the owner's shop record and the player's money.
+class AvenueShopRun : public AvenueShop {
+ protected:
+  static constexpr u16 kItem = 17, kPrize = 30, kLastPrize = 39;
+  void SetUp() override {
+    AvenueShop::SetUp();
+    DideDovuviInfo_SetParam(&info_, 13, 0);
+    DideDovuviInfo_SetParam(&info_, 2, 11);
+    shopRows_.assign(2 * RESORT_SHOP_COLUMNS, 0xFFFF);
+    for (u32 c = 0; c < 9; c++) shopRows_[RESORT_SHOP_COLUMNS + c] = 0;
+    for (u16 g = 0; g < 4; g++) shopRows_[RESORT_SHOP_COLUMNS + 9 + g] = g;
+    shops_ = {RESORT_SHOP_COLUMNS, (u32)shopRows_.size() * 2, shopRows_.data(), 0};
+    // locked, text, name, desc, price/10, kind, item, quantity
+    goodsRows_ = {0, 0, 0, 0, 100, 0, kItem, 2, 0, 0,  //
+                  1, 0, 0, 0, 10, 0, 18, 1, 0, 0,      //
+                  0, 0, 0, 0, 50, 11, 0, 1, 0, 0,      //
+                  0, 0, 0, 0, 20, 3, 7, 1, 0, 0};
+    goods_ = {RESORT_GOODS_COLUMNS, (u32)goodsRows_.size() * 2, goodsRows_.data(), 0};
+    shopData_ = {&shops_, &goods_};
+    // Raffle row 0: every draw below 100 falls on entry 4.
+    raffleRows_.assign(2 + 2 * RESORT_RAFFLE_PAIRS, 0);
+    raffleRows_[0] = 100;
+    raffleRows_[2 + 2 * 4] = 100;
+    raffleRows_[3 + 2 * 4] = kPrize;
+    raffleRows_[3 + 2 * 9] = kLastPrize;
+    raffles_ = {(u32)raffleRows_.size(), (u32)raffleRows_.size() * 2, raffleRows_.data(), 0};
+    sysAvenue_.shopData = &shopData_;
+    sysAvenue_.raffles = &raffles_;
+    DideDovuviShop_SetField(DideDovuviPerson_GetShop(&resident_), 0, 1);
+    gd_ = FieldScriptEnv_GetGameData(env_);
+    status_ = getTrainerGameInfoAddress(GameData_GetSaveControl(gd_));
+    addCashToTotal(status_, 5000);
+    bag_ = GameData_GetBag(gd_);
+    records_ = (RecordBlock *)GameData_GetRecords(gd_);
+  }
+  ResortShop *Shop() { return (ResortShop *)ScriptWork_GetUserHeap(work_); }
+  // Runs the shop's callback as the script machine does; true once it ended.
+  bool Frames(int n) {
+    for (int i = 0; i < n; i++) {
+      const int done = vm_->nativeCallback(vm_, env_);
+      QJL_FadeUpdate();
+      if (done) return true;
+    }
+    return false;
+  }
+  // Opens the shop and fades in until its list is up.
+  ResortShopWork *OpenShop(u16 mode = 0, u16 subMode = 0) {
+    EXPECT_EQ(Open(mode, subMode), SCRCMD_WAIT);
+    for (int i = 0; i < 200 && Shop() && Shop()->runStep == RESORT_SHOP_FADE_IN; i++) Frames(1);
+    EXPECT_EQ(Shop()->runStep, RESORT_SHOP_RUNNING);
+    return &Shop()->work;
+  }
+  // The player picks list row `row`, as the menu list reports it.
+  void Pick(ResortShopWork *w, u32 row) {
+    w->selected = &w->entries[row];
+    ResortShop_TryBuy(w);
+  }
+  u16 R(u32 n) { return *ScriptWork_GetLocalWork(work_, (u16)(0x8000 + n)); }
+  void EndShop(ResortShopWork *w) {
+    w->selected = nullptr;
+    w->step = 9;
+    ASSERT_TRUE(Frames(200));
+  }
+
+  std::vector<u16> shopRows_, goodsRows_, raffleRows_;
+  ResortBinary shops_{}, goods_{}, raffles_{};
+  ResortShopData shopData_{};
+  GameData *gd_ = nullptr;
+  TrainerGameInfo *status_ = nullptr;
+  BagSaveData *bag_ = nullptr;
+  RecordBlock *records_ = nullptr;
+};
+
+TEST_F(AvenueShopRun, PricesFollowTheRankAndTheTopLevelFlag) {
+  struct Case {
+    u32 rank, allTop, base, price;
+  } cases[] = {
+      {11, 0, 1000, 900}, {11, 1, 1000, 830}, {39, 0, 1000, 620}, {40, 0, 1000, 600}, {55, 0, 1000, 600},
+      {0, 0, 1000, 600},  {1, 0, 125, 130},   {1, 0, 124, 120},   {1, 0, 120, 120},
+  };
+  ResortShopWork w{};
+  w.info = &info_;
+  w.sys = &sysAvenue_;
+  for (const Case &c : cases) {
+    DideDovuviInfo_SetParam(&info_, 2, c.rank);
+    DideDovuviInfo_SetParam(&info_, 27, c.allTop);
+    EXPECT_EQ(ResortShop_GetDiscountedPrice(&w, c.base), c.price) << c.rank << " " << c.allTop << " " << c.base;
+  }
+}
+
+TEST_F(AvenueShopRun, LockedGoodsAreLeftOutAndTheRestKeepTheirPositions) {
+  ResortShopWork *w = OpenShop();
+  ASSERT_EQ(w->entryCount, 3);
+  const u16 positions[] = {0, 2, 3};
+  for (u32 i = 0; i < 3; i++) EXPECT_EQ(w->entries[i].index, positions[i]);
+  EXPECT_EQ(w->entries[0].price, 900u);
+  EXPECT_EQ(w->entries[1].kind, RESORT_SHOP_RAFFLE_KIND);
+  EXPECT_EQ(w->entries[2].item, 7);
+  EndShop(w);
+  EXPECT_EQ(R(0), 255);
+  for (u32 n = 1; n < 5; n++) EXPECT_EQ(R(n), 0) << n;
+
+  DideDovuviInfo_SetParam(&info_, 13, 1);
+  w = OpenShop();
+  ASSERT_EQ(w->entryCount, 4);
+  EXPECT_EQ(w->entries[1].index, 1);
+  EXPECT_EQ(w->entries[1].item, 18);
+  EndShop(w);
+}
+
+TEST_F(AvenueShopRun, BuyingAnItemPaysFillsTheBagAndMarksItOnceADay) {
+  ResortShopWork *w = OpenShop();
+  DideDovuviShop *shop = DideDovuviPerson_GetShop(&resident_);
+  const u32 spent = RecordGet(records_, 22), bought = RecordGet(records_, 21);
+  Pick(w, 0);
+  ASSERT_TRUE(!Frames(20));
+  EXPECT_EQ(getCash(status_), 4100u);
+  EXPECT_EQ(BagSave_GetItemCountByID(bag_, kItem), 2u);
+  EXPECT_TRUE(DideDovuviShop_GetFlag(shop, 0));
+  EXPECT_EQ(RecordGet(records_, 22), spent + 900);
+  EXPECT_EQ(RecordGet(records_, 21), bought + 1);
+  EXPECT_EQ(w->step, 0) << "back at the list";
+
+  // The second pick is answered before the money is looked at.
+  Pick(w, 0);
+  EXPECT_EQ(w->afterMessage, 2);
+  ASSERT_TRUE(!Frames(20));
+  EXPECT_EQ(getCash(status_), 4100u);
+  EXPECT_EQ(BagSave_GetItemCountByID(bag_, kItem), 2u);
+
+  // Not enough money: nothing changes.
+  subCashFromTotal(status_, getCash(status_) - 100);
+  DideDovuviShop_SetFlag(shop, 0, FALSE);
+  Pick(w, 0);
+  ASSERT_TRUE(!Frames(20));
+  EXPECT_EQ(getCash(status_), 100u);
+  EXPECT_FALSE(DideDovuviShop_GetFlag(shop, 0));
+  EndShop(w);
+}
+
+TEST_F(AvenueShopRun, AServiceEndsWithItsGoodsInTheResultsAndNothingPaid) {
+  ResortShopWork *w = OpenShop();
+  Pick(w, 2);
+  ASSERT_TRUE(Frames(200));
+  const u16 expected[] = {3, 7, 1, 3, 18};  // kind, item, quantity, position, price / 10
+  for (u32 n = 0; n < 5; n++) EXPECT_EQ(R(n), expected[n]) << n;
+  EXPECT_EQ(getCash(status_), 5000u);
+  EXPECT_FALSE(DideDovuviShop_GetFlag(DideDovuviPerson_GetShop(&resident_), 3));
+  EXPECT_EQ(ScriptWork_GetUserHeap(work_), nullptr);
+}
+
+TEST_F(AvenueShopRun, ATicketDrawsItsPrizeAndAFullBagRefusesItBeforePaying) {
+  struct Case {
+    u16 weight4;
+    u16 prize;
+  } cases[] = {{100, kPrize}, {0, kLastPrize}};  // a total above the weights gives entry 9
+  for (const Case &c : cases) {
+    raffleRows_[2 + 2 * 4] = c.weight4;
+    const u32 cash = getCash(status_);
+    ResortShopWork *w = OpenShop();
+    EXPECT_EQ(ResortShop_GetRafflePrize(w, &w->entries[1]), c.prize);
+    Pick(w, 1);
+    ASSERT_TRUE(!Frames(20));
+    EXPECT_EQ(getCash(status_), cash - 450) << c.prize;
+    EXPECT_EQ(BagSave_GetItemCountByID(bag_, c.prize), 1u) << c.prize;
+    EXPECT_TRUE(DideDovuviShop_GetFlag(DideDovuviPerson_GetShop(&resident_), 2));
+    EndShop(w);
+    DideDovuviShop_SetFlag(DideDovuviPerson_GetShop(&resident_), 2, FALSE);
+  }
+
+  raffleRows_[2 + 2 * 4] = 100;
+  while (BagSave_CheckAvailItemSpace(bag_, kPrize, 1)) ASSERT_TRUE(BagSave_AddItem(bag_, kPrize, 1));
+  const u32 cash = getCash(status_), held = BagSave_GetItemCountByID(bag_, kPrize);
+  ResortShopWork *w = OpenShop();
+  Pick(w, 1);
+  EXPECT_EQ(w->afterMessage, 2);
+  ASSERT_TRUE(!Frames(20));
+  EXPECT_EQ(getCash(status_), cash);
+  EXPECT_EQ(BagSave_GetItemCountByID(bag_, kPrize), held);
+  EXPECT_FALSE(DideDovuviShop_GetFlag(DideDovuviPerson_GetShop(&resident_), 2));
+  EndShop(w);
+}
+
+// Reordering over three record holders and three occupants at places 0-2.
+TEST_F(AvenueShopRun, ReorderingStoresEachRowAtItsPlaceAndASwapBackLeavesR1Zero) {
+  DideDovuviOccupants occupants{};
+  DideDovuviOccupants_Init(&occupants);
+  sysAvenue_.setup.occupants = &occupants;
+  for (u32 i = 0; i < 3; i++) {
+    DideDovuviRecord *r = DideDovuviOccupants_GetRecord(&occupants, i);
+    r->profile.name[0] = (u16)('a' + i);
+    r->profile.name[1] = 0xFFFF;
+    r->profile.version = 22;
+    DideDovuviRecord_SetParam(r, 0, i);
+    DideDovuviRecord_SetParam(r, 1, 1);
+    DideDovuviRecord_SetParam(r, 31, i);
+    DideDovuviPerson *p = DideDovuviOccupants_GetPerson(&occupants, i);
+    Fill(p, (u16)('A' + i));
+    DideDovuviPerson_SetParam(p, 0, i);
+  }
+  auto swapRows = [this](ResortShopWork *w, u8 a, u8 b) {
+    w->firstPos = a;
+    w->secondPos = b;
+    w->orderChanged = 1;
+    w->swap(w);
+  };
+  struct Case {
+    u16 subMode;
+    std::vector<std::pair<u8, u8>> swaps;
+    const char *places;  // the names at save places 0-2 afterwards
+    u16 r1;
+  } cases[] = {
+      {0, {{0, 2}}, "cba", 1},
+      {0, {{0, 1}, {0, 1}}, "abc", 0},
+      {1, {{0, 1}}, "ACB", 1},  // the list shows C, B, A
+  };
+  for (const Case &c : cases) {
+    ResortShopWork *w = OpenShop(2, c.subMode);
+    ASSERT_EQ(w->entryCount, 3);
+    for (auto [a, b] : c.swaps) swapRows(w, a, b);
+    w->step = 9;
+    ASSERT_TRUE(Frames(200));
+    EXPECT_EQ(R(0), c.r1) << c.places;
+    for (u32 i = 0; i < 3; i++) {
+      const bool persons = c.subMode == 1;
+      const u16 name = persons ? DideDovuviOccupants_GetPerson(&occupants, i)->profile.name[0]
+                               : DideDovuviOccupants_GetRecord(&occupants, i)->profile.name[0];
+      EXPECT_EQ(name, (u16)c.places[i]) << c.places << " place " << i;
+      if (persons) {
+        EXPECT_EQ(joinAveTextHandler(DideDovuviOccupants_GetPerson(&occupants, i), 0, nullptr), i);
+      } else {
+        DideDovuviRecord *r = DideDovuviOccupants_GetRecord(&occupants, i);
+        EXPECT_EQ(DideDovuviRecord_GetParam(r, 0, nullptr), i) << "the slot stays at its place";
+        EXPECT_EQ(DideDovuviRecord_GetParam(r, 31, nullptr), i);
+      }
+    }
+    // Put the original order back for the next case.
+    for (u32 i = 0; i < 3; i++) {
+      DideDovuviOccupants_GetRecord(&occupants, i)->profile.name[0] = (u16)('a' + i);
+      DideDovuviOccupants_GetPerson(&occupants, i)->profile.name[0] = (u16)('A' + i);
+    }
+  }
+}
+
+TEST_F(AvenueShopRun, TheCameraTurnsToTheOwnersCounterOrTheFixedPreset) {
+  DideDovuviOccupants occupants{};
+  DideDovuviOccupants_Init(&occupants);
+  FieldCamera camera{};
+  standInField_.camera = &camera;
+  const VEC_Vec bound{1, 2, 3};
+  struct Case {
+    u32 kind;
+    s32 owner;  // the owner's occupant place, -1 none
+    u16 yaw;
+    s32 dx, dz;
+  } cases[] = {
+      {1, 2, 0x3000, 0x8000, 0x4000},   // an even place
+      {1, 1, 0x2000, -0x8000, 0x4000},  // an odd place
+      {1, -1, 0x3000, 0x8000, 0x4000},  // not an occupant: place 8
+      {2, 2, 0x1000, 0x8000, 0},
+      {0, 2, 0, 0, 0},  // no tile in front to match: preset 0
+  };
+  for (const Case &c : cases) {
+    ResortShop shop{};
+    shop.work.occupants = &occupants;
+    shop.work.owner = person_;
+    person_->data->record = c.owner >= 0 ? (void *)DideDovuviOccupants_GetPerson(&occupants, (u32)c.owner) : &resident_;
+    camera.useBoundary = 1;
+    camera.bind = &bound;
+    camera.targetBase = {0x10000, 0, 0x20000};
+    ResortShop_SetCamera(&shop, &standInField_, c.kind);
+    EXPECT_EQ(shop.cameraBoundary, 1u);
+    EXPECT_FALSE(FieldCamera_IsUseBoundaryEnable(&camera));
+    EXPECT_EQ(FieldCamera_GetBind(&camera), nullptr);
+    EXPECT_EQ(FieldCamera_CoordsGetYaw(&camera), c.yaw) << c.kind << " " << c.owner;
+    VEC_Vec target;
+    FieldCamera_CoordsGetTarget(&camera, &target);
+    EXPECT_EQ(target.x, 0x10000 + c.dx) << c.kind << " " << c.owner;
+    EXPECT_EQ(target.z, 0x20000 + c.dz) << c.kind << " " << c.owner;
+  }
+  person_->data->record = &resident_;
+  standInField_.camera = nullptr;
 }
 }  // namespace

@@ -22,6 +22,7 @@
 #include "m2/scrcmd_resort.h"
 #include "m2/resort_field.h"
 #include "m2/resort_sys.h"
+#include "m2/resort_shop.h"
 #include "m2/save_control.h"
 #include "m2/snd.h"
 #include "m2/strbuf.h"
@@ -531,104 +532,63 @@ namespace {
 
 enum : u32 {
   SHOP_WORK_HEAP = 4,
-  SHOP_VALUE_21 = 21,
   SHOP_MODE_LISTS = 1,
   SHOP_MODE_ORDER = 2,
+  OWNER_SEX = 2,
 };
-
-// The mode's functions and messages; false for an order sub-kind the
-// window has no lists for.
-bool SetShopMode(ResortShopWork *w, u32 mode, u32 subKind) {
-  ResortShopFuncs &f = w->funcs;
-  auto messages = [w](u16 a, u16 b, u16 c) {
-    w->messages[0] = a;
-    w->messages[1] = b;
-    w->messages[2] = c;
-  };
-  if (mode == SHOP_MODE_LISTS) {
-    f.update = ResortShop_UpdateRecords;
-    f.cursor = ResortShop_ModelCursor;
-    f.list = subKind == 2 || subKind == 3 ? ResortShop_PersonList : ResortShop_RecordList;
-    switch (subKind) {
-      case 1: messages(50, 51, 0); break;
-      case 2: messages(54, 55, 0); break;
-      case 3: messages(56, 57, 0); break;
-      default: messages(52, 53, 0); break;
-    }
-  } else if (mode == SHOP_MODE_ORDER) {
-    if (subKind > 1) return false;
-    f.update = ResortShop_UpdateOrder;
-    f.cursor = ResortShop_OrderCursor;
-    if (subKind == 0) {
-      f.list = ResortShop_RecordList;
-      f.swap = ResortShop_SwapRecords;
-      f.apply = ResortShop_ApplyRecords;
-      messages(67, 59, 68);
-    } else {
-      f.list = ResortShop_PersonList;
-      f.swap = ResortShop_SwapPersons;
-      f.apply = ResortShop_ApplyPersons;
-      messages(58, 59, 60);
-    }
-  } else {
-    f.update = ResortShop_UpdateShop;
-    f.list = ResortShop_ItemList;
-    f.cursor = ResortShop_ItemCursor;
-    f.printPrice = ResortShop_PrintPrice;
-  }
-  return true;
-}
 
 }  // namespace
 
 u32 Scrcmd_ResortShop_Open(VM *vm, FieldScriptEnv *env) {
   const u16 mode = ScriptReadAny(vm, env);
-  const u16 subKind = ScriptReadAny(vm, env);
-  const u16 value = ScriptReadAny(vm, env);
+  const u16 subMode = ScriptReadAny(vm, env);
+  const u16 cameraKind = ScriptReadAny(vm, env);
   u16 *results[RESORT_SHOP_RESULTS];
   for (u16 *&r : results) r = ScriptReadVar(vm, env);
   Store(results[0], 0);
   ResortSys *sys = Sys(env);
-  ResortPerson *person = Talker(env);
-  if (!sys || !person) return SCRCMD_CONTINUE;
-  auto *w = (ResortShopWork *)QJL_HeapAlloc(SHOP_WORK_HEAP, sizeof(ResortShopWork), TRUE);
-  if (!SetShopMode(w, mode, subKind)) {
-    QJL_HeapFree(w);
+  ResortPerson *owner = Talker(env);
+  if (!sys || !owner) return SCRCMD_CONTINUE;
+  auto *shop = (ResortShop *)QJL_HeapAlloc(SHOP_WORK_HEAP, sizeof(ResortShop), TRUE);
+  ResortShopWork *w = &shop->work;
+  // An order with no lists ends at once with r1 = 0.
+  if (!ResortShop_SetMode(w, mode, subMode)) {
+    QJL_HeapFree(shop);
     return SCRCMD_CONTINUE;
   }
   GameData *gd = Data(env);
   Field *field = FieldOf(env);
+  const bool shopMode = mode != SHOP_MODE_LISTS && mode != SHOP_MODE_ORDER;
+  shop->mode = (u8)mode;
+  shop->subMode = shopMode ? 0 : (u8)subMode;
+  w->heapId = RESORT_SHOP_HEAP;
   w->font = MsgBGPrinter_GetFont(FieldScriptEnv_GetMsgBGSys(env));
-  w->trainerCard = getTrainerGameInfoAddress(GameData_GetSaveControl(gd));
-  w->value21 = SHOP_VALUE_21;
+  w->status = getTrainerGameInfoAddress(GameData_GetSaveControl(gd));
   w->bag = GameData_GetBag(gd);
   w->records = GameData_GetRecords(gd);
   for (u32 i = 0; i < RESORT_SHOP_RESULTS; i++) w->results[i] = results[i];
   w->shopData = ResortSys_GetShopData(sys);
   w->raffles = ResortSys_GetRaffles(sys);
-  w->residents = ResortSys_GetOccupants(sys);
+  w->occupants = ResortSys_GetOccupants(sys);
   w->datas = ResortSys_GetDatas(sys);
   w->info = ResortSys_GetInfo(sys);
   w->sys = sys;
-  w->value = value;
+  w->cameraKind = cameraKind;
   w->people = ResortShop_GetPeople(field);
   w->npc = ResortShop_GetNPC(field);
   w->gameSystem = FieldScriptEnv_GetGameSystem(env);
-  w->person = person;
-  w->kind5Open = (u8)InfoParam(w->info, INFO_KIND5_OPEN);
+  w->owner = owner;
+  w->sex = (u16)ResortPerson_GetParam(owner, OWNER_SEX);
+  w->goodsUnlocked = InfoParam(w->info, INFO_KIND5_OPEN);
   w->fadeIn = ResortShop_FadeIn;
   w->fadeOut = ResortShop_FadeOut;
-  w->personParam2 = ResortPerson_GetParam(person, 2);
-  w->mode = (u8)mode;
-  const bool shopMode = mode != SHOP_MODE_LISTS && mode != SHOP_MODE_ORDER;
-  w->subKind = shopMode ? 0 : (u8)subKind;
   if (shopMode) {
     GameBeacon_BroadcastDideDovuviShopping();
-    DideDovuviPerson *resident = ResortPerson_GetDideDovuviPerson(person);
-    w->personShop = resident ? DideDovuviPerson_GetShop(resident) : nullptr;
-    w->shopEntry = resident && w->shopData ? ResortShopData_GetPersonShop(w->shopData, resident) : nullptr;
+    DideDovuviPerson *resident = ResortPerson_GetDideDovuviPerson(owner);
+    w->shop = resident ? DideDovuviPerson_GetShop(resident) : nullptr;
+    w->shopRow = resident && w->shopData ? ResortShopData_GetPersonShop(w->shopData, resident) : nullptr;
   }
-  *ScriptWork_GetUserHeapPtr(FieldScriptEnv_GetScriptWork(env)) = w;
+  *ScriptWork_GetUserHeapPtr(FieldScriptEnv_GetScriptWork(env)) = shop;
   VM_SetNativeCallback(vm, ResortShop_Run);
   return SCRCMD_WAIT;
 }
