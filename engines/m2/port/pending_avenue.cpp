@@ -169,11 +169,6 @@ namespace QZ_NS {
 
 // ---------------------------------------------------------------- the script machine and the ship
 
-// Stand in for the dressing room: it ends at once.
-void *DupFitting_Create(MusicalDressUpParam *param, HeapID) { return param; }
-u32 DupFitting_Main(void *) { return 1; }
-void DupFitting_Free(void *) {}
-
 // Stand in for the avenue's shop window: the map's people, every step done
 // at once, and the run frees its work and ends.
 ResortPeople *ResortShop_GetPeople(Field *field) {
