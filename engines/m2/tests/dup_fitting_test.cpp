@@ -98,13 +98,14 @@ class DupFittingScreen : public M2Test {
     }
     return work_->state == state;
   }
-  // A ring node in full view, not taken, whose prop may be worn at a valid
+  // The largest ring node at half size or more, not taken, whose prop may be worn at a valid
   // equip position of the creature other than `busy`; that position as a
   // screen point.
   DupFittingItemNode *Wearable(u32 busy, int *x, int *y, u32 *position) {
+    DupFittingItemNode *best = nullptr;
     for (DupFittingItemNode *n = work_->ringList->head; n; n = n->next) {
-      if (n->scale != 4096 || !n->entry || n->entry->taken || n->entry->prop == DUP_FITTING_NO_PROP ||
-          DupFitting_GetZone(n->x, n->y) != DUP_FITTING_ZONE_RING)
+      if (n->scale < 2048 || !n->entry || n->entry->taken || n->entry->prop == DUP_FITTING_NO_PROP ||
+          DupFitting_GetZone(n->x, n->y) != DUP_FITTING_ZONE_RING || (best && n->scale <= best->scale))
         continue;
       for (u32 e = 0; e < MUSICAL_EQUIPS; e++) {
         const MusVoskEquipPos *p = MusVoskDraw_GetEquipPos(work_->vosk, e);
@@ -112,10 +113,11 @@ class DupFittingScreen : public M2Test {
         *x = 128 + (p->pos.x + p->offsetX) / 4096;
         *y = 96 + (p->pos.y + p->offsetY) / 4096;
         *position = e;
-        return n;
+        best = n;
+        break;
       }
     }
-    return nullptr;
+    return best;
   }
   void Tap(int x, int y) {
     Frame(x, y);
@@ -162,15 +164,17 @@ TEST_F(DupFittingScreen, TouchesInTheDressUpApplicationDressTheCreatureAndKeepTh
     DupFittingItemNode *node = nullptr;
     // The ring turned a slot at a time by drags until a wearable prop is in front.
     for (int turn = 0; turn < 14 && !(node = Wearable(busy, &x, &y, &position)); turn++) {
-      for (int i = 0; i <= 6; i++) step(60 + 6 * i, 150);
+      for (int i = 0; i <= 6; i++) step(96 + 10 * i, 124);
       for (int i = 0; i < 40; i++) step();
     }
     ASSERT_NE(node, nullptr) << "no wearable prop on the ring";
     busy = position;
     const u16 prop = node->entry->prop;
     const int x0 = node->x, y0 = node->y;
+    // Straight in toward the creature off the ring, then to the position.
     step(x0, y0);
-    for (int i = 1; i <= 12; i++) step(x0 + (x - x0) * i / 12, y0 + (y - y0) * i / 12);
+    for (int i = 1; i <= 6; i++) step(x0 + (128 - x0) * i / 6, y0 + (90 - y0) * i / 6);
+    for (int i = 1; i <= 8; i++) step(128 + (x - 128) * i / 8, 90 + (y - 90) * i / 8);
     step(x, y);
     for (int i = 0; i < 12; i++) step();
     if (DupFittingItemList_GetCount(w->wornList) == (u16)(k + 1)) worn.push_back(prop);
