@@ -199,6 +199,7 @@ TEST_F(DupFittingScreen, TouchesInTheDressUpApplicationDressTheCreatureAndKeepTh
   ASSERT_LT(left, 300) << "the application never ended";
   QJL_ProcMgrFree(mgr);
   EXPECT_EQ(QJL_HeapGetFreeSize(1), freeBefore) << "the dressing room's heap is gone";
+  for (int ovl : {208, 209}) EXPECT_FALSE(PortOvl_IsLoaded(ovl)) << "overlay " << ovl;
   // The save lists the two props, most recently worn first, and the
   // participant wears them at the same positions.
   const u8 *list = MusicalSave_GetEquips(save_);

@@ -14,6 +14,7 @@
 #include "gx/g3x.h"
 #include "gx/gx_disp.h"
 #include "gx/gx_g2.h"
+#include "gfd/gfd_vram.h"
 #include "host/asset.h"
 
 #include "m2/arc.h"
@@ -774,6 +775,26 @@ void DeleteNodes(DupFitting *w, DupFittingItemList *l) {
   DupFittingItemList_Free(l);
 }
 
+// The inventory's textures and palettes: the two materials of an entry
+// share its texture; an entry whose materials were not made has both 0.
+void FreeInventory(DupFitting *w) {
+  // The shadow's own material borrows its keys.
+  if (w->shadowMaterial != w->entries[0].normalMaterial) BillboardActorScene_FreeMaterial(w->scene, w->shadowMaterial);
+  for (u32 i = 0; i < w->count; i++) {
+    const DupFittingEntry &e = w->entries[i];
+    if (e.normalMaterial == e.takenMaterial) continue;
+    u32 tex = 0, normal = 0, taken = 0;
+    BillboardActorScene_GetMaterialTexKey(w->scene, (u16)e.normalMaterial, &tex);
+    BillboardActorScene_GetMaterialPlttKey(w->scene, (u16)e.normalMaterial, &normal);
+    BillboardActorScene_GetMaterialPlttKey(w->scene, (u16)e.takenMaterial, &taken);
+    QVS_GfdFreeTexVram(tex);
+    QVS_GfdFreePlttVram(normal);
+    QVS_GfdFreePlttVram(taken);
+    BillboardActorScene_FreeMaterial(w->scene, (u16)e.normalMaterial);
+    BillboardActorScene_FreeMaterial(w->scene, (u16)e.takenMaterial);
+  }
+}
+
 } // namespace
 
 void *DupFitting_Create(MusicalDressUpParam *param, HeapID heap) {
@@ -856,6 +877,7 @@ void DupFitting_Free(void *fitting) {
   for (DupFittingItemList *l : {w->ringList, w->stageList, w->wornList, w->returnList}) DeleteNodes(w, l);
   for (u16 m : w->newMarkers) BillboardActorScene_ClearActorMaterial(w->scene, m);
   if (w->shadow) MusItemDraw_DelItem(w->itemDraw, w->shadow);
+  FreeInventory(w);
   MusItemDraw_TermSystem(w->itemDraw);
   if (w->vosk) MusVoskDraw_DelVosk(w->voskDraw, w->vosk);
   MusVoskDraw_TermSystem(w->voskDraw);
