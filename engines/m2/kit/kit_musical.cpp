@@ -178,6 +178,25 @@ void StageTables(std::vector<Table> &t) {
   t.push_back({"sta_act_command_sSeqConvert", "u32", seqs});
 }
 
+// The dressing room's display and layers as the stage's, its camera
+// looking down -z; the tutorial's hand pulls the front ring prop (128, 128)
+// up onto the creature's head (128, 50), then takes it off to the stage's
+// left (60, 40).
+void DressUpTables(std::vector<Table> &t) {
+  t.push_back({"dup_fitting_DUP_FITTING_VRAM_CONFIG", "s32*12", Words({0x02, 0, 0x04, 0, 0x10, 0, 0x08, 0, 0x01, 0x40, 0x10, 0x10})});
+  t.push_back({"dup_fitting_DUP_FITTING_LCD_CONFIG", "s32*4", Words({1, 0, 0, 1})});
+  const uint8_t layers[7][3] = {{31, 0, 0}, {30, 1, 1}, {29, 2, 2}, {31, 0, 3}, {30, 1, 1}, {29, 2, 2}, {28, 3, 0}};
+  for (uint32_t n = 1; n <= 7; n++)
+    t.push_back({"dup_fitting_DUP_FITTING_BG" + std::to_string(n) + "_SETUP", "s32*2,u32*2,u8*4,u32,u8*4,s32",
+                 StageLayer(layers[n - 1][0], layers[n - 1][1], layers[n - 1][2])});
+  t.push_back({"dup_fitting_DUP_FITTING_CAMERA_POSITION", "s32", Vec(0, 0, 100 * 4096)});
+  t.push_back({"dup_fitting_DUP_FITTING_CAMERA_UP", "s32", Vec(0, 4096, 0)});
+  t.push_back({"dup_fitting_DUP_FITTING_CAMERA_TARGET", "s32", Vec(0, 0, 0)});
+  t.push_back({"dup_fitting_DUP_FITTING_EDGE_COLORS", "u16", U16s({0, 0, 0, 0, 0, 0, 0, 0})});
+  t.push_back({"dup_fitting_sTutorialPoints", "s16", U16s({128, 128, 128, 50, 128, 50, 60, 40})});
+  t.push_back({"dup_fitting_sSlideRadius", "s32", Words({1024, 48})});
+}
+
 // A program's acting script: the main script opens the curtain, shows the
 // items, prints the title at once and lets the items be used for a while;
 // position 3's own script lights its performer; both meet before the
@@ -258,6 +277,7 @@ void MusicalTables(std::vector<Table> &t) {
   Bytes scale;
   for (uint16_t a : {0x4000, 0x6E00, 0x78E0}) Add16(scale, a);
   t.push_back({"dup_fitting_rule_DUP_FITTING_SCALE_ANGLES", "u16*3", scale});
+  DressUpTables(t);
   // The item buttons around x 32 and 224 at the bottom of the lower screen.
   t.push_back({"sta_act_button_STA_ACT_BUTTON_TOUCH_RECTS", "u8",
                Bytes{144, 191, 0, 63, 144, 191, 192, 255, 255, 0, 0, 0}});
@@ -271,12 +291,33 @@ std::vector<romfix::File> MusicalArchives() {
   items[100] = PropTexture(0x22);
   std::vector<romfix::File> files = {{ArchivePath(44), romfix::Varc(items)}, {ArchivePath(51), MusicalSpriteArchive()},
                                      ActingArchive()};
-  // The touch effect of archive 45, played once.
+  // Archive 45: the stage's touch effect (members 0, 18, 22, 26, played
+  // once), and the dressing room's palettes, layers and sprite sets: the
+  // buttons and hand (2, 8, 20, 24), the sparkles (1, 6, 19, 23, four
+  // looping sequences), the finish and touch effects (0, 5, 17, 21: three
+  // sequences, 2 the touch, played once) and the new marker (25).
   std::vector<Bytes> effects(27);
   effects[0] = StagePalettes(1, 0x001F);
   effects[18] = StageCells(1, 0);
   effects[22] = StageAnims(1, 1, 3);
   effects[26] = StageChars(4, 0x55);
+  effects[3] = StagePalettes(1, 0x7FFF);
+  effects[4] = StagePalettes(1, 0x7C00);
+  const Bytes screen = romfix::G2dFile({romfix::G2dScrn(256, 256, 0, std::vector<uint16_t>(32 * 32, 1))});
+  for (uint32_t m : {7u, 9u, 10u}) effects[m] = StageChars(4, 0x11);
+  for (uint32_t m : {11u, 12u, 13u, 14u, 15u, 16u}) effects[m] = screen;
+  effects[2] = StagePalettes(1, 0x03E0);
+  effects[8] = StageChars(4, 0x22);
+  effects[20] = StageCells(3, 1);
+  effects[24] = StageAnims(3, 2, 1);
+  effects[1] = StagePalettes(1, 0x7FE0);
+  effects[6] = StageChars(4, 0x33);
+  effects[19] = StageCells(4, 1);
+  effects[23] = StageAnims(4, 2, 2);
+  effects[5] = StageChars(4, 0x44);
+  effects[17] = StageCells(3, 1);
+  effects[21] = StageAnims(3, 1, 3);
+  effects[25] = PropTexture(0x22);
   files.push_back({ArchivePath(45), romfix::Varc(effects)});
   for (uint32_t n = 0; n < 4; n++) {
     std::vector<Bytes> m(6);

@@ -406,10 +406,27 @@ Bytes MessageArchive() {
   members[376] = romfix::MessageFile({{Text("Line zero"), Text("Line one"), Text("Line two"), Text("Line three")}});
   members[97] = romfix::MessageFile({{Text("Ada"), Text("Bram"), Text("Cleo"), Text("Dov")}});
   members[98] = romfix::MessageFile({{Text("Pip"), Text("Rue"), Text("Sol"), Text("Tam")}});
-  // The musical's prop kinds and their ranking words (file 96): "K<n>".
+  // The musical's prop kinds and their ranking words (file 96): "K<n>";
+  // from 16 the dressing room's category names "C<n>".
   std::vector<std::vector<uint16_t>> kinds;
   for (int n = 0; n < 10; n++) kinds.push_back(Text(("K" + std::to_string(n)).c_str()));
+  for (int n = 10; n < 24; n++) kinds.push_back(Text(((n < 16 ? "K" : "C") + std::to_string(n)).c_str()));
   members[96] = romfix::MessageFile({kinds});
+  // The dressing room's messages (file 35), words 0 and 1 marked, and its
+  // prop names (file 93): "P<id>" from message 3.
+  {
+    const std::vector<uint16_t> w0 = {0xF000, 0x0100, 1, 0}, w1 = {0xF000, 0x0100, 1, 1};
+    auto line = [](std::vector<uint16_t> t, const std::vector<uint16_t> &w) {
+      t.insert(t.end(), w.begin(), w.end());
+      return t;
+    };
+    members[35] = romfix::MessageFile({{line(Text("Dress "), w0), Text("All set?"), Text("Waiting"),
+                                        line(line(Text("Prop "), w0), w1), line(Text("Only "), w0), Text("All props"),
+                                        line(Text("First time, "), w0)}});
+    std::vector<std::vector<uint16_t>> props = {{}, {}, {}};
+    for (int n = 0; n < 12; n++) props.push_back(Text(("P" + std::to_string(n)).c_str()));
+    members[93] = romfix::MessageFile({props});
+  }
   // The world tournament (file 405): messages 10-13 the styles "Style<n>",
   // 18 the rental creatures' trainer "Rental", 54 and 55 the party list,
   // 101-115 the tournaments

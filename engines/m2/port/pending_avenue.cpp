@@ -171,11 +171,6 @@ namespace QZ_NS {
 
 // ---------------------------------------------------------------- the script machine and the ship
 
-// Stand in for the dressing room: it ends at once.
-void *DupFitting_Create(MusicalDressUpParam *param, HeapID) { return param; }
-u32 DupFitting_Main(void *) { return 1; }
-void DupFitting_Free(void *) {}
-
 // Stands in for ResortShop_Create.
 void ResortShop_Create(ResortShop *shop) {
   ResortShopWork *w = &shop->work;

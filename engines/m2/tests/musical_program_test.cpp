@@ -182,26 +182,7 @@ TEST_F(MusicalProgramTest, AComputerPerformerWearsItsEntrysProps) {
   MusicalProgram_Free(p);
 }
 
-// Runs a process to its end; the frames it took, or -1.
-int RunProc(const PROC_FUNCTIONS *funcs, void *param) {
-  QJL_ProcMgr *mgr = QJL_ProcMgrCreate(kHeap);
-  QJL_ProcMgrQueueProc(mgr, -1, funcs, param);
-  int frames = 0;
-  while (QJL_ProcMgrUpdate(mgr) == 1)
-    if (++frames > 50) return -1;
-  QJL_ProcMgrFree(mgr);
-  return frames;
-}
-
-// The stage's own show runs in the stage's cases.
-TEST_F(MusicalProgramTest, TheDressingProcessRunsItsApplicationAndLeavesNothing) {
-  const u32 freeBefore = QJL_HeapGetFreeSize(1);
-  MusicalVoskParam vosk{};
-  MusicalDressUpParam dress{nullptr, &vosk, nullptr};
-  EXPECT_GT(RunProc(&MUSICAL_DRESSUP_PROC_FUNCTIONS, &dress), 0);
-  EXPECT_EQ(QJL_HeapGetFreeSize(1), freeBefore) << "heap 45 is gone";
-  for (int ovl : {208, 209}) EXPECT_FALSE(PortOvl_IsLoaded(ovl));
-}
+// The dressing process runs its screen to its end in the screen's cases.
 
 }  // namespace
 }  // namespace musical_program_test

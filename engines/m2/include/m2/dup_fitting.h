@@ -9,6 +9,18 @@
 namespace QZ_NS {
 
 struct BillboardActorScene;
+struct BmpWin;
+struct ClActor;
+struct ClActUnit;
+struct MusVoskDrawSys;
+struct PrintQueue;
+struct QJL_ArcTool;
+struct QJL_Font;
+struct QJL_G3DCamera;
+struct QJL_MsgData;
+struct QJL_StrBuf;
+struct QJL_TCB;
+struct QJL_WordSet;
 struct MusicalDressUpParam;
 struct MusicalSave;
 struct MusItemDrawSys;
@@ -52,8 +64,19 @@ enum : u32 {
   DUP_FITTING_SE_TAKEN = 1367,
   DUP_FITTING_SE_TURN = 1577,
   DUP_FITTING_TURN_LIMIT = 2730,  // a worn prop's angle either way
+  DUP_FITTING_STATE_TUTORIAL = 0,
   DUP_FITTING_STATE_DRESSING = 1,
   DUP_FITTING_STATE_SLIDE_OUT = 2,
+  DUP_FITTING_STATE_CONFIRM = 3,
+  DUP_FITTING_STATE_WAIT_TIMING = 4,
+  DUP_FITTING_STATE_WAIT_SOUND = 5,
+  DUP_FITTING_STATE_SLIDE_BACK = 6,
+  DUP_FITTING_STATE_ENTRY = 7,
+  DUP_FITTING_STATE_FADE_IN = 8,
+  DUP_FITTING_STATE_FADE_OUT = 9,
+  DUP_FITTING_STATE_FINISH = 10,
+  DUP_FITTING_SPARKLES = 8,
+  DUP_FITTING_TIMING_DRESSED = 69,
 };
 
 struct DupFittingEntry {
@@ -127,7 +150,49 @@ struct DupFitting {
   u16 spinSoundCooldown;
   u8 blinkCounter;  // 0-89; new markers show below 45
   u16 newMarkers[DUP_FITTING_RING_NODES];  // billboard actors
+  // The screen.
+  QJL_TCB *vblankTask;
+  s32 slide;  // of the finish transition, 0-192
+  MusItemDrawWork *shadow;
+  u16 shadowProp;
+  u16 shadowMaterial;
+  u16 newMarkerMaterial;
+  u32 tutorial;
+  u32 firstVisit;
+  u32 tutorialFrame;
+  u32 tutorialStep;  // 1-based
+  u32 tutorialSlots;
+  QJL_ArcTool *arc;
+  ClActUnit *cellUnit;
+  ClActor *buttons[2];
+  ClActor *hand;
+  s32 res[3][3];  // palette, characters, cells with animations of each sprite set
+  MusVoskDrawSys *voskDraw;
+  QJL_G3DCamera *camera;
+  ClActor *sparkles[DUP_FITTING_SPARKLES];
+  ClActor *finishEffect;
+  ClActor *touchEffect;
+  u16 sparkleCount[DUP_FITTING_SPARKLES];
+  u32 finishFrames;
+  u32 scrollFrames;
+  s32 panelSlide;  // 0-128
+  u32 finishing;
+  u32 printing;
+  u32 windowOpen;
+  u16 shownProp;  // DUP_FITTING_NO_PROP: the creature's name is shown
+  QJL_MsgData *messages;
+  QJL_MsgData *propNames;
+  QJL_MsgData *categoryNames;
+  QJL_Font *font;
+  PrintQueue *printQueue;
+  BmpWin *window;
+  QJL_WordSet *words;
 };
+
+void *DupFitting_Create(MusicalDressUpParam *param, HeapID heap);
+// 2 once the screen has faded out and the music with it, else 0.
+u32 DupFitting_Main(void *fitting);
+void DupFitting_Free(void *fitting);
 
 DupFittingItemList *DupFittingItemList_Create(HeapID heap, u16 capacity);
 void DupFittingItemList_Free(DupFittingItemList *list);
@@ -205,6 +270,8 @@ void DupFitting_ReleaseOnCreature(DupFitting *work, DupFittingItemNode *node);
 // pulled off, picked up, held and let go, a filter chosen, the finish
 // button.
 void DupFitting_UpdateDressing(DupFitting *work);
+// The same on a given touch (the tutorial's simulated one).
+void DupFitting_ApplyTouch(DupFitting *work, BOOL held, BOOL pressed, s32 x, s32 y);
 // The confirmation: a worn prop under the finger turns with it, within
 // DUP_FITTING_TURN_LIMIT of its position's marker angle.
 void DupFitting_UpdateConfirmTurn(DupFitting *work);

@@ -610,8 +610,13 @@ static void LetGo(DupFitting *w) {
 
 void DupFitting_UpdateDressing(DupFitting *work) {
   u32 x = 0, y = 0;
-  work->touchHeld = QJL_HIDGetTouchHeldPoint(&x, &y) ? 1 : 0;
-  work->touchPressed = work->touchHeld && QJL_HIDIsTouchPressed() ? 1 : 0;
+  const BOOL held = QJL_HIDGetTouchHeldPoint(&x, &y) ? TRUE : FALSE;
+  DupFitting_ApplyTouch(work, held, held && QJL_HIDIsTouchPressed(), (s32)x, (s32)y);
+}
+
+void DupFitting_ApplyTouch(DupFitting *work, BOOL held, BOOL pressed, s32 x, s32 y) {
+  work->touchHeld = held ? 1 : 0;
+  work->touchPressed = held && pressed ? 1 : 0;
   if (work->touchHeld) {
     work->touchX = (s32)x;
     work->touchY = (s32)y < TOUCH_TOP ? TOUCH_TOP : (s32)y > TOUCH_BOTTOM ? TOUCH_BOTTOM : (s32)y;

@@ -13,4 +13,5 @@ set(M2_APP_MUSICAL
   src/application/musical/sta_act_audience.cpp
   src/application/musical/sta_act_button.cpp
   src/application/musical/dup_fitting_item.cpp
-  src/application/musical/dup_fitting_rule.cpp)
+  src/application/musical/dup_fitting_rule.cpp
+  src/application/musical/dup_fitting.cpp)
