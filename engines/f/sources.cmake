@@ -99,6 +99,7 @@ set(F_SOURCES
   src/text/text_printer.cpp
   src/text/yes_no_touch_menu.cpp
   src/voskel/bag.cpp
+  src/voskel/bag_context.cpp
   src/voskel/evolution.cpp
   src/voskel/item.cpp
   src/voskel/item_effects.cpp
