@@ -114,4 +114,5 @@ set(F_SOURCES
   src/voskel/voskel_icon.cpp
   src/voskel/voskel_moves.cpp
   src/voskel/voskel_traits.cpp
+  src/voskel/voskel_sprite_data.cpp
   src/voskel/voskel_value.cpp)
