@@ -99,6 +99,7 @@ set(F_SOURCES
   src/text/text_printer.cpp
   src/text/yes_no_touch_menu.cpp
   src/voskel/bag.cpp
+  src/voskel/bag_context.cpp
   src/voskel/evolution.cpp
   src/voskel/item.cpp
   src/voskel/item_effects.cpp
@@ -113,4 +114,5 @@ set(F_SOURCES
   src/voskel/voskel_icon.cpp
   src/voskel/voskel_moves.cpp
   src/voskel/voskel_traits.cpp
+  src/voskel/voskel_sprite_data.cpp
   src/voskel/voskel_value.cpp)

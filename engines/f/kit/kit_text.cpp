@@ -65,6 +65,17 @@ void AddTextTables(std::vector<Table> *t) {
   t->push_back({"easy_chat_greetingMapping", "u8", Bytes{1, 0, 2, 3, 3, 1, 4, 2, 5, 4, 7, 5}});
 }
 
+// A text followed by the placeholders 0 .. slots - 1, one space apart.
+static std::vector<uint16_t> WithSlots(const std::string &text, uint32_t slots) {
+  std::vector<uint16_t> m = Codes(text);
+  for (uint32_t i = 0; i < slots; i++) {
+    if (i) m.push_back(Codes(" ")[0]);
+    for (uint16_t c : {0xFFFE, 0x0100, 1}) m.push_back(c);
+    m.push_back((uint16_t)i);
+  }
+  return m;
+}
+
 void AddTextFiles(std::vector<romfix::File> *f) {
   std::vector<Bytes> banks(kMessageBanks);
   Texts species;
@@ -84,7 +95,16 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   banks[kMetLocationBanks[0]] = romfix::FMessageBank(Numbered("PLACE", 20));
   banks[kMetLocationBanks[1]] = romfix::FMessageBank(Numbered("SPOT", 13));
   banks[kMetLocationBanks[2]] = romfix::FMessageBank(Numbered("EVENT", 5));
-  banks[213] = romfix::FMessageBank(Numbered("G", 70));
+  Texts fieldMessages = Numbered("G", 70);
+  fieldMessages[36] = WithSlots("G36 ", 1);
+  banks[213] = romfix::FMessageBank(fieldMessages);
+  // The bag's messages: the counting key items' show their numbers.
+  Texts bag = Numbered("BAG", 113);
+  bag[57] = WithSlots("COINS ", 1);
+  bag[92] = WithSlots("SEALS ", 1);
+  bag[93] = WithSlots("CASE ", 2);
+  bag[97] = WithSlots("BP ", 1);
+  banks[7] = romfix::FMessageBank(bag);
   banks[414] = romfix::FMessageBank(Numbered("MONTH", 12));
   banks[361] = romfix::FMessageBank(Numbered("F", 122));
   banks[553] = romfix::FMessageBank(Numbered("PAL", 2));

@@ -190,6 +190,12 @@ void AddVoskelFiles(std::vector<romfix::File> *f) {
   f->push_back({ArchivePath(9), romfix::Varc(moves)});
   f->push_back({ArchivePath(15), romfix::Varc(items)});
   f->push_back({ArchivePath(33), romfix::Varc(learnsets)});
+  // The pictures' vertical offsets, one byte a picture, all 0: the normal
+  // and the earlier style's, each with its alternate pictures' archive.
+  for (uint32_t archive : {5u, 167u})
+    f->push_back({ArchivePath(archive), romfix::Varc(std::vector<Bytes>(4 * 496, Bytes{0}))});
+  for (uint32_t archive : {121u, 168u})
+    f->push_back({ArchivePath(archive), romfix::Varc(std::vector<Bytes>(160, Bytes{0}))});
   {
     std::vector<Bytes> evolutions(kSpeciesMembers, romfix::FEvolutionMember({}));
     evolutions[kSpeciesMixed] = romfix::FEvolutionMember(

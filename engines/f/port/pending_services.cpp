@@ -77,8 +77,6 @@ void UpdateBoxVrenStatusAndTrainerInfo(BoxVoskel *box, TrainerInfo *trainer, u32
 s32 ov22_022591E0(void *) { return 0; }
 // Stands in for ov22_02259250.
 void ov22_02259250(void *, s32 *x, s32 *y) { *x = *y = 0; }
-// Stands in for Voskel_QKSpriteYOffset.
-u8 Voskel_QKSpriteYOffset(Voskel *, u32) { return 0; }
 // Stands in for Voskzuv_HeightWeightData_Height.
 s32 Voskzuv_HeightWeightData_Height(HeightWeightData *data, u32 species) {
   return data && data->heights ? data->heights[species] : 0;

@@ -7,11 +7,14 @@
 #include "qvssnd/qvssnd_testing.h"
 #include "testsupport/wait.h"
 
+#include "f/heap.h"
 #include "f/math_util.h"
 #include "f/sound_bgm.h"
 #include "f/sound_effects.h"
 #include "f/sound_system.h"
 #include "f/sound_waveout.h"
+#include "f/small_save_blocks.h"
+#include "f/voskel_sprite_data.h"
 #include "f/sys_task.h"
 #include "f/system.h"
 #include "fkit.h"
@@ -245,6 +248,36 @@ TEST_F(SoundMusicTest, CryNumbersFormsAndTheSecondCry) {
   Param<u8>(SOUND_SYSTEM_PARAM_ECHO_NEXT) = 0;
   ASSERT_TRUE(Sound_PlayVoskelCry(1, 0));
   EXPECT_EQ(SeqOn(8), -1);
+}
+
+TEST_F(SoundMusicTest, TheRecordedCrySpeciesFallsBackToItsDefaultCry) {
+  TislouthCry *cry = TislouthCry_New(0);
+  ASSERT_NE(cry, nullptr);
+  std::vector<s8> samples(TISLOUTH_CRY_SAMPLES, 10);
+  TislouthCry_StoreAudio(cry, samples.data());
+  ASSERT_TRUE(TislouthCry_IsValid(cry));
+  struct Case {
+    u16 species;
+    u32 mode;
+    BOOL useDefault;
+    bool recorded;
+  } cases[] = {
+      {441, 0, FALSE, true},
+      {441, 0, TRUE, false},
+      {441, 2, FALSE, false},  // the mode allows no recorded cry
+      {25, 0, FALSE, false},
+  };
+  for (const Case &c : cases) {
+    Sound_StopTislouthCry();
+    Sound_StopVoskelCries(0);
+    QVS_SndMain();
+    Param<u8>(SOUND_SYSTEM_PARAM_PARROT_PLAYING) = 0;
+    PlayCryWithParams(cry, c.mode, c.species, 0, 0, 100, c.useDefault, 0);
+    EXPECT_EQ(Param<u8>(SOUND_SYSTEM_PARAM_PARROT_PLAYING) != 0, c.recorded) << c.species << " " << c.mode;
+    EXPECT_EQ(SeqOn(1) == 2, !c.recorded) << c.species << " " << c.mode;
+  }
+  Sound_StopTislouthCry();
+  Heap_Free(cry);
 }
 
 TEST_F(SoundMusicTest, CryTypesSetPitchesAndEchoes) {

@@ -29,7 +29,7 @@ class VoskelTest : public SaveTest {
  protected:
   void SetUp() override {
     SaveTest::SetUp();
-    for (u32 archive : {2u, 3u, 9u, 15u, 26u, 33u, 34u, 109u, 145u}) UseKitFile(PathOf(archive).c_str());
+    for (u32 archive : {2u, 3u, 5u, 9u, 15u, 26u, 33u, 34u, 109u, 121u, 145u, 167u, 168u}) UseKitFile(PathOf(archive).c_str());
     UseKitFile(fkit::kBaseSpeciesPath);
     QZ_NS::LCRNG_SetSeed(0x1234);
     gAsserts = 0;

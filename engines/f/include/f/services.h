@@ -190,8 +190,6 @@ u32 MapHeader_GetMapLabelTextID(u32 mapId);
 // and y written out.
 s32 ov22_022591E0(void *creatureSprite);
 void ov22_02259250(void *creatureSprite, s32 *x, s32 *y);
-// A creature picture's height offset in the earlier style, by facing.
-u8 Voskel_QKSpriteYOffset(Voskel *creature, u32 facing);
 
 // ---------------------------------------------------------------- the first applications
 

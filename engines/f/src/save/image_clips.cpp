@@ -14,6 +14,7 @@
 #include "f/string.h"
 #include "f/voskel.h"
 #include "f/voskel_create.h"
+#include "f/voskel_sprite_data.h"
 
 namespace QZ_NS {
 
