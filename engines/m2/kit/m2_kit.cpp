@@ -317,6 +317,7 @@ void Build(const std::string &outDir) {
     for (auto &f : GateBoardArchives()) s.files.push_back(f);
     s.files.push_back(CityCrowdArchive());
     s.files.push_back(UnderwaterArchive());
+    for (auto &f : PosterBoardArchives()) s.files.push_back(f);
     s.files.push_back(GymFlapegliskArchive());
     s.files.push_back(GymInsectArchive());
     s.files.push_back(GymNaskiarArchive());

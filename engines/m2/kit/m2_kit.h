@@ -723,10 +723,11 @@ void CityCrowdZoneScripts(std::vector<Bytes> &scripts);
 
 // kit_poster_underwater.cpp: the poster board's zone (gimmick 49) and the
 // undersea ruins' zone with archive 187.
-constexpr uint32_t kPosterZone = 604, kRuinsZone = 605;
+constexpr uint32_t kPosterZone = 604, kRuinsZone = 605, kPosterBoardArchive = 293;
 bool PosterOrRuinsZone(uint32_t zone);
 void PosterGimmickRows(Bytes &rows);
 romfix::File UnderwaterArchive();
+std::vector<romfix::File> PosterBoardArchives();
 void PosterUnderwaterTables(std::vector<Table> &t);
 void RuinsZoneScripts(std::vector<Bytes> &scripts);
 

@@ -162,18 +162,6 @@ namespace QZ_NS {
 
 // ---------------------------------------------------------------- the script machine and the ship
 
-// Stand in for the poster board's end, update and drawing: the end frees
-// the board and the slot as the field relies on, the update steps the
-// board's animations, and no poster is drawn.
-void GimmickZuridovuPoster_End(Field *field) {
-  if (!Field_GetGimmickWorkBlock(field, 1)) return;
-  FieldExpObj_FreeScene(Field_GetExpObjSystem(field), 0);
-  Field_DeleteGimmickWorkBlock(field, 1);
-}
-void GimmickZuridovuPoster_Update(Field *field) {
-  if (Field_GetGimmickWorkBlock(field, 1)) FieldExpObj_StepAllAnimations(Field_GetExpObjSystem(field));
-}
-void ZuridovuPoster_LoadPoster(ZuridovuPosterWork *, u32) {}
 
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
 

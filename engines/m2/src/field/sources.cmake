@@ -240,6 +240,7 @@ set(M2_FIELD_MAP
   src/field/gimmick/gimmick_corvix_frigate.cpp
   src/field/gimmick/gimmick_corvix_frigate_deck.cpp
   src/field/gimmick/quentara_rush.cpp
+  src/field/gimmick/zuridovu_poster.cpp
   src/field/gimmick/zuridovu_poster_setup.cpp
   src/field/gimmick/underwater_effect.cpp
   src/field/gimmick/infinity_dungeon_npc.cpp
