@@ -497,6 +497,7 @@ Bytes MessageArchive() {
       {{Text("OPEN"), Text("SESAME"), {0xC9, 'C', 'R', 'I', 'N'}, Text("HAVEN"), Text("TIDE")}});
   members[68] = SubwayRecordsMessageFile();  // the subway records' texts
   members[406] = ZalnListMessageFile();  // the tournament bracket's texts
+  members[404] = TDownloadMessageFile();  // the tournament download's
   members[105] = HallOfFamePCMessageFile();  // the hall-of-fame viewer's texts
   members[85] = romfix::MessageFile({{Text("Mic test"), Text("Speak"), Text("Back")}});  // the microphone test's
   members[365] = ShortcutNameFile();  // the shortcuts' names

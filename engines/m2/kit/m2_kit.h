@@ -498,6 +498,9 @@ Bytes ItemMenuArchive();                                      // kit_bag_disp.cp
 Bytes BagMessageFile();                                       // kit_bag_disp.cpp: message file 6
 Bytes StudioFilmRules(Bytes filmData);                        // kit_battle_studio.cpp
 void MonolithTables(std::vector<Table> &t);                   // kit_monolith.cpp
+void TDownloadTables(std::vector<Table> &t);                  // kit_t_download.cpp
+Bytes TDownloadMessageFile();                                 // kit_t_download.cpp: file 404 of archive 3
+romfix::File TDownloadArchive();                              // kit_t_download.cpp: archive 266
 void VselTables(std::vector<Table> &t);                       // kit_vsel.cpp
 Bytes VselMessageFile();                                      // kit_vsel.cpp: file 169 of archive 3
 romfix::File VselArchive();                                   // kit_vsel.cpp: archive 202

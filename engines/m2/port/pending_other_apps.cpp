@@ -89,9 +89,6 @@ int Manual_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
 
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
 
-// Stands in for the tournament download list: it ends at once.
-QZ_MACHDATA PROC_FUNCTIONS T_DOWNLOAD_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
-
 // Stands in for the screen after a forest catch: it ends at once.
 QZ_MACHDATA PROC_FUNCTIONS EVENT_VSC_RETURN_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 

@@ -39,4 +39,14 @@ QJL_G3DCamera *VselGraphic_GetCamera(AppGraphic *frame);
 
 enum : u32 { VSEL_GRAPHIC_BG_LAYERS = 6 };
 
+// The tournament download's member: 2D only; its 3D hooks do nothing.
+AppGraphic *TDownloadGraphic_Create(u32 displayLayout, HeapID heap);
+void TDownloadGraphic_Delete(AppGraphic *frame);
+void TDownloadGraphic_Main(AppGraphic *frame);
+ClActUnit *TDownloadGraphic_GetClActUnit(AppGraphic *frame);
+void TDownloadGraphic_Begin3D(AppGraphic *frame);
+void TDownloadGraphic_End3D(AppGraphic *frame);
+
+enum : u32 { TDOWNLOAD_GRAPHIC_BG_LAYERS = 8 };
+
 } // namespace QZ_NS

@@ -40,6 +40,17 @@ QZ_ASSET(QZ_GAME_CODE, "app_graphic_sVselCameraTarget", sVselCameraTarget, "s32*
 QZ_MACHDATA QJL_G3DLightData sVselLights[4] = {};
 QZ_ASSET(QZ_GAME_CODE, "app_graphic_sVselLights", sVselLights, "s16*3,u16")
 
+// ---------------------------------------------------------------- the tournament download's tables
+
+QZ_MACHDATA QJL_BGSysVRAMBanks sTDownloadVRAMConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sTDownloadVRAMConfig", sTDownloadVRAMConfig, "s32*12")
+QZ_MACHDATA QJL_BGSysLCDConfig sTDownloadLCDConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sTDownloadLCDConfig", sTDownloadLCDConfig, "s32*4")
+QZ_MACHDATA AppGraphicBGSetup sTDownloadBGSetups[TDOWNLOAD_GRAPHIC_BG_LAYERS] = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sTDownloadBGSetups", sTDownloadBGSetups, "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2")
+QZ_MACHDATA ClActSysSetup sTDownloadClActSetup = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sTDownloadClActSetup", sTDownloadClActSetup, "s16*4,u8*4,u32,u16*6")
+
 namespace {
 
 enum : u32 { UNIT_ACTORS = 128 };
@@ -211,5 +222,59 @@ void VselGraphic_Begin3D(AppGraphic *g) {
 void VselGraphic_End3D(AppGraphic *) { QJL_G3DSysReqSwapBuffers(); }
 
 QJL_G3DCamera *VselGraphic_GetCamera(AppGraphic *g) { return g ? g->camera : nullptr; }
+
+// ---------------------------------------------------------------- the tournament download's member
+
+static FrameTables TDownloadTables(void) {
+  return {&sTDownloadVRAMConfig, &sTDownloadLCDConfig, sTDownloadBGSetups, TDOWNLOAD_GRAPHIC_BG_LAYERS,
+          &sTDownloadClActSetup};
+}
+
+static void TDownloadGraphic_BGInit(AppGraphic *g, HeapID heap) { BGInit(g, TDownloadTables(), heap); }
+static void TDownloadGraphic_ClActInit(AppGraphic *g, HeapID heap) { ClActInit(g, TDownloadTables(), heap); }
+static void TDownloadGraphic_BGExit(AppGraphic *g) { BGFree(g, TDownloadTables()); }
+static void TDownloadGraphic_ClActExit(AppGraphic *g) { ClActFree(g); }
+static void TDownloadGraphic_BGMain(AppGraphic *) {}
+static void TDownloadGraphic_ClActMain(AppGraphic *) { ClActSys_Draw(); }
+static void TDownloadGraphic_BGVBlank(AppGraphic *) { QJL_BGSysUpdate(); }
+static void TDownloadGraphic_ClActVBlank(AppGraphic *) { ClActSys_VBlank(); }
+static ClActUnit *TDownloadGraphic_ClActGetUnit(AppGraphic *g) { return g->actorUnit; }
+
+static void TDownloadGraphic_VBlank(QJL_TCB *, void *work) {
+  auto *g = (AppGraphic *)work;
+  TDownloadGraphic_BGVBlank(g);
+  TDownloadGraphic_ClActVBlank(g);
+}
+
+AppGraphic *TDownloadGraphic_Create(u32 displayLayout, HeapID heap) {
+  auto *g = (AppGraphic *)QJL_HeapAlloc(heap, sizeof(AppGraphic), TRUE);
+  ResetDisplay(TDownloadTables(), displayLayout);
+  TDownloadGraphic_BGInit(g, heap);
+  TDownloadGraphic_ClActInit(g, heap);
+  g->vblankTask = QJL_VBlankTCBAdd(TDownloadGraphic_VBlank, g, 0);
+  return g;
+}
+
+void TDownloadGraphic_Delete(AppGraphic *g) {
+  if (!g) return;
+  if (g->vblankTask) QJL_TCBRemove(g->vblankTask);
+  g->vblankTask = nullptr;
+  TDownloadGraphic_ClActExit(g);
+  TDownloadGraphic_BGExit(g);
+  QJL_TextRndResetColorIndexLUT();
+  PlainScreens();
+  *g = AppGraphic{};
+  QJL_HeapFree(g);
+}
+
+void TDownloadGraphic_Main(AppGraphic *g) {
+  if (!g) return;
+  TDownloadGraphic_BGMain(g);
+  TDownloadGraphic_ClActMain(g);
+}
+
+ClActUnit *TDownloadGraphic_GetClActUnit(AppGraphic *g) { return g ? TDownloadGraphic_ClActGetUnit(g) : nullptr; }
+void TDownloadGraphic_Begin3D(AppGraphic *) {}
+void TDownloadGraphic_End3D(AppGraphic *) {}
 
 } // namespace QZ_NS
