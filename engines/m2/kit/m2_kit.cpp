@@ -175,6 +175,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BattlePlistDispTables(t);
   MonolithTables(t);
   VselTables(t);
+  ManualTables(t);
   MedalBoxTables(t);
   MailTables(t);
   MysteryAlbumTables(t);
@@ -362,6 +363,7 @@ void Build(const std::string &outDir) {
     s.files.push_back({ArchivePath(37), PassPowerArchive()});
     s.files.push_back({ArchivePath(38), MonolithArchive()});
     s.files.push_back(VselArchive());
+    for (auto &f : ManualArchives()) s.files.push_back(f);
     s.files.push_back({ArchivePath(87), ItemMenuArchive()});
     s.files.push_back({ArchivePath(117), Box2Archive()});
     s.files.push_back({ArchivePath(210), HallOfFamePCArchive()});

@@ -18,6 +18,7 @@
 #include "m2/font.h"
 #include "m2/g3d_sys.h"
 #include "m2/main.h"
+#include "m2/manual.h"
 
 namespace QZ_NS {
 
@@ -39,6 +40,17 @@ QZ_MACHDATA VEC_Vec sVselCameraTarget = {};
 QZ_ASSET(QZ_GAME_CODE, "app_graphic_sVselCameraTarget", sVselCameraTarget, "s32*3")
 QZ_MACHDATA QJL_G3DLightData sVselLights[4] = {};
 QZ_ASSET(QZ_GAME_CODE, "app_graphic_sVselLights", sVselLights, "s16*3,u16")
+
+// ---------------------------------------------------------------- the manual's tables
+
+QZ_MACHDATA QJL_BGSysVRAMBanks sManualVRAMConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sManualVRAMConfig", sManualVRAMConfig, "s32*12")
+QZ_MACHDATA QJL_BGSysLCDConfig sManualLCDConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sManualLCDConfig", sManualLCDConfig, "s32*4")
+QZ_MACHDATA AppGraphicBGSetup sManualBGSetups[MANUAL_GRAPHIC_BG_LAYERS] = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sManualBGSetups", sManualBGSetups, "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2")
+QZ_MACHDATA ClActSysSetup sManualClActSetup = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sManualClActSetup", sManualClActSetup, "s16*4,u8*4,u32,u16*6")
 
 namespace {
 
@@ -211,5 +223,44 @@ void VselGraphic_Begin3D(AppGraphic *g) {
 void VselGraphic_End3D(AppGraphic *) { QJL_G3DSysReqSwapBuffers(); }
 
 QJL_G3DCamera *VselGraphic_GetCamera(AppGraphic *g) { return g ? g->camera : nullptr; }
+
+// ---------------------------------------------------------------- the manual's member
+
+static FrameTables ManualTables(void) {
+  return {&sManualVRAMConfig, &sManualLCDConfig, sManualBGSetups, MANUAL_GRAPHIC_BG_LAYERS, &sManualClActSetup};
+}
+
+static void ManualGraphic_VBlank(QJL_TCB *, void *) {
+  QJL_BGSysUpdate();
+  ClActSys_VBlank();
+}
+
+AppGraphic *ManualGraphic_Create(u32 displayLayout, HeapID heap) {
+  const FrameTables t = ManualTables();
+  auto *g = (AppGraphic *)QJL_HeapAlloc(heap, sizeof(AppGraphic), TRUE);
+  *g = AppGraphic{};
+  ResetDisplay(t, displayLayout);
+  BGInit(g, t, heap);
+  ClActInit(g, t, heap);
+  g->vblankTask = QJL_VBlankTCBAdd(ManualGraphic_VBlank, g, 0);
+  return g;
+}
+
+void ManualGraphic_Free(AppGraphic *g) {
+  if (!g) return;
+  const FrameTables t = ManualTables();
+  if (g->vblankTask) QJL_TCBRemove(g->vblankTask);
+  g->vblankTask = nullptr;
+  ClActFree(g);
+  BGFree(g, t);
+  QJL_TextRndResetColorIndexLUT();
+  PlainScreens();
+  *g = AppGraphic{};
+  QJL_HeapFree(g);
+}
+
+void ManualGraphic_Update(AppGraphic *) { ClActSys_Draw(); }
+
+ClActUnit *ManualGraphic_GetClActUnit(AppGraphic *g) { return g ? g->actorUnit : nullptr; }
 
 } // namespace QZ_NS
