@@ -158,6 +158,8 @@ qz_fuzz_row(engines/m2 m2_field_camera fuzz/field_camera_fuzz.cpp fuzz/m2_field_
 qz_fuzz_row(engines/m2 m2_cl_act fuzz/cl_act_fuzz.cpp fuzz/m2_cl_act)
 # The multi-cell sprites' files.
 qz_fuzz_row(engines/m2 m2_mcss fuzz/mcss_fuzz.cpp fuzz/m2_mcss)
+# The manual's data file.
+qz_fuzz_row(engines/m2 m2_manual fuzz/manual_fuzz.cpp fuzz/m2_manual)
 # The avenue's records from other machines and damaged saves.
 qz_fuzz_row(engines/m2 m2_avenue fuzz/avenue_fuzz.cpp fuzz/m2_avenue)
 # The trainer cards other machines send.

@@ -267,6 +267,7 @@ Bytes MessageArchive() {
       members[12] = romfix::MessageFile({{Text("Details"), Text("Yes"), Text("No"), Text("Quit")}});
   }
   members[6] = BagMessageFile();  // the bag's
+  ManualMessageFiles(members);  // the manual's
   members[8] = RecorderMessageFile();  // the battle recorder's
   MedalBoxMessageFiles(members);  // the medal box's
   MailMessageFiles(members);  // the mailbox's and the mail screen's

@@ -504,6 +504,13 @@ romfix::File TDownloadArchive();                              // kit_t_download.
 void VselTables(std::vector<Table> &t);                       // kit_vsel.cpp
 Bytes VselMessageFile();                                      // kit_vsel.cpp: file 169 of archive 3
 romfix::File VselArchive();                                   // kit_vsel.cpp: archive 202
+// The in-game manual (kit_manual.cpp): its tables, message files 72 and 73
+// of archive 2, archive 218 (its data: 12 titles in 4 categories, one
+// claiming 12 pages; its screens' graphics) and archive 227 (picture 85
+// whole, picture 7 short of a screen).
+void ManualTables(std::vector<Table> &t);
+void ManualMessageFiles(std::vector<Bytes> &members);
+std::vector<romfix::File> ManualArchives();
 Bytes PassPowerArchive();                                      // kit_monolith.cpp: archive 37
 Bytes MonolithArchive();                                       // kit_monolith.cpp: archive 38
 Bytes MissionArchive();                                        // kit_monolith.cpp: archive 289

@@ -80,13 +80,6 @@ int UnSelect_Init(QJL_Proc *, int *, void *, void *) { return 1; }
 int UnSelect_Main(QJL_Proc *, int *, void *, void *) { return 1; }
 int UnSelect_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
 
-// ---------------------------------------------------------------- what the field's event checks ask of later parts
-
-// Stand in for the game manual application: it ends at once with result 0.
-int Manual_Init(QJL_Proc *, int *, void *, void *) { return 1; }
-int Manual_Main(QJL_Proc *, int *, void *, void *) { return 1; }
-int Manual_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
-
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
 
 // Stands in for the screen after a forest catch: it ends at once.

@@ -2,6 +2,7 @@
 // application queued and awaited, its answer read back into work values,
 // and every record it owned freed again.
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -247,13 +248,15 @@ class ProcCommands : public m2test::CreatureGameSystemTest {
   }
   // Frames until every event the commands started has ended; a name entry
   // on the way is confirmed as the player would.
-  bool AwaitEvents(int frames = 300) {
+  // With tapB, B is tapped every other frame (an application that waits
+  // for the player to leave it).
+  bool AwaitEvents(int frames = 300, bool tapB = false) {
     m2test::NameEntryDriver entry{[this](u32 keys) { EventFrame(true, keys); },
                                   [this] { return m2test::NameEntryUnder(sys_.procMgr); }};
     for (int n = 0; n < frames; n++) {
       if (GSYS_GetNowEvent(&sys_) == parent_) return true;
       if (entry.find() && !entry.Finish()) return false;
-      EventFrame();
+      EventFrame(tapB, n % 2 ? 0u : (u32)KEY_B);
     }
     return false;
   }
@@ -758,6 +761,9 @@ TEST_F(ProcCommands, EveryCommandReadsItsOperandsAndCleansUpAfterItself) {
       size += k == "u8" ? 1 : k == "u32" || k == "rel" ? 4 : 2;
       at = end == std::string::npos ? kinds.size() : end + 1;
     }
+    if (std::string(op.name) == "CallGameManual")  // its data, pictures and the touch bar's icons
+      for (const char *a : {"a/2/1/8", "a/2/2/7", "a/0/8/2"})
+        if (!std::filesystem::exists(a)) UseKitArchive(a);
     const u32 heapBlocks = QJL_HeapGetAllocationCount(GAMESYS_EVENT_HEAP);
     vm_->state = VM_STATE_RUNNING;
     Run(EVCMD_TABLE[op.number], {0, 0, 0, 0, 0, 0});
@@ -769,7 +775,8 @@ TEST_F(ProcCommands, EveryCommandReadsItsOperandsAndCleansUpAfterItself) {
       EXPECT_TRUE(AwaitNative(120, std::string(op.name) == "CallMonolith")) << op.name;
     }
     EXPECT_EQ(ScriptWork_GetUserHeap(work_), nullptr) << op.name;
-    EXPECT_TRUE(AwaitEvents(600)) << op.name;
+    // The manual stays on its top screen until B (its exit icon) leaves it.
+    EXPECT_TRUE(AwaitEvents(600, std::string(op.name) == "CallGameManual")) << op.name;
     if (std::string(op.name) != "CallGameClear") {  // its event waits for a supervisor that never comes
       EXPECT_EQ(QJL_HeapGetAllocationCount(GAMESYS_EVENT_HEAP), heapBlocks) << op.name;
     }

@@ -31,6 +31,7 @@
 #include "m2/trainer_card.h"
 #include "host/asset.h"
 #include "m2/halox_save.h"
+#include "m2/manual.h"
 
 namespace QZ_NS {
 
@@ -347,11 +348,6 @@ GameEvent *VswPostman_CreateListEvent(GameSystem *system) {
 
 // ---------------------------------------------------------------- game manual
 
-struct ManualParam {
-  GameData *gameData;
-  s32 result;
-};
-
 struct GameManualWork {
   GameSystem *system;
   Field *field;
@@ -359,14 +355,12 @@ struct GameManualWork {
   u16 *result;
 };
 
-QZ_MACHDATA static PROC_FUNCTIONS sManualProc = {Manual_Init, Manual_Main, Manual_Exit};
-
 static BOOL EventGameManual_Main(GameEvent *event, int *state, void *work) {
   auto *w = (GameManualWork *)work;
   switch (*state) {
   case 0:
-    GameEvent_ChainNext(event, EventFieldSubprocessTransition_Create(w->system, w->field, MANUAL_OVERLAY, &sManualProc,
-                                                                     w->param));
+    GameEvent_ChainNext(event, EventFieldSubprocessTransition_Create(w->system, w->field, MANUAL_OVERLAY,
+                                                                     &gManualProcFunctions, w->param));
     *state = 1;
     return FALSE;
   default:

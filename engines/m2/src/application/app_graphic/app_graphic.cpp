@@ -18,6 +18,7 @@
 #include "m2/font.h"
 #include "m2/g3d_sys.h"
 #include "m2/main.h"
+#include "m2/manual.h"
 
 namespace QZ_NS {
 
@@ -50,6 +51,16 @@ QZ_MACHDATA AppGraphicBGSetup sTDownloadBGSetups[TDOWNLOAD_GRAPHIC_BG_LAYERS] = 
 QZ_ASSET(QZ_GAME_CODE, "app_graphic_sTDownloadBGSetups", sTDownloadBGSetups, "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2")
 QZ_MACHDATA ClActSysSetup sTDownloadClActSetup = {};
 QZ_ASSET(QZ_GAME_CODE, "app_graphic_sTDownloadClActSetup", sTDownloadClActSetup, "s16*4,u8*4,u32,u16*6")
+// ---------------------------------------------------------------- the manual's tables
+
+QZ_MACHDATA QJL_BGSysVRAMBanks sManualVRAMConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sManualVRAMConfig", sManualVRAMConfig, "s32*12")
+QZ_MACHDATA QJL_BGSysLCDConfig sManualLCDConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sManualLCDConfig", sManualLCDConfig, "s32*4")
+QZ_MACHDATA AppGraphicBGSetup sManualBGSetups[MANUAL_GRAPHIC_BG_LAYERS] = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sManualBGSetups", sManualBGSetups, "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2")
+QZ_MACHDATA ClActSysSetup sManualClActSetup = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sManualClActSetup", sManualClActSetup, "s16*4,u8*4,u32,u16*6")
 
 namespace {
 
@@ -267,6 +278,41 @@ void TDownloadGraphic_Delete(AppGraphic *g) {
   QJL_HeapFree(g);
 }
 
+// ---------------------------------------------------------------- the manual's member
+
+static FrameTables ManualTables(void) {
+  return {&sManualVRAMConfig, &sManualLCDConfig, sManualBGSetups, MANUAL_GRAPHIC_BG_LAYERS, &sManualClActSetup};
+}
+
+static void ManualGraphic_VBlank(QJL_TCB *, void *) {
+  QJL_BGSysUpdate();
+  ClActSys_VBlank();
+}
+
+AppGraphic *ManualGraphic_Create(u32 displayLayout, HeapID heap) {
+  const FrameTables t = ManualTables();
+  auto *g = (AppGraphic *)QJL_HeapAlloc(heap, sizeof(AppGraphic), TRUE);
+  *g = AppGraphic{};
+  ResetDisplay(t, displayLayout);
+  BGInit(g, t, heap);
+  ClActInit(g, t, heap);
+  g->vblankTask = QJL_VBlankTCBAdd(ManualGraphic_VBlank, g, 0);
+  return g;
+}
+
+void ManualGraphic_Free(AppGraphic *g) {
+  if (!g) return;
+  const FrameTables t = ManualTables();
+  if (g->vblankTask) QJL_TCBRemove(g->vblankTask);
+  g->vblankTask = nullptr;
+  ClActFree(g);
+  BGFree(g, t);
+  QJL_TextRndResetColorIndexLUT();
+  PlainScreens();
+  *g = AppGraphic{};
+  QJL_HeapFree(g);
+}
+
 void TDownloadGraphic_Main(AppGraphic *g) {
   if (!g) return;
   TDownloadGraphic_BGMain(g);
@@ -276,5 +322,9 @@ void TDownloadGraphic_Main(AppGraphic *g) {
 ClActUnit *TDownloadGraphic_GetClActUnit(AppGraphic *g) { return g ? TDownloadGraphic_ClActGetUnit(g) : nullptr; }
 void TDownloadGraphic_Begin3D(AppGraphic *) {}
 void TDownloadGraphic_End3D(AppGraphic *) {}
+
+void ManualGraphic_Update(AppGraphic *) { ClActSys_Draw(); }
+
+ClActUnit *ManualGraphic_GetClActUnit(AppGraphic *g) { return g ? g->actorUnit : nullptr; }
 
 } // namespace QZ_NS
