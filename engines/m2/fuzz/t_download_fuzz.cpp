@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   m2fuzz::Heaps();
   initTableArea(0);
   std::vector<u8> file(TOURNAMENT_FILE_SIZE, 0);
-  std::memcpy(file.data(), data, size < file.size() ? size : file.size());
+  if (size) std::memcpy(file.data(), data, size < file.size() ? size : file.size());
   ZalnDownloadParam param{};
   param.received = file.data();
   param.mode = 1;
