@@ -45,15 +45,6 @@ u32 NythiavLocations_GetLocationCountFromCountry(u32) { return 0; }
 // Stands in for Appearance_GetData: every appearance shows as the first.
 u32 Appearance_GetData(u32, u32, u32) { return 0; }
 
-
-// ---------------------------------------------------------------- the runtime core
-
-
-
-
-
-
-
 // ---------------------------------------------------------------- the creatures' neighbours
 
 // Stands in for the location check of the runtime core: its three ranges.
@@ -93,7 +84,7 @@ BOOL CommSys_IsVoiceChatActive(void) { return FALSE; }
 
 // ---------------------------------------------------------------- communication and the resident menus
 
-// Stand in for the communication manager: none exists, so nothing is
+// Stands in for the communication manager: none exists, so nothing is
 // pending, communication has ended and a reset may go ahead.
 BOOL CommManager_IsInitialized(void) { return FALSE; }
 BOOL CommManager_IsConnectedToWifi(void) { return FALSE; }
@@ -102,7 +93,7 @@ BOOL CommManager_ExitOrReset(void) { return TRUE; }
 BOOL CommManager_CheckResetFinished(void) { return TRUE; }
 BOOL CommSys_Update(void) { return TRUE; }
 
-// Stand in for the communication system's commands: none is registered,
+// Stands in for the communication system's commands: none is registered,
 // nothing is sent, the send ring is never free and no point is reached.
 void CommCmd_Init(const CommCmdTable *, int, void *) {}
 int CommSys_CurNetId(void) { return 0; }
@@ -145,7 +136,7 @@ void ShowBackupErrorScreen(u32) {
 
 // ---------------------------------------------------------------- the battle
 
-// Stand in for the battle system: no battle exists, so it has no rings, no
+// Stands in for the battle system: no battle exists, so it has no rings, no
 // status bits and takes no link state.
 u8 *BattleSystem_GetServerMessage(BattleSystem *) { return nullptr; }
 u8 *BattleSystem_GetClientMessage(BattleSystem *) { return nullptr; }
@@ -166,7 +157,7 @@ BOOL BattleController_RecvCommMessage(BattleSystem *, void *) { return FALSE; }
 
 // ---------------------------------------------------------------- the field
 
-// Stand in for the field system: the game is never in a field.
+// Stands in for the field system: the game is never in a field.
 BOOL FieldSystem_IsRunningTask(FieldSystem *) { return FALSE; }
 BOOL FieldSystem_IsInValidLocation(FieldSystem *) { return FALSE; }
 BOOL FieldSystem_IsInBattleTowerSalon(FieldSystem *) { return FALSE; }
@@ -193,7 +184,7 @@ u32 MapHeader_GetMapLabelTextID(u32) { return 0; }
 
 // ---------------------------------------------------------------- the first applications
 
-// Stand in for the opening scene and the continue application: they start
+// Stands in for the opening scene and the continue application: they start
 // and then run without end.
 int OpeningCutscene_Init(ApplicationManager *, int *) { return 1; }
 int OpeningCutscene_Main(ApplicationManager *, int *) { return 0; }

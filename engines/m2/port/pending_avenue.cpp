@@ -167,8 +167,6 @@
 
 namespace QZ_NS {
 
-// ---------------------------------------------------------------- the online events' neighbours
-
 // ---------------------------------------------------------------- the script machine and the ship
 
 // Stands in for ResortShop_Create.
@@ -226,7 +224,7 @@ void ResortShop_OrderCursorCallback(BmpMenuList *, s32, u8) {}
 // Stands in for ResortShop_PrintPrice.
 void ResortShop_PrintPrice(BmpMenuList *, s32, u8) {}
 
-// Stand in for the studio's screens: each ends at once, the book with no
+// Stands in for the studio's screens: each ends at once, the book with no
 // choice made and the briefing neither chosen nor skipped.
 QZ_MACHDATA PROC_FUNCTIONS VSKW_BOOK_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
 QZ_MACHDATA PROC_FUNCTIONS VSKW_SELECTSCREEN_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
@@ -235,9 +233,7 @@ QZ_MACHDATA PROC_FUNCTIONS VSKW_BRIEFING_PROC_FUNCTIONS = {StandInEnds, StandInE
 QZ_MACHDATA PROC_FUNCTIONS VSKW_BRIEFING_CREDITS_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
 QZ_MACHDATA PROC_FUNCTIONS VSKW_RECORD_MONITOR_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
 
-
 // ---------------------------------------------------------------- the field's message printer
-
 
 RivalSelectEntry *RivalSelect_GetEntry(FesGimmick *, u32) { return nullptr; }
 BOOL RivalSelect_IsSelectedAndActive(FesGimmick *, u32) { return FALSE; }
@@ -266,11 +262,9 @@ u16 FesMissionGimmick_GetQuizChoice(FesGimmick *, u32 index) { return (u16)(504 
 // Stands in for the photograph application: it ends at once.
 QZ_MACHDATA PROC_FUNCTIONS MUSICAL_SHOT_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
-
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
 
 // Stands in for the tournament's win record screen: it ends at once.
 QZ_MACHDATA PROC_FUNCTIONS WIN_RECORD_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
-
 
 } // namespace QZ_NS

@@ -61,11 +61,7 @@ namespace QZ_NS {
 
 QZ_MACHDATA PROC_FUNCTIONS BATTLE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
-// ---------------------------------------------------------------- the battle server, clients, view and network
-
-
 // ---- the battle effect system: idle at once, gauges set at once, no sprites
-
 
 // What the view's operations asked of their neighbours, for the tests: the
 // name and up to three arguments of each call, oldest first; calls past the
@@ -108,12 +104,12 @@ QZ_MACHBSS u8 gBtlvPageAnswerRead[BTLV_PAGES];
 QZ_MACHBSS u32 gBtlvPageOpened[BTLV_PAGES];  // how often each page opened
 // 1 + the party index the test bag's answer names for its item, 0 none.
 QZ_MACHBSS u8 gBtlvBagTarget;
-// Stand in for the studio's scenario screen: ends at once.
+// Stands in for the studio's scenario screen: ends at once.
 void BScenarioMain_Start(BtlvScenarioParam *param) {
   ViewCall("BScenarioMain_Start", param->value);
   param->finished = 1;
 }
-// Stand in for the studio's choice screen: ends at once.
+// Stands in for the studio's choice screen: ends at once.
 void BChoiceMain_Start(BtlvChoiceParam *param) {
   ViewCall("BChoiceMain_Start", param->count);
   param->finished = 1;

@@ -34,10 +34,4 @@ namespace QZ_NS {
 QZ_MACHBSS u8 gBtlClientLog[0x8000];
 QZ_MACHBSS u32 gBtlClientLogLength;
 
-// ---- what the experience display asks of the effect system
-
-// ---- what the entry sequences ask of the upper-screen unit and the effect system
-
-// ---- the effect system, for the selection
-
 } // namespace QZ_NS

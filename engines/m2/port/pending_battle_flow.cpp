@@ -30,41 +30,15 @@ namespace {
 enum : u32 { PV_MOVE = 54, PV_PP = 58, PV_STATUS = 157, PV_LEVEL = 158, PV_HP = 160, PV_STATS = 161 };
 } // namespace
 
-
-// ---------------------------------------------------------------- beacons
-
-
-// ---------------------------------------------------------------- events and handler state
-
-
-// ---------------------------------------------------------------- what switching, ordering and escaping ask
-
-
 } // namespace QZ_NS
 
 namespace QZ_NS {
-
-
-
-
-// ---------------------------------------------------------------- what conditions, stages, turn end and experience ask of the others
-
-// ---------------------------------------------------------------- the calculator's condition rules
-
-
-// ---------------------------------------------------------------- the beacons
 
 // ---------------------------------------------------------------- what the move sequence, execution and categories call
 
 namespace {
 enum : u32 { PV_FORM = 111 };
 } // namespace
-
-// ---- the event system: no handlers, so no item is attached and nothing acts.
-
-
-// ---- targets, field effects and the calculator
-
 
 } // namespace QZ_NS
 

@@ -174,7 +174,6 @@ namespace QZ_NS {
 
 // ---------------------------------------------------------------- save layer
 
-
 // Stands in for the running play time: an 8-byte record, zeroed.
 void *PlayTime_Create(HeapID heap) { return QJL_HeapAlloc(heap, 8, TRUE); }
 // Stands in for freeing the running play time.
@@ -189,11 +188,6 @@ void WihVud_Resume(WifiList *) {}
 
 QZ_MACHBSS NetLink gNetLink;
 
-
-// ---------------------------------------------------------------- game system's neighbours
-
-
-
 // ---------------------------------------------------------------- communication
 
 // The wireless hub: not running.
@@ -207,7 +201,6 @@ void WihVud_TickTimers(WifiList *) {}
 
 // ---------------------------------------------------------------- records' neighbours
 
-
 // The survey rank in the beacon: nothing sent yet.
 // The own survey answers in the beacon: nothing sent yet.
 // Whether a beacon announces a festival mission: its kind at 48 is 60-103.
@@ -218,46 +211,9 @@ void WihVud_TickTimers(WifiList *) {}
 // Stands in for the online library's user notice: the substitute never asks for it.
 void YTCUserInfoWarning_Show(void) {}
 
-// ---------------------------------------------------------------- the visit hooks' neighbours
-
-
-// ---------------------------------------------------------------- the infrared event's neighbours
-
-// ---------------------------------------------------------------- the online events' neighbours
-
-
-// ---------------------------------------------------------------- field application calls' neighbours
-
-
-// ---------------------------------------------------------------- applications and events the script commands start
-
-
-// ---------------------------------------------------------------- game clear and lost battle's neighbours
-
-
-
-// ---------------------------------------------------------------- the script machine and the ship
-
-
-
-// ---------------------------------------------------------------- the field routine's neighbours
-
-
-
-
-
-
 // ---------------------------------------------------------------- what the field's event checks ask of later parts
 
 // Stands in for keeping the beacon status greeting: nothing kept.
 void BeaconStatus_SetGreeting(BeaconStatus *, const QJL_StrBuf *) {}
-
-
-// ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
-
-
-
-
-
 
 } // namespace QZ_NS

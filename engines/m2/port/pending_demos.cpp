@@ -61,19 +61,4 @@
 
 namespace QZ_NS {
 
-// ---------------------------------------------------------------- game system's neighbours
-
-
-// ---------------------------------------------------------------- the linked battle's neighbours
-
-
-// ---------------------------------------------------------------- the script machine and the ship
-
-
-// ---------------------------------------------------------------- what the field's event checks ask of later parts
-
-
-// ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
-
-
 } // namespace QZ_NS

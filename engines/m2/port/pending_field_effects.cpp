@@ -165,69 +165,11 @@
 
 namespace QZ_NS {
 
-// ---------------------------------------------------------------- save layer
-
-
-// ---------------------------------------------------------------- game system's neighbours
-
-
-// ---------------------------------------------------------------- field scripts and UI
-
-
-
-// ---------------------------------------------------------------- records' neighbours
-
-
-// ---------------------------------------------------------------- applications and events the script commands start
-
-
-
-
-// ---------------------------------------------------------------- game clear and lost battle's neighbours
-
-
-// ---------------------------------------------------------------- field menu's neighbours
-
-
-// ---------------------------------------------------------------- the script machine and the ship
-
-
-// ---------------------------------------------------------------- end of the base commands still to come
-
-// ---------------------------------------------------------------- the linked players' actors
-
-// Stands in for the emotion bubble effect: finished.
-
 // ---------------------------------------------------------------- the field's message printer
 
-
 void MsgBGPrinter_QueueMsgWinScreen(MsgWin *) {}
-// Stands in for the festival's sale: none runs.
-// Stand in for the festival's grove mission: no mission names a grove.
-
-// ---------------------------------------------------------------- the actors' neighbours
-
-
-// ---------------------------------------------------------------- the avenue's field side
-
-// Stands in for the avenue's name entry: no event.
 
 // ---------------------------------------------------------------- the field routine's neighbours
-
-
-// Stands in for the leaf-pile model: none shown, no task.
-
-// Stands in for the held emotion bubble over an actor: none shown.
-
-
-// Stands in for the festival gimmick: none.
-// Stands in for the gimmick's mission end: nothing ran.
-// Stands in for the festival gimmick's current kind: no mission part.
-// Stands in for the people mission's person removal: nobody to remove.
-
-
-
-// Stands in for the trainer card's stars: none.
 
 // Stands in for the story character's creature: a level-given record of the
 // species with friendship 255.
@@ -237,35 +179,9 @@ void createOrlVsk(PartyVsk *creature, const OrlVskRequest *request) {
   VoskParty_SetParam(creature, 9, &friendship);
 }
 
-
-// Stands in for the field fade event: it ends at once.
-
-// ---------------------------------------------------------------- what the field player asks of its neighbours
-
-// Stands in for the grid mover's contact events: none.
-
-// ---------------------------------------------------------------- what the field's event checks ask of later parts
-
-
-
-
-
-
-
-// ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
-
-
-// Stands in for the festival's level boost: the levels stay.
-
-
-
-
 // ---------------------------------------------------------------- the field effect kinds still to come
 
-// Stand in for the kinds' shared resources: none is made, so each kind
-// loads with no data and frees nothing.
-
-// Stand in for the festival kinds' own operations: nothing loaded, placed
+// Stands in for the festival kinds' own operations: nothing loaded, placed
 // or removed, no pick-up, no sparkle on a tile, no rival entry (10), and
 // every kind's end and level boost answer 0.
 void FesMissionGimmick_LoadActorResource(FesGimmick *) {}

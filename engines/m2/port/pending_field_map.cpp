@@ -87,13 +87,9 @@
 
 namespace QZ_NS {
 
-// ---------------------------------------------------------------- the actors' neighbours
-
-// Stands in for the hide effect: none starts.
-
 // ---------------------------------------------------------------- what the field's event checks ask of later parts
 
-// Stand in for the undersea ruins: no zone inside them, no dive spot.
+// Stands in for the undersea ruins: no zone inside them, no dive spot.
 BOOL GetVelkrathRuinsDiveZoneID(Field *, u16 *zone) {
   *zone = 0;
   return FALSE;

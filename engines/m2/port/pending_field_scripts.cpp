@@ -93,11 +93,7 @@
 
 namespace QZ_NS {
 
-// ---------------------------------------------------------------- field application calls' neighbours
-
-
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
-
 
 // Stands in for the record of the companion radar game's one-time gifts:
 // none was received.

@@ -45,19 +45,11 @@
 
 namespace QZ_NS {
 
-// ---------------------------------------------------------------- game system's neighbours
-
-
-// ---------------------------------------------------------------- records' neighbours
-
 // ---------------------------------------------------------------- the linked battle's neighbours
 
-// Stand in for the award screen's process: it ends at once.
+// Stands in for the award screen's process: it ends at once.
 int KwAward_Init(QJL_Proc *, int *, void *, void *) { return 1; }
 int KwAward_Main(QJL_Proc *, int *, void *, void *) { return 1; }
 int KwAward_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
-
-// ---------------------------------------------------------------- game clear and lost battle's neighbours
-
 
 } // namespace QZ_NS

@@ -156,13 +156,6 @@
 
 namespace QZ_NS {
 
-// ---------------------------------------------------------------- field application calls' neighbours
-
-// ---------------------------------------------------------------- applications and events the script commands start
-
-// ---------------------------------------------------------------- the script machine and the ship
-
-
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
 
 // Stands in for the dungeon's two run values: 0.

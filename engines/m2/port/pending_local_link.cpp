@@ -135,24 +135,4 @@ namespace QZ_NS {
 
 QZ_MACHDATA PROC_FUNCTIONS COMM_VRD_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
-// ---------------------------------------------------------------- applications and events the script commands start
-
-
-// ---------------------------------------------------------------- the field routine's neighbours
-
-
-// ---------------------------------------------------------------- what the field's event checks ask of later parts
-
-
-// ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
-
-
-// ---------------------------------------------------------------- the lower screen's other modes
-
-
-// ---------------------------------------------------------------- the union room's later parts
-
-// Stand in for the trade and spin trade applications: they end at once.
-
-
 } // namespace QZ_NS

@@ -139,14 +139,4 @@
 
 namespace QZ_NS {
 
-// ---------------------------------------------------------------- applications and events the script commands start
-
-
-// ---------------------------------------------------------------- the field routine's neighbours
-
-// ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
-
-// ---- the subway, selection and tournament events' neighbours
-
-
 } // namespace QZ_NS

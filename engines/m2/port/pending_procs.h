@@ -13,11 +13,11 @@ namespace QZ_NS {
 
 [[maybe_unused]] static int AppEnds(QJL_Proc *, int *, void *, void *) { return 1; }
 
-// Stand in for the zones' gym machinery: nothing moves, no event is given
+// Stands in for the zones' gym machinery: nothing moves, no event is given
 // but the stage gym's progress event, which ends at once.
 [[maybe_unused]] static BOOL GimmickEventEnds(GameEvent *, int *, void *) { return TRUE; }
 
-// Stand in for the events the creature commands start (naming, the
+// Stands in for the events the creature commands start (naming, the
 // in-game trade): each ends at once
 // and answers nothing.
 [[maybe_unused]] static GameEvent *CreatureEventEnds(GameSystem *system) {

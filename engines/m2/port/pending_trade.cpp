@@ -24,19 +24,4 @@
 
 namespace QZ_NS {
 
-// ---------------------------------------------------------------- the online events' neighbours
-
-
-// ---------------------------------------------------------------- the trade application's screens and scenes
-
-
-// ---------------------------------------------------------------- what the band's input and the choice call
-
-
-// ---------------------------------------------------------------- what the negotiation asks of the screens, cards and choice
-
-
-
-// ---------------------------------------------------------------- the trade station's screens
-
 } // namespace QZ_NS
