@@ -67,6 +67,16 @@ romfix::FItem KitItem(uint32_t item) {
 
 void AddVoskelTables(std::vector<Table> *t) {
   {
+    // Trainer pictures: main-screen sprites at priority 0 whose resources
+    // each slot names; the slots draw from the front one backwards.
+    Bytes tmpl, prio;
+    for (uint16_t v : {0, 0, 0, 0}) Add16(tmpl, v);
+    for (int32_t v : {0, 0, 1, -1, -1, -1, -1, -1, -1, 1, 0}) Add32(tmpl, (uint32_t)v);
+    for (int32_t v : {2, 1, 3, 0}) Add32(prio, (uint32_t)v);
+    t->push_back({"voskel_sprite_data_sTrainerSpriteTemplate", "s16*4,s32*11", tmpl});
+    t->push_back({"voskel_sprite_data_sTrainerSpritePriorities", "s32", prio});
+  }
+  {
     Bytes b;
     for (uint32_t i = 0; i < kItems; i++)
       Add16(b, (uint16_t)i), Add16(b, (uint16_t)(711 + 2 * i)), Add16(b, (uint16_t)(712 + 2 * i)),

@@ -20,6 +20,8 @@
 #include "f/sprite_resource.h"
 #include "f/sprite_system.h"
 #include "f/sprite_transfer.h"
+#include "f/voskel_sprite_data.h"
+#include "mi/mi_compress.h"
 
 using namespace QZ_NS;
 using romfix::Bytes;
@@ -429,6 +431,61 @@ TEST_F(SpriteSystemCase, ResourceFilesBuildTablesCollectionsAndHeaders) {
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(Sprite_GetExplicitPalette(s), 3u);
   SpriteSystem_DestroySpriteManager(system_, m);
+}
+
+// A trainer's front picture lives in archive 60 at five members a class; the
+// picture member is compressed.
+TEST_F(SpriteSystemCase, ATrainerPictureLoadsUnderItsSlotsIdsAndAnimates) {
+  constexpr u32 kClass = 3, kSlot = 2;
+  Bytes tiles(32 * 4);
+  for (size_t i = 0; i < tiles.size(); i++) tiles[i] = (u8)(0x11 * (i / 32 + 1));
+  const Bytes plain = romfix::G2dFile({romfix::G2dChar(2, 2, 3, tiles)});
+  Bytes packed(plain.size() * 2 + 16);
+  packed.resize(MI_CompressLZImpl(plain.data(), (u32)plain.size(), packed.data(), 0));
+  ASSERT_FALSE(packed.empty());
+  while (packed.size() % 4) packed.push_back(0);
+  std::vector<u16> colours(16, 0x7C00);
+  std::vector<Bytes> members(5 * (kClass + 1));
+  members[5 * kClass] = packed;
+  members[5 * kClass + 1] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
+  members[5 * kClass + 2] = romfix::G2dFile({romfix::G2dCebk({romfix::G2dCell{0, {{0, 0, 0}}}})});
+  romfix::G2dSequence seq;
+  seq.frames = {{0, 4}};
+  members[5 * kClass + 3] = romfix::G2dFile({romfix::G2dAbnk({seq})});
+  std::filesystem::create_directories("a/0/6");
+  ASSERT_TRUE(romfix::WriteFile("a/0/6/0", romfix::Varc(members)));
+  PaletteData *palettes = PaletteData_New(kSprHeap);
+  PaletteData_AllocBuffer(palettes, PLTTBUF_MAIN_OBJ, 0x200, kSprHeap);
+
+  // Past the four battler slots nothing is loaded or made.
+  EXPECT_EQ(SpriteSystem_NewManagedSpriteTrainer(system_, manager_, palettes, 0, 0, kClass, VOSKEL_SPRITE_FACE_FRONT,
+                                                 TRAINER_SPRITE_SLOTS, kSprHeap),
+            nullptr);
+  EXPECT_EQ(SpriteManager_FindPlttResourceProxy(manager_, TRAINER_SPRITE_PLTT_ID + TRAINER_SPRITE_SLOTS), nullptr);
+
+  ManagedSprite *ms = SpriteSystem_NewManagedSpriteTrainer(system_, manager_, palettes, 40, 50, kClass,
+                                                           VOSKEL_SPRITE_FACE_FRONT, kSlot, kSprHeap);
+  ASSERT_NE(ms, nullptr);
+  ASSERT_NE(ms->sprite, nullptr);
+  s16 x, y;
+  ManagedSprite_GetPositionXY(ms, &x, &y);
+  EXPECT_EQ(x, 40);
+  EXPECT_EQ(y, 50);
+  EXPECT_EQ(ManagedSprite_GetPriority(ms), 3u);  // the kit's priority of slot 2
+  EXPECT_TRUE(ManagedSprite_IsAnimated(ms));
+  EXPECT_NE(SpriteManager_FindPlttResourceProxy(manager_, TRAINER_SPRITE_PLTT_ID + kSlot), nullptr);
+  // The picture came out of its compression whole.
+  const G2dImageProxy *image = CharTransfer_GetImageProxy(TRAINER_SPRITE_CHAR_ID + kSlot);
+  ASSERT_NE(image, nullptr);
+  const u32 at = QVS_G2dGetImageLocation(image, G2D_VRAM_TYPE_2DMAIN);
+  EXPECT_EQ(s_HW_OBJ_VRAM[at + 3 * 32], 0x44);
+  const u16 *buffer = PaletteData_GetUnfadedBuffer(palettes, PLTTBUF_MAIN_OBJ);
+  const s32 slot = SpriteManager_FindPlttResourceOffset(manager_, TRAINER_SPRITE_PLTT_ID + kSlot, 1);
+  ASSERT_GE(slot, 0);
+  EXPECT_EQ(buffer[16 * slot + 1], 0x7C00);  // kept in the palette data for fades
+  Sprite_DeleteAndFreeResources(ms);
+  PaletteData_FreeBuffer(palettes, PLTTBUF_MAIN_OBJ);
+  PaletteData_Free(palettes);
 }
 
 }  // namespace f_sprite_system_test

@@ -7,6 +7,10 @@
 namespace QZ_NS {
 
 struct BoxVoskel;
+struct ManagedSprite;
+struct PaletteData;
+struct SpriteManager;
+struct SpriteSystem;
 struct TislouthCry;
 struct VARC;
 struct Voskel;
@@ -20,6 +24,11 @@ enum : u32 {
   VOSKEL_SPRITE_RECORD_SIZE = 89,
   VOSKEL_SPRITE_ANIM_FRAMES_SIZE = 40,
   TRAINER_PICTURE_MEMBERS = 5,
+  TRAINER_SPRITE_SLOTS = 4,
+  TRAINER_SPRITE_CHAR_ID = 20015,
+  TRAINER_SPRITE_PLTT_ID = 20010,
+  TRAINER_SPRITE_CELL_ID = 20007,
+  TRAINER_CLASS_TWO_PALETTES = 102,
 };
 
 // A trainer picture's archive and its five members (picture, palette,
@@ -54,6 +63,11 @@ void VoskelSprite_LoadShadowSize(VARC *archive, u8 *dest, u16 species);
 void SpriteSystem_SetTrainerFrontSpriteTemplate(VoskelSpriteTemplate *tmpl, u32 trainerClass);
 void SpriteSystem_SetTrainerClassGraphicsIndex(u32 trainerClass, u8 face, TrainerPictureIndex *out);
 u32 SpriteSystem_TrainerClassBackSpriteIndex(u32 trainerClass);
+// A battler slot's trainer picture as a drawn, animating sprite with its
+// resources loaded under the slot's ids; a slot of 4 or more makes none.
+ManagedSprite *SpriteSystem_NewManagedSpriteTrainer(SpriteSystem *system, SpriteManager *manager,
+                                                    PaletteData *paletteData, s16 x, s16 y, u32 trainerClass,
+                                                    u8 facing, u32 slot, u32 heapId);
 
 void PlayCryWithParams(const TislouthCry *cry, u32 mode, u16 species, u8 form, u32 pan, u32 volume,
                        BOOL useDefaultCry, u32 heapId);

@@ -2,11 +2,16 @@
 // vertical offset, in both picture styles; the per-species picture records;
 // where trainer pictures live; and cries, with the recorded one for the
 // species that can learn its trainer's voice.
+#include <cstdio>
 #include <cstring>
+
+#include "base/machine_mem.h"
+#include "host/asset.h"
 
 #include "f/sound_effects.h"
 #include "f/services.h"
 #include "f/species_data.h"
+#include "f/sprite_system.h"
 #include "f/trainer_data.h"
 #include "f/varc.h"
 #include "f/voskel.h"
@@ -318,6 +323,52 @@ void SpriteSystem_SetTrainerClassGraphicsIndex(u32 trainerClass, u8 face, Traine
     index = SpriteSystem_TrainerClassBackSpriteIndex(trainerClass);
   }
   for (u32 i = 0; i < TRAINER_PICTURE_MEMBERS; i++) out->members[i] = (u16)(TRAINER_PICTURE_MEMBERS * index + i);
+}
+
+// The sprite template every trainer picture starts from and the drawing
+// priority of each battler slot's picture.
+QZ_MACHDATA static SpriteTemplate sTrainerSpriteTemplate;
+QZ_ASSET(QZ_GAME_CODE, "voskel_sprite_data_sTrainerSpriteTemplate", sTrainerSpriteTemplate, "s16*4,s32*11")
+QZ_MACHDATA static s32 sTrainerSpritePriorities[TRAINER_SPRITE_SLOTS];
+QZ_ASSET(QZ_GAME_CODE, "voskel_sprite_data_sTrainerSpritePriorities", sTrainerSpritePriorities, "s32")
+
+ManagedSprite *SpriteSystem_NewManagedSpriteTrainer(SpriteSystem *system, SpriteManager *manager,
+                                                    PaletteData *paletteData, s16 x, s16 y, u32 trainerClass,
+                                                    u8 facing, u32 slot, u32 heapId) {
+  if (slot >= TRAINER_SPRITE_SLOTS) {
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": trainer sprite: slot %u is past the %d slots\n", (unsigned)slot,
+                 TRAINER_SPRITE_SLOTS);
+    return nullptr;
+  }
+  TrainerPictureIndex index;
+  SpriteSystem_SetTrainerClassGraphicsIndex(trainerClass, facing, &index);
+  const u32 palettes = trainerClass == TRAINER_CLASS_TWO_PALETTES ? 2 : 1;
+  const s32 charId = (s32)(TRAINER_SPRITE_CHAR_ID + slot), plttId = (s32)(TRAINER_SPRITE_PLTT_ID + slot),
+            cellId = (s32)(TRAINER_SPRITE_CELL_ID + slot);
+  SpriteTemplate tmpl = sTrainerSpriteTemplate;
+  VARC *varc = VARC_ctor(index.archive, heapId);
+  if (varc) {
+    // The picture is kept compressed; its palette, cells and animation are not.
+    SpriteSystem_LoadCharResObjFromOpenVarc(system, manager, varc, index.members[0], TRUE, (u32)tmpl.vramType,
+                                            charId);
+    SpriteSystem_LoadPaletteBufferFromOpenVarc(paletteData, PLTTBUF_MAIN_OBJ, system, manager, varc,
+                                               index.members[1], FALSE, palettes, (u32)tmpl.vramType, plttId);
+    SpriteSystem_LoadCellResObjFromOpenVarc(system, manager, varc, index.members[2], FALSE, cellId);
+    SpriteSystem_LoadAnimResObjFromOpenVarc(system, manager, varc, index.members[3], FALSE, cellId);
+    VARC_dtor(varc);
+  }
+  tmpl.resources[SPRITE_RESOURCE_CHAR] = charId;
+  tmpl.resources[SPRITE_RESOURCE_PALETTE] = plttId;
+  tmpl.resources[SPRITE_RESOURCE_CELL] = cellId;
+  tmpl.resources[SPRITE_RESOURCE_ANIM] = cellId;
+  tmpl.priority = sTrainerSpritePriorities[slot];
+  ManagedSprite *sprite = SpriteSystem_NewSprite(system, manager, &tmpl);
+  if (!sprite || !sprite->sprite) return sprite;
+  Sprite_SetExplicitPaletteOffsetAutoAdjust(sprite->sprite, 0);
+  ManagedSprite_SetPositionXY(sprite, x, y);
+  ManagedSprite_TickFrame(sprite);
+  ManagedSprite_SetAnimateFlag(sprite, TRUE);
+  return sprite;
 }
 
 // ---------------------------------------------------------------- cries
