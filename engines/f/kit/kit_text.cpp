@@ -106,6 +106,8 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   bag[97] = WithSlots("BP ", 1);
   banks[7] = romfix::FMessageBank(bag);
   banks[414] = romfix::FMessageBank(Numbered("MONTH", 12));
+  // The two stock names a downloaded opponent may be shown under: 22 and 23.
+  banks[22] = romfix::FMessageBank(Numbered("STOCK", 24));
   banks[361] = romfix::FMessageBank(Numbered("F", 122));
   banks[553] = romfix::FMessageBank(Numbered("PAL", 2));
   banks[465] = romfix::FMessageBank(Numbered("TREAT", 29));

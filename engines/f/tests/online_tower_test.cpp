@@ -1,12 +1,16 @@
 // The online tower record's counters, the frontier sentences, the download
 // area's marks by day and stored downloads, the date word, and the trade
 // station block.
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "f/easy_chat.h"
+#include "f/frontier_trainer_data.h"
 #include "f/heap.h"
 #include "f/online_tower.h"
 #include "f/save_data.h"
+#include "romfix/fmsgfix.h"
 #include "voskel_fixture.h"
 
 using namespace QZ_NS;
@@ -169,6 +173,53 @@ TEST_F(OnlineTower, DownloadsAreStoredWithTheirIndexes) {
   WifiBattleTowerDownloadData_Reset(download_);
   EXPECT_TRUE(WifiBattleTowerDownloadData_HasOpponentData(download_));
   EXPECT_EQ(WifiPlayerProfile_Size(), 228u);
+}
+
+// A downloaded opponent becomes the battle's opponent record: the online id,
+// its class, sentences and three creatures, and its own name or a stock one.
+TEST_F(OnlineTower, ADownloadedOpponentBuildsTheBattlesOpponentRecord) {
+  static u8 teams[TOWER_DOWNLOADED_OPPONENTS * 228];
+  std::memset(teams, 0, sizeof teams);
+  auto *profiles = (WifiPlayerProfile *)teams;
+  const std::vector<u16> own = romfix::FCodes("RIVA");
+  struct Case {
+    u8 flags;
+    bool terminated;
+    const char *name;
+  } cases[] = {{0, true, "RIVA"}, {1, true, "STOCK22"}, {3, true, "STOCK23"}, {2, true, "RIVA"}, {0, false, "STOCK22"}};
+  for (u32 i = 0; i < 5; i++) {
+    WifiPlayerProfile &p = profiles[i];
+    for (u32 b = 0; b < TOWER_TEAM_BYTES; b++) p.team[b] = (u8)(b + i);
+    for (u32 c = 0; c < WIFI_PLAYER_NAME_LENGTH; c++) p.name[c] = c < own.size() ? own[c] : 0xFFFF;
+    if (!cases[i].terminated) std::fill(p.name, p.name + WIFI_PLAYER_NAME_LENGTH, (u16)0x0121);
+    p.flags = cases[i].flags;
+    p.trainerClass = (u8)(40 + i);
+    for (u32 k = 0; k < WIFI_PLAYER_SENTENCES; k++) p.sentences[k] = EasyChatSentence{(u16)k, (u16)i, {7, 8}};
+  }
+  WifiBattleTowerDownloadData_StoreOpponentTeams(download_, teams, 0, 0);
+  for (u32 i = 0; i < 5; i++) {
+    FrontierTrainerData out;
+    std::memset(&out, 0xAB, sizeof out);
+    WifiBattleTowerDownloadData_BuildOpponent(download_, &out, i);
+    EXPECT_EQ(out.trainerId, FRONTIER_ONLINE_TRAINER_ID);
+    EXPECT_EQ(out.trainerClass, 40 + i);
+    EXPECT_EQ(out.zero, 0);
+    EXPECT_EQ(out.partyRow, 0);
+    const std::vector<u16> want = romfix::FCodes(cases[i].name);
+    EXPECT_EQ(std::memcmp(out.name, want.data(), want.size() * 2), 0) << i;
+    EXPECT_EQ(out.name[want.size()], 0xFFFF) << i;
+    EXPECT_EQ(out.introduction.type, 0);
+    EXPECT_EQ(out.loseSentence.type, 2);
+    EXPECT_EQ(out.winSentence.id, i);
+    EXPECT_EQ(std::memcmp(out.voskels, profiles[i].team, TOWER_TEAM_BYTES), 0);
+    const u8 *fourth = (const u8 *)&out.voskels[3];
+    EXPECT_TRUE(std::all_of(fourth, fourth + sizeof out.voskels[3], [](u8 b) { return b == 0; }));
+  }
+  // Past the seven stored nothing is taken.
+  FrontierTrainerData out;
+  std::memset(&out, 0xAB, sizeof out);
+  WifiBattleTowerDownloadData_BuildOpponent(download_, &out, TOWER_DOWNLOADED_OPPONENTS);
+  EXPECT_EQ(out.trainerId, 0);
 }
 
 TEST_F(OnlineTower, TheTradeStationKeepsTheDepositedCreatureAndDates) {

@@ -9,6 +9,7 @@
 
 namespace QZ_NS {
 
+struct FrontierTrainerData;
 struct SaveData;
 
 enum : u32 {
@@ -143,6 +144,9 @@ void WifiBattleTowerDownloadData_StoreMatchList(WifiBattleTowerDownloadData *dat
 void WifiBattleTowerDownloadData_GetMatchIndices(const WifiBattleTowerDownloadData *data, u8 *out);
 BOOL WifiBattleTowerDownloadData_HasMatchListData(const WifiBattleTowerDownloadData *data);
 void *WifiBattleTowerDownloadData_AllocMatchList(const WifiBattleTowerDownloadData *data, u32 heapId);
+// Downloaded opponent `index` (0-6) as the battle's opponent record.
+void WifiBattleTowerDownloadData_BuildOpponent(const WifiBattleTowerDownloadData *data, FrontierTrainerData *out,
+                                               u32 index);
 
 // ---------------------------------------------------------------- trade station
 

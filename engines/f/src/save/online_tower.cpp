@@ -2,10 +2,13 @@
 // area inside the battle frontier block, and the trade station block.
 #include "f/online_tower.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "f/battle_frontier.h"
+#include "f/frontier_trainer_data.h"
 #include "f/heap.h"
+#include "f/message_bank.h"
 #include "f/save_data.h"
 #include "f/services.h"
 
@@ -14,7 +17,8 @@ namespace QZ_NS {
 namespace {
 constexpr u32 BLOCK_FRONTIER = 23, BLOCK_GLOBAL_TRADE = 26, ROOM_MODE_NONE = 5, ROOM_MODE_LAST = 6,
               TOWER_MEMBER_NEXT_OPPONENT = 1, TOWER_MEMBER_COUNTER1 = 2, TOWER_MEMBER_COUNTER2 = 3,
-              TOWER_MEMBER_COUNTER3 = 4;
+              TOWER_MEMBER_COUNTER3 = 4, ARCHIVE_MESSAGES = 26, BANK_STOCK_NAMES = 22, STOCK_NAME_FIRST = 22,
+              PROFILE_FLAG_STOCK_NAME = 1 << 0, PROFILE_FLAG_SECOND_STOCK_NAME = 1 << 1, STOCK_NAME_HEAP = 0;
 } // namespace
 
 static BOOL Bad(BOOL bad) {
@@ -229,6 +233,42 @@ void *WifiBattleTowerDownloadData_AllocMatchList(const WifiBattleTowerDownloadDa
   void *copy = Heap_Alloc(heapId, sizeof data->matchList);
   if (copy) std::memcpy(copy, data->matchList, sizeof data->matchList);
   return copy;
+}
+
+void WifiBattleTowerDownloadData_BuildOpponent(const WifiBattleTowerDownloadData *data, FrontierTrainerData *out,
+                                               u32 index) {
+  std::memset(out, 0, sizeof *out);
+  if (index >= TOWER_DOWNLOADED_OPPONENTS) {
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": downloaded opponent %u is past the %d stored\n", (unsigned)index,
+                 TOWER_DOWNLOADED_OPPONENTS);
+    return;
+  }
+  const WifiPlayerProfile &p = data->opponents[index];
+  out->trainerId = FRONTIER_ONLINE_TRAINER_ID;
+  out->trainerClass = p.trainerClass;
+  BOOL stock = (p.flags & PROFILE_FLAG_STOCK_NAME) != 0;
+  if (!stock) {
+    u32 end = 0;
+    while (end < WIFI_PLAYER_NAME_LENGTH && p.name[end] != 0xFFFF) end++;
+    if (end == WIFI_PLAYER_NAME_LENGTH) {
+      // The downloaded name never ends in its field: shown under a stock name.
+      std::fprintf(stderr, "qzport: " QZ_NS_STR ": downloaded opponent %u: the name has no end; a stock name\n",
+                   (unsigned)index);
+      stock = TRUE;
+    } else {
+      std::memcpy(out->name, p.name, sizeof out->name);
+    }
+  }
+  if (stock) {
+    out->name[0] = 0xFFFF;  // a bank without the entry leaves an empty name
+    const u32 entry = STOCK_NAME_FIRST + ((p.flags & PROFILE_FLAG_SECOND_STOCK_NAME) ? 1 : 0);
+    MessageBank_GetFromVARC(ARCHIVE_MESSAGES, BANK_STOCK_NAMES, entry, STOCK_NAME_HEAP, out->name,
+                            FRONTIER_TRAINER_NAME_LENGTH);
+  }
+  out->introduction = p.sentences[0];
+  out->winSentence = p.sentences[1];
+  out->loseSentence = p.sentences[2];
+  std::memcpy(out->voskels, p.team, TOWER_TEAM_BYTES);
 }
 
 // ---------------------------------------------------------------- trade station
