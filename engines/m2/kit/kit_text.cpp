@@ -528,6 +528,7 @@ Bytes MessageArchive() {
   VStatusRibbonMessageFiles(members);
   VoskzuvHabitatMessageFiles(members);
   GameClearMessageFiles(members);
+  members[99] = MusicalShotMessageFile();  // the musical photo's
   return romfix::Varc(members);
 }
 
