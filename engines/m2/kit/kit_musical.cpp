@@ -285,7 +285,7 @@ void PhotoTables(std::vector<Table> &t) {
   for (int i = 0; i < 4; i++) bb.push_back(0);
   t.push_back({"mus_shot_photo_sBillboardSetup", "u16*2,s32*3,u16*4,u8*4", bb});
   t.push_back({"mus_shot_photo_sVoskPosX", "s32", Words({44 * 4096, 100 * 4096, 156 * 4096, 212 * 4096})});
-  t.push_back({"mus_shot_photo_sTopScorerOffset", "s32", Vec(0, -8 * 4096, 0)});
+  t.push_back({"mus_shot_photo_sTopScorerOffset", "s32", Vec(4 * 4096, -8 * 4096, 0)});
   t.push_back({"mus_shot_photo_sLightDepth", "s32", Words({60 * 4096})});
   t.push_back({"musical_shot_MUSICAL_SHOT_VRAM_CONFIG", "s32*12",
                Words({0x02, 0, 0x04, 0, 0x10, 0, 0x08, 0, 0x01, 0x40, 0x10, 0x10})});
