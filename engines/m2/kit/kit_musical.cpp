@@ -243,6 +243,14 @@ romfix::File ActingArchive() {
   m[29] = PropTexture(0x33);  // the performers' shadow, 64 x 64
   m[55] = LzLiterals(ActingScriptBlock({high, mid, low}, {0, 1, 2}));
   m[75] = LzLiterals(ActingScriptBlock({vosk}, {0}));
+  // Base program 5's stage set: a model with one texture (no kit program uses it; the photo's cases do).
+  {
+    g3dfix::TexData tex;
+    tex.images.assign(32 * 32 / 2, 0x11);
+    for (int i = 0; i < 16; i++) Add16(tex.palettes, i ? 0x7FFF : 0);
+    tex.paletteNames = {{"set", 0, 0}};
+    m[35] = g3dfix::Bmd0({g3dfix::Model("set", {"root"})}, {{"set", 3u << 26 | 2u << 20 | 2u << 23, 32 | 32 << 11}}, tex);
+  }
   // The item buttons' frames (one sequence a hand) and icons (two 64-tile
   // areas, one cell a hand, cleared).
   m[0] = StagePalettes(2, 0x7FFF);
@@ -256,7 +264,53 @@ romfix::File ActingArchive() {
   return {ArchivePath(46), romfix::Varc(m)};
 }
 
+// The photo: the stage's camera, layers and billboard scene; the four places
+// 56 pixels apart, the top scorers raised by 8 and the lights behind; the
+// application's display as the stage's, its return button in the bottom
+// right corner.
+void PhotoTables(std::vector<Table> &t) {
+  t.push_back({"mus_shot_photo_MUS_SHOT_PHOTO_CAMERA_POS", "s32", Vec(8 * 4096, 6 * 4096, 100 * 4096)});
+  t.push_back({"mus_shot_photo_MUS_SHOT_PHOTO_CAMERA_UP", "s32", Vec(0, 4096, 0)});
+  t.push_back({"mus_shot_photo_MUS_SHOT_PHOTO_CAMERA_TARGET", "s32", Vec(8 * 4096, 6 * 4096, 0)});
+  t.push_back({"mus_shot_photo_MUS_SHOT_PHOTO_EDGE_COLORS", "u16", U16s({0, 0, 0, 0, 0, 0, 0, 0})});
+  const uint8_t layers[3][3] = {{31, 0, 0}, {30, 1, 1}, {29, 2, 2}};
+  for (uint32_t n = 1; n <= 3; n++)
+    t.push_back({"mus_shot_photo_MUS_SHOT_PHOTO_BG" + std::to_string(n) + "_SETUP", "s32*2,u32*2,u8*4,u32,u8*4,s32",
+                 StageLayer(layers[n - 1][0], layers[n - 1][1], layers[n - 1][2])});
+  Bytes bb;
+  Add16(bb, 48);
+  Add16(bb, 48);
+  for (uint8_t b : Vec(4096, 4096, 4096)) bb.push_back(b);
+  for (uint16_t c : {0x7FFF, 0x7FFF, 0x7FFF, 0}) Add16(bb, c);
+  for (int i = 0; i < 4; i++) bb.push_back(0);
+  t.push_back({"mus_shot_photo_sBillboardSetup", "u16*2,s32*3,u16*4,u8*4", bb});
+  t.push_back({"mus_shot_photo_sVoskPosX", "s32", Words({44 * 4096, 100 * 4096, 156 * 4096, 212 * 4096})});
+  t.push_back({"mus_shot_photo_sTopScorerOffset", "s32", Vec(4 * 4096, -8 * 4096, 0)});
+  t.push_back({"mus_shot_photo_sLightDepth", "s32", Words({60 * 4096})});
+  t.push_back({"musical_shot_MUSICAL_SHOT_VRAM_CONFIG", "s32*12",
+               Words({0x02, 0, 0x04, 0, 0x10, 0, 0x08, 0, 0x01, 0x40, 0x10, 0x10})});
+  t.push_back({"musical_shot_MUSICAL_SHOT_LCD_CONFIG", "s32*4", Words({1, 0, 0, 1})});
+  const uint8_t lower[3][3] = {{31, 0, 0}, {29, 2, 2}, {28, 3, 3}};
+  const uint32_t lowerLayers[3] = {4, 6, 7};
+  for (uint32_t i = 0; i < 3; i++)
+    t.push_back({"mus_shot_info_MUS_SHOT_INFO_BG" + std::to_string(lowerLayers[i]) + "_SETUP",
+                 "s32*2,u32*2,u8*4,u32,u8*4,s32", StageLayer(lower[i][0], lower[i][1], lower[i][2])});
+  t.push_back({"mus_shot_info_MUS_SHOT_INFO_RETURN_RECT", "u8", Bytes{160, 191, 216, 255, 255, 0, 0, 0}});
+}
+
 }  // namespace
+
+Bytes MusicalShotMessageFile() {
+  const std::vector<uint16_t> w0 = {0xF000, 0x0100, 1, 0}, w1 = {0xF000, 0x0100, 1, 1}, w2 = {0xF000, 0x0100, 1, 2};
+  std::vector<uint16_t> date = w0;
+  date.push_back('/');
+  date.insert(date.end(), w1.begin(), w1.end());
+  date.push_back('/');
+  date.insert(date.end(), w2.begin(), w2.end());
+  return romfix::MessageFile(
+      {{date, KitText("Photo"), KitText("Shot"), KitText("Keep the photo?"), KitText("Keep"), KitText("Leave"),
+        KitText("Waiting")}});
+}
 
 // The creature sprites' orthographic camera: at the origin looking down -z.
 void MusicalTables(std::vector<Table> &t) {
@@ -281,6 +335,7 @@ void MusicalTables(std::vector<Table> &t) {
   // The item buttons around x 32 and 224 at the bottom of the lower screen.
   t.push_back({"sta_act_button_STA_ACT_BUTTON_TOUCH_RECTS", "u8",
                Bytes{144, 191, 0, 63, 144, 191, 192, 255, 255, 0, 0, 0}});
+  PhotoTables(t);
 }
 
 std::vector<romfix::File> MusicalArchives() {

@@ -157,7 +157,7 @@ Bytes ScriptMessageArchive() {
   std::vector<std::vector<uint16_t>> money = {Text("Money"), Text("$")};
   money[1].insert(money[1].end(), word2.begin(), word2.end());
   money.resize(23);
-  money[22] = Text("No wireless here");  // download play's
+  money[22] = Text("No wireless here");  // download play's and the championship menu's
   members[208] = romfix::MessageFile({money});
   members[410] = romfix::MessageFile({{Text("Common0"), Text("Common1"), Text("About")}});
   // The set-up zone's texts (zone 8's file, 2008).
@@ -227,6 +227,18 @@ Bytes IntroMessageFile() {
   for (uint16_t v : {0xF000, 0x0100, 1, 0}) named.push_back(v);
   return romfix::MessageFile(
       {{Text("Welcome"), Text("Boy"), Text("Girl"), Text("Your name?"), named, Text("Saving")}});
+}
+
+// The championship menu's texts (file 7): "H<n>"; 19 the reward line
+// "<word 0> won <word 1>".
+static Bytes ChampionshipMessageFile() {
+  std::vector<std::vector<uint16_t>> texts;
+  for (int n = 0; n < 22; n++) texts.push_back(Text(("H" + std::to_string(n)).c_str()));
+  std::vector<uint16_t> won = {0xF000, 0x0100, 1, 0};
+  for (uint16_t c : Text(" won ")) won.push_back(c);
+  for (uint16_t c : {0xF000, 0x0100, 1, 1}) won.push_back(c);
+  texts[19] = won;
+  return romfix::MessageFile({texts});
 }
 
 Bytes MessageArchive() {
@@ -528,6 +540,8 @@ Bytes MessageArchive() {
   VStatusRibbonMessageFiles(members);
   VoskzuvHabitatMessageFiles(members);
   GameClearMessageFiles(members);
+  members[99] = MusicalShotMessageFile();  // the musical photo's
+  members[7] = ChampionshipMessageFile();  // the championship menu's
   return romfix::Varc(members);
 }
 

@@ -810,6 +810,8 @@ std::vector<romfix::File> TownMapArchives();
 // The musical's prop table and stage programs (kit_musical.cpp).
 std::vector<romfix::File> MusicalArchives();
 void MusicalTables(std::vector<Table> &t);
+// The musical photo's texts (file 99): the date "<y>/<m>/<d>", the question, its answers, the wait.
+Bytes MusicalShotMessageFile();
 Bytes TownMapMessageFile();
 
 } // namespace m2kit

@@ -117,11 +117,5 @@
 
 namespace QZ_NS {
 
-// Stands in for MusShotPhoto_Create.
-MusShotPhoto *MusShotPhoto_Create(const MusicalShot *, HeapID) { return nullptr; }
-// Stands in for MusShotPhoto_Main.
-void MusShotPhoto_Main(MusShotPhoto *) {}
-// Stands in for MusShotPhoto_Delete.
-void MusShotPhoto_Delete(MusShotPhoto *) {}
 
 } // namespace QZ_NS

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+
 #include "hid_frames.h"
 #include "kit_live_entry.h"
 #include "m2_test.h"
+#include "m2/strbuf.h"
 #include "m2/battle_box.h"
 #include "m2/battle_championship.h"
 #include "m2/digitalcard_check.h"
@@ -62,6 +64,7 @@ class Championship : public M2Test {
     for (u32 f = 0; f < 20000 && !ended; f++) {
       auto *flow = mgr->current ? (BattleChampionshipFlow *)mgr->current->work : nullptr;
       BattleChampionshipFlowMenu *menu = flow ? flow->menu : nullptr;
+      lastMenu_ = menu;
       const void *open = nullptr;
       bool question = false;
       if (menu && menu->cardCheck && menu->cardCheck->menu) open = menu->cardCheck->menu, question = true;
@@ -94,11 +97,28 @@ class Championship : public M2Test {
   WifiBattleMatchLinkPlayer own_, partner_;
   WifiBattleMatchBattleSummary summary_;
   WifiBattleMatchChampionshipParam param_;
+  BattleChampionshipFlowMenu *lastMenu_ = nullptr;
 };
 
 TEST_F(Championship, BOnTheTopMenuLeavesTheMatchSystem) {
   ASSERT_TRUE(Run([](u32, u32) { return -1; }));
   EXPECT_EQ(param_.choice, 0u);
+}
+
+TEST_F(Championship, EachListIsAskedWithItsOwnPromptFromTheMenusTexts) {
+  // Top (prompt 0), then the online menu (prompt 9) and back, then B.
+  std::vector<std::string> prompts;
+  ASSERT_TRUE(Run([&](u32 kind, u32 n) {
+    const QJL_StrBuf *text = lastMenu_ ? lastMenu_->setup.msgBox->text : nullptr;
+    std::string s;
+    for (u32 i = 0; text && i < QJL_StrBufGetCharCount(text); i++)
+      s.push_back((char)QJL_StrBufGetStringPtr((QJL_StrBuf *)text)[i]);
+    prompts.push_back(s);
+    return kind == 0 && n == 0 ? 0 : -1;
+  }));
+  ASSERT_GE(prompts.size(), 2u);
+  EXPECT_EQ(prompts[0], "H0");
+  EXPECT_EQ(prompts[1], "H9");
 }
 
 TEST_F(Championship, TheLiveCardCheckRetiresTheCompetitionIntoTheSave) {

@@ -26,9 +26,10 @@ class MusicalShow : public m2test::CreatureGameSystemTest {
  protected:
   void SetUp() override {
     CreatureGameSystemTest::SetUp();
-    // The dressing room and the stage have their own cases; here they end at once.
+    // The dressing room, the stage and the photo have their own cases; here they end at once.
     MUSICAL_DRESSUP_PROC_FUNCTIONS = {Ends, Ends, Ends};
     MUSICAL_STAGE_PROC_FUNCTIONS = {Ends, Ends, Ends};
+    MUSICAL_SHOT_PROC_FUNCTIONS = {Ends, Ends, Ends};
     gd_ = GSYS_GetGameData(&sys_);
     PartyVsk *c = VoskParty_NewVsk(25, 20, 1, 0, 0, 0);
     VoskParty_AddVsk(GameData_GetParty(gd_), c);
@@ -122,20 +123,20 @@ TEST_F(MusicalShow, ThePhotographMarksEveryTopScoreAndRanksTiesByPosition) {
     Stage(c.totals, 2, 0);
     MusicalEvent_MakeShot(&w_);
     ASSERT_NE(w_.shot, nullptr);
-    const MusicalShot *shot = w_.shot->shot;
-    EXPECT_EQ((shot->bits >> 5) & 0xF, c.topBits) << c.totals[0];
-    EXPECT_EQ((shot->bits >> 27) & 3, 2u) << "the player's position";
+    const MusicalShotData *shot = w_.shot->shot;
+    EXPECT_EQ((shot->header >> 5) & 0xF, c.topBits) << c.totals[0];
+    EXPECT_EQ((shot->header >> 27) & 3, 2u) << "the player's position";
     EXPECT_EQ(w_.shot->mode, 1u);
-    EXPECT_EQ(w_.shot->saveShot, MusicalSave_GetShot(save_));
+    EXPECT_EQ(w_.shot->save, save_);
     EXPECT_EQ(shot->trailer[0], 23);
     EXPECT_EQ(shot->trailer[1], 1);
-    EXPECT_EQ(shot->pos[3].personality, 3u);
+    EXPECT_EQ(shot->vosks[3].personality, 3u);
     // Position 1 holds the first computer performer: its trainer's name from the kit.
-    EXPECT_EQ(shot->pos[1].trainerName[0], 'A');
-    EXPECT_EQ(shot->pos[1].trainerName[2], 'a');
-    EXPECT_EQ(shot->pos[1].trainerName[3], 0xFFFF);
-    EXPECT_EQ(shot->pos[0].props[0].prop, MUSICAL_NO_PROP);
-    EXPECT_EQ(shot->pos[0].props[0].slot, 10);
+    EXPECT_EQ(shot->vosks[1].ownerName[0], 'A');
+    EXPECT_EQ(shot->vosks[1].ownerName[2], 'a');
+    EXPECT_EQ(shot->vosks[1].ownerName[3], 0xFFFF);
+    EXPECT_EQ(shot->vosks[0].props[0].prop, MUSICAL_NO_PROP);
+    EXPECT_EQ(shot->vosks[0].props[0].equipPos, 10);
     for (u32 r = 0; r < 4; r++) EXPECT_EQ(MusicalEvent_GetPosAtRank(&w_, r), c.ranking[r]) << r;
     MusicalEvent_Release(&w_);
   }

@@ -541,15 +541,17 @@ TEST_F(MusicalApps, TheDressUpRoomGetsTheParticipantAndTheSaveAndLeavesNothingBe
 
 TEST_F(MusicalApps, ThePhotoViewerShowsTheSavedPhotoAndFreesItsParameter) {
   const u32 before = QJL_HeapGetFreeSize(GAMESYS_EVENT_HEAP);
-  MusicalShotCall seen{};
+  MusicalShotParam seen{};
   seen.mode = 0xFF;
   Exec(Scrcmd_Musical_MusicalCall, "MusicalCall", {0, 2});
   ASSERT_TRUE(AwaitEvents([&] {
-    if (gAppParam && seen.mode == 0xFF) seen = *(const MusicalShotCall *)gAppParam;
+    if (gAppParam && seen.mode == 0xFF) seen = *(const MusicalShotParam *)gAppParam;
   }));
   EXPECT_EQ(seen.mode, 0u);
-  EXPECT_EQ(seen.zero[0], 1u);
-  EXPECT_EQ(seen.zero[1], 1u);
+  EXPECT_EQ(seen.loadOvl211, 1u);
+  EXPECT_EQ(seen.loadOvl210, 1u);
+  EXPECT_EQ(seen.save, nullptr);
+  EXPECT_EQ(seen.comm, nullptr);
   EXPECT_EQ((void *)seen.shot, MusicalSave_GetShot(getAddressOfMusicalDataInfo(GameData_GetSaveControl(gd_))));
   EXPECT_EQ(QJL_HeapGetFreeSize(GAMESYS_EVENT_HEAP), before) << "the parameter and its holder are freed";
 }

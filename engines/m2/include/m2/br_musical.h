@@ -15,7 +15,7 @@ namespace QZ_NS {
 
 struct BmpOam;
 struct MusShotPhoto;
-struct MusicalShot;
+struct MusicalShotData;
 struct PrintQueue;
 
 enum : u32 {
@@ -35,7 +35,7 @@ struct BrMusicalSendWork {
   BmpOam *bmpOam;
   PrintQueue *queue;
   HeapID heap;
-  MusicalShot *shot;
+  MusicalShotData *shot;
   u32 counter;
   BrMusicalSendParam *param;
   u32 photoShown;

@@ -6,6 +6,7 @@
 #include "fx/fx_vec.h"
 #include "m2/heap.h"
 #include "m2/musical_program.h"
+#include "m2/musical_shot.h"
 #include "m2/proc.h"
 #include "m2/strbuf.h"
 #include "m2/wordset.h"
@@ -33,7 +34,6 @@ enum : u32 {
   MUSICAL_GIFT_LISTS = 7,
   MUSICAL_GIFT_LIST_PROPS = 40,
   MUSICAL_GIFT_NONE = 4,
-  MUSICAL_SHOT_SIZE = 432,
   MUSICAL_NAME_CHARS = 8,
 };
 
@@ -41,37 +41,6 @@ enum : u32 {
 // and the communication work in linked play.
 struct MusicalLinkRecord {
   void *event;
-  void *comm;
-};
-
-// A photograph of the final pose, as the save keeps it.
-struct MusicalShotProp {
-  u16 prop;
-  u16 value;
-  u8 slot;
-  u8 zero[3];
-};
-struct MusicalShotPos {
-  u16 species;
-  u8 looks;
-  u8 zero;
-  u32 personality;
-  u16 trainerName[MUSICAL_NAME_CHARS];
-  MusicalShotProp props[MUSICAL_BODY_PLACES];
-};
-struct MusicalShot {
-  u32 bits;
-  MusicalShotPos pos[MUSICAL_POSITIONS];
-  u16 title[37];
-  u8 trailer[2];
-};
-static_assert(sizeof(MusicalShotPos) == 88 && sizeof(MusicalShot) == MUSICAL_SHOT_SIZE, "the photograph");
-
-struct MusicalShotCall {
-  u32 mode;
-  u32 zero[2];
-  MusicalShot *shot;
-  void *saveShot;
   void *comm;
 };
 
@@ -89,7 +58,7 @@ struct MusicalEventWork {
   void *comm;
   MusicalDressUpParam *dressUp;
   MusicalStageParam *stage;
-  MusicalShotCall *shot;
+  MusicalShotParam *shot;
   MusicalProgram *program;
   MusicalVoskParam *performer;
   MusicalSave *musicalSave;
@@ -124,7 +93,6 @@ void MusicalEvent_RecordShow(MusicalEventWork *w);
 void MusicalEvent_Release(MusicalEventWork *w);
 
 // ---- services of other units the event calls
-extern PROC_FUNCTIONS MUSICAL_SHOT_PROC_FUNCTIONS;
 void GameBeacon_BroadcastMusical(const QJL_StrBuf *name);
 GameEvent *EventMapChange_CreateGridDefault(GameSystem *system, Field *field, u32 zone, const VEC_Vec *pos, u32 flag);
 void MusComm_SetUp(void *comm, PlayerInfo *info, BoxVsk *creature, GameCommSys *commSys, MusicalProgramData *data,

@@ -172,30 +172,30 @@ void BuildStage(MusicalEventWork *w) {
   MusicalProgram_CalcPoints(HEAP_WORK, w->program, w->stage);
 }
 
-void FillShotPos(MusicalEventWork *w, u32 pos, MusicalShotPos *out) {
+void FillShotPos(MusicalEventWork *w, u32 pos, MusicalShotVosk *out) {
   for (MusicalShotProp &p : out->props) p = {MUSICAL_NO_PROP, 0, NO_SLOT, {0, 0, 0}};
   MusicalVoskParam *v = PerformerAt(w, pos);
   if (!v) return;
   out->species = v->species;
-  out->looks = (u8)((v->sex & 3) | (v->rare & 1) << 2 | (v->form & 0x1F) << 3);
+  out->look = (u8)((v->sex & 3) | (v->rare & 1) << 2 | (v->form & 0x1F) << 3);
   out->personality = v->personality;
   if (PlayerInfo *info = OwnerInfo(w, pos)) {
-    std::memcpy(out->trainerName, GetPlayerName(info), sizeof out->trainerName);
+    std::memcpy(out->ownerName, GetPlayerName(info), sizeof out->ownerName);
   } else {
     // Up to 8 characters, a full name without its terminator.
     QJL_StrBuf *name = NpcName(w, MSG_NPC_TRAINERS, NpcAt(w, pos), HEAP_WORK);
     const u16 *chars = QJL_StrBufGetStringPtr(name);
     BOOL ended = FALSE;
-    for (u32 i = 0; i < MUSICAL_NAME_CHARS; i++) {
+    for (u32 i = 0; i < MUSICAL_SHOT_NAME_CHARS; i++) {
       ended = ended || chars[i] == CHAR_EOM;
-      out->trainerName[i] = ended ? (u16)CHAR_EOM : chars[i];
+      out->ownerName[i] = ended ? (u16)CHAR_EOM : chars[i];
     }
     QJL_StrBufFree(name);
   }
   for (u32 e = 0; e < MUSICAL_EQUIPS; e++) {
     const MusicalEquip &q = v->equips[e];
     if (q.prop == MUSICAL_NO_PROP || q.order >= MUSICAL_BODY_PLACES) continue;
-    out->props[q.order] = {q.prop, (u16)q.angle, (u8)e, {0, 0, 0}};
+    out->props[q.order] = {q.prop, q.angle, (u8)e, {0, 0, 0}};
   }
 }
 
@@ -340,8 +340,8 @@ void MusicalEvent_AddLikedPropPoints(MusicalEventWork *w) {
 }
 
 void MusicalEvent_MakeShot(MusicalEventWork *w) {
-  MusicalShotCall *call = (MusicalShotCall *)QJL_HeapAlloc(HEAP_WORK, sizeof(MusicalShotCall), TRUE);
-  MusicalShot *shot = (MusicalShot *)QJL_HeapAlloc(HEAP_WORK, sizeof(MusicalShot), TRUE);
+  MusicalShotParam *call = (MusicalShotParam *)QJL_HeapAlloc(HEAP_WORK, sizeof(MusicalShotParam), TRUE);
+  MusicalShotData *shot = (MusicalShotData *)QJL_HeapAlloc(HEAP_WORK, sizeof(MusicalShotData), TRUE);
   std::memset(call, 0, sizeof *call);
   std::memset(shot, 0, sizeof *shot);
   call->shot = shot;
@@ -358,16 +358,16 @@ void MusicalEvent_MakeShot(MusicalEventWork *w) {
     if (total == best) top |= 1u << p;
   }
   const u32 base = w->program ? MusicalProgram_GetBaseProgramId(w->program) : 0;
-  shot->bits = (base & 0x1F) | top << 5 | (date.year & 0x7F) << 9 | (date.month & 0x1F) << 16 | (date.day & 0x3F) << 21 |
+  shot->header = (base & 0x1F) | top << 5 | (date.year & 0x7F) << 9 | (date.month & 0x1F) << 16 | (date.day & 0x3F) << 21 |
                (w->ownPos & 3u) << 27;
   QJL_StrBuf *title = MusicalEvent_GetProgramTitle(w, HEAP_WORK);
   QJL_StrBufStoreString(title, shot->title, MUSICAL_TITLE_CHARS);
   QJL_StrBufFree(title);
   shot->trailer[0] = 23;
   shot->trailer[1] = 1;
-  for (u32 p = 0; p < MUSICAL_POSITIONS; p++) FillShotPos(w, p, &shot->pos[p]);
-  call->mode = 1;
-  call->saveShot = MusicalSave_GetShot(w->musicalSave);
+  for (u32 p = 0; p < MUSICAL_POSITIONS; p++) FillShotPos(w, p, &shot->vosks[p]);
+  call->mode = MUSICAL_SHOT_MODE_KEEP;
+  call->save = w->musicalSave;
   call->comm = w->comm;
   // The ranking: ties keep the lower position first.
   for (u32 p = 0; p < MUSICAL_POSITIONS; p++) w->ranking[p] = (u8)p;

@@ -47,7 +47,6 @@ enum : u32 {
   NAME_BUFFER = 38,
   OVL_SHOT = 209,
   OVL_VOSK_SELECT = 20,
-  SHOT_PARAM_SIZE = 40,
   DRESSUP_PARAM_SIZE = 24,
   SHOW_CALL_SIZE = 24,
   MATCH_RECORD_SIZE = 16,
@@ -281,12 +280,12 @@ u32 Scrcmd_Musical_MusicalCall(VM *vm, FieldScriptEnv *env) {
     VM_Halt(vm);
     return SCRCMD_WAIT;
   }
-  MusicalShotCall *param = (MusicalShotCall *)QJL_HeapAlloc(HEAP_EVENT, SHOT_PARAM_SIZE, TRUE);
-  std::memset(param, 0, SHOT_PARAM_SIZE);
-  param->mode = 0;
-  param->zero[0] = 1;
-  param->zero[1] = 1;
-  param->shot = (MusicalShot *)MusicalSave_GetShot(Block(env));
+  MusicalShotParam *param = (MusicalShotParam *)QJL_HeapAlloc(HEAP_EVENT, sizeof(MusicalShotParam), TRUE);
+  std::memset(param, 0, sizeof(MusicalShotParam));
+  param->mode = MUSICAL_SHOT_MODE_VIEW;
+  param->loadOvl211 = 1;
+  param->loadOvl210 = 1;
+  param->shot = (MusicalShotData *)MusicalSave_GetShot(Block(env));
   void **holder = (void **)QJL_HeapAlloc(HEAP_EVENT, sizeof(void *), TRUE);
   *holder = param;
   GameEvent *event = EventFieldSubprocessTransition_CreateWithCallback(system, system ? GSYS_GetField(system) : nullptr,

@@ -70,7 +70,7 @@ static void BrMusical_StopBusy(BrBallEff *eff) { BrBallEff_Start(eff, BALL_WAIT,
 
 // The upper screen gives its side bars, picture and palette to the 3D photo,
 // and takes them back after it.
-static MusShotPhoto *BrMusical_PhotoOn(BrSidebar *sidebar, BrRes *res, BrGraphic *graphic, const MusicalShot *shot,
+static MusShotPhoto *BrMusical_PhotoOn(BrSidebar *sidebar, BrRes *res, BrGraphic *graphic, const MusicalShotData *shot,
                                        HeapID heap) {
   if (sidebar) BrSidebar_SetVisible(sidebar, UPPER_DISPLAY, FALSE);
   BrRes_UnloadBG(res, UPPER_BG);
@@ -259,7 +259,7 @@ static int BrMusicalSend_ProcInit(QJL_Proc *proc, int *, void *param, void *) {
   w->bmpOam = BmpOam_Init(heap, unit);
   w->ballEff[0] = BrBallEff_Init(unit, p->res, 0, heap);
   w->ballEff[1] = BrBallEff_Init(unit, p->res, 1, heap);
-  w->shot = (MusicalShot *)MusicalSave_GetShot(getAddressOfMusicalDataInfo(GameData_GetSaveControl(p->gameData)));
+  w->shot = (MusicalShotData *)MusicalSave_GetShot(getAddressOfMusicalDataInfo(GameData_GetSaveControl(p->gameData)));
   BrMusicalSend_CreatePhoto(w);
   BrMusicalSend_CreateButtons(w);
   w->seq = BrSeq_Init(w, BrMusicalSend_SeqFadeIn, heap);
@@ -352,7 +352,7 @@ static void BrMusicalLook_CreatePhoto(BrMusicalLookWork *w) {
   if (w->photoShown) return;
   BrMusicalLookParam *p = w->param;
   const u8 *e = (const u8 *)BrMusicalLook_Entry(w);
-  const MusicalShot *shot = e ? (const MusicalShot *)(e + BR_MUSICAL_ENTRY_PHOTO_AT) : nullptr;
+  const MusicalShotData *shot = e ? (const MusicalShotData *)(e + BR_MUSICAL_ENTRY_PHOTO_AT) : nullptr;
   w->photo = BrMusical_PhotoOn(p->sidebar, p->res, p->graphic, shot, w->heap);
   w->photoShown = 1;
 }

@@ -14,4 +14,7 @@ set(M2_APP_MUSICAL
   src/application/musical/sta_act_button.cpp
   src/application/musical/dup_fitting_item.cpp
   src/application/musical/dup_fitting_rule.cpp
-  src/application/musical/dup_fitting.cpp)
+  src/application/musical/dup_fitting.cpp
+  src/application/musical/mus_shot_photo.cpp
+  src/application/musical/musical_shot.cpp
+  src/application/musical/mus_shot_info.cpp)
