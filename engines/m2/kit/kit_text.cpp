@@ -528,6 +528,7 @@ Bytes MessageArchive() {
   VStatusRibbonMessageFiles(members);
   VoskzuvHabitatMessageFiles(members);
   GameClearMessageFiles(members);
+  BattleScenarioMessageFiles(members);
   return romfix::Varc(members);
 }
 
