@@ -172,16 +172,18 @@ void BattleScenarioTables(std::vector<Table> &t) {
   t.push_back({"b_scenario_graphic_sBScenarioMarkerPositions", "s16", U16s({38, 39})});
 
   // The choice screen: boxes on frame 6 ({0, 5y, 32, 4}), their windows on
-  // frame 4, touch rectangles over each box's rows.
+  // frame 4, touch rectangles 40 pixels apart.
   t.push_back({"b_choice_main_sBChoicePaletteLoads", "u8", Bytes{4, 1, 0, 2, 255, 0, 0, 0}});
   t.push_back({"b_choice_main_sBChoiceCharLoads", "u8", Bytes{6, 2, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0}});
   for (uint32_t n = 2; n <= 4; n++) {
     const std::string k = std::to_string(n);
     t.push_back({"b_choice_main_sBChoiceScreenLoads" + k, "u8", Bytes{6, (uint8_t)(1 + n), 0, 0, 255, 0, 0, 0, 255, 0, 0, 0}});
     Bytes windows, rects, cursor, boxes;
+    // Every layout's touch table has all four rows: a touch on a row past
+    // the count is the screen's to ignore.
+    for (uint32_t i = 0; i < 4; i++) AddRect(rects, (uint8_t)(40 * i), (uint8_t)(40 * i + 31), 0, 255);
     for (uint32_t i = 0; i < n; i++) {
       Win(windows, 2, (uint8_t)(1 + 5 * i), 28, 2);
-      AddRect(rects, (uint8_t)(40 * i), (uint8_t)(40 * i + 31), 0, 255);
       for (uint32_t c = 0; c < 4; c++) Add16(cursor, (uint16_t)(4 * i + c));
       for (uint32_t v : {0u, 5 * i, 32u, 4u}) Add16(boxes, (uint16_t)v);
     }
