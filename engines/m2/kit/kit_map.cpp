@@ -477,8 +477,8 @@ std::vector<romfix::File> CameraArchives() {
   std::vector<Bytes> boundSets(8, bounds);
   return {{ArchivePath(59), romfix::Varc({records})},
           {ArchivePath(109), romfix::Varc(boundSets)},
-          {ArchivePath(100), romfix::Varc({Bytes{}})},
-          {ArchivePath(101), romfix::Varc({rect})}};
+          {ArchivePath(100), romfix::Varc(BattleScenarioMembers())},
+          {ArchivePath(101), romfix::Varc(BattleChoiceMembers(rect))}};
 }
 
 // Map matrices (archive 9) and the map replacement table (archive 10).

@@ -542,6 +542,7 @@ Bytes MessageArchive() {
   GameClearMessageFiles(members);
   members[99] = MusicalShotMessageFile();  // the musical photo's
   members[7] = ChampionshipMessageFile();  // the championship menu's
+  BattleScenarioMessageFiles(members);
   return romfix::Varc(members);
 }
 

@@ -235,6 +235,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   UnionMsgTables(t);
   UnionFigureTables(t);
   UnionSituationTables(t);
+  BattleScenarioTables(t);
   return t;
 }
 

@@ -813,5 +813,12 @@ void MusicalTables(std::vector<Table> &t);
 // The musical photo's texts (file 99): the date "<y>/<m>/<d>", the question, its answers, the wait.
 Bytes MusicalShotMessageFile();
 Bytes TownMapMessageFile();
+// The film battle's scenario and choice screens (kit_battle_scenario.cpp):
+// their tables, their archives' members (shared with the field's camera
+// areas in 100 and 101) and film 1's script file.
+void BattleScenarioTables(std::vector<Table> &t);
+std::vector<Bytes> BattleScenarioMembers();
+std::vector<Bytes> BattleChoiceMembers(const Bytes &cameraZones);
+void BattleScenarioMessageFiles(std::vector<Bytes> &members);
 
 } // namespace m2kit

@@ -77,16 +77,6 @@ QZ_MACHBSS u32 gBtlvEffectBusyLeft;
 // living creature behind the front.
 QZ_MACHBSS u8 gBtlvListPick;
 
-namespace {
-void ViewCall(const char *name, u32 a = 0, u32 b = 0, u32 c = 0) {
-  if (gBtlvCallCount >= BTLV_CALL_LOG) return;
-  gBtlvCalls[gBtlvCallCount] = name;
-  gBtlvCallArgs[gBtlvCallCount][0] = a;
-  gBtlvCallArgs[gBtlvCallCount][1] = b;
-  gBtlvCallArgs[gBtlvCallCount][2] = c;
-  gBtlvCallCount++;
-}
-} // namespace
 
 // ---- the bag and the party list, as the cases script them, and the
 // queues a case's lower-screen feed reads (pages 0-3). Each page answers its
@@ -104,15 +94,4 @@ QZ_MACHBSS u8 gBtlvPageAnswerRead[BTLV_PAGES];
 QZ_MACHBSS u32 gBtlvPageOpened[BTLV_PAGES];  // how often each page opened
 // 1 + the party index the test bag's answer names for its item, 0 none.
 QZ_MACHBSS u8 gBtlvBagTarget;
-// Stands in for the studio's scenario screen: ends at once.
-void BScenarioMain_Start(BtlvScenarioParam *param) {
-  ViewCall("BScenarioMain_Start", param->value);
-  param->finished = 1;
-}
-// Stands in for the studio's choice screen: ends at once.
-void BChoiceMain_Start(BtlvChoiceParam *param) {
-  ViewCall("BChoiceMain_Start", param->count);
-  param->finished = 1;
-}
-
 } // namespace QZ_NS

@@ -7,6 +7,7 @@
 #include "m2/proc.h"
 #include "m2/pass_power.h"
 #include "m2/text_rnd.h"
+#include "m2/wipe.h"
 #include "m2/snd.h"
 #include "qvssnd/qvssnd.h"
 #include "hid_frames.h"
@@ -34,10 +35,12 @@ static inline void StartMusicStack() {
 inline constexpr int kBattleFrames = 20000;
 
 // One frame of a process as the game's loop runs it: the process, then the
-// frame's brightness step (the lower screen's fade-in waits on it).
+// frame's brightness step (the lower screen's fade-in waits on it) and
+// wipe (the film's lower-screen screens wait on theirs).
 inline int ProcessFrame(QZ_NS::QJL_ProcMgr *mgr) {
   const int running = QZ_NS::QJL_ProcMgrUpdate(mgr);
   QZ_NS::BrightnessController_Update();
+  QZ_NS::QJL_WipeMain();
   return running;
 }
 

@@ -14,7 +14,12 @@
 #include "romfix/romfix.h"
 #include "m2/btl_main.h"
 #include "m2/btl_setup.h"
+#include "m2/b_scenario.h"
 #include "m2/btlv_core.h"
+#include "m2/btlv_effect.h"
+#include "m2/key.h"
+#include "m2/proc.h"
+#include "m2/tcb.h"
 #include "m2/vsk.h"
 
 namespace QZ_NS {
@@ -162,6 +167,42 @@ TEST_F(StudioBattle, TheEndingsCutinFollowsItsVariant) {
     EXPECT_EQ(shown->studioResult, c.ending);
     EXPECT_EQ(EffectsStarted(EFFECT_CUTIN_OPEN), c.cutins);
   }
+}
+
+// The turn-1 scene's three choices come up on the choice screen through the
+// battle view; the second box touched is the film's choice: its line and
+// reply play, and the shot keeps it.
+TEST_F(StudioBattle, TheChoiceScreensTouchedBoxIsTheFilmsChoice) {
+  BtlSetup *shot = Film(1);
+  m2test::Msgs().count = 0;
+  static PROC_FUNCTIONS procs = {BtlMain_ProcInit, BtlMain_ProcMain, BtlMain_ProcExit};
+  QJL_ProcMgr *mgr = QJL_ProcMgrCreate(0);
+  QJL_ProcMgrQueueProc(mgr, -1, &procs, shot);
+  int frames = 0, touched = 0;
+  s32 count = 0;
+  do {
+    BChoiceWork *choice = nullptr;
+    if (QJL_TCBMgr *m = BtlvEffect_GetTCBManager())
+      for (QJL_TCB *t = m->sentinel.next; m->used && t && t != &m->sentinel; t = t->next)
+        if (t->func == BChoiceMain_Task) choice = (BChoiceWork *)t->work;
+    const bool waiting = choice && choice->step == BCHC_STEP_INPUT && !(choice->flags & BCHC_SKIP_INPUT);
+    if (waiting) count = choice->param->count;
+    m2test::HoldKeys(!choice && frames % 2 ? (u32)KEY_A : 0u);
+    m2test::TouchAt(waiting ? 100 : -1, 50);  // the kit's second box
+    if (waiting) touched++;
+    GCTX_HIDUpdate();
+  } while (m2test::ProcessFrame(mgr) != 0 && ++frames < m2test::kBattleFrames);
+  QJL_ProcMgrFree(mgr);
+  ASSERT_LT(frames, m2test::kBattleFrames);
+  EXPECT_EQ(touched, 1);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(shot->studioChoices[0], 1);
+  std::vector<u32> lines;
+  const m2test::MsgLog &log = m2test::Msgs();
+  for (u32 i = 0; i < log.count && i < m2test::MsgLog::kSize; i++)
+    if (log.entries[i][0] >> 16 == BTLV_STR_MOVIE_SCRIPT) lines.push_back(log.entries[i][0] & 0xFFFF);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), 32u), lines.end()) << "the second choice's line";
+  EXPECT_NE(std::find(lines.begin(), lines.end(), 33u), lines.end()) << "and its reply";
 }
 
 } // namespace btlstudiobattle

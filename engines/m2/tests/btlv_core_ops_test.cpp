@@ -4,6 +4,8 @@
 // that hold while the effect system is busy, the yes/no question and the
 // pilot's view of it, the selections and the bag's and party list's screens.
 #include "m2/btlv_core_ops.h"
+#include "m2/key.h"
+#include "m2/wipe.h"
 
 #include <algorithm>
 #include <cstring>
@@ -817,16 +819,26 @@ TEST_F(ViewOps, TheStudiosAudienceAndTypeIconsShowOnlyInTheirOwnMode) {
   }
   setup_->miscBits = 0;
 
-  // The scenario screen: one at a time, ended at once, the movie's id handed on.
+  // The scenario screen: one at a time, the movie's id and the turn handed
+  // on; the action selection's cut (the close request) ends it.
   setup_->studioDataId = 7;
-  gBtlvCallCount = 0;
+  core_->choiceParam.finished = 9;
   BtlvCore_StartScenario(core_, 3);
   BtlvCore_StartChoice(core_);  // ignored while the scenario runs
-  EXPECT_EQ(core_->scenarioParam.movieId, 7);
-  EXPECT_TRUE(Until([&] { return BtlvCore_WaitScenario(core_); }));
-  const std::vector<std::string> names = Names();
-  EXPECT_EQ(std::count(names.begin(), names.end(), "BScenarioMain_Start"), 1);
-  EXPECT_EQ(std::count(names.begin(), names.end(), "BChoiceMain_Start"), 0);
+  EXPECT_EQ(core_->scenarioParam.movieNumber, 7u);
+  EXPECT_EQ(core_->scenarioParam.currentLine, 3);
+  BtlvCore_QuitScenario(core_);
+  GCTX_HIDSetUsingTouch(FALSE);
+  bool done = false;
+  for (int n = 0; n < m2test::kBattleFrames && !done; n++) {
+    done = BtlvCore_WaitScenario(core_);
+    view_.Frame();
+    QJL_WipeMain();
+  }
+  EXPECT_TRUE(done);
+  EXPECT_EQ(core_->scenarioParam.finished, 1);
+  EXPECT_EQ(core_->choiceParam.finished, 9);
+  EXPECT_TRUE(GCTX_HIDIsUsingTouch()) << "a close request leaves touch mode on";
 }
 
 // A client without a view (a bare battle) runs its display commands: the

@@ -111,26 +111,32 @@ struct BtlvBagParam {
 typedef BPlistSetup BtlvPartyListParam;
 
 
-struct BtlvScenarioParam {
-  u8 finished;
+// The film battle's scenario screen's record: the core fills it, the screen
+// sets finished as the last act of its teardown.
+struct BScenarioParam {
+  QJL_Font *font;  // the battle's; all text but the script title and page numbers
   HeapID heap;
-  QJL_Font *font;
-  VoskParty *party;  // client 1's
-  u8 movieId;
-  u32 quitRequest;
-  u8 second;  // cleared at start
-  u32 value;
+  u8 finished;
+  VoskParty *party;  // client 1's: the co-star's cast
+  u32 movieNumber;   // the studio's movie id, low 8 bits
+  s32 currentLine;   // the film's turn, 1-based: the script line acted now
+  s32 closeRequest;  // 1: end at the next page step
+  s32 forcedEnd;     // 1: end at once
 };
+typedef BScenarioParam BtlvScenarioParam;
 
-struct BtlvChoiceParam {
-  u8 finished;
-  HeapID heap;
+// The film battle's choice screen's record: two to four lines to pick from;
+// the pick goes through result at teardown.
+struct BChoiceParam {
   QJL_Font *font;
-  u32 count;
-  QJL_StrBuf *strings[BTLV_CHOICE_STRINGS];
-  const void *data;
-  u32 result;
+  HeapID heap;
+  u8 finished;
+  s32 count;
+  QJL_StrBuf *texts[BTLV_CHOICE_STRINGS];
+  s32 *result;
+  s32 forcedEnd;  // 1: end at once with choice 0
 };
+typedef BChoiceParam BtlvChoiceParam;
 
 // The recorder screen's parameters.
 struct BtlvRecorderParam {

@@ -919,27 +919,27 @@ void BtlvCore_StartScenario(BtlvCore *core, u32 value) {
   p->heap = core->heap;
   p->font = core->largeFont;
   p->party = GetClientVoskParty(core->mainModule, 1);
-  p->movieId = (u8)GetStudioMovieId(core->mainModule);
-  p->quitRequest = 0;
-  p->second = 0;
-  p->value = value;
+  p->movieNumber = GetStudioMovieId(core->mainModule) & 0xFF;
+  p->currentLine = (s32)value;
+  p->closeRequest = 0;
+  p->forcedEnd = 0;
   core->subAppState = 1;
 }
 BOOL BtlvCore_WaitScenario(BtlvCore *core) {
   return !core || RunStudioScreen(core, TRUE, BTLV_OVL_SCENARIO, &core->scenarioParam.finished, StartScenarioApp);
 }
 void BtlvCore_QuitScenario(BtlvCore *core) {
-  if (core) core->scenarioParam.quitRequest = 1;
+  if (core) core->scenarioParam.closeRequest = 1;
 }
 
 void BtlvCore_SetupChoice(BtlvCore *core, u32 count, void *data) {
   if (!core) return;
-  core->choiceParam.count = count;
-  core->choiceParam.data = data;
+  core->choiceParam.count = (s32)count;
+  core->choiceParam.result = (s32 *)data;
 }
 // A slot past the screen's four is none.
 void BtlvCore_SetChoiceStr(BtlvCore *core, u32 index, QJL_StrBuf *str) {
-  if (core && index < BTLV_CHOICE_STRINGS) core->choiceParam.strings[index] = str;
+  if (core && index < BTLV_CHOICE_STRINGS) core->choiceParam.texts[index] = str;
 }
 void BtlvCore_StartChoice(BtlvCore *core) {
   if (!core || core->subAppState != BTLV_SUBAPP_NONE) return;
@@ -947,7 +947,7 @@ void BtlvCore_StartChoice(BtlvCore *core) {
   p->finished = 0;
   p->heap = core->heap;
   p->font = core->largeFont;
-  p->result = 0;
+  p->forcedEnd = 0;
   core->subAppState = 1;
 }
 BOOL BtlvCore_WaitChoice(BtlvCore *core) {

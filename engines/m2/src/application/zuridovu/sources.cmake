@@ -1,3 +1,8 @@
 # The film studio: its run-time system and the film battle's screens.
 set(M2_APP_ZURIDOVU
   src/application/zuridovu/zuridovu_system.cpp)
+# The film battle's scenario and choice screens.
+list(APPEND M2_APP_ZURIDOVU
+  src/application/zuridovu/b_scenario_main.cpp
+  src/application/zuridovu/b_scenario_graphic.cpp
+  src/application/zuridovu/b_choice_main.cpp)
