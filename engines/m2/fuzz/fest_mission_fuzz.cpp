@@ -10,6 +10,7 @@
 #include "m2/arc.h"
 #include "m2/fes_gimmick.h"
 #include "m2/field_fest_mission.h"
+#include "m2/hidden_grove.h"
 
 using namespace QZ_NS;
 
@@ -34,7 +35,7 @@ static void Place(const FestMissionConfig *c, EventData *ed, QJL_ArcTool *arc) {
   g.missionWork = (u8 *)&people;
   FesMissionGimmick_RemoveBlockedPeople(&g, &people);
   g.missionWork = (u8 *)hollow;
-  RivalSelect_SelectOtherRandom(&g, hollow[0].place);
+  RivalSelect_IsSelectedAndActive(&g, hollow[0].place);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
