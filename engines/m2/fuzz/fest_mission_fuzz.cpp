@@ -8,7 +8,9 @@
 
 #include "m2_fuzz.h"
 #include "m2/arc.h"
+#include "m2/fes_gimmick.h"
 #include "m2/field_fest_mission.h"
+#include "m2/hidden_grove.h"
 
 using namespace QZ_NS;
 
@@ -22,6 +24,18 @@ static void Place(const FestMissionConfig *c, EventData *ed, QJL_ArcTool *arc) {
   FesMissionPeople_GetObjCode(&people, c);
   FesMissionHollowPerson hollow[FEST_HOLLOW_PEOPLE];
   FesMissionHollow_Setup(hollow, c);
+  // The field's operations over the places, without a field.
+  static FesGimmick g;
+  std::memset(&g, 0, sizeof g);
+  g.config = (FestMissionConfig *)c;
+  g.missionWork = (u8 *)&spots;
+  const VEC_Vec at{};
+  FestSparkle_IsOnTile(&g, 0, 0, 0);
+  FestSparkle_CheckPickUpGrid(&g, &at);
+  g.missionWork = (u8 *)&people;
+  FesMissionGimmick_RemoveBlockedPeople(&g, &people);
+  g.missionWork = (u8 *)hollow;
+  RivalSelect_IsSelectedAndActive(&g, hollow[0].place);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

@@ -235,29 +235,9 @@ QZ_MACHDATA PROC_FUNCTIONS VSKW_RECORD_MONITOR_PROC_FUNCTIONS = {StandInEnds, St
 
 // ---------------------------------------------------------------- the field's message printer
 
-RivalSelectEntry *RivalSelect_GetEntry(FesGimmick *, u32) { return nullptr; }
-BOOL RivalSelect_IsSelectedAndActive(FesGimmick *, u32) { return FALSE; }
-void RivalSelect_SetActive(FesGimmick *, u32) {}
-void RivalSelect_SelectOtherRandom(FesGimmick *, u32) {}
 
 // ---------------------------------------------------------------- the field routine's neighbours
 
-// Stands in for the people mission's person queries: the answers outside a mission.
-void FesMissionGimmick_GetItemExchangeInfo(FesGimmick *, FieldActor *, u32, u32, u16 *item, u16 *other) {
-  if (item) *item = 17;
-  if (other) *other = 17;
-}
-void FesMissionGimmick_GetItemSaleInfo(FesGimmick *, FieldActor *, u16 *item, u16 *price) {
-  if (item) *item = 17;
-  if (price) *price = 9999;
-}
-void FesMissionGimmick_MakeVoskelQuiz(FesGimmick *, u16 *first, u16 *second, u16 *third) {
-  if (first) *first = 1;
-  if (second) *second = 0;
-  if (third) *third = 0;
-}
-u16 FesMissionGimmick_GetQuizSpecies(FesGimmick *, u32 index) { return (u16)(504 + index); }
-u16 FesMissionGimmick_GetQuizChoice(FesGimmick *, u32 index) { return (u16)(504 + index); }
 
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
 

@@ -179,22 +179,4 @@ void createOrlVsk(PartyVsk *creature, const OrlVskRequest *request) {
   VoskParty_SetParam(creature, 9, &friendship);
 }
 
-// ---------------------------------------------------------------- the field effect kinds still to come
-
-// Stands in for the festival kinds' own operations: nothing loaded, placed
-// or removed, no pick-up, no sparkle on a tile, no rival entry (10), and
-// every kind's end and level boost answer 0.
-void FesMissionGimmick_LoadActorResource(FesGimmick *) {}
-void FesMissionGimmick_RemoveBlockedPeople(FesGimmick *) {}
-u32 FesMissionGimmick_End(FesGimmick *) { return 0; }
-void FesMissionGimmick_RemovePerson(FesGimmick *, u32, u32) {}
-u32 FesMissionGimmick_BoostPartyLevels(FesGimmick *, VoskParty *) { return 0; }
-void FestSparkle_LoadActorResource(FesGimmick *) {}
-u32 FestSparkle_End(FesGimmick *) { return 0; }
-GameEvent *FestSparkle_CheckPickUpGrid(FesGimmick *, const VEC_Vec *) { return nullptr; }
-GameEvent *FestSparkle_CheckPickUpRail(FesGimmick *, const RailLocation *) { return nullptr; }
-BOOL FestSparkle_IsOnTile(FesGimmick *, s32, s32, s32) { return FALSE; }
-u32 RivalSelect_RemoveHollowActorIfMission(FesGimmick *) { return 0; }
-u32 RivalSelect_FindEntryIndex(FesGimmick *, u32) { return FES_RIVAL_NOT_FOUND; }
-
 } // namespace QZ_NS

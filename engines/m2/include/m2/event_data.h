@@ -162,6 +162,10 @@ PersonEntity *GetZoneNPCs(EventData *ed);
 u32 GetZoneNPCsCount(EventData *ed);
 void GetBGEntityCenterPosGrid(const BGEntity *bg, VEC_Vec *out);
 void GetBGEntityPosRail(const BGEntity *bg, RailLocation *out);
+// Whether a grid background event lies at a grid position (its tile, and
+// its height within 2 units), or a rail one at a rail location.
+BOOL CheckBGPositionMatchGrid(const BGEntity *bg, const VEC_Vec *pos);
+BOOL CheckBGPositionMatchRail(const BGEntity *bg, const RailLocation *loc);
 void GetTriggerCenterPos(const ZoneTrigger *trigger, VEC_Vec *out);
 
 void SetBGEntityLocation(EventData *ed, u32 index, s32 x, s32 height, s32 z);

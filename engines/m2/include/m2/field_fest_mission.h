@@ -163,11 +163,5 @@ struct FesGimmick;
 u32 FesGimmick_EndMission(FesGimmick *gimmick);
 BOOL FesGimmick_IsCurrent(FesGimmick *gimmick, u32 kind);
 void DeleteRotadaActor(FesGimmick *gimmick, u32 zone, u32 actorId);
-void FesMissionGimmick_GetItemExchangeInfo(FesGimmick *gimmick, FieldActor *person, u32 first, u32 second, u16 *item,
-                                           u16 *other);
-void FesMissionGimmick_GetItemSaleInfo(FesGimmick *gimmick, FieldActor *person, u16 *item, u16 *price);
-void FesMissionGimmick_MakeVoskelQuiz(FesGimmick *gimmick, u16 *first, u16 *second, u16 *third);
-u16 FesMissionGimmick_GetQuizSpecies(FesGimmick *gimmick, u32 index);
-u16 FesMissionGimmick_GetQuizChoice(FesGimmick *gimmick, u32 index);
 
 } // namespace QZ_NS

@@ -324,17 +324,21 @@ static BOOL FacingApplies(u32 rule, u32 d) {
   }
 }
 
+BOOL CheckBGPositionMatchGrid(const BGEntity *b, const VEC_Vec *pos) {
+  return b->form == FORM_GRID && Tiles(pos->x) == b->a && Tiles(pos->z) == b->b && World(pos->y) >= b->height - 2 &&
+         World(pos->y) < b->height + 2;
+}
+
+BOOL CheckBGPositionMatchRail(const BGEntity *b, const RailLocation *loc) {
+  return b->form == FORM_RAIL && (u16)RailLine(*b) == loc->line && RailFront(*b) == loc->front &&
+         RailSide(*b) == loc->side;
+}
+
 static u16 ProxyEvent(EventData *ed, EventWork *ew, const VEC_Vec *pos, const RailLocation *loc, u32 d) {
   for (u32 i = 0; ed->bgs && i < ed->bgCount; i++) {
     const BGEntity &b = ed->bgs[i];
     if (b.kind >= BG_KINDS) continue;
-    BOOL here;
-    if (pos)
-      here = b.form == FORM_GRID && Tiles(pos->x) == b.a && Tiles(pos->z) == b.b && World(pos->y) >= b.height - 2 &&
-             World(pos->y) < b.height + 2;
-    else
-      here = b.form == FORM_RAIL && (u16)RailLine(b) == loc->line && RailFront(b) == loc->front && RailSide(b) == loc->side;
-    if (!here) continue;
+    if (!(pos ? CheckBGPositionMatchGrid(&b, pos) : CheckBGPositionMatchRail(&b, loc))) continue;
     if (b.kind == BG_HIDDEN_ITEM) {
       if (!EventWork_FlagGet(ew, GetHiddenItemEventFlagNoBySCRID(b.script))) return b.script;
     } else if (FacingApplies(b.facing, d)) {

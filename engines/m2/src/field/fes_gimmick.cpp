@@ -62,7 +62,7 @@ void FesGimmick_Free(FesGimmick *g) {
 void FesGimmick_BindActorSystem(FesGimmick *g, FldActSys *actors) {
   if (!g) return;
   g->actors = actors;
-  if (Kind(g) == FES_KIND_PEOPLE) FesMissionGimmick_LoadActorResource(g);
+  if (Kind(g) == FES_KIND_PEOPLE) FesMissionGimmick_LoadActorResource(g, g->missionWork);
 }
 
 // The sparkle effect starts whatever the mission, as the field's effects
@@ -101,8 +101,8 @@ void FesGimmick_StartMission(FesGimmick *g) {
 
 void FesGimmick_OnZoneEnter(FesGimmick *g) {
   switch (Kind(g)) {
-  case FES_KIND_SPARKLES: FestSparkle_LoadActorResource(g); break;
-  case FES_KIND_PEOPLE: FesMissionGimmick_RemoveBlockedPeople(g); break;
+  case FES_KIND_SPARKLES: FestSparkle_Show(g, g->missionWork); break;
+  case FES_KIND_PEOPLE: FesMissionGimmick_RemoveBlockedPeople(g, g->missionWork); break;
   default: break;
   }
 }
@@ -110,8 +110,8 @@ void FesGimmick_OnZoneEnter(FesGimmick *g) {
 u32 FesGimmick_EndMission(FesGimmick *g) {
   switch (Kind(g)) {
   case FES_KIND_HOLLOW: return RivalSelect_RemoveHollowActorIfMission(g);
-  case FES_KIND_SPARKLES: return FestSparkle_End(g);
-  case FES_KIND_PEOPLE: return FesMissionGimmick_End(g);
+  case FES_KIND_SPARKLES: return FestSparkle_End(g, g->missionWork);
+  case FES_KIND_PEOPLE: return FesMissionGimmick_End(g, g->missionWork);
   default: return 0;
   }
 }
@@ -126,12 +126,14 @@ GameEvent *FesGimmick_CheckEventRail(FesGimmick *g, const RailLocation *loc) {
   return Kind(g) == FES_KIND_SPARKLES ? FestSparkle_CheckPickUpRail(g, loc) : nullptr;
 }
 
+// The caller's y is in grid units (16 world units); the sparkles compare
+// world heights.
 BOOL FesGimmick_IsSparkleOnTile(FesGimmick *g, s32 x, s32 y, s32 z) {
-  return Kind(g) == FES_KIND_SPARKLES ? FestSparkle_IsOnTile(g, x, y, z) : FALSE;
+  return Kind(g) == FES_KIND_SPARKLES ? FestSparkle_IsOnTile(g, x, z, y * 16 * 4096) : FALSE;
 }
 
 void DeleteRotadaActor(FesGimmick *g, u32 zone, u32 actorId) {
-  if (Kind(g) == FES_KIND_PEOPLE) FesMissionGimmick_RemovePerson(g, zone, actorId);
+  if (Kind(g) == FES_KIND_PEOPLE) FesMissionGimmick_RemovePerson(g, g->missionWork, zone, actorId);
 }
 
 BOOL FesGimmick_IsOnSale(FesGimmick *g) {

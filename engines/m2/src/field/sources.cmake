@@ -249,4 +249,5 @@ set(M2_FIELD_MAP
   src/field/gimmick/gimmick_rotada_levels.cpp
   src/field/gimmick/passing_vehicles.cpp
   src/field/gimmick/gimmick_dt9.cpp
-  src/field/gimmick/sp_vosk_gimmick.cpp)
+  src/field/gimmick/sp_vosk_gimmick.cpp
+  src/field/fes_mission_gimmick.cpp)

@@ -6,6 +6,7 @@
 #include "m2/event_mapchange.h"
 #include "m2/field_actor.h"
 #include "m2/field_action.h"
+#include "m2/fes_gimmick.h"
 #include "m2/field_fest_mission.h"
 #include "m2/field_script.h"
 #include "m2/field_snd_event.h"
