@@ -77,7 +77,6 @@ QZ_MACHBSS u32 gBtlvEffectBusyLeft;
 // living creature behind the front.
 QZ_MACHBSS u8 gBtlvListPick;
 
-
 // ---- the bag and the party list, as the cases script them, and the
 // queues a case's lower-screen feed reads (pages 0-3). Each page answers its
 // queue, first in first out: the bag an item | party index << 16 | cost <<

@@ -117,5 +117,4 @@
 
 namespace QZ_NS {
 
-
 } // namespace QZ_NS
