@@ -811,5 +811,8 @@ std::vector<romfix::File> TownMapArchives();
 std::vector<romfix::File> MusicalArchives();
 void MusicalTables(std::vector<Table> &t);
 Bytes TownMapMessageFile();
+// kit_zuridovu_screens.cpp: the film studio's screens' tables and archive 271.
+void VskwCountTables(std::vector<Table> &t);
+romfix::File VskwCountArchive();
 
 } // namespace m2kit

@@ -13,9 +13,12 @@
 #include "m2/event_work.h"
 #include "m2/fade.h"
 #include "m2/field_snd.h"
+#include "m2/font.h"
 #include "m2/game_data.h"
+#include "m2/main.h"
 #include "m2/medal_box.h"
 #include "m2/player_info.h"
+#include "m2/print_queue.h"
 #include "m2/record.h"
 #include "m2/strbuf.h"
 #include "m2/trainer_data.h"
@@ -23,6 +26,13 @@
 #include "m2/vsk_data.h"
 #include "m2/vosk_list.h"
 #include "m2/services.h"
+#include "m2/wipe.h"
+#include "m2/vskw_count.h"
+#include "m2/cl_act.h"
+#include "m2/bitmap.h"
+#include "m2/bmpwin.h"
+#include "m2/ovl.h"
+#include "m2/heap.h"
 #include "m2/zuridovu.h"
 #include "m2/zuridovu_save.h"
 
@@ -149,6 +159,9 @@ class FilmEvents : public m2test::CreatureGameSystemTest {
     CreatureGameSystemTest::SetUp();
     UseKitArchive("a/2/6/9");
     UseKitArchive("a/2/7/2");
+    UseKitArchive("a/2/7/1");  // the film leader's graphics
+    UseKitArchive("a/0/2/3");  // and its font
+    QJL_TextRndInit(0);          // the renderer the game's start makes
     gScreens = Screens{};
     gNoMusicWait = true;
     gCatchFilmStore = true;
@@ -187,9 +200,12 @@ class FilmEvents : public m2test::CreatureGameSystemTest {
   // when it did not end.
   bool Play(GameEvent *event) {
     GSYS_SetNowEvent(&sys_, event);
-    for (int n = 0; n < 600; n++) {
+    // The screens' wipes and palette fades step as in the main loop.
+    for (int n = 0; n < 3000; n++) {
       GSYS_Update(&sys_);
       QJL_FadeUpdate();
+      QJL_WipeMain();
+      GameUpdateVBlank();
       if (!GSYS_CheckNowEvent(&sys_)) return true;
     }
     return false;
@@ -559,6 +575,150 @@ TEST_F(FilmEvents, LeavingTheCastSelectionAnswersNone) {
   gScreens.listPosition = 7;
   ASSERT_TRUE(Play(EventCinevra_CreateCastSelectEvent(&sys_, studio)));
   EXPECT_EQ(result_, 0);
+}
+
+// ---------------------------------------------------------------- the film leader
+
+// What the leader's work showed, frame by frame, up to its last frame.
+struct LeaderSeen {
+  std::vector<u32> steps;         // each step the sequence moved to
+  std::vector<int> stepFrames;    // the frame it moved there
+  std::vector<s32> counts;        // the count whenever it changed
+  int frames = 0;
+  u32 flags = 0;
+  s16 pos[VSKW_COUNT_ACTORS][2] = {};
+  bool shown[VSKW_COUNT_ACTORS] = {};
+  u32 ink[VSKW_COUNT_WINDOWS] = {};
+  u32 heapsLeft = 0;
+} gLeader;
+
+u32 LeaderInk(const VskwCountWork *w, u32 i) {
+  if (!w->windows[i].window) return 0;
+  const QJL_Bitmap *b = BmpWin_GetBitmap(w->windows[i].window);
+  u32 n = 0;
+  for (u32 k = 0; k < QJL_BitmapCalcPixelDataSize(b); k++) n += QJL_BitmapGetPixelData(b)[k] != 0;
+  return n;
+}
+
+int LeaderSpy(QJL_Proc *proc, int *seq, void *param, void *work) {
+  auto *w = (VskwCountWork *)work;
+  const int done = VskwCount_Main(proc, seq, param, work);
+  gLeader.frames++;
+  if (gLeader.steps.empty() || gLeader.steps.back() != w->step) {
+    gLeader.steps.push_back(w->step);
+    gLeader.stepFrames.push_back(gLeader.frames);
+  }
+  if (gLeader.counts.empty() || gLeader.counts.back() != w->count) gLeader.counts.push_back(w->count);
+  if (done) {
+    gLeader.flags = w->flags;
+    for (u32 i = 0; i < VSKW_COUNT_ACTORS; i++) {
+      if (!w->actors[i]) continue;
+      ClActor_GetPos(w->actors[i], &gLeader.pos[i][0], &gLeader.pos[i][1]);
+      gLeader.shown[i] = ClActor_IsVisible(w->actors[i]);
+    }
+    for (u32 i = 0; i < VSKW_COUNT_WINDOWS; i++) gLeader.ink[i] = LeaderInk(w, i);
+  }
+  return done;
+}
+
+bool Overlay139Loaded() {
+  const u32 region = QJL_OvlGetMemoryRegion(VSKW_COUNT_OVERLAY);
+  QJL_OvlSlot *list = QJL_OvlGetList(region);
+  for (u32 i = 0; i < QJL_OvlGetListCount(region); i++)
+    if (list[i].loaded && list[i].id == (s32)VSKW_COUNT_OVERLAY) return true;
+  return false;
+}
+
+// The ink of "Lead " alone in the tagline's window, printed the same way.
+u32 LeadInkAlone() {
+  const HeapID heap = GAMESYS_EVENT_HEAP;
+  QJL_Font *font = QJL_FontCreate(23, 0, 0, FALSE, heap);
+  PrintQueue *queue = PrintQueue_CreateDefault(heap);
+  QJL_Bitmap *bitmap = QJL_BitmapCreate(26, 2, 32, heap);
+  QJL_StrBuf *text = QJL_StrBufCreate(16, heap);
+  for (const char *c = "Lead "; *c; c++) QJL_StrBufAppend(text, (u16)*c);
+  QJL_BitmapFill(bitmap, 0);
+  PrintQueue_PrintColor(queue, bitmap, 80, 0, text, font, 0x440);
+  while (!PrintQueue_IsEmpty(queue)) PrintQueue_Main(queue);
+  u32 n = 0;
+  for (u32 k = 0; k < QJL_BitmapCalcPixelDataSize(bitmap); k++) n += QJL_BitmapGetPixelData(bitmap)[k] != 0;
+  QJL_StrBufFree(text);
+  QJL_BitmapFree(bitmap);
+  PrintQueue_Free(queue);
+  QJL_FontFree(font);
+  return n;
+}
+
+class FilmLeader : public FilmEvents {
+ protected:
+  void SetUp() override {
+    FilmEvents::SetUp();
+    gLeader = LeaderSeen{};
+    m2test::gSounds.clear();
+    VSKW_COUNT_PROC_FUNCTIONS.main = LeaderSpy;
+  }
+  // Watches film `film` in slot 2 and reports the leader's last frame.
+  void WatchFilm(u32 film) {
+    Studio();
+    Download(2, film);
+    s32 slot = 2;
+    ASSERT_TRUE(Play(EventCinevra_CreateWatchSlotEvent(&sys_, &slot))) << gLeader.frames << " leader frames";
+    ASSERT_GT(gLeader.frames, 0) << "the leader ran";
+    EXPECT_EQ(QJL_HeapGetSize(VSKW_COUNT_HEAP), 0u) << "heap 154 is gone";
+    EXPECT_FALSE(Overlay139Loaded());
+  }
+};
+
+// The count-down plays three times (the count stops at 2), the line-up
+// shows for 180 frames between fades, then the title card; the scene
+// waits 60 frames before each of the line-up and the title.
+TEST_F(FilmLeader, CountsDownThenShowsTheLineUpAndTheTitle) {
+  WatchFilm(1);
+  const std::vector<u32> steps = {10, 100, 105, 110, 120, 200, 210, 220, 300, 310, 320, VSKW_COUNT_DONE};
+  ASSERT_EQ(gLeader.steps, steps);
+  auto at = [&](u32 step) {
+    for (size_t i = 0; i < gLeader.steps.size(); i++)
+      if (gLeader.steps[i] == step) return gLeader.stepFrames[i];
+    return -1;
+  };
+  EXPECT_EQ(at(120) - at(110), 60);
+  EXPECT_GE(at(210) - at(200), 180);
+  EXPECT_EQ(at(320) - at(310), 180);
+  EXPECT_EQ(gLeader.counts, (std::vector<s32>{0, 1, 2}));
+  EXPECT_TRUE(gLeader.flags & VSKW_COUNT_FLAG_COUNTED);
+  // The count-down went off the screen; the line-up was hidden again.
+  EXPECT_FALSE(gLeader.shown[0]);
+  EXPECT_EQ(gLeader.pos[0][1], 256);
+  for (u32 i = 1; i < VSKW_COUNT_ACTORS; i++) EXPECT_FALSE(gLeader.shown[i]) << i;
+  // Position indexes 1 and 2 from the table, 3 and 4 past it at 0, 0.
+  EXPECT_EQ(gLeader.pos[1][0], 40);
+  EXPECT_EQ(gLeader.pos[1][1], 60);
+  EXPECT_EQ(gLeader.pos[3][0], 200);
+  EXPECT_EQ(gLeader.pos[3][1], 150);
+  for (u32 i : {5u, 6u}) EXPECT_TRUE(gLeader.pos[i][0] == 0 && gLeader.pos[i][1] == 0) << i;
+  // The count's sound at the first play, the line-up's at its start.
+  std::vector<u16> leader;
+  for (u16 se : m2test::gSounds)
+    if (se == 2235 || se == 2236) leader.push_back(se);
+  EXPECT_EQ(leader, (std::vector<u16>{2235, 2236}));
+  EXPECT_GT(gLeader.ink[0], 0u) << "the title was printed";
+  EXPECT_GT(gLeader.ink[1], 0u) << "the tagline was printed";
+}
+
+// A female player's tagline names the film's lead; a film past the
+// studio's forty has no title card at all and still runs to its end.
+TEST_F(FilmLeader, TheTaglineNamesTheLeadAndAFilmPastTheTablesHasNoCard) {
+  WatchFilm(41);
+  EXPECT_EQ(gLeader.steps.back(), (u32)VSKW_COUNT_DONE);
+  EXPECT_EQ(gLeader.ink[0], 0u);
+  EXPECT_EQ(gLeader.ink[1], 0u);
+
+  // Line 84 is "Lead " and the lead's name: wider than "Lead " alone.
+  gLeader = LeaderSeen{};
+  gScreens = Screens{};
+  setTrainerGender(GetGameDataPlayerInfo(gd_), 1);
+  WatchFilm(1);
+  EXPECT_GT(gLeader.ink[1], LeadInkAlone());
 }
 
 }  // namespace
