@@ -98,6 +98,122 @@ void VskwCountTables(std::vector<Table> &t) {
   t.push_back({"vskw_count_sVskwCountTaglines", "s16", taglines});
 }
 
+// The movie book's tables. Its graphics (archive 100) are not in the kit:
+// the book runs without them, each missing file with its line.
+void VskwBookTables(std::vector<Table> &t) {
+  t.push_back({"vskw_book_sVskwBookVRAMConfig", "s32*12",
+               Words({0x10, 0, 0x80, 0, 0x20, 0, 0x100, 0, 0x07, 0x40, 0x10, 0x10})});
+  t.push_back({"vskw_book_sVskwBookLCDConfig", "s32*4", Words({1, 0, 0, 0})});
+  t.push_back({"vskw_book_sVskwBookBGSetups", kLayerFormat, StudioLayers()});
+  t.push_back({"vskw_book_sVskwBookClActSetup", "s16*4,u8*4,u32,u16*6", ClActSetup(0)});
+  t.push_back({"vskw_book_sVskwBookPaletteLoads", "u8*4", Loads({}, 4)});
+  t.push_back({"vskw_book_sVskwBookCharLoads", "u8*4", Loads({}, 3)});
+  t.push_back({"vskw_book_sVskwBookScreenLoads", "u8*4", Loads({}, 3)});
+  // Windows {layer, x, y, width, height, palette}: the top screen's six
+  // lines on layer 1; below on layer 4 the question (window 0) and the
+  // pages' lines.
+  auto windows = [](uint32_t count, uint8_t layer, uint8_t firstY, size_t bytes) {
+    Bytes b;
+    for (uint8_t i = 0; i < count; i++)
+      for (uint8_t v : {layer, uint8_t(1), uint8_t(firstY + 2 * i), uint8_t(28), uint8_t(2), uint8_t(10)})
+        b.push_back(v);
+    b.resize(bytes, 0xFF);
+    return b;
+  };
+  t.push_back({"vskw_book_sVskwBookMainWindows", "u8", windows(6, 1, 0, 42)});
+  t.push_back({"vskw_book_sVskwBookListWindows", "u8", windows(2, 4, 0, 16)});
+  t.push_back({"vskw_book_sVskwBookCastWindows", "u8", windows(4, 4, 0, 30)});
+  t.push_back({"vskw_book_sVskwBookVoskelWindows", "u8", windows(11, 4, 0, 72)});
+  // Labels {label, window, colour kind, message slot}, 0xFFFF ends.
+  auto labels = [](std::initializer_list<uint32_t> v, size_t entries) {
+    Bytes b = U16s(v);
+    b.resize(entries * 8, 0xFF);
+    return b;
+  };
+  t.push_back({"vskw_book_sVskwBookMovieLabels", "u16*4", labels({0, 0, 1, 0, 1, 1, 1, 0}, 4)});
+  t.push_back({"vskw_book_sVskwBookListLabels", "u16*4", labels({2, 1, 1, 0}, 2)});
+  t.push_back({"vskw_book_sVskwBookCastLabels", "u16*4", labels({3, 0, 1, 0, 4, 1, 2, 0}, 4)});
+  t.push_back({"vskw_book_sVskwBookVoskelLabels", "u16*4", labels({5, 0, 1, 0, 6, 3, 1, 0}, 8)});
+  t.push_back({"vskw_book_sVskwBookLabelMessages", "s16", U16s({0, 1, 2, 3, 4, 5, 6, 7})});
+  // Movie texts: the title (message movie), lines movie + 42 and movie + 1.
+  t.push_back({"vskw_book_sVskwBookMovieMessages", "s16", U16s({0, 42, 1})});
+  t.push_back({"vskw_book_sVskwBookMenuMessages", "s16", U16s({82, 83, 1, 2, 0, 0, 0, 0, 0, 0})});
+  t.push_back({"vskw_book_sVskwBookVoskelMessages", "s16", U16s({10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 0, 0, 0, 0, 0})});
+  Bytes banks, series, posters;
+  for (uint32_t m = 0; m < 41; m++) {
+    Add16(banks, 354);
+    Add16(banks, 354);
+    series.push_back((uint8_t)(m % 4));
+    posters.push_back((uint8_t)(m % 14));
+  }
+  t.push_back({"vskw_book_sVskwBookScriptBanks", "u16", banks});
+  t.push_back({"vskw_book_sVskwBookRoleNameMessage", "s32", Words({3})});
+  t.push_back({"vskw_book_sVskwBookSeries", "u8", series});
+  t.push_back({"vskw_book_sVskwBookPosterGraphics", "u8", posters});
+  Bytes posterChars, posterScreens;
+  for (uint8_t p = 0; p < 14; p++) {
+    for (uint8_t v : {uint8_t(2), uint8_t(50 + 2 * p), uint8_t(0), uint8_t(0)}) posterChars.push_back(v);
+    for (uint8_t v : {uint8_t(2), uint8_t(51 + 2 * p), uint8_t(0), uint8_t(0)}) posterScreens.push_back(v);
+  }
+  t.push_back({"vskw_book_sVskwBookPosterChars", "u8*4", posterChars});
+  t.push_back({"vskw_book_sVskwBookPosterScreens", "u8*4", posterScreens});
+  t.push_back({"vskw_book_sVskwBookSeriesPalettes", "u16", U16s({3, 4, 5, 6, 7, 8, 9, 10})});
+  t.push_back({"vskw_book_sVskwBookPageScrolls", "s16*2", U16s({0, 0, 256, 0, 0, 256})});
+  t.push_back({"vskw_book_sVskwBookArrowPositions", "s16", U16s({0, 1, 2, 3})});
+  // The return button bottom right; the arrows bottom left.
+  Bytes listRects, pageRects;
+  AddRect(listRects, 168, 191, 224, 255);
+  listRects.push_back(0xFF);
+  listRects.resize(8, 0);
+  AddRect(pageRects, 168, 191, 0, 31);
+  AddRect(pageRects, 168, 191, 32, 63);
+  AddRect(pageRects, 168, 191, 224, 255);
+  pageRects.push_back(0xFF);
+  pageRects.resize(16, 0);
+  t.push_back({"vskw_book_sVskwBookListTouchRects", "u8", listRects});
+  t.push_back({"vskw_book_sVskwBookCastTouchRects", "u8", pageRects});
+  t.push_back({"vskw_book_sVskwBookVoskelTouchRects", "u8", pageRects});
+  auto touch = [](bool bar, size_t bytes) {
+    Bytes b;
+    AddRect(b, 8, 167, 16, 223);
+    Add32(b, 0);
+    if (bar) {
+      AddRect(b, 8, 167, 232, 255);
+      Add32(b, 1);
+    }
+    AddRect(b, 255, 0, 0, 0);
+    Add32(b, 0);
+    b.resize(bytes, 0);
+    return b;
+  };
+  t.push_back({"vskw_book_sVskwBookListTouch", "u8*4,s32", touch(true, 88)});
+  t.push_back({"vskw_book_sVskwBookShortListTouch", "u8*4,s32", touch(false, 80)});
+  t.push_back({"vskw_book_sVskwBookBarActors", "u8*8", Bytes(32, 0xFF)});
+  t.push_back({"vskw_book_sVskwBookVoskIconActors", "u8*8", Bytes(64, 0xFF)});
+  t.push_back({"vskw_book_sVskwBookTypeIconActors", "u8*8", Bytes(56, 0xFF)});
+  t.push_back({"vskw_book_sVskwBookTrainerActors", "u8*8", Bytes(16, 0xFF)});
+  t.push_back({"vskw_book_sVskwBookMarkActors", "u8*8", Bytes(96, 0xFF)});
+  for (const char *g : {"Bar", "VoskIcon", "TypeIcon", "Trainer", "Mark"})
+    t.push_back({std::string("vskw_book_sVskwBook") + g + "Group", "u16*5", U16s({0, 0, 2, 0, 0})});
+  t.push_back({"vskw_book_sVskwBookMarkRes", "u16*16", U16s({11, 23, 0, 1, 12, 24, 0, 0, 13, 25, 0, 0, 14, 0, 0, 0})});
+  Bytes text;
+  for (int i = 0; i < 3; i++)
+    for (uint8_t v : {uint8_t(3), uint8_t(2), uint8_t(0), uint8_t(0), uint8_t(0), uint8_t(0), uint8_t(60 + i), uint8_t(0)})
+      text.push_back(v);
+  text.resize(32, 0xFF);
+  t.push_back({"vskw_book_sVskwBookTextActors", "u8*8", text});
+  // The frame list on sub layer 6: rows 24 px apart from y 8, text at 1, 0
+  // of 26 x 2 characters, seven rows a page.
+  Bytes setup;
+  for (uint8_t v : {6, 255, 2, 1, 28, 3, 1, 0, 26, 2, 7, 8, 8, 6, 4, 3, 2, 2, 0, 0}) setup.push_back(v);
+  Add16(setup, 40);
+  Add16(setup, 4);
+  setup.push_back(0);
+  setup.push_back(7);
+  setup.resize(44, 0);
+  t.push_back({"vskw_book_sVskwBookListSetup", "u8*20,u16*2,u8*2,u16*3,ptr,ptr,ptr", setup});
+}
+
 romfix::File VskwCountArchive() {
   std::vector<Bytes> m(35);
   m[0] = Palettes({0, 0x7FFF, 0x001F, 0x03E0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x7C00});

@@ -236,6 +236,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   UnionFigureTables(t);
   UnionSituationTables(t);
   VskwCountTables(t);
+  VskwBookTables(t);
   return t;
 }
 

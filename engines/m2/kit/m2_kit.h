@@ -814,5 +814,6 @@ Bytes TownMapMessageFile();
 // kit_zuridovu_screens.cpp: the film studio's screens' tables and archive 271.
 void VskwCountTables(std::vector<Table> &t);
 romfix::File VskwCountArchive();
+void VskwBookTables(std::vector<Table> &t);
 
 } // namespace m2kit

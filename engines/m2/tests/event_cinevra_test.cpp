@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "game_system_fixture.h"
+#include "hid_frames.h"
 #include "m2/battle_proc.h"
 #include "m2/battle_rec_tool.h"
 #include "m2/btl_setup.h"
@@ -15,6 +17,7 @@
 #include "m2/field_snd.h"
 #include "m2/font.h"
 #include "m2/game_data.h"
+#include "m2/key.h"
 #include "m2/main.h"
 #include "m2/medal_box.h"
 #include "m2/player_info.h"
@@ -27,6 +30,7 @@
 #include "m2/vosk_list.h"
 #include "m2/services.h"
 #include "m2/wipe.h"
+#include "m2/vskw_book.h"
 #include "m2/vskw_count.h"
 #include "m2/cl_act.h"
 #include "m2/bitmap.h"
@@ -206,6 +210,21 @@ class FilmEvents : public m2test::CreatureGameSystemTest {
       QJL_FadeUpdate();
       QJL_WipeMain();
       GameUpdateVBlank();
+      if (!GSYS_CheckNowEvent(&sys_)) return true;
+    }
+    return false;
+  }
+  // As Play, with the keys `keys(frame)` newly pressed each frame.
+  bool PlayKeys(GameEvent *event, const std::function<u32(int)> &keys, int frames = 3000) {
+    GSYS_SetNowEvent(&sys_, event);
+    for (int n = 0; n < frames; n++) {
+      m2test::HoldKeys(keys(n));
+      GCTX_HIDUpdate();
+      GSYS_Update(&sys_);
+      QJL_FadeUpdate();
+      QJL_WipeMain();
+      GameUpdateVBlank();
+      m2test::HoldKeys(0);
       if (!GSYS_CheckNowEvent(&sys_)) return true;
     }
     return false;
@@ -429,13 +448,11 @@ TEST_F(FilmEvents, WatchingLeavesTheStudioAlone) {
 // their own copies of the parameters, so the caller's may go at once.
 TEST_F(FilmEvents, TheScreensRun) {
   Studio();
-  u16 choice = 0xFFFF;
+  // The book without a save lists nothing; B leaves it with no choice.
+  u16 choice = 5;
   ZuridovuBookParam book{nullptr, nullptr, &choice};
-  ASSERT_TRUE(Play(EventCinevra_CreateMoviePickerEvent(&sys_, &book)));
+  ASSERT_TRUE(PlayKeys(EventCinevra_CreateMoviePickerEvent(&sys_, &book), [](int f) { return f % 8 ? 0u : 0x2u; }));
   EXPECT_EQ(choice, 41);
-  choice = 5;
-  ASSERT_TRUE(Play(EventCinevra_CreateMoviePickerEvent(&sys_, &book)));
-  EXPECT_EQ(choice, 5);
 
   auto *values = (ZuridovuRecordMonitorParam *)QJL_HeapAlloc(GAMESYS_EVENT_HEAP, sizeof(ZuridovuRecordMonitorParam), TRUE);
   GameEvent *monitor = EventCinevra_CreateScreenEvent(&sys_, values);
@@ -719,6 +736,135 @@ TEST_F(FilmLeader, TheTaglineNamesTheLeadAndAFilmPastTheTablesHasNoCard) {
   setTrainerGender(GetGameDataPlayerInfo(gd_), 1);
   WatchFilm(1);
   EXPECT_GT(gLeader.ink[1], LeadInkAlone());
+}
+
+// ---------------------------------------------------------------- the movie book
+
+// What the book's work held on its frames.
+struct BookSeen {
+  VskwBookWork *w = nullptr;
+  s32 movieCount = -1;
+  std::vector<u16> movies;
+  std::vector<s32> pages;       // each page the book moved to
+  std::vector<s32> castPages;   // each cast page shown
+  u32 subStep = 0;
+  s32 castSize = 0;
+  bool knob = false;
+  s32 markBits = -1;
+} gBook;
+
+int BookSpy(QJL_Proc *proc, int *seq, void *param, void *work) {
+  auto *w = (VskwBookWork *)work;
+  gBook.w = w;
+  const int done = VskwBook_Main(proc, seq, param, work);
+  gBook.movieCount = w->movieCount;
+  gBook.movies.assign(w->movieList, w->movieList + VSKW_BOOK_MOVIES);
+  if (w->sequenceStep == 100 && (gBook.pages.empty() || gBook.pages.back() != w->page)) gBook.pages.push_back(w->page);
+  if (w->page != 0 && (gBook.castPages.empty() || gBook.castPages.back() != w->castPage))
+    gBook.castPages.push_back(w->castPage);
+  gBook.subStep = w->pageStep * 1000 + w->pageSubStep;
+  gBook.castSize = w->castSize;
+  gBook.markBits = w->newMarkBits;
+  if (done) gBook.w = nullptr;
+  return done;
+}
+
+class FilmBook : public FilmEvents {
+ protected:
+  void SetUp() override {
+    FilmEvents::SetUp();
+    gBook = BookSeen{};
+    VSKW_BOOK_PROC_FUNCTIONS.main = BookSpy;
+  }
+  // Opens the book from the studio's picker with movies `open` unlocked
+  // (`filmed` of them filmed); `keys` drives it by the book's state.
+  bool Open(std::initializer_list<u32> open, std::initializer_list<u32> filmed,
+            const std::function<u32(int)> &keys) {
+    Studio();
+    for (u32 m : open) ZuridovuSave_UnlockMovie(save_, m);
+    for (u32 m : filmed) ZuridovuSave_SetMovieFilmed(save_, m);
+    ZuridovuBookParam *p = ZuridovuSetup_CreateBookParam(GAMESYS_EVENT_HEAP, &sys_, &choice_);
+    GameEvent *e = EventCinevra_CreateMoviePickerEvent(&sys_, p);
+    ZuridovuSetup_FreeBookParam(p);
+    return PlayKeys(e, keys);
+  }
+  // One key when the book waits at `state` (page step x 1000 + sub-step),
+  // pressed once every few frames.
+  static u32 At(u32 state, u32 key, int f) { return gBook.w && gBook.subStep == state && f % 6 == 0 ? key : 0u; }
+  u16 choice_ = 0;
+};
+
+enum : u32 { BOOK_LIST_INPUT = 1100, BOOK_MENU = 1400, BOOK_CAST_INPUT = 4100, BOOK_VOSKEL_INPUT = 7100 };
+
+// The unlocked movies in order (movie 0 is open from the start) with their
+// series colours and new marks; down moves to row 1, A picks it, and the
+// question's first answer closes the book with that movie, which the
+// studio keeps.
+TEST_F(FilmBook, ListsTheUnlockedMoviesAndActsInTheChosenOne) {
+  const u32 listKeys[2] = {KEY_DOWN, KEY_A};
+  int presses = 0;
+  ASSERT_TRUE(Open({2, 5, 9}, {5}, [&](int f) -> u32 {
+    if (gBook.subStep == BOOK_MENU) return At(BOOK_MENU, KEY_A, f);
+    if (presses < 2 && At(BOOK_LIST_INPUT, listKeys[presses], f)) return listKeys[presses++];
+    return 0u;
+  }));
+  EXPECT_EQ(gBook.movieCount, 4);
+  ASSERT_GE(gBook.movies.size(), 5u);
+  // The kit's series colour of a movie is movie % 4.
+  const std::vector<u16> want = {0x8000, 0x8000 | 2 << 8 | 2, 1 << 8 | 5, 0x8000 | 1 << 8 | 9, 255};
+  EXPECT_EQ(std::vector<u16>(gBook.movies.begin(), gBook.movies.begin() + 5), want);
+  // Rows 0, 1 and 3 are new; nothing above or below the four.
+  EXPECT_EQ(gBook.markBits, 0b1011);
+  EXPECT_EQ(choice_, 2);
+  EXPECT_EQ(ZuridovuSystem_GetMovie(Studio()), 2);
+  EXPECT_EQ(QJL_HeapGetSize(VSKW_BOOK_HEAP), 0u);
+}
+
+// The cast answer opens the co-star's page; the arrows walk the creature
+// pages and wrap both ways; B goes back to the list and B again leaves
+// without a choice.
+TEST_F(FilmBook, TheCastPagesWrapAndBackLeavesWithoutAChoice) {
+  std::vector<u32> script = {KEY_LEFT, KEY_RIGHT, KEY_RIGHT, KEY_B};
+  const u32 listKeys[2] = {KEY_DOWN, KEY_A};
+  size_t next = 0, listed = 0;
+  bool cursorDown = false;
+  ASSERT_TRUE(Open({1}, {}, [&](int f) -> u32 {
+    switch (gBook.subStep) {
+      case BOOK_LIST_INPUT:
+        if (gBook.pages.size() > 2) return At(BOOK_LIST_INPUT, KEY_B, f);
+        if (listed < 2 && At(BOOK_LIST_INPUT, listKeys[listed], f)) return listKeys[listed++];
+        return 0u;
+      case BOOK_MENU:
+        if (!cursorDown && At(BOOK_MENU, KEY_DOWN, f)) return cursorDown = true, KEY_DOWN;
+        return cursorDown ? At(BOOK_MENU, KEY_A, f) : 0u;
+      case BOOK_CAST_INPUT:
+      case BOOK_VOSKEL_INPUT:
+        if (next < script.size() && At(gBook.subStep, script[next], f)) return script[next++];
+        return 0u;
+      default: return 0u;
+    }
+  }));
+  ASSERT_GT(gBook.castSize, 0);
+  const s32 last = gBook.castSize;
+  // Left from the co-star's page: the last creature; right: back to the
+  // co-star; right again: the first creature; B there: the list.
+  EXPECT_EQ(gBook.castPages, (std::vector<s32>{0, last, 0, 1}));
+  EXPECT_EQ(choice_, 41) << "no movie chosen";
+}
+
+// Positions past the list read no movie; an actor past its list's end is
+// never busy, an unknown list always is.
+TEST(FilmBookParts, PositionsAndActorsPastTheirEnds) {
+  static VskwBookWork w{};
+  w = VskwBookWork{};
+  w.movieCount = 2;
+  w.movieList[0] = 0x8003;
+  w.movieList[1] = 0x0107;
+  const struct { s32 position, movie; } rows[] = {{0, 3}, {1, 7}, {2, -1}, {-1, -1}, {40, -1}};
+  for (const auto &r : rows) EXPECT_EQ(VskwBook_GetMovie(&w, r.position), r.movie) << r.position;
+  EXPECT_FALSE(VskwBook_IsActorAnimating(&w, VSKW_BOOK_LIST_BAR, 3));
+  EXPECT_FALSE(VskwBook_IsActorAnimating(&w, VSKW_BOOK_LIST_MARKS, 11));
+  EXPECT_TRUE(VskwBook_IsActorAnimating(&w, VSKW_BOOK_LISTS, 0));
 }
 
 }  // namespace

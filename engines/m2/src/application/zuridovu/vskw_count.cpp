@@ -149,8 +149,10 @@ void LoadScreens(QJL_ArcTool *arc, const VskwCountLoad *loads, u32 max, BOOL wit
     QJL_G2DIOLoadVSCRSync(arc, l.member, l.target, l.first, 0, 0, FALSE, heap);
     const u32 palette = withPalette ? (l.count & 15u) : 0;
     u16 *entries = QJL_BGSysIsScrHeapExists(l.target);
-    if (!palette || !entries) continue;
-    for (u32 e = 0; e < SCREEN_ENTRIES; e++) entries[e] = (u16)(entries[e] + palette * 4096u);
+    QJL_BGSys *bg = QJL_BGSysGet();
+    if (!palette || !entries || !bg) continue;
+    const u32 have = bg->layers[l.target].screenBufferSize / 2;
+    for (u32 e = 0; e < SCREEN_ENTRIES && e < have; e++) entries[e] = (u16)(entries[e] + palette * 4096u);
     QJL_BGSysLoadScr(l.target);
   }
 }
