@@ -214,6 +214,75 @@ void VskwBookTables(std::vector<Table> &t) {
   t.push_back({"vskw_book_sVskwBookListSetup", "u8*20,u16*2,u8*2,u16*3,ptr,ptr,ptr", setup});
 }
 
+// The record monitor's tables (its graphics, archive 100, are not in the
+// kit either).
+void VskwRecordMonitorTables(std::vector<Table> &t) {
+  const std::string u = "vskw_record_monitor_sVskwRecordMonitor";
+  t.push_back({u + "VRAMConfig", "s32*12", Words({0x10, 0, 0x80, 0, 0x20, 0, 0x100, 0, 0x07, 0x40, 0x10, 0x10})});
+  t.push_back({u + "LCDConfig", "s32*4", Words({1, 0, 0, 0})});
+  t.push_back({u + "BGSetups", kLayerFormat, StudioLayers()});
+  t.push_back({u + "ClActSetup", "s16*4,u8*4,u32,u16*6", ClActSetup(0)});
+  t.push_back({u + "Chars", "u8*4", Loads({}, 3)});
+  t.push_back({u + "Palettes", "u8*4", Loads({}, 3)});
+  t.push_back({u + "Screens", "u8*4", Loads({}, 5)});
+  Bytes sub = {4, 1, 0, 28, 2, 10};
+  sub.resize(12, 0xFF);
+  t.push_back({u + "SubWindows", "u8", sub});
+  // Set 0 on the top screen's layer 1: labels 0-2, title 3, cast 4, score
+  // 5, header 6.
+  Bytes main;
+  for (uint8_t i = 0; i < 7; i++)
+    for (uint8_t v : {uint8_t(1), uint8_t(1), uint8_t(2 * i), uint8_t(28), uint8_t(2), uint8_t(10)}) main.push_back(v);
+  main.resize(48, 0xFF);
+  t.push_back({u + "Windows", "u8", main});
+  t.push_back({u + "ButtonActors", "u8*8", Bytes(32, 0xFF)});
+  t.push_back({u + "IconActors", "u8*8", Bytes(56, 0xFF)});
+  t.push_back({u + "ListActors", "u8*8", Bytes(88, 0xFF)});
+  t.push_back({u + "MarkActors", "u8*8", Bytes(120, 0xFF)});
+  t.push_back({u + "MarkRes", "u16*16", U16s({11, 11, 0, 1, 12, 12, 0, 0, 13, 13, 0, 0, 14, 0, 0, 0})});
+  Bytes series;
+  for (uint32_t m = 0; m < 41; m++) series.push_back((uint8_t)(m % 4));
+  t.push_back({u + "Series", "u8", series});
+  auto touch = [](bool bar, size_t bytes) {
+    Bytes b;
+    AddRect(b, 8, 167, 16, 223);
+    Add32(b, 0);
+    if (bar) {
+      AddRect(b, 8, 167, 232, 255);
+      Add32(b, 1);
+    }
+    AddRect(b, 255, 0, 0, 0);
+    Add32(b, 0);
+    b.resize(bytes, 0);
+    return b;
+  };
+  t.push_back({u + "ListTouchShort", "u8*4,s32", touch(false, 80)});
+  t.push_back({u + "ListTouch", "u8*4,s32", touch(true, 88)});
+  for (const char *g : {"Button", "Icon", "List", "Mark"})
+    t.push_back({u + g + "Group", "u16*5", U16s({0, 0, 2, 0, 0})});
+  t.push_back({u + "LabelMessages", "s16", U16s({0, 1, 2, 0, 0, 0, 0, 0})});
+  Bytes labels = U16s({0, 0, 1, 1, 2, 2});
+  labels.resize(56, 0xFF);
+  t.push_back({u + "Labels", "u16*2", labels});
+  // Titles from message 0, cast lines 42 + movie (male) and 1 + movie
+  // (female), the score line 83 and the header 82.
+  t.push_back({u + "MovieMessages", "u16", U16s({0, 42, 1, 83, 82})});
+  Bytes setup;
+  for (uint8_t v : {6, 255, 2, 1, 28, 3, 1, 0, 26, 2, 7, 8, 8, 6, 4, 3, 2, 2, 0, 0}) setup.push_back(v);
+  Add16(setup, 40);
+  Add16(setup, 4);
+  setup.push_back(0);
+  setup.push_back(7);
+  setup.resize(44, 0);
+  t.push_back({u + "ListHeader", "u8*20,u16*2,u8*2,u16*3,ptr,ptr,ptr", setup});
+  t.push_back({u + "BGPos", "s16*2", U16s({0, 0})});
+  Bytes rects;
+  AddRect(rects, 168, 191, 224, 255);
+  rects.push_back(0xFF);
+  rects.resize(8, 0);
+  t.push_back({u + "TouchRects", "u8", rects});
+}
+
 romfix::File VskwCountArchive() {
   std::vector<Bytes> m(35);
   m[0] = Palettes({0, 0x7FFF, 0x001F, 0x03E0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x7C00});

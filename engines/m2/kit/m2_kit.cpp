@@ -237,6 +237,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   UnionSituationTables(t);
   VskwCountTables(t);
   VskwBookTables(t);
+  VskwRecordMonitorTables(t);
   return t;
 }
 

@@ -815,5 +815,6 @@ Bytes TownMapMessageFile();
 void VskwCountTables(std::vector<Table> &t);
 romfix::File VskwCountArchive();
 void VskwBookTables(std::vector<Table> &t);
+void VskwRecordMonitorTables(std::vector<Table> &t);
 
 } // namespace m2kit

@@ -32,6 +32,7 @@
 #include "m2/wipe.h"
 #include "m2/vskw_book.h"
 #include "m2/vskw_count.h"
+#include "m2/vskw_record_monitor.h"
 #include "m2/cl_act.h"
 #include "m2/bitmap.h"
 #include "m2/bmpwin.h"
@@ -457,7 +458,8 @@ TEST_F(FilmEvents, TheScreensRun) {
   auto *values = (ZuridovuRecordMonitorParam *)QJL_HeapAlloc(GAMESYS_EVENT_HEAP, sizeof(ZuridovuRecordMonitorParam), TRUE);
   GameEvent *monitor = EventCinevra_CreateScreenEvent(&sys_, values);
   QJL_HeapFree(values);
-  ASSERT_TRUE(Play(monitor));
+  // The first B enters key mode, the next leaves.
+  ASSERT_TRUE(PlayKeys(monitor, [](int f) { return f % 8 ? 0u : 0x2u; }));
 
   ZuridovuMenuParam *menu = ZuridovuSetup_CreateMenuParam(GAMESYS_EVENT_HEAP, &sys_, 2, &result_);
   GameEvent *menuEvent = EventCinevra_CreateMenuEvent(&sys_, menu);
@@ -865,6 +867,77 @@ TEST(FilmBookParts, PositionsAndActorsPastTheirEnds) {
   EXPECT_FALSE(VskwBook_IsActorAnimating(&w, VSKW_BOOK_LIST_BAR, 3));
   EXPECT_FALSE(VskwBook_IsActorAnimating(&w, VSKW_BOOK_LIST_MARKS, 11));
   EXPECT_TRUE(VskwBook_IsActorAnimating(&w, VSKW_BOOK_LISTS, 0));
+}
+
+// ---------------------------------------------------------------- the record monitor
+
+struct MonitorSeen {
+  VskwRecordMonitorWork *w = nullptr;
+  std::vector<VskwRecordMonitorEntry> entries;
+  std::vector<u8> best;
+  s32 state = -1;
+} gMonitor;
+
+int MonitorSpy(QJL_Proc *proc, int *seq, void *param, void *work) {
+  auto *w = (VskwRecordMonitorWork *)work;
+  gMonitor.w = w;
+  const int done = VskwRecordMonitor_Main(proc, seq, param, work);
+  gMonitor.entries.assign(w->entries, w->entries + w->entryCount);
+  gMonitor.best.assign(w->best, w->best + VSKW_RECORD_MONITOR_ENTRIES);
+  gMonitor.state = w->mode * 1000 + w->subStep;
+  if (done) gMonitor.w = nullptr;
+  return done;
+}
+
+// Movies 1, 3 and 4 have records (flag list 5); 3 and 4 share the highest
+// score. Opened with the keys, the first entry's details show; B leaves,
+// and only the record looked at is marked seen.
+TEST_F(FilmEvents, TheRecordMonitorListsTheRecordsAndMarksTheOneLookedAt) {
+  VSKW_RECORD_MONITOR_PROC_FUNCTIONS.main = MonitorSpy;
+  gMonitor = MonitorSeen{};
+  Studio();
+  const struct { u32 movie; s32 score; u8 seen, isNew; } records[] = {{1, 50, 0, 0}, {3, 80, 1, 0}, {4, 80, 1, 1}};
+  for (const auto &r : records) {
+    ZuridovuSave_SetFlag(save_, 5, r.movie);
+    ZuridovuRecord *rec = ZuridovuSave_GetRecord(save_, r.movie);
+    rec->score = r.score;
+    rec->seen = r.seen;
+    rec->isNew = r.isNew;
+  }
+  ZuridovuSave_SetFlag(save_, 2, 1);  // watched to ending 1
+  ZuridovuSave_SetFlag(save_, 4, 1);  // and to ending 2
+  ZuridovuRecordMonitorParam *p = ZuridovuSetup_CreateRecordMonitorParam(GAMESYS_EVENT_HEAP, &sys_);
+  GameEvent *e = EventCinevra_CreateScreenEvent(&sys_, p);
+  ZuridovuSetup_FreeRecordMonitorParam(p);
+  ASSERT_TRUE(PlayKeys(e, [](int f) { return gMonitor.w && gMonitor.state == 1100 && f % 8 == 0 ? 0x2u : 0u; }));
+  ASSERT_EQ(gMonitor.entries.size(), 3u);
+  const u8 want[3][3] = {{1, 1, VSKW_RECORD_ENDING_1 | VSKW_RECORD_ENDING_2 | VSKW_RECORD_NOT_SEEN | VSKW_RECORD_SHOWN},
+                         {3, 3, 0},
+                         {4, 0, VSKW_RECORD_NEW}};
+  for (u32 i = 0; i < 3; i++) {
+    EXPECT_EQ(gMonitor.entries[i].record, want[i][0]) << i;
+    EXPECT_EQ(gMonitor.entries[i].series, want[i][1]) << i;  // the kit's: movie % 4
+    EXPECT_EQ(gMonitor.entries[i].flags, want[i][2]) << i;
+  }
+  EXPECT_EQ(gMonitor.best[1], 0);
+  EXPECT_EQ(gMonitor.best[3], 1);
+  EXPECT_EQ(gMonitor.best[4], 1);
+  // Entry 0 was shown: seen now; record 4 was not looked at and keeps its new byte.
+  EXPECT_EQ(ZuridovuSave_GetRecord(save_, 1)->seen, 1);
+  EXPECT_EQ(ZuridovuSave_GetRecord(save_, 4)->isNew, 1);
+  EXPECT_EQ(QJL_HeapGetSize(VSKW_RECORD_MONITOR_HEAP), 0u);
+}
+
+TEST(FilmRecordMonitorParts, ScoresAreLimitedBeforeTheyAreSplit) {
+  const struct { s32 score, tens, digit, whole; } rows[] = {
+      {12345, 999, 9, 9999}, {-12345, -999, 8, -9998}, {57, 5, 7, 57}, {0, 0, 0, 0}, {-7, 0, 7, -7}};
+  for (const auto &r : rows) {
+    s32 tens, digit, whole;
+    VskwRecordMonitor_SplitScore(r.score, &tens, &digit, &whole);
+    EXPECT_EQ(tens, r.tens) << r.score;
+    EXPECT_EQ(digit, r.digit) << r.score;
+    EXPECT_EQ(whole, r.whole) << r.score;
+  }
 }
 
 }  // namespace
