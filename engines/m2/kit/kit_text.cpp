@@ -292,10 +292,11 @@ Bytes MessageArchive() {
   members[21] = BattleInputTexts();  // the battle's lower-screen texts
   members[2] = BattlePlistMessageFile();  // the battle party list's
   TrainerMessages(&members);
-  // Species names "S<n>" (file 90); file 380 (with the story character's
-  // name at entry 92) is the status screen's memo, written with its texts.
+  // Species names "S<n>" (file 90, with the films' species 652); file 380
+  // (with the story character's name at entry 92) is the status screen's
+  // memo, written with its texts.
   std::vector<std::vector<uint16_t>> species;
-  for (int n = 0; n < 652; n++) species.push_back(Text(("S" + std::to_string(n)).c_str()));
+  for (int n = 0; n < 653; n++) species.push_back(Text(("S" + std::to_string(n)).c_str()));
   members[90] = romfix::MessageFile({species});
   // The avenue street's bubble lines (file 203): "B<n>", line 29 the event's.
   if (members[203].empty()) {
@@ -521,6 +522,9 @@ Bytes MessageArchive() {
   std::vector<std::vector<uint16_t>> filmNames, studioLines;
   for (int i = 0; i < 200; i++) filmNames.push_back(Text(("N" + std::to_string(i)).c_str()));
   for (int i = 0; i < 84; i++) studioLines.push_back(Text(("M" + std::to_string(i)).c_str()));
+  // Line 84: a tagline naming the film's lead (word 0).
+  studioLines.push_back(Text("Lead "));
+  studioLines.back().insert(studioLines.back().end(), {0xF000, 0x0100, 1, 0});
   members[180] = romfix::MessageFile({filmNames});
   members[354] = romfix::MessageFile({studioLines});
   members[kIntroMessageFile] = IntroMessageFile();  // the introduction's

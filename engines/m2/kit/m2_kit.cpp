@@ -236,6 +236,9 @@ std::vector<Table> TablesOf(const Edition &e) {
   UnionFigureTables(t);
   UnionSituationTables(t);
   BattleScenarioTables(t);
+  VskwCountTables(t);
+  VskwBookTables(t);
+  VskwRecordMonitorTables(t);
   return t;
 }
 
@@ -455,6 +458,7 @@ void Build(const std::string &outDir) {
       levels[4] = 15;
       s.files.push_back({ArchivePath(223), romfix::Varc({LzLiterals(levels)})});
     }
+    s.files.push_back(VskwCountArchive());
     romfix::Image img = romfix::Build(s);
     std::string code = e.code;
     if (!romfix::WriteFile((out / (code + ".vhx")).string(), img.rom) ||

@@ -820,5 +820,10 @@ void BattleScenarioTables(std::vector<Table> &t);
 std::vector<Bytes> BattleScenarioMembers();
 std::vector<Bytes> BattleChoiceMembers(const Bytes &cameraZones);
 void BattleScenarioMessageFiles(std::vector<Bytes> &members);
+// kit_zuridovu_screens.cpp: the film studio's screens' tables and archive 271.
+void VskwCountTables(std::vector<Table> &t);
+romfix::File VskwCountArchive();
+void VskwBookTables(std::vector<Table> &t);
+void VskwRecordMonitorTables(std::vector<Table> &t);
 
 } // namespace m2kit

@@ -3,19 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "game_system_fixture.h"
+#include "hid_frames.h"
 #include "m2/battle_proc.h"
 #include "m2/battle_rec_tool.h"
 #include "m2/btl_setup.h"
 #include "m2/event_work.h"
 #include "m2/fade.h"
 #include "m2/field_snd.h"
+#include "m2/font.h"
 #include "m2/game_data.h"
+#include "m2/key.h"
+#include "m2/main.h"
 #include "m2/medal_box.h"
 #include "m2/player_info.h"
+#include "m2/print_queue.h"
 #include "m2/record.h"
 #include "m2/strbuf.h"
 #include "m2/trainer_data.h"
@@ -23,6 +29,15 @@
 #include "m2/vsk_data.h"
 #include "m2/vosk_list.h"
 #include "m2/services.h"
+#include "m2/wipe.h"
+#include "m2/vskw_book.h"
+#include "m2/vskw_count.h"
+#include "m2/vskw_record_monitor.h"
+#include "m2/cl_act.h"
+#include "m2/bitmap.h"
+#include "m2/bmpwin.h"
+#include "m2/ovl.h"
+#include "m2/heap.h"
 #include "m2/zuridovu.h"
 #include "m2/zuridovu_save.h"
 
@@ -149,6 +164,9 @@ class FilmEvents : public m2test::CreatureGameSystemTest {
     CreatureGameSystemTest::SetUp();
     UseKitArchive("a/2/6/9");
     UseKitArchive("a/2/7/2");
+    UseKitArchive("a/2/7/1");  // the film leader's graphics
+    UseKitArchive("a/0/2/3");  // and its font
+    QJL_TextRndInit(0);          // the renderer the game's start makes
     gScreens = Screens{};
     gNoMusicWait = true;
     gCatchFilmStore = true;
@@ -187,9 +205,27 @@ class FilmEvents : public m2test::CreatureGameSystemTest {
   // when it did not end.
   bool Play(GameEvent *event) {
     GSYS_SetNowEvent(&sys_, event);
-    for (int n = 0; n < 600; n++) {
+    // The screens' wipes and palette fades step as in the main loop.
+    for (int n = 0; n < 3000; n++) {
       GSYS_Update(&sys_);
       QJL_FadeUpdate();
+      QJL_WipeMain();
+      GameUpdateVBlank();
+      if (!GSYS_CheckNowEvent(&sys_)) return true;
+    }
+    return false;
+  }
+  // As Play, with the keys `keys(frame)` newly pressed each frame.
+  bool PlayKeys(GameEvent *event, const std::function<u32(int)> &keys, int frames = 3000) {
+    GSYS_SetNowEvent(&sys_, event);
+    for (int n = 0; n < frames; n++) {
+      m2test::HoldKeys(keys(n));
+      GCTX_HIDUpdate();
+      GSYS_Update(&sys_);
+      QJL_FadeUpdate();
+      QJL_WipeMain();
+      GameUpdateVBlank();
+      m2test::HoldKeys(0);
       if (!GSYS_CheckNowEvent(&sys_)) return true;
     }
     return false;
@@ -413,18 +449,17 @@ TEST_F(FilmEvents, WatchingLeavesTheStudioAlone) {
 // their own copies of the parameters, so the caller's may go at once.
 TEST_F(FilmEvents, TheScreensRun) {
   Studio();
-  u16 choice = 0xFFFF;
+  // The book without a save lists nothing; B leaves it with no choice.
+  u16 choice = 5;
   ZuridovuBookParam book{nullptr, nullptr, &choice};
-  ASSERT_TRUE(Play(EventCinevra_CreateMoviePickerEvent(&sys_, &book)));
+  ASSERT_TRUE(PlayKeys(EventCinevra_CreateMoviePickerEvent(&sys_, &book), [](int f) { return f % 8 ? 0u : 0x2u; }));
   EXPECT_EQ(choice, 41);
-  choice = 5;
-  ASSERT_TRUE(Play(EventCinevra_CreateMoviePickerEvent(&sys_, &book)));
-  EXPECT_EQ(choice, 5);
 
   auto *values = (ZuridovuRecordMonitorParam *)QJL_HeapAlloc(GAMESYS_EVENT_HEAP, sizeof(ZuridovuRecordMonitorParam), TRUE);
   GameEvent *monitor = EventCinevra_CreateScreenEvent(&sys_, values);
   QJL_HeapFree(values);
-  ASSERT_TRUE(Play(monitor));
+  // The first B enters key mode, the next leaves.
+  ASSERT_TRUE(PlayKeys(monitor, [](int f) { return f % 8 ? 0u : 0x2u; }));
 
   ZuridovuMenuParam *menu = ZuridovuSetup_CreateMenuParam(GAMESYS_EVENT_HEAP, &sys_, 2, &result_);
   GameEvent *menuEvent = EventCinevra_CreateMenuEvent(&sys_, menu);
@@ -559,6 +594,350 @@ TEST_F(FilmEvents, LeavingTheCastSelectionAnswersNone) {
   gScreens.listPosition = 7;
   ASSERT_TRUE(Play(EventCinevra_CreateCastSelectEvent(&sys_, studio)));
   EXPECT_EQ(result_, 0);
+}
+
+// ---------------------------------------------------------------- the film leader
+
+// What the leader's work showed, frame by frame, up to its last frame.
+struct LeaderSeen {
+  std::vector<u32> steps;         // each step the sequence moved to
+  std::vector<int> stepFrames;    // the frame it moved there
+  std::vector<s32> counts;        // the count whenever it changed
+  int frames = 0;
+  u32 flags = 0;
+  s16 pos[VSKW_COUNT_ACTORS][2] = {};
+  bool shown[VSKW_COUNT_ACTORS] = {};
+  u32 ink[VSKW_COUNT_WINDOWS] = {};
+  u32 heapsLeft = 0;
+} gLeader;
+
+u32 LeaderInk(const VskwCountWork *w, u32 i) {
+  if (!w->windows[i].window) return 0;
+  const QJL_Bitmap *b = BmpWin_GetBitmap(w->windows[i].window);
+  u32 n = 0;
+  for (u32 k = 0; k < QJL_BitmapCalcPixelDataSize(b); k++) n += QJL_BitmapGetPixelData(b)[k] != 0;
+  return n;
+}
+
+int LeaderSpy(QJL_Proc *proc, int *seq, void *param, void *work) {
+  auto *w = (VskwCountWork *)work;
+  const int done = VskwCount_Main(proc, seq, param, work);
+  gLeader.frames++;
+  if (gLeader.steps.empty() || gLeader.steps.back() != w->step) {
+    gLeader.steps.push_back(w->step);
+    gLeader.stepFrames.push_back(gLeader.frames);
+  }
+  if (gLeader.counts.empty() || gLeader.counts.back() != w->count) gLeader.counts.push_back(w->count);
+  if (done) {
+    gLeader.flags = w->flags;
+    for (u32 i = 0; i < VSKW_COUNT_ACTORS; i++) {
+      if (!w->actors[i]) continue;
+      ClActor_GetPos(w->actors[i], &gLeader.pos[i][0], &gLeader.pos[i][1]);
+      gLeader.shown[i] = ClActor_IsVisible(w->actors[i]);
+    }
+    for (u32 i = 0; i < VSKW_COUNT_WINDOWS; i++) gLeader.ink[i] = LeaderInk(w, i);
+  }
+  return done;
+}
+
+bool Overlay139Loaded() {
+  const u32 region = QJL_OvlGetMemoryRegion(VSKW_COUNT_OVERLAY);
+  QJL_OvlSlot *list = QJL_OvlGetList(region);
+  for (u32 i = 0; i < QJL_OvlGetListCount(region); i++)
+    if (list[i].loaded && list[i].id == (s32)VSKW_COUNT_OVERLAY) return true;
+  return false;
+}
+
+// The ink of "Lead " alone in the tagline's window, printed the same way.
+u32 LeadInkAlone() {
+  const HeapID heap = GAMESYS_EVENT_HEAP;
+  QJL_Font *font = QJL_FontCreate(23, 0, 0, FALSE, heap);
+  PrintQueue *queue = PrintQueue_CreateDefault(heap);
+  QJL_Bitmap *bitmap = QJL_BitmapCreate(26, 2, 32, heap);
+  QJL_StrBuf *text = QJL_StrBufCreate(16, heap);
+  for (const char *c = "Lead "; *c; c++) QJL_StrBufAppend(text, (u16)*c);
+  QJL_BitmapFill(bitmap, 0);
+  PrintQueue_PrintColor(queue, bitmap, 80, 0, text, font, 0x440);
+  while (!PrintQueue_IsEmpty(queue)) PrintQueue_Main(queue);
+  u32 n = 0;
+  for (u32 k = 0; k < QJL_BitmapCalcPixelDataSize(bitmap); k++) n += QJL_BitmapGetPixelData(bitmap)[k] != 0;
+  QJL_StrBufFree(text);
+  QJL_BitmapFree(bitmap);
+  PrintQueue_Free(queue);
+  QJL_FontFree(font);
+  return n;
+}
+
+class FilmLeader : public FilmEvents {
+ protected:
+  void SetUp() override {
+    FilmEvents::SetUp();
+    gLeader = LeaderSeen{};
+    m2test::gSounds.clear();
+    VSKW_COUNT_PROC_FUNCTIONS.main = LeaderSpy;
+  }
+  // Watches film `film` in slot 2 and reports the leader's last frame.
+  void WatchFilm(u32 film) {
+    Studio();
+    Download(2, film);
+    s32 slot = 2;
+    ASSERT_TRUE(Play(EventCinevra_CreateWatchSlotEvent(&sys_, &slot))) << gLeader.frames << " leader frames";
+    ASSERT_GT(gLeader.frames, 0) << "the leader ran";
+    EXPECT_EQ(QJL_HeapGetSize(VSKW_COUNT_HEAP), 0u) << "heap 154 is gone";
+    EXPECT_FALSE(Overlay139Loaded());
+  }
+};
+
+// The count-down plays three times (the count stops at 2), the line-up
+// shows for 180 frames between fades, then the title card; the scene
+// waits 60 frames before each of the line-up and the title.
+TEST_F(FilmLeader, CountsDownThenShowsTheLineUpAndTheTitle) {
+  WatchFilm(1);
+  const std::vector<u32> steps = {10, 100, 105, 110, 120, 200, 210, 220, 300, 310, 320, VSKW_COUNT_DONE};
+  ASSERT_EQ(gLeader.steps, steps);
+  auto at = [&](u32 step) {
+    for (size_t i = 0; i < gLeader.steps.size(); i++)
+      if (gLeader.steps[i] == step) return gLeader.stepFrames[i];
+    return -1;
+  };
+  EXPECT_EQ(at(120) - at(110), 60);
+  EXPECT_GE(at(210) - at(200), 180);
+  EXPECT_EQ(at(320) - at(310), 180);
+  EXPECT_EQ(gLeader.counts, (std::vector<s32>{0, 1, 2}));
+  EXPECT_TRUE(gLeader.flags & VSKW_COUNT_FLAG_COUNTED);
+  // The count-down went off the screen; the line-up was hidden again.
+  EXPECT_FALSE(gLeader.shown[0]);
+  EXPECT_EQ(gLeader.pos[0][1], 256);
+  for (u32 i = 1; i < VSKW_COUNT_ACTORS; i++) EXPECT_FALSE(gLeader.shown[i]) << i;
+  // Position indexes 1 and 2 from the table, 3 and 4 past it at 0, 0.
+  EXPECT_EQ(gLeader.pos[1][0], 40);
+  EXPECT_EQ(gLeader.pos[1][1], 60);
+  EXPECT_EQ(gLeader.pos[3][0], 200);
+  EXPECT_EQ(gLeader.pos[3][1], 150);
+  for (u32 i : {5u, 6u}) EXPECT_TRUE(gLeader.pos[i][0] == 0 && gLeader.pos[i][1] == 0) << i;
+  // The count's sound at the first play, the line-up's at its start.
+  std::vector<u16> leader;
+  for (u16 se : m2test::gSounds)
+    if (se == 2235 || se == 2236) leader.push_back(se);
+  EXPECT_EQ(leader, (std::vector<u16>{2235, 2236}));
+  EXPECT_GT(gLeader.ink[0], 0u) << "the title was printed";
+  EXPECT_GT(gLeader.ink[1], 0u) << "the tagline was printed";
+}
+
+// A female player's tagline names the film's lead; a film past the
+// studio's forty has no title card at all and still runs to its end.
+TEST_F(FilmLeader, TheTaglineNamesTheLeadAndAFilmPastTheTablesHasNoCard) {
+  WatchFilm(41);
+  EXPECT_EQ(gLeader.steps.back(), (u32)VSKW_COUNT_DONE);
+  EXPECT_EQ(gLeader.ink[0], 0u);
+  EXPECT_EQ(gLeader.ink[1], 0u);
+
+  // Line 84 is "Lead " and the lead's name: wider than "Lead " alone.
+  gLeader = LeaderSeen{};
+  gScreens = Screens{};
+  setTrainerGender(GetGameDataPlayerInfo(gd_), 1);
+  WatchFilm(1);
+  EXPECT_GT(gLeader.ink[1], LeadInkAlone());
+}
+
+// ---------------------------------------------------------------- the movie book
+
+// What the book's work held on its frames.
+struct BookSeen {
+  VskwBookWork *w = nullptr;
+  s32 movieCount = -1;
+  std::vector<u16> movies;
+  std::vector<s32> pages;       // each page the book moved to
+  std::vector<s32> castPages;   // each cast page shown
+  u32 subStep = 0;
+  s32 castSize = 0;
+  bool knob = false;
+  s32 markBits = -1;
+} gBook;
+
+int BookSpy(QJL_Proc *proc, int *seq, void *param, void *work) {
+  auto *w = (VskwBookWork *)work;
+  gBook.w = w;
+  const int done = VskwBook_Main(proc, seq, param, work);
+  gBook.movieCount = w->movieCount;
+  gBook.movies.assign(w->movieList, w->movieList + VSKW_BOOK_MOVIES);
+  if (w->sequenceStep == 100 && (gBook.pages.empty() || gBook.pages.back() != w->page)) gBook.pages.push_back(w->page);
+  if (w->page != 0 && (gBook.castPages.empty() || gBook.castPages.back() != w->castPage))
+    gBook.castPages.push_back(w->castPage);
+  gBook.subStep = w->pageStep * 1000 + w->pageSubStep;
+  gBook.castSize = w->castSize;
+  gBook.markBits = w->newMarkBits;
+  if (done) gBook.w = nullptr;
+  return done;
+}
+
+class FilmBook : public FilmEvents {
+ protected:
+  void SetUp() override {
+    FilmEvents::SetUp();
+    gBook = BookSeen{};
+    VSKW_BOOK_PROC_FUNCTIONS.main = BookSpy;
+  }
+  // Opens the book from the studio's picker with movies `open` unlocked
+  // (`filmed` of them filmed); `keys` drives it by the book's state.
+  bool Open(std::initializer_list<u32> open, std::initializer_list<u32> filmed,
+            const std::function<u32(int)> &keys) {
+    Studio();
+    for (u32 m : open) ZuridovuSave_UnlockMovie(save_, m);
+    for (u32 m : filmed) ZuridovuSave_SetMovieFilmed(save_, m);
+    ZuridovuBookParam *p = ZuridovuSetup_CreateBookParam(GAMESYS_EVENT_HEAP, &sys_, &choice_);
+    GameEvent *e = EventCinevra_CreateMoviePickerEvent(&sys_, p);
+    ZuridovuSetup_FreeBookParam(p);
+    return PlayKeys(e, keys);
+  }
+  // One key when the book waits at `state` (page step x 1000 + sub-step),
+  // pressed once every few frames.
+  static u32 At(u32 state, u32 key, int f) { return gBook.w && gBook.subStep == state && f % 6 == 0 ? key : 0u; }
+  u16 choice_ = 0;
+};
+
+enum : u32 { BOOK_LIST_INPUT = 1100, BOOK_MENU = 1400, BOOK_CAST_INPUT = 4100, BOOK_VOSKEL_INPUT = 7100 };
+
+// The unlocked movies in order (movie 0 is open from the start) with their
+// series colours and new marks; down moves to row 1, A picks it, and the
+// question's first answer closes the book with that movie, which the
+// studio keeps.
+TEST_F(FilmBook, ListsTheUnlockedMoviesAndActsInTheChosenOne) {
+  const u32 listKeys[2] = {KEY_DOWN, KEY_A};
+  int presses = 0;
+  ASSERT_TRUE(Open({2, 5, 9}, {5}, [&](int f) -> u32 {
+    if (gBook.subStep == BOOK_MENU) return At(BOOK_MENU, KEY_A, f);
+    if (presses < 2 && At(BOOK_LIST_INPUT, listKeys[presses], f)) return listKeys[presses++];
+    return 0u;
+  }));
+  EXPECT_EQ(gBook.movieCount, 4);
+  ASSERT_GE(gBook.movies.size(), 5u);
+  // The kit's series colour of a movie is movie % 4.
+  const std::vector<u16> want = {0x8000, 0x8000 | 2 << 8 | 2, 1 << 8 | 5, 0x8000 | 1 << 8 | 9, 255};
+  EXPECT_EQ(std::vector<u16>(gBook.movies.begin(), gBook.movies.begin() + 5), want);
+  // Rows 0, 1 and 3 are new; nothing above or below the four.
+  EXPECT_EQ(gBook.markBits, 0b1011);
+  EXPECT_EQ(choice_, 2);
+  EXPECT_EQ(ZuridovuSystem_GetMovie(Studio()), 2);
+  EXPECT_EQ(QJL_HeapGetSize(VSKW_BOOK_HEAP), 0u);
+}
+
+// The cast answer opens the co-star's page; the arrows walk the creature
+// pages and wrap both ways; B goes back to the list and B again leaves
+// without a choice.
+TEST_F(FilmBook, TheCastPagesWrapAndBackLeavesWithoutAChoice) {
+  std::vector<u32> script = {KEY_LEFT, KEY_RIGHT, KEY_RIGHT, KEY_B};
+  const u32 listKeys[2] = {KEY_DOWN, KEY_A};
+  size_t next = 0, listed = 0;
+  bool cursorDown = false;
+  ASSERT_TRUE(Open({1}, {}, [&](int f) -> u32 {
+    switch (gBook.subStep) {
+      case BOOK_LIST_INPUT:
+        if (gBook.pages.size() > 2) return At(BOOK_LIST_INPUT, KEY_B, f);
+        if (listed < 2 && At(BOOK_LIST_INPUT, listKeys[listed], f)) return listKeys[listed++];
+        return 0u;
+      case BOOK_MENU:
+        if (!cursorDown && At(BOOK_MENU, KEY_DOWN, f)) return cursorDown = true, KEY_DOWN;
+        return cursorDown ? At(BOOK_MENU, KEY_A, f) : 0u;
+      case BOOK_CAST_INPUT:
+      case BOOK_VOSKEL_INPUT:
+        if (next < script.size() && At(gBook.subStep, script[next], f)) return script[next++];
+        return 0u;
+      default: return 0u;
+    }
+  }));
+  ASSERT_GT(gBook.castSize, 0);
+  const s32 last = gBook.castSize;
+  // Left from the co-star's page: the last creature; right: back to the
+  // co-star; right again: the first creature; B there: the list.
+  EXPECT_EQ(gBook.castPages, (std::vector<s32>{0, last, 0, 1}));
+  EXPECT_EQ(choice_, 41) << "no movie chosen";
+}
+
+// Positions past the list read no movie; an actor past its list's end is
+// never busy, an unknown list always is.
+TEST(FilmBookParts, PositionsAndActorsPastTheirEnds) {
+  static VskwBookWork w{};
+  w = VskwBookWork{};
+  w.movieCount = 2;
+  w.movieList[0] = 0x8003;
+  w.movieList[1] = 0x0107;
+  const struct { s32 position, movie; } rows[] = {{0, 3}, {1, 7}, {2, -1}, {-1, -1}, {40, -1}};
+  for (const auto &r : rows) EXPECT_EQ(VskwBook_GetMovie(&w, r.position), r.movie) << r.position;
+  EXPECT_FALSE(VskwBook_IsActorAnimating(&w, VSKW_BOOK_LIST_BAR, 3));
+  EXPECT_FALSE(VskwBook_IsActorAnimating(&w, VSKW_BOOK_LIST_MARKS, 11));
+  EXPECT_TRUE(VskwBook_IsActorAnimating(&w, VSKW_BOOK_LISTS, 0));
+}
+
+// ---------------------------------------------------------------- the record monitor
+
+struct MonitorSeen {
+  VskwRecordMonitorWork *w = nullptr;
+  std::vector<VskwRecordMonitorEntry> entries;
+  std::vector<u8> best;
+  s32 state = -1;
+} gMonitor;
+
+int MonitorSpy(QJL_Proc *proc, int *seq, void *param, void *work) {
+  auto *w = (VskwRecordMonitorWork *)work;
+  gMonitor.w = w;
+  const int done = VskwRecordMonitor_Main(proc, seq, param, work);
+  gMonitor.entries.assign(w->entries, w->entries + w->entryCount);
+  gMonitor.best.assign(w->best, w->best + VSKW_RECORD_MONITOR_ENTRIES);
+  gMonitor.state = w->mode * 1000 + w->subStep;
+  if (done) gMonitor.w = nullptr;
+  return done;
+}
+
+// Movies 1, 3 and 4 have records (flag list 5); 3 and 4 share the highest
+// score. Opened with the keys, the first entry's details show; B leaves,
+// and only the record looked at is marked seen.
+TEST_F(FilmEvents, TheRecordMonitorListsTheRecordsAndMarksTheOneLookedAt) {
+  VSKW_RECORD_MONITOR_PROC_FUNCTIONS.main = MonitorSpy;
+  gMonitor = MonitorSeen{};
+  Studio();
+  const struct { u32 movie; s32 score; u8 seen, isNew; } records[] = {{1, 50, 0, 0}, {3, 80, 1, 0}, {4, 80, 1, 1}};
+  for (const auto &r : records) {
+    ZuridovuSave_SetFlag(save_, 5, r.movie);
+    ZuridovuRecord *rec = ZuridovuSave_GetRecord(save_, r.movie);
+    rec->score = r.score;
+    rec->seen = r.seen;
+    rec->isNew = r.isNew;
+  }
+  ZuridovuSave_SetFlag(save_, 2, 1);  // watched to ending 1
+  ZuridovuSave_SetFlag(save_, 4, 1);  // and to ending 2
+  ZuridovuRecordMonitorParam *p = ZuridovuSetup_CreateRecordMonitorParam(GAMESYS_EVENT_HEAP, &sys_);
+  GameEvent *e = EventCinevra_CreateScreenEvent(&sys_, p);
+  ZuridovuSetup_FreeRecordMonitorParam(p);
+  ASSERT_TRUE(PlayKeys(e, [](int f) { return gMonitor.w && gMonitor.state == 1100 && f % 8 == 0 ? 0x2u : 0u; }));
+  ASSERT_EQ(gMonitor.entries.size(), 3u);
+  const u8 want[3][3] = {{1, 1, VSKW_RECORD_ENDING_1 | VSKW_RECORD_ENDING_2 | VSKW_RECORD_NOT_SEEN | VSKW_RECORD_SHOWN},
+                         {3, 3, 0},
+                         {4, 0, VSKW_RECORD_NEW}};
+  for (u32 i = 0; i < 3; i++) {
+    EXPECT_EQ(gMonitor.entries[i].record, want[i][0]) << i;
+    EXPECT_EQ(gMonitor.entries[i].series, want[i][1]) << i;  // the kit's: movie % 4
+    EXPECT_EQ(gMonitor.entries[i].flags, want[i][2]) << i;
+  }
+  EXPECT_EQ(gMonitor.best[1], 0);
+  EXPECT_EQ(gMonitor.best[3], 1);
+  EXPECT_EQ(gMonitor.best[4], 1);
+  // Entry 0 was shown: seen now; record 4 was not looked at and keeps its new byte.
+  EXPECT_EQ(ZuridovuSave_GetRecord(save_, 1)->seen, 1);
+  EXPECT_EQ(ZuridovuSave_GetRecord(save_, 4)->isNew, 1);
+  EXPECT_EQ(QJL_HeapGetSize(VSKW_RECORD_MONITOR_HEAP), 0u);
+}
+
+TEST(FilmRecordMonitorParts, ScoresAreLimitedBeforeTheyAreSplit) {
+  const struct { s32 score, tens, digit, whole; } rows[] = {
+      {12345, 999, 9, 9999}, {-12345, -999, 8, -9998}, {57, 5, 7, 57}, {0, 0, 0, 0}, {-7, 0, 7, -7}};
+  for (const auto &r : rows) {
+    s32 tens, digit, whole;
+    VskwRecordMonitor_SplitScore(r.score, &tens, &digit, &whole);
+    EXPECT_EQ(tens, r.tens) << r.score;
+    EXPECT_EQ(digit, r.digit) << r.score;
+    EXPECT_EQ(whole, r.whole) << r.score;
+  }
 }
 
 }  // namespace

@@ -77,13 +77,7 @@ struct ZuridovuSystem {
   u8 slotSeries[ZURIDOVU_SLOTS];  // series + 1 of each slot's film, 0 = none
 };
 
-// What the showing's title count, briefing and credits screens take.
-struct CinevraTitleParam {
-  u32 film;
-  u32 gender;
-  QJL_StrBuf *title;
-};
-
+// What the showing's briefing and credits screens take.
 struct CinevraBriefingParam {
   u32 film;
   u32 ticks;

@@ -31,6 +31,7 @@
 #include "m2/vsk_data.h"
 #include "m2/vsk_met.h"
 #include "m2/vosk_list.h"
+#include "m2/vskw_count.h"
 #include "m2/vstatus.h"
 #include "m2/wordset.h"
 #include "m2/zuridovu.h"
@@ -302,7 +303,8 @@ struct CinevraMovieWork {
   u8 film;
   s32 slot;
   u16 heap;
-  CinevraTitleParam title;
+  VskwCountParam title;
+  QJL_StrBuf *leadName;
   CinevraBriefingParam briefing;
   CinevraResultParam result;
   QJL_StrBuf *intro;
@@ -548,19 +550,24 @@ BOOL EventCinevra_RunWatch(GameEvent *event, int *seq, void *work) {
       break;
     case 2: {
       PlayerInfo *player = GetGameDataPlayerInfo(gd);
-      w->title.film = w->film;
+      w->title = VskwCountParam{};
+      w->title.movie = w->film;
       w->title.gender = GenderOf(player);
-      w->title.title = QJL_StrBufCreate(TITLE_CHARS, w->heap);
+      // Without a cast the tagline is printed as it stands.
       VoskParty *cast = BtlSetup_GetParty(w->setup, 1);
-      if (cast && VoskParty_GetVskCount(cast) > 0)
+      if (cast && VoskParty_GetVskCount(cast) > 0) {
+        w->leadName = QJL_StrBufCreate(TITLE_CHARS, w->heap);
         LoadMessage(TITLES_MSG_FILE, VoskParty_GetParam(VoskParty_GetVsk(cast, 0), P_SPECIES, nullptr),
-                    w->title.title, w->heap);
+                    w->leadName, w->heap);
+        w->title.leadName = w->leadName;
+      }
       GSYS_QueueProcAsEvent(event, COUNT_OVERLAY, &VSKW_COUNT_PROC_FUNCTIONS, &w->title);
       break;
     }
     case 3:
-      QJL_StrBufFree(w->title.title);
-      w->title.title = nullptr;
+      if (w->leadName) QJL_StrBufFree(w->leadName);
+      w->leadName = nullptr;
+      w->title.leadName = nullptr;
       break;
     case 4:
       w->briefing = CinevraBriefingParam{};

@@ -6,3 +6,9 @@ list(APPEND M2_APP_ZURIDOVU
   src/application/zuridovu/b_scenario_main.cpp
   src/application/zuridovu/b_scenario_graphic.cpp
   src/application/zuridovu/b_choice_main.cpp)
+# The film studio's count-down, movie book and record monitor.
+list(APPEND M2_APP_ZURIDOVU
+  src/application/zuridovu/vskw_count.cpp
+  src/application/zuridovu/vskw_book.cpp
+  src/application/zuridovu/vskw_book_screen.cpp
+  src/application/zuridovu/vskw_record_monitor.cpp)

@@ -1,0 +1,309 @@
+// Engine M2's kit: the film studio's screens. The film leader's tables and
+// its archive 271: the scene's palette, tiles and screen (0-2), the title
+// cards' (20-25, two cards), the count-down's sprite set (10-13, its one
+// sequence plays once), the line-up's (14-17, six looping sequences) and
+// the position table (34).
+#include <string>
+#include <vector>
+
+#include "m2_kit.h"
+
+namespace m2kit {
+
+namespace {
+
+// The main screen's four layers and the sub screen's four, each 16-colour
+// text layers with their own screen block and character base.
+Bytes StudioLayers() {
+  Bytes layers;
+  const uint8_t screens[8] = {31, 30, 29, 28, 31, 30, 29, 28}, chars[8] = {0, 1, 2, 3, 0, 1, 2, 3};
+  for (uint32_t f = 0; f < 8; f++) {
+    Add32(layers, f);
+    const Bytes h = LayerSetup(screens[f], chars[f], (uint8_t)(f % 4));
+    layers.insert(layers.end(), h.begin(), h.end());
+    Add32(layers, 0);
+    Add32(layers, 1);
+  }
+  return layers;
+}
+
+const char *kLayerFormat = "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2";
+
+Bytes Loads(std::initializer_list<std::initializer_list<uint8_t>> rows, size_t entries) {
+  Bytes b;
+  for (const auto &r : rows) b.insert(b.end(), r.begin(), r.end());
+  b.resize(entries * 4, 0xFF);
+  return b;
+}
+
+}  // namespace
+
+void VskwCountTables(std::vector<Table> &t) {
+  t.push_back({"vskw_count_sVskwCountVRAMConfig", "s32*12",
+               Words({0x10, 0, 0x80, 0, 0x20, 0, 0x100, 0, 0x07, 0x40, 0x10, 0x10})});
+  t.push_back({"vskw_count_sVskwCountLCDConfig", "s32*4", Words({1, 0, 0, 0})});
+  t.push_back({"vskw_count_sVskwCountBGSetups", kLayerFormat, StudioLayers()});
+  t.push_back({"vskw_count_sVskwCountClActSetup", "s16*4,u8*4,u32,u16*6", ClActSetup(0)});
+  // {target, member, first, count}: the scene's two palettes; {layer,
+  // member, offset}: its tiles on layers 1-3; its screen on 2 and on 3
+  // with palette 1 added.
+  t.push_back({"vskw_count_sVskwCountPaletteLoads", "u8*4", Loads({{0, 0, 0, 2}}, 3)});
+  t.push_back({"vskw_count_sVskwCountCharLoads", "u8*4", Loads({{1, 1, 0, 0}, {2, 1, 0, 0}, {3, 1, 0, 0}}, 4)});
+  t.push_back({"vskw_count_sVskwCountScreenLoads", "u8*4", Loads({{2, 2, 0, 0}, {3, 2, 0, 1}}, 4)});
+  // The title line and the tagline on layer 1.
+  Bytes windows = {1, 2, 8, 26, 2, 10, 1, 2, 12, 26, 2, 10};
+  windows.resize(18, 0xFF);
+  t.push_back({"vskw_count_sVskwCountWindowSetups", "u8*6", windows});
+  t.push_back({"vskw_count_sVskwCountActorRes0", "u16*16", U16s({10, 0, 0, 1, 11, 1, 0, 0, 12, 2, 0, 0, 13, 0, 0, 0})});
+  t.push_back({"vskw_count_sVskwCountActorRes1", "u16*16", U16s({14, 3, 1, 1, 15, 4, 0, 0, 16, 5, 0, 0, 17, 0, 0, 0})});
+  // {sequence, priority, BG priority, shown, -, flags, position, -}: the
+  // count-down at position 0; the line-up hidden, positions 1, 1, 2, 2 and
+  // 3 and 4 (past the table: at 0, 0).
+  Bytes main = {0, 0, 0, 1, 0, 1, 0, 0};
+  main.resize(16, 0xFF);
+  t.push_back({"vskw_count_sVskwCountMainActors", "u8*8", main});
+  Bytes sub;
+  const uint8_t positions[6] = {1, 1, 2, 2, 3, 4};
+  for (uint8_t i = 0; i < 6; i++)
+    for (uint8_t v : {i, uint8_t(1), uint8_t(0), uint8_t(0), uint8_t(0), uint8_t(1), positions[i], uint8_t(0)})
+      sub.push_back(v);
+  sub.resize(56, 0xFF);
+  t.push_back({"vskw_count_sVskwCountSubActors", "u8*8", sub});
+  t.push_back({"vskw_count_sVskwCountMainActorGroup", "u16*5", U16s({0, 1, 2, 1, 0})});
+  t.push_back({"vskw_count_sVskwCountSubActorGroup", "u16*5", U16s({3, 4, 5, 6, 1})});
+  // Title cards by movie: odd movies card 1, even card 0; movie 40 none.
+  Bytes titles;
+  for (uint8_t m = 0; m < 40; m++) titles.push_back(m & 1);
+  titles.push_back(14);
+  t.push_back({"vskw_count_sVskwCountTitleGraphics", "u8", titles});
+  Bytes palettes, chars, screens;
+  for (uint8_t g = 0; g < 14; g++) {
+    const uint8_t at = g == 0 ? 20 : 23;
+    for (uint8_t v : {uint8_t(0), at, uint8_t(2), uint8_t(1)}) palettes.push_back(v);
+    for (uint8_t v : {uint8_t(1), uint8_t(at + 1), uint8_t(0), uint8_t(0)}) chars.push_back(v);
+    for (uint8_t v : {uint8_t(1), uint8_t(at + 2), uint8_t(0), uint8_t(2)}) screens.push_back(v);
+  }
+  t.push_back({"vskw_count_sVskwCountTitlePalettes", "u8*4", palettes});
+  t.push_back({"vskw_count_sVskwCountTitleChars", "u8*4", chars});
+  t.push_back({"vskw_count_sVskwCountTitleScreens", "u8*4", screens});
+  t.push_back({"vskw_count_sVskwCountSceneScrolls", "s16*2", U16s({0, 0, 0, 64, 16, 128})});
+  // Titles are messages 0-40 of file 354; taglines 50 + movie % 10 for a
+  // male player, line 84 (with the lead's name) for a female one.
+  t.push_back({"vskw_count_sVskwCountTitleMessageBase", "s32", Words({0, 0, 0, 0})});
+  Bytes taglines;
+  for (uint32_t m = 0; m < 41; m++) {
+    Add16(taglines, (uint16_t)(50 + m % 10));
+    Add16(taglines, 84);
+  }
+  t.push_back({"vskw_count_sVskwCountTaglines", "s16", taglines});
+}
+
+// The movie book's tables. Its graphics (archive 100) are not in the kit:
+// the book runs without them, each missing file with its line.
+void VskwBookTables(std::vector<Table> &t) {
+  t.push_back({"vskw_book_sVskwBookVRAMConfig", "s32*12",
+               Words({0x10, 0, 0x80, 0, 0x20, 0, 0x100, 0, 0x07, 0x40, 0x10, 0x10})});
+  t.push_back({"vskw_book_sVskwBookLCDConfig", "s32*4", Words({1, 0, 0, 0})});
+  t.push_back({"vskw_book_sVskwBookBGSetups", kLayerFormat, StudioLayers()});
+  t.push_back({"vskw_book_sVskwBookClActSetup", "s16*4,u8*4,u32,u16*6", ClActSetup(0)});
+  t.push_back({"vskw_book_sVskwBookPaletteLoads", "u8*4", Loads({}, 4)});
+  t.push_back({"vskw_book_sVskwBookCharLoads", "u8*4", Loads({}, 3)});
+  t.push_back({"vskw_book_sVskwBookScreenLoads", "u8*4", Loads({}, 3)});
+  // Windows {layer, x, y, width, height, palette}: the top screen's six
+  // lines on layer 1; below on layer 4 the question (window 0) and the
+  // pages' lines.
+  auto windows = [](uint32_t count, uint8_t layer, uint8_t firstY, size_t bytes) {
+    Bytes b;
+    for (uint8_t i = 0; i < count; i++)
+      for (uint8_t v : {layer, uint8_t(1), uint8_t(firstY + 2 * i), uint8_t(28), uint8_t(2), uint8_t(10)})
+        b.push_back(v);
+    b.resize(bytes, 0xFF);
+    return b;
+  };
+  t.push_back({"vskw_book_sVskwBookMainWindows", "u8", windows(6, 1, 0, 42)});
+  t.push_back({"vskw_book_sVskwBookListWindows", "u8", windows(2, 4, 0, 16)});
+  t.push_back({"vskw_book_sVskwBookCastWindows", "u8", windows(4, 4, 0, 30)});
+  t.push_back({"vskw_book_sVskwBookVoskelWindows", "u8", windows(11, 4, 0, 72)});
+  // Labels {label, window, colour kind, message slot}, 0xFFFF ends.
+  auto labels = [](std::initializer_list<uint32_t> v, size_t entries) {
+    Bytes b = U16s(v);
+    b.resize(entries * 8, 0xFF);
+    return b;
+  };
+  t.push_back({"vskw_book_sVskwBookMovieLabels", "u16*4", labels({0, 0, 1, 0, 1, 1, 1, 0}, 4)});
+  t.push_back({"vskw_book_sVskwBookListLabels", "u16*4", labels({2, 1, 1, 0}, 2)});
+  t.push_back({"vskw_book_sVskwBookCastLabels", "u16*4", labels({3, 0, 1, 0, 4, 1, 2, 0}, 4)});
+  t.push_back({"vskw_book_sVskwBookVoskelLabels", "u16*4", labels({5, 0, 1, 0, 6, 3, 1, 0}, 8)});
+  t.push_back({"vskw_book_sVskwBookLabelMessages", "s16", U16s({0, 1, 2, 3, 4, 5, 6, 7})});
+  // Movie texts: the title (message movie), lines movie + 42 and movie + 1.
+  t.push_back({"vskw_book_sVskwBookMovieMessages", "s16", U16s({0, 42, 1})});
+  t.push_back({"vskw_book_sVskwBookMenuMessages", "s16", U16s({82, 83, 1, 2, 0, 0, 0, 0, 0, 0})});
+  t.push_back({"vskw_book_sVskwBookVoskelMessages", "s16", U16s({10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 0, 0, 0, 0, 0})});
+  Bytes banks, series, posters;
+  for (uint32_t m = 0; m < 41; m++) {
+    Add16(banks, 354);
+    Add16(banks, 354);
+    series.push_back((uint8_t)(m % 4));
+    posters.push_back((uint8_t)(m % 14));
+  }
+  t.push_back({"vskw_book_sVskwBookScriptBanks", "u16", banks});
+  t.push_back({"vskw_book_sVskwBookRoleNameMessage", "s32", Words({3})});
+  t.push_back({"vskw_book_sVskwBookSeries", "u8", series});
+  t.push_back({"vskw_book_sVskwBookPosterGraphics", "u8", posters});
+  Bytes posterChars, posterScreens;
+  for (uint8_t p = 0; p < 14; p++) {
+    for (uint8_t v : {uint8_t(2), uint8_t(50 + 2 * p), uint8_t(0), uint8_t(0)}) posterChars.push_back(v);
+    for (uint8_t v : {uint8_t(2), uint8_t(51 + 2 * p), uint8_t(0), uint8_t(0)}) posterScreens.push_back(v);
+  }
+  t.push_back({"vskw_book_sVskwBookPosterChars", "u8*4", posterChars});
+  t.push_back({"vskw_book_sVskwBookPosterScreens", "u8*4", posterScreens});
+  t.push_back({"vskw_book_sVskwBookSeriesPalettes", "u16", U16s({3, 4, 5, 6, 7, 8, 9, 10})});
+  t.push_back({"vskw_book_sVskwBookPageScrolls", "s16*2", U16s({0, 0, 256, 0, 0, 256})});
+  t.push_back({"vskw_book_sVskwBookArrowPositions", "s16", U16s({0, 1, 2, 3})});
+  // The return button bottom right; the arrows bottom left.
+  Bytes listRects, pageRects;
+  AddRect(listRects, 168, 191, 224, 255);
+  listRects.push_back(0xFF);
+  listRects.resize(8, 0);
+  AddRect(pageRects, 168, 191, 0, 31);
+  AddRect(pageRects, 168, 191, 32, 63);
+  AddRect(pageRects, 168, 191, 224, 255);
+  pageRects.push_back(0xFF);
+  pageRects.resize(16, 0);
+  t.push_back({"vskw_book_sVskwBookListTouchRects", "u8", listRects});
+  t.push_back({"vskw_book_sVskwBookCastTouchRects", "u8", pageRects});
+  t.push_back({"vskw_book_sVskwBookVoskelTouchRects", "u8", pageRects});
+  auto touch = [](bool bar, size_t bytes) {
+    Bytes b;
+    AddRect(b, 8, 167, 16, 223);
+    Add32(b, 0);
+    if (bar) {
+      AddRect(b, 8, 167, 232, 255);
+      Add32(b, 1);
+    }
+    AddRect(b, 255, 0, 0, 0);
+    Add32(b, 0);
+    b.resize(bytes, 0);
+    return b;
+  };
+  t.push_back({"vskw_book_sVskwBookListTouch", "u8*4,s32", touch(true, 88)});
+  t.push_back({"vskw_book_sVskwBookShortListTouch", "u8*4,s32", touch(false, 80)});
+  t.push_back({"vskw_book_sVskwBookBarActors", "u8*8", Bytes(32, 0xFF)});
+  t.push_back({"vskw_book_sVskwBookVoskIconActors", "u8*8", Bytes(64, 0xFF)});
+  t.push_back({"vskw_book_sVskwBookTypeIconActors", "u8*8", Bytes(56, 0xFF)});
+  t.push_back({"vskw_book_sVskwBookTrainerActors", "u8*8", Bytes(16, 0xFF)});
+  t.push_back({"vskw_book_sVskwBookMarkActors", "u8*8", Bytes(96, 0xFF)});
+  for (const char *g : {"Bar", "VoskIcon", "TypeIcon", "Trainer", "Mark"})
+    t.push_back({std::string("vskw_book_sVskwBook") + g + "Group", "u16*5", U16s({0, 0, 2, 0, 0})});
+  t.push_back({"vskw_book_sVskwBookMarkRes", "u16*16", U16s({11, 23, 0, 1, 12, 24, 0, 0, 13, 25, 0, 0, 14, 0, 0, 0})});
+  Bytes text;
+  for (int i = 0; i < 3; i++)
+    for (uint8_t v : {uint8_t(3), uint8_t(2), uint8_t(0), uint8_t(0), uint8_t(0), uint8_t(0), uint8_t(60 + i), uint8_t(0)})
+      text.push_back(v);
+  text.resize(32, 0xFF);
+  t.push_back({"vskw_book_sVskwBookTextActors", "u8*8", text});
+  // The frame list on sub layer 6: rows 24 px apart from y 8, text at 1, 0
+  // of 26 x 2 characters, seven rows a page.
+  Bytes setup;
+  for (uint8_t v : {6, 255, 2, 1, 28, 3, 1, 0, 26, 2, 7, 8, 8, 6, 4, 3, 2, 2, 0, 0}) setup.push_back(v);
+  Add16(setup, 40);
+  Add16(setup, 4);
+  setup.push_back(0);
+  setup.push_back(7);
+  setup.resize(44, 0);
+  t.push_back({"vskw_book_sVskwBookListSetup", "u8*20,u16*2,u8*2,u16*3,ptr,ptr,ptr", setup});
+}
+
+// The record monitor's tables (its graphics, archive 100, are not in the
+// kit either).
+void VskwRecordMonitorTables(std::vector<Table> &t) {
+  const std::string u = "vskw_record_monitor_sVskwRecordMonitor";
+  t.push_back({u + "VRAMConfig", "s32*12", Words({0x10, 0, 0x80, 0, 0x20, 0, 0x100, 0, 0x07, 0x40, 0x10, 0x10})});
+  t.push_back({u + "LCDConfig", "s32*4", Words({1, 0, 0, 0})});
+  t.push_back({u + "BGSetups", kLayerFormat, StudioLayers()});
+  t.push_back({u + "ClActSetup", "s16*4,u8*4,u32,u16*6", ClActSetup(0)});
+  t.push_back({u + "Chars", "u8*4", Loads({}, 3)});
+  t.push_back({u + "Palettes", "u8*4", Loads({}, 3)});
+  t.push_back({u + "Screens", "u8*4", Loads({}, 5)});
+  Bytes sub = {4, 1, 0, 28, 2, 10};
+  sub.resize(12, 0xFF);
+  t.push_back({u + "SubWindows", "u8", sub});
+  // Set 0 on the top screen's layer 1: labels 0-2, title 3, cast 4, score
+  // 5, header 6.
+  Bytes main;
+  for (uint8_t i = 0; i < 7; i++)
+    for (uint8_t v : {uint8_t(1), uint8_t(1), uint8_t(2 * i), uint8_t(28), uint8_t(2), uint8_t(10)}) main.push_back(v);
+  main.resize(48, 0xFF);
+  t.push_back({u + "Windows", "u8", main});
+  t.push_back({u + "ButtonActors", "u8*8", Bytes(32, 0xFF)});
+  t.push_back({u + "IconActors", "u8*8", Bytes(56, 0xFF)});
+  t.push_back({u + "ListActors", "u8*8", Bytes(88, 0xFF)});
+  t.push_back({u + "MarkActors", "u8*8", Bytes(120, 0xFF)});
+  t.push_back({u + "MarkRes", "u16*16", U16s({11, 11, 0, 1, 12, 12, 0, 0, 13, 13, 0, 0, 14, 0, 0, 0})});
+  Bytes series;
+  for (uint32_t m = 0; m < 41; m++) series.push_back((uint8_t)(m % 4));
+  t.push_back({u + "Series", "u8", series});
+  auto touch = [](bool bar, size_t bytes) {
+    Bytes b;
+    AddRect(b, 8, 167, 16, 223);
+    Add32(b, 0);
+    if (bar) {
+      AddRect(b, 8, 167, 232, 255);
+      Add32(b, 1);
+    }
+    AddRect(b, 255, 0, 0, 0);
+    Add32(b, 0);
+    b.resize(bytes, 0);
+    return b;
+  };
+  t.push_back({u + "ListTouchShort", "u8*4,s32", touch(false, 80)});
+  t.push_back({u + "ListTouch", "u8*4,s32", touch(true, 88)});
+  for (const char *g : {"Button", "Icon", "List", "Mark"})
+    t.push_back({u + g + "Group", "u16*5", U16s({0, 0, 2, 0, 0})});
+  t.push_back({u + "LabelMessages", "s16", U16s({0, 1, 2, 0, 0, 0, 0, 0})});
+  Bytes labels = U16s({0, 0, 1, 1, 2, 2});
+  labels.resize(56, 0xFF);
+  t.push_back({u + "Labels", "u16*2", labels});
+  // Titles from message 0, cast lines 42 + movie (male) and 1 + movie
+  // (female), the score line 83 and the header 82.
+  t.push_back({u + "MovieMessages", "u16", U16s({0, 42, 1, 83, 82})});
+  Bytes setup;
+  for (uint8_t v : {6, 255, 2, 1, 28, 3, 1, 0, 26, 2, 7, 8, 8, 6, 4, 3, 2, 2, 0, 0}) setup.push_back(v);
+  Add16(setup, 40);
+  Add16(setup, 4);
+  setup.push_back(0);
+  setup.push_back(7);
+  setup.resize(44, 0);
+  t.push_back({u + "ListHeader", "u8*20,u16*2,u8*2,u16*3,ptr,ptr,ptr", setup});
+  t.push_back({u + "BGPos", "s16*2", U16s({0, 0})});
+  Bytes rects;
+  AddRect(rects, 168, 191, 224, 255);
+  rects.push_back(0xFF);
+  rects.resize(8, 0);
+  t.push_back({u + "TouchRects", "u8", rects});
+}
+
+romfix::File VskwCountArchive() {
+  std::vector<Bytes> m(35);
+  m[0] = Palettes({0, 0x7FFF, 0x001F, 0x03E0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x7C00});
+  m[1] = Tiles({0, 1});
+  m[2] = Screen(1);
+  for (uint32_t card = 0; card < 2; card++) {
+    const uint32_t at = card == 0 ? 20 : 23;
+    m[at] = Palettes({0, (uint16_t)(0x0421 * (card + 3))});
+    m[at + 1] = Tiles({0, (uint8_t)(2 + card)});
+    m[at + 2] = Screen(1);
+  }
+  m[10] = Palettes({0, 0x7FFF});
+  m[11] = ObjTiles(4, 1);
+  m[12] = OneCell(1, 0);
+  m[13] = Sequences(1, {0});
+  m[14] = Palettes({0, 0x7FFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x001F});
+  m[15] = ObjTiles(4, 2);
+  m[16] = OneCell(1, 0);
+  m[17] = Sequences(6, {});
+  m[34] = U16s({128, 96, 40, 60, 200, 150});
+  return {ArchivePath(271), romfix::Varc(m)};
+}
+
+}  // namespace m2kit
