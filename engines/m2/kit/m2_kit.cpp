@@ -235,6 +235,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   UnionMsgTables(t);
   UnionFigureTables(t);
   UnionSituationTables(t);
+  ResearchRadarTables(t);
   return t;
 }
 
@@ -454,6 +455,7 @@ void Build(const std::string &outDir) {
       levels[4] = 15;
       s.files.push_back({ArchivePath(223), romfix::Varc({LzLiterals(levels)})});
     }
+    s.files.push_back(ResearchRadarArchive());
     romfix::Image img = romfix::Build(s);
     std::string code = e.code;
     if (!romfix::WriteFile((out / (code + ".vhx")).string(), img.rom) ||

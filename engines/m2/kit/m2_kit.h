@@ -811,5 +811,7 @@ std::vector<romfix::File> TownMapArchives();
 std::vector<romfix::File> MusicalArchives();
 void MusicalTables(std::vector<Table> &t);
 Bytes TownMapMessageFile();
+void ResearchRadarTables(std::vector<Table> &t);  // kit_research_radar.cpp
+romfix::File ResearchRadarArchive();              // kit_research_radar.cpp
 
 } // namespace m2kit

@@ -38,6 +38,7 @@
 #include "m2/ruder_edazu_floor.h"
 #include "m2/halox_power_event.h"
 #include "m2/field_rail.h"
+#include "m2/research_radar.h"
 #include "m2/event_bsubway.h"
 #include "m2/totusky_forest.h"
 #include "m2/subscreen_events.h"
@@ -87,9 +88,46 @@ QZ_MACHDATA PROC_FUNCTIONS EVENT_VSC_RETURN_PROC_FUNCTIONS = {StepEnds, StepEnds
 
 QZ_MACHDATA PROC_FUNCTIONS GPOWER_APP_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
-QZ_MACHDATA PROC_FUNCTIONS RESEARCH_RADAR_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
-
 // Stands in for the companion radar game's one-shot gifts: none received.
 BOOL isOneShotSRObtained(TrainerGameInfo *, PlayerInfo *, u32) { return FALSE; }
+
+// ---------------------------------------------------------------- the research radar's screens
+
+// Stands in for ResearchTop_Create.
+ResearchTop *ResearchTop_Create(ResearchCommon *) { return nullptr; }
+// Stands in for ResearchTop_Main.
+void ResearchTop_Main(ResearchTop *) {}
+// Stands in for ResearchTop_IsEnd.
+BOOL ResearchTop_IsEnd(const ResearchTop *) { return TRUE; }
+// Stands in for ResearchTop_GetNext.
+u32 ResearchTop_GetNext(const ResearchTop *) { return 2; }
+// Stands in for ResearchTop_Delete.
+void ResearchTop_Delete(ResearchTop *) {}
+// Stands in for ResearchList_Create.
+ResearchList *ResearchList_Create(ResearchCommon *, ResearchListRecovery *) { return nullptr; }
+// Stands in for ResearchList_Main.
+void ResearchList_Main(ResearchList *) {}
+// Stands in for ResearchList_IsEnd.
+BOOL ResearchList_IsEnd(const ResearchList *) { return TRUE; }
+// Stands in for ResearchList_GetNext.
+u32 ResearchList_GetNext(const ResearchList *) { return 0; }
+// Stands in for ResearchList_Delete.
+void ResearchList_Delete(ResearchList *) {}
+// Stands in for ResearchGraph_Create.
+ResearchGraph *ResearchGraph_Create(ResearchCommon *) { return nullptr; }
+// Stands in for ResearchGraph_Main.
+void ResearchGraph_Main(ResearchGraph *) {}
+// Stands in for ResearchGraph_IsEnd.
+BOOL ResearchGraph_IsEnd(const ResearchGraph *) { return TRUE; }
+// Stands in for ResearchGraph_GetNext.
+u32 ResearchGraph_GetNext(const ResearchGraph *) { return 0; }
+// Stands in for ResearchGraph_Delete.
+void ResearchGraph_Delete(ResearchGraph *) {}
+// Stands in for ResearchListRecovery_Create.
+ResearchListRecovery *ResearchListRecovery_Create(HeapID) { return nullptr; }
+// Stands in for ResearchListRecovery_Init.
+void ResearchListRecovery_Init(ResearchListRecovery *) {}
+// Stands in for ResearchListRecovery_Delete.
+void ResearchListRecovery_Delete(ResearchListRecovery *) {}
 
 } // namespace QZ_NS

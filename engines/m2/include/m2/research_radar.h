@@ -1,0 +1,211 @@
+// The research radar: the surveys the player's game carries and the
+// results other players passed on the way gave, over three screens (top,
+// list, graph) that share one common state, with the palette pulses, step
+// queues and text labels the screens are built from.
+#pragma once
+#include "base/qz_types.h"
+#include "m2/heap.h"
+#include "m2/proc.h"
+
+namespace QZ_NS {
+
+struct GameSystem;
+struct GameData;
+struct ClActUnit;
+struct ClActor;
+struct QJL_Font;
+struct QJL_MsgData;
+struct QJL_StrBuf;
+struct BmpWin;
+
+// ---------------------------------------------------------------- palette animation
+
+enum : u32 {
+  PALETTE_ANIME_PULSE60 = 0,
+  PALETTE_ANIME_PULSE30 = 1,
+  PALETTE_ANIME_PULSE90 = 2,
+  PALETTE_ANIME_FLASH20 = 3,
+  PALETTE_ANIME_FLASH10 = 4,
+  PALETTE_ANIME_FLASH30 = 5,
+  PALETTE_ANIME_FLASH_STRONG20 = 6,
+  PALETTE_ANIME_FADE_IN = 7,
+  PALETTE_ANIME_FADE_OUT = 8,
+  PALETTE_ANIME_HOLD = 9,
+  PALETTE_ANIME_TYPES = 10,
+};
+
+struct PaletteAnime {
+  u16 heapId;
+  u32 setUp;
+  u16 *target;
+  u16 *saved;
+  u8 count;
+  u16 blend;
+  u32 active;
+  u32 type;
+  u32 frame;
+};
+
+// A palette animation entry of the screens' tables; the colours it runs on
+// are fixed by each screen.
+struct ResearchPaletteAnimeEntry {
+  u8 count;
+  u8 unused[3];
+  u32 type;
+  u16 blend;
+  u16 unused2;
+};
+static_assert(sizeof(ResearchPaletteAnimeEntry) == 12, "a palette animation entry");
+
+PaletteAnime *PaletteAnime_Create(HeapID heap);
+void PaletteAnime_Setup(PaletteAnime *anime, u16 *target, const u16 *source, u8 count);
+void PaletteAnime_Start(PaletteAnime *anime, u32 type, u16 blend);
+void PaletteAnime_Stop(PaletteAnime *anime);
+void PaletteAnime_Restore(PaletteAnime *anime);
+BOOL PaletteAnime_IsActive(const PaletteAnime *anime);
+void PaletteAnime_Update(PaletteAnime *anime);
+void PaletteAnime_Delete(PaletteAnime *anime);
+// The blend weight out of 16 of a type at frame f.
+u32 PaletteAnime_Level(u32 type, u32 f);
+
+// ---------------------------------------------------------------- step queue and text labels
+
+struct Queue {
+  s32 *buffer;
+  s32 capacity;
+  s32 read;
+  s32 write;
+};
+
+Queue *Queue_Create(s32 capacity, HeapID heap);
+void Queue_Delete(Queue *queue);
+void Queue_Push(Queue *queue, s32 value);
+s32 Queue_Pop(Queue *queue);
+BOOL Queue_IsEmpty(const Queue *queue);
+void Queue_Clear(Queue *queue);
+
+struct BGFontSetup {
+  u8 layer;
+  u8 x, y;
+  u8 width, height;
+  u8 textX, textY;
+  u8 palette;
+  u8 letter, shadow, background;
+  u8 unused;
+  u32 centred;
+};
+static_assert(sizeof(BGFontSetup) == 16, "a label's setup");
+
+struct BGFont {
+  BGFontSetup setup;
+  QJL_Font *font;
+  QJL_MsgData *msg;
+  BmpWin *win;
+  u32 shown;
+};
+
+BGFont *BGFont_Create(const BGFontSetup *setup, QJL_Font *font, QJL_MsgData *msg, HeapID heap);
+void BGFont_Delete(BGFont *label);
+void BGFont_PrintMsg(BGFont *label, u32 message);
+void BGFont_PrintStr(BGFont *label, const QJL_StrBuf *str);
+void BGFont_SetVisible(BGFont *label, BOOL shown);
+void BGFont_SetPalette(BGFont *label, u8 palette);
+s32 BGFont_GetCenteredX(const BGFont *label, const QJL_StrBuf *str);
+
+// ---------------------------------------------------------------- common state
+
+enum : u32 { RESEARCH_SEQ_NONE = 0, RESEARCH_SEQ_TOP = 1, RESEARCH_SEQ_LIST = 2, RESEARCH_SEQ_GRAPH = 3 };
+
+// The one actor entry layout the screens' actor tables share.
+struct ResearchActorEntry {
+  s16 x, y;
+  u16 sequence;
+  u8 priority, bgPriority;
+  u32 unit, chars, palette, cells, target;
+};
+static_assert(sizeof(ResearchActorEntry) == 28, "an actor entry");
+
+struct ResearchCommon {
+  u16 heapId;
+  GameSystem *system;
+  GameData *gameData;
+  u8 touchRects[2][4];  // top, bottom, left, right
+  s32 chars, palette, cells;
+  ClActUnit *unit;
+  ClActor *back;
+  PaletteAnime *anime;
+  u32 prevSeq;
+  u32 seq;
+  u32 touchMode;
+  u32 forceExit;
+};
+
+ResearchCommon *ResearchCommon_Create(HeapID heap, GameSystem *system);
+void ResearchCommon_Delete(ResearchCommon *common);
+HeapID ResearchCommon_GetHeapID(const ResearchCommon *common);
+GameSystem *ResearchCommon_GetGameSystem(const ResearchCommon *common);
+GameData *ResearchCommon_GetGameData(const ResearchCommon *common);
+const u8 *ResearchCommon_GetTouchRects(const ResearchCommon *common);
+void ResearchCommon_SetSeq(ResearchCommon *common, u32 screen);
+u32 ResearchCommon_GetPrevSeq(const ResearchCommon *common);
+void ResearchCommon_SetTouchMode(ResearchCommon *common, u32 mode);
+u32 ResearchCommon_GetTouchMode(const ResearchCommon *common);
+void ResearchCommon_UpdatePaletteAnime(ResearchCommon *common);
+void ResearchCommon_StartPaletteAnime(ResearchCommon *common, u32 index);
+void ResearchCommon_StopPaletteAnime(ResearchCommon *common);
+void ResearchCommon_RestorePalette(ResearchCommon *common);
+void ResearchCommon_SetForceExit(ResearchCommon *common);
+BOOL ResearchCommon_IsForceExit(const ResearchCommon *common);
+
+// ---------------------------------------------------------------- the application
+
+struct ResearchTop;
+struct ResearchList;
+struct ResearchGraph;
+struct ResearchListRecovery;
+
+enum : u32 { RESEARCH_RADAR_HEAP = 1 };
+enum : int { RESEARCH_STATE_INIT = 0, RESEARCH_STATE_TOP = 1, RESEARCH_STATE_LIST = 2, RESEARCH_STATE_GRAPH = 3,
+             RESEARCH_STATE_END = 4 };
+
+struct ResearchRadarParam {
+  GameSystem *system;
+};
+
+struct ResearchRadarWork {
+  u16 heapId;
+  GameSystem *system;
+  u32 frame;
+  ResearchCommon *common;
+  ResearchTop *top;
+  ResearchList *list;
+  ResearchGraph *graph;
+  ResearchListRecovery *recovery;
+};
+
+extern PROC_FUNCTIONS RESEARCH_RADAR_PROC_FUNCTIONS;
+int ResearchRadar_Init(QJL_Proc *proc, int *seq, void *param, void *work);
+int ResearchRadar_Main(QJL_Proc *proc, int *seq, void *param, void *work);
+int ResearchRadar_Exit(QJL_Proc *proc, int *seq, void *param, void *work);
+
+// The screens, each a step machine run one frame at a time.
+ResearchTop *ResearchTop_Create(ResearchCommon *common);
+void ResearchTop_Main(ResearchTop *top);
+BOOL ResearchTop_IsEnd(const ResearchTop *top);
+u32 ResearchTop_GetNext(const ResearchTop *top);
+void ResearchTop_Delete(ResearchTop *top);
+ResearchList *ResearchList_Create(ResearchCommon *common, ResearchListRecovery *recovery);
+void ResearchList_Main(ResearchList *list);
+BOOL ResearchList_IsEnd(const ResearchList *list);
+u32 ResearchList_GetNext(const ResearchList *list);
+void ResearchList_Delete(ResearchList *list);
+ResearchGraph *ResearchGraph_Create(ResearchCommon *common);
+void ResearchGraph_Main(ResearchGraph *graph);
+BOOL ResearchGraph_IsEnd(const ResearchGraph *graph);
+u32 ResearchGraph_GetNext(const ResearchGraph *graph);
+void ResearchGraph_Delete(ResearchGraph *graph);
+ResearchListRecovery *ResearchListRecovery_Create(HeapID heap);
+void ResearchListRecovery_Init(ResearchListRecovery *recovery);
+void ResearchListRecovery_Delete(ResearchListRecovery *recovery);
+
+} // namespace QZ_NS

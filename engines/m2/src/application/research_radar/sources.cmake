@@ -1,0 +1,7 @@
+# The research radar: its process, common state, palette animations, step
+# queue and labels.
+set(M2_APP_RESEARCH_RADAR
+  src/application/research_radar/research_palette_anime.cpp
+  src/application/research_radar/research_queue_font.cpp
+  src/application/research_radar/research_common.cpp
+  src/application/research_radar/research_radar.cpp)
