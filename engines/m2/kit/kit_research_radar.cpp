@@ -1,11 +1,73 @@
 // Engine M2's kit: the research radar's setup tables and its graphics
 // (archive 189); the return button comes from the interface archive (82's
 // members 19-21 and 24).
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "m2_kit.h"
 
 namespace m2kit {
+
+namespace {
+
+std::vector<uint16_t> KitResearchText(const char *s) { return std::vector<uint16_t>(s, s + std::strlen(s)); }
+
+void TopTables(std::vector<Table> &t) {
+  t.push_back({"research_top_sTopMsgFiles", "u32", Words({kResearchTopFile, kResearchTextFile})});
+  // {left, right, top, bottom}: the list button (cells 3-28 x 5-9), the
+  // results button (3-28 x 12-16), the end.
+  t.push_back({"research_top_sTopButtonRects", "u8*4", Bytes{24, 231, 40, 79, 24, 231, 96, 135, 0, 0, 0xFF, 0}});
+  t.push_back({"research_top_sTopLCDConfig", "s32*4", Words({1, 0, 0, 0})});
+  const char *header = "s32*2,u32*2,u8*4,u32,u8*4,s32";
+  t.push_back({"research_top_sTopBGSubTitle", header, LayerSetup(29, 0, 1)});
+  t.push_back({"research_top_sTopBGSubText", header, LayerSetup(28, 1, 0)});
+  t.push_back({"research_top_sTopBGMainButtons", header, LayerSetup(30, 0, 2)});
+  t.push_back({"research_top_sTopBGMainText", header, LayerSetup(29, 1, 0)});
+  // The title and text above (sub layer 3, frame 7), the two captions on
+  // the buttons (main layer 3), letter 1 and shadow 2 on 0 in palette 14.
+  Bytes fonts;
+  struct Label {
+    uint8_t layer, x, y, w, h;
+    uint32_t file, message, centred;
+  };
+  for (const Label &l : {Label{7, 2, 1, 28, 2, 0, 0, 1}, Label{7, 2, 5, 28, 4, 0, 1, 0}, Label{3, 4, 6, 24, 2, 0, 2, 1},
+                         Label{3, 4, 13, 24, 2, 0, 3, 1}}) {
+    for (uint8_t b : {l.layer, l.x, l.y, l.w, l.h, uint8_t(0), uint8_t(0), uint8_t(14), uint8_t(1), uint8_t(2),
+                      uint8_t(0), uint8_t(0)})
+      fonts.push_back(b);
+    Add32(fonts, l.file);
+    Add32(fonts, l.message);
+    Add32(fonts, l.centred);
+  }
+  t.push_back({"research_top_sTopBGFonts", "u8*12,u32*3", fonts});
+  t.push_back({"research_top_sTopUnitCounts", "u16", U16s({1, 1})});
+  t.push_back({"research_top_sTopUnitPriorities", "u8", Bytes{1, 1}});
+  // The new-results icon on the upper screen: unit 1, the upper resources.
+  Bytes icon = U16s({200, 40, 0});
+  icon.push_back(0);
+  icon.push_back(0);
+  for (uint32_t v : {1u, 3u, 4u, 5u, 1u}) Add32(icon, v);
+  t.push_back({"research_top_sTopActors", "s16*2,u16,u8*2,u32*5", icon});
+  // Cursor pulse, move and decide flashes, the disabled button's two holds.
+  Bytes animes;
+  struct Anime {
+    uint8_t count;
+    uint32_t type;
+    uint16_t blend;
+  };
+  for (const Anime &a : {Anime{3, 0, 0x7FFF}, Anime{2, 4, 0x7FFF}, Anime{2, 3, 0x7FFF}, Anime{16, 9, 0x4210},
+                         Anime{16, 9, 0x4210}}) {
+    animes.push_back(a.count);
+    animes.insert(animes.end(), 3, 0);
+    Add32(animes, a.type);
+    Add16(animes, a.blend);
+    Add16(animes, 0);
+  }
+  t.push_back({"research_top_sTopPaletteAnimes", "u8*4,u32,u16*2", animes});
+}
+
+}  // namespace
 
 void ResearchRadarTables(std::vector<Table> &t) {
   const Bytes vram = Words({0x10, 0, 0x80, 0, 0x20, 0, 0x100, 0, 0x07, 0x40, 0x10, 0x10});
@@ -34,6 +96,17 @@ void ResearchRadarTables(std::vector<Table> &t) {
   t.push_back({"research_common_sCommonPaletteAnimes", "u8*4,u32,u16*2", flash});
   // Sine over 4096 scaled by 16: q runs over 0 to 32.
   t.push_back({"research_palette_anime_sPulseConstants", "u32", Floats({4096, 16, 4096, 16, 4096, 16})});
+  TopTables(t);
+}
+
+void ResearchRadarMessageFiles(std::vector<Bytes> &members) {
+  if (members.size() <= kResearchTextFile + 1) members.resize(kResearchTextFile + 2);
+  std::vector<std::vector<uint16_t>> top;
+  for (const char *s : {"Research", "Surveys and results", "Survey list", "Results"}) top.push_back(KitResearchText(s));
+  members[kResearchTopFile] = romfix::MessageFile({top});
+  std::vector<std::vector<uint16_t>> texts;
+  for (int n = 0; n < 40; n++) texts.push_back(KitResearchText(("Q" + std::to_string(n)).c_str()));
+  members[kResearchTextFile] = romfix::MessageFile({texts});
 }
 
 // Archive 189: the lower screen's frame (0-2), the upper screen's palettes,

@@ -528,6 +528,7 @@ Bytes MessageArchive() {
   VStatusRibbonMessageFiles(members);
   VoskzuvHabitatMessageFiles(members);
   GameClearMessageFiles(members);
+  ResearchRadarMessageFiles(members);  // the research radar's
   return romfix::Varc(members);
 }
 

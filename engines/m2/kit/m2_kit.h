@@ -813,5 +813,8 @@ void MusicalTables(std::vector<Table> &t);
 Bytes TownMapMessageFile();
 void ResearchRadarTables(std::vector<Table> &t);  // kit_research_radar.cpp
 romfix::File ResearchRadarArchive();              // kit_research_radar.cpp
+// The radar's texts: the top page's (file 640) and the surveys' (641).
+constexpr uint32_t kResearchTopFile = 640, kResearchTextFile = 641;
+void ResearchRadarMessageFiles(std::vector<Bytes> &members);  // kit_research_radar.cpp
 
 } // namespace m2kit

@@ -93,16 +93,6 @@ BOOL isOneShotSRObtained(TrainerGameInfo *, PlayerInfo *, u32) { return FALSE; }
 
 // ---------------------------------------------------------------- the research radar's screens
 
-// Stands in for ResearchTop_Create.
-ResearchTop *ResearchTop_Create(ResearchCommon *) { return nullptr; }
-// Stands in for ResearchTop_Main.
-void ResearchTop_Main(ResearchTop *) {}
-// Stands in for ResearchTop_IsEnd.
-BOOL ResearchTop_IsEnd(const ResearchTop *) { return TRUE; }
-// Stands in for ResearchTop_GetNext.
-u32 ResearchTop_GetNext(const ResearchTop *) { return 2; }
-// Stands in for ResearchTop_Delete.
-void ResearchTop_Delete(ResearchTop *) {}
 // Stands in for ResearchList_Create.
 ResearchList *ResearchList_Create(ResearchCommon *, ResearchListRecovery *) { return nullptr; }
 // Stands in for ResearchList_Main.

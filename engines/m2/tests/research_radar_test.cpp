@@ -1,12 +1,29 @@
-// The research radar's building blocks: the palette animation's levels,
-// ends and restore, and the step queue's ring.
+// The research radar's building blocks (the palette animation's levels,
+// ends and restore, the step queue's ring) and the radar run as a process:
+// the top page's cursor and buttons by keys and touch, the screen changes
+// it leads to, and the forced exit.
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include "game_system_fixture.h"
+#include "hid_frames.h"
 #include "m2_test.h"
+#include "m2/bg_sys.h"
+#include "m2/event_work.h"
+#include "m2/fade.h"
+#include "m2/game_system.h"
 #include "m2/heap.h"
+#include "m2/key.h"
+#include "m2/main.h"
 #include "m2/palette_fade.h"
+#include "m2/proc.h"
 #include "m2/research_radar.h"
+#include "m2/services.h"
+#include "m2/text_rnd.h"
+#include "m2/wipe.h"
 
 namespace research_radar_test {
 namespace {
@@ -100,6 +117,188 @@ TEST_F(ResearchPieces, TheQueueIsARingThatHoldsOneLessThanItsCapacity) {
   EXPECT_EQ(q->buffer[0], 42);
   EXPECT_EQ(qz::Queue_Pop(q), 42);
   qz::Queue_Delete(q);
+}
+
+// ---------------------------------------------------------------- the radar as a process
+
+class ResearchRadarApp : public m2test::CreatureGameSystemTest {
+ protected:
+  void SetUp() override {
+    CreatureGameSystemTest::SetUp();
+    for (const char *a : {"a/1/8/9", "a/0/8/2", "a/0/2/3", "a/0/0/2"})
+      if (!std::filesystem::exists(a)) UseKitArchive(a);
+    qz::QJL_FadeCreate(0);
+    qz::QJL_TextRndInit(0);  // the renderer the game's start makes
+    hid_ = m2test::QuietInput();
+    procs_ = qz::QJL_ProcMgrCreate(qz::GAMESYS_HEAP);
+    m2test::gSounds.clear();
+  }
+  void TearDown() override {
+    qz::QJL_ProcMgrFree(procs_);
+    m2test::TouchAt(-1, 0);
+    CreatureGameSystemTest::TearDown();
+  }
+  void Surveys(u32 n) {
+    qz::EventWork *ev = qz::GameData_GetEventWork(qz::GSYS_GetGameData(&sys_));
+    for (u32 i = 0; i + 1 < n; i++) qz::EventWork_FlagSet(ev, 191 + i);
+  }
+  // One frame with the keys newly pressed and the finger at (x, y).
+  bool Frame(u32 keys = 0, int x = -1, int y = 0) {
+    m2test::HoldKeys(keys);
+    m2test::TouchAt(x, y);
+    qz::GCTX_HIDUpdate();
+    const bool running = qz::QJL_ProcMgrUpdate(procs_) != 0;
+    qz::QJL_WipeMain();
+    qz::QJL_VBlankUpdate();
+    m2test::HoldKeys(0);
+    m2test::TouchAt(-1, 0);
+    qz::GCTX_HIDUpdate();
+    return running;
+  }
+  void Start() {
+    param_.system = &sys_;
+    free1_ = qz::QJL_HeapGetFreeSize(1);
+    qz::QJL_ProcMgrQueueProc(procs_, -1, &qz::RESEARCH_RADAR_PROC_FUNCTIONS, &param_);
+    Frame();
+  }
+  qz::ResearchRadarWork *Work() {
+    qz::QJL_Proc *p = procs_->current;
+    return p && p->state == qz::PROC_STATE_MAIN ? (qz::ResearchRadarWork *)p->work : nullptr;
+  }
+  qz::ResearchTop *Top() { return Work() ? Work()->top : nullptr; }
+  // Frames until the top page takes input in the step.
+  bool TopIn(u32 step, int most = 200) {
+    for (int n = 0; n < most; n++) {
+      if (Top() && Top()->step == step) return true;
+      if (!Frame()) return false;
+    }
+    return false;
+  }
+  bool Ends(int most = 300) {
+    for (int n = 0; n < most; n++)
+      if (!Frame()) return true;
+    return false;
+  }
+  static bool Played(u16 se) { return std::find(m2test::gSounds.begin(), m2test::gSounds.end(), se) != m2test::gSounds.end(); }
+  qz::QJL_HID *hid_ = nullptr;
+  qz::QJL_ProcMgr *procs_ = nullptr;
+  qz::ResearchRadarParam param_{};
+  u32 free1_ = 0;
+};
+
+enum : u32 { TOP_TOUCH = 1, TOP_CURSOR = 2 };
+// The kit's buttons: list and results, and the return button.
+constexpr int kListX = 100, kListY = 60, kResultsX = 100, kResultsY = 116, kBackX = 240, kBackY = 180;
+
+TEST_F(ResearchRadarApp, TheTopPageOpensFirstByTouchAndBLeavesTheRadarWithTheHeapWhole) {
+  Surveys(2);
+  Start();
+  ASSERT_TRUE(TopIn(TOP_TOUCH));
+  EXPECT_EQ(Work()->common->prevSeq, 0u);
+  EXPECT_EQ(Work()->common->seq, 1u);
+  EXPECT_EQ(Top()->cursor, 0u) << "the list button is enabled with two surveys";
+  EXPECT_EQ(Top()->surveyCount, 2u);
+  Frame(qz::KEY_B);
+  EXPECT_EQ(Top()->next, 2u);
+  EXPECT_TRUE(Played(1361));
+  EXPECT_EQ(Work()->common->touchMode, 0u);
+  ASSERT_TRUE(Ends());
+  EXPECT_EQ(qz::QJL_HeapGetFreeSize(1), free1_);
+}
+
+// The first key only shows the cursor; A in the cursor step chooses. Back
+// from the list by keys the cursor is on the list button, back from the
+// graph on the results button; after a touch exit the page starts in the
+// touch step.
+TEST_F(ResearchRadarApp, KeysChooseInTheCursorStepAndThePageReturnsWhereItWasLeft) {
+  Surveys(3);
+  Start();
+  ASSERT_TRUE(TopIn(TOP_TOUCH));
+  Frame(qz::KEY_A);
+  ASSERT_TRUE(TopIn(TOP_CURSOR));
+  EXPECT_EQ(Top()->next, 2u) << "nothing chosen yet";
+  Frame(qz::KEY_A);
+  EXPECT_EQ(Top()->next, 0u);
+  EXPECT_TRUE(Played(1356));
+  // The list (its least form ends at once) goes back to the top page.
+  for (int n = 0; n < 200 && !(Work() && Work()->common->seq == 2); n++) Frame();
+  ASSERT_TRUE(TopIn(TOP_CURSOR));
+  EXPECT_EQ(Work()->common->prevSeq, 2u);
+  EXPECT_EQ(Top()->cursor, 0u);
+  Frame(qz::KEY_DOWN);
+  EXPECT_EQ(Top()->cursor, 1u);
+  Frame(qz::KEY_A);
+  EXPECT_EQ(Top()->next, 1u);
+  for (int n = 0; n < 200 && !(Work() && Work()->common->seq == 3); n++) Frame();
+  ASSERT_TRUE(TopIn(TOP_CURSOR));
+  EXPECT_EQ(Work()->common->prevSeq, 3u);
+  EXPECT_EQ(Top()->cursor, 1u);
+  // Touching a button plays the cursor and the decide sound in one frame.
+  m2test::gSounds.clear();
+  Frame(0, kListX, kListY);
+  EXPECT_EQ(m2test::gSounds, (std::vector<u16>{1352, 1356}));
+  EXPECT_EQ(Top()->next, 0u);
+  EXPECT_EQ(Work()->common->touchMode, 1u);
+  for (int n = 0; n < 200 && !(Work() && Work()->common->seq == 2); n++) Frame();
+  ASSERT_TRUE(TopIn(TOP_TOUCH));
+  EXPECT_EQ(Top()->cursor, 0u);
+  // The return button by touch.
+  Frame(0, kBackX, kBackY);
+  EXPECT_EQ(Top()->next, 2u);
+  ASSERT_TRUE(Ends());
+}
+
+TEST_F(ResearchRadarApp, WithOneSurveyTheListButtonRefusesAndTheCursorStaysOnResults) {
+  Start();
+  ASSERT_TRUE(TopIn(TOP_TOUCH));
+  EXPECT_EQ(Top()->surveyCount, 1u);
+  EXPECT_EQ(Top()->cursor, 1u);
+  Frame(0, kListX, kListY);
+  EXPECT_EQ(m2test::gSounds, (std::vector<u16>{1367}));
+  EXPECT_EQ(Top()->step, TOP_TOUCH);
+  EXPECT_EQ(Top()->next, 2u);
+  Frame(qz::KEY_UP);
+  ASSERT_TRUE(TopIn(TOP_CURSOR));
+  m2test::gSounds.clear();
+  Frame(qz::KEY_UP);
+  Frame(qz::KEY_DOWN);
+  EXPECT_EQ(Top()->cursor, 1u);
+  EXPECT_EQ(m2test::gSounds, (std::vector<u16>{1352, 1352}));
+  Frame(0, kResultsX, kResultsY);
+  EXPECT_EQ(Top()->next, 1u);
+}
+
+// A low battery switching the hub off closes the radar from any screen:
+// the top page leaves at once with the return sound, in touch mode.
+TEST_F(ResearchRadarApp, ALowBatteryLeavesFromTheTopPage) {
+  Surveys(2);
+  Start();
+  ASSERT_TRUE(TopIn(TOP_TOUCH));
+  qz::GSYS_SetHaloxOn(&sys_, TRUE);
+  qz::GSYS_UICallback(&sys_);
+  Frame();
+  EXPECT_TRUE(Work()->common->forceExit);
+  EXPECT_EQ(Top()->next, 2u);
+  EXPECT_EQ(Work()->common->touchMode, 1u);
+  EXPECT_TRUE(Played(1361));
+  ASSERT_TRUE(Ends());
+}
+
+// The upper screen's pattern steps through palettes 0 to 5, ten frames each,
+// without a jump when the screens change.
+TEST_F(ResearchRadarApp, TheUpperPatternStepsThroughSixPalettesOverScreenChanges) {
+  Surveys(2);
+  Start();
+  ASSERT_TRUE(TopIn(TOP_TOUCH));
+  Frame(qz::KEY_A);
+  Frame(qz::KEY_A);  // to the list and back
+  for (int n = 0; n < 120; n++) {
+    Frame();
+    const u16 *screen = qz::QJL_BGSysIsScrHeapExists(5);
+    ASSERT_NE(screen, nullptr);
+    const u32 shown = Work()->frame - 1;
+    ASSERT_EQ((u32)(screen[0] >> 12), (shown / 10) % 6) << "frame " << shown;
+  }
 }
 
 }  // namespace

@@ -159,7 +159,31 @@ BOOL ResearchCommon_IsForceExit(const ResearchCommon *common);
 
 // ---------------------------------------------------------------- the application
 
-struct ResearchTop;
+enum : u32 { RESEARCH_TOP_LABELS = 4, RESEARCH_TOP_ANIMES = 5 };
+
+struct ResearchTop {
+  ResearchCommon *common;
+  u16 heapId;
+  QJL_Font *font;
+  QJL_MsgData *msg[2];
+  Queue *queue;
+  u32 step;
+  u32 subState;
+  u32 stepFrames;
+  u32 wait;
+  u32 cursor;
+  u8 buttonRects[3][4];  // top, bottom, left, right
+  PaletteAnime *animes[RESEARCH_TOP_ANIMES];
+  BGFont *labels[RESEARCH_TOP_LABELS];
+  s32 res[6];  // lower characters, palette, cells; upper characters, palette, cells
+  ClActUnit *units[2];
+  ClActor *icon;
+  u32 stepEnded;
+  u32 iconShown;
+  u32 finished;
+  u32 next;
+  u32 surveyCount;  // 1 to 10
+};
 struct ResearchList;
 struct ResearchGraph;
 struct ResearchListRecovery;

@@ -4,4 +4,5 @@ set(M2_APP_RESEARCH_RADAR
   src/application/research_radar/research_palette_anime.cpp
   src/application/research_radar/research_queue_font.cpp
   src/application/research_radar/research_common.cpp
-  src/application/research_radar/research_radar.cpp)
+  src/application/research_radar/research_radar.cpp
+  src/application/research_radar/research_top.cpp)
