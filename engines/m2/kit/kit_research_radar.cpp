@@ -67,6 +67,36 @@ void TopTables(std::vector<Table> &t) {
   t.push_back({"research_top_sTopPaletteAnimes", "u8*4,u32,u16*2", animes});
 }
 
+// Survey i asks questions 3i to 3i + 2; the texts file holds the
+// questions' texts at 0-29, the names at 30-39, the descriptions at 40-49.
+void ListTables(std::vector<Table> &t) {
+  Bytes q[3], names, descriptions, questionMsgs;
+  for (uint8_t i = 0; i < 10; i++) {
+    for (uint8_t p = 0; p < 3; p++) q[p].push_back((uint8_t)(3 * i + p));
+    names.push_back((uint8_t)(30 + i));
+    descriptions.push_back((uint8_t)(40 + i));
+  }
+  for (uint8_t n = 0; n < 30; n++) questionMsgs.push_back(n);
+  t.push_back({"research_list_sListSurveyQuestions1", "u8", q[0]});
+  t.push_back({"research_list_sListSurveyQuestions2", "u8", q[1]});
+  t.push_back({"research_list_sListSurveyQuestions3", "u8", q[2]});
+  t.push_back({"research_list_sListSurveyNames", "u8", names});
+  t.push_back({"research_list_sListSurveyDescriptions", "u8", descriptions});
+  t.push_back({"research_list_sListQuestionMsgs", "u8", questionMsgs});
+  Bytes animes;
+  const uint32_t types[6] = {0, 4, 3, 1, 4, 3};
+  const uint8_t counts[6] = {3, 16, 16, 2, 16, 16};
+  for (int i = 0; i < 6; i++) {
+    animes.push_back(counts[i]);
+    animes.insert(animes.end(), 3, 0);
+    Add32(animes, types[i]);
+    Add16(animes, 0x7FFF);
+    Add16(animes, 0);
+  }
+  t.push_back({"research_list_sListPaletteAnimes", "u8*4,u32,u16*2", animes});
+  t.push_back({"research_list_view_sListScrollBar", "u32", Floats({128, 32})});
+}
+
 }  // namespace
 
 void ResearchRadarTables(std::vector<Table> &t) {
@@ -97,6 +127,7 @@ void ResearchRadarTables(std::vector<Table> &t) {
   // Sine over 4096 scaled by 16: q runs over 0 to 32.
   t.push_back({"research_palette_anime_sPulseConstants", "u32", Floats({4096, 16, 4096, 16, 4096, 16})});
   TopTables(t);
+  ListTables(t);
 }
 
 void ResearchRadarMessageFiles(std::vector<Bytes> &members) {
@@ -105,7 +136,9 @@ void ResearchRadarMessageFiles(std::vector<Bytes> &members) {
   for (const char *s : {"Research", "Surveys and results", "Survey list", "Results"}) top.push_back(KitResearchText(s));
   members[kResearchTopFile] = romfix::MessageFile({top});
   std::vector<std::vector<uint16_t>> texts;
-  for (int n = 0; n < 40; n++) texts.push_back(KitResearchText(("Q" + std::to_string(n)).c_str()));
+  for (int n = 0; n < 30; n++) texts.push_back(KitResearchText(("Q" + std::to_string(n)).c_str()));
+  for (int n = 0; n < 10; n++) texts.push_back(KitResearchText(("S" + std::to_string(n)).c_str()));
+  for (int n = 0; n < 10; n++) texts.push_back(KitResearchText(("D" + std::to_string(n)).c_str()));
   members[kResearchTextFile] = romfix::MessageFile({texts});
 }
 

@@ -113,11 +113,5 @@ BOOL ResearchGraph_IsEnd(const ResearchGraph *) { return TRUE; }
 u32 ResearchGraph_GetNext(const ResearchGraph *) { return 0; }
 // Stands in for ResearchGraph_Delete.
 void ResearchGraph_Delete(ResearchGraph *) {}
-// Stands in for ResearchListRecovery_Create.
-ResearchListRecovery *ResearchListRecovery_Create(HeapID) { return nullptr; }
-// Stands in for ResearchListRecovery_Init.
-void ResearchListRecovery_Init(ResearchListRecovery *) {}
-// Stands in for ResearchListRecovery_Delete.
-void ResearchListRecovery_Delete(ResearchListRecovery *) {}
 
 } // namespace QZ_NS

@@ -119,6 +119,180 @@ TEST_F(ResearchPieces, TheQueueIsARingThatHoldsOneLessThanItsCapacity) {
   qz::Queue_Delete(q);
 }
 
+// ---------------------------------------------------------------- the list's view on a bare work record
+
+class ResearchListViewTest : public m2test::M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    Heaps();
+    qz::QJL_BGSysCreate((qz::HeapID)1);
+    qz::QJL_BGSysHeader h{};
+    h.screenBufferSize = 0x800;
+    h.screenSize = 1;
+    h.charAreaSize = 0x4000;
+    for (u32 layer : {2u, 3u}) {
+      h.screenBase = (u8)(28 + layer);
+      ASSERT_TRUE(qz::QJL_BGSysCreateBG(layer, &h, qz::BG_MODE_TEXT));
+    }
+    w_.surveyCount = 10;
+    w_.recovery = &recovery_;
+    m2test::QuietInput();
+    Scroll(-24);
+    m2test::gSounds.clear();
+  }
+  void TearDown() override {
+    qz::QJL_BGSysFree();
+    M2Test::TearDown();
+  }
+  static void Scroll(s32 v) {
+    qz::QJL_BGSysMoveBG(2, 3, v);
+    qz::QJL_BGSysMoveBG(3, 3, v);
+  }
+  // Frames of the animated scroll to its end.
+  int ScrollToEnd() {
+    int n = 1;
+    while (!qz::ResearchList_ScrollFrame(&w_) && n < 500) n++;
+    return n;
+  }
+  qz::ResearchList w_{};
+  qz::ResearchListRecovery recovery_{};
+};
+
+TEST_F(ResearchListViewTest, TheKnobRunsFrom32To160AndATouchOnTheBarIsHeldThere) {
+  Scroll(-24);
+  EXPECT_EQ(qz::ResearchList_BarPosition(&w_), 32);
+  Scroll(72);
+  EXPECT_EQ(qz::ResearchList_BarPosition(&w_), 160);
+  Scroll(24);
+  EXPECT_EQ(qz::ResearchList_BarPosition(&w_), 96);
+  const s32 y[] = {0, 32, 96, 160, 191}, focus[] = {0, 0, 48, 96, 96};
+  for (int i = 0; i < 5; i++) EXPECT_EQ(qz::ResearchList_BarToFocus(&w_, y[i]), focus[i]) << "y " << y[i];
+  // Rows past the screen's bytes are held at 255, not wrapped.
+  Scroll(-24);
+  qz::ResearchList_UpdateListRects(&w_);
+  EXPECT_EQ(w_.itemRects[0][0], 24);
+  EXPECT_EQ(w_.itemRects[0][2], 8) << "survey 0, the current one, is indented";
+  EXPECT_EQ(w_.itemRects[1][2], 16);
+  EXPECT_EQ(w_.itemRects[9][0], 240);
+  EXPECT_EQ(w_.itemRects[9][1], 255);
+}
+
+TEST_F(ResearchListViewTest, ADragReleasedAtTenKeepsOnAtNineAndStopsAfter45) {
+  // The release frame: 10 x 1.5 = 15, held to 9.
+  w_.step = 4;
+  w_.view.focus = 20;
+  w_.view.dragSpeed = 10;
+  qz::ResearchList_SeqDrag(&w_);
+  ASSERT_EQ(w_.subState, 1u);
+  EXPECT_EQ(w_.view.dragSpeed, 9);
+  EXPECT_EQ(w_.view.dragDecel, -1);
+  int frames = 0;
+  while (!w_.stepEnded && frames < 50) {
+    qz::ResearchList_SeqDrag(&w_);
+    frames++;
+  }
+  EXPECT_EQ(frames, 9);
+  EXPECT_EQ(w_.view.focus, 20 + 45);
+  EXPECT_EQ(qz::ResearchList_GetBGScroll(), 20 + 45 - 24);
+  // Released without motion: the next frame ends the drag where it is.
+  w_ = {};
+  w_.surveyCount = 10;
+  w_.view.focus = 30;
+  qz::ResearchList_SeqDrag(&w_);
+  qz::ResearchList_SeqDrag(&w_);
+  EXPECT_TRUE(w_.stepEnded);
+  EXPECT_EQ(w_.view.focus, 30);
+}
+
+TEST_F(ResearchListViewTest, TheCursorScrollEndsAtOnceInsideTheViewAndMovesFourPixelsOutside) {
+  w_.cursor = 2;
+  w_.cursorTarget = 3;
+  qz::ResearchList_StartCursorScroll(&w_);
+  EXPECT_EQ(w_.cursor, 3);
+  EXPECT_EQ(ScrollToEnd(), 1);
+  EXPECT_EQ(qz::ResearchList_GetBGScroll(), -24);
+  // Row 6 lies below the view: its last line is brought to the view's bottom.
+  w_.cursor = 5;
+  qz::ResearchList_SetCursorTarget(&w_, 1);
+  qz::ResearchList_StartCursorScroll(&w_);
+  EXPECT_EQ(w_.view.scrollFrames, 6);
+  s32 last = qz::ResearchList_GetBGScroll();
+  for (int n = 0; n < 6; n++) {
+    const BOOL end = qz::ResearchList_ScrollFrame(&w_);
+    EXPECT_EQ(qz::ResearchList_GetBGScroll() - last, 4) << "frame " << n;
+    last = qz::ResearchList_GetBGScroll();
+    EXPECT_EQ(end, n == 5);
+  }
+  EXPECT_EQ(qz::ResearchList_ViewBottom(), 168);
+  // Up from the first row wraps to the last.
+  w_.cursor = 0;
+  qz::ResearchList_SetCursorTarget(&w_, -1);
+  EXPECT_EQ(w_.cursorTarget, 9);
+  w_.surveyCount = 1;
+  qz::ResearchList_SetCursorTarget(&w_, 1);
+  EXPECT_EQ(w_.cursorTarget, 0);
+}
+
+// The confirmation brings row 0's top to the middle of the view, past the
+// list's top; cancelling brings the list back to its top.
+TEST_F(ResearchListViewTest, TheConfirmationScrollsRowZeroToTheMiddleAndBack) {
+  w_.cursor = 0;
+  qz::ResearchList_StartScrollToCursor(&w_);
+  ScrollToEnd();
+  EXPECT_EQ((qz::ResearchList_ViewTop() + qz::ResearchList_ViewBottom()) / 2, 0);
+  EXPECT_EQ(w_.view.focus, -72);
+  qz::ResearchList_StartScrollBack(&w_);
+  EXPECT_EQ(w_.view.scrollEnd, 144);
+  ScrollToEnd();
+  EXPECT_EQ(qz::ResearchList_GetBGScroll(), -24);
+}
+
+TEST_F(ResearchListViewTest, ACursorCarriedOutOfTheViewFollowsOneRowAFrame) {
+  w_.cursor = 0;
+  w_.cursorShown = 1;
+  Scroll(48);  // the view from line 72: rows 0 to 2 are above it
+  for (u8 want : {1, 2, 3, 3}) {
+    qz::ResearchList_FollowScroll(&w_);
+    EXPECT_EQ(w_.cursor, want);
+  }
+  EXPECT_EQ(m2test::gSounds, (std::vector<u16>{1352, 1352, 1352}));
+  // A hidden cursor is only set.
+  w_.cursorShown = 0;
+  Scroll(72);
+  qz::ResearchList_FollowScroll(&w_);
+  EXPECT_EQ(w_.cursor, 4);
+  EXPECT_EQ(m2test::gSounds.size(), 3u);
+}
+
+TEST_F(ResearchListViewTest, IndentAndUnindentMoveTheRowsCellsAndTheViewIsKeptWithinTenSurveys) {
+  u16 *list = qz::QJL_BGSysIsScrHeapExists(2);
+  ASSERT_NE(list, nullptr);
+  for (u32 c = 2; c < 30; c++)
+    for (u32 r = 6; r < 9; r++) list[r * 32 + c] = (u16)(100 * r + c);
+  std::vector<u16> before(list, list + 32 * 32);
+  qz::ResearchList_IndentItem(&w_, 2);
+  EXPECT_EQ(list[6 * 32 + 1], 602);
+  EXPECT_EQ(list[8 * 32 + 28], 829);
+  EXPECT_EQ(list[7 * 32 + 29], list[0]);
+  qz::ResearchList_UnindentItem(&w_, 2);
+  EXPECT_EQ(std::vector<u16>(list, list + 32 * 32), before);
+  // The recovery holds what a ten-survey list can show.
+  Scroll(100);
+  w_.view.focus = 300;
+  w_.cursor = 9;
+  qz::ResearchList_SaveRecovery(&w_);
+  EXPECT_EQ(recovery_.bgScroll, 72);
+  EXPECT_EQ(recovery_.focus, 240);
+  recovery_.bgScroll = -90;
+  recovery_.focus = -5;
+  w_.cursor = 0;
+  qz::ResearchList_LoadRecovery(&w_);
+  EXPECT_EQ(qz::ResearchList_GetBGScroll(), -24);
+  EXPECT_EQ(w_.view.focus, 0);
+  EXPECT_EQ(w_.cursor, 9);
+}
+
 // ---------------------------------------------------------------- the radar as a process
 
 class ResearchRadarApp : public m2test::CreatureGameSystemTest {

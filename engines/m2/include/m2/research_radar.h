@@ -184,9 +184,114 @@ struct ResearchTop {
   u32 next;
   u32 surveyCount;  // 1 to 10
 };
-struct ResearchList;
 struct ResearchGraph;
-struct ResearchListRecovery;
+struct PaletteFade;
+struct QJL_Bitmap;
+struct QJL_TCB;
+
+// Where the list was left: restored when it opens again.
+struct ResearchListRecovery {
+  u8 cursor;
+  s32 focus;
+  s32 bgScroll;
+};
+
+// The list view: a list y kept visible, the animated scroll, the drag's
+// speed and the keys' repeat count.
+struct ResearchListView {
+  s32 focus, prevFocus;
+  s32 scrollStart, scrollEnd, scrollFrames, scrollCount;
+  s32 dragSpeed, dragDecel;
+  s32 keyRepeat;
+};
+
+enum : u32 {
+  RESEARCH_SURVEYS = 10,
+  RESEARCH_QUESTIONS = 30,
+  RESEARCH_LIST_LABELS = 7,
+  RESEARCH_LIST_ANIMES = 6,
+  RESEARCH_LIST_ROW = 24,
+  RESEARCH_LIST_VIEW_TOP = 24,
+  RESEARCH_LIST_VIEW_BOTTOM = 168,
+};
+
+struct ResearchList {
+  ResearchCommon *common;
+  ResearchListRecovery *recovery;
+  u16 heapId;
+  QJL_Font *font;
+  QJL_MsgData *msg[2];
+  Queue *queue;
+  u32 step;
+  u32 subState;
+  u32 stepFrames;
+  s32 wait;
+  u32 buttonCursor;
+  u8 surveyCount;
+  u8 selected;
+  u8 cursor;
+  u8 cursorTarget;
+  ResearchListView view;
+  u8 buttonRects[3][4];  // each top, bottom, left, right
+  u8 itemRects[RESEARCH_SURVEYS + 1][4];
+  u8 scrollRects[2][4];
+  PaletteFade *fade;
+  PaletteAnime *animes[RESEARCH_LIST_ANIMES];
+  BGFont *itemLabels[RESEARCH_SURVEYS];
+  BGFont *labels[RESEARCH_LIST_LABELS];
+  s32 res[7];
+  ClActUnit *units[3];
+  ClActor *actors[3];  // scroll-bar knob, centre picture, current-survey mark
+  void *bmpOam;
+  void *bmpActors[4];
+  QJL_Bitmap *bitmaps[4];
+  QJL_TCB *vblank;
+  u32 stepEnded;
+  u32 darkened;
+  u32 cursorShown;
+  u32 finished;
+  u32 next;
+};
+
+// The list's view: geometry, highlight, indent, scroll bar, display window,
+// the animated scrolls, the drag and the recovery of the view.
+s32 ResearchList_GetBGScroll(void);
+s32 ResearchList_MaxScroll(const ResearchList *w);
+BOOL ResearchList_CanScroll(const ResearchList *w);
+s32 ResearchList_ViewTop(void);
+s32 ResearchList_ViewBottom(void);
+s32 ResearchList_RowScreenX(const ResearchList *w, u32 row);
+s32 ResearchList_BarPosition(const ResearchList *w);
+s32 ResearchList_BarToFocus(const ResearchList *w, s32 y);
+void ResearchList_UpdateListRects(ResearchList *w);
+void ResearchList_ShowCursor(ResearchList *w);
+void ResearchList_HideCursor(ResearchList *w);
+void ResearchList_MoveCursorTo(ResearchList *w, u8 row);
+void ResearchList_IndentItem(ResearchList *w, u32 row);
+void ResearchList_UnindentItem(ResearchList *w, u32 row);
+void ResearchList_UpdateCurrentIcon(ResearchList *w);
+void ResearchList_UpdateScrollBar(ResearchList *w);
+void ResearchList_UpdateWindow(ResearchList *w);
+void ResearchList_SetCursorTarget(ResearchList *w, s32 step);
+void ResearchList_StartScroll(ResearchList *w, s32 start, s32 end, s32 frames);
+void ResearchList_StartCursorScroll(ResearchList *w);
+void ResearchList_StartScrollToCursor(ResearchList *w);
+void ResearchList_StartScrollBack(ResearchList *w);
+void ResearchList_UpdateScroll(ResearchList *w);
+void ResearchList_ScrollToView(ResearchList *w);
+BOOL ResearchList_IsScrollEnd(const ResearchList *w);
+BOOL ResearchList_ScrollFrame(ResearchList *w);
+void ResearchList_FollowScroll(ResearchList *w);
+void ResearchList_LoadRecovery(ResearchList *w);
+void ResearchList_SaveRecovery(ResearchList *w);
+void ResearchList_SeqCursorScroll(ResearchList *w);
+void ResearchList_SeqDrag(ResearchList *w);
+void ResearchList_CountKeyRepeat(ResearchList *w, u32 held);
+
+// The surveys: the one the save carries and the printout of one.
+u8 ResearchList_GetCurrentSurvey(const ResearchList *w);
+void ResearchList_PrintSurvey(ResearchList *w, u32 survey);
+void ResearchList_StartPaletteAnime(ResearchList *w, u32 index);
 
 enum : u32 { RESEARCH_RADAR_HEAP = 1 };
 enum : int { RESEARCH_STATE_INIT = 0, RESEARCH_STATE_TOP = 1, RESEARCH_STATE_LIST = 2, RESEARCH_STATE_GRAPH = 3,
@@ -231,5 +336,11 @@ void ResearchGraph_Delete(ResearchGraph *graph);
 ResearchListRecovery *ResearchListRecovery_Create(HeapID heap);
 void ResearchListRecovery_Init(ResearchListRecovery *recovery);
 void ResearchListRecovery_Delete(ResearchListRecovery *recovery);
+u8 ResearchListRecovery_GetCursor(const ResearchListRecovery *recovery);
+s32 ResearchListRecovery_GetScrollY(const ResearchListRecovery *recovery);
+s32 ResearchListRecovery_GetBGScroll(const ResearchListRecovery *recovery);
+void ResearchListRecovery_SetCursor(ResearchListRecovery *recovery, u8 cursor);
+void ResearchListRecovery_SetScrollY(ResearchListRecovery *recovery, s32 focus);
+void ResearchListRecovery_SetBGScroll(ResearchListRecovery *recovery, s32 scroll);
 
 } // namespace QZ_NS

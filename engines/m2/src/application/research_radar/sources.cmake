@@ -5,4 +5,6 @@ set(M2_APP_RESEARCH_RADAR
   src/application/research_radar/research_queue_font.cpp
   src/application/research_radar/research_common.cpp
   src/application/research_radar/research_radar.cpp
-  src/application/research_radar/research_top.cpp)
+  src/application/research_radar/research_top.cpp
+  src/application/research_radar/research_list.cpp
+  src/application/research_radar/research_list_view.cpp)
