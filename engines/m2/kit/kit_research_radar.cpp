@@ -67,6 +67,97 @@ void TopTables(std::vector<Table> &t) {
   t.push_back({"research_top_sTopPaletteAnimes", "u8*4,u32,u16*2", animes});
 }
 
+Bytes KitResearchFont(uint8_t layer, uint8_t x, uint8_t y, uint8_t w, uint8_t h, uint32_t file, uint32_t message,
+                      uint32_t centred) {
+  Bytes b{layer, x, y, w, h, 0, 0, 14, 1, 2, 0, 0};
+  Add32(b, file);
+  Add32(b, message);
+  Add32(b, centred);
+  return b;
+}
+
+Bytes KitResearchActor(int16_t x, int16_t y, uint32_t unit, uint32_t chars, uint32_t palette, uint32_t cells,
+                       uint32_t target) {
+  Bytes b = U16s({(uint16_t)x, (uint16_t)y, 0});
+  b.push_back(0);
+  b.push_back(0);
+  for (uint32_t v : {unit, chars, palette, cells, target}) Add32(b, v);
+  return b;
+}
+
+// The list screen: its layers, rectangles (stored left, right, top,
+// bottom), units, actors, labels (the printout on the upper screen, the
+// rows' names on main layer 3), and the confirmation's four bitmaps.
+void ListScreenTables(std::vector<Table> &t) {
+  t.push_back({"research_list_sListMsgFiles", "u32", Words({kResearchTopFile, kResearchTextFile})});
+  t.push_back({"research_list_sListLCDConfig", "s32*4", Words({1, 0, 0, 0})});
+  const char *header = "s32*2,u32*2,u8*4,u32,u8*4,s32";
+  t.push_back({"research_list_sListBGSubTitle", header, LayerSetup(29, 0, 1)});
+  t.push_back({"research_list_sListBGSubText", header, LayerSetup(28, 1, 0)});
+  t.push_back({"research_list_sListBGMainFrame", header, LayerSetup(28, 0, 0)});
+  t.push_back({"research_list_sListBGMainList", header, LayerSetup(30, 0, 2)});
+  t.push_back({"research_list_sListBGMainText", header, LayerSetup(29, 1, 1)});
+  t.push_back({"research_list_sListButtonRects", "u8*4", Bytes{40, 119, 144, 167, 136, 215, 144, 167, 0, 0, 0xFF, 0}});
+  Bytes items;
+  for (uint8_t i = 0; i < 10; i++)
+    for (uint8_t v : {uint8_t(16), uint8_t(232), uint8_t(24 * i), uint8_t(24 * i + 24)}) items.push_back(v);
+  for (uint8_t v : {0, 0, 0xFF, 0}) items.push_back(v);
+  t.push_back({"research_list_sListItemRects", "u8*4", items});
+  t.push_back({"research_list_sListScrollRects", "u8*4", Bytes{240, 255, 24, 167, 0, 0, 0xFF, 0}});
+  t.push_back({"research_list_sListUnitCounts", "u16", U16s({3, 1, 32})});
+  t.push_back({"research_list_sListUnitPriorities", "u8", Bytes{0, 1, 2}});
+  t.push_back({"research_list_sListButtonBmpOams", "u32", Words({1, 2})});
+  Bytes tiles;
+  for (uint32_t i = 0; i < 30; i++) Add32(tiles, (i / 10) * 3 + (i % 10 == 0 ? 0 : i % 10 == 9 ? 2 : 1));
+  t.push_back({"research_list_sListYesTiles", "u32", tiles});
+  t.push_back({"research_list_sListNoTiles", "u32", tiles});
+  // The question, yes, no and the decision, on the lower screen.
+  Bytes oams;
+  struct Oam {
+    int16_t x, y;
+    uint32_t palette;
+  };
+  for (const Oam &o : {Oam{64, 112, 1}, Oam{40, 144, 3}, Oam{136, 144, 3}, Oam{64, 112, 1}}) {
+    Add16(oams, (uint16_t)o.x);
+    Add16(oams, (uint16_t)o.y);
+    Add32(oams, o.palette);
+    Add32(oams, 0);
+    oams.push_back(0);
+    oams.push_back(0);
+    Add16(oams, 0);
+    Add32(oams, 0);
+  }
+  t.push_back({"research_list_sListBmpOams", "s16*2,u32*2,u8*2,u16,u32", oams});
+  Bytes actors = KitResearchActor(248, 32, 0, 0, 1, 2, 0), picture = KitResearchActor(128, 96, 1, 0, 1, 2, 0),
+        mark = KitResearchActor(0, 0, 0, 0, 1, 2, 0);
+  actors.insert(actors.end(), picture.begin(), picture.end());
+  actors.insert(actors.end(), mark.begin(), mark.end());
+  t.push_back({"research_list_sListActors", "s16*2,u16,u8*2,u32*5", actors});
+  Bytes fonts;
+  const uint8_t rows[7] = {1, 3, 6, 9, 12, 15, 18};
+  for (uint32_t i = 0; i < 7; i++) {
+    const Bytes f = KitResearchFont(7, 2, rows[i], 28, 2, i < 2 ? 0 : 1, i < 2 ? i : 0, i < 2 ? 1 : 0);
+    fonts.insert(fonts.end(), f.begin(), f.end());
+  }
+  t.push_back({"research_list_sListBGFonts", "u8*12,u32*3", fonts});
+  Bytes itemFonts;
+  for (uint8_t i = 0; i < 10; i++) {
+    const Bytes f = KitResearchFont(3, 3, (uint8_t)(3 * i + 1), 24, 2, 1, 30u + i, 0);
+    itemFonts.insert(itemFonts.end(), f.begin(), f.end());
+  }
+  t.push_back({"research_list_sListItemFonts", "u8*12,u32*3", itemFonts});
+  Bytes bitmaps;
+  struct Bitmap {
+    uint32_t w, h, message;
+  };
+  for (const Bitmap &b : {Bitmap{16, 2, 4}, Bitmap{10, 3, 5}, Bitmap{10, 3, 6}, Bitmap{16, 2, 7}}) {
+    for (uint32_t v : {b.w, b.h, 0u, 0u, b.message, 4u, 2u}) Add32(bitmaps, v);
+    for (uint8_t v : {1, 2, 0, 0}) bitmaps.push_back(v);
+    for (uint32_t v : {0u, 0u, 0u}) Add32(bitmaps, v);
+  }
+  t.push_back({"research_list_sListBitmaps", "u32*7,u8*4,u32*3", bitmaps});
+}
+
 // Survey i asks questions 3i to 3i + 2; the texts file holds the
 // questions' texts at 0-29, the names at 30-39, the descriptions at 40-49.
 void ListTables(std::vector<Table> &t) {
@@ -95,6 +186,7 @@ void ListTables(std::vector<Table> &t) {
   }
   t.push_back({"research_list_sListPaletteAnimes", "u8*4,u32,u16*2", animes});
   t.push_back({"research_list_view_sListScrollBar", "u32", Floats({128, 32})});
+  ListScreenTables(t);
 }
 
 }  // namespace
@@ -133,7 +225,8 @@ void ResearchRadarTables(std::vector<Table> &t) {
 void ResearchRadarMessageFiles(std::vector<Bytes> &members) {
   if (members.size() <= kResearchTextFile + 1) members.resize(kResearchTextFile + 2);
   std::vector<std::vector<uint16_t>> top;
-  for (const char *s : {"Research", "Surveys and results", "Survey list", "Results"}) top.push_back(KitResearchText(s));
+  for (const char *s : {"Research", "Surveys and results", "Survey list", "Results", "Carry this survey?", "Yes",
+                        "No", "Survey chosen"}) top.push_back(KitResearchText(s));
   members[kResearchTopFile] = romfix::MessageFile({top});
   std::vector<std::vector<uint16_t>> texts;
   for (int n = 0; n < 30; n++) texts.push_back(KitResearchText(("Q" + std::to_string(n)).c_str()));

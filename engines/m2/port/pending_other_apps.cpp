@@ -93,16 +93,6 @@ BOOL isOneShotSRObtained(TrainerGameInfo *, PlayerInfo *, u32) { return FALSE; }
 
 // ---------------------------------------------------------------- the research radar's screens
 
-// Stands in for ResearchList_Create.
-ResearchList *ResearchList_Create(ResearchCommon *, ResearchListRecovery *) { return nullptr; }
-// Stands in for ResearchList_Main.
-void ResearchList_Main(ResearchList *) {}
-// Stands in for ResearchList_IsEnd.
-BOOL ResearchList_IsEnd(const ResearchList *) { return TRUE; }
-// Stands in for ResearchList_GetNext.
-u32 ResearchList_GetNext(const ResearchList *) { return 0; }
-// Stands in for ResearchList_Delete.
-void ResearchList_Delete(ResearchList *) {}
 // Stands in for ResearchGraph_Create.
 ResearchGraph *ResearchGraph_Create(ResearchCommon *) { return nullptr; }
 // Stands in for ResearchGraph_Main.

@@ -22,6 +22,8 @@
 #include "m2/proc.h"
 #include "m2/research_radar.h"
 #include "m2/services.h"
+#include "m2/survey_save.h"
+#include "m2/game_data.h"
 #include "m2/text_rnd.h"
 #include "m2/wipe.h"
 
@@ -299,7 +301,7 @@ class ResearchRadarApp : public m2test::CreatureGameSystemTest {
  protected:
   void SetUp() override {
     CreatureGameSystemTest::SetUp();
-    for (const char *a : {"a/1/8/9", "a/0/8/2", "a/0/2/3", "a/0/0/2"})
+    for (const char *a : {"a/1/8/9", "a/0/8/2", "a/0/2/3", "a/0/0/2", "a/0/5/0"})
       if (!std::filesystem::exists(a)) UseKitArchive(a);
     qz::QJL_FadeCreate(0);
     qz::QJL_TextRndInit(0);  // the renderer the game's start makes
@@ -340,6 +342,15 @@ class ResearchRadarApp : public m2test::CreatureGameSystemTest {
     return p && p->state == qz::PROC_STATE_MAIN ? (qz::ResearchRadarWork *)p->work : nullptr;
   }
   qz::ResearchTop *Top() { return Work() ? Work()->top : nullptr; }
+  qz::ResearchList *List() { return Work() ? Work()->list : nullptr; }
+  bool ListIn(u32 step, int most = 300) {
+    for (int n = 0; n < most; n++) {
+      if (List() && List()->step == step) return true;
+      if (!Frame()) return false;
+    }
+    return false;
+  }
+  qz::SurveySave *SurveyBlock() { return qz::SurveySave_Get(qz::GameData_GetSaveControl(qz::GSYS_GetGameData(&sys_))); }
   // Frames until the top page takes input in the step.
   bool TopIn(u32 step, int most = 200) {
     for (int n = 0; n < most; n++) {
@@ -360,7 +371,7 @@ class ResearchRadarApp : public m2test::CreatureGameSystemTest {
   u32 free1_ = 0;
 };
 
-enum : u32 { TOP_TOUCH = 1, TOP_CURSOR = 2 };
+enum : u32 { TOP_TOUCH = 1, TOP_CURSOR = 2, LIST_TOUCH = 1, LIST_CURSOR = 2, LIST_CONFIRM_TOUCH = 8, LIST_CONFIRM_KEYS = 10 };
 // The kit's buttons: list and results, and the return button.
 constexpr int kListX = 100, kListY = 60, kResultsX = 100, kResultsY = 116, kBackX = 240, kBackY = 180;
 
@@ -394,8 +405,9 @@ TEST_F(ResearchRadarApp, KeysChooseInTheCursorStepAndThePageReturnsWhereItWasLef
   Frame(qz::KEY_A);
   EXPECT_EQ(Top()->next, 0u);
   EXPECT_TRUE(Played(1356));
-  // The list (its least form ends at once) goes back to the top page.
-  for (int n = 0; n < 200 && !(Work() && Work()->common->seq == 2); n++) Frame();
+  // The list opens for keys; B goes back to the top page.
+  ASSERT_TRUE(ListIn(LIST_CURSOR));
+  Frame(qz::KEY_B);
   ASSERT_TRUE(TopIn(TOP_CURSOR));
   EXPECT_EQ(Work()->common->prevSeq, 2u);
   EXPECT_EQ(Top()->cursor, 0u);
@@ -413,10 +425,11 @@ TEST_F(ResearchRadarApp, KeysChooseInTheCursorStepAndThePageReturnsWhereItWasLef
   EXPECT_EQ(m2test::gSounds, (std::vector<u16>{1352, 1356}));
   EXPECT_EQ(Top()->next, 0u);
   EXPECT_EQ(Work()->common->touchMode, 1u);
-  for (int n = 0; n < 200 && !(Work() && Work()->common->seq == 2); n++) Frame();
+  // The list opens for touch; its return button leaves it in touch mode.
+  ASSERT_TRUE(ListIn(LIST_TOUCH));
+  Frame(0, kBackX, kBackY);
   ASSERT_TRUE(TopIn(TOP_TOUCH));
   EXPECT_EQ(Top()->cursor, 0u);
-  // The return button by touch.
   Frame(0, kBackX, kBackY);
   EXPECT_EQ(Top()->next, 2u);
   ASSERT_TRUE(Ends());
@@ -466,6 +479,8 @@ TEST_F(ResearchRadarApp, TheUpperPatternStepsThroughSixPalettesOverScreenChanges
   ASSERT_TRUE(TopIn(TOP_TOUCH));
   Frame(qz::KEY_A);
   Frame(qz::KEY_A);  // to the list and back
+  ASSERT_TRUE(ListIn(LIST_CURSOR));
+  Frame(qz::KEY_B);
   for (int n = 0; n < 120; n++) {
     Frame();
     const u16 *screen = qz::QJL_BGSysIsScrHeapExists(5);
@@ -473,6 +488,75 @@ TEST_F(ResearchRadarApp, TheUpperPatternStepsThroughSixPalettesOverScreenChanges
     const u32 shown = Work()->frame - 1;
     ASSERT_EQ((u32)(screen[0] >> 12), (shown / 10) % 6) << "frame " << shown;
   }
+}
+
+// The carried survey is chosen by keys: its three questions go into the
+// save, the decision shows, and the list reopens on the chosen row, now the
+// current one. A save whose questions match no survey marks survey 0.
+TEST_F(ResearchRadarApp, TheListWritesTheChosenSurveyAndReopensWhereItWasLeft) {
+  Surveys(3);
+  qz::SurveySave *block = SurveyBlock();
+  for (u32 p = 0; p < 3; p++) qz::SurveySave_SetQuestion(block, 29, p);
+  Start();
+  ASSERT_TRUE(TopIn(TOP_TOUCH));
+  Frame(qz::KEY_A);
+  Frame(qz::KEY_A);
+  ASSERT_TRUE(ListIn(LIST_CURSOR));
+  EXPECT_EQ(List()->surveyCount, 3);
+  EXPECT_EQ(qz::ResearchList_GetCurrentSurvey(List()), 0);
+  EXPECT_EQ(List()->itemRects[0][2], 8) << "the current row is indented";
+  Frame(qz::KEY_DOWN);
+  ASSERT_TRUE(ListIn(LIST_CURSOR));
+  EXPECT_EQ(List()->cursor, 1);
+  Frame(qz::KEY_A);
+  ASSERT_TRUE(ListIn(LIST_CONFIRM_KEYS));
+  EXPECT_EQ(List()->buttonCursor, 0u);
+  m2test::gSounds.clear();
+  Frame(qz::KEY_A);
+  for (int n = 0; n < 300 && List(); n++) Frame();
+  EXPECT_TRUE(Played(1897));
+  for (u32 p = 0; p < 3; p++) EXPECT_EQ(qz::SurveySave_GetQuestion(block, p), 3 + p);
+  ASSERT_TRUE(TopIn(TOP_CURSOR));
+  EXPECT_EQ(Top()->cursor, 0u);
+  Frame(qz::KEY_A);
+  ASSERT_TRUE(ListIn(LIST_CURSOR));
+  EXPECT_EQ(List()->cursor, 1);
+  EXPECT_EQ(qz::ResearchList_GetCurrentSurvey(List()), 1);
+  EXPECT_EQ(List()->itemRects[1][2], 8);
+  EXPECT_EQ(List()->itemRects[0][2], 16);
+}
+
+// Touches: an unowned row and a touch outside the list's lines do nothing;
+// an owned row opens the confirmation, whose no cancels back to the cursor
+// step; a low battery there cancels too and the radar then closes.
+TEST_F(ResearchRadarApp, TheListsTouchesAndAForcedExitDuringTheConfirmation) {
+  Surveys(2);
+  Start();
+  ASSERT_TRUE(TopIn(TOP_TOUCH));
+  Frame(0, kListX, kListY);
+  ASSERT_TRUE(ListIn(LIST_TOUCH));
+  m2test::gSounds.clear();
+  Frame(0, 100, 80);   // row 2: not owned
+  Frame(0, 100, 180);  // below the list's lines
+  EXPECT_TRUE(m2test::gSounds.empty());
+  EXPECT_EQ(List()->step, LIST_TOUCH);
+  Frame(0, 100, 30);  // row 0
+  EXPECT_EQ(List()->selected, 0);
+  EXPECT_TRUE(Played(1356));
+  ASSERT_TRUE(ListIn(LIST_CONFIRM_TOUCH));
+  EXPECT_TRUE(List()->darkened);
+  Frame(0, 170, 150);  // no
+  EXPECT_TRUE(Played(1361));
+  ASSERT_TRUE(ListIn(LIST_CURSOR));
+  EXPECT_FALSE(List()->darkened);
+  EXPECT_EQ(qz::ResearchList_GetBGScroll(), -24) << "scrolled back to the list's top";
+  Frame(qz::KEY_A);
+  ASSERT_TRUE(ListIn(LIST_CONFIRM_KEYS));
+  qz::GSYS_SetHaloxOn(&sys_, TRUE);
+  qz::GSYS_UICallback(&sys_);
+  ASSERT_TRUE(ListIn(LIST_CURSOR));
+  ASSERT_TRUE(Ends(600));
+  EXPECT_EQ(qz::QJL_HeapGetFreeSize(1), free1_);
 }
 
 }  // namespace

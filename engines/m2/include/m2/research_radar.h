@@ -112,6 +112,20 @@ void BGFont_SetVisible(BGFont *label, BOOL shown);
 void BGFont_SetPalette(BGFont *label, u8 palette);
 s32 BGFont_GetCenteredX(const BGFont *label, const QJL_StrBuf *str);
 
+// A label entry of the screens' tables: the setup's first 11 bytes, then
+// the message file index, the message and the centring flag.
+struct ResearchFontEntry {
+  u8 setup[11];
+  u8 unused;
+  u32 file;
+  u32 message;
+  u32 centred;
+};
+static_assert(sizeof(ResearchFontEntry) == 24, "a label entry");
+
+// A label made from an entry, with its message printed.
+BGFont *ResearchFont_Create(const ResearchFontEntry *entry, QJL_Font *font, QJL_MsgData *const *msg, HeapID heap);
+
 // ---------------------------------------------------------------- common state
 
 enum : u32 { RESEARCH_SEQ_NONE = 0, RESEARCH_SEQ_TOP = 1, RESEARCH_SEQ_LIST = 2, RESEARCH_SEQ_GRAPH = 3 };

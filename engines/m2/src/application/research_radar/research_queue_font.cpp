@@ -1,6 +1,8 @@
 // The research screens' step queue (a ring of the steps that follow the
 // current one) and their text labels: a bitmap window on a BG layer that
 // can be hidden and shown again without drawing its text anew.
+#include <cstring>
+
 #include "base/machine_mem.h"
 
 #include "m2/bg_sys.h"
@@ -124,6 +126,15 @@ void BGFont_SetPalette(BGFont *f, u8 palette) {
   QJL_BGSysSetScrPaletteNo(BmpWin_GetBGIndex(f->win), BmpWin_GetPosX(f->win), BmpWin_GetPosY(f->win),
                            BmpWin_GetSizeX(f->win), BmpWin_GetSizeY(f->win), palette);
   if (f->shown) QJL_BGSysQueueScrLoad(BmpWin_GetBGIndex(f->win));
+}
+
+BGFont *ResearchFont_Create(const ResearchFontEntry *e, QJL_Font *font, QJL_MsgData *const *msg, HeapID heap) {
+  BGFontSetup s{};
+  std::memcpy(&s, e->setup, sizeof e->setup);
+  s.centred = e->centred;
+  BGFont *f = BGFont_Create(&s, font, e->file < 2 ? msg[e->file] : nullptr, heap);
+  BGFont_PrintMsg(f, e->message);
+  return f;
 }
 
 } // namespace QZ_NS

@@ -30,17 +30,6 @@
 
 namespace QZ_NS {
 
-// A label of the page: its setup, then the message file index, the message
-// and the centring flag.
-struct ResearchTopFontEntry {
-  u8 setup[11];
-  u8 unused;
-  u32 file;
-  u32 message;
-  u32 centred;
-};
-static_assert(sizeof(ResearchTopFontEntry) == 24, "a label entry");
-
 QZ_MACHDATA u32 sTopMsgFiles[2] = {};
 QZ_ASSET(QZ_GAME_CODE, "research_top_sTopMsgFiles", sTopMsgFiles, "u32")
 // {left, right, top, bottom}: the list button, the results button, the end.
@@ -56,7 +45,7 @@ QZ_MACHDATA QJL_BGSysHeader sTopBGMainButtons = {};
 QZ_ASSET(QZ_GAME_CODE, "research_top_sTopBGMainButtons", sTopBGMainButtons, "s32*2,u32*2,u8*4,u32,u8*4,s32")
 QZ_MACHDATA QJL_BGSysHeader sTopBGMainText = {};
 QZ_ASSET(QZ_GAME_CODE, "research_top_sTopBGMainText", sTopBGMainText, "s32*2,u32*2,u8*4,u32,u8*4,s32")
-QZ_MACHDATA ResearchTopFontEntry sTopBGFonts[RESEARCH_TOP_LABELS] = {};
+QZ_MACHDATA ResearchFontEntry sTopBGFonts[RESEARCH_TOP_LABELS] = {};
 QZ_ASSET(QZ_GAME_CODE, "research_top_sTopBGFonts", sTopBGFonts, "u8*12,u32*3")
 QZ_MACHDATA u16 sTopUnitCounts[2] = {};
 QZ_ASSET(QZ_GAME_CODE, "research_top_sTopUnitCounts", sTopUnitCounts, "u16")
@@ -285,14 +274,7 @@ void Setup(ResearchTop *w) {
   if (byTouch) w->cursor = Enabled(w, 0) ? 0 : 1;
   else w->cursor = prev == RESEARCH_SEQ_GRAPH ? 1 : 0;
   SetupBG(w);
-  for (u32 i = 0; i < RESEARCH_TOP_LABELS; i++) {
-    const ResearchTopFontEntry &e = sTopBGFonts[i];
-    BGFontSetup s{};
-    std::memcpy(&s, e.setup, sizeof e.setup);
-    s.centred = e.centred;
-    w->labels[i] = BGFont_Create(&s, w->font, e.file < 2 ? w->msg[e.file] : nullptr, heap);
-    BGFont_PrintMsg(w->labels[i], e.message);
-  }
+  for (u32 i = 0; i < RESEARCH_TOP_LABELS; i++) w->labels[i] = ResearchFont_Create(&sTopBGFonts[i], w->font, w->msg, heap);
   LoadSprites(w);
   for (u32 i = 0; i < RESEARCH_TOP_ANIMES; i++) {
     w->animes[i] = PaletteAnime_Create(heap);
