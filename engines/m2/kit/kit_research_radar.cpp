@@ -187,6 +187,8 @@ void ListTables(std::vector<Table> &t) {
   t.push_back({"research_list_sListPaletteAnimes", "u8*4,u32,u16*2", animes});
   t.push_back({"research_list_view_sListScrollBar", "u32", Floats({128, 32})});
   ListScreenTables(t);
+  // The label on the slice's middle line: K1 = 1/100, K2 = pi/2.
+  t.push_back({"research_circle_graph_sCircleGraphLabelAngle", "u32", Floats({0.01f, 1.5707964f})});
 }
 
 }  // namespace

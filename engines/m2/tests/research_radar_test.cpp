@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -119,6 +120,96 @@ TEST_F(ResearchPieces, TheQueueIsARingThatHoldsOneLessThanItsCapacity) {
   EXPECT_EQ(q->buffer[0], 42);
   EXPECT_EQ(qz::Queue_Pop(q), 42);
   qz::Queue_Delete(q);
+}
+
+// ---------------------------------------------------------------- the circle graph
+
+std::vector<qz::CircleGraphItemData> GraphItems(std::initializer_list<u32> values) {
+  std::vector<qz::CircleGraphItemData> items;
+  u8 id = 0;
+  for (u32 v : values) items.push_back({id++, v, 31, 0, 0, 0, 0, 31});
+  return items;
+}
+
+TEST_F(ResearchPieces, TheSlicesShareOneHundredPercentLargestFirst) {
+  struct Case {
+    std::vector<u32> values;
+    std::vector<u8> ids, percents;
+  } cases[] = {
+      {{1, 1, 1}, {0, 1, 2}, {34, 33, 33}},
+      {{1, 2}, {1, 0}, {67, 33}},
+      {{5, 3, 2}, {0, 1, 2}, {50, 30, 20}},
+      {{7}, {0}, {100}},
+      {{0, 0, 0, 0, 0, 0, 0}, {0, 1, 2, 3, 4, 5, 6}, {15, 15, 14, 14, 14, 14, 14}},
+      {{5, 0, 4}, {0, 2, 1}, {56, 44, 0}},
+  };
+  qz::CircleGraph *g = qz::CircleGraph_Create((qz::HeapID)1);
+  ASSERT_NE(g, nullptr);
+  for (const Case &c : cases) {
+    std::vector<qz::CircleGraphItemData> items;
+    for (u32 i = 0; i < c.values.size(); i++) items.push_back({(u8)i, c.values[i], 31, 0, 0, 0, 0, 31});
+    ASSERT_TRUE(qz::CircleGraph_SetData(g, items.data(), (u32)items.size()));
+    u32 step = 0;
+    for (u8 k = 0; k < g->count; k++) {
+      EXPECT_EQ(qz::CircleGraph_GetItemId(g, k), c.ids[k]) << "slice " << (int)k;
+      EXPECT_EQ(qz::CircleGraph_GetPercent(g, k), c.percents[k]) << "slice " << (int)k;
+      EXPECT_EQ(g->items[k].firstStep, step);
+      step += g->items[k].percent;
+      // Every step of the slice is one triangle tagged with it.
+      for (u32 j = g->items[k].firstStep; j < step; j++) ASSERT_EQ(g->vertices[3 * j].item, k);
+    }
+    EXPECT_EQ(step, 100u);
+  }
+  // An unknown id answers as the largest slice.
+  EXPECT_EQ(qz::CircleGraph_GetPercentById(g, 99), 56);
+  // No items, or more than 20, are refused and leave the graph as it was.
+  qz::CircleGraphItemData many[21] = {};
+  EXPECT_FALSE(qz::CircleGraph_SetData(g, many, 0));
+  EXPECT_FALSE(qz::CircleGraph_SetData(g, many, 21));
+  EXPECT_EQ(g->count, 3);
+  qz::CircleGraph_Delete(g);
+}
+
+TEST_F(ResearchPieces, TheGraphGrowsShrinksAndWaitsByItsQueue) {
+  qz::CircleGraph *g = qz::CircleGraph_Create((qz::HeapID)1);
+  auto items = GraphItems({3, 2});
+  ASSERT_TRUE(qz::CircleGraph_SetData(g, items.data(), 2));
+  qz::CircleGraph_RequestGrowSlow(g);
+  qz::CircleGraph_RequestShrink(g);
+  qz::CircleGraph_Main(g);
+  EXPECT_EQ(g->state, (u32)qz::CIRCLE_GRAPH_GROW_SLOW);
+  EXPECT_EQ(qz::CircleGraph_VisibleSteps(g), 0u);
+  for (int n = 1; n < 60; n++) qz::CircleGraph_Main(g);
+  EXPECT_EQ(qz::CircleGraph_VisibleSteps(g), 50u);
+  for (int n = 60; n < 120; n++) qz::CircleGraph_Main(g);
+  EXPECT_EQ(qz::CircleGraph_VisibleSteps(g), 100u);
+  EXPECT_TRUE(qz::CircleGraph_IsMoving(g));
+  qz::CircleGraph_Main(g);
+  EXPECT_EQ(g->state, (u32)qz::CIRCLE_GRAPH_FULL);
+  // The shrink queued meanwhile starts from full.
+  qz::CircleGraph_Main(g);
+  EXPECT_EQ(g->state, (u32)qz::CIRCLE_GRAPH_SHRINK);
+  EXPECT_EQ(qz::CircleGraph_VisibleSteps(g), 95u);
+  for (int n = 1; n < 19; n++) qz::CircleGraph_Main(g);
+  EXPECT_EQ(qz::CircleGraph_VisibleSteps(g), 5u);
+  qz::CircleGraph_Main(g);
+  EXPECT_EQ(qz::CircleGraph_VisibleSteps(g), 0u);
+  qz::CircleGraph_Main(g);
+  EXPECT_EQ(g->state, (u32)qz::CIRCLE_GRAPH_NONE);
+  // A wait of 20 holds a grow back until the frame after it runs out.
+  qz::CircleGraph_SetWait(g, 20);
+  qz::CircleGraph_RequestGrow(g);
+  for (int n = 0; n < 20; n++) qz::CircleGraph_Main(g);
+  EXPECT_EQ(g->state, (u32)qz::CIRCLE_GRAPH_NONE);
+  qz::CircleGraph_Main(g);
+  EXPECT_EQ(g->state, (u32)qz::CIRCLE_GRAPH_GROW);
+  EXPECT_EQ(g->frame, 1u);
+  // A new data set empties the queue and stops the graph.
+  qz::CircleGraph_RequestGrowFast(g);
+  ASSERT_TRUE(qz::CircleGraph_SetData(g, items.data(), 2));
+  qz::CircleGraph_Main(g);
+  EXPECT_EQ(g->state, (u32)qz::CIRCLE_GRAPH_NONE);
+  qz::CircleGraph_Delete(g);
 }
 
 // ---------------------------------------------------------------- the list's view on a bare work record

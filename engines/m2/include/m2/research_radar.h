@@ -126,6 +126,88 @@ static_assert(sizeof(ResearchFontEntry) == 24, "a label entry");
 // A label made from an entry, with its message printed.
 BGFont *ResearchFont_Create(const ResearchFontEntry *entry, QJL_Font *font, QJL_MsgData *const *msg, HeapID heap);
 
+// ---------------------------------------------------------------- circle graph
+
+enum : u32 {
+  CIRCLE_GRAPH_ITEMS = 20,
+  CIRCLE_GRAPH_STEPS = 100,
+  CIRCLE_GRAPH_VERTICES = 300,
+  CIRCLE_GRAPH_NONE = 0,
+  CIRCLE_GRAPH_GROW_SLOW = 1,
+  CIRCLE_GRAPH_GROW_FAST = 2,
+  CIRCLE_GRAPH_SHRINK = 3,
+  CIRCLE_GRAPH_FULL = 4,
+  CIRCLE_GRAPH_GROW = 5,
+};
+
+struct CircleGraphVec16 {
+  s16 x, y, z;
+};
+
+struct CircleGraphItemData {
+  u8 id;
+  u32 value;
+  u8 outerR, outerG, outerB;
+  u8 centreR, centreG, centreB;
+};
+
+struct CircleGraphItem {
+  u8 id;
+  u32 value;
+  u8 percent;
+  u8 firstStep, lastStep;
+  u8 outer[3];
+  u8 centre[3];
+};
+
+struct CircleGraphVertex {
+  CircleGraphVec16 pos;
+  u16 colour;
+  u8 item;
+};
+
+struct CircleGraph {
+  u16 heapId;
+  u32 visible;
+  u32 state;
+  Queue *requests;
+  u32 frame;
+  u32 waiting;
+  u32 wait;
+  CircleGraphItem items[CIRCLE_GRAPH_ITEMS];
+  u8 count;
+  s32 radius;
+  CircleGraphVec16 centre;
+  CircleGraphVec16 ring[CIRCLE_GRAPH_STEPS];
+  CircleGraphVertex vertices[CIRCLE_GRAPH_VERTICES];
+};
+
+CircleGraph *CircleGraph_Create(HeapID heap);
+void CircleGraph_Delete(CircleGraph *graph);
+// False (and nothing changed) for a count outside 1-20.
+BOOL CircleGraph_SetData(CircleGraph *graph, const CircleGraphItemData *items, u32 count);
+void CircleGraph_Main(CircleGraph *graph);
+void CircleGraph_Draw(CircleGraph *graph);
+void CircleGraph_RequestGrowSlow(CircleGraph *graph);
+void CircleGraph_RequestGrowFast(CircleGraph *graph);
+void CircleGraph_RequestShrink(CircleGraph *graph);
+void CircleGraph_RequestGrow(CircleGraph *graph);
+void CircleGraph_SetVisible(CircleGraph *graph, BOOL visible);
+void CircleGraph_SetWait(CircleGraph *graph, u32 frames);
+void CircleGraph_SetDepth(CircleGraph *graph, s16 z);
+u8 CircleGraph_GetItemIndex(const CircleGraph *graph, u8 id);
+u8 CircleGraph_GetItemId(const CircleGraph *graph, u8 index);
+u8 CircleGraph_GetPercent(const CircleGraph *graph, u8 index);
+u8 CircleGraph_GetPercentById(const CircleGraph *graph, u8 id);
+BOOL CircleGraph_IsMoving(const CircleGraph *graph);
+s32 CircleGraph_GetLabelScreenPos(const CircleGraph *graph, u8 index, s32 *x, s32 *y);
+s32 CircleGraph_GetLabelScreenPosById(const CircleGraph *graph, u8 id, s32 *x, s32 *y);
+// The steps a frame shows: the last n of the 100.
+u32 CircleGraph_VisibleSteps(const CircleGraph *graph);
+// The percent rule alone: descending order, whole percents adding up to 100.
+void CircleGraph_SortItems(CircleGraphItem *items, u32 count);
+void CircleGraph_CalcPercents(CircleGraphItem *items, u32 count);
+
 // ---------------------------------------------------------------- common state
 
 enum : u32 { RESEARCH_SEQ_NONE = 0, RESEARCH_SEQ_TOP = 1, RESEARCH_SEQ_LIST = 2, RESEARCH_SEQ_GRAPH = 3 };
