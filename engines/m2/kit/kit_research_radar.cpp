@@ -189,6 +189,8 @@ void ListTables(std::vector<Table> &t) {
   ListScreenTables(t);
   // The label on the slice's middle line: K1 = 1/100, K2 = pi/2.
   t.push_back({"research_circle_graph_sCircleGraphLabelAngle", "u32", Floats({0.01f, 1.5707964f})});
+  // A partial piece appears half a piece's time after the whole one before it.
+  t.push_back({"research_graph_widgets_sArrowPartialDelay", "u32", Floats({0.5f, 4.0f})});
 }
 
 }  // namespace

@@ -212,6 +212,60 @@ TEST_F(ResearchPieces, TheGraphGrowsShrinksAndWaitsByItsQueue) {
   qz::CircleGraph_Delete(g);
 }
 
+// ---------------------------------------------------------------- the guide arrow's path
+
+TEST_F(ResearchPieces, TheArrowsPathIsLaidOutInWholeAndPartialPieces) {
+  using qz::ARROW_CORNER;
+  using qz::ARROW_HEAD;
+  using qz::ARROW_HORIZONTAL;
+  using qz::ARROW_VERTICAL;
+  struct Piece {
+    u32 kind;
+    u8 x, y;
+  };
+  struct Case {
+    s32 x1, y1;
+    std::vector<Piece> pieces;
+  } cases[] = {
+      // dx = dy = 16: a whole and a partial piece each way.
+      {88, 50, {{ARROW_HORIZONTAL, 96, 30}, {ARROW_HORIZONTAL, 92, 30}, {ARROW_CORNER, 84, 30},
+                {ARROW_VERTICAL, 84, 38}, {ARROW_VERTICAL, 84, 42}, {ARROW_HEAD, 84, 46}}},
+      // dx = dy = 20: two whole pieces each way.
+      {84, 54, {{ARROW_HORIZONTAL, 96, 30}, {ARROW_HORIZONTAL, 88, 30}, {ARROW_CORNER, 80, 30},
+                {ARROW_VERTICAL, 80, 38}, {ARROW_VERTICAL, 80, 46}, {ARROW_HEAD, 80, 50}}},
+      // dx = 4: no horizontal piece; dy = 12: one whole vertical piece.
+      {100, 46, {{ARROW_CORNER, 96, 30}, {ARROW_VERTICAL, 96, 38}, {ARROW_HEAD, 96, 42}}},
+      // dx = 7: one short piece that stops at frame 1.
+      {97, 46, {{ARROW_HORIZONTAL, 96, 30}, {ARROW_CORNER, 93, 30}, {ARROW_VERTICAL, 93, 38}, {ARROW_HEAD, 93, 42}}},
+  };
+  static qz::Arrow a;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.x1);
+    a = {};
+    qz::Arrow_SetPath(&a, 104, 34, c.x1, c.y1);
+    ASSERT_EQ(a.count, c.pieces.size());
+    for (u32 i = 0; i < a.count; i++) {
+      EXPECT_EQ(a.pieces[i].kind, c.pieces[i].kind) << "piece " << i;
+      EXPECT_EQ(a.pieces[i].x, c.pieces[i].x) << "piece " << i;
+      EXPECT_EQ(a.pieces[i].y, c.pieces[i].y) << "piece " << i;
+      if (i) {
+        EXPECT_GE(a.pieces[i].appear, a.pieces[i - 1].appear) << "piece " << i;
+      }
+    }
+    EXPECT_EQ(a.pieces[0].appear, 0);
+  }
+  EXPECT_EQ(a.pieces[0].stop, 1u);
+  EXPECT_EQ(a.pieces[0].stopFrame, 1);
+  // Every piece appears by its frame, then the arrow is done.
+  qz::Arrow_Start(&a);
+  for (int n = 0; n < 10 && a.state != qz::ARROW_DONE; n++) qz::Arrow_Update(&a);
+  EXPECT_EQ(a.state, (u32)qz::ARROW_DONE);
+  // A path longer than the arrow keeps its first 26 pieces.
+  a = {};
+  qz::Arrow_SetPath(&a, 250, 10, 10, 180);
+  EXPECT_EQ(a.count, (u8)qz::ARROW_PIECES);
+}
+
 // ---------------------------------------------------------------- the list's view on a bare work record
 
 class ResearchListViewTest : public m2test::M2Test {

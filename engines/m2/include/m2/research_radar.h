@@ -208,6 +208,64 @@ u32 CircleGraph_VisibleSteps(const CircleGraph *graph);
 void CircleGraph_SortItems(CircleGraphItem *items, u32 count);
 void CircleGraph_CalcPercents(CircleGraphItem *items, u32 count);
 
+// ---------------------------------------------------------------- guide arrow and percentage labels
+
+enum : u32 { ARROW_PIECES = 26, ARROW_WAITING = 0, ARROW_RUNNING = 1, ARROW_DONE = 2 };
+enum : u32 { ARROW_HORIZONTAL = 0, ARROW_VERTICAL = 1, ARROW_CORNER = 2, ARROW_HEAD = 3 };
+
+struct ArrowResources {
+  u32 chars, palette, cells;
+  u16 target;
+  u16 sequences[4];  // horizontal, vertical, corner, head
+};
+
+struct ArrowPiece {
+  u32 shown;
+  u16 appear;
+  u32 stop;
+  u16 stopFrame;
+  u8 x, y;
+  u32 kind;
+  ClActor *actor;
+};
+
+struct Arrow {
+  u16 heapId;
+  ClActUnit *unit;
+  ArrowResources res;
+  u32 state;
+  u32 frame;
+  ArrowPiece pieces[ARROW_PIECES];
+  u8 count;
+};
+
+struct PercentageResources {
+  u32 chars, palette, cells;
+  u16 target;
+  u16 digitSequence, signSequence;
+};
+
+struct Percentage {
+  u16 heapId;
+  u8 value;
+  s32 x, y;
+  ClActUnit *unit;
+  ClActor *actors[4];  // sign, hundreds, tens, ones
+  PercentageResources res;
+};
+
+Arrow *Arrow_Create(HeapID heap, const ArrowResources *res);
+void Arrow_Delete(Arrow *arrow);
+void Arrow_SetPath(Arrow *arrow, s32 x0, s32 y0, s32 x1, s32 y1);
+void Arrow_Start(Arrow *arrow);
+void Arrow_Hide(Arrow *arrow);
+void Arrow_Update(Arrow *arrow);
+Percentage *Percentage_Create(HeapID heap, const PercentageResources *res, ClActUnit *unit);
+void Percentage_Delete(Percentage *label);
+void Percentage_SetValue(Percentage *label, u8 value);
+void Percentage_SetPos(Percentage *label, s32 x, s32 y);
+void Percentage_SetVisible(Percentage *label, BOOL visible);
+
 // ---------------------------------------------------------------- common state
 
 enum : u32 { RESEARCH_SEQ_NONE = 0, RESEARCH_SEQ_TOP = 1, RESEARCH_SEQ_LIST = 2, RESEARCH_SEQ_GRAPH = 3 };
