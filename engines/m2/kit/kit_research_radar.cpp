@@ -150,10 +150,12 @@ void ListScreenTables(std::vector<Table> &t) {
   struct Bitmap {
     uint32_t w, h, message;
   };
+  // The buttons' tiles come from archive 189's sheet (member 18).
   for (const Bitmap &b : {Bitmap{16, 2, 4}, Bitmap{10, 3, 5}, Bitmap{10, 3, 6}, Bitmap{16, 2, 7}}) {
     for (uint32_t v : {b.w, b.h, 0u, 0u, b.message, 4u, 2u}) Add32(bitmaps, v);
     for (uint8_t v : {1, 2, 0, 0}) bitmaps.push_back(v);
-    for (uint32_t v : {0u, 0u, 0u}) Add32(bitmaps, v);
+    const bool button = b.message == 5 || b.message == 6;
+    for (uint32_t v : {button ? 189u : 0u, button ? 18u : 0u, 0u}) Add32(bitmaps, v);
   }
   t.push_back({"research_list_sListBitmaps", "u32*7,u8*4,u32*3", bitmaps});
 }
@@ -242,9 +244,10 @@ void ResearchRadarMessageFiles(std::vector<Bytes> &members) {
 // Archive 189: the lower screen's frame (0-2), the upper screen's palettes,
 // characters and two screens (9-12: the pattern's six palettes each one
 // colour), the top screen's upper layer and button page (13, 4), and the
-// top screen's sprites (14 cells, 15 characters, 16 palette, 17 sequences).
+// top screen's sprites (14 cells, 15 characters, 16 palette, 17 sequences),
+// the confirmation buttons' tile sheet (18).
 romfix::File ResearchRadarArchive() {
-  std::vector<Bytes> m(18);
+  std::vector<Bytes> m(19);
   m[0] = Palettes({0, 0x7FFF});
   m[1] = Tiles({0, 1});
   m[2] = Screen(1);
@@ -258,6 +261,11 @@ romfix::File ResearchRadarArchive() {
   m[15] = ObjTiles(4, 1);
   m[16] = Palettes({0, 0x001F});
   m[17] = Sequences(2, {});
+  // The buttons' sheet: 3 x 3 tiles, tile t in colour t + 1.
+  Bytes sheet;
+  for (uint32_t ty = 0; ty < 3; ty++)
+    for (uint32_t tx = 0; tx < 3; tx++) sheet.insert(sheet.end(), 32, (uint8_t)((ty * 3 + tx + 1) * 0x11));
+  m[18] = romfix::G2dFile({romfix::G2dChar(3, 3, 3, sheet)});
   return {ArchivePath(189), romfix::Varc(m)};
 }
 

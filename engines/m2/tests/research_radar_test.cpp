@@ -13,6 +13,7 @@
 #include "hid_frames.h"
 #include "m2_test.h"
 #include "m2/bg_sys.h"
+#include "m2/bitmap.h"
 #include "m2/event_work.h"
 #include "m2/fade.h"
 #include "m2/game_system.h"
@@ -650,6 +651,17 @@ TEST_F(ResearchRadarApp, TheListWritesTheChosenSurveyAndReopensWhereItWasLeft) {
   EXPECT_EQ(List()->surveyCount, 3);
   EXPECT_EQ(qz::ResearchList_GetCurrentSurvey(List()), 0);
   EXPECT_EQ(List()->itemRects[0][2], 8) << "the current row is indented";
+  // The yes button is laid out from its sheet: the corner tile (colour 1),
+  // the edge tile (2) and the far corner (3) along its top row.
+  const qz::QJL_Bitmap *yes = List()->bitmaps[1];
+  ASSERT_NE(yes, nullptr);
+  auto pixel = [&](u32 x, u32 y) {
+    const u8 b = yes->pixels[((y / 8) * (yes->width / 8) + x / 8) * 32 + (y % 8) * 4 + (x % 8) / 2];
+    return (x & 1) ? b >> 4 : b & 15;
+  };
+  EXPECT_EQ(pixel(0, 0), 1);
+  EXPECT_EQ(pixel(40, 0), 2);
+  EXPECT_EQ(pixel(79, 0), 3);
   Frame(qz::KEY_DOWN);
   ASSERT_TRUE(ListIn(LIST_CURSOR));
   EXPECT_EQ(List()->cursor, 1);

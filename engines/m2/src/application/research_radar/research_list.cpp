@@ -359,6 +359,29 @@ QJL_Bitmap *MakeBitmap(ResearchList *w, u32 i) {
   QJL_Bitmap *b = QJL_BitmapCreate(width, height, 32, Heap(w));
   if (!b) return nullptr;
   QJL_BitmapFill(b, (u8)(e.background & 0x0F));
+  if (e.image) {
+    if (QJL_Bitmap *src = QJL_G2DIOLoadBitmap(e.archive, e.member, FALSE, Heap(w))) {
+      QJL_BitmapCopyArea(src, b, 0, 0, 0, 0, (u16)(width * 8), (u16)(height * 8), (u16)(e.background & 0x0F));
+      QJL_BitmapFree(src);
+    }
+  }
+  // The yes and no buttons are laid out from the 3 x 3 tiles of their sheet.
+  if (i == 1 || i == 2) {
+    const u32 *layout = i == 1 ? sListYesTiles : sListNoTiles;
+    if (QJL_Bitmap *sheet = QJL_G2DIOLoadBitmap(e.archive, e.member, FALSE, Heap(w))) {
+      for (u32 r = 0; r < 3; r++)
+        for (u32 c = 0; c < 10; c++) {
+          const u32 t = layout[r * 10 + c];
+          if (t >= 9) continue;
+          QJL_BitmapCopyArea(sheet, b, (u16)(t % 3 * 8), (u16)(t / 3 * 8), (s16)(c * 8), (s16)(r * 8), 8, 8,
+                             COLOUR_KEY_NONE);
+        }
+      QJL_BitmapFree(sheet);
+    } else {
+      std::fprintf(stderr, "qzport: the research list's button sheet (archive %u, member %u) is missing\n",
+                   (unsigned)e.archive, (unsigned)e.member);
+    }
+  }
   QJL_MsgData *msg = e.file < 2 ? w->msg[e.file] : nullptr;
   QJL_StrBuf *text = msg ? QJL_MsgDataLoadStrbufNew(msg, e.message) : nullptr;
   if (text && w->font) {
