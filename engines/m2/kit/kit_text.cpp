@@ -547,6 +547,7 @@ Bytes MessageArchive() {
   members[99] = MusicalShotMessageFile();  // the musical photo's
   members[7] = ChampionshipMessageFile();  // the championship menu's
   BattleScenarioMessageFiles(members);
+  ResearchRadarMessageFiles(members);  // the research radar's
   return romfix::Varc(members);
 }
 

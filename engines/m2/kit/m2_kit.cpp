@@ -239,6 +239,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   VskwCountTables(t);
   VskwBookTables(t);
   VskwRecordMonitorTables(t);
+  ResearchRadarTables(t);
   return t;
 }
 
@@ -459,6 +460,7 @@ void Build(const std::string &outDir) {
       s.files.push_back({ArchivePath(223), romfix::Varc({LzLiterals(levels)})});
     }
     s.files.push_back(VskwCountArchive());
+    s.files.push_back(ResearchRadarArchive());
     romfix::Image img = romfix::Build(s);
     std::string code = e.code;
     if (!romfix::WriteFile((out / (code + ".vhx")).string(), img.rom) ||

@@ -825,5 +825,10 @@ void VskwCountTables(std::vector<Table> &t);
 romfix::File VskwCountArchive();
 void VskwBookTables(std::vector<Table> &t);
 void VskwRecordMonitorTables(std::vector<Table> &t);
+void ResearchRadarTables(std::vector<Table> &t);  // kit_research_radar.cpp
+romfix::File ResearchRadarArchive();              // kit_research_radar.cpp
+// The radar's texts: the top page's (file 640) and the surveys' (641).
+constexpr uint32_t kResearchTopFile = 640, kResearchTextFile = 641;
+void ResearchRadarMessageFiles(std::vector<Bytes> &members);  // kit_research_radar.cpp
 
 } // namespace m2kit

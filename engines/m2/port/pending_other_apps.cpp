@@ -38,6 +38,7 @@
 #include "m2/ruder_edazu_floor.h"
 #include "m2/halox_power_event.h"
 #include "m2/field_rail.h"
+#include "m2/research_radar.h"
 #include "m2/event_bsubway.h"
 #include "m2/totusky_forest.h"
 #include "m2/subscreen_events.h"
@@ -87,9 +88,20 @@ QZ_MACHDATA PROC_FUNCTIONS EVENT_VSC_RETURN_PROC_FUNCTIONS = {StepEnds, StepEnds
 
 QZ_MACHDATA PROC_FUNCTIONS GPOWER_APP_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
-QZ_MACHDATA PROC_FUNCTIONS RESEARCH_RADAR_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
-
 // Stands in for the companion radar game's one-shot gifts: none received.
 BOOL isOneShotSRObtained(TrainerGameInfo *, PlayerInfo *, u32) { return FALSE; }
+
+// ---------------------------------------------------------------- the research radar's screens
+
+// Stands in for ResearchGraph_Create.
+ResearchGraph *ResearchGraph_Create(ResearchCommon *) { return nullptr; }
+// Stands in for ResearchGraph_Main.
+void ResearchGraph_Main(ResearchGraph *) {}
+// Stands in for ResearchGraph_IsEnd.
+BOOL ResearchGraph_IsEnd(const ResearchGraph *) { return TRUE; }
+// Stands in for ResearchGraph_GetNext.
+u32 ResearchGraph_GetNext(const ResearchGraph *) { return 0; }
+// Stands in for ResearchGraph_Delete.
+void ResearchGraph_Delete(ResearchGraph *) {}
 
 } // namespace QZ_NS

@@ -37,6 +37,10 @@
 #include "m2/palette_fade.h"
 #include "m2/player_info.h"
 #include "m2/qy_help.h"
+#include "m2/research_radar.h"
+#include "m2/survey_save.h"
+#include "m2/event_work.h"
+#include "m2/game_data.h"
 #include "m2/wifi_list.h"
 #include "m2/qjl_net.h"
 #include "m2/random.h"
@@ -73,7 +77,8 @@ class HubField : public m2test::KitFieldProcess {
     KitFieldProcess::SetUp();
     m2test::StartBeaconSearchServices(&sys_);
     // The lower screen's graphics, the messages, fonts and window frames.
-    for (const char *a : {"a/2/8/7", "a/0/0/2", "a/0/1/6", "a/0/1/7", "a/0/1/8", "a/0/2/3", "a/0/2/9", "a/0/0/5"})
+    for (const char *a : {"a/2/8/7", "a/0/0/2", "a/0/1/6", "a/0/1/7", "a/0/1/8", "a/0/2/3", "a/0/2/9", "a/0/0/5",
+                          "a/1/8/9", "a/0/8/2", "a/0/5/0"})
       if (!std::filesystem::exists(a)) UseKitArchive(a);
     QJL_TextRndInit(0);  // the renderer the game's start makes, for the menu's texts
     QJL_FadeCreate(0);   // the brightness fade the field's transitions step
@@ -556,6 +561,55 @@ TEST_F(HubField, EachButtonStartsItsScreen) {
     if (c.action == HALOX_ACTION_HELP) {
       ASSERT_NE(OpenHelp(), nullptr);
       Tap(200, 180);
+    }
+    // The radar opens on its top page; keys show the cursor, move it to
+    // the results and choose them, the page comes back with the cursor
+    // there, and its return button leaves.
+    if (c.action == HALOX_ACTION_RADAR) {
+      auto top = [&]() -> ResearchTop * {
+        QJL_Proc *p = sys_.procMgr ? sys_.procMgr->current : nullptr;
+        return p && p->funcs.init == ResearchRadar_Init && p->state == PROC_STATE_MAIN && p->work
+                   ? ((ResearchRadarWork *)p->work)->top
+                   : nullptr;
+      };
+      auto press = [&](u32 keys) {
+        m2test::HoldKeys(keys);
+        Frame();
+        m2test::HoldKeys(0);
+        Frame();
+      };
+      auto list = [&]() -> ResearchList * {
+        QJL_Proc *p = sys_.procMgr ? sys_.procMgr->current : nullptr;
+        return p && p->funcs.init == ResearchRadar_Init && p->state == PROC_STATE_MAIN && p->work
+                   ? ((ResearchRadarWork *)p->work)->list
+                   : nullptr;
+      };
+      EventWork_FlagSet(GameData_GetEventWork(GSYS_GetGameData(&sys_)), 191);
+      Until([&] { return top() && top()->step == 1; }, 600);
+      ASSERT_NE(top(), nullptr);
+      EXPECT_EQ(top()->common->prevSeq, 0u);
+      press(KEY_A);
+      ASSERT_EQ(top()->step, 2u);
+      // The list: the second survey chosen and confirmed goes into the save.
+      press(KEY_A);
+      Until([&] { return list() && list()->step == 2; }, 600);
+      ASSERT_NE(list(), nullptr);
+      press(KEY_DOWN);
+      Until([&] { return list() && list()->step == 2; }, 600);
+      press(KEY_A);
+      Until([&] { return list() && list()->step == 10; }, 600);
+      press(KEY_A);
+      Until([&] { return top() && top()->step == 2; }, 600);
+      ASSERT_NE(top(), nullptr);
+      SurveySave *survey = SurveySave_Get(GameData_GetSaveControl(GSYS_GetGameData(&sys_)));
+      for (u32 p = 0; p < 3; p++) EXPECT_EQ(SurveySave_GetQuestion(survey, p), 3 + p);
+      press(KEY_DOWN);
+      press(KEY_A);
+      EXPECT_EQ(top()->next, 1u);
+      Until([&] { return top() && top()->common->prevSeq == 3 && top()->step == 2; }, 600);
+      ASSERT_NE(top(), nullptr);
+      EXPECT_EQ(top()->cursor, 1u);
+      Tap(240, 180);
     }
     Until([&] { return !GSYS_CheckNowEvent(&sys_); }, 600);
     EXPECT_FALSE(GSYS_CheckNowEvent(&sys_));

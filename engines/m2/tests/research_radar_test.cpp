@@ -1,0 +1,720 @@
+// The research radar's building blocks (the palette animation's levels,
+// ends and restore, the step queue's ring) and the radar run as a process:
+// the top page's cursor and buttons by keys and touch, the screen changes
+// it leads to, and the forced exit.
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <initializer_list>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include "game_system_fixture.h"
+#include "hid_frames.h"
+#include "m2_test.h"
+#include "m2/bg_sys.h"
+#include "m2/bitmap.h"
+#include "m2/event_work.h"
+#include "m2/fade.h"
+#include "m2/game_system.h"
+#include "m2/heap.h"
+#include "m2/key.h"
+#include "m2/main.h"
+#include "m2/palette_fade.h"
+#include "m2/proc.h"
+#include "m2/research_radar.h"
+#include "m2/services.h"
+#include "m2/survey_save.h"
+#include "m2/game_data.h"
+#include "m2/text_rnd.h"
+#include "m2/wipe.h"
+
+namespace research_radar_test {
+namespace {
+
+namespace qz = QZ_NS;
+
+class ResearchPieces : public m2test::M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    Heaps();
+  }
+  static u16 BlendOf(u16 from, u32 level, u16 to) {
+    u16 out;
+    qz::BlendColors(&from, &out, 1, (u8)level, to);
+    return out;
+  }
+};
+
+TEST_F(ResearchPieces, EachTypesLevelFollowsItsFrameCounter) {
+  struct Case {
+    u32 type, frame, level;
+  } cases[] = {
+      {qz::PALETTE_ANIME_FLASH20, 0, 0},  {qz::PALETTE_ANIME_FLASH20, 3, 0},  {qz::PALETTE_ANIME_FLASH20, 4, 6},
+      {qz::PALETTE_ANIME_FLASH20, 7, 6},  {qz::PALETTE_ANIME_FLASH20, 8, 0},  {qz::PALETTE_ANIME_FLASH20, 12, 6},
+      {qz::PALETTE_ANIME_FLASH20, 19, 0}, {qz::PALETTE_ANIME_FLASH_STRONG20, 5, 9},
+      {qz::PALETTE_ANIME_FADE_OUT, 0, 7}, {qz::PALETTE_ANIME_FADE_OUT, 15, 4}, {qz::PALETTE_ANIME_FADE_OUT, 30, 0},
+      {qz::PALETTE_ANIME_FADE_IN, 10, 3}, {qz::PALETTE_ANIME_FADE_IN, 20, 7}, {qz::PALETTE_ANIME_FADE_IN, 500, 7},
+      {qz::PALETTE_ANIME_HOLD, 77, 7},
+      // The kit's pulses: sine over 4096 times 16 plus 16, scaled by n / 32.
+      {qz::PALETTE_ANIME_PULSE60, 0, 5},  {qz::PALETTE_ANIME_PULSE60, 15, 10}, {qz::PALETTE_ANIME_PULSE60, 45, 0},
+      {qz::PALETTE_ANIME_PULSE30, 0, 1},  {qz::PALETTE_ANIME_PULSE90, 0, 1},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(qz::PaletteAnime_Level(c.type, c.frame), c.level) << "type " << c.type << " frame " << c.frame;
+}
+
+TEST_F(ResearchPieces, AFlashEndsInTheUpdateOfItsLastFrameWithTheColoursBack) {
+  u16 colours[4] = {0x0000, 0x001F, 0x03E0, 0x7C00};
+  const u16 saved[4] = {0x0000, 0x001F, 0x03E0, 0x7C00};
+  qz::PaletteAnime *a = qz::PaletteAnime_Create((qz::HeapID)1);
+  ASSERT_NE(a, nullptr);
+  qz::PaletteAnime_Update(a);  // before set-up: nothing
+  qz::PaletteAnime_Setup(a, colours, colours, 4);
+  qz::PaletteAnime_Update(a);  // not started: nothing
+  EXPECT_EQ(std::memcmp(colours, saved, sizeof colours), 0);
+  qz::PaletteAnime_Start(a, qz::PALETTE_ANIME_FLASH20, 0x7FFF);
+  for (u32 f = 0; f < 20; f++) {
+    qz::PaletteAnime_Update(a);
+    const u32 level = (f & 4) ? 6 : 0;
+    for (u32 i = 0; i < 4; i++) ASSERT_EQ(colours[i], BlendOf(saved[i], level, 0x7FFF)) << "frame " << f;
+    ASSERT_TRUE(qz::PaletteAnime_IsActive(a));
+  }
+  qz::PaletteAnime_Update(a);  // frame 20 is the last
+  EXPECT_FALSE(qz::PaletteAnime_IsActive(a));
+  EXPECT_EQ(std::memcmp(colours, saved, sizeof colours), 0);
+  // A hold stopped mid-way keeps its colours until restored.
+  qz::PaletteAnime_Start(a, qz::PALETTE_ANIME_HOLD, 0x7FFF);
+  qz::PaletteAnime_Update(a);
+  qz::PaletteAnime_Stop(a);
+  const u16 held = colours[1];
+  qz::PaletteAnime_Update(a);
+  EXPECT_EQ(colours[1], held);
+  EXPECT_NE(held, saved[1]);
+  qz::PaletteAnime_Restore(a);
+  EXPECT_EQ(std::memcmp(colours, saved, sizeof colours), 0);
+  // Restarting a running fade-in starts its counter again.
+  qz::PaletteAnime_Start(a, qz::PALETTE_ANIME_FADE_IN, 0x0000);
+  for (int i = 0; i < 25; i++) qz::PaletteAnime_Update(a);
+  qz::PaletteAnime_Start(a, qz::PALETTE_ANIME_FADE_IN, 0x0000);
+  EXPECT_EQ(a->frame, 0u);
+  const u32 before = qz::QJL_HeapGetFreeSize(1);
+  qz::PaletteAnime_Delete(a);
+  EXPECT_GT(qz::QJL_HeapGetFreeSize(1), before);
+}
+
+TEST_F(ResearchPieces, TheQueueIsARingThatHoldsOneLessThanItsCapacity) {
+  qz::Queue *q = qz::Queue_Create(10, (qz::HeapID)1);
+  ASSERT_NE(q, nullptr);
+  EXPECT_TRUE(qz::Queue_IsEmpty(q));
+  for (s32 v : {1, 2, 3}) qz::Queue_Push(q, v);
+  for (s32 v : {1, 2, 3}) EXPECT_EQ(qz::Queue_Pop(q), v);
+  EXPECT_TRUE(qz::Queue_IsEmpty(q));
+  // Nine values fit; the tenth wraps onto the read index and reads as empty.
+  for (s32 v = 0; v < 9; v++) qz::Queue_Push(q, 10 + v);
+  EXPECT_FALSE(qz::Queue_IsEmpty(q));
+  qz::Queue_Push(q, 19);
+  EXPECT_TRUE(qz::Queue_IsEmpty(q));
+  qz::Queue_Clear(q);
+  qz::Queue_Push(q, 42);
+  EXPECT_EQ(q->buffer[0], 42);
+  EXPECT_EQ(qz::Queue_Pop(q), 42);
+  qz::Queue_Delete(q);
+}
+
+// ---------------------------------------------------------------- the circle graph
+
+std::vector<qz::CircleGraphItemData> GraphItems(std::initializer_list<u32> values) {
+  std::vector<qz::CircleGraphItemData> items;
+  u8 id = 0;
+  for (u32 v : values) items.push_back({id++, v, 31, 0, 0, 0, 0, 31});
+  return items;
+}
+
+TEST_F(ResearchPieces, TheSlicesShareOneHundredPercentLargestFirst) {
+  struct Case {
+    std::vector<u32> values;
+    std::vector<u8> ids, percents;
+  } cases[] = {
+      {{1, 1, 1}, {0, 1, 2}, {34, 33, 33}},
+      {{1, 2}, {1, 0}, {67, 33}},
+      {{5, 3, 2}, {0, 1, 2}, {50, 30, 20}},
+      {{7}, {0}, {100}},
+      {{0, 0, 0, 0, 0, 0, 0}, {0, 1, 2, 3, 4, 5, 6}, {15, 15, 14, 14, 14, 14, 14}},
+      {{5, 0, 4}, {0, 2, 1}, {56, 44, 0}},
+  };
+  qz::CircleGraph *g = qz::CircleGraph_Create((qz::HeapID)1);
+  ASSERT_NE(g, nullptr);
+  for (const Case &c : cases) {
+    std::vector<qz::CircleGraphItemData> items;
+    for (u32 i = 0; i < c.values.size(); i++) items.push_back({(u8)i, c.values[i], 31, 0, 0, 0, 0, 31});
+    ASSERT_TRUE(qz::CircleGraph_SetData(g, items.data(), (u32)items.size()));
+    u32 step = 0;
+    for (u8 k = 0; k < g->count; k++) {
+      EXPECT_EQ(qz::CircleGraph_GetItemId(g, k), c.ids[k]) << "slice " << (int)k;
+      EXPECT_EQ(qz::CircleGraph_GetPercent(g, k), c.percents[k]) << "slice " << (int)k;
+      EXPECT_EQ(g->items[k].firstStep, step);
+      step += g->items[k].percent;
+      // Every step of the slice is one triangle tagged with it.
+      for (u32 j = g->items[k].firstStep; j < step; j++) ASSERT_EQ(g->vertices[3 * j].item, k);
+    }
+    EXPECT_EQ(step, 100u);
+  }
+  // An unknown id answers as the largest slice.
+  EXPECT_EQ(qz::CircleGraph_GetPercentById(g, 99), 56);
+  // No items, or more than 20, are refused and leave the graph as it was.
+  qz::CircleGraphItemData many[21] = {};
+  EXPECT_FALSE(qz::CircleGraph_SetData(g, many, 0));
+  EXPECT_FALSE(qz::CircleGraph_SetData(g, many, 21));
+  EXPECT_EQ(g->count, 3);
+  qz::CircleGraph_Delete(g);
+}
+
+TEST_F(ResearchPieces, TheGraphGrowsShrinksAndWaitsByItsQueue) {
+  qz::CircleGraph *g = qz::CircleGraph_Create((qz::HeapID)1);
+  auto items = GraphItems({3, 2});
+  ASSERT_TRUE(qz::CircleGraph_SetData(g, items.data(), 2));
+  qz::CircleGraph_RequestGrowSlow(g);
+  qz::CircleGraph_RequestShrink(g);
+  qz::CircleGraph_Main(g);
+  EXPECT_EQ(g->state, (u32)qz::CIRCLE_GRAPH_GROW_SLOW);
+  EXPECT_EQ(qz::CircleGraph_VisibleSteps(g), 0u);
+  for (int n = 1; n < 60; n++) qz::CircleGraph_Main(g);
+  EXPECT_EQ(qz::CircleGraph_VisibleSteps(g), 50u);
+  for (int n = 60; n < 120; n++) qz::CircleGraph_Main(g);
+  EXPECT_EQ(qz::CircleGraph_VisibleSteps(g), 100u);
+  EXPECT_TRUE(qz::CircleGraph_IsMoving(g));
+  qz::CircleGraph_Main(g);
+  EXPECT_EQ(g->state, (u32)qz::CIRCLE_GRAPH_FULL);
+  // The shrink queued meanwhile starts from full.
+  qz::CircleGraph_Main(g);
+  EXPECT_EQ(g->state, (u32)qz::CIRCLE_GRAPH_SHRINK);
+  EXPECT_EQ(qz::CircleGraph_VisibleSteps(g), 95u);
+  for (int n = 1; n < 19; n++) qz::CircleGraph_Main(g);
+  EXPECT_EQ(qz::CircleGraph_VisibleSteps(g), 5u);
+  qz::CircleGraph_Main(g);
+  EXPECT_EQ(qz::CircleGraph_VisibleSteps(g), 0u);
+  qz::CircleGraph_Main(g);
+  EXPECT_EQ(g->state, (u32)qz::CIRCLE_GRAPH_NONE);
+  // A wait of 20 holds a grow back until the frame after it runs out.
+  qz::CircleGraph_SetWait(g, 20);
+  qz::CircleGraph_RequestGrow(g);
+  for (int n = 0; n < 20; n++) qz::CircleGraph_Main(g);
+  EXPECT_EQ(g->state, (u32)qz::CIRCLE_GRAPH_NONE);
+  qz::CircleGraph_Main(g);
+  EXPECT_EQ(g->state, (u32)qz::CIRCLE_GRAPH_GROW);
+  EXPECT_EQ(g->frame, 1u);
+  // A new data set empties the queue and stops the graph.
+  qz::CircleGraph_RequestGrowFast(g);
+  ASSERT_TRUE(qz::CircleGraph_SetData(g, items.data(), 2));
+  qz::CircleGraph_Main(g);
+  EXPECT_EQ(g->state, (u32)qz::CIRCLE_GRAPH_NONE);
+  qz::CircleGraph_Delete(g);
+}
+
+// ---------------------------------------------------------------- the guide arrow's path
+
+TEST_F(ResearchPieces, TheArrowsPathIsLaidOutInWholeAndPartialPieces) {
+  using qz::ARROW_CORNER;
+  using qz::ARROW_HEAD;
+  using qz::ARROW_HORIZONTAL;
+  using qz::ARROW_VERTICAL;
+  struct Piece {
+    u32 kind;
+    u8 x, y;
+  };
+  struct Case {
+    s32 x1, y1;
+    std::vector<Piece> pieces;
+  } cases[] = {
+      // dx = dy = 16: a whole and a partial piece each way.
+      {88, 50, {{ARROW_HORIZONTAL, 96, 30}, {ARROW_HORIZONTAL, 92, 30}, {ARROW_CORNER, 84, 30},
+                {ARROW_VERTICAL, 84, 38}, {ARROW_VERTICAL, 84, 42}, {ARROW_HEAD, 84, 46}}},
+      // dx = dy = 20: two whole pieces each way.
+      {84, 54, {{ARROW_HORIZONTAL, 96, 30}, {ARROW_HORIZONTAL, 88, 30}, {ARROW_CORNER, 80, 30},
+                {ARROW_VERTICAL, 80, 38}, {ARROW_VERTICAL, 80, 46}, {ARROW_HEAD, 80, 50}}},
+      // dx = 4: no horizontal piece; dy = 12: one whole vertical piece.
+      {100, 46, {{ARROW_CORNER, 96, 30}, {ARROW_VERTICAL, 96, 38}, {ARROW_HEAD, 96, 42}}},
+      // dx = 7: one short piece that stops at frame 1.
+      {97, 46, {{ARROW_HORIZONTAL, 96, 30}, {ARROW_CORNER, 93, 30}, {ARROW_VERTICAL, 93, 38}, {ARROW_HEAD, 93, 42}}},
+  };
+  static qz::Arrow a;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.x1);
+    a = {};
+    qz::Arrow_SetPath(&a, 104, 34, c.x1, c.y1);
+    ASSERT_EQ(a.count, c.pieces.size());
+    for (u32 i = 0; i < a.count; i++) {
+      EXPECT_EQ(a.pieces[i].kind, c.pieces[i].kind) << "piece " << i;
+      EXPECT_EQ(a.pieces[i].x, c.pieces[i].x) << "piece " << i;
+      EXPECT_EQ(a.pieces[i].y, c.pieces[i].y) << "piece " << i;
+      if (i) {
+        EXPECT_GE(a.pieces[i].appear, a.pieces[i - 1].appear) << "piece " << i;
+      }
+    }
+    EXPECT_EQ(a.pieces[0].appear, 0);
+  }
+  EXPECT_EQ(a.pieces[0].stop, 1u);
+  EXPECT_EQ(a.pieces[0].stopFrame, 1);
+  // Every piece appears by its frame, then the arrow is done.
+  qz::Arrow_Start(&a);
+  for (int n = 0; n < 10 && a.state != qz::ARROW_DONE; n++) qz::Arrow_Update(&a);
+  EXPECT_EQ(a.state, (u32)qz::ARROW_DONE);
+  // A path longer than the arrow keeps its first 26 pieces.
+  a = {};
+  qz::Arrow_SetPath(&a, 250, 10, 10, 180);
+  EXPECT_EQ(a.count, (u8)qz::ARROW_PIECES);
+}
+
+// ---------------------------------------------------------------- the list's view on a bare work record
+
+class ResearchListViewTest : public m2test::M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    Heaps();
+    qz::QJL_BGSysCreate((qz::HeapID)1);
+    qz::QJL_BGSysHeader h{};
+    h.screenBufferSize = 0x800;
+    h.screenSize = 1;
+    h.charAreaSize = 0x4000;
+    for (u32 layer : {2u, 3u}) {
+      h.screenBase = (u8)(28 + layer);
+      ASSERT_TRUE(qz::QJL_BGSysCreateBG(layer, &h, qz::BG_MODE_TEXT));
+    }
+    w_.surveyCount = 10;
+    w_.recovery = &recovery_;
+    m2test::QuietInput();
+    Scroll(-24);
+    m2test::gSounds.clear();
+  }
+  void TearDown() override {
+    qz::QJL_BGSysFree();
+    M2Test::TearDown();
+  }
+  static void Scroll(s32 v) {
+    qz::QJL_BGSysMoveBG(2, 3, v);
+    qz::QJL_BGSysMoveBG(3, 3, v);
+  }
+  // Frames of the animated scroll to its end.
+  int ScrollToEnd() {
+    int n = 1;
+    while (!qz::ResearchList_ScrollFrame(&w_) && n < 500) n++;
+    return n;
+  }
+  qz::ResearchList w_{};
+  qz::ResearchListRecovery recovery_{};
+};
+
+TEST_F(ResearchListViewTest, TheKnobRunsFrom32To160AndATouchOnTheBarIsHeldThere) {
+  Scroll(-24);
+  EXPECT_EQ(qz::ResearchList_BarPosition(&w_), 32);
+  Scroll(72);
+  EXPECT_EQ(qz::ResearchList_BarPosition(&w_), 160);
+  Scroll(24);
+  EXPECT_EQ(qz::ResearchList_BarPosition(&w_), 96);
+  const s32 y[] = {0, 32, 96, 160, 191}, focus[] = {0, 0, 48, 96, 96};
+  for (int i = 0; i < 5; i++) EXPECT_EQ(qz::ResearchList_BarToFocus(&w_, y[i]), focus[i]) << "y " << y[i];
+  // Rows past the screen's bytes are held at 255, not wrapped.
+  Scroll(-24);
+  qz::ResearchList_UpdateListRects(&w_);
+  EXPECT_EQ(w_.itemRects[0][0], 24);
+  EXPECT_EQ(w_.itemRects[0][2], 8) << "survey 0, the current one, is indented";
+  EXPECT_EQ(w_.itemRects[1][2], 16);
+  EXPECT_EQ(w_.itemRects[9][0], 240);
+  EXPECT_EQ(w_.itemRects[9][1], 255);
+}
+
+TEST_F(ResearchListViewTest, ADragReleasedAtTenKeepsOnAtNineAndStopsAfter45) {
+  // The release frame: 10 x 1.5 = 15, held to 9.
+  w_.step = 4;
+  w_.view.focus = 20;
+  w_.view.dragSpeed = 10;
+  qz::ResearchList_SeqDrag(&w_);
+  ASSERT_EQ(w_.subState, 1u);
+  EXPECT_EQ(w_.view.dragSpeed, 9);
+  EXPECT_EQ(w_.view.dragDecel, -1);
+  int frames = 0;
+  while (!w_.stepEnded && frames < 50) {
+    qz::ResearchList_SeqDrag(&w_);
+    frames++;
+  }
+  EXPECT_EQ(frames, 9);
+  EXPECT_EQ(w_.view.focus, 20 + 45);
+  EXPECT_EQ(qz::ResearchList_GetBGScroll(), 20 + 45 - 24);
+  // Released without motion: the next frame ends the drag where it is.
+  w_ = {};
+  w_.surveyCount = 10;
+  w_.view.focus = 30;
+  qz::ResearchList_SeqDrag(&w_);
+  qz::ResearchList_SeqDrag(&w_);
+  EXPECT_TRUE(w_.stepEnded);
+  EXPECT_EQ(w_.view.focus, 30);
+}
+
+TEST_F(ResearchListViewTest, TheCursorScrollEndsAtOnceInsideTheViewAndMovesFourPixelsOutside) {
+  w_.cursor = 2;
+  w_.cursorTarget = 3;
+  qz::ResearchList_StartCursorScroll(&w_);
+  EXPECT_EQ(w_.cursor, 3);
+  EXPECT_EQ(ScrollToEnd(), 1);
+  EXPECT_EQ(qz::ResearchList_GetBGScroll(), -24);
+  // Row 6 lies below the view: its last line is brought to the view's bottom.
+  w_.cursor = 5;
+  qz::ResearchList_SetCursorTarget(&w_, 1);
+  qz::ResearchList_StartCursorScroll(&w_);
+  EXPECT_EQ(w_.view.scrollFrames, 6);
+  s32 last = qz::ResearchList_GetBGScroll();
+  for (int n = 0; n < 6; n++) {
+    const BOOL end = qz::ResearchList_ScrollFrame(&w_);
+    EXPECT_EQ(qz::ResearchList_GetBGScroll() - last, 4) << "frame " << n;
+    last = qz::ResearchList_GetBGScroll();
+    EXPECT_EQ(end, n == 5);
+  }
+  EXPECT_EQ(qz::ResearchList_ViewBottom(), 168);
+  // Up from the first row wraps to the last.
+  w_.cursor = 0;
+  qz::ResearchList_SetCursorTarget(&w_, -1);
+  EXPECT_EQ(w_.cursorTarget, 9);
+  w_.surveyCount = 1;
+  qz::ResearchList_SetCursorTarget(&w_, 1);
+  EXPECT_EQ(w_.cursorTarget, 0);
+}
+
+// The confirmation brings row 0's top to the middle of the view, past the
+// list's top; cancelling brings the list back to its top.
+TEST_F(ResearchListViewTest, TheConfirmationScrollsRowZeroToTheMiddleAndBack) {
+  w_.cursor = 0;
+  qz::ResearchList_StartScrollToCursor(&w_);
+  ScrollToEnd();
+  EXPECT_EQ((qz::ResearchList_ViewTop() + qz::ResearchList_ViewBottom()) / 2, 0);
+  EXPECT_EQ(w_.view.focus, -72);
+  qz::ResearchList_StartScrollBack(&w_);
+  EXPECT_EQ(w_.view.scrollEnd, 144);
+  ScrollToEnd();
+  EXPECT_EQ(qz::ResearchList_GetBGScroll(), -24);
+}
+
+TEST_F(ResearchListViewTest, ACursorCarriedOutOfTheViewFollowsOneRowAFrame) {
+  w_.cursor = 0;
+  w_.cursorShown = 1;
+  Scroll(48);  // the view from line 72: rows 0 to 2 are above it
+  for (u8 want : {1, 2, 3, 3}) {
+    qz::ResearchList_FollowScroll(&w_);
+    EXPECT_EQ(w_.cursor, want);
+  }
+  EXPECT_EQ(m2test::gSounds, (std::vector<u16>{1352, 1352, 1352}));
+  // A hidden cursor is only set.
+  w_.cursorShown = 0;
+  Scroll(72);
+  qz::ResearchList_FollowScroll(&w_);
+  EXPECT_EQ(w_.cursor, 4);
+  EXPECT_EQ(m2test::gSounds.size(), 3u);
+}
+
+TEST_F(ResearchListViewTest, IndentAndUnindentMoveTheRowsCellsAndTheViewIsKeptWithinTenSurveys) {
+  u16 *list = qz::QJL_BGSysIsScrHeapExists(2);
+  ASSERT_NE(list, nullptr);
+  for (u32 c = 2; c < 30; c++)
+    for (u32 r = 6; r < 9; r++) list[r * 32 + c] = (u16)(100 * r + c);
+  std::vector<u16> before(list, list + 32 * 32);
+  qz::ResearchList_IndentItem(&w_, 2);
+  EXPECT_EQ(list[6 * 32 + 1], 602);
+  EXPECT_EQ(list[8 * 32 + 28], 829);
+  EXPECT_EQ(list[7 * 32 + 29], list[0]);
+  qz::ResearchList_UnindentItem(&w_, 2);
+  EXPECT_EQ(std::vector<u16>(list, list + 32 * 32), before);
+  // The recovery holds what a ten-survey list can show.
+  Scroll(100);
+  w_.view.focus = 300;
+  w_.cursor = 9;
+  qz::ResearchList_SaveRecovery(&w_);
+  EXPECT_EQ(recovery_.bgScroll, 72);
+  EXPECT_EQ(recovery_.focus, 240);
+  recovery_.bgScroll = -90;
+  recovery_.focus = -5;
+  w_.cursor = 0;
+  qz::ResearchList_LoadRecovery(&w_);
+  EXPECT_EQ(qz::ResearchList_GetBGScroll(), -24);
+  EXPECT_EQ(w_.view.focus, 0);
+  EXPECT_EQ(w_.cursor, 9);
+}
+
+// ---------------------------------------------------------------- the radar as a process
+
+class ResearchRadarApp : public m2test::CreatureGameSystemTest {
+ protected:
+  void SetUp() override {
+    CreatureGameSystemTest::SetUp();
+    for (const char *a : {"a/1/8/9", "a/0/8/2", "a/0/2/3", "a/0/0/2", "a/0/5/0"})
+      if (!std::filesystem::exists(a)) UseKitArchive(a);
+    qz::QJL_FadeCreate(0);
+    qz::QJL_TextRndInit(0);  // the renderer the game's start makes
+    hid_ = m2test::QuietInput();
+    procs_ = qz::QJL_ProcMgrCreate(qz::GAMESYS_HEAP);
+    m2test::gSounds.clear();
+  }
+  void TearDown() override {
+    qz::QJL_ProcMgrFree(procs_);
+    m2test::TouchAt(-1, 0);
+    CreatureGameSystemTest::TearDown();
+  }
+  void Surveys(u32 n) {
+    qz::EventWork *ev = qz::GameData_GetEventWork(qz::GSYS_GetGameData(&sys_));
+    for (u32 i = 0; i + 1 < n; i++) qz::EventWork_FlagSet(ev, 191 + i);
+  }
+  // One frame with the keys newly pressed and the finger at (x, y).
+  bool Frame(u32 keys = 0, int x = -1, int y = 0) {
+    m2test::HoldKeys(keys);
+    m2test::TouchAt(x, y);
+    qz::GCTX_HIDUpdate();
+    const bool running = qz::QJL_ProcMgrUpdate(procs_) != 0;
+    qz::QJL_WipeMain();
+    qz::QJL_VBlankUpdate();
+    m2test::HoldKeys(0);
+    m2test::TouchAt(-1, 0);
+    qz::GCTX_HIDUpdate();
+    return running;
+  }
+  void Start() {
+    param_.system = &sys_;
+    free1_ = qz::QJL_HeapGetFreeSize(1);
+    qz::QJL_ProcMgrQueueProc(procs_, -1, &qz::RESEARCH_RADAR_PROC_FUNCTIONS, &param_);
+    Frame();
+  }
+  qz::ResearchRadarWork *Work() {
+    qz::QJL_Proc *p = procs_->current;
+    return p && p->state == qz::PROC_STATE_MAIN ? (qz::ResearchRadarWork *)p->work : nullptr;
+  }
+  qz::ResearchTop *Top() { return Work() ? Work()->top : nullptr; }
+  qz::ResearchList *List() { return Work() ? Work()->list : nullptr; }
+  bool ListIn(u32 step, int most = 300) {
+    for (int n = 0; n < most; n++) {
+      if (List() && List()->step == step) return true;
+      if (!Frame()) return false;
+    }
+    return false;
+  }
+  qz::SurveySave *SurveyBlock() { return qz::SurveySave_Get(qz::GameData_GetSaveControl(qz::GSYS_GetGameData(&sys_))); }
+  // Frames until the top page takes input in the step.
+  bool TopIn(u32 step, int most = 200) {
+    for (int n = 0; n < most; n++) {
+      if (Top() && Top()->step == step) return true;
+      if (!Frame()) return false;
+    }
+    return false;
+  }
+  bool Ends(int most = 300) {
+    for (int n = 0; n < most; n++)
+      if (!Frame()) return true;
+    return false;
+  }
+  static bool Played(u16 se) { return std::find(m2test::gSounds.begin(), m2test::gSounds.end(), se) != m2test::gSounds.end(); }
+  qz::QJL_HID *hid_ = nullptr;
+  qz::QJL_ProcMgr *procs_ = nullptr;
+  qz::ResearchRadarParam param_{};
+  u32 free1_ = 0;
+};
+
+enum : u32 { TOP_TOUCH = 1, TOP_CURSOR = 2, LIST_TOUCH = 1, LIST_CURSOR = 2, LIST_CONFIRM_TOUCH = 8, LIST_CONFIRM_KEYS = 10 };
+// The kit's buttons: list and results, and the return button.
+constexpr int kListX = 100, kListY = 60, kResultsX = 100, kResultsY = 116, kBackX = 240, kBackY = 180;
+
+TEST_F(ResearchRadarApp, TheTopPageOpensFirstByTouchAndBLeavesTheRadarWithTheHeapWhole) {
+  Surveys(2);
+  Start();
+  ASSERT_TRUE(TopIn(TOP_TOUCH));
+  EXPECT_EQ(Work()->common->prevSeq, 0u);
+  EXPECT_EQ(Work()->common->seq, 1u);
+  EXPECT_EQ(Top()->cursor, 0u) << "the list button is enabled with two surveys";
+  EXPECT_EQ(Top()->surveyCount, 2u);
+  Frame(qz::KEY_B);
+  EXPECT_EQ(Top()->next, 2u);
+  EXPECT_TRUE(Played(1361));
+  EXPECT_EQ(Work()->common->touchMode, 0u);
+  ASSERT_TRUE(Ends());
+  EXPECT_EQ(qz::QJL_HeapGetFreeSize(1), free1_);
+}
+
+// The first key only shows the cursor; A in the cursor step chooses. Back
+// from the list by keys the cursor is on the list button, back from the
+// graph on the results button; after a touch exit the page starts in the
+// touch step.
+TEST_F(ResearchRadarApp, KeysChooseInTheCursorStepAndThePageReturnsWhereItWasLeft) {
+  Surveys(3);
+  Start();
+  ASSERT_TRUE(TopIn(TOP_TOUCH));
+  Frame(qz::KEY_A);
+  ASSERT_TRUE(TopIn(TOP_CURSOR));
+  EXPECT_EQ(Top()->next, 2u) << "nothing chosen yet";
+  Frame(qz::KEY_A);
+  EXPECT_EQ(Top()->next, 0u);
+  EXPECT_TRUE(Played(1356));
+  // The list opens for keys; B goes back to the top page.
+  ASSERT_TRUE(ListIn(LIST_CURSOR));
+  Frame(qz::KEY_B);
+  ASSERT_TRUE(TopIn(TOP_CURSOR));
+  EXPECT_EQ(Work()->common->prevSeq, 2u);
+  EXPECT_EQ(Top()->cursor, 0u);
+  Frame(qz::KEY_DOWN);
+  EXPECT_EQ(Top()->cursor, 1u);
+  Frame(qz::KEY_A);
+  EXPECT_EQ(Top()->next, 1u);
+  for (int n = 0; n < 200 && !(Work() && Work()->common->seq == 3); n++) Frame();
+  ASSERT_TRUE(TopIn(TOP_CURSOR));
+  EXPECT_EQ(Work()->common->prevSeq, 3u);
+  EXPECT_EQ(Top()->cursor, 1u);
+  // Touching a button plays the cursor and the decide sound in one frame.
+  m2test::gSounds.clear();
+  Frame(0, kListX, kListY);
+  EXPECT_EQ(m2test::gSounds, (std::vector<u16>{1352, 1356}));
+  EXPECT_EQ(Top()->next, 0u);
+  EXPECT_EQ(Work()->common->touchMode, 1u);
+  // The list opens for touch; its return button leaves it in touch mode.
+  ASSERT_TRUE(ListIn(LIST_TOUCH));
+  Frame(0, kBackX, kBackY);
+  ASSERT_TRUE(TopIn(TOP_TOUCH));
+  EXPECT_EQ(Top()->cursor, 0u);
+  Frame(0, kBackX, kBackY);
+  EXPECT_EQ(Top()->next, 2u);
+  ASSERT_TRUE(Ends());
+}
+
+TEST_F(ResearchRadarApp, WithOneSurveyTheListButtonRefusesAndTheCursorStaysOnResults) {
+  Start();
+  ASSERT_TRUE(TopIn(TOP_TOUCH));
+  EXPECT_EQ(Top()->surveyCount, 1u);
+  EXPECT_EQ(Top()->cursor, 1u);
+  Frame(0, kListX, kListY);
+  EXPECT_EQ(m2test::gSounds, (std::vector<u16>{1367}));
+  EXPECT_EQ(Top()->step, TOP_TOUCH);
+  EXPECT_EQ(Top()->next, 2u);
+  Frame(qz::KEY_UP);
+  ASSERT_TRUE(TopIn(TOP_CURSOR));
+  m2test::gSounds.clear();
+  Frame(qz::KEY_UP);
+  Frame(qz::KEY_DOWN);
+  EXPECT_EQ(Top()->cursor, 1u);
+  EXPECT_EQ(m2test::gSounds, (std::vector<u16>{1352, 1352}));
+  Frame(0, kResultsX, kResultsY);
+  EXPECT_EQ(Top()->next, 1u);
+}
+
+// A low battery switching the hub off closes the radar from any screen:
+// the top page leaves at once with the return sound, in touch mode.
+TEST_F(ResearchRadarApp, ALowBatteryLeavesFromTheTopPage) {
+  Surveys(2);
+  Start();
+  ASSERT_TRUE(TopIn(TOP_TOUCH));
+  qz::GSYS_SetHaloxOn(&sys_, TRUE);
+  qz::GSYS_UICallback(&sys_);
+  Frame();
+  EXPECT_TRUE(Work()->common->forceExit);
+  EXPECT_EQ(Top()->next, 2u);
+  EXPECT_EQ(Work()->common->touchMode, 1u);
+  EXPECT_TRUE(Played(1361));
+  ASSERT_TRUE(Ends());
+}
+
+// The upper screen's pattern steps through palettes 0 to 5, ten frames each,
+// without a jump when the screens change.
+TEST_F(ResearchRadarApp, TheUpperPatternStepsThroughSixPalettesOverScreenChanges) {
+  Surveys(2);
+  Start();
+  ASSERT_TRUE(TopIn(TOP_TOUCH));
+  Frame(qz::KEY_A);
+  Frame(qz::KEY_A);  // to the list and back
+  ASSERT_TRUE(ListIn(LIST_CURSOR));
+  Frame(qz::KEY_B);
+  for (int n = 0; n < 120; n++) {
+    Frame();
+    const u16 *screen = qz::QJL_BGSysIsScrHeapExists(5);
+    ASSERT_NE(screen, nullptr);
+    const u32 shown = Work()->frame - 1;
+    ASSERT_EQ((u32)(screen[0] >> 12), (shown / 10) % 6) << "frame " << shown;
+  }
+}
+
+// The carried survey is chosen by keys: its three questions go into the
+// save, the decision shows, and the list reopens on the chosen row, now the
+// current one. A save whose questions match no survey marks survey 0.
+TEST_F(ResearchRadarApp, TheListWritesTheChosenSurveyAndReopensWhereItWasLeft) {
+  Surveys(3);
+  qz::SurveySave *block = SurveyBlock();
+  for (u32 p = 0; p < 3; p++) qz::SurveySave_SetQuestion(block, 29, p);
+  Start();
+  ASSERT_TRUE(TopIn(TOP_TOUCH));
+  Frame(qz::KEY_A);
+  Frame(qz::KEY_A);
+  ASSERT_TRUE(ListIn(LIST_CURSOR));
+  EXPECT_EQ(List()->surveyCount, 3);
+  EXPECT_EQ(qz::ResearchList_GetCurrentSurvey(List()), 0);
+  EXPECT_EQ(List()->itemRects[0][2], 8) << "the current row is indented";
+  // The yes button is laid out from its sheet: the corner tile (colour 1),
+  // the edge tile (2) and the far corner (3) along its top row.
+  const qz::QJL_Bitmap *yes = List()->bitmaps[1];
+  ASSERT_NE(yes, nullptr);
+  auto pixel = [&](u32 x, u32 y) {
+    const u8 b = yes->pixels[((y / 8) * (yes->width / 8) + x / 8) * 32 + (y % 8) * 4 + (x % 8) / 2];
+    return (x & 1) ? b >> 4 : b & 15;
+  };
+  EXPECT_EQ(pixel(0, 0), 1);
+  EXPECT_EQ(pixel(40, 0), 2);
+  EXPECT_EQ(pixel(79, 0), 3);
+  Frame(qz::KEY_DOWN);
+  ASSERT_TRUE(ListIn(LIST_CURSOR));
+  EXPECT_EQ(List()->cursor, 1);
+  Frame(qz::KEY_A);
+  ASSERT_TRUE(ListIn(LIST_CONFIRM_KEYS));
+  EXPECT_EQ(List()->buttonCursor, 0u);
+  m2test::gSounds.clear();
+  Frame(qz::KEY_A);
+  for (int n = 0; n < 300 && List(); n++) Frame();
+  EXPECT_TRUE(Played(1897));
+  for (u32 p = 0; p < 3; p++) EXPECT_EQ(qz::SurveySave_GetQuestion(block, p), 3 + p);
+  ASSERT_TRUE(TopIn(TOP_CURSOR));
+  EXPECT_EQ(Top()->cursor, 0u);
+  Frame(qz::KEY_A);
+  ASSERT_TRUE(ListIn(LIST_CURSOR));
+  EXPECT_EQ(List()->cursor, 1);
+  EXPECT_EQ(qz::ResearchList_GetCurrentSurvey(List()), 1);
+  EXPECT_EQ(List()->itemRects[1][2], 8);
+  EXPECT_EQ(List()->itemRects[0][2], 16);
+}
+
+// Touches: an unowned row and a touch outside the list's lines do nothing;
+// an owned row opens the confirmation, whose no cancels back to the cursor
+// step; a low battery there cancels too and the radar then closes.
+TEST_F(ResearchRadarApp, TheListsTouchesAndAForcedExitDuringTheConfirmation) {
+  Surveys(2);
+  Start();
+  ASSERT_TRUE(TopIn(TOP_TOUCH));
+  Frame(0, kListX, kListY);
+  ASSERT_TRUE(ListIn(LIST_TOUCH));
+  m2test::gSounds.clear();
+  Frame(0, 100, 80);   // row 2: not owned
+  Frame(0, 100, 180);  // below the list's lines
+  EXPECT_TRUE(m2test::gSounds.empty());
+  EXPECT_EQ(List()->step, LIST_TOUCH);
+  Frame(0, 100, 30);  // row 0
+  EXPECT_EQ(List()->selected, 0);
+  EXPECT_TRUE(Played(1356));
+  ASSERT_TRUE(ListIn(LIST_CONFIRM_TOUCH));
+  EXPECT_TRUE(List()->darkened);
+  Frame(0, 170, 150);  // no
+  EXPECT_TRUE(Played(1361));
+  ASSERT_TRUE(ListIn(LIST_CURSOR));
+  EXPECT_FALSE(List()->darkened);
+  EXPECT_EQ(qz::ResearchList_GetBGScroll(), -24) << "scrolled back to the list's top";
+  Frame(qz::KEY_A);
+  ASSERT_TRUE(ListIn(LIST_CONFIRM_KEYS));
+  qz::GSYS_SetHaloxOn(&sys_, TRUE);
+  qz::GSYS_UICallback(&sys_);
+  ASSERT_TRUE(ListIn(LIST_CURSOR));
+  ASSERT_TRUE(Ends(600));
+  EXPECT_EQ(qz::QJL_HeapGetFreeSize(1), free1_);
+}
+
+}  // namespace
+}  // namespace research_radar_test
