@@ -477,7 +477,7 @@ std::vector<romfix::File> CameraArchives() {
   std::vector<Bytes> boundSets(8, bounds);
   return {{ArchivePath(59), romfix::Varc({records})},
           {ArchivePath(109), romfix::Varc(boundSets)},
-          {ArchivePath(100), romfix::Varc({Bytes{}})},
+          {ArchivePath(100), StudioMarkArchive()},
           {ArchivePath(101), romfix::Varc({rect})}};
 }
 

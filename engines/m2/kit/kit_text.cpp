@@ -528,6 +528,7 @@ Bytes MessageArchive() {
   VStatusRibbonMessageFiles(members);
   VoskzuvHabitatMessageFiles(members);
   GameClearMessageFiles(members);
+  StudioScreenMessageFiles(members);
   return romfix::Varc(members);
 }
 

@@ -235,6 +235,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   UnionMsgTables(t);
   UnionFigureTables(t);
   UnionSituationTables(t);
+  StudioScreenTables(t);
   return t;
 }
 

@@ -812,4 +812,9 @@ std::vector<romfix::File> MusicalArchives();
 void MusicalTables(std::vector<Table> &t);
 Bytes TownMapMessageFile();
 
+// kit_studio_screens.cpp: the film select screen, briefing and credits.
+void StudioScreenMessageFiles(std::vector<Bytes> &members);  // files 267, 268, 313 and 354
+void StudioScreenTables(std::vector<Table> &t);
+Bytes StudioMarkArchive();  // archive 100
+
 } // namespace m2kit

@@ -227,10 +227,7 @@ void ResortShop_PrintPrice(BmpMenuList *, s32, u8) {}
 // Stands in for the studio's screens: each ends at once, the book with no
 // choice made and the briefing neither chosen nor skipped.
 QZ_MACHDATA PROC_FUNCTIONS VSKW_BOOK_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
-QZ_MACHDATA PROC_FUNCTIONS VSKW_SELECTSCREEN_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
 QZ_MACHDATA PROC_FUNCTIONS VSKW_COUNT_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
-QZ_MACHDATA PROC_FUNCTIONS VSKW_BRIEFING_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
-QZ_MACHDATA PROC_FUNCTIONS VSKW_BRIEFING_CREDITS_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
 QZ_MACHDATA PROC_FUNCTIONS VSKW_RECORD_MONITOR_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
 
 // ---------------------------------------------------------------- the field's message printer

@@ -60,6 +60,11 @@ std::string Ascii(const QJL_StrBuf *s) {
 
 }  // namespace
 
+// Set by the cases that run the studio's real screens (the screens' own test).
+bool gRealStudioScreens = false;
+static int StudioScreenEnds(QJL_Proc *, int *, void *, void *) { return 1; }
+static PROC_FUNCTIONS gStudioScreenEnds = {StudioScreenEnds, StudioScreenEnds, StudioScreenEnds};
+
 extern "C" void __real__ZN3kav21GSYS_QueueProcAsEventEPNS_9GameEventEiPKNS_14PROC_FUNCTIONSEPv(GameEvent *, s32,
                                                                                                const PROC_FUNCTIONS *,
                                                                                                void *);
@@ -85,9 +90,16 @@ extern "C" void __wrap__ZN3kav21GSYS_QueueProcAsEventEPNS_9GameEventEiPKNS_14PRO
         gScreens.opponentName += ch < 128 ? (char)ch : '?';
       }
     }
-  } else if (funcs == &VSKW_BRIEFING_PROC_FUNCTIONS) {
-    ((CinevraBriefingParam *)param)->skip = gScreens.skip;
-    ((CinevraBriefingParam *)param)->choice = 2;
+  } else if (funcs == &VSKW_BRIEFING_PROC_FUNCTIONS && !gRealStudioScreens) {
+    ((VskwBriefingParam *)param)->skipped = gScreens.skip;
+    ((VskwBriefingParam *)param)->seatMask = 2;
+  }
+  // The studio's screens wait for the player: these cases see them end at
+  // once, unless a case runs the real ones.
+  if (!gRealStudioScreens && (funcs == &VSKW_BRIEFING_PROC_FUNCTIONS || funcs == &VSKW_BRIEFING_CREDITS_PROC_FUNCTIONS ||
+                              funcs == &VSKW_SELECTSCREEN_PROC_FUNCTIONS)) {
+    __real__ZN3kav21GSYS_QueueProcAsEventEPNS_9GameEventEiPKNS_14PROC_FUNCTIONSEPv(event, ovl, &gStudioScreenEnds, param);
+    return;
   }
   __real__ZN3kav21GSYS_QueueProcAsEventEPNS_9GameEventEiPKNS_14PROC_FUNCTIONSEPv(event, ovl, funcs, param);
 }
@@ -409,8 +421,8 @@ TEST_F(FilmEvents, WatchingLeavesTheStudioAlone) {
   EXPECT_TRUE(gScreens.run.empty());
 }
 
-// The book's "none" becomes 41; the menu and the record monitor run on
-// their own copies of the parameters, so the caller's may go at once.
+// The book's "none" becomes 41; the record monitor runs on its own copy of
+// the parameter, so the caller's may go at once.
 TEST_F(FilmEvents, TheScreensRun) {
   Studio();
   u16 choice = 0xFFFF;
@@ -426,10 +438,8 @@ TEST_F(FilmEvents, TheScreensRun) {
   QJL_HeapFree(values);
   ASSERT_TRUE(Play(monitor));
 
-  ZuridovuMenuParam *menu = ZuridovuSetup_CreateMenuParam(GAMESYS_EVENT_HEAP, &sys_, 2, &result_);
-  GameEvent *menuEvent = EventCinevra_CreateMenuEvent(&sys_, menu);
-  ZuridovuSetup_FreeMenuParam(menu);
-  ASSERT_TRUE(Play(menuEvent));
+  // The menu (the film select screen, which waits for the player) runs on
+  // its own copy too: its cases are the screen's (FilmSelectFromTheField).
 
   ASSERT_TRUE(Play(EventCinevra_CreateCastSelectEvent(&sys_, Studio())));
 
