@@ -8,6 +8,13 @@
 #include "m2_kit.h"
 
 namespace m2kit {
+
+// Archive 100: the film battle's scenario members and the studio screens' marks.
+static std::vector<Bytes> StudioArchive100() {
+  std::vector<Bytes> a = BattleScenarioMembers();
+  AddStudioMarkMembers(a);
+  return a;
+}
 namespace {
 
 // A grove's file: creature slots 0-2 of the edition Lunvane 2, then of
@@ -477,7 +484,7 @@ std::vector<romfix::File> CameraArchives() {
   std::vector<Bytes> boundSets(8, bounds);
   return {{ArchivePath(59), romfix::Varc({records})},
           {ArchivePath(109), romfix::Varc(boundSets)},
-          {ArchivePath(100), romfix::Varc(BattleScenarioMembers())},
+          {ArchivePath(100), romfix::Varc(StudioArchive100())},
           {ArchivePath(101), romfix::Varc(BattleChoiceMembers(rect))}};
 }
 

@@ -517,16 +517,11 @@ Bytes MessageArchive() {
   members[365] = ShortcutNameFile();  // the shortcuts' names
   GateBoardMessages(&members);  // the gates' news board's
   members[84] = romfix::MessageFile({{Text("R0"), Text("R1"), Text("R2"), Text("R3"), Text("R4"), Text("R5")}});
-  // The film studio: names "N<i>" (file 180, the trainers and film species)
-  // and the studio's lines "M<i>" (file 354).
-  std::vector<std::vector<uint16_t>> filmNames, studioLines;
+  // The film studio's names "N<i>" (file 180, the trainers and film
+  // species); its lines (file 354) are the studio screens'.
+  std::vector<std::vector<uint16_t>> filmNames;
   for (int i = 0; i < 200; i++) filmNames.push_back(Text(("N" + std::to_string(i)).c_str()));
-  for (int i = 0; i < 84; i++) studioLines.push_back(Text(("M" + std::to_string(i)).c_str()));
-  // Line 84: a tagline naming the film's lead (word 0).
-  studioLines.push_back(Text("Lead "));
-  studioLines.back().insert(studioLines.back().end(), {0xF000, 0x0100, 1, 0});
   members[180] = romfix::MessageFile({filmNames});
-  members[354] = romfix::MessageFile({studioLines});
   members[kIntroMessageFile] = IntroMessageFile();  // the introduction's
   LinkRecordMessages(&members);
   BoxSearchMessageFiles(&members);
@@ -548,6 +543,7 @@ Bytes MessageArchive() {
   members[7] = ChampionshipMessageFile();  // the championship menu's
   BattleScenarioMessageFiles(members);
   ResearchRadarMessageFiles(members);  // the research radar's
+  StudioScreenMessageFiles(members);
   return romfix::Varc(members);
 }
 

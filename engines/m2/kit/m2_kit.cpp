@@ -36,8 +36,8 @@ constexpr uint32_t kDriverTablesAt = 0x100;  // the sound driver's tables in the
 constexpr uint32_t kAdpcmTablesAt = 0x600;   // and the sound unit's ADPCM tables
 
 const Edition kEditions[] = {
-    {"KXCO", "SYNTH M2 KAV", "Voskel Morvane 2", 0x4B415600, {0x80000, 0x160000}, {0x60000, 0x160000}, {166, 300, 301}},
-    {"KXDO", "SYNTH M2 KEV", "Voskel Lunvane 2", 0x4B455600, {0x80000, 0x160000}, {0x60000, 0x160000}, {165, 302, 303}},
+    {"KXCO", "SYNTH M2 KAV", "Voskel Morvane 2", 0x4B415600, {0x80000, 0x168000}, {0x60000, 0x168000}, {166, 300, 301}},
+    {"KXDO", "SYNTH M2 KEV", "Voskel Lunvane 2", 0x4B455600, {0x80000, 0x168000}, {0x60000, 0x168000}, {165, 302, 303}},
 };
 
 // Overlay addresses: one page each, except a few pairs that touch, overlap
@@ -240,6 +240,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   VskwBookTables(t);
   VskwRecordMonitorTables(t);
   ResearchRadarTables(t);
+  StudioScreenTables(t);
   return t;
 }
 

@@ -831,4 +831,9 @@ romfix::File ResearchRadarArchive();              // kit_research_radar.cpp
 constexpr uint32_t kResearchTopFile = 640, kResearchTextFile = 641;
 void ResearchRadarMessageFiles(std::vector<Bytes> &members);  // kit_research_radar.cpp
 
+// kit_studio_screens.cpp: the film select screen, briefing and credits.
+void StudioScreenMessageFiles(std::vector<Bytes> &members);  // files 267, 268, 313 and 354
+void StudioScreenTables(std::vector<Table> &t);
+void AddStudioMarkMembers(std::vector<Bytes> &m);  // into archive 100
+
 } // namespace m2kit

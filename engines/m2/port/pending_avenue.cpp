@@ -224,12 +224,6 @@ void ResortShop_OrderCursorCallback(BmpMenuList *, s32, u8) {}
 // Stands in for ResortShop_PrintPrice.
 void ResortShop_PrintPrice(BmpMenuList *, s32, u8) {}
 
-// Stands in for the studio's screens: each ends at once, the book with no
-// choice made and the briefing neither chosen nor skipped.
-QZ_MACHDATA PROC_FUNCTIONS VSKW_SELECTSCREEN_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
-QZ_MACHDATA PROC_FUNCTIONS VSKW_BRIEFING_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
-QZ_MACHDATA PROC_FUNCTIONS VSKW_BRIEFING_CREDITS_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
-
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
 
 // Stands in for the tournament's win record screen: it ends at once.

@@ -2,8 +2,11 @@
 // file, and acting and watching films run to their ends on the game system.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <filesystem>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,13 @@
 #include "m2/heap.h"
 #include "m2/zuridovu.h"
 #include "m2/zuridovu_save.h"
+#include "m2/key.h"
+#include "m2/main.h"
+#include "m2/snd.h"
+#include "m2/text_rnd.h"
+#include "m2/wipe.h"
+#include "hid_frames.h"
+#include "print_window_record.h"
 
 using namespace QZ_NS;
 
@@ -65,6 +75,8 @@ struct Screens {
   u32 listPosition = 6;
   VoskListParam list{};             // what the party list was given
   bool listShown = false;
+  s32 briefingAudience = -1;        // the briefing's audience, when set
+  u32 seatMask = 0xFFFFFFFF;        // the seats the battle was handed
 } gScreens;
 
 std::string Ascii(const QJL_StrBuf *s) {
@@ -74,6 +86,11 @@ std::string Ascii(const QJL_StrBuf *s) {
 }
 
 }  // namespace
+
+// Set by the cases that run the studio's real screens (the screens' own test).
+bool gRealStudioScreens = false;
+static int StudioScreenEnds(QJL_Proc *, int *, void *, void *) { return 1; }
+static PROC_FUNCTIONS gStudioScreenEnds = {StudioScreenEnds, StudioScreenEnds, StudioScreenEnds};
 
 extern "C" void __real__ZN3kav21GSYS_QueueProcAsEventEPNS_9GameEventEiPKNS_14PROC_FUNCTIONSEPv(GameEvent *, s32,
                                                                                                const PROC_FUNCTIONS *,
@@ -87,6 +104,7 @@ extern "C" void __wrap__ZN3kav21GSYS_QueueProcAsEventEPNS_9GameEventEiPKNS_14PRO
     s->studioResult = gScreens.outcome;
     s->studioScore = gScreens.audience;
     s->studioReplayQuit = gScreens.quit;
+    gScreens.seatMask = s->studioBriefing;
     if ((s->miscBits & 0x18) == 0x10 && s->recBuffer)
       gScreens.shownInput.assign((const u8 *)s->recBuffer, (const u8 *)s->recBuffer + s->recLength);
     if ((s->miscBits & 0x18) == 0x10 && s->parties[1] && VoskParty_GetVskCount(s->parties[1]) >= 2) {
@@ -100,9 +118,19 @@ extern "C" void __wrap__ZN3kav21GSYS_QueueProcAsEventEPNS_9GameEventEiPKNS_14PRO
         gScreens.opponentName += ch < 128 ? (char)ch : '?';
       }
     }
-  } else if (funcs == &VSKW_BRIEFING_PROC_FUNCTIONS) {
-    ((CinevraBriefingParam *)param)->skip = gScreens.skip;
-    ((CinevraBriefingParam *)param)->choice = 2;
+  } else if (funcs == &VSKW_BRIEFING_PROC_FUNCTIONS && gScreens.briefingAudience >= 0) {
+    ((VskwBriefingParam *)param)->audience = gScreens.briefingAudience;
+  }
+  if (funcs == &VSKW_BRIEFING_PROC_FUNCTIONS && !gRealStudioScreens) {
+    ((VskwBriefingParam *)param)->skipped = gScreens.skip;
+    ((VskwBriefingParam *)param)->seatMask = 2;
+  }
+  // The studio's screens wait for the player: these cases see them end at
+  // once, unless a case runs the real ones.
+  if (!gRealStudioScreens && (funcs == &VSKW_BRIEFING_PROC_FUNCTIONS || funcs == &VSKW_BRIEFING_CREDITS_PROC_FUNCTIONS ||
+                              funcs == &VSKW_SELECTSCREEN_PROC_FUNCTIONS)) {
+    __real__ZN3kav21GSYS_QueueProcAsEventEPNS_9GameEventEiPKNS_14PROC_FUNCTIONSEPv(event, ovl, &gStudioScreenEnds, param);
+    return;
   }
   __real__ZN3kav21GSYS_QueueProcAsEventEPNS_9GameEventEiPKNS_14PROC_FUNCTIONSEPv(event, ovl, funcs, param);
 }
@@ -445,8 +473,8 @@ TEST_F(FilmEvents, WatchingLeavesTheStudioAlone) {
   EXPECT_TRUE(gScreens.run.empty());
 }
 
-// The book's "none" becomes 41; the menu and the record monitor run on
-// their own copies of the parameters, so the caller's may go at once.
+// The book's "none" becomes 41; the record monitor runs on its own copy of
+// the parameter, so the caller's may go at once.
 TEST_F(FilmEvents, TheScreensRun) {
   Studio();
   // The book without a save lists nothing; B leaves it with no choice.
@@ -461,10 +489,8 @@ TEST_F(FilmEvents, TheScreensRun) {
   // The first B enters key mode, the next leaves.
   ASSERT_TRUE(PlayKeys(monitor, [](int f) { return f % 8 ? 0u : 0x2u; }));
 
-  ZuridovuMenuParam *menu = ZuridovuSetup_CreateMenuParam(GAMESYS_EVENT_HEAP, &sys_, 2, &result_);
-  GameEvent *menuEvent = EventCinevra_CreateMenuEvent(&sys_, menu);
-  ZuridovuSetup_FreeMenuParam(menu);
-  ASSERT_TRUE(Play(menuEvent));
+  // The menu (the film select screen, which waits for the player) runs on
+  // its own copy too: its cases are the screen's (FilmSelectFromTheField).
 
   ASSERT_TRUE(Play(EventCinevra_CreateCastSelectEvent(&sys_, Studio())));
 
@@ -937,6 +963,143 @@ TEST(FilmRecordMonitorParts, ScoresAreLimitedBeforeTheyAreSplit) {
     EXPECT_EQ(tens, r.tens) << r.score;
     EXPECT_EQ(digit, r.digit) << r.score;
     EXPECT_EQ(whole, r.whole) << r.score;
+// The briefing and the credits run for real around a showing: frames with
+// the input, the V-blank tasks and the fades, A pressed every 40th frame
+// when `hurry`, B on frame 30 when `skip`.
+class FilmShowing : public FilmEvents {
+ protected:
+  void SetUp() override {
+    FilmEvents::SetUp();
+    for (const char *a : {"a/0/0/2", "a/0/2/3", "a/0/1/1"})
+      if (!std::filesystem::exists(a)) UseKitArchive(a);
+    QJL_TextRndInit(0);
+    gRealStudioScreens = true;
+    start_menu_proc_test::gPrinted.clear();
+    start_menu_proc_test::gRecord = true;
+    m2test::gSounds.clear();
+  }
+  void TearDown() override {
+    start_menu_proc_test::gRecord = false;
+    gRealStudioScreens = false;
+    m2test::HoldKeys(0);
+    FilmEvents::TearDown();
+  }
+  bool Show(s32 slot, bool hurry, bool skip) {
+    GSYS_SetNowEvent(&sys_, EventCinevra_CreateWatchSlotEvent(&sys_, &slot));
+    for (int n = 0; n < 6000; n++) {
+      u32 keys = 0;
+      if (hurry && n % 40 == 39) keys |= KEY_A;
+      if (skip && n == 30) keys |= KEY_B;
+      m2test::HoldKeys(keys);
+      GCTX_HIDUpdate();
+      GSYS_Update(&sys_);
+      QJL_FadeUpdate();
+      QJL_VBlankUpdate();
+      if (QJL_SndBGMIsFading()) QJL_SndBGMFadeIn(0);
+      if (!GSYS_CheckNowEvent(&sys_)) return true;
+    }
+    return false;
+  }
+  // The texts main BG1 or BG2 windows were given, with their y.
+  std::vector<std::pair<std::string, s32>> Lines(u32 layer) {
+    std::vector<std::pair<std::string, s32>> out;
+    for (const auto &p : start_menu_proc_test::gPrinted)
+      if (p.layer == layer) out.push_back({p.text, p.y});
+    return out;
+  }
+  bool Heard(u16 se) { return std::count(m2test::gSounds.begin(), m2test::gSounds.end(), se) > 0; }
+};
+
+// Movie 0's briefing: line 0 (one text line at y 56), line 1 (four at y
+// 32), then the end marker; then the battle and the credits, whose blank
+// credit makes no window, and the audience reacts to ending 1 (sequence 8).
+TEST_F(FilmShowing, TheBriefingsLinesThenTheCreditsAndTheReaction) {
+  Studio();
+  Download(2, 0);
+  ASSERT_TRUE(Show(2, true, false));
+  const auto lines = Lines(1);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0], (std::pair<std::string, s32>{"Line zero", 56}));
+  EXPECT_EQ(lines[1].second, 32);
+  EXPECT_TRUE(Ran(&BATTLE_PROC_FUNCTIONS));
+  ASSERT_TRUE(Ran(&VSKW_BRIEFING_CREDITS_PROC_FUNCTIONS));
+  std::vector<std::string> credits;
+  for (u32 layer : {1u, 2u})
+    for (const auto &l : Lines(layer))
+      if (l.first != "Line zero" && l.second == 0) credits.push_back(l.first);
+  for (const char *c : {"C1", "C0"}) EXPECT_NE(std::find(credits.begin(), credits.end(), c), credits.end()) << c;
+  EXPECT_EQ(std::find(credits.begin(), credits.end(), "-"), credits.end()) << "the blank credit";
+  EXPECT_TRUE(Heard(1508) || Heard(1608));
+  EXPECT_EQ(result_, 1);
+}
+
+// B skips a briefing only when the showing allows it; a skipped briefing
+// goes straight back to the field.
+TEST_F(FilmShowing, SkippingTheBriefing) {
+  struct Case {
+    bool watched;
+    bool battle;
+  } cases[] = {{true, false}, {false, true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.watched ? "watched: may skip" : "first showing: skip locked");
+    gScreens = Screens{};
+    Studio();
+    Download(2, 0);
+    ZuridovuSave_SetSlotWatched(save_, 2, c.watched ? 1 : 0);
+    ASSERT_TRUE(Show(2, true, true));
+    EXPECT_EQ(Ran(&BATTLE_PROC_FUNCTIONS), c.battle);
+    EXPECT_EQ(Ran(&VSKW_BRIEFING_CREDITS_PROC_FUNCTIONS), c.battle);
+  }
+}
+
+// The seats the briefing fills go to the battle and the credits; an
+// audience above the 22 seats fills all of them and no more.
+TEST_F(FilmShowing, TheAudienceFillsAtMostTheSeats) {
+  struct Case {
+    s32 audience;
+    u32 seats;
+    u16 sound;  // the reaction to ending 1: small or large audience
+  } cases[] = {{0, 0, 1508}, {5, 5, 1508}, {22, 22, 1608}, {40, 22, 1608}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.audience);
+    gScreens = Screens{};
+    gScreens.briefingAudience = c.audience;
+    m2test::gSounds.clear();
+    Studio();
+    Download(2, 0);
+    ASSERT_TRUE(Show(2, true, false));
+    EXPECT_EQ((u32)__builtin_popcount(gScreens.seatMask), c.seats);
+    EXPECT_EQ(gScreens.seatMask >> 22, 0u);
+    EXPECT_TRUE(Heard(c.sound));
+  }
+}
+
+// With the studio level at or below the movie's star level (the kit's
+// movie 0: 0) the co-star's and the player's credits change places: code
+// 20 names the co-star ("N41"); source 34 gives the player's name either way.
+TEST_F(FilmShowing, TheStarSwapOfTheCredits) {
+  struct Case {
+    s16 points;
+    bool swapped;
+  } cases[] = {{0, true}, {95, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.points);
+    gScreens = Screens{};
+    start_menu_proc_test::gPrinted.clear();
+    save_->levelPoints = c.points;
+    const u16 ann[] = {'A', 'n', 'n', 0xFFFF};
+    copyTrainerName(GetGameDataPlayerInfo(gd_), ann);
+    Studio();
+    Download(2, 0);
+    ASSERT_TRUE(Show(2, true, false));
+    std::vector<std::string> right;  // the right-aligned credit (code 20)
+    for (const auto &p : start_menu_proc_test::gPrinted)
+      if ((p.layer == 1 || p.layer == 2) && p.y == 0 && p.x > 0) right.push_back(p.text);
+    ASSERT_EQ(right.size(), 1u);
+    EXPECT_EQ(right[0] == "N41", c.swapped) << right[0];
+    bool named = false;
+    for (const auto &p : start_menu_proc_test::gPrinted) named |= (p.layer == 1 || p.layer == 2) && p.text == "Ann";
+    EXPECT_TRUE(named) << "the player's name";
   }
 }
 

@@ -45,19 +45,12 @@
 #include "m2/trainer_card.h"
 #include "m2/wipe.h"
 #include "m2/zone_data.h"
+#include "print_window_record.h"
 
 namespace start_menu_proc_test {
 
 using namespace QZ_NS;
 
-// A text a window got: its window's layer and place, where in it, the text
-// and its colour.
-struct Printed {
-  u32 layer, winX, winY;
-  s32 x, y;
-  std::string text;
-  u16 colour;
-};
 bool gRecord;
 std::vector<Printed> gPrinted;
 

@@ -7,6 +7,7 @@
 #include "m2/heap.h"
 #include "m2/proc.h"
 #include "m2/regulation.h"
+#include "m2/vskw_briefing.h"
 #include "m2/zuridovu_save.h"
 
 namespace QZ_NS {
@@ -77,27 +78,6 @@ struct ZuridovuSystem {
   u8 slotSeries[ZURIDOVU_SLOTS];  // series + 1 of each slot's film, 0 = none
 };
 
-// What the showing's briefing and credits screens take.
-struct CinevraBriefingParam {
-  u32 film;
-  u32 ticks;
-  BtlSetup *setup;
-  PlayerInfo *player;
-  u32 firstShowing;
-  u32 choice;  // written by the briefing
-  u32 skip;    // non-zero: the showing skips the battle
-};
-
-struct CinevraResultParam {
-  u32 film;
-  u32 ticks;
-  u32 choice;
-  BtlSetup *setup;
-  PlayerInfo *player;
-  SaveControl *save;
-  GameData *gameData;
-  u32 firstShowing;
-};
 
 // The studio's screens (the avenue, studio and musical subsystem's).
 extern PROC_FUNCTIONS VSKW_BOOK_PROC_FUNCTIONS;

@@ -305,8 +305,8 @@ struct CinevraMovieWork {
   u16 heap;
   VskwCountParam title;
   QJL_StrBuf *leadName;
-  CinevraBriefingParam briefing;
-  CinevraResultParam result;
+  VskwBriefingParam briefing;
+  VskwBriefingParam credits;
   QJL_StrBuf *intro;
   u8 slotValues[ZURIDOVU_SLOTS];
   BtlSetup *setup;
@@ -570,17 +570,19 @@ BOOL EventCinevra_RunWatch(GameEvent *event, int *seq, void *work) {
       w->title.leadName = nullptr;
       break;
     case 4:
-      w->briefing = CinevraBriefingParam{};
-      w->briefing.film = w->film;
-      w->briefing.ticks = w->setup->studioRating;
-      w->briefing.setup = w->setup;
+      // The showing's audience and whether it may be skipped (not at a
+      // slot's first showing) come from its film setup.
+      w->briefing = VskwBriefingParam{};
+      w->briefing.movie = w->film;
+      w->briefing.audience = w->setup->studioRating;
       w->briefing.player = GetGameDataPlayerInfo(gd);
-      w->briefing.firstShowing = (w->setup->miscBits & FILM_OPTION_SHOWING_FIRST) != 0;
+      w->briefing.setup = w->setup;
+      w->briefing.skipLock = (w->setup->miscBits & FILM_OPTION_SHOWING_FIRST) != 0;
       GSYS_QueueProcAsEvent(event, BRIEFING_OVERLAY, &VSKW_BRIEFING_PROC_FUNCTIONS, &w->briefing);
       break;
     case 5:
-      w->setup->studioBriefing = w->briefing.choice;
-      *seq = w->briefing.skip ? WATCH_FIELD_OPEN : WATCH_MUSIC;
+      w->setup->studioBriefing = w->briefing.seatMask;
+      *seq = w->briefing.skipped ? WATCH_FIELD_OPEN : WATCH_MUSIC;
       return FALSE;
     case WATCH_MUSIC:
       GameEvent_ChainNext(event, EventBattleBGMPlay_Create(system, w->setup->battleBgm));
@@ -590,10 +592,12 @@ BOOL EventCinevra_RunWatch(GameEvent *event, int *seq, void *work) {
       break;
     case WATCH_CREDITS:
       if (!w->setup->studioReplayQuit) {
-        w->result = CinevraResultParam{w->film, w->setup->studioRating, w->briefing.choice, w->setup,
-                                       GetGameDataPlayerInfo(gd), GameData_GetSaveControl(gd), gd,
-                                       w->briefing.firstShowing};
-        GSYS_QueueProcAsEvent(event, BRIEFING_OVERLAY, &VSKW_BRIEFING_CREDITS_PROC_FUNCTIONS, &w->result);
+        // The same spectators as in the briefing.
+        w->credits = w->briefing;
+        w->credits.saveControl = GameData_GetSaveControl(gd);
+        w->credits.gameData = gd;
+        w->credits.skipped = 0;
+        GSYS_QueueProcAsEvent(event, BRIEFING_OVERLAY, &VSKW_BRIEFING_CREDITS_PROC_FUNCTIONS, &w->credits);
       }
       break;
     case WATCH_FIELD_OPEN:

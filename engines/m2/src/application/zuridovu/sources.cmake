@@ -12,3 +12,10 @@ list(APPEND M2_APP_ZURIDOVU
   src/application/zuridovu/vskw_book.cpp
   src/application/zuridovu/vskw_book_screen.cpp
   src/application/zuridovu/vskw_record_monitor.cpp)
+# The film studio's select screen, briefing and credits.
+list(APPEND M2_APP_ZURIDOVU
+  src/application/zuridovu/vskw_selectscreen.cpp
+  src/application/zuridovu/vskw_selectscreen_proc.cpp
+  src/application/zuridovu/vskw_briefing.cpp
+  src/application/zuridovu/vskw_briefing_main.cpp
+  src/application/zuridovu/vskw_briefing_credits.cpp)
