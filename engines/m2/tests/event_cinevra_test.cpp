@@ -963,9 +963,13 @@ TEST(FilmRecordMonitorParts, ScoresAreLimitedBeforeTheyAreSplit) {
     EXPECT_EQ(tens, r.tens) << r.score;
     EXPECT_EQ(digit, r.digit) << r.score;
     EXPECT_EQ(whole, r.whole) << r.score;
+  }
+}
+
 // The briefing and the credits run for real around a showing: frames with
 // the input, the V-blank tasks and the fades, A pressed every 40th frame
-// when `hurry`, B on frame 30 when `skip`.
+// when `hurry`, B every 20th frame when `skip` (the count-down before the
+// briefing takes no keys).
 class FilmShowing : public FilmEvents {
  protected:
   void SetUp() override {
@@ -989,11 +993,12 @@ class FilmShowing : public FilmEvents {
     for (int n = 0; n < 6000; n++) {
       u32 keys = 0;
       if (hurry && n % 40 == 39) keys |= KEY_A;
-      if (skip && n == 30) keys |= KEY_B;
+      if (skip && n % 20 == 10) keys |= KEY_B;
       m2test::HoldKeys(keys);
       GCTX_HIDUpdate();
       GSYS_Update(&sys_);
       QJL_FadeUpdate();
+      QJL_WipeMain();
       QJL_VBlankUpdate();
       if (QJL_SndBGMIsFading()) QJL_SndBGMFadeIn(0);
       if (!GSYS_CheckNowEvent(&sys_)) return true;
