@@ -47,6 +47,7 @@
 #include "m2/monolith_mission.h"
 #include "m2/new_game.h"
 #include "m2/zaln_download.h"
+#include "m2/key_system.h"
 #include "pending_procs.h"
 
 namespace QZ_NS {
@@ -69,10 +70,6 @@ QZ_MACHDATA PROC_FUNCTIONS OSZWICK_BOARD_PROC_FUNCTIONS = {AppEnds, AppEnds, App
 
 QZ_MACHDATA PROC_FUNCTIONS NYTHIAV_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 
-// ---------------------------------------------------------------- game clear and lost battle's neighbours
-
-QZ_MACHDATA PROC_FUNCTIONS VELMORA_LINK_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
-
 // ---------------------------------------------------------------- the script machine and the ship
 
 // Stands in for the floor selection screen: it ends at once without a choice.
@@ -91,5 +88,38 @@ QZ_MACHDATA PROC_FUNCTIONS RESEARCH_RADAR_PROC_FUNCTIONS = {StepEnds, StepEnds, 
 
 // Stands in for the companion radar game's one-shot gifts: none received.
 BOOL isOneShotSRObtained(TrainerGameInfo *, PlayerInfo *, u32) { return FALSE; }
+
+// ---------------------------------------------------------------- the link application's flows and networking
+
+// Stands in for KeySystemFlow_Init.
+void KeySystemFlow_Init(KeySystemWork *, HeapID) {}
+// Stands in for KeySystemFlow_Exit.
+void KeySystemFlow_Exit(KeySystemWork *) {}
+// Stands in for KeySystemFlow_SeqGameClear.
+void KeySystemFlow_SeqGameClear(KeySystemSeq *seq, u32 *, KeySystemWork *) { KeySystemSeq_Reset(seq); }
+// Stands in for KeySystemFlow_SeqMenu.
+void KeySystemFlow_SeqMenu(KeySystemSeq *seq, u32 *, KeySystemWork *) { KeySystemSeq_Pop(seq); }
+// Stands in for DataConvert_Init.
+void DataConvert_Init(KeySystemWork *, HeapID) {}
+// Stands in for DataConvert_SeqMenu.
+void DataConvert_SeqMenu(KeySystemSeq *seq, u32 *, KeySystemWork *) { KeySystemSeq_Pop(seq); }
+// Stands in for TirvelFlow_Init.
+void TirvelFlow_Init(KeySystemWork *, HeapID) {}
+// Stands in for TirvelFlow_Exit.
+void TirvelFlow_Exit(KeySystemWork *) {}
+// Stands in for TirvelFlow_SeqMenu.
+void TirvelFlow_SeqMenu(KeySystemSeq *seq, u32 *, KeySystemWork *) { KeySystemSeq_Pop(seq); }
+// Stands in for KeySystemNet_Create.
+KeySystemNet *KeySystemNet_Create(GameData *, HeapID) { return nullptr; }
+// Stands in for KeySystemNet_Free.
+void KeySystemNet_Free(KeySystemNet *) {}
+// Stands in for KeySystemNet_Update.
+void KeySystemNet_Update(KeySystemNet *) {}
+// Stands in for KeySystemNet_SetMode.
+void KeySystemNet_SetMode(KeySystemNet *, u32) {}
+// Stands in for KeySystemNet_CheckError.
+u32 KeySystemNet_CheckError(KeySystemNet *) { return 0; }
+// Stands in for KeySystemNet_Reset.
+void KeySystemNet_Reset(KeySystemNet *) {}
 
 } // namespace QZ_NS
