@@ -6,6 +6,7 @@
 // archive 2.
 #include <string>
 
+#include "kit_net.h"
 #include "m2_kit.h"
 
 namespace m2kit {
@@ -81,6 +82,18 @@ void KeySystemTables(std::vector<Table> &t) {
   touch.resize(64, 0);
   t.push_back({"key_system_ui_sScrollListTouch", "u8*4,s32", touch});
   t.push_back({"key_system_sPreloadedSeqs", "u32", Words({1225, 1226})});
+  // The key exchange's link: local wireless, two consoles, its own group,
+  // base 0x37 (its one command, 14080).
+  Bytes net(8 + 15 * 4, 0);
+  net[4] = 1;
+  for (uint32_t v : {0u, 0u, 0x0A37u}) Add32(net, v);
+  for (uint16_t v : {(uint16_t)1, kBeaconSearchNetHeap, (uint16_t)0, (uint16_t)0, (uint16_t)240, (uint16_t)0})
+    Add16(net, v);
+  for (uint8_t v : {2, 64, 0, 0, 0, 0, 0, 0x37}) net.push_back(v);
+  Add32(net, 0);
+  Add16(net, 192);
+  Add16(net, 0);
+  t.push_back({"key_system_net_sNetInitData", "ptr,s32,ptr*15,u32*3,u16*6,u8*8,u32,u16*2", net});
 }
 
 // Message 0 the opening line, 22 the wireless-off line's place in file 67

@@ -89,7 +89,7 @@ QZ_MACHDATA PROC_FUNCTIONS RESEARCH_RADAR_PROC_FUNCTIONS = {StepEnds, StepEnds, 
 // Stands in for the companion radar game's one-shot gifts: none received.
 BOOL isOneShotSRObtained(TrainerGameInfo *, PlayerInfo *, u32) { return FALSE; }
 
-// ---------------------------------------------------------------- the link application's flows and networking
+// ---------------------------------------------------------------- the link application's flows
 
 // Stands in for KeySystemFlow_Init.
 void KeySystemFlow_Init(KeySystemWork *, HeapID) {}
@@ -109,17 +109,5 @@ void TirvelFlow_Init(KeySystemWork *, HeapID) {}
 void TirvelFlow_Exit(KeySystemWork *) {}
 // Stands in for TirvelFlow_SeqMenu.
 void TirvelFlow_SeqMenu(KeySystemSeq *seq, u32 *, KeySystemWork *) { KeySystemSeq_Pop(seq); }
-// Stands in for KeySystemNet_Create.
-KeySystemNet *KeySystemNet_Create(GameData *, HeapID) { return nullptr; }
-// Stands in for KeySystemNet_Free.
-void KeySystemNet_Free(KeySystemNet *) {}
-// Stands in for KeySystemNet_Update.
-void KeySystemNet_Update(KeySystemNet *) {}
-// Stands in for KeySystemNet_SetMode.
-void KeySystemNet_SetMode(KeySystemNet *, u32) {}
-// Stands in for KeySystemNet_CheckError.
-u32 KeySystemNet_CheckError(KeySystemNet *) { return 0; }
-// Stands in for KeySystemNet_Reset.
-void KeySystemNet_Reset(KeySystemNet *) {}
 
 } // namespace QZ_NS

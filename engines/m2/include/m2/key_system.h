@@ -369,7 +369,94 @@ struct KeySystemClAct {
   ClActUnit *unit;
 };
 
-struct KeySystemNet;
+// ---------------------------------------------------------------- the link networking
+
+enum : u32 {
+  KEYSYS_NET_NONE = 0,
+  KEYSYS_NET_WIRELESS = 1,
+  KEYSYS_NET_DOWNLOAD = 2,
+  KEYSYS_NET_WIFI = 3,
+};
+enum : u32 {
+  KEYSYS_NET_REQ_CONNECT = 0,
+  KEYSYS_NET_REQ_DISCONNECT = 1,
+  KEYSYS_NET_REQ_CANCEL = 2,
+  KEYSYS_NET_REQ_SEND = 3,
+  KEYSYS_NET_REQ_SYNC = 4,
+  KEYSYS_NET_REQ_DISTRIBUTE = 5,
+  KEYSYS_NET_REQ_COLLECT = 6,
+  KEYSYS_NET_REQ_WIFI_POST = 7,
+};
+enum : u32 {
+  KEYSYS_NET_IDLE = 0,
+  KEYSYS_NET_CONNECTING = 1,
+  KEYSYS_NET_DISCONNECTING = 2,
+  KEYSYS_NET_CONNECTED = 3,
+  KEYSYS_NET_SENDING = 4,
+  KEYSYS_NET_SYNCING = 5,
+  KEYSYS_NET_CANCELLING = 6,
+  KEYSYS_NET_DISTRIBUTING = 7,
+  KEYSYS_NET_COLLECTING = 8,
+  KEYSYS_NET_POSTING = 9,
+};
+enum : u32 { KEYSYS_NET_PAYLOAD_MAX = 256, KEYSYS_NET_COMMAND = 14080, KEYSYS_NET_TIMEOUT = 3600 };
+
+struct KeySystemNetConnectParam {
+  void *data;
+  void (*onDisconnect)(void *data);
+};
+struct KeySystemNetSendParam {
+  const void *payload;
+  u32 length;
+};
+struct KeySystemNetDistributeParam {
+  const u16 *title;
+  const u16 *description;
+  u32 result;  // 0 running, 1 finished, 2 cancelled
+};
+struct KeySystemNetCollectParam {
+  u32 done;
+  u32 result;
+  void *data;
+};
+struct KeySystemNetWifiParam {
+  u32 id;
+  u32 status;
+  void *answer;
+  u32 size;
+};
+union KeySystemNetRequest {
+  KeySystemNetConnectParam connect;
+  KeySystemNetSendParam send;
+  KeySystemNetDistributeParam distribute;
+  KeySystemNetCollectParam collect;
+  KeySystemNetWifiParam wifi;
+  u8 bytes[256];
+};
+
+struct MBDataConv;
+struct QHttpRap;
+
+struct KeySystemNet {
+  void *answerBuffer;
+  u32 mode;
+  GameData *gameData;
+  u8 received[KEYSYS_NET_PAYLOAD_MAX];
+  KeySystemNetRequest request;
+  u32 receivedFlag;
+  KeySystemSeq *seq;
+  u32 syncCount;
+  u32 frames;
+  QHttpRap *http;
+  MBDataConv *download;
+  u16 heap;
+  u32 wifiErrorKind;  // 0 none, 1 server error, 2 time-out
+  u32 wifiErrorCode;
+  u32 cancel;
+  u32 noErrorCheck;
+  void (*errorCallback)(void *data);
+  void *errorData;
+};
 
 enum : u32 { KEYSYS_MODE_KEY_UNLOCK = 0, KEYSYS_MODE_START_MENU = 1 };
 enum : u32 { KEYSYS_HEAP = 155, KEYSYS_HEAP_SIZE = 0x30000, KEYSYS_SEQ_ENTRIES = 12 };
@@ -502,5 +589,13 @@ void KeySystemNet_Update(KeySystemNet *net);
 void KeySystemNet_SetMode(KeySystemNet *net, u32 mode);
 u32 KeySystemNet_CheckError(KeySystemNet *net);
 void KeySystemNet_Reset(KeySystemNet *net);
+void KeySystemNet_Request(KeySystemNet *net, u32 type, const void *params);
+u32 KeySystemNet_GetState(const KeySystemNet *net);
+BOOL KeySystemNet_GetReceived(const KeySystemNet *net, void *dest, u32 length);
+KeySystemNetRequest *KeySystemNet_GetRequest(KeySystemNet *net);
+void KeySystemNet_SetBuffer(KeySystemNet *net, void *buffer);
+void KeySystemNet_SetNoErrorCheck(KeySystemNet *net, BOOL off);
+void KeySystemNet_SetErrorCallback(KeySystemNet *net, void (*callback)(void *data), void *data);
+void KeySystemNet_Receive(s32 netId, s32 size, const void *data, void *work, void *handle);
 
 } // namespace QZ_NS

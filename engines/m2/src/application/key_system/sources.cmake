@@ -1,4 +1,5 @@
-# The link application: its shell and its widget kit.
+# The link application: its shell, its widget kit and its networking.
 set(M2_APP_KEY_SYSTEM
   src/application/key_system/key_system.cpp
-  src/application/key_system/key_system_ui.cpp)
+  src/application/key_system/key_system_ui.cpp
+  src/application/key_system/key_system_net.cpp)
