@@ -3,7 +3,8 @@
 // own; then the application run as a process: the top menu's cursor, its
 // notes and the entry it comes back on, the leaving entry from the start
 // menu ending in a reset, a broken main save showing only its message, a
-// refused decision, the small menu's answers and the print modes.
+// refused decision, the small menu's answers and the print modes; and the
+// link networking's checks without a partner.
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -16,6 +17,9 @@
 #include "m2/heap.h"
 #include "m2/key.h"
 #include "m2/key_system.h"
+#include "m2/net_layer.h"
+#include "m2/event_irc.h"
+#include "m2/game_system.h"
 #include "m2/proc.h"
 #include "m2/save_control.h"
 #include "m2/services.h"
@@ -448,3 +452,77 @@ TEST_F(KeySystemApp, AWindowStreamedWithoutACursorWaitsForItsOwnerAndAWaitIconGo
 
 } // namespace
 } // namespace key_system_test
+
+// ---------------------------------------------------------------- the link networking without a partner
+
+namespace key_system_net_test {
+namespace {
+
+namespace qz = QZ_NS;
+
+int gKeySystemNetErrors = 0;
+void KeySystemNetCountError(void *data) { ++*(int *)data; }
+
+class KeySystemNetAlone : public m2test::CreatureGameSystemTest {
+ protected:
+  void SetUp() override {
+    CreatureGameSystemTest::SetUp();
+    m2test::QuietInput();
+    // The error layer without its screen's buffers: the screen is not shown.
+    net_ = qz::KeySystemNet_Create(qz::GSYS_GetGameData(&sys_), (qz::HeapID)qz::GAMESYS_HEAP);
+    gKeySystemNetErrors = 0;
+  }
+  void TearDown() override {
+    qz::KeySystemNet_Free(net_);
+    qz::QJL_NetErrClear();
+    CreatureGameSystemTest::TearDown();
+  }
+  qz::KeySystemNet *net_ = nullptr;
+};
+
+TEST_F(KeySystemNetAlone, NothingIsReceivedBeforeAPayloadAndAnOversizedOneIsDropped) {
+  u8 out[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  EXPECT_FALSE(qz::KeySystemNet_GetReceived(net_, out, sizeof out));
+  EXPECT_EQ(out[0], 1) << "nothing copied";
+  const std::vector<u8> big(256, 0xAB);
+  qz::KeySystemNet_Receive(1, 256, big.data(), net_, qz::NetHandle_GetOwn());
+  qz::KeySystemNet_Receive(1, -1, big.data(), net_, qz::NetHandle_GetOwn());
+  // Without a link there is no own handle for a payload to arrive on.
+  qz::KeySystemNet_Receive(1, 8, big.data(), net_, nullptr);
+  EXPECT_FALSE(qz::KeySystemNet_GetReceived(net_, out, sizeof out));
+  EXPECT_EQ(out[0], 1);
+}
+
+TEST_F(KeySystemNetAlone, ARecordedErrorIsReportedOnlyWithTheCheckOnAndOnlyInALinkMode) {
+  net_->wifiErrorKind = 2;  // a time-out recorded by a post
+  net_->wifiErrorCode = 13;
+  EXPECT_EQ(qz::KeySystemNet_CheckError(net_), 0u) << "mode 0 reports nothing";
+  qz::KeySystemNet_SetMode(net_, qz::KEYSYS_NET_WIRELESS);
+  qz::KeySystemNet_SetErrorCallback(net_, KeySystemNetCountError, &gKeySystemNetErrors);
+  qz::KeySystemNet_SetNoErrorCheck(net_, TRUE);
+  EXPECT_EQ(qz::KeySystemNet_CheckError(net_), 0u) << "the check is off";
+  EXPECT_EQ(gKeySystemNetErrors, 0);
+  qz::KeySystemNet_SetNoErrorCheck(net_, FALSE);
+  EXPECT_EQ(qz::KeySystemNet_CheckError(net_), 2u);
+  EXPECT_EQ(gKeySystemNetErrors, 1);
+  qz::KeySystemNet_Reset(net_);
+  EXPECT_EQ(net_->mode, (u32)qz::KEYSYS_NET_NONE);
+  EXPECT_EQ(net_->wifiErrorKind, 0u);
+  EXPECT_EQ(qz::KeySystemNet_CheckError(net_), 0u);
+}
+
+TEST_F(KeySystemNetAlone, ACancelOnlyRaisesItsFlagAndEachRequestStartsItsSequence) {
+  EXPECT_EQ(qz::KeySystemNet_GetState(net_), (u32)qz::KEYSYS_NET_IDLE);
+  qz::KeySystemNet_Request(net_, qz::KEYSYS_NET_REQ_CANCEL, nullptr);
+  EXPECT_EQ(net_->cancel, 1u);
+  EXPECT_EQ(qz::KeySystemNet_GetState(net_), (u32)qz::KEYSYS_NET_IDLE);
+  const qz::KeySystemNetSendParam send = {"key", 3};
+  qz::KeySystemNet_Request(net_, qz::KEYSYS_NET_REQ_SEND, &send);
+  EXPECT_EQ(qz::KeySystemNet_GetState(net_), (u32)qz::KEYSYS_NET_SENDING);
+  EXPECT_EQ(qz::KeySystemNet_GetRequest(net_)->send.length, 3u);
+  qz::KeySystemNet_Request(net_, 9, nullptr);  // no such request: nothing changes
+  EXPECT_EQ(qz::KeySystemNet_GetState(net_), (u32)qz::KEYSYS_NET_SENDING);
+}
+
+} // namespace
+} // namespace key_system_net_test

@@ -106,12 +106,13 @@ static const QJL_NetInitData *NetInitData(void) {
 // only under 256 bytes.
 void KeySystemNet_Receive(s32 netId, s32 size, const void *data, void *work, void *handle) {
   auto *n = (KeySystemNet *)work;
-  if (!n || handle != NetHandle_GetOwn()) return;
-  if (netId == (s32)QJL_NetGetHandleNetId(NetHandle_GetOwn())) return;
+  if (!n) return;
   if (size < 0 || size >= (s32)KEYSYS_NET_PAYLOAD_MAX || (size > 0 && !data)) {
     std::fprintf(stderr, "key_system_net: a payload of %d bytes from console %d dropped\n", (int)size, (int)netId);
     return;
   }
+  void *own = NetHandle_GetOwn();
+  if (!own || handle != own || netId == (s32)QJL_NetGetHandleNetId(own)) return;
   std::memset(n->received, 0, sizeof(n->received));
   if (size) std::memcpy(n->received, data, (size_t)size);
   n->receivedFlag = 1;
