@@ -298,3 +298,5 @@ qz_fuzz_row(engines/f f_profile fuzz/profile_fuzz.cpp fuzz/f_profile)
 qz_fuzz_row(engines/m2 m2_battle_rec_tool fuzz/battle_rec_tool_fuzz.cpp fuzz/m2_battle_rec_tool)
 # The live competition's infrared commands from the other machine.
 qz_fuzz_row(engines/m2 m2_live_irc fuzz/live_irc_fuzz.cpp fuzz/m2_live_irc)
+# The link application's partner key state.
+qz_fuzz_row(engines/m2 m2_key_system fuzz/key_system_fuzz.cpp fuzz/m2_key_system)

@@ -1,10 +1,12 @@
 // One side of the link networking's pair over the host's wireless manager:
-// each side's networking object connects with no role given, both send a
-// payload at once and each receives the other's, they meet at two
-// synchronisations and disconnect. Each side tells what it got.
+// each side's networking object connects with no role given, both send
+// their key state at once and each takes the other's keys into its own
+// key information, they meet at two synchronisations and disconnect. Each
+// side tells what it got.
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "sim7/wmsp.h"
 #include "hid_frames.h"
@@ -14,6 +16,7 @@
 #include "m2/event_irc.h"
 #include "m2/game_data.h"
 #include "m2/heap.h"
+#include "m2/key_data_save.h"
 #include "m2/key_system.h"
 #include "m2/main.h"
 #include "m2/net_layer.h"
@@ -78,14 +81,26 @@ void KeySystemNetPair::Run() {
   Until("connection", [&] { return KeySystemNet_GetState(net_) == KEYSYS_NET_CONNECTED; });
   Say("connected");
 
-  // Both send at once; each waits for the other's.
-  const char own[9] = {IsParent() ? 'P' : 'C', 'K', 'E', 'Y', 'S', '0', '1', '2', 0};
-  const KeySystemNetSendParam send = {own, 8};
+  // Both send their key state at once; each waits for the other's. The
+  // parent holds key 0 and key 2, the child key 1; both are of one edition.
+  KeyInfo keys{};
+  KeyInfoSave_Init(&keys);
+  for (u32 k : IsParent() ? std::vector<u32>{0, 2} : std::vector<u32>{1}) KeyInfo_UnlockKey(&keys, k);
+  KeySystemKeyState own{}, partner{};
+  KeySystemKeyState_Init(&own, &keys);
+  const KeySystemNetSendParam send = {&own, sizeof own};
   KeySystemNet_Request(net_, KEYSYS_NET_REQ_SEND, &send);
   Until("the other side's payload", [&] { return KeySystemNet_GetState(net_) == KEYSYS_NET_CONNECTED; });
-  char got[9] = {};
-  if (!KeySystemNet_GetReceived(net_, got, 8)) Fail("the exchange ended without a payload");
-  Say(std::string("got ") + got);
+  u8 got[sizeof partner] = {};
+  if (!KeySystemNet_GetReceived(net_, got, sizeof got)) Fail("the exchange ended without a payload");
+  if (!KeySystemKeyState_Read(&partner, got, sizeof got)) Fail("the other side's key state is refused");
+  const bool receives = KeySystemKeyState_CanExchange(&own, &partner, KEYSYS_KEY_RECEIVING) != FALSE;
+  KeySystemKeyState_Receive(&own, &partner);
+  KeySystemKeyState_Save(&own, &keys);
+  std::string enabled;
+  for (u32 k = 0; k < KEYSYS_KEYS; k++)
+    if (keyEnabler(&keys, k)) enabled += (enabled.empty() ? "" : ",") + std::to_string(k);
+  Say(std::string("received ") + (receives ? "keys" : "nothing") + ", enabled " + (enabled.empty() ? "none" : enabled));
 
   for (int i = 0; i < 2; i++) {
     KeySystemNet_Request(net_, KEYSYS_NET_REQ_SYNC, nullptr);

@@ -16,6 +16,7 @@
 #include "m2/game_data.h"
 #include "m2/heap.h"
 #include "m2/key.h"
+#include "m2/key_data_save.h"
 #include "m2/key_system.h"
 #include "m2/net_layer.h"
 #include "m2/event_irc.h"
@@ -526,3 +527,93 @@ TEST_F(KeySystemNetAlone, ACancelOnlyRaisesItsFlagAndEachRequestStartsItsSequenc
 
 } // namespace
 } // namespace key_system_net_test
+
+// ---------------------------------------------------------------- the key state
+
+namespace key_system_key_test {
+namespace {
+
+namespace qz = QZ_NS;
+
+qz::KeySystemKeyState KeyStateOf(std::vector<u32> unlocked, std::vector<u32> enabled, u32 edition) {
+  qz::KeySystemKeyState s{};
+  for (u32 k = 0; k < qz::KEYSYS_KEYS; k++) s.unlocked[k] = unlocked[k], s.enabled[k] = enabled[k];
+  s.edition = edition;
+  return s;
+}
+
+TEST(KeySystemKeyState, KeysMoveToWhereTheyAreMissingAndKeyTwoOnlyBetweenEditions) {
+  struct Case {
+    const char *what;
+    qz::KeySystemKeyState own, partner;
+    bool sends, receives;
+    std::vector<u32> enabledAfter;
+  };
+  const Case cases[] = {
+      {"nothing to move", KeyStateOf({1, 0, 0, 0, 0}, {1, 0, 0, 0, 0}, 23), KeyStateOf({0, 0, 0, 0, 0}, {1, 0, 0, 0, 0}, 22),
+       false, false, {1, 0, 0, 0, 0}},
+      {"key 0 goes, key 1 comes", KeyStateOf({1, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 23),
+       KeyStateOf({0, 1, 0, 0, 0}, {0, 0, 0, 0, 0}, 22), true, true, {0, 1, 0, 0, 0}},
+      {"key 2 between editions", KeyStateOf({0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 23),
+       KeyStateOf({0, 0, 1, 0, 0}, {0, 0, 0, 0, 0}, 22), false, true, {0, 0, 1, 0, 0}},
+      {"key 2 within one edition", KeyStateOf({0, 0, 1, 0, 0}, {0, 0, 0, 0, 0}, 23),
+       KeyStateOf({0, 0, 1, 0, 0}, {0, 0, 0, 0, 0}, 23), false, false, {0, 0, 0, 0, 0}},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(qz::KeySystemKeyState_CanExchange(&c.own, &c.partner, qz::KEYSYS_KEY_SENDING) != FALSE, c.sends) << c.what;
+    EXPECT_EQ(qz::KeySystemKeyState_CanExchange(&c.own, &c.partner, qz::KEYSYS_KEY_RECEIVING) != FALSE, c.receives)
+        << c.what;
+    qz::KeySystemKeyState own = c.own;
+    qz::KeySystemKeyState_Receive(&own, &c.partner);
+    EXPECT_EQ(std::vector<u32>(own.enabled, own.enabled + qz::KEYSYS_KEYS), c.enabledAfter) << c.what;
+  }
+}
+
+TEST(KeySystemKeyState, APartnersBlockIsTakenOnlyWhole) {
+  const qz::KeySystemKeyState good = KeyStateOf({1, 0, 1, 0, 0}, {1, 1, 0, 0, 0}, 22);
+  std::vector<u8> bytes(sizeof good);
+  std::memcpy(bytes.data(), &good, sizeof good);
+  struct Case {
+    const char *what;
+    std::vector<u8> payload;
+    bool taken;
+  };
+  std::vector<u8> longer = bytes, badEdition = bytes, badMark = bytes;
+  longer.push_back(0);
+  badEdition[40] = 24;
+  badMark[4] = 2;  // key 1's unlocked mark
+  const Case cases[] = {{"whole", bytes, true},
+                        {"short", std::vector<u8>(bytes.begin(), bytes.end() - 1), false},
+                        {"long", longer, false},
+                        {"an unknown edition", badEdition, false},
+                        {"a mark of 2", badMark, false},
+                        {"empty", {}, false}};
+  for (const Case &c : cases) {
+    qz::KeySystemKeyState out = KeyStateOf({0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 99);
+    EXPECT_EQ(qz::KeySystemKeyState_Read(&out, c.payload.data(), (u32)c.payload.size()) != FALSE, c.taken) << c.what;
+    EXPECT_EQ(out.edition, c.taken ? 22u : 99u) << c.what << ": a refused block leaves the state";
+  }
+}
+
+class KeySystemKeySave : public m2test::CreatureGameSystemTest {};
+
+TEST_F(KeySystemKeySave, TheStateReadsTheKeyInformationAndSavingOnlyAddsMarks) {
+  qz::KeyInfo info{};
+  qz::KeyInfoSave_Init(&info);
+  qz::KeyInfo_UnlockKey(&info, 3);
+  qz::KeyInfo_EnableKey(&info, 0);
+  qz::KeySystemKeyState s{};
+  qz::KeySystemKeyState_Init(&s, &info);
+  EXPECT_EQ(s.edition, (u32)QZ_EDITION);
+  EXPECT_EQ(std::vector<u32>(s.unlocked, s.unlocked + 5), (std::vector<u32>{0, 0, 0, 1, 0}));
+  EXPECT_EQ(std::vector<u32>(s.enabled, s.enabled + 5), (std::vector<u32>{1, 0, 0, 0, 0}));
+  s.enabled[0] = 0;  // a mark cleared in the state is not cleared in the save
+  s.enabled[4] = 1;
+  qz::KeySystemKeyState_Save(&s, &info);
+  EXPECT_TRUE(qz::keyEnabler(&info, 0));
+  EXPECT_TRUE(qz::keyEnabler(&info, 4));
+  EXPECT_TRUE(qz::KeyInfo_IsKeyUnlocked(&info, 3));
+}
+
+} // namespace
+} // namespace key_system_key_test

@@ -16,6 +16,7 @@
 #include "m2/heap.h"
 #include "m2/key_cursor.h"
 #include "m2/msgdata.h"
+#include "m2/player_info.h"
 #include "m2/print_queue.h"
 #include "m2/print_stream.h"
 #include "m2/proc.h"
@@ -368,6 +369,30 @@ struct KeySystemClAct {
   ClActor *actors[KEYSYS_ACTOR_KINDS];
   ClActUnit *unit;
 };
+
+// ---------------------------------------------------------------- the key state the consoles exchange
+
+enum : u32 { KEYSYS_KEYS = 5, KEYSYS_KEY_SENDING = 0, KEYSYS_KEY_RECEIVING = 1 };
+
+struct KeySystemKeyState {
+  u32 unlocked[KEYSYS_KEYS];
+  u32 enabled[KEYSYS_KEYS];
+  u32 edition;  // 23 or 22
+};
+static_assert(sizeof(KeySystemKeyState) == 44, "the key state block sent over the link");
+
+struct KeySystemSaveInfo {
+  u32 hasSave;
+  PlayerInfo player;  // zero without a main save
+};
+static_assert(sizeof(KeySystemSaveInfo) == 36, "the save information block sent over the link");
+
+void KeySystemKeyState_Init(KeySystemKeyState *state, const KeyInfo *info);
+void KeySystemKeyState_Save(const KeySystemKeyState *state, KeyInfo *info);
+BOOL KeySystemKeyState_CanExchange(const KeySystemKeyState *own, const KeySystemKeyState *partner, u32 direction);
+void KeySystemKeyState_Receive(KeySystemKeyState *own, const KeySystemKeyState *partner);
+BOOL KeySystemKeyState_Read(KeySystemKeyState *out, const void *payload, u32 length);
+void KeySystemSaveInfo_Init(KeySystemSaveInfo *info, GameData *gd);
 
 // ---------------------------------------------------------------- the link networking
 

@@ -481,8 +481,9 @@ case "$what" in
     need "parent ended the match with result 12 and the error flag" "$plog"
     ;;
   key_exchange)
-    need "parent got CKEYS012" "$plog"
-    need "child got PKEYS012" "$clog"
+    # One edition: key 2 stays with the parent.
+    need "parent received keys, enabled 1" "$plog"
+    need "child received keys, enabled 0" "$clog"
     need "parent synchronised 2 times" "$plog"
     need "child synchronised 2 times" "$clog"
     need "parent ended" "$plog"
