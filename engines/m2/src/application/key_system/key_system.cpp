@@ -308,8 +308,8 @@ void KeySystemBG_Update(KeySystemBG *bg) {
     return;
   }
   const u8 *rows = kRows[bg->fadeKind - 1];
-  // A fade of 0 frames lands on its second row at once.
-  const u32 factor = bg->fadeDuration ? (u32)bg->fadeCounter * 0x7FFF / bg->fadeDuration : 0x7FFF;
+  // Over 0 frames the quotient is the dividend, as the engine's division gives it.
+  const u32 factor = bg->fadeDuration ? (u32)bg->fadeCounter * 0x7FFF / bg->fadeDuration : (u32)bg->fadeCounter * 0x7FFF;
   // Angle 0 gives the blend's second colours: factor 0 shows the first row.
   const u16 angle = (u16)(factor > 0x7FFF ? 0x7FFF : factor);
   KeySystem_BlendPalette(XFER_MAIN_BG_PLTT, bg->mainColours, angle, 0, bg->pal[rows[1]], bg->pal[rows[0]]);
