@@ -300,3 +300,5 @@ qz_fuzz_row(engines/m2 m2_battle_rec_tool fuzz/battle_rec_tool_fuzz.cpp fuzz/m2_
 qz_fuzz_row(engines/m2 m2_live_irc fuzz/live_irc_fuzz.cpp fuzz/m2_live_irc)
 # A musical photo from another machine turned into its participants.
 qz_fuzz_row(engines/m2 m2_musical_shot fuzz/musical_shot_fuzz.cpp fuzz/m2_musical_shot)
+# The link application's partner key state.
+qz_fuzz_row(engines/m2 m2_key_system fuzz/key_system_fuzz.cpp fuzz/m2_key_system)

@@ -280,6 +280,7 @@ Bytes MessageArchive() {
   }
   members[6] = BagMessageFile();  // the bag's
   ManualMessageFiles(members);  // the manual's
+  KeySystemMessageFiles(members);  // the link application's
   members[8] = RecorderMessageFile();  // the battle recorder's
   MedalBoxMessageFiles(members);  // the medal box's
   MailMessageFiles(members);  // the mailbox's and the mail screen's

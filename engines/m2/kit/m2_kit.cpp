@@ -177,6 +177,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   VselTables(t);
   TDownloadTables(t);
   ManualTables(t);
+  KeySystemTables(t);
   MedalBoxTables(t);
   MailTables(t);
   MysteryAlbumTables(t);
@@ -373,6 +374,7 @@ void Build(const std::string &outDir) {
     s.files.push_back(VselArchive());
     s.files.push_back(TDownloadArchive());
     for (auto &f : ManualArchives()) s.files.push_back(f);
+    s.files.push_back(KeySystemArchive());
     s.files.push_back({ArchivePath(87), ItemMenuArchive()});
     s.files.push_back({ArchivePath(117), Box2Archive()});
     s.files.push_back({ArchivePath(210), HallOfFamePCArchive()});

@@ -511,6 +511,11 @@ romfix::File VselArchive();                                   // kit_vsel.cpp: a
 void ManualTables(std::vector<Table> &t);
 void ManualMessageFiles(std::vector<Bytes> &members);
 std::vector<romfix::File> ManualArchives();
+// The link application (kit_key_system.cpp): its tables, message file 67 of
+// archive 2 and archive 277.
+void KeySystemTables(std::vector<Table> &t);
+void KeySystemMessageFiles(std::vector<Bytes> &members);
+romfix::File KeySystemArchive();
 Bytes PassPowerArchive();                                      // kit_monolith.cpp: archive 37
 Bytes MonolithArchive();                                       // kit_monolith.cpp: archive 38
 Bytes MissionArchive();                                        // kit_monolith.cpp: archive 289

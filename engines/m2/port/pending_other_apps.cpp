@@ -48,6 +48,7 @@
 #include "m2/monolith_mission.h"
 #include "m2/new_game.h"
 #include "m2/zaln_download.h"
+#include "m2/key_system.h"
 #include "pending_procs.h"
 
 namespace QZ_NS {
@@ -69,10 +70,6 @@ QZ_MACHDATA PROC_FUNCTIONS SUBWAY_MAP_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnd
 QZ_MACHDATA PROC_FUNCTIONS OSZWICK_BOARD_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 
 QZ_MACHDATA PROC_FUNCTIONS NYTHIAV_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
-
-// ---------------------------------------------------------------- game clear and lost battle's neighbours
-
-QZ_MACHDATA PROC_FUNCTIONS VELMORA_LINK_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 
 // ---------------------------------------------------------------- the script machine and the ship
 
@@ -103,5 +100,25 @@ BOOL ResearchGraph_IsEnd(const ResearchGraph *) { return TRUE; }
 u32 ResearchGraph_GetNext(const ResearchGraph *) { return 0; }
 // Stands in for ResearchGraph_Delete.
 void ResearchGraph_Delete(ResearchGraph *) {}
+// ---------------------------------------------------------------- the link application's flows
+
+// Stands in for KeySystemFlow_Init.
+void KeySystemFlow_Init(KeySystemWork *, HeapID) {}
+// Stands in for KeySystemFlow_Exit.
+void KeySystemFlow_Exit(KeySystemWork *) {}
+// Stands in for KeySystemFlow_SeqGameClear.
+void KeySystemFlow_SeqGameClear(KeySystemSeq *seq, u32 *, KeySystemWork *) { KeySystemSeq_Reset(seq); }
+// Stands in for KeySystemFlow_SeqMenu.
+void KeySystemFlow_SeqMenu(KeySystemSeq *seq, u32 *, KeySystemWork *) { KeySystemSeq_Pop(seq); }
+// Stands in for DataConvert_Init.
+void DataConvert_Init(KeySystemWork *, HeapID) {}
+// Stands in for DataConvert_SeqMenu.
+void DataConvert_SeqMenu(KeySystemSeq *seq, u32 *, KeySystemWork *) { KeySystemSeq_Pop(seq); }
+// Stands in for TirvelFlow_Init.
+void TirvelFlow_Init(KeySystemWork *, HeapID) {}
+// Stands in for TirvelFlow_Exit.
+void TirvelFlow_Exit(KeySystemWork *) {}
+// Stands in for TirvelFlow_SeqMenu.
+void TirvelFlow_SeqMenu(KeySystemSeq *seq, u32 *, KeySystemWork *) { KeySystemSeq_Pop(seq); }
 
 } // namespace QZ_NS

@@ -139,7 +139,8 @@ QJL_SndPreload *QJL_SndBGMStack_Preload(const u16 *seqNos, u32 count) {
   // The record must fit even before the level's music is freed, or the
   // preload would go on without one.
   constexpr u32 kRecordNeeds = QVS_SND_HEAP_BLOCK_HEADER + 32 + sizeof(QJL_SndPreload);
-  if (QVS_SndHeapGetFreeSize(Heap()) < kRecordNeeds) return nullptr;
+  // Nothing to preload into before the sound system has its heap.
+  if (!Heap() || QVS_SndHeapGetFreeSize(Heap()) < kRecordNeeds) return nullptr;
   QJL_SndBGMStackEntry *e = Current();
   const s32 base = e->baseLevel;
   FreeEntry(e);

@@ -64,6 +64,7 @@ case "$what" in
   trade_nego_done) suite=NetPairTradeNego; other=1 ;;
   trade_nego_done_killed_before) suite=NetPairTradeNego; other=1; lose=1; fatal=1; child_rc=137 ;;
   trade_nego_done_killed_after) suite=NetPairTradeNego; other=1; lose=1; after=1; child_rc=137 ;;
+  key_exchange) suite=KeySystemNetPair ;;
   *) echo "no pair case $what"; exit 2 ;;
 esac
 work=$(mktemp -d "${TMPDIR:-/tmp}/qzpair-XXXXXX") || exit 1
@@ -478,6 +479,15 @@ case "$what" in
   irc_match_lost)
     need "child dies in the middle of the exchange" "$clog"
     need "parent ended the match with result 12 and the error flag" "$plog"
+    ;;
+  key_exchange)
+    # One edition: key 2 stays with the parent.
+    need "parent received keys, enabled 1" "$plog"
+    need "child received keys, enabled 0" "$clog"
+    need "parent synchronised 2 times" "$plog"
+    need "child synchronised 2 times" "$clog"
+    need "parent ended" "$plog"
+    need "child ended" "$clog"
     ;;
 esac
 [ -n "$vanish$fatal" ] || need "parent done" "$plog"

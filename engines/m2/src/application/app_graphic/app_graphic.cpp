@@ -19,6 +19,8 @@
 #include "m2/g3d_sys.h"
 #include "m2/main.h"
 #include "m2/manual.h"
+#include "m2/key_system.h"
+#include "m2/particle.h"
 
 namespace QZ_NS {
 
@@ -326,5 +328,141 @@ void TDownloadGraphic_End3D(AppGraphic *) {}
 void ManualGraphic_Update(AppGraphic *) { ClActSys_Draw(); }
 
 ClActUnit *ManualGraphic_GetClActUnit(AppGraphic *g) { return g ? g->actorUnit : nullptr; }
+
+// ---------------------------------------------------------------- the link application's member
+
+QZ_MACHDATA static QJL_BGSysVRAMBanks sVRAMConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sVRAMConfig", sVRAMConfig, "s32*12")
+QZ_MACHDATA static QJL_BGSysLCDConfig sLCDConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sLCDConfig", sLCDConfig, "s32*4")
+QZ_MACHDATA static AppGraphicBGSetup sBGSetups[KEYSYS_GRAPHIC_BG_LAYERS] = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sBGSetups", sBGSetups, "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2")
+QZ_MACHDATA static ClActSysSetup sClActSetup = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sClActSetup", sClActSetup, "s16*4,u8*4,u32,u16*6")
+QZ_MACHDATA static ClActSurfaceSetup sSurfaceSetups[KEYSYS_GRAPHIC_SURFACES] = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sSurfaceSetups", sSurfaceSetups, "s16*4,u32*2")
+QZ_MACHDATA static VEC_Vec sCameraPosition = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sCameraPosition", sCameraPosition, "s32*3")
+QZ_MACHDATA static VEC_Vec sCameraUpVector = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sCameraUpVector", sCameraUpVector, "s32*3")
+QZ_MACHDATA static VEC_Vec sCameraTarget = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sCameraTarget", sCameraTarget, "s32*3")
+QZ_MACHDATA static QJL_G3DLightData sLights[4] = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sLights", sLights, "s16*3,u16")
+
+enum : u32 { KEYSYS_UNIT_ACTORS = 32 };
+enum : s32 {
+  KEYSYS_ORTHO_TOP = 0x18000,
+  KEYSYS_ORTHO_BOTTOM = -0x18000,
+  KEYSYS_ORTHO_LEFT = -0x20000,
+  KEYSYS_ORTHO_RIGHT = 0x20000,
+};
+
+static FrameTables KeySystemTables(void) {
+  return {&sVRAMConfig, &sLCDConfig, sBGSetups, KEYSYS_GRAPHIC_BG_LAYERS, &sClActSetup};
+}
+
+// Main BG0 stays hidden: the application shows it when it wants the picture.
+static void KeySystemGraphic_G3DInit(void) {
+  Common3DLook(FALSE, sLights);
+  QJL_BGSysSetBGEnabledA(PLANE_BG0, 0);
+}
+
+static void KeySystemGraphicClAct_Init(KeySystemGraphic *g, HeapID heap) {
+  const FrameTables t = KeySystemTables();
+  g->base.actorUnit = nullptr;
+  ClActSys_Create(t.clact, t.vram, heap);
+  g->base.actorUnit = ClActUnit_Create(KEYSYS_UNIT_ACTORS, 0, heap);
+  g->renderer = ClActRenderer_Create(sSurfaceSetups, KEYSYS_GRAPHIC_SURFACES, heap);
+  ClActUnit_SetRenderer(g->base.actorUnit, g->renderer);
+  ClActRenderer_SetCulling(g->renderer, TRUE);
+  QJL_BGSysSetBGEnabledA(PLANE_OBJ, 1);
+  QJL_BGSysSetBGEnabledB(PLANE_OBJ, 1);
+}
+
+static void KeySystemGraphicClAct_Free(KeySystemGraphic *g) {
+  if (g->renderer) ClActRenderer_Delete(g->renderer);
+  g->renderer = nullptr;
+  ClActFree(&g->base);
+}
+
+static void KeySystemG3dSys_Init(KeySystemGraphic *g) {
+  g->base.camera = nullptr;
+  QJL_G3DSysCreate(0, 1, 0, 1, 0, (u16)g->heap, KeySystemGraphic_G3DInit);
+  g->base.camera = QJL_G3DCameraCreate(QJL_G3D_PRJ_ORTHO, KEYSYS_ORTHO_TOP, KEYSYS_ORTHO_BOTTOM, KEYSYS_ORTHO_LEFT,
+                                       KEYSYS_ORTHO_RIGHT, NEAR_CLIP, FAR_CLIP, 0, &sCameraPosition,
+                                       &sCameraUpVector, &sCameraTarget, g->heap);
+  Particle_Init(g->heap);
+  g->active3D = 1;
+}
+
+static void KeySystemG3dSys_Free(KeySystemGraphic *g) {
+  Particle_Free();
+  if (g->base.camera) QJL_G3DCameraFree(g->base.camera);
+  g->base.camera = nullptr;
+  QJL_G3DSysFree();
+  g->active3D = 0;
+}
+
+static void KeySystemGraphic_VBlank(QJL_TCB *, void *) {
+  QJL_BGSysUpdate();
+  ClActSys_VBlank();
+}
+
+KeySystemGraphic *KeySystemGraphic_Create(u32 displayLayout, HeapID heap) {
+  const FrameTables t = KeySystemTables();
+  auto *g = (KeySystemGraphic *)QJL_HeapAlloc(heap, sizeof(KeySystemGraphic), TRUE);
+  *g = KeySystemGraphic{};
+  g->heap = heap;
+  ResetDisplay(t, displayLayout);
+  BGInit(&g->base, t, heap);
+  KeySystemGraphicClAct_Init(g, heap);
+  g->base.vblankTask = QJL_VBlankTCBAdd(KeySystemGraphic_VBlank, g, 0);
+  return g;
+}
+
+// 3D is switched off by the application before the frame goes.
+void KeySystemGraphic_Free(KeySystemGraphic *g) {
+  if (!g) return;
+  if (g->base.vblankTask) QJL_TCBRemove(g->base.vblankTask);
+  g->base.vblankTask = nullptr;
+  if (g->active3D) KeySystemG3dSys_Free(g);
+  KeySystemGraphicClAct_Free(g);
+  BGFree(&g->base, KeySystemTables());
+  QJL_TextRndResetColorIndexLUT();
+  PlainScreens();
+  *g = KeySystemGraphic{};
+  QJL_HeapFree(g);
+}
+
+void KeySystemGraphic_Update(KeySystemGraphic *) { ClActSys_Draw(); }
+
+ClActUnit *KeySystemGraphic_GetClActUnit(KeySystemGraphic *g) { return g ? g->base.actorUnit : nullptr; }
+
+void KeySystemGraphic_Begin3D(KeySystemGraphic *g) {
+  if (!g || !g->active3D) return;
+  QJL_G3DSysReset();
+  if (g->base.camera) QJL_G3DCameraFlush(g->base.camera);
+  QJL_G3DSysMtxViewFlush();
+  Particle_DrawAndUpdateAll();
+}
+
+void KeySystemGraphic_End3D(KeySystemGraphic *g) {
+  if (g && g->active3D) QJL_G3DSysReqSwapBuffers();
+}
+
+// Mode 0 turns 3D on, mode 1 off; a request for the state it is in is ignored.
+void KeySystemGraphic_Set3D(KeySystemGraphic *g, u32 mode) {
+  if (!g) return;
+  if (mode == 0 && !g->active3D) {
+    QJL_BGSysLCDConfig lcd = sLCDConfig;
+    lcd.bg0Use = 1;
+    QJL_BGSysSetLCDConfig(&lcd);
+    KeySystemG3dSys_Init(g);
+  } else if (mode == 1 && g->active3D) {
+    KeySystemG3dSys_Free(g);
+    QJL_BGSysSetLCDConfig(&sLCDConfig);
+  }
+}
 
 } // namespace QZ_NS

@@ -1,0 +1,138 @@
+// Engine M2's kit: the link application's frame (7 layers: main BG0 the
+// windows, BG1 the list, BG2 the picture, BG3 the background; sub BG0 the
+// info window, BG2 the picture, BG3 the background), its widget templates,
+// the music it keeps ready, archive 277 (palettes 0-2, characters 3-5,
+// screens 6-12, cells 13 and animations 14) and message file 67 of
+// archive 2.
+#include <string>
+
+#include "kit_net.h"
+#include "m2_kit.h"
+
+namespace m2kit {
+
+namespace {
+
+constexpr uint32_t kArchive = 277;
+
+std::vector<uint16_t> KeySystemText(const std::string &s) { return std::vector<uint16_t>(s.begin(), s.end()); }
+
+}  // namespace
+
+void KeySystemTables(std::vector<Table> &t) {
+  // Main BG on banks A and B, sub BG on C, sprites on E and D.
+  t.push_back({"app_graphic_sVRAMConfig", "s32*12", Words({0x03, 0, 0x04, 0, 0x10, 0, 0x08, 0, 0, 0, 0x10, 0x10})});
+  t.push_back({"app_graphic_sLCDConfig", "s32*4", Words({1, 0, 0, 0})});
+  Bytes layers;
+  struct Row {
+    uint32_t layer;
+    uint8_t screen, chars, priority;
+  };
+  // The window layers (main BG0, sub BG0) hold 32 KB of characters: the info
+  // window alone takes 28 x 20 of them.
+  for (const Row &r : {Row{0, 31, 0, 0}, Row{1, 30, 2, 1}, Row{2, 29, 4, 2}, Row{3, 28, 5, 3}, Row{4, 31, 0, 0},
+                       Row{6, 29, 2, 2}, Row{7, 28, 4, 3}}) {
+    Add32(layers, r.layer);
+    Bytes h = LayerSetup(r.screen, r.chars, r.priority);
+    if (r.layer == 0 || r.layer == 4) Put16(h, 20, 0x8000);
+    layers.insert(layers.end(), h.begin(), h.end());
+    Add32(layers, 0);
+    Add32(layers, 1);
+  }
+  t.push_back({"app_graphic_sBGSetups", "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2", layers});
+  t.push_back({"app_graphic_sClActSetup", "s16*4,u8*4,u32,u16*6", ClActSetup(0)});
+  Bytes surfaces;
+  for (uint32_t screen : {0u, 1u}) {
+    for (uint32_t v : {0u, 256u | 192u << 16}) Add32(surfaces, v);
+    Add32(surfaces, screen);
+    Add32(surfaces, 1);
+  }
+  t.push_back({"app_graphic_sSurfaceSetups", "s16*4,u32*2", surfaces});
+  t.push_back({"app_graphic_sCameraPosition", "s32*3", Words({0, 0, 0x40000})});
+  t.push_back({"app_graphic_sCameraUpVector", "s32*3", Words({0, 0x1000, 0})});
+  t.push_back({"app_graphic_sCameraTarget", "s32*3", Words({0, 0, 0})});
+  Bytes lights;
+  for (int i = 0; i < 4; i++) {
+    const Bytes l = U16s({0, (uint32_t)(uint16_t)-0x1000, 0, 0x7FFF});
+    lights.insert(lights.end(), l.begin(), l.end());
+  }
+  t.push_back({"app_graphic_sLights", "s16*3,u16", lights});
+  // The small menu: rows of 16 pixels, labels at 12, text 1 on 15 with shadow 2.
+  Bytes h = Words({0, 0, 0});
+  for (uint32_t v : {0u, 0u}) Add16(h, (uint16_t)v);
+  for (uint8_t b : {(uint8_t)12, (uint8_t)12, (uint8_t)0, (uint8_t)(0 | 1 << 4), (uint8_t)(15 | 2 << 4), (uint8_t)0})
+    h.push_back(b);
+  Add16(h, (uint16_t)(4 << 3));
+  Add32(h, 0);
+  for (uint32_t v : {8u, 16u}) Add16(h, (uint16_t)v);
+  h.resize(96, 0);
+  t.push_back({"key_system_ui_sMenuListHeader", "u32*3,u16*2,u8*6,u16,u32,u16*2,u32*3,s32,u32*12", h});
+  // The memory list: rows of 5 characters on main BG1, text at 2,1.
+  Bytes setup;
+  for (uint8_t v : {1, 255, 0, 0, 32, 5, 2, 1, 26, 2, 1, 8, 8, 6, 4, 3, 2, 2, 0, 0}) setup.push_back(v);
+  Add16(setup, 12);
+  Add16(setup, 2);
+  setup.push_back(0);
+  setup.push_back(4);
+  setup.resize(44, 0);
+  t.push_back({"key_system_ui_sScrollListSetup", "u8*20,u16*2,u8*2,u16*3,ptr,ptr,ptr", setup});
+  Bytes touch;
+  for (uint8_t v : {255, 0, 0, 0}) touch.push_back(v);
+  Add32(touch, 0);
+  touch.resize(64, 0);
+  t.push_back({"key_system_ui_sScrollListTouch", "u8*4,s32", touch});
+  t.push_back({"key_system_sPreloadedSeqs", "u32", Words({1225, 1226})});
+  // The key exchange's link: local wireless, two consoles, its own group,
+  // base 0x37 (its one command, 14080).
+  Bytes net(8 + 15 * 4, 0);
+  net[4] = 1;
+  for (uint32_t v : {0u, 0u, 0x0A37u}) Add32(net, v);
+  for (uint16_t v : {(uint16_t)1, kBeaconSearchNetHeap, (uint16_t)0, (uint16_t)0, (uint16_t)240, (uint16_t)0})
+    Add16(net, v);
+  for (uint8_t v : {2, 64, 0, 0, 0, 0, 0, 0x37}) net.push_back(v);
+  Add32(net, 0);
+  Add16(net, 192);
+  Add16(net, 0);
+  t.push_back({"key_system_net_sNetInitData", "ptr,s32,ptr*15,u32*3,u16*6,u8*8,u32,u16*2", net});
+}
+
+// Message 0 the opening line, 22 the wireless-off line's place in file 67
+// left plain, 65/66 yes and no, 69-71 and 162 the top menu's entries, 72-75
+// their notes, 84 the title, 161 the broken-save message.
+void KeySystemMessageFiles(std::vector<Bytes> &members) {
+  if (members.size() <= 67) members.resize(68);
+  std::vector<std::vector<uint16_t>> texts(170);
+  for (size_t i = 0; i < texts.size(); i++) texts[i] = KeySystemText("L" + std::to_string(i));
+  texts[65] = KeySystemText("Yes");
+  texts[66] = KeySystemText("No");
+  texts[69] = KeySystemText("Keys");
+  texts[70] = KeySystemText("Memory link");
+  texts[71] = KeySystemText("Leave");
+  texts[84] = KeySystemText("Link");
+  texts[161] = KeySystemText("The save is broken.");
+  texts[162] = KeySystemText("Radar transfer");
+  members[67] = romfix::MessageFile({texts});
+}
+
+romfix::File KeySystemArchive() {
+  std::vector<Bytes> m(15);
+  // Five looks of 16 colours: row r in shades of r.
+  std::vector<uint16_t> looks(80);
+  for (uint32_t i = 0; i < looks.size(); i++) looks[i] = (uint16_t)((i / 16) * 0x0421 + (i % 16)) & 0x7FFF;
+  m[0] = Palettes(looks);
+  // Rows 1 (steady, red) and 2 (dim, blue) of the highlight.
+  std::vector<uint16_t> rows(48, 0);
+  for (uint32_t i = 16; i < 32; i++) rows[i] = 0x001F;
+  for (uint32_t i = 32; i < 48; i++) rows[i] = 0x7C00;
+  m[1] = Palettes(rows);
+  m[2] = Palettes(std::vector<uint16_t>(64, 0x7FFF));
+  m[3] = Tiles({0, 1});
+  m[4] = Tiles({0, 2});
+  m[5] = ObjTiles(4, 1);
+  for (uint32_t s = 6; s <= 12; s++) m[s] = Screen((uint16_t)(s - 6));
+  m[13] = OneCell(0, 0);
+  m[14] = Sequences(16, {8, 10, 11, 12});
+  return {ArchivePath(kArchive), romfix::Varc(m)};
+}
+
+}  // namespace m2kit
