@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "m2_kit.h"
+#include "kit_battle_rec.h"
 #include "base/qz_formats.h"
 
 namespace m2kit {
@@ -143,7 +144,7 @@ static Bytes SavedPeople() {
 // A new game saved once in zone 0: both copies whole in an otherwise erased
 // file, the trainer record's region and edition set, the zone's people
 // kept, every other block zero.
-static Bytes SavedGame(uint8_t edition, const std::vector<uint32_t> &markedImages) {
+static Bytes SavedGame(uint8_t edition, const std::vector<uint32_t> &markedImages, bool recordings = false) {
   std::vector<Bytes> blocks(kMainBlocks.size());
   blocks[27] = Bytes(176, 0);
   blocks[27][4 + 26] = 2;
@@ -165,6 +166,15 @@ static Bytes SavedGame(uint8_t edition, const std::vector<uint32_t> &markedImage
   Put16(blocks[27], 48 + 2 * kHallOfFame, 0xC21E);
   blocks[27][92 + 4 * kHallOfFame] = 1;
   Bytes file(0x80000, 0xFF);
+  if (recordings) {
+    const std::vector<Recording> saved = KitSavedRecordings();
+    for (uint32_t slot = 0; slot < saved.size(); slot++) {
+      Put16(blocks[27], 48 + 2 * slot, 0xC21E);
+      blocks[27][92 + 4 * slot] = 1;
+      const Bytes image = romfix::SaveCopy({kRecSize}, {RecordingImage(saved[slot])}, kRecSaveMagic, 1);
+      std::copy(image.begin(), image.end(), file.begin() + ExtraImageAt(slot));
+    }
+  }
   const Bytes hallOfFame = SavedHallOfFame();
   std::copy(hallOfFame.begin(), hallOfFame.end(), file.begin() + ExtraImageAt(kHallOfFame));
   const Bytes copy = romfix::SaveCopy(kMainBlocks, blocks, 0x31053527, 1);
@@ -173,7 +183,7 @@ static Bytes SavedGame(uint8_t edition, const std::vector<uint32_t> &markedImage
   return file;
 }
 
-Bytes SavedNewGame(uint8_t edition) { return SavedGame(edition, {}); }
+Bytes SavedNewGame(uint8_t edition) { return SavedGame(edition, {}, true); }
 
 // The same game with extra images 0 and 2 marked as saved but never
 // written: it loads with error bits 2 and 4.

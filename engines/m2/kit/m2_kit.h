@@ -531,7 +531,8 @@ constexpr uint16_t kTalkerWork = 0x4036;
 constexpr uint16_t kHatchWork = 0x4037;  // the hatch script's egg slot
 constexpr uint16_t kStarterWork = 0x4038;  // the starter script's chosen ball
 
-// kit_system.cpp
+// kit_system.cpp: the new game saved once, with the recordings of
+// kit_battle_rec.h's `KitSavedRecordings` in slots 0-2.
 Bytes SavedNewGame(uint8_t edition);
 // The outside save beside the main image: two gift copies and a key area,
 // each a header {magic, counter, CRC16 of the data (one off when not

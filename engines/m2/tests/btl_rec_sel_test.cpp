@@ -21,6 +21,7 @@
 #include "m2/save_control.h"
 #include "m2/text_rnd.h"
 #include "m2/vsk.h"
+#include "m2/wm_icon.h"
 #include "m2_text.h"
 
 using namespace QZ_NS;
@@ -109,6 +110,16 @@ TEST_F(BtlRecSel, WithoutTheRecorderOrPermissionNothingIsSaved) {
     EXPECT_GE(Run(c.call, c.keys), 0) << "the process ends";
     EXPECT_FALSE(SlotValid());
   }
+}
+
+TEST_F(BtlRecSel, TheWirelessSignalMovesToTheUpperScreen) {
+  WmIcon_SetScreen(FALSE, 0);
+  StoreBattle(7);
+  ASSERT_GE(Run(Subway(), {}), 0);
+  WmIcon *icon = WmIcon_Create(0, 0, 0, 0);
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->screenChoice, WMICON_UPPER);
+  WmIcon_Delete();
 }
 
 TEST_F(BtlRecSel, YesSavesTheRecordingAndItStaysPlayable) {

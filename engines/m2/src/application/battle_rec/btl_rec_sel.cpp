@@ -28,6 +28,7 @@
 #include "m2/net_command.h"
 #include "m2/ovl.h"
 #include "m2/print_stream.h"
+#include "m2/qjl_net.h"
 #include "m2/proc.h"
 #include "m2/save_data.h"
 #include "m2/snd.h"
@@ -364,6 +365,8 @@ int BtlRecSelProc_Init(QJL_Proc *proc, int *, void *param, void *) {
   } else {
     w->skip = TRUE;
   }
+  // The wireless signal, on the upper screen while the question runs.
+  QJL_NetSetIconScreen(1, HEAP);
   return 1;
 }
 
