@@ -496,6 +496,14 @@ class ResearchRadarApp : public m2test::CreatureGameSystemTest {
     }
     return false;
   }
+  qz::ResearchGraph *Graph() { return Work() ? Work()->graph : nullptr; }
+  bool GraphIn(u32 step, int most = 300) {
+    for (int n = 0; n < most; n++) {
+      if (Graph() && Graph()->step == step) return true;
+      if (!Frame()) return false;
+    }
+    return false;
+  }
   qz::SurveySave *SurveyBlock() { return qz::SurveySave_Get(qz::GameData_GetSaveControl(qz::GSYS_GetGameData(&sys_))); }
   // Frames until the top page takes input in the step.
   bool TopIn(u32 step, int most = 200) {
@@ -517,7 +525,8 @@ class ResearchRadarApp : public m2test::CreatureGameSystemTest {
   u32 free1_ = 0;
 };
 
-enum : u32 { TOP_TOUCH = 1, TOP_CURSOR = 2, LIST_TOUCH = 1, LIST_CURSOR = 2, LIST_CONFIRM_TOUCH = 8, LIST_CONFIRM_KEYS = 10 };
+enum : u32 { TOP_TOUCH = 1, TOP_CURSOR = 2, LIST_TOUCH = 1, LIST_CURSOR = 2, LIST_CONFIRM_TOUCH = 8, LIST_CONFIRM_KEYS = 10,
+             GRAPH_TOUCH = 2, GRAPH_CURSOR = 3 };
 // The kit's buttons: list and results, and the return button.
 constexpr int kListX = 100, kListY = 60, kResultsX = 100, kResultsY = 116, kBackX = 240, kBackY = 180;
 
@@ -561,7 +570,9 @@ TEST_F(ResearchRadarApp, KeysChooseInTheCursorStepAndThePageReturnsWhereItWasLef
   EXPECT_EQ(Top()->cursor, 1u);
   Frame(qz::KEY_A);
   EXPECT_EQ(Top()->next, 1u);
-  for (int n = 0; n < 200 && !(Work() && Work()->common->seq == 3); n++) Frame();
+  // The graph opens for keys; B goes back.
+  ASSERT_TRUE(GraphIn(GRAPH_CURSOR));
+  Frame(qz::KEY_B);
   ASSERT_TRUE(TopIn(TOP_CURSOR));
   EXPECT_EQ(Work()->common->prevSeq, 3u);
   EXPECT_EQ(Top()->cursor, 1u);
