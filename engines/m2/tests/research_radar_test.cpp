@@ -14,6 +14,7 @@
 #include "m2_test.h"
 #include "m2/bg_sys.h"
 #include "m2/bitmap.h"
+#include "m2/bmp_oam.h"
 #include "m2/event_work.h"
 #include "m2/fade.h"
 #include "m2/game_system.h"
@@ -895,8 +896,12 @@ TEST_F(ResearchGraphScreen, TouchingTheQuestionOpensOnlyWhileClosed) {
   Frame(0, 100, 20);
   EXPECT_EQ(Graph()->step, 4u) << "opening";
   EXPECT_TRUE(Graph()->byTouch);
+  Frame();
+  EXPECT_TRUE(qz::BmpOam_ActorGetDrawEnable(Graph()->bmpActors[0])) << "the message shows while the result opens";
   for (int n = 0; n < 400 && !(Graph()->open && Graph()->step == GRAPH_TOUCH); n++) Frame();
   ASSERT_TRUE(Graph()->open);
+  EXPECT_FALSE(qz::BmpOam_ActorGetDrawEnable(Graph()->bmpActors[0]));
+  EXPECT_TRUE(qz::ResearchGraph_IsPaletteFadeDone(Graph()));
   Frame(0, 180, 100);  // the own-answer row
   ASSERT_TRUE(GraphIn(GRAPH_CURSOR));
   EXPECT_EQ(Graph()->cursor, 2);
