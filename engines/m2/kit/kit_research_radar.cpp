@@ -195,6 +195,108 @@ void ListTables(std::vector<Table> &t) {
   t.push_back({"research_graph_widgets_sArrowPartialDelay", "u32", Floats({0.5f, 4.0f})});
 }
 
+// The graph screen: the surveys' questions as the list has them, a colour
+// per answer id, rectangles (stored left, right, top, bottom: the arrows,
+// the question, answer, own-answer and mode rows, the graph and the results
+// button, the end), labels, arrows, legend and marker, and the two bitmaps.
+void GraphTables(std::vector<Table> &t) {
+  Bytes q[3], reds, greens, blues, titles, texts, names;
+  for (uint8_t i = 0; i < 10; i++) {
+    for (uint8_t p = 0; p < 3; p++) q[p].push_back((uint8_t)(3 * i + p));
+    names.push_back((uint8_t)(30 + i));
+  }
+  for (uint8_t n = 0; n < 30; n++) {
+    texts.push_back(n);
+    titles.push_back(n);
+  }
+  for (uint32_t a = 0; a < 148; a++) {
+    reds.push_back((uint8_t)(a % 32));
+    greens.push_back((uint8_t)((a * 7) % 32));
+    blues.push_back((uint8_t)((a * 13) % 32));
+  }
+  t.push_back({"research_graph_sGraphSurveyQuestions1", "u8", q[0]});
+  t.push_back({"research_graph_sGraphSurveyQuestions2", "u8", q[1]});
+  t.push_back({"research_graph_sGraphSurveyQuestions3", "u8", q[2]});
+  t.push_back({"research_graph_sGraphAnswerReds", "u8", reds});
+  t.push_back({"research_graph_sGraphAnswerGreens", "u8", greens});
+  t.push_back({"research_graph_sGraphAnswerBlues", "u8", blues});
+  t.push_back({"research_graph_sGraphTouchRects", "u8*4",
+               Bytes{0, 0, 0, 0, 0, 0, 0, 0, 8, 247, 8, 31, 104, 255, 32, 87, 104, 255, 88, 111, 104, 255, 112, 135,
+                     0, 103, 32, 135, 64, 223, 144, 167, 0, 0, 0xFF, 0}});
+  t.push_back({"research_graph_sGraphMsgFiles", "u32", Words({kResearchTextFile, kResearchTextFile, kResearchTextFile})});
+  t.push_back({"research_graph_gfx_sGraphQuestionTitles", "u8", titles});
+  t.push_back({"research_graph_gfx_sGraphQuestionTexts", "u8", texts});
+  t.push_back({"research_graph_gfx_sGraphSurveyNames", "u8", names});
+  t.push_back({"research_graph_gfx_sGraphLCDConfig", "s32*4", Words({1, 0, 0, 0})});
+  const char *header = "s32*2,u32*2,u8*4,u32,u8*4,s32";
+  t.push_back({"research_graph_gfx_sGraphBGSubTitle", header, LayerSetup(29, 0, 1)});
+  t.push_back({"research_graph_gfx_sGraphBGSubText", header, LayerSetup(28, 1, 0)});
+  t.push_back({"research_graph_gfx_sGraphBGMainGraph", header, LayerSetup(30, 0, 2)});
+  t.push_back({"research_graph_gfx_sGraphBGMainText", header, LayerSetup(29, 1, 1)});
+  t.push_back({"research_graph_gfx_sGraphEdgeColors", "u16", U16s({0, 0, 0, 0, 0, 0, 0, 0})});
+  t.push_back({"research_graph_gfx_sGraphUnitCounts", "u16", U16s({4, 40, 2, 1})});
+  t.push_back({"research_graph_gfx_sGraphUnitPriorities", "u8", Bytes{0, 1, 2, 3}});
+  Bytes fonts;
+  const uint8_t rows[9] = {1, 4, 1, 5, 4, 9, 14, 12, 12};
+  for (uint32_t i = 0; i < 9; i++) {
+    const uint8_t layer = i < 2 ? 7 : 3;
+    const Bytes f = KitResearchFont(layer, i < 2 ? 2 : 14, rows[i], 16, 2, 1, i == 1 ? 30 : 0, 0);
+    fonts.insert(fonts.end(), f.begin(), f.end());
+  }
+  t.push_back({"research_graph_gfx_sGraphBGFonts", "u8*12,u32*3", fonts});
+  Bytes actors;
+  for (const Bytes &a : {KitResearchActor(0, 0, 0, 0, 1, 2, 0), KitResearchActor(0, 0, 0, 0, 1, 2, 0),
+                         KitResearchActor(16, 160, 0, 0, 1, 2, 0), KitResearchActor(0, 0, 0, 0, 1, 2, 0)})
+    actors.insert(actors.end(), a.begin(), a.end());
+  t.push_back({"research_graph_gfx_sGraphActors", "s16*2,u16,u8*2,u32*5", actors});
+  // Cursor rows: the question, answer, own answer, mode and the button.
+  Bytes cursors;
+  const uint8_t areas[5][4] = {{1, 1, 30, 3}, {13, 4, 19, 4}, {13, 11, 19, 3}, {13, 14, 19, 3}, {8, 18, 20, 3}};
+  const int32_t bases[5][2] = {{128, 20}, {176, 48}, {176, 100}, {176, 124}, {144, 156}};
+  for (uint32_t c = 0; c < 5; c++) {
+    for (uint8_t v : areas[c]) cursors.push_back(v);
+    Add32(cursors, (uint32_t)bases[c][0]);
+    Add32(cursors, (uint32_t)bases[c][1]);
+    cursors.insert(cursors.end(), 8, 0);
+    for (int32_t v : {-64, 0, 64, 0}) Add32(cursors, (uint32_t)v);
+  }
+  t.push_back({"research_graph_gfx_sGraphCursors", "u8*4,s32*2,u8*8,s32*4", cursors});
+  Bytes oams;
+  const int16_t spots[2][2] = {{64, 80}, {64, 144}};
+  for (const int16_t *o : spots) {
+    Add16(oams, (uint16_t)o[0]);
+    Add16(oams, (uint16_t)o[1]);
+    Add32(oams, 3);
+    Add32(oams, 0);
+    oams.push_back(0);
+    oams.push_back(0);
+    Add16(oams, 0);
+    Add32(oams, 0);
+  }
+  t.push_back({"research_graph_gfx_sGraphBmpOams", "s16*2,u32*2,u8*2,u16,u32", oams});
+  Bytes bitmaps;
+  for (uint32_t i = 0; i < 2; i++) {
+    for (uint32_t v : {i ? 20u : 16u, i ? 3u : 2u, 0u, 0u, i ? 1u : 0u, 4u, 2u}) Add32(bitmaps, v);
+    for (uint8_t v : {1, 2, 0, 0}) bitmaps.push_back(v);
+    for (uint32_t v : {i ? 189u : 0u, i ? 18u : 0u, 0u}) Add32(bitmaps, v);
+  }
+  t.push_back({"research_graph_gfx_sGraphBitmaps", "u32*5,s32*2,u8*4,u32*3", bitmaps});
+  Bytes tiles;
+  for (uint32_t r = 0; r < 3; r++)
+    for (uint32_t c = 0; c < 20; c++) Add32(tiles, r * 3 + (c == 0 ? 0 : c == 19 ? 2 : 1));
+  t.push_back({"research_graph_gfx_sGraphButtonTiles", "u32", tiles});
+  Bytes animes;
+  const uint32_t types[8] = {0, 4, 3, 0, 4, 9, 9, 1};
+  for (uint32_t i = 0; i < 8; i++) {
+    animes.push_back(i == 0 ? 3 : 2);
+    animes.insert(animes.end(), 3, 0);
+    Add32(animes, types[i]);
+    Add16(animes, 0x7FFF);
+    Add16(animes, 0);
+  }
+  t.push_back({"research_graph_gfx_sGraphPaletteAnimes", "u8*4,u32,u16*2", animes});
+}
+
 }  // namespace
 
 void ResearchRadarTables(std::vector<Table> &t) {
@@ -226,6 +328,7 @@ void ResearchRadarTables(std::vector<Table> &t) {
   t.push_back({"research_palette_anime_sPulseConstants", "u32", Floats({4096, 16, 4096, 16, 4096, 16})});
   TopTables(t);
   ListTables(t);
+  GraphTables(t);
 }
 
 void ResearchRadarMessageFiles(std::vector<Bytes> &members) {
@@ -260,7 +363,7 @@ romfix::File ResearchRadarArchive() {
   m[14] = OneCell(1, 0);
   m[15] = ObjTiles(4, 1);
   m[16] = Palettes({0, 0x001F});
-  m[17] = Sequences(2, {});
+  m[17] = Sequences(14, {});
   // The buttons' sheet: 3 x 3 tiles, tile t in colour t + 1.
   Bytes sheet;
   for (uint32_t ty = 0; ty < 3; ty++)

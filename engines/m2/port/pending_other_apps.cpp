@@ -88,18 +88,6 @@ QZ_MACHDATA PROC_FUNCTIONS GPOWER_APP_PROC_FUNCTIONS = {StepEnds, StepEnds, Step
 // Stands in for the companion radar game's one-shot gifts: none received.
 BOOL isOneShotSRObtained(TrainerGameInfo *, PlayerInfo *, u32) { return FALSE; }
 
-// ---------------------------------------------------------------- the research radar's screens
-
-// Stands in for ResearchGraph_Create.
-ResearchGraph *ResearchGraph_Create(ResearchCommon *) { return nullptr; }
-// Stands in for ResearchGraph_Main.
-void ResearchGraph_Main(ResearchGraph *) {}
-// Stands in for ResearchGraph_IsEnd.
-BOOL ResearchGraph_IsEnd(const ResearchGraph *) { return TRUE; }
-// Stands in for ResearchGraph_GetNext.
-u32 ResearchGraph_GetNext(const ResearchGraph *) { return 0; }
-// Stands in for ResearchGraph_Delete.
-void ResearchGraph_Delete(ResearchGraph *) {}
 // ---------------------------------------------------------------- the link application's flows
 
 // Stands in for KeySystemFlow_Init.

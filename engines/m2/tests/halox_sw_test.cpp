@@ -39,6 +39,7 @@
 #include "m2/qy_help.h"
 #include "m2/research_radar.h"
 #include "m2/survey_save.h"
+#include "m2/wordset.h"
 #include "m2/event_work.h"
 #include "m2/game_data.h"
 #include "m2/wifi_list.h"
@@ -603,9 +604,40 @@ TEST_F(HubField, EachButtonStartsItsScreen) {
       ASSERT_NE(top(), nullptr);
       SurveySave *survey = SurveySave_Get(GameData_GetSaveControl(GSYS_GetGameData(&sys_)));
       for (u32 p = 0; p < 3; p++) EXPECT_EQ(SurveySave_GetQuestion(survey, p), 3 + p);
+      // Answers seen today for the carried survey's first question (3):
+      // 1, 2 and 3 for its first three answers.
+      SurveySave_AddTodayCount(survey, 3, 6);
+      for (u32 a = 1; a <= 3; a++) SurveySave_AddTodayAnswerCount(survey, 3, a, a);
       press(KEY_DOWN);
       press(KEY_A);
       EXPECT_EQ(top()->next, 1u);
+      // The graph opens for keys on the question; A opens its result.
+      auto graph = [&]() -> ResearchGraph * {
+        QJL_Proc *p = sys_.procMgr ? sys_.procMgr->current : nullptr;
+        return p && p->funcs.init == ResearchRadar_Init && p->state == PROC_STATE_MAIN && p->work
+                   ? ((ResearchRadarWork *)p->work)->graph
+                   : nullptr;
+      };
+      Until([&] { return graph() && graph()->step == 3; }, 600);
+      ASSERT_NE(graph(), nullptr);
+      EXPECT_EQ(graph()->data.survey, 1);
+      EXPECT_EQ(graph()->data.questions[0].id, 3);
+      EXPECT_EQ(ResearchGraph_QuestionTotal(graph()), 6u);
+      press(KEY_A);
+      Until([&] { return graph() && graph()->open && graph()->step == 3; }, 600);
+      ASSERT_NE(graph(), nullptr);
+      const CircleGraph *pie = ResearchGraph_CurrentGraph(graph());
+      const u8 count = graph()->data.questions[0].count;
+      u32 sum = 0;
+      for (u8 k = 0; k < count; k++) sum += CircleGraph_GetPercent(pie, k);
+      EXPECT_EQ(sum, 100u);
+      EXPECT_EQ(CircleGraph_GetPercent(pie, 0), 51) << "the remainder goes to the largest";
+      EXPECT_EQ(CircleGraph_GetPercent(pie, 1), 33);
+      EXPECT_EQ(CircleGraph_GetPercent(pie, 2), 16);
+      EXPECT_EQ(CircleGraph_GetItemId(pie, 0), GetSurveyAnswerMsgID(3, 2)) << "the largest slice first";
+      EXPECT_EQ(graph()->cursor, 1);
+      EXPECT_EQ(graph()->labelCount, 3) << "every slice is 10 percent or more";
+      press(KEY_B);
       Until([&] { return top() && top()->common->prevSeq == 3 && top()->step == 2; }, 600);
       ASSERT_NE(top(), nullptr);
       EXPECT_EQ(top()->cursor, 1u);

@@ -14,6 +14,7 @@
 #include "m2_test.h"
 #include "m2/bg_sys.h"
 #include "m2/bitmap.h"
+#include "m2/bmp_oam.h"
 #include "m2/event_work.h"
 #include "m2/fade.h"
 #include "m2/game_system.h"
@@ -21,6 +22,7 @@
 #include "m2/key.h"
 #include "m2/main.h"
 #include "m2/palette_fade.h"
+#include "m2/play_time.h"
 #include "m2/proc.h"
 #include "m2/research_radar.h"
 #include "m2/services.h"
@@ -28,6 +30,7 @@
 #include "m2/game_data.h"
 #include "m2/text_rnd.h"
 #include "m2/wipe.h"
+#include "m2/wordset.h"
 
 namespace research_radar_test {
 namespace {
@@ -496,6 +499,14 @@ class ResearchRadarApp : public m2test::CreatureGameSystemTest {
     }
     return false;
   }
+  qz::ResearchGraph *Graph() { return Work() ? Work()->graph : nullptr; }
+  bool GraphIn(u32 step, int most = 300) {
+    for (int n = 0; n < most; n++) {
+      if (Graph() && Graph()->step == step) return true;
+      if (!Frame()) return false;
+    }
+    return false;
+  }
   qz::SurveySave *SurveyBlock() { return qz::SurveySave_Get(qz::GameData_GetSaveControl(qz::GSYS_GetGameData(&sys_))); }
   // Frames until the top page takes input in the step.
   bool TopIn(u32 step, int most = 200) {
@@ -517,7 +528,8 @@ class ResearchRadarApp : public m2test::CreatureGameSystemTest {
   u32 free1_ = 0;
 };
 
-enum : u32 { TOP_TOUCH = 1, TOP_CURSOR = 2, LIST_TOUCH = 1, LIST_CURSOR = 2, LIST_CONFIRM_TOUCH = 8, LIST_CONFIRM_KEYS = 10 };
+enum : u32 { TOP_TOUCH = 1, TOP_CURSOR = 2, LIST_TOUCH = 1, LIST_CURSOR = 2, LIST_CONFIRM_TOUCH = 8, LIST_CONFIRM_KEYS = 10,
+             GRAPH_TOUCH = 2, GRAPH_CURSOR = 3 };
 // The kit's buttons: list and results, and the return button.
 constexpr int kListX = 100, kListY = 60, kResultsX = 100, kResultsY = 116, kBackX = 240, kBackY = 180;
 
@@ -561,7 +573,9 @@ TEST_F(ResearchRadarApp, KeysChooseInTheCursorStepAndThePageReturnsWhereItWasLef
   EXPECT_EQ(Top()->cursor, 1u);
   Frame(qz::KEY_A);
   EXPECT_EQ(Top()->next, 1u);
-  for (int n = 0; n < 200 && !(Work() && Work()->common->seq == 3); n++) Frame();
+  // The graph opens for keys; B goes back.
+  ASSERT_TRUE(GraphIn(GRAPH_CURSOR));
+  Frame(qz::KEY_B);
   ASSERT_TRUE(TopIn(TOP_CURSOR));
   EXPECT_EQ(Work()->common->prevSeq, 3u);
   EXPECT_EQ(Top()->cursor, 1u);
@@ -714,6 +728,189 @@ TEST_F(ResearchRadarApp, TheListsTouchesAndAForcedExitDuringTheConfirmation) {
   ASSERT_TRUE(ListIn(LIST_CURSOR));
   ASSERT_TRUE(Ends(600));
   EXPECT_EQ(qz::QJL_HeapGetFreeSize(1), free1_);
+}
+
+// ---------------------------------------------------------------- the graph screen
+
+class ResearchGraphScreen : public ResearchRadarApp {
+ protected:
+  // The survey of questions q0-q2, the graph entered by keys from the top page.
+  void EnterByKeys(u32 q0 = 0) {
+    qz::SurveySave *block = SurveyBlock();
+    for (u32 p = 0; p < 3; p++) qz::SurveySave_SetQuestion(block, q0 + p, p);
+    Start();
+    ASSERT_TRUE(TopIn(TOP_TOUCH));
+    Frame(qz::KEY_UP);
+    ASSERT_TRUE(TopIn(TOP_CURSOR));
+    Frame(qz::KEY_A);
+    ASSERT_TRUE(GraphIn(GRAPH_CURSOR));
+  }
+  // Today's answers to question q: counts of answers 1, 2, ...
+  void Answers(u32 q, std::initializer_list<u32> counts) {
+    u32 a = 1, sum = 0;
+    for (u32 n : counts) qz::SurveySave_AddTodayAnswerCount(SurveyBlock(), q, a++, n), sum += n;
+    qz::SurveySave_AddTodayCount(SurveyBlock(), q, sum);
+  }
+  bool Opened(int most = 400) {
+    for (int n = 0; n < most; n++) {
+      if (Graph() && Graph()->open && Graph()->step == GRAPH_CURSOR) return true;
+      if (!Frame()) return false;
+    }
+    return false;
+  }
+  qz::BGFont *Label(u32 i) { return Graph()->labels[i]; }
+};
+
+// Key mode: rows 1 and 2 only with an open result, the button only with a
+// closed one that has answers; A opens from the question row, not the mode
+// row; an open result shows its answer and own answer lines.
+TEST_F(ResearchGraphScreen, TheCursorSkipsRowsThatCannotBeChosenAndAOpensTheResult) {
+  Answers(0, {3, 1});
+  qz::SurveySave_WriteAnswer(qz::SurveySave_GetOwnAnswers(SurveyBlock()), 0, 2);
+  EnterByKeys();
+  EXPECT_EQ(Graph()->cursor, 0);
+  EXPECT_FALSE(Label(4)->shown) << "no answer line before a result opens";
+  EXPECT_FALSE(Label(5)->shown);
+  EXPECT_FALSE(qz::ClActor_IsVisible(Graph()->actors[2])) << "no legend";
+  for (s32 want : {3, 4, 0}) {
+    Frame(qz::KEY_DOWN);
+    EXPECT_EQ(Graph()->cursor, want);
+  }
+  Frame(qz::KEY_DOWN);
+  Frame(qz::KEY_A);
+  EXPECT_EQ(Graph()->step, GRAPH_CURSOR) << "A on the mode row does nothing";
+  Frame(qz::KEY_UP);
+  ASSERT_EQ(Graph()->cursor, 0);
+  m2test::gSounds.clear();
+  Frame(qz::KEY_A);
+  ASSERT_TRUE(Opened());
+  EXPECT_TRUE(Played(1899));
+  EXPECT_EQ(Graph()->cursor, 1);
+  EXPECT_TRUE(Label(4)->shown);
+  EXPECT_TRUE(Label(5)->shown);
+  EXPECT_TRUE(qz::ClActor_IsVisible(Graph()->actors[2]));
+  EXPECT_EQ(Graph()->labelsShown, Graph()->labelCount);
+  EXPECT_EQ(Graph()->labelCount, 2);
+  // The largest slice is shown first; stepping on from the smallest wraps.
+  const qz::CircleGraph *pie = qz::ResearchGraph_CurrentGraph(Graph());
+  const u8 first = Graph()->answer;
+  EXPECT_EQ(Graph()->data.questions[0].answers[first].id, qz::CircleGraph_GetItemId(pie, 0));
+  Frame(qz::KEY_RIGHT);
+  EXPECT_NE(Graph()->answer, first);
+  Frame(qz::KEY_RIGHT);
+  EXPECT_EQ(Graph()->answer, first);
+  // Open: up from the question goes to the mode row (the button is skipped), then the own answer.
+  Frame(qz::KEY_UP);
+  EXPECT_EQ(Graph()->cursor, 0);
+  Frame(qz::KEY_UP);
+  EXPECT_EQ(Graph()->cursor, 3);
+  Frame(qz::KEY_UP);
+  EXPECT_EQ(Graph()->cursor, 2);
+  EXPECT_EQ(qz::ResearchGraph_GetPlayerAnswer(Graph()), qz::GetSurveyAnswerMsgID(0, 1));
+  EXPECT_TRUE(qz::ClActor_IsVisible(Graph()->actors[3])) << "the own answer's marker on its slice";
+  Frame(qz::KEY_UP);
+  EXPECT_FALSE(qz::ClActor_IsVisible(Graph()->actors[3])) << "only on the own-answer row";
+  Frame(qz::KEY_DOWN);
+  // A question change shrinks the graph and closes the result.
+  Frame(qz::KEY_UP);
+  Frame(qz::KEY_UP);
+  ASSERT_EQ(Graph()->cursor, 0);
+  Frame(qz::KEY_RIGHT);
+  EXPECT_FALSE(Graph()->open);
+  EXPECT_EQ(Graph()->question, 1);
+  EXPECT_EQ(pie->state, (u32)qz::CIRCLE_GRAPH_SHRINK);
+  EXPECT_FALSE(Label(4)->shown);
+  EXPECT_EQ(Graph()->arrow->state, (u32)qz::ARROW_WAITING);
+  Frame(qz::KEY_B);
+  ASSERT_TRUE(TopIn(TOP_CURSOR));
+  EXPECT_EQ(Work()->common->touchMode, 0u);
+  Frame(qz::KEY_B);
+  ASSERT_TRUE(Ends());
+  EXPECT_EQ(qz::QJL_HeapGetFreeSize(1), free1_);
+}
+
+// Answers only before today: the today view is empty (no-answers text, the
+// button refuses); the all-time view opens, and switching back to today
+// while open shrinks the graph and shows no labels.
+TEST_F(ResearchGraphScreen, AllTimeAnswersOpenWhileTodayShowsNone) {
+  Answers(0, {2, 2});
+  qz::SurveySave_FinishDay(SurveyBlock());
+  EnterByKeys();
+  EXPECT_EQ(qz::ResearchGraph_QuestionTotal(Graph()), 0u);
+  EXPECT_TRUE(Label(7)->shown);
+  Frame(qz::KEY_A);
+  EXPECT_EQ(Graph()->step, GRAPH_CURSOR) << "nothing to open today";
+  Frame(qz::KEY_DOWN);
+  ASSERT_EQ(Graph()->cursor, 3) << "the button is skipped too";
+  Frame(qz::KEY_RIGHT);
+  EXPECT_EQ(Graph()->mode, 1u);
+  EXPECT_EQ(qz::ResearchGraph_QuestionTotal(Graph()), 4u);
+  EXPECT_FALSE(Label(7)->shown);
+  Frame(qz::KEY_UP);
+  Frame(qz::KEY_A);
+  ASSERT_TRUE(Opened());
+  EXPECT_EQ(Graph()->labelCount, 2);
+  qz::CircleGraph *allTime = Graph()->graphs[1];
+  for (int n = 0; n < 200 && qz::CircleGraph_IsMoving(allTime); n++) Frame();
+  Frame(qz::KEY_DOWN);
+  Frame(qz::KEY_DOWN);
+  ASSERT_EQ(Graph()->cursor, 3) << "from the answer row past the own answer";
+  Frame(qz::KEY_LEFT);
+  EXPECT_EQ(Graph()->mode, 0u);
+  EXPECT_EQ(allTime->state, (u32)qz::CIRCLE_GRAPH_SHRINK);
+  EXPECT_TRUE(Label(7)->shown);
+  EXPECT_FALSE(Label(4)->shown);
+  EXPECT_EQ(Graph()->labelsShown, 0);
+  EXPECT_FALSE(qz::ClActor_IsVisible(Graph()->actors[2]));
+}
+
+// The play-time question's own answer comes from the hours played: 150
+// hours is past the last band.
+TEST_F(ResearchGraphScreen, ThePlayTimeQuestionsOwnAnswerFollowsTheHours) {
+  void *time = qz::GameData_GetPlayTime(qz::GSYS_GetGameData(&sys_));
+  struct Case {
+    u32 hours;
+    u8 answer;
+  } cases[] = {{0, 135}, {9, 135}, {10, 136}, {99, 144}, {150, 145}};
+  EnterByKeys(27);
+  Frame(qz::KEY_LEFT);
+  ASSERT_EQ(Graph()->data.questions[Graph()->question].id, 29);
+  for (const Case &c : cases) {
+    qz::PlayTime_Init(time);
+    qz::updateGameTime(time, c.hours * 3600);
+    EXPECT_EQ(qz::ResearchGraph_GetPlayerAnswer(Graph()), c.answer) << c.hours;
+  }
+}
+
+// By touch: the question area opens a closed result with answers; with
+// the result open it only selects the question row; the return button
+// leaves in touch mode.
+TEST_F(ResearchGraphScreen, TouchingTheQuestionOpensOnlyWhileClosed) {
+  Answers(0, {1, 1});
+  qz::SurveySave *block = SurveyBlock();
+  for (u32 p = 0; p < 3; p++) qz::SurveySave_SetQuestion(block, p, p);
+  Start();
+  ASSERT_TRUE(TopIn(TOP_TOUCH));
+  Frame(0, kResultsX, kResultsY);
+  ASSERT_TRUE(GraphIn(GRAPH_TOUCH));
+  Frame(0, 100, 20);
+  EXPECT_EQ(Graph()->step, 4u) << "opening";
+  EXPECT_TRUE(Graph()->byTouch);
+  Frame();
+  EXPECT_TRUE(qz::BmpOam_ActorGetDrawEnable(Graph()->bmpActors[0])) << "the message shows while the result opens";
+  for (int n = 0; n < 400 && !(Graph()->open && Graph()->step == GRAPH_TOUCH); n++) Frame();
+  ASSERT_TRUE(Graph()->open);
+  EXPECT_FALSE(qz::BmpOam_ActorGetDrawEnable(Graph()->bmpActors[0]));
+  EXPECT_TRUE(qz::ResearchGraph_IsPaletteFadeDone(Graph()));
+  Frame(0, 180, 100);  // the own-answer row
+  ASSERT_TRUE(GraphIn(GRAPH_CURSOR));
+  EXPECT_EQ(Graph()->cursor, 2);
+  Frame(0, 100, 20);
+  EXPECT_EQ(Graph()->cursor, 0);
+  EXPECT_EQ(Graph()->step, GRAPH_CURSOR) << "no second open";
+  Frame(0, kBackX, kBackY);
+  ASSERT_TRUE(TopIn(TOP_TOUCH));
+  EXPECT_EQ(Work()->common->touchMode, 1u);
 }
 
 }  // namespace

@@ -487,6 +487,142 @@ void ResearchGraph_Main(ResearchGraph *graph);
 BOOL ResearchGraph_IsEnd(const ResearchGraph *graph);
 u32 ResearchGraph_GetNext(const ResearchGraph *graph);
 void ResearchGraph_Delete(ResearchGraph *graph);
+
+// ---------------------------------------------------------------- the graph screen
+
+enum : u32 {
+  RESEARCH_ANSWERS = 17,
+  RESEARCH_ANSWER_COLOURS = 148,
+  RESEARCH_GRAPH_LABELS = 9,
+  RESEARCH_GRAPH_ANIMES = 8,
+  RESEARCH_GRAPH_PERCENTAGES = 10,
+  RESEARCH_GRAPH_CURSORS = 5,
+};
+
+struct ResearchAnswer {
+  u16 id;
+  u8 red, green, blue;
+  u16 today;
+  u32 total;
+};
+
+struct ResearchQuestion {
+  u8 id;
+  u8 count;
+  u16 today;
+  u32 total;
+  ResearchAnswer answers[RESEARCH_ANSWERS];
+};
+
+struct ResearchData {
+  u8 survey;
+  ResearchQuestion questions[3];
+};
+
+u16 ResearchData_GetAnswerID(const ResearchData *data, u8 question, u8 answer);
+u8 ResearchData_GetAnswerRed(const ResearchData *data, u8 question, u8 answer);
+u8 ResearchData_GetAnswerGreen(const ResearchData *data, u8 question, u8 answer);
+u8 ResearchData_GetAnswerBlue(const ResearchData *data, u8 question, u8 answer);
+u8 ResearchData_GetAnswerIndex(const ResearchData *data, u8 questionId, u16 answerId);
+
+struct BmpOam;
+struct BmpOamActor;
+struct QJL_WordSet;
+struct QJL_TCBMgr;
+
+struct ResearchGraph {
+  ResearchCommon *common;
+  u16 heapId;
+  QJL_Font *font;
+  QJL_MsgData *msg[3];
+  QJL_WordSet *words;
+  Queue *queue;
+  u32 step;
+  s32 subState;
+  u32 stepFrames;
+  u32 wait;
+  u32 sinceUpdate;
+  s32 cursor;
+  ResearchData data;
+  u8 question;
+  u8 answer;
+  CircleGraph *graphs[4];
+  u32 mode;
+  Arrow *arrow;
+  Percentage *percentages[RESEARCH_GRAPH_PERCENTAGES];
+  u8 labelCount;
+  u8 labelsShown;
+  u8 touchRects[9][4];  // top, bottom, left, right
+  PaletteAnime *animes[RESEARCH_GRAPH_ANIMES];
+  BGFont *labels[RESEARCH_GRAPH_LABELS];
+  s32 res[7];  // lower chars, palettes, cells; button palettes; upper chars, palettes, cells
+  ClActUnit *units[4];
+  ClActor *actors[4];  // left arrow, right arrow, legend, own-answer marker
+  BmpOam *bmpOam;
+  BmpOamActor *bmpActors[2];  // message, results button
+  QJL_Bitmap *bitmaps[2];
+  PaletteFade *fade;
+  QJL_TCBMgr *tasks;
+  QJL_TCB *vblank;
+  u32 drawing;
+  u32 open;
+  u32 byTouch;
+  u32 updating;
+  u32 updateAllowed;
+  u32 newResults;
+  u32 stepEnded;
+  u32 end;
+  s32 next;
+};
+
+// The graph screen's graphics, run by its steps.
+void ResearchGraph_Init3D(ResearchGraph *w);
+void ResearchGraph_InitBG(ResearchGraph *w);
+void ResearchGraph_InitLabels(ResearchGraph *w);
+void ResearchGraph_InitSprites(ResearchGraph *w);
+void ResearchGraph_InitFades(ResearchGraph *w);
+void ResearchGraph_FreeGraphics(ResearchGraph *w);
+// The shown question's totals of the current mode.
+u32 ResearchGraph_QuestionTotal(const ResearchGraph *w);
+u32 ResearchGraph_AnswerTotal(const ResearchGraph *w);
+u8 ResearchGraph_GetPlayerAnswer(const ResearchGraph *w);
+CircleGraph *ResearchGraph_CurrentGraph(const ResearchGraph *w);
+void ResearchGraph_PrintSurvey(ResearchGraph *w);
+void ResearchGraph_PrintQuestion(ResearchGraph *w);
+void ResearchGraph_PrintQuestionTitle(ResearchGraph *w);
+void ResearchGraph_PrintAnswer(ResearchGraph *w);
+void ResearchGraph_PrintPlayerAnswer(ResearchGraph *w);
+void ResearchGraph_PrintTotal(ResearchGraph *w);
+void ResearchGraph_ShowNoAnswers(ResearchGraph *w);
+void ResearchGraph_ShowUpdating(ResearchGraph *w);
+void ResearchGraph_LoadGraphBG(ResearchGraph *w);
+void ResearchGraph_UpdateLegend(ResearchGraph *w);
+void ResearchGraph_UpdateArrows(ResearchGraph *w);
+void ResearchGraph_UpdateMarker(ResearchGraph *w);
+void ResearchGraph_HighlightCursor(ResearchGraph *w);
+void ResearchGraph_UnhighlightCursor(ResearchGraph *w);
+void ResearchGraph_UpdateButton(ResearchGraph *w);
+void ResearchGraph_PressButton(ResearchGraph *w);
+void ResearchGraph_HighlightButton(ResearchGraph *w);
+void ResearchGraph_UnhighlightButton(ResearchGraph *w);
+void ResearchGraph_MoveToButton(ResearchGraph *w);
+void ResearchGraph_ShowButton(ResearchGraph *w);
+void ResearchGraph_ShowMessage(ResearchGraph *w);
+void ResearchGraph_HideMessage(ResearchGraph *w);
+void ResearchGraph_FadeButtons(ResearchGraph *w, BOOL flag);
+void ResearchGraph_FlashIn(ResearchGraph *w);
+void ResearchGraph_FlashOut(ResearchGraph *w);
+BOOL ResearchGraph_IsPaletteFadeDone(const ResearchGraph *w);
+void ResearchGraph_SetArrowsVisible(ResearchGraph *w, BOOL flag);
+void ResearchGraph_StartPaletteAnime(ResearchGraph *w, u32 index);
+void ResearchGraph_StopPaletteAnime(ResearchGraph *w, u32 index);
+BOOL ResearchGraph_IsPaletteAnimeActive(const ResearchGraph *w, u32 index);
+void ResearchGraph_DrawAnswerColor(ResearchGraph *w);
+void ResearchGraph_FadeIn(ResearchGraph *w);
+void ResearchGraph_FadeOut(ResearchGraph *w);
+// The arrow pair of cursor row c in pixels: left then right.
+void ResearchGraph_GetArrowPos(u32 cursor, s32 *lx, s32 *ly, s32 *rx, s32 *ry);
+
 ResearchListRecovery *ResearchListRecovery_Create(HeapID heap);
 void ResearchListRecovery_Init(ResearchListRecovery *recovery);
 void ResearchListRecovery_Delete(ResearchListRecovery *recovery);

@@ -9,4 +9,6 @@ set(M2_APP_RESEARCH_RADAR
   src/application/research_radar/research_list.cpp
   src/application/research_radar/research_list_view.cpp
   src/application/research_radar/research_circle_graph.cpp
-  src/application/research_radar/research_graph_widgets.cpp)
+  src/application/research_radar/research_graph_widgets.cpp
+  src/application/research_radar/research_graph_gfx.cpp
+  src/application/research_radar/research_graph.cpp)
