@@ -233,9 +233,4 @@ QZ_MACHDATA PROC_FUNCTIONS VSKW_BRIEFING_PROC_FUNCTIONS = {StandInEnds, StandInE
 QZ_MACHDATA PROC_FUNCTIONS VSKW_BRIEFING_CREDITS_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
 QZ_MACHDATA PROC_FUNCTIONS VSKW_RECORD_MONITOR_PROC_FUNCTIONS = {StandInEnds, StandInEnds, StandInEnds};
 
-// ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
-
-// Stands in for the tournament's win record screen: it ends at once.
-QZ_MACHDATA PROC_FUNCTIONS WIN_RECORD_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
-
 } // namespace QZ_NS
