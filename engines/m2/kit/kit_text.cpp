@@ -513,6 +513,7 @@ Bytes MessageArchive() {
   members[68] = SubwayRecordsMessageFile();  // the subway records' texts
   members[406] = ZalnListMessageFile();  // the tournament bracket's texts
   members[404] = TDownloadMessageFile();  // the tournament download's
+  members[411] = WinRecordMessageFile();  // the win record screen's
   members[105] = HallOfFamePCMessageFile();  // the hall-of-fame viewer's texts
   members[85] = romfix::MessageFile({{Text("Mic test"), Text("Speak"), Text("Back")}});  // the microphone test's
   members[365] = ShortcutNameFile();  // the shortcuts' names

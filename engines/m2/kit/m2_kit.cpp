@@ -176,6 +176,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   MonolithTables(t);
   VselTables(t);
   TDownloadTables(t);
+  WinRecordTables(t);
   ManualTables(t);
   KeySystemTables(t);
   MedalBoxTables(t);
@@ -373,6 +374,7 @@ void Build(const std::string &outDir) {
     s.files.push_back({ArchivePath(38), MonolithArchive()});
     s.files.push_back(VselArchive());
     s.files.push_back(TDownloadArchive());
+    s.files.push_back(WinRecordArchive());
     for (auto &f : ManualArchives()) s.files.push_back(f);
     s.files.push_back(KeySystemArchive());
     s.files.push_back({ArchivePath(87), ItemMenuArchive()});

@@ -501,6 +501,9 @@ void MonolithTables(std::vector<Table> &t);                   // kit_monolith.cp
 void TDownloadTables(std::vector<Table> &t);                  // kit_t_download.cpp
 Bytes TDownloadMessageFile();                                 // kit_t_download.cpp: file 404 of archive 3
 romfix::File TDownloadArchive();                              // kit_t_download.cpp: archive 266
+void WinRecordTables(std::vector<Table> &t);                 // kit_win_record.cpp
+Bytes WinRecordMessageFile();                                // kit_win_record.cpp: file 411 of archive 3
+romfix::File WinRecordArchive();                             // kit_win_record.cpp: archive 265
 void VselTables(std::vector<Table> &t);                       // kit_vsel.cpp
 Bytes VselMessageFile();                                      // kit_vsel.cpp: file 169 of archive 3
 romfix::File VselArchive();                                   // kit_vsel.cpp: archive 202

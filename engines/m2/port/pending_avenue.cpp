@@ -224,9 +224,4 @@ void ResortShop_OrderCursorCallback(BmpMenuList *, s32, u8) {}
 // Stands in for ResortShop_PrintPrice.
 void ResortShop_PrintPrice(BmpMenuList *, s32, u8) {}
 
-// ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
-
-// Stands in for the tournament's win record screen: it ends at once.
-QZ_MACHDATA PROC_FUNCTIONS WIN_RECORD_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
-
 } // namespace QZ_NS
