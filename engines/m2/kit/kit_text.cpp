@@ -528,6 +528,7 @@ Bytes MessageArchive() {
   VStatusRibbonMessageFiles(members);
   VoskzuvHabitatMessageFiles(members);
   GameClearMessageFiles(members);
+  GPowerAppMessageFiles(members);  // the pass power application's
   return romfix::Varc(members);
 }
 

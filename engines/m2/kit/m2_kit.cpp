@@ -235,6 +235,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   UnionMsgTables(t);
   UnionFigureTables(t);
   UnionSituationTables(t);
+  GPowerAppTables(t);
   return t;
 }
 
@@ -448,6 +449,7 @@ void Build(const std::string &outDir) {
     s.files.push_back(DownloadPlayArtArchive());
     s.files.push_back({ArchivePath(273), GroveArchive()});
     s.files.push_back({ArchivePath(241), LensFlareArchive()});
+    s.files.push_back({ArchivePath(285), GPowerAppArchive()});
     // The forest creatures' levels by species (archive 223): 20, species 4 at 15.
     {
       Bytes levels(700, 20);

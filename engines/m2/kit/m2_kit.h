@@ -511,6 +511,11 @@ romfix::File VselArchive();                                   // kit_vsel.cpp: a
 void ManualTables(std::vector<Table> &t);
 void ManualMessageFiles(std::vector<Bytes> &members);
 std::vector<romfix::File> ManualArchives();
+// The pass power application (kit_gpower_app.cpp): its tables, archive 285
+// and message files 89 and 263 of archive 2.
+void GPowerAppTables(std::vector<Table> &t);
+Bytes GPowerAppArchive();
+void GPowerAppMessageFiles(std::vector<Bytes> &members);
 Bytes PassPowerArchive();                                      // kit_monolith.cpp: archive 37
 Bytes MonolithArchive();                                       // kit_monolith.cpp: archive 38
 Bytes MissionArchive();                                        // kit_monolith.cpp: archive 289

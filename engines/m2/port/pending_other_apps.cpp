@@ -85,8 +85,6 @@ int UnSelect_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
 // Stands in for the screen after a forest catch: it ends at once.
 QZ_MACHDATA PROC_FUNCTIONS EVENT_VSC_RETURN_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
-QZ_MACHDATA PROC_FUNCTIONS GPOWER_APP_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
-
 QZ_MACHDATA PROC_FUNCTIONS RESEARCH_RADAR_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
 // Stands in for the companion radar game's one-shot gifts: none received.

@@ -49,4 +49,14 @@ void TDownloadGraphic_End3D(AppGraphic *frame);
 
 enum : u32 { TDOWNLOAD_GRAPHIC_BG_LAYERS = 8 };
 
+// The pass power application's member: 2D only; its 3D hooks do nothing.
+AppGraphic *GPowerAppGraphic_Create(u32 displayLayout, HeapID heap);
+void GPowerAppGraphic_Free(AppGraphic *frame);
+void GPowerAppGraphic_Update(AppGraphic *frame);
+ClActUnit *GPowerAppGraphic_GetClActUnit(AppGraphic *frame);
+void GPowerAppGraphic_Begin3D(AppGraphic *frame);
+void GPowerAppGraphic_End3D(AppGraphic *frame);
+
+enum : u32 { GPOWER_APP_GRAPHIC_BG_LAYERS = 8 };
+
 } // namespace QZ_NS

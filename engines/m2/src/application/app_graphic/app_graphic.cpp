@@ -327,4 +327,54 @@ void ManualGraphic_Update(AppGraphic *) { ClActSys_Draw(); }
 
 ClActUnit *ManualGraphic_GetClActUnit(AppGraphic *g) { return g ? g->actorUnit : nullptr; }
 
+// ---------------------------------------------------------------- the pass power application's member
+
+QZ_MACHDATA QJL_BGSysVRAMBanks sGPowerAppVRAMConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sGPowerAppVRAMConfig", sGPowerAppVRAMConfig, "s32*12")
+QZ_MACHDATA QJL_BGSysLCDConfig sGPowerAppLCDConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sGPowerAppLCDConfig", sGPowerAppLCDConfig, "s32*4")
+QZ_MACHDATA AppGraphicBGSetup sGPowerAppBGSetups[GPOWER_APP_GRAPHIC_BG_LAYERS] = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sGPowerAppBGSetups", sGPowerAppBGSetups, "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2")
+QZ_MACHDATA ClActSysSetup sGPowerAppClActSetup = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sGPowerAppClActSetup", sGPowerAppClActSetup, "s16*4,u8*4,u32,u16*6")
+
+static FrameTables GPowerAppTables(void) {
+  return {&sGPowerAppVRAMConfig, &sGPowerAppLCDConfig, sGPowerAppBGSetups, GPOWER_APP_GRAPHIC_BG_LAYERS,
+          &sGPowerAppClActSetup};
+}
+
+static void GPowerAppGraphic_VBlank(QJL_TCB *, void *) {
+  QJL_BGSysUpdate();
+  ClActSys_VBlank();
+}
+
+AppGraphic *GPowerAppGraphic_Create(u32 displayLayout, HeapID heap) {
+  const FrameTables t = GPowerAppTables();
+  auto *g = (AppGraphic *)QJL_HeapAlloc(heap, sizeof(AppGraphic), TRUE);
+  *g = AppGraphic{};
+  ResetDisplay(t, displayLayout);
+  BGInit(g, t, heap);
+  ClActInit(g, t, heap);
+  g->vblankTask = QJL_VBlankTCBAdd(GPowerAppGraphic_VBlank, g, 0);
+  return g;
+}
+
+void GPowerAppGraphic_Free(AppGraphic *g) {
+  if (!g) return;
+  const FrameTables t = GPowerAppTables();
+  if (g->vblankTask) QJL_TCBRemove(g->vblankTask);
+  g->vblankTask = nullptr;
+  ClActFree(g);
+  BGFree(g, t);
+  QJL_TextRndResetColorIndexLUT();
+  PlainScreens();
+  *g = AppGraphic{};
+  QJL_HeapFree(g);
+}
+
+void GPowerAppGraphic_Update(AppGraphic *) { ClActSys_Draw(); }
+ClActUnit *GPowerAppGraphic_GetClActUnit(AppGraphic *g) { return g ? g->actorUnit : nullptr; }
+void GPowerAppGraphic_Begin3D(AppGraphic *) {}
+void GPowerAppGraphic_End3D(AppGraphic *) {}
+
 } // namespace QZ_NS
