@@ -529,6 +529,7 @@ Bytes MessageArchive() {
   VoskzuvHabitatMessageFiles(members);
   GameClearMessageFiles(members);
   GPowerAppMessageFiles(members);  // the pass power application's
+  UnSelectMessageFiles(members);  // the floor selection's
   return romfix::Varc(members);
 }
 

@@ -236,6 +236,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   UnionFigureTables(t);
   UnionSituationTables(t);
   GPowerAppTables(t);
+  UnSelectTables(t);
   return t;
 }
 
@@ -450,6 +451,7 @@ void Build(const std::string &outDir) {
     s.files.push_back({ArchivePath(273), GroveArchive()});
     s.files.push_back({ArchivePath(241), LensFlareArchive()});
     s.files.push_back({ArchivePath(285), GPowerAppArchive()});
+    s.files.push_back({ArchivePath(190), UnSelectArchive()});
     // The forest creatures' levels by species (archive 223): 20, species 4 at 15.
     {
       Bytes levels(700, 20);

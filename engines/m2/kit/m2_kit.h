@@ -516,6 +516,12 @@ std::vector<romfix::File> ManualArchives();
 void GPowerAppTables(std::vector<Table> &t);
 Bytes GPowerAppArchive();
 void GPowerAppMessageFiles(std::vector<Bytes> &members);
+// The floor selection (kit_un_select.cpp): its tables, archive 190 and
+// message file 436 of archive 2; item i is the floor of country 2 + i.
+void UnSelectTables(std::vector<Table> &t);
+Bytes UnSelectArchive();
+void UnSelectMessageFiles(std::vector<Bytes> &members);
+uint32_t UnSelectKitCountry(uint32_t item);
 Bytes PassPowerArchive();                                      // kit_monolith.cpp: archive 37
 Bytes MonolithArchive();                                       // kit_monolith.cpp: archive 38
 Bytes MissionArchive();                                        // kit_monolith.cpp: archive 289

@@ -75,10 +75,6 @@ QZ_MACHDATA PROC_FUNCTIONS VELMORA_LINK_PROC_FUNCTIONS = {AppEnds, AppEnds, AppE
 
 // ---------------------------------------------------------------- the script machine and the ship
 
-// Stands in for the floor selection screen: it ends at once without a choice.
-int UnSelect_Init(QJL_Proc *, int *, void *, void *) { return 1; }
-int UnSelect_Main(QJL_Proc *, int *, void *, void *) { return 1; }
-int UnSelect_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
 
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
 

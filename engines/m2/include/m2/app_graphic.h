@@ -59,4 +59,12 @@ void GPowerAppGraphic_End3D(AppGraphic *frame);
 
 enum : u32 { GPOWER_APP_GRAPHIC_BG_LAYERS = 8 };
 
+// The floor selection's member: its 3D part is made with the frame.
+AppGraphic *UnSelectGraphic_Create(u32 displayLayout, HeapID heap);
+void UnSelectGraphic_Free(AppGraphic *frame);
+void UnSelectGraphic_Update(AppGraphic *frame);
+ClActUnit *UnSelectGraphic_GetClActUnit(AppGraphic *frame);
+
+enum : u32 { UN_SELECT_GRAPHIC_BG_LAYERS = 7 };
+
 } // namespace QZ_NS

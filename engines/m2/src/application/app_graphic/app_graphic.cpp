@@ -70,6 +70,7 @@ enum : s32 {
   NEAR_CLIP = 0x1000,
   FAR_CLIP = 0x400000,
   VSEL_CAMERA_ANGLE = 15473,
+  UN_SELECT_CAMERA_ANGLE = 3640,
 };
 
 // What one member's frame is built from.
@@ -376,5 +377,78 @@ void GPowerAppGraphic_Update(AppGraphic *) { ClActSys_Draw(); }
 ClActUnit *GPowerAppGraphic_GetClActUnit(AppGraphic *g) { return g ? g->actorUnit : nullptr; }
 void GPowerAppGraphic_Begin3D(AppGraphic *) {}
 void GPowerAppGraphic_End3D(AppGraphic *) {}
+
+// ---------------------------------------------------------------- the floor selection's member
+
+QZ_MACHDATA QJL_BGSysVRAMBanks sUnSelectVRAMConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sUnSelectVRAMConfig", sUnSelectVRAMConfig, "s32*12")
+QZ_MACHDATA QJL_BGSysLCDConfig sUnSelectLCDConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sUnSelectLCDConfig", sUnSelectLCDConfig, "s32*4")
+QZ_MACHDATA AppGraphicBGSetup sUnSelectBGSetups[UN_SELECT_GRAPHIC_BG_LAYERS] = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sUnSelectBGSetups", sUnSelectBGSetups, "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2")
+QZ_MACHDATA ClActSysSetup sUnSelectClActSetup = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sUnSelectClActSetup", sUnSelectClActSetup, "s16*4,u8*4,u32,u16*6")
+QZ_MACHDATA VEC_Vec sUnSelectCameraPosition = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sUnSelectCameraPosition", sUnSelectCameraPosition, "s32*3")
+QZ_MACHDATA VEC_Vec sUnSelectCameraUpVector = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sUnSelectCameraUpVector", sUnSelectCameraUpVector, "s32*3")
+QZ_MACHDATA VEC_Vec sUnSelectCameraTarget = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sUnSelectCameraTarget", sUnSelectCameraTarget, "s32*3")
+QZ_MACHDATA QJL_G3DLightData sUnSelectLights[4] = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sUnSelectLights", sUnSelectLights, "s16*3,u16")
+
+static FrameTables UnSelectTables(void) {
+  return {&sUnSelectVRAMConfig, &sUnSelectLCDConfig, sUnSelectBGSetups, UN_SELECT_GRAPHIC_BG_LAYERS,
+          &sUnSelectClActSetup};
+}
+
+// Nothing of its own is drawn in 3D; BG0 still shows in front.
+static void UnSelectGraphic_G3DInit(void) {
+  Common3DLook(TRUE, sUnSelectLights);
+  QJL_G3DSysSetSwapBufferParams(0, 0);
+}
+
+static void UnSelectG3dSys_Init(AppGraphic *g, HeapID heap) {
+  QJL_G3DSysCreate(0, 1, 0, 1, 0, (u16)heap, UnSelectGraphic_G3DInit);
+  g->camera = QJL_G3DCameraCreate(QJL_G3D_PRJ_PERSP, FX_SinIdx(UN_SELECT_CAMERA_ANGLE),
+                                  FX_CosIdx(UN_SELECT_CAMERA_ANGLE), ASPECT_4_3, 0, NEAR_CLIP, FAR_CLIP, 0,
+                                  &sUnSelectCameraPosition, &sUnSelectCameraUpVector, &sUnSelectCameraTarget, heap);
+}
+
+static void UnSelectGraphic_VBlank(QJL_TCB *, void *) {
+  QJL_BGSysUpdate();
+  ClActSys_VBlank();
+}
+
+AppGraphic *UnSelectGraphic_Create(u32 displayLayout, HeapID heap) {
+  const FrameTables t = UnSelectTables();
+  auto *g = (AppGraphic *)QJL_HeapAlloc(heap, sizeof(AppGraphic), TRUE);
+  *g = AppGraphic{};
+  ResetDisplay(t, displayLayout);
+  BGInit(g, t, heap);
+  ClActInit(g, t, heap);
+  UnSelectG3dSys_Init(g, heap);
+  g->vblankTask = QJL_VBlankTCBAdd(UnSelectGraphic_VBlank, g, 0);
+  return g;
+}
+
+void UnSelectGraphic_Free(AppGraphic *g) {
+  if (!g) return;
+  const FrameTables t = UnSelectTables();
+  if (g->vblankTask) QJL_TCBRemove(g->vblankTask);
+  g->vblankTask = nullptr;
+  if (g->camera) QJL_G3DCameraFree(g->camera);
+  g->camera = nullptr;
+  QJL_G3DSysFree();
+  ClActFree(g);
+  BGFree(g, t);
+  QJL_TextRndResetColorIndexLUT();
+  PlainScreens();
+  *g = AppGraphic{};
+  QJL_HeapFree(g);
+}
+
+void UnSelectGraphic_Update(AppGraphic *) { ClActSys_Draw(); }
+ClActUnit *UnSelectGraphic_GetClActUnit(AppGraphic *g) { return g ? g->actorUnit : nullptr; }
 
 } // namespace QZ_NS
