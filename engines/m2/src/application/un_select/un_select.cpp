@@ -621,6 +621,7 @@ int UnSelect_Init(QJL_Proc *proc, int *seq, void *param, void *work) {
 
 int UnSelect_Main(QJL_Proc *, int *seq, void *, void *work) {
   auto *w = (UnSelectWork *)work;
+  if (!w) return 1;  // no set-up ran: nothing to show
   int finished = 0;
   switch (*seq) {
   case 0:
@@ -641,6 +642,7 @@ int UnSelect_Main(QJL_Proc *, int *seq, void *, void *work) {
 
 int UnSelect_Exit(QJL_Proc *proc, int *seq, void *, void *work) {
   auto *w = (UnSelectWork *)work;
+  if (!w) return 1;
   switch (*seq) {
   case 0:
     QJL_FadeSet(3, 0, 16, 1);
