@@ -530,6 +530,7 @@ Bytes MessageArchive() {
   GameClearMessageFiles(members);
   GPowerAppMessageFiles(members);  // the pass power application's
   UnSelectMessageFiles(members);  // the floor selection's
+  BoardMessageFiles(members);  // the tunnel board's
   return romfix::Varc(members);
 }
 

@@ -237,6 +237,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   UnionSituationTables(t);
   GPowerAppTables(t);
   UnSelectTables(t);
+  BoardTables(t);
   return t;
 }
 
@@ -452,6 +453,7 @@ void Build(const std::string &outDir) {
     s.files.push_back({ArchivePath(241), LensFlareArchive()});
     s.files.push_back({ArchivePath(285), GPowerAppArchive()});
     s.files.push_back({ArchivePath(190), UnSelectArchive()});
+    for (auto &f : BoardArchives()) s.files.push_back(f);
     // The forest creatures' levels by species (archive 223): 20, species 4 at 15.
     {
       Bytes levels(700, 20);

@@ -522,6 +522,11 @@ void UnSelectTables(std::vector<Table> &t);
 Bytes UnSelectArchive();
 void UnSelectMessageFiles(std::vector<Bytes> &members);
 uint32_t UnSelectKitCountry(uint32_t item);
+// The two field boards (kit_boards.cpp): their tables, archives 203 and
+// 297 and message file 75 of archive 2.
+void BoardTables(std::vector<Table> &t);
+std::vector<romfix::File> BoardArchives();
+void BoardMessageFiles(std::vector<Bytes> &members);
 Bytes PassPowerArchive();                                      // kit_monolith.cpp: archive 37
 Bytes MonolithArchive();                                       // kit_monolith.cpp: archive 38
 Bytes MissionArchive();                                        // kit_monolith.cpp: archive 289

@@ -17,6 +17,7 @@
 #include "m2/field_script.h"
 #include "m2/proc.h"
 #include "m2/script_event.h"
+#include "m2/trainer_card.h"
 #include "m2/trainer_card_sys.h"
 #include "m2/wipe.h"
 #include "m2/fade.h"

@@ -67,4 +67,16 @@ ClActUnit *UnSelectGraphic_GetClActUnit(AppGraphic *frame);
 
 enum : u32 { UN_SELECT_GRAPHIC_BG_LAYERS = 7 };
 
+// The route map board's member: its 3D part is made with the frame.
+AppGraphic *SubwayMapGraphic_Create(u32 displayLayout, HeapID heap);
+void SubwayMapGraphic_Free(AppGraphic *frame);
+void SubwayMapGraphic_Update(AppGraphic *frame);
+
+// The undersea tunnel board's member: 2D only.
+AppGraphic *OszwickBoardGraphic_Create(u32 displayLayout, HeapID heap);
+void OszwickBoardGraphic_Free(AppGraphic *frame);
+void OszwickBoardGraphic_Update(AppGraphic *frame);
+
+enum : u32 { SUBWAY_MAP_GRAPHIC_BG_LAYERS = 2, OSZWICK_BOARD_GRAPHIC_BG_LAYERS = 3 };
+
 } // namespace QZ_NS

@@ -451,4 +451,119 @@ void UnSelectGraphic_Free(AppGraphic *g) {
 void UnSelectGraphic_Update(AppGraphic *) { ClActSys_Draw(); }
 ClActUnit *UnSelectGraphic_GetClActUnit(AppGraphic *g) { return g ? g->actorUnit : nullptr; }
 
+// ---------------------------------------------------------------- the route map board's member
+
+QZ_MACHDATA QJL_BGSysVRAMBanks sSubwayMapVRAMConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sSubwayMapVRAMConfig", sSubwayMapVRAMConfig, "s32*12")
+QZ_MACHDATA QJL_BGSysLCDConfig sSubwayMapLCDConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sSubwayMapLCDConfig", sSubwayMapLCDConfig, "s32*4")
+QZ_MACHDATA AppGraphicBGSetup sSubwayMapBGSetups[SUBWAY_MAP_GRAPHIC_BG_LAYERS] = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sSubwayMapBGSetups", sSubwayMapBGSetups, "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2")
+QZ_MACHDATA ClActSysSetup sSubwayMapClActSetup = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sSubwayMapClActSetup", sSubwayMapClActSetup, "s16*4,u8*4,u32,u16*6")
+QZ_MACHDATA VEC_Vec sSubwayMapCameraPosition = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sSubwayMapCameraPosition", sSubwayMapCameraPosition, "s32*3")
+QZ_MACHDATA VEC_Vec sSubwayMapCameraUpVector = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sSubwayMapCameraUpVector", sSubwayMapCameraUpVector, "s32*3")
+QZ_MACHDATA VEC_Vec sSubwayMapCameraTarget = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sSubwayMapCameraTarget", sSubwayMapCameraTarget, "s32*3")
+QZ_MACHDATA QJL_G3DLightData sSubwayMapLights[4] = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sSubwayMapLights", sSubwayMapLights, "s16*3,u16")
+
+static FrameTables SubwayMapTables(void) {
+  return {&sSubwayMapVRAMConfig, &sSubwayMapLCDConfig, sSubwayMapBGSetups, SUBWAY_MAP_GRAPHIC_BG_LAYERS,
+          &sSubwayMapClActSetup};
+}
+
+static void SubwayMapGraphic_G3DInit(void) {
+  Common3DLook(TRUE, sSubwayMapLights);
+  QJL_G3DSysSetSwapBufferParams(0, 0);
+}
+
+static void SubwayMapGraphic_VBlank(QJL_TCB *, void *) {
+  QJL_BGSysUpdate();
+  ClActSys_VBlank();
+}
+
+AppGraphic *SubwayMapGraphic_Create(u32 displayLayout, HeapID heap) {
+  const FrameTables t = SubwayMapTables();
+  auto *g = (AppGraphic *)QJL_HeapAlloc(heap, sizeof(AppGraphic), TRUE);
+  *g = AppGraphic{};
+  ResetDisplay(t, displayLayout);
+  BGInit(g, t, heap);
+  ClActInit(g, t, heap);
+  QJL_G3DSysCreate(0, 1, 0, 1, 0, (u16)heap, SubwayMapGraphic_G3DInit);
+  g->camera = QJL_G3DCameraCreate(QJL_G3D_PRJ_PERSP, FX_SinIdx(UN_SELECT_CAMERA_ANGLE),
+                                  FX_CosIdx(UN_SELECT_CAMERA_ANGLE), ASPECT_4_3, 0, NEAR_CLIP, FAR_CLIP, 0,
+                                  &sSubwayMapCameraPosition, &sSubwayMapCameraUpVector, &sSubwayMapCameraTarget, heap);
+  g->vblankTask = QJL_VBlankTCBAdd(SubwayMapGraphic_VBlank, g, 0);
+  return g;
+}
+
+void SubwayMapGraphic_Free(AppGraphic *g) {
+  if (!g) return;
+  const FrameTables t = SubwayMapTables();
+  if (g->vblankTask) QJL_TCBRemove(g->vblankTask);
+  g->vblankTask = nullptr;
+  if (g->camera) QJL_G3DCameraFree(g->camera);
+  g->camera = nullptr;
+  QJL_G3DSysFree();
+  ClActFree(g);
+  BGFree(g, t);
+  QJL_TextRndResetColorIndexLUT();
+  PlainScreens();
+  *g = AppGraphic{};
+  QJL_HeapFree(g);
+}
+
+void SubwayMapGraphic_Update(AppGraphic *) { ClActSys_Draw(); }
+
+// ---------------------------------------------------------------- the undersea tunnel board's member
+
+QZ_MACHDATA QJL_BGSysVRAMBanks sOszwickBoardVRAMConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sOszwickBoardVRAMConfig", sOszwickBoardVRAMConfig, "s32*12")
+QZ_MACHDATA QJL_BGSysLCDConfig sOszwickBoardLCDConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sOszwickBoardLCDConfig", sOszwickBoardLCDConfig, "s32*4")
+QZ_MACHDATA AppGraphicBGSetup sOszwickBoardBGSetups[OSZWICK_BOARD_GRAPHIC_BG_LAYERS] = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sOszwickBoardBGSetups", sOszwickBoardBGSetups,
+         "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2")
+QZ_MACHDATA ClActSysSetup sOszwickBoardClActSetup = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sOszwickBoardClActSetup", sOszwickBoardClActSetup, "s16*4,u8*4,u32,u16*6")
+
+static FrameTables OszwickBoardTables(void) {
+  return {&sOszwickBoardVRAMConfig, &sOszwickBoardLCDConfig, sOszwickBoardBGSetups, OSZWICK_BOARD_GRAPHIC_BG_LAYERS,
+          &sOszwickBoardClActSetup};
+}
+
+static void OszwickBoardGraphic_VBlank(QJL_TCB *, void *) {
+  QJL_BGSysUpdate();
+  ClActSys_VBlank();
+}
+
+AppGraphic *OszwickBoardGraphic_Create(u32 displayLayout, HeapID heap) {
+  const FrameTables t = OszwickBoardTables();
+  auto *g = (AppGraphic *)QJL_HeapAlloc(heap, sizeof(AppGraphic), TRUE);
+  *g = AppGraphic{};
+  ResetDisplay(t, displayLayout);
+  BGInit(g, t, heap);
+  ClActInit(g, t, heap);
+  g->vblankTask = QJL_VBlankTCBAdd(OszwickBoardGraphic_VBlank, g, 0);
+  return g;
+}
+
+void OszwickBoardGraphic_Free(AppGraphic *g) {
+  if (!g) return;
+  const FrameTables t = OszwickBoardTables();
+  if (g->vblankTask) QJL_TCBRemove(g->vblankTask);
+  g->vblankTask = nullptr;
+  ClActFree(g);
+  BGFree(g, t);
+  QJL_TextRndResetColorIndexLUT();
+  PlainScreens();
+  *g = AppGraphic{};
+  QJL_HeapFree(g);
+}
+
+void OszwickBoardGraphic_Update(AppGraphic *) { ClActSys_Draw(); }
+
 } // namespace QZ_NS
