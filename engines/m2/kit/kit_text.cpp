@@ -165,6 +165,7 @@ Bytes ScriptMessageArchive() {
   members[2008] = romfix::MessageFile({{Text("Welcome to zone 8")}});
   members[613] = ShopMessageFile();  // the shop's
   members[169] = VselMessageFile();  // the starter selection's
+  members[661] = QrhAwardMessageFile();  // the trial certificate's
   // The egg scene's lines (file 408): the hatch and the nickname question,
   // each naming the species.
   {

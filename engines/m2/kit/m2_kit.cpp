@@ -238,6 +238,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   GPowerAppTables(t);
   UnSelectTables(t);
   BoardTables(t);
+  QrhAwardTables(t);
   return t;
 }
 
@@ -454,6 +455,7 @@ void Build(const std::string &outDir) {
     s.files.push_back({ArchivePath(285), GPowerAppArchive()});
     s.files.push_back({ArchivePath(190), UnSelectArchive()});
     for (auto &f : BoardArchives()) s.files.push_back(f);
+    s.files.push_back(QrhAwardArchive());
     // The forest creatures' levels by species (archive 223): 20, species 4 at 15.
     {
       Bytes levels(700, 20);

@@ -527,6 +527,11 @@ uint32_t UnSelectKitCountry(uint32_t item);
 void BoardTables(std::vector<Table> &t);
 std::vector<romfix::File> BoardArchives();
 void BoardMessageFiles(std::vector<Bytes> &members);
+// The battle trial certificate (kit_qrh_award.cpp): its tables, archive
+// 198 and file 661 of archive 3; rank i is titled by message 50 + i.
+void QrhAwardTables(std::vector<Table> &t);
+romfix::File QrhAwardArchive();
+Bytes QrhAwardMessageFile();
 Bytes PassPowerArchive();                                      // kit_monolith.cpp: archive 37
 Bytes MonolithArchive();                                       // kit_monolith.cpp: archive 38
 Bytes MissionArchive();                                        // kit_monolith.cpp: archive 289

@@ -79,4 +79,12 @@ void OszwickBoardGraphic_Update(AppGraphic *frame);
 
 enum : u32 { SUBWAY_MAP_GRAPHIC_BG_LAYERS = 2, OSZWICK_BOARD_GRAPHIC_BG_LAYERS = 3 };
 
+// The battle trial award's member: 2D only.
+AppGraphic *QrhAwardGraphic_Create(u32 displayLayout, HeapID heap);
+void QrhAwardGraphic_Free(AppGraphic *frame);
+void QrhAwardGraphic_Update(AppGraphic *frame);
+ClActUnit *QrhAwardGraphic_GetClActUnit(AppGraphic *frame);
+
+enum : u32 { QRH_AWARD_GRAPHIC_BG_LAYERS = 3 };
+
 } // namespace QZ_NS

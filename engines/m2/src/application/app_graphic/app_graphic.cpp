@@ -566,4 +566,52 @@ void OszwickBoardGraphic_Free(AppGraphic *g) {
 
 void OszwickBoardGraphic_Update(AppGraphic *) { ClActSys_Draw(); }
 
+// ---------------------------------------------------------------- the battle trial award's member
+
+QZ_MACHDATA QJL_BGSysVRAMBanks sQrhAwardVRAMConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sQrhAwardVRAMConfig", sQrhAwardVRAMConfig, "s32*12")
+QZ_MACHDATA QJL_BGSysLCDConfig sQrhAwardLCDConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sQrhAwardLCDConfig", sQrhAwardLCDConfig, "s32*4")
+QZ_MACHDATA AppGraphicBGSetup sQrhAwardBGSetups[QRH_AWARD_GRAPHIC_BG_LAYERS] = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sQrhAwardBGSetups", sQrhAwardBGSetups, "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2")
+QZ_MACHDATA ClActSysSetup sQrhAwardClActSetup = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sQrhAwardClActSetup", sQrhAwardClActSetup, "s16*4,u8*4,u32,u16*6")
+
+static FrameTables QrhAwardTables(void) {
+  return {&sQrhAwardVRAMConfig, &sQrhAwardLCDConfig, sQrhAwardBGSetups, QRH_AWARD_GRAPHIC_BG_LAYERS,
+          &sQrhAwardClActSetup};
+}
+
+static void QrhAwardGraphic_VBlank(QJL_TCB *, void *) {
+  QJL_BGSysUpdate();
+  ClActSys_VBlank();
+}
+
+AppGraphic *QrhAwardGraphic_Create(u32 displayLayout, HeapID heap) {
+  const FrameTables t = QrhAwardTables();
+  auto *g = (AppGraphic *)QJL_HeapAlloc(heap, sizeof(AppGraphic), TRUE);
+  *g = AppGraphic{};
+  ResetDisplay(t, displayLayout);
+  BGInit(g, t, heap);
+  ClActInit(g, t, heap);
+  g->vblankTask = QJL_VBlankTCBAdd(QrhAwardGraphic_VBlank, g, 0);
+  return g;
+}
+
+void QrhAwardGraphic_Free(AppGraphic *g) {
+  if (!g) return;
+  const FrameTables t = QrhAwardTables();
+  if (g->vblankTask) QJL_TCBRemove(g->vblankTask);
+  g->vblankTask = nullptr;
+  ClActFree(g);
+  BGFree(g, t);
+  QJL_TextRndResetColorIndexLUT();
+  PlainScreens();
+  *g = AppGraphic{};
+  QJL_HeapFree(g);
+}
+
+void QrhAwardGraphic_Update(AppGraphic *) { ClActSys_Draw(); }
+ClActUnit *QrhAwardGraphic_GetClActUnit(AppGraphic *g) { return g ? g->actorUnit : nullptr; }
+
 } // namespace QZ_NS
