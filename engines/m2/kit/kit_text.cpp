@@ -166,6 +166,7 @@ Bytes ScriptMessageArchive() {
   members[613] = ShopMessageFile();  // the shop's
   members[169] = VselMessageFile();  // the starter selection's
   members[661] = QrhAwardMessageFile();  // the trial certificate's
+  if (members[2].empty()) members[2] = VoskzuvAwardMessageFile();  // the index diplomas'
   // The egg scene's lines (file 408): the hatch and the nickname question,
   // each naming the species.
   {

@@ -239,6 +239,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   UnSelectTables(t);
   BoardTables(t);
   QrhAwardTables(t);
+  VoskzuvAwardTables(t);
   return t;
 }
 
@@ -456,6 +457,7 @@ void Build(const std::string &outDir) {
     s.files.push_back({ArchivePath(190), UnSelectArchive()});
     for (auto &f : BoardArchives()) s.files.push_back(f);
     s.files.push_back(QrhAwardArchive());
+    s.files.push_back(VoskzuvAwardArchive());
     // The forest creatures' levels by species (archive 223): 20, species 4 at 15.
     {
       Bytes levels(700, 20);

@@ -532,6 +532,11 @@ void BoardMessageFiles(std::vector<Bytes> &members);
 void QrhAwardTables(std::vector<Table> &t);
 romfix::File QrhAwardArchive();
 Bytes QrhAwardMessageFile();
+// The index diplomas (kit_voskzuv_award.cpp): their tables, archive 199
+// and file 2 of archive 3.
+void VoskzuvAwardTables(std::vector<Table> &t);
+romfix::File VoskzuvAwardArchive();
+Bytes VoskzuvAwardMessageFile();
 Bytes PassPowerArchive();                                      // kit_monolith.cpp: archive 37
 Bytes MonolithArchive();                                       // kit_monolith.cpp: archive 38
 Bytes MissionArchive();                                        // kit_monolith.cpp: archive 289

@@ -62,8 +62,6 @@ QZ_MACHDATA PROC_FUNCTIONS ZALN_DOWNLOAD_NET_PROC_FUNCTIONS = {StepEnds, ZalnDow
 
 // ---------------------------------------------------------------- applications and events the script commands start
 
-QZ_MACHDATA PROC_FUNCTIONS REGIONAL_VOSKZUV_AWARD_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
-QZ_MACHDATA PROC_FUNCTIONS NATIONAL_VOSKZUV_AWARD_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 
 QZ_MACHDATA PROC_FUNCTIONS NYTHIAV_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 

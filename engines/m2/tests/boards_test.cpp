@@ -12,10 +12,12 @@
 #include "m2/game_data.h"
 #include "m2/key.h"
 #include "m2/main.h"
+#include "m2/bg_sys.h"
 #include "m2/player_info.h"
 #include "m2/field_script.h"
 #include "m2/scrcmd.h"
 #include "m2/scrcmd_proc.h"
+#include "m2/snd.h"
 #include "m2/script_env.h"
 #include "m2/script_event.h"
 #include "m2/script_vm.h"
@@ -24,6 +26,12 @@
 #include "m2/vm.h"
 #include "m2/wipe.h"
 #include "scrcmd_fix.h"
+
+// No sound library runs in these cases: the wrap of the music stack that
+// the pass power list's cases keep skips its push and pop while this is set.
+namespace monolith_power_test {
+extern bool gNoMusic;
+}  // namespace monolith_power_test
 
 namespace boards_test {
 
@@ -37,7 +45,7 @@ class FieldBoards : public m2test::CreatureGameSystemTest {
   void SetUp() override {
     CreatureGameSystemTest::SetUp();
     QJL_TextRndInit(0);
-    for (const char *a : {"a/2/0/3", "a/2/9/7", "a/2/8/7", "a/0/0/2", "a/0/2/3", "a/0/0/5"})
+    for (const char *a : {"a/2/0/3", "a/2/9/7", "a/2/8/7", "a/1/9/9", "a/0/0/2", "a/0/0/3", "a/0/2/3", "a/0/0/5"})
       if (!std::filesystem::exists(a)) UseKitArchive(a);
     QJL_FadeCreate(GAMESYS_HEAP);
     parent_ = GameEvent_Create(&sys_, nullptr, BoardsHolderEnds, sizeof(EventScriptCallWork));
@@ -51,6 +59,7 @@ class FieldBoards : public m2test::CreatureGameSystemTest {
   }
   void TearDown() override {
     m2test::HoldKeys(0);
+    monolith_power_test::gNoMusic = false;
     VM_Free(vm_);
     FreeFieldScriptEnv(env_);
     ScriptWork_Free(work_);
@@ -72,6 +81,7 @@ class FieldBoards : public m2test::CreatureGameSystemTest {
     QJL_WipeMain();
     QJL_FadeUpdate();
     QJL_VBlankUpdate();
+    if (QJL_SndBGMIsFading()) QJL_SndBGMFadeIn(0);  // no sound runs: a music fade ends at once
     m2test::HoldKeys(0);
     GCTX_HIDUpdate();
     return vm_->nativeCallback(vm_, env_);
@@ -130,6 +140,31 @@ TEST_F(FieldBoards, TheTunnelBoardShowsItsKindAndClosesOnceItsTextIsRead) {
       EXPECT_FALSE(Closed(80)) << "a press on the text does not close the board";
     }
     Frame(KEY_A);
+    EXPECT_TRUE(Closed(60));
+  }
+}
+
+// The diplomas share the command: the first time the diploma slides down
+// 64 pixels into place before a key counts; shown again it stands at once.
+// The rows below take the diploma's own text colours.
+TEST_F(FieldBoards, TheDiplomasSlideInTheFirstTimeAndStandAtOnceAfter) {
+  struct Case {
+    u16 board, skip;
+    u16 backdrop;
+  } cases[] = {{0, 0, 0x256C}, {0, 1, 0x256C}, {1, 0, 0x1D29}, {1, 1, 0x1D29}};
+  monolith_power_test::gNoMusic = true;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.board * 10 + c.skip);
+    ASSERT_NO_FATAL_FAILURE(Open(c.board, c.skip));
+    EXPECT_FALSE(Frame());  // the diploma is made
+    EXPECT_EQ(QJL_BGSysGetBGOffsetY(1), c.skip ? 0 : 64);
+    EXPECT_EQ(Colour(s_HW_BG_PLTT, 241), c.backdrop);
+    if (!c.skip) {
+      for (int i = 0; i < 20; i++) EXPECT_FALSE(Frame(KEY_A)) << "a key during the slide does nothing";
+    }
+    EXPECT_FALSE(Closed(60));
+    EXPECT_EQ(QJL_BGSysGetBGOffsetY(1), 0) << "in place";
+    Frame(KEY_B);
     EXPECT_TRUE(Closed(60));
   }
 }

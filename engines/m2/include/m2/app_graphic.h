@@ -87,4 +87,16 @@ ClActUnit *QrhAwardGraphic_GetClActUnit(AppGraphic *frame);
 
 enum : u32 { QRH_AWARD_GRAPHIC_BG_LAYERS = 3 };
 
+// The index diplomas' members: their 3D parts are made with the frames.
+AppGraphic *RegionalVoskzuvAwardGraphic_Create(u32 displayLayout, HeapID heap);
+void RegionalVoskzuvAwardGraphic_Free(AppGraphic *frame);
+void RegionalVoskzuvAwardGraphic_Update(AppGraphic *frame);
+ClActUnit *RegionalVoskzuvAwardGraphic_GetClActUnit(AppGraphic *frame);
+AppGraphic *NationalVoskzuvAwardGraphic_Create(u32 displayLayout, HeapID heap);
+void NationalVoskzuvAwardGraphic_Free(AppGraphic *frame);
+void NationalVoskzuvAwardGraphic_Update(AppGraphic *frame);
+ClActUnit *NationalVoskzuvAwardGraphic_GetClActUnit(AppGraphic *frame);
+
+enum : u32 { VOSKZUV_AWARD_GRAPHIC_BG_LAYERS = 2 };
+
 } // namespace QZ_NS

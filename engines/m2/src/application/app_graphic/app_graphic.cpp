@@ -614,4 +614,138 @@ void QrhAwardGraphic_Free(AppGraphic *g) {
 void QrhAwardGraphic_Update(AppGraphic *) { ClActSys_Draw(); }
 ClActUnit *QrhAwardGraphic_GetClActUnit(AppGraphic *g) { return g ? g->actorUnit : nullptr; }
 
+// ---------------------------------------------------------------- the regional index diploma's member
+
+QZ_MACHDATA QJL_BGSysVRAMBanks sRegionalVoskzuvAwardVRAMConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sRegionalVoskzuvAwardVRAMConfig", sRegionalVoskzuvAwardVRAMConfig, "s32*12")
+QZ_MACHDATA QJL_BGSysLCDConfig sRegionalVoskzuvAwardLCDConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sRegionalVoskzuvAwardLCDConfig", sRegionalVoskzuvAwardLCDConfig, "s32*4")
+QZ_MACHDATA AppGraphicBGSetup sRegionalVoskzuvAwardBGSetups[VOSKZUV_AWARD_GRAPHIC_BG_LAYERS] = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sRegionalVoskzuvAwardBGSetups", sRegionalVoskzuvAwardBGSetups, "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2")
+QZ_MACHDATA ClActSysSetup sRegionalVoskzuvAwardClActSetup = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sRegionalVoskzuvAwardClActSetup", sRegionalVoskzuvAwardClActSetup, "s16*4,u8*4,u32,u16*6")
+QZ_MACHDATA VEC_Vec sRegionalVoskzuvAwardCameraPosition = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sRegionalVoskzuvAwardCameraPosition", sRegionalVoskzuvAwardCameraPosition, "s32*3")
+QZ_MACHDATA VEC_Vec sRegionalVoskzuvAwardCameraUpVector = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sRegionalVoskzuvAwardCameraUpVector", sRegionalVoskzuvAwardCameraUpVector, "s32*3")
+QZ_MACHDATA VEC_Vec sRegionalVoskzuvAwardCameraTarget = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sRegionalVoskzuvAwardCameraTarget", sRegionalVoskzuvAwardCameraTarget, "s32*3")
+QZ_MACHDATA QJL_G3DLightData sRegionalVoskzuvAwardLights[4] = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sRegionalVoskzuvAwardLights", sRegionalVoskzuvAwardLights, "s16*3,u16")
+
+static FrameTables RegionalVoskzuvAwardTables(void) {
+  return {&sRegionalVoskzuvAwardVRAMConfig, &sRegionalVoskzuvAwardLCDConfig, sRegionalVoskzuvAwardBGSetups, VOSKZUV_AWARD_GRAPHIC_BG_LAYERS, &sRegionalVoskzuvAwardClActSetup};
+}
+
+static void RegionalVoskzuvAwardGraphic_G3DInit(void) {
+  Common3DLook(TRUE, sRegionalVoskzuvAwardLights);
+  QJL_G3DSysSetSwapBufferParams(0, 0);
+}
+
+static void RegionalVoskzuvAwardGraphic_VBlank(QJL_TCB *, void *) {
+  QJL_BGSysUpdate();
+  ClActSys_VBlank();
+}
+
+AppGraphic *RegionalVoskzuvAwardGraphic_Create(u32 displayLayout, HeapID heap) {
+  const FrameTables t = RegionalVoskzuvAwardTables();
+  auto *g = (AppGraphic *)QJL_HeapAlloc(heap, sizeof(AppGraphic), TRUE);
+  *g = AppGraphic{};
+  ResetDisplay(t, displayLayout);
+  BGInit(g, t, heap);
+  ClActInit(g, t, heap);
+  QJL_G3DSysCreate(0, 1, 0, 1, 0, (u16)heap, RegionalVoskzuvAwardGraphic_G3DInit);
+  g->camera = QJL_G3DCameraCreate(QJL_G3D_PRJ_PERSP, FX_SinIdx(UN_SELECT_CAMERA_ANGLE),
+                                  FX_CosIdx(UN_SELECT_CAMERA_ANGLE), ASPECT_4_3, 0, NEAR_CLIP, FAR_CLIP, 0,
+                                  &sRegionalVoskzuvAwardCameraPosition, &sRegionalVoskzuvAwardCameraUpVector, &sRegionalVoskzuvAwardCameraTarget, heap);
+  g->vblankTask = QJL_VBlankTCBAdd(RegionalVoskzuvAwardGraphic_VBlank, g, 0);
+  return g;
+}
+
+void RegionalVoskzuvAwardGraphic_Free(AppGraphic *g) {
+  if (!g) return;
+  const FrameTables t = RegionalVoskzuvAwardTables();
+  if (g->vblankTask) QJL_TCBRemove(g->vblankTask);
+  g->vblankTask = nullptr;
+  if (g->camera) QJL_G3DCameraFree(g->camera);
+  g->camera = nullptr;
+  QJL_G3DSysFree();
+  ClActFree(g);
+  BGFree(g, t);
+  QJL_TextRndResetColorIndexLUT();
+  PlainScreens();
+  *g = AppGraphic{};
+  QJL_HeapFree(g);
+}
+
+void RegionalVoskzuvAwardGraphic_Update(AppGraphic *) { ClActSys_Draw(); }
+ClActUnit *RegionalVoskzuvAwardGraphic_GetClActUnit(AppGraphic *g) { return g ? g->actorUnit : nullptr; }
+
+// ---------------------------------------------------------------- the national index diploma's member
+
+QZ_MACHDATA QJL_BGSysVRAMBanks sNationalVoskzuvAwardVRAMConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sNationalVoskzuvAwardVRAMConfig", sNationalVoskzuvAwardVRAMConfig, "s32*12")
+QZ_MACHDATA QJL_BGSysLCDConfig sNationalVoskzuvAwardLCDConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sNationalVoskzuvAwardLCDConfig", sNationalVoskzuvAwardLCDConfig, "s32*4")
+QZ_MACHDATA AppGraphicBGSetup sNationalVoskzuvAwardBGSetups[VOSKZUV_AWARD_GRAPHIC_BG_LAYERS] = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sNationalVoskzuvAwardBGSetups", sNationalVoskzuvAwardBGSetups, "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2")
+QZ_MACHDATA ClActSysSetup sNationalVoskzuvAwardClActSetup = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sNationalVoskzuvAwardClActSetup", sNationalVoskzuvAwardClActSetup, "s16*4,u8*4,u32,u16*6")
+QZ_MACHDATA VEC_Vec sNationalVoskzuvAwardCameraPosition = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sNationalVoskzuvAwardCameraPosition", sNationalVoskzuvAwardCameraPosition, "s32*3")
+QZ_MACHDATA VEC_Vec sNationalVoskzuvAwardCameraUpVector = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sNationalVoskzuvAwardCameraUpVector", sNationalVoskzuvAwardCameraUpVector, "s32*3")
+QZ_MACHDATA VEC_Vec sNationalVoskzuvAwardCameraTarget = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sNationalVoskzuvAwardCameraTarget", sNationalVoskzuvAwardCameraTarget, "s32*3")
+QZ_MACHDATA QJL_G3DLightData sNationalVoskzuvAwardLights[4] = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sNationalVoskzuvAwardLights", sNationalVoskzuvAwardLights, "s16*3,u16")
+
+static FrameTables NationalVoskzuvAwardTables(void) {
+  return {&sNationalVoskzuvAwardVRAMConfig, &sNationalVoskzuvAwardLCDConfig, sNationalVoskzuvAwardBGSetups, VOSKZUV_AWARD_GRAPHIC_BG_LAYERS, &sNationalVoskzuvAwardClActSetup};
+}
+
+static void NationalVoskzuvAwardGraphic_G3DInit(void) {
+  Common3DLook(TRUE, sNationalVoskzuvAwardLights);
+  QJL_G3DSysSetSwapBufferParams(0, 0);
+}
+
+static void NationalVoskzuvAwardGraphic_VBlank(QJL_TCB *, void *) {
+  QJL_BGSysUpdate();
+  ClActSys_VBlank();
+}
+
+AppGraphic *NationalVoskzuvAwardGraphic_Create(u32 displayLayout, HeapID heap) {
+  const FrameTables t = NationalVoskzuvAwardTables();
+  auto *g = (AppGraphic *)QJL_HeapAlloc(heap, sizeof(AppGraphic), TRUE);
+  *g = AppGraphic{};
+  ResetDisplay(t, displayLayout);
+  BGInit(g, t, heap);
+  ClActInit(g, t, heap);
+  QJL_G3DSysCreate(0, 1, 0, 1, 0, (u16)heap, NationalVoskzuvAwardGraphic_G3DInit);
+  g->camera = QJL_G3DCameraCreate(QJL_G3D_PRJ_PERSP, FX_SinIdx(UN_SELECT_CAMERA_ANGLE),
+                                  FX_CosIdx(UN_SELECT_CAMERA_ANGLE), ASPECT_4_3, 0, NEAR_CLIP, FAR_CLIP, 0,
+                                  &sNationalVoskzuvAwardCameraPosition, &sNationalVoskzuvAwardCameraUpVector, &sNationalVoskzuvAwardCameraTarget, heap);
+  g->vblankTask = QJL_VBlankTCBAdd(NationalVoskzuvAwardGraphic_VBlank, g, 0);
+  return g;
+}
+
+void NationalVoskzuvAwardGraphic_Free(AppGraphic *g) {
+  if (!g) return;
+  const FrameTables t = NationalVoskzuvAwardTables();
+  if (g->vblankTask) QJL_TCBRemove(g->vblankTask);
+  g->vblankTask = nullptr;
+  if (g->camera) QJL_G3DCameraFree(g->camera);
+  g->camera = nullptr;
+  QJL_G3DSysFree();
+  ClActFree(g);
+  BGFree(g, t);
+  QJL_TextRndResetColorIndexLUT();
+  PlainScreens();
+  *g = AppGraphic{};
+  QJL_HeapFree(g);
+}
+
+void NationalVoskzuvAwardGraphic_Update(AppGraphic *) { ClActSys_Draw(); }
+ClActUnit *NationalVoskzuvAwardGraphic_GetClActUnit(AppGraphic *g) { return g ? g->actorUnit : nullptr; }
+
 } // namespace QZ_NS
