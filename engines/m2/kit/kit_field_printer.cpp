@@ -98,6 +98,7 @@ Bytes FontArchive() {
   m[3] = KitFont();  // the small font
   m[5] = Palette({0, 0x001F, 0x0010});
   m[7] = Palette({0, 0x03E0, 0x0200});
+  m[6] = Palette({0, 0x7FFF, 0x4210});  // the labels' and windows' letters
   return romfix::Varc(m);
 }
 

@@ -21,8 +21,8 @@ std::vector<uint16_t> KeySystemText(const std::string &s) { return std::vector<u
 
 void KeySystemTables(std::vector<Table> &t) {
   // Main BG on banks A and B, sub BG on C, sprites on E and D.
-  t.push_back({"app_graphic_sVRAMConfig", "s32*12", Words({0x03, 0, 0x04, 0, 0x10, 0, 0x08, 0, 0, 0, 0x10, 0x10})});
-  t.push_back({"app_graphic_sLCDConfig", "s32*4", Words({1, 0, 0, 0})});
+  t.push_back({"app_graphic_sKeySystemVRAMConfig", "s32*12", Words({0x03, 0, 0x04, 0, 0x10, 0, 0x08, 0, 0, 0, 0x10, 0x10})});
+  t.push_back({"app_graphic_sKeySystemLCDConfig", "s32*4", Words({1, 0, 0, 0})});
   Bytes layers;
   struct Row {
     uint32_t layer;
@@ -39,24 +39,24 @@ void KeySystemTables(std::vector<Table> &t) {
     Add32(layers, 0);
     Add32(layers, 1);
   }
-  t.push_back({"app_graphic_sBGSetups", "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2", layers});
-  t.push_back({"app_graphic_sClActSetup", "s16*4,u8*4,u32,u16*6", ClActSetup(0)});
+  t.push_back({"app_graphic_sKeySystemBGSetups", "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2", layers});
+  t.push_back({"app_graphic_sKeySystemClActSetup", "s16*4,u8*4,u32,u16*6", ClActSetup(0)});
   Bytes surfaces;
   for (uint32_t screen : {0u, 1u}) {
     for (uint32_t v : {0u, 256u | 192u << 16}) Add32(surfaces, v);
     Add32(surfaces, screen);
     Add32(surfaces, 1);
   }
-  t.push_back({"app_graphic_sSurfaceSetups", "s16*4,u32*2", surfaces});
-  t.push_back({"app_graphic_sCameraPosition", "s32*3", Words({0, 0, 0x40000})});
-  t.push_back({"app_graphic_sCameraUpVector", "s32*3", Words({0, 0x1000, 0})});
-  t.push_back({"app_graphic_sCameraTarget", "s32*3", Words({0, 0, 0})});
+  t.push_back({"app_graphic_sKeySystemSurfaceSetups", "s16*4,u32*2", surfaces});
+  t.push_back({"app_graphic_sKeySystemCameraPosition", "s32*3", Words({0, 0, 0x40000})});
+  t.push_back({"app_graphic_sKeySystemCameraUpVector", "s32*3", Words({0, 0x1000, 0})});
+  t.push_back({"app_graphic_sKeySystemCameraTarget", "s32*3", Words({0, 0, 0})});
   Bytes lights;
   for (int i = 0; i < 4; i++) {
     const Bytes l = U16s({0, (uint32_t)(uint16_t)-0x1000, 0, 0x7FFF});
     lights.insert(lights.end(), l.begin(), l.end());
   }
-  t.push_back({"app_graphic_sLights", "s16*3,u16", lights});
+  t.push_back({"app_graphic_sKeySystemLights", "s16*3,u16", lights});
   // The small menu: rows of 16 pixels, labels at 12, text 1 on 15 with shadow 2.
   Bytes h = Words({0, 0, 0});
   for (uint32_t v : {0u, 0u}) Add16(h, (uint16_t)v);

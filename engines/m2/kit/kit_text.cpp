@@ -165,6 +165,8 @@ Bytes ScriptMessageArchive() {
   members[2008] = romfix::MessageFile({{Text("Welcome to zone 8")}});
   members[613] = ShopMessageFile();  // the shop's
   members[169] = VselMessageFile();  // the starter selection's
+  members[661] = QrhAwardMessageFile();  // the trial certificate's
+  if (members[2].empty()) members[2] = VoskzuvAwardMessageFile();  // the index diplomas'
   // The egg scene's lines (file 408): the hatch and the nickname question,
   // each naming the species.
   {
@@ -546,6 +548,9 @@ Bytes MessageArchive() {
   BattleScenarioMessageFiles(members);
   ResearchRadarMessageFiles(members);  // the research radar's
   StudioScreenMessageFiles(members);
+  GPowerAppMessageFiles(members);  // the pass power application's
+  UnSelectMessageFiles(members);  // the floor selection's
+  BoardMessageFiles(members);  // the tunnel board's
   return romfix::Varc(members);
 }
 

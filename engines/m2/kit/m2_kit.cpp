@@ -243,6 +243,11 @@ std::vector<Table> TablesOf(const Edition &e) {
   VskwRecordMonitorTables(t);
   ResearchRadarTables(t);
   StudioScreenTables(t);
+  GPowerAppTables(t);
+  UnSelectTables(t);
+  BoardTables(t);
+  QrhAwardTables(t);
+  VoskzuvAwardTables(t);
   return t;
 }
 
@@ -458,6 +463,11 @@ void Build(const std::string &outDir) {
     s.files.push_back(DownloadPlayArtArchive());
     s.files.push_back({ArchivePath(273), GroveArchive()});
     s.files.push_back({ArchivePath(241), LensFlareArchive()});
+    s.files.push_back({ArchivePath(285), GPowerAppArchive()});
+    s.files.push_back({ArchivePath(190), UnSelectArchive()});
+    for (auto &f : BoardArchives()) s.files.push_back(f);
+    s.files.push_back(QrhAwardArchive());
+    s.files.push_back(VoskzuvAwardArchive());
     // The forest creatures' levels by species (archive 223): 20, species 4 at 15.
     {
       Bytes levels(700, 20);

@@ -519,6 +519,32 @@ std::vector<romfix::File> ManualArchives();
 void KeySystemTables(std::vector<Table> &t);
 void KeySystemMessageFiles(std::vector<Bytes> &members);
 romfix::File KeySystemArchive();
+// The pass power application (kit_gpower_app.cpp): its tables, archive 285
+// and message files 89 and 263 of archive 2.
+void GPowerAppTables(std::vector<Table> &t);
+Bytes GPowerAppArchive();
+void GPowerAppMessageFiles(std::vector<Bytes> &members);
+// The floor selection (kit_un_select.cpp): its tables, archive 190 and
+// message file 436 of archive 2; item i is the floor of country 2 + i.
+void UnSelectTables(std::vector<Table> &t);
+Bytes UnSelectArchive();
+void UnSelectMessageFiles(std::vector<Bytes> &members);
+uint32_t UnSelectKitCountry(uint32_t item);
+// The two field boards (kit_boards.cpp): their tables, archives 203 and
+// 297 and message file 75 of archive 2.
+void BoardTables(std::vector<Table> &t);
+std::vector<romfix::File> BoardArchives();
+void BoardMessageFiles(std::vector<Bytes> &members);
+// The battle trial certificate (kit_qrh_award.cpp): its tables, archive
+// 198 and file 661 of archive 3; rank i is titled by message 50 + i.
+void QrhAwardTables(std::vector<Table> &t);
+romfix::File QrhAwardArchive();
+Bytes QrhAwardMessageFile();
+// The index diplomas (kit_voskzuv_award.cpp): their tables, archive 199
+// and file 2 of archive 3.
+void VoskzuvAwardTables(std::vector<Table> &t);
+romfix::File VoskzuvAwardArchive();
+Bytes VoskzuvAwardMessageFile();
 Bytes PassPowerArchive();                                      // kit_monolith.cpp: archive 37
 Bytes MonolithArchive();                                       // kit_monolith.cpp: archive 38
 Bytes MissionArchive();                                        // kit_monolith.cpp: archive 289

@@ -47,9 +47,5 @@ namespace QZ_NS {
 
 // ---------------------------------------------------------------- the linked battle's neighbours
 
-// Stands in for the award screen's process: it ends at once.
-int KwAward_Init(QJL_Proc *, int *, void *, void *) { return 1; }
-int KwAward_Main(QJL_Proc *, int *, void *, void *) { return 1; }
-int KwAward_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
 
 } // namespace QZ_NS

@@ -64,26 +64,17 @@ QZ_MACHDATA PROC_FUNCTIONS ZALN_DOWNLOAD_NET_PROC_FUNCTIONS = {StepEnds, ZalnDow
 
 // ---------------------------------------------------------------- applications and events the script commands start
 
-QZ_MACHDATA PROC_FUNCTIONS REGIONAL_VOSKZUV_AWARD_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
-QZ_MACHDATA PROC_FUNCTIONS NATIONAL_VOSKZUV_AWARD_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
-QZ_MACHDATA PROC_FUNCTIONS SUBWAY_MAP_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
-QZ_MACHDATA PROC_FUNCTIONS OSZWICK_BOARD_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 
 QZ_MACHDATA PROC_FUNCTIONS NYTHIAV_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 
 // ---------------------------------------------------------------- the script machine and the ship
 
-// Stands in for the floor selection screen: it ends at once without a choice.
-int UnSelect_Init(QJL_Proc *, int *, void *, void *) { return 1; }
-int UnSelect_Main(QJL_Proc *, int *, void *, void *) { return 1; }
-int UnSelect_Exit(QJL_Proc *, int *, void *, void *) { return 1; }
 
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
 
 // Stands in for the screen after a forest catch: it ends at once.
 QZ_MACHDATA PROC_FUNCTIONS EVENT_VSC_RETURN_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
-QZ_MACHDATA PROC_FUNCTIONS GPOWER_APP_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
 // Stands in for the companion radar game's one-shot gifts: none received.
 BOOL isOneShotSRObtained(TrainerGameInfo *, PlayerInfo *, u32) { return FALSE; }

@@ -13,6 +13,7 @@
 
 #include "host/ovl.h"
 
+#include "m2/text_rnd.h"
 #include "m2/event_work.h"
 #include "m2/game_data.h"
 #include "m2/key.h"
@@ -46,6 +47,7 @@ class MonolithPowerList : public m2test::CreatureGameSystemTest {
  protected:
   void SetUp() override {
     CreatureGameSystemTest::SetUp();
+    QJL_TextRndInit(0);  // the power names print
     for (const char *a : {"a/0/3/7", "a/0/3/8", "a/0/2/3", "a/0/8/2"}) UseKitArchive(a);
     m2test::QuietInput();
     GameData *gd = GSYS_GetGameData(&sys_);
@@ -213,6 +215,7 @@ class MonolithFromTheField : public m2test::KitFieldProcess {
   static constexpr s32 kMonolithOverlay = 143;  // the one the command names
   void SetUp() override {
     KitFieldProcess::SetUp();
+    QJL_TextRndInit(0);  // the power names print
     for (const char *a : {"a/0/3/7", "a/0/3/8", "a/0/2/3", "a/0/8/2", "a/0/0/5", "a/0/0/2", "a/0/0/3", "a/0/5/6"})
       if (!std::filesystem::exists(a)) UseKitArchive(a);
     GCTX_HIDSetUsingTouch(FALSE);

@@ -6,6 +6,7 @@
 
 #include "game_system_fixture.h"
 
+#include "m2/text_rnd.h"
 #include "m2/event_work.h"
 #include "m2/game_data.h"
 #include "m2/monolith.h"
@@ -54,6 +55,7 @@ class MonolithShell : public m2test::CreatureGameSystemTest {
  protected:
   void SetUp() override {
     CreatureGameSystemTest::SetUp();
+    QJL_TextRndInit(0);  // the power names print
     for (const char *a : {"a/0/3/7", "a/0/3/8", "a/0/2/3", "a/0/8/2"}) UseKitArchive(a);
     std::copy(sMonolithScreens, sMonolithScreens + MONOLITH_SCREENS, saved_);
     // Screens 0 and 2 share the status screen, as the shell's table has it.

@@ -4,6 +4,7 @@
 
 #include "m2_test.h"
 
+#include "m2/text_rnd.h"
 #include "m2/monolith.h"
 #include "m2/monolith_tool.h"
 #include "m2/palette_fade.h"
@@ -54,6 +55,7 @@ class MonolithPanels : public m2test::M2Test {
   void SetUp() override {
     M2Test::SetUp();
     Heaps();
+    QJL_TextRndInit(0);  // the texts print
     fade_ = PaletteFade_Create(7);
     for (u32 b = 0; b < MONOLITH_FADE_BUFFERS; b++) PaletteFade_AllocBuffer(fade_, b, MONOLITH_FADE_BUFFER_SIZE, 7);
     // Panel 1's colours 50-52 are 0, their targets 66-68 white; panel 3's

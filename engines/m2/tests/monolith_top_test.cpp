@@ -7,6 +7,7 @@
 #include "game_system_fixture.h"
 #include "hid_frames.h"
 
+#include "m2/text_rnd.h"
 #include "m2/event_work.h"
 #include "m2/game_data.h"
 #include "m2/key.h"
@@ -41,6 +42,7 @@ class MonolithTop : public m2test::CreatureGameSystemTest {
   static constexpr u32 kHubOpen = 2438;
   void SetUp() override {
     CreatureGameSystemTest::SetUp();
+    QJL_TextRndInit(0);  // the texts print
     for (const char *a : {"a/0/3/7", "a/0/3/8", "a/0/2/3", "a/0/8/2"}) UseKitArchive(a);
     std::copy(sMonolithScreens, sMonolithScreens + MONOLITH_SCREENS, saved_);
     sMonolithScreens[1].lower = &Visit<'P', 1>::funcs;

@@ -178,6 +178,13 @@ class ProcCommands : public m2test::CreatureGameSystemTest {
     // The starter selection waits for its choice; its own cases make it.
     savedStarter_ = VselProcFunctions;
     VselProcFunctions = {Ends, Ends, Ends};
+    // The boards and diplomas wait to be read; their own cases read them.
+    savedSubwayMap_ = SUBWAY_MAP_PROC_FUNCTIONS;
+    savedTunnel_ = OSZWICK_BOARD_PROC_FUNCTIONS;
+    savedRegional_ = REGIONAL_VOSKZUV_AWARD_PROC_FUNCTIONS;
+    savedNational_ = NATIONAL_VOSKZUV_AWARD_PROC_FUNCTIONS;
+    SUBWAY_MAP_PROC_FUNCTIONS = OSZWICK_BOARD_PROC_FUNCTIONS = {Ends, Ends, Ends};
+    REGIONAL_VOSKZUV_AWARD_PROC_FUNCTIONS = NATIONAL_VOSKZUV_AWARD_PROC_FUNCTIONS = {Ends, Ends, Ends};
     NewRun();
   }
   void TearDown() override {
@@ -189,6 +196,10 @@ class ProcCommands : public m2test::CreatureGameSystemTest {
     HALL_OF_FAME_PC_PROC_FUNCTIONS = savedRecords_;
     TOWNMAP_PROC_FUNCTIONS = savedMap_;
     VselProcFunctions = savedStarter_;
+    SUBWAY_MAP_PROC_FUNCTIONS = savedSubwayMap_;
+    OSZWICK_BOARD_PROC_FUNCTIONS = savedTunnel_;
+    REGIONAL_VOSKZUV_AWARD_PROC_FUNCTIONS = savedRegional_;
+    NATIONAL_VOSKZUV_AWARD_PROC_FUNCTIONS = savedNational_;
     gWatchEffects = false;
     CreatureGameSystemTest::TearDown();
   }
@@ -270,6 +281,7 @@ class ProcCommands : public m2test::CreatureGameSystemTest {
   std::vector<u8> code_;
   PROC_FUNCTIONS savedBag_{}, savedMailbox_{}, savedPhrase_{}, savedBox_{}, savedMap_{}, savedRecords_{};
   PROC_FUNCTIONS savedStarter_{};
+  PROC_FUNCTIONS savedSubwayMap_{}, savedTunnel_{}, savedRegional_{}, savedNational_{};
 };
 
 TEST_F(ProcCommands, TheBagOpensInItsModeAndItsAnswerIsReadBackWithTheWaitRecordFreed) {

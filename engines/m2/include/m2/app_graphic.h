@@ -49,4 +49,54 @@ void TDownloadGraphic_End3D(AppGraphic *frame);
 
 enum : u32 { TDOWNLOAD_GRAPHIC_BG_LAYERS = 8 };
 
+// The pass power application's member: 2D only; its 3D hooks do nothing.
+AppGraphic *GPowerAppGraphic_Create(u32 displayLayout, HeapID heap);
+void GPowerAppGraphic_Free(AppGraphic *frame);
+void GPowerAppGraphic_Update(AppGraphic *frame);
+ClActUnit *GPowerAppGraphic_GetClActUnit(AppGraphic *frame);
+void GPowerAppGraphic_Begin3D(AppGraphic *frame);
+void GPowerAppGraphic_End3D(AppGraphic *frame);
+
+enum : u32 { GPOWER_APP_GRAPHIC_BG_LAYERS = 8 };
+
+// The floor selection's member: its 3D part is made with the frame.
+AppGraphic *UnSelectGraphic_Create(u32 displayLayout, HeapID heap);
+void UnSelectGraphic_Free(AppGraphic *frame);
+void UnSelectGraphic_Update(AppGraphic *frame);
+ClActUnit *UnSelectGraphic_GetClActUnit(AppGraphic *frame);
+
+enum : u32 { UN_SELECT_GRAPHIC_BG_LAYERS = 7 };
+
+// The route map board's member: its 3D part is made with the frame.
+AppGraphic *SubwayMapGraphic_Create(u32 displayLayout, HeapID heap);
+void SubwayMapGraphic_Free(AppGraphic *frame);
+void SubwayMapGraphic_Update(AppGraphic *frame);
+
+// The undersea tunnel board's member: 2D only.
+AppGraphic *OszwickBoardGraphic_Create(u32 displayLayout, HeapID heap);
+void OszwickBoardGraphic_Free(AppGraphic *frame);
+void OszwickBoardGraphic_Update(AppGraphic *frame);
+
+enum : u32 { SUBWAY_MAP_GRAPHIC_BG_LAYERS = 2, OSZWICK_BOARD_GRAPHIC_BG_LAYERS = 3 };
+
+// The battle trial award's member: 2D only.
+AppGraphic *QrhAwardGraphic_Create(u32 displayLayout, HeapID heap);
+void QrhAwardGraphic_Free(AppGraphic *frame);
+void QrhAwardGraphic_Update(AppGraphic *frame);
+ClActUnit *QrhAwardGraphic_GetClActUnit(AppGraphic *frame);
+
+enum : u32 { QRH_AWARD_GRAPHIC_BG_LAYERS = 3 };
+
+// The index diplomas' members: their 3D parts are made with the frames.
+AppGraphic *RegionalVoskzuvAwardGraphic_Create(u32 displayLayout, HeapID heap);
+void RegionalVoskzuvAwardGraphic_Free(AppGraphic *frame);
+void RegionalVoskzuvAwardGraphic_Update(AppGraphic *frame);
+ClActUnit *RegionalVoskzuvAwardGraphic_GetClActUnit(AppGraphic *frame);
+AppGraphic *NationalVoskzuvAwardGraphic_Create(u32 displayLayout, HeapID heap);
+void NationalVoskzuvAwardGraphic_Free(AppGraphic *frame);
+void NationalVoskzuvAwardGraphic_Update(AppGraphic *frame);
+ClActUnit *NationalVoskzuvAwardGraphic_GetClActUnit(AppGraphic *frame);
+
+enum : u32 { VOSKZUV_AWARD_GRAPHIC_BG_LAYERS = 2 };
+
 } // namespace QZ_NS

@@ -72,6 +72,7 @@ enum : s32 {
   NEAR_CLIP = 0x1000,
   FAR_CLIP = 0x400000,
   VSEL_CAMERA_ANGLE = 15473,
+  UN_SELECT_CAMERA_ANGLE = 3640,
 };
 
 // What one member's frame is built from.
@@ -331,24 +332,24 @@ ClActUnit *ManualGraphic_GetClActUnit(AppGraphic *g) { return g ? g->actorUnit :
 
 // ---------------------------------------------------------------- the link application's member
 
-QZ_MACHDATA static QJL_BGSysVRAMBanks sVRAMConfig = {};
-QZ_ASSET(QZ_GAME_CODE, "app_graphic_sVRAMConfig", sVRAMConfig, "s32*12")
-QZ_MACHDATA static QJL_BGSysLCDConfig sLCDConfig = {};
-QZ_ASSET(QZ_GAME_CODE, "app_graphic_sLCDConfig", sLCDConfig, "s32*4")
-QZ_MACHDATA static AppGraphicBGSetup sBGSetups[KEYSYS_GRAPHIC_BG_LAYERS] = {};
-QZ_ASSET(QZ_GAME_CODE, "app_graphic_sBGSetups", sBGSetups, "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2")
-QZ_MACHDATA static ClActSysSetup sClActSetup = {};
-QZ_ASSET(QZ_GAME_CODE, "app_graphic_sClActSetup", sClActSetup, "s16*4,u8*4,u32,u16*6")
-QZ_MACHDATA static ClActSurfaceSetup sSurfaceSetups[KEYSYS_GRAPHIC_SURFACES] = {};
-QZ_ASSET(QZ_GAME_CODE, "app_graphic_sSurfaceSetups", sSurfaceSetups, "s16*4,u32*2")
-QZ_MACHDATA static VEC_Vec sCameraPosition = {};
-QZ_ASSET(QZ_GAME_CODE, "app_graphic_sCameraPosition", sCameraPosition, "s32*3")
-QZ_MACHDATA static VEC_Vec sCameraUpVector = {};
-QZ_ASSET(QZ_GAME_CODE, "app_graphic_sCameraUpVector", sCameraUpVector, "s32*3")
-QZ_MACHDATA static VEC_Vec sCameraTarget = {};
-QZ_ASSET(QZ_GAME_CODE, "app_graphic_sCameraTarget", sCameraTarget, "s32*3")
-QZ_MACHDATA static QJL_G3DLightData sLights[4] = {};
-QZ_ASSET(QZ_GAME_CODE, "app_graphic_sLights", sLights, "s16*3,u16")
+QZ_MACHDATA static QJL_BGSysVRAMBanks sKeySystemVRAMConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sKeySystemVRAMConfig", sKeySystemVRAMConfig, "s32*12")
+QZ_MACHDATA static QJL_BGSysLCDConfig sKeySystemLCDConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sKeySystemLCDConfig", sKeySystemLCDConfig, "s32*4")
+QZ_MACHDATA static AppGraphicBGSetup sKeySystemBGSetups[KEYSYS_GRAPHIC_BG_LAYERS] = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sKeySystemBGSetups", sKeySystemBGSetups, "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2")
+QZ_MACHDATA static ClActSysSetup sKeySystemClActSetup = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sKeySystemClActSetup", sKeySystemClActSetup, "s16*4,u8*4,u32,u16*6")
+QZ_MACHDATA static ClActSurfaceSetup sKeySystemSurfaceSetups[KEYSYS_GRAPHIC_SURFACES] = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sKeySystemSurfaceSetups", sKeySystemSurfaceSetups, "s16*4,u32*2")
+QZ_MACHDATA static VEC_Vec sKeySystemCameraPosition = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sKeySystemCameraPosition", sKeySystemCameraPosition, "s32*3")
+QZ_MACHDATA static VEC_Vec sKeySystemCameraUpVector = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sKeySystemCameraUpVector", sKeySystemCameraUpVector, "s32*3")
+QZ_MACHDATA static VEC_Vec sKeySystemCameraTarget = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sKeySystemCameraTarget", sKeySystemCameraTarget, "s32*3")
+QZ_MACHDATA static QJL_G3DLightData sKeySystemLights[4] = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sKeySystemLights", sKeySystemLights, "s16*3,u16")
 
 enum : u32 { KEYSYS_UNIT_ACTORS = 32 };
 enum : s32 {
@@ -359,12 +360,12 @@ enum : s32 {
 };
 
 static FrameTables KeySystemTables(void) {
-  return {&sVRAMConfig, &sLCDConfig, sBGSetups, KEYSYS_GRAPHIC_BG_LAYERS, &sClActSetup};
+  return {&sKeySystemVRAMConfig, &sKeySystemLCDConfig, sKeySystemBGSetups, KEYSYS_GRAPHIC_BG_LAYERS, &sKeySystemClActSetup};
 }
 
 // Main BG0 stays hidden: the application shows it when it wants the picture.
 static void KeySystemGraphic_G3DInit(void) {
-  Common3DLook(FALSE, sLights);
+  Common3DLook(FALSE, sKeySystemLights);
   QJL_BGSysSetBGEnabledA(PLANE_BG0, 0);
 }
 
@@ -373,7 +374,7 @@ static void KeySystemGraphicClAct_Init(KeySystemGraphic *g, HeapID heap) {
   g->base.actorUnit = nullptr;
   ClActSys_Create(t.clact, t.vram, heap);
   g->base.actorUnit = ClActUnit_Create(KEYSYS_UNIT_ACTORS, 0, heap);
-  g->renderer = ClActRenderer_Create(sSurfaceSetups, KEYSYS_GRAPHIC_SURFACES, heap);
+  g->renderer = ClActRenderer_Create(sKeySystemSurfaceSetups, KEYSYS_GRAPHIC_SURFACES, heap);
   ClActUnit_SetRenderer(g->base.actorUnit, g->renderer);
   ClActRenderer_SetCulling(g->renderer, TRUE);
   QJL_BGSysSetBGEnabledA(PLANE_OBJ, 1);
@@ -390,8 +391,8 @@ static void KeySystemG3dSys_Init(KeySystemGraphic *g) {
   g->base.camera = nullptr;
   QJL_G3DSysCreate(0, 1, 0, 1, 0, (u16)g->heap, KeySystemGraphic_G3DInit);
   g->base.camera = QJL_G3DCameraCreate(QJL_G3D_PRJ_ORTHO, KEYSYS_ORTHO_TOP, KEYSYS_ORTHO_BOTTOM, KEYSYS_ORTHO_LEFT,
-                                       KEYSYS_ORTHO_RIGHT, NEAR_CLIP, FAR_CLIP, 0, &sCameraPosition,
-                                       &sCameraUpVector, &sCameraTarget, g->heap);
+                                       KEYSYS_ORTHO_RIGHT, NEAR_CLIP, FAR_CLIP, 0, &sKeySystemCameraPosition,
+                                       &sKeySystemCameraUpVector, &sKeySystemCameraTarget, g->heap);
   Particle_Init(g->heap);
   g->active3D = 1;
 }
@@ -405,6 +406,23 @@ static void KeySystemG3dSys_Free(KeySystemGraphic *g) {
 }
 
 static void KeySystemGraphic_VBlank(QJL_TCB *, void *) {
+// ---------------------------------------------------------------- the pass power application's member
+
+QZ_MACHDATA QJL_BGSysVRAMBanks sGPowerAppVRAMConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sGPowerAppVRAMConfig", sGPowerAppVRAMConfig, "s32*12")
+QZ_MACHDATA QJL_BGSysLCDConfig sGPowerAppLCDConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sGPowerAppLCDConfig", sGPowerAppLCDConfig, "s32*4")
+QZ_MACHDATA AppGraphicBGSetup sGPowerAppBGSetups[GPOWER_APP_GRAPHIC_BG_LAYERS] = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sGPowerAppBGSetups", sGPowerAppBGSetups, "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2")
+QZ_MACHDATA ClActSysSetup sGPowerAppClActSetup = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sGPowerAppClActSetup", sGPowerAppClActSetup, "s16*4,u8*4,u32,u16*6")
+
+static FrameTables GPowerAppTables(void) {
+  return {&sGPowerAppVRAMConfig, &sGPowerAppLCDConfig, sGPowerAppBGSetups, GPOWER_APP_GRAPHIC_BG_LAYERS,
+          &sGPowerAppClActSetup};
+}
+
+static void GPowerAppGraphic_VBlank(QJL_TCB *, void *) {
   QJL_BGSysUpdate();
   ClActSys_VBlank();
 }
@@ -464,5 +482,404 @@ void KeySystemGraphic_Set3D(KeySystemGraphic *g, u32 mode) {
     QJL_BGSysSetLCDConfig(&sLCDConfig);
   }
 }
+
+AppGraphic *GPowerAppGraphic_Create(u32 displayLayout, HeapID heap) {
+  const FrameTables t = GPowerAppTables();
+  auto *g = (AppGraphic *)QJL_HeapAlloc(heap, sizeof(AppGraphic), TRUE);
+  *g = AppGraphic{};
+  ResetDisplay(t, displayLayout);
+  BGInit(g, t, heap);
+  ClActInit(g, t, heap);
+  g->vblankTask = QJL_VBlankTCBAdd(GPowerAppGraphic_VBlank, g, 0);
+  return g;
+}
+
+void GPowerAppGraphic_Free(AppGraphic *g) {
+  if (!g) return;
+  const FrameTables t = GPowerAppTables();
+  if (g->vblankTask) QJL_TCBRemove(g->vblankTask);
+  g->vblankTask = nullptr;
+  ClActFree(g);
+  BGFree(g, t);
+  QJL_TextRndResetColorIndexLUT();
+  PlainScreens();
+  *g = AppGraphic{};
+  QJL_HeapFree(g);
+}
+
+void GPowerAppGraphic_Update(AppGraphic *) { ClActSys_Draw(); }
+ClActUnit *GPowerAppGraphic_GetClActUnit(AppGraphic *g) { return g ? g->actorUnit : nullptr; }
+void GPowerAppGraphic_Begin3D(AppGraphic *) {}
+void GPowerAppGraphic_End3D(AppGraphic *) {}
+
+// ---------------------------------------------------------------- the floor selection's member
+
+QZ_MACHDATA QJL_BGSysVRAMBanks sUnSelectVRAMConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sUnSelectVRAMConfig", sUnSelectVRAMConfig, "s32*12")
+QZ_MACHDATA QJL_BGSysLCDConfig sUnSelectLCDConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sUnSelectLCDConfig", sUnSelectLCDConfig, "s32*4")
+QZ_MACHDATA AppGraphicBGSetup sUnSelectBGSetups[UN_SELECT_GRAPHIC_BG_LAYERS] = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sUnSelectBGSetups", sUnSelectBGSetups, "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2")
+QZ_MACHDATA ClActSysSetup sUnSelectClActSetup = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sUnSelectClActSetup", sUnSelectClActSetup, "s16*4,u8*4,u32,u16*6")
+QZ_MACHDATA VEC_Vec sUnSelectCameraPosition = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sUnSelectCameraPosition", sUnSelectCameraPosition, "s32*3")
+QZ_MACHDATA VEC_Vec sUnSelectCameraUpVector = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sUnSelectCameraUpVector", sUnSelectCameraUpVector, "s32*3")
+QZ_MACHDATA VEC_Vec sUnSelectCameraTarget = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sUnSelectCameraTarget", sUnSelectCameraTarget, "s32*3")
+QZ_MACHDATA QJL_G3DLightData sUnSelectLights[4] = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sUnSelectLights", sUnSelectLights, "s16*3,u16")
+
+static FrameTables UnSelectTables(void) {
+  return {&sUnSelectVRAMConfig, &sUnSelectLCDConfig, sUnSelectBGSetups, UN_SELECT_GRAPHIC_BG_LAYERS,
+          &sUnSelectClActSetup};
+}
+
+// Nothing of its own is drawn in 3D; BG0 still shows in front.
+static void UnSelectGraphic_G3DInit(void) {
+  Common3DLook(TRUE, sUnSelectLights);
+  QJL_G3DSysSetSwapBufferParams(0, 0);
+}
+
+static void UnSelectG3dSys_Init(AppGraphic *g, HeapID heap) {
+  QJL_G3DSysCreate(0, 1, 0, 1, 0, (u16)heap, UnSelectGraphic_G3DInit);
+  g->camera = QJL_G3DCameraCreate(QJL_G3D_PRJ_PERSP, FX_SinIdx(UN_SELECT_CAMERA_ANGLE),
+                                  FX_CosIdx(UN_SELECT_CAMERA_ANGLE), ASPECT_4_3, 0, NEAR_CLIP, FAR_CLIP, 0,
+                                  &sUnSelectCameraPosition, &sUnSelectCameraUpVector, &sUnSelectCameraTarget, heap);
+}
+
+static void UnSelectGraphic_VBlank(QJL_TCB *, void *) {
+  QJL_BGSysUpdate();
+  ClActSys_VBlank();
+}
+
+AppGraphic *UnSelectGraphic_Create(u32 displayLayout, HeapID heap) {
+  const FrameTables t = UnSelectTables();
+  auto *g = (AppGraphic *)QJL_HeapAlloc(heap, sizeof(AppGraphic), TRUE);
+  *g = AppGraphic{};
+  ResetDisplay(t, displayLayout);
+  BGInit(g, t, heap);
+  ClActInit(g, t, heap);
+  UnSelectG3dSys_Init(g, heap);
+  g->vblankTask = QJL_VBlankTCBAdd(UnSelectGraphic_VBlank, g, 0);
+  return g;
+}
+
+void UnSelectGraphic_Free(AppGraphic *g) {
+  if (!g) return;
+  const FrameTables t = UnSelectTables();
+  if (g->vblankTask) QJL_TCBRemove(g->vblankTask);
+  g->vblankTask = nullptr;
+  if (g->camera) QJL_G3DCameraFree(g->camera);
+  g->camera = nullptr;
+  QJL_G3DSysFree();
+  ClActFree(g);
+  BGFree(g, t);
+  QJL_TextRndResetColorIndexLUT();
+  PlainScreens();
+  *g = AppGraphic{};
+  QJL_HeapFree(g);
+}
+
+void UnSelectGraphic_Update(AppGraphic *) { ClActSys_Draw(); }
+ClActUnit *UnSelectGraphic_GetClActUnit(AppGraphic *g) { return g ? g->actorUnit : nullptr; }
+
+// ---------------------------------------------------------------- the route map board's member
+
+QZ_MACHDATA QJL_BGSysVRAMBanks sSubwayMapVRAMConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sSubwayMapVRAMConfig", sSubwayMapVRAMConfig, "s32*12")
+QZ_MACHDATA QJL_BGSysLCDConfig sSubwayMapLCDConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sSubwayMapLCDConfig", sSubwayMapLCDConfig, "s32*4")
+QZ_MACHDATA AppGraphicBGSetup sSubwayMapBGSetups[SUBWAY_MAP_GRAPHIC_BG_LAYERS] = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sSubwayMapBGSetups", sSubwayMapBGSetups, "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2")
+QZ_MACHDATA ClActSysSetup sSubwayMapClActSetup = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sSubwayMapClActSetup", sSubwayMapClActSetup, "s16*4,u8*4,u32,u16*6")
+QZ_MACHDATA VEC_Vec sSubwayMapCameraPosition = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sSubwayMapCameraPosition", sSubwayMapCameraPosition, "s32*3")
+QZ_MACHDATA VEC_Vec sSubwayMapCameraUpVector = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sSubwayMapCameraUpVector", sSubwayMapCameraUpVector, "s32*3")
+QZ_MACHDATA VEC_Vec sSubwayMapCameraTarget = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sSubwayMapCameraTarget", sSubwayMapCameraTarget, "s32*3")
+QZ_MACHDATA QJL_G3DLightData sSubwayMapLights[4] = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sSubwayMapLights", sSubwayMapLights, "s16*3,u16")
+
+static FrameTables SubwayMapTables(void) {
+  return {&sSubwayMapVRAMConfig, &sSubwayMapLCDConfig, sSubwayMapBGSetups, SUBWAY_MAP_GRAPHIC_BG_LAYERS,
+          &sSubwayMapClActSetup};
+}
+
+static void SubwayMapGraphic_G3DInit(void) {
+  Common3DLook(TRUE, sSubwayMapLights);
+  QJL_G3DSysSetSwapBufferParams(0, 0);
+}
+
+static void SubwayMapGraphic_VBlank(QJL_TCB *, void *) {
+  QJL_BGSysUpdate();
+  ClActSys_VBlank();
+}
+
+AppGraphic *SubwayMapGraphic_Create(u32 displayLayout, HeapID heap) {
+  const FrameTables t = SubwayMapTables();
+  auto *g = (AppGraphic *)QJL_HeapAlloc(heap, sizeof(AppGraphic), TRUE);
+  *g = AppGraphic{};
+  ResetDisplay(t, displayLayout);
+  BGInit(g, t, heap);
+  ClActInit(g, t, heap);
+  QJL_G3DSysCreate(0, 1, 0, 1, 0, (u16)heap, SubwayMapGraphic_G3DInit);
+  g->camera = QJL_G3DCameraCreate(QJL_G3D_PRJ_PERSP, FX_SinIdx(UN_SELECT_CAMERA_ANGLE),
+                                  FX_CosIdx(UN_SELECT_CAMERA_ANGLE), ASPECT_4_3, 0, NEAR_CLIP, FAR_CLIP, 0,
+                                  &sSubwayMapCameraPosition, &sSubwayMapCameraUpVector, &sSubwayMapCameraTarget, heap);
+  g->vblankTask = QJL_VBlankTCBAdd(SubwayMapGraphic_VBlank, g, 0);
+  return g;
+}
+
+void SubwayMapGraphic_Free(AppGraphic *g) {
+  if (!g) return;
+  const FrameTables t = SubwayMapTables();
+  if (g->vblankTask) QJL_TCBRemove(g->vblankTask);
+  g->vblankTask = nullptr;
+  if (g->camera) QJL_G3DCameraFree(g->camera);
+  g->camera = nullptr;
+  QJL_G3DSysFree();
+  ClActFree(g);
+  BGFree(g, t);
+  QJL_TextRndResetColorIndexLUT();
+  PlainScreens();
+  *g = AppGraphic{};
+  QJL_HeapFree(g);
+}
+
+void SubwayMapGraphic_Update(AppGraphic *) { ClActSys_Draw(); }
+
+// ---------------------------------------------------------------- the undersea tunnel board's member
+
+QZ_MACHDATA QJL_BGSysVRAMBanks sOszwickBoardVRAMConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sOszwickBoardVRAMConfig", sOszwickBoardVRAMConfig, "s32*12")
+QZ_MACHDATA QJL_BGSysLCDConfig sOszwickBoardLCDConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sOszwickBoardLCDConfig", sOszwickBoardLCDConfig, "s32*4")
+QZ_MACHDATA AppGraphicBGSetup sOszwickBoardBGSetups[OSZWICK_BOARD_GRAPHIC_BG_LAYERS] = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sOszwickBoardBGSetups", sOszwickBoardBGSetups,
+         "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2")
+QZ_MACHDATA ClActSysSetup sOszwickBoardClActSetup = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sOszwickBoardClActSetup", sOszwickBoardClActSetup, "s16*4,u8*4,u32,u16*6")
+
+static FrameTables OszwickBoardTables(void) {
+  return {&sOszwickBoardVRAMConfig, &sOszwickBoardLCDConfig, sOszwickBoardBGSetups, OSZWICK_BOARD_GRAPHIC_BG_LAYERS,
+          &sOszwickBoardClActSetup};
+}
+
+static void OszwickBoardGraphic_VBlank(QJL_TCB *, void *) {
+  QJL_BGSysUpdate();
+  ClActSys_VBlank();
+}
+
+AppGraphic *OszwickBoardGraphic_Create(u32 displayLayout, HeapID heap) {
+  const FrameTables t = OszwickBoardTables();
+  auto *g = (AppGraphic *)QJL_HeapAlloc(heap, sizeof(AppGraphic), TRUE);
+  *g = AppGraphic{};
+  ResetDisplay(t, displayLayout);
+  BGInit(g, t, heap);
+  ClActInit(g, t, heap);
+  g->vblankTask = QJL_VBlankTCBAdd(OszwickBoardGraphic_VBlank, g, 0);
+  return g;
+}
+
+void OszwickBoardGraphic_Free(AppGraphic *g) {
+  if (!g) return;
+  const FrameTables t = OszwickBoardTables();
+  if (g->vblankTask) QJL_TCBRemove(g->vblankTask);
+  g->vblankTask = nullptr;
+  ClActFree(g);
+  BGFree(g, t);
+  QJL_TextRndResetColorIndexLUT();
+  PlainScreens();
+  *g = AppGraphic{};
+  QJL_HeapFree(g);
+}
+
+void OszwickBoardGraphic_Update(AppGraphic *) { ClActSys_Draw(); }
+
+// ---------------------------------------------------------------- the battle trial award's member
+
+QZ_MACHDATA QJL_BGSysVRAMBanks sQrhAwardVRAMConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sQrhAwardVRAMConfig", sQrhAwardVRAMConfig, "s32*12")
+QZ_MACHDATA QJL_BGSysLCDConfig sQrhAwardLCDConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sQrhAwardLCDConfig", sQrhAwardLCDConfig, "s32*4")
+QZ_MACHDATA AppGraphicBGSetup sQrhAwardBGSetups[QRH_AWARD_GRAPHIC_BG_LAYERS] = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sQrhAwardBGSetups", sQrhAwardBGSetups, "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2")
+QZ_MACHDATA ClActSysSetup sQrhAwardClActSetup = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sQrhAwardClActSetup", sQrhAwardClActSetup, "s16*4,u8*4,u32,u16*6")
+
+static FrameTables QrhAwardTables(void) {
+  return {&sQrhAwardVRAMConfig, &sQrhAwardLCDConfig, sQrhAwardBGSetups, QRH_AWARD_GRAPHIC_BG_LAYERS,
+          &sQrhAwardClActSetup};
+}
+
+static void QrhAwardGraphic_VBlank(QJL_TCB *, void *) {
+  QJL_BGSysUpdate();
+  ClActSys_VBlank();
+}
+
+AppGraphic *QrhAwardGraphic_Create(u32 displayLayout, HeapID heap) {
+  const FrameTables t = QrhAwardTables();
+  auto *g = (AppGraphic *)QJL_HeapAlloc(heap, sizeof(AppGraphic), TRUE);
+  *g = AppGraphic{};
+  ResetDisplay(t, displayLayout);
+  BGInit(g, t, heap);
+  ClActInit(g, t, heap);
+  g->vblankTask = QJL_VBlankTCBAdd(QrhAwardGraphic_VBlank, g, 0);
+  return g;
+}
+
+void QrhAwardGraphic_Free(AppGraphic *g) {
+  if (!g) return;
+  const FrameTables t = QrhAwardTables();
+  if (g->vblankTask) QJL_TCBRemove(g->vblankTask);
+  g->vblankTask = nullptr;
+  ClActFree(g);
+  BGFree(g, t);
+  QJL_TextRndResetColorIndexLUT();
+  PlainScreens();
+  *g = AppGraphic{};
+  QJL_HeapFree(g);
+}
+
+void QrhAwardGraphic_Update(AppGraphic *) { ClActSys_Draw(); }
+ClActUnit *QrhAwardGraphic_GetClActUnit(AppGraphic *g) { return g ? g->actorUnit : nullptr; }
+
+// ---------------------------------------------------------------- the regional index diploma's member
+
+QZ_MACHDATA QJL_BGSysVRAMBanks sRegionalVoskzuvAwardVRAMConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sRegionalVoskzuvAwardVRAMConfig", sRegionalVoskzuvAwardVRAMConfig, "s32*12")
+QZ_MACHDATA QJL_BGSysLCDConfig sRegionalVoskzuvAwardLCDConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sRegionalVoskzuvAwardLCDConfig", sRegionalVoskzuvAwardLCDConfig, "s32*4")
+QZ_MACHDATA AppGraphicBGSetup sRegionalVoskzuvAwardBGSetups[VOSKZUV_AWARD_GRAPHIC_BG_LAYERS] = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sRegionalVoskzuvAwardBGSetups", sRegionalVoskzuvAwardBGSetups, "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2")
+QZ_MACHDATA ClActSysSetup sRegionalVoskzuvAwardClActSetup = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sRegionalVoskzuvAwardClActSetup", sRegionalVoskzuvAwardClActSetup, "s16*4,u8*4,u32,u16*6")
+QZ_MACHDATA VEC_Vec sRegionalVoskzuvAwardCameraPosition = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sRegionalVoskzuvAwardCameraPosition", sRegionalVoskzuvAwardCameraPosition, "s32*3")
+QZ_MACHDATA VEC_Vec sRegionalVoskzuvAwardCameraUpVector = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sRegionalVoskzuvAwardCameraUpVector", sRegionalVoskzuvAwardCameraUpVector, "s32*3")
+QZ_MACHDATA VEC_Vec sRegionalVoskzuvAwardCameraTarget = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sRegionalVoskzuvAwardCameraTarget", sRegionalVoskzuvAwardCameraTarget, "s32*3")
+QZ_MACHDATA QJL_G3DLightData sRegionalVoskzuvAwardLights[4] = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sRegionalVoskzuvAwardLights", sRegionalVoskzuvAwardLights, "s16*3,u16")
+
+static FrameTables RegionalVoskzuvAwardTables(void) {
+  return {&sRegionalVoskzuvAwardVRAMConfig, &sRegionalVoskzuvAwardLCDConfig, sRegionalVoskzuvAwardBGSetups, VOSKZUV_AWARD_GRAPHIC_BG_LAYERS, &sRegionalVoskzuvAwardClActSetup};
+}
+
+static void RegionalVoskzuvAwardGraphic_G3DInit(void) {
+  Common3DLook(TRUE, sRegionalVoskzuvAwardLights);
+  QJL_G3DSysSetSwapBufferParams(0, 0);
+}
+
+static void RegionalVoskzuvAwardGraphic_VBlank(QJL_TCB *, void *) {
+  QJL_BGSysUpdate();
+  ClActSys_VBlank();
+}
+
+AppGraphic *RegionalVoskzuvAwardGraphic_Create(u32 displayLayout, HeapID heap) {
+  const FrameTables t = RegionalVoskzuvAwardTables();
+  auto *g = (AppGraphic *)QJL_HeapAlloc(heap, sizeof(AppGraphic), TRUE);
+  *g = AppGraphic{};
+  ResetDisplay(t, displayLayout);
+  BGInit(g, t, heap);
+  ClActInit(g, t, heap);
+  QJL_G3DSysCreate(0, 1, 0, 1, 0, (u16)heap, RegionalVoskzuvAwardGraphic_G3DInit);
+  g->camera = QJL_G3DCameraCreate(QJL_G3D_PRJ_PERSP, FX_SinIdx(UN_SELECT_CAMERA_ANGLE),
+                                  FX_CosIdx(UN_SELECT_CAMERA_ANGLE), ASPECT_4_3, 0, NEAR_CLIP, FAR_CLIP, 0,
+                                  &sRegionalVoskzuvAwardCameraPosition, &sRegionalVoskzuvAwardCameraUpVector, &sRegionalVoskzuvAwardCameraTarget, heap);
+  g->vblankTask = QJL_VBlankTCBAdd(RegionalVoskzuvAwardGraphic_VBlank, g, 0);
+  return g;
+}
+
+void RegionalVoskzuvAwardGraphic_Free(AppGraphic *g) {
+  if (!g) return;
+  const FrameTables t = RegionalVoskzuvAwardTables();
+  if (g->vblankTask) QJL_TCBRemove(g->vblankTask);
+  g->vblankTask = nullptr;
+  if (g->camera) QJL_G3DCameraFree(g->camera);
+  g->camera = nullptr;
+  QJL_G3DSysFree();
+  ClActFree(g);
+  BGFree(g, t);
+  QJL_TextRndResetColorIndexLUT();
+  PlainScreens();
+  *g = AppGraphic{};
+  QJL_HeapFree(g);
+}
+
+void RegionalVoskzuvAwardGraphic_Update(AppGraphic *) { ClActSys_Draw(); }
+ClActUnit *RegionalVoskzuvAwardGraphic_GetClActUnit(AppGraphic *g) { return g ? g->actorUnit : nullptr; }
+
+// ---------------------------------------------------------------- the national index diploma's member
+
+QZ_MACHDATA QJL_BGSysVRAMBanks sNationalVoskzuvAwardVRAMConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sNationalVoskzuvAwardVRAMConfig", sNationalVoskzuvAwardVRAMConfig, "s32*12")
+QZ_MACHDATA QJL_BGSysLCDConfig sNationalVoskzuvAwardLCDConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sNationalVoskzuvAwardLCDConfig", sNationalVoskzuvAwardLCDConfig, "s32*4")
+QZ_MACHDATA AppGraphicBGSetup sNationalVoskzuvAwardBGSetups[VOSKZUV_AWARD_GRAPHIC_BG_LAYERS] = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sNationalVoskzuvAwardBGSetups", sNationalVoskzuvAwardBGSetups, "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2")
+QZ_MACHDATA ClActSysSetup sNationalVoskzuvAwardClActSetup = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sNationalVoskzuvAwardClActSetup", sNationalVoskzuvAwardClActSetup, "s16*4,u8*4,u32,u16*6")
+QZ_MACHDATA VEC_Vec sNationalVoskzuvAwardCameraPosition = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sNationalVoskzuvAwardCameraPosition", sNationalVoskzuvAwardCameraPosition, "s32*3")
+QZ_MACHDATA VEC_Vec sNationalVoskzuvAwardCameraUpVector = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sNationalVoskzuvAwardCameraUpVector", sNationalVoskzuvAwardCameraUpVector, "s32*3")
+QZ_MACHDATA VEC_Vec sNationalVoskzuvAwardCameraTarget = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sNationalVoskzuvAwardCameraTarget", sNationalVoskzuvAwardCameraTarget, "s32*3")
+QZ_MACHDATA QJL_G3DLightData sNationalVoskzuvAwardLights[4] = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sNationalVoskzuvAwardLights", sNationalVoskzuvAwardLights, "s16*3,u16")
+
+static FrameTables NationalVoskzuvAwardTables(void) {
+  return {&sNationalVoskzuvAwardVRAMConfig, &sNationalVoskzuvAwardLCDConfig, sNationalVoskzuvAwardBGSetups, VOSKZUV_AWARD_GRAPHIC_BG_LAYERS, &sNationalVoskzuvAwardClActSetup};
+}
+
+static void NationalVoskzuvAwardGraphic_G3DInit(void) {
+  Common3DLook(TRUE, sNationalVoskzuvAwardLights);
+  QJL_G3DSysSetSwapBufferParams(0, 0);
+}
+
+static void NationalVoskzuvAwardGraphic_VBlank(QJL_TCB *, void *) {
+  QJL_BGSysUpdate();
+  ClActSys_VBlank();
+}
+
+AppGraphic *NationalVoskzuvAwardGraphic_Create(u32 displayLayout, HeapID heap) {
+  const FrameTables t = NationalVoskzuvAwardTables();
+  auto *g = (AppGraphic *)QJL_HeapAlloc(heap, sizeof(AppGraphic), TRUE);
+  *g = AppGraphic{};
+  ResetDisplay(t, displayLayout);
+  BGInit(g, t, heap);
+  ClActInit(g, t, heap);
+  QJL_G3DSysCreate(0, 1, 0, 1, 0, (u16)heap, NationalVoskzuvAwardGraphic_G3DInit);
+  g->camera = QJL_G3DCameraCreate(QJL_G3D_PRJ_PERSP, FX_SinIdx(UN_SELECT_CAMERA_ANGLE),
+                                  FX_CosIdx(UN_SELECT_CAMERA_ANGLE), ASPECT_4_3, 0, NEAR_CLIP, FAR_CLIP, 0,
+                                  &sNationalVoskzuvAwardCameraPosition, &sNationalVoskzuvAwardCameraUpVector, &sNationalVoskzuvAwardCameraTarget, heap);
+  g->vblankTask = QJL_VBlankTCBAdd(NationalVoskzuvAwardGraphic_VBlank, g, 0);
+  return g;
+}
+
+void NationalVoskzuvAwardGraphic_Free(AppGraphic *g) {
+  if (!g) return;
+  const FrameTables t = NationalVoskzuvAwardTables();
+  if (g->vblankTask) QJL_TCBRemove(g->vblankTask);
+  g->vblankTask = nullptr;
+  if (g->camera) QJL_G3DCameraFree(g->camera);
+  g->camera = nullptr;
+  QJL_G3DSysFree();
+  ClActFree(g);
+  BGFree(g, t);
+  QJL_TextRndResetColorIndexLUT();
+  PlainScreens();
+  *g = AppGraphic{};
+  QJL_HeapFree(g);
+}
+
+void NationalVoskzuvAwardGraphic_Update(AppGraphic *) { ClActSys_Draw(); }
+ClActUnit *NationalVoskzuvAwardGraphic_GetClActUnit(AppGraphic *g) { return g ? g->actorUnit : nullptr; }
 
 } // namespace QZ_NS
