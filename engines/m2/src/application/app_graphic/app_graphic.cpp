@@ -406,23 +406,6 @@ static void KeySystemG3dSys_Free(KeySystemGraphic *g) {
 }
 
 static void KeySystemGraphic_VBlank(QJL_TCB *, void *) {
-// ---------------------------------------------------------------- the pass power application's member
-
-QZ_MACHDATA QJL_BGSysVRAMBanks sGPowerAppVRAMConfig = {};
-QZ_ASSET(QZ_GAME_CODE, "app_graphic_sGPowerAppVRAMConfig", sGPowerAppVRAMConfig, "s32*12")
-QZ_MACHDATA QJL_BGSysLCDConfig sGPowerAppLCDConfig = {};
-QZ_ASSET(QZ_GAME_CODE, "app_graphic_sGPowerAppLCDConfig", sGPowerAppLCDConfig, "s32*4")
-QZ_MACHDATA AppGraphicBGSetup sGPowerAppBGSetups[GPOWER_APP_GRAPHIC_BG_LAYERS] = {};
-QZ_ASSET(QZ_GAME_CODE, "app_graphic_sGPowerAppBGSetups", sGPowerAppBGSetups, "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2")
-QZ_MACHDATA ClActSysSetup sGPowerAppClActSetup = {};
-QZ_ASSET(QZ_GAME_CODE, "app_graphic_sGPowerAppClActSetup", sGPowerAppClActSetup, "s16*4,u8*4,u32,u16*6")
-
-static FrameTables GPowerAppTables(void) {
-  return {&sGPowerAppVRAMConfig, &sGPowerAppLCDConfig, sGPowerAppBGSetups, GPOWER_APP_GRAPHIC_BG_LAYERS,
-          &sGPowerAppClActSetup};
-}
-
-static void GPowerAppGraphic_VBlank(QJL_TCB *, void *) {
   QJL_BGSysUpdate();
   ClActSys_VBlank();
 }
@@ -473,14 +456,35 @@ void KeySystemGraphic_End3D(KeySystemGraphic *g) {
 void KeySystemGraphic_Set3D(KeySystemGraphic *g, u32 mode) {
   if (!g) return;
   if (mode == 0 && !g->active3D) {
-    QJL_BGSysLCDConfig lcd = sLCDConfig;
+    QJL_BGSysLCDConfig lcd = sKeySystemLCDConfig;
     lcd.bg0Use = 1;
     QJL_BGSysSetLCDConfig(&lcd);
     KeySystemG3dSys_Init(g);
   } else if (mode == 1 && g->active3D) {
     KeySystemG3dSys_Free(g);
-    QJL_BGSysSetLCDConfig(&sLCDConfig);
+    QJL_BGSysSetLCDConfig(&sKeySystemLCDConfig);
   }
+}
+
+// ---------------------------------------------------------------- the pass power application's member
+
+QZ_MACHDATA QJL_BGSysVRAMBanks sGPowerAppVRAMConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sGPowerAppVRAMConfig", sGPowerAppVRAMConfig, "s32*12")
+QZ_MACHDATA QJL_BGSysLCDConfig sGPowerAppLCDConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sGPowerAppLCDConfig", sGPowerAppLCDConfig, "s32*4")
+QZ_MACHDATA AppGraphicBGSetup sGPowerAppBGSetups[GPOWER_APP_GRAPHIC_BG_LAYERS] = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sGPowerAppBGSetups", sGPowerAppBGSetups, "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2")
+QZ_MACHDATA ClActSysSetup sGPowerAppClActSetup = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sGPowerAppClActSetup", sGPowerAppClActSetup, "s16*4,u8*4,u32,u16*6")
+
+static FrameTables GPowerAppTables(void) {
+  return {&sGPowerAppVRAMConfig, &sGPowerAppLCDConfig, sGPowerAppBGSetups, GPOWER_APP_GRAPHIC_BG_LAYERS,
+          &sGPowerAppClActSetup};
+}
+
+static void GPowerAppGraphic_VBlank(QJL_TCB *, void *) {
+  QJL_BGSysUpdate();
+  ClActSys_VBlank();
 }
 
 AppGraphic *GPowerAppGraphic_Create(u32 displayLayout, HeapID heap) {
