@@ -163,6 +163,48 @@ void Common3DLook(BOOL showBG0, const QJL_G3DLightData *lights) {
   for (u8 i = 0; i < 4; i++) QJL_G3DSysLightSet(i, &lights[i]);
 }
 
+void FrameVBlank(QJL_TCB *, void *) {
+  QJL_BGSysUpdate();
+  ClActSys_VBlank();
+}
+
+// A member's display, layers and actor unit, the V-blank task left to it.
+AppGraphic *FrameCreate(const FrameTables &t, u32 displayLayout, HeapID heap) {
+  auto *g = (AppGraphic *)QJL_HeapAlloc(heap, sizeof(AppGraphic), TRUE);
+  *g = AppGraphic{};
+  ResetDisplay(t, displayLayout);
+  BGInit(g, t, heap);
+  ClActInit(g, t, heap);
+  return g;
+}
+
+// The 3D system with the members' shared perspective camera.
+void Perspective3DInit(AppGraphic *g, HeapID heap, void (*setup)(void), const VEC_Vec *position, const VEC_Vec *up,
+                       const VEC_Vec *target) {
+  QJL_G3DSysCreate(0, 1, 0, 1, 0, (u16)heap, setup);
+  g->camera = QJL_G3DCameraCreate(QJL_G3D_PRJ_PERSP, FX_SinIdx(UN_SELECT_CAMERA_ANGLE),
+                                  FX_CosIdx(UN_SELECT_CAMERA_ANGLE), ASPECT_4_3, 0, NEAR_CLIP, FAR_CLIP, 0, position,
+                                  up, target, heap);
+}
+
+// Frees what FrameCreate (and, with `with3D`, Perspective3DInit) made.
+void FrameFree(AppGraphic *g, const FrameTables &t, BOOL with3D) {
+  if (!g) return;
+  if (g->vblankTask) QJL_TCBRemove(g->vblankTask);
+  g->vblankTask = nullptr;
+  if (with3D) {
+    if (g->camera) QJL_G3DCameraFree(g->camera);
+    g->camera = nullptr;
+    QJL_G3DSysFree();
+  }
+  ClActFree(g);
+  BGFree(g, t);
+  QJL_TextRndResetColorIndexLUT();
+  PlainScreens();
+  *g = AppGraphic{};
+  QJL_HeapFree(g);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- the starter selection's member
@@ -192,11 +234,6 @@ static void VselG3dSys_Free(AppGraphic *g) {
   QJL_G3DSysFree();
 }
 
-static void VselGraphic_VBlank(QJL_TCB *, void *) {
-  QJL_BGSysUpdate();
-  ClActSys_VBlank();
-}
-
 AppGraphic *VselGraphic_Create(u32 displayLayout, HeapID heap) {
   const FrameTables t = VselTables();
   auto *g = (AppGraphic *)QJL_HeapAlloc(heap, sizeof(AppGraphic), TRUE);
@@ -204,7 +241,7 @@ AppGraphic *VselGraphic_Create(u32 displayLayout, HeapID heap) {
   BGInit(g, t, heap);
   ClActInit(g, t, heap);
   VselG3dSys_Init(g, heap);
-  g->vblankTask = QJL_VBlankTCBAdd(VselGraphic_VBlank, g, 0);
+  g->vblankTask = QJL_VBlankTCBAdd(FrameVBlank, g, 0);
   return g;
 }
 
@@ -287,33 +324,14 @@ static FrameTables ManualTables(void) {
   return {&sManualVRAMConfig, &sManualLCDConfig, sManualBGSetups, MANUAL_GRAPHIC_BG_LAYERS, &sManualClActSetup};
 }
 
-static void ManualGraphic_VBlank(QJL_TCB *, void *) {
-  QJL_BGSysUpdate();
-  ClActSys_VBlank();
-}
-
 AppGraphic *ManualGraphic_Create(u32 displayLayout, HeapID heap) {
-  const FrameTables t = ManualTables();
-  auto *g = (AppGraphic *)QJL_HeapAlloc(heap, sizeof(AppGraphic), TRUE);
-  *g = AppGraphic{};
-  ResetDisplay(t, displayLayout);
-  BGInit(g, t, heap);
-  ClActInit(g, t, heap);
-  g->vblankTask = QJL_VBlankTCBAdd(ManualGraphic_VBlank, g, 0);
+  AppGraphic *g = FrameCreate(ManualTables(), displayLayout, heap);
+  g->vblankTask = QJL_VBlankTCBAdd(FrameVBlank, g, 0);
   return g;
 }
 
 void ManualGraphic_Free(AppGraphic *g) {
-  if (!g) return;
-  const FrameTables t = ManualTables();
-  if (g->vblankTask) QJL_TCBRemove(g->vblankTask);
-  g->vblankTask = nullptr;
-  ClActFree(g);
-  BGFree(g, t);
-  QJL_TextRndResetColorIndexLUT();
-  PlainScreens();
-  *g = AppGraphic{};
-  QJL_HeapFree(g);
+  FrameFree(g, ManualTables(), FALSE);
 }
 
 void TDownloadGraphic_Main(AppGraphic *g) {
@@ -405,11 +423,6 @@ static void KeySystemG3dSys_Free(KeySystemGraphic *g) {
   g->active3D = 0;
 }
 
-static void KeySystemGraphic_VBlank(QJL_TCB *, void *) {
-  QJL_BGSysUpdate();
-  ClActSys_VBlank();
-}
-
 KeySystemGraphic *KeySystemGraphic_Create(u32 displayLayout, HeapID heap) {
   const FrameTables t = KeySystemTables();
   auto *g = (KeySystemGraphic *)QJL_HeapAlloc(heap, sizeof(KeySystemGraphic), TRUE);
@@ -418,7 +431,7 @@ KeySystemGraphic *KeySystemGraphic_Create(u32 displayLayout, HeapID heap) {
   ResetDisplay(t, displayLayout);
   BGInit(&g->base, t, heap);
   KeySystemGraphicClAct_Init(g, heap);
-  g->base.vblankTask = QJL_VBlankTCBAdd(KeySystemGraphic_VBlank, g, 0);
+  g->base.vblankTask = QJL_VBlankTCBAdd(FrameVBlank, g, 0);
   return g;
 }
 
@@ -482,33 +495,14 @@ static FrameTables GPowerAppTables(void) {
           &sGPowerAppClActSetup};
 }
 
-static void GPowerAppGraphic_VBlank(QJL_TCB *, void *) {
-  QJL_BGSysUpdate();
-  ClActSys_VBlank();
-}
-
 AppGraphic *GPowerAppGraphic_Create(u32 displayLayout, HeapID heap) {
-  const FrameTables t = GPowerAppTables();
-  auto *g = (AppGraphic *)QJL_HeapAlloc(heap, sizeof(AppGraphic), TRUE);
-  *g = AppGraphic{};
-  ResetDisplay(t, displayLayout);
-  BGInit(g, t, heap);
-  ClActInit(g, t, heap);
-  g->vblankTask = QJL_VBlankTCBAdd(GPowerAppGraphic_VBlank, g, 0);
+  AppGraphic *g = FrameCreate(GPowerAppTables(), displayLayout, heap);
+  g->vblankTask = QJL_VBlankTCBAdd(FrameVBlank, g, 0);
   return g;
 }
 
 void GPowerAppGraphic_Free(AppGraphic *g) {
-  if (!g) return;
-  const FrameTables t = GPowerAppTables();
-  if (g->vblankTask) QJL_TCBRemove(g->vblankTask);
-  g->vblankTask = nullptr;
-  ClActFree(g);
-  BGFree(g, t);
-  QJL_TextRndResetColorIndexLUT();
-  PlainScreens();
-  *g = AppGraphic{};
-  QJL_HeapFree(g);
+  FrameFree(g, GPowerAppTables(), FALSE);
 }
 
 void GPowerAppGraphic_Update(AppGraphic *) { ClActSys_Draw(); }
@@ -547,43 +541,18 @@ static void UnSelectGraphic_G3DInit(void) {
 }
 
 static void UnSelectG3dSys_Init(AppGraphic *g, HeapID heap) {
-  QJL_G3DSysCreate(0, 1, 0, 1, 0, (u16)heap, UnSelectGraphic_G3DInit);
-  g->camera = QJL_G3DCameraCreate(QJL_G3D_PRJ_PERSP, FX_SinIdx(UN_SELECT_CAMERA_ANGLE),
-                                  FX_CosIdx(UN_SELECT_CAMERA_ANGLE), ASPECT_4_3, 0, NEAR_CLIP, FAR_CLIP, 0,
-                                  &sUnSelectCameraPosition, &sUnSelectCameraUpVector, &sUnSelectCameraTarget, heap);
-}
-
-static void UnSelectGraphic_VBlank(QJL_TCB *, void *) {
-  QJL_BGSysUpdate();
-  ClActSys_VBlank();
+  Perspective3DInit(g, heap, UnSelectGraphic_G3DInit, &sUnSelectCameraPosition, &sUnSelectCameraUpVector, &sUnSelectCameraTarget);
 }
 
 AppGraphic *UnSelectGraphic_Create(u32 displayLayout, HeapID heap) {
-  const FrameTables t = UnSelectTables();
-  auto *g = (AppGraphic *)QJL_HeapAlloc(heap, sizeof(AppGraphic), TRUE);
-  *g = AppGraphic{};
-  ResetDisplay(t, displayLayout);
-  BGInit(g, t, heap);
-  ClActInit(g, t, heap);
+  AppGraphic *g = FrameCreate(UnSelectTables(), displayLayout, heap);
   UnSelectG3dSys_Init(g, heap);
-  g->vblankTask = QJL_VBlankTCBAdd(UnSelectGraphic_VBlank, g, 0);
+  g->vblankTask = QJL_VBlankTCBAdd(FrameVBlank, g, 0);
   return g;
 }
 
 void UnSelectGraphic_Free(AppGraphic *g) {
-  if (!g) return;
-  const FrameTables t = UnSelectTables();
-  if (g->vblankTask) QJL_TCBRemove(g->vblankTask);
-  g->vblankTask = nullptr;
-  if (g->camera) QJL_G3DCameraFree(g->camera);
-  g->camera = nullptr;
-  QJL_G3DSysFree();
-  ClActFree(g);
-  BGFree(g, t);
-  QJL_TextRndResetColorIndexLUT();
-  PlainScreens();
-  *g = AppGraphic{};
-  QJL_HeapFree(g);
+  FrameFree(g, UnSelectTables(), TRUE);
 }
 
 void UnSelectGraphic_Update(AppGraphic *) { ClActSys_Draw(); }
@@ -618,40 +587,15 @@ static void SubwayMapGraphic_G3DInit(void) {
   QJL_G3DSysSetSwapBufferParams(0, 0);
 }
 
-static void SubwayMapGraphic_VBlank(QJL_TCB *, void *) {
-  QJL_BGSysUpdate();
-  ClActSys_VBlank();
-}
-
 AppGraphic *SubwayMapGraphic_Create(u32 displayLayout, HeapID heap) {
-  const FrameTables t = SubwayMapTables();
-  auto *g = (AppGraphic *)QJL_HeapAlloc(heap, sizeof(AppGraphic), TRUE);
-  *g = AppGraphic{};
-  ResetDisplay(t, displayLayout);
-  BGInit(g, t, heap);
-  ClActInit(g, t, heap);
-  QJL_G3DSysCreate(0, 1, 0, 1, 0, (u16)heap, SubwayMapGraphic_G3DInit);
-  g->camera = QJL_G3DCameraCreate(QJL_G3D_PRJ_PERSP, FX_SinIdx(UN_SELECT_CAMERA_ANGLE),
-                                  FX_CosIdx(UN_SELECT_CAMERA_ANGLE), ASPECT_4_3, 0, NEAR_CLIP, FAR_CLIP, 0,
-                                  &sSubwayMapCameraPosition, &sSubwayMapCameraUpVector, &sSubwayMapCameraTarget, heap);
-  g->vblankTask = QJL_VBlankTCBAdd(SubwayMapGraphic_VBlank, g, 0);
+  AppGraphic *g = FrameCreate(SubwayMapTables(), displayLayout, heap);
+  Perspective3DInit(g, heap, SubwayMapGraphic_G3DInit, &sSubwayMapCameraPosition, &sSubwayMapCameraUpVector, &sSubwayMapCameraTarget);
+  g->vblankTask = QJL_VBlankTCBAdd(FrameVBlank, g, 0);
   return g;
 }
 
 void SubwayMapGraphic_Free(AppGraphic *g) {
-  if (!g) return;
-  const FrameTables t = SubwayMapTables();
-  if (g->vblankTask) QJL_TCBRemove(g->vblankTask);
-  g->vblankTask = nullptr;
-  if (g->camera) QJL_G3DCameraFree(g->camera);
-  g->camera = nullptr;
-  QJL_G3DSysFree();
-  ClActFree(g);
-  BGFree(g, t);
-  QJL_TextRndResetColorIndexLUT();
-  PlainScreens();
-  *g = AppGraphic{};
-  QJL_HeapFree(g);
+  FrameFree(g, SubwayMapTables(), TRUE);
 }
 
 void SubwayMapGraphic_Update(AppGraphic *) { ClActSys_Draw(); }
@@ -673,33 +617,14 @@ static FrameTables OszwickBoardTables(void) {
           &sOszwickBoardClActSetup};
 }
 
-static void OszwickBoardGraphic_VBlank(QJL_TCB *, void *) {
-  QJL_BGSysUpdate();
-  ClActSys_VBlank();
-}
-
 AppGraphic *OszwickBoardGraphic_Create(u32 displayLayout, HeapID heap) {
-  const FrameTables t = OszwickBoardTables();
-  auto *g = (AppGraphic *)QJL_HeapAlloc(heap, sizeof(AppGraphic), TRUE);
-  *g = AppGraphic{};
-  ResetDisplay(t, displayLayout);
-  BGInit(g, t, heap);
-  ClActInit(g, t, heap);
-  g->vblankTask = QJL_VBlankTCBAdd(OszwickBoardGraphic_VBlank, g, 0);
+  AppGraphic *g = FrameCreate(OszwickBoardTables(), displayLayout, heap);
+  g->vblankTask = QJL_VBlankTCBAdd(FrameVBlank, g, 0);
   return g;
 }
 
 void OszwickBoardGraphic_Free(AppGraphic *g) {
-  if (!g) return;
-  const FrameTables t = OszwickBoardTables();
-  if (g->vblankTask) QJL_TCBRemove(g->vblankTask);
-  g->vblankTask = nullptr;
-  ClActFree(g);
-  BGFree(g, t);
-  QJL_TextRndResetColorIndexLUT();
-  PlainScreens();
-  *g = AppGraphic{};
-  QJL_HeapFree(g);
+  FrameFree(g, OszwickBoardTables(), FALSE);
 }
 
 void OszwickBoardGraphic_Update(AppGraphic *) { ClActSys_Draw(); }
@@ -720,33 +645,14 @@ static FrameTables QrhAwardTables(void) {
           &sQrhAwardClActSetup};
 }
 
-static void QrhAwardGraphic_VBlank(QJL_TCB *, void *) {
-  QJL_BGSysUpdate();
-  ClActSys_VBlank();
-}
-
 AppGraphic *QrhAwardGraphic_Create(u32 displayLayout, HeapID heap) {
-  const FrameTables t = QrhAwardTables();
-  auto *g = (AppGraphic *)QJL_HeapAlloc(heap, sizeof(AppGraphic), TRUE);
-  *g = AppGraphic{};
-  ResetDisplay(t, displayLayout);
-  BGInit(g, t, heap);
-  ClActInit(g, t, heap);
-  g->vblankTask = QJL_VBlankTCBAdd(QrhAwardGraphic_VBlank, g, 0);
+  AppGraphic *g = FrameCreate(QrhAwardTables(), displayLayout, heap);
+  g->vblankTask = QJL_VBlankTCBAdd(FrameVBlank, g, 0);
   return g;
 }
 
 void QrhAwardGraphic_Free(AppGraphic *g) {
-  if (!g) return;
-  const FrameTables t = QrhAwardTables();
-  if (g->vblankTask) QJL_TCBRemove(g->vblankTask);
-  g->vblankTask = nullptr;
-  ClActFree(g);
-  BGFree(g, t);
-  QJL_TextRndResetColorIndexLUT();
-  PlainScreens();
-  *g = AppGraphic{};
-  QJL_HeapFree(g);
+  FrameFree(g, QrhAwardTables(), FALSE);
 }
 
 void QrhAwardGraphic_Update(AppGraphic *) { ClActSys_Draw(); }
@@ -780,40 +686,15 @@ static void RegionalVoskzuvAwardGraphic_G3DInit(void) {
   QJL_G3DSysSetSwapBufferParams(0, 0);
 }
 
-static void RegionalVoskzuvAwardGraphic_VBlank(QJL_TCB *, void *) {
-  QJL_BGSysUpdate();
-  ClActSys_VBlank();
-}
-
 AppGraphic *RegionalVoskzuvAwardGraphic_Create(u32 displayLayout, HeapID heap) {
-  const FrameTables t = RegionalVoskzuvAwardTables();
-  auto *g = (AppGraphic *)QJL_HeapAlloc(heap, sizeof(AppGraphic), TRUE);
-  *g = AppGraphic{};
-  ResetDisplay(t, displayLayout);
-  BGInit(g, t, heap);
-  ClActInit(g, t, heap);
-  QJL_G3DSysCreate(0, 1, 0, 1, 0, (u16)heap, RegionalVoskzuvAwardGraphic_G3DInit);
-  g->camera = QJL_G3DCameraCreate(QJL_G3D_PRJ_PERSP, FX_SinIdx(UN_SELECT_CAMERA_ANGLE),
-                                  FX_CosIdx(UN_SELECT_CAMERA_ANGLE), ASPECT_4_3, 0, NEAR_CLIP, FAR_CLIP, 0,
-                                  &sRegionalVoskzuvAwardCameraPosition, &sRegionalVoskzuvAwardCameraUpVector, &sRegionalVoskzuvAwardCameraTarget, heap);
-  g->vblankTask = QJL_VBlankTCBAdd(RegionalVoskzuvAwardGraphic_VBlank, g, 0);
+  AppGraphic *g = FrameCreate(RegionalVoskzuvAwardTables(), displayLayout, heap);
+  Perspective3DInit(g, heap, RegionalVoskzuvAwardGraphic_G3DInit, &sRegionalVoskzuvAwardCameraPosition, &sRegionalVoskzuvAwardCameraUpVector, &sRegionalVoskzuvAwardCameraTarget);
+  g->vblankTask = QJL_VBlankTCBAdd(FrameVBlank, g, 0);
   return g;
 }
 
 void RegionalVoskzuvAwardGraphic_Free(AppGraphic *g) {
-  if (!g) return;
-  const FrameTables t = RegionalVoskzuvAwardTables();
-  if (g->vblankTask) QJL_TCBRemove(g->vblankTask);
-  g->vblankTask = nullptr;
-  if (g->camera) QJL_G3DCameraFree(g->camera);
-  g->camera = nullptr;
-  QJL_G3DSysFree();
-  ClActFree(g);
-  BGFree(g, t);
-  QJL_TextRndResetColorIndexLUT();
-  PlainScreens();
-  *g = AppGraphic{};
-  QJL_HeapFree(g);
+  FrameFree(g, RegionalVoskzuvAwardTables(), TRUE);
 }
 
 void RegionalVoskzuvAwardGraphic_Update(AppGraphic *) { ClActSys_Draw(); }
@@ -847,40 +728,15 @@ static void NationalVoskzuvAwardGraphic_G3DInit(void) {
   QJL_G3DSysSetSwapBufferParams(0, 0);
 }
 
-static void NationalVoskzuvAwardGraphic_VBlank(QJL_TCB *, void *) {
-  QJL_BGSysUpdate();
-  ClActSys_VBlank();
-}
-
 AppGraphic *NationalVoskzuvAwardGraphic_Create(u32 displayLayout, HeapID heap) {
-  const FrameTables t = NationalVoskzuvAwardTables();
-  auto *g = (AppGraphic *)QJL_HeapAlloc(heap, sizeof(AppGraphic), TRUE);
-  *g = AppGraphic{};
-  ResetDisplay(t, displayLayout);
-  BGInit(g, t, heap);
-  ClActInit(g, t, heap);
-  QJL_G3DSysCreate(0, 1, 0, 1, 0, (u16)heap, NationalVoskzuvAwardGraphic_G3DInit);
-  g->camera = QJL_G3DCameraCreate(QJL_G3D_PRJ_PERSP, FX_SinIdx(UN_SELECT_CAMERA_ANGLE),
-                                  FX_CosIdx(UN_SELECT_CAMERA_ANGLE), ASPECT_4_3, 0, NEAR_CLIP, FAR_CLIP, 0,
-                                  &sNationalVoskzuvAwardCameraPosition, &sNationalVoskzuvAwardCameraUpVector, &sNationalVoskzuvAwardCameraTarget, heap);
-  g->vblankTask = QJL_VBlankTCBAdd(NationalVoskzuvAwardGraphic_VBlank, g, 0);
+  AppGraphic *g = FrameCreate(NationalVoskzuvAwardTables(), displayLayout, heap);
+  Perspective3DInit(g, heap, NationalVoskzuvAwardGraphic_G3DInit, &sNationalVoskzuvAwardCameraPosition, &sNationalVoskzuvAwardCameraUpVector, &sNationalVoskzuvAwardCameraTarget);
+  g->vblankTask = QJL_VBlankTCBAdd(FrameVBlank, g, 0);
   return g;
 }
 
 void NationalVoskzuvAwardGraphic_Free(AppGraphic *g) {
-  if (!g) return;
-  const FrameTables t = NationalVoskzuvAwardTables();
-  if (g->vblankTask) QJL_TCBRemove(g->vblankTask);
-  g->vblankTask = nullptr;
-  if (g->camera) QJL_G3DCameraFree(g->camera);
-  g->camera = nullptr;
-  QJL_G3DSysFree();
-  ClActFree(g);
-  BGFree(g, t);
-  QJL_TextRndResetColorIndexLUT();
-  PlainScreens();
-  *g = AppGraphic{};
-  QJL_HeapFree(g);
+  FrameFree(g, NationalVoskzuvAwardTables(), TRUE);
 }
 
 void NationalVoskzuvAwardGraphic_Update(AppGraphic *) { ClActSys_Draw(); }
