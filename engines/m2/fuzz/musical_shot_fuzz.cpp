@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   m2fuzz::Heaps();
   static u8 record[MUSICAL_SHOT_SIZE + 1];
   std::memset(record, 0, sizeof record);
-  std::memcpy(record + 1, data, size < (size_t)MUSICAL_SHOT_SIZE ? size : (size_t)MUSICAL_SHOT_SIZE);
+  if (size) std::memcpy(record + 1, data, size < (size_t)MUSICAL_SHOT_SIZE ? size : (size_t)MUSICAL_SHOT_SIZE);
   const MusicalShotData *shot = (const MusicalShotData *)(record + 1);  // an unaligned place, as a response holds it
   for (u32 i = 0; i < MUSICAL_SHOT_VOSKS; i++) {
     MusicalVoskParam *v = MusShotPhoto_MakeVosk(shot, i, 0);
