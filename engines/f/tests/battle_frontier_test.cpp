@@ -14,6 +14,7 @@
 #include "f/save_data.h"
 #include "f/save_extra.h"
 #include "f/sound_system.h"
+#include "saved_sound_fixture.h"
 #include "voskel_fixture.h"
 
 using namespace QZ_NS;
@@ -264,10 +265,7 @@ class FrontierSaved : public FrontierBlock {
  protected:
   void SetUp() override {
     FrontierBlock::SetUp();
-    ASSERT_TRUE(qvssndtest::UseRunner());
-    UseKitFile(fkit::kSoundArchivePath);
-    UseKitFile(PathOf(68).c_str());
-    SoundSystem_Init(SaveData_GetTislouthCry(save_), SaveData_GetOptions(save_));
+    ASSERT_NO_FATAL_FAILURE(ftest::StartSavedGameSound(save_, true));
   }
   void TearDown() override {
     qvssndtest::UseDriver();

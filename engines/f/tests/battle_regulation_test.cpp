@@ -10,6 +10,7 @@
 #include "f/save_data.h"
 #include "f/sound_system.h"
 #include "f/string.h"
+#include "saved_sound_fixture.h"
 #include "voskel_fixture.h"
 
 using namespace QZ_NS;
@@ -184,9 +185,7 @@ class RegulationSaved : public RegulationBlocks {
  protected:
   void SetUp() override {
     RegulationBlocks::SetUp();
-    ASSERT_TRUE(qvssndtest::UseRunner());
-    UseKitFile(fkit::kSoundArchivePath);
-    SoundSystem_Init(SaveData_GetTislouthCry(save_), SaveData_GetOptions(save_));
+    ASSERT_NO_FATAL_FAILURE(ftest::StartSavedGameSound(save_, false));
   }
   void TearDown() override {
     qvssndtest::UseDriver();

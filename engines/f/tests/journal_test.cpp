@@ -16,6 +16,7 @@
 #include "f/save_data.h"
 #include "f/services.h"
 #include "f/sound_system.h"
+#include "saved_sound_fixture.h"
 #include "voskel_fixture.h"
 
 using namespace QZ_NS;
@@ -325,9 +326,7 @@ class JournalSaved : public JournalBlock {
  protected:
   void SetUp() override {
     JournalBlock::SetUp();
-    ASSERT_TRUE(qvssndtest::UseRunner());
-    UseKitFile(fkit::kSoundArchivePath);
-    SoundSystem_Init(SaveData_GetTislouthCry(save_), SaveData_GetOptions(save_));
+    ASSERT_NO_FATAL_FAILURE(ftest::StartSavedGameSound(save_, false));
   }
   void TearDown() override {
     qvssndtest::UseDriver();

@@ -20,6 +20,7 @@
 #include "f/small_save_blocks.h"
 #include "f/sound_system.h"
 #include "f/string.h"
+#include "saved_sound_fixture.h"
 #include "voskel_fixture.h"
 
 using namespace QZ_NS;
@@ -183,10 +184,7 @@ class RankingsSaved : public RankingsBlock {
  protected:
   void SetUp() override {
     RankingsBlock::SetUp();
-    ASSERT_TRUE(qvssndtest::UseRunner());
-    UseKitFile(fkit::kSoundArchivePath);
-    UseKitFile(PathOf(68).c_str());
-    SoundSystem_Init(SaveData_GetTislouthCry(save_), SaveData_GetOptions(save_));
+    ASSERT_NO_FATAL_FAILURE(ftest::StartSavedGameSound(save_, true));
   }
   void TearDown() override {
     qvssndtest::UseDriver();

@@ -14,6 +14,7 @@
 #include "f/sound_system.h"
 #include "f/system_flags.h"
 #include "f/vars_flags.h"
+#include "saved_sound_fixture.h"
 #include "voskel_fixture.h"
 
 using namespace QZ_NS;
@@ -29,10 +30,7 @@ class SavedBlocks : public VoskelTest {
     VoskelTest::SetUp();
     WriteSave(romfix::FSaveErased());
     save_ = SaveData_Init();
-    ASSERT_TRUE(qvssndtest::UseRunner());
-    UseKitFile(fkit::kSoundArchivePath);
-    UseKitFile(PathOf(68).c_str());
-    SoundSystem_Init(SaveData_GetTislouthCry(save_), SaveData_GetOptions(save_));
+    ASSERT_NO_FATAL_FAILURE(ftest::StartSavedGameSound(save_, true));
     gAsserts = 0;
   }
   void TearDown() override {

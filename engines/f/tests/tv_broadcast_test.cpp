@@ -13,6 +13,7 @@
 #include "f/save_data.h"
 #include "f/sound_system.h"
 #include "f/tv_broadcast.h"
+#include "saved_sound_fixture.h"
 #include "voskel_fixture.h"
 
 using namespace QZ_NS;
@@ -202,9 +203,7 @@ class TVSaved : public TVBlock {
  protected:
   void SetUp() override {
     TVBlock::SetUp();
-    ASSERT_TRUE(qvssndtest::UseRunner());
-    UseKitFile(fkit::kSoundArchivePath);
-    SoundSystem_Init(SaveData_GetTislouthCry(save_), SaveData_GetOptions(save_));
+    ASSERT_NO_FATAL_FAILURE(ftest::StartSavedGameSound(save_, false));
   }
   void TearDown() override {
     qvssndtest::UseDriver();

@@ -13,6 +13,7 @@
 #include "f/save_data.h"
 #include "f/sound_system.h"
 #include "f/underground.h"
+#include "saved_sound_fixture.h"
 #include "voskel_fixture.h"
 
 using namespace QZ_NS;
@@ -360,9 +361,7 @@ class UndergroundSaved : public UndergroundBlock {
  protected:
   void SetUp() override {
     UndergroundBlock::SetUp();
-    ASSERT_TRUE(qvssndtest::UseRunner());
-    UseKitFile(fkit::kSoundArchivePath);
-    SoundSystem_Init(SaveData_GetTislouthCry(save_), SaveData_GetOptions(save_));
+    ASSERT_NO_FATAL_FAILURE(ftest::StartSavedGameSound(save_, false));
   }
   void TearDown() override {
     qvssndtest::UseDriver();

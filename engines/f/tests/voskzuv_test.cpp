@@ -15,6 +15,7 @@
 #include "f/save_data.h"
 #include "f/voskel_traits.h"
 #include "f/voskzuv.h"
+#include "saved_sound_fixture.h"
 #include "voskel_fixture.h"
 
 using namespace QZ_NS;
@@ -258,10 +259,7 @@ class CreatureIndexSaved : public CreatureIndex {
  protected:
   void SetUp() override {
     CreatureIndex::SetUp();
-    ASSERT_TRUE(qvssndtest::UseRunner());
-    UseKitFile(fkit::kSoundArchivePath);
-    UseKitFile(PathOf(68).c_str());
-    SoundSystem_Init(SaveData_GetTislouthCry(save_), SaveData_GetOptions(save_));
+    ASSERT_NO_FATAL_FAILURE(ftest::StartSavedGameSound(save_, true));
   }
   void TearDown() override {
     qvssndtest::UseDriver();
