@@ -6,8 +6,10 @@
 // archive 2.
 #include <string>
 
+#include "base/qz_formats.h"
 #include "kit_net.h"
 #include "m2_kit.h"
+#include "romfix/splfix.h"
 
 namespace m2kit {
 
@@ -94,6 +96,10 @@ void KeySystemTables(std::vector<Table> &t) {
   Add16(net, 192);
   Add16(net, 0);
   t.push_back({"key_system_net_sNetInitData", "ptr,s32,ptr*15,u32*3,u16*6,u8*8,u32,u16*2", net});
+  // The radar transfer: level 5 + 5 per badge (the tenth entry unused);
+  // the legends are the radar's special creatures 481, 483 and 485.
+  t.push_back({"tirvel_data_sLevelsByBadges", "u32", Words({5, 10, 15, 20, 25, 30, 35, 40, 45, 50})});
+  t.push_back({"tirvel_data_sLegends", "u32", Words({kRadarLegends[0], kRadarLegends[1], kRadarLegends[2]})});
 }
 
 // Message 0 the opening line, 22 the wireless-off line's place in file 67
@@ -111,6 +117,11 @@ void KeySystemMessageFiles(std::vector<Bytes> &members) {
   texts[84] = KeySystemText("Link");
   texts[161] = KeySystemText("The save is broken.");
   texts[162] = KeySystemText("Radar transfer");
+  // The radar transfer's lines, 163-177: each its number; 166 names the
+  // legend in word slot 0.
+  texts.resize(178);
+  for (size_t i = 163; i < texts.size(); i++) texts[i] = KeySystemText("R" + std::to_string(i));
+  texts[166] = {'R', '1', '6', '6', ' ', 0xF000, 0x0100, 0x0001, 0x0000};
   members[67] = romfix::MessageFile({texts});
 }
 
@@ -132,7 +143,48 @@ romfix::File KeySystemArchive() {
   for (uint32_t s = 6; s <= 12; s++) m[s] = Screen((uint16_t)(s - 6));
   m[13] = OneCell(0, 0);
   m[14] = Sequences(16, {8, 10, 11, 12});
+  // Member 15: the radar transfer's particles, the three emitters its
+  // legend scene starts.
+  m.resize(16);
+  romfix::SplEmitterDef spark;
+  spark.particleLife = 20;
+  romfix::SplTextureDef texture;
+  texture.param = 3 | 1u << 4 | 1u << 8;
+  texture.image.assign(64, 1);
+  texture.palette.assign(8, 0);
+  m[15] = romfix::SplResource({spark, spark, spark}, {texture});
   return {ArchivePath(kArchive), romfix::Varc(m)};
+}
+
+Bytes RadarArea(const std::vector<uint32_t> &words, uint32_t seed, bool dataCrcOk) {
+  std::vector<uint32_t> masked(kRadarWords, 0);
+  uint64_t state = seed;
+  for (uint32_t i = 0; i < kRadarWords; i++) {
+    state = state * QZ_M2_RADAR_MUL + QZ_M2_RADAR_ADD;
+    masked[i] = (i < words.size() ? words[i] : 0) ^ (uint32_t)(state >> 32);
+  }
+  Bytes area;
+  for (uint32_t v : {0u, seed, kRadarSignature, 0u}) Add32(area, v);
+  Add32(area, 0);  // header check and padding
+  for (uint32_t w : masked) Add32(area, w);
+  Add32(area, 0);
+  Put16(area, 16, romfix::CrcCcitt(area.data(), 16));
+  const uint16_t crc = romfix::CrcCcitt(area.data() + 20, 4 * kRadarWords);
+  Put16(area, 148, dataCrcOk ? crc : (uint16_t)(crc ^ 1));
+  return area;
+}
+
+std::vector<uint32_t> KitRadarWords() {
+  std::vector<uint32_t> w(kRadarWords, 0);
+  // Featured catches: 480, the legends 481 and 483, 482, 484.
+  const uint32_t featured[] = {0x100, 0x101, 0x102, 0x103, 0x104};
+  for (uint32_t i = 0; i < 5; i++) w[i] = featured[i];
+  w[8] = 1u << 16 | 0 << 8 | 1;   // species 1, form 0, female
+  w[9] = 29u << 16 | 0 << 8 | 0;  // always female: refused as male
+  w[14] = 17u << 16 | 3;          // three of item 17
+  w[15] = 18u << 16 | 300;        // 300 of item 18: the bag takes 44
+  w[16] = 638u << 16 | 1;         // past the item table
+  return w;
 }
 
 }  // namespace m2kit

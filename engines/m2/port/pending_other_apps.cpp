@@ -93,11 +93,5 @@ void KeySystemFlow_SeqMenu(KeySystemSeq *seq, u32 *, KeySystemWork *) { KeySyste
 void DataConvert_Init(KeySystemWork *, HeapID) {}
 // Stands in for DataConvert_SeqMenu.
 void DataConvert_SeqMenu(KeySystemSeq *seq, u32 *, KeySystemWork *) { KeySystemSeq_Pop(seq); }
-// Stands in for TirvelFlow_Init.
-void TirvelFlow_Init(KeySystemWork *, HeapID) {}
-// Stands in for TirvelFlow_Exit.
-void TirvelFlow_Exit(KeySystemWork *) {}
-// Stands in for TirvelFlow_SeqMenu.
-void TirvelFlow_SeqMenu(KeySystemSeq *seq, u32 *, KeySystemWork *) { KeySystemSeq_Pop(seq); }
 
 } // namespace QZ_NS

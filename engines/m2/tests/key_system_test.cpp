@@ -318,11 +318,15 @@ TEST_F(KeySystemApp, TheTopMenuWrapsItsCursorShowsEachEntrysNoteAndReopensOnTheE
   EXPECT_FALSE(qz::KeySystemList_IsDecided(w->list));
   Frame();
   ASSERT_TRUE(w->list == nullptr || qz::KeySystemList_IsDecided(w->list));
+  // The radar transfer asks first; B answers no.
+  for (int n = 0; n < 300 && !w->menu; n++) Frame();
+  ASSERT_NE(w->menu, nullptr);
+  for (int n = 0; n < 30 && w->menu; n++) Frame(n % 2 ? qz::KEY_B : 0u);
   ASSERT_TRUE(AtTopMenu()) << "the flow comes back to the top menu";
   EXPECT_EQ(qz::KeySystemList_GetCursor(w->list), 2) << "on the entry it left";
   EXPECT_FALSE(qz::KeySystemTags_Has(&w->tags, "MAN")) << "the tag is read once";
-  // The radar transfer's fade ran through to its look.
-  EXPECT_EQ(std::memcmp(w->bg->mainColours, w->bg->pal[3], sizeof(w->bg->mainColours)), 0);
+  // The radar transfer's fades ran through, back to the top menu's look.
+  EXPECT_EQ(std::memcmp(w->bg->mainColours, w->bg->pal[0], sizeof(w->bg->mainColours)), 0);
   // B takes the leaving entry: the application ends without a reset.
   Frame(qz::KEY_B);
   EXPECT_EQ(qz::KeySystemList_GetCursor(w->list), 3);
