@@ -6,8 +6,8 @@
 // archive 2.
 #include <string>
 
-#include "base/qz_formats.h"
 #include "kit_net.h"
+#include "kit_radar_area.h"
 #include "m2_kit.h"
 #include "romfix/splfix.h"
 
@@ -154,37 +154,6 @@ romfix::File KeySystemArchive() {
   texture.palette.assign(8, 0);
   m[15] = romfix::SplResource({spark, spark, spark}, {texture});
   return {ArchivePath(kArchive), romfix::Varc(m)};
-}
-
-Bytes RadarArea(const std::vector<uint32_t> &words, uint32_t seed, bool dataCrcOk) {
-  std::vector<uint32_t> masked(kRadarWords, 0);
-  uint64_t state = seed;
-  for (uint32_t i = 0; i < kRadarWords; i++) {
-    state = state * QZ_M2_RADAR_MUL + QZ_M2_RADAR_ADD;
-    masked[i] = (i < words.size() ? words[i] : 0) ^ (uint32_t)(state >> 32);
-  }
-  Bytes area;
-  for (uint32_t v : {0u, seed, kRadarSignature, 0u}) Add32(area, v);
-  Add32(area, 0);  // header check and padding
-  for (uint32_t w : masked) Add32(area, w);
-  Add32(area, 0);
-  Put16(area, 16, romfix::CrcCcitt(area.data(), 16));
-  const uint16_t crc = romfix::CrcCcitt(area.data() + 20, 4 * kRadarWords);
-  Put16(area, 148, dataCrcOk ? crc : (uint16_t)(crc ^ 1));
-  return area;
-}
-
-std::vector<uint32_t> KitRadarWords() {
-  std::vector<uint32_t> w(kRadarWords, 0);
-  // Featured catches: 480, the legends 481 and 483, 482, 484.
-  const uint32_t featured[] = {0x100, 0x101, 0x102, 0x103, 0x104};
-  for (uint32_t i = 0; i < 5; i++) w[i] = featured[i];
-  w[8] = 1u << 16 | 0 << 8 | 1;   // species 1, form 0, female
-  w[9] = 29u << 16 | 0 << 8 | 0;  // always female: refused as male
-  w[14] = 17u << 16 | 3;          // three of item 17
-  w[15] = 18u << 16 | 300;        // 300 of item 18: the bag takes 44
-  w[16] = 638u << 16 | 1;         // past the item table
-  return w;
 }
 
 }  // namespace m2kit

@@ -519,16 +519,6 @@ std::vector<romfix::File> ManualArchives();
 void KeySystemTables(std::vector<Table> &t);
 void KeySystemMessageFiles(std::vector<Bytes> &members);
 romfix::File KeySystemArchive();
-// The companion radar's area of the card (152 bytes at 0x7F000): untaken,
-// its 32 words scrambled with the game's seed; `dataCrcOk` false spoils the
-// payload check.
-constexpr uint32_t kRadarOffset = 0x7F000, kRadarWords = 32, kRadarSignature = 0x43524746;
-constexpr uint32_t kRadarLegends[3] = {481, 483, 485};
-Bytes RadarArea(const std::vector<uint32_t> &words, uint32_t seed, bool dataCrcOk = true);
-// The kit's radar payload: featured catches 480-484 (481 and 483 the
-// legends), one further creature that passes and one that doesn't, items 17
-// (3) and 18 (300), and one item past the table.
-std::vector<uint32_t> KitRadarWords();
 // The pass power application (kit_gpower_app.cpp): its tables, archive 285
 // and message files 89 and 263 of archive 2.
 void GPowerAppTables(std::vector<Table> &t);
