@@ -255,6 +255,25 @@ TEST_F(TirvelDataTest, TheTransferArrivesOnceAndMarksTheCardBeforeTheSave) {
   EXPECT_EQ(Numbers(), (std::vector<u32>{487}));
 }
 
+TEST_F(TirvelDataTest, AFailedGameSaveEndsTheSaveStepAndFreesTheReset) {
+  PutArea(m2kit::KitRadarWords());
+  qz::TirvelData_Load(data_, kHeap);
+  qz::TirvelData_Receive(data_, kHeap);
+  qz::TirvelData_Commit(data_);
+  qz::svsys->devicePresent = 0;  // the card's backup memory gone: the save fails
+  testing::internal::CaptureStderr();
+  int frames = 0;
+  while (!qz::TirvelData_Save(data_) && frames < 10000) frames++;
+  qz::svsys->devicePresent = 1;
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_LT(frames, 10000) << "the step ends";
+  EXPECT_NE(err.find("radar transfer failed"), std::string::npos) << err;
+  EXPECT_FALSE(qz::GCTX_HIDIsSoftResetBlocked(8));
+  qz::SomnarRadarRecord card;
+  ASSERT_TRUE(qz::BackupSystem_Read(m2kit::kRadarOffset, &card, sizeof card));
+  EXPECT_EQ(qz::ValidateSomnarRadarSave(&card), 1u) << "the card's area stays taken: never twice";
+}
+
 TEST_F(TirvelDataTest, TheFlowNamesWhyNothingCanBeReceived) {
   qz::KeySystemParam param{};
   param.gameData = gd_;

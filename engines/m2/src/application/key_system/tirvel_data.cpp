@@ -5,6 +5,7 @@
 // bagged, and the area marked as taken. The area is written to the card
 // before the game is saved, so a reset between the two can lose a transfer
 // but never give it twice.
+#include <cstdio>
 #include <cstring>
 
 #include "base/machine_mem.h"
@@ -17,6 +18,7 @@
 #include "m2/main.h"
 #include "m2/player_info.h"
 #include "m2/save_control.h"
+#include "m2/save_data.h"
 #include "m2/scrcmd_gift.h"
 #include "m2/services.h"
 #include "m2/somnar_world.h"
@@ -69,7 +71,6 @@ enum : u32 {
   BLOCK_SEED = 1,
   BLOCK_BITS = 2,
   SOFT_RESET_BIT = 8,
-  SAVE_DONE = 2,
 };
 
 SaveControl *Save(const TirvelData *d) { return GameData_GetSaveControl(d->gameData); }
@@ -294,11 +295,15 @@ BOOL TirvelData_Save(TirvelData *d) {
     GameData_StartSave(d->gameData);
     d->saveStep = 1;
     [[fallthrough]];
-  case 1:
-    if (GameData_UpdateSave(d->gameData) != SAVE_DONE) return FALSE;
+  case 1: {
+    // A failed save has ended too: waiting for it to finish would never end.
+    const u32 r = GameData_UpdateSave(d->gameData);
+    if (r != SAVE_STEP_DONE && r != SAVE_STEP_FAILED) return FALSE;
+    if (r == SAVE_STEP_FAILED) std::fprintf(stderr, "qzport: the game save after the radar transfer failed\n");
     d->saveStep = 2;
     GCTX_HIDUnblockSoftReset(SOFT_RESET_BIT);
     return TRUE;
+  }
   default:
     GCTX_HIDUnblockSoftReset(SOFT_RESET_BIT);
     return TRUE;
