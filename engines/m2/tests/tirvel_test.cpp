@@ -437,5 +437,38 @@ TEST_F(TirvelApp, TheRadarEntryReceivesTheKitsCatchesOnceAndThenReportsThemTaken
   }
 }
 
+TEST_F(TirvelApp, AnAreaWithNothingUsableIsStillMarkedTakenAndSaved) {
+  qz::SomnarRadarSave *block = qz::GetSomnarRadarSaveBlock(qz::GameData_GetSaveControl(gd_));
+  qz::SetSomnarRadarFlag(block, 1, kTirvelSeed);
+  qz::EventWork_FlagSet(qz::GameData_GetEventWork(gd_), kTirvelFlag);
+  qz::GameData_StartSave(gd_);
+  for (int n = 0; n < 10000 && qz::GameData_UpdateSave(gd_) != 2; n++) {
+  }
+  std::vector<u32> unusable(32, 0);
+  unusable[8] = TirvelWord(29, 0, 0);      // fails its check
+  unusable[14] = TirvelItemWord(700, 1);  // past the item table
+  const romfix::Bytes area = m2kit::RadarArea(unusable, kTirvelSeed);
+  ASSERT_TRUE(qz::BackupSystem_WriteWait(m2kit::kRadarOffset, area.data(), (u32)area.size()));
+  qz::BoxSaveAccessor *boxes = qz::GameData_GetBoxSaveAccessor(gd_);
+  const u32 empty = qz::BoxSaveAccessor_CountEmptySlots(boxes);
+  param_ = {qz::KEYSYS_MODE_START_MENU, gd_, 0};
+  qz::QJL_ProcMgrQueueProc(procs_, -1, &qz::VELMORA_LINK_PROC_FUNCTIONS, &param_);
+  Frame();
+  ASSERT_TRUE(AtTopMenu(300));
+  const std::vector<std::string> lines = RunRadarEntry();
+  for (const char *line : {"R168", "R169", "R170"})
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+  EXPECT_EQ(std::find(lines.begin(), lines.end(), "R165"), lines.end());
+  EXPECT_EQ(qz::BoxSaveAccessor_CountEmptySlots(boxes), empty);
+  qz::SomnarRadarRecord card;
+  ASSERT_TRUE(qz::BackupSystem_Read(m2kit::kRadarOffset, &card, sizeof card));
+  EXPECT_EQ(qz::ValidateSomnarRadarSave(&card), 1u) << "marked taken all the same";
+  EXPECT_EQ(qz::GetSomnarRadarFlag(block, 0), 1u);
+  ASSERT_TRUE(AtTopMenu(600));
+  Frame(qz::KEY_B);
+  for (int n = 0; n < 600 && Frame(); n++) {
+  }
+}
+
 } // namespace
 } // namespace tirvel_test
