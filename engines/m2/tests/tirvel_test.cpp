@@ -255,6 +255,23 @@ TEST_F(TirvelDataTest, TheTransferArrivesOnceAndMarksTheCardBeforeTheSave) {
   EXPECT_EQ(Numbers(), (std::vector<u32>{487}));
 }
 
+TEST_F(TirvelDataTest, AQuantityWhoseLowByteIsZeroLeavesNoEmptyEntryInTheBag) {
+  std::vector<u32> words(32, 0);
+  words[14] = TirvelItemWord(19, 256);
+  words[15] = TirvelItemWord(20, 257);
+  PutArea(words);
+  qz::TirvelData_Load(data_, kHeap);
+  ASSERT_EQ(qz::TirvelData_CountItems(data_), 2u) << "both are entries";
+  qz::TirvelData_Receive(data_, kHeap);
+  qz::BagSaveData *bag = qz::GameData_GetBag(gd_);
+  EXPECT_EQ(qz::BagSave_GetItemCountByID(bag, 20), 1u);
+  for (u32 pocket = 0; pocket < 8; pocket++) {
+    u32 n = 0;
+    const qz::BagItem *items = qz::BagSave_GetPocketItems(bag, pocket, &n);
+    for (u32 i = 0; items && i < n; i++) EXPECT_NE(items[i].id, 19) << "pocket " << pocket;
+  }
+}
+
 TEST_F(TirvelDataTest, AFailedGameSaveEndsTheSaveStepAndFreesTheReset) {
   PutArea(m2kit::KitRadarWords());
   qz::TirvelData_Load(data_, kHeap);

@@ -272,7 +272,9 @@ void TirvelData_Receive(TirvelData *d, HeapID heap) {
   for (u32 i = 0; i < TIRVEL_ENTRIES; i++) {
     u32 item = 0;
     u8 quantity = 0;
-    if (TirvelData_GetItem(d, i, &item, &quantity))
+    // A quantity whose low byte is 0 adds nothing: adding 0 would leave an
+    // empty entry of the item in the bag.
+    if (TirvelData_GetItem(d, i, &item, &quantity) && quantity)
       BagSave_AddItem(GameData_GetBag(d->gameData), (u16)item, quantity);
   }
 }
