@@ -255,6 +255,28 @@ TEST_F(TirvelDataTest, TheTransferArrivesOnceAndMarksTheCardBeforeTheSave) {
   EXPECT_EQ(Numbers(), (std::vector<u32>{487}));
 }
 
+// Each wait for "above n" lasts n + 2 frames: 1 + 1 + 122 (white) + 1 + 12
+// (fade in, the frame counter at 12) + 80 + 12 + 122 (colours) + 62 + 1.
+TEST_F(TirvelDataTest, TheAppearanceRunsItsStepsForTheirFramesAndFadesInOverElevenFrames) {
+  qz::TirvelAppear *a = qz::TirvelAppear_Create(nullptr, nullptr, kHeap);
+  qz::TirvelAppear_Load(a, nullptr);
+  qz::TirvelAppear_Start(a);
+  m2test::gSounds.clear();
+  std::vector<u32> firstCoefficients;
+  int frames = 0;
+  while (!qz::TirvelAppear_IsDone(a) && frames < 1000) {
+    const u32 step = a->step;
+    qz::TirvelAppear_Update(a);
+    frames++;
+    if (step == 3 && a->step == 3) firstCoefficients.push_back(GXi_Reg16(GX_REG_BLDALPHA) & 31);
+  }
+  EXPECT_EQ(frames, 414);
+  EXPECT_EQ(firstCoefficients, (std::vector<u32>{0, 1, 3, 4, 6, 8, 9, 11, 12, 14, 16}));
+  EXPECT_EQ(GXi_Reg16(GX_REG_BLDCNT), 0) << "blending off at the end";
+  EXPECT_EQ(m2test::gSounds, (std::vector<u16>{1939, 1940}));
+  qz::TirvelAppear_Free(a);
+}
+
 TEST_F(TirvelDataTest, AQuantityWhoseLowByteIsZeroLeavesNoEmptyEntryInTheBag) {
   std::vector<u32> words(32, 0);
   words[14] = TirvelItemWord(19, 256);
