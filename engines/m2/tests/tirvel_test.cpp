@@ -350,6 +350,17 @@ TEST_F(TirvelDataTest, TheFlowNamesWhyNothingCanBeReceived) {
   EXPECT_EQ(msg, 175u) << "five free slots";
   PutArea(std::vector<u32>(32, 0));
   EXPECT_EQ(state(&msg), (u32)qz::TIRVEL_FLOW_NOTHING) << "nothing to receive needs no room";
+  // An area another game took, then one this game took.
+  qz::SomnarRadarRecord taken;
+  const romfix::Bytes area = m2kit::RadarArea(m2kit::KitRadarWords(), kTirvelSeed);
+  std::memcpy(&taken, area.data(), sizeof taken);
+  qz::RavelleSaveData_Store(&taken, 5, 0);
+  ASSERT_TRUE(qz::BackupSystem_WriteWait(m2kit::kRadarOffset, &taken, sizeof taken));
+  EXPECT_EQ(state(&msg), (u32)qz::TIRVEL_FLOW_CANT);
+  EXPECT_EQ(msg, 173u);
+  qz::SetSomnarRadarFlag(block_, 0, 1);
+  EXPECT_EQ(state(&msg), (u32)qz::TIRVEL_FLOW_CANT);
+  EXPECT_EQ(msg, 174u);
 }
 
 // ---------------------------------------------------------------- from the top menu by keys

@@ -55,7 +55,6 @@ enum : u32 {
   MSG_ITEMS_SENT = 177,
   SE_LEGEND = 1649,
   SE_RECEIVED = 1368,
-  P_SPECIES = 5,
 };
 
 HeapID Heap() { return (HeapID)KEYSYS_HEAP; }
