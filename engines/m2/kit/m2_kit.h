@@ -870,5 +870,6 @@ void ResearchRadarMessageFiles(std::vector<Bytes> &members);  // kit_research_ra
 void StudioScreenMessageFiles(std::vector<Bytes> &members);  // files 267, 268, 313 and 354
 void StudioScreenTables(std::vector<Table> &t);
 void AddStudioMarkMembers(std::vector<Bytes> &m);  // into archive 100
+void AddStudioBookMembers(std::vector<Bytes> &m);  // into archive 100
 
 } // namespace m2kit
