@@ -1,8 +1,8 @@
 // Engine M2's kit: the film studio's screens. The film leader's tables and
 // its archive 271: the scene's palette, tiles and screen (0-2), the title
-// cards' (20-25, two cards), the count-down's sprite set (10-13, its one
-// sequence plays once), the line-up's (14-17, six looping sequences) and
-// the position table (34).
+// cards' (20-25, two cards), the count-down's sprite set (52-55, its one
+// sequence plays once), the line-up's (56-59, six looping sequences) and
+// the position table (34); the other screens' members follow.
 #include <array>
 #include <string>
 #include <vector>
@@ -55,8 +55,8 @@ void VskwCountTables(std::vector<Table> &t) {
   Bytes windows = {1, 2, 8, 26, 2, 10, 1, 2, 12, 26, 2, 10};
   windows.resize(18, 0xFF);
   t.push_back({"vskw_count_sVskwCountWindowSetups", "u8*6", windows});
-  t.push_back({"vskw_count_sVskwCountActorRes0", "u16*16", U16s({10, 0, 0, 1, 11, 1, 0, 0, 12, 2, 0, 0, 13, 0, 0, 0})});
-  t.push_back({"vskw_count_sVskwCountActorRes1", "u16*16", U16s({14, 3, 1, 1, 15, 4, 0, 0, 16, 5, 0, 0, 17, 0, 0, 0})});
+  t.push_back({"vskw_count_sVskwCountActorRes0", "u16*16", U16s({52, 0, 0, 1, 53, 1, 0, 0, 54, 2, 0, 0, 55, 0, 0, 0})});
+  t.push_back({"vskw_count_sVskwCountActorRes1", "u16*16", U16s({56, 3, 1, 1, 57, 4, 0, 0, 58, 5, 0, 0, 59, 0, 0, 0})});
   // {sequence, priority, BG priority, shown, -, flags, position, -}: the
   // count-down at position 0; the line-up hidden, positions 1, 1, 2, 2 and
   // 3 and 4 (past the table: at 0, 0).
@@ -385,7 +385,7 @@ void AddStudioBookMembers(std::vector<Bytes> &m) {
 }
 
 romfix::File VskwCountArchive() {
-  std::vector<Bytes> m(35);
+  std::vector<Bytes> m(82);
   m[0] = Palettes({0, 0x7FFF, 0x001F, 0x03E0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x7C00});
   m[1] = Tiles({0, 1});
   m[2] = Screen(1);
@@ -395,16 +395,59 @@ romfix::File VskwCountArchive() {
     m[at + 1] = Tiles({0, (uint8_t)(2 + card)});
     m[at + 2] = Screen(1);
   }
-  m[10] = Palettes({0, 0x7FFF});
-  m[11] = ObjTiles(4, 1);
-  m[12] = OneCell(1, 0);
-  m[13] = Sequences(1, {0});
-  m[14] = Palettes({0, 0x7FFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x001F});
-  m[15] = ObjTiles(4, 2);
-  m[16] = OneCell(1, 0);
-  m[17] = Sequences(6, {});
+  m[52] = Palettes({0, 0x7FFF});
+  m[53] = ObjTiles(4, 1);
+  m[54] = OneCell(1, 0);
+  m[55] = Sequences(1, {0});
+  m[56] = Palettes({0, 0x7FFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x001F});
+  m[57] = ObjTiles(4, 2);
+  m[58] = OneCell(1, 0);
+  m[59] = Sequences(6, {});
   m[34] = U16s({128, 96, 40, 60, 200, 150});
+  AddStudioScreenMembers(m);
   return {ArchivePath(271), romfix::Varc(m)};
+}
+
+// Archive 271's members for the select screen, briefing and credits: the
+// select screen's palettes (6: main rows 0-10, colour k of row r being
+// 0x400 r + k; 7: sub rows 0-14, 0x4000 + 0x100 r + k), its layers' tiles
+// (15, 16) and screens (29, 31); the briefing's text tiles (8) and screen
+// (19) and its camera path (35: 40 frames, the camera at (f, 1, 2) in
+// frame f); the credits' palette (3), tiles (12) and screens (40-45); the
+// default poster (palette 49, tiles 63 colour 7, screen 78) and the films'
+// posters, even ones palette 50, tiles 64 colour 8, screen 80 and odd ones
+// 51, 65 colour 9, 81 (colour 1 of the default's palette 0x0111, of the
+// even ones' 0x0222, of the odd ones' 0x0333).
+void AddStudioScreenMembers(std::vector<Bytes> &m) {
+  if (m.size() < 82) m.resize(82);
+  auto rows = [](uint32_t count, uint16_t base, uint16_t step) {
+    std::vector<uint16_t> c(16 * count);
+    for (uint32_t r = 0; r < count; r++)
+      for (uint32_t k = 0; k < 16; k++) c[16 * r + k] = (uint16_t)(base + step * r + k);
+    return Palettes(c);
+  };
+  m[6] = rows(11, 0, 0x400);
+  m[7] = rows(15, 0x4000, 0x100);
+  m[15] = Tiles({0, 10});
+  m[16] = Tiles({0, 11});
+  m[29] = Screen((uint16_t)1);
+  m[31] = Screen((uint16_t)1);
+  m[8] = Tiles({0, 12});
+  m[19] = Screen((uint16_t)1);
+  std::vector<float> path;
+  for (uint32_t f = 0; f < 40; f++) path.insert(path.end(), {(float)f, 1.0f, 2.0f});
+  m[35] = romfix::G3dCurve(40, false, false, true, path);
+  m[3] = Palettes({0, 0x2222});
+  m[12] = Tiles({0, 13});
+  for (uint32_t i = 40; i <= 45; i++) m[i] = Screen((uint16_t)1);
+  m[49] = Palettes({0, 0x0111});
+  m[63] = Tiles({7, 7});
+  m[78] = Screen((uint16_t)1);
+  for (uint32_t n = 0; n < 2; n++) {
+    m[50 + n] = Palettes({0, (uint16_t)(0x0222 + 0x0111 * n)});
+    m[64 + n] = Tiles({(uint8_t)(8 + n), (uint8_t)(8 + n)});
+    m[80 + n] = Screen((uint16_t)1);
+  }
 }
 
 }  // namespace m2kit

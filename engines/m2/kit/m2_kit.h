@@ -858,6 +858,7 @@ void BattleScenarioMessageFiles(std::vector<Bytes> &members);
 // kit_zuridovu_screens.cpp: the film studio's screens' tables and archive 271.
 void VskwCountTables(std::vector<Table> &t);
 romfix::File VskwCountArchive();
+void AddStudioScreenMembers(std::vector<Bytes> &m);  // into archive 271
 void VskwBookTables(std::vector<Table> &t);
 void VskwRecordMonitorTables(std::vector<Table> &t);
 void ResearchRadarTables(std::vector<Table> &t);  // kit_research_radar.cpp

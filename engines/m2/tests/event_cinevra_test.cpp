@@ -40,6 +40,10 @@
 #include "m2/vskw_record_monitor.h"
 #include "m2/cl_act.h"
 #include "gx/gx_hw.h"
+#include "hw/sim_hw.h"
+#include "m2/g3d_camera.h"
+#include "m2/g3d_curve.h"
+#include "m2/vskw_briefing.h"
 #include "m2/voskgra.h"
 #include "m2/bitmap.h"
 #include "m2/bmpwin.h"
@@ -1209,9 +1213,11 @@ class FilmShowing : public FilmEvents {
     m2test::HoldKeys(0);
     FilmEvents::TearDown();
   }
-  bool Show(s32 slot, bool hurry, bool skip) {
+  // With `blanks`, each frame takes that many vertical blanks.
+  bool Show(s32 slot, bool hurry, bool skip, u32 blanks = 0) {
     GSYS_SetNowEvent(&sys_, EventCinevra_CreateWatchSlotEvent(&sys_, &slot));
     for (int n = 0; n < 6000; n++) {
+      if (blanks) __atomic_add_fetch((u32 *)(s_HW_MAIN_MEM_SYSTEM + SIM_SYS_VBLANK_COUNT), blanks, __ATOMIC_RELEASE);
       u32 keys = 0;
       if (hurry && n % 40 == 39) keys |= KEY_A;
       if (skip && n % 20 == 10) keys |= KEY_B;
@@ -1257,6 +1263,51 @@ TEST_F(FilmShowing, TheBriefingsLinesThenTheCreditsAndTheReaction) {
   EXPECT_EQ(std::find(credits.begin(), credits.end(), "-"), credits.end()) << "the blank credit";
   EXPECT_TRUE(Heard(1508) || Heard(1608));
   EXPECT_EQ(result_, 1);
+}
+
+struct BriefingCameraSeen {
+  s32 frame;
+  VEC_Vec pos;
+};
+std::vector<BriefingCameraSeen> gBriefingCamera;
+
+int BriefingCameraSpy(QJL_Proc *proc, int *seq, void *param, void *work) {
+  const int done = VskwBriefing_Main(proc, seq, param, work);
+  auto *w = (VskwBriefingWork *)work;
+  if (!done && w->curve && w->camera) {
+    BriefingCameraSeen c{QJL_G3DCurveGetNowFrame(w->curve) >> 12, {}};
+    QJL_G3DCameraGetLookatPos(w->camera, &c.pos);
+    gBriefingCamera.push_back(c);
+  }
+  return done;
+}
+
+// The briefing's camera rides the kit's path (archive 271 member 35: at
+// (f, 1, 2) in frame f, 40 frames) one path frame per vertical blank, at
+// least one a frame: with three blanks a frame it moves three path frames
+// a frame, and it stops at the path's last frame.
+TEST_F(FilmShowing, TheBriefingsCameraFollowsItsPathByTheBlank) {
+  const struct { u32 blanks; s32 step; } cases[] = {{1, 1}, {3, 3}, {0, 1}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.blanks);
+    gBriefingCamera.clear();
+    VSKW_BRIEFING_PROC_FUNCTIONS.main = BriefingCameraSpy;
+    Studio();
+    Download(2, 0);
+    ASSERT_TRUE(Show(2, true, false, c.blanks));
+    ASSERT_GT(gBriefingCamera.size(), 20u);
+    // Entry 0 is the set-up's frame, before the path first moves the camera.
+    for (size_t i = 1; i < gBriefingCamera.size(); i++) {
+      const BriefingCameraSeen &seen = gBriefingCamera[i];
+      EXPECT_EQ(seen.pos.x, seen.frame * 4096) << i;
+      EXPECT_EQ(seen.pos.y, 4096) << i;
+      EXPECT_EQ(seen.pos.z, 8192) << i;
+      if (i < 8) {
+        EXPECT_EQ(seen.frame - gBriefingCamera[i - 1].frame, c.step) << i;
+      }
+    }
+    EXPECT_EQ(gBriefingCamera.back().frame, 39);
+  }
 }
 
 // B skips a briefing only when the showing allows it; a skipped briefing
