@@ -9,10 +9,12 @@
 
 namespace m2kit {
 
-// Archive 100: the film battle's scenario members and the studio screens' marks.
+// Archive 100: the film battle's scenario members, the studio screens' marks
+// and the book's and record monitor's graphics.
 static std::vector<Bytes> StudioArchive100() {
   std::vector<Bytes> a = BattleScenarioMembers();
   AddStudioMarkMembers(a);
+  AddStudioBookMembers(a);
   return a;
 }
 namespace {

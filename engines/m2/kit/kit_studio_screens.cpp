@@ -114,10 +114,12 @@ void StudioScreenTables(std::vector<Table> &t) {
   for (uint32_t i = 0; i < 6; i++) Add32(cast, 8 + 64 * (i % 3)), Add32(cast, 112 + 16 * (i / 3));
   t.push_back({s + "CastPos", "s32*2", cast});
   Bytes chars, palettes, screens;
+  // Even posters take archive 271's members 64, 50 and 80, odd ones 65,
+  // 51 and 81 (AddStudioScreenMembers).
   for (uint8_t g = 0; g < 14; g++) {
-    chars.insert(chars.end(), {0, (uint8_t)(64 + g), 0, 0});
-    palettes.insert(palettes.end(), {0, (uint8_t)(50 + g), 0, 0});
-    screens.insert(screens.end(), {0, (uint8_t)(80 + g), 0, 0});
+    chars.insert(chars.end(), {0, (uint8_t)(64 + (g & 1)), 0, 0});
+    palettes.insert(palettes.end(), {0, (uint8_t)(50 + (g & 1)), 0, 0});
+    screens.insert(screens.end(), {0, (uint8_t)(80 + (g & 1)), 0, 0});
   }
   t.push_back({s + "PosterChars", "u8", chars});
   t.push_back({s + "PosterPalettes", "u8", palettes});

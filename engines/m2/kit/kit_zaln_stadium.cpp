@@ -125,11 +125,13 @@ std::vector<romfix::File> StadiumArchives() {
 }
 
 // The stadium's scripts (file 1326): 1 makes the tournament system and
-// starts the opening show; 2 frees the system.
+// starts the opening show; 2 frees the system; 3 shows the win record,
+// the closing button into work 0x4010.
 Bytes StadiumZoneScripts() {
   const std::string Z = "ZALN_SCRIPT_COMMANDS";
   return ScriptFile({Script().PluginCmd(Z, "Create").PluginCmd(Z, "PlayStadiumIntro").Cmd("VMHalt"),
-                     Script().PluginCmd(Z, "Free").Cmd("VMHalt")});
+                     Script().PluginCmd(Z, "Free").Cmd("VMHalt"),
+                     Script().PluginCmd(Z, "ShowWinRecord", {0x4010}).Cmd("VMHalt")});
 }
 
 }  // namespace m2kit

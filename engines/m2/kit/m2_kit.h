@@ -858,6 +858,7 @@ void BattleScenarioMessageFiles(std::vector<Bytes> &members);
 // kit_zuridovu_screens.cpp: the film studio's screens' tables and archive 271.
 void VskwCountTables(std::vector<Table> &t);
 romfix::File VskwCountArchive();
+void AddStudioScreenMembers(std::vector<Bytes> &m);  // into archive 271
 void VskwBookTables(std::vector<Table> &t);
 void VskwRecordMonitorTables(std::vector<Table> &t);
 void ResearchRadarTables(std::vector<Table> &t);  // kit_research_radar.cpp
@@ -870,5 +871,6 @@ void ResearchRadarMessageFiles(std::vector<Bytes> &members);  // kit_research_ra
 void StudioScreenMessageFiles(std::vector<Bytes> &members);  // files 267, 268, 313 and 354
 void StudioScreenTables(std::vector<Table> &t);
 void AddStudioMarkMembers(std::vector<Bytes> &m);  // into archive 100
+void AddStudioBookMembers(std::vector<Bytes> &m);  // into archive 100
 
 } // namespace m2kit

@@ -205,4 +205,61 @@ TEST_F(StudioBattle, TheChoiceScreensTouchedBoxIsTheFilmsChoice) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), 33u), lines.end()) << "and its reply";
 }
 
+// The bag command of a film's command page opens the film's script instead
+// of the bag: the scenario screen shows the movie's pages at the turn's
+// line; B closes it, the command page comes back and the film goes on to
+// its choice screen and its end.
+TEST_F(StudioBattle, TheBagCommandOpensTheScriptAndTheFilmGoesOn) {
+  BtlSetup *shot = Film(1);
+  static PROC_FUNCTIONS procs = {BtlMain_ProcInit, BtlMain_ProcMain, BtlMain_ProcExit};
+  QJL_ProcMgr *mgr = QJL_ProcMgrCreate(0);
+  QJL_ProcMgrQueueProc(mgr, -1, &procs, shot);
+  int frames = 0, scenarioFrames = 0, choices = 0;
+  bool closed = false;
+  u32 movie = 0xFF;
+  s32 line = -1;
+  do {
+    BScenarioWork *scenario = nullptr;
+    BChoiceWork *choice = nullptr;
+    if (QJL_TCBMgr *m = BtlvEffect_GetTCBManager())
+      for (QJL_TCB *t = m->sentinel.next; m->used && t && t != &m->sentinel; t = t->next) {
+        if (t->func == BScenarioMain_Task) scenario = (BScenarioWork *)t->work;
+        if (t->func == BChoiceMain_Task) choice = (BChoiceWork *)t->work;
+      }
+    const bool pages = scenario && scenario->step == BSCN_STEP_PAGES;
+    if (pages) {
+      scenarioFrames++;
+      movie = scenario->param->movieNumber;
+      line = scenario->param->currentLine;
+    }
+    if (scenarioFrames && !scenario) closed = true;
+    const bool waiting = choice && choice->step == BCHC_STEP_INPUT && !(choice->flags & BCHC_SKIP_INPUT);
+    if (waiting) choices++;
+    u32 keys = 0;
+    int x = -1, y = 0;
+    if (!scenarioFrames) {
+      if (frames % 2) x = 40, y = 168;  // the bag button, touched afresh
+    } else if (pages) {
+      keys = frames % 4 == 0 ? (u32)KEY_B : 0u;  // enters key mode, then closes
+    } else if (waiting) {
+      x = 100, y = 50;
+    } else if (!scenario && !choice) {
+      keys = frames % 2 ? (u32)KEY_A : 0u;
+    }
+    m2test::HoldKeys(keys);
+    m2test::TouchAt(x, y);
+    GCTX_HIDUpdate();
+  } while (m2test::ProcessFrame(mgr) != 0 && ++frames < m2test::kBattleFrames);
+  QJL_ProcMgrFree(mgr);
+  m2test::HoldKeys(0);
+  m2test::TouchAt(-1, 0);
+  ASSERT_LT(frames, m2test::kBattleFrames);
+  EXPECT_GT(scenarioFrames, 0) << "the script came up";
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(movie, FILM);
+  EXPECT_EQ(line, 1) << "the first turn's line";
+  EXPECT_GT(choices, 0) << "the film went on to its choice";
+  EXPECT_EQ(shot->result, BTL_RES_WIN);
+}
+
 } // namespace btlstudiobattle

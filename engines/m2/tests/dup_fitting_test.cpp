@@ -8,7 +8,11 @@
 #include "hid_frames.h"
 #include "m2_test.h"
 #include "sound_system_fixture.h"
+#include "gx/gx_hw.h"
 #include "hw/sim_hw.h"
+#include "m2/bg_sys.h"
+#include "m2/g2d_io.h"
+#include "m2/win_frame.h"
 #include "m2/dup_fitting.h"
 #include "m2/key.h"
 #include "m2/main.h"
@@ -239,6 +243,33 @@ TEST_F(DupFittingScreen, TheFirstVisitRunsTheTutorialOnceWithoutReadingTheTouch)
   Start();
   EXPECT_FALSE(work_->firstVisit);
   ASSERT_TRUE(Until(DUP_FITTING_STATE_DRESSING, 300));
+}
+
+// The message window's frame: the system message box's characters on the
+// message layer from character 128 and its palette in sub palette 12, as
+// the window's frame screen names them.
+TEST_F(DupFittingScreen, TheMessageWindowsFrameHasTheMessageBoxGraphics) {
+  Start();
+  ASSERT_TRUE(Until(DUP_FITTING_STATE_DRESSING, 300));
+  for (int n = 0; n < 40 && !work_->windowOpen; n++) Frame();
+  ASSERT_TRUE(work_->windowOpen);
+  ASSERT_NE(work_->window, nullptr);
+  G2dCharacterData *chars = nullptr;
+  G2dPaletteData *colours = nullptr;
+  void *charFile = QJL_G2DIOReadBGVCGR(SYSMSGBOX_ARCHIVE, 8, FALSE, &chars, kDupHeap);
+  void *paletteFile = QJL_G2DIOReadVCLR(SYSMSGBOX_ARCHIVE, GetSysMsgBoxPaletteDatID(0), &colours, kDupHeap);
+  ASSERT_TRUE(chars && colours);
+  const u32 frameBytes = chars->szByte < 9 * 32 ? chars->szByte : 9 * 32;
+  ASSERT_GT(frameBytes, 0u);
+  const u8 *layer = (const u8 *)QJL_BGSysGetBGCharAddress(7);
+  EXPECT_EQ(std::memcmp(layer + 128 * 32, chars->pRawData, frameBytes), 0) << "the frame's characters";
+  EXPECT_EQ(std::memcmp(s_HW_DB_BG_PLTT + 12 * 32, colours->pRawData, 32), 0) << "the frame's palette";
+  // The window's top left corner takes frame character 128 in palette 12.
+  const u16 *screen = QJL_BGSysIsScrHeapExists(7);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen[18 * 32 + 0], 128 | 12 << 12);
+  QJL_HeapFree(charFile);
+  QJL_HeapFree(paletteFile);
 }
 
 TEST_F(DupFittingScreen, GoingBackFromTheConfirmationThrowsAwayItsRotations) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <cstring>
 #include <functional>
 #include <filesystem>
@@ -37,6 +39,12 @@
 #include "m2/vskw_count.h"
 #include "m2/vskw_record_monitor.h"
 #include "m2/cl_act.h"
+#include "gx/gx_hw.h"
+#include "hw/sim_hw.h"
+#include "m2/g3d_camera.h"
+#include "m2/g3d_curve.h"
+#include "m2/vskw_briefing.h"
+#include "m2/voskgra.h"
 #include "m2/bitmap.h"
 #include "m2/bmpwin.h"
 #include "m2/ovl.h"
@@ -779,7 +787,61 @@ struct BookSeen {
   s32 castSize = 0;
   bool knob = false;
   s32 markBits = -1;
+  // What the list page drew at each list position, and each cast page.
+  struct ListDrawn {
+    bool knob = false;
+    s16 knobY = 0;
+    u16 left = 0, right = 0;
+    u8 poster = 0;
+    u16 colour = 0;  // main BG palette 0, colour 1
+  };
+  std::map<s32, ListDrawn> list;
+  struct CastDrawn {
+    std::array<bool, 7> icons{};
+    std::array<u32, 7> iconPalettes{}, wantPalettes{};
+    std::array<bool, 6> types{}, wantTypes{};
+  };
+  std::map<s32, CastDrawn> cast;
 } gBook;
+
+ClActor *BookActor(VskwBookWork *w, u32 list, u32 index) {
+  static const u32 first[VSKW_BOOK_LISTS] = {0, 3, 10, 16, 17};
+  return w->actors[first[list] + index];
+}
+
+void SeeBookDrawing(VskwBookWork *w) {
+  auto visible = [&](u32 list, u32 i) {
+    ClActor *a = BookActor(w, list, i);
+    return a && ClActor_IsVisible(a);
+  };
+  if (w->pageStep == 1 && w->pageSubStep == 100) {
+    BookSeen::ListDrawn d;
+    ClActor *knob = BookActor(w, VSKW_BOOK_LIST_MARKS, 1), *left = BookActor(w, VSKW_BOOK_LIST_BAR, 1),
+            *right = BookActor(w, VSKW_BOOK_LIST_BAR, 2);
+    d.knob = visible(VSKW_BOOK_LIST_MARKS, 1);
+    d.knobY = knob ? ClActor_GetPosAxis(knob, 1) : -1;
+    d.left = left ? ClActor_GetSequence(left) : 0xFFFF;
+    d.right = right ? ClActor_GetSequence(right) : 0xFFFF;
+    d.poster = *(const u8 *)QJL_BGSysGetBGCharAddress(2);
+    d.colour = ((const u16 *)s_HW_BG_PLTT)[1];
+    gBook.list[w->listPosition] = d;
+  }
+  if ((w->pageStep == 4 || w->pageStep == 7) && w->pageSubStep == 100) {
+    BookSeen::CastDrawn d;
+    for (u32 i = 0; i < 7; i++) {
+      d.icons[i] = visible(VSKW_BOOK_LIST_ICONS, i);
+      ClActor *a = BookActor(w, VSKW_BOOK_LIST_ICONS, i);
+      d.iconPalettes[i] = a ? ClActor_GetPalette(a) : 0xFF;
+      const s32 *r = w->castRecords[i < 6 ? i : w->creatureIndex];
+      d.wantPalettes[i] = VoskIcon_GetPalette((u32)r[VSKW_BOOK_CAST_SPECIES], 0, (u32)r[VSKW_BOOK_CAST_GENDER], 0);
+    }
+    const s32 *r = w->castRecords[w->creatureIndex];
+    d.wantTypes = {true, r[VSKW_BOOK_CAST_TYPE2] != r[VSKW_BOOK_CAST_TYPE1]};
+    for (u32 m = 0; m < 4; m++) d.wantTypes[2 + m] = r[VSKW_BOOK_CAST_MOVE1 + m] != 0;
+    for (u32 i = 0; i < 6; i++) d.types[i] = visible(VSKW_BOOK_LIST_TYPES, i);
+    gBook.cast[w->castPage] = d;
+  }
+}
 
 int BookSpy(QJL_Proc *proc, int *seq, void *param, void *work) {
   auto *w = (VskwBookWork *)work;
@@ -793,6 +855,7 @@ int BookSpy(QJL_Proc *proc, int *seq, void *param, void *work) {
   gBook.subStep = w->pageStep * 1000 + w->pageSubStep;
   gBook.castSize = w->castSize;
   gBook.markBits = w->newMarkBits;
+  if (!done) SeeBookDrawing(w);
   if (done) gBook.w = nullptr;
   return done;
 }
@@ -801,6 +864,9 @@ class FilmBook : public FilmEvents {
  protected:
   void SetUp() override {
     FilmEvents::SetUp();
+    // The book's graphics, the touch bar and type icons, the creature icons.
+    for (const char *a : {"a/1/0/0", "a/0/8/2", "a/0/0/7"})
+      if (!std::filesystem::exists(a)) UseKitArchive(a);
     gBook = BookSeen{};
     VSKW_BOOK_PROC_FUNCTIONS.main = BookSpy;
   }
@@ -880,6 +946,85 @@ TEST_F(FilmBook, TheCastPagesWrapAndBackLeavesWithoutAChoice) {
   EXPECT_EQ(choice_, 41) << "no movie chosen";
 }
 
+// The list page's drawing for one, seven and eight movies: the knob shows
+// only past seven and stays within 8-160; each arrow stops at its end; the
+// poster and the series colours follow the selected movie (the kit's
+// poster is movie % 2's, colour 5 or 6; its series group movie % 4, colour
+// 1 of group g being 0x101 + 0x100 g).
+TEST_F(FilmBook, TheListDrawsItsKnobArrowsPosterAndColours) {
+  const struct { u32 movies; bool knob; } cases[] = {{1, false}, {7, false}, {8, true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.movies);
+    gBook = BookSeen{};
+    std::vector<u32> open;
+    for (u32 m = 1; m < c.movies; m++) open.push_back(m);
+    bool moved = c.movies < 2;
+    Studio();
+    for (u32 m : open) ZuridovuSave_UnlockMovie(save_, m);
+    ASSERT_TRUE(Open({}, {}, [&](int f) -> u32 {
+      if (!moved && gBook.list.count(0) && At(BOOK_LIST_INPUT, KEY_DOWN, f)) return moved = true, KEY_DOWN;
+      return moved && gBook.list.count(c.movies < 2 ? 0 : 1) ? At(BOOK_LIST_INPUT, KEY_B, f) : 0u;
+    }));
+    ASSERT_EQ(gBook.movieCount, (s32)c.movies);
+    const BookSeen::ListDrawn first = gBook.list[0];
+    EXPECT_EQ(first.knob, c.knob);
+    if (c.knob) {
+      EXPECT_GE(first.knobY, 8);
+      EXPECT_LE(first.knobY, 160);
+    }
+    EXPECT_EQ(first.left, 18u);
+    EXPECT_EQ(first.right, c.movies > 1 ? 5u : 19u);
+    EXPECT_EQ(first.poster, 0x55);
+    EXPECT_EQ(first.colour, 0x101);
+    if (c.movies < 2) continue;
+    ASSERT_TRUE(gBook.list.count(1));
+    const BookSeen::ListDrawn second = gBook.list[1];
+    EXPECT_EQ(second.left, 4u);
+    EXPECT_EQ(second.right, 5u);
+    EXPECT_EQ(second.poster, 0x66);
+    EXPECT_EQ(second.colour, 0x201);
+  }
+}
+
+// The co-star's page shows one icon per team member in the member's icon
+// colours and hides the rest; a creature's page shows its own icon, its
+// second type only when it differs and one type icon per move it has.
+TEST_F(FilmBook, TheCastPagesShowTheTeamsIconsAndTypes) {
+  const u32 listKeys[2] = {KEY_DOWN, KEY_A};
+  const std::vector<u32> pages = {KEY_RIGHT, KEY_B};
+  size_t listed = 0, next = 0;
+  bool cursorDown = false;
+  ASSERT_TRUE(Open({1}, {}, [&](int f) -> u32 {
+    switch (gBook.subStep) {
+      case BOOK_LIST_INPUT:
+        if (next == pages.size()) return At(BOOK_LIST_INPUT, KEY_B, f);
+        if (listed < 2 && At(BOOK_LIST_INPUT, listKeys[listed], f)) return listKeys[listed++];
+        return 0u;
+      case BOOK_MENU:
+        if (!cursorDown && At(BOOK_MENU, KEY_DOWN, f)) return cursorDown = true, KEY_DOWN;
+        return cursorDown ? At(BOOK_MENU, KEY_A, f) : 0u;
+      case BOOK_CAST_INPUT:
+      case BOOK_VOSKEL_INPUT:
+        if (next < pages.size() && At(gBook.subStep, pages[next], f)) return pages[next++];
+        return 0u;
+      default: return 0u;
+    }
+  }));
+  ASSERT_GT(gBook.castSize, 0);
+  ASSERT_TRUE(gBook.cast.count(0) && gBook.cast.count(1));
+  const BookSeen::CastDrawn &team = gBook.cast[0];
+  for (s32 i = 0; i < 6; i++) {
+    EXPECT_EQ(team.icons[i], i < gBook.castSize) << i;
+    if (i < gBook.castSize) {
+      EXPECT_EQ(team.iconPalettes[i], team.wantPalettes[i]) << i;
+    }
+  }
+  const BookSeen::CastDrawn &creature = gBook.cast[1];
+  EXPECT_TRUE(creature.icons[6]);
+  EXPECT_EQ(creature.iconPalettes[6], creature.wantPalettes[6]);
+  EXPECT_EQ(creature.types, creature.wantTypes);
+}
+
 // Positions past the list read no movie; an actor past its list's end is
 // never busy, an unknown list always is.
 TEST(FilmBookParts, PositionsAndActorsPastTheirEnds) {
@@ -902,7 +1047,39 @@ struct MonitorSeen {
   std::vector<VskwRecordMonitorEntry> entries;
   std::vector<u8> best;
   s32 state = -1;
+  // What the input state last drew.
+  struct Drawn {
+    std::array<bool, 6> icons{}, stars{};
+    std::array<u32, 6> iconPalettes{};
+    std::array<bool, 2> best{};
+    std::array<bool, 3> endings{};
+    std::array<u16, 3> endingSequences{};
+    u16 previous = 0, next = 0;
+    bool bar = false;
+  } drawn;
 } gMonitor;
+
+void SeeMonitorDrawing(VskwRecordMonitorWork *w) {
+  auto actor = [&](u32 group, u32 i) {
+    static const u32 first[4] = {0, 3, 9, 19};
+    return w->actors[first[group] + i];
+  };
+  auto visible = [&](u32 group, u32 i) { return actor(group, i) && ClActor_IsVisible(actor(group, i)); };
+  MonitorSeen::Drawn &d = gMonitor.drawn;
+  for (u32 i = 0; i < 6; i++) {
+    d.icons[i] = visible(1, i);
+    d.iconPalettes[i] = actor(1, i) ? ClActor_GetPalette(actor(1, i)) : 0xFF;
+    d.stars[i] = visible(3, 2 + i);
+  }
+  for (u32 i = 0; i < 2; i++) d.best[i] = visible(3, i);
+  for (u32 i = 0; i < 3; i++) {
+    d.endings[i] = visible(3, 11 + i);
+    d.endingSequences[i] = actor(3, 11 + i) ? ClActor_GetSequence(actor(3, 11 + i)) : 0xFFFF;
+  }
+  d.previous = actor(0, 1) ? ClActor_GetSequence(actor(0, 1)) : 0xFFFF;
+  d.next = actor(0, 2) ? ClActor_GetSequence(actor(0, 2)) : 0xFFFF;
+  d.bar = visible(2, 0);
+}
 
 int MonitorSpy(QJL_Proc *proc, int *seq, void *param, void *work) {
   auto *w = (VskwRecordMonitorWork *)work;
@@ -911,6 +1088,7 @@ int MonitorSpy(QJL_Proc *proc, int *seq, void *param, void *work) {
   gMonitor.entries.assign(w->entries, w->entries + w->entryCount);
   gMonitor.best.assign(w->best, w->best + VSKW_RECORD_MONITOR_ENTRIES);
   gMonitor.state = w->mode * 1000 + w->subStep;
+  if (!done && gMonitor.state == 1100) SeeMonitorDrawing(w);
   if (done) gMonitor.w = nullptr;
   return done;
 }
@@ -954,6 +1132,53 @@ TEST_F(FilmEvents, TheRecordMonitorListsTheRecordsAndMarksTheOneLookedAt) {
   EXPECT_EQ(QJL_HeapGetSize(VSKW_RECORD_MONITOR_HEAP), 0u);
 }
 
+// The selected record's drawing, with one, seven and eight records: the
+// first record (movie 1, the best score) has species 25 and 7 in its cast
+// with the second's star, and endings 1 and 2: its two icons in their icon
+// colours, only the second star, both best-record marks, ending stars 0
+// and 2 with sequences 10 and 12; the arrows stop at the list's ends and
+// the scroll bar shows only past seven records.
+TEST_F(FilmEvents, TheRecordMonitorDrawsTheSelectedRecord) {
+  for (const char *a : {"a/1/0/0", "a/0/8/2", "a/0/0/7"})
+    if (!std::filesystem::exists(a)) UseKitArchive(a);
+  VSKW_RECORD_MONITOR_PROC_FUNCTIONS.main = MonitorSpy;
+  Studio();
+  const u16 cast[2] = {VoskIcon_PackSpecies(25, 0, 0), VoskIcon_PackSpecies(7, 0, 1)};
+  ZuridovuRecord *first = ZuridovuSave_GetRecord(save_, 1);
+  std::memcpy(first->data, cast, sizeof cast);
+  first->score = 90;
+  first->tail[0] = 0b10;
+  ZuridovuSave_SetFlag(save_, 2, 1);
+  ZuridovuSave_SetFlag(save_, 4, 1);
+  const struct { u32 records; bool bar; } cases[] = {{1, false}, {7, false}, {8, true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.records);
+    for (u32 m = 1; m <= c.records; m++) {
+      ZuridovuSave_SetFlag(save_, 5, m);
+      if (m > 1) ZuridovuSave_GetRecord(save_, m)->score = 10;
+    }
+    gMonitor = MonitorSeen{};
+    ZuridovuRecordMonitorParam *p = ZuridovuSetup_CreateRecordMonitorParam(GAMESYS_EVENT_HEAP, &sys_);
+    GameEvent *e = EventCinevra_CreateScreenEvent(&sys_, p);
+    ZuridovuSetup_FreeRecordMonitorParam(p);
+    ASSERT_TRUE(PlayKeys(e, [](int f) { return gMonitor.w && gMonitor.state == 1100 && f % 8 == 0 ? 0x2u : 0u; }));
+    ASSERT_EQ(gMonitor.entries.size(), c.records);
+    const MonitorSeen::Drawn &d = gMonitor.drawn;
+    EXPECT_EQ(d.icons, (std::array<bool, 6>{true, true, false, false, false, false}));
+    EXPECT_EQ(d.iconPalettes[0], VoskIcon_GetPalette(25, 0, 0, 0));
+    EXPECT_EQ(d.iconPalettes[1], VoskIcon_GetPalette(7, 0, 1, 0));
+    EXPECT_EQ(d.stars, (std::array<bool, 6>{false, true, false, false, false, false}));
+    EXPECT_EQ(d.best, (std::array<bool, 2>{true, true}));
+    EXPECT_EQ(d.endings, (std::array<bool, 3>{true, false, true}));
+    EXPECT_EQ(d.endingSequences[0], 10u);
+    EXPECT_EQ(d.endingSequences[2], 12u);
+    EXPECT_EQ(d.previous, 18u);
+    EXPECT_EQ(d.next, c.records > 1 ? 5u : 19u);
+    EXPECT_EQ(d.bar, c.bar);
+  }
+  EXPECT_EQ(QJL_HeapGetSize(VSKW_RECORD_MONITOR_HEAP), 0u);
+}
+
 TEST(FilmRecordMonitorParts, ScoresAreLimitedBeforeTheyAreSplit) {
   const struct { s32 score, tens, digit, whole; } rows[] = {
       {12345, 999, 9, 9999}, {-12345, -999, 8, -9998}, {57, 5, 7, 57}, {0, 0, 0, 0}, {-7, 0, 7, -7}};
@@ -988,9 +1213,11 @@ class FilmShowing : public FilmEvents {
     m2test::HoldKeys(0);
     FilmEvents::TearDown();
   }
-  bool Show(s32 slot, bool hurry, bool skip) {
+  // With `blanks`, each frame takes that many vertical blanks.
+  bool Show(s32 slot, bool hurry, bool skip, u32 blanks = 0) {
     GSYS_SetNowEvent(&sys_, EventCinevra_CreateWatchSlotEvent(&sys_, &slot));
     for (int n = 0; n < 6000; n++) {
+      if (blanks) __atomic_add_fetch((u32 *)(s_HW_MAIN_MEM_SYSTEM + SIM_SYS_VBLANK_COUNT), blanks, __ATOMIC_RELEASE);
       u32 keys = 0;
       if (hurry && n % 40 == 39) keys |= KEY_A;
       if (skip && n % 20 == 10) keys |= KEY_B;
@@ -1036,6 +1263,51 @@ TEST_F(FilmShowing, TheBriefingsLinesThenTheCreditsAndTheReaction) {
   EXPECT_EQ(std::find(credits.begin(), credits.end(), "-"), credits.end()) << "the blank credit";
   EXPECT_TRUE(Heard(1508) || Heard(1608));
   EXPECT_EQ(result_, 1);
+}
+
+struct BriefingCameraSeen {
+  s32 frame;
+  VEC_Vec pos;
+};
+std::vector<BriefingCameraSeen> gBriefingCamera;
+
+int BriefingCameraSpy(QJL_Proc *proc, int *seq, void *param, void *work) {
+  const int done = VskwBriefing_Main(proc, seq, param, work);
+  auto *w = (VskwBriefingWork *)work;
+  if (!done && w->curve && w->camera) {
+    BriefingCameraSeen c{QJL_G3DCurveGetNowFrame(w->curve) >> 12, {}};
+    QJL_G3DCameraGetLookatPos(w->camera, &c.pos);
+    gBriefingCamera.push_back(c);
+  }
+  return done;
+}
+
+// The briefing's camera rides the kit's path (archive 271 member 35: at
+// (f, 1, 2) in frame f, 40 frames) one path frame per vertical blank, at
+// least one a frame: with three blanks a frame it moves three path frames
+// a frame, and it stops at the path's last frame.
+TEST_F(FilmShowing, TheBriefingsCameraFollowsItsPathByTheBlank) {
+  const struct { u32 blanks; s32 step; } cases[] = {{1, 1}, {3, 3}, {0, 1}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.blanks);
+    gBriefingCamera.clear();
+    VSKW_BRIEFING_PROC_FUNCTIONS.main = BriefingCameraSpy;
+    Studio();
+    Download(2, 0);
+    ASSERT_TRUE(Show(2, true, false, c.blanks));
+    ASSERT_GT(gBriefingCamera.size(), 20u);
+    // Entry 0 is the set-up's frame, before the path first moves the camera.
+    for (size_t i = 1; i < gBriefingCamera.size(); i++) {
+      const BriefingCameraSeen &seen = gBriefingCamera[i];
+      EXPECT_EQ(seen.pos.x, seen.frame * 4096) << i;
+      EXPECT_EQ(seen.pos.y, 4096) << i;
+      EXPECT_EQ(seen.pos.z, 8192) << i;
+      if (i < 8) {
+        EXPECT_EQ(seen.frame - gBriefingCamera[i - 1].frame, c.step) << i;
+      }
+    }
+    EXPECT_EQ(gBriefingCamera.back().frame, 39);
+  }
 }
 
 // B skips a briefing only when the showing allows it; a skipped briefing

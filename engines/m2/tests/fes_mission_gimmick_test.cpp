@@ -32,16 +32,6 @@
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
 
-// The hidden-area entries are wrapped for the grove commands' cases; these
-// cases reach the real ones.
-extern "C" {
-QZ_NS::RivalSelectEntry *__real__ZN3kav20RivalSelect_GetEntryEPNS_10FesGimmickEj(QZ_NS::FesGimmick *, u32);
-BOOL __real__ZN3kav31RivalSelect_IsSelectedAndActiveEPNS_10FesGimmickEj(QZ_NS::FesGimmick *, u32);
-void __real__ZN3kav21RivalSelect_SetActiveEPNS_10FesGimmickEj(QZ_NS::FesGimmick *, u32);
-void __real__ZN3kav29RivalSelect_SelectOtherRandomEPNS_10FesGimmickEj(QZ_NS::FesGimmick *, u32);
-BOOL __real__ZN3kav17hollowFesMissionsEPNS_10FesGimmickEj(QZ_NS::FesGimmick *, u32);
-}
-
 namespace fes_mission_gimmick_test {
 
 using namespace QZ_NS;
@@ -382,19 +372,19 @@ TEST_F(FesMissionGimmickTest, ReselectingAnAreaAlwaysPicksAnotherEntry) {
   reset();
   EXPECT_EQ(RivalSelect_FindEntryIndex(g_, 7), 4u);
   EXPECT_EQ(RivalSelect_FindEntryIndex(g_, 30), 10u);
-  EXPECT_EQ(__real__ZN3kav20RivalSelect_GetEntryEPNS_10FesGimmickEj(g_, 30), nullptr);
-  EXPECT_TRUE(__real__ZN3kav17hollowFesMissionsEPNS_10FesGimmickEj(g_, 7));
-  EXPECT_FALSE(__real__ZN3kav31RivalSelect_IsSelectedAndActiveEPNS_10FesGimmickEj(g_, 7));
-  __real__ZN3kav21RivalSelect_SetActiveEPNS_10FesGimmickEj(g_, 7);
-  EXPECT_TRUE(__real__ZN3kav31RivalSelect_IsSelectedAndActiveEPNS_10FesGimmickEj(g_, 7));
-  EXPECT_EQ(__real__ZN3kav20RivalSelect_GetEntryEPNS_10FesGimmickEj(g_, 7), &e[4]);
+  EXPECT_EQ(RivalSelect_GetEntry(g_, 30), nullptr);
+  EXPECT_TRUE(hollowFesMissions(g_, 7));
+  EXPECT_FALSE(RivalSelect_IsSelectedAndActive(g_, 7));
+  RivalSelect_SetActive(g_, 7);
+  EXPECT_TRUE(RivalSelect_IsSelectedAndActive(g_, 7));
+  EXPECT_EQ(RivalSelect_GetEntry(g_, 7), &e[4]);
 
-  __real__ZN3kav29RivalSelect_SelectOtherRandomEPNS_10FesGimmickEj(g_, 30);
+  RivalSelect_SelectOtherRandom(g_, 30);
   EXPECT_EQ(e[4].picked, 1) << "no entry: nothing changes";
   std::set<u32> picked;
   for (int round = 0; round < 100; round++) {
     reset();
-    __real__ZN3kav29RivalSelect_SelectOtherRandomEPNS_10FesGimmickEj(g_, 7);
+    RivalSelect_SelectOtherRandom(g_, 7);
     u32 count = 0;
     for (u32 i = 0; i < 10; i++)
       if (e[i].picked) {

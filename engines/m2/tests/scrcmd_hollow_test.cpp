@@ -9,12 +9,15 @@
 #include "m2/misc_save.h"
 #include "m2/event_mapchange.h"
 #include "m2/event_work.h"
+#include "m2/fes_gimmick.h"
 #include "m2/field_actor.h"
+#include "m2/fieldmap.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/heap.h"
 #include "m2/hidden_grove.h"
 #include "m2/hollow_rival.h"
+#include "m2/link_festival.h"
 #include "m2/save_control.h"
 #include "m2/scrcmd.h"
 #include "m2/script_env.h"
@@ -24,35 +27,6 @@
 
 using namespace QZ_NS;
 using m2test::M2Test;
-
-namespace {
-
-// The festival's grove mission as the case sets it.
-struct FakeMission {
-  bool on = false;
-  u32 grove = 0;
-  bool picked = false;
-  RivalSelectEntry entry{};
-  std::vector<u32> activated, reselected;
-} gMission;
-
-} // namespace
-
-extern "C" BOOL __wrap__ZN3kav17hollowFesMissionsEPNS_10FesGimmickEj(FesGimmick *, u32 grove) {
-  return gMission.on && grove == gMission.grove;
-}
-extern "C" RivalSelectEntry *__wrap__ZN3kav20RivalSelect_GetEntryEPNS_10FesGimmickEj(FesGimmick *, u32 grove) {
-  return gMission.on && grove == gMission.grove ? &gMission.entry : nullptr;
-}
-extern "C" BOOL __wrap__ZN3kav31RivalSelect_IsSelectedAndActiveEPNS_10FesGimmickEj(FesGimmick *, u32 grove) {
-  return gMission.on && grove == gMission.grove && gMission.picked;
-}
-extern "C" void __wrap__ZN3kav21RivalSelect_SetActiveEPNS_10FesGimmickEj(FesGimmick *, u32 grove) {
-  gMission.activated.push_back(grove);
-}
-extern "C" void __wrap__ZN3kav29RivalSelect_SelectOtherRandomEPNS_10FesGimmickEj(FesGimmick *, u32 grove) {
-  gMission.reselected.push_back(grove);
-}
 
 namespace scrcmd_hollow_test {
 
@@ -67,13 +41,38 @@ class GroveCmds : public m2test::ScriptCommandTest {
     QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, GAMESYS_EVENT_HEAP_SIZE);
     QJL_HeapCreateChild(1, 21, 0x4000);
     StartScriptRun();
-    gMission = FakeMission{};
   }
   void TearDown() override {
-    gMission = FakeMission{};
+    if (gimmick_) FesGimmick_Free(gimmick_);
+    GSYS_SetField(&sys_, nullptr);
+    if (sys_.festival) FreeLinkFestival(sys_.festival);
+    sys_.festival = nullptr;
     EndScriptRun();
     M2Test::TearDown();
   }
+  // A festival grove mission running on the field: its first entry names
+  // `grove` (picked as given, not yet active), nine others groves past the
+  // map's.
+  RivalSelectEntry *Mission(u8 grove, u8 sex, bool picked, u16 species, u8 form) {
+    sys_.festival = CreateLinkFestival(GAMESYS_EVENT_HEAP, &sys_);
+    FestMissionConfig *c = GetFestMissionCfg(sys_.festival);
+    ClearFesMissionCfg(c);
+    c->mission = 3 | 5u << 10 | 1u << 20;  // a hidden-area mission, value 1
+    c->kind[0] = FES_KIND_HOLLOW;
+    gimmick_ = FesGimmick_Create(&sys_, &standInField_, GAMESYS_EVENT_HEAP);
+    standInField_.fesGimmick = gimmick_;
+    GSYS_SetField(&sys_, &standInField_);
+    auto *e = (RivalSelectEntry *)gimmick_->missionWork;
+    e[0] = RivalSelectEntry{grove, sex, (u8)picked, 0, species, form, 0};
+    for (u8 i = 1; i < HOLLOW_MISSION_ENTRIES; i++) e[i] = RivalSelectEntry{(u8)(30 + i), 0, 0, 0, (u16)(600 + i), 0, 0};
+    return e;
+  }
+  u32 PickedCount() const {
+    u32 n = 0;
+    for (u32 i = 0; i < HOLLOW_MISSION_ENTRIES; i++) n += ((const RivalSelectEntry *)gimmick_->missionWork)[i].picked;
+    return n;
+  }
+  FesGimmick *gimmick_ = nullptr;
   MiscBlock *Groves() { return (MiscBlock *)getHollow_RivalData(GameData_GetSaveControl(gd_)); }
   // Fills grove `grove` as the set command does and makes it the current one.
   void Fill(u16 grove, u16 slot, u16 group, u16 female) {
@@ -152,17 +151,18 @@ TEST_F(GroveCmds, ResetEmptiesOnlyTheCurrentGrove) {
 
 TEST_F(GroveCmds, AMissionHoldingTheGroveShowsItsCreature) {
   Fill(4, 2, 1, 0);  // the grove's own slot holds a hidden item
-  gMission.on = true;
-  gMission.grove = 4;
-  gMission.entry = RivalSelectEntry{4, 1, 1, 1, 600, 2, 0};
+  RivalSelectEntry *e = Mission(4, 1, false, 600, 2);
   // Named but not picked: the grove's own values.
   EXPECT_EQ(Param(6), 1);
   EXPECT_EQ(Param(0), 8);
   Run(Scrcmd_DazozaDodeve_DazozaDodeveReset);
   EXPECT_FALSE(isHollowFilled(Groves(), 4));
-  EXPECT_TRUE(gMission.reselected.empty());
+  EXPECT_EQ(PickedCount(), 0u) << "nothing reselected";
+  // Picked but not yet entered: still the grove's own.
   Fill(4, 2, 1, 0);
-  gMission.picked = true;
+  e[0].picked = 1;
+  EXPECT_EQ(Param(0), 8);
+  e[0].active = 1;
   struct Case {
     u16 selector, want;
   } cases[] = {{0, 600}, {1, 34}, {2, 2}, {3, 1}, {6, 0}, {7, 4}};
@@ -171,7 +171,8 @@ TEST_F(GroveCmds, AMissionHoldingTheGroveShowsItsCreature) {
   EXPECT_EQ(Param(5), 701) << "items are the grove's own";
   Run(Scrcmd_DazozaDodeve_DazozaDodeveReset);
   EXPECT_TRUE(isHollowFilled(Groves(), 4)) << "the mission moves on instead";
-  EXPECT_EQ(gMission.reselected, std::vector<u32>{4});
+  EXPECT_EQ(e[0].picked, 0) << "another entry takes the pick";
+  EXPECT_EQ(PickedCount(), 1u);
 }
 
 class GroveActors : public GroveCmds {
@@ -242,13 +243,12 @@ TEST_F(GroveActors, TheSlotsKindChoosesTheActorAndTheItemFlag) {
 
 TEST_F(GroveActors, AMissionGroveShowsTheMissionCreatureOnlyWhenPicked) {
   Fill(3, 2, 0, 0);  // hidden item of its own
-  gMission.on = true;
-  gMission.grove = 3;
-  gMission.entry = RivalSelectEntry{3, 1, 1, 1, 29, 0, 0};
+  RivalSelectEntry *e = Mission(3, 1, false, 29, 0);
+  e[0].active = 1;
   EventWork_FlagSet(flags_, HOLLOW_ITEM_FLAG);
   EXPECT_EQ(Create(), nullptr);
   EXPECT_FALSE(EventWork_FlagGet(flags_, HOLLOW_ITEM_FLAG));
-  gMission.picked = true;
+  e[0].picked = 1;
   EventWork_FlagSet(flags_, HOLLOW_ITEM_FLAG);
   FieldActor *a = Create();
   ASSERT_NE(a, nullptr);
@@ -272,13 +272,13 @@ GameEvent *Step(GameSystem *sys, GameEvent *event, BOOL *ended = nullptr) {
 const MapChangeParam *ChangeOf(GameEvent *e) { return (const MapChangeParam *)GameEvent_GetData(e); }
 
 TEST_F(GroveActors, WarpInStoresTheGroveAndChangesToTheGroveMap) {
-  gMission.on = true;
-  gMission.grove = 7;
+  const RivalSelectEntry *e = Mission(7, 0, true, 29, 0);
   GameEvent *in = EventDazozaDodeveWarpIn_Create(&sys_, 7);
   GameEvent *fade = Step(&sys_, in);
   ASSERT_NE(fade, nullptr);
   EXPECT_EQ(getHollowNum(Groves()), 7u);
-  EXPECT_EQ(gMission.activated, std::vector<u32>{7});
+  EXPECT_EQ(e[0].active, 1) << "entering makes the mission's grove active";
+  EXPECT_EQ(e[1].active, 0);
   EXPECT_TRUE(CheckMMSysFlag(actors_, FLDACTSYS_MOVE_DISABLED));
   GameEvent_Free(fade);
   GameEvent *change = Step(&sys_, in);

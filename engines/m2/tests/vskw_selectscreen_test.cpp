@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "kit_field_process.h"
+#include "gx/gx_hw.h"
+#include "m2/bg_sys.h"
 #include "print_window_record.h"
 #include "m2/brightness.h"
 #include "m2/fade.h"
@@ -37,7 +39,7 @@ class FilmSelectFromTheField : public m2test::KitFieldProcess {
  protected:
   void SetUp() override {
     KitFieldProcess::SetUp();
-    for (const char *a : {"a/0/0/2", "a/0/2/3", "a/0/8/2", "a/0/0/5", "a/0/8/4", "a/1/0/0", "a/2/6/9"})
+    for (const char *a : {"a/0/0/2", "a/0/2/3", "a/0/8/2", "a/0/0/5", "a/0/8/4", "a/1/0/0", "a/2/6/9", "a/2/7/1"})
       if (!std::filesystem::exists(a)) UseKitArchive(a);
     GCTX_HIDSetUsingTouch(FALSE);
     QJL_TextRndInit(0);
@@ -116,6 +118,16 @@ class FilmSelectFromTheField : public m2test::KitFieldProcess {
   bool PrintedOnSub(const std::string &text) {
     return std::any_of(rec::gPrinted.begin(), rec::gPrinted.end(),
                        [&](const rec::Printed &p) { return p.layer == 4 && p.text == text; });
+  }
+  // The poster on the sub screen's layer 6: its first tile's first byte and
+  // colour 1 of sub BG palette 0; colour 1 of palette 1 is the screen's own.
+  struct PosterSeen {
+    u8 tile;
+    u16 colour, background;
+  };
+  PosterSeen Poster() {
+    const u16 *sub = (const u16 *)s_HW_DB_BG_PLTT;
+    return {*(const u8 *)QJL_BGSysGetBGCharAddress(6), sub[1], sub[17]};
   }
   long Count(u16 se) { return std::count(m2test::gSounds.begin(), m2test::gSounds.end(), se); }
   GameData *gd_ = nullptr;
@@ -199,6 +211,40 @@ TEST_F(FilmSelectFromTheField, ATouchedPanelIsDecidedAtOnce) {
   Press(KEY_A, 120);
   Close();
   EXPECT_EQ(result_, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The poster follows the film under the cursor (the kit's odd posters are
+// tile colour 9 with colour 0x0333, even ones colour 8 with 0x0222); with
+// no film listed the default poster (colour 7, 0x0111) shows. The sub
+// screen's palette below the poster's row is the screen's own.
+TEST_F(FilmSelectFromTheField, ThePosterIsTheCursorsFilmsOrTheDefault) {
+  Store(0, 1);
+  Store(3, 2);
+  Open(0);
+  PosterSeen p = Poster();
+  EXPECT_EQ(p.tile, 0x99);
+  EXPECT_EQ(p.colour, 0x0333);
+  EXPECT_EQ(p.background, 0x4101);
+  Press(KEY_DOWN);
+  p = Poster();
+  EXPECT_EQ(p.tile, 0x88);
+  EXPECT_EQ(p.colour, 0x0222);
+  Touch(236, 172);
+  Close();
+}
+
+TEST_F(FilmSelectFromTheField, WithNoFilmTheDefaultPosterShows) {
+  Open(0);
+  const PosterSeen p = Poster();
+  EXPECT_EQ(p.tile, 0x77);
+  EXPECT_EQ(p.colour, 0x0111);
+  Touch(236, 172);
+  Close();
+  EXPECT_EQ(result_, 8);
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include "game_system_fixture.h"
 #include "hid_frames.h"
 #include "kit_field_process.h"
+#include "gym_zone_fixture.h"
+#include "m2/event_work.h"
+#include "m2/script_event.h"
 #include "m2_test.h"
 #include "host/ovl.h"
 #include "m2/fade.h"
@@ -288,6 +291,41 @@ TEST_F(WinRecordFromTheEntrance, TheEntranceEventRunsTheScreenAndTheExitButtonWr
   EXPECT_EQ(qz::QJL_HeapGetFreeSize(qz::GAMESYS_EVENT_HEAP), eventFree) << "the parameter was freed";
   ASSERT_NE(qz::GSYS_GetField(&sys_), nullptr) << "the field is open again";
   Leave(qz::GSYS_GetField(&sys_));
+}
+
+// ---------------------------------------------------------------- from a script
+
+// The stadium's script 3 (kit zone 326, the tournament's plug-in) shows
+// the win record through its command; the script waits for the screen and
+// goes on to its end with the closing button, X, in its work.
+class WinRecordFromAScript : public m2test::GymZone {};
+
+TEST_F(WinRecordFromAScript, TheTournamentsCommandShowsItAndTheScriptGetsTheButton) {
+  UseBagScreens();
+  WinRecordArchives();
+  qz::Field *field = EnterZone(326);
+  ASSERT_NE(field, nullptr);
+  Wk(0x4010) = 7;
+  GSYS_SetNowEvent(&sys_, qz::EventScriptCall_Create(&sys_, 3, nullptr));
+  bool opened = false;
+  int shownFor = 0;
+  for (int frames = 0; qz::GSYS_CheckNowEvent(&sys_) && frames < 1200; frames++) {
+    const bool open = qz::QJL_HeapStatusCheck(qz::WIN_RECORD_HEAP) != 0;
+    opened = opened || open;
+    shownFor += open ? 1 : 0;
+    m2test::HoldKeys(open && shownFor > 60 && shownFor % 20 == 0 ? (u32)qz::KEY_X : 0u);
+    qz::GCTX_HIDUpdate();
+    qz::GSYS_Update(&sys_);
+    qz::QJL_WipeMain();
+    qz::QJL_FadeUpdate();
+    qz::QJL_VBlankUpdate();
+  }
+  m2test::HoldKeys(0);
+  ASSERT_FALSE(qz::GSYS_CheckNowEvent(&sys_)) << "the script never ended";
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(Wk(0x4010), 1);
+  EXPECT_FALSE(qz::QJL_HeapStatusCheck(qz::WIN_RECORD_HEAP));
+  ASSERT_NE(qz::GSYS_GetField(&sys_), nullptr) << "the field is open again";
 }
 
 }  // namespace

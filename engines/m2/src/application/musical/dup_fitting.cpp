@@ -43,6 +43,7 @@
 #include "m2/strbuf.h"
 #include "m2/tcb.h"
 #include "m2/wipe.h"
+#include "m2/win_frame.h"
 #include "m2/wordset.h"
 
 namespace QZ_NS {
@@ -90,6 +91,8 @@ enum : u32 {
   FONT_ARC = 23,
   FONT_PALETTE = 5,
   MSG_LAYER = 7,
+  FRAME_CHAR = 128,  // the message box frame on the message layer
+  FRAME_PALETTE = 12,
   SPRITES = 24,
   VBLANK_PRIORITY = 8,
   SE_ENTRY = 1358,
@@ -315,6 +318,7 @@ void SetUpTexts(DupFitting *w) {
   }
   w->printQueue = PrintQueue_CreateDefault(h);
   w->words = QJL_WordSetSystemCreateDefault(h);
+  LoadSysMsgBox(MSG_LAYER, FRAME_CHAR, FRAME_PALETTE, 0, h);
 }
 
 // ---- messages
@@ -402,7 +406,7 @@ void UpdatePanels(DupFitting *w) {
       }
       w->windowOpen = 1;
       PrintName(w, w->firstVisit ? MSG_FIRST_VISIT : MSG_NAME);
-      if (w->window) BmpWin_MakeFrameScreen(w->window, 128, 12);
+      if (w->window) BmpWin_MakeFrameScreen(w->window, FRAME_CHAR, FRAME_PALETTE);
     }
     return;
   }

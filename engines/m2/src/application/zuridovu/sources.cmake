@@ -19,3 +19,6 @@ list(APPEND M2_APP_ZURIDOVU
   src/application/zuridovu/vskw_briefing.cpp
   src/application/zuridovu/vskw_briefing_main.cpp
   src/application/zuridovu/vskw_briefing_credits.cpp)
+# The display frame the film studio's screens share.
+list(APPEND M2_APP_ZURIDOVU
+  src/application/zuridovu/vskw_frame.cpp)

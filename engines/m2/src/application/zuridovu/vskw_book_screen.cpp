@@ -12,6 +12,7 @@
 #include "host/asset.h"
 
 #include "m2/vskw_book.h"
+#include "m2/vskw_frame.h"
 
 #include "m2/app_menu_common.h"
 #include "m2/app_task_menu.h"
@@ -67,14 +68,6 @@ struct VskwBookActorRes {
   u16 cellMember, cellSlot, spare1[2];
   u16 animMember, spare2[3];
 };
-struct VskwBookBGSetup {
-  u32 layer;
-  QJL_BGSysHeader header;
-  u32 mode;
-  u32 shown;
-};
-static_assert(sizeof(VskwBookBGSetup) == 44, "a layer's set-up");
-
 QZ_MACHDATA VskwBookLoad sVskwBookPaletteLoads[4] = {};
 QZ_ASSET(QZ_GAME_CODE, "vskw_book_sVskwBookPaletteLoads", sVskwBookPaletteLoads, "u8*4")
 QZ_MACHDATA VskwBookLoad sVskwBookCharLoads[3] = {};
@@ -163,7 +156,7 @@ QZ_MACHDATA QJL_BGSysVRAMBanks sVskwBookVRAMConfig = {};
 QZ_ASSET(QZ_GAME_CODE, "vskw_book_sVskwBookVRAMConfig", sVskwBookVRAMConfig, "s32*12")
 QZ_MACHDATA QJL_BGSysLCDConfig sVskwBookLCDConfig = {};
 QZ_ASSET(QZ_GAME_CODE, "vskw_book_sVskwBookLCDConfig", sVskwBookLCDConfig, "s32*4")
-QZ_MACHDATA VskwBookBGSetup sVskwBookBGSetups[8] = {};
+QZ_MACHDATA VskwFrameBGSetup sVskwBookBGSetups[VSKW_FRAME_LAYERS] = {};
 QZ_ASSET(QZ_GAME_CODE, "vskw_book_sVskwBookBGSetups", sVskwBookBGSetups, "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2")
 QZ_MACHDATA ClActSysSetup sVskwBookClActSetup = {};
 QZ_ASSET(QZ_GAME_CODE, "vskw_book_sVskwBookClActSetup", sVskwBookClActSetup, "s16*4,u8*4,u32,u16*6")
@@ -304,59 +297,24 @@ void AddScreenPalette(u32 layer, u32 entries, u32 palette) {
 
 // ---------------------------------------------------------------- the graphic system
 
-static void VskwBookGraphic_VBlank(QJL_TCB *, void *) {
-  QJL_BGSysUpdate();
-  ClActSys_VBlank();
+static VskwFrameTables VskwBookFrameTables(void) {
+  return {&sVskwBookVRAMConfig, &sVskwBookLCDConfig, sVskwBookBGSetups, &sVskwBookClActSetup, 128, FALSE};
 }
 
 VskwBookGraphic *VskwBookGraphic_Create(u32 layout, HeapID heap) {
   auto *g = (VskwBookGraphic *)QJL_HeapAlloc(heap, sizeof(VskwBookGraphic), TRUE);
   std::memset(g, 0, sizeof *g);
-  G2_BlendNone();
-  G2S_BlendNone();
-  GX_SetVisibleWnd(0);
-  GXS_SetVisibleWnd(0);
-  QJL_BGSysInitVRAM(0);
-  QJL_BGSysSetVRAMBanks(&sVskwBookVRAMConfig);
-  QJL_BGSysSetDisplayLayout(layout);
-  GX_DispOn();
-  GXS_DispOn();
-  QJL_BGSysDisableAllA();
-  QJL_BGSysDisableAllB();
-  QJL_TextRndInitColorIndexLUT();
-  QJL_BGSysCreate(heap);
-  BmpWin_InitAllocator(heap);
-  QJL_BGSysSetLCDConfig(&sVskwBookLCDConfig);
-  for (const VskwBookBGSetup &row : sVskwBookBGSetups) {
-    if (row.layer >= BG_LAYER_COUNT) continue;
-    QJL_BGSysCreateBG(row.layer, &row.header, row.mode);
-    QJL_BGSysClearScr(row.layer);
-    QJL_BGSysSetBGEnabled(row.layer, row.shown ? TRUE : FALSE);
-  }
-  ClActSys_Create(&sVskwBookClActSetup, &sVskwBookVRAMConfig, heap);
-  g->unit = ClActUnit_Create(128, 0, heap);
-  ClActUnit_UseSystemRenderer(g->unit);
-  QJL_BGSysSetBGEnabledA(PLANE_OBJ, TRUE);
-  QJL_BGSysSetBGEnabledB(PLANE_OBJ, TRUE);
-  g->vblankTask = QJL_VBlankTCBAdd(VskwBookGraphic_VBlank, g, 0);
+  const VskwFrameTables t = VskwBookFrameTables();
+  g->unit = VskwFrame_Create(&t, layout, heap);
+  g->vblankTask = QJL_VBlankTCBAdd(VskwFrame_VBlank, g, 0);
   return g;
 }
 
 void VskwBookGraphic_Free(VskwBookGraphic *g) {
   if (!g) return;
   if (g->vblankTask) QJL_TCBRemove(g->vblankTask);
-  if (g->unit) ClActUnit_Delete(g->unit);
-  ClActSys_Delete();
-  for (const VskwBookBGSetup &row : sVskwBookBGSetups) {
-    if (row.layer >= BG_LAYER_COUNT) continue;
-    QJL_BGSysSetBGEnabled(row.layer, FALSE);
-    QJL_BGSysReleaseBG(row.layer);
-  }
-  BmpWin_FreeAllocator();
-  QJL_BGSysFree();
-  QJL_TextRndResetColorIndexLUT();
-  G2_BlendNone();
-  G2S_BlendNone();
+  const VskwFrameTables t = VskwBookFrameTables();
+  VskwFrame_Free(&t, g->unit);
   std::memset(g, 0, sizeof *g);
   QJL_HeapFree(g);
 }

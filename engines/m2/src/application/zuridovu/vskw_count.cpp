@@ -11,6 +11,7 @@
 #include "host/asset.h"
 
 #include "m2/vskw_count.h"
+#include "m2/vskw_frame.h"
 
 #include "m2/arc.h"
 #include "m2/bg_sys.h"
@@ -32,14 +33,6 @@
 #include "m2/wordset.h"
 
 namespace QZ_NS {
-
-struct VskwCountBGSetup {
-  u32 layer;
-  QJL_BGSysHeader header;
-  u32 mode;
-  u32 shown;
-};
-static_assert(sizeof(VskwCountBGSetup) == 44, "a layer's set-up");
 
 struct VskwCountScroll {
   s16 x, y;
@@ -83,7 +76,7 @@ QZ_MACHDATA QJL_BGSysVRAMBanks sVskwCountVRAMConfig = {};
 QZ_ASSET(QZ_GAME_CODE, "vskw_count_sVskwCountVRAMConfig", sVskwCountVRAMConfig, "s32*12")
 QZ_MACHDATA QJL_BGSysLCDConfig sVskwCountLCDConfig = {};
 QZ_ASSET(QZ_GAME_CODE, "vskw_count_sVskwCountLCDConfig", sVskwCountLCDConfig, "s32*4")
-QZ_MACHDATA VskwCountBGSetup sVskwCountBGSetups[8] = {};
+QZ_MACHDATA VskwFrameBGSetup sVskwCountBGSetups[VSKW_FRAME_LAYERS] = {};
 QZ_ASSET(QZ_GAME_CODE, "vskw_count_sVskwCountBGSetups", sVskwCountBGSetups, "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2")
 QZ_MACHDATA ClActSysSetup sVskwCountClActSetup = {};
 QZ_ASSET(QZ_GAME_CODE, "vskw_count_sVskwCountClActSetup", sVskwCountClActSetup, "s16*4,u8*4,u32,u16*6")
@@ -322,35 +315,16 @@ static void VskwCountGraphic_VBlank(QJL_TCB *, void *data) {
   if (g->fade) PaletteFade_Transfer(g->fade);
 }
 
+static VskwFrameTables VskwCountFrameTables(void) {
+  return {&sVskwCountVRAMConfig, &sVskwCountLCDConfig, sVskwCountBGSetups, &sVskwCountClActSetup, ACTOR_UNIT_SIZE,
+          FALSE};
+}
+
 VskwCountGraphic *VskwCountGraphic_Create(u32 layout, HeapID heap) {
   auto *g = (VskwCountGraphic *)QJL_HeapAlloc(heap, sizeof(VskwCountGraphic), TRUE);
   std::memset(g, 0, sizeof *g);
-  G2_BlendNone();
-  G2S_BlendNone();
-  GX_SetVisibleWnd(0);
-  GXS_SetVisibleWnd(0);
-  QJL_BGSysInitVRAM(0);
-  QJL_BGSysSetVRAMBanks(&sVskwCountVRAMConfig);
-  QJL_BGSysSetDisplayLayout(layout);
-  GX_DispOn();
-  GXS_DispOn();
-  QJL_BGSysDisableAllA();
-  QJL_BGSysDisableAllB();
-  QJL_TextRndInitColorIndexLUT();
-  QJL_BGSysCreate(heap);
-  BmpWin_InitAllocator(heap);
-  QJL_BGSysSetLCDConfig(&sVskwCountLCDConfig);
-  for (const VskwCountBGSetup &row : sVskwCountBGSetups) {
-    if (row.layer >= BG_LAYER_COUNT) continue;
-    QJL_BGSysCreateBG(row.layer, &row.header, row.mode);
-    QJL_BGSysClearScr(row.layer);
-    QJL_BGSysSetBGEnabled(row.layer, row.shown ? TRUE : FALSE);
-  }
-  ClActSys_Create(&sVskwCountClActSetup, &sVskwCountVRAMConfig, heap);
-  g->unit = ClActUnit_Create(ACTOR_UNIT_SIZE, 0, heap);
-  ClActUnit_UseSystemRenderer(g->unit);
-  QJL_BGSysSetBGEnabledA(PLANE_OBJ, TRUE);
-  QJL_BGSysSetBGEnabledB(PLANE_OBJ, TRUE);
+  const VskwFrameTables t = VskwCountFrameTables();
+  g->unit = VskwFrame_Create(&t, layout, heap);
   g->fade = PaletteFade_Create(heap);
   g->vblankTask = QJL_VBlankTCBAdd(VskwCountGraphic_VBlank, g, 0);
   return g;
@@ -364,18 +338,8 @@ void VskwCountGraphic_Free(VskwCountGraphic *g) {
     PaletteFade_FreeBuffer(g->fade, 2);
     PaletteFade_Free(g->fade);
   }
-  if (g->unit) ClActUnit_Delete(g->unit);
-  ClActSys_Delete();
-  for (const VskwCountBGSetup &row : sVskwCountBGSetups) {
-    if (row.layer >= BG_LAYER_COUNT) continue;
-    QJL_BGSysSetBGEnabled(row.layer, FALSE);
-    QJL_BGSysReleaseBG(row.layer);
-  }
-  BmpWin_FreeAllocator();
-  QJL_BGSysFree();
-  QJL_TextRndResetColorIndexLUT();
-  G2_BlendNone();
-  G2S_BlendNone();
+  const VskwFrameTables t = VskwCountFrameTables();
+  VskwFrame_Free(&t, g->unit);
   std::memset(g, 0, sizeof *g);
   QJL_HeapFree(g);
 }

@@ -10,6 +10,7 @@
 #include "host/asset.h"
 
 #include "m2/vskw_record_monitor.h"
+#include "m2/vskw_frame.h"
 
 #include "m2/app_menu_common.h"
 #include "m2/arc.h"
@@ -58,12 +59,6 @@ struct VskwRmLabel {
 };
 struct VskwRmPos {
   s16 x, y;
-};
-struct VskwRmBGSetup {
-  u32 layer;
-  QJL_BGSysHeader header;
-  u32 mode;
-  u32 shown;
 };
 
 QZ_MACHDATA VskwRmLoad sVskwRecordMonitorChars[3] = {};
@@ -118,7 +113,7 @@ QZ_MACHDATA QJL_BGSysVRAMBanks sVskwRecordMonitorVRAMConfig = {};
 QZ_ASSET(QZ_GAME_CODE, "vskw_record_monitor_sVskwRecordMonitorVRAMConfig", sVskwRecordMonitorVRAMConfig, "s32*12")
 QZ_MACHDATA QJL_BGSysLCDConfig sVskwRecordMonitorLCDConfig = {};
 QZ_ASSET(QZ_GAME_CODE, "vskw_record_monitor_sVskwRecordMonitorLCDConfig", sVskwRecordMonitorLCDConfig, "s32*4")
-QZ_MACHDATA VskwRmBGSetup sVskwRecordMonitorBGSetups[8] = {};
+QZ_MACHDATA VskwFrameBGSetup sVskwRecordMonitorBGSetups[VSKW_FRAME_LAYERS] = {};
 QZ_ASSET(QZ_GAME_CODE, "vskw_record_monitor_sVskwRecordMonitorBGSetups", sVskwRecordMonitorBGSetups,
          "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2")
 QZ_MACHDATA ClActSysSetup sVskwRecordMonitorClActSetup = {};
@@ -233,59 +228,25 @@ void StartWipe(VskwRecordMonitorWork *w, u32 kind) { QJL_WipeSet(0, kind, kind, 
 
 // ---------------------------------------------------------------- the graphic system
 
-static void VskwRecordMonitorGraphic_VBlank(QJL_TCB *, void *) {
-  QJL_BGSysUpdate();
-  ClActSys_VBlank();
+static VskwFrameTables VskwRecordMonitorFrameTables(void) {
+  return {&sVskwRecordMonitorVRAMConfig, &sVskwRecordMonitorLCDConfig, sVskwRecordMonitorBGSetups,
+          &sVskwRecordMonitorClActSetup, 128, FALSE};
 }
 
 VskwRecordMonitorGraphic *VskwRecordMonitorGraphic_Create(u32 layout, HeapID heap) {
   auto *g = (VskwRecordMonitorGraphic *)QJL_HeapAlloc(heap, sizeof(VskwRecordMonitorGraphic), TRUE);
   std::memset(g, 0, sizeof *g);
-  G2_BlendNone();
-  G2S_BlendNone();
-  GX_SetVisibleWnd(0);
-  GXS_SetVisibleWnd(0);
-  QJL_BGSysInitVRAM(0);
-  QJL_BGSysSetVRAMBanks(&sVskwRecordMonitorVRAMConfig);
-  QJL_BGSysSetDisplayLayout(layout);
-  GX_DispOn();
-  GXS_DispOn();
-  QJL_BGSysDisableAllA();
-  QJL_BGSysDisableAllB();
-  QJL_TextRndInitColorIndexLUT();
-  QJL_BGSysCreate(heap);
-  BmpWin_InitAllocator(heap);
-  QJL_BGSysSetLCDConfig(&sVskwRecordMonitorLCDConfig);
-  for (const VskwRmBGSetup &row : sVskwRecordMonitorBGSetups) {
-    if (row.layer >= BG_LAYER_COUNT) continue;
-    QJL_BGSysCreateBG(row.layer, &row.header, row.mode);
-    QJL_BGSysClearScr(row.layer);
-    QJL_BGSysSetBGEnabled(row.layer, row.shown ? TRUE : FALSE);
-  }
-  ClActSys_Create(&sVskwRecordMonitorClActSetup, &sVskwRecordMonitorVRAMConfig, heap);
-  g->unit = ClActUnit_Create(128, 0, heap);
-  ClActUnit_UseSystemRenderer(g->unit);
-  QJL_BGSysSetBGEnabledA(PLANE_OBJ, TRUE);
-  QJL_BGSysSetBGEnabledB(PLANE_OBJ, TRUE);
-  g->vblankTask = QJL_VBlankTCBAdd(VskwRecordMonitorGraphic_VBlank, g, 0);
+  const VskwFrameTables t = VskwRecordMonitorFrameTables();
+  g->unit = VskwFrame_Create(&t, layout, heap);
+  g->vblankTask = QJL_VBlankTCBAdd(VskwFrame_VBlank, g, 0);
   return g;
 }
 
 void VskwRecordMonitorGraphic_Free(VskwRecordMonitorGraphic *g) {
   if (!g) return;
   if (g->vblankTask) QJL_TCBRemove(g->vblankTask);
-  if (g->unit) ClActUnit_Delete(g->unit);
-  ClActSys_Delete();
-  for (const VskwRmBGSetup &row : sVskwRecordMonitorBGSetups) {
-    if (row.layer >= BG_LAYER_COUNT) continue;
-    QJL_BGSysSetBGEnabled(row.layer, FALSE);
-    QJL_BGSysReleaseBG(row.layer);
-  }
-  BmpWin_FreeAllocator();
-  QJL_BGSysFree();
-  QJL_TextRndResetColorIndexLUT();
-  G2_BlendNone();
-  G2S_BlendNone();
+  const VskwFrameTables t = VskwRecordMonitorFrameTables();
+  VskwFrame_Free(&t, g->unit);
   std::memset(g, 0, sizeof *g);
   QJL_HeapFree(g);
 }

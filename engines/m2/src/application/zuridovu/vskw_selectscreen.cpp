@@ -3,6 +3,7 @@
 // with its poster, the NEW and rank marks, the blinking frames, the message
 // and details windows and the three menus.
 #include "m2/vskw_selectscreen.h"
+#include "m2/vskw_frame.h"
 
 #include <cstdio>
 #include <cstring>
@@ -50,7 +51,6 @@ enum : u32 {
   MENU_ITEMS_MAX = 4,
   MENU_MESSAGES = 3,
   YESNO_MESSAGES = 2,
-  BG_SETUPS = 8,
   ENDINGS = 3,
   SPRITES = 128,
   ARC_SCREEN = 271,
@@ -103,14 +103,6 @@ enum : u32 {
 };
 enum : u16 { COLOUR_PANEL = 0x0440, COLOUR_TITLE = 0x3580, COLOUR_RELEASE = 0x3DC0, COLOUR_MENU = 0x39E3 };
 }  // namespace
-
-struct VskwSelectScreenBGSetup {
-  u32 layer;
-  QJL_BGSysHeader header;
-  u32 mode;
-  u32 enabled;
-};
-static_assert(sizeof(VskwSelectScreenBGSetup) == 44, "a layer's set-up");
 
 struct VskwSelectScreenWindow {
   u16 layer, palette;
@@ -175,7 +167,7 @@ QZ_MACHDATA QJL_BGSysVRAMBanks sVskwSelectScreenVRAMConfig = {};
 QZ_ASSET(QZ_GAME_CODE, "vskw_selectscreen_sVskwSelectScreenVRAMConfig", sVskwSelectScreenVRAMConfig, "s32*12")
 QZ_MACHDATA QJL_BGSysLCDConfig sVskwSelectScreenLCDConfig = {};
 QZ_ASSET(QZ_GAME_CODE, "vskw_selectscreen_sVskwSelectScreenLCDConfig", sVskwSelectScreenLCDConfig, "s32*4")
-QZ_MACHDATA VskwSelectScreenBGSetup sVskwSelectScreenBGSetups[BG_SETUPS] = {};
+QZ_MACHDATA VskwFrameBGSetup sVskwSelectScreenBGSetups[VSKW_FRAME_LAYERS] = {};
 QZ_ASSET(QZ_GAME_CODE, "vskw_selectscreen_sVskwSelectScreenBGSetups", sVskwSelectScreenBGSetups,
          "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2")
 QZ_MACHDATA ClActSysSetup sVskwSelectScreenClActSetup = {};
@@ -245,39 +237,16 @@ static BmpWin *CreateWindow(u32 i) {
 
 // ---------------------------------------------------------------- the graphics record
 
-static void VskwSelectScreenGraphic_VBlank(QJL_TCB *, void *) {
-  QJL_BGSysUpdate();
-  ClActSys_VBlank();
+static VskwFrameTables VskwSelectScreenFrameTables(void) {
+  return {&sVskwSelectScreenVRAMConfig, &sVskwSelectScreenLCDConfig, sVskwSelectScreenBGSetups,
+          &sVskwSelectScreenClActSetup, SPRITES, TRUE};
 }
 
 VskwSelectScreenGraphic *VskwSelectScreenGraphic_Create(u32 displayLayout, HeapID heap) {
   auto *g = (VskwSelectScreenGraphic *)QJL_HeapAlloc(heap, sizeof(VskwSelectScreenGraphic), TRUE);
-  G2_BlendNone();
-  G2S_BlendNone();
-  GX_SetVisibleWnd(0);
-  GXS_SetVisibleWnd(0);
-  QJL_BGSysInitVRAM(0);
-  QJL_BGSysSetVRAMBanks(&sVskwSelectScreenVRAMConfig);
-  QJL_BGSysSetDisplayLayout(displayLayout);
-  QJL_BGSysEnableEngines();
-  QJL_BGSysDisableAllA();
-  QJL_BGSysDisableAllB();
-  QJL_TextRndInitColorIndexLUT();
-  QJL_BGSysCreate(heap);
-  BmpWin_InitAllocator(heap);
-  QJL_BGSysSetLCDConfig(&sVskwSelectScreenLCDConfig);
-  for (const VskwSelectScreenBGSetup &row : sVskwSelectScreenBGSetups) {
-    if (row.layer >= BG_LAYER_COUNT) continue;
-    QJL_BGSysCreateBG(row.layer, &row.header, row.mode);
-    QJL_BGSysClearBG(row.layer);
-    QJL_BGSysSetBGEnabled(row.layer, row.enabled ? TRUE : FALSE);
-  }
-  ClActSys_Create(&sVskwSelectScreenClActSetup, &sVskwSelectScreenVRAMConfig, heap);
-  g->unit = ClActUnit_Create(SPRITES, 0, heap);
-  ClActUnit_UseSystemRenderer(g->unit);
-  QJL_BGSysSetBGEnabledA(PLANE_OBJ, TRUE);
-  QJL_BGSysSetBGEnabledB(PLANE_OBJ, TRUE);
-  g->vblankTask = QJL_VBlankTCBAdd(VskwSelectScreenGraphic_VBlank, g, 0);
+  const VskwFrameTables t = VskwSelectScreenFrameTables();
+  g->unit = VskwFrame_Create(&t, displayLayout, heap);
+  g->vblankTask = QJL_VBlankTCBAdd(VskwFrame_VBlank, g, 0);
   return g;
 }
 
@@ -288,18 +257,8 @@ ClActUnit *VskwSelectScreenGraphic_GetClActUnit(VskwSelectScreenGraphic *g) { re
 void VskwSelectScreenGraphic_Free(VskwSelectScreenGraphic *g) {
   if (!g) return;
   if (g->vblankTask) QJL_TCBRemove(g->vblankTask);
-  if (g->unit) ClActUnit_Delete(g->unit);
-  ClActSys_Delete();
-  for (const VskwSelectScreenBGSetup &row : sVskwSelectScreenBGSetups) {
-    if (row.layer >= BG_LAYER_COUNT) continue;
-    QJL_BGSysSetBGEnabled(row.layer, FALSE);
-    QJL_BGSysReleaseBG(row.layer);
-  }
-  BmpWin_FreeAllocator();
-  QJL_BGSysFree();
-  QJL_TextRndResetColorIndexLUT();
-  G2_BlendNone();
-  G2S_BlendNone();
+  const VskwFrameTables t = VskwSelectScreenFrameTables();
+  VskwFrame_Free(&t, g->unit);
   GX_SetVisibleWnd(0);
   GXS_SetVisibleWnd(0);
   std::memset(g, 0, sizeof *g);
