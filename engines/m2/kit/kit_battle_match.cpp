@@ -233,3 +233,70 @@ Bytes BattleRecorderArchive() {
 }
 
 }  // namespace m2kit
+
+namespace m2kit {
+
+// The battle record save question: its display (main BG1 the message
+// window, BG2 the pictures of archive 185, BG3 the previous recording's and
+// the timer's texts; sub BG0 the lower screen's picture; main BG0 the 3D
+// scene), its four text windows on BG3 and its texts (file 3).
+void BtlRecSelTables(std::vector<Table> &t) {
+  t.push_back({"btl_rec_sel_sBtlRecSelVRAMConfig", "s32*12",
+               Words({0x02, 0, 0x04, 0, 0x10, 0, 0x08, 0, 0x01, 0x20, 0x10, 0x10})});
+  t.push_back({"btl_rec_sel_sBtlRecSelLCDConfig", "s32*4", Words({1, 0, 0, 1})});
+  auto layer = [](uint32_t l, uint8_t screen, uint8_t chars) {
+    Bytes r;
+    Add32(r, l);
+    const Bytes h = LayerSetup(screen, chars, 0);
+    r.insert(r.end(), h.begin(), h.end());
+    Add32(r, 0);  // text
+    Add32(r, 1);  // shown
+    return r;
+  };
+  Bytes main;
+  for (const Bytes &r : {layer(1, 31, 0), layer(2, 30, 1), layer(3, 29, 2)}) main.insert(main.end(), r.begin(), r.end());
+  t.push_back({"btl_rec_sel_sBtlRecSelBGSetups", "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2", main});
+  t.push_back({"btl_rec_sel_sBtlRecSelSubBGSetups", "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2", layer(4, 31, 0)});
+  t.push_back({"btl_rec_sel_sBtlRecSelClActSetup", "s16*4,u8*4,u32,u16*6", ClActSetup(0)});
+  t.push_back({"btl_rec_sel_sBtlRecSelCameraPosition", "s32*3", Words({0, 0x8000, 0x40000})});
+  t.push_back({"btl_rec_sel_sBtlRecSelCameraUpVector", "s32*3", Words({0, 0x1000, 0})});
+  t.push_back({"btl_rec_sel_sBtlRecSelCameraTarget", "s32*3", Words({0, 0, 0})});
+  Bytes lights;
+  for (int i = 0; i < 4; i++) {
+    const Bytes l = U16s({0, (uint32_t)(uint16_t)-0x1000, 0, 0x7FFF});
+    lights.insert(lights.end(), l.begin(), l.end());
+  }
+  t.push_back({"btl_rec_sel_sBtlRecSelLights", "s16*3,u16", lights});
+  // Title and mode name across the top, the timer's label and number on the left.
+  t.push_back({"btl_rec_sel_sTextWindows", "u8*6",
+               Bytes{3, 12, 1, 19, 2, 0, 3, 12, 3, 19, 2, 0, 3, 1, 1, 8, 2, 0, 3, 1, 4, 6, 3, 0}});
+}
+
+// Archive 185: the main screen's colours (0: ten rows, row r's colours
+// 0x0800 + r), its characters (1) and the timer's (2), the two sides' (3)
+// and the four parties' (4) screens, each filled with its own tile number.
+// The sub screen's picture is the lower screen's (archive 287, members 0-3).
+std::vector<romfix::File> BtlRecSelArchives() {
+  std::vector<Bytes> back(5);
+  std::vector<uint16_t> rows(16 * 10);
+  for (uint32_t i = 0; i < rows.size(); i++) rows[i] = (uint16_t)(0x0800 + i / 16);
+  back[0] = Palettes(rows);
+  back[1] = Tiles({0, 1, 2, 3, 4});
+  for (uint16_t s = 2; s <= 4; s++) back[s] = Screen(s);
+  return {{ArchivePath(185), romfix::Varc(back)}};
+}
+
+// Message file 3: "R<n>" for each id, the timer's number with word 1 at 18,
+// the modes' names from 20.
+void BtlRecSelMessageFile(std::vector<Bytes> &members) {
+  std::vector<std::vector<uint16_t>> texts;
+  for (int n = 0; n < 20 + 41; n++) {
+    const std::string s = (n >= 20 ? "M" + std::to_string(n - 20) : "R" + std::to_string(n));
+    texts.emplace_back(s.begin(), s.end());
+  }
+  texts[18] = {0xF000, 0x0100, 1, 1};
+  if (members.size() <= 3) members.resize(4);
+  if (members[3].empty()) members[3] = romfix::MessageFile({texts});
+}
+
+}  // namespace m2kit

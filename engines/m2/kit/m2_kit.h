@@ -873,4 +873,10 @@ void StudioScreenTables(std::vector<Table> &t);
 void AddStudioMarkMembers(std::vector<Bytes> &m);  // into archive 100
 void AddStudioBookMembers(std::vector<Bytes> &m);  // into archive 100
 
+// kit_battle_match.cpp: the battle record save question's tables, archive
+// 185 and its texts (file 3).
+void BtlRecSelTables(std::vector<Table> &t);
+std::vector<romfix::File> BtlRecSelArchives();
+void BtlRecSelMessageFile(std::vector<Bytes> &members);
+
 } // namespace m2kit

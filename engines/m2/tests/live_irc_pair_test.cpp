@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "sim7/wmsp.h"
 #include "hid_frames.h"
@@ -151,8 +152,9 @@ TEST_F(LiveIrcPair, DISABLED_Child) { RunLiveSide(); }
 
 // Both sides hold the kit's entry with their team registered; from the live
 // flow's menu each picks the link, the flow links, exchanges the records and
-// ready words and ends ready for the battle; then each records the battle
-// (the parent won) and ends with the save question's result.
+// ready words and ends ready for the battle; the match system's team
+// exchange then swaps the teams over the same link; then each records the
+// battle (the parent won) and ends with the save question's result.
 class LiveFlowPair : public LiveIrcPair {
  public:
   void SetUp() override {
@@ -206,6 +208,34 @@ class LiveFlowPair : public LiveIrcPair {
     LiveBattleMatchFlow_Delete(flow);
     return result;
   }
+  // The match system's step after the link: its team exchange over the
+  // same link, run as its process.
+  void ExchangeTeams() {
+    VoskParty *own = VoskParty_Create(0), *theirs = VoskParty_Create(0);
+    VoskParty_InitCore(own, PARTY_SLOTS);
+    const std::vector<u16> team = IsParent() ? std::vector<u16>{1, 4, 7} : std::vector<u16>{4};
+    for (u16 species : team) {
+      PartyVsk c;
+      VoskParty_CreateVsk(&c, species, 20, 9, 0, 0x100u + species);
+      VoskParty_AddVsk(own, &c);
+    }
+    WifiBattleMatchSysParam sys{};
+    sys.gameData = gd_;
+    WifiBattleMatchExchangeParam p{};
+    p.param = &sys;
+    p.live = 1;
+    p.ownBattleParty = own;
+    p.partnerBattleParty = theirs;
+    QJL_Proc *proc = QJL_ProcCreate(-1, &WIFIBATTLEMATCH_EXCHANGE_PROC_FUNCTIONS, &p, 0);
+    LivePairSteps("the team exchange's end", [&] { return QJL_ProcUpdate(proc) != FALSE; });
+    QJL_ProcFree(proc);
+    std::string species;
+    for (u32 i = 0; i < VoskParty_GetVskCount(theirs); i++)
+      species += (i ? "," : "") + std::to_string(VoskParty_GetParam(VoskParty_GetVsk(theirs, i), 5, nullptr));
+    Say("exchanged the teams with " + std::to_string(p.result) + ", the partner's " + species);
+    QJL_HeapFree(theirs);
+    QJL_HeapFree(own);
+  }
   GameData *gd_ = nullptr;
   QJL_HID *hid_ = nullptr;
   WifiBattleMatchGraphic *graphic_ = nullptr;
@@ -222,6 +252,7 @@ void RunLiveFlowSide(LiveFlowPair *t) {
   Say("the flow ended with " + std::to_string(linked) + ", the partner " + LivePairName(&t->partner_.info) +
       " of competition " + std::to_string(t->partner_.cupNo));
   if (linked != LIVE_FLOW_RESULT_BATTLE) Fail("no battle");
+  t->ExchangeTeams();
   t->summary_.outcome = IsParent() ? 1 : 0;
   t->summary_.opponentLeft = IsParent() ? 0 : 2;
   t->summary_.opponentHp = IsParent() ? 0 : 75;

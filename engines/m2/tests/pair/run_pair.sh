@@ -388,6 +388,8 @@ case "$what" in
   live_flow)
     need "parent the flow ended with 2, the partner CHILD of competition 4321" "$plog"
     need "child the flow ended with 2, the partner PARENT of competition 4321" "$clog"
+    need "parent exchanged the teams with 0, the partner's 4" "$plog"
+    need "child exchanged the teams with 0, the partner's 1,4,7" "$clog"
     need "parent recorded with 3: battles 1, wins 1, losses 0, the partner kept 1" "$plog"
     need "child recorded with 3: battles 1, wins 0, losses 1, the partner kept 1" "$clog"
     ;;
