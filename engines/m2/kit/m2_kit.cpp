@@ -248,6 +248,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BoardTables(t);
   QrhAwardTables(t);
   VoskzuvAwardTables(t);
+  DataConvertTables(t);
   return t;
 }
 

@@ -871,4 +871,6 @@ void StudioScreenMessageFiles(std::vector<Bytes> &members);  // files 267, 268, 
 void StudioScreenTables(std::vector<Table> &t);
 void AddStudioMarkMembers(std::vector<Bytes> &m);  // into archive 100
 
+void DataConvertTables(std::vector<Table> &t);  // kit_data_convert.cpp
+
 } // namespace m2kit
