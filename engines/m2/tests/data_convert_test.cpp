@@ -293,10 +293,11 @@ class DataConvertApp : public m2test::CreatureGameSystemTest {
     }
     return r;
   }
-  bool Ends(int frames = 600) {
+  // B now and then until the application has ended.
+  bool Ends(int frames = 1500) {
     try {
       for (int n = 0; n < frames; n++)
-        if (!Frame(n == 0 ? (u32)qz::KEY_B : 0u)) return true;
+        if (!Frame(n % 15 == 0 ? (u32)qz::KEY_B : 0u)) return true;
     } catch (const m2test::Terminated &) {
       return true;
     }
@@ -376,6 +377,8 @@ TEST_F(DataConvertApp, AReceivedRecordIsMergedSavedInTheOutsideSaveAndItsMemorie
   qz::QJL_HeapFree(record);
   EXPECT_TRUE(Shown("L56"));
   EXPECT_TRUE(Shown("L131")) << "nothing new";
+  ASSERT_TRUE(Ends());
+  EXPECT_EQ(qz::QJL_HeapGetFreeSize(1), free1_) << "the heap comes back whole";
 }
 
 TEST_F(DataConvertApp, AFailedOutsideWriteShowsItsMessageAndKeepsTheMemoriesAsTheyWere) {
@@ -403,6 +406,8 @@ TEST_F(DataConvertApp, AFailedOutsideWriteShowsItsMessageAndKeepsTheMemoriesAsTh
   const qz::MemoryLinkRecord after = CardMemories();
   EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
   EXPECT_EQ(Work()->list->setup.count, 3u) << "no memories entry";
+  ASSERT_TRUE(Ends());
+  EXPECT_EQ(qz::QJL_HeapGetFreeSize(1), free1_);
 }
 
 } // namespace
