@@ -304,3 +304,5 @@ qz_fuzz_row(engines/m2 m2_musical_shot fuzz/musical_shot_fuzz.cpp fuzz/m2_musica
 qz_fuzz_row(engines/m2 m2_key_system fuzz/key_system_fuzz.cpp fuzz/m2_key_system)
 # The radar transfer's reader over any radar area, seed and received bits.
 qz_fuzz_row(engines/m2 m2_tirvel_area fuzz/tirvel_area_fuzz.cpp fuzz/m2_tirvel_area)
+# The memory link's engine M1 save image from the Wi-Fi answer, with its conversion tables.
+qz_fuzz_row(engines/m2 m2_data_convert fuzz/data_convert_fuzz.cpp fuzz/m2_data_convert)

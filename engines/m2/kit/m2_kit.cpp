@@ -249,6 +249,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   QrhAwardTables(t);
   VoskzuvAwardTables(t);
   BtlRecSelTables(t);
+  DataConvertTables(t);
   return t;
 }
 

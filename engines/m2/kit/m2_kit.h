@@ -879,4 +879,6 @@ void BtlRecSelTables(std::vector<Table> &t);
 std::vector<romfix::File> BtlRecSelArchives();
 void BtlRecSelMessageFile(std::vector<Bytes> &members);
 
+void DataConvertTables(std::vector<Table> &t);  // kit_data_convert.cpp
+
 } // namespace m2kit

@@ -89,9 +89,5 @@ void KeySystemFlow_Exit(KeySystemWork *) {}
 void KeySystemFlow_SeqGameClear(KeySystemSeq *seq, u32 *, KeySystemWork *) { KeySystemSeq_Reset(seq); }
 // Stands in for KeySystemFlow_SeqMenu.
 void KeySystemFlow_SeqMenu(KeySystemSeq *seq, u32 *, KeySystemWork *) { KeySystemSeq_Pop(seq); }
-// Stands in for DataConvert_Init.
-void DataConvert_Init(KeySystemWork *, HeapID) {}
-// Stands in for DataConvert_SeqMenu.
-void DataConvert_SeqMenu(KeySystemSeq *seq, u32 *, KeySystemWork *) { KeySystemSeq_Pop(seq); }
 
 } // namespace QZ_NS

@@ -527,6 +527,13 @@ struct KeySystemWork {
   u32 flowFlags;
   void *childParam;
   BOOL ownParam;  // made here: opened from the start menu
+  // The memory link's own fields; the Wi-Fi area stays last.
+  u32 convertChoice;
+  u32 mergeResult;
+  u32 convertFlags;
+  void *mergeBackup;
+  QJL_StrBuf *distributionTexts[2];
+  u8 wifiArea[376];
 };
 
 KeySystemSeq *KeySystemSeq_Create(u32 capacity, KeySystemWork *w, KeySystemSeqFn first, HeapID heap);
@@ -622,5 +629,29 @@ void KeySystemNet_SetBuffer(KeySystemNet *net, void *buffer);
 void KeySystemNet_SetNoErrorCheck(KeySystemNet *net, BOOL off);
 void KeySystemNet_SetErrorCallback(KeySystemNet *net, void (*callback)(void *data), void *data);
 void KeySystemNet_Receive(s32 netId, s32 size, const void *data, void *work, void *handle);
+
+// ---------------------------------------------------------------- the memory link's conversion
+
+struct MemoryLinkIncoming;
+
+enum : u32 {
+  LMSAVE_BLOCKS = 71,
+  LMSAVE_IMAGE_AT = 128,               // the image's place in the Wi-Fi answer
+  DATACONVERT_ANSWER_SIZE = 0x80080,
+  DATACONVERT_MEMORIES = 8,
+  DATACONVERT_ID_CHARS = 10,
+};
+
+const u8 *LMSaveBlock_Get(const u8 *image, u32 block);
+MemoryLinkIncoming *LMSaveConvert_Create(const u8 *image, u32 size, HeapID heap);
+void LMSaveConvert_ReadPlayer(MemoryLinkIncoming *record, const u8 *image, u32 size);
+void LMSaveConvert_ReadMemories(MemoryLinkIncoming *record, const u8 *image, u32 size);
+BOOL DataConvert_IsMemoryOpen(KeySystemWork *w, u32 memory);
+BOOL DataConvert_IsMemorySeen(KeySystemWork *w, u32 memory);
+BOOL DataConvert_HasMemories(KeySystemWork *w);
+void DataConvert_OnNetError(void *work);
+BOOL DataConvert_IsIdValid(const u16 *chars, u32 count);
+u32 DataConvert_GetRequestId(const u16 *chars);
+void DataConvert_SeqWireless(KeySystemSeq *seq, u32 *state, KeySystemWork *w);
 
 } // namespace QZ_NS

@@ -826,6 +826,15 @@ static int KeySystem_ProcExit(QJL_Proc *proc, int *, void *, void *work) {
   auto *w = (KeySystemWork *)work;
   if (w->enteredId) QJL_StrBufFree(w->enteredId);
   w->enteredId = nullptr;
+  // What a flow dropped by a communication error still held.
+  for (QJL_StrBuf *&t : w->distributionTexts) {
+    if (t) QJL_StrBufFree(t);
+    t = nullptr;
+  }
+  for (void **held : {&w->converted, &w->mergeBackup}) {
+    if (*held) QJL_HeapFree(*held);
+    *held = nullptr;
+  }
   KeySystem_Teardown(w, FALSE);
   KeySystemSeq_Free(w->seq);
   w->seq = nullptr;
