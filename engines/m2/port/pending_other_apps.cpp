@@ -72,8 +72,6 @@ QZ_MACHDATA PROC_FUNCTIONS NYTHIAV_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
 
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
 
-// Stands in for the screen after a forest catch: it ends at once.
-QZ_MACHDATA PROC_FUNCTIONS EVENT_VSC_RETURN_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
 
 // Stands in for the companion radar game's one-shot gifts: none received.
