@@ -302,3 +302,5 @@ qz_fuzz_row(engines/m2 m2_live_irc fuzz/live_irc_fuzz.cpp fuzz/m2_live_irc)
 qz_fuzz_row(engines/m2 m2_musical_shot fuzz/musical_shot_fuzz.cpp fuzz/m2_musical_shot)
 # The link application's partner key state.
 qz_fuzz_row(engines/m2 m2_key_system fuzz/key_system_fuzz.cpp fuzz/m2_key_system)
+# The globe's place data.
+qz_fuzz_row(engines/m2 m2_nythiav fuzz/nythiav_fuzz.cpp fuzz/m2_nythiav)

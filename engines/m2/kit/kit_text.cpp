@@ -551,6 +551,7 @@ Bytes MessageArchive() {
   GPowerAppMessageFiles(members);  // the pass power application's
   UnSelectMessageFiles(members);  // the floor selection's
   BoardMessageFiles(members);  // the tunnel board's
+  NythiavMessageFiles(members);  // the globe's
   return romfix::Varc(members);
 }
 

@@ -64,9 +64,6 @@ QZ_MACHDATA PROC_FUNCTIONS ZALN_DOWNLOAD_NET_PROC_FUNCTIONS = {StepEnds, ZalnDow
 
 // ---------------------------------------------------------------- applications and events the script commands start
 
-
-QZ_MACHDATA PROC_FUNCTIONS NYTHIAV_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
-
 // ---------------------------------------------------------------- the script machine and the ship
 
 
