@@ -58,7 +58,8 @@ void NythiavTables(std::vector<Table> &t) {
   t.push_back({"nythiav_sNythiavTouchRects", "u8", Bytes{0, 159, 0, 255, 255, 0, 0, 0}});
   t.push_back({"nythiav_sNythiavButtonPos", "u32*3", Words({1, 21, 10, 21, 21, 10})});
   t.push_back({"nythiav_sNythiavButtonRects", "u8", Bytes{168, 191, 8, 87, 168, 191, 168, 247, 255, 0, 0, 0}});
-  t.push_back({"nythiav_sNythiavMarkFiles", "u16*2", U16s({0, 1, 1, 2, 2, 3, 3, 4})});
+  // Marker slots 1-3 by region state, slot 4 the one drawn at the middle.
+  t.push_back({"nythiav_sNythiavMarkFiles", "u16*2", U16s({1, 1, 2, 2, 3, 3, 4, 4})});
   t.push_back({"nythiav_sNythiavCameraUp", "s32*3", Words({0, 0x1000, 0})});
   t.push_back({"nythiav_sNythiavCameraPos", "s32*3", Words({0, 0, 0x128000})});
   t.push_back({"nythiav_sNythiavCameraTarget", "s32*3", Words({0, 0, 0})});

@@ -30,6 +30,7 @@
 #include "m2/text_rnd.h"
 #include "m2/vm.h"
 #include "m2/wipe.h"
+#include "romfix/romfix.h"
 #include "scrcmd_fix.h"
 
 namespace monolith_power_test {
@@ -318,6 +319,17 @@ TEST_F(GlobeApp, WithoutAPlaceTheGlobeReturnsToTheMenu) {
   ASSERT_FALSE(Press(KEY_B));
   EXPECT_TRUE(Closed(120));
   EXPECT_EQ(RuderEdazuVisitor_GetCountry(Player()), 0u);
+}
+
+// Place data past the array: no globe, the application leaves at once.
+TEST_F(GlobeApp, PlaceDataPastTheArrayEndTheApplication) {
+  std::vector<romfix::Bytes> members(20);
+  members[18].assign(6 * 1100, 0);
+  ASSERT_TRUE(romfix::WriteFile("a/0/5/2", romfix::Varc(members)));
+  ASSERT_NO_FATAL_FAILURE(Open());
+  EXPECT_TRUE(Closed(120));
+  EXPECT_EQ(RuderEdazuVisitor_GetCountry(Player()), 0u);
+  EXPECT_FALSE(QJL_HeapStatusCheck(NYTHIAV_HEAP));
 }
 
 }  // namespace nythiav_test

@@ -569,6 +569,11 @@ BOOL Nythiav_MoveCamera(NythiavWork *w) {
   QJL_G3DCameraGetLookatTarget(w->camera, &target);
   VEC_Subtract(&eye, &target, &toEye);
   FX_fx32 d = VEC_Mag(&toEye);
+  if (d == 0) {
+    // An eye on the target has no direction to move along: it would never arrive.
+    std::fprintf(stderr, "nythiav: the camera's eye lies on its target; it is not moved\n");
+    return TRUE;
+  }
   VEC_Normalize(&toEye, &unit);
   BOOL done = FALSE;
   if (w->zoom == 0) {
@@ -604,8 +609,8 @@ static void Nythiav_ResetCamera(NythiavWork *w) {
   QJL_G3DCameraSetProjectionZFar(w->camera, &farClip);
   if (!w->freeRotation) w->zoom = 1;
   else w->zoom = w->ownCountry && w->ownCountry != COUNTRY_NONE_220 ? 1 : 0;
-  // A camera at the target has no direction to move along; it stays.
-  for (u32 n = 0; n < 64 && !Nythiav_MoveCamera(w); n++) {
+  // Each move takes half a unit toward its bound: the range of a distance bounds the steps.
+  for (u32 n = 0; n < 0x10000 && !Nythiav_MoveCamera(w); n++) {
   }
 }
 
@@ -1177,10 +1182,6 @@ static BOOL Nythiav_Main(NythiavWork *w, int *seq) {
     GameBeaconSys_SetCountryRegion(w->chosenCountry, w->chosenRegion);
     w->ownCountry = w->chosenCountry;
     w->ownRegion = w->chosenRegion;
-    // The own place's marker follows the new registration.
-    for (u32 i = 0; i < w->placeCount; i++)
-      if (w->survey) w->places[i].state = (u16)RuderEdazu_GetRegionState(w->survey, w->places[i].country,
-                                                                          w->places[i].region);
     *seq = ST_GLOBE_START;
     break;
   }
