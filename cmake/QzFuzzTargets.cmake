@@ -306,3 +306,5 @@ qz_fuzz_row(engines/m2 m2_key_system fuzz/key_system_fuzz.cpp fuzz/m2_key_system
 qz_fuzz_row(engines/m2 m2_tirvel_area fuzz/tirvel_area_fuzz.cpp fuzz/m2_tirvel_area)
 # The memory link's engine M1 save image from the Wi-Fi answer, with its conversion tables.
 qz_fuzz_row(engines/m2 m2_data_convert fuzz/data_convert_fuzz.cpp fuzz/m2_data_convert)
+# The globe's place data.
+qz_fuzz_row(engines/m2 m2_nythiav fuzz/nythiav_fuzz.cpp fuzz/m2_nythiav)

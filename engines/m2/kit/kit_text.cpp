@@ -552,6 +552,7 @@ Bytes MessageArchive() {
   UnSelectMessageFiles(members);  // the floor selection's
   BoardMessageFiles(members);  // the tunnel board's
   BtlRecSelMessageFile(members);  // the save question's
+  NythiavMessageFiles(members);  // the globe's
   return romfix::Varc(members);
 }
 

@@ -124,7 +124,7 @@ void UiTables(std::vector<Table> &t) {
   }
   // Countries: codes 1 to 130 may be chosen. Subdivided entry i is country
   // 21 + 5i (entry 0 country 1, entry 11 the home country 105), its region
-  // names in file 400 + i, place data i; entries 1 to 15 have the order
+  // names in file 400 + i, place data i (entry 18: 19); entries 1 to 15 have the order
   // lists, in their order, and as many regions as their list has codes
   // minus one; the others four regions and no list. List k holds k + 1,
   // k + 2, ...
@@ -142,7 +142,7 @@ void UiTables(std::vector<Table> &t) {
     for (uint32_t i = 0; i < 19; i++) {
       const uint32_t length = i >= 1 && i <= 15 ? kLists[i - 1].size : 0;
       entries.push_back((uint8_t)(i == 0 ? 1 : i == 11 ? 105 : 21 + 5 * i));
-      entries.push_back((uint8_t)i);
+      entries.push_back((uint8_t)(i == 18 ? 19 : i));  // member 18 of the place data holds the countries
       Add16(entries, (uint16_t)(400 + i));
       for (int k = 0; k < 8; k++) entries.push_back(0);  // unused, then the program's pointer
       entries.push_back((uint8_t)length);

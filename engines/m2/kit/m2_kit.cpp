@@ -250,6 +250,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   VoskzuvAwardTables(t);
   BtlRecSelTables(t);
   DataConvertTables(t);
+  NythiavTables(t);
   return t;
 }
 
@@ -470,6 +471,7 @@ void Build(const std::string &outDir) {
     for (auto &f : BoardArchives()) s.files.push_back(f);
     s.files.push_back(QrhAwardArchive());
     s.files.push_back(VoskzuvAwardArchive());
+    for (romfix::File &f : NythiavArchives()) s.files.push_back(f);
     // The forest creatures' levels by species (archive 223): 20, species 4 at 15.
     {
       Bytes levels(700, 20);

@@ -543,6 +543,11 @@ Bytes QrhAwardMessageFile();
 // The index diplomas (kit_voskzuv_award.cpp): their tables, archive 199
 // and file 2 of archive 3.
 void VoskzuvAwardTables(std::vector<Table> &t);
+void NythiavTables(std::vector<Table> &t);
+std::vector<romfix::File> NythiavArchives();
+void NythiavMessageFiles(std::vector<Bytes> &members);
+uint32_t GlobeKitCountryFirst(uint32_t c);
+uint32_t GlobeKitCountrySecond(uint32_t c);
 romfix::File VoskzuvAwardArchive();
 Bytes VoskzuvAwardMessageFile();
 Bytes PassPowerArchive();                                      // kit_monolith.cpp: archive 37

@@ -64,16 +64,11 @@ QZ_MACHDATA PROC_FUNCTIONS ZALN_DOWNLOAD_NET_PROC_FUNCTIONS = {StepEnds, ZalnDow
 
 // ---------------------------------------------------------------- applications and events the script commands start
 
-
-QZ_MACHDATA PROC_FUNCTIONS NYTHIAV_PROC_FUNCTIONS = {AppEnds, AppEnds, AppEnds};
-
 // ---------------------------------------------------------------- the script machine and the ship
 
 
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
 
-// Stands in for the screen after a forest catch: it ends at once.
-QZ_MACHDATA PROC_FUNCTIONS EVENT_VSC_RETURN_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
 
 
 // Stands in for the companion radar game's one-shot gifts: none received.

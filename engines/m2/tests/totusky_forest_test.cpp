@@ -29,6 +29,8 @@
 #include "m2/vsk.h"
 #include "m2/wipe.h"
 #include "m2/vsc.h"
+#include "m2/voskzuv.h"
+#include "m2/voskzuv_registration.h"
 #include "m2/zone_data.h"
 
 void PORT_GameLock(void);
@@ -238,6 +240,11 @@ int Catches(QJL_Proc *, int *, void *param, void *) {
   return 1;
 }
 int StepEnds(QJL_Proc *, int *, void *, void *) { return 1; }
+int gForestRegistered = 0;
+int ForestRegisters(QJL_Proc *, int *, void *, void *) {
+  gForestRegistered++;
+  return 1;
+}
 
 // A catch of the creature of this word with the saved forest holding
 // species 4 with move 33: the result variable, or 99 when the catch did not
@@ -248,7 +255,10 @@ class ForestCatch : public Forest {
     for (const char *a : {"a/0/1/6", "a/0/1/7", "a/0/1/8", "a/0/2/1", "a/2/2/3"}) UseKitArchive(a);
     QVL_PersonalInit(0);
     VSC_PROC_FUNCTIONS = {Catches, StepEnds, StepEnds};
+    // The index screen's own run has its cases: here it answers "no nickname".
+    VOSKZUV_REGISTRATION_PROC_FUNCTIONS = {ForestRegisters, StepEnds, StepEnds};
     gCaught = 0;
+    gForestRegistered = 0;
     EXPECT_TRUE(qvssndtest::UseRunner());  // the catch plays its music
     UseKitArchive("snd/sound.bin");
     PORT_GameLock();
@@ -263,6 +273,8 @@ class ForestCatch : public Forest {
         const u32 r = SaveControl_ContinueSave(save);
         if (r == SAVE_STEP_DONE || r == SAVE_STEP_FAILED) break;
       }
+      VoskParty *party = GameData_GetParty(gd_);
+      const u32 members = VoskParty_GetVskCount(party);
       if (PartyVsk *creature = TotuskyForest_CreateSymbolVren(FOREST_HEAP, gd_, word)) {
         // The last music wait may outlast the case: its music is not this case's.
         Run(EventTotuskyForestBattleCall_Create(&sys_, GSYS_GetField(&sys_), creature, word, &result, FOREST_HEAP));
@@ -275,6 +287,14 @@ class ForestCatch : public Forest {
         EXPECT_EQ(gCaught, 1);
         EXPECT_EQ(BagSave_GetItemCountByID(GameData_GetBag(gd_), FOREST_CATCH_ITEM), 0u);
         EXPECT_NE(GSYS_GetField(&sys_), nullptr) << "the field is open again";
+        // The return after the catch: a counted catch joins the party, registered once.
+        const u32 joined = result == 1 ? 1 : 0;
+        EXPECT_EQ(VoskParty_GetVskCount(party), members + joined);
+        EXPECT_EQ(gForestRegistered, (int)joined);
+        if (joined) {
+          EXPECT_EQ(VoskParty_GetParam(VoskParty_GetVsk(party, members), 5, nullptr), word & 0x7FF);
+        }
+        EXPECT_EQ(VoskZuv_IsCaught(GameData_GetVoskzuv(gd_), word & 0x7FF), (BOOL)joined);
       }
     }
     StopLoadThread();

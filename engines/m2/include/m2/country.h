@@ -30,6 +30,9 @@ struct SubdividedCountry {
 static_assert(sizeof(SubdividedCountry) == 24 && offsetof(SubdividedCountry, orderLength) == 16,
               "a subdivided country");
 
+// The countries a list offers, in display order.
+extern u8 gSelectableCountries[COUNTRY_SELECTABLE];
+
 u32 Country_GetSubdividedCount(void);
 u32 getSubdividedCountryArrayNum(u32 country);
 u32 CountryHasProvinces(u32 country);

@@ -79,14 +79,6 @@ extern PersonEntity sVoskelNPC;
 extern VEC_Vec sWarpPos;
 extern VEC_Vec sWarpInPos;
 
-// The return screen's parameter.
-struct VscReturnParam {
-  GameData *gameData;
-  u32 caught;
-  PartyVsk *creature;
-  u32 heapId;
-};
-
 struct TotuskyForestWarpWork {
   u16 *done;
   u16 zone;
@@ -115,8 +107,5 @@ BOOL EventTotuskyForestBattleCall_Callback(GameEvent *event, int *seq, void *wor
 GameEvent *EventTessariWarpReturn_Create(GameSystem *system, void *pointer);
 BOOL EventTessariWarpReturn_Callback(GameEvent *event, int *seq, void *work);
 BOOL EventTessariWarpIn_CheckAllowed(GameSystem *system);
-
-// ---- services of other units
-extern PROC_FUNCTIONS EVENT_VSC_RETURN_PROC_FUNCTIONS;
 
 } // namespace QZ_NS

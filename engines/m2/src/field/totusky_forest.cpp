@@ -14,6 +14,7 @@
 #include "m2/event_battle.h"
 #include "m2/event_game_clear.h"
 #include "m2/event_mapchange.h"
+#include "m2/event_vsc_return.h"
 #include "m2/field_actor.h"
 #include "m2/field_events.h"
 #include "m2/field_player.h"
@@ -109,7 +110,7 @@ struct SpawnWork {
 // The catch event's own state, kept in the work the script command made.
 struct CatchState {
   VscWork *catchParam;
-  VscReturnParam *returnParam;
+  EventVscReturnParam *returnParam;
 };
 static_assert(sizeof(CatchState) <= sizeof(TotuskyForestBattleCall::steps), "the catch's state");
 
@@ -348,14 +349,13 @@ BOOL EventTotuskyForestBattleCall_Callback(GameEvent *event, int *seq, void *wor
     if (w->resultVar) *w->resultVar = caught == 1 ? 1 : 0;
     QJL_OvlUnload(FOREST_CATCH_OVERLAY);
     QJL_OvlLoad(FOREST_RETURN_OVERLAY);
-    s->returnParam = (VscReturnParam *)QJL_HeapAlloc(heap, sizeof(VscReturnParam), TRUE);
-    *s->returnParam = {gd, caught, w->creature, heap};
+    s->returnParam = EventVscReturn_CreateParam(gd, caught, w->creature, heap);
     GSYS_QueueProcAsEvent(event, -1, &EVENT_VSC_RETURN_PROC_FUNCTIONS, s->returnParam);
     BagSave_SubItem(GameData_GetBag(gd), FOREST_CATCH_ITEM, 1);
     break;
   }
   case 6:
-    QJL_HeapFree(s->returnParam);
+    EventVscReturn_FreeParam(s->returnParam);
     s->returnParam = nullptr;
     QJL_OvlUnload(FOREST_RETURN_OVERLAY);
     GameEvent_ChainNext(event, EventBGMFadePop_Create(system));
