@@ -94,6 +94,45 @@ void KeySystemTables(std::vector<Table> &t) {
   Add16(net, 192);
   Add16(net, 0);
   t.push_back({"key_system_net_sNetInitData", "ptr,s32,ptr*15,u32*3,u16*6,u8*8,u32,u16*2", net});
+  // The key animation: the key drops in from above the top and leaves to the
+  // right; the plate rises from below the screen and sinks back.
+  t.push_back({"key_system_key_sKeyPalettes", "u8", {0, 1, 2, 3, 3, 0, 0, 0}});
+  struct Path {
+    const char *name;
+    int32_t x, y;
+  };
+  for (const Path &p : {Path{"sShowInStart", 128, -32}, Path{"sShowInEnd", 128, 80}, Path{"sShowOutStart", 128, 80},
+                        Path{"sShowOutEnd", 128, -32}, Path{"sPlateUpStart", 128, 224}, Path{"sPlateUpEnd", 128, 152},
+                        Path{"sKeyInStart", 128, -32}, Path{"sKeyInEnd", 128, 98}, Path{"sKeyOutStart", 128, 98},
+                        Path{"sKeyOutEnd", 160, 98}, Path{"sPlateDownStart", 128, 152},
+                        Path{"sPlateDownEnd", 128, 224}})
+    t.push_back({std::string("key_system_key_") + p.name, "s32*2", Words({(uint32_t)p.x, (uint32_t)p.y})});
+  t.push_back({"key_system_key_sEffectPos", "s16*2", U16s({128, 98})});
+  Bytes plate = U16s({64, 144, 0});
+  plate.push_back(0);
+  plate.push_back(1);
+  t.push_back({"key_system_key_sPlateTextSetup", "s16*2,u16,u8*2", plate});
+  // The key flow's messages, row 0 Lunvane 2 and row 1 Morvane 2 (see KeySystemMessageFiles).
+  t.push_back({"key_system_flow_sKeyNameMsgs", "u16", U16s({150, 151, 152, 153, 154, 155, 156, 157, 158, 159})});
+  t.push_back({"key_system_flow_sKeyUnlockedMsgs", "u16", U16s({76, 77, 78, 79, 80, 86, 87, 88, 89, 90})});
+  t.push_back({"key_system_flow_sKeyEnabledMsgs", "u16", U16s({91, 92, 93, 103, 104})});
+  t.push_back({"key_system_flow_sTagNames", "u8", {'K', 'E', 'Y', 0, 'S', 'E', 'T', 0}});
+  t.push_back({"key_system_flow_sSendKeyNameMsgs", "u16", U16s({140, 141, 142, 143, 144, 145, 146, 147, 148, 149})});
+  t.push_back({"key_system_flow_sHeldKeyNameMsgs", "u16", U16s({130, 131, 132, 133, 134, 135, 136, 137, 138, 139})});
+  t.push_back({"key_system_flow_sReceivedKeyNameMsgs", "u16", U16s({160, 163, 164, 165, 166, 160, 163, 164, 165, 166})});
+  // A header, then rows of three characters' pitch for the keys.
+  auto keyTemplates = [](uint32_t count, uint32_t header) {
+    Bytes b;
+    for (uint32_t i = 0; i < count; i++) {
+      const Bytes r = U16s({i ? 4u : 1u, i ? 1 + 3 * i : 1u, i ? 24u : 30u, 2});
+      b.insert(b.end(), r.begin(), r.end());
+      Add32(b, i ? 0 : header);
+    }
+    return b;
+  };
+  t.push_back({"key_system_flow_sSendTemplates", "u16*4,u32", keyTemplates(5, 105)});
+  t.push_back({"key_system_flow_sKeysHeldTemplates", "u16*4,u32", keyTemplates(8, 106)});
+  t.push_back({"key_system_flow_sSaveFailedMsg", "u16", U16s({168})});
 }
 
 // Message 0 the opening line, 22 the wireless-off line's place in file 67
@@ -111,6 +150,9 @@ void KeySystemMessageFiles(std::vector<Bytes> &members) {
   texts[84] = KeySystemText("Link");
   texts[161] = KeySystemText("The save is broken.");
   texts[162] = KeySystemText("Radar transfer");
+  // The key flow's: 56 saved, 168 its save failed.
+  texts[56] = KeySystemText("The keys were saved.");
+  texts[168] = KeySystemText("The keys could not be saved.");
   members[67] = romfix::MessageFile({texts});
 }
 
@@ -131,7 +173,7 @@ romfix::File KeySystemArchive() {
   m[5] = ObjTiles(4, 1);
   for (uint32_t s = 6; s <= 12; s++) m[s] = Screen((uint16_t)(s - 6));
   m[13] = OneCell(0, 0);
-  m[14] = Sequences(16, {8, 10, 11, 12});
+  m[14] = Sequences(16, {8, 9, 10, 11, 12});  // the key animation's once-only sequences
   return {ArchivePath(kArchive), romfix::Varc(m)};
 }
 

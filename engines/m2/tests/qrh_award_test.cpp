@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "game_system_fixture.h"
+#include "hid_frames.h"
 
 #include "gx/gx_hw.h"
 
