@@ -440,7 +440,7 @@ TEST_F(KeyFlowApp, EachKeysMessageTakesItsBaseByDirectionAndPartnerAndKeyTwoOnly
   ASSERT_TRUE(PressUntil([&] { return Work() == nullptr; }, 600));
 }
 
-TEST(KeySystemSaveInfoRead, APartnersSaveInformationIsTakenOnlyWholeAndNamed) {
+TEST(KeySystemSaveInfoRead, APartnersSaveInformationIsTakenOnlyWholeWithAFlagOfZeroOrOne) {
   qz::KeySystemSaveInfo good{};
   good.hasSave = 1;
   for (u32 i = 0; i < qz::PLAYER_NAME_CHARS; i++) good.player.name[i] = (u16)('A' + i);
@@ -457,7 +457,7 @@ TEST(KeySystemSaveInfoRead, APartnersSaveInformationIsTakenOnlyWholeAndNamed) {
     bool taken;
   } cases[] = {{"whole", bytes, true},
                {"short", std::vector<u8>(bytes.begin(), bytes.end() - 1), false},
-               {"a name without its end", unnamed, false},
+               {"a name without its end (ended where it is shown)", unnamed, true},
                {"a save flag of 2", badFlag, false},
                {"no save", noSave, true}};
   for (const Case &c : cases) {

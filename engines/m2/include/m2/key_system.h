@@ -696,9 +696,9 @@ void KeySystemKeyAnim_Start(KeySystemKeyAnim *a, u32 key, QJL_MsgData *msg, u16 
 BOOL KeySystemKeyAnim_Update(KeySystemKeyAnim *a);
 void KeySystemKeyAnim_Free(KeySystemKeyAnim *a);
 
-// The partner's save information: taken only at its exact size, with a
-// present flag of 0 or 1, a name ended within its field and nothing
-// without a save.
+// The partner's save information: taken only at its exact size and with a
+// present flag of 0 or 1; without a save its player record reads zero. Its
+// name is ended within its field where it is shown.
 BOOL KeySystemSaveInfo_Read(KeySystemSaveInfo *out, const void *payload, u32 length);
 
 // ---------------------------------------------------------------- the key flow

@@ -111,14 +111,6 @@ BOOL KeySystemSaveInfo_Read(KeySystemSaveInfo *out, const void *payload, u32 len
                  (unsigned)s.hasSave);
     return FALSE;
   }
-  // The name is shown in the messages: it must end within its field.
-  BOOL ended = FALSE;
-  for (u32 i = 0; i < PLAYER_NAME_CHARS && !ended; i++) ended = s.player.name[i] == CHAR_EOM;
-  if (s.hasSave && !ended) {
-    std::fprintf(stderr, "key_system_key: the partner's player name does not end within %u characters; refused\n",
-                 (unsigned)PLAYER_NAME_CHARS);
-    return FALSE;
-  }
   if (!s.hasSave) std::memset(&s.player, 0, sizeof(s.player));
   *out = s;
   return TRUE;
