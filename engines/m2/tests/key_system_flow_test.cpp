@@ -440,6 +440,39 @@ TEST_F(KeyFlowApp, EachKeysMessageTakesItsBaseByDirectionAndPartnerAndKeyTwoOnly
   ASSERT_TRUE(PressUntil([&] { return Work() == nullptr; }, 600));
 }
 
+// ---------------------------------------------------------------- the exchange alone
+
+TEST_F(KeyFlowApp, TheKeysHeldScreenListsTheUnlockedKeysAndNoLeavesTheExchangeUntried) {
+  save_->dataPresent = 1;
+  qz::KeyInfoSave_Init(keys_);
+  for (u32 k : {0u, 3u}) qz::KeyInfo_UnlockKey(keys_, k);
+  StartFromStartMenu();
+  ASSERT_TRUE(AtList(kLabelTop));
+  Frame(qz::KEY_A);
+  ASSERT_TRUE(AtList(kLabelKeyMenu));
+  Frame(qz::KEY_A);  // the exchange
+  ASSERT_TRUE(PressUntil([&] { return Work()->menu != nullptr; }, 600)) << "message 67 leads to the question";
+  EXPECT_TRUE(Showed("L67"));
+  qz::KeySystemWork *w = Work();
+  ASSERT_NE(w->group, nullptr);
+  ASSERT_EQ(w->group->count, 3u) << "the header and keys 0 and 3";
+  EXPECT_EQ(Text(w->group->windows[1]->text), "L135");
+  EXPECT_EQ(Text(w->group->windows[2]->text), "L138");
+  // The question reads keys once the exchange's step updates it.
+  for (int n = 0; n < 60 && w->seq->entries[w->seq->top].state != 4; n++) Frame();
+  ASSERT_EQ(w->seq->entries[w->seq->top].state, 4u);
+  for (int n = 0; n < 60 && w->menu; n++) Frame(n % 4 == 3 ? (u32)qz::KEY_B : 0u);  // no
+  ASSERT_TRUE(AtList(kLabelKeyMenu)) << "back on the key menu";
+  EXPECT_FALSE(Showed("L21")) << "no connection was tried";
+  EXPECT_EQ(w->net->mode, (u32)qz::KEYSYS_NET_NONE);
+  EXPECT_EQ(w->group, nullptr);
+  EXPECT_EQ(w->msgWin, nullptr);
+  EXPECT_EQ(w->menu, nullptr);
+  EXPECT_FALSE(qz::keyEnabler(keys_, 1)) << "nothing received";
+  Frame(qz::KEY_B);
+  ASSERT_TRUE(AtList(kLabelTop));
+}
+
 TEST(KeySystemSaveInfoRead, APartnersSaveInformationIsTakenOnlyWholeWithAFlagOfZeroOrOne) {
   qz::KeySystemSaveInfo good{};
   good.hasSave = 1;
