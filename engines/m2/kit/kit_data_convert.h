@@ -20,7 +20,7 @@ constexpr uint32_t kM1FlagBits[8][3] = {{100, 0, 1}, {101, 1, 1}, {102, 2, 1}, {
 constexpr uint32_t kM1SetBits[8][2] = {{0, 10}, {1, 11}, {2, 12}, {3, 13}, {4, 14}, {5, 15}, {6, 6}, {7, 7}};
 constexpr uint32_t kM1Works[3][2] = {{0x4010, 0}, {0x4011, 1}, {0x4020, 2}};
 constexpr const char kM1IdChars[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
-constexpr uint32_t kMemoryLinkSaveFailedMsg = 163;
+constexpr uint32_t kMemoryLinkSaveFailedMsg = 178;
 struct M1Save {
   uint32_t trainerId = 0;
   std::string name;  // up to 8 characters

@@ -100,6 +100,45 @@ void KeySystemTables(std::vector<Table> &t) {
   // the legends are the radar's special creatures 481, 483 and 485.
   t.push_back({"tirvel_data_sLevelsByBadges", "u32", Words({5, 10, 15, 20, 25, 30, 35, 40, 45, 50})});
   t.push_back({"tirvel_data_sLegends", "u32", Words({kRadarLegends[0], kRadarLegends[1], kRadarLegends[2]})});
+  // The key animation: the key drops in from above the top and leaves to the
+  // right; the plate rises from below the screen and sinks back.
+  t.push_back({"key_system_key_sKeyPalettes", "u8", {0, 1, 2, 3, 3, 0, 0, 0}});
+  struct Path {
+    const char *name;
+    int32_t x, y;
+  };
+  for (const Path &p : {Path{"sShowInStart", 128, -32}, Path{"sShowInEnd", 128, 80}, Path{"sShowOutStart", 128, 80},
+                        Path{"sShowOutEnd", 128, -32}, Path{"sPlateUpStart", 128, 224}, Path{"sPlateUpEnd", 128, 152},
+                        Path{"sKeyInStart", 128, -32}, Path{"sKeyInEnd", 128, 98}, Path{"sKeyOutStart", 128, 98},
+                        Path{"sKeyOutEnd", 160, 98}, Path{"sPlateDownStart", 128, 152},
+                        Path{"sPlateDownEnd", 128, 224}})
+    t.push_back({std::string("key_system_key_") + p.name, "s32*2", Words({(uint32_t)p.x, (uint32_t)p.y})});
+  t.push_back({"key_system_key_sEffectPos", "s16*2", U16s({128, 98})});
+  Bytes plate = U16s({64, 144, 0});
+  plate.push_back(0);
+  plate.push_back(1);
+  t.push_back({"key_system_key_sPlateTextSetup", "s16*2,u16,u8*2", plate});
+  // The key flow's messages, row 0 Lunvane 2 and row 1 Morvane 2 (see KeySystemMessageFiles).
+  t.push_back({"key_system_flow_sKeyNameMsgs", "u16", U16s({150, 151, 152, 153, 154, 155, 156, 157, 158, 159})});
+  t.push_back({"key_system_flow_sKeyUnlockedMsgs", "u16", U16s({76, 77, 78, 79, 80, 86, 87, 88, 89, 90})});
+  t.push_back({"key_system_flow_sKeyEnabledMsgs", "u16", U16s({91, 92, 93, 103, 104})});
+  t.push_back({"key_system_flow_sTagNames", "u8", {'K', 'E', 'Y', 0, 'S', 'E', 'T', 0}});
+  t.push_back({"key_system_flow_sSendKeyNameMsgs", "u16", U16s({140, 141, 142, 143, 144, 145, 146, 147, 148, 149})});
+  t.push_back({"key_system_flow_sHeldKeyNameMsgs", "u16", U16s({130, 131, 132, 133, 134, 135, 136, 137, 138, 139})});
+  t.push_back({"key_system_flow_sReceivedKeyNameMsgs", "u16", U16s({160, 163, 164, 165, 166, 160, 163, 164, 165, 166})});
+  // A header, then rows of three characters' pitch for the keys.
+  auto keyTemplates = [](uint32_t count, uint32_t header) {
+    Bytes b;
+    for (uint32_t i = 0; i < count; i++) {
+      const Bytes r = U16s({i ? 4u : 1u, i ? 1 + 3 * i : 1u, i ? 24u : 30u, 2});
+      b.insert(b.end(), r.begin(), r.end());
+      Add32(b, i ? 0 : header);
+    }
+    return b;
+  };
+  t.push_back({"key_system_flow_sSendTemplates", "u16*4,u32", keyTemplates(5, 105)});
+  t.push_back({"key_system_flow_sKeysHeldTemplates", "u16*4,u32", keyTemplates(8, 106)});
+  t.push_back({"key_system_flow_sSaveFailedMsg", "u16", U16s({179})});
 }
 
 // Message 0 the opening line, 22 the wireless-off line's place in file 67
@@ -119,9 +158,14 @@ void KeySystemMessageFiles(std::vector<Bytes> &members) {
   texts[162] = KeySystemText("Radar transfer");
   // The radar transfer's lines, 163-177: each its number; 166 names the
   // legend in word slot 0.
-  texts.resize(178);
-  for (size_t i = 163; i < texts.size(); i++) texts[i] = KeySystemText("R" + std::to_string(i));
+  texts.resize(180);
+  for (size_t i = 163; i < 178; i++) texts[i] = KeySystemText("R" + std::to_string(i));
   texts[166] = {'R', '1', '6', '6', ' ', 0xF000, 0x0100, 0x0001, 0x0000};
+  // 56 the flows' saved line; their save-failed lines after the radar's:
+  // 178 the memory link's, 179 the key flow's.
+  texts[56] = KeySystemText("Saved.");
+  texts[178] = KeySystemText("The memories could not be saved.");
+  texts[179] = KeySystemText("The keys could not be saved.");
   members[67] = romfix::MessageFile({texts});
 }
 
@@ -142,7 +186,7 @@ romfix::File KeySystemArchive() {
   m[5] = ObjTiles(4, 1);
   for (uint32_t s = 6; s <= 12; s++) m[s] = Screen((uint16_t)(s - 6));
   m[13] = OneCell(0, 0);
-  m[14] = Sequences(16, {8, 10, 11, 12});
+  m[14] = Sequences(16, {8, 9, 10, 11, 12});  // the key animation's once-only sequences
   // Member 15: the radar transfer's particles, the three emitters its
   // legend scene starts.
   m.resize(16);

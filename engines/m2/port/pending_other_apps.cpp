@@ -76,13 +76,5 @@ BOOL isOneShotSRObtained(TrainerGameInfo *, PlayerInfo *, u32) { return FALSE; }
 
 // ---------------------------------------------------------------- the link application's flows
 
-// Stands in for KeySystemFlow_Init.
-void KeySystemFlow_Init(KeySystemWork *, HeapID) {}
-// Stands in for KeySystemFlow_Exit.
-void KeySystemFlow_Exit(KeySystemWork *) {}
-// Stands in for KeySystemFlow_SeqGameClear.
-void KeySystemFlow_SeqGameClear(KeySystemSeq *seq, u32 *, KeySystemWork *) { KeySystemSeq_Reset(seq); }
-// Stands in for KeySystemFlow_SeqMenu.
-void KeySystemFlow_SeqMenu(KeySystemSeq *seq, u32 *, KeySystemWork *) { KeySystemSeq_Pop(seq); }
 
 } // namespace QZ_NS

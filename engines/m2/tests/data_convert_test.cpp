@@ -337,7 +337,7 @@ TEST_F(DataConvertApp, AReceivedRecordIsMergedSavedInTheOutsideSaveAndItsMemorie
   ASSERT_TRUE(BackAtMenu());
   qz::QJL_HeapFree(record);
   EXPECT_TRUE(Shown("L29")) << "saving";
-  EXPECT_TRUE(Shown("L56")) << "saved";
+  EXPECT_TRUE(Shown("Saved.")) << "saved";
   EXPECT_TRUE(Shown("L138")) << "a memory opened";
   const qz::MemoryLinkRecord card = CardMemories();
   EXPECT_EQ(card.body.flags[0], 0x79);
@@ -375,7 +375,7 @@ TEST_F(DataConvertApp, AReceivedRecordIsMergedSavedInTheOutsideSaveAndItsMemorie
   Received(record);
   ASSERT_TRUE(BackAtMenu());
   qz::QJL_HeapFree(record);
-  EXPECT_TRUE(Shown("L56"));
+  EXPECT_TRUE(Shown("Saved."));
   EXPECT_TRUE(Shown("L131")) << "nothing new";
   ASSERT_TRUE(Ends());
   EXPECT_EQ(qz::QJL_HeapGetFreeSize(1), free1_) << "the heap comes back whole";
@@ -399,8 +399,8 @@ TEST_F(DataConvertApp, AFailedOutsideWriteShowsItsMessageAndKeepsTheMemoriesAsTh
   ASSERT_TRUE(back);
   EXPECT_EQ(gDataConvertCardFaults, 1) << "the first failed write ends the save";
   qz::QJL_HeapFree(record);
-  EXPECT_TRUE(Shown("L163")) << "not saved";
-  EXPECT_FALSE(Shown("L56"));
+  EXPECT_TRUE(Shown("The memories could not be saved.")) << "not saved";
+  EXPECT_FALSE(Shown("Saved."));
   EXPECT_FALSE(Shown("L138")) << "no memory claimed";
   EXPECT_NE(err.find("memories stay as they were"), std::string::npos) << err;
   const qz::MemoryLinkRecord after = CardMemories();

@@ -2,6 +2,7 @@
 // the kit: the hall of fame presents the party's two creatures once each and
 // leaves the egg out, the parade ends on A, and the save that follows keeps
 // the first clear, the clear count and the team.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -18,12 +19,15 @@
 #include "m2/hall_of_fame.h"
 #include "m2/hall_of_fame_demo.h"
 #include "m2/key.h"
+#include "m2/key_data_save.h"
 #include "m2/misc_save.h"
 #include "m2/play_time.h"
 #include "m2/proc.h"
 #include "m2/record.h"
 #include "m2/save_control.h"
+#include "m2/edition.h"
 #include "m2/tcb.h"
+#include "m2/trainer_card.h"
 #include "m2/text_rnd.h"
 #include "m2/vsk.h"
 #include "m2/wipe.h"
@@ -246,6 +250,40 @@ TEST_F(GameClear, OneMembersParadeShowsItAgainAndAgain) {
   EXPECT_EQ(waits_[1], 128u);
   EXPECT_EQ(waits_[2], 128u);
   for (u8 m : paraded_) EXPECT_EQ(m, 0);
+}
+
+// On a card with its main save the clear opens the link application on the
+// edition's key: the key is presented (A leads through its messages), it is
+// unlocked and enabled, the key notice is set, and the save after keeps both.
+TEST_F(GameClear, TheClearPresentsTheEditionsKeyThroughTheLinkApplicationAndTheSaveKeepsIt) {
+  for (const char *a : {"a/2/7/7", "a/1/9/5"})
+    if (!std::filesystem::exists(a)) UseKitArchive(a);
+  SaveControl *save = GameData_GetSaveControl(gd_);
+  save->dataPresent = 1;
+  KeyInfo *keys = getKeyInfoSaveBlk(save);
+  const u32 key = kIsMorvane2 ? 1 : 0;
+  ASSERT_FALSE(KeyInfo_IsKeyUnlocked(keys, key));
+  GameEvent *e = EventGameClear_Create(&sys_, 0);
+  GameClearWork *w = (GameClearWork *)GameEvent_GetData(e);
+  GSYS_SetNowEvent(&sys_, e);
+  m2test::gSounds.clear();
+  bool savedAfter = false;
+  for (int f = 0; f < 30000 && GSYS_CheckNowEvent(&sys_) && w->step != 19; f++) {
+    HallOfFameDemoWork *demo = w->step <= 6 ? gDemo : nullptr;
+    const bool press = (demo && demo->part == 2) || w->step == 11;
+    if (w->step == 12) savedAfter = KeyInfo_IsKeyUnlocked(keys, key) != FALSE;
+    Frame(press && f % 4 == 0 ? (u32)KEY_A : 0u);
+  }
+  save->dataPresent = 0;
+  ASSERT_EQ(w->step, 19) << "stopped on step " << w->step;
+  EXPECT_NE(std::find(m2test::gSounds.begin(), m2test::gSounds.end(), 2211), m2test::gSounds.end())
+      << "the key flew in";
+  EXPECT_TRUE(savedAfter) << "the clear's save came after the key";
+  EXPECT_TRUE(KeyInfo_IsKeyUnlocked(keys, key));
+  EXPECT_TRUE(keyEnabler(keys, key));
+  EXPECT_EQ(TrainerGameInfo_GetKeyNotice(getTrainerGameInfoAddress(save)), 1u);
+  GSYS_SetNowEvent(&sys_, nullptr);
+  GameEvent_Free(e);
 }
 
 }  // namespace game_clear_scenes_test

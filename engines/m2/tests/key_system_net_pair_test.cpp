@@ -5,6 +5,7 @@
 // side tells what it got.
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,17 @@
 #include "net_pair_side.h"
 #include "real_radio.h"
 #include "m2/event_irc.h"
+#include "m2/fade.h"
 #include "m2/game_data.h"
 #include "m2/heap.h"
 #include "m2/key_data_save.h"
 #include "m2/key_system.h"
 #include "m2/main.h"
 #include "m2/net_layer.h"
+#include "m2/proc.h"
+#include "m2/save_control.h"
+#include "m2/strbuf.h"
+#include "m2/wipe.h"
 #include "m2/qjl_net.h"
 #include "m2/random.h"
 #include "m2/services.h"
@@ -121,3 +127,135 @@ TEST_F(KeySystemNetPair, DISABLED_Parent) { Run(); }
 TEST_F(KeySystemNetPair, DISABLED_Child) { Run(); }
 
 } // namespace key_system_net_pair_test
+
+// ---------------------------------------------------------------- the key flow between two consoles
+
+// One side of the key flow's pair: the link application runs as the process
+// from its top menu; scripted keys choose the keys, the exchange and yes,
+// and lead through the presentations. The parent holds keys 0 and 2, the
+// child key 1, one edition on both: each enables the key the other sent,
+// key 2 stays where it is, and both save. Each side tells which key lines
+// it showed and what its save holds.
+namespace key_system_flow_pair_test {
+
+using namespace QZ_NS;
+using namespace m2pair;
+using m2test::M2Test;
+
+constexpr int kKeyFlowPairWaitMs = 60000;
+
+class KeySystemFlowPair : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    if (!*Role()) GTEST_SKIP() << "one side of a pair: run by the pair's script";
+    StartWithCreatureData();
+    UseBagScreens();
+    for (const char *a : {"a/2/7/7", "a/0/0/3", "a/1/9/5"})
+      if (!std::filesystem::exists(a)) UseKitArchive(a);
+    gd_ = StartGameData();
+    initTableArea(0);
+    hid_ = m2test::QuietInput();
+    GCTX_HIDSetUsingTouch(FALSE);
+    sWork = &frame_;
+    VBlankTasks(&frame_);
+    MATH_InitRand32(&frame_.lc, IsParent() ? 1 : 2);
+    QJL_NetErrInit(1);
+    m2test::gRealRadio = true;
+    procs_ = QJL_ProcMgrCreate(0);
+    BringUpLink();
+    if (!IsParent()) AwaitOtherSide(kKeyFlowPairWaitMs);
+  }
+  void Frame(u32 keys) {
+    QJL_HIDSetPressedKeys(hid_, keys, keys);
+    QJL_HIDSetTypedKeys(hid_, keys, keys);
+    running_ = QJL_ProcMgrUpdate(procs_) != 0;
+    QJL_WipeMain();
+    QJL_VBlankUpdate();
+    QJL_HIDSetPressedKeys(hid_, 0, 0);
+    QJL_HIDSetTypedKeys(hid_, 0, 0);
+    NetDefine_Update();
+    QJL_NetErrUpdate();
+    SIM_WmStep();
+    FrameWait();
+  }
+  KeySystemWork *Work() { return running_ && procs_->current ? (KeySystemWork *)procs_->current->work : nullptr; }
+  static std::string Text(QJL_StrBuf *s) {
+    std::string out;
+    for (u32 i = 0; i < QJL_StrBufGetCharCount(s); i++) out.push_back((char)QJL_StrBufGetStringPtr(s)[i]);
+    return out;
+  }
+  // The list whose first item is `label` reads keys (the sequence on top in its state 1).
+  bool AtList(u32 label) {
+    KeySystemWork *w = Work();
+    return w && w->list && w->list->setup.items[0].msg == label && w->scene->state == KEYSYS_SCENE_SHOWN &&
+           w->list->state == KEYSYS_LIST_CHOOSING && !QJL_FadeIsRunning() && !w->bg->fadeKind &&
+           w->seq->entries[w->seq->top].state == 1;
+  }
+  void Run();
+  GameData *gd_ = nullptr;
+  QJL_HID *hid_ = nullptr;
+  QJL_ProcMgr *procs_ = nullptr;
+  bool running_ = false;
+  QJL_FrameWork frame_{};
+};
+
+void KeySystemFlowPair::Run() {
+  SaveControl *save = GameData_GetSaveControl(gd_);
+  save->dataPresent = 1;  // the card holds a main save: the keys are its
+  KeyInfo *keys = getKeyInfoSaveBlk(save);
+  KeyInfoSave_Init(keys);
+  for (u32 k : IsParent() ? std::vector<u32>{0, 2} : std::vector<u32>{1}) {
+    KeyInfo_UnlockKey(keys, k);
+    KeyInfo_EnableKey(keys, k);
+  }
+  KeySystemParam param = {(s32)KEYSYS_MODE_START_MENU, gd_, 0};
+  QJL_ProcMgrQueueProc(procs_, -1, &VELMORA_LINK_PROC_FUNCTIONS, &param);
+  Frame(0);
+  if (!Work()) Fail("the link application did not start");
+  // 0 top menu, 1 key menu, 2 exchanging until the key menu is back, 4 leaving.
+  int phase = 0, steady = 0;
+  std::vector<std::string> lines;
+  bool saved = false, failed = false;
+  const auto start = std::chrono::steady_clock::now();
+  for (u32 n = 0; Work(); n++) {
+    if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(kKeyFlowPairWaitMs))
+      Fail("the key flow did not end in time, in phase " + std::to_string(phase));
+    KeySystemWork *w = Work();
+    if (w->msgWin) {
+      const std::string t = Text(w->msgWin->text);
+      if (t == "Saved.") saved = true;
+      if (t == "The keys could not be saved.") failed = true;
+    }
+    if (KeySystemFlowWork *f = KeySystemFlow_GetWork(w); f && phase == 2) {
+      const std::string t = Text(f->keyText);
+      if (!t.empty() && (lines.empty() || lines.back() != t)) lines.push_back(t);
+    }
+    const u32 label = phase == 0 ? 69u : phase == 4 ? 69u : 2u;
+    steady = AtList(label) ? steady + 1 : 0;
+    u32 press = 0;
+    if (steady >= 2) {
+      steady = 0;
+      if (phase == 0) press = KEY_A, phase = 1;              // the keys
+      else if (phase == 1) press = KEY_A, phase = 2;         // the exchange
+      else if (phase == 2) press = KEY_B, phase = 4;  // back out
+      else if (phase == 4) press = KEY_B;
+    } else if (phase == 2 && n % 8 == 0) {
+      press = KEY_A;  // yes, and on through each message
+    }
+    Frame(press);
+  }
+  std::string got;
+  for (u32 k = 0; k < KEYSYS_KEYS; k++)
+    if (keyEnabler(keys, k)) got += (got.empty() ? "" : ",") + std::to_string(k);
+  std::string shown;
+  for (const std::string &l : lines) shown += (shown.empty() ? "" : " ") + l;
+  Say("showed " + (shown.empty() ? std::string("no key lines") : shown));
+  Say("enabled " + got + (saved ? ", saved" : failed ? ", not saved" : ", no save"));
+  Done();
+}
+
+TEST_F(KeySystemFlowPair, DISABLED_Parent) { Run(); }
+TEST_F(KeySystemFlowPair, DISABLED_Child) { Run(); }
+
+} // namespace key_system_flow_pair_test

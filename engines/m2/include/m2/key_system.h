@@ -481,6 +481,7 @@ struct KeySystemNet {
   u32 noErrorCheck;
   void (*errorCallback)(void *data);
   void *errorData;
+  u32 receivedSize;  // bytes of the last payload taken
 };
 
 enum : u32 { KEYSYS_MODE_KEY_UNLOCK = 0, KEYSYS_MODE_START_MENU = 1 };
@@ -629,6 +630,118 @@ void KeySystemNet_SetBuffer(KeySystemNet *net, void *buffer);
 void KeySystemNet_SetNoErrorCheck(KeySystemNet *net, BOOL off);
 void KeySystemNet_SetErrorCallback(KeySystemNet *net, void (*callback)(void *data), void *data);
 void KeySystemNet_Receive(s32 netId, s32 size, const void *data, void *work, void *handle);
+u32 KeySystemNet_GetReceivedSize(const KeySystemNet *net);
+
+// ---------------------------------------------------------------- the key selection and the key animation
+
+enum : u32 { KEYSYS_SELECT_DIFFICULTY = 0, KEYSYS_SELECT_CITY = 1, KEYSYS_SELECT_CHAMBER = 2 };
+// What a kind's choice routine answers; 2 and 4 are recorded refusals.
+enum : u32 {
+  KEYSYS_CHOICE_CURRENT = 1,
+  KEYSYS_CHOICE_LOCKED = 2,
+  KEYSYS_CHOICE_TAKEN = 3,
+  KEYSYS_CHOICE_IN_CITY = 4,
+};
+
+struct KeySystemKeySelect;
+typedef void (*KeySystemKeySelectSetupFn)(KeySystemKeySelect *s, HeapID heap);
+typedef u32 (*KeySystemKeySelectChoiceFn)(KeySystemKeySelect *s, u32 index);
+
+struct KeySystemKeySelect {
+  GameData *gameData;
+  KeySystemList **listSlot;
+  KeySystemClAct *clact;
+  KeyInfo *keyInfo;
+  KeySystemKeySelectSetupFn setup;
+  KeySystemKeySelectChoiceFn choose;
+  u32 result;
+  u32 index;
+};
+
+struct KeySystemKeyAnim;
+typedef BOOL (*KeySystemKeyAnimStepFn)(KeySystemKeyAnim *a);
+
+struct KeySystemKeyAnim {
+  KeySystemMsgWin *msgWin;
+  KeySystemClAct *clact;
+  ClActor *keyActor;
+  ClActor *effect;
+  ClActor *plate;
+  ClActor *platePart;
+  KeySystemOamText *plateText;
+  BmpOam *oam;
+  u32 step;
+  u32 wait;
+  u16 plateMsg;
+  QJL_StrBuf *text;
+  u32 key;
+  u32 active;
+  QJL_MsgData *msg;
+  QJL_Font *font;
+  KeySystemTween tween;
+  KeySystemAccelMove move;
+  u32 frames;
+  KeySystemKeyAnimStepFn routine;
+};
+
+void KeySystemKeySelect_Init(KeySystemKeySelect *s, u32 kind, KeySystemClAct *clact, KeySystemList **listSlot,
+                             QJL_MsgData *msg, QJL_Font *font, KeyInfo *info, GameData *gd, HeapID heap);
+void KeySystemKeySelect_Update(KeySystemKeySelect *s);
+BOOL KeySystemKeySelect_IsPrinted(const KeySystemKeySelect *s);
+s32 KeySystemKeySelect_GetCursor(const KeySystemKeySelect *s);
+BOOL KeySystemKeySelect_IsDecided(const KeySystemKeySelect *s);
+u32 KeySystemKeySelect_GetResult(const KeySystemKeySelect *s);
+u32 KeySystemKeySelect_GetIndex(const KeySystemKeySelect *s);
+void KeySystemKeySelect_Reset(KeySystemKeySelect *s);
+void KeySystemKeySelect_Free(KeySystemKeySelect *s);
+BOOL KeySystemKeySelect_Select(u32 index, void *data);
+
+void KeySystemKeyAnim_Init(KeySystemKeyAnim *a, KeySystemClAct *clact, KeySystemMsgWin *msgWin, QJL_Font *font,
+                           HeapID heap);
+void KeySystemKeyAnim_Start(KeySystemKeyAnim *a, u32 key, QJL_MsgData *msg, u16 plateMsg, const QJL_StrBuf *text,
+                            BOOL show);
+BOOL KeySystemKeyAnim_Update(KeySystemKeyAnim *a);
+void KeySystemKeyAnim_Free(KeySystemKeyAnim *a);
+
+// The partner's save information: taken only at its exact size and with a
+// present flag of 0 or 1; without a save its player record reads zero. Its
+// name is ended within its field where it is shown.
+BOOL KeySystemSaveInfo_Read(KeySystemSaveInfo *out, const void *payload, u32 length);
+
+// ---------------------------------------------------------------- the key flow
+
+// The forty words the consoles exchange, in their order.
+struct KeySystemKeyExchange {
+  KeySystemKeyState own;
+  KeySystemKeyState partner;
+  KeySystemSaveInfo ownInfo;
+  KeySystemSaveInfo partnerInfo;
+};
+static_assert(sizeof(KeySystemKeyExchange) == 160, "the key flow's exchange block");
+
+enum : u32 { KEYSYS_FLOW_TEXT_CHARS = 128 };
+
+struct KeySystemFlowWork {
+  KeySystemKeyExchange exchange;
+  u32 cursor;         // decided index; while linking also the disconnected and received flags
+  u32 cancelBlocked;  // the partner left: B no longer cancels
+  u32 parent;
+  u32 keyCounter;
+  QJL_StrBuf *keyText;
+  KeySystemKeySelect select;
+  KeySystemKeyAnim anim;
+  u32 saveFrames;
+  u32 saveFailed;  // the last save's write failed
+};
+
+KeySystemFlowWork *KeySystemFlow_GetWork(KeySystemWork *w);
+void KeySystemFlow_OnNetError(void *work);
+u32 KeySystemFlow_GetDifficultyMsg(KeyInfo *info);
+u32 KeySystemFlow_GetCityMsg(const KeyInfo *info);
+u32 KeySystemFlow_GetChamberMsg(const KeyInfo *info);
+u32 KeySystemFlow_GetSettingsMsg(KeyInfo *info, u32 index);
+BOOL KeySystemFlow_FormatKeyMsg(KeySystemWork *w, u32 key, BOOL receiving);
+BOOL KeySystemFlow_IsCityZone(u32 zone);
 
 // ---------------------------------------------------------------- the memory link's conversion
 

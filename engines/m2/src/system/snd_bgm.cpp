@@ -106,7 +106,8 @@ void QJL_SndBGMStack_FreeSeq(void) {
 }
 
 BOOL QJL_SndBGMStack_Push(void) {
-  if (sBGMStack.depth >= (s32)SND_BGM_STACK_LEVELS - 1) return FALSE;
+  // Nothing to keep before the sound system has its heap.
+  if (!Heap() || sBGMStack.depth >= (s32)SND_BGM_STACK_LEVELS - 1) return FALSE;
   QJL_SndBGMStackEntry *e = Current();
   s32 base;
   if (e->bankLevel == -1) {

@@ -65,6 +65,7 @@ case "$what" in
   trade_nego_done_killed_before) suite=NetPairTradeNego; other=1; lose=1; fatal=1; child_rc=137 ;;
   trade_nego_done_killed_after) suite=NetPairTradeNego; other=1; lose=1; after=1; child_rc=137 ;;
   key_exchange) suite=KeySystemNetPair ;;
+  key_flow) suite=KeySystemFlowPair ;;
   *) echo "no pair case $what"; exit 2 ;;
 esac
 work=$(mktemp -d "${TMPDIR:-/tmp}/qzpair-XXXXXX") || exit 1
@@ -490,6 +491,15 @@ case "$what" in
     need "child synchronised 2 times" "$clog"
     need "parent ended" "$plog"
     need "child ended" "$clog"
+    ;;
+  key_flow)
+    # The parent receives first, then sends; the child the other way round.
+    # Both have a main save: the lines of a named partner (44 receiving, 31
+    # sending); key 2 stays with the parent.
+    need "parent showed L45 L31" "$plog"
+    need "child showed L32 L44" "$clog"
+    need "parent enabled 0,1,2, saved" "$plog"
+    need "child enabled 0,1, saved" "$clog"
     ;;
 esac
 [ -n "$vanish$fatal" ] || need "parent done" "$plog"

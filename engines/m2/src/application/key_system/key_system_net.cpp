@@ -115,6 +115,7 @@ void KeySystemNet_Receive(s32 netId, s32 size, const void *data, void *work, voi
   if (!own || handle != own || netId == (s32)QJL_NetGetHandleNetId(own)) return;
   std::memset(n->received, 0, sizeof(n->received));
   if (size) std::memcpy(n->received, data, (size_t)size);
+  n->receivedSize = (u32)size;
   n->receivedFlag = 1;
 }
 
@@ -519,6 +520,8 @@ BOOL KeySystemNet_GetReceived(const KeySystemNet *n, void *dest, u32 length) {
   if (dest) std::memcpy(dest, n->received, length < sizeof(n->received) ? length : sizeof(n->received));
   return TRUE;
 }
+
+u32 KeySystemNet_GetReceivedSize(const KeySystemNet *n) { return n->receivedFlag ? n->receivedSize : 0; }
 
 KeySystemNetRequest *KeySystemNet_GetRequest(KeySystemNet *n) { return &n->request; }
 void KeySystemNet_SetBuffer(KeySystemNet *n, void *buffer) { n->answerBuffer = buffer; }
