@@ -42,7 +42,9 @@
 #include "m2/battle_rec.h"
 #include "m2/battle_proc.h"
 #include "m2/battle_rec_tool.h"
+#include "m2/btl_client.h"
 #include "m2/btl_main.h"
+#include "m2/btl_server.h"
 #include "m2/btl_setup.h"
 #include "m2/fade.h"
 #include "m2/pass_power.h"
@@ -177,6 +179,26 @@ std::string LivePairSpecies(VoskParty *party) {
   return s.empty() ? "none" : s;
 }
 
+// The command queues the own machine's player client takes, in order.
+std::vector<std::vector<u8>> gLivePairQueues;
+u32 gLivePairClient;
+void LivePairRecvHook(u32 client, u32 command, const void *data, u32 length) {
+  if (client == gLivePairClient && command == SVCMD_SERVER_QUEUE)
+    gLivePairQueues.emplace_back((const u8 *)data, (const u8 *)data + length);
+}
+
+// A battle process to its end, both players' buttons A pressed every other
+// frame (every choice the first one, every wait ended).
+void LivePairRunBattle(QJL_HID *hid, QJL_ProcMgr *mgr, const char *what) {
+  u32 f = 0;
+  LivePairSteps(what, [&] {
+    m2test::HoldKeys(f++ % 2 ? (u32)KEY_A : 0u);
+    QJL_HIDUpdate(hid);
+    QJL_FadeUpdate();
+    return m2test::ProcessFrame(mgr) == 0;
+  }, kLiveBattleWaitMs);
+}
+
 // Both sides hold the kit's entry with their team registered; from the live
 // flow's menu each picks the link, the flow links, exchanges the records and
 // ready words and ends ready for the battle; the match system's team
@@ -297,17 +319,13 @@ class LiveFlowPair : public LiveIrcPair {
     BATTLE_PROC_FUNCTIONS = {BtlMain_ProcInit, BtlMain_ProcMain, BtlMain_ProcExit};
     auto *p = (WifiBattleMatchBattleParam *)WifiBattleMatchSys_CreateBattleParam(w_->chain, WBM_SYS_HEAP, w_);
     BtlSetup *setup = p->setup;
+    gLivePairClient = setup->netId;
+    gLivePairQueues.clear();
+    BattleClient_SetRecvHook(LivePairRecvHook);
     QJL_ProcMgr *mgr = QJL_ProcMgrCreate(0);
     QJL_ProcMgrQueueProc(mgr, -1, &WIFIBATTLEMATCH_BATTLE_PROC_FUNCTIONS, p);
-    u32 f = 0;
-    LivePairSteps("the battle step's end", [&] {
-      m2test::HoldKeys(f++ % 2 ? (u32)KEY_A : 0u);  // every choice the first, every wait ended
-      QJL_HIDUpdate(hid_);
-      QJL_FadeUpdate();
-      return m2test::ProcessFrame(mgr) == 0;
-    }, kLiveBattleWaitMs);
-    QJL_ProcMgrFree(mgr);
-    BATTLE_PROC_FUNCTIONS = standIn;
+    LivePairRunBattle(hid_, mgr, "the battle step's end");
+    const std::vector<std::vector<u8>> fought = gLivePairQueues;
     const s32 result = setup->result;
     const u32 client = setup->netId, code = p->result;
     WifiBattleMatchSys_FinishBattle(w_->chain, p, w_);
@@ -334,6 +352,22 @@ class LiveFlowPair : public LiveIrcPair {
     rec->recBuffer = nullptr;
     BtlSetup_FreeForRecord(rec);
     BtlSetup_Free(rec);
+
+    // The match system's replay step plays the recording on this machine
+    // alone: its player's client is sent the fought battle's queues.
+    gLivePairQueues.clear();
+    BtlSetup *replay = (BtlSetup *)WifiBattleMatchSys_CreateReplayParam(w_->chain, WBM_SYS_HEAP, w_);
+    if (!replay) Fail("the recording cannot be replayed");
+    QJL_ProcMgrQueueProc(mgr, -1, &BATTLE_PROC_FUNCTIONS, replay);
+    LivePairRunBattle(hid_, mgr, "the replay's end");
+    WifiBattleMatchSys_FinishReplay(w_->chain, replay, w_);
+    QJL_ProcMgrFree(mgr);
+    BATTLE_PROC_FUNCTIONS = standIn;
+    BattleClient_SetRecvHook(nullptr);
+    u32 same = 0;
+    while (same < fought.size() && same < gLivePairQueues.size() && fought[same] == gLivePairQueues[same]) same++;
+    Say("the replay gave " + std::to_string(gLivePairQueues.size()) + " command queues, the first " +
+        std::to_string(same) + " of the fought battle's " + std::to_string(fought.size()) + " as fought");
   }
   GameData *gd_ = nullptr;
   QJL_HID *hid_ = nullptr;

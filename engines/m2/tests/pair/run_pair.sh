@@ -402,6 +402,11 @@ case "$what" in
     crec=$(sed -n 's/^net_pair: child the recording: //p' "$clog")
     case "$prec" in "loaded 1, style 0, "*", client 0 1,4,7, client 1 4") ;; *) echo "the parent's recording: $prec"; exit 1 ;; esac
     [ "$prec" = "$crec" ] || { echo "the recordings differ: $prec / $crec"; exit 1; }
+    # Each side's replay of its recording sends its player what the battle did.
+    for side in parent child; do
+      grep -q "^net_pair: $side the replay gave \([1-9][0-9]*\) command queues, the first \1 of the fought battle's \1 as fought\$" \
+        "$out/m2_pair_${what}_${side}.log" || { echo "the $side's replay is not the fought battle"; exit 1; }
+    done
     need "parent recorded with 3: battles 1, wins 1, losses 0, the partner kept 1" "$plog"
     need "child recorded with 3: battles 1, wins 0, losses 1, the partner kept 1" "$clog"
     ;;
