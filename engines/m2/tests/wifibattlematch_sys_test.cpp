@@ -587,6 +587,7 @@ TEST_F(WbmBattleStep, TheProcessShowsBothDemosAndWaitsOutABrokenLink) {
     w_->mode = WBM_MODE_FREE;
     auto *p = (WifiBattleMatchBattleParam *)WifiBattleMatchSys_CreateBattleParam(w_->chain, WBM_SYS_HEAP, w_);
     p->result = 99;
+    p->setup->netId = c.outcome & 1;  // on client 1's machine too, slot 0 is the own
     QJL_ProcMgrQueueProc(mgr, -1, &WIFIBATTLEMATCH_BATTLE_PROC_FUNCTIONS, p);
     int frames = 0;
     while (frames < 3000 && QJL_ProcMgrUpdate(mgr) != 0) frames++;
