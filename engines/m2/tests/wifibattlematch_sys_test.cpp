@@ -456,7 +456,8 @@ TEST_F(WbmBattleStep, TheRuleSetsTheStyleAndTheModeTheMusic) {
 }
 
 // Members left count every member that has not fainted, a status condition
-// too, on the side the own client id names.
+// too; the battle leaves slot 0 the own whatever the own client id (client
+// 1 once counted its partner's members as its own).
 TEST_F(WbmBattleStep, MembersLeftAreThoseNotFaintedOnEachSide) {
   BtlSetup *s = BtlSetup_Create(WBM_SYS_HEAP);
   VoskParty *a = VoskParty_Create(WBM_SYS_HEAP), *b = VoskParty_Create(WBM_SYS_HEAP);
@@ -474,9 +475,10 @@ TEST_F(WbmBattleStep, MembersLeftAreThoseNotFaintedOnEachSide) {
     u8 own = 99, opponent = 99, ownHp = 0, opponentHp = 0;
     WifiBattleMatchSys_CountAlive(s, &own, &opponent);
     WifiBattleMatchSys_GetHpPercents(s, &ownHp, &opponentHp);
-    EXPECT_EQ(own, netId == 0 ? 1 : 0) << (int)netId;
-    EXPECT_EQ(opponent, netId == 0 ? 0 : 1) << (int)netId;
-    EXPECT_EQ(ownHp, netId == 0 ? 0x55 : 40) << (int)netId;
+    EXPECT_EQ(own, 1) << (int)netId;
+    EXPECT_EQ(opponent, 0) << (int)netId;
+    EXPECT_EQ(ownHp, 0x55) << (int)netId;
+    EXPECT_EQ(opponentHp, 40) << (int)netId;
   }
   BtlSetup_Free(s);
 }
@@ -585,6 +587,7 @@ TEST_F(WbmBattleStep, TheProcessShowsBothDemosAndWaitsOutABrokenLink) {
     w_->mode = WBM_MODE_FREE;
     auto *p = (WifiBattleMatchBattleParam *)WifiBattleMatchSys_CreateBattleParam(w_->chain, WBM_SYS_HEAP, w_);
     p->result = 99;
+    p->setup->netId = c.outcome & 1;  // on client 1's machine too, slot 0 is the own
     QJL_ProcMgrQueueProc(mgr, -1, &WIFIBATTLEMATCH_BATTLE_PROC_FUNCTIONS, p);
     int frames = 0;
     while (frames < 3000 && QJL_ProcMgrUpdate(mgr) != 0) frames++;

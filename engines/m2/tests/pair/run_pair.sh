@@ -389,8 +389,25 @@ case "$what" in
   live_flow)
     need "parent the flow ended with 2, the partner CHILD of competition 4321" "$plog"
     need "child the flow ended with 2, the partner PARENT of competition 4321" "$clog"
-    need "parent exchanged the teams with 0, the partner's 4" "$plog"
-    need "child exchanged the teams with 0, the partner's 1,4,7" "$clog"
+    need "parent exchanged the teams with 0, the partner's 4, the battle next" "$plog"
+    need "child exchanged the teams with 0, the partner's 1,4,7, the battle next" "$clog"
+    # The battle fought between the two: the parent's three against the
+    # child's one; both recordings hold the same battle.
+    grep -q "^net_pair: parent fought the battle as client 0 with step code 0: outcome 1, 3 left against 0, the menu next\$" "$plog" ||
+      { echo "the parent did not win with its three"; exit 1; }
+    grep -q "^net_pair: child fought the battle as client 1 with step code 0: outcome 0, 0 left against [1-3], the menu next\$" "$clog" ||
+      { echo "the child did not lose with its one"; exit 1; }
+    need "parent the battle's winner: client 0" "$plog"
+    need "child the battle's winner: client 0" "$clog"
+    prec=$(sed -n 's/^net_pair: parent the recording: //p' "$plog")
+    crec=$(sed -n 's/^net_pair: child the recording: //p' "$clog")
+    case "$prec" in "loaded 1, style 0, "*", client 0 1,4,7, client 1 4") ;; *) echo "the parent's recording: $prec"; exit 1 ;; esac
+    [ "$prec" = "$crec" ] || { echo "the recordings differ: $prec / $crec"; exit 1; }
+    # Each side's replay of its recording sends its player what the battle did.
+    for side in parent child; do
+      grep -q "^net_pair: $side the replay gave \([1-9][0-9]*\) command queues, the first \1 of the fought battle's \1 as fought\$" \
+        "$out/m2_pair_${what}_${side}.log" || { echo "the $side's replay is not the fought battle"; exit 1; }
+    done
     need "parent recorded with 3: battles 1, wins 1, losses 0, the partner kept 1" "$plog"
     need "child recorded with 3: battles 1, wins 0, losses 1, the partner kept 1" "$clog"
     ;;

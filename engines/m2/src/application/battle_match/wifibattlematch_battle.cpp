@@ -65,7 +65,11 @@ static bool OnInfrared() {
 
 // ---------------------------------------------------------------- counting
 
-static u32 OwnSide(const BtlSetup *setup) { return setup->netId & 1; }
+// The battle leaves its slots seen from the player (0 the player, 2 the
+// ally, 1 and 3 the opponents) whatever the own client id: taking the side
+// from the client id would count the partner's members as the own on the
+// machine of client 1.
+static bool OwnSlot(u32 slot) { return (slot & 1) == 0; }
 
 static u32 AliveIn(const BtlSetup *setup, u32 slot) {
   VoskParty *party = setup->parties[slot];
@@ -80,14 +84,14 @@ static u32 AliveIn(const BtlSetup *setup, u32 slot) {
 void WifiBattleMatchSys_CountAlive(const BtlSetup *setup, u8 *own, u8 *opponent) {
   *own = *opponent = 0;
   for (u32 slot = 0; slot < 2; slot++) {
-    u8 *total = (slot & 1) == OwnSide(setup) ? own : opponent;
+    u8 *total = OwnSlot(slot) ? own : opponent;
     *total = (u8)(*total + AliveIn(setup, slot));
   }
 }
 
 void WifiBattleMatchSys_GetHpPercents(const BtlSetup *setup, u8 *own, u8 *opponent) {
   for (u32 slot = 0; slot < 2; slot++)
-    *((slot & 1) == OwnSide(setup) ? own : opponent) = (u8)(setup->hpPercent[slot] & 0xFF);
+    *(OwnSlot(slot) ? own : opponent) = (u8)(setup->hpPercent[slot] & 0xFF);
 }
 
 // ---------------------------------------------------------------- the report
@@ -291,7 +295,7 @@ static void ReleaseBattle(WbmBattleWork *w) {
 // The side's six states into the demo's entries: the own side first.
 static void CopyStates(const BtlSetup *setup, BattlePlayers *demo, bool four) {
   for (u32 slot = 0; slot < (four ? 4u : 2u); slot++) {
-    const u32 side = (slot & 1) == OwnSide(setup) ? 0 : 1;
+    const u32 side = OwnSlot(slot) ? 0 : 1;
     const u32 entry = four ? side * 2 + slot / 2 : side;
     std::memcpy(demo->entries[entry].states, setup->creatureStates[slot], sizeof demo->entries[entry].states);
   }
