@@ -248,6 +248,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BoardTables(t);
   QrhAwardTables(t);
   VoskzuvAwardTables(t);
+  ZalnDownloadTables(t);
   return t;
 }
 
@@ -476,6 +477,7 @@ void Build(const std::string &outDir) {
     }
     s.files.push_back(VskwCountArchive());
     s.files.push_back(ResearchRadarArchive());
+    s.files.push_back(ZalnDownloadNetArchive());
     romfix::Image img = romfix::Build(s);
     std::string code = e.code;
     if (!romfix::WriteFile((out / (code + ".vhx")).string(), img.rom) ||

@@ -871,4 +871,8 @@ void StudioScreenMessageFiles(std::vector<Bytes> &members);  // files 267, 268, 
 void StudioScreenTables(std::vector<Table> &t);
 void AddStudioMarkMembers(std::vector<Bytes> &m);  // into archive 100
 
+// kit_zaln_download.cpp: the world tournament download screen's tables and archive 145.
+void ZalnDownloadTables(std::vector<Table> &t);
+romfix::File ZalnDownloadNetArchive();
+
 } // namespace m2kit
