@@ -15,6 +15,7 @@
 #include "error_screen_keys.h"
 #include "game_system_fixture.h"
 #include "hid_frames.h"
+#include "kit_field_process.h"
 #include "kit_zaln_download.h"
 #include "gx/gx_hw.h"
 #include "m2/app_graphic.h"
@@ -36,6 +37,8 @@
 #include "m2/snd.h"
 #include "m2/wifi_login.h"
 #include "m2/wipe.h"
+#include "m2/zaln.h"
+#include "host/ovl.h"
 #include "m2/zaln_download.h"
 #include "qvssnd/qvssnd_testing.h"
 
@@ -373,6 +376,77 @@ TEST_F(ZalnDownloadScreen, TheChooserAndTheStacksBound) {
   for (int n = 0; n < 5; n++) ZalnDownloadStack_Pop(stack);
   EXPECT_TRUE(ZalnDownloadStack_IsEmpty(stack));
   ZalnDownloadStack_Free(stack);
+}
+
+// ---------------------------------------------------------------- from the tournament's online counter
+
+class ZalnDownloadFromTheCounter : public m2test::KitFieldProcess {
+ protected:
+  void SetUp() override {
+    KitFieldProcess::SetUp();
+    UseBagScreens();
+    for (const char *a : {"a/1/9/5", "a/0/0/2"})
+      if (!std::filesystem::exists(a)) UseKitArchive(a);
+    ASSERT_TRUE(qvssndtest::UseRunner());
+    UseKitArchive("snd/sound.bin");
+    PORT_GameLock();
+    QJL_SndInit();
+    QJL_NetErrInit(GAMESYS_HEAP);
+  }
+  void TearDown() override {
+    m2test::gErrScreenPressIn = -1;
+    m2test::HoldKeys(0);
+    PORT_GameUnlock();
+    KitFieldProcess::TearDown();
+  }
+  void Tick(u32 keys) {
+    if (m2test::gErrScreenPressIn < 0) m2test::gErrScreenPressIn = 3;
+    m2test::HoldKeys(keys);
+    GCTX_HIDUpdate();
+    NetDefine_Update();
+    QJL_NetErrUpdate();
+    GSYS_Update(&sys_);
+    QJL_WipeMain();
+    QJL_FadeUpdate();
+    QJL_VBlankUpdate();
+  }
+};
+
+// The counter's command runs the download in the online events' overlay
+// over a closed field: offline only its login runs, and the field opens
+// again with the overlay gone and the call record given back.
+TEST_F(ZalnDownloadFromTheCounter, TheCommandsEventRunsTheDownloadUntilItsFailedLogin) {
+  ASSERT_NE(Enter(), nullptr);
+  const u32 eventFree = QJL_HeapGetFreeSize(GAMESYS_EVENT_HEAP);
+  GSYS_SetNowEvent(&sys_, ZalnScreen_CreateOnlineDownload(&sys_));
+  bool overlaySeen = false, loginSeen = false, fieldClosed = false, otherSeen = false;
+  int frames = 0;
+  for (; GSYS_CheckNowEvent(&sys_) && frames < 3000; frames++) {
+    overlaySeen |= PortOvl_IsLoaded(ZALN_OVL_DOWNLOAD) != 0;
+    fieldClosed |= GSYS_GetField(&sys_) == nullptr;
+    QJL_Proc *cur = sys_.procMgr ? sys_.procMgr->current : nullptr;
+    QJL_Proc *inner = nullptr;
+    if (cur && cur->funcs.init == ZALN_DOWNLOAD_PROC_FUNCTIONS.init && cur->work)
+      inner = ((ZalnDownloadWork *)cur->work)->seq.procMgr->current;
+    const bool login = inner && inner->funcs.init == WIFILOGIN_PROC_FUNCTIONS.init;
+    loginSeen |= login;
+    otherSeen |= inner && !login;
+    u32 keys = 0;
+    if (login && inner->work && ((WifiLoginWork *)inner->work)->menu && frames % 2)
+      keys = ((WifiLoginWork *)inner->work)->msg->notice == 37 ? (u32)KEY_B : (u32)KEY_A;
+    Tick(keys);
+  }
+  ASSERT_FALSE(GSYS_CheckNowEvent(&sys_)) << "the download never ended";
+  EXPECT_TRUE(overlaySeen);
+  EXPECT_TRUE(fieldClosed);
+  EXPECT_TRUE(loginSeen);
+  EXPECT_FALSE(otherSeen) << "only the login runs offline";
+  EXPECT_FALSE(PortOvl_IsLoaded(ZALN_OVL_DOWNLOAD));
+  EXPECT_EQ(QJL_HeapGetSize(ZALN_DOWNLOAD_HEAP), 0u);
+  EXPECT_EQ(QJL_HeapGetFreeSize(GAMESYS_EVENT_HEAP), eventFree) << "the call record was freed";
+  Field *field = GSYS_GetField(&sys_);
+  ASSERT_NE(field, nullptr) << "the field is open again";
+  Leave(field);
 }
 
 } // namespace
