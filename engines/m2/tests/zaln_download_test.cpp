@@ -231,6 +231,15 @@ TEST_F(ZalnDownloadScreen, OfflineTheRequestFailsWithMessage37AndNothingUsable) 
   ASSERT_NO_FATAL_FAILURE(Start());
   EXPECT_EQ(Text(Work()->msgWin->text), Message(ZALN_DOWNLOAD_MSG_CONNECTING));
   EXPECT_NE(Work()->msgWin->waitIcon, nullptr);
+  // One file of the edition's attributes, chosen by the screen's chooser.
+  ASSERT_TRUE(RunToRequest());
+  const NetCommonDownloadListArgs &asked = Work()->handle->opArgs.list;
+  EXPECT_EQ(asked.maxFiles, 1u);
+  EXPECT_STREQ(asked.attr[0], "KXWT");
+  EXPECT_STREQ(asked.attr[1], "cup");
+  EXPECT_STREQ(asked.attr[2], "cup");
+  EXPECT_EQ(asked.select, &ZalnDownloadNet_SelectFile);
+  EXPECT_EQ(asked.expectedSize, (u32)ZALN_DOWNLOAD_FILE_SIZE);
   std::u16string shown;
   ASSERT_TRUE(RunToEnd(&shown));
   EXPECT_EQ(shown, Message(ZALN_DOWNLOAD_MSG_FAILED));
