@@ -1,12 +1,14 @@
 // Fuzz entry of the downloaded tournament file's check: the input is the
-// file (12 records of 4628 bytes, cut or padded with zeros); the records
-// taken are read as the detail pages read them.
+// file (12 records of 4628 bytes and the file's checksum word, cut or padded
+// with zeros); the download screen judges it, and the records taken are
+// read as the detail pages read them.
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "m2_fuzz.h"
 #include "m2/t_download.h"
+#include "m2/zaln_download.h"
 #include "m2/zaln_system.h"
 
 using namespace QZ_NS;
@@ -16,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   initTableArea(0);
   std::vector<u8> file(TOURNAMENT_FILE_SIZE, 0);
   if (size) std::memcpy(file.data(), data, size < file.size() ? size : file.size());
+  ZalnDownloadNet_CountUsable(file.data());
   ZalnDownloadParam param{};
   param.received = file.data();
   param.mode = 1;

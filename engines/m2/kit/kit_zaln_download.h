@@ -126,11 +126,16 @@ inline std::vector<uint8_t> ZalnDownloadRecord(const ZalnDownload &d) {
 }
 
 // The download service's tournament file: 12 records back to back in
-// 0xE000 bytes, missing records zero.
-inline std::vector<uint8_t> ZalnDownloadFile(const std::vector<std::vector<uint8_t>> &records) {
+// 0xE000 bytes, missing records zero, then at 55536 the CRC-16/CCITT-FALSE
+// of bytes 0-55535 in a 32-bit word (upper half 0); `crcOk` false stores
+// it one off.
+inline std::vector<uint8_t> ZalnDownloadFile(const std::vector<std::vector<uint8_t>> &records, bool crcOk = true) {
   std::vector<uint8_t> f(0xE000, 0);
   for (size_t i = 0; i < records.size() && i < 12; i++)
     std::copy(records[i].begin(), records[i].end(), f.begin() + 4628 * i);
+  const uint16_t crc = (uint16_t)(romfix::CrcCcitt(f.data(), 55536) ^ (crcOk ? 0 : 1));
+  f[55536] = (uint8_t)crc;
+  f[55537] = (uint8_t)(crc >> 8);
   return f;
 }
 

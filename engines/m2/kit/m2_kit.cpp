@@ -251,6 +251,7 @@ std::vector<Table> TablesOf(const Edition &e) {
   BtlRecSelTables(t);
   DataConvertTables(t);
   NythiavTables(t);
+  ZalnDownloadTables(t);
   return t;
 }
 
@@ -481,6 +482,7 @@ void Build(const std::string &outDir) {
     s.files.push_back(VskwCountArchive());
     s.files.push_back(ResearchRadarArchive());
     for (romfix::File &f : BtlRecSelArchives()) s.files.push_back(f);
+    s.files.push_back(ZalnDownloadNetArchive());
     romfix::Image img = romfix::Build(s);
     std::string code = e.code;
     if (!romfix::WriteFile((out / (code + ".vhx")).string(), img.rom) ||

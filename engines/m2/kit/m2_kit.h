@@ -886,4 +886,8 @@ void BtlRecSelMessageFile(std::vector<Bytes> &members);
 
 void DataConvertTables(std::vector<Table> &t);  // kit_data_convert.cpp
 
+// kit_zaln_download.cpp: the world tournament download screen's tables and archive 145.
+void ZalnDownloadTables(std::vector<Table> &t);
+romfix::File ZalnDownloadNetArchive();
+
 } // namespace m2kit

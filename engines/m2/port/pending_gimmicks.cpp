@@ -161,7 +161,5 @@ namespace QZ_NS {
 // Stands in for the dungeon's two run values: 0.
 u16 InfinityDungeon_GetRunValue(InfinityDungeon *, u32) { return 0; }
 
-// Stands in for the online download screen: none (the command goes on).
-GameEvent *ZalnScreen_CreateOnlineDownload(GameSystem *) { return nullptr; }
 
 } // namespace QZ_NS

@@ -47,7 +47,6 @@
 #include "m2/fldeff_leaves.h"
 #include "m2/monolith_mission.h"
 #include "m2/new_game.h"
-#include "m2/zaln_download.h"
 #include "m2/key_system.h"
 #include "pending_procs.h"
 
@@ -55,12 +54,6 @@ namespace QZ_NS {
 
 // ---------------------------------------------------------------- the online events' neighbours
 
-// Stands in for the world tournament's download screen: nothing is received.
-static int ZalnDownloadNetEnds(QJL_Proc *, int *, void *param, void *) {
-  if (param) ((ZalnDownloadNetParam *)param)->result = ZALN_DOWNLOAD_NOTHING_USABLE;
-  return 1;
-}
-QZ_MACHDATA PROC_FUNCTIONS ZALN_DOWNLOAD_NET_PROC_FUNCTIONS = {StepEnds, ZalnDownloadNetEnds, StepEnds};
 
 // ---------------------------------------------------------------- applications and events the script commands start
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "kit_field_process.h"
@@ -13,6 +14,7 @@
 #include "gx/gx_hw.h"
 #include "host/ovl.h"
 
+#include "m2/bg_sys.h"
 #include "m2/brightness.h"
 #include "m2/event_work.h"
 #include "m2/fade.h"
@@ -244,6 +246,35 @@ TEST_F(ManualFromTheField, AConditionShowsItsTitlesOnlyOnceItHolds) {
   Back();
   Back();
   ASSERT_NO_FATAL_FAILURE(Close());
+}
+
+// The lists opened while their layer's characters are all taken but what
+// the screen before them gives back: the basics' three titles find room
+// for two buttons, the third is not drawn, with one line, and the list
+// still answers its keys; a title opens and the manual ends as usual.
+TEST_F(ManualFromTheField, AListWhoseButtonsFindNoCharactersStillRuns) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  constexpr u32 kListLayer = 5;
+  std::vector<u32> taken;
+  for (u32 tile; (tile = QJL_BGSysAllocChar(kListLayer, 32, FALSE)) != BG_NONE;) taken.push_back(tile);
+  ASSERT_FALSE(taken.empty());
+  testing::internal::CaptureStderr();
+  Press(KEY_A);  // by topic: in the top's room
+  Press(KEY_A);  // the basics: titles 0, 1 and 7 in the topics' room
+  const std::string err = testing::internal::GetCapturedStderr();
+  for (u32 tile : taken) QJL_BGSysFreeCharMemory(kListLayer, tile, 32);
+  size_t buttons = 0;
+  for (size_t at = 0; (at = err.find("task menu button", at)) != std::string::npos; at++) buttons++;
+  EXPECT_EQ(buttons, 1u) << err;
+  EXPECT_NE(err.find("layer 5"), std::string::npos) << err;
+  Press(KEY_A);  // title 0
+  EXPECT_TRUE(Read(0));
+  Back();
+  Back();
+  Back();
+  Press(KEY_B);
+  ASSERT_NO_FATAL_FAILURE(Close());
+  EXPECT_EQ(result_, 0);
 }
 
 // A list with no items shows empty, takes no cursor keys and still goes back.

@@ -99,4 +99,17 @@ ClActUnit *NationalVoskzuvAwardGraphic_GetClActUnit(AppGraphic *frame);
 
 enum : u32 { VOSKZUV_AWARD_GRAPHIC_BG_LAYERS = 2 };
 
+// The world tournament download's member: 2D only; its 32 actors are drawn
+// by a renderer of its own over two surfaces.
+struct ZalnDownloadGraphic {
+  AppGraphic base;
+  ClActRenderer *renderer;
+};
+
+ZalnDownloadGraphic *ZalnDownloadGraphic_Create(u32 displayLayout, HeapID heap);
+void ZalnDownloadGraphic_Free(ZalnDownloadGraphic *frame);
+void ZalnDownloadGraphic_Update(ZalnDownloadGraphic *frame);
+
+enum : u32 { ZALN_DOWNLOAD_GRAPHIC_BG_LAYERS = 8, ZALN_DOWNLOAD_GRAPHIC_SURFACES = 2 };
+
 } // namespace QZ_NS

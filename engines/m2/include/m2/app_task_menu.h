@@ -82,6 +82,8 @@ void AppTaskMenu_UpdateText(AppTaskMenu *menu);
 void AppTaskMenu_Free(AppTaskMenu *menu);
 void AppTaskMenu_DrawFrame(AppTaskMenuRes *res, BmpWin *window, s32 type);
 
+// A button whose window doesn't fit its layer's characters has no window:
+// it shows nothing and is never touched, but its blink still counts.
 AppTaskMenuWin *AppTaskMenuWin_Create(AppTaskMenuRes *res, const AppTaskMenuItem *item, u8 x, u8 y, u8 width,
                                       HeapID heapId);
 AppTaskMenuWin *AppTaskMenuWin_CreateEx(AppTaskMenuRes *res, const AppTaskMenuItem *item, u8 x, u8 y, u8 width,

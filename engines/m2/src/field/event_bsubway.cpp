@@ -16,6 +16,7 @@
 #include "m2/btl_net.h"
 #include "m2/btl_setup.h"
 #include "m2/event_battle.h"
+#include "m2/event_wifi.h"
 #include "m2/field_app_event.h"
 #include "m2/field_events.h"
 #include "m2/field_proc_link.h"
@@ -659,6 +660,12 @@ GameEvent *ZalnScreen_CreateWinRecord(GameSystem *gameSystem, void *param) {
 }
 GameEvent *ZalnScreen_CreateBattle(GameSystem *gameSystem, ZalnSystem *system) {
   return GameEvent_CreateOverlayDelegate(gameSystem, ZALN_OVL_SCREENS, EventZalnBattle_Create, system);
+}
+
+// The world tournament download's event lives in the online events' overlay.
+static GameEvent *EventZalnWifi_CreateFromArg(GameSystem *system, void *) { return EventZalnWifi_Create(system); }
+GameEvent *ZalnScreen_CreateOnlineDownload(GameSystem *gameSystem) {
+  return GameEvent_CreateOverlayDelegate(gameSystem, ZALN_OVL_DOWNLOAD, EventZalnWifi_CreateFromArg, nullptr);
 }
 
 } // namespace QZ_NS

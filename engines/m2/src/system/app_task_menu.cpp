@@ -314,6 +314,13 @@ static AppTaskMenuWin *CreateWin(AppTaskMenuRes *res, const AppTaskMenuItem *ite
   w->colourA = WIN_COLOUR_A;
   w->colourB = WIN_COLOUR_B;
   w->window = BmpWin_CreateDynamic(res->bgFrame, x, y, width, height, (u8)(res->palette + 1), TRUE);
+  if (!w->window) {
+    // The layer's character space is full: a button that shows nothing and
+    // takes no touch, but still counts its blink, so its caller goes on.
+    std::fprintf(stderr, "qzport: task menu button of %u x %u doesn't fit layer %u's characters; not drawn\n",
+                 (unsigned)width, (unsigned)height, (unsigned)res->bgFrame);
+    return w;
+  }
   AppTaskMenu_DrawFrame(res, w->window, item->type);
   QueueLabel(res, w->window, item, centre);
   if (chars) BmpWin_FlushChar(w->window);
@@ -344,15 +351,15 @@ void AppTaskMenuWin_Update(AppTaskMenuWin *w) {
     w->textPending = 0;
   }
   if (w->flashing) {
-    DrawState(w->res, w->window, (w->flashCount / (4 / w->flashSpeed)) % 2 == 0);
+    if (w->window) DrawState(w->res, w->window, (w->flashCount / (4 / w->flashSpeed)) % 2 == 0);
     w->flashCount++;
   }
-  Pulse(&w->pulseAngle, &w->pulseColour, w->colourA, w->colourB, w->res);
+  if (w->window) Pulse(&w->pulseAngle, &w->pulseColour, w->colourA, w->colourB, w->res);
 }
 
 void AppTaskMenuWin_SetActive(AppTaskMenuWin *w, BOOL active) {
   w->pulseAngle = PULSE_RESTART;
-  DrawState(w->res, w->window, active);
+  if (w->window) DrawState(w->res, w->window, active);
 }
 
 void AppTaskMenuWin_SetFlashing(AppTaskMenuWin *w, BOOL flag) { w->flashing = flag; }
@@ -370,22 +377,24 @@ void AppTaskMenuWin_SetPalette(AppTaskMenuWin *w, AppTaskMenuRes *res, u8 palett
   res->palette = palette;
   w->colourA = colourA;
   w->colourB = colourB;
-  DrawState(res, w->window, false);
+  if (w->window) DrawState(res, w->window, false);
 }
 
 BOOL AppTaskMenuWin_IsTouched(const AppTaskMenuWin *w) {
   u32 x, y;
-  if (!QJL_HIDGetTouchPressedPoint(&x, &y)) return FALSE;
+  if (!w->window || !QJL_HIDGetTouchPressedPoint(&x, &y)) return FALSE;
   const u32 left = w->window->posX * 8u, top = w->window->posY * 8u;
   return x >= left && x <= left + w->window->sizeX * 8u && y >= top && y <= top + w->window->sizeY * 8u;
 }
 
 void AppTaskMenuWin_ClearScreen(AppTaskMenuWin *w) {
+  if (!w->window) return;
   BmpWin_ClearScreen(w->window);
   QJL_BGSysQueueScrLoad(w->window->bgFrame);
 }
 
 void AppTaskMenuWin_FlushMap(AppTaskMenuWin *w) {
+  if (!w->window) return;
   BmpWin_FlushMap(w->window);
   QJL_BGSysQueueScrLoad(w->window->bgFrame);
 }

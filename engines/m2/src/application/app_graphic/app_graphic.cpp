@@ -742,4 +742,68 @@ void NationalVoskzuvAwardGraphic_Free(AppGraphic *g) {
 void NationalVoskzuvAwardGraphic_Update(AppGraphic *) { ClActSys_Draw(); }
 ClActUnit *NationalVoskzuvAwardGraphic_GetClActUnit(AppGraphic *g) { return g ? g->actorUnit : nullptr; }
 
+// ---------------------------------------------------------------- the world tournament download's member
+
+QZ_MACHDATA static QJL_BGSysVRAMBanks sZalnDownloadVRAMConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sZalnDownloadVRAMConfig", sZalnDownloadVRAMConfig, "s32*12")
+QZ_MACHDATA static QJL_BGSysLCDConfig sZalnDownloadLCDConfig = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sZalnDownloadLCDConfig", sZalnDownloadLCDConfig, "s32*4")
+QZ_MACHDATA static AppGraphicBGSetup sZalnDownloadBGSetups[ZALN_DOWNLOAD_GRAPHIC_BG_LAYERS] = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sZalnDownloadBGSetups", sZalnDownloadBGSetups, "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2")
+QZ_MACHDATA static ClActSysSetup sZalnDownloadClActSetup = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sZalnDownloadClActSetup", sZalnDownloadClActSetup, "s16*4,u8*4,u32,u16*6")
+QZ_MACHDATA static ClActSurfaceSetup sZalnDownloadSurfaceSetups[ZALN_DOWNLOAD_GRAPHIC_SURFACES] = {};
+QZ_ASSET(QZ_GAME_CODE, "app_graphic_sZalnDownloadSurfaceSetups", sZalnDownloadSurfaceSetups, "s16*4,u32*2")
+
+enum : u32 { ZALN_DOWNLOAD_UNIT_ACTORS = 32 };
+
+static FrameTables ZalnDownloadTables(void) {
+  return {&sZalnDownloadVRAMConfig, &sZalnDownloadLCDConfig, sZalnDownloadBGSetups, ZALN_DOWNLOAD_GRAPHIC_BG_LAYERS,
+          &sZalnDownloadClActSetup};
+}
+
+static void ZalnDownloadClAct_Init(ZalnDownloadGraphic *g, HeapID heap) {
+  const FrameTables t = ZalnDownloadTables();
+  g->base.actorUnit = nullptr;
+  g->renderer = nullptr;
+  ClActSys_Create(t.clact, t.vram, heap);
+  g->base.actorUnit = ClActUnit_Create(ZALN_DOWNLOAD_UNIT_ACTORS, 0, heap);
+  g->renderer = ClActRenderer_Create(sZalnDownloadSurfaceSetups, ZALN_DOWNLOAD_GRAPHIC_SURFACES, heap);
+  ClActUnit_SetRenderer(g->base.actorUnit, g->renderer);
+  ClActRenderer_SetCulling(g->renderer, TRUE);
+  QJL_BGSysSetBGEnabledA(PLANE_OBJ, 1);
+  QJL_BGSysSetBGEnabledB(PLANE_OBJ, 1);
+}
+
+static void ZalnDownloadClAct_Free(ZalnDownloadGraphic *g) {
+  if (g->renderer) ClActRenderer_Delete(g->renderer);
+  g->renderer = nullptr;
+  ClActFree(&g->base);
+}
+
+ZalnDownloadGraphic *ZalnDownloadGraphic_Create(u32 displayLayout, HeapID heap) {
+  const FrameTables t = ZalnDownloadTables();
+  auto *g = (ZalnDownloadGraphic *)QJL_HeapAlloc(heap, sizeof(ZalnDownloadGraphic), TRUE);
+  *g = ZalnDownloadGraphic{};
+  ResetDisplay(t, displayLayout);
+  BGInit(&g->base, t, heap);
+  ZalnDownloadClAct_Init(g, heap);
+  g->base.vblankTask = QJL_VBlankTCBAdd(FrameVBlank, g, 0);
+  return g;
+}
+
+void ZalnDownloadGraphic_Free(ZalnDownloadGraphic *g) {
+  if (!g) return;
+  if (g->base.vblankTask) QJL_TCBRemove(g->base.vblankTask);
+  g->base.vblankTask = nullptr;
+  ZalnDownloadClAct_Free(g);
+  BGFree(&g->base, ZalnDownloadTables());
+  QJL_TextRndResetColorIndexLUT();
+  PlainScreens();
+  *g = ZalnDownloadGraphic{};
+  QJL_HeapFree(g);
+}
+
+void ZalnDownloadGraphic_Update(ZalnDownloadGraphic *) { ClActSys_Draw(); }
+
 } // namespace QZ_NS
