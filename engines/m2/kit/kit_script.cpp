@@ -351,6 +351,17 @@ std::vector<uint8_t> TalkerScripts() {
   entries.push_back(
       m2kit::Script().Cmd("CallFieldFadeOut", {1, 0}).Cmd("FieldClose").Cmd("callVosk3Select", {m2kit::kStarterWork})
           .Cmd("FieldOpen").Cmd("CallFieldFadeIn", {0, 1}).Cmd("VMHalt"));
+  // Entry 18: an avenue clerk's shop. The shop's opening command has no
+  // number of its own: the script waits at a key wait, where the case runs
+  // it over the operands that follow (mode 0, sub-mode 0, camera kind 2,
+  // results in 0x8000-0x8004), then marks the end in its work value.
+  {
+    m2kit::Script s;
+    s.Cmd("ABKeyWait");
+    for (uint16_t v : {0, 0, 2, 0x8000, 0x8001, 0x8002, 0x8003, 0x8004}) s.U16(v);
+    s.Cmd("WorkSetConst", {m2kit::kAvenueShopWork, 1}).Cmd("VMHalt");
+    entries.push_back(s);
+  }
   return m2kit::ScriptFile(entries);
 }
 
