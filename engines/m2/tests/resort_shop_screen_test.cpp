@@ -18,6 +18,7 @@
 #include "m2/field_g3d.h"
 #include "m2/field_script.h"
 #include "m2/key.h"
+#include "m2/print_stream.h"
 #include "m2/resort.h"
 #include "m2/resort_field.h"
 #include "m2/resort_shop.h"
@@ -173,6 +174,136 @@ TEST_F(AvenueShopScreen, AClerksShopSellsAnItemRefusesWhatCostsTooMuchAndLeavesO
   EXPECT_FALSE(GSYS_CheckNowEvent(&sys_)) << "the script ended";
   EXPECT_EQ(ShopWork(), 1) << "it went on past the shop";
   EXPECT_EQ(QJL_HeapGetAllocationCount(RESORT_SHOP_HEAP), before) << "the screen left nothing";
+  Leave(field);
+}
+
+}  // namespace resort_shop_screen_test
+
+namespace resort_shop_screen_test {
+
+// Whether any pixel of the window's bitmap is set, and a copy of its bytes.
+std::vector<u8> Pixels(BmpWin *w) {
+  const QJL_Bitmap *b = BmpWin_GetBitmap(w);
+  return std::vector<u8>(b->pixels, b->pixels + (u32)b->width * b->height / 2);
+}
+
+TEST_F(AvenueShopScreen, TheBackRowHidesTheIconAndBoughtGoodsShowTheirMarkInsteadOfAPrice) {
+  Field *field = EnterZone(kInner, 15, 12);
+  ASSERT_NE(field, nullptr);
+  FieldG2D_Prepare3DSurface(field);
+  ResortShopWork *w = Open(field);
+  ASSERT_NE(w, nullptr);
+  ClActor *icon = w->sprites[RESORT_SHOP_SPRITE_ICON];
+  ASSERT_NE(icon, nullptr);
+  EXPECT_TRUE(ClActor_IsVisible(icon));
+  Press(KEY_DOWN);
+  Press(KEY_DOWN);
+  EXPECT_FALSE(ClActor_IsVisible(icon)) << "the back row";
+  EXPECT_FALSE(Drawn(w->windows[5])) << "no description";
+  Press(KEY_UP);
+  EXPECT_TRUE(ClActor_IsVisible(icon)) << "item 4's icon";
+
+  // A row's price against the window's right edge at once in the first
+  // line, through the print queue below it; the back row prints nothing.
+  BmpWin *list = w->windows[2];
+  DideDovuviShop *shop = DideDovuviPerson_GetShop(clerk_);
+  auto printed = [&](s32 row, BOOL bought) {
+    DideDovuviShop_SetFlag(shop, 0, bought);
+    QJL_BitmapFill(BmpWin_GetBitmap(list), 0);
+    ResortShop_PrintPrice(w->menuList, row, 0);
+    return Pixels(list);
+  };
+  const std::vector<u8> blank = (QJL_BitmapFill(BmpWin_GetBitmap(list), 0), Pixels(list));
+  const std::vector<u8> price = printed(0, FALSE), sold = printed(0, TRUE);
+  EXPECT_NE(price, blank);
+  EXPECT_NE(sold, blank);
+  EXPECT_NE(sold, price) << "the bought mark, not the price";
+  EXPECT_EQ(printed((s32)RESORT_SHOP_BACK, FALSE), blank);
+  QJL_BitmapFill(BmpWin_GetBitmap(list), 0);
+  w->printWindow.pending = FALSE;
+  ResortShop_PrintPrice(w->menuList, 1, 24);
+  EXPECT_TRUE(w->printWindow.pending) << "through the queue, flushed once it is done";
+  Frames(4);
+  EXPECT_NE(Pixels(list), blank);
+  EXPECT_FALSE(w->printWindow.pending);
+  DideDovuviShop_SetFlag(shop, 0, FALSE);
+  Press(KEY_B);
+  for (int i = 0; i < 120 && GSYS_CheckNowEvent(&sys_); i++) Frames(1);
+  Leave(field);
+}
+
+TEST_F(AvenueShopScreen, TheMoveArrowFollowsThePickedRowJustPastTheVisibleRows) {
+  Field *field = EnterZone(kInner, 15, 12);
+  ASSERT_NE(field, nullptr);
+  FieldG2D_Prepare3DSurface(field);
+  ResortShopWork *w = Open(field);
+  ASSERT_NE(w, nullptr);
+  ClActor *arrow = w->sprites[RESORT_SHOP_SPRITE_ARROW];
+  ASSERT_NE(arrow, nullptr);
+  ASSERT_EQ(BmpMenuList_GetParam(w->menuList, 9), 16) << "rows 16 dots apart";
+  struct Case {
+    u16 firstScroll, firstRow, scroll;
+    s16 y;
+    bool shown;
+    u16 animation;
+  } cases[] = {
+      {0, 3, 0, 22 + 48, true, 1}, {0, 0, 1, 6, true, 3},    {0, 0, 2, -10, false, 3},
+      {7, 0, 0, 134, true, 2},     {10, 0, 0, 182, true, 1}, {11, 0, 0, 198, false, 1},
+  };
+  w->moving = 1;
+  for (const Case &c : cases) {
+    w->firstScroll = c.firstScroll;
+    w->firstCursorRow = c.firstRow;
+    w->menuList->scroll = c.scroll;
+    ResortShop_UpdateMoveArrow(w);
+    s16 x, y;
+    ClActor_GetPos(arrow, &x, &y);
+    EXPECT_EQ(y, c.y) << c.firstScroll << "/" << c.scroll;
+    EXPECT_EQ(x, 172);
+    EXPECT_EQ(ClActor_IsVisible(arrow) != 0, c.shown) << c.y;
+    if (c.shown) {
+      EXPECT_EQ(ClActor_GetSequence(arrow), c.animation) << c.y;
+    }
+  }
+  w->moving = 0;
+  w->menuList->scroll = 0;
+  ResortShop_UpdateMoveArrow(w);
+  EXPECT_FALSE(ClActor_IsVisible(arrow)) << "hidden when not moving";
+  Press(KEY_B);
+  for (int i = 0; i < 120 && GSYS_CheckNowEvent(&sys_); i++) Frames(1);
+  Leave(field);
+}
+
+// A message waiting for its key: with a key cursor A or B goes on, without
+// one (the reordering's introduction) any direction button too.
+TEST_F(AvenueShopScreen, AMessageWithoutAKeyCursorGoesOnWithADirection) {
+  Field *field = EnterZone(kInner, 15, 12);
+  ASSERT_NE(field, nullptr);
+  FieldG2D_Prepare3DSurface(field);
+  ResortShopWork *w = Open(field);
+  ASSERT_NE(w, nullptr);
+  struct Case {
+    bool keyCursor;
+    u32 key;
+    bool goesOn;
+  } cases[] = {{true, KEY_DOWN, false}, {true, KEY_B, true}, {false, KEY_LEFT, true}, {false, KEY_A, true}};
+  for (const Case &c : cases) {
+    if (c.keyCursor) ResortShop_PrintMessage(w, 0);
+    else ResortShop_PrintMessageNoWait(w, 0);
+    EXPECT_EQ(w->keyCursor != nullptr, c.keyCursor);
+    w->afterMessage = 2;
+    w->step = 8;
+    for (int i = 0; i < 60 && PrintStream_GetState(w->printStream) != STREAM_WAITING; i++) Frames(1);
+    ASSERT_EQ(PrintStream_GetState(w->printStream), STREAM_WAITING);
+    Press(c.key, 8);
+    EXPECT_EQ(w->step == 0, c.goesOn) << c.keyCursor << " " << c.key;
+    if (!c.goesOn) {
+      Press(KEY_A, 8);
+      EXPECT_EQ(w->step, 0);
+    }
+  }
+  Press(KEY_B);
+  for (int i = 0; i < 120 && GSYS_CheckNowEvent(&sys_); i++) Frames(1);
   Leave(field);
 }
 

@@ -740,7 +740,7 @@ void ResortShop_UpdateMoveArrow(ResortShopWork *w) {
   const s32 k = (s32)w->firstCursorRow + (s32)w->firstScroll - (s32)scroll;
   const s32 y = k * h + CURSOR_Y;
   const u16 anim = y == (s32)ARROW_ABOVE_Y ? 3 : y == (s32)ARROW_BELOW_Y ? 2 : 1;
-  if (ClActor_GetSequence(arrow) != anim) ClActor_SetSequence(arrow, anim);
+  if (ClActor_GetSequence(arrow) != anim && anim < ClActor_GetSequenceCount(arrow)) ClActor_SetSequence(arrow, anim);
   ClActor_SetPos(arrow, CURSOR_X, (s16)y);
   Show(arrow, y > 0 && y < (s32)SCREEN_HEIGHT);
 }
