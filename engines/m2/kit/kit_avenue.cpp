@@ -1,7 +1,8 @@
 // Engine M2's kit: the avenue's system tables and archive 244. Shops are
 // one per kind (0-6) and level (0-9), variation 0, at row 1 + 10 x kind +
 // level; a shop needs 10 x (level + 1) experience and changes its look at
-// level 5. Ranks run 1-20 in four rows, each with its own unlock.
+// level 5; row 71 (kind 0, variation 1) sells the shop screen's goods 4 and
+// 5. Ranks run 1-20 in four rows, each with its own unlock.
 #include <array>
 #include "kit_gym_scenes.h"
 #include "kit_lz.h"
