@@ -4,6 +4,7 @@
 // refused and leave; then the list callbacks and the move arrow on the
 // screen the shop built.
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "gym_zone_fixture.h"
@@ -35,7 +36,7 @@ namespace resort_shop_screen_test {
 
 using namespace QZ_NS;
 
-constexpr u32 kInner = 492, kShopScript = 2018, kShopRow = 71;
+constexpr u32 kInner = 492, kShopScript = 2018, kOrderScript = 2019, kShopRow = 71;
 constexpr u16 kShopEndWork = 0x4039;  // the kit's shop script sets it past the shop
 constexpr u16 kCheapItem = 17, kDearItem = 4;
 
@@ -43,7 +44,8 @@ class AvenueShopScreen : public m2test::GymZone {
  protected:
   void SetUp() override {
     GymZone::SetUp();
-    for (const char *a : {"a/2/4/4", "a/0/0/2", "a/0/0/3", "a/0/2/3", "a/0/0/5", "a/0/5/3", "a/0/2/5", "a/0/2/4"})
+    for (const char *a : {"a/2/4/4", "a/0/0/2", "a/0/0/3", "a/0/2/3", "a/0/0/5", "a/0/5/3", "a/0/2/5", "a/0/2/4", "a/0/3/1",
+                          "a/0/4/7", "a/0/4/8"})
       if (!std::filesystem::exists(a)) UseKitArchive(a);
     QJL_TextRndInitColorIndexLUT();
     QJL_TextRndInit(0);
@@ -80,12 +82,12 @@ class AvenueShopScreen : public m2test::GymZone {
   }
   ResortShop *Shop() { return work_ ? (ResortShop *)ScriptWork_GetUserHeap(work_) : nullptr; }
   // The clerk's script runs to its key wait; the shop opens there over it.
-  ResortShopWork *Open(Field *field) {
+  ResortShopWork *Open(Field *field, u32 script = kShopScript) {
     ResortPeople *people = ResortField0_GetPeople(field);
     ResortPerson *clerk = people ? ResortPeople_FindByDideDovuviPerson(people, clerk_) : nullptr;
     EXPECT_NE(clerk, nullptr);
     if (!clerk) return nullptr;
-    event_ = EventScriptCall_Create(&sys_, kShopScript, ResortPerson_GetActor(clerk));
+    event_ = EventScriptCall_Create(&sys_, script, ResortPerson_GetActor(clerk));
     GSYS_SetNowEvent(&sys_, event_);
     Frames(2);
     work_ = EventScriptCall_GetWork(event_);
@@ -304,6 +306,74 @@ TEST_F(AvenueShopScreen, AMessageWithoutAKeyCursorGoesOnWithADirection) {
   }
   Press(KEY_B);
   for (int i = 0; i < 120 && GSYS_CheckNowEvent(&sys_); i++) Frames(1);
+  Leave(field);
+}
+
+}  // namespace resort_shop_screen_test
+
+namespace resort_shop_screen_test {
+
+// The occupants' reordering through its script: the introduction goes on
+// with a direction, A picks the top row (the arrow marks it), A on the row
+// below swaps them, B leaves; each is stored at the place its new row names.
+TEST_F(AvenueShopScreen, ReorderingTwoOccupantsByKeysStoresThemSwapped) {
+  DideDovuviSave *block = SaveControl_GetDideDovuvi(GameData_GetSaveControl(Gd()));
+  DideDovuviPerson *other = DideDovuviOccupants_GetPerson(getAddressOfBeginningOfOccupants(block), 1);
+  DideDovuviPerson_SetParam(clerk_, 3, 231);  // the look of a billboard with animations
+  *other = *clerk_;
+  other->profile.name[0] = 'D';
+  DideDovuviPerson_SetParam(other, 0, 1);
+  Field *field = EnterZone(kInner, 15, 12);
+  ASSERT_NE(field, nullptr);
+  FieldG2D_Prepare3DSurface(field);
+  ResortShopWork *w = Open(field, kOrderScript);
+  ASSERT_NE(w, nullptr);
+  auto until = [&](const std::function<bool()> &done) {
+    for (int i = 0; i < 120 && !done(); i++) Frames(1);
+    return done();
+  };
+  ASSERT_TRUE(until([&] { return w->printStream && PrintStream_GetState(w->printStream) == STREAM_WAITING; }));
+  EXPECT_EQ(w->keyCursor, nullptr) << "the introduction has no key cursor";
+  Press(KEY_DOWN);
+  ASSERT_TRUE(UntilStep(1)) << "the list";
+  ASSERT_EQ(w->entryCount, 2);
+  EXPECT_EQ(w->entries[0].index, 1) << "the highest occupant first";
+  ASSERT_NE(w->sprites[RESORT_SHOP_SPRITE_ICON], nullptr);
+  EXPECT_TRUE(ClActor_IsVisible(w->sprites[RESORT_SHOP_SPRITE_ICON])) << "the person's picture";
+  Press(KEY_DOWN);
+  Press(KEY_DOWN);
+  EXPECT_FALSE(ClActor_IsVisible(w->sprites[RESORT_SHOP_SPRITE_ICON])) << "none on the back row";
+  Press(KEY_UP);
+  Press(KEY_UP);
+  ClActor *arrow = w->sprites[RESORT_SHOP_SPRITE_ARROW];
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_FALSE(ClActor_IsVisible(arrow));
+  Press(KEY_A);
+  EXPECT_TRUE(w->moving);
+  EXPECT_TRUE(ClActor_IsVisible(arrow));
+  s16 x, y;
+  ClActor_GetPos(arrow, &x, &y);
+  EXPECT_EQ(y, 22);
+  Press(KEY_DOWN);
+  ClActor_GetPos(arrow, &x, &y);
+  EXPECT_EQ(y, 22) << "the arrow stays on the picked row";
+  Press(KEY_A);
+  EXPECT_FALSE(w->moving);
+  EXPECT_FALSE(ClActor_IsVisible(arrow));
+  ASSERT_TRUE(until([&] { return w->printStream && PrintStream_GetState(w->printStream) == STREAM_WAITING; }));
+  EXPECT_NE(w->keyCursor, nullptr);
+  Press(KEY_A);
+  ASSERT_TRUE(UntilStep(1));
+  EXPECT_EQ(w->entries[0].index, 0) << "swapped";
+  Press(KEY_B);
+  for (int i = 0; i < 120 && GSYS_CheckNowEvent(&sys_); i++) Frames(1);
+  EXPECT_FALSE(GSYS_CheckNowEvent(&sys_));
+  EXPECT_EQ(ShopWork(), 1);
+  DideDovuviOccupants *occ = getAddressOfBeginningOfOccupants(block);
+  EXPECT_EQ(DideDovuviOccupants_GetPerson(occ, 0)->profile.name[0], 'D');
+  EXPECT_EQ(DideDovuviOccupants_GetPerson(occ, 1)->profile.name[0], 'C');
+  for (u32 i = 0; i < 2; i++)
+    EXPECT_EQ(joinAveTextHandler(DideDovuviOccupants_GetPerson(occ, i), 0, nullptr), i) << "slots stay at their places";
   Leave(field);
 }
 
