@@ -1,7 +1,8 @@
 // Engine M2's kit: the avenue's system tables and archive 244. Shops are
 // one per kind (0-6) and level (0-9), variation 0, at row 1 + 10 x kind +
 // level; a shop needs 10 x (level + 1) experience and changes its look at
-// level 5. Ranks run 1-20 in four rows, each with its own unlock.
+// level 5; row 71 (kind 0, variation 1) sells the shop screen's goods 4 and
+// 5. Ranks run 1-20 in four rows, each with its own unlock.
 #include <array>
 #include "kit_gym_scenes.h"
 #include "kit_lz.h"
@@ -33,6 +34,14 @@ Bytes Shops() {
       for (int g = 11; g < 25; g++) r[g] = 0xFFFF;
       rows.push_back(r);
     }
+  // Row 71, kind 0 variation 1: the shop screen's goods 4 and 5.
+  std::vector<uint32_t> screen(25, 0xFFFF);
+  for (int c = 0; c < 9; c++) screen[c] = 0;
+  screen[1] = 1;
+  screen[3] = 10;
+  screen[9] = 4;
+  screen[10] = 5;
+  rows.push_back(screen);
   return Rows(rows, 25);
 }
 
@@ -102,7 +111,11 @@ Bytes Members(uint32_t n) {
   switch (n) {
     case 0: return Rows({{0, 0, 0, 100}, {0, 1, 1, 101}, {2, 0, 0, 102}}, 4);
     case 1: return Shops();
-    case 2: return Rows({{}, {1, 100, 0, 10}, {2, 200, 0, 20}, {3, 300, 0, 30}}, 10);
+    // Goods 4 and 5 (shop 71): two of item 17 at 1000 and one of item 4 at 20000.
+    case 2:
+      return Rows({{}, {1, 100, 0, 10}, {2, 200, 0, 20}, {3, 300, 0, 30}, {0, 0, 0, 0, 100, 0, 17, 2},
+                   {0, 0, 0, 0, 2000, 0, 4, 1}},
+                  10);
     case 3: {
       std::vector<std::vector<uint32_t>> rows;
       for (uint32_t i = 0; i < 8; i++) rows.push_back({i, 2 * i, i % 2, 0});
@@ -172,7 +185,63 @@ void StreetTables(std::vector<Table> &t) {
   t.push_back({"resort_field_sWalkerOccupantKinds", "u32", Words({0, 5, 5, 5})});
 }
 
+// The shop screen: seven windows of layer 1 in text palette 14 (money label,
+// money, list, bag count, a spare, description, message), the list's two
+// rectangles, the yes/no dialog and the seven sprites (cursor, three spare,
+// item icon, person picture, move arrow): x, y, sequence, priorities.
+void ShopScreenTables(std::vector<Table> &t) {
+  const std::array<std::array<uint8_t, 4>, 7> windows{{{1, 1, 10, 2}, {1, 4, 10, 2}, {14, 1, 17, 15}, {1, 8, 10, 2},
+                                                      {1, 11, 4, 2}, {1, 14, 12, 3}, {2, 19, 27, 4}}};
+  for (size_t i = 0; i < windows.size(); i++) {
+    Bytes b;
+    Add32(b, 1);
+    b.insert(b.end(), windows[i].begin(), windows[i].end());
+    Add16(b, 14);
+    Add16(b, 0);
+    t.push_back({"resort_shop_screen_sWindow" + std::to_string(i), "u32,u8*4,u16*2", b});
+  }
+  t.push_back({"resort_shop_screen_sListRects", "u32*4", Words({1, 8, 31, 10, 1, 14, 12, 3})});
+  t.push_back({"resort_shop_screen_sConfirmDialogSetup", "u8*4", Bytes{1, 24, 13, 14}});
+  Bytes actors;
+  for (const auto &a : std::initializer_list<std::array<int16_t, 3>>{
+           {172, 22, 0}, {192, 4, 1}, {192, 108, 2}, {200, 128, 0}, {20, 160, 0}, {20, 150, 0}, {172, 22, 1}}) {
+    for (int16_t v : a) Add16(actors, (uint16_t)v);
+    actors.push_back(0);
+    actors.push_back(1);
+  }
+  t.push_back({"resort_shop_screen_sActorSetups", "s16*2,u16,u8*2", actors});
+}
+
 }  // namespace
+
+// The shop's messages (file 610 of the script message archive): the
+// clerk's lines stop for a key at their end, the questions do not; g + n
+// pairs say the same for both sexes.
+Bytes ResortShopMessageFile() {
+  auto text = [](const std::string &s) { return std::vector<uint16_t>(s.begin(), s.end()); };
+  const std::vector<uint16_t> w0 = {0xF000, 0x0100, 1, 0}, w1 = {0xF000, 0x0100, 1, 1}, w2 = {0xF000, 0x0100, 1, 2};
+  const std::vector<uint16_t> stop = {0xF000, 0xBE01, 0};
+  auto join = [](std::initializer_list<std::vector<uint16_t>> parts) {
+    std::vector<uint16_t> r;
+    for (const auto &p : parts) r.insert(r.end(), p.begin(), p.end());
+    return r;
+  };
+  std::vector<std::vector<uint16_t>> m(70);
+  for (uint32_t i = 0; i < m.size(); i++) m[i] = join({text("R" + std::to_string(i)), stop});
+  m[12] = text("Back");
+  m[13] = join({text("$"), w1});
+  m[14] = text("Sold");
+  m[26] = text("Money");
+  m[27] = join({text("$"), w0});
+  m[29] = join({text("In bag "), w0});
+  for (uint32_t g : {0u, 1u}) {
+    m[g + 4] = join({w0, text(" x"), w1, text(" for $"), w2, text("?")});
+    m[g + 6] = join({w0, text(" for $"), w2, text("?")});
+    m[g + 8] = join({text("Here: "), w0, text(" in "), w1, stop});
+  }
+  for (uint32_t i : {35u, 36u}) m[i] = join({w1, text(". "), w0});
+  return romfix::MessageFile({m});
+}
 
 bool AvenueZone(uint32_t z) { return z == kAvenueStreetZone || z == kAvenueInnerZone; }
 
@@ -254,6 +323,7 @@ void AvenueTables(std::vector<Table> &t) {
   }
   t.push_back({"resort_visit_sPeopleRows", "u8", people});
   StreetTables(t);
+  ShopScreenTables(t);
 }
 
 std::vector<romfix::File> AvenueArchives() {

@@ -97,7 +97,8 @@ std::vector<romfix::File> FieldShopArchives() {
   gfx[2] = gfx[4] = Screen((uint16_t)101);
   gfx[5] = gfx[8] = ObjTiles(4, 2);
   gfx[6] = gfx[9] = OneCell(1, 0);
-  gfx[7] = gfx[10] = Sequences(3, {});
+  gfx[7] = Sequences(3, {});
+  gfx[10] = Sequences(4, {});  // the avenue shop's move arrow plays sequences 1-3
   gfx[11] = Palettes({0, 0x001F, 0x7FFF});
   // The item icons (archive 25): sequences 0 and cells 1, then per item the
   // characters and palette its graphics row names (1021 + 2 x item).

@@ -337,7 +337,8 @@ std::vector<uint8_t> SetupZoneScripts() {
 // and its reopening, entry 16 the hatch of the party's first ready egg
 // (its slot in 0x4037), entry 17 the starter selection between the field's
 // fade out and close and its reopening and fade in from white (the ball in
-// 0x4038); the entries before them only halt.
+// 0x4038), entries 18 and 19 an avenue clerk's shop and reordering; the
+// entries before them only halt.
 std::vector<uint8_t> TalkerScripts() {
   std::vector<m2kit::Script> entries(11);
   for (m2kit::Script &s : entries) s.Cmd("VMHalt");
@@ -351,6 +352,26 @@ std::vector<uint8_t> TalkerScripts() {
   entries.push_back(
       m2kit::Script().Cmd("CallFieldFadeOut", {1, 0}).Cmd("FieldClose").Cmd("callVosk3Select", {m2kit::kStarterWork})
           .Cmd("FieldOpen").Cmd("CallFieldFadeIn", {0, 1}).Cmd("VMHalt"));
+  // Entry 18: an avenue clerk's shop. The shop's opening command has no
+  // number of its own: the script waits at a key wait, where the case runs
+  // it over the operands that follow (mode 0, sub-mode 0, camera kind 2,
+  // results in 0x8000-0x8004), then marks the end in its work value.
+  {
+    m2kit::Script s;
+    s.Cmd("ABKeyWait");
+    for (uint16_t v : {0, 0, 2, 0x8000, 0x8001, 0x8002, 0x8003, 0x8004}) s.U16(v);
+    s.Cmd("WorkSetConst", {m2kit::kAvenueShopWork, 1}).Cmd("VMHalt");
+    entries.push_back(s);
+  }
+  // Entry 19: the same over the occupants' reordering (mode 2, sub-mode 1,
+  // camera kind 1).
+  {
+    m2kit::Script s;
+    s.Cmd("ABKeyWait");
+    for (uint16_t v : {2, 1, 1, 0x8000, 0x8001, 0x8002, 0x8003, 0x8004}) s.U16(v);
+    s.Cmd("WorkSetConst", {m2kit::kAvenueShopWork, 1}).Cmd("VMHalt");
+    entries.push_back(s);
+  }
   return m2kit::ScriptFile(entries);
 }
 

@@ -178,6 +178,7 @@ Bytes ScriptMessageArchive() {
     };
     members[408] = romfix::MessageFile({{Text("-"), line("Out came ", "!"), line("Name ", "?")}});
   }
+  members[610] = ResortShopMessageFile();  // the avenue shop's
   return romfix::Varc(members);
 }
 

@@ -160,6 +160,7 @@ void FieldFestMissionTables(std::vector<Table> &t);            // kit_field_fest
 std::vector<romfix::File> FieldFestMissionArchives();          // kit_field_fest_mission.cpp
 void AvenueTables(std::vector<Table> &t);                      // kit_avenue.cpp
 std::vector<romfix::File> AvenueArchives();                    // kit_avenue.cpp: archive 244
+Bytes ResortShopMessageFile();                                 // kit_avenue.cpp: file 610 of archive 3
 // kit_battle_vren.cpp: the battle creature's typed species and tables.
 void BattleVrenSpecies(std::vector<Bytes> &members);
 void BattleVrenTables(std::vector<Table> &t);
@@ -564,6 +565,7 @@ extern const KitPerson kZone0People[3];
 constexpr uint16_t kTalkerWork = 0x4036;
 constexpr uint16_t kHatchWork = 0x4037;  // the hatch script's egg slot
 constexpr uint16_t kStarterWork = 0x4038;  // the starter script's chosen ball
+constexpr uint16_t kAvenueShopWork = 0x4039;  // the avenue shop script's end mark
 
 // kit_system.cpp: the new game saved once, with the recordings of
 // kit_battle_rec.h's `KitSavedRecordings` in slots 0-2.

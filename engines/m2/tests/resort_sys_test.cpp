@@ -197,7 +197,7 @@ TEST_F(AvenueSystem, CreateLoadsTheTablesAndFreeGivesBackEveryBlock) {
   EXPECT_EQ(ResortBinary_GetRowCount(ResortSys_GetPosOffsets(sys_)), 8u);
   EXPECT_EQ(ResortBinary_GetRowCount(ResortSys_GetTexts(sys_)), 6u);
   EXPECT_EQ(ResortBinary_GetRowCount(ResortSys_GetShopOpenings(sys_)), 2u);
-  EXPECT_EQ(ResortShopData_GetShopCount(ResortSys_GetShopData(sys_)), 71u);
+  EXPECT_EQ(ResortShopData_GetShopCount(ResortSys_GetShopData(sys_)), 72u);  // row 0, 70 by kind and level, the shop screen's row
   EXPECT_EQ(ResortSys_GetWork(sys_), &work_);
   ResortSys_Free(sys_);
   sys_ = nullptr;

@@ -13,7 +13,12 @@
 namespace QZ_NS {
 
 struct BagSaveData;
+struct ClActor;
+struct ClActUnit;
 struct ConfirmDialog;
+struct KeyCursor;
+struct PrintStream;
+struct QJL_ArcTool;
 struct Field;
 struct FieldScriptEnv;
 struct GameSystem;
@@ -33,6 +38,27 @@ enum : u32 {
   RESORT_SHOP_BACK = (u32)-2,
   RESORT_SHOP_NO_KIND = 255,
   RESORT_SHOP_RAFFLE_KIND = 11,
+  RESORT_SHOP_SPRITES = 6,
+  RESORT_SHOP_RESOURCES = 8,
+};
+
+// The screen's sprites and their resources, in the work's order.
+enum : u32 {
+  RESORT_SHOP_SPRITE_CURSOR = 0,
+  RESORT_SHOP_SPRITE_SPARE = 1,  // 1-3
+  RESORT_SHOP_SPRITE_SPARE_ANIM = 3,
+  RESORT_SHOP_SPRITE_ICON = 4,
+  RESORT_SHOP_SPRITE_ARROW = 5,
+};
+enum : u32 {
+  RESORT_SHOP_RES_CURSOR_PLTT = 0,
+  RESORT_SHOP_RES_CHARS_A = 1,
+  RESORT_SHOP_RES_CHARS_B = 2,
+  RESORT_SHOP_RES_CELLS_A = 3,
+  RESORT_SHOP_RES_CELLS_B = 4,
+  RESORT_SHOP_RES_ICON_PLTT = 5,
+  RESORT_SHOP_RES_ICON_CHARS = 6,
+  RESORT_SHOP_RES_ICON_CELLS = 7,
 };
 
 enum : u8 { RESORT_SHOP_FADE_IN = 0, RESORT_SHOP_RUNNING = 1, RESORT_SHOP_FADE_OUT = 2, RESORT_SHOP_END = 3 };
@@ -79,9 +105,12 @@ struct ResortShopWork {
   PrintWindow printWindow;
   PrintQueue *printQueue;
   QJL_TCBExMgr *tasks;
-  void *printStream;
-  void *keyCursor;
-  void *sprites;
+  PrintStream *printStream;
+  KeyCursor *keyCursor;
+  ClActUnit *spriteUnit;
+  ClActor *sprites[RESORT_SHOP_SPRITES];
+  s32 resources[RESORT_SHOP_RESOURCES];  // -1 when not loaded
+  QJL_ArcTool *graphicsArc;
   ResortShopEntry *selected;
   u16 listShown;
   ResortShopUpdateFn update;
@@ -197,5 +226,7 @@ void ResortShop_ItemCursorCallback(BmpMenuList *list, s32 value, u8 first);
 void ResortShop_ModelCursorCallback(BmpMenuList *list, s32 value, u8 first);
 void ResortShop_OrderCursorCallback(BmpMenuList *list, s32 value, u8 first);
 void ResortShop_PrintPrice(BmpMenuList *list, s32 value, u8 y);
+void ResortShop_ShowItemIcon(ResortShopWork *work, u32 item);
+void ResortShop_ShowPersonModel(ResortShopWork *work, s32 appearance);
 
 }  // namespace QZ_NS
