@@ -1014,6 +1014,54 @@ TEST_F(ResearchGraphScreen, TheOpenDimsTheButtonsThenTheFlashLeavesThePalettesAs
   EXPECT_EQ(RadarPalette(s_HW_OBJ_PLTT, 1), obj1);
 }
 
+// The level (out of 16) at which colours are the saved ones blended towards
+// a colour; -1 when no level gives them.
+int RadarBlendLevel(const std::vector<u16> &now, const std::vector<u16> &saved, u16 towards) {
+  for (int level = 0; level <= 16; level++)
+    if (RadarBlended(saved, (u8)level, towards) == now) return level;
+  return -1;
+}
+
+// The results button's looks on sprite palette 5: with no answers the
+// disabled look fades in to 7/16 grey over 20 frames and holds; once the
+// question has answers the enabled look fades back over 30 frames and ends
+// on the button's own colours.
+TEST_F(ResearchGraphScreen, TheButtonFadesToItsDisabledLookAndBack) {
+  Answers(4, {2, 1});
+  qz::SurveySave *block = SurveyBlock();
+  for (u32 p = 0; p < 3; p++) qz::SurveySave_SetQuestion(block, 3 + p, p);
+  std::vector<u16> saved;
+  std::vector<int> levels;
+  auto record = [&] {
+    std::vector<u16> c = RadarPalette(s_HW_OBJ_PLTT, 5);
+    c.resize(2);  // the two colours the kit's looks animate
+    const int level = RadarBlendLevel(c, saved, 0x4210);
+    if (levels.empty() || levels.back() != level) levels.push_back(level);
+  };
+  Start();
+  ASSERT_TRUE(TopIn(TOP_TOUCH));
+  Frame(qz::KEY_UP);
+  ASSERT_TRUE(TopIn(TOP_CURSOR));
+  saved = RadarPalette(s_HW_OBJ_PLTT, 5);
+  saved.resize(2);
+  ASSERT_NE(RadarBlended(saved, 7, 0x4210), saved) << "the case needs colours that fade";
+  Frame(qz::KEY_A);
+  for (int n = 0; n < 60 && !(Graph() && Graph()->step == GRAPH_CURSOR); n++) Frame(), record();
+  ASSERT_TRUE(GraphIn(GRAPH_CURSOR));
+  for (int n = 0; n < 40; n++) Frame(), record();
+  EXPECT_EQ(qz::ResearchGraph_QuestionTotal(Graph()), 0u) << "question 3 has no answers";
+  EXPECT_EQ(levels, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7})) << "faded in and held";
+  EXPECT_TRUE(qz::ResearchGraph_IsPaletteAnimeActive(Graph(), 5));
+  levels.clear();
+  Frame(qz::KEY_RIGHT);  // to question 4, which has answers
+  ASSERT_EQ(qz::ResearchGraph_QuestionTotal(Graph()), 3u);
+  record();
+  for (int n = 0; n < 40; n++) Frame(), record();
+  EXPECT_EQ(levels, (std::vector<int>{7, 6, 5, 4, 3, 2, 1, 0})) << "faded back to its own colours";
+  EXPECT_FALSE(qz::ResearchGraph_IsPaletteAnimeActive(Graph(), 5));
+  EXPECT_FALSE(qz::ResearchGraph_IsPaletteAnimeActive(Graph(), 6)) << "the fade-out ends itself";
+}
+
 // Slices under 10 percent get no label, one of exactly 10 does: of 55, 30,
 // 10, 3, 1 and 1 percent three labels are placed, smallest first, each on
 // its slice's anchor, and the show step ends with the third.
