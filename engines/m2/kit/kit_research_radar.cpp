@@ -285,13 +285,15 @@ void GraphTables(std::vector<Table> &t) {
   for (uint32_t r = 0; r < 3; r++)
     for (uint32_t c = 0; c < 20; c++) Add32(tiles, r * 3 + (c == 0 ? 0 : c == 19 ? 2 : 1));
   t.push_back({"research_graph_gfx_sGraphButtonTiles", "u32", tiles});
+  // The disabled button fades to grey and stays; the enabled look fades
+  // back from there to its own colours.
   Bytes animes;
-  const uint32_t types[8] = {0, 4, 3, 0, 4, 9, 9, 1};
+  const uint32_t types[8] = {0, 4, 3, 0, 4, 7, 8, 1};
   for (uint32_t i = 0; i < 8; i++) {
     animes.push_back(i == 0 ? 3 : 2);
     animes.insert(animes.end(), 3, 0);
     Add32(animes, types[i]);
-    Add16(animes, 0x7FFF);
+    Add16(animes, i == 5 || i == 6 ? 0x4210 : 0x7FFF);
     Add16(animes, 0);
   }
   t.push_back({"research_graph_gfx_sGraphPaletteAnimes", "u8*4,u32,u16*2", animes});

@@ -37,7 +37,11 @@ void UnSelectFrameTables(std::vector<Table> &t) {
     Add32(layers, 1);
   }
   t.push_back({"app_graphic_sUnSelectBGSetups", "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2", layers});
-  t.push_back({"app_graphic_sUnSelectClActSetup", "s16*4,u8*4,u32,u16*6", ClActSetup(192)});
+  // The upper screen's surface on top, the lower's below it: the tower's
+  // markers count down both screens as one column.
+  Bytes clact = ClActSetup(0);
+  Put16(clact, 2, 192);
+  t.push_back({"app_graphic_sUnSelectClActSetup", "s16*4,u8*4,u32,u16*6", clact});
   t.push_back({"app_graphic_sUnSelectCameraPosition", "s32*3", Words({0, 0x8000, 0x40000})});
   t.push_back({"app_graphic_sUnSelectCameraUpVector", "s32*3", Words({0, 0x1000, 0})});
   t.push_back({"app_graphic_sUnSelectCameraTarget", "s32*3", Words({0, 0, 0})});

@@ -11,7 +11,11 @@
 #include <gtest/gtest.h>
 #include "game_system_fixture.h"
 #include "hid_frames.h"
+#include "kit_net.h"
 #include "m2_test.h"
+#include "gx/gx_hw.h"
+#include "m2/edition.h"
+#include "m2/game_beacon.h"
 #include "m2/bg_sys.h"
 #include "m2/bitmap.h"
 #include "m2/bmp_oam.h"
@@ -911,6 +915,233 @@ TEST_F(ResearchGraphScreen, TouchingTheQuestionOpensOnlyWhileClosed) {
   Frame(0, kBackX, kBackY);
   ASSERT_TRUE(TopIn(TOP_TOUCH));
   EXPECT_EQ(Work()->common->touchMode, 1u);
+}
+
+// ---------------------------------------------------------------- the graph's swatch, fades and labels
+
+// The kit's answer colours: red id % 32, green id x 7 % 32, blue id x 13 % 32.
+u16 KitAnswerColour(u32 id) { return (u16)(id % 32 | (id * 7 % 32) << 5 | (id * 13 % 32) << 10); }
+
+enum : u32 { RADAR_G3_COLOR = 18, RADAR_G3_VTX = 23, RADAR_G3_POLY_ATTR = 28, RADAR_G3_BEGIN = 35, RADAR_G3_QUADS = 1 };
+
+// The one quadrangle of a frame's geometry: its polygon attributes, colour
+// and corners; none when the frame drew no quadrangle.
+struct RadarSwatch {
+  bool drawn = false;
+  u32 attr = 0;
+  u16 colour = 0;
+  std::vector<std::pair<s16, s16>> corners;
+};
+RadarSwatch RadarSwatchSeen() {
+  RadarSwatch out;
+  const auto &seen = m2test::G3SeenMessages();
+  for (size_t i = 1; i + 5 < seen.size(); i++) {
+    if (seen[i].type != RADAR_G3_BEGIN || seen[i].words[0] != RADAR_G3_QUADS) continue;
+    EXPECT_FALSE(out.drawn) << "one swatch a frame";
+    out.drawn = true;
+    if (seen[i - 1].type == RADAR_G3_POLY_ATTR) out.attr = seen[i - 1].words[0];
+    if (seen[i + 1].type == RADAR_G3_COLOR) out.colour = (u16)seen[i + 1].words[0];
+    for (size_t v = i + 2; v < i + 6; v++)
+      if (seen[v].type == RADAR_G3_VTX) out.corners.push_back({(s16)seen[v].words[0], (s16)(seen[v].words[0] >> 16)});
+  }
+  return out;
+}
+
+std::vector<u16> RadarPalette(const u8 *memory, u32 palette) {
+  const u16 *c = (const u16 *)memory + palette * 16;
+  return std::vector<u16>(c, c + 16);
+}
+std::vector<u16> RadarBlended(const std::vector<u16> &colours, u8 level, u16 towards) {
+  std::vector<u16> out(colours.size());
+  qz::BlendColors(colours.data(), out.data(), (u32)colours.size(), level, towards);
+  return out;
+}
+
+// The swatch is drawn only with a result open, in the shown answer's colour,
+// and follows a change of answer in the same frame.
+TEST_F(ResearchGraphScreen, TheSwatchTakesTheShownAnswersColour) {
+  Answers(3, {5, 3, 2});
+  EnterByKeys(3);
+  m2test::G3SeenMessages().clear();
+  Frame();
+  EXPECT_FALSE(RadarSwatchSeen().drawn) << "closed: no swatch";
+  Frame(qz::KEY_A);
+  ASSERT_TRUE(Opened());
+  for (int step = 0; step < 3; step++) {
+    SCOPED_TRACE(step);
+    m2test::G3SeenMessages().clear();
+    Frame(step ? (u32)qz::KEY_RIGHT : 0u);
+    const RadarSwatch s = RadarSwatchSeen();
+    ASSERT_TRUE(s.drawn);
+    const u16 id = Graph()->data.questions[0].answers[Graph()->answer].id;
+    const qz::CircleGraph *pie = qz::ResearchGraph_CurrentGraph(Graph());
+    EXPECT_EQ(qz::CircleGraph_GetItemId(pie, (u8)step), (u8)id) << "slices in order, largest first";
+    EXPECT_EQ(s.colour, KitAnswerColour(id)) << "answer id " << id;
+    // Unlit, modulated, not culled, polygon id 0, opaque.
+    EXPECT_EQ(s.attr, (3u << 6) | (31u << 16));
+    EXPECT_EQ(s.corners, (std::vector<std::pair<s16, s16>>{{-920, 2412}, {-920, 2682}, {-607, 2682}, {-607, 2412}}));
+  }
+  m2test::G3SeenMessages().clear();
+}
+
+// While the result opens, the buttons' sprite palette 0 is dimmed to 10/16
+// black and nothing else; the white flash then lifts both lower palettes to
+// 7/16 white, and afterwards every colour is its own again.
+TEST_F(ResearchGraphScreen, TheOpenDimsTheButtonsThenTheFlashLeavesThePalettesAsTheyWere) {
+  Answers(3, {5, 3, 2});
+  EnterByKeys(3);
+  const std::vector<u16> bg = RadarPalette(s_HW_BG_PLTT, 0), obj = RadarPalette(s_HW_OBJ_PLTT, 0),
+                         obj1 = RadarPalette(s_HW_OBJ_PLTT, 1);
+  ASSERT_NE(RadarBlended(obj, 10, 0), obj) << "the case needs colours that dim";
+  ASSERT_NE(RadarBlended(bg, 7, 0x7FFF), bg) << "and colours that brighten";
+  Frame(qz::KEY_A);
+  for (int n = 0; n < 10; n++) Frame();
+  ASSERT_EQ(Graph()->step, 4u) << "still opening";
+  EXPECT_EQ(RadarPalette(s_HW_OBJ_PLTT, 0), RadarBlended(obj, 10, 0));
+  EXPECT_EQ(RadarPalette(s_HW_OBJ_PLTT, 1), obj1) << "only palette 0 dims";
+  EXPECT_EQ(RadarPalette(s_HW_BG_PLTT, 0), bg);
+  bool flashed = false;
+  for (int n = 0; n < 400 && !(Graph()->open && Graph()->step == GRAPH_CURSOR); n++) {
+    Frame();
+    flashed = flashed || (RadarPalette(s_HW_BG_PLTT, 0) == RadarBlended(bg, 7, 0x7FFF) &&
+                          RadarPalette(s_HW_OBJ_PLTT, 0) == RadarBlended(obj, 7, 0x7FFF));
+  }
+  ASSERT_TRUE(Graph()->open);
+  EXPECT_TRUE(flashed) << "the flash's top is 7/16 white on both";
+  Frame();
+  EXPECT_EQ(RadarPalette(s_HW_BG_PLTT, 0), bg);
+  EXPECT_EQ(RadarPalette(s_HW_OBJ_PLTT, 0), obj);
+  EXPECT_EQ(RadarPalette(s_HW_OBJ_PLTT, 1), obj1);
+}
+
+// The level (out of 16) at which colours are the saved ones blended towards
+// a colour; -1 when no level gives them.
+int RadarBlendLevel(const std::vector<u16> &now, const std::vector<u16> &saved, u16 towards) {
+  for (int level = 0; level <= 16; level++)
+    if (RadarBlended(saved, (u8)level, towards) == now) return level;
+  return -1;
+}
+
+// The results button's looks on sprite palette 5: with no answers the
+// disabled look fades in to 7/16 grey over 20 frames and holds; once the
+// question has answers the enabled look fades back over 30 frames and ends
+// on the button's own colours.
+TEST_F(ResearchGraphScreen, TheButtonFadesToItsDisabledLookAndBack) {
+  Answers(4, {2, 1});
+  qz::SurveySave *block = SurveyBlock();
+  for (u32 p = 0; p < 3; p++) qz::SurveySave_SetQuestion(block, 3 + p, p);
+  std::vector<u16> saved;
+  std::vector<int> levels;
+  auto record = [&] {
+    std::vector<u16> c = RadarPalette(s_HW_OBJ_PLTT, 5);
+    c.resize(2);  // the two colours the kit's looks animate
+    const int level = RadarBlendLevel(c, saved, 0x4210);
+    if (levels.empty() || levels.back() != level) levels.push_back(level);
+  };
+  Start();
+  ASSERT_TRUE(TopIn(TOP_TOUCH));
+  Frame(qz::KEY_UP);
+  ASSERT_TRUE(TopIn(TOP_CURSOR));
+  saved = RadarPalette(s_HW_OBJ_PLTT, 5);
+  saved.resize(2);
+  ASSERT_NE(RadarBlended(saved, 7, 0x4210), saved) << "the case needs colours that fade";
+  Frame(qz::KEY_A);
+  for (int n = 0; n < 60 && !(Graph() && Graph()->step == GRAPH_CURSOR); n++) Frame(), record();
+  ASSERT_TRUE(GraphIn(GRAPH_CURSOR));
+  for (int n = 0; n < 40; n++) Frame(), record();
+  EXPECT_EQ(qz::ResearchGraph_QuestionTotal(Graph()), 0u) << "question 3 has no answers";
+  EXPECT_EQ(levels, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7})) << "faded in and held";
+  EXPECT_TRUE(qz::ResearchGraph_IsPaletteAnimeActive(Graph(), 5));
+  levels.clear();
+  Frame(qz::KEY_RIGHT);  // to question 4, which has answers
+  ASSERT_EQ(qz::ResearchGraph_QuestionTotal(Graph()), 3u);
+  record();
+  for (int n = 0; n < 40; n++) Frame(), record();
+  EXPECT_EQ(levels, (std::vector<int>{7, 6, 5, 4, 3, 2, 1, 0})) << "faded back to its own colours";
+  EXPECT_FALSE(qz::ResearchGraph_IsPaletteAnimeActive(Graph(), 5));
+  EXPECT_FALSE(qz::ResearchGraph_IsPaletteAnimeActive(Graph(), 6)) << "the fade-out ends itself";
+}
+
+// Slices under 10 percent get no label, one of exactly 10 does: of 55, 30,
+// 10, 3, 1 and 1 percent three labels are placed, smallest first, each on
+// its slice's anchor, and the show step ends with the third.
+TEST_F(ResearchGraphScreen, SmallSlicesGetNoPercentageLabel) {
+  Answers(9, {55, 30, 10, 3, 1, 1});
+  EnterByKeys(9);
+  ASSERT_EQ(Graph()->data.questions[0].count, 6);
+  Frame(qz::KEY_A);
+  ASSERT_TRUE(Opened());
+  const qz::CircleGraph *pie = qz::ResearchGraph_CurrentGraph(Graph());
+  const u8 percents[6] = {55, 30, 10, 3, 1, 1};
+  for (u8 k = 0; k < 6; k++) EXPECT_EQ(qz::CircleGraph_GetPercent(pie, k), percents[k]) << "slice " << (int)k;
+  ASSERT_EQ(Graph()->labelCount, 3);
+  EXPECT_EQ(Graph()->labelsShown, 3);
+  for (u8 l = 0; l < 3; l++) {
+    const qz::Percentage *p = Graph()->percentages[l];
+    ASSERT_NE(p, nullptr);
+    const u8 slice = (u8)(2 - l);
+    EXPECT_EQ(p->value, percents[slice]) << "label " << (int)l;
+    s32 x = 0, y = 0;
+    qz::CircleGraph_GetLabelScreenPos(pie, slice, &x, &y);
+    EXPECT_EQ(p->x, x) << "label " << (int)l;
+    EXPECT_EQ(p->y, y) << "label " << (int)l;
+  }
+}
+
+// A beacon heard while a result is open adds its answer to the save; the
+// screen takes it in only once 240 frames have passed since it opened, by
+// the update sequence, and then shows the new total with the new graph.
+TEST_F(ResearchGraphScreen, ABeaconsAnswerIsTakenInByTheUpdateAfter240Frames) {
+  qz::GameBeaconSys_Create(1);
+  qz::GameBeaconSys_SetGameData(qz::GSYS_GetGameData(&sys_));
+  qz::GameBeaconSys_SetGameSystem(&sys_);
+  Answers(3, {3, 1});
+  EnterByKeys(3);
+  const u32 opened = Work()->frame;
+  Frame(qz::KEY_A);
+  ASSERT_TRUE(Opened());
+  ASSERT_LT(Work()->frame - opened, 230u) << "the case hears the beacon before 240 frames";
+  EXPECT_EQ(qz::ResearchGraph_QuestionTotal(Graph()), 4u);
+  qz::CircleGraph *before = qz::ResearchGraph_CurrentGraph(Graph());
+  m2kit::GameBeaconRecord r;
+  r.receiverMask = (uint8_t)(qz::kEditionId == 23 ? 8 : 4);
+  r.trainerId = 501;
+  r.name = {0x135};
+  r.type = 2;
+  r.subject = 25;
+  qz::SurveySave_WriteAnswer(r.surveyAnswers, 3, 2);
+  const std::vector<uint8_t> bytes = m2kit::GameBeaconBytes(r);
+  qz::GameBeacon b;
+  std::memcpy(&b, bytes.data(), sizeof b);
+  ASSERT_TRUE(qz::GameBeaconSys_Receive(&b));
+  EXPECT_EQ(qz::SurveySave_GetTodayCount(SurveyBlock(), 3), 5u) << "counted into the save";
+  Frame();
+  EXPECT_TRUE(Graph()->newResults);
+  EXPECT_EQ(Graph()->step, GRAPH_CURSOR) << "not yet: the 240 frames have not passed";
+  m2test::gSounds.clear();
+  int waited = 0;
+  while (Graph()->step == GRAPH_CURSOR && waited < 300) Frame(), waited++;
+  ASSERT_EQ(Graph()->step, 9u) << "the update for keys";
+  EXPECT_TRUE(Graph()->updateAllowed || Graph()->updating);
+  for (int n = 0; n < 2; n++) Frame();
+  EXPECT_TRUE(Graph()->updating);
+  EXPECT_TRUE(Label(8)->shown) << "the updating text";
+  EXPECT_FALSE(Label(4)->shown) << "no answer line while updating";
+  m2test::G3SeenMessages().clear();
+  Frame();
+  EXPECT_FALSE(RadarSwatchSeen().drawn) << "no swatch while updating";
+  ASSERT_TRUE(Opened(400));
+  EXPECT_FALSE(Graph()->updating);
+  EXPECT_FALSE(Graph()->newResults);
+  EXPECT_FALSE(Label(8)->shown);
+  EXPECT_TRUE(Played(1899));
+  EXPECT_EQ(qz::ResearchGraph_QuestionTotal(Graph()), 5u);
+  qz::CircleGraph *now = qz::ResearchGraph_CurrentGraph(Graph());
+  EXPECT_NE(now, before) << "the pairs swapped";
+  EXPECT_EQ(qz::CircleGraph_GetPercent(now, 0), 60) << "3 and 2 of 5";
+  EXPECT_EQ(qz::CircleGraph_GetPercent(now, 1), 40);
+  EXPECT_EQ(Graph()->labelCount, 2);
+  m2test::G3SeenMessages().clear();
 }
 
 }  // namespace

@@ -319,10 +319,12 @@ static void UnSelect_PrintItem(void *work, u32 index, PrintWindow *window, s32 y
   if (m->msg) QJL_MsgDataLoadStrbuf(m->msg, index == UN_SELECT_ITEMS - 1 ? MSG_LAST_FLOOR : MSG_FLOOR, m->text);
   WordSetNumber(m->words, 2, (s32)FloorOf(index), 3, NUMBER_LEFT, TRUE);
   QJL_WordSetFormatStrbuf(m->words, m->expanded, m->text);
-  PrintWindow_Print(window, m->printQueue, 0, 12, m->expanded, m->font, LABEL_COLOUR);
+  // The list uploads a row once its own queue has drawn it: a row printed
+  // through another queue while linked would go up without its text.
+  PrintQueue *queue = w->list ? FrameList_GetPrintQueue(w->list) : m->printQueue;
+  PrintWindow_Print(window, queue, 0, 12, m->expanded, m->font, LABEL_COLOUR);
   if (QJL_StrBuf *name = m->names[index])
-    PrintWindow_Print(window, m->printQueue, 30, QJL_FontGetLineCount(name) > 1 ? 4 : 12, name, m->font,
-                      LABEL_COLOUR);
+    PrintWindow_Print(window, queue, 30, QJL_FontGetLineCount(name) > 1 ? 4 : 12, name, m->font, LABEL_COLOUR);
   bool visitor = false;
   for (u16 v : w->visitorIndex) visitor = visitor || v == index;
   if (!visitor) return;
