@@ -157,7 +157,9 @@ TEST_F(DataConvertImage, TableEntriesPastTheirTablesAreSkippedAndTheRestRead) {
   qz::QJL_HeapFree(r);
 }
 
-TEST(DataConvertId, OnlyTenCharactersOfTheTableMakeAnIdAndEachAddsFiveBitsInTurn) {
+// The id characters are a ROM table: the fixture brings the kit's up.
+class DataConvertId : public m2test::M2Test {};
+TEST_F(DataConvertId, OnlyTenCharactersOfTheTableMakeAnIdAndEachAddsFiveBitsInTurn) {
   auto chars = [](const std::string &s) { return std::vector<u16>(s.begin(), s.end()); };
   struct Case {
     std::string id;
