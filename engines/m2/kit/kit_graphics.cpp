@@ -88,7 +88,8 @@ Bytes CaptureBanks() {
 // The billboard actors' tables: texture formats by index (format 3, 16
 // colours, at index 0); size codes by exponent; quad corners by geometry
 // origin (row 0 a unit quad round the position, row 2 one standing on it);
-// and the default scene.
+// and the default scene, large enough for the dressing room (two materials
+// a prop, the shadow and the marker; its drawn props and 14 markers).
 std::vector<Table> BillboardTables() {
   Bytes formats, sizes, quads, config;
   for (uint32_t f : {3u, 2u, 4u, 1u, 6u, 7u, 3u, 3u}) Add32(formats, f);
@@ -105,7 +106,7 @@ std::vector<Table> BillboardTables() {
     }
   }
   auto add16 = [&](uint16_t v) { config.push_back((uint8_t)v), config.push_back((uint8_t)(v >> 8)); };
-  add16(4), add16(8);
+  add16(256), add16(192);
   for (int32_t v : {4096, 4096, 4096}) Add32(config, (uint32_t)v);
   add16(0x7FFF), add16(0x7FFF), add16(0), add16(0);
   config.insert(config.end(), {1, 0, 0, 0});

@@ -59,6 +59,18 @@ Bytes PropTexture(uint32_t code) {
   return g3dfix::Btx0({{"prop", 3u << 26 | sCode << 20 | tCode << 23, w | h << 11}}, data);
 }
 
+// The dressing room's new marker: 32 x 32 in 256 colours (the billboard
+// format at index 2), in diagonal stripes of palette entries 0-2.
+Bytes MarkerTexture() {
+  g3dfix::TexData data;
+  data.images.resize(32 * 32);
+  for (uint32_t i = 0; i < data.images.size(); i++) data.images[i] = (uint8_t)((i / 32 + i % 32) % 3);
+  for (uint16_t c : {0x0000, 0x7FFF, 0x001F}) Add16(data.palettes, c);
+  for (int i = 3; i < 256; i++) Add16(data.palettes, 0);
+  data.paletteNames = {{"pal", 0, 0}};
+  return g3dfix::Btx0({{"new", 4u << 26 | 2u << 20 | 2u << 23, 32 | 32 << 11}}, data);
+}
+
 // A program's definition: base program, kind points, bonus budget, gift
 // list, then six computer performers of 44 bytes.
 Bytes ProgramDefinition(uint32_t n) {
@@ -372,7 +384,7 @@ std::vector<romfix::File> MusicalArchives() {
   effects[5] = StageChars(4, 0x44);
   effects[17] = StageCells(3, 1);
   effects[21] = StageAnims(3, 1, 3);
-  effects[25] = PropTexture(0x22);
+  effects[25] = MarkerTexture();
   files.push_back({ArchivePath(45), romfix::Varc(effects)});
   for (uint32_t n = 0; n < 4; n++) {
     std::vector<Bytes> m(6);

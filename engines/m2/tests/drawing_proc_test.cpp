@@ -221,6 +221,8 @@ TEST_F(DrawingBoard, TheExitDarkensBothScreensFreesTheLayersAndKeepsTheTextsUnti
   EXPECT_NE(w->endText, nullptr);
   EXPECT_NE(w->expanded, nullptr);
   EXPECT_LT(QJL_HeapGetAllocationCount(DRAWING_HEAP), heapBlocks);
+  EXPECT_EQ(QJL_HeapGetAllocationCount(DRAWING_HEAP), 1u + DRAWING_MACHINES + 2)
+      << "the work and its seven strings are all that is left for the last step";
   app_->status.joined = 0x01;
   Until([&] { return false; }, 3);
   EXPECT_TRUE(done_);

@@ -1,6 +1,7 @@
 // The dressing room's screen: dressed by touches through the dress-up
 // application and kept in the save; the first visit's tutorial; going back
 // from the confirmation; a linked musical waiting before it fades.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -270,6 +271,39 @@ TEST_F(DupFittingScreen, TheMessageWindowsFrameHasTheMessageBoxGraphics) {
   EXPECT_EQ(screen[18 * 32 + 0], 128 | 12 << 12);
   QJL_HeapFree(charFile);
   QJL_HeapFree(paletteFile);
+}
+
+// Only newly received props carry the blinking marker, drawn from the
+// dressing room's own 256-colour marker texture.
+TEST_F(DupFittingScreen, NewPropsBlinkTheirMarkerOnTheRing) {
+  std::memset(save_->newProps, 0, sizeof save_->newProps);
+  save_->newProps[0] = 1 << 3 | 1 << 7;
+  Start();
+  ASSERT_TRUE(Until(DUP_FITTING_STATE_DRESSING, 300));
+  for (int n = 0; n < 40; n++) Frame();
+  const BillboardActorMaterial &mat = work_->scene->materials[work_->newMarkerMaterial];
+  EXPECT_NE(mat.resource, nullptr) << "archive 45 member 25";
+  EXPECT_EQ(mat.format, 4u) << "the marker texture is read in 256 colours";
+  EXPECT_EQ(mat.texWidth, 32);
+  EXPECT_EQ(mat.texHeight, 32);
+  auto markedProps = [&] {
+    std::vector<u16> props;
+    u32 i = 0;
+    for (DupFittingItemNode *n = work_->ringList->head; n && i < DUP_FITTING_RING_NODES; n = n->next, i++) {
+      const DupFittingEntry *e = n->nextEntry ? n->nextEntry : n->entry;
+      if (!BillboardActorScene_IsActorVisible(work_->scene, work_->newMarkers[i])) continue;
+      EXPECT_EQ(BillboardActorScene_GetActorMaterial(work_->scene, work_->newMarkers[i]), work_->newMarkerMaterial);
+      if (e && std::find(props.begin(), props.end(), e->prop) == props.end()) props.push_back(e->prop);
+    }
+    std::sort(props.begin(), props.end());
+    return props;
+  };
+  for (int n = 0; n < 90 && work_->blinkCounter != 1; n++) Frame();
+  ASSERT_EQ(work_->blinkCounter, 1);
+  EXPECT_EQ(markedProps(), (std::vector<u16>{3, 7})) << "the blink's first half";
+  for (int n = 0; n < 90 && work_->blinkCounter != 46; n++) Frame();
+  ASSERT_EQ(work_->blinkCounter, 46);
+  EXPECT_TRUE(markedProps().empty()) << "the blink's second half";
 }
 
 TEST_F(DupFittingScreen, GoingBackFromTheConfirmationThrowsAwayItsRotations) {

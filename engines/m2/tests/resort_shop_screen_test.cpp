@@ -31,6 +31,7 @@
 #include "m2/text_rnd.h"
 #include "m2/trainer_card.h"
 #include "m2/vm.h"
+#include "m2/win_frame.h"
 
 namespace resort_shop_screen_test {
 
@@ -303,6 +304,53 @@ TEST_F(AvenueShopScreen, AMessageWithoutAKeyCursorGoesOnWithADirection) {
       Press(KEY_A, 8);
       EXPECT_EQ(w->step, 0);
     }
+  }
+  Press(KEY_B);
+  for (int i = 0; i < 120 && GSYS_CheckNowEvent(&sys_); i++) Frames(1);
+  Leave(field);
+}
+
+// A frame drawn on its own clears and frames the message window; a message
+// printed in it keeps what the window holds and still waits for A or B,
+// where the plain message clears the window first.
+TEST_F(AvenueShopScreen, AMessageInADrawnFrameKeepsTheWindowAndWaitsForItsKey) {
+  Field *field = EnterZone(kInner, 15, 12);
+  ASSERT_NE(field, nullptr);
+  FieldG2D_Prepare3DSurface(field);
+  ResortShopWork *w = Open(field);
+  ASSERT_NE(w, nullptr);
+  BmpWin *win = w->windows[6];
+  ASSERT_NE(win, nullptr);
+  const u16 *screen = QJL_BGSysIsScrHeapExists(win->bgFrame);
+  ASSERT_NE(screen, nullptr);
+  const u16 &corner = screen[(win->posY - 1) * 32 + win->posX - 1];
+  QJL_Bitmap *b = BmpWin_GetBitmap(win);
+  BmpWin_ClearFrame(win, 0);
+  QJL_BitmapFill(b, 0);
+  ResortShop_DrawMessageFrame(w);
+  EXPECT_EQ(corner, 228 | 9 << 12) << "the frame's corner";
+  EXPECT_EQ(b->pixels[0], 0xFF) << "filled with colour 15";
+  EXPECT_EQ(b->pixels[(u32)b->width * b->height / 2 - 1], 0xFF);
+  EXPECT_EQ(w->printStream, nullptr) << "nothing printed yet";
+  struct Case {
+    bool inFrame;
+    u8 keptPixel;
+  } cases[] = {{true, 0x12}, {false, 0xFF}};
+  for (const Case &c : cases) {
+    b->pixels[0] = 0x12;
+    if (c.inFrame) ResortShop_PrintMessageInFrame(w, 0);
+    else ResortShop_PrintMessage(w, 0);
+    EXPECT_EQ(b->pixels[0], c.keptPixel) << c.inFrame;
+    EXPECT_NE(w->keyCursor, nullptr) << c.inFrame;
+    ASSERT_NE(w->printStream, nullptr);
+    w->afterMessage = 2;
+    w->step = 8;
+    for (int i = 0; i < 60 && PrintStream_GetState(w->printStream) != STREAM_WAITING; i++) Frames(1);
+    ASSERT_EQ(PrintStream_GetState(w->printStream), STREAM_WAITING);
+    Press(KEY_LEFT, 8);
+    EXPECT_EQ(w->step, 8) << "a direction does not go on";
+    Press(KEY_A, 8);
+    EXPECT_EQ(w->step, 0) << c.inFrame;
   }
   Press(KEY_B);
   for (int i = 0; i < 120 && GSYS_CheckNowEvent(&sys_); i++) Frames(1);

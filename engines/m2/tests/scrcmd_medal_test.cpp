@@ -2,6 +2,9 @@
 // status and hints, giving and discovering only from the right statuses,
 // the initial medals once, field effects and the category furthest along.
 #include "plugin_script_fix.h"
+#include <vector>
+
+#include "m2/arc.h"
 #include "m2/medal_box.h"
 #include "m2/save_control.h"
 
@@ -68,6 +71,20 @@ TEST_F(MedalCommands, GivingAndDiscoveringActOnlyFromTheirStatuses) {
   ASSERT_TRUE(Run(Script().Cmd("MedalAcknowledge", {20, 1}).Cmd("VMHalt")));
   EXPECT_EQ(Count(3), 2);
   EXPECT_EQ(Count(6), 253);
+}
+
+// The medal data stored one 12-byte member per medal reads as the same 255
+// records: hints, initial medals and kinds past medal 0 are seen.
+TEST_F(MedalCommands, RecordsStoredOneMemberPerMedalAreReadInOrder) {
+  std::vector<u8> block(255 * 12);
+  QJL_ArcSysReadRange(block.data(), 235, 0, 0, (u32)block.size());
+  std::vector<romfix::Bytes> members;
+  for (u32 m = 0; m < 255; m++) members.emplace_back(block.begin() + m * 12, block.begin() + (m + 1) * 12);
+  ASSERT_TRUE(romfix::WriteFile("a/2/3/5", romfix::Varc(members)));
+  EXPECT_EQ(Count(5), 15) << "medals 0-14 carry a hint";
+  ASSERT_TRUE(Run(Script().Cmd("MedalDiscoverInitial").Cmd("MedalGetFieldEffectID", {30, 0x4004}).Cmd("VMHalt")));
+  EXPECT_EQ(MedalBox_GetMedalStatus(box_, 9), (u32)MEDAL_INITIAL);
+  EXPECT_EQ(Wk(0x4004), 78 + 3) << "medal 30 is of kind 3";
 }
 
 // The kit's categories are kind % 5 + 1, compared in the order 3, 1, 2, 4, 5.

@@ -215,6 +215,8 @@ void ResortShop_PrintMoney(ResortShopWork *work);
 void ResortShop_PrintBagCount(ResortShopWork *work, u32 item);
 void ResortShop_PrintMessage(ResortShopWork *work, u32 message);
 void ResortShop_PrintMessageNoWait(ResortShopWork *work, u32 message);
+void ResortShop_DrawMessageFrame(ResortShopWork *work);
+void ResortShop_PrintMessageInFrame(ResortShopWork *work, u32 message);
 void ResortShop_PrintItemMessage(ResortShopWork *work, u32 message, u32 item, u32 quantity);
 u32 ResortShop_UpdateMessage(ResortShopWork *work);
 void ResortShop_OpenConfirm(ResortShopWork *work);

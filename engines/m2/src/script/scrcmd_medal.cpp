@@ -47,21 +47,23 @@ enum : u32 {
 };
 constexpr u32 kFileSize = (u32)MEDAL_COUNT * (u32)MEDAL_RECORD_SIZE;
 
-// All 255 records on the heap; a short or missing file reads zeros past its
-// end, with one line.
+// All 255 records on the heap, taken from the archive's members one after
+// another from member 0 (one member a medal, or one block); what the
+// archive lacks reads zeros, with one line.
 u8 *ReadRecords(HeapID heap) {
   u8 *records = (u8 *)QJL_HeapAlloc(heap, kFileSize, TRUE);
-  const u32 length = QJL_ArcSysGetDataLength(MEDAL_DATA_ARC, 0);
-  if (length < kFileSize)
-    std::fprintf(stderr, "qzport: the medal data holds %u bytes of %u; the rest read as none\n", (unsigned)length,
-                 (unsigned)kFileSize);
-  if (length) {
-    void *file = QJL_ArcSysReadHeapNew(MEDAL_DATA_ARC, 0, heap);
-    if (file) {
-      std::memcpy(records, file, length < kFileSize ? length : kFileSize);
-      QJL_HeapFree(file);
-    }
+  std::memset(records, 0, kFileSize);
+  const u32 members = QJL_ArcSysGetDataMax(MEDAL_DATA_ARC);
+  u32 filled = 0;
+  for (u32 m = 0; m < members && filled < kFileSize; m++) {
+    u32 n = QJL_ArcSysGetDataLength(MEDAL_DATA_ARC, m);
+    if (n > kFileSize - filled) n = kFileSize - filled;
+    if (n) QJL_ArcSysReadRange(records + filled, MEDAL_DATA_ARC, m, 0, n);
+    filled += n;
   }
+  if (filled < kFileSize)
+    std::fprintf(stderr, "qzport: the medal data holds %u bytes of %u; the rest read as none\n", (unsigned)filled,
+                 (unsigned)kFileSize);
   return records;
 }
 

@@ -573,15 +573,25 @@ void ResortShop_PrintPrice(BmpMenuList *list, s32 value, u8 y) {
   if (price) QJL_StrBufFree(price);
 }
 
+// Window 6 cleared and framed for a message.
+static void FrameMessageWindow(BmpWin *win) {
+  QJL_BitmapFill(BmpWin_GetBitmap(win), 15);
+  BmpWin_DrawFrame(win, BMPWIN_FRAME_QUEUE, FRAME_CHAR, FRAME_PALETTE);
+}
+
+void ResortShop_DrawMessageFrame(ResortShopWork *w) {
+  BmpWin *win = Win(w, WIN_MESSAGE);
+  if (!win) return;
+  FrameMessageWindow(win);
+  BmpWin_FlushMap(win);
+}
+
 // A message into window 6 as a print stream; with `frame` the window is
 // cleared and framed first, with `wait` a key cursor is made for it.
 static void StartMessage(ResortShopWork *w, u32 message, BOOL frame, BOOL wait) {
   BmpWin *win = Win(w, WIN_MESSAGE);
   if (!win || !w->tasks) return;
-  if (frame) {
-    QJL_BitmapFill(BmpWin_GetBitmap(win), 15);
-    BmpWin_DrawFrame(win, BMPWIN_FRAME_QUEUE, FRAME_CHAR, FRAME_PALETTE);
-  }
+  if (frame) FrameMessageWindow(win);
   const QJL_StrBuf *text = ExpandInto(w, message, w->workText);
   if (w->printStream) PrintStream_Delete(w->printStream);
   w->printStream = text ? PrintStream_Create(win, 0, 0, text, w->font, TextSpeed_GetCurrentWait(), w->tasks, 0,
@@ -595,6 +605,9 @@ static void StartMessage(ResortShopWork *w, u32 message, BOOL frame, BOOL wait) 
 void ResortShop_PrintMessage(ResortShopWork *w, u32 message) { StartMessage(w, message, TRUE, TRUE); }
 
 void ResortShop_PrintMessageNoWait(ResortShopWork *w, u32 message) { StartMessage(w, message, TRUE, FALSE); }
+
+// Over a frame the caller drew with ResortShop_DrawMessageFrame.
+void ResortShop_PrintMessageInFrame(ResortShopWork *w, u32 message) { StartMessage(w, message, FALSE, TRUE); }
 
 void ResortShop_PrintItemMessage(ResortShopWork *w, u32 message, u32 item, u32 quantity) {
   if (w->words) {

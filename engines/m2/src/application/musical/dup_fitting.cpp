@@ -279,7 +279,7 @@ void SetUpProps(DupFitting *w) {
       MusItemDraw_SetShadowPalette(w->itemDraw, w->shadow, 0);
     }
   }
-  w->newMarkerMaterial = Has(w->arc, 25) ? BillboardActorScene_AddMaterialArcTex(w->scene, ARC, 25, 0, 0x22, 32, 32) : 0;
+  w->newMarkerMaterial = Has(w->arc, 25) ? BillboardActorScene_AddMaterialArcTex(w->scene, ARC, 25, 2, 0x22, 32, 32) : 0;
   const u32 hidden = 1;
   for (u32 i = 0; i < DUP_FITTING_RING_NODES; i++) {
     w->newMarkers[i] = BillboardActorScene_AddNewActor(w->scene, w->newMarkerMaterial, 4096, 4096, &at, 31, 0, 0);
