@@ -108,13 +108,14 @@ class LinkedBattle : public M2Test {
     BATTLE_PROC_FUNCTIONS.init = BattleInit;
     BtlRecSelProcFunctions = {RecSelectInit, RecSelectEnds, RecSelectEnds};
   }
-  // A linked single battle not yet run: client c's states are 10 c + k.
+  // A linked single battle not yet run: slot s's states are 10 s + k (the
+  // battle's slots: 0 the player, 2 the ally, 1 and 3 the opponents).
   void Fresh() {
     gSeen = {};
     gNet = {};
     std::memset(&setup_, 0, sizeof setup_);
-    for (u32 c = 0; c < 4; c++)
-      for (u32 k = 0; k < 6; k++) setup_.creatureStates[c][k] = (u8)(10 * c + k);
+    for (u32 slot = 0; slot < 4; slot++)
+      for (u32 k = 0; k < 6; k++) setup_.creatureStates[slot][k] = (u8)(10 * slot + k);
     std::memset(&players_, 0, sizeof players_);
     for (u32 e = 0; e < 4; e++) {
       VoskParty_Init(parties_[e]);
@@ -157,16 +158,19 @@ TEST_F(LinkedBattle, SidesResultsAndDemos) {
     u8 netId;
     s32 battle;
     u32 result;
-    std::vector<u32> fromClient;  // per entry
+    std::vector<u32> fromSlot;  // per entry
   } cases[] = {
       {false, 0, 1, BATTLE_RESULT_WON, {0, 1}},
-      {false, 1, 0, BATTLE_RESULT_LOST, {1, 0}},  // the child: own states from client 1
+      {false, 1, 0, BATTLE_RESULT_LOST, {0, 1}},  // the child too sees itself in slot 0
       {false, 0, 3, BATTLE_RESULT_LOST, {0, 1}},  // the player ran
       {false, 0, 4, BATTLE_RESULT_WON, {0, 1}},   // the opponent ran
       {false, 0, 2, BATTLE_RESULT_OTHER, {0, 1}},
       {false, 0, 5, BATTLE_RESULT_OTHER, {0, 1}},
+      // Entries by client: the own side's lower client first, then the opponents'.
       {true, 0, 1, BATTLE_RESULT_WON, {0, 2, 1, 3}},
-      {true, 3, 0, BATTLE_RESULT_LOST, {1, 3, 0, 2}},
+      {true, 1, 1, BATTLE_RESULT_WON, {0, 2, 1, 3}},
+      {true, 2, 0, BATTLE_RESULT_LOST, {2, 0, 1, 3}},
+      {true, 3, 0, BATTLE_RESULT_LOST, {2, 0, 1, 3}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << "multi " << c.multi << " net id " << int(c.netId) << " battle " << c.battle);
@@ -176,7 +180,7 @@ TEST_F(LinkedBattle, SidesResultsAndDemos) {
     gSeen.battleResult = c.battle;
     Run();
     EXPECT_EQ(players_.result, c.result);
-    for (u32 e = 0; e < c.fromClient.size(); e++) EXPECT_EQ(EntryFrom(e), c.fromClient[e]) << "entry " << e;
+    for (u32 e = 0; e < c.fromSlot.size(); e++) EXPECT_EQ(EntryFrom(e), c.fromSlot[e]) << "entry " << e;
     EXPECT_EQ(gSeen.demos, c.multi ? std::vector<u32>({3, 4}) : std::vector<u32>({1, 2}));
     EXPECT_EQ(gNet.timings, c.multi ? std::vector<u32>({201, 200, 202}) : std::vector<u32>({200, 202}));
     EXPECT_EQ(gSeen.multiLists, c.multi ? 1 : 0);

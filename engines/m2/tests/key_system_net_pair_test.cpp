@@ -192,6 +192,16 @@ class KeySystemFlowPair : public M2Test {
            w->list->state == KEYSYS_LIST_CHOOSING && !QJL_FadeIsRunning() && !w->bg->fadeKind &&
            w->seq->entries[w->seq->top].state == 1;
   }
+  // Where the flow waits: each sequence's state from the bottom, and the link's.
+  std::string FlowStates() {
+    KeySystemWork *w = Work();
+    if (!w) return "";
+    std::string s = ", sequence states";
+    for (s32 i = 0; i <= w->seq->top; i++) s += " " + std::to_string(w->seq->entries[i].state);
+    if (w->net) s += ", link state " + std::to_string(KeySystemNet_GetState(w->net)) + " in its state " +
+                     std::to_string(w->net->seq->entries[w->net->seq->top].state);
+    return s;
+  }
   void Run();
   GameData *gd_ = nullptr;
   QJL_HID *hid_ = nullptr;
@@ -220,7 +230,7 @@ void KeySystemFlowPair::Run() {
   const auto start = std::chrono::steady_clock::now();
   for (u32 n = 0; Work(); n++) {
     if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(kKeyFlowPairWaitMs))
-      Fail("the key flow did not end in time, in phase " + std::to_string(phase));
+      Fail("the key flow did not end in time, in phase " + std::to_string(phase) + FlowStates());
     KeySystemWork *w = Work();
     if (w->msgWin) {
       const std::string t = Text(w->msgWin->text);
@@ -240,8 +250,10 @@ void KeySystemFlowPair::Run() {
       else if (phase == 1) press = KEY_A, phase = 2;         // the exchange
       else if (phase == 2) press = KEY_B, phase = 4;  // back out
       else if (phase == 4) press = KEY_B;
-    } else if (phase == 2 && n % 8 == 0) {
-      press = KEY_A;  // yes, and on through each message
+    } else if (phase == 2 && n % 8 == 0 && !(w->list && w->list->setup.items[0].msg == 2u)) {
+      // Yes, and on through each message; never on the key menu once it is
+      // back, where A would start a second exchange with no partner left.
+      press = KEY_A;
     }
     Frame(press);
   }

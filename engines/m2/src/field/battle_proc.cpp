@@ -9,6 +9,7 @@
 
 #include "m2/battle_rec.h"
 #include "m2/battle_rec_tool.h"
+#include "m2/btl_main.h"
 #include "m2/btl_net.h"
 #include "m2/btl_setup.h"
 #include "m2/game_data.h"
@@ -76,19 +77,24 @@ static u32 ResultOf(s32 battle, u32 before) {
 
 // Each side's creatures' states after the battle, from the clients as the
 // own net position numbers them into the players' entries.
+// The demo's entries go by client: the own side's two clients first, then the
+// opponents'. The battle leaves its states seen from the player (0 the
+// player, 2 the ally, 1 and 3 the opponents) on every machine, so each
+// client is looked up through its slot rather than read by its id.
 static void CopyStates(const BtlSetup *setup, BattlePlayers *players) {
   const bool multi = setup->multiMode != 0;
   const u32 p = setup->netId;
   for (u32 i = 0; i < (multi ? 4u : 2u); i++) {
-    u32 source, entry;
+    u32 client, entry;
     if ((i & 1) == (p & 1)) {
-      source = (p & 1) ? (i & 2) + 1 : (i & 2);
+      client = (p & 1) ? (i & 2) + 1 : (i & 2);
       entry = i / 2;
     } else {
-      source = (p & 1) ? (i & 2) : (i & 2) + 1;
+      client = (p & 1) ? (i & 2) : (i & 2) + 1;
       entry = multi ? i / 2 + 2 : i / 2 + 1;
     }
-    std::memcpy(players->entries[entry].states, setup->creatureStates[source], sizeof players->entries[entry].states);
+    const u32 slot = ClientIDToSetupIndex(p, client);
+    std::memcpy(players->entries[entry].states, setup->creatureStates[slot], sizeof players->entries[entry].states);
   }
 }
 
