@@ -78,20 +78,6 @@ const char kTopTag[] = "MAN";
 
 HeapID Heap() { return (HeapID)KEYSYS_HEAP; }
 
-// A three-state step: start, wait until `done`, pop.
-template <class Start, class Done> void StepThenPop(KeySystemSeq *seq, u32 *state, Start start, Done done) {
-  switch (*state) {
-  case 0:
-    start();
-    *state = 1;
-    break;
-  case 1:
-    if (done()) *state = 2;
-    break;
-  default: KeySystemSeq_Pop(seq); break;
-  }
-}
-
 BOOL TagNameIs(const KeySystemTag &t, const char *name) {
   return t.name[0] && std::strncmp(t.name, name, sizeof(t.name) - 1) == 0;
 }
@@ -423,6 +409,13 @@ void KeySystem_FreeMsgWinOn(KeySystemWork *w, u32 layer) {
 
 void KeySystem_FreeMsgWin(KeySystemWork *w) { KeySystem_FreeMsgWinOn(w, LAYER_MSG); }
 
+void KeySystem_PrintMsg(KeySystemWork *w, u32 msg, u32 mode, HeapID heap) {
+  if (!w->msgWin) KeySystem_CreateMsgWin(w, heap);
+  KeySystemMsgWin_PrintMsg(w->msgWin, w->msg, msg, mode);
+}
+
+BOOL KeySystem_IsMsgDone(KeySystemWork *w) { return !w->msgWin || KeySystemMsgWin_IsDone(w->msgWin); }
+
 void KeySystem_CreateTitleWin(KeySystemWork *w, u8 width, HeapID heap) {
   if (w->titleWin) return;
   w->titleWin = KeySystemMsgWin_Create(LAYER_MSG, 0, 1, width, 2, WIN_PALETTE, w->font, heap);
@@ -454,7 +447,9 @@ void KeySystem_FreeInfoWin(KeySystemWork *w) {
   QJL_BGSysQueueScrLoad(LAYER_INFO);
 }
 
-void KeySystem_CreateYesNoMenu(KeySystemWork *w, HeapID heap) {
+void KeySystem_CreateYesNoMenu(KeySystemWork *w, HeapID heap) { KeySystem_CreateYesNoMenuAt(w, 13, heap); }
+
+void KeySystem_CreateYesNoMenuAt(KeySystemWork *w, u8 row, HeapID heap) {
   if (w->menu) return;
   KeySystemMenuSetup s = {};
   s.msg = w->msg;
@@ -470,7 +465,7 @@ void KeySystem_CreateYesNoMenu(KeySystemWork *w, HeapID heap) {
   s.cancelAllowed = 1;
   s.cancelValue = 1;
   s.cursor = 0;
-  w->menu = KeySystemMenu_CreateAt(&s, 21, 13, 10, 4, heap);
+  w->menu = KeySystemMenu_CreateAt(&s, 21, row, 10, 4, heap);
 }
 
 void KeySystem_FreeMenu(KeySystemWork *w) {
@@ -561,21 +556,21 @@ void KeySystem_Teardown(KeySystemWork *w, BOOL keepMusic) {
 // ---------------------------------------------------------------- common sequences
 
 void KeySystem_SeqFadeIn(KeySystemSeq *seq, u32 *state, KeySystemWork *) {
-  StepThenPop(seq, state, [] { QJL_FadeSet(3, 16, 0, 0); }, [] { return !QJL_FadeIsRunning(); });
+  KeySystemSeq_StepThenPop(seq, state, [] { QJL_FadeSet(3, 16, 0, 0); }, [] { return !QJL_FadeIsRunning(); });
 }
 
 void KeySystem_SeqFadeInUnused(KeySystemSeq *seq, u32 *state, KeySystemWork *w) { KeySystem_SeqFadeIn(seq, state, w); }
 
 void KeySystem_SeqFadeOut(KeySystemSeq *seq, u32 *state, KeySystemWork *) {
-  StepThenPop(seq, state, [] { QJL_FadeSet(3, 0, 16, 0); }, [] { return !QJL_FadeIsRunning(); });
+  KeySystemSeq_StepThenPop(seq, state, [] { QJL_FadeSet(3, 0, 16, 0); }, [] { return !QJL_FadeIsRunning(); });
 }
 
 void KeySystem_SeqFadeOutWhite(KeySystemSeq *seq, u32 *state, KeySystemWork *) {
-  StepThenPop(seq, state, [] { QJL_FadeSet(12, 0, 16, 0); }, [] { return !QJL_FadeIsRunning(); });
+  KeySystemSeq_StepThenPop(seq, state, [] { QJL_FadeSet(12, 0, 16, 0); }, [] { return !QJL_FadeIsRunning(); });
 }
 
 void KeySystem_SeqEndScene(KeySystemSeq *seq, u32 *state, KeySystemWork *w) {
-  StepThenPop(seq, state, [w] { KeySystemScene_RequestEnd(w->scene); },
+  KeySystemSeq_StepThenPop(seq, state, [w] { KeySystemScene_RequestEnd(w->scene); },
               [w] { return KeySystemScene_IsIdle(w->scene); });
 }
 
@@ -665,12 +660,12 @@ QZ_MACHDATA static KeySystemSceneFuncs sMsgSceneFuncs = {KeySystemMsgScene_Init,
                                                          KeySystemMsgScene_Exit, nullptr};
 
 static void KeySystem_SeqStartTopScene(KeySystemSeq *seq, u32 *state, KeySystemWork *w) {
-  StepThenPop(seq, state, [w] { KeySystemScene_Start(w->scene, &sTopSceneFuncs, Heap()); },
+  KeySystemSeq_StepThenPop(seq, state, [w] { KeySystemScene_Start(w->scene, &sTopSceneFuncs, Heap()); },
               [w] { return KeySystemScene_IsIdle(w->scene); });
 }
 
 static void KeySystem_SeqStartMsgScene(KeySystemSeq *seq, u32 *state, KeySystemWork *w) {
-  StepThenPop(seq, state, [w] { KeySystemScene_Start(w->scene, &sMsgSceneFuncs, Heap()); },
+  KeySystemSeq_StepThenPop(seq, state, [w] { KeySystemScene_Start(w->scene, &sMsgSceneFuncs, Heap()); },
               [w] { return KeySystemScene_IsIdle(w->scene); });
 }
 

@@ -129,20 +129,6 @@ void LoadScr(std::initializer_list<u32> layers) {
 
 BOOL NetIs(KeySystemWork *w, u32 state) { return w->net && KeySystemNet_GetState(w->net) == state ? TRUE : FALSE; }
 
-// A three-state step: start, wait until `done`, pop.
-template <class Start, class Done> void StepThenPop(KeySystemSeq *seq, u32 *state, Start start, Done done) {
-  switch (*state) {
-  case 0:
-    start();
-    *state = 1;
-    break;
-  case 1:
-    if (done()) *state = 2;
-    break;
-  default: KeySystemSeq_Pop(seq); break;
-  }
-}
-
 // The settings list and the key menu share one look.
 KeySystemList *MakeMenuList(KeySystemWork *w, const u32 *labels, u32 count, u32 cursor, HeapID heap) {
   KeySystemListSetup s = {};
@@ -401,7 +387,7 @@ QZ_MACHDATA static KeySystemSceneFuncs sChamberSceneFuncs = {KeySystemFlow_Chamb
                                                              KeySystemFlow_SelectExit, nullptr};
 
 static void KeySystemFlow_StartScene(KeySystemSeq *seq, u32 *state, KeySystemWork *w, const KeySystemSceneFuncs *f) {
-  StepThenPop(seq, state, [w, f] { KeySystemScene_Start(w->scene, f, Heap()); },
+  KeySystemSeq_StepThenPop(seq, state, [w, f] { KeySystemScene_Start(w->scene, f, Heap()); },
               [w] { return KeySystemScene_IsIdle(w->scene); });
 }
 
