@@ -569,6 +569,8 @@ void KeySystemScene_Start(KeySystemScene *s, const KeySystemSceneFuncs *funcs, H
 void KeySystemScene_Update(KeySystemScene *s);
 void KeySystemScene_RequestEnd(KeySystemScene *s);
 BOOL KeySystemScene_IsIdle(const KeySystemScene *s);
+// A sequence step: starts the scene, waits until it is idle again, pops.
+void KeySystemScene_SeqStart(KeySystemSeq *seq, u32 *state, KeySystemWork *w, const KeySystemSceneFuncs *funcs);
 void KeySystemScene_Abort(KeySystemScene *s);
 
 void KeySystem_Setup(KeySystemWork *w, HeapID heap);

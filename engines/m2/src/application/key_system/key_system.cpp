@@ -192,6 +192,11 @@ BOOL KeySystemScene_IsIdle(const KeySystemScene *s) {
   return s->state == KEYSYS_SCENE_IDLE || s->state == KEYSYS_SCENE_SHOWN ? TRUE : FALSE;
 }
 
+void KeySystemScene_SeqStart(KeySystemSeq *seq, u32 *state, KeySystemWork *w, const KeySystemSceneFuncs *funcs) {
+  KeySystemSeq_StepThenPop(seq, state, [w, funcs] { KeySystemScene_Start(w->scene, funcs, Heap()); },
+                           [w] { return KeySystemScene_IsIdle(w->scene); });
+}
+
 void KeySystemScene_Abort(KeySystemScene *s) {
   if (!s || s->state != KEYSYS_SCENE_SHOWN) return;
   if (s->funcs.exit) s->funcs.exit(s->work);
@@ -660,13 +665,11 @@ QZ_MACHDATA static KeySystemSceneFuncs sMsgSceneFuncs = {KeySystemMsgScene_Init,
                                                          KeySystemMsgScene_Exit, nullptr};
 
 static void KeySystem_SeqStartTopScene(KeySystemSeq *seq, u32 *state, KeySystemWork *w) {
-  KeySystemSeq_StepThenPop(seq, state, [w] { KeySystemScene_Start(w->scene, &sTopSceneFuncs, Heap()); },
-              [w] { return KeySystemScene_IsIdle(w->scene); });
+  KeySystemScene_SeqStart(seq, state, w, &sTopSceneFuncs);
 }
 
 static void KeySystem_SeqStartMsgScene(KeySystemSeq *seq, u32 *state, KeySystemWork *w) {
-  KeySystemSeq_StepThenPop(seq, state, [w] { KeySystemScene_Start(w->scene, &sMsgSceneFuncs, Heap()); },
-              [w] { return KeySystemScene_IsIdle(w->scene); });
+  KeySystemScene_SeqStart(seq, state, w, &sMsgSceneFuncs);
 }
 
 // ---------------------------------------------------------------- the top menu

@@ -387,8 +387,7 @@ QZ_MACHDATA static KeySystemSceneFuncs sChamberSceneFuncs = {KeySystemFlow_Chamb
                                                              KeySystemFlow_SelectExit, nullptr};
 
 static void KeySystemFlow_StartScene(KeySystemSeq *seq, u32 *state, KeySystemWork *w, const KeySystemSceneFuncs *f) {
-  KeySystemSeq_StepThenPop(seq, state, [w, f] { KeySystemScene_Start(w->scene, f, Heap()); },
-              [w] { return KeySystemScene_IsIdle(w->scene); });
+  KeySystemScene_SeqStart(seq, state, w, f);
 }
 
 #define KEYSYS_FLOW_SCENE_SEQ(name, funcs)                                                                         \

@@ -112,28 +112,14 @@ QZ_MACHDATA static KeySystemSceneFuncs sTirvelMsgSceneFuncs = {TirvelFlow_MsgSce
 QZ_MACHDATA static KeySystemSceneFuncs sReceiveSceneFuncs = {TirvelFlow_ReceiveSceneInit, TirvelFlow_ReceiveSceneMain,
                                                              TirvelFlow_ReceiveSceneExit, nullptr};
 
-// Starts a scene, waits until it is shown and pops.
-static void StartScene(KeySystemSeq *seq, u32 *state, KeySystemWork *w, const KeySystemSceneFuncs *funcs) {
-  switch (*state) {
-  case 0:
-    KeySystemScene_Start(w->scene, funcs, Heap());
-    *state = 1;
-    break;
-  case 1:
-    if (KeySystemScene_IsIdle(w->scene)) *state = 2;
-    break;
-  default: KeySystemSeq_Pop(seq); break;
-  }
-}
-
 static void TirvelFlow_SeqStartMenuScene(KeySystemSeq *seq, u32 *state, KeySystemWork *w) {
-  StartScene(seq, state, w, &sTirvelMenuSceneFuncs);
+  KeySystemScene_SeqStart(seq, state, w, &sTirvelMenuSceneFuncs);
 }
 static void TirvelFlow_SeqStartMsgScene(KeySystemSeq *seq, u32 *state, KeySystemWork *w) {
-  StartScene(seq, state, w, &sTirvelMsgSceneFuncs);
+  KeySystemScene_SeqStart(seq, state, w, &sTirvelMsgSceneFuncs);
 }
 static void TirvelFlow_SeqStartReceiveScene(KeySystemSeq *seq, u32 *state, KeySystemWork *w) {
-  StartScene(seq, state, w, &sReceiveSceneFuncs);
+  KeySystemScene_SeqStart(seq, state, w, &sReceiveSceneFuncs);
 }
 
 // ---------------------------------------------------------------- set-up
