@@ -594,6 +594,8 @@ void KeySystem_FreeMsgWinOn(KeySystemWork *w, u32 layer);
 void KeySystem_CreateTitleWin(KeySystemWork *w, u8 width, HeapID heap);
 void KeySystem_FreeTitleWin(KeySystemWork *w);
 void KeySystem_CreateInfoWin(KeySystemWork *w, HeapID heap);
+// The menus' list: up to four labels, one under another in the list's frame.
+KeySystemList *KeySystem_CreateMenuList(KeySystemWork *w, const u32 *labels, u32 count, u32 cursor, HeapID heap);
 void KeySystem_FreeInfoWin(KeySystemWork *w);
 void KeySystem_CreateYesNoMenu(KeySystemWork *w, HeapID heap);
 void KeySystem_CreateYesNoMenuAt(KeySystemWork *w, u8 row, HeapID heap);

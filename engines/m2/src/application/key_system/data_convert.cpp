@@ -416,26 +416,19 @@ void DataConvert_Init(KeySystemWork *, HeapID) {}
 
 static void DataConvertMenuScene_Init(KeySystemWork *w, HeapID heap) {
   KeySystemMsgWin_PrintMsg(w->titleWin, w->msg, MSG_TITLE, KEYSYS_PRINT_NOW);
-  KeySystemListSetup s = {};
-  s.layer = LAYER_LIST;
-  s.unused = 14;
-  s.frameChar = 10;
-  s.palette = 1;
-  s.msg = w->msg;
-  s.font = w->font;
   u32 labels[4] = {MSG_WIRELESS, MSG_WIFI, MSG_MEMORIES, MSG_BACK};
-  s.count = 4;
+  u32 count = 4;
   if (!DataConvert_HasMemories(w)) {
     labels[2] = MSG_BACK;
-    s.count = 3;
+    count = 3;
   }
-  for (u32 i = 0; i < s.count; i++) s.items[i] = {labels[i], 3, (u8)(5 * i + 5), 26, 2};
+  u32 cursor = 0;
   if (KeySystemTags_Has(&w->tags, kMenuTag)) {
-    s.cursor = (u32)KeySystemTags_Get(&w->tags, kMenuTag);
+    cursor = (u32)KeySystemTags_Get(&w->tags, kMenuTag);
     KeySystemTags_Remove(&w->tags, kMenuTag);
-    if (s.cursor >= s.count) s.cursor = 0;
+    if (cursor >= count) cursor = 0;
   }
-  w->list = KeySystemList_Create(&s, heap);
+  w->list = KeySystem_CreateMenuList(w, labels, count, cursor, heap);
   KeySystem_CreateInfoWin(w, heap);
   KeySystemMsgWin_PrintMsg(w->infoWin, w->msg, MSG_INFO + MenuItem(w, (u32)KeySystemList_GetCursor(w->list)),
                            KEYSYS_PRINT_NOW);

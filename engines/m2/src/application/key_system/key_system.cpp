@@ -445,6 +445,20 @@ void KeySystem_CreateInfoWin(KeySystemWork *w, HeapID heap) {
   KeySystemMsgWin_DrawFrame(w->infoWin, FRAME_CHAR, FRAME_PALETTE);
 }
 
+KeySystemList *KeySystem_CreateMenuList(KeySystemWork *w, const u32 *labels, u32 count, u32 cursor, HeapID heap) {
+  KeySystemListSetup s = {};
+  s.layer = LAYER_LIST;
+  s.unused = 14;
+  s.frameChar = 10;
+  s.palette = 1;
+  s.msg = w->msg;
+  s.font = w->font;
+  s.count = count;
+  s.cursor = cursor;
+  for (u32 i = 0; i < count && i < 4; i++) s.items[i] = {labels[i], 3, (u8)(5 * i + 5), 26, 2};
+  return KeySystemList_Create(&s, heap);
+}
+
 void KeySystem_FreeInfoWin(KeySystemWork *w) {
   if (!w->infoWin) return;
   KeySystemMsgWin_Free(w->infoWin);
@@ -604,22 +618,13 @@ void KeySystem_SeqWirelessOff(KeySystemSeq *seq, u32 *state, KeySystemWork *w) {
 
 static void KeySystemTopScene_Init(KeySystemWork *w, HeapID heap) {
   KeySystem_CreateDefaultTitleWin(w, heap);
-  KeySystemListSetup s = {};
-  s.layer = LAYER_LIST;
-  s.unused = 14;
-  s.frameChar = 10;
-  s.palette = 1;
-  s.msg = w->msg;
-  s.font = w->font;
-  s.count = 4;
-  s.cursor = 0;
+  u32 cursor = 0;
   if (KeySystemTags_Has(&w->tags, kTopTag)) {
-    s.cursor = (u32)KeySystemTags_Get(&w->tags, kTopTag);
+    cursor = (u32)KeySystemTags_Get(&w->tags, kTopTag);
     KeySystemTags_Remove(&w->tags, kTopTag);
   }
   static constexpr u32 kLabels[4] = {69, 70, 162, 71};
-  for (u32 i = 0; i < 4; i++) s.items[i] = {kLabels[i], 3, (u8)(5 * i + 5), 26, 2};
-  w->list = KeySystemList_Create(&s, heap);
+  w->list = KeySystem_CreateMenuList(w, kLabels, 4, cursor, heap);
   KeySystemMsgWin_PrintMsg(w->titleWin, w->msg, MSG_TOP_MENU_TITLE, KEYSYS_PRINT_NOW);
   KeySystem_CreateInfoWin(w, heap);
   KeySystemMsgWin_PrintMsg(w->infoWin, w->msg, MSG_TOP_INFO + (u32)KeySystemList_GetCursor(w->list), KEYSYS_PRINT_NOW);

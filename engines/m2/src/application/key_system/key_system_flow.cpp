@@ -129,21 +129,6 @@ void LoadScr(std::initializer_list<u32> layers) {
 
 BOOL NetIs(KeySystemWork *w, u32 state) { return w->net && KeySystemNet_GetState(w->net) == state ? TRUE : FALSE; }
 
-// The settings list and the key menu share one look.
-KeySystemList *MakeMenuList(KeySystemWork *w, const u32 *labels, u32 count, u32 cursor, HeapID heap) {
-  KeySystemListSetup s = {};
-  s.layer = LAYER_LIST;
-  s.unused = 14;
-  s.frameChar = 10;
-  s.palette = 1;
-  s.msg = w->msg;
-  s.font = w->font;
-  s.count = count;
-  s.cursor = cursor;
-  for (u32 i = 0; i < count && i < 4; i++) s.items[i] = {labels[i], 3, (u8)(5 * i + 5), 26, 2};
-  return KeySystemList_Create(&s, heap);
-}
-
 void FreeList(KeySystemWork *w) {
   KeySystemList_Free(w->list);
   w->list = nullptr;
@@ -221,7 +206,7 @@ BOOL KeySystemFlow_FormatKeyMsg(KeySystemWork *w, u32 key, BOOL receiving) {
 static void KeySystemFlow_MenuInit(KeySystemWork *w, HeapID heap) {
   KeySystemMsgWin_PrintMsg(w->titleWin, w->msg, 1, KEYSYS_PRINT_NOW);
   static constexpr u32 kLabels[3] = {2, 3, 7};
-  w->list = MakeMenuList(w, kLabels, 3, TakeTag(w, TAG_MENU), heap);
+  w->list = KeySystem_CreateMenuList(w, kLabels, 3, TakeTag(w, TAG_MENU), heap);
   KeySystem_CreateInfoWin(w, heap);
   KeySystemMsgWin_PrintMsg(w->infoWin, w->msg, 18 + (u32)KeySystemList_GetCursor(w->list), KEYSYS_PRINT_NOW);
 }
@@ -241,7 +226,7 @@ static void KeySystemFlow_ListExit(KeySystemWork *w) {
 
 static void KeySystemFlow_SettingsInit(KeySystemWork *w, HeapID heap) {
   static constexpr u32 kLabels[4] = {5, 6, 99, 7};
-  w->list = MakeMenuList(w, kLabels, 4, TakeTag(w, TAG_SETTINGS), heap);
+  w->list = KeySystem_CreateMenuList(w, kLabels, 4, TakeTag(w, TAG_SETTINGS), heap);
   KeySystem_CreateInfoWin(w, heap);
   KeySystemMsgWin_PrintMsg(w->infoWin, w->msg,
                            KeySystemFlow_GetSettingsMsg(Keys(w), (u32)KeySystemList_GetCursor(w->list)),
