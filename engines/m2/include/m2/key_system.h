@@ -574,6 +574,8 @@ void KeySystemScene_SeqStart(KeySystemSeq *seq, u32 *state, KeySystemWork *w, co
 void KeySystemScene_Abort(KeySystemScene *s);
 
 void KeySystem_Setup(KeySystemWork *w, HeapID heap);
+// Whether the console's main save holds a game.
+BOOL KeySystem_HasMainSave(KeySystemWork *w);
 void KeySystem_Teardown(KeySystemWork *w, BOOL keepMusic);
 
 void KeySystem_SeqFadeIn(KeySystemSeq *seq, u32 *state, KeySystemWork *w);

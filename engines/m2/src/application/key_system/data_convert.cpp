@@ -179,11 +179,6 @@ void DropAnswer(KeySystemWork *w) {
   w->answerBuffer = nullptr;
 }
 
-BOOL HasMainSave(KeySystemWork *w) {
-  SaveControl *save = GameData_GetSaveControl(w->param->gameData);
-  return save && SaveControl_IsDataAlreadyPresent(save) ? TRUE : FALSE;
-}
-
 u32 TrainerIdLow(KeySystemWork *w) {
   PlayerInfo *player = GetGameDataPlayerInfo(w->param->gameData);
   return player ? getTrainerID(player) & 0xFFFF : 0;
@@ -451,7 +446,7 @@ static void DataConvertMenuScene_Exit(KeySystemWork *w) {
 
 static void DataConvertLinkScene_Init(KeySystemWork *w, HeapID heap) {
   CreateBigMsgWin(w, 16);
-  if (HasMainSave(w)) {
+  if (KeySystem_HasMainSave(w)) {
     FormatWithId(w, w->text, MSG_LINK);
     KeySystemMsgWin_PrintStr(w->msgWin, w->text, KEYSYS_PRINT_NOW);
   } else {
@@ -679,7 +674,7 @@ static void DataConvert_SeqWifiLogin(KeySystemSeq *seq, u32 *state, KeySystemWor
     p->variant = 1;
     p->service = WIFI_SERVICE;
     p->token = w->wifiArea;
-    p->entryMode = HasMainSave(w) ? 0 : 2;
+    p->entryMode = KeySystem_HasMainSave(w) ? 0 : 2;
     p->keepMusic = 0;
     w->childParam = p;
     GCTX_ProcMgrQueueProc(OVL_WIFI_LOGIN, &WIFILOGIN_PROC_FUNCTIONS, p);
@@ -810,7 +805,7 @@ void DataConvert_SeqWireless(KeySystemSeq *seq, u32 *state, KeySystemWork *w) {
     DropConverted(w);
     DropDistributionTexts(w);
     w->distributionTexts[0] = QJL_StrBufCreate(TEXT_CHARS, Heap());
-    if (HasMainSave(w))
+    if (KeySystem_HasMainSave(w))
       FormatWithId(w, w->distributionTexts[0], MSG_DIST_TITLE);
     else
       QJL_MsgDataLoadStrbuf(w->msg, MSG_DIST_TITLE_NO_SAVE, w->distributionTexts[0]);

@@ -495,6 +495,11 @@ void KeySystem_FreeMenu(KeySystemWork *w) {
 
 // ---------------------------------------------------------------- set-up and teardown
 
+BOOL KeySystem_HasMainSave(KeySystemWork *w) {
+  SaveControl *save = w->param && w->param->gameData ? GameData_GetSaveControl(w->param->gameData) : nullptr;
+  return save && SaveControl_IsDataAlreadyPresent(save) ? TRUE : FALSE;
+}
+
 void KeySystem_Setup(KeySystemWork *w, HeapID heap) {
   QJL_OvlLoad(OVL_OUTSIDE_SAVE);
   QJL_OvlLoad(OVL_SHARED);

@@ -97,11 +97,6 @@ BOOL GameClearMode(const KeySystemWork *w) {
   return w->param && (u32)w->param->zero == KEYSYS_MODE_KEY_UNLOCK ? TRUE : FALSE;
 }
 
-BOOL HasMainSave(KeySystemWork *w) {
-  SaveControl *save = w->param && w->param->gameData ? GameData_GetSaveControl(w->param->gameData) : nullptr;
-  return save && SaveControl_IsDataAlreadyPresent(save) ? TRUE : FALSE;
-}
-
 // A tag name from the ROM, ended within its four characters.
 void TagName(u32 which, char out[4]) {
   std::memcpy(out, sTagNames[which], 4);
@@ -487,7 +482,7 @@ static void KeySystemFlow_SeqSave(KeySystemSeq *seq, u32 *state, KeySystemWork *
     if (!KeySystemMsgWin_IsDone(w->msgWin)) break;
     LoadScr({LAYER_MSG});
     f->saveFailed = 0;
-    if (HasMainSave(w))
+    if (KeySystem_HasMainSave(w))
       GameData_StartSave(w->param->gameData);
     else if (w->outside)
       SaveOutside_StartSave(w->outside);
@@ -497,7 +492,7 @@ static void KeySystemFlow_SeqSave(KeySystemSeq *seq, u32 *state, KeySystemWork *
   case 2: {
     f->saveFrames++;
     u32 r = SAVE_OUTSIDE_FAILED;
-    if (HasMainSave(w)) {
+    if (KeySystem_HasMainSave(w)) {
       const u32 g = GameData_UpdateSave(w->param->gameData);
       r = g == SAVE_STEP_DONE ? SAVE_OUTSIDE_DONE : g == SAVE_STEP_FAILED ? SAVE_OUTSIDE_FAILED : SAVE_OUTSIDE_WRITING;
     } else if (w->outside) {
