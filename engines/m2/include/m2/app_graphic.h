@@ -28,6 +28,12 @@ struct AppGraphic {
   QJL_TCB *vblankTask;
 };
 
+struct QJL_G3DLightData;
+
+// The look every member's 3D callback starts from: shading, alpha blending, the
+// clear colour, the viewport and the four lights; BG0 shown in front or hidden.
+void AppGraphic_Common3DLook(BOOL showBG0, const QJL_G3DLightData *lights);
+
 // The starter selection's member.
 AppGraphic *VselGraphic_Create(u32 displayLayout, HeapID heap);
 void VselGraphic_Free(AppGraphic *frame);

@@ -543,6 +543,20 @@ void KeySystemSeq_Set(KeySystemSeq *s, KeySystemSeqFn fn);
 void KeySystemSeq_Push(KeySystemSeq *s, KeySystemSeqFn fn);
 void KeySystemSeq_Pop(KeySystemSeq *s);
 void KeySystemSeq_PopTo(KeySystemSeq *s, KeySystemSeqFn fn);
+
+// A three-state step: start, wait until `done`, pop.
+template <class Start, class Done> void KeySystemSeq_StepThenPop(KeySystemSeq *seq, u32 *state, Start start, Done done) {
+  switch (*state) {
+  case 0:
+    start();
+    *state = 1;
+    break;
+  case 1:
+    if (done()) *state = 2;
+    break;
+  default: KeySystemSeq_Pop(seq); break;
+  }
+}
 void KeySystemSeq_Reset(KeySystemSeq *s);
 void KeySystemSeq_Run(KeySystemSeq *s);
 BOOL KeySystemSeq_IsEmpty(const KeySystemSeq *s);
@@ -555,9 +569,13 @@ void KeySystemScene_Start(KeySystemScene *s, const KeySystemSceneFuncs *funcs, H
 void KeySystemScene_Update(KeySystemScene *s);
 void KeySystemScene_RequestEnd(KeySystemScene *s);
 BOOL KeySystemScene_IsIdle(const KeySystemScene *s);
+// A sequence step: starts the scene, waits until it is idle again, pops.
+void KeySystemScene_SeqStart(KeySystemSeq *seq, u32 *state, KeySystemWork *w, const KeySystemSceneFuncs *funcs);
 void KeySystemScene_Abort(KeySystemScene *s);
 
 void KeySystem_Setup(KeySystemWork *w, HeapID heap);
+// Whether the console's main save holds a game.
+BOOL KeySystem_HasMainSave(KeySystemWork *w);
 void KeySystem_Teardown(KeySystemWork *w, BOOL keepMusic);
 
 void KeySystem_SeqFadeIn(KeySystemSeq *seq, u32 *state, KeySystemWork *w);
@@ -570,13 +588,19 @@ void KeySystem_SeqTop(KeySystemSeq *seq, u32 *state, KeySystemWork *w);
 
 void KeySystem_CreateMsgWin(KeySystemWork *w, HeapID heap);
 void KeySystem_FreeMsgWin(KeySystemWork *w);
+// Prints into the message window, opening the standard one first if none is open.
+void KeySystem_PrintMsg(KeySystemWork *w, u32 msg, u32 mode, HeapID heap);
+BOOL KeySystem_IsMsgDone(KeySystemWork *w);
 void KeySystem_CreateMsgWinOn(KeySystemWork *w, u32 layer, HeapID heap);
 void KeySystem_FreeMsgWinOn(KeySystemWork *w, u32 layer);
 void KeySystem_CreateTitleWin(KeySystemWork *w, u8 width, HeapID heap);
 void KeySystem_FreeTitleWin(KeySystemWork *w);
 void KeySystem_CreateInfoWin(KeySystemWork *w, HeapID heap);
+// The menus' list: up to four labels, one under another in the list's frame.
+KeySystemList *KeySystem_CreateMenuList(KeySystemWork *w, const u32 *labels, u32 count, u32 cursor, HeapID heap);
 void KeySystem_FreeInfoWin(KeySystemWork *w);
 void KeySystem_CreateYesNoMenu(KeySystemWork *w, HeapID heap);
+void KeySystem_CreateYesNoMenuAt(KeySystemWork *w, u8 row, HeapID heap);
 void KeySystem_FreeMenu(KeySystemWork *w);
 
 KeySystemBG *KeySystemBG_Create(HeapID heap);

@@ -46,6 +46,10 @@ struct ShortcutListHeaderRom {
 };
 static_assert(sizeof(ShortcutListHeaderRom) == 96, "the ROM's list header");
 
+// Unpacks the ROM header's places, colours, gaps, font and timing into a list
+// header; the options, count, rows, callbacks and pointers are left to the caller.
+void ShortcutListHeaderRom_Unpack(const ShortcutListHeaderRom &r, BmpMenuListHeader *h);
+
 struct ShortcutMenu {
   // The list.
   ListMenuCore *options;

@@ -118,25 +118,11 @@ void CreateList(ShortcutMenu *m, u16 scroll, u16 cursor) {
   h.onPrintRow = nullptr;
   h.count = (u16)n;
   h.shownRows = sListHeader.shownRows;
-  h.labelX = sListHeader.labelX;
-  h.itemX = sListHeader.itemX;
-  h.cursorX = sListHeader.cursorX;
-  h.topY = sListHeader.topYText & 15;
-  h.textColour = sListHeader.topYText >> 4;
-  h.backColour = sListHeader.backShadow & 15;
-  h.shadowColour = sListHeader.backShadow >> 4;
-  h.charGap = sListHeader.bits & 7;
-  h.lineGap = sListHeader.bits >> 3 & 15;
-  h.pageKeys = sListHeader.bits >> 7 & 3;
-  h.fontNo = sListHeader.bits >> 9 & 63;
-  h.cursorHidden = sListHeader.bits >> 15 & 1;
+  ShortcutListHeaderRom_Unpack(sListHeader, &h);
   h.work = m;
-  h.cursorWidth = sListHeader.cursorWidth;
-  h.lineHeight = sListHeader.lineHeight;
   h.printWindow = &m->printWindow;
   h.printQueue = m->listQueue;
   h.font = m->font;
-  h.openWait = sListHeader.openWait;
   m->list = BmpMenuList_Create(&h, scroll, cursor, heap);
 }
 
@@ -486,6 +472,24 @@ void ShortcutMenu_Delete(ShortcutMenu *menu) {
   QJL_BGSysFreeFilledChar(LAYER, 1, 0);
   QJL_BGSysReleaseBG(LAYER);
   QJL_HeapFree(menu);
+}
+
+void ShortcutListHeaderRom_Unpack(const ShortcutListHeaderRom &r, BmpMenuListHeader *h) {
+  h->labelX = r.labelX;
+  h->itemX = r.itemX;
+  h->cursorX = r.cursorX;
+  h->topY = r.topYText & 15;
+  h->textColour = r.topYText >> 4;
+  h->backColour = r.backShadow & 15;
+  h->shadowColour = r.backShadow >> 4;
+  h->charGap = r.bits & 7;
+  h->lineGap = r.bits >> 3 & 15;
+  h->pageKeys = r.bits >> 7 & 3;
+  h->fontNo = r.bits >> 9 & 63;
+  h->cursorHidden = r.bits >> 15 & 1;
+  h->cursorWidth = r.cursorWidth;
+  h->lineHeight = r.lineHeight;
+  h->openWait = r.openWait;
 }
 
 } // namespace QZ_NS

@@ -148,21 +148,6 @@ void ClActFree(AppGraphic *g) {
   g->actorUnit = nullptr;
 }
 
-// The look every member's 3D callback starts from.
-void Common3DLook(BOOL showBG0, const QJL_G3DLightData *lights) {
-  QJL_BGSysSetBGEnabledA(PLANE_BG0, showBG0);
-  if (showBG0) G2_SetBG0Priority(0);
-  G3X_SetShading(1);
-  G3X_AntiAlias(0);
-  G3X_AlphaTest(0, 0);
-  G3X_AlphaBlend(1);
-  G3X_EdgeMarking(0);
-  G3X_SetFog(0, 0, 0, 0);
-  G3X_SetClearColor(0, 0, 0x7FFF, 63, 0);
-  G3_ViewPort(0, 0, 255, 191);
-  for (u8 i = 0; i < 4; i++) QJL_G3DSysLightSet(i, &lights[i]);
-}
-
 void FrameVBlank(QJL_TCB *, void *) {
   QJL_BGSysUpdate();
   ClActSys_VBlank();
@@ -207,6 +192,21 @@ void FrameFree(AppGraphic *g, const FrameTables &t, BOOL with3D) {
 
 } // namespace
 
+// The look every member's 3D callback starts from.
+void AppGraphic_Common3DLook(BOOL showBG0, const QJL_G3DLightData *lights) {
+  QJL_BGSysSetBGEnabledA(PLANE_BG0, showBG0);
+  if (showBG0) G2_SetBG0Priority(0);
+  G3X_SetShading(1);
+  G3X_AntiAlias(0);
+  G3X_AlphaTest(0, 0);
+  G3X_AlphaBlend(1);
+  G3X_EdgeMarking(0);
+  G3X_SetFog(0, 0, 0, 0);
+  G3X_SetClearColor(0, 0, 0x7FFF, 63, 0);
+  G3_ViewPort(0, 0, 255, 191);
+  for (u8 i = 0; i < 4; i++) QJL_G3DSysLightSet(i, &lights[i]);
+}
+
 // ---------------------------------------------------------------- the starter selection's member
 
 static FrameTables VselTables(void) {
@@ -215,7 +215,7 @@ static FrameTables VselTables(void) {
 
 // Anti-aliased, edge-marked and W-buffered: the box and its balls.
 static void VselGraphic_G3DInit(void) {
-  Common3DLook(TRUE, sVselLights);
+  AppGraphic_Common3DLook(TRUE, sVselLights);
   G3X_AntiAlias(1);
   G3X_EdgeMarking(1);
   QJL_G3DSysSetSwapBufferParams(0, 1);
@@ -383,7 +383,7 @@ static FrameTables KeySystemTables(void) {
 
 // Main BG0 stays hidden: the application shows it when it wants the picture.
 static void KeySystemGraphic_G3DInit(void) {
-  Common3DLook(FALSE, sKeySystemLights);
+  AppGraphic_Common3DLook(FALSE, sKeySystemLights);
   QJL_BGSysSetBGEnabledA(PLANE_BG0, 0);
 }
 
@@ -536,7 +536,7 @@ static FrameTables UnSelectTables(void) {
 
 // Nothing of its own is drawn in 3D; BG0 still shows in front.
 static void UnSelectGraphic_G3DInit(void) {
-  Common3DLook(TRUE, sUnSelectLights);
+  AppGraphic_Common3DLook(TRUE, sUnSelectLights);
   QJL_G3DSysSetSwapBufferParams(0, 0);
 }
 
@@ -583,7 +583,7 @@ static FrameTables SubwayMapTables(void) {
 }
 
 static void SubwayMapGraphic_G3DInit(void) {
-  Common3DLook(TRUE, sSubwayMapLights);
+  AppGraphic_Common3DLook(TRUE, sSubwayMapLights);
   QJL_G3DSysSetSwapBufferParams(0, 0);
 }
 
@@ -682,7 +682,7 @@ static FrameTables RegionalVoskzuvAwardTables(void) {
 }
 
 static void RegionalVoskzuvAwardGraphic_G3DInit(void) {
-  Common3DLook(TRUE, sRegionalVoskzuvAwardLights);
+  AppGraphic_Common3DLook(TRUE, sRegionalVoskzuvAwardLights);
   QJL_G3DSysSetSwapBufferParams(0, 0);
 }
 
@@ -724,7 +724,7 @@ static FrameTables NationalVoskzuvAwardTables(void) {
 }
 
 static void NationalVoskzuvAwardGraphic_G3DInit(void) {
-  Common3DLook(TRUE, sNationalVoskzuvAwardLights);
+  AppGraphic_Common3DLook(TRUE, sNationalVoskzuvAwardLights);
   QJL_G3DSysSetSwapBufferParams(0, 0);
 }
 

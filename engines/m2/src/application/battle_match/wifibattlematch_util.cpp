@@ -435,24 +435,10 @@ WifiBattleMatchMenu *WifiBattleMatchMenu_Create(const WifiBattleMatchMenuSetup *
 
   const ShortcutListHeaderRom &r = sMenuListHeader;
   BmpMenuListHeader h{};
+  ShortcutListHeaderRom_Unpack(r, &h);
   h.options = m->options;
   h.count = (u16)count;
   h.shownRows = (u16)count;
-  h.labelX = r.labelX;
-  h.itemX = r.itemX;
-  h.cursorX = r.cursorX;
-  h.topY = r.topYText & 15;
-  h.textColour = r.topYText >> 4;
-  h.backColour = r.backShadow & 15;
-  h.shadowColour = r.backShadow >> 4;
-  h.charGap = r.bits & 7;
-  h.lineGap = r.bits >> 3 & 15;
-  h.pageKeys = r.bits >> 7 & 3;
-  h.fontNo = r.bits >> 9 & 63;
-  h.cursorHidden = r.bits >> 15 & 1;
-  h.cursorWidth = r.cursorWidth;
-  h.lineHeight = r.lineHeight;
-  h.openWait = r.openWait;
   h.printWindow = &m->printWindow;
   h.printQueue = setup->printQueue;
   h.font = setup->font;

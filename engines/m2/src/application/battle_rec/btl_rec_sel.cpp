@@ -107,19 +107,7 @@ static void BtlRecSelGraphic_VBlank(QJL_TCB *, void *) {
   ClActSys_VBlank();
 }
 
-static void BtlRecSelGraphic_G3DInit(void) {
-  QJL_BGSysSetBGEnabledA(PLANE_BG0, TRUE);
-  G2_SetBG0Priority(0);
-  G3X_SetShading(1);
-  G3X_AntiAlias(0);
-  G3X_AlphaTest(0, 0);
-  G3X_AlphaBlend(1);
-  G3X_EdgeMarking(0);
-  G3X_SetFog(0, 0, 0, 0);
-  G3X_SetClearColor(0, 0, 0x7FFF, 63, 0);
-  G3_ViewPort(0, 0, 255, 191);
-  for (u8 i = 0; i < 4; i++) QJL_G3DSysLightSet(i, &sBtlRecSelLights[i]);
-}
+static void BtlRecSelGraphic_G3DInit(void) { AppGraphic_Common3DLook(TRUE, sBtlRecSelLights); }
 
 BtlRecSelGraphic *BtlRecSelGraphic_Create(u32 displayLayout, HeapID heap) {
   auto *g = (BtlRecSelGraphic *)QJL_HeapAlloc(heap, sizeof(BtlRecSelGraphic), TRUE);

@@ -179,11 +179,6 @@ void DropAnswer(KeySystemWork *w) {
   w->answerBuffer = nullptr;
 }
 
-BOOL HasMainSave(KeySystemWork *w) {
-  SaveControl *save = GameData_GetSaveControl(w->param->gameData);
-  return save && SaveControl_IsDataAlreadyPresent(save) ? TRUE : FALSE;
-}
-
 u32 TrainerIdLow(KeySystemWork *w) {
   PlayerInfo *player = GetGameDataPlayerInfo(w->param->gameData);
   return player ? getTrainerID(player) & 0xFFFF : 0;
@@ -198,12 +193,6 @@ void FormatWithId(KeySystemWork *w, QJL_StrBuf *out, u32 msg) {
 }
 
 BOOL NetIdle(KeySystemWork *w) { return KeySystemNet_GetState(w->net) == KEYSYS_NET_IDLE; }
-BOOL MsgDone(KeySystemWork *w) { return !w->msgWin || KeySystemMsgWin_IsDone(w->msgWin); }
-
-void Print(KeySystemWork *w, u32 msg, u32 mode) {
-  if (!w->msgWin) KeySystem_CreateMsgWin(w, Heap());
-  KeySystemMsgWin_PrintMsg(w->msgWin, w->msg, msg, mode);
-}
 
 // The window of the link and Wi-Fi scenes, and the taller one of the question.
 void CreateBigMsgWin(KeySystemWork *w, u8 height) {
@@ -212,25 +201,6 @@ void CreateBigMsgWin(KeySystemWork *w, u8 height) {
   KeySystemMsgWin_SetColor(w->msgWin, KEYSYS_COLOUR_MSG);
   KeySystemMsgWin_DrawFrame(w->msgWin, FRAME_CHAR, FRAME_PALETTE);
   KeySystemMsgWin_Clear(w->msgWin);
-}
-
-void CreateLowYesNo(KeySystemWork *w) {
-  if (w->menu) return;
-  KeySystemMenuSetup s = {};
-  s.msg = w->msg;
-  s.font = w->font;
-  s.queue = w->queue;
-  s.labels[0] = MSG_YES;
-  s.labels[1] = MSG_NO;
-  s.count = 2;
-  s.layer = LAYER_MSG;
-  s.textPalette = WIN_PALETTE;
-  s.framePalette = FRAME_PALETTE;
-  s.frameChar = FRAME_CHAR;
-  s.cancelAllowed = 1;
-  s.cancelValue = 1;
-  s.cursor = 0;
-  w->menu = KeySystemMenu_CreateAt(&s, 21, 19, 10, 4, Heap());
 }
 
 // The merge, kept undoable until the outside save has it.
@@ -441,26 +411,19 @@ void DataConvert_Init(KeySystemWork *, HeapID) {}
 
 static void DataConvertMenuScene_Init(KeySystemWork *w, HeapID heap) {
   KeySystemMsgWin_PrintMsg(w->titleWin, w->msg, MSG_TITLE, KEYSYS_PRINT_NOW);
-  KeySystemListSetup s = {};
-  s.layer = LAYER_LIST;
-  s.unused = 14;
-  s.frameChar = 10;
-  s.palette = 1;
-  s.msg = w->msg;
-  s.font = w->font;
   u32 labels[4] = {MSG_WIRELESS, MSG_WIFI, MSG_MEMORIES, MSG_BACK};
-  s.count = 4;
+  u32 count = 4;
   if (!DataConvert_HasMemories(w)) {
     labels[2] = MSG_BACK;
-    s.count = 3;
+    count = 3;
   }
-  for (u32 i = 0; i < s.count; i++) s.items[i] = {labels[i], 3, (u8)(5 * i + 5), 26, 2};
+  u32 cursor = 0;
   if (KeySystemTags_Has(&w->tags, kMenuTag)) {
-    s.cursor = (u32)KeySystemTags_Get(&w->tags, kMenuTag);
+    cursor = (u32)KeySystemTags_Get(&w->tags, kMenuTag);
     KeySystemTags_Remove(&w->tags, kMenuTag);
-    if (s.cursor >= s.count) s.cursor = 0;
+    if (cursor >= count) cursor = 0;
   }
-  w->list = KeySystemList_Create(&s, heap);
+  w->list = KeySystem_CreateMenuList(w, labels, count, cursor, heap);
   KeySystem_CreateInfoWin(w, heap);
   KeySystemMsgWin_PrintMsg(w->infoWin, w->msg, MSG_INFO + MenuItem(w, (u32)KeySystemList_GetCursor(w->list)),
                            KEYSYS_PRINT_NOW);
@@ -483,7 +446,7 @@ static void DataConvertMenuScene_Exit(KeySystemWork *w) {
 
 static void DataConvertLinkScene_Init(KeySystemWork *w, HeapID heap) {
   CreateBigMsgWin(w, 16);
-  if (HasMainSave(w)) {
+  if (KeySystem_HasMainSave(w)) {
     FormatWithId(w, w->text, MSG_LINK);
     KeySystemMsgWin_PrintStr(w->msgWin, w->text, KEYSYS_PRINT_NOW);
   } else {
@@ -498,7 +461,7 @@ static void DataConvertLinkScene_Init(KeySystemWork *w, HeapID heap) {
 }
 
 static BOOL DataConvertLinkScene_Main(KeySystemWork *w) {
-  if (!MsgDone(w)) return FALSE;
+  if (!KeySystem_IsMsgDone(w)) return FALSE;
   for (u32 layer : {LAYER_MSG, LAYER_INFO, LAYER_SUB_PICTURE}) QJL_BGSysQueueScrLoad(layer);
   return TRUE;
 }
@@ -520,7 +483,7 @@ static void DataConvertWifiScene_Init(KeySystemWork *w, HeapID) {
 }
 
 static BOOL DataConvertWifiScene_Main(KeySystemWork *w) {
-  if (!MsgDone(w) || !KeySystemMsgWin_IsDone(w->titleWin)) return FALSE;
+  if (!KeySystem_IsMsgDone(w) || !KeySystemMsgWin_IsDone(w->titleWin)) return FALSE;
   QJL_BGSysQueueScrLoad(LAYER_MSG);
   return TRUE;
 }
@@ -530,7 +493,7 @@ static void DataConvertMsgScene_Init(KeySystemWork *w, HeapID heap) {
   KeySystemMsgWin_PrintMsg(w->msgWin, w->msg, MSG_FIRST, KEYSYS_PRINT_NOW);
 }
 
-static BOOL DataConvertMsgScene_Main(KeySystemWork *w) { return MsgDone(w); }
+static BOOL DataConvertMsgScene_Main(KeySystemWork *w) { return KeySystem_IsMsgDone(w); }
 
 static void DataConvertMsgScene_Exit(KeySystemWork *w) {
   KeySystem_FreeMsgWin(w);
@@ -672,11 +635,11 @@ static void DataConvert_SeqSave(KeySystemSeq *seq, u32 *state, KeySystemWork *w)
   const bool failed = (w->convertFlags & FLAG_SAVE_FAILED) != 0;
   switch (*state) {
   case 0:
-    Print(w, MSG_SAVING, KEYSYS_PRINT_NOW_WAIT_ICON);
+    KeySystem_PrintMsg(w, MSG_SAVING, KEYSYS_PRINT_NOW_WAIT_ICON, Heap());
     *state = 1;
     break;
   case 1:
-    if (MsgDone(w)) *state = 2;
+    if (KeySystem_IsMsgDone(w)) *state = 2;
     break;
   case 2:
     *state = 3;
@@ -688,11 +651,11 @@ static void DataConvert_SeqSave(KeySystemSeq *seq, u32 *state, KeySystemWork *w)
     break;
   case 4: *state = 5; break;
   case 5:
-    Print(w, failed ? sSaveFailedMsg[0] : MSG_SAVED, KEYSYS_PRINT_STREAM_FIXED);
+    KeySystem_PrintMsg(w, failed ? sSaveFailedMsg[0] : MSG_SAVED, KEYSYS_PRINT_STREAM_FIXED, Heap());
     *state = 6;
     break;
   case 6:
-    if (MsgDone(w) && !QJL_SndPlayerIsActiveAny()) *state = 7;
+    if (KeySystem_IsMsgDone(w) && !QJL_SndPlayerIsActiveAny()) *state = 7;
     break;
   default: KeySystemSeq_Pop(seq); break;
   }
@@ -711,7 +674,7 @@ static void DataConvert_SeqWifiLogin(KeySystemSeq *seq, u32 *state, KeySystemWor
     p->variant = 1;
     p->service = WIFI_SERVICE;
     p->token = w->wifiArea;
-    p->entryMode = HasMainSave(w) ? 0 : 2;
+    p->entryMode = KeySystem_HasMainSave(w) ? 0 : 2;
     p->keepMusic = 0;
     w->childParam = p;
     GCTX_ProcMgrQueueProc(OVL_WIFI_LOGIN, &WIFILOGIN_PROC_FUNCTIONS, p);
@@ -820,7 +783,7 @@ void DataConvert_SeqWireless(KeySystemSeq *seq, u32 *state, KeySystemWork *w) {
     *state = 2;
     break;
   case 2:
-    if (!MsgDone(w)) break;
+    if (!KeySystem_IsMsgDone(w)) break;
     KeySystem_CreateYesNoMenu(w, Heap());
     *state = 3;
     break;
@@ -842,7 +805,7 @@ void DataConvert_SeqWireless(KeySystemSeq *seq, u32 *state, KeySystemWork *w) {
     DropConverted(w);
     DropDistributionTexts(w);
     w->distributionTexts[0] = QJL_StrBufCreate(TEXT_CHARS, Heap());
-    if (HasMainSave(w))
+    if (KeySystem_HasMainSave(w))
       FormatWithId(w, w->distributionTexts[0], MSG_DIST_TITLE);
     else
       QJL_MsgDataLoadStrbuf(w->msg, MSG_DIST_TITLE_NO_SAVE, w->distributionTexts[0]);
@@ -865,7 +828,7 @@ void DataConvert_SeqWireless(KeySystemSeq *seq, u32 *state, KeySystemWork *w) {
     break;
   case 8: *state = 22; break;
   case 9:
-    Print(w, MSG_COLLECTING, KEYSYS_PRINT_NOW_WAIT_ICON);
+    KeySystem_PrintMsg(w, MSG_COLLECTING, KEYSYS_PRINT_NOW_WAIT_ICON, Heap());
     KeySystemNet_Request(w->net, KEYSYS_NET_REQ_COLLECT, nullptr);
     *state = 10;
     break;
@@ -884,13 +847,13 @@ void DataConvert_SeqWireless(KeySystemSeq *seq, u32 *state, KeySystemWork *w) {
       break;
     }
     const u32 msg = c.result == 1 ? MSG_COLLECT_1 : c.result == 3 ? MSG_COLLECT_3 : MSG_COLLECT_FAILED;
-    Print(w, msg, KEYSYS_PRINT_STREAM);
+    KeySystem_PrintMsg(w, msg, KEYSYS_PRINT_STREAM, Heap());
     *state = 21;
     break;
   }
   case 12:
     if (!LinkRecord(w)) {
-      Print(w, MSG_COLLECT_FAILED, KEYSYS_PRINT_STREAM);
+      KeySystem_PrintMsg(w, MSG_COLLECT_FAILED, KEYSYS_PRINT_STREAM, Heap());
       *state = 21;
       break;
     }
@@ -903,8 +866,8 @@ void DataConvert_SeqWireless(KeySystemSeq *seq, u32 *state, KeySystemWork *w) {
     *state = 14;
     break;
   case 14:
-    if (!MsgDone(w)) break;
-    CreateLowYesNo(w);
+    if (!KeySystem_IsMsgDone(w)) break;
+    KeySystem_CreateYesNoMenuAt(w, 19, Heap());
     QJL_BGSysQueueScrLoad(LAYER_MSG);
     *state = 15;
     break;
@@ -928,16 +891,16 @@ void DataConvert_SeqWireless(KeySystemSeq *seq, u32 *state, KeySystemWork *w) {
       *state = 22;
       break;
     }
-    Print(w, w->mergeResult ? MSG_NEW_MEMORY : MSG_NOTHING_NEW, KEYSYS_PRINT_STREAM_FIXED);
+    KeySystem_PrintMsg(w, w->mergeResult ? MSG_NEW_MEMORY : MSG_NOTHING_NEW, KEYSYS_PRINT_STREAM_FIXED, Heap());
     *state = 20;
     break;
   case 19:
-    Print(w, MSG_DECLINED, KEYSYS_PRINT_STREAM_FIXED);
+    KeySystem_PrintMsg(w, MSG_DECLINED, KEYSYS_PRINT_STREAM_FIXED, Heap());
     *state = 20;
     break;
   case 20:
   case 21:
-    if (MsgDone(w)) *state = 22;
+    if (KeySystem_IsMsgDone(w)) *state = 22;
     break;
   case 22:
     DropDistributionTexts(w);
@@ -973,11 +936,11 @@ static void DataConvert_SeqWifi(KeySystemSeq *seq, u32 *state, KeySystemWork *w)
   case 4: ++*state, KeySystemSeq_Push(seq, KeySystem_SeqFadeIn); break;
   case 5: *state = loggedIn ? 10 : 40; break;
   case 10:
-    Print(w, MSG_ENTER_ID, KEYSYS_PRINT_STREAM);
+    KeySystem_PrintMsg(w, MSG_ENTER_ID, KEYSYS_PRINT_STREAM, Heap());
     *state = 11;
     break;
   case 11:
-    if (!MsgDone(w)) break;
+    if (!KeySystem_IsMsgDone(w)) break;
     KeySystemNet_SetNoErrorCheck(w->net, TRUE);
     *state = 12;
     break;
@@ -998,7 +961,7 @@ static void DataConvert_SeqWifi(KeySystemSeq *seq, u32 *state, KeySystemWork *w)
     *state = w->answerBuffer ? 18 : 30;
     break;
   case 18: {
-    Print(w, MSG_SEARCHING, KEYSYS_PRINT_NOW_WAIT_ICON);
+    KeySystem_PrintMsg(w, MSG_SEARCHING, KEYSYS_PRINT_NOW_WAIT_ICON, Heap());
     KeySystemNetWifiParam p = {DataConvert_GetRequestId(QJL_StrBufGetStringPtr(w->enteredId)), 0, w->answerBuffer,
                                DATACONVERT_ANSWER_SIZE};
     KeySystemNet_Request(w->net, KEYSYS_NET_REQ_WIFI_POST, &p);
@@ -1043,8 +1006,8 @@ static void DataConvert_SeqWifi(KeySystemSeq *seq, u32 *state, KeySystemWork *w)
     *state = 23;
     break;
   case 23:
-    if (!MsgDone(w)) break;
-    CreateLowYesNo(w);
+    if (!KeySystem_IsMsgDone(w)) break;
+    KeySystem_CreateYesNoMenuAt(w, 19, Heap());
     *state = 24;
     break;
   case 24: {
@@ -1062,29 +1025,29 @@ static void DataConvert_SeqWifi(KeySystemSeq *seq, u32 *state, KeySystemWork *w)
   case 27:
     *state = 33;
     if (w->convertFlags & FLAG_SAVE_FAILED) break;
-    Print(w, w->mergeResult ? MSG_NEW_MEMORY : MSG_NOTHING_NEW, KEYSYS_PRINT_STREAM_FIXED);
+    KeySystem_PrintMsg(w, w->mergeResult ? MSG_NEW_MEMORY : MSG_NOTHING_NEW, KEYSYS_PRINT_STREAM_FIXED, Heap());
     break;
   case 28:
-    Print(w, MSG_UNKNOWN_ID, KEYSYS_PRINT_STREAM);
+    KeySystem_PrintMsg(w, MSG_UNKNOWN_ID, KEYSYS_PRINT_STREAM, Heap());
     *state = 29;
     break;
   case 29:
-    if (MsgDone(w)) *state = 10;
+    if (KeySystem_IsMsgDone(w)) *state = 10;
     break;
   case 30:
-    Print(w, MSG_DECLINED, KEYSYS_PRINT_STREAM);
+    KeySystem_PrintMsg(w, MSG_DECLINED, KEYSYS_PRINT_STREAM, Heap());
     *state = 33;
     break;
   case 31:
-    Print(w, MSG_TRY_AGAIN, KEYSYS_PRINT_STREAM);
+    KeySystem_PrintMsg(w, MSG_TRY_AGAIN, KEYSYS_PRINT_STREAM, Heap());
     *state = 29;
     break;
   case 32:
-    Print(w, MSG_NOT_FOUND, KEYSYS_PRINT_STREAM);
+    KeySystem_PrintMsg(w, MSG_NOT_FOUND, KEYSYS_PRINT_STREAM, Heap());
     *state = 33;
     break;
   case 33:
-    if (MsgDone(w)) *state = 34;
+    if (KeySystem_IsMsgDone(w)) *state = 34;
     break;
   case 34:
     KeySystemNet_SetMode(w->net, KEYSYS_NET_NONE);
@@ -1111,11 +1074,11 @@ static void DataConvert_SeqMemoryInfo(KeySystemSeq *seq, u32 *state, KeySystemWo
   switch (*state) {
   case 0: ++*state, KeySystemSeq_Push(seq, DataConvert_SeqMsgScene); break;
   case 1:
-    Print(w, MSG_MEMORY_TEXT + w->convertChoice, KEYSYS_PRINT_STREAM);
+    KeySystem_PrintMsg(w, MSG_MEMORY_TEXT + w->convertChoice, KEYSYS_PRINT_STREAM, Heap());
     *state = 2;
     break;
   case 2:
-    if (MsgDone(w)) *state = 3;
+    if (KeySystem_IsMsgDone(w)) *state = 3;
     break;
   case 3: ++*state, KeySystemSeq_Push(seq, KeySystem_SeqEndScene); break;
   default: KeySystemSeq_Pop(seq); break;

@@ -78,20 +78,6 @@ const char kTopTag[] = "MAN";
 
 HeapID Heap() { return (HeapID)KEYSYS_HEAP; }
 
-// A three-state step: start, wait until `done`, pop.
-template <class Start, class Done> void StepThenPop(KeySystemSeq *seq, u32 *state, Start start, Done done) {
-  switch (*state) {
-  case 0:
-    start();
-    *state = 1;
-    break;
-  case 1:
-    if (done()) *state = 2;
-    break;
-  default: KeySystemSeq_Pop(seq); break;
-  }
-}
-
 BOOL TagNameIs(const KeySystemTag &t, const char *name) {
   return t.name[0] && std::strncmp(t.name, name, sizeof(t.name) - 1) == 0;
 }
@@ -204,6 +190,11 @@ void KeySystemScene_RequestEnd(KeySystemScene *s) {
 
 BOOL KeySystemScene_IsIdle(const KeySystemScene *s) {
   return s->state == KEYSYS_SCENE_IDLE || s->state == KEYSYS_SCENE_SHOWN ? TRUE : FALSE;
+}
+
+void KeySystemScene_SeqStart(KeySystemSeq *seq, u32 *state, KeySystemWork *w, const KeySystemSceneFuncs *funcs) {
+  KeySystemSeq_StepThenPop(seq, state, [w, funcs] { KeySystemScene_Start(w->scene, funcs, Heap()); },
+                           [w] { return KeySystemScene_IsIdle(w->scene); });
 }
 
 void KeySystemScene_Abort(KeySystemScene *s) {
@@ -423,6 +414,13 @@ void KeySystem_FreeMsgWinOn(KeySystemWork *w, u32 layer) {
 
 void KeySystem_FreeMsgWin(KeySystemWork *w) { KeySystem_FreeMsgWinOn(w, LAYER_MSG); }
 
+void KeySystem_PrintMsg(KeySystemWork *w, u32 msg, u32 mode, HeapID heap) {
+  if (!w->msgWin) KeySystem_CreateMsgWin(w, heap);
+  KeySystemMsgWin_PrintMsg(w->msgWin, w->msg, msg, mode);
+}
+
+BOOL KeySystem_IsMsgDone(KeySystemWork *w) { return !w->msgWin || KeySystemMsgWin_IsDone(w->msgWin); }
+
 void KeySystem_CreateTitleWin(KeySystemWork *w, u8 width, HeapID heap) {
   if (w->titleWin) return;
   w->titleWin = KeySystemMsgWin_Create(LAYER_MSG, 0, 1, width, 2, WIN_PALETTE, w->font, heap);
@@ -447,6 +445,20 @@ void KeySystem_CreateInfoWin(KeySystemWork *w, HeapID heap) {
   KeySystemMsgWin_DrawFrame(w->infoWin, FRAME_CHAR, FRAME_PALETTE);
 }
 
+KeySystemList *KeySystem_CreateMenuList(KeySystemWork *w, const u32 *labels, u32 count, u32 cursor, HeapID heap) {
+  KeySystemListSetup s = {};
+  s.layer = LAYER_LIST;
+  s.unused = 14;
+  s.frameChar = 10;
+  s.palette = 1;
+  s.msg = w->msg;
+  s.font = w->font;
+  s.count = count;
+  s.cursor = cursor;
+  for (u32 i = 0; i < count && i < 4; i++) s.items[i] = {labels[i], 3, (u8)(5 * i + 5), 26, 2};
+  return KeySystemList_Create(&s, heap);
+}
+
 void KeySystem_FreeInfoWin(KeySystemWork *w) {
   if (!w->infoWin) return;
   KeySystemMsgWin_Free(w->infoWin);
@@ -454,7 +466,9 @@ void KeySystem_FreeInfoWin(KeySystemWork *w) {
   QJL_BGSysQueueScrLoad(LAYER_INFO);
 }
 
-void KeySystem_CreateYesNoMenu(KeySystemWork *w, HeapID heap) {
+void KeySystem_CreateYesNoMenu(KeySystemWork *w, HeapID heap) { KeySystem_CreateYesNoMenuAt(w, 13, heap); }
+
+void KeySystem_CreateYesNoMenuAt(KeySystemWork *w, u8 row, HeapID heap) {
   if (w->menu) return;
   KeySystemMenuSetup s = {};
   s.msg = w->msg;
@@ -470,7 +484,7 @@ void KeySystem_CreateYesNoMenu(KeySystemWork *w, HeapID heap) {
   s.cancelAllowed = 1;
   s.cancelValue = 1;
   s.cursor = 0;
-  w->menu = KeySystemMenu_CreateAt(&s, 21, 13, 10, 4, heap);
+  w->menu = KeySystemMenu_CreateAt(&s, 21, row, 10, 4, heap);
 }
 
 void KeySystem_FreeMenu(KeySystemWork *w) {
@@ -480,6 +494,11 @@ void KeySystem_FreeMenu(KeySystemWork *w) {
 }
 
 // ---------------------------------------------------------------- set-up and teardown
+
+BOOL KeySystem_HasMainSave(KeySystemWork *w) {
+  SaveControl *save = w->param && w->param->gameData ? GameData_GetSaveControl(w->param->gameData) : nullptr;
+  return save && SaveControl_IsDataAlreadyPresent(save) ? TRUE : FALSE;
+}
 
 void KeySystem_Setup(KeySystemWork *w, HeapID heap) {
   QJL_OvlLoad(OVL_OUTSIDE_SAVE);
@@ -561,21 +580,21 @@ void KeySystem_Teardown(KeySystemWork *w, BOOL keepMusic) {
 // ---------------------------------------------------------------- common sequences
 
 void KeySystem_SeqFadeIn(KeySystemSeq *seq, u32 *state, KeySystemWork *) {
-  StepThenPop(seq, state, [] { QJL_FadeSet(3, 16, 0, 0); }, [] { return !QJL_FadeIsRunning(); });
+  KeySystemSeq_StepThenPop(seq, state, [] { QJL_FadeSet(3, 16, 0, 0); }, [] { return !QJL_FadeIsRunning(); });
 }
 
 void KeySystem_SeqFadeInUnused(KeySystemSeq *seq, u32 *state, KeySystemWork *w) { KeySystem_SeqFadeIn(seq, state, w); }
 
 void KeySystem_SeqFadeOut(KeySystemSeq *seq, u32 *state, KeySystemWork *) {
-  StepThenPop(seq, state, [] { QJL_FadeSet(3, 0, 16, 0); }, [] { return !QJL_FadeIsRunning(); });
+  KeySystemSeq_StepThenPop(seq, state, [] { QJL_FadeSet(3, 0, 16, 0); }, [] { return !QJL_FadeIsRunning(); });
 }
 
 void KeySystem_SeqFadeOutWhite(KeySystemSeq *seq, u32 *state, KeySystemWork *) {
-  StepThenPop(seq, state, [] { QJL_FadeSet(12, 0, 16, 0); }, [] { return !QJL_FadeIsRunning(); });
+  KeySystemSeq_StepThenPop(seq, state, [] { QJL_FadeSet(12, 0, 16, 0); }, [] { return !QJL_FadeIsRunning(); });
 }
 
 void KeySystem_SeqEndScene(KeySystemSeq *seq, u32 *state, KeySystemWork *w) {
-  StepThenPop(seq, state, [w] { KeySystemScene_RequestEnd(w->scene); },
+  KeySystemSeq_StepThenPop(seq, state, [w] { KeySystemScene_RequestEnd(w->scene); },
               [w] { return KeySystemScene_IsIdle(w->scene); });
 }
 
@@ -604,22 +623,13 @@ void KeySystem_SeqWirelessOff(KeySystemSeq *seq, u32 *state, KeySystemWork *w) {
 
 static void KeySystemTopScene_Init(KeySystemWork *w, HeapID heap) {
   KeySystem_CreateDefaultTitleWin(w, heap);
-  KeySystemListSetup s = {};
-  s.layer = LAYER_LIST;
-  s.unused = 14;
-  s.frameChar = 10;
-  s.palette = 1;
-  s.msg = w->msg;
-  s.font = w->font;
-  s.count = 4;
-  s.cursor = 0;
+  u32 cursor = 0;
   if (KeySystemTags_Has(&w->tags, kTopTag)) {
-    s.cursor = (u32)KeySystemTags_Get(&w->tags, kTopTag);
+    cursor = (u32)KeySystemTags_Get(&w->tags, kTopTag);
     KeySystemTags_Remove(&w->tags, kTopTag);
   }
   static constexpr u32 kLabels[4] = {69, 70, 162, 71};
-  for (u32 i = 0; i < 4; i++) s.items[i] = {kLabels[i], 3, (u8)(5 * i + 5), 26, 2};
-  w->list = KeySystemList_Create(&s, heap);
+  w->list = KeySystem_CreateMenuList(w, kLabels, 4, cursor, heap);
   KeySystemMsgWin_PrintMsg(w->titleWin, w->msg, MSG_TOP_MENU_TITLE, KEYSYS_PRINT_NOW);
   KeySystem_CreateInfoWin(w, heap);
   KeySystemMsgWin_PrintMsg(w->infoWin, w->msg, MSG_TOP_INFO + (u32)KeySystemList_GetCursor(w->list), KEYSYS_PRINT_NOW);
@@ -665,13 +675,11 @@ QZ_MACHDATA static KeySystemSceneFuncs sMsgSceneFuncs = {KeySystemMsgScene_Init,
                                                          KeySystemMsgScene_Exit, nullptr};
 
 static void KeySystem_SeqStartTopScene(KeySystemSeq *seq, u32 *state, KeySystemWork *w) {
-  StepThenPop(seq, state, [w] { KeySystemScene_Start(w->scene, &sTopSceneFuncs, Heap()); },
-              [w] { return KeySystemScene_IsIdle(w->scene); });
+  KeySystemScene_SeqStart(seq, state, w, &sTopSceneFuncs);
 }
 
 static void KeySystem_SeqStartMsgScene(KeySystemSeq *seq, u32 *state, KeySystemWork *w) {
-  StepThenPop(seq, state, [w] { KeySystemScene_Start(w->scene, &sMsgSceneFuncs, Heap()); },
-              [w] { return KeySystemScene_IsIdle(w->scene); });
+  KeySystemScene_SeqStart(seq, state, w, &sMsgSceneFuncs);
 }
 
 // ---------------------------------------------------------------- the top menu

@@ -97,11 +97,6 @@ BOOL GameClearMode(const KeySystemWork *w) {
   return w->param && (u32)w->param->zero == KEYSYS_MODE_KEY_UNLOCK ? TRUE : FALSE;
 }
 
-BOOL HasMainSave(KeySystemWork *w) {
-  SaveControl *save = w->param && w->param->gameData ? GameData_GetSaveControl(w->param->gameData) : nullptr;
-  return save && SaveControl_IsDataAlreadyPresent(save) ? TRUE : FALSE;
-}
-
 // A tag name from the ROM, ended within its four characters.
 void TagName(u32 which, char out[4]) {
   std::memcpy(out, sTagNames[which], 4);
@@ -128,35 +123,6 @@ void LoadScr(std::initializer_list<u32> layers) {
 }
 
 BOOL NetIs(KeySystemWork *w, u32 state) { return w->net && KeySystemNet_GetState(w->net) == state ? TRUE : FALSE; }
-
-// A three-state step: start, wait until `done`, pop.
-template <class Start, class Done> void StepThenPop(KeySystemSeq *seq, u32 *state, Start start, Done done) {
-  switch (*state) {
-  case 0:
-    start();
-    *state = 1;
-    break;
-  case 1:
-    if (done()) *state = 2;
-    break;
-  default: KeySystemSeq_Pop(seq); break;
-  }
-}
-
-// The settings list and the key menu share one look.
-KeySystemList *MakeMenuList(KeySystemWork *w, const u32 *labels, u32 count, u32 cursor, HeapID heap) {
-  KeySystemListSetup s = {};
-  s.layer = LAYER_LIST;
-  s.unused = 14;
-  s.frameChar = 10;
-  s.palette = 1;
-  s.msg = w->msg;
-  s.font = w->font;
-  s.count = count;
-  s.cursor = cursor;
-  for (u32 i = 0; i < count && i < 4; i++) s.items[i] = {labels[i], 3, (u8)(5 * i + 5), 26, 2};
-  return KeySystemList_Create(&s, heap);
-}
 
 void FreeList(KeySystemWork *w) {
   KeySystemList_Free(w->list);
@@ -235,7 +201,7 @@ BOOL KeySystemFlow_FormatKeyMsg(KeySystemWork *w, u32 key, BOOL receiving) {
 static void KeySystemFlow_MenuInit(KeySystemWork *w, HeapID heap) {
   KeySystemMsgWin_PrintMsg(w->titleWin, w->msg, 1, KEYSYS_PRINT_NOW);
   static constexpr u32 kLabels[3] = {2, 3, 7};
-  w->list = MakeMenuList(w, kLabels, 3, TakeTag(w, TAG_MENU), heap);
+  w->list = KeySystem_CreateMenuList(w, kLabels, 3, TakeTag(w, TAG_MENU), heap);
   KeySystem_CreateInfoWin(w, heap);
   KeySystemMsgWin_PrintMsg(w->infoWin, w->msg, 18 + (u32)KeySystemList_GetCursor(w->list), KEYSYS_PRINT_NOW);
 }
@@ -255,7 +221,7 @@ static void KeySystemFlow_ListExit(KeySystemWork *w) {
 
 static void KeySystemFlow_SettingsInit(KeySystemWork *w, HeapID heap) {
   static constexpr u32 kLabels[4] = {5, 6, 99, 7};
-  w->list = MakeMenuList(w, kLabels, 4, TakeTag(w, TAG_SETTINGS), heap);
+  w->list = KeySystem_CreateMenuList(w, kLabels, 4, TakeTag(w, TAG_SETTINGS), heap);
   KeySystem_CreateInfoWin(w, heap);
   KeySystemMsgWin_PrintMsg(w->infoWin, w->msg,
                            KeySystemFlow_GetSettingsMsg(Keys(w), (u32)KeySystemList_GetCursor(w->list)),
@@ -401,8 +367,7 @@ QZ_MACHDATA static KeySystemSceneFuncs sChamberSceneFuncs = {KeySystemFlow_Chamb
                                                              KeySystemFlow_SelectExit, nullptr};
 
 static void KeySystemFlow_StartScene(KeySystemSeq *seq, u32 *state, KeySystemWork *w, const KeySystemSceneFuncs *f) {
-  StepThenPop(seq, state, [w, f] { KeySystemScene_Start(w->scene, f, Heap()); },
-              [w] { return KeySystemScene_IsIdle(w->scene); });
+  KeySystemScene_SeqStart(seq, state, w, f);
 }
 
 #define KEYSYS_FLOW_SCENE_SEQ(name, funcs)                                                                         \
@@ -517,7 +482,7 @@ static void KeySystemFlow_SeqSave(KeySystemSeq *seq, u32 *state, KeySystemWork *
     if (!KeySystemMsgWin_IsDone(w->msgWin)) break;
     LoadScr({LAYER_MSG});
     f->saveFailed = 0;
-    if (HasMainSave(w))
+    if (KeySystem_HasMainSave(w))
       GameData_StartSave(w->param->gameData);
     else if (w->outside)
       SaveOutside_StartSave(w->outside);
@@ -527,7 +492,7 @@ static void KeySystemFlow_SeqSave(KeySystemSeq *seq, u32 *state, KeySystemWork *
   case 2: {
     f->saveFrames++;
     u32 r = SAVE_OUTSIDE_FAILED;
-    if (HasMainSave(w)) {
+    if (KeySystem_HasMainSave(w)) {
       const u32 g = GameData_UpdateSave(w->param->gameData);
       r = g == SAVE_STEP_DONE ? SAVE_OUTSIDE_DONE : g == SAVE_STEP_FAILED ? SAVE_OUTSIDE_FAILED : SAVE_OUTSIDE_WRITING;
     } else if (w->outside) {

@@ -62,12 +62,6 @@ TirvelData *Data(KeySystemWork *w) { return (TirvelData *)w->radarData; }
 TirvelIcons *Icons(KeySystemWork *w) { return (TirvelIcons *)w->radarIcons; }
 TirvelAppear *Appear(KeySystemWork *w) { return (TirvelAppear *)w->legend; }
 
-BOOL MsgDone(KeySystemWork *w) { return !w->msgWin || KeySystemMsgWin_IsDone(w->msgWin); }
-
-void Print(KeySystemWork *w, u32 msg, u32 mode) {
-  if (!w->msgWin) KeySystem_CreateMsgWin(w, Heap());
-  KeySystemMsgWin_PrintMsg(w->msgWin, w->msg, msg, mode);
-}
 
 } // namespace
 
@@ -76,11 +70,11 @@ void Print(KeySystemWork *w, u32 msg, u32 mode) {
 static void TirvelFlow_MenuSceneInit(KeySystemWork *w, HeapID) {
   KeySystemBG_LoadScreen(w->bg, LAYER_PICTURE, SCREEN_KIND_RADAR);
   if (w->titleWin) KeySystemMsgWin_PrintMsg(w->titleWin, w->msg, MSG_TITLE, KEYSYS_PRINT_NOW);
-  Print(w, MSG_FIRST, KEYSYS_PRINT_NOW);
+  KeySystem_PrintMsg(w, MSG_FIRST, KEYSYS_PRINT_NOW, Heap());
 }
 
 static BOOL TirvelFlow_MenuSceneMain(KeySystemWork *w) {
-  if (!MsgDone(w) || (w->titleWin && !KeySystemMsgWin_IsDone(w->titleWin))) return FALSE;
+  if (!KeySystem_IsMsgDone(w) || (w->titleWin && !KeySystemMsgWin_IsDone(w->titleWin))) return FALSE;
   QJL_BGSysQueueScrLoad(LAYER_MSG);
   QJL_BGSysQueueScrLoad(LAYER_PICTURE);
   return TRUE;
@@ -88,10 +82,10 @@ static BOOL TirvelFlow_MenuSceneMain(KeySystemWork *w) {
 
 static void TirvelFlow_MenuSceneExit(KeySystemWork *) {}
 
-static void TirvelFlow_MsgSceneInit(KeySystemWork *w, HeapID) { Print(w, MSG_FIRST, KEYSYS_PRINT_NOW); }
+static void TirvelFlow_MsgSceneInit(KeySystemWork *w, HeapID) { KeySystem_PrintMsg(w, MSG_FIRST, KEYSYS_PRINT_NOW, Heap()); }
 
 static BOOL TirvelFlow_MsgSceneMain(KeySystemWork *w) {
-  if (!MsgDone(w)) return FALSE;
+  if (!KeySystem_IsMsgDone(w)) return FALSE;
   QJL_BGSysQueueScrLoad(LAYER_MSG);
   return TRUE;
 }
@@ -100,11 +94,11 @@ static void TirvelFlow_MsgSceneExit(KeySystemWork *) {}
 
 static void TirvelFlow_ReceiveSceneInit(KeySystemWork *w, HeapID heap) {
   if (ClActor *a = KeySystemClAct_Create(w->clact, ACTOR_READING, heap)) ClActor_SetVisible(a, TRUE);
-  Print(w, MSG_FIRST, KEYSYS_PRINT_NOW);
+  KeySystem_PrintMsg(w, MSG_FIRST, KEYSYS_PRINT_NOW, Heap());
 }
 
 static BOOL TirvelFlow_ReceiveSceneMain(KeySystemWork *w) {
-  if (!MsgDone(w)) return FALSE;
+  if (!KeySystem_IsMsgDone(w)) return FALSE;
   QJL_BGSysQueueScrLoad(LAYER_MSG);
   return TRUE;
 }
@@ -118,28 +112,14 @@ QZ_MACHDATA static KeySystemSceneFuncs sTirvelMsgSceneFuncs = {TirvelFlow_MsgSce
 QZ_MACHDATA static KeySystemSceneFuncs sReceiveSceneFuncs = {TirvelFlow_ReceiveSceneInit, TirvelFlow_ReceiveSceneMain,
                                                              TirvelFlow_ReceiveSceneExit, nullptr};
 
-// Starts a scene, waits until it is shown and pops.
-static void StartScene(KeySystemSeq *seq, u32 *state, KeySystemWork *w, const KeySystemSceneFuncs *funcs) {
-  switch (*state) {
-  case 0:
-    KeySystemScene_Start(w->scene, funcs, Heap());
-    *state = 1;
-    break;
-  case 1:
-    if (KeySystemScene_IsIdle(w->scene)) *state = 2;
-    break;
-  default: KeySystemSeq_Pop(seq); break;
-  }
-}
-
 static void TirvelFlow_SeqStartMenuScene(KeySystemSeq *seq, u32 *state, KeySystemWork *w) {
-  StartScene(seq, state, w, &sTirvelMenuSceneFuncs);
+  KeySystemScene_SeqStart(seq, state, w, &sTirvelMenuSceneFuncs);
 }
 static void TirvelFlow_SeqStartMsgScene(KeySystemSeq *seq, u32 *state, KeySystemWork *w) {
-  StartScene(seq, state, w, &sTirvelMsgSceneFuncs);
+  KeySystemScene_SeqStart(seq, state, w, &sTirvelMsgSceneFuncs);
 }
 static void TirvelFlow_SeqStartReceiveScene(KeySystemSeq *seq, u32 *state, KeySystemWork *w) {
-  StartScene(seq, state, w, &sReceiveSceneFuncs);
+  KeySystemScene_SeqStart(seq, state, w, &sReceiveSceneFuncs);
 }
 
 // ---------------------------------------------------------------- set-up
@@ -194,11 +174,11 @@ void TirvelFlow_SeqMenu(KeySystemSeq *seq, u32 *state, KeySystemWork *w) {
     KeySystemSeq_Push(seq, TirvelFlow_SeqStartMenuScene);
     break;
   case 1:
-    Print(w, MSG_QUESTION, KEYSYS_PRINT_STREAM);
+    KeySystem_PrintMsg(w, MSG_QUESTION, KEYSYS_PRINT_STREAM, Heap());
     *state = 2;
     break;
   case 2:
-    if (!MsgDone(w)) break;
+    if (!KeySystem_IsMsgDone(w)) break;
     KeySystem_CreateYesNoMenu(w, Heap());
     *state = 3;
     break;
@@ -249,12 +229,12 @@ void TirvelFlow_SeqCantReceive(KeySystemSeq *seq, u32 *state, KeySystemWork *w) 
   case 1: {
     u32 msg = 0;
     TirvelFlow_GetState(w, &msg);
-    Print(w, msg, KEYSYS_PRINT_STREAM);
+    KeySystem_PrintMsg(w, msg, KEYSYS_PRINT_STREAM, Heap());
     *state = 2;
     break;
   }
   case 2:
-    if (MsgDone(w)) *state = 3;
+    if (KeySystem_IsMsgDone(w)) *state = 3;
     break;
   case 3:
     *state = 4;
@@ -271,18 +251,18 @@ void TirvelFlow_SeqNothing(KeySystemSeq *seq, u32 *state, KeySystemWork *w) {
     KeySystemSeq_Push(seq, TirvelFlow_SeqStartMsgScene);
     break;
   case 1:
-    Print(w, MSG_NOTHING, KEYSYS_PRINT_STREAM);
+    KeySystem_PrintMsg(w, MSG_NOTHING, KEYSYS_PRINT_STREAM, Heap());
     *state = 2;
     break;
   case 2:
-    if (MsgDone(w)) *state = 3;
+    if (KeySystem_IsMsgDone(w)) *state = 3;
     break;
   case 3:
-    Print(w, MSG_NOTHING_SAVING, KEYSYS_PRINT_NOW_WAIT_ICON);
+    KeySystem_PrintMsg(w, MSG_NOTHING_SAVING, KEYSYS_PRINT_NOW_WAIT_ICON, Heap());
     *state = 4;
     break;
   case 4:
-    if (MsgDone(w)) *state = 5;
+    if (KeySystem_IsMsgDone(w)) *state = 5;
     break;
   case 5:
     TirvelData_Commit(Data(w));
@@ -292,11 +272,11 @@ void TirvelFlow_SeqNothing(KeySystemSeq *seq, u32 *state, KeySystemWork *w) {
     if (TirvelData_Save(Data(w))) *state = 7;
     break;
   case 7:
-    Print(w, MSG_NOTHING_DONE, KEYSYS_PRINT_STREAM);
+    KeySystem_PrintMsg(w, MSG_NOTHING_DONE, KEYSYS_PRINT_STREAM, Heap());
     *state = 8;
     break;
   case 8:
-    if (MsgDone(w)) *state = 9;
+    if (KeySystem_IsMsgDone(w)) *state = 9;
     break;
   case 9:
     *state = 10;
@@ -340,7 +320,7 @@ void TirvelFlow_SeqReading(KeySystemSeq *seq, u32 *state, KeySystemWork *w) {
     KeySystemSeq_Push(seq, TirvelFlow_SeqStartReceiveScene);
     break;
   case 1:
-    Print(w, MSG_READING, KEYSYS_PRINT_NOW_WAIT_ICON);
+    KeySystem_PrintMsg(w, MSG_READING, KEYSYS_PRINT_NOW_WAIT_ICON, Heap());
     w->counter = 0;
     *state = 2;
     break;
@@ -448,7 +428,7 @@ void TirvelFlow_SeqShowLegend(KeySystemSeq *seq, u32 *state, KeySystemWork *w) {
     *state = 4;
     break;
   case 4:
-    if (MsgDone(w)) *state = 5;
+    if (KeySystem_IsMsgDone(w)) *state = 5;
     break;
   default:
     TirvelAppear_Unload(Appear(w));
@@ -471,7 +451,7 @@ void TirvelFlow_SeqReceiveAll(KeySystemSeq *seq, u32 *state, KeySystemWork *w) {
     KeySystemSeq_Push(seq, KeySystem_SeqFadeInUnused);
     break;
   case 2:
-    Print(w, MSG_RECEIVING, KEYSYS_PRINT_NOW_WAIT_ICON);
+    KeySystem_PrintMsg(w, MSG_RECEIVING, KEYSYS_PRINT_NOW_WAIT_ICON, Heap());
     *state = 3;
     break;
   case 3:
@@ -492,7 +472,7 @@ void TirvelFlow_SeqReceiveAll(KeySystemSeq *seq, u32 *state, KeySystemWork *w) {
   }
   case 6:
     QJL_SndSEPlay(SE_RECEIVED);
-    Print(w, MSG_RECEIVED, KEYSYS_PRINT_STREAM_NO_CURSOR);
+    KeySystem_PrintMsg(w, MSG_RECEIVED, KEYSYS_PRINT_STREAM_NO_CURSOR, Heap());
     *state = 7;
     break;
   case 7:
@@ -501,29 +481,29 @@ void TirvelFlow_SeqReceiveAll(KeySystemSeq *seq, u32 *state, KeySystemWork *w) {
     *state = 8;
     break;
   case 8:
-    if (MsgDone(w)) *state = 9;
+    if (KeySystem_IsMsgDone(w)) *state = 9;
     break;
   case 9:
     if (TirvelData_CountVoskel(d)) {
-      Print(w, MSG_CREATURES_SENT, KEYSYS_PRINT_STREAM);
+      KeySystem_PrintMsg(w, MSG_CREATURES_SENT, KEYSYS_PRINT_STREAM, Heap());
       *state = 10;
     } else {
       *state = 11;
     }
     break;
   case 10:
-    if (MsgDone(w)) *state = 11;
+    if (KeySystem_IsMsgDone(w)) *state = 11;
     break;
   case 11:
     if (TirvelData_CountItems(d)) {
-      Print(w, MSG_ITEMS_SENT, KEYSYS_PRINT_STREAM);
+      KeySystem_PrintMsg(w, MSG_ITEMS_SENT, KEYSYS_PRINT_STREAM, Heap());
       *state = 12;
     } else {
       *state = 13;
     }
     break;
   case 12:
-    if (MsgDone(w)) *state = 13;
+    if (KeySystem_IsMsgDone(w)) *state = 13;
     break;
   default:
     TirvelIcons_Unload(Icons(w));

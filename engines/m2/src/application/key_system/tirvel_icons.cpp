@@ -12,6 +12,7 @@
 
 #include "m2/arc.h"
 #include "m2/friendship.h"
+#include "m2/mystery_effect.h"
 #include "m2/snd.h"
 #include "m2/tirvel.h"
 #include "m2/vsk.h"
@@ -210,34 +211,10 @@ void TirvelIcons_Unload(TirvelIcons *icons) {
 
 // ---------------------------------------------------------------- one legend's appearance
 
-u32 TirvelAppear_GetSpriteBottomOf(const u8 *chars, u32 size) {
-  if (!chars) return BOTTOM_MIN;
-  for (s32 ty = PICTURE_TILES - 1; ty >= 0; ty--) {
-    s32 lowest = -1;
-    for (u32 py = 0; py < 8; py++)
-      for (u32 tx = 0; tx < PICTURE_TILES; tx++) {
-        const u32 at = ((u32)ty * PICTURE_TILES + tx) * TILE_BYTES + py * ROW_BYTES;
-        if (at + ROW_BYTES > size) continue;  // a short picture has no row there
-        u32 bits;
-        std::memcpy(&bits, chars + at, ROW_BYTES);
-        if (bits) lowest = (s32)py;
-      }
-    if (lowest >= 0) {
-      const u32 y = (u32)ty * 8 + (u32)lowest;
-      return y < BOTTOM_MIN ? BOTTOM_MIN : y;
-    }
-  }
-  return BOTTOM_MIN;
-}
+// The receive effect finds its creature's bottom the same way.
+u32 TirvelAppear_GetSpriteBottomOf(const u8 *chars, u32 size) { return Mystery_GetSpriteBottomOf(chars, size); }
 
-u32 TirvelAppear_GetSpriteBottom(PartyVsk *creature, HeapID heap) {
-  if (!creature) return BOTTOM_MIN;
-  G2dCharacterData *cd = nullptr;
-  void *raw = LoadSingleCellTorofeGraphicsByBoxData(&cd, VoskParty_GetBoxVsk(creature), SPRITE_FRONT, heap);
-  const u32 bottom = raw && cd ? TirvelAppear_GetSpriteBottomOf((const u8 *)cd->pRawData, cd->szByte) : (u32)BOTTOM_MIN;
-  if (raw) QJL_HeapFree(raw);
-  return bottom;
-}
+u32 TirvelAppear_GetSpriteBottom(PartyVsk *creature, HeapID heap) { return Mystery_GetSpriteBottom(creature, heap); }
 
 static void TirvelAppear_Run(TirvelAppear *a) {
   switch (a->step) {

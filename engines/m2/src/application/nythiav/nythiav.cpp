@@ -338,21 +338,9 @@ static void Nythiav_CreateList(NythiavWork *w, const NythiavWindowSetup &setup, 
                                u32 count, QJL_MsgData *names) {
   w->list.window = Nythiav_CreateWindow(setup);
   BmpMenuListHeader header{};
-  header.labelX = r.labelX;
+  ShortcutListHeaderRom_Unpack(r, &header);
   header.itemX = TEXT_X;
-  header.cursorX = r.cursorX;
-  header.topY = r.topYText & 15;
-  header.textColour = r.topYText >> 4;
-  header.backColour = r.backShadow & 15;
-  header.shadowColour = r.backShadow >> 4;
-  header.charGap = r.bits & 7;
-  header.lineGap = r.bits >> 3 & 15;
-  header.pageKeys = r.bits >> 7 & 3;
-  header.fontNo = r.bits >> 9 & 63;
-  header.cursorHidden = r.bits >> 15 & 1;
-  header.cursorWidth = r.cursorWidth;
   header.lineHeight = r.lineHeight ? r.lineHeight : 16;
-  header.openWait = r.openWait;
   header.options = w->options;
   header.count = (u16)count;
   const u16 rows = setup.height && header.lineHeight ? (u16)(setup.height * 8 / header.lineHeight) : 1;
