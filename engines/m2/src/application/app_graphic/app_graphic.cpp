@@ -148,6 +148,26 @@ void ClActFree(AppGraphic *g) {
   g->actorUnit = nullptr;
 }
 
+// A member whose actors draw through surfaces of its own renderer.
+ClActRenderer *ClActInitWithRenderer(AppGraphic *g, const FrameTables &t, u32 actors, const ClActSurfaceSetup *surfaces,
+                                     u16 surfaceCount, HeapID heap) {
+  g->actorUnit = nullptr;
+  ClActSys_Create(t.clact, t.vram, heap);
+  g->actorUnit = ClActUnit_Create(actors, 0, heap);
+  ClActRenderer *renderer = ClActRenderer_Create(surfaces, surfaceCount, heap);
+  ClActUnit_SetRenderer(g->actorUnit, renderer);
+  ClActRenderer_SetCulling(renderer, TRUE);
+  QJL_BGSysSetBGEnabledA(PLANE_OBJ, 1);
+  QJL_BGSysSetBGEnabledB(PLANE_OBJ, 1);
+  return renderer;
+}
+
+void ClActFreeWithRenderer(AppGraphic *g, ClActRenderer **renderer) {
+  if (*renderer) ClActRenderer_Delete(*renderer);
+  *renderer = nullptr;
+  ClActFree(g);
+}
+
 void FrameVBlank(QJL_TCB *, void *) {
   QJL_BGSysUpdate();
   ClActSys_VBlank();
@@ -388,22 +408,11 @@ static void KeySystemGraphic_G3DInit(void) {
 }
 
 static void KeySystemGraphicClAct_Init(KeySystemGraphic *g, HeapID heap) {
-  const FrameTables t = KeySystemTables();
-  g->base.actorUnit = nullptr;
-  ClActSys_Create(t.clact, t.vram, heap);
-  g->base.actorUnit = ClActUnit_Create(KEYSYS_UNIT_ACTORS, 0, heap);
-  g->renderer = ClActRenderer_Create(sKeySystemSurfaceSetups, KEYSYS_GRAPHIC_SURFACES, heap);
-  ClActUnit_SetRenderer(g->base.actorUnit, g->renderer);
-  ClActRenderer_SetCulling(g->renderer, TRUE);
-  QJL_BGSysSetBGEnabledA(PLANE_OBJ, 1);
-  QJL_BGSysSetBGEnabledB(PLANE_OBJ, 1);
+  g->renderer = ClActInitWithRenderer(&g->base, KeySystemTables(), KEYSYS_UNIT_ACTORS, sKeySystemSurfaceSetups,
+                                      KEYSYS_GRAPHIC_SURFACES, heap);
 }
 
-static void KeySystemGraphicClAct_Free(KeySystemGraphic *g) {
-  if (g->renderer) ClActRenderer_Delete(g->renderer);
-  g->renderer = nullptr;
-  ClActFree(&g->base);
-}
+static void KeySystemGraphicClAct_Free(KeySystemGraphic *g) { ClActFreeWithRenderer(&g->base, &g->renderer); }
 
 static void KeySystemG3dSys_Init(KeySystemGraphic *g) {
   g->base.camera = nullptr;
@@ -763,23 +772,11 @@ static FrameTables ZalnDownloadTables(void) {
 }
 
 static void ZalnDownloadClAct_Init(ZalnDownloadGraphic *g, HeapID heap) {
-  const FrameTables t = ZalnDownloadTables();
-  g->base.actorUnit = nullptr;
-  g->renderer = nullptr;
-  ClActSys_Create(t.clact, t.vram, heap);
-  g->base.actorUnit = ClActUnit_Create(ZALN_DOWNLOAD_UNIT_ACTORS, 0, heap);
-  g->renderer = ClActRenderer_Create(sZalnDownloadSurfaceSetups, ZALN_DOWNLOAD_GRAPHIC_SURFACES, heap);
-  ClActUnit_SetRenderer(g->base.actorUnit, g->renderer);
-  ClActRenderer_SetCulling(g->renderer, TRUE);
-  QJL_BGSysSetBGEnabledA(PLANE_OBJ, 1);
-  QJL_BGSysSetBGEnabledB(PLANE_OBJ, 1);
+  g->renderer = ClActInitWithRenderer(&g->base, ZalnDownloadTables(), ZALN_DOWNLOAD_UNIT_ACTORS,
+                                      sZalnDownloadSurfaceSetups, ZALN_DOWNLOAD_GRAPHIC_SURFACES, heap);
 }
 
-static void ZalnDownloadClAct_Free(ZalnDownloadGraphic *g) {
-  if (g->renderer) ClActRenderer_Delete(g->renderer);
-  g->renderer = nullptr;
-  ClActFree(&g->base);
-}
+static void ZalnDownloadClAct_Free(ZalnDownloadGraphic *g) { ClActFreeWithRenderer(&g->base, &g->renderer); }
 
 ZalnDownloadGraphic *ZalnDownloadGraphic_Create(u32 displayLayout, HeapID heap) {
   const FrameTables t = ZalnDownloadTables();
