@@ -52,22 +52,7 @@
 
 namespace QZ_NS {
 
-// ---------------------------------------------------------------- the online events' neighbours
-
-
-// ---------------------------------------------------------------- applications and events the script commands start
-
-// ---------------------------------------------------------------- the script machine and the ship
-
-
-// ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
-
-
-
 // Stands in for the companion radar game's one-shot gifts: none received.
 BOOL isOneShotSRObtained(TrainerGameInfo *, PlayerInfo *, u32) { return FALSE; }
-
-// ---------------------------------------------------------------- the link application's flows
-
 
 } // namespace QZ_NS

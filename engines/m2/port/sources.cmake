@@ -18,5 +18,4 @@ set(M2_PORT
   port/pending_online.cpp
   port/pending_trade.cpp
   port/pending_battle_matches.cpp
-  port/pending_avenue.cpp
   port/pending_other_apps.cpp)
