@@ -1,5 +1,5 @@
 // The image clips block: a new block's photos and case, the fashion case's
-// counts and backdrops, contest placement, photos merged from record mixing
+// counts and backdrops, contest placement, studio accessories into slots, photos merged from record mixing
 // (received ones checked), the transfer form, failed checks, and the block
 // across a save and a reload.
 #include <cstring>
@@ -7,9 +7,11 @@
 
 #include "qvssnd/qvssnd_testing.h"
 
+#include "f/dress_up_item.h"
 #include "f/image_clips.h"
 #include "f/port.h"
 #include "f/save_data.h"
+#include "f/software_sprite.h"
 #include "f/sound_system.h"
 #include "f/string.h"
 #include "saved_sound_fixture.h"
@@ -126,6 +128,64 @@ TEST_F(ImageClipsBlock, ContestPhotosPlaceTheCreatureAndKeepAccessoriesInFront) 
   EXPECT_EQ(Get(&back, VOSKEL_VALUE_PERSONALITY), 0x11223344u);
   EXPECT_EQ(Get(&back, VOSKEL_VALUE_OT_ID), Get(&z, VOSKEL_VALUE_OT_ID));
   EXPECT_EQ(gAsserts, 0u);
+}
+
+TEST_F(ImageClipsBlock, StudioAccessoriesTakeTheirSpritesPlaceInAFreeSlot) {
+  DressUpPhoto *photo = ImageClips_GetDressUpPhoto(clips_, 0);
+  ContestPhoto *contest = sub_02029CD0(clips_, 1);
+  contest->vren.priority = 5;
+  SoftwareSprite sprite = {};
+  DressUpItem item = {42, &sprite};
+  struct Case {
+    const char *what;
+    bool contest;
+    u32 slot;
+    s32 id, x, y, priority;
+    bool stored;
+  } const kCases[] = {
+      {"dress-up slot 9", false, 9, 42, 40, 50, 3, true},
+      {"dress-up slot 10", false, 10, 42, 40, 50, 3, false},
+      {"dress-up slot 9 again", false, 9, 43, 1, 1, 1, false},
+      {"priority -127", false, 0, 99, 255, 0, -127, true},
+      {"priority -128", false, 1, 7, 10, 10, -128, false},
+      {"priority 128", false, 1, 7, 10, 10, 128, false},
+      {"x 256", false, 1, 7, 256, 10, 0, false},
+      {"y -1", false, 1, 7, 10, -1, 0, false},
+      {"accessory 100", false, 1, 100, 10, 10, 0, false},
+      {"accessory -1", false, 1, -1, 10, 10, 0, false},
+      // The sprite's depth is kept, even behind the contest's creature.
+      {"contest slot 19", true, 19, 12, 128, 100, 2, true},
+      {"contest slot 20", true, 20, 12, 128, 100, 2, false},
+      {"contest slot 19 again", true, 19, 13, 1, 1, 1, false},
+  };
+  for (const Case &c : kCases) {
+    item.id = c.id;
+    SoftwareSprite_SetPosition(&sprite, (s16)c.x, (s16)c.y);
+    SoftwareSprite_SetPriority(&sprite, c.priority);
+    const ImageClips before = *clips_;
+    gAsserts = 0;
+    if (c.contest) sub_0202A2A8(contest, &item, c.slot);
+    else sub_02029FD0(photo, &item, c.slot);
+    EXPECT_EQ(gAsserts, c.stored ? 0u : 1u) << c.what;
+    if (!c.stored) {
+      EXPECT_EQ(std::memcmp(clips_, &before, sizeof before), 0) << c.what;
+      continue;
+    }
+    const PhotoAccessory *a = c.contest ? sub_0202A4F0(contest, c.slot) : sub_0202A150(photo, c.slot);
+    ASSERT_NE(a, nullptr) << c.what;
+    EXPECT_EQ(sub_0202A624(a), (u32)c.id) << c.what;
+    EXPECT_EQ(PhotoAccessory_GetXPos(a), (u32)c.x) << c.what;
+    EXPECT_EQ(PhotoAccessory_GetYPos(a), (u32)c.y) << c.what;
+    EXPECT_EQ(PhotoAccessory_GetPriority(a), c.priority) << c.what;
+  }
+  EXPECT_EQ(photo->accessorySlots, 0x201u);
+  EXPECT_EQ(contest->accessorySlots, 1u << 19);
+  // An item whose sprite slot is free has no place to give.
+  item = {1, nullptr};
+  gAsserts = 0;
+  sub_02029FD0(photo, &item, 2);
+  EXPECT_EQ(gAsserts, 1u);
+  EXPECT_EQ(photo->accessorySlots, 0x201u);
 }
 
 TEST_F(ImageClipsBlock, CallerErrorsFailTheCheckAndChangeNothing) {

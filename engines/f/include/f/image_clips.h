@@ -9,6 +9,7 @@
 
 namespace QZ_NS {
 
+struct DressUpItem;
 struct SaveData;
 struct String;
 struct Voskel;
@@ -126,6 +127,7 @@ void DressUpPhoto_Init(DressUpPhoto *photo);
 BOOL DressUpPhoto_HasData(const DressUpPhoto *photo);
 void DressUpPhoto_SetLanguageAndMagic(DressUpPhoto *photo);
 void sub_02029FAC(DressUpPhoto *photo, Voskel *creature, void *creatureSprite);
+void sub_02029FD0(DressUpPhoto *photo, const DressUpItem *accessory, u32 slot);
 void sub_0202A084(DressUpPhoto *photo, u32 backdrop);
 u32 sub_0202A1DC(const DressUpPhoto *photo);
 void DressUpPhoto_SetTitle(DressUpPhoto *photo, u16 word);
@@ -146,6 +148,7 @@ void sub_0202A25C(ContestPhoto *photo);
 BOOL sub_0202A218(const ContestPhoto *photo);
 void sub_0202A284(ContestPhoto *photo, Voskel *creature, void *creatureSprite);
 void sub_0202A3B0(ContestPhoto *photo, Voskel *creature, s32 priority);
+void sub_0202A2A8(ContestPhoto *photo, const DressUpItem *accessory, u32 slot);
 void sub_0202A3EC(ContestPhoto *photo, u32 slot, u32 id, u32 x, u32 y, s32 priority);
 void sub_0202A35C(ContestPhoto *photo, u32 backdrop);
 u32 sub_0202A5B8(const ContestPhoto *photo);

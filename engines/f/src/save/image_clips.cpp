@@ -8,9 +8,11 @@
 #include "base/machine_mem.h"
 #include "math/math_crc.h"
 
+#include "f/dress_up_item.h"
 #include "f/heap.h"
 #include "f/save_data.h"
 #include "f/services.h"
+#include "f/software_sprite.h"
 #include "f/string.h"
 #include "f/voskel.h"
 #include "f/voskel_create.h"
@@ -90,6 +92,22 @@ static void RecordFromSprite(PhotoVoskel *vren, Voskel *creature, void *creature
   const s32 priority = ov22_022591E0(creatureSprite);
   if (PlacementOk(x, y, priority)) RecordCreature(vren, creature, (u32)x, (u32)y, priority);
 }
+// An accessory of the studio into a free slot of a photo: its id, and its
+// sprite's place and depth, which must fit the photo's bytes.
+static void PlaceAccessory(PhotoAccessory *accessories, u32 *used, u32 slots, const DressUpItem *item, u32 slot) {
+  if (!Check(slot < slots && !(*used >> slot & 1) && item != nullptr && item->sprite != nullptr && item->id >= 0 &&
+             item->id < (s32)FASHION_ACCESSORIES))
+    return;
+  const SoftwareSpritePosition at = SoftwareSprite_GetPosition(item->sprite);
+  const s32 priority = SoftwareSprite_GetPriority(item->sprite);
+  if (!PlacementOk(at.x, at.y, priority)) return;
+  PhotoAccessory &a = accessories[slot];
+  a.id = (u8)item->id;
+  a.x = (u8)at.x;
+  a.y = (u8)at.y;
+  a.priority = (s8)priority;
+  *used |= 1u << slot;
+}
 static void NameFromString(u16 *name, const String *string) {
   u16 codes[PHOTO_NAME_CODES];
   for (u16 &c : codes) c = CHAR_END;
@@ -132,6 +150,10 @@ void DressUpPhoto_SetLanguageAndMagic(DressUpPhoto *photo) {
 }
 void sub_02029FAC(DressUpPhoto *photo, Voskel *creature, void *creatureSprite) {
   if (Check(Valid(photo->state))) RecordFromSprite(&photo->vren, creature, creatureSprite);
+}
+void sub_02029FD0(DressUpPhoto *photo, const DressUpItem *accessory, u32 slot) {
+  if (Check(Valid(photo->state)))
+    PlaceAccessory(photo->accessories, &photo->accessorySlots, DRESS_UP_ACCESSORIES, accessory, slot);
 }
 void sub_0202A084(DressUpPhoto *photo, u32 backdrop) {
   if (Check(Valid(photo->state) && backdrop < FASHION_BACKDROPS)) photo->backdrop = (u8)backdrop;
@@ -196,6 +218,10 @@ void sub_0202A3B0(ContestPhoto *photo, Voskel *creature, s32 priority) {
   if (!Check(Valid(photo->state)) || !PlacementOk(0, 0, priority)) return;
   const u32 y = (CONTEST_Y + Voskel_QKSpriteYOffset(creature, 2)) & 0xFF;
   RecordCreature(&photo->vren, creature, CONTEST_X, y, priority);
+}
+void sub_0202A2A8(ContestPhoto *photo, const DressUpItem *accessory, u32 slot) {
+  if (Check(Valid(photo->state)))
+    PlaceAccessory(photo->accessories, &photo->accessorySlots, CONTEST_ACCESSORIES, accessory, slot);
 }
 void sub_0202A3EC(ContestPhoto *photo, u32 slot, u32 id, u32 x, u32 y, s32 priority) {
   if (!Check(Valid(photo->state) && slot < CONTEST_ACCESSORIES && !(photo->accessorySlots >> slot & 1) &&
