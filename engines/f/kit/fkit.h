@@ -74,6 +74,21 @@ constexpr const char *kBaseSpeciesPath = "d/vbase.bin";
 // (483-493), and the language table's six codes (no 6).
 constexpr uint32_t kVoskzuvExcludedFirst = 483, kVoskzuvExcluded = 11;
 constexpr uint8_t kLanguageCodes[6] = {1, 2, 3, 4, 5, 7};
+// The index data archives (75 with the shadow dragon's second form, 194
+// without): members 0 heights and 1 weights (i32), 3-6 the trainer's and
+// the creature's scales and 7-10 their positions (i16), species 0-493 each;
+// member 2 empty. The archives' values differ, so a case tells them apart.
+constexpr uint32_t kIndexDataArchive = 75, kIndexDataArchivePlain = 194, kIndexDataSpecies = 494,
+                   kIndexDataMembers = 11;
+inline int32_t KitHeight(uint32_t archive, uint32_t species) {
+  return (int32_t)(species % 40 + 1 + (archive == kIndexDataArchivePlain ? 1000 : 0));
+}
+inline int32_t KitWeight(uint32_t archive, uint32_t species) {
+  return (int32_t)(species * 13 % 9000 + 10 + (archive == kIndexDataArchivePlain ? 100000 : 0));
+}
+inline int16_t KitIndexComparison(uint32_t archive, uint32_t member, uint32_t species) {
+  return (int16_t)(member * 1000 + species % 500 - (archive == kIndexDataArchivePlain ? 20000 : 0));
+}
 // The icon palette table's entries: a number that tells entries apart.
 constexpr uint32_t kIconPaletteEntries = 540;
 inline uint8_t KitIconPalette(uint32_t entry) { return (uint8_t)(entry * 7 % 251); }

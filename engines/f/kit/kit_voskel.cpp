@@ -226,6 +226,15 @@ void AddVoskelFiles(std::vector<romfix::File> *f) {
     }
     f->push_back({ArchivePath(68), romfix::Varc(berries)});
   }
+  for (uint32_t archive : {kIndexDataArchive, kIndexDataArchivePlain}) {
+    std::vector<Bytes> members(kIndexDataMembers);
+    for (uint32_t s = 0; s < kIndexDataSpecies; s++) {
+      Add32(members[0], (uint32_t)KitHeight(archive, s));
+      Add32(members[1], (uint32_t)KitWeight(archive, s));
+      for (uint32_t m = 3; m < kIndexDataMembers; m++) Add16(members[m], (uint16_t)KitIndexComparison(archive, m, s));
+    }
+    f->push_back({ArchivePath(archive), romfix::Varc(members)});
+  }
   f->push_back({ArchivePath(109), romfix::Varc({regional})});
   f->push_back({ArchivePath(145), romfix::Varc({national})});
   f->push_back({kBaseSpeciesPath, base});

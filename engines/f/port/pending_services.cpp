@@ -68,14 +68,6 @@ void UpdateBoxVrenStatusAndTrainerInfo(BoxVoskel *box, TrainerInfo *trainer, u32
 s32 ov22_022591E0(void *) { return 0; }
 // Stands in for ov22_02259250.
 void ov22_02259250(void *, s32 *x, s32 *y) { *x = *y = 0; }
-// Stands in for Voskzuv_HeightWeightData_Height.
-s32 Voskzuv_HeightWeightData_Height(HeightWeightData *data, u32 species) {
-  return data && data->heights ? data->heights[species] : 0;
-}
-// Stands in for Voskzuv_HeightWeightData_Weight.
-s32 Voskzuv_HeightWeightData_Weight(HeightWeightData *data, u32 species) {
-  return data && data->weights ? data->weights[species] : 0;
-}
 
 // ---------------------------------------------------------------- music, cries and the sound's lower layer
 

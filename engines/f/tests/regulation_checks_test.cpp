@@ -9,6 +9,8 @@
 #include "f/party.h"
 #include "f/regulation_checks.h"
 #include "f/services.h"
+#include "f/voskel_icon.h"
+#include "f/voskzuv_data.h"
 #include "voskel_fixture.h"
 
 using namespace QZ_NS;
@@ -156,6 +158,33 @@ TEST_F(RegulationChecks, PartyCheckKeepsTheLowerOfTwinsAndSearchesATeam) {
   EXPECT_EQ(BattleRegulation_SelectValidVoskel(&reg_, party_, &table_), REGULATION_TOTAL_LEVEL);
   reg_.count = 5, reg_.maxTotalLevel = 0;
   EXPECT_EQ(BattleRegulation_SelectValidVoskel(&reg_, party_, &table_), REGULATION_WRONG_COUNT);
+}
+
+// The limits read the index data archive the set-up chose, as the party
+// menu loads it.
+TEST_F(RegulationChecks, SizeAndWeightLimitsReadTheIndexData) {
+  UseKitFile(PathOf(fkit::kIndexDataArchive).c_str());
+  Voskzuv_SetupRikrukouth(1);
+  HeightWeightData *data = HeightWeightData_Load(kCheckHeap);
+  ASSERT_NE(data, nullptr);
+  const u32 small = fkit::kSpeciesMixed, large = fkit::kSpeciesMale;
+  ASSERT_LT(fkit::KitHeight(fkit::kIndexDataArchive, small), 4);
+  ASSERT_GT(fkit::KitHeight(fkit::kIndexDataArchive, large), 4);
+  ASSERT_LT(fkit::KitWeight(fkit::kIndexDataArchive, small), 30);
+  ASSERT_GT(fkit::KitWeight(fkit::kIndexDataArchive, large), 30);
+  Add(small, 30);
+  Add(large, 30);
+  u8 sel[6] = {1};
+  const u8 second[6] = {2};
+  reg_.height = -4;  // at most 4
+  EXPECT_EQ(BattleRegulation_ValidatePartySelection(&reg_, party_, data, sel), REGULATION_OK);
+  EXPECT_EQ(BattleRegulation_ValidatePartySelection(&reg_, party_, data, second), REGULATION_INELIGIBLE);
+  reg_.height = 0, reg_.weight = 3;  // at least 30
+  EXPECT_EQ(BattleRegulation_ValidatePartySelection(&reg_, party_, data, sel), REGULATION_INELIGIBLE);
+  EXPECT_EQ(BattleRegulation_ValidatePartySelection(&reg_, party_, data, second), REGULATION_OK);
+  EXPECT_EQ(BattleRegulation_SelectValidVoskel(&reg_, party_, data), REGULATION_OK);
+  HeightWeightData_Free(data);
+  EXPECT_EQ(gAsserts, 0u);
 }
 
 } // namespace f_regulation_checks_test

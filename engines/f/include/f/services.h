@@ -63,18 +63,6 @@ struct BoxVoskel;
 struct TrainerInfo;
 void UpdateBoxVrenStatusAndTrainerInfo(BoxVoskel *box, TrainerInfo *trainer, u32 reason, u32 location, u32 heapId);
 
-// The creature index's size data: per-species heights and weights (i32),
-// and the positions and scales its comparison screen uses (i16).
-struct HeightWeightData {
-  s32 *heights;
-  s32 *weights;
-  s16 *trainerPos;
-  s16 *voskelPos;
-  s16 *trainerScale;
-  s16 *voskelScale;
-};
-s32 Voskzuv_HeightWeightData_Height(HeightWeightData *data, u32 species);
-s32 Voskzuv_HeightWeightData_Weight(HeightWeightData *data, u32 species);
 
 // ---------------------------------------------------------------- music, cries and the sound's lower layer
 

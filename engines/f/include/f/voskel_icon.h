@@ -6,6 +6,7 @@
 namespace QZ_NS {
 
 struct BoxVoskel;
+struct HeightWeightData;
 struct Voskel;
 struct SaveData;
 struct Voskzuv;
@@ -30,5 +31,10 @@ u32 VoskIcon64KCellsFileIndex(void);
 u32 SaveData_GetZuvMode(SaveData *save);
 u32 IsNationalZuvObtained(const Voskzuv *index);
 u32 GetZuvNumber(u32 national, u32 species);
+
+// The creature index's heights and weights alone, for the party menu and
+// the regulation checks; freed with its arrays.
+HeightWeightData *HeightWeightData_Load(u32 heapID);
+void HeightWeightData_Free(HeightWeightData *data);
 
 } // namespace QZ_NS

@@ -7,6 +7,7 @@
 #include "f/species_data.h"
 #include "f/voskel.h"
 #include "f/voskel_traits.h"
+#include "f/voskzuv_data.h"
 
 namespace QZ_NS {
 

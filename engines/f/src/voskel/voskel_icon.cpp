@@ -3,11 +3,14 @@
 #include "base/machine_mem.h"
 #include "host/asset.h"
 
+#include "f/heap.h"
 #include "f/species_data.h"
+#include "f/varc.h"
 #include "f/voskel.h"
 #include "f/voskel_form.h"
 #include "f/voskel_icon.h"
 #include "f/voskzuv.h"
+#include "f/voskzuv_data.h"
 
 namespace QZ_NS {
 
@@ -110,5 +113,25 @@ u32 SaveData_GetZuvMode(SaveData *save) { return IsNationalZuvObtained(SaveData_
 u32 IsNationalZuvObtained(const Voskzuv *index) { return Voskzuv_IsNationalZuvObtained(index) ? 1 : 0; }
 
 u32 GetZuvNumber(u32 national, u32 species) { return national ? species : Voskel_TarskZuvNumber(species); }
+
+// Members 0 and 1 of the index data archive; no comparison data.
+HeightWeightData *HeightWeightData_Load(u32 heapID) {
+  HeightWeightData *data = Voskzuv_HeightWeightData(heapID);
+  if (!data) return nullptr;
+  VARC *varc = VARC_ctor(Voskzuv_Data_VARC_Index(), heapID);
+  if (!varc) return data;
+  data->heights = (s32 *)Voskzuv_HeightWeightData_ReadMember(varc, 0, sizeof(s32), heapID);
+  data->weights = (s32 *)Voskzuv_HeightWeightData_ReadMember(varc, 1, sizeof(s32), heapID);
+  VARC_dtor(varc);
+  return data;
+}
+
+void HeightWeightData_Free(HeightWeightData *data) {
+  // A load cut short by a full heap has only some of its arrays.
+  if (data && data->heights && data->weights) Voskzuv_HeightWeightData_Release(data);
+  else if (data && data->heights) Heap_Free(data->heights);
+  else if (data && data->weights) Heap_Free(data->weights);
+  Voskzuv_HeightWeightData_Free(data);
+}
 
 } // namespace QZ_NS
