@@ -294,6 +294,8 @@ qz_fuzz_row(engines/f f_linkbattle fuzz/linkbattle_fuzz.cpp fuzz/f_linkbattle)
 qz_fuzz_row(engines/f f_recording fuzz/recording_fuzz.cpp fuzz/f_recording)
 # Another player's data service profile through its readers.
 qz_fuzz_row(engines/f f_profile fuzz/profile_fuzz.cpp fuzz/f_profile)
+# The creature index's size data over any index data archive.
+qz_fuzz_row(engines/f f_sizedata fuzz/sizedata_fuzz.cpp fuzz/f_sizedata)
 # A stored battle recording and a film-studio movie loaded into a replay.
 qz_fuzz_row(engines/m2 m2_battle_rec_tool fuzz/battle_rec_tool_fuzz.cpp fuzz/m2_battle_rec_tool)
 # The live competition's infrared commands from the other machine.
