@@ -192,8 +192,12 @@ static BOOL FieldTask_WifiClub(FieldTask *task) {
     } else if (result == LOBBY_RESULT_LOGGED_IN) {
       if (club->result) *club->result = 1;
       club->state = 11;
-    } else if (result >= 11 && result <= 15) {
-      club->state = RECRUIT_STATES[result - 11];
+    } else if (result == 11) {
+      club->state = RECRUIT_STATES[0];
+    } else if (result == 12) {
+      club->state = 16;
+    } else if (result >= 13 && result <= 15) {
+      club->state = RECRUIT_STATES[result - 12];
     } else {
       // Waiting here would hold the field for good: the player leaves.
       std::fprintf(stderr, "qzport: " QZ_NS_STR ": the Wi-Fi club's lobby gave result %d: leaving\n", (int)result);
