@@ -6,6 +6,8 @@ set(F_SOURCES
   src/comm/battle_link.cpp
   src/comm/wifi_club.cpp
   src/comm/wifi_user_data.cpp
+  src/field/field_system.cpp
+  src/field/field_task.cpp
   src/field/vars_flags.cpp
   src/graphics/bg_config.cpp
   src/graphics/billboard.cpp

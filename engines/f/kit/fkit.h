@@ -276,6 +276,9 @@ inline romfix::FRegulation KitRegulation(uint32_t i) {
 // The recordings' header order for multi battles with a partner each: the
 // network id whose party fills each position, by bit 0 of the key's id.
 constexpr uint8_t kMultiPartnerOrder[2][4] = {{0, 2, 1, 3}, {1, 3, 0, 2}};
+// The Wi-Fi club's recruiting screens: the most members of each activity's
+// group (treat making, then the three minigames).
+constexpr uint8_t kGroupRoomMaxMembers[4] = {4, 4, 3, 2};
 // The journal's buildings (the exited wording on odd rows) and gyms (gym g:
 // leader 300 + g on map 60 + 2 g, badge g).
 constexpr uint32_t kJournalBuildings = 27, kJournalGyms = 8;

@@ -55,6 +55,8 @@ void AddSaveTables(std::vector<Table> *t) {
                 Bytes(std::begin(kSphereGrowthRange), std::end(kSphereGrowthRange))});
   t->push_back({"underground_sSphereGrowthPerDay", "u8",
                 Bytes(std::begin(kSphereGrowthPerDay), std::end(kSphereGrowthPerDay))});
+  t->push_back({"wifi_club_sGroupRoomMaxMembers", "u8",
+                Bytes(std::begin(kGroupRoomMaxMembers), std::end(kGroupRoomMaxMembers))});
 }
 
 } // namespace fkit

@@ -15,6 +15,7 @@
 #include "base/machine_mem.h"
 #include "host/host_services.h"
 
+#include "f/application.h"
 #include "f/heap.h"
 #include "f/player.h"
 #include "f/save_blocks.h"
@@ -23,6 +24,7 @@
 #include "f/sound_system.h"
 #include "f/system.h"
 #include "f/voskel.h"
+#include "f/wifi_club.h"
 
 namespace QZ_NS {
 
@@ -150,7 +152,6 @@ BOOL BattleController_RecvCommMessage(BattleSystem *, void *) { return FALSE; }
 // ---------------------------------------------------------------- the field
 
 // Stands in for the field system: the game is never in a field.
-BOOL FieldSystem_IsRunningTask(FieldSystem *) { return FALSE; }
 BOOL FieldSystem_IsInValidLocation(FieldSystem *) { return FALSE; }
 BOOL FieldSystem_IsInBattleTowerSalon(FieldSystem *) { return FALSE; }
 u32 PlayerAvatar_GetPlayerMoveState(PlayerAvatar *) { return 0; }
@@ -173,6 +174,64 @@ BOOL MapHeader_IsBuilding(u32) { return FALSE; }
 BOOL MapHeader_IsOutdoors(u32) { return FALSE; }
 // Stands in for MapHeader_GetMapLabelTextID.
 u32 MapHeader_GetMapLabelTextID(u32) { return 0; }
+
+// ---------------------------------------------------------------- the Wi-Fi club's lobby and activities
+
+// Stands in for gWifiClubAppTemplate.
+QZ_MACHDATA ApplicationManagerTemplate gWifiClubAppTemplate = {WifiClub_Init, WifiClub_Main, WifiClub_Exit, -1};
+// Stands in for WifiClub_Init.
+int WifiClub_Init(ApplicationManager *, int *) { return 1; }
+// Stands in for WifiClub_Main: offline no login can be had, so the player
+// leaves the club.
+int WifiClub_Main(ApplicationManager *manager, int *) {
+  ((WifiClubArgs *)ApplicationManager_Args(manager))->mode = WIFI_CLUB_RESULT_LEAVE;
+  return 1;
+}
+// Stands in for WifiClub_Exit.
+int WifiClub_Exit(ApplicationManager *, int *) { return 1; }
+// Stands in for WifiGroupRoom_Init.
+int WifiGroupRoom_Init(ApplicationManager *, int *) { return 1; }
+// Stands in for WifiGroupRoom_Main: no group forms.
+int WifiGroupRoom_Main(ApplicationManager *manager, int *) {
+  WifiGroupRoomArgs *args = (WifiGroupRoomArgs *)ApplicationManager_Args(manager);
+  args->started = 0;
+  args->voiceChat = 0;
+  return 1;
+}
+// Stands in for WifiGroupRoom_Exit.
+int WifiGroupRoom_Exit(ApplicationManager *, int *) { return 1; }
+// Stands in for ov115_02260440.
+int ov115_02260440(ApplicationManager *, int *) { return 1; }
+// Stands in for ov115_0226048C.
+int ov115_0226048C(ApplicationManager *, int *) { return 1; }
+// Stands in for ov115_022608E4.
+int ov115_022608E4(ApplicationManager *, int *) { return 1; }
+// Stands in for ov116_022609B4.
+int ov116_022609B4(ApplicationManager *, int *) { return 1; }
+// Stands in for ov116_02260CF4.
+int ov116_02260CF4(ApplicationManager *, int *) { return 1; }
+// Stands in for ov116_0226126C.
+int ov116_0226126C(ApplicationManager *, int *) { return 1; }
+// Stands in for ov117_02260440.
+int ov117_02260440(ApplicationManager *, int *) { return 1; }
+// Stands in for ov117_02260474.
+int ov117_02260474(ApplicationManager *, int *) { return 1; }
+// Stands in for ov117_022605C0.
+int ov117_022605C0(ApplicationManager *, int *) { return 1; }
+// Stands in for Encounter_NewVsWiFi.
+void Encounter_NewVsWiFi(FieldTask *, s32, u32, u32) {}
+// Stands in for sub_0203DDDC.
+void sub_0203DDDC(FieldTask *) {}
+// Stands in for SkaskandBerrySelectionContext_CreateVoiceChat.
+void *SkaskandBerrySelectionContext_CreateVoiceChat(FieldSystem *, u32, u32) { return nullptr; }
+// Stands in for BattleFrontier_LaunchYTCFacilitySelector.
+void *BattleFrontier_LaunchYTCFacilitySelector(FieldSystem *, void *) { return nullptr; }
+// Stands in for Overlay_LoadYTCSettingsOverlay.
+void Overlay_LoadYTCSettingsOverlay(void) {}
+// Stands in for YTCSettings_StartApplication.
+void YTCSettings_StartApplication(u32) {}
+// Stands in for sub_0203632C.
+void sub_0203632C(u32) {}
 
 // ---------------------------------------------------------------- the first applications
 

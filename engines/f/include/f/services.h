@@ -145,7 +145,6 @@ BOOL BattleController_RecvCommMessage(BattleSystem *battleSystem, void *message)
 
 // ---------------------------------------------------------------- the field
 
-BOOL FieldSystem_IsRunningTask(FieldSystem *fieldSystem);
 BOOL FieldSystem_IsInValidLocation(FieldSystem *fieldSystem);
 BOOL FieldSystem_IsInBattleTowerSalon(FieldSystem *fieldSystem);
 u32 PlayerAvatar_GetPlayerMoveState(PlayerAvatar *avatar);
@@ -178,6 +177,42 @@ u32 MapHeader_GetMapLabelTextID(u32 mapId);
 // and y written out.
 s32 ov22_022591E0(void *creatureSprite);
 void ov22_02259250(void *creatureSprite, s32 *x, s32 *y);
+
+// ---------------------------------------------------------------- the Wi-Fi club's lobby and activities
+
+struct ApplicationManagerTemplate;
+struct FieldTask;
+// The lobby and its steps; the recruiting screen's steps.
+extern ApplicationManagerTemplate gWifiClubAppTemplate;
+int WifiClub_Init(ApplicationManager *manager, int *state);
+int WifiClub_Main(ApplicationManager *manager, int *state);
+int WifiClub_Exit(ApplicationManager *manager, int *state);
+int WifiGroupRoom_Init(ApplicationManager *manager, int *state);
+int WifiGroupRoom_Main(ApplicationManager *manager, int *state);
+int WifiGroupRoom_Exit(ApplicationManager *manager, int *state);
+// The three minigames (overlays 115, 116 and 117).
+int ov115_02260440(ApplicationManager *manager, int *state);
+int ov115_0226048C(ApplicationManager *manager, int *state);
+int ov115_022608E4(ApplicationManager *manager, int *state);
+int ov116_022609B4(ApplicationManager *manager, int *state);
+int ov116_02260CF4(ApplicationManager *manager, int *state);
+int ov116_0226126C(ApplicationManager *manager, int *state);
+int ov117_02260440(ApplicationManager *manager, int *state);
+int ov117_02260474(ApplicationManager *manager, int *state);
+int ov117_022605C0(ApplicationManager *manager, int *state);
+// A Wi-Fi battle (form 0 single, 1 double) and the trade room task, each
+// called over the task.
+void Encounter_NewVsWiFi(FieldTask *task, s32 friendChoice, u32 levelCap, u32 battleForm);
+void sub_0203DDDC(FieldTask *task);
+// Treat making with voice chat and the facilities' Wi-Fi selector, started
+// as child applications: their contexts, freed by the caller at the end.
+void *SkaskandBerrySelectionContext_CreateVoiceChat(FieldSystem *fieldSystem, u32 heapId, u32 voiceChat);
+void *BattleFrontier_LaunchYTCFacilitySelector(FieldSystem *fieldSystem, void *facility);
+// The connection settings: its overlay, and the screen run to its end.
+void Overlay_LoadYTCSettingsOverlay(void);
+void YTCSettings_StartApplication(u32 heapId);
+// The communication manager's online-group mode; 0 clears it.
+void sub_0203632C(u32 value);
 
 // ---------------------------------------------------------------- the first applications
 
