@@ -6,7 +6,9 @@ set(F_SOURCES
   src/comm/battle_link.cpp
   src/comm/wifi_club.cpp
   src/comm/wifi_user_data.cpp
+  src/field/overworld_state.cpp
   src/field/vars_flags.cpp
+  src/field/vosktch_save.cpp
   src/graphics/bg_config.cpp
   src/graphics/billboard.cpp
   src/graphics/brightness.cpp
