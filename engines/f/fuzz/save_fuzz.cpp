@@ -248,8 +248,9 @@ void UseFieldBlocks(SaveData *save) {
   Location_InitBlackOut(spawn, FieldOverworldState_GetSpecialLocation(state));
   Location_InitFly(spawn, FieldOverworldState_GetExitLocation(state));
   const Location *player = FieldOverworldState_GetPlayerLocation(state);
-  if (GetSpawnIdByMapAndCoords((u32)player->mapId, player->x, player->z) > SPAWN_LOCATIONS ||
-      GetMapFlyWarpId((u32)player->mapId) > SPAWN_LOCATIONS || GetMapBlackOutWarpId((u32)player->mapId) > SPAWN_LOCATIONS)
+  const u32 map = (u32)player->mapId;
+  if (GetSpawnIdByMapAndCoords(map, player->x, player->z) > SPAWN_LOCATIONS ||
+      GetMapFlyWarpId(map) > SPAWN_LOCATIONS || GetMapBlackOutWarpId(map) > SPAWN_LOCATIONS)
     Stop("a spawn id past the table");
 }
 

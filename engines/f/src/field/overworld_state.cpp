@@ -17,9 +17,12 @@ namespace {
 constexpr u32 BLOCK_OVERWORLD_STATE = 6;
 constexpr u32 BLOCK_OVERWORLD_SAVE = 11;
 constexpr s32 MATRIX_CELL = 32;
-static_assert(offsetof(FieldOverworldState, specialBGM) == 100 && offsetof(FieldOverworldState, blackOutWarpId) == 104 &&
-                  offsetof(FieldOverworldState, mapHistory) == 108 && offsetof(FieldOverworldState, playerData) == 140 &&
-                  offsetof(FieldOverworldState, poisonStepCount) == 148 && offsetof(FieldOverworldState, safariBallCount) == 152,
+static_assert(offsetof(FieldOverworldState, specialBGM) == 100 &&
+                  offsetof(FieldOverworldState, blackOutWarpId) == 104 &&
+                  offsetof(FieldOverworldState, mapHistory) == 108 &&
+                  offsetof(FieldOverworldState, playerData) == 140 &&
+                  offsetof(FieldOverworldState, poisonStepCount) == 148 &&
+                  offsetof(FieldOverworldState, safariBallCount) == 152,
               "the overworld state's fields where the save keeps them");
 static_assert(offsetof(OverworldMapHistory, entries) == 6, "the map history's entries");
 } // namespace

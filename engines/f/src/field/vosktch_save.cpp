@@ -19,10 +19,10 @@ namespace QZ_NS {
 namespace {
 constexpr u32 BLOCK_VOSKTCH = 5;
 constexpr u32 COLOR_MASK = 7u << VOSKTCH_COLOR_SHIFT;
-static_assert(offsetof(Vosktch, registered) == 3 && offsetof(Vosktch, stepCount) == 36 && offsetof(Vosktch, alarm) == 40 &&
-                  offsetof(Vosktch, dotArt) == 42 && offsetof(Vosktch, calendarMarks) == 164 &&
-                  offsetof(Vosktch, calendarMonth) == 168 && offsetof(Vosktch, mapMarkers) == 169 &&
-                  offsetof(Vosktch, history) == 184,
+static_assert(offsetof(Vosktch, registered) == 3 && offsetof(Vosktch, stepCount) == 36 &&
+                  offsetof(Vosktch, alarm) == 40 && offsetof(Vosktch, dotArt) == 42 &&
+                  offsetof(Vosktch, calendarMarks) == 164 && offsetof(Vosktch, calendarMonth) == 168 &&
+                  offsetof(Vosktch, mapMarkers) == 169 && offsetof(Vosktch, history) == 184,
               "the watch's fields where the save keeps them");
 
 u32 DayBit(u32 day) { return 1u << ((day - 1) & 31); }
