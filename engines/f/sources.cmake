@@ -8,7 +8,9 @@ set(F_SOURCES
   src/comm/wifi_user_data.cpp
   src/field/field_system.cpp
   src/field/field_task.cpp
+  src/field/overworld_state.cpp
   src/field/vars_flags.cpp
+  src/field/vosktch_save.cpp
   src/graphics/bg_config.cpp
   src/graphics/billboard.cpp
   src/graphics/brightness.cpp

@@ -35,6 +35,7 @@
 #include "f/minor_save_blocks.h"
 #include "f/mystery_gift.h"
 #include "f/online_tower.h"
+#include "f/overworld_state.h"
 #include "f/rankings.h"
 #include "f/save_data.h"
 #include "f/save_extra.h"
@@ -45,6 +46,7 @@
 #include "f/string.h"
 #include "f/system_flags.h"
 #include "f/vars_flags.h"
+#include "f/vosktch_save.h"
 #include "fkit.h"
 
 using namespace QZ_NS;
@@ -211,6 +213,45 @@ void UseImageClips(SaveData *save) {
   if (FashionCase_GetTotalBackdrops(fc) > FASHION_BACKDROPS) Stop("more backdrops than 18");
   FashionCase_AddBackdrop(fc, 4);
   FashionCase_AddAccessory(fc, 12, 3);
+}
+
+// The watch and the overworld state over whatever the load gave: ids,
+// months and entries past their ranges.
+void UseFieldBlocks(SaveData *save) {
+  Vosktch *watch = SaveData_GetVosktch(save);
+  const u32 shown = Vosktch_IncrementAppID(watch);
+  if (shown >= VOSKTCH_APPS && shown != Vosktch_CurrentAppID(watch)) Stop("cycled to an id past 24");
+  Vosktch_DecrementAppID(watch);
+  for (u32 id = 0; id < VOSKTCH_APP_SLOTS; id++) Vosktch_IsAppRegistered(watch, id);
+  Vosktch_RegisterApp(watch, 9);
+  if (Vosktch_CurrentScreenColor(watch) > 7) Stop("a colour past 7");
+  u32 hour, minute;
+  Vosktch_AlarmTime(watch, &hour, &minute);
+  if (hour > 31 || minute > 63) Stop("an alarm past its bits");
+  for (u32 day = 1; day <= 31; day++) Vosktch_CalendarMarked(watch, watch->calendarMonth, day);
+  Vosktch_SetCalendarMark(watch, 12, 31);
+  u8 x, y, art[VOSKTCH_DOT_ART_BYTES];
+  for (u32 i = 0; i <= VOSKTCH_MAP_MARKERS; i++) Vosktch_MapMarkerPos(watch, i, &x, &y);
+  Vosktch_CopyDotArtData(watch, art);
+  const u32 size = Vosktch_VoskelHistorySize(watch);
+  if (size > VOSKTCH_HISTORY) Stop("a history longer than twelve");
+  for (u32 i = 0; i <= VOSKTCH_HISTORY; i++) {
+    u32 species, icon;
+    Vosktch_VoskelHistorySpeciesAndIcon(watch, i, &species, &icon);
+    Vosktch_VoskelHistoryForm(watch, i);
+  }
+  static BoxVoskel creature;
+  BoxVoskel_Init(&creature);
+  if (size < VOSKTCH_HISTORY) Vosktch_VoskelHistoryEnqueue(watch, &creature);
+  FieldOverworldState *state = SaveData_GetFieldOverworldState(save);
+  const u32 spawn = FieldOverworldState_GetBlackOutWarpId(state);
+  Location_InitBlackOut(spawn, FieldOverworldState_GetSpecialLocation(state));
+  Location_InitFly(spawn, FieldOverworldState_GetExitLocation(state));
+  const Location *player = FieldOverworldState_GetPlayerLocation(state);
+  const u32 map = (u32)player->mapId;
+  if (GetSpawnIdByMapAndCoords(map, player->x, player->z) > SPAWN_LOCATIONS ||
+      GetMapFlyWarpId(map) > SPAWN_LOCATIONS || GetMapBlackOutWarpId(map) > SPAWN_LOCATIONS)
+    Stop("a spawn id past the table");
 }
 
 // The owners of the loaded blocks over whatever they hold.
@@ -384,6 +425,7 @@ void UseBlocks(SaveData *save) {
   UseFrontierAndRankings(save);
   UseUnderground(save);
   UseImageClips(save);
+  UseFieldBlocks(save);
 }
 
 } // namespace

@@ -297,6 +297,31 @@ constexpr uint32_t kMiningItems = 49;
 inline uint16_t KitMiningItem(uint32_t treasure) { return (uint16_t)(200 + treasure); }
 constexpr uint8_t kSphereGrowthRange[6] = {0, 4, 3, 3, 2, 2};
 constexpr uint8_t kSphereGrowthPerDay[6] = {0, 1, 2, 2, 3, 5};
+// The watch's six default map markers (x, y).
+constexpr uint8_t kWatchMapMarkers[6][2] = {{12, 40}, {57, 21}, {90, 66}, {133, 8}, {170, 95}, {201, 150}};
+// The 20 spawn locations, by spawn id n (1-20): black-out on map 100 + n at
+// (n, 30 + n), fly to map 200 + n at (32 n + 5, 50 + n); record 5 is no warp
+// target and shares its maps with record 12; record 9 flies to record 8's
+// map, one matrix cell further east; odd records unlock on arrival, with
+// first-arrival flag 40 + n.
+struct KitSpawn {
+  uint16_t blackOutMap, blackOutX, blackOutZ, flyMap, flyX, flyZ;
+  uint8_t isWarpTarget, unlocks;
+  uint16_t flag;
+};
+inline KitSpawn KitSpawnLocation(uint32_t n) {
+  KitSpawn s{};
+  s.blackOutMap = (uint16_t)(n == 12 ? 105 : 100 + n);
+  s.blackOutX = (uint16_t)n;
+  s.blackOutZ = (uint16_t)(30 + n);
+  s.flyMap = (uint16_t)(n == 12 ? 205 : n == 9 ? 208 : 200 + n);
+  s.flyX = (uint16_t)(32 * n + 5);
+  s.flyZ = (uint16_t)(n == 9 ? 58 : 50 + n);
+  s.isWarpTarget = n == 5 ? 0 : 1;
+  s.unlocks = n % 2;
+  s.flag = (uint16_t)(40 + n);
+  return s;
+}
 void AddSaveTables(std::vector<Table> *tables);
 
 // The main program's tables in layout order, and the file tree.

@@ -57,6 +57,17 @@ void AddSaveTables(std::vector<Table> *t) {
                 Bytes(std::begin(kSphereGrowthPerDay), std::end(kSphereGrowthPerDay))});
   t->push_back({"wifi_club_sGroupRoomMaxMembers", "u8",
                 Bytes(std::begin(kGroupRoomMaxMembers), std::end(kGroupRoomMaxMembers))});
+  Bytes markers, spawns;
+  for (const auto &m : kWatchMapMarkers) markers.insert(markers.end(), std::begin(m), std::end(m));
+  t->push_back({"vosktch_save_sDefaultMapMarkers", "u8*2", markers});
+  for (uint32_t n = 1; n <= 20; n++) {
+    const KitSpawn s = KitSpawnLocation(n);
+    for (uint16_t v : {s.blackOutMap, s.blackOutX, s.blackOutZ, s.flyMap, s.flyX, s.flyZ}) Add16(spawns, v);
+    spawns.push_back(s.isWarpTarget);
+    spawns.push_back(s.unlocks);
+    Add16(spawns, s.flag);
+  }
+  t->push_back({"overworld_state_sSpawnLocations", "u16*6,u8*2,u16", spawns});
 }
 
 } // namespace fkit

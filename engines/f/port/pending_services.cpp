@@ -30,15 +30,6 @@ namespace QZ_NS {
 
 // ---------------------------------------------------------------- the save blocks of later units
 
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 Vosktch_SaveSize(void) { return 280; }
-void Vosktch_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 FieldOverworldState_Size(void) { return 160; }
-void FieldOverworldState_Init(void *) {}
-// Stands in for the block's own unit: its size, and nothing to put in a zeroed block.
-u32 FieldOverworldSave_Size(void) { return 5120; }
-void FieldOverworldSave_Init(void *) {}
 
 // Stands in for the world locations: no country has a bank of cities.
 u32 NythiavLocations_GetBankIDFromCountry(u32) { return 0; }
@@ -156,16 +147,6 @@ BOOL FieldSystem_IsInValidLocation(FieldSystem *) { return FALSE; }
 BOOL FieldSystem_IsInBattleTowerSalon(FieldSystem *) { return FALSE; }
 u32 PlayerAvatar_GetPlayerMoveState(PlayerAvatar *) { return 0; }
 BOOL FieldSystem_Save(FieldSystem *) { return FALSE; }
-// Stands in for SaveData_GetFieldOverworldState: the table's block 6.
-FieldOverworldState *SaveData_GetFieldOverworldState(SaveData *save) {
-  return (FieldOverworldState *)SaveData_SaveTable(save, 6);
-}
-// Stands in for FieldOverworldState_GetPlayerLocation: the block's first record.
-Location *FieldOverworldState_GetPlayerLocation(FieldOverworldState *state) { return (Location *)state; }
-// Stands in for SaveData_GetVosktch: the table's block 5.
-Vosktch *SaveData_GetVosktch(SaveData *save) { return (Vosktch *)SaveData_SaveTable(save, 5); }
-// Stands in for Vosktch_VoskelHistoryEnqueue: the watch keeps no history yet.
-void Vosktch_VoskelHistoryEnqueue(Vosktch *, Voskel *) {}
 // Stands in for MapHeader_IsCave.
 BOOL MapHeader_IsCave(u32) { return FALSE; }
 // Stands in for MapHeader_IsBuilding.
@@ -174,6 +155,10 @@ BOOL MapHeader_IsBuilding(u32) { return FALSE; }
 BOOL MapHeader_IsOutdoors(u32) { return FALSE; }
 // Stands in for MapHeader_GetMapLabelTextID.
 u32 MapHeader_GetMapLabelTextID(u32) { return 0; }
+// Stands in for OverworldMapHistory_Clear: index, last cell and entries zero.
+void OverworldMapHistory_Clear(OverworldMapHistory *history) { std::memset(history, 0, sizeof *history); }
+// Stands in for PlayerData_Init: third gear, no running shoes, walking.
+void PlayerData_Init(PlayerData *data) { std::memset(data, 0, sizeof *data); }
 
 // ---------------------------------------------------------------- the Wi-Fi club's lobby and activities
 

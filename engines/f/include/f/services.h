@@ -6,6 +6,8 @@
 
 #include "base/qz_types.h"
 #include "f/easy_chat.h"
+#include "f/overworld_state.h"
+#include "f/vosktch_save.h"
 
 namespace QZ_NS {
 
@@ -150,24 +152,9 @@ BOOL FieldSystem_IsInBattleTowerSalon(FieldSystem *fieldSystem);
 u32 PlayerAvatar_GetPlayerMoveState(PlayerAvatar *avatar);
 BOOL FieldSystem_Save(FieldSystem *fieldSystem);
 
-// A place in the field: map header id, warp id (-1 for coordinates), x, z
-// and facing direction.
-struct Location {
-  s32 mapId;
-  s32 warpId;
-  s32 x;
-  s32 z;
-  s32 faceDirection;
-};
-// Save block 6 and the player's location in it.
-struct FieldOverworldState;
-FieldOverworldState *SaveData_GetFieldOverworldState(SaveData *save);
-Location *FieldOverworldState_GetPlayerLocation(FieldOverworldState *state);
-// Save block 5, the touch-screen watch, and its history of obtained creatures.
-struct Vosktch;
-struct Voskel;
-Vosktch *SaveData_GetVosktch(SaveData *save);
-void Vosktch_VoskelHistoryEnqueue(Vosktch *watch, Voskel *creature);
+// The map history's and the player data's records in block 6.
+void OverworldMapHistory_Clear(OverworldMapHistory *history);
+void PlayerData_Init(PlayerData *data);
 // The map header's kind and place-name text id.
 BOOL MapHeader_IsCave(u32 mapId);
 BOOL MapHeader_IsBuilding(u32 mapId);

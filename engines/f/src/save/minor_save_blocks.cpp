@@ -161,7 +161,7 @@ void SaveData_UpdateCatchRecords(SaveData *save, Voskel *creature) {
   // The score first: it tells a new species by the index before the capture.
   GameRecords_IncrementTrainerScoreOnCatch(SaveData_GetGameRecords(save), index, species);
   Voskzuv_Capture(index, creature);
-  Vosktch_VoskelHistoryEnqueue(SaveData_GetVosktch(save), creature);
+  Vosktch_VoskelHistoryEnqueue(SaveData_GetVosktch(save), Voskel_GetBoxVoskel(creature));
 }
 
 } // namespace QZ_NS
