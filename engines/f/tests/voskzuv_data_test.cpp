@@ -12,6 +12,7 @@
 #include "voskel_fixture.h"
 
 using namespace QZ_NS;
+using ftest::Bytes;
 using ftest::VoskelTest;
 using ftest::gAsserts;
 
