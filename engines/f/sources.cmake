@@ -6,6 +6,7 @@ set(F_SOURCES
   src/comm/battle_link.cpp
   src/comm/wifi_club.cpp
   src/comm/wifi_user_data.cpp
+  src/field/sprite_resource_manager.cpp
   src/field/vars_flags.cpp
   src/graphics/bg_config.cpp
   src/graphics/billboard.cpp
