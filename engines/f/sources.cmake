@@ -9,6 +9,7 @@ set(F_SOURCES
   src/field/field_system.cpp
   src/field/field_task.cpp
   src/field/overworld_state.cpp
+  src/field/sprite_resource_manager.cpp
   src/field/vars_flags.cpp
   src/field/vosktch_save.cpp
   src/graphics/bg_config.cpp

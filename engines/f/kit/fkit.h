@@ -206,6 +206,18 @@ constexpr uint16_t kKitTorofeSpecies = 327;
 constexpr int32_t kKitSpritePieces[6][4] = {{0, 0, 8, 8}, {8, 0, 2, 8}, {0, 8, 8, 2}, {8, 8, 2, 2}, {0, 0, 0, 0}, {0, 0, 0, 0}};
 // The four spots: a 3 x 3 block with its top left at (10 + 20 i, 20).
 constexpr uint32_t kSpotPoints = 64;
+// The creature preview: archive 38's members 46-49 (animation 1 eight
+// frames of one tick, alternating cells 0 and 1; cells of one 64 x 64
+// object at (-40, -40), cell 1 a frame's 100 tiles on; 200 tiles; a
+// palette); species kSpeciesMixed's front pictures (archive 4, members 8
+// and 9) with frames 0 and 1 told apart, and its palette (member 10).
+constexpr uint32_t kPreviewArchive = 38, kPreviewFirstMember = 46, kPreviewAnimFrames = 8;
+constexpr uint32_t kPreviewPictureMember = 6 * kSpeciesMixed + 2, kPreviewPaletteMember = 6 * kSpeciesMixed + 4;
+inline uint8_t KitPreviewPictureByte(uint32_t i) {
+  return i < 2 ? 0 : (uint8_t)((i * 5 + i / 80 * 3) ^ (i % 80 < 40 ? 0x00 : 0xA5));
+}
+inline uint16_t KitPreviewColour(uint32_t i) { return (uint16_t)(0x2100 + 3 * i); }
+void AddVoskelPreviewMembers(std::vector<Bytes> *window);
 void AddSpriteTables(std::vector<Table> *tables);
 void AddSpriteFiles(std::vector<romfix::File> *files);
 

@@ -115,6 +115,7 @@ void AddFontFiles(std::vector<romfix::File> *f) {
   window[23] = romfix::G2dFile({romfix::G2dChar(16, 2, 3, Tiles(32, 6))});
   window[24] = Palette(0x400);
   window[45] = Palette(0x500);
+  AddVoskelPreviewMembers(&window);
   f->push_back({ArchivePath(38), romfix::Varc(window)});
   // Signposts: frame tiles, palettes of types 0-2, pictures 0-4 of types 0 and 1.
   std::vector<Bytes> signs(38);

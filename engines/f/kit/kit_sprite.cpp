@@ -45,6 +45,13 @@ void AddSpriteTables(std::vector<Table> *t) {
   t->push_back({"character_sprite_sPlainSpritePieces", "s32*4", pieces});
   t->push_back({"character_sprite_sVoskelSpritePieces", "s32*4", pieces});
   t->push_back({"character_sprite_sTorofeSpecies", "u16", species});
+  Bytes caps, regions, scale;
+  for (int32_t v : {1, 1, 1, 1, 0, 0}) Add32(caps, (uint32_t)v);
+  for (int32_t v : {0, 0, 10, 10, 10, 0, 10, 10}) Add32(regions, (uint32_t)v);
+  for (int32_t v : {4096, 4096, 4096}) Add32(scale, (uint32_t)v);
+  t->push_back({"character_sprite_sVoskelPreviewCapacities", "s32*6", caps});
+  t->push_back({"character_sprite_sVoskelPreviewRegions", "s32*4", regions});
+  t->push_back({"sprite_resource_manager_sDefaultSpriteScale", "s32*3", scale});
   Bytes rows;
   for (const auto &r : kTransformParams) Add32(rows, 0), Add32(rows, r[0]), Add32(rows, r[1]);
   t->push_back({"voskel_anim_sTransformFuncToParams", "ptr,u32*2", rows});
@@ -64,8 +71,16 @@ void AddSpriteFiles(std::vector<romfix::File> *f) {
   for (uint32_t i = 0; i < 6400; i++) plain[i] = KitVoskelPictureByte(i);
   std::vector<uint16_t> colours, shadowColours;
   for (uint32_t i = 0; i < 16; i++) colours.push_back(KitVoskelColour(i)), shadowColours.push_back(KitShadowColour(i));
-  f->push_back({ArchivePath(kVoskelPicArchive),
-                romfix::Varc({romfix::FVoskPicture(plain, kVoskelPicSeed), romfix::G2dFile({romfix::G2dPltt(3, colours)})})});
+  std::vector<Bytes> pictures = {romfix::FVoskPicture(plain, kVoskelPicSeed),
+                                 romfix::G2dFile({romfix::G2dPltt(3, colours)})};
+  Bytes preview(6400);
+  for (uint32_t i = 0; i < 6400; i++) preview[i] = KitPreviewPictureByte(i);
+  std::vector<uint16_t> previewColours;
+  for (uint32_t i = 0; i < 16; i++) previewColours.push_back(KitPreviewColour(i));
+  pictures.resize(kPreviewPaletteMember + 1);
+  pictures[kPreviewPictureMember] = pictures[kPreviewPictureMember + 1] = romfix::FVoskPicture(preview, kVoskelPicSeed);
+  pictures[kPreviewPaletteMember] = romfix::G2dFile({romfix::G2dPltt(3, previewColours)});
+  f->push_back({ArchivePath(kVoskelPicArchive), romfix::Varc(pictures)});
   std::vector<Bytes> shadowArchive(253);
   shadowArchive[251] = romfix::FVoskPicture(shadowPlain, 0x0BAD);
   shadowArchive[252] = romfix::G2dFile({romfix::G2dPltt(3, shadowColours)});
@@ -74,6 +89,29 @@ void AddSpriteFiles(std::vector<romfix::File> *f) {
   romfix::FVoskAnimScript script;
   script.Transform(3, 24, 0, {35, kKitAnimShift, kKitAnimFrames, 0}).WaitTransform().End();
   f->push_back({ArchivePath(94), romfix::Varc({script.Build()})});
+}
+
+void AddVoskelPreviewMembers(std::vector<Bytes> *window) {
+  window->resize(kPreviewFirstMember + 4);
+  romfix::G2dSequence still, played;
+  still.mode = 2;
+  still.frames = {{0, 1}};
+  for (uint32_t i = 0; i < kPreviewAnimFrames; i++) played.frames.push_back({(uint16_t)(i % 2), 1});
+  (*window)[kPreviewFirstMember] = romfix::G2dFile({romfix::G2dAbnk({still, played})});
+  // Square 64 x 64 objects, y and x at -40; 128-byte names, 100 tiles a frame.
+  const uint16_t y = (uint16_t)(-40 & 0xFF), x = (uint16_t)(-40 & 0x1FF);
+  romfix::G2dCell frame0, frame1;
+  frame0.objects = {{y, (uint16_t)(3 << 14 | x), 0}};
+  frame1.objects = {{y, (uint16_t)(3 << 14 | x), 25}};
+  frame0.rect = frame1.rect = {40, 40, -40, -40};
+  (*window)[kPreviewFirstMember + 1] = romfix::G2dFile({romfix::G2dCebk({frame0, frame1}, true)});
+  // The tiles carry the 1D mapping of 128-byte names that the cells count in.
+  romfix::G2dBlock chars = romfix::G2dChar(10, 20, 3, Bytes(6400, 0x99));
+  const uint32_t mapping = 0x200010;
+  for (uint32_t i = 0; i < 4; i++) chars.data[8 + i] = (uint8_t)(mapping >> (8 * i));
+  (*window)[kPreviewFirstMember + 2] = romfix::G2dFile({chars});
+  std::vector<uint16_t> colours(16, 0x0421);
+  (*window)[kPreviewFirstMember + 3] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
 }
 
 }  // namespace fkit

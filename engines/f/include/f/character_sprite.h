@@ -6,6 +6,9 @@
 
 namespace QZ_NS {
 
+struct BgConfig;
+struct Voskel;
+
 // In tiles.
 struct CharacterSpriteRect {
   s32 x;
@@ -32,5 +35,23 @@ void CharacterSprite_LoadVoskelSpriteRegion(u32 archive, u32 member, u32 heapID,
 void CharacterSprite_LoadVoskelSprite(u32 archive, u32 member, u32 heapID, u8 *out, u32 personality,
                                       BOOL bothFrames, u32 facing, u32 species);
 BOOL CharacterSprite_SpeciesIsTorofe(u32 species);
+
+// The preview's control byte: the caller writes CLOSE to remove it and PLAY
+// to run the sprite's animation 1 once.
+enum : u8 {
+  VOSKEL_PREVIEW_IDLE = 0,
+  VOSKEL_PREVIEW_CLOSE = 1,
+  VOSKEL_PREVIEW_PLAY = 2,
+  VOSKEL_PREVIEW_PLAYING = 3,
+};
+
+// A framed 12 x 12-tile box on the layer, its inside's top left at tile
+// (x, y), with the creature's front picture as a sprite in it, run by a
+// task; the control byte, valid until the frame after it is set to CLOSE
+// (null when the task can't be started).
+u8 *DrawVoskelPreview(BgConfig *config, u8 layer, u8 x, u8 y, u8 palette, u16 baseTile, u16 species, u8 gender,
+                      u32 heapID);
+u8 *DrawVoskelPreviewFromStruct(BgConfig *config, u8 layer, u8 x, u8 y, u8 palette, u16 baseTile, Voskel *creature,
+                                u32 heapID);
 
 } // namespace QZ_NS
