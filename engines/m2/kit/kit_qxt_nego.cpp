@@ -146,7 +146,8 @@ Bytes QxtNegoArchive() {
   for (uint16_t n = 12; n <= 20; n++) m[n] = Screen(n);
   std::vector<uint16_t> rows(32 * 12, kQxtNegoBlankRowTile);
   for (uint32_t line = 0; line < 6; line++)
-    for (uint32_t x = 0; x < 32; x++) rows[(kQxtNegoRowFrameLine + line) * 32 + x] = (uint16_t)(kQxtNegoRowFrameTile + line);
+    for (uint32_t x = 0; x < 32; x++)
+      rows[(kQxtNegoRowFrameLine + line) * 32 + x] = (uint16_t)(kQxtNegoRowFrameTile + line);
   m[kQxtNegoListPatternFile] = romfix::G2dFile({romfix::G2dScrn(256, 96, 0, rows)});
   return romfix::Varc(m);
 }

@@ -395,7 +395,9 @@ void ReadListPattern(QxtNegoDisp *d) {
   PatternSize(d, &w, &h);
   const u32 frame = sQxtNegoDispListPattern[1], blank = sQxtNegoDispListPattern[2];
   if (frame + ROW_LINES > h || blank + ROW_LINES > h)
-    std::fprintf(stderr, "qzport: friend-list row patterns (member %u): lines %u and %u run past its %u; those rows stay empty\n",
+    std::fprintf(stderr,
+                 "qzport: friend-list row patterns (member %u): lines %u and %u run past its %u lines; "
+                 "those rows stay empty\n",
                  member, frame, blank, h);
 }
 
