@@ -310,3 +310,5 @@ qz_fuzz_row(engines/m2 m2_tirvel_area fuzz/tirvel_area_fuzz.cpp fuzz/m2_tirvel_a
 qz_fuzz_row(engines/m2 m2_data_convert fuzz/data_convert_fuzz.cpp fuzz/m2_data_convert)
 # The globe's place data.
 qz_fuzz_row(engines/m2 m2_nythiav fuzz/nythiav_fuzz.cpp fuzz/m2_nythiav)
+# The negotiation friend list's row patterns.
+qz_fuzz_row(engines/m2 m2_qxt_nego_rows fuzz/qxt_nego_rows_fuzz.cpp fuzz/m2_qxt_nego_rows)

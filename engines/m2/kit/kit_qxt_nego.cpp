@@ -80,6 +80,15 @@ void QxtNegoTables(std::vector<Table> &t) {
   Add32(setup, 32);
   for (uint16_t v : {(uint16_t)32, (uint16_t)32, (uint16_t)32, (uint16_t)32, (uint16_t)0, (uint16_t)0}) Add16(setup, v);
   t.push_back({"qxt_nego_disp_sQxtNegoDispClActSetup", "s16*4,u8*4,u32,u16*6", setup});
+  // Blink A: the touch screen's layer line 14 between colours 0-15 and 16-31
+  // of palette file 1; blink B: the top screen's line 15 between 32-47 and 48-63.
+  Bytes blinks;
+  for (const auto &b : {std::array<uint16_t, 4>{kQxtNegoBlinkTouchFirst, 4, 0, 16},
+                        std::array<uint16_t, 4>{kQxtNegoBlinkTopFirst, 0, 32, 48}})
+    for (uint16_t v : b) Add16(blinks, v);
+  t.push_back({"qxt_nego_disp_sQxtNegoDispBlinks", "u16,s16,u16*2", blinks});
+  t.push_back({"qxt_nego_disp_sQxtNegoDispListPattern", "u16",
+               U16s({kQxtNegoListPatternFile, kQxtNegoRowFrameLine, kQxtNegoBlankRowLine})});
   t.push_back({"qxt_nego_msg_sQxtNegoMessageLevels", "u16", U16s({4, 5, 6, 7})});
   t.push_back({"qxt_nego_msg_sQxtNegoMessageKinds", "u16", U16s({8, 9, 10, 11, 12})});
 }
@@ -107,18 +116,24 @@ void QxtNegoMessageFile(std::vector<Bytes> &members) {
   members[45] = romfix::MessageFile({texts});
 }
 
-// Archive 144: palettes 0 (the footer's), 1 (top layers), 2 (the cursor
-// set's, 8 lines) and 3 (touch layers); characters 5 (footer), 6 (layers 0
-// and 7), 7 (cursor and searching sets), 8 (layer 4); cells 10, 11 and
-// their animations 22, 23 (the cursor set's 30 sequences: the arrows'
-// presses 1 and 3 and the cursor's press 29 play once); screens 12-20,
-// each filled with its own member number.
+// Archive 144: palettes 0 (the footer's), 1 (top layers, and four lines
+// of distinct colours for the blinks), 2 (the cursor set's, 8 lines) and 3
+// (touch layers); characters 5 (footer), 6 (layers 0 and 7), 7 (cursor and
+// searching sets), 8 (layer 4); cells 10, 11 and their animations 22, 23
+// (the cursor set's 30 sequences: the arrows' presses 1 and 3 and the
+// cursor's press 29 play once); screens 12-20, each filled with its own
+// member number; the friend list's row patterns 21 (32 x 12 tiles: the row
+// frame's six lines, tiles kQxtNegoRowFrameTile + line, then the blank
+// row's, tile kQxtNegoBlankRowTile).
 Bytes QxtNegoArchive() {
   std::vector<Bytes> m(24);
   std::vector<uint16_t> lines(8 * 16, 0);
   for (uint32_t i = 0; i < lines.size(); i++) lines[i] = (uint16_t)(0x0400 + i);
   m[0] = Palettes({0, 0x7FFF});
-  m[1] = Palettes({0, 0x001F, 0x03E0});
+  std::vector<uint16_t> top(4 * 16);
+  for (uint32_t i = 0; i < top.size(); i++) top[i] = (uint16_t)((i / 16) * 0x1000 + 0x0100 + i);
+  top[0] = 0, top[1] = 0x001F, top[2] = 0x03E0;
+  m[1] = Palettes(top);
   m[2] = Palettes(lines);
   m[3] = Palettes({0, 0x7C00, 0x4210});
   m[5] = ObjTiles(4, 2);
@@ -129,6 +144,11 @@ Bytes QxtNegoArchive() {
   m[22] = Sequences(1, {});
   m[23] = Sequences(30, {1, 3, 29});
   for (uint16_t n = 12; n <= 20; n++) m[n] = Screen(n);
+  std::vector<uint16_t> rows(32 * 12, kQxtNegoBlankRowTile);
+  for (uint32_t line = 0; line < 6; line++)
+    for (uint32_t x = 0; x < 32; x++)
+      rows[(kQxtNegoRowFrameLine + line) * 32 + x] = (uint16_t)(kQxtNegoRowFrameTile + line);
+  m[kQxtNegoListPatternFile] = romfix::G2dFile({romfix::G2dScrn(256, 96, 0, rows)});
   return romfix::Varc(m);
 }
 

@@ -2,6 +2,7 @@
 // records, the friend list's steps, knob and drag, the screens' darkening
 // and labels, the name check's offline answer, and the process run frame by
 // frame by keys and touches without a network layer.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "game_system_fixture.h"
 #include "hid_frames.h"
 #include "gx/gx_hw.h"
+#include "gx/gx_queue.h"
 #include "kit_qxt_nego.h"
 #include "kit_roster.h"
 #include "m2/arc.h"
@@ -721,6 +723,156 @@ TEST_F(QxtNego, ARowWithoutAnEntryDoesNotReactToTouch) {
   Touch(100, 70);   // row 1
   ASSERT_GE(Until(QxtNego_StateWaitFriendConfirm), 0);
   EXPECT_EQ(Running()->friendIndex, 1);
+}
+
+// ---------------------------------------------------------------- blinks and row frames
+
+// The tile layer 4 holds at tile line `line` (column 5), less the start of
+// the list's characters.
+int NegoListLineTile(const QxtNegoDisp *d, u32 line) {
+  const u16 *scr = QJL_BGSysIsScrHeapExists(4);
+  return scr ? (int)(scr[line * 32 + 5] & 0x3FF) - (int)(d->listChars & 0xFFFF) : -1;
+}
+
+// Both blinks swing their 16 colours between their two runs of palette 1,
+// one on each screen, every frame of the running process; once it has
+// ended nothing writes those colours any more.
+TEST_F(QxtNego, BothBlinksRunThroughTheProcessAndStopWithIt) {
+  GfdVramTransferTask tasks[16] = {};
+  QVS_GfdInitVramTransferManager(tasks, 16);
+  G2dPaletteData *p = nullptr;
+  void *file = QJL_G2DIOReadVCLR(144, 1, &p, 0);
+  ASSERT_NE(file, nullptr);
+  const u16 *colours = (const u16 *)p->pRawData;
+  struct Run {
+    const char *name;
+    const u16 *at;
+    const u16 *a, *b;
+  } runs[] = {{"touch", (const u16 *)s_HW_DB_BG_PLTT + m2kit::kQxtNegoBlinkTouchFirst, colours, colours + 16},
+              {"top", (const u16 *)s_HW_BG_PLTT + m2kit::kQxtNegoBlinkTopFirst, colours + 32, colours + 48}};
+  auto frame = [&] {
+    Frame();
+    QVS_GfdDoVramTransfer();
+  };
+  Start();
+  for (int n = 0; n < 600 && !(Running() && Running()->state == QxtNego_StateMainMenu); n++) frame();
+  ASSERT_TRUE(Running() && Running()->state == QxtNego_StateMainMenu);
+  ASSERT_NE(Running()->disp->blinkA, nullptr);
+  ASSERT_NE(Running()->disp->blinkB, nullptr);
+  for (const Run &r : runs) {
+    bool sawA = false, sawB = false;
+    std::vector<std::vector<u16>> seen;
+    for (int f = 0; f < 64; f++) {
+      frame();
+      std::vector<u16> now(r.at, r.at + 16);
+      sawA |= std::memcmp(r.at, r.a, 32) == 0;
+      sawB |= std::memcmp(r.at, r.b, 32) == 0;
+      if (seen.empty() || seen.back() != now) seen.push_back(now);
+    }
+    EXPECT_TRUE(sawA && sawB) << r.name << ": a full swing shows both runs";
+    EXPECT_GT(seen.size(), 30u) << r.name << ": the colours change from frame to frame";
+  }
+  QJL_HeapFree(file);
+  Touch(240, 180);  // the return icon, then yes to quitting
+  ASSERT_GE(Until(QxtNego_StateWaitExitConfirm), 0);
+  Press(QXTNEGO_KEY_A);
+  for (int n = 0; !done_ && n < 600; n++) frame();
+  ASSERT_TRUE(done_);
+  std::vector<u16> last[2];
+  for (int i = 0; i < 2; i++) last[i].assign(runs[i].at, runs[i].at + 16);
+  for (int f = 0; f < 8; f++) frame();
+  for (int i = 0; i < 2; i++) EXPECT_EQ(std::vector<u16>(runs[i].at, runs[i].at + 16), last[i]) << runs[i].name;
+  QVS_GfdInitVramTransferManager(nullptr, 0);
+}
+
+// Whatever the screens allocate, freeing them gives back: the blinks and
+// the row patterns read while the list is shown included.
+TEST_F(QxtNego, FreeingTheScreensGivesBackTheBlinksAndTheRowPatterns) {
+  Roster(5);
+  QJL_HeapCreateChild(1, QXTNEGO_HEAP, QXTNEGO_HEAP_SIZE);
+  const u16 before = QJL_HeapGetAllocationCount(QXTNEGO_HEAP);
+  QxtNegoDisp *d = QxtNegoDisp_Create(QXTNEGO_HEAP, gd_);
+  EXPECT_NE(d->blinkA, nullptr);
+  EXPECT_NE(d->blinkB, nullptr);
+  QxtNegoDisp_ShowFriendList(d, TRUE);
+  EXPECT_NE(d->listScreen, nullptr);
+  QxtNegoDisp_Main(d);
+  QxtNegoDisp_Free(d);
+  EXPECT_EQ(QJL_HeapGetAllocationCount(QXTNEGO_HEAP), before);
+  QJL_HeapDelete(QXTNEGO_HEAP);
+}
+
+// The list's rows on layer 4: slot s's six lines from line 6 s on (the
+// layer shows lines 9-32 at rest), the row frame where the slot has an
+// entry and the blank row where it has none; a scroll moves the layer with
+// the figures and the rows are redrawn for the new top; leaving the list
+// brings the main screen back.
+TEST_F(QxtNego, TheFriendRowsShowTheirFrameAndMoveWithTheList) {
+  Roster(10);
+  Start();
+  ASSERT_GE(Until(QxtNego_StateMainMenu), 0);
+  Press(QXTNEGO_KEY_DOWN);
+  Press(QXTNEGO_KEY_A);
+  ASSERT_GE(Until(QxtNego_StateFriendList), 0);
+  QxtNegoWork *w = Running();
+  QxtNegoDisp *d = w->disp;
+  const int frame = m2kit::kQxtNegoRowFrameTile, blank = m2kit::kQxtNegoBlankRowTile;
+  // Visible lines of the first and last of the window's neighbours: slot 1
+  // (lines 9-11) and slot 5 (lines 30-31).
+  auto expectEdges = [&](bool above, bool below, const char *where) {
+    for (u32 line = 9; line < 12; line++)
+      EXPECT_EQ(NegoListLineTile(d, line), above ? frame + (int)line - 6 : blank) << where << ", line " << line;
+    for (u32 line = 12; line < 30; line++)
+      EXPECT_EQ(NegoListLineTile(d, line), frame + (int)(line % 6)) << where << ", line " << line;
+    for (u32 line = 30; line < 32; line++)
+      EXPECT_EQ(NegoListLineTile(d, line), below ? frame + (int)line - 30 : blank) << where << ", line " << line;
+  };
+  expectEdges(false, true, "top of the list");
+
+  Press(QXTNEGO_KEY_DOWN);
+  Press(QXTNEGO_KEY_DOWN);
+  m2test::HoldKeys(QXTNEGO_KEY_DOWN);  // the third moves the list
+  Frame();
+  m2test::HoldKeys(0);
+  std::vector<s32> offsets;
+  for (int f = 0; f < 10; f++) {
+    Frame();
+    offsets.push_back(QJL_BGSysGetBGOffsetY(4));
+  }
+  EXPECT_EQ(w->list.top, 1);
+  EXPECT_NE(std::find(offsets.begin(), offsets.end(), 72 + 40), offsets.end()) << "layer 4 scrolled with the rows";
+  EXPECT_EQ(offsets.back(), 72) << "and back at rest once the rows are redrawn";
+  expectEdges(true, true, "one entry down");
+
+  Press(QXTNEGO_KEY_R);
+  Press(QXTNEGO_KEY_R);
+  EXPECT_EQ(w->list.top, 7);
+  expectEdges(true, false, "bottom of the list");
+
+  Touch(240, 180);  // the touch bar's return icon
+  ASSERT_GE(Until(QxtNego_StateMainMenu), 0);
+  EXPECT_EQ(d->listScreen, nullptr) << "the patterns go with the list";
+  EXPECT_EQ(NegoScreenTile(4, d->listChars), 18) << "the main screen is back on layer 4";
+}
+
+// Row patterns whose header claims more lines than the file holds draw
+// empty rows and read nothing past the entries.
+TEST_F(QxtNego, RowPatternsShorterThanTheirHeaderDrawEmptyRows) {
+  Roster(5);
+  QxtNegoWork *w = Work();
+  QxtNegoDisp *d = w->disp;
+  alignas(4) u8 pattern[G2DIO_SCREEN_ENTRIES_AT + 32 * 12 * 2] = {};
+  pattern[0] = 0, pattern[1] = 1;   // 256 pixels wide
+  pattern[2] = 192, pattern[3] = 0; // 24 lines claimed, 12 held
+  const u32 bytes = 32 * 12 * 2;
+  std::memcpy(pattern + G2DIO_SCREEN_SIZE_AT, &bytes, 4);
+  for (u32 i = 0; i < 32 * 12; i++) pattern[G2DIO_SCREEN_ENTRIES_AT + 2 * i] = 0x33;
+  d->listScreen = pattern;
+  QxtNegoDisp_DrawListRows(d, gd_, -2);
+  const u16 *scr = QJL_BGSysIsScrHeapExists(4);
+  ASSERT_NE(scr, nullptr);
+  for (u32 line = 0; line < 32; line++) ASSERT_EQ(scr[line * 32] & 0x3FF, d->listChars & 0xFFFF) << line;
+  d->listScreen = nullptr;
 }
 
 // ---------------------------------------------------------------- offline, with the online layer up

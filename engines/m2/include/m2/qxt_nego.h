@@ -34,6 +34,7 @@ struct AppTaskMenuWin;
 struct AppTaskMenu;
 struct QMSDraw;
 struct PrintQueue;
+struct BlinkPalAnm;
 
 typedef void (*QxtNegoState)(QxtNegoWork *work);
 typedef void (*QxtNegoButtonHandler)(u32 button, QxtNegoWork *work);
@@ -295,11 +296,29 @@ struct QxtNegoDisp {
   s32 friendIconLooks[QXTNEGO_LIST_SLOTS];
   u32 layersApplied;
   BOOL overlayLoaded;
+  BlinkPalAnm *blinkA, *blinkB;
+  // the friend list's row patterns: the file kept while the list is shown,
+  // and its screen data
+  void *listScreenData;
+  void *listScreen;
+};
+
+// One blinking palette: where its 16 colours go (first colour, palette as
+// the blink module numbers them) and the two runs of palette file 1 it
+// swings between.
+struct QxtNegoDispBlink {
+  u16 firstColour;
+  s16 palette;
+  u16 firstA, firstB;
 };
 
 extern u8 sQxtNegoDispCursors[10][4];
 extern u32 qzasset_local_sequences_41378[QXTNEGO_LOOKS];
 extern u8 sQxtNegoDispDimRanges[4][6];
+extern QxtNegoDispBlink sQxtNegoDispBlinks[2];
+// The row patterns of the friend list: the screen file of archive 144, then
+// the first tile line of the row frame and of the blank row in it.
+extern u16 sQxtNegoDispListPattern[3];
 QxtNegoDisp *QxtNegoDisp_Create(u16 heapId, GameData *gameData);
 void QxtNegoDisp_Free(QxtNegoDisp *disp);
 void QxtNegoDisp_Main(QxtNegoDisp *disp);
@@ -328,6 +347,9 @@ void QxtNegoDisp_LeaveFriendList(QxtNegoDisp *disp);
 void QxtNegoDisp_HideFriendList(QxtNegoDisp *disp);
 void QxtNegoDisp_ResetList(QxtNegoDisp *disp);
 void QxtNegoDisp_SetFriendIcons(QxtNegoDisp *disp, GameData *gameData, s32 first);
+// The six slots' row frames on layer 4 for the entries from `first` on; a
+// slot without an entry gets the blank row.
+void QxtNegoDisp_DrawListRows(QxtNegoDisp *disp, GameData *gameData, s32 first);
 void QxtNegoDisp_ShiftFriendIconsUp(QxtNegoDisp *disp, GameData *gameData, s32 entry);
 void QxtNegoDisp_ShiftFriendIconsDown(QxtNegoDisp *disp, GameData *gameData, s32 entry);
 void QxtNegoDisp_MoveFriendIcons(QxtNegoDisp *disp, BOOL up);

@@ -3,6 +3,7 @@
 // figures, the touch bar and the darkening of the touch screen behind
 // dialogs. The record keeps what each sprite and layer shows; the pictures
 // themselves are the ROM's.
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
@@ -13,6 +14,7 @@
 #include "gx/gx_g2.h"
 #include "m2/arc.h"
 #include "m2/bg_sys.h"
+#include "m2/blink_pal_anm.h"
 #include "m2/cl_act.h"
 #include "m2/g2d_io.h"
 #include "m2/heap.h"
@@ -51,6 +53,11 @@ QZ_MACHDATA QJL_BGSysVRAMBanks sQxtNegoDispVRAMConfig;
 QZ_ASSET(QZ_GAME_CODE, "qxt_nego_disp_sQxtNegoDispVRAMConfig", sQxtNegoDispVRAMConfig, "s32*12")
 QZ_MACHDATA QJL_BGSysLCDConfig sQxtNegoDispLCDConfig;
 QZ_ASSET(QZ_GAME_CODE, "qxt_nego_disp_sQxtNegoDispLCDConfig", sQxtNegoDispLCDConfig, "s32*4")
+// The two blinking palettes (blinkA, blinkB).
+QZ_MACHDATA QxtNegoDispBlink sQxtNegoDispBlinks[2];
+QZ_ASSET(QZ_GAME_CODE, "qxt_nego_disp_sQxtNegoDispBlinks", sQxtNegoDispBlinks, "u16,s16,u16*2")
+QZ_MACHDATA u16 sQxtNegoDispListPattern[3];
+QZ_ASSET(QZ_GAME_CODE, "qxt_nego_disp_sQxtNegoDispListPattern", sQxtNegoDispListPattern, "u16")
 
 namespace {
 
@@ -103,6 +110,13 @@ enum : u32 {
   CURSOR_LINE = 8,    // the cursor set's 8 lines
   KNOB_X = 250,
   BG_SET_Y = 3,
+  BLINK_PALETTE_FILE = 1,
+  BLINK_COLOURS = 16,
+  PALETTE_COLOURS = 256,
+  LIST_LAYER = 4,
+  MAIN_SCREEN = 18,
+  ROW_LINES = QXTNEGO_ROW_PIXELS / 8,
+  LINE_TILES = 32,
 };
 
 QJL_ArcTool *NegoArc(HeapID heap) { return QJL_ArcSysCreateFileHandle(NEGO_ARCHIVE, heap); }
@@ -140,6 +154,19 @@ s32 ObjCells(QJL_ArcTool *arc, u32 cells, u32 anims, HeapID heap) {
   return Has(arc, cells) && Has(arc, anims) ? ClActSys_LoadCellAnims(arc, cells, anims, heap) : -1;
 }
 
+// 16 colours of palette file 1; a run that would pass the end of its
+// destination palette is not made.
+BlinkPalAnm *MakeBlink(QJL_ArcTool *arc, const QxtNegoDispBlink &b, HeapID heap) {
+  if (!Has(arc, BLINK_PALETTE_FILE)) return nullptr;
+  if ((u32)b.firstColour + BLINK_COLOURS > PALETTE_COLOURS) {
+    std::fprintf(stderr, "qzport: negotiation blink at colour %u runs past its palette; not shown\n", b.firstColour);
+    return nullptr;
+  }
+  BlinkPalAnm *a = BlinkPalAnm_Create(b.firstColour, BLINK_COLOURS, b.palette, heap);
+  if (a) BlinkPalAnm_SetPalBufferArcTool(a, arc, BLINK_PALETTE_FILE, b.firstA, b.firstB);
+  return a;
+}
+
 void LoadGraphics(QxtNegoDisp *d) {
   const HeapID heap = d->heapId;
   d->cursorPalette = d->searchPalette = d->figurePalette = d->footerPalette = -1;
@@ -161,6 +188,8 @@ void LoadGraphics(QxtNegoDisp *d) {
     d->searchChars = ObjChars(arc, 7, CLACT_VRAM_MAIN, heap);
     d->searchPalette = ObjPalette(arc, 2, CLACT_VRAM_MAIN, 0, 8, heap);
     d->searchCells = ObjCells(arc, 11, 23, heap);
+    d->blinkA = MakeBlink(arc, sQxtNegoDispBlinks[0], heap);
+    d->blinkB = MakeBlink(arc, sQxtNegoDispBlinks[1], heap);
     QJL_ArcToolFree(arc);
   }
   LoadScreen(d, 17, 7);
@@ -328,6 +357,8 @@ void FreePictures(QxtNegoDisp *d) {
   FreeGraphics(d);
   if (d->actorUnit) ClActUnit_Delete(d->actorUnit), d->actorUnit = nullptr;
   ClActSys_Delete();
+  if (d->blinkA) BlinkPalAnm_Free(d->blinkA), d->blinkA = nullptr;
+  if (d->blinkB) BlinkPalAnm_Free(d->blinkB), d->blinkB = nullptr;
   FreeChars(7, d->backChars), FreeChars(4, d->listChars), FreeChars(0, d->topChars);
   for (u32 l : {1u, 5u, 6u})
     if (LayerUp(l)) QJL_BGSysClearScr(l), QJL_BGSysLoadScr(l);
@@ -335,6 +366,63 @@ void FreePictures(QxtNegoDisp *d) {
   for (u32 l = 0; l < 8; l++) QJL_BGSysReleaseBG(l);
   QJL_BGSysFree();
   if (d->overlayLoaded) QJL_OvlUnload(NEGO_OVERLAY), d->overlayLoaded = FALSE;
+}
+
+u32 Rd16(const u8 *b) { return (u32)b[0] | (u32)b[1] << 8; }
+
+// The pattern's width and height in tiles; 0 x 0 when its entries are not
+// all there.
+void PatternSize(const QxtNegoDisp *d, u32 *w, u32 *h) {
+  *w = *h = 0;
+  if (!d->listScreen) return;
+  const u8 *b = (const u8 *)d->listScreen;
+  const u32 bytes = Rd16(b + G2DIO_SCREEN_SIZE_AT) | Rd16(b + G2DIO_SCREEN_SIZE_AT + 2) << 16;
+  const u32 tw = Rd16(b) / 8, th = Rd16(b + 2) / 8;
+  if ((u64)tw * th * 2 <= bytes) *w = tw, *h = th;
+}
+
+void ReadListPattern(QxtNegoDisp *d) {
+  if (d->listScreenData) return;
+  const u32 member = sQxtNegoDispListPattern[0];
+  QJL_ArcTool *arc = NegoArc(d->heapId);
+  if (Has(arc, member)) d->listScreenData = QJL_G2DIOReadVSCRArc(arc, member, FALSE, &d->listScreen, d->heapId);
+  if (arc) QJL_ArcToolFree(arc);
+  if (!d->listScreenData) {
+    d->listScreen = nullptr;
+    return;
+  }
+  u32 w, h;
+  PatternSize(d, &w, &h);
+  const u32 frame = sQxtNegoDispListPattern[1], blank = sQxtNegoDispListPattern[2];
+  if (frame + ROW_LINES > h || blank + ROW_LINES > h)
+    std::fprintf(stderr,
+                 "qzport: friend-list row patterns (member %u): lines %u and %u run past its %u lines; "
+                 "those rows stay empty\n",
+                 member, frame, blank, h);
+}
+
+void FreeListPattern(QxtNegoDisp *d) {
+  if (d->listScreenData) QJL_HeapFree(d->listScreenData);
+  d->listScreenData = nullptr;
+  d->listScreen = nullptr;
+}
+
+// One tile line of the patterns over the list layer's characters; empty past
+// the pattern.
+void PatternLine(const QxtNegoDisp *d, u32 line, u16 out[LINE_TILES]) {
+  std::memset(out, 0, LINE_TILES * sizeof(u16));
+  u32 w, h;
+  PatternSize(d, &w, &h);
+  if (line >= h) return;
+  const u8 *entries = (const u8 *)d->listScreen + G2DIO_SCREEN_ENTRIES_AT + (u64)line * w * 2;
+  for (u32 x = 0; x < w && x < LINE_TILES; x++) out[x] = (u16)(Rd16(entries + 2 * x) + (d->listChars & 0xFFFF));
+}
+
+// The list layer's height in tiles: its vertical scroll wraps there.
+u32 ListLayerLines() {
+  u32 w = 0, h = 0;
+  QJL_BGSysGetTileDimensions(sQxtNegoDispLayers[LIST_LAYER].screenSize, &w, &h);
+  return h ? h : 32;
 }
 
 } // namespace
@@ -361,6 +449,7 @@ void QxtNegoDisp_Free(QxtNegoDisp *disp) {
   if (!disp) return;
   if (disp->vblankTask) QJL_TCBRemove(disp->vblankTask), disp->vblankTask = nullptr;
   QxtNegoDisp_Reset(disp);
+  FreeListPattern(disp);
   QxtNegoDisp_FreeTouchBar(disp);
   FreePictures(disp);
   QJL_HeapFree(disp);
@@ -376,6 +465,8 @@ void QxtNegoDisp_Main(QxtNegoDisp *disp) {
   }
   SyncLayers(disp);
   SyncActors(disp);
+  if (disp->blinkA) BlinkPalAnm_Main(disp->blinkA);
+  if (disp->blinkB) BlinkPalAnm_Main(disp->blinkB);
   if (disp->topScrollOn) {
     if (LayerUp(2)) QJL_BGSysMoveBGReq(2, BG_SET_Y, disp->topScroll);
     disp->topScroll++;
@@ -528,6 +619,7 @@ void QxtNegoDisp_Reset(QxtNegoDisp *disp) {
   disp->listShown = FALSE;
   disp->knobShown = FALSE;
   disp->searching = FALSE;
+  FreeListPattern(disp);
   QxtNegoDisp_HideSearchMenu(disp);
   SyncActors(disp);
   LoadScreen(disp, 12, 0);
@@ -582,6 +674,7 @@ void QxtNegoDisp_ShowFriendList(QxtNegoDisp *disp, BOOL withKnob) {
   disp->knobShown = withKnob;
   disp->knobAnimating = withKnob;
   disp->footer = TRUE;
+  ReadListPattern(disp);
   QxtNegoDisp_CreateTouchBar(disp, TOUCH_BAR_VARIANT_LIST);
 }
 
@@ -592,13 +685,36 @@ void QxtNegoDisp_LeaveFriendList(QxtNegoDisp *disp) {
   QxtNegoDisp_CreateTouchBar(disp, 0);
 }
 
-void QxtNegoDisp_HideFriendList(QxtNegoDisp *disp) { disp->listShown = FALSE; }
+// The rows covered the list layer: its main screen comes back with the list
+// taken down.
+void QxtNegoDisp_HideFriendList(QxtNegoDisp *disp) {
+  disp->listShown = FALSE;
+  if (!disp->listScreenData) return;
+  FreeListPattern(disp);
+  LoadScreen(disp, MAIN_SCREEN, LIST_LAYER);
+}
 
 void QxtNegoDisp_ResetList(QxtNegoDisp *disp) {
   disp->scrollOffset = 0;
   disp->scrollDir = 0;
   disp->scrollTarget = 0;
   disp->scrollChanged = 1;
+  if (LayerUp(1)) QJL_BGSysClearScr(1);
+}
+
+void QxtNegoDisp_DrawListRows(QxtNegoDisp *disp, GameData *gameData, s32 first) {
+  if (!LayerUp(LIST_LAYER) || !disp->listScreen) return;
+  const u32 lines = ListLayerLines();
+  u16 line[LINE_TILES];
+  for (s32 s = 0; s < (s32)QXTNEGO_LIST_SLOTS; s++) {
+    const u32 from = sQxtNegoDispListPattern[QxtNego_GetFriend(gameData, first + s) ? 1 : 2];
+    // Slot s starts 6 s lines down; the last slots wrap to the top, out of sight.
+    for (u32 k = 0; k < ROW_LINES; k++) {
+      PatternLine(disp, from + k, line);
+      QJL_BGSysLoadScrAreaAll(LIST_LAYER, line, 0, (u8)((ROW_LINES * (u32)s + k) % lines), LINE_TILES, 1);
+    }
+  }
+  QJL_BGSysQueueScrLoad(LIST_LAYER);
 }
 
 void QxtNegoDisp_SetFriendIcons(QxtNegoDisp *disp, GameData *gameData, s32 first) {

@@ -59,10 +59,12 @@ void SetKnob(QxtNegoWork *w) {
 void DrawSlots(QxtNegoWork *w) {
   QxtNegoMessage_PrintFriends(w->msg, w->gameData, w->list.top - 2);
   QxtNegoDisp_SetFriendIcons(w->disp, w->gameData, w->list.top - 2);
+  QxtNegoDisp_DrawListRows(w->disp, w->gameData, w->list.top - 2);
 }
 
 // A finished scroll moves the slots the way the list went.
 void ShiftAfter(QxtNegoWork *w, s32 dir) {
+  QxtNegoDisp_DrawListRows(w->disp, w->gameData, w->list.top - 2);
   if (dir == 2) {
     QxtNegoMessage_ShiftFriendsUp(w->msg);
     QxtNegoDisp_ShiftFriendIconsUp(w->disp, w->gameData, w->list.top + 3);
