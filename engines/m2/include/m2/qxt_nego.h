@@ -323,6 +323,8 @@ QxtNegoDisp *QxtNegoDisp_Create(u16 heapId, GameData *gameData);
 void QxtNegoDisp_Free(QxtNegoDisp *disp);
 void QxtNegoDisp_Main(QxtNegoDisp *disp);
 void QxtNegoDisp_VBlank(QJL_TCB *task, void *disp);
+TouchBar *QxtNegoDisp_GetTouchBar(QxtNegoDisp *disp);
+ClActUnit *QxtNegoDisp_GetClActUnit(QxtNegoDisp *disp);
 void QxtNegoDisp_CreateTouchBar(QxtNegoDisp *disp, u32 variant);
 void QxtNegoDisp_FreeTouchBar(QxtNegoDisp *disp);
 BOOL QxtNegoDisp_IsTouchBarHeld(QxtNegoDisp *disp);

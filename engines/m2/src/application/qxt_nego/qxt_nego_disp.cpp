@@ -491,6 +491,9 @@ void QxtNegoDisp_VBlank(QJL_TCB *, void *arg) {
   if (d->actorUnit) ClActSys_VBlank();
 }
 
+TouchBar *QxtNegoDisp_GetTouchBar(QxtNegoDisp *disp) { return disp ? disp->touchBarUi : nullptr; }
+ClActUnit *QxtNegoDisp_GetClActUnit(QxtNegoDisp *disp) { return disp ? disp->actorUnit : nullptr; }
+
 void QxtNegoDisp_CreateTouchBar(QxtNegoDisp *disp, u32 variant) {
   disp->touchBar = TRUE;
   disp->touchBarVariant = (s32)variant;

@@ -538,8 +538,9 @@ void QxtNegoMessage_ClearLocation(QxtNegoMessage *msg) {
 
 void QxtNegoMessage_CreateQMSDraw(QxtNegoMessage *msg, QxtNegoDisp *disp) {
   msg->sentenceDrawer = TRUE;
-  if (msg->qmsDraw || !disp || !disp->actorUnit || !msg->printQueue || !msg->font) return;
-  msg->qmsDraw = QMSDraw_Create(disp->actorUnit, CLACT_VRAM_MAIN, msg->printQueue, msg->font, 8, 4, msg->heapId);
+  ClActUnit *unit = QxtNegoDisp_GetClActUnit(disp);
+  if (msg->qmsDraw || !unit || !msg->printQueue || !msg->font) return;
+  msg->qmsDraw = QMSDraw_Create(unit, CLACT_VRAM_MAIN, msg->printQueue, msg->font, 8, 4, msg->heapId);
   if (msg->qmsDraw) QMSDraw_SetBackColor(msg->qmsDraw, 0), QMSDraw_SetColor(msg->qmsDraw, GREETING_COLOUR);
 }
 
