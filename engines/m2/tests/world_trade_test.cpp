@@ -40,6 +40,7 @@
 #include "m2/wordset.h"
 #include "m2/wipe.h"
 #include "m2/world_trade.h"
+#include "m2/world_trade_data.h"
 #include "qvssnd/qvssnd_testing.h"
 
 void PORT_GameLock(void);
@@ -612,7 +613,8 @@ TEST_F(WorldTradeBoxScreen, GivingACreatureGoesToTheDepositScreenWithIt) {
 
 // The whole deposit from the title by keys: a party creature, a wish of a
 // seen species by its headword, a sex and a level range, confirmed; the
-// upload screen is handed the record.
+// upload screen is handed the record, and offline its content check ends
+// the road at a new login that fails.
 TEST_F(WorldTradeBoxScreen, ADepositByKeysBuildsTheRecordWithTheWish) {
   EnterBox({25, 26});
   for (u32 species : {1u, 2u}) VoskZuv_SetSeenSex((VoskZuvSave *)call_.index, species, 0, FALSE);
@@ -651,8 +653,24 @@ TEST_F(WorldTradeBoxScreen, ADepositByKeysBuildsTheRecordWithTheWish) {
   EXPECT_EQ(r.post_simple.level, 20);
   EXPECT_EQ(VoskParty_GetParam((PartyVsk *)r.vsk, 5, nullptr), 25u);
   EXPECT_EQ(r.version, QZ_EDITION);
-  // The upload screen takes it from here (its own cases); the station left
-  // running goes with the reset.
+  // Offline the login fetched no service token: the content check is never
+  // sent and ends as an HTTP error, the service's cancel runs to its limit
+  // and the station logs in again, which fails; the creature stays.
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_process == (s32)WT_SUB_ENTER; }, 4000));
+  EXPECT_EQ(w_->sub_process_mode, (u32)WT_MODE_RELOGIN);
+  EXPECT_EQ(VoskParty_GetVskCount((VoskParty *)call_.partySave), 2u);
+  EXPECT_EQ(WorldTradeData_GetFlag((WorldTradeData *)call_.worldTrade), 0u);
+  // The login's questions are answered as a player would.
+  for (u32 f = 0; f < 3000; f++) {
+    WorldTradeWork *w = WorldTrade_GetWork();
+    if (!w) break;
+    QJL_Proc *child = w->child_proc_manager ? w->child_proc_manager->current : nullptr;
+    u32 keys = 0;
+    if (child && child->funcs.init == WIFILOGIN_PROC_FUNCTIONS.init && child->work && ((WifiLoginWork *)child->work)->menu)
+      keys = ((WifiLoginWork *)child->work)->msg->notice == 37 ? (u32)KEY_B : (u32)KEY_A;
+    if (!Frame(keys)) break;
+  }
+  Finish();
 }
 
 // The page: an icon and its item mark for each party member, nothing past
