@@ -20,6 +20,7 @@
 #include "m2/vsk_data.h"
 #include "m2/win_frame.h"
 #include "m2/wipe.h"
+#include "m2/wm_icon.h"
 #include "m2/wordset.h"
 
 namespace QZ_NS {
@@ -362,6 +363,8 @@ int WorldTrade_Partner_Init(WorldTradeWork *work, int) {
   WorldTrade_SetPartnerCursorPos(work, Shown(work), -work->slide_offset);
   work->vblank_func = Partner_SlideScreenVFunc;
   GX_SetDispSelect(1);
+  // The main screen is now the upper one; the icon goes with it.
+  WmIcon_SetScreen(TRUE, WORLDTRADE_HEAP);
   if (work->sub_process_mode == MODE_SWITCH) {
     const bool main_dark = GX_GetMasterBrightness() == -16, sub_dark = GXS_GetMasterBrightness() == -16;
     Fade(main_dark && !sub_dark ? 3 : sub_dark && !main_dark ? 4 : 0, 1, FADE_FRAMES);
@@ -401,6 +404,8 @@ int WorldTrade_Partner_End(WorldTradeWork *work, int) {
   WorldTrade_SubLcdBgExit(work);
   if (ClActor *m = work->sublcd_actors[WT_SUBLCD_RETURN]) ClActor_SetVisible(m, FALSE);
   WorldTrade_SubProcessUpdate(work);
+  // A switch to another result keeps it where the next partner screen wants it.
+  if (!work->partner_switch) WmIcon_SetScreen(FALSE, WORLDTRADE_HEAP);
   return WT_STEP_INIT;
 }
 
