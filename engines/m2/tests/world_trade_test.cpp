@@ -39,6 +39,7 @@
 #include "m2/fade.h"
 #include "m2/wordset.h"
 #include "m2/wipe.h"
+#include "m2/win_frame.h"
 #include "m2/world_trade.h"
 #include "m2/world_trade_data.h"
 #include "qvssnd/qvssnd_testing.h"
@@ -1042,6 +1043,45 @@ TEST_F(WorldTradeBoxScreen, TheInputFrameNeverShowsOnTheLeftAndIsRepaintedWhenIt
     return w_->sub_seq == 15;
   }, 80)) << "the confirmation";
   EXPECT_EQ(WtFramePixels(0, 256), 0u) << "the frame has gone";
+}
+
+// Back from the headword screen the group screen is rebuilt where the frame
+// stands, the cursor on the group chosen: no slide out and in again.
+TEST_F(WorldTradeBoxScreen, BackFromTheHeadwordsRebuildsTheGroupsOnTheStandingFrame) {
+  EnterBox({25, 26});
+  for (u32 species = 1; species <= 60; species++)
+    VoskZuv_SetSeenSex((VoskZuvSave *)call_.index, species, 0, FALSE);
+  Frame(KEY_A);
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 8; }, 30));
+  Frame(KEY_DOWN);
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_seq != 8; }, 60, KEY_A));
+  ASSERT_TRUE(RunUntil([&] { return w_->input_work && w_->input_work->step == 7; }, 120));
+  WorldTradeInput *in = w_->input_work;
+  Frame(KEY_RIGHT);
+  ASSERT_EQ(in->cursor, 1);
+  ASSERT_TRUE(in->selectable[1]) << "group 1 has seen species";
+  Frame(KEY_A);  // group 1: its three headwords
+  ASSERT_TRUE(RunUntil([&] { return in->step == 11; }, 80)) << "the headword screen";
+  ASSERT_GT(WtFramePixels(128, 256), 0u);
+  Frame(KEY_B);
+  u32 f = 0;
+  for (; f < 10 && in->step != 7; f++) {
+    s8 x = 0;
+    BGWinFrame_GetPos(in->frame, 0, &x, nullptr);
+    EXPECT_EQ(x, 16) << "frame " << f;
+    EXPECT_FALSE(BGWinFrame_IsMoving(in->frame, 0)) << "frame " << f;
+    EXPECT_FALSE(in->frame->slots[0].hidden) << "frame " << f;
+    Frame();
+  }
+  EXPECT_LE(f, 1u) << "the groups are back at once";
+  EXPECT_EQ(in->step, 7u);
+  EXPECT_EQ(in->cursor, 1) << "on the group chosen before";
+  for (u32 g = 0; g < 9; g++) EXPECT_NE(w_->wins[g], nullptr) << "group " << g << "'s label";
+  EXPECT_GT(WtFramePixels(128, 256), 0u) << "the frame stands on the right half";
+  EXPECT_EQ(WtFramePixels(0, 128), 0u);
+  // The groups still work: the same group opens its headwords again.
+  Frame(KEY_A);
+  EXPECT_TRUE(RunUntil([&] { return in->step == 11 && in->head1 == 1; }, 80));
 }
 
 }  // namespace
