@@ -174,11 +174,18 @@ void Partner_DecidePartner(WorldTradeWork *w, s32 i) {
   w->sub_seq = PARTNER_SEQ_END;
 }
 
+// The cursor that marks the figure whose deposit is on show.
+static void ShowPartnerCursor(WorldTradeWork *w, BOOL on) {
+  if (ClActor *c = w->sublcd_actors[WT_SUBLCD_PARTNER_CURSOR]) ClActor_SetVisible(c, on);
+}
+
 static int SubSeqStart(WorldTradeWork *w) {
+  if (ClActor *m = w->sublcd_actors[WT_SUBLCD_RETURN]) ClActor_SetVisible(m, FALSE);
   if (w->sub_process_mode == MODE_SLIDE_IN) {
     Fade(0, 1, SLIDE_FRAMES);
     return Go(w, PARTNER_SEQ_RETURN_SCREEN1);
   }
+  ShowPartnerCursor(w, TRUE);
   return Go(w, PARTNER_SEQ_MAIN);
 }
 
@@ -225,6 +232,7 @@ static int SubSeqMain(WorldTradeWork *w) {
 }
 
 static int SubSeqEnd(WorldTradeWork *w) {
+  ShowPartnerCursor(w, FALSE);
   if (w->sub_process_mode != MODE_SEARCH_BACK) Fade(w->sub_process_mode == MODE_BOX_OFFER ? 0 : 3, 0, FADE_FRAMES);
   w->sub_seq = PARTNER_SEQ_START;
   return WT_SEQ_END;
@@ -262,6 +270,7 @@ static int ReturnScreen1(WorldTradeWork *w) {
   w->slide_offset++;
   if (!QJL_WipeIsFinished()) return WT_SEQ_STAY;
   w->slide_offset = 0;
+  ShowPartnerCursor(w, TRUE);
   return Go(w, PARTNER_SEQ_MAIN);
 }
 
