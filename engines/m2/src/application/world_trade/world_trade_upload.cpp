@@ -223,6 +223,7 @@ static int SubSeqMain(WorldTradeWork *) { return WT_SEQ_STAY; }
 // The login work holds the token text the login fetched; a login that
 // never reached the service leaves it empty.
 static bool HasServiceToken(const ServiceTokenResult *token) { return token->token[0] != 0; }
+static_assert(sizeof(WorldTradeWork::login_work) >= sizeof(ServiceTokenResult), "the login work holds a token record");
 
 static int EvilCheckStart(WorldTradeWork *w) {
   XvwTrData *d = &w->upload_data;
