@@ -6,10 +6,12 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include "game_system_fixture.h"
+#include "gx/gx_disp.h"
 #include "gx/gx_g2.h"
 #include "hid_frames.h"
 #include "m2/bitmap.h"
 #include "m2/bmpwin.h"
+#include "m2/cl_act.h"
 #include "m2/event_wifi.h"
 #include "m2/game_system.h"
 #include "m2/heap.h"
@@ -18,6 +20,7 @@
 #include "m2/snd.h"
 #include "m2/vsk.h"
 #include "m2/wipe.h"
+#include "m2/wm_icon.h"
 #include "m2/world_trade.h"
 #include "m2/world_trade_data.h"
 #include "m2/world_trade_upload.h"
@@ -139,6 +142,11 @@ TEST_P(WtScreensOwn, PrintsEachLineInItsWindowAndTransfersThePicture) {
     EXPECT_TRUE(WtScrInked(w->wins[26], 70, 100)) << "the wished sex";
     EXPECT_TRUE(PictureIs(0x66)) << "the front picture at its place";
     ASSERT_NE(w->info_actor, nullptr);
+    // The wireless icon is on the lower screen, whichever engine shows there.
+    const u32 select = GX_GetDispSelect();
+    GX_SetDispSelect(1);
+    EXPECT_EQ(WmIcon_GetEngine(), (u32)WMICON_ENGINE_SUB) << "on the lower screen";
+    GX_SetDispSelect(select);
     // B leaves for the title; the windows and the actor go with the screen.
     Frame(KEY_B);
     for (int f = 0; f < 40 && w->sub_process == (s32)WT_SUB_MYVOSK; f++) Frame();
@@ -168,6 +176,7 @@ TEST_F(WtScreens, ThePartnerScreenPrintsTheShownResultsWishAndReprintsItOnASwitc
     }
     w->search_result_count = 3;
     w->search_result_index = 0;
+    WorldTrade_SubLcdActorAdd(w);  // the hall, as the title makes it
   });
   ASSERT_NE(w, nullptr);
   ASSERT_EQ(w->sub_process, (s32)WT_SUB_PARTNER);
@@ -179,6 +188,18 @@ TEST_F(WtScreens, ThePartnerScreenPrintsTheShownResultsWishAndReprintsItOnASwitc
   EXPECT_TRUE(WtScrInked(w->wins[31], 73, 104)) << "species 25's wished sex";
   EXPECT_TRUE(WtScrInked(w->wins[31], 104, 120)) << "the level range";
   EXPECT_TRUE(PictureIs(0x66));
+  ASSERT_NE(w->sublcd_actors[WT_SUBLCD_PARTNER_CURSOR], nullptr);
+  EXPECT_TRUE(ClActor_IsVisible(w->sublcd_actors[WT_SUBLCD_PARTNER_CURSOR])) << "the figure on show is marked";
+  if (ClActor *m = w->sublcd_actors[WT_SUBLCD_RETURN]) {
+    EXPECT_FALSE(ClActor_IsVisible(m)) << "no return marker here";
+  }
+  // The main screen moves up and the wireless icon with it: on the upper
+  // screen, whichever engine shows there.
+  EXPECT_EQ(GX_GetDispSelect(), 1);
+  EXPECT_EQ(WmIcon_GetEngine(), (u32)WMICON_ENGINE_MAIN);
+  GX_SetDispSelect(0);
+  EXPECT_EQ(WmIcon_GetEngine(), (u32)WMICON_ENGINE_SUB) << "on the upper screen";
+  GX_SetDispSelect(1);
   for (u32 to : {1u, 2u}) {
     SCOPED_TRACE(testing::Message() << "result " << to);
     w->sub_seq = 1;
@@ -192,7 +213,19 @@ TEST_F(WtScreens, ThePartnerScreenPrintsTheShownResultsWishAndReprintsItOnASwitc
     EXPECT_TRUE(WtScrInked(w->wins[31], 0, 40)) << "the wished species";
     EXPECT_FALSE(WtScrInked(w->wins[31], 73, 104)) << "no sex for a species named by it";
     EXPECT_TRUE(WtScrInked(w->wins[0])) << "the buttons stay through the switch";
+    EXPECT_EQ(WmIcon_GetEngine(), (u32)WMICON_ENGINE_MAIN) << "the icon stays up";
+    EXPECT_TRUE(ClActor_IsVisible(w->sublcd_actors[WT_SUBLCD_PARTNER_CURSOR])) << "on the new result";
   }
+  // Leaving for the search: the icon is back on the lower screen.
+  w->sub_seq = 1;
+  Frame(KEY_B);
+  for (int f = 0; f < 60 && w->sub_process == (s32)WT_SUB_PARTNER; f++) Frame();
+  EXPECT_EQ(w->sub_process, (s32)WT_SUB_SEARCH);
+  if (ClActor *c = w->sublcd_actors[WT_SUBLCD_PARTNER_CURSOR]) {
+    EXPECT_FALSE(ClActor_IsVisible(c)) << "the cursor goes with the screen";
+  }
+  GX_SetDispSelect(0);
+  EXPECT_EQ(WmIcon_GetEngine(), (u32)WMICON_ENGINE_MAIN) << "on the lower screen";
 }
 
 // A partner's record from the service whose creature bytes are garbage:

@@ -39,7 +39,9 @@
 #include "m2/fade.h"
 #include "m2/wordset.h"
 #include "m2/wipe.h"
+#include "m2/win_frame.h"
 #include "m2/world_trade.h"
+#include "m2/world_trade_data.h"
 #include "qvssnd/qvssnd_testing.h"
 
 void PORT_GameLock(void);
@@ -612,7 +614,8 @@ TEST_F(WorldTradeBoxScreen, GivingACreatureGoesToTheDepositScreenWithIt) {
 
 // The whole deposit from the title by keys: a party creature, a wish of a
 // seen species by its headword, a sex and a level range, confirmed; the
-// upload screen is handed the record.
+// upload screen is handed the record, and offline its content check ends
+// the road at a new login that fails.
 TEST_F(WorldTradeBoxScreen, ADepositByKeysBuildsTheRecordWithTheWish) {
   EnterBox({25, 26});
   for (u32 species : {1u, 2u}) VoskZuv_SetSeenSex((VoskZuvSave *)call_.index, species, 0, FALSE);
@@ -651,8 +654,24 @@ TEST_F(WorldTradeBoxScreen, ADepositByKeysBuildsTheRecordWithTheWish) {
   EXPECT_EQ(r.post_simple.level, 20);
   EXPECT_EQ(VoskParty_GetParam((PartyVsk *)r.vsk, 5, nullptr), 25u);
   EXPECT_EQ(r.version, QZ_EDITION);
-  // The upload screen takes it from here (its own cases); the station left
-  // running goes with the reset.
+  // Offline the login fetched no service token: the content check is never
+  // sent and ends as an HTTP error, the service's cancel runs to its limit
+  // and the station logs in again, which fails; the creature stays.
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_process == (s32)WT_SUB_ENTER; }, 4000));
+  EXPECT_EQ(w_->sub_process_mode, (u32)WT_MODE_RELOGIN);
+  EXPECT_EQ(VoskParty_GetVskCount((VoskParty *)call_.partySave), 2u);
+  EXPECT_EQ(WorldTradeData_GetFlag((WorldTradeData *)call_.worldTrade), 0u);
+  // The login's questions are answered as a player would.
+  for (u32 f = 0; f < 3000; f++) {
+    WorldTradeWork *w = WorldTrade_GetWork();
+    if (!w) break;
+    QJL_Proc *child = w->child_proc_manager ? w->child_proc_manager->current : nullptr;
+    u32 keys = 0;
+    if (child && child->funcs.init == WIFILOGIN_PROC_FUNCTIONS.init && child->work && ((WifiLoginWork *)child->work)->menu)
+      keys = ((WifiLoginWork *)child->work)->msg->notice == 37 ? (u32)KEY_B : (u32)KEY_A;
+    if (!Frame(keys)) break;
+  }
+  Finish();
 }
 
 // The page: an icon and its item mark for each party member, nothing past
@@ -1024,6 +1043,45 @@ TEST_F(WorldTradeBoxScreen, TheInputFrameNeverShowsOnTheLeftAndIsRepaintedWhenIt
     return w_->sub_seq == 15;
   }, 80)) << "the confirmation";
   EXPECT_EQ(WtFramePixels(0, 256), 0u) << "the frame has gone";
+}
+
+// Back from the headword screen the group screen is rebuilt where the frame
+// stands, the cursor on the group chosen: no slide out and in again.
+TEST_F(WorldTradeBoxScreen, BackFromTheHeadwordsRebuildsTheGroupsOnTheStandingFrame) {
+  EnterBox({25, 26});
+  for (u32 species = 1; species <= 60; species++)
+    VoskZuv_SetSeenSex((VoskZuvSave *)call_.index, species, 0, FALSE);
+  Frame(KEY_A);
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_seq == 8; }, 30));
+  Frame(KEY_DOWN);
+  ASSERT_TRUE(RunUntil([&] { return w_->sub_seq != 8; }, 60, KEY_A));
+  ASSERT_TRUE(RunUntil([&] { return w_->input_work && w_->input_work->step == 7; }, 120));
+  WorldTradeInput *in = w_->input_work;
+  Frame(KEY_RIGHT);
+  ASSERT_EQ(in->cursor, 1);
+  ASSERT_TRUE(in->selectable[1]) << "group 1 has seen species";
+  Frame(KEY_A);  // group 1: its three headwords
+  ASSERT_TRUE(RunUntil([&] { return in->step == 11; }, 80)) << "the headword screen";
+  ASSERT_GT(WtFramePixels(128, 256), 0u);
+  Frame(KEY_B);
+  u32 f = 0;
+  for (; f < 10 && in->step != 7; f++) {
+    s8 x = 0;
+    BGWinFrame_GetPos(in->frame, 0, &x, nullptr);
+    EXPECT_EQ(x, 16) << "frame " << f;
+    EXPECT_FALSE(BGWinFrame_IsMoving(in->frame, 0)) << "frame " << f;
+    EXPECT_FALSE(in->frame->slots[0].hidden) << "frame " << f;
+    Frame();
+  }
+  EXPECT_LE(f, 1u) << "the groups are back at once";
+  EXPECT_EQ(in->step, 7u);
+  EXPECT_EQ(in->cursor, 1) << "on the group chosen before";
+  for (u32 g = 0; g < 9; g++) EXPECT_NE(w_->wins[g], nullptr) << "group " << g << "'s label";
+  EXPECT_GT(WtFramePixels(128, 256), 0u) << "the frame stands on the right half";
+  EXPECT_EQ(WtFramePixels(0, 128), 0u);
+  // The groups still work: the same group opens its headwords again.
+  Frame(KEY_A);
+  EXPECT_TRUE(RunUntil([&] { return in->step == 11 && in->head1 == 1; }, 80));
 }
 
 }  // namespace

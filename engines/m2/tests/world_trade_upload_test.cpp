@@ -7,6 +7,7 @@
 #include <vector>
 #include <gtest/gtest.h>
 #include "game_system_fixture.h"
+#include "error_screen_keys.h"
 #include "hid_frames.h"
 #include "m2/backup.h"
 #include "m2/bg_sys.h"
@@ -392,6 +393,50 @@ TEST_F(WtUpload, OfflineTheNameCheckEndsWithItsErrorAndANewLogin) {
   EXPECT_EQ(w->sub_process_mode, (u32)WT_MODE_RELOGIN);
   EXPECT_EQ(WtUpText(w->expand_buf), "W163");
 }
+
+// The content check before a deposit (mode 7) or an exchange (mode 9),
+// from the screen's first step: offline the login never fetched a service
+// token, so the check is never sent and reads as done with status 0. That
+// is an HTTP error: its network error is shown, the service is cancelled
+// (which offline never answers) and the station logs in again; nothing is
+// deposited and the card keeps its save.
+class WtUploadContentCheck : public WtUpload, public testing::WithParamInterface<u32> {};
+
+TEST_P(WtUploadContentCheck, OfflineEndsAsAnHttpErrorAndANewLogin) {
+  const u32 mode = GetParam();
+  AddToParty(25, 0x100);
+  AddToParty(133, 0x200);
+  CommitSave();
+  const std::vector<u8> card = Card();
+  m2test::gErrScreenPressIn = 3;
+  gQJLNetErr.message = 0;
+  WorldTradeWork *w = Start(WT_SUB_UPLOAD, mode);
+  ASSERT_NE(w, nullptr);
+  std::memcpy(w->upload_data.vsk, VoskParty_GetVsk(Party(), 1), sizeof w->upload_data.vsk);
+  w->box_no = 255;
+  w->box_pos = 1;
+  u32 f = 0;
+  for (; f < 200 && w->sub_seq != UPLOAD_SEQ_CANCEL_WAIT; f++) ASSERT_FALSE(Frame());
+  ASSERT_EQ(w->sub_seq, UPLOAD_SEQ_CANCEL_WAIT);
+  EXPECT_EQ(gQJLNetErr.message, 67) << "an HTTP status other than 200";
+  EXPECT_EQ(w->http_work, nullptr) << "the request is freed";
+  EXPECT_EQ(std::memcmp(w->trade_vsk, w->upload_data.vsk, sizeof w->upload_data.vsk), 0) << "the offered creature is kept";
+  EXPECT_EQ(w->error_code, 0);
+  EXPECT_EQ(w->sub_process_next, (u32)WT_SUB_ENTER);
+  EXPECT_EQ(w->sub_process_mode, (u32)WT_MODE_RELOGIN);
+  // The cancel's own limit ends the service without the fatal error.
+  for (f = 0; f < 4000 && w->sub_seq == UPLOAD_SEQ_CANCEL_WAIT; f++) ASSERT_FALSE(Frame());
+  EXPECT_EQ(f, 3600u);
+  for (f = 0; f < 200 && w->sub_process != (s32)WT_SUB_ENTER; f++) ASSERT_FALSE(Frame());
+  EXPECT_EQ(w->sub_process, (s32)WT_SUB_ENTER) << "a new login";
+  EXPECT_EQ(VoskParty_GetVskCount(Party()), 2u);
+  EXPECT_EQ(WorldTradeData_GetFlag(Block()), 0u);
+  EXPECT_EQ(gWtUpFatals, 0);
+  m2test::gErrScreenPressIn = -1;
+  EXPECT_TRUE(Card() == card) << "the card keeps its save";
+}
+
+INSTANTIATE_TEST_SUITE_P(DepositAndExchange, WtUploadContentCheck, testing::Values(7u, 9u));
 
 // ---------------------------------------------------------------- answered requests
 

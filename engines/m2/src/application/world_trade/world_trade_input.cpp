@@ -269,8 +269,11 @@ void GroupCursor(WorldTradeInput *in) {
   PlaceCursor(in, (p.x + 16) * 8, p.y * 8, seq);
 }
 
-void GroupInit(WorldTradeInput *in) {
+// `standing`: back from the headwords, the screen is rebuilt on the frame
+// where it stands instead of sliding in again.
+void GroupInit(WorldTradeInput *in, BOOL standing = FALSE) {
   LoadFrame(in, Country(in) ? SCREEN_COUNTRY_GROUPS : SCREEN_SPECIES_GROUPS);
+  if (standing && in->frame) BGWinFrame_Put(in->frame, 0, (s8)FRAME_IN, 0);
   Win(in, WIN_HINT, sHead1WinPos[WIN_HINT], 10);
   Print(in, WIN_HINT, in->msg_main, MSG_HINT, ON);
   for (u32 g = 0; g < WT_GROUPS; g++) {
@@ -285,7 +288,11 @@ void GroupInit(WorldTradeInput *in) {
   }
   in->cursor = in->head1 >= 0 ? in->head1 : 0;
   GroupCursor(in);
-  SlideIn(in, Country(in) ? S_NATION_GROUP + 1 : S_GROUP + 1);
+  const u32 main = Country(in) ? S_NATION_GROUP + 1 : S_GROUP + 1;
+  if (!standing) return SlideIn(in, main);
+  ShowWins(in);
+  ShowCursor(in, !GCTX_HIDIsUsingTouch());
+  in->step = main;
 }
 
 // Moves the cursor by one key; true when it moved.
@@ -420,7 +427,10 @@ void HeadMain(WorldTradeInput *in) {
   if (d == -1) return;
   if (d == -2 || d == (s32)HEAD2_BACK) {
     QJL_SndSEPlay(SE_CANCEL);
-    PressAndLeave(in, Country(in) ? S_NATION_HEAD + 3 : S_HEAD + 3);
+    // The frame stays: the group screen's return rebuilds it in place.
+    FreeWins(in);
+    RepaintFrame(in);
+    in->step = Country(in) ? S_NATION_GROUP + 3 : S_GROUP + 3;
     return;
   }
   if (d >= (s32)GroupHeadwords(in, (u32)in->head1) || !in->selectable[d]) return;
@@ -622,15 +632,10 @@ s32 Step(WorldTradeInput *in) {
   case S_GROUP: case S_NATION_GROUP: GroupInit(in); break;
   case S_GROUP + 1: case S_NATION_GROUP + 1: GroupMain(in); break;
   case S_GROUP + 2: case S_NATION_GROUP + 2: GroupExit(in); break;
-  case S_GROUP + 3: case S_NATION_GROUP + 3: GroupInit(in); break;
-  case S_HEAD: case S_NATION_HEAD: case S_HEAD + 3: case S_NATION_HEAD + 3:
-    if (in->step == S_HEAD + 3 || in->step == S_NATION_HEAD + 3) {
-      // Back from the headword screen to the groups, cursor on the group.
-      in->step = Country(in) ? S_NATION_GROUP : S_GROUP;
-      break;
-    }
-    HeadInit(in);
-    break;
+  // Back from the headword screen: the groups on the standing frame, the
+  // cursor on the group.
+  case S_GROUP + 3: case S_NATION_GROUP + 3: GroupInit(in, TRUE); break;
+  case S_HEAD: case S_NATION_HEAD: case S_HEAD + 3: case S_NATION_HEAD + 3: HeadInit(in); break;
   case S_HEAD + 1: case S_NATION_HEAD + 1: HeadMain(in); break;
   case S_HEAD + 2: case S_NATION_HEAD + 2: ListInit(in); break;
   // Lists: init, main, cancel exit (back one screen), exit.

@@ -23,6 +23,7 @@
 #include "m2/strbuf.h"
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
+#include "m2/wm_icon.h"
 #include "m2/voskgra.h"
 #include "m2/wipe.h"
 #include "m2/win_frame.h"
@@ -319,6 +320,8 @@ int WorldTrade_MyVosk_Init(WorldTradeWork *work, int) {
   work->info_actor = WorldTrade_ActorAdd(work, WT_RES_MAIN, INFO_X, INFO_Y, INFO_SEQ, 1, 0);
   if (work->info_actor) ClActor_SetVisible(work->info_actor, TRUE);
   WorldTrade_WifiIconAdd();
+  // A partner screen may have left the icon on the other screen.
+  WmIcon_SetScreen(FALSE, WORLDTRADE_HEAP);
   BoxVsk *kept = VoskParty_GetBoxVsk(Deposited(work));
   WorldTrade_MyVoskInfoPrint(work->msg_main, work->msg_species, work->word_set, &work->wins[WIN_INFO], kept,
                              &work->upload_data.post_simple, &work->print_work);

@@ -20,6 +20,7 @@
 #include "m2/vsk_data.h"
 #include "m2/win_frame.h"
 #include "m2/wipe.h"
+#include "m2/wm_icon.h"
 #include "m2/wordset.h"
 
 namespace QZ_NS {
@@ -173,11 +174,18 @@ void Partner_DecidePartner(WorldTradeWork *w, s32 i) {
   w->sub_seq = PARTNER_SEQ_END;
 }
 
+// The cursor that marks the figure whose deposit is on show.
+static void ShowPartnerCursor(WorldTradeWork *w, BOOL on) {
+  if (ClActor *c = w->sublcd_actors[WT_SUBLCD_PARTNER_CURSOR]) ClActor_SetVisible(c, on);
+}
+
 static int SubSeqStart(WorldTradeWork *w) {
+  if (ClActor *m = w->sublcd_actors[WT_SUBLCD_RETURN]) ClActor_SetVisible(m, FALSE);
   if (w->sub_process_mode == MODE_SLIDE_IN) {
     Fade(0, 1, SLIDE_FRAMES);
     return Go(w, PARTNER_SEQ_RETURN_SCREEN1);
   }
+  ShowPartnerCursor(w, TRUE);
   return Go(w, PARTNER_SEQ_MAIN);
 }
 
@@ -224,6 +232,7 @@ static int SubSeqMain(WorldTradeWork *w) {
 }
 
 static int SubSeqEnd(WorldTradeWork *w) {
+  ShowPartnerCursor(w, FALSE);
   if (w->sub_process_mode != MODE_SEARCH_BACK) Fade(w->sub_process_mode == MODE_BOX_OFFER ? 0 : 3, 0, FADE_FRAMES);
   w->sub_seq = PARTNER_SEQ_START;
   return WT_SEQ_END;
@@ -261,6 +270,7 @@ static int ReturnScreen1(WorldTradeWork *w) {
   w->slide_offset++;
   if (!QJL_WipeIsFinished()) return WT_SEQ_STAY;
   w->slide_offset = 0;
+  ShowPartnerCursor(w, TRUE);
   return Go(w, PARTNER_SEQ_MAIN);
 }
 
@@ -362,6 +372,8 @@ int WorldTrade_Partner_Init(WorldTradeWork *work, int) {
   WorldTrade_SetPartnerCursorPos(work, Shown(work), -work->slide_offset);
   work->vblank_func = Partner_SlideScreenVFunc;
   GX_SetDispSelect(1);
+  // The main screen is now the upper one; the icon goes with it.
+  WmIcon_SetScreen(TRUE, WORLDTRADE_HEAP);
   if (work->sub_process_mode == MODE_SWITCH) {
     const bool main_dark = GX_GetMasterBrightness() == -16, sub_dark = GXS_GetMasterBrightness() == -16;
     Fade(main_dark && !sub_dark ? 3 : sub_dark && !main_dark ? 4 : 0, 1, FADE_FRAMES);
@@ -401,6 +413,8 @@ int WorldTrade_Partner_End(WorldTradeWork *work, int) {
   WorldTrade_SubLcdBgExit(work);
   if (ClActor *m = work->sublcd_actors[WT_SUBLCD_RETURN]) ClActor_SetVisible(m, FALSE);
   WorldTrade_SubProcessUpdate(work);
+  // A switch to another result keeps it where the next partner screen wants it.
+  if (!work->partner_switch) WmIcon_SetScreen(FALSE, WORLDTRADE_HEAP);
   return WT_STEP_INIT;
 }
 

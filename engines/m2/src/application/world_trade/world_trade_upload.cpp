@@ -19,6 +19,7 @@
 #include "m2/bg_sys.h"
 #include "m2/box_save.h"
 #include "m2/country.h"
+#include "m2/edition.h"
 #include "m2/event_irc.h"
 #include "m2/game_data.h"
 #include "m2/key.h"
@@ -219,13 +220,26 @@ static int SubSeqStart(WorldTradeWork *w) {
 
 static int SubSeqMain(WorldTradeWork *) { return WT_SEQ_STAY; }
 
+// The login work holds the token text the login fetched; a login that
+// never reached the service leaves it empty.
+static bool HasServiceToken(const ServiceTokenResult *token) { return token->token[0] != 0; }
+static_assert(sizeof(WorldTradeWork::login_work) >= sizeof(ServiceTokenResult), "the login work holds a token record");
+
 static int EvilCheckStart(WorldTradeWork *w) {
   XvwTrData *d = &w->upload_data;
   std::memcpy(w->trade_vsk, d->vsk, sizeof d->vsk);
   d->country = (u8)Country_GetValidCountry(d->country, d->province, d->language);
   d->province = (u8)Country_GetValidRegion(d->country, d->province, d->language);
-  w->http_work = QHttpRap_Create(WORLDTRADE_HEAP, PlayerInfo_GetProfileId(w->param->playerInfo),
-                                 (ServiceTokenResult *)w->login_work);
+  ServiceTokenResult *token = (ServiceTokenResult *)w->login_work;
+  w->http_work = QHttpRap_Create(WORLDTRADE_HEAP, PlayerInfo_GetProfileId(w->param->playerInfo), token);
+  // Only a login that fetched the service token can ask for the check; a
+  // request without one never reaches the HTTP library, and the result step
+  // reads what such a request answers (done, status 0): the HTTP error road.
+  if (!HasServiceToken(token)) {
+    std::fprintf(stderr, "qzport: %s: the trade station has no service token; the content check is not sent\n",
+                 kGameCode);
+    return Go(w, UPLOAD_SEQ_EVIL_CHECK_RESULT);
+  }
   QHttpRap_BeginPost(w->http_work, WORLDTRADE_HEAP, POST_BYTES, POST_REQUEST);
   QHttpRap_AddPostData(w->http_work, d->vsk, POST_BYTES);
   const BOOL sent = QHttpRap_SendValidate(w->http_work);
