@@ -4,7 +4,7 @@
 // The mailbox run by keys over a saved mailbox block: its pages, reading,
 // erasing (the stationery back to the bag, or not when the bag is full),
 // giving through the real party list, and what a damaged block lists.
-#include "m2/mail_sys.h"
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
@@ -12,48 +12,46 @@
 #include <functional>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "gx/gx_hw.h"
+#include "game_system_fixture.h"
+#include "hid_frames.h"
+#include "kit_mail_record.h"
+#include "m2_test.h"
 #include "romfix/romfix.h"
+#include "script_builder.h"
 
 #include "m2/bag_save.h"
+#include "m2/cl_act.h"
+#include "m2/mailbox.h"
+#include "m2/scrcmd_proc.h"
+#include "m2/vosk_list.h"
+#include "m2/vsk_data.h"
+#include "m2/event_work.h"
+#include "m2/fade.h"
+#include "m2/game_system.h"
+#include "m2/script_event.h"
+#include "m2/game_data.h"
+#include "gx/gx_hw.h"
 #include "m2/bg_sys.h"
 #include "m2/bitmap.h"
 #include "m2/bmpwin.h"
-#include "m2/cl_act.h"
-#include "m2/event_work.h"
-#include "m2/fade.h"
 #include "m2/g2d_io.h"
-#include "m2/game_data.h"
-#include "m2/game_system.h"
-#include "m2/key.h"
-#include "m2/mail.h"
-#include "m2/mailbox.h"
-#include "m2/main.h"
 #include "m2/palette_fade.h"
+#include "m2/win_frame.h"
+#include "m2/key.h"
+#include "m2/qms_draw.h"
+#include "m2/mail.h"
+#include "m2/mail_sys.h"
+#include "m2/main.h"
 #include "m2/player_info.h"
 #include "m2/proc.h"
-#include "m2/qms_draw.h"
 #include "m2/qms_input.h"
 #include "m2/qms_iparam.h"
 #include "m2/qms_view.h"
 #include "m2/record.h"
 #include "m2/save_control.h"
-#include "m2/scrcmd_proc.h"
-#include "m2/script_event.h"
 #include "m2/text_rnd.h"
-#include "m2/vosk_list.h"
 #include "m2/vsk.h"
-#include "m2/vsk_data.h"
-#include "m2/win_frame.h"
 #include "m2/wipe.h"
-
-#include "game_system_fixture.h"
-#include "hid_frames.h"
-#include "kit_mail_record.h"
-#include "m2_test.h"
-#include "script_builder.h"
 
 namespace mail_sys_test {
 
@@ -668,6 +666,7 @@ TEST_F(Mailbox, GivingAMailMovesItToTheChosenCreature) {
   Press(KEY_X);
   EXPECT_TRUE(RunOut());
 }
+
 
 // A rebuilt list after the party list starts the layers that load no
 // characters of their own with a blank first character, whatever the
