@@ -390,6 +390,32 @@ TEST_F(MailTool, TheScreenCarriesTheMessageBoxFrames) {
   MailTool_FreeParam(p);
 }
 
+// The sentence drawer's sprites show: objects are on for both screens in
+// the view and in the write.
+TEST_F(MailTool, TheMailScreensShowTheirObjects) {
+  GameData *gd = gd_;
+  for (bool write : {false, true}) {
+    SCOPED_TRACE(write);
+    MailToolParam *p = write ? MailTool_CreateWriteParam(gd, MAIL_SOURCE_FIELD, 0, 2, 4)
+                             : MailTool_CreateItemViewParam(gd, 2, 4);
+    Start(p);
+    ASSERT_TRUE(ScreenReady());
+    EXPECT_NE(QJL_BGSysGetEnabledBGsA() & PLANE_OBJ, 0u);
+    EXPECT_NE(QJL_BGSysGetEnabledBGsB() & PLANE_OBJ, 0u);
+    if (write) {
+      PressScreen(KEY_B);
+      ASSERT_TRUE(Until([&] { return Screen() && Screen()->menu; }));
+      PressScreen(KEY_A);
+    } else {
+      PressScreen(KEY_A);
+    }
+    EXPECT_TRUE(RunOut());
+    MailTool_FreeParam(p);
+    QJL_ProcMgrFree(mgr_);
+    mgr_ = nullptr;
+  }
+}
+
 } // namespace mail_sys_test
 
 namespace vosk_list_test {
