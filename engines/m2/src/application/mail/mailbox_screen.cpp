@@ -76,9 +76,9 @@ QZ_ASSET(QZ_GAME_CODE, "mailbox_screen_mb_ui_sCursorData", mb_ui_sCursorData, "u
 QZ_MACHDATA static ClActSysSetup sClActSetup = {};
 QZ_ASSET(QZ_GAME_CODE, "mailbox_screen_sClActSetup", sClActSetup, "s16*4,u8*4,u32,u16*6")
 QZ_MACHDATA MailBoxMenuItemRow sMailBoxMenuItems[4] = {};
-QZ_ASSET(QZ_GAME_CODE, "mailbox_screen_menuItems", sMailBoxMenuItems, "u32")
+QZ_ASSET(QZ_GAME_CODE, "MailBox_CreateMenuResources.menuItems", sMailBoxMenuItems, "u32")
 QZ_MACHDATA MailBoxMenuItemRow sMailBoxYesNoItems[2] = {};
-QZ_ASSET(QZ_GAME_CODE, "mailbox_screen_yesNoItems", sMailBoxYesNoItems, "u32")
+QZ_ASSET(QZ_GAME_CODE, "MailBox_CreateMenuResources.yesNoItems", sMailBoxYesNoItems, "u32")
 
 namespace {
 
