@@ -142,8 +142,8 @@ void MailTables(std::vector<Table> &t) {
   for (uint16_t v : {(uint16_t)32, (uint16_t)32, (uint16_t)32, (uint16_t)32, (uint16_t)0, (uint16_t)0}) Add16(setup, v);
   t.push_back({"mailbox_screen_sClActSetup", "s16*4,u8*4,u32,u16*6", setup});
   // Read, erase, give, quit; yes, no.
-  t.push_back({"mailbox_screen_menuItems", "u32", Words({1, 0, 2, 1, 3, 2, 4, 3})});
-  t.push_back({"mailbox_screen_yesNoItems", "u32", Words({5, 0, 6, 1})});
+  t.push_back({"MailBox_CreateMenuResources.menuItems", "u32", Words({1, 0, 2, 1, 3, 2, 4, 3})});
+  t.push_back({"MailBox_CreateMenuResources.yesNoItems", "u32", Words({5, 0, 6, 1})});
 }
 
 // Archive 153: palettes 0-11, characters 12-23 and screens 24-35 of the

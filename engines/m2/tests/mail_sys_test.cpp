@@ -6,6 +6,7 @@
 // giving through the real party list, and what a damaged block lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -389,6 +390,32 @@ TEST_F(MailTool, TheScreenCarriesTheMessageBoxFrames) {
   MailTool_FreeParam(p);
 }
 
+// The sentence drawer's sprites show: objects are on for both screens in
+// the view and in the write.
+TEST_F(MailTool, TheMailScreensShowTheirObjects) {
+  GameData *gd = gd_;
+  for (bool write : {false, true}) {
+    SCOPED_TRACE(write);
+    MailToolParam *p = write ? MailTool_CreateWriteParam(gd, MAIL_SOURCE_FIELD, 0, 2, 4)
+                             : MailTool_CreateItemViewParam(gd, 2, 4);
+    Start(p);
+    ASSERT_TRUE(ScreenReady());
+    EXPECT_NE(QJL_BGSysGetEnabledBGsA() & PLANE_OBJ, 0u);
+    EXPECT_NE(QJL_BGSysGetEnabledBGsB() & PLANE_OBJ, 0u);
+    if (write) {
+      PressScreen(KEY_B);
+      ASSERT_TRUE(Until([&] { return Screen() && Screen()->menu; }));
+      PressScreen(KEY_A);
+    } else {
+      PressScreen(KEY_A);
+    }
+    EXPECT_TRUE(RunOut());
+    MailTool_FreeParam(p);
+    QJL_ProcMgrFree(mgr_);
+    mgr_ = nullptr;
+  }
+}
+
 } // namespace mail_sys_test
 
 namespace vosk_list_test {
@@ -666,6 +693,27 @@ TEST_F(Mailbox, GivingAMailMovesItToTheChosenCreature) {
   EXPECT_TRUE(RunOut());
 }
 
+
+// A rebuilt list after the party list starts the layers that load no
+// characters of their own with a blank first character, whatever the
+// screen before left there.
+TEST_F(Mailbox, TheRebuiltScreenBlanksTheFirstCharacterOfItsBareLayers) {
+  Fill(m2kit::KitMailBox(3));
+  Start();
+  ASSERT_TRUE(At(SELECT));
+  const u32 bareLayers[] = {0, 4, 5, 6};
+  for (u32 l : bareLayers) std::memset(QJL_BGSysGetBGCharAddress(l), 0x5A, QJL_BGSysGetBGBytesPerTile(l));
+  ASSERT_TRUE(Choose(1, 2));
+  ASSERT_TRUE(ThroughPartyList());
+  for (u32 l : bareLayers) {
+    const u8 *c = (const u8 *)QJL_BGSysGetBGCharAddress(l);
+    const u32 n = QJL_BGSysGetBGBytesPerTile(l);
+    ASSERT_GT(n, 0u) << l;
+    EXPECT_EQ(std::count(c, c + n, 0), (long)n) << "layer " << l;
+  }
+  Press(KEY_X);
+  EXPECT_TRUE(RunOut());
+}
 
 // After an erasure, yes to the stationery question opens the party list; a
 // creature holding nothing gets a new mail from the writer, which takes

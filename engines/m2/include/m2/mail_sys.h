@@ -161,7 +161,7 @@ void MailView_SetButtonsActive(MailSysScreen *s, BOOL finish, BOOL quit);
 void MailView_FlashButton(MailSysScreen *s, u32 button);
 BOOL MailView_IsFlashDone(MailSysScreen *s, u32 button);
 void MailView_ShowButtons(MailSysScreen *s, BOOL shown);
-void MailView_ShowMessage(MailSysScreen *s, u32 id);
+void MailSys_ShowMessage(MailSysScreen *s, u32 id);
 BOOL MailView_IsMessageDone(MailSysScreen *s);
 void MailView_ClearMessage(MailSysScreen *s);
 void MailView_Darken(MailSysScreen *s, BOOL on);

@@ -142,8 +142,8 @@ BOOL MailBox_Update(MailBoxWork *w, u32 *state);
 
 // The screen (each reads and writes the work's screen record).
 void MailBox_VBlank(QJL_TCB *task, void *work);
-void MailBox_BuildScreen(MailBoxWork *w);
-void MailBox_FreeScreen(MailBoxWork *w);
+u32 MailBox_StateInit(MailBoxWork *w);
+u32 MailBox_StateExit(MailBoxWork *w);
 void MailBox_LoadMails(MailBoxWork *w);
 void MailBox_FreeMails(MailBoxWork *w);
 void MailBox_UpdateMailList(MailBoxWork *w);

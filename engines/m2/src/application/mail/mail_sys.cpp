@@ -73,7 +73,7 @@ MailToolParam *NewParam(GameData *gd, u16 mode, HeapID heap) {
   return p;
 }
 
-MailSysEdit *CreateEdit(const MailToolParam *p, HeapID heap) {
+MailSysEdit *MailSys_CreateEdit(const MailToolParam *p, HeapID heap) {
   MailSysEdit *e = (MailSysEdit *)QJL_HeapAlloc(heap, sizeof(MailSysEdit), TRUE);
   std::memset(e, 0, sizeof *e);
   MailData *m = p->mail;
@@ -89,7 +89,7 @@ MailSysEdit *CreateEdit(const MailToolParam *p, HeapID heap) {
   return e;
 }
 
-void StartQMSInput(MailSysWork *w) {
+void MailSys_StartQMSInput(MailSysWork *w) {
   MailSysEdit *e = w->edit;
   SaveControl *save = w->param->saveControl;
   const u32 item = e->item;
@@ -177,7 +177,7 @@ int MailSys_ProcInit(QJL_Proc *proc, int *, void *param, void *) {
   std::memset(w, 0, sizeof *w);
   w->heapId = MAILSYS_HEAP;
   w->param = (MailToolParam *)param;
-  w->edit = CreateEdit(w->param, MAILSYS_HEAP);
+  w->edit = MailSys_CreateEdit(w->param, MAILSYS_HEAP);
   w->procs = QJL_ProcMgrCreate(MAILSYS_HEAP);
   return 1;
 }
@@ -200,7 +200,7 @@ int MailSys_ProcMain(QJL_Proc *, int *, void *, void *work) {
     return 1;
   case 3:
     QJL_OvlLoad(MAILSYS_QMS_OVERLAY);
-    StartQMSInput(w);
+    MailSys_StartQMSInput(w);
     QJL_ProcMgrQueueProc(w->procs, -1, &sMailSysQMSInputProc, w->input);
     w->step = 4;
     break;
@@ -334,7 +334,7 @@ void ToQuit(MailSysScreen *s) {
   s->phase = PHASE_CANCEL, s->subStep = 0;
 }
 
-BOOL PhaseKeys(MailSysScreen *s, u32 trg) {
+BOOL MailSys_PhaseKeys(MailSysScreen *s, u32 trg) {
   if (trg & KEY_A) {
     if (s->cursor <= MAIL_ITEM_STAMP) return EditItem(s, s->cursor);
     if (s->cursor == MAIL_CURSOR_FINISH) return Finish(s, FALSE);
@@ -362,7 +362,7 @@ BOOL PhaseKeys(MailSysScreen *s, u32 trg) {
   return FALSE;
 }
 
-BOOL PhaseTouch(MailSysScreen *s) {
+BOOL MailSys_PhaseTouch(MailSysScreen *s) {
   const int r = QJL_HIDGetTouchPressedRect(&sMailSysTouchRects[0][0]);
   if (r < 0) return FALSE;
   if (r <= (int)MAIL_ITEM_STAMP) {
@@ -376,7 +376,7 @@ BOOL PhaseTouch(MailSysScreen *s) {
   return Finish(s, TRUE);
 }
 
-BOOL PhaseView(MailSysScreen *s) {
+BOOL MailSys_PhaseView(MailSysScreen *s) {
   if (GCTX_HIDGetPressedKeys() & KEY_MASK) {
     EnterKeyMode(s);
   } else if (QJL_HIDIsTouchPressed()) {
@@ -388,7 +388,7 @@ BOOL PhaseView(MailSysScreen *s) {
   return TRUE;
 }
 
-BOOL PhaseWrite(MailSysScreen *s) {
+BOOL MailSys_PhaseWrite(MailSysScreen *s) {
   const u32 held = GCTX_HIDGetHeldKeys() & KEY_MASK;
   if (!s->touchMode && !held && QJL_HIDIsTouchHeld()) {
     EnterTouchMode(s);
@@ -396,11 +396,11 @@ BOOL PhaseWrite(MailSysScreen *s) {
     EnterKeyMode(s);
     return FALSE;  // the switching key does nothing more
   }
-  if (!s->touchMode) return PhaseKeys(s, GCTX_HIDGetPressedKeys());
-  return PhaseTouch(s);
+  if (!s->touchMode) return MailSys_PhaseKeys(s, GCTX_HIDGetPressedKeys());
+  return MailSys_PhaseTouch(s);
 }
 
-BOOL PhaseNotice(MailSysScreen *s) {
+BOOL MailSys_PhaseNotice(MailSysScreen *s) {
   switch (s->subStep) {
   case 0:
     MailView_FlashButton(s, 0);
@@ -410,7 +410,7 @@ BOOL PhaseNotice(MailSysScreen *s) {
   case 1:
     if (!MailView_IsFlashDone(s, 0)) break;
     MailView_SetButtonsActive(s, TRUE, FALSE);
-    MailView_ShowMessage(s, MSG_INCOMPLETE);
+    MailSys_ShowMessage(s, MSG_INCOMPLETE);
     s->subStep = 2;
     break;
   case 2:
@@ -428,7 +428,7 @@ BOOL PhaseNotice(MailSysScreen *s) {
   return FALSE;
 }
 
-BOOL PhaseCancel(MailSysScreen *s) {
+BOOL MailSys_PhaseCancel(MailSysScreen *s) {
   switch (s->subStep) {
   case 0:
     MailView_SetButtonsActive(s, FALSE, TRUE);
@@ -439,7 +439,7 @@ BOOL PhaseCancel(MailSysScreen *s) {
     if (!MailView_IsFlashDone(s, 1)) break;
     MailView_SetButtonsActive(s, FALSE, TRUE);
     s->quitOpen = TRUE;
-    MailView_ShowMessage(s, MSG_QUIT);
+    MailSys_ShowMessage(s, MSG_QUIT);
     MailSys_ResetBlink(s);
     s->subStep = 2;
     break;
@@ -469,14 +469,12 @@ BOOL PhaseCancel(MailSysScreen *s) {
   return FALSE;
 }
 
-BOOL RunPhase(MailSysScreen *s) {
-  switch (s->phase) {
-  case PHASE_VIEW: return PhaseView(s);
-  case PHASE_WRITE: return PhaseWrite(s);
-  case PHASE_NOTICE: return PhaseNotice(s);
-  default: return PhaseCancel(s);
-  }
-}
+typedef BOOL (*MailSysPhaseFunc)(MailSysScreen *s);
+// View, write, notice, cancel.
+QZ_MACHDATA MailSysPhaseFunc sMailSysPhaseFuncs[4] = {MailSys_PhaseView, MailSys_PhaseWrite, MailSys_PhaseNotice,
+                                                        MailSys_PhaseCancel};
+
+BOOL RunPhase(MailSysScreen *s) { return sMailSysPhaseFuncs[s->phase < PHASE_CANCEL ? s->phase : PHASE_CANCEL](s); }
 
 void VBlank(QJL_TCB *, void *work) { MailView_VBlank((MailSysScreen *)work); }
 
@@ -492,7 +490,7 @@ void HideAll(void) {
 }
 
 // The screen's states; true once the screen is unloaded.
-BOOL Update(MailSysScreen *s) {
+BOOL MailSys_Update(MailSysScreen *s) {
   BOOL done = FALSE;
   switch (s->state) {
   case 0:
@@ -504,6 +502,7 @@ BOOL Update(MailSysScreen *s) {
   case 1:
     if (!MailView_Load(s)) break;
     s->vblank = QJL_VBlankTCBAdd(VBlank, s, 16);
+    QJL_BGSysSetBGEnabledA(PLANE_OBJ, TRUE);
     GX_SetMasterBrightness(0);
     GXS_SetMasterBrightness(0);
     G2_SetBlendAlpha(PLANE_BG2, PLANE_BG3, 28, 4);
@@ -555,7 +554,7 @@ int MailSys_EditInit(QJL_Proc *proc, int *, void *param, void *) {
   return 1;
 }
 
-int MailSys_EditMain(QJL_Proc *, int *, void *, void *work) { return Update((MailSysScreen *)work) ? 1 : 0; }
+int MailSys_EditMain(QJL_Proc *, int *, void *, void *work) { return MailSys_Update((MailSysScreen *)work) ? 1 : 0; }
 
 int MailSys_EditExit(QJL_Proc *proc, int *, void *, void *work) {
   MailSysScreen *s = (MailSysScreen *)work;

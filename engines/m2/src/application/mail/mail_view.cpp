@@ -95,7 +95,7 @@ void LoadLayers(MailSysScreen *) {
   }
 }
 
-void LoadGraphics(MailSysScreen *s) {
+void MailView_LoadGraphics(MailSysScreen *s) {
   const HeapID heap = MAILSYS_SCREEN_HEAP;
   const u32 d = s->edit->design < MAIL_DESIGNS ? s->edit->design : 0;
   QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(MAIL_ARCHIVE, heap);
@@ -146,7 +146,7 @@ AppTaskMenuItem Item(MailSysScreen *s, u32 id, QJL_StrBuf **keep) {
   return {*keep, Colour(14, 15, 3), 0};
 }
 
-void CreateButtons(MailSysScreen *s) {
+void MailView_CreateButtons(MailSysScreen *s) {
   if (s->savedPhase != MAIL_MODE_WRITE || !s->menuRes) return;
   for (u32 b = 0; b < 2; b++) {
     const AppTaskMenuItem item = Item(s, b == 0 ? MSG_FINISH : MSG_QUIT, &s->buttonText[b]);
@@ -154,7 +154,7 @@ void CreateButtons(MailSysScreen *s) {
   }
 }
 
-void InitFade(MailSysScreen *s) {
+void MailView_InitFade(MailSysScreen *s) {
   PaletteFade_BlendBuffer(s->fade, 0, 0, FADE_COLOURS, 16, 0x0000);
   PaletteFade_Transfer(s->fade);
   s->blinkCounter = s->blinkDown = 0;
@@ -163,6 +163,16 @@ void InitFade(MailSysScreen *s) {
   s->blinkTasks = QJL_TCBMgrCreate(3, s->blinkMem);
   QJL_TCBMgrAddTask(
       s->blinkTasks, [](QJL_TCB *, void *w) { MailSys_UpdateBlink((MailSysScreen *)w); }, s, 0);
+}
+
+void MailView_CreateClAct(MailSysScreen *s) {
+  const HeapID heap = MAILSYS_SCREEN_HEAP;
+  ClActSys_Create(&kClActSetup, &MailSys_VRAMConfig, heap);
+  s->unit = ClActUnit_Create(4, 0, heap);
+  ClActUnit_UseSystemRenderer(s->unit);
+  QJL_BGSysSetBGEnabledA(PLANE_OBJ, TRUE);
+  QJL_BGSysSetBGEnabledB(PLANE_OBJ, TRUE);
+  QJL_NetSetIconScreen(0, heap);
 }
 
 void FreeMenu(MailSysScreen *s) {
@@ -189,20 +199,17 @@ BOOL MailView_Load(MailSysScreen *s) {
     s->work = QJL_StrBufCreate(WORK_CHARS, heap);
     LoadLayers(s);
     break;
-  case 1: LoadGraphics(s); break;
+  case 1: MailView_LoadGraphics(s); break;
   case 2: CreateWindows(s); break;
   default:
-    ClActSys_Create(&kClActSetup, &MailSys_VRAMConfig, heap);
-    s->unit = ClActUnit_Create(4, 0, heap);
-    ClActUnit_UseSystemRenderer(s->unit);
-    QJL_NetSetIconScreen(0, heap);
+    MailView_CreateClAct(s);
     s->menuRes = AppTaskMenuRes_Create(0, 8, s->font, s->queue, heap);
     s->qmsQueue = PrintQueue_CreateDefault(heap);
     s->qmsUnit = ClActUnit_Create(8, 0, heap);
     s->qmsDraw = QMSDraw_Create(s->qmsUnit, CLACT_VRAM_MAIN, s->qmsQueue, s->font, 0, 4, heap);
     MailView_PrintMail(s);
-    CreateButtons(s);
-    InitFade(s);
+    MailView_CreateButtons(s);
+    MailView_InitFade(s);
     s->subStep = 0;
     s->loadStep = 0;
     return TRUE;
@@ -318,7 +325,7 @@ void MailView_ShowButtons(MailSysScreen *s, BOOL shown) {
   }
 }
 
-void MailView_ShowMessage(MailSysScreen *s, u32 id) {
+void MailSys_ShowMessage(MailSysScreen *s, u32 id) {
   BmpWin *w = s->windows[WIN_MESSAGE];
   if (!w) return;
   BmpWin_MakeFrameScreen(w, 1, 4);

@@ -127,21 +127,23 @@ void BackToListCommon(MailBoxWork *w) {
   MailBox_SetDimmed(w, FALSE);
 }
 
+}  // namespace
+
 // ---------------------------------------------------------------- children
 
-void StartPartyList(MailBoxWork *w) {
+static void MailBox_StartPartyList(MailBoxWork *w) {
   VoskListParam *p = (VoskListParam *)w->childParam;
   p->position = PartyPos(w);
   QJL_ProcMgrQueueProc(w->procManager, MAILBOX_PARTY_OVERLAY, &VOSKLIST_PROC_FUNCTIONS, p);
 }
 
-u32 EndPartyListCancel(MailBoxWork *w) {
+static u32 MailBox_EndPartyListCancel(MailBoxWork *w) {
   QJL_HeapFree(w->childParam);
   w->childParam = nullptr;
   return S_WIPE_IN;
 }
 
-u32 EndPartyListPick(MailBoxWork *w) {
+static u32 MailBox_EndPartyListPick(MailBoxWork *w) {
   VoskListParam *p = (VoskListParam *)w->childParam;
   w->partyPosBagFull = (u8)((w->partyPosBagFull & MAILBOX_BAG_FULL) | (p->position & 0x7F));
   w->partyResult = (u8)p->result;
@@ -150,14 +152,14 @@ u32 EndPartyListPick(MailBoxWork *w) {
   return S_WIPE_IN;
 }
 
-void StartMailSys(MailBoxWork *w) {
+static void MailBox_StartMailSys(MailBoxWork *w) {
   MailToolParam *p = MailTool_CreateWriteParam(GD(w), MAIL_SOURCE_FIELD, PartyPos(w),
                                                (u8)QVL_ItemGetMailID(w->mailItem), MAILBOX_HEAP);
   w->childParam = p;
   QJL_ProcMgrQueueProc(w->procManager, -1, &sMailSysProc, p);
 }
 
-u32 EndMailSys(MailBoxWork *w) {
+static u32 MailBox_EndMailSys(MailBoxWork *w) {
   MailToolParam *p = (MailToolParam *)w->childParam;
   w->written = MailTool_IsWritten(p);
   if (w->written == 1) {
@@ -171,13 +173,13 @@ u32 EndMailSys(MailBoxWork *w) {
   return S_WIPE_IN;
 }
 
-u32 EndPartyListCancelAsk(MailBoxWork *w) { return EndPartyListCancel(w); }
+static u32 MailBox_EndPartyListCancelAsk(MailBoxWork *w) { return MailBox_EndPartyListCancel(w); }
 
 // ---------------------------------------------------------------- yes and no
 
-u32 StateBackToList(MailBoxWork *w);
+static u32 MailBox_StateBackToList(MailBoxWork *w);
 
-u32 EraseYes(MailBoxWork *w) {
+static u32 MailBox_EraseYes(MailBoxWork *w) {
   MailBoxScreen *s = Scr(w);
   const u32 item = StationeryOf(w);
   w->mailItem = (u16)item;
@@ -202,36 +204,32 @@ u32 EraseYes(MailBoxWork *w) {
   return Message(w, MSG_ERASED, TRUE, S_ERASE_NOTICE);
 }
 
-u32 GiveYes(MailBoxWork *w) {
+static u32 MailBox_GiveYes(MailBoxWork *w) {
   w->childParam = PartyList(w, VOSK_LIST_MODE_GIVE, w->mailItem, 0);
   w->childKind = ROW_STATIONERY;
   w->nextState = S_START_CHILD;
   return WipeOut(w, S_EXIT);
 }
 
-u32 GiveNo(MailBoxWork *w) {
+static u32 MailBox_GiveNo(MailBoxWork *w) {
   return Message(w, (w->partyPosBagFull & MAILBOX_BAG_FULL) ? MSG_DECLINED_BAG_FULL : MSG_DECLINED, TRUE,
                  S_BACK_TO_LIST);
 }
 
+// Per yes/no kind (erase, give stationery): {yes, no}.
+QZ_MACHDATA static MailBoxStateFunc sYesNoFuncs[2][2] = {
+    {MailBox_EraseYes, MailBox_StateBackToList},
+    {MailBox_GiveYes, MailBox_GiveNo},
+};
+
 // ---------------------------------------------------------------- the states
 
-u32 StateInit(MailBoxWork *w) {
-  MailBox_BuildScreen(w);
-  return w->nextState;
-}
-
-u32 StateExit(MailBoxWork *w) {
-  MailBox_FreeScreen(w);
-  return w->nextState;
-}
-
-u32 StateWaitWipe(MailBoxWork *w) {
+static u32 MailBox_StateWaitWipe(MailBoxWork *w) {
   if (!QJL_WipeIsFinished()) return S_WAIT_WIPE;
   return Scr(w) ? Scr(w)->stateAfterWipe : S_EXIT;
 }
 
-u32 StateWaitMessage(MailBoxWork *w) {
+static u32 MailBox_StateWaitMessage(MailBoxWork *w) {
   if (!MailBox_IsMessageDone(w)) return S_WAIT_MESSAGE;
   if (Scr(w)->messageWait) {
     if (!(GCTX_HIDGetPressedKeys() & (KEY_A | KEY_B)) && !QJL_HIDIsTouchPressed()) return S_WAIT_MESSAGE;
@@ -241,31 +239,32 @@ u32 StateWaitMessage(MailBoxWork *w) {
   return w->nextState;
 }
 
-u32 StateWaitYesNo(MailBoxWork *w) {
+static u32 MailBox_StateWaitYesNo(MailBoxWork *w) {
   const s32 answer = MailBox_UpdateMenu(w);
   if (answer < 0) return S_WAIT_YES_NO;
-  const u32 kind = Scr(w)->yesNoKind;
-  if (kind == KIND_ERASE) return answer == 0 ? EraseYes(w) : StateBackToList(w);
-  return answer == 0 ? GiveYes(w) : GiveNo(w);
+  const u32 kind = Scr(w)->yesNoKind == KIND_ERASE ? KIND_ERASE : KIND_GIVE;
+  return sYesNoFuncs[kind][answer == 0 ? 0 : 1](w);
 }
 
-u32 StateWaitPaletteFx(MailBoxWork *w) { return MailBox_UpdatePaletteFx(w) ? w->nextState : S_WAIT_PALETTE_FX; }
+static u32 MailBox_StateWaitPaletteFx(MailBoxWork *w) {
+  return MailBox_UpdatePaletteFx(w) ? w->nextState : S_WAIT_PALETTE_FX;
+}
 
-u32 StateStartChild(MailBoxWork *w) {
+static u32 MailBox_StateStartChild(MailBoxWork *w) {
   sChildProcs[w->childKind & 3].start(w);
   return S_WAIT_CHILD;
 }
 
-u32 StateWaitChild(MailBoxWork *w) {
+static u32 MailBox_StateWaitChild(MailBoxWork *w) {
   if (QJL_ProcMgrUpdate(w->procManager) != 0) return S_WAIT_CHILD;
   const MailBoxChildProc &row = sChildProcs[w->childKind & 3];
   w->nextState = row.end(w);
   return row.stateAfter < MAILBOX_STATES ? row.stateAfter : (u32)S_INIT;
 }
 
-u32 StateWipeIn(MailBoxWork *w) { return WipeIn(w, S_SELECT); }
+static u32 MailBox_StateWipeIn(MailBoxWork *w) { return WipeIn(w, S_SELECT); }
 
-u32 PrevPage(MailBoxWork *w) {
+static u32 PrevPage(MailBoxWork *w) {
   if (w->page == 0) return S_SELECT;
   w->page--;
   QJL_SndSEPlay(SE_SELECT);
@@ -274,7 +273,7 @@ u32 PrevPage(MailBoxWork *w) {
   return S_WAIT_PALETTE_FX;
 }
 
-u32 NextPage(MailBoxWork *w) {
+static u32 NextPage(MailBoxWork *w) {
   if (w->page >= Scr(w)->lastPage) return S_SELECT;
   w->page++;
   QJL_SndSEPlay(SE_SELECT);
@@ -283,21 +282,21 @@ u32 NextPage(MailBoxWork *w) {
   return S_WAIT_PALETTE_FX;
 }
 
-u32 PressReturn(MailBoxWork *w) {
+static u32 PressReturn(MailBoxWork *w) {
   QJL_SndSEPlay(SE_RETURN);
   MailBox_SetActorAnim(w, SPRITE_RETURN, 9);
   w->nextState = S_WIPE_OUT;
   return S_PRESS_RETURN;
 }
 
-u32 PressClose(MailBoxWork *w) {
+static u32 PressClose(MailBoxWork *w) {
   QJL_SndSEPlay(SE_CLOSE);
   MailBox_SetActorAnim(w, SPRITE_CLOSE, 8);
   w->nextState = S_WIPE_OUT;
   return S_PRESS_CLOSE;
 }
 
-u32 StateSelect(MailBoxWork *w) {
+static u32 MailBox_StateSelectMail(MailBoxWork *w) {
   MailBoxScreen *s = Scr(w);
   if (s->printQueue && !PrintQueue_IsEmpty(s->printQueue)) return S_SELECT;
   switch (MailBox_GetTouch()) {
@@ -328,19 +327,19 @@ u32 StateSelect(MailBoxWork *w) {
   }
 }
 
-u32 StateWipeOut(MailBoxWork *w) {
+static u32 MailBox_StateWipeOut(MailBoxWork *w) {
   w->nextState = MAILBOX_STATE_END;
   return WipeOut(w, S_EXIT);
 }
 
-u32 StateChangePage(MailBoxWork *w) {
+static u32 MailBox_StateChangePage(MailBoxWork *w) {
   MailBox_SetActorVisible(w, SPRITE_PREV, w->page != 0);
   MailBox_SetActorVisible(w, SPRITE_NEXT, w->page == 0);
   MailBox_UpdateMailList(w);
   return S_SELECT;
 }
 
-u32 StateOpenMenu(MailBoxWork *w) {
+static u32 MailBox_StateOpenMenu(MailBoxWork *w) {
   MailBox_SetCursorVisible(w, FALSE);
   MailBox_SetDimmed(w, TRUE);
   MailBox_ShowSelectedFrame(w);
@@ -351,12 +350,12 @@ u32 StateOpenMenu(MailBoxWork *w) {
   return S_WAIT_MESSAGE;
 }
 
-u32 StateCreateMenu(MailBoxWork *w) {
+static u32 MailBox_StateCreateMenu(MailBoxWork *w) {
   MailBox_CreateMainMenu(w);
   return S_WAIT_MENU;
 }
 
-u32 StateWaitMenu(MailBoxWork *w) {
+static u32 MailBox_StateWaitMenu(MailBoxWork *w) {
   const s32 item = MailBox_UpdateMenu(w);
   if (item < 0) return S_WAIT_MENU;
   switch (item) {
@@ -383,7 +382,7 @@ u32 StateWaitMenu(MailBoxWork *w) {
   }
 }
 
-u32 StateReadMail(MailBoxWork *w) {
+static u32 MailBox_StateReadMail(MailBoxWork *w) {
   if (!MailBox_IsReturnPressed()) return S_READ;
   QJL_SndSEPlay(SE_RETURN);
   MailBox_SetActorAnim(w, SPRITE_RETURN, 9);
@@ -391,28 +390,28 @@ u32 StateReadMail(MailBoxWork *w) {
   return S_PRESS_RETURN;
 }
 
-u32 StateCloseMail(MailBoxWork *w) {
+static u32 MailBox_StateCloseMail(MailBoxWork *w) {
   MailBox_ClearMail(w);
   MailBox_HideSelectedFrame(w);
   BackToListCommon(w);
   return S_SELECT;
 }
 
-u32 StateAskErase(MailBoxWork *w) {
+static u32 MailBox_StateAskErase(MailBoxWork *w) {
   Scr(w)->yesNoKind = KIND_ERASE;
   MailBox_CreateYesNoMenu(w);
   return S_WAIT_YES_NO;
 }
 
-u32 StateEraseNotice(MailBoxWork *w) { return Message(w, MSG_GIVE_QUESTION, FALSE, S_ASK_GIVE); }
+static u32 MailBox_StateEraseNotice(MailBoxWork *w) { return Message(w, MSG_GIVE_QUESTION, FALSE, S_ASK_GIVE); }
 
-u32 StateAskGive(MailBoxWork *w) {
+static u32 MailBox_StateAskGive(MailBoxWork *w) {
   Scr(w)->yesNoKind = KIND_GIVE;
   MailBox_CreateYesNoMenu(w);
   return S_WAIT_YES_NO;
 }
 
-u32 StatePartyReturn(MailBoxWork *w) {
+static u32 MailBox_StatePartyReturn(MailBoxWork *w) {
   if (w->partyResult == VOSK_LIST_RESULT_WRITE_MAIL) {
     w->childKind = ROW_WRITE;
     return S_START_CHILD;
@@ -421,18 +420,18 @@ u32 StatePartyReturn(MailBoxWork *w) {
   return S_INIT;
 }
 
-u32 StateGiveFadeIn(MailBoxWork *w) {
+static u32 MailBox_StateGiveFadeIn(MailBoxWork *w) {
   MailBox_SetCursorVisible(w, FALSE);
   MailBox_SetDimmed(w, TRUE);
   return WipeIn(w, S_GIVE_RESULT);
 }
 
-u32 StateGiveResult(MailBoxWork *w) {
+static u32 MailBox_StateGiveResult(MailBoxWork *w) {
   MailBox_ShowMessageWindow(w);
-  return GiveNo(w);
+  return MailBox_GiveNo(w);
 }
 
-u32 StateMailWritten(MailBoxWork *w) {
+static u32 MailBox_StateMailWritten(MailBoxWork *w) {
   if (w->written == 0) {
     w->nextState = S_GIVE_FADE_IN;
     return S_INIT;
@@ -442,41 +441,41 @@ u32 StateMailWritten(MailBoxWork *w) {
   return S_START_CHILD;
 }
 
-u32 StatePressReturn(MailBoxWork *w) {
+static u32 MailBox_StatePressReturn(MailBoxWork *w) {
   if (MailBox_IsActorAnimating(w, SPRITE_RETURN)) return S_PRESS_RETURN;
   w->param->result = RESULT_RETURNED;
   MailBox_SetActorAnim(w, SPRITE_CLOSE, 0);
   return w->nextState;
 }
 
-u32 StatePressClose(MailBoxWork *w) {
+static u32 MailBox_StatePressClose(MailBoxWork *w) {
   if (MailBox_IsActorAnimating(w, SPRITE_CLOSE)) return S_PRESS_CLOSE;
   w->param->result = RESULT_CLOSED;
   return w->nextState;
 }
 
-u32 StateBackToList(MailBoxWork *w) {
+static u32 MailBox_StateBackToList(MailBoxWork *w) {
   MailBox_HideMessageWindow(w);
   MailBox_HideSelectedFrame(w);
   BackToListCommon(w);
   return S_SELECT;
 }
 
-} // namespace
-
 QZ_MACHDATA static MailBoxStateFunc sStateFuncs[MAILBOX_STATE_END] = {
-    StateInit,        StateExit,        StateWaitWipe,   StateWaitMessage, StateWaitYesNo,   StateWaitPaletteFx,
-    StateStartChild,  StateWaitChild,   StateWipeIn,     StateSelect,      StateWipeOut,     StateChangePage,
-    StateOpenMenu,    StateCreateMenu,  StateWaitMenu,   StateReadMail,    StateCloseMail,   StateAskErase,
-    StateEraseNotice, StateAskGive,     StatePartyReturn, StateGiveFadeIn, StateGiveResult,  StateMailWritten,
-    StatePressReturn, StatePressClose,  StateBackToList};
+    MailBox_StateInit,        MailBox_StateExit,          MailBox_StateWaitWipe,    MailBox_StateWaitMessage,
+    MailBox_StateWaitYesNo,   MailBox_StateWaitPaletteFx, MailBox_StateStartChild,  MailBox_StateWaitChild,
+    MailBox_StateWipeIn,      MailBox_StateSelectMail,    MailBox_StateWipeOut,     MailBox_StateChangePage,
+    MailBox_StateOpenMenu,    MailBox_StateCreateMenu,    MailBox_StateWaitMenu,    MailBox_StateReadMail,
+    MailBox_StateCloseMail,   MailBox_StateAskErase,      MailBox_StateEraseNotice, MailBox_StateAskGive,
+    MailBox_StatePartyReturn, MailBox_StateGiveFadeIn,    MailBox_StateGiveResult,  MailBox_StateMailWritten,
+    MailBox_StatePressReturn, MailBox_StatePressClose,    MailBox_StateBackToList};
 
 // The states after rows 1 and 2 come from the ROM; the rest is the program's.
 QZ_MACHDATA MailBoxChildProc sChildProcs[4] = {
-    {StartPartyList, EndPartyListCancel, 0},
-    {StartPartyList, EndPartyListPick, 0},
-    {StartMailSys, EndMailSys, 0},
-    {StartPartyList, EndPartyListCancelAsk, 0},
+    {MailBox_StartPartyList, MailBox_EndPartyListCancel, 0},
+    {MailBox_StartPartyList, MailBox_EndPartyListPick, 0},
+    {MailBox_StartMailSys, MailBox_EndMailSys, 0},
+    {MailBox_StartPartyList, MailBox_EndPartyListCancelAsk, 0},
 };
 QZ_ASSET(QZ_GAME_CODE, "mailbox_sChildProcs", sChildProcs, "ptr*2,u32")
 
@@ -509,7 +508,7 @@ int MailBox_Main(QJL_Proc *, int *, void *, void *work) {
 
 int MailBox_Exit(QJL_Proc *proc, int *, void *, void *work) {
   MailBoxWork *w = (MailBoxWork *)work;
-  if (w->screen) MailBox_FreeScreen(w);
+  if (w->screen) MailBox_StateExit(w);
   QJL_ProcMgrFree(w->procManager);
   QJL_ProcReleaseSubsystem(proc);
   QJL_HeapDelete(MAILBOX_HEAP);

@@ -76,9 +76,9 @@ QZ_ASSET(QZ_GAME_CODE, "mailbox_screen_mb_ui_sCursorData", mb_ui_sCursorData, "u
 QZ_MACHDATA static ClActSysSetup sClActSetup = {};
 QZ_ASSET(QZ_GAME_CODE, "mailbox_screen_sClActSetup", sClActSetup, "s16*4,u8*4,u32,u16*6")
 QZ_MACHDATA MailBoxMenuItemRow sMailBoxMenuItems[4] = {};
-QZ_ASSET(QZ_GAME_CODE, "mailbox_screen_menuItems", sMailBoxMenuItems, "u32")
+QZ_ASSET(QZ_GAME_CODE, "MailBox_CreateMenuResources.menuItems", sMailBoxMenuItems, "u32")
 QZ_MACHDATA MailBoxMenuItemRow sMailBoxYesNoItems[2] = {};
-QZ_ASSET(QZ_GAME_CODE, "mailbox_screen_yesNoItems", sMailBoxYesNoItems, "u32")
+QZ_ASSET(QZ_GAME_CODE, "MailBox_CreateMenuResources.yesNoItems", sMailBoxYesNoItems, "u32")
 
 namespace {
 
@@ -131,16 +131,6 @@ void Mark(MailBoxScreen *s, u32 i) {
   if (i < MAILBOX_WINDOWS) s->pending[i].pending = TRUE;
 }
 
-void PrintString(MailBoxScreen *s, u32 win, s32 x, s32 y, const QJL_StrBuf *str, u16 colour, u32 align) {
-  BmpWin *b = win < MAILBOX_WINDOWS ? s->windows[win] : nullptr;
-  if (!b || !s->font || !s->printQueue) return;
-  const s32 width = (s32)QJL_FontGetBlockWidth(str, s->font, 0);
-  if (align == 1) x -= width;
-  if (align == 2) x -= width / 2;
-  PrintQueue_PrintColor(s->printQueue, BmpWin_GetBitmap(b), x, y, str, s->font, colour);
-  Mark(s, win);
-}
-
 void Clear(MailBoxScreen *s, u32 win, u8 colour) {
   if (win < MAILBOX_WINDOWS && s->windows[win]) QJL_BitmapFill(BmpWin_GetBitmap(s->windows[win]), colour);
 }
@@ -151,46 +141,90 @@ QJL_StrBuf *Name(const MailData *m) {
   return b;
 }
 
-// The mail's writer on frame `frame`'s label window.
-void DrawMailFrame(MailBoxScreen *s, u32 frame, u32 win, const MailData *m) {
+s32 Load(QJL_ArcTool *arc, u32 chars, BOOL compressed, u32 vram) {
+  return Has(arc, chars) ? ClActSys_LoadChars(arc, chars, compressed, vram, MAILBOX_SCREEN_HEAP) : -1;
+}
+
+s32 LoadPalette(QJL_ArcTool *arc, u32 member, u32 vram, u32 at) {
+  return Has(arc, member) ? ClActSys_LoadPltt(arc, member, vram, at, MAILBOX_SCREEN_HEAP) : -1;
+}
+
+s32 LoadCells(QJL_ArcTool *arc, u32 cells, u32 anims) {
+  return Has(arc, cells) && Has(arc, anims) ? ClActSys_LoadCellAnims(arc, cells, anims, MAILBOX_SCREEN_HEAP) : -1;
+}
+
+void ApplyFlashPalette(MailBoxWork *w, u32 palette) {
+  const MailBoxFlash &f = Scr(w)->flash;
+  const u32 number = f.control >> 1 & 0x7F;
+  if (f.control & 1) {
+    if (LayerUp(number)) {
+      QJL_BGSysSetScrPaletteNo(number, f.x, f.y, f.w, f.h, palette);
+      QJL_BGSysQueueScrLoad(number);
+    }
+  } else if (ClActor *a = Sprite(w, number)) {
+    ClActor_SetPalette(a, palette, 0);
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- texts and labels
+
+// Alignment 1 puts the text's right end at x, 2 centres it on x, 0 starts it there.
+static void MailBox_PrintString(MailBoxScreen *s, u32 win, s32 x, s32 y, const QJL_StrBuf *str, u16 colour, u32 align) {
+  BmpWin *b = win < MAILBOX_WINDOWS ? s->windows[win] : nullptr;
+  if (!b || !s->font || !s->printQueue) return;
+  const s32 width = (s32)QJL_FontGetBlockWidth(str, s->font, 0);
+  if (align == 1) x -= width;
+  if (align == 2) x -= width / 2;
+  PrintQueue_PrintColor(s->printQueue, BmpWin_GetBitmap(b), x, y, str, s->font, colour);
+  Mark(s, win);
+}
+
+// The work string in the message window at the player's text speed.
+static void MailBox_PrintMessage(MailBoxScreen *s) {
+  BmpWin *b = s->windows[WIN_MESSAGE];
+  if (!b) return;
+  Clear(s, WIN_MESSAGE, 15);
+  if (s->printer) PrintStream_Delete(s->printer), s->printer = nullptr;
+  if (s->font && s->taskManager)
+    s->printer = PrintStream_Create(b, 0, 0, s->workString, s->font, TextSpeed_GetCurrentWait(), s->taskManager, 0,
+                                    MAILBOX_SCREEN_HEAP, 15);
+  Flush(b);
+}
+
+// The mail's writer on frame `frame`'s label window. The frame patterns laid
+// along its first two rows are cleared with the rest, so only the fill shows.
+static void MailBox_DrawMailFrame(MailBoxScreen *s, u32 frame, u32 win, const MailData *m) {
   if (win >= MAILBOX_WINDOWS || !s->windows[win]) return;
   Clear(s, win, 4);
   QJL_StrBuf *name = Name(m);
   const BOOL female = m->gender == 1;
-  PrintString(s, win, 0, 0, name, female ? Colour(7, 8, 4) : Colour(5, 6, 4), 0);
+  MailBox_PrintString(s, win, 0, 0, name, female ? Colour(7, 8, 4) : Colour(5, 6, 4), 0);
   QJL_StrBufFree(name);
   if (s->frames && frame < MAILBOX_FRAMES) BGWinFrame_WriteBmpWin(s->frames, frame, s->windows[win]);
 }
 
-void LoadSystemPalettes(HeapID heap);
-void LoadFramePatterns(MailBoxScreen *s, QJL_ArcTool *arc);
+// ---------------------------------------------------------------- building and tearing down
 
-void LoadBGs(MailBoxScreen *s) {
-  const HeapID heap = MAILBOX_SCREEN_HEAP;
-  QJL_BGSysCreate(heap);
+static void MailBox_SetVRAMBanks(void) { QJL_BGSysSetVRAMBanks(&MailBox_VRAMConfig); }
+
+static void MailBox_InitBGs(void) {
+  QJL_BGSysCreate(MAILBOX_SCREEN_HEAP);
   const QJL_BGSysLCDConfig none = {};
   QJL_BGSysSetLCDConfig(&none);
   for (u32 l : {4u, 5u, 6u, 7u, 0u, 1u, 2u, 3u}) {
     QJL_BGSysCreateBG(l, &sMailBoxLayers[l], 0);
     QJL_BGSysClearScr(l);
+    // Layers 2, 3 and 7 get their own characters at 0 right away.
+    if (l != 2 && l != 3 && l != 7) QJL_BGSysFillChar(l, 0, 1, 0);
   }
   QJL_BGSysSetEnabledBGsA(0x1F);
   QJL_BGSysSetEnabledBGsB(0x1F);
-  QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(MAIL_ARCHIVE, heap);
-  if (Has(arc, 42) && LayerUp(7)) QJL_BGSysLoadArcVCGRStatic(arc, 42, 7, 0, 0, FALSE, heap);
-  if (Has(arc, 41) && LayerUp(7)) loadBGScrToVramByFileNoReserveNegAlign(arc, 41, 7, 0, 0, FALSE, heap);
-  if (Has(arc, 43)) QJL_G2DIOLoadArcVCLRDefault(arc, 43, G2DIO_PLTT_SUB_BG, 0, 0, heap);
-  for (u32 l : {3u, 1u})
-    if (Has(arc, 38) && LayerUp(l)) QJL_BGSysLoadArcVCGRStatic(arc, 38, l, 0, 0, FALSE, heap);
-  if (Has(arc, 37) && LayerUp(3)) loadBGScrToVramByFileNoReserveNegAlign(arc, 37, 3, 0, 0, FALSE, heap);
-  if (Has(arc, 39)) QJL_G2DIOLoadArcVCLRDefault(arc, 39, G2DIO_PLTT_MAIN_BG, 0, 0, heap);
-  LoadFramePatterns(s, arc);
-  if (arc) QJL_ArcToolFree(arc);
-  LoadSystemPalettes(heap);
 }
 
 // The frame patterns are the ninth character of the list's characters.
-void LoadFramePatterns(MailBoxScreen *s, QJL_ArcTool *arc) {
+static void MailBox_LoadFramePatterns(MailBoxScreen *s, QJL_ArcTool *arc) {
   if (!Has(arc, 38)) return;
   G2dCharacterData *c = nullptr;
   void *file = QJL_G2DIOReadBGVCGRArc(arc, 38, FALSE, &c, (HeapID)((u32)MAILBOX_SCREEN_HEAP | (u32)HEAPID_TAIL));
@@ -201,7 +235,22 @@ void LoadFramePatterns(MailBoxScreen *s, QJL_ArcTool *arc) {
   if (file) QJL_HeapFree(file);
 }
 
-void LoadSystemPalettes(HeapID heap) {
+static void MailBox_LoadBGGraphics(MailBoxScreen *s) {
+  const HeapID heap = MAILBOX_SCREEN_HEAP;
+  QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(MAIL_ARCHIVE, heap);
+  if (Has(arc, 42) && LayerUp(7)) QJL_BGSysLoadArcVCGRStatic(arc, 42, 7, 0, 0, FALSE, heap);
+  if (Has(arc, 41) && LayerUp(7)) loadBGScrToVramByFileNoReserveNegAlign(arc, 41, 7, 0, 0, FALSE, heap);
+  if (Has(arc, 43)) QJL_G2DIOLoadArcVCLRDefault(arc, 43, G2DIO_PLTT_SUB_BG, 0, 0, heap);
+  for (u32 l : {3u, 1u})
+    if (Has(arc, 38) && LayerUp(l)) QJL_BGSysLoadArcVCGRStatic(arc, 38, l, 0, 0, FALSE, heap);
+  if (Has(arc, 37) && LayerUp(3)) loadBGScrToVramByFileNoReserveNegAlign(arc, 37, 3, 0, 0, FALSE, heap);
+  if (Has(arc, 39)) QJL_G2DIOLoadArcVCLRDefault(arc, 39, G2DIO_PLTT_MAIN_BG, 0, 0, heap);
+  MailBox_LoadFramePatterns(s, arc);
+  if (arc) QJL_ArcToolFree(arc);
+}
+
+static void MailBox_LoadSystemPalettes(void) {
+  const HeapID heap = MAILBOX_SCREEN_HEAP;
   if (LayerUp(0)) LoadSysMsgBox(0, FRAME_CHARS, FRAME_PALETTE, 0, heap);
   if (QJL_ArcSysGetDataLength(SYS_ARCHIVE, SYS_WINDOW_PALETTE)) {
     QJL_BGSysLoadVCLRDefault(SYS_ARCHIVE, SYS_WINDOW_PALETTE, G2DIO_PLTT_MAIN_BG, 14 * 32, 32, heap);
@@ -210,7 +259,7 @@ void LoadSystemPalettes(HeapID heap) {
   }
 }
 
-void CreateWindows(MailBoxScreen *s) {
+static void MailBox_CreateWindows(MailBoxScreen *s) {
   const HeapID heap = MAILBOX_SCREEN_HEAP;
   s->font = QJL_FontCreate(SYS_ARCHIVE, 0, 0, FALSE, heap);
   s->taskManager = QJL_TCBExMgrCreate(heap, heap, 32, 32);
@@ -229,30 +278,19 @@ void CreateWindows(MailBoxScreen *s) {
   for (u32 i = 0; i < 2; i++) Flush(s->windows[i]);
 }
 
-void CreateFrames(MailBoxScreen *s) {
+static void MailBox_CreateFrames(MailBoxScreen *s) {
   s->frames = BGWinFrame_Create(BGWINFRAME_TRANSFER_QUEUE, MAILBOX_FRAMES, MAILBOX_SCREEN_HEAP);
   for (u32 j = 0; j < MAILBOX_FRAMES; j++) BGWinFrame_InitFrame(s->frames, j, j < 10 ? 2 : 1, 14, 4);
   QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(MAIL_ARCHIVE, MAILBOX_SCREEN_HEAP);
   if (Has(arc, 40)) BGWinFrame_LoadScreenArc(s->frames, 0, arc, 40, FALSE);
   if (arc) QJL_ArcToolFree(arc);
   for (u32 j = 1; j < MAILBOX_FRAMES; j++) BGWinFrame_SetScreen(s->frames, j, BGWinFrame_GetScreen(s->frames, 0));
+  // The middle frame is placed when a mail is chosen; placing it here would draw it.
   for (u32 j = 0; j < 10; j++) BGWinFrame_Put(s->frames, j, (s8)(j % 2 ? 17 : 1), (s8)(4 * (j / 2)));
 }
 
-s32 Load(QJL_ArcTool *arc, u32 chars, BOOL compressed, u32 vram) {
-  return Has(arc, chars) ? ClActSys_LoadChars(arc, chars, compressed, vram, MAILBOX_SCREEN_HEAP) : -1;
-}
-
-s32 LoadPalette(QJL_ArcTool *arc, u32 member, u32 vram, u32 at) {
-  return Has(arc, member) ? ClActSys_LoadPltt(arc, member, vram, at, MAILBOX_SCREEN_HEAP) : -1;
-}
-
-s32 LoadCells(QJL_ArcTool *arc, u32 cells, u32 anims) {
-  return Has(arc, cells) && Has(arc, anims) ? ClActSys_LoadCellAnims(arc, cells, anims, MAILBOX_SCREEN_HEAP) : -1;
-}
-
 // The shared UI archive's item symbol (three character copies) and touch bar.
-void LoadUiResources(MailBoxScreen *s, HeapID heap) {
+static void MailBox_LoadUiResources(MailBoxScreen *s, HeapID heap) {
   QJL_ArcTool *ui = QJL_ArcSysCreateFileHandle(getUIVarcIdx(), heap);
   if (!ui) return;
   for (u32 i = 0; i < 3; i++) s->spriteChars[i] = Load(ui, AppMenuCommon_GetItemIconCharFile(), FALSE, CLACT_VRAM_SUB);
@@ -264,7 +302,7 @@ void LoadUiResources(MailBoxScreen *s, HeapID heap) {
   QJL_ArcToolFree(ui);
 }
 
-void CreateOBJs(MailBoxWork *w) {
+static void MailBox_CreateOBJs(MailBoxWork *w) {
   MailBoxScreen *s = Scr(w);
   const HeapID heap = MAILBOX_SCREEN_HEAP;
   for (u32 i = 0; i < MAILBOX_SPRITES; i++) s->spriteChars[i] = s->spritePalettes[i] = s->spriteCells[i] = -1;
@@ -272,7 +310,7 @@ void CreateOBJs(MailBoxWork *w) {
   ClActSys_Create(&sClActSetup, &MailBox_VRAMConfig, heap);
   s->clUnit = ClActUnit_Create(MAILBOX_SPRITES, 0, heap);
   ClActUnit_UseSystemRenderer(s->clUnit);
-  LoadUiResources(s, heap);
+  MailBox_LoadUiResources(s, heap);
   if (QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(MAIL_ARCHIVE, heap)) {
     s->spriteChars[RES_MAIL] = Load(arc, 44, TRUE, CLACT_VRAM_MAIN);
     s->spritePalettes[PAL_MAIL] = LoadPalette(arc, 47, CLACT_VRAM_MAIN, 0);
@@ -295,7 +333,7 @@ void CreateOBJs(MailBoxWork *w) {
   for (u32 n = 4; n <= 6; n++) MailBox_SetActorVisible(w, n, FALSE);
 }
 
-void FreeOBJs(MailBoxScreen *s) {
+static void MailBox_FreeOBJs(MailBoxScreen *s) {
   for (ClActor *&a : s->sprites)
     if (a) ClActor_Delete(a), a = nullptr;
   for (u32 i = 0; i < MAILBOX_SPRITES; i++) {
@@ -308,34 +346,46 @@ void FreeOBJs(MailBoxScreen *s) {
   if (s->iconArchive) QJL_ArcToolFree(s->iconArchive), s->iconArchive = nullptr;
 }
 
-void CursorOn(void *work, u32, u32) { MailBox_SetActorVisible((MailBoxWork *)work, SPRITE_CURSOR, TRUE); }
-void CursorOff(void *work, u32, u32) { MailBox_SetActorVisible((MailBoxWork *)work, SPRITE_CURSOR, FALSE); }
-void CursorMoved(void *work, u32 pos, u32) { MailBox_UpdateCursor((MailBoxWork *)work, pos); }
-void CursorTouched(void *work, u32 pos, u32) { MailBox_UpdateCursor((MailBoxWork *)work, pos); }
-
-QZ_MACHDATA CursorMoveCallbacks sMailBoxCursorCallbacks = {CursorOn, CursorOff, CursorMoved, CursorTouched};
-
-void CreateCursor(MailBoxWork *w) {
-  MailBoxScreen *s = Scr(w);
-  if (w->page > s->lastPage) w->page = s->lastPage, w->cursorPos = 0;
-  s->cursorMover = CursorMove_Create(mb_ui_sCursorData, &sMailBoxCursorCallbacks, w, TRUE, w->cursorPos, MAILBOX_SCREEN_HEAP);
-  MailBox_UpdateCursor(w, w->cursorPos);
-}
-
-void CreateQMSDraw(MailBoxScreen *s) {
+static void MailBox_CreateQMSDraw(MailBoxScreen *s) {
   s->qmsQueue = PrintQueue_CreateDefault(MAILBOX_SCREEN_HEAP);
   s->qmsUnit = ClActUnit_Create(8, 0, MAILBOX_SCREEN_HEAP);
   s->qmsDraw = QMSDraw_Create(s->qmsUnit, CLACT_VRAM_SUB, s->qmsQueue, s->font, 0, 4, MAILBOX_SCREEN_HEAP);
   if (s->qmsDraw) QMSDraw_SetBackColor(s->qmsDraw, 0);
 }
 
-void FreeQMSDraw(MailBoxScreen *s) {
+static void MailBox_FreeQMSDraw(MailBoxScreen *s) {
   if (s->qmsDraw) QMSDraw_Delete(s->qmsDraw), s->qmsDraw = nullptr;
   if (s->qmsUnit) ClActUnit_Delete(s->qmsUnit), s->qmsUnit = nullptr;
   if (s->qmsQueue) PrintQueue_Free(s->qmsQueue), s->qmsQueue = nullptr;
 }
 
-void CreateMenuResources(MailBoxScreen *s) {
+static void MailBox_CursorOn(void *work, u32, u32) {
+  MailBox_SetActorVisible((MailBoxWork *)work, SPRITE_CURSOR, TRUE);
+}
+static void MailBox_CursorOff(void *work, u32, u32) {
+  MailBox_SetActorVisible((MailBoxWork *)work, SPRITE_CURSOR, FALSE);
+}
+static void MailBox_CursorMoved(void *work, u32 pos, u32) { MailBox_UpdateCursor((MailBoxWork *)work, pos); }
+static void MailBox_CursorTouched(void *work, u32 pos, u32) { MailBox_UpdateCursor((MailBoxWork *)work, pos); }
+
+QZ_MACHDATA static CursorMoveCallbacks sMailBoxCursorCallbacks = {MailBox_CursorOn, MailBox_CursorOff,
+                                                                  MailBox_CursorMoved, MailBox_CursorTouched};
+
+static void MailBox_CreateCursor(MailBoxWork *w) {
+  MailBoxScreen *s = Scr(w);
+  if (w->page > s->lastPage) w->page = s->lastPage, w->cursorPos = 0;
+  s->cursorMover =
+      CursorMove_Create(mb_ui_sCursorData, &sMailBoxCursorCallbacks, w, TRUE, w->cursorPos, MAILBOX_SCREEN_HEAP);
+  MailBox_UpdateCursor(w, w->cursorPos);
+}
+
+static void MailBox_LoadMessages(MailBoxScreen *s) {
+  s->msgData = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, MSG_ARCHIVE, MAILBOX_MSG_FILE, MAILBOX_SCREEN_HEAP);
+  s->wordSet = QJL_WordSetSystemCreateDefault(MAILBOX_SCREEN_HEAP);
+  s->workString = QJL_StrBufCreate(WORK_CHARS, MAILBOX_SCREEN_HEAP);
+}
+
+static void MailBox_CreateMenuResources(MailBoxScreen *s) {
   s->menuRes = AppTaskMenuRes_Create(0, 5, s->font, s->printQueue, MAILBOX_SCREEN_HEAP);
   auto fill = [s](MailBoxItem *items, const MailBoxMenuItemRow *rows, u32 n) {
     for (u32 i = 0; i < n; i++) {
@@ -349,27 +399,12 @@ void CreateMenuResources(MailBoxScreen *s) {
   fill(s->yesNoItems, sMailBoxYesNoItems, 2);
 }
 
-void OpenMenu(MailBoxScreen *s, MailBoxItem *items, u8 n, u8 x, u8 y, u8 width) {
+static void MailBox_OpenMenu(MailBoxScreen *s, MailBoxItem *items, u8 n, u8 x, u8 y, u8 width) {
   AppTaskMenuItem menu[4];
   for (u32 i = 0; i < n; i++) menu[i] = {items[i].string, items[i].colour, (s32)items[i].value};
   AppTaskMenuInit init = {MAILBOX_SCREEN_HEAP, n, menu, 0, x, y, width, 3};
   if (s->menuRes) s->menu = AppTaskMenu_Create(&init, s->menuRes);
 }
-
-void ApplyFlashPalette(MailBoxWork *w, u32 palette) {
-  const MailBoxFlash &f = Scr(w)->flash;
-  const u32 number = f.control >> 1 & 0x7F;
-  if (f.control & 1) {
-    if (LayerUp(number)) {
-      QJL_BGSysSetScrPaletteNo(number, f.x, f.y, f.w, f.h, palette);
-      QJL_BGSysQueueScrLoad(number);
-    }
-  } else if (ClActor *a = Sprite(w, number)) {
-    ClActor_SetPalette(a, palette, 0);
-  }
-}
-
-} // namespace
 
 // ---------------------------------------------------------------- building and tearing down
 
@@ -394,7 +429,7 @@ void MailBox_FreeMails(MailBoxWork *w) {
     if (m) QJL_HeapFree(m), m = nullptr;
 }
 
-void MailBox_BuildScreen(MailBoxWork *w) {
+u32 MailBox_StateInit(MailBoxWork *w) {
   if (w->vblankTask) QJL_TCBRemove(w->vblankTask), w->vblankTask = nullptr;
   QJL_BGSysDisableAllA();
   QJL_BGSysDisableAllB();
@@ -406,26 +441,27 @@ void MailBox_BuildScreen(MailBoxWork *w) {
   std::memset(s, 0, sizeof *s);
   w->screen = s;
   MailBox_LoadMails(w);
-  QJL_BGSysSetVRAMBanks(&MailBox_VRAMConfig);
-  LoadBGs(s);
-  CreateWindows(s);
-  CreateFrames(s);
-  CreateOBJs(w);
-  CreateQMSDraw(s);
-  CreateCursor(w);
-  s->msgData = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, MSG_ARCHIVE, MAILBOX_MSG_FILE, MAILBOX_SCREEN_HEAP);
-  s->wordSet = QJL_WordSetSystemCreateDefault(MAILBOX_SCREEN_HEAP);
-  s->workString = QJL_StrBufCreate(WORK_CHARS, MAILBOX_SCREEN_HEAP);
+  MailBox_SetVRAMBanks();
+  MailBox_InitBGs();
+  MailBox_LoadBGGraphics(s);
+  MailBox_LoadSystemPalettes();
+  MailBox_CreateWindows(s);
+  MailBox_CreateFrames(s);
+  MailBox_CreateOBJs(w);
+  MailBox_CreateQMSDraw(s);
+  MailBox_CreateCursor(w);
+  MailBox_LoadMessages(s);
   MailBox_PrintTitle(w);
   MailBox_UpdateMailList(w);
-  CreateMenuResources(s);
+  MailBox_CreateMenuResources(s);
   w->vblankTask = QJL_VBlankTCBAdd(MailBox_VBlank, w, 1);
   QJL_NetSetIconScreen(0, MAILBOX_SCREEN_HEAP);
+  return w->nextState;
 }
 
-void MailBox_FreeScreen(MailBoxWork *w) {
+u32 MailBox_StateExit(MailBoxWork *w) {
   MailBoxScreen *s = Scr(w);
-  if (!s) return;
+  if (!s) return w->nextState;
   if (w->vblankTask) QJL_TCBRemove(w->vblankTask), w->vblankTask = nullptr;
   if (s->menu) AppTaskMenu_Free(s->menu), s->menu = nullptr;
   for (MailBoxItem &i : s->menuItems)
@@ -438,8 +474,8 @@ void MailBox_FreeScreen(MailBoxWork *w) {
   if (s->wordSet) QJL_WordSetSystemFree(s->wordSet);
   if (s->msgData) QJL_MsgDataFree(s->msgData);
   if (s->cursorMover) CursorMove_Delete(s->cursorMover);
-  FreeQMSDraw(s);
-  FreeOBJs(s);
+  MailBox_FreeQMSDraw(s);
+  MailBox_FreeOBJs(s);
   if (s->frames) BGWinFrame_Delete(s->frames);
   for (BmpWin *&b : s->windows)
     if (b) BmpWin_Free(b), b = nullptr;
@@ -457,6 +493,7 @@ void MailBox_FreeScreen(MailBoxWork *w) {
   QJL_HeapFree(s);
   w->screen = nullptr;
   QJL_HeapDelete(MAILBOX_SCREEN_HEAP);
+  return w->nextState;
 }
 
 // ---------------------------------------------------------------- the list
@@ -470,7 +507,7 @@ void MailBox_UpdateMailList(MailBoxWork *w) {
       if (s->frames) BGWinFrame_Hide(s->frames, i);
       continue;
     }
-    DrawMailFrame(s, i, WIN_LABEL_FIRST + 10 * (w->page & 1) + i, s->mails[slot]);
+    MailBox_DrawMailFrame(s, i, WIN_LABEL_FIRST + 10 * (w->page & 1) + i, s->mails[slot]);
     if (s->frames) BGWinFrame_Show(s->frames, i);
   }
 }
@@ -478,7 +515,7 @@ void MailBox_UpdateMailList(MailBoxWork *w) {
 void MailBox_ShowSelectedFrame(MailBoxWork *w) {
   MailBoxScreen *s = Scr(w);
   if (w->mailSlot >= MAILBOX_MAILS) return;
-  DrawMailFrame(s, FRAME_SELECTED, WIN_SELECTED, s->mails[w->mailSlot]);
+  MailBox_DrawMailFrame(s, FRAME_SELECTED, WIN_SELECTED, s->mails[w->mailSlot]);
   if (s->frames) BGWinFrame_Put(s->frames, FRAME_SELECTED, 4, 7), BGWinFrame_Show(s->frames, FRAME_SELECTED);
 }
 
@@ -486,8 +523,8 @@ void MailBox_HideSelectedFrame(MailBoxWork *w) {
   if (Scr(w)->frames) BGWinFrame_Hide(Scr(w)->frames, FRAME_SELECTED);
 }
 
-void MailBox_CreateMainMenu(MailBoxWork *w) { OpenMenu(Scr(w), Scr(w)->menuItems, 4, 20, 12, 12); }
-void MailBox_CreateYesNoMenu(MailBoxWork *w) { OpenMenu(Scr(w), Scr(w)->yesNoItems, 2, 21, 8, 10); }
+void MailBox_CreateMainMenu(MailBoxWork *w) { MailBox_OpenMenu(Scr(w), Scr(w)->menuItems, 4, 20, 12, 12); }
+void MailBox_CreateYesNoMenu(MailBoxWork *w) { MailBox_OpenMenu(Scr(w), Scr(w)->yesNoItems, 2, 21, 8, 10); }
 
 // The chosen item once the menu's flash ended, else -1; the menu is freed.
 s32 MailBox_UpdateMenu(MailBoxWork *w) {
@@ -551,19 +588,8 @@ void MailBox_PrintTitle(MailBoxWork *w) {
   Clear(s, WIN_TITLE, 0);
   if (!s->msgData) return;
   QJL_StrBuf *t = QJL_MsgDataLoadStrbufNew(s->msgData, MSG_TITLE);
-  PrintString(s, WIN_TITLE, 52, 0, t, Colour(1, 2, 0), 2);
+  MailBox_PrintString(s, WIN_TITLE, 52, 0, t, Colour(1, 2, 0), 2);
   QJL_StrBufFree(t);
-}
-
-static void PrintMessage(MailBoxScreen *s) {
-  BmpWin *b = s->windows[WIN_MESSAGE];
-  if (!b) return;
-  Clear(s, WIN_MESSAGE, 15);
-  if (s->printer) PrintStream_Delete(s->printer), s->printer = nullptr;
-  if (s->font && s->taskManager)
-    s->printer = PrintStream_Create(b, 0, 0, s->workString, s->font, TextSpeed_GetCurrentWait(), s->taskManager, 0,
-                                    MAILBOX_SCREEN_HEAP, 15);
-  Flush(b);
 }
 
 void MailBox_PrintWhatWouldYouLike(MailBoxWork *w) {
@@ -576,7 +602,7 @@ void MailBox_PrintWhatWouldYouLike(MailBoxWork *w) {
   QJL_WordSetFormatStrbuf(s->wordSet, s->workString, raw);
   QJL_StrBufFree(raw);
   QJL_StrBufFree(name);
-  PrintMessage(s);
+  MailBox_PrintMessage(s);
 }
 
 void MailBox_ShowMessageWindow(MailBoxWork *w) {
@@ -591,7 +617,7 @@ void MailBox_SetMessage(MailBoxWork *w, u32 kind) {
   MailBoxScreen *s = Scr(w);
   if (kind > 4) return;
   if (s->msgData) QJL_MsgDataLoadStrbuf(s->msgData, MSG_KIND_FIRST + kind, s->workString);
-  PrintMessage(s);
+  MailBox_PrintMessage(s);
 }
 
 BOOL MailBox_IsMessageDone(MailBoxWork *w) {
@@ -605,7 +631,8 @@ void MailBox_DeletePrinter(MailBoxWork *w) {
 
 // ---------------------------------------------------------------- the reading view
 
-void MailBox_PrintMail(MailBoxWork *w) {
+// Design, sentences, stamp and writer of the chosen mail on the upper screen.
+static void MailBox_ShowMail(MailBoxWork *w) {
   MailBoxScreen *s = Scr(w);
   if (w->mailSlot >= MAILBOX_MAILS) return;
   MailData *m = s->mails[w->mailSlot];
@@ -635,9 +662,11 @@ void MailBox_PrintMail(MailBoxWork *w) {
   }
   Clear(s, WIN_NAME, 0);
   QJL_StrBuf *name = Name(m);
-  PrintString(s, WIN_NAME, 0, 2, name, Colour(1, 2, 0), 0);
+  MailBox_PrintString(s, WIN_NAME, 0, 2, name, Colour(1, 2, 0), 0);
   QJL_StrBufFree(name);
 }
+
+void MailBox_PrintMail(MailBoxWork *w) { MailBox_ShowMail(w); }
 
 void MailBox_ClearMail(MailBoxWork *w) {
   MailBoxScreen *s = Scr(w);

@@ -14,6 +14,7 @@
 #include "base/machine_mem.h"
 #include "fx/fx.h"
 #include "gx/gx_disp.h"
+#include "gx/gx_queue.h"
 #include "host/asset.h"
 #include "os/os_irq.h"
 
@@ -125,6 +126,7 @@ void KeepSequence(ClActor *a, u16 seq) {
 }
 
 void VBlank(QJL_TCB *, void *) {
+  QVS_GfdDoVramTransfer();
   QJL_BGSysUpdate();
   ClActSys_VBlank();
   OS_SetIrqCheckFlag(OS_IE_V_BLANK);

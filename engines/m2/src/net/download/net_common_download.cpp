@@ -38,9 +38,9 @@ QZ_MACHDATA static char sPassword[PASSWORD_CHARS + 1];
 QZ_ASSET(QZ_GAME_CODE, "net_common_download_sPassword", sPassword, "u8")
 
 // The download library's callback state, shared by every instance.
-QZ_MACHBSS static u32 sEventArrived;
-QZ_MACHBSS static u32 sCleanupArrived;
-QZ_MACHBSS static s32 sEventCode;
+QZ_MACHBSS static u32 eventArrived;
+QZ_MACHBSS static u32 cleanupArrived;
+QZ_MACHBSS static s32 eventCode;
 
 // The operations by kind.
 QZ_MACHDATA static NetCommonDownloadOperation sOperations[NET_COMMON_DOWNLOAD_KINDS] = {
@@ -49,16 +49,16 @@ QZ_MACHDATA static NetCommonDownloadOperation sOperations[NET_COMMON_DOWNLOAD_KI
 
 namespace {
 
-void Wait(NetCommonDownloadWork *w, u32 next) {
-  sEventArrived = 0;
-  sEventCode = 0;
+void NetCommonDownload_Wait(NetCommonDownloadWork *w, u32 next) {
+  eventArrived = 0;
+  eventCode = 0;
   w->transfer.resumeSeq = next;
   w->transfer.waitFrames = 0;
   w->seq = NET_COMMON_DOWNLOAD_SEQ_WAIT;
 }
 
-void Cleanup(NetCommonDownloadWork *w, u32 next, u32 fallback) {
-  sCleanupArrived = 0;
+void NetCommonDownload_Cleanup(NetCommonDownloadWork *w, u32 next, u32 fallback) {
+  cleanupArrived = 0;
   w->transfer.resumeSeq = next;
   w->transfer.waitFrames = 0;
   w->seq = NET_COMMON_DOWNLOAD_SEQ_CLEANUP;
@@ -97,8 +97,8 @@ BOOL StartFile(NetCommonDownloadWork *w, const u8 *entry) {
   if (EntrySize(entry) > w->args.bufferSize) return FALSE;
   if (!XNC_NdGetFileAsync(entry, NetCommonDownload_GetData(w), EntrySize(entry))) return FALSE;
   w->transfer.percent = 0;
-  sEventArrived = 0;
-  sEventCode = 0;
+  eventArrived = 0;
+  eventCode = 0;
   w->transfer.waitFrames = 0;
   return TRUE;
 }
@@ -108,14 +108,14 @@ BOOL StartFile(NetCommonDownloadWork *w, const u8 *entry) {
 void DownloadFrame(NetCommonDownloadWork *w, u32 timeoutSeq, u32 failSeq, u32 doneSeq) {
   if (Pumped(w)) {
     w->result = NET_COMMON_DOWNLOAD_RESULT_TIMEOUT;
-    Cleanup(w, timeoutSeq, timeoutSeq);
-  } else if (sEventArrived) {
-    if (sEventCode != 0) {
+    NetCommonDownload_Cleanup(w, timeoutSeq, timeoutSeq);
+  } else if (eventArrived) {
+    if (eventCode != 0) {
       w->result = NET_COMMON_DOWNLOAD_RESULT_SERVICE_ERROR;
-      Cleanup(w, failSeq, failSeq);
+      NetCommonDownload_Cleanup(w, failSeq, failSeq);
     } else {
       w->result = w->transfer.cancelRequested ? NET_COMMON_DOWNLOAD_RESULT_CANCELLED : NET_COMMON_DOWNLOAD_RESULT_DONE;
-      Cleanup(w, doneSeq, doneSeq);
+      NetCommonDownload_Cleanup(w, doneSeq, doneSeq);
     }
   } else if (XNC_NdGetProgress(&w->transfer.receivedBytes, &w->transfer.totalBytes) == 1) {
     const u32 percent = (u32)_u32_div_f(w->transfer.receivedBytes * 100, w->transfer.totalBytes);
@@ -127,11 +127,11 @@ void DownloadFrame(NetCommonDownloadWork *w, u32 timeoutSeq, u32 failSeq, u32 do
 void WaitFrame(NetCommonDownloadWork *w, u32 fallback) {
   if (Pumped(w)) {
     w->result = NET_COMMON_DOWNLOAD_RESULT_TIMEOUT;
-    Cleanup(w, fallback, fallback);
-  } else if (sEventArrived) {
-    if (sEventCode != 0) {
+    NetCommonDownload_Cleanup(w, fallback, fallback);
+  } else if (eventArrived) {
+    if (eventCode != 0) {
       w->result = NET_COMMON_DOWNLOAD_RESULT_SERVICE_ERROR;
-      Cleanup(w, fallback, fallback);
+      NetCommonDownload_Cleanup(w, fallback, fallback);
     } else {
       w->seq = w->transfer.resumeSeq;
     }
@@ -141,8 +141,8 @@ void WaitFrame(NetCommonDownloadWork *w, u32 fallback) {
 void CleanupFrame(NetCommonDownloadWork *w) {
   if (Pumped(w)) {
     w->seq = w->transfer.resumeSeq;
-  } else if (sCleanupArrived) {
-    sCleanupArrived = 0;
+  } else if (cleanupArrived) {
+    cleanupArrived = 0;
     w->seq = w->transfer.resumeSeq;
   }
 }
@@ -155,7 +155,7 @@ BOOL StartLibrary(NetCommonDownloadWork *w) {
   sPassword[PASSWORD_CHARS] = 0;
   if (!XNC_NdInitAsync(NetCommonDownload_OnNdEvent, sGameCode, sPassword)) return FALSE;
   w->transfer.libraryActive = 1;
-  Wait(w, 1);
+  NetCommonDownload_Wait(w, 1);
   return TRUE;
 }
 
@@ -256,9 +256,9 @@ u8 *NetCommonDownload_GetData(NetCommonDownloadWork *work) { return (u8 *)(work 
 // ---------------------------------------------------------------- the library's callbacks
 
 void NetCommonDownload_OnNdEvent(s32, s32 code) {
-  sEventArrived = 1;
-  sCleanupArrived = 1;
-  sEventCode = code;
+  eventArrived = 1;
+  cleanupArrived = 1;
+  eventCode = code;
 }
 
 BOOL NetCommonDownload_OnXncEvent(void *transfer, s32, s32 type, s32) {
@@ -286,10 +286,10 @@ BOOL NetCommonDownload_DownloadFileList(NetCommonDownloadWork *w) {
   case 1:
     if (t.cancelRequested) {
       w->result = NET_COMMON_DOWNLOAD_RESULT_CANCELLED;
-      Cleanup(w, 7, 7);
+      NetCommonDownload_Cleanup(w, 7, 7);
     } else if (!XNC_NdSetAttr(a.attr[0], a.attr[1], a.attr[2])) {
       w->result = NET_COMMON_DOWNLOAD_RESULT_SERVICE_ERROR;
-      Cleanup(w, 9, 9);
+      NetCommonDownload_Cleanup(w, 9, 9);
     } else {
       w->seq = 3;
     }
@@ -297,9 +297,9 @@ BOOL NetCommonDownload_DownloadFileList(NetCommonDownloadWork *w) {
   case 3:
     if (!XNC_NdGetFileListAsync(t.files, 0, a.maxFiles)) {
       w->result = NET_COMMON_DOWNLOAD_RESULT_SERVICE_ERROR;
-      Cleanup(w, 9, 9);
+      NetCommonDownload_Cleanup(w, 9, 9);
     } else {
-      Wait(w, 2);
+      NetCommonDownload_Wait(w, 2);
     }
     break;
   case 2:
@@ -317,7 +317,7 @@ BOOL NetCommonDownload_DownloadFileList(NetCommonDownloadWork *w) {
     // A choice outside the list has no file to give.
     if (t.fileCount == 0 || t.chosen >= a.maxFiles) {
       w->result = NET_COMMON_DOWNLOAD_RESULT_NO_FILE;
-      Cleanup(w, 8, 8);
+      NetCommonDownload_Cleanup(w, 8, 8);
     } else {
       w->seq = 5;
     }
@@ -325,7 +325,7 @@ BOOL NetCommonDownload_DownloadFileList(NetCommonDownloadWork *w) {
   case 5:
     if (!StartFile(w, t.files + t.chosen * NET_COMMON_DOWNLOAD_FILE_SIZE)) {
       w->result = NET_COMMON_DOWNLOAD_RESULT_SERVICE_ERROR;
-      Cleanup(w, 9, 9);
+      NetCommonDownload_Cleanup(w, 9, 9);
     } else {
       w->seq = 6;
     }
@@ -366,10 +366,10 @@ BOOL NetCommonDownload_DownloadFile(NetCommonDownloadWork *w) {
   case 1:
     if (t.cancelRequested) {
       w->result = NET_COMMON_DOWNLOAD_RESULT_CANCELLED;
-      Cleanup(w, 4, 4);
+      NetCommonDownload_Cleanup(w, 4, 4);
     } else if (!XNC_NdSetAttr("", "", "")) {
       w->result = NET_COMMON_DOWNLOAD_RESULT_SERVICE_ERROR;
-      Cleanup(w, 6, 6);
+      NetCommonDownload_Cleanup(w, 6, 6);
     } else {
       w->seq = 2;
     }
@@ -377,7 +377,7 @@ BOOL NetCommonDownload_DownloadFile(NetCommonDownloadWork *w) {
   case 2:
     if (!StartFile(w, t.files)) {
       w->result = NET_COMMON_DOWNLOAD_RESULT_SERVICE_ERROR;
-      Cleanup(w, 6, 6);
+      NetCommonDownload_Cleanup(w, 6, 6);
     } else {
       w->seq = 3;
     }
