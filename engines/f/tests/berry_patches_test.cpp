@@ -101,6 +101,16 @@ TEST_F(BerryPatches, DryingCostsRatingOnlyOnceTheMoistureIsGone) {
   EXPECT_EQ(BerryPatches_HarvestPatch(patches_, 0), 12);
   const BerryPatch empty = {};
   EXPECT_EQ(std::memcmp(&patches_[0], &empty, sizeof empty), 0);
+  // Dry soil from the start: the rating is 0 long before the berries ripen,
+  // which still gives two.
+  BerryPatches_PlantInPatch(patches_, 5, growth_, 1);
+  patches_[5].moisture = 0;
+  Elapse(3 * kBerryT - 60);
+  EXPECT_EQ(BerryPatches_GetPatchYieldRating(patches_, 5), 0);
+  EXPECT_EQ(BerryPatches_GetPatchGrowthStage(patches_, 5), 3);
+  Elapse(kBerryT + 60);
+  EXPECT_EQ(BerryPatches_GetPatchGrowthStage(patches_, 5), BERRY_STAGE_RIPE);
+  EXPECT_EQ(BerryPatches_GetPatchYield(patches_, 5), 2);
 }
 
 TEST_F(BerryPatches, MulchChangesStageTimeRipeTimeAndRegrowths) {

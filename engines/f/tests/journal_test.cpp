@@ -225,6 +225,8 @@ TEST_F(JournalBlock, OpeningOnContinue) {
       {9, 5, 14, 9, 5, 14, FALSE}, {9, 5, 15, 9, 5, 14, FALSE}, {9, 5, 13, 9, 5, 14, FALSE},
       {9, 5, 16, 9, 5, 14, TRUE},  {9, 5, 12, 9, 5, 14, TRUE},  {10, 5, 14, 9, 5, 14, TRUE},
       {8, 3, 1, 8, 2, 29, FALSE},  // 29 February counted in a leap year
+      {9, 1, 1, 9, 0, 1, TRUE},    // a title of month 0 is more than a day away
+      {9, 1, 1, 8, 0, 31, TRUE},
   };
   for (const Case &c : kCases) {
     SetDate(c.ty, c.tm, c.td, 0);

@@ -15,6 +15,7 @@
 
 using namespace QZ_NS;
 using ftest::VoskelTest;
+using ftest::gAsserts;
 
 namespace f_regulation_checks_test {
 

@@ -1,7 +1,9 @@
 // The save layer: the CRC-16 of region 0 by the engine's checksum against
-// the SDK's, and a save of both regions into save.bin.
+// the SDK's, and a save of both regions into save.bin, of the new game's
+// image and of the same image with every block filled.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <vector>
 
 #include "card/card.h"
@@ -63,5 +65,22 @@ void SaveBothRegions(benchmark::State &state) {
   }
 }
 BENCHMARK(SaveBothRegions);
+
+// Every block's bytes filled (a played game leaves few zeros), against the
+// new game's image above; the image is put back after.
+void SaveBothRegionsEveryBlockFilled(benchmark::State &state) {
+  SaveData *save = PrepareSave();
+  std::vector<u8> kept(save->image, save->image + sizeof save->image);
+  for (u32 id = 0; id < SAVE_BLOCK_COUNT; id++) {
+    const SavePageInfo &page = save->pageInfo[id];
+    for (u32 i = 0; i + 4 < page.size; i++) save->image[page.offset + i] = (u8)(id * 37 + i * 11 + 1);
+  }
+  for (auto _ : state) {
+    SaveData_SetFullSaveRequired();
+    if (SaveData_Save(save) != SAVE_DONE) state.SkipWithError("the save failed");
+  }
+  std::memcpy(save->image, kept.data(), kept.size());
+}
+BENCHMARK(SaveBothRegionsEveryBlockFilled);
 
 } // namespace f_save_bench

@@ -1,6 +1,7 @@
 // Music, scenes, effects, cries and fanfares over the kit's sound archive:
 // cry 2 on player 0, music 3 and 4 on player 7, field music 5 on player 1
-// (bank 701), fanfare 6 on player 2 and effect 7 on player 3.
+// (bank 701), fanfare 6 on player 2 and effect 7 on player 3, and field
+// musics 8 (bank 703) and 9 (of neither field bank).
 #include <algorithm>
 #include <vector>
 
@@ -37,6 +38,7 @@ namespace f_sound_bgm_test {
 using ftest::gAsserts;
 
 enum : u16 { kMusic = 3, kOtherMusic = 4, kFieldMusic = 5, kFanfare = 6, kEffect = 7 };
+enum : u16 { kOtherFieldMusic = 8, kNoFieldBankMusic = 9 };
 
 class SoundMusicTest : public SystemTest {
  protected:
@@ -99,13 +101,21 @@ TEST_F(SoundMusicTest, MusicStartsOnItsPlayerOnlyForPlayersOneAndSeven) {
   EXPECT_TRUE(Sound_PlayBGM(kMusic));
   EXPECT_EQ(SeqOn(7), kMusic);
   EXPECT_EQ(Sound_Impl_GetCurrentBGM(), kMusic);
-  // The field music loads its bank when asked to and plays on handle 0.
-  Sound_SetFieldBGM(kFieldMusic);
-  Sound_SetFieldBGMBankState(1);
-  EXPECT_TRUE(Sound_PlayBGM(kFieldMusic));
-  EXPECT_EQ(SeqOn(0), kFieldMusic);
-  EXPECT_EQ(Param<u8>(SOUND_SYSTEM_PARAM_FIELD_BANK_STATE), 0);
-  EXPECT_EQ(gAsserts, 0u) << "bank 701 loads with its waves";
+  // The field music loads its bank when asked to and plays on handle 0; a
+  // field music of neither field bank is reported and still starts.
+  struct FieldCase {
+    u16 seq;
+    u32 asserts;
+  } const fieldCases[] = {{kOtherFieldMusic, 0}, {kNoFieldBankMusic, 1}, {kFieldMusic, 0}};
+  for (const FieldCase &c : fieldCases) {
+    gAsserts = 0;
+    Sound_SetFieldBGM(c.seq);
+    Sound_SetFieldBGMBankState(1);
+    EXPECT_TRUE(Sound_PlayBGM(c.seq)) << c.seq;
+    EXPECT_EQ(SeqOn(0), c.seq);
+    EXPECT_EQ(Param<u8>(SOUND_SYSTEM_PARAM_FIELD_BANK_STATE), 0) << c.seq;
+    EXPECT_EQ(gAsserts, c.asserts) << "bank " << Sound_GetBankIDFromSequenceID(c.seq);
+  }
   // A fanfare's or an effect's sequence is refused as music.
   for (u16 seq : {(u16)kFanfare, (u16)kEffect, (u16)2}) {
     gAsserts = 0;

@@ -1,5 +1,5 @@
 // Printing a 200-code message at once into a window, with the kit's font in
-// memory, against copying its codes.
+// memory, against copying its codes; and measuring the same message's width.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -78,5 +78,12 @@ void CopyMessageCodes(benchmark::State &state) {
   state.SetItemsProcessed((int64_t)state.iterations() * CODES);
 }
 BENCHMARK(CopyMessageCodes);
+
+void MeasureMessageWidth(benchmark::State &state) {
+  Page *p = Prepared();
+  for (auto _ : state) benchmark::DoNotOptimize(Font_CalcStringWidth(FONT_MESSAGE, p->text, 1));
+  state.SetItemsProcessed((int64_t)state.iterations() * CODES);
+}
+BENCHMARK(MeasureMessageWidth);
 
 } // namespace f_text_bench

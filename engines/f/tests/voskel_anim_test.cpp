@@ -172,6 +172,40 @@ TEST_F(VoskelAnims, ABoundedRampStopsAtItsBoundAndNeverWithoutSpeed) {
   EXPECT_TRUE(anim->transforms[0].active);
 }
 
+// Four transforms of one length end in one frame: that frame shows all four
+// end values, and the script goes on past its wait only in the next one.
+TEST_F(VoskelAnims, FourTransformsEndingTogetherShowTheirEndsBeforeTheScriptGoesOn) {
+  Scripts({FVoskAnimScript()
+               .Transform(3, 24, 0, {35, 12, 3, 0})
+               .Transform(3, 24, 0, {36, 6, 3, 0})
+               .Transform(3, 24, 0, {37, 64, 3, 0})
+               .Transform(3, 24, 0, {38, 32, 3, 0})
+               .WaitTransform()
+               .SetVar(0, 1)
+               .WaitFrame()
+               .End()
+               .Build()});
+  VoskelAnim *anim = Start(0);
+  testing::internal::CaptureStderr();
+  int ended = -1;
+  for (int f = 0; f < 8 && ended < 0; f++) {
+    Frame();
+    const bool x = Attr(VOSKEL_SPRITE_ATTR_X) == 112, y = Attr(VOSKEL_SPRITE_ATTR_Y) == 66,
+               sx = Attr(VOSKEL_SPRITE_ATTR_SCALE_X) == 256 + 64, sy = Attr(VOSKEL_SPRITE_ATTR_SCALE_Y) == 256 + 32;
+    if (x || y || sx || sy) {
+      EXPECT_TRUE(x && y && sx && sy) << "frame " << f << ": the four end values together";
+      EXPECT_EQ(anim->vars[0], 0) << "frame " << f << ": still waiting";
+      ended = f;
+    }
+  }
+  ASSERT_GE(ended, 1) << "the transforms took their frames";
+  for (const TransformFuncData &t : anim->transforms) EXPECT_FALSE(t.active);
+  Frame();
+  EXPECT_EQ(anim->vars[0], 1) << "the wait is over the frame after";
+  EXPECT_EQ(Attr(VOSKEL_SPRITE_ATTR_X), 112);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 TEST_F(VoskelAnims, AnIdPastTheScriptsPlaysScriptZeroAtOnce) {
   Scripts({FVoskAnimScript().End().Build()});
   VoskelAnim *anim = Start(143, 30);

@@ -5,8 +5,12 @@
 
 #include <cstring>
 #include <filesystem>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "host/asset.h"
 #include "romfix/fvoskfix.h"
 #include "romfix/romfix.h"
 
@@ -88,6 +92,41 @@ TEST_F(VoskelPicture, SpotsMoveWithThePersonalityAndPaintOnlyColoursOneToThree) 
   EXPECT_EQ(Pixel(moved, 12, 21), was >= 1 && was <= 3 ? was + 5 : was);
   const u32 was1 = Pixel(plain, 12 - 14 + 80, 21);
   EXPECT_EQ(Pixel(moved, 12 - 14 + 80, 21), was1 >= 1 && was1 <= 3 ? was1 + 5 : was1);
+}
+
+// Spot points that the personality shifts past an edge paint nothing, in
+// either frame, and nothing past the picture.
+TEST_F(VoskelPicture, SpotPointsShiftedPastThePicturesEdgesAreSkipped) {
+  u8 *spots[4];
+  std::vector<Bytes> kept;
+  for (u32 i = 0; i < 4; i++) {
+    const std::string name = "voskel_picture_sTorofeSpot" + std::to_string(i) + "Coords";
+    u32 size = 0;
+    spots[i] = (u8 *)PORT_AssetTestFind("KXEE", name.c_str(), &size);
+    ASSERT_NE(spots[i], nullptr) << name;
+    kept.emplace_back(spots[i], spots[i] + size);
+    spots[i][0] = 255;  // no points
+  }
+  const u8 edge[] = {159, 79, 0, 0, 100, 40, 255, 0};
+  std::memcpy(spots[0], edge, sizeof edge);
+  struct Case {
+    u32 personality;
+    std::set<std::pair<u32, u32>> painted;  // both frames' copies
+  } const cases[] = {
+      {0xFF, {{7, 7}, {107, 47}, {73, 7}}},        // +7, +7: the corner falls off right and bottom
+      {0x00, {{151, 71}, {92, 32}, {158, 32}}},    // -8, -8: the origin falls off left and top
+  };
+  for (const Case &c : cases) {
+    Bytes pic(VOSKEL_PICTURE_BYTES + 20000, 0x11);  // colour 1 everywhere, and past the end
+    VoskelSprite_DrawTorofeSpots(pic.data(), c.personality, TRUE);
+    std::set<std::pair<u32, u32>> painted;
+    for (u32 y = 0; y < 80; y++)
+      for (u32 x = 0; x < 160; x++)
+        if (Pixel(pic, x, y) != 1) painted.insert({x, y});
+    EXPECT_EQ(painted, c.painted) << c.personality;
+    for (size_t i = VOSKEL_PICTURE_BYTES; i < pic.size(); i++) ASSERT_EQ(pic[i], 0x11) << "byte " << i;
+  }
+  for (u32 i = 0; i < 4; i++) std::memcpy(spots[i], kept[i].data(), kept[i].size());
 }
 
 // ---------------------------------------------------------------- the manager

@@ -129,9 +129,11 @@ String *sub_02030C28(const DataServiceProfile *record, EasyChatSentence *sentenc
 
 u32 Email_SaveSize(void) { return sizeof(Email); }
 
+// The block's CRC is set with it: a new game's first read would fail its check.
 void Email_Init(void *block) {
   std::memset(block, 0, sizeof(Email));
   ((Email *)block)->setting0 = 1;
+  SaveData_SetChecksum(BLOCK_EMAIL);
 }
 
 static Email *EmailOf(SaveData *save) {
