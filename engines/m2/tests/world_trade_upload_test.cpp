@@ -458,6 +458,7 @@ TEST_P(WtUploadAnswers, OnlyAConfirmedDepositReachesTheCard) {
   AddToParty(25, 0x100);
   AddToParty(133, 0x200);
   CommitSave();
+  const std::vector<u8> before = Card();
   WorldTradeWork *w = Start(WT_SUB_UPLOAD, 7);
   ASSERT_NE(w, nullptr);
   w->box_no = 255;
@@ -480,6 +481,11 @@ TEST_P(WtUploadAnswers, OnlyAConfirmedDepositReachesTheCard) {
   EXPECT_FALSE(GameData_CheckEventsPaused(GSYS_GetGameData(&sys_))) << "no save is left running";
   gWtUpAnswers.clear();
   gWtUpSaveFails = false;
+  // Without a prepared save nothing is written; a cancelled prepared save
+  // leaves the card's last commit as what a load finds (below).
+  if (c.members == 2 && finish == c.answers.end()) {
+    EXPECT_TRUE(Card() == before) << "the card's save bytes are unchanged";
+  }
   SaveControl *card = Reload();
   VoskParty *party = (VoskParty *)SaveControl_GetVoskPartySave(card);
   EXPECT_EQ(VoskParty_GetVskCount(party), c.members);
