@@ -312,3 +312,7 @@ qz_fuzz_row(engines/m2 m2_data_convert fuzz/data_convert_fuzz.cpp fuzz/m2_data_c
 qz_fuzz_row(engines/m2 m2_nythiav fuzz/nythiav_fuzz.cpp fuzz/m2_nythiav)
 # The negotiation friend list's row patterns.
 qz_fuzz_row(engines/m2 m2_qxt_nego_rows fuzz/qxt_nego_rows_fuzz.cpp fuzz/m2_qxt_nego_rows)
+# The trade station's deposit records from the service and its save block.
+qz_fuzz_row(engines/m2 m2_world_trade_records fuzz/world_trade_records_fuzz.cpp fuzz/m2_world_trade_records)
+# The saved mail: the mailbox block and a creature's held mail.
+qz_fuzz_row(engines/m2 m2_mail_records fuzz/mail_records_fuzz.cpp fuzz/m2_mail_records)

@@ -42,6 +42,19 @@
 #include "m2/wipe.h"
 #include "m2/snd.h"
 #include "qvssnd/qvssnd_testing.h"
+#include "xnc/xnc_offline.h"
+
+// The word check's answer, when a test holds it (else the library's).
+namespace qxt_nego_test {
+int gQxtNegoCheckAnswer = -1;
+}  // namespace qxt_nego_test
+extern "C" {
+s32 __real_XNC_CheckProfanityProcess(void);
+s32 __wrap_XNC_CheckProfanityProcess(void) {
+  const int held = qxt_nego_test::gQxtNegoCheckAnswer;
+  return held >= 0 ? (s32)held : __real_XNC_CheckProfanityProcess();
+}
+}
 
 void PORT_GameLock(void);
 void PORT_GameUnlock(void);
@@ -261,6 +274,37 @@ TEST_F(QxtNego, TheOfflineNameCheckEndsTheWaitAndReplacesTheName) {
   QxtNego_SetState(w, QxtNego_StateWaitNameCheck);
   w->state(w);
   EXPECT_EQ(w->state, QxtNego_StateShowPartner);
+}
+
+// A check that never finishes (answer 1, "checking") is given up on its
+// 3600th frame and the name counts as flagged; a finished one keeps a name
+// without bad words.
+TEST_F(QxtNego, AWordCheckThatNeverFinishesEndsAfterItsLimit) {
+  QxtNegoWork *w = Work();
+  const u16 replaced[7] = {'P', 'a', 'r', 't', 'n', 'e', 'r'};
+  const struct {
+    int answer;
+    u32 frames;
+    bool kept;
+  } cases[] = {{1, QXTNEGO_NAME_CHECK_FRAMES, false}, {2, 1, true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << "answer " << c.answer);
+    peer_.name[0] = 'X', peer_.name[1] = 0xFFFF;
+    peer_.version = 12;
+    QxtNego_SetState(w, QxtNego_StateWaitNameCheck);
+    w->checkFrames = 0;
+    w->badWordCount = 0;
+    gQxtNegoCheckAnswer = c.answer;
+    u32 f = 0;
+    while (w->state == QxtNego_StateWaitNameCheck && f < 5000) w->state(w), f++;
+    gQxtNegoCheckAnswer = -1;
+    EXPECT_EQ(f, c.frames);
+    EXPECT_EQ(w->state, QxtNego_StateShowPartner);
+    EXPECT_EQ(peer_.name[0] == 'X', c.kept);
+    if (!c.kept) {
+      EXPECT_EQ(std::memcmp(peer_.name, replaced, sizeof replaced), 0);
+    }
+  }
 }
 
 // ---------------------------------------------------------------- the friend list

@@ -123,6 +123,22 @@ TEST(WorldTradeEnter, OfflineTheLoginCallbackFailsAtTheConnectionWait) {
   EXPECT_EQ(w.error_code, 0);
 }
 
+// After a service error's message and the shutdown the callback holds for
+// 61 frames before it reports the failure (login step 8 waits, 9 fails).
+TEST(WorldTradeEnter, AServiceErrorWaitsSixtyOneFramesAfterTheShutdown) {
+  WorldTradeWork w{};
+  w.login_step = 8;
+  w.error_wait_step = 4;
+  u32 calls = 0;
+  while (w.login_step == 8 && calls < 100) {
+    EXPECT_EQ(Enter_LoginCallback(nullptr, &w), 2);
+    calls++;
+  }
+  EXPECT_EQ(calls, 61u);
+  EXPECT_EQ(w.login_step, 9u);
+  EXPECT_EQ(Enter_LoginCallback(nullptr, &w), 1) << "then the login reports the failure";
+}
+
 TEST(WorldTradeFrame, OnlyTheEntryNamingItselfEndsTheStation) {
   WorldTradeWork w{};
   WorldTrade_SubProcessChange(&w, WT_SUB_ENTER, WT_MODE_RELOGIN);

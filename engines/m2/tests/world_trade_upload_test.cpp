@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include "game_system_fixture.h"
 #include "error_screen_keys.h"
+#include "gx/gx_disp.h"
 #include "hid_frames.h"
 #include "m2/backup.h"
 #include "m2/bg_sys.h"
@@ -31,6 +32,7 @@
 #include "m2/voskzuv.h"
 #include "m2/vstatus.h"
 #include "m2/wipe.h"
+#include "m2/wm_icon.h"
 #include "m2/world_trade.h"
 #include "m2/world_trade_data.h"
 #include "m2/world_trade_upload.h"
@@ -456,6 +458,7 @@ TEST_P(WtUploadAnswers, OnlyAConfirmedDepositReachesTheCard) {
   AddToParty(25, 0x100);
   AddToParty(133, 0x200);
   CommitSave();
+  const std::vector<u8> before = Card();
   WorldTradeWork *w = Start(WT_SUB_UPLOAD, 7);
   ASSERT_NE(w, nullptr);
   w->box_no = 255;
@@ -478,6 +481,11 @@ TEST_P(WtUploadAnswers, OnlyAConfirmedDepositReachesTheCard) {
   EXPECT_FALSE(GameData_CheckEventsPaused(GSYS_GetGameData(&sys_))) << "no save is left running";
   gWtUpAnswers.clear();
   gWtUpSaveFails = false;
+  // Without a prepared save nothing is written; a cancelled prepared save
+  // leaves the card's last commit as what a load finds (below).
+  if (c.members == 2 && finish == c.answers.end()) {
+    EXPECT_TRUE(Card() == before) << "the card's save bytes are unchanged";
+  }
   SaveControl *card = Reload();
   VoskParty *party = (VoskParty *)SaveControl_GetVoskPartySave(card);
   EXPECT_EQ(VoskParty_GetVskCount(party), c.members);
@@ -880,6 +888,32 @@ TEST_F(WtUpload, AnEvolvedCreatureIsStoredInPlaceOfTheReceivedOne) {
       found = BoxSaveAccessor_GetVskParam(call_.boxes, box, slot, 5, nullptr) == 153;
   EXPECT_TRUE(found) << "in the first free slot";
   EXPECT_NE(BoxSaveAccessor_GetVskParam(call_.boxes, 2, 4, 5, nullptr), 25u) << "the received one's slot is cleared";
+}
+
+// The save after the trade scene (mode 12): the wireless icon goes to the
+// upper screen wherever the partner screen left it, and the save is
+// committed before the station returns to its title.
+TEST_F(WtUpload, TheSaveAfterTheDemoShowsTheIconAboveAndCommits) {
+  AddToParty(25, 0x100);
+  CommitSave();
+  AddToParty(133, 0x200);
+  WmIcon_SetScreen(FALSE, GAMESYS_HEAP);  // as the partner screen leaves it
+  WorldTradeWork *w = Start(WT_SUB_UPLOAD, 12);
+  ASSERT_NE(w, nullptr);
+  for (u32 f = 0; f < 30 && w->sub_process_next != WT_SUB_TITLE; f++) ASSERT_FALSE(Frame());
+  EXPECT_EQ(w->sub_process_next, (u32)WT_SUB_TITLE);
+  EXPECT_EQ(WtUpText(w->expand_buf), "W154");
+  const u32 select = GX_GetDispSelect();
+  for (s32 s : {0, 1}) {
+    GX_SetDispSelect(s);
+    EXPECT_EQ(WmIcon_GetEngine(), (u32)(s == 0 ? WMICON_ENGINE_SUB : WMICON_ENGINE_MAIN))
+        << "on the upper screen, display selection " << s;
+  }
+  GX_SetDispSelect(select);
+  for (u32 f = 0; f < 400 && w->sub_process != (s32)WT_SUB_TITLE; f++) ASSERT_FALSE(Frame());
+  EXPECT_EQ(w->sub_process, (s32)WT_SUB_TITLE);
+  SaveControl *card = Reload();
+  EXPECT_EQ(VoskParty_GetVskCount((VoskParty *)SaveControl_GetVoskPartySave(card)), 2u) << "the save was committed";
 }
 
 // The deposit check's answers: a deposit gone from the service comes back

@@ -33,6 +33,7 @@
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
 #include "m2/wipe.h"
+#include "m2/wm_icon.h"
 #include "m2/world_trade_data.h"
 
 namespace QZ_NS {
@@ -210,6 +211,8 @@ static int SubSeqStart(WorldTradeWork *w) {
     Message(w, MSG_SAVING_AFTER_DEMO);
     WorldTrade_SubProcessChange(w, WT_SUB_TITLE, 0);
     WorldTrade_WifiIconAdd();
+    // The save after the demo shows the icon on the upper screen.
+    WmIcon_SetScreen(TRUE, WORLDTRADE_HEAP);
     w->sub_seq = UPLOAD_SEQ_NOW_SAVE_MESSAGE;
     break;
   default: QJL_ASSERT(0); return WT_SEQ_STAY;
