@@ -208,6 +208,59 @@ TEST_F(SaveImage, AnInterruptedSaveLeavesTheOldStateUntilTheCommitByte) {
   EXPECT_TRUE(sawNew);
 }
 
+// The card may already hold, where the commit byte goes, the very byte the
+// new footer ends with (an erased 0xFF, or the old footer's): the head must
+// still leave the copy uncommitted, and the commit must still make it whole.
+TEST_F(SaveImage, TheHeadDoesNotCommitWhenTheCardAlreadyHoldsTheCommitByte) {
+  for (bool oldSave : {false, true}) {
+    SaveData *s = Fresh();
+    if (oldSave) {
+      ASSERT_EQ(SaveAll(s), SAVE_STEP_DONE);
+      static_cast<u8 *>(SaveData_GetBlockPtr(s, 0))[0] = 0x5A;
+    }
+    const romfix::Bytes before = ReadFile();
+    const romfix::Bytes mem(s->buffer, s->buffer + kArea);
+    const u32 savedCounter = s->saveCounter;
+    auto toHead = [&] {
+      SaveData_SaveStart(s);
+      u32 r = SAVE_STEP_CONTINUE;
+      for (int n = 0; n < 1000 && r == SAVE_STEP_CONTINUE; n++) r = SaveData_SaveStep(s);
+      return r;
+    };
+    // A first run learns the commit byte and the copy the head goes to.
+    ASSERT_EQ(toHead(), SAVE_STEP_HEAD_WRITTEN) << oldSave;
+    const u8 commit = s->buffer[used_ - 1];
+    const romfix::Bytes head = ReadFile();
+    const u32 copy = Slice(head, kCopy1 + used_ - 16, 15) != Slice(before, kCopy1 + used_ - 16, 15) ? kCopy1 : kCopy2;
+    SaveData_SaveCancel(s);
+
+    romfix::Bytes card = before;
+    card[copy + used_ - 1] = commit;
+    ASSERT_TRUE(romfix::WriteFile("save.bin", card));
+    std::memcpy(s->buffer, mem.data(), kArea);
+    s->saveCounter = savedCounter;
+    ASSERT_EQ(toHead(), SAVE_STEP_HEAD_WRITTEN) << oldSave;
+    SaveData_SaveCancel(s);
+    SaveData *t = Fresh();
+    if (oldSave) {
+      ASSERT_EQ(SaveData_Load(t, kHeap), SAVE_LOAD_OK);
+      EXPECT_EQ(Block(t, 0)[0], 0x11) << "the cancelled save landed";
+    } else {
+      EXPECT_NE(SaveData_Load(t, kHeap), SAVE_LOAD_OK) << "the cancelled save landed";
+    }
+    freeSaveBlocks(t);
+
+    ASSERT_TRUE(romfix::WriteFile("save.bin", card));
+    std::memcpy(s->buffer, mem.data(), kArea);
+    s->saveCounter = savedCounter;
+    ASSERT_EQ(SaveAll(s), SAVE_STEP_DONE) << oldSave;
+    const romfix::Bytes after = ReadFile();
+    for (u32 c : {kCopy1, kCopy2})
+      EXPECT_EQ(romfix::CheckSaveCopy(Slice(after, c, used_), kSizes, kMagic), "") << oldSave << " " << c;
+    freeSaveBlocks(s);
+  }
+}
+
 TEST_F(SaveImage, ASingleCopyImageSavesInOnePass) {
   SaveData *s = Fresh(kCopy1);
   u32 frames = 0;

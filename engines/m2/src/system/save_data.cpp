@@ -511,7 +511,14 @@ static u32 StepRaw(SaveData *s) {
       Put32(f + 4, s->used);
       Put32(f + 8, s->magic);
       Put16(f + 14, SaveData_CalcCRC(s->buffer + CrcArrayOffset(s), s->crcArraySize));
-      StartWrite(s, GetStatus(s, count + 1), FooterOffset(s), SAVE_FOOTER_SIZE - 1);
+      // The head carries a commit byte that cannot match: the byte the card
+      // still holds there may by chance be the right one, which would commit
+      // the copy before the commit step (a linked save cancelled after the
+      // head would then still land). The read buffer is idle until the commit.
+      std::memcpy(s->readBuffer, f, SAVE_FOOTER_SIZE);
+      s->readBuffer[SAVE_FOOTER_SIZE - 1] = (u8)~f[SAVE_FOOTER_SIZE - 1];
+      s->lockId = BackupSystem_WriteStart(CopyBase(s, GetStatus(s, count + 1)) + FooterOffset(s), s->readBuffer,
+                                          SAVE_FOOTER_SIZE);
       s->step = 8;
       break;
     }
