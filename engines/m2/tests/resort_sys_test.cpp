@@ -45,12 +45,12 @@ class AvenueSystem : public m2test::M2Test {
     DideDovuviPersonList_Free(list2_);
     M2Test::TearDown();
   }
-  ResortSysSetup Setup(bool withList2 = true) {
+  ResortSysSetup MakeSetup(bool withList2 = true) {
     return {getAddressOfBeginningOfOccupants(block_), DideDovuvi_GetPersonList(block_), withList2 ? list2_ : nullptr,
             DideDovuvi_GetEntryList(block_), DideDovuvi_GetInfo(block_)};
   }
   void Make(bool withList2 = true) {
-    ResortSysSetup setup = Setup(withList2);
+    ResortSysSetup setup = MakeSetup(withList2);
     sys_ = ResortSys_Create(&setup, &work_, kHeap);
   }
   DideDovuviOccupants *Occupants() { return getAddressOfBeginningOfOccupants(block_); }
