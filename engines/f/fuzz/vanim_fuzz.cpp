@@ -13,12 +13,12 @@
 #include "host/machine.h"
 #include "os/os_arena.h"
 #include "romfix/romfix.h"
-#include "testsupport/temp_folder.h"
 
 #include "f/heap.h"
 #include "f/sys_task.h"
 #include "f/system.h"
 #include "f/voskel_anim.h"
+#include "f_fuzz.h"
 
 using namespace QZ_NS;
 
@@ -37,14 +37,8 @@ void Once() {
   static bool done = false;
   if (done) return;
   done = true;
-  std::filesystem::current_path(NewTempDir("qz_f_vanim"));
+  if (!ffuzz::UseInputArchive("qz_f_vanim", VOSKEL_ANIM_ARCHIVE)) Stop("no path table registered");
   u32 size = 0;
-  char *text = (char *)PORT_AssetTestFind("KXEE", "varc_sVarcPathText", &size);
-  if (!text || size < 256) Stop("no path table registered");
-  std::memset(text, 0, size);
-  // Paths one after another, each ended: archives 0-93 at "x", 94 the input.
-  for (u32 id = 0; id < VOSKEL_ANIM_ARCHIVE; id++) text[2 * id] = 'x';
-  std::strcpy(text + 2 * VOSKEL_ANIM_ARCHIVE, "input.varc");
   // The transform rows' counts and target parameters, as the kit gives them.
   u8 *rows = (u8 *)PORT_AssetTestFind("KXEE", "voskel_anim_sTransformFuncToParams", &size);
   if (!rows || size < 5 * 16) Stop("no transform table registered");
