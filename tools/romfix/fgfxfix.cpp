@@ -25,4 +25,13 @@ Bytes FBillboardRanges(const std::vector<FBillboardRange> &ranges) {
   return b;
 }
 
+Bytes FSpriteResourceTable(uint32_t kind, const std::vector<std::array<uint32_t, 6>> &entries, bool terminated) {
+  Bytes b(4 + 24 * (entries.size() + (terminated ? 1 : 0)), 0);
+  Put32(b, 0, kind);
+  for (size_t i = 0; i < entries.size(); i++)
+    for (size_t w = 0; w < 6; w++) Put32(b, 4 + 24 * i + 4 * w, entries[i][w]);
+  if (terminated) Put32(b, 4 + 24 * entries.size(), 0xFFFFFFFE);
+  return b;
+}
+
 }  // namespace romfix

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gx/gx_vram.h"
+#include "romfix/fgfxfix.h"
 #include "romfix/romfix.h"
 
 #include "f/char_transfer.h"
@@ -77,15 +78,6 @@ class SpriteResourceManagerCase : public ftest::SystemTest {
     ASSERT_EQ(SpriteResourceManager_AddPalette(&manager_, kSrmArchive, kSrmPltt, FALSE, 1, screen, 7), 0);
     ASSERT_TRUE(SpriteResourceManager_AddCell(&manager_, kSrmArchive, kSrmCell, FALSE, 7));
     ASSERT_TRUE(SpriteResourceManager_AddAnimation(&manager_, kSrmArchive, kSrmAnim, FALSE, 7));
-  }
-  static Bytes TableFile(u32 kind, const std::vector<std::array<u32, 6>> &entries) {
-    Bytes b;
-    SrmPutWord(b, kind);
-    for (const auto &e : entries)
-      for (u32 w : e) SrmPutWord(b, w);
-    SrmPutWord(b, 0xFFFFFFFE);
-    for (int i = 0; i < 5; i++) SrmPutWord(b, 0);
-    return b;
   }
   SpriteSystem *system_ = nullptr;
   SpriteResourceManager manager_{};
@@ -189,12 +181,12 @@ TEST_F(SpriteResourceManagerCase, ManagedSpritesSitBelowForTheSubScreenAndUseOnl
 
 TEST_F(SpriteResourceManagerCase, TableFilesLoadEverythingAndHeadersMakeSprites) {
   auto write = [](const char *path, const Bytes &b) { ASSERT_TRUE(romfix::WriteFile(path, b)); };
-  write("c.bin", TableFile(0, {{kSrmArchive, kSrmChar, 0, 5, 1, 0}}));
-  write("p.bin", TableFile(1, {{kSrmArchive, kSrmPltt, 0, 5, 1, 1}}));
-  write("e.bin", TableFile(2, {{kSrmArchive, kSrmCell, 0, 5, 0, 0}}));
-  write("a.bin", TableFile(3, {{kSrmArchive, kSrmAnim, 0, 5, 0, 0}}));
-  write("m.bin", TableFile(4, {{kSrmArchive, kSrmMultiCell, 0, 5, 0, 0}}));
-  write("n.bin", TableFile(5, {{kSrmArchive, kSrmMultiAnim, 0, 5, 0, 0}}));
+  write("c.bin", romfix::FSpriteResourceTable(0, {{kSrmArchive, kSrmChar, 0, 5, 1, 0}}));
+  write("p.bin", romfix::FSpriteResourceTable(1, {{kSrmArchive, kSrmPltt, 0, 5, 1, 1}}));
+  write("e.bin", romfix::FSpriteResourceTable(2, {{kSrmArchive, kSrmCell, 0, 5, 0, 0}}));
+  write("a.bin", romfix::FSpriteResourceTable(3, {{kSrmArchive, kSrmAnim, 0, 5, 0, 0}}));
+  write("m.bin", romfix::FSpriteResourceTable(4, {{kSrmArchive, kSrmMultiCell, 0, 5, 0, 0}}));
+  write("n.bin", romfix::FSpriteResourceTable(5, {{kSrmArchive, kSrmMultiAnim, 0, 5, 0, 0}}));
   Bytes headers;
   for (s32 w : {5, 5, 5, 5, 5, 5, 0, 2, 5, 5, 5, 5, 6, 6, 0, 1, -2, 0, 0, 0, 0, 0, 0, 0}) SrmPutWord(headers, (u32)w);
   write("h.bin", headers);
