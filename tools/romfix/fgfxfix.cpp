@@ -34,4 +34,12 @@ Bytes FSpriteResourceTable(uint32_t kind, const std::vector<std::array<uint32_t,
   return b;
 }
 
+Bytes FSpriteResourceHeaders(const std::vector<std::array<int32_t, 8>> &headers) {
+  Bytes b(32 * (headers.size() + 1), 0);
+  for (size_t i = 0; i < headers.size(); i++)
+    for (size_t w = 0; w < 8; w++) Put32(b, 32 * i + 4 * w, (uint32_t)headers[i][w]);
+  Put32(b, 32 * headers.size(), (uint32_t)-2);
+  return b;
+}
+
 }  // namespace romfix

@@ -32,4 +32,9 @@ Bytes FBillboardRanges(const std::vector<FBillboardRange> &ranges);
 Bytes FSpriteResourceTable(uint32_t kind, const std::vector<std::array<uint32_t, 6>> &entries,
                            bool terminated = true);
 
+// A sprite resource data file: eight s32 words a header (the six kinds'
+// ids, the transfer flag, the priority), then a header whose first word is
+// -2.
+Bytes FSpriteResourceHeaders(const std::vector<std::array<int32_t, 8>> &headers);
+
 }  // namespace romfix

@@ -35,9 +35,7 @@ void Once() {
   static bool done = false;
   if (done) return;
   done = true;
-  if (!ffuzz::UseInputArchive("qz_f_font_fuzz", ARCHIVE)) Stop("no path table registered");
-  OS_InitArena();
-  PortArena_Init();
+  if (!ffuzz::StartWithInputArchive("qz_f_font_fuzz", ARCHIVE)) Stop("no path table registered");
   static HeapParam templates[1] = {{0x80000, 0}};
   Heap_InitSystem(templates, 1, HEAP_ID_COUNT, 0);
   Text_GenerateFontHalfRowLookupTable(1, 15, 2);

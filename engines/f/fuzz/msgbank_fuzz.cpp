@@ -37,9 +37,7 @@ void Once() {
   static bool done = false;
   if (done) return;
   done = true;
-  if (!ffuzz::UseInputArchive("qz_f_fuzz", ARCHIVE)) Stop("no path table registered");
-  OS_InitArena();
-  PortArena_Init();
+  if (!ffuzz::StartWithInputArchive("qz_f_fuzz", ARCHIVE)) Stop("no path table registered");
 }
 
 void Heaps() {

@@ -37,15 +37,13 @@ void Once() {
   static bool done = false;
   if (done) return;
   done = true;
-  if (!ffuzz::UseInputArchive("qz_f_vanim", VOSKEL_ANIM_ARCHIVE)) Stop("no path table registered");
+  if (!ffuzz::StartWithInputArchive("qz_f_vanim", VOSKEL_ANIM_ARCHIVE)) Stop("no path table registered");
   u32 size = 0;
   // The transform rows' counts and target parameters, as the kit gives them.
   u8 *rows = (u8 *)PORT_AssetTestFind("KXEE", "voskel_anim_sTransformFuncToParams", &size);
   if (!rows || size < 5 * 16) Stop("no transform table registered");
   const u32 counts[5][2] = {{7, 1}, {7, 1}, {5, 0}, {4, 0}, {5, 0}};
   for (u32 r = 0; r < 5; r++) std::memcpy(rows + 16 * r + 8, counts[r], 8);
-  OS_InitArena();
-  PortArena_Init();
   static HeapParam templates[1] = {{0x80000, 0}};
   Heap_InitSystem(templates, 1, HEAP_ID_COUNT, 0);
   sTaskMemory.resize(SysTaskManager_GetRequiredSize(SYSTEM_MAIN_TASKS));

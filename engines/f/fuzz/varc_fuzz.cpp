@@ -35,9 +35,7 @@ void Once() {
   static bool done = false;
   if (done) return;
   done = true;
-  if (!ffuzz::UseInputArchive("qz_f_fuzz", 0)) Stop("no path table registered");
-  OS_InitArena();
-  PortArena_Init();
+  if (!ffuzz::StartWithInputArchive("qz_f_fuzz", 0)) Stop("no path table registered");
 }
 
 // One heap for the whole run: every input must give back all it took.

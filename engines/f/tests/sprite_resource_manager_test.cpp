@@ -2,7 +2,7 @@
 // one by one into the first free entry of their list, ids kept unique,
 // sprites made from templates or from the header list, and tear-downs that
 // cancel exactly the manager's own transfers and give the heap back.
-#include "system_fixture.h"
+#include "sprite_fixture.h"
 
 #include <array>
 #include <filesystem>
@@ -32,18 +32,10 @@ namespace f_sprite_resource_manager_test {
 constexpr u32 kSrmArchive = 122, kSrmHeap = 0;
 enum : u32 { kSrmChar, kSrmPltt, kSrmCell, kSrmAnim, kSrmMultiCell, kSrmMultiAnim, kSrmMembers };
 
-void SrmPutWord(Bytes &b, u32 v) {
-  for (int i = 0; i < 4; i++) b.push_back((u8)(v >> (8 * i)));
-}
-
-class SpriteResourceManagerCase : public ftest::SystemTest {
+class SpriteResourceManagerCase : public ftest::SpriteVramTest {
  protected:
   void SetUp() override {
-    SystemTest::SetUp();
-    Heaps();
-    UseKitFile("data/sprite/default_anim.bin");
-    GX_SetBankForOBJ(GX_VRAM_B);
-    GX_SetBankForSubOBJ(GX_VRAM_D);
+    SpriteVramTest::SetUp();
     std::vector<Bytes> members(kSrmMembers);
     Bytes tiles(64);
     for (u32 i = 0; i < tiles.size(); i++) tiles[i] = (u8)(0x10 + i);
@@ -71,7 +63,7 @@ class SpriteResourceManagerCase : public ftest::SystemTest {
   }
   void TearDown() override {
     if (system_) SpriteSystem_Free(system_);
-    SystemTest::TearDown();
+    SpriteVramTest::TearDown();
   }
   void AddAll(u32 screen) {
     ASSERT_TRUE(SpriteResourceManager_AddTiles(&manager_, kSrmArchive, kSrmChar, FALSE, screen, 7));
@@ -187,9 +179,7 @@ TEST_F(SpriteResourceManagerCase, TableFilesLoadEverythingAndHeadersMakeSprites)
   write("a.bin", romfix::FSpriteResourceTable(3, {{kSrmArchive, kSrmAnim, 0, 5, 0, 0}}));
   write("m.bin", romfix::FSpriteResourceTable(4, {{kSrmArchive, kSrmMultiCell, 0, 5, 0, 0}}));
   write("n.bin", romfix::FSpriteResourceTable(5, {{kSrmArchive, kSrmMultiAnim, 0, 5, 0, 0}}));
-  Bytes headers;
-  for (s32 w : {5, 5, 5, 5, 5, 5, 0, 2, 5, 5, 5, 5, 6, 6, 0, 1, -2, 0, 0, 0, 0, 0, 0, 0}) SrmPutWord(headers, (u32)w);
-  write("h.bin", headers);
+  write("h.bin", romfix::FSpriteResourceHeaders({{5, 5, 5, 5, 5, 5, 0, 2}, {5, 5, 5, 5, 6, 6, 0, 1}}));
   const char *paths[7] = {"c.bin", "p.bin", "e.bin", "a.bin", "m.bin", "n.bin", "h.bin"};
   SpriteResourceManager_Init(&manager_, paths, 4, kSrmHeap);
   EXPECT_EQ(manager_.typeCount, 6);

@@ -2,7 +2,7 @@
 // their slots, resource tables read from files, collections keyed by id,
 // OAM and VRAM copy queues, and managed sprites from archive members drawn
 // into the hardware OAM.
-#include "system_fixture.h"
+#include "sprite_fixture.h"
 
 #include <cstdio>
 #include <cstring>
@@ -32,18 +32,10 @@ namespace f_sprite_system_test {
 constexpr u32 kSprArchive = 121, kSprHeap = 0;
 enum : u32 { kSprChar, kSprPltt, kSprCell, kSprAnim, kSprNoise, kSprMembers };
 
-void PutWord(Bytes &b, u32 v) {
-  for (int i = 0; i < 4; i++) b.push_back((u8)(v >> (8 * i)));
-}
-
-class SpriteLayer : public ftest::SystemTest {
+class SpriteLayer : public ftest::SpriteVramTest {
  protected:
   void SetUp() override {
-    SystemTest::SetUp();
-    Heaps();
-    UseKitFile("data/sprite/default_anim.bin");
-    GX_SetBankForOBJ(GX_VRAM_B);
-    GX_SetBankForSubOBJ(GX_VRAM_D);
+    SpriteVramTest::SetUp();
     Bytes tiles(32);
     for (u32 i = 0; i < 32; i++) tiles[i] = (u8)(0x11 * (i % 15 + 1));
     std::vector<u16> colours(16);
@@ -61,7 +53,7 @@ class SpriteLayer : public ftest::SystemTest {
   }
   void TearDown() override {
     PlttTransfer_Free();
-    SystemTest::TearDown();
+    SpriteVramTest::TearDown();
   }
 };
 
@@ -402,9 +394,7 @@ TEST_F(SpriteSystemCase, ResourceFilesBuildTablesCollectionsAndHeaders) {
   write("pltt.bin", romfix::FSpriteResourceTable(1, {{kSprArchive, kSprPltt, 0, 7, 1, 1}}));
   write("cell.bin", romfix::FSpriteResourceTable(2, {{kSprArchive, kSprCell, 0, 7, 0, 0}}));
   write("anim.bin", romfix::FSpriteResourceTable(3, {{kSprArchive, kSprAnim, 0, 7, 0, 0}}));
-  Bytes headers;
-  for (s32 w : {7, 7, 7, 7, -1, -1, 0, 1, -2, 0, 0, 0, 0, 0, 0, 0}) PutWord(headers, (u32)w);
-  write("head.bin", headers);
+  write("head.bin", romfix::FSpriteResourceHeaders({{7, 7, 7, 7, -1, -1, 0, 1}}));
   SpriteManager *m = SpriteManager_New(system_);
   const SpriteResourceDataPaths paths{{"chars.bin", "pltt.bin", "cell.bin", "anim.bin", nullptr, nullptr, "head.bin"}};
   ASSERT_TRUE(SpriteSystem_LoadResourceDataFromFilepaths(system_, m, &paths));
