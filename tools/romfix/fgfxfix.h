@@ -1,7 +1,8 @@
 // Engine F's billboard data for tests: the graphics sequence that maps
 // animation frames to a texture image and palette, and the animation table
-// of frame ranges.
+// of frame ranges; and the sprite layer's resource table files.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -25,5 +26,15 @@ struct FBillboardRange {
 };
 // 12 bytes a range: start, end, hold-at-end (u32 each).
 Bytes FBillboardRanges(const std::vector<FBillboardRange> &ranges);
+
+// A sprite resource table file: u32 kind, then six u32 words an entry, then
+// (when terminated) an entry whose first word is 0xFFFFFFFE.
+Bytes FSpriteResourceTable(uint32_t kind, const std::vector<std::array<uint32_t, 6>> &entries,
+                           bool terminated = true);
+
+// A sprite resource data file: eight s32 words a header (the six kinds'
+// ids, the transfer flag, the priority), then a header whose first word is
+// -2.
+Bytes FSpriteResourceHeaders(const std::vector<std::array<int32_t, 8>> &headers);
 
 }  // namespace romfix

@@ -13,11 +13,11 @@
 #include "host/machine.h"
 #include "os/os_arena.h"
 #include "romfix/romfix.h"
-#include "testsupport/temp_folder.h"
 
 #include "f/font.h"
 #include "f/font_manager.h"
 #include "f/heap.h"
+#include "f_fuzz.h"
 
 using namespace QZ_NS;
 
@@ -35,15 +35,7 @@ void Once() {
   static bool done = false;
   if (done) return;
   done = true;
-  std::filesystem::current_path(NewTempDir("qz_f_font_fuzz"));
-  u32 size = 0;
-  char *text = (char *)PORT_AssetTestFind("KXEE", "varc_sVarcPathText", &size);
-  if (!text || size < 64) Stop("no path table registered");
-  std::memset(text, 0, size);
-  for (u32 id = 0; id < ARCHIVE; id++) text[2 * id] = 'x';
-  std::strcpy(text + 2 * ARCHIVE, "input.varc");
-  OS_InitArena();
-  PortArena_Init();
+  if (!ffuzz::StartWithInputArchive("qz_f_font_fuzz", ARCHIVE)) Stop("no path table registered");
   static HeapParam templates[1] = {{0x80000, 0}};
   Heap_InitSystem(templates, 1, HEAP_ID_COUNT, 0);
   Text_GenerateFontHalfRowLookupTable(1, 15, 2);

@@ -15,11 +15,11 @@
 #include "host/machine.h"
 #include "os/os_arena.h"
 #include "romfix/romfix.h"
-#include "testsupport/temp_folder.h"
 
 #include "f/heap.h"
 #include "f/message_bank.h"
 #include "f/string.h"
+#include "f_fuzz.h"
 
 using namespace QZ_NS;
 
@@ -37,16 +37,7 @@ void Once() {
   static bool done = false;
   if (done) return;
   done = true;
-  std::filesystem::current_path(NewTempDir("qz_f_fuzz"));
-  u32 size = 0;
-  char *text = (char *)PORT_AssetTestFind("KXEE", "varc_sVarcPathText", &size);
-  if (!text || size < 64) Stop("no path table registered");
-  std::memset(text, 0, size);
-  // Paths one after another, each ended: archives 0-25 at "x", 26 the input.
-  for (u32 id = 0; id < ARCHIVE; id++) text[2 * id] = 'x';
-  std::strcpy(text + 2 * ARCHIVE, "input.varc");
-  OS_InitArena();
-  PortArena_Init();
+  if (!ffuzz::StartWithInputArchive("qz_f_fuzz", ARCHIVE)) Stop("no path table registered");
 }
 
 void Heaps() {

@@ -13,11 +13,11 @@
 #include "host/machine.h"
 #include "os/os_arena.h"
 #include "romfix/romfix.h"
-#include "testsupport/temp_folder.h"
 
 #include "f/heap.h"
 #include "f/voskel_icon.h"
 #include "f/voskzuv_data.h"
+#include "f_fuzz.h"
 
 using namespace QZ_NS;
 
@@ -34,14 +34,7 @@ void Once() {
   static bool done = false;
   if (done) return;
   done = true;
-  std::filesystem::current_path(NewTempDir("qz_f_fuzz"));
-  u32 size = 0;
-  char *text = (char *)PORT_AssetTestFind("KXEE", "varc_sVarcPathText", &size);
-  if (!text || size < 8) Stop("no path table registered");
-  std::memset(text, 0, size);
-  std::strcpy(text, "input.varc");
-  OS_InitArena();
-  PortArena_Init();
+  if (!ffuzz::StartWithInputArchive("qz_f_fuzz", 0)) Stop("no path table registered");
   static HeapParam templates[1] = {{0x80000, 0}};
   Heap_InitSystem(templates, 1, HEAP_ID_COUNT, 0);
 }

@@ -13,12 +13,12 @@
 #include "host/machine.h"
 #include "os/os_arena.h"
 #include "romfix/romfix.h"
-#include "testsupport/temp_folder.h"
 
 #include "f/heap.h"
 #include "f/sys_task.h"
 #include "f/system.h"
 #include "f/voskel_anim.h"
+#include "f_fuzz.h"
 
 using namespace QZ_NS;
 
@@ -37,21 +37,13 @@ void Once() {
   static bool done = false;
   if (done) return;
   done = true;
-  std::filesystem::current_path(NewTempDir("qz_f_vanim"));
+  if (!ffuzz::StartWithInputArchive("qz_f_vanim", VOSKEL_ANIM_ARCHIVE)) Stop("no path table registered");
   u32 size = 0;
-  char *text = (char *)PORT_AssetTestFind("KXEE", "varc_sVarcPathText", &size);
-  if (!text || size < 256) Stop("no path table registered");
-  std::memset(text, 0, size);
-  // Paths one after another, each ended: archives 0-93 at "x", 94 the input.
-  for (u32 id = 0; id < VOSKEL_ANIM_ARCHIVE; id++) text[2 * id] = 'x';
-  std::strcpy(text + 2 * VOSKEL_ANIM_ARCHIVE, "input.varc");
   // The transform rows' counts and target parameters, as the kit gives them.
   u8 *rows = (u8 *)PORT_AssetTestFind("KXEE", "voskel_anim_sTransformFuncToParams", &size);
   if (!rows || size < 5 * 16) Stop("no transform table registered");
   const u32 counts[5][2] = {{7, 1}, {7, 1}, {5, 0}, {4, 0}, {5, 0}};
   for (u32 r = 0; r < 5; r++) std::memcpy(rows + 16 * r + 8, counts[r], 8);
-  OS_InitArena();
-  PortArena_Init();
   static HeapParam templates[1] = {{0x80000, 0}};
   Heap_InitSystem(templates, 1, HEAP_ID_COUNT, 0);
   sTaskMemory.resize(SysTaskManager_GetRequiredSize(SYSTEM_MAIN_TASKS));

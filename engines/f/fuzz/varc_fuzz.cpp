@@ -14,10 +14,10 @@
 #include "host/machine.h"
 #include "os/os_arena.h"
 #include "romfix/romfix.h"
-#include "testsupport/temp_folder.h"
 
 #include "f/heap.h"
 #include "f/varc.h"
+#include "f_fuzz.h"
 
 using namespace QZ_NS;
 
@@ -35,14 +35,7 @@ void Once() {
   static bool done = false;
   if (done) return;
   done = true;
-  std::filesystem::current_path(NewTempDir("qz_f_fuzz"));
-  u32 size = 0;
-  char *text = (char *)PORT_AssetTestFind("KXEE", "varc_sVarcPathText", &size);
-  if (!text || size < 8) Stop("no path table registered");
-  std::memset(text, 0, size);
-  std::strcpy(text, "input.varc");
-  OS_InitArena();
-  PortArena_Init();
+  if (!ffuzz::StartWithInputArchive("qz_f_fuzz", 0)) Stop("no path table registered");
 }
 
 // One heap for the whole run: every input must give back all it took.

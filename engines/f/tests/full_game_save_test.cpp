@@ -29,7 +29,6 @@
 #include "voskel_fixture.h"
 
 using namespace QZ_NS;
-using ftest::VoskelTest;
 using ftest::gAsserts;
 
 namespace f_full_game_save_test {
@@ -37,20 +36,11 @@ namespace f_full_game_save_test {
 constexpr u32 kFullSaveHeap = 0;
 constexpr u16 kFullSaveFlag = 300, kFullSaveItem = 340;
 
-// The reload goes through the program's entry, which sets the sound mode.
-class FullGameSave : public VoskelTest {
+class FullGameSave : public ftest::SavedGameTest {
  protected:
   void SetUp() override {
-    VoskelTest::SetUp();
-    WriteSave(romfix::FSaveErased());
-    save_ = SaveData_Init();
+    ftest::SavedGameTest::SetUp();
     InitRTC();  // the journal's date; the host's clock answers at once
-    ASSERT_NO_FATAL_FAILURE(ftest::StartSavedGameSound(save_, true));
-    gAsserts = 0;
-  }
-  void TearDown() override {
-    qvssndtest::UseDriver();
-    VoskelTest::TearDown();
   }
   // Reads every own-CRC block through its verifying accessor; a mismatch is
   // a failed check.
@@ -66,7 +56,6 @@ class FullGameSave : public VoskelTest {
     gAsserts = before;
     return n;
   }
-  SaveData *save_ = nullptr;
 };
 
 TEST_F(FullGameSave, WhatThePlayerGainedComesBackAndEveryOwnCrcVerifies) {

@@ -18,27 +18,11 @@
 #include "voskel_fixture.h"
 
 using namespace QZ_NS;
-using ftest::VoskelTest;
 using ftest::gAsserts;
 
 namespace f_save_blocks_saved_test {
 
-// The reload goes through the program's entry, which sets the sound mode.
-class SavedBlocks : public VoskelTest {
- protected:
-  void SetUp() override {
-    VoskelTest::SetUp();
-    WriteSave(romfix::FSaveErased());
-    save_ = SaveData_Init();
-    ASSERT_NO_FATAL_FAILURE(ftest::StartSavedGameSound(save_, true));
-    gAsserts = 0;
-  }
-  void TearDown() override {
-    qvssndtest::UseDriver();
-    VoskelTest::TearDown();
-  }
-  SaveData *save_ = nullptr;
-};
+using SavedBlocks = ftest::SavedGameTest;
 
 TEST_F(SavedBlocks, TheBlocksComeBackThroughTheirOwnersAfterAReload) {
   RecordMixedRNG_SetEntrySeed(SaveData_GetRecordMixedRNG(save_), 1, 0x1357);

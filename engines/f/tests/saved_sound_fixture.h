@@ -4,6 +4,8 @@
 #pragma once
 #include "qvssnd/qvssnd_testing.h"
 
+#include "romfix/fsavefix.h"
+
 #include "f/save_data.h"
 #include "f/sound_system.h"
 #include "fkit.h"
@@ -25,5 +27,23 @@ inline void StartSavedGameSound(QZ_NS::SaveData *save, bool cries) {
   if (cries) SavedSoundFiles::UseKitFile(SavedSoundFiles::PathOf(68).c_str());
   QZ_NS::SoundSystem_Init(QZ_NS::SaveData_GetTislouthCry(save), QZ_NS::SaveData_GetOptions(save));
 }
+
+// A case that saves and reloads the whole game from an erased save.bin; the
+// reload goes through the program's entry, which sets the sound mode.
+class SavedGameTest : public VoskelTest {
+ protected:
+  void SetUp() override {
+    VoskelTest::SetUp();
+    WriteSave(romfix::FSaveErased());
+    save_ = QZ_NS::SaveData_Init();
+    ASSERT_NO_FATAL_FAILURE(StartSavedGameSound(save_, true));
+    gAsserts = 0;
+  }
+  void TearDown() override {
+    qvssndtest::UseDriver();
+    VoskelTest::TearDown();
+  }
+  QZ_NS::SaveData *save_ = nullptr;
+};
 
 } // namespace ftest

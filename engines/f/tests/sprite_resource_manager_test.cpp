@@ -2,7 +2,7 @@
 // one by one into the first free entry of their list, ids kept unique,
 // sprites made from templates or from the header list, and tear-downs that
 // cancel exactly the manager's own transfers and give the heap back.
-#include "system_fixture.h"
+#include "sprite_fixture.h"
 
 #include <array>
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gx/gx_vram.h"
+#include "romfix/fgfxfix.h"
 #include "romfix/romfix.h"
 
 #include "f/char_transfer.h"
@@ -31,18 +32,10 @@ namespace f_sprite_resource_manager_test {
 constexpr u32 kSrmArchive = 122, kSrmHeap = 0;
 enum : u32 { kSrmChar, kSrmPltt, kSrmCell, kSrmAnim, kSrmMultiCell, kSrmMultiAnim, kSrmMembers };
 
-void SrmPutWord(Bytes &b, u32 v) {
-  for (int i = 0; i < 4; i++) b.push_back((u8)(v >> (8 * i)));
-}
-
-class SpriteResourceManagerCase : public ftest::SystemTest {
+class SpriteResourceManagerCase : public ftest::SpriteVramTest {
  protected:
   void SetUp() override {
-    SystemTest::SetUp();
-    Heaps();
-    UseKitFile("data/sprite/default_anim.bin");
-    GX_SetBankForOBJ(GX_VRAM_B);
-    GX_SetBankForSubOBJ(GX_VRAM_D);
+    SpriteVramTest::SetUp();
     std::vector<Bytes> members(kSrmMembers);
     Bytes tiles(64);
     for (u32 i = 0; i < tiles.size(); i++) tiles[i] = (u8)(0x10 + i);
@@ -70,22 +63,13 @@ class SpriteResourceManagerCase : public ftest::SystemTest {
   }
   void TearDown() override {
     if (system_) SpriteSystem_Free(system_);
-    SystemTest::TearDown();
+    SpriteVramTest::TearDown();
   }
   void AddAll(u32 screen) {
     ASSERT_TRUE(SpriteResourceManager_AddTiles(&manager_, kSrmArchive, kSrmChar, FALSE, screen, 7));
     ASSERT_EQ(SpriteResourceManager_AddPalette(&manager_, kSrmArchive, kSrmPltt, FALSE, 1, screen, 7), 0);
     ASSERT_TRUE(SpriteResourceManager_AddCell(&manager_, kSrmArchive, kSrmCell, FALSE, 7));
     ASSERT_TRUE(SpriteResourceManager_AddAnimation(&manager_, kSrmArchive, kSrmAnim, FALSE, 7));
-  }
-  static Bytes TableFile(u32 kind, const std::vector<std::array<u32, 6>> &entries) {
-    Bytes b;
-    SrmPutWord(b, kind);
-    for (const auto &e : entries)
-      for (u32 w : e) SrmPutWord(b, w);
-    SrmPutWord(b, 0xFFFFFFFE);
-    for (int i = 0; i < 5; i++) SrmPutWord(b, 0);
-    return b;
   }
   SpriteSystem *system_ = nullptr;
   SpriteResourceManager manager_{};
@@ -189,15 +173,13 @@ TEST_F(SpriteResourceManagerCase, ManagedSpritesSitBelowForTheSubScreenAndUseOnl
 
 TEST_F(SpriteResourceManagerCase, TableFilesLoadEverythingAndHeadersMakeSprites) {
   auto write = [](const char *path, const Bytes &b) { ASSERT_TRUE(romfix::WriteFile(path, b)); };
-  write("c.bin", TableFile(0, {{kSrmArchive, kSrmChar, 0, 5, 1, 0}}));
-  write("p.bin", TableFile(1, {{kSrmArchive, kSrmPltt, 0, 5, 1, 1}}));
-  write("e.bin", TableFile(2, {{kSrmArchive, kSrmCell, 0, 5, 0, 0}}));
-  write("a.bin", TableFile(3, {{kSrmArchive, kSrmAnim, 0, 5, 0, 0}}));
-  write("m.bin", TableFile(4, {{kSrmArchive, kSrmMultiCell, 0, 5, 0, 0}}));
-  write("n.bin", TableFile(5, {{kSrmArchive, kSrmMultiAnim, 0, 5, 0, 0}}));
-  Bytes headers;
-  for (s32 w : {5, 5, 5, 5, 5, 5, 0, 2, 5, 5, 5, 5, 6, 6, 0, 1, -2, 0, 0, 0, 0, 0, 0, 0}) SrmPutWord(headers, (u32)w);
-  write("h.bin", headers);
+  write("c.bin", romfix::FSpriteResourceTable(0, {{kSrmArchive, kSrmChar, 0, 5, 1, 0}}));
+  write("p.bin", romfix::FSpriteResourceTable(1, {{kSrmArchive, kSrmPltt, 0, 5, 1, 1}}));
+  write("e.bin", romfix::FSpriteResourceTable(2, {{kSrmArchive, kSrmCell, 0, 5, 0, 0}}));
+  write("a.bin", romfix::FSpriteResourceTable(3, {{kSrmArchive, kSrmAnim, 0, 5, 0, 0}}));
+  write("m.bin", romfix::FSpriteResourceTable(4, {{kSrmArchive, kSrmMultiCell, 0, 5, 0, 0}}));
+  write("n.bin", romfix::FSpriteResourceTable(5, {{kSrmArchive, kSrmMultiAnim, 0, 5, 0, 0}}));
+  write("h.bin", romfix::FSpriteResourceHeaders({{5, 5, 5, 5, 5, 5, 0, 2}, {5, 5, 5, 5, 6, 6, 0, 1}}));
   const char *paths[7] = {"c.bin", "p.bin", "e.bin", "a.bin", "m.bin", "n.bin", "h.bin"};
   SpriteResourceManager_Init(&manager_, paths, 4, kSrmHeap);
   EXPECT_EQ(manager_.typeCount, 6);

@@ -2,7 +2,7 @@
 // their slots, resource tables read from files, collections keyed by id,
 // OAM and VRAM copy queues, and managed sprites from archive members drawn
 // into the hardware OAM.
-#include "system_fixture.h"
+#include "sprite_fixture.h"
 
 #include <cstdio>
 #include <cstring>
@@ -11,6 +11,7 @@
 
 #include "gx/gx_hw.h"
 #include "gx/gx_vram.h"
+#include "romfix/fgfxfix.h"
 #include "romfix/romfix.h"
 
 #include "f/char_transfer.h"
@@ -31,18 +32,10 @@ namespace f_sprite_system_test {
 constexpr u32 kSprArchive = 121, kSprHeap = 0;
 enum : u32 { kSprChar, kSprPltt, kSprCell, kSprAnim, kSprNoise, kSprMembers };
 
-void PutWord(Bytes &b, u32 v) {
-  for (int i = 0; i < 4; i++) b.push_back((u8)(v >> (8 * i)));
-}
-
-class SpriteLayer : public ftest::SystemTest {
+class SpriteLayer : public ftest::SpriteVramTest {
  protected:
   void SetUp() override {
-    SystemTest::SetUp();
-    Heaps();
-    UseKitFile("data/sprite/default_anim.bin");
-    GX_SetBankForOBJ(GX_VRAM_B);
-    GX_SetBankForSubOBJ(GX_VRAM_D);
+    SpriteVramTest::SetUp();
     Bytes tiles(32);
     for (u32 i = 0; i < 32; i++) tiles[i] = (u8)(0x11 * (i % 15 + 1));
     std::vector<u16> colours(16);
@@ -60,19 +53,7 @@ class SpriteLayer : public ftest::SystemTest {
   }
   void TearDown() override {
     PlttTransfer_Free();
-    SystemTest::TearDown();
-  }
-  // A table file of one kind over the given entries, then the terminator.
-  static Bytes TableFile(u32 kind, const std::vector<std::array<u32, 6>> &entries, bool terminated = true) {
-    Bytes b;
-    PutWord(b, kind);
-    for (const auto &e : entries)
-      for (u32 w : e) PutWord(b, w);
-    if (terminated) {
-      PutWord(b, 0xFFFFFFFE);
-      for (int i = 0; i < 5; i++) PutWord(b, 0);
-    }
-    return b;
+    SpriteVramTest::TearDown();
   }
 };
 
@@ -137,13 +118,14 @@ TEST_F(SpriteLayer, WholeRangeStacksPalettesAndRefusesAShortage) {
 
 TEST_F(SpriteLayer, ResourceTablesEndAtTheTerminatorOrTheFile) {
   SpriteResourceTable table{};
-  const Bytes empty = TableFile(2, {});
+  const Bytes empty = romfix::FSpriteResourceTable(2, {});
   SpriteResourceTable_LoadFromBinaryWithSize(empty.data(), (u32)empty.size(), &table, kSprHeap);
   EXPECT_EQ(table.count, 0);
   EXPECT_EQ(table.entries, nullptr);
   EXPECT_EQ(table.type, 2u);
 
-  const Bytes two = TableFile(1, {{kSprArchive, kSprPltt, 0, 40, 1, 1}, {kSprArchive, kSprPltt, 1, 41, 2, 3}});
+  const Bytes two =
+      romfix::FSpriteResourceTable(1, {{kSprArchive, kSprPltt, 0, 40, 1, 1}, {kSprArchive, kSprPltt, 1, 41, 2, 3}});
   SpriteResourceTable_LoadFromBinary(two.data(), &table, kSprHeap);
   ASSERT_EQ(SpriteResourceTable_GetCount(&table), 2);
   EXPECT_EQ(SpriteResourceTable_GetEntryID(&table, 1), 41);
@@ -153,7 +135,7 @@ TEST_F(SpriteLayer, ResourceTablesEndAtTheTerminatorOrTheFile) {
   SpriteResourceTable_Clear(&table);
 
   // No terminator, and a half entry at the end: only whole entries count.
-  Bytes cut = TableFile(0, {{kSprArchive, kSprChar, 0, 5, 1, 0}}, false);
+  Bytes cut = romfix::FSpriteResourceTable(0, {{kSprArchive, kSprChar, 0, 5, 1, 0}}, false);
   cut.resize(cut.size() + 10, 0);
   SpriteResourceTable_LoadFromBinaryWithSize(cut.data(), (u32)cut.size(), &table, kSprHeap);
   EXPECT_EQ(table.count, 1);
@@ -197,7 +179,9 @@ TEST_F(SpriteLayer, CollectionsKeepIdsUniqueAndRefuseBadMembers) {
 
 TEST_F(SpriteLayer, ExtendFillsTheCollectionAndOnlyAsMuchOfTheListAsFits) {
   const Bytes file =
-      TableFile(2, {{kSprArchive, kSprCell, 0, 1, 0, 0}, {kSprArchive, kSprCell, 0, 2, 0, 0}, {kSprArchive, kSprCell, 0, 3, 0, 0}});
+      romfix::FSpriteResourceTable(2, {{kSprArchive, kSprCell, 0, 1, 0, 0},
+                                       {kSprArchive, kSprCell, 0, 2, 0, 0},
+                                       {kSprArchive, kSprCell, 0, 3, 0, 0}});
   SpriteResourceTable table{};
   SpriteResourceTable_LoadFromBinaryWithSize(file.data(), (u32)file.size(), &table, kSprHeap);
   SpriteResourceCollection *c = SpriteResourceCollection_New(3, SPRITE_RESOURCE_CELL, kSprHeap);
@@ -406,13 +390,11 @@ TEST_F(SpriteSystemCase, ASpriteWhosePaletteIsMissingIsNotMade) {
 
 TEST_F(SpriteSystemCase, ResourceFilesBuildTablesCollectionsAndHeaders) {
   auto write = [](const char *path, const Bytes &b) { ASSERT_TRUE(romfix::WriteFile(path, b)); };
-  write("chars.bin", TableFile(0, {{kSprArchive, kSprChar, 0, 7, 1, 0}}));
-  write("pltt.bin", TableFile(1, {{kSprArchive, kSprPltt, 0, 7, 1, 1}}));
-  write("cell.bin", TableFile(2, {{kSprArchive, kSprCell, 0, 7, 0, 0}}));
-  write("anim.bin", TableFile(3, {{kSprArchive, kSprAnim, 0, 7, 0, 0}}));
-  Bytes headers;
-  for (s32 w : {7, 7, 7, 7, -1, -1, 0, 1, -2, 0, 0, 0, 0, 0, 0, 0}) PutWord(headers, (u32)w);
-  write("head.bin", headers);
+  write("chars.bin", romfix::FSpriteResourceTable(0, {{kSprArchive, kSprChar, 0, 7, 1, 0}}));
+  write("pltt.bin", romfix::FSpriteResourceTable(1, {{kSprArchive, kSprPltt, 0, 7, 1, 1}}));
+  write("cell.bin", romfix::FSpriteResourceTable(2, {{kSprArchive, kSprCell, 0, 7, 0, 0}}));
+  write("anim.bin", romfix::FSpriteResourceTable(3, {{kSprArchive, kSprAnim, 0, 7, 0, 0}}));
+  write("head.bin", romfix::FSpriteResourceHeaders({{7, 7, 7, 7, -1, -1, 0, 1}}));
   SpriteManager *m = SpriteManager_New(system_);
   const SpriteResourceDataPaths paths{{"chars.bin", "pltt.bin", "cell.bin", "anim.bin", nullptr, nullptr, "head.bin"}};
   ASSERT_TRUE(SpriteSystem_LoadResourceDataFromFilepaths(system_, m, &paths));

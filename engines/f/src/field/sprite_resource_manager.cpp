@@ -3,14 +3,13 @@
 // table files or by capacities, then filled one resource at a time.
 #include "f/sprite_resource_manager.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "base/machine_mem.h"
-#include "fs/fs.h"
 #include "host/asset.h"
 
 #include "f/heap.h"
+#include "f/sprite_build.h"
 #include "f/services.h"
 #include "f/sprite_transfer.h"
 
@@ -19,7 +18,6 @@ namespace QZ_NS {
 namespace {
 
 constexpr FX_fx32 FX32_ONE = 4096;
-constexpr FX_fx32 SUB_SCREEN_Y = 192 * FX32_ONE;
 constexpr u32 RESOURCE_DATA_PATH = SPRITE_RESOURCE_MAX;
 
 } // namespace
@@ -27,28 +25,6 @@ constexpr u32 RESOURCE_DATA_PATH = SPRITE_RESOURCE_MAX;
 // The scale of sprites made from the header list.
 QZ_MACHDATA static VEC_Vec sDefaultSpriteScale;
 QZ_ASSET(QZ_GAME_CODE, "sprite_resource_manager_sDefaultSpriteScale", sDefaultSpriteScale, "s32*3")
-
-// A whole ROM file with its length; null (with a line) when it can't be read.
-static void *ReadFile(u32 heapID, const char *path, u32 *size) {
-  *size = 0;
-  if (!path) return nullptr;
-  FS_File file;
-  FS_InitFile(&file);
-  if (!FS_OpenFile(&file, path)) {
-    std::fprintf(stderr, "qzport: " QZ_NS_STR ": the sprite resource file \"%s\" can't be opened\n", path);
-    return nullptr;
-  }
-  const u32 length = FS_GetLength(&file);
-  void *block = Heap_Alloc(heapID, length ? length : 1);
-  if (block && FS_ReadFile(&file, block, (s32)length) < (s32)length) {
-    Heap_Free(block);
-    block = nullptr;
-  }
-  FS_CloseFile(&file);
-  if (block) *size = length;
-  else std::fprintf(stderr, "qzport: " QZ_NS_STR ": the sprite resource file \"%s\" can't be read\n", path);
-  return block;
-}
 
 void SpriteResourceManager_Init(SpriteResourceManager *manager, const char *const *paths, s32 spriteCapacity,
                                 u32 heapID) {
@@ -61,14 +37,7 @@ void SpriteResourceManager_Init(SpriteResourceManager *manager, const char *cons
   manager->typeCount = paths[SPRITE_RESOURCE_MULTI_CELL] ? SPRITE_RESOURCE_MAX : SPRITE_RESOURCE_MULTI_CELL;
   SpriteResourceTable tables[SPRITE_RESOURCE_MAX];
   std::memset(tables, 0, sizeof tables);
-  for (u32 i = 0; i < manager->typeCount; i++) {
-    tables[i].type = i;
-    u32 size;
-    void *file = ReadFile(heapID, paths[i], &size);
-    if (!file) continue;
-    SpriteResourceTable_LoadFromBinaryWithSize(file, size, &tables[i], heapID);
-    Heap_Free(file);
-  }
+  for (u32 i = 0; i < manager->typeCount; i++) SpriteBuild_LoadTable(&tables[i], i, paths[i], heapID, true);
   for (u32 i = 0; i < manager->typeCount; i++) {
     const s32 count = SpriteResourceTable_GetCount(&tables[i]);
     manager->collections[i] = SpriteResourceCollection_New(count, i, heapID);
@@ -81,29 +50,15 @@ void SpriteResourceManager_Init(SpriteResourceManager *manager, const char *cons
     SpriteTransfer_RequestCharListAtEnd(manager->resourceLists[SPRITE_RESOURCE_CHAR]);
   if (manager->resourceLists[SPRITE_RESOURCE_PALETTE])
     SpriteTransfer_RequestPlttFreeSpaceList(manager->resourceLists[SPRITE_RESOURCE_PALETTE]);
-  u32 size;
-  void *file = ReadFile(heapID, paths[RESOURCE_DATA_PATH], &size);
-  if (file) {
-    SpriteResourceCollection **c = manager->collections;
-    manager->resourceHeaderList =
-        SpriteResourcesHeaderList_NewFromResdatWithSize(file, size, heapID, c[0], c[1], c[2], c[3], c[4], c[5]);
-    Heap_Free(file);
-  }
+  SpriteResourcesHeaderList *headers =
+      SpriteBuild_LoadHeaderList(paths[RESOURCE_DATA_PATH], heapID, manager->collections, true);
+  if (headers) manager->resourceHeaderList = headers;
 }
 
 // Cancels the transfers this manager asked for, then deletes its lists and
 // collections.
 static void FreeResources(SpriteResourceManager *manager) {
-  if (manager->resourceLists[SPRITE_RESOURCE_CHAR])
-    SpriteTransfer_ResetCharTransferList(manager->resourceLists[SPRITE_RESOURCE_CHAR]);
-  if (manager->resourceLists[SPRITE_RESOURCE_PALETTE])
-    SpriteTransfer_ResetPlttTransferList(manager->resourceLists[SPRITE_RESOURCE_PALETTE]);
-  for (u32 i = 0; i < manager->typeCount && i < SPRITE_RESOURCE_MAX; i++) {
-    if (manager->resourceLists[i]) SpriteResourceList_Delete(manager->resourceLists[i]);
-    if (manager->collections[i]) SpriteResourceCollection_Delete(manager->collections[i]);
-    manager->resourceLists[i] = nullptr;
-    manager->collections[i] = nullptr;
-  }
+  SpriteBuild_FreeKinds(manager->resourceLists, manager->collections, (s32)manager->typeCount);
 }
 
 static void DeleteSpriteList(SpriteResourceManager *manager) {
@@ -288,11 +243,6 @@ BOOL SpriteResourceManager_LoadAnimation(SpriteResourceManager *manager, VARC *a
 
 // ---------------------------------------------------------------- sprites
 
-// A header the list can build a sprite from: both proxies and a cell bank.
-static bool Buildable(const SpriteResourcesHeader *header) {
-  return header->imageProxy && header->paletteProxy && header->cellBank;
-}
-
 Sprite *SpriteResourceManager_CreateSprite(SpriteResourceManager *manager,
                                            const SpriteResourceManagerSpriteTemplate *tmpl) {
   if (!manager || !tmpl || !manager->spriteList || !manager->resourceHeaderList ||
@@ -301,20 +251,14 @@ Sprite *SpriteResourceManager_CreateSprite(SpriteResourceManager *manager,
     return nullptr;
   }
   SpriteResourcesHeader *header = &manager->resourceHeaderList->headers[tmpl->resourceHeaderIndex];
-  if (!Buildable(header)) {
+  if (!SpriteBuild_Buildable(header)) {
     ErrorHandling_AssertFail();
     return nullptr;
   }
-  AffineSpriteSetup setup;
-  setup.list = manager->spriteList;
-  setup.resources = header;
-  setup.position = {tmpl->x * FX32_ONE, tmpl->y * FX32_ONE, tmpl->z * FX32_ONE};
-  setup.affineScale = sDefaultSpriteScale;
-  setup.affineZRotation = 0;
-  setup.priority = (u32)tmpl->priority;
-  setup.vramType = (u32)tmpl->vramType;
-  setup.heapID = manager->heapID;
-  Sprite *sprite = SpriteList_AddAffine(&setup);
+  // These sprites keep their y on either screen.
+  const VEC_Vec position = {tmpl->x * FX32_ONE, tmpl->y * FX32_ONE, tmpl->z * FX32_ONE};
+  Sprite *sprite = SpriteBuild_AddAffine(manager->spriteList, header, position, sDefaultSpriteScale, tmpl->priority,
+                                         tmpl->vramType, manager->heapID);
   if (!sprite) {
     ErrorHandling_AssertFail();
     return nullptr;
@@ -336,22 +280,12 @@ ManagedSprite *SpriteResourceManager_CreateManagedSprite(SpriteResourceManager *
     ErrorHandling_AssertFail();
     return nullptr;
   }
-  const u32 heapID = manager->heapID;
-  ManagedSprite *ms = (ManagedSprite *)Heap_Alloc(heapID, sizeof *ms);
-  SpriteResourcesHeaderList *hl = (SpriteResourcesHeaderList *)Heap_Alloc(heapID, sizeof *hl);
-  SpriteResourcesHeader *header = (SpriteResourcesHeader *)Heap_Alloc(heapID, sizeof *header);
-  if (!ms || !hl || !header) {
+  ManagedSprite *ms = SpriteBuild_NewManagedRecord(manager->heapID);
+  if (!ms) {
     ErrorHandling_AssertFail();
-    if (ms) Heap_Free(ms);
-    if (hl) Heap_Free(hl);
-    if (header) Heap_Free(header);
     return nullptr;
   }
-  hl->headers = header;
-  hl->count = 1;
-  ms->header = header;
-  ms->headerList = hl;
-  ms->sprite = nullptr;
+  SpriteResourcesHeader *header = ms->header;
   ms->vramTransfer = (u32)tmpl->vramTransfer;
   const s32 multiCell = HeldMultiCellID(manager, SPRITE_RESOURCE_MULTI_CELL, tmpl->resources[SPRITE_RESOURCE_MULTI_CELL]);
   const s32 multiAnim = HeldMultiCellID(manager, SPRITE_RESOURCE_MULTI_ANIM, tmpl->resources[SPRITE_RESOURCE_MULTI_ANIM]);
@@ -359,26 +293,8 @@ ManagedSprite *SpriteResourceManager_CreateManagedSprite(SpriteResourceManager *
   SpriteResourcesHeader_Init(header, tmpl->resources[0], tmpl->resources[1], tmpl->resources[2], tmpl->resources[3],
                              multiCell, multiAnim, (u32)tmpl->vramTransfer, (u8)tmpl->bgPriority, c[0], c[1], c[2],
                              c[3], c[4], c[5]);
-  if (manager->spriteList && Buildable(header)) {
-    AffineSpriteSetup setup;
-    setup.list = manager->spriteList;
-    setup.resources = header;
-    setup.position = {tmpl->x * FX32_ONE, tmpl->y * FX32_ONE, tmpl->z * FX32_ONE};
-    if (tmpl->vramType == 2) setup.position.y += SUB_SCREEN_Y;
-    setup.affineScale = {FX32_ONE, FX32_ONE, FX32_ONE};
-    setup.affineZRotation = 0;
-    setup.priority = (u32)tmpl->priority;
-    setup.vramType = (u32)tmpl->vramType;
-    setup.heapID = (s32)heapID;
-    ms->sprite = SpriteList_AddAffine(&setup);
-  }
-  if (ms->sprite) {
-    Sprite_SetAnim(ms->sprite, tmpl->animIdx);
-    Sprite_SetExplicitPalette(ms->sprite, Sprite_GetExplicitPalette(ms->sprite) + (u32)tmpl->plttIdx);
-  } else {
-    // The record comes back without a sprite, for the caller to free.
-    ErrorHandling_AssertFail();
-  }
+  // The record comes back without a sprite, for the caller to free.
+  if (!SpriteBuild_AddManagedSprite(ms, manager->spriteList, tmpl, manager->heapID)) ErrorHandling_AssertFail();
   return ms;
 }
 

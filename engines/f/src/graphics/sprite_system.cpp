@@ -2,6 +2,7 @@
 // resource groups loaded by id or from resource files, and managed sprites
 // with their thin calls onto the underlying sprite.
 #include "f/sprite_system.h"
+#include "f/sprite_build.h"
 
 #include <cstdio>
 #include <cstring>
@@ -114,12 +115,16 @@ BOOL SpriteSystem_InitManagerWithCapacities(SpriteSystem *system, SpriteManager 
   return TRUE;
 }
 
-// A whole file with its length; null when it can't be read.
-static void *ReadWholeFile(u32 heapID, const char *path, u32 *size) {
+void *SpriteBuild_ReadWholeFile(u32 heapID, const char *path, u32 *size, bool reportUnopened) {
+  *size = 0;
+  if (!path) return nullptr;
   FS_File file;
   FS_InitFile(&file);
-  *size = 0;
-  if (!path || !FS_OpenFile(&file, path)) return nullptr;
+  if (!FS_OpenFile(&file, path)) {
+    if (reportUnopened)
+      std::fprintf(stderr, "qzport: " QZ_NS_STR ": the sprite resource file \"%s\" can't be opened\n", path);
+    return nullptr;
+  }
   const u32 length = FS_GetLength(&file);
   void *block = Heap_Alloc(heapID, length ? length : 1);
   if (block && FS_ReadFile(&file, block, (s32)length) < (s32)length) {
@@ -130,6 +135,27 @@ static void *ReadWholeFile(u32 heapID, const char *path, u32 *size) {
   if (block) *size = length;
   else std::fprintf(stderr, "qzport: " QZ_NS_STR ": the sprite resource file \"%s\" can't be read\n", path);
   return block;
+}
+
+void SpriteBuild_LoadTable(SpriteResourceTable *table, u32 type, const char *path, u32 heapID, bool reportUnopened) {
+  std::memset(table, 0, sizeof *table);
+  table->type = type;
+  u32 size;
+  void *file = SpriteBuild_ReadWholeFile(heapID, path, &size, reportUnopened);
+  if (!file) return;
+  SpriteResourceTable_LoadFromBinaryWithSize(file, size, table, heapID);
+  Heap_Free(file);
+}
+
+SpriteResourcesHeaderList *SpriteBuild_LoadHeaderList(const char *path, u32 heapID,
+                                                      SpriteResourceCollection *const *c, bool reportUnopened) {
+  u32 size;
+  void *file = SpriteBuild_ReadWholeFile(heapID, path, &size, reportUnopened);
+  if (!file) return nullptr;
+  SpriteResourcesHeaderList *list =
+      SpriteResourcesHeaderList_NewFromResdatWithSize(file, size, heapID, c[0], c[1], c[2], c[3], c[4], c[5]);
+  Heap_Free(file);
+  return list;
 }
 
 BOOL SpriteSystem_LoadResourceDataFromFilepaths(SpriteSystem *system, SpriteManager *manager,
@@ -144,14 +170,8 @@ BOOL SpriteSystem_LoadResourceDataFromFilepaths(SpriteSystem *system, SpriteMana
     return FALSE;
   }
   for (s32 i = 0; i < n; i++) {
-    SpriteResourceTable *table = SpriteResourceTable_GetArrayElement(manager->resourceTables, i);
-    std::memset(table, 0, sizeof *table);
-    table->type = (u32)i;
-    u32 size;
-    void *file = ReadWholeFile(heapID, paths->asArray[i], &size);
-    if (!file) continue;
-    SpriteResourceTable_LoadFromBinaryWithSize(file, size, table, heapID);
-    Heap_Free(file);
+    SpriteBuild_LoadTable(SpriteResourceTable_GetArrayElement(manager->resourceTables, i), (u32)i,
+                          paths->asArray[i], heapID, false);
   }
   for (s32 i = 0; i < n; i++) {
     SpriteResourceTable *table = SpriteResourceTable_GetArrayElement(manager->resourceTables, i);
@@ -164,14 +184,9 @@ BOOL SpriteSystem_LoadResourceDataFromFilepaths(SpriteSystem *system, SpriteMana
   if (manager->lists[SPRITE_RESOURCE_CHAR]) SpriteTransfer_RequestCharList(manager->lists[SPRITE_RESOURCE_CHAR]);
   if (manager->lists[SPRITE_RESOURCE_PALETTE])
     SpriteTransfer_RequestPlttWholeRangeList(manager->lists[SPRITE_RESOURCE_PALETTE]);
-  u32 size;
-  void *file = ReadWholeFile(heapID, paths->asArray[SPRITE_RESOURCE_MAX], &size);
-  if (file) {
-    SpriteResourceCollection **c = manager->collections;
-    manager->resourceHeaderList =
-        SpriteResourcesHeaderList_NewFromResdatWithSize(file, size, heapID, c[0], c[1], c[2], c[3], c[4], c[5]);
-    Heap_Free(file);
-  }
+  SpriteResourcesHeaderList *headers =
+      SpriteBuild_LoadHeaderList(paths->asArray[SPRITE_RESOURCE_MAX], heapID, manager->collections, false);
+  if (headers) manager->resourceHeaderList = headers;
   return TRUE;
 }
 
@@ -189,16 +204,19 @@ void SpriteManager_FreeResourceHeaders(SpriteManager *manager) {
   }
 }
 
-static void FreeKinds(SpriteManager *manager) {
-  if (manager->lists[SPRITE_RESOURCE_CHAR]) SpriteTransfer_ResetCharTransferList(manager->lists[SPRITE_RESOURCE_CHAR]);
-  if (manager->lists[SPRITE_RESOURCE_PALETTE])
-    SpriteTransfer_ResetPlttTransferList(manager->lists[SPRITE_RESOURCE_PALETTE]);
-  for (s32 i = 0; i < manager->numCollections; i++) {
-    if (manager->lists[i]) SpriteResourceList_Delete(manager->lists[i]);
-    if (manager->collections[i]) SpriteResourceCollection_Delete(manager->collections[i]);
-    manager->lists[i] = nullptr;
-    manager->collections[i] = nullptr;
+void SpriteBuild_FreeKinds(SpriteResourceList **lists, SpriteResourceCollection **collections, s32 count) {
+  if (lists[SPRITE_RESOURCE_CHAR]) SpriteTransfer_ResetCharTransferList(lists[SPRITE_RESOURCE_CHAR]);
+  if (lists[SPRITE_RESOURCE_PALETTE]) SpriteTransfer_ResetPlttTransferList(lists[SPRITE_RESOURCE_PALETTE]);
+  for (s32 i = 0; i < count && i < (s32)SPRITE_RESOURCE_MAX; i++) {
+    if (lists[i]) SpriteResourceList_Delete(lists[i]);
+    if (collections[i]) SpriteResourceCollection_Delete(collections[i]);
+    lists[i] = nullptr;
+    collections[i] = nullptr;
   }
+}
+
+static void FreeKinds(SpriteManager *manager) {
+  SpriteBuild_FreeKinds(manager->lists, manager->collections, manager->numCollections);
 }
 
 void SpriteManager_FreeResources(SpriteManager *manager) {
@@ -469,14 +487,11 @@ BOOL SpriteManager_UnloadAnimObjById(SpriteManager *manager, s32 id) { return Un
 
 // ---------------------------------------------------------------- sprites
 
-// A header the list can build a sprite from: both proxies and a cell bank.
-static bool Buildable(const SpriteResourcesHeader *header) {
+bool SpriteBuild_Buildable(const SpriteResourcesHeader *header) {
   return header->imageProxy && header->paletteProxy && header->cellBank;
 }
 
-ManagedSprite *SpriteSystem_NewSprite(SpriteSystem *system, SpriteManager *manager, const SpriteTemplate *tmpl) {
-  if (!system || !manager || !tmpl) return nullptr;
-  const u32 heapID = system->heapID;
+ManagedSprite *SpriteBuild_NewManagedRecord(u32 heapID) {
   ManagedSprite *ms = (ManagedSprite *)Heap_Alloc(heapID, sizeof *ms);
   SpriteResourcesHeaderList *hl = (SpriteResourcesHeaderList *)Heap_Alloc(heapID, sizeof *hl);
   SpriteResourcesHeader *header = (SpriteResourcesHeader *)Heap_Alloc(heapID, sizeof *header);
@@ -491,6 +506,45 @@ ManagedSprite *SpriteSystem_NewSprite(SpriteSystem *system, SpriteManager *manag
   ms->header = header;
   ms->headerList = hl;
   ms->sprite = nullptr;
+  return ms;
+}
+
+VEC_Vec SpriteBuild_Position(s16 x, s16 y, s16 z, s32 vramType) {
+  VEC_Vec position = {x * FX32_ONE, y * FX32_ONE, z * FX32_ONE};
+  if (vramType == 2) position.y += (FX_fx32)SUB_SCREEN_Y;
+  return position;
+}
+
+Sprite *SpriteBuild_AddAffine(SpriteList *list, SpriteResourcesHeader *header, const VEC_Vec &position,
+                              const VEC_Vec &scale, s32 priority, s32 vramType, u32 heapID) {
+  AffineSpriteSetup setup;
+  setup.list = list;
+  setup.resources = header;
+  setup.position = position;
+  setup.affineScale = scale;
+  setup.affineZRotation = 0;
+  setup.priority = (u32)priority;
+  setup.vramType = (u32)vramType;
+  setup.heapID = (s32)heapID;
+  return SpriteList_AddAffine(&setup);
+}
+
+bool SpriteBuild_AddManagedSprite(ManagedSprite *ms, SpriteList *list, const SpriteTemplate *tmpl, u32 heapID) {
+  if (list && SpriteBuild_Buildable(ms->header))
+    ms->sprite = SpriteBuild_AddAffine(list, ms->header, SpriteBuild_Position(tmpl->x, tmpl->y, tmpl->z, tmpl->vramType),
+                                       {FX32_ONE, FX32_ONE, FX32_ONE}, tmpl->priority, tmpl->vramType, heapID);
+  if (!ms->sprite) return false;
+  Sprite_SetAnim(ms->sprite, tmpl->animIdx);
+  Sprite_SetExplicitPalette(ms->sprite, Sprite_GetExplicitPalette(ms->sprite) + (u32)tmpl->plttIdx);
+  return true;
+}
+
+ManagedSprite *SpriteSystem_NewSprite(SpriteSystem *system, SpriteManager *manager, const SpriteTemplate *tmpl) {
+  if (!system || !manager || !tmpl) return nullptr;
+  const u32 heapID = system->heapID;
+  ManagedSprite *ms = SpriteBuild_NewManagedRecord(heapID);
+  if (!ms) return nullptr;
+  SpriteResourcesHeader *header = ms->header;
   s32 ids[SPRITE_RESOURCE_MAX];
   for (u32 i = 0; i < SPRITE_RESOURCE_MAX; i++) ids[i] = tmpl->resources[i];
   if (!manager->collections[SPRITE_RESOURCE_MULTI_CELL]) ids[4] = ids[5] = -1;
@@ -499,25 +553,7 @@ ManagedSprite *SpriteSystem_NewSprite(SpriteSystem *system, SpriteManager *manag
   SpriteResourcesHeader_Init(header, ids[0], ids[1], ids[2], ids[3], -1, -1, (u32)tmpl->vramTransfer,
                              (u8)tmpl->bgPriority, c[0], c[1], c[2], c[3], nullptr, nullptr);
   ms->vramTransfer = (u32)tmpl->vramTransfer;
-  if (manager->spriteList && Buildable(header)) {
-    AffineSpriteSetup setup;
-    setup.list = manager->spriteList;
-    setup.resources = header;
-    setup.position = {tmpl->x * FX32_ONE, tmpl->y * FX32_ONE, tmpl->z * FX32_ONE};
-    if (tmpl->vramType == 2) setup.position.y += (FX_fx32)SUB_SCREEN_Y;
-    setup.affineScale = {FX32_ONE, FX32_ONE, FX32_ONE};
-    setup.affineZRotation = 0;
-    setup.priority = (u32)tmpl->priority;
-    setup.vramType = (u32)tmpl->vramType;
-    setup.heapID = (s32)heapID;
-    ms->sprite = SpriteList_AddAffine(&setup);
-  }
-  if (ms->sprite) {
-    Sprite_SetAnim(ms->sprite, tmpl->animIdx);
-    Sprite_SetExplicitPalette(ms->sprite, Sprite_GetExplicitPalette(ms->sprite) + (u32)tmpl->plttIdx);
-  } else {
-    ErrorHandling_AssertFail();
-  }
+  if (!SpriteBuild_AddManagedSprite(ms, manager->spriteList, tmpl, heapID)) ErrorHandling_AssertFail();
   return ms;
 }
 
@@ -530,21 +566,14 @@ Sprite *SpriteSystem_NewSpriteFromResourceHeader(SpriteSystem *system, SpriteMan
     return nullptr;
   }
   SpriteResourcesHeader *header = &hl->headers[tmpl->resourceHeaderID];
-  if (!Buildable(header)) {
+  if (!SpriteBuild_Buildable(header)) {
     ErrorHandling_AssertFail();
     return nullptr;
   }
-  AffineSpriteSetup setup;
-  setup.list = manager->spriteList;
-  setup.resources = header;
-  setup.position = {tmpl->x * FX32_ONE, tmpl->y * FX32_ONE, tmpl->z * FX32_ONE};
-  if (tmpl->vramType == 2) setup.position.y += (FX_fx32)SUB_SCREEN_Y;
-  setup.affineScale = {FX32_ONE, FX32_ONE, FX32_ONE};
-  setup.affineZRotation = 0;
-  setup.priority = (u32)tmpl->priority;
-  setup.vramType = (u32)tmpl->vramType;
-  setup.heapID = (s32)system->heapID;
-  Sprite *sprite = SpriteList_AddAffine(&setup);
+  Sprite *sprite = SpriteBuild_AddAffine(manager->spriteList, header,
+                                         SpriteBuild_Position(tmpl->x, tmpl->y, tmpl->z, tmpl->vramType),
+                                         {FX32_ONE, FX32_ONE, FX32_ONE}, tmpl->priority, tmpl->vramType,
+                                         system->heapID);
   if (sprite) {
     Sprite_SetAnim(sprite, tmpl->animIdx);
     Sprite_SetExplicitPalette(sprite, (u32)tmpl->plttIdx);

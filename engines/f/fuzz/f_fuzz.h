@@ -1,0 +1,33 @@
+// What engine F's fuzz entries share: a folder of the process's own to
+// work in, with the input file as one archive of the kit's path table, and
+// the arenas set up.
+#pragma once
+#include <cstring>
+#include <filesystem>
+
+#include "base/qz_types.h"
+#include "host/asset.h"
+#include "host/machine.h"
+#include "os/os_arena.h"
+#include "testsupport/temp_folder.h"
+
+namespace ffuzz {
+
+// Works in a new folder tagged `tag`, with archive `archive` read from
+// "input.varc" and those before it from "x" (paths one after another, each
+// ended), then sets up the arenas; false (the arenas left alone) when the kit's
+// path table is missing or too short.
+inline bool StartWithInputArchive(const char *tag, u32 archive) {
+  std::filesystem::current_path(NewTempDir(tag));
+  u32 size = 0;
+  char *text = (char *)PORT_AssetTestFind("KXEE", "varc_sVarcPathText", &size);
+  if (!text || size < 2 * archive + sizeof "input.varc") return false;
+  std::memset(text, 0, size);
+  for (u32 id = 0; id < archive; id++) text[2 * id] = 'x';
+  std::strcpy(text + 2 * archive, "input.varc");
+  OS_InitArena();
+  PortArena_Init();
+  return true;
+}
+
+} // namespace ffuzz
