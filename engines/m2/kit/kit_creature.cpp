@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "m2_kit.h"
+#include "kit_world_trade_record.h"
 
 namespace m2kit {
 namespace {
@@ -11,18 +12,8 @@ namespace {
 // four blocks, rows 24-31 repeat rows 0-7; each entry is a byte offset.
 Bytes BlockShuffle() {
   Bytes b;
-  for (uint32_t row = 0; row < 32; row++) {
-    uint32_t r = row % 24, left[4] = {0, 1, 2, 3}, n = 4, pos[4];
-    for (uint32_t k = 0, f = 6; k < 4; k++) {
-      uint32_t i = r / f;
-      r %= f;
-      pos[k] = left[i];
-      for (uint32_t j = i; j + 1 < n; j++) left[j] = left[j + 1];
-      n--;
-      f = n > 1 ? f / n : 1;
-    }
-    for (uint32_t k = 0; k < 4; k++) b.push_back((uint8_t)(pos[k] * 32));
-  }
+  for (uint32_t row = 0; row < 32; row++)
+    for (uint32_t k = 0; k < 4; k++) b.push_back((uint8_t)KitVskBlockAt(row, k));
   return b;
 }
 

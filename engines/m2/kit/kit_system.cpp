@@ -5,6 +5,7 @@
 
 #include "m2_kit.h"
 #include "kit_battle_rec.h"
+#include "kit_world_trade_record.h"
 #include "base/qz_formats.h"
 
 namespace m2kit {
@@ -144,7 +145,8 @@ static Bytes SavedPeople() {
 // A new game saved once in zone 0: both copies whole in an otherwise erased
 // file, the trainer record's region and edition set, the zone's people
 // kept, every other block zero.
-static Bytes SavedGame(uint8_t edition, const std::vector<uint32_t> &markedImages, bool recordings = false) {
+static Bytes SavedGame(uint8_t edition, const std::vector<uint32_t> &markedImages, bool recordings = false,
+                       bool deposit = false) {
   std::vector<Bytes> blocks(kMainBlocks.size());
   blocks[27] = Bytes(176, 0);
   blocks[27][4 + 26] = 2;
@@ -161,6 +163,10 @@ static Bytes SavedGame(uint8_t edition, const std::vector<uint32_t> &markedImage
   blocks[33] = SavedTimeSig();
   blocks[32] = SavedHaloxPhrases();
   blocks[39] = SavedSentences();
+  if (deposit) {
+    const KitVsk kept = KitDepositedVsk();
+    blocks[46] = KitWorldTradeBlock(&kept);
+  }
   // The hall of fame's extra image, marked saved once in the trainer data.
   constexpr uint32_t kHallOfFame = 8;
   Put16(blocks[27], 48 + 2 * kHallOfFame, 0xC21E);
@@ -184,6 +190,8 @@ static Bytes SavedGame(uint8_t edition, const std::vector<uint32_t> &markedImage
 }
 
 Bytes SavedNewGame(uint8_t edition) { return SavedGame(edition, {}, true); }
+
+Bytes SavedGameWithDeposit(uint8_t edition) { return SavedGame(edition, {}, true, true); }
 
 // The same game with extra images 0 and 2 marked as saved but never
 // written: it loads with error bits 2 and 4.

@@ -501,6 +501,8 @@ void Build(const std::string &outDir) {
       throw std::runtime_error("can't write the gift cards");
     if (!romfix::WriteFile((out / (code + "-voskzuv.bin")).string(), SavedVoskzuv()))
       throw std::runtime_error("can't write the saved creature index");
+    if (!romfix::WriteFile((out / (code + "-deposit.bin")).string(), SavedGameWithDeposit(code == "KXCO" ? 23 : 22)))
+      throw std::runtime_error("can't write the saved game with a deposit");
     romfix::WriteGameFolder((out / "root" / e.folder).string(), img, std::string(e.folder) + ".vhx");
   }
 }

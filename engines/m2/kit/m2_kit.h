@@ -588,6 +588,9 @@ Bytes OutsideKeyData();
 // gift cards, copy B (counter 5) the first, and the key data above.
 Bytes SavedOutside();
 Bytes SavedGameWithErrors(uint8_t edition);
+// The new game with the trade station block holding kit_world_trade_record.h's
+// `KitDepositedVsk`.
+Bytes SavedGameWithDeposit(uint8_t edition);
 
 // kit_text.cpp
 Bytes MessageArchive();
