@@ -10,12 +10,15 @@
 #include "gx/gx_g2.h"
 #include "hid_frames.h"
 #include "m2/bitmap.h"
+#include "kit_world_trade_record.h"
 #include "m2/bmpwin.h"
 #include "m2/cl_act.h"
 #include "m2/event_wifi.h"
+#include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/heap.h"
 #include "m2/proc.h"
+#include "m2/save_control.h"
 #include "m2/qjl_net.h"
 #include "m2/snd.h"
 #include "m2/vsk.h"
@@ -55,6 +58,7 @@ class WtScreens : public m2test::CreatureGameSystemTest {
  protected:
   void SetUp() override {
     CreatureGameSystemTest::SetUp();
+    LoadSave();
     UseBagScreens();
     for (const char *a : {"a/1/9/5", "a/0/9/5", "a/0/9/7", "a/0/0/4"})
       if (!std::filesystem::exists(a)) UseKitArchive(a);
@@ -76,6 +80,8 @@ class WtScreens : public m2test::CreatureGameSystemTest {
     PORT_GameUnlock();
     CreatureGameSystemTest::TearDown();
   }
+  // The save the system starts on, before the station's field event.
+  virtual void LoadSave() {}
   void Frame(u32 keys = 0) {
     QJL_HIDSetPressedKeys(hid_, keys, keys);
     QJL_HIDSetTypedKeys(hid_, keys, keys);
@@ -242,6 +248,71 @@ TEST_F(WtScreens, AGarbledServiceRecordIsShownWithinItsTables) {
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->sub_process, (s32)WT_SUB_PARTNER);
   EXPECT_FALSE(WtScrInked(w->wins[31], 73, 104)) << "a sex past the marks prints none";
+}
+
+
+// The kit's saved game with a deposit: loaded through the real save, the
+// station's field event hands the loaded block to the station, and the
+// own-deposit screen shows the kit's creature with the service's copy of
+// its record (reading it back needs the online service; the kit's record
+// stands in for the reply).
+class WtScreensKitDeposit : public WtScreens {
+ protected:
+  void SetUp() override {
+    // A save.bin left by an earlier case is put back afterwards.
+    if (std::filesystem::exists("save.bin")) {
+      std::filesystem::copy_file("save.bin", "save.bin.before", std::filesystem::copy_options::overwrite_existing);
+      hadSave_ = true;
+    }
+    WtScreens::SetUp();
+  }
+  void LoadSave() override {
+    GSYS_SetField(&sys_, nullptr);
+    GSYS_Free(&sys_);
+    SaveControl_Free();
+    std::filesystem::copy_file(m2test::Kit("/KXCO-deposit.bin"), "save.bin",
+                               std::filesystem::copy_options::overwrite_existing);
+    SaveControl_Create(7);
+    GSYS_Create(&sys_, GAMESYS_HEAP, GameSystem_CreateProcData(0, 0, nullptr, 0));
+    GSYS_SetField(&sys_, &standInField_);
+  }
+  void TearDown() override {
+    WtScreens::TearDown();
+    std::filesystem::remove("save.bin");
+    if (hadSave_) std::filesystem::rename("save.bin.before", "save.bin");
+  }
+  bool hadSave_ = false;
+};
+
+TEST_F(WtScreensKitDeposit, TheLoadedDepositIsShownOnTheOwnDepositScreen) {
+  SaveControl *save = GameData_GetSaveControl(GSYS_GetGameData(&sys_));
+  ASSERT_NE(save, nullptr);
+  EXPECT_EQ(SaveControl_GetErrors(save), 0u);
+  const m2kit::KitVsk kit = m2kit::KitDepositedVsk();
+  const m2kit::KitTradeRecord record = m2kit::KitDepositRecord();
+  ASSERT_EQ(call_.worldTrade, SaveControl_GetWorldTradeData(save)) << "the station gets the loaded block";
+  EXPECT_EQ(WorldTradeData_GetFlag((WorldTradeData *)call_.worldTrade), 1u) << "deposited";
+
+  WorldTradeWork *w = Start(WT_SUB_MYVOSK, 3, [&](WorldTradeWork *work) {
+    const m2kit::TradeBytes bytes = m2kit::KitTradeRecordImage(record);
+    std::memcpy(&work->upload_data, bytes.data(), sizeof work->upload_data);
+  });
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->sub_process, (s32)WT_SUB_MYVOSK);
+
+  // The creature on show is the saved one: the kit's species, level, item.
+  PartyVsk *shown = WorldTradeData_GetVskPtr((WorldTradeData *)w->param->worldTrade);
+  EXPECT_EQ(VoskParty_GetParam(shown, 5, nullptr), kit.species);
+  EXPECT_EQ(VoskParty_GetParam(shown, 158, nullptr), kit.level);
+  EXPECT_EQ(VoskParty_GetParam(shown, 6, nullptr), kit.item);
+  EXPECT_EQ(w->upload_data.want_simple.species, record.wish.species);
+  // Name, species, level, the held item (the kit's holds one), the owner,
+  // and the wish's species and levels; the wish is for either sex, so its
+  // sex column stays empty.
+  for (u32 i : {16u, 17u, 18u, 19u, 20u, 21u, 22u, 23u, 24u, 25u, 26u, 27u})
+    EXPECT_TRUE(WtScrInked(w->wins[i])) << "window " << i << (w->wins[i] ? "" : " (none)");
+  EXPECT_FALSE(WtScrInked(w->wins[26], 70, 100)) << "no wished sex";
+  EXPECT_TRUE(PictureIs(0x66)) << "the creature's front picture";
 }
 
 }  // namespace
