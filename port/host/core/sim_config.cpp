@@ -54,14 +54,24 @@ static const char *BoolToString(int b) { return b ? "true" : "false"; }
 
 static int StringToBool(const char *s) { return s && Is(s, "true"); }
 
-static const char *ScreenLayoutTypeToString(u32 t) {
-  return t == 1 ? "horizontal" : t == 2 ? "large" : "vertical";
+// The layouts' names, in the order of their numbers: what the file is
+// written with and what is read back. Older versions' default file said
+// "Vertical"; it is read as the first.
+static const char *const kScreenLayouts[] = {"vertical", "horizontal", "large"};
+static const char kOldVertical[] = "Vertical";
+
+static const char *ScreenLayoutTypeToString(u32 t) { return kScreenLayouts[t < 3 ? t : 0]; }
+
+// -1 for a name the file may not hold.
+static int ScreenLayoutIndex(const char *s) {
+  for (int i = 0; i < 3; i++)
+    if (Is(s, kScreenLayouts[i])) return i;
+  return Is(s, kOldVertical) ? 0 : -1;
 }
 
 static u32 StringToScreenLayoutType(const char *s) {
-  if (Is(s, "horizontal")) return 1;
-  if (Is(s, "large")) return 2;
-  return 0;
+  const int i = ScreenLayoutIndex(s);
+  return i < 0 ? 0 : (u32)i;
 }
 
 static const char *FrameRateToString(int r) {
@@ -344,8 +354,8 @@ static void ReadOwner(SIM_OwnerBlock *o, const char *k, const char *v) {
 
 // The values a key takes: alternatives separated by '|', each a word (a
 // leading '~' folds the value's case), a whole-number range "lo..hi", "#"
-// any whole number, "real" a number above 0, "mac" twelve hexadecimal digits
-// or "*" any text. A value outside them is out of range: the key's default
+// any whole number, "real" a number above 0, "mac" twelve hexadecimal digits,
+// "layout" a name of the layouts' table or "*" any text. A value outside them is out of range: the key's default
 // is read in its place, so a typing slip never ends up at a maximum or
 // unbinds a key.
 struct Rule {
@@ -366,7 +376,7 @@ static const Rule kRules[] = {
   {"General", "Fullscreen", kBool, nullptr, "false"},
   {"General", "IntegerScale", kBool, nullptr, nullptr},
   {"General", "MasterVolume", "0..127", nullptr, nullptr},
-  {"General", "ScreenLayout", "vertical|horizontal|large|Vertical", nullptr, nullptr},
+  {"General", "ScreenLayout", "layout", "vertical, horizontal or large", nullptr},
   {"General", "SwapScreens", kBool, nullptr, nullptr},
   {"General", "VsyncInterval", "0..8", nullptr, nullptr},
   {"General", "ShowInputPanel", kBool, nullptr, nullptr},
@@ -485,6 +495,8 @@ static bool Fits(const char *v, const char *forms) {
       char *end;
       double d = std::strtod(v, &end);
       if (end != v && !*end && d > 0) return true;
+    } else if (Is(alt, "layout")) {
+      if (ScreenLayoutIndex(v) >= 0) return true;
     } else if (Is(alt, "mac")) {
       if (std::strlen(v) == 12 && std::strspn(v, "0123456789abcdefABCDEF") == 12) return true;
     } else if (dots && std::sscanf(alt, "%lld..%lld", &lo, &hi) == 2) {
@@ -968,9 +980,10 @@ void WriteDefaultConfig(void) {
                "Resolution=1\n"
                "Sound=acore\n"
                "FullScreen=false\n"
-               "MasterVolume=127\n"
-               "ScreenLayout=Vertical\n"
-               "SwapScreens=false\n"
+               "MasterVolume=127\n",
+               f);
+    std::fprintf(f, "ScreenLayout=%s\n", ScreenLayoutTypeToString(0));
+    std::fputs("SwapScreens=false\n"
                "FrameRate=60\n"
                "\n"
                "[PAD]\n"

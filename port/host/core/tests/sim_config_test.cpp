@@ -455,6 +455,40 @@ TEST_F(SimConfig, SaveThenLoadGivesBackEveryWrittenField) {
   EXPECT_NE(ReadFile(path).find("\nOwner_Nickname=Q\xC3\xA9\xE2\x82\xAC" "z\n"), std::string::npos);
 }
 
+// Each layout is written with the name it is read back by; the older
+// default file's "Vertical" still reads as vertical; a name in another case
+// or no name at all is named once, with the default used.
+TEST_F(SimConfig, ScreenLayoutReadsBackAsWritten) {
+  for (u32 layout : {0u, 1u, 2u}) {
+    SIM_Config a, b;
+    SIM_Config_LoadDefaults(&a);
+    a.ScreenLayout = layout;
+    SIM_Config_SaveConfigFile(&a);
+    CaptureStderr();
+    SIM_Config_LoadDefaults(&b);
+    ASSERT_EQ(SIM_Config_LoadConfigFile(&b), 1);
+    EXPECT_EQ(CapturedStderr(), "");
+    EXPECT_EQ(b.ScreenLayout, layout);
+  }
+  const struct {
+    const char *value;
+    u32 layout;
+    bool named;
+  } kCases[] = {{"Vertical", 0, false}, {"large", 2, false},   {"Horizontal", 0, true},
+                {"LARGE", 0, true},     {"sideways", 0, true}, {"", 0, true}};
+  for (const auto &k : kCases) {
+    SCOPED_TRACE(k.value);
+    SIM_Config c;
+    CaptureStderr();
+    Load(std::string("[General]\nScreenLayout=") + k.value + "\n", &c);
+    EXPECT_EQ(c.ScreenLayout, k.layout);
+    EXPECT_EQ(CapturedStderr(), k.named ? std::string("qzport: sim_config.ini: [General] ScreenLayout=") + k.value +
+                                              " is out of its range (vertical, horizontal or large): the default "
+                                              "vertical is used\n"
+                                        : "");
+  }
+}
+
 TEST_F(SimConfig, DefaultRecordIsWrittenInKeyOrder) {
   SIM_Config c;
   SIM_Config_LoadDefaults(&c);
@@ -535,7 +569,7 @@ TEST_F(SimConfig, DefaultFileWrittenOnlyWhenMissing) {
   EXPECT_EQ(text,
             "; qz-port's defaults (port/src/main_start); delete this file for them again\n"
             "[General]\nRenderer=auto\nResolution=1\nSound=acore\nFullScreen=false\nMasterVolume=127\n"
-            "ScreenLayout=Vertical\nSwapScreens=false\nFrameRate=60\n\n[PAD]\nAKey=120\nBKey=122\n"
+            "ScreenLayout=vertical\nSwapScreens=false\nFrameRate=60\n\n[PAD]\nAKey=120\nBKey=122\n"
             "XKey=115\nYKey=97\nUpKey=1073741906\nDownKey=1073741905\nLeftKey=1073741904\n"
             "RightKey=1073741903\nLKey=113\nRKey=119\nStartKey=13\nSelectKey=1073742053\nGUIKey=96\n"
             "FrameCapToggleKey=9\nFrameCapKey=32\n");

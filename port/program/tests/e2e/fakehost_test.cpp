@@ -121,7 +121,7 @@ TEST(RealProgram, WritesTheDefaultSettingsFileAndRunsTheLauncherScript) {
   EXPECT_EQ(ss.str(),
             "; qz-port's defaults (port/src/main_start); delete this file for them again\n"
             "[General]\nRenderer=auto\nResolution=1\nSound=acore\nFullScreen=false\nMasterVolume=127\n"
-            "ScreenLayout=Vertical\nSwapScreens=false\nFrameRate=60\n\n[PAD]\n"
+            "ScreenLayout=vertical\nSwapScreens=false\nFrameRate=60\n\n[PAD]\n"
             "AKey=120\nBKey=122\nXKey=115\nYKey=97\nUpKey=1073741906\nDownKey=1073741905\nLeftKey=1073741904\n"
             "RightKey=1073741903\nLKey=113\nRKey=119\nStartKey=13\nSelectKey=1073742053\nGUIKey=96\n"
             "FrameCapToggleKey=9\nFrameCapKey=32\n");
