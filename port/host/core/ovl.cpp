@@ -17,7 +17,10 @@
 #include "host/qzgame.h"
 #include "base/options.h"
 
-enum : int { GAME_SLOTS = 8, SINIT_MAX = 64, ROM_OVL_TABLE = 80, ROM_HEAD = 88 };
+// The static initialisers' table holds every engine's with room to spare:
+// engine F registers 28 (its watch's 25 applications, the battle, the capsule
+// editor and the competitions), the other engines none.
+enum : int { GAME_SLOTS = 8, SINIT_MAX = 128, ROM_OVL_TABLE = 80, ROM_HEAD = 88 };
 
 namespace {
 struct Built {
@@ -61,13 +64,22 @@ static void Say(const char *fmt, ...) {
   std::fflush(stderr);
 }
 
+// A table of the host too small for what the program registers: the start
+// stops rather than run without the rest.
+[[noreturn]] static void Full(const char *table, int holds) {
+  Say("ovl: the %s is full (%d): the start stops\n", table, holds);
+  std::exit(1);
+}
+
 static u32 Frame(void) { return OS_GetVBlankCount(); }
 static u32 Ms(void) { return (u32)SDL_GetTicks64(); }
 
 // Validates a table and takes its pristine data; null when it can't serve.
 static const QzovHeader *PortOvl_Load(const QzovHeader *t, const u8 *dataBase, u8 **snapshot) {
   *snapshot = nullptr;
-  if (std::memcmp(t->magic, "QZOV", 4) != 0 || t->version != QZOV_VERSION || t->count > QZOV_MAX) {
+  const bool ours = std::memcmp(t->magic, "QZOV", 4) == 0 && t->version == QZOV_VERSION;
+  if (ours && t->count > QZOV_MAX) Full("table of overlays", QZOV_MAX);
+  if (!ours) {
     u32 magic;
     std::memcpy(&magic, t->magic, 4);
     Say("ovl: .ovltab is not tools/port_overlays's (magic %08x version %u count %u): no resets\n", magic, t->version,
@@ -148,7 +160,7 @@ void PortOvl_SetGame(const qzgame *row) {
         slot = &g;
         break;
       }
-    if (!slot) return;
+    if (!slot) Full("table of editions' overlay tables", GAME_SLOTS);
     if (!slot->row) {
       slot->table = BuildTable(row, &slot->snapshot);
       slot->row = row;
@@ -175,7 +187,8 @@ void PortOvl_Keep(const void *p, size_t length) {
 }
 
 void PortOvl_RegisterSinit(void (*fn)(void), const void *address) {
-  if (sSinitN < SINIT_MAX) sSinit[sSinitN++] = {fn, address};
+  if (sSinitN == SINIT_MAX) Full("table of static initialisers", SINIT_MAX);
+  sSinit[sSinitN++] = {fn, address};
 }
 
 static const QzovRow *Find(int target, u32 id) {

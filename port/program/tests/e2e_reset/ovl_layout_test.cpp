@@ -158,18 +158,33 @@ TEST_F(Overlays, AnEngineM2RowBuildsItsTableFromItsPointerSets) {
   EXPECT_EQ(kav::gOvl0Data, 55);
 }
 
-TEST_F(Overlays, ATableThatIsNotPortOverlaysStopsOverlayWork) {
-  static u32 count = 600;
-  static qzgame bad = {"KXZZ", nullptr, nullptr, 0, nullptr, &count, nullptr, nullptr, nullptr,
+// The host's fixed tables never drop what does not fit: the start stops
+// with a line that names the table.
+TEST_F(Overlays, ATableTooSmallForTheProgramStopsTheStart) {
+  static u32 count = QZOV_MAX + 88;
+  static qzgame big = {"KXZZ", nullptr, nullptr, 0, nullptr, &count, nullptr, nullptr, nullptr,
                        0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr};
-  std::string err = Stderr([] { PortOvl_SetGame(&bad); });
-  EXPECT_NE(err.find("ovl: .ovltab is not tools/port_overlays's (magic 564f5a51 version 1 count 600): no resets"),
-            std::string::npos)
-      << err;
-  EXPECT_EQ(PortOvl_Count(), 0u);
-  EXPECT_EQ(Stderr([] { PortOvl_SetGame(&bad); }), "") << "the row's verdict is kept";
-  err = Stderr([] { EXPECT_EQ(FS_LoadOverlay(0, 0), 0); });
-  EXPECT_NE(err.find("no such overlay"), std::string::npos);
+  EXPECT_EXIT(PortOvl_SetGame(&big), testing::ExitedWithCode(1),
+              "ovl: the table of overlays is full \\(512\\): the start stops\n$");
+  static u32 none = 0;
+  static u8 byte;
+  static u8 *const starts[1] = {&byte};
+  static qzgame rows[9];
+  for (qzgame &r : rows) r = {"KXZY", nullptr, nullptr, 0, nullptr, &none, nullptr, starts, starts,
+                              0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr};
+  EXPECT_EXIT(
+      {
+        for (const qzgame &r : rows) PortOvl_SetGame(&r);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(1), "ovl: the table of editions' overlay tables is full \\(8\\): the start stops\n$");
+  EXPECT_EXIT(
+      {
+        static int anchor;
+        for (int i = 0; i < 1000; i++) PortOvl_RegisterSinit(+[] {}, &anchor);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(1), "^ovl: the table of static initialisers is full \\(128\\): the start stops\n$");
 }
 
 } // namespace
