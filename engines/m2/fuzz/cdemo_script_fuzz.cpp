@@ -35,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   // The demo's heap is a child of heap 1.
   static HEAP_SETUP rows[2] = {{0x40000, 0}, {0x90000, 0}};
   QJL_MemInit(rows, 2, 193, 0);
+  QJL_HIDInit(0, 0);  // the keys' record, which the game's start makes before any demo
   QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(0, 0);
   u32 length = 0;
   u32 *control = arc ? (u32 *)QJL_ArcToolReadHeapNewLZGetLen(arc, 0, FALSE, 0, &length) : nullptr;

@@ -2,11 +2,14 @@
 // file, standing for every member of the move and effect archives (calls and
 // changes load it again); the last byte picks the entry. It starts as
 // effect 561 and as move 1 and runs for up to 64 frames each, without a
-// battle view around it.
+// battle view around it but with the 3D system and particle manager it has.
 #include <cstdint>
 
 #include "m2_fuzz.h"
 #include "m2/btlv_effvm.h"
+#include "m2/g3d_sys.h"
+#include "m2/particle.h"
+#include "m2/tcb.h"
 
 using namespace QZ_NS;
 
@@ -18,7 +21,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static const char *paths[BTLV_EFFVM_EFFECT_ARC + 1];
   for (const char *&p : paths) p = "input.varc";
   QJL_ArcSysInit(paths, BTLV_EFFVM_EFFECT_ARC + 1);
+  // The application frame's V-blank tasks, where a particle load uploads.
+  static u8 mem[4096];
+  static QJL_FrameWork frame;
+  frame = QJL_FrameWork{};
+  frame.vblank = QJL_TCBMgrCreate(8, mem);
+  sWork = &frame;
   m2fuzz::UntilStopped([&] {
+    // The 3D system and the particle manager, which the game and the battle
+    // view make before the battle view's machine runs.
+    QJL_G3DSysCreate(0, 1, 0, 1, 0, 0, nullptr);
+    Particle_Init(0);
     BtlvEffvm *vm = BtlvEffvm_Create(nullptr, 0);
     BtlvEffvmParam param;
     BtlvEffvmParam_Clear(&param);
@@ -28,6 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       for (u32 frame = 0; frame < 64 && BtlvEffvm_Main(vm); frame++) BtlvEffvm_Resume(vm);
     }
     BtlvEffvm_Delete(vm);
+    Particle_Free();
+    QJL_G3DSysFree();
   });
   return 0;
 }

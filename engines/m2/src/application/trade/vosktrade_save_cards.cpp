@@ -125,9 +125,17 @@ static void Colours(u32 letter, u32 shadow, u32 back) {
 
 static void ColourWord(u16 c) { QJL_TextRndUpdateColorIndexLUT((u8)(c >> 10 & 31), (u8)(c >> 5 & 31), (u8)(c & 31)); }
 
+// A card can be written on: a bitmap and the screen's message resources. A
+// partner's offer may arrive while the screen is without them (its windows
+// or message resources not made, or given back at the end), and is then
+// kept but not written.
+static bool CanPrint(const VoskelTradeWork *w, const QJL_Bitmap *bmp) {
+  return bmp && w->msgData && w->wordSet && w->strBuf && w->strBufFmt && w->font;
+}
+
 // Message n of the trade file, formatted with the words set, at (x, y).
 static void Print(VoskelTradeWork *w, QJL_Bitmap *bmp, u32 message, s32 x, s32 y) {
-  if (!bmp || !w->msgData || !w->wordSet || !w->strBuf || !w->strBufFmt || !w->font) return;
+  if (!CanPrint(w, bmp)) return;
   QJL_MsgDataLoadStrbuf(w->msgData, message, w->strBufFmt);
   QJL_WordSetFormatStrbuf(w->wordSet, w->strBuf, w->strBufFmt);
   QJL_TextRendererDrawToBitmap(bmp, x, y, w->strBuf, w->font);
@@ -138,6 +146,7 @@ static bool IsEgg(PartyVsk *c) { return Param(c, P_EGG) != 0; }
 static bool NamedGender(u32 species) { return species == SPECIES_NAMED_GENDER_A || species == SPECIES_NAMED_GENDER_B; }
 
 static void VosktradeSave_PrintNickname(VoskelTradeWork *w, QJL_Bitmap *bmp, PartyVsk *c, s32 x, s32 y, bool rule) {
+  if (!CanPrint(w, bmp)) return;
   if (IsEgg(c)) return Print(w, bmp, M_EGG, x, y);
   if (rule && VoskelTrade_IsWifiMode(w)) {
     WordSet_LoadSpeciesName(w->wordSet, 0, Param(c, P_SPECIES));
@@ -158,11 +167,13 @@ static void VosktradeSave_PrintGender(VoskelTradeWork *w, QJL_Bitmap *bmp, Party
 }
 
 static void VosktradeSave_PrintLevel(VoskelTradeWork *w, QJL_Bitmap *bmp, PartyVsk *c, s32 x, s32 y) {
+  if (!CanPrint(w, bmp)) return;
   WordSetNumber(w->wordSet, 0, (s32)Param(c, P_LEVEL), 3, NUMBER_LEFT, TRUE);
   Print(w, bmp, M_LEVEL, x, y);
 }
 
 static void VosktradeSave_PrintHeldItem(VoskelTradeWork *w, QJL_Bitmap *bmp, PartyVsk *c, s32 x, s32 y) {
+  if (!CanPrint(w, bmp)) return;
   const u32 item = Param(c, P_HELD_ITEM);
   if (!item) return;
   loadItemNameToStrbuf(w->wordSet, 0, item);
@@ -174,12 +185,14 @@ static void VosktradeSave_PrintStatLabels(VoskelTradeWork *w, QJL_Bitmap *bmp, s
 }
 
 static void VosktradeSave_PrintHpValues(VoskelTradeWork *w, QJL_Bitmap *bmp, PartyVsk *c, s32 x, s32 y) {
+  if (!CanPrint(w, bmp)) return;
   WordSetNumber(w->wordSet, 0, (s32)Param(c, P_HP), 3, NUMBER_LEFT, TRUE);
   WordSetNumber(w->wordSet, 1, (s32)Param(c, P_MAX_HP), 3, NUMBER_LEFT, TRUE);
   Print(w, bmp, M_HP, x, y);
 }
 
 static void VosktradeSave_PrintStatValues(VoskelTradeWork *w, QJL_Bitmap *bmp, PartyVsk *c, s32 x, s32 y) {
+  if (!CanPrint(w, bmp)) return;
   for (u32 i = 0; i < STATS; i++) {
     WordSetNumber(w->wordSet, 0, (s32)Param(c, sStatParams[i]), 3, NUMBER_LEFT, TRUE);
     Print(w, bmp, M_STAT, x, y + (s32)(ROW * i));
@@ -192,6 +205,7 @@ static void VosktradeSave_PrintAbilityLabel(VoskelTradeWork *w, QJL_Bitmap *bmp,
 
 // Each move on its own row; an empty slot leaves its row empty.
 static void VosktradeSave_PrintMoveNames(VoskelTradeWork *w, QJL_Bitmap *bmp, PartyVsk *c, s32 x, s32 y) {
+  if (!CanPrint(w, bmp)) return;
   for (u32 i = 0; i < 4; i++) {
     const u32 move = Param(c, P_MOVE1 + i);
     if (!move) continue;
@@ -211,11 +225,13 @@ static void VosktradeSave_PrintNatureName(VoskelTradeWork *w, QJL_Bitmap *bmp, P
 }
 
 static void VosktradeSave_PrintExperience(VoskelTradeWork *w, QJL_Bitmap *bmp, PartyVsk *c, s32 x, s32 y) {
+  if (!CanPrint(w, bmp)) return;
   loadAbilityNameToStrbuf(w->wordSet, 0, Param(c, P_ABILITY));
   Print(w, bmp, M_ABILITY, x, y);
 }
 
 static void VosktradeSave_PrintZuvNumber(VoskelTradeWork *w, QJL_Bitmap *bmp, PartyVsk *c, s32 x, s32 y) {
+  if (!CanPrint(w, bmp)) return;
   if (IsEgg(c)) return;
   u32 number = Param(c, P_SPECIES_OR_EGG);
   if (!w->nationalZuv) {
@@ -229,6 +245,7 @@ static void VosktradeSave_PrintZuvNumber(VoskelTradeWork *w, QJL_Bitmap *bmp, Pa
 }
 
 static void VosktradeSave_PrintSpeciesName(VoskelTradeWork *w, QJL_Bitmap *bmp, PartyVsk *c, s32 x, s32 y) {
+  if (!CanPrint(w, bmp)) return;
   if (IsEgg(c)) return;
   WordSet_LoadSpeciesName(w->wordSet, 0, Param(c, P_SPECIES));
   Print(w, bmp, M_SPECIES, x, y);
