@@ -32,8 +32,10 @@ void Fail(const char *what) {
   std::abort();
 }
 
+// Ranges that share a byte, reckoned without wrapping at the top of the
+// address space.
 bool Conflict(const Row &a, const Row &b) {
-  uint32_t S = a.address, E = a.address + a.size + a.bss, s = b.address, e = b.address + b.size + b.bss;
+  const uint64_t S = a.address, E = S + a.size + a.bss, s = b.address, e = s + b.size + b.bss;
   return (S >= s && S < e) || (E > s && E <= e) || (S <= s && E >= e);
 }
 

@@ -4,8 +4,9 @@
 // and a flag byte (bit 0: the footer left broken, bit 1: left out), then
 // save.bin's first bytes; the footers are made over the bytes in front of
 // them, so small inputs reach every row of the load check. Whatever save.bin holds, the load reads nothing
-// outside its buffers, reports only its six status bits, holds passing
-// footers when it says data exists, and gives the heaps back their blocks.
+// outside its buffers, reports only its six status bits, says data exists
+// only from copies whose footers pass, and gives the heaps back their blocks.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -444,8 +445,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (!sSave) Stop("no save object");
   if (SaveData_LoadCheckStatus(sSave) & ~0x3Fu) Stop("a status bit past the six");
   if (SaveData_DataExists(sSave)) {
-    for (u32 r = 0; r < SAVE_REGION_COUNT; r++)
-      if (!SaveBlockFooter_Validate(sSave, sSave->image, r)) Stop("data loaded under a failing footer");
+    // The copies chosen, as save.bin holds them: the check of the extra
+    // areas mends their keys in the loaded misc block after the read.
+    static u8 chosen[SAVE_IMAGE_SIZE];
+    for (u32 r = 0; r < SAVE_REGION_COUNT; r++) {
+      const SaveBlockInfo &b = sSave->blockInfo[r];
+      const size_t at = (size_t)(sSave->currentCopy[r] & 1) * SAVE_HALF_SIZE + b.offset;
+      std::memset(chosen + b.offset, 0xFF, b.size);
+      if (at < file.size()) std::memcpy(chosen + b.offset, file.data() + at, std::min<size_t>(b.size, file.size() - at));
+      if (!SaveBlockFooter_Validate(sSave, chosen, r)) Stop("data loaded under a failing footer");
+    }
     if (sSave->currentCopy[0] > 1 || sSave->currentCopy[1] > 1) Stop("a copy past the two");
   }
   UseBlocks(sSave);

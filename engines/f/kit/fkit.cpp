@@ -35,6 +35,8 @@ romfix::Overlay OverlayOf(uint32_t id) {
   case 7: o.ramAddr = 0x01FF8000; break;  // region 1
   case 8: o.ramAddr = 0x01FF9000; break;  // region 1, after 7
   case 9: o.ramAddr = 0x027E0000; break;  // region 2
+  case 222: o.ramAddr = 0xFFFFFC00; break;  // runs past the top of memory
+  case 223: o.ramAddr = 0xFFFFFD00; break;  // inside 222
   default: break;
   }
   return o;

@@ -35,6 +35,8 @@ TEST_F(Overlays, RangesThatOnlyTouchLoadTogetherAndOthersAreRefused) {
       {10, 10, FALSE}, // an overlay overlaps itself
       {7, 9, TRUE},    // other regions never meet
       {7, 8, TRUE},
+      {222, 223, FALSE}, // 222 ends past the top of memory and holds 223
+      {223, 222, FALSE},
   };
   for (const Pair &p : kPairs) {
     ASSERT_TRUE(Overlay_LoadByID(p.first, OVERLAY_LOAD_NORMAL)) << p.first;

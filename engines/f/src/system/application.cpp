@@ -2,6 +2,7 @@
 // at a time; and the overlay regions' bookkeeping.
 #include "f/application.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "fs/fs_archive.h"
@@ -115,7 +116,10 @@ void SysTask_FinishAndFreeParam(SysTask *task) {
 // ---------------------------------------------------------------- overlays
 
 // The overlay's RAM range [start, end); false when it has no descriptor.
-static bool OverlayRange(s32 id, u32 *start, u32 *end) {
+// The end is kept wide: a table's sizes may carry it past the top of the
+// address space, where a 32-bit end would wrap to the bottom and hide an
+// overlap.
+static bool OverlayRange(s32 id, u64 *start, u64 *end) {
   FS_OverlayInfo info;
   if (!FS_LoadOverlayInfo(&info, 0, (u32)id)) return false;
   *start = (u32)(uintptr_t)info.address;
@@ -138,15 +142,20 @@ u32 Overlay_GetLoadDestination(s32 overlayId) {
 // A range conflicts with a loaded one when it starts inside it, ends inside
 // it or covers it; ranges that only touch do not.
 static bool CanOverlayBeLoaded(s32 id, u32 region) {
-  u32 start, end;
+  u64 start, end;
   if (!OverlayRange(id, &start, &end)) {
     ErrorHandling_AssertFail();
     return false;
   }
   for (const OverlaySlot &slot : sOverlaySlots[region]) {
-    u32 s, e;
+    u64 s, e;
     if (!slot.loaded || !OverlayRange(slot.overlayId, &s, &e)) continue;
     if ((start >= s && start < e) || (end > s && end <= e) || (start <= s && end >= e)) {
+      if (slot.overlayId == id)
+        std::fprintf(stderr, "qzport: overlay %d is loaded already: not loaded again\n", id);
+      else
+        std::fprintf(stderr, "qzport: overlay %d (0x%08llx-0x%09llx) overlaps the loaded overlay %d: not loaded\n",
+                     id, (unsigned long long)start, (unsigned long long)end, slot.overlayId);
       ErrorHandling_AssertFail();
       return false;
     }
