@@ -1,5 +1,6 @@
 // The sequence player: 16 players over a pool of 32 tracks running the
 // sequence byte code once per tick.
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -241,8 +242,9 @@ static void VarOp(u8 cmd, s16 *v, s32 x, SND7_Track *t) {
   }
 }
 
-// One tick of one track; false when the track ends.
-static bool TrackTick(SND7_Track *t, SND7_Player *p, int playerNo, bool play) {
+// One tick of one track, each command taken from the frame's budget; false
+// when the track ends.
+static bool TrackTick(SND7_Track *t, SND7_Player *p, int playerNo, bool play, u32 *budget) {
   for (SND7_ExChannel *ch = t->chain; ch; ch = ch->next) {
     if (ch->length > 0) ch->length--;
     if (!(ch->flags & SND7_CH_AUTOSWEEP) && ch->sweepCounter < ch->sweepLength) ch->sweepCounter++;
@@ -255,7 +257,8 @@ static bool TrackTick(SND7_Track *t, SND7_Player *p, int playerNo, bool play) {
   Reader r{t};
   sWin.at = nullptr;
   for (int n = 0; t->wait == 0 && !(t->flags & SND7_TR_NOTEFINISH); n++) {
-    if (n >= (int)SND7_MAX_COMMANDS_A_TICK) return true;  // a loop with no wait: go on next tick
+    if (n >= (int)SND7_MAX_COMMANDS_A_TICK || !*budget) return true;  // a loop with no wait: go on next tick
+    --*budget;
     u8 cmd = r.U8();
     bool run = true;
     int form = -1;
@@ -398,14 +401,14 @@ static bool TrackTick(SND7_Track *t, SND7_Player *p, int playerNo, bool play) {
 }
 
 // One tick of a player; false when it finished.
-static bool SeqTick(SND7_Player *p, int playerNo, bool play) {
+static bool SeqTick(SND7_Player *p, int playerNo, bool play, u32 *budget) {
   bool going = false;
   for (int s = 0; s < (int)SND7_TRACK_SLOTS; s++) {
     u8 n = p->tracks[s];
     if (n == 255) continue;
     SND7_Track *t = T(n & 31);
     if (!t->cur) continue;
-    if (!TrackTick(t, p, playerNo, play)) {
+    if (!TrackTick(t, p, playerNo, play, budget)) {
       CloseSlot(p, s);
       continue;
     }
@@ -418,8 +421,9 @@ static void TempoStep(SND7_Player *p, int n) {
   int ticks = 0;
   while (p->tempoCounter >= 240) p->tempoCounter -= 240, ticks++;
   int run = 0;
-  for (; run < ticks; run++)
-    if (!SeqTick(p, n, true)) {
+  u32 budget = SND7_MAX_COMMANDS_A_FRAME;
+  for (; run < ticks && budget; run++)
+    if (!SeqTick(p, n, true, &budget)) {
       Finish(p);
       break;
     }
@@ -563,9 +567,9 @@ void SND_SkipSeq7(int n, u32 ticks) {
       ReleaseChannels(T(p->tracks[s] & 31), 127);
       FreeChannels(T(p->tracks[s] & 31));
     }
-  u32 run = 0;
+  u32 run = 0, budget = UINT32_MAX;  // a skip is not a frame: only each tick is bounded
   for (; run < ticks; run++)
-    if (!SeqTick(p, n, false)) {
+    if (!SeqTick(p, n, false, &budget)) {
       Finish(p);
       break;
     }

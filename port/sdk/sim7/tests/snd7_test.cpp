@@ -244,6 +244,22 @@ TEST_F(Snd7, ARestOf48TicksAtTempo120Lasts96Frames) {
   EXPECT_EQ(work.player[0].tickCounter, 48u);  // the ending tick is not counted
 }
 
+// At tempo 32768 a frame runs 136 ticks. A loop with no wait would fill
+// each with its 100000 commands; the frame stops running ticks once its
+// commands reach that many, while music with waits runs every tick.
+TEST_F(Snd7, AFrameRunsABoundedNumberOfCommands) {
+  Play({0xE1, 0x00, 0x80, 0x94, 3, 0, 0}, false);
+  Frame();
+  Frame();
+  EXPECT_EQ(work.player[0].tickCounter, 2u) << "one tick of the second frame, cut short";
+  EXPECT_EQ(work.playerStatus, 1u) << "still playing";
+  SetUp();
+  Play({0xE1, 0x00, 0x80, 0x80, 1, 0x94, 3, 0, 0}, false);
+  Frame();
+  Frame();
+  EXPECT_EQ(work.player[0].tickCounter, 137u);
+}
+
 // A PSG instrument (kind 2) as program 0 of the bank at the heap's start.
 void PsgBank(u8 *b, u8 release) {
   Bank(b, {2 | 0x100 << 8});

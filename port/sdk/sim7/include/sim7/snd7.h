@@ -18,6 +18,10 @@ enum : u32 {
   SND7_SIDE_WAVE = 0x01000000,     // an out-of-heap wave: side + index
   SND7_SIDE_WAVES = 64,
   SND7_MAX_COMMANDS_A_TICK = 100000,
+  // All ticks of one driver frame of one player together: a fast tempo runs
+  // up to 273 ticks a frame, and a loop with no wait fills each of them.
+  // Music never comes near it; a frame that reaches it runs no more ticks.
+  SND7_MAX_COMMANDS_A_FRAME = 100000,
 };
 
 // The LFO settings a track hands its channels.
