@@ -8,6 +8,7 @@
 
 #include "base/qz_types.h"
 #include "host/host_services.h"
+#include "sim7/wmsp.h"
 
 // One instance in the player list (164 bytes, as it travels).
 struct SIM_NetPlayer {
@@ -31,7 +32,6 @@ static_assert(sizeof(SIM_NetPlayer) == 164);
 
 enum : u32 {
   SIM_NET_PORT = 2009,
-  SIM_NET_MAX_PLAYERS = 16,
   SIM_NET_HEADER = 12,
   SIM_NET_SLOT_OFFER_SIZE = 16,
   SIM_NET_PLAYER_INFO_SIZE = 176,
@@ -55,10 +55,6 @@ enum : u32 {
   SIM_NET_STATUS_HOST = 2,
   SIM_NET_STATUS_CONNECTING = 3,
   SIM_NET_STATUS_GONE = 4,
-
-  SIM_NET_MP_OFF = 0,
-  SIM_NET_MP_PARENT = 1,
-  SIM_NET_MP_CHILD = 2,
 };
 
 // Packet kinds: channel 0 carries the player list, channel 1 the wireless traffic.

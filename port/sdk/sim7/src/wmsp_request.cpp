@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "frontend/sim_net.h"
+#include "host/host_services.h"
 #include "sim7/wmsp.h"
 #include "wmsp_private.h"
 #include "wm/wm.h"

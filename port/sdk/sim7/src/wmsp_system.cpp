@@ -13,7 +13,6 @@
 #include "os/os_thread.h"
 #include "os/os_tick.h"
 #include "pxi/pxi.h"
-#include "frontend/sim_net.h"
 #include "host/host_services.h"
 #include "hw/sim_pxi.h"
 #include "sim7/wmsp.h"

@@ -8,6 +8,16 @@
 struct OS_Thread;
 struct OS_MessageQueue;
 
+// What the radio side and the network link share: the link's player list,
+// which bounds a scan, and the MP states of SIM_Net_SetMPState
+// (host/host_services.h).
+enum : u32 {
+  SIM_NET_MAX_PLAYERS = 16,
+  SIM_NET_MP_OFF = 0,
+  SIM_NET_MP_PARENT = 1,
+  SIM_NET_MP_CHILD = 2,
+};
+
 // What the network link hands the radio side.
 enum : u32 {
   SIM_NET_IND_JOIN = 0,
