@@ -348,11 +348,11 @@ Bytes LightTable(uint32_t base, std::initializer_list<int32_t> ends) {
   return b;
 }
 
-// Daylight for the walk zone's area: one entry the whole day, a white
-// light from above, light grey diffuse and mid grey ambient, no specular
-// or emission.
+// Daylight for the walk zone's area: one entry the whole day, light 0 on,
+// white, from above (the field's own light set-up), light grey diffuse and
+// mid grey ambient, no specular or emission.
 Bytes DaylightTable() {
-  Bytes entry = U16s({4, 0, 0, 0, 0x7FFF, 0, 0, 0});
+  Bytes entry = U16s({4, 0, 0x0001, 0, 0x7FFF, 0, 0, 0});
   for (uint32_t k = 0; k < 4; k++) {
     Bytes d = U16s({0, (uint32_t)(uint16_t)(int16_t)-2048, 0});
     entry.insert(entry.end(), d.begin(), d.end());
