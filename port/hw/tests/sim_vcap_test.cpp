@@ -83,6 +83,62 @@ TEST_F(VCapWords, ShortVerticesOnceAndCatchUpBeforeTheNextVertex) {
   EXPECT_EQ(caught[1].c, 0x23u);
 }
 
+// The 3D layer the software core draws from the frame the capture closed last.
+std::vector<u32> Replayed(u32 *polygons) {
+  vcore *vc = vcore_create();
+  u32 cap = 0;
+  vc->gxCount = SIM_VCapGather(vc->io, vc->iob, vc->vram, vc->pltt, vc->oam, &vc->gx, &cap);
+  vcore_render(vc);
+  *polygons = vc->polygonCount;
+  std::vector<u32> out(vc->f3.out, vc->f3.out + VC_PIXELS);
+  vcore_destroy(vc);
+  return out;
+}
+
+// One lit triangle; `colourBetween` sends a COLOR after the first vertex and
+// the same normal again, which lights the next vertices as before.
+void LitTriangle(bool colourBetween) {
+  G3_PolygonAttr(1, 0, 3, 0, 31, 0);
+  G3_LightVector(0, 0, 0, -One + 1);
+  G3_LightColor(0, 0x7FFF);
+  G3_MaterialColorDiffAmb(0x7FFF, 0x4210, FALSE);
+  G3_MaterialColorSpecEmi(0, 0, FALSE);
+  G3_Begin(0);
+  G3_Normal(0, 0, One - 1);
+  G3_Vtx(-One / 2, -One / 2, 0);
+  if (colourBetween) {
+    G3_Color(0x001F);
+    G3_Normal(0, 0, One - 1);
+  }
+  G3_Vtx(One / 2, -One / 2, 0);
+  G3_Vtx(0, One / 2, 0);
+  G3_End();
+}
+
+TEST_F(VCapWords, ARepeatedNormalIsRecordedAndReplaysToTheSamePicture) {
+  u32 normals = 0;
+  for (const Cmd &c : RecordedBy([] { LitTriangle(true); })) normals += c.c == 0x21;
+  EXPECT_EQ(normals, 2u) << "the second, equal normal is a command of its own";
+  u32 polygons = 0;
+  const std::vector<u32> repeated = Replayed(&polygons);
+  ASSERT_EQ(polygons, 1u);
+  RecordedBy([] { LitTriangle(false); });
+  EXPECT_EQ(Replayed(&polygons), repeated) << "the COLOR between is overridden by the normal after it";
+  // A normal that reached the stream from a message is not taken twice.
+  draw_msg n{};
+  n.type = 19;
+  const u32 word = 0x1FF << 20;
+  std::memcpy(n.params, &word, 4);
+  normals = 0;
+  for (const Cmd &c : RecordedBy([&] {
+         SIM_HandleG3Command(&n);
+         G3_Color(0x001F);
+         G3_Vtx(0, 0, 0);
+       }))
+    normals += c.c == 0x21;
+  EXPECT_EQ(normals, 1u);
+}
+
 TEST_F(VCapStreams, SwapInsideAListSplitsTheStreams) {
   u32 swaps, done, vb;
   SIM_VCapSwapInfo(&swaps, &done, &vb);

@@ -14,6 +14,10 @@ enum : u32 {
   VCAP_LSHT_SIZE = 256 * 384 * 4,
   VCAP_L3D_SIZE = 256 * 192 * 4,
   VCAP_HDMA_LINE = 112,  // the stride of one line of H-blank DMA bytes
+  // Set in the normal register once its value is in the stream (a packed
+  // normal never uses bit 31): a write by the game clears it, so a repeat of
+  // the same normal is still seen as a command of its own.
+  VCAP_REG_TAKEN = 0x80000000u,
 };
 
 extern "C" {

@@ -198,7 +198,8 @@ void HandleCommandMessage(draw_msg *m) {
       return;
     }
     case 18: G3SIM_Color((u16)Half(m, 0)); return;
-    case 19: SIM_Write<u32>(s_ioreg9, G3_REG_NORMAL, Word(m)); return;
+    // The capture has this normal already, from the message or its list.
+    case 19: SIM_Write<u32>(s_ioreg9, G3_REG_NORMAL, Word(m) | VCAP_REG_TAKEN); return;
     case 20:
       SIM_Write<u32>(s_ioreg9, G3_REG_TEXCOORD, Word(m));
       G3SIM_TexCoord(Word(m));

@@ -341,8 +341,13 @@ QZ_HOT_ void Record(u32 c, u32 n, const u32 *p, u32 origin) {
 QZ_HOT_ void CatchUpRegs() {
   const u32 tc = SIM_Read<u32>(s_ioreg9, G3_REG_TEXCOORD);
   if (tc != sLastTexcoord) Record(0x22, 1, &tc, 0x04);
+  // A normal the game wrote since the last one was taken, even the same
+  // value again: it sets the vertex colour anew (after a COLOR, say). The
+  // register's reset value is no command.
   const u32 nr = SIM_Read<u32>(s_ioreg9, G3_REG_NORMAL);
-  if (nr != sLastNormal) Record(0x21, 1, &nr, 0x04);
+  if ((nr & VCAP_REG_TAKEN) || (nr == 0 && sLastNormal == 0)) return;
+  Record(0x21, 1, &nr, 0x04);
+  SIM_Write<u32>(s_ioreg9, G3_REG_NORMAL, nr | VCAP_REG_TAKEN);
 }
 
 // Message type to console command and parameter words; the types with a
