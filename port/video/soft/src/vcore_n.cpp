@@ -373,32 +373,36 @@ void vc_n_picture_rows(vcore *c, int screenA, int a, int b) {
   if (!f) return;
   const int d = f->d, pw = f->picW;
   const size_t baseA = screenA ? (size_t)f->screenH : 0, baseB = screenA ? 0 : (size_t)f->screenH;
-  std::unique_ptr<u32[]> row(new (std::nothrow) u32[(size_t)pw]);
-  std::unique_ptr<vc_line> lb(new (std::nothrow) vc_line);
+  // The output row, and the 3D layer and composed line of the first
+  // sub-pixel and of the current one.
+  std::unique_ptr<u32[]> row(new (std::nothrow) u32[(size_t)pw + 4 * VC_W]);
   for (int g = a < 0 ? 0 : a; g < b && g < (int)VC_H; g++) {
     widen_row(c->pic[1] + (size_t)g * VC_W, f->picture + (baseB + (size_t)g * d) * pw, d, pw);
-    if (!c->keep[g].has3d || !row || !lb) {
+    if (!c->keep[g].has3d || !row) {
       widen_row(c->pic[0] + (size_t)g * VC_W, f->picture + (baseA + (size_t)g * d) * pw, d, pw);
       continue;
     }
+    u32 *l3d0 = row.get() + pw, *out0 = l3d0 + VC_W, *l3d = out0 + VC_W, *out = l3d + VC_W;
     const u32 h = vcreg::hreg16(c, 0, VC_REG_BG0HOFS, g) & 0x1FF;
     const u32 mb = vcreg::hreg16(c, 0, VC_REG_MASTER_BRIGHT, g);
     const bool bright = (mb & 31) && (((mb >> 14) & 3) == 1 || ((mb >> 14) & 3) == 2);
     const u32 span = 512u * (u32)d;
-    // The composition writes only the line's output: one copy serves every sub-pixel.
-    memcpy(lb.get(), &c->keep[g], sizeof(vc_line));
+    // Every sub-pixel composes the kept line over its own 3D samples; a
+    // pixel whose samples match the first sub-pixel's has its output.
     for (int sa = 0; sa < d; sa++) {
       out_row(f, d * g + sa, row.get());
       u32 *dst = f->picture + (baseA + (size_t)d * g + sa) * pw;
       for (int sb = 0; sb < d; sb++) {
+        const bool first = sa == 0 && sb == 0;
+        u32 *L = first ? l3d0 : l3d, *O = first ? out0 : out;
         u32 col = ((u32)d * h + (u32)sb) % span;
         for (u32 m = 0; m < VC_W; m++, col = (col + (u32)d) % span) {
           const u32 p = col < (u32)pw ? row[col] : 0;
-          lb->layer3d[m] = (p & 0x1F000000u) ? p : 0;
+          L[m] = (p & 0x1F000000u) ? p : 0;
         }
-        vc_compose_line(c, 0, g, lb.get());
+        vc_compose_line_3d(c, g, &c->keep[g], L, first ? nullptr : l3d0, out0, O);
         for (u32 m = 0; m < VC_W; m++) {
-          const u32 v = bright ? vc_p10_bright(lb->out[m], mb) : lb->out[m];
+          const u32 v = bright ? vc_p10_bright(O[m], mb) : O[m];
           dst[(size_t)d * m + sb] = to_rgba(v);
         }
       }

@@ -1,10 +1,13 @@
 // The software 3D under a full load at 1x, by band count and with threads
-// off, and at 4x on 8 bands; and a task start and join on the pool against a thread per task.
+// off, and at 4x on 8 bands and with threads off; the copy of both screens' pictures as the
+// floor beside them; and a task start and join on the pool against a
+// thread per task.
 #include <benchmark/benchmark.h>
 
 #include <pthread.h>
 
 #include <cstring>
+#include <vector>
 
 #include "vcore3d_states.h"
 
@@ -47,8 +50,24 @@ BENCHMARK(BM_Render3dFull)
     ->Args({1, 1, 1})
     ->Args({0, 1, 1})
     ->Args({1, 8, 4})
+    ->Args({0, 1, 4})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The floor of a render: both screens' pictures at the scale written once,
+// as one copy from a picture made before.
+void BM_PictureCopy(benchmark::State &st) {
+  const size_t n = (size_t)VC_PIXELS * 2 * (size_t)(st.range(0) * st.range(0));
+  std::vector<u32> from(n, 0x3F1F0F07u), to(n);
+  for (auto _ : st) {
+    memcpy(to.data(), from.data(), n * sizeof(u32));
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  st.SetBytesProcessed((int64_t)st.iterations() * (int64_t)(n * sizeof(u32)));
+}
+// Argument: scale.
+BENCHMARK(BM_PictureCopy)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The full load's geometry alone: the words decoded into the lists.
 void BM_Geometry3dFull(benchmark::State &st) {
