@@ -259,22 +259,36 @@ void vc_n_none(vcore *c) {
 }
 
 void vc_n_plan(vcore *c) {
+  vc_n_plan_part(c, 0, 1);
+  vc_n_plan_end(c);
+}
+
+void vc_n_plan_part(vcore *c, int part, int parts) {
   vc_nframe *f = c->nframe;
-  if (!f) return;
+  if (!f || parts < 1) return;
   const u32 n = c->polygonCount < VC_MAX_POLYGONS ? c->polygonCount : VC_MAX_POLYGONS;
-  for (u32 i = 0; i < n; i++) {
+  const u32 from = (u32)((u64)n * (u32)part / (u32)parts), to = (u32)((u64)n * (u32)(part + 1) / (u32)parts);
+  for (u32 i = from; i < to; i++) {
     VC_NPlan &r = f->plans[i];
     const u16 k = c->order[i];
     r.kind = 0;
     if (k < c->polygonCount) plan_one(c, f, c->polygons[k], r);
   }
+}
+
+void vc_n_plan_end(vcore *c) {
+  vc_nframe *f = c->nframe;
+  if (!f) return;
+  const u32 n = c->polygonCount < VC_MAX_POLYGONS ? c->polygonCount : VC_MAX_POLYGONS;
   for (u32 i = n; i < VC_MAX_POLYGONS; i++) f->plans[i].kind = 0;
   f->layerValid = 1;
   f->disp3d = reg16(c, 0, 0x60) & 0xFF;
   f->alphaRef = reg16(c, 0, 0x340) & 31;
 }
 
-void vc_n_plan_strips(vcore *c, int S, s32 *bound) {
+void vc_n_plan_strips(vcore *c, int S, s32 *bound) { vc_n_plan_strips_row(c, S, bound, 1); }
+
+void vc_n_plan_strips_row(vcore *c, int S, s32 *bound, s64 rowCost) {
   const vc_nframe *f = c->nframe;
   const int H = f ? f->H : (c->nFactor > 1 ? c->nFactor : 1) * (int)VC_H;
   if (S < 1) return;
@@ -300,16 +314,19 @@ void vc_n_plan_strips(vcore *c, int S, s32 *bound) {
   s64 run = 0, total = 0;
   for (int r = 0; r < H; r++) {
     run += cost[r];
-    cost[r] = run + 1;
+    cost[r] = run + rowCost;
     total += cost[r];
   }
+  // With supersampling a strip starts on a block's first row: a block's
+  // colour is shaded once, at its first covered row.
+  const int k = f->k > 1 ? f->k : 1;
   int r = 0;
   s64 acc = 0;
   for (int j = 1; j < S; j++) {
     if (r < bound[j - 1]) r = bound[j - 1];
     // acc holds the cost of rows before r.
     while (r < H && (acc + cost[r]) * S <= (s64)j * total) acc += cost[r++];
-    bound[j] = r;
+    bound[j] = r - r % k > bound[j - 1] ? r - r % k : bound[j - 1];
   }
 }
 
