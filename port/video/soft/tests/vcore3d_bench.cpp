@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <pthread.h>
+#include <time.h>
 
 #include <cstring>
 #include <vector>
@@ -14,6 +15,12 @@
 using namespace vcstates;
 
 namespace {
+
+double process_cpu_us() {
+  timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return (double)t.tv_sec * 1e6 + (double)t.tv_nsec / 1e3;
+}
 
 void BM_Render3dFull(benchmark::State &st) {
   Ctx c = make();
@@ -25,11 +32,15 @@ void BM_Render3dFull(benchmark::State &st) {
   double before[8], beforeN[5];
   memcpy(before, vc_stage_ns, sizeof before);
   memcpy(beforeN, vc_nwall_ns, sizeof beforeN);
+  const double cpu0 = process_cpu_us();
   for (auto _ : st) {
     vcore_render(c.get());
     benchmark::DoNotOptimize(c->screen[0][0]);
   }
   st.counters["polygons"] = c->polygonCount;
+  // The processor time of all the process's threads per render, in
+  // microseconds: what a frame costs a busy machine, watching included.
+  st.counters["cpuAll"] = (process_cpu_us() - cpu0) / (double)st.iterations();
   // Stage times per render in microseconds: geometry, clear, raster, post, engine A, engine B.
   // On bands engine A's lines after the 3D ride on the post pass and count as its.
   static const char *const kStage[8] = {"map", "geo", "clear", "raster", "post", "2dA", "2dB", ""};
