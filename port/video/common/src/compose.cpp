@@ -87,7 +87,15 @@ u32 vc_blend_3d(u32 a, u32 b, u32 alpha) {
   return gather(((spread(a) * (alpha + 1) + spread(b) * (31 - alpha) + 16 * kLanes) >> 5) & kLane7);
 }
 
-void vc_compose_line(vc_frame *c, int e, int line, vc_line *lb) {
+} // extern "C"
+
+namespace {
+
+// The line's composition with the 3D layer read from l3d, into out; a pixel
+// for which `reuse` says it has its output already is skipped. Each pixel
+// reads its own column of the line only.
+template <typename Reuse>
+inline void compose(vc_frame *c, int e, int line, const vc_line *lb, const u32 *l3d, u32 *out, Reuse reuse) {
   const u32 disp = reg32(c, e, VC_REG_DISPCNT);
   const bool objOn = disp & 0x1000;
   const u16 bld = hreg16(c, e, VC_REG_BLDCNT, line);
@@ -127,8 +135,9 @@ void vc_compose_line(vc_frame *c, int e, int line, vc_line *lb) {
   auto keyOf = [&](int n) { return n < 0 ? 64u : key[n]; };
 
   for (u32 x = 0; x < VC_W; x++) {
+    if (reuse(x)) continue;
     const u32 m = lb->win[x];
-    const u32 op0 = has3d ? (lb->layer3d[x] & 0x1F000000u ? 1u : 0u) : (lb->bg[0][x] >> 15) & 1;
+    const u32 op0 = has3d ? (l3d[x] & 0x1F000000u ? 1u : 0u) : (lb->bg[0][x] >> 15) & 1;
     const u32 set = (op0 | ((lb->bg[1][x] >> 15) & 1) << 1 | ((lb->bg[2][x] >> 15) & 1) << 2 |
                      ((lb->bg[3][x] >> 15) & 1) << 3) & drawnMask & m;
     const int b1 = firstBg[set], b2 = secondBg[set];
@@ -152,7 +161,7 @@ void vc_compose_line(vc_frame *c, int e, int line, vc_line *lb) {
     auto colour = [&](int l) -> u32 {
       if (l == L_BACKDROP) return backdrop;
       if (l == L_OBJ) return to6(op & 0x7FFF);
-      if (l == 0 && has3d) return lb->layer3d[x] & 0xFFFFFF;
+      if (l == 0 && has3d) return l3d[x] & 0xFFFFFF;
       return to6(lb->bg[l][x] & 0x7FFF);
     };
     const u32 tc = colour(top);
@@ -167,7 +176,7 @@ void vc_compose_line(vc_frame *c, int e, int line, vc_line *lb) {
         outc = blend_alpha(tc, bc, eva, evb);
       }
     } else if (top == 0 && has3d && second) {
-      outc = vc_blend_3d(tc, colour(below), (lb->layer3d[x] >> 24) & 31);
+      outc = vc_blend_3d(tc, colour(below), (l3d[x] >> 24) & 31);
     } else if (!(m & 0x20) || !((bld >> top) & 1)) {
       outc = tc;
     } else if (effect == 1) {
@@ -179,8 +188,29 @@ void vc_compose_line(vc_frame *c, int e, int line, vc_line *lb) {
     } else {
       outc = tc;
     }
-    lb->out[x] = outc;
+    out[x] = outc;
   }
+}
+
+} // namespace
+
+extern "C" {
+
+void vc_compose_line(vc_frame *c, int e, int line, vc_line *lb) {
+  compose(c, e, line, lb, lb->layer3d, lb->out, [](u32) { return false; });
+}
+
+void vc_compose_line_3d(vc_frame *c, int line, const vc_line *lb, const u32 *l3d, const u32 *same3d,
+                        const u32 *sameOut, u32 *out) {
+  if (!same3d) {
+    compose(c, 0, line, lb, l3d, out, [](u32) { return false; });
+    return;
+  }
+  compose(c, 0, line, lb, l3d, out, [&](u32 x) {
+    if (l3d[x] != same3d[x]) return false;
+    out[x] = sameOut[x];
+    return true;
+  });
 }
 
 u32 vc_p10_bright(u32 c, u32 reg) {

@@ -242,32 +242,39 @@ void frame_3d_n(vcore *c, int native) {
     vc_n_none(c);
     return;
   }
+  const int b = vc_band_count(1, c->nFactor);
+  vc_pool *p = b >= 2 ? pool_get(c, b) : nullptr;
   {
     Stage s(&vc_nwall_ns[0]);
-    vc_n_plan(c);
-  }
-  {
-    Stage s(&vc_nwall_ns[1]);
-    if (vc_pool *p = rows_n(c, 3)) vc_pool_run(p, 0);
-    else vc_n_clear(c);
-  }
-  {
-    Stage s(&vc_nwall_ns[2]);
-    const int rows = (c->nFactor > 1 ? c->nFactor : 1) * (int)VC_H;
-    const int b = vc_band_count(1, c->nFactor);
-    vc_pool *p = b >= 2 ? pool_get(c, b) : nullptr;
-    if (!p) {
-      vc_n_raster_rows(c, 0, rows);
+    if (p) {
+      int parts = 2 * b;
+      vc_pool_each(p, c, parts, [](vcore *cc, void *n, int i) { vc_n_plan_part(cc, i, *(int *)n); }, &parts);
+      vc_n_plan_end(c);
     } else {
-      vc_n_plan_strips(c, 2 * b, vc_pool_plan(p, c, 1, 2 * b));
-      vc_pool_run(p, 0);
+      vc_n_plan(c);
     }
+  }
+  if (!p) {
+    {
+      Stage s(&vc_nwall_ns[1]);
+      vc_n_clear(c);
+    }
+    Stage s(&vc_nwall_ns[2]);
+    vc_n_raster_rows(c, 0, (c->nFactor > 1 ? c->nFactor : 1) * (int)VC_H);
+  } else {
+    // On bands each raster strip clears its own rows first: its time
+    // counts as the raster's, and a row's clear weighs about as much as
+    // drawing a twelfth of its width.
+    Stage s(&vc_nwall_ns[2]);
+    const int W = (c->nFactor > 1 ? c->nFactor : 1) * (int)VC_W;
+    vc_n_plan_strips_row(c, 2 * b, vc_pool_plan(p, c, 1, 2 * b), 1 + W / 24);
+    vc_pool_run(p, 1);
   }
   {
     Stage s(&vc_nwall_ns[3]);
-    if (vc_pool *p = rows_n(c, 4)) {
+    if (vc_pool *q = rows_n(c, 4)) {
       const int passes = vc_n_post_begin(c);
-      for (int i = 0; i < passes; i++) vc_pool_run(p, i);
+      for (int i = 0; i < passes; i++) vc_pool_run(q, i);
     } else {
       vc_n_post(c);
     }

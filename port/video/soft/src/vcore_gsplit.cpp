@@ -35,6 +35,10 @@ struct Split {
   std::atomic<int> ready;
   std::atomic<u32> progress;
   std::atomic<int> sleepers;
+  // The next part to decode: a part goes to whichever thread is free once
+  // its end is known, the walk's own thread too once it is over, so no
+  // part waits for a thread that is asleep or off its processor.
+  std::atomic<int> claim;
 };
 
 constexpr u32 kWalked = 0x10000;
@@ -88,29 +92,38 @@ inline void relax() {
 #endif
 }
 
-// Strip 0 walks; strip k decodes part k - 1 once its end is known.
-void run_strip(vcore *c, void *arg, int k) {
-  Split &s = *(Split *)arg;
-  if (k == 0) {
-    s.stop = vc_geo_dry(c, at_begin, &s);
-    s.from[s.ready.load(std::memory_order_relaxed)] = s.stop;
-    publish(s, (u32)s.ready.load(std::memory_order_relaxed) | kWalked);
-    return;
+void decode_part(Split &s, int j) {
+  vcore *p = s.part[j];
+  const u32 n = p->gxCount;
+  for (u32 i = s.from[j]; i < s.from[j + 1];) {
+    u32 cnt = (p->gx[i] >> 8) & 0xFF;
+    if (cnt > n - i - 1) cnt = n - i - 1;
+    vc_gx_command(p, p->gx[i] & 0xFF, p->gx + i + 1, (int)cnt);
+    i += 1 + cnt;
   }
-  const int j = k - 1;
-  // The walk passes a part every few microseconds: watch for it, yielding
-  // now and then, and sleep only when it is far slower than that (a busy
-  // machine, where the walk needs the core). A sleeper wakes tens of
-  // microseconds late.
+}
+
+// Takes the parts whose ends are known until none is left; with `wait`,
+// waits for the walk to pass the next one, else stops at it.
+void take_parts(Split &s, bool wait) {
   u64 t0 = 0;
-  for (int i = 1;; i++) {
+  for (int i = 1;;) {
     const u32 v = s.progress.load(std::memory_order_seq_cst);
-    if ((int)(v & 0xFFFF) > j + 1) break;
-    if (v & kWalked) {
-      if ((int)(v & 0xFFFF) > j) break;
-      return;
+    const int known = (int)(v & 0xFFFF) - ((v & kWalked) ? 0 : 1);
+    int j = s.claim.load(std::memory_order_acquire);
+    if (j < known) {
+      if (s.claim.compare_exchange_weak(j, j + 1, std::memory_order_acq_rel)) {
+        decode_part(s, j);
+        t0 = 0, i = 1;
+      }
+      continue;
     }
-    if (i & 63) {
+    if ((v & kWalked) || !wait) return;
+    // The walk passes a part every few microseconds: watch for it, yielding
+    // now and then, and sleep only when it is far slower than that (a busy
+    // machine, where the walk needs the core). A sleeper wakes tens of
+    // microseconds late; the walk's thread takes what it left.
+    if (i++ & 63) {
       relax();
       continue;
     }
@@ -123,14 +136,18 @@ void run_strip(vcore *c, void *arg, int k) {
     if (s.progress.load(std::memory_order_seq_cst) == v) s.progress.wait(v, std::memory_order_seq_cst);
     s.sleepers.fetch_sub(1, std::memory_order_seq_cst);
   }
-  vcore *p = s.part[j];
-  const u32 n = p->gxCount;
-  for (u32 i = s.from[j]; i < s.from[j + 1];) {
-    u32 cnt = (p->gx[i] >> 8) & 0xFF;
-    if (cnt > n - i - 1) cnt = n - i - 1;
-    vc_gx_command(p, p->gx[i] & 0xFF, p->gx + i + 1, (int)cnt);
-    i += 1 + cnt;
+}
+
+// Strip 0 walks, then decodes what is left; the others decode parts as
+// their ends become known.
+void run_strip(vcore *c, void *arg, int k) {
+  Split &s = *(Split *)arg;
+  if (k == 0) {
+    s.stop = vc_geo_dry(c, at_begin, &s);
+    s.from[s.ready.load(std::memory_order_relaxed)] = s.stop;
+    publish(s, (u32)s.ready.load(std::memory_order_relaxed) | kWalked);
   }
+  take_parts(s, k != 0);
 }
 
 // Part j's lists into their places in the frame's, and its polygons' rows
@@ -170,6 +187,7 @@ u32 vc_geo_split(vcore *c) {
   s.ready.store(0, std::memory_order_relaxed);
   s.progress.store(0, std::memory_order_relaxed);
   s.sleepers.store(0, std::memory_order_relaxed);
+  s.claim.store(0, std::memory_order_relaxed);
   start_part(s, c, 0);
   vc_pool_each(pool, c, s.want + 1, run_strip, &s);
 

@@ -259,22 +259,36 @@ void vc_n_none(vcore *c) {
 }
 
 void vc_n_plan(vcore *c) {
+  vc_n_plan_part(c, 0, 1);
+  vc_n_plan_end(c);
+}
+
+void vc_n_plan_part(vcore *c, int part, int parts) {
   vc_nframe *f = c->nframe;
-  if (!f) return;
+  if (!f || parts < 1) return;
   const u32 n = c->polygonCount < VC_MAX_POLYGONS ? c->polygonCount : VC_MAX_POLYGONS;
-  for (u32 i = 0; i < n; i++) {
+  const u32 from = (u32)((u64)n * (u32)part / (u32)parts), to = (u32)((u64)n * (u32)(part + 1) / (u32)parts);
+  for (u32 i = from; i < to; i++) {
     VC_NPlan &r = f->plans[i];
     const u16 k = c->order[i];
     r.kind = 0;
     if (k < c->polygonCount) plan_one(c, f, c->polygons[k], r);
   }
+}
+
+void vc_n_plan_end(vcore *c) {
+  vc_nframe *f = c->nframe;
+  if (!f) return;
+  const u32 n = c->polygonCount < VC_MAX_POLYGONS ? c->polygonCount : VC_MAX_POLYGONS;
   for (u32 i = n; i < VC_MAX_POLYGONS; i++) f->plans[i].kind = 0;
   f->layerValid = 1;
   f->disp3d = reg16(c, 0, 0x60) & 0xFF;
   f->alphaRef = reg16(c, 0, 0x340) & 31;
 }
 
-void vc_n_plan_strips(vcore *c, int S, s32 *bound) {
+void vc_n_plan_strips(vcore *c, int S, s32 *bound) { vc_n_plan_strips_row(c, S, bound, 1); }
+
+void vc_n_plan_strips_row(vcore *c, int S, s32 *bound, s64 rowCost) {
   const vc_nframe *f = c->nframe;
   const int H = f ? f->H : (c->nFactor > 1 ? c->nFactor : 1) * (int)VC_H;
   if (S < 1) return;
@@ -300,16 +314,19 @@ void vc_n_plan_strips(vcore *c, int S, s32 *bound) {
   s64 run = 0, total = 0;
   for (int r = 0; r < H; r++) {
     run += cost[r];
-    cost[r] = run + 1;
+    cost[r] = run + rowCost;
     total += cost[r];
   }
+  // With supersampling a strip starts on a block's first row: a block's
+  // colour is shaded once, at its first covered row.
+  const int k = f->k > 1 ? f->k : 1;
   int r = 0;
   s64 acc = 0;
   for (int j = 1; j < S; j++) {
     if (r < bound[j - 1]) r = bound[j - 1];
     // acc holds the cost of rows before r.
     while (r < H && (acc + cost[r]) * S <= (s64)j * total) acc += cost[r++];
-    bound[j] = r;
+    bound[j] = r - r % k > bound[j - 1] ? r - r % k : bound[j - 1];
   }
 }
 
@@ -373,32 +390,36 @@ void vc_n_picture_rows(vcore *c, int screenA, int a, int b) {
   if (!f) return;
   const int d = f->d, pw = f->picW;
   const size_t baseA = screenA ? (size_t)f->screenH : 0, baseB = screenA ? 0 : (size_t)f->screenH;
-  std::unique_ptr<u32[]> row(new (std::nothrow) u32[(size_t)pw]);
-  std::unique_ptr<vc_line> lb(new (std::nothrow) vc_line);
+  // The output row, and the 3D layer and composed line of the first
+  // sub-pixel and of the current one.
+  std::unique_ptr<u32[]> row(new (std::nothrow) u32[(size_t)pw + 4 * VC_W]);
   for (int g = a < 0 ? 0 : a; g < b && g < (int)VC_H; g++) {
     widen_row(c->pic[1] + (size_t)g * VC_W, f->picture + (baseB + (size_t)g * d) * pw, d, pw);
-    if (!c->keep[g].has3d || !row || !lb) {
+    if (!c->keep[g].has3d || !row) {
       widen_row(c->pic[0] + (size_t)g * VC_W, f->picture + (baseA + (size_t)g * d) * pw, d, pw);
       continue;
     }
+    u32 *l3d0 = row.get() + pw, *out0 = l3d0 + VC_W, *l3d = out0 + VC_W, *out = l3d + VC_W;
     const u32 h = vcreg::hreg16(c, 0, VC_REG_BG0HOFS, g) & 0x1FF;
     const u32 mb = vcreg::hreg16(c, 0, VC_REG_MASTER_BRIGHT, g);
     const bool bright = (mb & 31) && (((mb >> 14) & 3) == 1 || ((mb >> 14) & 3) == 2);
     const u32 span = 512u * (u32)d;
-    // The composition writes only the line's output: one copy serves every sub-pixel.
-    memcpy(lb.get(), &c->keep[g], sizeof(vc_line));
+    // Every sub-pixel composes the kept line over its own 3D samples; a
+    // pixel whose samples match the first sub-pixel's has its output.
     for (int sa = 0; sa < d; sa++) {
       out_row(f, d * g + sa, row.get());
       u32 *dst = f->picture + (baseA + (size_t)d * g + sa) * pw;
       for (int sb = 0; sb < d; sb++) {
+        const bool first = sa == 0 && sb == 0;
+        u32 *L = first ? l3d0 : l3d, *O = first ? out0 : out;
         u32 col = ((u32)d * h + (u32)sb) % span;
         for (u32 m = 0; m < VC_W; m++, col = (col + (u32)d) % span) {
           const u32 p = col < (u32)pw ? row[col] : 0;
-          lb->layer3d[m] = (p & 0x1F000000u) ? p : 0;
+          L[m] = (p & 0x1F000000u) ? p : 0;
         }
-        vc_compose_line(c, 0, g, lb.get());
+        vc_compose_line_3d(c, g, &c->keep[g], L, first ? nullptr : l3d0, out0, O);
         for (u32 m = 0; m < VC_W; m++) {
-          const u32 v = bright ? vc_p10_bright(lb->out[m], mb) : lb->out[m];
+          const u32 v = bright ? vc_p10_bright(O[m], mb) : O[m];
           dst[(size_t)d * m + sb] = to_rgba(v);
         }
       }

@@ -1,6 +1,8 @@
 // The N x post pass in four stages over row strips: marks, the outline
 // thickened inward (or weighted, for smooth edges), edge colour and fog, and
-// edge anti-aliasing from a copy of the layer.
+// edge anti-aliasing from a copy of the layer. The second and third share a
+// pass: a strip's thickening writes its own rows only, which are all its
+// colour stage reads.
 #include <cstdlib>
 #include <cstring>
 
@@ -179,7 +181,7 @@ int vc_n_post_begin(vcore *c) {
     }
   }
   if ((f->disp3d & 0x10) && !f->aa) f->aa = (u32 *)malloc((size_t)f->count * 4);
-  return 4;
+  return 3;
 }
 
 void vc_n_post_rows(vcore *c, int stage, int a, int b) {
@@ -190,8 +192,10 @@ void vc_n_post_rows(vcore *c, int stage, int a, int b) {
   if (b <= a) return;
   switch (stage) {
   case 0: stage_marks(c, f, a, b); break;
-  case 1: stage_thick(c, f, a, b); break;
-  case 2: stage_colour(c, f, a, b); break;
+  case 1:
+    stage_thick(c, f, a, b);
+    stage_colour(c, f, a, b);
+    break;
   default: stage_aa(c, f, a, b); break;
   }
 }

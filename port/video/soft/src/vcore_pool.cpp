@@ -151,7 +151,10 @@ void run_strip(vc_pool *p, int a, int b) {
     if (p->pass) vc_3d_clear_rows(c, a, b);
     raster_strip(c, p, a, b);
     break;
-  case 1: vc_n_raster_rows(c, a, b); break;
+  case 1:
+    if (p->pass) vc_n_clear_rows(c, a, b);
+    vc_n_raster_rows(c, a, b);
+    break;
   case 2: vc_n_picture_rows(c, (int)p->screen, a, b); break;
   case 3: vc_n_clear_rows(c, a, b); break;
   case 4: vc_n_post_rows(c, p->pass, a, b); break;

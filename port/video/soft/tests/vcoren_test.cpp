@@ -456,6 +456,32 @@ TEST(VcoreNFrame, FullLoadPictures) {
   }
 }
 
+TEST(VcoreNFrame, BandsDrawTheOnePassPicture) {
+  // The full load at every scale and supersampling on bands, the picture
+  // equal to the one drawn without threads (at 4 x 4 samples a strip that
+  // began inside a block shaded that block again at its own first row).
+  const int threads = vc_threads, bands = vc_bands;
+  for (auto [scale, aa] : {std::pair{4, 1}, std::pair{2, 2}, std::pair{2, 4}}) {
+    std::vector<u32> pic[2];
+    for (int on = 0; on < 2; on++) {
+      Ctx c = make();
+      full_load(c.get());
+      vcore_set_scale(c.get(), scale);
+      vcore_set_aa(c.get(), aa);
+      vc_threads = on, vc_bands = on ? 8 : 1;
+      vcore_render(c.get());
+      int w = 0, h = 0;
+      const u32 *p = vcore_picture(c.get(), &w, &h);
+      ASSERT_NE(p, nullptr);
+      pic[on].assign(p, p + (size_t)w * (size_t)h);
+    }
+    vc_threads = threads, vc_bands = bands;
+    size_t differ = 0;
+    for (size_t i = 0; i < pic[0].size(); i++) differ += pic[0][i] != pic[1][i];
+    EXPECT_EQ(differ, 0u) << scale << " x " << aa;
+  }
+}
+
 TEST(VcoreNSame, EngineStates) {
   Ctx a = scene(1), b = scene(1);
   const romfix::VcsState s = busy_state();

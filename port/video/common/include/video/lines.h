@@ -71,6 +71,11 @@ void vc_mosaic_obj_line(void);
 // Windows, composition and colour effects.
 void vc_window_line(vc_frame *frame, int engine, int line, vc_line *lb);
 void vc_compose_line(vc_frame *frame, int engine, int line, vc_line *lb);
+// Engine A's line composed over the 3D layer l3d (a line's worth) into out,
+// lb left as it is; where l3d equals same3d (when given), the pixel is
+// sameOut's, composed before over that layer.
+void vc_compose_line_3d(vc_frame *frame, int line, const vc_line *lb, const u32 *l3d, const u32 *same3d,
+                        const u32 *sameOut, u32 *out);
 u32 vc_blend_alpha(u32 a, u32 b, u32 eva, u32 evb);
 u32 vc_blend_bright(u32 c, u32 evy);
 u32 vc_blend_dark(u32 c, u32 evy);

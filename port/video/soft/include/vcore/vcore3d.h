@@ -305,7 +305,13 @@ int vc_ip_tags_on(void);
 int vc_n_begin(vcore *ctx);
 void vc_n_none(vcore *ctx);
 void vc_n_plan(vcore *ctx);
+// vc_n_plan in parts: the polygons of part `part` of `parts`, each part on
+// its own processor, then the frame's end of the plan once all are done.
+void vc_n_plan_part(vcore *ctx, int part, int parts);
+void vc_n_plan_end(vcore *ctx);
 void vc_n_plan_strips(vcore *ctx, int strips, s32 *bounds);
+// The same with `rowCost` for each row besides its polygons' (1 above).
+void vc_n_plan_strips_row(vcore *ctx, int strips, s32 *bounds, s64 rowCost);
 void vc_n_clear(vcore *ctx);
 void vc_n_clear_rows(vcore *ctx, int a, int b);
 void vc_n_raster_rows(vcore *ctx, int a, int b);
