@@ -47,6 +47,7 @@ static Net net;
 static SDL_mutex *s_enetMx;
 static bool s_hexLog = true;
 static u16 s_port = SIM_NET_PORT;
+static u16 s_boundPort;  // what the host's socket holds, once it listens
 
 // The largest packet a peer may send: MP data with the largest payload a
 // length field can name. ENet reassembles nothing larger.
@@ -169,6 +170,13 @@ static void SendMyPlayer() {
 static int SlotOf(ENetPeer *peer) {
   const uintptr_t v = peer ? (uintptr_t)peer->data : 0;
   return v >= 1 && v <= SIM_NET_MAX_PLAYERS ? (int)v - 1 : -1;
+}
+
+// Every connected peer: a ping when idle and a short time-out, so that a
+// peer that vanishes is seen to go within 2 s. Under the ENet lock.
+static void KeepAlive(ENetPeer *peer) {
+  enet_peer_ping_interval(peer, SIM_NET_PING_MS);
+  enet_peer_timeout(peer, 0, SIM_NET_TIMEOUT_MIN_MS, SIM_NET_TIMEOUT_MAX_MS);
 }
 
 static void Attach(ENetPeer *peer, int slot) {
@@ -482,6 +490,10 @@ static void HandleEvent(const ENetEvent &ev) {
   if (state != SIM_NET_STATE_HOST && state != SIM_NET_STATE_CLIENT) return;
   switch (ev.type) {
   case ENET_EVENT_TYPE_CONNECT:
+    {
+      Lock g(EnetMx());
+      KeepAlive(ev.peer);
+    }
     if (state == SIM_NET_STATE_HOST) HostConnect(ev.peer);
     else ClientConnect(ev.peer);
     break;
@@ -544,6 +556,9 @@ int SIM_Net_StartHost(void) {
     Lock g(EnetMx());
     h = enet_host_create(&a, SIM_NET_MAX_PLAYERS, 2, 0, 0);
     if (h) h->maximumPacketSize = kMaxPacket;
+    // Port 0 is the system's choice: the socket says which it gave.
+    ENetAddress bound;
+    if (h) s_boundPort = enet_socket_get_address(h->socket, &bound) == 0 ? bound.port : a.port;
   }
   if (!h) return 0;
   FillOwnRecord();
@@ -590,6 +605,7 @@ int SIM_Net_StartClient(const char *address) {
     if (r == 0) continue;
     if (ev.type == ENET_EVENT_TYPE_CONNECT) {
       connected = true;
+      KeepAlive(server);
     } else if (ev.type == ENET_EVENT_TYPE_DISCONNECT) {
       break;
     } else if (ev.type == ENET_EVENT_TYPE_RECEIVE) {
@@ -903,7 +919,12 @@ void SIM_Net_HandlePacketForTest(int slot, u8 channel, const u8 *data, size_t le
 
 void SIM_Net_SetStateForTest(u32 state) { SetState(state); }
 
-void SIM_Net_SetPortForTest(u16 port) { s_port = port ? port : (u16)SIM_NET_PORT; }
+void SIM_Net_SetPortForTest(u16 port) { s_port = port; }
+
+u16 SIM_Net_GetPort(void) {
+  Lock g(EnetMx());
+  return net.host && State() == SIM_NET_STATE_HOST ? s_boundPort : s_port;
+}
 
 void SIM_Net_SetPlayerForTest(u32 slot, const SIM_NetPlayer *record) {
   if (slot >= SIM_NET_MAX_PLAYERS || !record || !net.mx) return;
