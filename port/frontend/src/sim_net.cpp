@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <enet/enet.h>
+#include <enet/time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -172,12 +173,9 @@ static int SlotOf(ENetPeer *peer) {
   return v >= 1 && v <= SIM_NET_MAX_PLAYERS ? (int)v - 1 : -1;
 }
 
-// Every connected peer: a ping when idle and a short time-out, so that a
-// peer that vanishes is seen to go within 2 s. Under the ENet lock.
-static void KeepAlive(ENetPeer *peer) {
-  enet_peer_ping_interval(peer, SIM_NET_PING_MS);
-  enet_peer_timeout(peer, 0, SIM_NET_TIMEOUT_MIN_MS, SIM_NET_TIMEOUT_MAX_MS);
-}
+// Every connected peer is pinged when idle, so that a live one acknowledges
+// something at least that often. Under the ENet lock.
+static void KeepAlive(ENetPeer *peer) { enet_peer_ping_interval(peer, SIM_NET_PING_MS); }
 
 static void Attach(ENetPeer *peer, int slot) {
   peer->data = (void *)(uintptr_t)(slot + 1);
@@ -639,12 +637,43 @@ int SIM_Net_StartClient(const char *address) {
   return 0;
 }
 
+// A peer that acknowledged nothing for SIM_NET_SILENCE_MS, though pinged, is
+// gone: it leaves as a disconnected one does. ENet's own time-out doubles its
+// waits and takes several seconds; this bound does not move with the load.
+// Runs once the pending datagrams are read, so that a late acknowledgement
+// still counts.
+static void DropSilentPeers() {
+  ENetPeer *silent[SIM_NET_MAX_PLAYERS];
+  size_t n = 0;
+  {
+    Lock g(EnetMx());
+    if (!net.host) return;
+    const enet_uint32 now = enet_time_get();
+    for (size_t i = 0; i < net.host->peerCount && n < SIM_NET_MAX_PLAYERS; i++) {
+      ENetPeer *p = &net.host->peers[i];
+      // 0: nothing acknowledged yet since the connection; the first ping tells.
+      if (p->state == ENET_PEER_STATE_CONNECTED && p->lastReceiveTime != 0 &&
+          ENET_TIME_DIFFERENCE(now, p->lastReceiveTime) >= SIM_NET_SILENCE_MS)
+        silent[n++] = p;
+    }
+  }
+  for (size_t i = 0; i < n; i++) {
+    ENetEvent ev{};
+    ev.type = ENET_EVENT_TYPE_DISCONNECT;
+    ev.peer = silent[i];
+    HandleEvent(ev);
+    Lock g(EnetMx());
+    enet_peer_reset(silent[i]);
+  }
+}
+
 void SIM_Net_Process(void) {
   for (;;) {
     ENetEvent ev;
     {
       Lock g(EnetMx());
-      if (!net.host || enet_host_service(net.host, &ev, 0) <= 0) return;
+      if (!net.host) return;
+      if (enet_host_service(net.host, &ev, 0) <= 0) break;
     }
     HandleEvent(ev);
     if (ev.type == ENET_EVENT_TYPE_RECEIVE) {
@@ -652,6 +681,7 @@ void SIM_Net_Process(void) {
       enet_packet_destroy(ev.packet);
     }
   }
+  DropSilentPeers();
 }
 
 u32 SIM_Net_GetCurrentState(void) { return State(); }

@@ -214,8 +214,8 @@ TEST_F(SimNet, ALeavingClientFreesItsSlotForTheNext) {
   EXPECT_EQ(std::string(Player(1).name), "second");
 }
 
-// A client that goes without a word (its host gone, nothing sent): the
-// keep-alive's time-out frees its slot, well before ENet's own 5 s at least.
+// A client that goes without a word (its host gone, nothing sent): after
+// a second of silence its slot is free, well before ENet's own 5 s at least.
 TEST_F(SimNet, AClientThatVanishesIsDroppedByTheKeepAlive) {
   ASSERT_EQ(SIM_Net_StartHost(), 1);
   {

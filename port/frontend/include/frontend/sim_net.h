@@ -44,12 +44,12 @@ enum : u32 {
   SIM_NET_BEACON_PERIOD_MS = 200,  // an unchanged beacon is seen again after this
   SIM_NET_MP_BACKLOG = 8,            // MP frames a link holds before a sender waits
   SIM_NET_MP_BACKLOG_WAIT_MS = 1000,  // at most, for a peer that acknowledges nothing
-  // A link idle this long sends a ping; a peer that acknowledges nothing
-  // for the time-out is gone (killed, cut off), well before ENet's own
-  // 5-30 s: the other side learns of a lost parent or child within 2 s.
+  // A link idle this long sends a ping; a peer that has acknowledged
+  // nothing for SIM_NET_SILENCE_MS is gone (killed, cut off), well before
+  // ENet's own 5-30 s: the other side learns of a lost parent or child
+  // within about a second.
   SIM_NET_PING_MS = 250,
-  SIM_NET_TIMEOUT_MIN_MS = 700,
-  SIM_NET_TIMEOUT_MAX_MS = 1400,
+  SIM_NET_SILENCE_MS = 1000,
 
   SIM_NET_STATE_NONE = 0,
   SIM_NET_STATE_IDLE = 1,

@@ -3,10 +3,10 @@
 # the system; once the child has joined and had its echo, the parent is
 # killed (SIGKILL, so it says nothing). The child must be told of the loss
 # and refuse its sends. Every wait is on an event, with a generous bound.
-# How long the notice took is printed; it must stay under 4 s, a bound on
-# the link's keep-alive (a time-out of at most 1.4 s after at most 250 ms
-# idle) with room for a loaded machine, and well under the 5 s and more of
-# ENet's own time-out that a lost parent took before.
+# How long the notice took is printed; it must stay under 4 s: the link
+# drops a peer silent for 1 s, and the bound leaves room for a loaded or
+# sanitized build while staying well under the 5 s and more of ENet's own
+# time-out that a lost parent took before.
 peer="$1"
 out="${2:-.}"
 hlog="$out/wm_lost_host.log"
