@@ -215,7 +215,7 @@ TEST_F(SimNet, ALeavingClientFreesItsSlotForTheNext) {
 }
 
 // A client that goes without a word (its host gone, nothing sent): after
-// a second of silence its slot is free, well before ENet's own 5 s at least.
+// 1.5 s of silence its slot is free, well before ENet's own 5 s at least.
 TEST_F(SimNet, AClientThatVanishesIsDroppedByTheKeepAlive) {
   ASSERT_EQ(SIM_Net_StartHost(), 1);
   {

@@ -47,9 +47,9 @@ enum : u32 {
   // A link idle this long sends a ping; a peer that has acknowledged
   // nothing for SIM_NET_SILENCE_MS is gone (killed, cut off), well before
   // ENet's own 5-30 s: the other side learns of a lost parent or child
-  // within about a second.
+  // within 2 s.
   SIM_NET_PING_MS = 250,
-  SIM_NET_SILENCE_MS = 1000,
+  SIM_NET_SILENCE_MS = 1500,
 
   SIM_NET_STATE_NONE = 0,
   SIM_NET_STATE_IDLE = 1,

@@ -4,7 +4,7 @@
 # killed (SIGKILL, so it says nothing). The child must be told of the loss
 # and refuse its sends. Every wait is on an event, with a generous bound.
 # How long the notice took is printed; it must stay under 4 s: the link
-# drops a peer silent for 1 s, and the bound leaves room for a loaded or
+# drops a peer silent for 1.5 s, and the bound leaves room for a loaded or
 # sanitized build while staying well under the 5 s and more of ENet's own
 # time-out that a lost parent took before.
 peer="$1"
