@@ -270,9 +270,7 @@ endfunction()
 #   qz_test_program(<name> DIR <dir> [LIBS <libs...>] [LINK_OPTIONS <opts...>]
 #                   [ENV_CASES <case...>] [ENV_RUNS <case...>] [BENCH_ENV_CASES <case...>]
 #                   [SOURCES <files...>] [BENCH_SOURCES <files...>] [BENCH_LINK_OPTIONS <opts...>]
-#                   [LOCK_CASES <case...>] [NO_LAUNCHER] [HOST_DEFAULTS] [PCH <kind>])
-# LOCK_CASES entries ("<filter>|<lock>") run holding a CTest resource lock,
-# for cases that need a resource of the machine alone (a fixed port).
+#                   [NO_LAUNCHER] [HOST_DEFAULTS] [PCH <kind>])
 # <name>_tests_whole runs the program once over the cases that run without
 # an environment of their own. PCH names the programs' kind of precompiled
 # header (qz_test_pch_kind; host unless said). HOST_DEFAULTS: the programs
@@ -280,7 +278,7 @@ endfunction()
 # (testsupport/host_defaults.h); otherwise they link the whole runtime and
 # install the host's, as main does.
 function(qz_test_program name)
-  cmake_parse_arguments(T "NO_LAUNCHER;HOST_DEFAULTS" "DIR;PCH" "LIBS;LINK_OPTIONS;ENV_CASES;ENV_RUNS;BENCH_ENV_CASES;SOURCES;BENCH_SOURCES;BENCH_LINK_OPTIONS;LOCK_CASES" ${ARGN})
+  cmake_parse_arguments(T "NO_LAUNCHER;HOST_DEFAULTS" "DIR;PCH" "LIBS;LINK_OPTIONS;ENV_CASES;ENV_RUNS;BENCH_ENV_CASES;SOURCES;BENCH_SOURCES;BENCH_LINK_OPTIONS" ${ARGN})
   if(NOT T_PCH)
     set(T_PCH host)
   endif()
@@ -319,15 +317,6 @@ function(qz_test_program name)
       endif()
       gtest_discover_tests(${exe} TEST_FILTER "${filter}" ${suffix} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                            PROPERTIES LABELS unit ENVIRONMENT "${env}")
-      list(APPEND excluded "${filter}")
-    endforeach()
-    foreach(c IN LISTS T_LOCK_CASES)
-      string(FIND "${c}" "|" bar REVERSE)
-      string(SUBSTRING "${c}" 0 ${bar} filter)
-      math(EXPR from "${bar} + 1")
-      string(SUBSTRING "${c}" ${from} -1 lock)
-      gtest_discover_tests(${exe} TEST_FILTER "${filter}" DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                           PROPERTIES LABELS unit RESOURCE_LOCK "${lock}" TIMEOUT 60)
       list(APPEND excluded "${filter}")
     endforeach()
     set(i 0)

@@ -147,15 +147,15 @@ inline bool ClockAllBack(u32 slot, u32 slots) {
   return true;
 }
 
-// The host's link as this side's role has it; the parent says it listens.
-// The script gives each pair a port of its own: other programs on this
-// machine may hold the link's usual one.
+// The host's link as this side's role has it; the parent says it listens,
+// and on which port. The script gives the parent port 0, so that the system
+// picks one no other run holds, and the children the one it names.
 inline void BringUpLink() {
   BecomeGameThread();
   if (const char *port = std::getenv("NET_PAIR_PORT")) SIM_Net_SetPortForTest((u16)std::atoi(port));
   if (!wmpeer::BringUp(IsParent(), "127.0.0.1", kMac[Console()])) Fail("the link does not start");
   SIM_Net_SetHexLog(0);
-  if (IsParent()) Say("listening");
+  if (IsParent()) Say("listening on port " + std::to_string(SIM_Net_GetPort()));
 }
 
 // Waits, at most `waitMs`, until the host's link holds every console.

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <enet/enet.h>
+#include <enet/time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -47,6 +48,7 @@ static Net net;
 static SDL_mutex *s_enetMx;
 static bool s_hexLog = true;
 static u16 s_port = SIM_NET_PORT;
+static u16 s_boundPort;  // what the host's socket holds, once it listens
 
 // The largest packet a peer may send: MP data with the largest payload a
 // length field can name. ENet reassembles nothing larger.
@@ -170,6 +172,10 @@ static int SlotOf(ENetPeer *peer) {
   const uintptr_t v = peer ? (uintptr_t)peer->data : 0;
   return v >= 1 && v <= SIM_NET_MAX_PLAYERS ? (int)v - 1 : -1;
 }
+
+// Every connected peer is pinged when idle, so that a live one acknowledges
+// something at least that often. Under the ENet lock.
+static void KeepAlive(ENetPeer *peer) { enet_peer_ping_interval(peer, SIM_NET_PING_MS); }
 
 static void Attach(ENetPeer *peer, int slot) {
   peer->data = (void *)(uintptr_t)(slot + 1);
@@ -482,6 +488,10 @@ static void HandleEvent(const ENetEvent &ev) {
   if (state != SIM_NET_STATE_HOST && state != SIM_NET_STATE_CLIENT) return;
   switch (ev.type) {
   case ENET_EVENT_TYPE_CONNECT:
+    {
+      Lock g(EnetMx());
+      KeepAlive(ev.peer);
+    }
     if (state == SIM_NET_STATE_HOST) HostConnect(ev.peer);
     else ClientConnect(ev.peer);
     break;
@@ -544,6 +554,9 @@ int SIM_Net_StartHost(void) {
     Lock g(EnetMx());
     h = enet_host_create(&a, SIM_NET_MAX_PLAYERS, 2, 0, 0);
     if (h) h->maximumPacketSize = kMaxPacket;
+    // Port 0 is the system's choice: the socket says which it gave.
+    ENetAddress bound;
+    if (h) s_boundPort = enet_socket_get_address(h->socket, &bound) == 0 ? bound.port : a.port;
   }
   if (!h) return 0;
   FillOwnRecord();
@@ -590,6 +603,7 @@ int SIM_Net_StartClient(const char *address) {
     if (r == 0) continue;
     if (ev.type == ENET_EVENT_TYPE_CONNECT) {
       connected = true;
+      KeepAlive(server);
     } else if (ev.type == ENET_EVENT_TYPE_DISCONNECT) {
       break;
     } else if (ev.type == ENET_EVENT_TYPE_RECEIVE) {
@@ -623,12 +637,43 @@ int SIM_Net_StartClient(const char *address) {
   return 0;
 }
 
+// A peer that acknowledged nothing for SIM_NET_SILENCE_MS, though pinged, is
+// gone: it leaves as a disconnected one does. ENet's own time-out doubles its
+// waits and takes several seconds; this bound does not move with the load.
+// Runs once the pending datagrams are read, so that a late acknowledgement
+// still counts.
+static void DropSilentPeers() {
+  ENetPeer *silent[SIM_NET_MAX_PLAYERS];
+  size_t n = 0;
+  {
+    Lock g(EnetMx());
+    if (!net.host) return;
+    const enet_uint32 now = enet_time_get();
+    for (size_t i = 0; i < net.host->peerCount && n < SIM_NET_MAX_PLAYERS; i++) {
+      ENetPeer *p = &net.host->peers[i];
+      // 0: nothing acknowledged yet since the connection; the first ping tells.
+      if (p->state == ENET_PEER_STATE_CONNECTED && p->lastReceiveTime != 0 &&
+          ENET_TIME_DIFFERENCE(now, p->lastReceiveTime) >= SIM_NET_SILENCE_MS)
+        silent[n++] = p;
+    }
+  }
+  for (size_t i = 0; i < n; i++) {
+    ENetEvent ev{};
+    ev.type = ENET_EVENT_TYPE_DISCONNECT;
+    ev.peer = silent[i];
+    HandleEvent(ev);
+    Lock g(EnetMx());
+    enet_peer_reset(silent[i]);
+  }
+}
+
 void SIM_Net_Process(void) {
   for (;;) {
     ENetEvent ev;
     {
       Lock g(EnetMx());
-      if (!net.host || enet_host_service(net.host, &ev, 0) <= 0) return;
+      if (!net.host) return;
+      if (enet_host_service(net.host, &ev, 0) <= 0) break;
     }
     HandleEvent(ev);
     if (ev.type == ENET_EVENT_TYPE_RECEIVE) {
@@ -636,6 +681,7 @@ void SIM_Net_Process(void) {
       enet_packet_destroy(ev.packet);
     }
   }
+  DropSilentPeers();
 }
 
 u32 SIM_Net_GetCurrentState(void) { return State(); }
@@ -903,7 +949,12 @@ void SIM_Net_HandlePacketForTest(int slot, u8 channel, const u8 *data, size_t le
 
 void SIM_Net_SetStateForTest(u32 state) { SetState(state); }
 
-void SIM_Net_SetPortForTest(u16 port) { s_port = port ? port : (u16)SIM_NET_PORT; }
+void SIM_Net_SetPortForTest(u16 port) { s_port = port; }
+
+u16 SIM_Net_GetPort(void) {
+  Lock g(EnetMx());
+  return net.host && State() == SIM_NET_STATE_HOST ? s_boundPort : s_port;
+}
 
 void SIM_Net_SetPlayerForTest(u32 slot, const SIM_NetPlayer *record) {
   if (slot >= SIM_NET_MAX_PLAYERS || !record || !net.mx) return;

@@ -1,6 +1,7 @@
 // The network link against raw ENet peers on loopback: the bytes of its
 // packets, and what it does with malformed and hostile ones. Every case
-// binds UDP 2009 (its CTest lock is udp_2009).
+// takes a free UDP port from the system, so that runs side by side never
+// meet on the link's usual one.
 #include <SDL.h>
 #include <enet/enet.h>
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -42,7 +44,7 @@ struct Raw {
     if (!host) return;
     ENetAddress a;
     enet_address_set_host(&a, "127.0.0.1");
-    a.port = SIM_NET_PORT;
+    a.port = SIM_Net_GetPort();
     peer = enet_host_connect(host, &a, 2, 0);
   }
   void Pump() {
@@ -100,6 +102,7 @@ class SimNet : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(enet_initialize(), 0);
     SIM_Net_Init();
+    SIM_Net_SetPortForTest(0);
   }
   void TearDown() override {
     SIM_Net_ShutdownForTest();
@@ -125,6 +128,7 @@ class SimNet : public ::testing::Test {
 TEST_F(SimNet, TheSlotOfferAndTheListAreLaidOutByteForByte) {
   ASSERT_EQ(SIM_Net_StartHost(), 1);
   EXPECT_EQ(SIM_Net_StartHost(), 0);  // already hosting
+  EXPECT_NE(SIM_Net_GetPort(), 0) << "the port the system gave";
   Raw r;
   r.Connect();
   ASSERT_TRUE(Until(r, [&] { return !r.Last(0, SIM_NET_MGMT_SLOT, 16).empty(); }));
@@ -208,6 +212,27 @@ TEST_F(SimNet, ALeavingClientFreesItsSlotForTheNext) {
   Join(b, "second");
   EXPECT_EQ(Player(1).status, 1u);
   EXPECT_EQ(std::string(Player(1).name), "second");
+}
+
+// A client that goes without a word (its host gone, nothing sent): after
+// 1.5 s of silence its slot is free, well before ENet's own 5 s at least.
+TEST_F(SimNet, AClientThatVanishesIsDroppedByTheKeepAlive) {
+  ASSERT_EQ(SIM_Net_StartHost(), 1);
+  {
+    Raw a;
+    Join(a, "gone");
+    EXPECT_EQ(SIM_Net_GetPlayerCount(), 2u);
+    enet_host_destroy(a.host);  // sends nothing
+    a.host = nullptr;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(WaitUntil([] {
+    SIM_Net_Process();
+    return SIM_Net_GetPlayerCount() == 1;
+  }, 4000));
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  RecordProperty("lost_client_ms", (int)ms.count());
+  EXPECT_EQ(Player(1).status, 0u);
 }
 
 TEST_F(SimNet, AParentGivesAidsByTheSenderAndDropsPosingPackets) {
@@ -392,7 +417,8 @@ TEST_F(SimNet, TheScanShowsEachBeaconOnceWithTheParentsAttributeAndSizes) {
   EXPECT_EQ(desc[0][WM_BSS_GINFO + WM_GI_USER], 7);
 }
 
-// A raw host on 2009 that offers slot 1, then sends what the case wants.
+// A raw host on a free port that offers slot 1, then sends what the case
+// wants; the link's next client start goes to it.
 struct RawHost {
   std::atomic<bool> stop{false};
   std::atomic<bool> offered{false};
@@ -401,11 +427,15 @@ struct RawHost {
   std::vector<std::vector<u8>> wireless;  // what arrived on channel 1
   std::thread t;
   void Start() {
-    t = std::thread([this] {
-      ENetAddress a;
-      a.host = ENET_HOST_ANY;
-      a.port = SIM_NET_PORT;
-      Raw r(&a);
+    ENetAddress a;
+    a.host = ENET_HOST_ANY;
+    a.port = 0;
+    auto raw = std::make_unique<Raw>(&a);
+    ASSERT_NE(raw->host, nullptr);
+    ASSERT_EQ(enet_socket_get_address(raw->host->socket, &a), 0);
+    SIM_Net_SetPortForTest(a.port);
+    t = std::thread([this, owned = std::move(raw)] {
+      Raw &r = *owned;
       while (!stop) {
         r.Pump();
         if (r.connected && !offered) {
@@ -445,7 +475,7 @@ TEST_F(SimNet, AClientClampsTheListItReceives) {
   std::memcpy(list.data() + 16, &host, sizeof host);
   RawHost h;
   h.after = list;
-  h.Start();
+  ASSERT_NO_FATAL_FAILURE(h.Start());
   ASSERT_EQ(SIM_Net_StartClient("127.0.0.1"), 1);
   EXPECT_EQ(SIM_Net_GetCurrentState(), (u32)SIM_NET_STATE_CLIENT);
   // The slot offer and the list come after the connection, in the host's time.
@@ -481,7 +511,7 @@ TEST_F(SimNet, AClientClampsTheListItReceives) {
 
 TEST_F(SimNet, AClientsScanNeverHearsItsOwnEndedParent) {
   RawHost h;
-  h.Start();
+  ASSERT_NO_FATAL_FAILURE(h.Start());
   ASSERT_EQ(SIM_Net_StartClient("127.0.0.1"), 1);
   ASSERT_TRUE(WaitUntil([] {
     SIM_Net_Process();
@@ -500,8 +530,16 @@ TEST_F(SimNet, AClientsScanNeverHearsItsOwnEndedParent) {
 }
 
 TEST_F(SimNet, AClientStartFailsCleanly) {
-  // Nothing listens: 0 after the 5 s wait, still idle.
+  // A port held by a socket that answers nothing: 0 after the 5 s wait, still idle.
+  const ENetSocket mute = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+  ASSERT_NE(mute, ENET_SOCKET_NULL);
+  ENetAddress a{};
+  a.host = ENET_HOST_ANY;
+  ASSERT_EQ(enet_socket_bind(mute, &a), 0);
+  ASSERT_EQ(enet_socket_get_address(mute, &a), 0);
+  SIM_Net_SetPortForTest(a.port);
   EXPECT_EQ(SIM_Net_StartClient("127.0.0.1"), 0);
+  enet_socket_destroy(mute);
   EXPECT_EQ(SIM_Net_GetCurrentState(), (u32)SIM_NET_STATE_IDLE);
   CaptureStdout();
   EXPECT_EQ(SIM_Net_StartClient(""), 0);

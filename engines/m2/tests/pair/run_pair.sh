@@ -1,10 +1,9 @@
 #!/bin/sh
 # One pair case: a parent and a child instance of the engine's test program,
 # each running its side's disabled case, on loopback. The child starts once
-# the parent listens, on a UDP port of the pair's own (programs of other
-# runs may hold the link's usual one); both logs are printed, both exits and
-# the lines that show what each side saw are checked. Each side bounds its
-# own waits.
+# the parent listens, on the UDP port the parent took from the system (no
+# other run holds it); both logs are printed, both exits and the lines that
+# show what each side saw are checked. Each side bounds its own waits.
 #   run_pair.sh <case> <m2_tests> [<folder for the logs>]
 what="$1"
 prog="$2"
@@ -81,9 +80,9 @@ clog="$out/m2_pair_${what}_child.log"
 : > "$clog"
 for r in $later; do mkdir "$work/$r"; : > "$out/m2_pair_${what}_$r.log"; done
 . "$(dirname "$0")/../../../../port/sdk/wm/tests/peer/await.sh"
-# Below the ephemeral range (32768 on), so no client socket of a test
-# running beside this one can hold it.
-port=$((20000 + $$ % 12000))
+# The parent's port: 0 asks the system for a free one, which the parent
+# names; its children are given that one.
+port=0
 side() {
   NET_PAIR_ROLE=$1 NET_PAIR_CLOCK="$work/clock" NET_PAIR_CONSOLES=$consoles NET_PAIR_LOSE=$lose NET_PAIR_AFTER=$after NET_PAIR_VANISH=$vanish NET_PAIR_OTHER=$other NET_PAIR_PORT=$port TMPDIR="$work/$1" \
     "$prog" --gtest_also_run_disabled_tests --gtest_filter="$suite.DISABLED_$2"
@@ -97,6 +96,7 @@ run_sides() {
     echo "the parent did not start"
     exit 1
   fi
+  port=$(sed -n 's/^net_pair: parent listening on port \([0-9]*\)$/\1/p' "$plog" | head -n 1)
   side child Child > "$clog" 2>&1 &
   child=$!
   # Each later child joins the host's link once the one before has, as

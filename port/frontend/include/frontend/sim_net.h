@@ -44,6 +44,12 @@ enum : u32 {
   SIM_NET_BEACON_PERIOD_MS = 200,  // an unchanged beacon is seen again after this
   SIM_NET_MP_BACKLOG = 8,            // MP frames a link holds before a sender waits
   SIM_NET_MP_BACKLOG_WAIT_MS = 1000,  // at most, for a peer that acknowledges nothing
+  // A link idle this long sends a ping; a peer that has acknowledged
+  // nothing for SIM_NET_SILENCE_MS is gone (killed, cut off), well before
+  // ENet's own 5-30 s: the other side learns of a lost parent or child
+  // within 2 s.
+  SIM_NET_PING_MS = 250,
+  SIM_NET_SILENCE_MS = 1500,
 
   SIM_NET_STATE_NONE = 0,
   SIM_NET_STATE_IDLE = 1,
@@ -97,9 +103,12 @@ void SIM_Net_HandlePacketForTest(int slot, u8 channel, const u8 *data, size_t le
 // Tests and the fuzz target: the link's state with no ENet host (nothing is
 // sent), and a slot's record as if its peer had joined.
 void SIM_Net_SetStateForTest(u32 state);
-// The UDP port of the next start (0: the usual one), so that tests keep off
-// a port another run may hold.
+// Tests: the UDP port of the next start, in place of SIM_NET_PORT, so that
+// runs side by side keep off each other's; 0 makes a host take a free one
+// from the system, which SIM_Net_GetPort then names.
 void SIM_Net_SetPortForTest(u16 port);
+// The port a host listens on; before a host starts, the one it will ask for.
+u16 SIM_Net_GetPort(void);
 void SIM_Net_SetPlayerForTest(u32 slot, const SIM_NetPlayer *record);
 // Tests: back to the state before SIM_Net_Init, host destroyed.
 void SIM_Net_ShutdownForTest(void);

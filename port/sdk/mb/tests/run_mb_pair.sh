@@ -3,7 +3,8 @@
 # second instance that must see its beacons in the host's player record.
 # Each step waits on the other's progress, never on the clock: the watcher
 # starts once the parent announces, and the parent announces until the
-# watcher is done (their time-outs only guard against a hang).
+# watcher is done (their time-outs only guard against a hang). The parent
+# takes a free port from the system; the watcher is given the one it names.
 peer="$1"
 out="${2:-.}"
 dir=$(mktemp -d)
@@ -16,7 +17,9 @@ trap 'rm -rf "$dir"' EXIT
   head -c 1728 /dev/zero
 } > "$dir/demo.bin"
 : > "$dir/header.bin"
-(cd "$dir" && exec "$peer" --net-host --quiet --mb-parent demo.bin --mb-until "$dir/done" --timeout 15000) \
+# A log of an earlier run must not be read for this one's.
+: > "$out/mb_peer_host.log"
+(cd "$dir" && exec "$peer" --net-host --quiet --port 0 --mb-parent demo.bin --mb-until "$dir/done" --timeout 15000) \
   > "$out/mb_peer_host.log" 2>&1 &
 host=$!
 i=0
@@ -25,7 +28,8 @@ while ! grep -q "^mb_peer: announcing" "$out/mb_peer_host.log" 2>/dev/null && ki
   sleep 0.01
   i=$((i + 1))
 done
-"$peer" --net-client --quiet --mb-watch --timeout 6000 > "$out/mb_peer_client.log" 2>&1
+. "$(dirname "$0")/../../wm/tests/peer/await.sh"
+"$peer" --net-client --quiet --port "$(link_port "$out/mb_peer_host.log")" --mb-watch --timeout 6000 > "$out/mb_peer_client.log" 2>&1
 client=$?
 : > "$dir/done"
 wait $host

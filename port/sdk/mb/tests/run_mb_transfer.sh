@@ -1,16 +1,13 @@
 #!/bin/sh
-# A download-play parent and child on loopback, on a port of their own: the
-# child finds the offer, joins, takes the program and checks its segments
-# against the file, and the parent sees it boot. Then a child that holds a
+# A download-play parent and child on loopback, on a port the parent takes
+# from the system: the child finds the offer, joins, takes the program and
+# checks its segments against the file, and the parent sees it boot. Then a child that holds a
 # copy with one byte of a segment damaged must refuse what it receives.
 # Each step waits on the other's progress with a generous bound.
 peer="$1"
 out="${2:-.}"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-# Below the ephemeral range (32768 on), so no client socket of a test
-# running beside this one can hold it.
-port=$((20000 + $$ % 12000))
 # Header: ARM9 image of 0x400 bytes at 0x200, ARM7 image of 0x100 bytes at 0x600.
 {
   head -c 32 /dev/zero
@@ -31,7 +28,8 @@ round() {
   hlog="$out/mb_transfer_host_$2.log"
   clog="$out/mb_transfer_client_$2.log"
   rm -f "$dir/done"
-  (cd "$dir" && exec "$peer" --net-host --quiet --port $port --mb-parent demo.bin --mb-until "$dir/done" \
+  : > "$hlog"
+  (cd "$dir" && exec "$peer" --net-host --quiet --port 0 --mb-parent demo.bin --mb-until "$dir/done" \
     --timeout 240000) > "$hlog" 2>&1 &
   host=$!
   if ! await "^mb_peer: announcing" 60 "$hlog"; then
@@ -40,7 +38,7 @@ round() {
     echo "the parent did not announce"
     exit 1
   fi
-  (cd "$dir" && exec "$peer" --net-client --quiet --port $port --mb-child "$1" --timeout 120000) > "$clog" 2>&1
+  (cd "$dir" && exec "$peer" --net-client --quiet --port "$(link_port "$hlog")" --mb-child "$1" --timeout 120000) > "$clog" 2>&1
   child=$?
   # A child that took the program boots: the parent sees it go.
   [ $child = 0 ] && await "^mb_peer: child 1 boots" 60 "$hlog"

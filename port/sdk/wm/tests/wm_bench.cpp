@@ -44,8 +44,13 @@ void StopPeer() {
 bool Ready() {
   static const bool ok = [] {
     const std::string path = PeerPath();
+    // A port of this run's own, which both sides are given.
+    const u16 port = wmpeer::FreeUdpPort();
+    if (!port) return false;
+    std::string portArg = std::to_string(port);
+    SIM_Net_SetPortForTest(port);
     char *argv[] = {(char *)path.c_str(), (char *)"--net-host", (char *)"--quiet", (char *)"--timeout",
-                    (char *)"60000", nullptr};
+                    (char *)"60000", (char *)"--port", portArg.data(), nullptr};
     if (posix_spawn(&sPeer, path.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
     std::atexit(StopPeer);
     usleep(300000);  // the parent's host is up before the client connects

@@ -9,3 +9,8 @@ await() {
     sleep 0.1
   done
 }
+# The port a parent started with port 0 took, from its log line
+# "wm_peer: the link is up on port N" (empty before it says so).
+link_port() {
+  sed -n 's/^wm_peer: the link is up on port \([0-9]*\)$/\1/p' "$1" | head -n 1
+}

@@ -147,6 +147,18 @@ bool BringUp(bool host, const char *server, const u8 *mac) {
   return ok != 0;
 }
 
+u16 FreeUdpPort() {
+  const ENetSocket s = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+  if (s == ENET_SOCKET_NULL) return 0;
+  ENetAddress a{};
+  a.host = ENET_HOST_ANY;
+  a.port = 0;
+  u16 port = 0;
+  if (enet_socket_bind(s, &a) == 0 && enet_socket_get_address(s, &a) == 0) port = a.port;
+  enet_socket_destroy(s);
+  return port;
+}
+
 int RunParent(int timeoutMs) {
   if (!Do(WM_APIID_INITIALIZE, timeoutMs, [] { return WM_Initialize(work, OnResult, 0); })) return 1;
   static u8 info[8] = {'Q', 'Z', 'P', 'E', 'E', 'R', 0, 0};
@@ -259,6 +271,11 @@ int ChildAwaitParentLoss(int timeoutMs) {
     std::printf("wm_peer: no notice of the lost parent\n");
     return 1;
   }
+  // The moment the notice came, on the clock a script can read too: the
+  // script that killed the parent says how long the notice took.
+  const long long at = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::system_clock::now().time_since_epoch()).count();
+  std::printf("wm_peer: told of the lost parent at %lld ms\n", at);
   static const char kLate[] = "late";
   const u16 rc = WM_SetMPDataToPortEx(nullptr, nullptr, kLate, 4, 1, PORT, 1);
   if (rc == WM_ERRCODE_OPERATING || rc == WM_ERRCODE_SUCCESS) {

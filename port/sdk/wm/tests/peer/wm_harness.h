@@ -15,6 +15,9 @@ void BringUpLocal();
 // given MAC address replaces the settings' one first (two instances of one
 // program would otherwise share it).
 bool BringUp(bool host, const char *server, const u8 *mac = nullptr);
+// A UDP port the system had free a moment ago (0 when it gave none): for
+// two programs that must both know the port before either starts.
+u16 FreeUdpPort();
 // The parent: initialise, parameters, start parent, wait for a child, start
 // MP, then echo port 3 until the child leaves. 0 on success.
 int RunParent(int timeoutMs);

@@ -1,7 +1,9 @@
 // The two parties of a local wireless session in one test program, no
 // window: "--net-host" runs a parent that echoes port 3 until its child
 // leaves, "--net-client" a child that sends "hello" and waits for the echo.
-// "--quiet" turns the hex lines off; "--port" takes another UDP port;
+// "--quiet" turns the hex lines off; "--port" takes another UDP port (0: a
+// parent takes a free one and names it); "--free-port" only prints a port
+// the system has free, for a parent and child started at the same moment;
 // "--lose-parent" makes the child, once joined, wait for its parent to be
 // killed and check that it was told. "--mb-parent FILE" makes the parent a
 // download-play parent announcing FILE (until the file "--mb-until" names
@@ -35,14 +37,19 @@ static int Run(int argc, char **argv) {
     else if (std::strcmp(argv[i], "--timeout") == 0 && i + 1 < argc) timeoutMs = std::atoi(argv[++i]);
     else if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) SIM_Net_SetPortForTest((u16)std::atoi(argv[++i]));
     else if (std::strcmp(argv[i], "--lose-parent") == 0) loseParent = true;
+    else if (std::strcmp(argv[i], "--free-port") == 0) {
+      const u16 port = wmpeer::FreeUdpPort();
+      std::printf("%u\n", port);
+      return port ? 0 : 1;
+    }
   }
   if (host == client) {
     std::printf("usage: wm_peer --net-host [--mb-parent FILE [--mb-until FILE]]|--net-client [--mb-watch|--mb-child FILE] [--quiet] "
-                "[--timeout ms] [--port n] [--lose-parent]\n");
+                "[--timeout ms] [--port n] [--lose-parent]|--free-port\n");
     return 2;
   }
   if (!wmpeer::BringUp(host, "127.0.0.1")) return 1;
-  std::printf("wm_peer: the link is up\n");
+  std::printf("wm_peer: the link is up on port %u\n", SIM_Net_GetPort());
   std::fflush(stdout);
   if (host && mbFile) return mbpeer::RunParent(mbFile, timeoutMs, mbUntil);
   if (!host && mbWatch) return mbpeer::Watch(timeoutMs);
