@@ -153,4 +153,8 @@ void QzOptionSet(const char *name, const char *value) {
 
 void QzOptionsLog(bool on) { sLog.store(on, std::memory_order_relaxed); }
 
+static std::atomic<bool> sTestProgram{false};
+void QzSetTestProgram(bool on) { sTestProgram.store(on, std::memory_order_relaxed); }
+bool QzTestProgram(void) { return sTestProgram.load(std::memory_order_relaxed); }
+
 void QzOptionsReset() { sGen.fetch_add(1, std::memory_order_acq_rel); }

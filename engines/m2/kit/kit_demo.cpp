@@ -9,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "g3d_resfix.h"
 #include "kit_cdemo.h"
 #include "kit_intro.h"
 #include "m2_kit.h"
@@ -152,11 +153,18 @@ Bytes HalfRateCommands() {
 
 }  // namespace
 
+constexpr uint16_t kEvolutionBurstFrames = 23;
+
 // Archive 179, the evolution scene's: the opening sprites' animations (0:
 // six sequences that play once), cell (1), tiles (2) and palette (3, also
-// the picture layer's), the picture's screen (4) and tiles (5).
+// the picture layer's), the picture's screen (4) and tiles (5); the burst's
+// model (6), its 10-frame loop (7) and its two burst animations of 23
+// frames (8, 9).
 romfix::File EvolutionSceneArchive() {
-  std::vector<Bytes> m(6);
+  std::vector<Bytes> m(10);
+  m[6] = g3dfix::Bmd0({g3dfix::Model("burst", {"root"})});
+  m[7] = g3dfix::AnimFile(G3D_SIG_BMA0, {{"burst", 'M', 0, 10}});
+  m[8] = m[9] = g3dfix::AnimFile(G3D_SIG_BMA0, {{"burst", 'M', 0, kEvolutionBurstFrames}});
   m[0] = Sequences(6, {0, 1, 2, 3, 4, 5});
   m[1] = OneCell(1, 0);
   m[2] = ObjTiles(4, 1);
@@ -336,7 +344,7 @@ void DemoTables(std::vector<Table> &t) {
     t.push_back({"evolution_demo_pieces_sHelixTop", "u32", h});
   }
   // The burst effect: nine particle events over the spiral, the resource of
-  // the particle archive, a model scene of nothing until a model is given.
+  // the particle archive, and the burst's model scene.
   {
     Bytes events;
     for (uint32_t i = 0; i < 9; i++) {
@@ -348,10 +356,33 @@ void DemoTables(std::vector<Table> &t) {
     t.push_back({"evolution_demo_effect_sParticleResources", "u32*2", Words({0, 0})});
     t.push_back({"evolution_demo_effect_sParticleCameraPosition", "s32", Vec(0, 0, 0x80000)});
     t.push_back({"evolution_demo_effect_sParticleCameraUp", "s32", Vec(0, 0x1000, 0)});
-    t.push_back({"evolution_demo_effect_sModelResources", "w32,u16*2,u32", Zeros(4 * 12)});
-    t.push_back({"evolution_demo_effect_sModelAnimations", "u16*2", Zeros(3 * 4)});
-    t.push_back({"evolution_demo_effect_sModelActors", "u16*3,ptr,u16", Zeros(16)});
-    t.push_back({"evolution_demo_effect_sModelScene", "ptr,u16,ptr,u16", Zeros(16)});
+    // The burst: the model and its three animations of archive 179, one
+    // actor playing all three.
+    Bytes res;
+    for (uint16_t file : {6, 7, 8, 9}) {
+      Add32(res, 179);
+      Add16(res, file);
+      Add16(res, 0);
+      Add32(res, 0);
+    }
+    t.push_back({"evolution_demo_effect_sModelResources", "w32,u16*2,u32", res});
+    Bytes anims;
+    for (uint16_t r : {1, 2, 3}) Add16(anims, r), Add16(anims, 0);
+    t.push_back({"evolution_demo_effect_sModelAnimations", "u16*2", anims});
+    Bytes actor;
+    for (uint16_t v : {0, 0, 0, 0}) Add16(actor, v);
+    Add32(actor, 0);
+    Add16(actor, 3);
+    Add16(actor, 0);
+    t.push_back({"evolution_demo_effect_sModelActors", "u16*3,ptr,u16", actor});
+    Bytes scene;
+    Add32(scene, 0);
+    Add16(scene, 4);
+    Add16(scene, 0);
+    Add32(scene, 0);
+    Add16(scene, 1);
+    Add16(scene, 0);
+    t.push_back({"evolution_demo_effect_sModelScene", "ptr,u16,ptr,u16", scene});
   }
   // The scene's six opening sprites: a row across the upper screen, each
   // playing sequence n of the scene archive's cells.

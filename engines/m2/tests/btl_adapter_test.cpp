@@ -11,6 +11,8 @@
 #include "m2_test.h"
 #include "net_link_rig.h"
 #include "m2/btl_adapter.h"
+#include "m2/btl_client.h"
+#include "m2/btl_svflow.h"
 #include "m2/btl_services.h"
 
 namespace btl_adapter_test {
@@ -169,7 +171,7 @@ TEST_F(Adapter, NetworkClientTakesOnlyBlocksWhoseLengthFitsWhatArrived) {
       {"payload longer than the length", 3, 9, 8},
       {"length passes the payload", 4, 7, 0},
       {"shorter than the head", 0, 3, 0},
-      {"longer than an adapter holds", 3005, 3008, 0},
+      {"longer than an adapter holds", 3001, 3005, 0},
   };
   for (const Case &k : cases) {
     SCOPED_TRACE(k.what);
@@ -219,6 +221,48 @@ TEST_F(Adapter, CommandDataPastTheAdapterIsRefusedWhole) {
   BtlAdapter_SetCmd(s, 8, big.data(), BTL_ADAPTER_DATA_MAX);
   EXPECT_EQ(s->sendSize, BTL_ADAPTER_DATA_MAX) << "the largest block fits";
   EXPECT_EQ(s->sendData[BTL_ADAPTER_DATA_MAX - 1], 0xEE);
+}
+
+// The largest block there is, a server command queue filled to its last
+// byte (3000), goes from the server's machine to the client's whole: 3004
+// bytes on the way, all 3000 taken by the client's queue. A byte more never
+// leaves the server.
+TEST_F(Adapter, AFullQueueTravelsWholeToTheOtherMachine) {
+  BtlAdapter_InitSystem(1);
+  BtlServerCmdQueue queue;
+  BtlServerCmdQueue_Init(&queue);
+  u32 n = 0;
+  while (BtlServerCmdQueue_PutByte(&queue, (u8)(n * 13 + 5))) n++;
+  ASSERT_EQ(n, 3000u) << "the queue's last byte";
+
+  int server, client;
+  BtlAdapter *s = Make(&server, 1, BTL_ADAPTER_NETWORK);
+  BtlAdapter_SetCmd(s, 12, queue.buffer, queue.length);
+  EXPECT_FALSE(BtlAdapter_WaitCmd(s));
+  ASSERT_EQ(s->state, BTL_ADAPTER_WAITING) << "sent";
+  ASSERT_EQ(gNetLink.count, 1u);
+  EXPECT_EQ(gNetLink.packets[0].size, 3004u) << "head and data";
+  CaptureStderr();
+  netlink::DeliverAll(machines_);
+
+  gBtlNetLayer = machines_.layer[1];
+  BtlAdapter *c = Make(&client, 1, BTL_ADAPTER_NETWORK);
+  EXPECT_EQ(BtlAdapter_GetRecvCmd(c), 12u);
+  const void *data = nullptr;
+  ASSERT_EQ(BtlAdapter_GetRecvData(c, &data), 3000u);
+  EXPECT_EQ(std::memcmp(data, queue.buffer, 3000), 0);
+  BtlServerCmdQueue copy;
+  BtlServerCmdQueue_Setup(&copy, data, 3000);
+  EXPECT_EQ(copy.length, 3000u) << "the client's queue takes it all";
+  EXPECT_EQ(CapturedStderr(), "") << "nothing dropped or refused";
+
+  gBtlNetLayer = machines_.layer[0];
+  BtlAdapter_SetIdle(s);
+  std::vector<u8> more(3001, 1);
+  CaptureStderr();
+  BtlAdapter_SetCmd(s, 12, more.data(), 3001);
+  EXPECT_NE(CapturedStderr().find("refused"), std::string::npos);
+  EXPECT_EQ(s->state, BTL_ADAPTER_IDLE) << "nothing to send";
 }
 
 // A second network creation for an id makes its own adapter; the slot keeps

@@ -79,14 +79,19 @@ TEST_F(ClientCmd, AStatePacketIsAppliedWholeAndABadCommandIsDroppedWithOneLine) 
 }
 
 TEST_F(ClientCmd, BadPacketsAreRefusedOrReadNoFurtherThanTheirBytes) {
-  // Longer than the queue: the dummy reply and nothing applied.
+  // Longer than the queue: the adapter refuses it whole, so the client has
+  // no packet to apply.
   std::vector<u8> big(3001, 0);
   BtlServerCmdQueue_Init(&q_);
   ASSERT_TRUE(BtlServerCmdQueue_Put(&q_, 1, 6u, 15u));
   std::memcpy(big.data(), q_.buffer, q_.length);
+  BtlAdapter *a = BattleClient_GetAdapter(client_);
+  BtlAdapter_SetIdle(a);
   CaptureStderr();
-  EXPECT_EQ(Deliver(big.data(), (u32)big.size()), kDummy);
-  EXPECT_NE(CapturedStderr().find("3001 bytes refused"), std::string::npos);
+  BtlAdapter_SetCmd(a, ACMD_SERVER_CMD, big.data(), (u32)big.size());
+  EXPECT_FALSE(BattleClient_Main(client_));
+  EXPECT_NE(CapturedStderr().find("of 3001 bytes refused"), std::string::npos);
+  EXPECT_EQ(a->state, BTL_ADAPTER_IDLE) << "nothing was set to send";
   EXPECT_EQ(GetBattleVrenStat(foe_, BVS_HP), 40);
 
   // The plural damage display names more ids than the packet holds: it

@@ -156,7 +156,7 @@ TEST_F(BtlNetLink, BadPacketsAreDroppedWithOneLineAndLeaveTheirSlotEmpty) {
        [] { return !BtlNet_ArePlayerInfosReceived() && !BtlNet_GetPlayerInfo(0); }},
       {"a trainer larger than its slot", BTLNET_CMD_TRAINER, Pattern(sizeof(BtlNetTrainer) + 1, 5),
        [] { return !BtlNet_IsTrainerReceived() && !BtlNet_GetTrainer(); }},
-      {"a server command over 3000 bytes", BTLNET_CMD_SERVER_CMD, Block(8, 2997, 3001), noServerCmd},
+      {"a server command over 3004 bytes", BTLNET_CMD_SERVER_CMD, Block(8, 3001, 3005), noServerCmd},
       {"a server command whose length passes its payload", BTLNET_CMD_SERVER_CMD, Block(8, 5, 8), noServerCmd},
       {"a server command shorter than its head", BTLNET_CMD_SERVER_CMD, Block(8, 0, 3), noServerCmd},
       {"a reply over 3000 bytes", BTLNET_CMD_REPLY, Pattern(3001, 6), noReply},
@@ -451,7 +451,7 @@ TEST_F(BtlNetLink, LinkOfTwoMachinesExchangesEverythingABattleNeeds) {
   EXPECT_EQ(gNetLink.count, 2u);
   netlink::DeliverAll(m_);
   // An oversized block for machine 1 while its command waits: dropped.
-  const std::vector<u8> big = Block(8, 2997, 3001);
+  const std::vector<u8> big = Block(8, 3001, 3005);
   CaptureStderr();
   QJL_NetSendCommandToMachine(NetHandle_Get(0), 1, BTLNET_CMD_SERVER_CMD, (u32)big.size(), big.data(), 0, 0, TRUE);
   netlink::DeliverAll(m_);

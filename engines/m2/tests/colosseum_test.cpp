@@ -8,12 +8,15 @@
 #include <gtest/gtest.h>
 
 #include "game_system_fixture.h"
+#include "net_loopback_case.h"
 #include "m2/battle_proc.h"
 #include "m2/colosseum.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/heap.h"
 #include "m2/net_command.h"
+#include "m2/net_packet.h"
+#include "m2/qjl_net.h"
 #include "m2/player_info.h"
 #include "m2/union_main.h"
 #include "m2/vsk.h"
@@ -163,6 +166,65 @@ TEST_F(ColosseumRecord, AMovementStatusIsTakenOnce) {
   EXPECT_EQ(c_->flags & COLOSSEUM_STARTED, COLOSSEUM_STARTED);
   Colosseum_SetStarted(c_, FALSE);
   EXPECT_EQ(c_->flags & COLOSSEUM_STARTED, 0);
+}
+
+// The parent's ready handshake on a link of two negotiated machines, as the
+// colosseum's commands 8 (ready) and 9 (cancel, which takes the machine's
+// ready back) leave its flags: short of both machines each cancel is
+// acknowledged once (command 10); with both ready all-ready (command 11)
+// goes out once, every ready and cancel flag is cleared without an answer,
+// and the next round waits for new readies.
+class ColosseumReady : public netloop::LinkCase {
+ protected:
+  void SetUp() override {
+    LinkCase::SetUp();
+    if (!HasFatalFailure()) netloop::Negotiate();
+  }
+  static bool Queued(u32 row) { return NetSystem_HasQueuedCommand(COLOSSEUM_COMMAND_BASE * 256 + row, 0); }
+  void Ready(u32 m) { sColosseumCommandTable[8].recv((s32)m, 0, nullptr, &w_, nullptr); }
+  void Cancel(u32 m) { sColosseumCommandTable[9].recv((s32)m, 0, nullptr, &w_, nullptr); }
+  static void Sent() {
+    for (int i = 0; i < 10 && !NetSystem_IsSendQueueEmpty(); i++) netloop::Frame();
+  }
+  UnionWork w_{};
+  ColosseumWork c_{};
+};
+
+TEST_F(ColosseumReady, AllReadyGoesOutOnceAndClearsTheFlags) {
+  ASSERT_EQ(QJL_NetGetNegotiatedCount(), 2u);
+  ASSERT_TRUE(QJL_NetIsParent());
+  w_.colosseum = &c_;
+  Cancel(1);
+  EXPECT_EQ(c_.readyCancel[1], 1);
+  Colosseum_UpdateReadySync(&c_);
+  EXPECT_TRUE(Queued(10)) << "the cancel is acknowledged";
+  EXPECT_FALSE(Queued(11));
+  EXPECT_EQ(c_.readyCancel[1], 0);
+  Sent();
+  Colosseum_UpdateReadySync(&c_);
+  EXPECT_FALSE(Queued(10)) << "once";
+  for (int round = 0; round < 2; round++) {
+    SCOPED_TRACE(round);
+    Ready(1);
+    Colosseum_UpdateReadySync(&c_);
+    EXPECT_FALSE(Queued(11)) << "machine 0 is not ready";
+    // Machine 1 cancels and is ready again before machine 0 is.
+    Cancel(1);
+    EXPECT_EQ(c_.ready[1], 0) << "a cancel takes the ready back";
+    Ready(1);
+    Ready(0);
+    Colosseum_UpdateReadySync(&c_);
+    EXPECT_TRUE(Queued(11));
+    EXPECT_FALSE(Queued(10)) << "all ready: the cancel goes unanswered";
+    for (u32 m = 0; m < COLOSSEUM_MACHINES; m++) {
+      EXPECT_EQ(c_.ready[m], 0) << m;
+      EXPECT_EQ(c_.readyCancel[m], 0) << m;
+    }
+    Sent();
+    for (int i = 0; i < 3; i++) Colosseum_UpdateReadySync(&c_);
+    EXPECT_FALSE(Queued(11)) << "the next round waits for new readies";
+    Sent();
+  }
 }
 
 } // namespace colosseum_test

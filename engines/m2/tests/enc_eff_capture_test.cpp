@@ -207,6 +207,8 @@ TEST_F(CaptureField, ACaptureTransitionLendsBankDOnlyWhenTheTexturesLackIt) {
     EXPECT_EQ(GX_GetBankForTex(), start);
     EXPECT_EQ(Field_GetRenderMode(field_), 0u);
     EXPECT_EQ(GX_GetMasterBrightness(), -16) << "closed to black";
+    EXPECT_EQ(EncEff_GetEventData(eff), nullptr) << "the ended ripple's work is not drawn from";
+    EncEff_CallRenderFunc(eff);  // a render after the end reads nothing freed
     GSYS_SetNowEvent(&sys_, nullptr);
     GameEvent_Free(caller);
     GX_SetBankForTex(before);

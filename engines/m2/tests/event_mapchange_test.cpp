@@ -120,6 +120,24 @@ TEST_F(MapChange, APlainChangeClosesSwapsAndOpensTheField) {
   EXPECT_EQ(QJL_HeapGetFreeSize(1), rootFree) << "the old field's heaps went with it";
 }
 
+// The V-blank runs after every frame of a change, as the main loop runs it,
+// and on after the new field is up: nothing of the old field is read once
+// it is freed (the address sanitizer build checks each read).
+TEST_F(MapChange, TheVBlankRunsThroughAChangeAndAfterIt) {
+  ASSERT_NE(Open(), nullptr);
+  for (int change = 0; change < 2; change++) {
+    SCOPED_TRACE(change);
+    Field *old = GSYS_GetField(&sys_);
+    const VEC_Vec at = Tile(3 + change, 5);
+    ASSERT_GT(Run(EventMapChange_CreateGridDefault(&sys_, old, kZone, &at, 3), 600, true), 0);
+    Field *now = GSYS_GetField(&sys_);
+    ASSERT_NE(now, nullptr);
+    EXPECT_TRUE(Field_CheckMapLoadFinished(now));
+    for (int i = 0; i < 10; i++) QJL_VBlankUpdate();
+    EXPECT_EQ(PlayerState_GetWPos(Player())->x >> 16, 3 + change);
+  }
+}
+
 // Warps made from a warp entry ask the lens flare on arrival; scripted
 // ones only when the game data holds a request, which is then spent.
 TEST_F(MapChange, TheLensFlareIsAskedByDoorsOrByARequest) {

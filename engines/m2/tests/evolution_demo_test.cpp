@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "m2/fade.h"
 #include "m2/field_proc_link.h"
 #include "m2/game_data.h"
+#include "m2/g3d_mgr.h"
+#include "m2/g3d_object.h"
 #include "m2/game_system.h"
 #include "m2/heap.h"
 #include "m2/key.h"
@@ -352,6 +355,74 @@ TEST_F(EvolutionScene, BStopsTheChangeOnlyWhileThePiecesMove) {
     ASSERT_FALSE(gFadeIns.empty());
     EXPECT_EQ(gFadeIns.back(), 60u);
   }
+}
+
+// The burst of a whole change, watched every frame: the effect goes from
+// its start (0) and its particles (1) to playing forward (3; the request, 2,
+// is taken in the frame it is made), which moves both burst animations of
+// the main model 5 frames (20480) a frame to their last frame (22.0 of the
+// kit's 23); it is then held (4) while the hold counts 3, 2, 1, 0, reversing
+// is reported once the count is below 2, and it plays backward (5) 2 frames
+// (8192) a frame back to the start before it is finished (6).
+TEST_F(EvolutionScene, TheBurstPlaysForwardHoldsAndPlaysBack) {
+  Add(kFrom, 15, {12, 1, 2, 3});
+  struct Sample {
+    u32 state, hold;
+    FX_fx32 a, b;
+    bool held, reversing;
+  };
+  std::vector<Sample> samples;
+  FX_fx32 end = 0;
+  Seen seen;
+  RunScene([&] {
+    ASSERT_TRUE(DriveScene(
+        &seen,
+        [&](EvolutionDemoWork *w, int f) -> u32 {
+          if (const EvolutionDemoEffect *e = w->effect) {
+            QJL_G3DActor *m = QJL_G3DMgrGetActor(e->manager, e->actors[e->mainActor].actor);
+            Sample s{e->state, e->hold, -1, -1, EvolutionDemoEffect_Is3DHeld(e) != 0,
+                     EvolutionDemoEffect_Is3DReversing(e) != 0};
+            if (m) {
+              QJL_G3DActorGetAnmFrame(m, 1, &s.a);
+              QJL_G3DActorGetAnmFrame(m, 2, &s.b);
+              QJL_G3DActorGetAnmFrameCount(m, 1, &end);
+            }
+            const Sample *last = samples.empty() ? nullptr : &samples.back();
+            if (!last || last->state != s.state || last->hold != s.hold || last->a != s.a || last->b != s.b)
+              samples.push_back(s);
+          }
+          if (!(f % 2)) return 0u;
+          return w->state == 22 ? (u32)KEY_B : (u32)KEY_A;  // keep the old moves: give the new up
+        },
+        {}));
+  });
+  ASSERT_EQ(end, 23 * 4096) << "the kit's burst model and its 23-frame animations are loaded";
+  std::vector<u32> states;
+  for (const Sample &s : samples) Once(states, s.state);
+  EXPECT_EQ(states, (std::vector<u32>{0, 1, 3, 4, 5, 6}));
+  const FX_fx32 last = end - 4096;
+  std::vector<u32> holds;
+  for (size_t i = 0; i < samples.size(); i++) {
+    const Sample &s = samples[i];
+    SCOPED_TRACE("sample " + std::to_string(i) + " state " + std::to_string(s.state));
+    EXPECT_EQ(s.a, s.b) << "both animations move together";
+    EXPECT_EQ(s.held, s.state == 4);
+    EXPECT_EQ(s.reversing, (s.state == 4 && s.hold < 2) || s.state == 5);
+    if (s.state == 4) {
+      holds.push_back(s.hold);
+      EXPECT_EQ(s.a, last) << "held at the end";
+    }
+    if (i == 0) continue;
+    const Sample &was = samples[i - 1];
+    if (was.state == 3 && s.state == 3) {
+      EXPECT_TRUE(s.a == was.a + 20480 || (s.a == last && s.a - was.a <= 20480)) << was.a << " -> " << s.a;
+    }
+    if (was.state == 5 && s.state >= 5) {
+      EXPECT_TRUE(s.a == was.a - 8192 || (s.a == 0 && was.a <= 8192)) << was.a << " -> " << s.a;
+    }
+  }
+  EXPECT_EQ(holds, (std::vector<u32>{3, 2, 1, 0}));
+  EXPECT_EQ(samples.back().a, 0) << "back at its start";
 }
 
 // A target that is no species (0, or past the last) is refused: the scene

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "kit_halox.h"
 #include "kit_roster.h"
 #include "wm_radio.h"
+#include "host/asset.h"
 #include "os/os_system.h"
 #include "xnc/xnc_offline.h"
 #include "gx/gx_hw.h"
@@ -164,6 +166,50 @@ class HubField : public m2test::KitFieldProcess {
     Centre(m2kit::kCommVrdButtons[button], &x, &y);
     Tap(x, y);
   }
+  // Runs `frames` frames and checks each lamp's colour against its pattern's
+  // curve: inside the pattern's window of counts the count picks a fraction
+  // (0-31) of the way from the lamp's rest colour to its chosen colour, each
+  // channel rest + (chosen - rest) * f / 31 toward zero; outside it the
+  // colour stays. Returns the frames each pattern set a colour on.
+  std::vector<int> ExpectLampsOnTheirCurves(int frames) {
+    u32 size = 0;
+    const u8 *blink = (const u8 *)PORT_AssetTestFind("KXCO", "halox_lamp_sBlinkFractions", &size);
+    const u8 *twice = (const u8 *)PORT_AssetTestFind("KXCO", "halox_lamp_sDoubleBlinkFractions", &size);
+    const u8 *light = (const u8 *)PORT_AssetTestFind("KXCO", "halox_lamp_sLightFractions", &size);
+    std::vector<int> set(5, 0);
+    if (!blink || !twice || !light) {
+      ADD_FAILURE() << "the lamps' curves are not in the table registry";
+      return set;
+    }
+    HaloxSw *w = Hub();
+    u16 was[3];
+    for (u32 l = 0; l < 3; l++) was[l] = Obj(45 + 16 * l);
+    for (int i = 0; i < frames; i++) {
+      Frame();
+      for (u32 l = 0; l < 3; l++) {
+        const u32 p = w->lampPattern[l], n = w->patterns[p].counters[l];
+        int f = -1;
+        if (p == 0 && n <= 20) f = blink[(n % 10) * 28 / 10];
+        if (p == 1 && n >= 12 && n <= 112) f = blink[(n - 12) * 28 / 100];
+        if (p == 2 && n >= 8 && n <= 78) f = twice[(n - 8) * 32 / 70];
+        if (p == 3 && n >= 4 && n <= 36) f = blink[((n - 4) % 8) * 28 / 8];
+        if (p == 4 && n <= 15) f = light[n * 12 / 15];
+        u16 want = was[l];
+        if (f >= 0) {
+          set[p]++;
+          const u16 rest = w->lampRest[l], to = m2kit::kHaloxLampColours[w->lampChosen[l]];
+          want = 0;
+          for (u32 shift : {0u, 5u, 10u}) {
+            const int r = (rest >> shift) & 31, c = (to >> shift) & 31;
+            want = (u16)(want | (r + (c - r) * f / 31) << shift);
+          }
+        }
+        EXPECT_EQ(Obj(45 + 16 * l), want) << "lamp " << l << ", pattern " << p << ", count " << n << ", frame " << i;
+        was[l] = Obj(45 + 16 * l);
+      }
+    }
+    return set;
+  }
   m2kit::HaloxKitSpot MarkerSpot(u32 m) { return m2kit::HaloxSpot(HaloxSettings_GetColor(Settings(), m)); }
   static void Centre(const m2kit::HaloxKitRect &r, int *x, int *y) {
     *x = (r.left + r.right) / 2;
@@ -220,6 +266,7 @@ TEST_F(HubField, LampsAndDotsFollowTheBeaconsHeard) {
   EXPECT_EQ(w->lampChosen[1], 8);
   EXPECT_EQ(w->lampChosen[2], 7);
   for (u32 l = 0; l < 3; l++) EXPECT_EQ(w->lampPattern[l], slow) << l;
+  EXPECT_GT(ExpectLampsOnTheirCurves(130)[slow], 200) << "a whole slow blink of the three lamps";
   std::set<u16> seen;
   for (int i = 0; i < 130; i++) {
     Frame();
@@ -433,6 +480,9 @@ TEST_F(HubField, AFriendsCallRefusesAllButTheVideoCall) {
     EXPECT_EQ(w->lampChosen[l], 5) << l;
     EXPECT_EQ(w->lampPattern[l], 4) << "light";
   }
+  const std::vector<int> set = ExpectLampsOnTheirCurves(40);
+  EXPECT_GT(set[3], 20) << "lamp 1's fast blink";
+  EXPECT_GT(set[4], 0) << "the light of lamps 0 and 2";
 
   const m2kit::HaloxKitSpot irc = MarkerSpot(0), vrd = MarkerSpot(1);
   Tap(irc.x, irc.y);

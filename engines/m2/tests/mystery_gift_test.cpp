@@ -11,6 +11,10 @@
 #include "error_screen_keys.h"
 #include "hid_frames.h"
 #include "m2_test.h"
+#include "mystery_air.h"
+#include "net_pair_side.h"
+#include "real_radio.h"
+#include "sim7/wmsp.h"
 #include "kit_gift_record.h"
 #include "kit_net.h"
 #include "wm_radio.h"
@@ -132,6 +136,10 @@ class MysteryGiftRun : public m2test::M2Test {
     QJL_NetErrUpdate();
     // The scripted radio answers the wireless manager's requests.
     net_wireless_test::RunRadio();
+    if (paired_) {
+      SIM_WmStep();
+      m2pair::FrameWait();
+    }
     const bool running = GCTX_ProcMgrUpdate() != 0;
     QJL_WipeMain();
     QJL_FadeUpdate();
@@ -195,7 +203,57 @@ class MysteryGiftRun : public m2test::M2Test {
     card[MYSTERY_AT_FLAGS] = delivered ? (u8)MYSTERY_CARD_DELIVERED : (u8)0;
     for (u32 i = 0; i < cards; i++) ASSERT_TRUE(MysteryGiftSave_AddCard(gWork->giftSave, card));
   }
+  // The beacon road from the top menu: the kit's gift found (`air` runs
+  // each frame until it is), taken and saved; the received scene plays and
+  // the card's album opens. `card` is the card as kept, dated today.
+  template <class Air> void TakeBeaconGift(Air air, u8 *card, int findFrames = 4000) {
+    Choose(0);
+    EXPECT_EQ(Message(), "G4");
+    Frame(KEY_A);
+    Answer(true);
+    ASSERT_TRUE(Until([] { return gWork->seq->state == 8 && gWork->list; })) << "the method list";
+    Choose(0);
+    EXPECT_EQ(Message(), "G17");
+    Frame(KEY_A);
+    Answer(true);
+    ASSERT_TRUE(Until([&] {
+      air();
+      return gWork->seq->step == MysterySeq_Receive && gWork->seq->state == 6;
+    }, findFrames)) << "the gift found " << gWork->seq->state << " net " << MysteryNet_GetState(gWork->net) << " "
+                    << (void *)gWork->seq->step << " " << Shown();
+    EXPECT_EQ(Shown(), "G27");
+    EXPECT_EQ(std::vector<u8>(gWork->gift, gWork->gift + MYSTERY_RECORD_SIZE), m2kit::GiftRecord());
+    ASSERT_NE(gWork->cardWin, nullptr);
+    Frame(KEY_A);
+    EXPECT_EQ(Message(), "G31");
+    Frame(KEY_A);
+    Answer(true);
+    ASSERT_TRUE(Until([] { return gWork->seq->step == MysterySeq_Received; }));
+    ASSERT_TRUE(Until([] { return gWork->album && gWork->seq->state == 15; }, 6000)) << "the album opened";
+    EXPECT_EQ(Shown(), "");
+    ASSERT_TRUE(MysteryGiftSave_GetCard(gWork->giftSave, 0, card));
+    RTC_Date d;
+    RTC_GetCachedDate(&d);
+    const u32 date = (d.year + 2000) << 16 | d.month << 8 | d.day;
+    u32 kept;
+    std::memcpy(&kept, card + MYSTERY_AT_DATE, 4);
+    EXPECT_EQ(kept, date);
+  }
+  // The saved game read again holds `card` and its id as received.
+  void ExpectKeptAfterReload(const u8 *card) {
+    SaveControl_Free();
+    save_ = SaveControl_Create(7);
+    MysteryGiftSave *again = mysteryGiftBlock(save_, 1, 0);
+    ASSERT_EQ(MysteryGiftSave_GetKind(again), MYSTERY_GIFT_KIND_MAIN);
+    u8 reread[MYSTERY_GIFT_CARD_SIZE];
+    ASSERT_TRUE(MysteryGiftSave_GetCard(again, 0, reread));
+    EXPECT_EQ(std::memcmp(reread, card, MYSTERY_GIFT_CARD_SIZE), 0);
+    EXPECT_TRUE(MysteryGiftSave_IsIdReceived(again, m2kit::kGiftId));
+    MysteryGiftSave_Free(again);
+  }
   SaveControl *save_ = nullptr;
+  // One side of a pair: the host's link carries the radio.
+  bool paired_ = false;
   bool booted_ = false;
   bool locked_ = false;
   QJL_HID *hid_ = nullptr;
@@ -315,55 +373,14 @@ TEST_F(MysteryGiftRun, ABeaconGiftIsTakenSavedAndShownAndTheSaveHoldsItAfterARel
   ASSERT_NO_FATAL_FAILURE(Start(true));
   Distributor air{m2kit::GiftBeaconChunks(m2kit::GiftRecord())};
   air.Next();
-  Choose(0);
-  EXPECT_EQ(Message(), "G4");
-  Frame(KEY_A);
-  Answer(true);
-  ASSERT_TRUE(Until([] { return gWork->seq->state == 8 && gWork->list; })) << "the method list";
-  Choose(0);
-  EXPECT_EQ(Message(), "G17");
-  Frame(KEY_A);
-  Answer(true);
-  ASSERT_TRUE(Until([&] {
-    air.Next();
-    return gWork->seq->step == MysterySeq_Receive && gWork->seq->state == 6;
-  }, 4000)) << "the gift found " << gWork->seq->state << " net " << MysteryNet_GetState(gWork->net) << " "
-             << (void *)gWork->seq->step << " " << Shown();
-  EXPECT_EQ(Shown(), "G27");
-  EXPECT_EQ(std::vector<u8>(gWork->gift, gWork->gift + MYSTERY_RECORD_SIZE), m2kit::GiftRecord());
-  ASSERT_NE(gWork->cardWin, nullptr);
-  Frame(KEY_A);
-  EXPECT_EQ(Message(), "G31");
-  Frame(KEY_A);
-  Answer(true);
-  ASSERT_TRUE(Until([] { return gWork->seq->step == MysterySeq_Received; }));
-  ASSERT_TRUE(Until([] { return gWork->album && gWork->seq->state == 15; }, 6000)) << "the album opened";
-  EXPECT_EQ(Shown(), "");
-  // The card as kept, with today's date.
   u8 card[MYSTERY_GIFT_CARD_SIZE];
-  ASSERT_TRUE(MysteryGiftSave_GetCard(gWork->giftSave, 0, card));
-  RTC_Date d;
-  RTC_GetCachedDate(&d);
-  const u32 date = (d.year + 2000) << 16 | d.month << 8 | d.day;
-  u32 kept;
-  std::memcpy(&kept, card + MYSTERY_AT_DATE, 4);
-  EXPECT_EQ(kept, date);
+  ASSERT_NO_FATAL_FAILURE(TakeBeaconGift([&] { air.Next(); }, card));
   m2test::gSounds.clear();
   Frame(KEY_A);
   EXPECT_EQ(m2test::gSounds, std::vector<u16>{1356});
   EXPECT_THROW(Until([] { return false; }), m2test::Terminated);
   EXPECT_EQ(m2test::gResetFrom, "MysteryProc_Exit");
-
-  // The saved game read again.
-  SaveControl_Free();
-  save_ = SaveControl_Create(7);
-  MysteryGiftSave *again = mysteryGiftBlock(save_, 1, 0);
-  ASSERT_EQ(MysteryGiftSave_GetKind(again), MYSTERY_GIFT_KIND_MAIN);
-  u8 reread[MYSTERY_GIFT_CARD_SIZE];
-  ASSERT_TRUE(MysteryGiftSave_GetCard(again, 0, reread));
-  EXPECT_EQ(std::memcmp(reread, card, sizeof card), 0);
-  EXPECT_TRUE(MysteryGiftSave_IsIdReceived(again, m2kit::kGiftId));
-  MysteryGiftSave_Free(again);
+  ExpectKeptAfterReload(card);
 }
 
 }  // namespace mystery_gift_test
@@ -485,6 +502,60 @@ TEST_F(MysteryGiftRun, TheAlbumOpensFromTheTopMenuAndLeadsBack) {
   EXPECT_EQ(gWork->cardView, nullptr);
   EXPECT_NE(gWork->msgWin, nullptr);
   EXPECT_EQ(Shown(), "G0");
+}
+
+}  // namespace mystery_gift_test
+
+namespace mystery_gift_test {
+
+// The gift pair through the application: the child puts the kit's gift on
+// air as a distributor until the parent is done; the parent goes from the
+// start menu into the mystery gift application, takes the gift by its
+// beacon road, saves it, sees its album open, and its saved game read again
+// holds the card.
+class MysteryGiftPair : public MysteryGiftRun {
+ protected:
+  void SetUp() override {
+    MysteryGiftRun::SetUp();
+    if (!*m2pair::Role()) GTEST_SKIP() << "one side of a pair: run by the pair's script";
+    m2test::gRealRadio = true;
+    paired_ = true;
+  }
+  // The parent is past the gift: the child may leave the air.
+  static bool ParentPast() {
+    const m2pair::ClockSlot *c = m2pair::ClockSlots();
+    return !c || c[0].state.load() >= 2;
+  }
+  // This side's gtest failures end it as a failed side.
+  void Check(const char *what) {
+    if (HasFailure()) m2pair::Fail(what);
+  }
+};
+
+TEST_F(MysteryGiftPair, DISABLED_Parent) {
+  Start(true);
+  Check("the top menu");
+  m2pair::BringUpLink();
+  m2pair::FramesUntil("the child's gift on air", [&] { Frame(); }, [] { return m2pair::ClockIsMember(1); }, 100000, 30000);
+  u8 card[MYSTERY_GIFT_CARD_SIZE];
+  TakeBeaconGift([] {}, card, 20000);
+  Check("the beacon road");
+  m2pair::Say("took, saved and shows the child's gift");
+  m2pair::ClockPast(0);
+  ExpectKeptAfterReload(card);
+  Check("the saved game");
+  m2pair::Say("its saved game holds the card");
+  m2pair::Done();
+}
+
+TEST_F(MysteryGiftPair, DISABLED_Child) {
+  Boot(false);
+  Check("the boot");
+  m2pair::BringUpLink();
+  m2pair::AwaitOtherSide(25000);
+  mystery_pair_test::PutOnAir({m2kit::GiftRecord()}, {60000}, ParentPast);
+  if (!ParentPast()) m2pair::Fail("the parent never took the gift");
+  m2pair::Done();
 }
 
 }  // namespace mystery_gift_test

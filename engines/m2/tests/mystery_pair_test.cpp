@@ -17,6 +17,7 @@
 #include "irc/irc_link.h"
 #include "kit_gift_record.h"
 #include "m2_test.h"
+#include "mystery_air.h"
 #include "net_pair_side.h"
 #include "real_radio.h"
 #include "m2/event_irc.h"
@@ -67,6 +68,63 @@ void Wanted(s32, s32 size, const void *data, void *, void *) {
 const NetCommandRow kGiverCommands[4] = {{Nothing, nullptr}, {Nothing, nullptr}, {Wanted, nullptr}, {Nothing, nullptr}};
 u32 OwnBeaconSize(void *) { return m2kit::kGiftBeaconSize; }
 
+void Frame() {
+  NetDefine_Update();
+  QJL_NetErrUpdate();
+  SIM_WmStep();
+  FrameWait();
+}
+template <class F> void Until(const char *what, F done, int ms = kWaitMs) {
+  const auto start = std::chrono::steady_clock::now();
+  while (!done()) {
+    if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(ms))
+      Fail(std::string("no ") + what + " within " + std::to_string(ms) + " ms");
+    Frame();
+  }
+}
+
+// Each record's beacons in turn, a new one every few frames, on a group of
+// its own: record i until untilMs[i] from the start, or all until `stop`.
+void PutOnAir(const std::vector<m2kit::GiftBytes> &records, const std::vector<int> &untilMs, bool (*stop)()) {
+  QJL_NetInitData init{};
+  init.getBeaconData = OwnBeacon;
+  init.getBeaconSize = OwnBeaconSize;
+  init.gameCommandBase = m2kit::kGiftDeliveryKind;
+  init.maxConnect = 1;
+  init.maxSendSize = 64;
+  init.mpMode = 1;
+  init.groupId = m2kit::kGiftGgid;
+  init.baseHeap = 1;
+  init.netHeap = m2kit::kGiftNetHeap;
+  // Each record its own number of beacon chunks, so a receiver can't mix them.
+  gChunks = m2kit::GiftBeaconChunks(records[0], 4);
+  gShown = 0;
+  if (QJL_NetInit(&init, nullptr, nullptr) == 0 && !QJL_NetGetSys()) Fail("the layer does not start");
+  Until("idle helper", [] { return WH_GetSystemState() == WH_SYSSTATE_IDLE; });
+  if (!QJL_NetGetSys()->device->StartParent(1, nullptr)) Fail("the distributor does not start");
+  Until("parent", [] { return WH_GetSystemState() == WH_SYSSTATE_CONNECTED; });
+  Say("puts the gift on air");
+  ClockMember((u32)Console());
+  const auto start = std::chrono::steady_clock::now();
+  size_t shown = 0;
+  for (u32 frame = 0;; frame++) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    if (ms.count() > untilMs[shown]) {
+      if (++shown == records.size()) break;
+      gChunks = m2kit::GiftBeaconChunks(records[shown], (u32)(4 + shown));
+      Say("puts gift " + std::to_string(shown + 1) + " on air");
+    }
+    if (stop && stop()) break;
+    if (frame % 4 == 0) {
+      gShown = (gShown + 1) % (u32)gChunks.size();
+      NetWhpipe_UpdateGameBeacon();
+    }
+    Frame();
+  }
+  QJL_NetExit(nullptr);
+  Until("the beacons' end", [] { return QJL_NetIsEnded(); });
+}
+
 class MysteryPair : public M2Test {
  protected:
   void SetUp() override {
@@ -83,20 +141,6 @@ class MysteryPair : public M2Test {
     m2test::gRealRadio = true;
     BringUpLink();
     if (!IsParent()) AwaitOtherSide(kWaitMs);
-  }
-  static void Frame() {
-    NetDefine_Update();
-    QJL_NetErrUpdate();
-    SIM_WmStep();
-    FrameWait();
-  }
-  template <class F> static void Until(const char *what, F done, int ms = kWaitMs) {
-    const auto start = std::chrono::steady_clock::now();
-    while (!done()) {
-      if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(ms))
-        Fail(std::string("no ") + what + " within " + std::to_string(ms) + " ms");
-      Frame();
-    }
   }
   // The gift network's frames until it is idle again.
   static void RunNet(MysteryNet *net, const char *what) {
@@ -230,47 +274,13 @@ TEST_F(MysteryPair, DISABLED_Parent) {
   Done();
 }
 
-// The distributor: each record's nine beacons in turn, a new one every few
-// frames, on a group of its own.
+// The distributor: the kit's record, then the species 650 one, then the
+// kit's by infrared.
 TEST_F(MysteryPair, DISABLED_Child) {
   m2kit::GiftBytes refused = m2kit::GiftRecord();
   m2kit::GiftPut16(refused, 26, 650);
   m2kit::GiftSeal(refused);
-  QJL_NetInitData init{};
-  init.getBeaconData = OwnBeacon;
-  init.getBeaconSize = OwnBeaconSize;
-  init.gameCommandBase = m2kit::kGiftDeliveryKind;
-  init.maxConnect = 1;
-  init.maxSendSize = 64;
-  init.mpMode = 1;
-  init.groupId = m2kit::kGiftGgid;
-  init.baseHeap = 1;
-  init.netHeap = m2kit::kGiftNetHeap;
-  gChunks = m2kit::GiftBeaconChunks(m2kit::GiftRecord(), 4);
-  gShown = 0;
-  if (QJL_NetInit(&init, nullptr, nullptr) == 0 && !QJL_NetGetSys()) Fail("the layer does not start");
-  Until("idle helper", [] { return WH_GetSystemState() == WH_SYSSTATE_IDLE; });
-  if (!QJL_NetGetSys()->device->StartParent(1, nullptr)) Fail("the distributor does not start");
-  Until("parent", [] { return WH_GetSystemState() == WH_SYSSTATE_CONNECTED; });
-  Say("puts the kit's gift on air");
-  const auto start = std::chrono::steady_clock::now();
-  bool second = false;
-  for (u32 frame = 0;; frame++) {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    if (!second && ms.count() > kFirstMs) {
-      gChunks = m2kit::GiftBeaconChunks(refused, 5);
-      second = true;
-      Say("puts the species 650 gift on air");
-    }
-    if (ms.count() > kBeaconsMs) break;
-    if (frame % 4 == 0) {
-      gShown = (gShown + 1) % (u32)gChunks.size();
-      NetWhpipe_UpdateGameBeacon();
-    }
-    Frame();
-  }
-  QJL_NetExit(nullptr);
-  Until("the beacons' end", [] { return QJL_NetIsEnded(); });
+  PutOnAir({m2kit::GiftRecord(), refused}, {kFirstMs, kBeaconsMs}, nullptr);
   Give(m2kit::GiftRecord());
   Done();
 }

@@ -18,6 +18,7 @@
 #include "m2/qjl_net.h"
 #include "m2/random.h"
 #include "net_loopback.h"
+#include "net_loopback_case.h"
 #include "net_test_table.h"
 #include "romfix/romfix.h"
 
@@ -37,18 +38,8 @@ using netloop::Peer;
 
 constexpr u32 kBase = m2kit::kNetTestBase << 8;
 
-class NetCommandTest : public M2Test {
+class NetCommandTest : public netloop::LinkCase {
  protected:
-  void SetUp() override {
-    M2Test::SetUp();
-    Heaps();
-    netloop::StartLink();
-    ASSERT_NE(QJL_NetGetSys(), nullptr);
-  }
-  void TearDown() override {
-    EXPECT_TRUE(netloop::StopLink());
-    M2Test::TearDown();
-  }
   static void Frames(u32 n) {
     for (u32 i = 0; i < n; i++) Frame();
   }

@@ -37,6 +37,7 @@
 #include "m2/services.h"
 #include "m2/snd.h"
 #include "net_loopback.h"
+#include "net_loopback_case.h"
 #include "net_test_table.h"
 #include "romfix/romfix.h"
 
@@ -68,18 +69,8 @@ using netloop::kNetHeap;
 using netloop::kSend;
 using netloop::Peer;
 
-class NetLink : public M2Test {
+class NetLink : public netloop::LinkCase {
  protected:
-  void SetUp() override {
-    M2Test::SetUp();
-    Heaps();
-    netloop::StartLink();
-    ASSERT_NE(QJL_NetGetSys(), nullptr);
-  }
-  void TearDown() override {
-    EXPECT_TRUE(netloop::StopLink());
-    M2Test::TearDown();
-  }
   static Bytes Pattern(u32 n, u8 seed) {
     Bytes b(n);
     for (u32 i = 0; i < n; i++) b[i] = (u8)(seed + i * 13 + (i >> 8));

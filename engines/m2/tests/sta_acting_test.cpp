@@ -10,9 +10,11 @@
 #include "acting_script_builder.h"
 #include "hid_frames.h"
 #include "m2_test.h"
+#include "fx/fx_trig.h"
 #include "hw/sim_hw.h"
 #include "m2/cl_act.h"
 #include "m2/heap.h"
+#include "m2/musical_draw.h"
 #include "m2/musical_program.h"
 #include "m2/musical_system.h"
 #include "m2/ovl.h"
@@ -554,6 +556,76 @@ TEST_F(StaActingTest, TwoUsesInOneFrameSpotlightOneAndScoreItWhenTheSpotlightEnd
   for (int f = 0; f < 179; f++) StaActing_UpdateItemUse(work_);
   EXPECT_EQ(work_->spotlightPos, STA_ACT_NONE);
   EXPECT_EQ(work_->bonusPoints[0] + work_->bonusPoints[3], 0u);
+  EndActing();
+}
+
+// Each kind of item effect runs its own steps, one a stage update: a spin
+// turns its prop a sixteenth of a turn (4096) a step for twelve turns, so it
+// ends after 192 steps where it began; particles, a fall, a throw and a
+// pulse end after 180. A throw leaves with a rising speed of 0x3000, which
+// 164 a step brings down, drifts 2867 to the left a step at depth 200 and
+// grows 12 a step from 1024; a pulse is 1024 plus an eighth of the sine
+// (width) and cosine (height) of 2048 a step. Running effects come back to
+// none at each end.
+TEST_F(StaActingTest, EachItemEffectRunsItsOwnStepsAndEnds) {
+  MusicalStageParam *param = Stage({0xffff, 0xffff, 0xffff, 0xffff});
+  // Kit props 2, 3 and 4 fall, throw and pulse; 1 (slot 7) sends particles
+  // and 5 (slot 8) spins.
+  MusicalStageParam_SetEquip(param, 0, 3, 2, 0, 0);
+  MusicalStageParam_SetEquip(param, 0, 1, 3, 0, 0);
+  MusicalStageParam_SetEquip(param, 0, 2, 4, 0, 0);
+  Acting(param);
+  StaActVoskSys *sys = work_->voskSys;
+  StaActVoskWork *v = work_->vosks[0];
+  work_->updateCount = 1;
+  struct Case {
+    const char *what;
+    u8 slot;
+    u32 steps;
+  } const cases[] = {
+      {"spin", 8, 192}, {"particles", 7, 180}, {"fall", 3, 180}, {"throw", 1, 180}, {"pulse", 2, 180},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(v->items[c.slot], nullptr);
+    StaActVosk_StartItemEffect(sys, v, c.slot);
+    ASSERT_TRUE(StaActVosk_IsItemEffect(v));
+    EXPECT_EQ(sys->runningEffects, 1u);
+    MusItemDrawWork *item = v->items[c.slot];
+    const s16 angle = v->equips[c.slot]->angle;
+    VEC_Vec from;
+    MusItemDraw_GetPosition(item, &from);
+    s32 fall = 0;  // the throw's height gained so far
+    for (u32 k = 1; k <= c.steps; k++) {
+      StaActVosk_UpdateSystem_Item(sys);
+      ASSERT_EQ(StaActVosk_IsItemEffect(v) != 0, k < c.steps) << "step " << k;
+      if (c.slot == 8) {
+        EXPECT_EQ(v->equips[8]->angle, (s16)(angle + 4096 * k)) << "step " << k;
+      }
+      s16 w = 0, h = 0;
+      MusItemDraw_GetSize(item, &w, &h);
+      VEC_Vec at;
+      MusItemDraw_GetPosition(item, &at);
+      if (c.slot == 1) {
+        fall += -0x3000 + 164 * (s32)k;
+        EXPECT_EQ(at.x, from.x - 2867 * (s32)k) << "step " << k;
+        EXPECT_EQ(at.y, from.y + fall) << "step " << k;
+        EXPECT_EQ(at.z, 200 * kFx);
+        EXPECT_EQ(w, 1024 + 12 * (s32)k) << "step " << k;
+      }
+      if (c.slot == 2) {
+        EXPECT_EQ(w, FX_SinIdx((u16)(k * 2048)) / 8 + 1024) << "step " << k;
+        EXPECT_EQ(h, FX_CosIdx((u16)(k * 2048)) / 8 + 1024) << "step " << k;
+      }
+      if (c.slot == 3) {
+        EXPECT_EQ(at.y, from.y - 3072 * (s32)k) << "step " << k;
+      }
+    }
+    EXPECT_EQ(sys->runningEffects, 0u);
+    if (c.slot == 8) {
+      EXPECT_EQ(v->equips[8]->angle, angle) << "twelve turns end where they began";
+    }
+  }
   EndActing();
 }
 

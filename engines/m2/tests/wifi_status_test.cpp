@@ -6,6 +6,7 @@
 
 #include "m2_test.h"
 #include "net_loopback.h"
+#include "net_loopback_case.h"
 #include "os/os_system.h"
 #include "m2/edition.h"
 #include "m2/event_wifi_club.h"
@@ -305,20 +306,14 @@ TEST_F(WifiClubRecords, FriendRecordsOutsideTheRosterReadAsNobody) {
 
 // The club's table on a running layer: machine 1's commands reach it, its
 // own next state comes back to it, and once removed nothing of it is left.
-class WifiClubLink : public M2Test {
+class WifiClubLink : public netloop::LinkCase {
  protected:
   void SetUp() override {
-    M2Test::SetUp();
-    Heaps();
-    netloop::StartLink();
-    ASSERT_NE(QJL_NetGetSys(), nullptr);
+    LinkCase::SetUp();
+    if (HasFatalFailure()) return;
     param_.status = &own_;
     wk_.param = &param_;
     wk_.myStatus = param_.status;
-  }
-  void TearDown() override {
-    EXPECT_TRUE(netloop::StopLink());
-    M2Test::TearDown();
   }
   static void Frames(u32 n) {
     for (u32 i = 0; i < n; i++) netloop::Frame();

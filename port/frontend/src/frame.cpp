@@ -433,6 +433,15 @@ void SIM_LauncherFrame(void) {
   if (spent < 16000000ull) SDL_Delay((Uint32)((16000000ull - spent + 999999) / 1000000));
 }
 
+// The game stopped for good: every frame shows why from now on. When the
+// game stopped on the thread that draws the window, that thread draws it
+// from here on as the launcher does, until the window is closed.
+void Host_SIM_ShowHalt(const char *line) {
+  SIM::GUI::SetHaltLine(line);
+  if (!window || SDL_ThreadID() != windowThread) return;
+  for (;;) SIM_LauncherFrame();
+}
+
 void Host_SIM_Quit(int status) {
   // A save being written finishes first, so save.bin is never torn.
   WaitForSaveWrite();

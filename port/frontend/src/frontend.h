@@ -38,6 +38,8 @@ extern u64 (*NowNs)();
 u64 PerfNowNs();
 // Window and picture state.
 extern SDL_Window *window;
+// The thread that made the window: the one that draws it.
+extern SDL_threadID windowThread;
 extern SDL_GLContext context;
 extern int sWantSwap;
 bool TakeGLLost();

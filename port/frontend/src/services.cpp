@@ -47,4 +47,5 @@ void PORT_FillFrontendServices(HostServices &s) {
   s.PresentMetal = SIM_PresentMetal;
   s.SetGLHooks = SIM_SetGLHooks;
   s.ShotRequest = SIM_ShotRequest;
+  s.ShowHalt = Host_SIM_ShowHalt;
 }

@@ -21,6 +21,7 @@ void Host_SIM_Audio_WaitPump(int spins);
 u64 Host_SIM_Audio_WavFrames(void);
 void Host_SIM_Audio_SlotMusic(int slot, int music);
 [[noreturn]] void Host_SIM_Quit(int status);
+void Host_SIM_ShowHalt(const char *line);
 }
 void Host_SIM_ShowRomExtractionDialog(void);
 extern "C" {

@@ -22,6 +22,7 @@
 
 namespace simfe {
 SDL_Window *window;
+SDL_threadID windowThread;
 SDL_GLContext context;
 bool sGLLost;
 int sWantSwap = -1;
@@ -419,6 +420,7 @@ int SIM_RenderInit(void *) {
   SIM_TitleFromHeader(s_HW_MAIN_MEM_SYSTEM + SIM_SYS_ROM_HEADER, sBaseTitle, sizeof sBaseTitle);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (EnvOn("QZPORT_HIDDEN") ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
   window = SDL_CreateWindow(sBaseTitle, 100, 100, w, h, flags);
+  windowThread = SDL_ThreadID();
   // Without a window there is no context either: the same way out.
   if (!window) NoContext(SDL_GetError());
   SimTouch_Window(window);

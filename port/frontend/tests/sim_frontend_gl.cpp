@@ -374,6 +374,33 @@ TEST(FrontendQuit, AnInterruptEndsTheGameWithStatusZero) {
   EXPECT_TRUE(r.Exited(0)) << r.status << r.err;
 }
 
+// A game stopped for good on the window's thread: the window goes on being
+// drawn, with the stop's line in white over the picture area, and stays
+// open. The child counts the white pixels of each presented frame: a
+// frame without the line first, then the frames of the halt.
+int sWhiteBefore = -1, sHaltFrames;
+int WhitePixels() {
+  int n = 0;
+  for (size_t i = 0; i + 3 < sBack.size(); i += 4) n += sBack[i] > 200 && sBack[i + 1] > 200 && sBack[i + 2] > 200;
+  return n;
+}
+TEST(FrontendHalt, TheWindowGoesOnShowingTheLineOfAGameStoppedOnItsThread) {
+  ChildResult r = RunChild([] {
+    OpenWindow();
+    sGrab = true;
+    SIM_LauncherFrame();
+    sWhiteBefore = WhitePixels();
+    gltest::sBeforeSwap = [](SDL_Window *) {
+      if (++sHaltFrames < 5) return;
+      std::fprintf(stderr, "white %d before %d\n", WhitePixels(), sWhiteBefore);
+      _exit(WhitePixels() > sWhiteBefore + 20 ? 5 : 6);
+    };
+    PORT_HostServices().ShowHalt("qzport: OS_Terminate on thread \"main\"");
+    _exit(3);  // the window's thread came back
+  });
+  EXPECT_TRUE(r.Exited(5)) << r.status << r.err;
+}
+
 TEST(FrontendQuit, AQuitWaitsForTheSaveWriteThatHoldsTheBackupLock) {
   ChildResult r = RunChild([] {
     cardi_common.lock_target = CARD_TARGET_BACKUP;

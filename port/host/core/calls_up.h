@@ -4,7 +4,7 @@
 // window, the pilot's frame, and the front end: the machine's extra memories
 // and the front end's own reset, the soft-reset keys, the battle's speed
 // class, what the settings file keeps of the touch layout and the speed, and
-// the interface's settings by key.
+// the interface's settings by key, and the line of a game stopped for good.
 #pragma once
 #include "host/host_services.h"
 
@@ -26,5 +26,6 @@ inline int PORT_SetBattle(int flag) { return QZ_CALL_UP(SetBattle)(flag); }
 inline void PORT_TouchKeptSettings(SIM_Config *copy) { QZ_CALL_UP(TouchKeptSettings)(copy); }
 inline u8 PORT_SpeedForFile(u8 speed) { return QZ_CALL_UP(SpeedForFile)(speed); }
 inline int PORT_UISettingGet(const char *key) { return QZ_CALL_UP(UISettingGet)(key); }
+inline void PORT_ShowHalt(const char *line) { QZ_CALL_UP(ShowHalt)(line); }
 
 #undef QZ_CALL_UP

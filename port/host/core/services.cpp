@@ -1,5 +1,6 @@
 #include "core/services.h"
 
+#include "core/testrun.h"
 #include "core/threads.h"
 
 // The bodies, under their host-side names.
@@ -29,6 +30,7 @@ void Host_qzport_save_first_cancel(void);
 
 void PORT_FillCoreServices(HostServices &s) {
   s.ResetSystem = Host_PORT_ResetSystem;
+  s.Terminated = Host_PORT_Terminated;
   s.Sleep = Host_PORT_Sleep;
   s.SleepThread = Host_PORT_SleepThread;
   s.LockMutex = Host_PORT_LockMutex;

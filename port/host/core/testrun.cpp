@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "fs/fs_file.h"
+#include "diag/crash.h"
 #include "diag/heapcheck.h"
 #include "core/calls_up.h"
 #include "launcher/launcher_core.h"
@@ -31,6 +32,7 @@ enum : int {
   WAITER_STEP_MS = 2,
   OPEN_FILES_BOUND = 256,
   STATE_TEXT = 160,
+  STOPPED_STATUS = 3,  // a game stopped for good ends a run as an abort does
 };
 
 static u32 VBlank(void) { return OS_GetVBlankCount(); }
@@ -226,6 +228,23 @@ void PORT_SweepEnd(const char *name, int quit) {
   PORT_SweepClose();
   std::fprintf(stderr, "sweep: end %s at V-blank %u\n", name ? name : "", VBlank());
   if (quit) PORT_EndRun(0);
+}
+
+// ---------------------------------------------------------------- stop for good
+
+bool PORT_RunWatched(void) {
+  return !QzOptionFlag("QZPORT_PILOT") && !EnvFrames("QZPORT_EXIT_FRAME") && !QzTestProgram();
+}
+
+void Host_PORT_Terminated(const char *line) {
+  const bool watched = PORT_RunWatched();
+  PrintStack(nullptr);
+  if (!watched) {
+    PORT_StateLine();
+    std::fprintf(stderr, "qzport: the game stopped for good: the run ends with status %d\n", (int)STOPPED_STATUS);
+    PORT_EndRun(STOPPED_STATUS);
+  }
+  PORT_ShowHalt(line);
 }
 
 // ---------------------------------------------------------------- frame exit checks

@@ -27,6 +27,12 @@ void PORT_StateLine(void);
 // output streams flushed, then the process ends without exit handlers.
 [[noreturn]] void PORT_EndRun(int status);
 
+// Whether someone watches this run: not under the pilot, an exit frame or a
+// test program. A game stopped for good (OS_Terminate) ends a run no one
+// watches; in a watched one the window shows why.
+bool PORT_RunWatched(void);
+void Host_PORT_Terminated(const char *line);
+
 // Menu skipping: armed at each entry from the launcher, asked once by the
 // engine's boot or start menu.
 void PORT_SkipMenuArm(void);

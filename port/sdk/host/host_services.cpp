@@ -52,6 +52,7 @@ void PORT_ResetSystem(int parameter, const char *from) {
   HOST(ResetSystem)(parameter, from);
   std::abort();  // a reset never comes back
 }
+void PORT_Terminated(const char *line) { HOST(Terminated)(line); }
 void PORT_Sleep(u32 ms) { HOST(Sleep)(ms); }
 void PORT_SleepThread(OS_ThreadQueue *queue) { HOST(SleepThread)(queue); }
 void PORT_LockMutex(OS_Mutex *mutex) { HOST(LockMutex)(mutex); }

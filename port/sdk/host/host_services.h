@@ -14,6 +14,14 @@
 // (null: unknown). Does not return.
 [[noreturn]] void PORT_ResetSystem(int parameter, const char *from);
 
+// A game thread stopped for good (OS_Terminate); `line` is the line written
+// about it. The host prints the stack and shows the line where the user
+// looks; a run no one watches (the pilot, an exit frame, a test program) ends
+// here with a failure status. On the thread that draws the window the window
+// goes on being drawn, with the line, until it is closed; on any other
+// thread it returns, and the thread halts.
+void PORT_Terminated(const char *line);
+
 // Blocking sleeps of game threads: each gives up the game lock while it
 // waits and takes it back after.
 void PORT_Sleep(u32 ms);
@@ -294,6 +302,7 @@ extern "C" int SIM_TouchSampled(const TP_Point *sample);
 struct HostServices {
   // Threads, locks and resets.
   void (*ResetSystem)(int parameter, const char *from);
+  void (*Terminated)(const char *line);
   void (*Sleep)(u32 ms);
   void (*SleepThread)(OS_ThreadQueue *queue);
   void (*LockMutex)(OS_Mutex *mutex);
@@ -404,6 +413,9 @@ struct HostServices {
   int (*PresentMetal)(void);
   void (*SetGLHooks)(void (*pre)(bool softwareWanted), void (*post)(void));
   void (*ShotRequest)(const char *name);
+  // The front end called by the host core when the game stopped for good
+  // (the window shows the line; on the window's thread it never returns).
+  void (*ShowHalt)(const char *line);
 };
 
 // Copies the record in; called before any game thread runs.

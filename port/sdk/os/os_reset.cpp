@@ -52,10 +52,15 @@ constexpr u64 TITLE_NOT_SEARCHABLE = 1ull << 35;
 
 // The console halts here with its interrupts still serviced; the host sleeps
 // in SDK sleeps instead of spinning, so a machine reset still ends the thread.
+// The host is told first: on a PC a halted thread is a frozen window, or a
+// run that waits for its time-out.
 void OSi_TerminateCore(void) {
   OS_Thread *t = OS_GetCurrentThread();
-  std::fprintf(stderr, "qzport: OS_Terminate on thread \"%s\"\n", t && t->name[0] ? t->name : "?");
+  char line[40 + OS_THREAD_NAME_SIZE];
+  std::snprintf(line, sizeof line, "qzport: OS_Terminate on thread \"%s\"", t && t->name[0] ? t->name : "?");
+  std::fprintf(stderr, "%s\n", line);
   std::fflush(stderr);
+  PORT_Terminated(line);
   for (;;) {
     OS_DisableInterrupts();
     OS_SleepThread(nullptr);

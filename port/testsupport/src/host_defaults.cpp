@@ -1,6 +1,8 @@
 #include "testsupport/host_defaults.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -160,6 +162,16 @@ HostServices TestHostServices(void) {
   s.PresentMetal = [] { return 0; };
   s.SetGLHooks = [](void (*)(bool), void (*)(void)) {};
   s.ShotRequest = [](const char *) {};
+  // No one watches a test program: a game that stops for good ends it,
+  // unless the case asked for the halt.
+  s.Terminated = [](const char *) {
+    TestHost().stops++;
+    if (TestHost().haltOnStop) return;
+    std::fprintf(stderr, "qzport: the game stopped for good in a test program: it ends with status 3\n");
+    std::fflush(nullptr);
+    std::_Exit(3);
+  };
+  s.ShowHalt = [](const char *) {};
   return s;
 }
 

@@ -3,7 +3,8 @@
 // between cases. A test program's own setenv, unsetenv and putenv forget the
 // kept values, so each case reads what it set. Compiled into each program
 // (not the archive), so that these are chosen over the C library's. The
-// options' own lines are off: the cases assert what the program writes.
+// options' own lines are off: the cases assert what the program writes. The
+// program says it is a test program: a game that stops for good ends it.
 #include <dlfcn.h>
 
 #include "base/options.h"
@@ -14,7 +15,7 @@ F Next(const char *name) {
   return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
 }
 
-[[maybe_unused]] const bool sQuiet = (QzOptionsLog(false), true);
+[[maybe_unused]] const bool sQuiet = (QzOptionsLog(false), QzSetTestProgram(true), true);
 }  // namespace
 
 extern "C" int setenv(const char *name, const char *value, int overwrite) {

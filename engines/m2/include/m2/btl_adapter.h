@@ -9,7 +9,10 @@
 namespace QZ_NS {
 
 enum : u32 {
-  BTL_ADAPTER_DATA_MAX = 3004,
+  // The data of one block at most: a full server command queue. The network
+  // layer's receive slots are made from it, so what one machine sends the
+  // other can take.
+  BTL_ADAPTER_DATA_MAX = 3000,
   BTL_ADAPTER_HEAD = 4,
   BTL_ADAPTER_LOCAL = 0,
   BTL_ADAPTER_NETWORK = 1,

@@ -5,6 +5,7 @@
 // this machine's slots and flags; the battle polls them.
 #pragma once
 #include "base/qz_types.h"
+#include "m2/btl_adapter.h"
 #include "m2/heap.h"
 #include "m2/net_command.h"
 
@@ -31,7 +32,8 @@ enum : u32 {
   BTLNET_MACHINES = 4,
   BTLNET_NO_MACHINE = 40,  // a net id for "none": the server undecided, a client no machine plays
   BTLNET_SYNC_BYTES = 32,
-  BTLNET_BLOCK_BYTES = 3000,  // a server command or a reply
+  BTLNET_REPLY_BYTES = BTL_ADAPTER_DATA_MAX,                       // a reply: data alone
+  BTLNET_SERVER_CMD_BYTES = BTL_ADAPTER_HEAD + BTL_ADAPTER_DATA_MAX,  // a server command: head and data
   BTLNET_NO_VOICE_BYTES = 4,
   BTLNET_TRAINER_NAME_CHARS = 32,
 };

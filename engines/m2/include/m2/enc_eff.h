@@ -90,6 +90,9 @@ void EncEff_CallRenderFunc(EncEff *effect);
 void *EncEff_AllocWorkArea(EncEff *effect, u32 size, HeapID heap);
 void *EncEff_GetWorkArea(EncEff *effect);
 void *EncEff_GetEventData(EncEff *effect);
+// The transition whose data the render function reads has ended (its data
+// goes with its event): the effect draws nothing of it from now on.
+void EncEff_ForgetEventData(EncEff *effect, const void *data);
 void EncEff_LoadCaptureGridSubOvls(EncEff *effect);
 void EncEff_LoadCaptureSubOvl(EncEff *effect);
 const EncEffController *EncEff_GetController(u32 number);

@@ -29,7 +29,6 @@ namespace {
 enum : u32 {
   SC_END = 94,
   SC_DAMAGE_PLURAL = 51,
-  PACKET_MAX = 3000,
   PLURAL_IDS_MAX = 6,
   TICK_VRENS_MAX = 6,
   TICK_CONDITIONS_MAX = 35,
@@ -848,14 +847,18 @@ void BattleVrenDamageRecord_Init(BattleVrenDamageRecord *record, u16 move, u16 d
   record->attackerPos = attackerPos;
 }
 
+// What the server sends whole in one block the adapter and the network layer
+// carry whole.
+static_assert((u32)BTL_SVCMD_QUEUE_SIZE == (u32)BTL_ADAPTER_DATA_MAX, "a full queue is one adapter block");
+
 BOOL BattleClient_ServerCmdLoop(BattleClient *client, u32 *step) {
   if (*step == LOOP_TAKE) {
     const void *data = nullptr;
     const u32 length = BtlAdapter_GetRecvData(client->adapter, &data);
     // A packet larger than the queue is not taken: the dummy reply goes back.
-    if (length > PACKET_MAX) {
+    if (length > BTL_SVCMD_QUEUE_SIZE) {
       std::fprintf(stderr, "qzport: battle client %u: server packet of %u bytes refused: longer than %u\n",
-                   (unsigned)client->clientId, (unsigned)length, (unsigned)PACKET_MAX);
+                   (unsigned)client->clientId, (unsigned)length, (unsigned)BTL_SVCMD_QUEUE_SIZE);
       return TRUE;
     }
     if (client->cmdCheckServer && client->cmdCheckRequest && (client->flags & CLIENTFLAG_CMD_CHECK)) {

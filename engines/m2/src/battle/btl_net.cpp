@@ -24,12 +24,11 @@ enum : u32 {
   TIMING_INIT = 1,
   TIMING_PAIR = 0,
   PARTY_PACKET_HEAD = 4,
-  ADAPTER_HEAD = 4,
   TRAINER_FIELDS = 40,
 };
 
 struct BtlNetReply {
-  u8 data[BTLNET_BLOCK_BYTES];
+  u8 data[BTLNET_REPLY_BYTES];
   u16 length;
   u16 pending;
 };
@@ -47,7 +46,7 @@ struct BtlNetLayer {
   u8 timingActive;
   u8 clientOfNet[BTLNET_MACHINES];
   u8 syncData[BTLNET_SYNC_BYTES];
-  u8 serverCmd[BTLNET_BLOCK_BYTES];
+  u8 serverCmd[BTLNET_SERVER_CMD_BYTES];
   u16 serverCmdLength;
   BtlNetReply replies[BTLNET_MACHINES];
   void *recvBlocks[BTLNET_MACHINES];
@@ -303,7 +302,7 @@ static void RecvTrainer(s32 netId, s32 size, const void *data, void *, void *) {
 
 // A command arriving while one waits finds no place and is dropped.
 static void *GetServerCmdRecvBuffer(s32 netId, void *, s32 size) {
-  if (!Fits("a server command", netId, size, BTLNET_BLOCK_BYTES)) return nullptr;
+  if (!Fits("a server command", netId, size, BTLNET_SERVER_CMD_BYTES)) return nullptr;
   BtlNetLayer *net = Layer();
   return net->serverCmdReceived ? nullptr : net->serverCmd;
 }
@@ -311,9 +310,9 @@ static void *GetServerCmdRecvBuffer(s32 netId, void *, s32 size) {
 static void RecvServerCmd(s32 netId, s32 size, const void *data, void *, void *) {
   BtlNetLayer *net = Layer();
   if (!net || net->serverCmdReceived) return;
-  if (!data || size < (s32)ADAPTER_HEAD || size > (s32)BTLNET_BLOCK_BYTES)
+  if (!data || size < (s32)BTL_ADAPTER_HEAD || size > (s32)BTLNET_SERVER_CMD_BYTES)
     return Dropped("a server command", netId, size, "it does not fit its slot");
-  if (Get16((const u8 *)data + 2) > (u32)size - ADAPTER_HEAD)
+  if (Get16((const u8 *)data + 2) > (u32)size - BTL_ADAPTER_HEAD)
     return Dropped("a server command", netId, size, "its length passes its payload");
   if (data != net->serverCmd) std::memcpy(net->serverCmd, data, (u32)size);
   net->serverCmdLength = (u16)size;
@@ -321,7 +320,7 @@ static void RecvServerCmd(s32 netId, s32 size, const void *data, void *, void *)
 }
 
 static void *GetReplyRecvBuffer(s32 netId, void *, s32 size) {
-  if (!Layer() || !KnownSender(netId) || (size > 0 && (u32)size > BTLNET_BLOCK_BYTES)) {
+  if (!Layer() || !KnownSender(netId) || (size > 0 && (u32)size > BTLNET_REPLY_BYTES)) {
     if (Layer()) Dropped("a reply", netId, size, KnownSender(netId) ? "it does not fit its slot" : "no such machine");
     return nullptr;
   }
@@ -331,7 +330,7 @@ static void *GetReplyRecvBuffer(s32 netId, void *, s32 size) {
 static void RecvReply(s32 netId, s32 size, const void *data, void *, void *) {
   BtlNetLayer *net = Layer();
   if (!net || !KnownSender(netId)) return;
-  if (size < 0 || size > (s32)BTLNET_BLOCK_BYTES || (size && !data))
+  if (size < 0 || size > (s32)BTLNET_REPLY_BYTES || (size && !data))
     return Dropped("a reply", netId, size, "it does not fit its slot");
   BtlNetReply *r = &net->replies[netId];
   if (size && data != r->data) std::memcpy(r->data, data, (u32)size);

@@ -144,6 +144,10 @@ void *EncEff_AllocWorkArea(EncEff *eff, u32 size, HeapID heap) {
 void *EncEff_GetWorkArea(EncEff *eff) { return eff ? eff->workArea : nullptr; }
 void *EncEff_GetEventData(EncEff *eff) { return eff ? eff->eventData : nullptr; }
 
+void EncEff_ForgetEventData(EncEff *eff, const void *data) {
+  if (eff && eff->eventData == data) eff->eventData = nullptr;
+}
+
 BattleCutinParam BattleCutinDB_GetParam(u32 number) {
   if (number >= BATTLE_CUTIN_COUNT) {
     std::fprintf(stderr, "qzport: battle cut-in %u is past the table's %u; the first plays\n", (unsigned)number,

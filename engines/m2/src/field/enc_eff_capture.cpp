@@ -122,8 +122,11 @@ BOOL EncEffCapture_Callback(GameEvent *event, int *seq, void *work) {
     w->addedBankD = 0;
     if (w->field) Field_SetRenderMode(w->field, w->savedRenderMode);
     *seq = CAPTURE_END;
+    [[fallthrough]];
+  default:
+    // This work goes with the event: the field's renders must not draw from it.
+    if (w->field) EncEff_ForgetEventData(Field_GetEncEff(w->field), w);
     return END;
-  default: return END;
   }
 }
 

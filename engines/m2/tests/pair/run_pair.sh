@@ -47,6 +47,7 @@ case "$what" in
   irc_match_other) suite=NetPairIrcMatch; other=1 ;;
   irc_match_lost) suite=NetPairIrcMatch; lose=1; child_rc=137 ;;
   gift) suite=MysteryPair ;;
+  gift_app) suite=MysteryGiftPair ;;
   musical) suite=MusCommPair ;;
   musical_lost) suite=MusCommPair; lose=1; child_rc=137 ;;
   battle_select) suite=BattleSelectPair ;;
@@ -428,6 +429,11 @@ case "$what" in
       need "$side trace score 92, retries 0" "$log"
       need "$side ended" "$log"
     done
+    ;;
+  gift_app)
+    need "child puts the gift on air" "$clog"
+    need "parent took, saved and shows the child's gift" "$plog"
+    need "parent its saved game holds the card" "$plog"
     ;;
   compat_games_lost)
     need "child dies in the middle of the trace game" "$clog"

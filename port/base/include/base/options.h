@@ -25,6 +25,11 @@ void QzOptionSet(const char *name, const char *value);
 // programs turn them off: their cases assert what the program writes.
 void QzOptionsLog(bool on);
 
+// Whether this process is a test program (they say so before their first
+// case): no one watches it, so a stop that a user would be shown ends it.
+void QzSetTestProgram(bool on);
+bool QzTestProgram(void);
+
 // Forgets every value read: the next query reads the environment again.
 // For tests that change the environment between cases; lock-free, so a
 // child may call it after fork.

@@ -39,6 +39,10 @@ void Enable();
 void OpenSettingsNamed(const char *name);
 void SetUiScale(int percent);
 void DrawStatus(const char *text);
+// The line of a game stopped for good, drawn over every frame from then on
+// (set from any thread; null: none).
+void SetHaltLine(const char *line);
+const char *HaltLine();
 void RectsString(char *buffer, size_t size);
 void OpenFileDialog(std::function<void(const std::string &)> chosen);
 

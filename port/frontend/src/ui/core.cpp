@@ -5,8 +5,10 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <atomic>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -565,6 +567,19 @@ void DrawStatus(const char *text) {
   dl->AddRectFilled(ImVec2(4, top + 4), ImVec2(t.x + 12, top + 4 + t.y + 8), 0xAA000000u);
   dl->AddText(ImVec2(8, top + 8), 0xFFFFFFFFu, text);
 }
+
+namespace {
+char sHaltText[160];
+std::atomic<const char *> sHaltLine{nullptr};
+}  // namespace
+
+void SetHaltLine(const char *line) {
+  if (!line || sHaltLine.load(std::memory_order_acquire)) return;  // the first stop is the one shown
+  std::snprintf(sHaltText, sizeof sHaltText, "%s", line);
+  sHaltLine.store(sHaltText, std::memory_order_release);
+}
+
+const char *HaltLine() { return sHaltLine.load(std::memory_order_acquire); }
 
 void RectsString(char *buf, size_t size) {
   if (!buf || size == 0) return;

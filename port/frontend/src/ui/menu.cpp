@@ -523,6 +523,7 @@ void Main() {
   }
   RecordingBadge();
   Dialogs();
+  if (const char *halt = HaltLine()) DrawStatus(halt);
   UiLog();
   if (sDirty && !ImGui::GetIO().MouseDown[0] && !sCap) {
     ClearDirty();

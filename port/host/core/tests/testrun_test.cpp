@@ -5,10 +5,13 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "core/port_run.h"
 #include "core/reset.h"
+#include "base/options.h"
 #include "hw/sim_hw.h"
+#include "os/os_reset.h"
 #include "core/testrun.h"
 #include "core/threads.h"
 #include "helper_rounds.h"
@@ -193,6 +196,46 @@ TEST(SkipMenu, TheFirstEntryOfARestartedProcessIsNotArmedAndAnArmingIsUsedOnce) 
   PORT_SkipMenuArm();
   EXPECT_EQ(PORT_SkipMenu(1), 0) << "not wished";
   unsetenv("QZPORT_SKIPMENU");
+}
+
+// A game stopped for good (OS_Terminate) in a run no one watches ends it at
+// once with status 3, after its line, the stack and the state line: under
+// the pilot, with an exit frame, in a test program.
+TEST(StopDeathTest, ARunNoOneWatchesEndsAtOnce) {
+  struct Case {
+    const char *what, *name, *value;
+  } cases[] = {
+      {"a test program", nullptr, nullptr},
+      {"the pilot", "QZPORT_PILOT", "Wf:100"},
+      {"an exit frame", "QZPORT_EXIT_FRAME", "600"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EXIT(
+        {
+          QzSetTestProgram(c.name == nullptr);
+          if (c.name) setenv(c.name, c.value, 1);
+          OS_Terminate();
+        },
+        testing::ExitedWithCode(3),
+        "qzport: OS_Terminate on thread \"[^\"]*\"\n  #0 .*qzport: state: frame=.*\n"
+        "qzport: the game stopped for good: the run ends with status 3\n");
+  }
+}
+
+// In a run someone watches, a thread other than the window's halts after
+// the line and the stack (the window shows the line).
+TEST(Stop, AWatchedRunHaltsTheThreadAfterTheStack) {
+  QzSetTestProgram(false);
+  CaptureStderr();
+  std::thread([] { OS_Terminate(); }).detach();
+  const bool stack = WaitUntil([] { return CapturedStderrSoFar().find("  #0 ") != std::string::npos; });
+  QzSetTestProgram(true);
+  SDL_Delay(50);
+  const std::string err = CapturedStderr();
+  ASSERT_TRUE(stack) << err;
+  EXPECT_EQ(err.rfind("qzport: OS_Terminate on thread ", 0), 0u) << err;
+  EXPECT_EQ(err.find("the run ends"), std::string::npos) << err;
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "hw/sim_hw.h"
 #include "hw/sim_pxi.h"
 #include "testsupport/capture.h"
+#include "testsupport/host_defaults.h"
 #include "testsupport/wait.h"
 #include "timed_waits.h"
 
@@ -155,6 +156,8 @@ TEST(OsReset, TerminateRunsItsCallbackOnceAndParks) {
   while (SIM_queue_read(pxiQueuePtr)) {
   }
   OSi_SetTerminateCallback(TerminateAgain, nullptr);
+  TestHost().haltOnStop = true;
+  const int stops = TestHost().stops;
   CaptureStderr();
   static std::atomic<SDL_threadID> ended{0};
   std::thread([] {
@@ -169,6 +172,7 @@ TEST(OsReset, TerminateRunsItsCallbackOnceAndParks) {
   u64 cpu = ProcessCpuNs() - cpu0;
   std::string err = CapturedStderr();
   EXPECT_EQ(gCallbacks, 1);
+  EXPECT_EQ(TestHost().stops, stops + 1) << "the host was told once";
   EXPECT_LT(cpu, 100000000u) << "the parked thread spins";
   EXPECT_EQ(err, "qzport: OS_Terminate on thread \"?\"\n");
   SIM_PxiMessage *m = (SIM_PxiMessage *)SIM_queue_read(pxiQueuePtr);
@@ -177,6 +181,14 @@ TEST(OsReset, TerminateRunsItsCallbackOnceAndParks) {
   EXPECT_EQ(m->data, (u64)OS_COMMAND_TERMINATE << 8);
   std::free(m);
   EXPECT_EQ(SIM_queue_read(pxiQueuePtr), nullptr);  // the notice goes once
+}
+
+// No one watches a test program: a stop for good ends it at once, with a
+// failure status, instead of leaving it to its time-out.
+TEST(OsResetDeathTest, AStopEndsATestProgramAtOnce) {
+  TestHost().haltOnStop = false;
+  EXPECT_EXIT(OS_Terminate(), testing::ExitedWithCode(3),
+              "OS_Terminate on thread \"\\?\"\n.*stopped for good in a test program");
 }
 
 }  // namespace

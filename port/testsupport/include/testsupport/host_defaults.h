@@ -7,7 +7,8 @@
 // service that records what the renderers tell it, and a host frame that
 // runs the blank's handlers and alarms without drawing. Sleeps sleep;
 // threads, mutexes and messages are the SDK's own, with no game lock. There
-// is no network link. The resets and the quit stay unset: a family whose
+// is no network link. A game stopped for good (OS_Terminate) ends the
+// program with status 3, unless a case lets the thread halt. The resets and the quit stay unset: a family whose
 // tests need them installs its own (a test's fixture) or the host's.
 #pragma once
 #include <atomic>
@@ -15,7 +16,10 @@
 #include "host/host_services.h"
 
 struct TestHostCalls {
-  std::atomic<int> frames{0}, fences{0}, gpuEnds{0}, sleeps{0}, vblanks{0};
+  std::atomic<int> frames{0}, fences{0}, gpuEnds{0}, sleeps{0}, vblanks{0}, stops{0};
+  // Set by a case that wants a stopped thread to halt rather than end the
+  // program.
+  std::atomic<bool> haltOnStop{false};
 };
 // What the defaults were asked, since the program started.
 TestHostCalls &TestHost(void);
