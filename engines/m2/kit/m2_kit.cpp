@@ -325,6 +325,7 @@ void Build(const std::string &outDir) {
     for (auto &f : InfinityDungeonArchives()) s.files.push_back(f);
     s.files.push_back(LowerScreenGraphics());
     s.files.push_back(HelpArchive());
+    s.files.push_back(OptionsArchive());
     for (auto &f : LocalVrdArchives()) s.files.push_back(f);
     for (auto &f : IssArchives()) s.files.push_back(f);
     for (auto &f : LightArchives()) s.files.push_back(f);

@@ -4,6 +4,7 @@
 #include "m2/local_vrd.h"
 #include "m2/town_map.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "base/machine_mem.h"
@@ -566,6 +567,13 @@ QZ_MACHDATA FieldProcLinkEntry FIELD_PROC_LINK_LIST[FPL_APP_COUNT] = {
 // An application index outside the table ends the chain as "close the menu".
 static FieldProcLinkEntry *Entry(s32 app) { return app >= 0 && app < FPL_APP_COUNT ? &FIELD_PROC_LINK_LIST[app] : nullptr; }
 
+static const char *AppName(s32 app) {
+  static const char *const kNames[FPL_APP_COUNT] = {
+      "party list", "index",     "bag",          "trainer card",     "save",          "options", "dungeon retire", "status",
+      "town map",   "Wi-Fi notes", "mail",        "evolution demo",   "battle recorder", "vocarind", "medal box"};
+  return app >= 0 && app < FPL_APP_COUNT ? kNames[app] : "none";
+}
+
 static void Call(GameEvent *event, GameEvent *sub) {
   if (sub) GameEvent_ChainNext(event, sub);
 }
@@ -585,6 +593,8 @@ BOOL EventFieldAppCall_Callback(GameEvent *event, int *seq, void *work) {
       EventFieldAppCall_ConvAppResultToEventType(w->result, &r->outcome);
       *seq = 2;
     } else {
+      // The log says which application a menu or shortcut opened.
+      std::fprintf(stderr, "qzport: field application %d (%s)\n", (int)w->app, AppName(w->app));
       *seq = Entry(w->app)->action ? 3 : 6;
     }
     break;

@@ -401,16 +401,23 @@ void PrintTo(const EndToEnd &c, std::ostream *os) { *os << c.name; }
 
 const EndToEnd kEndToEnd[] = {
     {"TalksAndTakesTheWarp",
-     "G:npc:1 G:warp:3",
+     "G:npc:1 G:warp:3 Wf:300",
      0,
      {"pilot: G: at 2,5, facing the target (dir 3)", "pilot: G: A facing 3 at 2,5", "story: work 0x4036 0 -> 1",
       "pilot: G:npc:1 done at 2,5 zone 0", "pilot: G: at 3,17, into the warp (dir 3)",
-      "pilot: G:warp:3 done at 1,2 zone 3", "pilot: script done"}},
+      "pilot: G:warp:3 done at 1,2 zone 3", "pilot: Wf:300 done", "pilot: script done"}},
     {"AnUnknownTokenEndsWithTwo", "G:npc:1 Zq", 2, {"story: work 0x4036 0 -> 1", "pilot: unknown token Zq"}},
     {"AWallEndsWithOne", "G:npc:1 G:6,4", 1, {"story: work 0x4036 0 -> 1", "pilot: stuck: no path"}},
 };
 
 class BootPilotEndToEnd : public testing::TestWithParam<EndToEnd> {};
+
+// What the kit lacks shows in the log: a read of an archive or member the
+// running game asks for and the kit doesn't carry, or an assertion.
+void ExpectTheKitCarriesWhatItReads(const std::string &out) {
+  for (const char *line : {"can't be opened", "not below the member count", "assertion failed"})
+    EXPECT_EQ(out.find(line), std::string::npos) << line << "\n" << out;
+}
 
 TEST_P(BootPilotEndToEnd, TalksToTheTalkerAndTakesTheWarp) {
   const EndToEnd &c = GetParam();
@@ -433,12 +440,61 @@ TEST_P(BootPilotEndToEnd, TalksToTheTalkerAndTakesTheWarp) {
     ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << line << "\n" << r.out;
     at = found;
   }
+  ExpectTheKitCarriesWhatItReads(r.out);
   std::error_code ec;
   fs::remove_all(tmp, ec);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kit, BootPilotEndToEnd, testing::ValuesIn(kEndToEnd),
                          [](const testing::TestParamInfo<EndToEnd> &i) { return std::string(i.param.name); });
+
+// Each button of the field menu opens its application. The continued game
+// has the radar and the index (their story flags), so the menu shows all
+// six buttons, two to a row; X opens it, the first arrow only shows the
+// cursor, up, up and left take it to the first button, the moves to the
+// button, A presses it. The log names the application the field starts.
+struct MenuButton {
+  const char *name, *moves, *line;
+};
+
+void PrintTo(const MenuButton &c, std::ostream *os) { *os << c.name; }
+
+const MenuButton kMenuButtons[] = {
+    {"PartyList", "", "qzport: field application 0 (party list)"},
+    {"Index", "KR:1 Kr:12", "qzport: field application 1 (index)"},
+    {"Bag", "KD:1 Kr:12", "qzport: field application 2 (bag)"},
+    {"TrainerCard", "KD:1 Kr:12 KR:1 Kr:12", "qzport: field application 3 (trainer card)"},
+    {"Save", "KD:1 Kr:12 KD:1 Kr:12", "qzport: field application 4 (save)"},
+    {"Options", "KD:1 Kr:12 KD:1 Kr:12 KR:1 Kr:12", "qzport: field application 5 (options)"},
+};
+
+class BootFieldMenu : public testing::TestWithParam<MenuButton> {};
+
+TEST_P(BootFieldMenu, EachButtonOpensItsApplication) {
+  const MenuButton &c = GetParam();
+  std::string tmp = NewTempDir("qzm2menu");
+  ASSERT_FALSE(tmp.empty());
+  fs::copy(m2test::Kit("/game/KXCO"), tmp, fs::copy_options::recursive);
+  ASSERT_TRUE(romfix::WriteFile(tmp + "/save.bin", HostReadFile(m2test::Kit("/KXCO-saved.bin").c_str())));
+  // R (a shoulder key neither the menu nor the applications use) is held
+  // for the waits: a plain wait would answer the menu's event with B.
+  const std::string script = std::string("X:flag:2401 X:flag:2402 Wf:30 Kx:1 Kr:80 KU:1 Kr:12 KU:1 Kr:12 KL:1 Kr:12 ") +
+                             c.moves + " Ka:1 Kr:240";
+  ChildResult r = RunProgram(KitProgram(),
+                             {"QZPORT_DIR=" + tmp, "QZPORT_SKIPMENU=1", "QZPORT_PILOT_TIMEOUT=1500",
+                              "QZPORT_FRAMERATE=unlimited", "QZPORT_FRAMESKIP=4", "QZPORT_PILOT=" + script},
+                             tmp);
+  EXPECT_EQ(r.Code(), 0) << r.out;
+  EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("qzport: field application", r.out.find("qzport: field application") + 1), std::string::npos)
+      << "one application opens\n" << r.out;
+  ExpectTheKitCarriesWhatItReads(r.out);
+  std::error_code ec;
+  fs::remove_all(tmp, ec);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kit, BootFieldMenu, testing::ValuesIn(kMenuButtons),
+                         [](const testing::TestParamInfo<MenuButton> &i) { return std::string(i.param.name); });
 
 } // namespace
 
