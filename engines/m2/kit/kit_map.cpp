@@ -893,11 +893,12 @@ std::vector<romfix::File> FieldCreatureArchives() {
   records[4 + 300 * 28 + 7] = 1;
   records[4 + 360 * 28 + 11] = 1;  // code 360 takes one cell
   records[4 + 360 * 28 + 12] = 1;
-  // The people's code 3 and the player's walking codes 231 and 240 are
-  // drawn as billboards that turn with their facing (drawing kind 1), each
-  // code its own: the people wear resource 1, the player resource 0 and
-  // the player's animations (set 1).
-  for (uint32_t code : {3u, 231u, 240u}) {
+  // The people's code 3, the player's walking codes 231 and 240 and his
+  // saving poses 255 and 265 are drawn as billboards that turn with their
+  // facing (drawing kind 1), each code its own: the people wear resource 1,
+  // the player resource 0 and the player's animations (set 1), whose
+  // standing ones end, so the pose holds its frame.
+  for (uint32_t code : {3u, 231u, 240u, 255u, 265u}) {
     uint8_t *r = &records[4 + code * 28];
     r[0] = (uint8_t)code, r[1] = (uint8_t)(code >> 8);
     r[3] = 1;

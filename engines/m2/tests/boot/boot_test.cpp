@@ -448,6 +448,42 @@ TEST_P(BootPilotEndToEnd, TalksToTheTalkerAndTakesTheWarp) {
 INSTANTIATE_TEST_SUITE_P(Kit, BootPilotEndToEnd, testing::ValuesIn(kEndToEnd),
                          [](const testing::TestParamInfo<EndToEnd> &i) { return std::string(i.param.name); });
 
+// The save through the field menu: the pilot walks to 4,6, opens the menu,
+// takes SAVE and answers yes; the report waits for the saving pose to hold
+// its frame, writes the file, shows its closing message and gives the field
+// back. The file has changed, and the game continued from it starts on the
+// saved tile.
+TEST(BootFieldSave, TheMenusSaveFinishesAndARestartContinuesOnTheSavedTile) {
+  const romfix::Bytes save = HostReadFile(m2test::Kit("/KXCO-saved.bin").c_str());
+  std::string tmp = NewTempDir("qzm2save");
+  ASSERT_FALSE(tmp.empty());
+  fs::copy(m2test::Kit("/game/KXCO"), tmp, fs::copy_options::recursive);
+  ASSERT_TRUE(romfix::WriteFile(tmp + "/save.bin", save));
+  const std::vector<std::string> env = {"QZPORT_DIR=" + tmp, "QZPORT_SKIPMENU=1", "QZPORT_PILOT_TIMEOUT=1500",
+                                        "QZPORT_FRAMERATE=unlimited", "QZPORT_FRAMESKIP=4"};
+  std::vector<std::string> first = env;
+  first.push_back("QZPORT_PILOT=G:4,6 S Wf:30");
+  ChildResult r = RunProgram(KitProgram(), first, tmp);
+  ASSERT_EQ(r.Code(), 0) << r.out;
+  size_t at = 0;
+  for (const char *line : {"pilot: G:4,6 done at 4,6 zone 0", "pilot: S: SAVE chosen", "qzport: field application 4 (save)",
+                           "qzport: save step 8", "qzport: save step 9", "qzport: save step 10", "qzport: save step 11",
+                           "qzport: save end", "pilot: S: done", "pos: KAV Z zone 0 4,6"}) {
+    const size_t found = r.out.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << line << "\n" << r.out;
+    at = found;
+  }
+  ExpectTheKitCarriesWhatItReads(r.out);
+  EXPECT_NE(HostReadFile((tmp + "/save.bin").c_str()), save) << "the save is written";
+  std::vector<std::string> second = env;
+  second.push_back("QZPORT_PILOT=Wf:30");
+  r = RunProgram(KitProgram(), second, tmp);
+  EXPECT_EQ(r.Code(), 0) << r.out;
+  EXPECT_NE(r.out.find("pos: KAV Z zone 0 4,6"), std::string::npos) << r.out;
+  std::error_code ec;
+  fs::remove_all(tmp, ec);
+}
+
 // Each button of the field menu opens its application. The continued game
 // has the radar and the index (their story flags), so the menu shows all
 // six buttons, two to a row; X opens it, the first arrow only shows the
