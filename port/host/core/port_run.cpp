@@ -287,13 +287,18 @@ void PortStart(void) {
     char where[1100];
     if (!getcwd(where, sizeof where)) std::strcpy(where, ".");
     if (files < 0) StartFails("no game starts: the ROM in %s couldn't be extracted", where);
+    GameFromHeader();
+    // A folder with neither names no game at all: nothing can ask for a ROM.
+    if (files == 0 && (!PORT_Game || !PORT_Game->entry))
+      StartFails("no game in %s: the folder holds no ROM (.vhx) and no extracted files (header.bin): put the "
+                 "game's .vhx there, or name it with QZPORT_ROM",
+                 where);
     // Without either the game asks for a ROM (the extraction dialog).
     if (files == 0)
       std::fprintf(stderr,
                    "qzport: no extracted ROM in %s (header.bin with .qzport-extracted or a/0/0/0) and no ROM to "
                    "extract: set QZPORT_ROM or put the .vhx there (else the game asks for one)\n",
                    where);
-    GameFromHeader();
     // The folder's game, judged as the launcher judges it.
     char why[600];
     const LC_Game *row = PORT_Game ? LC_GameByCode(PORT_Game->code) : nullptr;

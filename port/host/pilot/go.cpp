@@ -361,6 +361,12 @@ int GoStep(const ZuraRizorStatus &st, const char *token, int age) {
       sTargetEv = 0;
       sNearEnd = sNearTried = true;
       sHave = false;
+    } else if (g.kind == 0 && !sTargetEv && st.zone != sEvZone) {
+      // A tile asked for is a tile reached: a zone an event chose is not it.
+      std::fprintf(stderr, "pilot: %.*s not reached: an event moved the player to %d,%d zone %u\n", TokLen(token),
+                   token, st.x, st.z, st.zone);
+      SetKeys(0);
+      End(st, "moved elsewhere");
     } else if ((g.kind == 0 || g.kind == 4) && (sTargetEv || st.zone != sEvZone)) {
       DoneLine(token, st, sTargetEv ? "the scene it started has ended" : "an event moved the player to another zone");
       SetKeys(0);

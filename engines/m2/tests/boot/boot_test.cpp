@@ -484,6 +484,52 @@ TEST(BootFieldSave, TheMenusSaveFinishesAndARestartContinuesOnTheSavedTile) {
   fs::remove_all(tmp, ec);
 }
 
+// What the program says of a folder it can't play, and of the pictures it
+// is asked for: an empty game folder names what it lacks, once; a picture
+// folder that doesn't exist yet is made, and each picture is compressed and
+// named with its whole path.
+size_t Count(const std::string &text, const std::string &line) {
+  size_t n = 0;
+  for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) n++;
+  return n;
+}
+
+TEST(BootMessages, AnEmptyFolderSaysWhatItLacksOnce) {
+  std::string tmp = NewTempDir("qzm2empty");
+  ASSERT_FALSE(tmp.empty());
+  ChildResult r = RunProgram(KitProgram(), {"QZPORT_DIR=" + tmp}, tmp);
+  EXPECT_EQ(r.Code(), 1) << r.out;
+  EXPECT_EQ(Count(r.out, "qzport: no game in " + tmp +
+                             ": the folder holds no ROM (.vhx) and no extracted files (header.bin)"),
+            1u)
+      << r.out;
+  EXPECT_EQ(r.out.find("no game engine"), std::string::npos) << r.out;
+  std::error_code ec;
+  fs::remove_all(tmp, ec);
+}
+
+TEST(BootMessages, PicturesGoIntoAFolderMadeForThemCompressed) {
+  std::string tmp = NewTempDir("qzm2pics");
+  ASSERT_FALSE(tmp.empty());
+  fs::copy(m2test::Kit("/game/KXCO"), tmp, fs::copy_options::recursive);
+  ASSERT_TRUE(romfix::WriteFile(tmp + "/save.bin", HostReadFile(m2test::Kit("/KXCO-saved.bin").c_str())));
+  const std::string shots = tmp + "/not/yet";
+  ChildResult r = RunProgram(KitProgram(),
+                             {"QZPORT_DIR=" + tmp, "QZPORT_SKIPMENU=1", "QZPORT_EXIT_FRAME=300",
+                              "QZPORT_FRAMERATE=unlimited", "QZPORT_SHOTS=" + shots,
+                              "QZPORT_CFGSCRIPT=f250:shot=field,oops"},
+                             tmp);
+  ASSERT_EQ(r.Code(), 0) << r.out;
+  EXPECT_NE(r.out.find("qzport: shot " + fs::canonical(shots).string() + "/field.png\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("cfgscript: 'oops' is not key=value (ignored)"), std::string::npos) << r.out;
+  Picture p;
+  ASSERT_TRUE(p.Load(shots + "/field.png"));
+  const uintmax_t size = fs::file_size(shots + "/field.png");
+  EXPECT_LT(size, (uintmax_t)p.width * p.height) << "a quarter of the raw pixels at most";
+  std::error_code ec;
+  fs::remove_all(tmp, ec);
+}
+
 // Each button of the field menu opens its application. The continued game
 // has the radar and the index (their story flags), so the menu shows all
 // six buttons, two to a row; X opens it, the first arrow only shows the
