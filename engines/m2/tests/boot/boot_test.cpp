@@ -33,6 +33,16 @@ const std::string &KitProgram() {
   return path;
 }
 
+// A new temporary copy of the kit's Morvane folder with its continued save;
+// empty when the folder can't be made.
+std::string ContinuedGame(const char *prefix) {
+  std::string tmp = NewTempDir(prefix);
+  if (tmp.empty()) return tmp;
+  fs::copy(m2test::Kit("/game/KXCO"), tmp, fs::copy_options::recursive);
+  if (!romfix::WriteFile(tmp + "/save.bin", HostReadFile(m2test::Kit("/KXCO-saved.bin").c_str()))) return "";
+  return tmp;
+}
+
 struct Case {
   const char *name;
   const char *code;
@@ -455,10 +465,8 @@ INSTANTIATE_TEST_SUITE_P(Kit, BootPilotEndToEnd, testing::ValuesIn(kEndToEnd),
 // saved tile.
 TEST(BootFieldSave, TheMenusSaveFinishesAndARestartContinuesOnTheSavedTile) {
   const romfix::Bytes save = HostReadFile(m2test::Kit("/KXCO-saved.bin").c_str());
-  std::string tmp = NewTempDir("qzm2save");
+  const std::string tmp = ContinuedGame("qzm2save");
   ASSERT_FALSE(tmp.empty());
-  fs::copy(m2test::Kit("/game/KXCO"), tmp, fs::copy_options::recursive);
-  ASSERT_TRUE(romfix::WriteFile(tmp + "/save.bin", save));
   const std::vector<std::string> env = {"QZPORT_DIR=" + tmp, "QZPORT_SKIPMENU=1", "QZPORT_PILOT_TIMEOUT=1500",
                                         "QZPORT_FRAMERATE=unlimited", "QZPORT_FRAMESKIP=4"};
   std::vector<std::string> first = env;
@@ -509,10 +517,8 @@ TEST(BootMessages, AnEmptyFolderSaysWhatItLacksOnce) {
 }
 
 TEST(BootMessages, PicturesGoIntoAFolderMadeForThemCompressed) {
-  std::string tmp = NewTempDir("qzm2pics");
+  const std::string tmp = ContinuedGame("qzm2pics");
   ASSERT_FALSE(tmp.empty());
-  fs::copy(m2test::Kit("/game/KXCO"), tmp, fs::copy_options::recursive);
-  ASSERT_TRUE(romfix::WriteFile(tmp + "/save.bin", HostReadFile(m2test::Kit("/KXCO-saved.bin").c_str())));
   const std::string shots = tmp + "/not/yet";
   ChildResult r = RunProgram(KitProgram(),
                              {"QZPORT_DIR=" + tmp, "QZPORT_SKIPMENU=1", "QZPORT_EXIT_FRAME=300",
@@ -528,6 +534,40 @@ TEST(BootMessages, PicturesGoIntoAFolderMadeForThemCompressed) {
   EXPECT_LT(size, (uintmax_t)p.width * p.height) << "a quarter of the raw pixels at most";
   std::error_code ec;
   fs::remove_all(tmp, ec);
+}
+
+// Game > Games... from a game started by its folder: with a library root
+// it opens the launcher on that library, whose two kit games it lists;
+// without one the request is refused with the reason and the game goes on.
+TEST(BootGamesFromAFolder, TheLauncherOpensOnTheUsersLibraryOrSaysThereIsNone) {
+  const std::string tmp = ContinuedGame("qzm2lib");
+  ASSERT_FALSE(tmp.empty());
+  const std::string root = NewTempDir("qzm2libroot");
+  ASSERT_FALSE(root.empty());
+  fs::copy(m2test::Kit("/root"), root, fs::copy_options::recursive);
+  ChildResult r = RunProgram(KitProgram(),
+                             {"QZPORT_DIR=" + tmp, "QZPORT_ROOT=" + root, "QZPORT_SKIPMENU=1",
+                              "QZPORT_FRAMERATE=unlimited", "QZPORT_CFGSCRIPT=f200:games=1",
+                              "QZPORT_LAUNCHER_TEST=wait=1;quit"},
+                             tmp);
+  EXPECT_EQ(r.Code(), 0) << r.out;
+  EXPECT_NE(r.out.find("qzport: games: the launcher after the reset"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("qzport: launcher: up (1), 2 games"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("can't enter the root"), std::string::npos) << r.out;
+  // No QZPORT_ROOT, and no run folder beside the kit program.
+  r = RunProgram(KitProgram(),
+                 {"QZPORT_DIR=" + tmp, "QZPORT_SKIPMENU=1", "QZPORT_FRAMERATE=unlimited",
+                  "QZPORT_CFGSCRIPT=f200:games=1", "QZPORT_EXIT_FRAME=400"},
+                 tmp);
+  if (fs::is_directory(fs::path(KitProgram()).parent_path() / "run")) GTEST_SKIP() << "a run folder lies beside the program";
+  EXPECT_EQ(r.Code(), 0) << r.out;
+  EXPECT_NE(r.out.find("qzport: games: This game was started from its folder (QZPORT_DIR) and there is no library"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("qzport: launcher: up"), std::string::npos) << r.out;
+  std::error_code ec;
+  fs::remove_all(tmp, ec);
+  fs::remove_all(root, ec);
 }
 
 // Each button of the field menu opens its application. The continued game
@@ -554,10 +594,8 @@ class BootFieldMenu : public testing::TestWithParam<MenuButton> {};
 
 TEST_P(BootFieldMenu, EachButtonOpensItsApplication) {
   const MenuButton &c = GetParam();
-  std::string tmp = NewTempDir("qzm2menu");
+  const std::string tmp = ContinuedGame("qzm2menu");
   ASSERT_FALSE(tmp.empty());
-  fs::copy(m2test::Kit("/game/KXCO"), tmp, fs::copy_options::recursive);
-  ASSERT_TRUE(romfix::WriteFile(tmp + "/save.bin", HostReadFile(m2test::Kit("/KXCO-saved.bin").c_str())));
   // R (a shoulder key neither the menu nor the applications use) is held
   // for the waits: a plain wait would answer the menu's event with B.
   const std::string script = std::string("X:flag:2401 X:flag:2402 Wf:30 Kx:1 Kr:80 KU:1 Kr:12 KU:1 Kr:12 KL:1 Kr:12 ") +
