@@ -214,8 +214,11 @@ int TalkStep(const ZuraRizorStatus &st, const char *token, int dir, int talk, in
   }
   if (sTkWait > 60) {
     if (++sTkTries >= 3) {
-      std::snprintf(sFailText, sizeof sFailText, "A facing %d at %d,%d started no event (3 tries)", dir, st.x, st.z);
-      GoFail(st, token, sFailText);
+      // The way was there; what failed is the event at its end.
+      std::fprintf(stderr, "pilot: no event started: A facing %d at %d,%d (3 tries, G token %.*s)\n", dir, st.x, st.z,
+                   TokLen(token), token);
+      SetKeys(0);
+      End(st, "no event started");
     }
     sTkPhase = 0;
     sTkWait = 0;

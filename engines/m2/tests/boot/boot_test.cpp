@@ -418,6 +418,9 @@ const EndToEnd kEndToEnd[] = {
       "pilot: G:warp:3 done at 1,2 zone 3", "pilot: Wf:300 done", "pilot: script done"}},
     {"AnUnknownTokenEndsWithTwo", "G:npc:1 Zq", 2, {"story: work 0x4036 0 -> 1", "pilot: unknown token Zq"}},
     {"AWallEndsWithOne", "G:npc:1 G:6,4", 1, {"story: work 0x4036 0 -> 1", "pilot: stuck: no path"}},
+    // The boulder has no script: the way to it is there, the talk starts nothing.
+    {"ATalkThatStartsNothingEndsWithOne", "G:npc:3", 1,
+     {"pilot: no event started: A facing 3 at 7,8", "pilot: no event started at V-blank"}},
 };
 
 class BootPilotEndToEnd : public testing::TestWithParam<EndToEnd> {};
