@@ -85,8 +85,11 @@ static void NoteLibraryForLater(void) {
   std::strcpy(sRoot, path);
 }
 
+// Set on the QZPORT_DIR road when no library was found for later.
+static bool sNoLibrary;
+
 int PORT_LibraryAvailable(char *why, size_t size) {
-  if (sRoot[0]) return 1;
+  if (!sNoLibrary) return 1;
   if (why && size)
     std::snprintf(why, size,
                   "This game was started from its folder (QZPORT_DIR) and there is no library to go to: set "
@@ -295,6 +298,7 @@ void PortStart(void) {
   if (!unset) {
     if (!*dirEnv) StartFails("QZPORT_DIR is set but empty: set it to a game folder, or unset it for the library");
     NoteLibraryForLater();
+    sNoLibrary = !sRoot[0];
     // The interface greys Game > Games... with this reason.
     char why[300];
     if (!PORT_LibraryAvailable(why, sizeof why)) QzOptionSet("QZPORT_NO_LIBRARY", why);
