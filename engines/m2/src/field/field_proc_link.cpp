@@ -568,10 +568,24 @@ QZ_MACHDATA FieldProcLinkEntry FIELD_PROC_LINK_LIST[FPL_APP_COUNT] = {
 static FieldProcLinkEntry *Entry(s32 app) { return app >= 0 && app < FPL_APP_COUNT ? &FIELD_PROC_LINK_LIST[app] : nullptr; }
 
 static const char *AppName(s32 app) {
-  static const char *const kNames[FPL_APP_COUNT] = {
-      "party list", "index",     "bag",          "trainer card",     "save",          "options", "dungeon retire", "status",
-      "town map",   "Wi-Fi notes", "mail",        "evolution demo",   "battle recorder", "vocarind", "medal box"};
-  return app >= 0 && app < FPL_APP_COUNT ? kNames[app] : "none";
+  switch (app) {
+  case FPL_APP_VOSK_LIST: return "party list";
+  case FPL_APP_VOSKZUV: return "index";
+  case FPL_APP_BAG: return "bag";
+  case FPL_APP_TRAINER_CARD: return "trainer card";
+  case FPL_APP_SAVE: return "save";
+  case FPL_APP_CONFIG: return "options";
+  case FPL_APP_INF_DUNGEON_RETIRE: return "dungeon retire";
+  case FPL_APP_VSTATUS: return "status";
+  case FPL_APP_TOWNMAP: return "town map";
+  case FPL_APP_WIFI_NOTE: return "Wi-Fi notes";
+  case FPL_APP_MAIL: return "mail";
+  case FPL_APP_EVOLUTION_DEMO: return "evolution demo";
+  case FPL_APP_BATTLE_RECORDER: return "battle recorder";
+  case FPL_APP_VOCARIND: return "vocarind";
+  case FPL_APP_MEDALBOX: return "medal box";
+  default: return "none";
+  }
 }
 
 static void Call(GameEvent *event, GameEvent *sub) {
