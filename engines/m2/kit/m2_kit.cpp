@@ -487,7 +487,8 @@ void Build(const std::string &outDir) {
     romfix::Image img = romfix::Build(s);
     std::string code = e.code;
     if (!romfix::WriteFile((out / (code + ".vhx")).string(), img.rom) ||
-        !romfix::WriteText((out / (code + ".map")).string(), map))
+        !romfix::WriteText((out / (code + ".map")).string(), map) ||
+        !romfix::WriteText((out / (code + ".sha1")).string(), img.sha1 + "\n"))
       throw std::runtime_error("can't write into " + out.string());
     romfix::WriteGameFolder((out / "game" / code).string(), img, code + ".vhx");
     if (!romfix::WriteFile((out / (code + "-saved.bin")).string(), SavedNewGame(code == "KXCO" ? 23 : 22)))

@@ -539,6 +539,24 @@ TEST(BootMessages, PicturesGoIntoAFolderMadeForThemCompressed) {
   fs::remove_all(tmp, ec);
 }
 
+// The kit program knows its kits' images as the supported dumps: an empty
+// library imports the kit's Morvane named by QZPORT_ROM and plays it.
+TEST(BootMessages, TheKitProgramImportsItsKitsImage) {
+  const std::string root = NewTempDir("qzm2import");
+  ASSERT_FALSE(root.empty());
+  ChildResult r = RunProgram(KitProgram(),
+                             {"QZPORT_ROOT=" + root, "QZPORT_ROM=" + m2test::Kit("/KXCO.vhx"), "QZPORT_GAME=KXCO",
+                              "QZPORT_EXIT_FRAME=200", "QZPORT_FRAMERATE=unlimited"},
+                             root);
+  EXPECT_EQ(r.Code(), 0) << r.out;
+  EXPECT_NE(r.out.find("qzport: launcher: imported Voskel Morvane 2 into " + root + "/Voskel Morvane 2"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("without the digests"), std::string::npos) << r.out;
+  std::error_code ec;
+  fs::remove_all(root, ec);
+}
+
 // Game > Games... from a game started by its folder: with a library root
 // it opens the launcher on that library, whose two kit games it lists;
 // without one the request is refused with the reason and the game goes on.
