@@ -69,7 +69,8 @@ void Build(const std::string &outDir) {
   romfix::Image img = romfix::Build(s);
   const std::string code = kCode;
   if (!romfix::WriteFile((out / (code + ".vhx")).string(), img.rom) ||
-      !romfix::WriteText((out / (code + ".map")).string(), map))
+      !romfix::WriteText((out / (code + ".map")).string(), map) ||
+      !romfix::WriteText((out / (code + ".sha1")).string(), img.sha1 + "\n"))
     throw std::runtime_error("can't write into " + out.string());
   romfix::WriteGameFolder((out / "game" / code).string(), img, code + ".vhx");
   romfix::WriteGameFolder((out / "root" / kFolder).string(), img, std::string(kFolder) + ".vhx");

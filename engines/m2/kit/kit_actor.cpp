@@ -268,9 +268,10 @@ void ActorTables(std::vector<Table> &t) {
   // The bay's dive squares: zone 240 at (10, 20), (30, 20), (10, 40) and (30, 40) to the ruins 230-233.
   t.push_back({"fld_act_mat_color_GOUDAE_BAY_DIVE_WARPS", "u16*4",
                U16s({240, 10, 20, 230, 240, 30, 20, 231, 240, 10, 40, 232, 240, 30, 40, 233})});
-  // The field menu's buttons: party list, index, bag, trainer card, save,
-  // options, Wi-Fi notes, medal box and the town map.
-  t.push_back({"field_menu_sFieldMenuAppIds", "s32", Words({0, 1, 2, 3, 4, 5, 9, 14, 8})});
+  // The application of each field menu item, by the item's id (from 1):
+  // party list, index, bag, trainer card, save, options; id 0 and the empty
+  // slot (7) open nothing, and 8 the medal box.
+  t.push_back({"field_menu_sFieldMenuAppIds", "s32", Words({15, 0, 1, 2, 3, 4, 5, 15, 14})});
   // The two ending positions (x, y, z) and the medal each of the 17 types earns.
   t.push_back({"event_game_clear_sEndingPositions", "fx32*3",
                Words({0x100000, 0, 0x200000, 0x180000, 0x8000, 0x80000})});

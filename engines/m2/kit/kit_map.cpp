@@ -482,8 +482,9 @@ std::vector<romfix::File> CameraArchives() {
   std::copy(zoom.begin(), zoom.end(), rect.begin() + 24);
   Bytes fovs = U16s({0x1000, 0x1000, 0, 0, 1, 2, 2, 2});
   std::copy(fovs.begin(), fovs.end(), rect.begin() + 56);
-  // Boundary sets 0-7: the zones of matrix 0 (3-6) each find theirs.
-  std::vector<Bytes> boundSets(8, bounds);
+  // Boundary sets 0-7: the zones of matrix 0 (3-6) each find theirs;
+  // 10 and 30 are matrix 3's zones.
+  std::vector<Bytes> boundSets(31, bounds);
   return {{ArchivePath(59), romfix::Varc({records})},
           {ArchivePath(109), romfix::Varc(boundSets)},
           {ArchivePath(100), romfix::Varc(StudioArchive100())},
@@ -538,6 +539,9 @@ Bytes MapTextureArchive() { return romfix::Varc({MapTextureSet()}); }
 std::vector<romfix::File> MapBlockArchives() {
   std::vector<Bytes> blocks(10);
   for (uint32_t id = 10; id <= 12; id++) blocks.push_back(MapBlockFile(id == 10));
+  // Matrix 3's chunks 300 and 301, and 300's replacements 310-313, plain ground.
+  blocks.resize(314);
+  for (uint32_t id : {300u, 301u, 310u, 311u, 312u, 313u}) blocks[id] = MapBlockFile(false);
   return {{ArchivePath(304), romfix::Varc(blocks)},
           {ArchivePath(174), romfix::Varc({})},
           {ArchivePath(175), romfix::Varc({})},
@@ -546,11 +550,12 @@ std::vector<romfix::File> MapBlockArchives() {
 }
 
 // The areas' edge colour tables: table 0 a ramp of eight colours, table 1
-// cut short after two.
+// cut short after two, tables 2 and 3 (zones 2 and 3) dark grey.
 romfix::Bytes EdgeColorArchive() {
   Bytes ramp = U16s({0x0001, 0x0002, 0x0003, 0x0004, 0x0005, 0x0006, 0x0007, 0x0008});
   Bytes cut = U16s({0x7C00, 0x03E0});
-  return romfix::Varc({ramp, cut});
+  Bytes grey = U16s({0x2108, 0x2108, 0x2108, 0x2108, 0x2108, 0x2108, 0x2108, 0x2108});
+  return romfix::Varc({ramp, cut, grey, grey});
 }
 
 // The lens flare's zone transits (destination, zone left, then the effect
@@ -888,11 +893,12 @@ std::vector<romfix::File> FieldCreatureArchives() {
   records[4 + 300 * 28 + 7] = 1;
   records[4 + 360 * 28 + 11] = 1;  // code 360 takes one cell
   records[4 + 360 * 28 + 12] = 1;
-  // The people's code 3 and the player's walking codes 231 and 240 are
-  // drawn as billboards that turn with their facing (drawing kind 1), each
-  // code its own: the people wear resource 1, the player resource 0 and
-  // the player's animations (set 1).
-  for (uint32_t code : {3u, 231u, 240u}) {
+  // The people's code 3, the player's walking codes 231 and 240 and his
+  // saving poses 255 and 265 are drawn as billboards that turn with their
+  // facing (drawing kind 1), each code its own: the people wear resource 1,
+  // the player resource 0 and the player's animations (set 1), whose
+  // standing ones end, so the pose holds its frame.
+  for (uint32_t code : {3u, 231u, 240u, 255u, 265u}) {
     uint8_t *r = &records[4 + code * 28];
     r[0] = (uint8_t)code, r[1] = (uint8_t)(code >> 8);
     r[3] = 1;

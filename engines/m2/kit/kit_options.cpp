@@ -96,4 +96,17 @@ Bytes OptionsMessageFile() {
   return romfix::MessageFile({m});
 }
 
+// The options' graphics (archive 27): palettes 1, 6 and 8; characters 0,
+// 5, 7, 12, 13 and 16; screens 2, 9 and 14; the markers' cells 4 with
+// animations 3, the extra cells 11 with animations 10; 15 is not read.
+romfix::File OptionsArchive() {
+  std::vector<Bytes> m(17);
+  for (uint32_t i : {0u, 5u, 7u, 12u, 13u, 16u}) m[i] = Tiles({0, 1, 2, 3});
+  for (uint32_t i : {1u, 6u, 8u}) m[i] = Palettes({0, 0x7FFF, 0x294A, 0x001F});
+  for (uint32_t i : {2u, 9u, 14u}) m[i] = Screen(1);
+  m[3] = m[10] = Sequences(2, {});
+  m[4] = m[11] = OneCell(1, 0);
+  return {ArchivePath(27), romfix::Varc(m)};
+}
+
 }  // namespace m2kit

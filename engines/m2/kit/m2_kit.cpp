@@ -325,6 +325,7 @@ void Build(const std::string &outDir) {
     for (auto &f : InfinityDungeonArchives()) s.files.push_back(f);
     s.files.push_back(LowerScreenGraphics());
     s.files.push_back(HelpArchive());
+    s.files.push_back(OptionsArchive());
     for (auto &f : LocalVrdArchives()) s.files.push_back(f);
     for (auto &f : IssArchives()) s.files.push_back(f);
     for (auto &f : LightArchives()) s.files.push_back(f);
@@ -486,7 +487,8 @@ void Build(const std::string &outDir) {
     romfix::Image img = romfix::Build(s);
     std::string code = e.code;
     if (!romfix::WriteFile((out / (code + ".vhx")).string(), img.rom) ||
-        !romfix::WriteText((out / (code + ".map")).string(), map))
+        !romfix::WriteText((out / (code + ".map")).string(), map) ||
+        !romfix::WriteText((out / (code + ".sha1")).string(), img.sha1 + "\n"))
       throw std::runtime_error("can't write into " + out.string());
     romfix::WriteGameFolder((out / "game" / code).string(), img, code + ".vhx");
     if (!romfix::WriteFile((out / (code + "-saved.bin")).string(), SavedNewGame(code == "KXCO" ? 23 : 22)))

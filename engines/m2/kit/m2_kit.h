@@ -217,6 +217,7 @@ void ShortcutMenuTables(std::vector<Table> &t);               // kit_field_menu_
 Bytes ShortcutArchive();                                      // kit_field_menu_screen.cpp
 Bytes ShortcutNameFile();                                     // kit_field_menu_screen.cpp
 void OptionsTables(std::vector<Table> &t);                    // kit_options.cpp
+romfix::File OptionsArchive();                                // kit_options.cpp
 Bytes OptionsMessageFile();                                   // kit_options.cpp: message file 32
 void BattlePlistDispTables(std::vector<Table> &t);            // kit_battle_plist_disp.cpp
 Bytes BattlePlistMessageFile();                               // kit_battle_plist_disp.cpp: message file 2

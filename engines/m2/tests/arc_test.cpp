@@ -115,7 +115,18 @@ TEST_F(Arc, BadRequestsReadNothingAndSaySo) {
             std::string::npos) << err;
   EXPECT_NE(err.find("archive 1 (a/0/0/1), member 0: its bytes lie outside the file"), std::string::npos) << err;
   EXPECT_NE(err.find("archive 308 (no path), member 0: the archive can't be opened"), std::string::npos) << err;
-  EXPECT_EQ(gAsserts, 5);
+  EXPECT_EQ(gAsserts, 0) << "a failed read is its caller's to handle";
+}
+
+// The error screen of a failed assertion reads its own picture; when that
+// read fails too, the game stops with the one line and the crash report
+// instead of showing the screen again without end.
+TEST_F(Arc, TheAssertionScreenStopsTheGameWhenItsPictureCantBeRead) {
+  QJL_ArcSysInit(nullptr, 0);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(AssertFailErrorDisp("field.cpp", 12, "broken"),
+               "assertion failed: field.cpp:12: broken\n(.|\n)*the error screen's own read failed: archive [0-9]+ "
+               "\\(no path\\), member [0-9]+: the archive can't be opened");
 }
 
 } // namespace

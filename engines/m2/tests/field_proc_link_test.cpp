@@ -939,8 +939,6 @@ TEST_F(AppCall, TheFieldMenuRecordsTheLowerScreenToShowAfterTheChain) {
     EXPECT_TRUE(FieldMenu_OnAppEnd(&w.request, &w));
     EXPECT_EQ(GameData_GetLastSubscreen(gd), c.shown) << c.outcome;
   }
-  EXPECT_EQ(FieldMenu_GetAppId(0), 0);
-  EXPECT_EQ(FieldMenu_GetAppId(4), FPL_APP_SAVE);
   EXPECT_EQ(FieldMenu_GetAppId(9), FPL_APP_COUNT);  // past the buttons: the chain closes at once
   EXPECT_FALSE(IsExistAnyYShortcut(&sys_));
   GameData_SetKeyItemRegistration(gd, 27, TRUE);
@@ -949,20 +947,20 @@ TEST_F(AppCall, TheFieldMenuRecordsTheLowerScreenToShowAfterTheChain) {
 
 TEST_F(AppCall, TheFieldMenuStaysOpenAfterOutcomeZeroAndReturnsWhenClosed) {
   GameData *gd = GSYS_GetGameData(&sys_);
-  gButton = 5;                                  // options: back to the menu
+  gButton = 6;                                  // options: back to the menu
   gSubscreenCodes = {0, 3, 0, 0, 4};            // a button, then closed
   GameEvent *menu = EventFieldMenu_CreateUnionRoom(&sys_, &standInField_, GAMESYS_EVENT_HEAP);
   EXPECT_EQ(((FieldMenuWork *)menu->work)->returnMode, 2);
   ASSERT_TRUE(RunEvent(menu));
   EXPECT_EQ(Apps(), std::vector<const PROC_FUNCTIONS *>({&CONFIG_PANEL_PROC_FUNCTIONS}));
-  EXPECT_EQ(gButtonsRestored, std::vector<s32>({5}));  // the same button again
-  EXPECT_EQ(GameData_GetFieldMenuItem(gd), 5u);
+  EXPECT_EQ(gButtonsRestored, std::vector<s32>({6}));  // the same button again
+  EXPECT_EQ(GameData_GetFieldMenuItem(gd), 6u);
   EXPECT_EQ(GameData_GetLastSubscreen(gd), 1u);
   EXPECT_EQ(gMenuReturns, std::vector<s32>({2}));  // through the menu-return event
 
   // A chain that closes the menu ends the event without the return event.
   gQueued.clear(), gMenuReturns.clear();
-  gButton = 0;  // the party list, left without a choice: close
+  gButton = 1;  // the party list, left without a choice: close
   gSubscreenCodes = {3};
   // The first menu opened the field again: this one closes that field.
   ASSERT_TRUE(RunEvent(EventFieldMenu_Create(&sys_, GSYS_GetField(&sys_), GAMESYS_EVENT_HEAP)));

@@ -52,8 +52,6 @@ class Report : public m2test::KitFieldTest {
       if (seq == 4 && frame % 2) keys = answer;
       if ((seq == 15 || seq == 16) && closing && frame % 2) keys = closing;
       states_.push_back(seq);
-      // The saving pose holds its last frame once shown.
-      if (seq == 8) SetActorFlag(FieldPlayer_GetActor(Field_GetPlayer(field_)), FLDACT_ANIME_PAUSED);
       EXPECT_FALSE(Frame(keys));
       QJL_WipeMain();  // the lower screen's wipes and V-blank run on, as the main loop does
       QJL_VBlankUpdate();
@@ -100,7 +98,7 @@ TEST_F(Report, ASavedGameClosesOnAKeyOrAfter150FramesAndRestoresItsScreen) {
     EXPECT_EQ(result_, 1);
     EXPECT_TRUE(Passed(9));
     EXPECT_FALSE(Passed(13));  // the save did not fail
-    if (c.closing) EXPECT_LE(FramesIn(16), 2);
+    if (c.closing) EXPECT_LE(FramesIn(16), 3);  // the key comes every second frame
     else EXPECT_EQ(FramesIn(16), 150);
     ASSERT_FALSE(m2test::gSubscreenAsks.empty());
     EXPECT_EQ(m2test::gSubscreenAsks.back(), c.back);

@@ -83,7 +83,6 @@ TEST_F(ReportPanel, ASavesSegmentsFollowTheBytesWritten) {
   bool done = false;
   for (int frame = 0; frame < 3000 && !done; frame++) {
     const int seq = ev->seq;
-    if (seq == 8) SetActorFlag(FieldPlayer_GetActor(Field_GetPlayer(field_)), FLDACT_ANIME_PAUSED);
     Tick(seq == 4 && frame % 2 ? (u32)KEY_A : 0u);
     if (ReportWork *p = Panel()) w = p;
     if (w && seq >= 9 && seq <= 10)

@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <string>
 
@@ -94,10 +95,15 @@ void Library(ImVec2 p0, ImVec2 p1) {
         DL()->AddRect(b0, b1, g.dark ? 0x1effffff : 0x12000000, 14 * s, 0, 1);
         Text(sBold, 20, ImVec2(b0.x + 12 * s, b0.y + 10 * s), g.dark ? 0xffffffff : 0xff161414, g.shortName.c_str());
         // A game this build can't play says why in place of its save.
-        const std::string summary = g.playable ? Summary(g) : g.why;
+        std::string summary = g.playable ? Summary(g) : g.why;
+        // A reason longer than the card's two lines is said whole on hover.
+        const float room = b1.x - b0.x - 24 * s;
+        if (!g.playable && sFont->CalcTextSizeA(13 * s, FLT_MAX, room, summary.c_str()).y > b1.y - b0.y - 38 * s) {
+          summary = "Can't be played in this build: point here for why.";
+          if (hovered) ImGui::SetTooltip("%s", g.why.c_str());
+        }
         DL()->PushClipRect(b0, b1, true);
-        Text(sFont, 13, ImVec2(b0.x + 12 * s, b0.y + 38 * s), g.dark ? 0xdcd2c8c8 : 0xff605a5a, summary.c_str(),
-             b1.x - b0.x - 24 * s);
+        Text(sFont, 13, ImVec2(b0.x + 12 * s, b0.y + 38 * s), g.dark ? 0xdcd2c8c8 : 0xff605a5a, summary.c_str(), room);
         DL()->PopClipRect();
         if (RoundButton("##more", ImVec2(q1.x - 28 * s, q0.y + 32 * s), 16 * s, Dots, g.dark)) {
           sMenuFor = g.row;

@@ -295,7 +295,7 @@ void PORT_RunLauncher(void) {
   const char *steps = QzOptionText(sTimes == 1 ? "QZPORT_LAUNCHER_TEST" : "QZPORT_LAUNCHER_AGAIN");
   StartSteps(steps, SDL_GetTicks() + 1500);
   SIM_GuiSetLauncher(Draw);
-  std::fprintf(stderr, "qzport: launcher: up (%d), %zu games\n", sTimes, sGames.size());
+  std::fprintf(stderr, "qzport: launcher: up (%d), %zu game%s\n", sTimes, sGames.size(), sGames.size() == 1 ? "" : "s");
   // Dear ImGui dims behind a modal at the end of the frame, with the style
   // of that moment: the dialogs' dimming holds for the whole run.
   ImVec4 dim{};

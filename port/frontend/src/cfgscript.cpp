@@ -173,7 +173,10 @@ void Run(const CfgStep &s) {
     std::string item = body.substr(at, comma - at);
     at = comma + 1;
     const size_t eq = item.find('=');
-    if (eq == std::string::npos) continue;
+    if (eq == std::string::npos) {
+      if (!item.empty()) std::fprintf(stderr, "cfgscript: '%s' is not key=value (ignored)\n", item.c_str());
+      continue;
+    }
     Item(item.substr(0, eq).c_str(), item.c_str() + eq + 1);
   }
 }

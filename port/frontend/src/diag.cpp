@@ -4,8 +4,12 @@
 #include "diag.h"
 
 #include <SDL.h>
+#include <stb_image_write.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -56,6 +60,26 @@ bool FrameLogOn() {
   return sFLState == 1;
 }
 
+bool sShotsOff;
+
+bool MakeFolders(const char *path) {
+  std::string p = path;
+  for (size_t at = 1; at <= p.size(); at++) {
+    if (at < p.size() && p[at] != '/') continue;
+    const std::string part = p.substr(0, at);
+    struct stat st;
+    if (stat(part.c_str(), &st) == 0) {
+      if (!S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+      }
+      continue;
+    }
+    if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
 void ShotsDecide() {
   if (sShotState) return;
   sShotState = 2;
@@ -64,6 +88,13 @@ void ShotsDecide() {
   const char *comma = std::strchr(v, ',');
   const size_t n = comma ? (size_t)(comma - v) : std::strlen(v);
   std::snprintf(sShotDir, sizeof sShotDir, "%.*s", (int)std::min(n, sizeof sShotDir - 1), v);
+  // A missing folder is made, parents too; one that can't be made is said once.
+  if (!MakeFolders(sShotDir)) {
+    std::fprintf(stderr, "qzport: QZPORT_SHOTS: can't make the folder %s (%s): no pictures are taken\n", sShotDir,
+                 std::strerror(errno));
+    sShotsOff = true;
+    return;
+  }
   while (comma && sShotN < 64) {
     char *end = nullptr;
     const double t = std::strtod(comma + 1, &end);
@@ -204,6 +235,10 @@ void SIM_ShotMaybe(SDL_Window *window) {
   if (!sShotT0) sShotT0 = now;
   const double t = (double)(now - sShotT0) / 1e9;
   char path[640];
+  if (sShotsOff) {
+    sCfgShot[0] = 0;
+    return;
+  }
   if (sCfgShot[0]) {
     std::snprintf(path, sizeof path, "%s/%s.png", sShotDir, sCfgShot);
     sCfgShot[0] = 0;
@@ -225,7 +260,15 @@ void SIM_ShotMaybe(SDL_Window *window) {
     std::memcpy(dst, &back[(size_t)(h - 1 - y) * w * 4], (size_t)w * 4);
     for (int x = 0; x < w; x++) dst[x * 4 + 3] = 255;
   }
-  vcore_write_png(path, rows.data(), w, h);
+  // Compressed, under a temporary name until whole.
+  const std::string tmp = std::string(path) + ".tmp";
+  if (!stbi_write_png(tmp.c_str(), w, h, 4, rows.data(), w * 4) || std::rename(tmp.c_str(), path) != 0) {
+    std::fprintf(stderr, "qzport: shot %s couldn't be written (%s)\n", path, std::strerror(errno));
+    std::remove(tmp.c_str());
+    return;
+  }
+  char full[PATH_MAX];
+  std::fprintf(stderr, "qzport: shot %s\n", realpath(path, full) ? full : path);
 }
 
 double SIM_ShotDueIn(void) {

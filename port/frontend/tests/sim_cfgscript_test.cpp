@@ -169,8 +169,8 @@ TEST_F(CfgScript, BadStepsAndItemsAreSkippedOrNamed) {
   const std::string load = CapturedStderr();
   EXPECT_EQ(load, "cfgscript: step 'f2:" + std::string(37, 'x') + "...' is 300 characters, over 255: skipped\n");
   EXPECT_EQ(Step(1), "cfgscript: f1 (now f1) smooth=1\n");
-  EXPECT_EQ(Step(3), "cfgscript: unknown key 'wobble' (ignored)\ncfgscript: ablate mask 0x21 (r+gpu+zz)\n"
-                     "cfgscript: f3 (now f3) nothing,wobble=2,ablate=r+gpu+zz\n");
+  EXPECT_EQ(Step(3), "cfgscript: 'nothing' is not key=value (ignored)\ncfgscript: unknown key 'wobble' (ignored)\n"
+                     "cfgscript: ablate mask 0x21 (r+gpu+zz)\ncfgscript: f3 (now f3) nothing,wobble=2,ablate=r+gpu+zz\n");
 }
 
 TEST_F(CfgScript, QuitEndsTheProcessBeforeItsLine) {

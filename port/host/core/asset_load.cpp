@@ -5,6 +5,7 @@
 #include "host/asset.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <cstdarg>
 #include <cstdio>
@@ -68,9 +69,16 @@ static u32 Code4(const char *code) {
   return (u32)c[0] | (u32)c[1] << 8 | (u32)c[2] << 16 | (u32)c[3] << 24;
 }
 
+// Whether standard output and standard error are one file (a terminal, or
+// one log): the line then goes out once.
+static bool OneOutput() {
+  struct stat out, err;
+  return fstat(1, &out) == 0 && fstat(2, &err) == 0 && out.st_dev == err.st_dev && out.st_ino == err.st_ino;
+}
+
 void Fail(const char *message) {
   fprintf(stderr, "qzport: %s\n", message);
-  fprintf(stdout, "qzport: %s\n", message);
+  if (!OneOutput()) fprintf(stdout, "qzport: %s\n", message);
   fflush(stdout);
   exit(1);
 }

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +61,41 @@ void PORT_LauncherWantedFrame(void) {
 }
 
 const char *PORT_LauncherRoot(void) { return sRoot; }
+
+// Whether the launcher's library has been set up on sRoot.
+static bool sLibraryReady;
+
+// A game started by its folder can still leave for the library the user
+// has: QZPORT_ROOT, else run/ beside the program, when that is a folder.
+// Called before the game's folder is entered, so a relative root still
+// means what it meant where the program started.
+static void NoteLibraryForLater(void) {
+  char path[PATH_MAX];
+  if (EnvSet("QZPORT_ROOT")) {
+    if (!realpath(QzOptionText("QZPORT_ROOT"), path)) return;
+  } else {
+    char *base = SDL_GetBasePath();
+    if (!base) return;
+    const bool fits = std::snprintf(path, sizeof path, "%srun", base) < (int)sizeof path;
+    SDL_free(base);
+    if (!fits) return;
+  }
+  struct stat st;
+  if (stat(path, &st) != 0 || !S_ISDIR(st.st_mode) || std::strlen(path) >= sizeof sRoot) return;
+  std::strcpy(sRoot, path);
+}
+
+// Set on the QZPORT_DIR road when no library was found for later.
+static bool sNoLibrary;
+
+int PORT_LibraryAvailable(char *why, size_t size) {
+  if (!sNoLibrary) return 1;
+  if (why && size)
+    std::snprintf(why, size,
+                  "This game was started from its folder (QZPORT_DIR) and there is no library to go to: set "
+                  "QZPORT_ROOT to your library, or make the folder run beside the program.");
+  return 0;
+}
 
 const LC_Game *PORT_LauncherAutoPlay(void) {
   const LC_Game *g = sAutoPlay;
@@ -180,6 +216,7 @@ int LauncherStart(void) {
   }
   LC_Init(sRoot, sRoot);
   QzOptionSet("QZPORT_ROOT", sRoot);
+  sLibraryReady = true;
 
   if (const char *script = QzOptionText("QZPORT_LCTEST")) {
     int failed = LC_TestScript(script);
@@ -260,6 +297,11 @@ void PortStart(void) {
   // land in the folder the program was started from.
   if (!unset) {
     if (!*dirEnv) StartFails("QZPORT_DIR is set but empty: set it to a game folder, or unset it for the library");
+    NoteLibraryForLater();
+    sNoLibrary = !sRoot[0];
+    // The interface greys Game > Games... with this reason.
+    char why[300];
+    if (!PORT_LibraryAvailable(why, sizeof why)) QzOptionSet("QZPORT_NO_LIBRARY", why);
     if (chdir(dirEnv) != 0) StartFails("can't enter QZPORT_DIR %s (%s)", dirEnv, std::strerror(errno));
   } else if (EnvSet("QZPORT_ROOT")) {
     const char *root = QzOptionText("QZPORT_ROOT");
@@ -287,13 +329,18 @@ void PortStart(void) {
     char where[1100];
     if (!getcwd(where, sizeof where)) std::strcpy(where, ".");
     if (files < 0) StartFails("no game starts: the ROM in %s couldn't be extracted", where);
+    GameFromHeader();
+    // A folder with neither names no game at all: nothing can ask for a ROM.
+    if (files == 0 && (!PORT_Game || !PORT_Game->entry))
+      StartFails("no game in %s: the folder holds no ROM (.vhx) and no extracted files (header.bin): put the "
+                 "game's .vhx there, or name it with QZPORT_ROM",
+                 where);
     // Without either the game asks for a ROM (the extraction dialog).
     if (files == 0)
       std::fprintf(stderr,
                    "qzport: no extracted ROM in %s (header.bin with .qzport-extracted or a/0/0/0) and no ROM to "
                    "extract: set QZPORT_ROM or put the .vhx there (else the game asks for one)\n",
                    where);
-    GameFromHeader();
     // The folder's game, judged as the launcher judges it.
     char why[600];
     const LC_Game *row = PORT_Game ? LC_GameByCode(PORT_Game->code) : nullptr;
@@ -305,6 +352,12 @@ void PortStart(void) {
 
 void ChooseGame(void) {
   if (!sWantLauncher) return;
+  // First reached from a game started by its folder: the library is set up now.
+  if (!sLibraryReady && sRoot[0]) {
+    LC_Init(sRoot, sRoot);
+    QzOptionSet("QZPORT_ROOT", sRoot);
+    sLibraryReady = true;
+  }
   PORT_LauncherUp = 1;
   PORT_OpenLauncherWindow();
   PORT_LauncherUp = 0;

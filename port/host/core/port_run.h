@@ -24,6 +24,8 @@ void PORT_SetLauncherWanted(int on);
 // on another thread.
 void PORT_LauncherWantedFrame(void);
 const char *PORT_LauncherRoot(void);
+// 1 when Game > Games... has a library to open; else 0 with the reason.
+int PORT_LibraryAvailable(char *why, size_t size);
 const LC_Game *PORT_LauncherAutoPlay(void);
 extern int PORT_LauncherUp;
 

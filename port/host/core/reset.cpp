@@ -73,6 +73,11 @@ void qzport_press_stop(void) {
 }
 
 void Host_qzport_press_games(void) {
+  char why[300];
+  if (!PORT_LibraryAvailable(why, sizeof why)) {
+    std::fprintf(stderr, "qzport: games: %s\n", why);
+    return;
+  }
   std::fprintf(stderr, "qzport: games: the launcher after the reset\n");
   PORT_SetLauncherWanted(1);
   qzport_press_restart();

@@ -535,10 +535,28 @@ static std::string DefaultText(const char *section, const char *key) {
   return sText.substr(k, sText.find('\n', k) - k);
 }
 
+// The file's own text as the log shows it: bytes outside printable ASCII
+// as \xNN, so junk in the file can't reach the terminal raw.
+static std::string Shown(const char *text, size_t n = std::string::npos) {
+  std::string out;
+  for (size_t i = 0; i < n && text[i]; i++) {
+    const unsigned char c = (unsigned char)text[i];
+    if (c >= 0x20 && c < 0x7F && c != '\\') {
+      out += (char)c;
+    } else {
+      char e[8];
+      std::snprintf(e, sizeof e, "\\x%02X", c);
+      out += e;
+    }
+  }
+  return out;
+}
+
 // A line of the file that names no setting, or a value out of its range:
 // one line each, with what is used instead.
 static void Complain(const char *section, const char *name, const char *value, const char *instead) {
-  std::fprintf(stderr, "qzport: sim_config.ini: [%s] %s=%s %s\n", section, name, value, instead);
+  std::fprintf(stderr, "qzport: sim_config.ini: [%s] %s=%s %s\n", Shown(section).c_str(), Shown(name).c_str(),
+               Shown(value).c_str(), instead);
 }
 
 static void ReadKey(SIM_Config *c, const char *section, const char *name, const char *value);
@@ -601,7 +619,7 @@ static char *ReadLine(char *str, int num, void *stream) {
   const char c = *p;
   if (c != 0 && c != '\n' && c != '\r' && c != ';' && c != '#' && c != '[' && !std::strpbrk(p, "=:")) {
     const size_t n = std::strcspn(p, "\r\n");
-    std::fprintf(stderr, "qzport: sim_config.ini: line %d (%.*s) is not a setting: ignored\n", sLine, (int)n, p);
+    std::fprintf(stderr, "qzport: sim_config.ini: line %d (%s) is not a setting: ignored\n", sLine, Shown(p, n).c_str());
   }
   return got;
 }

@@ -576,6 +576,7 @@ int LC_ExtractRom(const char *path, const char *folder) {
   // the marker comes last: a folder is never taken for a whole extraction
   // when it is not one.
   char tmp[kPathMax], marker[kPathMax], target[kPathMax];
+  sExtractFailure[0] = 0;
   if (!QZ_PathJoin(tmp, sizeof tmp, folder, ".qzport-extracting") ||
       !QZ_PathJoin(marker, sizeof marker, folder, ".qzport-extracted")) {
     std::fprintf(stderr, "qzport: extracting: %s: the path is too long\n", folder);
@@ -583,7 +584,9 @@ int LC_ExtractRom(const char *path, const char *folder) {
   }
   RemoveTree(tmp);
   if (mkdir(tmp, 0755) != 0) {
-    std::fprintf(stderr, "qzport: extracting: can't make %s (%s)\n", tmp, ErrorText());
+    // The system's reason reaches the user: a read-only folder is not a full disk.
+    std::snprintf(sExtractFailure, sizeof sExtractFailure, "can't make %.500s (%s)", tmp, ErrorText());
+    std::fprintf(stderr, "qzport: extracting: %s\n", sExtractFailure);
     return 0;
   }
   RomWalk w{};
@@ -632,12 +635,16 @@ int LC_ExtractRom(const char *path, const char *folder) {
   std::remove(marker);
   if (n < 0 || !QZ_PathJoin(waiting, sizeof waiting, tmp, ".qzport-extracted") ||
       WriteVerified(waiting, text, (size_t)n, 1) != 0) {
-    std::fprintf(stderr, "qzport: extracting: the marker %s couldn't be written\n", marker);
+    std::snprintf(sExtractFailure, sizeof sExtractFailure, "the marker %.500s couldn't be written (%s)", marker,
+                  ErrorText());
+    std::fprintf(stderr, "qzport: extracting: %s\n", sExtractFailure);
     RemoveTree(tmp);
     return 0;
   }
   if (!MoveIntoPlace(tmp, folder, ".qzport-extracted") || rename(waiting, marker) != 0) {
-    std::fprintf(stderr, "qzport: extracting: %s couldn't be put in place whole\n", folder);
+    std::snprintf(sExtractFailure, sizeof sExtractFailure, "%.500s couldn't be put in place whole (%s)", folder,
+                  ErrorText());
+    std::fprintf(stderr, "qzport: extracting: %s\n", sExtractFailure);
     RemoveTree(tmp);
     return 0;
   }

@@ -214,8 +214,11 @@ int TalkStep(const ZuraRizorStatus &st, const char *token, int dir, int talk, in
   }
   if (sTkWait > 60) {
     if (++sTkTries >= 3) {
-      std::snprintf(sFailText, sizeof sFailText, "A facing %d at %d,%d started no event (3 tries)", dir, st.x, st.z);
-      GoFail(st, token, sFailText);
+      // The way was there; what failed is the event at its end.
+      std::fprintf(stderr, "pilot: no event started: A facing %d at %d,%d (3 tries, G token %.*s)\n", dir, st.x, st.z,
+                   TokLen(token), token);
+      SetKeys(0);
+      End(st, "no event started");
     }
     sTkPhase = 0;
     sTkWait = 0;
@@ -361,6 +364,12 @@ int GoStep(const ZuraRizorStatus &st, const char *token, int age) {
       sTargetEv = 0;
       sNearEnd = sNearTried = true;
       sHave = false;
+    } else if (g.kind == 0 && !sTargetEv && st.zone != sEvZone) {
+      // A tile asked for is a tile reached: a zone an event chose is not it.
+      std::fprintf(stderr, "pilot: %.*s not reached: an event moved the player to %d,%d zone %u\n", TokLen(token),
+                   token, st.x, st.z, st.zone);
+      SetKeys(0);
+      End(st, "moved elsewhere");
     } else if ((g.kind == 0 || g.kind == 4) && (sTargetEv || st.zone != sEvZone)) {
       DoneLine(token, st, sTargetEv ? "the scene it started has ended" : "an event moved the player to another zone");
       SetKeys(0);

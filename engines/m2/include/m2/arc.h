@@ -22,7 +22,9 @@ struct QJL_ArcTool {
   u32 imageOfs;  // H + F + T
   u16 headerSize;
   u16 count;
+  u16 arc;  // the archive's number for messages, or ARC_TOOL_IN_MEMORY
 };
+enum : u16 { ARC_TOOL_IN_MEMORY = 0xFFFF };
 
 void QJL_ArcSysInit(const char *const *paths, u32 count);
 void QJL_ArcSysRead(void *buffer, ARCID arc, u32 member);

@@ -15,6 +15,8 @@ void QJL_DebugAssertFailEx(const char *file, int line, const char *message);
 void QJL_DebugSetAssertHandlers(QJL_AssertStartFunc start, QJL_AssertPrintFunc print, QJL_AssertFinishFunc finish);
 void QJL_DebugSetVerboseAssertHandlers(void);
 [[noreturn]] void AssertFailErrorDisp(const char *file, int line, const char *expression);
+// Whether a failed assertion's error screen is being shown.
+BOOL QJL_DebugIsShowingAssertion(void);
 
 } // namespace QZ_NS
 

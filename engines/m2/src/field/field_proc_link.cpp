@@ -4,6 +4,7 @@
 #include "m2/local_vrd.h"
 #include "m2/town_map.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "base/machine_mem.h"
@@ -566,6 +567,27 @@ QZ_MACHDATA FieldProcLinkEntry FIELD_PROC_LINK_LIST[FPL_APP_COUNT] = {
 // An application index outside the table ends the chain as "close the menu".
 static FieldProcLinkEntry *Entry(s32 app) { return app >= 0 && app < FPL_APP_COUNT ? &FIELD_PROC_LINK_LIST[app] : nullptr; }
 
+static const char *AppName(s32 app) {
+  switch (app) {
+  case FPL_APP_VOSK_LIST: return "party list";
+  case FPL_APP_VOSKZUV: return "index";
+  case FPL_APP_BAG: return "bag";
+  case FPL_APP_TRAINER_CARD: return "trainer card";
+  case FPL_APP_SAVE: return "save";
+  case FPL_APP_CONFIG: return "options";
+  case FPL_APP_INF_DUNGEON_RETIRE: return "dungeon retire";
+  case FPL_APP_VSTATUS: return "status";
+  case FPL_APP_TOWNMAP: return "town map";
+  case FPL_APP_WIFI_NOTE: return "Wi-Fi notes";
+  case FPL_APP_MAIL: return "mail";
+  case FPL_APP_EVOLUTION_DEMO: return "evolution demo";
+  case FPL_APP_BATTLE_RECORDER: return "battle recorder";
+  case FPL_APP_VOCARIND: return "vocarind";
+  case FPL_APP_MEDALBOX: return "medal box";
+  default: return "none";
+  }
+}
+
 static void Call(GameEvent *event, GameEvent *sub) {
   if (sub) GameEvent_ChainNext(event, sub);
 }
@@ -585,6 +607,8 @@ BOOL EventFieldAppCall_Callback(GameEvent *event, int *seq, void *work) {
       EventFieldAppCall_ConvAppResultToEventType(w->result, &r->outcome);
       *seq = 2;
     } else {
+      // The log says which application a menu or shortcut opened.
+      std::fprintf(stderr, "qzport: field application %d (%s)\n", (int)w->app, AppName(w->app));
       *seq = Entry(w->app)->action ? 3 : 6;
     }
     break;

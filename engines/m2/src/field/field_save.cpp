@@ -334,10 +334,10 @@ void Report_StartPlayerSaveSeq(EventSaveWork *w) {
 
 BOOL Report_IsPlayerSeqDone(EventSaveWork *w) { return !NotWaterForm(w) || FieldPlayer_StepFormChange(Player(w)); }
 
+// The saving pose's animation pauses at its end.
 BOOL Report_IsAvatarReady(EventSaveWork *w) {
   if (!NotWaterForm(w)) return TRUE;
-  FieldActor *a = FieldPlayer_GetActor(Player(w));
-  return !a || CheckActorFlag(a, FLDACT_ANIME_PAUSED);
+  return !FieldPlayer_GetActor(Player(w)) || FieldPlayer_CheckAnimePaused(Player(w));
 }
 
 void Report_EndPlayerSaveSeq(EventSaveWork *w) {

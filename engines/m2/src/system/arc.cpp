@@ -4,6 +4,7 @@
 #include "m2/arc.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "fs/fs_file.h"
@@ -29,11 +30,15 @@ void QJL_ArcSysInit(const char *const *paths, u32 count) {
   sArcCount = count;
 }
 
+// A failed read is logged and returned to its caller, which reads nothing.
+// The error screen of a failed assertion is the one reader that can't go on
+// without its picture: it stops the game with the crash report.
 static void Complain(const char *what, const char *name, u32 member) {
-  char m[160];
-  std::snprintf(m, sizeof m, "archive %s, member %u: %s", name, member, what);
-  std::fprintf(stderr, "qzport: %s\n", m);
-  QJL_DebugAssertFailEx(__FILE_NAME__, __LINE__, m);
+  if (QJL_DebugIsShowingAssertion()) {
+    std::fprintf(stderr, "qzport: the error screen's own read failed: archive %s, member %u: %s\n", name, member, what);
+    std::abort();
+  }
+  std::fprintf(stderr, "qzport: archive %s, member %u: %s\n", name, member, what);
 }
 
 static const char *PathOf(ARCID arc) { return sArcPaths && arc < sArcCount ? sArcPaths[arc] : nullptr; }
@@ -246,12 +251,14 @@ void *QJL_ArcSysReadHeapNewLZ(ARCID arc, u32 member, BOOL compressed, HeapID hea
 // ---------------------------------------------------------------- handles
 
 static void ToolName(const QJL_ArcTool *tool, char *out, size_t size) {
-  std::snprintf(out, size, "handle %p", (const void *)tool);
+  if (tool->arc == ARC_TOOL_IN_MEMORY) std::snprintf(out, size, "in memory %p", (const void *)tool);
+  else Label(tool->arc, out, size);
 }
 
 QJL_ArcTool *QJL_ArcSysCreateFileHandle(ARCID arc, HeapID heap) {
   QJL_ArcTool *t = (QJL_ArcTool *)QJL_HeapAlloc(heap, sizeof(QJL_ArcTool), TRUE);
   char name[96];
+  t->arc = (u16)arc;
   if (!Open(arc, &t->file, &t->headerSize, &t->count, &t->imageOfs, 0, name, sizeof name)) {
     // An archive that can't be read acts as an empty one.
     FS_InitFile(&t->file);
@@ -262,6 +269,7 @@ QJL_ArcTool *QJL_ArcSysCreateFileHandle(ARCID arc, HeapID heap) {
 
 QJL_ArcTool *QJL_ArcSysCreateMemoryHandle(void *memory, u32 size, HeapID heap) {
   QJL_ArcTool *t = (QJL_ArcTool *)QJL_HeapAlloc(heap, sizeof(QJL_ArcTool), TRUE);
+  t->arc = ARC_TOOL_IN_MEMORY;
   FS_InitFile(&t->file);
   if (!FS_CreateFileFromMemory(&t->file, memory, size) || !ReadLayout(&t->file, &t->headerSize, &t->count, &t->imageOfs)) {
     char name[96];

@@ -3,6 +3,7 @@
 #include "m2/assert.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "base/machine_mem.h"
 #include "m2/heap.h"
@@ -15,6 +16,10 @@ QZ_MACHBSS static QJL_AssertFailCallback sFailCallback;
 QZ_MACHBSS static QJL_AssertStartFunc sStart;
 QZ_MACHBSS static QJL_AssertPrintFunc sPrint;
 QZ_MACHBSS static QJL_AssertFinishFunc sFinish;
+// Set once the error screen of a failed assertion starts; it never ends.
+QZ_MACHBSS static BOOL sShowingAssertion;
+
+BOOL QJL_DebugIsShowingAssertion(void) { return sShowingAssertion; }
 
 void QJL_DebugSetAssertFailCallback(QJL_AssertFailCallback fn) { sFailCallback = fn; }
 
@@ -38,6 +43,12 @@ void QJL_DebugSetVerboseAssertHandlers(void) {
 
 void AssertFailErrorDisp(const char *file, int line, const char *message) {
   // The screen says nothing of the cause; the log keeps where it failed.
+  if (sShowingAssertion) {
+    // Showing the screen again would fail again, without end.
+    std::fprintf(stderr, "qzport: assertion failed while the error screen is shown: %s:%d: %s\n", file ? file : "?",
+                 line, message ? message : "");
+    std::abort();
+  }
   std::fprintf(stderr, "qzport: assertion failed: %s:%d: %s\n", file ? file : "?", line, message ? message : "");
   for (void *&b : gQJLNetErr.buffers) {
     if (b) QJL_HeapFree(b);
@@ -45,6 +56,7 @@ void AssertFailErrorDisp(const char *file, int line, const char *message) {
   }
   if (QJL_HeapStatusCheck(8)) QJL_HeapDelete(8);
   gQJLNetErr.kind = 0x60;
+  sShowingAssertion = TRUE;
   QJL_NetErrShow(1);
   __builtin_unreachable();  // mode 1 shows the screen for good
 }

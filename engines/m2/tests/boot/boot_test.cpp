@@ -33,6 +33,16 @@ const std::string &KitProgram() {
   return path;
 }
 
+// A new temporary copy of the kit's Morvane folder with its continued save;
+// empty when the folder can't be made.
+std::string ContinuedGame(const char *prefix) {
+  std::string tmp = NewTempDir(prefix);
+  if (tmp.empty()) return tmp;
+  fs::copy(m2test::Kit("/game/KXCO"), tmp, fs::copy_options::recursive);
+  if (!romfix::WriteFile(tmp + "/save.bin", HostReadFile(m2test::Kit("/KXCO-saved.bin").c_str()))) return "";
+  return tmp;
+}
+
 struct Case {
   const char *name;
   const char *code;
@@ -401,16 +411,26 @@ void PrintTo(const EndToEnd &c, std::ostream *os) { *os << c.name; }
 
 const EndToEnd kEndToEnd[] = {
     {"TalksAndTakesTheWarp",
-     "G:npc:1 G:warp:3",
+     "G:npc:1 G:warp:3 Wf:300",
      0,
      {"pilot: G: at 2,5, facing the target (dir 3)", "pilot: G: A facing 3 at 2,5", "story: work 0x4036 0 -> 1",
       "pilot: G:npc:1 done at 2,5 zone 0", "pilot: G: at 3,17, into the warp (dir 3)",
-      "pilot: G:warp:3 done at 1,2 zone 3", "pilot: script done"}},
+      "pilot: G:warp:3 done at 1,2 zone 3", "pilot: Wf:300 done", "pilot: script done"}},
     {"AnUnknownTokenEndsWithTwo", "G:npc:1 Zq", 2, {"story: work 0x4036 0 -> 1", "pilot: unknown token Zq"}},
     {"AWallEndsWithOne", "G:npc:1 G:6,4", 1, {"story: work 0x4036 0 -> 1", "pilot: stuck: no path"}},
+    // The boulder has no script: the way to it is there, the talk starts nothing.
+    {"ATalkThatStartsNothingEndsWithOne", "G:npc:3", 1,
+     {"pilot: no event started: A facing 3 at 7,8", "pilot: no event started at V-blank"}},
 };
 
 class BootPilotEndToEnd : public testing::TestWithParam<EndToEnd> {};
+
+// What the kit lacks shows in the log: a read of an archive or member the
+// running game asks for and the kit doesn't carry, or an assertion.
+void ExpectTheKitCarriesWhatItReads(const std::string &out) {
+  for (const char *line : {"can't be opened", "not below the member count", "assertion failed"})
+    EXPECT_EQ(out.find(line), std::string::npos) << line << "\n" << out;
+}
 
 TEST_P(BootPilotEndToEnd, TalksToTheTalkerAndTakesTheWarp) {
   const EndToEnd &c = GetParam();
@@ -433,12 +453,189 @@ TEST_P(BootPilotEndToEnd, TalksToTheTalkerAndTakesTheWarp) {
     ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << line << "\n" << r.out;
     at = found;
   }
+  ExpectTheKitCarriesWhatItReads(r.out);
   std::error_code ec;
   fs::remove_all(tmp, ec);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kit, BootPilotEndToEnd, testing::ValuesIn(kEndToEnd),
                          [](const testing::TestParamInfo<EndToEnd> &i) { return std::string(i.param.name); });
+
+// The save through the field menu: the pilot walks to 4,6, opens the menu,
+// takes SAVE and answers yes; the report waits for the saving pose to hold
+// its frame, writes the file, shows its closing message and gives the field
+// back. The file has changed, and the game continued from it starts on the
+// saved tile.
+TEST(BootFieldSave, TheMenusSaveFinishesAndARestartContinuesOnTheSavedTile) {
+  const romfix::Bytes save = HostReadFile(m2test::Kit("/KXCO-saved.bin").c_str());
+  const std::string tmp = ContinuedGame("qzm2save");
+  ASSERT_FALSE(tmp.empty());
+  const std::vector<std::string> env = {"QZPORT_DIR=" + tmp, "QZPORT_SKIPMENU=1", "QZPORT_PILOT_TIMEOUT=1500",
+                                        "QZPORT_FRAMERATE=unlimited", "QZPORT_FRAMESKIP=4"};
+  std::vector<std::string> first = env;
+  first.push_back("QZPORT_PILOT=G:4,6 S Wf:30");
+  ChildResult r = RunProgram(KitProgram(), first, tmp);
+  ASSERT_EQ(r.Code(), 0) << r.out;
+  size_t at = 0;
+  for (const char *line : {"pilot: G:4,6 done at 4,6 zone 0", "pilot: S: SAVE chosen", "qzport: field application 4 (save)",
+                           "qzport: save step 8", "qzport: save step 9", "qzport: save step 10", "qzport: save step 11",
+                           "qzport: save end", "pilot: S: done", "pos: KAV Z zone 0 4,6"}) {
+    const size_t found = r.out.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << line << "\n" << r.out;
+    at = found;
+  }
+  ExpectTheKitCarriesWhatItReads(r.out);
+  EXPECT_NE(HostReadFile((tmp + "/save.bin").c_str()), save) << "the save is written";
+  std::vector<std::string> second = env;
+  second.push_back("QZPORT_PILOT=Wf:30");
+  r = RunProgram(KitProgram(), second, tmp);
+  EXPECT_EQ(r.Code(), 0) << r.out;
+  EXPECT_NE(r.out.find("pos: KAV Z zone 0 4,6"), std::string::npos) << r.out;
+  std::error_code ec;
+  fs::remove_all(tmp, ec);
+}
+
+// What the program says of a folder it can't play, and of the pictures it
+// is asked for: an empty game folder names what it lacks, once; a picture
+// folder that doesn't exist yet is made, and each picture is compressed and
+// named with its whole path.
+size_t Count(const std::string &text, const std::string &line) {
+  size_t n = 0;
+  for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) n++;
+  return n;
+}
+
+TEST(BootMessages, AnEmptyFolderSaysWhatItLacksOnce) {
+  std::string tmp = NewTempDir("qzm2empty");
+  ASSERT_FALSE(tmp.empty());
+  ChildResult r = RunProgram(KitProgram(), {"QZPORT_DIR=" + tmp}, tmp);
+  EXPECT_EQ(r.Code(), 1) << r.out;
+  EXPECT_EQ(Count(r.out, "qzport: no game in " + tmp +
+                             ": the folder holds no ROM (.vhx) and no extracted files (header.bin)"),
+            1u)
+      << r.out;
+  EXPECT_EQ(r.out.find("no game engine"), std::string::npos) << r.out;
+  std::error_code ec;
+  fs::remove_all(tmp, ec);
+}
+
+TEST(BootMessages, PicturesGoIntoAFolderMadeForThemCompressed) {
+  const std::string tmp = ContinuedGame("qzm2pics");
+  ASSERT_FALSE(tmp.empty());
+  const std::string shots = tmp + "/not/yet";
+  ChildResult r = RunProgram(KitProgram(),
+                             {"QZPORT_DIR=" + tmp, "QZPORT_SKIPMENU=1", "QZPORT_EXIT_FRAME=300",
+                              "QZPORT_FRAMERATE=unlimited", "QZPORT_SHOTS=" + shots,
+                              "QZPORT_CFGSCRIPT=f250:shot=field,oops"},
+                             tmp);
+  ASSERT_EQ(r.Code(), 0) << r.out;
+  EXPECT_NE(r.out.find("qzport: shot " + fs::canonical(shots).string() + "/field.png\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("cfgscript: 'oops' is not key=value (ignored)"), std::string::npos) << r.out;
+  Picture p;
+  ASSERT_TRUE(p.Load(shots + "/field.png"));
+  const uintmax_t size = fs::file_size(shots + "/field.png");
+  EXPECT_LT(size, (uintmax_t)p.width * p.height) << "a quarter of the raw pixels at most";
+  std::error_code ec;
+  fs::remove_all(tmp, ec);
+}
+
+// The kit program knows its kits' images as the supported dumps: an empty
+// library imports the kit's Morvane named by QZPORT_ROM and plays it.
+TEST(BootMessages, TheKitProgramImportsItsKitsImage) {
+  const std::string root = NewTempDir("qzm2import");
+  ASSERT_FALSE(root.empty());
+  ChildResult r = RunProgram(KitProgram(),
+                             {"QZPORT_ROOT=" + root, "QZPORT_ROM=" + m2test::Kit("/KXCO.vhx"), "QZPORT_GAME=KXCO",
+                              "QZPORT_EXIT_FRAME=200", "QZPORT_FRAMERATE=unlimited"},
+                             root);
+  EXPECT_EQ(r.Code(), 0) << r.out;
+  EXPECT_NE(r.out.find("qzport: launcher: imported Voskel Morvane 2 into " + root + "/Voskel Morvane 2"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("without the digests"), std::string::npos) << r.out;
+  std::error_code ec;
+  fs::remove_all(root, ec);
+}
+
+// Game > Games... from a game started by its folder: with a library root
+// it opens the launcher on that library, whose two kit games it lists;
+// without one the request is refused with the reason and the game goes on.
+TEST(BootGamesFromAFolder, TheLauncherOpensOnTheUsersLibraryOrSaysThereIsNone) {
+  const std::string tmp = ContinuedGame("qzm2lib");
+  ASSERT_FALSE(tmp.empty());
+  const std::string root = NewTempDir("qzm2libroot");
+  ASSERT_FALSE(root.empty());
+  fs::copy(m2test::Kit("/root"), root, fs::copy_options::recursive);
+  ChildResult r = RunProgram(KitProgram(),
+                             {"QZPORT_DIR=" + tmp, "QZPORT_ROOT=" + root, "QZPORT_SKIPMENU=1",
+                              "QZPORT_FRAMERATE=unlimited", "QZPORT_CFGSCRIPT=f200:games=1",
+                              "QZPORT_LAUNCHER_TEST=wait=1;quit"},
+                             tmp);
+  EXPECT_EQ(r.Code(), 0) << r.out;
+  EXPECT_NE(r.out.find("qzport: games: the launcher after the reset"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("qzport: launcher: up (1), 2 games"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("can't enter the root"), std::string::npos) << r.out;
+  // No QZPORT_ROOT, and no run folder beside the kit program.
+  r = RunProgram(KitProgram(),
+                 {"QZPORT_DIR=" + tmp, "QZPORT_SKIPMENU=1", "QZPORT_FRAMERATE=unlimited",
+                  "QZPORT_CFGSCRIPT=f200:games=1", "QZPORT_EXIT_FRAME=400"},
+                 tmp);
+  if (fs::is_directory(fs::path(KitProgram()).parent_path() / "run")) GTEST_SKIP() << "a run folder lies beside the program";
+  EXPECT_EQ(r.Code(), 0) << r.out;
+  EXPECT_NE(r.out.find("qzport: games: This game was started from its folder (QZPORT_DIR) and there is no library"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("qzport: launcher: up"), std::string::npos) << r.out;
+  std::error_code ec;
+  fs::remove_all(tmp, ec);
+  fs::remove_all(root, ec);
+}
+
+// Each button of the field menu opens its application. The continued game
+// has the radar and the index (their story flags), so the menu shows all
+// six buttons, two to a row; X opens it, the first arrow only shows the
+// cursor, up, up and left take it to the first button, the moves to the
+// button, A presses it. The log names the application the field starts.
+struct MenuButton {
+  const char *name, *moves, *line;
+};
+
+void PrintTo(const MenuButton &c, std::ostream *os) { *os << c.name; }
+
+const MenuButton kMenuButtons[] = {
+    {"PartyList", "", "qzport: field application 0 (party list)"},
+    {"Index", "KR:1 Kr:12", "qzport: field application 1 (index)"},
+    {"Bag", "KD:1 Kr:12", "qzport: field application 2 (bag)"},
+    {"TrainerCard", "KD:1 Kr:12 KR:1 Kr:12", "qzport: field application 3 (trainer card)"},
+    {"Save", "KD:1 Kr:12 KD:1 Kr:12", "qzport: field application 4 (save)"},
+    {"Options", "KD:1 Kr:12 KD:1 Kr:12 KR:1 Kr:12", "qzport: field application 5 (options)"},
+};
+
+class BootFieldMenu : public testing::TestWithParam<MenuButton> {};
+
+TEST_P(BootFieldMenu, EachButtonOpensItsApplication) {
+  const MenuButton &c = GetParam();
+  const std::string tmp = ContinuedGame("qzm2menu");
+  ASSERT_FALSE(tmp.empty());
+  // R (a shoulder key neither the menu nor the applications use) is held
+  // for the waits: a plain wait would answer the menu's event with B.
+  const std::string script = std::string("X:flag:2401 X:flag:2402 Wf:30 Kx:1 Kr:80 KU:1 Kr:12 KU:1 Kr:12 KL:1 Kr:12 ") +
+                             c.moves + " Ka:1 Kr:240";
+  ChildResult r = RunProgram(KitProgram(),
+                             {"QZPORT_DIR=" + tmp, "QZPORT_SKIPMENU=1", "QZPORT_PILOT_TIMEOUT=1500",
+                              "QZPORT_FRAMERATE=unlimited", "QZPORT_FRAMESKIP=4", "QZPORT_PILOT=" + script},
+                             tmp);
+  EXPECT_EQ(r.Code(), 0) << r.out;
+  EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("qzport: field application", r.out.find("qzport: field application") + 1), std::string::npos)
+      << "one application opens\n" << r.out;
+  ExpectTheKitCarriesWhatItReads(r.out);
+  std::error_code ec;
+  fs::remove_all(tmp, ec);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kit, BootFieldMenu, testing::ValuesIn(kMenuButtons),
+                         [](const testing::TestParamInfo<MenuButton> &i) { return std::string(i.param.name); });
 
 } // namespace
 

@@ -7,6 +7,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -297,7 +298,14 @@ void GameMenu() {
     bool p = sPauseGameLogic != 0;
     if (ImGui::MenuItem("Pause", nullptr, p)) sPauseGameLogic = !p;
     if (ImGui::MenuItem("Restart to title...")) sResetAsk = true;
-    if (ImGui::MenuItem("Games...")) sGamesAsk = true;
+    // A game started by its folder may have no library to leave for.
+    const char *noLibrary = QzOptionText("QZPORT_NO_LIBRARY");
+    if (noLibrary && *noLibrary) {
+      ImGui::MenuItem("Games...", nullptr, false, false);
+      if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("%s", noLibrary);
+    } else if (ImGui::MenuItem("Games...")) {
+      sGamesAsk = true;
+    }
     ImGui::Separator();
   }
   if (ImGui::MenuItem("Quit")) {
@@ -436,7 +444,9 @@ void Dialogs() {
   }
   if (sGamesAsk && !sLauncher) {
     sGamesAsk = sSaveFirstAsked = false;
-    ImGui::OpenPopup("Games");
+    const char *noLibrary = QzOptionText("QZPORT_NO_LIBRARY");
+    if (noLibrary && *noLibrary) std::fprintf(stderr, "qzport: games: %s\n", noLibrary);
+    else ImGui::OpenPopup("Games");
   }
   CentreNext();
   if (ImGui::BeginPopupModal("Games", nullptr, kDialog)) {

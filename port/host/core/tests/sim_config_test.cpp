@@ -307,6 +307,7 @@ TEST_F(SimConfig, BadLinesAreNamedAndTakeTheDefault) {
   SIM_Config c;
   CaptureStderr();
   Load("[General]\nResolution=99\nGameSpeed=junk\nRendrer=gpu\nhello there\nDot=fine\nTextSpeed=Fastest\n"
+       "Sp\x1B[2Jeed=\x01\x7F\n\x1B]0;t\x07\n"
        "MacAddr=0123456789ab\n[PAD]\nAKey=junk\nBJoyKey=0x10\nUpJoyKey=65540\n[Sound]\nVolume=3\n"
        "[OSNVRAM]\nAlarm_Hour=seven\nOwner_Nickname=Ann\n",
        &c);
@@ -315,6 +316,8 @@ TEST_F(SimConfig, BadLinesAreNamedAndTakeTheDefault) {
             "qzport: sim_config.ini: [General] GameSpeed=junk is out of its range (1..4): the default 1 is used\n"
             "qzport: sim_config.ini: [General] Rendrer=gpu is not a setting: ignored\n"
             "qzport: sim_config.ini: line 5 (hello there) is not a setting: ignored\n"
+            "qzport: sim_config.ini: [General] Sp\\x1B[2Jeed=\\x01\\x7F is not a setting: ignored\n"
+            "qzport: sim_config.ini: line 9 (\\x1B]0;t\\x07) is not a setting: ignored\n"
             "qzport: sim_config.ini: [PAD] AKey=junk is out of its range (a key code): the default 122 is used\n"
             "qzport: sim_config.ini: [PAD] BJoyKey=0x10 is out of its range (a controller input): the default 1 is "
             "used\n"
