@@ -21,9 +21,9 @@ namespace {
 u32 gHubStatus = 0;
 }
 
-extern "C" u32 __real__ZN3kav16WihVud_GetStatusEPNS_8WifiListE(WifiList *);
-extern "C" u32 __wrap__ZN3kav16WihVud_GetStatusEPNS_8WifiListE(WifiList *list) {
-  return gHubStatus ? gHubStatus : __real__ZN3kav16WihVud_GetStatusEPNS_8WifiListE(list);
+extern "C" u32 __real__ZN3kav16WihXnc_GetStatusEPNS_8WifiListE(WifiList *);
+extern "C" u32 __wrap__ZN3kav16WihXnc_GetStatusEPNS_8WifiListE(WifiList *list) {
+  return gHubStatus ? gHubStatus : __real__ZN3kav16WihXnc_GetStatusEPNS_8WifiListE(list);
 }
 
 namespace {

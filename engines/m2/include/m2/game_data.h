@@ -324,7 +324,5 @@ void RuderEdazuSave_Load(void *block, u8 *copy);
 void RuderEdazuSave_Store(void *block, const u8 *copy);
 u32 Config_GetHaloxOn(const void *options);
 void Config_SetHaloxOn(void *options, u32 on);
-void WihVud_Pause(WifiList *list);
-void WihVud_Resume(WifiList *list);
 
 } // namespace QZ_NS

@@ -207,7 +207,6 @@ void QJL_NetErrApplyBrightness(void);
 u32 QJL_NetErrGetServerMessage(u32 type);
 u32 QJL_NetErrGetWifiMessage(const QJL_NetErrWork *details, u32 kind);
 s32 WH_GetSystemState(void);
-u32 WihVud_GetStatus(WifiList *friends);
 void GameBeaconSys_Create(HeapID heap);
 void GameBeaconSys_Update(void);
 u32 GameBeaconSys_GetNextNew(u32 *index);

@@ -16,6 +16,7 @@
 #include "m2/key.h"
 #include "m2/main.h"
 #include "m2/wifi_list.h"
+#include "m2/wih_xnc.h"
 
 namespace QZ_NS {
 
@@ -190,14 +191,14 @@ void GameData_SaveBackup(GameData *gd) {
 
 static void BeginSave(GameData *gd) {
   GameData_SaveBackup(gd);
-  WihVud_Pause(gd->wifiList);
+  WihXnc_Pause();
   gd->saveInProgress = 1;
   GCTX_HIDBlockSoftReset(SOFT_RESET_BLOCK_SAVE);
 }
 
 static void EndSave(GameData *gd) {
   GCTX_HIDUnblockSoftReset(SOFT_RESET_BLOCK_SAVE);
-  WihVud_Resume(gd->wifiList);
+  WihXnc_Resume();
   gd->saveInProgress = 0;
 }
 
