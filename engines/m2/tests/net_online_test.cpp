@@ -22,6 +22,7 @@
 #include "m2/beacon_status.h"
 #include "m2/game_data.h"
 #include "m2/save_control.h"
+#include "m2/save_data.h"
 #include "m2/heap.h"
 #include "m2/ovl.h"
 #include "m2/player_info.h"
@@ -498,6 +499,51 @@ TEST_F(AccessPoints, AStationKeepsItsBitForItsHoldWhileTheTimersRun) {
   EXPECT_EQ(WihXnc_GetStatus(nullptr), WIHXNC_HOT_SPOT | WIHXNC_RUNNING);
   WihXnc_TickTimers();
   EXPECT_EQ(WihXnc_GetStatus(nullptr), WIHXNC_RUNNING);
+  WihXnc_Destroy(w);
+}
+
+// The game's save steps hold the helper's timers while the save runs, and
+// let them run again when it has ended.
+class AccessPointsWhileSaving : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    StartWithCreatureData();
+    QJL_HeapCreateChild(1, kHeap, 0x60000);
+    QJL_OvlManagerInit(0, 20, 4, 4);
+    gSeen = {};
+    gSeen.on = true;
+    setupDownloadPlayConfig(kHeap);
+    downloadPlayConfigForWifi();
+    mainBackupSystemInit(0, nullptr, nullptr);
+    SaveControl_Create(0);
+    gd_ = GameData_Create(0);
+  }
+  void TearDown() override {
+    GameData_Free(gd_);
+    SaveControl_Free();
+    gSeen = {};
+    M2Test::TearDown();
+  }
+  GameData *gd_ = nullptr;
+};
+
+TEST_F(AccessPointsWhileSaving, TheTimersStandStillWhileTheGameSaves) {
+  WihXncWork *w = WihXnc_Create(4, kHeap);
+  const auto spot = m2kit::StationDesc(std::string((const char *)m2kit::kKitHotSpot, 8), false);
+  ASSERT_NE(gSeen.collector, nullptr);
+  gSeen.collector(spot.data(), nullptr, 0, 0);
+  ASSERT_EQ(WihXnc_GetStatus(nullptr), WIHXNC_HOT_SPOT | WIHXNC_RUNNING);
+  GameData_StartSave(gd_);
+  for (int i = 0; i < 1000; i++) WihXnc_TickTimers();
+  EXPECT_EQ(WihXnc_GetStatus(nullptr), WIHXNC_HOT_SPOT | WIHXNC_RUNNING) << "held while saving";
+  u32 r = SAVE_STEP_CONTINUE;
+  for (int n = 0; n < 10000 && (r == SAVE_STEP_CONTINUE || r == SAVE_STEP_HEAD_WRITTEN); n++) r = GameData_UpdateSave(gd_);
+  ASSERT_EQ(r, SAVE_STEP_DONE);
+  for (int i = 0; i < 599; i++) WihXnc_TickTimers();
+  EXPECT_EQ(WihXnc_GetStatus(nullptr), WIHXNC_HOT_SPOT | WIHXNC_RUNNING);
+  WihXnc_TickTimers();
+  EXPECT_EQ(WihXnc_GetStatus(nullptr), WIHXNC_RUNNING) << "running down again after the save";
   WihXnc_Destroy(w);
 }
 
