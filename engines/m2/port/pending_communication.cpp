@@ -172,13 +172,6 @@
 
 namespace QZ_NS {
 
-// ---------------------------------------------------------------- save layer
-
-// Stands in for the running play time: an 8-byte record, zeroed.
-void *PlayTime_Create(HeapID heap) { return QJL_HeapAlloc(heap, 8, TRUE); }
-// Stands in for freeing the running play time.
-void PlayTime_Free(void *record) { QJL_HeapFree(record); }
-
 
 // ---------------------------------------------------------------- battle set-up's neighbours
 

@@ -165,9 +165,6 @@
 
 namespace QZ_NS {
 
-// ---------------------------------------------------------------- the field's message printer
-
-void MsgBGPrinter_QueueMsgWinScreen(MsgWin *) {}
 
 
 } // namespace QZ_NS

@@ -286,8 +286,6 @@ BoxSaveAccessor *BoxSaveAccessor_Create(SaveControl *save, HeapID heap);
 void BoxSaveAccessor_Free(BoxSaveAccessor *accessor);
 void copyWifilist(const void *from, void *to);
 void CityState_Init(u16 *state);
-void *PlayTime_Create(HeapID heap);
-void PlayTime_Free(void *record);
 void PlayTime_Copy(void *to, const void *from);
 void PlayTime_SetLastSavedToNow(void *record);
 void updateGameTime(void *record, u32 seconds);

@@ -282,6 +282,5 @@ void FieldFadeTCB_Start(GameSystem *system, Field *field, u32 mode, u32 white, u
 
 // 1 when the one-time gift `index` (0-7) of the companion radar game was
 // recorded for this trainer.
-BOOL isOneShotDRObtained(void *trainerCard, u32 index, PlayerInfo *playerInfo);
 
 } // namespace QZ_NS

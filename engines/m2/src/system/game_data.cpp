@@ -15,6 +15,7 @@
 #include "m2/field_follow.h"
 #include "m2/key.h"
 #include "m2/main.h"
+#include "m2/misc_save.h"
 #include "m2/wifi_list.h"
 #include "m2/wih_xnc.h"
 
@@ -109,7 +110,7 @@ GameData *GameData_Create(HeapID heap) {
   gd->wifiList = populateWifiList(heap);
   for (auto &levels : gd->passPower) setupProbabilityTable(levels);
   for (auto &city : gd->cityStates) CityState_Init(city);
-  gd->playTime = PlayTime_Create(heap);
+  gd->playTime = setupPlaytimeCounters(heap);
   gd->stepTotal = 0;
   gd->encount = EncountState_Create(heap);
   ShortcutMenuPos_Init(gd->shortcutMenuPos);
@@ -131,7 +132,7 @@ GameData *GameData_Create(HeapID heap) {
 void GameData_Free(GameData *gd) {
   ResortWork_Free(gd->avenueWork);
   FreeFieldFollowWk(gd->follower);
-  PlayTime_Free(gd->playTime);
+  QJL_HeapFree(gd->playTime);
   Calendar_Free(gd->calendar);
   BeaconStatus_Free(gd->beaconStatus);
   CommPlayerSupport_Free(gd->commPlayerSupport);
