@@ -78,14 +78,17 @@ endfunction()
 #             SOURCES <files...> INCLUDES <dirs...> OVERLAYS <count>
 #             [KIT <folder>] [TESTS <folder>] [TEST_SOURCES <files...>]
 #             [TEST_INCLUDES <dirs...>] [WRAPS <file>] [COPIES_TESTS <folder>]
-#             [TEST_FOLDERS <folders...>] [COMMAND_TABLE <table> <slots> <empty> <later>])
+#             [TEST_FOLDERS <folders...>] [COMMAND_TABLE <table> <slots> <empty> <later>]
+#             [KEPT_LEAST_BODIES <file>])
+# KEPT_LEAST_BODIES lists the least bodies the first copy's tables may still
+# hold (check_least_bodies.sh tables); with it every table is checked.
 # The first copy carries the tests: the engine's test program <engine>_tests
 # (and <engine>_bench) links it whole, with the kit's ROM of its game code;
 # <engine>_copies_tests links every copy. The kit's folder sets
 # <ENGINE>_KIT_DIR and the target <engine>_kit. The fuzz targets are the
 # engine's rows of cmake/QzFuzzTargets.cmake, on the first copy.
 function(qz_engine engine)
-  cmake_parse_arguments(E "" "OVERLAYS;KIT;TESTS;WRAPS;COPIES_TESTS"
+  cmake_parse_arguments(E "" "OVERLAYS;KIT;TESTS;WRAPS;COPIES_TESTS;KEPT_LEAST_BODIES"
     "COPIES;SOURCES;INCLUDES;TEST_SOURCES;TEST_INCLUDES;TEST_FOLDERS;COMMAND_TABLE" ${ARGN})
   string(TOUPPER ${engine} ENGINE)
   set(built "")
@@ -179,6 +182,16 @@ function(qz_engine engine)
     add_test(NAME ${engine}_least_bodies_report
       COMMAND bash ${least} report ${CMAKE_CURRENT_BINARY_DIR}/least_bodies_${first}.txt $<TARGET_FILE:${first}>)
     set_tests_properties(${engine}_command_table_least_bodies ${engine}_least_bodies_report PROPERTIES LABELS unit)
+  endif()
+
+  if(BUILD_TESTING AND first IN_LIST built AND E_KEPT_LEAST_BODIES)
+    # No process, command, step or application table and no gimmick row of
+    # the built code holds a least body but the kept ones, and none of those
+    # while its real definition is built.
+    add_test(NAME ${engine}_tables_least_bodies
+      COMMAND bash ${PROJECT_SOURCE_DIR}/tools/check_least_bodies.sh tables $<TARGET_FILE:${first}>
+              ${CMAKE_CURRENT_SOURCE_DIR}/${E_KEPT_LEAST_BODIES})
+    set_tests_properties(${engine}_tables_least_bodies PROPERTIES LABELS unit)
   endif()
 
   if(BUILD_TESTING AND first IN_LIST built)

@@ -11,6 +11,14 @@
 #   check_least_bodies.sh names <library.a>...
 #     no two least bodies share a name with different signatures, and no
 #     least body shares its name with a definition outside the pending files;
+#   check_least_bodies.sh tables <library.a> <kept.txt>
+#     no table the built units reach (a process, command, step or
+#     application table, a gimmick row: any data that holds a function's
+#     address) holds a least body, but the ones <kept.txt> lists, one line
+#     each: <table> <least body> <the real definition's name, or - when no
+#     Part defines the operation>; the check fails when a listed least body
+#     stands in a table while its real definition is built, and when a
+#     listed one is no longer there;
 #   check_least_bodies.sh report <out.txt> <library.a>
 #     writes every least body that a unit of the library calls or takes the
 #     address of, with the unit and the function or table that does, one
@@ -21,6 +29,9 @@ set -euo pipefail
 # symbol tables and relocations (debug sections left out):
 #   D <member> <section> <value> <size> <bind> <type> <name>
 #   R <member> <section> <offset> <name>
+#   S <member> <section> <offset> <target section> <addend>  (a reference
+#     to a place in a section of the member itself, such as a file-local
+#     function)
 # Values and offsets in decimal, sections by index.
 scan() {
   readelf -W -S -s -r "$1" | awk -v q="'" '
@@ -30,7 +41,7 @@ scan() {
       for (i = 1; i <= length(s); i++) { c = index("0123456789abcdef", tolower(substr(s, i, 1))); v = v * 16 + c - 1 }
       return v
     }
-    /^File: / { member = $0; sub(/^.*\(/, "", member); sub(/\)$/, "", member); delete inf; next }
+    /^File: / { member = $0; sub(/^.*\(/, "", member); sub(/\)$/, "", member); delete inf; delete name; next }
     /^  \[ *[0-9]+\] / {
       line = $0; sub(/^  \[ */, "", line); nr = line + 0; sub(/^[0-9]+\] /, "", line)
       split(line, f, " "); name[nr] = f[1]
@@ -44,6 +55,9 @@ scan() {
     }
     /^[0-9a-f]+ +[0-9a-f]+ +R_/ {
       if (target >= 0 && NF >= 5 && $5 != "+" && $5 !~ /^\./) print "R", member, target, hex($1), $5
+      else if (target >= 0 && NF >= 7 && $5 ~ /^\./ && $6 == "+") {
+        for (k in name) if (name[k] == $5) { print "S", member, target, hex($1), k, hex($7); break }
+      }
       next
     }
     /^ *[0-9]+: [0-9a-f]+ / {
@@ -125,6 +139,63 @@ names)
     exit 1
   fi
   echo "least bodies: $(grep -c '^P' <<<"$defs") in $# libraries, one signature each, no name of a real definition"
+  ;;
+tables)
+  lib=$2 allowed=$3
+  # Every table of the library's code that the built units reach (defined
+  # in a built unit, or a pending file's table that one of them names), and
+  # each of its places that holds a least body: <table> <offset> <body>.
+  rows=$(scan "$lib" | awk -v pend="$is_pending" '
+    $1 == "D" { d++; dm[d] = $2; ds[d] = $3; dv[d] = $4; dz[d] = $5; db[d] = $6; dt[d] = $7; dn[d] = $8
+                if ($7 == "FUNC") { at[$2 SUBSEP $3 SUBSEP $4] = $8; if ($2 ~ pend) least[$8] = 1; else if ($6 == "GLOBAL") real[$8] = 1 } }
+    $1 == "R" { r++; rm[r] = $2; rs[r] = $3; ro[r] = $4; rn[r] = $5; if ($2 !~ pend) named[$5] = 1 }
+    $1 == "S" { r++; rm[r] = $2; rs[r] = $3; ro[r] = $4; place[r] = $2 SUBSEP $5 SUBSEP $6 }
+    END {
+      for (j = 1; j <= r; j++) if (j in place) rn[j] = at[place[j]]
+      for (i = 1; i <= d; i++) {
+        if (dt[i] != "OBJECT" || dz[i] == 0) continue
+        if (dm[i] ~ pend && !(dn[i] in named)) continue
+        key = dm[i] SUBSEP ds[i]; c = ++count[key]; obj[key, c] = i
+      }
+      for (j = 1; j <= r; j++) {
+        if (!(rn[j] in least)) continue
+        key = rm[j] SUBSEP rs[j]
+        for (c = 1; c <= count[key]; c++) {
+          i = obj[key, c]
+          if (ro[j] >= dv[i] && ro[j] < dv[i] + dz[i]) print dn[i] "\t" ro[j] - dv[i] "\t" rn[j]
+        }
+      }
+      for (k in real) print "REAL\t" k
+    }' | c++filt | sed -E 's/(^|\t)[A-Za-z_][A-Za-z0-9_]*::/\1/g; s/\(.*//' | sort -u)
+  out=$(awk -F'\t' '
+    FILENAME == ARGV[1] { if ($0 ~ /^#/ || NF < 3) next; key = $1 "\t" $2; want[key] = $3; next }
+    $1 == "REAL" { real[$2] = 1; next }
+    { key = $1 "\t" $3; seen[key] = 1
+      if (!(key in want)) print "LEAST\t" $1 "\t" $2 "\t" $3
+      else { kept[key] = 1; stay++ } }
+    END {
+      for (k in kept) if (want[k] != "-" && (want[k] in real)) { print "REAL\t" k "\t" want[k]; stay-- }
+      for (k in want) if (!(k in seen)) print "GONE\t" k
+      print "STAY\t" stay + 0
+    }' <(grep -v '^[[:space:]]*$' "$allowed" | sed -E 's/[[:space:]]+/\t/g') <(printf '%s\n' "$rows" | grep .))
+  fail=0
+  if grep -q '^LEAST' <<<"$out"; then
+    echo "$(basename "$lib"): tables that name a least body the list of kept ones ($allowed) does not hold:"
+    grep '^LEAST' <<<"$out" | awk -F'\t' '{ print "  " $2 " at byte " $3 ": " $4 }'
+    fail=1
+  fi
+  if grep -q '^REAL' <<<"$out"; then
+    echo "$(basename "$lib"): tables that still name a least body although its real definition is built (queue the real one):"
+    grep '^REAL' <<<"$out" | awk -F'\t' '{ print "  " $2 ": " $3 " while " $4 " exists" }'
+    fail=1
+  fi
+  if grep -q '^GONE' <<<"$out"; then
+    echo "$(basename "$lib"): kept entries that no table names any more (take them off $allowed):"
+    grep '^GONE' <<<"$out" | awk -F'\t' '{ print "  " $2 ": " $3 }'
+    fail=1
+  fi
+  [ $fail -eq 0 ] && echo "tables: $(awk -F'\t' '$1 == "STAY" { print $2 }' <<<"$out") places hold kept least bodies, none whose real definition is built"
+  exit $fail
   ;;
 report)
   out=$2 lib=$3

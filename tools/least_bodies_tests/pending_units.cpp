@@ -1,4 +1,5 @@
 // The least bodies of the library the checks are tried on.
+#include "base/machine_mem.h"
 #include "base/qz_types.h"
 
 namespace QZ_NS {
@@ -13,4 +14,9 @@ long Shared(long) { return 0; }
 short Shared(short v);
 short Shared(short) { return 0; }
 #endif
+// A stand-in table whose steps end at once.
+typedef int (*Step)(int);
+static int StepEnds(int) { return 1; }
+extern Step PENDING_STEPS[2];
+QZ_MACHDATA Step PENDING_STEPS[2] = {StepEnds, StepEnds};
 } // namespace QZ_NS

@@ -20,4 +20,10 @@ QZ_MACHDATA Command TABLE[4] = {Handler, Handler, nullptr, Handler};
 #endif
 int CallsTheLeastBody(int v);
 int CallsTheLeastBody(int v) { return StillToCome(v) + (int)Shared(v); }
+// The real step of the stand-in table, and a unit that runs the table.
+int RealStep(int v);
+int RealStep(int v) { return v; }
+extern Command PENDING_STEPS[2];
+int RunsTheSteps(int v);
+int RunsTheSteps(int v) { return PENDING_STEPS[0](v) + PENDING_STEPS[1](v); }
 } // namespace QZ_NS

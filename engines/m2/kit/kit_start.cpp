@@ -240,6 +240,9 @@ Bytes StartNoticeFile() {
   std::vector<std::vector<uint16_t>> texts(47, Chars("-"));
   for (uint32_t i = 17; i < texts.size(); i++) texts[i] = Chars(("W" + std::to_string(i)).c_str());
   texts[32] = Chars("Notice");
+  // The online library's notice to the user, and the successor model's.
+  texts[16] = Chars("Online notice");
+  texts[42] = Chars("Online notice 2");
   return romfix::MessageFile({texts});
 }
 

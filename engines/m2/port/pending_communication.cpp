@@ -172,17 +172,6 @@
 
 namespace QZ_NS {
 
-// ---------------------------------------------------------------- save layer
-
-// Stands in for the running play time: an 8-byte record, zeroed.
-void *PlayTime_Create(HeapID heap) { return QJL_HeapAlloc(heap, 8, TRUE); }
-// Stands in for freeing the running play time.
-void PlayTime_Free(void *record) { QJL_HeapFree(record); }
-
-// Stands in for pausing the online connection: none runs.
-void WihVud_Pause(WifiList *) {}
-// Stands in for resuming the online connection: none runs.
-void WihVud_Resume(WifiList *) {}
 
 // ---------------------------------------------------------------- battle set-up's neighbours
 
@@ -190,14 +179,6 @@ QZ_MACHBSS NetLink gNetLink;
 
 // ---------------------------------------------------------------- communication
 
-// The wireless hub: not running.
-u32 WihVud_GetStatus(WifiList *) { return 0; }
-// Stands in for the beacon scan monitor's creation: none is made.
-WifiList *WihVud_Create(u32, HeapID) { return nullptr; }
-// Stands in for destroying the beacon scan monitor.
-void WihVud_Destroy(WifiList *) {}
-// Stands in for the beacon scan monitor's timers.
-void WihVud_TickTimers(WifiList *) {}
 
 // ---------------------------------------------------------------- records' neighbours
 
@@ -206,14 +187,6 @@ void WihVud_TickTimers(WifiList *) {}
 // Whether a beacon announces a festival mission: its kind at 48 is 60-103.
 // Whether a beacon carries mission information: its kind at 48 is 60-102.
 
-// ---------------------------------------------------------------- the linked battle's neighbours
 
-// Stands in for the online library's user notice: the substitute never asks for it.
-void YTCUserInfoWarning_Show(void) {}
-
-// ---------------------------------------------------------------- what the field's event checks ask of later parts
-
-// Stands in for keeping the beacon status greeting: nothing kept.
-void BeaconStatus_SetGreeting(BeaconStatus *, const QJL_StrBuf *) {}
 
 } // namespace QZ_NS

@@ -165,18 +165,6 @@
 
 namespace QZ_NS {
 
-// ---------------------------------------------------------------- the field's message printer
 
-void MsgBGPrinter_QueueMsgWinScreen(MsgWin *) {}
-
-// ---------------------------------------------------------------- the field routine's neighbours
-
-// Stands in for the story character's creature: a level-given record of the
-// species with friendship 255.
-void createOrlVsk(PartyVsk *creature, const OrlVskRequest *request) {
-  VoskParty_CreateVsk(creature, request->species, request->level, VSK_TID_RANDOM, VSK_IVS_RANDOM, VSK_PID_RANDOM);
-  u32 friendship = 255;
-  VoskParty_SetParam(creature, 9, &friendship);
-}
 
 } // namespace QZ_NS

@@ -89,10 +89,5 @@ namespace QZ_NS {
 
 // ---------------------------------------------------------------- what the field's event checks ask of later parts
 
-// Stands in for the undersea ruins: no zone inside them, no dive spot.
-BOOL GetVelkrathRuinsDiveZoneID(Field *, u16 *zone) {
-  *zone = 0;
-  return FALSE;
-}
 
 } // namespace QZ_NS

@@ -95,8 +95,5 @@ namespace QZ_NS {
 
 // ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
 
-// Stands in for the record of the companion radar game's one-time gifts:
-// none was received.
-BOOL isOneShotDRObtained(void *, u32, PlayerInfo *) { return FALSE; }
 
 } // namespace QZ_NS

@@ -52,7 +52,5 @@
 
 namespace QZ_NS {
 
-// Stands in for the companion radar game's one-shot gifts: none received.
-BOOL isOneShotSRObtained(TrainerGameInfo *, PlayerInfo *, u32) { return FALSE; }
 
 } // namespace QZ_NS

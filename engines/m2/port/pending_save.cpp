@@ -87,16 +87,6 @@ namespace QZ_NS {
 
 // ---------------------------------------------------------------- the field routine's neighbours
 
-// Stands in for counting the link block's play seconds: not counted.
-void OstrevelSave_CountPlaySeconds(void *, void *, u32) {}
 
-// ---------------------------------------------------------------- what the field's event checks ask of later parts
-
-BOOL IsZoneVelkrathRuinsInside(u32) { return FALSE; }
-
-// ---------------------------------------------------------------- what battle calls and trainer sight ask of the encounter system
-
-// Stands in for marking a mass outbreak caught: no outbreak kept.
-void SetNVoskCaught(GameData *, u32) {}
 
 } // namespace QZ_NS

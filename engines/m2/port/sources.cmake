@@ -12,7 +12,6 @@ set(M2_PORT
   port/pending_battle_client.cpp
   port/pending_menus.cpp
   port/pending_demos.cpp
-  port/pending_gimmicks.cpp
   port/pending_communication.cpp
   port/pending_local_link.cpp
   port/pending_online.cpp

@@ -19,7 +19,7 @@ using namespace moveeffect;
 
 enum : u32 {
   ROW_PURSUIT = 166, ROW_TELEPORT = 171, ROW_UTURN = 172, ROW_BATON_PASS = 173, ROW_UTURN_2 = 213,
-  ROW_CIRCLE_THROW = 233, ROW_AFTER_YOU = 239, ROW_QUASH = 240, ROW_ALLY_SWITCH = 243,
+  ROW_BIND = 177, ROW_CIRCLE_THROW = 233, ROW_AFTER_YOU = 239, ROW_QUASH = 240, ROW_ALLY_SWITCH = 243,
   SPLASH = 335,  // a kit move that does nothing
   PURSUIT = 228,
   FLOW_ESCAPED = 5,
@@ -101,6 +101,18 @@ TEST_F(SwitchMoves, TeleportEndsAWildSingleBattleWithItsOwnMessageAndFailsInATra
     EXPECT_EQ(Said(767), wild ? 1u : 0u);
     EXPECT_EQ(Said(72), 0u) << "the usual escape message is replaced";
   }
+}
+
+// Bound by the foe's binding move, the user still gets away by Teleport: the
+// move's own check refuses only a creature both bound and held.
+TEST_F(SwitchMoves, TeleportGetsABoundCreatureAway) {
+  const u32 teleport = RowMove(ROW_TELEPORT), bind = RowMove(ROW_BIND);
+  Begin({{{teleport, SPLASH}, 64, 30}}, {{{bind}, 64, 60}}, BTL_KIND_WILD);
+  Moves(SPLASH, bind);
+  ASSERT_TRUE(CheckCondition(V(LEAD), COND_BIND)) << "the foe's move bound the lead";
+  ASSERT_FALSE(CheckCondition(V(LEAD), COND_CANT_ESCAPE));
+  EXPECT_EQ(Moves(teleport, bind), FLOW_ESCAPED);
+  EXPECT_EQ(Said(767), 1u);
 }
 
 TEST_F(SwitchMoves, CircleThrowForcesItsTargetOut) {

@@ -142,6 +142,52 @@ TEST_F(StudioBattle, AShotFilmLeavesItsEndingChoiceAndTotalAndItsScreeningPlaysT
   EXPECT_NE(shown->studioScore, 0);
 }
 
+// The screening's audience on the lower screen: each of the 14 members
+// present comes on (its icon shown and its animation begun) when its timer
+// runs out, the reactions show every member present, and no icon of a
+// member who is not there is ever shown.
+TEST_F(StudioBattle, TheScreeningsAudienceIconsComeOnAndReact) {
+  BtlSetup *shot = Film(1);
+  ASSERT_LT(RunProcess(shot, m2test::kBattleFrames), m2test::kBattleFrames);
+  BtlSetup *shown = Film(2);
+  std::memcpy(shown->recBuffer, shot->recBuffer, shot->recLength);
+  shown->recLength = shot->recLength;
+  shown->recPlay = 1;
+  std::memcpy(shown->studioChoices, shot->studioChoices, sizeof shown->studioChoices);
+  shown->studioResult = shot->studioResult;
+  shown->studioAudienceSize = 14;
+  shown->studioAudienceMask = 0x3FFF;
+  u32 shownMask = 0, animated = 0, absent = 0, hidden = 0;
+  static PROC_FUNCTIONS procs = {BtlMain_ProcInit, BtlMain_ProcMain, BtlMain_ProcExit};
+  QJL_ProcMgr *mgr = QJL_ProcMgrCreate(0);
+  QJL_ProcMgrQueueProc(mgr, -1, &procs, shown);
+  int frames = 0;
+  do {
+    m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
+    GCTX_HIDUpdate();
+    gBtlvCallCount = 0;
+    const int going = m2test::ProcessFrame(mgr);
+    for (u32 i = 0; i < gBtlvCallCount && i < 256; i++) {
+      const u32 visible = gBtlvCallArgs[i][0], index = gBtlvCallArgs[i][1];
+      if (std::strcmp(gBtlvCalls[i], "BtlvScd_SetTypeIconVisible") == 0) {
+        if (index >= 14) absent++;
+        else if (visible) shownMask |= 1u << index;
+        else hidden++;
+      } else if (std::strcmp(gBtlvCalls[i], "BtlvScd_StartTypeIconAnim") == 0 && gBtlvCallArgs[i][0] < 14) {
+        animated |= 1u << gBtlvCallArgs[i][0];
+      }
+    }
+    if (!going) break;
+  } while (++frames < m2test::kBattleFrames);
+  QJL_ProcMgrFree(mgr);
+  ASSERT_LT(frames, m2test::kBattleFrames);
+  EXPECT_GT(frames, 300) << "long enough for every member's first timer";
+  EXPECT_EQ(shownMask, 0x3FFFu);
+  EXPECT_EQ(animated, 0x3FFFu);
+  EXPECT_EQ(absent, 0u);
+  EXPECT_EQ(hidden, 0u) << "a film the audience liked sends no one away";
+}
+
 // The screening hands the winning film's ending scene to its cut-in when the
 // index entry's variant allows the ending: the kit's scene 2 only after the
 // good ending (variant 0), scene 3 only after another (variant 2).

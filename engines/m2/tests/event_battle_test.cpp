@@ -52,7 +52,7 @@ struct FakeEncounters {
   int rolls = 0, setups = 0;
   u8 wildCount = 0;
   u16 setupManagerFlags = 0;
-  std::vector<u32> caught, trainerWins;
+  std::vector<u32> trainerWins;
   int noEncounter = 0;
   u32 weather = 0;
 } gE;
@@ -81,8 +81,6 @@ ENC_WRAP(u32, _ZN3kav21FieldEncount_GenWildsEPKhPNS_14EncountManagerEjPNS_13Wild
 ENC_WRAP(void, _ZN3kav24FieldEncount_SetupNormalEPNS_6EncSysEPNS_14EncountManagerEPNS_8BtlSetupEtPNS_13WildVoskParamE,
          (EncSys * s, EncountManager *m, BtlSetup *b, HeapID h, WildVoskParam *l), (s, m, b, h, l), gE.setups++;
          gE.wildCount = m->wildCount; gE.setupManagerFlags = m->flags)
-ENC_WRAP(void, _ZN3kav14SetNVoskCaughtEPNS_8GameDataEj, (GameData * gd, u32 slot), (gd, slot),
-         gE.caught.push_back(slot))
 ENC_WRAP(void, _ZN3kav36GameBeacon_BroadcastTrainerBattleWinEj, (u32 t), (t), gE.trainerWins.push_back(t))
 ENC_WRAP(u32, _ZN3kav25FieldWeather_GetWeatherIdEPNS_12FieldWeatherE, (FieldWeather * w), (w), return gE.weather)
 #undef ENC_WRAP
@@ -406,7 +404,11 @@ TEST_F(BattleCall, CaughtSwarmMarksItsSlotAndFestivalBoostSendsNoWin) {
     Drive(EventWildBattleCall_CreateCore(&sys_, field_, BtlSetup_Create(GAMESYS_EVENT_HEAP), 1, 0, slot),
           BTL_RESULT_CAUGHT);
   }
-  EXPECT_EQ(gE.caught, std::vector<u32>{3});
+  // The slot is the story character's creature's: its bit in the encounter
+  // save, and no other.
+  EncountSave *enc = SaveControl_GetEncountSave(GameData_GetSaveControl(GSYS_GetGameData(&sys_)));
+  EXPECT_EQ(enc->quorvCaught, 1u << 3);
+  EXPECT_EQ(GetAlreadyCaughtQuorvVoskCount(enc), 1u);
   for (u32 flags : {0u, (u32)TRAINER_CALL_FEST_BOOST}) {
     GameEvent *ev = EventTrainerBattleCall_Create(&sys_, field_, 0, 0, 1, 0, flags);
     BattleCallWork *w = (BattleCallWork *)ev->work;

@@ -5,13 +5,17 @@
 #include <vector>
 
 #include "gx/gx_hw.h"
+#include "kit_roster.h"
 #include "m2_test.h"
+#include "net_online_seen.h"
 #include "m2_text.h"
 #include "romfix/romfix.h"
 #include "m2/bg_sys.h"
 #include "m2/info_win.h"
 #include "m2/key.h"
 #include "m2/main.h"
+#include "m2/ovl.h"
+#include "m2/wih_xnc.h"
 #include "m2/rtc_cache.h"
 
 using namespace QZ_NS;
@@ -21,9 +25,9 @@ namespace {
 u32 gHubStatus = 0;
 }
 
-extern "C" u32 __real__ZN3kav16WihVud_GetStatusEPNS_8WifiListE(WifiList *);
-extern "C" u32 __wrap__ZN3kav16WihVud_GetStatusEPNS_8WifiListE(WifiList *list) {
-  return gHubStatus ? gHubStatus : __real__ZN3kav16WihVud_GetStatusEPNS_8WifiListE(list);
+extern "C" u32 __real__ZN3kav16WihXnc_GetStatusEPNS_8WifiListE(WifiList *);
+extern "C" u32 __wrap__ZN3kav16WihXnc_GetStatusEPNS_8WifiListE(WifiList *list) {
+  return gHubStatus ? gHubStatus : __real__ZN3kav16WihXnc_GetStatusEPNS_8WifiListE(list);
 }
 
 namespace {
@@ -154,6 +158,29 @@ TEST_F(InfoBar, SignalPulsesThroughGreys) {
   EXPECT_EQ(sInfoWin->commOn, 1u);
   EXPECT_EQ(Cell(13, 0), E(102)) << "the communication indicator on";
   EXPECT_EQ(Colour(8), 0x001F);
+}
+
+// Off a link the bar asks the access-point helper: a free hot spot it heard
+// lights the communication indicator until the helper goes.
+TEST_F(InfoBar, TheCommunicationIndicatorFollowsTheAccessPointHelper) {
+  Time(0, 0, 0);
+  QJL_OvlManagerInit(0, 20, 4, 4);
+  net_online_test::gSeen = {};
+  net_online_test::gSeen.on = true;
+  Open();
+  Frame();
+  EXPECT_EQ(sInfoWin->commOn, 0u);
+  WihXncWork *helper = WihXnc_Create(4, 0);
+  ASSERT_NE(net_online_test::gSeen.collector, nullptr);
+  const auto spot = m2kit::StationDesc(std::string((const char *)m2kit::kKitHotSpot, 8), false);
+  net_online_test::gSeen.collector(spot.data(), nullptr, 0, 0);
+  Frame();
+  EXPECT_EQ(sInfoWin->commOn, 1u);
+  EXPECT_EQ(Cell(13, 0), E(102)) << "the communication indicator on";
+  WihXnc_Destroy(helper);
+  Frame();
+  EXPECT_EQ(sInfoWin->commOn, 0u);
+  net_online_test::gSeen = {};
 }
 
 TEST_F(InfoBar, NothingWithoutABar) {

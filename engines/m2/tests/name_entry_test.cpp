@@ -18,6 +18,7 @@
 #include "m2_test.h"
 #include "name_entry_driver.h"
 #include "host/pilot.h"
+#include "m2/beacon_status.h"
 #include "m2/bmp_oam.h"
 #include "m2/cl_act.h"
 #include "m2/box_save.h"
@@ -461,6 +462,38 @@ TEST_F(NameEntry, TheSelectorsLoadTheGreetingThanksAndHubName) {
     QJL_ProcMgrFree(mgr_);
     mgr_ = nullptr;
     NameEntryParam_Free(p);
+    GameEvent_Free(event);
+  }
+}
+
+// The greeting typed from the beacon view (kind 7) or the festival view
+// (kind 14): the event's last step keeps its first 8 characters in the
+// beacon status and raises the status's changed flag, which it was given
+// as its result; a cancelled input keeps the greeting and the flag.
+TEST_F(NameEntry, AGreetingTypedFromTheBeaconViewsIsKeptForThem) {
+  BeaconStatus *status = GameData_GetBeaconStatus(GSYS_GetGameData(&sys_));
+  const struct {
+    s32 kind;
+    const char *typed;
+    const char *kept;
+  } cases[] = {{7, "ABCDEFGHIJ", "ABCDEFGH"}, {14, "YO", "YO"}, {7, "", "YO"}};  // an empty box cancels
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::to_string(c.kind) + " " + c.typed);
+    u16 *changed = BeaconStatus_GetGreetingChanged(status);
+    *changed = 0;
+    GameEvent *event = EventPhraseInput_Create(&sys_, &standInField_, nullptr, c.kind, changed);
+    auto *work = (PhraseInputWork *)GameEvent_GetData(event);
+    OpenWith(work->param);
+    m2test::NameEntryDriver d = Driver();
+    ASSERT_TRUE(d.AwaitScreen());
+    ASSERT_TRUE(TypeText(d, c.typed));
+    ASSERT_TRUE(d.Confirm());
+    int state = 1;
+    EventPhraseInput_Callback(event, &state, work);
+    EXPECT_EQ(Text(BeaconStatus_GetGreeting(status)), c.kept);
+    EXPECT_EQ(*changed, *c.typed ? 1 : 0);
+    QJL_ProcMgrFree(mgr_);
+    mgr_ = nullptr;
     GameEvent_Free(event);
   }
 }

@@ -45,8 +45,10 @@ void PORT_GameLock(void);
 void PORT_GameUnlock(void);
 
 int m2test::gErrScreenPressIn = -1;
+std::function<void()> m2test::gErrScreenOnWait;
 extern "C" void __real__Z12PORT_WaitIrqij(int clear, OSIrqMask mask);
 extern "C" void __wrap__Z12PORT_WaitIrqij(int clear, OSIrqMask mask) {
+  if (m2test::gErrScreenOnWait) m2test::gErrScreenOnWait();
   if (m2test::gErrScreenPressIn >= 0) {
     u16 keys = 0x3FF;
     if (m2test::gErrScreenPressIn-- == 0) keys &= (u16)~1u;

@@ -12,6 +12,7 @@ struct Seen {
   bool on = false;
   std::vector<s32> reasons;
   QZ_NS::WHScanInfoFunc collector = nullptr;
+  s32 startResult = 0;  // what the online library's start answers
 };
 extern Seen gSeen;
 

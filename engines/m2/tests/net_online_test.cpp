@@ -9,13 +9,20 @@
 
 #include <gtest/gtest.h>
 
+#include "error_screen_keys.h"
 #include "fnd/fnd_expheap.h"
+#include "gx/gx_disp.h"
+#include "gx/gx_g2.h"
+#include "gx/gx_hw.h"
+#include "hid_frames.h"
 #include "kit_roster.h"
+#include "m2_text.h"
 #include "net_online_seen.h"
 #include "m2_test.h"
 #include "m2/beacon_status.h"
 #include "m2/game_data.h"
 #include "m2/save_control.h"
+#include "m2/save_data.h"
 #include "m2/heap.h"
 #include "m2/ovl.h"
 #include "m2/player_info.h"
@@ -41,6 +48,11 @@ extern "C" void __real__ZN3kav20NetState_RecordErrorEiiii(s32, s32, s32, s32);
 extern "C" void __wrap__ZN3kav20NetState_RecordErrorEiiii(s32 code, s32 type, s32 detail, s32 reason) {
   if (gSeen.on) gSeen.reasons.push_back(reason);
   __real__ZN3kav20NetState_RecordErrorEiiii(code, type, detail, reason);
+}
+extern "C" s32 __real_XNC_InitForProduction(const void *, u32, XNCAllocFunc, XNCFreeFunc);
+extern "C" s32 __wrap_XNC_InitForProduction(const void *name, u32 code, XNCAllocFunc alloc, XNCFreeFunc free) {
+  const s32 r = __real_XNC_InitForProduction(name, code, alloc, free);
+  return gSeen.on && gSeen.startResult ? gSeen.startResult : r;
 }
 extern "C" void __real__ZN3kav22WH_SetScanInfoCallbackEPFvPKvPvtjE(QZ_NS::WHScanInfoFunc);
 extern "C" void __wrap__ZN3kav22WH_SetScanInfoCallbackEPFvPKvPvtjE(QZ_NS::WHScanInfoFunc fn) {
@@ -98,6 +110,49 @@ TEST_F(NetOnline, LibraryStartsOnTheSubstituteAndGivesItsHeapBack) {
   // A second start finds no record left behind.
   EXPECT_EQ(XNCRapCommon_StartLibrary(kHeap), 0);
   EXPECT_TRUE(gSeen.reasons.empty());
+}
+
+// A start that answers 3 shows the library's notice: its message on the
+// window's cells, the upper screen lit and the lower one white, until A is
+// pressed after every key was let go; then both screens are dark-cleared.
+TEST_F(NetOnline, TheLibrarysNoticeHoldsItsMessageUntilAKeyIsPressedAnew) {
+  m2test::KitTextRenderer();
+  QJL_HIDInit(0, 0);
+  m2test::HoldKeys(KEY_A);  // still held from the menu
+  gSeen.startResult = 3;
+  struct Frame {
+    u32 letters;
+    u16 cell;
+    s32 main, sub;
+  };
+  std::vector<Frame> frames;
+  m2test::gErrScreenOnWait = [&frames] {
+    const u8 *tiles = (const u8 *)G2_GetBG1CharPtr() + 32 * 32;
+    u32 letters = 0;
+    for (u32 i = 0; i < 30 * 2 * 32; i++) letters += (tiles[i] & 0xF) == 4 || (tiles[i] >> 4) == 4;
+    frames.push_back({letters, ((const u16 *)G2_GetBG1ScrPtr())[4 * 32 + 1], GX_GetMasterBrightness(),
+                      GXS_GetMasterBrightness()});
+  };
+  m2test::gErrScreenPressIn = 5;
+  const s32 result = XNCRapCommon_StartLibrary(kHeap);
+  m2test::gErrScreenOnWait = nullptr;
+  m2test::gErrScreenPressIn = -1;
+  EXPECT_EQ(result, 3);
+  // The first frame's wait lets A go, the sixth presses it and the frame
+  // after reads it.
+  ASSERT_EQ(frames.size(), 7u);
+  for (const Frame &f : frames) {
+    EXPECT_GT(f.letters, 8u);
+    EXPECT_EQ(f.cell, 32);
+    EXPECT_EQ(f.main, 0);
+    EXPECT_EQ(f.sub, 16);
+  }
+  EXPECT_EQ(GX_GetMasterBrightness(), 0);
+  EXPECT_EQ(GXS_GetMasterBrightness(), 0);
+  EXPECT_EQ(((const u16 *)G2_GetBG1ScrPtr())[4 * 32 + 1], 0) << "the screen is cleared";
+  u16 colour;
+  std::memcpy(&colour, s_HW_BG_PLTT, 2);
+  EXPECT_EQ(colour, 0x7FFF);
 }
 
 TEST_F(NetOnline, RequestsAboveTheMinimumOfTheSubTypeGoToTheSubHeap) {
@@ -444,6 +499,51 @@ TEST_F(AccessPoints, AStationKeepsItsBitForItsHoldWhileTheTimersRun) {
   EXPECT_EQ(WihXnc_GetStatus(nullptr), WIHXNC_HOT_SPOT | WIHXNC_RUNNING);
   WihXnc_TickTimers();
   EXPECT_EQ(WihXnc_GetStatus(nullptr), WIHXNC_RUNNING);
+  WihXnc_Destroy(w);
+}
+
+// The game's save steps hold the helper's timers while the save runs, and
+// let them run again when it has ended.
+class AccessPointsWhileSaving : public M2Test {
+ protected:
+  void SetUp() override {
+    M2Test::SetUp();
+    StartWithCreatureData();
+    QJL_HeapCreateChild(1, kHeap, 0x60000);
+    QJL_OvlManagerInit(0, 20, 4, 4);
+    gSeen = {};
+    gSeen.on = true;
+    setupDownloadPlayConfig(kHeap);
+    downloadPlayConfigForWifi();
+    mainBackupSystemInit(0, nullptr, nullptr);
+    SaveControl_Create(0);
+    gd_ = GameData_Create(0);
+  }
+  void TearDown() override {
+    GameData_Free(gd_);
+    SaveControl_Free();
+    gSeen = {};
+    M2Test::TearDown();
+  }
+  GameData *gd_ = nullptr;
+};
+
+TEST_F(AccessPointsWhileSaving, TheTimersStandStillWhileTheGameSaves) {
+  WihXncWork *w = WihXnc_Create(4, kHeap);
+  const auto spot = m2kit::StationDesc(std::string((const char *)m2kit::kKitHotSpot, 8), false);
+  ASSERT_NE(gSeen.collector, nullptr);
+  gSeen.collector(spot.data(), nullptr, 0, 0);
+  ASSERT_EQ(WihXnc_GetStatus(nullptr), WIHXNC_HOT_SPOT | WIHXNC_RUNNING);
+  GameData_StartSave(gd_);
+  for (int i = 0; i < 1000; i++) WihXnc_TickTimers();
+  EXPECT_EQ(WihXnc_GetStatus(nullptr), WIHXNC_HOT_SPOT | WIHXNC_RUNNING) << "held while saving";
+  u32 r = SAVE_STEP_CONTINUE;
+  for (int n = 0; n < 10000 && (r == SAVE_STEP_CONTINUE || r == SAVE_STEP_HEAD_WRITTEN); n++) r = GameData_UpdateSave(gd_);
+  ASSERT_EQ(r, SAVE_STEP_DONE);
+  for (int i = 0; i < 599; i++) WihXnc_TickTimers();
+  EXPECT_EQ(WihXnc_GetStatus(nullptr), WIHXNC_HOT_SPOT | WIHXNC_RUNNING);
+  WihXnc_TickTimers();
+  EXPECT_EQ(WihXnc_GetStatus(nullptr), WIHXNC_RUNNING) << "running down again after the save";
   WihXnc_Destroy(w);
 }
 

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "kit_gift_record.h"
 #include "kit_net.h"
+#include "kit_roster.h"
 #include "m2_test.h"
 #include "real_radio.h"
 #include "m2/edition.h"
@@ -18,6 +20,7 @@
 #include "m2/halox_save.h"
 #include "m2/heap.h"
 #include "m2/medal_box.h"
+#include "m2/mystery_net.h"
 #include "m2/key.h"
 #include "m2/main.h"
 #include "m2/net_layer.h"
@@ -31,6 +34,7 @@
 #include "m2/save_control.h"
 #include "m2/services.h"
 #include "m2/wih.h"
+#include "m2/wih_xnc.h"
 #include "romfix/romfix.h"
 #include "wm/wm.h"
 #include "wm_radio.h"
@@ -421,6 +425,47 @@ TEST_F(NetWirelessBeacons, HeardGameBeaconReachesTheLogOnceByPriority) {
   EXPECT_EQ(logged->trainerId, 4321);
   EXPECT_EQ(logged->type, 6);
   EXPECT_EQ(GameBeaconSys_GetLog(1, nullptr), nullptr);
+}
+
+} // namespace net_wireless_test
+
+namespace net_wireless_test {
+
+// The gift application's scan through its own steps: the network layer
+// starts on the gift settings, the access-point helper is made, and what
+// the radio hears reaches the beacon flags: the gift bit from a gift
+// parent, an open station from its description. Ending the scan takes the
+// helper away.
+TEST_F(NetWireless, TheGiftScanFlagsAGiftParentAndTheStationsItHears) {
+  m2kit::WirelessBeacon gift;
+  gift.mac[5] = 9;
+  gift.ggid = m2kit::kGiftGgid;
+  gift.service = MYSTERY_NET_DELIVERY_KIND;
+  gift.machines = 1;
+  gift.userSize = 112;
+  gift.payload = {0xA0, 9};
+  gRadio.parents = {m2kit::WirelessParentDesc(gift), m2kit::StationDesc("cafe", false)};
+  MysteryNet *net = MysteryNet_Create(nullptr, 0);
+  MysteryNet_ChangeState(net, MYSTERY_NET_WIRELESS_START);
+  constexpr u32 kBoth = (u32)MYSTERY_NET_BEACON_GIFT | (u32)WIHXNC_OPEN;
+  u32 flags = 0;
+  for (int i = 0; i < 300 && (flags & kBoth) != kBoth; i++) {
+    MysteryNet_Main(net);
+    Frames(1);
+    flags |= MysteryNet_GetBeaconFlags(net);
+  }
+  EXPECT_EQ(MysteryNet_GetState(net), MYSTERY_NET_WIRELESS_READY);
+  EXPECT_TRUE(flags & MYSTERY_NET_BEACON_GIFT) << std::hex << flags;
+  EXPECT_TRUE(flags & WIHXNC_OPEN) << std::hex << flags;
+  EXPECT_TRUE(flags & WIHXNC_RUNNING);
+  MysteryNet_ChangeState(net, MYSTERY_NET_WIRELESS_END);
+  for (int i = 0; i < 300 && MysteryNet_GetState(net) != MYSTERY_NET_IDLE; i++) {
+    MysteryNet_Main(net);
+    Frames(1);
+  }
+  EXPECT_EQ(MysteryNet_GetState(net), MYSTERY_NET_IDLE);
+  EXPECT_EQ(WihXnc_GetStatus(nullptr), 0u) << "the helper went with the scan";
+  MysteryNet_Delete(net);
 }
 
 } // namespace net_wireless_test

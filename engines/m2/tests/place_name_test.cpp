@@ -11,7 +11,10 @@
 #include "kit_field_fixture.h"
 #include "kit_field_process.h"
 
+#include "gx/gx_hw.h"
 #include "m2/bg_sys.h"
+#include "m2/face_up.h"
+#include "m2/fade.h"
 #include "m2/field_player.h"
 #include "m2/strbuf.h"
 #include "m2/text_rnd.h"
@@ -80,6 +83,39 @@ TEST_F(PlaceNameBanner, ANewNameRunsEveryModeAndTheSameNameAgainShowsNothingUnle
   BeginForcePlaceNameDisp(banner_, 3);
   Frames(3);
   EXPECT_NE(banner_->mode, (u32)PLACE_NAME_IDLE);
+}
+
+// A face-up portrait takes BG 3 over; when it ends the banner's window is
+// set up again (its palette back, its layer hidden at priority 1) and the
+// next place name slides in as before.
+TEST_F(PlaceNameBanner, TheBannerComesBackAfterTheFaceUpCutIn) {
+  UseKitArchive("a/1/8/4");
+  QJL_FadeCreate(0);
+  if (QJL_HeapGetSize(21) == 0) QJL_HeapCreateChild(1, 21, 0x8000);
+  std::vector<u8> palette(s_HW_BG_PLTT, s_HW_BG_PLTT + 32);
+  auto play = [this](GameEvent *event) {
+    GSYS_SetNowEvent(&sys_, event);
+    int n = 0;
+    for (; n < 400 && GSYS_GetNowEvent(&sys_); n++) {
+      GSYS_UpdateEvents_game(&sys_);
+      QJL_FadeUpdate();
+      QJL_VBlankUpdate();
+    }
+    return n;
+  };
+  ASSERT_LT(play(EventFaceUpStart_Create(2, 0, 0, &sys_, nullptr)), 400);
+  ASSERT_NE(FaceUp_Get(field_), nullptr);
+  ASSERT_LT(play(EventFaceUpEnd_Create(&sys_)), 400);
+  ASSERT_EQ(FaceUp_Get(field_), nullptr);
+  EXPECT_EQ(std::vector<u8>(s_HW_BG_PLTT, s_HW_BG_PLTT + 32), palette) << "the banner's palette is back";
+  EXPECT_EQ(QJL_BGSysGetBGPriority(3), 1u);
+  EXPECT_FALSE(QJL_BGSysGetEnabledBGsA() & PLANE_BG3);
+  EXPECT_EQ(banner_->bgChars, 0) << "its characters reserved again";
+  PlaceName_OnZoneChange(banner_, 3);
+  const std::set<u32> all = {0, 1, 2, 3, 4, 5, 6};
+  EXPECT_EQ(RunToIdle(), all);
+  EXPECT_TRUE(shownBg3_);
+  EXPECT_TRUE(shownWindow_);
 }
 
 TEST_F(PlaceNameBanner, AZoneWithoutANameCancelsDuringPreparation) {

@@ -33,7 +33,6 @@ struct DungeonFake {
   bool on = false;
   u32 version = 0;
   u32 goal = 0;
-  u16 run[2] = {};
 } gDungeon;
 
 }  // namespace
@@ -45,11 +44,6 @@ extern "C" u32 __wrap__ZN3kav26InfinityDungeon_GetVersionEPNS_15InfinityDungeonE
 extern "C" u32 __real__ZN3kav28InfinityDungeon_GetGoalFloorEPNS_15InfinityDungeonE(InfinityDungeon *d);
 extern "C" u32 __wrap__ZN3kav28InfinityDungeon_GetGoalFloorEPNS_15InfinityDungeonE(InfinityDungeon *d) {
   return gDungeon.on ? gDungeon.goal : __real__ZN3kav28InfinityDungeon_GetGoalFloorEPNS_15InfinityDungeonE(d);
-}
-extern "C" u16 __real__ZN3kav27InfinityDungeon_GetRunValueEPNS_15InfinityDungeonEj(InfinityDungeon *d, u32 which);
-extern "C" u16 __wrap__ZN3kav27InfinityDungeon_GetRunValueEPNS_15InfinityDungeonEj(InfinityDungeon *d, u32 which) {
-  return gDungeon.on && which < 2 ? gDungeon.run[which]
-                                  : __real__ZN3kav27InfinityDungeon_GetRunValueEPNS_15InfinityDungeonEj(d, which);
 }
 
 // Off the field, the commands' cases hold a record of their own.
@@ -212,14 +206,19 @@ TEST_F(MorvaneTower, RunInformationByKindAndTheGoalFloor) {
   KeyDataSave_SetRoom(keys, 4);
   KeyDataSave_SetTrainerDefeated(keys, 3, 1, TRUE);
   KeyDataSave_SetTrainerDefeated(keys, 0, 9, TRUE);
-  gDungeon.run[0] = 0x1234;
-  gDungeon.run[1] = 0xFEDC;
+  // The record the run's seed builds: kinds 9 and 10 hand its reward item
+  // and reward rank to the script.
+  KeyDataSave_SetSeed(keys, 0x2468ACE1);
+  InfinityDungeon *dungeon = InfinityDungeonGimmick_GetDungeon(sys_.field);
+  InfinityDungeon_Setup(keys, dungeon);
+  ASSERT_NE(dungeon->rewardItem, 0u) << "a seed whose draw picks an item";
+  ASSERT_NE(dungeon->rewardRank, 0u);
   gDungeon.goal = 4;
   struct Case {
     u16 kind, area, result;
   } cases[] = {
       {0, 3, 15}, {1, 3, 5},       {2, 0, 4},       {4, 0, 2}, {6, 0, 3},
-      {9, 0, 0x1234}, {10, 0, 0xFEDC}, {11, 0, 1},
+      {9, 0, dungeon->rewardItem}, {10, 0, dungeon->rewardRank}, {11, 0, 1},
       {7, 0, kUntouched}, {8, 0, kUntouched}, {12, 0, kUntouched},
   };
   for (const Case &c : cases) {

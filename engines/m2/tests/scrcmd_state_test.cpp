@@ -191,6 +191,43 @@ TEST_F(ScrcmdState, EggsReadAsSpecies650AndAreNotFoundBySpecies) {
   EXPECT_EQ(Var(), 0);
 }
 
+// The story character's creature: its owner's id, the asked sex, the
+// hidden ability from ability value 2, the nature, full friendship and the
+// story bit; the same request gives the same personality.
+TEST_F(ScrcmdState, TheStoryCharactersCreatureHasItsOwnerSexAbilityAndMarks) {
+  struct Case {
+    u16 species, level, nature, ability, gender;
+    u32 sex, abilityId, hidden;
+  } cases[] = {
+      {1, 30, 7, 2, 1, 1, 34, 1},  // species 1 is mostly male: a female is asked for
+      {90, 12, 20, 0, 0, 0, 65, 0},
+      {90, 12, 20, 1, 1, 1, 65, 0},
+  };
+  const u32 slot = VoskParty_GetVskCount(Party());
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.species << " ability " << c.ability << " gender " << c.gender);
+    u32 pid[2];
+    for (u32 &p : pid) {
+      Var() = 0;
+      Run(Scrcmd_Voskel_VoskPartyAddOrlVosk, {kVar, c.species, c.level, c.nature, c.ability, c.gender});
+      ASSERT_EQ(Var(), 1);
+      ASSERT_EQ(VoskParty_GetVskCount(Party()), slot + 1);
+      p = Param(slot, 0);
+      EXPECT_EQ(Param(slot, 7), VSK_QUORV_TRAINER_ID);
+      EXPECT_EQ(Param(slot, 158), c.level);
+      EXPECT_EQ(VoskParty_GetSex(Member(slot)), c.sex);
+      EXPECT_EQ(Param(slot, 10), c.abilityId);
+      EXPECT_EQ(Param(slot, 113), c.hidden);
+      EXPECT_EQ(Param(slot, 112), c.nature);
+      EXPECT_EQ(Param(slot, 9), 255u);
+      EXPECT_EQ(Param(slot, 178), 1u);
+      EXPECT_FALSE(QVL_UtilPIDIsRare(VSK_QUORV_TRAINER_ID, p));
+      VoskParty_RemoveVsk(Party(), slot);
+    }
+    EXPECT_EQ(pid[0], pid[1]) << "a fixed personality";
+  }
+}
+
 TEST_F(ScrcmdState, FriendshipIsSetAddedAndTakenWithinItsRange) {
   const u32 slot = Give(1);
   struct Case {

@@ -105,8 +105,9 @@ TEST_F(TDownloadSave, OnlyUsableRecordsOfTheFileAreTakenInFileOrder) {
       {"checksum off", [](m2kit::ZalnDownload &d) { d.crcOk = false; }, "checksum"},
       {"checksum's upper half", [](m2kit::ZalnDownload &d) { d.crcHigh = 1; }, "checksum"},
       {"species 650", [](m2kit::ZalnDownload &d) { d.species.push_back(650); }, "species"},
-      {"move 560", [](m2kit::ZalnDownload &d) { d.move = 560; }, "move"},
-      {"move -1", [](m2kit::ZalnDownload &d) { d.move = -1; }, "move"},
+      // A move outside the table is kept: the record only lists no move.
+      {"move 560", [](m2kit::ZalnDownload &d) { d.move = 560; }, ""},
+      {"move -1", [](m2kit::ZalnDownload &d) { d.move = -1; }, ""},
   };
   std::vector<Record> records;
   std::vector<uint16_t> takenIds;

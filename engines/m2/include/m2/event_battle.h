@@ -131,7 +131,6 @@ void GameBeacon_BroadcastLowHP(u32 species, QJL_StrBuf *name);
 void GameBeacon_BroadcastLowPP(u32 species, QJL_StrBuf *name);
 void GameBeacon_BroadcastStatusCondition(QJL_StrBuf *name);
 void EncEff_StartEvent(EncEff *effect, GameEvent *event, u32 effectId);
-void SetNVoskCaught(GameData *gd, u32 slot);
 int BtlMain_ProcInit(QJL_Proc *proc, int *seq, void *param, void *work);
 int BtlMain_ProcMain(QJL_Proc *proc, int *seq, void *param, void *work);
 int BtlMain_ProcExit(QJL_Proc *proc, int *seq, void *param, void *work);

@@ -165,7 +165,6 @@ void ShutdownFollowWork(GameData *gd);
 void PlaceName_OnZoneChange(FieldPlaceName *placeName, u32 zone);
 void UnionMain_Boot(GameSystem *system);
 BOOL EventTessariWarpIn_CheckAllowed(GameSystem *system);
-void OstrevelSave_CountPlaySeconds(void *block, void *playTime, u32 option);
 void GameCommSys_ClearCounter(GameCommSys *comm);
 void EncEff_StartEvent(EncEff *effect, GameEvent *event, u32 id);
 void BeginForcePlaceNameDisp(FieldPlaceName *placeName, u32 zone);

@@ -169,8 +169,6 @@ GameEvent *GymNaskiar_CheckRide(GameSystem *system);
 GameEvent *RollerCoaster_CheckRide(GameSystem *system);
 void QuentaraRush_ClearBalloons(void *rush);
 GameEvent *EventTrainerEye_CheckAll(Field *field);
-BOOL GetVelkrathRuinsDiveZoneID(Field *field, u16 *zone);
-BOOL IsZoneVelkrathRuinsInside(u32 zone);
 GameEvent *EventCommError_Create(GameSystem *system, Field *field);
 GameEvent *FieldSubscreen_CheckGameEvents(FieldSubscreen *subscreen, BOOL free);
 void *FieldSubscreen_GetHalox(FieldSubscreen *subscreen);

@@ -58,6 +58,8 @@ void MsgBGPrinter_MsgWinPrintStr(MsgWin *window, u16 x, u16 y, const QJL_StrBuf 
 void MsgBGPrinter_MsgWinPrintStrColorFont(MsgWin *window, u16 x, u16 y, const QJL_StrBuf *string, u16 colour,
                                           QJL_Font *font);
 BOOL MsgBGPrinter_IsMsgWinTransDone(MsgWin *window);
+// Reloads the window's layer screen, as a print does.
+void MsgBGPrinter_QueueMsgWinScreen(MsgWin *window);
 void MsgBGPrinter_ClearMsgWin(MsgWin *window);
 void MsgBGPrinter_FillMsgWin(MsgWin *window, u16 x, u16 y, u16 width, u16 height);
 BmpWin *MsgBGPrinter_GetMsgWinBmpWin(MsgWin *window);

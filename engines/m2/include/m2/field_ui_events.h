@@ -70,6 +70,5 @@ int NameEntry_ProcMain(QJL_Proc *proc, int *seq, void *param, void *work);
 int NameEntry_ProcExit(QJL_Proc *proc, int *seq, void *param, void *work);
 void GameBeaconSys_UpdateGreeting(GameData *gd);
 void GameBeacon_BroadcastPhrase(const QJL_StrBuf *phrase, u32 kind);
-void BeaconStatus_SetGreeting(BeaconStatus *status, const QJL_StrBuf *phrase);
 
 } // namespace QZ_NS

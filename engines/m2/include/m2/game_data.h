@@ -286,8 +286,6 @@ BoxSaveAccessor *BoxSaveAccessor_Create(SaveControl *save, HeapID heap);
 void BoxSaveAccessor_Free(BoxSaveAccessor *accessor);
 void copyWifilist(const void *from, void *to);
 void CityState_Init(u16 *state);
-void *PlayTime_Create(HeapID heap);
-void PlayTime_Free(void *record);
 void PlayTime_Copy(void *to, const void *from);
 void PlayTime_SetLastSavedToNow(void *record);
 void updateGameTime(void *record, u32 seconds);
@@ -324,7 +322,5 @@ void RuderEdazuSave_Load(void *block, u8 *copy);
 void RuderEdazuSave_Store(void *block, const u8 *copy);
 u32 Config_GetHaloxOn(const void *options);
 void Config_SetHaloxOn(void *options, u32 on);
-void WihVud_Pause(WifiList *list);
-void WihVud_Resume(WifiList *list);
 
 } // namespace QZ_NS

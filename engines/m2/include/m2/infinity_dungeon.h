@@ -157,7 +157,7 @@ BOOL InfinityDungeon_IsTargetSlot(const InfinityDungeon *dungeon, u32 floor, u32
 BOOL InfinityDungeon_IsTargetDefeated(const InfinityDungeon *dungeon, const KeyDataSave *keys);
 u32 InfinityDungeon_CountTrainers(const InfinityDungeon *dungeon);
 u32 InfinityDungeon_FindSpecialTrainer(const InfinityDungeon *dungeon, u16 id);
-// The dungeon's two stored 16-bit run values (0 and 1).
+// The dungeon's two stored run values: 0 the reward item, 1 the reward rank.
 u16 InfinityDungeon_GetRunValue(InfinityDungeon *dungeon, u32 which);
 
 // ---- the people and their battles

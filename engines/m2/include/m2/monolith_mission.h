@@ -23,7 +23,6 @@ u32 MonolithMission_NextCodePos(const u16 *code, u32 pos, u32 pressed);
 extern u16 sMonolithMissionCode[12];
 
 // ---- services of other units
-BOOL isOneShotSRObtained(TrainerGameInfo *info, PlayerInfo *player, u32 gift);
 void GameCommSys_LogMissionJoined(GameCommSys *comm);
 
 } // namespace QZ_NS

@@ -8,7 +8,7 @@ namespace QZ_NS {
 
 struct DeliveryBeacon;
 struct DeliveryIrc;
-struct WifiList;
+struct WihXncWork;
 struct MysteryNet;
 
 typedef void (*MysteryNetStep)(MysteryNet *net, u32 *sub, void *user);
@@ -54,7 +54,7 @@ struct MysteryNet {
   s32 endFlag;
   u32 sub;
   void *user;
-  WifiList *scan;
+  WihXncWork *scan;
   u8 info[MYSTERY_NET_INFO_SIZE];
   u32 beaconFlags;
   u16 heap;
@@ -98,10 +98,5 @@ u32 MysteryNet_GetInfoSize(void *work);
 BOOL MysteryNet_IsSameInfo(u32 a, u32 b);
 BOOL MysteryNet_OnVudEvent(void *work, s32 code, s32 type, s32 result);
 void MysteryNet_OnNdEvent(s32 result);
-
-// ---- services of the network layer this unit calls
-WifiList *WihVud_Create(u32 entries, HeapID heap);
-void WihVud_Destroy(WifiList *list);
-void WihVud_TickTimers(WifiList *list);
 
 } // namespace QZ_NS

@@ -207,7 +207,6 @@ void QJL_NetErrApplyBrightness(void);
 u32 QJL_NetErrGetServerMessage(u32 type);
 u32 QJL_NetErrGetWifiMessage(const QJL_NetErrWork *details, u32 kind);
 s32 WH_GetSystemState(void);
-u32 WihVud_GetStatus(WifiList *friends);
 void GameBeaconSys_Create(HeapID heap);
 void GameBeaconSys_Update(void);
 u32 GameBeaconSys_GetNextNew(u32 *index);
@@ -283,6 +282,5 @@ void FieldFadeTCB_Start(GameSystem *system, Field *field, u32 mode, u32 white, u
 
 // 1 when the one-time gift `index` (0-7) of the companion radar game was
 // recorded for this trainer.
-BOOL isOneShotDRObtained(void *trainerCard, u32 index, PlayerInfo *playerInfo);
 
 } // namespace QZ_NS

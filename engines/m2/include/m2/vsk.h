@@ -33,6 +33,8 @@ constexpr u64 VSK_PID_FROM_TRAINER = 0xFFFFFFFF00000001ull;
 constexpr u64 VSK_TID_RANDOM = 0xFFFFFFFFFFFFFFFFull;
 constexpr u64 VSK_TID_NOT_RARE = 0xFFFFFFFF00000000ull;
 constexpr u32 VSK_IVS_RANDOM = 0xFFFFFFFFu;
+// The trainer id of the story character, the owner of its creatures.
+constexpr u32 VSK_QUORV_TRAINER_ID = 2;
 
 struct BoxVsk {
   u32 pid;

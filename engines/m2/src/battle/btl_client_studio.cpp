@@ -314,12 +314,21 @@ u32 Studio_ReactToScenePoints(StudioAudience *audience, s32 points) {
 }
 
 // ---------------------------------------------------------------- the client's audience
-// The members' icons are the view's; they animate at once.
+// The members' icons are the lower screen's (the view shows them while a
+// film is screened): a reaction is the sequence an icon plays.
 
 enum : u32 { STUDIO_SCREENING = 2 };
 
 static BOOL Screening(const BattleClient *client) {
   return client->clientId == 0 && GetStudioMode(client->mainModule) == STUDIO_SCREENING;
+}
+
+// Every member present shows the reaction; those of `left` go.
+static void ShowAudience(BattleClient *client, u32 reaction, u32 left) {
+  for (u32 i = 0; i < STUDIO_AUDIENCE_MEMBERS; i++) {
+    if (left & 1u << i) BtlvCore_SetTypeIconVisible(client->viewCore, FALSE, i, STUDIO_REACTION_LEAVE);
+    else if (client->audience.mask & 1u << i) BtlvCore_SetTypeIconVisible(client->viewCore, TRUE, i, reaction);
+  }
 }
 
 void Studio_InitClientAudience(BattleClient *client) {
@@ -330,7 +339,13 @@ void Studio_InitClientAudience(BattleClient *client) {
 }
 
 void Studio_UpdateAudience(BattleClient *client) {
-  if (Screening(client)) Studio_UpdateAudienceTimers(&client->audience);
+  if (!Screening(client)) return;
+  const u32 ranOut = Studio_UpdateAudienceTimers(&client->audience);
+  for (u32 i = 0; i < STUDIO_AUDIENCE_MEMBERS; i++)
+    if (ranOut & 1u << i) {
+      BtlvCore_StartTypeIconAnim(client->viewCore, i);
+      BtlvCore_SetTypeIconVisible(client->viewCore, TRUE, i, STUDIO_REACTION_NONE);
+    }
 }
 
 // ---------------------------------------------------------------- the client's film
@@ -483,6 +498,7 @@ BOOL Studio_HasChoiceScene(BattleClient *client) {
 void Studio_ReactClientAudience(BattleClient *client, u32 reaction) {
   if (client->clientId != 0) return;
   const u32 se = Studio_ReactAudience(&client->audience, reaction);
+  ShowAudience(client, reaction, 0);
   if (se) QJL_SndSEPlay((u16)se);
 }
 
@@ -492,7 +508,12 @@ void Studio_ScoreEndScene(BattleClient *client, u32 scene) {
   const StudioRules r = ClientRules(client);
   StudioScore_AddScenePoints(&client->score, &r, scene);
   if (Mode(client) != STUDIO_SCREENING || client->clientId != 0) return;
-  const u32 se = Studio_ReactToScenePoints(&client->audience, SceneValue(client, scene, STUDIO_SCENE_POINTS));
+  const u32 before = client->audience.mask;
+  const s32 points = SceneValue(client, scene, STUDIO_SCENE_POINTS);
+  const u32 se = Studio_ReactToScenePoints(&client->audience, points);
+  if (points < 0 || points > (s32)STUDIO_GOOD_POINTS)
+    ShowAudience(client, points < 0 ? STUDIO_REACTION_LOW_SCENE : STUDIO_REACTION_HIGH_SCENE,
+                 before & ~client->audience.mask);
   if (se) QJL_SndSEPlay((u16)se);
   Setup(client)->studioAudienceMask = client->audience.mask;
 }

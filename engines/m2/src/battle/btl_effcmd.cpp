@@ -616,8 +616,10 @@ BOOL DelayMoveDamage(Flow *flow, BtlHandlerWorkHeader *h) {
   return enabled;
 }
 
+// The move that pushes this has refused the holds that stop it (Teleport
+// fails only when bound and held at once), so no trap blocks the escape.
 BOOL QuitBattle(Flow *flow, BattleVren *user) {
-  if (!user || !ServerControl_EscapeSub(flow, user, TRUE)) return FALSE;
+  if (!user || !ServerControl_EscapeCore(flow, user, TRUE, FALSE)) return FALSE;
   flow->flowResult = TURN_OUTCOME_ESCAPED;
   return TRUE;
 }

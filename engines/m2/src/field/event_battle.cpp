@@ -14,6 +14,7 @@
 #include "m2/area_data.h"
 #include "m2/bg_sys.h"
 #include "m2/btl_setup.h"
+#include "m2/encount_save.h"
 #include "m2/event_game_clear.h"
 #include "m2/field_actor.h"
 #include "m2/field_battle_setup.h"
@@ -406,7 +407,7 @@ BOOL EventWildBattleCall_Callback(GameEvent *event, int *seq, void *work) {
   case 1: {
     const u32 result = GameData_GetLastBattleResult(gd);
     const BOOL defeated = IsBattleResultDefeat(result, BTL_TYPE_WILD);
-    if (result == BTL_RESULT_CAUGHT && w->swarmSlot != SWARM_SLOT_NONE) SetNVoskCaught(gd, w->swarmSlot);
+    if (result == BTL_RESULT_CAUGHT && w->swarmSlot != SWARM_SLOT_NONE) SetQuorvVoskCaught(SaveControl_GetEncountSave(GameData_GetSaveControl(gd)), w->swarmSlot);
     if (w->fishing && field) {
       FieldActor *player = FieldPlayer_GetActor(Field_GetPlayer(field));
       if (player && IsActorReflectionHidden(player)) SetActorReflectionHidden(player, 0);

@@ -736,7 +736,7 @@ GameEvent *EventTessariWarpIn_Create(GameSystem *system, u32 zone, const VEC_Vec
   ZoneSpawnInfo parent;
   EventTessariWarp_CreateReturnLocation(system, field, &parent);
   GameData_SetTessariParentSpawnInfo(gd, &parent);
-  OstrevelSave_CountPlaySeconds(getRudaRoziBlockAddress(GameData_GetSaveControl(gd)), GameData_GetPlayTime(gd), 0);
+  RudaRoziSave_CountPlaySeconds(getRudaRoziBlockAddress(GameData_GetSaveControl(gd)), GameData_GetPlayTime(gd), 0);
   ZoneSpawnInfo dest;
   CreateZoneChangeData(&dest, (u16)zone, (u16)ConvDirToWarpDir(0), position->x, position->y, position->z);
   return EventTessariWarpIn_CreateCore(system, field, &dest, option, 0);

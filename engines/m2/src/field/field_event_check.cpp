@@ -31,6 +31,7 @@
 #include "m2/vsk.h"
 #include "m2/wipe.h"
 #include "m2/zone_data.h"
+#include "m2/fld_act_mat_color.h"
 
 namespace QZ_NS {
 
@@ -273,9 +274,9 @@ GameEvent *FieldEventProvider_Grid_CheckForEvent(FieldInteractWk *w, BOOL *inter
     if (script == FIELD_SCRIPT_NONE) script = CheckFieldEnvInteraction(w);
     if (script == FIELD_SCRIPT_NONE) {
       u16 zone;
-      if (GetVelkrathRuinsDiveZoneID(field, &zone) == 1) script = SCRIPT_RUINS_DIVE;
+      if (GetZaredivRuinsDiveZoneID(field, &zone) == 1) script = SCRIPT_RUINS_DIVE;
     }
-    if (script == FIELD_SCRIPT_NONE && IsZoneVelkrathRuinsInside(w->zoneId))
+    if (script == FIELD_SCRIPT_NONE && IsZoneZaredivRuinsInside(w->zoneId))
       script = GetSCRIDOfCollidingTriggerAtLocation(w->eventData, GameData_GetEventWork(gd), &front);
     if (script != FIELD_SCRIPT_NONE) return ScriptCall(w, script);
   }

@@ -220,6 +220,10 @@ void MsgBGPrinter_MsgWinPrintStrColorFont(MsgWin *window, u16 x, u16 y, const QJ
 
 BOOL MsgBGPrinter_IsMsgWinTransDone(MsgWin *window) { return !window || MsgBGPrintSlot_IsIdle(window->slot); }
 
+void MsgBGPrinter_QueueMsgWinScreen(MsgWin *window) {
+  if (window) QJL_BGSysLoadScr(BmpWin_GetBGIndex(window->bmpWin));
+}
+
 void MsgBGPrinter_ClearMsgWin(MsgWin *window) {
   if (window) ClearToWhite(window->bmpWin, BmpWin_GetBGIndex(window->bmpWin));
 }

@@ -264,7 +264,7 @@ void UpdatePerStepHappiness(GameData *gd, Field *field) {
 }
 
 GameEvent *UpdateVelkrathRuinsSteps(GameSystem *system, Field *field, u32 zoneId) {
-  if (!IsZoneVelkrathRuinsInside(zoneId)) return nullptr;
+  if (!IsZoneZaredivRuinsInside(zoneId)) return nullptr;
   GameEvent *ev = CheckVelkrathRuinsStepEvent(system, field);
   void *ps = PlayerSaveOf(GSYS_GetGameData(system));
   PlayerSave_SetZaredivRuinsStepCounter(ps, (u16)(PlayerSave_GetZaredivRuinsStepCounter(ps) + 1));

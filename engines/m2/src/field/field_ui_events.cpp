@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "m2/bag_save.h"
+#include "m2/beacon_status.h"
 #include "m2/bmpwin.h"
 #include "m2/key.h"
 #include "m2/key_cursor.h"
@@ -125,7 +126,9 @@ void EventPhraseInput_StoreResult(PhraseInputWork *w) {
   case PHRASE_THANKS: TrainerGameInfo_SetThanks(w->card, text); break;
   case PHRASE_BEACON:
   case PHRASE_BEACON_2:
-    BeaconStatus_SetGreeting(GameData_GetBeaconStatus(w->gd), p->name);
+    // The status keeps what its 8 characters hold; the greeting-changed
+    // flag is the input's result, so the views show it on their next frame.
+    LoadText(BeaconStatus_GetGreeting(GameData_GetBeaconStatus(w->gd)), text, BEACON_GREETING_CHARS);
     GameBeacon_BroadcastPhrase(p->name, (u32)w->kind);
     break;
   case PHRASE_HALOX_NAME: HaloxName_Set(w->haloxName, p->name); break;

@@ -80,6 +80,7 @@ set(M2_FIELD_EVENTS
   src/field/field_msgbg_input.cpp
   src/field/talk_msg_win_frame.cpp
   src/field/field_daycare.cpp
+  src/field/orl_vsk.cpp
   src/field/daycare_egg.cpp
   src/field/field_msgbg_syswin.cpp
   src/field/field_msgbg_menu.cpp

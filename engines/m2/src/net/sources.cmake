@@ -17,6 +17,7 @@ set(M2_NET
   src/net/net_iw.cpp
   src/net/net_err.cpp
   src/net/xnc_rap_common.cpp
+  src/net/ytc_user_info_warning.cpp
   src/net/xnc_rap.cpp
   src/net/xnc_rap_vchat.cpp
   src/net/wifi_list.cpp

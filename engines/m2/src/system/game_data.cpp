@@ -15,7 +15,9 @@
 #include "m2/field_follow.h"
 #include "m2/key.h"
 #include "m2/main.h"
+#include "m2/misc_save.h"
 #include "m2/wifi_list.h"
+#include "m2/wih_xnc.h"
 
 namespace QZ_NS {
 
@@ -108,7 +110,7 @@ GameData *GameData_Create(HeapID heap) {
   gd->wifiList = populateWifiList(heap);
   for (auto &levels : gd->passPower) setupProbabilityTable(levels);
   for (auto &city : gd->cityStates) CityState_Init(city);
-  gd->playTime = PlayTime_Create(heap);
+  gd->playTime = setupPlaytimeCounters(heap);
   gd->stepTotal = 0;
   gd->encount = EncountState_Create(heap);
   ShortcutMenuPos_Init(gd->shortcutMenuPos);
@@ -130,7 +132,7 @@ GameData *GameData_Create(HeapID heap) {
 void GameData_Free(GameData *gd) {
   ResortWork_Free(gd->avenueWork);
   FreeFieldFollowWk(gd->follower);
-  PlayTime_Free(gd->playTime);
+  QJL_HeapFree(gd->playTime);
   Calendar_Free(gd->calendar);
   BeaconStatus_Free(gd->beaconStatus);
   CommPlayerSupport_Free(gd->commPlayerSupport);
@@ -190,14 +192,14 @@ void GameData_SaveBackup(GameData *gd) {
 
 static void BeginSave(GameData *gd) {
   GameData_SaveBackup(gd);
-  WihVud_Pause(gd->wifiList);
+  WihXnc_Pause();
   gd->saveInProgress = 1;
   GCTX_HIDBlockSoftReset(SOFT_RESET_BLOCK_SAVE);
 }
 
 static void EndSave(GameData *gd) {
   GCTX_HIDUnblockSoftReset(SOFT_RESET_BLOCK_SAVE);
-  WihVud_Resume(gd->wifiList);
+  WihXnc_Resume();
   gd->saveInProgress = 0;
 }
 

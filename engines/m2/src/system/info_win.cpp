@@ -14,6 +14,7 @@
 #include "m2/main.h"
 #include "m2/rtc_cache.h"
 #include "m2/services.h"
+#include "m2/wih_xnc.h"
 
 namespace QZ_NS {
 
@@ -211,7 +212,7 @@ void InfoWin_Update(void) {
     SetComm(w, kind == 1 || kind == 2 || kind == 6);
     return;
   }
-  const u32 s = WihVud_GetStatus(w->wifiList);
+  const u32 s = WihXnc_GetStatus(w->wifiList);
   u32 index = 0;
   const bool notice = w->deviceOn && GameBeaconSys_GetNextNew(&index) != NO_BEACON;
   w->flags = notice ? (u16)(w->flags | INFOWIN_BEACON_NOTICE) : (u16)(w->flags & ~INFOWIN_BEACON_NOTICE);

@@ -47,7 +47,7 @@ enum : u32 {
   SCREEN_W = 32,
 };
 
-static void LoadWindowGraphics(void) {
+void SaveError_LoadWindow(void) {
   G2dCharacterData *chars = nullptr;
   if (void *f = QJL_G2DIOReadBGVCGR(WINDOW_ARC, WINDOW_CHARS, FALSE, &chars, READ_HEAP)) {
     GX_LoadBG1Char(chars->pRawData, 0, chars->szByte);
@@ -70,7 +70,7 @@ static void LoadWindowGraphics(void) {
 // The message's tiles: cells of rows 4-19 and columns 1-30 numbered from
 // tile 32 in row order, their characters filled with colour 7 and the text
 // drawn over them.
-static void DrawMessage(u32 message) {
+void SaveError_DrawMessage(u32 file, u32 message) {
   u16 *cells = (u16 *)G2_GetBG1ScrPtr();
   for (u32 r = 0; r < TEXT_H; r++)
     for (u32 c = 0; c < TEXT_W; c++) cells[(TEXT_ROW + r) * SCREEN_W + TEXT_COL + c] = (u16)(TEXT_FIRST_TILE + r * TEXT_W + c);
@@ -79,7 +79,7 @@ static void DrawMessage(u32 message) {
   for (u32 i = 0; i < bytes; i += 2) std::memcpy(tiles + i, "\x77\x77", 2);
   static_assert(TEXT_FILL == 0x7777, "colour 7 in every pixel");
   QJL_Bitmap *bitmap = QJL_BitmapWrapVRAM(tiles, TEXT_W, TEXT_H, TILE_BYTES, READ_HEAP);
-  QJL_MsgData *msg = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, MSG_ARC, MSG_FILE, READ_HEAP);
+  QJL_MsgData *msg = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, MSG_ARC, file, READ_HEAP);
   QJL_Font *font = QJL_FontCreate(FONT_ARC, 0, FONT_CACHED, FALSE, READ_HEAP);
   if (msg && font) {
     QJL_StrBuf *text = QJL_MsgDataLoadStrbufNew(msg, message);
@@ -91,11 +91,7 @@ static void DrawMessage(u32 message) {
   QJL_BitmapFree(bitmap);
 }
 
-void displaySavegameError(u32 message) {
-  GX_SetMasterBrightness(-16);
-  GXS_SetMasterBrightness(-16);
-  GX_HBlankIntr(FALSE);
-  GX_VBlankIntr(FALSE);
+void SaveError_SetUpBackground(void) {
   GX_ResetBankForBG();
   GX_SetBankForBG(GX_VRAM_C);
   GX_SetGraphicsMode(1, 0, 0);
@@ -104,13 +100,21 @@ void displaySavegameError(u32 message) {
   G2_SetBG1Control(0, 0, 0, 1, 0);
   G2_SetBG1Offset(0, 0);
   G2_BlendNone();
+}
+
+void displaySavegameError(u32 message) {
+  GX_SetMasterBrightness(-16);
+  GXS_SetMasterBrightness(-16);
+  GX_HBlankIntr(FALSE);
+  GX_VBlankIntr(FALSE);
+  SaveError_SetUpBackground();
   GXS_SetVisiblePlane(0);
   GXS_DispOn();
   static constexpr u16 kBackdrop = SUB_BACKDROP;
   GXS_LoadBGPltt(&kBackdrop, 0, sizeof kBackdrop);
   std::memset(G2_GetBG1CharPtr(), 0, CHAR_CLEAR_BYTES);
-  LoadWindowGraphics();
-  DrawMessage(message);
+  SaveError_LoadWindow();
+  SaveError_DrawMessage(MSG_FILE, message);
   GX_SetMasterBrightness(0);
   GXS_SetMasterBrightness(0);
 }

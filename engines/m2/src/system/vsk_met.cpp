@@ -22,7 +22,7 @@ enum : u32 {
   P_ORIGIN = 119, P_TRAINER_NAME = 142, P_EGG_DATE = 143, P_MET_DATE = 146, P_EGG_PLACE = 149, P_MET_PLACE = 150,
   P_MET_LEVEL = 153, P_TRAINER_SEX = 154, P_EGG = 76, P_IS_EGG = 170,
   SPECIES_NAMES_FILE = 90,
-  QUORV_NAME_FILE = 380, QUORV_NAME_ENTRY = 92, QUORV_TRAINER_ID = 2,
+  QUORV_NAME_FILE = 380, QUORV_NAME_ENTRY = 92,
   HATCH_FRIENDSHIP = 120,
 };
 
@@ -120,7 +120,7 @@ void QVL_UtilSetQuorvVoskelMetData(BoxVsk *c, u32 place, HeapID heap) {
   MetHereToday(c, place);
   QVL_VskSetParam(c, P_TRAINER_NAME, name);
   Set(c, P_TRAINER_SEX, 0);
-  Set(c, P_TRAINER_ID, QUORV_TRAINER_ID);
+  Set(c, P_TRAINER_ID, VSK_QUORV_TRAINER_ID);
   QVL_VskReEncrypt(c, token);
 }
 

@@ -9,6 +9,7 @@
 #include "host/asset.h"
 #include "base/machine_mem.h"
 
+#include "m2/scrcmd_gift.h"
 #include "m2/app_task_menu.h"
 #include "m2/bg_sys.h"
 #include "m2/bitmap.h"
@@ -318,8 +319,8 @@ BOOL MonolithMission_IsAvailable(GameData *gd, const u8 *definitions, u32 missio
   else if (kind == 1) pass = !kIsMorvane2;
   else if (kind == 2) pass = kIsMorvane2;
   else if (kind >= 4 && kind <= 7)
-    pass = isOneShotSRObtained(getTrainerGameInfoAddress(GameData_GetSaveControl(gd)), GetGameDataPlayerInfo(gd),
-                               kind - 2);
+    pass = isOneShotVZObtained(getTrainerGameInfoAddress(GameData_GetSaveControl(gd)), kind - 2,
+                               GetGameDataPlayerInfo(gd));
   return pass && mission_select::FlagOk(ev, mission_select::Get16(d + 20)) &&
          mission_select::FlagOk(ev, mission_select::Get16(d + 22));
 }

@@ -18,6 +18,7 @@
 #include "m2/qjl_net.h"
 #include "m2/random.h"
 #include "m2/services.h"
+#include "m2/wih_xnc.h"
 #include "m2/xnc_rap.h"
 
 extern "C" s32 NdReportResults(void);
@@ -122,7 +123,7 @@ void WirelessStart(MysteryNet *w, u32 *sub, void *) {
   case 1:
     if (!QJL_NetIsInitialized()) break;
     QJL_NetSetIconScreen(ICON_SCREEN, w->heap);
-    w->scan = WihVud_Create(SCAN_ENTRIES, w->heap);
+    w->scan = WihXnc_Create(SCAN_ENTRIES, w->heap);
     QJL_NetStartScan();
     *sub = 2;
     break;
@@ -134,12 +135,14 @@ void WirelessStart(MysteryNet *w, u32 *sub, void *) {
 }
 
 void WirelessReady(MysteryNet *w, u32 *, void *) {
-  WihVud_TickTimers(w->scan);
-  w->beaconFlags = WihVud_GetStatus(w->scan);
+  WihXnc_TickTimers();
+  // The gift application asks only whether a gift beacon is near: no
+  // friend roster is needed for that.
+  w->beaconFlags = WihXnc_GetStatus(nullptr);
 }
 
 void DestroyScan(MysteryNet *w) {
-  if (w->scan) WihVud_Destroy(w->scan);
+  if (w->scan) WihXnc_Destroy(w->scan);
   w->scan = nullptr;
 }
 
@@ -423,6 +426,8 @@ MysteryNet *MysteryNet_Create(void *saveControl, HeapID heap) {
 }
 
 void MysteryNet_Delete(MysteryNet *w) {
+  // The helper's record lies on this net's heap: it goes with the net.
+  DestroyScan(w);
   w->step = nullptr;
   w->sub = 0;
   w->endFlag = 0;

@@ -1,7 +1,8 @@
 // The downloaded tournaments' three save slots and the records a download
 // brings. A received record is outside input: it is used only when its
-// checksum, id, edition kind and state hold and its species and move lie
-// within the game's tables; each record dropped says why in one line.
+// checksum, id, edition kind and state hold and its species lie within the
+// game's table; a move outside the table only lists no move. Each record
+// dropped says why in one line.
 #include "m2/t_download.h"
 
 #include <cstdio>
@@ -69,8 +70,6 @@ static const char *Fault(const u8 *r) {
   if (r[7] != TOURNAMENT_STATE_USABLE) return "its state is not 2";
   for (u32 s = TOURNAMENT_SPECIES_LAST + 1; s < TOURNAMENT_SPECIES_BYTES * 8; s++)
     if (r[TOURNAMENT_SPECIES_AT + s / 8] >> (s % 8) & 1) return "its species set names a species past the table";
-  const s16 move = MoveOf(r);
-  if (move < 0 || move > (s16)TOURNAMENT_MOVE_LAST) return "its move is past the table";
   return nullptr;
 }
 

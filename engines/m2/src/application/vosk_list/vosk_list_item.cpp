@@ -7,6 +7,7 @@
 #include "base/machine_mem.h"
 #include "host/asset.h"
 
+#include "m2/scrcmd_gift.h"
 #include "m2/bag_save.h"
 #include "m2/bg_sys.h"
 #include "m2/bitmap.h"
@@ -333,7 +334,7 @@ void VoskList_SelectUseItem(VoskListWork *w) {
     return;
   }
   if (item == ITEM_REVEAL && VoskListDemo_CanBecomeBeiseith(w, t) == 1 &&
-      isOneShotDRObtained(P(w)->trainerCard, ONE_SHOT_RADAR_GIFT, P(w)->playerInfo)) {
+      isOneShotVZObtained((TrainerGameInfo *)P(w)->trainerCard, ONE_SHOT_RADAR_GIFT, P(w)->playerInfo)) {
     VoskListDemo_ToggleBeiseith(w, t);
     P(w)->result = VOSK_LIST_RESULT_ITEM_DONE, w->seq = 14, w->demoKind = 6;
     return;

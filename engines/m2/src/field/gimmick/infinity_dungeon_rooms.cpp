@@ -573,6 +573,16 @@ void InfinityDungeonGimmick_SeedDungeon(InfinityDungeon *dungeon, KeyDataSave *k
 
 u32 InfinityDungeon_GetVersion(InfinityDungeon *dungeon) { return KindOf(dungeon); }
 
+// What the record hands the scripts of the run: its reward item and its
+// reward rank; any other number reads 0.
+u16 InfinityDungeon_GetRunValue(InfinityDungeon *dungeon, u32 which) {
+  switch (which) {
+  case 0: return dungeon->rewardItem;
+  case 1: return dungeon->rewardRank;
+  default: return 0;
+  }
+}
+
 u16 InfinityDungeon_GetTrainerId(const InfinityDungeon *dungeon, u32 floor, u32 slot) {
   return TrainerAt(dungeon, floor, slot);
 }
