@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static const std::string root = [] {
     setenv("TZ", "UTC", 1);
     tzset();
-    std::string r = NewTempDir("qzfuzz-lcsaves");
+    std::string r = NewScratchDir("qzfuzz-lcsaves");
     LC_Init(r.c_str(), r.c_str());
     return r;
   }();

@@ -28,9 +28,9 @@ struct Folders {
   fs::path root, game, rom;
 };
 
-// A new folder qzfuzz-<tag>-XXXXXX in the temporary folder, removed when
-// the program ends.
-inline std::string TempDir(const char *tag) { return NewTempDir(("qzfuzz-" + std::string(tag)).c_str()); }
+// A new folder qzfuzz-<tag>-XXXXXX in memory where the system has it,
+// removed when the program ends.
+inline std::string TempDir(const char *tag) { return NewScratchDir(("qzfuzz-" + std::string(tag)).c_str()); }
 
 inline std::string Slurp(const fs::path &p) {
   std::ifstream in(p, std::ios::binary);
