@@ -26,11 +26,15 @@ endif()
 #   qz_fuzz_target(<name> SOURCES <sources...> CORPUS <dir> [LIBS <libs...>]
 #                  [INCLUDE_DIRS <dirs...>] [DEFINITIONS <defs...>] [LINK_OPTIONS <opts...>])
 # The first source holds the entry points (LLVMFuzzerTestOneInput and, if
-# it has one, LLVMFuzzerInitialize); the others are helpers, which go into a
-# replay program once however many of its targets list them. In a replay
-# program the libraries, include folders, definitions and link options of
-# each target apply to all of the library's targets, so a --wrap hands the
-# real function to the targets that don't ask for the stand-in.
+# it has one, LLVMFuzzerInitialize); the others are helpers. Both builds
+# compile a target's sources with its own settings and nothing else
+# (_qz_fuzz_settings): the libFuzzer program is that target alone; in a
+# replay program each target is an object library of its own, so a header
+# that only another target's folders reach fails the normal build too. A
+# helper several targets list is compiled once there, in the first of them.
+# The libraries and link options each target brings meet in the replay
+# program's one link, so a --wrap hands the real function to the targets
+# that don't ask for the stand-in.
 function(qz_fuzz_target name)
   cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS;INCLUDE_DIRS;DEFINITIONS;LINK_OPTIONS" ${ARGN})
   if(NOT BUILD_TESTING)
@@ -44,18 +48,20 @@ function(qz_fuzz_target name)
     message(FATAL_ERROR "qz_fuzz_target(${name}): SOURCES and CORPUS are needed")
   endif()
   get_filename_component(corpus ${F_CORPUS} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  set(sources "")
+  foreach(s IN LISTS F_SOURCES)
+    get_filename_component(s ${s} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    list(APPEND sources ${s})
+  endforeach()
   set(test fuzz_${name})
   if(QZPORT_LIBFUZZER)
-    _qz_fuzz_runtime(${lib} runtime)
     set(install "")
     if(lib IN_LIST QZ_FUZZ_HOST_DEFAULTS)
       set(install ${QZ_HOST_DEFAULTS_INSTALL})
     endif()
-    add_executable(${test} ${F_SOURCES} ${install})
-    target_link_libraries(${test} PRIVATE ${F_LIBS} ${runtime} qztestsupport)
-    target_include_directories(${test} PRIVATE ${F_INCLUDE_DIRS})
-    target_compile_definitions(${test} PRIVATE ${F_DEFINITIONS})
-    target_link_options(${test} PRIVATE ${F_LINK_OPTIONS} -fsanitize=fuzzer)
+    add_executable(${test} ${install})
+    _qz_fuzz_settings(${test} ${lib} PRIVATE SOURCES ${sources} LIBS ${F_LIBS} INCLUDE_DIRS ${F_INCLUDE_DIRS}
+                      DEFINITIONS ${F_DEFINITIONS} LINK_OPTIONS ${F_LINK_OPTIONS} -fsanitize=fuzzer)
     qz_test_executable(${test})
     # -runs=0: only the corpus, as the normal build's replay does.
     add_test(NAME ${test} COMMAND ${test} -runs=0 ${corpus})
@@ -69,23 +75,27 @@ function(qz_fuzz_target name)
       message(FATAL_ERROR "qz_fuzz_target: ${name} is declared twice")
     endif()
     set_property(TARGET ${exe} APPEND PROPERTY QZ_FUZZ_TARGETS ${name})
-    # The entry points under the target's own names, which the program's
-    # table lists.
-    set(sources "")
-    foreach(s IN LISTS F_SOURCES)
-      get_filename_component(s ${s} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
-      list(APPEND sources ${s})
-    endforeach()
+    # The helpers the program has no object of yet.
     set(helpers ${sources})
     list(POP_FRONT helpers entry)
-    set_property(SOURCE ${entry} TARGET_DIRECTORY ${exe} APPEND PROPERTY COMPILE_DEFINITIONS
+    get_property(seen TARGET ${exe} PROPERTY QZ_FUZZ_HELPERS)
+    set(own "")
+    foreach(h IN LISTS helpers)
+      if(NOT h IN_LIST seen)
+        list(APPEND own ${h})
+      endif()
+    endforeach()
+    set_property(TARGET ${exe} APPEND PROPERTY QZ_FUZZ_HELPERS ${own})
+    set(obj qzfuzz_${name})
+    add_library(${obj} OBJECT)
+    _qz_fuzz_settings(${obj} ${lib} INTERFACE SOURCES ${entry} ${own} LIBS ${F_LIBS} INCLUDE_DIRS ${F_INCLUDE_DIRS}
+                      DEFINITIONS ${F_DEFINITIONS} LINK_OPTIONS ${F_LINK_OPTIONS})
+    target_compile_options(${obj} PRIVATE ${QZ_TEST_COMPILE_OPTIONS})
+    # The entry points under the target's own names, which the program's
+    # table lists.
+    set_property(SOURCE ${entry} TARGET_DIRECTORY ${obj} APPEND PROPERTY COMPILE_DEFINITIONS
                  LLVMFuzzerTestOneInput=qzfuzz_${name}_TestOneInput LLVMFuzzerInitialize=qzfuzz_${name}_Initialize)
-    target_sources(${exe} PRIVATE ${entry})
-    _qz_fuzz_once(${exe} SOURCES ${helpers})
-    _qz_fuzz_once(${exe} LIBS ${F_LIBS})
-    _qz_fuzz_once(${exe} INCLUDE_DIRS ${F_INCLUDE_DIRS})
-    _qz_fuzz_once(${exe} DEFINITIONS ${F_DEFINITIONS})
-    _qz_fuzz_once(${exe} LINK_OPTIONS ${F_LINK_OPTIONS})
+    target_link_libraries(${exe} PRIVATE ${obj})
     add_test(NAME ${test} COMMAND ${exe} ${name} ${corpus})
     # Once in the build: a corpus folder that isn't there (renamed, say)
     # fails its entry and says so, rather than replaying nothing.
@@ -99,6 +109,31 @@ function(qz_fuzz_target name)
     endif()
   endif()
   set_tests_properties(${test} PROPERTIES LABELS unit)
+endfunction()
+
+# What one fuzz target is built from, the same in both builds: its sources,
+# compiled with its include folders and definitions and the usage
+# requirements of its libraries and of the runtime under it; the libraries
+# and link options go to the program that links it (<link>: PRIVATE for the
+# program itself, INTERFACE for a replay's object library).
+#   _qz_fuzz_settings(<target> <library> <link> SOURCES ... LIBS ... INCLUDE_DIRS ...
+#                     DEFINITIONS ... LINK_OPTIONS ...)
+function(_qz_fuzz_settings target lib link)
+  cmake_parse_arguments(S "" "" "SOURCES;LIBS;INCLUDE_DIRS;DEFINITIONS;LINK_OPTIONS" ${ARGN})
+  _qz_fuzz_runtime(${lib} runtime)
+  target_sources(${target} PRIVATE ${S_SOURCES})
+  if(link STREQUAL "PRIVATE")
+    target_link_libraries(${target} PRIVATE ${S_LIBS} ${runtime} qztestsupport)
+  else()
+    # The test support's sources go into the replay program once, with it:
+    # its objects take only its headers.
+    target_link_libraries(${target} PUBLIC ${S_LIBS} ${runtime})
+    target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:qztestsupport,INTERFACE_INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:qztestsupport,INTERFACE_COMPILE_DEFINITIONS>)
+  endif()
+  target_include_directories(${target} PRIVATE ${S_INCLUDE_DIRS})
+  target_compile_definitions(${target} PRIVATE ${S_DEFINITIONS})
+  target_link_options(${target} ${link} ${S_LINK_OPTIONS})
 endfunction()
 
 # A library's replay program: the replay main and a table of its targets'
@@ -138,33 +173,6 @@ const size_t kQzFuzzTargetCount = sizeof kQzFuzzTargets / sizeof kQzFuzzTargets[
   add_executable(${exe} ${PROJECT_SOURCE_DIR}/port/testsupport/fuzz_replay_main.cpp ${table} ${install})
   target_link_libraries(${exe} PRIVATE ${runtime} qztestsupport)
   qz_test_executable(${exe})
-endfunction()
-
-# Adds to a replay program the items of one setting it doesn't have yet:
-# the library's targets mostly name the same libraries and flags.
-function(_qz_fuzz_once exe kind)
-  get_property(seen TARGET ${exe} PROPERTY QZ_FUZZ_SEEN_${kind})
-  set(new "")
-  foreach(item IN LISTS ARGN)
-    if(NOT item IN_LIST seen AND NOT item IN_LIST new)
-      list(APPEND new "${item}")
-    endif()
-  endforeach()
-  if(NOT new)
-    return()
-  endif()
-  set_property(TARGET ${exe} APPEND PROPERTY QZ_FUZZ_SEEN_${kind} "${new}")
-  if(kind STREQUAL "SOURCES")
-    target_sources(${exe} PRIVATE ${new})
-  elseif(kind STREQUAL "LIBS")
-    target_link_libraries(${exe} PRIVATE ${new})
-  elseif(kind STREQUAL "INCLUDE_DIRS")
-    target_include_directories(${exe} PRIVATE ${new})
-  elseif(kind STREQUAL "DEFINITIONS")
-    target_compile_definitions(${exe} PRIVATE ${new})
-  else()
-    target_link_options(${exe} PRIVATE ${new})
-  endif()
 endfunction()
 
 # The targets are listed in one file, cmake/QzFuzzTargets.cmake, a row each:

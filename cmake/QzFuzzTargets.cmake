@@ -78,11 +78,11 @@ qz_fuzz_row(engines/m2 m2_received_records fuzz/received_records_fuzz.cpp fuzz/m
 # The film studio's cast files.
 qz_fuzz_row(engines/m2 m2_film_cast fuzz/film_cast_fuzz.cpp fuzz/m2_film_cast)
 # The infrared match's records from the other machines.
-qz_fuzz_row(engines/m2 m2_irc_match fuzz/irc_match_fuzz.cpp fuzz/m2_irc_match)
+qz_fuzz_row(engines/m2 m2_irc_match fuzz/irc_match_fuzz.cpp fuzz/m2_irc_match INCLUDE_DIRS kit)
 # The match network layer's partner commands.
-qz_fuzz_row(engines/m2 m2_wbm_net fuzz/wbm_net_fuzz.cpp fuzz/m2_wbm_net)
+qz_fuzz_row(engines/m2 m2_wbm_net fuzz/wbm_net_fuzz.cpp fuzz/m2_wbm_net INCLUDE_DIRS kit)
 # The trade-station negotiation's records from the partner.
-qz_fuzz_row(engines/m2 m2_qxt_nego fuzz/qxt_nego_fuzz.cpp fuzz/m2_qxt_nego)
+qz_fuzz_row(engines/m2 m2_qxt_nego fuzz/qxt_nego_fuzz.cpp fuzz/m2_qxt_nego INCLUDE_DIRS kit)
 # What a download-play child sends its parent.
 qz_fuzz_row(engines/m2 m2_download_play fuzz/download_play_fuzz.cpp fuzz/m2_download_play)
 # The musical's linked player records.

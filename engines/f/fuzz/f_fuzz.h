@@ -18,7 +18,7 @@ namespace ffuzz {
 // ended), then sets up the arenas; false (the arenas left alone) when the kit's
 // path table is missing or too short.
 inline bool StartWithInputArchive(const char *tag, u32 archive) {
-  std::filesystem::current_path(NewTempDir(tag));
+  std::filesystem::current_path(NewScratchDir(tag));
   u32 size = 0;
   char *text = (char *)PORT_AssetTestFind("KXEE", "varc_sVarcPathText", &size);
   if (!text || size < 2 * archive + sizeof "input.varc") return false;

@@ -67,7 +67,7 @@ void Once() {
   static bool done = false;
   if (done) return;
   done = true;
-  std::filesystem::current_path(NewTempDir("qz_f_save_fuzz"));
+  std::filesystem::current_path(NewScratchDir("qz_f_save_fuzz"));
   OS_InitArena();
   PortArena_Init();
   CARD_Init();

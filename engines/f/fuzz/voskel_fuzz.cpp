@@ -32,7 +32,7 @@ void Once() {
   if (done) return;
   done = true;
   // No archives here: the derived values read as zeroes.
-  std::filesystem::current_path(NewTempDir("qz_f_vfuzz"));
+  std::filesystem::current_path(NewScratchDir("qz_f_vfuzz"));
   OS_InitArena();
   PortArena_Init();
   static HeapParam templates[1] = {{0x40000, 0}};

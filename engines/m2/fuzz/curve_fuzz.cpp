@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   // The scratch folder is the working directory only while an input runs.
   static std::filesystem::path folder;
   if (folder.empty()) {
-    folder = NewTempDir("qzcurvefuzz");
+    folder = NewScratchDir("qzcurvefuzz");
     std::filesystem::create_directories(folder / "a/0/0");
   }
   const std::filesystem::path back = std::filesystem::current_path();

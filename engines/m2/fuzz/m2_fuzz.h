@@ -95,7 +95,7 @@ inline const char *ScratchArchive() {
   static bool made = false;
   if (!made) {
     made = true;
-    std::filesystem::current_path(NewTempDir("qz_m2_fuzz"));
+    std::filesystem::current_path(NewScratchDir("qz_m2_fuzz"));
     romfix::WriteFile("header.bin", romfix::Bytes(0x200, 0));
   }
   return "input.varc";

@@ -6,6 +6,8 @@
 // and initial entry read, and each initial searched alone and with a second.
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "host/asset.h"
 #include "m2_fuzz.h"
@@ -42,19 +44,30 @@ void Take(const uint8_t *&data, size_t &size, void *dst, size_t room) {
 
 // The counts of the groups' rows; their function and list are the program's.
 void TakeCounts(const uint8_t *&data, size_t &size) {
-  u32 bytes = 0;
-  u8 *rows = (u8 *)PORT_AssetTestFind(QZ_GAME_CODE, "qms_input_data_sCategoryCountup", &bytes);
+  static u32 bytes = 0;
+  static u8 *const rows = (u8 *)PORT_AssetTestFind(QZ_GAME_CODE, "qms_input_data_sCategoryCountup", &bytes);
   const size_t stride = bytes / QMSI_GROUPS, at = 2 * sizeof(void *);
   for (u32 g = 0; rows && g < QMSI_GROUPS && stride >= at + 4; g++) Take(data, size, rows + g * stride + at, 4);
 }
 
 void TakeTables(const uint8_t *&data, size_t &size) {
   TakeCounts(data, size);
-  for (const char *name : kLists) {
-    u32 bytes = 0;
-    const std::string full = std::string("qms_input_data_") + name;
-    if (void *t = PORT_AssetTestFind(QZ_GAME_CODE, full.c_str(), &bytes)) Take(data, size, t, bytes);
-  }
+  // Found once: the registrations are many, and looking them up by name
+  // took more than half of an input's time.
+  struct Table {
+    void *at;
+    u32 bytes;
+  };
+  static const std::vector<Table> tables = [] {
+    std::vector<Table> t;
+    for (const char *name : kLists) {
+      u32 bytes = 0;
+      const std::string full = std::string("qms_input_data_") + name;
+      if (void *at = PORT_AssetTestFind(QZ_GAME_CODE, full.c_str(), &bytes)) t.push_back({at, bytes});
+    }
+    return t;
+  }();
+  for (const Table &t : tables) Take(data, size, t.at, t.bytes);
 }
 
 void Exercise() {

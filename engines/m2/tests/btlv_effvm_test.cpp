@@ -232,6 +232,32 @@ TEST_F(Effvm, CallsAndReturnsRestoreTheCallerAndItsFile) {
   EXPECT_EQ(W()->value, 8);
 }
 
+// A script that changes to itself without yielding, or calls and returns
+// in a loop, is stopped in its first frame once it has loaded more files
+// than any effect does, with one line; each load is a file read, so the
+// machine's command limit alone let one frame take seconds.
+TEST_F(Effvm, AScriptThatLoadsScriptsWithoutYieldingStopsInItsFrame) {
+  Effect(604, {EffectScript().Cmd("SetYield", {0u}).Cmd("ChangeScript", {604u}).Cmd("End")});
+  Effect(605, {EffectScript()
+                   .Cmd("SetYield", {0u})
+                   .Label("again")
+                   .Cmd("Call", {603u, 14u, 16u})
+                   .Cmd("Jump", {m2kit::ScriptArg("again")})});
+  Effect(603, {EffectScript().Cmd("Return")});
+  Make();
+  const u32 before = QZ_NS::QJL_HeapGetFreeSize(0);
+  for (u16 effect : {604, 605}) {
+    SCOPED_TRACE(effect);
+    testing::internal::CaptureStderr();
+    QZ_NS::BtlvEffvm_Start(vm_, 0, 1, effect, nullptr);
+    EXPECT_EQ(RunOut(), 0) << "stopped in the first frame";
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("more than 64 script loads in one frame; stopped"), std::string::npos) << err;
+    EXPECT_EQ(err.find("without yielding"), std::string::npos) << "not left to the command limit";
+    EXPECT_EQ(QZ_NS::QJL_HeapGetFreeSize(0), before) << "its files freed";
+  }
+}
+
 // Behind a substitute a move plays 612, the move, then 613 as one busy
 // period; move 144 and moves 248 and 353 in turn 1 play alone.
 TEST_F(Effvm, AMoveBehindASubstitutePlaysTheSubstituteScriptsAroundIt) {

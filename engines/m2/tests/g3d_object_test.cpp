@@ -201,6 +201,11 @@ TEST_F(G3DObj, ActorsStepAndSetFrames) {
   QJL_G3DMdl *mdl = QJL_G3DMdlCreate(m, 1, nullptr);
   ASSERT_NE(mdl, nullptr);
   EXPECT_EQ(QJL_G3DMdlCreate(m, 2, nullptr), nullptr);  // past the set's two models
+  Bytes misplaced = ModelFile(false);
+  misplaced[16] = 0xF0, misplaced[17] = 0xFF;  // the model set's offset past the end
+  QJL_G3DRes *none = Res(misplaced);
+  EXPECT_EQ(QJL_G3DMdlCreate(none, 0, nullptr), nullptr) << "no model set it holds";
+  QJL_G3DResFree(none);
   QJL_G3DAnm *anm = QJL_G3DAnmCreate(mdl, a, 0);
   ASSERT_NE(anm, nullptr);
   QJL_G3DAnm *table[2] = {anm, nullptr};

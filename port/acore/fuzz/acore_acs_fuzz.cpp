@@ -4,9 +4,10 @@
 #include <cstdint>
 
 #include "acore/acore.h"
+#include "fuzz/acore_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  acore *a = acore_create();
+  acore *a = acorefuzz::Fresh();
   if (!a) return 0;
   char message[128];
   if (acore_load_acs_mem(a, data, size, message, sizeof message) == 0) {
@@ -14,6 +15,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const uint64_t end = acore_end(a);
     acore_run(a, end < 560190ull * 4 ? end : 560190ull * 4);
   }
-  acore_destroy(a);
   return 0;
 }

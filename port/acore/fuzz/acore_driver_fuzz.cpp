@@ -6,9 +6,10 @@
 #include <cstring>
 
 #include "acore/acore.h"
+#include "fuzz/acore_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  acore *a = acore_create();
+  acore *a = acorefuzz::Fresh();
   if (!a) return 0;
   acore_tables t{};
   for (int i = 0; i < 128; i++) t.decibel[i] = int16_t(i == 0 ? -723 : -(127 - i) * 5);
@@ -40,6 +41,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   acore_run(a, 174592ull * 10);
   size_t n;
   acore_pcm(a, &n);
-  acore_destroy(a);
   return 0;
 }

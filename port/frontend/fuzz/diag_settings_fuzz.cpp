@@ -10,7 +10,7 @@
 #include "testsupport/temp_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static const std::string dir = NewTempDir("fuzzdiag");
+  static const std::string dir = NewScratchDir("fuzzdiag");
   static const bool once = [] {
     SIM_Config_LoadDefaults(&s_SIM_config);
     std::snprintf(qzport_sim_config_path, sizeof qzport_sim_config_path, "%s/sim_config.ini", dir.c_str());

@@ -98,6 +98,10 @@ void PadTestScript(u32 f) {
     else n = 0;
     const std::string cmd = word;
     if (cmd == "attach") {
+      // A second attach replaces the pad rather than leaving the first one
+      // attached for good.
+      if (sPad.virt) SDL_JoystickClose(sPad.virt);
+      if (sPad.vj != -1) SDL_JoystickDetachVirtual(sPad.vj);
       sPad.vj = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 21, 1);
       sPad.virt = sPad.vj >= 0 ? SDL_JoystickOpen(sPad.vj) : nullptr;
     } else if (cmd == "detach") {

@@ -1,5 +1,6 @@
 // The performance test's start, progress, abort and restore, and the pad
 // test script's timed steps.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -94,6 +95,23 @@ TEST(PadScript, StepsRunAtTheirFramesAndAMalformedOneEndsTheScript) {
   EXPECT_NE(err.find("qzport: vpad frame 200 bogus 0 pad "), std::string::npos) << err;
   EXPECT_NE(err.find(" srcs 002 000 000\n"), std::string::npos) << err;
   EXPECT_EQ(err.find("key 2"), std::string::npos) << err;
+  simfe::InputResetForTests();
+}
+
+// A second attach replaces the virtual pad: after the detach none is left.
+TEST(PadScript, ASecondAttachReplacesThePad) {
+  simfe::InputResetForTests();
+  const int before = SDL_NumJoysticks();
+  CaptureStderr();
+  simfe::PadScriptSet("f0:attach f1:attach f2:detach");
+  simfe::PadTestScript(1);
+  const int attached = SDL_NumJoysticks();
+  simfe::PadTestScript(2);
+  CapturedStderr();
+  if (attached == before) GTEST_SKIP() << "this SDL attaches no virtual pad";
+  EXPECT_EQ(attached, before + 1) << "one pad, not two";
+  EXPECT_EQ(SDL_NumJoysticks(), before);
+  simfe::PadScriptResetForTests();
   simfe::InputResetForTests();
 }
 

@@ -19,8 +19,10 @@ std::string TempRoot() {
   return root;
 }
 
-TempFolder::TempFolder(const char *tag) : owner_(getpid()) {
-  std::string t = TempRoot() + "/" + tag + "-XXXXXX";
+TempFolder::TempFolder(const char *tag) : TempFolder(tag, TempRoot()) {}
+
+TempFolder::TempFolder(const char *tag, const std::string &root) : owner_(getpid()) {
+  std::string t = root + "/" + tag + "-XXXXXX";
   if (!mkdtemp(t.data())) {
     std::perror(t.c_str());
     std::abort();
@@ -56,6 +58,15 @@ TempWorkDir::~TempWorkDir() {
 std::string NewTempDir(const char *tag) {
   static std::vector<std::unique_ptr<TempFolder>> made;
   made.push_back(std::make_unique<TempFolder>(tag));
+  return made.back()->path();
+}
+
+std::string NewScratchDir(const char *tag) {
+  static std::vector<std::unique_ptr<TempFolder>> made;
+  if (access("/dev/shm", W_OK | X_OK) == 0)
+    made.push_back(std::make_unique<TempFolder>(tag, "/dev/shm"));
+  else
+    made.push_back(std::make_unique<TempFolder>(tag));
   return made.back()->path();
 }
 

@@ -27,6 +27,10 @@ enum : u32 {
   BTLV_EFFVM_FIRST_EFFECT = 561,  // numbers below are moves
   BTLV_EFFVM_ENTRY_STRIDE = 56,
   BTLV_EFFVM_NO_POS = 255,
+  // More script files than any effect loads in one frame: a script that
+  // changes or calls scripts without yielding is stopped there, each load
+  // being a file read.
+  BTLV_EFFVM_FRAME_LOADS = 64,
 };
 
 // Flag bits of the work record.
@@ -93,6 +97,8 @@ struct BtlvEffvmWork {
   u32 heldSize;
   u32 calledSizes[BTLV_EFFVM_CALLS];
   VM *vm;
+  // The script files loaded since the frame began.
+  u32 frameLoads;
 };
 
 // A `BtlvEffvm *` is the engine's script machine under its own name; its

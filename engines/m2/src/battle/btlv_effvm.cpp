@@ -109,6 +109,12 @@ void ArcOf(u32 number, u32 *arc, u32 *member) {
 // empty.
 u8 *LoadFile(BtlvEffvmWork *w, u32 arc, u32 member, u32 *size) {
   *size = 0;
+  if (++w->frameLoads > BTLV_EFFVM_FRAME_LOADS) {
+    std::fprintf(stderr, "qzport: effect script %u/%u: more than %u script loads in one frame; stopped\n", arc, member,
+                 (unsigned)BTLV_EFFVM_FRAME_LOADS);
+    VM_Halt(w->vm);
+    return nullptr;
+  }
   if (member >= QJL_ArcSysGetDataMax(arc)) {
     std::fprintf(stderr, "qzport: effect script %u/%u is missing; not run\n", arc, member);
     return nullptr;
@@ -486,6 +492,7 @@ void *BtlvEffvm_Stop(BtlvEffvm *vm) {
 void BtlvEffvm_Start(BtlvEffvm *machine, u32 atkPos, u32 defPos, u16 number, const BtlvEffvmParam *param) {
   VM *vm = BtlvEffvm_VM(machine);
   BtlvEffvmWork *w = W(vm);
+  w->frameLoads = 0;
   // Whatever a previous run left loaded is freed rather than dropped.
   Free(w->script);
   Free(w->heldScript);
@@ -566,6 +573,7 @@ void BtlvEffvm_Start(BtlvEffvm *machine, u32 atkPos, u32 defPos, u16 number, con
 BOOL BtlvEffvm_Main(BtlvEffvm *machine) {
   VM *vm = BtlvEffvm_VM(machine);
   BtlvEffvmWork *w = W(vm);
+  w->frameLoads = 0;
   const BOOL result = VM_Run(vm);
   if (w->flags & EFFVM_PAUSED) return FALSE;
   if (!result && w->script) {

@@ -400,7 +400,9 @@ QJL_G3DMdl *QJL_G3DMdlCreate(QJL_G3DRes *mdlRes, u32 modelIndex, QJL_G3DRes *tex
   const u16 fileKind = FileKind(mdlRes);
   if (fileKind != QJL_G3D_RES_KIND_MDL && fileKind != QJL_G3D_RES_KIND_MDL_TEX) return nullptr;
   const G3dModelSet *set = QVS_G3dGetMdlSet((const G3dRes *)mdlRes->fileData);
-  if (modelIndex >= ((const u8 *)set)[offsetof(G3dModelSet, dict) + offsetof(G3dNameDict, numEntry)]) return nullptr;
+  // No model block the file holds (a short or misplaced one): no model.
+  if (!set || modelIndex >= ((const u8 *)set)[offsetof(G3dModelSet, dict) + offsetof(G3dNameDict, numEntry)])
+    return nullptr;
   G3dModel *model = QVS_G3dGetMdlByIdx(set, modelIndex);
   G3dTextureBlock *tex = Valid(texRes) ? QJL_G3DResGetTexData(texRes) : nullptr;
   QJL_G3DMdl *mdl = (QJL_G3DMdl *)QJL_HeapAlloc(QJL_G3DSysGetHeapID(), sizeof(QJL_G3DMdl), FALSE);

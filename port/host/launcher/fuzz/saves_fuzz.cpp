@@ -17,8 +17,6 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "launcher/launcher_core.h"
@@ -33,34 +31,53 @@ namespace {
 const time_t kBase = 1717243200;  // 2024-06-01 12:00:00 UTC
 const time_t kSpan = 5 * 366 * 86400;
 
-std::string Slurp(const fs::path &p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+// The file's bytes into `out`, whose room is kept from input to input: the
+// saves are half a megabyte, read many times an input.
+void SlurpInto(const fs::path &p, std::string &out) {
+  out.clear();
+  if (FILE *f = std::fopen(p.c_str(), "rb")) {
+    char buf[65536];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
+    std::fclose(f);
+  }
 }
 
 void Put(const fs::path &p, const std::string &bytes) {
   fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << bytes;
+  if (FILE *f = std::fopen(p.c_str(), "wb")) {
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
 }
 
-// A save the check accepts, told apart by its marker.
-std::string Save(const LC_Game *g, uint32_t marker) {
-  static const romfix::Bytes noise = romfix::Noise(0x5A5E, LC_SAVE_SIZE);
-  romfix::Bytes b = noise;
-  for (u32 base : {0u, g->copyOffset}) {
-    romfix::Put32(b, base + g->saveEnd - 12, g->saveEnd);
-    romfix::Put32(b, base + g->saveEnd - 8, 0x31053527);
-  }
-  romfix::Put32(b, LC_SAVE_SIZE - 4, marker);
-  return std::string(b.begin(), b.end());
+// A save the check accepts, told apart by its marker (in a buffer the next
+// call reuses).
+const std::string &Save(const LC_Game *g, uint32_t marker) {
+  static const std::string accepted = [g] {
+    romfix::Bytes b = romfix::Noise(0x5A5E, LC_SAVE_SIZE);
+    for (u32 base : {0u, g->copyOffset}) {
+      romfix::Put32(b, base + g->saveEnd - 12, g->saveEnd);
+      romfix::Put32(b, base + g->saveEnd - 8, 0x31053527);
+    }
+    return std::string(b.begin(), b.end());
+  }();
+  static std::string s;
+  s = accepted;
+  for (int i = 0; i < 4; i++) s[LC_SAVE_SIZE - 4 + i] = (char)(marker >> (8 * i));
+  return s;
 }
 
 // Some copy before a change holds `bytes`.
 bool InABefore(const LC_Game *g, const fs::path &dir, const std::string &bytes) {
   static LC_Backup list[512];
+  static std::string copy;
   const int n = LC_ListBackups(g, list, 512);
-  for (int i = 0; i < n; i++)
-    if (list[i].kind == 0 && Slurp(dir / list[i].name) == bytes) return true;
+  std::error_code ec;
+  for (int i = 0; i < n; i++) {
+    if (list[i].kind != 0 || fs::file_size(dir / list[i].name, ec) != bytes.size()) continue;
+    SlurpInto(dir / list[i].name, copy);
+    if (copy == bytes) return true;
+  }
   return false;
 }
 
@@ -70,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static const std::string root = [] {
     setenv("TZ", "UTC", 1);
     tzset();
-    std::string r = NewTempDir("qzfuzz-lcsaves");
+    std::string r = NewScratchDir("qzfuzz-lcsaves");
     LC_Init(r.c_str(), r.c_str());
     return r;
   }();
@@ -90,9 +107,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   for (int steps = 0; at < size && steps < 48; steps++) {
     LC_SetClock(clock);
     const bool had = fs::exists(save);
-    const std::string before = had ? Slurp(save) : std::string();
+    const uint8_t step = data[at++] % 9;
+    // Only an import, a restore and a delete replace the save.
+    static std::string before;
+    if (had && (step == 1 || step == 6 || step == 8)) SlurpInto(save, before);
     bool changed = false;
-    switch (data[at++] % 9) {
+    switch (step) {
       case 0:
         clock++;
         break;

@@ -50,12 +50,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     return true;
   }();
   (void)once;
-  g3dfix::Model m = Fixture();
+  // The fixture is made once: its envelopes alone are hundreds of allocations.
+  static const g3dfix::Model fixture = Fixture();
+  g3dfix::Model m = fixture;
   m.scalingRule = data[0] % 4;
   m.texMtxMode = data[1] % 5;
   m.sbc.assign(data + 2, data + size);
   m.sbc.insert(m.sbc.end(), 16, 1);
-  g3dfix::Bytes file = g3dfix::Bmd0({m});
+  // At one address for every input, as a game's model stays put: the draw
+  // notes each model it logs about once, and a new address every input grew
+  // that note without end (a leak check for every input).
+  static g3dfix::Bytes file;
+  file.reserve(1 << 16);
+  const g3dfix::Bytes made = g3dfix::Bmd0({m});
+  if (made.size() > file.capacity()) return 0;
+  file.assign(made.begin(), made.end());
   G3dModel *mdl = QVS_G3dGetMdlByIdx(QVS_G3dGetMdlSet((const G3dRes *)file.data()), 0);
   QVS_G3dRenderObj obj;
   QVS_G3dRenderObjInit(&obj, mdl);

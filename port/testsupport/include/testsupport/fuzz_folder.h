@@ -4,10 +4,10 @@
 #pragma once
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,13 +28,20 @@ struct Folders {
   fs::path root, game, rom;
 };
 
-// A new folder qzfuzz-<tag>-XXXXXX in the temporary folder, removed when
-// the program ends.
-inline std::string TempDir(const char *tag) { return NewTempDir(("qzfuzz-" + std::string(tag)).c_str()); }
+// A new folder qzfuzz-<tag>-XXXXXX in memory where the system has it,
+// removed when the program ends.
+inline std::string TempDir(const char *tag) { return NewScratchDir(("qzfuzz-" + std::string(tag)).c_str()); }
 
+// The file's bytes ("" when it can't be read), in large reads: the targets
+// read whole trees for every input.
 inline std::string Slurp(const fs::path &p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  std::string s;
+  if (FILE *f = std::fopen(p.c_str(), "rb")) {
+    char buf[65536];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
+    std::fclose(f);
+  }
+  return s;
 }
 
 inline void Put(const fs::path &p, const std::string &text) {

@@ -13,6 +13,8 @@ std::string TempRoot();
 class TempFolder {
  public:
   explicit TempFolder(const char *tag = "qztest");
+  // The folder in `root` instead of TempRoot().
+  TempFolder(const char *tag, const std::string &root);
   ~TempFolder();
   TempFolder(const TempFolder &) = delete;
   TempFolder &operator=(const TempFolder &) = delete;
@@ -39,6 +41,10 @@ class TempWorkDir : public TempFolder {
 // A fresh folder removed when the test program ends, for helpers that hand
 // out paths (each CTest case is a program run of its own).
 std::string NewTempDir(const char *tag = "qztest");
+
+// The same in memory (/dev/shm) where the system has it, else as NewTempDir:
+// for the fuzz targets, which write and sync files for every input.
+std::string NewScratchDir(const char *tag);
 
 // Where a test writes the pictures it makes for people to look at:
 // $QZPORT_TEST_PICTURES/<group> when that variable is set (made if missing,
