@@ -312,11 +312,9 @@ class LiveFlowPair : public LiveIrcPair {
     Say("exchanged the teams with " + std::to_string(result) + ", the partner's " +
         LivePairSpecies(w_->partnerBattleParty) + (w_->chain->next == WBM_STEP_BATTLE ? ", the battle next" : ""));
   }
-  // The battle step on the exchanged teams: the battle process is the
-  // battle's own (its table here is still the stand-in that ends at once).
+  // The battle step on the exchanged teams, through the game's own battle
+  // process.
   void FightBattle() {
-    const PROC_FUNCTIONS standIn = BATTLE_PROC_FUNCTIONS;
-    BATTLE_PROC_FUNCTIONS = {BtlMain_ProcInit, BtlMain_ProcMain, BtlMain_ProcExit};
     auto *p = (WifiBattleMatchBattleParam *)WifiBattleMatchSys_CreateBattleParam(w_->chain, WBM_SYS_HEAP, w_);
     BtlSetup *setup = p->setup;
     gLivePairClient = setup->netId;
@@ -362,7 +360,6 @@ class LiveFlowPair : public LiveIrcPair {
     LivePairRunBattle(hid_, mgr, "the replay's end");
     WifiBattleMatchSys_FinishReplay(w_->chain, replay, w_);
     QJL_ProcMgrFree(mgr);
-    BATTLE_PROC_FUNCTIONS = standIn;
     BattleClient_SetRecvHook(nullptr);
     u32 same = 0;
     while (same < fought.size() && same < gLivePairQueues.size() && fought[same] == gLivePairQueues[same]) same++;

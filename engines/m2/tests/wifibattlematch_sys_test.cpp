@@ -15,6 +15,7 @@
 #include "m2/app_params.h"
 #include "m2/battle_proc.h"
 #include "m2/battle_rec.h"
+#include "m2/btl_main.h"
 #include "m2/btl_setup.h"
 #include "m2/comm_btl_demo.h"
 #include "m2/event_wifi.h"
