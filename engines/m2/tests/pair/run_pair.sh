@@ -47,6 +47,7 @@ case "$what" in
   irc_match) suite=NetPairIrcMatch ;;
   irc_match_other) suite=NetPairIrcMatch; other=1 ;;
   irc_match_lost) suite=NetPairIrcMatch; lose=1; child_rc=137 ;;
+  irc_battle) suite=NetPairIrcBattle ;;
   gift) suite=MysteryPair ;;
   musical) suite=MusCommPair ;;
   musical_lost) suite=MusCommPair; lose=1; child_rc=137 ;;
@@ -375,6 +376,20 @@ case "$what" in
     need "child got the parent's commands and its huge one" "$clog"
     need "parent ended" "$plog"
     need "child ended" "$clog"
+    ;;
+  irc_battle)
+    need "parent fought the battle as client 0" "$plog"
+    need "child fought the battle as client 1" "$clog"
+    # The same turns and the same HP losses in each, on both machines.
+    pturns=$(sed -n 's/^net_pair: parent \(turn .*\)$/\1/p' "$plog")
+    cturns=$(sed -n 's/^net_pair: child \(turn .*\)$/\1/p' "$clog")
+    [ -n "$pturns" ] && [ "$pturns" = "$cturns" ] || { echo "the two machines saw different turns"; exit 1; }
+    need "parent the battle's winner: client 0" "$plog"
+    need "child the battle's winner: client 0" "$clog"
+    need "child showed the result screen as the loser" "$clog"
+    need "parent showed the result screen as the winner" "$plog"
+    need "parent ended the link and goes back to the field" "$plog"
+    need "child ended the link and goes back to the field" "$clog"
     ;;
   live_irc)
     need "parent got the record of CHILD with 5 wins, competition 4321" "$plog"
