@@ -472,17 +472,7 @@ TEST_F(RecorderVideoScreens, AKitBattleKeptInTheOwnSlotReplaysFromTheRecorderAsF
   m2test::GiveKitBattleParty(Gd());
   BtlSetup *s = m2test::NewKitTrainerBattle(Gd(), m2test::kKitBattleTrainer);
   gBtlClientLogLength = 0;
-  QJL_ProcMgr *mgr = QJL_ProcMgrCreate(0);
-  QJL_ProcMgrQueueProc(mgr, -1, &BATTLE_PROC_FUNCTIONS, s);
-  int frames = 0;
-  do {
-    m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
-    GCTX_HIDUpdate();
-    QJL_FadeUpdate();
-  } while (m2test::ProcessFrame(mgr) != 0 && ++frames < m2test::kBattleFrames);
-  QJL_ProcMgrFree(mgr);
-  m2test::HoldKeys(0);
-  ASSERT_LT(frames, m2test::kBattleFrames);
+  ASSERT_LT(m2test::RunBattle(s), m2test::kBattleFrames);
   ASSERT_EQ(s->result, BTL_RES_WIN);
   ASSERT_GT(s->recLength, 0u);
   const ClientSaw fought = BrVideoMenusClientSaw();
