@@ -51,8 +51,10 @@
 #include "m2/battle_proc.h"
 #include "m2/btl_client.h"
 #include "m2/btl_main.h"
+#include "m2/btl_inst.h"
 #include "m2/btl_setup.h"
 #include "m2/comm_btl_demo.h"
+#include "m2/event_bsubway.h"
 #include "m2/fade.h"
 #include "m2/ovl.h"
 
@@ -163,6 +165,16 @@ u32 Persons(GameData *gd) {
   return DideDovuviPersonList_CountUsed(DideDovuvi_GetPersonList(SaveControl_GetDideDovuvi(GameData_GetSaveControl(gd))));
 }
 
+// As the infrared event does after its activity: both meet, then leave.
+void LeaveLink(NetPairIrcMatch *t) {
+  QJL_NetSetDisconnectError(FALSE);
+  NetHandle_SendTimingPair(NetHandle_GetOwn(), IRC_TIMING_END, IRC_TIMING_GROUP);
+  t->Until("the end point", [] { return NetHandle_IsTimingPairRecv(NetHandle_GetOwn(), IRC_TIMING_END, IRC_TIMING_GROUP); });
+  for (int i = 0; i < 60; i++) t->Frame();
+  QJL_NetExit(nullptr);
+  t->Until("the link's end", [] { return QJL_NetIsNotInitialized() != 0; });
+}
+
 void Side(NetPairIrcMatch *t) {
   const bool parent = IsParent();
   IrcEventWork *w = t->Choose(parent ? kSingle : kTriple);
@@ -212,13 +224,7 @@ void Side(NetPairIrcMatch *t) {
     if (gained != 1) Fail("the avenue gained " + std::to_string(gained) + " persons");
     Say("keeps the other side's avenue person");
   }
-  // As the infrared event does after its activity: both meet, then leave.
-  QJL_NetSetDisconnectError(FALSE);
-  NetHandle_SendTimingPair(NetHandle_GetOwn(), IRC_TIMING_END, IRC_TIMING_GROUP);
-  t->Until("the end point", [] { return NetHandle_IsTimingPairRecv(NetHandle_GetOwn(), IRC_TIMING_END, IRC_TIMING_GROUP); });
-  for (int i = 0; i < 60; i++) t->Frame();
-  QJL_NetExit(nullptr);
-  t->Until("the link's end", [] { return QJL_NetIsNotInitialized() != 0; });
+  LeaveLink(t);
   Say("ended");
   Done();
 }
@@ -307,6 +313,22 @@ class NetPairIrcBattle : public NetPairIrcMatch {
   }
 };
 
+// The HP losses of each command queue the own client was sent that has any,
+// in order: one a turn.
+void SayTurnLosses() {
+  u32 turn = 0;
+  std::string losses;
+  for (const std::vector<u8> &q : gIrcQueues) {
+    for (const m2test::ServerCmd &c : m2test::DecodeServerCmds(q.data(), (u32)q.size()))
+      if (c.cmd == 1 && c.args.size() == 2)
+        losses += " " + std::to_string(c.args[0]) + ":" + std::to_string(c.args[1]);
+    if (!losses.empty()) {
+      Say("turn " + std::to_string(++turn) + " losses" + losses);
+      losses.clear();
+    }
+  }
+}
+
 // The linked battle process's private manager: the first field of its work.
 QJL_Proc *IrcSubProc(QJL_ProcMgr *mgr) {
   QJL_Proc *p = mgr->current;
@@ -365,19 +387,7 @@ void IrcBattleSide(NetPairIrcBattle *t) {
     m2pair::Fail("the infrared event ended after step " + std::to_string(lastSeq) + " in mode " + std::to_string(lastMode));
   if (!battled) m2pair::Fail("no battle was fought");
   Say("fought the battle as client " + std::to_string(client));
-  // The HP losses of each command queue the own client was sent that has
-  // any, in order: one a turn.
-  u32 turn = 0;
-  std::string losses;
-  for (const std::vector<u8> &q : gIrcQueues) {
-    for (const m2test::ServerCmd &c : m2test::DecodeServerCmds(q.data(), (u32)q.size()))
-      if (c.cmd == 1 && c.args.size() == 2)
-        losses += " " + std::to_string(c.args[0]) + ":" + std::to_string(c.args[1]);
-    if (!losses.empty()) {
-      Say("turn " + std::to_string(++turn) + " losses" + losses);
-      losses.clear();
-    }
-  }
+  SayTurnLosses();
   const s32 winner = outcome == BTL_RES_WIN ? (s32)client : outcome == BTL_RES_LOSE ? (s32)(client ^ 1) : -1;
   Say("the battle's winner: client " + std::to_string(winner));
   if (resultShown)
@@ -394,5 +404,75 @@ void IrcBattleSide(NetPairIrcBattle *t) {
 
 TEST_F(NetPairIrcBattle, DISABLED_Parent) { IrcBattleSide(this); }
 TEST_F(NetPairIrcBattle, DISABLED_Child) { IrcBattleSide(this); }
+
+}  // namespace irc_pair_test
+
+namespace irc_pair_test {
+
+// ---------------------------------------------------------------- the linked subway battle
+
+// The subway's linked battle between the two machines once they are linked
+// (here by the infrared match): each makes the subway's set-up of the two
+// players against two facility trainers, the same two on both (the subway
+// hands them over before), and runs the subway's linked battle event, whose
+// process waits for both sides and runs the battle process; both players
+// press A every other frame. Each side tells the HP losses of each command
+// queue its client was sent, the outcome, and that its heaps are gone.
+class NetPairSubwayLinkBattle : public NetPairIrcBattle {};
+
+// Facility trainer `n`: two species 3 knowing only move 281.
+BtlInstTrainer SubwayTrainer(u32 n) {
+  BtlInstTrainer t;
+  std::memset(&t, 0, sizeof t);
+  t.id = n;
+  t.name[0] = (u16)('S');
+  t.name[1] = (u16)('0' + n);
+  t.name[2] = 0xFFFF;
+  for (u32 i = 0; i < 2; i++) {
+    t.members[i].speciesForm = 3;
+    t.members[i].moves[0] = 281;
+    t.members[i].pid = 100 + 10 * n + i;
+  }
+  return t;
+}
+
+void SubwayBattleSide(NetPairSubwayLinkBattle *t) {
+  IrcEventWork *w = t->Choose(kSingle);
+  t->Match(w);
+  t->Until("the screen's end", [t] { return t->mgr_->current == nullptr; });
+  if (w->match.error) m2pair::Fail("the link ended on an error");
+  Say("linked as machine " + std::to_string(NetSystem_GetNetId()));
+  const BtlInstTrainer trainers[2] = {SubwayTrainer(1), SubwayTrainer(2)};
+  BtlSetup *setup = SetupQuirrowBattle(&t->sys_, GameData_GetParty(t->gd_), 3, trainers, nullptr, 2);
+  gIrcClient = setup->netId;
+  gIrcQueues.clear();
+  BattleClient_SetRecvHook(IrcBattleRecvHook);
+  GameEvent *e = EventBSubwayCommBattleProc_Create(&t->sys_, setup, nullptr);
+  GSYS_SetNowEvent(&t->sys_, e);
+  bool battled = false;
+  u32 f = 0;
+  const auto start = std::chrono::steady_clock::now();
+  while (GSYS_GetNowEvent(&t->sys_)) {
+    if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(kBattleWaitMs))
+      m2pair::Fail("the subway's linked battle did not end within " + std::to_string(kBattleWaitMs) + " ms");
+    if (QJL_HeapStatusCheck(BTL_HEAP_SYSTEM)) battled = true;
+    t->GameFrame(battled ? (f++ % 2 ? (u32)KEY_A : 0u) : 0u);
+  }
+  BattleClient_SetRecvHook(nullptr);
+  if (!battled) m2pair::Fail("no battle was fought");
+  Say("fought the subway's battle as client " + std::to_string(setup->netId) + " in style " +
+      std::to_string(setup->battleStyle));
+  SayTurnLosses();
+  Say("the subway's battle ended with outcome " + std::to_string(setup->result));
+  for (u32 h : {(u32)BTL_HEAP_SYSTEM, (u32)BTL_HEAP_VIEW, (u32)BTL_HEAP_NET, (u32)BATTLE_PROC_HEAP})
+    if (QJL_HeapStatusCheck((HeapID)h)) m2pair::Fail("heap " + std::to_string(h) + " is left");
+  BtlSetup_Free(setup);
+  LeaveLink(t);
+  Say("ended");
+  Done();
+}
+
+TEST_F(NetPairSubwayLinkBattle, DISABLED_Parent) { SubwayBattleSide(this); }
+TEST_F(NetPairSubwayLinkBattle, DISABLED_Child) { SubwayBattleSide(this); }
 
 }  // namespace irc_pair_test

@@ -48,6 +48,7 @@ case "$what" in
   irc_match_other) suite=NetPairIrcMatch; other=1 ;;
   irc_match_lost) suite=NetPairIrcMatch; lose=1; child_rc=137 ;;
   irc_battle) suite=NetPairIrcBattle ;;
+  subway_battle) suite=NetPairSubwayLinkBattle ;;
   gift) suite=MysteryPair ;;
   musical) suite=MusCommPair ;;
   musical_lost) suite=MusCommPair; lose=1; child_rc=137 ;;
@@ -128,6 +129,12 @@ for r in $later; do cat "$out/m2_pair_${what}_$r.log"; done
 [ "$prc" = "$parent_rc" ] || { echo "the parent ended with $prc, not $parent_rc"; exit 1; }
 [ "$crc" = "$child_rc" ] || { echo "the child ended with $crc, not $child_rc"; exit 1; }
 [ "$lrc" = 0 ] || { echo "a later child ended with $lrc, not 0"; exit 1; }
+# The same turns and the same HP losses in each, on both machines.
+same_turns() {
+  pturns=$(sed -n 's/^net_pair: parent \(turn .*\)$/\1/p' "$plog")
+  cturns=$(sed -n 's/^net_pair: child \(turn .*\)$/\1/p' "$clog")
+  [ -n "$pturns" ] && [ "$pturns" = "$cturns" ] || { echo "the two machines saw different turns"; exit 1; }
+}
 need() {
   grep -q "^net_pair: $1\$" "$2" || { echo "missing in $2: net_pair: $1"; exit 1; }
 }
@@ -377,13 +384,20 @@ case "$what" in
     need "parent ended" "$plog"
     need "child ended" "$clog"
     ;;
+  subway_battle)
+    need "parent fought the subway's battle as client 0 in style 1" "$plog"
+    need "child fought the subway's battle as client 2 in style 1" "$clog"
+    same_turns
+    pout=$(sed -n "s/^net_pair: parent the subway's battle ended with outcome \([0-9]*\)$/\1/p" "$plog")
+    cout=$(sed -n "s/^net_pair: child the subway's battle ended with outcome \([0-9]*\)$/\1/p" "$clog")
+    [ -n "$pout" ] && [ "$pout" = "$cout" ] && [ "$pout" != 6 ] || { echo "the outcomes differ or the link broke: $pout $cout"; exit 1; }
+    need "parent ended" "$plog"
+    need "child ended" "$clog"
+    ;;
   irc_battle)
     need "parent fought the battle as client 0" "$plog"
     need "child fought the battle as client 1" "$clog"
-    # The same turns and the same HP losses in each, on both machines.
-    pturns=$(sed -n 's/^net_pair: parent \(turn .*\)$/\1/p' "$plog")
-    cturns=$(sed -n 's/^net_pair: child \(turn .*\)$/\1/p' "$clog")
-    [ -n "$pturns" ] && [ "$pturns" = "$cturns" ] || { echo "the two machines saw different turns"; exit 1; }
+    same_turns
     need "parent the battle's winner: client 0" "$plog"
     need "child the battle's winner: client 0" "$clog"
     need "child showed the result screen as the loser" "$clog"
