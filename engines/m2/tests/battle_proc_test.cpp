@@ -106,16 +106,6 @@ class LinkedBattle : public m2test::BattleGameTest {
     players_.result = 7;
     param_ = {gd_, setup_, &players_, 12, 0, 0, {}};
   }
-  // The player's only creature, at 1 HP and slower than the foe: its first
-  // hit fells it.
-  void LoseInOneTurn() {
-    VoskParty *own = setup_->parties[0];
-    while (VoskParty_GetVskCount(own) > 1) VoskParty_RemoveVsk(own, VoskParty_GetVskCount(own) - 1);
-    PartyVsk *lead = VoskParty_GetVsk(own, 0);
-    const u32 hp = 1, speed = 1;
-    VoskParty_SetParam(lead, 160, &hp);
-    VoskParty_SetParam(lead, 164, &speed);
-  }
   VoskParty *Party(u32 e) { return parties_[e]; }
   void TearDown() override {
     gNet = {};  // no error left for the cases after these
@@ -173,7 +163,7 @@ TEST_F(LinkedBattle, TheBattlesResultTheSidesStatesAndTheDemos) {
   for (bool lose : {false, true}) {
     SCOPED_TRACE(lose ? "lost" : "won");
     Fresh();
-    if (lose) LoseInOneTurn();
+    if (lose) m2test::LoseKitBattleInOneTurn(setup_);
     Run();
     EXPECT_EQ(setup_->result, lose ? BTL_RES_LOSE : BTL_RES_WIN);
     EXPECT_EQ(players_.result, lose ? (u32)BATTLE_RESULT_LOST : (u32)BATTLE_RESULT_WON);

@@ -59,4 +59,15 @@ inline QZ_NS::BtlSetup *NewKitTrainerBattle(QZ_NS::GameData *gd, u32 trainer = k
   return s;
 }
 
+// The player's side of the set-up left with only its lead, at 1 HP and
+// slower than the kit's one-turn trainer's creature: its first hit fells it.
+inline void LoseKitBattleInOneTurn(QZ_NS::BtlSetup *s) {
+  QZ_NS::VoskParty *own = s->parties[0];
+  while (QZ_NS::VoskParty_GetVskCount(own) > 1) QZ_NS::VoskParty_RemoveVsk(own, QZ_NS::VoskParty_GetVskCount(own) - 1);
+  QZ_NS::PartyVsk *lead = QZ_NS::VoskParty_GetVsk(own, 0);
+  const u32 hp = 1, speed = 1;
+  QZ_NS::VoskParty_SetParam(lead, 160, &hp);
+  QZ_NS::VoskParty_SetParam(lead, 164, &speed);
+}
+
 } // namespace m2test

@@ -39,6 +39,7 @@ case "$what" in
   compat_link) suite=CompatPair ;;
   live_irc) suite=LiveIrcPair ;;
   live_flow) suite=LiveFlowPair ;;
+  live_flow_lost) suite=LiveFlowPair; lose=1; child_rc=137 ;;
   compat_games) suite=CompatGamesPair ;;
   compat_games_lost) suite=CompatGamesPair; lose=1; child_rc=137 ;;
   linked_save) suite=NetPairSave ;;
@@ -414,6 +415,14 @@ case "$what" in
     need "child got a team of 0 in 6 slots" "$clog"
     need "parent ended" "$plog"
     need "child ended" "$clog"
+    ;;
+  live_flow_lost)
+    need "child dies in the middle of the battle" "$clog"
+    # The battle ends on the lost link (outcome 6) and the step, on the
+    # infrared link, with result code 1.
+    grep -q "^net_pair: parent fought the battle as client 0 with step code 1: outcome 6, " "$plog" ||
+      { echo "the parent's battle step did not end on the lost link"; exit 1; }
+    need "parent gave back the battle's heaps" "$plog"
     ;;
   live_flow)
     need "parent the flow ended with 2, the partner CHILD of competition 4321" "$plog"
