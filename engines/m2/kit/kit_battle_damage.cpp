@@ -79,6 +79,11 @@ void BattleKitTrainers(std::vector<Bytes> &data, std::vector<Bytes> &parties, By
   // a hit of move 287 that is not critical; of difficulty 0 knowing 281.
   data[11] = record(1, 0, 1, 0);
   parties[11] = entry(1, 0, 0, 12, 3, 0, {281, 0, 0, 0});
+  // Trainer 13, the one-turn trainer: one species 3 at level 3 knowing 281,
+  // which the kit lead fells with one hit of move 280 whatever the roll, and
+  // outruns.
+  data[13] = record(1, 0, 1, 0);
+  parties[13] = entry(1, 0, 0, 3, 3, 0, {281, 0, 0, 0});
 }
 
 } // namespace m2kit

@@ -57,10 +57,6 @@
 
 namespace QZ_NS {
 
-// ---------------------------------------------------------------- the linked battle's neighbours
-
-QZ_MACHDATA PROC_FUNCTIONS BATTLE_PROC_FUNCTIONS = {StepEnds, StepEnds, StepEnds};
-
 // ---- the battle effect system: idle at once, gauges set at once, no sprites
 
 // What the view's operations asked of their neighbours, for the tests: the

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "m2/brightness.h"
+#include "m2/btl_main.h"
+#include "m2/fade.h"
 #include "m2/game_data.h"
 #include "m2/proc.h"
 #include "m2/pass_power.h"
@@ -42,6 +44,23 @@ inline int ProcessFrame(QZ_NS::QJL_ProcMgr *mgr) {
   QZ_NS::BrightnessController_Update();
   QZ_NS::QJL_WipeMain();
   return running;
+}
+
+// The battle process on a manager of its own to its exit or `limit` frames,
+// button A pressed every other frame (each choice the first, each wait
+// ended); the frames taken.
+inline int RunBattle(QZ_NS::BtlSetup *setup, int limit = kBattleFrames) {
+  QZ_NS::QJL_ProcMgr *mgr = QZ_NS::QJL_ProcMgrCreate(0);
+  QZ_NS::QJL_ProcMgrQueueProc(mgr, -1, &QZ_NS::BATTLE_PROC_FUNCTIONS, setup);
+  int frames = 0;
+  do {
+    HoldKeys(frames % 2 ? (u32)QZ_NS::KEY_A : 0u);
+    QZ_NS::GCTX_HIDUpdate();
+    QZ_NS::QJL_FadeUpdate();
+  } while (ProcessFrame(mgr) != 0 && ++frames < limit);
+  QZ_NS::QJL_ProcMgrFree(mgr);
+  HoldKeys(0);
+  return frames;
 }
 
 class BattleGameTest : public M2Test {

@@ -1,17 +1,22 @@
-// The linked battle process: the demos, the partners' party screen of a
-// multi battle, the timings, the result and each side's creature states,
-// the recording choice, and the end on a network error.
+// The linked battle process with the real battle: the demos, the partners'
+// party screen of a multi battle, the timings, the result and each side's
+// creature states, the recording choice, and the end on a network error.
 #include <cstring>
 #include <filesystem>
 #include <vector>
 
 #include "battle_game_fixture.h"
+#include "btl_kit_party.h"
+#include "hid_frames.h"
+#include "m2_text.h"
 #include "m2_test.h"
 #include "m2/battle_proc.h"
 #include "m2/battle_rec.h"
+#include "m2/btl_main.h"
 #include "m2/btl_setup.h"
 #include "m2/comm_btl_demo.h"
 #include "m2/event_bsubway.h"
+#include "m2/fade.h"
 #include "m2/game_data.h"
 #include "m2/game_system.h"
 #include "m2/heap.h"
@@ -50,209 +55,194 @@ extern "C" void __wrap__ZN3kav19QJL_NetErrMarkShownEv(void) {
 
 namespace {
 
+// What the process ran, seen from outside: the demos' kinds as the players'
+// record names them, the party list's call, the frames the battle's heaps
+// stood and whether the recorder was ready meanwhile.
 struct Seen {
   std::vector<u32> demos;
-  int battles = 0;
+  int battleFrames = 0;
   bool recorderDuringBattle = false;
-  s32 battleResult = 0;
   BattleMultiListCall multiList{};
   int multiLists = 0;
-  BattleRecSelectCall recSelect{};
-  int recSelects = 0;
 } gSeen;
 
-// The real demo runs; its kinds are noted as it starts.
-PROC_FUNCTIONS gDemo;
-int DemoInit(QJL_Proc *proc, int *seq, void *param, void *work) {
-  if (*seq == 0) gSeen.demos.push_back(((BattlePlayers *)param)->demoType);
-  return gDemo.init(proc, seq, param, work);
+// The process's private manager: the first field of its work.
+QJL_ProcMgr *SubManager(QJL_ProcMgr *outer) {
+  QJL_Proc *p = outer->current;
+  return p && p->work ? *(QJL_ProcMgr **)p->work : nullptr;
 }
-// The real party list runs; its parameter is noted as it starts.
-PROC_FUNCTIONS gMultiList;
-int MultiListInit(QJL_Proc *proc, int *seq, void *param, void *work) {
-  if (*seq == 0) {
-    gSeen.multiList = *(BattleMultiListCall *)param;
-    gSeen.multiLists++;
-  }
-  return gMultiList.init(proc, seq, param, work);
-}
-int BattleInit(QJL_Proc *, int *, void *param, void *) {
-  gSeen.battles++;
-  gSeen.recorderDuringBattle = gBattleRecVideo != nullptr;
-  ((BtlSetup *)param)->result = gSeen.battleResult;
-  if (gNet.errorFromBattle) gNet.error = 5;
-  return 1;
-}
-int RecSelectInit(QJL_Proc *, int *, void *param, void *) {
-  gSeen.recSelect = *(BattleRecSelectCall *)param;
-  gSeen.recSelects++;
-  return 1;
-}
-int RecSelectEnds(QJL_Proc *, int *, void *, void *) { return 1; }
 
-class LinkedBattle : public M2Test {
+// The linked battle process with the real battle, demos, party list and
+// recording question; the battle is the kit party against the kit's
+// one-turn trainer, fought alone on this machine.
+class LinkedBattle : public m2test::BattleGameTest {
  protected:
   void SetUp() override {
-    M2Test::SetUp();
-    StartWithCreatureData();
-    gd_ = StartGameData();
-    for (const char *a : {"a/1/7/8", "a/0/2/3"})
+    BattleGameTest::SetUp();
+    for (const char *a : m2test::kKitBattleArchives)
       if (!std::filesystem::exists(a)) UseKitArchive(a);
-    QJL_TextRndInit(0);
+    for (const char *a : {"a/1/7/8", "a/0/0/5", "a/1/8/5", "a/2/8/7", "a/0/0/7"})
+      if (!std::filesystem::exists(a) && std::filesystem::exists(m2test::Kit("/game/KXCO/") + a)) UseKitArchive(a);
+    ASSERT_TRUE(m2test::WriteWaitIconArchive());
+    QJL_OvlManagerInit(0, 20, 4, 4);
+    QJL_FadeCreate(0);
+    m2test::GiveKitBattleParty(gd_);
     for (u32 e = 0; e < 4; e++) parties_[e] = VoskParty_Create(0);
     Fresh();
-    gDemo = CommBtlDemoProc;
-    CommBtlDemoProc.init = DemoInit;
-    gMultiList = VS_MULTI_LIST_PROC_FUNCTIONS;
-    VS_MULTI_LIST_PROC_FUNCTIONS.init = MultiListInit;
-    BATTLE_PROC_FUNCTIONS.init = BattleInit;
-    BtlRecSelProcFunctions = {RecSelectInit, RecSelectEnds, RecSelectEnds};
   }
-  // A linked single battle not yet run: slot s's states are 10 s + k (the
-  // battle's slots: 0 the player, 2 the ally, 1 and 3 the opponents).
+  // A linked single battle not yet run, won by the player in one turn.
   void Fresh() {
     gSeen = {};
     gNet = {};
-    std::memset(&setup_, 0, sizeof setup_);
-    for (u32 slot = 0; slot < 4; slot++)
-      for (u32 k = 0; k < 6; k++) setup_.creatureStates[slot][k] = (u8)(10 * slot + k);
+    if (setup_) BtlSetup_Free(setup_);
+    setup_ = m2test::NewKitTrainerBattle(gd_);
+    setup_->result = 99;
     std::memset(&players_, 0, sizeof players_);
     for (u32 e = 0; e < 4; e++) {
       VoskParty_Init(parties_[e]);
       players_.entries[e].party = Party(e);
+      std::memset(players_.entries[e].states, 9, sizeof players_.entries[e].states);
     }
     players_.result = 7;
-    param_ = {gd_, &setup_, &players_, 12, 0, 0, {}};
+    param_ = {gd_, setup_, &players_, 12, 0, 0, {}};
   }
   VoskParty *Party(u32 e) { return parties_[e]; }
   void TearDown() override {
     gNet = {};  // no error left for the cases after these
+    if (setup_) BtlSetup_Free(setup_);
     for (VoskParty *p : parties_) QJL_HeapFree(p);
-    GameData_Free(gd_);
-    M2Test::TearDown();
+    BattleGameTest::TearDown();
   }
-  // Runs the process to its end on a manager of its own, with the V-blank
-  // that drives the demo's fades.
+  // One frame of the game's loop, button A pressed every other frame (each
+  // choice the first, each wait ended), with what it ran noted.
+  int Frame(QJL_ProcMgr *mgr, int frame) {
+    m2test::HoldKeys(frame % 2 ? (u32)KEY_A : 0u);
+    GCTX_HIDUpdate();
+    const int running = m2test::ProcessFrame(mgr);
+    QJL_FadeUpdate();
+    QJL_VBlankUpdate();
+    if (gSeen.demos.empty() || gSeen.demos.back() != players_.demoType)
+      if (players_.demoType) gSeen.demos.push_back(players_.demoType);
+    if (QJL_HeapStatusCheck(BTL_HEAP_SYSTEM)) {
+      gSeen.battleFrames++;
+      gSeen.recorderDuringBattle = gSeen.recorderDuringBattle || gBattleRecVideo != nullptr;
+    }
+    if (gSeen.battleFrames && gNet.errorFromBattle) gNet.error = 5;
+    if (QJL_ProcMgr *sub = running ? SubManager(mgr) : nullptr; sub && sub->current &&
+        sub->current->funcs.init == VS_MULTI_LIST_PROC_FUNCTIONS.init && sub->current->param &&
+        gSeen.multiLists == 0) {
+      gSeen.multiList = *(BattleMultiListCall *)sub->current->param;
+      gSeen.multiLists++;
+      setup_->netId = 0;  // the battle after the list runs alone here, as client 0
+    }
+    return running;
+  }
+  // Runs the process to its end on a manager of its own.
   void Run() {
     QJL_ProcMgr *mgr = QJL_ProcMgrCreate(0);
     QJL_ProcMgrQueueProc(mgr, -1, &data_ov010_0215039c, &param_);
     int frames = 0;
-    while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < m2test::kBattleFrames) {
-      QJL_WipeMain();  // the game's frame runs the party list's wipes
-      QJL_VBlankUpdate();
+    while (Frame(mgr, frames) != 0 && ++frames < m2test::kBattleFrames) {
     }
+    m2test::HoldKeys(0);
+    GCTX_HIDUpdate();
     ASSERT_LT(frames, m2test::kBattleFrames);
     QJL_ProcMgrFree(mgr);
   }
-  u32 EntryFrom(u32 entry) { return players_.entries[entry].states[0] / 10; }
-  GameData *gd_ = nullptr;
-  BtlSetup setup_;
+  BtlSetup *setup_ = nullptr;
   BattlePlayers players_;
   VoskParty *parties_[4] = {};
   BattleProcParam param_;
 };
 
-TEST_F(LinkedBattle, SidesResultsAndDemos) {
-  struct Case {
-    bool multi;
-    u8 netId;
-    s32 battle;
-    u32 result;
-    std::vector<u32> fromSlot;  // per entry
-  } cases[] = {
-      {false, 0, 1, BATTLE_RESULT_WON, {0, 1}},
-      {false, 1, 0, BATTLE_RESULT_LOST, {0, 1}},  // the child too sees itself in slot 0
-      {false, 0, 3, BATTLE_RESULT_LOST, {0, 1}},  // the player ran
-      {false, 0, 4, BATTLE_RESULT_WON, {0, 1}},   // the opponent ran
-      {false, 0, 2, BATTLE_RESULT_OTHER, {0, 1}},
-      {false, 0, 5, BATTLE_RESULT_OTHER, {0, 1}},
-      // Entries by client: the own side's lower client first, then the opponents'.
-      {true, 0, 1, BATTLE_RESULT_WON, {0, 2, 1, 3}},
-      {true, 1, 1, BATTLE_RESULT_WON, {0, 2, 1, 3}},
-      {true, 2, 0, BATTLE_RESULT_LOST, {2, 0, 1, 3}},
-      {true, 3, 0, BATTLE_RESULT_LOST, {2, 0, 1, 3}},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(testing::Message() << "multi " << c.multi << " net id " << int(c.netId) << " battle " << c.battle);
+// The kit's one-turn battle won, and lost: the players' result, each side's
+// states (the foe's one creature fainted, or the player's), the demos, the
+// timings, the recorder ready through the battle and freed after it, and
+// the recording question with the caller's mode.
+TEST_F(LinkedBattle, TheBattlesResultTheSidesStatesAndTheDemos) {
+  for (bool lose : {false, true}) {
+    SCOPED_TRACE(lose ? "lost" : "won");
     Fresh();
-    setup_.multiMode = c.multi;
-    setup_.netId = c.netId;
-    gSeen.battleResult = c.battle;
+    if (lose) m2test::LoseKitBattleInOneTurn(setup_);
     Run();
-    EXPECT_EQ(players_.result, c.result);
-    for (u32 e = 0; e < c.fromSlot.size(); e++) EXPECT_EQ(EntryFrom(e), c.fromSlot[e]) << "entry " << e;
-    EXPECT_EQ(gSeen.demos, c.multi ? std::vector<u32>({3, 4}) : std::vector<u32>({1, 2}));
-    EXPECT_EQ(gNet.timings, c.multi ? std::vector<u32>({201, 200, 202}) : std::vector<u32>({200, 202}));
-    EXPECT_EQ(gSeen.multiLists, c.multi ? 1 : 0);
-    EXPECT_EQ(gSeen.battles, 1);
+    EXPECT_EQ(setup_->result, lose ? BTL_RES_LOSE : BTL_RES_WIN);
+    EXPECT_EQ(players_.result, lose ? (u32)BATTLE_RESULT_LOST : (u32)BATTLE_RESULT_WON);
+    EXPECT_EQ(players_.entries[0].states[0], lose ? 2 : 0) << "the player's lead";
+    EXPECT_EQ(players_.entries[1].states[0], lose ? 0 : 2) << "the foe's one creature";
+    EXPECT_EQ(players_.entries[1].states[1], 0);
+    EXPECT_EQ(gSeen.demos, std::vector<u32>({1, 2}));
+    EXPECT_EQ(gNet.timings, std::vector<u32>({200, 202}));
+    EXPECT_EQ(gSeen.multiLists, 0);
+    EXPECT_GT(gSeen.battleFrames, 0) << "the battle ran";
     EXPECT_TRUE(gSeen.recorderDuringBattle);
     EXPECT_EQ(gBattleRecVideo, nullptr);
-    EXPECT_EQ(gSeen.recSelects, 1);
-    EXPECT_EQ(gSeen.recSelect.battleMode, 12u);
+    EXPECT_EQ(param_.recSelect.gameData, gd_) << "the recording question ran";
+    EXPECT_EQ(param_.recSelect.battleMode, 12u);
+    for (u32 h : {(u32)BTL_HEAP_SYSTEM, (u32)BTL_HEAP_VIEW, (u32)BTL_HEAP_NET, (u32)BATTLE_PROC_HEAP})
+      EXPECT_FALSE(QJL_HeapStatusCheck((HeapID)h)) << h;
   }
 }
 
+// The party list takes the own side's parties first by the own net id.
 TEST_F(LinkedBattle, TheMultiListOrdersTheOwnSide) {
-  setup_.multiMode = 1;
   for (u8 id : {0, 1, 2, 3}) {
-    gSeen = {};
-    setup_.netId = id;
+    SCOPED_TRACE(int(id));
+    Fresh();
+    setup_->multiMode = 1;
+    setup_->netId = id;
     Run();
     const bool second = id > 1;
-    EXPECT_EQ(gSeen.multiList.side, second ? 1u : 0u) << int(id);
+    ASSERT_EQ(gSeen.multiLists, 1);
+    EXPECT_EQ(gSeen.multiList.side, second ? 1u : 0u);
     EXPECT_EQ(gSeen.multiList.firstParty, Party(second ? 1 : 0));
     EXPECT_EQ(gSeen.multiList.secondParty, Party(second ? 0 : 1));
+    EXPECT_EQ(gSeen.demos, std::vector<u32>({3, 4}));
+    EXPECT_EQ(gNet.timings, std::vector<u32>({201, 200, 202}));
+    EXPECT_GT(gSeen.battleFrames, 0);
   }
 }
 
 TEST_F(LinkedBattle, TheRecordingCanBeSavedOnlyWithABufferAndAKnownVersion) {
-  static u8 buffer[4];
   struct Case {
-    u8 *buffer;
+    bool buffer;
     u8 version;
     u32 canSave;
-  } cases[] = {{buffer, 100, 1}, {buffer, 101, 0}, {nullptr, 100, 0}};
+  } cases[] = {{true, 100, 1}, {true, 101, 0}, {false, 100, 0}};
   for (const Case &c : cases) {
-    gSeen = {};
-    setup_.recBuffer = c.buffer;
-    setup_.commonVersion = c.version;
-    gSeen.battleResult = 1;
+    SCOPED_TRACE(int(c.version));
+    Fresh();
+    if (!c.buffer) {
+      QJL_HeapFree(setup_->recBuffer);
+      setup_->recBuffer = nullptr;
+    }
+    setup_->commonVersion = c.version;
     Run();
-    EXPECT_EQ(gSeen.recSelects, 1);  // shown either way
-    EXPECT_EQ(gSeen.recSelect.canSave, c.canSave) << int(c.version);
-    EXPECT_EQ(gSeen.recSelect.gameData, gd_);
-    EXPECT_EQ(gSeen.recSelect.one0 + gSeen.recSelect.one1, 2u);
+    EXPECT_EQ(param_.recSelect.gameData, gd_) << "shown either way";
+    EXPECT_EQ(param_.recSelect.canSave, c.canSave);
+    EXPECT_EQ(param_.recSelect.one0 + param_.recSelect.one1, 2u);
   }
 }
 
-// A communication error the battle reports skips the result demo and the
-// recording choice, keeps the players' result and still frees the recorder.
-TEST_F(LinkedBattle, ABattleEndingOnACommunicationError) {
-  gSeen.battleResult = 6;
-  Run();
-  EXPECT_EQ(players_.result, 7u);
-  EXPECT_EQ(gSeen.demos, std::vector<u32>({1}));
-  EXPECT_EQ(gSeen.recSelects, 0);
-  EXPECT_EQ(gBattleRecVideo, nullptr);
-  EXPECT_EQ(EntryFrom(1), 1u);  // the states are still copied
-}
-
-// A network error while the battle runs ends the process at once with
-// everything released; the error is marked shown when the caller asks.
+// A network error while the battle runs ends the process once the battle
+// is over, with everything released and the players' result kept; the
+// error is marked shown when the caller asks.
 TEST_F(LinkedBattle, ANetworkErrorEndsTheProcess) {
   for (u32 mark : {0u, 1u}) {
-    gSeen = {};
-    gNet = {};
+    SCOPED_TRACE(mark);
+    Fresh();
     gNet.errorFromBattle = 1;
     param_.markError = mark;
-    gSeen.battleResult = 1;
     Run();
+    EXPECT_GT(gSeen.battleFrames, 0);
     EXPECT_EQ(players_.result, 7u);
     EXPECT_EQ(gSeen.demos, std::vector<u32>({1}));  // no result demo
     EXPECT_EQ(gNet.timings, std::vector<u32>({200}));
+    EXPECT_EQ(param_.recSelect.gameData, nullptr) << "no recording question";
     EXPECT_EQ(gBattleRecVideo, nullptr);
-    EXPECT_EQ(QJL_HeapGetBase(BATTLE_PROC_HEAP), nullptr);
+    for (u32 h : {(u32)BTL_HEAP_SYSTEM, (u32)BTL_HEAP_VIEW, (u32)BTL_HEAP_NET, (u32)BATTLE_PROC_HEAP})
+      EXPECT_FALSE(QJL_HeapStatusCheck((HeapID)h)) << h;
     EXPECT_EQ(gNet.marked, (int)mark);
+    gNet = {};
   }
 }
 
@@ -270,8 +260,7 @@ TEST_F(LinkedBattle, TheBattleCallEvent) {
   sys.procMgr = QJL_ProcMgrCreate(0);
   players_.battleMode = 33;
   players_.secondMode = 4;
-  gSeen.battleResult = 1;
-  BattleMakeArgs args{&setup_, &players_, 1};
+  BattleMakeArgs args{setup_, &players_, 1};
   GameEvent *e = eventMakeFunc(&sys, &args);
   int seq = 0;
   EXPECT_FALSE(EventMake_Callback(e, &seq, e->work));
@@ -279,7 +268,7 @@ TEST_F(LinkedBattle, TheBattleCallEvent) {
   ASSERT_NE(sys.procMgr->current, nullptr);
   const BattleProcParam *p = (const BattleProcParam *)sys.procMgr->current->param;
   EXPECT_EQ(p->gameData, gd_);
-  EXPECT_EQ(p->setup, &setup_);
+  EXPECT_EQ(p->setup, setup_);
   EXPECT_EQ(p->players, &players_);
   EXPECT_EQ(p->battleMode, 33u);
   EXPECT_EQ(p->secondMode, 4u);
@@ -287,14 +276,13 @@ TEST_F(LinkedBattle, TheBattleCallEvent) {
   sys.procMgrState = 1;
   EXPECT_FALSE(EventMake_Callback(e, &seq, e->work));  // the process runs
   int frames = 0;
-  while ((sys.procMgrState = QJL_ProcMgrUpdate(sys.procMgr)) != 0 && ++frames < m2test::kBattleFrames) {
-    QJL_WipeMain();
-    QJL_VBlankUpdate();
+  while ((sys.procMgrState = Frame(sys.procMgr, frames)) != 0 && ++frames < m2test::kBattleFrames) {
   }
   EXPECT_TRUE(EventMake_Callback(e, &seq, e->work));
   EXPECT_EQ(players_.result, (u32)BATTLE_RESULT_WON);
-  EXPECT_EQ(gSeen.recSelect.battleMode, 33u);
-  EXPECT_EQ(gSeen.recSelect.secondMode, 4u);
+  EXPECT_GT(gSeen.battleFrames, 0);
+  EXPECT_EQ(p->recSelect.battleMode, 33u) << "the recording question of the event's own parameter";
+  EXPECT_EQ(p->recSelect.secondMode, 4u);
   GameEvent_Free(e);
   QJL_ProcMgrFree(sys.procMgr);
 }
@@ -308,20 +296,22 @@ namespace {
 // table are gone at the end.
 TEST_F(LinkedBattle, TheSubwayLinkBattleSynchronisesFirst) {
   for (u32 error : {0u, 3u}) {
-    gSeen = {};
-    gNet = {};
+    SCOPED_TRACE(error);
+    Fresh();
     gNet.error = error;
-    BSubwayCommBattleParam param{gd_, &setup_, nullptr};
+    BSubwayCommBattleParam param{gd_, setup_, nullptr};
     QJL_ProcMgr *mgr = QJL_ProcMgrCreate(0);
     QJL_ProcMgrQueueProc(mgr, -1, &BSUBWAY_COMM_BATTLE_PROC_FUNCTIONS, &param);
     int frames = 0;
-    while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < 100) {
+    while (Frame(mgr, frames) != 0 && ++frames < m2test::kBattleFrames) {
     }
     QJL_ProcMgrFree(mgr);
-    EXPECT_LT(frames, 100);
-    EXPECT_EQ(gSeen.battles, error ? 0 : 1) << error;
+    EXPECT_LT(frames, m2test::kBattleFrames);
+    EXPECT_EQ(gSeen.battleFrames > 0, error == 0);
+    EXPECT_EQ(setup_->result, error ? 99 : BTL_RES_WIN) << "the battle's own result";
     EXPECT_EQ(gNet.timings, std::vector<u32>({200}));
-    EXPECT_EQ(QJL_HeapGetBase(BATTLE_PROC_HEAP), nullptr);
+    for (u32 h : {(u32)BTL_HEAP_SYSTEM, (u32)BTL_HEAP_VIEW, (u32)BTL_HEAP_NET, (u32)BATTLE_PROC_HEAP})
+      EXPECT_FALSE(QJL_HeapStatusCheck((HeapID)h)) << h;
   }
   gNet = {};
 }

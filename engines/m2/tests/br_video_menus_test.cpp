@@ -13,11 +13,17 @@
 #include "host/host_services.h"
 #include "xnc/xnc_offline.h"
 
+#include "battle_game_fixture.h"
+#include "btl_kit_party.h"
+#include "btl_server_support.h"
 #include "kit_field_process.h"
 #include "hid_frames.h"
 
 #include "m2/app_params.h"
 #include "m2/battle_rec.h"
+#include "m2/battle_rec_tool.h"
+#include "m2/btl_main.h"
+#include "m2/btl_setup.h"
 #include "m2/br_bvsend.h"
 #include "m2/br_core.h"
 #include "m2/br_main.h"
@@ -33,6 +39,7 @@
 #include "m2/proc.h"
 #include "m2/save_control.h"
 #include "m2/save_data.h"
+#include "m2/snd.h"
 #include "m2/strbuf.h"
 #include "m2/text_rnd.h"
 #include "m2/voskzuv.h"
@@ -424,6 +431,90 @@ TEST_F(RecorderVideoScreens, ThePhotoViewOpensOnTheCreatureSearchWhoseBackReturn
   ASSERT_TRUE(BackAtTheMenu());
   ASSERT_TRUE(TapUntil(100, 160, SE_VID_BUTTON));
   ASSERT_TRUE(RecorderEnds());
+}
+
+}  // namespace br_video_menus_test
+
+namespace br_video_menus_test {
+
+// What a battle sent the player's client: its command packets, each turn's
+// HP losses (command 1: target, amount) and the trainer's end report.
+struct ClientSaw {
+  std::vector<std::vector<u8>> packets;
+  std::vector<std::vector<u32>> hpByTurn;
+  std::vector<u8> report;
+};
+ClientSaw BrVideoMenusClientSaw() {
+  ClientSaw saw;
+  for (const m2test::SentCmd &c : m2test::PlayerClientLog()) {
+    if (c.cmd == SVCMD_SELECT_ACTION) saw.hpByTurn.emplace_back();
+    if (c.cmd == SVCMD_END_TRAINER) saw.report = c.data;
+    if (c.cmd != SVCMD_SERVER_QUEUE) continue;
+    saw.packets.push_back(c.data);
+    if (saw.hpByTurn.empty()) continue;
+    for (const m2test::ServerCmd &q : m2test::DecodeServerCmds(c.data.data(), (u32)c.data.size()))
+      if (q.cmd == 1 && q.args.size() == 2) saw.hpByTurn.back().insert(saw.hpByTurn.back().end(), q.args.begin(), q.args.end());
+  }
+  return saw;
+}
+
+// The kit party's battle against the kit's trainer 10, fought through the
+// battle process and kept in the own slot as the recording question keeps
+// it; the recorder's own record view plays it: through the battle process
+// again, the player's client is sent the same packets, the same HP losses
+// each turn and the same end report, and the recorder comes back.
+TEST_F(RecorderVideoScreens, AKitBattleKeptInTheOwnSlotReplaysFromTheRecorderAsFought) {
+  for (const char *a : m2test::kKitBattleArchives)
+    if (!std::filesystem::exists(a)) UseKitArchive(a);
+  m2test::StartMusicStack();
+  gFadeSet = true;
+  gFading = FALSE;
+  m2test::GiveKitBattleParty(Gd());
+  BtlSetup *s = m2test::NewKitTrainerBattle(Gd(), m2test::kKitBattleTrainer);
+  gBtlClientLogLength = 0;
+  ASSERT_LT(m2test::RunBattle(s), m2test::kBattleFrames);
+  ASSERT_EQ(s->result, BTL_RES_WIN);
+  ASSERT_GT(s->recLength, 0u);
+  const ClientSaw fought = BrVideoMenusClientSaw();
+  ASSERT_GE(fought.hpByTurn.size(), 2u) << "a battle of several turns";
+  ASSERT_EQ(fought.report.size(), 4u);
+  BattleRec_Init(GAMESYS_HEAP);
+  BattleRecTool_StoreSetup(s);
+  u16 state = 0, substate = 0;
+  u32 r = 0;
+  for (int i = 0; i < 2000 && r != SAVE_STEP_DONE && r != SAVE_STEP_FAILED; i++)
+    r = BattleRec_FinishAndSaveSlot(Gd(), GAMESYS_HEAP, 0, 7, 0, &state, &substate);
+  ASSERT_EQ(r, (u32)SAVE_STEP_DONE);
+  freeVSPlayerBlkClearPtr();
+  BtlSetup_Free(s);
+
+  ASSERT_TRUE(OpenFromField());
+  ToOwnMenu();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(TapUntil(100, 40, SE_VID_BUTTON)) << "the own record's view";
+  ASSERT_NE((Waiting<BrRecordWork>(BR_RECORD_PROC_FUNCTIONS, BrRecord_SeqMain, 0)), nullptr);
+  gBtlClientLogLength = 0;
+  TouchOnce(128, 88);  // play
+  bool confirmed = false, replayed = false;
+  for (int i = 0; i < m2test::kBattleFrames; i++) {
+    BrRecordWork *v = Screen<BrRecordWork>(BR_RECORD_PROC_FUNCTIONS);
+    if (!confirmed && v && v->seq->step == BrRecord_SeqConfirmPlay && v->seq->counter == 6) {
+      TouchOnce(68, 56);  // yes: the game is saved, then the video plays
+      confirmed = true;
+      continue;
+    }
+    if (QJL_HeapStatusCheck(BTL_HEAP_SYSTEM)) replayed = true;
+    if (replayed && !QJL_HeapStatusCheck(BTL_HEAP_SYSTEM) && Core()) break;
+    Tick();
+  }
+  ASSERT_TRUE(replayed) << "the battle process played the video";
+  EXPECT_FALSE(QJL_HeapStatusCheck(BTL_HEAP_SYSTEM)) << "and ended";
+  const ClientSaw played = BrVideoMenusClientSaw();
+  EXPECT_EQ(played.report, fought.report) << "the end report's result";
+  EXPECT_EQ(played.hpByTurn, fought.hpByTurn);
+  ASSERT_EQ(played.packets.size(), fought.packets.size());
+  for (size_t i = 0; i < fought.packets.size(); i++) EXPECT_EQ(played.packets[i], fought.packets[i]) << "packet " << i;
+  gFadeSet = false;
 }
 
 }  // namespace br_video_menus_test

@@ -1,4 +1,4 @@
-// The link battle demo as the linked battle process starts it before and
+// The link battle demo as the linked battle process queues it before and
 // after its battle: the trainers' balls from the two parties, each side's
 // creatures left, the winner and loser labels or the draw, and the sounds
 // of the scenes; a kind that is none ends at once.
@@ -15,6 +15,7 @@
 #include "m2_test.h"
 
 #include "m2/battle_proc.h"
+#include "m2/btl_main.h"
 #include "m2/btl_setup.h"
 #include "m2/cl_act.h"
 #include "m2/comm_btl_demo.h"
@@ -76,13 +77,6 @@ int WatchingMain(QJL_Proc *p, int *s, void *param, void *work) {
   return done;
 }
 
-int Ends(QJL_Proc *, int *, void *, void *) { return 1; }
-s32 gBattle;
-int BattleInit(QJL_Proc *, int *, void *param, void *) {
-  ((BtlSetup *)param)->result = gBattle;
-  return 1;
-}
-
 class LinkBattleDemo : public m2test::CreatureGameSystemTest {
  protected:
   void SetUp() override {
@@ -93,12 +87,6 @@ class LinkBattleDemo : public m2test::CreatureGameSystemTest {
     gShown.clear();
     m2test::gSounds.clear();
     gDemo = CommBtlDemoProc;
-    CommBtlDemoProc.main = WatchingMain;
-    // The battle and the screens around it stand in: the demo is the case.
-    BATTLE_PROC_FUNCTIONS.init = BattleInit;
-    VS_MULTI_LIST_PROC_FUNCTIONS = {Ends, Ends, Ends};
-    BtlRecSelProcFunctions = {Ends, Ends, Ends};
-    std::memset(&setup_, 0, sizeof setup_);
     std::memset(&players_, 0, sizeof players_);
     for (u32 e = 0; e < 4; e++) {
       parties_[e] = VoskParty_Create(GAMESYS_HEAP);
@@ -123,24 +111,31 @@ class LinkBattleDemo : public m2test::CreatureGameSystemTest {
       QJL_HeapFree(c);
     }
   }
-  // The linked battle to its end through the game system; the frames taken.
-  int Run(bool multi, s32 battle) {
-    gBattle = battle;
-    setup_.multiMode = multi;
-    param_ = {GSYS_GetGameData(&sys_), &setup_, &players_, 0, 0, 0, {}};
-    GSYS_QueueProc(&sys_, -1, &data_ov010_0215039c, &param_);
+  // The demo as the linked battle process runs it on the game system: the
+  // intro, then the battle's outcome and each entry's states as the process
+  // leaves them, then the result; the frames taken.
+  int Run(bool multi, u32 result, const u8 (*states)[6]) {
+    static PROC_FUNCTIONS watched;
+    watched = {gDemo.init, WatchingMain, gDemo.end};
     int n = 0;
-    while (sys_.procMgr && sys_.procMgr->current && n < kFrames) {
-      GSYS_Update(&sys_);
-      QJL_WipeMain();
-      QJL_VBlankUpdate();
-      n++;
+    for (u32 type : {multi ? BATTLE_DEMO_VS_MULTI : BATTLE_DEMO_VS_SINGLE,
+                     multi ? BATTLE_DEMO_RESULT_MULTI : BATTLE_DEMO_RESULT_SINGLE}) {
+      if (type == BATTLE_DEMO_RESULT_SINGLE || type == BATTLE_DEMO_RESULT_MULTI) {
+        players_.result = result;
+        for (u32 e = 0; e < 4; e++) std::memcpy(players_.entries[e].states, states[e], 6);
+      }
+      players_.demoType = type;
+      GSYS_QueueProc(&sys_, BATTLE_DEMO_OVERLAY, &watched, &players_);
+      while (sys_.procMgr && (sys_.procMgr->current || sys_.procMgr->callPending) && n < kFrames) {
+        GSYS_Update(&sys_);
+        QJL_WipeMain();
+        QJL_VBlankUpdate();
+        n++;
+      }
     }
     return n;
   }
-  BtlSetup setup_;
   BattlePlayers players_;
-  BattleProcParam param_;
   VoskParty *parties_[4] = {};
   PlayerInfo *infos_[4] = {};
 };
@@ -152,33 +147,32 @@ class LinkBattleDemo : public m2test::CreatureGameSystemTest {
 TEST_F(LinkBattleDemo, IntroAndResultOfEachBattle) {
   struct Case {
     bool multi;
-    s32 battle;
     u32 result;
     std::vector<int> labels;  // own, other, centre
   } cases[] = {
-      {false, 1, BATTLE_RESULT_WON, {7, 8, -1}},
-      {false, 0, BATTLE_RESULT_LOST, {8, 7, -1}},
-      {false, 2, BATTLE_RESULT_OTHER, {-1, -1, 9}},  // a draw
-      {true, 1, BATTLE_RESULT_WON, {7, 8, -1}},
-      {true, 3, BATTLE_RESULT_LOST, {8, 7, -1}},
+      {false, BATTLE_RESULT_WON, {7, 8, -1}},
+      {false, BATTLE_RESULT_LOST, {8, 7, -1}},
+      {false, BATTLE_RESULT_OTHER, {-1, -1, 9}},  // a draw
+      {true, BATTLE_RESULT_WON, {7, 8, -1}},
+      {true, BATTLE_RESULT_LOST, {8, 7, -1}},
   };
   Fill(0, 3, true);  // three, the second an egg
   Fill(1, 6);
   Fill(2, 1);
   Fill(3, 2);
   for (const Case &c : cases) {
-    SCOPED_TRACE(testing::Message() << "multi " << c.multi << " battle " << c.battle);
+    SCOPED_TRACE(testing::Message() << "multi " << c.multi << " result " << c.result);
     gShown.clear();
     m2test::gSounds.clear();
     for (u32 e = 0; e < 4; e++) std::memset(players_.entries[e].states, 3, 6);  // left over: reset by the intro
-    // Client c's creature k: c 0 has its second fainted, c 1 its first hurt.
-    for (u32 k = 0; k < 6; k++)
-      for (u32 cl = 0; cl < 4; cl++) setup_.creatureStates[cl][k] = 0;
-    setup_.creatureStates[0][1] = 2;
-    setup_.creatureStates[1][0] = 1;
-    setup_.creatureStates[1][5] = 3;
-    ASSERT_LT(Run(c.multi, c.battle), kFrames);
-    EXPECT_EQ(players_.result, c.result);
+    // The entries' states after the battle, by client: client 0 has its
+    // second fainted, client 1 its first hurt. A multi battle's entries go
+    // by side: clients 0 and 2, then 1 and 3.
+    u8 states[4][6] = {};
+    states[0][1] = 2;
+    states[c.multi ? 2 : 1][0] = 1;
+    states[c.multi ? 2 : 1][5] = 3;
+    ASSERT_LT(Run(c.multi, c.result, states), kFrames);
     ASSERT_EQ(gShown.size(), 2u);
     EXPECT_EQ(gShown[0].type, c.multi ? 3u : 1u);
     EXPECT_EQ(gShown[1].type, c.multi ? 4u : 2u);

@@ -16,6 +16,7 @@
 #include "hid_frames.h"
 #include "m2/battle_proc.h"
 #include "m2/battle_rec_tool.h"
+#include "m2/btl_main.h"
 #include "m2/btl_setup.h"
 #include "m2/event_work.h"
 #include "m2/fade.h"
@@ -85,6 +86,7 @@ struct Screens {
   bool listShown = false;
   s32 briefingAudience = -1;        // the briefing's audience, when set
   u32 seatMask = 0xFFFFFFFF;        // the seats the battle was handed
+  int battleFrames = 0;             // the frames the battle's own heap stood
 } gScreens;
 
 std::string Ascii(const QJL_StrBuf *s) {
@@ -97,6 +99,8 @@ std::string Ascii(const QJL_StrBuf *s) {
 
 // Set by the cases that run the studio's real screens (the screens' own test).
 bool gRealStudioScreens = false;
+// Set while the film events' cases run: only their battles are seen here.
+static bool gFilmCases = false;
 static int StudioScreenEnds(QJL_Proc *, int *, void *, void *) { return 1; }
 static PROC_FUNCTIONS gStudioScreenEnds = {StudioScreenEnds, StudioScreenEnds, StudioScreenEnds};
 
@@ -106,6 +110,10 @@ extern "C" void __real__ZN3kav21GSYS_QueueProcAsEventEPNS_9GameEventEiPKNS_14PRO
 extern "C" void __wrap__ZN3kav21GSYS_QueueProcAsEventEPNS_9GameEventEiPKNS_14PROC_FUNCTIONSEPv(
     GameEvent *event, s32 ovl, const PROC_FUNCTIONS *funcs, void *param) {
   gScreens.run.push_back(funcs);
+  if (funcs == &BATTLE_PROC_FUNCTIONS && !gFilmCases) {
+    __real__ZN3kav21GSYS_QueueProcAsEventEPNS_9GameEventEiPKNS_14PROC_FUNCTIONSEPv(event, ovl, funcs, param);
+    return;
+  }
   if (funcs == &BATTLE_PROC_FUNCTIONS) {
     BtlSetup *s = (BtlSetup *)param;
     s->result = gScreens.battleResult;
@@ -132,6 +140,12 @@ extern "C" void __wrap__ZN3kav21GSYS_QueueProcAsEventEPNS_9GameEventEiPKNS_14PRO
   if (funcs == &VSKW_BRIEFING_PROC_FUNCTIONS && !gRealStudioScreens) {
     ((VskwBriefingParam *)param)->skipped = gScreens.skip;
     ((VskwBriefingParam *)param)->seatMask = 2;
+  }
+  // A film acted here ends with the case's outcome: the acting cases do not
+  // play its battle. A showing plays its battle through the battle process.
+  if (funcs == &BATTLE_PROC_FUNCTIONS && (((BtlSetup *)param)->miscBits & 0x18) == 0x08) {
+    __real__ZN3kav21GSYS_QueueProcAsEventEPNS_9GameEventEiPKNS_14PROC_FUNCTIONSEPv(event, ovl, &gStudioScreenEnds, param);
+    return;
   }
   // The studio's screens wait for the player: these cases see them end at
   // once, unless a case runs the real ones.
@@ -207,6 +221,7 @@ class FilmEvents : public m2test::CreatureGameSystemTest {
     gNoMusicWait = true;
     gCatchFilmStore = true;
     gAnswerFilmList = true;
+    gFilmCases = true;
     gd_ = GSYS_GetGameData(&sys_);
     save_ = ZuridovuSave_Get(gd_);
   }
@@ -217,6 +232,7 @@ class FilmEvents : public m2test::CreatureGameSystemTest {
     gNoMusicWait = false;
     gCatchFilmStore = false;
     gAnswerFilmList = false;
+    gFilmCases = false;
     CreatureGameSystemTest::TearDown();
   }
   ZuridovuSystem *Studio() {
@@ -247,6 +263,7 @@ class FilmEvents : public m2test::CreatureGameSystemTest {
       QJL_FadeUpdate();
       QJL_WipeMain();
       GameUpdateVBlank();
+      if (QJL_HeapStatusCheck(BTL_HEAP_SYSTEM)) gScreens.battleFrames++;
       if (!GSYS_CheckNowEvent(&sys_)) return true;
     }
     return false;
@@ -431,6 +448,7 @@ TEST_F(FilmEvents, AShowingPlaysTheFilmsInput) {
   ASSERT_TRUE(Play(EventCinevra_CreateWatchSlotEvent(&sys_, &slot)));
   ASSERT_TRUE(Ran(&BATTLE_PROC_FUNCTIONS));
   EXPECT_EQ(gScreens.shownInput, (std::vector<u8>{7, 8, 9}));
+  EXPECT_GT(gScreens.battleFrames, 0) << "the battle process played it";
 }
 
 TEST_F(FilmEvents, WatchingWithoutABattleOrCredits) {

@@ -2,6 +2,8 @@
 // sides link, send their player records and take the other's, meet at the
 // link's timing pair, exchange ready words, then their teams, and end the
 // link. Each side tells what it got.
+#include <signal.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -312,11 +314,9 @@ class LiveFlowPair : public LiveIrcPair {
     Say("exchanged the teams with " + std::to_string(result) + ", the partner's " +
         LivePairSpecies(w_->partnerBattleParty) + (w_->chain->next == WBM_STEP_BATTLE ? ", the battle next" : ""));
   }
-  // The battle step on the exchanged teams: the battle process is the
-  // battle's own (its table here is still the stand-in that ends at once).
+  // The battle step on the exchanged teams, through the game's own battle
+  // process.
   void FightBattle() {
-    const PROC_FUNCTIONS standIn = BATTLE_PROC_FUNCTIONS;
-    BATTLE_PROC_FUNCTIONS = {BtlMain_ProcInit, BtlMain_ProcMain, BtlMain_ProcExit};
     auto *p = (WifiBattleMatchBattleParam *)WifiBattleMatchSys_CreateBattleParam(w_->chain, WBM_SYS_HEAP, w_);
     BtlSetup *setup = p->setup;
     gLivePairClient = setup->netId;
@@ -324,7 +324,20 @@ class LiveFlowPair : public LiveIrcPair {
     BattleClient_SetRecvHook(LivePairRecvHook);
     QJL_ProcMgr *mgr = QJL_ProcMgrCreate(0);
     QJL_ProcMgrQueueProc(mgr, -1, &WIFIBATTLEMATCH_BATTLE_PROC_FUNCTIONS, p);
-    LivePairRunBattle(hid_, mgr, "the battle step's end");
+    // With NET_PAIR_LOSE the child dies once the battle has run a while.
+    const char *lose = std::getenv("NET_PAIR_LOSE");
+    const bool dies = lose && *lose && !IsParent();
+    u32 f = 0, inBattle = 0;
+    LivePairSteps("the battle step's end", [&] {
+      if (QJL_HeapStatusCheck(BTL_HEAP_SYSTEM) && ++inBattle == 120 && dies) {
+        Say("dies in the middle of the battle");
+        raise(SIGKILL);
+      }
+      m2test::HoldKeys(f++ % 2 ? (u32)KEY_A : 0u);
+      QJL_HIDUpdate(hid_);
+      QJL_FadeUpdate();
+      return m2test::ProcessFrame(mgr) == 0;
+    }, kLiveBattleWaitMs);
     const std::vector<std::vector<u8>> fought = gLivePairQueues;
     const s32 result = setup->result;
     const u32 client = setup->netId, code = p->result;
@@ -335,6 +348,14 @@ class LiveFlowPair : public LiveIrcPair {
         std::to_string(w_->summary.opponentLeft) +
         (w_->chain->next == WBM_STEP_CHAMPIONSHIP ? ", the menu next" : ""));
     Say("the battle's winner: client " + std::to_string(winner));
+    if (lose && *lose) {
+      QJL_ProcMgrFree(mgr);
+      BattleClient_SetRecvHook(nullptr);
+      for (u32 h : {(u32)BTL_HEAP_SYSTEM, (u32)BTL_HEAP_VIEW, (u32)BTL_HEAP_NET, (u32)WBM_BATTLE_HEAP})
+        if (QJL_HeapStatusCheck((HeapID)h)) Fail("heap " + std::to_string(h) + " is left");
+      Say("gave back the battle's heaps");
+      Done();
+    }
     // The current recording as a replay loads it: both machines must hold
     // the same battle.
     BtlSetup *rec = BtlSetup_Create(0);
@@ -362,7 +383,6 @@ class LiveFlowPair : public LiveIrcPair {
     LivePairRunBattle(hid_, mgr, "the replay's end");
     WifiBattleMatchSys_FinishReplay(w_->chain, replay, w_);
     QJL_ProcMgrFree(mgr);
-    BATTLE_PROC_FUNCTIONS = standIn;
     BattleClient_SetRecvHook(nullptr);
     u32 same = 0;
     while (same < fought.size() && same < gLivePairQueues.size() && fought[same] == gLivePairQueues[same]) same++;

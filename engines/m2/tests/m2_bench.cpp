@@ -46,6 +46,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,7 @@
 #include "m2/wipe.h"
 #include "m2/font.h"
 #include "m2/tcb.h"
+#include "btl_kit_party.h"
 #include "btl_server_support.h"
 #include "btlv_scd_feed.h"
 #include "hid_frames.h"
@@ -1500,7 +1502,7 @@ namespace {
 // the player picks the physical one, which fells the foe (at least 124). The foe hits
 // back for at most 4 a turn. The end waits for a button and the exit for
 // the music's fade, so A is pressed every other frame and the sound runs
-// each frame. With an argument of 1 the moves' records are cached.
+// each frame. The battle caches its moves' records itself.
 BtlSetup *TenTurnSetup(GameData *gd) {
   BtlSetup *s = BtlSetup_Create(0);
   BtlFieldStatus status{};
@@ -1526,6 +1528,24 @@ BtlSetup *TenTurnSetup(GameData *gd) {
   return s;
 }
 
+// The battle process on a manager of its own to its exit or 5000 frames, A
+// pressed every other frame, the sound run each frame; `watch` sees the
+// battle's work each frame it runs. The frames taken.
+int RunBattleProcess(BtlSetup *s, const std::function<void(BtlMainWork *)> &watch) {
+  QJL_ProcMgr *mgr = QJL_ProcMgrCreate(0);
+  QJL_ProcMgrQueueProc(mgr, -1, &BATTLE_PROC_FUNCTIONS, s);
+  int frames = 0;
+  do {
+    m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
+    GCTX_HIDUpdate();
+    QJL_SndUpdate();
+    BrightnessController_Update();
+    if (watch) watch(mgr->current && mgr->current->state == PROC_STATE_MAIN ? (BtlMainWork *)mgr->current->work : nullptr);
+  } while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < 5000);
+  QJL_ProcMgrFree(mgr);
+  return frames;
+}
+
 // The pages take the player's choices: fight each turn, the special move
 // until its PP run out, then the physical one.
 void QueueTenTurnChoices() {
@@ -1548,8 +1568,6 @@ void LocalBattleTenTurns(benchmark::State &state) {
     return;
   }
   QVL_PersonalInit(0);
-  if (state.range(0)) QVL_MoveInitDataCache(8, 0);
-  static PROC_FUNCTIONS procs = {BtlMain_ProcInit, BtlMain_ProcMain, BtlMain_ProcExit};
   int frames = 0;
   u32 turns = 0;
   s32 result = -1;
@@ -1559,16 +1577,7 @@ void LocalBattleTenTurns(benchmark::State &state) {
     gBtlClientLogLength = 0;
     QueueTenTurnChoices();
     state.ResumeTiming();
-    QJL_ProcMgr *mgr = QJL_ProcMgrCreate(0);
-    QJL_ProcMgrQueueProc(mgr, -1, &procs, s);
-    frames = 0;
-    do {
-      m2test::HoldKeys(frames % 2 ? (u32)KEY_A : 0u);
-      GCTX_HIDUpdate();
-      QJL_SndUpdate();
-      BrightnessController_Update();
-    } while (QJL_ProcMgrUpdate(mgr) != 0 && ++frames < 5000);
-    QJL_ProcMgrFree(mgr);
+    frames = RunBattleProcess(s, nullptr);
     state.PauseTiming();
     const std::vector<u32> sent = m2test::SentCmdNumbers();
     turns = (u32)std::count(sent.begin(), sent.end(), (u32)SVCMD_SELECT_ACTION);
@@ -1583,14 +1592,78 @@ void LocalBattleTenTurns(benchmark::State &state) {
   }
   m2test::HoldKeys(0);
   GCTX_HIDUpdate();
-  if (state.range(0)) QVL_MoveFreeDataCache();
   MakeFieldHeaps();
   state.counters["frames"] = frames;
   state.counters["turns"] = turns;
   state.counters["result"] = result;
   if (turns != 10 || result != BTL_RES_WIN) state.SkipWithError("not the ten-turn battle won on turn 10");
 }
-BENCHMARK(LocalBattleTenTurns)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LocalBattleTenTurns)->Unit(benchmark::kMicrosecond);
+
+// The kit party against the kit's one-turn trainer (13): Arg(0) fought
+// live, the foe's client an AI; Arg(1) the same battle replayed from its
+// recording, where no client has an AI. Each timed iteration is the whole
+// battle process of its one turn; "cached" is 1 when the move cache stood
+// in every frame of the battle's turn, "turns" and "result" say it was the
+// one-turn battle won.
+void KitBattleTurn(benchmark::State &state) {
+  GameSystem *sys = FieldGameSystem();
+  GameData *gd = GSYS_GetGameData(sys);
+  DropFieldHeaps();
+  if (QJL_HeapGetHighestAllocatableSize(1) < 2 * (BTL_HEAP_SYSTEM_SIZE + BTL_HEAP_VIEW_SIZE + BTL_HEAP_NET_SIZE)) {
+    state.SkipWithError("heap 1 has no room for the battle's heaps");
+    MakeFieldHeaps();
+    return;
+  }
+  QVL_PersonalInit(0);
+  m2test::GiveKitBattleParty(gd);
+  const bool replay = state.range(0) != 0;
+  // The recording the replay plays, fought once outside the timing.
+  BtlSetup *rec = m2test::NewKitTrainerBattle(gd);
+  gBtlClientLogLength = 0;
+  if (RunBattleProcess(rec, nullptr) >= 5000) std::abort();
+  bool cached = true, ai = false;
+  u32 turns = 0;
+  s32 result = -1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    BtlSetup *s = m2test::NewKitTrainerBattle(gd);
+    if (replay) {
+      std::memcpy(s->recBuffer, rec->recBuffer, rec->recLength);
+      s->recLength = rec->recLength;
+      std::memcpy(s->randomState, rec->randomState, sizeof s->randomState);
+      s->recPlay = 1;
+    }
+    gBtlClientLogLength = 0;
+    state.ResumeTiming();
+    const int frames = RunBattleProcess(s, [&](BtlMainWork *w) {
+      if (!w || !w->mainLoop) return;
+      cached = cached && QVL_MoveIsDataCachePresent();
+      for (BattleClient *c : w->clients) ai = ai || (c && c->aiMachine);
+    });
+    state.PauseTiming();
+    const std::vector<u32> sent = m2test::SentCmdNumbers();
+    turns = (u32)std::count(sent.begin(), sent.end(), (u32)SVCMD_SELECT_ACTION);
+    result = s->result;
+    BtlSetup_Free(s);
+    state.ResumeTiming();
+    if (frames >= 5000) {
+      std::fprintf(stderr, "KitBattleTurn: the battle did not reach its exit in 5000 frames\n");
+      std::abort();
+    }
+  }
+  BtlSetup_Free(rec);
+  m2test::HoldKeys(0);
+  GCTX_HIDUpdate();
+  MakeFieldHeaps();
+  state.counters["cached"] = cached;
+  state.counters["ai"] = ai;
+  state.counters["turns"] = turns;
+  state.counters["result"] = result;
+  if (turns != 1 || result != BTL_RES_WIN) state.SkipWithError("not the one-turn battle won");
+  if (!cached) state.SkipWithError("a frame of the battle ran without the move cache");
+}
+BENCHMARK(KitBattleTurn)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The player's view while a message prints: the ten-turn battle runs until
 // its view is up and the first turn under way, then is held there while a
@@ -1613,12 +1686,11 @@ bool StartViewBench(benchmark::State &state, ViewBench *b) {
     return false;
   }
   QVL_PersonalInit(0);
-  static PROC_FUNCTIONS procs = {BtlMain_ProcInit, BtlMain_ProcMain, BtlMain_ProcExit};
   b->setup = TenTurnSetup(GSYS_GetGameData(sys));
   gBtlClientLogLength = 0;
   QueueTenTurnChoices();
   b->mgr = QJL_ProcMgrCreate(0);
-  QJL_ProcMgrQueueProc(b->mgr, -1, &procs, b->setup);
+  QJL_ProcMgrQueueProc(b->mgr, -1, &BATTLE_PROC_FUNCTIONS, b->setup);
   // Until the first turn's choice has been sent: the entry is over.
   for (; b->frames < 5000; b->frames++) {
     m2test::HoldKeys(b->frames % 2 ? (u32)KEY_A : 0u);

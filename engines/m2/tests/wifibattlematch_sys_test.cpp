@@ -3,6 +3,7 @@
 // decisions for every step's result (with stand-in steps that answer what a
 // case tells them); the battle step's set-up, summary and report.
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,10 +12,13 @@
 
 #include "error_screen_keys.h"
 #include "game_system_fixture.h"
+#include "battle_game_fixture.h"
+#include "btl_kit_party.h"
 #include "hid_frames.h"
 #include "m2/app_params.h"
 #include "m2/battle_proc.h"
 #include "m2/battle_rec.h"
+#include "m2/btl_main.h"
 #include "m2/btl_setup.h"
 #include "m2/comm_btl_demo.h"
 #include "m2/event_wifi.h"
@@ -24,6 +28,7 @@
 #include "m2/heap.h"
 #include "m2/key.h"
 #include "m2/net_layer.h"
+#include "m2/pass_power.h"
 #include "m2/proc.h"
 #include "m2/scrcmd.h"
 #include "m2/field_script.h"
@@ -32,6 +37,7 @@
 #include "m2/script_event.h"
 #include "m2/script_vm.h"
 #include "m2/script_work.h"
+#include "m2/text_rnd.h"
 #include "m2/vm.h"
 #include "scrcmd_fix.h"
 #include "m2/qjl_net.h"
@@ -546,71 +552,79 @@ TEST_F(WbmBattleStep, TheFinishFilesTheReportOnlyForARatedNormalEnd) {
 namespace wifibattlematch_sys_test {
 namespace {
 
-// The demo and the battle of the step, stand-ins: the demo logs its kind
-// and outcome, the battle ends with the case's outcome and states.
-std::vector<std::pair<u32, u32>> gWbmDemos;
-s32 gWbmOutcome;
-int WbmDemoRuns(QJL_Proc *, int *, void *param, void *) {
-  const BattlePlayers *d = (const BattlePlayers *)param;
-  gWbmDemos.push_back({d->demoType, d->result});
-  return 1;
+// The step's private manager: the first field of its work.
+QJL_ProcMgr *WbmStepManager(QJL_ProcMgr *outer) {
+  QJL_Proc *p = outer->current;
+  return p && p->work ? *(QJL_ProcMgr **)p->work : nullptr;
 }
-int WbmBattleRuns(QJL_Proc *, int *, void *param, void *) {
-  BtlSetup *s = (BtlSetup *)param;
-  s->result = gWbmOutcome;
-  s->creatureStates[0][0] = 1;
-  s->creatureStates[1][0] = 2;
-  return 1;
-}
-int WbmStandInEnds(QJL_Proc *, int *, void *, void *) { return 1; }
 
 }  // namespace
 
-// The step shows the demo before (kind 1) and after (kind 2 with the
-// outcome turned round for the demo) and copies each side's states; after
-// outcome 6 there is no closing demo and the step gives up with code 2 once
-// its 1,800 frames have passed.
-TEST_F(WbmBattleStep, TheProcessShowsBothDemosAndWaitsOutABrokenLink) {
-  const PROC_FUNCTIONS demo = CommBtlDemoProc, battle = BATTLE_PROC_FUNCTIONS;
-  CommBtlDemoProc = {WbmDemoRuns, WbmStandInEnds, WbmStandInEnds};
-  BATTLE_PROC_FUNCTIONS = {WbmBattleRuns, WbmStandInEnds, WbmStandInEnds};
-  const struct {
-    s32 outcome;
-    s32 demoOutcome;  // -1: no closing demo
-    u32 code;
-  } cases[] = {{1, 0, 0}, {4, 0, 0}, {0, 1, 0}, {3, 1, 0}, {2, 2, 0}, {5, 2, 0}, {6, -1, WBM_BATTLE_ERROR}};
+// The step shows the demo before the battle (kind 1) and after it (kind 2,
+// with the outcome turned round for the demo), runs the battle process
+// between them and copies each side's states into the demo's entries. The
+// battle is the kit's one-turn battle, won or lost, fought alone on this
+// machine in place of the link's.
+TEST_F(WbmBattleStep, TheStepRunsTheBattleBetweenItsTwoDemos) {
+  for (const char *a : m2test::kKitBattleArchives)
+    if (!std::filesystem::exists(a)) UseKitArchive(a);
+  for (const char *a : {"a/1/7/8", "a/0/2/3"})
+    if (!std::filesystem::exists(a)) UseKitArchive(a);
+  GameData *gd = GSYS_GetGameData(&sys_);
+  m2test::GiveKitBattleParty(gd);
+  PassPower_Init();
+  QJL_TextRndInit(0);
+  gFadeSet = true;
+  gFading = FALSE;
   QJL_ProcMgr *mgr = QJL_ProcMgrCreate(GAMESYS_HEAP);
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.outcome);
-    gWbmDemos.clear();
-    gWbmOutcome = c.outcome;
+  for (bool lose : {false, true}) {
+    SCOPED_TRACE(lose ? "lost" : "won");
     w_->mode = WBM_MODE_FREE;
     auto *p = (WifiBattleMatchBattleParam *)WifiBattleMatchSys_CreateBattleParam(w_->chain, WBM_SYS_HEAP, w_);
+    BtlSetup_Free(p->setup);
+    p->setup = m2test::NewKitTrainerBattle(gd);
+    if (lose) m2test::LoseKitBattleInOneTurn(p->setup);
     p->result = 99;
-    p->setup->netId = c.outcome & 1;  // on client 1's machine too, slot 0 is the own
     QJL_ProcMgrQueueProc(mgr, -1, &WIFIBATTLEMATCH_BATTLE_PROC_FUNCTIONS, p);
-    int frames = 0;
-    while (frames < 3000 && QJL_ProcMgrUpdate(mgr) != 0) frames++;
-    EXPECT_EQ(p->result, c.code);
-    std::vector<std::pair<u32, u32>> want = {{1, 0}};
-    if (c.demoOutcome >= 0) want.push_back({2, (u32)c.demoOutcome});
-    EXPECT_EQ(gWbmDemos, want);
-    if (c.demoOutcome < 0) {
-      EXPECT_GT(frames, 1800);
-      EXPECT_LT(frames, 1820);
-    } else {
-      EXPECT_LT(frames, 40);
-      EXPECT_EQ(p->demo->entries[0].states[0], 1) << "the own client";
-      EXPECT_EQ(p->demo->entries[1].states[0], 2) << "the opponent";
+    std::vector<std::pair<u32, u32>> demos;  // kind and outcome as each demo starts
+    const QJL_Proc *lastDemo = nullptr;
+    int frames = 0, battleFrames = 0;
+    for (; frames < m2test::kBattleFrames; frames++) {
+      const u32 keys = frames % 2 ? (u32)KEY_A : 0u;
+      QJL_HIDSetPressedKeys(hid_, keys, keys);
+      QJL_HIDSetTypedKeys(hid_, keys, keys);
+      const int running = m2test::ProcessFrame(mgr);
+      QJL_FadeUpdate();
+      QJL_SndUpdate();
+      if (!running) break;
+      if (QJL_HeapStatusCheck(BTL_HEAP_SYSTEM)) battleFrames++;
+      QJL_ProcMgr *step = WbmStepManager(mgr);
+      const QJL_Proc *sub = step ? step->current : nullptr;
+      if (sub && sub->funcs.init == CommBtlDemoProc.init && sub != lastDemo) {
+        demos.push_back({p->demo->demoType, p->demo->result});
+        lastDemo = sub;
+      } else if (sub && sub->funcs.init != CommBtlDemoProc.init) {
+        lastDemo = nullptr;
+      }
     }
+    QJL_HIDSetPressedKeys(hid_, 0, 0);
+    QJL_HIDSetTypedKeys(hid_, 0, 0);
+    ASSERT_LT(frames, m2test::kBattleFrames);
+    EXPECT_GT(battleFrames, 0) << "the battle process ran";
+    EXPECT_EQ(p->setup->result, lose ? BTL_RES_LOSE : BTL_RES_WIN);
+    EXPECT_EQ(p->result, (u32)WBM_BATTLE_OK);
+    ASSERT_EQ(demos.size(), 2u);
+    EXPECT_EQ(demos[0].first, 1u);
+    EXPECT_EQ(demos[1], std::make_pair(2u, lose ? 1u : 0u));
+    EXPECT_EQ(p->demo->entries[0].states[0], lose ? 2 : 0) << "the own lead";
+    EXPECT_EQ(p->demo->entries[1].states[0], lose ? 0 : 2) << "the opponent's one creature";
     EXPECT_FALSE(QJL_HeapStatusCheck(WBM_BATTLE_HEAP)) << "heap 88 is gone";
     BtlSetup_Free(p->setup);
     QJL_HeapFree(p->demo);
     QJL_HeapFree(p);
   }
   QJL_ProcMgrFree(mgr);
-  CommBtlDemoProc = demo;
-  BATTLE_PROC_FUNCTIONS = battle;
+  gFadeSet = false;
 }
 
 }  // namespace wifibattlematch_sys_test

@@ -97,7 +97,6 @@ BOOL EventMake_Callback(GameEvent *event, int *seq, void *work);
 
 // ---- services of other units the linked battle calls
 extern PROC_FUNCTIONS CommBtlDemoProc;
-extern PROC_FUNCTIONS BATTLE_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS BtlRecSelProcFunctions;
 void *NetHandle_GetOwn(void);
 void QJL_NetSendTiming(void *handle, u32 number);

@@ -181,7 +181,8 @@ struct BtlMainWork {
   ZuridovuCutin *studioCutin;
 };
 
-// ---- the process (btl_main.cpp)
+// ---- the process (btl_main.cpp): the one table every caller queues
+extern PROC_FUNCTIONS BATTLE_PROC_FUNCTIONS;
 int BtlMain_ProcInit(QJL_Proc *proc, int *seq, void *param, void *work);
 int BtlMain_ProcMain(QJL_Proc *proc, int *seq, void *param, void *work);
 int BtlMain_ProcExit(QJL_Proc *proc, int *seq, void *param, void *work);

@@ -21,6 +21,8 @@
 #include "m2/ringtone.h"
 #include "m2/snd.h"
 #include "m2/strbuf.h"
+#include "m2/tr_ai.h"
+#include "m2/vsk_data.h"
 #include "m2/vosk_voice.h"
 #include "m2/vsk.h"
 
@@ -394,6 +396,9 @@ int BtlMain_ProcInit(QJL_Proc *proc, int *seq, void *param, void *) {
     if (setup->recPlay) std::memcpy(&work->randomContext, setup->randomState, sizeof work->randomContext);
     else buildSeed(&work->randomContext);
     BtlCalc_Init(&work->randomContext, BTL_HEAP_SYSTEM);
+    // The battle reads its moves' records every turn, with or without an AI:
+    // from memory, not the archive.
+    QVL_MoveInitDataCache(TRAI_MOVE_CACHE, BTL_HEAP_SYSTEM);
     work->prizeMoney = BtlCalc_GetPrizeMoney(setup);
     work->bonusMoney = 0;
     work->lossMoney = 0;
@@ -488,6 +493,7 @@ int BtlMain_ProcExit(QJL_Proc *proc, int *seq, void *, void *workp) {
     work->disguiseVsk = nullptr;
     work->partyPacket = nullptr;
     BtlCalc_Exit();
+    QVL_MoveFreeDataCache();
     BtlMain_FreeSrcParties(work);
     BtlMain_FreeTrainers(work);
     BtlMain_SetCleanupSeq(&work->mainSeq, work, work->setup);
@@ -516,5 +522,9 @@ int BtlMain_ProcExit(QJL_Proc *proc, int *seq, void *, void *workp) {
   }
   }
 }
+
+// Every battle of the game, from the field, a link, a facility, a film or a
+// recording, runs as this process.
+QZ_MACHDATA PROC_FUNCTIONS BATTLE_PROC_FUNCTIONS = {BtlMain_ProcInit, BtlMain_ProcMain, BtlMain_ProcExit};
 
 } // namespace QZ_NS

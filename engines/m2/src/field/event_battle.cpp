@@ -13,6 +13,7 @@
 #include "m2/app_params.h"
 #include "m2/area_data.h"
 #include "m2/bg_sys.h"
+#include "m2/btl_main.h"
 #include "m2/btl_setup.h"
 #include "m2/encount_save.h"
 #include "m2/event_game_clear.h"
@@ -89,7 +90,6 @@ QZ_ASSET(QZ_GAME_CODE, "event_battle_SPECIAL_TRAINER_BGM", SPECIAL_TRAINER_BGM, 
 QZ_MACHDATA static u8 SPECIAL_TRAINER_ENCEFF[SPECIAL_TRAINER_ENCEFF_IDS];
 QZ_ASSET(QZ_GAME_CODE, "event_battle_SPECIAL_TRAINER_ENCEFF", SPECIAL_TRAINER_ENCEFF, "u8")
 
-QZ_MACHDATA static PROC_FUNCTIONS sBattleMainProc = {BtlMain_ProcInit, BtlMain_ProcMain, BtlMain_ProcExit};
 QZ_MACHDATA static PROC_FUNCTIONS sBattleReturnProc = {EventBattleReturn_Init, EventBattleReturn_Main,
                                                        EventBattleReturn_Exit};
 
@@ -324,7 +324,7 @@ BOOL EventBattleCall_Callback(GameEvent *event, int *seq, void *work) {
   case 3:
     FieldStatus_SetBusyFlag(GameData_GetFieldStatus(gd), 1);
     CommPlayerSupport_Init(GameData_GetCommPlayerSupport(gd));
-    GSYS_QueueProcAsEvent(event, BATTLE_MAIN_OVERLAY, &sBattleMainProc, w->setup);
+    GSYS_QueueProcAsEvent(event, BATTLE_MAIN_OVERLAY, &BATTLE_PROC_FUNCTIONS, w->setup);
     break;
   case 4:
     if (!(w->setup->miscBits & BTL_OPT_STUDIO))

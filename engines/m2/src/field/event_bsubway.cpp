@@ -10,6 +10,7 @@
 #include "m2/actor_event.h"
 #include "m2/actor_msg_win.h"
 #include "m2/battle_proc.h"
+#include "m2/btl_main.h"
 #include "m2/battle_rec.h"
 #include "m2/bsubway_scr.h"
 #include "m2/btl_inst_event.h"

@@ -8,6 +8,7 @@
 #include "host/asset.h"
 #include "m2/arc.h"
 #include "m2/battle_proc.h"
+#include "m2/btl_main.h"
 #include "m2/battle_rec_tool.h"
 #include "m2/btl_setup.h"
 #include "m2/config.h"

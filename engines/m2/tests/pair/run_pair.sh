@@ -38,6 +38,7 @@ case "$what" in
   compat_link) suite=CompatPair ;;
   live_irc) suite=LiveIrcPair ;;
   live_flow) suite=LiveFlowPair ;;
+  live_flow_lost) suite=LiveFlowPair; lose=1; child_rc=137 ;;
   compat_games) suite=CompatGamesPair ;;
   compat_games_lost) suite=CompatGamesPair; lose=1; child_rc=137 ;;
   linked_save) suite=NetPairSave ;;
@@ -46,6 +47,8 @@ case "$what" in
   irc_match) suite=NetPairIrcMatch ;;
   irc_match_other) suite=NetPairIrcMatch; other=1 ;;
   irc_match_lost) suite=NetPairIrcMatch; lose=1; child_rc=137 ;;
+  irc_battle) suite=NetPairIrcBattle ;;
+  subway_battle) suite=NetPairSubwayLinkBattle ;;
   gift) suite=MysteryPair ;;
   gift_app) suite=MysteryGiftPair ;;
   musical) suite=MusCommPair ;;
@@ -128,6 +131,12 @@ for r in $later; do cat "$out/m2_pair_${what}_$r.log"; done
 [ "$prc" = "$parent_rc" ] || { echo "the parent ended with $prc, not $parent_rc"; exit 1; }
 [ "$crc" = "$child_rc" ] || { echo "the child ended with $crc, not $child_rc"; exit 1; }
 [ "$lrc" = 0 ] || { echo "a later child ended with $lrc, not 0"; exit 1; }
+# The same turns and the same HP losses in each, on both machines.
+same_turns() {
+  pturns=$(sed -n 's/^net_pair: parent \(turn .*\)$/\1/p' "$plog")
+  cturns=$(sed -n 's/^net_pair: child \(turn .*\)$/\1/p' "$clog")
+  [ -n "$pturns" ] && [ "$pturns" = "$cturns" ] || { echo "the two machines saw different turns"; exit 1; }
+}
 need() {
   grep -q "^net_pair: $1\$" "$2" || { echo "missing in $2: net_pair: $1"; exit 1; }
 }
@@ -377,6 +386,27 @@ case "$what" in
     need "parent ended" "$plog"
     need "child ended" "$clog"
     ;;
+  subway_battle)
+    need "parent fought the subway's battle as client 0 in style 1" "$plog"
+    need "child fought the subway's battle as client 2 in style 1" "$clog"
+    same_turns
+    pout=$(sed -n "s/^net_pair: parent the subway's battle ended with outcome \([0-9]*\)$/\1/p" "$plog")
+    cout=$(sed -n "s/^net_pair: child the subway's battle ended with outcome \([0-9]*\)$/\1/p" "$clog")
+    [ -n "$pout" ] && [ "$pout" = "$cout" ] && [ "$pout" != 6 ] || { echo "the outcomes differ or the link broke: $pout $cout"; exit 1; }
+    need "parent ended" "$plog"
+    need "child ended" "$clog"
+    ;;
+  irc_battle)
+    need "parent fought the battle as client 0" "$plog"
+    need "child fought the battle as client 1" "$clog"
+    same_turns
+    need "parent the battle's winner: client 0" "$plog"
+    need "child the battle's winner: client 0" "$clog"
+    need "child showed the result screen as the loser" "$clog"
+    need "parent showed the result screen as the winner" "$plog"
+    need "parent ended the link and goes back to the field" "$plog"
+    need "child ended the link and goes back to the field" "$clog"
+    ;;
   live_irc)
     need "parent got the record of CHILD with 5 wins, competition 4321" "$plog"
     need "child got the record of PARENT with 2 wins, competition 4321" "$clog"
@@ -386,6 +416,14 @@ case "$what" in
     need "child got a team of 0 in 6 slots" "$clog"
     need "parent ended" "$plog"
     need "child ended" "$clog"
+    ;;
+  live_flow_lost)
+    need "child dies in the middle of the battle" "$clog"
+    # The battle ends on the lost link (outcome 6) and the step, on the
+    # infrared link, with result code 1.
+    grep -q "^net_pair: parent fought the battle as client 0 with step code 1: outcome 6, " "$plog" ||
+      { echo "the parent's battle step did not end on the lost link"; exit 1; }
+    need "parent gave back the battle's heaps" "$plog"
     ;;
   live_flow)
     need "parent the flow ended with 2, the partner CHILD of competition 4321" "$plog"

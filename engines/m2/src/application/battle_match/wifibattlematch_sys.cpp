@@ -13,6 +13,7 @@
 #include "m2/assert.h"
 #include "m2/battle_box.h"
 #include "m2/battle_proc.h"
+#include "m2/btl_main.h"
 #include "m2/battle_rec.h"
 #include "m2/battle_rec_tool.h"
 #include "m2/btl_setup.h"

@@ -13,6 +13,7 @@
 #include "m2/app_params.h"
 #include "m2/battle_box.h"
 #include "m2/battle_proc.h"
+#include "m2/btl_main.h"
 #include "m2/br_res.h"
 #include "m2/br_sidebar.h"
 #include "m2/dide_dovuvi.h"
