@@ -8,6 +8,7 @@ namespace {
 
 constexpr uint32_t kFirstFile = 530;  // the nine battle files, in slot order
 constexpr uint32_t kFileMessages = 700;
+constexpr uint32_t kFilmMessages = 264;
 
 // A word tag: category 1 words, 2 numbers (command + 1 digits).
 std::vector<uint16_t> Tag(uint32_t category, uint32_t command, uint32_t slot) {
@@ -35,6 +36,8 @@ void BattleStringTables(std::vector<Table> &t) {
   t.push_back({"btl_string_sSideMessages", "u16", sideBytes});
   t.push_back({"btl_string_sHandlers", "u16",
                U16s({300, 302, 400, 402, 450, 500, 600, 601, 602, 603, 604, 605, 606, 607})});
+  // Film 1's studio messages are file 264; the other films have none.
+  t.push_back({"btl_string_sMovieMsgFiles", "u32", Words({0, kFilmMessages})});
 }
 
 // Every message reads "M<id>" unless set here. Standard (slot 0): 10 "Mine"
@@ -80,6 +83,11 @@ void BattleStringMessages(std::vector<romfix::Bytes> *members) {
   for (uint32_t i = 0; i < 4; i++) b.push_back(T("B" + std::to_string(i))), a.push_back(T("A" + std::to_string(i)));
   (*members)[181] = romfix::MessageFile({b});
   (*members)[182] = romfix::MessageFile({a});
+  // Film 1's studio messages: "F<n>".
+  std::vector<std::vector<uint16_t>> film;
+  for (uint32_t i = 0; i < 40; i++) film.push_back(T("F" + std::to_string(i)));
+  if (members->size() <= kFilmMessages) members->resize(kFilmMessages + 1);
+  (*members)[kFilmMessages] = romfix::MessageFile({film});
 }
 
 } // namespace m2kit

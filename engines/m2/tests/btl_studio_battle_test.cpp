@@ -142,6 +142,24 @@ TEST_F(StudioBattle, AShotFilmLeavesItsEndingChoiceAndTotalAndItsScreeningPlaysT
   EXPECT_NE(shown->studioScore, 0);
 }
 
+// The shooting's movie messages are read from the film's own message file
+// (the kit's film 1 reads "F<n>"); a screening opens no movie messages.
+TEST_F(StudioBattle, TheShootingPrintsItsMovieMessagesFromTheFilmsFile) {
+  BtlSetup *shot = Film(1);
+  m2test::View().printed.clear();
+  m2test::View().on = true;
+  const u32 frames = RunProcess(shot, m2test::kBattleFrames);
+  m2test::View().on = false;
+  ASSERT_LT(frames, m2test::kBattleFrames);
+  std::vector<std::u16string> film;
+  for (const std::u16string &s : m2test::View().printed)
+    if (!s.empty() && s[0] == u'F') film.push_back(s);
+  ASSERT_GE(film.size(), 2u);
+  EXPECT_TRUE(film[0] == u"F13" || film[0] == u"F14");
+  EXPECT_EQ(film[1], u"F6") << "the message after a choice worth points";
+  m2test::View().printed.clear();
+}
+
 // The screening's audience on the lower screen: each of the 14 members
 // present comes on (its icon shown and its animation begun) when its timer
 // runs out, the reactions show every member present, and no icon of a

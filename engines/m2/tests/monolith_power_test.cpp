@@ -17,6 +17,7 @@
 #include "m2/event_work.h"
 #include "m2/game_data.h"
 #include "m2/key.h"
+#include "m2/actor_tool.h"
 #include "m2/monolith.h"
 #include "m2/pass_power.h"
 #include "m2/proc.h"
@@ -254,6 +255,17 @@ TEST_F(MonolithFromTheField, ThePowerTakenReachesTheLinkBlockAndTheFieldReturns)
   // The pass powers, past the greeting, power 0 taken, then out twice.
   const u32 A = KEY_A, B = KEY_B, D = KEY_DOWN;
   for (int i = 0; i < 60; i++) Tick();
+  // The shell the script queued holds its palette slots: all sixteen of
+  // each screen, none handed out.
+  QJL_Proc *proc = sys_.procMgr->current;
+  while (proc && proc->funcs.init != Monolith_Init) proc = proc->child;
+  ASSERT_NE(proc, nullptr) << "the running process is the monolith";
+  const ActorPalSlots *slots = ((MonolithWork *)proc->work)->plttSlots;
+  ASSERT_NE(slots, nullptr);
+  EXPECT_EQ(slots->limit[0], ACTOR_PAL_SLOTS);
+  EXPECT_EQ(slots->limit[1], ACTOR_PAL_SLOTS);
+  for (u32 s = 0; s < 2; s++)
+    for (u32 i = 0; i < ACTOR_PAL_SLOTS; i++) EXPECT_EQ(slots->owner[s][i], ACTOR_PAL_FREE);
   for (u32 k : {D, A, A, A, A, A, B, B}) {
     Tick(k);
     for (int i = 0; i < 39; i++) Tick();

@@ -10,6 +10,7 @@
 namespace QZ_NS {
 
 struct GameSystem;
+struct ActorPalSlots;
 struct PaletteFade;
 struct PrintQueue;
 struct QJL_Font;
@@ -99,7 +100,7 @@ struct MonolithActorRes {
 
 struct MonolithWork {
   PaletteFade *fade;
-  void *plttSlots;
+  ActorPalSlots *plttSlots;  // 16 object palette slots on each screen
   PrintQueue *printQueue;
   QJL_Font *font;
   QJL_WordSet *words;

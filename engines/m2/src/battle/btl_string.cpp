@@ -5,6 +5,7 @@
 
 #include "base/machine_mem.h"
 #include "host/asset.h"
+#include "m2/btl_client_studio.h"
 #include "m2/btl_main.h"
 #include "m2/btl_setup.h"
 #include "m2/btl_vren.h"
@@ -66,6 +67,9 @@ QZ_MACHDATA static u16 sSideMessages[BTLSTR_SIDE_MESSAGES];
 QZ_ASSET(QZ_GAME_CODE, "btl_string_sSideMessages", sSideMessages, "u16")
 QZ_MACHDATA static u16 sHandlerIds[BTLSTR_HANDLERS];
 QZ_ASSET(QZ_GAME_CODE, "btl_string_sHandlers", sHandlerIds, "u16")
+// The studio's message file of each film, by the film id its rules begin with.
+QZ_MACHDATA static u32 sMovieMsgFiles[BTLSTR_MOVIE_FILMS];
+QZ_ASSET(QZ_GAME_CODE, "btl_string_sMovieMsgFiles", sMovieMsgFiles, "u32")
 
 struct State {
   BtlMainWork *work;
@@ -232,6 +236,12 @@ void LoadMovieMsgData() {
   const BOOL flag = player && getTrainerGender(player) == 0;
   sState.files[SLOT_MOVIE_SCRIPT] = QJL_MsgSysLoadData(
       MSG_LOAD_STREAMED, MSG_ARCHIVE, GetMovieScriptMsgFile(GetStudioMovieId(sState.work), flag), sState.heap);
+  if (GetStudioMode(sState.work) != 1) return;
+  const StudioRules rules{(const u8 *)GetStudioRules(sState.work), sState.work->studioRulesSize};
+  const s32 film = rules.data ? StudioRules_Get(&rules, 0) : -1;
+  // A film past the table has no messages: its lines are left as they were.
+  if (film < 0 || film >= (s32)BTLSTR_MOVIE_FILMS) return;
+  sState.files[SLOT_MOVIE] = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, MSG_ARCHIVE, sMovieMsgFiles[film], sState.heap);
 }
 
 BOOL IsPlayerSideClient(u32 client) {

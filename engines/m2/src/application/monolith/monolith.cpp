@@ -12,6 +12,7 @@
 #include "host/asset.h"
 #include "base/machine_mem.h"
 
+#include "m2/actor_tool.h"
 #include "m2/app_menu_common.h"
 #include "m2/arc.h"
 #include "m2/bg_sys.h"
@@ -247,6 +248,7 @@ int Monolith_Init(QJL_Proc *proc, int *, void *param, void *) {
                                          {0, 256, 256, 192, CLACT_VRAM_SUB, CLACT_CULL_TRANSFORMED}};
   w->renderer = ClActRenderer_Create(surfaces, 2, MONOLITH_HEAP);
   ClActUnit_SetRenderer(w->unit, w->renderer);
+  w->plttSlots = ActorTool_CreatePalSlots(MONOLITH_HEAP, ACTOR_PAL_SLOTS, ACTOR_PAL_SLOTS);
   w->bmpOam = BmpOam_Init(MONOLITH_HEAP, w->unit);
   for (MonolithActorRes &r : w->res) r = {NO_RESOURCE, NO_RESOURCE, NO_RESOURCE, NO_RESOURCE};
   if (w->arc) LoadActorResources(w);
@@ -326,6 +328,7 @@ int Monolith_Exit(QJL_Proc *proc, int *, void *param, void *work) {
   ClActUnit_Delete(w->unit);
   ClActRenderer_Delete(w->renderer);
   ClActSys_Delete();
+  ActorTool_DeletePalSlots(w->plttSlots);
 
   for (QJL_MsgData *bank : {w->powerNames, w->powerTexts, w->texts, w->unusedTexts})
     if (bank) QJL_MsgDataFree(bank);
