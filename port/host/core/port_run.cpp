@@ -280,6 +280,13 @@ int LauncherStart(void) {
 }
 
 // A start that can't go on: the cause, and nothing written anywhere.
+// Why a start without a game has nothing to run, when its folder says so.
+static char sNoGame[1400];
+
+static const char *NoGameReason(void) {
+  return sNoGame[0] ? sNoGame : "this build has no game engine in it: there is nothing to run";
+}
+
 [[noreturn]] __attribute__((format(printf, 1, 2))) static void StartFails(const char *format, ...) {
   char m[2400];
   va_list ap;
@@ -331,12 +338,14 @@ void PortStart(void) {
     if (files < 0) StartFails("no game starts: the ROM in %s couldn't be extracted", where);
     GameFromHeader();
     // A folder with neither names no game at all: nothing can ask for a ROM.
+    // The start goes on to the window, and ends where a game would begin.
     if (files == 0 && (!PORT_Game || !PORT_Game->entry))
-      StartFails("no game in %s: the folder holds no ROM (.vhx) and no extracted files (header.bin): put the "
-                 "game's .vhx there, or name it with QZPORT_ROM",
-                 where);
+      std::snprintf(sNoGame, sizeof sNoGame,
+                    "no game in %s: the folder holds no ROM (.vhx) and no extracted files (header.bin): put the "
+                    "game's .vhx there, or name it with QZPORT_ROM",
+                    where);
     // Without either the game asks for a ROM (the extraction dialog).
-    if (files == 0)
+    else if (files == 0)
       std::fprintf(stderr,
                    "qzport: no extracted ROM in %s (header.bin with .qzport-extracted or a/0/0/0) and no ROM to "
                    "extract: set QZPORT_ROM or put the .vhx there (else the game asks for one)\n",
@@ -372,7 +381,7 @@ void ChooseGame(void) {
 }
 
 static void LoadCurrent(void) {
-  if (!PORT_Game) Fail("this build has no game engine in it: there is nothing to run");
+  if (!PORT_Game) Fail(NoGameReason());
   PORT_AssetsLoad(PORT_Game->code);
 }
 
@@ -388,6 +397,6 @@ void SIM_RunGame(void) {
     ChooseGame();
     LoadCurrent();
   }
-  if (!PORT_Game->entry) Fail("this build has no game engine in it: there is nothing to run");
+  if (!PORT_Game->entry) Fail(NoGameReason());
   PORT_Game->entry();
 }
