@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -377,6 +378,18 @@ TEST(BootIntoTheField, TheWindowShowsTheBannerThenTheFieldAndThePlayerWalking) {
   EXPECT_LT(wallGapAfter, wallGap - 20) << "the player walked toward the wall";
   EXPECT_GT(wallGapAfter, 0) << "and stopped before it";
   EXPECT_GT(edgeGapAfter, edgeGap + 20) << "away from the map's west edge";
+  // The lower screen (the window's lower half, left of the side panel)
+  // shows the no-hub panel's picture: its field and bands, two colours
+  // that each cover a good part of it.
+  std::map<uint32_t, size_t> colours;
+  for (int y = beforeShot.height / 2 + 20; y < beforeShot.height; y++)
+    for (int x = 0; x < beforeShot.width / 2; x++) {
+      const uint8_t *c = &beforeShot.rgb[((size_t)y * beforeShot.width + x) * 3];
+      colours[(uint32_t)c[0] << 16 | c[1] << 8 | c[2]]++;
+    }
+  size_t large = 0;
+  for (const auto &[rgb, n] : colours) large += n > 4000;
+  EXPECT_GE(large, 2u) << "the lower screen is more than one colour";
   std::error_code ec;
   fs::remove_all(tmp, ec);
 }
