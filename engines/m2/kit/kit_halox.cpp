@@ -15,8 +15,8 @@ std::vector<uint16_t> Colours(size_t n, uint16_t (*f)(size_t)) {
 }  // namespace
 
 
-// Members 0-3 the small screens' backgrounds (a palette by player sex, one
-// tile of colour 1 and a screen of it); 4-30 the hub's: background palettes
+// Members 0-3 the small screens' backgrounds (a palette by player sex, two
+// tiles of colours 1 and 2 and a screen of them); 4-30 the hub's: background palettes
 // by sex, the panel and skin colour sets, characters and screens, the lamp
 // and dot colours (13), the sprite palettes by sex with the lamps' rest
 // colours, and two sprite sets whose animations 7, 9, 13 and 28-30 play
@@ -26,10 +26,19 @@ romfix::File LowerScreenGraphics() {
   for (uint32_t sex = 0; sex < 2; sex++) {
     std::vector<uint16_t> palette(16, 0);
     palette[1] = sex ? 0x001F : 0x7C00;
+    palette[2] = sex ? 0x294A | 0x001F : 0x294A | 0x7C00;
     m[sex] = romfix::G2dFile({romfix::G2dPltt(3, palette)});
   }
-  m[2] = romfix::G2dFile({romfix::G2dChar(1, 1, 3, Bytes(32, 0x11))});
-  m[3] = romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 0))});
+  // Tiles: 0 clear, 1 of colour 1, 2 of colour 2; the screen is tile 1
+  // with a band of tile 2 across its top and bottom three rows.
+  Bytes tiles(32, 0);
+  tiles.insert(tiles.end(), 32, 0x11);
+  tiles.insert(tiles.end(), 32, 0x22);
+  m[2] = romfix::G2dFile({romfix::G2dChar(1, 3, 3, tiles)});
+  std::vector<uint16_t> screen(32 * 24, 1);
+  for (uint32_t row : {0u, 1u, 2u, 21u, 22u, 23u})
+    for (uint32_t x = 0; x < 32; x++) screen[32 * row + x] = 2;
+  m[3] = romfix::G2dFile({romfix::G2dScrn(256, 192, 0, screen)});
   m[4] = Palettes(Colours(96, [](size_t i) { return (uint16_t)(0x100 + i); }));
   m[5] = Palettes(Colours(96, [](size_t i) { return (uint16_t)(0x200 + i); }));
   std::vector<uint16_t> panels(192, 0), skins(192, 0);

@@ -13,12 +13,14 @@ namespace m2kit {
 
 void LowerPanelTables(std::vector<Table> &t) {
   const char *header = "s32*2,u32*2,u8*4,u32,u8*4,s32";
-  t.push_back({"no_gear_sNoGearBG6Setup", header, LayerSetup(12, 2, 3)});
+  // The picture's characters at 16 KB, in bank H with the screens (its
+  // first tile clear, the one the empty layer 5 shows).
+  t.push_back({"no_gear_sNoGearBG6Setup", header, LayerSetup(12, 1, 3)});
   t.push_back({"no_gear_sNoGearBG5Setup", header, LayerSetup(13, 1, 1)});
   t.push_back({"no_gear_sNoGearBG4Setup", header, LayerSetup(14, 0, 2)});
   t.push_back({"no_gear_sPaletteFileIds", "u32", Words({0, 1})});
   Bytes bgs;
-  const uint8_t rows[3][3] = {{14, 0, 2}, {13, 1, 1}, {12, 2, 3}};
+  const uint8_t rows[3][3] = {{14, 0, 2}, {13, 1, 1}, {12, 1, 3}};
   for (uint32_t i = 0; i < 3; i++) {
     Add32(bgs, 4 + i);
     const Bytes h = LayerSetup(rows[i][0], rows[i][1], rows[i][2]);

@@ -572,10 +572,11 @@ Bytes LensFlareArchive() {
 // 0 area 296, which has the map textures), matrix
 // z % 4, script 1000 + z, text 2000 + z, music 3000 + 4z + season,
 // encounter table z with z % 8 above it, entity file z % 2, parent z / 2,
-// place name z % 1024 shown as type 1, weather z % 64, the flags word
+// place name z % 1024 shown as type 1, weather z % 64 (clear past the
+// table, and for zones 3-6 and the start town), the flags word
 // 0x5400 | z % 32, camera bound z, icon z with z % 8 above it, and fly
 // position (z, z + 1, z + 2); the start town, zone 427, is a grid zone on
-// matrix 0 where a new game begins, its fly position on tile (4, 4), with
+// matrix 0 (area 296) where a new game begins, its fly position on tile (4, 4), with
 // no camera bound. The kit's zones 3 and 4 have fog 7 and 8,
 // zone 3 light 9 and flash 0x40; entity file 0 lists nothing, file 1 one
 // warp and one trigger, file 2 (zone 0's, on matrix 4) its people and a
@@ -606,7 +607,8 @@ std::vector<romfix::File> ZoneArchives() {
       put16(at, v & 0xFFFF);
       put16(at + 2, v >> 16);
     };
-    put16(2, z ? z : kWalkArea);
+    // The start town takes the walk zone's area, whose textures the kit carries.
+    put16(2, z && !startTown ? z : kWalkArea);
     put16(4, startTown || z == 301 ? 0
              : AvenueZone(z) ? 5
              : z == 8 || z == 0 || z == 300 || KitGymZone(z) || GymAZoneOnMatrix4(z) || GateBoardZone(z) || InfinityDungeonZone(z) ||
@@ -621,7 +623,10 @@ std::vector<romfix::File> ZoneArchives() {
     put16(20, z | (z % 8) << 13);
     put16(22, z == 8 ? 3 : SpVoskPeopleZone(z) ? 5 : InfinityDungeonZone(z) || SpGimmickZone(z) || AvenueZone(z) ? 0 : LeagueRoomZone(z) || CorvixFrigateZone(z) || CityCrowdZone(z) || PosterOrRuinsZone(z) || SceneEffectZone(z) ? 4 : z ? z % 2 : 2);
     put16(24, z / 2);
-    put32(26, (z % 1024) | 1u << 10 | (z % 64) << 16);
+    // The weather: z % 64 where that is in the weather table, else clear;
+    // the start town and the grid zones it lies on (3-6) are clear.
+    const uint32_t weather = z % 64 < 15 && !startTown && (z < 3 || z > 6) ? z % 64 : 0;
+    put32(26, (z % 1024) | 1u << 10 | weather << 16);
     // Zones 128 and 129 are open air (flying allowed): clear and rainy.
     // Zone 4 lets the player warp into the linked hub.
     put16(30, 0x5400 | (z % 32) | (z == 128 || z == 129 ? 0x2000 : 0) | (z == 4 ? 0x8000 : 0));
@@ -652,11 +657,19 @@ std::vector<romfix::File> ZoneArchives() {
   }
   Bytes step = U16s({3, 0, 0x0000, 0, 4 * 16 + 8, 0, 17 * 16 + 8, 1, 1, 0});
   zone0.insert(zone0.end(), step.begin(), step.end());
+  // Zones 3 and 4's fog (members 7 and 8): at the far end of the depth range.
   std::vector<Bytes> fog(29);
+  for (uint32_t m : {7u, 8u}) {
+    Bytes f;
+    Add32(f, 0x7FFF - (m - 7));
+    Add32(f, 9);
+    fog[m] = LzLiterals(f);
+  }
   fog.push_back(U16s({3, 7, 4, 8}));
   std::vector<Bytes> scripts(1615);
   scripts[1008] = SetupZoneScripts();
   scripts[1234] = TalkerScripts();
+  scripts[1003] = scripts[1427] = FirstStartScripts();
   scripts[1300] = CoasterZoneScripts();
   scripts[1301] = PluginZoneScripts();
   scripts[1340] = GymFlapegliskZoneScripts();

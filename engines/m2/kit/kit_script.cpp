@@ -330,6 +330,24 @@ std::vector<uint8_t> SetupZoneScripts() {
   return m2kit::ScriptFile({newLoad, reload, sceneChange, init});
 }
 
+// The start town's zone file (the new game's first field, zone 3's and the
+// start town's): ids 29 and 30, the first start's, show the player the
+// first start hides, then halt; the ids before them only halt.
+std::vector<uint8_t> FirstStartScripts() {
+  std::vector<m2kit::Script> entries(30);
+  for (m2kit::Script &s : entries) s.Cmd("VMHalt");
+  entries[28] = m2kit::Script()
+                    .Cmd("ActorCmdExec", {255, "show"})
+                    .Cmd("ActorCmdWait")
+                    .Cmd("VMHalt")
+                    .Label("show")
+                    .U16(70)
+                    .U16(1)
+                    .U16(254)
+                    .U16(0);
+  return m2kit::ScriptFile(entries);
+}
+
 // The global file 1234 (ids 2000-2999): entry 10 is zone 0's talker, who
 // talks for half a second and sets his work value, entry 11 the printer's
 // windows in turn, entry 12 the field fade, entry 13 the sign on zone 0's

@@ -657,6 +657,7 @@ Bytes FilmDataArchive();
 Bytes CastArchive();
 std::vector<uint8_t> SetupZoneScripts();
 std::vector<uint8_t> TalkerScripts();
+std::vector<uint8_t> FirstStartScripts();
 std::vector<uint8_t> PluginZoneScripts();
 std::vector<romfix::File> GimmickArchives();                   // kit_gimmick.cpp: archives 102, 292
 void GimmickTables(std::vector<Table> &t);                    // kit_gimmick.cpp

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -387,6 +388,18 @@ TEST(BootIntoTheField, TheWindowShowsTheBannerThenTheFieldAndThePlayerWalking) {
   EXPECT_LT(wallGapAfter, wallGap - 20) << "the player walked toward the wall";
   EXPECT_GT(wallGapAfter, 0) << "and stopped before it";
   EXPECT_GT(edgeGapAfter, edgeGap + 20) << "away from the map's west edge";
+  // The lower screen (the window's lower half, left of the side panel)
+  // shows the no-hub panel's picture: its field and bands, two colours
+  // that each cover a good part of it.
+  std::map<uint32_t, size_t> colours;
+  for (int y = beforeShot.height / 2 + 20; y < beforeShot.height; y++)
+    for (int x = 0; x < beforeShot.width / 2; x++) {
+      const uint8_t *c = &beforeShot.rgb[((size_t)y * beforeShot.width + x) * 3];
+      colours[(uint32_t)c[0] << 16 | c[1] << 8 | c[2]]++;
+    }
+  size_t large = 0;
+  for (const auto &[rgb, n] : colours) large += n > 4000;
+  EXPECT_GE(large, 2u) << "the lower screen is more than one colour";
   std::error_code ec;
   fs::remove_all(tmp, ec);
 }
@@ -726,6 +739,12 @@ namespace {
 // and A take it; the rival's default is taken with Start and A. Then the
 // new game's field comes up. The file left is a whole save the launcher
 // takes.
+// Start on the title, A on the start menu's first entry, B for the
+// introduction's menu, the names some 60 frames after each entry opens.
+const char kNewGameKeys[] =
+    "QZPORT_KEYS=start*f4@f470#0,a*f4@f600#0,b*f2@f660#0,b*f2@f700#0,a*f4@f772#0,start*f4@f792#0,"
+    "a*f4@f812#0,start*f4@f900#0,a*f4@f920#0";
+
 TEST(BootNewGame, TheMenusStartANewGameThatSavesInStepsAndEntersTheField) {
   std::string tmp = NewTempDir("qzm2newgame");
   ASSERT_FALSE(tmp.empty());
@@ -735,9 +754,7 @@ TEST(BootNewGame, TheMenusStartANewGameThatSavesInStepsAndEntersTheField) {
   // menu has faded in; B for the introduction's menu, the names some 60
   // frames after each entry opens (frames 712 and 840).
   ChildResult r = RunProgram(KitProgram(),
-                             {"QZPORT_EXIT_FRAME=1400", "QZPORT_OVL_LOG=1", "QZPORT_DIR=" + tmp,
-                              "QZPORT_KEYS=start*f4@f470#0,a*f4@f600#0,b*f2@f660#0,b*f2@f700#0,a*f4@f772#0,start*f4@f792#0,"
-                              "a*f4@f812#0,start*f4@f900#0,a*f4@f920#0"},
+                             {"QZPORT_EXIT_FRAME=1400", "QZPORT_OVL_LOG=1", "QZPORT_DIR=" + tmp, kNewGameKeys},
                              tmp);
   const std::string &out = r.out;
   EXPECT_EQ(r.Code(), 0) << out;
@@ -757,6 +774,41 @@ TEST(BootNewGame, TheMenusStartANewGameThatSavesInStepsAndEntersTheField) {
   ASSERT_EQ(fs::file_size(save), 524288u);
   char message[256] = "";
   EXPECT_EQ(LC_CheckSaveFile(LC_GameByCode("KXCO"), save.c_str(), message, sizeof message), 0) << message;
+  std::error_code ec;
+  fs::remove_all(tmp, ec);
+}
+
+// The new game's first field, the start town on the grid whose first cell
+// is zone 3: its ground and walls carry the kit's textures, the first
+// start's script shows the player on his tile (4, 4), which the camera
+// centres, and the town's clear weather draws no layer over it: the
+// window's pictures some 100 and 400 frames into the field (it comes up
+// near frame 1230) show his red clothes at the screen's middle, over the
+// grass, and the log names no missing texture, fog or weather.
+TEST(BootNewGame, TheFirstFieldShowsThePlayerOnHisTile) {
+  std::string tmp = NewTempDir("qzm2first");
+  ASSERT_FALSE(tmp.empty());
+  fs::copy(m2test::Kit("/game/KXCO"), tmp, fs::copy_options::recursive);
+  fs::remove(tmp + "/save.bin");
+  const std::string shots = tmp + "/shots";
+  fs::create_directories(shots);
+  ChildResult r = RunProgram(KitProgram(),
+                             {"QZPORT_EXIT_FRAME=1640", "QZPORT_DIR=" + tmp, kNewGameKeys, "QZPORT_SHOTS=" + shots,
+                              "QZPORT_CFGSCRIPT=f1330:shot=f100;f1630:shot=f400"},
+                             tmp);
+  ASSERT_EQ(r.Code(), 0) << r.out;
+  ASSERT_NE(r.out.find("qzport: field: up at V-blank"), std::string::npos) << r.out;
+  for (const char *line : {"map textures", "fog data", "weather id", "can't be opened"})
+    EXPECT_EQ(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  for (const char *name : {"/f100.png", "/f400.png"}) {
+    SCOPED_TRACE(name);
+    Picture p;
+    ASSERT_TRUE(p.Load(shots + name)) << r.out;
+    const Scene s = Look(p);
+    EXPECT_GT(s.grass, 20000u) << "the textured ground";
+    EXPECT_GT(s.player, 200u) << "the player's clothes";
+    EXPECT_NEAR(s.PlayerX(), 256, 40) << "on his tile, at the screen's middle";
+  }
   std::error_code ec;
   fs::remove_all(tmp, ec);
 }
