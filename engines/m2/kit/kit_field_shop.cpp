@@ -1,6 +1,7 @@
 // Engine M2's kit: the shops. Stock data id 7 (fixed mart 1) sells goods
 // 4, 17 and 28; 8 (mart 2) two machines; 9 (mart 3) claims 50 goods; 10
-// (mart 4) counts 5 goods over a member of 2. The badge mart sells stock 7
+// (mart 4) counts 5 goods over a member of 2; 13 (mart 7) nine goods, a
+// list longer than its seven lines. The badge mart sells stock 7
 // below three badges and 8 from three. The special marts 239 and 247 step
 // through stocks 7-12 and 6-11 at progress 5, 10, 20, 30, 40 and 50. Two
 // prizes for points (shop 254; the machine prizes of 253 are none), and
@@ -71,22 +72,24 @@ void FieldShopTables(std::vector<Table> &t) {
   t.push_back({"shop_ui_sActorSetups", "s16*2,u16,u8*2", actors});
 }
 
-// Global id 2014: mart 1's clerk, then 0x4022 = 1 once the shop was left.
-Script FieldShopScript() {
+// Global ids 2014 (mart 1) and 2020 (mart 7): the mart's clerk, then
+// 0x4022 = 1 once the shop was left.
+Script FieldShopScript(uint16_t mart) {
   Script s;
-  s.Cmd("CallFriendlyShopBuy", {1, 0x4023});
+  s.Cmd("CallFriendlyShopBuy", {mart, 0x4023});
   s.Cmd("WorkSetConst", {0x4022, 1});
   s.Cmd("VMHalt");
   return s;
 }
 
 std::vector<romfix::File> FieldShopArchives() {
-  std::vector<std::vector<uint16_t>> marts(13);
+  std::vector<std::vector<uint16_t>> marts(14);
   marts[7] = {4, 17, 28};
   marts[8] = {328, 329};
   for (uint16_t i = 0; i < 50; i++) marts[9].push_back((uint16_t)(30 + i));
   marts[10] = {40, 41, 42, 43, 44};
-  for (size_t d = 11; d < marts.size(); d++) marts[d] = {(uint16_t)(50 + d)};
+  for (size_t d = 11; d < 13; d++) marts[d] = {(uint16_t)(50 + d)};
+  marts[13] = {4, 12, 17, 28, 50, 51, 52, 72, 73};
   const romfix::MartStock counted = romfix::MartStockFiles(marts);
   marts[10] = {40, 41};
   // The shop's graphics (archive 53): the layers' palettes, characters and

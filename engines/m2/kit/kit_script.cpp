@@ -355,8 +355,8 @@ std::vector<uint8_t> FirstStartScripts() {
 // and its reopening, entry 16 the hatch of the party's first ready egg
 // (its slot in 0x4037), entry 17 the starter selection between the field's
 // fade out and close and its reopening and fade in from white (the ball in
-// 0x4038), entries 18 and 19 an avenue clerk's shop and reordering; the
-// entries before them only halt.
+// 0x4038), entries 18 and 19 an avenue clerk's shop and reordering, entry
+// 20 the long mart; the entries before them only halt.
 std::vector<uint8_t> TalkerScripts() {
   std::vector<m2kit::Script> entries(11);
   for (m2kit::Script &s : entries) s.Cmd("VMHalt");
@@ -364,7 +364,7 @@ std::vector<uint8_t> TalkerScripts() {
   entries.push_back(m2kit::PrinterScript());
   entries.push_back(m2kit::FieldFadeScript());
   entries.push_back(m2kit::SignScript());
-  entries.push_back(m2kit::FieldShopScript());
+  entries.push_back(m2kit::FieldShopScript(1));
   entries.push_back(m2kit::Script().Cmd("FieldClose").Cmd("CallMonolith").Cmd("FieldOpen").Cmd("VMHalt"));
   entries.push_back(m2kit::Script().Cmd("CallEggHatch", {m2kit::kHatchWork}).Cmd("VMHalt"));
   entries.push_back(
@@ -390,6 +390,7 @@ std::vector<uint8_t> TalkerScripts() {
     s.Cmd("WorkSetConst", {m2kit::kAvenueShopWork, 1}).Cmd("VMHalt");
     entries.push_back(s);
   }
+  entries.push_back(m2kit::FieldShopScript(7));  // entry 20
   return m2kit::ScriptFile(entries);
 }
 

@@ -331,6 +331,74 @@ TEST_F(JorvixProcessTest, TheScreensDrawTheirPicturesFromTheGraphicsArchive) {
   EXPECT_EQ(event_.mode, (u32)JORVIX_RESULT_DONE);
 }
 
+// The display's two animated sprites through the process's own roads.
+// Sending: the creature icon comes up on the lower screen still, and ten
+// frames later it and the sub actor animate together. Waking: the icon
+// comes back on the upper screen in sequence 1 and goes to sequence 2 when
+// the scene's actor 0 has played its sequence out.
+TEST_F(JorvixProcessTest, TheSubActorAndTheCreatureIconAnimateOnBothRoads) {
+  UseKitArchive("a/1/4/3");
+  UseKitArchive("a/0/0/7");
+  PutInBox(0, 3, 1);
+  event_.tray = 0;
+  event_.slot = 3;
+  s32 still = -1, started = -1;
+  FX_fx32 iconTime = -1, subTime = -1;
+  bool iconRan = false, subRan = false;
+  onFrame_ = [&](Jorvix *w, u32 f) {
+    JorvixDisp *d = w->disp;
+    ClActor *icon = d ? d->actors[JORVIX_ACTOR_ICON] : nullptr, *sub = d ? d->actors[JORVIX_ACTOR_SUB] : nullptr;
+    if (!icon) return;
+    if (still < 0) {
+      still = (s32)f;
+      for (u32 a : {JORVIX_ACTOR_FLOAT_VOSK, JORVIX_ACTOR_FLOAT_ITEM}) {
+        ASSERT_NE(d->actors[a], nullptr) << "the floating actors wait, hidden and still";
+        EXPECT_FALSE(ClActor_IsVisible(d->actors[a]));
+        EXPECT_FALSE(ClActor_IsAutoAnim(d->actors[a]));
+      }
+      EXPECT_FALSE(ClActor_IsAutoAnim(icon)) << "the icon stands still at first";
+      EXPECT_EQ(sub, nullptr) << "no sub actor before the icon starts";
+      EXPECT_EQ(ClActor_GetSurfacePosAxis(icon, 1, CLACT_VRAM_SUB), 100) << "the sending place";
+    }
+    if (started < 0 && ClActor_IsAutoAnim(icon)) {
+      started = (s32)f;
+      ASSERT_NE(sub, nullptr) << "the sub actor starts with the icon";
+      EXPECT_TRUE(ClActor_IsVisible(sub));
+      EXPECT_TRUE(ClActor_IsAutoAnim(sub));
+      s16 x, y;
+      ClActor_GetSurfacePos(sub, &x, &y, CLACT_VRAM_SUB);
+      EXPECT_EQ(x, 133);
+      EXPECT_EQ(y, 128);
+    }
+    if (started >= 0 && sub) {
+      iconRan = iconRan || (iconTime >= 0 && ClActor_GetAnimTime(icon) != iconTime);
+      subRan = subRan || (subTime >= 0 && ClActor_GetAnimTime(sub) != subTime);
+      iconTime = ClActor_GetAnimTime(icon);
+      subTime = ClActor_GetAnimTime(sub);
+    }
+  };
+  ASSERT_LT(Run(2), 1500u);
+  EXPECT_GE(still, 0) << "the icon was made";
+  EXPECT_EQ(started - still, 10) << "the icon's countdown";
+  EXPECT_TRUE(iconRan) << "the icon's frames ran";
+  EXPECT_TRUE(subRan) << "the sub actor's frames ran";
+
+  // Waking brings the same creature back.
+  std::vector<u16> sequences;
+  onFrame_ = [&](Jorvix *w, u32) {
+    if (w->state != Jorvix_StateWaitReceived || !w->disp) return;
+    ClActor *icon = w->disp->actors[JORVIX_ACTOR_ICON];
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(ClActor_IsVisible(icon));
+    EXPECT_EQ(ClActor_GetSurfacePosAxis(icon, 1, CLACT_VRAM_MAIN), 120) << "the returning place";
+    const u16 seq = ClActor_GetSequence(icon);
+    if (sequences.empty() || sequences.back() != seq) sequences.push_back(seq);
+  };
+  Run(0, 3000, 20);
+  EXPECT_EQ(sequences, (std::vector<u16>{1, 2}));
+  EXPECT_EQ(event_.mode, (u32)JORVIX_RESULT_DONE);
+}
+
 // A failed save ends each road on its error road: the send save and the
 // receiving save as a network error (result 7, nothing left half done),
 // the menu back at its buttons.

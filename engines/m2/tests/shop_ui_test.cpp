@@ -2,6 +2,8 @@
 // ids by shop kind, the stock files read within their members, the
 // quantity selector's limits, and purchases paid, recorded and put in the
 // bag, driven by keys frame by frame.
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "game_system_fixture.h"
@@ -278,6 +280,21 @@ class FieldShop : public m2test::KitFieldTest {
     }
     KitFieldTest::TearDown();
   }
+  // Runs the script until its shop screen has opened and drawn (the camera
+  // glides over the counter first); null when it never opened.
+  ShopWork *OpenShop(u32 script) {
+    GameEvent *ev = EventScriptCall_Create(&sys_, script, nullptr);
+    if (!ev) return nullptr;
+    GSYS_SetNowEvent(&sys_, ev);
+    ShopWork *shop = nullptr;
+    for (int f = 0; f < 60 && !(shop && shop->ui.state); f++) {
+      FieldFrame(0);
+      shop = *(ShopWork **)ScriptWork_GetUserHeapPtr(EventScriptCall_GetWork(ev));
+    }
+    if (!shop) return nullptr;
+    for (int f = 0; f < 10; f++) FieldFrame(0);
+    return shop;
+  }
   // One field frame with these keys pressed; true once the event ended.
   bool FieldFrame(u32 keys) {
     m2test::HoldKeys(keys);
@@ -303,18 +320,9 @@ TEST_F(FieldShop, AScriptOpensTheMartAndOneGoodIsBought) {
   card->money = 1000;
   u16 *done = EventWork_GetWkPtr(GameData_GetEventWork(gd), 0x4022);
   *done = 0;
-  GameEvent *ev = EventScriptCall_Create(&sys_, 2014, nullptr);
-  ASSERT_NE(ev, nullptr);
-  GSYS_SetNowEvent(&sys_, ev);
-  // The camera glides over the counter, then the screen opens.
-  ShopWork *shop = nullptr;
-  for (int f = 0; f < 60 && !(shop && shop->ui.state); f++) {
-    FieldFrame(0);
-    shop = *(ShopWork **)ScriptWork_GetUserHeapPtr(EventScriptCall_GetWork(ev));
-  }
+  ShopWork *shop = OpenShop(2014);
   ASSERT_NE(shop, nullptr) << "the shop screen runs";
   ShopUIWork *ui = &shop->ui;
-  for (int f = 0; f < 10; f++) FieldFrame(0);
   ShopScreen *screen = ShopUI_GetScreen(ui);
   ASSERT_NE(screen->draw, nullptr) << "drawn on the field's layers";
   // The list of the three goods and the quit row is printed, with the
@@ -366,6 +374,42 @@ TEST_F(FieldShop, AScriptOpensTheMartAndOneGoodIsBought) {
   EXPECT_EQ(card->money, 830u);
   EXPECT_EQ(BagSave_GetItemCountByID(GameData_GetBag(gd), 17), 1u);
   EXPECT_EQ(BagSave_GetItemCountByID(GameData_GetBag(gd), 4), 0u);
+}
+
+// The kit's script 2020 opens mart 7, nine goods and the quit row on seven
+// lines: only the down arrow shows at the top; once the cursor has taken
+// the list past its first rows both show; at the last row only the up one.
+TEST_F(FieldShop, TheScrollArrowsShowWhereTheListHasRowsOutOfSight) {
+  ShopWork *shop = OpenShop(2020);
+  ASSERT_NE(shop, nullptr) << "the shop screen runs";
+  ShopUIWork *ui = &shop->ui;
+  ASSERT_NE(ShopUI_GetList(ui), nullptr);
+  ASSERT_EQ(ShopUI_GetList(ui)->header.count, 10u);
+  ClActor *up = ShopUI_GetActor(ui, SHOP_ACT_ARROW_UP), *down = ShopUI_GetActor(ui, SHOP_ACT_ARROW_DOWN);
+  ASSERT_NE(up, nullptr);
+  ASSERT_NE(down, nullptr);
+  auto shown = [&] { return std::make_pair((bool)ClActor_IsVisible(up), (bool)ClActor_IsVisible(down)); };
+  EXPECT_EQ(shown(), std::make_pair(false, true));
+  EXPECT_FALSE(ClActor_IsVisible(ShopUI_GetActor(ui, SHOP_ACT_QUANTITY)));
+  // Down row by row to the quit row: at every step the up arrow shows once
+  // the list has scrolled, the down one until its last row is in sight.
+  u16 scroll = 0, cursor = 0;
+  std::set<u16> scrolls;
+  for (int k = 0; k < 9; k++) {
+    for (int f = 0; f < 11; f++) FieldFrame(f == 0 ? (u32)KEY_DOWN : 0u);
+    BmpMenuList_GetPos(ShopUI_GetList(ui), &scroll, &cursor);
+    scrolls.insert(scroll);
+    EXPECT_EQ(shown(), std::make_pair(scroll > 0, scroll < 3)) << "row " << k + 1 << " scroll " << scroll;
+  }
+  EXPECT_EQ(scroll + cursor, 9) << "the quit row";
+  EXPECT_EQ(scrolls, (std::set<u16>{0, 1, 2, 3})) << "every scroll position passed";
+  // Back to the top: only the down arrow again.
+  for (int k = 0; k < 9; k++)
+    for (int f = 0; f < 11; f++) FieldFrame(f == 0 ? (u32)KEY_UP : 0u);
+  EXPECT_EQ(shown(), std::make_pair(false, true));
+  bool ended = false;
+  for (int f = 0; f < 60 && !ended; f++) ended = FieldFrame(f == 0 ? (u32)KEY_B : 0u);
+  EXPECT_TRUE(ended) << "B leaves the shop";
 }
 
 } // namespace shop_ui_test

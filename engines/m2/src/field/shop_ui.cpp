@@ -484,6 +484,11 @@ static void OnCursor(BmpMenuList *list, s32 value, u8) {
   u16 scroll = 0, cursor = 0;
   BmpMenuList_GetPos(list, &scroll, &cursor);
   if (d->actors[SHOP_ACT_CURSOR]) ClActor_SetPos(d->actors[SHOP_ACT_CURSOR], 172, (s16)(22 + 16 * cursor));
+  // The arrows show which way the list has rows out of sight.
+  const u32 rows = s->count + 1u;
+  if (d->actors[SHOP_ACT_ARROW_UP]) ClActor_SetVisible(d->actors[SHOP_ACT_ARROW_UP], scroll > 0);
+  if (d->actors[SHOP_ACT_ARROW_DOWN])
+    ClActor_SetVisible(d->actors[SHOP_ACT_ARROW_DOWN], scroll + (u32)SHOP_LIST_LINES < rows);
   BmpWin *desc = d->win[SHOP_WIN_DESCRIPTION];
   const BOOL quit = value == LISTMENU_CANCEL || value < 0 || (u32)value >= s->count;
   const u32 id = quit ? 0xFFFF : s->stock[value].id;
