@@ -1,7 +1,7 @@
 // One side of the compatibility link's pair over the infrared device: both
-// sides start the link, negotiate, meet at the link's timing pair, agree on
-// a stage id, exchange their profiles (each gets the other's trainer name
-// and keeps it in its game data) and announce their stage counts until
+// sides start the link, negotiate, meet at the link's timing pair, exchange
+// their profiles (each gets the other's trainer name and keeps it in its game
+// data), agree on a stage id, as the menu does, and announce their stage counts until
 // neither is ahead; then they end the link in order.
 #include <SDL.h>
 
@@ -58,6 +58,15 @@ template <class F> u32 Steps(const char *what, F step) {
   }
 }
 
+// The parent's answer to the last handshake may still wait in its queue:
+// the link is ended once it has gone out.
+void EndLink(CompatibleIrcSys *link) {
+  Steps("the last answer's sending", [] {
+    return !NetSystem_HasQueuedCommand(COMPATIBLE_IRC_CMD_ID_ANSWER, NetSystem_GetNetId());
+  });
+  Steps("network end", [&] { return CompatibleIrcSys_EndNet(link); });
+}
+
 void SetName(PlayerInfo *p, const char *name) {
   u32 i = 0;
   for (; name[i] && i < PLAYER_NAME_CHARS - 1; i++) p->name[i] = (u16)name[i];
@@ -104,8 +113,8 @@ void RunSide(GameData *gd_, GameSystem &system_) {
   Steps("negotiation", [&] { return CompatibleIrcSys_StartNegotiation(link); });
   Say("linked as machine " + std::to_string(NetSystem_GetNetId()));
   Steps("timing pair", [&] { return CompatibleIrcSys_Sync(link); });
-  Steps("stage id 0", [&] { return CompatibleIrcSys_ExchangeIds(link, 0); });
   Steps("profiles", [&] { return CompatibleIrcSys_ExchangeProfiles(link, &system_); });
+  Steps("stage id 0", [&] { return CompatibleIrcSys_ExchangeIds(link, 0); });
   CompatibleIrcProfile peer;
   CompatibleIrcSys_GetPeerProfile(link, &peer);
   const char *expected = IsParent() ? "CHILD" : "PARENT";
@@ -132,7 +141,7 @@ void RunSide(GameData *gd_, GameSystem &system_) {
     CompatibleIrcSys_Update(link);
     return CompatibleIrcSys_ExchangeIds(link, 1);
   });
-  Steps("network end", [&] { return CompatibleIrcSys_EndNet(link); });
+  EndLink(link);
   CompatibleIrcSys_Free(link);
   Say("ended");
   Done();
@@ -169,7 +178,7 @@ template <class Work, class Input> void RunGame(const char *what, const PROC_FUN
   FreeGameProcManager(mgr);
 }
 
-// Both link as the menu leaves them; then the rhythm game with ten taps
+// Both link in the menu's order; then the rhythm game with ten taps
 // 500 ms apart on the parent and 510 ms on the child, and the trace game
 // with the first thumb 9 pixels apart and both thumbs held still: each
 // side tells the scores it computed. With NET_PAIR_LOSE the child dies in
@@ -180,9 +189,9 @@ void RunGames(GameData *gd_, GameSystem &system_) {
   Steps("network start", [&] { return CompatibleIrcSys_StartNet(link); });
   Steps("negotiation", [&] { return CompatibleIrcSys_StartNegotiation(link); });
   Steps("timing pair", [&] { return CompatibleIrcSys_Sync(link); });
-  Steps("stage id 0", [&] { return CompatibleIrcSys_ExchangeIds(link, 0); });
   CompatibleIrcProfile peer;
   Steps("profiles", [&] { return CompatibleIrcSys_ExchangeProfiles(link, &system_); });
+  Steps("stage id 0", [&] { return CompatibleIrcSys_ExchangeIds(link, 0); });
   CompatibleIrcSys_GetPeerProfile(link, &peer);
   CompatibleIrcSys_SetCount(link, 1);
   Steps("stage count 1", [&] { return CompatibleIrcSys_SendCount(link); });
@@ -253,7 +262,7 @@ void RunGames(GameData *gd_, GameSystem &system_) {
   }
   if (trace.result != IRC_GAME_RESULT_DONE) Fail("the trace game ended with " + std::to_string(trace.result));
   Say("trace score " + std::to_string(trace.score) + ", retries " + std::to_string(trace.retries));
-  Steps("network end", [&] { return CompatibleIrcSys_EndNet(link); });
+  EndLink(link);
   CompatibleIrcSys_Free(link);
   Say("ended");
   Done();

@@ -66,6 +66,7 @@ struct CompatibleIrcSys {
   u32 netEnded;
   u32 stageIds[2];
   u32 idAnswerReceived;
+  u32 idAnswer;  // the stage id the parent's last answer released
   u32 syncSetUp;
   u16 resendTimer;
   u16 heapId;

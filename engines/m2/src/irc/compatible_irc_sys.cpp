@@ -119,6 +119,7 @@ static void SyncExit(CompatibleIrcSys *link) {
 BOOL CompatibleIrcSys_StartNet(CompatibleIrcSys *link) {
   switch (link->state) {
   case 0:
+    link->idAnswerReceived = 0;  // no answer of an earlier link releases this one's
     if (!QJL_NetIsInitialized()) {
       sNetInitCopy = sCompatibleIrcSysNetInit;
       // The rows are this unit's: the count is theirs, whatever the ROM says.
@@ -200,7 +201,9 @@ BOOL CompatibleIrcSys_Sync(CompatibleIrcSys *link) {
 BOOL CompatibleIrcSys_ExchangeIds(CompatibleIrcSys *link, u32 id) {
   switch (link->state) {
   case 0:
-    link->idAnswerReceived = 0;
+    // The parent may answer before the child gets here (its stored ids may
+    // already agree); an answer for this id is kept, one for another dropped.
+    if (link->idAnswer != id) link->idAnswerReceived = 0;
     if (QJL_NetSendCommand(NetHandle_GetOwn(), COMPATIBLE_IRC_CMD_STAGE_ID, 4, &id)) link->state = 1;
     return FALSE;
   case 1:
@@ -211,7 +214,10 @@ BOOL CompatibleIrcSys_ExchangeIds(CompatibleIrcSys *link, u32 id) {
     if (QJL_NetSendCommand(NetHandle_GetOwn(), COMPATIBLE_IRC_CMD_ID_ANSWER, 4, &id)) link->state = 4;
     return FALSE;
   case 3:
-    if (link->idAnswerReceived) link->state = 4;
+    if (link->idAnswerReceived && link->idAnswer == id) {
+      link->idAnswerReceived = 0;
+      link->state = 4;
+    }
     return FALSE;
   default:
     link->state = 0;
@@ -354,8 +360,9 @@ void CompatibleIrcSys_RecvStageId(s32 netId, s32 size, const void *data, void *w
   Link(work)->stageIds[netId] = ReadU32(data);
 }
 
-void CompatibleIrcSys_RecvIdAnswer(s32, s32 size, const void *, void *work, void *handle) {
+void CompatibleIrcSys_RecvIdAnswer(s32, s32 size, const void *data, void *work, void *handle) {
   if (!work || size != 4 || handle != NetHandle_GetOwn()) return;
+  Link(work)->idAnswer = ReadU32(data);
   Link(work)->idAnswerReceived = 1;
 }
 
