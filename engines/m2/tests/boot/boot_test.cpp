@@ -433,6 +433,13 @@ const EndToEnd kEndToEnd[] = {
       "pilot: G:20,0 done at 20,0 zone 0", "pilot: event on", "story: flag 0x05fa 0 -> 1",
       "story: work 0x403a 0 -> 1", "story: work 0x403b 1 -> 0", "pilot: event off", "pilot: Wb done",
       "pilot: script done", "pos: KAV Z zone 0 20,0"}},
+    // From his side, out of his sight, talking to him runs his own script
+    // (3010): the same battle, flag and prize.
+    {"TalksToTheTrainerAndWins",
+     "X:vren:1:20:0:280 X:money:0 G:21,2 G:npc:2 Wf:30",
+     0,
+     {"pilot: G: A facing 2 at 21,1", "story: flag 0x05fa 0 -> 1", "story: work 0x403a 0 -> 1",
+      "pilot: G:npc:2 done at 21,1 zone 0", "pilot: script done"}},
 };
 
 class BootPilotEndToEnd : public testing::TestWithParam<EndToEnd> {};
