@@ -67,10 +67,13 @@ void BattleKitMoves(std::vector<Bytes> &moves) {
 
 // Trainer 10: species 29 at level 10 (none of its types halves the kit
 // lead's move 280), then species 3 (at level 3: kit_battle_trainer.cpp), both
-// of difficulty 0 knowing move 281.
+// of difficulty 0 knowing move 281. He fights alone (battle type 0, where
+// the record's format 1 would give 1, a pair): the field's trainer at
+// (20, 1) is he, and a pair's sight wants his partner on the map.
 void BattleKitTrainers(std::vector<Bytes> &data, std::vector<Bytes> &parties, Bytes (*record)(uint8_t, uint8_t, uint8_t, uint8_t),
                        Bytes (*entry)(uint8_t, uint8_t, uint8_t, uint32_t, uint32_t, uint32_t, std::initializer_list<uint32_t>)) {
   data[10] = record(1, 0, 2, 0);
+  data[10][2] = 0;
   parties[10] = entry(1, 0, 0, 10, 29, 0, {281, 0, 0, 0});
   const Bytes second = entry(1, 0, 0, 12, 3, 0, {281, 0, 0, 0});
   parties[10].insert(parties[10].end(), second.begin(), second.end());

@@ -1,5 +1,6 @@
 // Engine M2's kit: the battle sprites' places, scales, cry pans and shadows,
-// the shadow palette of archive 11 and species 1's battle pictures.
+// the shadow palette of archive 11, species 1's and 29's battle pictures and
+// the trainers' front picture.
 #include <array>
 
 #include "m2_kit.h"
@@ -32,16 +33,32 @@ Bytes Quads(const std::vector<uint8_t> &idleNodes) {
   return romfix::McssQuads({{0, 0, 32 * 4096, 16 * 4096, 0, 0, 0, 0, 0, 0, 0, 0}}, {32, 16, 0, 0}, idleNodes, 0x21);
 }
 
-// A picture of one 32 x 16 part and one looping sequence; `colour` fills it.
-void Picture(std::vector<Bytes> &m, uint32_t first, uint8_t colour) {
+// A picture of one 32 x 16 part and one looping sequence; `colour` fills it:
+// its characters, cells, cell animation, multi-cell, multi-cell animation
+// and extra data, in that order.
+std::array<Bytes, 6> PictureFiles(uint8_t colour) {
   using namespace romfix;
-  m[first + 2] = LzLiterals(G2dFile({G2dChar(8, 32, 3, Bytes(128 * 64, colour))}));
-  m[first + 4] = G2dFile({G2dCebk({{0, {{{0, 0, 0}}}}})});
-  m[first + 5] = LzLiterals(G2dFile({G2dAbnk({{2, 0, {{0, 4}}}})}));
-  m[first + 6] = G2dFile({G2dMcbk({{1, {{0, 0, 0, 0x000}}}})});
   G2dSequence loop{2, 0, {{0, 30, 0, 0}}, 2};
-  m[first + 7] = G2dFile({G2dAbnk({loop})});
-  m[first + 8] = Quads({1, 0});
+  return {LzLiterals(G2dFile({G2dChar(8, 32, 3, Bytes(128 * 64, colour))})),
+          G2dFile({G2dCebk({{0, {{{0, 0, 0}}}}})}),
+          LzLiterals(G2dFile({G2dAbnk({{2, 0, {{0, 4}}}})})),
+          G2dFile({G2dMcbk({{1, {{0, 0, 0, 0x000}}}})}),
+          G2dFile({G2dAbnk({loop})}),
+          Quads({1, 0})};
+}
+
+// A creature's picture from member `first`: the characters at + 2, the
+// rest from + 4 on.
+void Picture(std::vector<Bytes> &m, uint32_t first, uint8_t colour) {
+  const std::array<Bytes, 6> f = PictureFiles(colour);
+  m[first + 2] = f[0];
+  for (uint32_t i = 1; i < 6; i++) m[first + 3 + i] = f[i];
+}
+
+Bytes Palette(uint16_t base) {
+  std::vector<uint16_t> colours(16);
+  for (uint16_t i = 0; i < 16; i++) colours[i] = (uint16_t)(base + i);
+  return romfix::G2dFile({romfix::G2dPltt(3, colours)});
 }
 
 } // namespace
@@ -99,17 +116,29 @@ void BattleMcssMembers(std::vector<Bytes> &m) {
 void BattleMcssPictures(std::vector<Bytes> &m) {
   Picture(m, 20, 0x11);
   Picture(m, 29, 0x22);
-  std::vector<uint16_t> colours(16), rare(16);
-  for (uint16_t i = 0; i < 16; i++) {
-    colours[i] = (uint16_t)(0x300 + i);
-    rare[i] = (uint16_t)(0x700 + i);
-  }
+  // Species 29's front (580-588, the female characters at 583): the trainer
+  // battle's first foe.
+  Picture(m, 580, 0x33);
+  m[583] = m[582];
+  m[598] = Palette(0x500);
   // Member 700: the extra data of a picture with 255 idle nodes, which
   // restarts its animation instead of playing an idle one.
   if (m.size() < 701) m.resize(701);
   m[700] = Quads(std::vector<uint8_t>(255, 0));
-  m[38] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
-  m[39] = romfix::G2dFile({romfix::G2dPltt(3, rare)});
+  m[38] = Palette(0x300);
+  m[39] = Palette(0x700);
+}
+
+// Archive 71: trainer class 0's front picture (files 0-7: the characters at
+// 1, cells, cell animation, multi-cell, its animation, extra data, then the
+// palette); file 0, the one-part characters, holds the same.
+Bytes TrainerFrontArchive() {
+  const std::array<Bytes, 6> f = PictureFiles(0x44);
+  std::vector<Bytes> m(8);
+  m[0] = f[0];
+  for (uint32_t i = 0; i < 6; i++) m[1 + i] = f[i];
+  m[7] = Palette(0x600);
+  return romfix::Varc(m);
 }
 
 } // namespace m2kit

@@ -523,7 +523,7 @@ Bytes EvolutionArchive() {
 
 // The creature pictures (archive 4): one byte per member, the female
 // variants empty but for species 29's (pictures 581 and 583, backs 590 and
-// 592); species 1's battle pictures are whole (kit_battle_mcss.cpp).
+// 592); species 1's and 29's battle pictures are whole (kit_battle_mcss.cpp).
 Bytes PictureArchive() {
   std::vector<Bytes> members(700, Bytes{1});
   for (uint32_t base = 0; base + 20 <= members.size(); base += 20)

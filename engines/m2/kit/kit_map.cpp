@@ -584,7 +584,7 @@ Bytes LensFlareArchive() {
 // the roller coaster's, and the gyms' zones 340, 341 and 345 are on matrix 4 too,
 // so walking them never swaps zones; zone 301, the plug-in zone of row 1, lies on matrix 0.
 const KitPerson kZone0People[3] = {
-    {1, 3, 0, 2010, 3, 3, 5}, {2, 3, 1, 3010, 0, 20, 1}, {3, 109, 0, 0xFFFF, 1, 8, 8}};
+    {1, 3, 0, 2010, 3, 3, 5}, {2, 3, 1, 3010, 0, 20, 1, 3}, {3, 109, 0, 0xFFFF, 1, 8, 8}};
 
 std::vector<romfix::File> ZoneArchives() {
   Bytes headers;
@@ -644,15 +644,15 @@ std::vector<romfix::File> ZoneArchives() {
   one.insert(one.end(), warp.begin(), warp.end());
   one.insert(one.end(), trigger.begin(), trigger.end());
   // Zone 0's people around its start tile (4, 4): a talker at (3, 5)
-  // facing east with script 2010, a trainer at (20, 1) looking north, a
-  // boulder at (8, 8); a sign on the wall at (6, 4), read from any side
+  // facing east with script 2010, trainer 10 at (20, 1) looking north three
+  // tiles (script 3010), a boulder at (8, 8); a sign on the wall at (6, 4), read from any side
   // (script 2013); and a step-on warp to zone 3 at (4, 17).
   Bytes zone0 = {0, 0, 0, 0, 1, 3, 1, 0};
   Bytes sign = U16s({2013, 0, 4, 0});
   for (uint32_t v : {6u, 4u, 0u}) Add32(sign, v);
   zone0.insert(zone0.end(), sign.begin(), sign.end());
   for (const KitPerson &k : kZone0People) {
-    Bytes p = U16s({k.id, k.code, 0, k.type, 0, k.script, k.dir, 0, 0, 0, 0xFFFF, 0xFFFF, 0, 0, k.x, k.z, 0, 0});
+    Bytes p = U16s({k.id, k.code, 0, k.type, 0, k.script, k.dir, k.sight, 0, 0, 0xFFFF, 0xFFFF, 0, 0, k.x, k.z, 0, 0});
     zone0.insert(zone0.end(), p.begin(), p.end());
   }
   Bytes step = U16s({3, 0, 0x0000, 0, 4 * 16 + 8, 0, 17 * 16 + 8, 1, 1, 0});
@@ -670,6 +670,8 @@ std::vector<romfix::File> ZoneArchives() {
   scripts[1008] = SetupZoneScripts();
   scripts[1234] = TalkerScripts();
   scripts[1003] = scripts[1427] = FirstStartScripts();
+  scripts[1235] = TrainerScripts();
+  scripts[1236] = TrainerSightScripts();
   scripts[1300] = CoasterZoneScripts();
   scripts[1301] = PluginZoneScripts();
   scripts[1340] = GymFlapegliskZoneScripts();

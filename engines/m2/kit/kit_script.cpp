@@ -47,13 +47,15 @@ std::vector<Table> SeasonTables() {
 }
 
 // The global script rows, highest first ids first as the lookup needs:
-// 9600-9601 in file 1240 (texts 3/400), 3000-3099 in 1235 (3/300),
+// 9600-9601 in file 1240 (texts 3/400), the trainers' sight script's
+// 3800-3899 in 1236 and the trainers' 3000-3099 in 1235 (both 3/300),
 // 2000-2999 in 1234 (2/200); the other rows start at 0xFFFF and take none.
 Bytes GlobalScriptTable() {
   Bytes b;
-  const uint16_t rows[3][5] = {{9600, 9601, 1240, 3, 400}, {3000, 3099, 1235, 3, 300}, {2000, 2999, 1234, 2, 200}};
+  const uint16_t rows[4][5] = {
+      {9600, 9601, 1240, 3, 400}, {3800, 3899, 1236, 3, 300}, {3000, 3099, 1235, 3, 300}, {2000, 2999, 1234, 2, 200}};
   for (uint32_t r = 0; r < 60; r++)
-    for (uint32_t f = 0; f < 5; f++) Add16(b, r < 3 ? rows[r][f] : f < 2 ? 0xFFFF : 0);
+    for (uint32_t f = 0; f < 5; f++) Add16(b, r < 4 ? rows[r][f] : f < 2 ? 0xFFFF : 0);
   return b;
 }
 
@@ -391,6 +393,47 @@ std::vector<uint8_t> TalkerScripts() {
     entries.push_back(s);
   }
   entries.push_back(m2kit::FieldShopScript(7));  // entry 20
+  return m2kit::ScriptFile(entries);
+}
+
+namespace {
+
+// The trainer's battle, with the trainer id in 0x8000, and what follows it:
+// the field comes back, his flag is set, and the money is asked against
+// trainer 10's prize: prize factor 8 x 4 x the level of his last creature (3).
+constexpr uint16_t kTrainer10Prize = 8 * 4 * 3;
+
+m2kit::Script &TrainerBattle(m2kit::Script &s) {
+  return s.Cmd("CallTrainerBattle", {0x8000, 0, 0})
+      .Cmd("CallTrainerBattleEnd")
+      .Cmd("TrainerFlagSet", {0x8000})
+      .Cmd("MoneyCheck", {m2kit::kTrainerPrizeWork, kTrainer10Prize})
+      .Cmd("MoneyCheck", {m2kit::kTrainerPastPrizeWork, kTrainer10Prize + 1})
+      .Cmd("VMHalt");
+}
+
+} // namespace
+
+// The trainers' scripts (file 1235, ids 3000-3099): id 3010 is trainer 10's,
+// run when the player talks to him: the battle straight away.
+std::vector<uint8_t> TrainerScripts() {
+  std::vector<m2kit::Script> entries(11);
+  for (m2kit::Script &s : entries) s.Cmd("VMHalt");
+  entries[10] = m2kit::Script();
+  TrainerBattle(entries[10].Cmd("ActorGetTrainerID", {0x8000}));
+  return m2kit::ScriptFile(entries);
+}
+
+// The script a trainer's sight starts (file 1236, ids 3800-3899: 3816): he
+// comes up to the player, then the battle with the trainer of sight slot 0.
+std::vector<uint8_t> TrainerSightScripts() {
+  std::vector<m2kit::Script> entries(17);
+  for (m2kit::Script &s : entries) s.Cmd("VMHalt");
+  entries[16] = m2kit::Script();
+  TrainerBattle(entries[16]
+                    .Cmd("TrainerEyeEventInit", {0})
+                    .Cmd("TrainerEyeEventStart")
+                    .Cmd("TrainerEyeGetTrainerID", {0, 0x8000}));
   return m2kit::ScriptFile(entries);
 }
 

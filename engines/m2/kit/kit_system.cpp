@@ -124,7 +124,8 @@ const std::vector<uint32_t> kMainBlocks = {
 } // namespace
 
 // Zone 0's people as the field's actor block (41) keeps them: 80-byte
-// records of a person standing on its tile, its collision one cell.
+// records of a person standing on its tile, its collision one cell; a
+// continued game takes its people from here, a trainer's sight with them.
 static Bytes SavedPeople() {
   Bytes block(kMainBlocks[41], 0);
   uint32_t at = 0;
@@ -135,10 +136,22 @@ static Bytes SavedPeople() {
     r[8] = (uint8_t)p.id;
     r[10] = r[11] = 0xFF;  // no walking area
     r[13] = r[14] = 1;
-    Bytes fields = U16s({0, p.code, p.type, 0, p.script, 0, 0, 0, p.x, 0, p.z, p.x, 0, p.z});
+    Bytes fields = U16s({0, p.code, p.type, 0, p.script, p.sight, 0, 0, p.x, 0, p.z, p.x, 0, p.z});
     std::copy(fields.begin(), fields.end(), block.begin() + at + 16);
     at += 80;
   }
+  return block;
+}
+
+// The party block (26) of a game before its first creature: room for six,
+// none yet, each slot the cleared record (zeros scrambled from seed 0).
+static Bytes SavedParty() {
+  Bytes block(kMainBlocks[26], 0);
+  block[0] = 6;
+  m2kit::TradeBytes empty(m2kit::kKitVskSize, 0);
+  m2kit::KitVskCrypt(empty, 8, 128, 0);
+  m2kit::KitVskCrypt(empty, 136, 84, 0);
+  for (uint32_t slot = 0; slot < 6; slot++) std::copy(empty.begin(), empty.end(), block.begin() + 8 + slot * m2kit::kKitVskSize);
   return block;
 }
 
@@ -156,6 +169,7 @@ static Bytes SavedGame(uint8_t edition, const std::vector<uint32_t> &markedImage
     blocks[27][49 + 2 * id] = 0xC2;
   }
   blocks[41] = SavedPeople();
+  blocks[26] = SavedParty();
   blocks[25] = SavedBag();
   blocks[58] = SavedSubwayLeaders();
   blocks[68] = SavedMedalBox();

@@ -301,6 +301,7 @@ void Build(const std::string &outDir) {
                {ArchivePath(5), WindowArchive()},
                {ArchivePath(144), QxtNegoArchive()},
                {ArchivePath(70), FieldMenuArchive()},
+               {ArchivePath(71), TrainerFrontArchive()},
                {ArchivePath(82), FieldMenuUiArchive()},
                {ArchivePath(49), InfoBarArchive()},
                {ArchivePath(129), ShortcutArchive()},

@@ -560,6 +560,7 @@ Bytes MissionArchive();                                        // kit_monolith.c
 // keeps them: grid persons facing dir, standing on (x, z).
 struct KitPerson {
   uint16_t id, code, type, script, dir, x, z;
+  uint16_t sight = 0;  // tiles a trainer sees along his facing (user parameter 0)
 };
 extern const KitPerson kZone0People[3];
 // The talker's script (2010: entry 10 of file 1234) sets this work value.
@@ -567,6 +568,9 @@ constexpr uint16_t kTalkerWork = 0x4036;
 constexpr uint16_t kHatchWork = 0x4037;  // the hatch script's egg slot
 constexpr uint16_t kStarterWork = 0x4038;  // the starter script's chosen ball
 constexpr uint16_t kAvenueShopWork = 0x4039;  // the avenue shop script's end mark
+// The trainer's scripts end by asking the money after his battle: at least
+// the prize (1) and more than it (2 is left when not).
+constexpr uint16_t kTrainerPrizeWork = 0x403A, kTrainerPastPrizeWork = 0x403B;
 
 // kit_system.cpp: the new game saved once, with the recordings of
 // kit_battle_rec.h's `KitSavedRecordings` in slots 0-2.
@@ -641,6 +645,7 @@ void BattleEffectSystemTables(std::vector<Table> &t);         // kit_battle_effe
 void BattleMcssTables(std::vector<Table> &t);
 void BattleMcssMembers(std::vector<Bytes> &members);
 void BattleMcssPictures(std::vector<Bytes> &members);
+Bytes TrainerFrontArchive();
 void BattleGaugeTables(std::vector<Table> &t);                // kit_battle_gauge.cpp
 void BattleGaugeArchiveMembers(std::vector<Bytes> *members);  // kit_battle_gauge.cpp: into archive 11
 void BattleClactTables(std::vector<Table> &t);                // kit_battle_clact.cpp
@@ -658,6 +663,8 @@ Bytes CastArchive();
 std::vector<uint8_t> SetupZoneScripts();
 std::vector<uint8_t> TalkerScripts();
 std::vector<uint8_t> FirstStartScripts();
+std::vector<uint8_t> TrainerScripts();
+std::vector<uint8_t> TrainerSightScripts();
 std::vector<uint8_t> PluginZoneScripts();
 std::vector<romfix::File> GimmickArchives();                   // kit_gimmick.cpp: archives 102, 292
 void GimmickTables(std::vector<Table> &t);                    // kit_gimmick.cpp

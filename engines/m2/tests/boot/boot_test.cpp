@@ -412,8 +412,8 @@ namespace {
 // walks to the talker the map adapter lists, talks (the talker's script
 // sets its work value, which the story log reports), and takes the warp to
 // zone 3; a script with an unknown token ends with 2 and one whose step is
-// a wall with 1, each with the pilot's line, after the talk. One run a
-// case: each is a whole game.
+// a wall with 1, each with the pilot's line, after the talk; the trainer
+// sees him and they fight. One run a case: each is a whole game.
 struct EndToEnd {
   const char *name, *script;
   int code;
@@ -434,6 +434,25 @@ const EndToEnd kEndToEnd[] = {
     // The boulder has no script: the way to it is there, the talk starts nothing.
     {"ATalkThatStartsNothingEndsWithOne", "G:npc:3", 1,
      {"pilot: no event started: A facing 3 at 7,8", "pilot: no event started at V-blank"}},
+    // Trainer 10 at 20,1 looks north: the step onto 20,0 puts the player in
+    // his sight, his script starts the battle, and the pilot's A presses in
+    // it (Wb) take Fight and the first move, 280, until both his creatures
+    // fall. Then the field again, his flag (1530) set, and the money, 0
+    // before, is his prize: at least 96 (0x403a 1) and not 97 (0x403b 0).
+    {"WalksIntoTheTrainersSightWinsAndIsPaid",
+     "X:vren:1:20:0:280 X:money:0 X:work:0x403b:1 G:20,0 Wb Wf:30",
+     0,
+     {"cheat: vren 1 level 20 added, party 1 (move 1 set)", "cheat: money set to 0",
+      "pilot: G:20,0 done at 20,0 zone 0", "pilot: event on", "story: flag 0x05fa 0 -> 1",
+      "story: work 0x403a 0 -> 1", "story: work 0x403b 1 -> 0", "pilot: event off", "pilot: Wb done",
+      "pilot: script done", "pos: KAV Z zone 0 20,0"}},
+    // From his side, out of his sight, talking to him runs his own script
+    // (3010): the same battle, flag and prize.
+    {"TalksToTheTrainerAndWins",
+     "X:vren:1:20:0:280 X:money:0 G:21,2 G:npc:2 Wf:30",
+     0,
+     {"pilot: G: A facing 2 at 21,1", "story: flag 0x05fa 0 -> 1", "story: work 0x403a 0 -> 1",
+      "pilot: G:npc:2 done at 21,1 zone 0", "pilot: script done"}},
 };
 
 class BootPilotEndToEnd : public testing::TestWithParam<EndToEnd> {};
