@@ -280,7 +280,7 @@ Bytes FilmDataArchive() {
 }
 
 // The film casts (archive 272): film 0 has none; film 1 one creature of its
-// own (species 1, level 10, nature 3, item 17, moves 33 and 45, individual
+// own (species 1, level 10, nature 3, item 17, moves 45 and 33, individual
 // values 5j and effort 10j) and two opponents (species 2 shown as 652 at
 // level 12, species 3 shown as 3 at level 14); film 2 claims 2 and 3 but
 // holds three records.
@@ -311,7 +311,7 @@ Bytes CastArchive() {
     for (const Bytes &r : records) m.insert(m.end(), r.begin(), r.end());
     return m;
   };
-  const Bytes own = record(1, 0, 10, 3, 17, {33, 45});
+  const Bytes own = record(1, 0, 10, 3, 17, {45, 33});
   const Bytes a = record(2, 652, 12, 5, 0, {10});
   const Bytes b = record(3, 3, 14, 7, 0, {10});
   return romfix::Varc({cast(0, 0, {}), cast(1, 2, {own, a, b}), cast(2, 3, {own, own, a})});

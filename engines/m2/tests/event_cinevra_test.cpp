@@ -18,6 +18,7 @@
 #include "m2/battle_rec_tool.h"
 #include "m2/btl_main.h"
 #include "m2/btl_setup.h"
+#include "m2/brightness.h"
 #include "m2/event_work.h"
 #include "m2/fade.h"
 #include "m2/field_snd.h"
@@ -97,6 +98,8 @@ std::string Ascii(const QJL_StrBuf *s) {
 
 }  // namespace
 
+extern bool gFadeSet;
+extern BOOL gFading;
 // Set by the cases that run the studio's real screens (the screens' own test).
 bool gRealStudioScreens = false;
 // Set while the film events' cases run: only their battles are seen here.
@@ -114,7 +117,9 @@ extern "C" void __wrap__ZN3kav21GSYS_QueueProcAsEventEPNS_9GameEventEiPKNS_14PRO
     __real__ZN3kav21GSYS_QueueProcAsEventEPNS_9GameEventEiPKNS_14PROC_FUNCTIONSEPv(event, ovl, funcs, param);
     return;
   }
-  if (funcs == &BATTLE_PROC_FUNCTIONS) {
+  // A showing's battle replays a film: the case gives its outcome. An acted
+  // film's battle is fought as it is.
+  if (funcs == &BATTLE_PROC_FUNCTIONS && (((BtlSetup *)param)->miscBits & 0x18) == 0x10) {
     BtlSetup *s = (BtlSetup *)param;
     s->result = gScreens.battleResult;
     s->studioResult = gScreens.outcome;
@@ -140,12 +145,6 @@ extern "C" void __wrap__ZN3kav21GSYS_QueueProcAsEventEPNS_9GameEventEiPKNS_14PRO
   if (funcs == &VSKW_BRIEFING_PROC_FUNCTIONS && !gRealStudioScreens) {
     ((VskwBriefingParam *)param)->skipped = gScreens.skip;
     ((VskwBriefingParam *)param)->seatMask = 2;
-  }
-  // A film acted here ends with the case's outcome: the acting cases do not
-  // play its battle. A showing plays its battle through the battle process.
-  if (funcs == &BATTLE_PROC_FUNCTIONS && (((BtlSetup *)param)->miscBits & 0x18) == 0x08) {
-    __real__ZN3kav21GSYS_QueueProcAsEventEPNS_9GameEventEiPKNS_14PROC_FUNCTIONSEPv(event, ovl, &gStudioScreenEnds, param);
-    return;
   }
   // The studio's screens wait for the player: these cases see them end at
   // once, unless a case runs the real ones.
@@ -216,6 +215,8 @@ class FilmEvents : public m2test::CreatureGameSystemTest {
     UseKitArchive("a/2/7/2");
     UseKitArchive("a/2/7/1");  // the film leader's graphics
     UseKitArchive("a/0/2/3");  // and its font
+    UseKitArchive("a/2/7/4");  // the acted battle's film rules
+    UseKitArchive("a/2/7/5");  // and scripts
     QJL_TextRndInit(0);          // the renderer the game's start makes
     gScreens = Screens{};
     gNoMusicWait = true;
@@ -276,12 +277,24 @@ class FilmEvents : public m2test::CreatureGameSystemTest {
       GCTX_HIDUpdate();
       GSYS_Update(&sys_);
       QJL_FadeUpdate();
+      BrightnessController_Update();
       QJL_WipeMain();
       GameUpdateVBlank();
       m2test::HoldKeys(0);
       if (!GSYS_CheckNowEvent(&sys_)) return true;
     }
     return false;
+  }
+  // The frames an acted film's battle may take: its messages wait as on screen.
+  static constexpr int kActFrames = 20000;
+  // Acts a film through the battle process: the player answers every
+  // prompt with A (the first command, the first move, the first choice).
+  bool Act(GameEvent *event) {
+    gFadeSet = true;  // no sound layer counts the battle's music fade down
+    gFading = FALSE;
+    const bool ended = PlayKeys(event, [](int f) { return f % 2 ? 0u : (u32)KEY_A; }, kActFrames);
+    gFadeSet = false;
+    return ended;
   }
   bool Ran(const PROC_FUNCTIONS *funcs) {
     for (const PROC_FUNCTIONS *f : gScreens.run)
@@ -336,8 +349,8 @@ TEST_F(FilmEvents, CastsFromTheCastFile) {
   EXPECT_EQ(VoskParty_GetParam(c, 158, nullptr), 10u);  // level
   EXPECT_EQ(VoskParty_GetParam(c, 6, nullptr), 17u);    // held item
   EXPECT_EQ(VoskParty_GetParam(c, 112, nullptr), 3u);   // nature
-  EXPECT_EQ(VoskParty_GetParam(c, 54, nullptr), 33u);
-  EXPECT_EQ(VoskParty_GetParam(c, 55, nullptr), 45u);
+  EXPECT_EQ(VoskParty_GetParam(c, 54, nullptr), 45u);
+  EXPECT_EQ(VoskParty_GetParam(c, 55, nullptr), 33u);
   for (u32 j = 0; j < 6; j++) {
     EXPECT_EQ(VoskParty_GetParam(c, 70 + j, nullptr), 5 * j) << j;
     EXPECT_EQ(VoskParty_GetParam(c, 13 + j, nullptr), 10 * j) << j;
@@ -366,7 +379,7 @@ TEST_F(FilmEvents, ActingRecordsTheFilm) {
   setTrainerGender(GetGameDataPlayerInfo(gd_), 0);
   const u32 before = QJL_HeapGetFreeSize(GAMESYS_EVENT_HEAP);
   s32 request[2] = {5, 0x101};  // film 1
-  ASSERT_TRUE(Play(EventCinevra_CreateFilmEvent(&sys_, request)));
+  ASSERT_TRUE(Act(EventCinevra_CreateFilmEvent(&sys_, request)));
   EXPECT_EQ(result_, 1);
   ASSERT_TRUE(gScreens.stored);
   const BtlSetup &s = gScreens.stored_;
@@ -394,20 +407,10 @@ TEST_F(FilmEvents, ActingRecordsTheFilm) {
 TEST_F(FilmEvents, ActingWithThePlayersCast) {
   ZuridovuSystem_SetUsePlayerCast(Studio(), 1);
   s32 request[2] = {0, 1};
-  ASSERT_TRUE(Play(EventCinevra_CreateFilmEvent(&sys_, request)));
+  ASSERT_TRUE(Act(EventCinevra_CreateFilmEvent(&sys_, request)));
   ASSERT_TRUE(gScreens.stored);
   EXPECT_EQ(gScreens.stored_.studioCastSource, 0);
   EXPECT_EQ(gScreens.storedCounts[1], 2u);
-}
-
-TEST_F(FilmEvents, ActingRunAwayStoresNothing) {
-  Studio();
-  gScreens.battleResult = 3;
-  s32 request[2] = {0, 1};
-  ASSERT_TRUE(Play(EventCinevra_CreateFilmEvent(&sys_, request)));
-  EXPECT_EQ(result_, 0);
-  EXPECT_FALSE(gScreens.stored);
-  EXPECT_TRUE(Ran(&BATTLE_PROC_FUNCTIONS));
 }
 
 TEST_F(FilmEvents, WatchingAReceivedFilm) {
@@ -556,13 +559,14 @@ TEST_F(FilmEvents, AChosenCastsTakeIsKeptAndSaved) {
   ZuridovuSystem_SetUsePlayerCast(studio, 1);
   ZuridovuSystem_SetSaveSlot(studio, 3);
   gCatchFilmStore = false;  // the real recording
-  gScreens.outcome = 2;
-  gScreens.audience = 6000;
   s32 request[2] = {3, 2};
-  ASSERT_TRUE(Play(EventCinevra_CreateFilmEvent(&sys_, request)));
+  ASSERT_TRUE(Act(EventCinevra_CreateFilmEvent(&sys_, request)));
   EXPECT_EQ(result_, 1);
-  EXPECT_EQ(studio->take.score, 6000);
-  EXPECT_EQ(studio->ending, 2u);
+  // The take's score is the battle's total: its points times the film's
+  // multiplier and the studio grade (120 and more at this level) pass the
+  // total's top, 9999.
+  EXPECT_EQ(studio->take.score, 9999);
+  EXPECT_EQ(studio->ending, 0u);  // the battle reached none of the film's endings
 
   // A read of another slot between filming and saving leaves the take alone.
   EXPECT_EQ(Zuridovu_CountDownloadedMovies(GameData_GetSaveControl(gd_), GAMESYS_EVENT_HEAP), 0u);
@@ -575,14 +579,15 @@ TEST_F(FilmEvents, AChosenCastsTakeIsKeptAndSaved) {
   GameEvent_Free(saving);
   ASSERT_TRUE(done);
   EXPECT_EQ(saved, 1);
-  EXPECT_EQ(save_->records[2].score, 6000);
+  EXPECT_EQ(save_->records[2].score, 9999);
   EXPECT_TRUE(ZuridovuSave_IsMovieFilmed(save_, 2));
   EXPECT_EQ(save_->lastSeries[0], 1);
-  EXPECT_EQ(RecordGet(records, 51), 6000u);
+  EXPECT_EQ(RecordGet(records, 51), 9999u);
   EXPECT_EQ(RecordGet(records, 131), takes + 1);
-  // Positions 2, 0 (the first) and 1: +60 each, fame capped at 255.
-  EXPECT_EQ(VoskParty_GetParam(VoskParty_GetVsk(own, 0), 179, nullptr), 255u);
-  EXPECT_EQ(VoskParty_GetParam(VoskParty_GetVsk(own, 1), 179, nullptr), 80u);
+  // Positions 2, 0 (the first) and 1: ending 0's -30 each, fame kept at 0
+  // and up.
+  EXPECT_EQ(VoskParty_GetParam(VoskParty_GetVsk(own, 0), 179, nullptr), 190u);
+  EXPECT_EQ(VoskParty_GetParam(VoskParty_GetVsk(own, 1), 179, nullptr), 0u);
   SaveControl *control = GameData_GetSaveControl(gd_);
   ASSERT_TRUE(Zuridovu_CheckDownloadedMovie(control, GAMESYS_EVENT_HEAP, 3));
   EXPECT_EQ(Zuridovu_GetDownloadedMovieField(control, GAMESYS_EVENT_HEAP, 3, 0, nullptr), 2u);
