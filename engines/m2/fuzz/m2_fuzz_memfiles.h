@@ -2,8 +2,9 @@
 // times an input are kept in memory, and the file system's reads of them are
 // served from there. The game still opens, seeks and reads each one through
 // its own path; only the host stream under it makes no system call. A file
-// is known by its full path, and any other opening of it for writing (the
-// fixture writer's, another entry's in a replay program) drops the copy.
+// is known by its name and the folder it was kept in, and any other opening
+// of it for writing (the fixture writer's, another entry's in a replay
+// program) drops the copy.
 #pragma once
 #include <unistd.h>
 
@@ -17,7 +18,7 @@
 namespace m2fuzz {
 
 struct MemFile {
-  std::string path;
+  std::string name, folder;
   romfix::Bytes bytes;
 };
 
@@ -28,37 +29,38 @@ inline MemFile *MemFiles() {
   return files;
 }
 
-// `name` as a full path ("" when the working directory can't be read).
-inline std::string FullPath(const char *name) {
-  if (name[0] == '/') return name;
+inline std::string WorkFolder() {
   char cwd[PATH_MAX];
-  if (!getcwd(cwd, sizeof cwd)) return "";
-  return std::string(cwd) + "/" + name;
+  return getcwd(cwd, sizeof cwd) ? cwd : "";
 }
 
-// The kept file that `name` or `name` less a ".tmp" ending is, or none.
-inline MemFile *FindMemFile(const char *name) {
-  std::string full = FullPath(name);
-  if (full.empty()) return nullptr;
-  for (int pass = 0; pass < 2; pass++) {
-    for (int i = 0; i < kMemFiles; i++)
-      if (!MemFiles()[i].path.empty() && MemFiles()[i].path == full) return &MemFiles()[i];
-    if (full.size() < 4 || full.compare(full.size() - 4, 4, ".tmp") != 0) break;
-    full.resize(full.size() - 4);
+// The kept file that `path`, or `path` less a ".tmp" ending, names in the
+// working folder; none. Only a name that matches asks for the folder.
+inline MemFile *FindMemFile(const char *path, bool *exact) {
+  const size_t n = std::strlen(path);
+  for (int i = 0; i < kMemFiles; i++) {
+    MemFile &f = MemFiles()[i];
+    if (f.name.empty() || f.name.compare(0, std::string::npos, path, n < f.name.size() ? n : f.name.size()) != 0)
+      continue;
+    *exact = n == f.name.size();
+    if (!*exact && std::strcmp(path + f.name.size(), ".tmp") != 0) continue;
+    if (WorkFolder() == f.folder) return &f;
   }
   return nullptr;
 }
 
-// `name` holds `bytes` from now on, both on disk and in memory (an empty
-// file, which a memory stream can't hold, is read from disk).
+// `name` (a path relative to the working folder) holds `bytes` from now on,
+// both on disk and in memory (an empty file, which a memory stream can't
+// hold, is read from disk).
 inline bool KeepFile(const std::string &name, const romfix::Bytes &bytes) {
   if (!romfix::WriteFile(name, bytes)) return false;
-  const std::string full = FullPath(name.c_str());
-  if (full.empty()) return true;
+  const std::string folder = WorkFolder();
+  if (folder.empty() || name.empty() || name[0] == '/') return true;
   for (int i = 0; i < kMemFiles; i++) {
     MemFile &f = MemFiles()[i];
-    if (f.path.empty() || f.path == full) {
-      f.path = full;
+    if (f.name.empty() || (f.name == name && f.folder == folder)) {
+      f.name = name;
+      f.folder = folder;
       f.bytes = bytes;
       return true;
     }
@@ -71,12 +73,13 @@ inline bool KeepFile(const std::string &name, const romfix::Bytes &bytes) {
 // Weak: a replay program links several entries that include this.
 extern "C" FILE *__real_fopen(const char *path, const char *mode);
 extern "C" __attribute__((weak, used)) FILE *__wrap_fopen(const char *path, const char *mode) {
+  bool exact = false;
   if (path && mode)
-    if (m2fuzz::MemFile *f = m2fuzz::FindMemFile(path)) {
+    if (m2fuzz::MemFile *f = m2fuzz::FindMemFile(path, &exact)) {
       if (std::strcmp(mode, "rb") != 0) {
-        f->path.clear();
+        f->name.clear();
         f->bytes.clear();
-      } else if (!f->bytes.empty() && f->path == m2fuzz::FullPath(path)) {
+      } else if (exact && !f->bytes.empty()) {
         return fmemopen(f->bytes.data(), f->bytes.size(), "rb");
       }
     }
