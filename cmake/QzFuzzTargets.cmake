@@ -218,10 +218,11 @@ qz_fuzz_row(engines/m2 m2_zaln fuzz/zaln_fuzz.cpp fuzz/m2_zaln)
 # The downloaded tournament the save keeps: its draw, opponents' parties and lines.
 qz_fuzz_row(engines/m2 m2_zaln_download fuzz/zaln_download_fuzz.cpp fuzz/m2_zaln_download INCLUDE_DIRS kit)
 # The personal records, growth tables, moves, level-up lists, items and pass powers.
-qz_fuzz_row(engines/m2 m2_creature_data fuzz/creature_data_fuzz.cpp fuzz/m2_creature_data)
+qz_fuzz_row(engines/m2 m2_creature_data fuzz/creature_data_fuzz.cpp fuzz/m2_creature_data
+            LINK_OPTIONS LINKER:--wrap=fopen)
 # The gates' news board over its gate records and board entries, both editions.
 qz_fuzz_row(engines/m2 m2_gate_board fuzz/gate_board_fuzz.cpp fuzz/m2_gate_board
-            LINK_OPTIONS LINKER:--wrap=_ZN3kav14getGameVersionEv)
+            LINK_OPTIONS LINKER:--wrap=_ZN3kav14getGameVersionEv LINKER:--wrap=fopen)
 # The entrance camera, in-game trades, encounter tables, cut-in kinds and the shipped movie.
 qz_fuzz_row(engines/m2 m2_field_records fuzz/field_records_fuzz.cpp fuzz/m2_field_records)
 # The city crowd's zone list, zone configurations and look table.

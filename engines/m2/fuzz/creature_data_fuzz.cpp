@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "m2_fuzz.h"
+#include "m2_fuzz_memfiles.h"
 #include "m2/pass_power.h"
 #include "m2/vsk.h"
 #include "m2/vsk_data.h"
@@ -83,7 +84,7 @@ void Items() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size > 0x10000) return 0;
-  if (!m2fuzz::InputAsEveryArchive(data, size, 310)) std::abort();
+  if (!m2fuzz::InputAsEveryArchive(data, size, 310, m2fuzz::KeepFile)) std::abort();
   m2fuzz::GameFrame();
   m2fuzz::UntilStopped([] {
     Personal();

@@ -14,6 +14,7 @@
 
 #include "card/card.h"
 #include "m2_fuzz.h"
+#include "m2_fuzz_memfiles.h"
 #include "m2/elboard.h"
 #include "m2/event_work.h"
 #include "m2/fieldmap.h"
@@ -51,8 +52,8 @@ const char **GameFolder() {
   std::vector<romfix::Bytes> messages(110);
   messages[GIMMICK_GATE_MSG_FILE] = romfix::MessageFile({news});
   messages[109] = romfix::MessageFile({places});
-  romfix::WriteFile("empty.varc", romfix::Varc({}));
-  romfix::WriteFile("messages.varc", romfix::Varc(messages));
+  m2fuzz::KeepFile("empty.varc", romfix::Varc({}));
+  m2fuzz::KeepFile("messages.varc", romfix::Varc(messages));
   for (const char *&p : paths) p = "empty.varc";
   paths[2] = "messages.varc";
   paths[GIMMICK_GATE_ENTRY_ARC] = "entries.varc";
@@ -88,8 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (split > body) split = body;
   const uint8_t *entries = records + split;
   const size_t entryBytes = body - split;
-  if (!romfix::WriteFile("records.varc", Files(records, split, kRecordSize)) ||
-      !romfix::WriteFile("entries.varc", Files(entries, entryBytes, kEntrySize)))
+  if (!m2fuzz::KeepFile("records.varc", Files(records, split, kRecordSize)) ||
+      !m2fuzz::KeepFile("entries.varc", Files(entries, entryBytes, kEntrySize)))
     return 0;
   m2fuzz::Heaps();
   m2fuzz::GameFrame();

@@ -112,14 +112,15 @@ inline bool LoadInput(const uint8_t *data, size_t size) {
 }
 
 // Fresh heaps, and the input, an archive file, standing for archives 0 to
-// count - 1; false when it can't be written.
-inline bool InputAsEveryArchive(const uint8_t *data, size_t size, uint32_t count) {
+// count - 1, put there by `write`; false when it can't be written.
+inline bool InputAsEveryArchive(const uint8_t *data, size_t size, uint32_t count,
+                                bool (*write)(const std::string &, const romfix::Bytes &) = romfix::WriteFile) {
   Heaps();
   ScratchArchive();
   static const char *paths[400];
   if (count > 400) count = 400;
   for (uint32_t i = 0; i < count; i++) paths[i] = "input.varc";
-  if (!romfix::WriteFile(paths[0], romfix::Bytes(data, data + size))) return false;
+  if (!write(paths[0], romfix::Bytes(data, data + size))) return false;
   QZ_NS::QJL_ArcSysInit(paths, count);
   return true;
 }

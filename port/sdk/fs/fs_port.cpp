@@ -107,8 +107,12 @@ FILE *FSi_PortFopen(const char *path, const char *mode) {
 }
 
 int FSi_PortFclose(FILE *stream) {
+  // A stream sits in one slot at most: the open puts it in the first free one.
   for (FILE *&slot : s_portFiles)
-    if (slot == stream) slot = nullptr;
+    if (slot == stream) {
+      slot = nullptr;
+      break;
+    }
   if (s_portOpen > 0) s_portOpen--;
   return std::fclose(stream);
 }

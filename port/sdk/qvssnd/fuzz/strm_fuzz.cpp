@@ -4,8 +4,10 @@
 #include <SDL.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -24,30 +26,33 @@ namespace {
 // The heap, with a guard after it that no decode may touch.
 alignas(32) u8 sBuffer[(1 << 17) + 4096];
 constexpr u32 kHeap = 1 << 17;
-std::atomic<int> sFills;
+// Fills the refill thread has made; it wakes the input's thread at each, so
+// no input waits longer than its decode takes.
+std::mutex sFillMutex;
+std::condition_variable sFilled;
+int sFills;
 
 void OnData(int, int count, void **blocks, u32 length, BOOL, void *) {
   for (int i = 0; i < count; i++)
     QZ_FUZZ_CHECK((u8 *)blocks[i] >= sBuffer && (u8 *)blocks[i] + length <= sBuffer + kHeap);
-  sFills++;
+  {
+    std::lock_guard<std::mutex> g(sFillMutex);
+    sFills++;
+  }
+  sFilled.notify_all();
 }
 
 bool WaitFills(int n) {
-  for (int i = 0; i < 2000; i++) {
-    if (sFills.load() >= n) return true;
-    SDL_Delay(1);
-  }
-  return false;
+  std::unique_lock<std::mutex> g(sFillMutex);
+  return sFilled.wait_for(g, std::chrono::seconds(2), [n] { return sFills >= n; });
 }
 
 // The alarm the last set-up named, from the commands the runner recorded.
 int Alarm() {
   SND_FlushCommand(SND_COMMAND_BLOCK);
-  for (int i = 0; i < 2000 && SND_CountWaitingCommand() > 0; i++) {
-    while (SND_RecvCommandReply(SND_COMMAND_NOBLOCK)) {
-    }
-    SDL_Delay(1);
-  }
+  // The runner answers every list it is sent: a blocking receive returns as
+  // soon as it has.
+  while (SND_CountWaitingCommand() > 0) SND_RecvCommandReply(SND_COMMAND_BLOCK);
   int alarm = -1;
   for (const qvssndtest::Command &c : qvssndtest::TakeRecorded())
     if (c.id == SND_COMMAND_SETUP_ALARM) alarm = (int)(c.arg[0] | c.arg[3] << 8);
@@ -80,7 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     QVS_SndArcStrmInit(3, heap);
     QVS_SndStrmHandle h;
     QVS_SndStrmHandleInit(&h);
-    sFills = 0;
+    {
+      std::lock_guard<std::mutex> g(sFillMutex);
+      sFills = 0;
+    }
     const u32 ms = size > 5 ? data[5] * 10u : 0;
     if (QVSi_SndArcStrmPrepareStrm(&h, 0, ms, OnData, nullptr, nullptr, nullptr)) {
       QZ_FUZZ_CHECK(WaitFills(1));
