@@ -1,12 +1,36 @@
 // Fuzz entry of the driver over game data: the input's head is a command
 // list, its rest lies in the window as sequence, bank and wave bytes (the
-// window later holds what capture files bring). The core runs ten ticks.
+// window later holds what capture files bring). The core runs up to ten
+// ticks: it stops early once nothing plays or waits, as the ticks after that
+// only mix silence.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "acore/acore.h"
 #include "fuzz/acore_fuzz.h"
+
+namespace {
+
+// Nothing sounds, plays, counts down or is queued.
+bool Idle(const acore *a) {
+  if (a->nlists || a->nwake || a->pend_end > a->pend_head || a->nsched || a->strm.playing) return false;
+  for (const auto &c : a->ch)
+    if (c.active) return false;
+  for (const auto &e : a->ex)
+    if (e.flags) return false;
+  for (const auto &t : a->tr)
+    if (t.flags & TR_ACTIVE) return false;
+  for (const auto &p : a->pl)
+    if (p.flags) return false;
+  for (const auto &al : a->alarm)
+    if (al.running) return false;
+  for (const auto &c : a->cap)
+    if (c.running) return false;
+  return true;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   acore *a = acorefuzz::Fresh();
@@ -38,7 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   acore_set_live(a);
   acore_queue_list(a, cmds, uint32_t(ncmd));
   acore_request_wake(a);
-  acore_run(a, 174592ull * 10);
+  for (int tick = 1; tick <= 10; tick++) {
+    acore_run(a, 174592ull * tick);
+    if (Idle(a)) break;
+  }
   size_t n;
   acore_pcm(a, &n);
   return 0;

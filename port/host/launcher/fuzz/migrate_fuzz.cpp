@@ -4,6 +4,7 @@
 // in the library's root. A migration that fails leaves the root exactly as
 // it was; one that succeeds has the image and the save in the game's folder
 // and the save's kept copy beside them. Nothing outside the root changes.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -37,7 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static const fs::path root = fs::path(top) / "library", outside = fs::path(top) / "outside.txt";
   if (size < 512 || size > (1 << 20) || (data[20] & 15) > 3) return 0;
   const LC_Game *g = LC_Games(nullptr);
-  std::string rom((const char *)data, size);
+  // Kept from input to input, as are the padding and the save below: a fresh
+  // megabyte for each input went on page faults.
+  static std::string rom;
+  rom.assign((const char *)data, size);
   std::memcpy(&rom[12], g->code, 4);
   const u16 crc = MATHi_CRC16CalcFrom(0xFFFF, rom.data(), 350);
   rom[350] = (char)(crc & 0xFF);
@@ -46,8 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   lc::Sha1Init(&sha);
   lc::Sha1Update(&sha, rom.data(), rom.size());
   const size_t capacity = (size_t)131072 << (data[20] & 15);
-  const std::string ff(capacity > size ? capacity - size : 0, '\xFF');
-  lc::Sha1Update(&sha, ff.data(), ff.size());
+  static const std::string ff(65536, '\xFF');
+  for (size_t left = capacity > size ? capacity - size : 0; left;) {
+    const size_t n = std::min(left, ff.size());
+    lc::Sha1Update(&sha, ff.data(), n);
+    left -= n;
+  }
   char hex[41];
   lc::Sha1Hex(&sha, hex);
 
@@ -63,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   for (const auto &e : fs::directory_iterator(root / "x", ec))
     if (!fs::exists(root / e.path().filename())) fs::rename(e.path(), root / e.path().filename(), ec);
   fs::remove_all(root / "x", ec);
-  const std::string save(LC_SAVE_SIZE, '\x5A');
+  static const std::string save(LC_SAVE_SIZE, '\x5A');
   fuzzfolder::Put(root / "save.bin", save);
   fuzzfolder::Put(root / "sim_config.ini", "[General]\n");
   const auto before = Tree(root);

@@ -11,6 +11,8 @@
 //   4 X the game writes a save marked X 5 the game is entered (kept copy)
 //   6 X restore the X-th backup        7 i32 the clock moves by i32 seconds
 //   8 the save is deleted
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -42,9 +44,14 @@ void SlurpInto(const fs::path &p, std::string &out) {
   }
 }
 
+// A file of the same size (and no other name) is written over in place:
+// cutting it and filling it again freed and took back every page of it.
 void Put(const fs::path &p, const std::string &bytes) {
   fs::create_directories(p.parent_path());
-  if (FILE *f = std::fopen(p.c_str(), "wb")) {
+  struct stat st;
+  const bool same = lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+                    (size_t)st.st_size == bytes.size();
+  if (FILE *f = std::fopen(p.c_str(), same ? "r+b" : "wb")) {
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
   }
