@@ -211,7 +211,9 @@ class BagAndListInBattle : public m2test::KitFieldProcess {
       if (bag && bag->state == BBAG_ST_WAIT_MESSAGE_KEY && bag->usedMessage != lastMessage)
         seen->bagMessages.push_back(lastMessage = bag->usedMessage);
       if (bag && bag->state != BBAG_ST_WAIT_MESSAGE_KEY) lastMessage = 0;
-      const bool open = list || bag || (lastList && !lastList->finished) || (lastBag && !lastBag->finished);
+      // A setup is read only while its work runs: once the work has ended the
+      // battle takes its answer and frees it.
+      const bool open = list || bag;
       u32 keys = 0;
       int x = -1, y = 0;
       if (wait > 0) {

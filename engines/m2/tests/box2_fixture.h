@@ -64,12 +64,13 @@ class Box2ScriptTest : public CreatureGameSystemTest {
   void TearDown() override {
     using namespace QZ_NS;
     Leave();
-    VM_Free(vm_);
-    FreeFieldScriptEnv(env_);
-    ScriptWork_Free(work_);
+    // The box's end answers in the script's variable: the script goes after.
     release_ = true;
     for (int n = 0; n < 600 && GSYS_CheckNowEvent(&sys_); n++) GSYS_Update(&sys_);
     release_ = false;
+    VM_Free(vm_);
+    FreeFieldScriptEnv(env_);
+    ScriptWork_Free(work_);
     QuietInput();
     CreatureGameSystemTest::TearDown();
   }

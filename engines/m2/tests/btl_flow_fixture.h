@@ -66,6 +66,8 @@ class BattleFlowCase : public M2Test {
     made_.clear();
     sources_.clear();
     for (QZ_NS::BattleVren *&v : work_->serverCon.vrens) v = nullptr;
+    // The parties named the creatures just deleted.
+    for (QZ_NS::BattleParty &p : work_->serverCon.parties) QZ_NS::BattleParty_Clear(&p);
     QZ_NS::BtlPosVosk_Init(&flow_->posTable, work_.get(), flow_->voskCon);
     QZ_NS::BtlServerCmdQueue_Init(queue_.get());
     flow_->frames[0] = {};

@@ -219,7 +219,9 @@ TEST_F(EffectSystem, ExitWithRequestsQueuedFreesThem) {
   BtlvEffect_StartMove(&move);
   BtlvEffect_StartMove(&move);
   EXPECT_LT(QJL_HeapGetFreeSize(0), before);
-  BtlvEffect_Exit();
+  // As a battle ends: the core goes (its input still uses the effect's fade),
+  // then the effect system.
+  view_.Drop();
   EXPECT_EQ(BtlvEffect_GetInstance(), nullptr);
 }
 

@@ -14,6 +14,7 @@
 #include "sim7/wmsp.h"
 #include "m2_test.h"
 #include "hid_frames.h"
+#include "net_pair_frame.h"
 #include "net_pair_side.h"
 #include "real_radio.h"
 #include "shared_fakes.h"
@@ -40,12 +41,7 @@ using m2test::M2Test;
 
 constexpr int kWaitMs = 20000;
 
-void Frame() {
-  NetDefine_Update();
-  QJL_NetErrUpdate();
-  SIM_WmStep();
-  FrameWait();
-}
+void Frame() { NetFrame(); }
 
 // Calls the step once a frame until it completes; how many calls it took.
 template <class F> u32 Steps(const char *what, F step) {

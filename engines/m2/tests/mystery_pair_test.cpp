@@ -18,6 +18,7 @@
 #include "kit_gift_record.h"
 #include "m2_test.h"
 #include "mystery_air.h"
+#include "net_pair_frame.h"
 #include "net_pair_side.h"
 #include "real_radio.h"
 #include "m2/event_irc.h"
@@ -68,12 +69,7 @@ void Wanted(s32, s32 size, const void *data, void *, void *) {
 const NetCommandRow kGiverCommands[4] = {{Nothing, nullptr}, {Nothing, nullptr}, {Wanted, nullptr}, {Nothing, nullptr}};
 u32 OwnBeaconSize(void *) { return m2kit::kGiftBeaconSize; }
 
-void Frame() {
-  NetDefine_Update();
-  QJL_NetErrUpdate();
-  SIM_WmStep();
-  FrameWait();
-}
+void Frame() { NetFrame(); }
 template <class F> void Until(const char *what, F done, int ms = kWaitMs) {
   const auto start = std::chrono::steady_clock::now();
   while (!done()) {

@@ -53,7 +53,9 @@ class RotadaCommands : public m2test::ScriptCommandTest {
     return out;
   }
   // The event a command hands to its script's event.
-  GameEvent *Called(VMCmdFunc cmd) {
+  // The callback of the event the command calls (null when it calls none);
+  // the event itself is freed here.
+  GameEventFunc Called(VMCmdFunc cmd) {
     GameEvent *script = GameEvent_Create(&sys_, nullptr, [](GameEvent *, int *, void *) -> BOOL { return TRUE; }, 0);
     work_->event = script;
     GSYS_SetNowEvent(&sys_, script);
@@ -61,9 +63,10 @@ class RotadaCommands : public m2test::ScriptCommandTest {
     GameEvent *now = GSYS_GetNowEvent(&sys_);
     work_->event = nullptr;
     GSYS_SetNowEvent(&sys_, nullptr);
+    GameEventFunc callback = now != script && now ? now->callback : nullptr;
     if (now != script) GameEvent_Free(now);
     GameEvent_Free(script);
-    return now == script ? nullptr : now;
+    return callback;
   }
 };
 
@@ -85,12 +88,8 @@ TEST_F(RotadaCommands, OutsideAMissionTheQueriesAnswerTheirFixedValues) {
 }
 
 TEST_F(RotadaCommands, TheMissionStartAndTheWarpOutAreTheScriptsEvents) {
-  GameEvent *start = Called(Scrcmd_Rotada_RotadaMissionStart);
-  ASSERT_NE(start, nullptr);
-  EXPECT_EQ(start->callback, EventRotadaMission_Callback);
-  GameEvent *warp = Called(Scrcmd_Rotada_CallTessariWarpOut);
-  ASSERT_NE(warp, nullptr);
-  EXPECT_EQ(warp->callback, EventTessariWarp_Callback);
+  EXPECT_EQ(Called(Scrcmd_Rotada_RotadaMissionStart), EventRotadaMission_Callback);
+  EXPECT_EQ(Called(Scrcmd_Rotada_CallTessariWarpOut), EventTessariWarp_Callback);
   EXPECT_EQ(Called(Scrcmd_Rotada_RotadaBGMReturn), nullptr) << "no mission running: no music";
   EXPECT_EQ(Called(Scrcmd_Rotada_RotadaActorDelete), nullptr);
 }

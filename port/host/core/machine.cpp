@@ -106,7 +106,9 @@ void AddRange(const char *name, u8 *begin, u8 *end, bool sparse) {
   r.sparse = sparse && r.size > SPARSE_OVER;
 }
 
+// Whole-range copies read and write blocks the heaps closed when they freed them.
 static void Keep(MachineRange &r) {
+  QzOpen(r.base, r.base + r.size);
   if (!r.sparse) {
     r.kept = (u8 *)std::malloc(r.size ? r.size : 1);
     if (!r.kept) {
@@ -183,6 +185,7 @@ void PORT_MachineKeep(const void *p, size_t length) {
     MachineRange &r = sRanges[i];
     if (r.sparse || !r.kept) continue;
     if (b >= r.base && b + length <= r.base + r.size) {
+      QzOpen(b, b + length);
       std::memcpy(r.kept + (b - r.base), b, length);
       return;
     }
@@ -207,6 +210,7 @@ static void CopyBack(u8 *dst, const u8 *src, u64 len) {
 }
 
 static void Restore(MachineRange &r) {
+  QzOpen(r.base, r.base + r.size);
   if (!r.sparse) {
     if (r.kept) CopyBack(r.base, r.kept, r.size);
     return;
@@ -316,6 +320,7 @@ void ResetMachine(void) {
 u64 PORT_MachineRangeHash(int i) {
   if (i < 0 || i >= sNRanges) return 0;
   const MachineRange &r = sRanges[i];
+  QzOpen(r.base, r.base + r.size);
   u64 h = 0xCBF29CE484222325ull;
   auto words = [&h](const u8 *p, u64 n) {
     for (; n >= 8; p += 8, n -= 8) {

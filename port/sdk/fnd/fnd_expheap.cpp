@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "fnd/fnd_reslen.h"
+#include "base/qz_sanitize.h"
 #include "host/host_services.h"
 
 // Drops the host-layout copies of 2D resources made from [start, end).
@@ -21,6 +22,11 @@ static FndMemBlock *Block(const void *mem) { return (FndMemBlock *)((u8 *)mem - 
 static u32 Pad(const FndMemBlock *b) { return (b->attribute >> 8) & 0x7F; }
 static uintptr_t RoundUp(uintptr_t v, uintptr_t a) { return (v + a - 1) & ~(a - 1); }
 static uintptr_t RoundDown(uintptr_t v, uintptr_t a) { return v & ~(a - 1); }
+
+// Under AddressSanitizer a free block's body is closed, so a read of a freed
+// block is reported; headers and used blocks stay open.
+static void Poison(uintptr_t start, uintptr_t end) { QzClose((void *)start, (void *)end); }
+static void Unpoison(uintptr_t start, uintptr_t end) { QzOpen((void *)start, (void *)end); }
 
 // ---- Block lists ----
 
@@ -41,6 +47,8 @@ static void InsertAfter(FndMemBlockList *list, FndMemBlock *after, FndMemBlock *
 }
 
 static FndMemBlock *NewFreeBlock(uintptr_t regionStart, uintptr_t regionEnd) {
+  Unpoison(regionStart, regionStart + MBLOCK_HEADER);
+  Poison(regionStart + MBLOCK_HEADER, regionEnd);
   FndMemBlock *b = (FndMemBlock *)regionStart;
   b->signature = FND_MBLOCK_FREE_SIGNATURE;
   b->attribute = 0;
@@ -83,6 +91,7 @@ static void *Carve(FndExpHeap *heap, FndMemBlock *free, uintptr_t a, u32 size, i
   uintptr_t backStart = a + size;
   FndMemBlock *after = free->prev;
   Unlink(list, free);
+  Unpoison(r0, r1);
   u32 pad = 0;
   if (header - r0 >= MIN_FREE_PART) {
     FndMemBlock *front = NewFreeBlock(r0, header);
@@ -160,7 +169,11 @@ FndHeapHandle QVS_FndCreateExpHeapEx_qvs(void *address, u32 size, u16 options) {
   return &heap->head;
 }
 
-void QVS_FndDestroyExpHeap_qvs(FndHeapHandle heap) { QVSi_FndFinalizeHeap(heap); }
+// The heap's memory goes back to its owner open.
+void QVS_FndDestroyExpHeap_qvs(FndHeapHandle heap) {
+  QVSi_FndFinalizeHeap(heap);
+  Unpoison((uintptr_t)heap, (uintptr_t)heap->heapEnd);
+}
 
 void *QVS_FndAllocFromExpHeapEx_qvs(FndHeapHandle heap, u32 size, int alignment) {
   if (size == 0) size = 1;
@@ -183,6 +196,7 @@ u32 QVS_FndResizeForMBlockExpHeap_qvs(FndHeapHandle heap, void *memBlock, u32 si
     uintptr_t freeEnd = (uintptr_t)Mem(next) + next->size;
     FndMemBlock *after = next->prev;
     Unlink(&h->exp.freeList, next);
+    Unpoison(mem + oldSize, freeEnd);
     uintptr_t newEnd = mem + size;
     if (freeEnd - newEnd < MBLOCK_HEADER) newEnd = freeEnd;
     else InsertAfter(&h->exp.freeList, after, NewFreeBlock(newEnd, freeEnd));

@@ -131,6 +131,9 @@ BOOL BtlvEffect_IsMulti(void);
 s32 BtlvEffect_GetTrainerType(u32 trainerIndex);
 BtlMainWork *BtlvEffect_GetMainModule(void);
 BtlvScu *BtlvEffect_GetScu(void);
+// The core's screen-control unit is going: a running script ends while it is
+// still there, and nothing reads it afterwards.
+void BtlvEffect_ForgetScu(const BtlvScu *scu);
 
 void BtlvEffect_AddGauge(BtlMainWork *work, BattleVren *creature, u32 viewPos);
 void BtlvEffect_DelGauge(u32 viewPos);

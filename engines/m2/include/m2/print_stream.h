@@ -54,5 +54,8 @@ void PrintStream_ClearFast(PrintStream *stream);
 BOOL PrintStream_IsFast(const PrintStream *stream);
 void PrintStream_SkipWait(PrintStream *stream, u32 frames);
 u32 ZuraRizor_TextPrinting(void);
+// Drops from that count's list the streams held in [begin, end): their task's
+// memory is going back to the heap.
+void PrintStream_Forget(const void *begin, const void *end);
 
 } // namespace QZ_NS

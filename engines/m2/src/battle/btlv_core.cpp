@@ -173,6 +173,7 @@ BtlvCore *BtlvCore_Create(BtlMainWork *work, BattleClient *client, VoskCon *cont
 void BtlvCore_Delete(BtlvCore *core) {
   BtlString_Exit();
   BtlvScd_Delete(core->scd);
+  BtlvEffect_ForgetScu(core->scu);  // the effect system outlives the core
   BtlvScu_Delete(core->scu);
   QJL_TCBExMgrFree(core->tasks);
   QJL_StrBufFree(core->msg);

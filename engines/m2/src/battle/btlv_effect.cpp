@@ -309,6 +309,10 @@ void BtlvEffect_Init(BtlvEffectSetup *setup, QJL_Font *font, HeapID heap) {
 void BtlvEffect_Exit(void) {
   BtlvEffect *e = E();
   if (!e) return;
+  // A script still running ends first: its clean-up puts back the creatures,
+  // the stage and the tasks it touched, so they must still be there.
+  BtlvEffvm_Delete(e->effvm);
+  e->effvm = nullptr;
   VoskVoice_FreeMulti();
   for (BtlvEffectTaskSlot &slot : e->slots)
     if (slot.task) BtlvEffect_EndTask(slot.task);
@@ -327,7 +331,6 @@ void BtlvEffect_Exit(void) {
   BtlvTimer_Delete(e->timer);
   BtlvBg_Delete(e->bg);
   Particle_Free();
-  BtlvEffvm_Delete(e->effvm);
   if (e->vblankTask) QJL_TCBRemove(e->vblankTask);
   QJL_TCBMgrDelete(e->tasks);
   QJL_HeapFree(e->taskMemory);
@@ -682,6 +685,12 @@ s32 BtlvEffect_GetTrainerType(u32 trainerIndex) {
 }
 BtlMainWork *BtlvEffect_GetMainModule(void) { return E() ? E()->setup.mainModule : nullptr; }
 BtlvScu *BtlvEffect_GetScu(void) { return E() ? E()->setup.scu : nullptr; }
+void BtlvEffect_ForgetScu(const BtlvScu *scu) {
+  BtlvEffect *e = E();
+  if (!e || !scu || e->setup.scu != scu) return;
+  if (e->effvm) BtlvEffvm_Stop(e->effvm);
+  e->setup.scu = nullptr;
+}
 BOOL BtlvEffect_IsShooterEnabled(void) {
   return E() && E()->setup.mainModule ? IsShooterEnabled(E()->setup.mainModule) : FALSE;
 }

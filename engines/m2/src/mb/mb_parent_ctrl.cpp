@@ -95,7 +95,10 @@ BOOL MBP_RegistFile(const MBProgramEntry *entry) {
 
 void MBP_Start(const MBProgramEntry *entry, u16 channel) {
   sMBParentControl.state = MBP_STATE_ENTRY;
-  if (MB_StartParent(channel) != 0) {
+  // The wireless helper has brought the manager up to measure the channel
+  // and ends it after the distribution: the library starts from its idle
+  // state and goes back to it.
+  if (MB_StartParentFromIdle(channel) != 0) {
     sMBParentControl.state = MBP_STATE_ERROR;
     return;
   }
@@ -142,7 +145,7 @@ void MBP_Cancel(void) {
   sMBParentControl.state = MBP_STATE_CANCEL;
   if (sMBParentControl.started) {
     sMBParentControl.started = 0;
-    MB_End();
+    MB_EndToIdle();
   }
 }
 
@@ -164,7 +167,7 @@ static void CheckRebootEnd() {
   MBParentControl &c = sMBParentControl;
   if (c.state == MBP_STATE_REBOOTING && c.connected == c.rebooting && c.started) {
     c.started = 0;
-    MB_End();
+    MB_EndToIdle();
   }
 }
 

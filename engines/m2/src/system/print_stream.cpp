@@ -214,6 +214,11 @@ void PrintStream_SkipWait(PrintStream *s, u32 frames) {
   }
 }
 
+void PrintStream_Forget(const void *begin, const void *end) {
+  for (PrintStream *&slot : sPortStreams)
+    if ((const void *)slot >= begin && (const void *)slot < end) slot = nullptr;
+}
+
 u32 ZuraRizor_TextPrinting(void) {
   u32 n = 0;
   for (const PrintStream *s : sPortStreams) n += s && s->task && s->state == STREAM_PRINTING;

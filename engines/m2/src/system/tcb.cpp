@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "m2/print_stream.h"
+
 namespace QZ_NS {
 
 // ---------------------------------------------------------------- QJL_TCB
@@ -135,6 +137,8 @@ QJL_TCBEx *QJL_TCBExMgrAddTask(QJL_TCBExMgr *mgr, QJL_TCBExFunc func, u32 workSi
 static void RemoveEx(QJL_TCBEx *t) {
   QJL_TCBExMgr *mgr = t->mgr;
   t->func = nullptr;
+  u8 *data = (u8 *)QJL_TCBExGetData(t);
+  PrintStream_Forget(data, data + 1);  // a stream lives in its task's work
   if (t->heapWork) QJL_HeapFree(t->heapWork);
   t->heapWork = nullptr;
   t->prev->next = t->next;
@@ -169,6 +173,9 @@ void QJL_TCBExMgrFreeTasks(QJL_TCBExMgr *mgr) {
 }
 
 void QJL_TCBExMgrFree(QJL_TCBExMgr *mgr) {
+  for (QJL_TCBEx *t = mgr->sentinel.next; t != &mgr->sentinel; t = t->next)
+    if (t->heapWork) PrintStream_Forget(t->heapWork, (u8 *)t->heapWork + 1);
+  PrintStream_Forget(mgr->taskMem, mgr->taskMem + mgr->count * Stride(mgr));
   QJL_HeapFree(mgr->taskMem);
   QJL_HeapFree(mgr);
 }

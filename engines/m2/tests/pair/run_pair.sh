@@ -51,6 +51,7 @@ case "$what" in
   subway_battle) suite=NetPairSubwayLinkBattle ;;
   gift) suite=MysteryPair ;;
   gift_app) suite=MysteryGiftPair ;;
+  download) suite=MbParentPair ;;
   musical) suite=MusCommPair ;;
   musical_lost) suite=MusCommPair; lose=1; child_rc=137 ;;
   battle_select) suite=BattleSelectPair ;;
@@ -467,6 +468,12 @@ case "$what" in
       need "$side trace score 92, retries 0" "$log"
       need "$side ended" "$log"
     done
+    ;;
+  download)
+    need "child took the program, checked it and boots it" "$clog"
+    need "parent offered the program and saw the child boot it" "$plog"
+    need "parent waits for the booted program's link" "$plog"
+    need "parent gave up on the link with outcome 3" "$plog"
     ;;
   gift_app)
     need "child puts the gift on air" "$clog"

@@ -21,3 +21,26 @@
 #if defined(QZ_ASAN) || defined(QZ_TSAN)
 #define QZ_SANITIZED 1
 #endif
+
+#include <cstdint>
+#ifdef QZ_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
+// Under AddressSanitizer, marks memory a program-made allocator has freed
+// (closed: a read is reported) or handed out (open). Closing keeps to the
+// 8-byte granules wholly inside the range and opening takes whole granules,
+// so a neighbour sharing a granule is never closed. Elsewhere nothing.
+inline void QzClose([[maybe_unused]] const void *begin, [[maybe_unused]] const void *end) {
+#ifdef QZ_ASAN
+  const uintptr_t b = ((uintptr_t)begin + 7) & ~(uintptr_t)7, e = (uintptr_t)end & ~(uintptr_t)7;
+  if (e > b) ASAN_POISON_MEMORY_REGION((void *)b, e - b);
+#endif
+}
+
+inline void QzOpen([[maybe_unused]] const void *begin, [[maybe_unused]] const void *end) {
+#ifdef QZ_ASAN
+  const uintptr_t b = (uintptr_t)begin & ~(uintptr_t)7, e = ((uintptr_t)end + 7) & ~(uintptr_t)7;
+  if (e > b) ASAN_UNPOISON_MEMORY_REGION((void *)b, e - b);
+#endif
+}

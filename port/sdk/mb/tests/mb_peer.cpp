@@ -42,10 +42,15 @@ void Answer() {
 }
 template <class F>
 bool WaitFor(F done, int ms) {
-  for (int t = 0; t < ms && !done(); t += 5) SDL_Delay(5);
+  for (int t = 0; t < ms && !done(); t += 5) {
+    if (gIdle) gIdle();
+    else SDL_Delay(5);
+  }
   return done();
 }
 }  // namespace
+
+void (*gIdle)();
 
 int RunParent(const char *programFile, int ms, const char *until) {
   MbFillRomTables();
@@ -55,7 +60,7 @@ int RunParent(const char *programFile, int ms, const char *until) {
   static MbGameRegistry reg{};
   reg.programPath = programFile;
   reg.gameName = name;
-  reg.ggid = 0x00400318;
+  reg.ggid = kDemoGgid;
   reg.playerLimit = 2;
   if (MB_Init(work, &owner, reg.ggid, MB_TGID_AUTO, 2) != 0) return 1;
   MB_CommSetParentStateCallback(OnState);
@@ -100,7 +105,7 @@ int Watch(int ms) {
     const bool linked = SIM_Net_GetPlayerList(list);
     for (u32 i = 0; linked && i < SIM_NET_MAX_PLAYERS; i++) {
       const SIM_NetPlayer &p = list[i];
-      if (p.status != SIM_NET_STATUS_HOST || p.ggid != 0x00400318) continue;
+      if (p.status != SIM_NET_STATUS_HOST || p.ggid != kDemoGgid) continue;
       if (std::memcmp(last, p.userInfo, sizeof last) == 0) continue;
       std::memcpy(last, p.userInfo, sizeof last);
       beacons++;
@@ -157,7 +162,7 @@ u32 Get32(const std::vector<u8> &b, size_t at) {
 }
 }  // namespace
 
-int RunChild(const char *programFile, int ms) {
+int RunChild(const char *programFile, int ms, u32 ggid) {
   MbFillRomTables();
   // The program as the parent reads it: each processor's image by the
   // header's file offset, load address and size.
@@ -178,7 +183,7 @@ int RunChild(const char *programFile, int ms) {
     }
   alignas(32) static u8 work[MB_SYSTEM_BUF_SIZE];
   static const MbUserInfo owner{0x04, 3, {'K', 'i', 'd'}};
-  if (MB_Init(work, &owner, 0x00400318, MB_TGID_AUTO, 2) != 0) return 1;
+  if (MB_Init(work, &owner, ggid, MB_TGID_AUTO, 2) != 0) return 1;
   MB_CommSetChildStateCallback(OnChild);
   if (MB_StartChild() != 0) {
     std::printf("mb_peer: the child does not start\n");
@@ -191,7 +196,7 @@ int RunChild(const char *programFile, int ms) {
       // The first complete offer of the parent's program.
       for (int i = 0; i < 16 && !asked; i++) {
         MbRecvEntry *e = MB_GetGameInfoRecvList((u32)i);
-        if (!e || wm_get<u32>(e->desc, WM_BSS_GINFO + WM_GI_GGID) != 0x00400318) continue;
+        if (!e || wm_get<u32>(e->desc, WM_BSS_GINFO + WM_GI_GGID) != ggid) continue;
         std::printf("mb_peer: offer found, joining\n");
         std::fflush(stdout);
         MB_CommDownloadRequest(i);

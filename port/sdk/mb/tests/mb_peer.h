@@ -3,7 +3,14 @@
 // host's player record.
 #pragma once
 
+#include "base/qz_types.h"
+
 namespace mbpeer {
+// The demo program's game id.
+inline constexpr u32 kDemoGgid = 0x00400318;
+// Called while a party waits, in place of a 5 ms sleep, when set (a game
+// thread lets the wireless manager's answers in).
+extern void (*gIdle)();
 // MB start, the program registered, beacons until the file `until` exists
 // (the watcher is done; null: none) or `ms` went by, then MB end. 0 on
 // success.
@@ -13,5 +20,5 @@ int Watch(int ms);
 // A download-play child: scans for the parent's offer, joins, takes the
 // program and its segments, checks them against `programFile` (the file the
 // parent announces), and waits for the boot order. 0 on success.
-int RunChild(const char *programFile, int ms);
+int RunChild(const char *programFile, int ms, u32 ggid = kDemoGgid);
 }  // namespace mbpeer

@@ -18,6 +18,7 @@ class MachineMemoryTest : public ::testing::Test {
     static bool taken = false;
     for (int i = 0; i < 4; i++) {
       QzRegion r = QzMachineRegion(i);
+      QzOpen(r.begin, r.end);  // the heaps closed the blocks they freed
       if (!taken) saved[i].assign(r.begin, r.end);
       else if (!saved[i].empty()) std::memcpy(r.begin, saved[i].data(), saved[i].size());
     }
@@ -32,6 +33,7 @@ class MachineWatch {
   MachineWatch() {
     for (int i = 0; i < 2; i++) {
       QzRegion r = QzMachineRegion(i);
+      QzOpen(r.begin, r.end);
       copy_[i].assign(r.begin, r.end);
     }
   }
@@ -39,6 +41,7 @@ class MachineWatch {
   const u8 *FirstChangeOutside(std::initializer_list<std::pair<const void *, size_t>> allowed) const {
     for (int i = 0; i < 2; i++) {
       QzRegion r = QzMachineRegion(i);
+      QzOpen(r.begin, r.end);
       for (size_t k = 0; k < copy_[i].size(); k++) {
         if (r.begin[k] == copy_[i][k]) continue;
         const u8 *p = r.begin + k;

@@ -520,7 +520,7 @@ s32 UpdateYesNo(BtlRecSelWork *w) {
   }
   const s32 r = ConfirmDialog_Update(w->yesNo);
   if (r != YESNO_OPEN) {
-    CloseYesNo(w);
+    w->yesNo = nullptr;  // the dialog freed itself on the answer
     GCTX_HIDSetUsingTouch(FALSE);
   }
   return r;

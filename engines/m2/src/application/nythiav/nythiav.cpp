@@ -995,10 +995,7 @@ static void Nythiav_CreateYesNo(NythiavWork *w) {
 static s32 Nythiav_RunYesNo(NythiavWork *w) {
   if (!w->yesNo) return LISTMENU_CANCEL;
   const s32 r = ConfirmDialog_Update(w->yesNo);
-  if (r != LISTMENU_NONE) {
-    ConfirmDialog_Free(w->yesNo);
-    w->yesNo = nullptr;
-  }
+  if (r != LISTMENU_NONE) w->yesNo = nullptr;  // the dialog freed itself on the answer
   return r;
 }
 

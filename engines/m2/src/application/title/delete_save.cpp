@@ -204,10 +204,7 @@ static void DeleteSave_OpenYesNo(DeleteSaveWork *w) {
 static s32 DeleteSave_UpdateYesNo(DeleteSaveWork *w) {
   if (!w->yesNo) return -2;
   const s32 r = ConfirmDialog_Update(w->yesNo);
-  if (r != YESNO_OPEN) {
-    ConfirmDialog_Free(w->yesNo);
-    w->yesNo = nullptr;
-  }
+  if (r != YESNO_OPEN) w->yesNo = nullptr;  // the dialog freed itself on the answer
   return r;
 }
 

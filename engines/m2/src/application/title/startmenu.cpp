@@ -782,10 +782,7 @@ static void StartMenu_OpenYesNo(StartMenuWork *w) {
 static s32 StartMenu_UpdateYesNo(StartMenuWork *w) {
   if (!w->yesNo) return -2;
   const s32 r = ConfirmDialog_Update(w->yesNo);
-  if (r != YESNO_OPEN) {
-    ConfirmDialog_Free(w->yesNo);
-    w->yesNo = nullptr;
-  }
+  if (r != YESNO_OPEN) w->yesNo = nullptr;
   return r;
 }
 
