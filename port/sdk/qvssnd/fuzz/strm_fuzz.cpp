@@ -27,9 +27,10 @@ namespace {
 alignas(32) u8 sBuffer[(1 << 17) + 4096];
 constexpr u32 kHeap = 1 << 17;
 // Fills the refill thread has made; it wakes the input's thread at each, so
-// no input waits longer than its decode takes.
-std::mutex sFillMutex;
-std::condition_variable sFilled;
+// no input waits longer than its decode takes. The refill thread outlives the
+// inputs, so the lock and the wake are never destroyed.
+std::mutex &sFillMutex = *new std::mutex;
+std::condition_variable &sFilled = *new std::condition_variable;
 int sFills;
 
 void OnData(int, int count, void **blocks, u32 length, BOOL, void *) {
