@@ -1553,11 +1553,10 @@ void QueueTenTurnChoices() {
   m2test::QueuePage(1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1});
 }
 
-void LocalBattleTenTurns(benchmark::State &state) {
-  GameSystem *sys = FieldGameSystem();
-  GameData *gd = GSYS_GetGameData(sys);
-  // The battle's heaps take the room the field's give back, as the field
-  // closes before a battle: beside them the view heap can't be made.
+// The battle's heaps take the room the field's give back, as the field
+// closes before a battle: beside them the view heap can't be made. False,
+// with the field's heaps back, when they don't fit.
+bool MakeRoomForABattle(benchmark::State &state) {
   DropFieldHeaps();
   if (QJL_HeapGetHighestAllocatableSize(1) < 2 * (BTL_HEAP_SYSTEM_SIZE + BTL_HEAP_VIEW_SIZE + BTL_HEAP_NET_SIZE)) {
     // A child heap that can't be made stops the program: with less room
@@ -1565,8 +1564,28 @@ void LocalBattleTenTurns(benchmark::State &state) {
     // say so instead.
     state.SkipWithError("heap 1 has no room for the battle's heaps");
     MakeFieldHeaps();
-    return;
+    return false;
   }
+  return true;
+}
+
+// The turns the server asked for actions in the last battle.
+u32 TurnsFought() {
+  const std::vector<u32> sent = m2test::SentCmdNumbers();
+  return (u32)std::count(sent.begin(), sent.end(), (u32)SVCMD_SELECT_ACTION);
+}
+
+// After the last battle: no key held, and the field's heaps back.
+void BackToTheField() {
+  m2test::HoldKeys(0);
+  GCTX_HIDUpdate();
+  MakeFieldHeaps();
+}
+
+void LocalBattleTenTurns(benchmark::State &state) {
+  GameSystem *sys = FieldGameSystem();
+  GameData *gd = GSYS_GetGameData(sys);
+  if (!MakeRoomForABattle(state)) return;
   QVL_PersonalInit(0);
   int frames = 0;
   u32 turns = 0;
@@ -1579,8 +1598,7 @@ void LocalBattleTenTurns(benchmark::State &state) {
     state.ResumeTiming();
     frames = RunBattleProcess(s, nullptr);
     state.PauseTiming();
-    const std::vector<u32> sent = m2test::SentCmdNumbers();
-    turns = (u32)std::count(sent.begin(), sent.end(), (u32)SVCMD_SELECT_ACTION);
+    turns = TurnsFought();
     result = s->result;
     BtlSetup_Free(s);
     state.ResumeTiming();
@@ -1590,9 +1608,7 @@ void LocalBattleTenTurns(benchmark::State &state) {
       std::abort();
     }
   }
-  m2test::HoldKeys(0);
-  GCTX_HIDUpdate();
-  MakeFieldHeaps();
+  BackToTheField();
   state.counters["frames"] = frames;
   state.counters["turns"] = turns;
   state.counters["result"] = result;
@@ -1609,12 +1625,7 @@ BENCHMARK(LocalBattleTenTurns)->Unit(benchmark::kMicrosecond);
 void KitBattleTurn(benchmark::State &state) {
   GameSystem *sys = FieldGameSystem();
   GameData *gd = GSYS_GetGameData(sys);
-  DropFieldHeaps();
-  if (QJL_HeapGetHighestAllocatableSize(1) < 2 * (BTL_HEAP_SYSTEM_SIZE + BTL_HEAP_VIEW_SIZE + BTL_HEAP_NET_SIZE)) {
-    state.SkipWithError("heap 1 has no room for the battle's heaps");
-    MakeFieldHeaps();
-    return;
-  }
+  if (!MakeRoomForABattle(state)) return;
   QVL_PersonalInit(0);
   m2test::GiveKitBattleParty(gd);
   const bool replay = state.range(0) != 0;
@@ -1642,8 +1653,7 @@ void KitBattleTurn(benchmark::State &state) {
       for (BattleClient *c : w->clients) ai = ai || (c && c->aiMachine);
     });
     state.PauseTiming();
-    const std::vector<u32> sent = m2test::SentCmdNumbers();
-    turns = (u32)std::count(sent.begin(), sent.end(), (u32)SVCMD_SELECT_ACTION);
+    turns = TurnsFought();
     result = s->result;
     BtlSetup_Free(s);
     state.ResumeTiming();
@@ -1653,9 +1663,7 @@ void KitBattleTurn(benchmark::State &state) {
     }
   }
   BtlSetup_Free(rec);
-  m2test::HoldKeys(0);
-  GCTX_HIDUpdate();
-  MakeFieldHeaps();
+  BackToTheField();
   state.counters["cached"] = cached;
   state.counters["ai"] = ai;
   state.counters["turns"] = turns;
@@ -1679,12 +1687,7 @@ struct ViewBench {
 
 bool StartViewBench(benchmark::State &state, ViewBench *b) {
   GameSystem *sys = FieldGameSystem();
-  DropFieldHeaps();
-  if (QJL_HeapGetHighestAllocatableSize(1) < 2 * (BTL_HEAP_SYSTEM_SIZE + BTL_HEAP_VIEW_SIZE + BTL_HEAP_NET_SIZE)) {
-    state.SkipWithError("heap 1 has no room for the battle's heaps");
-    MakeFieldHeaps();
-    return false;
-  }
+  if (!MakeRoomForABattle(state)) return false;
   QVL_PersonalInit(0);
   b->setup = TenTurnSetup(GSYS_GetGameData(sys));
   gBtlClientLogLength = 0;
@@ -1700,8 +1703,7 @@ bool StartViewBench(benchmark::State &state, ViewBench *b) {
     if (QJL_ProcMgrUpdate(b->mgr) == 0) break;
     BtlAdapter *adapter = BtlAdapter_GetSlot(0);
     BattleClient *client = adapter ? (BattleClient *)adapter->owner : nullptr;
-    const std::vector<u32> sent = m2test::SentCmdNumbers();
-    if (client && client->viewCore && std::count(sent.begin(), sent.end(), (u32)SVCMD_SELECT_ACTION)) {
+    if (client && client->viewCore && TurnsFought() > 0) {
       b->core = client->viewCore;
       break;
     }
@@ -2008,9 +2010,7 @@ void RecordedBattleFiftyTurns(benchmark::State &state) {
   }
   BtlSetup_Free(rec);
   gJumpAtOnce = FALSE;
-  m2test::HoldKeys(0);
-  GCTX_HIDUpdate();
-  MakeFieldHeaps();
+  BackToTheField();
   state.counters["frames"] = frames;
   state.counters["turns"] = turns;
   if (turns != 50 || recorded != BTL_RES_WIN) state.SkipWithError("not the fifty-turn battle won on turn 50");
