@@ -26,15 +26,12 @@
 #ifdef QZ_ASAN
 #include <sanitizer/asan_interface.h>
 
-#include <cstdlib>
+#include "base/options.h"
 
 // Closing freed heap blocks is asked for with QZPORT_ASAN_HEAP=1: some cases
 // still read blocks after they are freed, which it reports.
 inline bool QzHeapClosing() {
-  static const bool on = [] {
-    const char *v = std::getenv("QZPORT_ASAN_HEAP");
-    return v && v[0] == '1';
-  }();
+  static const bool on = QzOptionInt("QZPORT_ASAN_HEAP", 0, 0, 1) == 1;
   return on;
 }
 #endif
