@@ -108,7 +108,6 @@ void AddRange(const char *name, u8 *begin, u8 *end, bool sparse) {
 
 // Whole-range copies read and write blocks the heaps closed when they freed them.
 static void Keep(MachineRange &r) {
-  QzOpen(r.base, r.base + r.size);
   if (!r.sparse) {
     r.kept = (u8 *)std::malloc(r.size ? r.size : 1);
     if (!r.kept) {
@@ -116,6 +115,7 @@ static void Keep(MachineRange &r) {
                    (unsigned long long)r.size);
       std::exit(1);
     }
+    QzOpen(r.base, r.base + r.size);
     std::memcpy(r.kept, r.base, r.size);
     return;
   }
@@ -124,6 +124,7 @@ static void Keep(MachineRange &r) {
     u8 *p;
     u64 len;
     PageSpan(r, i, &p, &len);
+    QzOpen(p, p + len);
     if (!len || AllZero(p, len)) continue;
     if (r.count == cap) {
       cap = cap ? cap * 2 : 64;
