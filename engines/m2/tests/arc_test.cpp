@@ -124,6 +124,7 @@ TEST_F(Arc, BadRequestsReadNothingAndSaySo) {
 TEST_F(Arc, TheAssertionScreenStopsTheGameWhenItsPictureCantBeRead) {
   QJL_ArcSysInit(nullptr, 0);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  m2test::ChildFoldersHere here;
   EXPECT_DEATH(AssertFailErrorDisp("field.cpp", 12, "broken"),
                "assertion failed: field.cpp:12: broken\n(.|\n)*the error screen's own read failed: archive [0-9]+ "
                "\\(no path\\), member [0-9]+: the archive can't be opened");

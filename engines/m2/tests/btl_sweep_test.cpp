@@ -53,25 +53,6 @@ struct Option {
   ~Option() { QzOptionSet(name, nullptr); }
 };
 
-// An exit test's child runs the case again in a folder of its own and ends
-// without its tear-down; made inside this case's folder, it goes with it.
-struct ChildFoldersHere {
-  std::string old;
-  bool had;
-  ChildFoldersHere() {
-    const char *t = std::getenv("TMPDIR");
-    had = t != nullptr;
-    if (had) old = t;
-    setenv("TMPDIR", std::filesystem::current_path().c_str(), 1);
-  }
-  ~ChildFoldersHere() {
-    if (had)
-      setenv("TMPDIR", old.c_str(), 1);
-    else
-      unsetenv("TMPDIR");
-  }
-};
-
 size_t Count(const std::string &text, const std::string &what) {
   size_t n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
@@ -294,7 +275,7 @@ using SweepHooksExit = SweepHooks;
 // player's action reply with QZPORT_QZ_TESTSLOT; both with status 0.
 TEST_F(SweepHooksExit, TheListsEndOrTheSlotTestEndsTheProgramWithStatusZero) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  ChildFoldersHere here;
+  m2test::ChildFoldersHere here;
   Face();
   Option exit("QZPORT_QZ_TESTEXIT", "1");
   {
@@ -441,7 +422,7 @@ class SweepKitBattle : public m2test::KitFieldProcess {
 
 TEST_F(SweepKitBattle, TwoPairsRunTwoCasesInTheKitsBattleAndTheListsEndExitsWithStatusZero) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  ChildFoldersHere here;
+  m2test::ChildFoldersHere here;
   Option list("QZPORT_QZ_TESTLIST", "33:45,45:33");
   Option exit("QZPORT_QZ_TESTEXIT", "1");
   // Each case's two moves are carried out, ours by creature 0 and the

@@ -80,6 +80,26 @@ using qztest::Terminated;
 // then too, so that it outlives the cases as it outlives a reset.
 inline void FillOnce() { QZTEST_FILL_KIT_ONCE("KXCO", m2test::Kit("/KXCO.vhx")); }
 
+// An exit test's child (the "threadsafe" style) runs the case again in a
+// folder of its own and ends without its tear-down; made inside this case's
+// folder, it goes with it.
+struct ChildFoldersHere {
+  std::string old;
+  bool had;
+  ChildFoldersHere() {
+    const char *t = std::getenv("TMPDIR");
+    had = t != nullptr;
+    if (had) old = t;
+    setenv("TMPDIR", std::filesystem::current_path().c_str(), 1);
+  }
+  ~ChildFoldersHere() {
+    if (had)
+      setenv("TMPDIR", old.c_str(), 1);
+    else
+      unsetenv("TMPDIR");
+  }
+};
+
 // A case in a fresh folder (the working directory while it lives), with
 // the machine memory as the program started.
 class M2Test : public MachineMemoryTest {
