@@ -181,6 +181,11 @@ inline u32 hreg32(const vc_frame *c, int engine, u32 off, int line) { return rd3
 inline u16 pal16(const vc_frame *c, u32 off) { return rd16(c->pltt, off); }
 // BGR555 to the 6-bit screen format.
 inline u32 to6(u32 c) { return (c & 0x1F) << 1 | ((c >> 5) & 0x1F) << 9 | ((c >> 10) & 0x1F) << 17; }
+// The three 6-bit channels of a screen colour in 16-bit lanes of one word,
+// so that one multiply weighs all three; and back.
+constexpr u64 kLanes = 0x000100010001ull;
+inline u64 lanes6(u32 c) { return (c & 0x3F) | (u64)((c >> 8) & 0x3F) << 16 | (u64)((c >> 16) & 0x3F) << 32; }
+inline u32 unlanes6(u64 v) { return (u32)(v & 0x3F) | (u32)((v >> 16) & 0x3F) << 8 | (u32)((v >> 32) & 0x3F) << 16; }
 
 // The page of a view address; most page counts are powers of two.
 inline const vc_vram_page &vpage(const vc_vram_view *v, u32 a) {
