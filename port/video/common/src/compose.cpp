@@ -14,9 +14,11 @@ constexpr u32 kWhite = 0x3F3F3F;
 inline u32 ch(u32 c, int k) { return (c >> (8 * k)) & 0x3F; }
 inline u32 min16(u32 v) { return v > 16 ? 16 : v; }
 
+// The three channels in 16-bit lanes of one word, so one multiply serves all.
+constexpr u64 kLanes = 0x000100010001ull;
 constexpr u64 kLane7 = 0x007F007F007Full;
-inline u64 spread(u32 c) { return lanes6(c); }
-inline u32 gather(u64 v) { return unlanes6(v); }
+inline u64 spread(u32 c) { return (c & 0x3F) | (u64)((c >> 8) & 0x3F) << 16 | (u64)((c >> 16) & 0x3F) << 32; }
+inline u32 gather(u64 v) { return (u32)(v & 0x3F) | (u32)((v >> 16) & 0x3F) << 8 | (u32)((v >> 32) & 0x3F) << 16; }
 inline u32 blend_alpha(u32 a, u32 b, u32 eva, u32 evb) {
   const u64 v = ((eva * spread(a) + evb * spread(b) + 8 * kLanes) >> 4) & kLane7;
   return gather(v | ((v >> 6) & kLanes) * 63);
@@ -82,7 +84,7 @@ u32 vc_blend_dark(u32 c, u32 evy) {
 }
 
 u32 vc_blend_3d(u32 a, u32 b, u32 alpha) {
-  return gather(((spread(a) * (alpha + 1) + spread(b) * (31 - alpha) + 16 * kLanes) >> 5) & kLane7);
+  return mix6(a, b, alpha + 1, 31 - alpha, 16, 5);
 }
 
 } // extern "C"

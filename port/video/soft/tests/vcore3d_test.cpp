@@ -713,10 +713,10 @@ TEST(Vcore3dPost, OrderClearAndFog) {
   EXPECT_EQ(vc_p19_fog_density(c.get(), 0x7FFF), 128) << "127 is full fog";
 }
 
-// The fog and edge mixes weigh the three channels in one word: no channel
-// may carry into its neighbour or lose its rounding, at any weight, with
-// full channels and with stray high bits in the bytes.
-TEST(Vcore3dPost, FogAndEdgeMixesWeighEachChannelOnItsOwn) {
+// The fog, edge and 3D-over-2D mixes weigh two channels in one word: no
+// channel may carry into its neighbour or lose its rounding, at any
+// weight, with full channels and with stray high bits in the bytes.
+TEST(Vcore3dPost, FogEdgeAndLayerMixesWeighEachChannelOnItsOwn) {
   const auto fog = [](u32 o, u32 F, u32 Fa, u32 b, bool alphaOnly) {
     u32 r = o & 0xFFFFFF;
     if (!alphaOnly) {
@@ -733,6 +733,12 @@ TEST(Vcore3dPost, FogAndEdgeMixesWeighEachChannelOnItsOwn) {
       r |= ((((own >> (8 * k)) & 63) * (g + 1) + ((behind >> (8 * k)) & 63) * (31 - g)) >> 5) << (8 * k);
     return r | (ba > g ? ba : g) << 24;
   };
+  const auto layer = [](u32 a, u32 b, u32 alpha) {
+    u32 r = 0;
+    for (int k = 0; k < 3; k++)
+      r |= ((((a >> (8 * k)) & 63) * (alpha + 1) + ((b >> (8 * k)) & 63) * (31 - alpha) + 16) >> 5) << (8 * k);
+    return r;
+  };
   const u32 colours[] = {0x00000000u, 0x1F3F3F3Fu, 0x003F003Fu, 0x10003F00u, 0x01010101u, 0x1E202020u,
                          0x0B1F2E3Du, 0xFFFFFFFFu, 0x00C0C0C0u, 0x15FF40BFu};
   for (u32 o : colours)
@@ -743,8 +749,10 @@ TEST(Vcore3dPost, FogAndEdgeMixesWeighEachChannelOnItsOwn) {
           ASSERT_EQ(vc_fog_mix(o, F & 0xFFFFFF, Fa, b, alphaOnly), fog(o, F & 0xFFFFFF, Fa, b, alphaOnly))
               << std::hex << o << " " << F << std::dec << " density " << b;
         }
-      for (u32 g = 0; g <= 31; g++)
+      for (u32 g = 0; g <= 31; g++) {
         ASSERT_EQ(vc_aa_mix(o, F, g), edge(o, F, g)) << std::hex << o << " " << F << std::dec << " weight " << g;
+        ASSERT_EQ(vc_blend_3d(o, F, g), layer(o, F, g)) << std::hex << o << " " << F << std::dec << " alpha " << g;
+      }
     }
 }
 
