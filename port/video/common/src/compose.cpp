@@ -84,7 +84,7 @@ u32 vc_blend_dark(u32 c, u32 evy) {
 }
 
 u32 vc_blend_3d(u32 a, u32 b, u32 alpha) {
-  return gather(((spread(a) * (alpha + 1) + spread(b) * (31 - alpha) + 16 * kLanes) >> 5) & kLane7);
+  return mix6(a, b, alpha + 1, 31 - alpha, 16, 5);
 }
 
 } // extern "C"

@@ -26,6 +26,7 @@ struct Split {
   vcore *part[kMaxParts];
   u32 from[kMaxParts + 1];
   int want;
+  u32 cut[kMaxParts]; // part j starts at the first begin from word cut[j]
   u32 stop; // the first swap's index, once the walk is over
   u32 vb[kMaxParts + 1], pb[kMaxParts + 1]; // each part's first vertex and polygon in the joined lists
   vc_pool *pool;
@@ -81,7 +82,7 @@ void start_part(Split &s, const vcore *c, u32 at) {
 void at_begin(void *arg, vcore *c, u32 i) {
   Split &s = *(Split *)arg;
   const int n = s.ready.load(std::memory_order_relaxed);
-  if (n >= s.want || (u64)i * (u64)s.want < (u64)n * c->gxCount) return;
+  if (n >= s.want || i < s.cut[n]) return;
   vc_geo_settle(c);
   start_part(s, c, i);
 }
@@ -181,6 +182,16 @@ u32 vc_geo_split(vcore *c) {
   if (!pool || !vc_pool_threads(pool)) return 0;
   Split s;
   s.want = 2 * bands < kMaxParts ? 2 * bands : kMaxParts;
+  // A part is decoded a few times slower than the walk passes it, and the
+  // last can start only when the walk is over: shares that shrink along the
+  // words (weights want + 3 down to 4) let the late parts end with the early
+  // ones instead of a whole share after the walk.
+  const u32 total = (u32)(s.want * (s.want + 7) / 2);
+  u32 before = 0;
+  for (int j = 0; j < s.want; j++) {
+    s.cut[j] = (u32)((u64)c->gxCount * before / total);
+    before += (u32)(s.want + 3 - j);
+  }
   for (int j = 0; j < s.want; j++)
     if (!(s.part[j] = vc_pool_spare(pool, j))) return 0;
   s.vb[0] = s.pb[0] = 0;

@@ -413,8 +413,10 @@ void vc_n_picture_rows(vcore *c, int screenA, int a, int b) {
         const bool first = sa == 0 && sb == 0;
         u32 *L = first ? l3d0 : l3d, *O = first ? out0 : out;
         u32 col = ((u32)d * h + (u32)sb) % span;
-        for (u32 m = 0; m < VC_W; m++, col = (col + (u32)d) % span) {
+        for (u32 m = 0; m < VC_W; m++) {
           const u32 p = col < (u32)pw ? row[col] : 0;
+          col += (u32)d;
+          if (col >= span) col -= span;
           L[m] = (p & 0x1F000000u) ? p : 0;
         }
         vc_compose_line_3d(c, g, &c->keep[g], L, first ? nullptr : l3d0, out0, O);

@@ -102,12 +102,24 @@ void span_pixels_n(VC_NShade *st, const VC_SpanRow *rp, int m, int y, const VC_S
   for (int i = i0; i <= i1; i++) {
     const bool inRun = in_runs(r, m, i);
     if (wire && !inRun) continue;
-    double fr = (double)(i - xs) / denf;
-    if (aa) fr = fr < 0 ? 0 : fr > 1 ? 1 : fr;
     const double lin = L.depth + (double)(i - xs) / denz * (R.depth - L.depth);
-    const VC_Attr at = attr_at(r, fr, lin);
-    const u32 depth = depth_of(st->wbuf ? at.w : lin);
-    if (st->early && y < f->H && !depth_ok(st, (u32)y * (u32)f->W + (u32)i, depth)) continue;
+    const auto attrs = [&] {
+      double fr = (double)(i - xs) / denf;
+      if (aa) fr = fr < 0 ? 0 : fr > 1 ? 1 : fr;
+      return attr_at(r, fr, lin);
+    };
+    const auto passes = [&](u32 d) { return !st->early || y >= f->H || depth_ok(st, (u32)y * (u32)f->W + (u32)i, d); };
+    // A Z-buffered sample is tested before its attributes are worked out,
+    // and a block's samples need none: they take the block's colour.
+    VC_Attr at{};
+    u32 depth;
+    if (!st->wbuf) {
+      if (!passes(depth = depth_of(lin))) continue;
+      if (st->l < 2) at = attrs();
+    } else {
+      at = attrs();
+      if (!passes(depth = depth_of(at.w))) continue;
+    }
     int edge = (r.flags & VC_ROW_ALLEDGE) || (i >= xe && i <= xe + m - 1) || inRun;
     int cov = 31;
     if (aa && !wire) {

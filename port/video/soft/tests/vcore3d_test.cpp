@@ -713,6 +713,49 @@ TEST(Vcore3dPost, OrderClearAndFog) {
   EXPECT_EQ(vc_p19_fog_density(c.get(), 0x7FFF), 128) << "127 is full fog";
 }
 
+// The fog, edge and 3D-over-2D mixes weigh two channels in one word: no
+// channel may carry into its neighbour or lose its rounding, at any
+// weight, with full channels and with stray high bits in the bytes.
+TEST(Vcore3dPost, FogEdgeAndLayerMixesWeighEachChannelOnItsOwn) {
+  const auto fog = [](u32 o, u32 F, u32 Fa, u32 b, bool alphaOnly) {
+    u32 r = o & 0xFFFFFF;
+    if (!alphaOnly) {
+      r = 0;
+      for (int k = 0; k < 3; k++) r |= ((((F >> (8 * k)) & 63) * b + ((o >> (8 * k)) & 63) * (128 - b)) >> 7) << (8 * k);
+    }
+    return r | ((Fa * b + ((o >> 24) & 31) * (128 - b)) >> 7) << 24;
+  };
+  const auto edge = [](u32 own, u32 behind, u32 g) {
+    const u32 ba = (behind >> 24) & 31;
+    if (!ba) return (own & 0xFFFFFF) | g << 24;
+    u32 r = 0;
+    for (int k = 0; k < 3; k++)
+      r |= ((((own >> (8 * k)) & 63) * (g + 1) + ((behind >> (8 * k)) & 63) * (31 - g)) >> 5) << (8 * k);
+    return r | (ba > g ? ba : g) << 24;
+  };
+  const auto layer = [](u32 a, u32 b, u32 alpha) {
+    u32 r = 0;
+    for (int k = 0; k < 3; k++)
+      r |= ((((a >> (8 * k)) & 63) * (alpha + 1) + ((b >> (8 * k)) & 63) * (31 - alpha) + 16) >> 5) << (8 * k);
+    return r;
+  };
+  const u32 colours[] = {0x00000000u, 0x1F3F3F3Fu, 0x003F003Fu, 0x10003F00u, 0x01010101u, 0x1E202020u,
+                         0x0B1F2E3Du, 0xFFFFFFFFu, 0x00C0C0C0u, 0x15FF40BFu};
+  for (u32 o : colours)
+    for (u32 F : colours) {
+      for (u32 b = 0; b <= 128; b++)
+        for (bool alphaOnly : {false, true}) {
+          const u32 Fa = (F >> 24) & 31;
+          ASSERT_EQ(vc_fog_mix(o, F & 0xFFFFFF, Fa, b, alphaOnly), fog(o, F & 0xFFFFFF, Fa, b, alphaOnly))
+              << std::hex << o << " " << F << std::dec << " density " << b;
+        }
+      for (u32 g = 0; g <= 31; g++) {
+        ASSERT_EQ(vc_aa_mix(o, F, g), edge(o, F, g)) << std::hex << o << " " << F << std::dec << " weight " << g;
+        ASSERT_EQ(vc_blend_3d(o, F, g), layer(o, F, g)) << std::hex << o << " " << F << std::dec << " alpha " << g;
+      }
+    }
+}
+
 TEST(Vcore3dPost, EdgeMarkingAndAntiAliasing) {
   Ctx c = make();
   w32(c->io, 0x350, 5u << 24);

@@ -181,6 +181,16 @@ inline u32 hreg32(const vc_frame *c, int engine, u32 off, int line) { return rd3
 inline u16 pal16(const vc_frame *c, u32 off) { return rd16(c->pltt, off); }
 // BGR555 to the 6-bit screen format.
 inline u32 to6(u32 c) { return (c & 0x1F) << 1 | ((c >> 5) & 0x1F) << 9 | ((c >> 10) & 0x1F) << 17; }
+// Two screen colours weighed channel by channel, (a wa + b wb + round) >>
+// shift, with red and blue in the 16-bit halves of one word and green
+// apart: four multiplies where a channel at a time takes six, and no
+// channel taken out and put back. The weights sum to at most 1 << shift,
+// and shift is at most 8, so no channel passes 63 or reaches another.
+inline u32 mix6(u32 a, u32 b, u32 wa, u32 wb, u32 round, u32 shift) {
+  const u32 rb = ((a & 0x3F003Fu) * wa + (b & 0x3F003Fu) * wb + round * 0x10001u) >> shift;
+  const u32 g = ((a & 0x3F00u) * wa + (b & 0x3F00u) * wb + (round << 8)) >> shift;
+  return (rb & 0x3F003Fu) | (g & 0x3F00u);
+}
 
 // The page of a view address; most page counts are powers of two.
 inline const vc_vram_page &vpage(const vc_vram_view *v, u32 a) {

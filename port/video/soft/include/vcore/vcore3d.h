@@ -156,10 +156,7 @@ inline void vc_plot_rules(const VC_PlotPlanes &f, u32 i, u32 attr, u32 d3, u32 a
 // Fog of one pixel: colour F and alpha Fa mixed in by density b (0-128).
 inline u32 vc_fog_mix(u32 o, u32 F, u32 Fa, u32 b, bool alphaOnly) {
   u32 r = o & 0xFFFFFF;
-  if (!alphaOnly) {
-    r = 0;
-    for (int k = 0; k < 3; k++) r |= ((((F >> (8 * k)) & 63) * b + ((o >> (8 * k)) & 63) * (128 - b)) >> 7) << (8 * k);
-  }
+  if (!alphaOnly) r = vcreg::mix6(F, o, b, 128 - b, 0, 7);
   const u32 a = (Fa * b + ((o >> 24) & 31) * (128 - b)) >> 7;
   return r | a << 24;
 }
@@ -168,9 +165,7 @@ inline u32 vc_fog_mix(u32 o, u32 F, u32 Fa, u32 b, bool alphaOnly) {
 inline u32 vc_aa_mix(u32 own, u32 behind, u32 g) {
   const u32 ba = (behind >> 24) & 31;
   if (!ba) return (own & 0xFFFFFF) | g << 24;
-  u32 r = 0;
-  for (int k = 0; k < 3; k++)
-    r |= ((((own >> (8 * k)) & 63) * (g + 1) + ((behind >> (8 * k)) & 63) * (31 - g)) >> 5) << (8 * k);
+  const u32 r = vcreg::mix6(own, behind, g + 1, 31 - g, 0, 5);
   return r | (ba > g ? ba : g) << 24;
 }
 
