@@ -366,7 +366,8 @@ void NetPairColosseumBattle::Side() {
   }
   Until("the union room again", [&] { return At(STEP_ROOM) && FieldIdle(UNION_ROOM_ZONE); });
   if (W()->colosseum) Fail("the colosseum is left");
-  Say("came back to the union room");
+  Say("came back to the union room at (" + std::to_string(GetGPosX(Player())) + ", " +
+      std::to_string(GetGPosZ(Player())) + ")");
   GameCommSys_ExitReq(comm_);
   Until("end of the union room", [&] { return GameCommSys_BootCheck(comm_) == 0; });
   Say("ended the union room in order");

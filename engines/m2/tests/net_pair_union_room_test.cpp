@@ -6,7 +6,11 @@
 // choosing, the child then offers a trade the parent (one creature only)
 // must answer no with message 40, and both leave the group and the room.
 // In the second case ("union_colosseum") the child picks a battle in the
-// rule menu, and both warp into the colosseum and gather there. Run by tests/pair/run_pair.sh (case "union_room").
+// rule menu, and both gather for the colosseum. This fixture runs the union
+// command's event but not the events it chains, so the gathering happens on
+// the room's field: the warp itself, the battle and the way back run on the
+// game system's field process in net_pair_colosseum_test.cpp. Run by
+// tests/pair/run_pair.sh (cases "union_room" and "union_colosseum").
 
 #include <chrono>
 #include <cstring>
@@ -207,8 +211,9 @@ void NetPairUnionRoom::Room() {
 
 // The child picks a two-player battle in the rule menu (the players page,
 // then start on the two-player page: code 4); the parent accepts, the rules
-// hold for both parties, and both warp into the colosseum, gather and
-// exchange member records and cards, and walk about there.
+// hold for both parties, and both run the colosseum's steps from the warp
+// on (its map change left out here), gather and exchange member records
+// and cards, and walk about.
 void NetPairUnionRoom::Colosseum() {
   Meet();
   if (!IsParent()) {

@@ -316,7 +316,8 @@ case "$what" in
     for side in parent child; do
       log="$out/m2_pair_${what}_${side}.log"
       need "$side walks about the colosseum after the battle" "$log"
-      need "$side came back to the union room" "$log"
+      # The warp back puts every machine on the room's tile (11, 14).
+      need "$side came back to the union room at (11, 14)" "$log"
       need "$side ended the union room in order" "$log"
     done
     ;;
