@@ -6,7 +6,7 @@
 // they gather, step onto the two standing spots, get ready and choose their
 // teams in the party list; the colosseum's battle fights the linked battle
 // (both players press A every other frame), shows its result, and the room
-// opens again. The parent then walks onto an exit spot and says yes to
+// opens again; the sound library plays the music and its fades. The parent then walks onto an exit spot and says yes to
 // leaving, the child follows as it sees it leave, and the colosseum's end
 // warps both back into the union room. Each side tells
 // every turn's HP losses as its client was sent them, the winner, the
@@ -21,7 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include "battle_game_fixture.h"
 #include "beacon_search_rig.h"
 #include "btl_kit_party.h"
 #include "kit_field_process.h"
@@ -61,9 +60,6 @@
 #include "m2/vosk_list.h"
 #include "m2/vsk.h"
 #include "m2/wipe.h"
-
-extern bool gFadeSet;
-extern BOOL gFading;
 
 namespace vosk_list_test {
 extern bool gRealList;
@@ -123,9 +119,6 @@ class NetPairColosseumBattle : public m2test::KitFieldProcess {
     QJL_FadeCreate(0);
     QJL_TextRndInitColorIndexLUT();
     QJL_TextRndInit(0);
-    m2test::StartMusicStack();
-    gFadeSet = true;
-    gFading = FALSE;
     vosk_list_test::gRealList = true;
     gd_ = GSYS_GetGameData(&sys_);
     // The parent's kit lead against the child's one slow creature at
@@ -146,11 +139,12 @@ class NetPairColosseumBattle : public m2test::KitFieldProcess {
     MATH_InitRand32(&frame_.lc, IsParent() ? 1 : 2);
     m2test::gRealRadio = true;
     BringUpLink();
+    // The game plays its music, fanfares and fades: the sound library runs.
+    m2test::StartSoundLibrary();
     AwaitOtherSide(kWaitMs);
     comm_ = GSYS_GetGameCommSystem(&sys_);
   }
   void TearDown() override {
-    gFadeSet = false;
     vosk_list_test::gRealList = false;
     KitFieldProcess::TearDown();
   }
@@ -167,6 +161,7 @@ class NetPairColosseumBattle : public m2test::KitFieldProcess {
     QJL_FadeUpdate();
     BrightnessController_Update();
     QJL_VBlankUpdate();
+    QJL_SndUpdate();
     FrameWait();
     frames_++;
   }
