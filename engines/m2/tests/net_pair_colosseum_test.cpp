@@ -6,12 +6,12 @@
 // they gather, step onto the two standing spots, get ready and choose their
 // teams in the party list; the colosseum's battle fights the linked battle
 // (both players press A every other frame), shows its result, and the room
-// opens again; the sound library plays the music and its fades. The parent then walks onto an exit spot and says yes to
-// leaving, the child follows as it sees it leave, and the colosseum's end
-// warps both back into the union room. Each side tells
-// every turn's HP losses as its client was sent them, the winner, the
-// result screen it showed, and where it came back. Run by
-// tests/pair/run_pair.sh (case "union_colosseum_battle").
+// opens again; the sound library plays the music and its fades. The parent
+// then walks onto an exit spot and says yes to leaving, the child follows
+// as it sees it leave, and the colosseum's end warps both back into the
+// union room. Each side tells every turn's HP losses as its client was
+// sent them, the winner, the result screen it showed, and where it came
+// back. Run by tests/pair/run_pair.sh (case "union_colosseum_battle").
 
 #include <chrono>
 #include <cstring>
