@@ -586,15 +586,21 @@ Bytes LensFlareArchive() {
 const KitPerson kZone0People[3] = {
     {1, 3, 0, 2010, 3, 3, 5}, {2, 3, 1, 3010, 0, 20, 1, 3}, {3, 109, 0, 0xFFFF, 1, 8, 8}};
 
+// The union room (422) and its two colosseums (150, 151): grid zones on matrix 4, whose figures and
+// spots stand on its walking ground.
+static bool UnionRoomZone(uint32_t z) { return z == 150 || z == 151 || z == 422; }
+
 std::vector<romfix::File> ZoneArchives() {
   Bytes headers;
   for (uint32_t z = 0; z < 615; z++) {
     Bytes h(48, 0);
     const bool startTown = z == 427;
     // The statue gym (310) takes map type 28, whose field heap holds the
-    // gym's own heap; the first gyms' zones, the dungeon's and the league rooms are grid maps.
+    // gym's own heap; the first gyms' zones, the dungeon's, the league rooms and the union room with its
+    // colosseums are grid maps.
     h[0] = (uint8_t)(startTown || GymAZoneOnMatrix4(z) || InfinityDungeonZone(z) || LeagueRoomZone(z) || StadiumZone(z) ||
-                             CorvixFrigateZone(z) || CityCrowdZone(z) || PosterOrRuinsZone(z) || ZoneGimmickZone(z) || SpGimmickZone(z) || AvenueZone(z)
+                             CorvixFrigateZone(z) || CityCrowdZone(z) || PosterOrRuinsZone(z) || ZoneGimmickZone(z) || SpGimmickZone(z) || AvenueZone(z) ||
+                             UnionRoomZone(z)
                          ? 0
                      : z == 310 ? 28
                                 : z % 5);
@@ -613,7 +619,7 @@ std::vector<romfix::File> ZoneArchives() {
              : AvenueZone(z) ? 5
              : z == 8 || z == 0 || z == 300 || KitGymZone(z) || GymAZoneOnMatrix4(z) || GateBoardZone(z) || InfinityDungeonZone(z) ||
                      LeagueRoomZone(z) || StadiumZone(z) || CorvixFrigateZone(z) || CityCrowdZone(z) || PosterOrRuinsZone(z) ||
-                     ZoneGimmickZone(z) || SpGimmickZone(z)
+                     ZoneGimmickZone(z) || SpGimmickZone(z) || UnionRoomZone(z)
                  ? 4
                  : z % 4);
     put16(6, 1000 + z);

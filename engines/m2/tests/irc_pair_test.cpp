@@ -48,6 +48,7 @@
 #include "btl_kit_party.h"
 #include "btl_server_support.h"
 #include "m2_text.h"
+#include "pair_battle_log.h"
 #include "m2/battle_proc.h"
 #include "m2/btl_client.h"
 #include "m2/btl_main.h"
@@ -241,14 +242,6 @@ namespace irc_pair_test {
 // A whole battle's messages and waits, on a loaded machine too.
 constexpr int kBattleWaitMs = 150000;
 
-// The command queues the own machine's player client takes, in order.
-std::vector<std::vector<u8>> gIrcQueues;
-u32 gIrcClient;
-void IrcBattleRecvHook(u32 client, u32 command, const void *data, u32 length) {
-  if (client == gIrcClient && command == SVCMD_SERVER_QUEUE)
-    gIrcQueues.emplace_back((const u8 *)data, (const u8 *)data + length);
-}
-
 // Both machines choose a single battle in the infrared menu and the
 // infrared event runs on from there as on the field: the match links them,
 // the event sets up the link battle and queues the linked battle process,
@@ -313,30 +306,6 @@ class NetPairIrcBattle : public NetPairIrcMatch {
   }
 };
 
-// The HP losses of each command queue the own client was sent that has any,
-// in order: one a turn.
-void SayTurnLosses() {
-  u32 turn = 0;
-  std::string losses;
-  for (const std::vector<u8> &q : gIrcQueues) {
-    for (const m2test::ServerCmd &c : m2test::DecodeServerCmds(q.data(), (u32)q.size()))
-      if (c.cmd == 1 && c.args.size() == 2)
-        losses += " " + std::to_string(c.args[0]) + ":" + std::to_string(c.args[1]);
-    if (!losses.empty()) {
-      Say("turn " + std::to_string(++turn) + " losses" + losses);
-      losses.clear();
-    }
-  }
-}
-
-// The linked battle process's private manager: the first field of its work.
-QJL_Proc *IrcSubProc(QJL_ProcMgr *mgr) {
-  QJL_Proc *p = mgr->current;
-  if (!p || p->funcs.init != data_ov010_0215039c.init || !p->work) return nullptr;
-  QJL_ProcMgr *sub = *(QJL_ProcMgr **)p->work;
-  return sub ? sub->current : nullptr;
-}
-
 void IrcBattleSide(NetPairIrcBattle *t) {
   enum : int { EVENT_MENU = 2, EVENT_FIELD_OPEN = 21 };
   GameEvent *e = CallIRC(&t->sys_, nullptr, nullptr, TRUE);
@@ -348,7 +317,7 @@ void IrcBattleSide(NetPairIrcBattle *t) {
     t->GameFrame(0, at);
     for (int i = 0; i < 3; i++) t->GameFrame(0);
   }
-  BattleClient_SetRecvHook(IrcBattleRecvHook);
+  KeepBattleQueues(0);
   bool battled = false, resultShown = false;
   u32 shownResult = 99;
   s32 outcome = -1;
@@ -370,11 +339,11 @@ void IrcBattleSide(NetPairIrcBattle *t) {
       m2pair::Fail("the infrared event did not come back within " + std::to_string(kBattleWaitMs) + " ms, at step " +
            std::to_string(e->seq));
     if (w->setup) {
-      gIrcClient = w->setup->netId;
+      gBattleClient = w->setup->netId;
       client = w->setup->netId;
     }
     if (QJL_HeapStatusCheck(BTL_HEAP_SYSTEM)) battled = true;
-    if (QJL_Proc *sub = IrcSubProc(t->mgr_);
+    if (QJL_Proc *sub = LinkedBattleSubProc(t->mgr_);
         sub && sub->funcs.init == CommBtlDemoProc.init && w->battlePlayers.demoType == BATTLE_DEMO_RESULT_SINGLE) {
       resultShown = true;
       shownResult = w->battlePlayers.result;
@@ -444,9 +413,7 @@ void SubwayBattleSide(NetPairSubwayLinkBattle *t) {
   Say("linked as machine " + std::to_string(NetSystem_GetNetId()));
   const BtlInstTrainer trainers[2] = {SubwayTrainer(1), SubwayTrainer(2)};
   BtlSetup *setup = SetupQuirrowBattle(&t->sys_, GameData_GetParty(t->gd_), 3, trainers, nullptr, 2);
-  gIrcClient = setup->netId;
-  gIrcQueues.clear();
-  BattleClient_SetRecvHook(IrcBattleRecvHook);
+  KeepBattleQueues(setup->netId);
   GameEvent *e = EventBSubwayCommBattleProc_Create(&t->sys_, setup, nullptr);
   GSYS_SetNowEvent(&t->sys_, e);
   bool battled = false;

@@ -97,20 +97,29 @@ class NetPairSpinTrade : public m2test::GameSystemTest {
   static u32 Players() { return (u32)Consoles() - (OneLeaves() ? 1 : 0); }
   // The order in which the players bump: the leaving child has none.
   static u32 BumpTurn() { return OneLeaves() && Side() >= 2 ? Side() - 1 : Side(); }
-  void Frame() {
+  void Link() {
     NetDefine_Update();
     SIM_WmStep();
     QJL_NetErrUpdate();
     GameCommSys_Main(comm);
+  }
+  void Frame() {
+    Link();
     FrameWait();
   }
+  // The application's frame in the program's order: the link, then the
+  // processes, then the wait. A wait between the two would let the link's
+  // answers in before the game has seen what its update brought: another
+  // console leaving at once after a meeting point this one's update has just
+  // completed would then count as a lost link.
   void AppFrame() {
-    Frame();
+    Link();
     UnionApp_Update(Work()->app, Work());
     GCTX_HIDUpdate();
     if (!done) done = QJL_ProcUpdate(proc);
     QJL_WipeMain();
     QJL_VBlankUpdate();
+    FrameWait();
   }
   template <class F> u32 Until(const char *what, F ok, u32 frames = ~0u) {
     return FramesUntil(what, [this] { Frame(); }, ok, frames, kWaitMs);

@@ -6,7 +6,11 @@
 // choosing, the child then offers a trade the parent (one creature only)
 // must answer no with message 40, and both leave the group and the room.
 // In the second case ("union_colosseum") the child picks a battle in the
-// rule menu, and both warp into the colosseum and gather there. Run by tests/pair/run_pair.sh (case "union_room").
+// rule menu, and both gather for the colosseum. This fixture runs the union
+// command's event but not the events it chains, so the gathering happens on
+// the room's field: the warp itself, the battle and the way back run on the
+// game system's field process in net_pair_colosseum_test.cpp. Run by
+// tests/pair/run_pair.sh (cases "union_room" and "union_colosseum").
 
 #include <chrono>
 #include <cstring>
@@ -19,6 +23,7 @@
 #include "net_pair_side.h"
 #include "printer_field_fixture.h"
 #include "real_radio.h"
+#include "union_pair.h"
 #include "sim7/wmsp.h"
 #include "m2/colosseum.h"
 #include "m2/field_actor.h"
@@ -45,7 +50,6 @@ namespace net_pair_union_room_test {
 using namespace QZ_NS;
 using namespace m2pair;
 
-constexpr u32 kTrainerId[2] = {0x00055555, 0x00066666};
 constexpr int kWaitMs = 30000;
 // Waits on the other process, which a loaded machine may hold back for
 // seconds while this side's frames run on: the time bound is what counts.
@@ -71,10 +75,7 @@ class NetPairUnionRoom : public m2test::PrinterFieldTest {
       VoskParty_CreateVsk(&c, (u16)(1 + n), 10, 1, 0, 0x100 + n);  // two species: the battle rules allow no pair
       VoskParty_AddVsk(party, &c);
     }
-    PlayerInfo *player = GetGameDataPlayerInfo(GSYS_GetGameData(&sys_));
-    const u16 name[] = {0x131, (u16)(IsParent() ? 0x132 : 0x133), QJL_StrBufGetTerminator()};
-    copyTrainerName(player, name);
-    setIDAsUInt(player, kTrainerId[IsParent() ? 0 : 1]);
+    NameUnionTrainer(GSYS_GetGameData(&sys_));
     m2test::StartBeaconSearchServices(&sys_);
     MATH_InitRand32(&frame_.lc, IsParent() ? 1 : 2);
     m2test::gRealRadio = true;
@@ -124,13 +125,6 @@ class NetPairUnionRoom : public m2test::PrinterFieldTest {
     }
   }
   bool At(u8 step) { return W()->situ.step == step && W()->situ.phase == UNION_PHASE_RUN; }
-  const UnionBeaconEntry *Other() {
-    for (const UnionBeaconEntry &e : W()->entries)
-      if ((UnionBeacon_GetFlags(&e.beacon) & UNION_FLAG_VALID) &&
-          UnionBeacon_GetTrainerId(&e.beacon) == kTrainerId[IsParent() ? 1 : 0])
-        return &e;
-    return nullptr;
-  }
   std::string MessageText() {
     std::string t;
     if (W()->message)
@@ -148,23 +142,18 @@ class NetPairUnionRoom : public m2test::PrinterFieldTest {
 void NetPairUnionRoom::Meet() {
   UnionMain_Boot(&sys_);
   Until("union room", [&] { return W() && At(0); }, 600);
-  Until("other side's figure", [&] { return Other() != nullptr; }, UNION_BEACON_LIFE);
+  Until("other side's figure", [&] { return UnionOther(W()) != nullptr; }, UNION_BEACON_LIFE);
   if (!IsParent()) {
     // The child stands before the parent's figure and talks to it; an ask
     // that a loaded machine lets run out (600 frames) is asked again.
     for (int attempt = 0;; attempt++) {
-      const UnionBeaconEntry *e = Other();
+      const UnionBeaconEntry *e = UnionOther(W());
       if (!e) Fail("the other side's entry went");
       const u32 id = UnionOneself_GetActorId(e, 0);
       Until("the other side's figure walking in", [&] { return UnionOneself_CanTalkTo(W(), id); }, kOtherFrames);
       FieldActor *figure = FindFieldActor(Field_GetActorSystem(field_), id);
       if (!figure) Fail("no figure");
-      FieldActor *player = FieldPlayer_GetActor(Field_GetPlayer(field_));
-      s32 x, y, z;
-      FieldPlayer_GetGPosInFront(Field_GetPlayer(field_), &x, &y, &z);
-      const s32 dx = x - GetGPosX(player), dz = z - GetGPosZ(player);
-      SetActorGPos(player, GetGPosX(figure) - dx, FldAct_GetGPosY(player), GetGPosZ(figure) - dz,
-                   GetActorFaceDir(player));
+      StandBefore(field_, figure);
       Frame(KEY_A);
       Until("the ask", [&] { return At(5); }, 10);
       Until("the main menu", [&] {
@@ -188,7 +177,7 @@ void NetPairUnionRoom::Room() {
   Until("the card exchange", [&] { return W()->situ.step == 13; }, kOtherFrames, KEY_A);
   Until("the other's card", [&] { return W()->partnerCard && W()->situ.group.cardReceived == 1; }, kOtherFrames, KEY_A);
   const TrainerCardData *card = (const TrainerCardData *)W()->partnerCard;
-  const u32 otherId = kTrainerId[IsParent() ? 1 : 0];
+  const u32 otherId = OtherTrainerId();
   if (card->trainerId != (u16)otherId) Fail("the card's trainer is " + std::to_string(card->trainerId));
   if (card->name[1] != (IsParent() ? 0x133 : 0x132)) Fail("the card's name differs");
   Say("got the other's trainer card");
@@ -222,8 +211,9 @@ void NetPairUnionRoom::Room() {
 
 // The child picks a two-player battle in the rule menu (the players page,
 // then start on the two-player page: code 4); the parent accepts, the rules
-// hold for both parties, and both warp into the colosseum, gather and
-// exchange member records and cards, and walk about there.
+// hold for both parties, and both run the colosseum's steps from the warp
+// on (its map change left out here), gather and exchange member records
+// and cards, and walk about.
 void NetPairUnionRoom::Colosseum() {
   Meet();
   if (!IsParent()) {
@@ -252,7 +242,7 @@ void NetPairUnionRoom::Colosseum() {
   const u32 other = QJL_NetGetHandleNetId(NetHandle_GetOwn()) ^ 1;
   PlayerInfo info;
   std::memcpy(&info, c->members[other].bytes, sizeof info);
-  if (c->members[other].bytes[COLOSSEUM_MEMBER_VALID] != 1 || getIDAsUInt(&info) != kTrainerId[IsParent() ? 1 : 0])
+  if (c->members[other].bytes[COLOSSEUM_MEMBER_VALID] != 1 || getIDAsUInt(&info) != OtherTrainerId())
     Fail("the other's member record is missing");
   if (!(c->flags & COLOSSEUM_STARTED)) Fail("the colosseum did not start");
   Say("walks about the colosseum with the other's member record");

@@ -26,6 +26,7 @@ case "$what" in
   union_link) suite=NetPairUnionLink ;;
   union_room) suite=NetPairUnionRoom ;;
   union_colosseum) suite=NetPairUnionColosseum ;;
+  union_colosseum_battle) suite=NetPairColosseumBattle ;;
   drawing) suite=NetPairDrawing ;;
   drawing_board) suite=NetPairDrawingBoard ;;
   spin_trade) suite=NetPairSpinTrade ;;
@@ -293,6 +294,30 @@ case "$what" in
     for side in parent child; do
       log="$out/m2_pair_${what}_${side}.log"
       need "$side walks about the colosseum with the other's member record" "$log"
+      need "$side ended the union room in order" "$log"
+    done
+    ;;
+  union_colosseum_battle)
+    need "child offered battle 4" "$clog"
+    need "parent was offered battle 4" "$plog"
+    # The child asked: it leads the link as machine 0, on the first spot.
+    need "child stands on spot 0" "$clog"
+    need "parent stands on spot 1" "$plog"
+    need "child fought the battle as client 0" "$clog"
+    need "parent fought the battle as client 1" "$plog"
+    same_turns
+    # The parent's kit lead against the child's one slow creature.
+    need "parent the battle's winner: client 1" "$plog"
+    need "child the battle's winner: client 1" "$clog"
+    need "parent showed the result screen as the winner" "$plog"
+    need "child showed the result screen as the loser" "$clog"
+    need "parent left the colosseum by its exit" "$plog"
+    need "child saw the other leave and left the colosseum" "$clog"
+    for side in parent child; do
+      log="$out/m2_pair_${what}_${side}.log"
+      need "$side walks about the colosseum after the battle" "$log"
+      # The warp back puts every machine on the room's tile (11, 14).
+      need "$side came back to the union room at (11, 14)" "$log"
       need "$side ended the union room in order" "$log"
     done
     ;;
