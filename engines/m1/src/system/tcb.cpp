@@ -12,6 +12,18 @@ namespace QZ_NS {
 QZ_MACHDATA char tcb_sFileName[32];
 QZ_ASSET(QZ_GAME_CODE, "tcb_sFileName", tcb_sFileName, "u8")
 
+// Puts `t` before the first task of the ring whose priority is greater
+// (before the head when none is); returns the task it went before.
+template <typename Task> static Task *InsertByPriority(Task *head, Task *t, u32 priority) {
+  Task *at = head->next;
+  while (at != head && at->priority <= priority) at = at->next;
+  t->prev = at->prev;
+  t->next = at;
+  at->prev->next = t;
+  at->prev = t;
+  return at;
+}
+
 // ---------------------------------------------------------------- QJL_TCB
 
 static void ResetTask(QJL_TCBMgr *mgr, QJL_TCB *t) {
@@ -56,14 +68,8 @@ QJL_TCB *QJL_TCBMgrAddTask(QJL_TCBMgr *mgr, QJL_TCBFunc func, void *work, u32 pr
   t->work = work;
   t->func = func;
   t->skipOnce = mgr->current->func && mgr->current->priority <= priority;
-  QJL_TCB *at = mgr->head.next;
-  while (at != &mgr->head && at->priority <= priority) at = at->next;
-  // Before `at` (the head when none is greater): the run's next when it was.
-  t->prev = at->prev;
-  t->next = at;
-  at->prev->next = t;
-  at->prev = t;
-  if (mgr->next == at) mgr->next = t;
+  // Put before the run's next task, it becomes the run's next.
+  if (mgr->next == InsertByPriority(&mgr->head, t, priority)) mgr->next = t;
   mgr->adding = 0;
   return t;
 }
@@ -141,12 +147,7 @@ QJL_TCBEx *QJL_TCBExMgrAddTask(QJL_TCBExMgr *mgr, QJL_TCBExFunc func, u32 workSi
   t->func = func;
   t->block = workSize > mgr->inlineSize ? QJL_HeapAllocate(mgr->workHeap, workSize, FALSE, tcb_sFileName, __LINE__)
                                         : nullptr;
-  QJL_TCBEx *at = mgr->head.next;
-  while (at != &mgr->head && at->priority <= priority) at = at->next;
-  t->prev = at->prev;
-  t->next = at;
-  at->prev->next = t;
-  at->prev = t;
+  InsertByPriority(&mgr->head, t, priority);
   return t;
 }
 
