@@ -1,0 +1,198 @@
+// Least forms of the services the built units of engine M1 call and whose
+// units or subsystems are not built yet, one per operation. Each does
+// nothing, or the least its callers rely on, until its own unit is built
+// (its definition there then replaces the entry here).
+#include "os/os_thread.h"
+#include "base/machine_mem.h"
+
+#include "m1/heap.h"
+#include "m1/ovl.h"
+#include "m1/proc.h"
+#include "m1/services.h"
+#include "m1/tcb.h"
+
+namespace QZ_NS {
+
+// ---------------------------------------------------------------- the system units
+
+// Stands in for the heap manager: no heap is made.
+BOOL QJL_MemInit(const HEAP_SETUP *, u16, u16, u32) { return TRUE; }
+// Stands in for QJL_HeapCreateChild: the child is not made.
+BOOL QJL_HeapCreateChild(HeapID, HeapID, u32) { return TRUE; }
+// Stands in for QJL_HeapCreateRoot: the heap is not made.
+BOOL QJL_HeapCreateRoot(void *, u32, HeapID) { return TRUE; }
+// Stands in for QJL_HeapDelete: nothing to delete.
+void QJL_HeapDelete(HeapID) {}
+// Stands in for QJL_HeapAllocate: no block.
+void *QJL_HeapAllocate(HeapID, u32, BOOL, const char *, u16) { return nullptr; }
+// Stands in for QJL_HeapFree: the block is refused.
+BOOL QJL_HeapFree(void *) { return FALSE; }
+// Stands in for QJL_HeapDTCMInit: no fast data-memory heap.
+void QJL_HeapDTCMInit(u32) {}
+// Stands in for QJL_HeapDTCMAllocate: no block.
+void *QJL_HeapDTCMAllocate(u32) { return nullptr; }
+
+// Stands in for the task managers: a manager needs no memory.
+u32 QJL_TCBMgrCalcAllocSize(u32) { return 0; }
+// Stands in for QJL_TCBMgrCreate: no manager.
+QJL_TCBMgr *QJL_TCBMgrCreate(u32, void *) { return nullptr; }
+// Stands in for QJL_TCBMgrAddTask: the manager is full.
+QJL_TCB *QJL_TCBMgrAddTask(QJL_TCBMgr *, QJL_TCBFunc, void *, u32) { return nullptr; }
+// Stands in for QJL_TCBMgrUpdate: no task runs.
+void QJL_TCBMgrUpdate(QJL_TCBMgr *) {}
+
+// Stands in for the process manager: no process runs.
+void GCTX_ProcMgrInit(HeapID) {}
+// Stands in for GCTX_ProcMgrUpdate: nothing ran.
+int GCTX_ProcMgrUpdate(void) { return 0; }
+// Stands in for GCTX_ProcMgrQueueProc: the process is dropped.
+void GCTX_ProcMgrQueueProc(s32, const PROC_FUNCTIONS *, void *) {}
+
+// Stands in for the overlay manager: no manager.
+void *QJL_OvlManagerInit(HeapID, u8, u8, u8) { return nullptr; }
+// Stands in for QJL_OvlLoad: the overlay is not loaded.
+BOOL QJL_OvlLoad(s32) { return FALSE; }
+
+// Stands in for the assertion reporter's handlers: none installed.
+void QJL_DebugSetAssertHandlers(QJL_AssertStartFunc, QJL_AssertPrintFunc, QJL_AssertFinishFunc) {}
+// Stands in for QJL_DebugSetAssertFailCallback: none installed.
+void QJL_DebugSetAssertFailCallback(QJL_AssertFailCallback) {}
+
+// ---------------------------------------------------------------- the standard helpers, archives, input
+
+// Stands in for initTableArea: no tables.
+void initTableArea(HeapID) {}
+// Stands in for QJL_RandomUpdateMT: the generator is not seeded.
+void QJL_RandomUpdateMT(u32) {}
+// Stands in for buildSeed: the generator starts at zero.
+void buildSeed(MATHRandContext32 *context) {
+  context->x = 0;
+  context->mul = 0x5D588B656C078965ull;
+  context->add = 0x269EC3;
+}
+// Stands in for QJL_ArcSysInit: no archive table.
+void QJL_ArcSysInit(const char *const *, u32) {}
+// Stands in for QJL_HIDInit: no input context.
+void *QJL_HIDInit(HeapID, u32) { return nullptr; }
+// Stands in for GCTX_HIDUpdate: no input is read.
+void GCTX_HIDUpdate(void) {}
+// Stands in for GCTX_HIDGetHeldKeys: every key held, so a wait on keys ends.
+u32 GCTX_HIDGetHeldKeys(void) { return 0xFFFF; }
+// Stands in for GCTX_HIDIsSoftResetBlocked: nothing blocks.
+BOOL GCTX_HIDIsSoftResetBlocked(u8) { return FALSE; }
+// Stands in for GCTX_HIDSetLidCallbacks: none installed.
+void GCTX_HIDSetLidCallbacks(QJL_HIDCallback, QJL_HIDCallback, void *) {}
+// Stands in for GCTX_HIDGetLidCloseCallback: none installed.
+QJL_HIDCallback GCTX_HIDGetLidCloseCallback(void) { return nullptr; }
+
+// ---------------------------------------------------------------- the 2D and 3D library, save core and net layer
+
+// Stands in for the screen fade: no fade.
+QJL_Fade *QJL_FadeCreate(HeapID) { return nullptr; }
+// Stands in for QJL_FadeSetUpdateFreq: nothing to pace.
+void QJL_FadeSetUpdateFreq(u32) {}
+// Stands in for QJL_FadeUpdate: no fade runs.
+void QJL_FadeUpdate(void) {}
+// Stands in for QJL_BGSysUpdate: no background to update.
+void QJL_BGSysUpdate(void) {}
+// Stands in for DMAVBlank_Update: no transfer is queued.
+void DMAVBlank_Update(void) {}
+// Stands in for QJL_TextPrintInit: no debug text.
+void QJL_TextPrintInit(const char *) {}
+// Stands in for QJL_DebugSetVerboseAssertHandlers: none installed.
+void QJL_DebugSetVerboseAssertHandlers(void) {}
+// Stands in for RTCCache_Init: the clock is not cached.
+void RTCCache_Init(void) {}
+// Stands in for RTCCache_Update: the clock is not cached.
+void RTCCache_Update(void) {}
+// Stands in for QJL_G3DSysCheckSwapBuffers: nothing to swap.
+void QJL_G3DSysCheckSwapBuffers(void) {}
+// Stands in for mainBackupSystemInit: no backup layer.
+void mainBackupSystemInit(HeapID, SaveErrorCallback, SaveErrorCallback) {}
+// Stands in for QJL_NetBoot: the net layer stays down.
+void QJL_NetBoot(HeapID, u32, HeapID, HeapID) {}
+// Stands in for QJL_NetIsNotInitialized: the net layer is down.
+BOOL QJL_NetIsNotInitialized(void) { return TRUE; }
+// Stands in for QJL_NetGetConnectedCount: no link.
+u32 QJL_NetGetConnectedCount(void) { return 0; }
+// Stands in for QJL_NetIsIrc: no link.
+BOOL QJL_NetIsIrc(void) { return FALSE; }
+// Stands in for QJL_NetIsWifi: no link.
+BOOL QJL_NetIsWifi(void) { return FALSE; }
+
+// ---------------------------------------------------------------- the game system
+
+// The sound layer's heap and thread.
+QZ_MACHBSS u8 g_QJLSndHeap[QJL_SND_HEAP_SIZE];
+QZ_MACHBSS OS_Thread g_QJLSndThread;
+
+// Stands in for QJL_TextRndInit: no text renderer.
+void QJL_TextRndInit(HeapID) {}
+// Stands in for the boot process's first step: done at once.
+int StartMenuEventInit(QJL_Proc *, int *, void *, void *) { return 1; }
+// Stands in for the boot step: it never ends.
+int PortBootTick(QJL_Proc *, int *, void *, void *) { return 0; }
+// Stands in for the boot process's last step: done at once.
+int StartMenuEventEnd(QJL_Proc *, int *, void *, void *) { return 1; }
+// Stands in for SaveControl_Create: no save control.
+SaveControl *SaveControl_Create(HeapID) { return nullptr; }
+// Stands in for getTrainerDataBlkAddress: no trainer data.
+void *getTrainerDataBlkAddress(SaveControl *) { return nullptr; }
+// Stands in for saveMainSaveAreaAddress: nothing registered.
+void saveMainSaveAreaAddress(SaveControl *) {}
+// Stands in for getSoundFlags: stereo.
+u32 getSoundFlags(const void *) { return 0; }
+// Stands in for Config_ApplyMsgLanguage: the language stays.
+void Config_ApplyMsgLanguage(const void *) {}
+// Stands in for setupDownloadPlayConfig: no download play.
+void setupDownloadPlayConfig(HeapID) {}
+// Stands in for downloadPlayConfigForWifi: no download play.
+void downloadPlayConfigForWifi(void) {}
+// Stands in for QJL_NetHeapInit: no net heap.
+void QJL_NetHeapInit(void) {}
+// Stands in for QJL_NetErrInit: no net error handling.
+void QJL_NetErrInit(HeapID) {}
+// Stands in for QJL_NetErrUpdate: no net error.
+void QJL_NetErrUpdate(void) {}
+// Stands in for NetDefine_Update: the net layer stays down.
+void NetDefine_Update(void) {}
+// Stands in for AssertFailErrorDisp: the assertion's line only.
+void AssertFailErrorDisp(const char *, int, const char *) {}
+// Stands in for showSavegameMainError: no screen.
+void showSavegameMainError(int) {}
+// Stands in for showSavegameAltError: no screen.
+void showSavegameAltError(int) {}
+// Stands in for QVL_SpeciesNamesResidentInit: no resident names.
+void QVL_SpeciesNamesResidentInit(HeapID) {}
+// Stands in for QVL_PersonalInit: no personal data.
+void QVL_PersonalInit(HeapID) {}
+// Stands in for QJL_SndInit: no sound.
+void QJL_SndInit(void) {}
+// Stands in for QJL_SndUpdate: no sound.
+void QJL_SndUpdate(void) {}
+// Stands in for QJL_SndSetStereo: no sound.
+void QJL_SndSetStereo(BOOL) {}
+// Stands in for VoskVoice_Init: no cries.
+void VoskVoice_Init(HeapID, VoskVoiceResIdFunc, VoskVoiceWaveInfoFunc) {}
+// Stands in for VoskVoice_Update: no cries.
+void VoskVoice_Update(void) {}
+// Stands in for getResIDFunc: no wave archive.
+void getResIDFunc(u32, u32, u32 *waveArc) { *waveArc = 0; }
+// Stands in for getWaveInfoFunc: no wave.
+BOOL getWaveInfoFunc(u32, u32, const void *, u8 **, s32 *, s32 *, BOOL *, s32 *) { return FALSE; }
+// Stands in for KeyBlock_Install: no key block.
+void KeyBlock_Install(void) {}
+// Stands in for GameBeaconSys_Create: no beacons.
+void GameBeaconSys_Create(HeapID) {}
+// Stands in for GameBeaconSys_Update: no beacons.
+void GameBeaconSys_Update(void) {}
+// Stands in for PassPower_DeactivateAllEffects: no effect is on.
+void PassPower_DeactivateAllEffects(void) {}
+// Stands in for PassPower_Update: no effect is on.
+void PassPower_Update(void) {}
+// Stands in for BrightnessController_Update: no brightness change.
+void BrightnessController_Update(void) {}
+// Stands in for QJL_WipeMain: no wipe.
+void QJL_WipeMain(void) {}
+
+} // namespace QZ_NS
