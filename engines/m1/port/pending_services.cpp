@@ -15,23 +15,6 @@ namespace QZ_NS {
 
 // ---------------------------------------------------------------- the system units
 
-// Stands in for the heap manager: no heap is made.
-BOOL QJL_MemInit(const HEAP_SETUP *, u16, u16, u32) { return TRUE; }
-// Stands in for QJL_HeapCreateChild: the child is not made.
-BOOL QJL_HeapCreateChild(HeapID, HeapID, u32) { return TRUE; }
-// Stands in for QJL_HeapCreateRoot: the heap is not made.
-BOOL QJL_HeapCreateRoot(void *, u32, HeapID) { return TRUE; }
-// Stands in for QJL_HeapDelete: nothing to delete.
-void QJL_HeapDelete(HeapID) {}
-// Stands in for QJL_HeapAllocate: no block.
-void *QJL_HeapAllocate(HeapID, u32, BOOL, const char *, u16) { return nullptr; }
-// Stands in for QJL_HeapFree: the block is refused.
-BOOL QJL_HeapFree(void *) { return FALSE; }
-// Stands in for QJL_HeapDTCMInit: no fast data-memory heap.
-void QJL_HeapDTCMInit(u32) {}
-// Stands in for QJL_HeapDTCMAllocate: no block.
-void *QJL_HeapDTCMAllocate(u32) { return nullptr; }
-
 // Stands in for the task managers: a manager needs no memory.
 u32 QJL_TCBMgrCalcAllocSize(u32) { return 0; }
 // Stands in for QJL_TCBMgrCreate: no manager.

@@ -54,6 +54,8 @@ extern HEAP_SETUP main_HEAP_SETUP_QVW[ROOT_HEAPS];
 // The 235 path slots as the ROM gives them, and the table over them.
 extern char main_VARC_PATH_LIST[ARC_COUNT][ARC_PATH_SLOT];
 extern const char *sVarcPaths[ARC_COUNT];
+// This unit's source name, from the ROM.
+extern char main_sFileName[32];
 
 void VantorMain(void);
 void VantorStartUp(void);

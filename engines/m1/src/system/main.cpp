@@ -55,7 +55,9 @@ QZ_MACHDATA char main_VARC_PATH_LIST[ARC_COUNT][ARC_PATH_SLOT];
 QZ_MACHBSS const char *sVarcPaths[ARC_COUNT];
 QZ_ASSET(QZ_GAME_CODE, "main_HEAP_SETUP_QVT", main_HEAP_SETUP_QVT, "u32")
 QZ_ASSET(QZ_GAME_CODE, "main_HEAP_SETUP_QVW", main_HEAP_SETUP_QVW, "u32")
+QZ_MACHDATA char main_sFileName[32];
 QZ_ASSET(QZ_GAME_CODE, "main_VARC_PATH_LIST", main_VARC_PATH_LIST, "u8")
+QZ_ASSET(QZ_GAME_CODE, "main_sFileName", main_sFileName, "u8")
 
 QZ_MACHBSS static QJL_VBlankCallback sVBlankCallback;
 QZ_MACHBSS static void *sVBlankCallbackWork;
@@ -136,10 +138,10 @@ void QJLAppInit(void) {
   else QJL_DebugSetAssertHandlers(nullptr, nullptr, finishFunc);
   QJL_OvlManagerInit(0, OVL_MAIN_SLOTS, 4, 4);
   GCTX_ProcMgrInit(0);
-  sWork = (QJL_FrameWork *)QJL_HeapAllocate(0, sizeof(QJL_FrameWork), FALSE, __FILE_NAME__, __LINE__);
-  sWork->hblankMem = QJL_HeapAllocate(0, QJL_TCBMgrCalcAllocSize(HBLANK_TASKS), FALSE, __FILE_NAME__, __LINE__);
+  sWork = (QJL_FrameWork *)QJL_HeapAllocate(0, sizeof(QJL_FrameWork), FALSE, main_sFileName, __LINE__);
+  sWork->hblankMem = QJL_HeapAllocate(0, QJL_TCBMgrCalcAllocSize(HBLANK_TASKS), FALSE, main_sFileName, __LINE__);
   sWork->hblank = QJL_TCBMgrCreate(HBLANK_TASKS, sWork->hblankMem);
-  sWork->vblankMem = QJL_HeapAllocate(0, QJL_TCBMgrCalcAllocSize(VBLANK_TASKS), FALSE, __FILE_NAME__, __LINE__);
+  sWork->vblankMem = QJL_HeapAllocate(0, QJL_TCBMgrCalcAllocSize(VBLANK_TASKS), FALSE, main_sFileName, __LINE__);
   sWork->vblank = QJL_TCBMgrCreate(VBLANK_TASKS, sWork->vblankMem);
   QJL_RandomInit();
   QJL_FadeCreate(0);
@@ -362,7 +364,7 @@ void *QJL_ArcSysReadRawResource(u32 arc, HeapID heap, u32 offset, u32 size) {
     return nullptr;
   }
   if (size == 0) size = FS_GetFileLength(&file);
-  void *block = QJL_HeapAllocate(heap, size, FALSE, __FILE_NAME__, __LINE__);
+  void *block = QJL_HeapAllocate(heap, size, FALSE, main_sFileName, __LINE__);
   FS_SeekFile(&file, (s32)offset, FS_SEEK_SET);
   FS_ReadFile(&file, block, (s32)size);
   FS_CloseFile(&file);
