@@ -8,6 +8,7 @@
 #include "core/threads.h"
 #include "host/asset.h"
 #include "host/machine.h"
+#include "host/ovl.h"
 #include "host/qzgame.h"
 #include "os/os_arena.h"
 #include "os/os_reset.h"

@@ -3,6 +3,7 @@
 // port/pending_services.cpp.
 #pragma once
 #include "base/qz_types.h"
+#include "m1/assert.h"
 #include "m1/main.h"
 #include "m1/proc.h"
 
@@ -15,10 +16,6 @@ enum : u32 { QJL_SND_HEAP_SIZE = 1226144 };
 struct SaveControl;
 struct QJL_Fade;
 typedef void (*QJL_HIDCallback)(void *arg);
-typedef void (*QJL_AssertStartFunc)(void);
-typedef void (*QJL_AssertPrintFunc)(const char *text);
-typedef void (*QJL_AssertFinishFunc)(void);
-typedef void (*QJL_AssertFailCallback)(const char *file, int line, const char *expression);
 typedef void (*SaveErrorCallback)(int kind);
 typedef void (*VoskVoiceResIdFunc)(u32 species, u32 form, u32 *waveArc);
 typedef BOOL (*VoskVoiceWaveInfoFunc)(u32 species, u32 form, const void *info, u8 **samples, s32 *count,
@@ -39,11 +36,9 @@ BOOL GCTX_HIDIsSoftResetBlocked(u8 bits);
 void GCTX_HIDSetLidCallbacks(QJL_HIDCallback close, QJL_HIDCallback open, void *arg);
 QJL_HIDCallback GCTX_HIDGetLidCloseCallback(void);
 
-// The assertion reporter.
-void QJL_DebugSetAssertHandlers(QJL_AssertStartFunc start, QJL_AssertPrintFunc print, QJL_AssertFinishFunc finish);
+// The verbose assertion screen and the game's assertion callback.
 void QJL_DebugSetVerboseAssertHandlers(void);
-void QJL_DebugSetAssertFailCallback(QJL_AssertFailCallback fn);
-void AssertFailErrorDisp(const char *file, int line, const char *expression);
+void AssertFailErrorDisp(const char *file, int line, const char *message, u32 value);
 
 // The 2D and 3D library, the save core and the net layer.
 QJL_Fade *QJL_FadeCreate(HeapID heap);
