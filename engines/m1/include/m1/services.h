@@ -5,6 +5,9 @@
 #include "base/qz_types.h"
 #include "m1/main.h"
 #include "m1/proc.h"
+#include "m1/arc.h"
+#include "m1/std.h"
+#include "m1/ui.h"
 
 struct OS_Thread;
 
@@ -14,7 +17,6 @@ enum : u32 { QJL_SND_HEAP_SIZE = 1226144 };
 
 struct SaveControl;
 struct QJL_Fade;
-typedef void (*QJL_HIDCallback)(void *arg);
 typedef void (*QJL_AssertStartFunc)(void);
 typedef void (*QJL_AssertPrintFunc)(const char *text);
 typedef void (*QJL_AssertFinishFunc)(void);
@@ -27,22 +29,11 @@ typedef BOOL (*VoskVoiceWaveInfoFunc)(u32 species, u32 form, const void *info, u
 extern u8 g_QJLSndHeap[QJL_SND_HEAP_SIZE];
 extern OS_Thread g_QJLSndThread;
 
-// The standard helpers, archives and input.
-void initTableArea(HeapID heap);
-void QJL_RandomUpdateMT(u32 seed);
-void buildSeed(MATHRandContext32 *context);
-void QJL_ArcSysInit(const char *const *paths, u32 count);
-void *QJL_HIDInit(HeapID heap, u32 mode);
-void GCTX_HIDUpdate(void);
-u32 GCTX_HIDGetHeldKeys(void);
-BOOL GCTX_HIDIsSoftResetBlocked(u8 bits);
-void GCTX_HIDSetLidCallbacks(QJL_HIDCallback close, QJL_HIDCallback open, void *arg);
-QJL_HIDCallback GCTX_HIDGetLidCloseCallback(void);
-
 // The assertion reporter.
 void QJL_DebugSetAssertHandlers(QJL_AssertStartFunc start, QJL_AssertPrintFunc print, QJL_AssertFinishFunc finish);
 void QJL_DebugSetVerboseAssertHandlers(void);
 void QJL_DebugSetAssertFailCallback(QJL_AssertFailCallback fn);
+void QJL_DebugAssertFailEx(const char *file, int line, const char *expression, u32 value);
 void AssertFailErrorDisp(const char *file, int line, const char *expression);
 
 // The 2D and 3D library, the save core and the net layer.
@@ -58,6 +49,9 @@ void QJL_G3DSysCheckSwapBuffers(void);
 void mainBackupSystemInit(HeapID heap, SaveErrorCallback readError, SaveErrorCallback writeError);
 void QJL_NetBoot(HeapID a, u32 b, HeapID parentHeap, HeapID bootHeap);
 BOOL QJL_NetIsNotInitialized(void);
+typedef void (*QJL_NetExitCallback)(void *work);
+BOOL QJL_NetExit(QJL_NetExitCallback callback);
+BOOL QJL_NetMainWhileWaiting(void);
 u32 QJL_NetGetConnectedCount(void);
 BOOL QJL_NetIsIrc(void);
 BOOL QJL_NetIsWifi(void);
