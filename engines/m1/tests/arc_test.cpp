@@ -48,9 +48,10 @@ TEST_F(Arc, MembersByNumberWholeByRangeAndIntoTheHeap) {
   QJL_ArcSysRead(buf, A, 2);
   EXPECT_EQ(Block(buf, 100), hundred);
   std::memset(buf, 0xEE, sizeof buf);
-  QJL_ArcSysReadRange(buf, A, 2, 30, 0);  // length 0: to the member's end
+  QJL_ArcSysReadRange(buf, A, 2, 30, 0);  // length 0: the member's length, from the offset
   EXPECT_EQ(Block(buf, 70), romfix::Bytes(hundred.begin() + 30, hundred.end()));
-  EXPECT_EQ(buf[70], 0xEE);
+  const romfix::Bytes next = romfix::LzLiterals(m1kit::KitMember(m1kit::kLzMember));
+  EXPECT_EQ(Block(buf + 70, 30), romfix::Bytes(next.begin(), next.begin() + 30));
   void *r = QJL_ArcSysReadHeapNewRange(A, 2, 0, 10, 5);
   EXPECT_EQ(Block(r, 5), romfix::Bytes(hundred.begin() + 10, hundred.begin() + 15));
   void *one = QJL_ArcSysReadHeapNew(A, 1, 0);
@@ -150,8 +151,8 @@ TEST_F(Arc, BadRequestsReadNothingAndNameArchiveAndMember) {
       {235, 0, 0, 0, "archive 235 (no path), member 0: the archive number names no file"},
       {9, 1, 0, 0, "archive 9 (a/0/0/9), member 1: the archive can't be opened"},
       {A, 5, 0, 0, "archive 1 (a/0/0/1), member 5: the member index is not below the member count"},
-      {A, 2, 90, 20, "archive 1 (a/0/0/1), member 2: the range runs past the member's end"},
-      {A, 2, 101, 0, "archive 1 (a/0/0/1), member 2: the range runs past the member's end"},
+      {A, 4, 4, 100, "archive 1 (a/0/0/1), member 4: the range runs past the file's end"},
+      {A, 4, 8, 0, "archive 1 (a/0/0/1), member 4: the range runs past the file's end"},
       {10, 0, 0, 0, "archive 10 (a/0/1/0), member 0: its bytes lie outside the file"},
       {11, 0, 0, 0, "archive 11 (a/0/1/1), member 0: the archive's header lies past the file"},
       {12, 2, 0, 0, "archive 12 (a/0/1/2), member 2: its table entry lies past the file"},

@@ -92,17 +92,17 @@ static bool Locate(FS_File *f, const Layout &l, u32 member, const char *name, Me
   return true;
 }
 
-// A range of a member (size 0: from offset to the member's end); false when
-// it runs past the member. With no buffer only the length is found.
+// A range of a member: size bytes from offset (size 0: the member's length);
+// false when it runs past the file. With no buffer only the length is found.
 static bool ReadMember(FS_File *f, const Layout &l, u32 member, u32 offset, u32 size, const char *name, void *buffer,
                        u32 *length) {
   MemberAt m;
   if (!Locate(f, l, member, name, &m)) return false;
-  if (offset > m.length || (size == 0 ? false : (u64)offset + size > m.length)) {
-    Complain("the range runs past the member's end", name, member);
+  const u32 n = size == 0 ? m.length : size;
+  if ((u64)m.offset + offset + n > FS_GetLength(f)) {
+    Complain("the range runs past the file's end", name, member);
     return false;
   }
-  const u32 n = size == 0 ? m.length - offset : size;
   if (length) *length = n;
   if (!buffer || n == 0) return true;
   if (!ReadAt(f, m.offset + offset, buffer, n)) {
