@@ -9,20 +9,10 @@
 #include "m1/ovl.h"
 #include "m1/proc.h"
 #include "m1/services.h"
-#include "m1/tcb.h"
 
 namespace QZ_NS {
 
 // ---------------------------------------------------------------- the system units
-
-// Stands in for the task managers: a manager needs no memory.
-u32 QJL_TCBMgrCalcAllocSize(u32) { return 0; }
-// Stands in for QJL_TCBMgrCreate: no manager.
-QJL_TCBMgr *QJL_TCBMgrCreate(u32, void *) { return nullptr; }
-// Stands in for QJL_TCBMgrAddTask: the manager is full.
-QJL_TCB *QJL_TCBMgrAddTask(QJL_TCBMgr *, QJL_TCBFunc, void *, u32) { return nullptr; }
-// Stands in for QJL_TCBMgrUpdate: no task runs.
-void QJL_TCBMgrUpdate(QJL_TCBMgr *) {}
 
 // Stands in for the process manager: no process runs.
 void GCTX_ProcMgrInit(HeapID) {}

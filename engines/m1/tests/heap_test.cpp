@@ -12,9 +12,9 @@ using m1test::M1Test;
 
 namespace {
 
-const HEAP_SETUP kRows[ROOT_HEAPS] = {{0x40000, 0}, {0x100000, 0}};
+const HEAP_SETUP kHeapRows[ROOT_HEAPS] = {{0x40000, 0}, {0x100000, 0}};
 
-const QJL_HeapBlockHeader *HeaderOf(const void *block) {
+const QJL_HeapBlockHeader *HeapHeaderOf(const void *block) {
   return (const QJL_HeapBlockHeader *)((const u8 *)block - 32);
 }
 
@@ -22,7 +22,7 @@ class Heap : public M1Test {
  protected:
   void SetUp() override {
     M1Test::SetUp();
-    Heaps(kRows);
+    Heaps(kHeapRows);
   }
 };
 
@@ -48,7 +48,7 @@ TEST_F(Heap, RootsAndChildrenAreTwiceTheirSizeChildrenFromHeadOrTail) {
 TEST_F(Heap, TheIdCountIsRaisedToTheRecordCount) {
   OS_InitArena();
   PortArena_Init();
-  QJL_MemInit(kRows, 2, 10, 0);
+  QJL_MemInit(kHeapRows, 2, 10, 0);
   EXPECT_EQ(QJL_HeapGetAllocationCount(25), 0);
   EXPECT_EQ(QJL_HeapGetAllocationCount(26), 0xFFFF);
   EXPECT_EQ(QJL_HeapGetLastResult(), 1);
@@ -60,9 +60,9 @@ TEST_F(Heap, ATailBlockIsClearedAndCarriesItsHeader) {
   u8 *tail = (u8 *)QJL_HeapAllocate(0x8004, 32, TRUE, "heap_test.cpp", 11);
   EXPECT_GT(tail, head + 0x8000);
   EXPECT_EQ((uintptr_t)tail % 8, 0u);
-  EXPECT_EQ(HeaderOf(tail)->heapId, 4);
-  EXPECT_EQ(HeaderOf(tail)->mark, HEAP_MARK_USED);
-  EXPECT_EQ(HeaderOf(tail)->line, 11);
+  EXPECT_EQ(HeapHeaderOf(tail)->heapId, 4);
+  EXPECT_EQ(HeapHeaderOf(tail)->mark, HEAP_MARK_USED);
+  EXPECT_EQ(HeapHeaderOf(tail)->line, 11);
   EXPECT_STREQ(QJL_HeapGetBlockDebugInfoPtr(tail), "heap_test.cpp");
   u8 zero[32] = {};
   EXPECT_EQ(std::memcmp(tail, zero, 32), 0);
@@ -85,8 +85,8 @@ TEST_F(Heap, RefusedFreesChangeNothing) {
 TEST_F(Heap, NamesAreKeptToEighteenBytesAndJudgedForTheDump) {
   const char twenty[] = "abcdefghijklmnopq.cc";
   void *b = QJL_HeapAllocate(0, 8, FALSE, twenty, 77);
-  EXPECT_EQ(std::memcmp(HeaderOf(b)->file, twenty, 18), 0);
-  EXPECT_EQ(HeaderOf(b)->line, 77);
+  EXPECT_EQ(std::memcmp(HeapHeaderOf(b)->file, twenty, 18), 0);
+  EXPECT_EQ(HeapHeaderOf(b)->line, 77);
   struct {
     const char *name;
     BOOL accepted;
@@ -185,17 +185,17 @@ TEST_F(Heap, AShrinkWithNothingToGiveBackChangesNothing) {
   // A live block right behind: 4 bytes are too few to make a free block.
   void *b = QJL_HeapAllocate(0, 64, FALSE, "x", 1);
   void *next = QJL_HeapAllocate(0, 64, FALSE, "x", 2);
-  u32 had = QVS_FndGetSizeForMBlockExpHeap(HeaderOf(b));
+  u32 had = QVS_FndGetSizeForMBlockExpHeap(HeapHeaderOf(b));
   QJL_HeapResize(b, 60);
   EXPECT_EQ(QJL_HeapGetLastResult(), 5);
-  EXPECT_EQ(QVS_FndGetSizeForMBlockExpHeap(HeaderOf(b)), had);
+  EXPECT_EQ(QVS_FndGetSizeForMBlockExpHeap(HeapHeaderOf(b)), had);
   // Growing needs free room behind the block.
   QJL_HeapResize(b, 0x200);
   EXPECT_EQ(QJL_HeapGetLastResult(), 4);
   QJL_HeapFree(b);
   QJL_HeapResize(next, 0x200);
   EXPECT_EQ(QJL_HeapGetLastResult(), 0);
-  EXPECT_GE(QVS_FndGetSizeForMBlockExpHeap(HeaderOf(next)), 0x200u + 32);
+  EXPECT_GE(QVS_FndGetSizeForMBlockExpHeap(HeapHeaderOf(next)), 0x200u + 32);
 }
 
 TEST_F(Heap, TheFastHeapLiesInTheHostBlock) {
