@@ -10,32 +10,6 @@
 
 namespace QZ_NS {
 
-// ---------------------------------------------------------------- the standard helpers, archives, input
-
-// Stands in for initTableArea: no tables.
-void initTableArea(HeapID) {}
-// Stands in for QJL_RandomUpdateMT: the generator is not seeded.
-void QJL_RandomUpdateMT(u32) {}
-// Stands in for buildSeed: the generator starts at zero.
-void buildSeed(MATHRandContext32 *context) {
-  context->x = 0;
-  context->mul = 0x5D588B656C078965ull;
-  context->add = 0x269EC3;
-}
-// Stands in for QJL_ArcSysInit: no archive table.
-void QJL_ArcSysInit(const char *const *, u32) {}
-// Stands in for QJL_HIDInit: no input context.
-void *QJL_HIDInit(HeapID, u32) { return nullptr; }
-// Stands in for GCTX_HIDUpdate: no input is read.
-void GCTX_HIDUpdate(void) {}
-// Stands in for GCTX_HIDGetHeldKeys: every key held, so a wait on keys ends.
-u32 GCTX_HIDGetHeldKeys(void) { return 0xFFFF; }
-// Stands in for GCTX_HIDIsSoftResetBlocked: nothing blocks.
-BOOL GCTX_HIDIsSoftResetBlocked(u8) { return FALSE; }
-// Stands in for GCTX_HIDSetLidCallbacks: none installed.
-void GCTX_HIDSetLidCallbacks(QJL_HIDCallback, QJL_HIDCallback, void *) {}
-// Stands in for GCTX_HIDGetLidCloseCallback: none installed.
-QJL_HIDCallback GCTX_HIDGetLidCloseCallback(void) { return nullptr; }
 
 // ---------------------------------------------------------------- the 2D and 3D library, save core and net layer
 
@@ -65,6 +39,10 @@ void mainBackupSystemInit(HeapID, SaveErrorCallback, SaveErrorCallback) {}
 void QJL_NetBoot(HeapID, u32, HeapID, HeapID) {}
 // Stands in for QJL_NetIsNotInitialized: the net layer is down.
 BOOL QJL_NetIsNotInitialized(void) { return TRUE; }
+// Stands in for QJL_NetExit: no net system to end.
+BOOL QJL_NetExit(QJL_NetExitCallback) { return FALSE; }
+// Stands in for QJL_NetMainWhileWaiting: no net system.
+BOOL QJL_NetMainWhileWaiting(void) { return TRUE; }
 // Stands in for QJL_NetGetConnectedCount: no link.
 u32 QJL_NetGetConnectedCount(void) { return 0; }
 // Stands in for QJL_NetIsIrc: no link.

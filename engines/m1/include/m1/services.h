@@ -6,6 +6,9 @@
 #include "m1/assert.h"
 #include "m1/main.h"
 #include "m1/proc.h"
+#include "m1/arc.h"
+#include "m1/std.h"
+#include "m1/ui.h"
 
 struct OS_Thread;
 
@@ -15,7 +18,6 @@ enum : u32 { QJL_SND_HEAP_SIZE = 1226144 };
 
 struct SaveControl;
 struct QJL_Fade;
-typedef void (*QJL_HIDCallback)(void *arg);
 typedef void (*SaveErrorCallback)(int kind);
 typedef void (*VoskVoiceResIdFunc)(u32 species, u32 form, u32 *waveArc);
 typedef BOOL (*VoskVoiceWaveInfoFunc)(u32 species, u32 form, const void *info, u8 **samples, s32 *count,
@@ -23,18 +25,6 @@ typedef BOOL (*VoskVoiceWaveInfoFunc)(u32 species, u32 form, const void *info, u
 
 extern u8 g_QJLSndHeap[QJL_SND_HEAP_SIZE];
 extern OS_Thread g_QJLSndThread;
-
-// The standard helpers, archives and input.
-void initTableArea(HeapID heap);
-void QJL_RandomUpdateMT(u32 seed);
-void buildSeed(MATHRandContext32 *context);
-void QJL_ArcSysInit(const char *const *paths, u32 count);
-void *QJL_HIDInit(HeapID heap, u32 mode);
-void GCTX_HIDUpdate(void);
-u32 GCTX_HIDGetHeldKeys(void);
-BOOL GCTX_HIDIsSoftResetBlocked(u8 bits);
-void GCTX_HIDSetLidCallbacks(QJL_HIDCallback close, QJL_HIDCallback open, void *arg);
-QJL_HIDCallback GCTX_HIDGetLidCloseCallback(void);
 
 // The verbose assertion screen and the game's assertion callback.
 void QJL_DebugSetVerboseAssertHandlers(void);
@@ -53,6 +43,9 @@ void QJL_G3DSysCheckSwapBuffers(void);
 void mainBackupSystemInit(HeapID heap, SaveErrorCallback readError, SaveErrorCallback writeError);
 void QJL_NetBoot(HeapID a, u32 b, HeapID parentHeap, HeapID bootHeap);
 BOOL QJL_NetIsNotInitialized(void);
+typedef void (*QJL_NetExitCallback)(void *work);
+BOOL QJL_NetExit(QJL_NetExitCallback callback);
+BOOL QJL_NetMainWhileWaiting(void);
 u32 QJL_NetGetConnectedCount(void);
 BOOL QJL_NetIsIrc(void);
 BOOL QJL_NetIsWifi(void);
