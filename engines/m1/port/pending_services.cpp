@@ -2,17 +2,22 @@
 // units or subsystems are not built yet, one per operation. Each does
 // nothing, or the least its callers rely on, until its own unit is built
 // (its definition there then replaces the entry here).
+#include <cstdio>
+
 #include "card/card.h"
 #include "card/card_backup.h"
+#include "host/frame_hooks.h"
 #include "os/os_init.h"
+#include "os/os_irq.h"
 #include "os/os_thread.h"
 #include "base/machine_mem.h"
 
 #include "m1/heap.h"
 #include "m1/services.h"
+#include "m1/strbuf.h"
+#include "m1/ui.h"
 
 namespace QZ_NS {
-
 
 // ---------------------------------------------------------------- the 2D and 3D library, save core and net layer
 
@@ -45,8 +50,10 @@ void mainBackupSystemInit(HeapID, SaveErrorCallback, SaveErrorCallback) {
   CARD_UnlockBackup((u16)id);
   OS_ReleaseLockID((u16)id);
 }
-// Stands in for QJL_NetBoot: the net layer stays down.
-void QJL_NetBoot(HeapID, u32, HeapID, HeapID) {}
+// Stands in for QJL_NetBoot: the net layer stays down; its boot heap is made.
+void QJL_NetBoot(HeapID, u32, HeapID parentHeap, HeapID bootHeap) {
+  if (parentHeap != bootHeap) QJL_HeapCreateChild(parentHeap, bootHeap, 40576);
+}
 // Stands in for QJL_NetIsNotInitialized: the net layer is down.
 BOOL QJL_NetIsNotInitialized(void) { return TRUE; }
 // Stands in for QJL_NetExit: no net system to end.
@@ -66,18 +73,24 @@ BOOL QJL_NetIsWifi(void) { return FALSE; }
 QZ_MACHBSS u8 g_QJLSndHeap[QJL_SND_HEAP_SIZE];
 QZ_MACHBSS OS_Thread g_QJLSndThread;
 
-// Stands in for QJL_TextRndInit: no text renderer.
-void QJL_TextRndInit(HeapID) {}
+// Stands in for QJL_TextRndInit: no text renderer; texts end at 0xFFFF.
+void QJL_TextRndInit(HeapID) { QJL_StrBufSetTerminator(0xFFFF); }
 // Stands in for the boot process's first step: done at once.
 int StartMenuEventInit(QJL_Proc *, int *, void *, void *) { return 1; }
 // Stands in for the boot step: it never ends.
 int PortBootTick(QJL_Proc *, int *, void *, void *) { return 0; }
 // Stands in for the boot process's last step: done at once.
 int StartMenuEventEnd(QJL_Proc *, int *, void *, void *) { return 1; }
-// Stands in for SaveControl_Create: no save control.
-SaveControl *SaveControl_Create(HeapID) { return nullptr; }
-// Stands in for getTrainerDataBlkAddress: no trainer data.
-void *getTrainerDataBlkAddress(SaveControl *) { return nullptr; }
+// The least save control: a trainer data block of zeros.
+struct SaveControl {
+  u8 trainerData[64];
+};
+// Stands in for SaveControl_Create: a save control with a zero trainer data block.
+SaveControl *SaveControl_Create(HeapID heap) {
+  return (SaveControl *)QJL_HeapAllocate(heap, sizeof(SaveControl), TRUE, main_sFileName, __LINE__);
+}
+// Stands in for getTrainerDataBlkAddress: the save control's zero block.
+void *getTrainerDataBlkAddress(SaveControl *save) { return save ? save->trainerData : nullptr; }
 // Stands in for saveMainSaveAreaAddress: nothing registered.
 void saveMainSaveAreaAddress(SaveControl *) {}
 // Stands in for getSoundFlags: stereo.
@@ -88,20 +101,33 @@ void Config_ApplyMsgLanguage(const void *) {}
 void setupDownloadPlayConfig(HeapID) {}
 // Stands in for downloadPlayConfigForWifi: no download play.
 void downloadPlayConfigForWifi(void) {}
-// Stands in for QJL_NetHeapInit: no net heap.
-void QJL_NetHeapInit(void) {}
+// Stands in for QJL_NetHeapInit: the net error heap, heap 8 in heap 1.
+void QJL_NetHeapInit(void) { QJL_HeapCreateChild(1, 8, 18720); }
 // Stands in for QJL_NetErrInit: no net error handling.
 void QJL_NetErrInit(HeapID) {}
 // Stands in for QJL_NetErrUpdate: no net error.
 void QJL_NetErrUpdate(void) {}
 // Stands in for NetDefine_Update: the net layer stays down.
 void NetDefine_Update(void) {}
-// Stands in for AssertFailErrorDisp: the assertion's line only.
-void AssertFailErrorDisp(const char *, int, const char *, u32) {}
-// Stands in for showSavegameMainError: no screen.
-void showSavegameMainError(int) {}
-// Stands in for showSavegameAltError: no screen.
-void showSavegameAltError(int) {}
+// A screen that waits for the player's reset: its line, then the exit
+// check, the keys and the frame wait, for ever.
+[[noreturn]] static void ScreenUntilReset(const char *screen) {
+  std::fprintf(stderr, "qzport: %s\n", screen);
+  for (;;) {
+    Machine_ProcessExitRequest();
+    GCTX_HIDUpdate();
+    PORT_WaitIrq(1, OS_IE_V_BLANK);
+  }
+}
+// Stands in for AssertFailErrorDisp: the communication error screen.
+void AssertFailErrorDisp(const char *file, int line, const char *message, u32) {
+  std::fprintf(stderr, "qzport: assertion %s:%d: %s\n", file ? file : "?", line, message ? message : "");
+  ScreenUntilReset("the communication error screen");
+}
+// Stands in for showSavegameMainError: the save-error screen of a read.
+void showSavegameMainError(int) { ScreenUntilReset("the save-error screen (the save could not be read)"); }
+// Stands in for showSavegameAltError: the save-error screen of a write.
+void showSavegameAltError(int) { ScreenUntilReset("the save-error screen (the save could not be written)"); }
 // Stands in for QVL_SpeciesNamesResidentInit: no resident names.
 void QVL_SpeciesNamesResidentInit(HeapID) {}
 // Stands in for QVL_PersonalInit: no personal data.

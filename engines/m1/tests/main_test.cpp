@@ -109,6 +109,9 @@ TEST_F(StartUp, TheGameLoadsOverlaysTenAndElevenQueuesTheBootAndMakesTheSave) {
   GameInit();
   EXPECT_TRUE(PortOvl_IsLoaded(10));
   EXPECT_TRUE(PortOvl_IsLoaded(11));
+  // The net layer's boot heap and its error heap, in heap 1.
+  EXPECT_EQ(QJL_HeapGetParentBase(12), QJL_HeapGetBase(1));
+  EXPECT_EQ(QJL_HeapGetParentBase(8), QJL_HeapGetBase(1));
   ASSERT_NE(sContextProcMgr->current, nullptr);
   EXPECT_EQ(sContextProcMgr->current->funcs->main, PortBootTick);
   EXPECT_EQ(sContextProcMgr->current->ovl, -1);
