@@ -6,32 +6,10 @@
 #include "base/machine_mem.h"
 
 #include "m1/heap.h"
-#include "m1/ovl.h"
-#include "m1/proc.h"
 #include "m1/services.h"
 
 namespace QZ_NS {
 
-// ---------------------------------------------------------------- the system units
-
-// Stands in for the process manager: no process runs.
-void GCTX_ProcMgrInit(HeapID) {}
-// Stands in for GCTX_ProcMgrUpdate: nothing ran.
-int GCTX_ProcMgrUpdate(void) { return 0; }
-// Stands in for GCTX_ProcMgrQueueProc: the process is dropped.
-void GCTX_ProcMgrQueueProc(s32, const PROC_FUNCTIONS *, void *) {}
-
-// Stands in for the overlay manager: no manager.
-void *QJL_OvlManagerInit(HeapID, u8, u8, u8) { return nullptr; }
-// Stands in for QJL_OvlLoad: the overlay is not loaded.
-BOOL QJL_OvlLoad(s32) { return FALSE; }
-
-// Stands in for the assertion reporter's handlers: none installed.
-void QJL_DebugSetAssertHandlers(QJL_AssertStartFunc, QJL_AssertPrintFunc, QJL_AssertFinishFunc) {}
-// Stands in for QJL_DebugSetAssertFailCallback: none installed.
-void QJL_DebugSetAssertFailCallback(QJL_AssertFailCallback) {}
-// Stands in for QJL_DebugAssertFailEx: nothing is reported.
-void QJL_DebugAssertFailEx(const char *, int, const char *, u32) {}
 
 // ---------------------------------------------------------------- the 2D and 3D library, save core and net layer
 
@@ -109,7 +87,7 @@ void QJL_NetErrUpdate(void) {}
 // Stands in for NetDefine_Update: the net layer stays down.
 void NetDefine_Update(void) {}
 // Stands in for AssertFailErrorDisp: the assertion's line only.
-void AssertFailErrorDisp(const char *, int, const char *) {}
+void AssertFailErrorDisp(const char *, int, const char *, u32) {}
 // Stands in for showSavegameMainError: no screen.
 void showSavegameMainError(int) {}
 // Stands in for showSavegameAltError: no screen.

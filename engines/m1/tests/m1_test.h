@@ -11,6 +11,7 @@
 #include "core/threads.h"
 #include "host/asset.h"
 #include "host/machine.h"
+#include "host/ovl.h"
 #include "host/qzgame.h"
 #include "hw/sim_pxi.h"
 #include "os/os_alarm.h"

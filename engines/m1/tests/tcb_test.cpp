@@ -16,6 +16,7 @@ namespace {
 const HEAP_SETUP kTcbRows[ROOT_HEAPS] = {{0x10000, 0}, {0x10000, 0}};
 
 std::vector<int> gTcbRan;
+std::vector<std::string> gTcbExRan;
 
 struct TcbJob {
   int id;
@@ -35,6 +36,7 @@ class Tcb : public M1Test {
     M1Test::SetUp();
     Heaps(kTcbRows);
     gTcbRan.clear();
+    gTcbExRan.clear();
     mgr_ = QJL_TCBMgrCreate(4, mem_);
   }
   std::vector<int> Update() {
@@ -106,8 +108,6 @@ TEST_F(Tcb, ASecondRemovalDoesNothing) {
 }
 
 // ---------------------------------------------------------------- extended
-
-std::vector<std::string> gTcbExRan;
 
 void TcbNote(QJL_TCBEx *task, void *work) { gTcbExRan.push_back((const char *)QJL_TCBExGetData(task) == work ? "ok" : "bad"); }
 void TcbEndsItself(QJL_TCBEx *task, void *) {

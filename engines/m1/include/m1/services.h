@@ -3,6 +3,7 @@
 // port/pending_services.cpp.
 #pragma once
 #include "base/qz_types.h"
+#include "m1/assert.h"
 #include "m1/main.h"
 #include "m1/proc.h"
 #include "m1/arc.h"
@@ -17,10 +18,6 @@ enum : u32 { QJL_SND_HEAP_SIZE = 1226144 };
 
 struct SaveControl;
 struct QJL_Fade;
-typedef void (*QJL_AssertStartFunc)(void);
-typedef void (*QJL_AssertPrintFunc)(const char *text);
-typedef void (*QJL_AssertFinishFunc)(void);
-typedef void (*QJL_AssertFailCallback)(const char *file, int line, const char *expression);
 typedef void (*SaveErrorCallback)(int kind);
 typedef void (*VoskVoiceResIdFunc)(u32 species, u32 form, u32 *waveArc);
 typedef BOOL (*VoskVoiceWaveInfoFunc)(u32 species, u32 form, const void *info, u8 **samples, s32 *count,
@@ -29,12 +26,9 @@ typedef BOOL (*VoskVoiceWaveInfoFunc)(u32 species, u32 form, const void *info, u
 extern u8 g_QJLSndHeap[QJL_SND_HEAP_SIZE];
 extern OS_Thread g_QJLSndThread;
 
-// The assertion reporter.
-void QJL_DebugSetAssertHandlers(QJL_AssertStartFunc start, QJL_AssertPrintFunc print, QJL_AssertFinishFunc finish);
+// The verbose assertion screen and the game's assertion callback.
 void QJL_DebugSetVerboseAssertHandlers(void);
-void QJL_DebugSetAssertFailCallback(QJL_AssertFailCallback fn);
-void QJL_DebugAssertFailEx(const char *file, int line, const char *expression, u32 value);
-void AssertFailErrorDisp(const char *file, int line, const char *expression);
+void AssertFailErrorDisp(const char *file, int line, const char *message, u32 value);
 
 // The 2D and 3D library, the save core and the net layer.
 QJL_Fade *QJL_FadeCreate(HeapID heap);
