@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "host/host_services.h"
-#include "hw/sim_hw.h"
 #include "m1_test.h"
 #include "m1kit.h"
 #include "romfix/kitfix.h"
@@ -19,12 +17,6 @@ using namespace QZ_NS;
 using m1test::M1Test;
 
 namespace m1_game_e2e_test {
-
-std::string gReset;
-[[noreturn]] void CatchReset(int kind, const char *from) {
-  gReset = std::to_string(kind) + " " + (from ? from : "?");
-  throw m1test::Terminated{};
-}
 
 struct Seen {
   std::vector<u8> member;
@@ -61,23 +53,10 @@ class GameE2E : public M1Test {
   void SetUp() override {
     M1Test::SetUp();
     for (u32 a : {m1kit::kMemberArchive, m1kit::kMessageArchive}) UseKitArchive(romfix::ArchivePath(a).c_str());
-    saved_ = PORT_HostServices();
-    HostServices s = saved_;
-    s.ResetSystem = CatchReset;
-    PORT_InstallHostServices(s);
-    gReset.clear();
     gSeen = Seen{};
-    Press(0);
+    PressKeys(0);
   }
-  void TearDown() override {
-    PORT_InstallHostServices(saved_);
-    M1Test::TearDown();
-  }
-  static void Press(u32 keys) {
-    SIM_Write<u16>(s_ioreg9, 0x130, (u16)(~keys & 0x3FF));
-    SIM_Write<u16>(s_HW_MAIN_MEM_SYSTEM, 0x3A8, (u16)(0x7C00 & ~(keys & 0xC00)));
-  }
-  HostServices saved_{};
+  m1test::ResetCaught reset_;
 };
 
 TEST_F(GameE2E, AProcessOnTheGamesManagerReadsTheKitAndTheKeysAndTheFourKeysReset) {
@@ -86,17 +65,17 @@ TEST_F(GameE2E, AProcessOnTheGamesManagerReadsTheKitAndTheKeysAndTheFourKeysRese
   for (int f = 0; f < 3; f++) QJLAppMainLoopPass();  // init, then two frames of nothing
   EXPECT_EQ(gSeen.member, m1kit::KitMember(2));
   EXPECT_EQ(gSeen.message, (std::vector<u16>{'N', 'U', 'I', 'T'}));
-  Press(KEY_A);
+  PressKeys(KEY_A);
   QJLAppMainLoopPass();
   QJLAppMainLoopPass();  // held, not pressed again
-  Press(KEY_B);
+  PressKeys(KEY_B);
   QJLAppMainLoopPass();  // the process ends
   QJLAppMainLoopPass();
   EXPECT_EQ(gSeen.pressed, (std::vector<u32>{0, 0, KEY_A, 0, KEY_B}));
   EXPECT_TRUE(gSeen.ended);
-  Press(KEY_SOFT_RESET);
+  PressKeys(KEY_SOFT_RESET);
   EXPECT_THROW(QJLAppMainLoopPass(), m1test::Terminated);
-  EXPECT_EQ(gReset, "0 QJL_HIDDoSoftReset");
+  EXPECT_EQ(m1test::ResetCaught::Seen(), "0 QJL_HIDDoSoftReset");
 }
 
 } // namespace m1_game_e2e_test
