@@ -5,6 +5,7 @@
 
 #include "hw/sim_hw.h"
 #include "tp/tp.h"
+#include "testsupport/capture.h"
 #include "m1_test.h"
 #include "m1/ui.h"
 
@@ -230,6 +231,14 @@ TEST_F(Input, AtRate30TheResetWaitsForThePublishedHeldKeys) {
   EXPECT_EQ(m1test::ResetCaught::Seen(), "");
   EXPECT_THROW(QJL_HIDUpdate(hid_), m1test::Terminated);
   EXPECT_EQ(m1test::ResetCaught::Seen(), "0 QJL_HIDDoSoftReset");
+}
+
+class NoInput : public M1Test {};
+
+TEST_F(NoInput, AskingForTheContextBeforeItExistsStops) {
+  CaptureStderr();
+  EXPECT_STOPS(GCTX_HIDGetInstance());
+  EXPECT_NE(CapturedStderr().find("the input context is asked for before it exists"), std::string::npos);
 }
 
 } // namespace m1_key_test
