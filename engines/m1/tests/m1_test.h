@@ -70,6 +70,9 @@ class M1Test : public MachineMemoryTest {
   static void SetUpTestSuite() { FillOnce(); }
   void SetUp() override {
     MachineMemoryTest::SetUp();
+    // Threads the case starts (the card's task thread among them) are the
+    // machine's: the tear-down ends them before the next case's memory.
+    SIM_OsMarkSnapshot();
     dir_.emplace("qzm1");
     std::filesystem::copy_file(Kit("/game/KXAO/header.bin"), "header.bin");
   }
