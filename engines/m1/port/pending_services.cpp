@@ -2,6 +2,9 @@
 // units or subsystems are not built yet, one per operation. Each does
 // nothing, or the least its callers rely on, until its own unit is built
 // (its definition there then replaces the entry here).
+#include "card/card.h"
+#include "card/card_backup.h"
+#include "os/os_init.h"
 #include "os/os_thread.h"
 #include "base/machine_mem.h"
 
@@ -33,8 +36,15 @@ void RTCCache_Init(void) {}
 void RTCCache_Update(void) {}
 // Stands in for QJL_G3DSysCheckSwapBuffers: nothing to swap.
 void QJL_G3DSysCheckSwapBuffers(void) {}
-// Stands in for mainBackupSystemInit: no backup layer.
-void mainBackupSystemInit(HeapID, SaveErrorCallback, SaveErrorCallback) {}
+// Stands in for mainBackupSystemInit: the card's backup is identified as
+// the game's 4-megabit flash, which makes the save; no backup layer.
+void mainBackupSystemInit(HeapID, SaveErrorCallback, SaveErrorCallback) {
+  s32 id = OS_GetLockID();
+  CARD_LockBackup((u16)id);
+  CARD_IdentifyBackup(0xFF1302);
+  CARD_UnlockBackup((u16)id);
+  OS_ReleaseLockID((u16)id);
+}
 // Stands in for QJL_NetBoot: the net layer stays down.
 void QJL_NetBoot(HeapID, u32, HeapID, HeapID) {}
 // Stands in for QJL_NetIsNotInitialized: the net layer is down.

@@ -1,9 +1,14 @@
 // The library's assertion entry points and handler store.
 #include "m1/assert.h"
 
+#include "host/asset.h"
 #include "base/machine_mem.h"
 
 namespace QZ_NS {
+
+// The unit's source name, as the ROM holds it beside the others.
+QZ_MACHDATA char assert_sFileName[32];
+QZ_ASSET(QZ_GAME_CODE, "assert_sFileName", assert_sFileName, "u8")
 
 QZ_MACHBSS static QJL_AssertStartFunc sAssertStart;
 QZ_MACHBSS static QJL_AssertPrintFunc sAssertPrint;
