@@ -13,11 +13,19 @@
 #include "m1kit.h"
 #include "romfix/kitfix.h"
 #include "m1/arc.h"
+#include "m1/assert.h"
 
 using namespace QZ_NS;
 using m1test::M1Test;
 
 namespace m1_arc_test {
+
+int gAsserts;
+u32 gAssertValue;
+void CountAssert(const char *, int, const char *, u32 value) {
+  gAsserts++;
+  gAssertValue = value;
+}
 
 class Arc : public M1Test {
  protected:
@@ -26,6 +34,8 @@ class Arc : public M1Test {
     Heaps();
     for (u32 a : {m1kit::kMemberArchive, m1kit::kEmptyArchive}) UseKitArchive(romfix::ArchivePath(a).c_str());
     QJL_ArcSysInit(Paths(), ARC_COUNT);
+    gAsserts = 0;
+    QJL_DebugSetAssertFailCallback(CountAssert);
   }
   static const char *const *Paths() {
     static std::vector<std::string> names;
@@ -62,6 +72,7 @@ TEST_F(Arc, MembersByNumberWholeByRangeAndIntoTheHeap) {
   EXPECT_EQ(Block(direct, 100), hundred);
   for (void *p : {r, one, empty, direct}) QJL_HeapFree(p);
   EXPECT_EQ(QJL_HeapGetAllocationCount(0), 0);
+  EXPECT_EQ(gAsserts, 0);
 }
 
 TEST_F(Arc, LzMembersUnpackOnTheWayAndReportTheirLengths) {
@@ -113,13 +124,15 @@ TEST_F(Arc, AHandleReadsWhatTheOneShotReadsRead) {
   EXPECT_EQ(QJL_HeapGetAllocationCount(0), 0);
 }
 
-TEST_F(Arc, AnEmptyArchiveCountsNoneAndEveryReadIsRefused) {
+TEST_F(Arc, AnEmptyArchiveCountsNoneAndEveryReadAssertsItsCount) {
   const ARCID E = m1kit::kEmptyArchive;
   EXPECT_EQ(QJL_ArcSysGetDataMax(E), 0);
   u8 buf[4] = {7, 7, 7, 7};
   CaptureStderr();
   QJL_ArcSysRead(buf, E, 0);
   const std::string err = CapturedStderr();
+  EXPECT_EQ(gAsserts, 1);
+  EXPECT_EQ(gAssertValue, 0u);
   EXPECT_NE(err.find("archive 3 (a/0/0/3), member 0:"), std::string::npos) << err;
   EXPECT_EQ(Block(buf, 4), (std::vector<u8>{7, 7, 7, 7}));
 }
@@ -160,6 +173,7 @@ TEST_F(Arc, BadRequestsReadNothingAndNameArchiveAndMember) {
   for (const Case &c : cases) {
     u8 buf[128];
     std::memset(buf, 0xEE, sizeof buf);
+    gAsserts = 0;
     CaptureStderr();
     QJL_ArcSysReadRange(buf, c.arc, c.member, c.offset, c.size);
     void *block = QJL_ArcSysReadHeapNewRange(c.arc, c.member, 0, c.offset, c.size);
@@ -172,6 +186,11 @@ TEST_F(Arc, BadRequestsReadNothingAndNameArchiveAndMember) {
     EXPECT_EQ(err, range ? line + line : line + line + line) << c.arc << "/" << c.member;
     EXPECT_EQ(Block(buf, 128), std::vector<u8>(128, 0xEE));
     EXPECT_EQ(len, range ? 99u : 0u);
+    // The index past the count is asserted with the count, once a read.
+    EXPECT_EQ(gAsserts, c.arc == A && c.member == 5 ? 3 : 0) << c.arc << "/" << c.member;
+    if (gAsserts) {
+      EXPECT_EQ(gAssertValue, 5u);
+    }
     QJL_HeapFree(block);
     if (lz) QJL_HeapFree(lz);
     EXPECT_EQ(QJL_HeapGetAllocationCount(0), 0);

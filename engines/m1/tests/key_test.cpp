@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "host/host_services.h"
 #include "hw/sim_hw.h"
 #include "tp/tp.h"
+#include "testsupport/capture.h"
 #include "m1_test.h"
 #include "m1/ui.h"
 
@@ -14,41 +14,22 @@ using m1test::M1Test;
 
 namespace m1_key_test {
 
-std::string gReset;
-[[noreturn]] void CatchReset(int kind, const char *from) {
-  gReset = std::to_string(kind) + " " + (from ? from : "?");
-  throw m1test::Terminated{};
-}
-
 class Input : public M1Test {
  protected:
   void SetUp() override {
     M1Test::SetUp();
     Heaps();
-    saved_ = PORT_HostServices();
-    HostServices s = saved_;
-    s.ResetSystem = CatchReset;
-    PORT_InstallHostServices(s);
-    gReset.clear();
     Press(0);
     std::memset(&s_tpData, 0, sizeof s_tpData);
     hid_ = QJL_HIDInit(0, 0);
   }
-  void TearDown() override {
-    PORT_InstallHostServices(saved_);
-    M1Test::TearDown();
-  }
-  // The held keys, in the active-low key registers; the lid open.
-  static void Press(u32 keys) {
-    SIM_Write<u16>(s_ioreg9, 0x130, (u16)(~keys & 0x3FF));
-    SIM_Write<u16>(s_HW_MAIN_MEM_SYSTEM, 0x3A8, (u16)(0x7C00 & ~(keys & 0xC00)));
-  }
+  static void Press(u32 keys) { PressKeys(keys); }
   static void Lid(bool closed) {
     const u16 v = SIM_ReadLive<u16>(s_HW_MAIN_MEM_SYSTEM, 0x3A8);
     SIM_Write<u16>(s_HW_MAIN_MEM_SYSTEM, 0x3A8, (u16)(closed ? v | 0x8000 : v & 0x7FFF));
   }
   static void Touch(u16 x, u16 y, u16 touching, u16 validity) { s_tpData = {x, y, touching, validity}; }
-  HostServices saved_{};
+  m1test::ResetCaught reset_;
   QJL_HID *hid_ = nullptr;
 };
 
@@ -235,10 +216,10 @@ TEST_F(Input, TheSoftResetNeedsAllFourKeysAndNoBlock) {
   GCTX_HIDBlockSoftReset(2);
   Press(KEY_SOFT_RESET);
   QJL_HIDUpdate(hid_);
-  EXPECT_EQ(gReset, "");
+  EXPECT_EQ(m1test::ResetCaught::Seen(), "");
   GCTX_HIDUnblockSoftReset(2);
   EXPECT_THROW(QJL_HIDUpdate(hid_), m1test::Terminated);
-  EXPECT_EQ(gReset, "0 QJL_HIDDoSoftReset");
+  EXPECT_EQ(m1test::ResetCaught::Seen(), "0 QJL_HIDDoSoftReset");
   EXPECT_EQ(gResetCallbacks, 1);
 }
 
@@ -247,9 +228,17 @@ TEST_F(Input, AtRate30TheResetWaitsForThePublishedHeldKeys) {
   GCTX_HIDResetFrameCount();
   Press(KEY_SOFT_RESET);
   QJL_HIDUpdate(hid_);  // counter 1: gathered only
-  EXPECT_EQ(gReset, "");
+  EXPECT_EQ(m1test::ResetCaught::Seen(), "");
   EXPECT_THROW(QJL_HIDUpdate(hid_), m1test::Terminated);
-  EXPECT_EQ(gReset, "0 QJL_HIDDoSoftReset");
+  EXPECT_EQ(m1test::ResetCaught::Seen(), "0 QJL_HIDDoSoftReset");
+}
+
+class NoInput : public M1Test {};
+
+TEST_F(NoInput, AskingForTheContextBeforeItExistsStops) {
+  CaptureStderr();
+  EXPECT_STOPS(GCTX_HIDGetInstance());
+  EXPECT_NE(CapturedStderr().find("the input context is asked for before it exists"), std::string::npos);
 }
 
 } // namespace m1_key_test

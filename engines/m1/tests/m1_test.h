@@ -10,9 +10,11 @@
 
 #include "core/threads.h"
 #include "host/asset.h"
+#include "host/host_services.h"
 #include "host/machine.h"
 #include "host/ovl.h"
 #include "host/qzgame.h"
+#include "hw/sim_hw.h"
 #include "hw/sim_pxi.h"
 #include "os/os_alarm.h"
 #include "os/os_arena.h"
@@ -40,6 +42,27 @@ inline std::string Kit(const char *path) {
 // saves the machine memory.
 inline void FillOnce() { QZTEST_FILL_KIT_ONCE("KXAO", Kit("/KXAO.vhx")); }
 
+// While it lives, the host's reset throws Terminated and keeps what it was
+// asked (the kind and the caller's name, "0 QJL_HIDDoSoftReset").
+struct ResetCaught {
+  ResetCaught() : saved(PORT_HostServices()) {
+    HostServices s = saved;
+    s.ResetSystem = Catch;
+    PORT_InstallHostServices(s);
+    Seen().clear();
+  }
+  ~ResetCaught() { PORT_InstallHostServices(saved); }
+  static std::string &Seen() {
+    static std::string seen;
+    return seen;
+  }
+  [[noreturn]] static void Catch(int kind, const char *from) {
+    Seen() = std::to_string(kind) + " " + (from ? from : "?");
+    throw Terminated{};
+  }
+  HostServices saved;
+};
+
 // A case in a fresh folder (the working directory while it lives) with the
 // kit's header, so files missing from it are missing.
 class M1Test : public MachineMemoryTest {
@@ -47,6 +70,9 @@ class M1Test : public MachineMemoryTest {
   static void SetUpTestSuite() { FillOnce(); }
   void SetUp() override {
     MachineMemoryTest::SetUp();
+    // Threads the case starts (the card's task thread among them) are the
+    // machine's: the tear-down ends them before the next case's memory.
+    SIM_OsMarkSnapshot();
     dir_.emplace("qzm1");
     std::filesystem::copy_file(Kit("/game/KXAO/header.bin"), "header.bin");
   }
@@ -64,6 +90,11 @@ class M1Test : public MachineMemoryTest {
   }
   // The same with the kit's table.
   static void Heaps() { Heaps(QZ_NS::main_HEAP_SETUP_QVT); }
+  // The held keys in the active-low key registers, the lid open.
+  static void PressKeys(u32 keys) {
+    SIM_Write<u16>(s_ioreg9, 0x130, (u16)(~keys & 0x3FF));
+    SIM_Write<u16>(s_HW_MAIN_MEM_SYSTEM, 0x3A8, (u16)(0x7C00 & ~(keys & 0xC00)));
+  }
   // Copies a file of the kit's game folder into the case's folder.
   static void UseKitArchive(const char *path) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
