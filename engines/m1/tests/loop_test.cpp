@@ -15,6 +15,7 @@
 #include "m1/msgdata.h"
 #include "m1/proc.h"
 #include "m1/strbuf.h"
+#include "m1/services.h"
 #include "m1/ui.h"
 #include "m1kit.h"
 
@@ -104,6 +105,26 @@ TEST_F(Loop, ATestProcessOnTheGamesManagerReadsMembersMessagesAndKeysUntilTheSof
   }
   EXPECT_LT(passes, 10);
   EXPECT_EQ(gReset, "0 QJL_HIDDoSoftReset");
+}
+
+std::vector<u16> gPriorityInWait;
+void NotePriority(void *) { gPriorityInWait.push_back(SIM_Read<u16>(s_ioreg9, 0x204) & 0x8000); }
+
+TEST_F(Loop, TheWaitGivesMainMemoryAwayAndSleepsOnlyASoundThreadThatRuns) {
+  VantorStartUp();
+  gPriorityInWait.clear();
+  ASSERT_TRUE(QJL_VBlankSetCallback(NotePriority, nullptr));
+  SIM_Write<u16>(s_ioreg9, 0x204, 0x8000);
+  QJLAppMainLoopPass();
+  ASSERT_FALSE(gPriorityInWait.empty());
+  EXPECT_EQ(gPriorityInWait[0], 0);  // no link: main memory goes to the other processor
+  EXPECT_EQ(SIM_Read<u16>(s_ioreg9, 0x204) & 0x8000, 0x8000);
+  // The sound thread is slept for the wait and woken after it; one that has
+  // ended is left alone.
+  EXPECT_EQ(g_QJLSndThread.state, (s32)OS_THREAD_STATE_READY);
+  g_QJLSndThread.state = OS_THREAD_STATE_TERMINATED;
+  QJLAppMainLoopPass();
+  EXPECT_EQ(g_QJLSndThread.state, (s32)OS_THREAD_STATE_TERMINATED);
 }
 
 } // namespace m1_loop_test
