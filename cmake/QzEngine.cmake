@@ -85,7 +85,8 @@ endfunction()
 # The first copy carries the tests: the engine's test program <engine>_tests
 # (and <engine>_bench) links it whole, with the kit's ROM of its game code;
 # <engine>_copies_tests links every copy. The kit's folder sets
-# <ENGINE>_KIT_DIR and the target <engine>_kit. The fuzz targets are the
+# <ENGINE>_KIT_DIR and the target <engine>_kit; without a kit the test
+# programs carry no ROM data. The fuzz targets are the
 # engine's rows of cmake/QzFuzzTargets.cmake, on the first copy.
 function(qz_engine engine)
   cmake_parse_arguments(E "" "OVERLAYS;KIT;TESTS;WRAPS;COPIES_TESTS;KEPT_LEAST_BODIES"
@@ -136,9 +137,11 @@ function(qz_engine engine)
       endif()
       target_include_directories(${t} PRIVATE ${E_INCLUDES} ${E_TEST_INCLUDES})
       target_compile_definitions(${t} PRIVATE ${defs_${first}})
-      qz_test_path(${t} ${ENGINE}_KIT ${kit})
-      add_dependencies(${t} ${engine}_kit)
-      qz_rom_data(${t} PAIRS ${kit}/${code_${first}}.map ${kit}/${code_${first}}.vhx)
+      if(kit)
+        qz_test_path(${t} ${ENGINE}_KIT ${kit})
+        add_dependencies(${t} ${engine}_kit)
+        qz_rom_data(${t} PAIRS ${kit}/${code_${first}}.map ${kit}/${code_${first}}.vhx)
+      endif()
     endforeach()
     if(E_WRAPS)
       # The programs' linker wraps, each named as its header declares it.
@@ -153,14 +156,18 @@ function(qz_engine engine)
       set(pairs "")
       foreach(ns IN LISTS built)
         list(APPEND libs "$<LINK_LIBRARY:WHOLE_ARCHIVE,${ns}>")
-        list(APPEND pairs ${kit}/${code_${ns}}.map ${kit}/${code_${ns}}.vhx)
+        if(kit)
+          list(APPEND pairs ${kit}/${code_${ns}}.map ${kit}/${code_${ns}}.vhx)
+        endif()
       endforeach()
       qz_test_program(${engine}_copies DIR ${CMAKE_CURRENT_SOURCE_DIR}/${E_COPIES_TESTS} LIBS ${libs})
       if(TARGET ${engine}_copies_tests)
-        target_include_directories(${engine}_copies_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${E_TESTS})
-        qz_test_path(${engine}_copies_tests ${ENGINE}_KIT ${kit})
-        add_dependencies(${engine}_copies_tests ${engine}_kit)
-        qz_rom_data(${engine}_copies_tests PAIRS ${pairs})
+        target_include_directories(${engine}_copies_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${E_TESTS} ${E_INCLUDES})
+        if(kit)
+          qz_test_path(${engine}_copies_tests ${ENGINE}_KIT ${kit})
+          add_dependencies(${engine}_copies_tests ${engine}_kit)
+          qz_rom_data(${engine}_copies_tests PAIRS ${pairs})
+        endif()
       endif()
     endif()
   endif()
@@ -194,7 +201,9 @@ function(qz_engine engine)
     set_tests_properties(${engine}_tables_least_bodies PROPERTIES LABELS unit)
   endif()
 
-  if(BUILD_TESTING AND first IN_LIST built)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  get_property(fuzz_rows GLOBAL PROPERTY QZ_FUZZ_ROWS_IN_${folder})
+  if(BUILD_TESTING AND first IN_LIST built AND fuzz_rows)
     # The readers of outside input, on the first copy.
     qz_fuzz_targets(LIBS "$<LINK_LIBRARY:WHOLE_ARCHIVE,${first}>" INCLUDE_DIRS ${E_INCLUDES}
                     DEFINITIONS ${defs_${first}})

@@ -317,3 +317,10 @@ qz_fuzz_row(engines/m2 m2_qxt_nego_rows fuzz/qxt_nego_rows_fuzz.cpp fuzz/m2_qxt_
 qz_fuzz_row(engines/m2 m2_world_trade_records fuzz/world_trade_records_fuzz.cpp fuzz/m2_world_trade_records)
 # The saved mail: the mailbox block and a creature's held mail.
 qz_fuzz_row(engines/m2 m2_mail_records fuzz/mail_records_fuzz.cpp fuzz/m2_mail_records)
+
+# Engine M1's readers of outside input, on its first copy: m1_<what> has its
+# entry in fuzz/<what>_fuzz.cpp and its corpus in fuzz/m1_<what>.
+# The archive reader.
+qz_fuzz_row(engines/m1 m1_varc fuzz/varc_fuzz.cpp fuzz/m1_varc)
+# The message-file reader.
+qz_fuzz_row(engines/m1 m1_msg fuzz/msg_fuzz.cpp fuzz/m1_msg)

@@ -7,7 +7,9 @@
 #      without its placement macro);
 #  (c) no weak definition lies in the copy's namespace (COMDAT data of an
 #      engine header would land outside the copy's memory); the descriptor
-#      row is weak by the host's declaration and is the one exception.
+#      row is weak by the host's declaration and is the one exception;
+#  (d) no undefined reference names another copy's namespace (a unit that
+#      declares another engine's function itself would call into that copy).
 #   check_copy.sh [--instrumented] <library.a> <copy>
 # --instrumented (a sanitizer build) leaves out (b): the sanitizers add data
 # of their own to every member.
@@ -64,6 +66,21 @@ weak=$(nm -C --defined-only -g "$lib" | awk -v ns="$ns" '
 if [ -n "$weak" ]; then
   echo "$lib: weak definitions inside $ns::"
   echo "$weak"
+  fail=1
+fi
+
+others=$(nm -C -u "$lib" | awk -v ns="$ns" '
+  $1 == "U" {
+    name = substr($0, index($0, "U ") + 2)
+    split("kmv kiv kav kev kov vaz", copies, " ")
+    for (i in copies) {
+      c = copies[i]
+      if (c != ns && index(name, c "::") == 1) { print "  " name; break }
+    }
+  }' | sort -u)
+if [ -n "$others" ]; then
+  echo "$lib: references into another copy's namespace:"
+  echo "$others"
   fail=1
 fi
 

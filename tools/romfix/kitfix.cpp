@@ -94,6 +94,29 @@ Overlay KitOverlay(uint32_t id, uint32_t seed) {
   return o;
 }
 
+std::string ArchivePath(uint32_t n) {
+  return "a/" + std::to_string(n / 100) + "/" + std::to_string(n / 10 % 10) + "/" + std::to_string(n % 10);
+}
+
+Bytes ArchivePathSlots(uint32_t count) {
+  Bytes paths;
+  for (uint32_t n = 0; n < count; n++) {
+    const std::string p = ArchivePath(n);
+    Bytes slot(8, 0);
+    std::memcpy(slot.data(), p.data(), p.size() < 7 ? p.size() : 7);
+    paths.insert(paths.end(), slot.begin(), slot.end());
+  }
+  return paths;
+}
+
+Bytes HeapSetupRows(const uint32_t (&sizes)[2]) {
+  Bytes b;
+  for (uint32_t size : sizes)
+    for (uint32_t v : {size, 0u})
+      for (int i = 0; i < 4; i++) b.push_back((uint8_t)(v >> (8 * i)));
+  return b;
+}
+
 bool WriteText(const std::string &path, const std::string &text) {
   return WriteFile(path, Bytes(text.begin(), text.end()));
 }
@@ -108,6 +131,16 @@ void WriteGameFolder(const std::string &dir, const Image &img, const std::string
   }
   if (!WriteFile((d / "header.bin").string(), img.headerBin) || !WriteFile((d / romName).string(), img.rom))
     throw std::runtime_error("can't write into " + dir);
+}
+
+void WriteKitEdition(const std::string &out, const std::string &code, const std::string &folder, const Image &img,
+                     const std::string &map) {
+  const fs::path o(out);
+  if (!WriteFile((o / (code + ".vhx")).string(), img.rom) || !WriteText((o / (code + ".map")).string(), map) ||
+      !WriteText((o / (code + ".sha1")).string(), img.sha1 + "\n"))
+    throw std::runtime_error("can't write into " + out);
+  WriteGameFolder((o / "game" / code).string(), img, code + ".vhx");
+  WriteGameFolder((o / "root" / folder).string(), img, folder + ".vhx");
 }
 
 int KitMain(int argc, char **argv, const char *name, void (*build)(const std::string &out)) {

@@ -33,6 +33,22 @@ uint32_t PutTableRow(Bytes *arm9, uint32_t load, uint32_t at, const std::string 
 // begins, 3, which overlaps 4, and 5, which encloses 6.
 Overlay KitOverlay(uint32_t id, uint32_t seed);
 
+// Archive n's path in the engines' file trees: a/<n/100>/<(n/10)%10>/<n%10>.
+std::string ArchivePath(uint32_t n);
+
+// The engines' archive path table: `count` slots of 8 bytes, slot n
+// holding ArchivePath(n) cut to 7 characters and its NUL.
+Bytes ArchivePathSlots(uint32_t count);
+// A root heap table of engines M1 and M2: one row of u32 size, u32 arena 0
+// a heap.
+Bytes HeapSetupRows(const uint32_t (&sizes)[2]);
+
+// An edition's image, map and digest into out (<code>.vhx, .map, .sha1),
+// its game folder at out/game/<code> and its library folder at
+// out/root/<folder>; throws std::runtime_error when it can't write.
+void WriteKitEdition(const std::string &out, const std::string &code, const std::string &folder, const Image &img,
+                     const std::string &map);
+
 // Writes text to a file (temporary name, then moved); false on failure.
 bool WriteText(const std::string &path, const std::string &text);
 // The extracted tree, header.bin and the image (named romName) into a game

@@ -826,7 +826,20 @@ Bytes G3dCurve(uint32_t frames, bool scale, bool rotation, bool translation, con
   return b;
 }
 
-Bytes MessageFile(const std::vector<std::vector<std::vector<uint16_t>>> &texts) {
+MessageKey M2MessageKey() { return {QZ_MSG_SCRAMBLE_MUL, QZ_MSG_SCRAMBLE_ADD, QZ_MSG_SCRAMBLE_ROT, false}; }
+MessageKey M1MessageKey() { return {QZ_M1_MSG_SCRAMBLE_MUL, QZ_M1_MSG_SCRAMBLE_ADD, QZ_M1_MSG_SCRAMBLE_ROT, true}; }
+
+Bytes LzLiterals(const Bytes &plain) {
+  Bytes out{0x10, (uint8_t)plain.size(), (uint8_t)(plain.size() >> 8), (uint8_t)(plain.size() >> 16)};
+  for (size_t i = 0; i < plain.size(); i += 8) {
+    out.push_back(0);
+    for (size_t k = i; k < i + 8 && k < plain.size(); k++) out.push_back(plain[k]);
+  }
+  while (out.size() % 4) out.push_back(0);
+  return out;
+}
+
+Bytes MessageFile(const std::vector<std::vector<std::vector<uint16_t>>> &texts, const MessageKey &mk) {
   uint32_t count = texts.empty() ? 0 : (uint32_t)texts[0].size();
   std::vector<Bytes> blocks;
   uint32_t maxBlock = 0;
@@ -834,7 +847,7 @@ Bytes MessageFile(const std::vector<std::vector<std::vector<uint16_t>>> &texts) 
     if (lang.size() != count) throw std::runtime_error("message file: languages of different counts");
     Bytes b(4 + 8 * count, 0);
     for (uint32_t i = 0; i < count; i++) {
-      uint16_t key = (uint16_t)(i * QZ_MSG_SCRAMBLE_MUL + QZ_MSG_SCRAMBLE_ADD);
+      uint16_t key = mk.addFirst ? (uint16_t)((i + mk.add) * mk.mul) : (uint16_t)(i * mk.mul + mk.add);
       std::vector<uint16_t> text = lang[i];
       text.push_back(0xFFFF);
       Put32(b, 4 + 8 * i, (uint32_t)b.size());
@@ -843,7 +856,7 @@ Bytes MessageFile(const std::vector<std::vector<std::vector<uint16_t>>> &texts) 
         uint16_t v = c ^ key;
         b.push_back((uint8_t)v);
         b.push_back((uint8_t)(v >> 8));
-        key = (uint16_t)(key << QZ_MSG_SCRAMBLE_ROT | key >> (16 - QZ_MSG_SCRAMBLE_ROT));
+        key = (uint16_t)(key << mk.rot | key >> (16 - mk.rot));
       }
     }
     Put32(b, 0, (uint32_t)b.size());

@@ -140,11 +140,26 @@ struct PictureConversion {
 // count < 0: the number of entries.
 Bytes PictureConversions(const std::vector<PictureConversion> &entries, int count = -1, uint8_t textFlag = 0);
 
+// A message file's scrambler: message i's 16-bit key starts at
+// i * mul + add (engine M2) or (i + add) * mul (engine M1, addFirst) and
+// turns left by rot bits after each character.
+struct MessageKey {
+  uint16_t mul, add;
+  uint32_t rot;
+  bool addFirst;
+};
+MessageKey M2MessageKey();  // the constants of base/qz_formats.h
+MessageKey M1MessageKey();
+
 // A message file of engines M1 and M2: texts[l][i] is message i of
 // language l, without its terminator (every language has the same count).
-// Each text gets its terminator and is scrambled with the format's
-// constants (base/qz_formats.h); entries keep attribute 0.
-Bytes MessageFile(const std::vector<std::vector<std::vector<uint16_t>>> &texts);
+// Each text gets its terminator and is scrambled with the engine's key;
+// entries keep attribute 0.
+Bytes MessageFile(const std::vector<std::vector<std::vector<uint16_t>>> &texts, const MessageKey &key = M2MessageKey());
+
+// An LZ stream of the engines' decoder made of literal blocks only,
+// padded to 4 bytes.
+Bytes LzLiterals(const Bytes &plain);
 
 // A proportional font of engines M1 and M2: 2-bit glyph cells (pixels
 // row by row, values 0-3), a width table and a chain of character maps.

@@ -4,15 +4,12 @@
 // root with the edition's folder. The values live in kit_tables.cpp, by the
 // table's name.
 //   fkit <out-dir>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "fkit.h"
 #include "romfix/kitfix.h"
-
-namespace fs = std::filesystem;
 
 namespace fkit {
 namespace {
@@ -43,7 +40,6 @@ romfix::Overlay OverlayOf(uint32_t id) {
 }
 
 void Build(const std::string &outDir) {
-  const fs::path out(outDir);
   romfix::Spec s;
   s.title = kTitle;
   s.code = kCode;
@@ -66,14 +62,7 @@ void Build(const std::string &outDir) {
   map += romfix::SinCosTable(&s.arm9, kSinCosAt);
   for (uint32_t id = 0; id < kOverlays; id++) s.overlays.push_back(OverlayOf(id));
   for (const romfix::File &f : Files()) s.files.push_back(f);
-  romfix::Image img = romfix::Build(s);
-  const std::string code = kCode;
-  if (!romfix::WriteFile((out / (code + ".vhx")).string(), img.rom) ||
-      !romfix::WriteText((out / (code + ".map")).string(), map) ||
-      !romfix::WriteText((out / (code + ".sha1")).string(), img.sha1 + "\n"))
-    throw std::runtime_error("can't write into " + out.string());
-  romfix::WriteGameFolder((out / "game" / code).string(), img, code + ".vhx");
-  romfix::WriteGameFolder((out / "root" / kFolder).string(), img, std::string(kFolder) + ".vhx");
+  romfix::WriteKitEdition(outDir, kCode, kFolder, romfix::Build(s), map);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The values of engine F's ROM tables, by the table's name.
 #include "fkit.h"
 
+#include "romfix/kitfix.h"
 #include "romfix/splfix.h"
 #include "romfix/sndfix.h"
 
@@ -345,9 +346,7 @@ Bytes ParticleFile() {
   return romfix::SplResource({a, b}, {t0, t1});
 }
 
-std::string ArchivePath(uint32_t n) {
-  return "a/" + std::to_string(n / 100) + "/" + std::to_string(n / 10 % 10) + "/" + std::to_string(n % 10);
-}
+std::string ArchivePath(uint32_t n) { return romfix::ArchivePath(n); }
 
 std::vector<romfix::File> Files() {
   std::vector<romfix::File> f;

@@ -4,7 +4,7 @@
 // forward to it. State that only engine M1 keeps lives here, per copy.
 #include <cstring>
 
-#include "nonmatching/m1_offline.h"
+#include "m1/offline.h"
 #include "base/machine_mem.h"
 #include "os/os_system.h"
 #include "xnc/xnc_offline.h"
@@ -53,7 +53,7 @@ u32 func_ov009_0215c910(const char *name) { return CPS_Resolve(name); }
 
 // ---- Trade station ----
 
-QZ_MACHBSS static s32 sStubTrState, sStubTrResult;
+QZ_OVLBSS(0114) static s32 sStubTrState, sStubTrResult;
 
 void func_ov114_021c7ba0(void *, void *, void *) {
   sStubTrState = 1;
@@ -83,7 +83,7 @@ void func_ov114_021c89f0(void) { XvwTr_Cancel(); }
 
 // ---- Battle subway ----
 
-QZ_MACHBSS static s32 sStubBtState, sStubBtResult;
+QZ_OVLBSS(0114) static s32 sStubBtState, sStubBtResult;
 
 void func_ov114_021c8f2c(void) {
   sStubBtState = 1;
@@ -152,7 +152,7 @@ s32 func_ov114_021caa70(const void *, u32, const void *, const void *) { return 
 
 // ---- Battle-match database (7: the library's failure) ----
 
-QZ_MACHBSS static u8 sStubEmptyId[16];
+QZ_OVLBSS(0175) static u8 sStubEmptyId[16];
 
 s32 func_ov175_021dee3c(void) {
   StubXnc_NoConnection();
@@ -212,7 +212,7 @@ void func_ov009_02162248(void) {}
 
 // ---- Voice chat ----
 
-QZ_MACHBSS static VChatEndFunc sStubVChatEndCallback;
+QZ_OVLBSS(0013) static VChatEndFunc sStubVChatEndCallback;
 
 void func_ov013_021af18c(VChatEndFunc fn) { sStubVChatEndCallback = fn; }
 void *func_ov013_021af13c(void) {

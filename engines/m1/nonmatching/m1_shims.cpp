@@ -1,5 +1,5 @@
 // Engine M1's address names of SDK calls: thin forwarders, one set per copy.
-#include "nonmatching/m1_offline.h"
+#include "m1/offline.h"
 #include "host/shim_neighbours.h"
 #include "g2d/g2d_render.h"
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "m2_kit.h"
+#include "romfix/kitfix.h"
 #include "kit_battle_rec.h"
 #include "kit_world_trade_record.h"
 #include "base/qz_formats.h"
@@ -269,19 +270,8 @@ Bytes SavedOutside() {
 // remaps, the battle overlays, the save descriptors, the area manager, the
 // strings' and fonts' tables, VRAM banks, natures, records and the key data.
 void SystemTables(const Edition &e, std::vector<Table> &t) {
-  Bytes qvt, qvw, paths, days, remaps, battle;
-  for (int i = 0; i < 2; i++) {
-    Add32(qvt, e.heapQvt[i]);
-    Add32(qvt, 0);
-    Add32(qvw, e.heapQvw[i]);
-    Add32(qvw, 0);
-  }
-  for (uint32_t n = 0; n < kArchives; n++) {
-    std::string p = ArchivePath(n);
-    Bytes slot(8, 0);
-    std::memcpy(slot.data(), p.data(), p.size() < 7 ? p.size() : 7);
-    paths.insert(paths.end(), slot.begin(), slot.end());
-  }
+  Bytes qvt = romfix::HeapSetupRows(e.heapQvt), qvw = romfix::HeapSetupRows(e.heapQvw);
+  Bytes paths = romfix::ArchivePathSlots(kArchives), days, remaps, battle;
   for (uint16_t d : kDaysBeforeMonth) {
     days.push_back((uint8_t)d);
     days.push_back((uint8_t)(d >> 8));

@@ -487,11 +487,7 @@ void Build(const std::string &outDir) {
     s.files.push_back(ZalnDownloadNetArchive());
     romfix::Image img = romfix::Build(s);
     std::string code = e.code;
-    if (!romfix::WriteFile((out / (code + ".vhx")).string(), img.rom) ||
-        !romfix::WriteText((out / (code + ".map")).string(), map) ||
-        !romfix::WriteText((out / (code + ".sha1")).string(), img.sha1 + "\n"))
-      throw std::runtime_error("can't write into " + out.string());
-    romfix::WriteGameFolder((out / "game" / code).string(), img, code + ".vhx");
+    romfix::WriteKitEdition(outDir, code, e.folder, img, map);
     if (!romfix::WriteFile((out / (code + "-saved.bin")).string(), SavedNewGame(code == "KXCO" ? 23 : 22)))
       throw std::runtime_error("can't write the saved game");
     if (!romfix::WriteFile((out / (code + "-damaged.bin")).string(), SavedGameWithErrors(code == "KXCO" ? 23 : 22)))
@@ -506,16 +502,13 @@ void Build(const std::string &outDir) {
       throw std::runtime_error("can't write the saved creature index");
     if (!romfix::WriteFile((out / (code + "-deposit.bin")).string(), SavedGameWithDeposit(code == "KXCO" ? 23 : 22)))
       throw std::runtime_error("can't write the saved game with a deposit");
-    romfix::WriteGameFolder((out / "root" / e.folder).string(), img, std::string(e.folder) + ".vhx");
   }
 }
 
 } // namespace
 
 // Archive n's path: a/<n/100>/<(n/10)%10>/<n%10>.
-std::string ArchivePath(uint32_t n) {
-  return "a/" + std::to_string(n / 100) + "/" + std::to_string(n / 10 % 10) + "/" + std::to_string(n % 10);
-}
+std::string ArchivePath(uint32_t n) { return romfix::ArchivePath(n); }
 
 // Little-endian values.
 void Add32(Bytes &b, uint32_t v) {

@@ -35,6 +35,13 @@ static std::atomic<int> sGamesEnvAsked{-1};
 static const LC_Game *sAutoPlay;
 int PORT_LauncherUp;
 
+// Whether the working folder's header.bin is long enough to name its game
+// (GameFromHeader reads its first 16 bytes).
+static bool HeaderNamesGame(void) {
+  struct stat st;
+  return stat("header.bin", &st) == 0 && st.st_size >= 16;
+}
+
 static bool EnvSet(const char *name) {
   const char *v = QzOptionText(name);
   return v && *v;
@@ -339,7 +346,8 @@ void PortStart(void) {
     GameFromHeader();
     // A folder with neither names no game at all: nothing can ask for a ROM.
     // The start goes on to the window, and ends where a game would begin.
-    if (files == 0 && (!PORT_Game || !PORT_Game->entry))
+    // (The Morvane row, current before any choice, is no choice.)
+    if (files == 0 && (!HeaderNamesGame() || !PORT_Game || !PORT_Game->entry))
       std::snprintf(sNoGame, sizeof sNoGame,
                     "no game in %s: the folder holds no ROM (.vhx) and no extracted files (header.bin): put the "
                     "game's .vhx there, or name it with QZPORT_ROM",
@@ -381,7 +389,9 @@ void ChooseGame(void) {
 }
 
 static void LoadCurrent(void) {
-  if (!PORT_Game) Fail(NoGameReason());
+  // A folder that names no game has nothing to load, even with the Morvane
+  // row current; a game the launcher chose later has its header.
+  if (!PORT_Game || (sNoGame[0] && !HeaderNamesGame())) Fail(NoGameReason());
   PORT_AssetsLoad(PORT_Game->code);
 }
 

@@ -33,7 +33,11 @@ void PORT_SetGame(const char *code) {
                  code ? code : "(none)");
     row = sBuilt[0];
   }
-  if (row != PORT_Game) {
+  // The first choice is named too: Morvane, the row before any choice,
+  // gets its line when it is chosen.
+  static const qzgame *announced = nullptr;
+  if (row != announced) {
+    announced = row;
     const LC_Game *lc = row ? LC_GameByCode(row->code) : nullptr;
     std::fprintf(stderr, "qzport: game: %s\n", lc ? lc->title : row ? row->code : "(none)");
   }

@@ -20,6 +20,17 @@ constexpr u16 QZ_MSG_SCRAMBLE_MUL = 0x2FD5u;
 constexpr u16 QZ_MSG_SCRAMBLE_ADD = 0x31A7u;
 constexpr u32 QZ_MSG_SCRAMBLE_ROT = 3;
 
+// Engine M1's message files: message i's 16-bit key starts at
+// (i + ADD) * MUL and turns left by ROT bits after each character.
+constexpr u16 QZ_M1_MSG_SCRAMBLE_ADD = 0x1D3Bu;
+constexpr u16 QZ_M1_MSG_SCRAMBLE_MUL = 0x7A1Fu;
+constexpr u32 QZ_M1_MSG_SCRAMBLE_ROT = 5;
+
+// Engine M1's keystream for stored data: its 16-bit words are XORed with
+// the upper halves of state = MUL * state + ADD, started at the caller's seed.
+constexpr u32 QZ_M1_STREAM_MUL = 1103515245u;
+constexpr u32 QZ_M1_STREAM_ADD = 12345u;
+
 // Engine M2's companion radar record: its masked words are XORed with the
 // upper halves of state = MUL * state + ADD, started at the record's key.
 constexpr u64 QZ_M2_RADAR_MUL = 6364136223846793005ull;

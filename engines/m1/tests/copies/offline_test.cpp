@@ -1,4 +1,4 @@
-#include "nonmatching/m1_offline.h"
+#include "m1/offline.h"
 
 #include <cstring>
 #include <string>

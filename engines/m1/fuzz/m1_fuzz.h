@@ -1,0 +1,61 @@
+// What engine M1's fuzz entries share: fresh heaps for every input, the
+// input as an archive file of the game's folder, and the game's stop caught.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+
+#include "fs/fs_file.h"
+#include "host/machine.h"
+#include "os/os_arena.h"
+#include "os/os_reset.h"
+
+#include "romfix/romfix.h"
+#include "testsupport/temp_folder.h"
+#include "m1/arc.h"
+#include "m1/heap.h"
+
+namespace m1fuzz {
+
+struct Terminated {};
+inline void ThrowTerminated(void *) { throw Terminated{}; }
+
+inline void Heaps() {
+  FS_PortCloseAll();
+  static void *lo = nullptr;
+  if (!lo) {
+    OS_InitArena();
+    PortArena_Init();
+    lo = OS_GetArenaLo(OS_ARENA_MAIN);
+  }
+  OS_SetArenaLo(OS_ARENA_MAIN, lo);
+  static QZ_NS::HEAP_SETUP rows[2] = {{0x100000, 0}, {0x1000, 0}};
+  QZ_NS::QJL_MemInit(rows, 2, 173, 0);
+}
+
+// A game folder of this process's own, made once in the temporary folder
+// and worked in; the input is written to the returned path.
+inline const char *ScratchArchive() {
+  static bool made = false;
+  if (!made) {
+    made = true;
+    std::filesystem::current_path(NewScratchDir("qz_m1_fuzz"));
+    romfix::WriteFile("header.bin", romfix::Bytes(0x200, 0));
+  }
+  return "input.varc";
+}
+
+// Runs f with the game's stop (a failed allocation) caught; false when it
+// stopped.
+template <class F> bool UntilStopped(F f) {
+  OSi_SetTerminateCallback(ThrowTerminated, nullptr);
+  bool done = true;
+  try {
+    f();
+  } catch (const Terminated &) {
+    done = false;
+  }
+  OSi_SetTerminateCallback(nullptr, nullptr);
+  return done;
+}
+
+} // namespace m1fuzz

@@ -1,0 +1,89 @@
+// Operations of the engine's other units and later subsystems that the
+// system units call; the ones not built yet have their least bodies in
+// port/pending_services.cpp.
+#pragma once
+#include "base/qz_types.h"
+#include "m1/assert.h"
+#include "m1/main.h"
+#include "m1/proc.h"
+#include "m1/arc.h"
+#include "m1/std.h"
+#include "m1/ui.h"
+
+struct OS_Thread;
+
+namespace QZ_NS {
+
+enum : u32 { QJL_SND_HEAP_SIZE = 1226144 };
+
+struct SaveControl;
+struct QJL_Fade;
+typedef void (*SaveErrorCallback)(int kind);
+typedef void (*VoskVoiceResIdFunc)(u32 species, u32 form, u32 *waveArc);
+typedef BOOL (*VoskVoiceWaveInfoFunc)(u32 species, u32 form, const void *info, u8 **samples, s32 *count,
+                                      s32 *rate, BOOL *reversed, s32 *pitch);
+
+extern u8 g_QJLSndHeap[QJL_SND_HEAP_SIZE];
+extern OS_Thread g_QJLSndThread;
+
+// The verbose assertion screen and the game's assertion callback.
+void QJL_DebugSetVerboseAssertHandlers(void);
+void AssertFailErrorDisp(const char *file, int line, const char *message, u32 value);
+
+// The 2D and 3D library, the save core and the net layer.
+QJL_Fade *QJL_FadeCreate(HeapID heap);
+void QJL_FadeSetUpdateFreq(u32 frequency);
+void QJL_FadeUpdate(void);
+void QJL_BGSysUpdate(void);
+void DMAVBlank_Update(void);
+void QJL_TextPrintInit(const char *path);
+void RTCCache_Init(void);
+void RTCCache_Update(void);
+void QJL_G3DSysCheckSwapBuffers(void);
+void mainBackupSystemInit(HeapID heap, SaveErrorCallback readError, SaveErrorCallback writeError);
+void QJL_NetBoot(HeapID a, u32 b, HeapID parentHeap, HeapID bootHeap);
+BOOL QJL_NetIsNotInitialized(void);
+typedef void (*QJL_NetExitCallback)(void *work);
+BOOL QJL_NetExit(QJL_NetExitCallback callback);
+BOOL QJL_NetMainWhileWaiting(void);
+u32 QJL_NetGetConnectedCount(void);
+BOOL QJL_NetIsIrc(void);
+BOOL QJL_NetIsWifi(void);
+
+// The game system.
+void QJL_TextRndInit(HeapID heap);
+int StartMenuEventInit(QJL_Proc *proc, int *seq, void *param, void *work);
+int PortBootTick(QJL_Proc *proc, int *seq, void *param, void *work);
+int StartMenuEventEnd(QJL_Proc *proc, int *seq, void *param, void *work);
+SaveControl *SaveControl_Create(HeapID heap);
+void *getTrainerDataBlkAddress(SaveControl *save);
+void saveMainSaveAreaAddress(SaveControl *save);
+u32 getSoundFlags(const void *trainerData);
+void Config_ApplyMsgLanguage(const void *trainerData);
+void setupDownloadPlayConfig(HeapID heap);
+void downloadPlayConfigForWifi(void);
+void QJL_NetHeapInit(void);
+void QJL_NetErrInit(HeapID heap);
+void QJL_NetErrUpdate(void);
+void NetDefine_Update(void);
+void showSavegameMainError(int kind);
+void showSavegameAltError(int kind);
+void QVL_SpeciesNamesResidentInit(HeapID heap);
+void QVL_PersonalInit(HeapID heap);
+void QJL_SndInit(void);
+void QJL_SndUpdate(void);
+void QJL_SndSetStereo(BOOL stereo);
+void VoskVoice_Init(HeapID heap, VoskVoiceResIdFunc resIdFunc, VoskVoiceWaveInfoFunc waveInfoFunc);
+void VoskVoice_Update(void);
+void getResIDFunc(u32 species, u32 form, u32 *waveArc);
+BOOL getWaveInfoFunc(u32 species, u32 form, const void *info, u8 **samples, s32 *count, s32 *rate,
+                     BOOL *reversed, s32 *pitch);
+void KeyBlock_Install(void);
+void GameBeaconSys_Create(HeapID heap);
+void GameBeaconSys_Update(void);
+void PassPower_DeactivateAllEffects(void);
+void PassPower_Update(void);
+void BrightnessController_Update(void);
+void QJL_WipeMain(void);
+
+} // namespace QZ_NS

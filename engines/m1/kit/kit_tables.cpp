@@ -1,0 +1,74 @@
+// Engine M1's kit: the values of every ROM table the engine registers, by
+// the table's name, and the files of the game's tree.
+#include <cstring>
+
+#include "m1kit.h"
+#include "romfix/kitfix.h"
+
+namespace m1kit {
+namespace {
+
+std::vector<uint16_t> Codes(const char *text) {
+  std::vector<uint16_t> c;
+  for (const char *p = text; *p; p++) c.push_back((uint8_t)*p);
+  return c;
+}
+
+} // namespace
+
+Bytes KitMember(uint32_t member) {
+  switch (member) {
+  case 0: return {};
+  case 1: return {0x5A};
+  case 2: return romfix::Noise(0x4D310002, 100);
+  case kLzMember: return romfix::Noise(0x4D310003, kLzPlainBytes);
+  case kLzTinyMember: return {0xA7};
+  default: return {};
+  }
+}
+
+std::vector<std::vector<std::vector<uint16_t>>> KitMessages(uint32_t member) {
+  if (member == kOneLanguageMessages) {
+    // The third message's stored text holds a terminator before its end.
+    std::vector<uint16_t> cut = Codes("AB");
+    cut.push_back(0xFFFF);
+    cut.push_back('Z');
+    return {{Codes("HELLO"), Codes(""), cut, Codes("A LONGER LINE OF TEXT")}};
+  }
+  return {{Codes("MORNING"), Codes("NIGHT")}, {Codes("MATIN"), Codes("NUIT")}};
+}
+
+std::string KitUnitFileName(const std::string &unit) { return unit + ".c"; }
+
+std::vector<Table> Tables(const Edition &e) {
+  std::vector<Table> t;
+  t.push_back({"main_HEAP_SETUP_QVT", "u32", romfix::HeapSetupRows(e.heapQvt)});
+  t.push_back({"main_HEAP_SETUP_QVW", "u32", romfix::HeapSetupRows(e.heapQvw)});
+  t.push_back({"main_VARC_PATH_LIST", "u8", romfix::ArchivePathSlots(kArchives)});
+  t.push_back({"heap_sTrackedHeap", "s32", {0xFF, 0xFF, 0xFF, 0xFF}});
+  t.push_back({"strbuf_sTerminator", "u16", {0xFF, 0xFF}});
+  for (const char *unit : kUnits) {
+    Bytes name(32, 0);
+    const std::string n = KitUnitFileName(unit);
+    std::memcpy(name.data(), n.data(), n.size());
+    t.push_back({std::string(unit) + "_sFileName", "u8", name});
+  }
+  return t;
+}
+
+std::vector<romfix::File> Files(const Edition &e) {
+  std::vector<romfix::File> f;
+  f.push_back({romfix::ArchivePath(0), romfix::Varc({romfix::Noise(e.seed + 2, 64), {}, romfix::Noise(e.seed + 3, 100)})});
+  std::vector<Bytes> members;
+  for (uint32_t m = 0; m < kLzMember; m++) members.push_back(KitMember(m));
+  members.push_back(romfix::LzLiterals(KitMember(kLzMember)));
+  members.push_back(romfix::LzLiterals(KitMember(kLzTinyMember)));
+  f.push_back({romfix::ArchivePath(kMemberArchive), romfix::Varc(members)});
+  f.push_back({romfix::ArchivePath(kMessageArchive),
+               romfix::Varc({romfix::MessageFile(KitMessages(kOneLanguageMessages), romfix::M1MessageKey()),
+                             romfix::MessageFile(KitMessages(kTwoLanguageMessages), romfix::M1MessageKey())})});
+  f.push_back({romfix::ArchivePath(kEmptyArchive), romfix::Varc({})});
+  return f;
+}
+
+} // namespace m1kit

@@ -1,0 +1,64 @@
+// Engine M1's kit: the editions, the table record and what the tests read
+// back of the files; kit_tables.cpp holds every ROM table's values by the
+// table's name and the file tree, m1kit.cpp lays them out and builds the
+// images and folders.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "romfix/romfix.h"
+
+namespace m1kit {
+
+using romfix::Bytes;
+
+struct Table {
+  std::string name;
+  std::string layout;
+  Bytes bytes;
+};
+
+struct Edition {
+  const char *code;
+  const char *title;
+  const char *folder;  // the launcher's folder name
+  uint32_t seed;
+  uint32_t heapQvt[2], heapQvw[2];  // root sizes, doubled by the engine
+};
+
+// KXBO's first root heap differs, so a test tells which copy a fill reached.
+constexpr Edition kEditions[] = {
+    {"KXAO", "SYNTH M1 KMV", "Voskel Morvane", 0x4B4D5600, {0x70000, 0x150000}, {0x60000, 0x150000}},
+    {"KXBO", "SYNTH M1 KIV", "Voskel Lunvane", 0x4B495600, {0x68000, 0x150000}, {0x60000, 0x150000}},
+};
+
+// Overlays: 237 ids, each on its own page but the touching (1, 2),
+// overlapping (3, 4) and enclosing (5, 6) pairs; 7 and 8 in the instruction
+// memory, 9 and 12 in the data memory.
+constexpr uint32_t kOverlays = 237;
+
+// The archives: 235 paths, archive n at romfix::ArchivePath(n).
+constexpr uint32_t kArchives = 235;
+// Archive 1: members of 0, 1 and 100 bytes, then two LZ members (300
+// bytes and 1 byte unpacked).
+constexpr uint32_t kMemberArchive = 1;
+constexpr uint32_t kLzMember = 3, kLzTinyMember = 4, kLzPlainBytes = 300;
+Bytes KitMember(uint32_t member);  // the plain bytes of archive 1's member
+// Archive 2: message files; member 0 has one language, member 1 two.
+constexpr uint32_t kMessageArchive = 2, kOneLanguageMessages = 0, kTwoLanguageMessages = 1;
+// Archive 3 holds no members.
+constexpr uint32_t kEmptyArchive = 3;
+// Message i of language l of a message file (without its terminator).
+std::vector<std::vector<std::vector<uint16_t>>> KitMessages(uint32_t member);
+
+// The units that name themselves to the heap, and their names.
+constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "ovl",  "strbuf",
+                                  "std",  "arc",  "msgdata", "key",   "ui",   "touch"};
+std::string KitUnitFileName(const std::string &unit);
+
+// The main program's tables in layout order, and the file tree.
+std::vector<Table> Tables(const Edition &e);
+std::vector<romfix::File> Files(const Edition &e);
+
+} // namespace m1kit

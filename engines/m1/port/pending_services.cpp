@@ -1,0 +1,164 @@
+// Least forms of the services the built units of engine M1 call and whose
+// units or subsystems are not built yet, one per operation. Each does
+// nothing, or the least its callers rely on, until its own unit is built
+// (its definition there then replaces the entry here).
+#include <cstdio>
+
+#include "card/card.h"
+#include "card/card_backup.h"
+#include "host/frame_hooks.h"
+#include "os/os_init.h"
+#include "os/os_irq.h"
+#include "os/os_thread.h"
+#include "base/machine_mem.h"
+
+#include "m1/heap.h"
+#include "m1/services.h"
+#include "m1/strbuf.h"
+#include "m1/ui.h"
+
+namespace QZ_NS {
+
+// ---------------------------------------------------------------- the 2D and 3D library, save core and net layer
+
+// Stands in for the screen fade: no fade.
+QJL_Fade *QJL_FadeCreate(HeapID) { return nullptr; }
+// Stands in for QJL_FadeSetUpdateFreq: nothing to pace.
+void QJL_FadeSetUpdateFreq(u32) {}
+// Stands in for QJL_FadeUpdate: no fade runs.
+void QJL_FadeUpdate(void) {}
+// Stands in for QJL_BGSysUpdate: no background to update.
+void QJL_BGSysUpdate(void) {}
+// Stands in for DMAVBlank_Update: no transfer is queued.
+void DMAVBlank_Update(void) {}
+// Stands in for QJL_TextPrintInit: no debug text.
+void QJL_TextPrintInit(const char *) {}
+// Stands in for QJL_DebugSetVerboseAssertHandlers: none installed.
+void QJL_DebugSetVerboseAssertHandlers(void) {}
+// Stands in for RTCCache_Init: the clock is not cached.
+void RTCCache_Init(void) {}
+// Stands in for RTCCache_Update: the clock is not cached.
+void RTCCache_Update(void) {}
+// Stands in for QJL_G3DSysCheckSwapBuffers: nothing to swap.
+void QJL_G3DSysCheckSwapBuffers(void) {}
+// Stands in for mainBackupSystemInit: the card's backup is identified as
+// the game's 4-megabit flash, which makes the save; no backup layer.
+void mainBackupSystemInit(HeapID, SaveErrorCallback, SaveErrorCallback) {
+  s32 id = OS_GetLockID();
+  CARD_LockBackup((u16)id);
+  CARD_IdentifyBackup(0xFF1302);
+  CARD_UnlockBackup((u16)id);
+  OS_ReleaseLockID((u16)id);
+}
+// Stands in for QJL_NetBoot: the net layer stays down; its boot heap is made.
+void QJL_NetBoot(HeapID, u32, HeapID parentHeap, HeapID bootHeap) {
+  if (parentHeap != bootHeap) QJL_HeapCreateChild(parentHeap, bootHeap, 40576);
+}
+// Stands in for QJL_NetIsNotInitialized: the net layer is down.
+BOOL QJL_NetIsNotInitialized(void) { return TRUE; }
+// Stands in for QJL_NetExit: no net system to end.
+BOOL QJL_NetExit(QJL_NetExitCallback) { return FALSE; }
+// Stands in for QJL_NetMainWhileWaiting: no net system.
+BOOL QJL_NetMainWhileWaiting(void) { return TRUE; }
+// Stands in for QJL_NetGetConnectedCount: no link.
+u32 QJL_NetGetConnectedCount(void) { return 0; }
+// Stands in for QJL_NetIsIrc: no link.
+BOOL QJL_NetIsIrc(void) { return FALSE; }
+// Stands in for QJL_NetIsWifi: no link.
+BOOL QJL_NetIsWifi(void) { return FALSE; }
+
+// ---------------------------------------------------------------- the game system
+
+// The sound layer's heap and thread.
+QZ_MACHBSS u8 g_QJLSndHeap[QJL_SND_HEAP_SIZE];
+QZ_MACHBSS OS_Thread g_QJLSndThread;
+
+// Stands in for QJL_TextRndInit: no text renderer; texts end at 0xFFFF.
+void QJL_TextRndInit(HeapID) { QJL_StrBufSetTerminator(0xFFFF); }
+// Stands in for the boot process's first step: done at once.
+int StartMenuEventInit(QJL_Proc *, int *, void *, void *) { return 1; }
+// Stands in for the boot step: it never ends.
+int PortBootTick(QJL_Proc *, int *, void *, void *) { return 0; }
+// Stands in for the boot process's last step: done at once.
+int StartMenuEventEnd(QJL_Proc *, int *, void *, void *) { return 1; }
+// The least save control: a trainer data block of zeros.
+struct SaveControl {
+  u8 trainerData[64];
+};
+// Stands in for SaveControl_Create: a save control with a zero trainer data block.
+SaveControl *SaveControl_Create(HeapID heap) {
+  return (SaveControl *)QJL_HeapAllocate(heap, sizeof(SaveControl), TRUE, main_sFileName, __LINE__);
+}
+// Stands in for getTrainerDataBlkAddress: the save control's zero block.
+void *getTrainerDataBlkAddress(SaveControl *save) { return save ? save->trainerData : nullptr; }
+// Stands in for saveMainSaveAreaAddress: nothing registered.
+void saveMainSaveAreaAddress(SaveControl *) {}
+// Stands in for getSoundFlags: stereo.
+u32 getSoundFlags(const void *) { return 0; }
+// Stands in for Config_ApplyMsgLanguage: the language stays.
+void Config_ApplyMsgLanguage(const void *) {}
+// Stands in for setupDownloadPlayConfig: no download play.
+void setupDownloadPlayConfig(HeapID) {}
+// Stands in for downloadPlayConfigForWifi: no download play.
+void downloadPlayConfigForWifi(void) {}
+// Stands in for QJL_NetHeapInit: the net error heap, heap 8 in heap 1.
+void QJL_NetHeapInit(void) { QJL_HeapCreateChild(1, 8, 18720); }
+// Stands in for QJL_NetErrInit: no net error handling.
+void QJL_NetErrInit(HeapID) {}
+// Stands in for QJL_NetErrUpdate: no net error.
+void QJL_NetErrUpdate(void) {}
+// Stands in for NetDefine_Update: the net layer stays down.
+void NetDefine_Update(void) {}
+// A screen that waits for the player's reset: its line, then the exit
+// check, the keys and the frame wait, for ever.
+[[noreturn]] static void ScreenUntilReset(const char *screen) {
+  std::fprintf(stderr, "qzport: %s\n", screen);
+  for (;;) {
+    Machine_ProcessExitRequest();
+    GCTX_HIDUpdate();
+    PORT_WaitIrq(1, OS_IE_V_BLANK);
+  }
+}
+// Stands in for AssertFailErrorDisp: the communication error screen.
+void AssertFailErrorDisp(const char *file, int line, const char *message, u32) {
+  std::fprintf(stderr, "qzport: assertion %s:%d: %s\n", file ? file : "?", line, message ? message : "");
+  ScreenUntilReset("the communication error screen");
+}
+// Stands in for showSavegameMainError: the save-error screen of a read.
+void showSavegameMainError(int) { ScreenUntilReset("the save-error screen (the save could not be read)"); }
+// Stands in for showSavegameAltError: the save-error screen of a write.
+void showSavegameAltError(int) { ScreenUntilReset("the save-error screen (the save could not be written)"); }
+// Stands in for QVL_SpeciesNamesResidentInit: no resident names.
+void QVL_SpeciesNamesResidentInit(HeapID) {}
+// Stands in for QVL_PersonalInit: no personal data.
+void QVL_PersonalInit(HeapID) {}
+// Stands in for QJL_SndInit: no sound.
+void QJL_SndInit(void) {}
+// Stands in for QJL_SndUpdate: no sound.
+void QJL_SndUpdate(void) {}
+// Stands in for QJL_SndSetStereo: no sound.
+void QJL_SndSetStereo(BOOL) {}
+// Stands in for VoskVoice_Init: no cries.
+void VoskVoice_Init(HeapID, VoskVoiceResIdFunc, VoskVoiceWaveInfoFunc) {}
+// Stands in for VoskVoice_Update: no cries.
+void VoskVoice_Update(void) {}
+// Stands in for getResIDFunc: no wave archive.
+void getResIDFunc(u32, u32, u32 *waveArc) { *waveArc = 0; }
+// Stands in for getWaveInfoFunc: no wave.
+BOOL getWaveInfoFunc(u32, u32, const void *, u8 **, s32 *, s32 *, BOOL *, s32 *) { return FALSE; }
+// Stands in for KeyBlock_Install: no key block.
+void KeyBlock_Install(void) {}
+// Stands in for GameBeaconSys_Create: no beacons.
+void GameBeaconSys_Create(HeapID) {}
+// Stands in for GameBeaconSys_Update: no beacons.
+void GameBeaconSys_Update(void) {}
+// Stands in for PassPower_DeactivateAllEffects: no effect is on.
+void PassPower_DeactivateAllEffects(void) {}
+// Stands in for PassPower_Update: no effect is on.
+void PassPower_Update(void) {}
+// Stands in for BrightnessController_Update: no brightness change.
+void BrightnessController_Update(void) {}
+// Stands in for QJL_WipeMain: no wipe.
+void QJL_WipeMain(void) {}
+
+} // namespace QZ_NS

@@ -1,0 +1,106 @@
+// Engine M1's tests: the kit's tables filled once for Morvane, the machine
+// memory put back before every case, a folder to work in holding the kit's
+// header, and the fatal stops caught.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "core/threads.h"
+#include "host/asset.h"
+#include "host/host_services.h"
+#include "host/machine.h"
+#include "host/ovl.h"
+#include "host/qzgame.h"
+#include "hw/sim_hw.h"
+#include "hw/sim_pxi.h"
+#include "os/os_alarm.h"
+#include "os/os_arena.h"
+#include "os/os_reset.h"
+#include "os/os_thread.h"
+#include "testsupport/build_files.h"
+#include "testsupport/kit_tests.h"
+#include "testsupport/machine_fixture.h"
+#include "testsupport/temp_folder.h"
+
+#include "m1/heap.h"
+#include "m1/main.h"
+
+namespace m1test {
+
+using qztest::Terminated;
+
+// The kit's folder followed by `path` ("/game/KXAO/header.bin").
+inline std::string Kit(const char *path) {
+  static const std::string dir = BuildFile(M1_KIT, "engine M1's kit (m1_kit)");
+  return dir + path;
+}
+
+// The kit's image of Morvane fills its tables once, before the first case
+// saves the machine memory.
+inline void FillOnce() { QZTEST_FILL_KIT_ONCE("KXAO", Kit("/KXAO.vhx")); }
+
+// While it lives, the host's reset throws Terminated and keeps what it was
+// asked (the kind and the caller's name, "0 QJL_HIDDoSoftReset").
+struct ResetCaught {
+  ResetCaught() : saved(PORT_HostServices()) {
+    HostServices s = saved;
+    s.ResetSystem = Catch;
+    PORT_InstallHostServices(s);
+    Seen().clear();
+  }
+  ~ResetCaught() { PORT_InstallHostServices(saved); }
+  static std::string &Seen() {
+    static std::string seen;
+    return seen;
+  }
+  [[noreturn]] static void Catch(int kind, const char *from) {
+    Seen() = std::to_string(kind) + " " + (from ? from : "?");
+    throw Terminated{};
+  }
+  HostServices saved;
+};
+
+// A case in a fresh folder (the working directory while it lives) with the
+// kit's header, so files missing from it are missing.
+class M1Test : public MachineMemoryTest {
+ protected:
+  static void SetUpTestSuite() { FillOnce(); }
+  void SetUp() override {
+    MachineMemoryTest::SetUp();
+    // Threads the case starts (the card's task thread among them) are the
+    // machine's: the tear-down ends them before the next case's memory.
+    SIM_OsMarkSnapshot();
+    dir_.emplace("qzm1");
+    std::filesystem::copy_file(Kit("/game/KXAO/header.bin"), "header.bin");
+  }
+  void TearDown() override {
+    SIM_PxiQuiesce();
+    SIM_OsStopThreads();
+    SIM_OsStopAlarms();
+    dir_.reset();
+  }
+  // Fresh arenas and the two root heaps of `rows` (heap-id count 173).
+  static void Heaps(const QZ_NS::HEAP_SETUP *rows) {
+    OS_InitArena();
+    PortArena_Init();
+    QZ_NS::QJL_MemInit(rows, QZ_NS::ROOT_HEAPS, QZ_NS::HEAP_ID_COUNT, 0);
+  }
+  // The same with the kit's table.
+  static void Heaps() { Heaps(QZ_NS::main_HEAP_SETUP_QVT); }
+  // The held keys in the active-low key registers, the lid open.
+  static void PressKeys(u32 keys) {
+    SIM_Write<u16>(s_ioreg9, 0x130, (u16)(~keys & 0x3FF));
+    SIM_Write<u16>(s_HW_MAIN_MEM_SYSTEM, 0x3A8, (u16)(0x7C00 & ~(keys & 0xC00)));
+  }
+  // Copies a file of the kit's game folder into the case's folder.
+  static void UseKitArchive(const char *path) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::filesystem::copy_file(Kit("/game/KXAO/") + path, path);
+  }
+  std::optional<TempWorkDir> dir_;
+};
+
+} // namespace m1test
