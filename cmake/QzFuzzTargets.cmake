@@ -317,3 +317,10 @@ qz_fuzz_row(engines/m2 m2_qxt_nego_rows fuzz/qxt_nego_rows_fuzz.cpp fuzz/m2_qxt_
 qz_fuzz_row(engines/m2 m2_world_trade_records fuzz/world_trade_records_fuzz.cpp fuzz/m2_world_trade_records)
 # The saved mail: the mailbox block and a creature's held mail.
 qz_fuzz_row(engines/m2 m2_mail_records fuzz/mail_records_fuzz.cpp fuzz/m2_mail_records)
+
+# Engine E.
+# The overlay regions' bookkeeping over the ROM's overlay table.
+qz_fuzz_row(engines/e e_overlays fuzz/overlays_fuzz.cpp fuzz/e_overlays
+            LINK_OPTIONS LINKER:--wrap=FS_LoadOverlayInfo LINKER:--wrap=FS_LoadOverlay LINKER:--wrap=FS_UnloadOverlay
+                         LINKER:--wrap=FS_LoadOverlayImage LINKER:--wrap=FS_LoadOverlayImageAsync
+                         LINKER:--wrap=FS_StartOverlay)

@@ -110,6 +110,16 @@ void WriteGameFolder(const std::string &dir, const Image &img, const std::string
     throw std::runtime_error("can't write into " + dir);
 }
 
+void WriteKitEdition(const std::string &out, const std::string &code, const std::string &folder, const Image &img,
+                     const std::string &map) {
+  const fs::path o(out);
+  if (!WriteFile((o / (code + ".vhx")).string(), img.rom) || !WriteText((o / (code + ".map")).string(), map) ||
+      !WriteText((o / (code + ".sha1")).string(), img.sha1 + "\n"))
+    throw std::runtime_error("can't write into " + out);
+  WriteGameFolder((o / "game" / code).string(), img, code + ".vhx");
+  WriteGameFolder((o / "root" / folder).string(), img, folder + ".vhx");
+}
+
 int KitMain(int argc, char **argv, const char *name, void (*build)(const std::string &out)) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s OUT-DIR\n", name);

@@ -39,6 +39,12 @@ bool WriteText(const std::string &path, const std::string &text);
 // folder; throws std::runtime_error when it can't write.
 void WriteGameFolder(const std::string &dir, const Image &img, const std::string &romName);
 
+// One edition of a kit: <code>.vhx, its map and its digest (.sha1) in
+// `out`, its game folder game/<code> and its folder in the library root,
+// root/<folder>; throws std::runtime_error when it can't write.
+void WriteKitEdition(const std::string &out, const std::string &code, const std::string &folder, const Image &img,
+                     const std::string &map);
+
 // A kit program's main: `<name> OUT-DIR` makes the folder and builds into it;
 // a failure is told on standard error and exits 1.
 int KitMain(int argc, char **argv, const char *name, void (*build)(const std::string &out));

@@ -67,13 +67,7 @@ void Build(const std::string &outDir) {
   for (uint32_t id = 0; id < kOverlays; id++) s.overlays.push_back(OverlayOf(id));
   for (const romfix::File &f : Files()) s.files.push_back(f);
   romfix::Image img = romfix::Build(s);
-  const std::string code = kCode;
-  if (!romfix::WriteFile((out / (code + ".vhx")).string(), img.rom) ||
-      !romfix::WriteText((out / (code + ".map")).string(), map) ||
-      !romfix::WriteText((out / (code + ".sha1")).string(), img.sha1 + "\n"))
-    throw std::runtime_error("can't write into " + out.string());
-  romfix::WriteGameFolder((out / "game" / code).string(), img, code + ".vhx");
-  romfix::WriteGameFolder((out / "root" / kFolder).string(), img, std::string(kFolder) + ".vhx");
+  romfix::WriteKitEdition(out.string(), kCode, kFolder, img, map);
 }
 
 } // namespace

@@ -1,0 +1,52 @@
+// Engine E's kit: both editions, the table record and the values of every
+// ROM table the engine registers, by the table's name (kit_tables.cpp);
+// ekit.cpp lays them out in each edition's main program and builds the
+// images and folders.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "romfix/romfix.h"
+
+namespace ekit {
+
+using romfix::Bytes;
+
+struct Table {
+  std::string name;
+  std::string layout;
+  Bytes bytes;
+};
+
+struct Edition {
+  const char *code;
+  const char *title;
+  const char *folder;  // the launcher's folder name
+  uint32_t seed;
+  uint32_t version;    // the entry's edition value
+};
+
+constexpr Edition kEditions[2] = {
+    {"KXFE", "SYNTH E VAZ", "Voskel Emberoak", 0x56415A00, 7},
+    {"KXGE", "SYNTH E KYV", "Voskel Frostvane", 0x4B595600, 8},
+};
+
+// Overlays: 125 ids; the intro's (60) and the continue application's (36).
+constexpr uint32_t kOverlays = 125;
+constexpr uint32_t kIntroOverlay = 60, kContinueOverlay = 36;
+// Overlays in the instruction memory (region 1) and the data memory
+// (region 2), and the first of the last page of the address space.
+constexpr uint32_t kItcmOverlays[2] = {7, 8}, kDtcmOverlays[2] = {9, 10};
+constexpr uint32_t kTopOverlay = 122, kInsideTopOverlay = 123;
+// Each row's five battle overlay ids, never loaded by the boot: the one
+// table whose values differ between the editions.
+constexpr uint32_t kBattleOvls[2][5] = {{100, 101, 102, 103, 104}, {105, 106, 107, 108, 109}};
+
+void Add32(Bytes &b, uint32_t v);
+// The edition's tables (index into kEditions).
+std::vector<Table> Tables(uint32_t edition);
+// The edition's files.
+std::vector<romfix::File> Files(uint32_t edition);
+
+} // namespace ekit

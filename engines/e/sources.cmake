@@ -1,0 +1,10 @@
+# Engine E's units, one a line, sorted (engines/e/CMakeLists.txt).
+set(E_SOURCES
+  port/pending_services.cpp
+  port/qzgame.cpp
+  port/vaz.cpp
+  src/system/main.cpp
+  src/system/math_util.cpp
+  src/system/overlay_manager.cpp
+  src/system/sys_task.cpp
+)

@@ -1,0 +1,48 @@
+// Engine E's tests: the kit's tables filled once for Emberoak, the machine
+// memory put back before every case, a folder to work in.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "core/threads.h"
+#include "host/asset.h"
+#include "host/ovl.h"
+#include "host/qzgame.h"
+#include "os/os_alarm.h"
+#include "os/os_thread.h"
+#include "hw/sim_pxi.h"
+#include "testsupport/kit_tests.h"
+#include "testsupport/machine_fixture.h"
+#include "testsupport/temp_folder.h"
+
+#include "e_kit.h"
+
+namespace etest {
+
+// The kit's image of Emberoak fills the tables, once, before the first case
+// saves the machine memory.
+inline void FillOnce() { QZTEST_FILL_KIT_ONCE("KXFE", Kit("/KXFE.vhx")); }
+
+// A case in a fresh folder (the working directory while it lives) holding
+// the kit's header, with the machine memory as the program started.
+class ETest : public MachineMemoryTest {
+ protected:
+  static void SetUpTestSuite() { FillOnce(); }
+  void SetUp() override {
+    MachineMemoryTest::SetUp();
+    PortOvl_Reset();
+    dir_.emplace("qze");
+    std::filesystem::copy_file(Kit("/game/KXFE/header.bin"), "header.bin");
+  }
+  void TearDown() override {
+    SIM_PxiQuiesce();
+    SIM_OsStopThreads();
+    SIM_OsStopAlarms();
+    dir_.reset();
+  }
+  std::optional<TempWorkDir> dir_;
+};
+
+} // namespace etest
