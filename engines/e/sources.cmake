@@ -3,6 +3,7 @@ set(E_SOURCES
   port/pending_services.cpp
   port/qzgame.cpp
   port/vaz.cpp
+  src/system/heap.cpp
   src/system/main.cpp
   src/system/math_util.cpp
   src/system/overlay_manager.cpp

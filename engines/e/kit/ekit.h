@@ -43,6 +43,10 @@ constexpr uint32_t kTopOverlay = 122, kInsideTopOverlay = 123;
 // table whose values differ between the editions.
 constexpr uint32_t kBattleOvls[2][5] = {{100, 101, 102, 103, 104}, {105, 106, 107, 108, 109}};
 
+// The four primary heaps {size, arena}: doubled, they fit the main arena
+// (arena 0) together.
+constexpr uint32_t kHeaps[4][2] = {{0x40000, 0}, {0x20000, 0}, {0x10000, 0}, {0x100000, 0}};
+
 void Add32(Bytes &b, uint32_t v);
 // The edition's tables (index into kEditions).
 std::vector<Table> Tables(uint32_t edition);

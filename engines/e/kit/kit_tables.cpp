@@ -9,6 +9,9 @@ void Add32(Bytes &b, uint32_t v) {
 
 std::vector<Table> Tables(uint32_t edition) {
   std::vector<Table> t;
+  Bytes heaps;
+  for (const auto &h : kHeaps) Add32(heaps, h[0]), Add32(heaps, h[1]);
+  t.push_back({"heap_sDefaultHeapSpec", "u32", heaps});
   Bytes b;
   for (uint32_t id : kBattleOvls[edition]) Add32(b, id);
   t.push_back({"qzgame_battleOvls", "u32", b});

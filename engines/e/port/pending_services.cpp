@@ -6,7 +6,6 @@
 #include "host/frame_hooks.h"
 #include "os/os_irq.h"
 
-#include "e/heap.h"
 #include "e/main.h"
 #include "e/services.h"
 #include "e/sound.h"
@@ -23,9 +22,6 @@ struct PendingSave {
 
 QZ_MACHBSS static PendingSave sPendingSave;
 QZ_MACHBSS static SoundWork sSoundWork;
-enum : u32 { PENDING_HEAP_SIZE = 0x10000 };
-QZ_MACHBSS static u8 sPendingHeap[PENDING_HEAP_SIZE];
-QZ_MACHBSS static u32 sPendingHeapUsed;
 
 // ---------------------------------------------------------------- the main loop
 
@@ -36,19 +32,6 @@ void VantorMain(void) {
     gSystem.frameCounter++;
   }
 }
-
-// ---------------------------------------------------------------- the heaps
-
-// Stands in for the heaps: blocks from one pool, 4-aligned, never reused.
-void *Heap_Alloc(u32, u32 size) {
-  const u32 rounded = (size + 3u) & ~3u;
-  if (rounded < size || rounded > PENDING_HEAP_SIZE - sPendingHeapUsed) return nullptr;
-  void *block = sPendingHeap + sPendingHeapUsed;
-  sPendingHeapUsed += rounded;
-  return block;
-}
-// Stands in for the free: the pool keeps the block.
-void Heap_Free(void *) {}
 
 // ---------------------------------------------------------------- the link and the error screens
 

@@ -8,15 +8,18 @@
 
 #include "core/threads.h"
 #include "host/asset.h"
+#include "host/machine.h"
 #include "host/ovl.h"
 #include "host/qzgame.h"
 #include "os/os_alarm.h"
+#include "os/os_arena.h"
 #include "os/os_thread.h"
 #include "hw/sim_pxi.h"
 #include "testsupport/kit_tests.h"
 #include "testsupport/machine_fixture.h"
 #include "testsupport/temp_folder.h"
 
+#include "e/heap.h"
 #include "e_kit.h"
 
 namespace etest {
@@ -43,6 +46,17 @@ class ETest : public MachineMemoryTest {
     dir_.reset();
   }
   std::optional<TempWorkDir> dir_;
+};
+
+// A case with the arenas as at start and the ROM's heaps made.
+class HeapTest : public ETest {
+ protected:
+  void SetUp() override {
+    ETest::SetUp();
+    OS_InitArena();
+    PortArena_Init();
+    QZ_NS::Heap_InitSystem(QZ_NS::sDefaultHeapSpec, QZ_NS::HEAP_TEMPLATES, QZ_NS::HEAP_IDS, 0);
+  }
 };
 
 } // namespace etest

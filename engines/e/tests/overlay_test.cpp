@@ -5,11 +5,10 @@
 #include "ekit.h"
 
 using namespace QZ_NS;
-using etest::ETest;
 
 namespace e_overlay_test {
 
-using Overlays = ETest;
+using Overlays = etest::HeapTest;
 
 TEST_F(Overlays, RegionsFollowTheLoadAddressEndsIncluded) {
   EXPECT_EQ(GetOverlayLoadDestination(ekit::kIntroOverlay), OVERLAY_REGION_MAIN);
