@@ -180,6 +180,18 @@ void *Allocate(u32 heapId, u32 size, int alignment) {
   return block + HEAP_BLOCK_HEADER;
 }
 
+// Counts a block off its heap; false when none is counted: the block was
+// freed already, and freeing it again would link it into the free list twice.
+bool CountOff(u32 heapId) {
+  if (sHeapInfo.blockCounts[heapId] == 0) {
+    QJX_heap_c_dummy_return_true(heapId);
+    Misuse(heapId, "a free with no live block counted: nothing freed");
+    return false;
+  }
+  sHeapInfo.blockCounts[heapId]--;
+  return true;
+}
+
 } // namespace
 
 BOOL Heap_Create(u32 parentId, u32 childId, u32 size) { return Create(parentId, childId, size, 4); }
@@ -216,14 +228,7 @@ void Heap_Free(void *ptr) {
     QJX_AssertFail();
     return;
   }
-  // No live block counted: the block was freed already, and freeing it again
-  // would link it into the free list twice.
-  if (sHeapInfo.blockCounts[heapId] == 0) {
-    QJX_heap_c_dummy_return_true(heapId);
-    Misuse(heapId, "a free with no live block counted: nothing freed");
-    return;
-  }
-  sHeapInfo.blockCounts[heapId]--;
+  if (!CountOff(heapId)) return;
   const OSIntrMode e = OS_DisableInterrupts();
   QVS_FndFreeToExpHeap(heap, block);
   OS_RestoreInterrupts(e);
@@ -242,12 +247,7 @@ void Heap_FreeExplicit(u32 heapId, void *ptr) {
     Misuse(heapId, "a block of another heap: nothing freed");
     return;
   }
-  if (sHeapInfo.blockCounts[heapId] == 0) {
-    QJX_heap_c_dummy_return_true(heapId);
-    Misuse(heapId, "a free with no live block counted: nothing freed");
-    return;
-  }
-  sHeapInfo.blockCounts[heapId]--;
+  if (!CountOff(heapId)) return;
   QVS_FndFreeToExpHeap(heap, block);
 }
 
