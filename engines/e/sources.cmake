@@ -4,6 +4,7 @@ set(E_SOURCES
   port/qzgame.cpp
   port/vaz.cpp
   src/system/heap.cpp
+  src/system/keypad.cpp
   src/system/main.cpp
   src/system/math_util.cpp
   src/system/overlay_manager.cpp

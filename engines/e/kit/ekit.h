@@ -50,6 +50,8 @@ constexpr uint32_t kHeaps[4][2] = {{0x40000, 0}, {0x20000, 0}, {0x10000, 0}, {0x
 void Add32(Bytes &b, uint32_t v);
 // The edition's tables (index into kEditions).
 std::vector<Table> Tables(uint32_t edition);
+// Archive n's path in the ROM's file tree.
+std::string ArchivePath(uint32_t n);
 // The edition's files.
 std::vector<romfix::File> Files(uint32_t edition);
 

@@ -18,6 +18,16 @@ std::vector<Table> Tables(uint32_t edition) {
   return t;
 }
 
-std::vector<romfix::File> Files(uint32_t) { return {}; }
+std::string ArchivePath(uint32_t n) {
+  return "a/" + std::to_string(n / 100) + "/" + std::to_string(n / 10 % 10) + "/" + std::to_string(n % 10);
+}
+
+std::vector<romfix::File> Files(uint32_t edition) {
+  std::vector<romfix::File> f;
+  // Archive 0: a few members, one empty.
+  const uint32_t seed = kEditions[edition].seed;
+  f.push_back({ArchivePath(0), romfix::Varc({romfix::Noise(seed + 2, 64), {}, romfix::Noise(seed + 3, 100)})});
+  return f;
+}
 
 } // namespace ekit

@@ -12,5 +12,8 @@ u16 LCRandom(void);
 u32 PRandom(u32 x);
 void SetMTRNGSeed(u32 seed);
 u32 MTRandom(void);
+// The CRC-16 table on the heap, once.
+void QJX_CRC16Init(u32 heapId);
+u16 QJX_CalcCRC16(const void *data, u32 size);
 
 } // namespace QZ_NS

@@ -1,5 +1,9 @@
 // The linear congruential generator and the Mersenne Twister.
 #include "base/machine_mem.h"
+#include "math/math_crc.h"
+
+#include "e/heap.h"
+#include "e/system.h"
 
 #include "e/math_util.h"
 
@@ -12,6 +16,7 @@ enum : u32 { MT_WORDS = 624, MT_UNSEEDED = 625, MT_DEFAULT_SEED = 5489 };
 QZ_MACHBSS static u32 sLCRNG_State;
 QZ_MACHBSS static u32 sMTRNG_State[MT_WORDS];
 QZ_MACHDATA static u32 sMTRNG_Cycles = MT_UNSEEDED;
+QZ_MACHBSS static MATH_CRC16Table *sCRC16Table;
 
 u32 GetLCRNGSeed(void) { return sLCRNG_State; }
 
@@ -47,5 +52,16 @@ u32 MTRandom(void) {
   y ^= y >> 18;
   return y;
 }
+
+void QJX_CRC16Init(u32 heapId) {
+  if (sCRC16Table) {
+    QJX_AssertFail();
+    return;
+  }
+  sCRC16Table = static_cast<MATH_CRC16Table *>(Heap_Alloc(heapId, sizeof(MATH_CRC16Table)));
+  if (sCRC16Table) MATHi_CRC16InitTable(sCRC16Table, 0x1021);
+}
+
+u16 QJX_CalcCRC16(const void *data, u32 size) { return MATH_CalcCRC16CCITT(sCRC16Table, data, size); }
 
 } // namespace QZ_NS
