@@ -8,5 +8,6 @@ set(E_SOURCES
   src/system/main.cpp
   src/system/math_util.cpp
   src/system/overlay_manager.cpp
+  src/system/qjx_rtc.cpp
   src/system/sys_task.cpp
 )

@@ -47,6 +47,11 @@ constexpr uint32_t kBattleOvls[2][5] = {{100, 101, 102, 103, 104}, {105, 106, 10
 // (arena 0) together.
 constexpr uint32_t kHeaps[4][2] = {{0x40000, 0}, {0x20000, 0}, {0x10000, 0}, {0x100000, 0}};
 
+// The period code of each hour (0 morning ... 3, 4 night) and the days
+// before each month's first in a common year.
+constexpr uint8_t kTimeOfDayByHour[24] = {4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4};
+constexpr uint16_t kDaysBeforeMonth[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+
 void Add32(Bytes &b, uint32_t v);
 // The edition's tables (index into kEditions).
 std::vector<Table> Tables(uint32_t edition);

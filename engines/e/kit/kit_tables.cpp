@@ -1,6 +1,8 @@
 // The values of engine E's ROM tables and files, by name.
 #include "ekit.h"
 
+#include <iterator>
+
 namespace ekit {
 
 void Add32(Bytes &b, uint32_t v) {
@@ -12,6 +14,10 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes heaps;
   for (const auto &h : kHeaps) Add32(heaps, h[0]), Add32(heaps, h[1]);
   t.push_back({"heap_sDefaultHeapSpec", "u32", heaps});
+  t.push_back({"qjx_rtc_sTimeOfDayByHour", "u8", Bytes(std::begin(kTimeOfDayByHour), std::end(kTimeOfDayByHour))});
+  Bytes days;
+  for (uint16_t d : kDaysBeforeMonth) days.push_back((uint8_t)d), days.push_back((uint8_t)(d >> 8));
+  t.push_back({"qjx_rtc_sQJX_DaysPerMonth", "u16", days});
   Bytes b;
   for (uint32_t id : kBattleOvls[edition]) Add32(b, id);
   t.push_back({"qzgame_battleOvls", "u32", b});

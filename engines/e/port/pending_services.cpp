@@ -11,7 +11,6 @@
 #include "host/frame_hooks.h"
 #include "os/os_init.h"
 #include "os/os_irq.h"
-#include "rtc/rtc.h"
 
 #include "e/heap.h"
 #include "e/overlay_manager.h"
@@ -40,8 +39,6 @@ BOOL MainRunsOn(OverlayManager *, u32 *) { return FALSE; }
 
 QZ_MACHBSS static PendingSave *sPendingSave;
 QZ_MACHBSS static SoundWork sSoundWork;
-QZ_MACHBSS static RTC_Date sPendingDate;
-QZ_MACHBSS static RTC_Time sPendingTime;
 
 // ---------------------------------------------------------------- the first applications
 
@@ -98,18 +95,6 @@ void HandleFadeUpdateFrame(void) {}
 void sub_0200FBF4(u32, u16) {}
 // Stands in for the card access set-up: the SDK's file system is ready.
 void sub_02027010(void) {}
-
-// ---------------------------------------------------------------- the clock
-
-// Stands in for the clock's start: the cache stays zeroed.
-void QJX_InitRTCWork(void) {}
-// Stands in for the clock's pass: no read.
-void QJX_RTC_UpdateOnFrame(void) {}
-// Stands in for the clock cache: zeroed.
-void QJX_RTC_CopyDateTime(RTC_Date *date, RTC_Time *time) {
-  *date = sPendingDate;
-  *time = sPendingTime;
-}
 
 // ---------------------------------------------------------------- the fonts
 

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "base/qz_types.h"
-#include "rtc/rtc.h"
 
 namespace QZ_NS {
 
@@ -41,12 +40,6 @@ void HandleFadeUpdateFrame(void);
 void sub_0200FBF4(u32 screen, u16 colour);
 // Card access and the ROM archive's table offsets.
 void sub_02027010(void);
-
-// ---------------------------------------------------------------- the clock
-
-void QJX_InitRTCWork(void);
-void QJX_RTC_UpdateOnFrame(void);
-void QJX_RTC_CopyDateTime(RTC_Date *date, RTC_Time *time);
 
 // ---------------------------------------------------------------- the fonts
 

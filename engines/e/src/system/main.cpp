@@ -34,6 +34,7 @@
 #include "e/keypad.h"
 #include "e/math_util.h"
 #include "e/overlay_manager.h"
+#include "e/qjx_rtc.h"
 #include "e/services.h"
 #include "e/sys_task.h"
 #include "e/system.h"
