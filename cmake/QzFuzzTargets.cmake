@@ -324,3 +324,5 @@ qz_fuzz_row(engines/e e_overlays fuzz/overlays_fuzz.cpp fuzz/e_overlays
             LINK_OPTIONS LINKER:--wrap=FS_LoadOverlayInfo LINKER:--wrap=FS_LoadOverlay LINKER:--wrap=FS_UnloadOverlay
                          LINKER:--wrap=FS_LoadOverlayImage LINKER:--wrap=FS_LoadOverlayImageAsync
                          LINKER:--wrap=FS_StartOverlay)
+# The archive reads over any archive file.
+qz_fuzz_row(engines/e e_varc fuzz/varc_fuzz.cpp fuzz/e_varc)

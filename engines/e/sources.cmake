@@ -10,4 +10,5 @@ set(E_SOURCES
   src/system/overlay_manager.cpp
   src/system/qjx_rtc.cpp
   src/system/sys_task.cpp
+  src/system/varc.cpp
 )

@@ -52,11 +52,17 @@ constexpr uint32_t kHeaps[4][2] = {{0x40000, 0}, {0x20000, 0}, {0x10000, 0}, {0x
 constexpr uint8_t kTimeOfDayByHour[24] = {4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4};
 constexpr uint16_t kDaysBeforeMonth[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 
+// The archives: 267 paths in a text of 4096 bytes, archive n at
+// ArchivePath(n); archive 0 exists.
+constexpr uint32_t kArchives = 267, kArchivePathText = 4096;
+
 void Add32(Bytes &b, uint32_t v);
 // The edition's tables (index into kEditions).
 std::vector<Table> Tables(uint32_t edition);
 // Archive n's path in the ROM's file tree.
-std::string ArchivePath(uint32_t n);
+inline std::string ArchivePath(uint32_t n) {
+  return "a/" + std::to_string(n / 100) + "/" + std::to_string(n / 10 % 10) + "/" + std::to_string(n % 10);
+}
 // The edition's files.
 std::vector<romfix::File> Files(uint32_t edition);
 

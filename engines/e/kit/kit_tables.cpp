@@ -18,14 +18,18 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes days;
   for (uint16_t d : kDaysBeforeMonth) days.push_back((uint8_t)d), days.push_back((uint8_t)(d >> 8));
   t.push_back({"qjx_rtc_sQJX_DaysPerMonth", "u16", days});
+  Bytes paths;
+  for (uint32_t n = 0; n < kArchives; n++) {
+    const std::string p = ArchivePath(n);
+    paths.insert(paths.end(), p.begin(), p.end());
+    paths.push_back(0);
+  }
+  paths.resize(kArchivePathText, 0);
+  t.push_back({"varc_sVarcFileListText", "u8", paths});
   Bytes b;
   for (uint32_t id : kBattleOvls[edition]) Add32(b, id);
   t.push_back({"qzgame_battleOvls", "u32", b});
   return t;
-}
-
-std::string ArchivePath(uint32_t n) {
-  return "a/" + std::to_string(n / 100) + "/" + std::to_string(n / 10 % 10) + "/" + std::to_string(n % 10);
 }
 
 std::vector<romfix::File> Files(uint32_t edition) {
