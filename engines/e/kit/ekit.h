@@ -50,6 +50,9 @@ constexpr uint32_t kHeaps[4][2] = {{0x40000, 0}, {0x20000, 0}, {0x10000, 0}, {0x
 // The period code of each hour (0 morning ... 3, 4 night) and the days
 // before each month's first in a common year.
 constexpr uint8_t kTimeOfDayByHour[24] = {4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4};
+// Frostvane's hour table differs at hour 23: a table both editions fill
+// shows which filled it last.
+constexpr uint8_t kFrostvaneHour23 = 3;
 constexpr uint16_t kDaysBeforeMonth[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 
 // The archives: 267 paths in a text of 4096 bytes, archive n at

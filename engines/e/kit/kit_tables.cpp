@@ -14,7 +14,9 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes heaps;
   for (const auto &h : kHeaps) Add32(heaps, h[0]), Add32(heaps, h[1]);
   t.push_back({"heap_sDefaultHeapSpec", "u32", heaps});
-  t.push_back({"qjx_rtc_sTimeOfDayByHour", "u8", Bytes(std::begin(kTimeOfDayByHour), std::end(kTimeOfDayByHour))});
+  Bytes hours(std::begin(kTimeOfDayByHour), std::end(kTimeOfDayByHour));
+  if (edition == 1) hours[23] = kFrostvaneHour23;
+  t.push_back({"qjx_rtc_sTimeOfDayByHour", "u8", hours});
   Bytes days;
   for (uint16_t d : kDaysBeforeMonth) days.push_back((uint8_t)d), days.push_back((uint8_t)(d >> 8));
   t.push_back({"qjx_rtc_sQJX_DaysPerMonth", "u16", days});
