@@ -12,6 +12,7 @@
 #include "host/qzgame.h"
 #include "base/machine_mem.h"
 #include "testsupport/build_files.h"
+#include "testsupport/kit_tests.h"
 #include "testsupport/machine_fixture.h"
 
 namespace {
@@ -19,14 +20,7 @@ namespace {
 std::string Kit(const char *dir, const char *what, const std::string &path) { return BuildFile(dir, what) + path; }
 std::string EKit(const std::string &path) { return Kit(E_KIT, "engine E's kit (e_kit)", path); }
 
-// The tables the kit's map gives an edition.
-std::vector<std::string> Tables(const std::string &map) {
-  std::ifstream in(map);
-  std::vector<std::string> names;
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind("row ", 0) == 0) names.push_back(line.substr(4, line.find(' ', 4) - 4));
-  return names;
-}
+using qztest::KitTableNames;
 
 std::string Bytes(const char *code, const std::vector<std::string> &tables) {
   std::string all;
@@ -39,11 +33,11 @@ std::string Bytes(const char *code, const std::vector<std::string> &tables) {
 }
 
 const std::vector<std::string> &Ferrion() {
-  static const std::vector<std::string> t = Tables(Kit(F_KIT, "engine F's kit (f_kit)", "/KXEE.map"));
+  static const std::vector<std::string> t = KitTableNames(Kit(F_KIT, "engine F's kit (f_kit)", "/KXEE.map"));
   return t;
 }
 const std::vector<std::string> &Emberoak() {
-  static const std::vector<std::string> t = Tables(EKit("/KXFE.map"));
+  static const std::vector<std::string> t = KitTableNames(EKit("/KXFE.map"));
   return t;
 }
 
@@ -82,7 +76,7 @@ TEST(Copies, EachFillReachesOnlyItsOwnCopyAndTheEditionsShareTheirTables) {
 // and both editions register the same shared tables at the same place.
 TEST(Copies, EveryTableOfTheMapsIsRegisteredInTheMachineData) {
   for (const char *code : {"KXFE", "KXGE"}) {
-    const std::vector<std::string> tables = Tables(EKit(std::string("/") + code + ".map"));
+    const std::vector<std::string> tables = KitTableNames(EKit(std::string("/") + code + ".map"));
     ASSERT_FALSE(tables.empty()) << code;
     for (const std::string &t : tables) {
       u32 size = 0;

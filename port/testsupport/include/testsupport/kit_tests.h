@@ -26,6 +26,15 @@ inline size_t KitTableRows(const std::string &path) {
   return n;
 }
 
+// The names of the tables those lines give, in the map's order.
+inline std::vector<std::string> KitTableNames(const std::string &path) {
+  std::ifstream map(path);
+  std::vector<std::string> names;
+  for (std::string line; std::getline(map, line);)
+    if (line.rfind("row ", 0) == 0) names.push_back(line.substr(4, line.find(' ', 4) - 4));
+  return names;
+}
+
 // How often `what` stands in `text`.
 inline size_t CountOf(const std::string &text, const std::string &what) {
   size_t n = 0;
