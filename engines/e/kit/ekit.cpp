@@ -19,6 +19,7 @@ constexpr uint32_t kMainLoad = 0x02000000;
 constexpr uint32_t kMainSize = 0x20000;
 constexpr uint32_t kSubSize = 0x1000;
 constexpr uint32_t kTablesAt = 0x1000;       // the engine's tables in the main program
+constexpr uint32_t kSinCosAt = 0x10000;      // the SDK's sine and cosine table
 constexpr uint32_t kDriverTablesAt = 0x100;  // the sound driver's tables in the second program
 constexpr uint32_t kAdpcmTablesAt = 0x600;   // and the sound unit's ADPCM tables
 constexpr uint32_t kItcmStart = 0x01000000, kDtcmStart = 0x027E0000;
@@ -53,6 +54,8 @@ void BuildEdition(const fs::path &out, uint32_t e) {
     if (at + t.bytes.size() > kMainSize) throw std::runtime_error("the tables don't fit the main program");
     at = romfix::PutTableRow(&s.arm9, kMainLoad, at, t.name, t.layout, t.bytes, &map);
   }
+  if (at > kSinCosAt) throw std::runtime_error("the tables run into the sine table");
+  map += romfix::SinCosTable(&s.arm9, kSinCosAt);
   for (uint32_t id = 0; id < kOverlays; id++) s.overlays.push_back(OverlayOf(id, ed.seed));
   for (const romfix::File &f : Files(e)) s.files.push_back(f);
   romfix::Image img = romfix::Build(s);
