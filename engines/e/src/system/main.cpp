@@ -356,10 +356,10 @@ void sub_0201A430(void) {
 // ---------------------------------------------------------------- the play-time clock
 
 // Timer 3 never runs on this host: its ticks (64 cycles each) come from the
-// SDK's tick counter, which counts in the same units and follows the
+// SDK's tick as the engines read it, in the same units, which follows the
 // benchmark clock.
-void Init_Timer3(void) { sTimer3Start = OS_GetTick(); }
-u64 Timer3_GetTicks(void) { return OS_GetTick() - sTimer3Start; }
+void Init_Timer3(void) { sTimer3Start = PORT_GetTick(); }
+u64 Timer3_GetTicks(void) { return PORT_GetTick() - sTimer3Start; }
 u64 sub_020254FC(void) { return Timer3_GetTicks(); }
 u64 sub_02025504(u64 ticks) { return ticks * 64 / 33514000; }
 
