@@ -14,6 +14,7 @@
 #include "os/os_alarm.h"
 #include "os/os_arena.h"
 #include "os/os_thread.h"
+#include "hw/sim_hw.h"
 #include "hw/sim_pxi.h"
 #include "testsupport/kit_tests.h"
 #include "testsupport/machine_fixture.h"
@@ -28,8 +29,16 @@ namespace etest {
 // saves the machine memory.
 inline void FillOnce() { QZTEST_FILL_KIT_ONCE("KXFE", Kit("/KXFE.vhx")); }
 
+// Holds the keys (the console's bits: A 0x1 ... Y 0x800) in the active-low
+// key registers, with the lid open or closed.
+inline void Press(u32 keys, bool lidClosed = false) {
+  SIM_Write<u16>(s_ioreg9, 0x130, (u16)(~keys & 0x3FF));
+  SIM_Write<u16>(s_HW_MAIN_MEM_SYSTEM, 0x3A8, (u16)((0x7C00 & ~(keys & 0xC00)) | (lidClosed ? 0x8000 : 0)));
+}
+
 // A case in a fresh folder (the working directory while it lives) holding
-// the kit's header, with the machine memory as the program started.
+// the kit's header, with the machine memory as the program started and no
+// key held.
 class ETest : public MachineMemoryTest {
  protected:
   static void SetUpTestSuite() { FillOnce(); }
@@ -38,6 +47,7 @@ class ETest : public MachineMemoryTest {
     PortOvl_Reset();
     dir_.emplace("qze");
     std::filesystem::copy_file(Kit("/game/KXFE/header.bin"), "header.bin");
+    Press(0);
   }
   void TearDown() override {
     SIM_PxiQuiesce();

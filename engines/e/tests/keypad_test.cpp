@@ -9,6 +9,7 @@
 
 using namespace QZ_NS;
 using etest::ETest;
+using etest::Press;
 
 namespace e_keypad_test {
 
@@ -17,13 +18,6 @@ class Keys : public ETest {
   void SetUp() override {
     ETest::SetUp();
     InitKeypadAndTouchpad();
-    Press(0);
-  }
-  // Holds the keys (A 0x1 ... Y 0x800) in the active-low key registers; the
-  // lid as given.
-  static void Press(u32 keys, bool lidClosed = false) {
-    SIM_Write<u16>(s_ioreg9, 0x130, (u16)(~keys & 0x3FF));
-    SIM_Write<u16>(s_HW_MAIN_MEM_SYSTEM, 0x3A8, (u16)((0x7C00 & ~(keys & 0xC00)) | (lidClosed ? 0x8000 : 0)));
   }
 };
 

@@ -5,7 +5,11 @@
 #include "hw/sim_hw.h"
 #include "os/os_irq.h"
 
+#include "gx/gx_disp.h"
+#include "host/options.h"
+
 #include "e_test.h"
+#include "e/port.h"
 #include "e/main.h"
 #include "e/overlay_manager.h"
 #include "e/sys_task.h"
@@ -13,10 +17,14 @@
 
 namespace {
 int sWaits;
+// Set: the first wait ends the entry (it never returns by itself).
+bool sStopAtWait;
+struct Stop {};
 }
 
 // The host's frame left out: each wait counts as one vertical blank.
 extern "C" int __wrap__Z15PortVaz_WaitIrqij(int, OSIrqMask) {
+  if (sStopAtWait) throw Stop{};
   sWaits++;
   QZ_NS::gSystem.vBlanksSinceWait++;
   return 1;
@@ -26,18 +34,15 @@ using namespace QZ_NS;
 
 namespace e_loop_test {
 
+using etest::Press;
+
 class Loop : public etest::ETest {
  protected:
   void SetUp() override {
     ETest::SetUp();
     CARD_Enable(TRUE);
-    Press(0);
     VantorStartUp();
     sWaits = 0;
-  }
-  static void Press(u32 keys) {
-    SIM_Write<u16>(s_ioreg9, 0x130, (u16)(~keys & 0x3FF));
-    SIM_Write<u16>(s_HW_MAIN_MEM_SYSTEM, 0x3A8, (u16)(0x7C00 & ~(keys & 0xC00)));
   }
 };
 
@@ -72,6 +77,37 @@ TEST_F(Loop, TheSoftResetKeysWaitForTheLocks) {
   for (int pass = 0; pass < 3; pass++) MainLoopPass();
   EXPECT_EQ(sWaits, 6);
   EXPECT_EQ(gMainLoop.loadedOverlay, 60);
+}
+
+// Each entry stores its edition, the DMA channel and the music players'
+// mask unless one is given, then comes up to its first frame wait.
+using Entry = etest::ETest;
+
+TEST_F(Entry, EachEntryStoresItsEditionAndKeepsAGivenMask) {
+  const struct {
+    void (*entry)(void);
+    const char *given;
+    u32 edition;
+    const char *label, *mask;
+  } kCases[] = {{VazMain, nullptr, 7, "VAZ", "82"}, {KyvMain, nullptr, 8, "KYV", "82"}, {KyvMain, "3", 8, "KYV", "3"}};
+  for (const auto &c : kCases) {
+    // The machine as the program started, as after a reset.
+    MachineMemoryTest::SetUp();
+    PortOvl_Reset();
+    Press(0);  // the key registers are machine memory too
+    QzOptionSet("QZPORT_MUSICPLAYERS", c.given);
+    GXi_DmaId = 0;
+    CARD_Enable(TRUE);
+    sStopAtWait = true;
+    EXPECT_THROW(c.entry(), Stop);
+    sStopAtWait = false;
+    EXPECT_EQ(PortGame_Edition(), c.edition);
+    EXPECT_STREQ(PortGame_Label(), c.label);
+    EXPECT_EQ(GXi_DmaId, 3);
+    EXPECT_STREQ(QzOptionText("QZPORT_MUSICPLAYERS"), c.mask);
+    EXPECT_EQ(gMainLoop.loadedOverlay, 60);
+  }
+  QzOptionSet("QZPORT_MUSICPLAYERS", nullptr);
 }
 
 } // namespace e_loop_test
