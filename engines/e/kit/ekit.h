@@ -59,6 +59,10 @@ constexpr uint16_t kDaysBeforeMonth[12] = {0, 31, 59, 90, 120, 151, 181, 212, 24
 // ArchivePath(n); archive 0 exists.
 constexpr uint32_t kArchives = 267, kArchivePathText = 4096;
 
+// The sound archive, at its 32-byte path: eight players, group 0 with
+// bank 0 and sequence 2, bank 701 for the field music.
+constexpr const char *kSoundArchivePath = "data/sound/vaz_sound.sdat";
+
 void Add32(Bytes &b, uint32_t v);
 // The edition's tables (index into kEditions).
 std::vector<Table> Tables(uint32_t edition);

@@ -1,6 +1,9 @@
 // The values of engine E's ROM tables and files, by name.
 #include "ekit.h"
 
+#include "romfix/sndfix.h"
+
+#include <cstring>
 #include <iterator>
 
 namespace ekit {
@@ -28,16 +31,41 @@ std::vector<Table> Tables(uint32_t edition) {
   }
   paths.resize(kArchivePathText, 0);
   t.push_back({"varc_sVarcFileListText", "u8", paths});
+  Bytes arcPath(kSoundArchivePath, kSoundArchivePath + std::strlen(kSoundArchivePath));
+  arcPath.resize(32, 0);
+  t.push_back({"sound_init_sSoundArcPath", "u8", arcPath});
   Bytes b;
   for (uint32_t id : kBattleOvls[edition]) Add32(b, id);
   t.push_back({"qzgame_battleOvls", "u32", b});
   return t;
 }
 
+namespace {
+
+Bytes SoundArchive() {
+  romfix::SndArcSpec s;
+  s.players.resize(8);
+  for (auto &p : s.players) p = {1, 0xFFFF, 0, false};
+  const Bytes notes = {0x81, 0, 0x3C, 127, 0x7F, 0xFF};
+  s.files = {romfix::SndSeqFile(notes), romfix::SndBank({}, {0, 0, 0, 0})};
+  s.seqs.resize(3);
+  s.seqs[0].absent = s.seqs[1].absent = true;
+  s.seqs[2] = {0, 0, 100, 64, 64, 0, false};
+  s.banks.resize(702);
+  for (auto &b : s.banks) b.absent = true;
+  s.banks[0] = {1, {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}, false};
+  s.banks[701] = {1, {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}, false};
+  s.groups = {{{0, 1, 2}}};
+  return romfix::SndArchive(s);
+}
+
+} // namespace
+
 std::vector<romfix::File> Files(uint32_t edition) {
   std::vector<romfix::File> f;
   // Archive 0: a few members, one empty.
   const uint32_t seed = kEditions[edition].seed;
+  f.push_back({kSoundArchivePath, SoundArchive()});
   f.push_back({ArchivePath(0), romfix::Varc({romfix::Noise(seed + 2, 64), {}, romfix::Noise(seed + 3, 100)})});
   return f;
 }

@@ -38,7 +38,6 @@ BOOL MainRunsOn(OverlayManager *, u32 *) { return FALSE; }
 } // namespace
 
 QZ_MACHBSS static PendingSave *sPendingSave;
-QZ_MACHBSS static SoundWork sSoundWork;
 
 // ---------------------------------------------------------------- the first applications
 
@@ -105,14 +104,12 @@ void FontID_Alloc(u32, u32) {}
 
 // ---------------------------------------------------------------- the sound layer
 
-// Stands in for the sound layer's work record: zeroed.
-SoundWork *GetSoundDataPointer(void) { return &sSoundWork; }
-// Stands in for the mono switch: nothing changes.
-BOOL QJX_SndSetMonoFlag(u32) { return TRUE; }
 // Stands in for the music state's start: none.
 void sub_02005D00(void) {}
-// Stands in for the sound start-up: no archive.
-void InitSoundData(void *, u16 *) {}
+// Stands in for the microphone's start: never sampling.
+void QJX_InitMic(SoundWork *) {}
+// Stands in for the radio's sound state: none.
+void SndRadio_Init(void) {}
 // Stands in for the sound frame: nothing plays.
 void DoSoundUpdateFrame(void) {}
 // Stands in for the microphone's pause: never sampling.

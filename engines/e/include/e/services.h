@@ -48,8 +48,10 @@ void FontID_Alloc(u32 fontId, u32 heapId);
 
 // ---------------------------------------------------------------- the sound layer
 
+struct SoundWork;
 void sub_02005D00(void);
-void InitSoundData(void *recordedVoice, u16 *options);
+void QJX_InitMic(SoundWork *work);
+void SndRadio_Init(void);
 void DoSoundUpdateFrame(void);
 void QJX_MicPauseOnLidClose(void);
 void QJX_MicResumeOnLidOpen(void);

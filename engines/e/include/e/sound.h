@@ -63,9 +63,22 @@ struct SoundWork {
   u32 fieldVolume;
 };
 
+enum : u32 { SOUND_ARC_PATH_SIZE = 32 };
+
 // The work record.
 SoundWork *GetSoundDataPointer(void);
+// Clears the record and numbers the seven heap levels 1 to 7.
+void QJX_SoundDataInit(SoundWork *work);
+void QJX_SndHandleInitAll(SoundWork *work);
+// Saves the sound heap's state into heap level `level`.
+void QJX_SoundHeapSaveLevel(SoundWork *work, u32 level);
+BOOL QJX_Snd_LoadGroup(u16 group);
+BOOL QJX_Snd_LoadBank(u16 bank);
+// The resident sound data: level 0, group 0 and bank 701, level 1.
+void sub_02004898(SoundWork *work);
 // Any nonzero flag centres the master pan (mono), 0 restores stereo.
 BOOL QJX_SndSetMonoFlag(u32 flag);
+// Brings the sound layer up once at start.
+void InitSoundData(void *recordedVoice, u16 *options);
 
 } // namespace QZ_NS
