@@ -74,7 +74,7 @@ endfunction()
 
 # An engine: its copies, their test programs, the least-body checks and the
 # fuzz targets, from the engine's folder.
-#   qz_engine(<engine> COPIES <ns|game code|edition id|pilot label>...
+#   qz_engine(<engine> COPIES <ns|game code[+game code]|edition id|pilot label>...
 #             SOURCES <files...> INCLUDES <dirs...> OVERLAYS <count>
 #             [KIT <folder>] [TESTS <folder>] [TEST_SOURCES <files...>]
 #             [TEST_INCLUDES <dirs...>] [WRAPS <file>] [COPIES_TESTS <folder>]
@@ -103,12 +103,25 @@ function(qz_engine engine)
     if(NOT first)
       set(first ${ns})
     endif()
+    # A copy that plays two editions names both codes ("KXFE+KXGE"): the
+    # second is QZ_GAME_CODE2, and the edition is chosen at run time ("-").
+    string(REPLACE "+" ";" codes "${code}")
+    list(GET codes 0 code)
+    set(codes_${ns} ${codes})
     set(code_${ns} ${code})
     qz_copy_wanted(${ns} wanted)
     if(NOT wanted)
       continue()
     endif()
-    set(defs "QZ_GAME_CODE=\"${code}\"" QZ_EDITION=${edition} "QZ_LABEL=\"${label}\"")
+    set(defs "QZ_GAME_CODE=\"${code}\"")
+    list(LENGTH codes ncodes)
+    if(ncodes GREATER 1)
+      list(GET codes 1 code2)
+      list(APPEND defs "QZ_GAME_CODE2=\"${code2}\"")
+    endif()
+    if(NOT edition STREQUAL "-")
+      list(APPEND defs QZ_EDITION=${edition} "QZ_LABEL=\"${label}\"")
+    endif()
     qz_engine_copy(${ns} NAMESPACE ${ns} SOURCES ${E_SOURCES} INCLUDES ${E_INCLUDES} DEFINES ${defs})
     target_compile_options(${ns} PRIVATE -Werror=missing-declarations)
     qz_overlay_marks(${ns} OWNER ${ns} COUNT ${E_OVERLAYS})
@@ -157,7 +170,9 @@ function(qz_engine engine)
       foreach(ns IN LISTS built)
         list(APPEND libs "$<LINK_LIBRARY:WHOLE_ARCHIVE,${ns}>")
         if(kit)
-          list(APPEND pairs ${kit}/${code_${ns}}.map ${kit}/${code_${ns}}.vhx)
+          foreach(c IN LISTS codes_${ns})
+            list(APPEND pairs ${kit}/${c}.map ${kit}/${c}.vhx)
+          endforeach()
         endif()
       endforeach()
       qz_test_program(${engine}_copies DIR ${CMAKE_CURRENT_SOURCE_DIR}/${E_COPIES_TESTS} LIBS ${libs})

@@ -324,3 +324,14 @@ qz_fuzz_row(engines/m2 m2_mail_records fuzz/mail_records_fuzz.cpp fuzz/m2_mail_r
 qz_fuzz_row(engines/m1 m1_varc fuzz/varc_fuzz.cpp fuzz/m1_varc)
 # The message-file reader.
 qz_fuzz_row(engines/m1 m1_msg fuzz/msg_fuzz.cpp fuzz/m1_msg)
+
+# Engine E.
+# The overlay regions' bookkeeping over the ROM's overlay table.
+qz_fuzz_row(engines/e e_overlays fuzz/overlays_fuzz.cpp fuzz/e_overlays
+            LINK_OPTIONS LINKER:--wrap=FS_LoadOverlayInfo LINKER:--wrap=FS_LoadOverlay LINKER:--wrap=FS_UnloadOverlay
+                         LINKER:--wrap=FS_LoadOverlayImage LINKER:--wrap=FS_LoadOverlayImageAsync
+                         LINKER:--wrap=FS_StartOverlay)
+# The archive reads over any archive file.
+qz_fuzz_row(engines/e e_varc fuzz/varc_fuzz.cpp fuzz/e_varc)
+# The font reader over any font archive.
+qz_fuzz_row(engines/e e_font fuzz/font_fuzz.cpp fuzz/e_font)

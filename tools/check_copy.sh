@@ -14,7 +14,8 @@
 # --instrumented (a sanitizer build) leaves out (b): the sanitizers add data
 # of their own to every member.
 # With --rows, checks that a linked program defines the descriptor row of
-# each copy (the row PORT_BuiltGames gives for the copy's game code):
+# each copy (the row PORT_BuiltGames gives for the copy's game code; both
+# of vaz's):
 #   check_copy.sh --rows <program> <copy>...
 set -euo pipefail
 if [ "${1:-}" = "--rows" ]; then
@@ -23,10 +24,15 @@ if [ "${1:-}" = "--rows" ]; then
   missing=0
   syms=$(nm -C --defined-only "$prog")
   for c in "$@"; do
-    if ! grep -qE "^[0-9a-f]+ [DdVv] ${c}::qzgame$" <<<"$syms"; then
-      echo "$prog: no row of ${c} (${c}::qzgame)"
-      missing=1
-    fi
+    rows=qzgame
+    # Engine E's copy plays two editions, one row each.
+    [ "$c" = vaz ] && rows="qzgame kyv_qzgame"
+    for r in $rows; do
+      if ! grep -qE "^[0-9a-f]+ [DdVv] ${c}::${r}$" <<<"$syms"; then
+        echo "$prog: no row of ${c} (${c}::${r})"
+        missing=1
+      fi
+    done
   done
   [ $missing -eq 0 ] && echo "$prog: the rows of $* are built in"
   exit $missing

@@ -55,6 +55,7 @@ bool WriteText(const std::string &path, const std::string &text);
 // folder; throws std::runtime_error when it can't write.
 void WriteGameFolder(const std::string &dir, const Image &img, const std::string &romName);
 
+
 // A kit program's main: `<name> OUT-DIR` makes the folder and builds into it;
 // a failure is told on standard error and exits 1.
 int KitMain(int argc, char **argv, const char *name, void (*build)(const std::string &out));

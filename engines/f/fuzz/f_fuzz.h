@@ -2,13 +2,13 @@
 // work in, with the input file as one archive of the kit's path table, and
 // the arenas set up.
 #pragma once
-#include <cstring>
 #include <filesystem>
 
 #include "base/qz_types.h"
 #include "host/asset.h"
 #include "host/machine.h"
 #include "os/os_arena.h"
+#include "testsupport/fuzz_archive_input.h"
 #include "testsupport/temp_folder.h"
 
 namespace ffuzz {
@@ -21,10 +21,7 @@ inline bool StartWithInputArchive(const char *tag, u32 archive) {
   std::filesystem::current_path(NewScratchDir(tag));
   u32 size = 0;
   char *text = (char *)PORT_AssetTestFind("KXEE", "varc_sVarcPathText", &size);
-  if (!text || size < 2 * archive + sizeof "input.varc") return false;
-  std::memset(text, 0, size);
-  for (u32 id = 0; id < archive; id++) text[2 * id] = 'x';
-  std::strcpy(text + 2 * archive, "input.varc");
+  if (!qzfuzz::PlaceInputArchive(text, size, archive)) return false;
   OS_InitArena();
   PortArena_Init();
   return true;

@@ -43,21 +43,8 @@ const Case kCases[] = {
 
 void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
 
-// One trace line: V-blank count, frame counter, the loop's V-blank counter.
-struct TraceLine {
-  unsigned vblank, frame, counter;
-};
-
-std::vector<TraceLine> ReadTrace(const std::string &path) {
-  std::ifstream in(path);
-  std::vector<TraceLine> lines;
-  for (std::string line; std::getline(in, line);) {
-    TraceLine t{};
-    char rest[128];
-    if (std::sscanf(line.c_str(), "%u %u %u %127s", &t.vblank, &t.frame, &t.counter, rest) == 4) lines.push_back(t);
-  }
-  return lines;
-}
+using qztest::ReadTrace;
+using qztest::TraceLine;
 
 class Boot : public testing::TestWithParam<Case> {};
 

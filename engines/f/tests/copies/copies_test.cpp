@@ -11,6 +11,7 @@
 #include "host/qzgame.h"
 #include "base/machine_mem.h"
 #include "testsupport/build_files.h"
+#include "testsupport/kit_tests.h"
 
 namespace kov {
 u32 PortGame_Edition(void);
@@ -21,14 +22,7 @@ namespace {
 
 std::string Kit(const char *dir, const char *what, const std::string &path) { return BuildFile(dir, what) + path; }
 
-// The tables the kit's map gives an edition.
-std::vector<std::string> Tables(const std::string &map) {
-  std::ifstream in(map);
-  std::vector<std::string> names;
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind("row ", 0) == 0) names.push_back(line.substr(4, line.find(' ', 4) - 4));
-  return names;
-}
+using qztest::KitTableNames;
 
 std::string Bytes(const char *code, const std::vector<std::string> &tables) {
   std::string all;
@@ -41,11 +35,11 @@ std::string Bytes(const char *code, const std::vector<std::string> &tables) {
 }
 
 const std::vector<std::string> &Ferrion() {
-  static const std::vector<std::string> t = Tables(Kit(F_KIT, "engine F's kit (f_kit)", "/KXEE.map"));
+  static const std::vector<std::string> t = KitTableNames(Kit(F_KIT, "engine F's kit (f_kit)", "/KXEE.map"));
   return t;
 }
 const std::vector<std::string> &Morvane2() {
-  static const std::vector<std::string> t = Tables(Kit(M2_KIT, "engine M2's kit (m2_kit)", "/KXCO.map"));
+  static const std::vector<std::string> t = KitTableNames(Kit(M2_KIT, "engine M2's kit (m2_kit)", "/KXCO.map"));
   return t;
 }
 

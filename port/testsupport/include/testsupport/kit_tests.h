@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -23,6 +24,15 @@ inline size_t KitTableRows(const std::string &path) {
   size_t n = 0;
   for (std::string line; std::getline(map, line);) n += line.rfind("row ", 0) == 0;
   return n;
+}
+
+// The names of the tables those lines give, in the map's order.
+inline std::vector<std::string> KitTableNames(const std::string &path) {
+  std::ifstream map(path);
+  std::vector<std::string> names;
+  for (std::string line; std::getline(map, line);)
+    if (line.rfind("row ", 0) == 0) names.push_back(line.substr(4, line.find(' ', 4) - 4));
+  return names;
 }
 
 // How often `what` stands in `text`.
@@ -48,6 +58,23 @@ inline std::string CopyKitGame(const std::string &kit, const std::string &code, 
   fs::copy(kit + "/game/" + code, tmp, fs::copy_options::recursive);
   env->push_back("QZPORT_DIR=" + tmp);
   return tmp;
+}
+
+// One line of an engine's frame trace: the V-blank count, the engine's frame
+// counter and its V-blanks since the last wait, then the rest.
+struct TraceLine {
+  unsigned vblank, frame, counter;
+};
+
+inline std::vector<TraceLine> ReadTrace(const std::string &path) {
+  std::ifstream in(path);
+  std::vector<TraceLine> lines;
+  for (std::string line; std::getline(in, line);) {
+    TraceLine t{};
+    char rest[128];
+    if (std::sscanf(line.c_str(), "%u %u %u %127s", &t.vblank, &t.frame, &t.counter, rest) == 4) lines.push_back(t);
+  }
+  return lines;
 }
 
 }  // namespace qztest

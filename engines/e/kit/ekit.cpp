@@ -1,0 +1,72 @@
+// The synthetic kit of engine E: for each edition (Emberoak, Frostvane) a
+// ROM image whose main program holds every ROM table the engine registers,
+// the map of those tables and a game folder (header.bin, the extracted
+// tree, the image); and one library root with both editions' folders.
+//   ekit <out-dir>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "ekit.h"
+#include "romfix/kitfix.h"
+
+namespace fs = std::filesystem;
+
+namespace ekit {
+namespace {
+
+constexpr uint32_t kMainLoad = 0x02000000;
+constexpr uint32_t kMainSize = 0x20000;
+constexpr uint32_t kSubSize = 0x1000;
+constexpr uint32_t kTablesAt = 0x1000;       // the engine's tables in the main program
+constexpr uint32_t kSinCosAt = 0x10000;      // the SDK's sine and cosine table
+constexpr uint32_t kDriverTablesAt = 0x100;  // the sound driver's tables in the second program
+constexpr uint32_t kAdpcmTablesAt = 0x600;   // and the sound unit's ADPCM tables
+constexpr uint32_t kItcmStart = 0x01000000, kDtcmStart = 0x027E0000;
+
+// One page each, but a few pairs that touch, overlap or enclose one another
+// (the fixture builder's), two in each tightly coupled memory (the last one
+// ending on the region's last address) and two at the top of memory.
+romfix::Overlay OverlayOf(uint32_t id, uint32_t seed) {
+  romfix::Overlay o = romfix::KitOverlay(id, seed + 0x100);
+  if (id == kItcmOverlays[0]) o.ramAddr = kItcmStart;
+  if (id == kItcmOverlays[1]) o.ramAddr = kItcmStart + 0x1000;
+  if (id == kDtcmOverlays[0]) o.ramAddr = kDtcmStart;
+  if (id == kDtcmOverlays[1]) o.ramAddr = kDtcmStart + 0x4000;
+  if (id == kTopOverlay) o.ramAddr = 0xFFFFFC00;
+  if (id == kInsideTopOverlay) o.ramAddr = 0xFFFFFD00;
+  return o;
+}
+
+void BuildEdition(const fs::path &out, uint32_t e) {
+  const Edition &ed = kEditions[e];
+  romfix::Spec s;
+  s.title = ed.title;
+  s.code = ed.code;
+  s.seed = ed.seed;
+  s.arm9 = romfix::Noise(ed.seed, kMainSize);
+  s.arm9Load = kMainLoad;
+  s.arm7 = romfix::Noise(ed.seed + 1, kSubSize);
+  std::string map = std::string("# Engine E's kit: the ROM tables of ") + ed.code + "\ngame " + ed.code + "\n";
+  map += romfix::SndDriverTableRows(&s.arm7, kDriverTablesAt, kAdpcmTablesAt);
+  uint32_t at = kTablesAt;
+  for (const Table &t : Tables(e)) {
+    if (at + t.bytes.size() > kMainSize) throw std::runtime_error("the tables don't fit the main program");
+    at = romfix::PutTableRow(&s.arm9, kMainLoad, at, t.name, t.layout, t.bytes, &map);
+  }
+  if (at > kSinCosAt) throw std::runtime_error("the tables run into the sine table");
+  map += romfix::SinCosTable(&s.arm9, kSinCosAt);
+  for (uint32_t id = 0; id < kOverlays; id++) s.overlays.push_back(OverlayOf(id, ed.seed));
+  for (const romfix::File &f : Files(e)) s.files.push_back(f);
+  romfix::Image img = romfix::Build(s);
+  romfix::WriteKitEdition(out.string(), ed.code, ed.folder, img, map);
+}
+
+void Build(const std::string &outDir) {
+  for (uint32_t e = 0; e < 2; e++) BuildEdition(fs::path(outDir), e);
+}
+
+} // namespace
+} // namespace ekit
+
+int main(int argc, char **argv) { return romfix::KitMain(argc, argv, "ekit", ekit::Build); }

@@ -1,0 +1,98 @@
+// Engine E's kit: both editions, the table record and the values of every
+// ROM table the engine registers, by the table's name (kit_tables.cpp);
+// ekit.cpp lays them out in each edition's main program and builds the
+// images and folders.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "romfix/romfix.h"
+
+namespace ekit {
+
+using romfix::Bytes;
+
+struct Table {
+  std::string name;
+  std::string layout;
+  Bytes bytes;
+};
+
+struct Edition {
+  const char *code;
+  const char *title;
+  const char *folder;  // the launcher's folder name
+  uint32_t seed;
+  uint32_t version;    // the entry's edition value
+};
+
+constexpr Edition kEditions[2] = {
+    {"KXFE", "SYNTH E VAZ", "Voskel Emberoak", 0x56415A00, 7},
+    {"KXGE", "SYNTH E KYV", "Voskel Frostvane", 0x4B595600, 8},
+};
+
+// Overlays: 125 ids; the intro's (60) and the continue application's (36).
+constexpr uint32_t kOverlays = 125;
+constexpr uint32_t kIntroOverlay = 60, kContinueOverlay = 36;
+// Overlays in the instruction memory (region 1) and the data memory
+// (region 2), and the first of the last page of the address space.
+constexpr uint32_t kItcmOverlays[2] = {7, 8}, kDtcmOverlays[2] = {9, 10};
+constexpr uint32_t kTopOverlay = 122, kInsideTopOverlay = 123;
+// Each row's five battle overlay ids, never loaded by the boot: the one
+// table whose values differ between the editions.
+constexpr uint32_t kBattleOvls[2][5] = {{100, 101, 102, 103, 104}, {105, 106, 107, 108, 109}};
+
+// The four primary heaps {size, arena}: doubled, they fit the main arena
+// (arena 0) together.
+constexpr uint32_t kHeaps[4][2] = {{0x40000, 0}, {0x20000, 0}, {0x10000, 0}, {0x100000, 0}};
+
+// The period code of each hour (0 morning ... 3, 4 night) and the days
+// before each month's first in a common year.
+constexpr uint8_t kTimeOfDayByHour[24] = {4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4};
+// Frostvane's hour table differs at hour 23: a table both editions fill
+// shows which filled it last.
+constexpr uint8_t kFrostvaneHour23 = 3;
+constexpr uint16_t kDaysBeforeMonth[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+
+// The archives: 267 paths in a text of 4096 bytes, archive n at
+// ArchivePath(n); archive 0 exists.
+constexpr uint32_t kArchives = 267, kArchivePathText = 4096;
+
+// The sound archive, at its 32-byte path: eight players, group 0 with
+// bank 0 and sequence 2, bank 701 for the field music.
+constexpr const char *kSoundArchivePath = "data/sound/vaz_sound.sdat";
+
+// The fonts (archive 16): per font member {max width, height, cell width and
+// height in tiles, fixed width, glyphs}; members 0, 1 and 3 hold 430 glyphs,
+// member 2 only 10 (no substitute glyph 427). Font id n uses member n.
+struct KitFont {
+  uint8_t maxWidth, height, cellWidth, cellHeight;
+  bool fixedWidth;
+  uint32_t glyphs;
+};
+constexpr KitFont kFonts[4] = {{8, 16, 1, 2, false, 430}, {12, 16, 2, 2, true, 430}, {8, 8, 1, 1, false, 10},
+                               {16, 16, 2, 2, false, 430}};
+constexpr uint32_t kFontArchive = 16;
+// Glyph g of font f: pixel values (0-3) and width, by rule.
+inline uint8_t KitGlyphPixel(uint32_t font, uint32_t glyph, uint32_t x, uint32_t y) {
+  return (uint8_t)((font + glyph + x + 2 * y) % 4);
+}
+inline uint8_t KitGlyphWidth(uint32_t font, uint32_t glyph) {
+  return (uint8_t)(1 + (glyph + font) % kFonts[font].maxWidth);
+}
+// Each font id's eight attributes.
+constexpr uint8_t kFontInfos[6][8] = {{8, 16, 0, 0, 0, 1, 15, 2}, {12, 16, 0, 0, 0, 1, 15, 2}, {8, 8, 1, 0, 0, 1, 15, 2},
+                                      {16, 16, 0, 0, 0, 1, 15, 2}, {8, 16, 0, 0, 0, 1, 15, 2}, {8, 16, 0, 0, 0, 1, 15, 2}};
+
+void Add32(Bytes &b, uint32_t v);
+// The edition's tables (index into kEditions).
+std::vector<Table> Tables(uint32_t edition);
+// Archive n's path in the ROM's file tree.
+inline std::string ArchivePath(uint32_t n) {
+  return "a/" + std::to_string(n / 100) + "/" + std::to_string(n / 10 % 10) + "/" + std::to_string(n % 10);
+}
+// The edition's files.
+std::vector<romfix::File> Files(uint32_t edition);
+
+} // namespace ekit

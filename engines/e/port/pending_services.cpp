@@ -1,0 +1,145 @@
+// Least forms of the services the built units of engine E call and whose
+// subsystems are not built yet, one per operation. Each does nothing, or the
+// least its callers rely on, until its own subsystem is built (its
+// definition there then replaces the entry here).
+#include <cstdio>
+#include <cstring>
+
+#include "base/machine_mem.h"
+#include "card/card.h"
+#include "card/card_backup.h"
+#include "host/frame_hooks.h"
+#include "os/os_init.h"
+#include "os/os_irq.h"
+
+#include "e/heap.h"
+#include "e/overlay_manager.h"
+#include "e/services.h"
+#include "e/sound.h"
+#include "e/system.h"
+
+namespace QZ_NS {
+
+namespace {
+
+enum : u32 { HEAP_SAVE = 1, BACKUP_FLASH_512K = 0x1302 };
+
+// The least save object: the options word, the recorded-voice block and
+// whether the backup memory was found.
+struct PendingSave {
+  u16 options;
+  u8 recordedVoice[1004];
+  BOOL flashFound;
+};
+
+BOOL InitDone(OverlayManager *, u32 *) { return TRUE; }
+BOOL MainRunsOn(OverlayManager *, u32 *) { return FALSE; }
+
+} // namespace
+
+QZ_MACHBSS static PendingSave *sPendingSave;
+
+// ---------------------------------------------------------------- the first applications
+
+// Stands in for the intro movie: starts and keeps running.
+QZ_MACHDATA OverlayManagerTemplate gApplication_IntroMovie = {InitDone, MainRunsOn, InitDone, -1};
+// Stands in for the main menu's continue entry: starts and keeps running.
+QZ_MACHDATA OverlayManagerTemplate ov36_App_MainMenu_SelectOption_Continue = {InitDone, MainRunsOn, InitDone, -1};
+
+// ---------------------------------------------------------------- the save layer
+
+// Stands in for the save object: its block from heap 1, and the medium
+// identified as the save layer identifies it (the host makes the image).
+SaveData *SaveData_New(void) {
+  sPendingSave = static_cast<PendingSave *>(Heap_Alloc(HEAP_SAVE, sizeof(PendingSave)));
+  if (!sPendingSave) return nullptr;
+  std::memset(sPendingSave, 0, sizeof *sPendingSave);
+  const s32 id = OS_GetLockID();
+  CARD_LockBackup((u16)id);
+  sPendingSave->flashFound = CARD_IdentifyBackup(BACKUP_FLASH_512K) || CARD_IdentifyBackup(BACKUP_FLASH_512K);
+  CARD_UnlockBackup((u16)id);
+  OS_ReleaseLockID((u16)id);
+  return reinterpret_cast<SaveData *>(sPendingSave);
+}
+// Stands in for the save object: the one SaveData_New made.
+SaveData *SaveData_Get(void) { return reinterpret_cast<SaveData *>(sPendingSave); }
+// Stands in for the reload from the backup image: nothing to read.
+void SaveData_PortReload(SaveData *) {}
+// Stands in for the player's options: a zeroed word.
+u16 *Save_PlayerData_GetOptionsAddr(SaveData *save) { return &reinterpret_cast<PendingSave *>(save)->options; }
+// Stands in for the backup check: what the identification found.
+BOOL Save_FlashChipIsDetected(SaveData *save) { return save && reinterpret_cast<PendingSave *>(save)->flashFound; }
+// Stands in for the cancel of a save being written: none is.
+void Save_Cancel(SaveData *) {}
+// Stands in for the recorded-voice block: zeroed.
+void *Save_Tislouth_Get(SaveData *save) { return reinterpret_cast<PendingSave *>(save)->recordedVoice; }
+
+// ---------------------------------------------------------------- the graphics library
+
+// Stands in for the 3D buffer swap's state: none.
+void Init3DBufferSwapRequestState(void) {}
+// Stands in for the 3D buffer swap: nothing drawn.
+void Handle3DBufferSwapRequest(void) {}
+// Stands in for the play-time start: nothing counted.
+void sub_02018380(void) {}
+// Stands in for the play-time step: nothing counted.
+void sub_020183B0(void) {}
+// Stands in for the brightness records: none.
+void ScreenBrightnessData_InitAll(void) {}
+// Stands in for the brightness steps: none.
+void DoAllScreenBrightnessTransitionStep(void) {}
+// Stands in for the fade step: none.
+void HandleFadeUpdateFrame(void) {}
+// Stands in for the screen fill: nothing drawn.
+void sub_0200FBF4(u32, u16) {}
+// Stands in for the card access set-up: the SDK's file system is ready.
+void sub_02027010(void) {}
+
+// ---------------------------------------------------------------- the sound layer
+
+// Stands in for the music state's start: none.
+void sub_02005D00(void) {}
+// Stands in for the microphone's start: never sampling.
+void QJX_InitMic(SoundWork *) {}
+// Stands in for the radio's sound state: none.
+void SndRadio_Init(void) {}
+// Stands in for the sound frame: nothing plays.
+void DoSoundUpdateFrame(void) {}
+// Stands in for the microphone's pause: never sampling.
+void QJX_MicPauseOnLidClose(void) {}
+// Stands in for the microphone's resume: never sampling.
+void QJX_MicResumeOnLidOpen(void) {}
+
+// ---------------------------------------------------------------- the link and the error screens
+
+// Stands in for the communication manager: no link session.
+BOOL sub_02037D78(void) { return FALSE; }
+// Stands in for the communication error screen: never reached without a link.
+void PrintErrorMessageAndReset(void) {}
+// Stands in for the online library's start: no notice.
+u32 sub_02039FFC(u32) { return 0; }
+// Stands in for the online notice: a line naming it.
+void ShowYTCUserInfoWarning(u32, u32) { std::fprintf(stderr, "qzport: vaz: the online notice\n"); }
+// Stands in for the link's frame: no link, the pass goes on.
+BOOL sub_02036144(void) { return TRUE; }
+// Stands in for the link's error kind: none.
+u32 sub_020399B8(void) { return 0; }
+// Stands in for the link type: no link.
+u32 sub_0203993C(void) { return 1; }
+// Stands in for the online check: not online.
+BOOL sub_02039998(void) { return FALSE; }
+// Stands in for the link's end: no link to end.
+BOOL sub_02038D90(void) { return TRUE; }
+// Stands in for the link's reset check: no link.
+BOOL sub_02039AA4(void) { return TRUE; }
+// Stands in for the communication error screen: a line naming it.
+void ShowCommunicationError(u32, u32 message, u32) {
+  std::fprintf(stderr, "qzport: vaz: the communication error screen, message %u\n", message);
+}
+// Stands in for the save-read error screen: a line naming it, then frames.
+void ShowSaveDataReadError(u32) {
+  std::fprintf(stderr, "qzport: vaz: the save data could not be read (the save-read error screen)\n");
+  for (;;) PortVaz_WaitIrq(TRUE, OS_IE_V_BLANK);
+}
+
+} // namespace QZ_NS

@@ -1,0 +1,93 @@
+// Engine E's benchmarks: the heap among many live blocks, a member read by
+// id pair against one through an open archive, and one loop pass with the
+// intro running, the host's frame left out.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "card/card.h"
+#include "host/machine.h"
+#include "os/os_arena.h"
+#include "os/os_irq.h"
+#include "hw/sim_hw.h"
+
+#include "e/heap.h"
+#include "e/main.h"
+#include "e/system.h"
+#include "e/varc.h"
+#include "e_kit.h"
+
+extern "C" int __wrap__Z15PortVaz_WaitIrqij(int, OSIrqMask) {
+  QZ_NS::gSystem.vBlanksSinceWait++;
+  return 1;
+}
+
+namespace {
+
+using namespace QZ_NS;
+
+// The kit's tables, a game folder as the working directory, the engine
+// started.
+void Started() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  etest::BenchInKitFolder();
+  CARD_Enable(TRUE);
+  // No key held, the lid open.
+  SIM_Write<u16>(s_ioreg9, SIM_REG_KEYINPUT, 0x03FF);
+  SIM_Write<u16>(s_HW_MAIN_MEM_SYSTEM, 0x3A8, 0x7C00);
+  VantorStartUp();
+}
+
+void HeapAllocFreeAmongLiveBlocks(benchmark::State &state) {
+  Started();
+  std::vector<void *> live;
+  for (int i = 0; i < 1000; i++) live.push_back(Heap_Alloc(3, 64));
+  for (auto _ : state) {
+    void *p = Heap_Alloc(3, 64);
+    benchmark::DoNotOptimize(p);
+    Heap_Free(p);
+  }
+  for (void *p : live) Heap_Free(p);
+}
+BENCHMARK(HeapAllocFreeAmongLiveBlocks);
+
+// The middleware's expanded heap alone, for comparison.
+void ExpandedHeapAllocFreeAmongLiveBlocks(benchmark::State &state) {
+  static u8 memory[0x20000];
+  FndHeapHandle heap = QVS_FndCreateExpHeapEx(memory, sizeof memory, 0);
+  std::vector<void *> live;
+  for (int i = 0; i < 1000; i++) live.push_back(QVS_FndAllocFromExpHeapEx(heap, 80, 8));
+  for (auto _ : state) {
+    void *p = QVS_FndAllocFromExpHeapEx(heap, 80, 8);
+    benchmark::DoNotOptimize(p);
+    QVS_FndFreeToExpHeap(heap, p);
+  }
+  QVS_FndDestroyExpHeap(heap);
+}
+BENCHMARK(ExpandedHeapAllocFreeAmongLiveBlocks);
+
+void MemberByIdPair(benchmark::State &state) {
+  Started();
+  u8 member[128];
+  for (auto _ : state) ReadWholeVarcMemberByIdPair(member, 0, 2);
+}
+BENCHMARK(MemberByIdPair);
+
+void MemberByOpenArchive(benchmark::State &state) {
+  Started();
+  u8 member[128];
+  VARC *varc = VARC_New(0, 0);
+  for (auto _ : state) VARC_ReadWholeMember(varc, 2, member);
+  VARC_Delete(varc);
+}
+BENCHMARK(MemberByOpenArchive);
+
+void LoopPass(benchmark::State &state) {
+  Started();
+  for (auto _ : state) MainLoopPass();
+}
+BENCHMARK(LoopPass);
+
+} // namespace

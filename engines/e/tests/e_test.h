@@ -1,0 +1,72 @@
+// Engine E's tests: the kit's tables filled once for Emberoak, the machine
+// memory put back before every case, a folder to work in.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "core/threads.h"
+#include "host/asset.h"
+#include "host/machine.h"
+#include "host/ovl.h"
+#include "host/qzgame.h"
+#include "os/os_alarm.h"
+#include "os/os_arena.h"
+#include "os/os_thread.h"
+#include "hw/sim_hw.h"
+#include "hw/sim_pxi.h"
+#include "testsupport/kit_tests.h"
+#include "testsupport/machine_fixture.h"
+#include "testsupport/temp_folder.h"
+
+#include "e/heap.h"
+#include "e_kit.h"
+
+namespace etest {
+
+// The kit's image of Emberoak fills the tables, once, before the first case
+// saves the machine memory.
+inline void FillOnce() { QZTEST_FILL_KIT_ONCE("KXFE", Kit("/KXFE.vhx")); }
+
+// Holds the keys (the console's bits: A 0x1 ... Y 0x800) in the active-low
+// key registers, with the lid open or closed.
+inline void Press(u32 keys, bool lidClosed = false) {
+  SIM_Write<u16>(s_ioreg9, 0x130, (u16)(~keys & 0x3FF));
+  SIM_Write<u16>(s_HW_MAIN_MEM_SYSTEM, 0x3A8, (u16)((0x7C00 & ~(keys & 0xC00)) | (lidClosed ? 0x8000 : 0)));
+}
+
+// A case in a fresh folder (the working directory while it lives) holding
+// the kit's header, with the machine memory as the program started and no
+// key held.
+class ETest : public MachineMemoryTest {
+ protected:
+  static void SetUpTestSuite() { FillOnce(); }
+  void SetUp() override {
+    MachineMemoryTest::SetUp();
+    PortOvl_Reset();
+    dir_.emplace("qze");
+    std::filesystem::copy_file(Kit("/game/KXFE/header.bin"), "header.bin");
+    Press(0);
+  }
+  void TearDown() override {
+    SIM_PxiQuiesce();
+    SIM_OsStopThreads();
+    SIM_OsStopAlarms();
+    dir_.reset();
+  }
+  std::optional<TempWorkDir> dir_;
+};
+
+// A case with the arenas as at start and the ROM's heaps made.
+class HeapTest : public ETest {
+ protected:
+  void SetUp() override {
+    ETest::SetUp();
+    OS_InitArena();
+    PortArena_Init();
+    QZ_NS::Heap_InitSystem(QZ_NS::sDefaultHeapSpec, QZ_NS::HEAP_TEMPLATES, QZ_NS::HEAP_IDS, 0);
+  }
+};
+
+} // namespace etest
