@@ -8,6 +8,9 @@ set(F_SOURCES
   src/comm/wifi_user_data.cpp
   src/field/field_system.cpp
   src/field/field_task.cpp
+  src/field/map_header.cpp
+  src/field/map_header_data.cpp
+  src/field/map_matrix.cpp
   src/field/overworld_state.cpp
   src/field/sprite_resource_manager.cpp
   src/field/vars_flags.cpp

@@ -287,6 +287,7 @@ std::vector<Table> Tables() {
   AddSpriteTables(&t);
   AddFontTables(&t);
   AddSaveTables(&t);
+  AddFieldTables(&t);
   return t;
 }
 
@@ -360,6 +361,7 @@ std::vector<romfix::File> Files() {
   AddTextFiles(&f);
   AddSpriteFiles(&f);
   AddFontFiles(&f);
+  AddFieldFiles(&f);
   return f;
 }
 

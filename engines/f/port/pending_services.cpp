@@ -147,14 +147,8 @@ BOOL FieldSystem_IsInValidLocation(FieldSystem *) { return FALSE; }
 BOOL FieldSystem_IsInBattleTowerSalon(FieldSystem *) { return FALSE; }
 u32 PlayerAvatar_GetPlayerMoveState(PlayerAvatar *) { return 0; }
 BOOL FieldSystem_Save(FieldSystem *) { return FALSE; }
-// Stands in for MapHeader_IsCave.
-BOOL MapHeader_IsCave(u32) { return FALSE; }
-// Stands in for MapHeader_IsBuilding.
-BOOL MapHeader_IsBuilding(u32) { return FALSE; }
-// Stands in for MapHeader_IsOutdoors.
-BOOL MapHeader_IsOutdoors(u32) { return FALSE; }
-// Stands in for MapHeader_GetMapLabelTextID.
-u32 MapHeader_GetMapLabelTextID(u32) { return 0; }
+// Stands in for MapObjectMan_AddObjectsOfMap: no object is made.
+void MapObjectMan_AddObjectsOfMap(MapObjectManager *, u32, u32, const ObjectEvent *) {}
 // Stands in for OverworldMapHistory_Clear: index, last cell and entries zero.
 void OverworldMapHistory_Clear(OverworldMapHistory *history) { std::memset(history, 0, sizeof *history); }
 // Stands in for PlayerData_Init: third gear, no running shoes, walking.

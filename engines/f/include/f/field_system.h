@@ -24,12 +24,65 @@ struct FieldProcessManager {
   u32 quit;
 };
 
-// Fields in the record's order; the field system's own issue adds the rest.
+struct BgConfig;
+struct Location;
+struct MapHeaderData;
+struct MapMatrix;
+struct MapObjectManager;
+struct PlayerAvatar;
+
+// The overworld's root record, cleared at creation; the members of
+// managers built elsewhere stay null until their owners make them.
 struct FieldSystem {
   FieldProcessManager *processManager;
+  void *fieldMapWork;
+  BgConfig *bgConfig;
   SaveData *saveData;  // not owned
   FieldTask *task;     // top of the task stack, or null
+  MapHeaderData *mapHeaderData;
+  u32 bottomScreen;
+  Location *location;  // the player's, inside the overworld state block
+  void *camera;
+  void *landDataMan;
+  MapMatrix *mapMatrix;
+  void *areaDataMan;
+  void *mapObjectsToPreload;
+  MapObjectManager *mapObjMan;
+  PlayerAvatar *playerAvatar;
+  void *fieldEffMan;
+  void *modelAttributes;
+  void *fogMan;
+  void *areaLightMan;
+  void *mapPropAnimMan;
+  void *mapPropOneShotAnimMan;
+  void *terrainAttributes;
+  const void *terrainCollisionMan;
+  u32 landDataMode;
+  void *signpost;
   u32 runningFieldMap;
+  void *undergroundTopScreenTask;
+  u32 mapLoadType;
+  const void *mapLoadMode;
+  u16 encounterGraceSteps;
+  u16 journalBattleCount;
+  void *unionRoomMan;
+  void *unionRoomView;
+  void *bottomScreenAppWork;
+  void *trapsEnv;
+  u32 startMenuLastAction;
+  void *radarChain;
+  void *bagCursor;
+  void *journalEntry;
+  void *dynamicTerrainHeightMan;
+  void *mapPropMan;
+  void *honeyTreeShakeData;
+  void *battleTowerWork;
+  void *battleRegulation;
+  void *voskzuvMemory;
+  u32 temporaryMapChange;
+  void *battleSubscreenSettings;
+  u32 fieldMapFrameParam;
+  s64 plazaTimestamp;
 };
 
 // Starts an application in the child slot (heap 11); null, and the running

@@ -151,15 +151,14 @@ BOOL FieldSystem_IsInValidLocation(FieldSystem *fieldSystem);
 BOOL FieldSystem_IsInBattleTowerSalon(FieldSystem *fieldSystem);
 u32 PlayerAvatar_GetPlayerMoveState(PlayerAvatar *avatar);
 BOOL FieldSystem_Save(FieldSystem *fieldSystem);
+// The map object manager makes the objects of the map's events.
+struct MapObjectManager;
+struct ObjectEvent;
+void MapObjectMan_AddObjectsOfMap(MapObjectManager *manager, u32 mapId, u32 eventCount, const ObjectEvent *events);
 
 // The map history's and the player data's records in block 6.
 void OverworldMapHistory_Clear(OverworldMapHistory *history);
 void PlayerData_Init(PlayerData *data);
-// The map header's kind and place-name text id.
-BOOL MapHeader_IsCave(u32 mapId);
-BOOL MapHeader_IsBuilding(u32 mapId);
-BOOL MapHeader_IsOutdoors(u32 mapId);
-u32 MapHeader_GetMapLabelTextID(u32 mapId);
 // The dress-up studio's creature sprite: its drawing priority, and its x
 // and y written out.
 s32 ov22_022591E0(void *creatureSprite);

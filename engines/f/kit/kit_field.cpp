@@ -1,0 +1,36 @@
+// The field's tables and files: the map headers, the second-floor centres
+// and the map evolution methods; the matrices, events, wild encounters and
+// init scripts of maps A, its east neighbour and building B.
+#include "fkit.h"
+
+namespace fkit {
+
+void AddFieldTables(std::vector<Table> *t) {
+  Bytes headers, centres, evolutions;
+  for (uint32_t id = 0; id < 593; id++) {
+    const Bytes r = romfix::FMapHeaderRecord(KitMapHeader(id));
+    headers.insert(headers.end(), r.begin(), r.end());
+  }
+  for (uint32_t i = 0; i < 18; i++) Add16(centres, (uint16_t)(kCentre2FFirst + i));
+  for (uint32_t i = 0; i < 21; i++) Add16(evolutions, (uint16_t)(kMapEvolutionFirst + i)), Add16(evolutions, (uint16_t)(i + 1));
+  t->push_back({"map_header_sMapHeaders", "u8*2,u16*8,u8*4,u16", headers});
+  t->push_back({"map_header_sVoskelCenter2FMaps", "u16", centres});
+  t->push_back({"map_header_sMapEvolutionMethods", "u16*2", evolutions});
+}
+
+void AddFieldFiles(std::vector<romfix::File> *f) {
+  romfix::FMatrix b;
+  b.width = b.height = 1;
+  b.prefix = "b";
+  b.landDataIds = {900};
+  f->push_back({ArchivePath(kMatrixArchive), romfix::Varc({romfix::FMatrixMember(KitMainMatrix()), romfix::FMatrixMember(b)})});
+  std::vector<Bytes> events;
+  for (uint32_t m = 0; m <= kMapBEvents; m++) events.push_back(romfix::FEventsMember(KitMapEvents(m)));
+  f->push_back({ArchivePath(kEventsArchive), romfix::Varc(events)});
+  Bytes wild(424);
+  for (uint32_t i = 0; i < wild.size(); i++) wild[i] = KitWildByte(i);
+  f->push_back({ArchivePath(kWildArchive), romfix::Varc({wild})});
+  f->push_back({ArchivePath(kInitScriptArchive), romfix::Varc({Bytes{0}, KitMapAInitScripts()})});
+}
+
+} // namespace fkit
