@@ -423,6 +423,8 @@ inline romfix::FEvents KitMapEvents(uint32_t member) {
 // Map A's wild encounter record (424 bytes) and init-script table.
 inline uint8_t KitWildByte(uint32_t i) { return (uint8_t)(i * 3 + 1); }
 inline Bytes KitMapAInitScripts() { return {1, 0, 0x2A, 0, 0, 0, 0, 0}; }
+// The day's weather of calendar column c on row r of the year.
+inline uint8_t KitYearlyWeather(uint32_t row, uint32_t column) { return (uint8_t)(row * 7 + column); }
 void AddFieldTables(std::vector<Table> *tables);
 void AddFieldFiles(std::vector<romfix::File> *files);
 

@@ -16,6 +16,10 @@ void AddFieldTables(std::vector<Table> *t) {
   t->push_back({"map_header_sMapHeaders", "u8*2,u16*8,u8*4,u16", headers});
   t->push_back({"map_header_sVoskelCenter2FMaps", "u16", centres});
   t->push_back({"map_header_sMapEvolutionMethods", "u16*2", evolutions});
+  Bytes weather;
+  for (uint32_t row = 0; row < 366; row++)
+    for (uint32_t c = 0; c < 5; c++) weather.push_back(KitYearlyWeather(row, c));
+  t->push_back({"overworld_state_sYearlyWeather", "u8", weather});
 }
 
 void AddFieldFiles(std::vector<romfix::File> *f) {

@@ -143,7 +143,6 @@ BOOL BattleController_RecvCommMessage(BattleSystem *, void *) { return FALSE; }
 // ---------------------------------------------------------------- the field
 
 // Stands in for the field system: the game is never in a field.
-BOOL FieldSystem_IsInValidLocation(FieldSystem *) { return FALSE; }
 BOOL FieldSystem_IsInBattleTowerSalon(FieldSystem *) { return FALSE; }
 u32 PlayerAvatar_GetPlayerMoveState(PlayerAvatar *) { return 0; }
 BOOL FieldSystem_Save(FieldSystem *) { return FALSE; }

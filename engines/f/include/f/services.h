@@ -147,7 +147,6 @@ BOOL BattleController_RecvCommMessage(BattleSystem *battleSystem, void *message)
 
 // ---------------------------------------------------------------- the field
 
-BOOL FieldSystem_IsInValidLocation(FieldSystem *fieldSystem);
 BOOL FieldSystem_IsInBattleTowerSalon(FieldSystem *fieldSystem);
 u32 PlayerAvatar_GetPlayerMoveState(PlayerAvatar *avatar);
 BOOL FieldSystem_Save(FieldSystem *fieldSystem);
