@@ -3,6 +3,7 @@ set(F_SOURCES
   port/kovat.cpp
   port/pending_services.cpp
   port/qzgame.cpp
+  src/application/game_start/game_start.cpp
   src/comm/battle_link.cpp
   src/comm/wifi_club.cpp
   src/comm/wifi_user_data.cpp

@@ -349,6 +349,10 @@ constexpr uint32_t kMapAEvents = 1, kMapEastEvents = 2, kMapBEvents = 3, kMapAIn
 constexpr uint32_t kMatrixArchive = 41, kEventsArchive = 32, kWildArchive = 161, kInitScriptArchive = 10;
 constexpr uint32_t kMapACellX = 3, kMapACellZ = 3;
 constexpr uint32_t kCentre2FFirst = 400, kMapEvolutionFirst = 300;
+// A new game starts on map A's tile (101, 102) facing down; clearing the
+// game respawns in building B.
+constexpr int32_t kStartLocation[5] = {(int32_t)kMapA, -1, 101, 102, 1};
+constexpr int32_t kFirstRespawnLocation[5] = {(int32_t)kMapB, -1, 4, 6, 0};
 inline romfix::FMapHeader KitMapHeader(uint32_t id) {
   romfix::FMapHeader h;
   h.areaData = (uint8_t)id;

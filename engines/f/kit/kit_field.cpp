@@ -16,6 +16,14 @@ void AddFieldTables(std::vector<Table> *t) {
   t->push_back({"map_header_sMapHeaders", "u8*2,u16*8,u8*4,u16", headers});
   t->push_back({"map_header_sVoskelCenter2FMaps", "u16", centres});
   t->push_back({"map_header_sMapEvolutionMethods", "u16*2", evolutions});
+  Bytes start, respawn, templ;
+  for (int32_t v : kStartLocation) Add32(start, (uint32_t)v);
+  for (int32_t v : kFirstRespawnLocation) Add32(respawn, (uint32_t)v);
+  for (uint32_t v : {0u, 0u, 0u, 0xFFFFFFFFu}) Add32(templ, v);
+  t->push_back({"field_system_sPlayerStartLocation", "u32", start});
+  t->push_back({"field_system_sPlayerFirstRespawnLocation", "u32", respawn});
+  t->push_back({"field_system_gFieldSystemNewGameTemplate", "ptr*3,u32", templ});
+  t->push_back({"field_system_gFieldSystemContinueTemplate", "ptr*3,u32", templ});
   Bytes weather;
   for (uint32_t row = 0; row < 366; row++)
     for (uint32_t c = 0; c < 5; c++) weather.push_back(KitYearlyWeather(row, c));

@@ -150,6 +150,57 @@ BOOL BattleController_RecvCommMessage(BattleSystem *battleSystem, void *message)
 BOOL FieldSystem_IsInBattleTowerSalon(FieldSystem *fieldSystem);
 u32 PlayerAvatar_GetPlayerMoveState(PlayerAvatar *avatar);
 BOOL FieldSystem_Save(FieldSystem *fieldSystem);
+// The field system's neighbours: the map changes that load the first map,
+// the field map application, the field's input, the player's moves, the
+// touch watch, the pop-up and signposts, the link players, the tasks the
+// transition hook looks for, the pilot's frame hook and the title screen.
+struct ApplicationManagerTemplate;
+struct FieldInput;
+struct FieldTask;
+struct RadarChain;
+struct VoskzuvMemory;
+typedef BOOL (*FieldTaskFunc)(FieldTask *task);
+void FieldSystem_SetLoadNewGameSpawnTask(FieldSystem *fieldSystem);
+void FieldSystem_StartLoadMapFromErrorTask(FieldSystem *fieldSystem);
+void FieldSystem_SetLoadSavedGameMapTask(FieldSystem *fieldSystem);
+extern ApplicationManagerTemplate gFieldMapTemplate;
+int FieldMap_Init(ApplicationManager *manager, int *state);
+int FieldMap_Main(ApplicationManager *manager, int *state);
+int FieldMap_Exit(ApplicationManager *manager, int *state);
+void FieldInput_Update(FieldInput *input, FieldSystem *fieldSystem, u16 pressedKeys, u16 heldKeys);
+BOOL FieldInput_Process(FieldInput *input, FieldSystem *fieldSystem);
+BOOL FieldInput_Process_Underground(FieldInput *input, FieldSystem *fieldSystem);
+BOOL FieldInput_Process_UnionRoom(FieldInput *input, FieldSystem *fieldSystem);
+BOOL FieldInput_Process_Colosseum(FieldInput *input, FieldSystem *fieldSystem);
+BOOL FieldInput_Process_BattleTower(FieldInput *input, FieldSystem *fieldSystem);
+void PlayerAvatar_UpdatePlayerMoveState(PlayerAvatar *avatar);
+void PlayerAvatar_MoveMain(PlayerAvatar *avatar, void *landDataMan, s32 forcedDir, u16 pressedKeys, u16 heldKeys,
+                           BOOL watchTapped);
+void PlayerAvatar_ClearMoveState(PlayerAvatar *avatar);
+void PlayerAvatar_ResetSpecialGraphics(PlayerAvatar *avatar);
+void FieldSystem_SendVosktchEvent(FieldSystem *fieldSystem, u32 event, u32 param);
+BOOL VosktchSystem_IsTapped(void *vosktchSystem);
+void MapNamePopUp_Hide(void *popUp);
+void Signpost_DoCommand(FieldSystem *fieldSystem, u32 command);
+BOOL CommPlayer_IsInputAllowed(void);
+void CommPlayer_UpdateFrame(FieldSystem *fieldSystem, BOOL inputAllowed);
+void CommSys_DisableSendMovementData(void);
+void CommSys_EnableSendMovementData(void);
+BOOL PortSpeed4_IsMapChangeTask(FieldTaskFunc func);
+BOOL PortSpeed4_IsFadeTask(FieldTaskFunc func);
+BOOL PortSpeed4_IsDoorTask(FieldTaskFunc func);
+BOOL PortSpeed4_IsHealTask(FieldTaskFunc func);
+BOOL PortSpeed4_IsWaterfallTask(FieldTaskFunc func);
+void RodeReved4_Frame(FieldSystem *fieldSystem);
+RadarChain *RadarChain_Init(u32 heapId);
+void RadarChain_Clear(RadarChain *chain);
+void RadarChain_Free(RadarChain *chain);
+VoskzuvMemory *VoskzuvMemory_New(u32 heapId);
+void VoskzuvMemory_Free(VoskzuvMemory *memory);
+int TitleScreen_Init(ApplicationManager *manager, int *state);
+int TitleScreen_Main(ApplicationManager *manager, int *state);
+int TitleScreen_Exit(ApplicationManager *manager, int *state);
+
 // The map object manager makes the objects of the map's events.
 struct MapObjectManager;
 struct ObjectEvent;
@@ -204,8 +255,12 @@ void sub_0203632C(u32 value);
 int OpeningCutscene_Init(ApplicationManager *manager, int *state);
 int OpeningCutscene_Main(ApplicationManager *manager, int *state);
 int OpeningCutscene_Exit(ApplicationManager *manager, int *state);
-int GameStartLoadSave_Init(ApplicationManager *manager, int *state);
-int GameStartLoadSave_Main(ApplicationManager *manager, int *state);
-int GameStartLoadSave_Exit(ApplicationManager *manager, int *state);
+// The professor's introduction.
+extern ApplicationManagerTemplate gPraeskIntroAppTemplate;
+int PraeskIntro_Init(ApplicationManager *manager, int *state);
+int PraeskIntro_Main(ApplicationManager *manager, int *state);
+int PraeskIntro_Exit(ApplicationManager *manager, int *state);
+// The union room appearance of a trainer id and gender.
+u32 Appearance_CalculateFromTrainerInfo(u32 trainerId, u32 gender, u32 index);
 
 } // namespace QZ_NS

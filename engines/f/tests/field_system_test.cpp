@@ -1,0 +1,179 @@
+// The field system's own application: its record and heaps made and given
+// back, and its frame: input only while the field map runs with no task,
+// the branch by load type (map 326 always the field's), the parent or else
+// the child, overlay 5 dropped with the field map, and the end only once
+// the quit flag is up and nothing runs.
+#include <cstring>
+
+#include "host/ovl.h"
+
+#include "f/application.h"
+#include "f/field_system.h"
+#include "f/field_task.h"
+#include "f/heap.h"
+#include "f/main.h"
+#include "f/overworld_state.h"
+#include "f/save_data.h"
+#include "f/services.h"
+#include "save_fixture.h"
+
+using namespace QZ_NS;
+
+namespace f_field_system_test {
+u32 gInputReads, gFieldChecks, gTowerChecks, gMoves;
+} // namespace f_field_system_test
+
+using namespace f_field_system_test;
+extern "C" void __real__ZN3kov17FieldInput_UpdateEPNS_10FieldInputEPNS_11FieldSystemEtt(FieldInput *, FieldSystem *, u16,
+                                                                                    u16);
+extern "C" void __wrap__ZN3kov17FieldInput_UpdateEPNS_10FieldInputEPNS_11FieldSystemEtt(FieldInput *i, FieldSystem *f,
+                                                                                    u16 p, u16 h) {
+  gInputReads++;
+  __real__ZN3kov17FieldInput_UpdateEPNS_10FieldInputEPNS_11FieldSystemEtt(i, f, p, h);
+}
+extern "C" BOOL __wrap__ZN3kov18FieldInput_ProcessEPNS_10FieldInputEPNS_11FieldSystemE(FieldInput *, FieldSystem *) {
+  gFieldChecks++;
+  return FALSE;
+}
+extern "C" BOOL __wrap__ZN3kov30FieldInput_Process_BattleTowerEPNS_10FieldInputEPNS_11FieldSystemE(FieldInput *,
+                                                                                               FieldSystem *) {
+  gTowerChecks++;
+  return FALSE;
+}
+extern "C" void __wrap__ZN3kov21PlayerAvatar_MoveMainEPNS_12PlayerAvatarEPvitti(PlayerAvatar *, void *, s32, u16, u16,
+                                                                              BOOL) {
+  gMoves++;
+}
+
+namespace f_field_system_test {
+
+u32 gChildSteps;
+int ChildStep(ApplicationManager *, int *) {
+  gChildSteps++;
+  return 1;
+}
+QZ_MACHDATA ApplicationManagerTemplate sChild = {ChildStep, ChildStep, ChildStep, -1};
+
+BOOL TwoFrames(FieldTask *task) { return ++*FieldTask_GetState(task) == 2; }
+
+class FieldSystemApp : public ftest::SaveTest {
+ protected:
+  void SetUp() override {
+    SaveTest::SetUp();
+    UseKitFile("a/0/2/6");
+    WriteSave(romfix::FSaveErased());
+    args_.saveData = SaveData_Init();
+    args_.bootKind = 1;
+    gInputReads = gFieldChecks = gTowerChecks = gMoves = gChildSteps = 0;
+    app_ = ApplicationManager_New(&gFieldSystemContinueTemplate, &args_, 0);
+    ASSERT_FALSE(ApplicationManager_Exec(app_));  // init: done at once
+    fs_ = sFieldSystem;
+    ASSERT_NE(fs_, nullptr);
+  }
+  void TearDown() override {
+    if (app_) ApplicationManager_Free(app_);
+    SaveTest::TearDown();
+  }
+  BOOL Frame() { return HandleInputsEventsAndProcesses(fs_); }
+  ApplicationArgs args_ = {-1, 0, nullptr};
+  ApplicationManager *app_ = nullptr;
+  FieldSystem *fs_ = nullptr;
+};
+
+TEST_F(FieldSystemApp, TheRecordStandsOnTheSaveAndTheRestartFlagIsCleared) {
+  EXPECT_EQ(args_.bootKind, 0);
+  EXPECT_EQ(fs_, ApplicationManager_Data(app_));
+  EXPECT_EQ(fs_->saveData, args_.saveData);
+  EXPECT_EQ(fs_->location, FieldOverworldState_GetPlayerLocation(SaveData_GetFieldOverworldState(args_.saveData)));
+  EXPECT_EQ(fs_->task, nullptr);
+  EXPECT_EQ(fs_->processManager->parent, nullptr);
+  EXPECT_FALSE(fs_->processManager->paused);
+  EXPECT_FALSE(fs_->processManager->quit);
+  // The exit gives every block back with the three heaps and queues the
+  // title screen.
+  fs_->processManager->quit = TRUE;
+  EXPECT_FALSE(ApplicationManager_Exec(app_));  // main: finished
+  EXPECT_TRUE(ApplicationManager_Exec(app_));   // exit
+  EXPECT_EQ(sFieldSystem, nullptr);
+  for (u32 heap : {HEAP_FIELD, HEAP_FIELD_TASKS, HEAP_FIELD_SMALL}) EXPECT_EQ(HeapExp_FndGetTotalFreeSize(heap), 0u) << heap;
+}
+
+TEST_F(FieldSystemApp, InputIsReadOnlyWhileTheFieldMapRunsWithoutATaskOrAPause) {
+  Frame();  // no field map
+  EXPECT_EQ(gInputReads, 0u);
+  FieldSystem_StartFieldMap(fs_);
+  EXPECT_TRUE(PortOvl_IsLoaded(FIELD_MAP_OVERLAY));
+  EXPECT_FALSE(FieldSystem_IsRunningFieldMap(fs_));
+  Frame();  // the field map's init marks it running
+  EXPECT_EQ(gInputReads, 0u);
+  EXPECT_TRUE(FieldSystem_IsRunningFieldMap(fs_));
+  Frame();
+  EXPECT_EQ(gInputReads, 1u);
+  EXPECT_EQ(gFieldChecks, 1u);
+  EXPECT_EQ(gMoves, 1u);
+  // A task's frames read none, though the task runs in them.
+  FieldSystem_CreateTask(fs_, TwoFrames, nullptr);
+  Frame();
+  Frame();
+  EXPECT_EQ(gInputReads, 1u);
+  EXPECT_EQ(fs_->task, nullptr);
+  Frame();
+  EXPECT_EQ(gInputReads, 2u);
+  sFieldSystem = fs_;
+  FieldSystem_PauseProcessing();
+  Frame();
+  EXPECT_EQ(gInputReads, 2u);
+  FieldSystem_ResumeProcessing();
+  Frame();
+  EXPECT_EQ(gInputReads, 3u);
+}
+
+TEST_F(FieldSystemApp, TheTowerReadsItsOwnChecksButMap326TakesTheFields) {
+  FieldSystem_StartFieldMap(fs_);
+  Frame();
+  fs_->mapLoadType = MAP_LOAD_TYPE_BATTLE_TOWER;
+  fs_->location->mapId = 100;
+  Frame();
+  EXPECT_EQ(gTowerChecks, 1u);
+  EXPECT_EQ(gFieldChecks, 0u);
+  fs_->location->mapId = MAP_ALWAYS_FIELD_INPUT;
+  Frame();
+  EXPECT_EQ(gTowerChecks, 1u);
+  EXPECT_EQ(gFieldChecks, 1u);
+  // The link rooms move nobody through the field's road.
+  fs_->location->mapId = 100;
+  fs_->mapLoadType = MAP_LOAD_TYPE_COLOSSEUM;
+  Frame();
+  EXPECT_EQ(gMoves, 2u);
+  fs_->mapLoadType = MAP_LOAD_TYPE_UNION_ROOM;
+  Frame();
+  EXPECT_EQ(gMoves, 3u);
+}
+
+TEST_F(FieldSystemApp, TheParentRunsBeforeAnyChildAndTakesOverlay5WithIt) {
+  FieldSystem_StartFieldMap(fs_);
+  Frame();
+  // A child can't start over a running one; a second field map can't start.
+  fs_->processManager->child = ApplicationManager_New(&sChild, nullptr, HEAP_FIELD);
+  Frame();
+  EXPECT_EQ(gChildSteps, 0u);
+  // The field map ends this frame: overlay 5 goes, the child waits a frame.
+  FieldSystem_FlagNotRunningFieldMap(fs_);
+  Frame();  // its last main step
+  EXPECT_NE(fs_->processManager->parent, nullptr);
+  Frame();  // its exit
+  EXPECT_EQ(fs_->processManager->parent, nullptr);
+  EXPECT_FALSE(PortOvl_IsLoaded(FIELD_MAP_OVERLAY));
+  EXPECT_EQ(gChildSteps, 0u);
+  Frame();
+  EXPECT_EQ(gChildSteps, 1u);
+  // Not finished while the child runs, even with the quit flag.
+  fs_->processManager->quit = TRUE;
+  EXPECT_FALSE(Frame());
+  // The frame the child's exit empties the slot reports the end.
+  EXPECT_TRUE(Frame());
+  EXPECT_EQ(fs_->processManager->child, nullptr);
+  EXPECT_EQ(gChildSteps, 3u);
+}
+
+} // namespace f_field_system_test
