@@ -4,6 +4,9 @@
 // the child, overlay 5 dropped with the field map, and the end only once
 // the quit flag is up and nothing runs.
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "host/ovl.h"
 
@@ -15,13 +18,30 @@
 #include "f/overworld_state.h"
 #include "f/save_data.h"
 #include "f/services.h"
+#include "f/system_flags.h"
+#include "f/vars_flags.h"
 #include "save_fixture.h"
 
 using namespace QZ_NS;
 
 namespace f_field_system_test {
 u32 gInputReads, gFieldChecks, gTowerChecks, gMoves;
+// The host's save-first request: what the game said it could, whether a
+// request waits, and what the game reported.
+std::vector<int> gCan;
+bool gRequest;
+std::vector<std::pair<int, std::string>> gDone;
 } // namespace f_field_system_test
+
+extern "C" void __wrap__Z17PortSaveFirst_Cani(int can) { f_field_system_test::gCan.push_back(can); }
+extern "C" int __wrap__Z18PortSaveFirst_Takev(void) {
+  const bool r = f_field_system_test::gRequest;
+  f_field_system_test::gRequest = false;
+  return r;
+}
+extern "C" void __wrap__Z18PortSaveFirst_DoneiPKc(int ok, const char *message) {
+  f_field_system_test::gDone.push_back({ok, message});
+}
 
 using namespace f_field_system_test;
 extern "C" void __real__ZN3kov17FieldInput_UpdateEPNS_10FieldInputEPNS_11FieldSystemEtt(FieldInput *, FieldSystem *, u16,
@@ -65,6 +85,9 @@ class FieldSystemApp : public ftest::SaveTest {
     args_.saveData = SaveData_Init();
     args_.bootKind = 1;
     gInputReads = gFieldChecks = gTowerChecks = gMoves = gChildSteps = 0;
+    gCan.clear();
+    gDone.clear();
+    gRequest = false;
     app_ = ApplicationManager_New(&gFieldSystemContinueTemplate, &args_, 0);
     ASSERT_FALSE(ApplicationManager_Exec(app_));  // init: done at once
     fs_ = sFieldSystem;
@@ -174,6 +197,49 @@ TEST_F(FieldSystemApp, TheParentRunsBeforeAnyChildAndTakesOverlay5WithIt) {
   EXPECT_TRUE(Frame());
   EXPECT_EQ(fs_->processManager->child, nullptr);
   EXPECT_EQ(gChildSteps, 3u);
+}
+
+// The field's frame asks the autosave hook: only with a player on a
+// running field map, idle, where saving is allowed; a request is taken
+// once and its result reported.
+TEST_F(FieldSystemApp, TheAutosaveHookSavesOnlyWhenIdleWhereSavingIsAllowed) {
+  fs_->location->mapId = (s32)fkit::kMapA;  // a place name: saving allowed
+  FieldSystem_StartFieldMap(fs_);
+  Frame();
+  Frame();
+  EXPECT_TRUE(gCan.empty());  // no player yet
+  u32 avatar = 0;
+  fs_->playerAvatar = (PlayerAvatar *)&avatar;
+  Frame();
+  ASSERT_EQ(gCan, std::vector<int>{1});
+  EXPECT_TRUE(gDone.empty());
+  gRequest = true;
+  Frame();
+  ASSERT_EQ(gDone.size(), 1u);
+  EXPECT_EQ(gDone[0].first, FieldSystem_Save(fs_));
+  Frame();
+  EXPECT_EQ(gDone.size(), 1u);  // once per request
+  gCan.clear();
+  // While a task runs nothing is asked; the frame it ends in is idle.
+  gRequest = true;
+  FieldSystem_CreateTask(fs_, TwoFrames, nullptr);
+  Frame();
+  EXPECT_TRUE(gCan.empty());
+  Frame();
+  EXPECT_EQ(gCan, std::vector<int>{1});
+  EXPECT_EQ(gDone.size(), 2u);
+  // A map without a place name, or the safari game: saving is not allowed.
+  gCan.clear();
+  gRequest = true;
+  fs_->location->mapId = 0;
+  Frame();
+  fs_->location->mapId = (s32)fkit::kMapA;
+  SystemFlag_SetSafariGameActive(SaveData_GetVarsFlags(args_.saveData));
+  Frame();
+  EXPECT_EQ(gCan, (std::vector<int>{0, 0}));
+  EXPECT_TRUE(gRequest);
+  EXPECT_EQ(gDone.size(), 2u);
+  fs_->playerAvatar = nullptr;
 }
 
 } // namespace f_field_system_test
