@@ -427,6 +427,12 @@ inline romfix::FEvents KitMapEvents(uint32_t member) {
 // Map A's wild encounter record (424 bytes) and init-script table.
 inline uint8_t KitWildByte(uint32_t i) { return (uint8_t)(i * 3 + 1); }
 inline Bytes KitMapAInitScripts() { return {1, 0, 0x2A, 0, 0, 0, 0, 0}; }
+// The tile behaviours' flags: water (0x10, 0x15) surfable, grass (0x02,
+// 0x03), cave floor (0x08) and water with wild encounters.
+inline uint8_t KitTileBehaviorFlags(uint32_t b) {
+  const bool water = b == 0x10 || b == 0x15;
+  return (uint8_t)((water ? 1 : 0) | (water || b == 0x02 || b == 0x03 || b == 0x08 ? 2 : 0));
+}
 // The day's weather of calendar column c on row r of the year.
 inline uint8_t KitYearlyWeather(uint32_t row, uint32_t column) { return (uint8_t)(row * 7 + column); }
 void AddFieldTables(std::vector<Table> *tables);

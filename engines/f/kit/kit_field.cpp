@@ -24,6 +24,9 @@ void AddFieldTables(std::vector<Table> *t) {
   t->push_back({"field_system_sPlayerFirstRespawnLocation", "u32", respawn});
   t->push_back({"field_system_gFieldSystemNewGameTemplate", "ptr*3,u32", templ});
   t->push_back({"field_system_gFieldSystemContinueTemplate", "ptr*3,u32", templ});
+  Bytes tiles;
+  for (uint32_t b = 0; b < 256; b++) tiles.push_back(KitTileBehaviorFlags(b));
+  t->push_back({"tile_behavior_sTileBehaviorFlags", "u8", tiles});
   Bytes weather;
   for (uint32_t row = 0; row < 366; row++)
     for (uint32_t c = 0; c < 5; c++) weather.push_back(KitYearlyWeather(row, c));
