@@ -14,6 +14,7 @@ set(F_SOURCES
   src/field/map_matrix.cpp
   src/field/overworld_state.cpp
   src/field/sprite_resource_manager.cpp
+  src/field/terrain_collision.cpp
   src/field/tile_behavior.cpp
   src/field/vars_flags.cpp
   src/field/vosktch_save.cpp

@@ -348,6 +348,15 @@ constexpr uint32_t kMatrixB = 1, kMainMatrixSide = 30;
 constexpr uint32_t kMapAEvents = 1, kMapEastEvents = 2, kMapBEvents = 3, kMapAInitScripts = 1;
 constexpr uint32_t kMatrixArchive = 41, kEventsArchive = 32, kWildArchive = 161, kInitScriptArchive = 10;
 constexpr uint32_t kMapACellX = 3, kMapACellZ = 3;
+// Land data (archive 67): member kLandB is building B's floor: walls on
+// its border, a ledge jumping south at (4, 2), water at (6, 6).
+constexpr uint32_t kLandArchive = 67, kLandB = 3, kLandMembers = 4;
+inline uint16_t KitLandBTile(uint32_t x, uint32_t z) {
+  if (x == 0 || z == 0 || x == 31 || z == 31) return 0x8000;
+  if (x == 4 && z == 2) return 0x3B;
+  if (x == 6 && z == 6) return 0x15;
+  return 0;
+}
 constexpr uint32_t kCentre2FFirst = 400, kMapEvolutionFirst = 300;
 // A new game starts on map A's tile (101, 102) facing down; clearing the
 // game respawns in building B.

@@ -37,8 +37,13 @@ void AddFieldFiles(std::vector<romfix::File> *f) {
   romfix::FMatrix b;
   b.width = b.height = 1;
   b.prefix = "b";
-  b.landDataIds = {900};
+  b.landDataIds = {(uint16_t)kLandB};
   f->push_back({ArchivePath(kMatrixArchive), romfix::Varc({romfix::FMatrixMember(KitMainMatrix()), romfix::FMatrixMember(b)})});
+  std::vector<Bytes> land(kLandMembers, romfix::FLandDataMember({}));
+  std::vector<uint16_t> floor;
+  for (uint32_t i = 0; i < 1024; i++) floor.push_back(KitLandBTile(i % 32, i / 32));
+  land[kLandB] = romfix::FLandDataMember(floor);
+  f->push_back({ArchivePath(kLandArchive), romfix::Varc(land)});
   std::vector<Bytes> events;
   for (uint32_t m = 0; m <= kMapBEvents; m++) events.push_back(romfix::FEventsMember(KitMapEvents(m)));
   f->push_back({ArchivePath(kEventsArchive), romfix::Varc(events)});

@@ -185,7 +185,7 @@ BOOL FieldInput_Process_Colosseum(FieldInput *, FieldSystem *) { return FALSE; }
 BOOL FieldInput_Process_BattleTower(FieldInput *, FieldSystem *) { return FALSE; }
 // Stand in for the player's moves: there is no player to move.
 void PlayerAvatar_UpdatePlayerMoveState(PlayerAvatar *) {}
-void PlayerAvatar_MoveMain(PlayerAvatar *, void *, s32, u16, u16, BOOL) {}
+void PlayerAvatar_MoveMain(PlayerAvatar *, LandDataManager *, s32, u16, u16, BOOL) {}
 void PlayerAvatar_ClearMoveState(PlayerAvatar *) {}
 void PlayerAvatar_ResetSpecialGraphics(PlayerAvatar *) {}
 // Stand in for the touch watch, the pop-up and the signposts: none is up.
@@ -221,6 +221,30 @@ void VoskzuvMemory_Free(VoskzuvMemory *memory) { Heap_Free(memory); }
 int TitleScreen_Init(ApplicationManager *, int *) { return 1; }
 int TitleScreen_Main(ApplicationManager *, int *) { return 0; }
 int TitleScreen_Exit(ApplicationManager *, int *) { return 1; }
+// Stand in for the field map's land data, plates and props: no map is
+// loaded, so every tile is unknown, no plate or mesh has ground and no
+// prop is found; no dynamic feature answers.
+void LandDataManager_GetOffset(const LandDataManager *, VEC_Vec *offset) { *offset = {0, 0, 0}; }
+s32 LandDataManager_GetOffsetTileX(const LandDataManager *) { return 0; }
+s32 LandDataManager_GetOffsetTileZ(const LandDataManager *) { return 0; }
+u32 LandDataManager_CalculateMapQuadrantOfTile(u32, u32) { return 0; }
+u32 LandDataManager_GetRelativeLoadedMapsQuadrant(u32, u32, const LandDataManager *) { return 4; }
+BOOL LandDataManager_GetRelativeLoadedMapsQuadrantOfTile(const LandDataManager *, s32, s32, u8 *) { return FALSE; }
+u32 LandDataManager_GetLoadedMapMatrixIndex(const LandDataManager *, u32) { return 0; }
+const u16 *LandDataManager_GetLoadedMapTerrainAttributes(const LandDataManager *, u32) { return nullptr; }
+const BDHC *LandDataManager_GetLoadedMapBDHC(const LandDataManager *, u32) { return nullptr; }
+void LandDataManager_GetLoadedMapPropManager(u32, const LandDataManager *, MapPropManager **propManager) {
+  if (propManager) *propManager = nullptr;
+}
+BOOL CalculateObjectHeight(FX_fx32, FX_fx32, FX_fx32, const BDHC *, FX_fx32 *) { return FALSE; }
+FX_fx32 DynamicTerrainHeightManager_GetHeight(u32, const DynamicTerrainHeightManager *) { return 0; }
+BOOL DynamicTerrainHeightManager_GetPlateIndexOfTile(s32, s32, const DynamicTerrainHeightManager *, u8 *) {
+  return FALSE;
+}
+MapProp *MapPropManager_GetLoadedProp(MapPropManager *, u32) { return nullptr; }
+u32 MapProp_GetModelID(const MapProp *) { return 0; }
+const VEC_Vec *MapProp_GetPosition(const MapProp *) { return nullptr; }
+BOOL DynamicMapFeatures_CheckCollision(FieldSystem *, s32, s32, FX_fx32, BOOL *) { return FALSE; }
 // Stands in for MapObjectMan_AddObjectsOfMap: no object is made.
 void MapObjectMan_AddObjectsOfMap(MapObjectManager *, u32, u32, const ObjectEvent *) {}
 // Stands in for OverworldMapHistory_Clear: index, last cell and entries zero.

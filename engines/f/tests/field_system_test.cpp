@@ -60,8 +60,9 @@ extern "C" BOOL __wrap__ZN3kov30FieldInput_Process_BattleTowerEPNS_10FieldInputE
   gTowerChecks++;
   return FALSE;
 }
-extern "C" void __wrap__ZN3kov21PlayerAvatar_MoveMainEPNS_12PlayerAvatarEPvitti(PlayerAvatar *, void *, s32, u16, u16,
-                                                                              BOOL) {
+extern "C" void __wrap__ZN3kov21PlayerAvatar_MoveMainEPNS_12PlayerAvatarEPNS_15LandDataManagerEitti(PlayerAvatar *,
+                                                                                         LandDataManager *, s32, u16,
+                                                                                         u16, BOOL) {
   gMoves++;
 }
 

@@ -156,7 +156,7 @@ TEST_F(MapFiles, TheMainMatrixAndABuildingsOwnMatrixLoad) {
   EXPECT_EQ(MapMatrix_GetWidth(m), 1);
   EXPECT_EQ(MapMatrix_GetMapHeaderIDAtCoords(m, 0, 0), fkit::kMapB);
   EXPECT_EQ(MapMatrix_GetAltitudeAtCoords(m, 0, 0, 0, 1), 0);
-  EXPECT_EQ(MapMatrix_GetLandDataIDByIndex(0, m), 900);
+  EXPECT_EQ(MapMatrix_GetLandDataIDByIndex(0, m), fkit::kLandB);
   EXPECT_EQ(MapMatrixData_GetMapHeaderIDAtCoords(fkit::kMatrixB, 0, 0), 0);
   EXPECT_EQ(MapMatrixData_GetMapHeaderIDAtCoords(0, 4, 3), fkit::kMapEast);
   // The load cleared what the larger matrix left.

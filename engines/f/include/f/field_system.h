@@ -51,6 +51,8 @@ struct FieldProcessManager {
 };
 
 struct BgConfig;
+struct DynamicTerrainHeightManager;
+struct LandDataManager;
 struct Location;
 struct MapHeaderData;
 struct MapMatrix;
@@ -69,7 +71,7 @@ struct FieldSystem {
   u32 bottomScreen;
   Location *location;  // the player's, inside the overworld state block
   void *camera;
-  void *landDataMan;
+  LandDataManager *landDataMan;
   MapMatrix *mapMatrix;
   void *areaDataMan;
   void *mapObjectsToPreload;
@@ -99,7 +101,7 @@ struct FieldSystem {
   void *radarChain;
   void *bagCursor;
   void *journalEntry;
-  void *dynamicTerrainHeightMan;
+  DynamicTerrainHeightManager *dynamicTerrainHeightMan;
   void *mapPropMan;
   void *honeyTreeShakeData;
   void *battleTowerWork;

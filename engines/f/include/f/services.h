@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "base/qz_types.h"
+#include "fx/fx.h"
+#include "fx/fx_vec.h"
 #include "f/easy_chat.h"
 #include "f/overworld_state.h"
 #include "f/vosktch_save.h"
@@ -157,6 +159,7 @@ BOOL FieldSystem_Save(FieldSystem *fieldSystem);
 struct ApplicationManagerTemplate;
 struct FieldInput;
 struct FieldTask;
+struct LandDataManager;
 struct RadarChain;
 struct VoskzuvMemory;
 typedef BOOL (*FieldTaskFunc)(FieldTask *task);
@@ -174,7 +177,7 @@ BOOL FieldInput_Process_UnionRoom(FieldInput *input, FieldSystem *fieldSystem);
 BOOL FieldInput_Process_Colosseum(FieldInput *input, FieldSystem *fieldSystem);
 BOOL FieldInput_Process_BattleTower(FieldInput *input, FieldSystem *fieldSystem);
 void PlayerAvatar_UpdatePlayerMoveState(PlayerAvatar *avatar);
-void PlayerAvatar_MoveMain(PlayerAvatar *avatar, void *landDataMan, s32 forcedDir, u16 pressedKeys, u16 heldKeys,
+void PlayerAvatar_MoveMain(PlayerAvatar *avatar, LandDataManager *landDataMan, s32 forcedDir, u16 pressedKeys, u16 heldKeys,
                            BOOL watchTapped);
 void PlayerAvatar_ClearMoveState(PlayerAvatar *avatar);
 void PlayerAvatar_ResetSpecialGraphics(PlayerAvatar *avatar);
@@ -200,6 +203,32 @@ void VoskzuvMemory_Free(VoskzuvMemory *memory);
 int TitleScreen_Init(ApplicationManager *manager, int *state);
 int TitleScreen_Main(ApplicationManager *manager, int *state);
 int TitleScreen_Exit(ApplicationManager *manager, int *state);
+
+// The field map's streamed land data, height plates and props, and the
+// map's dynamic features, as terrain collision asks them.
+struct BDHC;
+struct DynamicTerrainHeightManager;
+struct MapProp;
+struct MapPropManager;
+void LandDataManager_GetOffset(const LandDataManager *manager, VEC_Vec *offset);
+s32 LandDataManager_GetOffsetTileX(const LandDataManager *manager);
+s32 LandDataManager_GetOffsetTileZ(const LandDataManager *manager);
+u32 LandDataManager_CalculateMapQuadrantOfTile(u32 tileIndex, u32 tilesPerRow);
+u32 LandDataManager_GetRelativeLoadedMapsQuadrant(u32 matrixIndex, u32 quadrant, const LandDataManager *manager);
+BOOL LandDataManager_GetRelativeLoadedMapsQuadrantOfTile(const LandDataManager *manager, s32 tileX, s32 tileZ,
+                                                         u8 *slot);
+u32 LandDataManager_GetLoadedMapMatrixIndex(const LandDataManager *manager, u32 slot);
+const u16 *LandDataManager_GetLoadedMapTerrainAttributes(const LandDataManager *manager, u32 slot);
+const BDHC *LandDataManager_GetLoadedMapBDHC(const LandDataManager *manager, u32 slot);
+void LandDataManager_GetLoadedMapPropManager(u32 slot, const LandDataManager *manager, MapPropManager **propManager);
+BOOL CalculateObjectHeight(FX_fx32 y, FX_fx32 x, FX_fx32 z, const BDHC *bdhc, FX_fx32 *height);
+FX_fx32 DynamicTerrainHeightManager_GetHeight(u32 plate, const DynamicTerrainHeightManager *manager);
+BOOL DynamicTerrainHeightManager_GetPlateIndexOfTile(s32 tileX, s32 tileZ, const DynamicTerrainHeightManager *manager,
+                                                     u8 *plate);
+MapProp *MapPropManager_GetLoadedProp(MapPropManager *manager, u32 index);
+u32 MapProp_GetModelID(const MapProp *prop);
+const VEC_Vec *MapProp_GetPosition(const MapProp *prop);
+BOOL DynamicMapFeatures_CheckCollision(FieldSystem *fieldSystem, s32 x, s32 z, FX_fx32 y, BOOL *collides);
 
 // The map object manager makes the objects of the map's events.
 struct MapObjectManager;
