@@ -3,6 +3,7 @@
 // the arenas set up.
 #pragma once
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -67,6 +68,19 @@ inline QZ_NS::MapHeader *StartField(const char *tag) {
   u32 size = 0;
   auto *headers = (MapHeader *)PORT_AssetTestFind("KXEE", "map_header_sMapHeaders", &size);
   return size == MAP_HEADER_COUNT * sizeof(MapHeader) ? headers : nullptr;
+}
+
+// Once a process: the field's set-up, the entry stopped with a line when it
+// can't be had; the map header table.
+inline QZ_NS::MapHeader *FieldOnce(const char *entry) {
+  static QZ_NS::MapHeader *headers = nullptr;
+  if (headers) return headers;
+  headers = StartField("qz_f_fuzz");
+  if (!headers) {
+    std::fprintf(stderr, "%s: no path table, heap 11 or map header table\n", entry);
+    std::abort();
+  }
+  return headers;
 }
 
 } // namespace ffuzz

@@ -27,15 +27,6 @@ void Stop(const char *what) {
   std::abort();
 }
 
-void Once() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  MapHeader *headers = ffuzz::StartField("qz_f_fuzz");
-  if (!headers) Stop("no path table, heap 11 or map header table");
-  // Map 0 has wild encounters (member 0) like its events and init scripts.
-  headers[0].wildEncountersArchiveID = 0;
-}
 
 // The events lie inside the file as read.
 template <typename T>
@@ -51,7 +42,8 @@ void Inside(const MapHeaderData *d, const T *first, u32 count) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  Once();
+  // Map 0 has wild encounters (member 0) like its events and init scripts.
+  ffuzz::FieldOnce("mapevents_fuzz")[0].wildEncountersArchiveID = 0;
   const romfix::Bytes member(data, data + size);
   for (const char *path : {"v32", "v161", "v10"})
     if (!romfix::WriteFile(path, romfix::Varc({member}))) return 0;

@@ -25,20 +25,12 @@ void Stop(const char *what) {
   std::abort();
 }
 
-void Once() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  MapHeader *headers = ffuzz::StartField("qz_f_fuzz");
-  if (!headers) Stop("no path table, heap 11 or map header table");
-  // Map 1 is a closed map with matrix 1; map 0 is on the main matrix.
-  headers[1].mapMatrixID = 1;
-}
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  Once();
+  // Map 1 is a closed map with matrix 1.
+  ffuzz::FieldOnce("mapmatrix_fuzz")[1].mapMatrixID = 1;
   const romfix::Bytes member(data, data + size);
   if (!romfix::WriteFile("v41", romfix::Varc({member, member}))) return 0;
   const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);

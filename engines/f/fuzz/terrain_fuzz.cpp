@@ -27,20 +27,12 @@ void Stop(const char *what) {
   std::abort();
 }
 
-void Once() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  MapHeader *headers = ffuzz::StartField("qz_f_fuzz");
-  if (!headers) Stop("no path table, heap 11 or map header table");
-  // Map 1 is a closed map with matrix 1.
-  headers[1].mapMatrixID = 1;
-}
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  Once();
+  // Map 1 is a closed map with matrix 1.
+  ffuzz::FieldOnce("terrain_fuzz")[1].mapMatrixID = 1;
   if (size < 2) return 0;
   const size_t matrixSize = data[0] | data[1] << 8;
   const size_t take = matrixSize < size - 2 ? matrixSize : size - 2;

@@ -161,6 +161,17 @@ BOOL FindProp(const FieldSystem *fs, Match match) {
   return FALSE;
 }
 
+// The prop's model is one of the list's (its count taken as 8 bits).
+bool MatchesOneOf(MapProp *prop, const u32 *modelIds, u32 count, MapProp **found, u32 *foundId) {
+  for (u32 i = 0; i < (u8)count; i++)
+    if (MapProp_GetModelID(prop) == modelIds[i]) {
+      if (found) *found = prop;
+      if (foundId) *foundId = modelIds[i];
+      return true;
+    }
+  return false;
+}
+
 VEC_Vec SlotOrigin(const FieldSystem *fs, u32 slot) {
   VEC_Vec origin = {0, 0, 0};
   TerrainCollisionManager_GetMapAbsoluteOrigin(LandDataManager_GetLoadedMapMatrixIndex(fs->landDataMan, slot),
@@ -310,14 +321,7 @@ BOOL FieldSystem_FindCollidingLoadedMapPropByModelIDs(const FieldSystem *fs, con
                                                       u32 *foundId) {
   return FindProp(fs, [&](u32 slot, MapProp *prop) {
     const VEC_Vec origin = SlotOrigin(fs, slot);
-    if (!Inside(prop, box, &origin)) return false;
-    for (u32 i = 0; i < (u8)count; i++)
-      if (MapProp_GetModelID(prop) == modelIds[i]) {
-        if (found) *found = prop;
-        if (foundId) *foundId = modelIds[i];
-        return true;
-      }
-    return false;
+    return Inside(prop, box, &origin) && MatchesOneOf(prop, modelIds, count, found, foundId);
   });
 }
 
@@ -332,15 +336,7 @@ BOOL FieldSystem_FindLoadedMapPropByModelID(const FieldSystem *fs, u32 modelId, 
 
 BOOL FieldSystem_FindLoadedMapPropByModelIDs(const FieldSystem *fs, const u32 *modelIds, u32 count, MapProp **found,
                                              u32 *foundId) {
-  return FindProp(fs, [&](u32, MapProp *prop) {
-    for (u32 i = 0; i < (u8)count; i++)
-      if (MapProp_GetModelID(prop) == modelIds[i]) {
-        if (found) *found = prop;
-        if (foundId) *foundId = modelIds[i];
-        return true;
-      }
-    return false;
-  });
+  return FindProp(fs, [&](u32, MapProp *prop) { return MatchesOneOf(prop, modelIds, count, found, foundId); });
 }
 
 } // namespace QZ_NS
