@@ -3,10 +3,8 @@
 // map A's matrix and events.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
-
-#include "host/machine.h"
-#include "os/os_arena.h"
 
 #include "f/field_system.h"
 #include "f/heap.h"
@@ -30,10 +28,7 @@ FieldSystem *Field() {
   static bool done = false;
   if (done) return &gField;
   done = true;
-  ftest::BenchInKitFolder();
-  OS_InitArena();
-  PortArena_Init();
-  InitHeapSystem();
+  ftest::BenchInKitHeaps();
   if (!Heap_Create(3, HEAP_FIELD, 0x1C000)) std::abort();
   std::memset(&gField, 0, sizeof gField);
   gField.location = &gWhere;
