@@ -4,6 +4,7 @@
 // its record over the save's overworld block and the error-restart road
 // once. A save that can't be loaded resets; a new game starts from the
 // start location with its money and bag.
+#include <algorithm>
 #include <cstring>
 
 #include "qvssnd/qvssnd_testing.h"
@@ -25,6 +26,7 @@
 #include "f/vars_flags.h"
 
 using namespace QZ_NS;
+using ftest::Bytes;
 
 namespace f_game_start_test {
 u32 gErrorRoads, gSavedRoads;
@@ -55,13 +57,23 @@ class GameStart : public ftest::SaveTest {
     qvssndtest::UseDriver();
     SaveTest::TearDown();
   }
-  // A save of a game on map A, written to save.bin by the save object.
+  // A save of a game on map A, laid out by field: copy 0 holds both
+  // regions, blocks 4 and 6 filled, the rest zero.
   static void SaveOnMapA(const Location &where) {
-    WriteSave(romfix::FSaveErased());
-    SaveData *save = SaveData_Init();
-    SoundSystem_Init(SaveData_GetTislouthCry(save), SaveData_GetOptions(save));
-    *FieldOverworldState_GetPlayerLocation(SaveData_GetFieldOverworldState(save)) = where;
-    ASSERT_EQ(SaveData_Save(save), SAVE_DONE);
+    romfix::FOverworldState state;
+    state.player = {where.mapId, where.warpId, where.x, where.z, where.faceDirection};
+    state.weather = 14;
+    romfix::FVarsFlags events;
+    events.vars = {{0x4005, 77}};
+    events.flags = {100};
+    Bytes image(romfix::kFSaveImage, 0);
+    const auto layout = ftest::KitLayout();
+    const Bytes block4 = romfix::FVarsFlagsBlock(events), block6 = romfix::FOverworldStateBlock(state);
+    std::copy(block4.begin(), block4.end(), image.begin() + layout.pageOffset[4]);
+    std::copy(block6.begin(), block6.end(), image.begin() + layout.pageOffset[6]);
+    Bytes save = romfix::FSaveErased();
+    for (u32 region : {0u, 1u}) Put(&save, image, 0, region, 1, 1);
+    WriteSave(save);
   }
   static void Restart(u32 parameter) { SIM_Write<u32>(s_HW_MAIN_MEM_SYSTEM, SIM_SYS_RESET_PARAMETER, parameter); }
   // Passes of the main loop; the reset's caller, or empty.
@@ -96,6 +108,14 @@ TEST_F(GameStart, AnErrorRestartContinuesIntoTheFieldOnTheSavedPlace) {
   EXPECT_EQ(l->z, 106);
   EXPECT_EQ(l->faceDirection, 3);
   EXPECT_EQ(l, FieldOverworldState_GetPlayerLocation(SaveData_GetFieldOverworldState(sFieldSystem->saveData)));
+  // The rest of the two blocks as the save laid them out.
+  FieldOverworldState *state = SaveData_GetFieldOverworldState(sFieldSystem->saveData);
+  EXPECT_EQ(FieldOverworldState_GetWeather(state), 14);
+  EXPECT_EQ(FieldOverworldState_GetBlackOutWarpId(state), 1);
+  VarsFlags *events = SaveData_GetVarsFlags(sFieldSystem->saveData);
+  EXPECT_TRUE(VarsFlags_CheckFlag(events, 100));
+  EXPECT_FALSE(VarsFlags_CheckFlag(events, 101));
+  EXPECT_EQ(*VarsFlags_GetVarAddress(events, 0x4005), 77);
   // The record's long-lived members and its three heaps.
   EXPECT_NE(sFieldSystem->mapMatrix, nullptr);
   EXPECT_NE(sFieldSystem->mapHeaderData, nullptr);

@@ -216,6 +216,7 @@ TEST_F(MapFiles, AMatrixFileThatDoesNotFitLoadsAsOneCellWithoutLand) {
       {"ends inside its sections", shortLand},
       {"ends inside its sections", shortAltitudes},
       {"shorter than its header", Bytes{4, 4, 0}},
+      {"has no cells", Bytes{0, 5, 0, 0, 0}},
   };
   MapMatrix *m = MapMatrix_New();
   for (const Row &r : rows) {

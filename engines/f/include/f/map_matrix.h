@@ -32,7 +32,7 @@ struct MapMatrix {
 MapMatrix *MapMatrix_New(void);
 MapMatrix *MapMatrix_NewWithHeapID(u32 heapId);
 void MapMatrix_Copy(const MapMatrix *src, MapMatrix *dest);
-// A file that doesn't fit (more than 900 cells, a prefix above 16 bytes,
+// A file that doesn't fit (no cells or more than 900, a prefix above 16 bytes,
 // sections past its end) is reported and loads as one cell without land.
 void MapMatrix_Load(u32 mapId, MapMatrix *matrix);
 void MapMatrix_Free(MapMatrix *matrix);

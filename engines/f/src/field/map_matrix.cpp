@@ -1,6 +1,7 @@
 // The map matrix files of archive 41 and the record of the current area.
-// A file is checked before anything is copied: its cells fit the 900 of
-// the record, its prefix the 16 bytes, and every section lies inside it.
+// A file is checked before anything is copied: it has cells and they fit
+// the 900 of the record, its prefix the 16 bytes, and every section lies
+// inside it.
 #include "f/map_matrix.h"
 
 #include <cstdio>
@@ -35,6 +36,11 @@ bool Parse(const u8 *file, u32 size, u16 fillId, MapMatrixData *data, const char
   const bool hasIds = file[2] == 1, hasAltitudes = file[3] == 1;
   if (cells > MAP_MATRIX_MAX_CELLS) {
     *why = "has more than 900 cells";
+    return false;
+  }
+  // No cell would hold the player or any land.
+  if (cells == 0) {
+    *why = "has no cells";
     return false;
   }
   if (prefix > MAP_MATRIX_PREFIX) {
