@@ -16,6 +16,7 @@
 #include "f/game_start.h"
 #include "f/heap.h"
 #include "f/main.h"
+#include "f/online_tower.h"
 #include "f/overworld_state.h"
 #include "f/player.h"
 #include "f/save_data.h"
@@ -168,6 +169,10 @@ TEST_F(GameStart, ANewGameStartsAtTheStartLocationWithItsMoneyAndBag) {
   EXPECT_TRUE(SystemFlag_CheckBagAcquired(SaveData_GetVarsFlags(save)));
   EXPECT_NE(TrainerInfo_ID(info), 0u);
   EXPECT_NE(RecordMixedRNG_GetEntrySeed(SaveData_GetRecordMixedRNG(save), 1), 0u);
+  // The tower's daily state follows the group's value.
+  const u32 group = RecordMixedRNG_GetRand(SaveData_GetRecordMixedRNG(save));
+  EXPECT_EQ(SaveData_GetWifiBattleTowerRecord(save)->rngState, group * 1566083941u + 1);
+  EXPECT_EQ(BattleTower_RngNext(2), 2u * 48828125u + 1);
 }
 
 } // namespace f_game_start_test
