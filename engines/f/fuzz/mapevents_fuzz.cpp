@@ -8,14 +8,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/asset.h"
-#include "romfix/romfix.h"
-
 #include "f/field_system.h"
 #include "f/heap.h"
 #include "f/map_header.h"
 #include "f/map_header_data.h"
 #include "f/overworld_state.h"
+#include "romfix/romfix.h"
+
+#include "host/asset.h"
+
 #include "f_fuzz.h"
 
 using namespace QZ_NS;
@@ -26,7 +27,6 @@ void Stop(const char *what) {
   std::fprintf(stderr, "mapevents_fuzz: %s\n", what);
   std::abort();
 }
-
 
 // The events lie inside the file as read.
 template <typename T>
@@ -39,7 +39,7 @@ void Inside(const MapHeaderData *d, const T *first, u32 count) {
   if ((const u8 *)first < begin || (const u8 *)(first + count) > end) Stop("events outside the file");
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   // Map 0 has wild encounters (member 0) like its events and init scripts.

@@ -7,13 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "host/asset.h"
-#include "romfix/romfix.h"
-
 #include "f/field_system.h"
 #include "f/heap.h"
 #include "f/map_header.h"
 #include "f/map_matrix.h"
+#include "romfix/romfix.h"
+
+#include "host/asset.h"
+
 #include "f_fuzz.h"
 
 using namespace QZ_NS;
@@ -25,8 +26,7 @@ void Stop(const char *what) {
   std::abort();
 }
 
-
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   // Map 1 is a closed map with matrix 1.
@@ -44,13 +44,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (u32 z = 0; z < h; z++)
       for (u32 x = 0; x < w; x++)
         sink = sink + MapMatrix_GetMapHeaderIDAtCoords(m, (s32)x, (s32)z) +
-               MapMatrix_GetLandDataIDByIndex(x + z * w, m) + MapMatrix_GetAltitudeAtCoords(m, 0, (s32)x, (s32)z, (s32)w);
+               MapMatrix_GetLandDataIDByIndex(x + z * w, m) +
+               MapMatrix_GetAltitudeAtCoords(m, 0, (s32)x, (s32)z, (s32)w);
     MapMatrix_RevealOrlenPath(m);
     MapMatrix_RevealMeitouvianPath(m);
   }
   MapMatrix_Free(m);
   if (u16 *block = MainMapMatrixData_Load(HEAP_FIELD)) {
-    for (s32 i = 0; i < (s32)MAP_MATRIX_MAX_CELLS; i++) sink = sink + MainMapMatrixData_GetMapHeaderIDAtCoords(block, i % 30, i / 30);
+    for (s32 i = 0; i < (s32)MAP_MATRIX_MAX_CELLS; i++)
+      sink = sink + MainMapMatrixData_GetMapHeaderIDAtCoords(block, i % 30, i / 30);
     MainMapMatrixData_Free(block);
   }
   sink = sink + MapMatrixData_GetMapHeaderIDAtCoords(1, 0, 0) + MapMatrixData_GetMapHeaderIDAtCoords(0, 29, 29);

@@ -9,13 +9,13 @@
 #include <cstdlib>
 #include <vector>
 
-#include "romfix/romfix.h"
-
 #include "f/field_system.h"
 #include "f/heap.h"
 #include "f/map_header.h"
 #include "f/map_matrix.h"
 #include "f/terrain_collision.h"
+#include "romfix/romfix.h"
+
 #include "f_fuzz.h"
 
 using namespace QZ_NS;
@@ -27,8 +27,7 @@ void Stop(const char *what) {
   std::abort();
 }
 
-
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   // Map 1 is a closed map with matrix 1.
@@ -52,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const s32 w = fs.mapMatrix->width * 32, h = fs.mapMatrix->height * 32;
   for (s32 z = -1; z <= h; z++)
     for (s32 x = -1; x <= w; x++) {
-      sink = sink + TerrainCollisionManager_CheckCollision(&fs, x, z) + TerrainCollisionManager_GetTileBehavior(&fs, x, z);
+      sink =
+          sink + TerrainCollisionManager_CheckCollision(&fs, x, z) + TerrainCollisionManager_GetTileBehavior(&fs, x, z);
       if ((x + z) % 61 == 0) {
         const VEC_Vec at = {x << 16, (x * z) << 12, z << 16};
         s8 vertical = 0;

@@ -3,15 +3,14 @@
 // the branch by load type (map 326 always the field's), the parent or else
 // the child, overlay 5 dropped with the field map, and the end only once
 // the quit flag is up and nothing runs.
+#include "f/field_system.h"
+
 #include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "host/ovl.h"
-
 #include "f/application.h"
-#include "f/field_system.h"
 #include "f/field_task.h"
 #include "f/heap.h"
 #include "f/main.h"
@@ -20,6 +19,9 @@
 #include "f/services.h"
 #include "f/system_flags.h"
 #include "f/vars_flags.h"
+
+#include "host/ovl.h"
+
 #include "save_fixture.h"
 
 using namespace QZ_NS;
@@ -31,7 +33,24 @@ u32 gInputReads, gFieldChecks, gTowerChecks, gMoves;
 std::vector<int> gCan;
 bool gRequest;
 std::vector<std::pair<int, std::string>> gDone;
-} // namespace f_field_system_test
+}  // namespace f_field_system_test
+
+namespace f_field_system_test {
+BOOL FadeStep(FieldTask *) { return FALSE; }
+std::vector<std::pair<u32, u32>> gWatchEvents;
+std::vector<BOOL> gWindows;
+}  // namespace f_field_system_test
+extern "C" BOOL __wrap__ZN3kov21PortSpeed4_IsFadeTaskEPFiPNS_9FieldTaskEE(FieldTaskFunc func) {
+  return func == f_field_system_test::FadeStep;
+}
+extern "C" void __real__ZN3kov27PortSpeed4_TransitionWindowEi(BOOL active);
+extern "C" void __wrap__ZN3kov27PortSpeed4_TransitionWindowEi(BOOL active) {
+  f_field_system_test::gWindows.push_back(active);
+  __real__ZN3kov27PortSpeed4_TransitionWindowEi(active);
+}
+extern "C" void __wrap__ZN3kov28FieldSystem_SendVosktchEventEPNS_11FieldSystemEjj(FieldSystem *, u32 event, u32 param) {
+  f_field_system_test::gWatchEvents.push_back({event, param});
+}
 
 extern "C" void __wrap__Z17PortSaveFirst_Cani(int can) { f_field_system_test::gCan.push_back(can); }
 extern "C" int __wrap__Z18PortSaveFirst_Takev(void) {
@@ -44,10 +63,10 @@ extern "C" void __wrap__Z18PortSaveFirst_DoneiPKc(int ok, const char *message) {
 }
 
 using namespace f_field_system_test;
-extern "C" void __real__ZN3kov17FieldInput_UpdateEPNS_10FieldInputEPNS_11FieldSystemEtt(FieldInput *, FieldSystem *, u16,
-                                                                                    u16);
+extern "C" void __real__ZN3kov17FieldInput_UpdateEPNS_10FieldInputEPNS_11FieldSystemEtt(FieldInput *, FieldSystem *,
+                                                                                        u16, u16);
 extern "C" void __wrap__ZN3kov17FieldInput_UpdateEPNS_10FieldInputEPNS_11FieldSystemEtt(FieldInput *i, FieldSystem *f,
-                                                                                    u16 p, u16 h) {
+                                                                                        u16 p, u16 h) {
   gInputReads++;
   __real__ZN3kov17FieldInput_UpdateEPNS_10FieldInputEPNS_11FieldSystemEtt(i, f, p, h);
 }
@@ -56,13 +75,14 @@ extern "C" BOOL __wrap__ZN3kov18FieldInput_ProcessEPNS_10FieldInputEPNS_11FieldS
   return FALSE;
 }
 extern "C" BOOL __wrap__ZN3kov30FieldInput_Process_BattleTowerEPNS_10FieldInputEPNS_11FieldSystemE(FieldInput *,
-                                                                                               FieldSystem *) {
+                                                                                                   FieldSystem *) {
   gTowerChecks++;
   return FALSE;
 }
 extern "C" void __wrap__ZN3kov21PlayerAvatar_MoveMainEPNS_12PlayerAvatarEPNS_15LandDataManagerEitti(PlayerAvatar *,
-                                                                                         LandDataManager *, s32, u16,
-                                                                                         u16, BOOL) {
+                                                                                                    LandDataManager *,
+                                                                                                    s32, u16, u16,
+                                                                                                    BOOL) {
   gMoves++;
 }
 
@@ -88,6 +108,8 @@ class FieldSystemApp : public ftest::SaveTest {
     gInputReads = gFieldChecks = gTowerChecks = gMoves = gChildSteps = 0;
     gCan.clear();
     gDone.clear();
+    gWatchEvents.clear();
+    gWindows.clear();
     gRequest = false;
     app_ = ApplicationManager_New(&gFieldSystemContinueTemplate, &args_, 0);
     ASSERT_FALSE(ApplicationManager_Exec(app_));  // init: done at once
@@ -119,7 +141,8 @@ TEST_F(FieldSystemApp, TheRecordStandsOnTheSaveAndTheRestartFlagIsCleared) {
   EXPECT_FALSE(ApplicationManager_Exec(app_));  // main: finished
   EXPECT_TRUE(ApplicationManager_Exec(app_));   // exit
   EXPECT_EQ(sFieldSystem, nullptr);
-  for (u32 heap : {HEAP_FIELD, HEAP_FIELD_TASKS, HEAP_FIELD_SMALL}) EXPECT_EQ(HeapExp_FndGetTotalFreeSize(heap), 0u) << heap;
+  for (u32 heap : {HEAP_FIELD, HEAP_FIELD_TASKS, HEAP_FIELD_SMALL})
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(heap), 0u) << heap;
 }
 
 TEST_F(FieldSystemApp, InputIsReadOnlyWhileTheFieldMapRunsWithoutATaskOrAPause) {
@@ -243,4 +266,32 @@ TEST_F(FieldSystemApp, TheAutosaveHookSavesOnlyWhenIdleWhereSavingIsAllowed) {
   fs_->playerAvatar = nullptr;
 }
 
-} // namespace f_field_system_test
+// The stack's end sends the watch its event only with the field map's work;
+// a fade anywhere in the stack makes the frame a transition.
+TEST_F(FieldSystemApp, TheStacksEndTellsTheWatchAndAFadeBelowMakesATransition) {
+  FieldSystem_CreateTask(fs_, TwoFrames, nullptr);
+  Frame();
+  Frame();
+  EXPECT_TRUE(gWatchEvents.empty());  // no field map work
+  FieldMapWork work = {};
+  fs_->fieldMapWork = &work;
+  FieldSystem_CreateTask(fs_, TwoFrames, nullptr);
+  Frame();
+  EXPECT_TRUE(gWatchEvents.empty());
+  Frame();
+  EXPECT_EQ(gWatchEvents, (std::vector<std::pair<u32, u32>>{{0, 0}}));
+  EXPECT_EQ(FieldSystem_GetVosktchSystem(), nullptr);
+  fs_->fieldMapWork = nullptr;
+
+  gWindows.clear();
+  FieldTask *fade = FieldSystem_CreateTask(fs_, FadeStep, nullptr);
+  FieldTask_InitCall(fade, TwoFrames, nullptr);
+  Frame();  // the fade lies under the running task
+  Frame();  // the called task ends; the fade runs on
+  FieldTask_InitJump(fs_->task, TwoFrames, nullptr);
+  Frame();
+  Frame();  // the stack ends
+  EXPECT_EQ(gWindows, (std::vector<BOOL>{TRUE, TRUE, FALSE, FALSE}));
+}
+
+}  // namespace f_field_system_test

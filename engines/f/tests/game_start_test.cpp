@@ -4,16 +4,12 @@
 // its record over the save's overworld block and the error-restart road
 // once. A save that can't be loaded resets; a new game starts from the
 // start location with its money and bag.
+#include "f/game_start.h"
+
 #include <algorithm>
 #include <cstring>
 
-#include "qvssnd/qvssnd_testing.h"
-
-#include "f_frames.h"
-#include "save_fixture.h"
-
 #include "f/field_system.h"
-#include "f/game_start.h"
 #include "f/heap.h"
 #include "f/main.h"
 #include "f/online_tower.h"
@@ -25,13 +21,17 @@
 #include "f/sound_system.h"
 #include "f/system_flags.h"
 #include "f/vars_flags.h"
+#include "qvssnd/qvssnd_testing.h"
+
+#include "f_frames.h"
+#include "save_fixture.h"
 
 using namespace QZ_NS;
 using ftest::Bytes;
 
 namespace f_game_start_test {
 u32 gErrorRoads, gSavedRoads;
-} // namespace f_game_start_test
+}  // namespace f_game_start_test
 
 extern "C" void __wrap__ZN3kov37FieldSystem_StartLoadMapFromErrorTaskEPNS_11FieldSystemE(FieldSystem *) {
   f_game_start_test::gErrorRoads++;
@@ -175,4 +175,4 @@ TEST_F(GameStart, ANewGameStartsAtTheStartLocationWithItsMoneyAndBag) {
   EXPECT_EQ(BattleTower_RngNext(2), 2u * 48828125u + 1);
 }
 
-} // namespace f_game_start_test
+}  // namespace f_game_start_test

@@ -6,13 +6,14 @@
 #include "f/map_header.h"
 #include "f/map_header_data.h"
 #include "f/map_matrix.h"
-#include "f/save_data.h"
 #include "f/message_bank.h"
 #include "f/overworld_state.h"
+#include "f/save_data.h"
 #include "f/string.h"
+#include "romfix/ffieldfix.h"
+
 #include "field_fixture.h"
 #include "fkit.h"
-#include "romfix/ffieldfix.h"
 
 using namespace QZ_NS;
 using ftest::gAsserts;
@@ -402,7 +403,8 @@ TEST_F(MapEvents, ScriptsChangeEventsUntilTheNextLoad) {
   EXPECT_EQ(gAsserts, 0u);
 
   // Past the counts, and an id no event has: nothing is written.
-  Bytes before((const u8 *)fieldSystem_->mapHeaderData, (const u8 *)fieldSystem_->mapHeaderData + sizeof(MapHeaderData));
+  Bytes before((const u8 *)fieldSystem_->mapHeaderData,
+               (const u8 *)fieldSystem_->mapHeaderData + sizeof(MapHeaderData));
   EXPECT_FALSE(MapHeaderData_SetObjectEventPos(fieldSystem_, 7, 1, 1));
   EXPECT_FALSE(MapHeaderData_SetObjectEventDir(fieldSystem_, 7, 1));
   EXPECT_FALSE(MapHeaderData_SetObjectEventMovementType(fieldSystem_, 7, 1));
@@ -502,4 +504,4 @@ TEST_F(MapEvents, TheRecordIsMadeAndFreedOnce) {
   EXPECT_TRUE(HeapsBack());
 }
 
-} // namespace f_map_files_test
+}  // namespace f_map_files_test

@@ -2,16 +2,18 @@
 // water from the kit, the height step of a move, the store's refusals of a
 // matrix that doesn't fit it, short land data, and the boxes and origins
 // the prop searches use.
+#include "f/terrain_collision.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "f/map_matrix.h"
-#include "f/terrain_collision.h"
 #include "f/tile_behavior.h"
+#include "romfix/ffieldfix.h"
+
 #include "field_fixture.h"
 #include "fkit.h"
-#include "romfix/ffieldfix.h"
 
 using namespace QZ_NS;
 using ftest::gAsserts;
@@ -94,9 +96,8 @@ TEST_F(Terrain, AStepBlocksOnAHeightOfTwentyUnitsOrMoreAndOnTheCollisionBit) {
     bool blocked;
     s8 vertical;
   } cases[] = {
-      {0, 5, 5, false, 0},         {0x13FFF, 5, 5, false, 0}, {0x14000, 5, 5, true, -1},
-      {-0x14000, 5, 5, true, 1},   {-0x13FFF, 5, 5, false, 0}, {0, 0, 5, true, 0},
-      {0, 40, 5, false, 0},  // unknown tile: no collision
+      {0, 5, 5, false, 0},        {0x13FFF, 5, 5, false, 0}, {0x14000, 5, 5, true, -1}, {-0x14000, 5, 5, true, 1},
+      {-0x13FFF, 5, 5, false, 0}, {0, 0, 5, true, 0},        {0, 40, 5, false, 0},  // unknown tile: no collision
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(testing::Message() << c.y << " " << c.x);
@@ -210,4 +211,4 @@ TEST_F(Terrain, ManagersBoxesAndMapOrigins) {
   EXPECT_EQ(prop, nullptr);
 }
 
-} // namespace f_terrain_collision_test
+}  // namespace f_terrain_collision_test

@@ -2,12 +2,13 @@
 // header 3.
 #include "f/map_header.h"
 
-#include "host/asset.h"
 #include "base/machine_mem.h"
 
 #include "f/font.h"
 #include "f/message_bank.h"
 #include "f/services.h"
+
+#include "host/asset.h"
 
 namespace QZ_NS {
 
@@ -23,7 +24,7 @@ constexpr u32 LOCATION_NAMES_ARCHIVE = 26, LOCATION_NAMES_BANK = 433;
 constexpr u32 MAP_SEVRASK_TILES = 219, MAP_HALVEN_GARDEN = 287, MAP_CAUDREL_SQUARE = 253;
 
 const MapHeader &Header(u32 mapId) { return sMapHeaders[MapHeader_IDBoundsCheck(mapId)]; }
-} // namespace
+}  // namespace
 
 u32 MapHeader_IDBoundsCheck(u32 mapId) {
   if (mapId < MAP_HEADER_COUNT) return mapId;
@@ -99,4 +100,4 @@ u32 MapHeader_LoadString(MessageLoader *loader, u32 entry, String *string) {
   return Font_CalcStringWidth(FONT_SYSTEM, string, 0);
 }
 
-} // namespace QZ_NS
+}  // namespace QZ_NS

@@ -54,7 +54,8 @@ void Parse(MapHeaderData *d, u32 size, u32 eventsMember) {
   d->coordEvents = (const CoordEvent *)firsts[3];
   if (!ok)
     std::fprintf(stderr,
-                 "qzport: " QZ_NS_STR ": map events %u (archive 32) end inside a section; it and the ones after it "
+                 "qzport: " QZ_NS_STR
+                 ": map events %u (archive 32) end inside a section; it and the ones after it "
                  "count no events\n",
                  (unsigned)eventsMember);
 }
@@ -86,7 +87,7 @@ WarpEvent *WarpByIndex(FieldSystem *fieldSystem, u32 index) {
   return index < d->numWarpEvents ? &d->warpEvents[index] : nullptr;
 }
 
-} // namespace
+}  // namespace
 
 void MapHeaderData_Init(FieldSystem *fieldSystem, u32 heapId) {
   if (fieldSystem->mapHeaderData) {
@@ -228,4 +229,4 @@ void MapHeaderData_SpawnObjectEvents(FieldSystem *fieldSystem) {
                                  d->objectEvents);
 }
 
-} // namespace QZ_NS
+}  // namespace QZ_NS

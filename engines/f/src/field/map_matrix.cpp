@@ -72,8 +72,8 @@ bool Parse(const u8 *file, u32 size, u16 fillId, MapMatrixData *data, const char
 void LoadData(u32 matrixId, u16 fillId, MapMatrixData *data) {
   const u32 size = VARC_GetMemberSizeByIndexPair(MAP_MATRIX_ARCHIVE, matrixId);
   const char *why = "can't be read";
-  u8 *file = size ? (u8 *)VARC_AllocAtEndAndReadWholeMemberByIndexPair(MAP_MATRIX_ARCHIVE, matrixId, HEAP_FIELD)
-                  : nullptr;
+  u8 *file =
+      size ? (u8 *)VARC_AllocAtEndAndReadWholeMemberByIndexPair(MAP_MATRIX_ARCHIVE, matrixId, HEAP_FIELD) : nullptr;
   const bool ok = file && Parse(file, size, fillId, data, &why);
   if (file) Heap_Free(file);
   if (ok) return;
@@ -91,7 +91,7 @@ bool Patchable(const MapMatrix *matrix) {
 
 u32 CellIndex(const MapMatrix *matrix, u32 x, u32 z) { return x + z * matrix->width; }
 
-} // namespace
+}  // namespace
 
 MapMatrix *MapMatrix_New(void) { return MapMatrix_NewWithHeapID(HEAP_FIELD); }
 
@@ -217,8 +217,10 @@ u16 MapMatrixData_GetMapHeaderIDAtCoords(u32 matrixId, s32 x, s32 z) {
   if (!data) return 0;
   LoadData(matrixId, 0, data);
   u16 id = 0;
-  if (x < 0 || x >= data->width || z < 0 || z >= data->height) ErrorHandling_AssertFail();
-  else id = data->mapHeaderIds[z * data->width + x];
+  if (x < 0 || x >= data->width || z < 0 || z >= data->height)
+    ErrorHandling_AssertFail();
+  else
+    id = data->mapHeaderIds[z * data->width + x];
   Heap_Free(data);
   return id;
 }
@@ -241,4 +243,4 @@ void MapMatrix_RevealMeitouvianPath(MapMatrix *matrix) {
   matrix->data.landDataIds[CellIndex(matrix, 27, 17)] = 122;
 }
 
-} // namespace QZ_NS
+}  // namespace QZ_NS

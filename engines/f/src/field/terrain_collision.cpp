@@ -62,15 +62,16 @@ FX_fx32 GetHeight(const FieldSystem *fs, FX_fx32 y, FX_fx32 worldX, FX_fx32 worl
   const FX_fx32 relY = y - offset.y;
   const s32 tileX = (worldX - offset.x) / TILE, tileZ = (worldZ - offset.z) / TILE;
   u8 plate = 0;
-  const BOOL onPlate = DynamicTerrainHeightManager_GetPlateIndexOfTile(tileX, tileZ, fs->dynamicTerrainHeightMan, &plate);
+  const BOOL onPlate =
+      DynamicTerrainHeightManager_GetPlateIndexOfTile(tileX, tileZ, fs->dynamicTerrainHeightMan, &plate);
   const u32 width = fs->mapMatrix ? fs->mapMatrix->width : 0;
   const u32 column = (u32)tileX / MAP_TILES_SIDE, row = (u32)tileZ / MAP_TILES_SIDE;
   const u32 matrixIndex = column + row * width;
   const FX_fx32 centreX = (FX_fx32)((column * MAP_TILES_SIDE + 16) << 16);
   const FX_fx32 centreZ = (FX_fx32)((row * MAP_TILES_SIDE + 16) << 16);
   const FX_fx32 relX = worldX - centreX - offset.x, relZ = worldZ - centreZ - offset.z;
-  const u32 quadrant =
-      LandDataManager_CalculateMapQuadrantOfTile((u32)tileX + (u32)tileZ * width * MAP_TILES_SIDE, width * MAP_TILES_SIDE);
+  const u32 quadrant = LandDataManager_CalculateMapQuadrantOfTile((u32)tileX + (u32)tileZ * width * MAP_TILES_SIDE,
+                                                                  width * MAP_TILES_SIDE);
   const u32 slot = LandDataManager_GetRelativeLoadedMapsQuadrant(matrixIndex, quadrant, fs->landDataMan);
   FX_fx32 mesh = 0;
   const BOOL onMesh =
@@ -99,9 +100,10 @@ FX_fx32 GetHeight(const FieldSystem *fs, FX_fx32 y, FX_fx32 worldX, FX_fx32 worl
 
 FX_fx32 GetSimpleHeight(const FieldSystem *fs, FX_fx32, FX_fx32 worldX, FX_fx32 worldZ, u8 *source) {
   if (source)
-    *source = LandDataManager_GetRelativeLoadedMapsQuadrantOfTile(fs->landDataMan, worldX / TILE, worldZ / TILE, nullptr)
-                  ? HEIGHT_SOURCE_MESH
-                  : HEIGHT_SOURCE_NONE;
+    *source =
+        LandDataManager_GetRelativeLoadedMapsQuadrantOfTile(fs->landDataMan, worldX / TILE, worldZ / TILE, nullptr)
+            ? HEIGHT_SOURCE_MESH
+            : HEIGHT_SOURCE_NONE;
   return 0;
 }
 
@@ -124,8 +126,8 @@ BOOL TileAttributes(const FieldSystem *fs, s32 x, s32 z, u16 *attributes) {
 
 // The step's vertical direction, and where the target's height came from.
 s8 Vertical(const FieldSystem *fs, const VEC_Vec *position, s32 x, s32 z, u8 *source) {
-  const FX_fx32 h = TerrainCollisionManager_GetHeight(fs, position->y, (x << 16) + HALF_TILE, (z << 16) + HALF_TILE,
-                                                      source);
+  const FX_fx32 h =
+      TerrainCollisionManager_GetHeight(fs, position->y, (x << 16) + HALF_TILE, (z << 16) + HALF_TILE, source);
   if (h == position->y) return 0;
   const s64 d = (s64)h - position->y;
   if ((d < 0 ? -d : d) < HEIGHT_STEP) return 0;
@@ -179,13 +181,19 @@ VEC_Vec SlotOrigin(const FieldSystem *fs, u32 slot) {
   return origin;
 }
 
-} // namespace
+}  // namespace
 
 void TerrainCollisionManager_Init(const void **table, u32 mode) {
   switch (mode) {
-  case TERRAIN_COLLISION_FULL: *table = &sTerrainCollisionManagerFuncs; break;
-  case TERRAIN_COLLISION_SIMPLE: *table = &sSimpleTerrainCollisionManagerFuncs; break;
-  default: ErrorHandling_AssertFail(); break;
+    case TERRAIN_COLLISION_FULL:
+      *table = &sTerrainCollisionManagerFuncs;
+      break;
+    case TERRAIN_COLLISION_SIMPLE:
+      *table = &sSimpleTerrainCollisionManagerFuncs;
+      break;
+    default:
+      ErrorHandling_AssertFail();
+      break;
   }
 }
 
@@ -200,7 +208,8 @@ u8 TerrainCollisionManager_GetTileBehavior(const FieldSystem *fs, s32 x, s32 z) 
   return (u8)attributes;
 }
 
-FX_fx32 TerrainCollisionManager_GetHeight(const FieldSystem *fs, FX_fx32 y, FX_fx32 worldX, FX_fx32 worldZ, u8 *source) {
+FX_fx32 TerrainCollisionManager_GetHeight(const FieldSystem *fs, FX_fx32 y, FX_fx32 worldX, FX_fx32 worldZ,
+                                          u8 *source) {
   const TerrainCollisionManager *m = Manager(fs);
   if (!m) {
     if (source) *source = HEIGHT_SOURCE_NONE;
@@ -233,8 +242,11 @@ void TerrainAttributes_New(FieldSystem *fs, u32 blockCount) {
   const MapMatrix *m = fs->mapMatrix;
   const u32 cells = m ? (u32)m->width * m->height : 0;
   if (!m || cells > TERRAIN_STORE_CELLS) {
-    std::fprintf(stderr, "qzport: " QZ_NS_STR ": the map matrix has %u cells, past the 226 of the terrain store; "
-                         "no store, every tile unknown\n", (unsigned)cells);
+    std::fprintf(stderr,
+                 "qzport: " QZ_NS_STR
+                 ": the map matrix has %u cells, past the 226 of the terrain store; "
+                 "no store, every tile unknown\n",
+                 (unsigned)cells);
     return;
   }
   u16 ids[TERRAIN_STORE_BLOCKS] = {};
@@ -247,7 +259,8 @@ void TerrainAttributes_New(FieldSystem *fs, u32 blockCount) {
     if (at == distinct) {
       if (distinct == TERRAIN_STORE_BLOCKS) {
         ErrorHandling_AssertFail();
-        std::fprintf(stderr, "qzport: " QZ_NS_STR ": the map matrix holds more than 16 land data; no terrain store, "
+        std::fprintf(stderr, "qzport: " QZ_NS_STR
+                             ": the map matrix holds more than 16 land data; no terrain store, "
                              "every tile unknown\n");
         return;
       }
@@ -269,8 +282,11 @@ void TerrainAttributes_New(FieldSystem *fs, u32 blockCount) {
     if (VARC_GetMemberSize(varc, member) >= LAND_DATA_ATTRIBUTES_AT + ATTRIBUTES_BYTES)
       VARC_ReadFromMember(varc, member, LAND_DATA_ATTRIBUTES_AT, ATTRIBUTES_BYTES, block);
     else
-      std::fprintf(stderr, "qzport: " QZ_NS_STR ": land data %u (archive 67) is too short for its attributes; "
-                           "read as 65535\n", (unsigned)member);
+      std::fprintf(stderr,
+                   "qzport: " QZ_NS_STR
+                   ": land data %u (archive 67) is too short for its attributes; "
+                   "read as 65535\n",
+                   (unsigned)member);
   }
   if (varc) VARC_dtor(varc);
   fs->terrainAttributes = store;
@@ -339,4 +355,4 @@ BOOL FieldSystem_FindLoadedMapPropByModelIDs(const FieldSystem *fs, const u32 *m
   return FindProp(fs, [&](u32, MapProp *prop) { return MatchesOneOf(prop, modelIds, count, found, foundId); });
 }
 
-} // namespace QZ_NS
+}  // namespace QZ_NS

@@ -3,9 +3,7 @@
 // clock, is loaded with a day's penalty and adopts the console.
 #include "f/game_start.h"
 
-#include "host/asset.h"
 #include "base/machine_mem.h"
-#include "host/host_services.h"
 
 #include "f/application.h"
 #include "f/berry_patches.h"
@@ -25,6 +23,9 @@
 #include "f/system_flags.h"
 #include "f/vars_flags.h"
 #include "f/voskel_form.h"
+
+#include "host/asset.h"
+#include "host/host_services.h"
 
 namespace QZ_NS {
 
@@ -72,7 +73,7 @@ void TryLoadingSave(u32, SaveData *save) {
   if (!SaveData_Load(save)) PORT_ResetSystem(0, "TryLoadingSav");
 }
 
-} // namespace
+}  // namespace
 
 int GameStartPraeskIntro_Init(ApplicationManager *, int *) { return Init(); }
 int GameStartPraeskIntro_Main(ApplicationManager *manager, int *) {
@@ -118,4 +119,4 @@ int GameStartLoadSave_Exit(ApplicationManager *, int *) {
   return 1;
 }
 
-} // namespace QZ_NS
+}  // namespace QZ_NS
