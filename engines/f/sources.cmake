@@ -3,13 +3,19 @@ set(F_SOURCES
   port/kovat.cpp
   port/pending_services.cpp
   port/qzgame.cpp
+  src/application/game_start/game_start.cpp
   src/comm/battle_link.cpp
   src/comm/wifi_club.cpp
   src/comm/wifi_user_data.cpp
   src/field/field_system.cpp
   src/field/field_task.cpp
+  src/field/map_header.cpp
+  src/field/map_header_data.cpp
+  src/field/map_matrix.cpp
   src/field/overworld_state.cpp
   src/field/sprite_resource_manager.cpp
+  src/field/terrain_collision.cpp
+  src/field/tile_behavior.cpp
   src/field/vars_flags.cpp
   src/field/vosktch_save.cpp
   src/graphics/bg_config.cpp

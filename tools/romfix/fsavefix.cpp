@@ -172,4 +172,46 @@ Bytes FRankingsRecord(uint32_t groupSeed, const std::vector<uint16_t> &name, con
   return b;
 }
 
+namespace {
+void Le(Bytes &b, uint32_t v, int n) {
+  for (int i = 0; i < n; i++) b.push_back((uint8_t)(v >> (8 * i)));
+}
+}  // namespace
+
+Bytes FVarsFlagsBlock(const FVarsFlags &v) {
+  Bytes b(940, 0);
+  for (const auto &[var, value] : v.vars) {
+    if (var < 0x4000 || var - 0x4000 >= 288) continue;
+    b[2 * (var - 0x4000)] = (uint8_t)value;
+    b[2 * (var - 0x4000) + 1] = (uint8_t)(value >> 8);
+  }
+  for (uint16_t f : v.flags)
+    if (f / 8u < 364) b[576 + f / 8u] |= (uint8_t)(1u << (f % 8u));
+  return b;
+}
+
+Bytes FOverworldStateBlock(const FOverworldState &s) {
+  Bytes b;
+  for (const FLocation *l : {&s.player, &s.entrance, &s.prev, &s.special, &s.exit})
+    for (int32_t v : {l->map, l->warp, l->x, l->z, l->facing}) Le(b, (uint32_t)v, 4);
+  Le(b, s.specialBgm, 2);
+  Le(b, s.weather, 2);
+  Le(b, s.blackOutWarp, 2);
+  Le(b, s.camera, 1);
+  Le(b, 0, 1);
+  Le(b, s.historyIndex, 4);
+  Le(b, s.historyLastX, 1);
+  Le(b, s.historyLastZ, 1);
+  for (const FMapHistoryEntry &e : s.history) b.insert(b.end(), {e.x, e.z, e.facing, e.valid});
+  Le(b, 0, 2);
+  Le(b, s.cyclingGear, 2);
+  Le(b, s.runningShoes, 2);
+  Le(b, s.avatarState, 4);
+  Le(b, s.poisonSteps, 2);
+  Le(b, s.safariSteps, 2);
+  Le(b, s.safariBalls, 2);
+  b.resize(160, 0);
+  return b;
+}
+
 }  // namespace romfix

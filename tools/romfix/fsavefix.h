@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "romfix/romfix.h"
@@ -85,5 +86,34 @@ Bytes FTVReceivedRecord(const FTVReceived &r);
 // group seed, u32 value and the sender's name (8 codes, ended by 0xFFFF when
 // shorter; written as given past that), one per statistic.
 Bytes FRankingsRecord(uint32_t groupSeed, const std::vector<uint16_t> &name, const std::vector<uint32_t> &values);
+
+// Save block 4 by field: event variables (0x4000 and up, 288 of them) and
+// flags (one bit each, flag f in byte f / 8); 940 bytes.
+struct FVarsFlags {
+  std::vector<std::pair<uint16_t, uint16_t>> vars;  // variable number, value
+  std::vector<uint16_t> flags;                      // set
+};
+Bytes FVarsFlagsBlock(const FVarsFlags &v);
+// Save block 6 by field: five locations {map, warp, x, z, facing}, music
+// override, weather, black-out spawn, camera, the map history, the player
+// data and the step counters; 160 bytes.
+struct FLocation {
+  int32_t map = 0, warp = -1, x = 0, z = 0, facing = 0;
+};
+struct FMapHistoryEntry {
+  uint8_t x = 0, z = 0, facing = 255, valid = 0;
+};
+struct FOverworldState {
+  FLocation player, entrance, prev, special, exit;
+  uint16_t specialBgm = 0, weather = 0, blackOutWarp = 1;
+  uint8_t camera = 0;
+  uint32_t historyIndex = 0;
+  uint8_t historyLastX = 0, historyLastZ = 0;
+  FMapHistoryEntry history[6];
+  uint16_t cyclingGear = 0, runningShoes = 0;
+  uint32_t avatarState = 0;
+  uint16_t poisonSteps = 0, safariSteps = 0, safariBalls = 0;
+};
+Bytes FOverworldStateBlock(const FOverworldState &s);
 
 }  // namespace romfix

@@ -2,6 +2,9 @@
 // work in, with the input file as one archive of the kit's path table, and
 // the arenas set up.
 #pragma once
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "base/qz_types.h"
@@ -10,6 +13,10 @@
 #include "os/os_arena.h"
 #include "testsupport/fuzz_archive_input.h"
 #include "testsupport/temp_folder.h"
+
+#include "f/field_system.h"
+#include "f/heap.h"
+#include "f/map_header.h"
 
 namespace ffuzz {
 
@@ -25,6 +32,53 @@ inline bool StartWithInputArchive(const char *tag, u32 archive) {
   OS_InitArena();
   PortArena_Init();
   return true;
+}
+
+// Works in a new folder tagged `tag` where archive n is the file "v<n>",
+// then sets up the arenas; false when the kit's path table is missing or
+// too short.
+inline bool StartWithNumberedArchives(const char *tag) {
+  std::filesystem::current_path(NewScratchDir(tag));
+  u32 size = 0;
+  char *text = (char *)PORT_AssetTestFind("KXEE", "varc_sVarcPathText", &size);
+  if (!text) return false;
+  std::memset(text, 0, size);
+  u32 at = 0;
+  for (u32 id = 0; id < 195; id++) {
+    const int n = std::snprintf(text + at, size - at, "v%u", (unsigned)id);
+    if (n < 0 || at + (u32)n + 1 >= size) return false;
+    at += (u32)n + 1;
+  }
+  OS_InitArena();
+  PortArena_Init();
+  return true;
+}
+
+// The field's set-up over numbered archives: heap 11 on one primary
+// heap, and the map header table to give the maps what a case needs; null
+// (after a line) when any of it can't be had.
+inline QZ_NS::MapHeader *StartField(const char *tag) {
+  using namespace QZ_NS;
+  if (!StartWithNumberedArchives(tag)) return nullptr;
+  static HeapParam templates[1] = {{0x80000, 0}};
+  Heap_InitSystem(templates, 1, HEAP_ID_COUNT, 0);
+  if (!Heap_Create(0, HEAP_FIELD, 0x1C000)) return nullptr;
+  u32 size = 0;
+  auto *headers = (MapHeader *)PORT_AssetTestFind("KXEE", "map_header_sMapHeaders", &size);
+  return size == MAP_HEADER_COUNT * sizeof(MapHeader) ? headers : nullptr;
+}
+
+// Once a process: the field's set-up, the entry stopped with a line when it
+// can't be had; the map header table.
+inline QZ_NS::MapHeader *FieldOnce(const char *entry) {
+  static QZ_NS::MapHeader *headers = nullptr;
+  if (headers) return headers;
+  headers = StartField("qz_f_fuzz");
+  if (!headers) {
+    std::fprintf(stderr, "%s: no path table, heap 11 or map header table\n", entry);
+    std::abort();
+  }
+  return headers;
 }
 
 } // namespace ffuzz

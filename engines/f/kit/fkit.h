@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "romfix/ffieldfix.h"
 #include "romfix/fmsgfix.h"
 #include "romfix/fsavefix.h"
 #include "romfix/fvoskfix.h"
@@ -335,6 +336,116 @@ inline KitSpawn KitSpawnLocation(uint32_t n) {
   return s;
 }
 void AddSaveTables(std::vector<Table> *tables);
+
+// The field (kit_field.cpp): map A (outdoors, on the main matrix at cell
+// (3, 3)), its east neighbour at (4, 3) and building B, a creature centre
+// with a 1 x 1 matrix of its own; every other header follows a formula.
+// The main matrix is 30 x 30 with header ids and altitudes; archive 32
+// holds the events (member 0 none), 161 map A's wild encounters, 10 the
+// init scripts (member 0 the empty table).
+constexpr uint32_t kMapA = 100, kMapEast = 101, kMapB = 200;
+constexpr uint32_t kMatrixB = 1, kMainMatrixSide = 30;
+constexpr uint32_t kMapAEvents = 1, kMapEastEvents = 2, kMapBEvents = 3, kMapAInitScripts = 1;
+constexpr uint32_t kMatrixArchive = 41, kEventsArchive = 32, kWildArchive = 161, kInitScriptArchive = 10;
+constexpr uint32_t kMapACellX = 3, kMapACellZ = 3;
+// Land data (archive 67): member kLandB is building B's floor: walls on
+// its border, a ledge jumping south at (4, 2), water at (6, 6).
+constexpr uint32_t kLandArchive = 67, kLandB = 3, kLandMembers = 4;
+inline uint16_t KitLandBTile(uint32_t x, uint32_t z) {
+  if (x == 0 || z == 0 || x == 31 || z == 31) return 0x8000;
+  if (x == 4 && z == 2) return 0x3B;
+  if (x == 6 && z == 6) return 0x15;
+  return 0;
+}
+constexpr uint32_t kCentre2FFirst = 400, kMapEvolutionFirst = 300;
+// A new game starts on map A's tile (101, 102) facing down; clearing the
+// game respawns in building B.
+constexpr int32_t kStartLocation[5] = {(int32_t)kMapA, -1, 101, 102, 1};
+constexpr int32_t kFirstRespawnLocation[5] = {(int32_t)kMapB, -1, 4, 6, 0};
+inline romfix::FMapHeader KitMapHeader(uint32_t id) {
+  romfix::FMapHeader h;
+  h.areaData = (uint8_t)id;
+  h.preloadedObjects = (uint8_t)(id % 7);
+  h.scripts = (uint16_t)id;
+  h.messages = (uint16_t)id;
+  h.dayMusic = (uint16_t)(1000 + id);
+  h.nightMusic = (uint16_t)(2000 + id);
+  h.labelText = (uint8_t)(id % 200);
+  h.labelWindow = (uint8_t)(id % 4);
+  h.weather = (uint8_t)(id % 30);
+  h.camera = (uint8_t)(id % 3);
+  h.mapType = (uint8_t)(id % 6);
+  h.battleBg = (uint8_t)(id % 32);
+  h.bike = id % 2 == 1;
+  h.escapeRope = id % 3 == 0;
+  h.fly = id % 4 == 0;
+  switch (id) {
+  case kMapA:
+    h.mapType = 2, h.fly = true, h.bike = true, h.events = kMapAEvents, h.wildEncounters = 0;
+    h.initScripts = kMapAInitScripts, h.labelText = 12, h.weather = 0;
+    break;
+  case kMapEast: h.mapType = 2, h.events = kMapEastEvents, h.labelText = 13, h.weather = 0; break;
+  case kMapB: h.mapType = 5, h.matrix = kMatrixB, h.events = kMapBEvents, h.labelText = 20, h.weather = 0; break;
+  default: break;
+  }
+  return h;
+}
+
+inline romfix::FMatrix KitMainMatrix() {
+  romfix::FMatrix m;
+  m.width = m.height = kMainMatrixSide;
+  m.prefix = "w0";
+  const uint32_t cells = kMainMatrixSide * kMainMatrixSide;
+  m.headerIds.assign(cells, 0);
+  m.altitudes.assign(cells, 0);
+  for (uint32_t i = 0; i < cells; i++) {
+    m.altitudes[i] = (uint8_t)(i % 5);
+    m.landDataIds.push_back((uint16_t)(1 + i));
+  }
+  m.headerIds[kMapACellX + kMapACellZ * kMainMatrixSide] = kMapA;
+  m.headerIds[kMapACellX + 1 + kMapACellZ * kMainMatrixSide] = kMapEast;
+  return m;
+}
+
+inline romfix::FEvents KitMapEvents(uint32_t member) {
+  romfix::FEvents e;
+  const uint16_t x0 = kMapACellX * 32, z0 = kMapACellZ * 32;
+  switch (member) {
+  case kMapAEvents:
+    e.bg = {{10, 1, x0 + 4, z0 + 2, 0, 0}, {11, 2, x0 + 6, z0 + 3, 0, 4}};
+    {
+      romfix::FObjectEvent person, trainer;
+      person.localId = 1, person.graphics = 3, person.script = 20, person.x = x0 + 8, person.z = z0 + 4;
+      trainer.localId = 2, trainer.graphics = 4, trainer.trainerType = 1, trainer.script = 21;
+      trainer.data[0] = 3, trainer.direction = 1, trainer.x = x0 + 12, trainer.z = z0 + 2;
+      e.objects = {person, trainer};
+    }
+    // Two warps on one tile: the lower index is the one taken.
+    e.warps = {{(uint16_t)(x0 + 5), (uint16_t)(z0 + 1), (uint16_t)kMapB, 0},
+               {(uint16_t)(x0 + 5), (uint16_t)(z0 + 1), (uint16_t)kMapB, 1},
+               {(uint16_t)(x0 + 9), (uint16_t)(z0 + 9), (uint16_t)kMapEast, 0}};
+    e.coords = {{30, (uint16_t)(x0 + 14), (uint16_t)(z0 + 6), 2, 1, 0, 0x4000}};
+    break;
+  case kMapEastEvents: e.bg = {{12, 0, x0 + 40, z0 + 5, 0, 4}}; break;
+  case kMapBEvents: e.warps = {{4, 7, 4095, 256}}; break;
+  default: break;
+  }
+  return e;
+}
+
+// Map A's wild encounter record (424 bytes) and init-script table.
+inline uint8_t KitWildByte(uint32_t i) { return (uint8_t)(i * 3 + 1); }
+inline Bytes KitMapAInitScripts() { return {1, 0, 0x2A, 0, 0, 0, 0, 0}; }
+// The tile behaviours' flags: water (0x10, 0x15) surfable, grass (0x02,
+// 0x03), cave floor (0x08) and water with wild encounters.
+inline uint8_t KitTileBehaviorFlags(uint32_t b) {
+  const bool water = b == 0x10 || b == 0x15;
+  return (uint8_t)((water ? 1 : 0) | (water || b == 0x02 || b == 0x03 || b == 0x08 ? 2 : 0));
+}
+// The day's weather of calendar column c on row r of the year.
+inline uint8_t KitYearlyWeather(uint32_t row, uint32_t column) { return (uint8_t)(row * 7 + column); }
+void AddFieldTables(std::vector<Table> *tables);
+void AddFieldFiles(std::vector<romfix::File> *files);
 
 // The main program's tables in layout order, and the file tree.
 std::vector<Table> Tables();

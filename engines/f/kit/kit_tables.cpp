@@ -256,7 +256,11 @@ std::vector<Table> Tables() {
   // A window row's width in tiles for each screen-size code.
   t.push_back({"window_sScreenSizeToTilemapWidth", "u8", Bytes{16, 32, 32, 64, 64, 128}});
   t.push_back({"main_sOpeningCutsceneAppTemplate", "ptr*3,u32", AppTemplate(kOpeningOverlay)});
-  t.push_back({"main_sGameStartLoadSaveAppTemplate", "ptr*3,u32", AppTemplate(kContinueOverlay)});
+  // The game start's applications carry no overlay of their own: their
+  // callers load overlay 57 for them.
+  for (const char *name : {"main_sGameStartLoadSaveAppTemplate", "game_start_gGameStartPraeskIntroAppTemplate",
+                           "game_start_gGameStartNewSaveAppTemplate"})
+    t.push_back({name, "ptr*3,u32", AppTemplate(0xFFFFFFFF)});
   {
     // The digit codes of the two character sets (entries 10-15 unused).
     Bytes jp, en;
@@ -288,6 +292,7 @@ std::vector<Table> Tables() {
   AddSpriteTables(&t);
   AddFontTables(&t);
   AddSaveTables(&t);
+  AddFieldTables(&t);
   return t;
 }
 
@@ -359,6 +364,7 @@ std::vector<romfix::File> Files() {
   AddTextFiles(&f);
   AddSpriteFiles(&f);
   AddFontFiles(&f);
+  AddFieldFiles(&f);
   return f;
 }
 

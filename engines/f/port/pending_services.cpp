@@ -16,6 +16,9 @@
 #include "host/host_services.h"
 
 #include "f/application.h"
+#include "f/field_system.h"
+#include "f/field_task.h"
+#include "f/port_speed.h"
 #include "f/heap.h"
 #include "f/player.h"
 #include "f/save_blocks.h"
@@ -143,18 +146,107 @@ BOOL BattleController_RecvCommMessage(BattleSystem *, void *) { return FALSE; }
 // ---------------------------------------------------------------- the field
 
 // Stands in for the field system: the game is never in a field.
-BOOL FieldSystem_IsInValidLocation(FieldSystem *) { return FALSE; }
 BOOL FieldSystem_IsInBattleTowerSalon(FieldSystem *) { return FALSE; }
 u32 PlayerAvatar_GetPlayerMoveState(PlayerAvatar *) { return 0; }
 BOOL FieldSystem_Save(FieldSystem *) { return FALSE; }
-// Stands in for MapHeader_IsCave.
-BOOL MapHeader_IsCave(u32) { return FALSE; }
-// Stands in for MapHeader_IsBuilding.
-BOOL MapHeader_IsBuilding(u32) { return FALSE; }
-// Stands in for MapHeader_IsOutdoors.
-BOOL MapHeader_IsOutdoors(u32) { return FALSE; }
-// Stands in for MapHeader_GetMapLabelTextID.
-u32 MapHeader_GetMapLabelTextID(u32) { return 0; }
+// Stand in for the map changes: no first map is loaded and no task queued.
+void FieldSystem_SetLoadNewGameSpawnTask(FieldSystem *) {}
+void FieldSystem_StartLoadMapFromErrorTask(FieldSystem *) {}
+void FieldSystem_SetLoadSavedGameMapTask(FieldSystem *) {}
+// Stands in for the field map: init makes heap 4 of the load mode row's
+// size and marks the map running; it runs until the map is flagged as not
+// running; exit destroys the heap.
+QZ_MACHDATA ApplicationManagerTemplate gFieldMapTemplate = {FieldMap_Init, FieldMap_Main, FieldMap_Exit, -1};
+int FieldMap_Init(ApplicationManager *manager, int *) {
+  FieldSystem *fs = (FieldSystem *)ApplicationManager_Args(manager);
+  if (fs->mapLoadMode) Heap_Create(3, HEAP_FIELD_MAP, ((const u32 *)fs->mapLoadMode)[1]);
+  fs->runningFieldMap = TRUE;
+  return 1;
+}
+int FieldMap_Main(ApplicationManager *manager, int *) {
+  return !((FieldSystem *)ApplicationManager_Args(manager))->runningFieldMap;
+}
+int FieldMap_Exit(ApplicationManager *manager, int *) {
+  if (((FieldSystem *)ApplicationManager_Args(manager))->mapLoadMode) Heap_Destroy(HEAP_FIELD_MAP);
+  return 1;
+}
+// Stands in for FieldInput_Update: the keys are kept, nothing else is set.
+void FieldInput_Update(FieldInput *input, FieldSystem *, u16 pressedKeys, u16 heldKeys) {
+  *input = {};
+  input->pressedKeys = pressedKeys;
+  input->heldKeys = heldKeys;
+  input->heldDir = input->keyDir = 255;
+}
+// Stand in for the field's input checks: no event starts.
+BOOL FieldInput_Process(FieldInput *, FieldSystem *) { return FALSE; }
+BOOL FieldInput_Process_Underground(FieldInput *, FieldSystem *) { return FALSE; }
+BOOL FieldInput_Process_UnionRoom(FieldInput *, FieldSystem *) { return FALSE; }
+BOOL FieldInput_Process_Colosseum(FieldInput *, FieldSystem *) { return FALSE; }
+BOOL FieldInput_Process_BattleTower(FieldInput *, FieldSystem *) { return FALSE; }
+// Stand in for the player's moves: there is no player to move.
+void PlayerAvatar_UpdatePlayerMoveState(PlayerAvatar *) {}
+void PlayerAvatar_MoveMain(PlayerAvatar *, LandDataManager *, s32, u16, u16, BOOL) {}
+void PlayerAvatar_ClearMoveState(PlayerAvatar *) {}
+void PlayerAvatar_ResetSpecialGraphics(PlayerAvatar *) {}
+// Stand in for the touch watch, the pop-up and the signposts: none is up.
+void FieldSystem_SendVosktchEvent(FieldSystem *, u32, u32) {}
+BOOL VosktchSystem_IsTapped(void *) { return FALSE; }
+void MapNamePopUp_Hide(void *) {}
+void Signpost_DoCommand(FieldSystem *, u32) {}
+// Stand in for the link players: the player is alone.
+BOOL CommPlayer_IsInputAllowed(void) { return TRUE; }
+void CommPlayer_UpdateFrame(FieldSystem *, BOOL) {}
+void CommSys_DisableSendMovementData(void) {}
+void CommSys_EnableSendMovementData(void) {}
+// Stand in for the tasks the transition hook looks for: none of them runs.
+BOOL PortSpeed4_IsMapChangeTask(FieldTaskFunc) { return FALSE; }
+BOOL PortSpeed4_IsFadeTask(FieldTaskFunc) { return FALSE; }
+BOOL PortSpeed4_IsDoorTask(FieldTaskFunc) { return FALSE; }
+BOOL PortSpeed4_IsHealTask(FieldTaskFunc) { return FALSE; }
+BOOL PortSpeed4_IsWaterfallTask(FieldTaskFunc) { return FALSE; }
+// Stands in for the pilot's field hook: the autosave hook, first thing.
+void RodeReved4_Frame(FieldSystem *fieldSystem) { PortSave4_Frame(fieldSystem); }
+// Stand in for the radar chain: a block of its own, never a chain.
+RadarChain *RadarChain_Init(u32 heapId) { return (RadarChain *)Heap_Alloc(heapId, 4); }
+void RadarChain_Clear(RadarChain *) {}
+void RadarChain_Free(RadarChain *chain) { Heap_Free(chain); }
+// Stand in for the creature index's memory: 8 bytes, the second word 2.
+VoskzuvMemory *VoskzuvMemory_New(u32 heapId) {
+  u32 *words = (u32 *)Heap_Alloc(heapId, 8);
+  if (words) words[0] = 0, words[1] = 2;
+  return (VoskzuvMemory *)words;
+}
+void VoskzuvMemory_Free(VoskzuvMemory *memory) { Heap_Free(memory); }
+// Stand in for the title screen: it starts and then runs without end.
+int TitleScreen_Init(ApplicationManager *, int *) { return 1; }
+int TitleScreen_Main(ApplicationManager *, int *) { return 0; }
+int TitleScreen_Exit(ApplicationManager *, int *) { return 1; }
+// Stand in for the field map's land data, plates and props: no map is
+// loaded, so every tile is unknown, no plate or mesh has ground and no
+// prop is found; no dynamic feature answers.
+void LandDataManager_GetOffset(const LandDataManager *, VEC_Vec *offset) { *offset = {0, 0, 0}; }
+s32 LandDataManager_GetOffsetTileX(const LandDataManager *) { return 0; }
+s32 LandDataManager_GetOffsetTileZ(const LandDataManager *) { return 0; }
+u32 LandDataManager_CalculateMapQuadrantOfTile(u32, u32) { return 0; }
+u32 LandDataManager_GetRelativeLoadedMapsQuadrant(u32, u32, const LandDataManager *) { return 4; }
+BOOL LandDataManager_GetRelativeLoadedMapsQuadrantOfTile(const LandDataManager *, s32, s32, u8 *) { return FALSE; }
+u32 LandDataManager_GetLoadedMapMatrixIndex(const LandDataManager *, u32) { return 0; }
+const u16 *LandDataManager_GetLoadedMapTerrainAttributes(const LandDataManager *, u32) { return nullptr; }
+const BDHC *LandDataManager_GetLoadedMapBDHC(const LandDataManager *, u32) { return nullptr; }
+void LandDataManager_GetLoadedMapPropManager(u32, const LandDataManager *, MapPropManager **propManager) {
+  if (propManager) *propManager = nullptr;
+}
+BOOL CalculateObjectHeight(FX_fx32, FX_fx32, FX_fx32, const BDHC *, FX_fx32 *) { return FALSE; }
+FX_fx32 DynamicTerrainHeightManager_GetHeight(u32, const DynamicTerrainHeightManager *) { return 0; }
+BOOL DynamicTerrainHeightManager_GetPlateIndexOfTile(s32, s32, const DynamicTerrainHeightManager *, u8 *) {
+  return FALSE;
+}
+MapProp *MapPropManager_GetLoadedProp(MapPropManager *, u32) { return nullptr; }
+u32 MapProp_GetModelID(const MapProp *) { return 0; }
+const VEC_Vec *MapProp_GetPosition(const MapProp *) { return nullptr; }
+BOOL DynamicMapFeatures_CheckCollision(FieldSystem *, s32, s32, FX_fx32, BOOL *) { return FALSE; }
+// Stands in for MapObjectMan_AddObjectsOfMap: no object is made.
+void MapObjectMan_AddObjectsOfMap(MapObjectManager *, u32, u32, const ObjectEvent *) {}
 // Stands in for OverworldMapHistory_Clear: index, last cell and entries zero.
 void OverworldMapHistory_Clear(OverworldMapHistory *history) { std::memset(history, 0, sizeof *history); }
 // Stands in for PlayerData_Init: third gear, no running shoes, walking.
@@ -220,13 +312,17 @@ void sub_0203632C(u32) {}
 
 // ---------------------------------------------------------------- the first applications
 
-// Stands in for the opening scene and the continue application: they start
-// and then run without end.
+// Stands in for the opening scene: it starts and then runs without end.
 int OpeningCutscene_Init(ApplicationManager *, int *) { return 1; }
 int OpeningCutscene_Main(ApplicationManager *, int *) { return 0; }
 int OpeningCutscene_Exit(ApplicationManager *, int *) { return 1; }
-int GameStartLoadSave_Init(ApplicationManager *, int *) { return 1; }
-int GameStartLoadSave_Main(ApplicationManager *, int *) { return 0; }
-int GameStartLoadSave_Exit(ApplicationManager *, int *) { return 1; }
+// Stands in for the professor's introduction: it starts and then runs
+// without end.
+QZ_MACHDATA ApplicationManagerTemplate gPraeskIntroAppTemplate = {PraeskIntro_Init, PraeskIntro_Main, PraeskIntro_Exit, -1};
+int PraeskIntro_Init(ApplicationManager *, int *) { return 1; }
+int PraeskIntro_Main(ApplicationManager *, int *) { return 0; }
+int PraeskIntro_Exit(ApplicationManager *, int *) { return 1; }
+// Stands in for Appearance_CalculateFromTrainerInfo: the first appearance.
+u32 Appearance_CalculateFromTrainerInfo(u32, u32, u32) { return 0; }
 
 } // namespace QZ_NS

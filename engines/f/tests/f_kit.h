@@ -7,9 +7,13 @@
 #include <string>
 
 #include "host/asset.h"
+#include "host/machine.h"
+#include "os/os_arena.h"
 #include "host/qzgame.h"
 #include "testsupport/build_files.h"
 #include "testsupport/temp_folder.h"
+
+#include "f/heap.h"
 
 namespace ftest {
 
@@ -28,6 +32,16 @@ inline void BenchInKitFolder() {
   const std::string t = NewTempDir("qzfbench");
   std::filesystem::copy(Kit("/game/KXEE"), t, std::filesystem::copy_options::recursive);
   std::filesystem::current_path(t);
+}
+
+// The same, with the arenas and the heaps, unless a benchmark before has
+// made them.
+inline void BenchInKitHeaps() {
+  if (QZ_NS::HeapExp_FndGetTotalFreeSize(3) != 0) return;
+  BenchInKitFolder();
+  OS_InitArena();
+  PortArena_Init();
+  QZ_NS::InitHeapSystem();
 }
 
 }  // namespace ftest

@@ -11,6 +11,7 @@
 
 #include "f/heap.h"
 #include "f/journal.h"
+#include "f/map_header.h"
 #include "f/player.h"
 #include "f/port.h"
 #include "f/save_data.h"
@@ -27,11 +28,6 @@ namespace f_journal_test {
 
 bool gJournalDateSet;
 RTC_Date gJournalDate;
-struct JournalMap {
-  u32 type;  // 1 outdoors, 3 cave, 4 building
-  u32 label;
-};
-std::map<u32, JournalMap> gJournalMaps;
 
 } // namespace f_journal_test
 
@@ -40,21 +36,26 @@ extern "C" void __wrap__ZN3kov14GetCurrentDateEP8RTC_Date(RTC_Date *date) {
   if (f_journal_test::gJournalDateSet) *date = f_journal_test::gJournalDate;
   else __real__ZN3kov14GetCurrentDateEP8RTC_Date(date);
 }
-static u32 JournalMapType(u32 mapId) {
-  auto it = f_journal_test::gJournalMaps.find(mapId);
-  return it == f_journal_test::gJournalMaps.end() ? 0 : it->second.type;
-}
-extern "C" BOOL __wrap__ZN3kov16MapHeader_IsCaveEj(u32 mapId) { return JournalMapType(mapId) == 3; }
-extern "C" BOOL __wrap__ZN3kov20MapHeader_IsBuildingEj(u32 mapId) { return JournalMapType(mapId) == 4; }
-extern "C" BOOL __wrap__ZN3kov20MapHeader_IsOutdoorsEj(u32 mapId) { return JournalMapType(mapId) == 1; }
-extern "C" u32 __wrap__ZN3kov27MapHeader_GetMapLabelTextIDEj(u32 mapId) {
-  auto it = f_journal_test::gJournalMaps.find(mapId);
-  return it == f_journal_test::gJournalMaps.end() ? 0 : it->second.label;
-}
 
 namespace f_journal_test {
 
 constexpr u32 kJHeap = 0;
+
+// Gives the maps their kind (1 outdoors, 3 cave, 4 building) and place
+// name in the map header table.
+struct JournalMap {
+  u32 type;
+  u8 label;
+};
+void SetJournalMaps(const std::map<u32, JournalMap> &maps) {
+  u32 size = 0;
+  MapHeader *headers = (MapHeader *)PORT_AssetTestFind("KXEE", "map_header_sMapHeaders", &size);
+  ASSERT_EQ(size, MAP_HEADER_COUNT * sizeof(MapHeader));
+  for (const auto &[id, m] : maps) {
+    headers[id].bits = (u16)m.type;
+    headers[id].mapLabelTextID = m.label;
+  }
+}
 
 class JournalBlock : public VoskelTest {
  protected:
@@ -65,12 +66,10 @@ class JournalBlock : public VoskelTest {
     journal_ = SaveData_GetJournal(save_);
     SetDate(9, 5, 14, 3);
     page_ = Journal_GetSavedPage(journal_, TRUE);
-    gJournalMaps.clear();
     gAsserts = 0;
   }
   void TearDown() override {
     gJournalDateSet = false;
-    gJournalMaps.clear();
     VoskelTest::TearDown();
   }
   static void SetDate(u32 year, u32 month, u32 day, u32 week) {
@@ -270,8 +269,13 @@ TEST_F(JournalBlock, DefeatedTrainersAndCreatures) {
 
 TEST_F(JournalBlock, MapChangesWriteTheirKinds) {
   const u32 listed = fkit::KitJournalBuildingLabel(4), gymMap = fkit::KitJournalGymMap(2);
-  gJournalMaps = {{1, {1, 0}},     {2, {3, 55}},      {414, {4, 9}}, {422, {4, 10}},
-                  {30, {4, listed}}, {31, {4, 999}}, {gymMap, {4, 8}}};
+  SetJournalMaps({{1, {1, 0}},
+                  {2, {3, 55}},
+                  {414, {4, 9}},
+                  {422, {4, 10}},
+                  {30, {4, (u8)listed}},
+                  {31, {4, 250}},
+                  {gymMap, {4, 8}}});
   EXPECT_EQ(Journal_DoesBuildingUseExitedMessage(fkit::KitJournalBuildingLabel(3)), 1u);
   EXPECT_EQ(Journal_DoesBuildingUseExitedMessage(listed), 0u);
   EXPECT_EQ(Journal_DoesBuildingUseExitedMessage(999), 0u);

@@ -2,12 +2,23 @@
 // flying and blacking out lead to.
 #include <cstring>
 
+#include "f/field_system.h"
+#include "f/map_header.h"
 #include "f/overworld_state.h"
+#include "f/system_data.h"
+#include "f/system_flags.h"
+#include "f/vars_flags.h"
 #include "f/save_data.h"
 #include "voskel_fixture.h"
 
 using namespace QZ_NS;
 using ftest::gAsserts;
+
+namespace f_journal_test {
+// The date the journal's wrap of the clock answers while set.
+extern bool gJournalDateSet;
+extern RTC_Date gJournalDate;
+} // namespace f_journal_test
 
 namespace f_overworld_state_test {
 
@@ -128,6 +139,91 @@ TEST_F(OverworldBlocks, TheSpawnOnAMapIsTheOneWhoseCellHoldsThePlace) {
       {999, 101, 51, 0},
   };
   for (const auto &c : cases) EXPECT_EQ(GetSpawnIdByMapAndCoords(c.map, c.x, c.z), c.spawn) << c.map << " " << c.x;
+}
+
+// What the field system's own operations read: the save and the player's
+// location.
+class FieldPlaces : public OverworldBlocks {
+ protected:
+  void SetUp() override {
+    OverworldBlocks::SetUp();
+    std::memset(&fieldSystem_, 0, sizeof fieldSystem_);
+    fieldSystem_.saveData = save_;
+    fieldSystem_.location = FieldOverworldState_GetPlayerLocation(state_);
+  }
+  void TearDown() override {
+    f_journal_test::gJournalDateSet = false;
+    OverworldBlocks::TearDown();
+  }
+  static void SetWeatherType(u32 mapId, u8 type) {
+    u32 size = 0;
+    auto *headers = (MapHeader *)PORT_AssetTestFind("KXEE", "map_header_sMapHeaders", &size);
+    ASSERT_EQ(size, MAP_HEADER_COUNT * sizeof(MapHeader));
+    headers[mapId].weatherType = type;
+  }
+  FieldSystem fieldSystem_;
+};
+
+TEST_F(FieldPlaces, ArrivingOnAFlyMapUnlocksTheFirstRecordThatUnlocks) {
+  VarsFlags *vars = SaveData_GetVarsFlags(save_);
+  // Map 205: record 5 unlocks (flag 45), record 12 does not.
+  TryUnlockFlyLocationByMap(&fieldSystem_, 205);
+  EXPECT_TRUE(SystemFlag_HandleFirstArrivalToZone(vars, 2, 45));
+  EXPECT_TRUE(CheckFlyLocationUnlocked(&fieldSystem_, 5));
+  EXPECT_FALSE(CheckFlyLocationUnlocked(&fieldSystem_, 12));
+  // Map 202: record 2 does not unlock on arrival.
+  TryUnlockFlyLocationByMap(&fieldSystem_, 202);
+  EXPECT_FALSE(CheckFlyLocationUnlocked(&fieldSystem_, 2));
+  TryUnlockFlyLocationByMap(&fieldSystem_, 999);
+  for (u32 n = 1; n <= 20; n++) EXPECT_EQ(CheckFlyLocationUnlocked(&fieldSystem_, n), n == 5) << n;
+  EXPECT_EQ(gAsserts, 0u);
+  // An id past the records checks record 1's flag.
+  EXPECT_FALSE(CheckFlyLocationUnlocked(&fieldSystem_, 21));
+  EXPECT_EQ(gAsserts, 1u);
+}
+
+TEST_F(FieldPlaces, CalendarWeatherReadsTheDaysRowSkippingTheLeapDayInCommonYears) {
+  const u32 map = fkit::kMapA;
+  SetWeatherType(map, 14);
+  EXPECT_EQ(FieldSystem_GetWeather(&fieldSystem_, map), 14u);
+  SetWeatherType(map, 31);
+  EXPECT_EQ(FieldSystem_GetWeather(&fieldSystem_, map), 31u);
+  const struct {
+    u32 year, month, day, type, row;
+  } cases[] = {
+      {9, 1, 1, 32, 0},     {9, 2, 28, 33, 58}, {9, 3, 1, 34, 60}, {8, 2, 29, 32, 59},
+      {8, 3, 1, 36, 60},    {0, 3, 1, 32, 60},  // 2000 is a leap year
+      {9, 12, 31, 35, 365}, {8, 12, 31, 35, 365},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
+    f_journal_test::gJournalDate = {c.year, c.month, c.day, 0};
+    f_journal_test::gJournalDateSet = true;
+    SetWeatherType(map, (u8)c.type);
+    EXPECT_EQ(FieldSystem_GetWeather(&fieldSystem_, map), fkit::KitYearlyWeather(c.row, c.type - 32));
+  }
+  EXPECT_EQ(gAsserts, 0u);
+  // With a time-change penalty every calendar type reads row 1.
+  GameTime_StartPenalty((GameTime *)SaveData_GetGameTime(save_));
+  gAsserts = 0;  // the start reads the clock
+  for (u32 type : {32u, 36u}) {
+    SetWeatherType(map, (u8)type);
+    EXPECT_EQ(FieldSystem_GetWeather(&fieldSystem_, map), fkit::KitYearlyWeather(1, type - 32)) << type;
+  }
+  // A type past the five columns never reads past the row.
+  SetWeatherType(map, 40);
+  EXPECT_EQ(FieldSystem_GetWeather(&fieldSystem_, map), fkit::KitYearlyWeather(1, 0));
+  EXPECT_EQ(gAsserts, 1u);
+}
+
+TEST_F(FieldPlaces, AValidLocationIsAMapWithAPlaceName) {
+  fieldSystem_.location->mapId = (s32)fkit::kMapA;
+  EXPECT_TRUE(FieldSystem_IsInValidLocation(&fieldSystem_));
+  fieldSystem_.location->mapId = 0;  // label 0
+  EXPECT_FALSE(FieldSystem_IsInValidLocation(&fieldSystem_));
+  fieldSystem_.location->mapId = 600;  // past the table: header 3's
+  EXPECT_TRUE(FieldSystem_IsInValidLocation(&fieldSystem_));
+  EXPECT_EQ(gAsserts, 1u);
 }
 
 } // namespace f_overworld_state_test

@@ -28,12 +28,7 @@ enum : u32 { REGION0_BYTES = 0x0CF18 };
 SaveData *PrepareSave() {
   static SaveData *save = nullptr;
   if (save) return save;
-  if (HeapExp_FndGetTotalFreeSize(3) == 0) {
-    ftest::BenchInKitFolder();
-    OS_InitArena();
-    PortArena_Init();
-    InitHeapSystem();
-  }
+  ftest::BenchInKitHeaps();
   CARD_Init();
   InitCRC16Table(0);
   save = (SaveData *)new u8[sizeof(SaveData)];

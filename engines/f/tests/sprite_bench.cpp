@@ -21,12 +21,7 @@ namespace f_sprite_bench {
 enum : u32 { SPRITES = 64, PIC_ARCHIVE = 4, CELL_ARCHIVE = 35, ONE_TILE_CELL = 11 };
 
 void PrepareSpriteBench() {
-  if (HeapExp_FndGetTotalFreeSize(3) == 0) {
-    ftest::BenchInKitFolder();
-    OS_InitArena();
-    PortArena_Init();
-    InitHeapSystem();
-  }
+  ftest::BenchInKitHeaps();
 }
 
 // The kit's creature picture and palette, a one-tile cell of the text

@@ -15,6 +15,32 @@ struct SaveData;
 enum : u32 {
   HEAP_FIELD = 11,       // the field system's own heap
   HEAP_FIELD_TASKS = 32, // the task records
+  HEAP_FIELD_SMALL = 91, // a small heap under heap 0
+  HEAP_FIELD_MAP = 4,    // the field map's
+  FIELD_MAP_OVERLAY = 5,
+  TITLE_SCREEN_OVERLAY = 77,
+  MAP_LOAD_TYPE_FIELD = 0,
+  MAP_LOAD_TYPE_UNDERGROUND = 1,
+  MAP_LOAD_TYPE_UNION_ROOM = 2,
+  MAP_LOAD_TYPE_COLOSSEUM = 3,
+  MAP_LOAD_TYPE_BATTLE_TOWER = 4,
+  MAP_ALWAYS_FIELD_INPUT = 326,  // takes the field's input whatever its load type
+};
+
+// The field map's work record as the field system reaches it; the field
+// map owns the rest.
+struct FieldMapWork {
+  void *mapNamePopUp;
+  void *vosktchSystem;
+};
+
+// What the field's input handling reads of the keys this frame.
+struct FieldInput {
+  u16 flags;
+  u16 pressedKeys;
+  u16 heldKeys;
+  u8 heldDir;   // the facing direction while the held direction is it, else 255
+  u8 keyDir;    // the direction the keys would face
 };
 
 struct FieldProcessManager {
@@ -24,13 +50,95 @@ struct FieldProcessManager {
   u32 quit;
 };
 
-// Fields in the record's order; the field system's own issue adds the rest.
+struct BgConfig;
+struct DynamicTerrainHeightManager;
+struct LandDataManager;
+struct Location;
+struct MapHeaderData;
+struct MapMatrix;
+struct MapObjectManager;
+struct PlayerAvatar;
+
+// The overworld's root record, cleared at creation; the members of
+// managers built elsewhere stay null until their owners make them.
 struct FieldSystem {
   FieldProcessManager *processManager;
+  void *fieldMapWork;
+  BgConfig *bgConfig;
   SaveData *saveData;  // not owned
   FieldTask *task;     // top of the task stack, or null
+  MapHeaderData *mapHeaderData;
+  u32 bottomScreen;
+  Location *location;  // the player's, inside the overworld state block
+  void *camera;
+  LandDataManager *landDataMan;
+  MapMatrix *mapMatrix;
+  void *areaDataMan;
+  void *mapObjectsToPreload;
+  MapObjectManager *mapObjMan;
+  PlayerAvatar *playerAvatar;
+  void *fieldEffMan;
+  void *modelAttributes;
+  void *fogMan;
+  void *areaLightMan;
+  void *mapPropAnimMan;
+  void *mapPropOneShotAnimMan;
+  void *terrainAttributes;
+  const void *terrainCollisionMan;
+  u32 landDataMode;
+  void *signpost;
   u32 runningFieldMap;
+  void *undergroundTopScreenTask;
+  u32 mapLoadType;
+  const void *mapLoadMode;
+  u16 encounterGraceSteps;
+  u16 journalBattleCount;
+  void *unionRoomMan;
+  void *unionRoomView;
+  void *bottomScreenAppWork;
+  void *trapsEnv;
+  u32 startMenuLastAction;
+  void *radarChain;
+  void *bagCursor;
+  void *journalEntry;
+  DynamicTerrainHeightManager *dynamicTerrainHeightMan;
+  void *mapPropMan;
+  void *honeyTreeShakeData;
+  void *battleTowerWork;
+  void *battleRegulation;
+  void *voskzuvMemory;
+  u32 temporaryMapChange;
+  void *battleSubscreenSettings;
+  u32 fieldMapFrameParam;
+  s64 plazaTimestamp;
 };
+
+extern FieldSystem *sFieldSystem;
+extern ApplicationManagerTemplate gFieldSystemNewGameTemplate;
+extern ApplicationManagerTemplate gFieldSystemContinueTemplate;
+
+int InitFieldSystemNewGame(ApplicationManager *manager, int *state);
+int InitFieldSystemContinue(ApplicationManager *manager, int *state);
+int ExecuteFieldProcesses(ApplicationManager *manager, int *state);
+int ReturnToTitleScreen(ApplicationManager *manager, int *state);
+FieldSystem *InitFieldSystem(ApplicationManager *manager);
+void TeardownFieldSystem(ApplicationManager *manager);
+// One frame: input, the task stack, the transition hook, the field map or
+// else the child, the pilot's hook; 1 once the field system has finished.
+BOOL HandleInputsEventsAndProcesses(FieldSystem *fieldSystem);
+void HandleFieldInput(FieldSystem *fieldSystem);
+void PortSpeed4_TransitionFrame(FieldSystem *fieldSystem);
+FieldProcessManager *FieldSystem_StartFieldMap(FieldSystem *fieldSystem);
+FieldProcessManager *FieldSystem_StartFieldMapInner(FieldSystem *fieldSystem);
+BOOL FieldSystem_IsRunningFieldMap(FieldSystem *fieldSystem);
+BOOL FieldSystem_IsRunningFieldMapInner(FieldSystem *fieldSystem);
+void FieldSystem_PauseProcessing(void);
+void FieldSystem_ResumeProcessing(void);
+void *FieldSystem_GetVosktchSystem(void);
+BgConfig *FieldSystem_GetBgConfig(FieldSystem *fieldSystem);
+void InitPlayerStartLocation(SaveData *save);
+void SetPlayerStartLocation(Location *location);
+void SetPlayerFirstRespawnLocation(Location *location);
 
 // Starts an application in the child slot (heap 11); null, and the running
 // child kept, when a child already runs.

@@ -101,6 +101,11 @@ u32 Date_DecodeWeek(u32 word);
 // ---------------------------------------------------------------- the online tower record
 
 WifiBattleTowerRecord *SaveData_GetWifiBattleTowerRecord(SaveData *save);
+// The tower's two generators.
+u32 BattleTower_RngNext(u32 x);
+u32 BattleTower_RngNext2(u32 x);
+// The record's daily random state from the shared random group's value.
+void sub_0206C008(SaveData *save);
 void WifiBattleTowerRecord_Init(WifiBattleTowerRecord *record);
 u16 WifiBattleTowerRecord_UpdateBattlePoints(WifiBattleTowerRecord *record, u32 amount, u32 op);
 u8 WifiBattleTowerRecord_UpdateLossStreak(WifiBattleTowerRecord *record, u32 op);

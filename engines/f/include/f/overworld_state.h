@@ -7,6 +7,7 @@
 
 namespace QZ_NS {
 
+struct FieldSystem;
 struct SaveData;
 
 // A place in the field: map header id, warp id (-1 for coordinates), x, z
@@ -26,6 +27,9 @@ enum : u32 {
   SAVED_MAP_OBJECT_BYTES = 80,
   FACE_UP = 0,
   FACE_DOWN = 1,
+  YEARLY_WEATHER_DAYS = 366,
+  YEARLY_WEATHER_COLUMNS = 5,
+  WEATHER_CALENDAR_FIRST = 32,  // types from here take the day's weather
 };
 
 // The last six matrix cells the player has been in.
@@ -120,5 +124,12 @@ void Location_InitBlackOut(u32 spawnId, Location *location);
 u32 GetMapBlackOutWarpId(u32 mapId);
 u32 GetMapFlyWarpId(u32 mapId);
 u32 GetSpawnIdByMapAndCoords(u32 mapId, s32 x, s32 z);
+// Arriving on a fly map sets its destination's first-arrival flag.
+void TryUnlockFlyLocationByMap(FieldSystem *fieldSystem, u32 mapId);
+BOOL CheckFlyLocationUnlocked(FieldSystem *fieldSystem, u32 spawnId);
+// The map's weather; a calendar type reads the day's row of the year.
+u32 FieldSystem_GetWeather(FieldSystem *fieldSystem, u32 mapId);
+// The current map has a place name.
+BOOL FieldSystem_IsInValidLocation(FieldSystem *fieldSystem);
 
 } // namespace QZ_NS

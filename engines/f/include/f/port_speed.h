@@ -7,6 +7,7 @@
 
 namespace QZ_NS {
 
+struct FieldSystem;
 struct MapObject;
 
 // Lowers the fade's steps and frames per step by the "fadespeed" setting.
@@ -27,6 +28,10 @@ void PortSpeed4_NoteRunStep(MapObject *object, int anim, int frames, int fromX, 
 BOOL PortSpeed4_TakeStep1F(void);
 void PortSpeed4_Step1FPrev(MapObject *object, int x, int z, int *prevX, int *prevZ);
 int PortSpeed4_RunStepAnim(MapObject *object, int status);
+
+// Saves when the host asks first and the field is idle where saving is
+// allowed; tells the host each frame whether it could.
+void PortSave4_Frame(FieldSystem *fieldSystem);
 
 void PortSpeed4_MoveLog(int tileX, int tileZ, int pixelX, int pixelZ, int followerTileX, int followerTileZ,
                         int followerPixelX, int followerPixelZ, int state, int moveState);

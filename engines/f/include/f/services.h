@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "base/qz_types.h"
+#include "fx/fx.h"
+#include "fx/fx_vec.h"
 #include "f/easy_chat.h"
 #include "f/overworld_state.h"
 #include "f/vosktch_save.h"
@@ -147,19 +149,95 @@ BOOL BattleController_RecvCommMessage(BattleSystem *battleSystem, void *message)
 
 // ---------------------------------------------------------------- the field
 
-BOOL FieldSystem_IsInValidLocation(FieldSystem *fieldSystem);
 BOOL FieldSystem_IsInBattleTowerSalon(FieldSystem *fieldSystem);
 u32 PlayerAvatar_GetPlayerMoveState(PlayerAvatar *avatar);
 BOOL FieldSystem_Save(FieldSystem *fieldSystem);
+// The field system's neighbours: the map changes that load the first map,
+// the field map application, the field's input, the player's moves, the
+// touch watch, the pop-up and signposts, the link players, the tasks the
+// transition hook looks for, the pilot's frame hook and the title screen.
+struct ApplicationManagerTemplate;
+struct FieldInput;
+struct FieldTask;
+struct LandDataManager;
+struct RadarChain;
+struct VoskzuvMemory;
+typedef BOOL (*FieldTaskFunc)(FieldTask *task);
+void FieldSystem_SetLoadNewGameSpawnTask(FieldSystem *fieldSystem);
+void FieldSystem_StartLoadMapFromErrorTask(FieldSystem *fieldSystem);
+void FieldSystem_SetLoadSavedGameMapTask(FieldSystem *fieldSystem);
+extern ApplicationManagerTemplate gFieldMapTemplate;
+int FieldMap_Init(ApplicationManager *manager, int *state);
+int FieldMap_Main(ApplicationManager *manager, int *state);
+int FieldMap_Exit(ApplicationManager *manager, int *state);
+void FieldInput_Update(FieldInput *input, FieldSystem *fieldSystem, u16 pressedKeys, u16 heldKeys);
+BOOL FieldInput_Process(FieldInput *input, FieldSystem *fieldSystem);
+BOOL FieldInput_Process_Underground(FieldInput *input, FieldSystem *fieldSystem);
+BOOL FieldInput_Process_UnionRoom(FieldInput *input, FieldSystem *fieldSystem);
+BOOL FieldInput_Process_Colosseum(FieldInput *input, FieldSystem *fieldSystem);
+BOOL FieldInput_Process_BattleTower(FieldInput *input, FieldSystem *fieldSystem);
+void PlayerAvatar_UpdatePlayerMoveState(PlayerAvatar *avatar);
+void PlayerAvatar_MoveMain(PlayerAvatar *avatar, LandDataManager *landDataMan, s32 forcedDir, u16 pressedKeys, u16 heldKeys,
+                           BOOL watchTapped);
+void PlayerAvatar_ClearMoveState(PlayerAvatar *avatar);
+void PlayerAvatar_ResetSpecialGraphics(PlayerAvatar *avatar);
+void FieldSystem_SendVosktchEvent(FieldSystem *fieldSystem, u32 event, u32 param);
+BOOL VosktchSystem_IsTapped(void *vosktchSystem);
+void MapNamePopUp_Hide(void *popUp);
+void Signpost_DoCommand(FieldSystem *fieldSystem, u32 command);
+BOOL CommPlayer_IsInputAllowed(void);
+void CommPlayer_UpdateFrame(FieldSystem *fieldSystem, BOOL inputAllowed);
+void CommSys_DisableSendMovementData(void);
+void CommSys_EnableSendMovementData(void);
+BOOL PortSpeed4_IsMapChangeTask(FieldTaskFunc func);
+BOOL PortSpeed4_IsFadeTask(FieldTaskFunc func);
+BOOL PortSpeed4_IsDoorTask(FieldTaskFunc func);
+BOOL PortSpeed4_IsHealTask(FieldTaskFunc func);
+BOOL PortSpeed4_IsWaterfallTask(FieldTaskFunc func);
+void RodeReved4_Frame(FieldSystem *fieldSystem);
+RadarChain *RadarChain_Init(u32 heapId);
+void RadarChain_Clear(RadarChain *chain);
+void RadarChain_Free(RadarChain *chain);
+VoskzuvMemory *VoskzuvMemory_New(u32 heapId);
+void VoskzuvMemory_Free(VoskzuvMemory *memory);
+int TitleScreen_Init(ApplicationManager *manager, int *state);
+int TitleScreen_Main(ApplicationManager *manager, int *state);
+int TitleScreen_Exit(ApplicationManager *manager, int *state);
+
+// The field map's streamed land data, height plates and props, and the
+// map's dynamic features, as terrain collision asks them.
+struct BDHC;
+struct DynamicTerrainHeightManager;
+struct MapProp;
+struct MapPropManager;
+void LandDataManager_GetOffset(const LandDataManager *manager, VEC_Vec *offset);
+s32 LandDataManager_GetOffsetTileX(const LandDataManager *manager);
+s32 LandDataManager_GetOffsetTileZ(const LandDataManager *manager);
+u32 LandDataManager_CalculateMapQuadrantOfTile(u32 tileIndex, u32 tilesPerRow);
+u32 LandDataManager_GetRelativeLoadedMapsQuadrant(u32 matrixIndex, u32 quadrant, const LandDataManager *manager);
+BOOL LandDataManager_GetRelativeLoadedMapsQuadrantOfTile(const LandDataManager *manager, s32 tileX, s32 tileZ,
+                                                         u8 *slot);
+u32 LandDataManager_GetLoadedMapMatrixIndex(const LandDataManager *manager, u32 slot);
+const u16 *LandDataManager_GetLoadedMapTerrainAttributes(const LandDataManager *manager, u32 slot);
+const BDHC *LandDataManager_GetLoadedMapBDHC(const LandDataManager *manager, u32 slot);
+void LandDataManager_GetLoadedMapPropManager(u32 slot, const LandDataManager *manager, MapPropManager **propManager);
+BOOL CalculateObjectHeight(FX_fx32 y, FX_fx32 x, FX_fx32 z, const BDHC *bdhc, FX_fx32 *height);
+FX_fx32 DynamicTerrainHeightManager_GetHeight(u32 plate, const DynamicTerrainHeightManager *manager);
+BOOL DynamicTerrainHeightManager_GetPlateIndexOfTile(s32 tileX, s32 tileZ, const DynamicTerrainHeightManager *manager,
+                                                     u8 *plate);
+MapProp *MapPropManager_GetLoadedProp(MapPropManager *manager, u32 index);
+u32 MapProp_GetModelID(const MapProp *prop);
+const VEC_Vec *MapProp_GetPosition(const MapProp *prop);
+BOOL DynamicMapFeatures_CheckCollision(FieldSystem *fieldSystem, s32 x, s32 z, FX_fx32 y, BOOL *collides);
+
+// The map object manager makes the objects of the map's events.
+struct MapObjectManager;
+struct ObjectEvent;
+void MapObjectMan_AddObjectsOfMap(MapObjectManager *manager, u32 mapId, u32 eventCount, const ObjectEvent *events);
 
 // The map history's and the player data's records in block 6.
 void OverworldMapHistory_Clear(OverworldMapHistory *history);
 void PlayerData_Init(PlayerData *data);
-// The map header's kind and place-name text id.
-BOOL MapHeader_IsCave(u32 mapId);
-BOOL MapHeader_IsBuilding(u32 mapId);
-BOOL MapHeader_IsOutdoors(u32 mapId);
-u32 MapHeader_GetMapLabelTextID(u32 mapId);
 // The dress-up studio's creature sprite: its drawing priority, and its x
 // and y written out.
 s32 ov22_022591E0(void *creatureSprite);
@@ -206,8 +284,12 @@ void sub_0203632C(u32 value);
 int OpeningCutscene_Init(ApplicationManager *manager, int *state);
 int OpeningCutscene_Main(ApplicationManager *manager, int *state);
 int OpeningCutscene_Exit(ApplicationManager *manager, int *state);
-int GameStartLoadSave_Init(ApplicationManager *manager, int *state);
-int GameStartLoadSave_Main(ApplicationManager *manager, int *state);
-int GameStartLoadSave_Exit(ApplicationManager *manager, int *state);
+// The professor's introduction.
+extern ApplicationManagerTemplate gPraeskIntroAppTemplate;
+int PraeskIntro_Init(ApplicationManager *manager, int *state);
+int PraeskIntro_Main(ApplicationManager *manager, int *state);
+int PraeskIntro_Exit(ApplicationManager *manager, int *state);
+// The union room appearance of a trainer id and gender.
+u32 Appearance_CalculateFromTrainerInfo(u32 trainerId, u32 gender, u32 index);
 
 } // namespace QZ_NS

@@ -8,8 +8,14 @@
 #include "host/asset.h"
 #include "base/machine_mem.h"
 
+#include "f/field_system.h"
+#include "f/map_header.h"
+#include "f/rtc.h"
 #include "f/save_data.h"
 #include "f/services.h"
+#include "f/system_data.h"
+#include "f/system_flags.h"
+#include "f/vars_flags.h"
 
 namespace QZ_NS {
 
@@ -29,6 +35,8 @@ static_assert(offsetof(OverworldMapHistory, entries) == 6, "the map history's en
 
 QZ_MACHDATA static SpawnLocation sSpawnLocations[SPAWN_LOCATIONS];
 QZ_ASSET(QZ_GAME_CODE, "overworld_state_sSpawnLocations", sSpawnLocations, "u16*6,u8*2,u16")
+QZ_MACHDATA static u8 sYearlyWeather[YEARLY_WEATHER_DAYS][YEARLY_WEATHER_COLUMNS];
+QZ_ASSET(QZ_GAME_CODE, "overworld_state_sYearlyWeather", sYearlyWeather, "u8")
 
 namespace {
 const SpawnLocation *SpawnRecord(u32 spawnId) {
@@ -114,6 +122,48 @@ u32 GetSpawnIdByMapAndCoords(u32 mapId, s32 x, s32 z) {
     found = i + 1;
   }
   return found;
+}
+
+void TryUnlockFlyLocationByMap(FieldSystem *fieldSystem, u32 mapId) {
+  for (u32 i = 0; i < SPAWN_LOCATIONS; i++) {
+    const SpawnLocation &r = sSpawnLocations[i];
+    if (r.flyMapId != mapId || !r.unlocksOnArrival) continue;
+    SystemFlag_HandleFirstArrivalToZone(SaveData_GetVarsFlags(fieldSystem->saveData), 1, r.firstArrivalFlag);
+    return;
+  }
+}
+
+BOOL CheckFlyLocationUnlocked(FieldSystem *fieldSystem, u32 spawnId) {
+  return SystemFlag_HandleFirstArrivalToZone(SaveData_GetVarsFlags(fieldSystem->saveData), 2,
+                                             SpawnRecord(spawnId)->firstArrivalFlag);
+}
+
+u32 FieldSystem_GetWeather(FieldSystem *fieldSystem, u32 mapId) {
+  const u32 type = MapHeader_GetWeatherType(mapId);
+  if (type < WEATHER_CALENDAR_FIRST) return type;
+  RTC_Date date;
+  GetCurrentDate(&date);
+  u32 day = DayNumberForDate(&date) - 1;
+  if (day >= YEARLY_WEATHER_DAYS) {
+    ErrorHandling_AssertFail();
+    day = 0;
+  }
+  const u32 year = 2000 + date.year;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  // Common years skip the row of 29 February.
+  if (date.month > 2 && !leap) day++;
+  if (GameTime_HasPenalty((const GameTime *)SaveData_GetGameTime(fieldSystem->saveData))) day = 1;
+  // Types past the five columns read the first; the table is never read past.
+  const u32 column = type - WEATHER_CALENDAR_FIRST;
+  if (column >= YEARLY_WEATHER_COLUMNS || day >= YEARLY_WEATHER_DAYS) {
+    ErrorHandling_AssertFail();
+    return sYearlyWeather[day % YEARLY_WEATHER_DAYS][0];
+  }
+  return sYearlyWeather[day][column];
+}
+
+BOOL FieldSystem_IsInValidLocation(FieldSystem *fieldSystem) {
+  return MapHeader_GetMapLabelTextID((u32)fieldSystem->location->mapId) != 0;
 }
 
 } // namespace QZ_NS

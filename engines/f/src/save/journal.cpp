@@ -7,6 +7,7 @@
 
 #include "f/heap.h"
 #include "f/journal.h"
+#include "f/map_header.h"
 #include "f/player.h"
 #include "f/rtc.h"
 #include "f/save_data.h"

@@ -11,6 +11,7 @@
 #include "f/message_bank.h"
 #include "f/save_data.h"
 #include "f/services.h"
+#include "f/small_save_blocks.h"
 
 namespace QZ_NS {
 
@@ -42,6 +43,14 @@ u32 Date_DecodeWeek(u32 word) { return word & 0xFF; }
 
 WifiBattleTowerRecord *SaveData_GetWifiBattleTowerRecord(SaveData *save) {
   return (WifiBattleTowerRecord *)(Frontier(save) + TOWER_RECORD_OFFSET);
+}
+
+u32 BattleTower_RngNext(u32 x) { return x * 48828125u + 1; }
+u32 BattleTower_RngNext2(u32 x) { return x * 1566083941u + 1; }
+
+void sub_0206C008(SaveData *save) {
+  SaveData_GetWifiBattleTowerRecord(save)->rngState =
+      BattleTower_RngNext2(RecordMixedRNG_GetRand(SaveData_GetRecordMixedRNG(save)));
 }
 
 void WifiBattleTowerRecord_Init(WifiBattleTowerRecord *record) {

@@ -19,6 +19,7 @@
 
 #include "f/brightness.h"
 #include "f/font.h"
+#include "f/game_start.h"
 #include "f/g3d_pipeline.h"
 #include "f/heap.h"
 #include "f/math_util.h"

@@ -11,6 +11,15 @@
 #include "host/ovl.h"
 #include "host/speed.h"
 #include "os/os_tick.h"
+#include "host/frame_hooks.h"
+
+#include "f/field_system.h"
+#include "f/field_task.h"
+#include "f/overworld_state.h"
+#include "f/save_data.h"
+#include "f/services.h"
+#include "f/system_flags.h"
+#include "f/vars_flags.h"
 
 namespace QZ_NS {
 
@@ -172,6 +181,33 @@ void PortSpeed4_MoveLog(int tileX, int tileZ, int pixelX, int pixelZ, int follow
                  tileX, tileZ, state);
     m.followerTileX = followerTileX, m.followerTileZ = followerTileZ;
   }
+}
+
+namespace {
+// Saving is allowed here: a named field map or the tower, outside the
+// safari game, the park and the salon, and with no other save in the way.
+BOOL PortSave4_Place(FieldSystem *fs) {
+  const u32 type = fs->location->mapId == (s32)MAP_ALWAYS_FIELD_INPUT ? MAP_LOAD_TYPE_FIELD : fs->mapLoadType;
+  if (!((type == MAP_LOAD_TYPE_FIELD && FieldSystem_IsInValidLocation(fs)) || type == MAP_LOAD_TYPE_BATTLE_TOWER))
+    return FALSE;
+  VarsFlags *vars = SaveData_GetVarsFlags(fs->saveData);
+  return !SystemFlag_CheckSafariGameActive(vars) && !SystemFlag_CheckInOmbrisk(vars) &&
+         !FieldSystem_IsInBattleTowerSalon(fs) && !SaveData_OverwriteCheck(fs->saveData);
+}
+} // namespace
+
+void PortSave4_Frame(FieldSystem *fs) {
+  if (!fs || !fs->processManager || !fs->playerAvatar || !fs->location || !fs->saveData) return;
+  if (!fs->processManager->parent || !fs->runningFieldMap) return;
+  if (fs->processManager->paused || FieldSystem_IsRunningTask(fs)) return;
+  const BOOL can = PortSave4_Place(fs);
+  PortSaveFirst_Can(can);
+  if (!can) return;
+  const u32 moveState = PlayerAvatar_GetPlayerMoveState(fs->playerAvatar);
+  if (moveState != 0 && moveState != MOVE_STATE_STEP_ENDED) return;
+  if (!PortSaveFirst_Take()) return;
+  const BOOL ok = FieldSystem_Save(fs);
+  PortSaveFirst_Done(ok, ok ? "" : "the game could not be saved");
 }
 
 } // namespace QZ_NS

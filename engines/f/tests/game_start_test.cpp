@@ -1,0 +1,178 @@
+// Continuing from the save through the engine's own start: reset
+// parameter 1 queues the continue application of overlay 57, which loads
+// the save and queues the field system; the field system takes its heaps,
+// its record over the save's overworld block and the error-restart road
+// once. A save that can't be loaded resets; a new game starts from the
+// start location with its money and bag.
+#include "f/game_start.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "f/field_system.h"
+#include "f/heap.h"
+#include "f/main.h"
+#include "f/online_tower.h"
+#include "f/overworld_state.h"
+#include "f/player.h"
+#include "f/save_data.h"
+#include "f/services.h"
+#include "f/small_save_blocks.h"
+#include "f/sound_system.h"
+#include "f/system_flags.h"
+#include "f/vars_flags.h"
+#include "qvssnd/qvssnd_testing.h"
+
+#include "f_frames.h"
+#include "save_fixture.h"
+
+using namespace QZ_NS;
+using ftest::Bytes;
+
+namespace f_game_start_test {
+u32 gErrorRoads, gSavedRoads;
+}  // namespace f_game_start_test
+
+extern "C" void __wrap__ZN3kov37FieldSystem_StartLoadMapFromErrorTaskEPNS_11FieldSystemE(FieldSystem *) {
+  f_game_start_test::gErrorRoads++;
+}
+extern "C" void __wrap__ZN3kov35FieldSystem_SetLoadSavedGameMapTaskEPNS_11FieldSystemE(FieldSystem *) {
+  f_game_start_test::gSavedRoads++;
+}
+
+namespace f_game_start_test {
+
+class GameStart : public ftest::SaveTest {
+ protected:
+  void SetUp() override {
+    SaveTest::SetUp();
+    ASSERT_TRUE(qvssndtest::UseRunner());
+    UseKitFile(fkit::kSoundArchivePath);
+    for (const char *archive : {"a/0/1/4", "a/0/2/6", "a/0/6/8"}) UseKitFile(archive);
+    ftest::gFrames = 0;
+    ftest::gFrameHook = [](u32) {};
+    gErrorRoads = gSavedRoads = 0;
+  }
+  void TearDown() override {
+    ftest::gFrameHook = nullptr;
+    qvssndtest::UseDriver();
+    SaveTest::TearDown();
+  }
+  // A save of a game on map A, laid out by field: copy 0 holds both
+  // regions, blocks 4 and 6 filled, the rest zero.
+  static void SaveOnMapA(const Location &where) {
+    romfix::FOverworldState state;
+    state.player = {where.mapId, where.warpId, where.x, where.z, where.faceDirection};
+    state.weather = 14;
+    romfix::FVarsFlags events;
+    events.vars = {{0x4005, 77}};
+    events.flags = {100};
+    Bytes image(romfix::kFSaveImage, 0);
+    const auto layout = ftest::KitLayout();
+    const Bytes block4 = romfix::FVarsFlagsBlock(events), block6 = romfix::FOverworldStateBlock(state);
+    std::copy(block4.begin(), block4.end(), image.begin() + layout.pageOffset[4]);
+    std::copy(block6.begin(), block6.end(), image.begin() + layout.pageOffset[6]);
+    Bytes save = romfix::FSaveErased();
+    for (u32 region : {0u, 1u}) Put(&save, image, 0, region, 1, 1);
+    WriteSave(save);
+  }
+  static void Restart(u32 parameter) { SIM_Write<u32>(s_HW_MAIN_MEM_SYSTEM, SIM_SYS_RESET_PARAMETER, parameter); }
+  // Passes of the main loop; the reset's caller, or empty.
+  static std::string Passes(u32 n) {
+    try {
+      for (u32 i = 0; i < n; i++) MainLoopPass();
+    } catch (const ftest::Reset &r) {
+      return r.from;
+    }
+    return "";
+  }
+};
+
+TEST_F(GameStart, AnErrorRestartContinuesIntoTheFieldOnTheSavedPlace) {
+  const Location where = {(s32)fkit::kMapA, -1, 105, 106, 3};
+  SaveOnMapA(where);
+  Restart(1);
+  VantorStartUp();
+  EXPECT_EQ(sFieldSystem, nullptr);
+  // Pass 1 creates the continue application (overlay 57 loaded), its init
+  // step runs; then main loads the save, exit queues the field system.
+  EXPECT_EQ(Passes(1), "");
+  EXPECT_TRUE(PortOvl_IsLoaded(57));
+  EXPECT_EQ(Passes(3), "");
+  EXPECT_FALSE(PortOvl_IsLoaded(57));
+  EXPECT_EQ(Passes(2), "");
+  ASSERT_NE(sFieldSystem, nullptr);
+  const Location *l = sFieldSystem->location;
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(l->mapId, where.mapId);
+  EXPECT_EQ(l->x, 105);
+  EXPECT_EQ(l->z, 106);
+  EXPECT_EQ(l->faceDirection, 3);
+  EXPECT_EQ(l, FieldOverworldState_GetPlayerLocation(SaveData_GetFieldOverworldState(sFieldSystem->saveData)));
+  // The rest of the two blocks as the save laid them out.
+  FieldOverworldState *state = SaveData_GetFieldOverworldState(sFieldSystem->saveData);
+  EXPECT_EQ(FieldOverworldState_GetWeather(state), 14);
+  EXPECT_EQ(FieldOverworldState_GetBlackOutWarpId(state), 1);
+  VarsFlags *events = SaveData_GetVarsFlags(sFieldSystem->saveData);
+  EXPECT_TRUE(VarsFlags_CheckFlag(events, 100));
+  EXPECT_FALSE(VarsFlags_CheckFlag(events, 101));
+  EXPECT_EQ(*VarsFlags_GetVarAddress(events, 0x4005), 77);
+  // The record's long-lived members and its three heaps.
+  EXPECT_NE(sFieldSystem->mapMatrix, nullptr);
+  EXPECT_NE(sFieldSystem->mapHeaderData, nullptr);
+  EXPECT_NE(sFieldSystem->bagCursor, nullptr);
+  EXPECT_NE(sFieldSystem->voskzuvMemory, nullptr);
+  EXPECT_NE(sFieldSystem->battleSubscreenSettings, nullptr);
+  EXPECT_EQ(std::memcmp(sFieldSystem->battleSubscreenSettings, "\0\0\0\0\0\0\0\0", 8), 0);
+  for (u32 heap : {HEAP_FIELD, HEAP_FIELD_TASKS, HEAP_FIELD_SMALL})
+    EXPECT_GT(HeapExp_FndGetTotalFreeSize(heap), 0u) << heap;
+  // The error road once; the flag is cleared, so nothing takes it again.
+  EXPECT_EQ(gErrorRoads, 1u);
+  EXPECT_EQ(gSavedRoads, 0u);
+  EXPECT_EQ(Passes(5), "");
+  EXPECT_EQ(gErrorRoads, 1u);
+  // No task, no field map: nothing runs, and the field system goes on.
+  EXPECT_FALSE(FieldSystem_IsRunningApplication(sFieldSystem));
+}
+
+TEST_F(GameStart, ASaveThatCannotBeLoadedResetsTheMachine) {
+  WriteSave(romfix::FSaveErased());
+  Restart(1);
+  VantorStartUp();
+  EXPECT_EQ(Passes(4), "TryLoadingSav");
+  EXPECT_EQ(sFieldSystem, nullptr);
+}
+
+// The new game's two applications, stepped by hand as the main loop would:
+// the save reset to the start with 3000 and the bag, then the new save's
+// seed and trainer id from the twister, and the field system queued.
+TEST_F(GameStart, ANewGameStartsAtTheStartLocationWithItsMoneyAndBag) {
+  WriteSave(romfix::FSaveErased());
+  SaveData *save = SaveData_Init();
+  TrainerInfo *info = (TrainerInfo *)SaveData_GetTrainerInfo(save);
+  TrainerInfo_SetMoney(info, 12);
+  FieldOverworldState_GetPlayerLocation(SaveData_GetFieldOverworldState(save))->mapId = 7;
+  ApplicationArgs args = {-1, 0, save};
+  for (const ApplicationManagerTemplate *t : {&gGameStartPraeskIntroAppTemplate, &gGameStartNewSaveAppTemplate}) {
+    ApplicationManager *m = ApplicationManager_New(t, &args, 0);
+    ASSERT_NE(m, nullptr);
+    u32 steps = 0;
+    while (!ApplicationManager_Exec(m)) ASSERT_LT(++steps, 5u);
+    ApplicationManager_Free(m);
+  }
+  const Location *l = FieldOverworldState_GetPlayerLocation(SaveData_GetFieldOverworldState(save));
+  EXPECT_EQ(l->mapId, fkit::kStartLocation[0]);
+  EXPECT_EQ(l->x, fkit::kStartLocation[2]);
+  EXPECT_EQ(l->z, fkit::kStartLocation[3]);
+  EXPECT_EQ(l->faceDirection, fkit::kStartLocation[4]);
+  EXPECT_EQ(TrainerInfo_Money(info), 3000u);
+  EXPECT_TRUE(SystemFlag_CheckBagAcquired(SaveData_GetVarsFlags(save)));
+  EXPECT_NE(TrainerInfo_ID(info), 0u);
+  EXPECT_NE(RecordMixedRNG_GetEntrySeed(SaveData_GetRecordMixedRNG(save), 1), 0u);
+  // The tower's daily state follows the group's value.
+  const u32 group = RecordMixedRNG_GetRand(SaveData_GetRecordMixedRNG(save));
+  EXPECT_EQ(SaveData_GetWifiBattleTowerRecord(save)->rngState, group * 1566083941u + 1);
+  EXPECT_EQ(BattleTower_RngNext(2), 2u * 48828125u + 1);
+}
+
+}  // namespace f_game_start_test

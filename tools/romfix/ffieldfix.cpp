@@ -1,0 +1,92 @@
+#include "romfix/ffieldfix.h"
+
+namespace romfix {
+
+namespace {
+void P8(Bytes &b, uint32_t v) { b.push_back((uint8_t)v); }
+void P16(Bytes &b, uint32_t v) {
+  P8(b, v);
+  P8(b, v >> 8);
+}
+void P32(Bytes &b, uint32_t v) {
+  P16(b, v);
+  P16(b, v >> 16);
+}
+} // namespace
+
+Bytes FMapHeaderRecord(const FMapHeader &h) {
+  Bytes b;
+  P8(b, h.areaData);
+  P8(b, h.preloadedObjects);
+  for (uint16_t v : {h.matrix, h.scripts, h.initScripts, h.messages, h.dayMusic, h.nightMusic, h.wildEncounters, h.events})
+    P16(b, v);
+  for (uint8_t v : {h.labelText, h.labelWindow, h.weather, h.camera}) P8(b, v);
+  P16(b, (h.mapType & 0x7Fu) | (h.battleBg & 0x1Fu) << 7 | (h.bike ? 1u << 12 : 0) | (h.escapeRope ? 1u << 14 : 0) |
+             (h.fly ? 1u << 15 : 0));
+  return b;
+}
+
+Bytes FMatrixMember(const FMatrix &m) {
+  Bytes b;
+  P8(b, m.width);
+  P8(b, m.height);
+  P8(b, m.headerIds.empty() ? 0 : 1);
+  P8(b, m.altitudes.empty() ? 0 : 1);
+  P8(b, (uint32_t)m.prefix.size());
+  b.insert(b.end(), m.prefix.begin(), m.prefix.end());
+  for (uint16_t v : m.headerIds) P16(b, v);
+  b.insert(b.end(), m.altitudes.begin(), m.altitudes.end());
+  for (uint16_t v : m.landDataIds) P16(b, v);
+  return b;
+}
+
+Bytes FObjectEventRecord(const FObjectEvent &o) {
+  Bytes b;
+  for (uint16_t v : {o.localId, o.graphics, o.movementType, o.trainerType, o.hiddenFlag, o.script}) P16(b, v);
+  P16(b, (uint16_t)o.direction);
+  for (uint16_t v : o.data) P16(b, v);
+  P16(b, (uint16_t)o.rangeX);
+  P16(b, (uint16_t)o.rangeZ);
+  P16(b, o.x);
+  P16(b, o.z);
+  P32(b, (uint32_t)o.y);
+  return b;
+}
+
+Bytes FEventsMember(const FEvents &e) {
+  Bytes b;
+  P32(b, (uint32_t)e.bg.size());
+  for (const FBgEvent &g : e.bg) {
+    P16(b, g.script);
+    P16(b, g.type);
+    P32(b, (uint32_t)g.x);
+    P32(b, (uint32_t)g.z);
+    P32(b, (uint32_t)g.height);
+    P16(b, g.facing);
+    P16(b, 0);
+  }
+  P32(b, (uint32_t)e.objects.size());
+  for (const FObjectEvent &o : e.objects) {
+    const Bytes r = FObjectEventRecord(o);
+    b.insert(b.end(), r.begin(), r.end());
+  }
+  P32(b, (uint32_t)e.warps.size());
+  for (const FWarpEvent &w : e.warps) {
+    for (uint16_t v : {w.x, w.z, w.destMap, w.destWarp}) P16(b, v);
+    P32(b, 0);
+  }
+  P32(b, (uint32_t)e.coords.size());
+  for (const FCoordEvent &c : e.coords) {
+    for (uint16_t v : {c.script, c.x, c.z, c.width, c.length, (uint16_t)0, c.value, c.var}) P16(b, v);
+  }
+  return b;
+}
+
+Bytes FLandDataMember(const std::vector<uint16_t> &attributes) {
+  Bytes b;
+  for (uint32_t v : {2048u, 0u, 0u, 0u}) P32(b, v);
+  for (uint32_t i = 0; i < 1024; i++) P16(b, i < attributes.size() ? attributes[i] : 0);
+  return b;
+}
+
+} // namespace romfix

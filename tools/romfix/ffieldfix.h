@@ -1,0 +1,69 @@
+// The field's map files for tests and kits: map header records, map
+// matrices (archive 41), map events (archive 32) and the raw wild
+// encounter and init-script members, all little-endian.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "romfix/romfix.h"
+
+namespace romfix {
+
+// A map header record (24 bytes).
+struct FMapHeader {
+  uint8_t areaData = 0, preloadedObjects = 0;
+  uint16_t matrix = 0, scripts = 0, initScripts = 0, messages = 0, dayMusic = 0, nightMusic = 0;
+  uint16_t wildEncounters = 0xFFFF, events = 0;
+  uint8_t labelText = 0, labelWindow = 0, weather = 0, camera = 0;
+  uint8_t mapType = 0, battleBg = 0;
+  bool bike = false, escapeRope = false, fly = false;
+};
+Bytes FMapHeaderRecord(const FMapHeader &h);
+
+// A matrix file: sizes, the optional header ids and altitudes, the name
+// prefix and the land data ids, each w * h cells row by row.
+struct FMatrix {
+  uint8_t width = 0, height = 0;
+  std::string prefix;
+  std::vector<uint16_t> headerIds;  // empty: none in the file
+  std::vector<uint8_t> altitudes;   // empty: none in the file
+  std::vector<uint16_t> landDataIds;
+};
+Bytes FMatrixMember(const FMatrix &m);
+
+struct FBgEvent {
+  uint16_t script = 0, type = 0;
+  int32_t x = 0, z = 0, height = 0;
+  uint16_t facing = 4;
+};
+struct FObjectEvent {
+  uint16_t localId = 0, graphics = 0, movementType = 0, trainerType = 0, hiddenFlag = 0, script = 0xFFFF;
+  int16_t direction = 0;
+  uint16_t data[3] = {};
+  int16_t rangeX = 0, rangeZ = 0;
+  uint16_t x = 0, z = 0;
+  int32_t y = 0;
+};
+struct FWarpEvent {
+  uint16_t x = 0, z = 0, destMap = 0, destWarp = 0;
+};
+struct FCoordEvent {
+  uint16_t script = 0, x = 0, z = 0, width = 1, length = 1, value = 0, var = 0;
+};
+struct FEvents {
+  std::vector<FBgEvent> bg;
+  std::vector<FObjectEvent> objects;
+  std::vector<FWarpEvent> warps;
+  std::vector<FCoordEvent> coords;
+};
+Bytes FEventsMember(const FEvents &e);
+// One 32-byte object event record.
+Bytes FObjectEventRecord(const FObjectEvent &o);
+
+// A land data member: a 16-byte header of section sizes (attributes 2048,
+// then models, props and height mesh, none here) and the 1024 attribute
+// words of its 32 x 32 tiles, row by row.
+Bytes FLandDataMember(const std::vector<uint16_t> &attributes);
+
+} // namespace romfix
