@@ -67,6 +67,7 @@ struct LineMaskAnim {
   u32 taken;
   u32 frames;
   u32 counter;
+  SysTask *swap;  // the table's swap queued for the next vertical blank
 };
 
 struct LineMaskWork {
@@ -88,6 +89,7 @@ struct SpanWork {
   s16 cx, cy;
   s32 (*bands)[3][4];  // current, delta, end per band rectangle
   u32 covered;
+  SysTask *swap;  // the spans' swap queued for the next vertical blank
 };
 
 struct RectLinesWork {
@@ -245,6 +247,24 @@ void DrawSegment(u8 *lines, const LineSegment &seg, u32 k, u32 n) {
   }
 }
 
+// One swap after a vertical blank takes what was drawn since. The animation
+// keeps it, so that a work freed before that blank (a wipe finished in the
+// frame it stepped) takes its swap with it.
+void SwapLines(SysTask *task, void *param) {
+  LineMaskAnim *a = (LineMaskAnim *)param;
+  a->swap = nullptr;
+  LineMaskTable_Swap(task, &a->table);
+}
+
+void QueueLineSwap(LineMaskAnim *a) {
+  if (!a->swap) a->swap = SysTask_ExecuteAfterVBlank(SwapLines, a, HW_WINDOW_SWAP_PRIORITY);
+}
+
+void LineMaskAnim_Release(LineMaskAnim *a) {
+  if (a->swap) SysTask_Delete(a->swap);
+  a->swap = nullptr;
+}
+
 BOOL LineMaskAnim_Step(LineMaskAnim *a, ScreenFadeState *s) {
   if (!FrameDue(&a->counter, a->frames)) return FALSE;
   if (a->steps < a->taken + 1) {
@@ -253,7 +273,7 @@ BOOL LineMaskAnim_Step(LineMaskAnim *a, ScreenFadeState *s) {
   }
   a->taken++;
   for (u32 i = 0; i < a->params.count; i++) DrawSegment(a->table.block[0].back, a->params.segments[i], a->taken, a->steps);
-  SysTask_ExecuteAfterVBlank(LineMaskTable_Swap, &a->table, HW_WINDOW_SWAP_PRIORITY);
+  QueueLineSwap(a);
   return FALSE;
 }
 
@@ -405,6 +425,17 @@ void ComputeSpans(SpanWork *w, Span shape) {
 // draws the end; the others end when N is 1 or less.
 BOOL CountsUp(Span shape) { return shape == Span::Pinwheel || shape == Span::Hourglass; }
 
+// As the line masks' swap.
+void SwapSpans(SysTask *task, void *param) {
+  SpanWork *w = (SpanWork *)param;
+  w->swap = nullptr;
+  WindowSpanTable_Swap(task, &w->user);
+}
+
+void QueueSpanSwap(SpanWork *w) {
+  if (!w->swap) w->swap = SysTask_ExecuteAfterVBlank(SwapSpans, w, HW_WINDOW_SWAP_PRIORITY);
+}
+
 BOOL SpanStep(SpanWork *w, ScreenFadeState *s, Span shape) {
   if (!FrameDue(&w->counter, w->frames)) return FALSE;
   if (CountsUp(shape) ? w->steps < w->taken + 1 : w->steps <= 1) {
@@ -423,7 +454,7 @@ BOOL SpanStep(SpanWork *w, ScreenFadeState *s, Span shape) {
     }
   }
   ComputeSpans(w, shape);
-  SysTask_ExecuteAfterVBlank(WindowSpanTable_Swap, &w->user, HW_WINDOW_SWAP_PRIORITY);
+  QueueSpanSwap(w);
   return FALSE;
 }
 
@@ -435,7 +466,7 @@ BOOL SpanStart(SpanWork *w, ScreenFadeState *s, Span shape, u32 window, u32 insi
   WindowSpanTable_Alloc(&w->user, window, s->screen, s->heapId);
   if (w->user.count == 0) return FALSE;
   ComputeSpans(w, shape);
-  SysTask_ExecuteAfterVBlank(WindowSpanTable_Swap, &w->user, HW_WINDOW_SWAP_PRIORITY);
+  QueueSpanSwap(w);
   const WindowSpanTable *t0 = &w->user.tables[0];
   switch (shape) {
     case Span::Lens:
@@ -463,6 +494,8 @@ BOOL SpanStart(SpanWork *w, ScreenFadeState *s, Span shape, u32 window, u32 insi
 }
 
 void SpanFree(SpanWork *w) {
+  if (w->swap) SysTask_Delete(w->swap);
+  w->swap = nullptr;
   WindowSpanTable_Free(&w->user);
   if (w->bands) Heap_Free(w->bands);
   w->bands = nullptr;
@@ -631,7 +664,8 @@ BOOL LineMaskWipe(ScreenFadeState *s) {
     LineMaskAnim_Start(&w->lines, s, p, s->steps);
     return FALSE;
   }
-  return Drive<LineMaskWork>(s, [&](LineMaskWork *w) { return LineMaskAnim_Step(&w->lines, s); }, NoRelease);
+  return Drive<LineMaskWork>(s, [&](LineMaskWork *w) { return LineMaskAnim_Step(&w->lines, s); },
+                             [](LineMaskWork *w) { LineMaskAnim_Release(&w->lines); });
 }
 
 BOOL CircleWipe(ScreenFadeState *s) { return SpanWipe(s, Span::Circle); }
@@ -702,7 +736,7 @@ BOOL RectLinesWipe(ScreenFadeState *s) {
         }
         return RectAnim_Step(&w->rect, s);
       },
-      NoRelease);
+      [](RectLinesWork *w) { LineMaskAnim_Release(&w->lines); });
 }
 
 } // namespace QZ_NS
