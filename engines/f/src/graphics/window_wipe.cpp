@@ -60,6 +60,33 @@ struct LineMaskParams {
   LineSegment segments[LINE_MASK_SEGMENTS_MAX];
 };
 
+// A table's swap after the next vertical blank, which takes what was drawn
+// since. The work keeps it, so that a work freed before that blank (a wipe
+// finished in the frame it stepped) takes its swap with it.
+struct PendingSwap {
+  SysTask *task;
+  SysTaskFunc swap;
+  void *table;
+};
+
+void RunSwap(SysTask *task, void *param) {
+  PendingSwap *p = (PendingSwap *)param;
+  p->task = nullptr;
+  p->swap(task, p->table);
+}
+
+void QueueSwap(PendingSwap *p, SysTaskFunc swap, void *table) {
+  if (p->task) return;
+  p->swap = swap;
+  p->table = table;
+  p->task = SysTask_ExecuteAfterVBlank(RunSwap, p, HW_WINDOW_SWAP_PRIORITY);
+}
+
+void CancelSwap(PendingSwap *p) {
+  if (p->task) SysTask_Delete(p->task);
+  p->task = nullptr;
+}
+
 struct LineMaskAnim {
   LineMaskTable table;
   LineMaskParams params;
@@ -67,7 +94,7 @@ struct LineMaskAnim {
   u32 taken;
   u32 frames;
   u32 counter;
-  SysTask *swap;  // the table's swap queued for the next vertical blank
+  PendingSwap swap;
 };
 
 struct LineMaskWork {
@@ -89,7 +116,7 @@ struct SpanWork {
   s16 cx, cy;
   s32 (*bands)[3][4];  // current, delta, end per band rectangle
   u32 covered;
-  SysTask *swap;  // the spans' swap queued for the next vertical blank
+  PendingSwap swap;
 };
 
 struct RectLinesWork {
@@ -247,23 +274,7 @@ void DrawSegment(u8 *lines, const LineSegment &seg, u32 k, u32 n) {
   }
 }
 
-// One swap after a vertical blank takes what was drawn since. The animation
-// keeps it, so that a work freed before that blank (a wipe finished in the
-// frame it stepped) takes its swap with it.
-void SwapLines(SysTask *task, void *param) {
-  LineMaskAnim *a = (LineMaskAnim *)param;
-  a->swap = nullptr;
-  LineMaskTable_Swap(task, &a->table);
-}
-
-void QueueLineSwap(LineMaskAnim *a) {
-  if (!a->swap) a->swap = SysTask_ExecuteAfterVBlank(SwapLines, a, HW_WINDOW_SWAP_PRIORITY);
-}
-
-void LineMaskAnim_Release(LineMaskAnim *a) {
-  if (a->swap) SysTask_Delete(a->swap);
-  a->swap = nullptr;
-}
+void LineMaskAnim_Release(LineMaskAnim *a) { CancelSwap(&a->swap); }
 
 BOOL LineMaskAnim_Step(LineMaskAnim *a, ScreenFadeState *s) {
   if (!FrameDue(&a->counter, a->frames)) return FALSE;
@@ -273,7 +284,7 @@ BOOL LineMaskAnim_Step(LineMaskAnim *a, ScreenFadeState *s) {
   }
   a->taken++;
   for (u32 i = 0; i < a->params.count; i++) DrawSegment(a->table.block[0].back, a->params.segments[i], a->taken, a->steps);
-  QueueLineSwap(a);
+  QueueSwap(&a->swap, LineMaskTable_Swap, &a->table);
   return FALSE;
 }
 
@@ -425,17 +436,6 @@ void ComputeSpans(SpanWork *w, Span shape) {
 // draws the end; the others end when N is 1 or less.
 BOOL CountsUp(Span shape) { return shape == Span::Pinwheel || shape == Span::Hourglass; }
 
-// As the line masks' swap.
-void SwapSpans(SysTask *task, void *param) {
-  SpanWork *w = (SpanWork *)param;
-  w->swap = nullptr;
-  WindowSpanTable_Swap(task, &w->user);
-}
-
-void QueueSpanSwap(SpanWork *w) {
-  if (!w->swap) w->swap = SysTask_ExecuteAfterVBlank(SwapSpans, w, HW_WINDOW_SWAP_PRIORITY);
-}
-
 BOOL SpanStep(SpanWork *w, ScreenFadeState *s, Span shape) {
   if (!FrameDue(&w->counter, w->frames)) return FALSE;
   if (CountsUp(shape) ? w->steps < w->taken + 1 : w->steps <= 1) {
@@ -454,7 +454,7 @@ BOOL SpanStep(SpanWork *w, ScreenFadeState *s, Span shape) {
     }
   }
   ComputeSpans(w, shape);
-  QueueSpanSwap(w);
+  QueueSwap(&w->swap, WindowSpanTable_Swap, &w->user);
   return FALSE;
 }
 
@@ -466,7 +466,7 @@ BOOL SpanStart(SpanWork *w, ScreenFadeState *s, Span shape, u32 window, u32 insi
   WindowSpanTable_Alloc(&w->user, window, s->screen, s->heapId);
   if (w->user.count == 0) return FALSE;
   ComputeSpans(w, shape);
-  QueueSpanSwap(w);
+  QueueSwap(&w->swap, WindowSpanTable_Swap, &w->user);
   const WindowSpanTable *t0 = &w->user.tables[0];
   switch (shape) {
     case Span::Lens:
@@ -494,8 +494,7 @@ BOOL SpanStart(SpanWork *w, ScreenFadeState *s, Span shape, u32 window, u32 insi
 }
 
 void SpanFree(SpanWork *w) {
-  if (w->swap) SysTask_Delete(w->swap);
-  w->swap = nullptr;
+  CancelSwap(&w->swap);
   WindowSpanTable_Free(&w->user);
   if (w->bands) Heap_Free(w->bands);
   w->bands = nullptr;
