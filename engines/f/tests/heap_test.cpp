@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/qz_sanitize.h"
 #include "testsupport/capture.h"
 #include "f/system.h"
 #include "fkit.h"
@@ -98,6 +99,7 @@ TEST_F(Heap, FreesThatWouldCorruptAHeapFreeNothing) {
   u32 freed = HeapExp_FndGetTotalFreeSize(1);
   EXPECT_GT(freed, held);
   CaptureStderr();
+  QzOpen((u8 *)p - HEAP_BLOCK_HEADER, p);  // the second free reads the header the first left
   Heap_Free(p);  // the counter is 0 now
   std::string err = CapturedStderr();
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(1), freed);
@@ -125,6 +127,7 @@ TEST_F(Heap, AFreeFromADestroyedHeapFreesNothing) {
   ASSERT_NE(p, nullptr);
   Heap_Destroy(116);
   u32 parent = HeapExp_FndGetTotalFreeSize(3);
+  QzOpen((u8 *)p - HEAP_BLOCK_HEADER, p);  // the free reads the header the heap left
   Heap_Free(p);
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(3), parent);
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(116), 0u);

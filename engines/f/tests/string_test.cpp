@@ -3,6 +3,7 @@
 // copy's exception, packed trainer names and freed strings.
 #include <vector>
 
+#include "base/qz_sanitize.h"
 #include "testsupport/capture.h"
 
 #include "f/string.h"
@@ -154,6 +155,7 @@ TEST_F(Strings, PackedTrainerNamesUnpackWithinTheCapacity) {
   EXPECT_EQ(small->data[3], 0xFFFF);
   // A freed destination is reported and nothing is written.
   String_Free(small);
+  QzOpen(small, &small->data[1]);  // read as the freed record leaves it
   EXPECT_EQ(small->integrity, (u32)STRING_FREED);
   const u16 before = small->data[0];
   String_ConcatTrainerName(small, packed);

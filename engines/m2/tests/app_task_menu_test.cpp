@@ -12,6 +12,8 @@
 #include "m2_test.h"
 #include "m2_text.h"
 #include "romfix/romfix.h"
+#include "gx/gx_hw.h"
+#include "gx/gx_queue.h"
 #include "m2/app_task_menu.h"
 #include "m2/bg_sys.h"
 #include "m2/key.h"
@@ -202,6 +204,33 @@ TEST_F(TaskMenu, SingleButtonTouchEdgesFlashAndPalette) {
   AppTaskMenuWin_Free(w);
   EXPECT_EQ(QJL_BGSysIsScrHeapExists(0)[11 * 32 + 5], 0) << "its screen area cleared";
   res_->palette = PAL;
+}
+
+// A column or a button freed in the frame it pulsed, before the vertical
+// blank: the blank still sends the pulsed colour to colour 6 of the active
+// slot, from nothing freed.
+TEST_F(TaskMenu, AMenuFreedInTheFrameItPulsedStillSendsItsColour) {
+  for (bool column : {true, false}) {
+    SCOPED_TRACE(column ? "column" : "button");
+    QVS_GfdClearVramTransferManagerTask();
+    AppTaskMenu *m = column ? Menu(2) : nullptr;
+    AppTaskMenuWin *w = column ? nullptr : AppTaskMenuWin_CreateEx(res_, &items_[0], 4, 10, 8, 3, FALSE, FALSE, 0);
+    u16 sent = 0;
+    for (u32 f = 0; f < 3; f++) {
+      QVS_GfdDoVramTransfer();
+      if (m) Step(m, 0);
+      if (w) AppTaskMenuWin_Update(w);
+      sent = m ? m->pulseColour : w->pulseColour;
+    }
+    if (m) AppTaskMenu_Free(m);
+    if (w) AppTaskMenuWin_Free(w);
+    std::memset(s_HW_BG_PLTT + PAL * 32 + 12, 0, 2);
+    QVS_GfdDoVramTransfer();
+    u16 shown = 0;
+    std::memcpy(&shown, s_HW_BG_PLTT + PAL * 32 + 12, 2);
+    EXPECT_NE(sent, 0);
+    EXPECT_EQ(shown, sent);
+  }
 }
 
 // The layer holds 512 characters: four entries of 32 x 5 don't fit, so no

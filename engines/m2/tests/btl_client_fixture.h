@@ -40,11 +40,21 @@ class BattleClientCase : public BattleFlowCase {
     return v;
   }
   QZ_NS::BattleClient *MakeClient(u32 id, u32 kind) {
+    DropClient(id);
     const QZ_NS::MATHRandContext32 random{1, 2, 3};
     QZ_NS::BattleClient *c =
         QZ_NS::BattleClient_Create(work_.get(), &work_->clientCon, 0, nullptr, id, 1, kind, FALSE, TRUE, &random, 0);
     clients_.push_back(c);
     return c;
+  }
+  // A battle has one client per id: on one machine the clients of an id
+  // would share one adapter, and each deletion would free it again.
+  void DropClient(u32 id) {
+    std::erase_if(clients_, [id](QZ_NS::BattleClient *c) {
+      if (c->clientId != id) return false;
+      QZ_NS::BattleClient_Delete(c);
+      return true;
+    });
   }
   // The server's side: sends a command with its data; the client's reply
   // after one frame, or none when it has not replied.

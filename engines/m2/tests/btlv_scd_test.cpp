@@ -75,6 +75,8 @@ class Scd : public m2test::BattleClientCase {
       AddBattleVrenToParty(&work_->clientCon.parties[1], foes_.back());
     }
     BattleParty_Clear(&work_->clientCon.parties[2]);
+    view_.Drop();  // it draws the earlier client
+    DropClient(0);
     const MATHRandContext32 random{1, 2, 3};
     BattleClient *c = BattleClient_Create(work_.get(), &work_->clientCon, 0, nullptr, 0,
                                           style == BTL_STYLE_TRIPLE ? 3 : 2, CLIENT_KIND_PLAYER, FALSE, TRUE, &random, 0);

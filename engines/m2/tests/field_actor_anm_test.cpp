@@ -102,10 +102,15 @@ TEST_F(ActorAnimation, ScriptsWaitAtOnceWithoutAPlayingProcessAndHoldAnActorThre
   Script s;
   s.Cmd("ActorAnimationInit", {77}).Cmd("ActorAnimationPlay", {0}).Cmd("ActorAnimationWait");
   s.Cmd("ActorAnimationFree").Cmd("WorkSetConst", {0x4000, 1}).Cmd("VMHalt");
-  Run(s);
-  Frames(3);
+  Start(s);
+  // The script's work goes with its event: it is read while the event runs.
+  void *made = nullptr;
+  for (int f = 0; f < 4; f++) {
+    if (!made && GSYS_CheckNowEvent(&sys_)) made = ScriptWork_GetActorAnmProc(work_);
+    Frames(1);
+  }
   EXPECT_EQ(Wk(0x4000), 1);
-  EXPECT_EQ(ScriptWork_GetActorAnmProc(work_), nullptr);
+  EXPECT_EQ(made, nullptr);
 
   const VEC_Vec held = Pos(player_);
   Script hold;

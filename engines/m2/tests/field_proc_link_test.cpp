@@ -796,11 +796,9 @@ TEST_F(AppCall, TheLostBattleShowsItsMessageAndReturnsThePlayer) {
   QJL_SndInit();
   void **boat = GameData_GetPleasureBoatPtr(GSYS_GetGameData(&sys_));
   *boat = QJL_HeapAlloc(GAMESYS_HEAP, 16, TRUE);
-  void *ship = *boat;
   GSYS_SetGameCommPaused(&sys_, TRUE);
   GameEvent *e = EventBattleLose_Create(&sys_);
-  EXPECT_EQ(*boat, nullptr);
-  QJL_HeapFree(ship);
+  EXPECT_EQ(*boat, nullptr) << "the boat is freed";
   EXPECT_FALSE(GSYS_IsGameCommPaused(&sys_));
   BattleLoseWork *w = (BattleLoseWork *)GameEvent_GetData(e);
   EXPECT_EQ(w->notLeague, 1);

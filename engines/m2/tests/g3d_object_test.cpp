@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/qz_sanitize.h"
 #include "m2_test.h"
 #include "g3d/g3d_draw.h"
 #include "g3d/g3d_glb.h"
@@ -252,14 +253,17 @@ TEST_F(G3DObj, ActorsStepAndSetFrames) {
 
   const u16 blocks = QJL_HeapGetAllocationCount(7);
   QJL_G3DActorFree(actor);
+  QzOpen(&actor->check, &actor->check + 1);      // read as the freed block leaves it
   EXPECT_EQ(actor->check, QJL_G3D_ACTOR_FREED);  // the freed block still reads
   QJL_G3DActorFree(actor);                       // and the second free does nothing
   EXPECT_EQ(QJL_HeapGetAllocationCount(7), blocks - 2);
   QJL_G3DAnmFree(anm);
   QJL_G3DMdlFree(mdl);
+  QzOpen(&mdl->check, &mdl->check + 1);  // the second frees read the check the first left
   QJL_G3DMdlFree(mdl);
   QJL_G3DResFree(a);
   QJL_G3DResFree(m);
+  QzOpen(&m->check, &m->check + 1);
   QJL_G3DResFree(m);
   EXPECT_EQ(QJL_HeapGetAllocationCount(7), 3u);
 }

@@ -91,6 +91,12 @@ class GameClear : public m2test::CreatureGameSystemTest {
     QJL_VBlankUpdate();
     HoldKeys(0);
   }
+  // The demo's work, while it lives: the event waits on the demo in steps 5
+  // and 6, and the process manager runs it. The frame the demo ends frees
+  // its heap and stops the manager, a frame before the event moves on.
+  HallOfFameDemoWork *Demo(const GameClearWork *w) {
+    return w->step <= 6 && GSYS_GetProcMgrState(&sys_) == 1 ? gDemo : nullptr;
+  }
   // Runs a game-clear event of this kind up to the field's reopening. In
   // the parade, A is pressed every other frame once `laps` appearances have
   // passed; each appearance's wait in frames and member go to the lists.
@@ -105,7 +111,7 @@ class GameClear : public m2test::CreatureGameSystemTest {
     u32 waiting = 0;
     for (int f = 0; f < 20000 && GSYS_CheckNowEvent(&sys_) && w->step != 19; f++) {
       u32 keys = 0;
-      HallOfFameDemoWork *demo = w->step <= 6 ? gDemo : nullptr;
+      HallOfFameDemoWork *demo = Demo(w);
       if (demo && demo->part == 2 && demo->state == HOF_SEQ_MAIN_2ND) {
         if (demo->step == 8) {
           waiting++;
@@ -136,8 +142,7 @@ TEST_F(GameClear, TheHallOfFameShowsTheTwoMembersOnceAndEndsOnAAfterStep8ThenThe
   bool left = false, released = false, handedOver = false, saveRan = false;
   for (int f = 0; f < 20000 && GSYS_CheckNowEvent(&sys_) && w->step != 19; f++) {
     u32 keys = 0;
-    // The demo's work lives while the event waits on it (steps 5 and 6).
-    HallOfFameDemoWork *demo = w->step <= 6 ? gDemo : nullptr;
+    HallOfFameDemoWork *demo = Demo(w);
     if (demo && demo->part == 2 && f % 2 == 0) {
       // A is pressed every other frame of the second part: before step 8 it does nothing.
       keys = KEY_A;
@@ -269,7 +274,7 @@ TEST_F(GameClear, TheClearPresentsTheEditionsKeyThroughTheLinkApplicationAndTheS
   m2test::gSounds.clear();
   bool savedAfter = false;
   for (int f = 0; f < 30000 && GSYS_CheckNowEvent(&sys_) && w->step != 19; f++) {
-    HallOfFameDemoWork *demo = w->step <= 6 ? gDemo : nullptr;
+    HallOfFameDemoWork *demo = Demo(w);
     const bool press = (demo && demo->part == 2) || w->step == 11;
     if (w->step == 12) savedAfter = KeyInfo_IsKeyUnlocked(keys, key) != FALSE;
     Frame(press && f % 4 == 0 ? (u32)KEY_A : 0u);

@@ -316,7 +316,7 @@ TEST_F(StageGym, LeavingAndReturning) {
   EXPECT_TRUE(AtEnd(StagePiece(field, 0)));
   EXPECT_FALSE(w->followers->followers[0].attached) << "spotlights are not kept";
   Leave(field);
-  EXPECT_EQ(GymElec_GetWork(field), nullptr);
+  EXPECT_EQ(GSYS_GetField(&sys_), nullptr) << "the field and its gimmick are gone";
 
   field = EnterZone(350, 12, 2);
   EXPECT_EQ(GymElec_GetWork(field), nullptr);

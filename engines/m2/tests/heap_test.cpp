@@ -2,6 +2,7 @@
 // block headers, failures that stop the game, and the port's reports.
 #include <cstring>
 
+#include "base/qz_sanitize.h"
 #include "testsupport/capture.h"
 #include "m2_test.h"
 #include "m2/heap.h"
@@ -51,6 +52,7 @@ TEST_F(Heap, BlocksAreEightAlignedAndCarryTheirHeader) {
   EXPECT_EQ(h->line, 123);
   EXPECT_STREQ(QJL_HeapGetBlockDebugInfoPtr(b), "heap_test.cpp");
   QJL_HeapFree(b);
+  QzOpen(h, h + 1);  // read as the freed block leaves it
   EXPECT_EQ(h->mark, HEAP_MARK_FREED);
 }
 
@@ -59,6 +61,8 @@ TEST_F(Heap, ASecondFreeReturnsFalseAndChangesNothing) {
   void *b = QJL_HeapAlloc(0, 32, FALSE);
   ASSERT_TRUE(QJL_HeapFree(a));
   u32 freeBytes = QVS_FndGetTotalFreeSizeForExpHeap(QJL_HeapGetBase(0));
+  // The second free reads the header the first left.
+  QzOpen((u8 *)a - sizeof(QJL_HeapBlockHeader), a);
   EXPECT_FALSE(QJL_HeapFree(a));
   EXPECT_EQ(QJL_HeapGetLastResult(), 1);
   EXPECT_EQ(QJL_HeapGetAllocationCount(0), 1);

@@ -73,6 +73,12 @@ int DebugMenu(QJL_Proc *, int *, void *, void *) {
   gDebugMenus++;
   return 1;
 }
+// The new game's exit frees the save that the introduction's parameter names.
+PROC_FUNCTIONS gNewGame;
+int NewGameExit(QJL_Proc *p, int *s, void *param, void *w) {
+  gSaveIntr = nullptr;
+  return gNewGame.end(p, s, param, w);
+}
 int IntroMain(QJL_Proc *p, int *s, void *param, void *w) {
   gSaveIntr = ((IntroParam *)param)->saveIntr;
   return gIntro.main(p, s, param, w);
@@ -166,6 +172,8 @@ class StartGame : public m2test::M2Test {
     DEBUG_GAME_START_PROC_FUNCTIONS = {DebugMenu, Ends, Ends};
     gIntro = INTRO_PROC_FUNCTIONS;
     INTRO_PROC_FUNCTIONS.main = IntroMain;
+    gNewGame = NEW_GAME_PROC_FUNCTIONS;
+    NEW_GAME_PROC_FUNCTIONS.end = NewGameExit;
     gEntryWork = nullptr;
     gEntryReal = NAME_ENTRY_PROC_FUNCTIONS;
     NAME_ENTRY_PROC_FUNCTIONS.main = EntryMain;
@@ -352,7 +360,7 @@ TEST_F(StartGame, ANewGameOverASaveWritesNothingAndImportsNothing) {
   ASSERT_LT(Run(GameStart_NewGame), 200) << "every wait for the save ends at once";
   ASSERT_EQ(gGameStarts, 1);
   EXPECT_EQ(gStarted.mode, 0u);
-  ASSERT_NE(gSaveIntr, nullptr);
+  ASSERT_FALSE(gStates.empty()) << "the save was never seen";
   EXPECT_EQ(gStates, std::vector<int>{SAVE_INTR_IDLE}) << "never started";
   EXPECT_TRUE(ReadSave() == before) << "the old save stays on the card";
   EXPECT_EQ(m2test::gOutsideLoads, loadsAtStart) << "no outside gifts or keys read";

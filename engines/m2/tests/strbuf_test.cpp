@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/qz_sanitize.h"
 #include "testsupport/capture.h"
 #include "m2_test.h"
 #include "romfix/romfix.h"
@@ -97,6 +98,7 @@ TEST_F(Strings, AccentBlindComparisonAndASecondFree) {
   EXPECT_EQ(QJL_StrCharRemoveAccents(0x1E9), 0x1E9);
   u32 before = QJL_HeapGetAllocationCount(0);
   QJL_StrBufFree(a);
+  QzOpen(a, &a->checkWord + 1);  // the second free reads the check word the first left
   EXPECT_FALSE(QJL_StrBufIsValid(a));
   QJL_StrBufFree(a);  // the check word is gone: nothing
   EXPECT_EQ(QJL_HeapGetAllocationCount(0), before - 1);

@@ -69,6 +69,8 @@ class PartyListAct : public m2test::CreatureGameSystemTest {
     }
     if (mgr_) QJL_ProcMgrFree(mgr_);
     if (param_) QJL_HeapFree(param_);
+    mgr_ = nullptr;  // a case may set up again
+    param_ = nullptr;
     vosk_list_test::gRealList = false;
     CreatureGameSystemTest::TearDown();
   }

@@ -70,7 +70,10 @@ class PartyListScenes : public m2test::CreatureGameSystemTest {
     }
     if (mgr_) QJL_ProcMgrFree(mgr_);
     if (param_) QJL_HeapFree(param_);
+    mgr_ = nullptr;  // a case may set up again
+    param_ = nullptr;
     for (VoskParty *p : partners_) QJL_HeapFree(p);
+    partners_.clear();
     vosk_list_test::gRealList = false;
     CreatureGameSystemTest::TearDown();
   }

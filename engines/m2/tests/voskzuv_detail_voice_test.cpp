@@ -363,6 +363,13 @@ TEST_F(VoskzuvDetailVoice, ACryOfRateOrSpeedZeroIsAnEmptyWave) {
     EXPECT_FALSE(w->playing);
     EXPECT_EQ(Digits(w), (std::vector<u32>{0, 0, 0, 0}));
     EXPECT_EQ(Lit(w->waveImage, 0), std::vector<u32>{});
+    // Back from the detail, which ends its graphics and their V-blank task,
+    // before the index is torn down for the next case.
+    m2test::TouchAt(kReturnX + 4, kBarY);
+    Frame();
+    m2test::TouchAt(-1, 0);
+    for (int n = 0; n < m2test::kBattleFrames && DetailWork(); n++) Frame();
+    ASSERT_EQ(DetailWork(), nullptr);
     QJL_ProcMgrFree(mgr_);
     mgr_ = nullptr;
     if (QJL_HeapStatusCheck(VOSKZUV_DETAIL_HEAP)) QJL_HeapDelete(VOSKZUV_DETAIL_HEAP);

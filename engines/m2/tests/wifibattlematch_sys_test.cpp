@@ -239,16 +239,26 @@ class WbmChain : public WbmSysRun {
     QJL_ProcMgrQueueProc(sys_.procMgr, -1, &WIFIBATTLEMATCH_PROC_FUNCTIONS, p);
     try {
       for (int f = 0; f < frames; f++) {
-        QJL_Proc *cur = sys_.procMgr->current;
-        if (cur && cur->work) work_ = (WifiBattleMatchSysWork *)cur->work;
+        Keep();
         if (QJL_ProcMgrUpdate(sys_.procMgr) == 0) return false;
       }
     } catch (const m2test::Terminated &) {
+      Keep();  // a reset leaves the work in place
       return true;
     }
     ADD_FAILURE() << "the match did not end: " << gWbmLog;
     return false;
   }
+  // The system's work as it last was: an ended system has freed it.
+  void Keep() {
+    QJL_Proc *cur = sys_.procMgr->current;
+    if (!cur || !cur->work ||
+        std::memcmp(&cur->funcs, &WIFIBATTLEMATCH_PROC_FUNCTIONS, sizeof(PROC_FUNCTIONS)) != 0)
+      return;
+    std::memcpy(&seen_, cur->work, sizeof seen_);
+    work_ = &seen_;
+  }
+  WifiBattleMatchSysWork seen_{};
   WifiBattleMatchSysWork *work_ = nullptr;
 };
 

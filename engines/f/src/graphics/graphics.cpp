@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "fnd/fnd_reslen.h"
 #include "gx/gx_disp.h"
 #include "gx/gx_load.h"
 #include "mi/mi_compress.h"
@@ -38,14 +39,21 @@ void *Decompress(void *packed, u32 packedSize, u32 heapId, bool atEnd) {
   return out;
 }
 
+// The file goes on record with its length, which bounds the SDK's unpacking
+// of it: a short or empty member is never read past its end.
 void *Finish(void *block, u32 memberSize, BOOL compressed, u32 heapId, BOOL atEnd, u32 *size) {
   if (!block) return nullptr;
   if (size) *size = memberSize;
-  if (!compressed) return block;
+  if (!compressed) {
+    QVS_ResSetLength(block, memberSize, nullptr);
+    return block;
+  }
   u32 header = 0;
   if (memberSize >= 4) std::memcpy(&header, block, 4);
   void *out = Decompress(block, memberSize, heapId, atEnd);
-  if (out && size) *size = header >> 8;
+  if (!out) return nullptr;
+  if (size) *size = header >> 8;
+  QVS_ResSetLength(out, header >> 8, nullptr);
   return out;
 }
 

@@ -60,6 +60,33 @@ struct LineMaskParams {
   LineSegment segments[LINE_MASK_SEGMENTS_MAX];
 };
 
+// A table's swap after the next vertical blank, which takes what was drawn
+// since. The work keeps it, so that a work freed before that blank (a wipe
+// finished in the frame it stepped) takes its swap with it.
+struct PendingSwap {
+  SysTask *task;
+  SysTaskFunc swap;
+  void *table;
+};
+
+void RunSwap(SysTask *task, void *param) {
+  PendingSwap *p = (PendingSwap *)param;
+  p->task = nullptr;
+  p->swap(task, p->table);
+}
+
+void QueueSwap(PendingSwap *p, SysTaskFunc swap, void *table) {
+  if (p->task) return;
+  p->swap = swap;
+  p->table = table;
+  p->task = SysTask_ExecuteAfterVBlank(RunSwap, p, HW_WINDOW_SWAP_PRIORITY);
+}
+
+void CancelSwap(PendingSwap *p) {
+  if (p->task) SysTask_Delete(p->task);
+  p->task = nullptr;
+}
+
 struct LineMaskAnim {
   LineMaskTable table;
   LineMaskParams params;
@@ -67,6 +94,7 @@ struct LineMaskAnim {
   u32 taken;
   u32 frames;
   u32 counter;
+  PendingSwap swap;
 };
 
 struct LineMaskWork {
@@ -88,6 +116,7 @@ struct SpanWork {
   s16 cx, cy;
   s32 (*bands)[3][4];  // current, delta, end per band rectangle
   u32 covered;
+  PendingSwap swap;
 };
 
 struct RectLinesWork {
@@ -245,6 +274,8 @@ void DrawSegment(u8 *lines, const LineSegment &seg, u32 k, u32 n) {
   }
 }
 
+void LineMaskAnim_Release(LineMaskAnim *a) { CancelSwap(&a->swap); }
+
 BOOL LineMaskAnim_Step(LineMaskAnim *a, ScreenFadeState *s) {
   if (!FrameDue(&a->counter, a->frames)) return FALSE;
   if (a->steps < a->taken + 1) {
@@ -253,7 +284,7 @@ BOOL LineMaskAnim_Step(LineMaskAnim *a, ScreenFadeState *s) {
   }
   a->taken++;
   for (u32 i = 0; i < a->params.count; i++) DrawSegment(a->table.block[0].back, a->params.segments[i], a->taken, a->steps);
-  SysTask_ExecuteAfterVBlank(LineMaskTable_Swap, &a->table, HW_WINDOW_SWAP_PRIORITY);
+  QueueSwap(&a->swap, LineMaskTable_Swap, &a->table);
   return FALSE;
 }
 
@@ -423,7 +454,7 @@ BOOL SpanStep(SpanWork *w, ScreenFadeState *s, Span shape) {
     }
   }
   ComputeSpans(w, shape);
-  SysTask_ExecuteAfterVBlank(WindowSpanTable_Swap, &w->user, HW_WINDOW_SWAP_PRIORITY);
+  QueueSwap(&w->swap, WindowSpanTable_Swap, &w->user);
   return FALSE;
 }
 
@@ -435,7 +466,7 @@ BOOL SpanStart(SpanWork *w, ScreenFadeState *s, Span shape, u32 window, u32 insi
   WindowSpanTable_Alloc(&w->user, window, s->screen, s->heapId);
   if (w->user.count == 0) return FALSE;
   ComputeSpans(w, shape);
-  SysTask_ExecuteAfterVBlank(WindowSpanTable_Swap, &w->user, HW_WINDOW_SWAP_PRIORITY);
+  QueueSwap(&w->swap, WindowSpanTable_Swap, &w->user);
   const WindowSpanTable *t0 = &w->user.tables[0];
   switch (shape) {
     case Span::Lens:
@@ -463,6 +494,7 @@ BOOL SpanStart(SpanWork *w, ScreenFadeState *s, Span shape, u32 window, u32 insi
 }
 
 void SpanFree(SpanWork *w) {
+  CancelSwap(&w->swap);
   WindowSpanTable_Free(&w->user);
   if (w->bands) Heap_Free(w->bands);
   w->bands = nullptr;
@@ -631,7 +663,8 @@ BOOL LineMaskWipe(ScreenFadeState *s) {
     LineMaskAnim_Start(&w->lines, s, p, s->steps);
     return FALSE;
   }
-  return Drive<LineMaskWork>(s, [&](LineMaskWork *w) { return LineMaskAnim_Step(&w->lines, s); }, NoRelease);
+  return Drive<LineMaskWork>(s, [&](LineMaskWork *w) { return LineMaskAnim_Step(&w->lines, s); },
+                             [](LineMaskWork *w) { LineMaskAnim_Release(&w->lines); });
 }
 
 BOOL CircleWipe(ScreenFadeState *s) { return SpanWipe(s, Span::Circle); }
@@ -702,7 +735,7 @@ BOOL RectLinesWipe(ScreenFadeState *s) {
         }
         return RectAnim_Step(&w->rect, s);
       },
-      NoRelease);
+      [](RectLinesWork *w) { LineMaskAnim_Release(&w->lines); });
 }
 
 } // namespace QZ_NS

@@ -183,7 +183,10 @@ void *DeliveryBeacon_GetSendBeacon(void *work) {
   return c;
 }
 
+// The layer ends over later frames: it is told first that the work goes,
+// so it never asks the freed work for a beacon.
 void DeliveryBeacon_End(DeliveryBeacon *w) {
+  if (QJL_NetGetWork() == w) QJL_NetSetWork(nullptr);
   QJL_HeapFree(w);
   QJL_NetExit(nullptr);
 }

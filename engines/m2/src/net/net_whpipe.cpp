@@ -103,6 +103,9 @@ static void WriteBeacon(NetWhpipeWork *w) {
 static BOOL FillPayload(NetWhpipeWork *w) {
   const QJL_NetInitData *s = Setup();
   if (!s || !s->getBeaconSize) return TRUE;
+  // An owner that has taken its work back from the layer may have freed it:
+  // the beacon keeps its last payload.
+  if (w->beaconWork && QJL_NetGetWork() != w->beaconWork) return TRUE;
   const u32 size = s->getBeaconSize(w->beaconWork);
   if (size > WHPIPE_PAYLOAD_MAX) return FALSE;
   const void *data = s->getBeaconData ? s->getBeaconData(w->beaconWork) : nullptr;

@@ -49,6 +49,10 @@ struct XNCRapCommon {
   u32 minimumSize;
   s32 endPending;
   u16 subOwner;
+  // Where the last sub-heap lay once it is gone: a late free of one of its
+  // blocks is refused without reading the freed memory.
+  uintptr_t endedFrom, endedTo;
+  u32 subBlockSize;
 };
 
 } // namespace
@@ -73,6 +77,8 @@ FndHeapHandle MakeHeap(HeapID heap, u32 size, void **block) {
 }
 
 void DestroySubHeap(XNCRapCommon *c) {
+  c->endedFrom = (uintptr_t)c->subBlock;
+  c->endedTo = c->endedFrom + c->subBlockSize;
   QVS_FndDestroyExpHeap(c->subHeap);
   QJL_HeapFree(c->subBlock);
   c->subHeap = nullptr;
@@ -131,6 +137,8 @@ void XNCRapCommon_SetSubHeapEx(s32 type, u32 size, u32 minimumSize, HeapID heap)
   QJL_ASSERT(sCommon->subHeap == nullptr);
   XNCRapCommon *c = sCommon;
   c->subHeap = MakeHeap(heap, size, &c->subBlock);
+  c->subBlockSize = size - BLOCK_SLACK;
+  c->endedFrom = c->endedTo = 0;
   QVS_FndSetGroupIDForExpHeap(c->subHeap, XNCRAP_SUB_GROUP);
   QVS_FndSetAllocModeForExpHeap(c->subHeap, SUB_ALLOC_MODE);
   c->subType = type;
@@ -178,7 +186,10 @@ void XNCRapCommon_Free(s32, void *block, u32) {
   QJL_ASSERT(sCommon != nullptr);
   XNCRapCommon *c = sCommon;
   const OSIntrMode irq = OS_DisableInterrupts();
-  if (QVS_FndGetGroupIDForMBlockExpHeap(block) != XNCRAP_SUB_GROUP) {
+  const uintptr_t at = (uintptr_t)block;
+  if (!c->subHeap && at >= c->endedFrom && at < c->endedTo) {
+    RecordAllocError();
+  } else if (QVS_FndGetGroupIDForMBlockExpHeap(block) != XNCRAP_SUB_GROUP) {
     QVS_FndFreeToExpHeap(c->mainHeap, block);
   } else if (c->subHeap) {
     QVS_FndFreeToExpHeap(c->subHeap, block);

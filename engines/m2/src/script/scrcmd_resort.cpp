@@ -496,10 +496,12 @@ u32 Scrcmd_Resort_ShowRecords(VM *vm, FieldScriptEnv *env) {
 // The talking person among the people of the map that is on.
 ResortPerson *ResortCmd_GetMedalPerson(FieldScriptEnv *env) { return Talker(env); }
 
+// The read-back of the medal application's event: the name goes here, and
+// the event frees the parameters themselves after it.
 void ResortCmd_FreeMedalInfo(void *work) {
   auto *param = (MedalInfoParam *)work;
   if (param->name) QJL_StrBufFree(param->name);
-  QJL_HeapFree(param);
+  param->name = nullptr;
 }
 
 u32 Scrcmd_Medalinfo_ShowMedalInfo(VM *, FieldScriptEnv *env) {

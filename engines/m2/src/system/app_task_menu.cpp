@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "fx/fx_trig.h"
+#include "base/machine_mem.h"
 #include "gx/gx_queue.h"
 
 #include "m2/arc.h"
@@ -112,8 +113,16 @@ static void Transfer(BmpWin *window) {
   QJL_BGSysQueueScrLoad(window->bgFrame);
 }
 
-// One step of the pulse of colour 6 into *colour, which the vertical
-// blank's transfer reads.
+// The colours the vertical blank's transfers read. A menu or button is often
+// freed in the frame it pulsed, before its transfer runs, so the transfer
+// reads a copy kept here; the copies are used in turn, and a frame never
+// queues this many pulses.
+enum : u32 { PULSES_SENT = 16 };
+QZ_MACHBSS static u16 sPulseSent[PULSES_SENT];
+QZ_MACHBSS static u32 sPulseNext;
+
+// One step of the pulse of colour 6 into *colour, queued for the vertical
+// blank's transfer.
 static void Pulse(u16 *angle, u16 *colour, u16 a, u16 b, const AppTaskMenuRes *res) {
   *angle = (u16)(*angle + PULSE_STEP);
   const s32 f = (FX_CosIdx(*angle) + FX_ONE) / 2;
@@ -123,8 +132,11 @@ static void Pulse(u16 *angle, u16 *colour, u16 a, u16 b, const AppTaskMenuRes *r
     c = (u16)(c | (ca + ((cb - ca) * f >> 12)) << (5 * i));
   }
   *colour = c;
+  u16 *sent = &sPulseSent[sPulseNext];
+  sPulseNext = (sPulseNext + 1) % PULSES_SENT;
+  *sent = c;
   const u32 type = IsSub(res->bgFrame) ? QVS_GFD_DST_2D_BG_PLTT_SUB : QVS_GFD_DST_2D_BG_PLTT_MAIN;
-  QVS_GfdRegisterNewVramTransferTask(type, res->palette * 32u + PULSE_COLOUR * 2, colour, 2);
+  QVS_GfdRegisterNewVramTransferTask(type, res->palette * 32u + PULSE_COLOUR * 2, sent, 2);
 }
 
 static u16 Packed(const u8 *c) { return (u16)(c[0] | c[1] << 5 | c[2] << 10); }

@@ -420,9 +420,10 @@ static void LeaderAnswers(CommEntryMenu *m) {
   m->memberList.present = (u8)Occupied(m);
   const u32 to = m->memberList.present | 1u;
   if (to == 1) return;
-  // Sent from the menu's own buffer: it is not rebuilt until it is back.
+  // Not rebuilt until it is back. The send takes a copy: the menu may be
+  // freed while the list still waits in the send queue.
   if (QJL_NetSendCommandToBits(SendHandle(m), to, CMD_MEMBER_LIST, sizeof m->memberList, &m->memberList, FALSE, FALSE,
-                               TRUE)) {
+                               FALSE)) {
     m->listRequested = 0;
     m->listInFlight = 1;
   }

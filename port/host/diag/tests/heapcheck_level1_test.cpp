@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/qz_sanitize.h"
 #include "fnd/tests/fnd_testing.h"
 #include "diag/heapcheck.h"
 #include "hw/sim_hw.h"
@@ -58,6 +59,7 @@ TEST_F(HeapCheck1, FreeingAMergedBlockAgainNamesBothFrees) {
         QVS_FndFreeToExpHeap(h, a);
         QVS_FndFreeToExpHeap(h, b);
         SetFrame(9);
+        QzOpen(Block(b), b);  // the second free reads the header the merge left
         QVS_FndFreeToExpHeap(h, b);
       },
       testing::KilledBySignal(SIGABRT),
@@ -114,6 +116,7 @@ TEST_F(HeapCheck1, AHeapInsideAFreedBlockDiesWithIt) {
   FndHeapHandle inner = Keep(QVS_FndCreateExpHeapEx(block, 1024, 0));
   QVS_FndAllocFromExpHeapEx(inner, 64, 4);
   QVS_FndFreeToExpHeap(outer, block);
+  QzOpen(block, (u8 *)block + 1024);
   std::memset(block, 0xEE, 1024);  // the inner heap is gone
   SetFrame(3);
   CaptureStderr();

@@ -731,7 +731,9 @@ KeySystemParticle *KeySystemParticle_Create(HeapID heap) {
 
 void KeySystemParticle_Free(KeySystemParticle *p) {
   if (!p) return;
-  // The system lives in the work memory.
+  // The system's manager and pools live in the work memory: the system goes
+  // before it.
+  if (p->system) Particle_DeleteSystem(p->system);
   QJL_HeapFree(p->work);
   QJL_HeapFree(p);
 }

@@ -397,6 +397,9 @@ void VoskelTrade_VBlank(QJL_TCB *, void *work) {
 }
 
 void VoskelTrade_DeleteAllResources(VoskelTradeWork *w) {
+  // The touch bar goes first, so the sprite set it draws with goes too.
+  if (w->touchBar) TouchBar_Free(w->touchBar);
+  w->touchBar = nullptr;
   Vosktrade2D_DeleteOfferIcons(w);
   Vosktrade2D_DeleteAllBoxIcons(w);
   Vosktrade3D_RemoveCurrentUnit(w);

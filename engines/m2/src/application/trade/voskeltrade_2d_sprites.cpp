@@ -562,7 +562,12 @@ void Vosktrade2D_DeleteOfferIcons(VoskelTradeWork *w) {
   VosktradeSave_DeleteOfferStatusIcons(w);
   for (ClActor *&a : w->screenActors) Delete(a);
   Delete(w->scrollBarActor);
-  for (u32 e = 0; e < RESOURCES; e++) FreeEntry(w, e);
+  // The touch bar draws with the sprite set: while it lives (the browse
+  // scene rebuilt mid-trade) the set stays, and is not loaded again.
+  for (u32 e = 0; e < RESOURCES; e++) {
+    const bool bar = e == RES_SPRITE_PLTT || e == RES_SPRITE_CHARS || e == RES_SPRITE_CELLS;
+    if (!(bar && w->touchBar)) FreeEntry(w, e);
+  }
 }
 
 } // namespace QZ_NS

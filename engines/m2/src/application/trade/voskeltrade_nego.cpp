@@ -274,8 +274,9 @@ BOOL VoskelTrade_CanTradeVren(VoskelTradeWork *w, BoxVsk *core) {
 
 // ---------------------------------------------------------------- icon resources and the header
 
-// 0 is "not loaded" in spriteRes, as the other sprite resources keep it.
-static u32 ResId(s32 slot) { return slot > 0 ? (u32)slot : 0; }
+// An entry of spriteRes holds its slot + 1, 0 "not loaded", as the other
+// sprite resources keep it: the offer icons read these two so.
+static u32 ResId(s32 slot) { return slot >= 0 ? (u32)slot + 1 : 0; }
 
 void VosktradeNego_RegisterIconResources(VoskelTradeWork *w, u32 mode) {
   // Registered again each round: the last round's go first.
@@ -291,8 +292,8 @@ void VosktradeNego_RegisterIconResources(VoskelTradeWork *w, u32 mode) {
 }
 
 void VosktradeNego_ReleaseIconResources(VoskelTradeWork *w) {
-  if (w->spriteRes[5]) ClActSys_FreePltt(w->spriteRes[5]);
-  if (w->spriteRes[17]) ClActSys_FreeCellAnims(w->spriteRes[17]);
+  if (w->spriteRes[5]) ClActSys_FreePltt(w->spriteRes[5] - 1);
+  if (w->spriteRes[17]) ClActSys_FreeCellAnims(w->spriteRes[17] - 1);
   w->spriteRes[5] = w->spriteRes[17] = 0;
 }
 
