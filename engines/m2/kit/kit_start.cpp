@@ -196,11 +196,14 @@ std::vector<romfix::File> StartArchives() {
           {ArchivePath(159), romfix::Varc({Palettes(std::vector<uint16_t>(16, 0x7FFF)), Lz(Tiles({1, 2})), Lz(Screen(1))})}};
 }
 
-// The panel's lines carry their words: the play time "M10 <h>:<mm>", the
-// seen count, the badges, the name and the place after "M<n> ".
+// The menu's first labels say what they start; the panel's lines carry
+// their words: the play time "M10 <h>:<mm>", the seen count, the badges,
+// the name and the place after "M<n> ".
 Bytes StartMessageFile() {
   std::vector<std::vector<uint16_t>> texts;
   for (int n = 0; n < 52; n++) texts.push_back(Chars((n < 10 ? "L" : "M") + std::to_string(n)));
+  texts[0] = Chars("CONTINUE");
+  texts[1] = Chars("NEW GAME");
   const std::vector<uint16_t> word0 = {0xF000, 0x0100, 1, 0}, word1 = {0xF000, 0x0100, 1, 1};
   for (int n : {10, 11, 12, 13, 17}) {
     texts[n].push_back(' ');
