@@ -67,8 +67,12 @@ void BattleGaugeArchiveMembers(std::vector<Bytes> *members) {
   m[427] = GaugeChars(1, 0x11);
   m[428] = GaugeRow(1);
   m[429] = GaugeSequences(26);
+  // The boxes (colour 14) light, the names' letters (1) black over a grey
+  // shadow (4), the bar's cells greens; the back row's boxes greyer.
   for (uint32_t f = 430; f <= 433; f++) {
-    std::vector<uint16_t> colours(16, (uint16_t)(f <= 431 ? 0x7FFF : 0x3DEF));
+    std::vector<uint16_t> colours = {0,      0x0000, 0x0200, 0x0200, 0x4A52, 0x03E0, 0x03E0, 0x03E0,
+                                     0x03E0, 0x02E0, 0x02E0, 0x01C0, 0x01C0, 0x001F, 0x7BDE, 0x5294};
+    if (f >= 432) colours[14] = 0x5EF7;
     m[f] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
   }
   Bytes parts;
