@@ -841,8 +841,8 @@ namespace {
 // The screens carry text that can be read: in the software pictures of a
 // stretch of frames, some picture shows a letter of the kit's font whole,
 // its ink one colour and the blank pixels between its strokes others. The
-// texts: the naming screen's "Name 0", the sign's "LAKESIDE TOWN" and the
-// battle's "What will S1 do?".
+// texts: the naming screen's "Name 0", the sign's "LAKESIDE TOWN", the
+// battle's "What will S1 do?" and its gauges' names.
 struct TextScreen {
   const char *name;
   bool continued;               // from the continued save, else a new game
@@ -859,6 +859,10 @@ const TextScreen kTextScreens[] = {
     {"Battle", true,
      {"QZPORT_SKIPMENU=1", "QZPORT_PILOT=X:vren:1:20:0:280 X:money:0 X:work:0x403b:1 G:20,0 Wb Wf:30"},
      "900-1500/20", 'W'},
+    // The foe's name, "S29", on his gauge.
+    {"BattleGauge", true,
+     {"QZPORT_SKIPMENU=1", "QZPORT_PILOT=X:vren:1:20:0:280 X:money:0 X:work:0x403b:1 G:20,0 Wb Wf:30"},
+     "900-1500/20", '9'},
 };
 
 // Whether the 256 x 384 picture shows `letter` somewhere: its ink pixels
