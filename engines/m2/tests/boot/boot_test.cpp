@@ -842,27 +842,32 @@ namespace {
 // stretch of frames, some picture shows a letter of the kit's font whole,
 // its ink one colour and the blank pixels between its strokes others. The
 // texts: the naming screen's "Name 0", the sign's "LAKESIDE TOWN", the
-// battle's "What will S1 do?" and its gauges' names.
+// battle's "What will S1 do?", its gauges' names and the field menu's
+// labels.
 struct TextScreen {
   const char *name;
   bool continued;               // from the continued save, else a new game
   std::vector<std::string> env;  // the keys or the pilot
   const char *frames;           // QZPORT_VCAPTURE's frame range
+  int exitFrame;                // the run ends there, whatever the pilot is doing
   char letter;
 };
 
 void PrintTo(const TextScreen &c, std::ostream *os) { *os << c.name; }
 
 const TextScreen kTextScreens[] = {
-    {"Naming", false, {kNewGameKeys}, "780-840/10", 'N'},
-    {"Sign", true, {"QZPORT_SKIPMENU=1", "QZPORT_PILOT=G:5,4 KR:1 Wf:10 Ka:1 Wf:60"}, "400-480/10", 'K'},
+    {"Naming", false, {kNewGameKeys}, "780-840/10", 900, 'N'},
+    {"Sign", true, {"QZPORT_SKIPMENU=1", "QZPORT_PILOT=G:5,4 KR:1 Wf:10 Ka:1 Wf:60"}, "400-480/10", 500, 'K'},
     {"Battle", true,
      {"QZPORT_SKIPMENU=1", "QZPORT_PILOT=X:vren:1:20:0:280 X:money:0 X:work:0x403b:1 G:20,0 Wb Wf:30"},
-     "900-1500/20", 'W'},
+     "900-1700/20", 1720, 'W'},
+    // The field menu's labels: "Team", "Index", "Bag", "Save", "Setup".
+    {"FieldMenu", true, {"QZPORT_SKIPMENU=1", "QZPORT_PILOT=X:flag:2401 X:flag:2402 Wf:30 Kx:1 Kr:80 Wf:30"},
+     "300-440/20", 460, 'B'},
     // The foe's name, "S29", on his gauge.
     {"BattleGauge", true,
      {"QZPORT_SKIPMENU=1", "QZPORT_PILOT=X:vren:1:20:0:280 X:money:0 X:work:0x403b:1 G:20,0 Wb Wf:30"},
-     "900-1500/20", '9'},
+     "900-1700/20", 1720, '9'},
 };
 
 // Whether the 256 x 384 picture shows `letter` somewhere: its ink pixels
@@ -902,11 +907,10 @@ TEST_P(BootScreenText, AScreensTextShowsItsLetters) {
   const std::string shots = tmp + "/vcs";
   fs::create_directories(shots);
   std::vector<std::string> env = {"QZPORT_DIR=" + tmp, "QZPORT_PILOT_TIMEOUT=1500",
-                                  "QZPORT_VCAPTURE=" + shots + "," + c.frames};
+                                  "QZPORT_VCAPTURE=" + shots + "," + c.frames,
+                                  "QZPORT_EXIT_FRAME=" + std::to_string(c.exitFrame)};
   // Keys come at frames of the paced run; the pilot's runs go unpaced.
-  const bool keys = c.env[0].rfind("QZPORT_KEYS", 0) == 0;
-  if (keys) env.push_back("QZPORT_EXIT_FRAME=900");
-  else env.push_back("QZPORT_FRAMERATE=unlimited");
+  if (c.env[0].rfind("QZPORT_KEYS", 0) != 0) env.push_back("QZPORT_FRAMERATE=unlimited");
   env.insert(env.end(), c.env.begin(), c.env.end());
   ChildResult r = RunProgram(KitProgram(), env, tmp);
   EXPECT_EQ(r.Code(), 0) << r.out;
