@@ -42,7 +42,7 @@ void BattleStringTables(std::vector<Table> &t) {
 
 // Every message reads "M<id>" unless set here. Standard (slot 0): 10 "Mine"
 // and its twin 11 "Theirs"; 5 "<class 0> <name 1> <2-digit 2>"; the side
-// messages 33-35. Set (slot 1): 100 "Own/Wild/Foe <nick 0>", 200 the seven
+// messages 33-35; 69 the action prompt "What will <nick 0> do?". Set (slot 1): 100 "Own/Wild/Foe <nick 0>", 200 the seven
 // two-creature variants "V<k> <nick 0> <nick 1>" (220 the same with two
 // numbers after), 300 "Stat <nick 0>".
 // Moves (slot 2): "U<n> <nick 0>", three lines (own, wild, foe) for every
@@ -57,6 +57,7 @@ void BattleStringMessages(std::vector<romfix::Bytes> *members) {
   f[0][10] = T("Mine");
   f[0][11] = T("Theirs");
   f[0][5] = Line({Tag(1, 14, 0), T(" "), Tag(1, 0, 1), T(" "), Tag(2, 1, 2)});
+  f[0][69] = Line({T("What will "), nick0, T(" do?")});  // the prompt over the action buttons
   f[0][33] = T("Own side");
   f[0][34] = T("Wild side");
   f[0][35] = T("Trainer side");

@@ -98,7 +98,8 @@ void FieldMenuScreenTables(std::vector<Table> &t) {
   t.push_back({"field_menu_screen_FIELD_MENU_ICON_FILES", "u32", icons});
   Bytes names, coords;
   for (uint8_t i = 0; i < 6; i++) {
-    for (uint8_t b : {(uint8_t)(i % 2 ? 20 : 4), (uint8_t)(5 + 6 * (i / 2))}) names.push_back(b);
+    // Right of the button's icon, which covers columns 4-5 (20-21).
+    for (uint8_t b : {(uint8_t)(i % 2 ? 23 : 7), (uint8_t)(5 + 6 * (i / 2))}) names.push_back(b);
     for (uint8_t b : {(uint8_t)(i % 2), (uint8_t)(i / 2)}) coords.push_back(b);
   }
   for (uint8_t b : {(uint8_t)12, (uint8_t)21}) names.push_back(b);
@@ -150,7 +151,7 @@ Bytes FieldMenuArchive() {
   std::vector<Bytes> m(43);
   std::vector<uint16_t> lower(16 * 16, 0);
   lower[1] = 0x4E73, lower[2] = 0x1084;
-  lower[13 * 16 + 1] = 0x7FFF, lower[13 * 16 + 2] = 0x2108;
+  lower[13 * 16 + 1] = 0x0842, lower[13 * 16 + 2] = 0x6F7B;  // dark letters on the light face
   m[0] = Palettes({0, 0x2840, 0x4E73, 0x1084, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
   m[1] = Palettes(lower);
   // Lunvane 2 reads member 0 for the lower screen, so it takes the lower

@@ -120,8 +120,15 @@ Script PrinterScript() {
   return s;
 }
 
-// Three lines for the sign: "HH", "HHHH", "H".
-std::vector<uint16_t> SignText() { return {'H', 'H', 0xFFFE, 'H', 'H', 'H', 'H', 0xFFFE, 'H'}; }
+// Three lines for the sign: the town's name and the way on.
+std::vector<uint16_t> SignText() {
+  std::vector<uint16_t> t;
+  for (const char *line : {"LAKESIDE TOWN", "North: the lake", "Take care!"}) {
+    if (!t.empty()) t.push_back(0xFFFE);
+    for (const char *c = line; *c; c++) t.push_back((uint16_t)*c);
+  }
+  return t;
+}
 
 // The sign on zone 0's wall: message 3 on a board of type 1, closed when
 // it has slid out.

@@ -163,7 +163,14 @@ std::vector<romfix::File> StartArchives() {
   menu[1] = Tiles({1, 2});
   menu[2] = Screen(1);
   menu[3] = Tiles({3, 4});
-  menu[4] = Palettes(std::vector<uint16_t>(16 * 6, 0x0421));
+  // Six dark palettes; the labels' (1 normal, 2 selected, 3 flashing)
+  // letters are white, yellow and cyan over a grey shadow.
+  std::vector<uint16_t> menuColours(16 * 6, 0x0421);
+  for (uint32_t p = 1; p <= 3; p++) {
+    menuColours[16 * p + 1] = p == 1 ? 0x7FFF : p == 2 ? 0x03FF : 0x7FE0;
+    menuColours[16 * p + 2] = 0x294A;
+  }
+  menu[4] = Palettes(menuColours);
   for (uint32_t s : {8u, 9u}) menu[s] = Screen(2);
   for (uint32_t c : {10u, 14u, 18u}) menu[c] = ObjTiles(4, 2);
   for (uint32_t p : {11u, 15u, 19u}) menu[p] = Palettes(std::vector<uint16_t>(16, 0x0C63));
@@ -196,11 +203,14 @@ std::vector<romfix::File> StartArchives() {
           {ArchivePath(159), romfix::Varc({Palettes(std::vector<uint16_t>(16, 0x7FFF)), Lz(Tiles({1, 2})), Lz(Screen(1))})}};
 }
 
-// The panel's lines carry their words: the play time "M10 <h>:<mm>", the
-// seen count, the badges, the name and the place after "M<n> ".
+// The menu's first labels say what they start; the panel's lines carry
+// their words: the play time "M10 <h>:<mm>", the seen count, the badges,
+// the name and the place after "M<n> ".
 Bytes StartMessageFile() {
   std::vector<std::vector<uint16_t>> texts;
   for (int n = 0; n < 52; n++) texts.push_back(Chars((n < 10 ? "L" : "M") + std::to_string(n)));
+  texts[0] = Chars("CONTINUE");
+  texts[1] = Chars("NEW GAME");
   const std::vector<uint16_t> word0 = {0xF000, 0x0100, 1, 0}, word1 = {0xF000, 0x0100, 1, 1};
   for (int n : {10, 11, 12, 13, 17}) {
     texts[n].push_back(' ');

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "kit_intro.h"
+#include "kit_font.h"
 #include "m2_kit.h"
 
 namespace m2kit {
@@ -611,12 +612,13 @@ Bytes ColourShuffle() {
 // The kit's font, member 0 of the font archive: cells of 8 x 16, line
 // height 16. Glyph 0 is blank, glyphs 1-95 are ASCII 0x20-0x7E, 96 and 97
 // the scan map's 0x110 and 0x120 (the scan map runs 0x100-0x1FF), 98 and 99
-// the table map's 0x3000-0x3001. Pixel (x, y) of glyph g is (g + x + y) % 4;
-// glyph 41 ('H') instead has a letter-coloured top row and a shadow column
-// on its left. Its advance comes from its class g % 4: classes 0-2 advance
-// 5, 6 and 7; class 3 has 9 from the hash when g % 8 is 3, and otherwise
-// the first overflow group, which holds 10 for g % 16 == 7 and nothing for
-// the rest (the default advance 8).
+// the table map's 0x3000-0x3001; their pixels are KitGlyphPixel's
+// (kit_font.h). Its
+// advance comes from its class g % 4: classes 0-2 advance 5, 6 and 7; class
+// 3 has 9 from the hash when g % 8 is 3, and otherwise the first overflow
+// group, which holds 10 for g % 16 == 7 and nothing for the rest (the
+// default advance 8). The letters are four pixels wide, so the narrowest
+// advance still parts them.
 romfix::Bytes KitFont() {
   romfix::FontSpec f;
   f.lineHeight = 16;
@@ -633,8 +635,7 @@ romfix::Bytes KitFont() {
     glyph.width = 6;
     glyph.advance = g % 4 < 3 ? f.common[g % 4] : g % 8 == 3 ? 9 : g % 16 == 7 ? 10 : 8;  // as the table
     for (uint32_t y = 0; y < 16; y++)
-      for (uint32_t x = 0; x < 8; x++)
-        glyph.pixels.push_back(g == 0 ? 0 : g == 41 ? (y == 0 ? 1 : x == 0 ? 2 : 0) : (uint8_t)((g + x + y) % 4));
+      for (uint32_t x = 0; x < 8; x++) glyph.pixels.push_back(KitGlyphPixel(g, x, y));
     f.glyphs.push_back(glyph);
     f.classes.push_back((uint8_t)(g % 4));
     if (g % 4 == 3) f.hash[g] = g % 8 == 3 ? 9 : -1;

@@ -601,7 +601,7 @@ Bytes SavedGameWithDeposit(uint8_t edition);
 Bytes MessageArchive();
 Bytes ScriptMessageArchive();
 Bytes RegulationArchive();
-Bytes KitFont();
+Bytes KitFont();  // its pixels: kit_font.h
 // kit_field_printer.cpp
 Bytes WindowArchive();
 Bytes FieldEffectArchive();  // kit_field_effects.cpp

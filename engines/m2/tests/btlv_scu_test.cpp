@@ -356,7 +356,7 @@ TEST_F(UpperScreen, AMessageDrawnAtOnceShowsTheWindowWithoutClearingIt) {
   }
   BtlvScu_PrintMsgAtOnce(unit_, Text({'H', 'H', 'H'}));
   EXPECT_EQ(unit_->stream, nullptr);
-  EXPECT_EQ(Pixel(2, 0), 1u) << "the letters are drawn at once";
+  EXPECT_EQ(Pixel(1 + m2test::kHInkX, m2test::kHInkY), 1u) << "the letters are drawn at once";
   int f = 0;
   BOOL done = FALSE;
   while (!done && f < 50) {
@@ -365,7 +365,7 @@ TEST_F(UpperScreen, AMessageDrawnAtOnceShowsTheWindowWithoutClearingIt) {
   }
   EXPECT_EQ(f, 11) << "nine calls of the show, the sound wait, then done";
   EXPECT_EQ(unit_->winFade.state, SCU_FADE_SHOWN);
-  EXPECT_EQ(Pixel(2, 0), 1u) << "kept through the show";
+  EXPECT_EQ(Pixel(1 + m2test::kHInkX, m2test::kHInkY), 1u) << "kept through the show";
   const u8 *chars = s_HW_BG_VRAM + 0x4000 + 32 * BmpWin_GetCharPos(unit_->msgWin);  // the kit's BG 1 characters
   EXPECT_EQ(std::memcmp(chars, unit_->msgBitmap->pixels, 32), 0) << "and in the window's characters";
   EXPECT_TRUE(m2test::gSounds.empty());

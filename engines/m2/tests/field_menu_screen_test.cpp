@@ -329,7 +329,7 @@ TEST_F(FieldMenuRoad, XOpensTheFieldMenuWithItsScrollInAndBClosesIt) {
   // icons in the lower screen's objects, the labels' windows on layer 6.
   EXPECT_EQ(QJL_BGSysGetEnabledBGsB() & 0xF, 0xFu);
   EXPECT_EQ(ClActor_IsVisible(m->cursor), (BOOL)m->keyMode);  // hidden while the touch screen is in use
-  EXPECT_NE(QJL_BGSysIsScrHeapExists(6)[5 * 32 + 4], 0);
+  EXPECT_NE(QJL_BGSysIsScrHeapExists(6)[5 * 32 + 7], 0);  // the first label, right of its icon
   // Where no label lies, layer 6 shows its character 0, which stays clear.
   const u8 *labelChars = (const u8 *)QJL_BGSysGetBGCharAddress(6);
   EXPECT_EQ(QJL_BGSysIsScrHeapExists(6)[0], 0);

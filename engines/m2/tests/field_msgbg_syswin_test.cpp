@@ -8,6 +8,7 @@
 #include "gx/gx_g2.h"
 #include "host/speed.h"
 #include "kit_field_fixture.h"
+#include "m2_text.h"
 #include "printer_field_fixture.h"
 
 #include "m2/bg_sys.h"
@@ -238,13 +239,13 @@ TEST_F(SysWindows, AMessageWindowIsBusyFromThePrintUntilItsCharactersAreUp) {
   EXPECT_FALSE(MsgBGPrinter_IsMsgWinTransDone(w));
   int frames = 0;
   while (!MsgBGPrinter_IsMsgWinTransDone(w) && frames < 30) {
-    EXPECT_EQ(vram[0], 0xFF);  // nothing up while busy
+    EXPECT_EQ(vram[4 * m2test::kHInkY], 0xFF);  // nothing up while busy
     MsgBGPrinter_Main(printer_);
     frames++;
   }
   EXPECT_LT(frames, 30);
   EXPECT_EQ(std::memcmp(vram, QJL_BitmapGetPixelData(BmpWin_GetBitmap(bw)), 32), 0);
-  EXPECT_NE(vram[0], 0xFF);
+  EXPECT_NE(vram[4 * m2test::kHInkY], 0xFF);
   // Filling a rectangle and clearing the whole bitmap paint it white.
   const QJL_Bitmap *b = BmpWin_GetBitmap(bw);
   ASSERT_TRUE(Inked(b, 0, 8));

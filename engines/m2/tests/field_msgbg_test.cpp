@@ -12,6 +12,7 @@
 #include "gx/gx_hw.h"
 #include "host/speed.h"
 #include "kit_field_fixture.h"
+#include "m2_text.h"
 #include "printer_field_fixture.h"
 
 #include "m2/bg_sys.h"
@@ -203,7 +204,7 @@ TEST_F(FieldPrinter, APrintReachesTheLayerOnceTheQueueHasDrawnIt) {
   const u8 *vram = Chars(MSGBG_TALK_LAYER, BmpWin_GetCharPos(w));
   MsgBGPrintSlot_PrintStr(s, 0, 0, text);
   EXPECT_EQ(s->printWin.pending, 1);
-  EXPECT_EQ(vram[0], 0xFF);  // nothing uploaded while the queue still draws
+  EXPECT_EQ(vram[4 * m2test::kHInkY], 0xFF);  // nothing uploaded while the queue still draws
   int frames = 0;
   do {
     MsgBGPrinter_Main(printer_);
@@ -213,7 +214,7 @@ TEST_F(FieldPrinter, APrintReachesTheLayerOnceTheQueueHasDrawnIt) {
   EXPECT_TRUE(MsgBGPrinter_IsPrintQueFinished(printer_));
   EXPECT_EQ(s->printWin.pending, 0);
   EXPECT_EQ(std::memcmp(vram, QJL_BitmapGetPixelData(BmpWin_GetBitmap(w)), 32), 0);
-  EXPECT_NE(vram[0], 0xFF);
+  EXPECT_NE(vram[4 * m2test::kHInkY], 0xFF);
   QJL_StrBufFree(text);
   MsgBGPrintSlot_Free(s);
   BmpWin_Free(w);

@@ -67,15 +67,22 @@ TEST_F(Font, GlyphsExpandInTheCurrentColours) {
     EXPECT_EQ(info.width, 6);
     EXPECT_EQ(info.advance, 6);
     EXPECT_EQ(info.height, 16);
-    for (u32 i = 0; i < 4; i++) EXPECT_EQ(pixels[i], 0x33) << i;  // the letter row
-    EXPECT_EQ(pixels[4], 0x05);   // shadow at x 0, nothing beside it
-    EXPECT_EQ(pixels[5], 0x00);
-    EXPECT_EQ(pixels[32], 0x05);  // the lower tile's first row
-    // Glyph 2 ('!'): pixel (x, y) is (2 + x + y) % 4: 2 3 0 1 ...
-    QJL_FontGetGlyph(f, '!', pixels, &info);
-    EXPECT_EQ(pixels[0], 0xA5);
-    EXPECT_EQ(pixels[1], 0x30);
-    EXPECT_EQ(pixels[4], 0x0A);  // row 1: 3 0
+    // The cell as two 4-bit tiles, the upper first: letter 3, shadow 5,
+    // blank 0; the same for '!', and for a code past the maps (glyph 0,
+    // blank).
+    const u8 colour[3] = {0, 3, 5};
+    for (u16 c : {(u16)'H', (u16)'!', (u16)0x5000}) {
+      if (c != 'H') QJL_FontGetGlyph(f, c, pixels, &info);
+      u32 inked = 0;
+      for (u32 y = 0; y < 16; y++)
+        for (u32 x = 0; x < 8; x++) {
+          const u8 v = pixels[(y / 8) * 32 + (y % 8) * 4 + x / 2];
+          const u32 g = c == 0x5000 ? 0 : m2test::Glyph(c, x, y);
+          EXPECT_EQ(x & 1 ? v >> 4 : v & 0xF, colour[g]) << c << " " << x << "," << y;
+          inked += g == 1;
+        }
+      EXPECT_EQ(inked > 0, c != 0x5000) << c;
+    }
     QJL_FontFree(f);
   }
 }

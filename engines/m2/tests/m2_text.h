@@ -12,6 +12,7 @@
 #include "m2/bmpwin.h"
 #include "m2/font.h"
 #include "m2/text_rnd.h"
+#include "kit_font.h"
 #include "m2_kit.h"
 
 namespace m2test {
@@ -23,6 +24,12 @@ inline u32 Pixel(const QZ_NS::QJL_Bitmap *b, u32 x, u32 y) {
   u8 v = b->pixels[(y / 8) * tiles * 32 + (x / 8) * 32 + (y % 8) * 4 + (x % 8) / 2];
   return x & 1 ? v >> 4 : v & 0xF;
 }
+
+// Pixel (x, y) of the kit font's glyph of ASCII c: 0 none, 1 letter, 2
+// shadow.
+inline u32 Glyph(u16 c, u32 x, u32 y) { return m2kit::KitGlyphPixel(m2kit::KitGlyphOf(c), x, y); }
+// Where the kit font's H has ink: the top of its left stroke.
+constexpr u32 kHInkX = 0, kHInkY = m2kit::kKitLetterTop;
 
 // Archive 2 (messages) and 23 (the font) from the kit; every other
 // archive number names a missing file.

@@ -40,9 +40,11 @@ class Queue : public M2Test {
     for (u32 i = 0; i < n; i++) QJL_StrBufAppend(s, 'H');
     return s;
   }
-  static u32 Drawn(const QJL_Bitmap *b) {  // H's top rows in the letter colour, one each 6 pixels
+  static u32 Drawn(const QJL_Bitmap *b) {  // H's left strokes in the letter colour, one each 6 pixels
+    const u32 y = m2test::kHInkY, row = (y / 8) * (b->width / 8) * 32 + (y % 8) * 4;
     u32 n = 0;
-    for (u32 x = 1; x < b->width; x += 6) n += (b->pixels[(x / 8) * 32 + (x % 8) / 2] >> (x & 1 ? 4 : 0) & 0xF) == 1;
+    for (u32 x = 1 + m2test::kHInkX; x < b->width; x += 6)
+      n += (b->pixels[row + (x / 8) * 32 + (x % 8) / 2] >> (x & 1 ? 4 : 0) & 0xF) == 1;
     return n;
   }
   QJL_Font *font_ = nullptr;

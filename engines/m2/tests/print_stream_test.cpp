@@ -41,11 +41,13 @@ class Stream : public M2Test {
     for (u16 c : chars) QJL_StrBufAppend(b, c);
     return b;
   }
-  // Letter-coloured top rows of H at the advance of 6, from x 1.
-  u32 Drawn(u32 y = 0) const {
+  // Letter-coloured left strokes of H at the advance of 6, from x 1, on
+  // the text line from row `top`.
+  u32 Drawn(u32 top = 0) const {
     const QJL_Bitmap *b = BmpWin_GetBitmap(win_);
+    const u32 y = top + m2test::kHInkY;
     u32 n = 0;
-    for (u32 x = 1; x + 5 < b->width; x += 6) {
+    for (u32 x = 1 + m2test::kHInkX; x + 5 < b->width; x += 6) {
       u8 v = b->pixels[(y / 8) * (b->width / 8) * 32 + (x / 8) * 32 + (y % 8) * 4 + (x % 8) / 2];
       n += (x & 1 ? v >> 4 : v & 0xF) == 1;
     }
@@ -64,11 +66,19 @@ TEST_F(Stream, TheKitsMessageReachesTheWindowsCharacters) {
   for (u32 f = 0; f < 3; f++) QJL_TCBExMgrUpdate(tasks_);
   EXPECT_EQ(PrintStream_GetState(s), STREAM_DONE);
   EXPECT_EQ(ZuraRizor_TextPrinting(), 0u);
-  // H at x 1-6 in the letter colour 1, its shadow column in colour 2.
+  // H from x 1 (its left offset) up to e at 6, its letter in colour 1 and
+  // its shadow in colour 2, on the window's first tile column and the one
+  // below it.
   const u8 *chars = s_HW_BG_VRAM + 16384 + 32 * BmpWin_GetCharPos(win_);
-  EXPECT_EQ(chars[0], 0x10);
-  EXPECT_EQ(chars[1], 0x11);
-  EXPECT_EQ(chars[4], 0x20);
+  u32 inked = 0;
+  for (u32 y = 0; y < 16; y++)
+    for (u32 x = 0; x < 6; x++) {
+      const u8 v = chars[(y / 8) * 16 * 32 + (y % 8) * 4 + x / 2];
+      const u32 want = x == 0 ? 0 : m2test::Glyph('H', x - 1, y);
+      EXPECT_EQ(x & 1 ? v >> 4 : v & 0xF, want) << x << "," << y;
+      inked += want == 1;
+    }
+  EXPECT_GT(inked, 10u);
   PrintStream_Delete(s);
   QJL_MsgDataFree(m);
 }

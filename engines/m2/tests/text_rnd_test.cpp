@@ -32,6 +32,14 @@ class TextRnd : public M2Test {
     for (u16 c : chars) QJL_StrBufAppend(b, c);
     return b;
   }
+  // Glyph `c` of the kit's font from x `at` (its left offset added): its
+  // letter, shadow and blank pixels in the colours given, over `columns`
+  // (the next glyph may cover the rest of its 6).
+  static void ExpectGlyph(const QJL_Bitmap *b, u16 c, u32 at, u32 top, const u32 colours[3], u32 columns = 6) {
+    for (u32 y = 0; y < 16; y++)
+      for (u32 x = 0; x < columns; x++)
+        EXPECT_EQ(Pixel(b, at + x, top + y), colours[m2test::Glyph(c, x, y)]) << c << " " << x << "," << y;
+  }
   QJL_Font *font_ = nullptr;
 };
 
@@ -48,15 +56,12 @@ TEST_F(TextRnd, AMessageReachesTheWindowsCharactersInItsColours) {
   QJL_BGSysQueueScrLoad(0);
   QJL_BGSysUpdate();
   QJL_Bitmap vram = {s_HW_BG_VRAM + 16384 + 32 * BmpWin_GetCharPos(w), 64, 16, 32, BITMAP_BORROWED};
-  // H: its top row in the letter colour from x 1 (its left offset), its
-  // shadow column below; e follows at H's advance of 6, (70 + x + y) % 4.
-  EXPECT_EQ(Pixel(&vram, 0, 0), 0u);
-  for (u32 x = 1; x < 6; x++) EXPECT_EQ(Pixel(&vram, x, 0), 3u) << x;
-  EXPECT_EQ(Pixel(&vram, 1, 9), 4u);
-  EXPECT_EQ(Pixel(&vram, 2, 9), 0u);
-  EXPECT_EQ(Pixel(&vram, 6, 0), 4u);
-  EXPECT_EQ(Pixel(&vram, 7, 0), 5u);
-  EXPECT_EQ(Pixel(&vram, 8, 0), 0u);
+  // H from x 1 (its left offset) in the letter and shadow colours, blank
+  // left clear; e follows at H's advance of 6 (its left offset 0).
+  const u32 drawn[3] = {0, 3, 4};
+  for (u32 y = 0; y < 16; y++) EXPECT_EQ(Pixel(&vram, 0, y), 0u) << y;
+  ExpectGlyph(&vram, 'H', 1, 0, drawn, 5);
+  ExpectGlyph(&vram, 'e', 6, 0, drawn);
   u16 entry;
   std::memcpy(&entry, s_HW_BG_VRAM + 31 * 2048 + 2 * (32 + 1), 2);
   EXPECT_EQ(entry, 0x2000 | BmpWin_GetCharPos(w));
@@ -80,7 +85,7 @@ TEST_F(TextRnd, LayoutAndColourCommands) {
   QJL_TextRendererDrawToBitmap(bmp, 10, 0, Text({'H', CHAR_CR, 'H'}), font_);
   EXPECT_EQ(r->x, 16);
   EXPECT_EQ(r->y, 16);
-  EXPECT_EQ(Pixel(bmp, 11, 16), 1u);
+  EXPECT_EQ(Pixel(bmp, 11 + m2test::kHInkX, 16 + m2test::kHInkY), 1u);
   // Centring: (64 - 4 - 12) / 2 from x 4; wider than the space: at start x.
   QJL_TextRndBind(r, bmp, font_, 4, 0);
   QJL_TextRndDrawAll(r, Text({CHAR_CMD, CMD_LAYOUT << 8 | 2, 0, 'H', 'H'})->chars);
@@ -98,9 +103,10 @@ TEST_F(TextRnd, LayoutAndColourCommands) {
   QJL_TextRndDrawAll(r, Text({CHAR_CMD, CMD_LAYOUT << 8 | 4, 1, 5, CHAR_CMD, CMD_LAYOUT << 8 | 5, 1, 20})->chars);
   EXPECT_EQ(r->x, 20);
   // Colour pair 1: letter 3, shadow 4; it stays in force after the text.
+  QJL_BitmapFill(bmp, 0);
   QJL_TextRendererDrawToBitmap(bmp, 0, 0, Text({CHAR_CMD, CMD_COLOUR << 8, 1, 1, 'H'}), font_);
-  EXPECT_EQ(Pixel(bmp, 1, 0), 3u);
-  EXPECT_EQ(Pixel(bmp, 1, 1), 4u);
+  const u32 pair1[3] = {0, 3, 4};
+  ExpectGlyph(bmp, 'H', 1, 0, pair1);
   u8 l, s, b;
   QJL_TextRndGetGlobalColors(&l, &s, &b);
   EXPECT_EQ(l, 3);
@@ -114,9 +120,8 @@ TEST_F(TextRnd, EightBitBitmapsTakeTheSameValues) {
   QJL_Bitmap *bmp = QJL_BitmapCreate(2, 2, 64, 0);
   std::memset(bmp->pixels, 0x77, 256);
   QJL_TextRendererDrawToBitmapEx(bmp, 0, 0, Text({'H'}), font_, QJL_TextRndPackColour(9, 10, 0));
-  EXPECT_EQ(Pixel(bmp, 1, 0), 9u);
-  EXPECT_EQ(Pixel(bmp, 1, 1), 10u);
-  EXPECT_EQ(Pixel(bmp, 2, 1), 0x77u);  // colour 0 left out
+  const u32 colours[3] = {0x77, 9, 10};  // colour 0 left out
+  ExpectGlyph(bmp, 'H', 1, 0, colours);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "hw/asset_rom.h"
 #include "romfix/kitfix.h"
+#include "romfix/letters.h"
 #include "testsupport/temp_folder.h"
 
 using romfix::Bytes;
@@ -385,4 +386,21 @@ TEST(TableRows, ALongLayoutStaysWholeOnItsLine) {
   romfix::PutTableRow(&arm9, 0x02000000, next, "unit_sNext", "u8", Bytes(4, 1), &map);
   EXPECT_EQ(next, 32u);
   EXPECT_EQ(map, "row unit_sTable -1 0x02000000 0x02000014 " + layout + "\nrow unit_sNext -1 0x02000020 0x02000024 u8\n");
+}
+
+// The face's letters: every printable one but the space has ink, and no
+// two look alike; codes outside the face draw nothing.
+TEST(Letters, EachCharacterIsItsOwnShape) {
+  std::vector<std::string> shapes;
+  for (uint32_t c = 0x20; c <= 0x7F; c++) {
+    std::string ink;
+    for (int y = 0; y < romfix::kLetterHeight; y++)
+      for (int x = 0; x < romfix::kLetterWidth; x++) ink += romfix::LetterInk(c, x, y) ? '#' : '.';
+    EXPECT_EQ(ink.find('#') == std::string::npos, c == 0x20) << c;
+    for (size_t i = 0; i < shapes.size(); i++) EXPECT_NE(ink, shapes[i]) << c << " looks like " << 0x20 + i;
+    shapes.push_back(ink);
+  }
+  for (uint32_t c : {0x00u, 0x1Fu, 0x80u, 0x3000u})
+    for (int y = 0; y <= romfix::kLetterHeight; y++)
+      for (int x = 0; x <= romfix::kLetterWidth; x++) EXPECT_EQ(romfix::LetterPixel(c, x, y), 0) << c;
 }

@@ -16,8 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "kit_font.h"
 #include "launcher/launcher_core.h"
 #include "m2_kit.h"
+#include "romfix/letters.h"
 #include "testsupport/build_files.h"
 #include "testsupport/child_process.h"
 #include "testsupport/host_folder.h"
@@ -831,5 +833,102 @@ TEST(BootNewGame, TheFirstFieldShowsThePlayerOnHisTile) {
   std::error_code ec;
   fs::remove_all(tmp, ec);
 }
+
+} // namespace
+
+namespace {
+
+// The screens carry text that can be read: in the software pictures of a
+// stretch of frames, some picture shows a letter of the kit's font whole,
+// its ink one colour and the blank pixels between its strokes others. The
+// texts: the naming screen's "Name 0", the sign's "LAKESIDE TOWN", the
+// battle's "What will S1 do?", its gauges' names and the field menu's
+// labels.
+struct TextScreen {
+  const char *name;
+  bool continued;               // from the continued save, else a new game
+  std::vector<std::string> env;  // the keys or the pilot
+  const char *frames;           // QZPORT_VCAPTURE's frame range
+  int exitFrame;                // the run ends there, whatever the pilot is doing
+  char letter;
+};
+
+void PrintTo(const TextScreen &c, std::ostream *os) { *os << c.name; }
+
+const TextScreen kTextScreens[] = {
+    {"Naming", false, {kNewGameKeys}, "780-840/10", 900, 'N'},
+    {"Sign", true, {"QZPORT_SKIPMENU=1", "QZPORT_PILOT=G:5,4 KR:1 Wf:10 Ka:1 Wf:60"}, "400-480/10", 500, 'K'},
+    {"Battle", true,
+     {"QZPORT_SKIPMENU=1", "QZPORT_PILOT=X:vren:1:20:0:280 X:money:0 X:work:0x403b:1 G:20,0 Wb Wf:30"},
+     "900-1700/20", 1720, 'W'},
+    // The field menu's labels: "Team", "Index", "Bag", "Save", "Setup".
+    {"FieldMenu", true, {"QZPORT_SKIPMENU=1", "QZPORT_PILOT=X:flag:2401 X:flag:2402 Wf:30 Kx:1 Kr:80 Wf:30"},
+     "300-440/20", 460, 'B'},
+    // The foe's name, "S29", on his gauge.
+    {"BattleGauge", true,
+     {"QZPORT_SKIPMENU=1", "QZPORT_PILOT=X:vren:1:20:0:280 X:money:0 X:work:0x403b:1 G:20,0 Wb Wf:30"},
+     "900-1700/20", 1720, '9'},
+};
+
+// Whether the 256 x 384 picture shows `letter` somewhere: its ink pixels
+// all one colour, none of its blank ones (in its four columns) that colour.
+bool ShowsLetter(const romfix::Bytes &shot, char letter) {
+  const uint32_t g = m2kit::KitGlyphOf((uint8_t)letter);
+  const uint32_t top = m2kit::kKitLetterTop;
+  auto at = [&](int x, int y) {
+    const uint8_t *c = &shot[((size_t)y * 256 + x) * 4];
+    return (uint32_t)c[0] << 16 | c[1] << 8 | c[2];
+  };
+  for (int y = 0; y + romfix::kLetterHeight <= 384; y++)
+    for (int x = 0; x + romfix::kLetterWidth <= 256; x++) {
+      bool first = true, same = true;
+      uint32_t ink = 0;
+      for (int dy = 0; dy < romfix::kLetterHeight && same; dy++)
+        for (int dx = 0; dx < romfix::kLetterWidth && same; dx++) {
+          if (m2kit::KitGlyphPixel(g, dx, top + dy) != 1) continue;
+          if (first) ink = at(x + dx, y + dy), first = false;
+          same = at(x + dx, y + dy) == ink;
+        }
+      for (int dy = 0; dy < romfix::kLetterHeight && same; dy++)
+        for (int dx = 0; dx < romfix::kLetterWidth && same; dx++)
+          if (m2kit::KitGlyphPixel(g, dx, top + dy) == 0) same = at(x + dx, y + dy) != ink;
+      if (same && !first) return true;
+    }
+  return false;
+}
+
+class BootScreenText : public testing::TestWithParam<TextScreen> {};
+
+TEST_P(BootScreenText, AScreensTextShowsItsLetters) {
+  const TextScreen &c = GetParam();
+  std::string tmp = c.continued ? ContinuedGame("qzm2text") : NewTempDir("qzm2text");
+  ASSERT_FALSE(tmp.empty());
+  if (!c.continued) fs::copy(m2test::Kit("/game/KXCO"), tmp, fs::copy_options::recursive);
+  const std::string shots = tmp + "/vcs";
+  fs::create_directories(shots);
+  std::vector<std::string> env = {"QZPORT_DIR=" + tmp, "QZPORT_PILOT_TIMEOUT=1500",
+                                  "QZPORT_VCAPTURE=" + shots + "," + c.frames,
+                                  "QZPORT_EXIT_FRAME=" + std::to_string(c.exitFrame)};
+  // Keys come at frames of the paced run; the pilot's runs go unpaced.
+  if (c.env[0].rfind("QZPORT_KEYS", 0) != 0) env.push_back("QZPORT_FRAMERATE=unlimited");
+  env.insert(env.end(), c.env.begin(), c.env.end());
+  ChildResult r = RunProgram(KitProgram(), env, tmp);
+  EXPECT_EQ(r.Code(), 0) << r.out;
+  int pictures = 0;
+  bool shown = false;
+  for (const auto &e : fs::directory_iterator(shots)) {
+    const romfix::Bytes shot = VcsChunk(HostReadFile(e.path().c_str()), "LSHT");
+    if (shot.size() != 256u * 384 * 4) continue;
+    pictures++;
+    shown = shown || ShowsLetter(shot, c.letter);
+  }
+  EXPECT_GT(pictures, 0) << r.out;
+  EXPECT_TRUE(shown) << "no picture shows " << c.letter << "\n" << r.out;
+  std::error_code ec;
+  fs::remove_all(tmp, ec);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kit, BootScreenText, testing::ValuesIn(kTextScreens),
+                         [](const testing::TestParamInfo<TextScreen> &i) { return std::string(i.param.name); });
 
 } // namespace
