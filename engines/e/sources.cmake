@@ -3,6 +3,9 @@ set(E_SOURCES
   port/pending_services.cpp
   port/qzgame.cpp
   port/vaz.cpp
+  src/sound/sound.cpp
+  src/sound/sound_bgm.cpp
+  src/sound/sound_init.cpp
   src/system/heap.cpp
   src/system/keypad.cpp
   src/system/main.cpp

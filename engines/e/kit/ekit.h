@@ -59,6 +59,16 @@ constexpr uint16_t kDaysBeforeMonth[12] = {0, 31, 59, 90, 120, 151, 181, 212, 24
 // ArchivePath(n); archive 0 exists.
 constexpr uint32_t kArchives = 267, kArchivePathText = 4096;
 
+// The sound archive at its path (kit_sound.cpp): sequences 1 to
+// kSoundSeqs - 1, of volume kSoundSeqVolume, on effect player 3, but for
+// the field music (player 1, bank 701) and a music of player 7.
+constexpr const char *kSoundArchivePath = "data/sound/sound_data.sdat";
+constexpr uint32_t kSoundSeqs = 5, kSoundFieldSeq = 2, kSoundMusicSeq = 3, kSoundResidentBank = 701;
+constexpr uint8_t kSoundSeqVolume = 100;
+Bytes SoundArchive();
+void AddSoundTables(std::vector<Table> *t);
+void AddSoundFiles(std::vector<romfix::File> *f);
+
 void Add32(Bytes &b, uint32_t v);
 // The edition's tables (index into kEditions).
 std::vector<Table> Tables(uint32_t edition);

@@ -31,6 +31,7 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes b;
   for (uint32_t id : kBattleOvls[edition]) Add32(b, id);
   t.push_back({"qzgame_battleOvls", "u32", b});
+  AddSoundTables(&t);
   return t;
 }
 
@@ -39,6 +40,7 @@ std::vector<romfix::File> Files(uint32_t edition) {
   // Archive 0: a few members, one empty.
   const uint32_t seed = kEditions[edition].seed;
   f.push_back({ArchivePath(0), romfix::Varc({romfix::Noise(seed + 2, 64), {}, romfix::Noise(seed + 3, 100)})});
+  AddSoundFiles(&f);
   return f;
 }
 

@@ -48,9 +48,6 @@ void FontID_Alloc(u32 fontId, u32 heapId);
 
 // ---------------------------------------------------------------- the sound layer
 
-void sub_02005D00(void);
-void InitSoundData(void *recordedVoice, u16 *options);
-void DoSoundUpdateFrame(void);
 void QJX_MicPauseOnLidClose(void);
 void QJX_MicResumeOnLidOpen(void);
 
