@@ -326,3 +326,5 @@ qz_fuzz_row(engines/e e_overlays fuzz/overlays_fuzz.cpp fuzz/e_overlays
                          LINKER:--wrap=FS_StartOverlay)
 # The archive reads over any archive file.
 qz_fuzz_row(engines/e e_varc fuzz/varc_fuzz.cpp fuzz/e_varc)
+# The font reader over any font archive.
+qz_fuzz_row(engines/e e_font fuzz/font_fuzz.cpp fuzz/e_font)

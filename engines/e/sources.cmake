@@ -14,4 +14,5 @@ set(E_SOURCES
   src/system/qjx_rtc.cpp
   src/system/sys_task.cpp
   src/system/varc.cpp
+  src/text/font.cpp
 )

@@ -2,6 +2,8 @@
 // in, with the input file as one archive of the kit's path table, and the
 // arenas set up.
 #pragma once
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "base/qz_types.h"
@@ -10,6 +12,8 @@
 #include "os/os_arena.h"
 #include "testsupport/fuzz_archive_input.h"
 #include "testsupport/temp_folder.h"
+
+#include "e/heap.h"
 
 namespace efuzz {
 
@@ -25,6 +29,24 @@ inline bool StartWithInputArchive(const char *tag, u32 archive) {
   OS_InitArena();
   PortArena_Init();
   return true;
+}
+
+[[noreturn]] inline void Stop(const char *entry, const char *what) {
+  std::fprintf(stderr, "%s: %s\n", entry, what);
+  std::abort();
+}
+
+// Once per process: the folder with the input as archive `archive`, and one
+// heap (id 0) of `heapSize` bytes for the whole run, which every input must
+// give back all it took.
+inline void StartOnce(const char *entry, const char *tag, u32 archive, u32 heapSize) {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  if (!StartWithInputArchive(tag, archive)) Stop(entry, "no path table registered");
+  static QZ_NS::HeapTemplate templates[1];
+  templates[0] = {heapSize, 0};
+  QZ_NS::Heap_InitSystem(templates, 1, QZ_NS::HEAP_IDS, 0);
 }
 
 } // namespace efuzz

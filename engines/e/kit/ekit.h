@@ -59,15 +59,31 @@ constexpr uint16_t kDaysBeforeMonth[12] = {0, 31, 59, 90, 120, 151, 181, 212, 24
 // ArchivePath(n); archive 0 exists.
 constexpr uint32_t kArchives = 267, kArchivePathText = 4096;
 
-// The sound archive at its path (kit_sound.cpp): sequences 1 to
-// kSoundSeqs - 1, of volume kSoundSeqVolume, on effect player 3, but for
-// the field music (player 1, bank 701) and a music of player 7.
-constexpr const char *kSoundArchivePath = "data/sound/sound_data.sdat";
-constexpr uint32_t kSoundSeqs = 5, kSoundFieldSeq = 2, kSoundMusicSeq = 3, kSoundResidentBank = 701;
-constexpr uint8_t kSoundSeqVolume = 100;
-Bytes SoundArchive();
-void AddSoundTables(std::vector<Table> *t);
-void AddSoundFiles(std::vector<romfix::File> *f);
+// The sound archive, at its 32-byte path: eight players, group 0 with
+// bank 0 and sequence 2, bank 701 for the field music.
+constexpr const char *kSoundArchivePath = "data/sound/vaz_sound.sdat";
+
+// The fonts (archive 16): per font member {max width, height, cell width and
+// height in tiles, fixed width, glyphs}; members 0, 1 and 3 hold 430 glyphs,
+// member 2 only 10 (no substitute glyph 427). Font id n uses member n.
+struct KitFont {
+  uint8_t maxWidth, height, cellWidth, cellHeight;
+  bool fixedWidth;
+  uint32_t glyphs;
+};
+constexpr KitFont kFonts[4] = {{8, 16, 1, 2, false, 430}, {12, 16, 2, 2, true, 430}, {8, 8, 1, 1, false, 10},
+                               {16, 16, 2, 2, false, 430}};
+constexpr uint32_t kFontArchive = 16;
+// Glyph g of font f: pixel values (0-3) and width, by rule.
+inline uint8_t KitGlyphPixel(uint32_t font, uint32_t glyph, uint32_t x, uint32_t y) {
+  return (uint8_t)((font + glyph + x + 2 * y) % 4);
+}
+inline uint8_t KitGlyphWidth(uint32_t font, uint32_t glyph) {
+  return (uint8_t)(1 + (glyph + font) % kFonts[font].maxWidth);
+}
+// Each font id's eight attributes.
+constexpr uint8_t kFontInfos[6][8] = {{8, 16, 0, 0, 0, 1, 15, 2}, {12, 16, 0, 0, 0, 1, 15, 2}, {8, 8, 1, 0, 0, 1, 15, 2},
+                                      {16, 16, 0, 0, 0, 1, 15, 2}, {8, 16, 0, 0, 0, 1, 15, 2}, {8, 16, 0, 0, 0, 1, 15, 2}};
 
 void Add32(Bytes &b, uint32_t v);
 // The edition's tables (index into kEditions).

@@ -1,6 +1,10 @@
 // The values of engine E's ROM tables and files, by name.
 #include "ekit.h"
 
+#include "romfix/ffontfix.h"
+#include "romfix/sndfix.h"
+
+#include <cstring>
 #include <iterator>
 
 namespace ekit {
@@ -28,19 +32,73 @@ std::vector<Table> Tables(uint32_t edition) {
   }
   paths.resize(kArchivePathText, 0);
   t.push_back({"varc_sVarcFileListText", "u8", paths});
+  Bytes arcPath(kSoundArchivePath, kSoundArchivePath + std::strlen(kSoundArchivePath));
+  arcPath.resize(32, 0);
+  t.push_back({"sound_init_sSoundArcPath", "u8", arcPath});
+  Bytes infos;
+  for (const auto &f : kFontInfos) infos.insert(infos.end(), std::begin(f), std::end(f));
+  t.push_back({"font_sFontInfos", "u8", infos});
+  Bytes params;
+  for (uint32_t id = 0; id < 6; id++) {
+    const uint32_t member = id < 4 ? id : 0;
+    params.push_back((uint8_t)member), params.push_back(0);
+    params.push_back(kFonts[member].fixedWidth ? 1 : 0), params.push_back(0);
+  }
+  t.push_back({"font_sFontArcParam", "u16", params});
   Bytes b;
   for (uint32_t id : kBattleOvls[edition]) Add32(b, id);
   t.push_back({"qzgame_battleOvls", "u32", b});
-  AddSoundTables(&t);
   return t;
 }
+
+namespace {
+
+Bytes Font(uint32_t font) {
+  const KitFont &k = kFonts[font];
+  romfix::FFontSpec f;
+  f.maxWidth = k.maxWidth, f.height = k.height, f.widthTiles = k.cellWidth, f.heightTiles = k.cellHeight;
+  f.widthTable = !k.fixedWidth;
+  for (uint32_t g = 0; g < k.glyphs; g++) {
+    std::vector<uint8_t> pixels;
+    for (uint32_t y = 0; y < 8u * k.cellHeight; y++)
+      for (uint32_t x = 0; x < 8u * k.cellWidth; x++) pixels.push_back(KitGlyphPixel(font, g, x, y));
+    f.glyphs.push_back(pixels);
+    f.widths.push_back(KitGlyphWidth(font, g));
+  }
+  return romfix::FFont(f);
+}
+
+Bytes SoundArchive() {
+  romfix::SndArcSpec s;
+  s.players.resize(8);
+  for (auto &p : s.players) p = {1, 0xFFFF, 0, false};
+  const Bytes notes = {0x81, 0, 0x3C, 127, 0x7F, 0xFF};
+  s.files = {romfix::SndSeqFile(notes), romfix::SndBank({}, {0, 0, 0, 0})};
+  s.seqs.resize(3);
+  s.seqs[0].absent = s.seqs[1].absent = true;
+  s.seqs[2] = {0, 0, 100, 64, 64, 0, false};
+  s.banks.resize(702);
+  for (auto &b : s.banks) b.absent = true;
+  s.banks[0] = {1, {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}, false};
+  s.banks[701] = {1, {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}, false};
+  s.groups = {{{0, 1, 2}}};
+  return romfix::SndArchive(s);
+}
+
+} // namespace
 
 std::vector<romfix::File> Files(uint32_t edition) {
   std::vector<romfix::File> f;
   // Archive 0: a few members, one empty.
   const uint32_t seed = kEditions[edition].seed;
+  f.push_back({kSoundArchivePath, SoundArchive()});
+  std::vector<Bytes> fonts;
+  for (uint32_t i = 0; i < 4; i++) fonts.push_back(Font(i));
+  fonts.resize(9);
+  fonts[7] = romfix::Noise(seed + 7, 32);  // the two text palettes
+  fonts[8] = romfix::Noise(seed + 8, 32);
+  f.push_back({ArchivePath(kFontArchive), romfix::Varc(fonts)});
   f.push_back({ArchivePath(0), romfix::Varc({romfix::Noise(seed + 2, 64), {}, romfix::Noise(seed + 3, 100)})});
-  AddSoundFiles(&f);
   return f;
 }
 

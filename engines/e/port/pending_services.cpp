@@ -95,13 +95,6 @@ void sub_0200FBF4(u32, u16) {}
 // Stands in for the card access set-up: the SDK's file system is ready.
 void sub_02027010(void) {}
 
-// ---------------------------------------------------------------- the fonts
-
-// Stands in for the font work: none.
-void FontWork_Init(void) {}
-// Stands in for a font's load: none held.
-void FontID_Alloc(u32, u32) {}
-
 // ---------------------------------------------------------------- the sound layer
 
 // Stands in for the fanfares: none plays.

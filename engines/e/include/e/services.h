@@ -41,11 +41,6 @@ void sub_0200FBF4(u32 screen, u16 colour);
 // Card access and the ROM archive's table offsets.
 void sub_02027010(void);
 
-// ---------------------------------------------------------------- the fonts
-
-void FontWork_Init(void);
-void FontID_Alloc(u32 fontId, u32 heapId);
-
 // ---------------------------------------------------------------- the sound layer
 
 void QJX_MicPauseOnLidClose(void);

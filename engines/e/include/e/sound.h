@@ -11,6 +11,7 @@ enum : u32 {
   SOUND_HEAP_BUFFER_SIZE = 781024,
   SOUND_HANDLES = 9,
   SOUND_HEAP_LEVELS = 7,
+  SOUND_ARC_PATH_SIZE = 32,
 };
 
 struct SoundWork {

@@ -1,7 +1,8 @@
 // The boot milestone: the kit program starts each edition from the kit by
 // its own road, comes up to the intro on overlay 60, runs a pass per two
 // vertical blanks and leaves an erased save; the soft-reset keys held on the
-// first boot start it again with the trace going on; a save that can't be
+// first boot start it again with the trace going on, the sound archive and
+// fonts 0, 1 and 3 held open; a save that can't be
 // read stops at its error screen.
 #include <gtest/gtest.h>
 
@@ -77,6 +78,11 @@ TEST_P(Boot, ComesUpToTheIntroAndLeavesAnErasedSave) {
     return;
   }
   EXPECT_NE(out.find("qzport: state: frame=120 ovl=60\n"), std::string::npos) << out;
+  // The sound archive and the font archive of fonts 0, 1 and 3 came up and
+  // stay open for the whole run.
+  EXPECT_EQ(out.find("sound archive"), std::string::npos) << out;
+  EXPECT_EQ(out.find("font "), std::string::npos) << out;
+  EXPECT_NE(out.find("openfiles: now 4 peak"), std::string::npos) << out;
   EXPECT_NE(out.find("qzport: exit-frame 120\n"), std::string::npos) << out;
   if (c.keys) {
     EXPECT_NE(out.find("(from Main_ResetWhenIdle)"), std::string::npos) << out;
