@@ -75,4 +75,29 @@ TEST_F(Main, AFileReadIntoABufferMustFitIt) {
   EXPECT_EQ(Sys_AllocAndReadFile(0, "a/0/0/9"), nullptr);
 }
 
+TEST_F(Main, TheSaveMarkerStandsWhileASaveIsWritten) {
+  EXPECT_FALSE(sub_0201A79C());
+  sub_0201A748(0);
+  EXPECT_TRUE(sub_0201A79C());
+  sub_0201A774();
+  EXPECT_FALSE(sub_0201A79C());
+  EXPECT_EQ(gSystem.saveMarker, nullptr);
+}
+
+void Count(void *arg) { ++*static_cast<int *>(arg); }
+
+TEST_F(Main, OneHorizontalBlankCallbackAtATime) {
+  int a = 0, b = 0;
+  EXPECT_TRUE(Main_SetHBlankIntrCB(Count, &a));
+  EXPECT_FALSE(Main_SetHBlankIntrCB(Count, &b));  // one is installed
+  EXPECT_EQ(gSystem.hBlankArg, &a);
+  EXPECT_TRUE(Main_SetHBlankIntrCB(nullptr, nullptr));
+  EXPECT_EQ(gSystem.hBlankCallback, nullptr);
+  EXPECT_TRUE(Main_SetHBlankIntrCB(Count, &b));
+  HBlankInterruptDisable();
+  EXPECT_EQ(gSystem.hBlankCallback, nullptr);
+  Main_SetVBlankIntrCB(Count, &a);
+  EXPECT_EQ(gSystem.vBlankArg, &a);
+}
+
 } // namespace e_main_test

@@ -54,6 +54,19 @@ void *Sys_AllocAndReadFile(u32 heapId, const char *path);
 // The file read whole into the caller's buffer of `size` bytes, when it fits.
 BOOL sub_0201A3F8(const char *path, void **bufferSlot, u32 size);
 void sub_0201A430(void);
+// The per-frame callback run after the frame's last wait; null disables it.
+void Main_SetVBlankIntrCB(void (*callback)(void *), void *arg);
+// Installs a horizontal-blank callback (FALSE when one is installed
+// already); null removes it.
+BOOL Main_SetHBlankIntrCB(void (*callback)(void *), void *arg);
+void HBlankInterruptDisable(void);
+// The save-error screen's vertical-blank function: the check flag and the
+// DMA wait only.
+void sub_0201A0E0(void);
+// The marker of a save being written, on the heap's end.
+void sub_0201A748(u32 heapId);
+void sub_0201A774(void);
+BOOL sub_0201A79C(void);
 void Init_Timer3(void);
 u64 Timer3_GetTicks(void);
 u64 sub_020254FC(void);

@@ -101,12 +101,75 @@ void VBlankCB_DmaTasksFramecounter(void) {
   gSystem.vBlanksSinceWait++;
 }
 
+void CallHBlankIntrCallback(void) {
+  if (gSystem.hBlankCallback) gSystem.hBlankCallback(gSystem.hBlankArg);
+}
+
+void VBlankOnlyCheckAndDma(void) {
+  OS_SetIrqCheckFlag(OS_IE_V_BLANK);
+  MI_WaitDma(GXi_DmaId);
+}
+
 SysTaskQueue *NewQueue(u32 capacity) {
   return SysTaskQueue_PlacementNew(capacity,
                                    OS_AllocFromArenaLo(OS_ARENA_MAIN, SysTaskQueue_GetArenaSize(capacity), 4));
 }
 
 } // namespace
+
+void Main_SetVBlankIntrCB(void (*callback)(void *), void *arg) {
+  gSystem.vBlankCallback = callback;
+  gSystem.vBlankArg = arg;
+}
+
+BOOL Main_SetHBlankIntrCB(void (*callback)(void *), void *arg) {
+  if (callback && gSystem.hBlankCallback) return FALSE;
+  OS_DisableIrq();
+  if (callback) {
+    gSystem.hBlankCallback = callback;
+    gSystem.hBlankArg = arg;
+    PORT_SetIrqFunction(OS_IE_H_BLANK, CallHBlankIntrCallback);
+    OS_EnableIrqMask(OS_IE_H_BLANK);
+    GX_HBlankIntr(TRUE);
+  } else {
+    OS_DisableIrqMask(OS_IE_H_BLANK);
+    GX_HBlankIntr(FALSE);
+    gSystem.hBlankCallback = nullptr;
+    gSystem.hBlankArg = nullptr;
+  }
+  OS_EnableIrq();
+  return TRUE;
+}
+
+void HBlankInterruptDisable(void) {
+  OS_DisableIrq();
+  OS_DisableIrqMask(OS_IE_H_BLANK);
+  GX_HBlankIntr(FALSE);
+  gSystem.hBlankCallback = nullptr;
+  gSystem.hBlankArg = nullptr;
+  OS_EnableIrq();
+}
+
+void sub_0201A0E0(void) { PORT_SetIrqFunction(OS_IE_V_BLANK, VBlankOnlyCheckAndDma); }
+
+void sub_0201A748(u32 heapId) {
+  if (gSystem.saveMarker) QJX_AssertFail();
+  auto *marker = static_cast<u32 *>(Heap_AllocAtEnd(heapId, sizeof(u32)));
+  if (marker) *marker = SAVE_MARKER;
+  gSystem.saveMarker = marker;
+}
+
+void sub_0201A774(void) {
+  if (!gSystem.saveMarker) {
+    QJX_AssertFail();
+    return;
+  }
+  *static_cast<u32 *>(gSystem.saveMarker) = 0;
+  Heap_Free(gSystem.saveMarker);
+  gSystem.saveMarker = nullptr;
+}
+
+BOOL sub_0201A79C(void) { return gSystem.saveMarker && *static_cast<u32 *>(gSystem.saveMarker) == SAVE_MARKER; }
 
 // ---------------------------------------------------------------- start-up
 
