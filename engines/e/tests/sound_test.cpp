@@ -2,8 +2,12 @@
 // handles by player and their fallbacks, the queries by sequence, the start
 // of a sequence, the wave-out channels and the per-frame update.
 #include <cstddef>
+#include <filesystem>
+
+#include "card/card.h"
 
 #include "sound_fixture.h"
+#include "e/main.h"
 
 using namespace QZ_NS;
 using etest::SoundTest;
@@ -150,6 +154,30 @@ TEST_F(SoundTest, TheFrameWarmsTheMicrophoneUpAndCountsDelayedCriesDown) {
   EXPECT_EQ(W()->micCounter, 183u);
   Frames(5);
   EXPECT_EQ(W()->micCounter, 183u);
+}
+
+// The engine's own start-up over the kit's archive: the sound layer comes up
+// with it and the loop runs one sound frame a pass.
+class SoundInTheLoop : public etest::ETest {
+ protected:
+  void SetUp() override {
+    ETest::SetUp();
+    std::filesystem::create_directories(std::filesystem::path(ekit::kSoundArchivePath).parent_path());
+    std::filesystem::copy_file(etest::Kit("/game/KXFE/") + ekit::kSoundArchivePath, ekit::kSoundArchivePath);
+    CARD_Enable(TRUE);
+  }
+};
+
+TEST_F(SoundInTheLoop, TheStartUpOpensTheArchiveAndEachPassRunsOneSoundFrame) {
+  VantorStartUp();
+  SoundWork *w = GetSoundDataPointer();
+  EXPECT_TRUE(w->soundArchive.fileOpen);
+  EXPECT_EQ(w->heapLevel[1], w->heapLevel[0] + 1);
+  EXPECT_NE(w->recordedCrySave, nullptr);
+  const u32 mic = w->micCounter;
+  EXPECT_EQ(mic & 1, 1u);
+  for (int pass = 0; pass < 3; pass++) MainLoopPass();
+  EXPECT_EQ(w->micCounter, mic + 6);
 }
 
 } // namespace e_sound_test
