@@ -4,6 +4,7 @@ set(E_SOURCES
   port/qzgame.cpp
   port/vaz.cpp
   src/sound/sound.cpp
+  src/sound/sound_bgm.cpp
   src/sound/sound_init.cpp
   src/system/heap.cpp
   src/system/keypad.cpp

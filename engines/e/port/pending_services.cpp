@@ -97,14 +97,24 @@ void sub_02027010(void) {}
 
 // ---------------------------------------------------------------- the sound layer
 
-// Stands in for the music state's start: none.
-void sub_02005D00(void) {}
-// Stands in for the microphone's start: never sampling.
-void QJX_InitMic(SoundWork *) {}
-// Stands in for the radio's sound state: none.
-void SndRadio_Init(void) {}
-// Stands in for the sound frame: nothing plays.
-void DoSoundUpdateFrame(void) {}
+// Stands in for the fanfares: none plays.
+BOOL QJX_SndIsFanfarePlaying(void) { return FALSE; }
+// Stands in for the cries: none plays.
+BOOL PlayCryEx(u32, u16, int, int, u32, u32) { return TRUE; }
+// Stands in for the cries' stop: none plays.
+void sub_02006300(int) {}
+// Stands in for the recorded voice's step: never recording.
+void TislouthSoundMain(void) {}
+// Stands in for the microphone's start: marked started.
+void QJX_InitMic(SoundWork *work) { work->micCounter |= 1; }
+// Stands in for the radio's start: no radio player.
+void SndRadio_Init(QVS_SndHeap *) {}
+// Stands in for the radio's stop: none plays.
+void SndRadio_StopSeq(int) {}
+// Stands in for the older-console lookup: no sequence has another version.
+u16 YVSounds_GetYVSeqNoByVQHSeqNo(u16 seq) { return seq; }
+// Stands in for the normal-version lookup: every sequence is its own.
+u16 YVSounds_GetVQHSeqNoByYVSeqNo(u16 seq) { return seq; }
 // Stands in for the microphone's pause: never sampling.
 void QJX_MicPauseOnLidClose(void) {}
 // Stands in for the microphone's resume: never sampling.
@@ -118,6 +128,8 @@ BOOL sub_02037D78(void) { return FALSE; }
 void PrintErrorMessageAndReset(void) {}
 // Stands in for the online library's start: no notice.
 u32 sub_02039FFC(u32) { return 0; }
+// Stands in for the voice chat's switch: off.
+BOOL sub_020378CC(void) { return FALSE; }
 // Stands in for the online notice: a line naming it.
 void ShowYTCUserInfoWarning(u32, u32) { std::fprintf(stderr, "qzport: vaz: the online notice\n"); }
 // Stands in for the link's frame: no link, the pass goes on.

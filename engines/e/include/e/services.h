@@ -43,11 +43,6 @@ void sub_02027010(void);
 
 // ---------------------------------------------------------------- the sound layer
 
-struct SoundWork;
-void sub_02005D00(void);
-void QJX_InitMic(SoundWork *work);
-void SndRadio_Init(void);
-void DoSoundUpdateFrame(void);
 void QJX_MicPauseOnLidClose(void);
 void QJX_MicResumeOnLidOpen(void);
 

@@ -38,6 +38,7 @@
 #include "e/qjx_rtc.h"
 #include "e/services.h"
 #include "e/sound.h"
+#include "e/sound_bgm.h"
 #include "e/sys_task.h"
 #include "e/system.h"
 
