@@ -9,6 +9,7 @@ set(F_SOURCES
   src/comm/wifi_user_data.cpp
   src/field/field_system.cpp
   src/field/field_task.cpp
+  src/field/field_transition.cpp
   src/field/map_header.cpp
   src/field/map_header_data.cpp
   src/field/map_matrix.cpp

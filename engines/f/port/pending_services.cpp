@@ -200,7 +200,6 @@ void CommSys_DisableSendMovementData(void) {}
 void CommSys_EnableSendMovementData(void) {}
 // Stand in for the tasks the transition hook looks for: none of them runs.
 BOOL PortSpeed4_IsMapChangeTask(FieldTaskFunc) { return FALSE; }
-BOOL PortSpeed4_IsFadeTask(FieldTaskFunc) { return FALSE; }
 BOOL PortSpeed4_IsDoorTask(FieldTaskFunc) { return FALSE; }
 BOOL PortSpeed4_IsHealTask(FieldTaskFunc) { return FALSE; }
 BOOL PortSpeed4_IsWaterfallTask(FieldTaskFunc) { return FALSE; }
@@ -247,10 +246,15 @@ const VEC_Vec *MapProp_GetPosition(const MapProp *) { return nullptr; }
 BOOL DynamicMapFeatures_CheckCollision(FieldSystem *, s32, s32, FX_fx32, BOOL *) { return FALSE; }
 // Stands in for MapObjectMan_AddObjectsOfMap: no object is made.
 void MapObjectMan_AddObjectsOfMap(MapObjectManager *, u32, u32, const ObjectEvent *) {}
-// Stands in for OverworldMapHistory_Clear: index, last cell and entries zero.
-void OverworldMapHistory_Clear(OverworldMapHistory *history) { std::memset(history, 0, sizeof *history); }
 // Stands in for PlayerData_Init: third gear, no running shoes, walking.
 void PlayerData_Init(PlayerData *data) { std::memset(data, 0, sizeof *data); }
+// Stands in for EncounterEffect_Start: no animation, it has ended at once.
+EncounterEffect *EncounterEffect_Start(u32, FieldSystem *, BOOL *done) {
+  if (done) *done = TRUE;
+  return nullptr;
+}
+// Stands in for FieldSystem_RequestLocationName: no pop-up is shown.
+void FieldSystem_RequestLocationName(FieldSystem *) {}
 
 // ---------------------------------------------------------------- the Wi-Fi club's lobby and activities
 

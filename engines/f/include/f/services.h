@@ -190,7 +190,6 @@ void CommPlayer_UpdateFrame(FieldSystem *fieldSystem, BOOL inputAllowed);
 void CommSys_DisableSendMovementData(void);
 void CommSys_EnableSendMovementData(void);
 BOOL PortSpeed4_IsMapChangeTask(FieldTaskFunc func);
-BOOL PortSpeed4_IsFadeTask(FieldTaskFunc func);
 BOOL PortSpeed4_IsDoorTask(FieldTaskFunc func);
 BOOL PortSpeed4_IsHealTask(FieldTaskFunc func);
 BOOL PortSpeed4_IsWaterfallTask(FieldTaskFunc func);
@@ -235,9 +234,13 @@ struct MapObjectManager;
 struct ObjectEvent;
 void MapObjectMan_AddObjectsOfMap(MapObjectManager *manager, u32 mapId, u32 eventCount, const ObjectEvent *events);
 
-// The map history's and the player data's records in block 6.
-void OverworldMapHistory_Clear(OverworldMapHistory *history);
+// The player data's record in block 6.
 void PlayerData_Init(PlayerData *data);
+// The encounter animation into a battle: sets *done once it has ended.
+struct EncounterEffect;
+EncounterEffect *EncounterEffect_Start(u32 effectId, FieldSystem *fieldSystem, BOOL *done);
+// The current map's location-name pop-up.
+void FieldSystem_RequestLocationName(FieldSystem *fieldSystem);
 // The dress-up studio's creature sprite: its drawing priority, and its x
 // and y written out.
 s32 ov22_022591E0(void *creatureSprite);
