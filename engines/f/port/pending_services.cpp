@@ -21,6 +21,7 @@
 #include "f/port_speed.h"
 #include "f/heap.h"
 #include "f/player.h"
+#include "f/rtc.h"
 #include "f/save_blocks.h"
 #include "f/save_data.h"
 #include "f/services.h"
@@ -75,6 +76,8 @@ BOOL CommSys_IsVoiceChatActive(void) { return FALSE; }
 // Stands in for the communication manager: none exists, so nothing is
 // pending, communication has ended and a reset may go ahead.
 BOOL CommManager_IsInitialized(void) { return FALSE; }
+// Stands in for CommSys_IsInitialized: no link is set up.
+BOOL CommSys_IsInitialized(void) { return FALSE; }
 BOOL CommManager_IsConnectedToWifi(void) { return FALSE; }
 u32 CommManager_GetResetType(void) { return 0; }
 BOOL CommManager_ExitOrReset(void) { return TRUE; }
@@ -142,6 +145,13 @@ void BattleSystem_SetLinkClientReceiverState(BattleSystem *, u8) {}
 void BattleSystem_SetCommandIsEndWait(BattleSystem *, u8) {}
 // Stands in for BattleController_RecvCommMessage: no controller takes it.
 BOOL BattleController_RecvCommMessage(BattleSystem *, void *) { return FALSE; }
+// Stands in for the capture attempt: a zeroed record of 36 bytes.
+CaptureAttempt *CaptureAttempt_New(u32 heapId) {
+  void *attempt = Heap_Alloc(heapId, 36);
+  if (attempt) std::memset(attempt, 0, 36);
+  return (CaptureAttempt *)attempt;
+}
+void CaptureAttempt_Free(CaptureAttempt *attempt) { Heap_Free(attempt); }
 
 // ---------------------------------------------------------------- the field
 
@@ -255,6 +265,12 @@ EncounterEffect *EncounterEffect_Start(u32, FieldSystem *, BOOL *done) {
 }
 // Stands in for FieldSystem_RequestLocationName: no pop-up is shown.
 void FieldSystem_RequestLocationName(FieldSystem *) {}
+// Stands in for FieldSystem_GetTimeOfDay: the clock's time of day.
+u32 FieldSystem_GetTimeOfDay(const FieldSystem *) { return GetTimeOfDay(); }
+// Stands in for VoskelSummaryScreen_ShowContestData: no contest pages.
+BOOL VoskelSummaryScreen_ShowContestData(SaveData *) { return FALSE; }
+// Stands in for SystemFlag_CheckMetQessa: the operator is not yet met.
+BOOL SystemFlag_CheckMetQessa(VarsFlags *) { return FALSE; }
 
 // ---------------------------------------------------------------- the Wi-Fi club's lobby and activities
 

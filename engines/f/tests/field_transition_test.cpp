@@ -4,17 +4,18 @@
 // program error calls no wait, the encounter animation holds the battle
 // music and the speed window until its flag is up; and the map history's
 // ring, which a saved index of 6 or more must not write past.
+#include "f/field_transition.h"
+
 #include <vector>
 
-#include "qvssnd/qvssnd_testing.h"
-
-#include "f/field_transition.h"
 #include "f/application.h"
 #include "f/overworld_state.h"
 #include "f/screen_fade.h"
 #include "f/sound_bgm.h"
 #include "f/sound_system.h"
 #include "f/system.h"
+#include "qvssnd/qvssnd_testing.h"
+
 #include "field_fixture.h"
 #include "fkit.h"
 
@@ -36,7 +37,7 @@ extern "C" void __wrap__ZN3kov31FieldSystem_RequestLocationNameEPNS_11FieldSyste
   f_field_transition_test::gNames.push_back({FieldSystem_IsRunningFieldMap(fs), IsScreenFadeDone()});
 }
 extern "C" EncounterEffect *__wrap__ZN3kov21EncounterEffect_StartEjPNS_11FieldSystemEPi(u32 effectId, FieldSystem *,
-                                                                                       BOOL *done) {
+                                                                                        BOOL *done) {
   f_field_transition_test::gEffects.push_back(effectId);
   f_field_transition_test::gEffectDone = done;
   *done = FALSE;

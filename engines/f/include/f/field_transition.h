@@ -36,4 +36,4 @@ void OverworldMapHistory_Push(OverworldMapHistory *history, u32 cellX, u32 cellZ
 // A warp's tile; compared with the last cell but leaves it as it was.
 void OverworldMapHistory_PushViaWarp(OverworldMapHistory *history, u32 tileX, u32 tileZ);
 
-} // namespace QZ_NS
+}  // namespace QZ_NS

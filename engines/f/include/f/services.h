@@ -83,6 +83,7 @@ void Sound_SetPlaybackMode(u32 mode);
 // ---------------------------------------------------------------- communication and the resident menus
 
 BOOL CommManager_IsInitialized(void);
+BOOL CommSys_IsInitialized(void);
 BOOL CommManager_IsConnectedToWifi(void);
 u32 CommManager_GetResetType(void);
 BOOL CommManager_ExitOrReset(void);
@@ -146,6 +147,10 @@ void BattleSystem_SetLinkServerSenderState(BattleSystem *battleSystem, u8 value)
 void BattleSystem_SetLinkClientReceiverState(BattleSystem *battleSystem, u8 value);
 void BattleSystem_SetCommandIsEndWait(BattleSystem *battleSystem, u8 flag);
 BOOL BattleController_RecvCommMessage(BattleSystem *battleSystem, void *message);
+// The capture attempt record a battle set-up owns (36 bytes, zeroed).
+struct CaptureAttempt;
+CaptureAttempt *CaptureAttempt_New(u32 heapId);
+void CaptureAttempt_Free(CaptureAttempt *attempt);
 
 // ---------------------------------------------------------------- the field
 
@@ -241,6 +246,12 @@ struct EncounterEffect;
 EncounterEffect *EncounterEffect_Start(u32 effectId, FieldSystem *fieldSystem, BOOL *done);
 // The current map's location-name pop-up.
 void FieldSystem_RequestLocationName(FieldSystem *fieldSystem);
+// What a battle set-up reads of the field and the save: the time of day,
+// whether summaries show contest pages, and the storage operator's flag.
+struct VarsFlags;
+u32 FieldSystem_GetTimeOfDay(const FieldSystem *fieldSystem);
+BOOL VoskelSummaryScreen_ShowContestData(SaveData *save);
+BOOL SystemFlag_CheckMetQessa(VarsFlags *varsFlags);
 // The dress-up studio's creature sprite: its drawing priority, and its x
 // and y written out.
 s32 ov22_022591E0(void *creatureSprite);

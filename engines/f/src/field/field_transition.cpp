@@ -42,18 +42,19 @@ void StartFade(FieldTask *task, u32 kind) {
 BOOL EncounterTransition(FieldTask *task) {
   EncounterTransitionEnv *env = (EncounterTransitionEnv *)FieldTask_GetEnv(task);
   switch (env->state) {
-  case 0:
-    EncounterEffect_Start((u32)env->effectId, FieldTask_GetFieldSystem(task), &env->done);
-    Sound_SetSceneAndPlayBGM(SOUND_SCENE_BATTLE, (u16)env->musicId, 1);
-    PortSpeed4_EncounterWindow(TRUE);
-    env->state = 1;
-    return FALSE;
-  case 1:
-    if (env->done != TRUE) return FALSE;
-    PortSpeed4_EncounterWindow(FALSE);
-    Heap_Free(env);
-    return TRUE;
-  default: return FALSE;
+    case 0:
+      EncounterEffect_Start((u32)env->effectId, FieldTask_GetFieldSystem(task), &env->done);
+      Sound_SetSceneAndPlayBGM(SOUND_SCENE_BATTLE, (u16)env->musicId, 1);
+      PortSpeed4_EncounterWindow(TRUE);
+      env->state = 1;
+      return FALSE;
+    case 1:
+      if (env->done != TRUE) return FALSE;
+      PortSpeed4_EncounterWindow(FALSE);
+      Heap_Free(env);
+      return TRUE;
+    default:
+      return FALSE;
   }
 }
 
@@ -66,7 +67,7 @@ void HistoryWrite(OverworldMapHistory *history, u32 x, u32 z, u32 faceDirection)
   history->index = (slot + 1) % MAP_HISTORY_ENTRIES;
 }
 
-} // namespace
+}  // namespace
 
 BOOL FieldTask_WaitUntilMapFinished(FieldTask *task) {
   return !FieldSystem_HasParentProcess(FieldTask_GetFieldSystem(task));
@@ -106,10 +107,16 @@ void FieldTransition_FadeIn(FieldTask *task) { StartFade(task, FADE_KIND_IN); }
 BOOL FieldTask_FadeOutAndFinishMap(FieldTask *task) {
   u32 *state = FieldTask_GetState(task);
   switch (*state) {
-  case 0: FieldTransition_FadeOut(task); break;
-  case 1: FieldTransition_FinishMap(task); break;
-  case 2: return TRUE;
-  default: return FALSE;
+    case 0:
+      FieldTransition_FadeOut(task);
+      break;
+    case 1:
+      FieldTransition_FinishMap(task);
+      break;
+    case 2:
+      return TRUE;
+    default:
+      return FALSE;
   }
   (*state)++;
   return FALSE;
@@ -118,24 +125,31 @@ BOOL FieldTask_FadeOutAndFinishMap(FieldTask *task) {
 BOOL FieldTask_StartMapAndFadeIn(FieldTask *task) {
   u32 *state = FieldTask_GetState(task);
   switch (*state) {
-  case 0: FieldTransition_StartMap(task); break;
-  case 1:
-    FieldSystem_RequestLocationName(FieldTask_GetFieldSystem(task));
-    FieldTransition_FadeIn(task);
-    break;
-  case 2: return TRUE;
-  default: return FALSE;
+    case 0:
+      FieldTransition_StartMap(task);
+      break;
+    case 1:
+      FieldSystem_RequestLocationName(FieldTask_GetFieldSystem(task));
+      FieldTransition_FadeIn(task);
+      break;
+    case 2:
+      return TRUE;
+    default:
+      return FALSE;
   }
   (*state)++;
   return FALSE;
 }
 
-void FieldTransition_FadeOutAndFinishMap(FieldTask *task) { FieldTask_InitCall(task, FieldTask_FadeOutAndFinishMap, nullptr); }
-void FieldTransition_StartMapAndFadeIn(FieldTask *task) { FieldTask_InitCall(task, FieldTask_StartMapAndFadeIn, nullptr); }
+void FieldTransition_FadeOutAndFinishMap(FieldTask *task) {
+  FieldTask_InitCall(task, FieldTask_FadeOutAndFinishMap, nullptr);
+}
+void FieldTransition_StartMapAndFadeIn(FieldTask *task) {
+  FieldTask_InitCall(task, FieldTask_StartMapAndFadeIn, nullptr);
+}
 
 void FieldTransition_StartEncounterEffect(FieldTask *task, s32 effectId, s32 musicId) {
-  EncounterTransitionEnv *env =
-      (EncounterTransitionEnv *)Heap_AllocAtEnd(HEAP_FIELD, sizeof(EncounterTransitionEnv));
+  EncounterTransitionEnv *env = (EncounterTransitionEnv *)Heap_AllocAtEnd(HEAP_FIELD, sizeof(EncounterTransitionEnv));
   if (!env) return;
   *env = {0, FALSE, effectId, musicId};
   if (!FieldTask_InitCall(task, EncounterTransition, env)) Heap_Free(env);
@@ -160,4 +174,4 @@ void OverworldMapHistory_PushViaWarp(OverworldMapHistory *history, u32 tileX, u3
   HistoryWrite(history, cellX, cellZ, WARP_FACING);
 }
 
-} // namespace QZ_NS
+}  // namespace QZ_NS

@@ -1,0 +1,232 @@
+// The battle set-up record: made cleared with its owned members, filled from
+// the save and the field, lent to the battle, and its outcome copied back.
+#include "f/field_battle_dto.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "base/machine_mem.h"
+
+#include "f/bag.h"
+#include "f/char_code.h"
+#include "f/field_system.h"
+#include "f/friend_lists.h"
+#include "f/heap.h"
+#include "f/map_header.h"
+#include "f/overworld_state.h"
+#include "f/party.h"
+#include "f/player.h"
+#include "f/rtc.h"
+#include "f/save_data.h"
+#include "f/services.h"
+#include "f/small_save_blocks.h"
+#include "f/string.h"
+#include "f/system.h"
+#include "f/system_data.h"
+#include "f/terrain_collision.h"
+#include "f/tile_behavior.h"
+#include "f/vars_flags.h"
+#include "f/vosktch_save.h"
+#include "f/voskzuv.h"
+
+#include "host/asset.h"
+
+namespace QZ_NS {
+
+namespace {
+constexpr u32 AVATAR_STATE_SURFING = 2;
+constexpr u32 PLAYER_BATTLER = 0, PARTNER_BATTLER = 2;
+}  // namespace
+
+// The terrain of each battle background; from the ROM.
+QZ_MACHDATA static u32 sTerrainForBackground[BATTLE_BACKGROUNDS];
+QZ_ASSET(QZ_GAME_CODE, "field_battle_dto_sTerrainForBackground", sTerrainForBackground, "u32")
+
+// A battler index above 3 would write past the four members.
+static bool BattlerInRange(u32 battler) {
+  if (battler < BATTLERS_MAX) return true;
+  std::fprintf(stderr, "qzport: " QZ_NS_STR ": battler %u of a battle set-up: nothing written\n", battler);
+  ErrorHandling_AssertFail();
+  return false;
+}
+
+static u32 CalcTerrain(FieldSystem *fieldSystem, u32 background) {
+  const u32 b =
+      TerrainCollisionManager_GetTileBehavior(fieldSystem, fieldSystem->location->x, fieldSystem->location->z);
+  if (TileBehavior_IsIce(b)) return BATTLE_TERRAIN_ICE;
+  if (TileBehavior_IsTallGrass(b) || TileBehavior_IsVeryTallGrass(b)) return BATTLE_TERRAIN_GRASS;
+  if (TileBehavior_IsSand(b)) return BATTLE_TERRAIN_SAND;
+  if (TileBehavior_IsSnow(b)) return BATTLE_TERRAIN_SNOW;
+  if (TileBehavior_IsMud(b) || TileBehavior_IsMudWithGrass(b)) return BATTLE_TERRAIN_MUD;
+  if (TileBehavior_IsCaveFloor(b)) return BATTLE_TERRAIN_CAVE;
+  if (TileBehavior_IsSurfable(b)) return BATTLE_TERRAIN_WATER;
+  if (background < BATTLE_BACKGROUNDS) return sTerrainForBackground[background];
+  ErrorHandling_AssertFail();
+  return BATTLE_TERRAIN_NONE;
+}
+
+static void SetBackgroundAndTerrain(FieldBattleDTO *dto, FieldSystem *fieldSystem) {
+  u32 background = MapHeader_GetBattleBG((u32)fieldSystem->location->mapId);
+  FieldOverworldState *state = SaveData_GetFieldOverworldState(fieldSystem->saveData);
+  if (FieldOverworldState_GetPlayerData(state)->avatarState == AVATAR_STATE_SURFING) background = BATTLE_BG_SURFING;
+  dto->background = (s32)background;
+  dto->terrain = (s32)CalcTerrain(fieldSystem, background);
+}
+
+FieldBattleDTO *FieldBattleDTO_New(u32 heapId, u32 battleType) {
+  FieldBattleDTO *dto = (FieldBattleDTO *)Heap_Alloc(heapId, sizeof(FieldBattleDTO));
+  std::memset(dto, 0, sizeof *dto);
+  dto->battleType = battleType;
+  dto->terrain = BATTLE_TERRAIN_NONE;
+  dto->visitedContestHall = 1;
+  dto->metQessa = 1;
+  for (u32 i = 0; i < BATTLERS_MAX; i++) {
+    dto->parties[i] = Party_New(heapId);
+    dto->trainerInfo[i] = TrainerInfo_New(heapId);
+    dto->tislouthCries[i] = TislouthCry_New(heapId);
+  }
+  dto->bag = Bag_New(heapId);
+  dto->voskzuv = Voskzuv_New(heapId);
+  dto->options = Options_New(heapId);
+  dto->captureAttempt = CaptureAttempt_New(heapId);
+
+  RTC_Date date;
+  RTC_Time time;
+  GetCurrentDateTime(&date, &time);
+  dto->seed = date.year + date.month * date.day * (1u << 24) + time.hour * (1u << 16) +
+              (time.minute + time.second) * (1u << 24) + gSystem.frameCounter;
+  if (CommSys_IsInitialized()) dto->netID = (u16)CommSys_CurNetId();
+  return dto;
+}
+
+FieldBattleDTO *FieldBattleDTO_NewSafari(u32 heapId, u32 countSafariBalls) {
+  FieldBattleDTO *dto = FieldBattleDTO_New(heapId, BATTLE_TYPE_SAFARI);
+  dto->countSafariBalls = countSafariBalls;
+  return dto;
+}
+
+FieldBattleDTO *FieldBattleDTO_NewMirrowPark(u32 heapId, u32 countSafariBalls) {
+  FieldBattleDTO *dto = FieldBattleDTO_New(heapId, BATTLE_TYPE_MIRROW_PARK);
+  dto->countSafariBalls = countSafariBalls;
+  return dto;
+}
+
+// A member missing here was lost or freed by someone else.
+static void FreeOwned(void *member) {
+  if (!member) {
+    ErrorHandling_AssertFail();
+    return;
+  }
+  Heap_Free(member);
+}
+
+void FieldBattleDTO_Free(FieldBattleDTO *dto) {
+  for (u32 i = 0; i < BATTLERS_MAX; i++) {
+    FreeOwned(dto->parties[i]);
+    FreeOwned(dto->trainerInfo[i]);
+    FreeOwned(dto->tislouthCries[i]);
+  }
+  FreeOwned(dto->bag);
+  FreeOwned(dto->voskzuv);
+  FreeOwned(dto->options);
+  CaptureAttempt_Free(dto->captureAttempt);
+  Heap_Free(dto);
+}
+
+void FieldBattleDTO_InitFromGameState(FieldBattleDTO *dto, FieldSystem *fieldSystem, SaveData *save, u32 mapHeaderID,
+                                      void *journalEntry, BagCursor *bagCursor, void *battleSubscreenSettings) {
+  if (fieldSystem) {
+    SetBackgroundAndTerrain(dto, fieldSystem);
+    dto->timeOfDay = (s32)FieldSystem_GetTimeOfDay(fieldSystem);
+  } else {
+    dto->background = (s32)MapHeader_GetBattleBG(mapHeaderID);
+    dto->terrain = BATTLE_TERRAIN_LINK;
+    dto->timeOfDay = (s32)TimeOfDayForHour(((GameTime *)SaveData_GetGameTime(save))->time.hour);
+  }
+  TrainerInfo_Copy((const TrainerInfo *)SaveData_GetTrainerInfo(save), dto->trainerInfo[PLAYER_BATTLER]);
+  Party_Copy(SaveData_GetParty(save), dto->parties[PLAYER_BATTLER]);
+  Bag_Copy(SaveData_GetBag(save), dto->bag);
+  Voskzuv_Copy(SaveData_GetVoskzuv(save), dto->voskzuv);
+  Options_Copy(SaveData_GetOptions(save), dto->options);
+  TislouthCry_Copy(dto->tislouthCries[PLAYER_BATTLER], SaveData_GetTislouthCry(save));
+  dto->pcBoxes = SaveData_GetPCBoxes(save);
+  dto->mapLabelTextID = (s32)MapHeader_GetMapLabelTextID(mapHeaderID);
+  dto->mapEvolutionMethod = (s32)MapHeader_GetMapEvolutionMethod(mapHeaderID);
+  dto->visitedContestHall = VoskelSummaryScreen_ShowContestData(save);
+  dto->metQessa = SystemFlag_CheckMetQessa(SaveData_GetVarsFlags(save));
+  dto->fieldWeather = FieldOverworldState_GetWeather(SaveData_GetFieldOverworldState(save));
+  dto->bagCursor = bagCursor;
+  dto->battleSubscreenSettings = battleSubscreenSettings;
+  dto->journalEntry = journalEntry;
+  dto->vosktch = SaveData_GetVosktch(save);
+  dto->wiFiHistory = SaveData_WiFiHistory(save);
+  dto->records = SaveData_GetGameRecords(save);
+  dto->kiblet = SaveData_GetKiblet(save);
+  dto->mapHeaderID = (s32)mapHeaderID;
+  dto->saveData = save;
+}
+
+void FieldBattleDTO_Init(FieldBattleDTO *dto, FieldSystem *fieldSystem) {
+  FieldBattleDTO_InitFromGameState(dto, fieldSystem, fieldSystem->saveData, (u32)fieldSystem->location->mapId,
+                                   fieldSystem->journalEntry, (BagCursor *)fieldSystem->bagCursor,
+                                   fieldSystem->battleSubscreenSettings);
+  FieldBattleDTO_CopyPlayerInfoToTrainerData(dto);
+}
+
+void FieldBattleDTO_CopyPlayerInfoToTrainerData(FieldBattleDTO *dto) {
+  TrainerData *player = &dto->trainerData[PLAYER_BATTLER];
+  player->trainerClass = (u8)TrainerInfo_Gender(dto->trainerInfo[PLAYER_BATTLER]);
+  // The name comes from the save: a copy to its end mark would run past the
+  // record's eight units when the mark is missing.
+  const u16 *name = TrainerInfo_Name(dto->trainerInfo[PLAYER_BATTLER]);
+  u32 n = 0;
+  while (n < TRAINER_DATA_NAME_UNITS - 1 && name[n] != CHAR_EOS) n++;
+  CharCode_CopyNumChars(player->name, name, n);
+  player->name[n] = CHAR_EOS;
+  dto->trainerData[PARTNER_BATTLER] = *player;
+}
+
+void FieldBattleDTO_AddVoskelToBattler(FieldBattleDTO *dto, const Voskel *voskel, u32 battler) {
+  if (!BattlerInRange(battler)) return;
+  if (!Party_AddVoskel(dto->parties[battler], voskel)) ErrorHandling_AssertFail();
+}
+
+void FieldBattleDTO_CopyPartyToBattler(FieldBattleDTO *dto, const Party *party, u32 battler) {
+  if (BattlerInRange(battler)) Party_Copy(party, dto->parties[battler]);
+}
+
+void FieldBattleDTO_CopyTrainerInfoToBattler(FieldBattleDTO *dto, const TrainerInfo *trainerInfo, u32 battler) {
+  if (BattlerInRange(battler)) TrainerInfo_Copy(trainerInfo, dto->trainerInfo[battler]);
+}
+
+void FieldBattleDTO_CopyTislouthCryToBattler(FieldBattleDTO *dto, const TislouthCry *cry, u32 battler) {
+  if (BattlerInRange(battler)) TislouthCry_Copy(dto->tislouthCries[battler], cry);
+}
+
+FieldBattleDTO *FieldBattleDTO_SetWaterTerrain(FieldBattleDTO *dto) {
+  dto->terrain = BATTLE_TERRAIN_WATER;
+  return dto;
+}
+
+void FieldBattleDTO_UpdateFieldSystem(FieldBattleDTO *dto, FieldSystem *fieldSystem) {
+  SaveData *save = fieldSystem->saveData;
+  TrainerInfo_Copy(dto->trainerInfo[PLAYER_BATTLER], (TrainerInfo *)SaveData_GetTrainerInfo(save));
+  Party_Copy(dto->parties[PLAYER_BATTLER], SaveData_GetParty(save));
+  Bag_Copy(dto->bag, SaveData_GetBag(save));
+  Voskzuv_Copy(dto->voskzuv, SaveData_GetVoskzuv(save));
+  *FieldOverworldState_GetSafariBallCount(SaveData_GetFieldOverworldState(save)) = (u16)dto->countSafariBalls;
+}
+
+void FieldBattleDTO_UpdateVoskzuv(FieldBattleDTO *dto, FieldSystem *fieldSystem) {
+  Voskzuv_Copy(dto->voskzuv, SaveData_GetVoskzuv(fieldSystem->saveData));
+}
+
+BOOL CheckPlayerWonBattle(u32 resultMask) {
+  return resultMask != BATTLE_RESULT_LOSE && resultMask != BATTLE_RESULT_DRAW;
+}
+BOOL CheckPlayerLostBattle(u32 resultMask) {
+  return resultMask != BATTLE_RESULT_WIN && resultMask != BATTLE_RESULT_CAPTURED;
+}
+BOOL CheckPlayerDidNotCaptureWildVren(u32 resultMask) { return resultMask != BATTLE_RESULT_CAPTURED; }
+
+}  // namespace QZ_NS
