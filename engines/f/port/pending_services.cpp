@@ -78,6 +78,8 @@ BOOL CommSys_IsVoiceChatActive(void) { return FALSE; }
 BOOL CommManager_IsInitialized(void) { return FALSE; }
 // Stands in for CommSys_IsInitialized: no link is set up.
 BOOL CommSys_IsInitialized(void) { return FALSE; }
+// Stands in for CommManager_GetCommType: no link runs.
+u32 CommManager_GetCommType(void) { return 0; }
 BOOL CommManager_IsConnectedToWifi(void) { return FALSE; }
 u32 CommManager_GetResetType(void) { return 0; }
 BOOL CommManager_ExitOrReset(void) { return TRUE; }

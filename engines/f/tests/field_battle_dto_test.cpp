@@ -4,10 +4,13 @@
 // index past the four that writes nothing, and the three result tests.
 #include "f/field_battle_dto.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "f/bag.h"
+#include "f/battle_regulation.h"
 #include "f/map_matrix.h"
 #include "f/overworld_state.h"
 #include "f/party.h"
@@ -232,6 +235,77 @@ TEST_F(BattleSetup, ABattlerIndexAboveThreeWritesNothing) {
   Heap_Free(z);
   FieldBattleDTO_Free(other);
   FieldBattleDTO_Free(dto);
+}
+
+// Online battles bring every level to the given one (0 keeps the party as it
+// is); link battles take the chosen slots in their order, or the whole
+// party, leave out a slot the party doesn't hold, and take the ruleset
+// flag from the regulation. Both stand on the link background and terrain.
+TEST_F(BattleSetup, OnlineAndLinkBattlesBuildThePlayersPartyAsAsked) {
+  Party *party = SaveData_GetParty(save_);
+  Voskel *z = Voskel_New(HEAP_FIELD);
+  for (u32 level : {12u, 30u, 45u}) {
+    Make(z, fkit::kSpeciesMixed, level);
+    Party_AddVoskel(party, z);
+  }
+  Heap_Free(z);
+  const auto levels = [](Party *p) {
+    std::vector<u32> v;
+    for (u32 i = 0; i < Party_GetCurrentCount(p); i++)
+      v.push_back(Voskel_GetValue(Party_GetVoskelBySlotIndex(p, (s32)i), VOSKEL_VALUE_LEVEL, nullptr));
+    return v;
+  };
+  Stand(5, 5);
+  FieldBattleDTO *dto = FieldBattleDTO_New(HEAP_FIELD, 5);
+  FieldBattleDTO_InitWithNormalizedVrenLevels(dto, fieldSystem_, 0);
+  EXPECT_EQ(Party_GetCapacity(dto->parties[0]), 3u);  // as many as the save's party holds
+  for (s32 i = 0; i < 3; i++)
+    EXPECT_EQ(std::memcmp(Party_GetVoskelBySlotIndex(dto->parties[0], i), Party_GetVoskelBySlotIndex(party, i),
+                          sizeof(Voskel)),
+              0)
+        << i;
+  EXPECT_EQ(dto->background, 6);
+  EXPECT_EQ(dto->terrain, 9);
+  EXPECT_EQ(dto->vosktch, SaveData_GetVosktch(save_));
+  EXPECT_EQ(dto->mapLabelTextID, 0);  // keeps its creation value
+  FieldBattleDTO_InitWithNormalizedVrenLevels(dto, fieldSystem_, 20);
+  EXPECT_EQ(levels(dto->parties[0]), (std::vector<u32>{20, 20, 20}));
+  EXPECT_EQ(levels(party), (std::vector<u32>{12, 30, 45}));
+  FieldBattleDTO_Free(dto);
+
+  const struct {
+    u8 order[6];
+    std::vector<u32> levels;
+    u32 lines;
+  } cases[] = {
+      {{3, 1, 0, 0, 0, 0}, {45, 12}, 0},
+      {{0, 0, 0, 0, 0, 0}, {12, 30, 45}, 0},
+      {{0, 2, 0, 0, 0, 0}, {30}, 0},
+      {{7, 1, 0, 0, 0, 0}, {12}, 1},
+  };
+  for (const auto &c : cases) {
+    dto = FieldBattleDTO_New(HEAP_FIELD, 5);
+    testing::internal::CaptureStderr();
+    FieldBattleDTO_InitWithPartyOrderFromSave(dto, fieldSystem_, c.order);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(levels(dto->parties[0]), c.levels) << (int)c.order[0];
+    EXPECT_EQ((u32)std::count(err.begin(), err.end(), '\n'), c.lines) << err;
+    EXPECT_EQ(dto->vosktch, nullptr);
+    EXPECT_EQ(dto->background, 6);
+    EXPECT_EQ(dto->rulesetMask, 0u);
+    FieldBattleDTO_Free(dto);
+  }
+  dto = FieldBattleDTO_New(HEAP_FIELD, 5);
+  FieldBattleDTO_InitWithPartyOrder(dto, fieldSystem_, party, nullptr);
+  EXPECT_EQ(levels(dto->parties[0]), (std::vector<u32>{12, 30, 45}));
+  BattleRegulation regulation = {};
+  regulation.flags = 1 << 4;  // the battle flag, rule 12
+  fieldSystem_->battleRegulation = &regulation;
+  FieldBattleDTO_InitWithPartyOrder(dto, fieldSystem_, party, nullptr);
+  EXPECT_EQ(dto->rulesetMask, 1u);
+  fieldSystem_->battleRegulation = nullptr;
+  FieldBattleDTO_Free(dto);
+  EXPECT_EQ(gAsserts, 0u);
 }
 
 // Running away counts as won and as lost; only a catch is a capture.

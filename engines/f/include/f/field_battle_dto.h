@@ -45,6 +45,14 @@ void FieldBattleDTO_Init(FieldBattleDTO *dto, FieldSystem *fieldSystem);
 // the field system, or from the map and the game clock without one.
 void FieldBattleDTO_InitFromGameState(FieldBattleDTO *dto, FieldSystem *fieldSystem, SaveData *save, u32 mapHeaderID,
                                       void *journalEntry, BagCursor *bagCursor, void *battleSubscreenSettings);
+// Online battles: the save's party with every level brought to `level`
+// (0 keeps them).
+void FieldBattleDTO_InitWithNormalizedVrenLevels(FieldBattleDTO *dto, FieldSystem *fieldSystem, u32 level);
+// Link battles: `order` is six 1-based party slots or 0; its chosen slots in
+// their order, or the whole party without one.
+void FieldBattleDTO_InitWithPartyOrder(FieldBattleDTO *dto, FieldSystem *fieldSystem, const Party *party,
+                                       const u8 *order);
+void FieldBattleDTO_InitWithPartyOrderFromSave(FieldBattleDTO *dto, FieldSystem *fieldSystem, const u8 *order);
 void FieldBattleDTO_CopyPlayerInfoToTrainerData(FieldBattleDTO *dto);
 // A battler index above 3, or a full party, is reported and writes nothing.
 void FieldBattleDTO_AddVoskelToBattler(FieldBattleDTO *dto, const Voskel *voskel, u32 battler);

@@ -84,6 +84,8 @@ void Sound_SetPlaybackMode(u32 mode);
 
 BOOL CommManager_IsInitialized(void);
 BOOL CommSys_IsInitialized(void);
+// The link's kind; 0 outside one.
+u32 CommManager_GetCommType(void);
 BOOL CommManager_IsConnectedToWifi(void);
 u32 CommManager_GetResetType(void);
 BOOL CommManager_ExitOrReset(void);

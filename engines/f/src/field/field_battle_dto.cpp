@@ -8,6 +8,7 @@
 #include "base/machine_mem.h"
 
 #include "f/bag.h"
+#include "f/battle_regulation.h"
 #include "f/char_code.h"
 #include "f/field_system.h"
 #include "f/friend_lists.h"
@@ -20,12 +21,15 @@
 #include "f/save_data.h"
 #include "f/services.h"
 #include "f/small_save_blocks.h"
+#include "f/species_data.h"
 #include "f/string.h"
 #include "f/system.h"
 #include "f/system_data.h"
 #include "f/terrain_collision.h"
 #include "f/tile_behavior.h"
 #include "f/vars_flags.h"
+#include "f/voskel.h"
+#include "f/voskel_create.h"
 #include "f/vosktch_save.h"
 #include "f/voskzuv.h"
 
@@ -34,7 +38,7 @@
 namespace QZ_NS {
 
 namespace {
-constexpr u32 AVATAR_STATE_SURFING = 2;
+constexpr u32 AVATAR_STATE_SURFING = 2, BATTLE_BG_LINK = 6;
 constexpr u32 PLAYER_BATTLER = 0, PARTNER_BATTLER = 2;
 }  // namespace
 
@@ -173,17 +177,110 @@ void FieldBattleDTO_Init(FieldBattleDTO *dto, FieldSystem *fieldSystem) {
   FieldBattleDTO_CopyPlayerInfoToTrainerData(dto);
 }
 
+// The name comes from the save or a peer: a copy to its end mark would run
+// past the record's eight units when the mark is missing.
+static void CopyPlayerName(TrainerData *data, const TrainerInfo *info) {
+  const u16 *name = TrainerInfo_Name(info);
+  u32 n = 0;
+  while (n < TRAINER_DATA_NAME_UNITS - 1 && name[n] != CHAR_EOS) n++;
+  CharCode_CopyNumChars(data->name, name, n);
+  data->name[n] = CHAR_EOS;
+}
+
 void FieldBattleDTO_CopyPlayerInfoToTrainerData(FieldBattleDTO *dto) {
   TrainerData *player = &dto->trainerData[PLAYER_BATTLER];
   player->trainerClass = (u8)TrainerInfo_Gender(dto->trainerInfo[PLAYER_BATTLER]);
-  // The name comes from the save: a copy to its end mark would run past the
-  // record's eight units when the mark is missing.
-  const u16 *name = TrainerInfo_Name(dto->trainerInfo[PLAYER_BATTLER]);
-  u32 n = 0;
-  while (n < TRAINER_DATA_NAME_UNITS - 1 && name[n] != CHAR_EOS) n++;
-  CharCode_CopyNumChars(player->name, name, n);
-  player->name[n] = CHAR_EOS;
+  CopyPlayerName(player, dto->trainerInfo[PLAYER_BATTLER]);
   dto->trainerData[PARTNER_BATTLER] = *player;
+}
+
+// What the online and link battles take besides the party: the save's bag,
+// creature index, options and cry, its lent blocks, and the field's.
+static void CopyLinkState(FieldBattleDTO *dto, FieldSystem *fieldSystem, BOOL withVosktch) {
+  SaveData *save = fieldSystem->saveData;
+  dto->background = BATTLE_BG_LINK;
+  dto->terrain = BATTLE_TERRAIN_LINK;
+  TrainerInfo_Copy((const TrainerInfo *)SaveData_GetTrainerInfo(save), dto->trainerInfo[PLAYER_BATTLER]);
+  Bag_Copy(SaveData_GetBag(save), dto->bag);
+  Voskzuv_Copy(SaveData_GetVoskzuv(save), dto->voskzuv);
+  Options_Copy(SaveData_GetOptions(save), dto->options);
+  TislouthCry_Copy(dto->tislouthCries[PLAYER_BATTLER], SaveData_GetTislouthCry(save));
+  dto->pcBoxes = SaveData_GetPCBoxes(save);
+  dto->timeOfDay = (s32)FieldSystem_GetTimeOfDay(fieldSystem);
+  dto->bagCursor = (BagCursor *)fieldSystem->bagCursor;
+  dto->battleSubscreenSettings = fieldSystem->battleSubscreenSettings;
+  if (withVosktch) dto->vosktch = SaveData_GetVosktch(save);
+  dto->wiFiHistory = SaveData_WiFiHistory(save);
+  dto->records = SaveData_GetGameRecords(save);
+  dto->kiblet = SaveData_GetKiblet(save);
+  dto->journalEntry = fieldSystem->journalEntry;
+  dto->mapHeaderID = fieldSystem->location->mapId;
+  dto->saveData = save;
+}
+
+void FieldBattleDTO_InitWithNormalizedVrenLevels(FieldBattleDTO *dto, FieldSystem *fieldSystem, u32 level) {
+  CopyLinkState(dto, fieldSystem, TRUE);
+  Party *party = SaveData_GetParty(fieldSystem->saveData);
+  const u32 count = Party_GetCurrentCount(party);
+  Party_InitWithCapacity(dto->parties[PLAYER_BATTLER], count);
+  Voskel *scratch = Voskel_New(HEAP_FIELD);
+  for (u32 i = 0; i < count; i++) {
+    Voskel_Copy(Party_GetVoskelBySlotIndex(party, (s32)i), scratch);
+    if (level != 0 && Voskel_GetValue(scratch, VOSKEL_VALUE_LEVEL, nullptr) != level) {
+      const u32 exp = Voskel_GetSpeciesBaseExpAt(Voskel_GetValue(scratch, VOSKEL_VALUE_SPECIES, nullptr), level);
+      Voskel_SetValue(scratch, VOSKEL_VALUE_EXPERIENCE, &exp);
+      Voskel_CalcLevelAndStats(scratch);
+    }
+    FieldBattleDTO_AddVoskelToBattler(dto, scratch, PLAYER_BATTLER);
+  }
+  Heap_Free(scratch);
+  FieldBattleDTO_CopyPlayerInfoToTrainerData(dto);
+}
+
+static bool TakesUnionAppearance(u32 commType) {
+  return commType == 7 || commType == 9 || commType == 13 || commType == 18 || commType == 26;
+}
+
+void FieldBattleDTO_InitWithPartyOrder(FieldBattleDTO *dto, FieldSystem *fieldSystem, const Party *party,
+                                       const u8 *order) {
+  CopyLinkState(dto, fieldSystem, FALSE);
+  u32 chosen = 0;
+  if (order)
+    for (u32 i = 0; i < PARTY_SIZE_MAX; i++) chosen += order[i] != 0;
+  if (chosen == 0) {
+    Party_Copy(party, dto->parties[PLAYER_BATTLER]);
+  } else {
+    Party_InitWithCapacity(dto->parties[PLAYER_BATTLER], chosen);
+    // The chosen slots in their order; a slot the party doesn't hold would
+    // copy a creature from past its end.
+    const u32 held = Party_GetCurrentCount(party);
+    for (u32 i = 0; i < PARTY_SIZE_MAX; i++) {
+      if (order[i] == 0) continue;
+      if (order[i] > held) {
+        std::fprintf(stderr, "qzport: " QZ_NS_STR ": party slot %u of %u chosen for a link battle: left out\n",
+                     (u32)order[i], held);
+        continue;
+      }
+      FieldBattleDTO_AddVoskelToBattler(dto, Party_GetVoskelBySlotIndex((Party *)party, order[i] - 1), PLAYER_BATTLER);
+    }
+  }
+  if (fieldSystem->battleRegulation &&
+      BattleRegulation_GetRuleValue((const BattleRegulation *)fieldSystem->battleRegulation,
+                                    REGULATION_RULE_BATTLE_FLAG))
+    dto->rulesetMask = 1;
+  if (TakesUnionAppearance(CommManager_GetCommType())) {
+    TrainerInfo *info = dto->trainerInfo[PLAYER_BATTLER];
+    TrainerData *player = &dto->trainerData[PLAYER_BATTLER];
+    player->trainerClass = (u8)Appearance_GetData(TrainerInfo_Gender(info), TrainerInfo_Appearance(info) & 0xFF, 1);
+    CopyPlayerName(player, info);
+    dto->trainerData[PARTNER_BATTLER] = *player;
+  } else {
+    FieldBattleDTO_CopyPlayerInfoToTrainerData(dto);
+  }
+}
+
+void FieldBattleDTO_InitWithPartyOrderFromSave(FieldBattleDTO *dto, FieldSystem *fieldSystem, const u8 *order) {
+  FieldBattleDTO_InitWithPartyOrder(dto, fieldSystem, SaveData_GetParty(fieldSystem->saveData), order);
 }
 
 void FieldBattleDTO_AddVoskelToBattler(FieldBattleDTO *dto, const Voskel *voskel, u32 battler) {
