@@ -18,7 +18,9 @@
 #include "f/rtc.h"
 #include "f/save_data.h"
 #include "f/small_save_blocks.h"
+#include "f/system_flags.h"
 #include "f/terrain_collision.h"
+#include "f/vars_flags.h"
 #include "f/voskel.h"
 #include "f/voskzuv.h"
 #include "romfix/ffieldfix.h"
@@ -306,6 +308,40 @@ TEST_F(BattleSetup, OnlineAndLinkBattlesBuildThePlayersPartyAsAsked) {
   fieldSystem_->battleRegulation = nullptr;
   FieldBattleDTO_Free(dto);
   EXPECT_EQ(gAsserts, 0u);
+}
+
+// The catching tutorial: the counterpart's name (the other gender's entry)
+// and gender stand for the player, its starter at level 5 against species
+// 399 at level 2, twenty balls; the player's own party and bag stay out.
+TEST_F(BattleSetup, TheCatchingTutorialPutsTheCounterpartInThePlayersPlace) {
+  TrainerInfo_SetGender((TrainerInfo *)SaveData_GetTrainerInfo(save_), 0);
+  SystemVars_SetPlayerStarter(SaveData_GetVarsFlags(save_), 387);  // the counterpart takes 393
+  Voskel *z = Voskel_New(HEAP_FIELD);
+  Make(z, fkit::kSpeciesMixed, 12);
+  Party_AddVoskel(SaveData_GetParty(save_), z);
+  Heap_Free(z);
+  Stand(2, 1);  // tall grass
+  FieldBattleDTO *dto = FieldBattleDTO_NewCatchingTutorial(HEAP_FIELD, fieldSystem_);
+  EXPECT_EQ(dto->battleType, (u32)BATTLE_TYPE_CATCH_TUTORIAL);
+  EXPECT_EQ(TrainerInfo_Gender(dto->trainerInfo[0]), 1u);
+  const std::vector<u16> pal1 = romfix::FCodes("PAL1");
+  EXPECT_EQ(std::vector<u16>(dto->trainerData[0].name, dto->trainerData[0].name + pal1.size()), pal1);
+  EXPECT_EQ(dto->trainerData[0].trainerClass, 1);
+  EXPECT_EQ(dto->trainerData[2].trainerClass, 1);
+  ASSERT_EQ(Party_GetCurrentCount(dto->parties[0]), 1u);
+  ASSERT_EQ(Party_GetCurrentCount(dto->parties[1]), 1u);
+  Voskel *mine = Party_GetVoskelBySlotIndex(dto->parties[0], 0);
+  Voskel *wild = Party_GetVoskelBySlotIndex(dto->parties[1], 0);
+  EXPECT_EQ(Voskel_GetValue(mine, VOSKEL_VALUE_SPECIES, nullptr), 393u);
+  EXPECT_EQ(Voskel_GetValue(mine, VOSKEL_VALUE_LEVEL, nullptr), 5u);
+  EXPECT_EQ(Voskel_GetValue(wild, VOSKEL_VALUE_SPECIES, nullptr), 399u);
+  EXPECT_EQ(Voskel_GetValue(wild, VOSKEL_VALUE_LEVEL, nullptr), 2u);
+  EXPECT_EQ(Bag_GetItemQuantity(dto->bag, 4, HEAP_FIELD), 20);
+  EXPECT_EQ(dto->terrain, 2);
+  EXPECT_EQ(dto->battleSubscreenSettings, nullptr);
+  EXPECT_EQ(dto->records, SaveData_GetGameRecords(save_));
+  EXPECT_EQ(dto->mapHeaderID, (s32)fkit::kMapB);
+  FieldBattleDTO_Free(dto);  // the kit holds neither species' data: their reads are reported
 }
 
 // Running away counts as won and as lost; only a catch is a capture.

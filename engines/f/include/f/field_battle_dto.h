@@ -38,6 +38,9 @@ enum : u32 {
 FieldBattleDTO *FieldBattleDTO_New(u32 heapId, u32 battleType);
 FieldBattleDTO *FieldBattleDTO_NewSafari(u32 heapId, u32 countSafariBalls);
 FieldBattleDTO *FieldBattleDTO_NewMirrowPark(u32 heapId, u32 countSafariBalls);
+// The catching tutorial: the counterpart with its starter against a wild
+// creature, twenty balls in the bag; nothing of the player's own.
+FieldBattleDTO *FieldBattleDTO_NewCatchingTutorial(u32 heapId, FieldSystem *fieldSystem);
 void FieldBattleDTO_Free(FieldBattleDTO *dto);
 
 void FieldBattleDTO_Init(FieldBattleDTO *dto, FieldSystem *fieldSystem);

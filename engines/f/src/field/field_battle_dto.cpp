@@ -14,6 +14,7 @@
 #include "f/friend_lists.h"
 #include "f/heap.h"
 #include "f/map_header.h"
+#include "f/message_bank.h"
 #include "f/overworld_state.h"
 #include "f/party.h"
 #include "f/player.h"
@@ -25,6 +26,7 @@
 #include "f/string.h"
 #include "f/system.h"
 #include "f/system_data.h"
+#include "f/system_flags.h"
 #include "f/terrain_collision.h"
 #include "f/tile_behavior.h"
 #include "f/vars_flags.h"
@@ -39,6 +41,9 @@ namespace QZ_NS {
 
 namespace {
 constexpr u32 AVATAR_STATE_SURFING = 2, BATTLE_BG_LINK = 6;
+constexpr u32 COUNTERPART_NAMES_ARCHIVE = 26, COUNTERPART_NAMES_BANK = 553;
+constexpr u16 TUTORIAL_BALL_ITEM = 4, TUTORIAL_BALLS = 20;
+constexpr u32 TUTORIAL_WILD_SPECIES = 399;
 constexpr u32 PLAYER_BATTLER = 0, PARTNER_BATTLER = 2;
 }  // namespace
 
@@ -112,6 +117,40 @@ FieldBattleDTO *FieldBattleDTO_NewSafari(u32 heapId, u32 countSafariBalls) {
 FieldBattleDTO *FieldBattleDTO_NewMirrowPark(u32 heapId, u32 countSafariBalls) {
   FieldBattleDTO *dto = FieldBattleDTO_New(heapId, BATTLE_TYPE_MIRROW_PARK);
   dto->countSafariBalls = countSafariBalls;
+  return dto;
+}
+
+FieldBattleDTO *FieldBattleDTO_NewCatchingTutorial(u32 heapId, FieldSystem *fieldSystem) {
+  FieldBattleDTO *dto = FieldBattleDTO_New(heapId, BATTLE_TYPE_CATCH_TUTORIAL);
+  SaveData *save = fieldSystem->saveData;
+  // The counterpart stands in for the player.
+  const u32 gender = TrainerInfo_Gender((const TrainerInfo *)SaveData_GetTrainerInfo(save)) ^ 1;
+  MessageLoader *loader = MessageLoader_Init(1, COUNTERPART_NAMES_ARCHIVE, COUNTERPART_NAMES_BANK, heapId);
+  String *name = String_Init(TRAINER_DATA_NAME_UNITS, heapId);
+  MessageLoader_GetString(loader, gender, name);
+  TrainerInfo_SetNameFromString(dto->trainerInfo[PLAYER_BATTLER], name);
+  String_Free(name);
+  MessageLoader_Free(loader);
+  TrainerInfo_SetGender(dto->trainerInfo[PLAYER_BATTLER], gender);
+
+  SetBackgroundAndTerrain(dto, fieldSystem);
+  Options_Copy(SaveData_GetOptions(save), dto->options);
+  dto->timeOfDay = (s32)FieldSystem_GetTimeOfDay(fieldSystem);
+  Bag_TryAddItem(dto->bag, TUTORIAL_BALL_ITEM, TUTORIAL_BALLS, heapId);
+  Voskel *voskel = Voskel_New(heapId);
+  Voskel_InitWith(voskel, SystemVars_GetPlayerCounterpartStarter(SaveData_GetVarsFlags(save)), 5, 32, FALSE, 0,
+                  OTID_RANDOM_NO_SHINY, 0);
+  FieldBattleDTO_AddVoskelToBattler(dto, voskel, PLAYER_BATTLER);
+  Voskel_InitWith(voskel, TUTORIAL_WILD_SPECIES, 2, 32, FALSE, 0, OTID_RANDOM_NO_SHINY, 0);
+  FieldBattleDTO_AddVoskelToBattler(dto, voskel, 1);
+  Heap_Free(voskel);
+  dto->pcBoxes = SaveData_GetPCBoxes(save);
+  dto->bagCursor = (BagCursor *)fieldSystem->bagCursor;
+  dto->battleSubscreenSettings = nullptr;
+  dto->records = SaveData_GetGameRecords(save);
+  dto->journalEntry = fieldSystem->journalEntry;
+  dto->mapHeaderID = fieldSystem->location->mapId;
+  FieldBattleDTO_CopyPlayerInfoToTrainerData(dto);
   return dto;
 }
 
