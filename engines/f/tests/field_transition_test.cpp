@@ -29,15 +29,23 @@ struct FtrName {
 };
 std::vector<FtrName> gNames;
 BOOL *gEffectDone = nullptr;
+bool gHoldEffect = false;
 std::vector<u32> gEffects;
 std::vector<BOOL> gEncounterWindows;
 }  // namespace f_field_transition_test
 
+extern "C" void __real__ZN3kov31FieldSystem_RequestLocationNameEPNS_11FieldSystemE(FieldSystem *fs);
 extern "C" void __wrap__ZN3kov31FieldSystem_RequestLocationNameEPNS_11FieldSystemE(FieldSystem *fs) {
   f_field_transition_test::gNames.push_back({FieldSystem_IsRunningFieldMap(fs), IsScreenFadeDone()});
+  __real__ZN3kov31FieldSystem_RequestLocationNameEPNS_11FieldSystemE(fs);
 }
-extern "C" EncounterEffect *__wrap__ZN3kov21EncounterEffect_StartEjPNS_11FieldSystemEPi(u32 effectId, FieldSystem *,
+extern "C" EncounterEffect *__real__ZN3kov21EncounterEffect_StartEjPNS_11FieldSystemEPi(u32, FieldSystem *, BOOL *);
+// Held by the encounter case until it raises the flag; the stand-in's own
+// answer elsewhere.
+extern "C" EncounterEffect *__wrap__ZN3kov21EncounterEffect_StartEjPNS_11FieldSystemEPi(u32 effectId, FieldSystem *fs,
                                                                                         BOOL *done) {
+  if (!f_field_transition_test::gHoldEffect)
+    return __real__ZN3kov21EncounterEffect_StartEjPNS_11FieldSystemEPi(effectId, fs, done);
   f_field_transition_test::gEffects.push_back(effectId);
   f_field_transition_test::gEffectDone = done;
   *done = FALSE;
@@ -86,11 +94,13 @@ class FieldTransitions : public ftest::FieldSystemTest {
     gEffects.clear();
     gEncounterWindows.clear();
     gEffectDone = nullptr;
+    gHoldEffect = true;
     gResumedAt = 0;
     gFrame = &frame_;
     gAsserts = 0;
   }
   void TearDown() override {
+    gHoldEffect = false;
     qvssndtest::UseDriver();
     FieldSystemTest::TearDown();
   }
