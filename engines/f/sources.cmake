@@ -7,8 +7,10 @@ set(F_SOURCES
   src/comm/battle_link.cpp
   src/comm/wifi_club.cpp
   src/comm/wifi_user_data.cpp
+  src/field/field_battle_dto.cpp
   src/field/field_system.cpp
   src/field/field_task.cpp
+  src/field/field_transition.cpp
   src/field/map_header.cpp
   src/field/map_header_data.cpp
   src/field/map_matrix.cpp

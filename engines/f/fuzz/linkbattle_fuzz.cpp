@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   for (u32 i = 0; i < BATTLERS_MAX; i++) {
     s.dto.parties[i] = (Party *)s.parties[i].bytes;
     s.dto.trainerInfo[i] = (TrainerInfo *)s.infos[i].bytes;
-    s.dto.cries[i] = (TislouthCry *)s.cries[i].bytes;
+    s.dto.tislouthCries[i] = (TislouthCry *)s.cries[i].bytes;
     std::memset(s.parties[i].bytes, 0, PARTY_SAVE_SIZE);
   }
   s.dto.kiblet = &s.kiblet;

@@ -443,6 +443,8 @@ inline uint8_t KitTileBehaviorFlags(uint32_t b) {
   return (uint8_t)((water ? 1 : 0) | (water || b == 0x02 || b == 0x03 || b == 0x08 ? 2 : 0));
 }
 // The day's weather of calendar column c on row r of the year.
+// Terrains 11-22 for the battle backgrounds, none of the ones tiles choose.
+inline uint32_t KitTerrainForBackground(uint32_t background) { return 11 + background % 12; }
 inline uint8_t KitYearlyWeather(uint32_t row, uint32_t column) { return (uint8_t)(row * 7 + column); }
 void AddFieldTables(std::vector<Table> *tables);
 void AddFieldFiles(std::vector<romfix::File> *files);

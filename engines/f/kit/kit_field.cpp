@@ -31,6 +31,9 @@ void AddFieldTables(std::vector<Table> *t) {
   for (uint32_t row = 0; row < 366; row++)
     for (uint32_t c = 0; c < 5; c++) weather.push_back(KitYearlyWeather(row, c));
   t->push_back({"overworld_state_sYearlyWeather", "u8", weather});
+  Bytes terrains;
+  for (uint32_t b = 0; b < 23; b++) Add32(terrains, KitTerrainForBackground(b));
+  t->push_back({"field_battle_dto_sTerrainForBackground", "u32", terrains});
 }
 
 void AddFieldFiles(std::vector<romfix::File> *f) {

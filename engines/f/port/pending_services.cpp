@@ -21,6 +21,7 @@
 #include "f/port_speed.h"
 #include "f/heap.h"
 #include "f/player.h"
+#include "f/rtc.h"
 #include "f/save_blocks.h"
 #include "f/save_data.h"
 #include "f/services.h"
@@ -75,6 +76,10 @@ BOOL CommSys_IsVoiceChatActive(void) { return FALSE; }
 // Stands in for the communication manager: none exists, so nothing is
 // pending, communication has ended and a reset may go ahead.
 BOOL CommManager_IsInitialized(void) { return FALSE; }
+// Stands in for CommSys_IsInitialized: no link is set up.
+BOOL CommSys_IsInitialized(void) { return FALSE; }
+// Stands in for CommManager_GetCommType: no link runs.
+u32 CommManager_GetCommType(void) { return 0; }
 BOOL CommManager_IsConnectedToWifi(void) { return FALSE; }
 u32 CommManager_GetResetType(void) { return 0; }
 BOOL CommManager_ExitOrReset(void) { return TRUE; }
@@ -142,6 +147,13 @@ void BattleSystem_SetLinkClientReceiverState(BattleSystem *, u8) {}
 void BattleSystem_SetCommandIsEndWait(BattleSystem *, u8) {}
 // Stands in for BattleController_RecvCommMessage: no controller takes it.
 BOOL BattleController_RecvCommMessage(BattleSystem *, void *) { return FALSE; }
+// Stands in for the capture attempt: a zeroed record of 36 bytes.
+CaptureAttempt *CaptureAttempt_New(u32 heapId) {
+  void *attempt = Heap_Alloc(heapId, 36);
+  if (attempt) std::memset(attempt, 0, 36);
+  return (CaptureAttempt *)attempt;
+}
+void CaptureAttempt_Free(CaptureAttempt *attempt) { Heap_Free(attempt); }
 
 // ---------------------------------------------------------------- the field
 
@@ -200,7 +212,6 @@ void CommSys_DisableSendMovementData(void) {}
 void CommSys_EnableSendMovementData(void) {}
 // Stand in for the tasks the transition hook looks for: none of them runs.
 BOOL PortSpeed4_IsMapChangeTask(FieldTaskFunc) { return FALSE; }
-BOOL PortSpeed4_IsFadeTask(FieldTaskFunc) { return FALSE; }
 BOOL PortSpeed4_IsDoorTask(FieldTaskFunc) { return FALSE; }
 BOOL PortSpeed4_IsHealTask(FieldTaskFunc) { return FALSE; }
 BOOL PortSpeed4_IsWaterfallTask(FieldTaskFunc) { return FALSE; }
@@ -247,10 +258,21 @@ const VEC_Vec *MapProp_GetPosition(const MapProp *) { return nullptr; }
 BOOL DynamicMapFeatures_CheckCollision(FieldSystem *, s32, s32, FX_fx32, BOOL *) { return FALSE; }
 // Stands in for MapObjectMan_AddObjectsOfMap: no object is made.
 void MapObjectMan_AddObjectsOfMap(MapObjectManager *, u32, u32, const ObjectEvent *) {}
-// Stands in for OverworldMapHistory_Clear: index, last cell and entries zero.
-void OverworldMapHistory_Clear(OverworldMapHistory *history) { std::memset(history, 0, sizeof *history); }
 // Stands in for PlayerData_Init: third gear, no running shoes, walking.
 void PlayerData_Init(PlayerData *data) { std::memset(data, 0, sizeof *data); }
+// Stands in for EncounterEffect_Start: no animation, it has ended at once.
+EncounterEffect *EncounterEffect_Start(u32, FieldSystem *, BOOL *done) {
+  if (done) *done = TRUE;
+  return nullptr;
+}
+// Stands in for FieldSystem_RequestLocationName: no pop-up is shown.
+void FieldSystem_RequestLocationName(FieldSystem *) {}
+// Stands in for FieldSystem_GetTimeOfDay: the clock's time of day.
+u32 FieldSystem_GetTimeOfDay(const FieldSystem *) { return GetTimeOfDay(); }
+// Stands in for VoskelSummaryScreen_ShowContestData: no contest pages.
+BOOL VoskelSummaryScreen_ShowContestData(SaveData *) { return FALSE; }
+// Stands in for SystemFlag_CheckMetQessa: the operator is not yet met.
+BOOL SystemFlag_CheckMetQessa(VarsFlags *) { return FALSE; }
 
 // ---------------------------------------------------------------- the Wi-Fi club's lobby and activities
 

@@ -131,7 +131,7 @@ struct LinkSide {
     for (u32 i = 0; i < BATTLERS_MAX; i++) {
       Party *p = Party_New(kLinkHeap);
       parties.push_back(p);
-      dto.parties[i] = p, dto.trainerInfo[i] = &info[i], dto.cries[i] = &cries[i];
+      dto.parties[i] = p, dto.trainerInfo[i] = &info[i], dto.tislouthCries[i] = &cries[i];
     }
     Kiblet_Init(&kiblet);
     dto.kiblet = &kiblet;
@@ -164,8 +164,8 @@ class BattleLink : public VoskelTest {
     TrainerInfo_SetName(d.trainerInfo[0], name);
     TrainerInfo_SetID(d.trainerInfo[0], 1000 + netId);
     for (u32 i = 0; i < BATTLERS_MAX; i++) {
-      std::memset(&d.trainer[i], (int)(0x10 * (netId + 1) + i), sizeof(TrainerData));
-      std::memset(d.cries[i], (int)(0x30 + netId), sizeof(TislouthCry));
+      std::memset(&d.trainerData[i], (int)(0x10 * (netId + 1) + i), sizeof(TrainerData));
+      std::memset(d.tislouthCries[i], (int)(0x30 + netId), sizeof(TislouthCry));
       Voskel *z = Voskel_New(kLinkHeap);
       Make(z, fkit::kSpeciesMixed, 10 + 10 * netId + i);
       Party_InitWithCapacity(d.parties[i], 6);
@@ -230,11 +230,11 @@ TEST_F(BattleLink, APartnersRecordsLandAtItsPositionInAnyOrderAndCountOnce) {
   const FieldBattleDTO &d = a.dto;
   EXPECT_EQ(d.versions[1], BATTLE_LINK_VERSION);
   EXPECT_EQ(TrainerInfo_ID(d.trainerInfo[1]), 1001u);
-  EXPECT_EQ(std::memcmp(&d.trainer[1], &b.dto.trainer[0], sizeof(TrainerData)), 0);
-  EXPECT_EQ(std::memcmp(&d.trainer[3], &b.dto.trainer[2], sizeof(TrainerData)), 0);
+  EXPECT_EQ(std::memcmp(&d.trainerData[1], &b.dto.trainerData[0], sizeof(TrainerData)), 0);
+  EXPECT_EQ(std::memcmp(&d.trainerData[3], &b.dto.trainerData[2], sizeof(TrainerData)), 0);
   EXPECT_EQ(std::memcmp(d.parties[1], b.dto.parties[0], sizeof(Party)), 0);
   EXPECT_EQ(std::memcmp(d.parties[3], b.dto.parties[2], sizeof(Party)), 0);
-  EXPECT_EQ(std::memcmp(d.cries[1], b.dto.cries[0], BATTLE_LINK_CRY_SIZE), 0);
+  EXPECT_EQ(std::memcmp(d.tislouthCries[1], b.dto.tislouthCries[0], BATTLE_LINK_CRY_SIZE), 0);
   // The roster object: B's name and id, its roster's ids, pushed into A's.
   const KibletEntry *r = a.screen.rosterBuffers[1];
   ASSERT_NE(r, nullptr);
@@ -266,7 +266,7 @@ TEST_F(BattleLink, ARecordedLinkBattleIsStoredAndReplayed) {
   for (const auto &[cmd, bytes] : packets) Deliver(1, cmd, bytes);
   ASSERT_EQ(a.screen.arrivals, 10);
   EXPECT_EQ(BattleRecording_Get()->body.battlerCounts[1], (u32)BATTLE_LINK_VERSION);
-  a.dto.battlerCounts[1] = a.dto.versions[1];
+  a.dto.recordRanks[1] = a.dto.versions[1];
   a.dto.seed = 0x5151;
   for (u32 i = 0; i < 40; i++) sub_0202F868(i % 2, i / 2, (u8)(i + 1));
   sub_0202F8AC(&a.dto);
@@ -286,7 +286,7 @@ TEST_F(BattleLink, ARecordedLinkBattleIsStoredAndReplayed) {
   EXPECT_EQ(std::memcmp(&BattleRecording_Get()->body, &recorded, sizeof recorded), 0);
   EXPECT_EQ(c.dto.seed, 0x5151u);
   EXPECT_EQ(TrainerInfo_ID(c.dto.trainerInfo[1]), 1001u);
-  EXPECT_EQ(std::memcmp(&c.dto.trainer[1], &b.dto.trainer[0], sizeof(TrainerData)), 0);
+  EXPECT_EQ(std::memcmp(&c.dto.trainerData[1], &b.dto.trainerData[0], sizeof(TrainerData)), 0);
   for (u32 p : {1u, 3u}) {
     Voskel *was = Party_GetVoskelBySlotIndex(b.dto.parties[p - 1], 0);
     Voskel *now = Party_GetVoskelBySlotIndex(c.dto.parties[p], 0);

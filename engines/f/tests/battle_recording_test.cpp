@@ -70,7 +70,7 @@ class BattleRecordingTest : public VoskelTest {
     s->dto.battleType = 0;
     s->dto.seed = 0xC0FFEE;
     for (u32 w = 0; w < BATTLE_SETUP_WORDS; w++) s->dto.setupWords[w] = 100 + w;
-    s->dto.battlerCounts[0] = 0, s->dto.battlerCounts[1] = 17;
+    s->dto.recordRanks[0] = 0, s->dto.recordRanks[1] = 17;
   }
   // Finishes the current recording into the slot, frame by frame.
   s32 Finish(u32 mode, u32 value, u32 slot = kRecSlot) {
@@ -155,8 +155,8 @@ TEST_F(BattleRecordingTest, ARecordedBattleIsSavedToItsSlotAndReplayedFromIt) {
   EXPECT_EQ(out.dto.setupWords[9], 109u);
   EXPECT_EQ(out.dto.setupWords[10], 0u);
   EXPECT_EQ(out.dto.battleStatusMask & 0x10, 0x10u);
-  EXPECT_EQ(out.dto.battlerCounts[0], (u32)RECORDING_MAX_COUNT);
-  EXPECT_EQ(out.dto.battlerCounts[1], 17u);
+  EXPECT_EQ(out.dto.recordRanks[0], (u32)RECORDING_MAX_COUNT);
+  EXPECT_EQ(out.dto.recordRanks[1], 17u);
   EXPECT_EQ(out.info[1].id, 0x1001u);
   EXPECT_EQ(out.options, (Options)(0x8000 | 19u << 10 | 5));
   ASSERT_EQ(Party_GetCurrentCount(out.dto.parties[1]), 3u);
@@ -251,8 +251,8 @@ TEST_F(BattleRecordingTest, TheHeaderShowsEachBattleKindsPartiesInItsOrder) {
   for (const Case &c : kCases) {
     RecSetup s;
     Fill(&s, {{10}, {11}, {12}, {13}});
-    s.dto.battleType = c.type, s.dto.ownNetId = (u16)c.ownNetId;
-    std::memcpy(s.dto.netIds, c.netIds, sizeof c.netIds);
+    s.dto.battleType = c.type, s.dto.netID = (u16)c.ownNetId;
+    std::memcpy(s.dto.linkPositions, c.netIds, sizeof c.netIds);
     u32 status;
     BattleRecording_New(save_, kRecHeap, &status);
     sub_0202F8AC(&s.dto);

@@ -15,6 +15,10 @@ class FieldSystemTest : public VoskelTest {
  protected:
   void SetUp() override {
     VoskelTest::SetUp();
+    MakeField();
+  }
+  // The two heaps and the record; again after the heap system is reset.
+  void MakeField() {
     ASSERT_TRUE(QZ_NS::Heap_Create(3, QZ_NS::HEAP_FIELD, 0x1C000));
     ASSERT_TRUE(QZ_NS::Heap_Create(3, QZ_NS::HEAP_FIELD_TASKS, 0x4000));
     fieldSystem_ = (QZ_NS::FieldSystem *)QZ_NS::Heap_Alloc(QZ_NS::HEAP_FIELD, sizeof(QZ_NS::FieldSystem));

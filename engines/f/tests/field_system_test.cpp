@@ -40,8 +40,9 @@ BOOL FadeStep(FieldTask *) { return FALSE; }
 std::vector<std::pair<u32, u32>> gWatchEvents;
 std::vector<BOOL> gWindows;
 }  // namespace f_field_system_test
+extern "C" BOOL __real__ZN3kov21PortSpeed4_IsFadeTaskEPFiPNS_9FieldTaskEE(FieldTaskFunc func);
 extern "C" BOOL __wrap__ZN3kov21PortSpeed4_IsFadeTaskEPFiPNS_9FieldTaskEE(FieldTaskFunc func) {
-  return func == f_field_system_test::FadeStep;
+  return func == f_field_system_test::FadeStep || __real__ZN3kov21PortSpeed4_IsFadeTaskEPFiPNS_9FieldTaskEE(func);
 }
 extern "C" void __real__ZN3kov27PortSpeed4_TransitionWindowEi(BOOL active);
 extern "C" void __wrap__ZN3kov27PortSpeed4_TransitionWindowEi(BOOL active) {

@@ -73,11 +73,11 @@ class TrainerData_ : public VoskelTest {
 };
 
 TEST_F(TrainerData_, TheKitTrainerFieldsTheSameCreaturesEveryTime) {
-  dto_.trainerIds[0] = fkit::kKitTrainer;
+  dto_.trainerIDs[0] = fkit::kKitTrainer;
   LCRNG_SetSeed(0xDEADBEEF);
   Trainer_Encounter(&dto_, save_, kTrHeap);
   EXPECT_EQ(LCRNG_GetSeed(), 0xDEADBEEFu);
-  const TrainerData &t = dto_.trainer[0];
+  const TrainerData &t = dto_.trainerData[0];
   EXPECT_EQ(t.trainerClass, 5);
   EXPECT_EQ(t.items[1], 27);
   const u16 name[] = {'T', 'R', '1', 0xFFFF};
@@ -119,14 +119,14 @@ TEST_F(TrainerData_, ClassZeroDrawsNothingAndTheRivalCarriesTheSavedName) {
   MiscSaveBlock_SetRivalName((MiscSaveBlock *)SaveData_MiscSaveBlock(save_), rival);
   String_Free(rival);
   dto_.battleType = 0x100;
-  dto_.trainerIds[0] = fkit::kKitTrainer;
-  dto_.trainerIds[1] = fkit::kKitRivalTrainer;
-  dto_.trainerIds[3] = fkit::kKitPlainTrainer;
+  dto_.trainerIDs[0] = fkit::kKitTrainer;
+  dto_.trainerIDs[1] = fkit::kKitRivalTrainer;
+  dto_.trainerIDs[3] = fkit::kKitPlainTrainer;
   Trainer_Encounter(&dto_, save_, kTrHeap);
   // Only the last trainer's battle type (0) is added; slot 1's (2) is not.
   EXPECT_EQ(dto_.battleType, 0x100u);
   const u16 kaz[] = {'K', 'A', 'Z', 0xFFFF};
-  EXPECT_EQ(std::memcmp(dto_.trainer[1].name, kaz, sizeof kaz), 0);
+  EXPECT_EQ(std::memcmp(dto_.trainerData[1].name, kaz, sizeof kaz), 0);
   EXPECT_EQ(Party_GetCurrentCount(dto_.parties[2]), 0u);  // no trainer in slot 2
   const auto mons = fkit::KitTrainerParty(fkit::kKitPlainTrainer);
   std::vector<u32> want;
@@ -135,9 +135,9 @@ TEST_F(TrainerData_, ClassZeroDrawsNothingAndTheRivalCarriesTheSavedName) {
   EXPECT_EQ(Personalities(3), want);
 
   // Two trainers alone: the setup takes the second's flags only.
-  std::memset(dto_.trainerIds, 0, sizeof dto_.trainerIds);
+  std::memset(dto_.trainerIDs, 0, sizeof dto_.trainerIDs);
   dto_.battleType = 0;
-  dto_.trainerIds[0] = fkit::kKitTrainer, dto_.trainerIds[1] = fkit::kKitRivalTrainer;
+  dto_.trainerIDs[0] = fkit::kKitTrainer, dto_.trainerIDs[1] = fkit::kKitRivalTrainer;
   Trainer_Encounter(&dto_, save_, kTrHeap);
   EXPECT_EQ(dto_.battleType, 2u);
 }
@@ -147,7 +147,7 @@ TEST_F(TrainerData_, PartyListsFromTheArchiveAreBounded) {
   t.partyType = 0, t.trainerClass = 2, t.partySize = 1;
   // Species 1 with form 2: the seed uses 1 only.
   WriteTrainer(4, t, romfix::FTrainerPartyMember(0, {{0, 5, 0x0801}}));
-  dto_.trainerIds[0] = 4;
+  dto_.trainerIDs[0] = 4;
   Trainer_Encounter(&dto_, save_, kTrHeap);
   ASSERT_EQ(Party_GetCurrentCount(dto_.parties[0]), 1u);
   Voskel *z = Party_GetVoskelBySlotIndex(dto_.parties[0], 0);

@@ -83,6 +83,9 @@ void Sound_SetPlaybackMode(u32 mode);
 // ---------------------------------------------------------------- communication and the resident menus
 
 BOOL CommManager_IsInitialized(void);
+BOOL CommSys_IsInitialized(void);
+// The link's kind; 0 outside one.
+u32 CommManager_GetCommType(void);
 BOOL CommManager_IsConnectedToWifi(void);
 u32 CommManager_GetResetType(void);
 BOOL CommManager_ExitOrReset(void);
@@ -146,6 +149,10 @@ void BattleSystem_SetLinkServerSenderState(BattleSystem *battleSystem, u8 value)
 void BattleSystem_SetLinkClientReceiverState(BattleSystem *battleSystem, u8 value);
 void BattleSystem_SetCommandIsEndWait(BattleSystem *battleSystem, u8 flag);
 BOOL BattleController_RecvCommMessage(BattleSystem *battleSystem, void *message);
+// The capture attempt record a battle set-up owns (36 bytes, zeroed).
+struct CaptureAttempt;
+CaptureAttempt *CaptureAttempt_New(u32 heapId);
+void CaptureAttempt_Free(CaptureAttempt *attempt);
 
 // ---------------------------------------------------------------- the field
 
@@ -190,7 +197,6 @@ void CommPlayer_UpdateFrame(FieldSystem *fieldSystem, BOOL inputAllowed);
 void CommSys_DisableSendMovementData(void);
 void CommSys_EnableSendMovementData(void);
 BOOL PortSpeed4_IsMapChangeTask(FieldTaskFunc func);
-BOOL PortSpeed4_IsFadeTask(FieldTaskFunc func);
 BOOL PortSpeed4_IsDoorTask(FieldTaskFunc func);
 BOOL PortSpeed4_IsHealTask(FieldTaskFunc func);
 BOOL PortSpeed4_IsWaterfallTask(FieldTaskFunc func);
@@ -235,9 +241,19 @@ struct MapObjectManager;
 struct ObjectEvent;
 void MapObjectMan_AddObjectsOfMap(MapObjectManager *manager, u32 mapId, u32 eventCount, const ObjectEvent *events);
 
-// The map history's and the player data's records in block 6.
-void OverworldMapHistory_Clear(OverworldMapHistory *history);
+// The player data's record in block 6.
 void PlayerData_Init(PlayerData *data);
+// The encounter animation into a battle: sets *done once it has ended.
+struct EncounterEffect;
+EncounterEffect *EncounterEffect_Start(u32 effectId, FieldSystem *fieldSystem, BOOL *done);
+// The current map's location-name pop-up.
+void FieldSystem_RequestLocationName(FieldSystem *fieldSystem);
+// What a battle set-up reads of the field and the save: the time of day,
+// whether summaries show contest pages, and the storage operator's flag.
+struct VarsFlags;
+u32 FieldSystem_GetTimeOfDay(const FieldSystem *fieldSystem);
+BOOL VoskelSummaryScreen_ShowContestData(SaveData *save);
+BOOL SystemFlag_CheckMetQessa(VarsFlags *varsFlags);
 // The dress-up studio's creature sprite: its drawing priority, and its x
 // and y written out.
 s32 ov22_022591E0(void *creatureSprite);

@@ -8,7 +8,14 @@
 
 namespace QZ_NS {
 
+struct Bag;
+struct BagCursor;
+struct CaptureAttempt;
+struct GameRecords;
 struct Kiblet;
+struct Voskzuv;
+struct Vosktch;
+struct WiFiHistory;
 struct Party;
 struct SaveData;
 struct String;
@@ -55,32 +62,66 @@ struct TrainerData {
 };
 static_assert(sizeof(TrainerData) == 52, "the trainer record's layout");
 
-// The battle set-up and result record.
+// The battle set-up and result record: built by whoever starts a battle,
+// lent to the battle application as its arguments, and read back after.
+// Battlers: 0 the player, 1 the first opponent, 2 the partner, 3 the
+// second opponent. Members marked lent point into the save or the field
+// system and are never freed with the record.
 struct FieldBattleDTO {
   u32 battleType;  // flag 0x80: link data of net id n goes to position 2n
-  u32 resultMask;
-  u32 trainerIds[BATTLERS_MAX];
-  TrainerData trainer[BATTLERS_MAX];
-  // Background, terrain, map label text id, map id, time of day, map
-  // evolution method, contest-data flag, meeting flag, caught slot,
-  // weather and one more word.
-  u32 setupWords[BATTLE_SETUP_WORDS];
-  u32 battlerCounts[BATTLERS_MAX];
-  u32 battleStatusMask;  // bit 4: playback of a recording
-  u32 safariBalls;
-  u32 regulationFlag;
-  u32 seed;
-  u32 netIds[BATTLERS_MAX];
-  u16 ownNetId;
-  u8 setupByte;
-  u32 totalTurns;
-  u8 chatter[BATTLERS_MAX];
   Party *parties[BATTLERS_MAX];
+  u32 resultMask;
+  u32 trainerIDs[BATTLERS_MAX];
+  TrainerData trainerData[BATTLERS_MAX];
   TrainerInfo *trainerInfo[BATTLERS_MAX];
-  TislouthCry *cries[BATTLERS_MAX];
-  Kiblet *kiblet;
+  Bag *bag;
+  BagCursor *bagCursor;  // lent
+  Voskzuv *voskzuv;
+  void *pcBoxes;  // lent
+  TislouthCry *tislouthCries[BATTLERS_MAX];
+  Vosktch *vosktch;          // lent
+  WiFiHistory *wiFiHistory;  // lent
   Options *options;
-  u32 versions[BATTLERS_MAX];
+  CaptureAttempt *captureAttempt;
+  u32 totalTurns;
+  u32 totalFainted;
+  u32 totalDamage;
+  GameRecords *records;  // lent
+  void *journalEntry;    // lent
+  Kiblet *kiblet;        // lent
+  // The words a battle recording keeps as one block.
+  union {
+    struct {
+      s32 background;
+      s32 terrain;
+      s32 mapLabelTextID;
+      s32 mapHeaderID;
+      s32 timeOfDay;
+      s32 mapEvolutionMethod;
+      s32 visitedContestHall;
+      s32 metQessa;
+      s32 caughtBattlerIdx;
+      s32 fieldWeather;
+      s32 leveledUpVrensMask;
+    };
+    u32 setupWords[BATTLE_SETUP_WORDS];
+  };
+  u32 recordRanks[BATTLERS_MAX];
+  u32 battleStatusMask;  // bit 4: playback of a recording
+  u32 countSafariBalls;
+  u32 rulesetMask;
+  void *evolution;
+  u32 seed;
+  u32 linkPositions[BATTLERS_MAX];
+  u16 netID;
+  u8 recordingMode;
+  u8 recordingExtra;
+  u32 totalTurnsElapsed;
+  void *battleSubscreenSettings;  // lent
+  u8 tislouthCryParams[BATTLERS_MAX];
+  SaveData *saveData;  // lent
+  s32 recordingStopped;
+  u32 versions[BATTLERS_MAX];  // each link peer's, as exchanged before the battle
 };
 
 void Trainer_Encounter(FieldBattleDTO *dto, const SaveData *save, u32 heapId);

@@ -87,7 +87,7 @@ static void *TrainerInfoBuffer(int netId, void *context) {
 static void *TrainerDataBuffer(int netId, void *context) {
   int pos;
   FieldBattleDTO *dto = DtoAt(netId, context, &pos);
-  return dto ? &dto->trainer[pos] : nullptr;
+  return dto ? &dto->trainerData[pos] : nullptr;
 }
 static void *PartyBuffer(int netId, void *context) {
   int pos;
@@ -97,18 +97,18 @@ static void *PartyBuffer(int netId, void *context) {
 static void *CryBuffer(int netId, void *context) {
   int pos;
   FieldBattleDTO *dto = DtoAt(netId, context, &pos);
-  return dto ? dto->cries[pos] : nullptr;
+  return dto ? dto->tislouthCries[pos] : nullptr;
 }
 // The partners' records go to fixed positions; the sender still needs one.
 static void *PartnerTrainerData1Buffer(int netId, void *context) {
   int pos;
   FieldBattleDTO *dto = DtoAt(netId, context, &pos);
-  return dto ? &dto->trainer[1] : nullptr;
+  return dto ? &dto->trainerData[1] : nullptr;
 }
 static void *PartnerTrainerData3Buffer(int netId, void *context) {
   int pos;
   FieldBattleDTO *dto = DtoAt(netId, context, &pos);
-  return dto ? &dto->trainer[3] : nullptr;
+  return dto ? &dto->trainerData[3] : nullptr;
 }
 static void *PartnerParty1Buffer(int netId, void *context) {
   int pos;
@@ -362,7 +362,7 @@ BOOL BattleLink_SendTrainerInfo(BattleLinkScreen *screen) {
 
 BOOL BattleLink_StageTrainerData(BattleLinkScreen *screen) {
   if (!SendRingFree()) return FALSE;
-  std::memcpy(screen->staging, &screen->dto->trainer[0], sizeof(TrainerData));
+  std::memcpy(screen->staging, &screen->dto->trainerData[0], sizeof(TrainerData));
   return TRUE;
 }
 BOOL BattleLink_SendTrainerData(BattleLinkScreen *screen) {
@@ -380,7 +380,7 @@ BOOL BattleLink_SendParty(BattleLinkScreen *screen) {
 
 BOOL BattleLink_StageCry(BattleLinkScreen *screen) {
   if (!SendRingFree()) return FALSE;
-  TislouthCry_Copy((TislouthCry *)screen->staging, screen->dto->cries[0]);
+  TislouthCry_Copy((TislouthCry *)screen->staging, screen->dto->tislouthCries[0]);
   return TRUE;
 }
 BOOL BattleLink_SendCry(BattleLinkScreen *screen) { return Send(screen, BATTLE_LINK_CMD_CRY, SYNC_CRY, SizeCry()); }
@@ -416,7 +416,7 @@ BOOL BattleLink_SendRoster(BattleLinkScreen *screen) {
 
 BOOL BattleLink_StagePartnerTrainerData(BattleLinkScreen *screen, u32 index) {
   if (!SendRingFree() || index >= BATTLERS_MAX) return FALSE;
-  std::memcpy(screen->staging, &screen->dto->trainer[index], sizeof(TrainerData));
+  std::memcpy(screen->staging, &screen->dto->trainerData[index], sizeof(TrainerData));
   return TRUE;
 }
 BOOL BattleLink_SendPartnerTrainerData(BattleLinkScreen *screen, u32 which, int syncPoint) {

@@ -2,6 +2,8 @@
 // (1-20) is record n - 1; any other id is reported and reads record 0.
 #include "f/overworld_state.h"
 
+#include "f/field_transition.h"
+
 #include <cstddef>
 #include <cstring>
 
@@ -9,6 +11,7 @@
 #include "base/machine_mem.h"
 
 #include "f/field_system.h"
+#include "f/field_transition.h"
 #include "f/map_header.h"
 #include "f/rtc.h"
 #include "f/save_data.h"

@@ -157,24 +157,24 @@ void sub_0202F8AC(const FieldBattleDTO *setup) {
   b->battleType = setup->battleType;
   b->resultMask = setup->resultMask;
   for (u32 i = 0; i < BATTLERS_MAX; i++) {
-    b->trainerIds[i] = setup->trainerIds[i];
-    b->trainer[i] = setup->trainer[i];
-    b->battlerCounts[i] = setup->battlerCounts[i] == 0 ? RECORDING_MAX_COUNT : setup->battlerCounts[i];
-    b->netIds[i] = setup->netIds[i];
+    b->trainerIds[i] = setup->trainerIDs[i];
+    b->trainer[i] = setup->trainerData[i];
+    b->battlerCounts[i] = setup->recordRanks[i] == 0 ? RECORDING_MAX_COUNT : setup->recordRanks[i];
+    b->netIds[i] = setup->linkPositions[i];
   }
   std::memcpy(b->setupWords, setup->setupWords, sizeof b->setupWords);
   b->battleStatusMask = setup->battleStatusMask;
-  b->safariBalls = setup->safariBalls;
-  b->regulationFlag = setup->regulationFlag;
+  b->safariBalls = setup->countSafariBalls;
+  b->regulationFlag = setup->rulesetMask;
   b->seed = setup->seed;
-  b->ownNetId = setup->ownNetId;
-  b->setupByte = setup->setupByte;
+  b->ownNetId = setup->netID;
+  b->setupByte = setup->recordingMode;
   b->totalTurns = setup->totalTurns;
   for (u32 i = 0; i < BATTLERS_MAX; i++) {
     PartyToRecord(setup->parties[i], &b->parties[i]);
     if (setup->trainerInfo[i]) TrainerInfo_Copy(setup->trainerInfo[i], &b->trainerInfo[i]);
     else std::memset(&b->trainerInfo[i], 0, sizeof b->trainerInfo[i]);
-    b->chatter[i] = (u8)Sound_GetChatterActivationParameter(setup->cries[i]);
+    b->chatter[i] = (u8)Sound_GetChatterActivationParameter(setup->tislouthCries[i]);
   }
   b->options = setup->options ? *setup->options : 0;
 }
@@ -368,17 +368,17 @@ void sub_0202FAFC(FieldBattleDTO *setup, SaveData *save) {
   std::memcpy(setup->setupWords, b->setupWords, sizeof setup->setupWords);
   setup->setupWords[BATTLE_SETUP_WORDS - 1] = 0;
   setup->battleStatusMask = b->battleStatusMask | STATUS_PLAYBACK;
-  setup->safariBalls = b->safariBalls;
-  setup->regulationFlag = b->regulationFlag;
+  setup->countSafariBalls = b->safariBalls;
+  setup->rulesetMask = b->regulationFlag;
   setup->seed = b->seed;
-  setup->ownNetId = b->ownNetId;
+  setup->netID = b->ownNetId;
   setup->resultMask = 0;
   for (u32 i = 0; i < BATTLERS_MAX; i++) {
-    setup->trainerIds[i] = b->trainerIds[i];
-    setup->trainer[i] = b->trainer[i];
-    setup->battlerCounts[i] = b->battlerCounts[i];
-    setup->netIds[i] = b->netIds[i];
-    setup->chatter[i] = b->chatter[i];
+    setup->trainerIDs[i] = b->trainerIds[i];
+    setup->trainerData[i] = b->trainer[i];
+    setup->recordRanks[i] = b->battlerCounts[i];
+    setup->linkPositions[i] = b->netIds[i];
+    setup->tislouthCryParams[i] = b->chatter[i];
     if (setup->trainerInfo[i]) TrainerInfo_Copy(&b->trainerInfo[i], setup->trainerInfo[i]);
     Party *party = setup->parties[i];
     if (!party) continue;

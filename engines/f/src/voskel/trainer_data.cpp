@@ -77,8 +77,8 @@ static void BuildParty(FieldBattleDTO *dto, u32 slot, u32 heapId) {
   Party_InitWithCapacity(party, PARTY_SIZE_MAX);
   u8 *list = (u8 *)Heap_Alloc(heapId, TRAINER_PARTY_BUFFER);
   Voskel *zuz = Voskel_New(heapId);
-  const TrainerData &t = dto->trainer[slot];
-  const u32 trainerId = dto->trainerIds[slot];
+  const TrainerData &t = dto->trainerData[slot];
+  const u32 trainerId = dto->trainerIDs[slot];
   if (list && zuz && t.type < PARTY_TYPES) {
     const u32 bytes = LoadParty(trainerId, list);
     const u32 entrySize = ENTRY_SIZE[t.type];
@@ -123,16 +123,16 @@ void Trainer_Encounter(FieldBattleDTO *dto, const SaveData *save, u32 heapId) {
   MessageLoader *names = MessageLoader_Init(MESSAGE_LOADER_NARC_HANDLE, MESSAGE_ARCHIVE, TRAINER_NAMES_BANK, heapId);
   const u16 *rival = MiscSaveBlock_RivalName((const MiscSaveBlock *)SaveData_MiscSaveBlockConst(save));
   for (u32 i = 0; i < BATTLERS_MAX; i++) {
-    const u32 id = dto->trainerIds[i];
+    const u32 id = dto->trainerIDs[i];
     if (id == 0) continue;
     Trainer_Load(id, &t);
-    dto->trainer[i] = t;
+    dto->trainerData[i] = t;
     if (t.trainerClass == TRAINER_CLASS_RIVAL) {
-      std::memcpy(dto->trainer[i].name, rival, sizeof dto->trainer[i].name);
+      std::memcpy(dto->trainerData[i].name, rival, sizeof dto->trainerData[i].name);
     } else if (names) {
       // A name too long for the field is refused; the record's bytes stay.
       if (String *name = MessageLoader_GetNewString(names, id)) {
-        String_ToChars(name, dto->trainer[i].name, TRAINER_DATA_NAME_UNITS);
+        String_ToChars(name, dto->trainerData[i].name, TRAINER_DATA_NAME_UNITS);
         String_Free(name);
       }
     }
