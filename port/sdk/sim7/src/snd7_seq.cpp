@@ -26,7 +26,16 @@ struct Window {
   u8 Get(const u8 *p) {
     if (!at || p < at || p >= at + 16) {
       at = (const u8 *)((uintptr_t)p & ~(uintptr_t)3);
-      for (int i = 0; i < 16; i++) bytes[i] = SIM_SndRead8(at + i);
+      // Each byte outside the heap reads as 0: a window wholly inside or
+      // wholly outside it in one piece, one across its ends byte by byte.
+      const u8 *base;
+      u32 size;
+      SIM_SndHeap(&base, &size);
+      const uintptr_t a = (uintptr_t)at, lo = (uintptr_t)base, hi = lo + size;
+      if (base && a >= lo && size >= 16 && a - lo <= size - 16) std::memcpy(bytes, at, 16);
+      else if (!base || a >= hi || a + 16 <= lo) std::memset(bytes, 0, 16);
+      else
+        for (int i = 0; i < 16; i++) bytes[i] = SIM_SndRead8(at + i);
     }
     return bytes[p - at];
   }

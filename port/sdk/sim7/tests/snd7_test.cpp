@@ -227,6 +227,33 @@ TEST_F(Snd7, ByteCode) {
   }
 }
 
+// The player reads a sequence through a window of aligned words; a byte
+// outside the heap reads as 0 (a note on key 0 plus the transposition),
+// whether the window crosses the heap's end or lies wholly past it.
+TEST_F(Snd7, SequenceBytesOutsideTheHeapReadAsZero) {
+  const struct {
+    const char *what;
+    size_t at;  // where the code lies, from the heap's start
+    std::vector<u8> code;
+    s16 var0;
+    u8 key;
+  } cases[] = {
+      {"the window crosses the end", sizeof heap - 6, {0xC3, 3, 0xB1, 0, 5, 0}, 4, 3},
+      {"a jump far past the end", 0x8000, {0xC3, 7, 0xB1, 0, 2, 0, 0x94, 0xF0, 0xFF, 0xFF}, 1, 7},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    std::memcpy(heap + c.at, c.code.data(), c.code.size());
+    SND_PrepareSeq7(0, heap + c.at, 0, heap);
+    SND_StartPreparedSeq7(0);
+    for (int i = 0; i < 4; i++) Frame();
+    EXPECT_EQ(Var(0), c.var0);
+    EXPECT_EQ(win_sndi_channels.track[0].portaKey, c.key);
+    EXPECT_EQ(work.playerStatus, 1u) << "still playing the zeros";
+  }
+}
+
 TEST_F(Snd7, TheLastEndClearsThePlayerInTheSameFrame) {
   Play({0xFF}, false);
   EXPECT_EQ(work.playerStatus, 1u);

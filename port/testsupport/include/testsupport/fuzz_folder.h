@@ -2,6 +2,7 @@
 // the game folder and the host's own files inside it, a snapshot of
 // everything that must not change, and clearing what an extraction wrote.
 #pragma once
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -32,11 +33,17 @@ struct Folders {
 // removed when the program ends.
 inline std::string TempDir(const char *tag) { return NewScratchDir(("qzfuzz-" + std::string(tag)).c_str()); }
 
-// The file's bytes ("" when it can't be read), in large reads: the targets
-// read whole trees for every input.
+// The file's bytes ("" when it can't be read): the targets read whole trees
+// for every input, so the file goes straight into a string of its size, and
+// only what it grew by meanwhile through a buffer.
 inline std::string Slurp(const fs::path &p) {
   std::string s;
   if (FILE *f = std::fopen(p.c_str(), "rb")) {
+    struct stat st;
+    if (fstat(fileno(f), &st) == 0 && st.st_size > 0) {
+      s.resize((size_t)st.st_size);
+      s.resize(std::fread(s.data(), 1, s.size(), f));
+    }
     char buf[65536];
     for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
     std::fclose(f);

@@ -29,6 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (n) memcpy(ctx->gx, data + 2, n * 4);
   ctx->gxCount = (uint32_t)n;
   vcore_render(ctx);
+  // Engine B's registers and banks are the same for every input: its
+  // picture, drawn once by the first render, is handed back after.
+  static u32 engineB[VC_PIXELS];
+  if (!ctx->picB) {
+    memcpy(engineB, ctx->pic[1], sizeof engineB);
+    ctx->picB = engineB;
+  }
 
   static IpRecord before;
   IpRecord now{};
