@@ -136,14 +136,22 @@ TEST_F(SoundBgmTest, AScheduledChangeStartsInTheDelaysFrameAfterTheFade) {
   QJX_NowStartMusicId(kMusic, 2, 3, 0);
   EXPECT_EQ(Sound_GetCurrentBGM(), 0);
   EXPECT_EQ(Sound_GetNextBGM(), kMusic);
+  Settle();
+  qvssndtest::TakeRecorded();
   // Timer 2, 1, 0 (the first frame at 0), then two more.
   const u32 states[] = {SOUND_STATE_CHANGE, SOUND_STATE_CHANGE, SOUND_STATE_CHANGE, SOUND_STATE_STARTED};
+  bool started = false;
   for (u32 want : states) {
     Frames(1);
     EXPECT_EQ(Sound_GetState(), want);
+    // The runner never marks a player as playing, so the middleware lets a
+    // started player go once its start is answered: the start sent is what
+    // shows the music began, and only in the last frame.
+    for (const auto &c : qvssndtest::TakeRecorded())
+      if (c.id == SND_COMMAND_PREPARE_SEQ) started = want == SOUND_STATE_STARTED;
   }
+  EXPECT_TRUE(started);
   EXPECT_EQ(Sound_GetCurrentBGM(), kMusic);
-  EXPECT_EQ(SeqOn(SOUND_HANDLE_BGM), kMusic);
   // The fade variant fades the new music in over its own length.
   QJX_FadeStartMusicId(kMusic, 1, 0, 6, 0);
   Frames(1);

@@ -2,8 +2,10 @@
 // the path the kit's ROM names, the driver answered by the test runner, and
 // the failed internal checks counted.
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "qvssnd/qvssnd_testing.h"
 #include "romfix/sndfix.h"
@@ -71,8 +73,22 @@ class SoundTest : public ETest {
   static QZ_NS::SoundWork *W() { return QZ_NS::GetSoundDataPointer(); }
   static int SeqOn(u32 handle) { return QVS_SndPlayerGetSeqNo(QZ_NS::QJX_GetSoundHandle(handle)); }
   static u32 Free() { return QVS_SndHeapGetFreeSize(W()->soundHeap); }
+  // A sound frame each, and then the runner's answers to what it sent, so a
+  // case reads the same state however late the link thread runs.
   static void Frames(int n) {
-    for (int i = 0; i < n; i++) QZ_NS::DoSoundUpdateFrame();
+    for (int i = 0; i < n; i++) {
+      QZ_NS::DoSoundUpdateFrame();
+      Settle();
+    }
+  }
+  static void Settle() {
+    SND_FlushCommand(SND_COMMAND_BLOCK);
+    for (int i = 0; i < 2000; i++) {
+      while (SND_RecvCommandReply(SND_COMMAND_NOBLOCK)) {
+      }
+      if (SND_CountWaitingCommand() == 0) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
   u8 voice_[1004] = {};
   u16 options_ = 0;
