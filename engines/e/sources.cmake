@@ -14,4 +14,5 @@ set(E_SOURCES
   src/system/sys_task.cpp
   src/system/varc.cpp
   src/text/font.cpp
+  src/text/string_util.cpp
 )

@@ -85,6 +85,10 @@ inline uint8_t KitGlyphWidth(uint32_t font, uint32_t glyph) {
 constexpr uint8_t kFontInfos[6][8] = {{8, 16, 0, 0, 0, 1, 15, 2}, {12, 16, 0, 0, 0, 1, 15, 2}, {8, 8, 1, 0, 0, 1, 15, 2},
                                       {16, 16, 0, 0, 0, 1, 15, 2}, {8, 16, 0, 0, 0, 1, 15, 2}, {8, 16, 0, 0, 0, 1, 15, 2}};
 
+// The character codes of the digits 0 of the two digit sets, and of A.
+constexpr uint16_t kDigit0Set0 = 0x00A2, kDigit0Set1 = 0x0121, kLetterA = 0x012B;
+
+void Add16(Bytes &b, uint16_t v);
 void Add32(Bytes &b, uint32_t v);
 // The edition's tables (index into kEditions).
 std::vector<Table> Tables(uint32_t edition);

@@ -6,8 +6,11 @@
 
 #include <cstring>
 #include <iterator>
+#include <string>
 
 namespace ekit {
+
+void Add16(Bytes &b, uint16_t v) { b.push_back((uint8_t)v), b.push_back((uint8_t)(v >> 8)); }
 
 void Add32(Bytes &b, uint32_t v) {
   for (int i = 0; i < 4; i++) b.push_back((uint8_t)(v >> (8 * i)));
@@ -45,6 +48,25 @@ std::vector<Table> Tables(uint32_t edition) {
     params.push_back(kFonts[member].fixedWidth ? 1 : 0), params.push_back(0);
   }
   t.push_back({"font_sFontArcParam", "u16", params});
+  // The formatting tables: powers of ten, and each digit set's codes (its
+  // ten digits, then letters A-F).
+  Bytes p32, p64, jp, en, digits;
+  for (uint64_t i = 0, p = 1; i < 20; i++, p *= 10) {
+    if (i < 10) Add32(p32, (uint32_t)p), Add16(digits, (uint16_t)(kDigit0Set0 + i));
+    Add32(p64, (uint32_t)p), Add32(p64, (uint32_t)(p >> 32));
+  }
+  for (uint32_t i = 0; i < 16; i++) {
+    Add16(jp, (uint16_t)(i < 10 ? kDigit0Set0 + i : kLetterA + i - 10));
+    Add16(en, (uint16_t)(i < 10 ? kDigit0Set1 + i : kLetterA + i - 10));
+  }
+  for (bool wide : {false, true}) {
+    const std::string unit = wide ? "string_util_String16_FormatUnsignedLongLong" : "string_util_String16_FormatInteger";
+    t.push_back({unit + "_sPowersOfTen", "u32", wide ? p64 : p32});
+    t.push_back({unit + "_sCharset_JP", "u16", jp});
+    t.push_back({unit + "_sCharset_EN", "u16", en});
+  }
+  t.push_back({"string_util_ConvertUIntToDecimalString_sPowersOfTen", "u32", p32});
+  t.push_back({"string_util_ConvertUIntToDecimalString__digit_strcode", "u16", digits});
   Bytes b;
   for (uint32_t id : kBattleOvls[edition]) Add32(b, id);
   t.push_back({"qzgame_battleOvls", "u32", b});

@@ -3,6 +3,7 @@
 // glyph, and the width measures.
 #pragma once
 #include "base/qz_types.h"
+#include "e/string_util.h"
 
 namespace QZ_NS {
 
@@ -14,9 +15,6 @@ enum : u32 {
   FONT_SUBSTITUTE_GLYPH = 427,
   FONT_LOAD_DIRECT = 0,
   FONT_LOAD_LAZY = 1,
-  CHAR_END = 0xFFFF,
-  CHAR_CONTROL = 0xFFFE,
-  CHAR_LINE_BREAK = 0xE000,
 };
 
 struct Glyph {
