@@ -2,6 +2,7 @@
 #include "ekit.h"
 
 #include "romfix/ffontfix.h"
+#include "romfix/fmsgfix.h"
 #include "romfix/sndfix.h"
 
 #include <cstring>
@@ -75,6 +76,18 @@ std::vector<Table> Tables(uint32_t edition) {
 
 namespace {
 
+Bytes Banks() {
+  std::vector<Bytes> banks(kMessageBanks);
+  banks[0] = romfix::FMessageBank(KitBank0());
+  banks[1] = romfix::FMessageBank({}, 0x4321);
+  for (uint32_t bank : {kSpeciesBank, kMoveBank}) {
+    std::vector<std::vector<uint16_t>> names;
+    for (uint32_t n = 0; n < (bank == kSpeciesBank ? kSpeciesNames : kMoveNames); n++) names.push_back(KitName(bank, n));
+    banks[bank] = romfix::FMessageBank(names, (uint16_t)(0x5000 + bank));
+  }
+  return romfix::Varc(banks);
+}
+
 Bytes Font(uint32_t font) {
   const KitFont &k = kFonts[font];
   romfix::FFontSpec f;
@@ -120,6 +133,7 @@ std::vector<romfix::File> Files(uint32_t edition) {
   fonts[7] = romfix::Noise(seed + 7, 32);  // the two text palettes
   fonts[8] = romfix::Noise(seed + 8, 32);
   f.push_back({ArchivePath(kFontArchive), romfix::Varc(fonts)});
+  f.push_back({ArchivePath(kMessageArchive), Banks()});
   f.push_back({ArchivePath(0), romfix::Varc({romfix::Noise(seed + 2, 64), {}, romfix::Noise(seed + 3, 100)})});
   return f;
 }
