@@ -89,10 +89,15 @@ constexpr uint8_t kFontInfos[6][8] = {{8, 16, 0, 0, 0, 1, 15, 2}, {12, 16, 0, 0,
 constexpr uint16_t kDigit0Set0 = 0x00A2, kDigit0Set1 = 0x0121, kLetterA = 0x012B;
 
 // The message banks (archive 27, 751 members): bank 0 the texts below,
-// bank 1 none, the species names (237) and the move names (750) by rule;
-// the other members are empty.
+// bank 1 none, the banks of names by rule (the species names 237, the move
+// names 750 ...); the other members are empty.
 constexpr uint32_t kMessageArchive = 27, kMessageBanks = 751, kSpeciesBank = 237, kMoveBank = 750;
 constexpr uint32_t kSpeciesNames = 12, kMoveNames = 8;
+// Every bank of names, {bank, count}: entry n is KitName(bank, n).
+constexpr uint32_t kNameBanks[][2] = {{kSpeciesBank, kSpeciesNames}, {kMoveBank, kMoveNames}, {239, 12}, {40, 57},
+                                      {279, 5}, {280, 3}, {281, 13}, {284, 5}, {313, 30}, {21, 14}};
+// The banks of the three location categories.
+constexpr uint16_t kLocationBanks[3] = {284, 285, 286};
 // Bank 0: a word, the empty text, a placeholder (slot 2), a text whose
 // control the end cuts off, and a line break.
 inline std::vector<std::vector<uint16_t>> KitBank0() {

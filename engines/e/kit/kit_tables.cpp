@@ -68,6 +68,9 @@ std::vector<Table> Tables(uint32_t edition) {
   }
   t.push_back({"string_util_ConvertUIntToDecimalString_sPowersOfTen", "u32", p32});
   t.push_back({"string_util_ConvertUIntToDecimalString__digit_strcode", "u16", digits});
+  Bytes locations;
+  for (uint16_t bank : kLocationBanks) Add16(locations, bank);
+  t.push_back({"message_format_sLocationBanks", "u16", locations});
   Bytes b;
   for (uint32_t id : kBattleOvls[edition]) Add32(b, id);
   t.push_back({"qzgame_battleOvls", "u32", b});
@@ -80,10 +83,10 @@ Bytes Banks() {
   std::vector<Bytes> banks(kMessageBanks);
   banks[0] = romfix::FMessageBank(KitBank0());
   banks[1] = romfix::FMessageBank({}, 0x4321);
-  for (uint32_t bank : {kSpeciesBank, kMoveBank}) {
+  for (const auto &b : kNameBanks) {
     std::vector<std::vector<uint16_t>> names;
-    for (uint32_t n = 0; n < (bank == kSpeciesBank ? kSpeciesNames : kMoveNames); n++) names.push_back(KitName(bank, n));
-    banks[bank] = romfix::FMessageBank(names, (uint16_t)(0x5000 + bank));
+    for (uint32_t n = 0; n < b[1]; n++) names.push_back(KitName(b[0], n));
+    banks[b[0]] = romfix::FMessageBank(names, (uint16_t)(0x5000 + b[0]));
   }
   return romfix::Varc(banks);
 }
