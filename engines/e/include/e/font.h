@@ -58,6 +58,12 @@ Glyph *FontID_TryLoadGlyph(u32 fontId, u16 code);
 u32 FontID_FlatArray_GetWidth(u32 fontId, const u16 *codes, u32 letterSpacing);
 u32 FontID_FlatArray_GetWidthFirstLine(u32 fontId, const u16 *codes, u32 letterSpacing);
 u32 FontID_GetGlyphWidth(u32 fontId, u16 code);
+u32 FontID_String_GetWidth(u32 fontId, const String *text, u32 letterSpacing);
+u32 FontID_String_GetWidthMultiline(u32 fontId, const String *text, u32 letterSpacing);
+// (box width - text width) / 2 when the text is narrower than the box, else 0.
+u32 FontID_String_GetCenterAlignmentX(u32 fontId, const String *text, u32 letterSpacing, u32 boxWidth);
+// Unpacks a packed trainer name into `scratch` first.
+BOOL FontID_String_AllCharsValid(u32 fontId, const String *text, String *scratch);
 u8 GetFontAttribute(u32 fontId, u32 attribute);
 // Whether the font id holds a loaded font.
 BOOL FontID_IsLoaded(u32 fontId);
