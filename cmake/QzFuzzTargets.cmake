@@ -341,3 +341,5 @@ qz_fuzz_row(engines/e e_overlays fuzz/overlays_fuzz.cpp fuzz/e_overlays
 qz_fuzz_row(engines/e e_varc fuzz/varc_fuzz.cpp fuzz/e_varc)
 # The font reader over any font archive.
 qz_fuzz_row(engines/e e_font fuzz/font_fuzz.cpp fuzz/e_font)
+# The message banks in both modes over any bank file.
+qz_fuzz_row(engines/e e_msgbank fuzz/msgbank_fuzz.cpp fuzz/e_msgbank)

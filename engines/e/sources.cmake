@@ -15,4 +15,7 @@ set(E_SOURCES
   src/system/sys_task.cpp
   src/system/varc.cpp
   src/text/font.cpp
+  src/text/message_format.cpp
+  src/text/msg_data.cpp
+  src/text/string_util.cpp
 )

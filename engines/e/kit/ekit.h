@@ -85,6 +85,34 @@ inline uint8_t KitGlyphWidth(uint32_t font, uint32_t glyph) {
 constexpr uint8_t kFontInfos[6][8] = {{8, 16, 0, 0, 0, 1, 15, 2}, {12, 16, 0, 0, 0, 1, 15, 2}, {8, 8, 1, 0, 0, 1, 15, 2},
                                       {16, 16, 0, 0, 0, 1, 15, 2}, {8, 16, 0, 0, 0, 1, 15, 2}, {8, 16, 0, 0, 0, 1, 15, 2}};
 
+// The character codes of the digits 0 of the two digit sets, and of A.
+constexpr uint16_t kDigit0Set0 = 0x00A2, kDigit0Set1 = 0x0121, kLetterA = 0x012B;
+
+// The message banks (archive 27, 751 members): bank 0 the texts below,
+// bank 1 none, the banks of names by rule (the species names 237, the move
+// names 750 ...); the other members are empty.
+constexpr uint32_t kMessageArchive = 27, kMessageBanks = 751, kSpeciesBank = 237, kMoveBank = 750;
+constexpr uint32_t kSpeciesNames = 12, kMoveNames = 8;
+// Every bank of names, {bank, count}: entry n is KitName(bank, n).
+constexpr uint32_t kNameBanks[][2] = {{kSpeciesBank, kSpeciesNames}, {kMoveBank, kMoveNames}, {239, 12}, {40, 57},
+                                      {279, 5}, {280, 3}, {281, 13}, {284, 5}, {313, 30}, {21, 14}};
+// The banks of the three location categories.
+constexpr uint16_t kLocationBanks[3] = {284, 285, 286};
+// Bank 0: a word, the empty text, a placeholder (slot 2), a text whose
+// control the end cuts off, and a line break.
+inline std::vector<std::vector<uint16_t>> KitBank0() {
+  return {{0x12B, 0x12C, 0x12D}, {}, {0x12B, 0xFFFE, 0x0100, 2, 2, 0, 0x12C}, {0x12B, 0x12C, 0xFFFE, 0x0200, 3, 7},
+          {0x12B, 0xE000, 0x12C}};
+}
+// Name n of the species or move bank: letters from A, n + 1 of them (at
+// most 10).
+inline std::vector<uint16_t> KitName(uint32_t bank, uint32_t n) {
+  std::vector<uint16_t> name;
+  for (uint32_t i = 0; i <= n % 10; i++) name.push_back((uint16_t)(kLetterA + (bank + n + i) % 26));
+  return name;
+}
+
+void Add16(Bytes &b, uint16_t v);
 void Add32(Bytes &b, uint32_t v);
 // The edition's tables (index into kEditions).
 std::vector<Table> Tables(uint32_t edition);

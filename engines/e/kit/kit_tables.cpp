@@ -2,12 +2,16 @@
 #include "ekit.h"
 
 #include "romfix/ffontfix.h"
+#include "romfix/fmsgfix.h"
 #include "romfix/sndfix.h"
 
 #include <cstring>
 #include <iterator>
+#include <string>
 
 namespace ekit {
+
+void Add16(Bytes &b, uint16_t v) { b.push_back((uint8_t)v), b.push_back((uint8_t)(v >> 8)); }
 
 void Add32(Bytes &b, uint32_t v) {
   for (int i = 0; i < 4; i++) b.push_back((uint8_t)(v >> (8 * i)));
@@ -45,6 +49,28 @@ std::vector<Table> Tables(uint32_t edition) {
     params.push_back(kFonts[member].fixedWidth ? 1 : 0), params.push_back(0);
   }
   t.push_back({"font_sFontArcParam", "u16", params});
+  // The formatting tables: powers of ten, and each digit set's codes (its
+  // ten digits, then letters A-F).
+  Bytes p32, p64, jp, en, digits;
+  for (uint64_t i = 0, p = 1; i < 20; i++, p *= 10) {
+    if (i < 10) Add32(p32, (uint32_t)p), Add16(digits, (uint16_t)(kDigit0Set0 + i));
+    Add32(p64, (uint32_t)p), Add32(p64, (uint32_t)(p >> 32));
+  }
+  for (uint32_t i = 0; i < 16; i++) {
+    Add16(jp, (uint16_t)(i < 10 ? kDigit0Set0 + i : kLetterA + i - 10));
+    Add16(en, (uint16_t)(i < 10 ? kDigit0Set1 + i : kLetterA + i - 10));
+  }
+  for (bool wide : {false, true}) {
+    const std::string unit = wide ? "string_util_String16_FormatUnsignedLongLong" : "string_util_String16_FormatInteger";
+    t.push_back({unit + "_sPowersOfTen", "u32", wide ? p64 : p32});
+    t.push_back({unit + "_sCharset_JP", "u16", jp});
+    t.push_back({unit + "_sCharset_EN", "u16", en});
+  }
+  t.push_back({"string_util_ConvertUIntToDecimalString_sPowersOfTen", "u32", p32});
+  t.push_back({"string_util_ConvertUIntToDecimalString__digit_strcode", "u16", digits});
+  Bytes locations;
+  for (uint16_t bank : kLocationBanks) Add16(locations, bank);
+  t.push_back({"message_format_sLocationBanks", "u16", locations});
   Bytes b;
   for (uint32_t id : kBattleOvls[edition]) Add32(b, id);
   t.push_back({"qzgame_battleOvls", "u32", b});
@@ -52,6 +78,18 @@ std::vector<Table> Tables(uint32_t edition) {
 }
 
 namespace {
+
+Bytes Banks() {
+  std::vector<Bytes> banks(kMessageBanks);
+  banks[0] = romfix::FMessageBank(KitBank0());
+  banks[1] = romfix::FMessageBank({}, 0x4321);
+  for (const auto &b : kNameBanks) {
+    std::vector<std::vector<uint16_t>> names;
+    for (uint32_t n = 0; n < b[1]; n++) names.push_back(KitName(b[0], n));
+    banks[b[0]] = romfix::FMessageBank(names, (uint16_t)(0x5000 + b[0]));
+  }
+  return romfix::Varc(banks);
+}
 
 Bytes Font(uint32_t font) {
   const KitFont &k = kFonts[font];
@@ -98,6 +136,7 @@ std::vector<romfix::File> Files(uint32_t edition) {
   fonts[7] = romfix::Noise(seed + 7, 32);  // the two text palettes
   fonts[8] = romfix::Noise(seed + 8, 32);
   f.push_back({ArchivePath(kFontArchive), romfix::Varc(fonts)});
+  f.push_back({ArchivePath(kMessageArchive), Banks()});
   f.push_back({ArchivePath(0), romfix::Varc({romfix::Noise(seed + 2, 64), {}, romfix::Noise(seed + 3, 100)})});
   return f;
 }

@@ -94,6 +94,10 @@ void HandleFadeUpdateFrame(void) {}
 void sub_0200FBF4(u32, u16) {}
 // Stands in for the card access set-up: the SDK's file system is ready.
 void sub_02027010(void) {}
+// Stands in for the location id's category: every id in category 0.
+u32 sub_02017FAC(u32) { return 0; }
+// Stands in for the location id's index: the id itself.
+u32 sub_02017FCC(u32 location) { return location; }
 
 // ---------------------------------------------------------------- the sound layer
 
@@ -148,6 +152,8 @@ BOOL sub_02039AA4(void) { return TRUE; }
 void ShowCommunicationError(u32, u32 message, u32) {
   std::fprintf(stderr, "qzport: vaz: the communication error screen, message %u\n", message);
 }
+// Stands in for the country table: no country has city names.
+u32 NythiavLocations_GetBankIDFromCountry(u32) { return 0; }
 // Stands in for the save-read error screen: a line naming it, then frames.
 void ShowSaveDataReadError(u32) {
   std::fprintf(stderr, "qzport: vaz: the save data could not be read (the save-read error screen)\n");

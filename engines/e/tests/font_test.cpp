@@ -94,6 +94,28 @@ TEST_F(Fonts, MeasuresSkipControlsAndTakeTheWidestLine) {
   FontData_Delete(font);
 }
 
+TEST_F(Fonts, StringFormsMeasureCentreAndCheckTheUnpackedText) {
+  FontID_Alloc(1, 0);  // 12 pixels a glyph
+  String *text = String_New(16, 0), *scratch = String_New(16, 0);
+  for (u16 c : {(u16)1, (u16)2, (u16)CHAR_LINE_BREAK, (u16)3, (u16)4, (u16)5}) String_AddChar(text, c);
+  EXPECT_EQ(FontID_String_GetWidth(1, text, 1), 6u * 12 + 5);  // the break measured as a code of the font
+  EXPECT_EQ(FontID_String_GetWidthMultiline(1, text, 1), 3u * 12 + 2);
+  String_SetEmpty(text);
+  for (u16 c : {(u16)1, (u16)2}) String_AddChar(text, c);
+  const struct {
+    u32 box, x;
+  } kBoxes[] = {{100, 38}, {25, 0}, {24, 0}, {23, 0}, {27, 1}};
+  for (const auto &b : kBoxes) EXPECT_EQ(FontID_String_GetCenterAlignmentX(1, text, 0, b.box), b.x) << b.box;
+  EXPECT_TRUE(FontID_String_AllCharsValid(1, text, scratch));
+  // A packed name of the codes 431 (past the 430 glyphs) and 2, checked unpacked.
+  String_SetEmpty(text);
+  for (u16 c : {(u16)CHAR_TRAINER_NAME, (u16)(431 | (2 & 0x3F) << 9), (u16)(2 >> 6 | 0x1FF << 3)}) String_AddChar(text, c);
+  EXPECT_FALSE(FontID_String_AllCharsValid(1, text, scratch));
+  EXPECT_EQ(String_GetLength(scratch), 2);
+  String_Delete(text);
+  String_Delete(scratch);
+}
+
 TEST_F(Fonts, AFontStaysWhileAnyHolderHoldsIt) {
   FontID_Alloc(3, 0);
   FontID_Alloc(3, 0);

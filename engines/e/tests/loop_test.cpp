@@ -12,8 +12,14 @@
 #include "e/port.h"
 #include "e/main.h"
 #include "e/overlay_manager.h"
+#include "e/msg_data.h"
+#include "e/string_util.h"
 #include "e/sys_task.h"
 #include "e/system.h"
+#include "ekit.h"
+
+#include <filesystem>
+#include <vector>
 
 namespace {
 int sWaits;
@@ -77,6 +83,49 @@ TEST_F(Loop, TheSoftResetKeysWaitForTheLocks) {
   for (int pass = 0; pass < 3; pass++) MainLoopPass();
   EXPECT_EQ(sWaits, 6);
   EXPECT_EQ(gMainLoop.loadedOverlay, 60);
+}
+
+// A test application: its first pass reads a species name on demand and
+// a text of a bank held whole, formats a number after it, and ends.
+std::vector<u16> sTextRead;
+u32 sFreeAtInit;
+
+BOOL AppInit(OverlayManager *, u32 *) {
+  sFreeAtInit = HeapExp_FndGetTotalFreeSize(0);
+  return TRUE;
+}
+BOOL AppMain(OverlayManager *, u32 *) {
+  String *name = GetSpeciesName(3, 0);
+  MsgData *bank = NewMsgDataFromVarc(MSGDATA_LOAD_WHOLE, MSG_ARCHIVE, 0, 0);
+  String *text = NewString_ReadMsgData(bank, 0), *number = String_New(8, 0), *all = String_New(32, 0);
+  String16_FormatInteger(number, -42, 3, FORMAT_ZEROES, 1);
+  String_Cat(all, name);
+  String_Cat(all, text);
+  String_Cat(all, number);
+  sTextRead.assign(String_cstr(all), String_cstr(all) + String_GetLength(all));
+  for (String *s : {name, text, number, all}) String_Delete(s);
+  DestroyMsgData(bank);
+  return TRUE;
+}
+BOOL AppExit(OverlayManager *, u32 *) {
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(0), sFreeAtInit) << "the application left blocks in heap 0";
+  return TRUE;
+}
+OverlayManagerTemplate sTextApp = {AppInit, AppMain, AppExit, -1};
+
+TEST_F(Loop, AnApplicationReadsBanksAndFormatsThroughTheLoop) {
+  const std::string path = ekit::ArchivePath(ekit::kMessageArchive);
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::filesystem::copy_file(etest::Kit("/game/KXFE/") + path, path);
+  sTextRead.clear();
+  RegisterMainOverlay(-1, &sTextApp);
+  for (int pass = 0; pass < 4; pass++) MainLoopPass();
+  std::vector<u16> expect = ekit::KitName(ekit::kSpeciesBank, 3);
+  const std::vector<u16> word = ekit::KitBank0()[0];
+  expect.insert(expect.end(), word.begin(), word.end());
+  for (u16 c : {0x01BE, 0x0121, 0x0125, 0x0123}) expect.push_back(c);  // -042 in the second digit set
+  EXPECT_EQ(sTextRead, expect);
+  EXPECT_EQ(gMainLoop.manager, nullptr) << "the application ended";
 }
 
 // Each entry stores its edition, the DMA channel and the music players'

@@ -3,6 +3,7 @@
 // glyph, and the width measures.
 #pragma once
 #include "base/qz_types.h"
+#include "e/string_util.h"
 
 namespace QZ_NS {
 
@@ -14,9 +15,6 @@ enum : u32 {
   FONT_SUBSTITUTE_GLYPH = 427,
   FONT_LOAD_DIRECT = 0,
   FONT_LOAD_LAZY = 1,
-  CHAR_END = 0xFFFF,
-  CHAR_CONTROL = 0xFFFE,
-  CHAR_LINE_BREAK = 0xE000,
 };
 
 struct Glyph {
@@ -60,6 +58,12 @@ Glyph *FontID_TryLoadGlyph(u32 fontId, u16 code);
 u32 FontID_FlatArray_GetWidth(u32 fontId, const u16 *codes, u32 letterSpacing);
 u32 FontID_FlatArray_GetWidthFirstLine(u32 fontId, const u16 *codes, u32 letterSpacing);
 u32 FontID_GetGlyphWidth(u32 fontId, u16 code);
+u32 FontID_String_GetWidth(u32 fontId, const String *text, u32 letterSpacing);
+u32 FontID_String_GetWidthMultiline(u32 fontId, const String *text, u32 letterSpacing);
+// (box width - text width) / 2 when the text is narrower than the box, else 0.
+u32 FontID_String_GetCenterAlignmentX(u32 fontId, const String *text, u32 letterSpacing, u32 boxWidth);
+// Unpacks a packed trainer name into `scratch` first.
+BOOL FontID_String_AllCharsValid(u32 fontId, const String *text, String *scratch);
 u8 GetFontAttribute(u32 fontId, u32 attribute);
 // Whether the font id holds a loaded font.
 BOOL FontID_IsLoaded(u32 fontId);

@@ -41,6 +41,10 @@ void sub_0200FBF4(u32 screen, u16 colour);
 // Card access and the ROM archive's table offsets.
 void sub_02027010(void);
 
+// A location id's category (0-2) and its index within the category.
+u32 sub_02017FAC(u32 location);
+u32 sub_02017FCC(u32 location);
+
 // ---------------------------------------------------------------- the sound layer
 
 void QJX_MicPauseOnLidClose(void);
@@ -64,6 +68,9 @@ void ShowCommunicationError(u32 heapId, u32 message, u32 arg);
 BOOL sub_02037D78(void);
 // The communication error screen, then a reset.
 void PrintErrorMessageAndReset(void);
+
+// The bank of a country's city names, 0 for none.
+u32 NythiavLocations_GetBankIDFromCountry(u32 country);
 
 // ---------------------------------------------------------------- the first applications
 

@@ -175,6 +175,30 @@ u32 FontID_FlatArray_GetWidthFirstLine(u32 fontId, const u16 *codes, u32 letterS
   return f ? GetStringWidthFirstLine(f, codes, letterSpacing) : 0;
 }
 
+u32 FontID_String_GetWidth(u32 fontId, const String *text, u32 letterSpacing) {
+  const u16 *codes = String_cstr(text);
+  return codes ? FontID_FlatArray_GetWidth(fontId, codes, letterSpacing) : 0;
+}
+
+u32 FontID_String_GetWidthMultiline(u32 fontId, const String *text, u32 letterSpacing) {
+  FontData *f = Loaded(fontId);
+  const u16 *codes = String_cstr(text);
+  return f && codes ? GetStringWidthMultiline(f, codes, letterSpacing) : 0;
+}
+
+u32 FontID_String_GetCenterAlignmentX(u32 fontId, const String *text, u32 letterSpacing, u32 boxWidth) {
+  const u32 width = FontID_String_GetWidth(fontId, text, letterSpacing);
+  return width < boxWidth ? (boxWidth - width) / 2 : 0;
+}
+
+BOOL FontID_String_AllCharsValid(u32 fontId, const String *text, String *scratch) {
+  FontData *f = Loaded(fontId);
+  String_SetEmpty(scratch);
+  String_Cat_HandleTrainerName(scratch, text);
+  const u16 *codes = String_cstr(scratch);
+  return f && codes && StringAllCharsValid(f, codes);
+}
+
 u32 FontID_GetGlyphWidth(u32 fontId, u16 code) {
   FontData *f = Loaded(fontId);
   return f ? GetGlyphWidth(f, code) : 0;

@@ -1,0 +1,284 @@
+// Placeholders. Every part of a MessageFormat comes from the end of its
+// heap; the Buffer functions make their text in the scratch String and copy
+// it into the slot, so a text too long for the slot leaves the slot alone.
+#include "e/message_format.h"
+
+#include <cstdio>
+
+#include "base/machine_mem.h"
+
+#include "e/heap.h"
+#include "e/rom_table.h"
+#include "e/services.h"
+#include "e/system.h"
+
+namespace QZ_NS {
+
+namespace {
+
+enum : u32 {
+  HEAP_SYSTEM = 0,
+  EXPANDED_CAPACITY = 1024,
+  BANK_GENDER = 40,
+  BANK_MONTHS = 239,
+  BANK_DEPT_STORE = 191,
+  BANK_SKABRUBEL = 21,
+  BANK_VOSKWALKER = 274,
+  BANK_LANDMARKS = 279,
+  BANK_LOCATION_FALLBACK = 280,
+  BANK_LOCATION_NONE = 281,
+  BANK_DOZADUVURO = 313,
+  BANK_SAFARI_AREAS = 428,
+  BANK_SAFARI_OBJECTS = 430,
+  TRAINER_NAME_AT = 20,
+};
+
+} // namespace
+
+QZ_MACHDATA static u16 sLocationBanks[LOCATION_CATEGORIES];
+VAZ_ROM_TABLE("message_format_sLocationBanks", sLocationBanks, "u16")
+
+namespace {
+
+void Report(const char *what, u32 value) {
+  std::fprintf(stderr, "qzport: vaz: message format: %s %u\n", what, value);
+  QJX_AssertFail();
+}
+
+// The scratch String holding entry `entry` of `bank`, or false when the
+// bank can't be opened. An entry the scratch can't hold reads as empty.
+bool ReadEntry(MessageFormat *mf, u32 bank, u32 entry) {
+  MsgData *m = NewMsgDataFromVarc(MSGDATA_LOAD_LAZY, MSG_ARCHIVE, bank, mf->heapId);
+  if (!m) return false;
+  String_SetEmpty(mf->scratch);
+  ReadMsgDataIntoString(m, entry, mf->scratch);
+  DestroyMsgData(m);
+  return true;
+}
+
+void FromBank(MessageFormat *mf, u32 slot, u32 bank, u32 entry) {
+  if (ReadEntry(mf, bank, entry)) SetStringAsPlaceholder(mf, slot, mf->scratch, nullptr);
+}
+
+// A value past `last`: reported, and read as 0 where the bank has no entry for it.
+u32 InRange(u32 value, u32 last, const char *what) {
+  if (value <= last) return value;
+  Report(what, value);
+  return 0;
+}
+
+void DeleteParts(MessageFormat *mf) {
+  if (mf->slots)
+    for (u32 i = 0; i < mf->count && mf->slots[i].text; i++) String_Delete(mf->slots[i].text);
+  if (mf->slots) Heap_Free(mf->slots);
+  if (mf->scratch) String_Delete(mf->scratch);
+}
+
+} // namespace
+
+MessageFormat *MessageFormat_New(u32 heapId) {
+  return MessageFormat_New_Custom(MESSAGE_FORMAT_SLOTS, MESSAGE_FORMAT_SLOT_LENGTH, heapId);
+}
+
+MessageFormat *MessageFormat_New_Custom(u32 slotCount, u32 slotLength, u32 heapId) {
+  if (slotCount == 0 || slotLength == 0) {
+    Report("a slot count and length must not be 0, asked", slotCount ? slotLength : slotCount);
+    return nullptr;
+  }
+  auto *mf = static_cast<MessageFormat *>(Heap_AllocAtEnd(heapId, sizeof(MessageFormat)));
+  if (!mf) return nullptr;
+  *mf = {slotCount, heapId, nullptr, nullptr};
+  mf->scratch = String_New(slotLength, heapId);
+  mf->slots = static_cast<MessageFormatSlot *>(Heap_AllocAtEnd(heapId, slotCount * sizeof(MessageFormatSlot)));
+  bool made = mf->scratch && mf->slots;
+  if (mf->slots) {
+    for (u32 i = 0; i < slotCount; i++) mf->slots[i] = {0, nullptr};
+    for (u32 i = 0; made && i < slotCount; i++) made = (mf->slots[i].text = String_New(slotLength, heapId)) != nullptr;
+  }
+  if (!made) {
+    // Whatever was made goes back: the caller gets null and frees nothing.
+    DeleteParts(mf);
+    Heap_Free(mf);
+    return nullptr;
+  }
+  return mf;
+}
+
+void MessageFormat_Delete(MessageFormat *mf) {
+  if (mf->count == 0) Report("deleting a format of slot count", 0);
+  DeleteParts(mf);
+  mf->count = 0;
+  Heap_Free(mf);
+}
+
+void SetStringAsPlaceholder(MessageFormat *mf, u32 slot, const String *text, const u32 *attribute) {
+  if (slot >= mf->count) return Report("no such slot:", slot);
+  if (attribute) mf->slots[slot].attribute = *attribute;
+  String_Copy(mf->slots[slot].text, text);
+}
+
+void BufferString(MessageFormat *mf, u32 slot, const String *text, u32, u32, u32) {
+  SetStringAsPlaceholder(mf, slot, text, nullptr);
+}
+
+void MessageFormat_ResetBuffers(MessageFormat *mf) {
+  for (u32 i = 0; i < mf->count; i++) String_SetEmpty(mf->slots[i].text);
+}
+
+void MessageFormat_UpperFirstChar(MessageFormat *mf, u32 slot) {
+  if (slot >= mf->count) return Report("no such slot:", slot);
+  String_UpperCharN(mf->slots[slot].text, 0);
+}
+
+void StringExpandPlaceholders(MessageFormat *mf, String *dest, const String *src) {
+  String_SetEmpty(dest);
+  const u16 *c = String_cstr(src);
+  if (!c) return;
+  while (*c != CHAR_END) {
+    if (*c != CHAR_CONTROL) {
+      String_AddChar(dest, *c++);
+      continue;
+    }
+    const u16 *next = MsgArray_SkipControlCode(c);
+    if (MsgArray_ControlCodeIsStrVar(c)) {
+      // A slot out of range appends nothing.
+      const u32 slot = MsgArray_ControlCodeGetField(c, 0);
+      if (slot < mf->count) {
+        String_Cat_HandleTrainerName(dest, mf->slots[slot].text);
+      } else {
+        Report("a placeholder names no slot:", slot);
+      }
+    } else {
+      for (; c < next; c++) String_AddChar(dest, *c);
+    }
+    c = next;
+  }
+}
+
+String *ReadMsgData_ExpandPlaceholders(MessageFormat *mf, MsgData *msgData, u32 index, u32 heapId) {
+  String *text = NewString_ReadMsgData(msgData, index);
+  if (!text) return nullptr;
+  String *expanded = String_New(EXPANDED_CAPACITY, HEAP_SYSTEM);
+  String *result = nullptr;
+  if (expanded) {
+    StringExpandPlaceholders(mf, expanded, text);
+    result = String_Dup(expanded, heapId);
+    String_Delete(expanded);
+  }
+  String_Delete(text);
+  return result;
+}
+
+void BufferIntegerAsString(MessageFormat *mf, u32 slot, s32 value, u32 digits, u32 mode, u32 set) {
+  String16_FormatInteger(mf->scratch, value, digits, mode, set);
+  SetStringAsPlaceholder(mf, slot, mf->scratch, nullptr);
+}
+
+#define VAZ_DEFINE_BANK_BUFFER(name, bank) \
+  void name(MessageFormat *mf, u32 slot, u32 value) { FromBank(mf, slot, bank, value); }
+VAZ_BANK_BUFFERS(VAZ_DEFINE_BANK_BUFFER)
+#undef VAZ_DEFINE_BANK_BUFFER
+
+void BufferTrainerClassNameFromDataStruct(MessageFormat *mf, u32 slot, const u8 *trainer) {
+  BufferTrainerClassName(mf, slot, trainer[1]);
+}
+
+void BufferTrainerNameFromDataStruct(MessageFormat *mf, u32 slot, const u8 *trainer) {
+  u16 codes[MESSAGE_FORMAT_SLOT_LENGTH];
+  const u8 *at = trainer + TRAINER_NAME_AT;
+  // The record's codes may sit at any byte: read them bytewise, within the slot.
+  u32 n = 0;
+  for (; n + 1 < MESSAGE_FORMAT_SLOT_LENGTH; n++) {
+    codes[n] = (u16)(at[2 * n] | at[2 * n + 1] << 8);
+    if (codes[n] == CHAR_END) break;
+  }
+  codes[n] = CHAR_END;
+  CopyU16ArrayToString(mf->scratch, codes);
+  SetStringAsPlaceholder(mf, slot, mf->scratch, nullptr);
+}
+
+namespace {
+
+// Entry `index` of `bank`, or bank 280's entry 2 when asked to fall back or
+// when the bank has no such entry.
+void FromBankOrFallback(MessageFormat *mf, u32 slot, u32 bank, u32 index, bool fallback) {
+  MsgData *m = NewMsgDataFromVarc(MSGDATA_LOAD_LAZY, MSG_ARCHIVE, bank, mf->heapId);
+  if (!m) return;
+  fallback = fallback || index >= MsgDataGetCount(m);
+  if (!fallback) {
+    String_SetEmpty(mf->scratch);
+    ReadMsgDataIntoString(m, index, mf->scratch);
+  }
+  DestroyMsgData(m);
+  if (fallback) return FromBank(mf, slot, BANK_LOCATION_FALLBACK, 2);
+  SetStringAsPlaceholder(mf, slot, mf->scratch, nullptr);
+}
+
+} // namespace
+
+void BufferLandmarkName(MessageFormat *mf, u32 slot, u32 landmark) {
+  FromBankOrFallback(mf, slot, BANK_LANDMARKS, landmark, landmark == 0);
+}
+
+void BufferLocationName(MessageFormat *mf, u32 slot, u32 location) {
+  const u32 category = sub_02017FAC(location), index = sub_02017FCC(location);
+  if (category == 0 && index == 0) return FromBank(mf, slot, BANK_LOCATION_NONE, 12);
+  if (category >= LOCATION_CATEGORIES) {
+    Report("a location of no category:", location);
+    return FromBank(mf, slot, BANK_LOCATION_FALLBACK, 2);
+  }
+  FromBankOrFallback(mf, slot, sLocationBanks[category], index, false);
+}
+
+void BufferGenderSymbol(MessageFormat *mf, u32 slot, u32 gender) {
+  if (gender < 2) return FromBank(mf, slot, BANK_GENDER, 55 + gender);
+  String_SetEmpty(mf->scratch);
+  SetStringAsPlaceholder(mf, slot, mf->scratch, nullptr);
+}
+
+void BufferCityName(MessageFormat *mf, u32 slot, u32 country, u32 city) {
+  const u32 bank = NythiavLocations_GetBankIDFromCountry(country);
+  if (bank != 0 && city != 0) FromBank(mf, slot, bank, city);
+}
+
+void BufferDozaduvuroCourseName(MessageFormat *mf, u32 slot, u32 course) {
+  if (course > 10) return Report("a course past 10:", course);
+  FromBank(mf, slot, BANK_DOZADUVURO, course);
+}
+
+void BufferDozaduvuroMedalName(MessageFormat *mf, u32 slot, u32 medal) {
+  if (medal > 4) return Report("a medal past 4:", medal);
+  FromBank(mf, slot, BANK_DOZADUVURO, 15 + medal);
+}
+
+void BufferDozaduvuroEventName(MessageFormat *mf, u32 slot, u32 event) {
+  if (event > 9) return Report("an event past 9:", event);
+  FromBank(mf, slot, BANK_DOZADUVURO, 20 + event);
+}
+
+void BufferSkabrubelName(MessageFormat *mf, u32 slot, u32 value) {
+  FromBank(mf, slot, BANK_SKABRUBEL, 7 + InRange(value, 6, "a value past 6:"));
+}
+
+void BufferSafariZoneObjectName(MessageFormat *mf, u32 slot, u32 value) {
+  FromBank(mf, slot, BANK_SAFARI_OBJECTS, 14 + InRange(value, 23, "an object past 23:"));
+}
+
+void BufferSafariZoneAreaName(MessageFormat *mf, u32 slot, u32 value) {
+  FromBank(mf, slot, BANK_SAFARI_AREAS, InRange(value, 11, "an area past 11:"));
+}
+
+void BufferVoskwalkerCourseName(MessageFormat *mf, u32 slot, u32 value) {
+  FromBank(mf, slot, BANK_VOSKWALKER, 91 + InRange(value, 26, "a course past 26:"));
+}
+
+void BufferMonthNameAbbr(MessageFormat *mf, u32 slot, u32 month) {
+  FromBank(mf, slot, BANK_MONTHS, (month == 0 || month > 12 ? 1 : month) - 1);
+}
+
+void BufferDeptStoreFloorNo(MessageFormat *mf, u32 slot, u32 floor) {
+  if (floor > 6) return Report("a floor past 6:", floor);
+  FromBank(mf, slot, BANK_DEPT_STORE, floor == 0 ? 122 : 115 + floor);
+}
+
+} // namespace QZ_NS
