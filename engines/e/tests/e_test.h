@@ -44,6 +44,9 @@ class ETest : public MachineMemoryTest {
   static void SetUpTestSuite() { FillOnce(); }
   void SetUp() override {
     MachineMemoryTest::SetUp();
+    // Threads the case starts (the card's task thread among them) are the
+    // machine's: the tear-down ends them before the next case's memory.
+    SIM_OsMarkSnapshot();
     PortOvl_Reset();
     dir_.emplace("qze");
     std::filesystem::copy_file(Kit("/game/KXFE/header.bin"), "header.bin");

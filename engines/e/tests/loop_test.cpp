@@ -140,8 +140,13 @@ TEST_F(Entry, EachEntryStoresItsEditionAndKeepsAGivenMask) {
     const char *label, *mask;
   } kCases[] = {{VazMain, nullptr, 7, "VAZ", "82"}, {KyvMain, nullptr, 8, "KYV", "82"}, {KyvMain, "3", 8, "KYV", "3"}};
   for (const auto &c : kCases) {
-    // The machine as the program started, as after a reset.
+    // The machine as the program started, as after a reset: the threads the
+    // last entry started end first.
+    SIM_PxiQuiesce();
+    SIM_OsStopThreads();
+    SIM_OsStopAlarms();
     MachineMemoryTest::SetUp();
+    SIM_OsMarkSnapshot();
     PortOvl_Reset();
     Press(0);  // the key registers are machine memory too
     QzOptionSet("QZPORT_MUSICPLAYERS", c.given);
