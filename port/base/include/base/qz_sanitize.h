@@ -28,8 +28,8 @@
 
 #include "base/options.h"
 
-// Closing freed heap blocks is asked for with QZPORT_ASAN_HEAP=1: some cases
-// still read blocks after they are freed, which it reports.
+// Closing freed heap blocks is asked for with QZPORT_ASAN_HEAP=1 (the asan
+// test preset sets it), so that a read of a freed block is reported.
 inline bool QzHeapClosing() {
   static const bool on = QzOptionInt("QZPORT_ASAN_HEAP", 0, 0, 1) == 1;
   return on;

@@ -17,6 +17,8 @@ struct WmspField {
 u8 *WMSP_Status(void);
 u8 *WMSP_SParam(void);
 void WMSP_SetGameAreas(u8 *sparam, u8 *status, void *result);
+// The successful end's result, sent once the game's areas are let go.
+void WMSP_EndResult(void);
 u16 WMSP_State(void);
 void WMSP_SetState(u16 state);
 // Sends a result {id, code} with u16 fields.

@@ -52,7 +52,7 @@ static void WMSP_End(u8 *) {
   if (WMSP_State() != WM_STATE_IDLE) return Done(WM_APIID_END, WM_ERRCODE_ILLEGAL_STATE);
   WMSP_SetState(WM_STATE_STOP);
   WMSP_SetState(WM_STATE_READY);
-  Done(WM_APIID_END);
+  WMSP_EndResult();
 }
 
 static void WMSP_Enable(u8 *req) {

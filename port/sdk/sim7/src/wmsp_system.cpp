@@ -58,6 +58,21 @@ void WMSP_SetGameAreas(u8 *sparam, u8 *status, void *result) {
   __atomic_store_n(&wmspW.sparam, sparam, __ATOMIC_RELEASE);
 }
 
+// The game may free its areas as soon as it has the end's result: the
+// status goes back to this side's own block before the result is sent, so
+// that nothing here writes into them afterwards.
+void WMSP_EndResult(void) {
+  std::lock_guard<std::recursive_mutex> g(s_resultMx);
+  u8 *r = WMSP_GetBuffer4Callback2Wm9();
+  if (const u8 *st = WMSP_Status(); st != s_provisionalStatus) std::memcpy(s_provisionalStatus, st, WM_STATUS_SIZE);
+  __atomic_store_n(&wmspW.sparam, (u8 *)nullptr, __ATOMIC_RELEASE);
+  __atomic_store_n(&wmspW.status, &s_provisionalStatus[0], __ATOMIC_RELEASE);
+  if (!r) return;
+  wm_set<u16>(r, 0, WM_APIID_END);
+  wm_set<u16>(r, 2, WM_ERRCODE_SUCCESS);
+  WMSP_ReturnResult2Wm9(r);
+}
+
 u16 WMSP_State(void) { return wm_get<u16>(WMSP_Status(), WM_ST_STATE); }
 void WMSP_SetState(u16 state) { wm_set<u16>(WMSP_Status(), WM_ST_STATE, state); }
 
@@ -214,6 +229,8 @@ static void ParentMPCycle(const SIM_NetIndication *ind) {
 }
 
 void WMSP_Indicate(const SIM_NetIndication *ind) {
+  // Held throughout: an end lets go of the game's status under this lock.
+  std::lock_guard<std::recursive_mutex> g(s_resultMx);
   if (!ind || !WMSP_SParam()) return;
   u8 *st = WMSP_Status();
   switch (ind->kind) {

@@ -498,6 +498,23 @@ TEST_F(Wm, ASuccessfulEndFinishesTheLibraryBeforeItsCallback) {
   EXPECT_EQ(WMi_CheckInitialized(), WM_ERRCODE_ILLEGAL_STATE);
 }
 
+// The game may free its work once the end's result is in: the radio side
+// writes into it no more, neither finishing the end nor taking the next
+// initialise, which brings another work area.
+TEST_F(Wm, AfterAnEndTheRadioSideLeavesTheGamesWorkAlone) {
+  ASSERT_EQ(Code(Do(WM_APIID_END, [] { return WM_End(OnEnd); })), 0);
+  std::memset(work, 0xA5, sizeof work);
+  RequestsDone();
+  alignas(32) static u8 other[WM_SYSTEM_BUF_SIZE + 32];
+  ASSERT_EQ(Code(Do(WM_APIID_INITIALIZE, [] { return WM_Initialize(other, Keep, 0); })), 0);
+  RequestsDone();
+  EXPECT_EQ(St(), other + WM_WORK_STATUS);
+  EXPECT_EQ(wm_get<u16>(St(), WM_ST_STATE), WM_STATE_IDLE);
+  u32 touched = 0;
+  for (u8 b : work) touched += b != 0xA5;
+  EXPECT_EQ(touched, 0u);
+}
+
 TEST_F(Wm, DataSharingChecksItsSizesAndPlacesEachMembersBlock) {
   alignas(4) static u8 ds[WM_DS_INFO_SIZE];
   EXPECT_EQ(WM_EndDataSharing(ds), WM_ERRCODE_ILLEGAL_STATE);  // never started
