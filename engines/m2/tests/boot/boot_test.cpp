@@ -841,9 +841,9 @@ namespace {
 // The screens carry text that can be read: in the software pictures of a
 // stretch of frames, some picture shows a letter of the kit's font whole,
 // its ink one colour and the blank pixels between its strokes others. The
-// texts: the naming screen's "Name 0", the sign's "LAKESIDE TOWN", the
-// battle's "What will S1 do?", its gauges' names and the field menu's
-// labels.
+// texts: the start menu's labels, the naming screen's "Name 0", the sign's
+// "LAKESIDE TOWN", the battle's "What will S1 do?", its gauges' names and
+// the field menu's labels.
 struct TextScreen {
   const char *name;
   bool continued;               // from the continued save, else a new game
@@ -856,6 +856,8 @@ struct TextScreen {
 void PrintTo(const TextScreen &c, std::ostream *os) { *os << c.name; }
 
 const TextScreen kTextScreens[] = {
+    // The start menu over the continued save: "CONTINUE" above "NEW GAME".
+    {"StartMenu", true, {"QZPORT_KEYS=start*f4@f470#0"}, "540-600/20", 620, 'C'},
     {"Naming", false, {kNewGameKeys}, "780-840/10", 900, 'N'},
     {"Sign", true, {"QZPORT_SKIPMENU=1", "QZPORT_PILOT=G:5,4 KR:1 Wf:10 Ka:1 Wf:60"}, "400-480/10", 500, 'K'},
     {"Battle", true,
