@@ -933,4 +933,36 @@ TEST_P(BootScreenText, AScreensTextShowsItsLetters) {
 INSTANTIATE_TEST_SUITE_P(Kit, BootScreenText, testing::ValuesIn(kTextScreens),
                          [](const testing::TestParamInfo<TextScreen> &i) { return std::string(i.param.name); });
 
+// The wild battle's foe, species 29 in its blue, stands on the upper
+// screen's right half once the battle has come in: its pictures need the
+// textures' second bank, where the creatures' pictures lie.
+TEST(BootBattlePictures, TheFoeStandsOnTheField) {
+  std::string tmp = ContinuedGame("qzm2foe");
+  ASSERT_FALSE(tmp.empty());
+  const std::string shots = tmp + "/vcs";
+  fs::create_directories(shots);
+  ChildResult r = RunProgram(KitProgram(),
+                             {"QZPORT_DIR=" + tmp, "QZPORT_PILOT_TIMEOUT=1500", "QZPORT_FRAMERATE=unlimited",
+                              "QZPORT_VCAPTURE=" + shots + ",1000-1700/50", "QZPORT_EXIT_FRAME=1720",
+                              "QZPORT_SKIPMENU=1",
+                              "QZPORT_PILOT=X:vren:1:20:0:280 X:money:0 X:work:0x403b:1 G:20,0 Wb Wf:30"},
+                             tmp);
+  EXPECT_EQ(r.Code(), 0) << r.out;
+  size_t most = 0;
+  for (const auto &e : fs::directory_iterator(shots)) {
+    const romfix::Bytes shot = VcsChunk(HostReadFile(e.path().c_str()), "LSHT");
+    if (shot.size() != 256u * 384 * 4) continue;
+    size_t blue = 0;
+    for (int y = 0; y < 192; y++)
+      for (int x = 128; x < 256; x++) {
+        const uint8_t *c = &shot[((size_t)y * 256 + x) * 4];
+        blue += c[2] >= 200 && c[0] < 64 && c[1] < 32;
+      }
+    most = std::max(most, blue);
+  }
+  EXPECT_GT(most, 200u) << "the foe's picture\n" << r.out;
+  std::error_code ec;
+  fs::remove_all(tmp, ec);
+}
+
 } // namespace
