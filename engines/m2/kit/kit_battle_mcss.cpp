@@ -112,7 +112,8 @@ void BattleMcssMembers(std::vector<Bytes> &m) {
 }
 
 // Archive 4: species 1's front (20-28) and back (29-37) pictures and its
-// palettes (38, rare 39); member 700 extra data without idle animations.
+// palettes (38 red, rare 39 cyan; species 29's blue), bright against the
+// battle's green ground; member 700 extra data without idle animations.
 void BattleMcssPictures(std::vector<Bytes> &m) {
   Picture(m, 20, 0x11);
   Picture(m, 29, 0x22);
@@ -120,13 +121,13 @@ void BattleMcssPictures(std::vector<Bytes> &m) {
   // battle's first foe.
   Picture(m, 580, 0x33);
   m[583] = m[582];
-  m[598] = Palette(0x500);
+  m[598] = Palette(0x7C00);
   // Member 700: the extra data of a picture with 255 idle nodes, which
   // restarts its animation instead of playing an idle one.
   if (m.size() < 701) m.resize(701);
   m[700] = Quads(std::vector<uint8_t>(255, 0));
-  m[38] = Palette(0x300);
-  m[39] = Palette(0x700);
+  m[38] = Palette(0x001C);
+  m[39] = Palette(0x7FE0);
 }
 
 // Archive 71: trainer class 0's front picture (files 0-7: the characters at

@@ -4,9 +4,10 @@
 namespace m2kit {
 
 // The view commands: the battle's start (0) and the capture demo (1), the
-// procedures the program's. VRAM with the textures on A and their palettes
-// on G, main 2D on E (layers) and B (sprites), sub 2D on C and D, bank H
-// left to the processor; graphics mode with the 3D layer; the split-screen
+// procedures the program's. VRAM with the textures on A and B (the
+// creatures' pictures lie from 0x24000) and their palettes on F, main 2D on
+// E (layers) and G (sprites), sub 2D on C and D, bank H left to the
+// processor; graphics mode with the 3D layer; the split-screen
 // cell actor set-up with 64 slots of each kind (the gauges take five
 // characters and cells a box).
 void BattleViewTables(std::vector<Table> &t) {
@@ -14,7 +15,7 @@ void BattleViewTables(std::vector<Table> &t) {
   for (uint32_t at : {16u, 18u, 20u}) clact[at] = 64, clact[at + 1] = 0;
   t.push_back({"btlv_core_BTLV_CMD_PROCS", "u32,ptr", Words({0, 0, 1, 0})});
   t.push_back({"btlv_core_BTLV_VRAM_CONFIG", "s32",
-               Words({0x10, 0, 0x04, 0, 0x02, 0, 0x08, 0, 0x01, 0x40, 0x10, 0x10})});
+               Words({0x10, 0, 0x04, 0, 0x40, 0, 0x08, 0, 0x03, 0x20, 0x10, 0x10})});
   t.push_back({"btlv_core_BTLV_LCD_CONFIG", "s32", Words({1, 0, 0, 1})});
   t.push_back({"btlv_core_BTLV_CLACT_SETUP", "s16*4,u8*4,u32,u16*6", clact});
 }

@@ -2,8 +2,11 @@
 // by the save and the item groups, the cursor and the scrolling of eight
 // entries, the damaged-save messages one per matching row, the touch-hub
 // questions and the hub choice the continue keeps, the new game's warning,
-// and what the saved-game panel prints.
+// what the saved-game panel prints, and the message frame after main BG0's
+// empty character.
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -14,6 +17,7 @@
 #include "hid_frames.h"
 #include "m2_test.h"
 
+#include "gx/gx_hw.h"
 #include "m2/arc.h"
 #include "m2/bmp_menu_list.h"
 #include "m2/bmpwin.h"
@@ -285,6 +289,23 @@ TEST_F(StartMenuRun, TheListFollowsTheSaveAndTheItemGroups) {
     EXPECT_EQ(gNext, "title");
     EXPECT_FALSE(QJL_HeapStatusCheck(START_MENU_HEAP)) << "the menu's heap is gone";
   }
+}
+
+// Main BG0 (characters from 0) holds the message frame after its empty
+// character: the cells no window covers show nothing, and the frame's
+// pieces are where its windows draw them from, character 1 on.
+TEST_F(StartMenuRun, TheMessageFrameLeavesTheEmptyCharacterClear) {
+  ASSERT_NO_FATAL_FAILURE(Boot(Save::kKit));
+  std::memset(s_HW_BG_VRAM, 0, 0x10000);
+  ASSERT_NO_FATAL_FAILURE(Open());
+  auto blank = [](u32 tile) {
+    const u8 *c = s_HW_BG_VRAM + tile * 32;
+    return std::all_of(c, c + 32, [](u8 b) { return b == 0; });
+  };
+  EXPECT_TRUE(blank(0));
+  for (u32 piece = 0; piece < 9; piece++) EXPECT_FALSE(blank(1 + piece)) << "frame piece " << piece;
+  Press(KEY_B);
+  ASSERT_TRUE(RunOut());
 }
 
 TEST_F(StartMenuRun, EachEntryStartsItsApplicationAndMarksItsGroupChosen) {

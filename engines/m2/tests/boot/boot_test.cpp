@@ -841,9 +841,9 @@ namespace {
 // The screens carry text that can be read: in the software pictures of a
 // stretch of frames, some picture shows a letter of the kit's font whole,
 // its ink one colour and the blank pixels between its strokes others. The
-// texts: the naming screen's "Name 0", the sign's "LAKESIDE TOWN", the
-// battle's "What will S1 do?", its gauges' names and the field menu's
-// labels.
+// texts: the start menu's labels, the naming screen's "Name 0", the sign's
+// "LAKESIDE TOWN", the battle's "What will S1 do?", its gauges' names and
+// the field menu's labels.
 struct TextScreen {
   const char *name;
   bool continued;               // from the continued save, else a new game
@@ -856,6 +856,8 @@ struct TextScreen {
 void PrintTo(const TextScreen &c, std::ostream *os) { *os << c.name; }
 
 const TextScreen kTextScreens[] = {
+    // The start menu over the continued save: "CONTINUE" above "NEW GAME".
+    {"StartMenu", true, {"QZPORT_KEYS=start*f4@f470#0"}, "540-600/20", 620, 'C'},
     {"Naming", false, {kNewGameKeys}, "780-840/10", 900, 'N'},
     {"Sign", true, {"QZPORT_SKIPMENU=1", "QZPORT_PILOT=G:5,4 KR:1 Wf:10 Ka:1 Wf:60"}, "400-480/10", 500, 'K'},
     {"Battle", true,
@@ -930,5 +932,37 @@ TEST_P(BootScreenText, AScreensTextShowsItsLetters) {
 
 INSTANTIATE_TEST_SUITE_P(Kit, BootScreenText, testing::ValuesIn(kTextScreens),
                          [](const testing::TestParamInfo<TextScreen> &i) { return std::string(i.param.name); });
+
+// The wild battle's foe, species 29 in its blue, stands on the upper
+// screen's right half once the battle has come in: its pictures need the
+// textures' second bank, where the creatures' pictures lie.
+TEST(BootBattlePictures, TheFoeStandsOnTheField) {
+  std::string tmp = ContinuedGame("qzm2foe");
+  ASSERT_FALSE(tmp.empty());
+  const std::string shots = tmp + "/vcs";
+  fs::create_directories(shots);
+  ChildResult r = RunProgram(KitProgram(),
+                             {"QZPORT_DIR=" + tmp, "QZPORT_PILOT_TIMEOUT=1500", "QZPORT_FRAMERATE=unlimited",
+                              "QZPORT_VCAPTURE=" + shots + ",1000-1700/50", "QZPORT_EXIT_FRAME=1720",
+                              "QZPORT_SKIPMENU=1",
+                              "QZPORT_PILOT=X:vren:1:20:0:280 X:money:0 X:work:0x403b:1 G:20,0 Wb Wf:30"},
+                             tmp);
+  EXPECT_EQ(r.Code(), 0) << r.out;
+  size_t most = 0;
+  for (const auto &e : fs::directory_iterator(shots)) {
+    const romfix::Bytes shot = VcsChunk(HostReadFile(e.path().c_str()), "LSHT");
+    if (shot.size() != 256u * 384 * 4) continue;
+    size_t blue = 0;
+    for (int y = 0; y < 192; y++)
+      for (int x = 128; x < 256; x++) {
+        const uint8_t *c = &shot[((size_t)y * 256 + x) * 4];
+        blue += c[2] >= 200 && c[0] < 64 && c[1] < 32;
+      }
+    most = std::max(most, blue);
+  }
+  EXPECT_GT(most, 200u) << "the foe's picture\n" << r.out;
+  std::error_code ec;
+  fs::remove_all(tmp, ec);
+}
 
 } // namespace

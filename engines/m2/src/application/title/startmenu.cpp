@@ -503,6 +503,9 @@ static void StartMenu_LoadBGGraphics(StartMenuWork *w) {
     QJL_G2DIOLoadVSCRSync(arc, 0, SUB_BG2, 0, 0, 0, FALSE, START_MENU_HEAP);
     QJL_ArcToolFree(arc);
   }
+  // Character 0 is the layer's empty cell: the frame comes after it, at the
+  // character its pieces are drawn from.
+  QJL_BGSysAllocCharAt(MAIN_BG0, 0, FRAME_CHAR);
   LoadCursorImageEndOfHeap(MAIN_BG0, FRAME_PAL, 0, START_MENU_HEAP);
   QJL_BGSysLoadVCLRDefault(FONT_ARC, 5, G2DIO_PLTT_MAIN_BG, 15 * 32, 32, START_MENU_HEAP);
   QJL_BGSysLoadVCLRDefault(FONT_ARC, 5, G2DIO_PLTT_SUB_BG, 15 * 32, 32, START_MENU_HEAP);
