@@ -12,10 +12,14 @@ if(QZPORT_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
     set(probe ${QZPORT_CCACHE_DIR}/.qzport-writable)
     file(TOUCH ${probe})
     if(EXISTS ${probe})
-      # Precompiled headers hit only with these sloppiness settings.
+      # Precompiled headers hit only with these sloppiness settings. Depend
+      # mode (never the preprocessed text): a header changed only in its
+      # comments preprocesses the same, so the preprocessor mode handed back
+      # the old precompiled header, whose recorded digest of that header no
+      # longer matched and whose include guard then failed.
       set(launcher env CCACHE_DIR=${QZPORT_CCACHE_DIR} CCACHE_MAXSIZE=20G CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
-          CCACHE_NOHASHDIR=1 CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-          ${QZ_CCACHE})
+          CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1
+          CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${QZ_CCACHE})
       set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
       set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
       message(STATUS "Compiler cache: ${QZPORT_CCACHE_DIR}")
