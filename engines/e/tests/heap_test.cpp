@@ -1,5 +1,6 @@
 // Heaps: the doubled sizes, the child slots, ids past the table, frees that
 // would corrupt a heap, and a template the arenas can't supply.
+#include "base/qz_sanitize.h"
 #include "e_test.h"
 #include "os/os_reset.h"
 #include "testsupport/capture.h"
@@ -71,6 +72,7 @@ TEST_F(Heap, FreesThatWouldCorruptAHeapFreeNothing) {
   u8 *b = static_cast<u8 *>(Heap_Alloc(1, 32));
   Heap_Free(b);
   const u32 after = HeapExp_FndGetTotalFreeSize(1);
+  QzOpen(b - HEAP_BLOCK_HEADER, b);  // the second free reads the header the first left
   CaptureStderr();
   Heap_Free(b);  // twice
   EXPECT_EQ(CapturedStderr(), "qzport: vaz: heap 1: a free with no live block counted: nothing freed\n");

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/qz_sanitize.h"
 #include "testsupport/capture.h"
 #include "m1_test.h"
 #include "m1/heap.h"
@@ -74,6 +75,8 @@ TEST_F(Heap, RefusedFreesChangeNothing) {
   void *b = QJL_HeapAllocate(0, 32, FALSE, "b", 2);
   ASSERT_TRUE(QJL_HeapFree(a));
   u32 freeBytes = QJL_HeapGetFreeSizeCore(0);
+  // The second free reads the header the first left.
+  QzOpen(HeapHeaderOf(a), a);
   EXPECT_FALSE(QJL_HeapFree(a));
   EXPECT_EQ(QJL_HeapGetLastResult(), 1);
   EXPECT_FALSE(QJL_HeapFree(nullptr));
@@ -175,7 +178,10 @@ TEST_F(Heap, BlocksOfADeletedHeapCannotBeFreedIntoItsSuccessor) {
   QJL_HeapCreateChild(1, 7, 0x1000);
   void *fresh = QJL_HeapAllocate(7 | HEAPID_TAIL, 16, FALSE, "y", 2);
   u32 freeBytes = QJL_HeapGetFreeSizeCore(7);
-  for (auto p : stale) EXPECT_FALSE(QJL_HeapFree(p));
+  for (auto p : stale) {
+    QzOpen(HeapHeaderOf(p), p);  // read as the delete left it
+    EXPECT_FALSE(QJL_HeapFree(p));
+  }
   EXPECT_EQ(QJL_HeapGetAllocationCount(7), 1);
   EXPECT_EQ(QJL_HeapGetFreeSizeCore(7), freeBytes);
   EXPECT_TRUE(QJL_HeapFree(fresh));

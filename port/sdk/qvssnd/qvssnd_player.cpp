@@ -319,7 +319,10 @@ void QVS_SndPlayerPauseByPlayerNo(int no, BOOL flag) {
     if (p->player == &sPlayer[no]) Pause(p, flag);
   });
 }
-int QVS_SndPlayerCountPlayingSeqByPlayerNo(int no) { return sPlayer[no].playerList.numObjects; }
+// Engines ask for player 255 when a sequence has none: no player plays it.
+int QVS_SndPlayerCountPlayingSeqByPlayerNo(int no) {
+  return no >= 0 && no < (int)QVS_SND_PLAYER_NUM ? sPlayer[no].playerList.numObjects : 0;
+}
 int QVS_SndPlayerCountPlayingSeqBySeqNo(int seqNo) {
   int n = 0;
   EachInUse([&](QVS_SndSeqPlayer *p) { n += p->seqType == KIND_SEQ && p->seqNo == seqNo; });

@@ -145,6 +145,8 @@ TEST_F(Player, HandlesAndSequenceNumbers) {
   QVS_SndPlayerStopSeqAll(0);
   EXPECT_EQ(QVS_SndPlayerCountPlayingSeqByPlayerNo(0), 0);
   EXPECT_EQ(Count(Sent(), SND_COMMAND_STOP_SEQ), 1);
+  // A number past the players (an engine's "no player") counts none.
+  for (int no : {-1, (int)QVS_SND_PLAYER_NUM, 255}) EXPECT_EQ(QVS_SndPlayerCountPlayingSeqByPlayerNo(no), 0) << no;
   // An invalid handle does nothing.
   QVS_SndPlayerStopSeq(&h, 0);
   QVS_SndPlayerSetTrackVolume(&h, 1, 64);
