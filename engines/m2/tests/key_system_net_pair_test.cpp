@@ -3,6 +3,7 @@
 // their key state at once and each takes the other's keys into its own
 // key information, they meet at two synchronisations and disconnect. Each
 // side tells what it got.
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -36,7 +37,9 @@ using namespace QZ_NS;
 using namespace m2pair;
 using m2test::M2Test;
 
-constexpr int kKeyPairWaitMs = 40000;
+// One bound for the whole side, well inside the pair's CTest time-out, so a
+// side that waits in vain says where before the run is killed.
+constexpr int kKeyPairWaitMs = 60000;
 constexpr HeapID kKeyPairHeap = 3;
 
 class KeySystemNetPair : public M2Test {
@@ -44,6 +47,7 @@ class KeySystemNetPair : public M2Test {
   void SetUp() override {
     M2Test::SetUp();
     if (!*Role()) GTEST_SKIP() << "one side of a pair: run by the pair's script";
+    start_ = std::chrono::steady_clock::now();
     StartWithCreatureData();
     gd_ = StartGameData();
     initTableArea(0);
@@ -54,7 +58,11 @@ class KeySystemNetPair : public M2Test {
     if (QJL_HeapGetSize(kKeyPairHeap) == 0) QJL_HeapCreateChild(1, kKeyPairHeap, 0x20000);
     m2test::gRealRadio = true;
     BringUpLink();
-    if (!IsParent()) AwaitOtherSide(kKeyPairWaitMs);
+    if (!IsParent()) AwaitOtherSide(LeftMs());
+  }
+  int LeftMs() const {
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_);
+    return std::max(0, kKeyPairWaitMs - (int)spent.count());
   }
   void Frame() {
     if (net_ && KeySystemNet_CheckError(net_)) Fail("a communication error");
@@ -67,8 +75,11 @@ class KeySystemNetPair : public M2Test {
   template <class F> void Until(const char *what, F done) {
     const auto start = std::chrono::steady_clock::now();
     while (!done()) {
-      if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(kKeyPairWaitMs))
-        Fail(std::string("no ") + what + " within " + std::to_string(kKeyPairWaitMs) + " ms, in state " +
+      if (LeftMs() == 0)
+        Fail(std::string("no ") + what + " after " +
+             std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::steady_clock::now() - start).count()) +
+             " ms, the side's " + std::to_string(kKeyPairWaitMs) + " ms spent, in state " +
              std::to_string(net_ ? KeySystemNet_GetState(net_) : 99));
       Frame();
     }
@@ -77,6 +88,7 @@ class KeySystemNetPair : public M2Test {
   GameData *gd_ = nullptr;
   KeySystemNet *net_ = nullptr;
   QJL_FrameWork frame_{};
+  std::chrono::steady_clock::time_point start_;
 };
 
 void KeySystemNetPair::Run() {
