@@ -568,8 +568,8 @@ Bytes LensFlareArchive() {
                               129, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})});
 }
 
-// Zone headers for all 615 zones: zone z has map type z % 5, area z (zone
-// 0 area 296, which has the map textures), matrix
+// Zone headers for all 615 zones: zone z has map type z % 5, area z (zones
+// 0 and 3 area 296, which has the map textures), matrix
 // z % 4, script 1000 + z, text 2000 + z, music 3000 + 4z + season,
 // encounter table z with z % 8 above it, entity file z % 2, parent z / 2,
 // place name z % 1024 shown as type 1, weather z % 64 (clear past the
@@ -613,8 +613,9 @@ std::vector<romfix::File> ZoneArchives() {
       put16(at, v & 0xFFFF);
       put16(at + 2, v >> 16);
     };
-    // The start town takes the walk zone's area, whose textures the kit carries.
-    put16(2, z && !startTown ? z : kWalkArea);
+    // The start town and zone 3, which zone 0's warp leads into, take the
+    // walk zone's area, whose textures the kit carries.
+    put16(2, z && z != 3 && !startTown ? z : kWalkArea);
     put16(4, startTown || z == 301 ? 0
              : AvenueZone(z) ? 5
              : z == 8 || z == 0 || z == 300 || KitGymZone(z) || GymAZoneOnMatrix4(z) || GateBoardZone(z) || InfinityDungeonZone(z) ||

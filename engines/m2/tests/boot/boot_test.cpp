@@ -1021,8 +1021,9 @@ std::string PlayersHour() {
   s += "X:flag:2401 X:flag:2402 Wf:30 ";
   for (const MenuButton &b : kMenuButtons) s += PressMenuButton(b.moves) + " Wf:30 ";
   s += "G:4,6 S Wf:30 ";
-  // L, R, Start and Select for one frame reset the game; CONTINUE is the
-  // start menu's first entry now.
+  // L, R, Start and Select for one frame reset the game (a longer hold
+  // would press them again once the game is back, and reset it again);
+  // CONTINUE is the start menu's first entry now.
   s += "Klrse:1 Kr:30 " + StartMenuFirstEntry() + "Wf:30 ";
   return s + "G:warp:3 Wf:60";
 }
@@ -1049,6 +1050,8 @@ TEST_P(BootPilotRoad, PlaysFromANewGameToTheWarpAfterTheContinue) {
       "pilot: G:20,0 done at 20,0 zone 0", "story: flag 0x05fa 0 -> 1", "story: work 0x403a 0 -> 1",
       "story: work 0x403b 1 -> 0", "pilot: Wb done"};
   for (const MenuButton &b : kMenuButtons) lines.push_back(b.line);
+  // After the reset the last walk sets out from the saved tile (a new game
+  // would start on 4,4 in zone 3).
   for (const char *line : {"pilot: S: SAVE chosen", "qzport: field application 4 (save)", "qzport: save end",
                            "pilot: S: done", "reset the system (from QJL_HIDDoSoftRes)", "qzport: field: up at V-blank",
                            "pilot: G: 4,6 -> waypoint", "pilot: G:warp:3 done at 1,2 zone 3", "pilot: script done"})
@@ -1059,11 +1062,15 @@ TEST_P(BootPilotRoad, PlaysFromANewGameToTheWarpAfterTheContinue) {
     ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << line << "\n" << r.out;
     at = found;
   }
-  // One reset, and the game continued rather than started anew: one new
-  // game's naming pair.
+  // One reset (the keys are let go before the game starts again), and the
+  // file the menu's save left is a whole save.
   EXPECT_EQ(qztest::CountOf(r.out, "reset the system"), 1u) << r.out;
-  EXPECT_EQ(qztest::CountOf(r.out, "pilot: Pk done"), 2u) << r.out;
   ExpectTheKitCarriesWhatItReads(r.out);
+  // Both zones carry their textures, whichever way they are entered.
+  for (const char *line : {"map textures", "fog data", "weather id"})
+    EXPECT_EQ(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  char message[256] = "";
+  EXPECT_EQ(LC_CheckSaveFile(LC_GameByCode(c.code), (game + "/save.bin").c_str(), message, sizeof message), 0) << message;
   fs::remove_all(tmp, ec);
 }
 
