@@ -568,8 +568,8 @@ Bytes LensFlareArchive() {
                               129, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})});
 }
 
-// Zone headers for all 615 zones: zone z has map type z % 5, area z (zone
-// 0 area 296, which has the map textures), matrix
+// Zone headers for all 615 zones: zone z has map type z % 5, area z (zones
+// 0 and 3 area 296, which has the map textures), matrix
 // z % 4, script 1000 + z, text 2000 + z, music 3000 + 4z + season,
 // encounter table z with z % 8 above it, entity file z % 2, parent z / 2,
 // place name z % 1024 shown as type 1, weather z % 64 (clear past the
@@ -580,7 +580,7 @@ Bytes LensFlareArchive() {
 // no camera bound. The kit's zones 3 and 4 have fog 7 and 8,
 // zone 3 light 9 and flash 0x40; entity file 0 lists nothing, file 1 one
 // warp and one trigger, file 2 (zone 0's, on matrix 4) its people and a
-// warp. Zone 8 is the set-up zone (entity file 3, on matrix 4); zone 300,
+// warp, file 6 (zone 3's) file 1's and a warp to zone 0. Zone 8 is the set-up zone (entity file 3, on matrix 4); zone 300,
 // the roller coaster's, and the gyms' zones 340, 341 and 345 are on matrix 4 too,
 // so walking them never swaps zones; zone 301, the plug-in zone of row 1, lies on matrix 0.
 const KitPerson kZone0People[3] = {
@@ -613,8 +613,9 @@ std::vector<romfix::File> ZoneArchives() {
       put16(at, v & 0xFFFF);
       put16(at + 2, v >> 16);
     };
-    // The start town takes the walk zone's area, whose textures the kit carries.
-    put16(2, z && !startTown ? z : kWalkArea);
+    // The start town and zone 3, which zone 0's warp leads into, take the
+    // walk zone's area, whose textures the kit carries.
+    put16(2, z && z != 3 && !startTown ? z : kWalkArea);
     put16(4, startTown || z == 301 ? 0
              : AvenueZone(z) ? 5
              : z == 8 || z == 0 || z == 300 || KitGymZone(z) || GymAZoneOnMatrix4(z) || GateBoardZone(z) || InfinityDungeonZone(z) ||
@@ -627,7 +628,7 @@ std::vector<romfix::File> ZoneArchives() {
     // The dungeon's zones share one music, so room changes keep it playing.
     for (uint32_t s = 0; s < 4; s++) put16(12 + 2 * s, 3000 + 4 * (InfinityDungeonZone(z) ? kDungeonRoomZone : z) + s);
     put16(20, z | (z % 8) << 13);
-    put16(22, z == 8 ? 3 : SpVoskPeopleZone(z) ? 5 : InfinityDungeonZone(z) || SpGimmickZone(z) || AvenueZone(z) ? 0 : LeagueRoomZone(z) || CorvixFrigateZone(z) || CityCrowdZone(z) || PosterOrRuinsZone(z) || SceneEffectZone(z) ? 4 : z ? z % 2 : 2);
+    put16(22, z == 8 ? 3 : SpVoskPeopleZone(z) ? 5 : InfinityDungeonZone(z) || SpGimmickZone(z) || AvenueZone(z) ? 0 : LeagueRoomZone(z) || CorvixFrigateZone(z) || CityCrowdZone(z) || PosterOrRuinsZone(z) || SceneEffectZone(z) ? 4 : z == 3 ? 6 : z ? z % 2 : 2);
     put16(24, z / 2);
     // The weather: z % 64 where that is in the weather table, else clear;
     // the start town and the grid zones it lies on (3-6) are clear.
@@ -649,6 +650,12 @@ std::vector<romfix::File> ZoneArchives() {
   Bytes trigger = U16s({77, 0, 0, 0, 0, 2, 3, 1, 1, 0, 0});   // script 77 on tile (2, 3), any direction
   one.insert(one.end(), warp.begin(), warp.end());
   one.insert(one.end(), trigger.begin(), trigger.end());
+  // Zone 3, the new game's first field, is file 1 with a way out to zone
+  // 0: a step-on warp on the same tile (4, 17) as zone 0's way in, so the
+  // two zones lead into each other.
+  Bytes zone3 = {0, 0, 0, 0, 0, 0, 2, 1};
+  Bytes back = U16s({0, 0, 0x0000, 0, 4 * 16 + 8, 0, 17 * 16 + 8, 1, 1, 0});
+  for (const Bytes *b : {&warp, &back, &trigger}) zone3.insert(zone3.end(), b->begin(), b->end());
   // Zone 0's people around its start tile (4, 4): a talker at (3, 5)
   // facing east with script 2010, trainer 10 at (20, 1) looking north three
   // tiles (script 3010), a boulder at (8, 8); a sign on the wall at (6, 4), read from any side
@@ -701,7 +708,7 @@ std::vector<romfix::File> ZoneArchives() {
   return {{ArchivePath(12), romfix::Varc({headers})},
           {ArchivePath(80), romfix::Varc(fog)},
           {ArchivePath(149), romfix::Varc({U16s({3, 0x40})})},
-          {ArchivePath(126), romfix::Varc({none, one, zone0, SetupZoneEntities(), LeagueRoomEntities(), SpVoskPeopleEntities()})},
+          {ArchivePath(126), romfix::Varc({none, one, zone0, SetupZoneEntities(), LeagueRoomEntities(), SpVoskPeopleEntities(), zone3})},
           {ArchivePath(56), romfix::Varc(scripts)}};
 }
 

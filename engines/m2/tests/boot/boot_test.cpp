@@ -460,9 +460,10 @@ const EndToEnd kEndToEnd[] = {
 class BootPilotEndToEnd : public testing::TestWithParam<EndToEnd> {};
 
 // What the kit lacks shows in the log: a read of an archive or member the
-// running game asks for and the kit doesn't carry, or an assertion.
+// running game asks for and the kit doesn't carry, or an assertion (the
+// engine's or the host's).
 void ExpectTheKitCarriesWhatItReads(const std::string &out) {
-  for (const char *line : {"can't be opened", "not below the member count", "assertion failed"})
+  for (const char *line : {"can't be opened", "not below the member count", "assertion failed", "ASSERTION FAILED"})
     EXPECT_EQ(out.find(line), std::string::npos) << line << "\n" << out;
 }
 
@@ -645,6 +646,12 @@ const MenuButton kMenuButtons[] = {
     {"Options", "KD:1 Kr:12 KD:1 Kr:12 KR:1 Kr:12", "qzport: field application 5 (options)"},
 };
 
+// X opens the menu, R held as a wait; the cursor to the first button, the
+// moves, A, and R held while the application opens.
+std::string PressMenuButton(const char *moves) {
+  return std::string("Kx:1 Kr:80 KU:1 Kr:12 KU:1 Kr:12 KL:1 Kr:12 ") + moves + " Ka:1 Kr:240";
+}
+
 class BootFieldMenu : public testing::TestWithParam<MenuButton> {};
 
 TEST_P(BootFieldMenu, EachButtonOpensItsApplication) {
@@ -653,8 +660,7 @@ TEST_P(BootFieldMenu, EachButtonOpensItsApplication) {
   ASSERT_FALSE(tmp.empty());
   // R (a shoulder key neither the menu nor the applications use) is held
   // for the waits: a plain wait would answer the menu's event with B.
-  const std::string script = std::string("X:flag:2401 X:flag:2402 Wf:30 Kx:1 Kr:80 KU:1 Kr:12 KU:1 Kr:12 KL:1 Kr:12 ") +
-                             c.moves + " Ka:1 Kr:240";
+  const std::string script = "X:flag:2401 X:flag:2402 Wf:30 " + PressMenuButton(c.moves);
   ChildResult r = RunProgram(KitProgram(),
                              {"QZPORT_DIR=" + tmp, "QZPORT_SKIPMENU=1", "QZPORT_PILOT_TIMEOUT=1500",
                               "QZPORT_FRAMERATE=unlimited", "QZPORT_FRAMESKIP=4", "QZPORT_PILOT=" + script},
@@ -964,5 +970,111 @@ TEST(BootBattlePictures, TheFoeStandsOnTheField) {
   std::error_code ec;
   fs::remove_all(tmp, ec);
 }
+
+} // namespace
+
+namespace {
+
+// A player's hour in one pilot script, on a card without a save: the menus
+// into a new game, its two names, the first field (zone 3) and its warp to
+// zone 0, the talker, the sign, wild battles in the grass, the trainer,
+// each button of the field menu, the save through the menu, a soft reset
+// and the continue from the start menu, and zone 0's warp. The pilot lives
+// outside machine memory, so the script goes on through the reset.
+struct Road {
+  const char *name, *code, *title;
+  bool root;  // through the library root, else by the game's folder
+};
+
+void PrintTo(const Road &c, std::ostream *os) { *os << c.name; }
+
+const Road kRoads[] = {
+    {"MorvaneByItsFolder", "KXCO", "Voskel Morvane 2", false},
+    {"LunvaneThroughTheLibraryRoot", "KXDO", "Voskel Lunvane 2", true},
+};
+
+// Start taps, R held between them, until the start menu is up: Start skips
+// the boot screens and the intro demo and opens the start menu from the
+// title, and the start menu ignores it. Then A on its first entry.
+std::string StartMenuFirstEntry() {
+  std::string s;
+  for (int i = 0; i < 20; i++) s += "Ks:2 Kr:30 ";
+  return s + "Ka:4 ";
+}
+
+std::string PlayersHour() {
+  std::string s = StartMenuFirstEntry();  // NEW GAME: there is no save
+  // The naming steps tap B through the introduction and its menu until
+  // each name entry comes; the new game's field follows.
+  s += "Kr:60 Pk Pk Wf:30 ";
+  s += "G:warp:0 ";       // from the first field into zone 0
+  s += "G:npc:1 ";        // the talker
+  s += "G:bg:0 Wf:30 ";   // the sign on the wall, its message closed
+  // A creature to fight with; wild encounters in the grass patch.
+  s += "X:vren:1:20:0:280 E:on ";
+  for (int i = 0; i < 6; i++) s += "G:9,20 G:10,20 ";
+  s += "E:off ";
+  // The trainer's sight; his prize is checked against money 0.
+  s += "X:money:0 X:work:0x403b:1 G:20,0 Wb Wf:30 ";
+  // The menu's six buttons (the radar's and the index's flags show them
+  // all); each application is closed by the wait's B taps.
+  s += "X:flag:2401 X:flag:2402 Wf:30 ";
+  for (const MenuButton &b : kMenuButtons) s += PressMenuButton(b.moves) + " Wf:30 ";
+  s += "G:4,6 S Wf:30 ";
+  // L, R, Start and Select for one frame reset the game (a longer hold
+  // would press them again once the game is back, and reset it again);
+  // CONTINUE is the start menu's first entry now.
+  s += "Klrse:1 Kr:30 " + StartMenuFirstEntry() + "Wf:30 ";
+  return s + "G:warp:3 Wf:60";
+}
+
+class BootPilotRoad : public testing::TestWithParam<Road> {};
+
+TEST_P(BootPilotRoad, PlaysFromANewGameToTheWarpAfterTheContinue) {
+  const Road &c = GetParam();
+  std::string tmp = NewTempDir("qzm2road");
+  ASSERT_FALSE(tmp.empty());
+  std::vector<std::string> env = {"QZPORT_PILOT_TIMEOUT=1500", "QZPORT_STORYLOG=1", "QZPORT_FRAMERATE=unlimited",
+                                  "QZPORT_FRAMESKIP=4", "QZPORT_PILOT=" + PlayersHour()};
+  const std::string game = qztest::CopyKitGame(m2test::Kit(""), c.code, c.title, c.root, tmp, &env);
+  std::error_code ec;
+  fs::remove(game + "/save.bin", ec);
+  ChildResult r = RunProgram(KitProgram(), env, tmp);
+  EXPECT_EQ(r.Code(), 0) << r.out;
+  std::vector<std::string> lines = {
+      "pilot: Pk: naming screen up", "pilot: Pk done", "pilot: Pk: naming screen up", "pilot: Pk done",
+      "qzport: field: up at V-blank", "pilot: G:warp:0 done at 4,17 zone 0",
+      "story: work 0x4036 0 -> 1", "pilot: G:npc:1 done at 4,5 zone 0",
+      "pilot: G: A facing 3 at 5,4", "pilot: G:bg:0 done at 5,4 zone 0",
+      "qzport: wild battle, kind 0", "pilot: encounters off",
+      "pilot: G:20,0 done at 20,0 zone 0", "story: flag 0x05fa 0 -> 1", "story: work 0x403a 0 -> 1",
+      "story: work 0x403b 1 -> 0", "pilot: Wb done"};
+  for (const MenuButton &b : kMenuButtons) lines.push_back(b.line);
+  // After the reset the last walk sets out from the saved tile (a new game
+  // would start on 4,4 in zone 3).
+  for (const char *line : {"pilot: S: SAVE chosen", "qzport: field application 4 (save)", "qzport: save end",
+                           "pilot: S: done", "reset the system (from QJL_HIDDoSoftRes)", "qzport: field: up at V-blank",
+                           "pilot: G: 4,6 -> waypoint", "pilot: G:warp:3 done at 1,2 zone 3", "pilot: script done"})
+    lines.push_back(line);
+  size_t at = 0;
+  for (const std::string &line : lines) {
+    const size_t found = r.out.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << line << "\n" << r.out;
+    at = found;
+  }
+  // One reset (the keys are let go before the game starts again), and the
+  // file the menu's save left is a whole save.
+  EXPECT_EQ(qztest::CountOf(r.out, "reset the system"), 1u) << r.out;
+  ExpectTheKitCarriesWhatItReads(r.out);
+  // Both zones carry their textures, whichever way they are entered.
+  for (const char *line : {"map textures", "fog data", "weather id"})
+    EXPECT_EQ(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  char message[256] = "";
+  EXPECT_EQ(LC_CheckSaveFile(LC_GameByCode(c.code), (game + "/save.bin").c_str(), message, sizeof message), 0) << message;
+  fs::remove_all(tmp, ec);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kit, BootPilotRoad, testing::ValuesIn(kRoads),
+                         [](const testing::TestParamInfo<Road> &i) { return std::string(i.param.name); });
 
 } // namespace
