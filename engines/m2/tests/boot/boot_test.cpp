@@ -841,9 +841,11 @@ namespace {
 // The screens carry text that can be read: in the software pictures of a
 // stretch of frames, some picture shows a letter of the kit's font whole,
 // its ink one colour and the blank pixels between its strokes others. The
-// texts: the start menu's labels, the naming screen's "Name 0" and its
-// keyboard's keys, the sign's "LAKESIDE TOWN", the battle's "What will S1
-// do?", its gauges' names and the field menu's labels.
+// texts: the title's, the start menu's labels and panel, the naming
+// screen's "Name 0" and its keyboard's keys, the sign's "LAKESIDE TOWN",
+// the place-name banner's, the battle's "What will S1 do?", its command
+// buttons, its gauges' names and the field menu's labels with the trainer
+// card's.
 struct TextScreen {
   const char *name;
   bool continued;               // from the continued save, else a new game
@@ -858,6 +860,10 @@ void PrintTo(const TextScreen &c, std::ostream *os) { *os << c.name; }
 const TextScreen kTextScreens[] = {
     // The start menu over the continued save: "CONTINUE" above "NEW GAME".
     {"StartMenu", true, {"QZPORT_KEYS=start*f4@f470#0"}, "540-600/20", 620, 'C'},
+    // Its lower panel: the saved game's place, "M17 Place 0".
+    {"StartMenuPanel", true, {"QZPORT_KEYS=start*f4@f470#0"}, "540-600/20", 620, 'P'},
+    // The title: "PRESS START" below its name.
+    {"Title", true, {"QZPORT_KEYS=start*f4@f470#0"}, "400-460/20", 470, 'R'},
     {"Naming", false, {kNewGameKeys}, "780-840/10", 900, 'N'},
     // The keyboard's labels: "A" to "Z", then the characters after them.
     {"NamingKeyboard", false, {kNewGameKeys}, "780-840/10", 900, 'Q'},
@@ -868,6 +874,15 @@ const TextScreen kTextScreens[] = {
     // The field menu's labels: "Team", "Index", "Bag", "Save", "Setup".
     {"FieldMenu", true, {"QZPORT_SKIPMENU=1", "QZPORT_PILOT=X:flag:2401 X:flag:2402 Wf:30 Kx:1 Kr:80 Wf:30"},
      "300-440/20", 460, 'B'},
+    // The trainer card's button: the player's name, "Ada".
+    {"TrainerCardLabel", true, {"QZPORT_SKIPMENU=1", "QZPORT_PILOT=X:flag:2401 X:flag:2402 Wf:30 Kx:1 Kr:80 Wf:30"},
+     "300-440/20", 460, 'A'},
+    // The place-name banner after zone 0's warp: "Place 3".
+    {"Banner", true, {"QZPORT_SKIPMENU=1", "QZPORT_PILOT=G:warp:3 Wf:200"}, "680-860/20", 880, 'P'},
+    // The lower screen's command page: "FIGHT" over "BAG", "TEAM" and "RUN".
+    {"BattleButtons", true,
+     {"QZPORT_SKIPMENU=1", "QZPORT_PILOT=X:vren:1:20:0:280 X:money:0 X:work:0x403b:1 G:20,0 Wb Wf:30"},
+     "1100-1300/5", 1320, 'F'},
     // The foe's name, "S29", on his gauge.
     {"BattleGauge", true,
      {"QZPORT_SKIPMENU=1", "QZPORT_PILOT=X:vren:1:20:0:280 X:money:0 X:work:0x403b:1 G:20,0 Wb Wf:30"},
