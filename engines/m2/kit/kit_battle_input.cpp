@@ -193,8 +193,8 @@ namespace m2kit {
 // The lower screen's members of archive 11: the sprites' characters
 // (278 cells, room for the struggle label's rows up to byte 8896),
 // palettes, cells and 40 one-frame sequences (420-423), the key cursor's
-// (424-426), the plain button
-// screen (361), the move tiles' palettes (464-480, one colour per type)
+// (424-426), the command page's button screen (361) with its characters
+// (358) and palettes (360), the move tiles' palettes (464-480, one colour per type)
 // and the empty tile's (463); the type icons' characters, cells, sequences
 // and twelve palette rows (567-570, the rows three banks of four) and the
 // type screen's three banks of five rows (560). The archive's other
@@ -218,7 +218,31 @@ void BattleInputArchiveMembers(std::vector<Bytes> *members) {
   (*members)[424] = G2dFile({G2dChar(1, 4, 3, Bytes(128, 0x22))});
   (*members)[425] = G2dFile({G2dCebk({{0, {{{0x00, 0x0000, 0x0000}}}}})});
   (*members)[426] = G2dFile({G2dAbnk(seqs)});
-  (*members)[361] = G2dFile({G2dScrn(512, 512, 0, std::vector<uint16_t>(64 * 64, 0x0005))});
+  // The command page's buttons over the touch areas (tiles: fight rows
+  // 3-14 over columns 2-29; bag, party and run on rows 18-23), each with its
+  // label (358 the characters, 360 row 0 dark letters on a light face); the
+  // rest of the 512 x 512 screen stays clear.
+  struct Button {
+    uint32_t top, bottom, left, right;
+    TextLine label;
+  };
+  const Button buttons[4] = {{3, 14, 2, 29, {8, "FIGHT", 13}},
+                             {18, 23, 0, 9, {20, "BAG", 4}},
+                             {19, 23, 11, 20, {20, "TEAM", 14}},
+                             {18, 23, 22, 31, {20, "RUN", 25}}};
+  const TextPicture page =
+      TextPictureOf({buttons[0].label, buttons[1].label, buttons[2].label, buttons[3].label});
+  std::vector<uint16_t> screen(64 * 64, 0);
+  for (const Button &b : buttons)
+    for (uint32_t r = b.top; r <= b.bottom; r++)
+      for (uint32_t c = b.left; c <= b.right; c++) screen[r * 32 + c] = page.entries[r * 32 + c];
+  (*members)[358] = page.tiles;
+  (*members)[361] = G2dFile({G2dScrn(512, 512, 0, screen)});
+  std::vector<uint16_t> face(15 * 16, 0);
+  face[1] = 0x0842;
+  face[2] = 0x4A52;
+  face[3] = 0x6F7B;
+  (*members)[360] = G2dFile({G2dPltt(3, face)});
   for (uint32_t type = 0; type < 17; type++)
     (*members)[464 + type] = G2dFile({G2dPltt(3, std::vector<uint16_t>(16, (uint16_t)(0x0400 + type)))});
   (*members)[463] = G2dFile({G2dPltt(3, std::vector<uint16_t>(16, 0x001F))});

@@ -16,18 +16,30 @@ namespace {
 
 Bytes MatchBanks() { return Words({0x02, 0, 0x04, 0, 0x10, 0, 0x08, 0, 0, 0, 0x10, 0x10}); }
 
-void ScreenTables(std::vector<Table> &t, const std::string &unit, const std::string &clactName) {
+void ScreenTables(std::vector<Table> &t, const std::string &unit, const std::string &clactName, const Bytes &layers) {
   t.push_back({unit + "_sVRAMConfig", "s32", MatchBanks()});
   t.push_back({unit + "_sLCDConfig", "s32", Words({1, 0, 0, 0})});
-  t.push_back({unit + "_sBGSetups", "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2", TextLayerSetups()});
+  t.push_back({unit + "_sBGSetups", "u32,s32*2,u32*2,u8*4,u32,u8*4,s32,u32*2", layers});
   t.push_back({unit + "_" + clactName, "s16*4,u8*4,u32,u16*6", ClActSetup(0)});
+}
+
+// The name entry's layers: the text layers, but the keyboard's labels on
+// layer 3 stand in front of the key screens (layers 1 and 2), and their
+// 26 x 15 tile window needs more than the 8 KB below the screens (from
+// 56 KB on), so the layer takes its characters from 64 KB.
+Bytes NameEntryLayerSetups() {
+  constexpr size_t kLabels = 3 * 44, kCharBase = 23, kPriority = 29;
+  Bytes layers = TextLayerSetups();
+  layers[kLabels + kCharBase] = 4;
+  layers[kLabels + kPriority] = 0;
+  return layers;
 }
 
 }  // namespace
 
 void BattleMatchTables(std::vector<Table> &t) {
-  ScreenTables(t, "wifibattlematch_util", "sClActSetup");
-  ScreenTables(t, "name_input_data", "sClActSysSetup");
+  ScreenTables(t, "wifibattlematch_util", "sClActSetup", TextLayerSetups());
+  ScreenTables(t, "name_input_data", "sClActSysSetup", NameEntryLayerSetups());
   t.push_back({"WifiBattleMatchRes_Update.sRows", "u8", Bytes{0, 2}});
   // The list menu: rows of 16 pixels, labels at 12, the cursor at 0, text 1
   // on 15 with shadow 2.

@@ -28,9 +28,12 @@ void Shadow(Bytes &b, uint16_t key, int16_t x, int16_t z, int16_t rotation) {
   for (int v : {(int)key, (int)x, (int)z, (int)rotation}) Add16(b, (uint16_t)v);
 }
 
-// The extra data of a picture: one 32 x 16 quad and its idle nodes.
+// The extra data of a picture: one 32 x 16 quad standing on the sprite's
+// place, centred across it (a pixel is 256 there; a quad hangs down and to
+// the right of its corner), and its idle nodes.
 Bytes Quads(const std::vector<uint8_t> &idleNodes) {
-  return romfix::McssQuads({{0, 0, 32 * 4096, 16 * 4096, 0, 0, 0, 0, 0, 0, 0, 0}}, {32, 16, 0, 0}, idleNodes, 0x21);
+  return romfix::McssQuads({{-16 * 256, 16 * 256, 32 * 4096, 16 * 4096, 0, 0, 0, 0, 0, 0, 0, 0}}, {32, 16, 0, 0},
+                           idleNodes, 0x21);
 }
 
 // A picture of one 32 x 16 part and one looping sequence; `colour` fills it:
@@ -64,12 +67,13 @@ Bytes Palette(uint16_t base) {
 } // namespace
 
 // Places: each style's sets apart (x grows with the position), the player's
-// side at z > 0; scales a little above 1.0, every one its own; cry pans to
+// side at z > 0 (a single battle's own creature near enough the middle that
+// the camera sees its back picture whole, left of its gauge); scales a little above 1.0, every one its own; cry pans to
 // the left for the player's side; species 1 seen from the front casts no
 // shadow, from the back one at (-512, 0, -1024) turned by 0x1000.
 void BattleMcssTables(std::vector<Table> &t) {
   const char *v = "fx32*3";
-  t.push_back({"btlv_mcss_DEFAULT_POS_SINGLE", v, Vecs({{-8192, 0, 24576}, {12288, 0, -32768}})});
+  t.push_back({"btlv_mcss_DEFAULT_POS_SINGLE", v, Vecs({{-8192, 0, 8192}, {12288, 0, -32768}})});
   t.push_back({"btlv_mcss_DEFAULT_POS_DOUBLE", v,
                Vecs({{-12288, 0, 24576}, {16384, 0, -32768}, {-4096, 0, 28672}, {8192, 0, -36864}})});
   t.push_back({"btlv_mcss_DEFAULT_POS_TRIPLE", v,

@@ -8,10 +8,11 @@ namespace m2kit {
 // creatures' pictures lie from 0x24000) and their palettes on F, main 2D on
 // E (layers) and G (sprites), sub 2D on C and D, bank H left to the
 // processor; graphics mode with the 3D layer; the split-screen
-// cell actor set-up with 64 slots of each kind (the gauges take five
-// characters and cells a box).
+// cell actor set-up, the lower screen's surface below the upper's so that
+// each screen draws only its own sprites, with 64 slots of each kind (the
+// gauges take five characters and cells a box).
 void BattleViewTables(std::vector<Table> &t) {
-  Bytes clact = ClActSetup(0);
+  Bytes clact = ClActSetup(192);
   for (uint32_t at : {16u, 18u, 20u}) clact[at] = 64, clact[at + 1] = 0;
   t.push_back({"btlv_core_BTLV_CMD_PROCS", "u32,ptr", Words({0, 0, 1, 0})});
   t.push_back({"btlv_core_BTLV_VRAM_CONFIG", "s32",

@@ -4,6 +4,7 @@
 // and the labels' names (message file 38).
 #include <string>
 
+#include "kit_font.h"
 #include "m2_kit.h"
 
 namespace m2kit {
@@ -64,6 +65,32 @@ Bytes Sequences(uint32_t n, std::initializer_list<uint32_t> once) {
     seqs.push_back(single ? romfix::G2dSequence{1, 0, {{0, 3}}} : romfix::G2dSequence{2, 0, {{0, 4}}});
   }
   return romfix::G2dFile({romfix::G2dAbnk(seqs)});
+}
+
+TextPicture TextPictureOf(std::initializer_list<TextLine> lines) {
+  Bytes pixels(64, 0);
+  for (size_t i = 32; i < 64; i++) pixels[i] = 0x33;  // tile 1, the paper
+  std::vector<uint16_t> entries(32 * 24, 1);
+  uint16_t next = 2;
+  for (const TextLine &line : lines) {
+    const uint32_t n = (uint32_t)std::string(line.text).size();
+    const uint32_t left = line.left != TextLine::kCentred ? line.left : n < 32 ? (32 - n) / 2 : 0;
+    for (uint32_t k = 0; k < n && left + k < 32 && line.row + 1 < 24; k++) {
+      const uint32_t g = KitGlyphOf((uint8_t)line.text[k]);
+      for (uint32_t half = 0; half < 2; half++) {
+        for (uint32_t y = 0; y < 8; y++)
+          for (uint32_t x = 0; x < 8; x += 2) {
+            auto colour = [&](uint32_t px) {
+              const uint8_t v = KitGlyphPixel(g, px, half * 8 + y);
+              return (uint8_t)(v ? v : 3);
+            };
+            pixels.push_back((uint8_t)(colour(x) | colour(x + 1) << 4));
+          }
+        entries[(line.row + half) * 32 + left + k] = next++;
+      }
+    }
+  }
+  return {romfix::G2dFile({romfix::G2dChar(1, next, 3, pixels)}), entries};
 }
 
 Bytes ObjTiles(uint32_t n, uint8_t colour) {

@@ -96,7 +96,8 @@ Bytes FontArchive() {
   m[0] = KitFont();
   m[2] = KitFont();
   m[3] = KitFont();  // the small font
-  m[5] = Palette({0, 0x001F, 0x0010});
+  // Letters 1 with shadow 2; a boy's name 3 on 4, a girl's 5 on 6.
+  m[5] = Palette({0, 0x001F, 0x0010, 0x7E10, 0x4000, 0x421F, 0x0010});
   m[7] = Palette({0, 0x03E0, 0x0200});
   m[6] = Palette({0, 0x7FFF, 0x4210});  // the labels' and windows' letters
   return romfix::Varc(m);

@@ -19,15 +19,22 @@ Bytes Keyboard(uint16_t first) {
   return NameKeyboard(13, 6, chars);
 }
 
-// Archive 119, the screen's graphics: the BG palettes (0 main, 1 sub, 2
-// the key highlight's), characters (3, 11) and screens (4, 12), the alpha
-// and kana key screens (5, 10), and the sprites' palettes (9, two rows),
-// characters (8), one cell (7) and nine looping sequences (6).
+// Archive 119, the screen's graphics: the BG palettes (0 main: row 1 the
+// key screens' slate face, row 15 the keys' letters, white with a grey
+// shadow; 1 sub, 2 the key highlight's), characters (3, 11) and screens (4, 12), the alpha and kana
+// key screens (5, 10), and the sprites' palettes (9, two rows), characters
+// (8), one cell (7) and nine looping sequences (6).
 Bytes NameEntryGraphics() {
   std::vector<Bytes> m(13);
   std::vector<uint16_t> row(16, 0);
   row[1] = 0x7FFF;
-  m[0] = m[1] = m[2] = Palettes(row);
+  m[1] = m[2] = Palettes(row);
+  std::vector<uint16_t> main(16 * 16, 0);
+  main[1] = 0x7FFF;
+  main[16 + 1] = 0x2D08;
+  main[15 * 16 + 1] = 0x7FFF;
+  main[15 * 16 + 2] = 0x4210;
+  m[0] = Palettes(main);
   m[3] = m[11] = Tiles({0, 1});
   m[4] = m[5] = m[10] = m[12] = Screen(1);
   m[6] = Sequences(9, {});

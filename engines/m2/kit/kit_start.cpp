@@ -1,9 +1,9 @@
-// Engine M2's kit: the start flow. The boot screens' and the title's
-// pictures are one-colour layers, the title's scene is empty and its camera
-// flies a straight curve of 8000 frames; the start menu's entries are 3 rows
-// high (the continue entry 4), its labels "L<n>" and its dialogue texts
-// "M<n>" (message file 371), the successor model's notice file 439 (with the
-// online login's texts), the
+// Engine M2's kit: the start flow. The boot screens' pictures are
+// one-colour layers, the title's carry its name and "PRESS START"; the
+// title's scene is empty and its camera flies a straight curve of 8000
+// frames; the start menu's entries are 3 rows high (the continue entry 4),
+// its labels "L<n>" and its dialogue texts "M<n>" (message file 371), the
+// successor model's notice file 439 (with the online login's texts), the
 // rival's default name "Ryvo" (file 54).
 #include <string>
 
@@ -23,7 +23,9 @@ Bytes Layer(uint8_t screenBase, uint8_t charBase, uint8_t priority, uint32_t cha
   return h;
 }
 
-const uint32_t kBanks[12] = {0x10, 0, 0x80, 0, 0x20, 0, 0x100, 0, 0x07, 0x40, 0x10, 0x10};
+// Main backgrounds on E, the sub screen's on C (its layers' screens lie at
+// 56-64 KB, past bank H), sprites on F and I, textures on A and B.
+const uint32_t kBanks[12] = {0x10, 0, 0x04, 0, 0x20, 0, 0x100, 0, 0x03, 0x40, 0x10, 0x10};
 
 Bytes Banks() { return Words({kBanks[0], kBanks[1], kBanks[2], kBanks[3], kBanks[4], kBanks[5], kBanks[6], kBanks[7],
                               kBanks[8], kBanks[9], kBanks[10], kBanks[11]}); }
@@ -136,19 +138,29 @@ void StartTables(std::vector<Table> &t) {
 }
 
 std::vector<romfix::File> StartArchives() {
-  // Archive 26: the first boot screen (11-14) and the title (0-10).
+  // Archive 26: the first boot screen (11-14) and the title (0-10): the
+  // upper screen's name over its colour (0-2; the drifting layer 3 clear),
+  // the lower screen's "PRESS START" (8-10), white letters with a dark
+  // shadow.
   std::vector<Bytes> title(15);
-  title[0] = Lz(Tiles({1, 2}));
-  title[1] = Lz(Screen(1));
-  title[2] = Palettes(std::vector<uint16_t>(16, 0x1234));
-  title[3] = Lz(Screen(2));
+  auto letters = [](uint16_t paper) {
+    std::vector<uint16_t> colours(16, paper);
+    colours[1] = 0x7FFF;
+    colours[2] = 0x0842;
+    return Palettes(colours);
+  };
+  const TextPicture name = TextPictureOf({{4, "VOSKEL"}}), press = TextPictureOf({{11, "PRESS START"}});
+  title[0] = Lz(name.tiles);
+  title[1] = Lz(name.Screen());
+  title[2] = letters(0x1234);
+  title[3] = Lz(Screen(0));
   title[4] = Palettes(std::vector<uint16_t>(16, 0x4321));
   title[5] = ObjTiles(4, 3);
   title[6] = OneCell(1, 0);
   title[7] = Sequences(1, {});
-  title[8] = Palettes(std::vector<uint16_t>(16, 0x2222));
-  title[9] = Lz(Tiles({4, 5}));
-  title[10] = Lz(Screen(1));
+  title[8] = letters(0x2222);
+  title[9] = Lz(press.tiles);
+  title[10] = Lz(press.Screen());
   title[11] = Palettes(std::vector<uint16_t>(16, 0x7FFF));
   title[12] = Lz(Tiles({6, 7}));
   title[13] = Lz(Screen(1));

@@ -163,6 +163,10 @@ static Bytes SavedGame(uint8_t edition, const std::vector<uint32_t> &markedImage
                        bool deposit = false) {
   std::vector<Bytes> blocks(kMainBlocks.size());
   blocks[27] = Bytes(176, 0);
+  // The player's name, "Ada", which the field menu's trainer card and the
+  // start menu's panel show.
+  uint32_t at = 4;
+  for (uint16_t c : {(uint16_t)'A', (uint16_t)'d', (uint16_t)'a', (uint16_t)0xFFFF}) Put16(blocks[27], at, c), at += 2;
   blocks[27][4 + 26] = 2;
   blocks[27][4 + 27] = edition;
   for (uint32_t id : markedImages) {  // the extra image's marker

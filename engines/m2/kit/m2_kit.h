@@ -207,6 +207,23 @@ Bytes Screen(const std::vector<uint16_t> &entries);
 Bytes OneCell(uint16_t size, uint16_t palette);
 Bytes Sequences(uint32_t n, std::initializer_list<uint32_t> once);
 Bytes ObjTiles(uint32_t n, uint8_t colour);
+// A picture of text on a 32 x 24 tile screen, each line at its top tile
+// row, from tile column `left` or centred, a character one tile across and
+// two down: its tiles (0 clear, 1 paper in colour 3, then the letters in 1
+// with their shadows in 2 over colour 3) and its screen's entries (paper
+// where no letter stands).
+struct TextLine {
+  static constexpr uint32_t kCentred = ~0u;
+  uint32_t row;
+  const char *text;
+  uint32_t left = kCentred;
+};
+struct TextPicture {
+  Bytes tiles;
+  std::vector<uint16_t> entries;
+  Bytes Screen() const { return m2kit::Screen(entries); }
+};
+TextPicture TextPictureOf(std::initializer_list<TextLine> lines);
 // A layer's header (QJL_BGSysHeader) of a 16-colour 256 x 256 text layer.
 Bytes LayerSetup(uint8_t screenBase, uint8_t charBase, uint8_t priority);
 // A touch rectangle's four bytes: top, bottom, left, right.

@@ -134,7 +134,7 @@ TEST_F(Motion, EachKindInterpolatesToItsTargetAndHoldsTheBusyBitMeanwhile) {
   } cases[] = {
       {"position", BTLV_MCSS_BUSY_POSITION,
        [](BtlvMcss *m, const VEC_Vec &t) { BtlvMcss_MovePosition(m, 0, BTLV_MCSS_MOVE_TO, &t, 3, 0, 1); },
-       [](MCSS *s) { return s->position; }, V(1000, -2000, 3001), 3},
+       [](MCSS *s) { return s->position; }, V(1000, -2000, -13383), 3},
       {"scale offset", BTLV_MCSS_BUSY_SCALE_OFFSET,
        [](BtlvMcss *m, const VEC_Vec &t) { BtlvMcss_MoveScaleOffset(m, 0, 1, &t, 3, 0, 1); },
        [](MCSS *s) { return s->scaleOffset; }, V(5096, 3096, 4096), 4},

@@ -2,6 +2,7 @@
 // frame and colours by type, its slide up and down by frame, a one-line
 // text closed by any key, a three-line text rolled once on A; the checker
 // window's sizes, its frame tiles and the cursor bouncing over the checker.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -171,6 +172,10 @@ TEST_F(BoardWindows, AThreeLineSignRollsOnceOnAInNineFramesThenWaitsToClose) {
   const QJL_StrBuf *text = Lines({2, 4, 1});
   BgWin *w = MsgBGPrinter_CreateBgWin(printer_, 0);
   ASSERT_NE(w, nullptr);
+  // The frames' tiles at their fixed characters (the message box's from 1,
+  // the sign's 18 from 55), which the rolling lines must leave alone.
+  const u8 *chars = (const u8 *)QJL_BGSysGetBGCharAddress(MSGBG_TALK_LAYER);
+  const std::vector<u8> frames(chars + 32, chars + (SIGN_CHAR_BASE + 18) * 32);
   ASSERT_NO_FATAL_FAILURE(SlideIn(w, text));
   QJL_Bitmap *b = BmpWin_GetBitmap(w->bmpWin);
   EXPECT_TRUE(Inked(b, 18, 32, 15)) << "the second line";
@@ -189,6 +194,7 @@ TEST_F(BoardWindows, AThreeLineSignRollsOnceOnAInNineFramesThenWaitsToClose) {
     ASSERT_FALSE(Frame(w, text));
   }
   EXPECT_EQ(rolling, 9);
+  EXPECT_TRUE(std::equal(frames.begin(), frames.end(), chars + 32)) << "the frames' characters as loaded";
   EXPECT_EQ(w->lineIndex, 3u);
   EXPECT_TRUE(Inked(b, 0, 16, 15)) << "the third line on top";
   EXPECT_FALSE(Inked(b, 18, 32, 15)) << "no fourth line";

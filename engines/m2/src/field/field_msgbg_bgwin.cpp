@@ -111,7 +111,10 @@ void ClearSignFrame(u32 layer) {
 
 BgWin *CreateSign(MsgBGPrinter *p, u16 type, QJL_Font *font) {
   if (!p || p->talkLayer == MSGBG_LAYER_NONE) return nullptr;
-  BmpWin *b = BmpWin_CreateDynamic(p->talkLayer, SIGN_X, SIGN_Y, SIGN_WIDTH, SIGN_HEIGHT, SIGN_PALETTE, FALSE);
+  // From the layer's end: the frames' tiles sit at fixed characters from 1
+  // on (the sign's from 55), which a window from the front would overwrite
+  // whenever its lines roll.
+  BmpWin *b = BmpWin_CreateDynamic(p->talkLayer, SIGN_X, SIGN_Y, SIGN_WIDTH, SIGN_HEIGHT, SIGN_PALETTE, TRUE);
   if (!b) return nullptr;
   BgWin *w = (BgWin *)QJL_HeapAlloc(p->heapId, sizeof(BgWin), TRUE);
   w->printer = p;

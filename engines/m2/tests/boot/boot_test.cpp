@@ -847,9 +847,11 @@ namespace {
 // The screens carry text that can be read: in the software pictures of a
 // stretch of frames, some picture shows a letter of the kit's font whole,
 // its ink one colour and the blank pixels between its strokes others. The
-// texts: the start menu's labels, the naming screen's "Name 0", the sign's
-// "LAKESIDE TOWN", the battle's "What will S1 do?", its gauges' names and
-// the field menu's labels.
+// texts: the title's, the start menu's labels and panel, the naming
+// screen's "Name 0" and its keyboard's keys, the sign's "LAKESIDE TOWN",
+// the place-name banner's, the battle's "What will S1 do?", its command
+// buttons, its gauges' names and the field menu's labels with the trainer
+// card's.
 struct TextScreen {
   const char *name;
   bool continued;               // from the continued save, else a new game
@@ -864,7 +866,13 @@ void PrintTo(const TextScreen &c, std::ostream *os) { *os << c.name; }
 const TextScreen kTextScreens[] = {
     // The start menu over the continued save: "CONTINUE" above "NEW GAME".
     {"StartMenu", true, {"QZPORT_KEYS=start*f4@f470#0"}, "540-600/20", 620, 'C'},
+    // Its lower panel: the saved game's place, "M17 Place 0".
+    {"StartMenuPanel", true, {"QZPORT_KEYS=start*f4@f470#0"}, "540-600/20", 620, 'P'},
+    // The title: "PRESS START" below its name.
+    {"Title", true, {"QZPORT_KEYS=start*f4@f470#0"}, "400-460/20", 470, 'R'},
     {"Naming", false, {kNewGameKeys}, "780-840/10", 900, 'N'},
+    // The keyboard's labels: "A" to "Z", then the characters after them.
+    {"NamingKeyboard", false, {kNewGameKeys}, "780-840/10", 900, 'Q'},
     {"Sign", true, {"QZPORT_SKIPMENU=1", "QZPORT_PILOT=G:5,4 KR:1 Wf:10 Ka:1 Wf:60"}, "400-480/10", 500, 'K'},
     {"Battle", true,
      {"QZPORT_SKIPMENU=1", "QZPORT_PILOT=X:vren:1:20:0:280 X:money:0 X:work:0x403b:1 G:20,0 Wb Wf:30"},
@@ -872,6 +880,15 @@ const TextScreen kTextScreens[] = {
     // The field menu's labels: "Team", "Index", "Bag", "Save", "Setup".
     {"FieldMenu", true, {"QZPORT_SKIPMENU=1", "QZPORT_PILOT=X:flag:2401 X:flag:2402 Wf:30 Kx:1 Kr:80 Wf:30"},
      "300-440/20", 460, 'B'},
+    // The trainer card's button: the player's name, "Ada".
+    {"TrainerCardLabel", true, {"QZPORT_SKIPMENU=1", "QZPORT_PILOT=X:flag:2401 X:flag:2402 Wf:30 Kx:1 Kr:80 Wf:30"},
+     "300-440/20", 460, 'A'},
+    // The place-name banner after zone 0's warp: "Place 3".
+    {"Banner", true, {"QZPORT_SKIPMENU=1", "QZPORT_PILOT=G:warp:3 Wf:200"}, "680-860/20", 880, 'P'},
+    // The lower screen's command page: "FIGHT" over "BAG", "TEAM" and "RUN".
+    {"BattleButtons", true,
+     {"QZPORT_SKIPMENU=1", "QZPORT_PILOT=X:vren:1:20:0:280 X:money:0 X:work:0x403b:1 G:20,0 Wb Wf:30"},
+     "1100-1300/5", 1320, 'F'},
     // The foe's name, "S29", on his gauge.
     {"BattleGauge", true,
      {"QZPORT_SKIPMENU=1", "QZPORT_PILOT=X:vren:1:20:0:280 X:money:0 X:work:0x403b:1 G:20,0 Wb Wf:30"},
@@ -939,10 +956,12 @@ TEST_P(BootScreenText, AScreensTextShowsItsLetters) {
 INSTANTIATE_TEST_SUITE_P(Kit, BootScreenText, testing::ValuesIn(kTextScreens),
                          [](const testing::TestParamInfo<TextScreen> &i) { return std::string(i.param.name); });
 
-// The wild battle's foe, species 29 in its blue, stands on the upper
-// screen's right half once the battle has come in: its pictures need the
-// textures' second bank, where the creatures' pictures lie.
-TEST(BootBattlePictures, TheFoeStandsOnTheField) {
+// The wild battle's two creatures once the battle has come in: the foe,
+// species 29 in its blue, on the upper screen's right half, and the
+// player's own species 1, its back picture in red, on the lower left,
+// beside its gauge. Their pictures need the textures' second bank, where
+// the creatures' pictures lie, and quads that stand on their places.
+TEST(BootBattlePictures, BothCreaturesStandOnTheField) {
   std::string tmp = ContinuedGame("qzm2foe");
   ASSERT_FALSE(tmp.empty());
   const std::string shots = tmp + "/vcs";
@@ -954,19 +973,22 @@ TEST(BootBattlePictures, TheFoeStandsOnTheField) {
                               "QZPORT_PILOT=X:vren:1:20:0:280 X:money:0 X:work:0x403b:1 G:20,0 Wb Wf:30"},
                              tmp);
   EXPECT_EQ(r.Code(), 0) << r.out;
-  size_t most = 0;
+  size_t foe = 0, own = 0;
   for (const auto &e : fs::directory_iterator(shots)) {
     const romfix::Bytes shot = VcsChunk(HostReadFile(e.path().c_str()), "LSHT");
     if (shot.size() != 256u * 384 * 4) continue;
-    size_t blue = 0;
+    size_t blue = 0, red = 0;
     for (int y = 0; y < 192; y++)
-      for (int x = 128; x < 256; x++) {
+      for (int x = 0; x < 256; x++) {
         const uint8_t *c = &shot[((size_t)y * 256 + x) * 4];
-        blue += c[2] >= 200 && c[0] < 64 && c[1] < 32;
+        if (x >= 128) blue += c[2] >= 200 && c[0] < 64 && c[1] < 32;
+        else if (y >= 96) red += c[0] >= 200 && c[1] < 32 && c[2] < 64;
       }
-    most = std::max(most, blue);
+    foe = std::max(foe, blue);
+    own = std::max(own, red);
   }
-  EXPECT_GT(most, 200u) << "the foe's picture\n" << r.out;
+  EXPECT_GT(foe, 200u) << "the foe's picture\n" << r.out;
+  EXPECT_GT(own, 400u) << "the player's creature's back picture\n" << r.out;
   std::error_code ec;
   fs::remove_all(tmp, ec);
 }

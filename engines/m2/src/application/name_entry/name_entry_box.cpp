@@ -6,6 +6,7 @@
 #include "base/machine_mem.h"
 #include "host/asset.h"
 
+#include "m2/bg_sys.h"
 #include "m2/bitmap.h"
 #include "m2/bmpwin.h"
 #include "m2/cl_act.h"
@@ -130,6 +131,7 @@ void NameBox_Init(NameBox *box, const u16 *initial, u16 maximum, QJL_Font *font,
     QJL_BitmapFill(BmpWin_GetBitmap(box->window), CLEAR_COLOUR);
     BmpWin_FlushChar(box->window);
     BmpWin_FlushMap(box->window);
+    QJL_BGSysQueueScrLoad(LAYER);
   }
   for (u32 k = 0; k < NAME_BOX_WORD_TABLES; k++) box->words[k] = NameInputData_LoadWordTable(k, heap);
   box->conv = NameInputData_LoadConvTable(heap);

@@ -682,7 +682,11 @@ void Keyboard_Init(Keyboard *kb, u32 type, QJL_Font *font, PrintQueue *queue, Na
   KeyHighlight_Init(&kb->highlight, sprites, heap);
   KeyLayout_Init(&kb->layout, type, TableFor(kb, type));
   kb->window = BmpWin_CreateDynamic(LAYER_TEXT, WIN_X, WIN_Y, WIN_WIDTH, WIN_HEIGHT, WIN_PALETTE, FALSE);
-  if (kb->window) BmpWin_FlushMap(kb->window);
+  if (kb->window) {
+    // The map only reaches the layer's screen buffer: the screen goes out too.
+    BmpWin_FlushMap(kb->window);
+    QJL_BGSysQueueScrLoad(LAYER_TEXT);
+  }
   KeyLayout_PrintKeys(kb);
   HighlightCursor(kb, UsingTouch() ? (u32)KEY_HIGHLIGHT_NONE : (u32)KEY_HIGHLIGHT_CURSOR);
 }
