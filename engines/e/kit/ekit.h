@@ -85,6 +85,15 @@ inline uint8_t KitGlyphWidth(uint32_t font, uint32_t glyph) {
 constexpr uint8_t kFontInfos[6][8] = {{8, 16, 0, 0, 0, 1, 15, 2}, {12, 16, 0, 0, 0, 1, 15, 2}, {8, 8, 1, 0, 0, 1, 15, 2},
                                       {16, 16, 0, 0, 0, 1, 15, 2}, {8, 16, 0, 0, 0, 1, 15, 2}, {8, 16, 0, 0, 0, 1, 15, 2}};
 
+// The message printer's sheet (archive 16, member 5, compressed): 18 tiles,
+// 0-9 the digits, pixel values 0-2 by rule but for tile 9's first byte
+// (0x31, kept by the recolouring); its seven symbols {byte offset, width};
+// the text palettes (members 7 and 8) of 16 colours by rule.
+constexpr uint32_t kPrinterSheet = 5, kPrinterTiles = 18;
+inline uint8_t KitSheetPixel(uint32_t tile, uint32_t x, uint32_t y) { return (uint8_t)((tile + x + 2 * y) % 3); }
+constexpr uint16_t kPrinterSymbols[7][2] = {{320, 16}, {384, 8}, {416, 8}, {448, 8}, {480, 8}, {512, 8}, {544, 8}};
+inline uint16_t KitTextColour(uint32_t palette, uint32_t n) { return (uint16_t)(0x1000 * palette + 0x111 * n + 1); }
+
 // The character codes of the digits 0 of the two digit sets, and of A.
 constexpr uint16_t kDigit0Set0 = 0x00A2, kDigit0Set1 = 0x0121, kLetterA = 0x012B;
 
@@ -111,6 +120,28 @@ inline std::vector<uint16_t> KitName(uint32_t bank, uint32_t n) {
   for (uint32_t i = 0; i <= n % 10; i++) name.push_back((uint16_t)(kLetterA + (bank + n + i) % 26));
   return name;
 }
+
+// The graphics archive (archive 14) for a test screen: 16-colour
+// characters of kGfxTiles tiles (member 0, and member 1 the same
+// compressed), a 32 x 32 screen whose entry n is KitScreenEntry(n) (member
+// 2), a palette of 256 colours KitColour(n) (member 3), a cell bank of two
+// cells (member 4), an animation bank of one sequence (member 5) and
+// 256-colour characters of two tiles (member 6).
+constexpr uint32_t kGfxArchive = 14, kGfxTiles = 6;
+enum : uint32_t {
+  kGfxChars = 0,
+  kGfxCharsLz = 1,
+  kGfxScreen = 2,
+  kGfxPalette = 3,
+  kGfxCells = 4,
+  kGfxAnims = 5,
+  kGfxChars256 = 6,
+};
+inline uint8_t KitTileByte(uint32_t tile, uint32_t i) { return (uint8_t)(((tile + i) % 15 + 1) | (((tile * 3 + i) % 16) << 4)); }
+inline uint16_t KitScreenEntry(uint32_t n) { return (uint16_t)((n % kGfxTiles) | ((n % 3) << 12)); }
+inline uint16_t KitColour(uint32_t n) { return (uint16_t)((n * 0x0421 + 7) & 0x7FFF); }
+// The affine layers' row length by screen size code.
+constexpr uint8_t kTilemapWidthBySize[6] = {16, 32, 32, 64, 64, 128};
 
 void Add16(Bytes &b, uint16_t v);
 void Add32(Bytes &b, uint32_t v);
