@@ -102,6 +102,16 @@ TEST_F(Windows, TextEntriesCountTheCellsRowByRow) {
   for (u32 k = 0; k < 6; k++) EXPECT_EQ(Entry(0, index[k]), 0xF00A + k);
   ClearWindowTilemap(&w);
   for (u32 k = 0; k < 6; k++) EXPECT_EQ(Entry(0, index[k]), 0);
+  // Moved past the right edge: the cells off the screen are left out, the
+  // next row's first cells untouched.
+  SetWindowX(&w, 30);
+  PutWindowTilemap(&w);
+  EXPECT_EQ(Entry(0, 32 + 30), 0xF00A);
+  EXPECT_EQ(Entry(0, 32 + 31), 0xF00B);
+  EXPECT_EQ(Entry(0, 64), 0) << "no wrap into the next row";
+  ClearWindowTilemap(&w);
+  EXPECT_EQ(Entry(0, 32 + 30), 0);
+  SetWindowX(&w, 1);
   // 64 x 64 and mode 2: the right-hand block past column 32.
   Layer(1, 0x2000, 4, 0, BG_MODE_TEXT);
   Layer(2, 0x2000, 4, 0, BG_MODE_256X16);

@@ -33,14 +33,23 @@ void Store8(BgLayer *bg, u32 index, u8 value) {
   if (index < bg->bufferSize) static_cast<u8 *>(bg->tilemapBuffer)[index] = value;
 }
 
+// A cell off the screen (a window moved past its edge) is left out: its
+// index would land on another cell.
+bool OnScreen(const BgLayer *bg, u32 c, u32 r) {
+  u8 sw, sh;
+  GetBgScreenDimensions(bg->screenSize, &sw, &sh);
+  return c < sw && r < sh;
+}
+
 void PutWindowTilemap_TextMode(Window *w) {
   BgLayer *bg = LayerOf(w);
   if (!bg->tilemapBuffer) return;
   u32 k = 0;
   for (u32 r = w->y; r < (u32)w->y + w->height; r++)
     for (u32 c = w->x; c < (u32)w->x + w->width; c++, k++)
-      Store16(bg, GetTileMapIndexFromCoords((u8)c, (u8)r, bg->screenSize, bg->mode),
-              (u16)((w->baseTile + k) | (w->paletteNum << 12)));
+      if (OnScreen(bg, c, r))
+        Store16(bg, GetTileMapIndexFromCoords((u8)c, (u8)r, bg->screenSize, bg->mode),
+                (u16)((w->baseTile + k) | (w->paletteNum << 12)));
 }
 
 void PutWindowTilemap_AffineMode(Window *w) {
@@ -49,7 +58,8 @@ void PutWindowTilemap_AffineMode(Window *w) {
   const u32 rowLength = sTilemapWidthByBufferSize[bg->screenSize];
   for (u32 r = 0; r < w->height; r++)
     for (u32 c = 0; c < w->width; c++)
-      Store8(bg, (w->y + r) * rowLength + w->x + c, (u8)(w->baseTile + r * w->width + c));
+      if (w->x + c < rowLength && OnScreen(bg, w->x + c, w->y + r))
+        Store8(bg, (w->y + r) * rowLength + w->x + c, (u8)(w->baseTile + r * w->width + c));
 }
 
 void ClearWindowTilemapText(Window *w) {
@@ -57,7 +67,7 @@ void ClearWindowTilemapText(Window *w) {
   if (!bg->tilemapBuffer) return;
   for (u32 r = w->y; r < (u32)w->y + w->height; r++)
     for (u32 c = w->x; c < (u32)w->x + w->width; c++)
-      Store16(bg, GetTileMapIndexFromCoords((u8)c, (u8)r, bg->screenSize, bg->mode), 0);
+      if (OnScreen(bg, c, r)) Store16(bg, GetTileMapIndexFromCoords((u8)c, (u8)r, bg->screenSize, bg->mode), 0);
 }
 
 void ClearWindowTilemapAffine(Window *w) {
@@ -65,7 +75,8 @@ void ClearWindowTilemapAffine(Window *w) {
   if (!bg->tilemapBuffer) return;
   const u32 rowLength = sTilemapWidthByBufferSize[bg->screenSize];
   for (u32 r = 0; r < w->height; r++)
-    for (u32 c = 0; c < w->width; c++) Store8(bg, (w->y + r) * rowLength + w->x + c, 0);
+    for (u32 c = 0; c < w->width; c++)
+      if (w->x + c < rowLength && OnScreen(bg, w->x + c, w->y + r)) Store8(bg, (w->y + r) * rowLength + w->x + c, 0);
 }
 
 void CopyLayerTilemap(Window *w) {
