@@ -15,6 +15,7 @@
 #include "e/heap.h"
 #include "e/qjx_gfx.h"
 #include "ekit.h"
+#include "romfix/romfix.h"
 
 using namespace QZ_NS;
 
@@ -151,6 +152,30 @@ TEST_F(GfxLoader, KeptResourcesPointIntoTheirBlock) {
   EXPECT_EQ(c1[32], ekit::KitTileByte(0, 0));
   QjxGfxLoader_GXLoadPalFromOpenVarc(varc, ekit::kGfxPalette, GFX_PAL_MAIN_OBJ, 0, 32, kHeap);
   VARC_Delete(varc);
+}
+
+// A character or palette file whose byte count claims more than its block
+// holds: only the block's bytes are loaded or kept.
+TEST_F(GfxLoader, ByteCountsPastTheirBlockAreCutToIt) {
+  romfix::Bytes pixels(64, 0x5A);
+  romfix::Bytes chars = romfix::G2dFile({romfix::G2dChar(1, 2, 3, pixels)});
+  romfix::Bytes pltt = romfix::G2dFile({romfix::G2dPltt(3, std::vector<u16>(16, 0x1234))});
+  const u32 big = 0x00FFFFFF;
+  std::memcpy(chars.data() + 16 + 8 + 16, &big, 4);  // the pixels' byte count
+  std::memcpy(pltt.data() + 16 + 8 + 8, &big, 4);    // the colours' byte count
+  const u32 kArchive = 15;
+  const std::string path = ekit::ArchivePath(kArchive);
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  ASSERT_TRUE(romfix::WriteFile(path, romfix::Varc({chars, pltt})));
+  EXPECT_EQ(QjxGfxLoader_LoadCharData(kArchive, 0, bg_, 0, 0, 0, FALSE, kHeap), 64u);
+  G2dCharacterData *kept;
+  void *block = QjxGfxLoader_GetCharData(kArchive, 0, FALSE, &kept, kHeap);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(kept->szByte, 64u);
+  Heap_Free(block);
+  QjxGfxLoader_GXLoadPal(kArchive, 1, GFX_PAL_MAIN_BG, 0, 0, kHeap);
+  EXPECT_EQ(Colour(s_HW_BG_PLTT, 15), 0x1234);
+  EXPECT_EQ(Colour(s_HW_BG_PLTT, 16), 0) << "32 bytes, not the count the file claims";
 }
 
 } // namespace e_gfx_loader_test

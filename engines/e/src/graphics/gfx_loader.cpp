@@ -65,6 +65,39 @@ void *LoadOpen(VARC *varc, u32 member, BOOL compressed, u32 heapId, BOOL atEnd, 
   return Finish(block, memberSize, compressed, heapId, atEnd, size);
 }
 
+// The bytes from `data` to the end of the file's block of `kind`: 0 when
+// `data` lies outside it.
+u32 BlockRoom(void *file, u32 kind, const void *data) {
+  G2dBinaryBlockHeader *h = QVS_G2dFindBinaryBlock(file, kind);
+  if (!h) return 0;
+  u32 size;
+  std::memcpy(&size, reinterpret_cast<u8 *>(h) + 4, 4);
+  const u8 *lo = reinterpret_cast<u8 *>(h), *hi = lo + size, *p = static_cast<const u8 *>(data);
+  return p >= lo && p <= hi ? (u32)(hi - p) : 0;
+}
+
+// The unpacked records' byte counts come from the file: each is cut to
+// what its block holds after the data, so no reader of them (the loads
+// here, the middleware's, the callers' of the kept resources) runs past.
+BOOL UnpackChars(void *file, G2dCharacterData **out, BOOL (*unpack)(void *, G2dCharacterData **)) {
+  if (!unpack(file, out)) return FALSE;
+  const u32 room = BlockRoom(file, G2D_BLK_CHAR, (*out)->pRawData);
+  if ((*out)->szByte > room) (*out)->szByte = room;
+  return TRUE;
+}
+BOOL UnpackBgChars(void *file, G2dCharacterData **out) {
+  return UnpackChars(file, out, QVS_G2dGetUnpackedBGCharacterData);
+}
+BOOL UnpackObjChars(void *file, G2dCharacterData **out) {
+  return UnpackChars(file, out, QVS_G2dGetUnpackedCharacterData);
+}
+BOOL UnpackPalette(void *file, G2dPaletteData **out) {
+  if (!QVS_G2dGetUnpackedPaletteData(file, out)) return FALSE;
+  const u32 room = BlockRoom(file, G2D_BLK_PLTT, (*out)->pRawData);
+  if ((*out)->szByte > room) (*out)->szByte = room;
+  return TRUE;
+}
+
 // Bytes a copy may take from `offset` of `available`: all of the rest for 0.
 u32 Clip(u32 wanted, u32 available, u32 offset) {
   if (offset >= available) return 0;
@@ -89,7 +122,7 @@ bool ScreenData(void *file, void **data, u32 *bytes) {
 u32 LoadChars(void *block, BgConfig *bgConfig, u32 bgId, u32 firstTile, u32 size) {
   if (!block) return size;
   G2dCharacterData *chars;
-  if (QVS_G2dGetUnpackedBGCharacterData(block, &chars)) {
+  if (UnpackBgChars(block, &chars)) {
     size = Clip(size, chars->szByte, 0);
     if (size) BG_LoadCharTilesData(bgConfig, (u8)bgId, chars->pRawData, size, firstTile);
   }
@@ -152,7 +185,7 @@ bool LocationOk(u32 location) {
 void LoadPalette(void *block, u32 location, u32 srcOffset, u32 destOffset, u32 size) {
   if (!block) return;
   G2dPaletteData *palette;
-  if (QVS_G2dGetUnpackedPaletteData(block, &palette)) {
+  if (UnpackPalette(block, &palette)) {
     const u32 bytes = Clip(size, palette->szByte, srcOffset);
     if (bytes) CopyPalette(location, static_cast<const u8 *>(palette->pRawData) + srcOffset, destOffset, bytes);
   }
@@ -162,7 +195,7 @@ void LoadPalette(void *block, u32 location, u32 srcOffset, u32 destOffset, u32 s
 void LoadPartialPalette(void *block, u32 vramType, u32 baseAddress, G2dPaletteProxy *proxy) {
   if (!block) return;
   G2dPaletteData *palette;
-  if (QVS_G2dGetUnpackedPaletteData(block, &palette)) {
+  if (UnpackPalette(block, &palette)) {
     G2dPaletteCompressInfo *info;
     if (QVS_G2dGetUnpackedPaletteCompressInfo(block, &info))
       QVS_G2dLoadPaletteEx(palette, info, baseAddress, vramType, proxy);
@@ -182,7 +215,7 @@ u32 LoadImage(void *block, u32 kind, u32 size, u32 vramType, u32 baseAddress, G2
   if (!block) return 0;
   u32 loaded = 0;
   G2dCharacterData *chars;
-  if (QVS_G2dGetUnpackedCharacterData(block, &chars)) {
+  if (UnpackObjChars(block, &chars)) {
     if (size && size < chars->szByte) chars->szByte = size;
     if (kind == GFX_IMAGE_1D)
       QVS_G2dLoadImage1DMapping(chars, baseAddress, vramType, proxy);
@@ -248,7 +281,7 @@ u32 QjxGfxLoader_LoadImageMapping(u32 archiveId, u32 member, BOOL compressed, u3
 }
 
 void *QjxGfxLoader_GetCharData(u32 archiveId, u32 member, BOOL compressed, G2dCharacterData **out, u32 heapId) {
-  return Keep(Load(archiveId, member, compressed, heapId, FALSE, nullptr), out, QVS_G2dGetUnpackedBGCharacterData);
+  return Keep(Load(archiveId, member, compressed, heapId, FALSE, nullptr), out, UnpackBgChars);
 }
 
 void *QjxGfxLoader_GetScrnData(u32 archiveId, u32 member, BOOL compressed, void **out, u32 heapId) {
@@ -256,7 +289,7 @@ void *QjxGfxLoader_GetScrnData(u32 archiveId, u32 member, BOOL compressed, void 
 }
 
 void *QjxGfxLoader_GetPlttData(u32 archiveId, u32 member, G2dPaletteData **out, u32 heapId) {
-  return Keep(Load(archiveId, member, FALSE, heapId, FALSE, nullptr), out, QVS_G2dGetUnpackedPaletteData);
+  return Keep(Load(archiveId, member, FALSE, heapId, FALSE, nullptr), out, UnpackPalette);
 }
 
 void *QjxGfxLoader_GetCellBank(u32 archiveId, u32 member, BOOL compressed, G2dCellDataBank **out, u32 heapId) {
@@ -310,7 +343,7 @@ u32 QjxGfxLoader_LoadImageMappingFromOpenVarc(VARC *varc, u32 member, BOOL compr
 
 void *QjxGfxLoader_GetCharDataFromOpenVarc(VARC *varc, u32 member, BOOL compressed, G2dCharacterData **out,
                                            u32 heapId) {
-  return Keep(LoadOpen(varc, member, compressed, heapId, FALSE, nullptr), out, QVS_G2dGetUnpackedBGCharacterData);
+  return Keep(LoadOpen(varc, member, compressed, heapId, FALSE, nullptr), out, UnpackBgChars);
 }
 
 void *QjxGfxLoader_GetScrnDataFromOpenVarc(VARC *varc, u32 member, BOOL compressed, void **out, u32 heapId) {
@@ -318,7 +351,7 @@ void *QjxGfxLoader_GetScrnDataFromOpenVarc(VARC *varc, u32 member, BOOL compress
 }
 
 void *QjxGfxLoader_GetPlttDataFromOpenVarc(VARC *varc, u32 member, G2dPaletteData **out, u32 heapId) {
-  return Keep(LoadOpen(varc, member, FALSE, heapId, FALSE, nullptr), out, QVS_G2dGetUnpackedPaletteData);
+  return Keep(LoadOpen(varc, member, FALSE, heapId, FALSE, nullptr), out, UnpackPalette);
 }
 
 void *QjxGfxLoader_GetCellBankFromOpenVarc(VARC *varc, u32 member, BOOL compressed, G2dCellDataBank **out,
