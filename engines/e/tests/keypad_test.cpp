@@ -150,7 +150,12 @@ TEST_F(AutoTouch, EachPassCollectsItsWindowIntoTheListAndTheBuffer) {
   EXPECT_EQ(buffer[0].x, 22) << "wrapped at the capacity";
   EXPECT_EQ(buffer[1].x, 23);
   EXPECT_EQ(sub_02021280(nullptr, 3, 0), -1);
+  // Full after a stopping mode: nothing more is written past it; a wrapping
+  // mode starts again at 0.
   EXPECT_EQ(sub_02021280(nullptr, 5, 0), -1);
+  EXPECT_EQ(buffer[2].x, 20);
+  EXPECT_EQ(sub_02021280(nullptr, 4, 0), 1);
+  EXPECT_EQ(buffer[0].x, 23) << "four samples from 0, wrapped once";
   EXPECT_EQ(sub_02021280(nullptr, 9, 0), 1) << "no such buffer mode";
   DisableTouchPad();
   ASSERT_EQ(InitializeTouchPad(1), 1u);

@@ -131,7 +131,9 @@ const TP_Point &WindowSample(u32 latest, u32 i) {
 
 u32 Distance(u16 a, u16 b) { return a > b ? (u32)(a - b) : (u32)(b - a); }
 
-// Appends the window's samples to the caller's buffer by its mode.
+// Appends the window's samples to the caller's buffer by its mode. A buffer
+// a stopping mode left full takes nothing more (another call would write
+// past it); a wrapping mode starts it again.
 s32 AppendToBuffer(u32 latest, u32 bufferMode, u32 minDistance) {
   const bool touchedOnly = bufferMode == 1 || bufferMode == 3, stopAtEnd = bufferMode == 3 || bufferMode == 5;
   if (!touchedOnly && bufferMode != 4 && bufferMode != 5) return 1;
@@ -144,6 +146,10 @@ s32 AppendToBuffer(u32 latest, u32 bufferMode, u32 minDistance) {
         const TP_Point &last = gTouchAuto.buffer[gTouchAuto.writeIndex - 1];
         if (Distance(p.x, last.x) < minDistance && Distance(p.y, last.y) < minDistance) continue;
       }
+    }
+    if (gTouchAuto.writeIndex >= gTouchAuto.capacity) {
+      if (stopAtEnd) return -1;
+      gTouchAuto.writeIndex = 0;
     }
     gTouchAuto.buffer[gTouchAuto.writeIndex++] = p;
     if (gTouchAuto.writeIndex >= gTouchAuto.capacity) {
