@@ -143,6 +143,16 @@ inline uint16_t KitColour(uint32_t n) { return (uint16_t)((n * 0x0421 + 7) & 0x7
 // The affine layers' row length by screen size code.
 constexpr uint8_t kTilemapWidthBySize[6] = {16, 32, 32, 64, 64, 128};
 
+// The test screen: its VRAM banks (the ten bank sets in the SDK's
+// encoding: main backgrounds A, sub backgrounds C, main objects B), its
+// layer (the ROM's 28-byte layout: a 32 x 32 text layer with a 2 KiB
+// buffer, screen base 31, priority 1) and its window (8 bytes: layer 0 at
+// column 2, row 20, 4 x 2 tiles, palette 15, first tile 16).
+constexpr uint32_t kScreenBanks[10] = {0x001, 0, 0x004, 0, 0x002, 0, 0, 0, 0, 0};
+constexpr uint8_t kScreenLayer[28] = {0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x08, 0, 0, 0, 0, 0, 0,
+                                      1, 0, 31, 0, 0, 1, 0, 0, 0, 0, 0, 0};
+constexpr uint8_t kScreenWindow[8] = {0, 2, 20, 4, 2, 15, 16, 0};
+
 void Add16(Bytes &b, uint16_t v);
 void Add32(Bytes &b, uint32_t v);
 // The edition's tables (index into kEditions).

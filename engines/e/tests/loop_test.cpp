@@ -150,10 +150,7 @@ struct Screen {
   u32 freeAtInit;
 };
 Screen sScreen;
-const GraphicsBanks kScreenBanks = {GX_VRAM_A, 0, GX_VRAM_C, 0, GX_VRAM_B, 0, 0, 0, 0, 0};
 const GraphicsModes kScreenModes = {1, 0, 0, 0};
-const BgTemplate kScreenLayer = {0, 0, 0x800, 0, 1, 0, 31, 0, 0, 1, 0, 0, 0};
-const WindowTemplate kScreenWindow = {0, 2, 20, 4, 2, 15, 16};
 
 void ScreenVBlank(void *arg) { DoScheduledBgGpuUpdates(static_cast<BgConfig *>(arg)); }
 
@@ -164,16 +161,23 @@ BOOL ScreenInit(OverlayManager *, u32 *) {
 }
 BOOL ScreenMain(OverlayManager *, u32 *) {
   if (sScreen.passes++ == 0) {
-    QjxGfx_SetBanks(&kScreenBanks);
+    // The kit's templates in the ROM's layouts.
+    GraphicsBanks banks;
+    BgTemplate layer;
+    WindowTemplate window;
+    std::memcpy(&banks, ekit::kScreenBanks, sizeof banks);
+    std::memcpy(&layer, ekit::kScreenLayer, sizeof layer);
+    std::memcpy(&window, ekit::kScreenWindow, sizeof window);
+    QjxGfx_SetBanks(&banks);
     SetBothScreensModesAndDisable(&kScreenModes);
     sScreen.bg = BgConfig_Alloc(0);
-    InitBgFromTemplate(sScreen.bg, 0, &kScreenLayer, BG_MODE_TEXT);
+    InitBgFromTemplate(sScreen.bg, 0, &layer, BG_MODE_TEXT);
     QjxGfxLoader_LoadCharData(ekit::kGfxArchive, ekit::kGfxCharsLz, sScreen.bg, 0, 1, 0, TRUE, 0);
     QjxGfxLoader_LoadScrnData(ekit::kGfxArchive, ekit::kGfxScreen, sScreen.bg, 0, 0, 0, FALSE, 0);
     QjxGfxLoader_GXLoadPal(ekit::kGfxArchive, ekit::kGfxPalette, GFX_PAL_MAIN_BG, 0, 64, 0);
     LoadFontPal0(GFX_PAL_MAIN_BG, 15 * 32, 0);
     InitWindow(&sScreen.window);
-    AddWindow(sScreen.bg, &sScreen.window, &kScreenWindow);
+    AddWindow(sScreen.bg, &sScreen.window, &window);
     FillWindowPixelBuffer(&sScreen.window, 15);
     MessagePrinter *printer = MessagePrinter_New(1, 2, 15, 0);
     PrintUIntOnWindow(printer, 307, 4, FORMAT_SPACES, &sScreen.window, 0, 4);
@@ -205,6 +209,9 @@ TEST_F(Loop, AScreenDrawsANumberIntoAWindowThroughTheLoop) {
   while (sScreen.passes == 0) MainLoopPass();
   // The pass that drew: pixels at once, the tilemap at its vertical blank.
   EXPECT_EQ(GX_GetBankForBG(), (GX_Bank)GX_VRAM_A);
+  EXPECT_EQ(GX_GetBankForSubBG(), (GX_Bank)GX_VRAM_C);
+  EXPECT_EQ(GX_GetBankForOBJ(), (GX_Bank)GX_VRAM_B);
+  EXPECT_EQ(GXi_Reg16(GX_REG_BG0CNT), (31 << 8) | 1) << "screen base 31, priority 1";
   const u8 *chars = (const u8 *)G2_GetBG0CharPtr();
   for (u32 i = 0; i < 32; i++) ASSERT_EQ(chars[32 + i], ekit::KitTileByte(0, i)) << i;
   const u16 *map = (const u16 *)G2_GetBG0ScrPtr();
