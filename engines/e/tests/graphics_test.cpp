@@ -32,9 +32,9 @@ std::vector<s16> Affine2() {
   return v;
 }
 
-using Planes_ = etest::ETest;
+using VisiblePlanes = etest::ETest;
 
-TEST_F(Planes_, TogglesWriteTheRecordAndDisablingLeavesTheHardware) {
+TEST_F(VisiblePlanes, TogglesWriteTheRecordAndDisablingLeavesTheHardware) {
   QjxGfx_EngineASetPlanes(GX_PLANE_BG0 | GX_PLANE_OBJ);
   QjxGfx_DisableEngineAPlanes();
   EXPECT_EQ(Planes(0), 0x11u) << "disabling writes no register";
@@ -55,7 +55,7 @@ TEST_F(Planes_, TogglesWriteTheRecordAndDisablingLeavesTheHardware) {
   EXPECT_EQ(QjxGfx_EngineAGetPlanes(), GX_PLANE_BG2);
 }
 
-TEST_F(Planes_, TheMainDisplayFlagSelectsTheScreenAndBanksMoveBetweenUses) {
+TEST_F(VisiblePlanes, TheMainDisplayFlagSelectsTheScreenAndBanksMoveBetweenUses) {
   for (const auto &c : {std::pair<u8, u32>{0, 1}, {2, 0}}) {
     gSystem.screensSwapped = c.first;
     QjxGfx_SwapDisplay();
