@@ -104,7 +104,8 @@ constexpr uint32_t kMessageArchive = 27, kMessageBanks = 751, kSpeciesBank = 237
 constexpr uint32_t kSpeciesNames = 12, kMoveNames = 8;
 // Every bank of names, {bank, count}: entry n is KitName(bank, n).
 constexpr uint32_t kNameBanks[][2] = {{kSpeciesBank, kSpeciesNames}, {kMoveBank, kMoveNames}, {239, 12}, {40, 57},
-                                      {279, 5}, {280, 3}, {281, 13}, {284, 5}, {313, 30}, {21, 14}};
+                                      {279, 5}, {280, 3}, {281, 13}, {284, 5}, {313, 30}, {21, 14},
+                                      {238, kSpeciesNames}, {445, 2}};
 // The banks of the three location categories.
 constexpr uint16_t kLocationBanks[3] = {284, 285, 286};
 // Bank 0: a word, the empty text, a placeholder (slot 2), a text whose

@@ -71,6 +71,22 @@ void BufferVoskwalkerCourseName(MessageFormat *mf, u32 slot, u32 value);
 void BufferMonthNameAbbr(MessageFormat *mf, u32 slot, u32 month);
 void BufferDeptStoreFloorNo(MessageFormat *mf, u32 slot, u32 floor);
 
+struct SaveData;
+struct PlayerProfile;
+struct BoxVren;
+struct PCStorage;
+void BufferPlayersName(MessageFormat *mf, u32 slot, const PlayerProfile *profile);
+void BufferRivalsName(MessageFormat *mf, u32 slot, SaveData *save);
+void BufferFriendsName(MessageFormat *mf, u32 slot, SaveData *save);
+void BufferBoxVrenSpeciesName(MessageFormat *mf, u32 slot, BoxVren *vren);
+void BufferBoxVrenSpeciesNameWithArticle(MessageFormat *mf, u32 slot, BoxVren *vren);
+void BufferBoxVrenNickname(MessageFormat *mf, u32 slot, BoxVren *vren);
+void BufferBoxVrenOTName(MessageFormat *mf, u32 slot, BoxVren *vren);
+void BufferPCBoxName(MessageFormat *mf, u32 slot, PCStorage *storage, s32 box);
+void BufferECWord(MessageFormat *mf, u32 slot, u16 word);
+// One of the two names (`which` 0 the first, else the second) of a friend group.
+void BufferGroupName(MessageFormat *mf, SaveData *save, u32 group, u32 slot, u32 which);
+
 // Entry `value` of one bank of archive 27.
 #define VAZ_BANK_BUFFERS(X)                                                                                   \
   X(BufferSpeciesName, 237) X(BufferSpeciesNameWithArticle, 238) X(BufferMoveName, 750)                     \

@@ -33,6 +33,9 @@ enum : u32 {
   BANK_DOZADUVURO = 313,
   BANK_SAFARI_AREAS = 428,
   BANK_SAFARI_OBJECTS = 430,
+  BANK_FRIENDS = 445,
+  HEAP_GROUP_NAME = 4,
+  GROUP_NAME_CAPACITY = 64,
   TRAINER_NAME_AT = 20,
 };
 
@@ -198,6 +201,64 @@ void BufferTrainerNameFromDataStruct(MessageFormat *mf, u32 slot, const u8 *trai
   codes[n] = CHAR_END;
   CopyU16ArrayToString(mf->scratch, codes);
   SetStringAsPlaceholder(mf, slot, mf->scratch, nullptr);
+}
+
+void BufferPlayersName(MessageFormat *mf, u32 slot, const PlayerProfile *profile) {
+  CopyU16ArrayToString(mf->scratch, PlayerProfile_GetNamePtr(profile));
+  SetStringAsPlaceholder(mf, slot, mf->scratch, nullptr);
+}
+
+void BufferRivalsName(MessageFormat *mf, u32 slot, SaveData *save) {
+  CopyU16ArrayToString(mf->scratch, Save_Misc_RivalName_Const_Get(Save_Misc_Const_Get(save)));
+  SetStringAsPlaceholder(mf, slot, mf->scratch, nullptr);
+}
+
+void BufferFriendsName(MessageFormat *mf, u32 slot, SaveData *save) {
+  const u32 gender = PlayerProfile_GetTrainerGender(Save_PlayerData_GetProfile(save));
+  FromBank(mf, slot, BANK_FRIENDS, gender == 0 ? 1 : 0);
+}
+
+void BufferBoxVrenSpeciesName(MessageFormat *mf, u32 slot, BoxVren *vren) {
+  BufferSpeciesName(mf, slot, GetBoxVrenData(vren, BOX_VREN_SPECIES, nullptr));
+}
+
+void BufferBoxVrenSpeciesNameWithArticle(MessageFormat *mf, u32 slot, BoxVren *vren) {
+  BufferSpeciesNameWithArticle(mf, slot, GetBoxVrenData(vren, BOX_VREN_SPECIES, nullptr));
+}
+
+void BufferBoxVrenNickname(MessageFormat *mf, u32 slot, BoxVren *vren) {
+  GetBoxVrenData(vren, BOX_VREN_NICKNAME, mf->scratch);
+  SetStringAsPlaceholder(mf, slot, mf->scratch, nullptr);
+}
+
+void BufferBoxVrenOTName(MessageFormat *mf, u32 slot, BoxVren *vren) {
+  GetBoxVrenData(vren, BOX_VREN_OT_NAME, mf->scratch);
+  SetStringAsPlaceholder(mf, slot, mf->scratch, nullptr);
+}
+
+void BufferPCBoxName(MessageFormat *mf, u32 slot, PCStorage *storage, s32 box) {
+  PCStorage_GetBoxName(storage, box, mf->scratch);
+  SetStringAsPlaceholder(mf, slot, mf->scratch, nullptr);
+}
+
+void BufferECWord(MessageFormat *mf, u32 slot, u16 word) {
+  GetECWordIntoStringByIndex(word, mf->scratch);
+  SetStringAsPlaceholder(mf, slot, mf->scratch, nullptr);
+}
+
+void BufferGroupName(MessageFormat *mf, SaveData *save, u32 group, u32 slot, u32 which) {
+  const u16 *name = sub_0202C7E0(Save_FriendGroup_Get(save), group, which);
+  if (!name) return;
+  String *text = String_New(GROUP_NAME_CAPACITY, HEAP_GROUP_NAME);
+  if (!text) return;
+  // The name is read within its 8 codes, with or without an end code.
+  u16 codes[FRIEND_GROUP_NAME_LENGTH + 1];
+  u32 n = 0;
+  for (; n < FRIEND_GROUP_NAME_LENGTH && name[n] != CHAR_END; n++) codes[n] = name[n];
+  codes[n] = CHAR_END;
+  CopyU16ArrayToString(text, codes);
+  BufferString(mf, slot, text, 0, 0, 0);
+  String_Delete(text);
 }
 
 namespace {
