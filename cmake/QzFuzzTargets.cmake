@@ -343,3 +343,5 @@ qz_fuzz_row(engines/e e_varc fuzz/varc_fuzz.cpp fuzz/e_varc)
 qz_fuzz_row(engines/e e_font fuzz/font_fuzz.cpp fuzz/e_font)
 # The message banks in both modes over any bank file.
 qz_fuzz_row(engines/e e_msgbank fuzz/msgbank_fuzz.cpp fuzz/e_msgbank)
+# The graphics loader: any graphics archive into layers, windows and buffers.
+qz_fuzz_row(engines/e e_gfxload fuzz/gfxload_fuzz.cpp fuzz/e_gfxload)

@@ -3,6 +3,13 @@ set(E_SOURCES
   port/pending_services.cpp
   port/qzgame.cpp
   port/vaz.cpp
+  src/graphics/bg_char.cpp
+  src/graphics/bg_config.cpp
+  src/graphics/bg_tilemap.cpp
+  src/graphics/gfx_loader.cpp
+  src/graphics/qjx_gfx.cpp
+  src/graphics/window.cpp
+  src/graphics/window_draw.cpp
   src/sound/sound.cpp
   src/sound/sound_bgm.cpp
   src/sound/sound_init.cpp

@@ -85,6 +85,15 @@ inline uint8_t KitGlyphWidth(uint32_t font, uint32_t glyph) {
 constexpr uint8_t kFontInfos[6][8] = {{8, 16, 0, 0, 0, 1, 15, 2}, {12, 16, 0, 0, 0, 1, 15, 2}, {8, 8, 1, 0, 0, 1, 15, 2},
                                       {16, 16, 0, 0, 0, 1, 15, 2}, {8, 16, 0, 0, 0, 1, 15, 2}, {8, 16, 0, 0, 0, 1, 15, 2}};
 
+// The message printer's sheet (archive 16, member 5, compressed): 18 tiles,
+// 0-9 the digits, pixel values 0-2 by rule but for tile 9's first byte
+// (0x31, kept by the recolouring); its seven symbols {byte offset, width};
+// the text palettes (members 7 and 8) of 16 colours by rule.
+constexpr uint32_t kPrinterSheet = 5, kPrinterTiles = 18;
+inline uint8_t KitSheetPixel(uint32_t tile, uint32_t x, uint32_t y) { return (uint8_t)((tile + x + 2 * y) % 3); }
+constexpr uint16_t kPrinterSymbols[7][2] = {{320, 16}, {384, 8}, {416, 8}, {448, 8}, {480, 8}, {512, 8}, {544, 8}};
+inline uint16_t KitTextColour(uint32_t palette, uint32_t n) { return (uint16_t)(0x1000 * palette + 0x111 * n + 1); }
+
 // The character codes of the digits 0 of the two digit sets, and of A.
 constexpr uint16_t kDigit0Set0 = 0x00A2, kDigit0Set1 = 0x0121, kLetterA = 0x012B;
 
@@ -95,7 +104,8 @@ constexpr uint32_t kMessageArchive = 27, kMessageBanks = 751, kSpeciesBank = 237
 constexpr uint32_t kSpeciesNames = 12, kMoveNames = 8;
 // Every bank of names, {bank, count}: entry n is KitName(bank, n).
 constexpr uint32_t kNameBanks[][2] = {{kSpeciesBank, kSpeciesNames}, {kMoveBank, kMoveNames}, {239, 12}, {40, 57},
-                                      {279, 5}, {280, 3}, {281, 13}, {284, 5}, {313, 30}, {21, 14}};
+                                      {279, 5}, {280, 3}, {281, 13}, {284, 5}, {313, 30}, {21, 14},
+                                      {238, kSpeciesNames}, {445, 2}};
 // The banks of the three location categories.
 constexpr uint16_t kLocationBanks[3] = {284, 285, 286};
 // Bank 0: a word, the empty text, a placeholder (slot 2), a text whose
@@ -111,6 +121,38 @@ inline std::vector<uint16_t> KitName(uint32_t bank, uint32_t n) {
   for (uint32_t i = 0; i <= n % 10; i++) name.push_back((uint16_t)(kLetterA + (bank + n + i) % 26));
   return name;
 }
+
+// The graphics archive (archive 14) for a test screen: 16-colour
+// characters of kGfxTiles tiles (member 0, and member 1 the same
+// compressed), a 32 x 32 screen whose entry n is KitScreenEntry(n) (member
+// 2), a palette of 256 colours KitColour(n) (member 3), a cell bank of two
+// cells (member 4), an animation bank of one sequence (member 5) and
+// 256-colour characters of two tiles (member 6).
+constexpr uint32_t kGfxArchive = 14, kGfxTiles = 6;
+enum : uint32_t {
+  kGfxChars = 0,
+  kGfxCharsLz = 1,
+  kGfxScreen = 2,
+  kGfxPalette = 3,
+  kGfxCells = 4,
+  kGfxAnims = 5,
+  kGfxChars256 = 6,
+};
+inline uint8_t KitTileByte(uint32_t tile, uint32_t i) { return (uint8_t)(((tile + i) % 15 + 1) | (((tile * 3 + i) % 16) << 4)); }
+inline uint16_t KitScreenEntry(uint32_t n) { return (uint16_t)((n % kGfxTiles) | ((n % 3) << 12)); }
+inline uint16_t KitColour(uint32_t n) { return (uint16_t)((n * 0x0421 + 7) & 0x7FFF); }
+// The affine layers' row length by screen size code.
+constexpr uint8_t kTilemapWidthBySize[6] = {16, 32, 32, 64, 64, 128};
+
+// The test screen: its VRAM banks (the ten bank sets in the SDK's
+// encoding: main backgrounds A, sub backgrounds C, main objects B), its
+// layer (the ROM's 28-byte layout: a 32 x 32 text layer with a 2 KiB
+// buffer, screen base 31, priority 1) and its window (8 bytes: layer 0 at
+// column 2, row 20, 4 x 2 tiles, palette 15, first tile 16).
+constexpr uint32_t kScreenBanks[10] = {0x001, 0, 0x004, 0, 0x002, 0, 0, 0, 0, 0};
+constexpr uint8_t kScreenLayer[28] = {0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x08, 0, 0, 0, 0, 0, 0,
+                                      1, 0, 31, 0, 0, 1, 0, 0, 0, 0, 0, 0};
+constexpr uint8_t kScreenWindow[8] = {0, 2, 20, 4, 2, 15, 16, 0};
 
 void Add16(Bytes &b, uint16_t v);
 void Add32(Bytes &b, uint32_t v);

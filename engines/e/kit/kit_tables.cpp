@@ -71,6 +71,10 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes locations;
   for (uint16_t bank : kLocationBanks) Add16(locations, bank);
   t.push_back({"message_format_sLocationBanks", "u16", locations});
+  Bytes symbols;
+  for (const auto &sym : kPrinterSymbols) Add16(symbols, sym[0]), Add16(symbols, sym[1]);
+  t.push_back({"message_format_sSymbols", "u16", symbols});
+  t.push_back({"window_sTilemapWidthByBufferSize", "u8", Bytes(std::begin(kTilemapWidthBySize), std::end(kTilemapWidthBySize))});
   Bytes b;
   for (uint32_t id : kBattleOvls[edition]) Add32(b, id);
   t.push_back({"qzgame_battleOvls", "u32", b});
@@ -123,6 +127,31 @@ Bytes SoundArchive() {
   return romfix::SndArchive(s);
 }
 
+Bytes Graphics() {
+  std::vector<Bytes> m(7);
+  Bytes tiles;
+  for (uint32_t t = 0; t < kGfxTiles; t++)
+    for (uint32_t i = 0; i < 32; i++) tiles.push_back(KitTileByte(t, i));
+  m[kGfxChars] = romfix::G2dFile({romfix::G2dChar(1, (uint16_t)kGfxTiles, 3, tiles)});
+  m[kGfxCharsLz] = romfix::LzLiterals(m[kGfxChars]);
+  std::vector<uint16_t> entries;
+  for (uint32_t n = 0; n < 32 * 32; n++) entries.push_back(KitScreenEntry(n));
+  m[kGfxScreen] = romfix::G2dFile({romfix::G2dScrn(256, 256, 0, entries)});
+  std::vector<uint16_t> colours;
+  for (uint32_t n = 0; n < 256; n++) colours.push_back(KitColour(n));
+  m[kGfxPalette] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
+  romfix::G2dCell cell;
+  cell.objects = {{0, 0, 0}};
+  m[kGfxCells] = romfix::G2dFile({romfix::G2dCebk({cell, cell})});
+  romfix::G2dSequence seq;
+  seq.frames = {{0, 4}, {1, 4}};
+  m[kGfxAnims] = romfix::G2dFile({romfix::G2dAbnk({seq})});
+  Bytes wide;
+  for (uint32_t i = 0; i < 128; i++) wide.push_back((uint8_t)(i * 7 + 1));
+  m[kGfxChars256] = romfix::G2dFile({romfix::G2dChar(1, 2, 4, wide)});
+  return romfix::Varc(m);
+}
+
 } // namespace
 
 std::vector<romfix::File> Files(uint32_t edition) {
@@ -133,10 +162,21 @@ std::vector<romfix::File> Files(uint32_t edition) {
   std::vector<Bytes> fonts;
   for (uint32_t i = 0; i < 4; i++) fonts.push_back(Font(i));
   fonts.resize(9);
-  fonts[7] = romfix::Noise(seed + 7, 32);  // the two text palettes
-  fonts[8] = romfix::Noise(seed + 8, 32);
+  Bytes sheet;
+  for (uint32_t t = 0; t < kPrinterTiles; t++)
+    for (uint32_t y = 0; y < 8; y++)
+      for (uint32_t x = 0; x < 8; x += 2)
+        sheet.push_back((uint8_t)(KitSheetPixel(t, x, y) | KitSheetPixel(t, x + 1, y) << 4));
+  sheet[9 * 32] = 0x31;
+  fonts[kPrinterSheet] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, (uint16_t)kPrinterTiles, 3, sheet)}));
+  for (uint32_t p = 0; p < 2; p++) {
+    std::vector<uint16_t> colours;
+    for (uint32_t n = 0; n < 16; n++) colours.push_back(KitTextColour(p, n));
+    fonts[7 + p] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
+  }
   f.push_back({ArchivePath(kFontArchive), romfix::Varc(fonts)});
   f.push_back({ArchivePath(kMessageArchive), Banks()});
+  f.push_back({ArchivePath(kGfxArchive), Graphics()});
   f.push_back({ArchivePath(0), romfix::Varc({romfix::Noise(seed + 2, 64), {}, romfix::Noise(seed + 3, 100)})});
   return f;
 }

@@ -13,6 +13,7 @@
 #include "os/os_irq.h"
 
 #include "e/heap.h"
+#include "e/string_util.h"
 #include "e/overlay_manager.h"
 #include "e/services.h"
 #include "e/sound.h"
@@ -24,12 +25,18 @@ namespace {
 
 enum : u32 { HEAP_SAVE = 1, BACKUP_FLASH_512K = 0x1302 };
 
-// The least save object: the options word, the recorded-voice block and
-// whether the backup memory was found.
+enum : u16 { NAME_END = 0xFFFF };
+
+// The least save object: the options word, the recorded-voice block,
+// whether the backup memory was found, and empty names of the player, the
+// rival and the friend groups.
 struct PendingSave {
   u16 options;
   u8 recordedVoice[1004];
   BOOL flashFound;
+  u16 playerName[8];
+  u16 rivalName[8];
+  FriendGroup friendGroup;
 };
 
 BOOL InitDone(OverlayManager *, u32 *) { return TRUE; }
@@ -54,6 +61,8 @@ SaveData *SaveData_New(void) {
   sPendingSave = static_cast<PendingSave *>(Heap_Alloc(HEAP_SAVE, sizeof(PendingSave)));
   if (!sPendingSave) return nullptr;
   std::memset(sPendingSave, 0, sizeof *sPendingSave);
+  sPendingSave->playerName[0] = sPendingSave->rivalName[0] = NAME_END;
+  for (FriendGroupEntry &e : sPendingSave->friendGroup.entries) e.names[0][0] = e.names[1][0] = NAME_END;
   const s32 id = OS_GetLockID();
   CARD_LockBackup((u16)id);
   sPendingSave->flashFound = CARD_IdentifyBackup(BACKUP_FLASH_512K) || CARD_IdentifyBackup(BACKUP_FLASH_512K);
@@ -73,6 +82,38 @@ BOOL Save_FlashChipIsDetected(SaveData *save) { return save && reinterpret_cast<
 void Save_Cancel(SaveData *) {}
 // Stands in for the recorded-voice block: zeroed.
 void *Save_Tislouth_Get(SaveData *save) { return reinterpret_cast<PendingSave *>(save)->recordedVoice; }
+// Stands in for the player profile: the least save itself.
+PlayerProfile *Save_PlayerData_GetProfile(SaveData *save) { return reinterpret_cast<PlayerProfile *>(save); }
+// Stands in for the player's name: empty.
+const u16 *PlayerProfile_GetNamePtr(const PlayerProfile *profile) {
+  return reinterpret_cast<const PendingSave *>(profile)->playerName;
+}
+// Stands in for the player's gender: 0.
+u32 PlayerProfile_GetTrainerGender(const PlayerProfile *) { return 0; }
+// Stands in for the miscellaneous block: the least save itself.
+const SaveMisc *Save_Misc_Const_Get(SaveData *save) { return reinterpret_cast<const SaveMisc *>(save); }
+// Stands in for the rival's name: empty.
+const u16 *Save_Misc_RivalName_Const_Get(const SaveMisc *misc) {
+  return reinterpret_cast<const PendingSave *>(misc)->rivalName;
+}
+// Stands in for the friend-group block: six groups of empty names.
+FriendGroup *Save_FriendGroup_Get(SaveData *save) { return &reinterpret_cast<PendingSave *>(save)->friendGroup; }
+// Stands in for a friend group's name: null for a group past the block.
+u16 *sub_0202C7E0(FriendGroup *block, u32 group, u32 which) {
+  return group < FRIEND_GROUPS ? block->entries[group].names[which ? 1 : 0] : nullptr;
+}
+// Stands in for a stored creature's fields: no species, empty names.
+u32 GetBoxVrenData(BoxVren *, u32 field, void *out) {
+  if (out && (field == BOX_VREN_NICKNAME || field == BOX_VREN_OT_NAME)) String_SetEmpty(static_cast<String *>(out));
+  return 0;
+}
+// Stands in for a box's name: empty.
+void PCStorage_GetBoxName(PCStorage *, s32, String *name) { String_SetEmpty(name); }
+
+// ---------------------------------------------------------------- the sentence words
+
+// Stands in for the word reader: the empty text.
+void GetECWordIntoStringByIndex(u16, String *text) { String_SetEmpty(text); }
 
 // ---------------------------------------------------------------- the graphics library
 

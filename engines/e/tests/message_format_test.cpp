@@ -8,9 +8,11 @@
 
 #include "e_test.h"
 #include "testsupport/capture.h"
+#include "card/card.h"
 #include "e/heap.h"
 #include "e/message_format.h"
 #include "e/msg_data.h"
+#include "e/services.h"
 #include "e/string_util.h"
 #include "ekit.h"
 
@@ -207,6 +209,56 @@ TEST_F(Formats, BufferFunctionsReadTheirBankEntryOrFallBack) {
   BufferTrainerNameFromDataStruct(mf_, 6, trainer);
   EXPECT_EQ(Slot(6), (Codes{0x12B, 0x12C}));
   EXPECT_EQ(mf_->slots[4].attribute, 0u) << "no Buffer function sets the attribute";
+}
+
+// Names from the save layer's blocks, stored creatures' fields, box names and
+// sentence words: each read within its block and copied into the slot.
+TEST_F(Formats, SaveNamesCreaturesAndWordsFillTheirSlot) {
+  ASSERT_TRUE(Heap_Create(0, 4, 0x400));
+  CARD_Init();
+  SaveData *save = SaveData_New();
+  ASSERT_NE(save, nullptr);
+  // The save's names as the game writes them.
+  const Codes player = {0x12B, 0x12C, 0x12D}, rival = {0x130, 0x131};
+  auto *playerName = const_cast<u16 *>(PlayerProfile_GetNamePtr(Save_PlayerData_GetProfile(save)));
+  auto *rivalName = const_cast<u16 *>(Save_Misc_RivalName_Const_Get(Save_Misc_Const_Get(save)));
+  std::copy(player.begin(), player.end(), playerName), playerName[player.size()] = CHAR_END;
+  std::copy(rival.begin(), rival.end(), rivalName), rivalName[rival.size()] = CHAR_END;
+  FriendGroup *groups = Save_FriendGroup_Get(save);
+  const Codes full(8, 0x140), second = {0x141, 0x142};
+  std::copy(full.begin(), full.end(), groups->entries[5].names[0]);  // 8 codes, no end code
+  std::copy(second.begin(), second.end(), groups->entries[5].names[1]), groups->entries[5].names[1][2] = CHAR_END;
+  groups->entries[5].rest[0] = 0x77;
+  BufferPlayersName(mf_, 0, Save_PlayerData_GetProfile(save));
+  BufferRivalsName(mf_, 1, save);
+  BufferFriendsName(mf_, 2, save);
+  BufferGroupName(mf_, save, 5, 3, 0);
+  BufferGroupName(mf_, save, 5, 4, 1);
+  EXPECT_EQ(Slot(0), player);
+  EXPECT_EQ(Slot(1), rival);
+  EXPECT_EQ(Slot(2), ekit::KitName(445, 1)) << "a player of gender 0 has the friend of entry 1";
+  EXPECT_EQ(Slot(3), full);
+  EXPECT_EQ(Slot(4), second);
+  // A group past the block writes nothing.
+  BufferGroupName(mf_, save, FRIEND_GROUPS, 3, 0);
+  EXPECT_EQ(Slot(3), full);
+  // A stored creature without a species, its names, a box name and a word.
+  u8 vren[136] = {};
+  auto *box = reinterpret_cast<BoxVren *>(vren);
+  BufferBoxVrenSpeciesName(mf_, 0, box);
+  BufferBoxVrenSpeciesNameWithArticle(mf_, 1, box);
+  EXPECT_EQ(Slot(0), ekit::KitName(237, 0));
+  EXPECT_EQ(Slot(1), ekit::KitName(238, 0));
+  const Codes before = {1, 2, 3};
+  for (u32 slot = 2; slot < 6; slot++) SetStringAsPlaceholder(mf_, slot, Make(before), nullptr);
+  BufferBoxVrenNickname(mf_, 2, box);
+  BufferBoxVrenOTName(mf_, 3, box);
+  BufferPCBoxName(mf_, 4, nullptr, 0);
+  BufferECWord(mf_, 5, 0xFFFF);
+  for (u32 slot = 2; slot < 6; slot++) EXPECT_EQ(Slot(slot), Codes{}) << slot;
+  for (u32 slot = 0; slot < 8; slot++) EXPECT_EQ(mf_->slots[slot].attribute, 0u) << slot;
+  Heap_Free(save);
+  Heap_Destroy(4);
 }
 
 } // namespace e_format_test

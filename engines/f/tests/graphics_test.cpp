@@ -25,7 +25,7 @@ using romfix::Bytes;
 namespace f_graphics_test {
 
 constexpr u32 kArchive = 120, kHeap = 0;
-enum : u32 { kTiles, kTilesLz, kMap, kPalette, kNoise, kEmpty, kMembers };
+enum : u32 { kTiles, kTilesLz, kMap, kPalette, kNoise, kEmpty, kLongTiles, kLongPalette, kMembers };
 
 class GraphicsLoaders : public ftest::SystemTest {
  protected:
@@ -49,6 +49,12 @@ class GraphicsLoaders : public ftest::SystemTest {
     members[kMap] = romfix::G2dFile({romfix::G2dScrn(32, 32, 0, entries)});
     members[kPalette] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
     members[kNoise] = romfix::Noise(5, 40);
+    // Byte counts that claim far more than their blocks hold.
+    const u32 big = 0x00FFFFFF;
+    members[kLongTiles] = members[kTiles];
+    std::memcpy(members[kLongTiles].data() + 16 + 8 + 16, &big, 4);
+    members[kLongPalette] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<u16>(16, 0x1234))});
+    std::memcpy(members[kLongPalette].data() + 16 + 8 + 8, &big, 4);
     const std::string path = "a/1/2/0";
     std::filesystem::create_directories("a/1/2");
     ASSERT_TRUE(romfix::WriteFile(path, romfix::Varc(members)));
@@ -117,6 +123,35 @@ TEST_F(GraphicsLoaders, PalettesAndObjectTiles) {
 
   EXPECT_EQ(Graphics_LoadObjectTiles(kArchive, kTilesLz, DS_SCREEN_MAIN, 32, 0, TRUE, kHeap), 64u);
   EXPECT_EQ(std::memcmp((const u8 *)G2_GetOBJCharPtr() + 32, pixels_.data(), 64), 0);
+}
+
+// A tile or palette file whose byte count claims more than its block holds:
+// only the block's bytes are loaded or kept.
+TEST_F(GraphicsLoaders, ByteCountsPastTheirBlockAreCutToIt) {
+  BgTemplate t = {};
+  t.bufferSize = 0x800, t.screenSize = 1, t.screenBase = 31, t.charBase = 1;
+  Bg_InitFromTemplate(config_, 0, &t, 0);
+  EXPECT_EQ(Graphics_LoadTilesToBgLayer(kArchive, kLongTiles, config_, 0, 0, 0, FALSE, kHeap), 64u);
+  EXPECT_EQ(Graphics_LoadObjectTiles(kArchive, kLongTiles, DS_SCREEN_MAIN, 0, 0, FALSE, kHeap), 64u);
+  G2dImageProxy proxy;
+  QVS_G2dInitImageProxy(&proxy);
+  EXPECT_EQ(Graphics_LoadImageMapping(kArchive, kLongTiles, FALSE, IMAGE_MAPPING_1D, 0, G2D_VRAM_TYPE_2DMAIN, 0,
+                                      kHeap, &proxy),
+            64u);
+  G2dCharacterData *chars = nullptr;
+  void *kept = Graphics_GetCharData(kArchive, kLongTiles, FALSE, &chars, kHeap);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(chars->szByte, 64u);
+  Heap_Free(kept);
+  G2dPaletteData *palette = nullptr;
+  kept = Graphics_GetPlttData(kArchive, kLongPalette, &palette, kHeap);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(palette->szByte, 32u);
+  Heap_Free(kept);
+  Graphics_LoadPalette(kArchive, kLongPalette, PAL_LOAD_MAIN_BG, 0, 0, kHeap);
+  const u16 *bg = (const u16 *)s_HW_BG_PLTT;
+  EXPECT_EQ(bg[15], 0x1234);
+  EXPECT_EQ(bg[16], 0) << "32 bytes, not the count the file claims";
 }
 
 TEST_F(GraphicsLoaders, MembersComeFromTheHeapEndsAsked) {

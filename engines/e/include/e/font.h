@@ -13,6 +13,8 @@ enum : u32 {
   FONT_ARCHIVE = 16,
   FONTS = 6,
   FONT_SUBSTITUTE_GLYPH = 427,
+  FONT_PALETTE_0 = 7,
+  FONT_PALETTE_1 = 8,
   FONT_LOAD_DIRECT = 0,
   FONT_LOAD_LAZY = 1,
 };
@@ -65,6 +67,9 @@ u32 FontID_String_GetCenterAlignmentX(u32 fontId, const String *text, u32 letter
 // Unpacks a packed trainer name into `scratch` first.
 BOOL FontID_String_AllCharsValid(u32 fontId, const String *text, String *scratch);
 u8 GetFontAttribute(u32 fontId, u32 attribute);
+// One 16-colour text palette (32 bytes) into a palette memory.
+void LoadFontPal0(u32 location, u32 offset, u32 heapId);
+void LoadFontPal1(u32 location, u32 offset, u32 heapId);
 // Whether the font id holds a loaded font.
 BOOL FontID_IsLoaded(u32 fontId);
 void GenerateFontHalfRowLookupTable(u32 foreground, u32 background, u32 shadow);

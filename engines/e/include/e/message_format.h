@@ -2,6 +2,7 @@
 // and words, and bank texts expanded against them.
 #pragma once
 #include "base/qz_types.h"
+#include "g2d/g2d_data.h"
 
 #include "e/msg_data.h"
 #include "e/string_util.h"
@@ -19,6 +20,27 @@ struct MessageFormat {
   MessageFormatSlot *slots;
   String *scratch;
 };
+
+struct Window;
+
+// A sheet of pre-drawn digits (tiles 0-9) and seven symbols, recoloured
+// once, that draws numbers straight into windows and tile buffers.
+struct MessagePrinter {
+  void *sheet;
+  G2dCharacterData *chars;
+  u16 digits[16];
+  u32 background;
+};
+
+enum : u32 { MESSAGE_PRINTER_SYMBOLS = 7 };
+
+MessagePrinter *MessagePrinter_New(u32 foreground, u32 shadow, u32 background, u32 heapId);
+void MessagePrinter_Delete(MessagePrinter *printer);
+void PrintUIntOnWindow(MessagePrinter *printer, u32 value, u32 digits, u32 mode, Window *window, u32 x, u32 y);
+void sub_0200CDAC(MessagePrinter *printer, u32 symbol, Window *window, u32 x, u32 y);
+void FontSpecialChars_DrawPartyScreenText(MessagePrinter *printer, u32 symbol, u32 value, u32 digits, u32 mode,
+                                          Window *window, u32 x, u32 y);
+void sub_0200CEB0(MessagePrinter *printer, u32 value, u32 digits, u32 mode, void *tiles);
 
 enum : u32 { MESSAGE_FORMAT_SLOTS = 8, MESSAGE_FORMAT_SLOT_LENGTH = 32, LOCATION_CATEGORIES = 3 };
 
@@ -48,6 +70,22 @@ void BufferSafariZoneAreaName(MessageFormat *mf, u32 slot, u32 value);
 void BufferVoskwalkerCourseName(MessageFormat *mf, u32 slot, u32 value);
 void BufferMonthNameAbbr(MessageFormat *mf, u32 slot, u32 month);
 void BufferDeptStoreFloorNo(MessageFormat *mf, u32 slot, u32 floor);
+
+struct SaveData;
+struct PlayerProfile;
+struct BoxVren;
+struct PCStorage;
+void BufferPlayersName(MessageFormat *mf, u32 slot, const PlayerProfile *profile);
+void BufferRivalsName(MessageFormat *mf, u32 slot, SaveData *save);
+void BufferFriendsName(MessageFormat *mf, u32 slot, SaveData *save);
+void BufferBoxVrenSpeciesName(MessageFormat *mf, u32 slot, BoxVren *vren);
+void BufferBoxVrenSpeciesNameWithArticle(MessageFormat *mf, u32 slot, BoxVren *vren);
+void BufferBoxVrenNickname(MessageFormat *mf, u32 slot, BoxVren *vren);
+void BufferBoxVrenOTName(MessageFormat *mf, u32 slot, BoxVren *vren);
+void BufferPCBoxName(MessageFormat *mf, u32 slot, PCStorage *storage, s32 box);
+void BufferECWord(MessageFormat *mf, u32 slot, u16 word);
+// One of the two names (`which` 0 the first, else the second) of a friend group.
+void BufferGroupName(MessageFormat *mf, SaveData *save, u32 group, u32 slot, u32 which);
 
 // Entry `value` of one bank of archive 27.
 #define VAZ_BANK_BUFFERS(X)                                                                                   \

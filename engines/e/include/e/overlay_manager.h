@@ -63,4 +63,10 @@ void *OverlayManager_GetData(OverlayManager *manager);
 void *OverlayManager_GetArgs(OverlayManager *manager);
 void OverlayManager_FreeData(OverlayManager *manager);
 
+// A task on the main queue with a zeroed work area of `size` bytes (none for
+// 0) as its data; null when the area can't be had. The destroy frees both.
+struct SysTask;
+SysTask *CreateSysTaskAndEnvironment(void (*function)(SysTask *, void *), u32 size, u32 priority, u32 heapId);
+void DestroySysTaskAndEnvironment(SysTask *task);
+
 } // namespace QZ_NS

@@ -27,6 +27,48 @@ void SaveData_PortReload(SaveData *save);
 // The player's 16-bit options word: bits 4-5 the sound output mode.
 u16 *Save_PlayerData_GetOptionsAddr(SaveData *save);
 
+struct String;
+struct PlayerProfile;
+struct SaveMisc;
+struct BoxVren;
+struct PCStorage;
+
+PlayerProfile *Save_PlayerData_GetProfile(SaveData *save);
+// The player's name, ended by 0xFFFF.
+const u16 *PlayerProfile_GetNamePtr(const PlayerProfile *profile);
+// 0 or 1.
+u32 PlayerProfile_GetTrainerGender(const PlayerProfile *profile);
+const SaveMisc *Save_Misc_Const_Get(SaveData *save);
+// The rival's name, ended by 0xFFFF.
+const u16 *Save_Misc_RivalName_Const_Get(const SaveMisc *misc);
+
+// The friend-group block: records of 44 bytes, each beginning with two
+// 8-code names.
+enum : u32 { FRIEND_GROUP_NAME_LENGTH = 8, FRIEND_GROUPS = 6 };
+struct FriendGroupEntry {
+  u16 names[2][FRIEND_GROUP_NAME_LENGTH];
+  u8 rest[12];
+};
+static_assert(sizeof(FriendGroupEntry) == 44);
+struct FriendGroup {
+  FriendGroupEntry entries[FRIEND_GROUPS];
+};
+FriendGroup *Save_FriendGroup_Get(SaveData *save);
+// The group's first name (which 0) or second name (which not 0).
+u16 *sub_0202C7E0(FriendGroup *block, u32 group, u32 which);
+
+// A stored creature's field: 5 the species; 119 the nickname and 145 the
+// first owner's name, written into the String given as `out`.
+enum : u32 { BOX_VREN_SPECIES = 5, BOX_VREN_NICKNAME = 119, BOX_VREN_OT_NAME = 145 };
+u32 GetBoxVrenData(BoxVren *vren, u32 field, void *out);
+// Copies the box's name into `name`.
+void PCStorage_GetBoxName(PCStorage *storage, s32 box, String *name);
+
+// ---------------------------------------------------------------- the sentence words
+
+// Word 0xFFFF empties `text`; else the word's text.
+void GetECWordIntoStringByIndex(u16 word, String *text);
+
 // ---------------------------------------------------------------- the graphics library
 
 void Init3DBufferSwapRequestState(void);

@@ -1,5 +1,6 @@
 // The loaded overlays of each region and the applications the loop runs.
 #include <cstdio>
+#include <cstring>
 
 #include "base/machine_mem.h"
 #include "fs/fs_archive.h"
@@ -9,6 +10,7 @@
 
 #include "e/heap.h"
 #include "e/overlay_manager.h"
+#include "e/sys_task.h"
 #include "e/system.h"
 
 namespace QZ_NS {
@@ -180,6 +182,21 @@ void *OverlayManager_GetArgs(OverlayManager *m) { return m->args; }
 void OverlayManager_FreeData(OverlayManager *m) {
   Heap_Free(m->data);
   m->data = nullptr;
+}
+
+SysTask *CreateSysTaskAndEnvironment(void (*function)(SysTask *, void *), u32 size, u32 priority, u32 heapId) {
+  void *work = nullptr;
+  if (size != 0) {
+    work = Heap_Alloc(heapId, size);
+    if (!work) return nullptr;
+    std::memset(work, 0, size);
+  }
+  return SysTask_CreateOnMainQueue(function, work, priority);
+}
+
+void DestroySysTaskAndEnvironment(SysTask *task) {
+  if (void *work = SysTask_GetData(task)) Heap_Free(work);
+  SysTask_Destroy(task);
 }
 
 } // namespace QZ_NS

@@ -9,6 +9,7 @@
 
 #include "base/machine_mem.h"
 
+#include "e/gfx_loader.h"
 #include "e/heap.h"
 #include "e/rom_table.h"
 #include "e/system.h"
@@ -332,6 +333,14 @@ BOOL StringAllCharsValid(FontData *f, const u16 *codes) {
     codes++;
   }
   return TRUE;
+}
+
+void LoadFontPal0(u32 location, u32 offset, u32 heapId) {
+  QjxGfxLoader_GXLoadPal(FONT_ARCHIVE, FONT_PALETTE_0, location, offset, 32, heapId);
+}
+
+void LoadFontPal1(u32 location, u32 offset, u32 heapId) {
+  QjxGfxLoader_GXLoadPal(FONT_ARCHIVE, FONT_PALETTE_1, location, offset, 32, heapId);
 }
 
 } // namespace QZ_NS

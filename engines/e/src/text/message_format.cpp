@@ -4,13 +4,16 @@
 #include "e/message_format.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "base/machine_mem.h"
 
+#include "e/gfx_loader.h"
 #include "e/heap.h"
 #include "e/rom_table.h"
 #include "e/services.h"
 #include "e/system.h"
+#include "e/window.h"
 
 namespace QZ_NS {
 
@@ -30,6 +33,9 @@ enum : u32 {
   BANK_DOZADUVURO = 313,
   BANK_SAFARI_AREAS = 428,
   BANK_SAFARI_OBJECTS = 430,
+  BANK_FRIENDS = 445,
+  HEAP_GROUP_NAME = 4,
+  GROUP_NAME_CAPACITY = 64,
   TRAINER_NAME_AT = 20,
 };
 
@@ -197,6 +203,64 @@ void BufferTrainerNameFromDataStruct(MessageFormat *mf, u32 slot, const u8 *trai
   SetStringAsPlaceholder(mf, slot, mf->scratch, nullptr);
 }
 
+void BufferPlayersName(MessageFormat *mf, u32 slot, const PlayerProfile *profile) {
+  CopyU16ArrayToString(mf->scratch, PlayerProfile_GetNamePtr(profile));
+  SetStringAsPlaceholder(mf, slot, mf->scratch, nullptr);
+}
+
+void BufferRivalsName(MessageFormat *mf, u32 slot, SaveData *save) {
+  CopyU16ArrayToString(mf->scratch, Save_Misc_RivalName_Const_Get(Save_Misc_Const_Get(save)));
+  SetStringAsPlaceholder(mf, slot, mf->scratch, nullptr);
+}
+
+void BufferFriendsName(MessageFormat *mf, u32 slot, SaveData *save) {
+  const u32 gender = PlayerProfile_GetTrainerGender(Save_PlayerData_GetProfile(save));
+  FromBank(mf, slot, BANK_FRIENDS, gender == 0 ? 1 : 0);
+}
+
+void BufferBoxVrenSpeciesName(MessageFormat *mf, u32 slot, BoxVren *vren) {
+  BufferSpeciesName(mf, slot, GetBoxVrenData(vren, BOX_VREN_SPECIES, nullptr));
+}
+
+void BufferBoxVrenSpeciesNameWithArticle(MessageFormat *mf, u32 slot, BoxVren *vren) {
+  BufferSpeciesNameWithArticle(mf, slot, GetBoxVrenData(vren, BOX_VREN_SPECIES, nullptr));
+}
+
+void BufferBoxVrenNickname(MessageFormat *mf, u32 slot, BoxVren *vren) {
+  GetBoxVrenData(vren, BOX_VREN_NICKNAME, mf->scratch);
+  SetStringAsPlaceholder(mf, slot, mf->scratch, nullptr);
+}
+
+void BufferBoxVrenOTName(MessageFormat *mf, u32 slot, BoxVren *vren) {
+  GetBoxVrenData(vren, BOX_VREN_OT_NAME, mf->scratch);
+  SetStringAsPlaceholder(mf, slot, mf->scratch, nullptr);
+}
+
+void BufferPCBoxName(MessageFormat *mf, u32 slot, PCStorage *storage, s32 box) {
+  PCStorage_GetBoxName(storage, box, mf->scratch);
+  SetStringAsPlaceholder(mf, slot, mf->scratch, nullptr);
+}
+
+void BufferECWord(MessageFormat *mf, u32 slot, u16 word) {
+  GetECWordIntoStringByIndex(word, mf->scratch);
+  SetStringAsPlaceholder(mf, slot, mf->scratch, nullptr);
+}
+
+void BufferGroupName(MessageFormat *mf, SaveData *save, u32 group, u32 slot, u32 which) {
+  const u16 *name = sub_0202C7E0(Save_FriendGroup_Get(save), group, which);
+  if (!name) return;
+  String *text = String_New(GROUP_NAME_CAPACITY, HEAP_GROUP_NAME);
+  if (!text) return;
+  // The name is read within its 8 codes, with or without an end code.
+  u16 codes[FRIEND_GROUP_NAME_LENGTH + 1];
+  u32 n = 0;
+  for (; n < FRIEND_GROUP_NAME_LENGTH && name[n] != CHAR_END; n++) codes[n] = name[n];
+  codes[n] = CHAR_END;
+  CopyU16ArrayToString(text, codes);
+  BufferString(mf, slot, text, 0, 0, 0);
+  String_Delete(text);
+}
+
 namespace {
 
 // Entry `index` of `bank`, or bank 280's entry 2 when asked to fall back or
@@ -279,6 +343,106 @@ void BufferMonthNameAbbr(MessageFormat *mf, u32 slot, u32 month) {
 void BufferDeptStoreFloorNo(MessageFormat *mf, u32 slot, u32 floor) {
   if (floor > 6) return Report("a floor past 6:", floor);
   FromBank(mf, slot, BANK_DEPT_STORE, floor == 0 ? 122 : 115 + floor);
+}
+
+// ---------------------------------------------------------------- the message printer
+
+// Each symbol of the sheet: a u16 byte offset and a u16 width in pixels.
+QZ_MACHDATA static u16 sSymbols[MESSAGE_PRINTER_SYMBOLS][2];
+VAZ_ROM_TABLE("message_format_sSymbols", sSymbols, "u16")
+
+namespace {
+
+enum : u32 {
+  PRINTER_ARCHIVE = 16,
+  PRINTER_SHEET = 5,
+  PRINTER_DIGITS = 10,
+  TILE_BYTES = 32,
+  DIGIT_0 = 0x00A2,
+};
+
+// The sheet's bytes of a tile, or null when the sheet ends before them.
+const u8 *SheetBytes(const MessagePrinter *printer, u32 offset, u32 bytes) {
+  if (!printer || offset > printer->chars->szByte || bytes > printer->chars->szByte - offset) return nullptr;
+  return static_cast<const u8 *>(printer->chars->pRawData) + offset;
+}
+
+const u8 *DigitTile(const MessagePrinter *printer, u16 code) {
+  if (code < DIGIT_0 || code >= DIGIT_0 + PRINTER_DIGITS) return nullptr;
+  return SheetBytes(printer, (u32)(code - DIGIT_0) * TILE_BYTES, TILE_BYTES);
+}
+
+// The number's codes in the digit buffer: empty when the count is refused.
+void Convert(MessagePrinter *printer, u32 value, u32 digits, u32 mode) {
+  printer->digits[0] = CHAR_END;
+  ConvertUIntToDecimalString(printer->digits, value, mode, digits);
+}
+
+} // namespace
+
+MessagePrinter *MessagePrinter_New(u32 foreground, u32 shadow, u32 background, u32 heapId) {
+  MessagePrinter *printer = static_cast<MessagePrinter *>(Heap_Alloc(heapId, sizeof(MessagePrinter)));
+  if (!printer) return nullptr;
+  printer->sheet = QjxGfxLoader_GetCharData(PRINTER_ARCHIVE, PRINTER_SHEET, TRUE, &printer->chars, heapId);
+  if (!printer->sheet) {
+    Heap_Free(printer);
+    return nullptr;
+  }
+  const u8 colour[3] = {(u8)(background & 0xF), (u8)(foreground & 0xF), (u8)(shadow & 0xF)};
+  u8 *bytes = static_cast<u8 *>(printer->chars->pRawData);
+  for (u32 i = 0; i < printer->chars->szByte; i++) {
+    const u8 lo = bytes[i] & 0xF, hi = bytes[i] >> 4;
+    if (lo <= 2 && hi <= 2) bytes[i] = (u8)(colour[lo] | colour[hi] << 4);
+  }
+  printer->digits[0] = CHAR_END;
+  printer->background = background;
+  return printer;
+}
+
+void MessagePrinter_Delete(MessagePrinter *printer) {
+  if (!printer) return;
+  Heap_Free(printer->sheet);
+  Heap_Free(printer);
+}
+
+void PrintUIntOnWindow(MessagePrinter *printer, u32 value, u32 digits, u32 mode, Window *window, u32 x, u32 y) {
+  Convert(printer, value, digits, mode);
+  for (u32 i = 0; i < 16 && printer->digits[i] != CHAR_END; i++, x += 8) {
+    if (const u8 *tile = DigitTile(printer, printer->digits[i]))
+      BlitBitmapRectToWindow(window, tile, 0, 0, 8, 8, (u16)x, (u16)y, 8, 8);
+    else
+      FillWindowPixelRect(window, (u8)printer->background, (u16)x, (u16)y, 8, 8);
+  }
+}
+
+// A symbol past the table or the sheet draws nothing.
+void sub_0200CDAC(MessagePrinter *printer, u32 symbol, Window *window, u32 x, u32 y) {
+  if (symbol >= MESSAGE_PRINTER_SYMBOLS) {
+    std::fprintf(stderr, "qzport: vaz: printer symbol %u is past the table of %u\n", symbol, MESSAGE_PRINTER_SYMBOLS);
+    return;
+  }
+  const u32 width = sSymbols[symbol][1];
+  const u8 *pixels = SheetBytes(printer, sSymbols[symbol][0], (width + 7) / 8 * TILE_BYTES);
+  if (!pixels || width == 0) return;
+  BlitBitmapRectToWindow(window, pixels, 0, 0, (u16)width, 8, (u16)x, (u16)y, (u16)width, 8);
+}
+
+void FontSpecialChars_DrawPartyScreenText(MessagePrinter *printer, u32 symbol, u32 value, u32 digits, u32 mode,
+                                          Window *window, u32 x, u32 y) {
+  sub_0200CDAC(printer, symbol, window, x, y);
+  PrintUIntOnWindow(printer, value, digits, mode, window, x + 16, y);
+}
+
+void sub_0200CEB0(MessagePrinter *printer, u32 value, u32 digits, u32 mode, void *tiles) {
+  Convert(printer, value, digits, mode);
+  u8 *out = static_cast<u8 *>(tiles);
+  const u8 blank = (u8)((printer->background & 0xF) | (printer->background & 0xF) << 4);
+  for (u32 i = 0; i < 16 && printer->digits[i] != CHAR_END; i++, out += TILE_BYTES) {
+    if (const u8 *tile = DigitTile(printer, printer->digits[i]))
+      std::memcpy(out, tile, TILE_BYTES);
+    else
+      std::memset(out, blank, TILE_BYTES);
+  }
 }
 
 } // namespace QZ_NS

@@ -57,6 +57,33 @@ void *Finish(void *block, u32 memberSize, BOOL compressed, u32 heapId, BOOL atEn
   return out;
 }
 
+// The bytes from `data` to the end of the file's block of `kind`: 0 when
+// `data` lies outside it.
+u32 BlockRoom(void *file, u32 kind, const void *data) {
+  G2dBinaryBlockHeader *h = QVS_G2dFindBinaryBlock(file, kind);
+  if (!h) return 0;
+  u32 size;
+  std::memcpy(&size, (u8 *)h + 4, 4);
+  const u8 *lo = (const u8 *)h, *hi = lo + size, *p = (const u8 *)data;
+  return p >= lo && p <= hi ? (u32)(hi - p) : 0;
+}
+
+// A record's byte count comes from the file: it is cut to what its block
+// holds after the data, so neither the loads here, the middleware's, nor
+// the callers of a kept resource read past the file.
+BOOL UnpackChars(void *file, G2dCharacterData **out) {
+  if (!QVS_G2dGetUnpackedCharacterData(file, out)) return FALSE;
+  const u32 room = BlockRoom(file, G2D_BLK_CHAR, (*out)->pRawData);
+  if ((*out)->szByte > room) (*out)->szByte = room;
+  return TRUE;
+}
+BOOL UnpackPalette(void *file, G2dPaletteData **out) {
+  if (!QVS_G2dGetUnpackedPaletteData(file, out)) return FALSE;
+  const u32 room = BlockRoom(file, G2D_BLK_PLTT, (*out)->pRawData);
+  if ((*out)->szByte > room) (*out)->szByte = room;
+  return TRUE;
+}
+
 // Bytes of the unpacked data a copy may take from `offset`.
 u32 Clip(u32 wanted, u32 available, u32 offset) {
   if (offset >= available) return 0;
@@ -80,7 +107,7 @@ bool ScreenData(void *file, void **data, u32 *bytes) {
 u32 LoadTiles(void *block, BgConfig *bgConfig, u32 bgLayer, u32 firstTile, u32 size) {
   if (!block) return size;
   G2dCharacterData *chars;
-  if (QVS_G2dGetUnpackedBGCharacterData(block, &chars)) {
+  if (UnpackChars(block, &chars)) {
     const u32 bytes = Clip(size, chars->szByte, 0);
     if (bytes) Bg_LoadTiles(bgConfig, (u8)bgLayer, chars->pRawData, bytes, firstTile);
     size = bytes;
@@ -140,7 +167,7 @@ void CopyPalette(u32 location, const void *src, u32 offset, u32 size) {
 void LoadPalette(void *block, u32 location, u32 srcOffset, u32 offset, u32 size) {
   if (!block) return;
   G2dPaletteData *palette;
-  if (QVS_G2dGetUnpackedPaletteData(block, &palette)) {
+  if (UnpackPalette(block, &palette)) {
     const u32 bytes = Clip(size, palette->szByte, srcOffset);
     if (bytes) CopyPalette(location, (const u8 *)palette->pRawData + srcOffset, offset, bytes);
   }
@@ -150,7 +177,7 @@ void LoadPalette(void *block, u32 location, u32 srcOffset, u32 offset, u32 size)
 void LoadPartialPalette(void *block, u32 vramType, u32 baseOffset, G2dPaletteProxy *proxy) {
   if (!block) return;
   G2dPaletteData *palette;
-  if (QVS_G2dGetUnpackedPaletteData(block, &palette)) {
+  if (UnpackPalette(block, &palette)) {
     G2dPaletteCompressInfo *info;
     if (QVS_G2dGetUnpackedPaletteCompressInfo(block, &info))
       QVS_G2dLoadPaletteEx(palette, info, baseOffset, vramType, proxy);
@@ -163,7 +190,7 @@ void LoadPartialPalette(void *block, u32 vramType, u32 baseOffset, G2dPalettePro
 u32 LoadObjectTiles(void *block, u32 screen, u32 offset, u32 size) {
   if (!block) return size;
   G2dCharacterData *chars;
-  if (QVS_G2dGetUnpackedCharacterData(block, &chars)) {
+  if (UnpackChars(block, &chars)) {
     size = Clip(size, chars->szByte, 0);
     DC_FlushRange(chars->pRawData, size);
     if (screen == DS_SCREEN_MAIN)
@@ -180,7 +207,7 @@ u32 LoadImageMapping(void *block, u32 layout, u32 sizeOverride, u32 vramType, u3
   if (!block) return 0;
   u32 loaded = 0;
   G2dCharacterData *chars;
-  if (QVS_G2dGetUnpackedCharacterData(block, &chars)) {
+  if (UnpackChars(block, &chars)) {
     if (sizeOverride && sizeOverride < chars->szByte) chars->szByte = sizeOverride;
     if (setMode)
       chars->mappingType = vramType == G2D_VRAM_TYPE_2DMAIN ? GX_GetOBJVRamModeChar() : GXS_GetOBJVRamModeChar();
@@ -315,7 +342,7 @@ void Graphics_LoadImageMappingAndSetVramMode(u32 archiveId, u32 memberIdx, BOOL 
 
 void *Graphics_GetCharData(u32 archiveId, u32 memberIdx, BOOL compressed, G2dCharacterData **out, u32 heapId) {
   return Keep(LoadMemberFromVARC(archiveId, memberIdx, compressed, heapId, FALSE), out,
-              QVS_G2dGetUnpackedBGCharacterData);
+              UnpackChars);
 }
 
 void *Graphics_GetScrnData(u32 archiveId, u32 memberIdx, BOOL compressed, void **out, u32 heapId) {
@@ -323,7 +350,7 @@ void *Graphics_GetScrnData(u32 archiveId, u32 memberIdx, BOOL compressed, void *
 }
 
 void *Graphics_GetPlttData(u32 archiveId, u32 memberIdx, G2dPaletteData **out, u32 heapId) {
-  return Keep(LoadMemberFromVARC(archiveId, memberIdx, FALSE, heapId, FALSE), out, QVS_G2dGetUnpackedPaletteData);
+  return Keep(LoadMemberFromVARC(archiveId, memberIdx, FALSE, heapId, FALSE), out, UnpackPalette);
 }
 
 void *Graphics_GetCellBank(u32 archiveId, u32 memberIdx, BOOL compressed, G2dCellDataBank **out, u32 heapId) {
@@ -337,7 +364,7 @@ void *Graphics_GetAnimBank(u32 archiveId, u32 memberIdx, BOOL compressed, G2dAni
 void *Graphics_GetCharDataFromOpenVARC(VARC *varc, u32 memberIdx, BOOL compressed, G2dCharacterData **out,
                                        u32 heapId) {
   return Keep(LoadMemberFromOpenVARC(varc, memberIdx, compressed, heapId, FALSE), out,
-              QVS_G2dGetUnpackedBGCharacterData);
+              UnpackChars);
 }
 
 void *Graphics_GetScrnDataFromOpenVARC(VARC *varc, u32 memberIdx, BOOL compressed, void **out, u32 heapId) {
@@ -345,7 +372,7 @@ void *Graphics_GetScrnDataFromOpenVARC(VARC *varc, u32 memberIdx, BOOL compresse
 }
 
 void *Graphics_GetPlttDataFromOpenVARC(VARC *varc, u32 memberIdx, G2dPaletteData **out, u32 heapId) {
-  return Keep(LoadMemberFromOpenVARC(varc, memberIdx, FALSE, heapId, FALSE), out, QVS_G2dGetUnpackedPaletteData);
+  return Keep(LoadMemberFromOpenVARC(varc, memberIdx, FALSE, heapId, FALSE), out, UnpackPalette);
 }
 
 void *Graphics_GetCellBankFromOpenVARC(VARC *varc, u32 memberIdx, BOOL compressed, G2dCellDataBank **out,
