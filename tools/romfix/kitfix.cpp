@@ -158,4 +158,25 @@ int KitMain(int argc, char **argv, const char *name, void (*build)(const std::st
   return 0;
 }
 
+AreaManLookups AreaManTables() {
+  AreaManLookups t;
+  for (uint32_t v = 0; v < 256; v++) {
+    uint8_t top = 0, bottom = 0, run = 0, best = 0;
+    while (top < 8 && !(v & (0x80u >> top))) top++;
+    while (bottom < 8 && !(v & (1u << bottom))) bottom++;
+    for (int i = 0; i < 8; i++) {
+      run = (v & (1u << i)) ? 0 : uint8_t(run + 1);
+      if (run > best) best = run;
+    }
+    t.eightMinusLastOneBit.push_back(top);
+    t.firstOneBit.push_back(bottom);
+    t.maxContinuousZeroBits.push_back(best);
+  }
+  for (uint32_t n = 0; n <= 8; n++) {
+    t.bitCountMasks.push_back(uint8_t(0xFF00u >> n));
+    t.activeBits.push_back(uint8_t((1u << n) - 1));
+  }
+  return t;
+}
+
 } // namespace romfix

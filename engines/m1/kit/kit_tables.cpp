@@ -47,6 +47,12 @@ std::vector<Table> Tables(const Edition &e) {
   t.push_back({"main_VARC_PATH_LIST", "u8", romfix::ArchivePathSlots(kArchives)});
   t.push_back({"heap_sTrackedHeap", "s32", {0xFF, 0xFF, 0xFF, 0xFF}});
   t.push_back({"strbuf_sTerminator", "u16", {0xFF, 0xFF}});
+  const romfix::AreaManLookups area = romfix::AreaManTables();
+  t.push_back({"area_man_sEightMinusLastOneBit", "u8", area.eightMinusLastOneBit});
+  t.push_back({"area_man_sFirstOneBit", "u8", area.firstOneBit});
+  t.push_back({"area_man_sMaxContinuousZeroBits", "u8", area.maxContinuousZeroBits});
+  t.push_back({"area_man_sBitCountMasks", "u8", area.bitCountMasks});
+  t.push_back({"area_man_sActiveBits", "u8", area.activeBits});
   for (const char *unit : kUnits) {
     Bytes name(32, 0);
     const std::string n = KitUnitFileName(unit);
