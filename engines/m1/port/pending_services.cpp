@@ -27,8 +27,6 @@ QJL_Fade *QJL_FadeCreate(HeapID) { return nullptr; }
 void QJL_FadeSetUpdateFreq(u32) {}
 // Stands in for QJL_FadeUpdate: no fade runs.
 void QJL_FadeUpdate(void) {}
-// Stands in for QJL_BGSysUpdate: no background to update.
-void QJL_BGSysUpdate(void) {}
 // Stands in for DMAVBlank_Update: no transfer is queued.
 void DMAVBlank_Update(void) {}
 // Stands in for QJL_TextPrintInit: no debug text.

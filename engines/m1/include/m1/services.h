@@ -34,7 +34,6 @@ void AssertFailErrorDisp(const char *file, int line, const char *message, u32 va
 QJL_Fade *QJL_FadeCreate(HeapID heap);
 void QJL_FadeSetUpdateFreq(u32 frequency);
 void QJL_FadeUpdate(void);
-void QJL_BGSysUpdate(void);
 void DMAVBlank_Update(void);
 void QJL_TextPrintInit(const char *path);
 void RTCCache_Init(void);

@@ -28,6 +28,7 @@
 #include "scfg/scfg.h"
 #include "base/machine_mem.h"
 
+#include "m1/bg_sys.h"
 #include "m1/heap.h"
 #include "m1/ovl.h"
 #include "m1/proc.h"
