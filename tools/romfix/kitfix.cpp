@@ -179,4 +179,29 @@ AreaManLookups AreaManTables() {
   return t;
 }
 
+static void Append32(Bytes &b, uint32_t v) {
+  for (int i = 0; i < 4; i++) b.push_back(uint8_t(v >> (8 * i)));
+}
+
+Bytes VramBankSizeRows() {
+  static const uint32_t kKb[9] = {128, 128, 128, 128, 64, 16, 16, 32, 16};
+  Bytes b;
+  for (uint32_t i = 0; i < 9; i++) {
+    Append32(b, 1u << i);
+    Append32(b, kKb[i]);
+  }
+  return b;
+}
+
+Bytes ObjMappingBoundaryRows() {
+  // One-dimensional 32, 64, 128 and 256 KB, then two-dimensional.
+  static const uint32_t kRows[5][2] = {{0x10, 32}, {0x100010, 64}, {0x200010, 128}, {0x300010, 256}, {0, 32}};
+  Bytes b;
+  for (const auto &r : kRows) {
+    Append32(b, r[0]);
+    Append32(b, r[1]);
+  }
+  return b;
+}
+
 } // namespace romfix

@@ -51,6 +51,11 @@ struct AreaManLookups {
   Bytes eightMinusLastOneBit, firstOneBit, maxContinuousZeroBits, bitCountMasks, activeBits;
 };
 AreaManLookups AreaManTables();
+// The VRAM manager's tables of engines M1 and M2: banks A-I as {bank bit,
+// KB}, and the sprite character mapping modes as {display control value,
+// unit bytes}.
+Bytes VramBankSizeRows();
+Bytes ObjMappingBoundaryRows();
 
 // An edition's image, map and digest into out (<code>.vhx, .map, .sha1),
 // its game folder at out/game/<code> and its library folder at

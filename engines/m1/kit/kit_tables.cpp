@@ -53,6 +53,8 @@ std::vector<Table> Tables(const Edition &e) {
   t.push_back({"area_man_sMaxContinuousZeroBits", "u8", area.maxContinuousZeroBits});
   t.push_back({"area_man_sBitCountMasks", "u8", area.bitCountMasks});
   t.push_back({"area_man_sActiveBits", "u8", area.activeBits});
+  t.push_back({"vram_man_sVRAMBankSizes", "u32", romfix::VramBankSizeRows()});
+  t.push_back({"vram_man_sObjTileMappingBoundaries", "u32", romfix::ObjMappingBoundaryRows()});
   for (const char *unit : kUnits) {
     Bytes name(32, 0);
     const std::string n = KitUnitFileName(unit);

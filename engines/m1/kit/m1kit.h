@@ -55,7 +55,7 @@ std::vector<std::vector<std::vector<uint16_t>>> KitMessages(uint32_t member);
 // The units that name themselves to the heap, and their names.
 constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "ovl",  "strbuf",
                                   "std",  "arc",  "msgdata", "key",   "ui",   "touch",
-                                  "area_man", "bg_sys"};
+                                  "area_man", "bg_sys", "vram_man", "fade"};
 std::string KitUnitFileName(const std::string &unit);
 
 // The main program's tables in layout order, and the file tree.
