@@ -21,12 +21,6 @@ namespace QZ_NS {
 
 // ---------------------------------------------------------------- the 2D and 3D library, save core and net layer
 
-// Stands in for the screen fade: no fade.
-QJL_Fade *QJL_FadeCreate(HeapID) { return nullptr; }
-// Stands in for QJL_FadeSetUpdateFreq: nothing to pace.
-void QJL_FadeSetUpdateFreq(u32) {}
-// Stands in for QJL_FadeUpdate: no fade runs.
-void QJL_FadeUpdate(void) {}
 // Stands in for DMAVBlank_Update: no transfer is queued.
 void DMAVBlank_Update(void) {}
 // Stands in for QJL_TextPrintInit: no debug text.

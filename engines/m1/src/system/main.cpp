@@ -29,6 +29,7 @@
 #include "base/machine_mem.h"
 
 #include "m1/bg_sys.h"
+#include "m1/fade.h"
 #include "m1/heap.h"
 #include "m1/ovl.h"
 #include "m1/proc.h"
