@@ -52,6 +52,19 @@ constexpr uint32_t kEmptyArchive = 3;
 // Message i of language l of a message file (without its terminator).
 std::vector<std::vector<std::vector<uint16_t>>> KitMessages(uint32_t member);
 
+// Archive 4: 2D members for the background cases: four 16-colour
+// characters, a 16-colour palette and an LZ screen of 32 x 32 cells.
+constexpr uint32_t kBgArchive = 4, kBgChars = 0, kBgPalette = 1, kBgLzScreen = 2, kBgScreenBytes = 0x800;
+Bytes KitBgMember(uint32_t member);  // the plain bytes
+// Records that later applications keep in their tables, for the tests:
+// layer header n of 2 (32 bytes: 0 a buffered text layer at screen base 31
+// and characters at 0, 1 the same at 30 and 16 KB, scrolled 4, 8), a bank
+// set-up (48 bytes: A main and C sub backgrounds, B and D sprites) and a
+// display configuration (16 bytes).
+Bytes KitLayerHeader(uint32_t n);
+Bytes KitVramBanks();
+Bytes KitLcdConfig();
+
 // The units that name themselves to the heap, and their names.
 constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "ovl",  "strbuf",
                                   "std",  "arc",  "msgdata", "key",   "ui",   "touch",
