@@ -65,10 +65,16 @@ Bytes KitLayerHeader(uint32_t n);
 Bytes KitVramBanks();
 Bytes KitLcdConfig();
 
+// A save of three blocks for the backup core's cases (the game's own
+// blocks are its save layer's): sizes (6 stands in for 8), the magic, the
+// two copies in the backup memory and the area of each.
+constexpr uint32_t kSaveBlockSizes[3] = {6, 300, 1000};
+constexpr uint32_t kSaveMagic = 0x4D315356, kSaveCopy1 = 0x10000, kSaveCopy2 = 0x11000, kSaveArea = 0x1000;
+
 // The units that name themselves to the heap, and their names.
 constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "ovl",  "strbuf",
                                   "std",  "arc",  "msgdata", "key",   "ui",   "touch",
-                                  "area_man", "bg_sys", "vram_man", "fade"};
+                                  "area_man", "bg_sys", "vram_man", "fade", "save_data"};
 std::string KitUnitFileName(const std::string &unit);
 
 // The main program's tables in layout order, and the file tree.

@@ -33,15 +33,6 @@ void RTCCache_Init(void) {}
 void RTCCache_Update(void) {}
 // Stands in for QJL_G3DSysCheckSwapBuffers: nothing to swap.
 void QJL_G3DSysCheckSwapBuffers(void) {}
-// Stands in for mainBackupSystemInit: the card's backup is identified as
-// the game's 4-megabit flash, which makes the save; no backup layer.
-void mainBackupSystemInit(HeapID, SaveErrorCallback, SaveErrorCallback) {
-  s32 id = OS_GetLockID();
-  CARD_LockBackup((u16)id);
-  CARD_IdentifyBackup(0xFF1302);
-  CARD_UnlockBackup((u16)id);
-  OS_ReleaseLockID((u16)id);
-}
 // Stands in for QJL_NetBoot: the net layer stays down; its boot heap is made.
 void QJL_NetBoot(HeapID, u32, HeapID parentHeap, HeapID bootHeap) {
   if (parentHeap != bootHeap) QJL_HeapCreateChild(parentHeap, bootHeap, 40576);
