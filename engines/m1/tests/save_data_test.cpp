@@ -13,6 +13,7 @@
 #include "m1/backup.h"
 #include "m1/save_data.h"
 #include "m1/ui.h"
+#include "m1_save_kit.h"
 #include "m1kit.h"
 #include "romfix/romfix.h"
 #include "testsupport/capture.h"
@@ -22,13 +23,9 @@ using m1test::M1Test;
 
 namespace m1_save_test {
 
-u32 Size0(void) { return m1kit::kSaveBlockSizes[0]; }
-u32 Size1(void) { return m1kit::kSaveBlockSizes[1]; }
-u32 Size2(void) { return m1kit::kSaveBlockSizes[2]; }
-void InitBlock(void *block) { static_cast<u8 *>(block)[0] = 0x5A; }
-const SaveBlockDef kBlocks[3] = {{0, Size0, InitBlock}, {1, Size1, InitBlock}, {2, Size2, nullptr}};
-const SaveImageDesc kDesc = {kBlocks, 3, m1kit::kSaveCopy1, m1kit::kSaveCopy2, m1kit::kSaveArea, m1kit::kSaveMagic};
-const SaveImageDesc kSingle = {kBlocks, 3, m1kit::kSaveCopy1, m1kit::kSaveCopy1, m1kit::kSaveArea, m1kit::kSaveMagic};
+using m1savekit::kDesc;
+using m1savekit::kSingle;
+using m1savekit::kBlocks;
 
 std::vector<int> gReadErrors, gWriteErrors;
 void ReadError(int kind) { gReadErrors.push_back(kind); }
@@ -44,7 +41,7 @@ FILE *OpenSave(const char *path, const char *mode) {
   return std::fopen(path, mode);
 }
 
-const std::vector<u32> kSizes(std::begin(m1kit::kSaveBlockSizes), std::end(m1kit::kSaveBlockSizes));
+const std::vector<u32> &kSizes = m1savekit::kSizes;
 
 romfix::Bytes File() {
   std::ifstream in("save.bin", std::ios::binary);
