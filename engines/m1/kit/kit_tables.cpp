@@ -117,6 +117,12 @@ std::vector<Table> Tables(const Edition &e) {
   t.push_back({"area_man_sActiveBits", "u8", area.activeBits});
   t.push_back({"vram_man_sVRAMBankSizes", "u32", romfix::VramBankSizeRows()});
   t.push_back({"vram_man_sObjTileMappingBoundaries", "u32", romfix::ObjMappingBoundaryRows()});
+  Bytes days;
+  for (uint16_t d : {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334}) {
+    days.push_back(uint8_t(d));
+    days.push_back(uint8_t(d >> 8));
+  }
+  t.push_back({"rtc_cache_sDaysBeforeMonth", "u16", days});
   for (const char *unit : kUnits) {
     Bytes name(32, 0);
     const std::string n = KitUnitFileName(unit);

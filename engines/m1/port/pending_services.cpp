@@ -27,10 +27,6 @@ void DMAVBlank_Update(void) {}
 void QJL_TextPrintInit(const char *) {}
 // Stands in for QJL_DebugSetVerboseAssertHandlers: none installed.
 void QJL_DebugSetVerboseAssertHandlers(void) {}
-// Stands in for RTCCache_Init: the clock is not cached.
-void RTCCache_Init(void) {}
-// Stands in for RTCCache_Update: the clock is not cached.
-void RTCCache_Update(void) {}
 // Stands in for QJL_G3DSysCheckSwapBuffers: nothing to swap.
 void QJL_G3DSysCheckSwapBuffers(void) {}
 // Stands in for QJL_NetBoot: the net layer stays down; its boot heap is made.

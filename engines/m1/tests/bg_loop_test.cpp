@@ -14,6 +14,7 @@
 #include "m1/fade.h"
 #include "m1/heap.h"
 #include "m1/proc.h"
+#include "m1/rtc_cache.h"
 #include "m1/vram.h"
 #include "m1kit.h"
 
@@ -117,6 +118,9 @@ TEST_F(BgLoop, LayersVramScrollsAndTheFadeThroughTheLoop) {
   const romfix::Bytes palette = m1kit::KitBgMember(m1kit::kBgPalette);
   EXPECT_EQ(0, std::memcmp(s_HW_BG_PLTT, palette.data(), palette.size()));
   EXPECT_EQ(0, std::memcmp(s_HW_DB_BG_PLTT, palette.data(), palette.size()));
+  // The clock cache read at the start-up, counting the loop's frames.
+  EXPECT_EQ(sRTCCache.valid, 1u);
+  EXPECT_EQ(sRTCCache.frames, 10u);
   QJL_BGSysFree();
 }
 

@@ -33,6 +33,7 @@
 #include "m1/heap.h"
 #include "m1/ovl.h"
 #include "m1/proc.h"
+#include "m1/rtc_cache.h"
 #include "m1/sdk_copies.h"
 #include "m1/services.h"
 #include "m1/tcb.h"
