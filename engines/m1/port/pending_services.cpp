@@ -4,8 +4,6 @@
 // (its definition there then replaces the entry here).
 #include <cstdio>
 
-#include "card/card.h"
-#include "card/card_backup.h"
 #include "host/frame_hooks.h"
 #include "os/os_init.h"
 #include "os/os_irq.h"
