@@ -330,6 +330,8 @@ qz_fuzz_row(engines/m2 m2_mail_records fuzz/mail_records_fuzz.cpp fuzz/m2_mail_r
 qz_fuzz_row(engines/m1 m1_varc fuzz/varc_fuzz.cpp fuzz/m1_varc)
 # The message-file reader.
 qz_fuzz_row(engines/m1 m1_msg fuzz/msg_fuzz.cpp fuzz/m1_msg)
+# The backup core's load and save of save.bin.
+qz_fuzz_row(engines/m1 m1_save fuzz/save_fuzz.cpp fuzz/m1_save INCLUDE_DIRS kit)
 
 # Engine E.
 # The overlay regions' bookkeeping over the ROM's overlay table.

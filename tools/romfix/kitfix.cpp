@@ -158,4 +158,50 @@ int KitMain(int argc, char **argv, const char *name, void (*build)(const std::st
   return 0;
 }
 
+AreaManLookups AreaManTables() {
+  AreaManLookups t;
+  for (uint32_t v = 0; v < 256; v++) {
+    uint8_t top = 0, bottom = 0, run = 0, best = 0;
+    while (top < 8 && !(v & (0x80u >> top))) top++;
+    while (bottom < 8 && !(v & (1u << bottom))) bottom++;
+    for (int i = 0; i < 8; i++) {
+      run = (v & (1u << i)) ? 0 : uint8_t(run + 1);
+      if (run > best) best = run;
+    }
+    t.eightMinusLastOneBit.push_back(top);
+    t.firstOneBit.push_back(bottom);
+    t.maxContinuousZeroBits.push_back(best);
+  }
+  for (uint32_t n = 0; n <= 8; n++) {
+    t.bitCountMasks.push_back(uint8_t(0xFF00u >> n));
+    t.activeBits.push_back(uint8_t((1u << n) - 1));
+  }
+  return t;
+}
+
+static void Append32(Bytes &b, uint32_t v) {
+  for (int i = 0; i < 4; i++) b.push_back(uint8_t(v >> (8 * i)));
+}
+
+Bytes VramBankSizeRows() {
+  static const uint32_t kKb[9] = {128, 128, 128, 128, 64, 16, 16, 32, 16};
+  Bytes b;
+  for (uint32_t i = 0; i < 9; i++) {
+    Append32(b, 1u << i);
+    Append32(b, kKb[i]);
+  }
+  return b;
+}
+
+Bytes ObjMappingBoundaryRows() {
+  // One-dimensional 32, 64, 128 and 256 KB, then two-dimensional.
+  static const uint32_t kRows[5][2] = {{0x10, 32}, {0x100010, 64}, {0x200010, 128}, {0x300010, 256}, {0, 32}};
+  Bytes b;
+  for (const auto &r : kRows) {
+    Append32(b, r[0]);
+    Append32(b, r[1]);
+  }
+  return b;
+}
+
 } // namespace romfix

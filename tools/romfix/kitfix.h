@@ -43,6 +43,20 @@ Bytes ArchivePathSlots(uint32_t count);
 // a heap.
 Bytes HeapSetupRows(const uint32_t (&sizes)[2]);
 
+// The area manager's byte tables of engines M1 and M2, as their
+// definitions give them: free units at a byte's start (from bit 7 down), at
+// its end, and its longest free run; then the n most and the n least
+// significant bits of a byte, n = 0 to 8.
+struct AreaManLookups {
+  Bytes eightMinusLastOneBit, firstOneBit, maxContinuousZeroBits, bitCountMasks, activeBits;
+};
+AreaManLookups AreaManTables();
+// The VRAM manager's tables of engines M1 and M2: banks A-I as {bank bit,
+// KB}, and the sprite character mapping modes as {display control value,
+// unit bytes}.
+Bytes VramBankSizeRows();
+Bytes ObjMappingBoundaryRows();
+
 // An edition's image, map and digest into out (<code>.vhx, .map, .sha1),
 // its game folder at out/game/<code> and its library folder at
 // out/root/<folder>; throws std::runtime_error when it can't write.

@@ -38,6 +38,68 @@ std::vector<std::vector<std::vector<uint16_t>>> KitMessages(uint32_t member) {
   return {{Codes("MORNING"), Codes("NIGHT")}, {Codes("MATIN"), Codes("NUIT")}};
 }
 
+Bytes KitBgMember(uint32_t member) {
+  switch (member) {
+  case kBgChars: return romfix::Noise(0x4D314247, 4 * 32);
+  case kBgPalette: {
+    Bytes p;
+    for (uint32_t i = 0; i < 16; i++) {
+      uint16_t c = uint16_t(i * 0x0842);
+      p.push_back(uint8_t(c));
+      p.push_back(uint8_t(c >> 8));
+    }
+    return p;
+  }
+  case kBgLzScreen: {
+    Bytes cells;
+    for (uint32_t i = 0; i < kBgScreenBytes / 2; i++) {
+      uint16_t c = uint16_t((i % 4) | ((i % 3) << 12));
+      cells.push_back(uint8_t(c));
+      cells.push_back(uint8_t(c >> 8));
+    }
+    return cells;
+  }
+  default: return {};
+  }
+}
+
+namespace {
+void Add32(Bytes &b, uint32_t v) {
+  for (int i = 0; i < 4; i++) b.push_back(uint8_t(v >> (8 * i)));
+}
+} // namespace
+
+Bytes KitLayerHeader(uint32_t n) {
+  Bytes h;
+  Add32(h, n ? 4 : 0);             // scroll x
+  Add32(h, n ? 8 : 0);             // scroll y
+  Add32(h, kBgScreenBytes);        // screen buffer
+  Add32(h, 0);                     // its offset
+  h.push_back(1);                  // 256 x 256
+  h.push_back(0);                  // 16 colours
+  h.push_back(uint8_t(n ? 30 : 31));  // screen base
+  h.push_back(uint8_t(n ? 1 : 0));    // character base
+  Add32(h, 0x4000);                // character area
+  h.push_back(0);                  // extended palette slot
+  h.push_back(uint8_t(n ? 2 : 1)); // priority
+  h.push_back(0);                  // area over
+  h.push_back(0);
+  Add32(h, 0);                     // mosaic off
+  return h;
+}
+
+Bytes KitVramBanks() {
+  Bytes b;
+  for (uint32_t v : {0x001u, 0u, 0x004u, 0u, 0x002u, 0u, 0x008u, 0u, 0u, 0u, 0x10u, 0x10u}) Add32(b, v);
+  return b;
+}
+
+Bytes KitLcdConfig() {
+  Bytes b;
+  for (uint32_t v : {1u, 0u, 0u, 0u}) Add32(b, v);
+  return b;
+}
+
 std::string KitUnitFileName(const std::string &unit) { return unit + ".c"; }
 
 std::vector<Table> Tables(const Edition &e) {
@@ -47,6 +109,20 @@ std::vector<Table> Tables(const Edition &e) {
   t.push_back({"main_VARC_PATH_LIST", "u8", romfix::ArchivePathSlots(kArchives)});
   t.push_back({"heap_sTrackedHeap", "s32", {0xFF, 0xFF, 0xFF, 0xFF}});
   t.push_back({"strbuf_sTerminator", "u16", {0xFF, 0xFF}});
+  const romfix::AreaManLookups area = romfix::AreaManTables();
+  t.push_back({"area_man_sEightMinusLastOneBit", "u8", area.eightMinusLastOneBit});
+  t.push_back({"area_man_sFirstOneBit", "u8", area.firstOneBit});
+  t.push_back({"area_man_sMaxContinuousZeroBits", "u8", area.maxContinuousZeroBits});
+  t.push_back({"area_man_sBitCountMasks", "u8", area.bitCountMasks});
+  t.push_back({"area_man_sActiveBits", "u8", area.activeBits});
+  t.push_back({"vram_man_sVRAMBankSizes", "u32", romfix::VramBankSizeRows()});
+  t.push_back({"vram_man_sObjTileMappingBoundaries", "u32", romfix::ObjMappingBoundaryRows()});
+  Bytes days;
+  for (uint16_t d : {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334}) {
+    days.push_back(uint8_t(d));
+    days.push_back(uint8_t(d >> 8));
+  }
+  t.push_back({"rtc_cache_sDaysBeforeMonth", "u16", days});
   for (const char *unit : kUnits) {
     Bytes name(32, 0);
     const std::string n = KitUnitFileName(unit);
@@ -68,6 +144,9 @@ std::vector<romfix::File> Files(const Edition &e) {
                romfix::Varc({romfix::MessageFile(KitMessages(kOneLanguageMessages), romfix::M1MessageKey()),
                              romfix::MessageFile(KitMessages(kTwoLanguageMessages), romfix::M1MessageKey())})});
   f.push_back({romfix::ArchivePath(kEmptyArchive), romfix::Varc({})});
+  f.push_back({romfix::ArchivePath(kBgArchive),
+               romfix::Varc({KitBgMember(kBgChars), KitBgMember(kBgPalette),
+                             romfix::LzLiterals(KitBgMember(kBgLzScreen))})});
   return f;
 }
 

@@ -52,9 +52,29 @@ constexpr uint32_t kEmptyArchive = 3;
 // Message i of language l of a message file (without its terminator).
 std::vector<std::vector<std::vector<uint16_t>>> KitMessages(uint32_t member);
 
+// Archive 4: 2D members for the background cases: four 16-colour
+// characters, a 16-colour palette and an LZ screen of 32 x 32 cells.
+constexpr uint32_t kBgArchive = 4, kBgChars = 0, kBgPalette = 1, kBgLzScreen = 2, kBgScreenBytes = 0x800;
+Bytes KitBgMember(uint32_t member);  // the plain bytes
+// Records that later applications keep in their tables, for the tests:
+// layer header n of 2 (32 bytes: 0 a buffered text layer at screen base 31
+// and characters at 0, 1 the same at 30 and 16 KB, scrolled 4, 8), a bank
+// set-up (48 bytes: A main and C sub backgrounds, B and D sprites) and a
+// display configuration (16 bytes).
+Bytes KitLayerHeader(uint32_t n);
+Bytes KitVramBanks();
+Bytes KitLcdConfig();
+
+// A save of three blocks for the backup core's cases (the game's own
+// blocks are its save layer's): sizes (6 stands in for 8), the magic, the
+// two copies in the backup memory and the area of each.
+constexpr uint32_t kSaveBlockSizes[3] = {6, 300, 1000};
+constexpr uint32_t kSaveMagic = 0x4D315356, kSaveCopy1 = 0x10000, kSaveCopy2 = 0x11000, kSaveArea = 0x1000;
+
 // The units that name themselves to the heap, and their names.
 constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "ovl",  "strbuf",
-                                  "std",  "arc",  "msgdata", "key",   "ui",   "touch"};
+                                  "std",  "arc",  "msgdata", "key",   "ui",   "touch",
+                                  "area_man", "bg_sys", "vram_man", "fade", "save_data", "bmn"};
 std::string KitUnitFileName(const std::string &unit);
 
 // The main program's tables in layout order, and the file tree.

@@ -4,8 +4,6 @@
 // (its definition there then replaces the entry here).
 #include <cstdio>
 
-#include "card/card.h"
-#include "card/card_backup.h"
 #include "host/frame_hooks.h"
 #include "os/os_init.h"
 #include "os/os_irq.h"
@@ -21,35 +19,14 @@ namespace QZ_NS {
 
 // ---------------------------------------------------------------- the 2D and 3D library, save core and net layer
 
-// Stands in for the screen fade: no fade.
-QJL_Fade *QJL_FadeCreate(HeapID) { return nullptr; }
-// Stands in for QJL_FadeSetUpdateFreq: nothing to pace.
-void QJL_FadeSetUpdateFreq(u32) {}
-// Stands in for QJL_FadeUpdate: no fade runs.
-void QJL_FadeUpdate(void) {}
-// Stands in for QJL_BGSysUpdate: no background to update.
-void QJL_BGSysUpdate(void) {}
 // Stands in for DMAVBlank_Update: no transfer is queued.
 void DMAVBlank_Update(void) {}
 // Stands in for QJL_TextPrintInit: no debug text.
 void QJL_TextPrintInit(const char *) {}
 // Stands in for QJL_DebugSetVerboseAssertHandlers: none installed.
 void QJL_DebugSetVerboseAssertHandlers(void) {}
-// Stands in for RTCCache_Init: the clock is not cached.
-void RTCCache_Init(void) {}
-// Stands in for RTCCache_Update: the clock is not cached.
-void RTCCache_Update(void) {}
 // Stands in for QJL_G3DSysCheckSwapBuffers: nothing to swap.
 void QJL_G3DSysCheckSwapBuffers(void) {}
-// Stands in for mainBackupSystemInit: the card's backup is identified as
-// the game's 4-megabit flash, which makes the save; no backup layer.
-void mainBackupSystemInit(HeapID, SaveErrorCallback, SaveErrorCallback) {
-  s32 id = OS_GetLockID();
-  CARD_LockBackup((u16)id);
-  CARD_IdentifyBackup(0xFF1302);
-  CARD_UnlockBackup((u16)id);
-  OS_ReleaseLockID((u16)id);
-}
 // Stands in for QJL_NetBoot: the net layer stays down; its boot heap is made.
 void QJL_NetBoot(HeapID, u32, HeapID parentHeap, HeapID bootHeap) {
   if (parentHeap != bootHeap) QJL_HeapCreateChild(parentHeap, bootHeap, 40576);

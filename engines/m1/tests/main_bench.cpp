@@ -1,5 +1,6 @@
 // The heap's block against the expanded heap's own, among 1,000 live
-// blocks, and one pass of the game's main loop as the start leaves it.
+// blocks, one pass of the game's main loop as the start leaves it, the
+// background V-blank flush of eight layers and one save compare step.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -8,13 +9,16 @@
 #include <vector>
 
 #include "card/card.h"
+#include "gx/gx_vram.h"
 #include "host/asset.h"
 #include "host/qzgame.h"
 #include "hw/sim_hw.h"
 #include "testsupport/build_files.h"
 #include "testsupport/temp_folder.h"
+#include "m1/bg_sys.h"
 #include "m1/heap.h"
 #include "m1/main.h"
+#include "m1/save_data.h"
 
 namespace main_bench {
 
@@ -75,5 +79,52 @@ void MainLoopPass(benchmark::State &state) {
   for (auto _ : state) QJLAppMainLoopPass();
 }
 BENCHMARK(MainLoopPass);
+
+// Every layer asks for a scroll (2, 3, 6 and 7 affine: four matrices) and
+// an upload of its 2 KB buffer.
+void BgVBlankFlushOf8Layers(benchmark::State &state) {
+  Prepare();
+  GX_SetBankForBG(GX_VRAM_A);
+  GX_SetBankForSubBG(GX_VRAM_C);
+  QJL_BGSysCreate(0);
+  for (u8 layer = 0; layer < BGSYS_LAYERS; layer++) {
+    QJL_BGSysLayerHeader h{};
+    h.bufferSize = 0x800;
+    h.screenSize = BGRES_256x256;
+    h.screenBase = (u8)(31 - layer % 4);
+    h.charSize = 0x4000;
+    QJL_BGSysCreateBG(layer, &h, layer % 4 >= 2 ? BGMODE_AFFINE : BGMODE_TEXT);
+  }
+  for (auto _ : state) {
+    for (u8 layer = 0; layer < BGSYS_LAYERS; layer++) {
+      QJL_BGSysMoveBGReq(layer, 1, 1);
+      QJL_BGSysRotateBGReq(layer, 1, 1);
+      QJL_BGSysQueueScrLoad(layer);
+    }
+    QJL_BGSysUpdate();
+  }
+  QJL_BGSysFree();
+}
+BENCHMARK(BgVBlankFlushOf8Layers);
+
+u32 BenchBlockSize(void) { return 0x1000; }
+const SaveBlockDef kBenchBlocks[1] = {{0, BenchBlockSize, nullptr}};
+
+// The compare phase's step: about 2 KB of copy 1 read back and compared.
+void SaveCompareStep(benchmark::State &state) {
+  Prepare();
+  const SaveImageDesc desc = {kBenchBlocks, 1, 0x20000, 0x22000, 0x2000, 0x42454E43};
+  SaveData *s = SaveData_InitMain(&desc, 0);
+  SaveData_SaveStart(s);
+  while (SaveData_SaveStep(s) < SAVE_STEP_DONE) {
+  }
+  for (auto _ : state) {
+    SaveData_SaveStart(s);
+    SaveData_SaveStep(s);  // the first step compares 2 KB of the unchanged block
+    SaveData_SaveCancel(s);
+  }
+  freeSaveBlocks(s);
+}
+BENCHMARK(SaveCompareStep);
 
 } // namespace main_bench

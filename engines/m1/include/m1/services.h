@@ -17,7 +17,6 @@ namespace QZ_NS {
 enum : u32 { QJL_SND_HEAP_SIZE = 1226144 };
 
 struct SaveControl;
-struct QJL_Fade;
 typedef void (*SaveErrorCallback)(int kind);
 typedef void (*VoskVoiceResIdFunc)(u32 species, u32 form, u32 *waveArc);
 typedef BOOL (*VoskVoiceWaveInfoFunc)(u32 species, u32 form, const void *info, u8 **samples, s32 *count,
@@ -31,14 +30,8 @@ void QJL_DebugSetVerboseAssertHandlers(void);
 void AssertFailErrorDisp(const char *file, int line, const char *message, u32 value);
 
 // The 2D and 3D library, the save core and the net layer.
-QJL_Fade *QJL_FadeCreate(HeapID heap);
-void QJL_FadeSetUpdateFreq(u32 frequency);
-void QJL_FadeUpdate(void);
-void QJL_BGSysUpdate(void);
 void DMAVBlank_Update(void);
 void QJL_TextPrintInit(const char *path);
-void RTCCache_Init(void);
-void RTCCache_Update(void);
 void QJL_G3DSysCheckSwapBuffers(void);
 void mainBackupSystemInit(HeapID heap, SaveErrorCallback readError, SaveErrorCallback writeError);
 void QJL_NetBoot(HeapID a, u32 b, HeapID parentHeap, HeapID bootHeap);

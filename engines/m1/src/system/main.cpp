@@ -28,9 +28,12 @@
 #include "scfg/scfg.h"
 #include "base/machine_mem.h"
 
+#include "m1/bg_sys.h"
+#include "m1/fade.h"
 #include "m1/heap.h"
 #include "m1/ovl.h"
 #include "m1/proc.h"
+#include "m1/rtc_cache.h"
 #include "m1/sdk_copies.h"
 #include "m1/services.h"
 #include "m1/tcb.h"

@@ -16,6 +16,7 @@
 #include "pm/pm.h"
 #include "host/asset.h"
 #include "base/machine_mem.h"
+#include "m1/fade.h"
 #include "m1/sdk_copies.h"
 #include "m1/services.h"
 

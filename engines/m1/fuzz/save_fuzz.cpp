@@ -1,0 +1,50 @@
+// Fuzz entry of the backup core's load: the input is save.bin holding both
+// copies of the kit's three-block save, loaded as two copies and as one
+// (with and without an expected count) and then saved to the end.
+#include <cstdint>
+
+#include "card/card.h"
+
+#include "m1_fuzz.h"
+#include "m1kit.h"
+#include "m1/save_data.h"
+#include "m1/ui.h"
+
+using namespace QZ_NS;
+
+namespace {
+
+u32 Size0() { return m1kit::kSaveBlockSizes[0]; }
+u32 Size1() { return m1kit::kSaveBlockSizes[1]; }
+u32 Size2() { return m1kit::kSaveBlockSizes[2]; }
+void Init(void *b) { static_cast<u8 *>(b)[0] = 1; }
+void Ignore(int) {}
+const SaveBlockDef kDefs[] = {{0, Size0, Init}, {1, Size1, Init}, {2, Size2, nullptr}};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  m1fuzz::ScratchArchive();
+  if (size > 2 * m1kit::kSaveArea) size = 2 * m1kit::kSaveArea;
+  if (!romfix::WriteFile("save.bin", romfix::Bytes(data, data + size))) return 0;
+  m1fuzz::Heaps();
+  svsys = nullptr;
+  // The card as the start-up leaves it.
+  CARD_Enable(TRUE);
+  cardi_common.lock_owner = CARD_LOCK_FREE;
+  cardi_common.cmd = &cardi_arg;
+  QJL_HIDInit(0, 0);
+  mainBackupSystemInit(0, Ignore, Ignore);
+  const u32 area = m1kit::kSaveArea, magic = m1kit::kSaveMagic;
+  const SaveImageDesc descs[] = {{kDefs, 3, 0, area, area, magic}, {kDefs, 3, 0, 0, area, magic}};
+  for (const SaveImageDesc &d : descs)
+    for (int withCount : {0, 1}) {
+      SaveData *s = SaveData_InitMain(&d, 0);
+      withCount ? SaveData_LoadWithCount(s, 0, 1) : SaveData_Load(s, 0);
+      SaveData_SaveStart(s);
+      u32 r = 0;
+      for (int n = 0; n < 1000 && r < SAVE_STEP_DONE; n++) r = SaveData_SaveStep(s);
+      freeSaveBlocks(s);
+    }
+  return 0;
+}

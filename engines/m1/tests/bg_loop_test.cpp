@@ -1,0 +1,127 @@
+// The 2D library in the running game: a test process on the game's own
+// manager sets up the display from the kit's records, makes two layers a
+// screen from the kit's 2D archive, asks for a scroll each frame and fades
+// in; every loop pass's V-blank writes the registers, VRAM and brightness.
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "gx/gx_disp.h"
+#include "gx/gx_hw.h"
+#include "m1_test.h"
+#include "m1/arc.h"
+#include "m1/bg_sys.h"
+#include "m1/fade.h"
+#include "m1/heap.h"
+#include "m1/proc.h"
+#include "m1/rtc_cache.h"
+#include "m1/vram.h"
+#include "m1kit.h"
+
+using namespace QZ_NS;
+using m1test::M1Test;
+
+namespace m1_bg_loop_test {
+
+template <typename T>
+T Record(const romfix::Bytes &bytes) {
+  T t;
+  EXPECT_EQ(bytes.size(), sizeof(T));
+  std::memcpy(&t, bytes.data(), sizeof(T));
+  return t;
+}
+
+u32 gMainSteps;
+
+int BgInit(QJL_Proc *, int *, void *, void *) {
+  QJL_BGSysVRAMBanks banks = Record<QJL_BGSysVRAMBanks>(m1kit::KitVramBanks());
+  QJL_BGSysLCDConfig lcd = Record<QJL_BGSysLCDConfig>(m1kit::KitLcdConfig());
+  QJL_BGSysInitVRAM(0);
+  QJL_BGSysSetVRAMBanks(&banks);
+  QJL_BGSysSetLCDConfig(&lcd);
+  QJL_BGSysCreate(0);
+  void *chars = QJL_ArcSysReadHeapNew(m1kit::kBgArchive, m1kit::kBgChars, 0);
+  void *palette = QJL_ArcSysReadHeapNew(m1kit::kBgArchive, m1kit::kBgPalette, 0);
+  void *screen = QJL_ArcSysReadHeapNew(m1kit::kBgArchive, m1kit::kBgLzScreen, 0);
+  u32 charBytes = QJL_ArcSysGetDataLength(m1kit::kBgArchive, m1kit::kBgChars);
+  for (u8 layer : {0, 1, 4, 5}) {
+    QJL_BGSysLayerHeader h = Record<QJL_BGSysLayerHeader>(m1kit::KitLayerHeader(layer % 4));
+    QJL_BGSysCreateBG(layer, &h, BGMODE_TEXT);
+    QJL_BGSysLoadChar(layer, chars, charBytes, 0);
+    QJL_BGSysLoadScrCore(layer, screen, 0, 0);
+    QJL_BGSysSetBGEnabled(layer, 1);
+  }
+  QJL_BGSysUploadStdPalette(0, palette, 32, 0);
+  QJL_BGSysUploadStdPalette(4, palette, 32, 0);
+  QJL_HeapFree(chars);
+  QJL_HeapFree(palette);
+  QJL_HeapFree(screen);
+  QJL_FadeSet(FADE_MAIN_BLACK | FADE_SUB_BLACK, 16, 0, 0);
+  QJL_BGSysEnableEngines();
+  return 1;
+}
+int BgMain(QJL_Proc *, int *, void *, void *) {
+  gMainSteps++;
+  QJL_BGSysMoveBGReq(1, 1, 1);
+  QJL_BGSysMoveBGReq(5, 4, 2);
+  return 0;
+}
+int BgExit(QJL_Proc *, int *, void *, void *) { return 1; }
+const PROC_FUNCTIONS kBgProc = {BgInit, BgMain, BgExit};
+
+class BgLoop : public M1Test {
+ protected:
+  void SetUp() override {
+    M1Test::SetUp();
+    std::filesystem::copy(m1test::Kit("/game/KXAO/a"), "a", std::filesystem::copy_options::recursive);
+    PortOvl_Reset();
+    PressKeys(0);
+    gMainSteps = 0;
+  }
+  m1test::ResetCaught reset_;
+};
+
+TEST_F(BgLoop, LayersVramScrollsAndTheFadeThroughTheLoop) {
+  VantorStartUp();
+  GCTX_ProcMgrQueueProc(-1, &kBgProc, nullptr);
+  std::vector<s32> mainLevels, subLevels;
+  std::vector<u32> scrolls;
+  for (int pass = 0; pass < 10; pass++) {
+    QJLAppMainLoopPass();
+    mainLevels.push_back(-GX_GetMasterBrightness());
+    subLevels.push_back(-GXS_GetMasterBrightness());
+    scrolls.push_back(GXi_Reg32(GX_REG_BG0OFS + 4));
+  }
+  // The fade in, a step of 2 a V-blank at the engine's frequency.
+  EXPECT_EQ(mainLevels, (std::vector<s32>{14, 12, 10, 8, 6, 4, 2, 0, 0, 0}));
+  EXPECT_EQ(subLevels, mainLevels);
+  // Layer 1's scroll moves a pixel at each V-blank after a main step.
+  ASSERT_GT(gMainSteps, 5u);
+  u32 last = scrolls.back();
+  EXPECT_EQ(last & 0x1FF, 4u + gMainSteps);
+  EXPECT_EQ(last >> 16, 8u);
+  EXPECT_EQ(GXi_Reg32(GX_REG_SUB + GX_REG_BG0OFS + 4), 4u | ((8u + 2 * gMainSteps) << 16));
+  // Registers, VRAM at the character and screen bases, the palettes.
+  EXPECT_EQ((GXi_Reg16(GX_REG_BG0CNT) >> 8) & 0x1F, 31);
+  EXPECT_EQ(GXi_Reg16(GX_REG_BG0CNT + 2) & 3, 2);
+  EXPECT_EQ((GXi_Reg16(GX_REG_BG0CNT + 2) >> 2) & 0xF, 1);
+  EXPECT_EQ((GXi_DispCnt(0) >> 8) & 0x1F, 3u);
+  EXPECT_EQ((GXi_DispCnt(GX_REG_SUB) >> 8) & 0x1F, 3u);
+  const romfix::Bytes chars = m1kit::KitBgMember(m1kit::kBgChars);
+  const romfix::Bytes screen = m1kit::KitBgMember(m1kit::kBgLzScreen);
+  for (const u8 *vram : {s_HW_BG_VRAM, s_HW_DB_BG_VRAM}) {
+    EXPECT_EQ(0, std::memcmp(vram, chars.data(), chars.size()));
+    EXPECT_EQ(0, std::memcmp(vram + 0x4000, chars.data(), chars.size()));
+    EXPECT_EQ(0, std::memcmp(vram + 31 * 2048, screen.data(), screen.size()));
+    EXPECT_EQ(0, std::memcmp(vram + 30 * 2048, screen.data(), screen.size()));
+  }
+  const romfix::Bytes palette = m1kit::KitBgMember(m1kit::kBgPalette);
+  EXPECT_EQ(0, std::memcmp(s_HW_BG_PLTT, palette.data(), palette.size()));
+  EXPECT_EQ(0, std::memcmp(s_HW_DB_BG_PLTT, palette.data(), palette.size()));
+  // The clock cache read at the start-up, counting the loop's frames.
+  EXPECT_EQ(sRTCCache.valid, 1u);
+  EXPECT_EQ(sRTCCache.frames, 10u);
+  QJL_BGSysFree();
+}
+
+} // namespace m1_bg_loop_test
