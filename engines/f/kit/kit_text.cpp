@@ -106,6 +106,8 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   bag[97] = WithSlots("BP ", 1);
   banks[7] = romfix::FMessageBank(bag);
   banks[414] = romfix::FMessageBank(Numbered("MONTH", 12));
+  // The title's press-start line.
+  banks[609] = romfix::FMessageBank({Codes("PRESS START")});
   // The two stock names a downloaded opponent may be shown under: 22 and 23.
   banks[22] = romfix::FMessageBank(Numbered("STOCK", 24));
   banks[361] = romfix::FMessageBank(Numbered("F", 122));
