@@ -6,8 +6,12 @@
 #include "f/title.h"
 
 #include <functional>
+#include <map>
 #include <string>
 
+#include "g3d/g3d_glb.h"
+#include "g3d/g3d_staging.h"
+#include "gx/gx_disp.h"
 #include "qvssnd/qvssnd_testing.h"
 #include "testsupport/capture.h"
 
@@ -18,6 +22,8 @@
 #include "f/system.h"
 
 #include "f_frames.h"
+#include "g3_seen.h"
+#include "g3d_resfix.h"
 #include "save_fixture.h"
 
 using namespace QZ_NS;
@@ -41,6 +47,10 @@ class Title : public ftest::SaveTest {
     qvssndtest::UseDriver();
     SaveTest::TearDown();
   }
+  // The main engine's first blend coefficient, and its two targets.
+  static u32 MainBlend() { return GXi_Reg16(GX_REG_BLDALPHA) & 0x1F; }
+  static u32 MainBlendTargets() { return GXi_Reg16(GX_REG_BLDCNT) & 0x3F3F; }
+  static u32 SubBg0Shown() { return (GXi_DispCnt(GX_REG_SUB) >> 8) & 1; }
   static bool InOpening() { return HeapExp_FndGetTotalFreeSize(HEAP_OPENING) != 0; }
   static bool InTitle() { return HeapExp_FndGetTotalFreeSize(HEAP_TITLE) != 0; }
   // Main loop passes until `done` holds, at most `max`; the passes run, or
@@ -79,25 +89,51 @@ TEST_F(Title, TheOpeningPlaysToItsEndWithASeedOfItsOwnThenTheTitleWithItsIntro) 
   MainLoopPass();
   EXPECT_EQ(gSystem.titleScreenFirstRun, 0u);
   EXPECT_EQ(gSystem.mainScreenOnBottom, 1);
+  // The intro plays its course (about ten seconds) before the press-start
+  // line shows; then A counts at once, with no lockout.
+  const u32 intro = PassUntil([] { return SubBg0Shown() != 0; }, 1000);
+  EXPECT_GE(intro, 560u);
+  EXPECT_LE(intro, 640u);
+  Tap(PAD_BUTTON_A);
+  EXPECT_LE(PassUntil([] { return PortOvl_IsLoaded(57); }, 100), 100u);
 }
 
 TEST_F(Title, ASkipAfterTheFirstFadeEndsTheOpeningAndTheTitleComesUpWithoutItsIntro) {
-  // Scene 1's first picture fades in over 96 frames, out over 64 from 115.
-  ASSERT_LE(PassUntil([] { return false; }, 200), 201u);
+  // Scene 1's first picture (main BG1 over BG3) fades in over 96 frames,
+  // holds, and fades out over 64 from frame 115.
+  ASSERT_LE(PassUntil([] { return MainBlend() == 16; }, 110), 110u);
+  EXPECT_EQ(MainBlendTargets(), 2u | 8u << 8);
+  ASSERT_LE(PassUntil([] { return MainBlend() == 1; }, 120), 120u);
+  // Not yet skippable: the key is not remembered either.
+  Tap(PAD_BUTTON_START);
+  EXPECT_TRUE(InOpening());
+  ASSERT_LE(PassUntil([] { return MainBlend() == 0; }, 10), 10u);
+  EXPECT_TRUE(InOpening());
   Tap(PAD_BUTTON_START);
   EXPECT_EQ(gSystem.titleScreenFirstRun, 0u);
   ASSERT_LE(PassUntil([] { return !InOpening(); }, 2), 2u);
   ASSERT_LE(PassUntil(InTitle, 3), 3u);
   MainLoopPass();  // the load; keys are ignored for 30 frames
-  for (u32 i = 0; i < 29; i++) Tap(PAD_BUTTON_A);
+  for (u32 i = 0; i < 30; i++) Tap(PAD_BUTTON_A);
   EXPECT_TRUE(InTitle());
-  // After 901 idle frames the title goes back to the opening, with its
-  // intro next time.
-  Tap(0);
-  const u32 passes = PassUntil(InOpening, 1200);
-  EXPECT_GE(passes, 900u);
-  EXPECT_LE(passes, 1000u);
+  // The press-start line (sub BG0) shows 16 frames of each 32.
+  u32 shown = 0, flips = 0, before = SubBg0Shown();
+  for (u32 i = 0; i < 64; i++) {
+    MainLoopPass();
+    shown += SubBg0Shown();
+    flips += SubBg0Shown() != before;
+    before = SubBg0Shown();
+  }
+  EXPECT_EQ(shown, 32u);
+  EXPECT_EQ(flips, 4u);
+  // After 901 idle frames the line goes, the screen fades to white and the
+  // title goes back to the opening, with its intro next time.
+  // 901 idle frames, one to start the fade, six of it, one to release the
+  // graphics and one to leave.
+  EXPECT_EQ(PassUntil([] { return !InTitle(); }, 1000) + 64, 901u + 1 + 6 + 1 + 1);
+  EXPECT_EQ(SubBg0Shown(), 0u);
   EXPECT_EQ(gSystem.titleScreenFirstRun, 1u);
+  EXPECT_LE(PassUntil(InOpening, 2), 2u);
 }
 
 TEST_F(Title, TheIntroSkipKeyDoesNotConfirmAndAThenStartsANewGameOnOverlay57) {
@@ -119,6 +155,15 @@ TEST_F(Title, TheIntroSkipKeyDoesNotConfirmAndAThenStartsANewGameOnOverlay57) {
   EXPECT_EQ(gSystem.mainScreenOnBottom, 0);
 }
 
+TEST_F(Title, AOrStartWinsOverTheEraseKeysHeldInTheSameFrame) {
+  ASSERT_LE(PassUntil([] { return false; }, 200), 201u);
+  Tap(PAD_BUTTON_A);
+  ASSERT_LE(PassUntil(InTitle, 5), 5u);
+  for (u32 i = 0; i < 31; i++) MainLoopPass();
+  Press(PAD_BUTTON_B | PAD_BUTTON_SELECT | PAD_KEY_UP | PAD_BUTTON_START);
+  EXPECT_LE(PassUntil([] { return PortOvl_IsLoaded(57); }, 100), 100u);
+}
+
 TEST_F(Title, BSelectAndUpHeldGoToTheEraseScreen) {
   ASSERT_LE(PassUntil([] { return false; }, 200), 201u);
   Tap(PAD_BUTTON_A);
@@ -136,6 +181,56 @@ TEST_F(Title, BSelectAndUpHeldGoToTheEraseScreen) {
   EXPECT_EQ(from, "EraseSaveDataApp_Main");
   EXPECT_NE(err.find("the save erase screen"), std::string::npos) << err;
   EXPECT_FALSE(PortOvl_IsLoaded(57));
+}
+
+// Archive 48 with the title's 3D members: the creature (1) and its two
+// animations (0, 2), model B (16) with two looping ones (18, 17) and model
+// A (19) with two that play once (21, 20); no pictures.
+romfix::Bytes TitleModels() {
+  std::vector<romfix::Bytes> members(28);
+  for (u32 m : {1u, 16u, 19u})
+    members[m] = g3dfix::Bmd0({g3dfix::Model("m" + std::to_string(m), {"root"}, {g3dfix::Material("mat")})});
+  for (u32 m : {0u, 2u, 17u, 18u, 20u, 21u})
+    members[m] = g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (u16)(4 + m % 5)}});  // "BMA0"
+  return romfix::Varc(members);
+}
+
+TEST_F(Title, TheIntroAndTheWaitingScreenDrawTheirModelsEveryFrame) {
+  ASSERT_TRUE(romfix::WriteFile("a/0/4/8", TitleModels()));
+  ASSERT_LE(PassUntil([] { return false; }, 200), 201u);
+  Tap(PAD_BUTTON_A);
+  ASSERT_LE(PassUntil([] { return !InOpening(); }, 2), 2u);
+  gSystem.titleScreenFirstRun = 1;
+  ASSERT_LE(PassUntil(InTitle, 3), 3u);
+  // Per frame: the drawn lists (46), the matrix pushes around the intro's
+  // models (6) and the buffer swaps (37).
+  enum : u32 { kList = 46, kPush = 6, kSwap = 37 };
+  auto frame = [] {
+    ftest::G3SeenMessages().clear();
+    MainLoopPass();
+    QVS_G3dGeFlushBuffer();
+    PORT_QvsG3Flush();
+    std::map<u32, u32> n;
+    for (const auto &m : ftest::G3SeenMessages()) n[m.type]++;
+    return n;
+  };
+  frame();  // the load draws nothing
+  for (u32 i = 0; i < 60; i++) {
+    std::map<u32, u32> n = frame();
+    EXPECT_GE(n[kList], 1u) << i;
+    EXPECT_EQ(n[kPush], 1u) << i;
+    EXPECT_EQ(n[kSwap], 1u) << i;
+  }
+  for (u32 i = 0; i < 600; i++) frame();
+  // The waiting screen: the creature alone.
+  for (u32 i = 0; i < 40; i++) {
+    std::map<u32, u32> n = frame();
+    EXPECT_GE(n[kList], 1u) << i;
+    EXPECT_EQ(n[kPush], 0u) << i;
+    EXPECT_EQ(n[kSwap], 1u) << i;
+  }
+  EXPECT_TRUE(InTitle());
+  EXPECT_EQ(gSystem.mainScreenOnBottom, 1);
 }
 
 }  // namespace f_title_test

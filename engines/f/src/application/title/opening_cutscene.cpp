@@ -55,6 +55,12 @@ QZ_ASSET(QZ_GAME_CODE, "opening_cutscene_sOpeningScene3Layer", sOpeningScene3Lay
 
 namespace {
 
+// Every layer of both engines hidden, the registers with the masks.
+void HideAllLayers(void) {
+  GXLayers_EngineASetLayers(0);
+  GXLayers_EngineBSetLayers(0);
+}
+
 constexpr u8 kScene1Layers[6] = {1, 2, 3, 5, 6, 7};
 constexpr u8 kScene1FreeOrder[6] = {1, 2, 6, 3, 7, 5};
 
@@ -248,8 +254,7 @@ void Scene3_LoadGraphics(OpeningCutsceneApp *app) {
   Graphics_LoadPalette(OPENING_ARCHIVE, 99, PAL_LOAD_MAIN_BG, 0, 0, app->heapId);
   Graphics_LoadTilesToBgLayer(OPENING_ARCHIVE, 98, s->bgConfig, 2, 0, 0, FALSE, app->heapId);
   Graphics_LoadTilemapToBgLayer(OPENING_ARCHIVE, 97, s->bgConfig, 2, 0, 0, FALSE, app->heapId);
-  GXLayers_DisableEngineALayers();
-  GXLayers_DisableEngineBLayers();
+  HideAllLayers();
   s->scroll = -0x18000;
   Bg_SetOffset(s->bgConfig, 2, BG_OP_SET_X, 0);
   Bg_SetOffset(s->bgConfig, 2, BG_OP_SET_Y, -24);
@@ -357,8 +362,7 @@ int OpeningCutscene_Init(ApplicationManager *manager, int *) {
   SetScreenColorBrightness(1, COLOR_WHITE);
   SetVBlankCallback(nullptr, nullptr);
   DisableHBlank();
-  GXLayers_DisableEngineALayers();
-  GXLayers_DisableEngineBLayers();
+  HideAllLayers();
   SetAutorepeat(4, 8);
   Heap_Create(3, HEAP_OPENING, 0xA0000);
   OpeningCutsceneApp *app =

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "base/machine_mem.h"
-#include "gx/gx_disp.h"
 #include "gx/gx_g2.h"
 #include "host/asset.h"
 
@@ -74,21 +73,25 @@ enum : u32 {
 
 constexpr u8 kTitleLayers[6] = {4, 5, 6, 1, 3, 7};
 
+// Every layer of both engines hidden, the registers with the masks.
+void DisableAllLayers(void) {
+  GXLayers_EngineASetLayers(0);
+  GXLayers_EngineBSetLayers(0);
+}
+
 void TitleScreen_VBlank(void *data) { Bg_RunScheduledUpdates((BgConfig *)data); }
 
 void TitleScreen_InitBgs(TitleScreenApp *app) {
   app->bgConfig = BgConfig_New(app->heapId);
   SetAllGraphicsModes(&sTitleScreenModes);
   for (u32 i = 0; i < 6; i++) Bg_InitFromTemplate(app->bgConfig, kTitleLayers[i], &sTitleScreenLayers[i], BG_KIND_TEXT);
-  GXLayers_DisableEngineALayers();
-  GXLayers_DisableEngineBLayers();
+  DisableAllLayers();
   Bg_MaskPalette(BG_LAYER_MAIN_0, 0);
   Bg_MaskPalette(BG_LAYER_SUB_0, 0);
 }
 
 void TitleScreen_ReleaseBgs(TitleScreenApp *app) {
-  GXLayers_DisableEngineALayers();
-  GXLayers_DisableEngineBLayers();
+  DisableAllLayers();
   for (u8 layer : kTitleLayers) Bg_FreeTilemapBuffer(app->bgConfig, layer);
   Heap_Free(app->bgConfig);
   app->bgConfig = nullptr;
@@ -98,10 +101,6 @@ void FadeBoth(u32 kind, u16 colour, u32 heapId) {
   StartScreenFade(SCREEN_FADE_MODE_BOTH, kind, kind, colour, 6, 1, heapId);
 }
 
-void DisableAllLayers(void) {
-  GXLayers_DisableEngineALayers();
-  GXLayers_DisableEngineBLayers();
-}
 
 // The waiting state; its next state, or STATE_WAIT to stay.
 int TitleScreen_Wait(TitleScreenApp *app) {
@@ -213,10 +212,7 @@ int TitleScreen_Init(ApplicationManager *manager, int *) {
   G2S_BlendNone();
   SetVBlankCallback(nullptr, nullptr);
   DisableHBlank();
-  GXLayers_DisableEngineALayers();
-  GXLayers_DisableEngineBLayers();
-  GX_SetVisiblePlane(0);
-  GXS_SetVisiblePlane(0);
+  DisableAllLayers();
   SetAutorepeat(4, 8);
   Heap_Create(3, HEAP_TITLE, 0x40000);
   TitleScreenApp *app = (TitleScreenApp *)ApplicationManager_NewData(manager, sizeof(TitleScreenApp), HEAP_TITLE);
