@@ -155,6 +155,26 @@ TEST_F(Title, TheIntroSkipKeyDoesNotConfirmAndAThenStartsANewGameOnOverlay57) {
   EXPECT_EQ(gSystem.mainScreenOnBottom, 0);
 }
 
+TEST_F(Title, ASkipInTheMiddleOfAFlashEndsOnTheWaitingScreensBlend) {
+  ASSERT_LE(PassUntil([] { return false; }, 200), 201u);
+  Tap(PAD_BUTTON_A);
+  ASSERT_LE(PassUntil([] { return !InOpening(); }, 2), 2u);
+  gSystem.titleScreenFirstRun = 1;
+  ASSERT_LE(PassUntil(InTitle, 3), 3u);
+  // The flashes brighten the main screen's planes through its blend
+  // register.
+  const auto brightening = [] { return (GXi_Reg16(GX_REG_BLDCNT) >> 6 & 3) == 2; };
+  ASSERT_LE(PassUntil(brightening, 400), 400u);
+  MainLoopPass();
+  Tap(PAD_BUTTON_SELECT);
+  MainLoopPass();  // the music
+  MainLoopPass();  // the first waiting frame
+  EXPECT_EQ(GXi_Reg16(GX_REG_BLDCNT), 0u);
+  EXPECT_EQ(GXi_Reg16(GX_REG_SUB + GX_REG_BLDCNT) & 0x3F3F, 2u | 8u << 8);
+  EXPECT_EQ(GXi_Reg16(GX_REG_SUB + GX_REG_BLDALPHA), 10u | 10u << 8);
+  EXPECT_TRUE(InTitle());
+}
+
 TEST_F(Title, AOrStartWinsOverTheEraseKeysHeldInTheSameFrame) {
   ASSERT_LE(PassUntil([] { return false; }, 200), 201u);
   Tap(PAD_BUTTON_A);
