@@ -450,6 +450,10 @@ inline uint8_t KitYearlyWeather(uint32_t row, uint32_t column) { return (uint8_t
 // start at the base, the creature bobs by the factor.
 constexpr uint16_t kTitlePaletteBase = 0x0100;
 constexpr int32_t kTitleBobFactor = 2048;
+// The introduction (overlay 73): picture slot n's tiles are member
+// kIntroPictureFirst + n - 1; the preset rival names are messages from
+// kIntroRivalPresetFirst of bank 389; bank 427 holds the default names.
+constexpr uint32_t kIntroOverlay = 73, kIntroPictureFirst = 42, kIntroRivalPresetFirst = 37;
 void AddTitleTables(std::vector<Table> *tables);
 void AddTitleFiles(std::vector<romfix::File> *files);
 void AddFieldTables(std::vector<Table> *tables);

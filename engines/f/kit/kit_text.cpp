@@ -108,6 +108,11 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   banks[414] = romfix::FMessageBank(Numbered("MONTH", 12));
   // The title's press-start line.
   banks[609] = romfix::FMessageBank({Codes("PRESS START")});
+  // The introduction's messages and preset rival names, the lesson's
+  // message and the naming screen's default names.
+  banks[389] = romfix::FMessageBank(Numbered("PRAESK", 41));
+  banks[607] = romfix::FMessageBank(Numbered("TV", 1));
+  banks[427] = romfix::FMessageBank(Numbered("NAME", 90));
   // The two stock names a downloaded opponent may be shown under: 22 and 23.
   banks[22] = romfix::FMessageBank(Numbered("STOCK", 24));
   banks[361] = romfix::FMessageBank(Numbered("F", 122));

@@ -1,6 +1,6 @@
-// Engine F's kit: the title's and the opening's tables and pictures
-// (archives 48 and 128): one small picture a member, each with a colour of
-// its own, and the layers' templates.
+// Engine F's kit: the title's, the opening's and the introduction's tables
+// and pictures (archives 48, 128, 125 and 136): one small picture a member,
+// each with a colour of its own, and the layers' and windows' templates.
 #include "fkit.h"
 
 #include "romfix/romfix.h"
@@ -41,6 +41,72 @@ Bytes Palette(uint32_t member, uint32_t colours) {
   return romfix::G2dFile({romfix::G2dPltt(3, c)});
 }
 
+Bytes Window(std::initializer_list<uint8_t> b, uint16_t baseTile) {
+  Bytes w(b);
+  Add16(w, baseTile);
+  return w;
+}
+
+Bytes Words(std::initializer_list<uint32_t> words) {
+  Bytes b;
+  for (uint32_t v : words) Add32(b, v);
+  return b;
+}
+
+void AddIntroTables(std::vector<Table> *t) {
+  t->push_back({"praesk_intro_gPraeskIntroAppTemplate", "ptr*3,u32", Words({0, 0, 0, kIntroOverlay})});
+  t->push_back({"praesk_intro_tv_sTvApplicationTemplate", "ptr*3,u32", Words({0, 0, 0, 0xFFFFFFFF})});
+  const std::string g = "praesk_intro_graphics_";
+  t->push_back({g + "sIntroMainLayer", "s32*2,u32*2,u8*8,u32", LayerTemplate(0, 0, 1)});
+  t->push_back({g + "sIntroSubLayer", "s32*2,u32*2,u8*8,u32", LayerTemplate(0, 0, 1)});
+  t->push_back({g + "sLayer3Tilemaps", "u32", Words({4, 5, 6, 7, 8})});
+  Bytes slots;
+  for (uint32_t i = 0; i < 11; i++) Add32(slots, kIntroPictureFirst + i), Add32(slots, 53);
+  t->push_back({g + "sPictureSlots", "u32*2", slots});
+  t->push_back({g + "sSubLayer3Tilemaps", "u32", Words({9, 10, 11, 12, 13})});
+  t->push_back({g + "sVoskballFrames", "u32", Words({33, 34, 0xFFFF})});
+  t->push_back({g + "sAvatarRunFrames", "u32*4", Words({54, 55, 56, 57, 58, 59, 60, 61})});
+  t->push_back({g + "sAvatarShrinkFrames", "u32*6", Words({0, 62, 63, 64, 255, 255, 0, 65, 66, 67, 255, 255})});
+  t->push_back({g + "sAdventureInfoTextWindow", "u8*6,u16", Window({0, 4, 0, 24, 0, 5}, 301)});
+  t->push_back({g + "sControlInfoTextWindow", "u8*6,u16", Window({0, 4, 0, 24, 0, 5}, 301)});
+  t->push_back({g + "sDisplayMessageTemplate", "u8*6,u16", Window({0, 2, 19, 27, 4, 5}, 1)});
+  t->push_back({g + "sYesNoWindowTemplate", "u8*6,u16", Window({0, 24, 13, 6, 4, 5}, 700)});
+  t->push_back({g + "sInfoChoiceBoxWindowTemplate", "u8*6,u16", Window({0, 19, 11, 12, 6, 5}, 700)});
+  t->push_back({g + "sRivalNamesChoiceBoxTemplate", "u8*6,u16", Window({0, 19, 7, 12, 10, 5}, 700)});
+  // {message, value}: yes 1, no 2; controls 1, adventure 2, none 3; a
+  // name of one's own 1, the presets 2-5.
+  t->push_back({g + "sYesNoChoiceInfos", "u32*2", Words({31, 1, 32, 2})});
+  t->push_back({g + "sInfoChoiceInfos", "u32*2", Words({33, 1, 34, 2, 35, 3})});
+  t->push_back({g + "sRivalNameChoiceInfos", "u32*2",
+                Words({36, 1, kIntroRivalPresetFirst, 2, kIntroRivalPresetFirst + 1, 3, kIntroRivalPresetFirst + 2, 4,
+                       kIntroRivalPresetFirst + 3, 5})});
+  t->push_back({g + "sChoiceBoxTemplate", "u8*8", Bytes{0, 12, 0, 0, 0, 0, 0, 0}});
+  Bytes creature;
+  for (uint8_t i = 0; i < 100; i++) creature.push_back(i);
+  t->push_back({g + "sKlutodryrLoadTilemapRectRawData", "u8", creature});
+  Bytes tv;
+  for (uint8_t base : {6, 0, 2, 4}) {
+    const Bytes l = LayerTemplate(base, (uint8_t)(base / 2), 1);
+    tv.insert(tv.end(), l.begin(), l.end());
+  }
+  t->push_back({"praesk_intro_tv_sTvLayers", "s32*2,u32*2,u8*8,u32", tv});
+  t->push_back({"praesk_intro_tv_sMessageWindowTemplate", "u8*6,u16", Window({2, 0, 0, 32, 24, 1}, 1)});
+}
+
+void AddIntroFiles(std::vector<romfix::File> *f) {
+  std::vector<Bytes> intro(68), tv(10);
+  for (uint32_t m = 0; m < intro.size(); m++) intro[m] = Picture(125, m);
+  for (uint32_t m : {4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u, 13u, 23u, 40u}) intro[m] = Screen(m);
+  for (uint32_t m : {1u, 2u, 3u, 53u}) intro[m] = Palette(m, 48);
+  for (uint32_t m : {25u, 26u, 27u, 41u}) intro[m] = Palette(m, 80);
+  for (uint32_t m : {1u, 2u, 8u}) tv[m] = Picture(136, m);
+  for (uint32_t m : {4u, 5u, 7u}) tv[m] = Screen(m);
+  tv[6] = Palette(6, 16);
+  tv[9] = Palette(9, 256);
+  f->push_back({ArchivePath(125), romfix::Varc(intro)});
+  f->push_back({ArchivePath(136), romfix::Varc(tv)});
+}
+
 }  // namespace
 
 void AddTitleTables(std::vector<Table> *t) {
@@ -78,6 +144,7 @@ void AddTitleTables(std::vector<Table> *t) {
   t->push_back({"opening_cutscene_sOpeningScene1Layers", "s32*2,u32*2,u8*8,u32", scene1});
   t->push_back({"opening_cutscene_sOpeningScene3Modes", "u32*4", Modes(0, 0, 0)});
   t->push_back({"opening_cutscene_sOpeningScene3Layer", "s32*2,u32*2,u8*8,u32", LayerTemplate(4, 2, 0)});
+  AddIntroTables(t);
 }
 
 void AddTitleFiles(std::vector<romfix::File> *f) {
@@ -90,6 +157,7 @@ void AddTitleFiles(std::vector<romfix::File> *f) {
   for (uint32_t m : {13u, 15u, 99u, 115u}) opening[m] = Palette(m, 16);
   f->push_back({ArchivePath(48), romfix::Varc(title)});
   f->push_back({ArchivePath(128), romfix::Varc(opening)});
+  AddIntroFiles(f);
 }
 
 }  // namespace fkit

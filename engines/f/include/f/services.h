@@ -313,11 +313,10 @@ void sub_0203632C(u32 value);
 int OpeningCutscene_Init(ApplicationManager *manager, int *state);
 int OpeningCutscene_Main(ApplicationManager *manager, int *state);
 int OpeningCutscene_Exit(ApplicationManager *manager, int *state);
-// The professor's introduction.
-extern ApplicationManagerTemplate gPraeskIntroAppTemplate;
-int PraeskIntro_Init(ApplicationManager *manager, int *state);
-int PraeskIntro_Main(ApplicationManager *manager, int *state);
-int PraeskIntro_Exit(ApplicationManager *manager, int *state);
+// The naming screen's steps.
+int NamingScreen_Init(ApplicationManager *manager, int *state);
+int NamingScreen_Main(ApplicationManager *manager, int *state);
+int NamingScreen_Exit(ApplicationManager *manager, int *state);
 // The union room appearance of a trainer id and gender.
 u32 Appearance_CalculateFromTrainerInfo(u32 trainerId, u32 gender, u32 index);
 

@@ -110,8 +110,8 @@ TEST_P(Boot, ComesUpToTheOpeningAndLeavesAnErasedSave) {
 }
 
 // Start skips the opening once its first picture has faded out, A at the
-// title goes through the notice and the main menu to a new game: the
-// overlays load in that order, by both roads.
+// title goes through the notice and the main menu to a new game and its
+// introduction: the overlays load in that order, by both roads.
 TEST_P(Boot, TheTitleLeadsThroughTheMainMenuToANewGame) {
   const Case &c = GetParam();
   if (c.keys) GTEST_SKIP() << "the reset case has keys of its own";
@@ -124,11 +124,14 @@ TEST_P(Boot, TheTitleLeadsThroughTheMainMenuToANewGame) {
   const std::string &out = r.out;
   EXPECT_EQ(r.Code(), 0) << out;
   EXPECT_EQ(qztest::CountOf(out, "] load ov077"), 2u) << out;
-  const size_t title = out.rfind("] load ov077"), menu = out.find("] load ov097"), start = out.find("] load ov057");
+  const size_t title = out.rfind("] load ov077"), menu = out.find("] load ov097"), start = out.find("] load ov057"),
+               intro = out.find("] load ov073");
   ASSERT_NE(menu, std::string::npos) << out;
   ASSERT_NE(start, std::string::npos) << out;
+  ASSERT_NE(intro, std::string::npos) << out;
   EXPECT_LT(title, menu);
   EXPECT_LT(menu, start);
+  EXPECT_LT(start, intro);
   EXPECT_EQ(out.find("loaded already"), std::string::npos) << out;
   romfix::Bytes save = HostReadFile((game + "/save.bin").c_str());
   EXPECT_EQ(save.size(), 524288u);
