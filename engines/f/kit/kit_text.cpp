@@ -110,7 +110,10 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   banks[609] = romfix::FMessageBank({Codes("PRESS START")});
   // The introduction's messages and preset rival names, the lesson's
   // message and the naming screen's default names.
-  banks[389] = romfix::FMessageBank(Numbered("PRAESK", 41));
+  Texts intro = Numbered("PRAESK", 41);
+  // The preset rival names fit the name's seven characters.
+  for (uint32_t i = 0; i < 4; i++) intro[kIntroRivalPresetFirst + i] = Codes(("RIVAL" + std::to_string(i + 1)).c_str());
+  banks[389] = romfix::FMessageBank(intro);
   banks[607] = romfix::FMessageBank(Numbered("TV", 1));
   banks[427] = romfix::FMessageBank(Numbered("NAME", 90));
   // The two stock names a downloaded opponent may be shown under: 22 and 23.

@@ -1,8 +1,9 @@
 // The professor's introduction reached through the engine's own start and
 // loop: from the title's A through the main menu's new game, answered frame
-// by frame (no explanation, the ball touched, the second avatar, the
-// default names, the lesson dismissed), to the new save with the names and
-// the gender and the field queued.
+// by frame (no explanation, a key and then a touch at the ball, the second
+// avatar, the default name rejected once, a preset rival name, the lesson
+// dismissed), to the new save with the names and the gender and the field
+// queued.
 #include "f/intro.h"
 
 #include <string>
@@ -63,18 +64,40 @@ class Intro : public ftest::SaveTest {
     for (u32 i = 0; i < 40; i++) Pass();
     Pass(PAD_BUTTON_A);
   }
-  // One frame of the player: at the info choice the third entry, at the
-  // ball a touch on its edge, at the gender choice the second avatar, else
-  // A now and then.
-  static void Answer(u32 pass) {
+  // What the player did, and saw, on the way.
+  struct Road {
+    bool keyAtTheBall = false, sawTheReminder = false, rejectedTheName = false, backToTheGender = false,
+         presetRival = false;
+    u32 step = 0, lastState = 0;
+  };
+  // One frame of the player: at the info choice the third entry; at the
+  // ball a key first (the reminder), then a touch on the ball's edge; at
+  // the gender choice the second avatar; the first name rejected; the
+  // first preset rival name; else A now and then.
+  static void Answer(u32 pass, Road *road) {
     PraeskIntro *intro = Running();
     const u32 state = intro ? intro->state : 0;
-    static u32 step;
-    if (state != 7 || intro->choiceBoxState != 1) step = 0;
-    if (state == 7 && intro->choiceBoxState == 1) {
-      // Down twice, each newly pressed, then A.
-      const u32 keys[6] = {PAD_KEY_DOWN, 0, PAD_KEY_DOWN, 0, PAD_BUTTON_A, 0};
-      Pass(keys[step++ % 6]);
+    const bool choosing = intro && intro->choiceBoxState == 1;
+    if (state != road->lastState) road->step = 0;
+    road->lastState = state;
+    // Down n times, each newly pressed, then A.
+    auto pick = [road](u32 downs) {
+      const u32 i = road->step++;
+      Pass(i % 2 ? 0u : i / 2 < downs ? (u32)PAD_KEY_DOWN : i / 2 == downs ? (u32)PAD_BUTTON_A : 0u);
+    };
+    road->sawTheReminder |= state == 49;
+    road->backToTheGender |= road->rejectedTheName && state == 63;
+    if (state == 7 && choosing) {
+      pick(2);
+    } else if (state == 80 && choosing && !road->rejectedTheName) {
+      if (road->step == 2) road->rejectedTheName = true;
+      pick(1);
+    } else if (state == 90 && choosing) {
+      if (road->step == 2) road->presetRival = true;
+      pick(1);
+    } else if (state == 47 && !road->keyAtTheBall) {
+      road->keyAtTheBall = true;
+      Pass(PAD_BUTTON_B);
     } else if (state == 47) {
       s_tpData = {128, 116, (u16)(pass % 2), TP_VALIDITY_VALID};
       Pass();
@@ -101,27 +124,45 @@ class Intro : public ftest::SaveTest {
 
 TEST_F(Intro, ANewGameGoesThroughTheIntroductionToTheNewSaveAndTheField) {
   ToTheMainMenu();
-  u32 pass = 0;
-  bool reached = false, ball = false, lesson = false;
+  u32 pass = 0, lessonFrom = 0, lessonTo = 0;
+  bool reached = false, ball = false;
+  Road road;
   for (; pass < 6000 && !sFieldSystem; pass++) {
     if (PraeskIntro *intro = Running()) {
       reached = true;
       ball |= intro->state >= 48 && intro->state <= 56;
     }
-    lesson |= HeapExp_FndGetTotalFreeSize(HEAP_INTRO_TV) != 0;
-    Answer(pass);
+    const bool lesson = HeapExp_FndGetTotalFreeSize(HEAP_INTRO_TV) != 0;
+    if (lesson && !lessonFrom) lessonFrom = pass;
+    if (!lesson && lessonFrom && !lessonTo) lessonTo = pass;
+    Answer(pass, &road);
   }
   EXPECT_TRUE(reached);
   EXPECT_TRUE(ball);
-  EXPECT_TRUE(lesson);
+  EXPECT_TRUE(road.sawTheReminder);
+  EXPECT_TRUE(road.backToTheGender);
+  EXPECT_TRUE(road.presetRival);
+  // The lesson: 150 dark frames, the fade in, the message for at least 241
+  // frames whatever is pressed, the next A (one of each four frames), the
+  // fade out.
+  EXPECT_GE(lessonTo - lessonFrom, 150u + 6 + 241 + 6);
+  EXPECT_LE(lessonTo - lessonFrom, 150u + 6 + 241 + 6 + 12);
   ASSERT_NE(sFieldSystem, nullptr) << pass;
   SaveData *save = SaveData_Ptr();
   const TrainerInfo *info = (const TrainerInfo *)SaveData_GetTrainerInfo(save);
   EXPECT_EQ(TrainerInfo_Gender(info), 1u);
-  // The second avatar's default names are messages 18-35; the rival's 88
-  // and 89.
+  // The second avatar's default names are messages 18-35 of bank 427.
   EXPECT_TRUE(NameIsOneOf(TrainerInfo_Name(info), 18, 18));
-  EXPECT_TRUE(NameIsOneOf(MiscSaveBlock_RivalName((const MiscSaveBlock *)SaveData_MiscSaveBlock(save)), 88, 2));
+  // The rival has the first preset name, message 37 of bank 389.
+  {
+    MessageLoader *loader = MessageLoader_Init(1, 26, INTRO_MESSAGE_BANK, 0);
+    String *preset = String_Init(32, 0);
+    MessageLoader_GetString(loader, fkit::kIntroRivalPresetFirst, preset);
+    const u16 *rival = MiscSaveBlock_RivalName((const MiscSaveBlock *)SaveData_MiscSaveBlock(save));
+    EXPECT_TRUE(preset->size > 0 && std::equal(preset->data, preset->data + preset->size, rival));
+    String_Free(preset);
+    MessageLoader_Free(loader);
+  }
   EXPECT_EQ(TrainerInfo_Money(info), 3000u);
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_INTRO), 0u);
 }
