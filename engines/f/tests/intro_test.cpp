@@ -21,6 +21,8 @@
 #include "f/save_data.h"
 #include "f/string.h"
 #include "f/system.h"
+#include "f/system_flags.h"
+#include "f/vars_flags.h"
 #include "f/title.h"
 
 #include "f_frames.h"
@@ -163,7 +165,9 @@ TEST_F(Intro, ANewGameGoesThroughTheIntroductionToTheNewSaveAndTheField) {
     String_Free(preset);
     MessageLoader_Free(loader);
   }
+  // The new save's own part: the money, the bag's flag.
   EXPECT_EQ(TrainerInfo_Money(info), 3000u);
+  EXPECT_TRUE(SystemFlag_CheckBagAcquired(SaveData_GetVarsFlags(save)));
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_INTRO), 0u);
 }
 
