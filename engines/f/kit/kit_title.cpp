@@ -80,7 +80,7 @@ void AddIntroTables(std::vector<Table> *t) {
   t->push_back({g + "sRivalNameChoiceInfos", "u32*2",
                 Words({36, 1, kIntroRivalPresetFirst, 2, kIntroRivalPresetFirst + 1, 3, kIntroRivalPresetFirst + 2, 4,
                        kIntroRivalPresetFirst + 3, 5})});
-  t->push_back({g + "sChoiceBoxTemplate", "u8*8", Bytes{0, 12, 0, 0, 0, 0, 0, 0}});
+  t->push_back({g + "sChoiceBoxTemplate", "u8*12", Bytes{0, 12, 0, 0, 0, 0, 0, 0, 1, 15, 2, 0}});
   Bytes creature;
   for (uint8_t i = 0; i < 100; i++) creature.push_back(i);
   t->push_back({g + "sKlutodryrLoadTilemapRectRawData", "u8", creature});

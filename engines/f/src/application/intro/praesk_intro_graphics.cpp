@@ -44,7 +44,8 @@ struct ChoiceInfo {
   u32 value;
 };
 
-// The numbers of the choice boxes' list-menu template.
+// The numbers of the choice boxes' list-menu template (its pointers are
+// the program's: the list, the cursor callback and the window).
 struct ChoiceBoxTemplate {
   u8 headerXOffset;
   u8 textXOffset;
@@ -54,6 +55,10 @@ struct ChoiceBoxTemplate {
   u8 letterSpacing;
   u8 lineSpacing;
   u8 pagerMode;
+  u8 textColorFg;
+  u8 textColorBg;
+  u8 textColorShadow;
+  u8 cursorType;
 };
 
 }  // namespace
@@ -97,7 +102,7 @@ INTRO_TABLE(sRivalNamesChoiceBoxTemplate, "u8*6,u16")
 INTRO_TABLE(sYesNoChoiceInfos, "u32*2")
 INTRO_TABLE(sInfoChoiceInfos, "u32*2")
 INTRO_TABLE(sRivalNameChoiceInfos, "u32*2")
-INTRO_TABLE(sChoiceBoxTemplate, "u8*8")
+INTRO_TABLE(sChoiceBoxTemplate, "u8*12")
 INTRO_TABLE(sKlutodryrLoadTilemapRectRawData, "u8")
 #undef INTRO_TABLE
 
@@ -380,9 +385,10 @@ BOOL PraeskIntro_ChoiceBox(PraeskIntro *intro, u32 kind, BOOL ignoreB) {
     t.textXOffset = sChoiceBoxTemplate.textXOffset;
     t.cursorXOffset = sChoiceBoxTemplate.cursorXOffset;
     t.yOffset = sChoiceBoxTemplate.yOffset & 15;
-    t.textColorFg = 1;
-    t.textColorBg = 15;
-    t.textColorShadow = 2;
+    t.textColorFg = sChoiceBoxTemplate.textColorFg & 15;
+    t.textColorBg = sChoiceBoxTemplate.textColorBg & 15;
+    t.textColorShadow = sChoiceBoxTemplate.textColorShadow & 15;
+    t.cursorType = sChoiceBoxTemplate.cursorType & 1;
     t.letterSpacing = sChoiceBoxTemplate.letterSpacing & 7;
     t.lineSpacing = sChoiceBoxTemplate.lineSpacing & 15;
     t.pagerMode = sChoiceBoxTemplate.pagerMode & 3;
