@@ -4,6 +4,12 @@ set(F_SOURCES
   port/pending_services.cpp
   port/qzgame.cpp
   src/application/game_start/game_start.cpp
+  src/application/intro/praesk_intro.cpp
+  src/application/intro/praesk_intro_graphics.cpp
+  src/application/intro/praesk_intro_tv.cpp
+  src/application/title/opening_cutscene.cpp
+  src/application/title/title_graphics.cpp
+  src/application/title/title_screen.cpp
   src/comm/battle_link.cpp
   src/comm/wifi_club.cpp
   src/comm/wifi_user_data.cpp

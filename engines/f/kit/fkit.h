@@ -446,6 +446,16 @@ inline uint8_t KitTileBehaviorFlags(uint32_t b) {
 // Terrains 11-22 for the battle backgrounds, none of the ones tiles choose.
 inline uint32_t KitTerrainForBackground(uint32_t background) { return 11 + background % 12; }
 inline uint8_t KitYearlyWeather(uint32_t row, uint32_t column) { return (uint8_t)(row * 7 + column); }
+// The title's and the opening's (kit_title.cpp): the pictures' colours
+// start at the base, the creature bobs by the factor.
+constexpr uint16_t kTitlePaletteBase = 0x0100;
+constexpr int32_t kTitleBobFactor = 2048;
+// The introduction (overlay 73): picture slot n's tiles are member
+// kIntroPictureFirst + n - 1; the preset rival names are messages from
+// kIntroRivalPresetFirst of bank 389; bank 427 holds the default names.
+constexpr uint32_t kIntroOverlay = 73, kIntroPictureFirst = 42, kIntroRivalPresetFirst = 37;
+void AddTitleTables(std::vector<Table> *tables);
+void AddTitleFiles(std::vector<romfix::File> *files);
 void AddFieldTables(std::vector<Table> *tables);
 void AddFieldFiles(std::vector<romfix::File> *files);
 

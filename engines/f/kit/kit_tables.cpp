@@ -255,10 +255,10 @@ std::vector<Table> Tables() {
   t.push_back({"screen_fade_sWipeParams", "u8", WipeParams()});
   // A window row's width in tiles for each screen-size code.
   t.push_back({"window_sScreenSizeToTilemapWidth", "u8", Bytes{16, 32, 32, 64, 64, 128}});
-  t.push_back({"main_sOpeningCutsceneAppTemplate", "ptr*3,u32", AppTemplate(kOpeningOverlay)});
-  // The game start's applications carry no overlay of their own: their
-  // callers load overlay 57 for them.
-  for (const char *name : {"main_sGameStartLoadSaveAppTemplate", "game_start_gGameStartPraeskIntroAppTemplate",
+  // The first applications carry no overlay of their own: their callers
+  // load overlay 77 or 57 for them.
+  for (const char *name : {"main_sOpeningCutsceneAppTemplate", "title_screen_gTitleScreenAppTemplate",
+                           "main_sGameStartLoadSaveAppTemplate", "game_start_gGameStartPraeskIntroAppTemplate",
                            "game_start_gGameStartNewSaveAppTemplate"})
     t.push_back({name, "ptr*3,u32", AppTemplate(0xFFFFFFFF)});
   {
@@ -293,6 +293,7 @@ std::vector<Table> Tables() {
   AddFontTables(&t);
   AddSaveTables(&t);
   AddFieldTables(&t);
+  AddTitleTables(&t);
   return t;
 }
 
@@ -365,6 +366,7 @@ std::vector<romfix::File> Files() {
   AddSpriteFiles(&f);
   AddFontFiles(&f);
   AddFieldFiles(&f);
+  AddTitleFiles(&f);
   return f;
 }
 

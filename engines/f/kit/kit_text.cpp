@@ -106,6 +106,16 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   bag[97] = WithSlots("BP ", 1);
   banks[7] = romfix::FMessageBank(bag);
   banks[414] = romfix::FMessageBank(Numbered("MONTH", 12));
+  // The title's press-start line.
+  banks[609] = romfix::FMessageBank({Codes("PRESS START")});
+  // The introduction's messages and preset rival names, the lesson's
+  // message and the naming screen's default names.
+  Texts intro = Numbered("PRAESK", 41);
+  // The preset rival names fit the name's seven characters.
+  for (uint32_t i = 0; i < 4; i++) intro[kIntroRivalPresetFirst + i] = Codes(("RIVAL" + std::to_string(i + 1)).c_str());
+  banks[389] = romfix::FMessageBank(intro);
+  banks[607] = romfix::FMessageBank(Numbered("TV", 1));
+  banks[427] = romfix::FMessageBank(Numbered("NAME", 90));
   // The two stock names a downloaded opponent may be shown under: 22 and 23.
   banks[22] = romfix::FMessageBank(Numbered("STOCK", 24));
   banks[361] = romfix::FMessageBank(Numbered("F", 122));

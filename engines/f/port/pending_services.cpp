@@ -18,8 +18,14 @@
 #include "f/application.h"
 #include "f/field_system.h"
 #include "f/field_task.h"
+#include "f/game_start.h"
+#include "f/main.h"
 #include "f/port_speed.h"
 #include "f/heap.h"
+#include "f/intro.h"
+#include "f/math_util.h"
+#include "f/message_bank.h"
+#include "f/string.h"
 #include "f/player.h"
 #include "f/rtc.h"
 #include "f/save_blocks.h"
@@ -27,6 +33,7 @@
 #include "f/services.h"
 #include "f/sound_system.h"
 #include "f/system.h"
+#include "f/title.h"
 #include "f/voskel.h"
 #include "f/wifi_club.h"
 
@@ -228,10 +235,6 @@ VoskzuvMemory *VoskzuvMemory_New(u32 heapId) {
   return (VoskzuvMemory *)words;
 }
 void VoskzuvMemory_Free(VoskzuvMemory *memory) { Heap_Free(memory); }
-// Stand in for the title screen: it starts and then runs without end.
-int TitleScreen_Init(ApplicationManager *, int *) { return 1; }
-int TitleScreen_Main(ApplicationManager *, int *) { return 0; }
-int TitleScreen_Exit(ApplicationManager *, int *) { return 1; }
 // Stand in for the field map's land data, plates and props: no map is
 // loaded, so every tile is unknown, no plate or mesh has ground and no
 // prop is found; no dynamic feature answers.
@@ -334,16 +337,86 @@ void sub_0203632C(u32) {}
 
 // ---------------------------------------------------------------- the first applications
 
-// Stands in for the opening scene: it starts and then runs without end.
-int OpeningCutscene_Init(ApplicationManager *, int *) { return 1; }
-int OpeningCutscene_Main(ApplicationManager *, int *) { return 0; }
-int OpeningCutscene_Exit(ApplicationManager *, int *) { return 1; }
-// Stands in for the professor's introduction: it starts and then runs
-// without end.
-QZ_MACHDATA ApplicationManagerTemplate gPraeskIntroAppTemplate = {PraeskIntro_Init, PraeskIntro_Main, PraeskIntro_Exit, -1};
-int PraeskIntro_Init(ApplicationManager *, int *) { return 1; }
-int PraeskIntro_Main(ApplicationManager *, int *) { return 0; }
-int PraeskIntro_Exit(ApplicationManager *, int *) { return 1; }
+// Stands in for the save's status notice: nothing to report, so the main
+// menu comes next.
+QZ_MACHDATA ApplicationManagerTemplate gSaveStatusNoticeAppTemplate = {SaveStatusNoticeApp_Init, SaveStatusNoticeApp_Main,
+                                                                       SaveStatusNoticeApp_Exit, -1};
+int SaveStatusNoticeApp_Init(ApplicationManager *, int *) { return 1; }
+int SaveStatusNoticeApp_Main(ApplicationManager *, int *) { return 1; }
+int SaveStatusNoticeApp_Exit(ApplicationManager *, int *) {
+  EnqueueApplication(MAIN_MENU_OVERLAY, &gMainMenuAppTemplate);
+  return 1;
+}
+// Stands in for the save's erase: one line, then a reset; the save is left
+// as it is.
+QZ_MACHDATA ApplicationManagerTemplate gEraseSaveDataAppTemplate = {EraseSaveDataApp_Init, EraseSaveDataApp_Main,
+                                                                    EraseSaveDataApp_Exit, -1};
+int EraseSaveDataApp_Init(ApplicationManager *, int *) { return 1; }
+int EraseSaveDataApp_Main(ApplicationManager *, int *) {
+  std::fprintf(stderr, "qzport: " QZ_NS_STR ": the save erase screen\n");
+  PORT_ResetSystem(0, "EraseSaveDataApp_Main");
+  return 1;
+}
+int EraseSaveDataApp_Exit(ApplicationManager *, int *) { return 1; }
+// Stands in for the main menu: it continues a save that loaded, else it
+// starts a new game.
+QZ_MACHDATA ApplicationManagerTemplate gMainMenuAppTemplate = {MainMenu_Init, MainMenu_Main, MainMenu_Exit, -1};
+int MainMenu_Init(ApplicationManager *, int *) { return 1; }
+int MainMenu_Main(ApplicationManager *, int *) { return 1; }
+int MainMenu_Exit(ApplicationManager *manager, int *) {
+  const SaveData *save = ((ApplicationArgs *)ApplicationManager_Args(manager))->saveData;
+  EnqueueApplication(GAME_START_OVERLAY,
+                     SaveData_DataExists(save) ? &gGameStartLoadSaveAppTemplate : &gGameStartPraeskIntroAppTemplate);
+  return 1;
+}
+// Stands in for the opening's long middle scene: torn down at once.
+BOOL OpeningScene2_Run(OpeningCutsceneApp *) { return TRUE; }
+// Stand in for the opening's sparkles: no unit, nothing drawn.
+SparkleUnit *OpeningSparkles_New(void) { return nullptr; }
+void OpeningSparkles_Update(SparkleUnit *, s32) {}
+void OpeningSparkles_Free(SparkleUnit *) {}
+// Stands in for the naming screen: nothing is typed, so the name stays as
+// it came, or an empty one becomes the kind's random default name.
+QZ_MACHDATA ApplicationManagerTemplate gNamingScreenAppTemplate = {NamingScreen_Init, NamingScreen_Main,
+                                                                   NamingScreen_Exit, -1};
+int NamingScreen_Init(ApplicationManager *, int *) { return 1; }
+int NamingScreen_Main(ApplicationManager *, int *) { return 1; }
+int NamingScreen_Exit(ApplicationManager *manager, int *) {
+  NamingScreenArgs *args = (NamingScreenArgs *)ApplicationManager_Args(manager);
+  if (args->text->size != 0) return 1;
+  const u32 r = LCRNG_Next();
+  u32 entry;
+  if (args->kind == 0) entry = (args->species == 0 ? 0 : 18) + r % 18;
+  else if (args->kind == 3) entry = 88 + r % 2;
+  else {
+    args->result = 1;
+    return 1;
+  }
+  MessageLoader *loader = MessageLoader_Init(1, 26, 427, 0);
+  MessageLoader_GetString(loader, entry, args->text);
+  MessageLoader_Free(loader);
+  for (u32 i = 0; i < 10 && i < args->text->size; i++) args->rawName[i] = args->text->data[i];
+  args->rawName[args->text->size < 10 ? args->text->size : 10] = 0xFFFF;
+  return 1;
+}
+NamingScreenArgs *NamingScreenArgs_Init(u32 heapId, u32 kind, u32 species, u32 maxLength, Options *options) {
+  NamingScreenArgs *args = (NamingScreenArgs *)Heap_Alloc(heapId, sizeof(NamingScreenArgs));
+  std::memset(args, 0, sizeof *args);
+  args->kind = kind;
+  args->species = species;
+  args->maxLength = maxLength;
+  args->text = String_Init(32, heapId);
+  args->rawName[0] = 0xFFFF;
+  args->options = options;
+  return args;
+}
+void NamingScreenArgs_Free(NamingScreenArgs *args) {
+  String_Free(args->text);
+  Heap_Free(args);
+}
+// Stand in for the palette row pulse: no task, nothing cycles.
+SysTask *sub_0201567C(const void *, u32, u32, u32) { return nullptr; }
+void sub_02015760(SysTask *) {}
 // Stands in for Appearance_CalculateFromTrainerInfo: the first appearance.
 u32 Appearance_CalculateFromTrainerInfo(u32, u32, u32) { return 0; }
 

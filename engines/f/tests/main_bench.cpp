@@ -1,5 +1,6 @@
 // Engine F's frame loop: one pass (two V-blanks) with the opening
-// application running, the host's frame left out.
+// application running, the host's frame left out; one idle frame of the
+// title against a frame of an application that does nothing.
 #include <benchmark/benchmark.h>
 
 #include "card/card.h"
@@ -7,7 +8,9 @@
 #include "os/os_irq.h"
 #include "hw/sim_hw.h"
 
+#include "f/application.h"
 #include "f/main.h"
+#include "f/title.h"
 #include "f/system.h"
 #include "f_kit.h"
 
@@ -37,6 +40,33 @@ void MainLoopPass(benchmark::State &state) {
   for (auto _ : state) QZ_NS::MainLoopPass();
 }
 BENCHMARK(MainLoopPass);
+
+int Nothing(QZ_NS::ApplicationManager *, int *) { return 0; }
+int Done(QZ_NS::ApplicationManager *, int *) { return 1; }
+
+// The peer: the application frame with no work.
+void EmptyApplicationFrame(benchmark::State &state) {
+  Started();
+  static QZ_NS::ApplicationManagerTemplate empty = {Done, Nothing, Done, -1};
+  QZ_NS::ApplicationManager *manager = QZ_NS::ApplicationManager_New(&empty, nullptr, 0);
+  for (auto _ : state) QZ_NS::ApplicationManager_Exec(manager);
+  QZ_NS::ApplicationManager_Free(manager);
+}
+BENCHMARK(EmptyApplicationFrame);
+
+// The title's waiting screen, kept idle (its time-out never comes).
+void IdleTitleFrame(benchmark::State &state) {
+  Started();
+  QZ_NS::ApplicationManager *manager = QZ_NS::ApplicationManager_New(&QZ_NS::gTitleScreenAppTemplate, nullptr, 0);
+  // Init, load, and the lockout frames.
+  for (int i = 0; i < 40; i++) QZ_NS::ApplicationManager_Exec(manager);
+  auto *app = (QZ_NS::TitleScreenApp *)QZ_NS::ApplicationManager_Data(manager);
+  for (auto _ : state) {
+    QZ_NS::ApplicationManager_Exec(manager);
+    app->idleFrames = 0;
+  }
+}
+BENCHMARK(IdleTitleFrame);
 
 } // namespace
 

@@ -92,8 +92,9 @@ INSTANTIATE_TEST_SUITE_P(Lock, ResetKeys, testing::Values(0, 4));
 TEST_F(MainLoop, TheOpeningIsQueuedOnOverlay77) {
   EXPECT_EQ(Run(20), "");
   EXPECT_TRUE(PortOvl_IsLoaded(77));
-  // Every wait counts a frame but the 20th, which the case stops.
-  EXPECT_EQ(gSystem.frameCounter, 19u);
+  // Every wait of the loop counts a frame but the 20th, which the case
+  // stops; the opening's first scene waits once more as it loads.
+  EXPECT_EQ(gSystem.frameCounter, 18u);
   EXPECT_EQ(gSystem.titleScreenFirstRun, 1u);
 }
 

@@ -209,6 +209,19 @@ void VoskzuvMemory_Free(VoskzuvMemory *memory);
 int TitleScreen_Init(ApplicationManager *manager, int *state);
 int TitleScreen_Main(ApplicationManager *manager, int *state);
 int TitleScreen_Exit(ApplicationManager *manager, int *state);
+// The applications after the title: the save's notice, its erase and the
+// main menu (overlay 97).
+enum : u32 { MAIN_MENU_OVERLAY = 97, GAME_START_OVERLAY = 57 };
+extern ApplicationManagerTemplate gMainMenuAppTemplate;
+int SaveStatusNoticeApp_Init(ApplicationManager *manager, int *state);
+int SaveStatusNoticeApp_Main(ApplicationManager *manager, int *state);
+int SaveStatusNoticeApp_Exit(ApplicationManager *manager, int *state);
+int EraseSaveDataApp_Init(ApplicationManager *manager, int *state);
+int EraseSaveDataApp_Main(ApplicationManager *manager, int *state);
+int EraseSaveDataApp_Exit(ApplicationManager *manager, int *state);
+int MainMenu_Init(ApplicationManager *manager, int *state);
+int MainMenu_Main(ApplicationManager *manager, int *state);
+int MainMenu_Exit(ApplicationManager *manager, int *state);
 
 // The field map's streamed land data, height plates and props, and the
 // map's dynamic features, as terrain collision asks them.
@@ -300,11 +313,10 @@ void sub_0203632C(u32 value);
 int OpeningCutscene_Init(ApplicationManager *manager, int *state);
 int OpeningCutscene_Main(ApplicationManager *manager, int *state);
 int OpeningCutscene_Exit(ApplicationManager *manager, int *state);
-// The professor's introduction.
-extern ApplicationManagerTemplate gPraeskIntroAppTemplate;
-int PraeskIntro_Init(ApplicationManager *manager, int *state);
-int PraeskIntro_Main(ApplicationManager *manager, int *state);
-int PraeskIntro_Exit(ApplicationManager *manager, int *state);
+// The naming screen's steps.
+int NamingScreen_Init(ApplicationManager *manager, int *state);
+int NamingScreen_Main(ApplicationManager *manager, int *state);
+int NamingScreen_Exit(ApplicationManager *manager, int *state);
 // The union room appearance of a trainer id and gender.
 u32 Appearance_CalculateFromTrainerInfo(u32 trainerId, u32 gender, u32 index);
 

@@ -86,18 +86,55 @@ TEST_P(Boot, ComesUpToTheOpeningAndLeavesAnErasedSave) {
   // twice an iteration, so its V-blank counter reads 0 and 1 by turns.
   std::vector<TraceLine> lines = ReadTrace(trace);
   ASSERT_GE(lines.size(), 119u);
-  size_t restarts = 0, turns = 0;
+  size_t restarts = 0, turns = 0, loadWaits = 0;
   for (size_t i = 1; i < lines.size(); i++) {
     if (lines[i].frame < lines[i - 1].frame) {
       restarts++;
       continue;
     }
     EXPECT_EQ(lines[i].vblank, lines[i - 1].vblank + 1) << i;
+    // The opening's first scene waits for one V-blank of its own as it
+    // loads: the loop's frame counter does not move then.
+    if (lines[i].frame == lines[i - 1].frame) {
+      loadWaits++;
+      continue;
+    }
     EXPECT_EQ(lines[i].frame, lines[i - 1].frame + 1) << i;
     if (lines[i].frame > 4) turns += lines[i].counter == (lines[i - 1].counter ^ 1u);
   }
   EXPECT_EQ(restarts, c.keys ? 1u : 0u);
+  EXPECT_EQ(loadWaits, restarts + 1);
   EXPECT_GE(turns, lines.size() - 12) << "the opening steps once per two V-blanks";
+  std::error_code ec;
+  fs::remove_all(tmp, ec);
+}
+
+// Start skips the opening once its first picture has faded out, A at the
+// title goes through the notice and the main menu to a new game and its
+// introduction: the overlays load in that order, by both roads.
+TEST_P(Boot, TheTitleLeadsThroughTheMainMenuToANewGame) {
+  const Case &c = GetParam();
+  if (c.keys) GTEST_SKIP() << "the reset case has keys of its own";
+  std::string tmp = NewTempDir("qzfboot");
+  ASSERT_FALSE(tmp.empty());
+  std::vector<std::string> env = {"QZPORT_EXIT_FRAME=620", "QZPORT_OVL_LOG=1",
+                                  "QZPORT_KEYS=start*f4@f420#0,a*f4@f510#0"};
+  const std::string game = qztest::CopyKitGame(Kit(""), "KXEE", "Voskel Ferrion", c.root, tmp, &env);
+  ChildResult r = RunProgram(KitProgram(), env, tmp);
+  const std::string &out = r.out;
+  EXPECT_EQ(r.Code(), 0) << out;
+  EXPECT_EQ(qztest::CountOf(out, "] load ov077"), 2u) << out;
+  const size_t title = out.rfind("] load ov077"), menu = out.find("] load ov097"), start = out.find("] load ov057"),
+               intro = out.find("] load ov073");
+  ASSERT_NE(menu, std::string::npos) << out;
+  ASSERT_NE(start, std::string::npos) << out;
+  ASSERT_NE(intro, std::string::npos) << out;
+  EXPECT_LT(title, menu);
+  EXPECT_LT(menu, start);
+  EXPECT_LT(start, intro);
+  EXPECT_EQ(out.find("loaded already"), std::string::npos) << out;
+  romfix::Bytes save = HostReadFile((game + "/save.bin").c_str());
+  EXPECT_EQ(save.size(), 524288u);
   std::error_code ec;
   fs::remove_all(tmp, ec);
 }

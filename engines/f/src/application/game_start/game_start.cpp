@@ -9,6 +9,7 @@
 #include "f/berry_patches.h"
 #include "f/field_system.h"
 #include "f/heap.h"
+#include "f/intro.h"
 #include "f/main.h"
 #include "f/math_util.h"
 #include "f/misc_save_block.h"

@@ -1,0 +1,177 @@
+// The title screen and the opening cut-scene that leads to it: the
+// application records, the two short scenes of the opening and the
+// graphics half of the title.
+#pragma once
+#include "base/qz_types.h"
+#include "fx/fx.h"
+#include "fx/fx_vec.h"
+
+#include "f/easy3d.h"
+#include "f/window.h"
+
+namespace QZ_NS {
+
+struct ApplicationManager;
+struct ApplicationManagerTemplate;
+struct BgConfig;
+struct Camera;
+struct G3DPipelineBuffers;
+struct SysTask;
+struct SparkleUnit;
+
+enum : u32 {
+  HEAP_TITLE = 30,
+  HEAP_OPENING = 76,
+  TITLE_OVERLAY = 77,
+  TITLE_ARCHIVE = 48,
+  OPENING_ARCHIVE = 128,
+  TITLE_SEQUENCE = 1173,
+  OPENING_SEQUENCE = 1172,
+  TITLE_IDLE_FRAMES = 900,
+  TITLE_LOCKOUT_FRAMES = 30,
+  OPENING_END_FRAME = 2430,
+};
+
+// ---------------------------------------------------------------- the opening
+
+struct OpeningScene1 {
+  u8 state;
+  u8 innerState;
+  u8 setUp;
+  u8 coefficient;
+  u8 divider;
+  u8 taskDone;
+  BgConfig *bgConfig;
+  SysTask *blendTask;
+  SparkleUnit *sparkles;
+  u8 *skippable;
+};
+
+struct OpeningScene3 {
+  u8 state;
+  u8 innerState;
+  u8 setUp;
+  u8 graphicsLoaded;
+  FX_fx32 scroll;
+  BgConfig *bgConfig;
+};
+
+struct OpeningCutsceneApp {
+  u32 heapId;
+  s32 frame;
+  BOOL skipped;
+  BgConfig *bgConfig;
+  G3DPipelineBuffers *pipeline;
+  u32 savedSeed;
+  OpeningScene1 scene1;
+  OpeningScene3 scene3;
+  u8 skippable;
+};
+
+extern ApplicationManagerTemplate gOpeningCutsceneAppTemplate;
+BOOL OpeningScene1_Run(OpeningCutsceneApp *app);
+BOOL OpeningScene2_Run(OpeningCutsceneApp *app);
+BOOL OpeningScene3_Run(OpeningCutsceneApp *app);
+// The opening's sparkles over scene 1.
+SparkleUnit *OpeningSparkles_New(void);
+void OpeningSparkles_Update(SparkleUnit *unit, s32 frame);
+void OpeningSparkles_Free(SparkleUnit *unit);
+
+// ---------------------------------------------------------------- the title
+
+enum TitleExitReason : s16 {
+  TITLE_EXIT_NONE = 0,
+  TITLE_EXIT_START = 1,
+  TITLE_EXIT_ERASE = 2,
+  TITLE_EXIT_TIMEOUT = 3,
+};
+
+enum TitleAnimMode : s32 {
+  TITLE_ANIM_REWIND = 0,
+  TITLE_ANIM_TO_START = 1,
+  TITLE_ANIM_LOOP = 2,
+};
+
+struct Title3D {
+  s32 renderState;
+  Easy3DModel creatureModel;
+  Easy3DAnim creatureAnims[2];
+  Easy3DObject creature;
+  VEC_Vec position;
+  VEC_Vec scale;
+  u16 rotation[3];
+  FndAllocator allocator;
+  Camera *camera;
+  Camera *introCamera;
+  s32 animMode;
+  Easy3DModel introModelA;
+  Easy3DAnim introAnimsA[2];
+  Easy3DObject introObjectA;
+  Easy3DModel introModelB;
+  Easy3DAnim introAnimsB[2];
+  Easy3DObject introObjectB;
+  u8 introAnimStateA[2];
+  s32 introAngleStep;
+  s32 introAngle;
+  s32 fovStep;
+  u32 introCameraCounter;
+};
+
+struct TitleGraphics {
+  s32 subState;
+  Title3D g3d;
+  u16 counter;
+  Window pressStartWindow;
+  VEC_Vec cameraTarget;
+  VEC_Vec cameraPosition;
+  BOOL pressStartBlinking;
+  VEC_Vec startPosition;
+  VEC_Vec endPosition;
+  VEC_Vec startTarget;
+  VEC_Vec endTarget;
+  s16 light0Direction[3];
+  s16 light1Direction[3];
+  u16 light1Level;
+  u16 light1Mode;
+  BOOL showMainModel;
+  BOOL showIntroGraphics;
+  s32 glideCounter;
+  s32 bobAngle;
+};
+
+struct TitleScreenApp {
+  u32 heapId;
+  BgConfig *bgConfig;
+  G3DPipelineBuffers *pipeline;
+  TitleGraphics graphics;
+  s16 exitReason;
+  s32 lockout;
+  s32 idleFrames;
+  s32 confirmFrames;
+};
+
+extern ApplicationManagerTemplate gTitleScreenAppTemplate;
+BOOL TitleScreen_LoadGfx(TitleGraphics *graphics, BgConfig *bgConfig, u32 heapId);
+BOOL TitleScreen_ShowIntro(TitleGraphics *graphics, BgConfig *bgConfig, u32 heapId);
+BOOL TitleScreen_RenderMain(TitleGraphics *graphics, BgConfig *bgConfig, u32 heapId);
+BOOL TitleScreen_ReleaseGfx(TitleGraphics *graphics, BgConfig *bgConfig, u32 heapId);
+void TitleScreen_ShowBlurEffect(BgConfig *bgConfig, u32 heapId);
+void TitleScreen_LoadTopScreenBg(BgConfig *bgConfig, u32 heapId);
+void TitleScreen_Load2DGfx(TitleGraphics *graphics, BgConfig *bgConfig, u32 heapId);
+void TitleScreen_Render(TitleGraphics *graphics, Title3D *g3d);
+void EmptyCameraFunction(Camera *camera);
+// Each shows (TRUE) or hides one of the title's layers.
+void ToggleRikrukouthLayer(BOOL show);
+void ToggleNoticeLayer(BOOL show);
+void ToggleRikrukouthBgLayer(BOOL show);
+void TogglePressStartLayer(BOOL show);
+void ToggleLogoBg2Layer(BOOL show);
+void ToggleLogoLayer(BOOL show);
+void ToggleLogoBgLayer(BOOL show);
+
+// The applications after the title: the save's status notice (then the
+// main menu) and the erase of the save.
+extern ApplicationManagerTemplate gSaveStatusNoticeAppTemplate;
+extern ApplicationManagerTemplate gEraseSaveDataAppTemplate;
+
+}  // namespace QZ_NS

@@ -1,0 +1,163 @@
+// Engine F's kit: the title's, the opening's and the introduction's tables
+// and pictures (archives 48, 128, 125 and 136): one small picture a member,
+// each with a colour of its own, and the layers' and windows' templates.
+#include "fkit.h"
+
+#include "romfix/romfix.h"
+
+namespace fkit {
+
+namespace {
+
+// A layer template: a 32 x 32 text screen of 16 colours, its screen and
+// character bases one a layer, so no two layers of a screen share memory.
+Bytes LayerTemplate(uint8_t screenBase, uint8_t charBase, uint8_t priority) {
+  Bytes b;
+  Add32(b, 0), Add32(b, 0), Add32(b, 0x800), Add32(b, 0);
+  b.insert(b.end(), {0, 0, screenBase, charBase, 0, priority, 0, 0});
+  Add32(b, 0);
+  return b;
+}
+
+Bytes Modes(uint32_t mainMode, uint32_t subMode, uint32_t bg0Is3D) {
+  Bytes b;
+  for (uint32_t v : {1u, mainMode, subMode, bg0Is3D}) Add32(b, v);
+  return b;
+}
+
+Bytes Picture(uint32_t archive, uint32_t member) {
+  return romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(128, (uint8_t)(0x11 * (1 + (archive + member) % 15))))});
+}
+
+Bytes Screen(uint32_t member) {
+  std::vector<uint16_t> entries(32 * 32);
+  for (uint32_t i = 0; i < entries.size(); i++) entries[i] = (uint16_t)(i % 4 | (member % 2) << 12);
+  return romfix::G2dFile({romfix::G2dScrn(256, 256, 0, entries)});
+}
+
+Bytes Palette(uint32_t member, uint32_t colours) {
+  std::vector<uint16_t> c(colours);
+  for (uint32_t i = 0; i < colours; i++) c[i] = (uint16_t)(kTitlePaletteBase + member * 37 + i);
+  return romfix::G2dFile({romfix::G2dPltt(3, c)});
+}
+
+Bytes Window(std::initializer_list<uint8_t> b, uint16_t baseTile) {
+  Bytes w(b);
+  Add16(w, baseTile);
+  return w;
+}
+
+Bytes Words(std::initializer_list<uint32_t> words) {
+  Bytes b;
+  for (uint32_t v : words) Add32(b, v);
+  return b;
+}
+
+void AddIntroTables(std::vector<Table> *t) {
+  t->push_back({"praesk_intro_gPraeskIntroAppTemplate", "ptr*3,u32", Words({0, 0, 0, kIntroOverlay})});
+  t->push_back({"praesk_intro_tv_sTvApplicationTemplate", "ptr*3,u32", Words({0, 0, 0, 0xFFFFFFFF})});
+  const std::string g = "praesk_intro_graphics_";
+  t->push_back({g + "sIntroMainLayer", "s32*2,u32*2,u8*8,u32", LayerTemplate(0, 0, 1)});
+  t->push_back({g + "sIntroSubLayer", "s32*2,u32*2,u8*8,u32", LayerTemplate(0, 0, 1)});
+  t->push_back({g + "sLayer3Tilemaps", "u32", Words({4, 5, 6, 7, 8})});
+  Bytes slots;
+  for (uint32_t i = 0; i < 11; i++) Add32(slots, kIntroPictureFirst + i), Add32(slots, 53);
+  t->push_back({g + "sPictureSlots", "u32*2", slots});
+  t->push_back({g + "sSubLayer3Tilemaps", "u32", Words({9, 10, 11, 12, 13})});
+  t->push_back({g + "sVoskballFrames", "u32", Words({33, 34, 0xFFFF})});
+  t->push_back({g + "sAvatarRunFrames", "u32*4", Words({54, 55, 56, 57, 58, 59, 60, 61})});
+  t->push_back({g + "sAvatarShrinkFrames", "u32*6", Words({0, 62, 63, 64, 255, 255, 0, 65, 66, 67, 255, 255})});
+  t->push_back({g + "sAdventureInfoTextWindow", "u8*6,u16", Window({0, 4, 0, 24, 0, 5}, 301)});
+  t->push_back({g + "sControlInfoTextWindow", "u8*6,u16", Window({0, 4, 0, 24, 0, 5}, 301)});
+  t->push_back({g + "sDisplayMessageTemplate", "u8*6,u16", Window({0, 2, 19, 27, 4, 5}, 1)});
+  t->push_back({g + "sYesNoWindowTemplate", "u8*6,u16", Window({0, 24, 13, 6, 4, 5}, 700)});
+  t->push_back({g + "sInfoChoiceBoxWindowTemplate", "u8*6,u16", Window({0, 19, 11, 12, 6, 5}, 700)});
+  t->push_back({g + "sRivalNamesChoiceBoxTemplate", "u8*6,u16", Window({0, 19, 7, 12, 10, 5}, 700)});
+  // {message, value}: yes 1, no 2; controls 1, adventure 2, none 3; a
+  // name of one's own 1, the presets 2-5.
+  t->push_back({g + "sYesNoChoiceInfos", "u32*2", Words({31, 1, 32, 2})});
+  t->push_back({g + "sInfoChoiceInfos", "u32*2", Words({33, 1, 34, 2, 35, 3})});
+  t->push_back({g + "sRivalNameChoiceInfos", "u32*2",
+                Words({36, 1, kIntroRivalPresetFirst, 2, kIntroRivalPresetFirst + 1, 3, kIntroRivalPresetFirst + 2, 4,
+                       kIntroRivalPresetFirst + 3, 5})});
+  t->push_back({g + "sChoiceBoxTemplate", "u8*12", Bytes{0, 12, 0, 0, 0, 0, 0, 0, 1, 15, 2, 0}});
+  Bytes creature;
+  for (uint8_t i = 0; i < 100; i++) creature.push_back(i);
+  t->push_back({g + "sKlutodryrLoadTilemapRectRawData", "u8", creature});
+  Bytes tv;
+  for (uint8_t base : {6, 0, 2, 4}) {
+    const Bytes l = LayerTemplate(base, (uint8_t)(base / 2), 1);
+    tv.insert(tv.end(), l.begin(), l.end());
+  }
+  t->push_back({"praesk_intro_tv_sTvLayers", "s32*2,u32*2,u8*8,u32", tv});
+  t->push_back({"praesk_intro_tv_sMessageWindowTemplate", "u8*6,u16", Window({2, 0, 0, 32, 24, 1}, 1)});
+}
+
+void AddIntroFiles(std::vector<romfix::File> *f) {
+  std::vector<Bytes> intro(68), tv(10);
+  for (uint32_t m = 0; m < intro.size(); m++) intro[m] = Picture(125, m);
+  for (uint32_t m : {4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u, 13u, 23u, 40u}) intro[m] = Screen(m);
+  for (uint32_t m : {1u, 2u, 3u, 53u}) intro[m] = Palette(m, 48);
+  for (uint32_t m : {25u, 26u, 27u, 41u}) intro[m] = Palette(m, 80);
+  for (uint32_t m : {1u, 2u, 8u}) tv[m] = Picture(136, m);
+  for (uint32_t m : {4u, 5u, 7u}) tv[m] = Screen(m);
+  tv[6] = Palette(6, 16);
+  tv[9] = Palette(9, 256);
+  f->push_back({ArchivePath(125), romfix::Varc(intro)});
+  f->push_back({ArchivePath(136), romfix::Varc(tv)});
+}
+
+}  // namespace
+
+void AddTitleTables(std::vector<Table> *t) {
+  // Main BG0 is the 3D output on both screens' first engine.
+  t->push_back({"title_screen_sTitleScreenModes", "u32*4", Modes(0, 0, 1)});
+  Bytes layers;
+  // Layers 4, 5, 6, 1, 3 and 7 in that order.
+  const uint8_t bases[6][3] = {{0, 0, 0}, {2, 1, 1}, {4, 2, 0}, {2, 1, 2}, {4, 2, 3}, {6, 3, 2}};
+  for (const auto &b : bases) {
+    const Bytes l = LayerTemplate(b[0], b[1], b[2]);
+    layers.insert(layers.end(), l.begin(), l.end());
+  }
+  t->push_back({"title_screen_sTitleScreenLayers", "s32*2,u32*2,u8*8,u32", layers});
+  t->push_back({"title_screen_sTitleBlurLayer", "s32*2,u32*2,u8*8,u32", LayerTemplate(0, 0, 0)});
+  t->push_back({"title_screen_sTitleTopScreenLayer", "s32*2,u32*2,u8*8,u32", LayerTemplate(2, 1, 1)});
+  // Sub BG0, x 1, y 20, 28 x 2 tiles, palette 2, first tile 1.
+  t->push_back({"title_screen_sPressStartWindowTemplate", "u8*6,u16", Bytes{4, 1, 20, 28, 2, 2, 1, 0}});
+  Bytes scale, bob, angle, move;
+  for (int32_t v : {4096, 4096, 4096}) Add32(scale, (uint32_t)v);
+  Add32(bob, (uint32_t)kTitleBobFactor);
+  for (uint16_t v : {0xE000, 0, 0, 0}) Add16(angle, v);
+  for (int32_t v : {0, 0, 40 * 4096}) Add32(move, (uint32_t)v);
+  t->push_back({"title_graphics_sTitleCreatureScale", "s32*3", scale});
+  t->push_back({"title_graphics_sTitleBobFactor", "s32", bob});
+  t->push_back({"title_graphics_sTitleIntroCameraAngle", "u16*4", angle});
+  t->push_back({"title_graphics_sTitleIntroCameraMove", "s32*3", move});
+  t->push_back({"opening_cutscene_sOpeningScene1Modes", "u32*4", Modes(0, 0, 0)});
+  Bytes scene1;
+  // Layers 1, 2, 3, 5, 6 and 7.
+  const uint8_t scene1Bases[6][3] = {{2, 1, 1}, {4, 2, 2}, {6, 3, 3}, {2, 1, 1}, {4, 2, 2}, {6, 3, 3}};
+  for (const auto &b : scene1Bases) {
+    const Bytes l = LayerTemplate(b[0], b[1], b[2]);
+    scene1.insert(scene1.end(), l.begin(), l.end());
+  }
+  t->push_back({"opening_cutscene_sOpeningScene1Layers", "s32*2,u32*2,u8*8,u32", scene1});
+  t->push_back({"opening_cutscene_sOpeningScene3Modes", "u32*4", Modes(0, 0, 0)});
+  t->push_back({"opening_cutscene_sOpeningScene3Layer", "s32*2,u32*2,u8*8,u32", LayerTemplate(4, 2, 0)});
+  AddIntroTables(t);
+}
+
+void AddTitleFiles(std::vector<romfix::File> *f) {
+  std::vector<Bytes> title(28), opening(116);
+  for (uint32_t m : {5u, 12u, 15u, 23u, 26u}) title[m] = Picture(48, m);
+  for (uint32_t m : {3u, 13u, 22u, 24u, 25u, 27u}) title[m] = Screen(m);
+  for (uint32_t m : {4u, 6u, 7u, 11u, 14u}) title[m] = Palette(m, m == 4 ? 48 : 16);
+  for (uint32_t m : {14u, 16u, 98u, 114u}) opening[m] = Picture(128, m);
+  for (uint32_t m : {12u, 17u, 18u, 19u, 97u, 113u}) opening[m] = Screen(m);
+  for (uint32_t m : {13u, 15u, 99u, 115u}) opening[m] = Palette(m, 16);
+  f->push_back({ArchivePath(48), romfix::Varc(title)});
+  f->push_back({ArchivePath(128), romfix::Varc(opening)});
+  AddIntroFiles(f);
+}
+
+}  // namespace fkit

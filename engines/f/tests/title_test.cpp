@@ -1,0 +1,256 @@
+// The opening and the title through the engine's own start and loop: the
+// opening plays to the title with its intro, a skip after scene 1's first
+// fade brings the title up without it, the title's keys lead on to the
+// notice and the main menu's new game, to the erase or, idle, back to the
+// opening.
+#include "f/title.h"
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "g3d/g3d_glb.h"
+#include "g3d/g3d_staging.h"
+#include "gx/gx_disp.h"
+#include "qvssnd/qvssnd_testing.h"
+#include "testsupport/capture.h"
+
+#include "f/bg_config.h"
+#include "f/heap.h"
+#include "f/main.h"
+#include "f/math_util.h"
+#include "f/system.h"
+
+#include "f_frames.h"
+#include "g3_seen.h"
+#include "g3d_resfix.h"
+#include "save_fixture.h"
+
+using namespace QZ_NS;
+
+namespace f_title_test {
+
+class Title : public ftest::SaveTest {
+ protected:
+  void SetUp() override {
+    SaveTest::SetUp();
+    ASSERT_TRUE(qvssndtest::UseRunner());
+    UseKitFile(fkit::kSoundArchivePath);
+    // The messages, the title's and the opening's pictures.
+    for (const char *archive : {"a/0/1/4", "a/0/2/6", "a/0/4/8", "a/1/2/8"}) UseKitFile(archive);
+    ftest::gFrames = 0;
+    ftest::gFrameHook = [](u32) {};
+    VantorStartUp();
+  }
+  void TearDown() override {
+    ftest::gFrameHook = nullptr;
+    qvssndtest::UseDriver();
+    SaveTest::TearDown();
+  }
+  // The main engine's first blend coefficient, and its two targets.
+  static u32 MainBlend() { return GXi_Reg16(GX_REG_BLDALPHA) & 0x1F; }
+  static u32 MainBlendTargets() { return GXi_Reg16(GX_REG_BLDCNT) & 0x3F3F; }
+  static u32 SubBg0Shown() { return (GXi_DispCnt(GX_REG_SUB) >> 8) & 1; }
+  static bool InOpening() { return HeapExp_FndGetTotalFreeSize(HEAP_OPENING) != 0; }
+  static bool InTitle() { return HeapExp_FndGetTotalFreeSize(HEAP_TITLE) != 0; }
+  // Main loop passes until `done` holds, at most `max`; the passes run, or
+  // max + 1 when it never held.
+  static u32 PassUntil(const std::function<bool()> &done, u32 max) {
+    for (u32 n = 0; n <= max; n++) {
+      if (done()) return n;
+      MainLoopPass();
+    }
+    return max + 1;
+  }
+  // One pass with `keys` newly pressed, then released.
+  static void Tap(u32 keys) {
+    Press(keys);
+    MainLoopPass();
+    Press(0);
+  }
+};
+
+TEST_F(Title, TheOpeningPlaysToItsEndWithASeedOfItsOwnThenTheTitleWithItsIntro) {
+  const u32 seed = LCRNG_GetSeed();
+  ASSERT_EQ(PassUntil(InOpening, 2), 1u);
+  EXPECT_EQ(LCRNG_GetSeed(), 0u);
+  // A or Start before scene 1's picture has faded out does nothing.
+  Tap(PAD_BUTTON_A);
+  EXPECT_TRUE(InOpening());
+  const u32 passes = PassUntil([] { return !InOpening(); }, 3000);
+  // The counter reaches 2430 before the opening ends.
+  EXPECT_GE(passes, 2430u);
+  EXPECT_LE(passes, 2440u);
+  EXPECT_EQ(LCRNG_GetSeed(), seed);
+  EXPECT_EQ(gSystem.titleScreenFirstRun, 1u);
+  ASSERT_LE(PassUntil(InTitle, 3), 3u);
+  // The intro takes the flag and runs on the lower screen.
+  MainLoopPass();
+  MainLoopPass();
+  EXPECT_EQ(gSystem.titleScreenFirstRun, 0u);
+  EXPECT_EQ(gSystem.mainScreenOnBottom, 1);
+  // The intro plays its course (about ten seconds) before the press-start
+  // line shows; then A counts at once, with no lockout.
+  const u32 intro = PassUntil([] { return SubBg0Shown() != 0; }, 1000);
+  EXPECT_GE(intro, 560u);
+  EXPECT_LE(intro, 640u);
+  Tap(PAD_BUTTON_A);
+  EXPECT_LE(PassUntil([] { return PortOvl_IsLoaded(57); }, 100), 100u);
+}
+
+TEST_F(Title, ASkipAfterTheFirstFadeEndsTheOpeningAndTheTitleComesUpWithoutItsIntro) {
+  // Scene 1's first picture (main BG1 over BG3) fades in over 96 frames,
+  // holds, and fades out over 64 from frame 115.
+  ASSERT_LE(PassUntil([] { return MainBlend() == 16; }, 110), 110u);
+  EXPECT_EQ(MainBlendTargets(), 2u | 8u << 8);
+  ASSERT_LE(PassUntil([] { return MainBlend() == 1; }, 120), 120u);
+  // Not yet skippable: the key is not remembered either.
+  Tap(PAD_BUTTON_START);
+  EXPECT_TRUE(InOpening());
+  ASSERT_LE(PassUntil([] { return MainBlend() == 0; }, 10), 10u);
+  EXPECT_TRUE(InOpening());
+  Tap(PAD_BUTTON_START);
+  EXPECT_EQ(gSystem.titleScreenFirstRun, 0u);
+  ASSERT_LE(PassUntil([] { return !InOpening(); }, 2), 2u);
+  ASSERT_LE(PassUntil(InTitle, 3), 3u);
+  MainLoopPass();  // the load; keys are ignored for 30 frames
+  for (u32 i = 0; i < 30; i++) Tap(PAD_BUTTON_A);
+  EXPECT_TRUE(InTitle());
+  // The press-start line (sub BG0) shows 16 frames of each 32.
+  u32 shown = 0, flips = 0, before = SubBg0Shown();
+  for (u32 i = 0; i < 64; i++) {
+    MainLoopPass();
+    shown += SubBg0Shown();
+    flips += SubBg0Shown() != before;
+    before = SubBg0Shown();
+  }
+  EXPECT_EQ(shown, 32u);
+  EXPECT_EQ(flips, 4u);
+  // After 901 idle frames the line goes, the screen fades to white and the
+  // title goes back to the opening, with its intro next time.
+  // 901 idle frames, one to start the fade, six of it, one to release the
+  // graphics and one to leave.
+  EXPECT_EQ(PassUntil([] { return !InTitle(); }, 1000) + 64, 901u + 1 + 6 + 1 + 1);
+  EXPECT_EQ(SubBg0Shown(), 0u);
+  EXPECT_EQ(gSystem.titleScreenFirstRun, 1u);
+  EXPECT_LE(PassUntil(InOpening, 2), 2u);
+}
+
+TEST_F(Title, TheIntroSkipKeyDoesNotConfirmAndAThenStartsANewGameOnOverlay57) {
+  ASSERT_LE(PassUntil([] { return false; }, 200), 201u);
+  Tap(PAD_BUTTON_A);
+  ASSERT_LE(PassUntil([] { return !InOpening(); }, 2), 2u);
+  // This title plays its intro after all.
+  gSystem.titleScreenFirstRun = 1;
+  ASSERT_LE(PassUntil(InTitle, 3), 3u);
+  for (u32 i = 0; i < 20; i++) MainLoopPass();
+  EXPECT_EQ(gSystem.titleScreenFirstRun, 0u);
+  Tap(PAD_BUTTON_A);
+  for (u32 i = 0; i < 60; i++) MainLoopPass();
+  EXPECT_TRUE(InTitle());
+  EXPECT_FALSE(PortOvl_IsLoaded(57));
+  Tap(PAD_BUTTON_START);
+  EXPECT_LE(PassUntil([] { return !InTitle(); }, 100), 100u);
+  EXPECT_LE(PassUntil([] { return PortOvl_IsLoaded(57); }, 10), 10u);
+  EXPECT_EQ(gSystem.mainScreenOnBottom, 0);
+}
+
+TEST_F(Title, ASkipInTheMiddleOfAFlashEndsOnTheWaitingScreensBlend) {
+  ASSERT_LE(PassUntil([] { return false; }, 200), 201u);
+  Tap(PAD_BUTTON_A);
+  ASSERT_LE(PassUntil([] { return !InOpening(); }, 2), 2u);
+  gSystem.titleScreenFirstRun = 1;
+  ASSERT_LE(PassUntil(InTitle, 3), 3u);
+  // The flashes brighten the main screen's planes through its blend
+  // register.
+  const auto brightening = [] { return (GXi_Reg16(GX_REG_BLDCNT) >> 6 & 3) == 2; };
+  ASSERT_LE(PassUntil(brightening, 400), 400u);
+  MainLoopPass();
+  Tap(PAD_BUTTON_SELECT);
+  MainLoopPass();  // the music
+  MainLoopPass();  // the first waiting frame
+  EXPECT_EQ(GXi_Reg16(GX_REG_BLDCNT), 0u);
+  EXPECT_EQ(GXi_Reg16(GX_REG_SUB + GX_REG_BLDCNT) & 0x3F3F, 2u | 8u << 8);
+  EXPECT_EQ(GXi_Reg16(GX_REG_SUB + GX_REG_BLDALPHA), 10u | 10u << 8);
+  EXPECT_TRUE(InTitle());
+}
+
+TEST_F(Title, AOrStartWinsOverTheEraseKeysHeldInTheSameFrame) {
+  ASSERT_LE(PassUntil([] { return false; }, 200), 201u);
+  Tap(PAD_BUTTON_A);
+  ASSERT_LE(PassUntil(InTitle, 5), 5u);
+  for (u32 i = 0; i < 31; i++) MainLoopPass();
+  Press(PAD_BUTTON_B | PAD_BUTTON_SELECT | PAD_KEY_UP | PAD_BUTTON_START);
+  EXPECT_LE(PassUntil([] { return PortOvl_IsLoaded(57); }, 100), 100u);
+}
+
+TEST_F(Title, BSelectAndUpHeldGoToTheEraseScreen) {
+  ASSERT_LE(PassUntil([] { return false; }, 200), 201u);
+  Tap(PAD_BUTTON_A);
+  ASSERT_LE(PassUntil(InTitle, 5), 5u);
+  for (u32 i = 0; i < 31; i++) MainLoopPass();
+  Press(PAD_BUTTON_B | PAD_BUTTON_SELECT | PAD_KEY_UP | PAD_BUTTON_R);
+  CaptureStderr();
+  std::string from;
+  try {
+    PassUntil([] { return false; }, 40);
+  } catch (const ftest::Reset &r) {
+    from = r.from;
+  }
+  const std::string err = CapturedStderr();
+  EXPECT_EQ(from, "EraseSaveDataApp_Main");
+  EXPECT_NE(err.find("the save erase screen"), std::string::npos) << err;
+  EXPECT_FALSE(PortOvl_IsLoaded(57));
+}
+
+// Archive 48 with the title's 3D members: the creature (1) and its two
+// animations (0, 2), model B (16) with two looping ones (18, 17) and model
+// A (19) with two that play once (21, 20); no pictures.
+romfix::Bytes TitleModels() {
+  std::vector<romfix::Bytes> members(28);
+  for (u32 m : {1u, 16u, 19u})
+    members[m] = g3dfix::Bmd0({g3dfix::Model("m" + std::to_string(m), {"root"}, {g3dfix::Material("mat")})});
+  for (u32 m : {0u, 2u, 17u, 18u, 20u, 21u})
+    members[m] = g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (u16)(4 + m % 5)}});  // "BMA0"
+  return romfix::Varc(members);
+}
+
+TEST_F(Title, TheIntroAndTheWaitingScreenDrawTheirModelsEveryFrame) {
+  ASSERT_TRUE(romfix::WriteFile("a/0/4/8", TitleModels()));
+  ASSERT_LE(PassUntil([] { return false; }, 200), 201u);
+  Tap(PAD_BUTTON_A);
+  ASSERT_LE(PassUntil([] { return !InOpening(); }, 2), 2u);
+  gSystem.titleScreenFirstRun = 1;
+  ASSERT_LE(PassUntil(InTitle, 3), 3u);
+  // Per frame: the drawn lists (46), the matrix pushes around the intro's
+  // models (6) and the buffer swaps (37).
+  enum : u32 { kList = 46, kPush = 6, kSwap = 37 };
+  auto frame = [] {
+    ftest::G3SeenMessages().clear();
+    MainLoopPass();
+    QVS_G3dGeFlushBuffer();
+    PORT_QvsG3Flush();
+    std::map<u32, u32> n;
+    for (const auto &m : ftest::G3SeenMessages()) n[m.type]++;
+    return n;
+  };
+  frame();  // the load draws nothing
+  for (u32 i = 0; i < 60; i++) {
+    std::map<u32, u32> n = frame();
+    EXPECT_GE(n[kList], 1u) << i;
+    EXPECT_EQ(n[kPush], 1u) << i;
+    EXPECT_EQ(n[kSwap], 1u) << i;
+  }
+  for (u32 i = 0; i < 600; i++) frame();
+  // The waiting screen: the creature alone.
+  for (u32 i = 0; i < 40; i++) {
+    std::map<u32, u32> n = frame();
+    EXPECT_GE(n[kList], 1u) << i;
+    EXPECT_EQ(n[kPush], 0u) << i;
+    EXPECT_EQ(n[kSwap], 1u) << i;
+  }
+  EXPECT_TRUE(InTitle());
+  EXPECT_EQ(gSystem.mainScreenOnBottom, 1);
+}
+
+}  // namespace f_title_test
