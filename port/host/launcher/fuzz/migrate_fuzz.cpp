@@ -26,7 +26,7 @@ std::map<std::string, std::string> Tree(const fs::path &root) {
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator();
        it.increment(ec))
-    s[fs::relative(it->path(), root).string()] =
+    s[fuzzfolder::Below(root, it->path())] =
         it->is_directory() && !it->is_symlink() ? "/" : it->is_symlink() ? "->" : fuzzfolder::Slurp(it->path());
   return s;
 }

@@ -66,6 +66,17 @@ inline Folders Make(const char *tag) {
   return f;
 }
 
+// `p`, which a walk of `root` found, relative to `root`: by its text, since
+// fs::relative resolves every step of both paths on the disk, which cost
+// the targets more than the walk itself.
+inline std::string Below(const fs::path &root, const fs::path &p) {
+  const std::string &r = root.native(), &s = p.native();
+  size_t at = r.size();
+  if (s.compare(0, at, r) != 0) return s;
+  while (at < s.size() && s[at] == '/') at++;
+  return s.substr(at);
+}
+
 // Every path below root but the game folder's extracted entries, with its
 // contents ("/" for a folder).
 inline std::map<std::string, std::string> Snapshot(const Folders &f) {
@@ -73,8 +84,7 @@ inline std::map<std::string, std::string> Snapshot(const Folders &f) {
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(f.root, ec); it != fs::recursive_directory_iterator();
        it.increment(ec)) {
-    const fs::path rel = fs::relative(it->path(), f.root);
-    const std::string r = rel.string();
+    const std::string r = Below(f.root, it->path());
     if (it->path() == f.rom) continue;
     if (r.rfind("game/", 0) == 0) {
       bool host = r == "game/backups";
