@@ -630,12 +630,20 @@ Bytes Unblz(const Bytes &block, bool *ok) {
   return b;
 }
 
+// A byte at a time through a table: the save fixtures run it over whole
+// regions for every input of the save fuzz targets.
 uint16_t CrcCcitt(const uint8_t *p, size_t n) {
+  static constexpr auto kTable = [] {
+    std::array<uint16_t, 256> t{};
+    for (int v = 0; v < 256; v++) {
+      uint16_t crc = (uint16_t)(v << 8);
+      for (int b = 0; b < 8; b++) crc = (uint16_t)(crc & 0x8000 ? (crc << 1) ^ 0x1021 : crc << 1);
+      t[v] = crc;
+    }
+    return t;
+  }();
   uint16_t crc = 0xFFFF;
-  for (size_t i = 0; i < n; i++) {
-    crc ^= (uint16_t)(p[i] << 8);
-    for (int b = 0; b < 8; b++) crc = (uint16_t)(crc & 0x8000 ? (crc << 1) ^ 0x1021 : crc << 1);
-  }
+  for (size_t i = 0; i < n; i++) crc = (uint16_t)(crc << 8 ^ kTable[(crc >> 8 ^ p[i]) & 0xFF]);
   return crc;
 }
 
