@@ -145,6 +145,17 @@ void AddTitleTables(std::vector<Table> *t) {
   t->push_back({"opening_cutscene_sOpeningScene3Modes", "u32*4", Modes(0, 0, 0)});
   t->push_back({"opening_cutscene_sOpeningScene3Layer", "s32*2,u32*2,u8*8,u32", LayerTemplate(4, 2, 0)});
   AddIntroTables(t);
+  t->push_back({"starter_gChooseStarterAppTemplate", "ptr*3,u32", Words({0, 0, 0, kStarterOverlay})});
+  // Main BG1, x 23, y 12, 5 x 4 tiles, palette 3, first tile 167.
+  t->push_back({"starter_sYesNoWindowTemplate", "u8*6,u16", Window({1, 23, 12, 5, 4, 3}, 167)});
+  Bytes starter;
+  const uint8_t starterBases[3][3] = {{2, 1, 0}, {4, 2, 2}, {6, 3, 3}};
+  for (const auto &b : starterBases) {
+    Bytes l = LayerTemplate(b[0], b[1], b[2]);
+    l[16] = 1;  // 256 x 256
+    starter.insert(starter.end(), l.begin(), l.end());
+  }
+  t->push_back({"starter_sStarterLayers", "s32*2,u32*2,u8*8,u32", starter});
 }
 
 void AddTitleFiles(std::vector<romfix::File> *f) {
@@ -158,6 +169,11 @@ void AddTitleFiles(std::vector<romfix::File> *f) {
   f->push_back({ArchivePath(48), romfix::Varc(title)});
   f->push_back({ArchivePath(128), romfix::Varc(opening)});
   AddIntroFiles(f);
+  // The starter choice's archive: its two palettes; the models and
+  // sprites' members stay empty, so the scene draws no model.
+  std::vector<Bytes> starter(18);
+  for (uint32_t m : {16u, 17u}) starter[m] = Palette(m, 16);
+  f->push_back({ArchivePath(82), romfix::Varc(starter)});
 }
 
 }  // namespace fkit
