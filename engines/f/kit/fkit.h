@@ -456,6 +456,8 @@ constexpr int32_t kTitleBobFactor = 2048;
 constexpr uint32_t kIntroOverlay = 73, kIntroPictureFirst = 42, kIntroRivalPresetFirst = 37;
 // The starter choice's overlay.
 constexpr uint32_t kStarterOverlay = 78;
+// The bag list's pocket size table gives the mail pocket more than its slots.
+constexpr uint8_t kBagMailTableSize = 20;
 void AddTitleTables(std::vector<Table> *tables);
 void AddTitleFiles(std::vector<romfix::File> *files);
 void AddFieldTables(std::vector<Table> *tables);
