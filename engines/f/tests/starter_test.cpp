@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "f/bg_config.h"
+#include "f/camera.h"
 #include "f/field_system.h"
 #include "f/field_task.h"
 #include "f/heap.h"
@@ -35,6 +36,10 @@ struct Road {
   FX_fx32 cursorMin = 0x7FFFFFFF, cursorMax = -0x7FFFFFFF;
   bool saidNo = false, backToChoosing = false, questionWindowRedrawn = false, questionWindowCleared = false;
   u32 step = 0;
+  // The camera when the prompts begin, and the frames its tilt took.
+  u16 angle = 0;
+  FX_fx32 distance = 0, targetZ = 0;
+  u32 tiltFrames = 0;
 };
 Road gRoad;
 
@@ -100,6 +105,12 @@ class StarterChoice : public ftest::FontFixture {
     if (app->choiceStep < 3 && (app->models[STARTER_MODEL_OPENED].visible || app->models[STARTER_MODEL_BALL0].visible))
       gRoad.modelsBeforeTheOpeningEnded = true;
     if (app->choiceStep == 4 && !gRoad.pressedA) gRoad.confirmedWhileLocked = true;
+    if (app->choiceStep == 3 && app->subStep == 1) gRoad.tiltFrames++;
+    if (app->choiceStep == 3 && app->subStep == 3) {
+      gRoad.angle = Camera_GetAngle(app->camera).x;
+      gRoad.distance = Camera_GetDistance(app->camera);
+      gRoad.targetZ = app->cameraTarget.z;
+    }
     if (app->inputLock && app->choiceStep < 4) {
       // A now and then while the scene is busy.
       return frame % 2 ? (u32)PAD_BUTTON_A : 0u;
@@ -165,6 +176,12 @@ TEST_F(StarterChoice, AFieldTaskLaunchesItAndReadsTheConfirmedSpeciesBack) {
   // opened before the opening model had played.
   EXPECT_FALSE(gRoad.confirmedWhileLocked);
   EXPECT_FALSE(gRoad.modelsBeforeTheOpeningEnded);
+  // The camera tilted down to -50 degrees, 200 units from a target 36
+  // units nearer, in 7 frames.
+  EXPECT_EQ(gRoad.angle, (u16)-9102);
+  EXPECT_EQ(gRoad.distance, 0xC8000);
+  EXPECT_EQ(gRoad.targetZ, 0x24000);
+  EXPECT_EQ(gRoad.tiltFrames, 7u);
   // Left on the first ball and the third Right on the last did nothing.
   std::vector<u32> seen;
   for (u32 c : gRoad.choicesSeen)
