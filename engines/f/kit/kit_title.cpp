@@ -169,10 +169,25 @@ void AddTitleFiles(std::vector<romfix::File> *f) {
   f->push_back({ArchivePath(48), romfix::Varc(title)});
   f->push_back({ArchivePath(128), romfix::Varc(opening)});
   AddIntroFiles(f);
-  // The starter choice's archive: its two palettes; the models and
-  // sprites' members stay empty, so the scene draws no model.
+  // The starter choice's archive: the cursor's four sprite members and
+  // two palettes; the models' and the preview's members stay empty, so
+  // the scene draws no model and no preview window.
   std::vector<Bytes> starter(18);
   for (uint32_t m : {16u, 17u}) starter[m] = Palette(m, 16);
+  // One 16 x 16 object centred on the cursor's point, four 32-byte tiles.
+  romfix::G2dBlock chars = romfix::G2dChar(2, 2, 3, Bytes(128, 0x55));
+  const uint32_t mapping = 0x200010;
+  for (uint32_t i = 0; i < 4; i++) chars.data[8 + i] = (uint8_t)(mapping >> (8 * i));
+  starter[10] = romfix::G2dFile({chars});
+  starter[11] = Palette(11, 16);
+  romfix::G2dCell cell;
+  cell.objects = {{(uint16_t)(-8 & 0xFF), (uint16_t)(1 << 14 | (-8 & 0x1FF)), 0}};
+  cell.rect = {8, 8, -8, -8};
+  starter[12] = romfix::G2dFile({romfix::G2dCebk({cell}, true)});
+  romfix::G2dSequence still;
+  still.mode = 2;
+  still.frames = {{0, 1}};
+  starter[13] = romfix::G2dFile({romfix::G2dAbnk({still})});
   f->push_back({ArchivePath(82), romfix::Varc(starter)});
 }
 

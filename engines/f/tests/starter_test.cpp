@@ -14,6 +14,7 @@
 #include "f/field_task.h"
 #include "f/heap.h"
 #include "f/main.h"
+#include "f/sprite.h"
 #include "f/save_data.h"
 #include "f/system.h"
 #include "f/text_printer.h"
@@ -34,7 +35,7 @@ struct Road {
   std::vector<u32> choicesSeen;
   std::vector<FX_fx32> shrink;
   FX_fx32 cursorMin = 0x7FFFFFFF, cursorMax = -0x7FFFFFFF;
-  bool saidNo = false, backToChoosing = false, questionWindowRedrawn = false, questionWindowCleared = false;
+  bool cursorAstray = false, saidNo = false, backToChoosing = false, questionWindowRedrawn = false, questionWindowCleared = false;
   u32 step = 0;
   // The camera when the prompts begin, and the frames its tilt took.
   u16 angle = 0;
@@ -120,6 +121,11 @@ class StarterChoice : public ftest::FontFixture {
         gRoad.backToChoosing = true;
         gRoad.questionWindowRedrawn = QuestionWindowShown(app);
       }
+      // The cursor's sprite is drawn where the bob puts it.
+      if (!app->cursor.sprite || !Sprite_GetDrawFlag(app->cursor.sprite) ||
+          Sprite_GetPosition(app->cursor.sprite)->y != app->cursor.shownY ||
+          Sprite_GetPosition(app->cursor.sprite)->x != app->cursorPositions[app->choice][0] * 4096)
+        gRoad.cursorAstray = true;
       if (app->choice == 1) {
         const FX_fx32 y = app->cursor.shownY;
         gRoad.cursorMin = std::min(gRoad.cursorMin, y), gRoad.cursorMax = std::max(gRoad.cursorMax, y);
@@ -188,6 +194,7 @@ TEST_F(StarterChoice, AFieldTaskLaunchesItAndReadsTheConfirmedSpeciesBack) {
     if (seen.empty() || seen.back() != c) seen.push_back(c);
   EXPECT_EQ(seen, (std::vector<u32>{0, 1, 2, 1}));
   // The middle ball's cursor bobs between 74 and 90.
+  EXPECT_FALSE(gRoad.cursorAstray);
   EXPECT_EQ((gRoad.cursorMin + 2048) / 4096, 74);
   EXPECT_EQ((gRoad.cursorMax + 2048) / 4096, 90);
   // B said no: the preview shrank in three pictures and one below the

@@ -7,6 +7,7 @@
 #include "fx/fx_vec.h"
 
 #include "f/easy3d.h"
+#include "f/sprite_resource.h"
 #include "f/window.h"
 
 namespace QZ_NS {
@@ -20,6 +21,8 @@ struct G3DPipelineBuffers;
 struct Menu;
 typedef u16 Options;
 struct String;
+struct Sprite;
+struct SpriteList;
 struct SysTask;
 struct VoskelSprite;
 struct VoskelSpriteManager;
@@ -98,6 +101,8 @@ struct StarterPreviewMovement {
 };
 
 struct StarterCursor {
+  Sprite *sprite;
+  SpriteResource *resources[4];
   FX_fx32 x, y, z;
   SysTask *task;
   FX_fx32 offset;
@@ -141,6 +146,9 @@ struct ChooseStarterApp {
   StarterPreviewMovement windowMovement;
   BOOL previewShown;
 
+  SpriteList *spriteList;
+  SpriteRenderer renderer;
+  SpriteResourceCollection *spriteResources[4];
   StarterCursor cursor;
   u16 edgeColors[8];
 };

@@ -10,6 +10,8 @@
 #include "fx/fx_trig.h"
 #include "gx/g3.h"
 #include "g3d/g3d_glb.h"
+#include "g2d/g2d_oam.h"
+#include "g2d/g2d_proxy.h"
 #include "gfd/gfd_vram.h"
 #include "gx/gx_g2.h"
 #include "gx/g3x.h"
@@ -18,12 +20,15 @@
 #include "f/bg_config.h"
 #include "f/font.h"
 #include "f/camera.h"
+#include "f/char_transfer.h"
 #include "f/g3d_pipeline.h"
 #include "f/graphics.h"
 #include "f/gx_layers.h"
 #include "f/heap.h"
 #include "f/message_bank.h"
 #include "f/palette.h"
+#include "f/pltt_transfer.h"
+#include "f/sprite.h"
 #include "f/sprite_transfer.h"
 #include "f/string.h"
 #include "f/sys_task.h"
@@ -151,6 +156,66 @@ void CursorTask(SysTask *, void *param) {
   c->offset = (FX_fx32)(((s64)FX_SinIdx((s32)((u32)c->counter * 0xFFFF / (u32)c->period)) * c->amplitude) / FX32_ONE);
   c->counter = (c->counter + 1) % c->period;
   c->shownY = c->y + c->offset;
+  if (c->sprite) {
+    const VEC_Vec at = {c->x, c->shownY, c->z};
+    Sprite_SetPosition(c->sprite, &at);
+  }
+}
+
+void SetupOAM() {
+  QVS_G2dInitOamManagerModule();
+  RenderOam_Init(0, 128, 0, 32, 0, 128, 0, 32, HEAP_STARTER);
+  const CharTransferTemplate chars = {32, 0x14000, 0x4000, HEAP_STARTER};
+  CharTransfer_InitWithVramModes(&chars, 0x200010, 0x10);
+  PlttTransfer_Init(32, HEAP_STARTER);
+  CharTransfer_ClearBuffers();
+  PlttTransfer_Clear();
+}
+
+void MakeSpriteDisplay(ChooseStarterApp *app) {
+  app->spriteList = SpriteList_InitRendering(2, &app->renderer, HEAP_STARTER);
+  for (u32 type = 0; type < 4; type++)
+    app->spriteResources[type] = SpriteResourceCollection_New(2, type, HEAP_STARTER);
+}
+
+// The cursor's four resources, each under its member's number.
+void MakeCursorOAM(ChooseStarterApp *app) {
+  SpriteResource **r = app->cursor.resources;
+  r[0] = SpriteResourceCollection_AddTiles(app->spriteResources[0], STARTER_ARCHIVE, 10, FALSE, 10,
+                                           G2D_VRAM_TYPE_2DMAIN, HEAP_STARTER);
+  r[1] = SpriteResourceCollection_AddPalette(app->spriteResources[1], STARTER_ARCHIVE, 11, FALSE, 11,
+                                             G2D_VRAM_TYPE_2DMAIN, 1, HEAP_STARTER);
+  r[2] = SpriteResourceCollection_Add(app->spriteResources[2], STARTER_ARCHIVE, 12, FALSE, 12, SPRITE_RESOURCE_CELL,
+                                      HEAP_STARTER);
+  r[3] = SpriteResourceCollection_Add(app->spriteResources[3], STARTER_ARCHIVE, 13, FALSE, 13, SPRITE_RESOURCE_ANIM,
+                                      HEAP_STARTER);
+  // The main screen's 0x14000 bytes are all the sprite memory E and F give:
+  // the tiles take their place from the managed range.
+  if (r[0]) SpriteTransfer_RequestCharAtEnd(r[0]);
+  if (r[1]) SpriteTransfer_RequestPlttWholeRange(r[1]);
+}
+
+void AttachCursorCellActor(ChooseStarterApp *app) {
+  for (SpriteResource *r : app->cursor.resources)
+    if (!r) return;  // no cursor without its four resources
+  SpriteResourcesHeader header;
+  SpriteResourcesHeader_Init(&header, 10, 11, 12, 13, -1, -1, FALSE, 0, app->spriteResources[0],
+                             app->spriteResources[1], app->spriteResources[2], app->spriteResources[3], nullptr,
+                             nullptr);
+  const SpriteSetup setup = {app->spriteList, &header, {0, 0, 0}, 32, G2D_VRAM_TYPE_2DMAIN, HEAP_STARTER};
+  app->cursor.sprite = SpriteList_Add(&setup);
+  if (app->cursor.sprite) Sprite_SetDrawFlag(app->cursor.sprite, FALSE);
+}
+
+void FreeCursor(ChooseStarterApp *app) {
+  StarterCursor *c = &app->cursor;
+  if (c->sprite) Sprite_Delete(c->sprite), c->sprite = nullptr;
+  if (c->resources[0]) SpriteTransfer_ResetCharTransfer(c->resources[0]);
+  if (c->resources[1]) SpriteTransfer_ResetPlttTransfer(c->resources[1]);
+  for (u32 type = 0; type < 4; type++) {
+    if (c->resources[type]) SpriteResourceCollection_Remove(app->spriteResources[type], c->resources[type]);
+    c->resources[type] = nullptr;
+  }
 }
 
 void Setup3D() {
@@ -268,6 +333,7 @@ void ChooseStarter_SetupGraphics(ChooseStarterApp *app) {
   const GXBanks banks = {GX_VRAM_B,    GX_VRAM_NONE, GX_VRAM_C,    GX_VRAM_NONE, GX_VRAM_E | GX_VRAM_F,
                          GX_VRAM_NONE, GX_VRAM_I,    GX_VRAM_NONE, GX_VRAM_A,    GX_VRAM_G};
   GXLayers_SetBanks(&banks);
+  SetupOAM();
   app->pipeline = G3DPipeline_InitEx(HEAP_STARTER, 0, 1, 0, 4, Setup3D);
   app->bgConfig = BgConfig_New(HEAP_STARTER);
   const GraphicsModes modes = {1, 0, 1, 1};
@@ -285,10 +351,13 @@ void ChooseStarter_SetupGraphics(ChooseStarterApp *app) {
   Font_LoadTextPalette(PAL_LOAD_MAIN_BG, 96, HEAP_STARTER);
   MakeSubplaneWindows(app);
   MakeVoskelSprites(app);
+  MakeSpriteDisplay(app);
   Make3DGraphics(app);
   MakeCamera(app);
   MakeSelectionMatrices(app);
   SetSelectionMatrixObjects(app);
+  MakeCursorOAM(app);
+  AttachCursorCellActor(app);
   StartCursorMovement(app);
   app->windowMovement.app = app;
 }
@@ -297,9 +366,12 @@ void ChooseStarter_FreeGraphics(ChooseStarterApp *app) {
   for (StarterPreviewMovement *p : {&app->windowMovement, &app->creatureMovement})
     if (p->task) SysTask_Done(p->task), p->task = nullptr;
   if (app->cameraMovement.task) SysTask_Done(app->cameraMovement.task), app->cameraMovement.task = nullptr;
+  FreeCursor(app);
   if (app->cursor.task) SysTask_Done(app->cursor.task), app->cursor.task = nullptr;
   Camera_Delete(app->camera);
   for (StarterModel &m : app->models) FreeModel(&m, &app->allocator);
+  SpriteList_Delete(app->spriteList);
+  for (SpriteResourceCollection *&c : app->spriteResources) SpriteResourceCollection_Delete(c), c = nullptr;
   VoskelSpriteManager_Free(app->spriteManager);
   if (app->message) String_Free(app->message), app->message = nullptr;
   Window_Remove(&app->messageWindow);
@@ -307,6 +379,9 @@ void ChooseStarter_FreeGraphics(ChooseStarterApp *app) {
   for (u8 layer = 1; layer <= 3; layer++) Bg_FreeTilemapBuffer(app->bgConfig, layer);
   Heap_Free(app->bgConfig);
   G3DPipelineBuffers_Free(app->pipeline);
+  RenderOam_Free();
+  CharTransfer_Free();
+  PlttTransfer_Free();
   QVS_GfdResetFrmTexVramState();
   QVS_GfdResetFrmPlttVramState();
 }
@@ -342,7 +417,10 @@ void UpdateCursorPosition(ChooseStarterApp *app) {
   app->cursor.y = Units(app->cursorPositions[app->choice][1]);
 }
 
-void ShowCursor(ChooseStarterApp *app, BOOL show) { app->cursor.shown = show; }
+void ShowCursor(ChooseStarterApp *app, BOOL show) {
+  app->cursor.shown = show;
+  if (app->cursor.sprite) Sprite_SetDrawFlag(app->cursor.sprite, (u8)show);
+}
 
 void ShowPreviewWindow(ChooseStarterApp *app, BOOL show) {
   app->previewShown = show;
@@ -420,10 +498,12 @@ void DrawScene(ChooseStarterApp *app) {
   }
   G3_PopMtx(1);
   G3_RequestSwapBuffers(0, 0);
+  SpriteList_Update(app->spriteList);
 }
 
 void ChooseStarterAppMainCallback(void *data) {
   ChooseStarterApp *app = (ChooseStarterApp *)data;
+  RenderOam_Transfer();
   Bg_RunScheduledUpdates(app->bgConfig);
   VoskelSpriteManager_UpdateCharAndPltt(app->spriteManager);
   VramTransfer_Process();
