@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/asset.h"
-
 #include "f/bag.h"
 #include "f/bag_app.h"
+
+#include "host/asset.h"
 
 using namespace QZ_NS;
 
@@ -33,14 +33,22 @@ struct Input {
 
 BagItem *Pocket(Bag *bag, u32 type) {
   switch (type) {
-  case 0: return bag->pocket0;
-  case 1: return bag->pocket1;
-  case 2: return bag->pocket2;
-  case 3: return bag->pocket3;
-  case 4: return bag->pocket4;
-  case 5: return bag->pocket5;
-  case 6: return bag->pocket6;
-  default: return bag->pocket7;
+    case 0:
+      return bag->pocket0;
+    case 1:
+      return bag->pocket1;
+    case 2:
+      return bag->pocket2;
+    case 3:
+      return bag->pocket3;
+    case 4:
+      return bag->pocket4;
+    case 5:
+      return bag->pocket5;
+    case 6:
+      return bag->pocket6;
+    default:
+      return bag->pocket7;
   }
 }
 

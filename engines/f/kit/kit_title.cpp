@@ -169,9 +169,9 @@ void AddTitleFiles(std::vector<romfix::File> *f) {
   f->push_back({ArchivePath(48), romfix::Varc(title)});
   f->push_back({ArchivePath(128), romfix::Varc(opening)});
   AddIntroFiles(f);
-  // The starter choice's archive: the cursor's four sprite members and
-  // two palettes; the models' and the preview's members stay empty, so
-  // the scene draws no model and no preview window.
+  // The starter choice's archive: the cursor's four sprite members, the
+  // preview window's picture (128 x 128) and palette, and two palettes;
+  // the models' members stay empty, so the scene draws no model.
   std::vector<Bytes> starter(18);
   for (uint32_t m : {16u, 17u}) starter[m] = Palette(m, 16);
   // One 16 x 16 object centred on the cursor's point, four 32-byte tiles.
@@ -188,6 +188,8 @@ void AddTitleFiles(std::vector<romfix::File> *f) {
   still.mode = 2;
   still.frames = {{0, 1}};
   starter[13] = romfix::G2dFile({romfix::G2dAbnk({still})});
+  starter[14] = romfix::G2dFile({romfix::G2dChar(16, 16, 3, Bytes(8192, 0x77))});
+  starter[15] = Palette(15, 16);
   f->push_back({ArchivePath(82), romfix::Varc(starter)});
 }
 

@@ -2,13 +2,13 @@
 // size table and the bag block, its rows end at the first empty slot, the
 // saved scroll and cursor row come back inside the list and re-centred,
 // and a moved item lands where the cursor stands.
-#include "f/bag_app.h"
-
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "f/bag.h"
+#include "f/bag_app.h"
+
 #include "f_test.h"
 #include "fkit.h"
 
@@ -92,17 +92,16 @@ TEST_F(BagList, AMovedItemLandsBeforeTheRowTheCursorChose) {
   } cases[] = {
       {1, 1, FALSE, {1, 2, 3, 4}},  // onto itself
       {1, 2, FALSE, {1, 2, 3, 4}},  // onto the row just below
-      {1, 4, TRUE, {2, 3, 1, 4}},
-      {4, 1, TRUE, {4, 1, 2, 3}},
-      {2, 5, TRUE, {1, 3, 4, 2}},  // onto the close row: the end
+      {1, 4, TRUE, {2, 3, 1, 4}},  {4, 1, TRUE, {4, 1, 2, 3}},
+      {2, 5, TRUE, {1, 3, 4, 2}},   // onto the close row: the end
       {0, 3, FALSE, {1, 2, 3, 4}},  // the header row is no item
       {5, 1, FALSE, {1, 2, 3, 4}},  // nor is the close row
       {2, 6, FALSE, {1, 2, 3, 4}},  // past the list
   };
   for (const Case &c : cases) {
     std::vector<BagItem> p = pocket({1, 2, 3, 4});
-    EXPECT_EQ(BagApp_PlaceMovedItem(p.data(), POCKET_ITEMS, c.moving, c.destination), c.moved) << c.moving << ">"
-                                                                                               << c.destination;
+    EXPECT_EQ(BagApp_PlaceMovedItem(p.data(), POCKET_ITEMS, c.moving, c.destination), c.moved)
+        << c.moving << ">" << c.destination;
     EXPECT_EQ(items(p), c.after) << c.moving << ">" << c.destination;
   }
   // The cursor goes up a row when it stood below the moving row (placed

@@ -14,8 +14,9 @@
 #include "f/field_task.h"
 #include "f/heap.h"
 #include "f/main.h"
-#include "f/sprite.h"
 #include "f/save_data.h"
+#include "f/software_sprite.h"
+#include "f/sprite.h"
 #include "f/system.h"
 #include "f/text_printer.h"
 
@@ -35,7 +36,8 @@ struct Road {
   std::vector<u32> choicesSeen;
   std::vector<FX_fx32> shrink;
   FX_fx32 cursorMin = 0x7FFFFFFF, cursorMax = -0x7FFFFFFF;
-  bool cursorAstray = false, saidNo = false, backToChoosing = false, questionWindowRedrawn = false, questionWindowCleared = false;
+  bool grown = false, hiddenAgain = false, cursorAstray = false;
+  bool saidNo = false, backToChoosing = false, questionWindowRedrawn = false, questionWindowCleared = false;
   u32 step = 0;
   // The camera when the prompts begin, and the frames its tilt took.
   u16 angle = 0;
@@ -117,6 +119,7 @@ class StarterChoice : public ftest::FontFixture {
       return frame % 2 ? (u32)PAD_BUTTON_A : 0u;
     }
     if (app->choiceStep == 3 && app->subStep == 8) {
+      if (gRoad.saidNo && app->previewWindow) gRoad.hiddenAgain = !app->previewWindow->visible;
       if (gRoad.saidNo && !gRoad.backToChoosing) {
         gRoad.backToChoosing = true;
         gRoad.questionWindowRedrawn = QuestionWindowShown(app);
@@ -142,6 +145,11 @@ class StarterChoice : public ftest::FontFixture {
       gRoad.step = 0;
       gRoad.pressedA = true;
       return PAD_BUTTON_A;
+    }
+    if (app->choiceStep == 4 && app->subStep == 2 && app->previewWindow) {
+      // Grown: the window's corner at (64, 32), its full size, shown.
+      const SoftwareSpritePosition at = SoftwareSprite_GetPosition(app->previewWindow);
+      gRoad.grown = at.x == 64 && at.y == 32 && app->previewWindow->scaleX == 4096 && app->previewWindow->visible;
     }
     if (app->choiceStep == 4 && app->subStep == 3) {
       if (!gRoad.saidNo) gRoad.questionWindowCleared = !QuestionWindowShown(app);
@@ -204,6 +212,8 @@ TEST_F(StarterChoice, AFieldTaskLaunchesItAndReadsTheConfirmedSpeciesBack) {
   EXPECT_TRUE(gRoad.backToChoosing);
   EXPECT_TRUE(gRoad.questionWindowRedrawn);
   EXPECT_EQ(gRoad.shrink, (std::vector<FX_fx32>{3276, 2457, 1638, 819}));
+  EXPECT_TRUE(gRoad.grown);
+  EXPECT_TRUE(gRoad.hiddenAgain);
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_STARTER), 0u);  // the heap is gone
 }
 
@@ -214,7 +224,7 @@ TEST(StarterMovements, StepsTruncateTowardZeroAndEndAtTheCount) {
     s32 start, end, n, current;
     BOOL done;
   } cases[] = {
-      {1638, 4096, 4, 3276, FALSE}, {1638, 4096, 6, 4096, TRUE}, {1638, 4096, -2, 819, FALSE},
+      {1638, 4096, 4, 3276, FALSE},    {1638, 4096, 6, 4096, TRUE},           {1638, 4096, -2, 819, FALSE},
       {-5461, -9102, 1, -6067, FALSE}, {0x12C000, 0xC8000, 6, 0xC8000, TRUE}, {78 * 4096, 128 * 4096, 7, 558421, TRUE},
   };
   for (const Case &c : cases) {

@@ -3,12 +3,12 @@
 // grows out of it with a yes/no question. Yes hands the species back.
 #pragma once
 #include "base/qz_types.h"
-#include "fx/fx.h"
-#include "fx/fx_vec.h"
 
 #include "f/easy3d.h"
 #include "f/sprite_resource.h"
 #include "f/window.h"
+#include "fx/fx.h"
+#include "fx/fx_vec.h"
 
 namespace QZ_NS {
 
@@ -21,6 +21,10 @@ struct G3DPipelineBuffers;
 struct Menu;
 typedef u16 Options;
 struct String;
+struct SoftwareSprite;
+struct SoftwareSpriteChars;
+struct SoftwareSpriteManager;
+struct SoftwareSpritePalette;
 struct Sprite;
 struct SpriteList;
 struct SysTask;
@@ -88,7 +92,8 @@ struct StarterCameraMovement {
 // The grow or shrink of the preview window, or of a creature's sprite.
 struct StarterPreviewMovement {
   ChooseStarterApp *app;
-  VoskelSprite *sprite;  // none for the window
+  VoskelSprite *sprite;    // none for the window
+  SoftwareSprite *window;  // none for the creature
   StarterMovement x;
   StarterMovement y;
   StarterMovement scale;
@@ -145,6 +150,12 @@ struct ChooseStarterApp {
   StarterPreviewMovement creatureMovement;
   StarterPreviewMovement windowMovement;
   BOOL previewShown;
+  SoftwareSpriteManager *softwareSprites;
+  SoftwareSpriteChars *previewChars;
+  SoftwareSpritePalette *previewPalette;
+  SoftwareSprite *previewWindow;
+  void *previewCharFile;
+  void *previewPaletteFile;
 
   SpriteList *spriteList;
   SpriteRenderer renderer;

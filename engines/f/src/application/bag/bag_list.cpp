@@ -1,12 +1,12 @@
 // The bag screen's item list: the rows a pocket gives, the scroll and the
 // cursor row kept inside the list and its nine-row window, and an item
 // moved within its pocket.
-#include "f/bag_app.h"
-
 #include "base/machine_mem.h"
-#include "host/asset.h"
 
 #include "f/bag.h"
+#include "f/bag_app.h"
+
+#include "host/asset.h"
 
 namespace QZ_NS {
 
@@ -19,15 +19,24 @@ namespace {
 // The slots the bag block holds for each pocket type.
 u32 BlockSlots(u32 pocketType) {
   switch (pocketType) {
-  case 0: return POCKET_ITEMS_SLOTS;
-  case 1: return POCKET_1_SLOTS;
-  case 2: return POCKET_2_SLOTS;
-  case 3: return POCKET_MACHINES_SLOTS;
-  case 4: return POCKET_BERRIES_SLOTS;
-  case 5: return POCKET_MAIL_SLOTS;
-  case 6: return POCKET_6_SLOTS;
-  case 7: return POCKET_7_SLOTS;
-  default: return 0;
+    case 0:
+      return POCKET_ITEMS_SLOTS;
+    case 1:
+      return POCKET_1_SLOTS;
+    case 2:
+      return POCKET_2_SLOTS;
+    case 3:
+      return POCKET_MACHINES_SLOTS;
+    case 4:
+      return POCKET_BERRIES_SLOTS;
+    case 5:
+      return POCKET_MAIL_SLOTS;
+    case 6:
+      return POCKET_6_SLOTS;
+    case 7:
+      return POCKET_7_SLOTS;
+    default:
+      return 0;
   }
 }
 

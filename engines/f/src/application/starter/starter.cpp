@@ -6,10 +6,6 @@
 #include <cstring>
 
 #include "base/machine_mem.h"
-#include "host/asset.h"
-
-
-#include "gx/gx_g2.h"
 
 #include "f/application.h"
 #include "f/bg_config.h"
@@ -26,6 +22,9 @@
 #include "f/system.h"
 #include "f/text_printer.h"
 #include "f/touch_screen.h"
+#include "gx/gx_g2.h"
+
+#include "host/asset.h"
 
 namespace QZ_NS {
 
@@ -72,91 +71,92 @@ void FreeMessage(ChooseStarterApp *app) {
 
 void Choosing(ChooseStarterApp *app) {
   switch (app->subStep) {
-  case 0:
-    StartCameraMovement(app);
-    Bg_ToggleLayer(1, TRUE);
-    app->subStep = 1;
-    break;
-  case 1:
-    if (HasCameraMovementFinished(app)) app->timer = 6, app->subStep = 2;
-    break;
-  case 2:
-    if (app->timer-- <= 0) {
-      UpdateCursorPosition(app);
-      app->subStep = 3;
-    }
-    break;
-  case 3:
-  case 5:
-    app->printerId = PrintMessageToWindow(app, app->subStep == 3 ? ENTRY_FIRST_PROMPT : ENTRY_CHOOSE);
-    app->subStep++;
-    break;
-  case 4:
-  case 6:
-    if (!Text_IsPrinterActive(app->printerId)) {
-      FreeMessage(app);
+    case 0:
+      StartCameraMovement(app);
+      Bg_ToggleLayer(1, TRUE);
+      app->subStep = 1;
+      break;
+    case 1:
+      if (HasCameraMovementFinished(app)) app->timer = 6, app->subStep = 2;
+      break;
+    case 2:
+      if (app->timer-- <= 0) {
+        UpdateCursorPosition(app);
+        app->subStep = 3;
+      }
+      break;
+    case 3:
+    case 5:
+      app->printerId = PrintMessageToWindow(app, app->subStep == 3 ? ENTRY_FIRST_PROMPT : ENTRY_CHOOSE);
       app->subStep++;
-    }
-    break;
-  case 7:
-    ShowCursor(app, TRUE);
-    app->inputLock = FALSE;
-    app->subStep = 8;
-    break;
-  default:
-    UpdateSelectedVoskballAnimation(app);
-    UpdateCursorPosition(app);
-    break;
+      break;
+    case 4:
+    case 6:
+      if (!Text_IsPrinterActive(app->printerId)) {
+        FreeMessage(app);
+        app->subStep++;
+      }
+      break;
+    case 7:
+      ShowCursor(app, TRUE);
+      app->inputLock = FALSE;
+      app->subStep = 8;
+      break;
+    default:
+      UpdateSelectedVoskballAnimation(app);
+      UpdateCursorPosition(app);
+      break;
   }
 }
 
 void Confirming(ChooseStarterApp *app) {
   switch (app->subStep) {
-  case 0:
-    ShowCursor(app, FALSE);
-    UpdateCursorPosition(app);
-    DeleteSubplaneWindow(app);
-    StartPreviewWindowAndGraphicsMovements(app);
-    app->inputLock = TRUE;
-    app->subStep = 1;
-    break;
-  case 1:
-    ShowPreviewWindow(app, TRUE);
-    if (HasAppPreviewWindowMovementFinished(app)) {
-      Sound_PlayVoskelCry((u16)GetSelectedSpecies(app->choice), 0);
-      app->subStep = 2;
-    }
-    break;
-  case 2:
-    SetMessageWindowText(app, app->choice + 1);
-    app->yesNoMenu = Menu_MakeYesNoChoice(app->bgConfig, &sYesNoWindowTemplate, FRAME_TILE, FRAME_PALETTE, HEAP_STARTER);
-    app->inputLock = FALSE;
-    app->subStep = 3;
-    break;
-  case 3:
-    switch (Menu_ProcessInputAndHandleExit(app->yesNoMenu, HEAP_STARTER)) {
     case 0:
-      app->yesNoMenu = nullptr;
-      ToStep(app, STEP_CONFIRMED);
+      ShowCursor(app, FALSE);
+      UpdateCursorPosition(app);
+      DeleteSubplaneWindow(app);
+      StartPreviewWindowAndGraphicsMovements(app);
+      app->inputLock = TRUE;
+      app->subStep = 1;
       break;
-    case MENU_CANCELED:
-      app->yesNoMenu = nullptr;
-      StartOtherPreviewWindowAndGraphicsMovements(app);
-      app->subStep = 4;
+    case 1:
+      ShowPreviewWindow(app, TRUE);
+      if (HasAppPreviewWindowMovementFinished(app)) {
+        Sound_PlayVoskelCry((u16)GetSelectedSpecies(app->choice), 0);
+        app->subStep = 2;
+      }
+      break;
+    case 2:
+      SetMessageWindowText(app, app->choice + 1);
+      app->yesNoMenu =
+          Menu_MakeYesNoChoice(app->bgConfig, &sYesNoWindowTemplate, FRAME_TILE, FRAME_PALETTE, HEAP_STARTER);
+      app->inputLock = FALSE;
+      app->subStep = 3;
+      break;
+    case 3:
+      switch (Menu_ProcessInputAndHandleExit(app->yesNoMenu, HEAP_STARTER)) {
+        case 0:
+          app->yesNoMenu = nullptr;
+          ToStep(app, STEP_CONFIRMED);
+          break;
+        case MENU_CANCELED:
+          app->yesNoMenu = nullptr;
+          StartOtherPreviewWindowAndGraphicsMovements(app);
+          app->subStep = 4;
+          break;
+        default:
+          break;
+      }
       break;
     default:
+      if (HasAppPreviewWindowMovementFinished(app)) {
+        ToStep(app, STEP_CHOOSING, 7);
+        ShowPreviewWindow(app, FALSE);
+        SetMessageWindowText(app, ENTRY_CHOOSE);
+        // The question took the place of the window cleared for it.
+        SetSubplaneWindowText(app, app->subplaneToClear);
+      }
       break;
-    }
-    break;
-  default:
-    if (HasAppPreviewWindowMovementFinished(app)) {
-      ToStep(app, STEP_CHOOSING, 7);
-      ShowPreviewWindow(app, FALSE);
-      SetMessageWindowText(app, ENTRY_CHOOSE);
-      // The question took the place of the window cleared for it.
-      SetSubplaneWindowText(app, app->subplaneToClear);
-    }
-    break;
   }
 }
 
@@ -164,10 +164,14 @@ void Confirming(ChooseStarterApp *app) {
 
 u32 GetSelectedSpecies(u32 choice) {
   switch (choice) {
-  case 0: return 387;
-  case 1: return 390;
-  case 2: return 393;
-  default: break;
+    case 0:
+      return 387;
+    case 1:
+      return 390;
+    case 2:
+      return 393;
+    default:
+      break;
   }
   ErrorHandling_AssertFail();
   return 387;
@@ -195,35 +199,42 @@ BOOL IsSelectionMade(ChooseStarterApp *app) {
 
 void UpdateGraphics(ChooseStarterApp *app) {
   switch (app->choiceStep) {
-  case STEP_START:
-    app->inputLock = TRUE;
-    app->timer = 36;
-    // BG3 over BG0, BG2 and the sprites.
-    G2_SetBlendAlpha(0x08, 0x01 | 0x04 | 0x10, 10, 6);
-    ToStep(app, STEP_WAIT);
-    break;
-  case STEP_WAIT:
-    if (app->timer-- <= 0) {
-      Sound_PlayEffect(SE_OPENING);
-      ToStep(app, STEP_OPENING);
-    }
-    break;
-  case STEP_OPENING:
-    if (Advance3DGraphicsAnimationIfNotLastFrame(app)) {
-      ShowModel(app, STARTER_MODEL_OPENING, FALSE);
-      for (u32 m = STARTER_MODEL_OPENED; m < STARTER_MODEL_BASE; m++) ShowModel(app, m, TRUE);
-      ToStep(app, STEP_CHOOSING);
-    }
-    break;
-  case STEP_CHOOSING: Choosing(app); break;
-  case STEP_CONFIRMING: Confirming(app); break;
-  default: G2_BlendNone(); break;
+    case STEP_START:
+      app->inputLock = TRUE;
+      app->timer = 36;
+      // BG3 over BG0, BG2 and the sprites.
+      G2_SetBlendAlpha(0x08, 0x01 | 0x04 | 0x10, 10, 6);
+      ToStep(app, STEP_WAIT);
+      break;
+    case STEP_WAIT:
+      if (app->timer-- <= 0) {
+        Sound_PlayEffect(SE_OPENING);
+        ToStep(app, STEP_OPENING);
+      }
+      break;
+    case STEP_OPENING:
+      if (Advance3DGraphicsAnimationIfNotLastFrame(app)) {
+        ShowModel(app, STARTER_MODEL_OPENING, FALSE);
+        for (u32 m = STARTER_MODEL_OPENED; m < STARTER_MODEL_BASE; m++) ShowModel(app, m, TRUE);
+        ToStep(app, STEP_CHOOSING);
+      }
+      break;
+    case STEP_CHOOSING:
+      Choosing(app);
+      break;
+    case STEP_CONFIRMING:
+      Confirming(app);
+      break;
+    default:
+      G2_BlendNone();
+      break;
   }
 }
 
 int ChooseStarter_Init(ApplicationManager *manager, int *) {
   Heap_Create(3, HEAP_STARTER, 0x40000);
-  ChooseStarterApp *app = (ChooseStarterApp *)ApplicationManager_NewData(manager, sizeof(ChooseStarterApp), HEAP_STARTER);
+  ChooseStarterApp *app =
+      (ChooseStarterApp *)ApplicationManager_NewData(manager, sizeof(ChooseStarterApp), HEAP_STARTER);
   std::memset(app, 0, sizeof(*app));
   HeapExp_FndInitAllocator(&app->allocator, HEAP_STARTER, 32);
   const ChooseStarterArgs *args = (const ChooseStarterArgs *)ApplicationManager_Args(manager);
@@ -246,33 +257,33 @@ int ChooseStarter_Init(ApplicationManager *manager, int *) {
 int ChooseStarter_Main(ApplicationManager *manager, int *state) {
   ChooseStarterApp *app = (ChooseStarterApp *)ApplicationManager_Data(manager);
   switch (*state) {
-  case 0:
-    Fade(0);
-    SetScreenBackgroundColor(BACKDROP);
-    *state = 1;
-    break;
-  case 1:
-    if (IsScreenFadeDone()) {
-      ResetVisibleHardwareWindows(0);
-      ResetVisibleHardwareWindows(1);
-      *state = 2;
-    }
-    break;
-  case 2:
-    if (IsSelectionMade(app)) *state = 3;
-    UpdateGraphics(app);
-    break;
-  case 3:
-    Fade(1);
-    *state = 4;
-    break;
-  default:
-    if (IsScreenFadeDone()) {
-      ResetVisibleHardwareWindows(0);
-      ResetVisibleHardwareWindows(1);
-      return 1;
-    }
-    break;
+    case 0:
+      Fade(0);
+      SetScreenBackgroundColor(BACKDROP);
+      *state = 1;
+      break;
+    case 1:
+      if (IsScreenFadeDone()) {
+        ResetVisibleHardwareWindows(0);
+        ResetVisibleHardwareWindows(1);
+        *state = 2;
+      }
+      break;
+    case 2:
+      if (IsSelectionMade(app)) *state = 3;
+      UpdateGraphics(app);
+      break;
+    case 3:
+      Fade(1);
+      *state = 4;
+      break;
+    default:
+      if (IsScreenFadeDone()) {
+        ResetVisibleHardwareWindows(0);
+        ResetVisibleHardwareWindows(1);
+        return 1;
+      }
+      break;
   }
   DrawScene(app);
   return 0;

@@ -1,26 +1,15 @@
 // What the starter choice draws: its layers and windows, the six models
 // under the camera and its tilt, the bobbing cursor, and the preview that
 // grows out of a ball together with the creature's sprite.
-#include "f/starter.h"
-
 #include <cstring>
 #include <initializer_list>
 
 #include "base/machine_mem.h"
-#include "fx/fx_trig.h"
-#include "gx/g3.h"
-#include "g3d/g3d_glb.h"
-#include "g2d/g2d_oam.h"
-#include "g2d/g2d_proxy.h"
-#include "gfd/gfd_vram.h"
-#include "gx/gx_g2.h"
-#include "gx/g3x.h"
-#include "host/asset.h"
 
 #include "f/bg_config.h"
-#include "f/font.h"
 #include "f/camera.h"
 #include "f/char_transfer.h"
+#include "f/font.h"
 #include "f/g3d_pipeline.h"
 #include "f/graphics.h"
 #include "f/gx_layers.h"
@@ -28,8 +17,10 @@
 #include "f/message_bank.h"
 #include "f/palette.h"
 #include "f/pltt_transfer.h"
+#include "f/software_sprite.h"
 #include "f/sprite.h"
 #include "f/sprite_transfer.h"
+#include "f/starter.h"
 #include "f/string.h"
 #include "f/sys_task.h"
 #include "f/text_printer.h"
@@ -38,6 +29,16 @@
 #include "f/voskel_sprite_data.h"
 #include "f/voskel_traits.h"
 #include "f/window_frame.h"
+#include "fx/fx_trig.h"
+#include "g2d/g2d_oam.h"
+#include "g2d/g2d_proxy.h"
+#include "g3d/g3d_glb.h"
+#include "gfd/gfd_vram.h"
+#include "gx/g3.h"
+#include "gx/g3x.h"
+#include "gx/gx_g2.h"
+
+#include "host/asset.h"
 
 namespace QZ_NS {
 
@@ -114,6 +115,10 @@ void ApplyPreview(StarterPreviewMovement *p) {
   p->left = p->x.current / FX32_ONE - 64;
   p->top = p->y.current / FX32_ONE - 64;
   p->shownScale = p->scale.current;
+  if (p->window) {
+    SoftwareSprite_SetPosition(p->window, (s16)p->left, (s16)p->top);
+    SoftwareSprite_SetScalingFactors(p->window, p->scale.current, p->scale.current);
+  }
 }
 
 // A negative counter is computed as it stands: the last picture of the way
@@ -131,11 +136,12 @@ void PreviewTask(SysTask *task, void *param) {
   p->counter += p->direction;
 }
 
-void StartPreview(ChooseStarterApp *app, StarterPreviewMovement *p, VoskelSprite *sprite) {
+void StartPreview(ChooseStarterApp *app, StarterPreviewMovement *p, VoskelSprite *sprite, SoftwareSprite *window) {
   if (p->task) ErrorHandling_AssertFail();
   const s32 cx = app->cursorPositions[app->choice][0], cy = app->cursorPositions[app->choice][1];
   p->app = app;
   p->sprite = sprite;
+  p->window = window;
   StarterMovement_Init(&p->x, Units(cx), Units(128), STARTER_MOVEMENT_STEPS);
   StarterMovement_Init(&p->y, Units(cy + 48), Units(96), STARTER_MOVEMENT_STEPS);
   StarterMovement_Init(&p->scale, 1638, FX32_ONE, STARTER_MOVEMENT_STEPS);
@@ -174,8 +180,7 @@ void SetupOAM() {
 
 void MakeSpriteDisplay(ChooseStarterApp *app) {
   app->spriteList = SpriteList_InitRendering(2, &app->renderer, HEAP_STARTER);
-  for (u32 type = 0; type < 4; type++)
-    app->spriteResources[type] = SpriteResourceCollection_New(2, type, HEAP_STARTER);
+  for (u32 type = 0; type < 4; type++) app->spriteResources[type] = SpriteResourceCollection_New(2, type, HEAP_STARTER);
 }
 
 // The cursor's four resources, each under its member's number.
@@ -205,6 +210,35 @@ void AttachCursorCellActor(ChooseStarterApp *app) {
   const SpriteSetup setup = {app->spriteList, &header, {0, 0, 0}, 32, G2D_VRAM_TYPE_2DMAIN, HEAP_STARTER};
   app->cursor.sprite = SpriteList_Add(&setup);
   if (app->cursor.sprite) Sprite_SetDrawFlag(app->cursor.sprite, FALSE);
+}
+
+void MakePreviewWindow(ChooseStarterApp *app) {
+  const SoftwareSpriteManagerTemplate manager = {1, 1, 1, HEAP_STARTER};
+  app->softwareSprites = SoftwareSpriteManager_New(&manager);
+  G2dCharacterData *chars = nullptr;
+  G2dPaletteData *palette = nullptr;
+  app->previewCharFile = Graphics_GetCharData(STARTER_ARCHIVE, 14, FALSE, &chars, HEAP_STARTER);
+  app->previewPaletteFile = Graphics_GetPlttData(STARTER_ARCHIVE, 15, &palette, HEAP_STARTER);
+  if (!app->softwareSprites || !chars || !palette) return;  // no window to show
+  const SoftwareSpriteCharsTemplate c = {app->softwareSprites, chars};
+  app->previewChars = SoftwareSprite_LoadChars(&c);
+  const SoftwareSpritePaletteTemplate p = {app->softwareSprites, palette, 1};
+  app->previewPalette = SoftwareSprite_LoadPalette(&p);
+  if (!app->previewChars || !app->previewPalette) return;
+  const SoftwareSpriteTemplate t = {app->softwareSprites, app->previewChars, app->previewPalette, 0, 0, 0, 31, 1022, 0};
+  app->previewWindow = SoftwareSprite_Load(&t);
+  if (!app->previewWindow) return;
+  SoftwareSprite_SetVisible(app->previewWindow, FALSE);
+  SoftwareSprite_SetCenter(app->previewWindow, 64, 64);
+}
+
+void FreePreviewWindow(ChooseStarterApp *app) {
+  if (app->softwareSprites) SoftwareSpriteManager_Free(app->softwareSprites);
+  app->softwareSprites = nullptr;
+  app->previewWindow = nullptr, app->previewChars = nullptr, app->previewPalette = nullptr;
+  if (app->previewCharFile) Heap_Free(app->previewCharFile);
+  if (app->previewPaletteFile) Heap_Free(app->previewPaletteFile);
+  app->previewCharFile = app->previewPaletteFile = nullptr;
 }
 
 void FreeCursor(ChooseStarterApp *app) {
@@ -255,8 +289,7 @@ void MakeVoskelSprites(ChooseStarterApp *app) {
   app->spriteManager = VoskelSpriteManager_New(HEAP_STARTER);
   const GfdTexKey tex = QVS_GfdAllocTexVram(0x8000, FALSE, 0);
   const GfdPlttKey pltt = QVS_GfdAllocPlttVram(128, FALSE, 0);
-  VoskelSpriteManager_SetCharBaseAddrAndSize(app->spriteManager, QVS_GfdGetTexKeyAddr(tex),
-                                             QVS_GfdGetTexKeySize(tex));
+  VoskelSpriteManager_SetCharBaseAddrAndSize(app->spriteManager, QVS_GfdGetTexKeyAddr(tex), QVS_GfdGetTexKeySize(tex));
   VoskelSpriteManager_SetPlttBaseAddrAndSize(app->spriteManager, QVS_GfdGetPlttKeyAddr(pltt), 128);
   for (u32 i = 0; i < STARTER_COUNT; i++) {
     const u16 species = (u16)GetSelectedSpecies(i);
@@ -298,7 +331,8 @@ void SetSelectionMatrixObjects(ChooseStarterApp *app) {
   m[STARTER_MODEL_OPENING].visible = TRUE;
   for (u32 b = 0; b < 3; b++) {
     StarterModel *ball = &m[STARTER_MODEL_BALL0 + b];
-    ball->position = {Units(app->ballPositions[b][0]), Units(app->ballPositions[b][1]), Units(app->ballPositions[b][2])};
+    ball->position = {Units(app->ballPositions[b][0]), Units(app->ballPositions[b][1]),
+                      Units(app->ballPositions[b][2])};
   }
   StarterModel *base = &m[STARTER_MODEL_BASE];
   base->visible = TRUE;
@@ -359,6 +393,7 @@ void ChooseStarter_SetupGraphics(ChooseStarterApp *app) {
   MakeCursorOAM(app);
   AttachCursorCellActor(app);
   StartCursorMovement(app);
+  MakePreviewWindow(app);
   app->windowMovement.app = app;
 }
 
@@ -366,6 +401,7 @@ void ChooseStarter_FreeGraphics(ChooseStarterApp *app) {
   for (StarterPreviewMovement *p : {&app->windowMovement, &app->creatureMovement})
     if (p->task) SysTask_Done(p->task), p->task = nullptr;
   if (app->cameraMovement.task) SysTask_Done(app->cameraMovement.task), app->cameraMovement.task = nullptr;
+  FreePreviewWindow(app);
   FreeCursor(app);
   if (app->cursor.task) SysTask_Done(app->cursor.task), app->cursor.task = nullptr;
   Camera_Delete(app->camera);
@@ -401,8 +437,8 @@ void StartCameraMovement(ChooseStarterApp *app) {
 BOOL HasCameraMovementFinished(const ChooseStarterApp *app) { return app->cameraMovement.finished; }
 
 void StartPreviewWindowAndGraphicsMovements(ChooseStarterApp *app) {
-  StartPreview(app, &app->windowMovement, nullptr);
-  StartPreview(app, &app->creatureMovement, app->creatures[app->choice]);
+  StartPreview(app, &app->windowMovement, nullptr, app->previewWindow);
+  StartPreview(app, &app->creatureMovement, app->creatures[app->choice], nullptr);
 }
 
 void StartOtherPreviewWindowAndGraphicsMovements(ChooseStarterApp *app) {
@@ -424,6 +460,7 @@ void ShowCursor(ChooseStarterApp *app, BOOL show) {
 
 void ShowPreviewWindow(ChooseStarterApp *app, BOOL show) {
   app->previewShown = show;
+  if (app->previewWindow) SoftwareSprite_SetVisible(app->previewWindow, (u32)show);
   VoskelSprite *sprite = app->creatures[app->choice];
   if (sprite) VoskelSprite_SetAttribute(sprite, VOSKEL_SPRITE_ATTR_HIDE, show ? 0 : 1);
 }
@@ -432,8 +469,10 @@ void UpdateSelectedVoskballAnimation(ChooseStarterApp *app) {
   for (u32 b = 0; b < 3; b++) {
     StarterModel *ball = &app->models[STARTER_MODEL_BALL0 + b];
     const FX_fx32 count = AnimFrameCount(ball);
-    if (b == app->choice && count > 0) SetAnimFrame(ball, (ball->frame + FX32_ONE) % count);
-    else SetAnimFrame(ball, 0);
+    if (b == app->choice && count > 0)
+      SetAnimFrame(ball, (ball->frame + FX32_ONE) % count);
+    else
+      SetAnimFrame(ball, 0);
   }
 }
 
@@ -454,8 +493,8 @@ void ShowModel(ChooseStarterApp *app, u32 model, BOOL show) { app->models[model]
 u8 PrintMessageToWindow(ChooseStarterApp *app, u32 entry) {
   app->message = MessageBank_GetNewStringFromVARC(26, STARTER_MESSAGE_BANK, entry, HEAP_STARTER);
   Window_FillRectWithColor(&app->messageWindow, 15, 0, 0, 23 * 8, 4 * 8);
-  const u8 id = Text_AddPrinterWithParamsAndColor(&app->messageWindow, 1, app->message, 0, 0, app->textSpeed,
-                                                  0x1020F, nullptr);
+  const u8 id =
+      Text_AddPrinterWithParamsAndColor(&app->messageWindow, 1, app->message, 0, 0, app->textSpeed, 0x1020F, nullptr);
   Window_DrawMessageBoxWithScrollCursor(&app->messageWindow, FALSE, MESSAGE_BOX_TILE, 0);
   return id;
 }
@@ -477,12 +516,15 @@ void SetSubplaneWindowText(ChooseStarterApp *app, u32 window) {
   String_Free(s);
 }
 
-void DeleteSubplaneWindow(ChooseStarterApp *app) { Window_ClearAndCopyToVRAM(&app->subplaneWindows[app->subplaneToClear]); }
+void DeleteSubplaneWindow(ChooseStarterApp *app) {
+  Window_ClearAndCopyToVRAM(&app->subplaneWindows[app->subplaneToClear]);
+}
 
 void DrawScene(ChooseStarterApp *app) {
   G3_ResetG3X();
   G3_PushMtx();
   VoskelSpriteManager_DrawSprites(app->spriteManager);
+  if (app->softwareSprites) SoftwareSpriteManager_DrawVisible(app->softwareSprites);
   G3_PopMtx(1);
   G3_PushMtx();
   Camera_ComputeViewMatrix();
