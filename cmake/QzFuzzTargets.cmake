@@ -295,6 +295,8 @@ qz_fuzz_row(engines/f f_linkbattle fuzz/linkbattle_fuzz.cpp fuzz/f_linkbattle)
 qz_fuzz_row(engines/f f_recording fuzz/recording_fuzz.cpp fuzz/f_recording)
 # Another player's data service profile through its readers.
 qz_fuzz_row(engines/f f_profile fuzz/profile_fuzz.cpp fuzz/f_profile)
+# The bag list over a saved bag block and cursor, with any pocket size table.
+qz_fuzz_row(engines/f f_bag_list fuzz/bag_list_fuzz.cpp fuzz/f_bag_list)
 # The creature index's size data over any index data archive.
 qz_fuzz_row(engines/f f_sizedata fuzz/sizedata_fuzz.cpp fuzz/f_sizedata)
 # A map matrix file loaded, read cell by cell and patched.

@@ -9,6 +9,9 @@ set(F_SOURCES
   src/application/intro/praesk_intro_tv.cpp
   src/application/title/opening_cutscene.cpp
   src/application/title/title_graphics.cpp
+  src/application/bag/bag_list.cpp
+  src/application/starter/starter.cpp
+  src/application/starter/starter_graphics.cpp
   src/application/title/title_screen.cpp
   src/comm/battle_link.cpp
   src/comm/wifi_club.cpp

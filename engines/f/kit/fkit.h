@@ -454,6 +454,10 @@ constexpr int32_t kTitleBobFactor = 2048;
 // kIntroPictureFirst + n - 1; the preset rival names are messages from
 // kIntroRivalPresetFirst of bank 389; bank 427 holds the default names.
 constexpr uint32_t kIntroOverlay = 73, kIntroPictureFirst = 42, kIntroRivalPresetFirst = 37;
+// The starter choice's overlay.
+constexpr uint32_t kStarterOverlay = 78;
+// The bag list's pocket size table gives the mail pocket more than its slots.
+constexpr uint8_t kBagMailTableSize = 20;
 void AddTitleTables(std::vector<Table> *tables);
 void AddTitleFiles(std::vector<romfix::File> *files);
 void AddFieldTables(std::vector<Table> *tables);

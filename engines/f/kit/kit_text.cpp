@@ -116,6 +116,8 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   banks[389] = romfix::FMessageBank(intro);
   banks[607] = romfix::FMessageBank(Numbered("TV", 1));
   banks[427] = romfix::FMessageBank(Numbered("NAME", 90));
+  // The starter choice: the prompts, the three questions and the balls' labels.
+  banks[360] = romfix::FMessageBank(Numbered("STARTER", 8));
   // The two stock names a downloaded opponent may be shown under: 22 and 23.
   banks[22] = romfix::FMessageBank(Numbered("STOCK", 24));
   banks[361] = romfix::FMessageBank(Numbered("F", 122));

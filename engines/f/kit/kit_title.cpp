@@ -145,6 +145,17 @@ void AddTitleTables(std::vector<Table> *t) {
   t->push_back({"opening_cutscene_sOpeningScene3Modes", "u32*4", Modes(0, 0, 0)});
   t->push_back({"opening_cutscene_sOpeningScene3Layer", "s32*2,u32*2,u8*8,u32", LayerTemplate(4, 2, 0)});
   AddIntroTables(t);
+  t->push_back({"starter_gChooseStarterAppTemplate", "ptr*3,u32", Words({0, 0, 0, kStarterOverlay})});
+  // Main BG1, x 23, y 12, 5 x 4 tiles, palette 3, first tile 167.
+  t->push_back({"starter_sYesNoWindowTemplate", "u8*6,u16", Window({1, 23, 12, 5, 4, 3}, 167)});
+  Bytes starter;
+  const uint8_t starterBases[3][3] = {{2, 1, 0}, {4, 2, 2}, {6, 3, 3}};
+  for (const auto &b : starterBases) {
+    Bytes l = LayerTemplate(b[0], b[1], b[2]);
+    l[16] = 1;  // 256 x 256
+    starter.insert(starter.end(), l.begin(), l.end());
+  }
+  t->push_back({"starter_sStarterLayers", "s32*2,u32*2,u8*8,u32", starter});
 }
 
 void AddTitleFiles(std::vector<romfix::File> *f) {
@@ -158,6 +169,28 @@ void AddTitleFiles(std::vector<romfix::File> *f) {
   f->push_back({ArchivePath(48), romfix::Varc(title)});
   f->push_back({ArchivePath(128), romfix::Varc(opening)});
   AddIntroFiles(f);
+  // The starter choice's archive: the cursor's four sprite members, the
+  // preview window's picture (128 x 128) and palette, and two palettes;
+  // the models' members stay empty, so the scene draws no model.
+  std::vector<Bytes> starter(18);
+  for (uint32_t m : {16u, 17u}) starter[m] = Palette(m, 16);
+  // One 16 x 16 object centred on the cursor's point, four 32-byte tiles.
+  romfix::G2dBlock chars = romfix::G2dChar(2, 2, 3, Bytes(128, 0x55));
+  const uint32_t mapping = 0x200010;
+  for (uint32_t i = 0; i < 4; i++) chars.data[8 + i] = (uint8_t)(mapping >> (8 * i));
+  starter[10] = romfix::G2dFile({chars});
+  starter[11] = Palette(11, 16);
+  romfix::G2dCell cell;
+  cell.objects = {{(uint16_t)(-8 & 0xFF), (uint16_t)(1 << 14 | (-8 & 0x1FF)), 0}};
+  cell.rect = {8, 8, -8, -8};
+  starter[12] = romfix::G2dFile({romfix::G2dCebk({cell}, true)});
+  romfix::G2dSequence still;
+  still.mode = 2;
+  still.frames = {{0, 1}};
+  starter[13] = romfix::G2dFile({romfix::G2dAbnk({still})});
+  starter[14] = romfix::G2dFile({romfix::G2dChar(16, 16, 3, Bytes(8192, 0x77))});
+  starter[15] = Palette(15, 16);
+  f->push_back({ArchivePath(82), romfix::Varc(starter)});
 }
 
 }  // namespace fkit

@@ -32,6 +32,7 @@
 #include "f/save_data.h"
 #include "f/services.h"
 #include "f/sound_system.h"
+#include "f/starter.h"
 #include "f/system.h"
 #include "f/title.h"
 #include "f/voskel.h"
@@ -326,6 +327,11 @@ void Encounter_NewVsWiFi(FieldTask *, s32, u32, u32) {}
 void sub_0203DDDC(FieldTask *) {}
 // Stands in for SkaskandBerrySelectionContext_CreateVoiceChat.
 void *SkaskandBerrySelectionContext_CreateVoiceChat(FieldSystem *, u32, u32) { return nullptr; }
+// Stands in for FieldSystem_LaunchChooseStarterApp: starts its child.
+void FieldSystem_LaunchChooseStarterApp(FieldSystem *fieldSystem, ChooseStarterArgs *args) {
+  FieldSystem_StartChildProcess(fieldSystem, &gChooseStarterAppTemplate, args);
+}
+
 // Stands in for BattleFrontier_LaunchYTCFacilitySelector.
 void *BattleFrontier_LaunchYTCFacilitySelector(FieldSystem *, void *) { return nullptr; }
 // Stands in for Overlay_LoadYTCSettingsOverlay.
