@@ -78,6 +78,7 @@ TEST_F(Windows, PutNumbersTilesAndStaysInsideTheTilemap) {
       {3, 0, 0x1000, 62, 0, 4, 1, 2},   // 512 wide: 64-65 would wrap to columns 0-1
       {1, 0, 0x100, 0, 3, 32, 2, 32},   // a buffer smaller than its map
       {0, 1, 0x100, 14, 15, 4, 2, 2},   // affine 128: 16 per row, column 16 and row 16 gone
+      {0, 0, 0x800, 3, 1, 4, 2, 8},     // text 256 (size 0): 32 per row, cleared where it was put
   };
   for (const Case &c : cases) {
     Bg_FreeTilemapBuffer(config_, 2);

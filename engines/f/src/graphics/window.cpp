@@ -101,16 +101,17 @@ void PutText(Window *w) {
               (u16)((w->baseTile + k) | (w->palette << 12)));
 }
 
+// Clears the cells PutText wrote: text screens are blocks of 32 × 32 cells
+// whatever their size (the width table is the affine screens').
 void ClearText(Window *w) {
   BgLayer *bg = LayerOf(w);
   if (!bg || !bg->tilemapBuffer) return;
-  const u32 rowWidth = RowWidth(bg->screenSize);
   u8 mapW, mapH;
   GetBgScreenTileDimensions(bg->screenSize, &mapW, &mapH);
   for (u32 r = w->yPos; r < (u32)w->yPos + w->height; r++)
     for (u32 c = w->xPos; c < (u32)w->xPos + w->width; c++)
       if (r < mapH && c < mapW)
-        Store16(bg, (r & 32) * 32 + (c & 32) * 32 + (r & 31) * rowWidth + (c & 31), 0);
+        Store16(bg, (r & 32) * 32 + (c & 32) * 32 + (r & 31) * 32 + (c & 31), 0);
 }
 
 void PutOrClearAffine(Window *w, bool put) {
