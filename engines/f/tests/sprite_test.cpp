@@ -241,6 +241,25 @@ TEST_F(Sprites, MultiCellAndTransferSpritesGiveTheirPartsBack) {
   QVS_G2dInitCellTransferStateManager(nullptr, 0, nullptr);
 }
 
+TEST_F(Sprites, AHeaderOverAResourceThatWasNotLoadedMakesNoSprite) {
+  const u32 before = HeapExp_FndGetTotalFreeSize(0);
+  res_.imageProxy = nullptr;
+  EXPECT_EQ(Add(10, 0), nullptr);
+  res_.imageProxy = &image_;
+  res_.paletteProxy = nullptr;
+  EXPECT_EQ(Add(10, 0), nullptr);
+  res_.paletteProxy = &palette_;
+  res_.isVRamTransfer = 1;
+  res_.charData = nullptr;
+  EXPECT_EQ(Add(10, 0), nullptr);
+  res_.isVRamTransfer = 0;
+  res_.charData = &chars_;
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(0), before);
+  Sprite *s = Add(10, 0);
+  ASSERT_NE(s, nullptr) << "the refused ones gave their slots back";
+  Sprite_Delete(s);
+}
+
 TEST_F(Sprites, ClearingTheOamHidesEveryObject) {
   std::memset(s_HW_OAM, 0, GX_OAM_SIZE);
   std::memset(s_HW_DB_OAM, 0, GX_OAM_SIZE);

@@ -137,6 +137,12 @@ static void ReturnToPool(Sprite *sprite) {
 }
 
 static BOOL SpriteList_InitSprite(SpriteList *list, Sprite *sprite, const SpriteResourcesHeader *res, u32 heapID) {
+  // A header made over a resource whose transfer failed has no proxy (or,
+  // for a transfer sprite, no characters): no sprite is made over it.
+  if (!res->imageProxy || !res->paletteProxy || (!res->multiCellBank && res->isVRamTransfer == 1 && !res->charData)) {
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": a sprite over a resource that was not loaded is not made\n");
+    return FALSE;
+  }
   sprite->kind = res->multiCellBank ? SPRITE_KIND_MULTI_CELL
                  : res->isVRamTransfer == 1 ? SPRITE_KIND_VRAM_TRANSFER
                                             : SPRITE_KIND_CELL;
