@@ -12,6 +12,7 @@
 #include "m1/arc.h"
 #include "m1/bg_sys.h"
 #include "m1/fade.h"
+#include "m1/g2d_io.h"
 #include "m1/heap.h"
 #include "m1/proc.h"
 #include "m1/rtc_cache.h"
@@ -56,6 +57,11 @@ int BgInit(QJL_Proc *, int *, void *, void *) {
   QJL_HeapFree(chars);
   QJL_HeapFree(palette);
   QJL_HeapFree(screen);
+  // Sprite colours and characters from the archive's 2D files.
+  QJL_BGSysLoadVCLRDefault(m1kit::kBgArchive, m1kit::kG2dTwoPalettes, G2DIO_PLTT_MAIN_OBJ, 0, 0, 0);
+  QJL_ArcTool *tool = QJL_ArcSysCreateFileHandle(m1kit::kBgArchive, 0);
+  loadOBJCharToVram(tool, m1kit::kG2dChars, 1, 0, 0, FALSE, 0);
+  QJL_ArcToolFree(tool);
   QJL_FadeSet(FADE_MAIN_BLACK | FADE_SUB_BLACK, 16, 0, 0);
   QJL_BGSysEnableEngines();
   return 1;
@@ -118,6 +124,11 @@ TEST_F(BgLoop, LayersVramScrollsAndTheFadeThroughTheLoop) {
   const romfix::Bytes palette = m1kit::KitBgMember(m1kit::kBgPalette);
   EXPECT_EQ(0, std::memcmp(s_HW_BG_PLTT, palette.data(), palette.size()));
   EXPECT_EQ(0, std::memcmp(s_HW_DB_BG_PLTT, palette.data(), palette.size()));
+  // The sprites' palette and characters from the 2D files.
+  const romfix::Bytes colours = m1kit::KitG2dMember(m1kit::kG2dTwoPalettes);
+  EXPECT_EQ(0, std::memcmp(s_HW_OBJ_PLTT, colours.data() + 16 + 8 + 16, 64));
+  const romfix::Bytes sprites = m1kit::KitG2dMember(m1kit::kG2dChars);
+  EXPECT_EQ(0, std::memcmp(s_HW_DB_OBJ_VRAM, sprites.data() + 16 + 8 + 28, m1kit::kG2dCharBytes));
   // The clock cache read at the start-up, counting the loop's frames.
   EXPECT_EQ(sRTCCache.valid, 1u);
   EXPECT_EQ(sRTCCache.frames, 10u);
