@@ -81,7 +81,8 @@ constexpr uint32_t kSaveMagic = 0x4D315356, kSaveCopy1 = 0x10000, kSaveCopy2 = 0
 // The units that name themselves to the heap, and their names.
 constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "ovl",  "strbuf",
                                   "std",  "arc",  "msgdata", "key",   "ui",   "touch",
-                                  "area_man", "bg_sys", "vram_man", "fade", "save_data", "bmn"};
+                                  "area_man", "bg_sys", "vram_man", "fade", "save_data", "bmn",
+                                  "bitmap", "bmpwin", "debug_print"};
 std::string KitUnitFileName(const std::string &unit);
 
 // The main program's tables in layout order, and the file tree.

@@ -30,12 +30,7 @@ class G2dIo : public M1Test {
     M1Test::SetUp();
     Heaps();
     UseKitArchive(romfix::ArchivePath(kArc).c_str());
-    static std::vector<std::string> names;
-    static const char *paths[ARC_COUNT];
-    names.clear();
-    for (u32 n = 0; n < ARC_COUNT; n++) names.push_back(romfix::ArchivePath(n));
-    for (u32 n = 0; n < ARC_COUNT; n++) paths[n] = names[n].c_str();
-    QJL_ArcSysInit(paths, ARC_COUNT);
+    KitArchivePaths();
     GX_SetBankForBG(GX_VRAM_A);
     GX_SetBankForSubBG(GX_VRAM_C);
     GX_SetBankForOBJ(GX_VRAM_B);

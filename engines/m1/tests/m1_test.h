@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/threads.h"
 #include "host/asset.h"
@@ -25,7 +26,9 @@
 #include "testsupport/machine_fixture.h"
 #include "testsupport/temp_folder.h"
 
+#include "m1/arc.h"
 #include "m1/heap.h"
+#include "romfix/kitfix.h"
 #include "m1/main.h"
 
 namespace m1test {
@@ -99,6 +102,15 @@ class M1Test : public MachineMemoryTest {
   static void UseKitArchive(const char *path) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::filesystem::copy_file(Kit("/game/KXAO/") + path, path);
+  }
+  // The archive system over the kit's paths (archive n at its path).
+  static void KitArchivePaths() {
+    static std::vector<std::string> names;
+    static const char *paths[QZ_NS::ARC_COUNT];
+    names.clear();
+    for (u32 n = 0; n < QZ_NS::ARC_COUNT; n++) names.push_back(romfix::ArchivePath(n));
+    for (u32 n = 0; n < QZ_NS::ARC_COUNT; n++) paths[n] = names[n].c_str();
+    QZ_NS::QJL_ArcSysInit(paths, QZ_NS::ARC_COUNT);
   }
   std::optional<TempWorkDir> dir_;
 };
