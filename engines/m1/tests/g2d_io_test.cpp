@@ -35,16 +35,9 @@ class G2dIo : public M1Test {
     GX_SetBankForSubBG(GX_VRAM_C);
     GX_SetBankForOBJ(GX_VRAM_B);
     QJL_BGSysCreate(0);
-    QJL_BGSysLayerHeader h{};
-    h.bufferSize = 0x800;
-    h.screenSize = BGRES_256x256;
-    h.screenBase = 31;
-    h.charSize = 0x4000;
-    QJL_BGSysCreateBG(0, &h, BGMODE_TEXT);
-    h.bufferSize = 0;
-    h.screenBase = 30;
-    h.charBase = 1;
-    QJL_BGSysCreateBG(1, &h, BGMODE_TEXT);
+    QJL_BGSysLayerHeader buffered = m1test::LayerHeader(0x800, 31, 0), direct = m1test::LayerHeader(0, 30, 1);
+    QJL_BGSysCreateBG(0, &buffered, BGMODE_TEXT);
+    QJL_BGSysCreateBG(1, &direct, BGMODE_TEXT);
   }
   void TearDown() override {
     QJL_BGSysFree();

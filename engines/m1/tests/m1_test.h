@@ -27,6 +27,7 @@
 #include "testsupport/temp_folder.h"
 
 #include "m1/arc.h"
+#include "m1/bg_sys.h"
 #include "m1/heap.h"
 #include "romfix/kitfix.h"
 #include "m1/main.h"
@@ -65,6 +66,19 @@ struct ResetCaught {
   }
   HostServices saved;
 };
+
+// A 256 x 256 layer's header: its screen buffer (0: none), screen and
+// character bases, 16 KB of characters.
+inline QZ_NS::QJL_BGSysLayerHeader LayerHeader(u32 buffer, u8 screenBase, u8 charBase, u8 colorMode = 0) {
+  QZ_NS::QJL_BGSysLayerHeader h{};
+  h.bufferSize = buffer;
+  h.screenSize = QZ_NS::BGRES_256x256;
+  h.screenBase = screenBase;
+  h.charBase = charBase;
+  h.colorMode = colorMode;
+  h.charSize = 0x4000;
+  return h;
+}
 
 // A case in a fresh folder (the working directory while it lives) with the
 // kit's header, so files missing from it are missing.
