@@ -152,6 +152,9 @@ std::vector<Table> Tables(const Edition &e) {
     days.push_back(uint8_t(d >> 8));
   }
   t.push_back({"rtc_cache_sDaysBeforeMonth", "u16", days});
+  t.push_back({"debug_print_sSystemFont", "u8", romfix::SystemFont()});
+  t.push_back({"debug_print_sPunctuation", "u8,u16", romfix::SystemFontPunctuation()});
+  t.push_back({"debug_print_sLineBreak", "u8", {'\n', 0, 0, 0}});
   for (const char *unit : kUnits) {
     Bytes name(32, 0);
     const std::string n = KitUnitFileName(unit);
