@@ -153,4 +153,17 @@ TEST_F(G2dIo, CharactersClaimingMoreThanTheFileHoldsLoadWhatItHolds) {
   EXPECT_NE(err.find("archive 4, member 7"), std::string::npos) << err;
 }
 
+TEST_F(G2dIo, AScreenPastItsLayersBufferIsCutToItWithTheFileNamed) {
+  QJL_ArcTool *tool = QJL_ArcSysCreateFileHandle(kArc, 0);
+  u16 *buffer = QJL_BGSysGet()->layers[0].buffer;
+  CaptureStdout();
+  QJL_G2DIOLoadVSCRSync(tool, m1kit::kG2dLzScreen, 0, 0x300, 0, 0, TRUE, 0);
+  const std::string out = CapturedStdout();
+  EXPECT_NE(out.find("archive 4, member 6"), std::string::npos) << out;
+  EXPECT_EQ(buffer[0x2FF], 0);
+  EXPECT_EQ(buffer[0x300], 0x1005);
+  EXPECT_EQ(buffer[0x3FF], 0x1005 + 0xFF % 7);
+  QJL_ArcToolFree(tool);
+}
+
 } // namespace m1_g2d_io_test

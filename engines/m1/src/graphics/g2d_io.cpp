@@ -191,6 +191,18 @@ void QJL_BGSysLoadVSCR(void *block, u8 layer, u32 cellOffset, u32 charOffset, u3
         }
       }
     }
+    // A screen past its layer's buffer is cut to it, the file named.
+    const QJL_BGSys *sys = QJL_BGSysGet();
+    if (bytes && sys && layer < BGSYS_LAYERS && sys->layers[layer].buffer) {
+      const u64 at = (u64)cellOffset * 2, size = sys->layers[layer].bufferSize;
+      const u32 room = at < size ? (u32)(size - at) : 0;
+      if (bytes > room) {
+        char line[96];
+        std::snprintf(line, sizeof line, "a screen of %u bytes cut to layer %u's buffer of %u", bytes, layer, room);
+        qvsres::Refuse(qvsres::Holding(block), "2D", line);
+        bytes = room;
+      }
+    }
     if (!bytes) {
     } else if (QJL_BGSysIsScrHeapExists(layer)) {
       QJL_BGSysBufferScr(layer, cells, bytes, cellOffset);
