@@ -82,9 +82,13 @@ void QJL_BitmapConvFromCHAR(QJL_Bitmap *bitmap, const G2dCharacterData *chars, H
   bitmap->kind = BITMAP_OWNED;
   if (chars->pixelFmt == 3) bitmap->bytesPerTile = TILE_4BIT;
   else if (chars->pixelFmt == 4) bitmap->bytesPerTile = TILE_8BIT;
-  // The pixels the record's size claims beyond its tiles are not read.
+  // Only pixels both the tiles and the file hold are read.
   const u32 tiles = (u32)(bitmap->width / 8) * (bitmap->height / 8) * bitmap->bytesPerTile;
-  MIi_CpuCopy32(chars->pRawData, bitmap->pixels, (chars->szByte < tiles ? chars->szByte : tiles) & ~3u);
+  u32 n = chars->szByte < tiles ? chars->szByte : tiles;
+  const qvsres::Extent file = qvsres::Holding(chars->pRawData);
+  const u8 *p = (const u8 *)chars->pRawData;
+  if (file && !file.Holds(p, n)) n = p >= file.lo && p <= file.hi ? (u32)(file.hi - p) : 0;
+  MIi_CpuCopy32(p, bitmap->pixels, n & ~3u);
 }
 
 QJL_Bitmap *QJL_G2DIOLoadBitmap(ARCID arc, u32 file, BOOL compressed, HeapID heap) {
