@@ -157,6 +157,12 @@ MessageKey M1MessageKey();
 // entries keep attribute 0.
 Bytes MessageFile(const std::vector<std::vector<std::vector<uint16_t>>> &texts, const MessageKey &key = M2MessageKey());
 
+// The 2,608-byte built-in system font of engines M1 and M2 (288 glyphs of
+// 8 one-bit rows, their widths, line height 8) and its printer's 16
+// punctuation rows ({character, pad, u16 print code}).
+Bytes SystemFont();
+Bytes SystemFontPunctuation();
+
 // An LZ stream of the engines' decoder made of literal blocks only,
 // padded to 4 bytes.
 Bytes LzLiterals(const Bytes &plain);

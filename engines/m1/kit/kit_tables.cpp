@@ -64,6 +64,35 @@ Bytes KitBgMember(uint32_t member) {
 }
 
 namespace {
+std::vector<uint16_t> Colours(uint32_t count, uint16_t step) {
+  std::vector<uint16_t> c;
+  for (uint32_t i = 0; i < count; i++) c.push_back(uint16_t(i * step));
+  return c;
+}
+} // namespace
+
+Bytes KitG2dMember(uint32_t member) {
+  switch (member) {
+  case kG2dChars: return romfix::G2dFile({romfix::G2dChar(4, 40, 3, romfix::Noise(0x4D314743, kG2dCharBytes))});
+  case kG2dTwoPalettes: return romfix::G2dFile({romfix::G2dPltt(3, Colours(32, 0x0421))});
+  case kG2dThreePalettes:
+    return romfix::G2dFile({romfix::G2dPltt(3, Colours(48, 0x0111)), romfix::G2dPcmp({0, 1, 2})});
+  case kG2dLzScreen: {
+    std::vector<uint16_t> cells(kBgScreenBytes / 2);
+    for (uint32_t i = 0; i < cells.size(); i++) cells[i] = uint16_t(0x1005 + (i % 7));
+    return romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 256, 0, cells)}));
+  }
+  case kG2dCharsCut: {
+    Bytes f = romfix::G2dFile({romfix::G2dChar(1, 4, 3, romfix::Noise(0x4D314744, 128))});
+    const uint32_t claimed = 128 + 4096;  // the size word at block data + 16
+    for (int i = 0; i < 4; i++) f[16 + 8 + 16 + i] = uint8_t(claimed >> (8 * i));
+    return f;
+  }
+  default: return {};
+  }
+}
+
+namespace {
 void Add32(Bytes &b, uint32_t v) {
   for (int i = 0; i < 4; i++) b.push_back(uint8_t(v >> (8 * i)));
 }
@@ -123,6 +152,9 @@ std::vector<Table> Tables(const Edition &e) {
     days.push_back(uint8_t(d >> 8));
   }
   t.push_back({"rtc_cache_sDaysBeforeMonth", "u16", days});
+  t.push_back({"debug_print_sSystemFont", "u8", romfix::SystemFont()});
+  t.push_back({"debug_print_sPunctuation", "u8,u16", romfix::SystemFontPunctuation()});
+  t.push_back({"debug_print_sLineBreak", "u8", {'\n', 0, 0, 0}});
   for (const char *unit : kUnits) {
     Bytes name(32, 0);
     const std::string n = KitUnitFileName(unit);
@@ -146,7 +178,9 @@ std::vector<romfix::File> Files(const Edition &e) {
   f.push_back({romfix::ArchivePath(kEmptyArchive), romfix::Varc({})});
   f.push_back({romfix::ArchivePath(kBgArchive),
                romfix::Varc({KitBgMember(kBgChars), KitBgMember(kBgPalette),
-                             romfix::LzLiterals(KitBgMember(kBgLzScreen))})});
+                             romfix::LzLiterals(KitBgMember(kBgLzScreen)), KitG2dMember(kG2dChars),
+                             KitG2dMember(kG2dTwoPalettes), KitG2dMember(kG2dThreePalettes),
+                             KitG2dMember(kG2dLzScreen), KitG2dMember(kG2dCharsCut)})});
   return f;
 }
 

@@ -56,6 +56,13 @@ std::vector<std::vector<std::vector<uint16_t>>> KitMessages(uint32_t member);
 // characters, a 16-colour palette and an LZ screen of 32 x 32 cells.
 constexpr uint32_t kBgArchive = 4, kBgChars = 0, kBgPalette = 1, kBgLzScreen = 2, kBgScreenBytes = 0x800;
 Bytes KitBgMember(uint32_t member);  // the plain bytes
+// Then 2D files of the console's formats: 160 16-colour characters (5,120
+// bytes), two 16-colour palettes, three palettes with a compression block,
+// an LZ-packed screen of 32 x 32 cells (cell 0 0x1005), and characters
+// whose size word claims 4 KB more than the file holds.
+constexpr uint32_t kG2dChars = 3, kG2dTwoPalettes = 4, kG2dThreePalettes = 5, kG2dLzScreen = 6,
+                   kG2dCharsCut = 7, kG2dCharBytes = 5120;
+Bytes KitG2dMember(uint32_t member);  // the file as stored (the screen packed)
 // Records that later applications keep in their tables, for the tests:
 // layer header n of 2 (32 bytes: 0 a buffered text layer at screen base 31
 // and characters at 0, 1 the same at 30 and 16 KB, scrolled 4, 8), a bank
@@ -74,7 +81,8 @@ constexpr uint32_t kSaveMagic = 0x4D315356, kSaveCopy1 = 0x10000, kSaveCopy2 = 0
 // The units that name themselves to the heap, and their names.
 constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "ovl",  "strbuf",
                                   "std",  "arc",  "msgdata", "key",   "ui",   "touch",
-                                  "area_man", "bg_sys", "vram_man", "fade", "save_data", "bmn"};
+                                  "area_man", "bg_sys", "vram_man", "fade", "save_data", "bmn",
+                                  "bitmap", "bmpwin", "debug_print"};
 std::string KitUnitFileName(const std::string &unit);
 
 // The main program's tables in layout order, and the file tree.

@@ -19,12 +19,6 @@ namespace QZ_NS {
 
 // ---------------------------------------------------------------- the 2D and 3D library, save core and net layer
 
-// Stands in for DMAVBlank_Update: no transfer is queued.
-void DMAVBlank_Update(void) {}
-// Stands in for QJL_TextPrintInit: no debug text.
-void QJL_TextPrintInit(const char *) {}
-// Stands in for QJL_DebugSetVerboseAssertHandlers: none installed.
-void QJL_DebugSetVerboseAssertHandlers(void) {}
 // Stands in for QJL_G3DSysCheckSwapBuffers: nothing to swap.
 void QJL_G3DSysCheckSwapBuffers(void) {}
 // Stands in for QJL_NetBoot: the net layer stays down; its boot heap is made.

@@ -11,7 +11,10 @@
 #include "m1_test.h"
 #include "m1/arc.h"
 #include "m1/bg_sys.h"
+#include "m1/bmpwin.h"
+#include "m1/debug_print.h"
 #include "m1/fade.h"
+#include "m1/g2d_io.h"
 #include "m1/heap.h"
 #include "m1/proc.h"
 #include "m1/rtc_cache.h"
@@ -32,6 +35,7 @@ T Record(const romfix::Bytes &bytes) {
 }
 
 u32 gMainSteps;
+BmpWin *gWindow;
 
 int BgInit(QJL_Proc *, int *, void *, void *) {
   QJL_BGSysVRAMBanks banks = Record<QJL_BGSysVRAMBanks>(m1kit::KitVramBanks());
@@ -48,7 +52,9 @@ int BgInit(QJL_Proc *, int *, void *, void *) {
     QJL_BGSysLayerHeader h = Record<QJL_BGSysLayerHeader>(m1kit::KitLayerHeader(layer % 4));
     QJL_BGSysCreateBG(layer, &h, BGMODE_TEXT);
     QJL_BGSysLoadChar(layer, chars, charBytes, 0);
-    QJL_BGSysLoadScrCore(layer, screen, 0, 0);
+    // The sub screen's first layer shows its buffer, where the window goes.
+    if (layer == 4) QJL_BGSysBufferScr(layer, screen, 0, 0);
+    else QJL_BGSysLoadScrCore(layer, screen, 0, 0);
     QJL_BGSysSetBGEnabled(layer, 1);
   }
   QJL_BGSysUploadStdPalette(0, palette, 32, 0);
@@ -56,6 +62,19 @@ int BgInit(QJL_Proc *, int *, void *, void *) {
   QJL_HeapFree(chars);
   QJL_HeapFree(palette);
   QJL_HeapFree(screen);
+  // Sprite colours and characters from the archive's 2D files.
+  QJL_BGSysLoadVCLRDefault(m1kit::kBgArchive, m1kit::kG2dTwoPalettes, G2DIO_PLTT_MAIN_OBJ, 0, 0, 0);
+  QJL_ArcTool *tool = QJL_ArcSysCreateFileHandle(m1kit::kBgArchive, 0);
+  loadOBJCharToVram(tool, m1kit::kG2dChars, 1, 0, 0, FALSE, 0);
+  QJL_ArcToolFree(tool);
+  // A bitmap window at the end of layer 4's characters with a line of text.
+  BmpWin_InitAllocator(0);
+  gWindow = BmpWin_CreateDynamic(4, 1, 2, 10, 2, 3, TRUE);
+  QJL_TextPrintParam line = {BmpWin_GetBitmap(gWindow), 1, 1, 1, 1, 0x21, 0};
+  QJL_TextPrintDrawString("AB 01", &line);
+  BmpWin_FlushChar(gWindow);
+  BmpWin_FlushMap(gWindow);
+  QJL_BGSysQueueScrLoad(4);
   QJL_FadeSet(FADE_MAIN_BLACK | FADE_SUB_BLACK, 16, 0, 0);
   QJL_BGSysEnableEngines();
   return 1;
@@ -77,6 +96,7 @@ class BgLoop : public M1Test {
     PortOvl_Reset();
     PressKeys(0);
     gMainSteps = 0;
+    gWindow = nullptr;
   }
   m1test::ResetCaught reset_;
 };
@@ -112,12 +132,38 @@ TEST_F(BgLoop, LayersVramScrollsAndTheFadeThroughTheLoop) {
   for (const u8 *vram : {s_HW_BG_VRAM, s_HW_DB_BG_VRAM}) {
     EXPECT_EQ(0, std::memcmp(vram, chars.data(), chars.size()));
     EXPECT_EQ(0, std::memcmp(vram + 0x4000, chars.data(), chars.size()));
-    EXPECT_EQ(0, std::memcmp(vram + 31 * 2048, screen.data(), screen.size()));
+    // The sub screen's rows 2 and 3 hold the window (below).
+    const u32 rows = vram == s_HW_BG_VRAM ? 0 : 2 * 64;
+    EXPECT_EQ(0, std::memcmp(vram + 31 * 2048, screen.data(), rows ? rows : screen.size()));
+    if (rows) {
+      EXPECT_EQ(0, std::memcmp(vram + 31 * 2048 + 2 * rows, screen.data() + 2 * rows, screen.size() - 2 * rows));
+    }
     EXPECT_EQ(0, std::memcmp(vram + 30 * 2048, screen.data(), screen.size()));
   }
   const romfix::Bytes palette = m1kit::KitBgMember(m1kit::kBgPalette);
   EXPECT_EQ(0, std::memcmp(s_HW_BG_PLTT, palette.data(), palette.size()));
   EXPECT_EQ(0, std::memcmp(s_HW_DB_BG_PLTT, palette.data(), palette.size()));
+  // The sprites' palette and characters from the 2D files.
+  const romfix::Bytes colours = m1kit::KitG2dMember(m1kit::kG2dTwoPalettes);
+  EXPECT_EQ(0, std::memcmp(s_HW_OBJ_PLTT, colours.data() + 16 + 8 + 16, 64));
+  const romfix::Bytes sprites = m1kit::KitG2dMember(m1kit::kG2dChars);
+  EXPECT_EQ(0, std::memcmp(s_HW_DB_OBJ_VRAM, sprites.data() + 16 + 8 + 28, m1kit::kG2dCharBytes));
+  // The window's characters and map in the sub engine's VRAM, the text drawn.
+  ASSERT_NE(gWindow, nullptr);
+  const u32 first = BmpWin_GetCharPos(gWindow);
+  EXPECT_EQ(first, 0x4000u / 32 - 20);
+  const QJL_Bitmap *bitmap = BmpWin_GetBitmap(gWindow);
+  EXPECT_EQ(0, std::memcmp(s_HW_DB_BG_VRAM + first * 32, bitmap->pixels, 20 * 32));
+  u32 letters = 0;
+  for (u32 i = 0; i < 20 * 32; i++) letters += (bitmap->pixels[i] & 0xF) == 1 || (bitmap->pixels[i] >> 4) == 1;
+  EXPECT_GT(letters, 10u);
+  u16 entries[2];
+  std::memcpy(&entries[0], s_HW_DB_BG_VRAM + 31 * 2048 + (2 * 32 + 1) * 2, 2);
+  std::memcpy(&entries[1], s_HW_DB_BG_VRAM + 31 * 2048 + (3 * 32 + 10) * 2, 2);
+  EXPECT_EQ(entries[0], 0x3000 | first);
+  EXPECT_EQ(entries[1], 0x3000 | (first + 19));
+  BmpWin_Free(gWindow);
+  BmpWin_FreeAllocator();
   // The clock cache read at the start-up, counting the loop's frames.
   EXPECT_EQ(sRTCCache.valid, 1u);
   EXPECT_EQ(sRTCCache.frames, 10u);

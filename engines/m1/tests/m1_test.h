@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/threads.h"
 #include "host/asset.h"
@@ -25,7 +26,10 @@
 #include "testsupport/machine_fixture.h"
 #include "testsupport/temp_folder.h"
 
+#include "m1/arc.h"
+#include "m1/bg_sys.h"
 #include "m1/heap.h"
+#include "romfix/kitfix.h"
 #include "m1/main.h"
 
 namespace m1test {
@@ -63,6 +67,19 @@ struct ResetCaught {
   HostServices saved;
 };
 
+// A 256 x 256 layer's header: its screen buffer (0: none), screen and
+// character bases, 16 KB of characters.
+inline QZ_NS::QJL_BGSysLayerHeader LayerHeader(u32 buffer, u8 screenBase, u8 charBase, u8 colorMode = 0) {
+  QZ_NS::QJL_BGSysLayerHeader h{};
+  h.bufferSize = buffer;
+  h.screenSize = QZ_NS::BGRES_256x256;
+  h.screenBase = screenBase;
+  h.charBase = charBase;
+  h.colorMode = colorMode;
+  h.charSize = 0x4000;
+  return h;
+}
+
 // A case in a fresh folder (the working directory while it lives) with the
 // kit's header, so files missing from it are missing.
 class M1Test : public MachineMemoryTest {
@@ -99,6 +116,15 @@ class M1Test : public MachineMemoryTest {
   static void UseKitArchive(const char *path) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::filesystem::copy_file(Kit("/game/KXAO/") + path, path);
+  }
+  // The archive system over the kit's paths (archive n at its path).
+  static void KitArchivePaths() {
+    static std::vector<std::string> names;
+    static const char *paths[QZ_NS::ARC_COUNT];
+    names.clear();
+    for (u32 n = 0; n < QZ_NS::ARC_COUNT; n++) names.push_back(romfix::ArchivePath(n));
+    for (u32 n = 0; n < QZ_NS::ARC_COUNT; n++) paths[n] = names[n].c_str();
+    QZ_NS::QJL_ArcSysInit(paths, QZ_NS::ARC_COUNT);
   }
   std::optional<TempWorkDir> dir_;
 };

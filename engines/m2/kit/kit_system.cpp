@@ -299,8 +299,8 @@ void SystemTables(const Edition &e, std::vector<Table> &t) {
   for (Table &a : AreaTables()) t.push_back(a);
   t.push_back({"strbuf_Aaaaaa", "u8", AccentTable()});
   t.push_back({"strbuf_SPECIAL_COMPRESSED_CHAR_TABLE", "u16", PackedCharTable()});
-  t.push_back({"text_print_sDefaultFont", "u8", SystemFont()});
-  t.push_back({"text_print_sSpecialChars", "u8,u16", SpecialChars()});
+  t.push_back({"text_print_sDefaultFont", "u8", romfix::SystemFont()});
+  t.push_back({"text_print_sSpecialChars", "u8,u16", romfix::SystemFontPunctuation()});
   t.push_back({"font_TEXT_COLOR_SHUFFLE_LUT", "u16", ColourShuffle()});
   t.push_back({"font_BIT_COUNT_TO_BIT_MASK", "u8", Bytes{0x00, 0x80, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC, 0xFE, 0xFF}});
   for (Table &w : WordSetTables()) t.push_back(w);

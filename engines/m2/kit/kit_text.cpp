@@ -558,43 +558,6 @@ Bytes MessageArchive() {
   return romfix::Varc(members);
 }
 
-// The built-in system font: 288 glyphs of 8 rows after a 16-byte header
-// (glyphs at 16, widths after them, height 8 at byte 13). Glyph g has a
-// bar over its top row (0xFC), 0x84 in rows 1-6 and g's low byte in row 7;
-// it is 6 pixels wide, glyph 0 is 8.
-Bytes SystemFont() {
-  constexpr uint32_t kGlyphs = 288, kAt = 16;
-  Bytes b(kAt + 9 * kGlyphs, 0);
-  b[0] = kAt;
-  b[4] = (uint8_t)(kAt + 8 * kGlyphs);
-  b[5] = (uint8_t)((kAt + 8 * kGlyphs) >> 8);
-  b[13] = 8;
-  for (uint32_t g = 0; g < kGlyphs; g++) {
-    for (uint32_t r = 0; r < 8; r++) b[kAt + 8 * g + r] = r == 0 ? 0xFC : r == 7 ? (uint8_t)g : 0x84;
-    b[kAt + 8 * kGlyphs + g] = g == 0 ? 8 : 6;
-  }
-  if (b.size() != 2608) throw std::runtime_error("the system font's size changed");
-  return b;
-}
-
-// ASCII characters outside the printer's ranges: {character, print code}
-// with a pad byte; line break, tab, half tab, then glyphs.
-Bytes SpecialChars() {
-  static const struct {
-    uint8_t ch;
-    uint16_t code;
-  } kRows[16] = {{'\n', 1}, {'\t', 2}, {' ', 3},    {':', 259}, {';', 260}, {'<', 261}, {'=', 262}, {'>', 263},
-                 {'?', 264}, {'@', 265}, {'[', 266}, {']', 267}, {'_', 268}, {'~', 269}, {'|', 270}, {'^', 271}};
-  Bytes b;
-  for (const auto &r : kRows) {
-    b.push_back(r.ch);
-    b.push_back(0);
-    b.push_back((uint8_t)r.code);
-    b.push_back((uint8_t)(r.code >> 8));
-  }
-  return b;
-}
-
 // Four 2-bit pixels (leftmost on top) as four 4-bit ones (leftmost lowest)
 // in the start-up colours: 1 letter, 2 shadow, 0 background.
 Bytes ColourShuffle() {

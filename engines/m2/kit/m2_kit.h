@@ -632,8 +632,6 @@ Script SignScript();
 std::vector<uint16_t> SignText();
 Script FieldFadeScript();  // global id 2012: kit_field_transitions.cpp
 Script FieldShopScript(uint16_t mart);  // global ids 2014 and 2020: kit_field_shop.cpp
-Bytes SystemFont();
-Bytes SpecialChars();
 Bytes ColourShuffle();
 Bytes AccentTable();
 Bytes PackedCharTable();
