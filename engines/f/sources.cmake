@@ -8,6 +8,7 @@ set(F_SOURCES
   src/comm/wifi_club.cpp
   src/comm/wifi_user_data.cpp
   src/field/field_battle_dto.cpp
+  src/field/field_music.cpp
   src/field/field_system.cpp
   src/field/field_task.cpp
   src/field/field_transition.cpp

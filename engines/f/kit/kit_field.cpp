@@ -34,6 +34,9 @@ void AddFieldTables(std::vector<Table> *t) {
   Bytes terrains;
   for (uint32_t b = 0; b < 23; b++) Add32(terrains, KitTerrainForBackground(b));
   t->push_back({"field_battle_dto_sTerrainForBackground", "u32", terrains});
+  Bytes trainerMusic;
+  for (uint32_t i = 0; i < kTrainerEncounterBGMs; i++) Add16(trainerMusic, (uint16_t)(10 + i)), Add16(trainerMusic, (uint16_t)(3000 + i));
+  t->push_back({"field_music_sTrainerEncounterBGMs", "u16*2", trainerMusic});
 }
 
 void AddFieldFiles(std::vector<romfix::File> *f) {

@@ -20,6 +20,7 @@
 #include "f/field_task.h"
 #include "f/port_speed.h"
 #include "f/heap.h"
+#include "f/party.h"
 #include "f/player.h"
 #include "f/rtc.h"
 #include "f/save_blocks.h"
@@ -265,6 +266,20 @@ EncounterEffect *EncounterEffect_Start(u32, FieldSystem *, BOOL *done) {
   if (done) *done = TRUE;
   return nullptr;
 }
+// Stand in for the player avatar's reads: the tile (0, 0), facing up,
+// walking.
+s32 PlayerAvatar_GetPlayerState(PlayerAvatar *) { return 0; }
+int PlayerAvatar_GetXPos(PlayerAvatar *) { return 0; }
+int PlayerAvatar_GetZPos(PlayerAvatar *) { return 0; }
+int PlayerAvatar_GetFacingDir(PlayerAvatar *) { return 0; }
+// Stands in for GetRadarChainActive: no chain runs.
+BOOL GetRadarChainActive(RadarChain *) { return FALSE; }
+// Stands in for Party_FindFirstEligibleBattler: the creature in slot 0.
+Voskel *Party_FindFirstEligibleBattler(const Party *party) {
+  return Party_GetCurrentCount(party) > 0 ? Party_GetVoskelBySlotIndex(const_cast<Party *>(party), 0) : nullptr;
+}
+// Stands in for CutInEffects_ForBattle: the plain wild effect.
+u32 CutInEffects_ForBattle(const FieldBattleDTO *) { return 0; }
 // Stands in for FieldSystem_RequestLocationName: no pop-up is shown.
 void FieldSystem_RequestLocationName(FieldSystem *) {}
 // Stands in for FieldSystem_GetTimeOfDay: the clock's time of day.

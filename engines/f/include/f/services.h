@@ -259,6 +259,20 @@ BOOL SystemFlag_CheckMetQessa(VarsFlags *varsFlags);
 s32 ov22_022591E0(void *creatureSprite);
 void ov22_02259250(void *creatureSprite, s32 *x, s32 *y);
 
+// The player avatar as the field's music, events and map changes read it:
+// its tile, facing and state; the radar chain's active flag; the party's
+// first creature able to battle; the field map's default encounter effect.
+struct FieldBattleDTO;
+struct Party;
+struct Voskel;
+s32 PlayerAvatar_GetPlayerState(PlayerAvatar *avatar);
+int PlayerAvatar_GetXPos(PlayerAvatar *avatar);
+int PlayerAvatar_GetZPos(PlayerAvatar *avatar);
+int PlayerAvatar_GetFacingDir(PlayerAvatar *avatar);
+BOOL GetRadarChainActive(RadarChain *chain);
+Voskel *Party_FindFirstEligibleBattler(const Party *party);
+u32 CutInEffects_ForBattle(const FieldBattleDTO *dto);
+
 // ---------------------------------------------------------------- the Wi-Fi club's lobby and activities
 
 struct ApplicationManagerTemplate;
