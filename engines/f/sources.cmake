@@ -7,7 +7,9 @@ set(F_SOURCES
   src/comm/battle_link.cpp
   src/comm/wifi_club.cpp
   src/comm/wifi_user_data.cpp
+  src/field/bg_event.cpp
   src/field/field_battle_dto.cpp
+  src/field/field_message.cpp
   src/field/field_music.cpp
   src/field/field_system.cpp
   src/field/field_task.cpp

@@ -28,6 +28,7 @@
 #include "f/services.h"
 #include "f/sound_system.h"
 #include "f/system.h"
+#include "f/vars_flags.h"
 #include "f/voskel.h"
 #include "f/wifi_club.h"
 
@@ -272,6 +273,22 @@ s32 PlayerAvatar_GetPlayerState(PlayerAvatar *) { return 0; }
 int PlayerAvatar_GetXPos(PlayerAvatar *) { return 0; }
 int PlayerAvatar_GetZPos(PlayerAvatar *) { return 0; }
 int PlayerAvatar_GetFacingDir(PlayerAvatar *) { return 0; }
+MapObject *PlayerAvatar_GetMapObject(PlayerAvatar *) { return nullptr; }
+// Stand in for the map objects: none stands anywhere.
+MapObject *MapObjectMan_FindObjectAtCoords(const MapObjectManager *, s32, s32, BOOL) { return nullptr; }
+u32 MapObject_CheckStatus(const MapObject *, u32) { return 0; }
+u32 MapObject_GetGraphicsID(const MapObject *) { return 0; }
+FX_fx32 MapObject_GetPosY(const MapObject *) { return 0; }
+// Stands in for FieldSystem_TryGetVar: an event variable's value, any
+// other number itself.
+u16 FieldSystem_TryGetVar(FieldSystem *fieldSystem, u16 var) {
+  if (var < 0x4000 || var >= 0x8000) return var;
+  const u16 *value = VarsFlags_GetVarAddress(SaveData_GetVarsFlags(fieldSystem->saveData), var);
+  return value ? *value : 0;
+}
+// Stands in for Script_GetHiddenItemFlag: hidden item n (script 8000 + n)
+// has flag 730 + n.
+u32 Script_GetHiddenItemFlag(u32 scriptId) { return scriptId - 8000 + 730; }
 // Stands in for GetRadarChainActive: no chain runs.
 BOOL GetRadarChainActive(RadarChain *) { return FALSE; }
 // Stands in for Party_FindFirstEligibleBattler: the creature in slot 0.

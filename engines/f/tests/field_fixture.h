@@ -7,6 +7,12 @@
 #include "f/field_system.h"
 #include "f/field_task.h"
 #include "f/heap.h"
+#include "f/map_matrix.h"
+#include "f/overworld_state.h"
+#include "f/save_data.h"
+#include "f/terrain_collision.h"
+#include "fkit.h"
+#include "romfix/ffieldfix.h"
 #include "voskel_fixture.h"
 
 namespace ftest {
@@ -49,6 +55,38 @@ class FieldSystemTest : public VoskelTest {
   QZ_NS::FieldProcessManager *manager_ = nullptr;
   u32 frame_ = 1;  // the frame the next FieldFrame runs
   u32 fieldFree_ = 0, tasksFree_ = 0;
+};
+
+// The field record over an erased save, the player in building B, whose
+// floor is the case's: its matrix and the simple collision manager.
+class BuildingBTest : public FieldSystemTest {
+ protected:
+  void SetUp() override {
+    FieldSystemTest::SetUp();
+    WriteSave(romfix::FSaveErased());
+    save_ = QZ_NS::SaveData_Init();
+    for (u32 a : {fkit::kMatrixArchive, fkit::kLandArchive}) UseKitFile(PathOf(a).c_str());
+    fieldSystem_->saveData = save_;
+    fieldSystem_->location = &QZ_NS::SaveData_GetFieldOverworldState(save_)->player;
+    fieldSystem_->location->mapId = (s32)fkit::kMapB;
+  }
+  void TearDown() override {
+    if (fieldSystem_->mapMatrix) {
+      QZ_NS::TerrainAttributes_Free(fieldSystem_);
+      QZ_NS::MapMatrix_Free(fieldSystem_->mapMatrix);
+    }
+    FieldSystemTest::TearDown();
+  }
+  void LayFloor(const std::vector<u16> &floor) {
+    std::vector<Bytes> land(fkit::kLandMembers, romfix::FLandDataMember({}));
+    land[fkit::kLandB] = romfix::FLandDataMember(floor);
+    WriteArchive(fkit::kLandArchive, land);
+    fieldSystem_->mapMatrix = QZ_NS::MapMatrix_New();
+    QZ_NS::MapMatrix_Load(fkit::kMapB, fieldSystem_->mapMatrix);
+    QZ_NS::TerrainCollisionManager_Init(&fieldSystem_->terrainCollisionMan, QZ_NS::TERRAIN_COLLISION_SIMPLE);
+    QZ_NS::TerrainAttributes_New(fieldSystem_, 1);
+  }
+  QZ_NS::SaveData *save_ = nullptr;
 };
 
 } // namespace ftest

@@ -14,29 +14,46 @@
 #include "f/sound_system.h"
 #include "f/vars_flags.h"
 
+#include "avatar_fixture.h"
 #include "field_fixture.h"
 #include "fkit.h"
 
 using namespace QZ_NS;
 
+namespace ftest {
+AvatarSeen gAvatar;
+}  // namespace ftest
 namespace f_field_music_test {
-s32 gAvatarState;
-int gX, gZ;
 BOOL gChain;
 u32 gTimeOfDay;
 bool gTimeSet;
 }  // namespace f_field_music_test
 
-extern "C" s32 __wrap__ZN3kov27PlayerAvatar_GetPlayerStateEPNS_12PlayerAvatarE(PlayerAvatar *) {
-  return f_field_music_test::gAvatarState;
+using ftest::gAvatar;
+extern "C" s32 __real__ZN3kov27PlayerAvatar_GetPlayerStateEPNS_12PlayerAvatarE(PlayerAvatar *);
+extern "C" s32 __wrap__ZN3kov27PlayerAvatar_GetPlayerStateEPNS_12PlayerAvatarE(PlayerAvatar *a) {
+  return gAvatar.set ? gAvatar.state : __real__ZN3kov27PlayerAvatar_GetPlayerStateEPNS_12PlayerAvatarE(a);
 }
-extern "C" int __wrap__ZN3kov20PlayerAvatar_GetXPosEPNS_12PlayerAvatarE(PlayerAvatar *) { return f_field_music_test::gX; }
-extern "C" int __wrap__ZN3kov20PlayerAvatar_GetZPosEPNS_12PlayerAvatarE(PlayerAvatar *) { return f_field_music_test::gZ; }
+extern "C" int __real__ZN3kov20PlayerAvatar_GetXPosEPNS_12PlayerAvatarE(PlayerAvatar *);
+extern "C" int __wrap__ZN3kov20PlayerAvatar_GetXPosEPNS_12PlayerAvatarE(PlayerAvatar *a) {
+  return gAvatar.set ? gAvatar.x : __real__ZN3kov20PlayerAvatar_GetXPosEPNS_12PlayerAvatarE(a);
+}
+extern "C" int __real__ZN3kov20PlayerAvatar_GetZPosEPNS_12PlayerAvatarE(PlayerAvatar *);
+extern "C" int __wrap__ZN3kov20PlayerAvatar_GetZPosEPNS_12PlayerAvatarE(PlayerAvatar *a) {
+  return gAvatar.set ? gAvatar.z : __real__ZN3kov20PlayerAvatar_GetZPosEPNS_12PlayerAvatarE(a);
+}
+extern "C" int __real__ZN3kov25PlayerAvatar_GetFacingDirEPNS_12PlayerAvatarE(PlayerAvatar *);
+extern "C" int __wrap__ZN3kov25PlayerAvatar_GetFacingDirEPNS_12PlayerAvatarE(PlayerAvatar *a) {
+  return gAvatar.set ? gAvatar.dir : __real__ZN3kov25PlayerAvatar_GetFacingDirEPNS_12PlayerAvatarE(a);
+}
 extern "C" u32 __real__ZN3kov12GetTimeOfDayEv(void);
 extern "C" u32 __wrap__ZN3kov12GetTimeOfDayEv(void) {
   return f_field_music_test::gTimeSet ? f_field_music_test::gTimeOfDay : __real__ZN3kov12GetTimeOfDayEv();
 }
-extern "C" BOOL __wrap__ZN3kov19GetRadarChainActiveEPNS_10RadarChainE(RadarChain *) { return f_field_music_test::gChain; }
+extern "C" BOOL __real__ZN3kov19GetRadarChainActiveEPNS_10RadarChainE(RadarChain *);
+extern "C" BOOL __wrap__ZN3kov19GetRadarChainActiveEPNS_10RadarChainE(RadarChain *c) {
+  return gAvatar.set ? f_field_music_test::gChain : __real__ZN3kov19GetRadarChainActiveEPNS_10RadarChainE(c);
+}
 
 namespace f_field_music_test {
 
@@ -55,11 +72,12 @@ class FieldMusic : public ftest::FieldSystemTest {
     save_ = SaveData_Init();
     fieldSystem_->saveData = save_;
     fieldSystem_->location = FieldOverworldState_GetPlayerLocation(State());
-    gAvatarState = 0, gX = gZ = 0, gChain = FALSE;
+    gAvatar = {true, 0, 0, 0, 0}, gChain = FALSE;
     Hour(12);
   }
   void TearDown() override {
     gTimeSet = false;
+    gAvatar = {};
     qvssndtest::UseDriver();
     FieldSystemTest::TearDown();
   }
@@ -105,11 +123,11 @@ TEST_F(FieldMusic, TheMapsPieceByTimeFlagsAndTheCyclingRoad) {
                     {80, 307, 576, 0},    {80, 300, 577, 0},     {81, 300, 576, 0}};
   for (const RoadCase &c : road) {
     FieldOverworldState_GetPrevLocation(State())->mapId = c.prev;
-    gX = c.x, gZ = c.z;
+    gAvatar.x = c.x, gAvatar.z = c.z;
     const u16 want = c.music ? c.music : MapHeader_GetDayMusicID(350);
     EXPECT_EQ(FieldBGM_GetForMapHeader(fieldSystem_, 350), want) << c.prev << " " << c.x << "," << c.z;
   }
-  gX = 300, gZ = 576;
+  gAvatar.x = 300, gAvatar.z = 576;
   FieldOverworldState_GetPrevLocation(State())->mapId = 80;
   EXPECT_EQ(FieldBGM_GetForMapHeader(fieldSystem_, a), kFieldMusic) << "only on map 350";
 }
@@ -118,11 +136,11 @@ TEST_F(FieldMusic, TheMapsPieceByTimeFlagsAndTheCyclingRoad) {
 // chain's, then a non-zero override, then the map's.
 TEST_F(FieldMusic, SurfingAndARadarChainWinOverTheOverride) {
   for (u32 map : {573u, 575u, 577u, 579u, 583u}) {
-    gAvatarState = 2;
+    gAvatar.state = 2;
     EXPECT_EQ(FieldBGM_GetEffective(fieldSystem_, map), MapHeader_GetDayMusicID(map)) << map;
   }
   for (u32 map : {572u, 578u, 584u, (u32)fkit::kMapA}) EXPECT_EQ(FieldBGM_GetEffective(fieldSystem_, map), 1151) << map;
-  gAvatarState = 1;
+  gAvatar.state = 1;
   EXPECT_EQ(FieldBGM_GetEffective(fieldSystem_, fkit::kMapA), kFieldMusic);
   FieldBGM_SetOverride(fieldSystem_, 0);
   EXPECT_EQ(FieldBGM_GetEffective(fieldSystem_, fkit::kMapA), kFieldMusic) << "an override of 0 is none";
@@ -132,9 +150,9 @@ TEST_F(FieldMusic, SurfingAndARadarChainWinOverTheOverride) {
   EXPECT_EQ(FieldBGM_GetEffective(fieldSystem_, fkit::kMapA), 1234);
   gChain = TRUE;
   EXPECT_EQ(FieldBGM_GetEffective(fieldSystem_, fkit::kMapA), 1150);
-  gAvatarState = 2;
+  gAvatar.state = 2;
   EXPECT_EQ(FieldBGM_GetEffective(fieldSystem_, fkit::kMapA), 1151);
-  gAvatarState = 0, gChain = FALSE;
+  gAvatar.state = 0, gChain = FALSE;
   FieldBGM_ClearOverride(fieldSystem_);
   EXPECT_EQ(FieldBGM_GetOverride(fieldSystem_), 0);
   EXPECT_EQ(FieldBGM_GetEffective(fieldSystem_, fkit::kMapA), kFieldMusic);
@@ -180,7 +198,7 @@ TEST_F(FieldMusic, FadesByKindAndBeforeAMapChange) {
   for (const FadeCase &c : fades) {
     FieldBGM_PlayForMapHeader(fieldSystem_, fkit::kMapA);
     Sound_SetFadeCounter(0);
-    gAvatarState = c.avatarState;
+    gAvatar.state = c.avatarState;
     EXPECT_TRUE(FieldBGM_TryFadeOut(fieldSystem_, kMusic, c.kind)) << c.kind;
     EXPECT_EQ(Sound_GetNextBGM(), kMusic);
     EXPECT_EQ(Param<u32>(SOUND_SYSTEM_PARAM_FADE_COUNTER), c.fadeOut) << c.kind;
@@ -190,7 +208,7 @@ TEST_F(FieldMusic, FadesByKindAndBeforeAMapChange) {
     }
     FieldBGM_Stop();
   }
-  gAvatarState = 0;
+  gAvatar.state = 0;
   FieldBGM_PlayForMapHeader(fieldSystem_, fkit::kMapA);
   Sound_SetFadeCounter(0);
   Sound_SetNextBGM(0);

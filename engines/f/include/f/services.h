@@ -265,13 +265,26 @@ void ov22_02259250(void *creatureSprite, s32 *x, s32 *y);
 struct FieldBattleDTO;
 struct Party;
 struct Voskel;
+struct MapObject;
+struct MapObjectManager;
 s32 PlayerAvatar_GetPlayerState(PlayerAvatar *avatar);
+MapObject *PlayerAvatar_GetMapObject(PlayerAvatar *avatar);
 int PlayerAvatar_GetXPos(PlayerAvatar *avatar);
 int PlayerAvatar_GetZPos(PlayerAvatar *avatar);
 int PlayerAvatar_GetFacingDir(PlayerAvatar *avatar);
 BOOL GetRadarChainActive(RadarChain *chain);
 Voskel *Party_FindFirstEligibleBattler(const Party *party);
 u32 CutInEffects_ForBattle(const FieldBattleDTO *dto);
+// The map objects as the player's interactions read them: the object on a
+// tile, its status bits, graphics and height.
+MapObject *MapObjectMan_FindObjectAtCoords(const MapObjectManager *manager, s32 x, s32 z, BOOL alsoPrevious);
+u32 MapObject_CheckStatus(const MapObject *object, u32 bits);
+u32 MapObject_GetGraphicsID(const MapObject *object);
+FX_fx32 MapObject_GetPosY(const MapObject *object);
+// The field scripts' variables as a coordinate event reads them, and the
+// flag of a hidden item's script.
+u16 FieldSystem_TryGetVar(FieldSystem *fieldSystem, u16 var);
+u32 Script_GetHiddenItemFlag(u32 scriptId);
 
 // ---------------------------------------------------------------- the Wi-Fi club's lobby and activities
 
