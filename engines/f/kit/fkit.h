@@ -362,6 +362,11 @@ constexpr uint32_t kCentre2FFirst = 400, kMapEvolutionFirst = 300;
 constexpr uint16_t kMapADayMusic = 5, kMapANightMusic = 8, kMapBMusic = 8;
 // The trainer classes with music of their own: class 10 + i plays 3000 + i.
 constexpr uint32_t kTrainerEncounterBGMs = 79;
+// The encounter effect pairs: row i is effect 40 + i with music 4000 + i;
+// the ordinary wild row (34) leaves its effect to the battle (0xFFFF).
+constexpr uint32_t kEncEffectPairs = 35;
+inline uint16_t KitEncEffect(uint32_t i) { return i == 34 ? 0xFFFF : (uint16_t)(40 + i); }
+inline uint16_t KitEncMusic(uint32_t i) { return (uint16_t)(4000 + i); }
 // A new game starts on map A's tile (101, 102) facing down; clearing the
 // game respawns in building B.
 constexpr int32_t kStartLocation[5] = {(int32_t)kMapA, -1, 101, 102, 1};

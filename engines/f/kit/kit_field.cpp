@@ -37,6 +37,9 @@ void AddFieldTables(std::vector<Table> *t) {
   Bytes trainerMusic;
   for (uint32_t i = 0; i < kTrainerEncounterBGMs; i++) Add16(trainerMusic, (uint16_t)(10 + i)), Add16(trainerMusic, (uint16_t)(3000 + i));
   t->push_back({"field_music_sTrainerEncounterBGMs", "u16*2", trainerMusic});
+  Bytes effects;
+  for (uint32_t i = 0; i < kEncEffectPairs; i++) Add16(effects, KitEncEffect(i)), Add16(effects, KitEncMusic(i));
+  t->push_back({"enc_effects_sEncEffectsTable", "u16*2", effects});
 }
 
 void AddFieldFiles(std::vector<romfix::File> *f) {
