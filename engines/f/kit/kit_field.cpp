@@ -40,6 +40,9 @@ void AddFieldTables(std::vector<Table> *t) {
   Bytes effects;
   for (uint32_t i = 0; i < kEncEffectPairs; i++) Add16(effects, KitEncEffect(i)), Add16(effects, KitEncMusic(i));
   t->push_back({"enc_effects_sEncEffectsTable", "u16*2", effects});
+  Bytes modes;
+  for (uint32_t type = 0; type < 5; type++) Add32(modes, KitMapLoadModeFlags(type)), Add32(modes, kMapLoadHeapSize);
+  t->push_back({"map_change_sMapLoadMode", "u32*2", modes});
 }
 
 void AddFieldFiles(std::vector<romfix::File> *f) {

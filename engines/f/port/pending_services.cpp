@@ -16,6 +16,7 @@
 #include "host/host_services.h"
 
 #include "f/application.h"
+#include "f/field_music.h"
 #include "f/field_system.h"
 #include "f/field_task.h"
 #include "f/port_speed.h"
@@ -163,17 +164,14 @@ void CaptureAttempt_Free(CaptureAttempt *attempt) { Heap_Free(attempt); }
 BOOL FieldSystem_IsInBattleTowerSalon(FieldSystem *) { return FALSE; }
 u32 PlayerAvatar_GetPlayerMoveState(PlayerAvatar *) { return 0; }
 BOOL FieldSystem_Save(FieldSystem *) { return FALSE; }
-// Stand in for the map changes: no first map is loaded and no task queued.
-void FieldSystem_SetLoadNewGameSpawnTask(FieldSystem *) {}
-void FieldSystem_StartLoadMapFromErrorTask(FieldSystem *) {}
-void FieldSystem_SetLoadSavedGameMapTask(FieldSystem *) {}
 // Stands in for the field map: init makes heap 4 of the load mode row's
-// size and marks the map running; it runs until the map is flagged as not
-// running; exit destroys the heap.
+// size, starts the map's music and marks the map running; it runs until
+// the map is flagged as not running; exit destroys the heap.
 QZ_MACHDATA ApplicationManagerTemplate gFieldMapTemplate = {FieldMap_Init, FieldMap_Main, FieldMap_Exit, -1};
 int FieldMap_Init(ApplicationManager *manager, int *) {
   FieldSystem *fs = (FieldSystem *)ApplicationManager_Args(manager);
   if (fs->mapLoadMode) Heap_Create(3, HEAP_FIELD_MAP, ((const u32 *)fs->mapLoadMode)[1]);
+  if (fs->location && fs->saveData) FieldBGM_PlayEffectiveForMapHeader(fs, (u32)fs->location->mapId);
   fs->runningFieldMap = TRUE;
   return 1;
 }
@@ -213,7 +211,6 @@ void CommPlayer_UpdateFrame(FieldSystem *, BOOL) {}
 void CommSys_DisableSendMovementData(void) {}
 void CommSys_EnableSendMovementData(void) {}
 // Stand in for the tasks the transition hook looks for: none of them runs.
-BOOL PortSpeed4_IsMapChangeTask(FieldTaskFunc) { return FALSE; }
 BOOL PortSpeed4_IsDoorTask(FieldTaskFunc) { return FALSE; }
 BOOL PortSpeed4_IsHealTask(FieldTaskFunc) { return FALSE; }
 BOOL PortSpeed4_IsWaterfallTask(FieldTaskFunc) { return FALSE; }
@@ -289,6 +286,50 @@ u16 FieldSystem_TryGetVar(FieldSystem *fieldSystem, u16 var) {
 // Stands in for Script_GetHiddenItemFlag: hidden item n (script 8000 + n)
 // has flag 730 + n.
 u32 Script_GetHiddenItemFlag(u32 scriptId) { return scriptId - 8000 + 730; }
+// Stand in for the map object manager: none is made, so no object is.
+MapObjectManager *MapObjectMan_New(FieldSystem *, u32, u32) { return nullptr; }
+void MapObjectMan_Delete(MapObjectManager *) {}
+void MapObjectMan_DeleteAll(MapObjectManager *) {}
+void MapObjectMan_StopAllMovement(MapObjectManager *) {}
+void FieldSystem_LoadObjects(FieldSystem *) {}
+// Stand in for the player avatar's making and state: none is made.
+PlayerAvatar *PlayerAvatar_New(MapObjectManager *, int, int, int, int, int, int, PlayerData *) { return nullptr; }
+PlayerAvatar *PlayerAvatar_NewLoad(MapObjectManager *, PlayerData *, int) { return nullptr; }
+void PlayerAvatar_Free(PlayerAvatar *) {}
+void PlayerAvatar_SetPlayerState(PlayerAvatar *, s32) {}
+// Stands in for FieldSystem_ClearLocalFlags: flags 0-63 and variables
+// 0x4000-0x401F cleared, as its line says.
+void FieldSystem_ClearLocalFlags(FieldSystem *fieldSystem) {
+  VarsFlags *vars = SaveData_GetVarsFlags(fieldSystem->saveData);
+  std::memset(vars->flags, 0, 8);
+  for (u16 var = 0x4000; var < 0x4020; var++) *VarsFlags_GetVarAddress(vars, var) = 0;
+}
+// Stand in for the field scripts' runs: no init script, nothing run.
+BOOL FieldSystem_RunInitScript(FieldSystem *, u32) { return FALSE; }
+void FieldSystem_InitNewGameState(FieldSystem *) {}
+// Stand in for the map-change flags, the roaming creatures, the Zo Devuve
+// and the game clock: nothing changes.
+void FieldSystem_InitFlagsOnMapChange(FieldSystem *) {}
+void FieldSystem_InitFlagsWarp(FieldSystem *) {}
+void FieldSystem_SetFlyFlags(FieldSystem *) {}
+void FieldSystem_SetTeleportFlags(FieldSystem *) {}
+void FieldSystem_SetEscapeFlags(FieldSystem *) {}
+void FieldSystem_RandomizeRoamingVoskelLocations(FieldSystem *) {}
+void SystemVars_ResetZoDevuve(VarsFlags *) {}
+void FieldSystem_UpdateGameClock(FieldSystem *) {}
+// Stands in for FieldSystem_OpenJournal: no journal opens.
+void FieldSystem_OpenJournal(FieldSystem *) {}
+// Stand in for the warp and fly animations and the field warps' arrival:
+// each has ended at once.
+void FieldSystem_StartWarpAnimation(FieldSystem *, BOOL, BOOL *done) { *done = TRUE; }
+void *FieldTask_FlyLanding_InitTask(FieldSystem *, u32) { return nullptr; }
+BOOL FlyLanding_IsAnimFinished(void *) { return 1; }
+void FlyLanding_SetTaskDone(void *) {}
+void *FieldWarp_InitFadeIn(FieldSystem *, u32, u32) { return nullptr; }
+BOOL FieldWarp_FadeIn(FieldTask *) { return TRUE; }
+// Stand in for the union room: no manager, no view.
+void *FieldSystem_InitUnionRoom(FieldSystem *) { return nullptr; }
+void *UnionRoomView_New(void *) { return nullptr; }
 // Stands in for GetRadarChainActive: no chain runs.
 BOOL GetRadarChainActive(RadarChain *) { return FALSE; }
 // Stands in for Party_FindFirstEligibleBattler: the creature in slot 0.

@@ -10,8 +10,10 @@
 #include "f/map_matrix.h"
 #include "f/overworld_state.h"
 #include "f/save_data.h"
+#include "f/sound_system.h"
 #include "f/terrain_collision.h"
 #include "fkit.h"
+#include "qvssnd/qvssnd_testing.h"
 #include "romfix/ffieldfix.h"
 #include "voskel_fixture.h"
 
@@ -57,17 +59,47 @@ class FieldSystemTest : public VoskelTest {
   u32 fieldFree_ = 0, tasksFree_ = 0;
 };
 
-// The field record over an erased save, the player in building B, whose
-// floor is the case's: its matrix and the simple collision manager.
-class BuildingBTest : public FieldSystemTest {
+// The field record over an erased save, the player's location in it.
+class FieldSaveTest : public FieldSystemTest {
  protected:
   void SetUp() override {
     FieldSystemTest::SetUp();
     WriteSave(romfix::FSaveErased());
     save_ = QZ_NS::SaveData_Init();
-    for (u32 a : {fkit::kMatrixArchive, fkit::kLandArchive}) UseKitFile(PathOf(a).c_str());
     fieldSystem_->saveData = save_;
-    fieldSystem_->location = &QZ_NS::SaveData_GetFieldOverworldState(save_)->player;
+    fieldSystem_->location = QZ_NS::FieldOverworldState_GetPlayerLocation(State());
+  }
+  QZ_NS::FieldOverworldState *State() { return QZ_NS::SaveData_GetFieldOverworldState(save_); }
+  QZ_NS::SaveData *save_ = nullptr;
+};
+
+// With the sound system over the kit's sound archive, answered by the
+// runner.
+class FieldSoundTest : public FieldSaveTest {
+ protected:
+  void SetUp() override {
+    FieldSaveTest::SetUp();
+    ASSERT_TRUE(qvssndtest::UseRunner());
+    UseKitFile(fkit::kSoundArchivePath);
+    cry_ = QZ_NS::TislouthCry{};
+    options_ = 0;
+    QZ_NS::SoundSystem_Init(&cry_, &options_);
+  }
+  void TearDown() override {
+    qvssndtest::UseDriver();
+    FieldSaveTest::TearDown();
+  }
+  QZ_NS::TislouthCry cry_;
+  QZ_NS::Options options_ = 0;
+};
+
+// The player in building B, whose floor is the case's: its matrix and the
+// simple collision manager.
+class BuildingBTest : public FieldSaveTest {
+ protected:
+  void SetUp() override {
+    FieldSaveTest::SetUp();
+    for (u32 a : {fkit::kMatrixArchive, fkit::kLandArchive}) UseKitFile(PathOf(a).c_str());
     fieldSystem_->location->mapId = (s32)fkit::kMapB;
   }
   void TearDown() override {
@@ -75,7 +107,7 @@ class BuildingBTest : public FieldSystemTest {
       QZ_NS::TerrainAttributes_Free(fieldSystem_);
       QZ_NS::MapMatrix_Free(fieldSystem_->mapMatrix);
     }
-    FieldSystemTest::TearDown();
+    FieldSaveTest::TearDown();
   }
   void LayFloor(const std::vector<u16> &floor) {
     std::vector<Bytes> land(fkit::kLandMembers, romfix::FLandDataMember({}));
@@ -86,7 +118,6 @@ class BuildingBTest : public FieldSystemTest {
     QZ_NS::TerrainCollisionManager_Init(&fieldSystem_->terrainCollisionMan, QZ_NS::TERRAIN_COLLISION_SIMPLE);
     QZ_NS::TerrainAttributes_New(fieldSystem_, 1);
   }
-  QZ_NS::SaveData *save_ = nullptr;
 };
 
 } // namespace ftest

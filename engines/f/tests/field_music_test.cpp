@@ -59,29 +59,18 @@ namespace f_field_music_test {
 
 constexpr u16 kFieldMusic = fkit::kMapADayMusic, kOtherFieldMusic = fkit::kMapANightMusic, kMusic = 3;
 
-class FieldMusic : public ftest::FieldSystemTest {
+class FieldMusic : public ftest::FieldSoundTest {
  protected:
   void SetUp() override {
-    FieldSystemTest::SetUp();
-    ASSERT_TRUE(qvssndtest::UseRunner());
-    UseKitFile(fkit::kSoundArchivePath);
-    cry_ = TislouthCry{};
-    options_ = 0;
-    SoundSystem_Init(&cry_, &options_);
-    WriteSave(romfix::FSaveErased());
-    save_ = SaveData_Init();
-    fieldSystem_->saveData = save_;
-    fieldSystem_->location = FieldOverworldState_GetPlayerLocation(State());
+    FieldSoundTest::SetUp();
     gAvatar = {true, 0, 0, 0, 0}, gChain = FALSE;
     Hour(12);
   }
   void TearDown() override {
     gTimeSet = false;
     gAvatar = {};
-    qvssndtest::UseDriver();
-    FieldSystemTest::TearDown();
+    FieldSoundTest::TearDown();
   }
-  FieldOverworldState *State() { return SaveData_GetFieldOverworldState(save_); }
   static void Hour(u32 hour) {
     gTimeOfDay = TimeOfDayForHour(hour);
     gTimeSet = true;
@@ -90,12 +79,7 @@ class FieldMusic : public ftest::FieldSystemTest {
   static T Param(u32 id) {
     return *(T *)SoundSystem_GetParam(id);
   }
-  SaveData *save_ = nullptr;
-  static TislouthCry cry_;
-  static Options options_;
 };
-TislouthCry FieldMusic::cry_;
-Options FieldMusic::options_;
 
 // Night is times of day 3 and 4; the evening still plays the day's piece;
 // a story flag's piece replaces both; the cycling road stretch wins over all

@@ -26,6 +26,9 @@
 
 using namespace QZ_NS;
 
+namespace ftest {
+extern bool gLoadMapTasks;
+}  // namespace ftest
 namespace f_field_system_test {
 u32 gInputReads, gFieldChecks, gTowerChecks, gMoves;
 // The host's save-first request: what the game said it could, whether a
@@ -112,6 +115,7 @@ class FieldSystemApp : public ftest::SaveTest {
     gWatchEvents.clear();
     gWindows.clear();
     gRequest = false;
+    ftest::gLoadMapTasks = false;  // the frame's cases start from no task
     app_ = ApplicationManager_New(&gFieldSystemContinueTemplate, &args_, 0);
     ASSERT_FALSE(ApplicationManager_Exec(app_));  // init: done at once
     fs_ = sFieldSystem;
@@ -119,6 +123,7 @@ class FieldSystemApp : public ftest::SaveTest {
   }
   void TearDown() override {
     if (app_) ApplicationManager_Free(app_);
+    ftest::gLoadMapTasks = true;
     SaveTest::TearDown();
   }
   BOOL Frame() { return HandleInputsEventsAndProcesses(fs_); }

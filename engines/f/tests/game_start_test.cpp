@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "f/field_music.h"
 #include "f/field_system.h"
 #include "f/heap.h"
 #include "f/main.h"
@@ -18,6 +19,7 @@
 #include "f/save_data.h"
 #include "f/services.h"
 #include "f/small_save_blocks.h"
+#include "f/sound_bgm.h"
 #include "f/sound_system.h"
 #include "f/system_flags.h"
 #include "f/vars_flags.h"
@@ -32,12 +34,20 @@ using ftest::Bytes;
 namespace f_game_start_test {
 u32 gErrorRoads, gSavedRoads;
 }  // namespace f_game_start_test
+namespace ftest {
+// Off for the cases of the field system's frame, which start from no task.
+bool gLoadMapTasks = true;
+}  // namespace ftest
 
-extern "C" void __wrap__ZN3kov37FieldSystem_StartLoadMapFromErrorTaskEPNS_11FieldSystemE(FieldSystem *) {
+extern "C" void __real__ZN3kov37FieldSystem_StartLoadMapFromErrorTaskEPNS_11FieldSystemE(FieldSystem *);
+extern "C" void __wrap__ZN3kov37FieldSystem_StartLoadMapFromErrorTaskEPNS_11FieldSystemE(FieldSystem *fs) {
   f_game_start_test::gErrorRoads++;
+  if (ftest::gLoadMapTasks) __real__ZN3kov37FieldSystem_StartLoadMapFromErrorTaskEPNS_11FieldSystemE(fs);
 }
-extern "C" void __wrap__ZN3kov35FieldSystem_SetLoadSavedGameMapTaskEPNS_11FieldSystemE(FieldSystem *) {
+extern "C" void __real__ZN3kov35FieldSystem_SetLoadSavedGameMapTaskEPNS_11FieldSystemE(FieldSystem *);
+extern "C" void __wrap__ZN3kov35FieldSystem_SetLoadSavedGameMapTaskEPNS_11FieldSystemE(FieldSystem *fs) {
   f_game_start_test::gSavedRoads++;
+  if (ftest::gLoadMapTasks) __real__ZN3kov35FieldSystem_SetLoadSavedGameMapTaskEPNS_11FieldSystemE(fs);
 }
 
 namespace f_game_start_test {
@@ -48,7 +58,10 @@ class GameStart : public ftest::SaveTest {
     SaveTest::SetUp();
     ASSERT_TRUE(qvssndtest::UseRunner());
     UseKitFile(fkit::kSoundArchivePath);
-    for (const char *archive : {"a/0/1/4", "a/0/2/6", "a/0/6/8"}) UseKitFile(archive);
+    // The fonts, messages and names; the map's matrix, events, wild
+    // encounters, init scripts and land data.
+    for (const char *archive : {"a/0/1/4", "a/0/2/6", "a/0/6/8", "a/0/4/1", "a/0/3/2", "a/1/6/1", "a/0/1/0", "a/0/6/7"})
+      UseKitFile(archive);
     ftest::gFrames = 0;
     ftest::gFrameHook = [](u32) {};
     gErrorRoads = gSavedRoads = 0;
@@ -129,10 +142,23 @@ TEST_F(GameStart, AnErrorRestartContinuesIntoTheFieldOnTheSavedPlace) {
   // The error road once; the flag is cleared, so nothing takes it again.
   EXPECT_EQ(gErrorRoads, 1u);
   EXPECT_EQ(gSavedRoads, 0u);
-  EXPECT_EQ(Passes(5), "");
+  EXPECT_EQ(Passes(20), "");
   EXPECT_EQ(gErrorRoads, 1u);
-  // No task, no field map: nothing runs, and the field system goes on.
-  EXPECT_FALSE(FieldSystem_IsRunningApplication(sFieldSystem));
+  // Away from the union room the error road loads the saved map: its
+  // matrix, the field row's collision, the player's tile kept, the load
+  // task ended, the field map running with map A's music as the field's.
+  EXPECT_EQ(sFieldSystem->task, nullptr);
+  EXPECT_TRUE(FieldSystem_HasParentProcess(sFieldSystem));
+  EXPECT_TRUE(sFieldSystem->runningFieldMap);
+  EXPECT_EQ(sFieldSystem->mapLoadType, (u32)MAP_LOAD_TYPE_FIELD);
+  EXPECT_NE(sFieldSystem->terrainCollisionMan, nullptr);
+  EXPECT_EQ(l->mapId, where.mapId);
+  EXPECT_EQ(l->x, 105);
+  EXPECT_EQ(l->z, 106);
+  const u16 music = FieldBGM_GetForMapHeader(sFieldSystem, fkit::kMapA);
+  EXPECT_TRUE(music == fkit::kMapADayMusic || music == fkit::kMapANightMusic) << music;
+  EXPECT_EQ(Sound_Impl_GetCurrentBGM(), music);
+  EXPECT_EQ(*(const u16 *)SoundSystem_GetParam(SOUND_SYSTEM_PARAM_FIELD_BGM), music);
 }
 
 TEST_F(GameStart, ASaveThatCannotBeLoadedResetsTheMachine) {

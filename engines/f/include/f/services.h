@@ -170,6 +170,7 @@ struct LandDataManager;
 struct RadarChain;
 struct VoskzuvMemory;
 typedef BOOL (*FieldTaskFunc)(FieldTask *task);
+// The map changes' start-up tasks (map_change.cpp).
 void FieldSystem_SetLoadNewGameSpawnTask(FieldSystem *fieldSystem);
 void FieldSystem_StartLoadMapFromErrorTask(FieldSystem *fieldSystem);
 void FieldSystem_SetLoadSavedGameMapTask(FieldSystem *fieldSystem);
@@ -285,6 +286,40 @@ FX_fx32 MapObject_GetPosY(const MapObject *object);
 // flag of a hidden item's script.
 u16 FieldSystem_TryGetVar(FieldSystem *fieldSystem, u16 var);
 u32 Script_GetHiddenItemFlag(u32 scriptId);
+
+// What the map changes call of the map objects and the player avatar, the
+// field scripts, the map-change flags, the clock, the journal, the warp and
+// fly animations, the field warps' arrival and the union room.
+MapObjectManager *MapObjectMan_New(FieldSystem *fieldSystem, u32 maxObjects, u32 basePriority);
+void MapObjectMan_Delete(MapObjectManager *manager);
+void MapObjectMan_DeleteAll(MapObjectManager *manager);
+void MapObjectMan_StopAllMovement(MapObjectManager *manager);
+void FieldSystem_LoadObjects(FieldSystem *fieldSystem);
+PlayerAvatar *PlayerAvatar_New(MapObjectManager *manager, int x, int z, int dir, int avatarState, int gender,
+                               int linkLook, PlayerData *playerData);
+PlayerAvatar *PlayerAvatar_NewLoad(MapObjectManager *manager, PlayerData *playerData, int gender);
+void PlayerAvatar_Free(PlayerAvatar *avatar);
+void PlayerAvatar_SetPlayerState(PlayerAvatar *avatar, s32 state);
+void FieldSystem_ClearLocalFlags(FieldSystem *fieldSystem);
+BOOL FieldSystem_RunInitScript(FieldSystem *fieldSystem, u32 kind);
+void FieldSystem_InitNewGameState(FieldSystem *fieldSystem);
+void FieldSystem_InitFlagsOnMapChange(FieldSystem *fieldSystem);
+void FieldSystem_InitFlagsWarp(FieldSystem *fieldSystem);
+void FieldSystem_SetFlyFlags(FieldSystem *fieldSystem);
+void FieldSystem_SetTeleportFlags(FieldSystem *fieldSystem);
+void FieldSystem_SetEscapeFlags(FieldSystem *fieldSystem);
+void FieldSystem_RandomizeRoamingVoskelLocations(FieldSystem *fieldSystem);
+void SystemVars_ResetZoDevuve(VarsFlags *vars);
+void FieldSystem_UpdateGameClock(FieldSystem *fieldSystem);
+void FieldSystem_OpenJournal(FieldSystem *fieldSystem);
+void FieldSystem_StartWarpAnimation(FieldSystem *fieldSystem, BOOL out, BOOL *done);
+void *FieldTask_FlyLanding_InitTask(FieldSystem *fieldSystem, u32 gender);
+BOOL FlyLanding_IsAnimFinished(void *animation);
+void FlyLanding_SetTaskDone(void *animation);
+void *FieldWarp_InitFadeIn(FieldSystem *fieldSystem, u32 heapId, u32 warpKind);
+BOOL FieldWarp_FadeIn(FieldTask *task);
+void *FieldSystem_InitUnionRoom(FieldSystem *fieldSystem);
+void *UnionRoomView_New(void *unionRoomMan);
 
 // ---------------------------------------------------------------- the Wi-Fi club's lobby and activities
 
