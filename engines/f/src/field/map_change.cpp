@@ -198,25 +198,32 @@ BOOL FinishMapForArrivalTask(FieldTask *task) {
   return TRUE;
 }
 
+// The arrivals' first two states: the map started, then its name shown;
+// true in the frame the name is asked for, when the arrival begins.
+bool StartMapThenName(FieldTask *task) {
+  u32 *state = FieldTask_GetState(task);
+  if (*state == 0) {
+    FieldTransition_StartMap(task);
+    *state = 1;
+    return false;
+  }
+  if (*state != 1) return false;
+  FieldSystem_RequestLocationName(FieldTask_GetFieldSystem(task));
+  *state = 2;
+  return true;
+}
+
 BOOL StartMapAndFlyLandingTask(FieldTask *task) {
   FieldSystem *fs = FieldTask_GetFieldSystem(task);
   FlyEnv *env = (FlyEnv *)FieldTask_GetEnv(task);
-  u32 *state = FieldTask_GetState(task);
-  switch (*state) {
-    case 0:
-      FieldTransition_StartMap(task);
-      *state = 1;
-      return FALSE;
-    case 1:
-      FieldSystem_RequestLocationName(fs);
+  if (*FieldTask_GetState(task) < 2) {
+    if (StartMapThenName(task))
       env->landing = FieldTask_FlyLanding_InitTask(fs, TrainerInfo_Gender((TrainerInfo *)SaveData_GetTrainerInfo(fs->saveData)));
-      *state = 2;
-      return FALSE;
-    default:
-      if (FlyLanding_IsAnimFinished(env->landing) != 1) return FALSE;
-      FlyLanding_SetTaskDone(env->landing);
-      return TRUE;
+    return FALSE;
   }
+  if (FlyLanding_IsAnimFinished(env->landing) != 1) return FALSE;
+  FlyLanding_SetTaskDone(env->landing);
+  return TRUE;
 }
 
 // The fly and field warp tasks: the player walks onto the new map, which
@@ -254,20 +261,12 @@ BOOL FlyMapChangeTask(FieldTask *task) { return ArrivalTravel<FlyEnv>(task, SetF
 BOOL StartMapAndFieldWarpFadeInTask(FieldTask *task) {
   FieldSystem *fs = FieldTask_GetFieldSystem(task);
   FieldWarpEnv *env = (FieldWarpEnv *)FieldTask_GetEnv(task);
-  u32 *state = FieldTask_GetState(task);
-  switch (*state) {
-    case 0:
-      FieldTransition_StartMap(task);
-      *state = 1;
-      return FALSE;
-    case 1:
-      FieldSystem_RequestLocationName(fs);
+  if (*FieldTask_GetState(task) < 2) {
+    if (StartMapThenName(task))
       FieldTask_InitCall(task, FieldWarp_FadeIn, FieldWarp_InitFadeIn(fs, HEAP_FIELD_MAP, env->kind));
-      *state = 2;
-      return FALSE;
-    default:
-      return TRUE;
+    return FALSE;
   }
+  return TRUE;
 }
 
 void SetFieldWarpFlags(FieldSystem *fs, const FieldWarpEnv *env) {
