@@ -211,7 +211,6 @@ void CommPlayer_UpdateFrame(FieldSystem *, BOOL) {}
 void CommSys_DisableSendMovementData(void) {}
 void CommSys_EnableSendMovementData(void) {}
 // Stand in for the tasks the transition hook looks for: none of them runs.
-BOOL PortSpeed4_IsDoorTask(FieldTaskFunc) { return FALSE; }
 BOOL PortSpeed4_IsHealTask(FieldTaskFunc) { return FALSE; }
 BOOL PortSpeed4_IsWaterfallTask(FieldTaskFunc) { return FALSE; }
 // Stands in for the pilot's field hook: the autosave hook, first thing.
@@ -330,6 +329,32 @@ BOOL FieldWarp_FadeIn(FieldTask *) { return TRUE; }
 // Stand in for the union room: no manager, no view.
 void *FieldSystem_InitUnionRoom(FieldSystem *) { return nullptr; }
 void *UnionRoomView_New(void *) { return nullptr; }
+// Stand in for the field map's door and escalator animations, cave and
+// walk fades and arrivals: each has ended at once; its fade starts none.
+DoorAnimation *DoorAnimation_New(void) { return nullptr; }
+void DoorAnimation_SetTile(int, int, DoorAnimation *) {}
+void DoorAnimation_Free(DoorAnimation *) {}
+BOOL DoorAnimation_Enter(FieldSystem *, DoorAnimation *) { return TRUE; }
+BOOL DoorAnimation_Exit(FieldSystem *, DoorAnimation *) { return TRUE; }
+BOOL EscalatorAnimation_Leave(FieldSystem *, DoorAnimation *, int) { return TRUE; }
+BOOL EscalatorAnimation_Arrive(FieldSystem *, DoorAnimation *, int) { return TRUE; }
+BOOL FieldTask_CaveEntryFade(FieldTask *) { return TRUE; }
+BOOL FieldTask_CaveExitFade(FieldTask *) { return TRUE; }
+BOOL FieldTask_CaveExitArrival(FieldTask *) { return TRUE; }
+BOOL FieldTask_WalkInArrival(FieldTask *) { return TRUE; }
+BOOL FieldTask_WalkOutArrival(FieldTask *) { return TRUE; }
+void FieldMap_FadeScreen(u32) {}
+void HBlankSystem_Stop(void *) {}
+void HBlankSystem_Start(void *) {}
+// Stand in for the movement actions: none is set, each has finished.
+void LocalMapObj_SetAnimationCode(MapObject *, u32) {}
+BOOL LocalMapObj_CheckAnimationFinished(const MapObject *) { return TRUE; }
+BOOL LocalMapObj_EndAnimation(MapObject *) { return TRUE; }
+// Stand in for the avatar's position and visibility: the origin, unmoved.
+void PlayerAvatar_GetPosPtr(PlayerAvatar *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
+const VEC_Vec *PlayerAvatar_GetPos(PlayerAvatar *) { return nullptr; }
+void PlayerAvatar_SetPosDirFromVec(PlayerAvatar *, const VEC_Vec *, int) {}
+void PlayerAvatar_SetVisible(PlayerAvatar *, BOOL) {}
 // Stands in for GetRadarChainActive: no chain runs.
 BOOL GetRadarChainActive(RadarChain *) { return FALSE; }
 // Stands in for Party_FindFirstEligibleBattler: the creature in slot 0.

@@ -7,11 +7,15 @@
 #include "f/field_system.h"
 #include "f/field_task.h"
 #include "f/heap.h"
+#include "f/map_header_data.h"
 #include "f/map_matrix.h"
 #include "f/overworld_state.h"
 #include "f/save_data.h"
+#include "f/screen_fade.h"
+#include "f/services.h"
 #include "f/sound_system.h"
 #include "f/terrain_collision.h"
+#include "f/vars_flags.h"
 #include "fkit.h"
 #include "qvssnd/qvssnd_testing.h"
 #include "romfix/ffieldfix.h"
@@ -91,6 +95,43 @@ class FieldSoundTest : public FieldSaveTest {
   }
   QZ_NS::TislouthCry cry_;
   QZ_NS::Options options_ = 0;
+};
+
+// The map's data and matrix made, the kit's map files, and the field
+// system's own frame.
+class FieldMapTest : public FieldSoundTest {
+ protected:
+  void SetUp() override {
+    FieldSoundTest::SetUp();
+    for (u32 a : {fkit::kMatrixArchive, fkit::kEventsArchive, fkit::kWildArchive, fkit::kInitScriptArchive,
+                  fkit::kLandArchive})
+      UseKitFile(PathOf(a).c_str());
+    QZ_NS::MapHeaderData_Init(fieldSystem_, QZ_NS::HEAP_FIELD);
+    fieldSystem_->mapMatrix = QZ_NS::MapMatrix_New();
+    gAsserts = 0;
+  }
+  QZ_NS::VarsFlags *Vars() { return QZ_NS::SaveData_GetVarsFlags(save_); }
+  // The field system's frame with the screen fade's and the sound's after it.
+  void Frame() {
+    QZ_NS::HandleInputsEventsAndProcesses(fieldSystem_);
+    QZ_NS::ExecScreenFade();
+    QZ_NS::SoundSystem_Tick();
+  }
+  // Frames until the task stack is empty; how many it took (0: never).
+  u32 RunTasks(u32 limit = 300) {
+    for (u32 n = 1; n <= limit; n++) {
+      Frame();
+      if (!fieldSystem_->task) return n;
+    }
+    return 0;
+  }
+  // Continues on `where` as the saved game's load does.
+  void LoadSaved(const QZ_NS::Location &where) {
+    *fieldSystem_->location = where;
+    QZ_NS::FieldSystem_SetLoadSavedGameMapTask(fieldSystem_);
+    ASSERT_GT(RunTasks(), 0u);
+    ASSERT_TRUE(fieldSystem_->runningFieldMap);
+  }
 };
 
 // The player in building B, whose floor is the case's: its matrix and the

@@ -46,42 +46,11 @@ BOOL CallerTask(FieldTask *task) {
   return TRUE;
 }
 
-class MapChanges : public ftest::FieldSoundTest {
+class MapChanges : public ftest::FieldMapTest {
  protected:
-  void SetUp() override {
-    FieldSoundTest::SetUp();
-    for (u32 a : {fkit::kMatrixArchive, fkit::kEventsArchive, fkit::kWildArchive, fkit::kInitScriptArchive,
-                  fkit::kLandArchive})
-      UseKitFile(PathOf(a).c_str());
-    MapHeaderData_Init(fieldSystem_, HEAP_FIELD);
-    fieldSystem_->mapMatrix = MapMatrix_New();
-    gAsserts = 0;
-  }
   void TearDown() override {
     gStart = nullptr;
-    FieldSoundTest::TearDown();
-  }
-  VarsFlags *Vars() { return SaveData_GetVarsFlags(save_); }
-  // The field system's frame with the screen fade's and the sound's after it.
-  void Frame() {
-    HandleInputsEventsAndProcesses(fieldSystem_);
-    ExecScreenFade();
-    SoundSystem_Tick();
-  }
-  // Frames until the task stack is empty; how many it took (0: never).
-  u32 RunTasks(u32 limit = 300) {
-    for (u32 n = 1; n <= limit; n++) {
-      Frame();
-      if (!fieldSystem_->task) return n;
-    }
-    return 0;
-  }
-  // Continues on `where` as the saved game's load does.
-  void LoadSaved(const Location &where) {
-    *fieldSystem_->location = where;
-    FieldSystem_SetLoadSavedGameMapTask(fieldSystem_);
-    ASSERT_GT(RunTasks(), 0u);
-    ASSERT_TRUE(fieldSystem_->runningFieldMap);
+    FieldMapTest::TearDown();
   }
   void Travel(std::function<void(FieldTask *)> start) {
     gStart = std::move(start);

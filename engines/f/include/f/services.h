@@ -321,6 +321,33 @@ BOOL FieldWarp_FadeIn(FieldTask *task);
 void *FieldSystem_InitUnionRoom(FieldSystem *fieldSystem);
 void *UnionRoomView_New(void *unionRoomMan);
 
+// What the door and stairs transitions call of the field map (the door and
+// escalator animations, the cave and walk fades and arrivals, its fade and
+// horizontal-blank effects), of the movement actions and of the avatar.
+struct DoorAnimation;
+DoorAnimation *DoorAnimation_New(void);
+void DoorAnimation_SetTile(int x, int z, DoorAnimation *record);
+void DoorAnimation_Free(DoorAnimation *record);
+BOOL DoorAnimation_Enter(FieldSystem *fieldSystem, DoorAnimation *record);
+BOOL DoorAnimation_Exit(FieldSystem *fieldSystem, DoorAnimation *record);
+BOOL EscalatorAnimation_Leave(FieldSystem *fieldSystem, DoorAnimation *record, int direction);
+BOOL EscalatorAnimation_Arrive(FieldSystem *fieldSystem, DoorAnimation *record, int direction);
+BOOL FieldTask_CaveEntryFade(FieldTask *task);
+BOOL FieldTask_CaveExitFade(FieldTask *task);
+BOOL FieldTask_CaveExitArrival(FieldTask *task);
+BOOL FieldTask_WalkInArrival(FieldTask *task);
+BOOL FieldTask_WalkOutArrival(FieldTask *task);
+void FieldMap_FadeScreen(u32 fadeIn);
+void HBlankSystem_Stop(void *fieldMapWork);
+void HBlankSystem_Start(void *fieldMapWork);
+void LocalMapObj_SetAnimationCode(MapObject *object, u32 code);
+BOOL LocalMapObj_CheckAnimationFinished(const MapObject *object);
+BOOL LocalMapObj_EndAnimation(MapObject *object);
+void PlayerAvatar_GetPosPtr(PlayerAvatar *avatar, VEC_Vec *out);
+const VEC_Vec *PlayerAvatar_GetPos(PlayerAvatar *avatar);
+void PlayerAvatar_SetPosDirFromVec(PlayerAvatar *avatar, const VEC_Vec *pos, int dir);
+void PlayerAvatar_SetVisible(PlayerAvatar *avatar, BOOL visible);
+
 // ---------------------------------------------------------------- the Wi-Fi club's lobby and activities
 
 struct ApplicationManagerTemplate;
