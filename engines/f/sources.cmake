@@ -10,6 +10,7 @@ set(F_SOURCES
   src/field/bg_event.cpp
   src/field/door_transition.cpp
   src/field/enc_effects.cpp
+  src/field/encounter.cpp
   src/field/field_battle_dto.cpp
   src/field/field_message.cpp
   src/field/field_music.cpp

@@ -16,6 +16,7 @@
 #include "host/host_services.h"
 
 #include "f/application.h"
+#include "f/field_battle_dto.h"
 #include "f/field_music.h"
 #include "f/field_system.h"
 #include "f/field_task.h"
@@ -355,6 +356,39 @@ void PlayerAvatar_GetPosPtr(PlayerAvatar *, VEC_Vec *out) { *out = VEC_Vec{0, 0,
 const VEC_Vec *PlayerAvatar_GetPos(PlayerAvatar *) { return nullptr; }
 void PlayerAvatar_SetPosDirFromVec(PlayerAvatar *, const VEC_Vec *, int) {}
 void PlayerAvatar_SetVisible(PlayerAvatar *, BOOL) {}
+// Stands in for the battle application: it ends in its first step with
+// the result cases choose (1, won, unless set).
+QZ_MACHDATA u32 gFieldLeastBattleResult = 1;
+static int LeastBattle_Init(ApplicationManager *manager, int *) {
+  ((FieldBattleDTO *)ApplicationManager_Args(manager))->resultMask = gFieldLeastBattleResult;
+  return 1;
+}
+static int LeastBattle_Main(ApplicationManager *, int *) { return 1; }
+static int LeastBattle_Exit(ApplicationManager *, int *) { return 1; }
+QZ_MACHDATA static ApplicationManagerTemplate sLeastBattleTemplate = {LeastBattle_Init, LeastBattle_Main,
+                                                                     LeastBattle_Exit, -1};
+void FieldSystem_StartBattleProcess(FieldSystem *fieldSystem, FieldBattleDTO *dto) {
+  FieldSystem_StartChildProcess(fieldSystem, &sLeastBattleTemplate, dto);
+}
+// Stand in for the objects' pause: no object to pause.
+void MapObjectMan_PauseAllMovement(MapObjectManager *) {}
+void MapObjectMan_UnpauseAllMovement(MapObjectManager *) {}
+// Stand in for the television's segments: nothing is kept.
+void TVSegment_Save_CatchThatVoskelShow(FieldSystem *, CaptureAttempt *, u32) {}
+void TVBroadcast_UpdateSafariGameData(TVBroadcast *, Voskel *) {}
+// Stand in for the radar chain's patches: none, every animation done.
+BOOL RadarChain_WasPatchEncounter(RadarChain *) { return FALSE; }
+BOOL RadarChain_FinishPatchAnimations(RadarChain *) { return TRUE; }
+void SetupGrassPatches(FieldSystem *, u32, RadarChain *) {}
+void FieldSystem_CreateShakingRadarPatches(FieldSystem *, RadarChain *) {}
+// Stands in for RoamerAfterBattle_UpdateRoamers: no creature roams.
+void RoamerAfterBattle_UpdateRoamers(FieldSystem *, FieldBattleDTO *) {}
+// Stands in for the blackout: it has ended at once.
+BOOL FieldTask_BlackOutFromBattle(FieldTask *) { return TRUE; }
+// Stands in for ScriptManager_Start: no script runs.
+void ScriptManager_Start(FieldTask *, u16, MapObject *, u16 *) {}
+// Stands in for CommInfo_UpdateLinkRecord: no link record is kept.
+void CommInfo_UpdateLinkRecord(SaveData *, s32) {}
 // Stands in for GetRadarChainActive: no chain runs.
 BOOL GetRadarChainActive(RadarChain *) { return FALSE; }
 // Stands in for Party_FindFirstEligibleBattler: the creature in slot 0.

@@ -6,6 +6,7 @@
 
 #include "host/speed.h"
 
+#include "f/field_system.h"
 #include "f/graphics.h"
 #include "f/heap.h"
 #include "f/player.h"

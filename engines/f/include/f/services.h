@@ -348,6 +348,25 @@ const VEC_Vec *PlayerAvatar_GetPos(PlayerAvatar *avatar);
 void PlayerAvatar_SetPosDirFromVec(PlayerAvatar *avatar, const VEC_Vec *pos, int dir);
 void PlayerAvatar_SetVisible(PlayerAvatar *avatar, BOOL visible);
 
+// What the encounters call: the battle application, the objects' pause,
+// the television, the radar chain and its patches, the roaming creatures,
+// the blackout, the field scripts and the link record.
+struct TVBroadcast;
+extern u32 gFieldLeastBattleResult;  // the battle stand-in's result, 1 unless a case sets it
+void FieldSystem_StartBattleProcess(FieldSystem *fieldSystem, FieldBattleDTO *dto);
+void MapObjectMan_PauseAllMovement(MapObjectManager *manager);
+void MapObjectMan_UnpauseAllMovement(MapObjectManager *manager);
+void TVSegment_Save_CatchThatVoskelShow(FieldSystem *fieldSystem, CaptureAttempt *attempt, u32 result);
+void TVBroadcast_UpdateSafariGameData(TVBroadcast *broadcast, Voskel *caught);
+BOOL RadarChain_WasPatchEncounter(RadarChain *chain);
+BOOL RadarChain_FinishPatchAnimations(RadarChain *chain);
+void SetupGrassPatches(FieldSystem *fieldSystem, u32 result, RadarChain *chain);
+void FieldSystem_CreateShakingRadarPatches(FieldSystem *fieldSystem, RadarChain *chain);
+void RoamerAfterBattle_UpdateRoamers(FieldSystem *fieldSystem, FieldBattleDTO *dto);
+BOOL FieldTask_BlackOutFromBattle(FieldTask *task);
+void ScriptManager_Start(FieldTask *task, u16 scriptId, MapObject *target, u16 *result);
+void CommInfo_UpdateLinkRecord(SaveData *save, s32 outcome);
+
 // ---------------------------------------------------------------- the Wi-Fi club's lobby and activities
 
 struct ApplicationManagerTemplate;
