@@ -387,6 +387,8 @@ void RoamerAfterBattle_UpdateRoamers(FieldSystem *, FieldBattleDTO *) {}
 BOOL FieldTask_BlackOutFromBattle(FieldTask *) { return TRUE; }
 // Stands in for ScriptManager_Start: no script runs.
 void ScriptManager_Start(FieldTask *, u16, MapObject *, u16 *) {}
+// Stands in for FieldCommManager_EnterBattleRoom: no linked players.
+void FieldCommManager_EnterBattleRoom(FieldSystem *) {}
 // Stands in for CommInfo_UpdateLinkRecord: no link record is kept.
 void CommInfo_UpdateLinkRecord(SaveData *, s32) {}
 // Stands in for GetRadarChainActive: no chain runs.
@@ -449,8 +451,6 @@ int ov117_02260440(ApplicationManager *, int *) { return 1; }
 int ov117_02260474(ApplicationManager *, int *) { return 1; }
 // Stands in for ov117_022605C0.
 int ov117_022605C0(ApplicationManager *, int *) { return 1; }
-// Stands in for Encounter_NewVsWiFi.
-void Encounter_NewVsWiFi(FieldTask *, s32, u32, u32) {}
 // Stands in for sub_0203DDDC.
 void sub_0203DDDC(FieldTask *) {}
 // Stands in for SkaskandBerrySelectionContext_CreateVoiceChat.

@@ -11,8 +11,13 @@
 #include <functional>
 #include <vector>
 
+#include "f/battle_recording.h"
 #include "f/battle_regulation.h"
+#include "f/enc_effects.h"
+#include "f/sound_bgm.h"
+#include "f/sound_system.h"
 #include "f/field_battle_dto.h"
+#include "f/map_change.h"
 #include "f/game_records.h"
 #include "f/heap.h"
 #include "f/journal.h"
@@ -31,6 +36,7 @@ namespace f_encounter_test {
 struct Seen {
   u32 type, status;
   u32 trainers[4];
+  u32 recordingMode;
 };
 std::vector<Seen> gBattles;
 std::vector<s32> gLinkRecords;
@@ -41,9 +47,12 @@ extern "C" void __real__ZN3kov30FieldSystem_StartBattleProcessEPNS_11FieldSystem
 extern "C" void __wrap__ZN3kov30FieldSystem_StartBattleProcessEPNS_11FieldSystemEPNS_14FieldBattleDTOE(FieldSystem *fs,
                                                                                                         FieldBattleDTO *d) {
   f_encounter_test::gBattles.push_back(
-      {d->battleType, d->battleStatusMask, {d->trainerIDs[0], d->trainerIDs[1], d->trainerIDs[2], d->trainerIDs[3]}});
+      {d->battleType, d->battleStatusMask, {d->trainerIDs[0], d->trainerIDs[1], d->trainerIDs[2], d->trainerIDs[3]},
+       d->recordingMode});
   __real__ZN3kov30FieldSystem_StartBattleProcessEPNS_11FieldSystemEPNS_14FieldBattleDTOE(fs, d);
 }
+// The Wi-Fi club's cases wrap the Wi-Fi entry; these call it itself.
+extern "C" void __real__ZN3kov19Encounter_NewVsWiFiEPNS_9FieldTaskEijj(FieldTask *, s32, u32, u32);
 extern "C" void __wrap__ZN3kov25CommInfo_UpdateLinkRecordEPNS_8SaveDataEi(SaveData *, s32 outcome) {
   f_encounter_test::gLinkRecords.push_back(outcome);
 }
@@ -204,6 +213,57 @@ TEST_F(Encounters, RecordsJournalLinkResultsAndTheRecordingMode) {
     u32 type, mode;
   } const modes[] = {{0, 0}, {0x02, 7}, {0x08, 14}, {0x0A, 14}};
   for (const Mode &m : modes) EXPECT_EQ(GetBattleRecordingMode(nullptr, m.type), m.mode) << m.type;
+}
+
+// Link battles: the link record by the result, the trainer score's link
+// event, the overworld back without a fade; a Wi-Fi battle from an online
+// screen switches to the battle scene, takes its type and recording
+// mode from the form and gives its recording back; the catching tutorial
+// counts no wild battle.
+TEST_F(Encounters, LinkWiFiAndTutorialBattles) {
+  LoadSaved({(s32)fkit::kMapA, -1, 105, 106, 0});
+  const u32 fieldFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  const u32 score = GameRecords_GetTrainerScore(Records());
+  FromScript([](FieldTask *t) { Encounter_NewVsLink(t, nullptr, 0x05); });
+  ASSERT_EQ(gBattles.size(), 1u);
+  EXPECT_EQ(gBattles[0].type, 0x05u);
+  EXPECT_EQ(gLinkRecords, (std::vector<s32>{1}));
+  EXPECT_GT(GameRecords_GetTrainerScore(Records()), score);
+  EXPECT_TRUE(fieldSystem_->runningFieldMap);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), fieldFree);
+
+  // The online screens run with no field map.
+  FieldSystem_FlagNotRunningFieldMap(fieldSystem_);
+  for (u32 n = 0; n < 3; n++) Frame();
+  ASSERT_FALSE(FieldSystem_HasParentProcess(fieldSystem_));
+  struct WiFi {
+    u32 form, type, mode;
+  } const forms[] = {{0, 5, 0}, {1, 7, 7}};
+  for (const WiFi &w : forms) {
+    gBattles.clear();
+    gLinkRecords.clear();
+    gFieldLeastBattleResult = 2;
+    ASSERT_GT(FromScript([&](FieldTask *t) { __real__ZN3kov19Encounter_NewVsWiFiEPNS_9FieldTaskEijj(t, 0, 50, w.form); }), 0u);
+    ASSERT_EQ(gBattles.size(), 1u) << w.form;
+    EXPECT_EQ(gBattles[0].type, w.type);
+    EXPECT_EQ(gBattles[0].recordingMode, w.mode);
+    EXPECT_EQ(gLinkRecords, (std::vector<s32>{-1}));
+    EXPECT_FALSE(BattleRecording_Exists());
+  }
+  EXPECT_EQ(*(const u8 *)SoundSystem_GetParam(SOUND_SYSTEM_PARAM_SCENE), SOUND_SCENE_BATTLE);
+
+  // The tutorial over the field map again.
+  FieldMapChange_DeleteObjects(fieldSystem_);
+  FieldMapChange_RemoveTerrainCollisionManager(fieldSystem_);
+  LoadSaved({(s32)fkit::kMapA, -1, 105, 106, 0});
+  gBattles.clear();
+  gFieldLeastBattleResult = 1;
+  const u32 wild = GameRecords_GetRecordValue(Records(), GAME_RECORD_WILD_BATTLES);
+  FromScript([](FieldTask *t) { Encounter_NewCatchingTutorial(t); });
+  ASSERT_EQ(gBattles.size(), 1u);
+  EXPECT_EQ(gBattles[0].type, 0x400u);
+  EXPECT_EQ(GameRecords_GetRecordValue(Records(), GAME_RECORD_WILD_BATTLES), wild);
+  EXPECT_TRUE(fieldSystem_->runningFieldMap);
 }
 
 }  // namespace f_encounter_test

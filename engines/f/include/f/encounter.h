@@ -12,6 +12,7 @@ struct BattleRegulation;
 struct FieldBattleDTO;
 struct FieldSystem;
 struct FieldTask;
+struct Party;
 
 enum : u32 {
   ENCOUNTER_HEAP = 11,
@@ -42,7 +43,15 @@ void Encounter_NewVsWild(FieldSystem *fieldSystem, FieldBattleDTO *dto);
 void Encounter_StartVsWild(FieldSystem *fieldSystem, FieldTask *task, FieldBattleDTO *dto);
 void Encounter_NewVsFirstBattle(FieldTask *task, s32 trainerId, u32 heapId, s32 *result);
 void Encounter_NewVsTrainer(FieldTask *task, s32 trainerA, s32 trainerB, s32 partner, u32 heapId, s32 *result);
+void Encounter_NewCatchingTutorial(FieldTask *task);
+void Encounter_NewVsLink(FieldTask *task, const u8 *partyOrder, u32 battleType);
+void Encounter_NewVsLinkWithRecording(FieldSystem *fieldSystem, const u8 *partyOrder, u32 battleType);
+void Encounter_NewVsLinkWithRecordingAndParty(FieldSystem *fieldSystem, const Party *party, u32 battleType);
 BOOL FieldTask_Encounter(FieldTask *task);
+BOOL FieldTask_CatchingTutorialEncounter(FieldTask *task);
+BOOL FieldTask_LinkEncounter(FieldTask *task);
+BOOL FieldTask_LinkEncounterWithRecording(FieldTask *task);
+BOOL FieldTask_WiFiEncounter(FieldTask *task);
 BOOL FieldTask_WildEncounter(FieldTask *task);
 BOOL FieldTask_SafariEncounter(FieldTask *task);
 BOOL FieldTask_RunBattle(FieldTask *task);

@@ -366,6 +366,7 @@ void RoamerAfterBattle_UpdateRoamers(FieldSystem *fieldSystem, FieldBattleDTO *d
 BOOL FieldTask_BlackOutFromBattle(FieldTask *task);
 void ScriptManager_Start(FieldTask *task, u16 scriptId, MapObject *target, u16 *result);
 void CommInfo_UpdateLinkRecord(SaveData *save, s32 outcome);
+void FieldCommManager_EnterBattleRoom(FieldSystem *fieldSystem);
 
 // ---------------------------------------------------------------- the Wi-Fi club's lobby and activities
 

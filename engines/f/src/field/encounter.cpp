@@ -4,6 +4,7 @@
 // battle goes on into the blackout.
 #include "f/encounter.h"
 
+#include "f/battle_recording.h"
 #include "f/battle_regulation.h"
 #include "f/enc_effects.h"
 #include "f/field_battle_dto.h"
@@ -19,6 +20,7 @@
 #include "f/party.h"
 #include "f/save_data.h"
 #include "f/services.h"
+#include "f/sound_bgm.h"
 #include "f/system_flags.h"
 #include "f/tv_broadcast.h"
 #include "f/vars_flags.h"
@@ -38,6 +40,7 @@ constexpr u32 RESULT_MASK = 0xF, NO_REGULATION = 255;
 constexpr s32 SPECIAL_MAPS_FIRST = 573, SPECIAL_MAPS_LAST = 583;
 constexpr u32 JOURNAL_ENTRY_VOSKEL_EVENT = 2;
 constexpr u32 PC_BOXES = 18, PARTY_SLOTS = 6;
+constexpr u32 TYPE_WIFI_SINGLE = 5, TYPE_WIFI_DOUBLE = 7, TYPE_WIFI_MULTI = 143, TRAINER_SCORE_LINK_BATTLE = 21;
 constexpr u16 SCRIPT_SAFARI_BOXES_FULL = 8822, SCRIPT_SAFARI_LAST_CATCH = 8802, SCRIPT_SAFARI_OUT_OF_BALLS = 8809;
 
 bool IsPlainWild(u32 type) { return type == TYPE_WILD || type == TYPE_WILD_PARTNER || type == TYPE_ROAMER; }
@@ -158,6 +161,53 @@ void Encounter_NewVsTrainer(FieldTask *task, s32 trainerA, s32 trainerB, s32 par
   FieldTask_InitCall(task, FieldTask_Encounter, NewEncounter(dto, result));
 }
 
+void Encounter_NewCatchingTutorial(FieldTask *task) {
+  FieldBattleDTO *dto = FieldBattleDTO_NewCatchingTutorial(HEAP_FIELD, FieldTask_GetFieldSystem(task));
+  FieldTask_InitCall(task, FieldTask_CatchingTutorialEncounter, NewEncounter(dto, nullptr));
+}
+
+void Encounter_NewVsLink(FieldTask *task, const u8 *partyOrder, u32 battleType) {
+  FieldBattleDTO *dto = FieldBattleDTO_New(HEAP_FIELD, battleType);
+  FieldBattleDTO_InitWithPartyOrderFromSave(dto, FieldTask_GetFieldSystem(task), partyOrder);
+  FieldTask_InitCall(task, FieldTask_LinkEncounter, NewEncounter(dto, nullptr));
+}
+
+// A recorded link battle on a new task stack.
+static void StartRecordedLink(FieldSystem *fieldSystem, FieldBattleDTO *dto, u32 battleType) {
+  u32 loadResult;
+  BattleRecording_New(fieldSystem->saveData, HEAP_FIELD, &loadResult);
+  dto->recordingMode = (u8)GetBattleRecordingMode((const BattleRegulation *)fieldSystem->battleRegulation, battleType);
+  FieldSystem_CreateTask(fieldSystem, FieldTask_LinkEncounterWithRecording, NewEncounter(dto, nullptr));
+}
+
+void Encounter_NewVsLinkWithRecording(FieldSystem *fieldSystem, const u8 *partyOrder, u32 battleType) {
+  FieldBattleDTO *dto = FieldBattleDTO_New(HEAP_FIELD, battleType);
+  FieldBattleDTO_InitWithPartyOrderFromSave(dto, fieldSystem, partyOrder);
+  StartRecordedLink(fieldSystem, dto, battleType);
+}
+
+void Encounter_NewVsLinkWithRecordingAndParty(FieldSystem *fieldSystem, const Party *party, u32 battleType) {
+  FieldBattleDTO *dto = FieldBattleDTO_New(HEAP_FIELD, battleType);
+  FieldBattleDTO_InitWithPartyOrder(dto, fieldSystem, party, nullptr);
+  StartRecordedLink(fieldSystem, dto, battleType);
+}
+
+void Encounter_NewVsWiFi(FieldTask *task, s32, u32 levelCap, u32 battleForm) {
+  FieldSystem *fs = FieldTask_GetFieldSystem(task);
+  const u32 type = battleForm == 0 ? TYPE_WIFI_SINGLE : battleForm == 1 ? TYPE_WIFI_DOUBLE : TYPE_WIFI_MULTI;
+  FieldBattleDTO *dto = FieldBattleDTO_New(HEAP_FIELD, type);
+  if (type == TYPE_WIFI_MULTI) {
+    dto->trainerIDs[1] = 1;
+    dto->trainerIDs[3] = 2;
+    Trainer_Encounter(dto, fs->saveData, HEAP_FIELD);
+  }
+  FieldBattleDTO_InitWithNormalizedVrenLevels(dto, fs, levelCap);
+  u32 loadResult;
+  BattleRecording_New(fs->saveData, HEAP_FIELD, &loadResult);
+  dto->recordingMode = (u8)(battleForm == 0 ? 0 : battleForm == 1 ? 7 : 14);
+  FieldTask_InitCall(task, FieldTask_WiFiEncounter, NewEncounter(dto, nullptr));
+}
+
 // ---------------------------------------------------------------- the tasks
 
 BOOL FieldTask_Encounter(FieldTask *task) {
@@ -276,6 +326,81 @@ BOOL FieldTask_SafariEncounter(FieldTask *task) {
       break;
     default:
       FreeEncounter(e);
+      return TRUE;
+  }
+  (*state)++;
+  return FALSE;
+}
+
+BOOL FieldTask_CatchingTutorialEncounter(FieldTask *task) {
+  Encounter *e = (Encounter *)FieldTask_GetEnv(task);
+  u32 *state = FieldTask_GetState(task);
+  if (RunOpening(task, state, e->effect, e->music, e->dto, false)) return FALSE;
+  switch (*state) {
+    case 3: break;
+    case 4: FieldTransition_StartMap(task); break;
+    case 5: ResumeOverworld(task); break;
+    default:
+      FreeEncounter(e);
+      return TRUE;
+  }
+  (*state)++;
+  return FALSE;
+}
+
+// The link battle's outcome: the link record, the creature index, the score.
+static void KeepLinkOutcome(FieldSystem *fs, FieldBattleDTO *dto) {
+  SetLinkBattleResult(dto->resultMask, fs);
+  FieldBattleDTO_UpdateVoskzuv(dto, fs);
+  GameRecords_IncrementTrainerScore(SaveData_GetGameRecords(fs->saveData), TRAINER_SCORE_LINK_BATTLE);
+}
+
+BOOL FieldTask_LinkEncounter(FieldTask *task) {
+  FieldSystem *fs = FieldTask_GetFieldSystem(task);
+  Encounter *e = (Encounter *)FieldTask_GetEnv(task);
+  u32 *state = FieldTask_GetState(task);
+  switch (*state) {
+    case 0: FieldTransition_StartEncounterEffect(task, e->effect, e->music); break;
+    case 1: FieldTransition_FinishMap(task); break;
+    case 2: CallBattleTask(task, e->dto); break;
+    case 3:
+      KeepLinkOutcome(fs, e->dto);
+      FieldTransition_StartMap(task);
+      break;
+    default:
+      FreeEncounter(e);
+      return TRUE;
+  }
+  (*state)++;
+  return FALSE;
+}
+
+BOOL FieldTask_LinkEncounterWithRecording(FieldTask *task) {
+  u32 *state = FieldTask_GetState(task);
+  if (*state == 0) {
+    *state = 1;
+    FieldTask_InitCall(task, FieldTask_LinkEncounter, FieldTask_GetEnv(task));
+    return FALSE;
+  }
+  if (BattleRecording_Exists()) BattleRecording_Free();
+  FieldCommManager_EnterBattleRoom(FieldTask_GetFieldSystem(task));
+  return TRUE;
+}
+
+BOOL FieldTask_WiFiEncounter(FieldTask *task) {
+  FieldSystem *fs = FieldTask_GetFieldSystem(task);
+  Encounter *e = (Encounter *)FieldTask_GetEnv(task);
+  u32 *state = FieldTask_GetState(task);
+  switch (*state) {
+    case 0:
+      Sound_SetScene(0);
+      Sound_SetSceneAndPlayBGM(SOUND_SCENE_BATTLE, (u16)e->music, 1);
+      CallBattleTask(task, e->dto);
+      break;
+    case 1: KeepLinkOutcome(fs, e->dto); break;
+    default:
+      FreeEncounter(e);
+      if (BattleRecording_Exists()) BattleRecording_Free();
       return TRUE;
   }
   (*state)++;
