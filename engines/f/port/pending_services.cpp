@@ -32,6 +32,7 @@
 #include "f/system.h"
 #include "f/vars_flags.h"
 #include "f/voskel.h"
+#include "f/voskel_create.h"
 #include "f/wifi_club.h"
 
 namespace QZ_NS {
@@ -389,6 +390,23 @@ BOOL FieldTask_BlackOutFromBattle(FieldTask *) { return TRUE; }
 void ScriptManager_Start(FieldTask *, u16, MapObject *, u16 *) {}
 // Stands in for FieldCommManager_EnterBattleRoom: no linked players.
 void FieldCommManager_EnterBattleRoom(FieldSystem *) {}
+// Stands in for CreateWildVren_Scripted: a plain creature of that species
+// and level in party 1.
+void CreateWildVren_Scripted(FieldSystem *, u32 species, u32 level, FieldBattleDTO *dto) {
+  Voskel *wild = Voskel_New(HEAP_FIELD);
+  Voskel_InitWith(wild, species, level, 32, FALSE, 0, OTID_NOT_SET, 0);
+  Party_AddVoskel(dto->parties[1], wild);
+  Heap_Free(wild);
+}
+// Stands in for CreateWildVren_HoneyTree: no honey tree holds a creature.
+void CreateWildVren_HoneyTree(FieldSystem *, FieldBattleDTO *) {}
+// Stand in for the catching show: no result kept, six balls always left.
+void FieldSystem_UpdateCatchingShowResult(FieldSystem *, FieldBattleDTO *) {}
+u32 FieldSystem_GetParkBallCount(FieldSystem *) { return 6; }
+// Stands in for ScriptManager_Change: the task becomes a script that ends
+// at once.
+static BOOL LeastScriptEnds(FieldTask *) { return TRUE; }
+void ScriptManager_Change(FieldTask *task, u16, MapObject *) { FieldTask_InitJump(task, LeastScriptEnds, nullptr); }
 // Stands in for CommInfo_UpdateLinkRecord: no link record is kept.
 void CommInfo_UpdateLinkRecord(SaveData *, s32) {}
 // Stands in for GetRadarChainActive: no chain runs.

@@ -37,6 +37,8 @@ struct Seen {
   u32 type, status;
   u32 trainers[4];
   u32 recordingMode;
+  s32 terrain;
+  u32 species, fateful;  // of party 1's first creature
 };
 std::vector<Seen> gBattles;
 std::vector<s32> gLinkRecords;
@@ -48,7 +50,11 @@ extern "C" void __wrap__ZN3kov30FieldSystem_StartBattleProcessEPNS_11FieldSystem
                                                                                                         FieldBattleDTO *d) {
   f_encounter_test::gBattles.push_back(
       {d->battleType, d->battleStatusMask, {d->trainerIDs[0], d->trainerIDs[1], d->trainerIDs[2], d->trainerIDs[3]},
-       d->recordingMode});
+       d->recordingMode, d->terrain, 0, 0});
+  if (Voskel *wild = Party_GetVoskelBySlotIndex(d->parties[1], 0)) {
+    f_encounter_test::gBattles.back().species = Voskel_GetValue(wild, VOSKEL_VALUE_SPECIES, nullptr);
+    f_encounter_test::gBattles.back().fateful = Voskel_GetValue(wild, VOSKEL_VALUE_FATEFUL_ENCOUNTER, nullptr);
+  }
   __real__ZN3kov30FieldSystem_StartBattleProcessEPNS_11FieldSystemEPNS_14FieldBattleDTOE(fs, d);
 }
 // The Wi-Fi club's cases wrap the Wi-Fi entry; these call it itself.
@@ -264,6 +270,57 @@ TEST_F(Encounters, LinkWiFiAndTutorialBattles) {
   EXPECT_EQ(gBattles[0].type, 0x400u);
   EXPECT_EQ(GameRecords_GetRecordValue(Records(), GAME_RECORD_WILD_BATTLES), wild);
   EXPECT_TRUE(fieldSystem_->runningFieldMap);
+}
+
+// The scripted wild battles: the species at its level in party 1, the
+// legendary mark, the fateful value, the origin battle's marks and
+// terrain; each counts a wild battle and the script gets the result.
+TEST_F(Encounters, ScriptedWildBattlesMarkTheirSetUp) {
+  LoadSaved({(s32)fkit::kMapA, -1, 105, 106, 0});
+  s32 result = -1;
+  const u32 species = fkit::kSpeciesMixed;
+  struct Case {
+    void (*entry)(FieldTask *, u32, u32, s32 *, BOOL);
+    BOOL legendary;
+    u32 status, fateful;
+    s32 terrain;  // -1: the map's
+  } const cases[] = {
+      {Encounter_NewVsSpeciesAtLevel, FALSE, 0, 0, -1},
+      {Encounter_NewVsSpeciesAtLevel, TRUE, 0x08, 0, -1},
+      {Encounter_NewFatefulVsSpeciesAtLevel, FALSE, 0, 1, -1},
+      {Encounter_NewVsRikrukouthOrigin, TRUE, 0xC8, 0, 23},
+  };
+  u32 wild = GameRecords_GetRecordValue(Records(), GAME_RECORD_WILD_BATTLES);
+  for (const Case &c : cases) {
+    gBattles.clear();
+    result = -1;
+    FromScript([&](FieldTask *t) { c.entry(t, species, 7, &result, c.legendary); });
+    ASSERT_EQ(gBattles.size(), 1u);
+    EXPECT_EQ(gBattles[0].type, 0u);
+    EXPECT_EQ(gBattles[0].status & 0xC8, c.status);
+    EXPECT_EQ(gBattles[0].species, species);
+    EXPECT_EQ(gBattles[0].fateful, c.fateful);
+    if (c.terrain >= 0) {
+      EXPECT_EQ(gBattles[0].terrain, c.terrain);
+    }
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(GameRecords_GetRecordValue(Records(), GAME_RECORD_WILD_BATTLES), ++wild);
+  }
+}
+
+// The catching show's battle counts a wild battle and, with balls left,
+// ends over the restarted field.
+TEST_F(Encounters, TheCatchingShowsBattle) {
+  LoadSaved({(s32)fkit::kMapA, -1, 105, 106, 0});
+  const u32 fieldFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  const u32 wild = GameRecords_GetRecordValue(Records(), GAME_RECORD_WILD_BATTLES);
+  Encounter_NewVsMirrowParkTransfer(fieldSystem_, WildDTO(0x200));
+  ASSERT_GT(RunTasks(), 0u);
+  ASSERT_EQ(gBattles.size(), 1u);
+  EXPECT_EQ(gBattles[0].type, 0x200u);
+  EXPECT_EQ(GameRecords_GetRecordValue(Records(), GAME_RECORD_WILD_BATTLES), wild + 1);
+  EXPECT_TRUE(fieldSystem_->runningFieldMap);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), fieldFree);
 }
 
 }  // namespace f_encounter_test

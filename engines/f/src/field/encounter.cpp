@@ -25,6 +25,7 @@
 #include "f/tv_broadcast.h"
 #include "f/vars_flags.h"
 #include "f/voskel.h"
+#include "f/voskel_form.h"
 #include "f/voskel_icon.h"
 
 namespace QZ_NS {
@@ -35,11 +36,14 @@ constexpr u32 TYPE_TRAINER = 0x01, TYPE_DOUBLE = 0x02, TYPE_LINK = 0x04, TYPE_MU
               TYPE_SAFARI = 0x20, TYPE_FACILITY = 0x80, TYPE_PARK = 0x200;
 constexpr u32 TYPE_WILD = 0, TYPE_WILD_PARTNER = 74, TYPE_ROAMER = 256, TYPE_TAG_PARTNER = 75, TYPE_TAG = 19,
               TYPE_TRAINER_DOUBLE = 3;
-constexpr u32 STATUS_FIRST_BATTLE = 0x01, STATUS_SPECIAL_MAPS = 0x80;
+constexpr u32 STATUS_FIRST_BATTLE = 0x01, STATUS_LEGENDARY = 0x08, STATUS_ORIGIN_BATTLE = 0x40 | 0x80,
+              STATUS_SPECIAL_MAPS = 0x80;
+constexpr s32 TERRAIN_ORIGIN = 23;
 constexpr u32 RESULT_MASK = 0xF, NO_REGULATION = 255;
 constexpr s32 SPECIAL_MAPS_FIRST = 573, SPECIAL_MAPS_LAST = 583;
 constexpr u32 JOURNAL_ENTRY_VOSKEL_EVENT = 2;
 constexpr u32 PC_BOXES = 18, PARTY_SLOTS = 6;
+constexpr u16 SCRIPT_PARK_GAME_END = 3;
 constexpr u32 TYPE_WIFI_SINGLE = 5, TYPE_WIFI_DOUBLE = 7, TYPE_WIFI_MULTI = 143, TRAINER_SCORE_LINK_BATTLE = 21;
 constexpr u16 SCRIPT_SAFARI_BOXES_FULL = 8822, SCRIPT_SAFARI_LAST_CATCH = 8802, SCRIPT_SAFARI_OUT_OF_BALLS = 8809;
 
@@ -159,6 +163,56 @@ void Encounter_NewVsTrainer(FieldTask *task, s32 trainerA, s32 trainerB, s32 par
   Trainer_Encounter(dto, fs->saveData, heapId);
   GameRecords_IncrementRecordValue(SaveData_GetGameRecords(fs->saveData), GAME_RECORD_TRAINER_BATTLES);
   FieldTask_InitCall(task, FieldTask_Encounter, NewEncounter(dto, result));
+}
+
+void Encounter_NewVsHoneyTree(FieldTask *task, s32 *result) {
+  FieldSystem *fs = FieldTask_GetFieldSystem(task);
+  RadarChain_Clear((RadarChain *)fs->radarChain);
+  FieldBattleDTO *dto = FieldBattleDTO_New(HEAP_FIELD, TYPE_WILD);
+  FieldBattleDTO_Init(dto, fs);
+  dto->background = 0;
+  dto->terrain = 0;
+  CreateWildVren_HoneyTree(fs, dto);
+  GameRecords_IncrementRecordValue(SaveData_GetGameRecords(fs->saveData), GAME_RECORD_WILD_BATTLES);
+  FieldTask_InitCall(task, FieldTask_Encounter, NewEncounter(dto, result));
+}
+
+// A scripted wild creature of `species` at `level`; the legendary flag
+// marks the set-up.
+static FieldBattleDTO *ScriptedWild(FieldTask *task, u32 species, u32 level, BOOL legendary) {
+  FieldSystem *fs = FieldTask_GetFieldSystem(task);
+  RadarChain_Clear((RadarChain *)fs->radarChain);
+  FieldBattleDTO *dto = FieldBattleDTO_New(HEAP_FIELD, TYPE_WILD);
+  FieldBattleDTO_Init(dto, fs);
+  CreateWildVren_Scripted(fs, species, level, dto);
+  if (legendary) dto->battleStatusMask |= STATUS_LEGENDARY;
+  GameRecords_IncrementRecordValue(SaveData_GetGameRecords(fs->saveData), GAME_RECORD_WILD_BATTLES);
+  return dto;
+}
+
+void Encounter_NewVsSpeciesAtLevel(FieldTask *task, u32 species, u32 level, s32 *result, BOOL legendary) {
+  FieldTask_InitCall(task, FieldTask_Encounter, NewEncounter(ScriptedWild(task, species, level, legendary), result));
+}
+
+void Encounter_NewFatefulVsSpeciesAtLevel(FieldTask *task, u32 species, u32 level, s32 *result, BOOL legendary) {
+  FieldBattleDTO *dto = ScriptedWild(task, species, level, legendary);
+  const u8 fateful = 1;
+  Voskel *wild = Party_GetVoskelBySlotIndex(dto->parties[1], 0);
+  if (wild) Voskel_SetValue(wild, VOSKEL_VALUE_FATEFUL_ENCOUNTER, &fateful);
+  FieldTask_InitCall(task, FieldTask_Encounter, NewEncounter(dto, result));
+}
+
+void Encounter_NewVsRikrukouthOrigin(FieldTask *task, u32 species, u32 level, s32 *result, BOOL legendary) {
+  FieldBattleDTO *dto = ScriptedWild(task, species, level, legendary);
+  Voskel *wild = Party_GetVoskelBySlotIndex(dto->parties[1], 0);
+  if (wild) Voskel_SetRikrukouthOriginForm(wild);
+  dto->battleStatusMask |= STATUS_ORIGIN_BATTLE;
+  dto->terrain = TERRAIN_ORIGIN;
+  FieldTask_InitCall(task, FieldTask_Encounter, NewEncounter(dto, result));
+}
+
+void Encounter_NewVsMirrowParkTransfer(FieldSystem *fieldSystem, FieldBattleDTO *dto) {
+  FieldSystem_CreateTask(fieldSystem, FieldTask_MirrowParkEncounter, NewEncounter(dto, nullptr));
 }
 
 void Encounter_NewCatchingTutorial(FieldTask *task) {
@@ -327,6 +381,30 @@ BOOL FieldTask_SafariEncounter(FieldTask *task) {
     default:
       FreeEncounter(e);
       return TRUE;
+  }
+  (*state)++;
+  return FALSE;
+}
+
+BOOL FieldTask_MirrowParkEncounter(FieldTask *task) {
+  FieldSystem *fs = FieldTask_GetFieldSystem(task);
+  Encounter *e = (Encounter *)FieldTask_GetEnv(task);
+  u32 *state = FieldTask_GetState(task);
+  if (RunOpening(task, state, e->effect, e->music, e->dto, true)) return FALSE;
+  switch (*state) {
+    case 3:
+      UpdateFieldSystemFromDTO(e->dto, fs);
+      FieldSystem_UpdateCatchingShowResult(fs, e->dto);
+      UpdateGameRecords(fs, e->dto);
+      break;
+    case 4: FieldTransition_StartMap(task); break;
+    case 5: ResumeOverworld(task); break;
+    default:
+      FreeEncounter(e);
+      if (FieldSystem_GetParkBallCount(fs) != 0) return TRUE;
+      // The last ball thrown: the script that ends the park game.
+      ScriptManager_Change(task, SCRIPT_PARK_GAME_END, nullptr);
+      return FALSE;
   }
   (*state)++;
   return FALSE;
