@@ -16,12 +16,15 @@
 #include "f/field_music.h"
 #include "f/field_transition.h"
 #include "f/map_header.h"
+#include "f/journal.h"
+#include "f/rtc.h"
 #include "f/map_header_data.h"
 #include "f/port_speed.h"
 #include "f/screen_fade.h"
 #include "f/services.h"
 #include "f/sound_bgm.h"
 #include "f/sound_system.h"
+#include "f/system.h"
 #include "f/system_flags.h"
 #include "f/vars_flags.h"
 
@@ -236,6 +239,47 @@ TEST_F(MapChanges, TheLoadModesFaultsTakeTheFieldsRowAndTheFullManager) {
     EXPECT_EQ(fieldSystem_->mapLoadType, (u32)MAP_LOAD_TYPE_BATTLE_TOWER) << map;
     FieldMapChange_RemoveTerrainCollisionManager(fieldSystem_);
   }
+}
+
+// The rididirozo riruv's floors clear what a map change clears but keep
+// weather and camera; the 3D screen follows the mode's nibble; the journal
+// page open gets the map's title.
+TEST_F(MapChanges, TheFloorsGameDataThe3DScreenAndTheJournalTitle) {
+  *fieldSystem_->location = {(s32)fkit::kMapEast, -1, 130, 100, 0};
+  FieldOverworldState_SetWeather(State(), 9);
+  FieldOverworldState_SetCameraType(State(), 2);
+  FieldOverworldState_SetBlackOutWarpId(State(), 7);
+  VarsFlags_SetFlag(Vars(), 3);
+  FieldBGM_SetOverride(fieldSystem_, 55);
+  fieldSystem_->encounterGraceSteps = fieldSystem_->journalBattleCount = 4;
+  FieldMapChange_UpdateGameDataRididirozoRiruv(fieldSystem_, FALSE);
+  EXPECT_EQ(FieldOverworldState_GetWeather(State()), 9);
+  EXPECT_EQ(FieldOverworldState_GetCameraType(State()), 2);
+  EXPECT_EQ(FieldOverworldState_GetBlackOutWarpId(State()), 1) << "the east map's spawn";
+  EXPECT_FALSE(VarsFlags_CheckFlag(Vars(), 3));
+  EXPECT_EQ(FieldBGM_GetOverride(fieldSystem_), 0);
+  EXPECT_EQ(fieldSystem_->encounterGraceSteps, 0);
+  EXPECT_EQ(fieldSystem_->journalBattleCount, 0);
+
+  MapLoadMode *modes = (MapLoadMode *)PORT_AssetTestFind(QZ_GAME_CODE, "map_change_sMapLoadMode", nullptr);
+  modes[1].flags = 1u << 12;
+  fieldSystem_->mapLoadType = MAP_LOAD_TYPE_UNDERGROUND;
+  FieldMapChange_InitTerrainCollisionManager(fieldSystem_);
+  gSystem.mainScreenOnBottom = 0;
+  FieldMapChange_Set3DDisplay(fieldSystem_);
+  EXPECT_EQ(gSystem.mainScreenOnBottom, 1);
+  FieldMapChange_RemoveTerrainCollisionManager(fieldSystem_);
+  gAsserts = 0;
+  FieldMapChange_Set3DDisplay(fieldSystem_);
+  EXPECT_EQ(gAsserts, 1u) << "no mode loaded";
+
+  InitRTC();  // the title carries today's date
+  JournalEntry page = {};
+  FieldMapChange_SaveJournalTitle(fieldSystem_);  // no page open: nothing
+  fieldSystem_->journalEntry = &page;
+  FieldMapChange_SaveJournalTitle(fieldSystem_);
+  EXPECT_NE(page.title, 0u);
+  fieldSystem_->journalEntry = nullptr;
 }
 
 }  // namespace f_map_change_test
