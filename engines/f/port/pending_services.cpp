@@ -267,10 +267,10 @@ EncounterEffect *EncounterEffect_Start(u32, FieldSystem *, BOOL *done) {
 }
 // Stand in for the player avatar's reads: the tile (0, 0), facing up,
 // walking.
-s32 PlayerAvatar_GetPlayerState(PlayerAvatar *) { return 0; }
-int PlayerAvatar_GetXPos(PlayerAvatar *) { return 0; }
-int PlayerAvatar_GetZPos(PlayerAvatar *) { return 0; }
-int PlayerAvatar_GetFacingDir(PlayerAvatar *) { return 0; }
+s32 PlayerAvatar_GetPlayerState(const PlayerAvatar *) { return 0; }
+s32 PlayerAvatar_GetXPos(const PlayerAvatar *) { return 0; }
+s32 PlayerAvatar_GetZPos(const PlayerAvatar *) { return 0; }
+s32 PlayerAvatar_GetFacingDir(const PlayerAvatar *) { return 0; }
 MapObject *PlayerAvatar_GetMapObject(PlayerAvatar *) { return nullptr; }
 // Stand in for the map objects: none stands anywhere.
 MapObject *MapObjectMan_FindObjectAtCoords(const MapObjectManager *, s32, s32, BOOL) { return nullptr; }
@@ -294,8 +294,8 @@ void MapObjectMan_DeleteAll(MapObjectManager *) {}
 void MapObjectMan_StopAllMovement(MapObjectManager *) {}
 void FieldSystem_LoadObjects(FieldSystem *) {}
 // Stand in for the player avatar's making and state: none is made.
-PlayerAvatar *PlayerAvatar_New(MapObjectManager *, int, int, int, int, int, int, PlayerData *) { return nullptr; }
-PlayerAvatar *PlayerAvatar_NewLoad(MapObjectManager *, PlayerData *, int) { return nullptr; }
+PlayerAvatar *PlayerAvatar_New(MapObjectManager *, s32, s32, s32, s32, u32, BOOL, PlayerData *) { return nullptr; }
+PlayerAvatar *PlayerAvatar_NewLoad(MapObjectManager *, PlayerData *, u32) { return nullptr; }
 void PlayerAvatar_Free(PlayerAvatar *) {}
 void PlayerAvatar_SetPlayerState(PlayerAvatar *, s32) {}
 // Stands in for FieldSystem_ClearLocalFlags: flags 0-63 and variables
@@ -353,10 +353,10 @@ void LocalMapObj_SetAnimationCode(MapObject *, u32) {}
 BOOL LocalMapObj_CheckAnimationFinished(const MapObject *) { return TRUE; }
 BOOL LocalMapObj_EndAnimation(MapObject *) { return TRUE; }
 // Stand in for the avatar's position and visibility: the origin, unmoved.
-void PlayerAvatar_GetPosPtr(PlayerAvatar *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
-const VEC_Vec *PlayerAvatar_GetPos(PlayerAvatar *) { return nullptr; }
-void PlayerAvatar_SetPosDirFromVec(PlayerAvatar *, const VEC_Vec *, int) {}
-void PlayerAvatar_SetVisible(PlayerAvatar *, BOOL) {}
+void PlayerAvatar_GetPosPtr(const PlayerAvatar *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
+const VEC_Vec *PlayerAvatar_GetPos(const PlayerAvatar *) { return nullptr; }
+void PlayerAvatar_SetPosDirFromVec(PlayerAvatar *, const VEC_Vec *, s32) {}
+void PlayerAvatar_SetVisible(PlayerAvatar *, u32) {}
 // Stands in for the battle application: it ends in its first step with
 // the result cases choose (1, won, unless set).
 QZ_MACHDATA u32 gFieldLeastBattleResult = 1;

@@ -30,21 +30,21 @@ bool gTimeSet;
 }  // namespace f_field_music_test
 
 using ftest::gAvatar;
-extern "C" s32 __real__ZN3kov27PlayerAvatar_GetPlayerStateEPNS_12PlayerAvatarE(PlayerAvatar *);
-extern "C" s32 __wrap__ZN3kov27PlayerAvatar_GetPlayerStateEPNS_12PlayerAvatarE(PlayerAvatar *a) {
-  return gAvatar.set ? gAvatar.state : __real__ZN3kov27PlayerAvatar_GetPlayerStateEPNS_12PlayerAvatarE(a);
+extern "C" s32 __real__ZN3kov27PlayerAvatar_GetPlayerStateEPKNS_12PlayerAvatarE(const PlayerAvatar *);
+extern "C" s32 __wrap__ZN3kov27PlayerAvatar_GetPlayerStateEPKNS_12PlayerAvatarE(const PlayerAvatar *a) {
+  return gAvatar.set ? gAvatar.state : __real__ZN3kov27PlayerAvatar_GetPlayerStateEPKNS_12PlayerAvatarE(a);
 }
-extern "C" int __real__ZN3kov20PlayerAvatar_GetXPosEPNS_12PlayerAvatarE(PlayerAvatar *);
-extern "C" int __wrap__ZN3kov20PlayerAvatar_GetXPosEPNS_12PlayerAvatarE(PlayerAvatar *a) {
-  return gAvatar.set ? gAvatar.x : __real__ZN3kov20PlayerAvatar_GetXPosEPNS_12PlayerAvatarE(a);
+extern "C" int __real__ZN3kov20PlayerAvatar_GetXPosEPKNS_12PlayerAvatarE(const PlayerAvatar *);
+extern "C" int __wrap__ZN3kov20PlayerAvatar_GetXPosEPKNS_12PlayerAvatarE(const PlayerAvatar *a) {
+  return gAvatar.set ? gAvatar.x : __real__ZN3kov20PlayerAvatar_GetXPosEPKNS_12PlayerAvatarE(a);
 }
-extern "C" int __real__ZN3kov20PlayerAvatar_GetZPosEPNS_12PlayerAvatarE(PlayerAvatar *);
-extern "C" int __wrap__ZN3kov20PlayerAvatar_GetZPosEPNS_12PlayerAvatarE(PlayerAvatar *a) {
-  return gAvatar.set ? gAvatar.z : __real__ZN3kov20PlayerAvatar_GetZPosEPNS_12PlayerAvatarE(a);
+extern "C" int __real__ZN3kov20PlayerAvatar_GetZPosEPKNS_12PlayerAvatarE(const PlayerAvatar *);
+extern "C" int __wrap__ZN3kov20PlayerAvatar_GetZPosEPKNS_12PlayerAvatarE(const PlayerAvatar *a) {
+  return gAvatar.set ? gAvatar.z : __real__ZN3kov20PlayerAvatar_GetZPosEPKNS_12PlayerAvatarE(a);
 }
-extern "C" int __real__ZN3kov25PlayerAvatar_GetFacingDirEPNS_12PlayerAvatarE(PlayerAvatar *);
-extern "C" int __wrap__ZN3kov25PlayerAvatar_GetFacingDirEPNS_12PlayerAvatarE(PlayerAvatar *a) {
-  return gAvatar.set ? gAvatar.dir : __real__ZN3kov25PlayerAvatar_GetFacingDirEPNS_12PlayerAvatarE(a);
+extern "C" int __real__ZN3kov25PlayerAvatar_GetFacingDirEPKNS_12PlayerAvatarE(const PlayerAvatar *);
+extern "C" int __wrap__ZN3kov25PlayerAvatar_GetFacingDirEPKNS_12PlayerAvatarE(const PlayerAvatar *a) {
+  return gAvatar.set ? gAvatar.dir : __real__ZN3kov25PlayerAvatar_GetFacingDirEPKNS_12PlayerAvatarE(a);
 }
 extern "C" u32 __real__ZN3kov12GetTimeOfDayEv(void);
 extern "C" u32 __wrap__ZN3kov12GetTimeOfDayEv(void) {

@@ -268,11 +268,11 @@ struct Party;
 struct Voskel;
 struct MapObject;
 struct MapObjectManager;
-s32 PlayerAvatar_GetPlayerState(PlayerAvatar *avatar);
+s32 PlayerAvatar_GetPlayerState(const PlayerAvatar *avatar);
 MapObject *PlayerAvatar_GetMapObject(PlayerAvatar *avatar);
-int PlayerAvatar_GetXPos(PlayerAvatar *avatar);
-int PlayerAvatar_GetZPos(PlayerAvatar *avatar);
-int PlayerAvatar_GetFacingDir(PlayerAvatar *avatar);
+s32 PlayerAvatar_GetXPos(const PlayerAvatar *avatar);
+s32 PlayerAvatar_GetZPos(const PlayerAvatar *avatar);
+s32 PlayerAvatar_GetFacingDir(const PlayerAvatar *avatar);
 BOOL GetRadarChainActive(RadarChain *chain);
 Voskel *Party_FindFirstEligibleBattler(const Party *party);
 u32 CutInEffects_ForBattle(const FieldBattleDTO *dto);
@@ -295,9 +295,9 @@ void MapObjectMan_Delete(MapObjectManager *manager);
 void MapObjectMan_DeleteAll(MapObjectManager *manager);
 void MapObjectMan_StopAllMovement(MapObjectManager *manager);
 void FieldSystem_LoadObjects(FieldSystem *fieldSystem);
-PlayerAvatar *PlayerAvatar_New(MapObjectManager *manager, int x, int z, int dir, int avatarState, int gender,
-                               int linkLook, PlayerData *playerData);
-PlayerAvatar *PlayerAvatar_NewLoad(MapObjectManager *manager, PlayerData *playerData, int gender);
+PlayerAvatar *PlayerAvatar_New(MapObjectManager *mapObjMan, s32 x, s32 z, s32 dir, s32 avatarState, u32 gender,
+                               BOOL linkLook, PlayerData *playerData);
+PlayerAvatar *PlayerAvatar_NewLoad(MapObjectManager *mapObjMan, PlayerData *playerData, u32 gender);
 void PlayerAvatar_Free(PlayerAvatar *avatar);
 void PlayerAvatar_SetPlayerState(PlayerAvatar *avatar, s32 state);
 void FieldSystem_ClearLocalFlags(FieldSystem *fieldSystem);
@@ -343,10 +343,10 @@ void HBlankSystem_Start(void *fieldMapWork);
 void LocalMapObj_SetAnimationCode(MapObject *object, u32 code);
 BOOL LocalMapObj_CheckAnimationFinished(const MapObject *object);
 BOOL LocalMapObj_EndAnimation(MapObject *object);
-void PlayerAvatar_GetPosPtr(PlayerAvatar *avatar, VEC_Vec *out);
-const VEC_Vec *PlayerAvatar_GetPos(PlayerAvatar *avatar);
-void PlayerAvatar_SetPosDirFromVec(PlayerAvatar *avatar, const VEC_Vec *pos, int dir);
-void PlayerAvatar_SetVisible(PlayerAvatar *avatar, BOOL visible);
+void PlayerAvatar_GetPosPtr(const PlayerAvatar *avatar, VEC_Vec *out);
+const VEC_Vec *PlayerAvatar_GetPos(const PlayerAvatar *avatar);
+void PlayerAvatar_SetPosDirFromVec(PlayerAvatar *avatar, const VEC_Vec *pos, s32 dir);
+void PlayerAvatar_SetVisible(PlayerAvatar *avatar, u32 visible);
 
 // What the encounters call: the battle application, the objects' pause,
 // the television, the radar chain and its patches, the roaming creatures,
