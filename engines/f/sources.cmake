@@ -14,6 +14,9 @@ set(F_SOURCES
   src/field/map_header.cpp
   src/field/map_header_data.cpp
   src/field/map_matrix.cpp
+  src/field/map_object.cpp
+  src/field/map_object_move.cpp
+  src/field/map_object_save.cpp
   src/field/overworld_state.cpp
   src/field/sprite_resource_manager.cpp
   src/field/terrain_collision.cpp

@@ -34,6 +34,13 @@ void AddFieldTables(std::vector<Table> *t) {
   Bytes terrains;
   for (uint32_t b = 0; b < 23; b++) Add32(terrains, KitTerrainForBackground(b));
   t->push_back({"field_battle_dto_sTerrainForBackground", "u32", terrains});
+  Bytes dx, dz, opposite;
+  for (int32_t v : {0, 0, -1, 1}) Add32(dx, (uint32_t)v);
+  for (int32_t v : {-1, 1, 0, 0}) Add32(dz, (uint32_t)v);
+  for (uint32_t v : {1u, 0u, 3u, 2u}) Add32(opposite, v);
+  t->push_back({"map_object_move_sMapObjectDxDir", "u32", dx});
+  t->push_back({"map_object_move_sMapObjectDzDir", "u32", dz});
+  t->push_back({"map_object_move_sOppositeDirections", "u32", opposite});
 }
 
 void AddFieldFiles(std::vector<romfix::File> *f) {

@@ -20,12 +20,14 @@
 #include "f/field_task.h"
 #include "f/port_speed.h"
 #include "f/heap.h"
+#include "f/map_object.h"
 #include "f/player.h"
 #include "f/rtc.h"
 #include "f/save_blocks.h"
 #include "f/save_data.h"
 #include "f/services.h"
 #include "f/sound_system.h"
+#include "f/vars_flags.h"
 #include "f/system.h"
 #include "f/voskel.h"
 #include "f/wifi_club.h"
@@ -256,8 +258,69 @@ MapProp *MapPropManager_GetLoadedProp(MapPropManager *, u32) { return nullptr; }
 u32 MapProp_GetModelID(const MapProp *) { return 0; }
 const VEC_Vec *MapProp_GetPosition(const MapProp *) { return nullptr; }
 BOOL DynamicMapFeatures_CheckCollision(FieldSystem *, s32, s32, FX_fx32, BOOL *) { return FALSE; }
-// Stands in for MapObjectMan_AddObjectsOfMap: no object is made.
-void MapObjectMan_AddObjectsOfMap(MapObjectManager *, u32, u32, const ObjectEvent *) {}
+// Stand in for the field scripts' flags and variables, through the event
+// block as their lines say.
+u32 FieldSystem_GetGraphicsID(FieldSystem *fieldSystem, u32 index) {
+  if (index > 15) {
+    ErrorHandling_AssertFail();
+    return 0;
+  }
+  return *VarsFlags_GetVarAddress(SaveData_GetVarsFlags(fieldSystem->saveData), (u16)(MAP_OBJ_GFX_VARIABLES + index));
+}
+BOOL FieldSystem_CheckFlag(FieldSystem *fieldSystem, u32 flag) {
+  return VarsFlags_CheckFlag(SaveData_GetVarsFlags(fieldSystem->saveData), (u16)flag);
+}
+void FieldSystem_SetFlag(FieldSystem *fieldSystem, u32 flag) {
+  VarsFlags_SetFlag(SaveData_GetVarsFlags(fieldSystem->saveData), (u16)flag);
+}
+// Stand in for the map object renderers: the invisible one hides its
+// object and its shadow; no other graphics id has a row.
+static void InvisibleRendererInit(MapObject *object) {
+  MapObject_SetStatusFlagOn(object, MAP_OBJ_STATUS_HIDDEN | MAP_OBJ_STATUS_HIDE_SHADOW);
+}
+static void RendererNoop(MapObject *) {}
+QZ_MACHDATA MapObjectRendererFuncs gInvisibleObjectEventGfxRenderer = {InvisibleRendererInit, RendererNoop,
+                                                                       RendererNoop, RendererNoop, RendererNoop};
+QZ_MACHDATA MapObjectRendererTableRow gObjectEventGfxRenderersTable[] = {{MAP_OBJ_GFX_NONE, nullptr}};
+// Stands in for MapObject_Draw: skips as its line says, else updates.
+void MapObject_Draw(MapObject *object) {
+  if (MapObject_CheckManagerStatus(object, MAP_OBJ_MAN_STATUS_STOP_DRAWING) || !MapObject_IsGraphicsReady(object) ||
+      (MapObject_IsMovementPaused(object) && !MapObject_IsActionSet(object)))
+    return;
+  MapObject_UpdateGraphics(object);
+}
+// Stands in for MapObjectMan_FreeUnusedGraphicsResources: no resources.
+void MapObjectMan_FreeUnusedGraphicsResources(MapObjectManager *, MapObjectRenderResources *) {}
+// Stand in for the berry patches' graphics: id 100, no model shown.
+BOOL BerryPatchGraphics_IsBerryPatch(u32 graphicsID) { return graphicsID == 100; }
+u32 BerryPatchGraphics_GetCurrentGraphicsResourceID(const MapObject *) { return 0xFFFF; }
+// Stands in for gMovementTypeFuncs: 68 rows whose operations do nothing.
+static void MovementNoop(MapObject *) {}
+QZ_MACHDATA static MapObjectMovementFuncs sNoMovement = {0, MovementNoop, MovementNoop, MovementNoop, MovementNoop};
+#define QZ_NO_MOVEMENT4 &sNoMovement, &sNoMovement, &sNoMovement, &sNoMovement
+QZ_MACHDATA MapObjectMovementFuncs *gMovementTypeFuncs[MOVEMENT_TYPE_COUNT] = {
+    QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4,
+    QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4,
+    QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4};
+#undef QZ_NO_MOVEMENT4
+// Stand in for the trainer-type hooks: no trainer kind holds its object.
+void MapObject_InitTrainerTypeBehavior(MapObject *) {}
+BOOL MapObject_RunTrainerTypeBehavior(MapObject *) { return FALSE; }
+// Stand in for the terrain effects of placing, stepping and jumping: none.
+void MapObject_ApplyPlacedEffects(MapObject *) {}
+void MapObject_ApplyStepBeginEffects(MapObject *) {}
+void MapObject_ApplyJumpBeginEffects(MapObject *) {}
+void MapObject_ApplyStepEndEffects(MapObject *) {}
+void MapObject_ApplyLandingEffects(MapObject *) {}
+// Stand in for the movement actions: clearing one as its line says; no
+// action runs.
+void LocalMapObj_ClearAnimation(MapObject *object) {
+  MapObject_SetStatusFlagOff(object, MAP_OBJ_STATUS_ACTION_SET);
+  MapObject_SetStatusFlagOn(object, MAP_OBJ_STATUS_ACTION_FINISHED);
+  MapObject_SetMovementAction(object, MOVEMENT_ACTION_NONE);
+  MapObject_SetMovementStep(object, 0);
+}
+void MapObject_DoMovementAction(MapObject *) {}
 // Stands in for PlayerData_Init: third gear, no running shoes, walking.
 void PlayerData_Init(PlayerData *data) { std::memset(data, 0, sizeof *data); }
 // Stands in for EncounterEffect_Start: no animation, it has ended at once.

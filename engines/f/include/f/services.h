@@ -236,10 +236,37 @@ u32 MapProp_GetModelID(const MapProp *prop);
 const VEC_Vec *MapProp_GetPosition(const MapProp *prop);
 BOOL DynamicMapFeatures_CheckCollision(FieldSystem *fieldSystem, s32 x, s32 z, FX_fx32 y, BOOL *collides);
 
-// The map object manager makes the objects of the map's events.
+// What the map objects ask of the field scripts: event flags and the
+// variable graphics ids.
+u32 FieldSystem_GetGraphicsID(FieldSystem *fieldSystem, u32 index);
+BOOL FieldSystem_CheckFlag(FieldSystem *fieldSystem, u32 flag);
+void FieldSystem_SetFlag(FieldSystem *fieldSystem, u32 flag);
+// What they ask of the field map's renderers: the record of a graphics id,
+// the draw of one object, giving back resources no object uses.
+struct MapObject;
 struct MapObjectManager;
-struct ObjectEvent;
-void MapObjectMan_AddObjectsOfMap(MapObjectManager *manager, u32 mapId, u32 eventCount, const ObjectEvent *events);
+struct MapObjectRenderResources;
+struct MapObjectRendererFuncs;
+struct MapObjectRendererTableRow;
+struct MapObjectMovementFuncs;
+extern MapObjectRendererFuncs gInvisibleObjectEventGfxRenderer;
+extern MapObjectRendererTableRow gObjectEventGfxRenderersTable[];
+void MapObject_Draw(MapObject *object);
+void MapObjectMan_FreeUnusedGraphicsResources(MapObjectManager *manager, MapObjectRenderResources *resources);
+BOOL BerryPatchGraphics_IsBerryPatch(u32 graphicsID);
+u32 BerryPatchGraphics_GetCurrentGraphicsResourceID(const MapObject *object);
+// The movement types' table, the trainer-type hooks, the terrain effects
+// around steps and jumps, and the movement actions.
+extern MapObjectMovementFuncs *gMovementTypeFuncs[];
+void MapObject_InitTrainerTypeBehavior(MapObject *object);
+BOOL MapObject_RunTrainerTypeBehavior(MapObject *object);
+void MapObject_ApplyPlacedEffects(MapObject *object);
+void MapObject_ApplyStepBeginEffects(MapObject *object);
+void MapObject_ApplyJumpBeginEffects(MapObject *object);
+void MapObject_ApplyStepEndEffects(MapObject *object);
+void MapObject_ApplyLandingEffects(MapObject *object);
+void LocalMapObj_ClearAnimation(MapObject *object);
+void MapObject_DoMovementAction(MapObject *object);
 
 // The player data's record in block 6.
 void PlayerData_Init(PlayerData *data);
