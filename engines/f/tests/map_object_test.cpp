@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "f/map_header_data.h"
+#include "f/services.h"
 #include "f/save_data.h"
 #include "f/vars_flags.h"
 
