@@ -312,15 +312,16 @@ void MapObject_ApplyStepBeginEffects(MapObject *) {}
 void MapObject_ApplyJumpBeginEffects(MapObject *) {}
 void MapObject_ApplyStepEndEffects(MapObject *) {}
 void MapObject_ApplyLandingEffects(MapObject *) {}
-// Stand in for the movement actions: clearing one as its line says; no
-// action runs.
-void LocalMapObj_ClearAnimation(MapObject *object) {
-  MapObject_SetStatusFlagOff(object, MAP_OBJ_STATUS_ACTION_SET);
-  MapObject_SetStatusFlagOn(object, MAP_OBJ_STATUS_ACTION_FINISHED);
-  MapObject_SetMovementAction(object, MOVEMENT_ACTION_NONE);
-  MapObject_SetMovementStep(object, 0);
-}
-void MapObject_DoMovementAction(MapObject *) {}
+// Stand in for the emote bubble: none is shown, so it is done at once.
+OverworldAnimManager *FieldEffect_StartEmote(MapObject *, u32, u32, BOOL) { return nullptr; }
+BOOL FieldEffect_IsEmoteDone(OverworldAnimManager *) { return TRUE; }
+// Stands in for FieldEffect_StartTrainerReveal: no burst is shown.
+OverworldAnimManager *FieldEffect_StartTrainerReveal(MapObject *) { return nullptr; }
+// Stands in for OverworldAnimManager_Finish: no effect runs to finish.
+void OverworldAnimManager_Finish(OverworldAnimManager *) {}
+// Stand in for the hidden trainers: none holds a cover.
+OverworldAnimManager *HiddenTrainer_GetCoverManager(MapObject *) { return nullptr; }
+void HiddenTrainer_SetRevealed(MapObject *) {}
 // Stands in for PlayerData_Init: third gear, no running shoes, walking.
 void PlayerData_Init(PlayerData *data) { std::memset(data, 0, sizeof *data); }
 // Stands in for EncounterEffect_Start: no animation, it has ended at once.

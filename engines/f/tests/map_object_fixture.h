@@ -58,4 +58,4 @@ class MapObjectTest : public FieldSystemTest {
   QZ_NS::MapObjectManager *man_ = nullptr;
 };
 
-} // namespace ftest
+}  // namespace ftest

@@ -6,7 +6,6 @@
 // objects standing on or leaving a tile, levels apart; the direction and
 // position arithmetic and the ground kinds under bridges.
 #include "f/map_object.h"
-
 #include "f/tile_behavior.h"
 
 #include "map_object_fixture.h"
@@ -79,8 +78,7 @@ TEST_F(MapObjectMove, TheCollisionAStepAsks) {
       {32, 5, 3, COLLISION_TERRAIN},  // past the cell: an unknown tile
       {6, 6, 1, 0},                   // water blocks no one here
   };
-  for (const auto &s : steps)
-    EXPECT_EQ(MapObject_CheckCollision(me, s.x, 0, s.z, s.dir), s.bits) << s.x << "," << s.z;
+  for (const auto &s : steps) EXPECT_EQ(MapObject_CheckCollision(me, s.x, 0, s.z, s.dir), s.bits) << s.x << "," << s.z;
   // Leaving (8, 5) eastward, entering (10, 5) from the west, are blocked.
   MapObject_SetPosDirFromCoords(me, 8, 0, 5, 3);
   MapObject_SetTileBehaviors(me);

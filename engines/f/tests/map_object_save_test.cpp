@@ -4,11 +4,10 @@
 // borrowed one stays borrowed); values past their widths wrap; byte 15 is
 // never touched; records from the kit's save writer load; past the table
 // a movement type reads row 0; a record with no free slot is skipped.
-#include "f/map_object.h"
-
 #include <algorithm>
 #include <cstring>
 
+#include "f/map_object.h"
 #include "f/overworld_state.h"
 #include "f/services.h"
 

@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "f/map_header_data.h"
-#include "f/services.h"
 #include "f/save_data.h"
+#include "f/services.h"
 #include "f/vars_flags.h"
 
 #include "map_object_fixture.h"
@@ -23,7 +23,8 @@ class MapObjects : public ftest::MapObjectTest {};
 
 TEST_F(MapObjects, AMapsEventsBecomeObjectsButHiddenOnesAndTheScriptlessOnesAreBorrowed) {
   VarsFlags_SetFlag(SaveData_GetVarsFlags(fieldSystem_->saveData), 700);
-  ObjectEvent events[] = {Event(1, 8, 4), Event(2, 12, 2, 21, 700), Event(3, 9, 9, 0xFFFF, 700), Event(4, 3, 5, 1, 701)};
+  ObjectEvent events[] = {Event(1, 8, 4), Event(2, 12, 2, 21, 700), Event(3, 9, 9, 0xFFFF, 700),
+                          Event(4, 3, 5, 1, 701)};
   events[0].y = 0x18000;  // 24 units: level 3
   events[0].initialDir = 2;
   events[0].data[0] = 40000;
@@ -93,7 +94,8 @@ TEST_F(MapObjects, VariableGraphicsComeFromTheirEventVariablesAtTheAdd) {
 }
 
 TEST_F(MapObjects, AFullManagerAddsNothingAndTheBulkAddReportsEachEvent) {
-  for (u32 i = 0; i < 64; i++) ASSERT_NE(MapObjectMan_AddMapObject(man_, (s32)i % 30, 3, 1, 3, 0, fkit::kMapB), nullptr);
+  for (u32 i = 0; i < 64; i++)
+    ASSERT_NE(MapObjectMan_AddMapObject(man_, (s32)i % 30, 3, 1, 3, 0, fkit::kMapB), nullptr);
   EXPECT_EQ(man_->objectCount, 64u);
   EXPECT_EQ(MapObjectMan_AddMapObject(man_, 1, 1, 1, 3, 0, fkit::kMapB), nullptr);
   const ObjectEvent events[] = {Event(5, 1, 1), Event(6, 2, 2)};

@@ -4,6 +4,7 @@
 // and saved.
 #pragma once
 #include "base/qz_types.h"
+
 #include "fx/fx.h"
 #include "fx/fx_vec.h"
 
@@ -221,8 +222,8 @@ void MapObjectMan_ResumeAllGraphics(MapObjectManager *manager);
 
 // Each add gives the object, or null when no slot is free.
 MapObject *MapObjectMan_AddMapObjectFromHeader(MapObjectManager *manager, const ObjectEvent *event, u32 mapID);
-MapObject *MapObjectMan_AddMapObject(MapObjectManager *manager, s32 x, s32 z, s32 dir, u32 graphicsID,
-                                     u32 movementType, u32 mapID);
+MapObject *MapObjectMan_AddMapObject(MapObjectManager *manager, s32 x, s32 z, s32 dir, u32 graphicsID, u32 movementType,
+                                     u32 mapID);
 MapObject *MapObjectMan_AddMapObjectFromLocalID(MapObjectManager *manager, u32 localID, u32 eventCount, u32 mapID,
                                                 const ObjectEvent *events);
 void MapObjectMan_AddObjectsOfMap(MapObjectManager *manager, u32 mapID, u32 eventCount, const ObjectEvent *events);
@@ -483,4 +484,4 @@ BOOL MapObject_IsOnElevatedBridge(const MapObject *object, u32 behavior);
 BOOL MapObject_IsOnBikeBridgeNorthSouth(const MapObject *object, u32 behavior);
 BOOL MapObject_IsOnBikeBridgeEastWest(const MapObject *object, u32 behavior);
 
-} // namespace QZ_NS
+}  // namespace QZ_NS

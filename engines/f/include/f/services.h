@@ -255,8 +255,8 @@ void MapObject_Draw(MapObject *object);
 void MapObjectMan_FreeUnusedGraphicsResources(MapObjectManager *manager, MapObjectRenderResources *resources);
 BOOL BerryPatchGraphics_IsBerryPatch(u32 graphicsID);
 u32 BerryPatchGraphics_GetCurrentGraphicsResourceID(const MapObject *object);
-// The movement types' table, the trainer-type hooks, the terrain effects
-// around steps and jumps, and the movement actions.
+// The movement types' table, the trainer-type hooks and the terrain
+// effects around steps and jumps.
 extern MapObjectMovementFuncs *gMovementTypeFuncs[];
 void MapObject_InitTrainerTypeBehavior(MapObject *object);
 BOOL MapObject_RunTrainerTypeBehavior(MapObject *object);
@@ -265,8 +265,15 @@ void MapObject_ApplyStepBeginEffects(MapObject *object);
 void MapObject_ApplyJumpBeginEffects(MapObject *object);
 void MapObject_ApplyStepEndEffects(MapObject *object);
 void MapObject_ApplyLandingEffects(MapObject *object);
-void LocalMapObj_ClearAnimation(MapObject *object);
-void MapObject_DoMovementAction(MapObject *object);
+// What the movement actions ask of the field effects: the emote bubble,
+// the hidden trainer's reveal and cover, and finishing an effect.
+struct OverworldAnimManager;
+OverworldAnimManager *FieldEffect_StartEmote(MapObject *object, u32 kind, u32 userValue, BOOL alternate);
+BOOL FieldEffect_IsEmoteDone(OverworldAnimManager *manager);
+OverworldAnimManager *FieldEffect_StartTrainerReveal(MapObject *object);
+void OverworldAnimManager_Finish(OverworldAnimManager *manager);
+OverworldAnimManager *HiddenTrainer_GetCoverManager(MapObject *object);
+void HiddenTrainer_SetRevealed(MapObject *object);
 
 // The player data's record in block 6.
 void PlayerData_Init(PlayerData *data);

@@ -9,6 +9,7 @@
 #include "f/field_system.h"
 #include "f/heap.h"
 #include "f/map_header_data.h"
+#include "f/movement_action.h"
 #include "f/port_speed.h"
 #include "f/services.h"
 #include "f/sys_task.h"
@@ -21,8 +22,8 @@ void Noop(MapObject *) {}
 
 // The no-op operations a removed or unfound renderer leaves.
 void SetNoRenderer(MapObject *object) {
-  object->rendererNew = object->rendererUpdate = object->rendererFree = object->rendererPause =
-      object->rendererResume = Noop;
+  object->rendererNew = object->rendererUpdate = object->rendererFree = object->rendererPause = object->rendererResume =
+      Noop;
 }
 
 BOOL GraphicsReady(const MapObjectManager *manager) {
@@ -312,8 +313,8 @@ MapObject *MapObjectMan_AddMapObjectFromHeader(MapObjectManager *manager, const 
   return object;
 }
 
-MapObject *MapObjectMan_AddMapObject(MapObjectManager *manager, s32 x, s32 z, s32 dir, u32 graphicsID,
-                                     u32 movementType, u32 mapID) {
+MapObject *MapObjectMan_AddMapObject(MapObjectManager *manager, s32 x, s32 z, s32 dir, u32 graphicsID, u32 movementType,
+                                     u32 mapID) {
   ObjectEvent event = {};
   event.graphicsID = (u16)graphicsID;
   event.movementType = (u16)movementType;
@@ -441,8 +442,7 @@ BOOL MapObject_IsLocalIDInMap(const MapObject *object, u32 localID, u32 mapID) {
 }
 
 BOOL MapObject_IsGraphicsLocalIDInMap(const MapObject *object, u32 graphicsID, u32 localID, u32 mapID) {
-  if (!(object->status & MAP_OBJ_STATUS_ACTIVE) || MapObject_GetEffectiveGraphicsID(object) != graphicsID)
-    return FALSE;
+  if (!(object->status & MAP_OBJ_STATUS_ACTIVE) || MapObject_GetEffectiveGraphicsID(object) != graphicsID) return FALSE;
   return MapObject_IsLocalIDInMap(object, localID, mapID);
 }
 
@@ -567,8 +567,8 @@ s32 MapObject_GetMovingDir(const MapObject *object) { return object->movingDir; 
 s32 MapObject_GetInitialDir(const MapObject *object) { return object->initialDir; }
 void MapObject_SetInitialDir(MapObject *object, s32 dir) { object->initialDir = dir; }
 
-#define QZ_FIELD_ACCESSORS(Name, type, member)                                    \
-  type MapObject_Get##Name(const MapObject *object) { return object->member; }     \
+#define QZ_FIELD_ACCESSORS(Name, type, member)                                 \
+  type MapObject_Get##Name(const MapObject *object) { return object->member; } \
   void MapObject_Set##Name(MapObject *object, type value) { object->member = value; }
 
 QZ_FIELD_ACCESSORS(LocalID, u32, localID)
@@ -621,9 +621,7 @@ void MapObject_SetSpriteJumpOffset(MapObject *object, const VEC_Vec *value) { ob
 void MapObject_GetSpritePosOffset(const MapObject *object, VEC_Vec *out) { *out = object->spritePosOffset; }
 void MapObject_SetSpritePosOffset(MapObject *object, const VEC_Vec *value) { object->spritePosOffset = *value; }
 void MapObject_GetSpriteTerrainOffset(const MapObject *object, VEC_Vec *out) { *out = object->spriteTerrainOffset; }
-void MapObject_SetSpriteTerrainOffset(MapObject *object, const VEC_Vec *value) {
-  object->spriteTerrainOffset = *value;
-}
+void MapObject_SetSpriteTerrainOffset(MapObject *object, const VEC_Vec *value) { object->spriteTerrainOffset = *value; }
 void MapObject_SetPos(MapObject *object, const VEC_Vec *pos) { object->pos = *pos; }
 void MapObject_GetPosPtr(const MapObject *object, VEC_Vec *out) { *out = object->pos; }
 const VEC_Vec *MapObject_GetPos(const MapObject *object) { return &object->pos; }

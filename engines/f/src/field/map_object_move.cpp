@@ -2,15 +2,16 @@
 // retried until the map data answers), its movement action or movement
 // type, and the terrain effects around each step and jump; the tile and
 // position arithmetic and the collision a step asks first.
-#include "f/map_object.h"
-
 #include "base/machine_mem.h"
-#include "host/asset.h"
 
 #include "f/field_system.h"
+#include "f/map_object.h"
+#include "f/movement_action.h"
 #include "f/services.h"
 #include "f/terrain_collision.h"
 #include "f/tile_behavior.h"
+
+#include "host/asset.h"
 
 namespace QZ_NS {
 
@@ -27,19 +28,27 @@ typedef BOOL (*BehaviorTest)(u32 behavior);
 
 BehaviorTest LeavingTest(s32 dir) {
   switch (dir) {
-    case 0: return TileBehavior_BlocksMovementNorthward;
-    case 1: return TileBehavior_BlocksMovementSouthward;
-    case 2: return TileBehavior_BlocksMovementWestward;
-    default: return TileBehavior_BlocksMovementEastward;
+    case 0:
+      return TileBehavior_BlocksMovementNorthward;
+    case 1:
+      return TileBehavior_BlocksMovementSouthward;
+    case 2:
+      return TileBehavior_BlocksMovementWestward;
+    default:
+      return TileBehavior_BlocksMovementEastward;
   }
 }
 
 BehaviorTest EnteringTest(s32 dir) {
   switch (dir) {
-    case 0: return TileBehavior_BlocksMovementSouthward;
-    case 1: return TileBehavior_BlocksMovementNorthward;
-    case 2: return TileBehavior_BlocksMovementEastward;
-    default: return TileBehavior_BlocksMovementWestward;
+    case 0:
+      return TileBehavior_BlocksMovementSouthward;
+    case 1:
+      return TileBehavior_BlocksMovementNorthward;
+    case 2:
+      return TileBehavior_BlocksMovementEastward;
+    default:
+      return TileBehavior_BlocksMovementWestward;
   }
 }
 
@@ -75,7 +84,8 @@ void EndMove(MapObject *object) {
 
 BOOL CanRunMovementType(const MapObject *object) {
   if (MapObject_IsMoving(object) || !AnyPending(object) || object->movementType == 50) return TRUE;
-  const BOOL heightHolds = (object->status & MAP_OBJ_STATUS_HEIGHT_PENDING) && !MapObject_IsHeightCalculationDisabled(object);
+  const BOOL heightHolds =
+      (object->status & MAP_OBJ_STATUS_HEIGHT_PENDING) && !MapObject_IsHeightCalculationDisabled(object);
   const BOOL tileHolds = (object->status & MAP_OBJ_STATUS_TILE_PENDING) && !MapObject_IsOffGrid(object);
   return !(heightHolds || tileHolds);
 }
@@ -184,11 +194,20 @@ void MapObject_AddVecToPos(MapObject *object, const VEC_Vec *vec) {
 
 void VecFx32_StepDirection(s32 dir, VEC_Vec *vec, FX_fx32 amount) {
   switch (dir) {
-    case 0: vec->z -= amount; break;
-    case 1: vec->z += amount; break;
-    case 2: vec->x -= amount; break;
-    case 3: vec->x += amount; break;
-    default: break;
+    case 0:
+      vec->z -= amount;
+      break;
+    case 1:
+      vec->z += amount;
+      break;
+    case 2:
+      vec->x -= amount;
+      break;
+    case 3:
+      vec->x += amount;
+      break;
+    default:
+      break;
   }
 }
 

@@ -1,12 +1,12 @@
 // The map objects in save block 11: one 80-byte record per active object,
 // and a continued game's objects rebuilt from them with their tiles,
 // facings, status and work areas as they were.
-#include "f/map_object.h"
-
 #include <cstdio>
 #include <cstring>
 
 #include "f/field_system.h"
+#include "f/map_object.h"
+#include "f/movement_action.h"
 #include "f/overworld_state.h"
 #include "f/services.h"
 #include "f/sys_task.h"
@@ -148,8 +148,7 @@ void FieldSystem_SaveObjects(FieldSystem *fieldSystem) {
 
 void FieldSystem_LoadObjects(FieldSystem *fieldSystem) {
   FieldOverworldSave *block = SaveData_GetFieldOverworldSave(fieldSystem->saveData);
-  MapObjectMan_LoadAllObjects(fieldSystem->mapObjMan, (const MapObjectSaveRecord *)block->objects,
-                              SAVED_MAP_OBJECTS);
+  MapObjectMan_LoadAllObjects(fieldSystem->mapObjMan, (const MapObjectSaveRecord *)block->objects, SAVED_MAP_OBJECTS);
 }
 
 }  // namespace QZ_NS
