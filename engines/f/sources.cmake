@@ -18,6 +18,7 @@ set(F_SOURCES
   src/field/map_object_move.cpp
   src/field/map_object_save.cpp
   src/field/movement_action.cpp
+  src/field/overworld_anim_manager.cpp
   src/field/overworld_state.cpp
   src/field/sprite_resource_manager.cpp
   src/field/terrain_collision.cpp

@@ -317,8 +317,6 @@ OverworldAnimManager *FieldEffect_StartEmote(MapObject *, u32, u32, BOOL) { retu
 BOOL FieldEffect_IsEmoteDone(OverworldAnimManager *) { return TRUE; }
 // Stands in for FieldEffect_StartTrainerReveal: no burst is shown.
 OverworldAnimManager *FieldEffect_StartTrainerReveal(MapObject *) { return nullptr; }
-// Stands in for OverworldAnimManager_Finish: no effect runs to finish.
-void OverworldAnimManager_Finish(OverworldAnimManager *) {}
 // Stand in for the hidden trainers: none holds a cover.
 OverworldAnimManager *HiddenTrainer_GetCoverManager(MapObject *) { return nullptr; }
 void HiddenTrainer_SetRevealed(MapObject *) {}

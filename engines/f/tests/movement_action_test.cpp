@@ -87,6 +87,10 @@ TEST_F(MovementActions, EachFamilyTakesItsFramesAndEndsWhereItShould) {
     EXPECT_EQ(MapObject_GetPos(object_)->z - pz, c.dz * 0x10000) << c.code;
   }
   EXPECT_TRUE(MapObject_IsHidden(object_));
+  // No bubble could be made: the emote ends without finishing one.
+  gAsserts = 0;
+  EXPECT_EQ(FramesOf(75), 2u);
+  EXPECT_EQ(gAsserts, 0u);
   EXPECT_EQ(MapObject_GetFacingDir(object_), 2);  // 105 faces west, moves north
 }
 

@@ -266,12 +266,11 @@ void MapObject_ApplyJumpBeginEffects(MapObject *object);
 void MapObject_ApplyStepEndEffects(MapObject *object);
 void MapObject_ApplyLandingEffects(MapObject *object);
 // What the movement actions ask of the field effects: the emote bubble,
-// the hidden trainer's reveal and cover, and finishing an effect.
+// the hidden trainer's reveal and its cover.
 struct OverworldAnimManager;
 OverworldAnimManager *FieldEffect_StartEmote(MapObject *object, u32 kind, u32 userValue, BOOL alternate);
 BOOL FieldEffect_IsEmoteDone(OverworldAnimManager *manager);
 OverworldAnimManager *FieldEffect_StartTrainerReveal(MapObject *object);
-void OverworldAnimManager_Finish(OverworldAnimManager *manager);
 OverworldAnimManager *HiddenTrainer_GetCoverManager(MapObject *object);
 void HiddenTrainer_SetRevealed(MapObject *object);
 

@@ -13,6 +13,7 @@
 #include "f/field_system.h"
 #include "f/heap.h"
 #include "f/map_object.h"
+#include "f/overworld_anim_manager.h"
 #include "f/port_speed.h"
 #include "f/services.h"
 #include "f/sound_effects.h"
@@ -434,7 +435,7 @@ int MovementAction_WarpIn_Step1(MapObject *object) {
 int MovementAction_Emote_Step1(MapObject *object) {
   EmoteData *d = Data<EmoteData>(object);
   if (FieldEffect_IsEmoteDone(d->manager) != 1) return 0;
-  OverworldAnimManager_Finish(d->manager);
+  if (d->manager) OverworldAnimManager_Finish(d->manager);  // none when no bubble could be made
   MapObject_AdvanceMovementStep(object);
   return 1;
 }
