@@ -15,6 +15,7 @@ set(F_SOURCES
   src/field/map_header_data.cpp
   src/field/map_matrix.cpp
   src/field/map_object.cpp
+  src/field/map_object_effects.cpp
   src/field/map_object_move.cpp
   src/field/map_object_save.cpp
   src/field/movement_action.cpp

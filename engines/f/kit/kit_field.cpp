@@ -82,6 +82,10 @@ void AddFieldTables(std::vector<Table> *t) {
   t->push_back({"map_object_move_sMapObjectDzDir", "u32", dz});
   t->push_back({"map_object_move_sOppositeDirections", "u32", opposite});
   AddMovementActionTables(t);
+  Bytes sinking;  // deep mud, mud, deepest, deeper and deep snow: down by 12, 8, 14, 10 and 6 units
+  for (int32_t units : {12, 8, 14, 10, 6})
+    for (int32_t v : {0, -units * 4096, 0}) Add32(sinking, (uint32_t)v);
+  t->push_back({"map_object_effects_sSinkingOffsets", "u32", sinking});
 }
 
 void AddFieldFiles(std::vector<romfix::File> *f) {

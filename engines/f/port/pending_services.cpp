@@ -306,12 +306,21 @@ QZ_MACHDATA MapObjectMovementFuncs *gMovementTypeFuncs[MOVEMENT_TYPE_COUNT] = {
 // Stand in for the trainer-type hooks: no trainer kind holds its object.
 void MapObject_InitTrainerTypeBehavior(MapObject *) {}
 BOOL MapObject_RunTrainerTypeBehavior(MapObject *) { return FALSE; }
-// Stand in for the terrain effects of placing, stepping and jumping: none.
-void MapObject_ApplyPlacedEffects(MapObject *) {}
-void MapObject_ApplyStepBeginEffects(MapObject *) {}
-void MapObject_ApplyJumpBeginEffects(MapObject *) {}
-void MapObject_ApplyStepEndEffects(MapObject *) {}
-void MapObject_ApplyLandingEffects(MapObject *) {}
+// Stands in for MapObject_GetGraphicsInfo: one record for every id, with
+// no shadow, footprints or reflection.
+QZ_MACHBSS static MapObjectGraphicsInfo sNoGraphicsInfo;
+const MapObjectGraphicsInfo *MapObject_GetGraphicsInfo(MapObject *) { return &sNoGraphicsInfo; }
+// Stand in for the ground's field effects: none is shown.
+void FieldEffect_NewTallGrass(MapObject *, u32) {}
+void FieldEffect_NewVeryTallGrass(MapObject *, u32) {}
+void FieldEffect_NewMudGrass(MapObject *, u32) {}
+void FieldEffect_NewShallowWaterRipple(MapObject *, u32) {}
+void FieldEffect_NewShadow(MapObject *) {}
+void FieldEffect_NewReflection(MapObject *, u32) {}
+void FieldEffect_NewFootprints(MapObject *, u32) {}
+void FieldEffect_NewPuddleSplash(MapObject *, s32, s32, s32) {}
+void FieldEffect_NewMudSplash(MapObject *, s32, s32, s32) {}
+void FieldEffect_NewLandingDust(MapObject *) {}
 // Stand in for the emote bubble: none is shown, so it is done at once.
 OverworldAnimManager *FieldEffect_StartEmote(MapObject *, u32, u32, BOOL) { return nullptr; }
 BOOL FieldEffect_IsEmoteDone(OverworldAnimManager *) { return TRUE; }

@@ -5,6 +5,7 @@
 #pragma once
 #include <vector>
 
+#include "f/map_header_data.h"
 #include "f/map_matrix.h"
 #include "f/map_object.h"
 #include "f/save_data.h"

@@ -484,4 +484,12 @@ BOOL MapObject_IsOnElevatedBridge(const MapObject *object, u32 behavior);
 BOOL MapObject_IsOnBikeBridgeNorthSouth(const MapObject *object, u32 behavior);
 BOOL MapObject_IsOnBikeBridgeEastWest(const MapObject *object, u32 behavior);
 
+// ---------------------------------------------------------------- the ground's effects around a step
+
+void MapObject_ApplyPlacedEffects(MapObject *object);
+void MapObject_ApplyStepBeginEffects(MapObject *object);
+void MapObject_ApplyJumpBeginEffects(MapObject *object);
+void MapObject_ApplyStepEndEffects(MapObject *object);
+void MapObject_ApplyLandingEffects(MapObject *object);
+
 }  // namespace QZ_NS

@@ -255,16 +255,26 @@ void MapObject_Draw(MapObject *object);
 void MapObjectMan_FreeUnusedGraphicsResources(MapObjectManager *manager, MapObjectRenderResources *resources);
 BOOL BerryPatchGraphics_IsBerryPatch(u32 graphicsID);
 u32 BerryPatchGraphics_GetCurrentGraphicsResourceID(const MapObject *object);
-// The movement types' table, the trainer-type hooks and the terrain
-// effects around steps and jumps.
+// The movement types' table and the trainer-type hooks.
 extern MapObjectMovementFuncs *gMovementTypeFuncs[];
 void MapObject_InitTrainerTypeBehavior(MapObject *object);
 BOOL MapObject_RunTrainerTypeBehavior(MapObject *object);
-void MapObject_ApplyPlacedEffects(MapObject *object);
-void MapObject_ApplyStepBeginEffects(MapObject *object);
-void MapObject_ApplyJumpBeginEffects(MapObject *object);
-void MapObject_ApplyStepEndEffects(MapObject *object);
-void MapObject_ApplyLandingEffects(MapObject *object);
+// The graphics record of an object's graphics id, and the ground's effects
+// the field map shows for an object.
+struct MapObjectGraphicsInfo {
+  u32 attributes;  // shadow kind in bits 4-5, footprints 6-9, reflection 10-11
+};
+const MapObjectGraphicsInfo *MapObject_GetGraphicsInfo(MapObject *object);
+void FieldEffect_NewTallGrass(MapObject *object, u32 stepping);
+void FieldEffect_NewVeryTallGrass(MapObject *object, u32 stepping);
+void FieldEffect_NewMudGrass(MapObject *object, u32 stepping);
+void FieldEffect_NewShallowWaterRipple(MapObject *object, u32 value);
+void FieldEffect_NewShadow(MapObject *object);
+void FieldEffect_NewReflection(MapObject *object, u32 kind);
+void FieldEffect_NewFootprints(MapObject *object, u32 kind);
+void FieldEffect_NewPuddleSplash(MapObject *object, s32 x, s32 y, s32 z);
+void FieldEffect_NewMudSplash(MapObject *object, s32 x, s32 y, s32 z);
+void FieldEffect_NewLandingDust(MapObject *object);
 // What the movement actions ask of the field effects: the emote bubble,
 // the hidden trainer's reveal and its cover.
 struct OverworldAnimManager;
