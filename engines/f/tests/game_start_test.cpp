@@ -8,10 +8,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "f/field_system.h"
 #include "f/heap.h"
 #include "f/main.h"
+#include "f/map_object.h"
+#include "f/movement_action.h"
 #include "f/online_tower.h"
 #include "f/overworld_state.h"
 #include "f/player.h"
@@ -60,7 +63,7 @@ class GameStart : public ftest::SaveTest {
   }
   // A save of a game on map A, laid out by field: copy 0 holds both
   // regions, blocks 4 and 6 filled, the rest zero.
-  static void SaveOnMapA(const Location &where) {
+  static void SaveOnMapA(const Location &where, const std::vector<romfix::FSavedMapObject> &objects = {}) {
     romfix::FOverworldState state;
     state.player = {where.mapId, where.warpId, where.x, where.z, where.faceDirection};
     state.weather = 14;
@@ -72,6 +75,8 @@ class GameStart : public ftest::SaveTest {
     const Bytes block4 = romfix::FVarsFlagsBlock(events), block6 = romfix::FOverworldStateBlock(state);
     std::copy(block4.begin(), block4.end(), image.begin() + layout.pageOffset[4]);
     std::copy(block6.begin(), block6.end(), image.begin() + layout.pageOffset[6]);
+    const Bytes block11 = romfix::FOverworldSaveBlock(objects);
+    std::copy(block11.begin(), block11.end(), image.begin() + layout.pageOffset[11]);
     Bytes save = romfix::FSaveErased();
     for (u32 region : {0u, 1u}) Put(&save, image, 0, region, 1, 1);
     WriteSave(save);
@@ -133,6 +138,67 @@ TEST_F(GameStart, AnErrorRestartContinuesIntoTheFieldOnTheSavedPlace) {
   EXPECT_EQ(gErrorRoads, 1u);
   // No task, no field map: nothing runs, and the field system goes on.
   EXPECT_FALSE(FieldSystem_IsRunningApplication(sFieldSystem));
+}
+
+// Block 11 of save.bin through the continue: the error restart loads it
+// with the save and the objects are rebuilt from it (here the case makes
+// the manager and loads them as the map change's object load does); one
+// walks a tile by its own action in the main loop's tasks, and after a
+// save and a second restart it stands on its new tile.
+TEST_F(GameStart, SavedObjectsComeBackAfterAContinueAndASecondOne) {
+  const u16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  romfix::FSavedMapObject person, trainer;
+  person.localId = 1, person.graphics = 3, person.script = 20, person.map = (u16)fkit::kMapA;
+  person.initialX = (int16_t)(x0 + 8), person.initialZ = (int16_t)(z0 + 4);
+  person.x = (int16_t)(x0 + 9), person.z = (int16_t)(z0 + 4), person.facing = 3, person.moving = 3;
+  trainer.localId = 2, trainer.graphics = 4, trainer.trainerType = 1, trainer.script = 21,
+  trainer.map = (u16)fkit::kMapA;
+  trainer.data[0] = 3, trainer.x = trainer.initialX = (int16_t)(x0 + 12),
+  trainer.z = trainer.initialZ = (int16_t)z0 + 2;
+  trainer.facing = 1, trainer.moving = 1;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 5, z0 + 5, 1}, {person, trainer});
+  auto Continue = [&]() -> MapObjectManager * {
+    Restart(1);
+    VantorStartUp();
+    EXPECT_EQ(Passes(6), "");
+    if (!sFieldSystem) return nullptr;
+    sFieldSystem->mapObjMan = MapObjectMan_New(sFieldSystem, MAP_OBJECTS_FIELD, MAP_OBJECTS_TASK_PRIORITY);
+    FieldSystem_LoadObjects(sFieldSystem);
+    return sFieldSystem->mapObjMan;
+  };
+  MapObjectManager *man = Continue();
+  ASSERT_NE(man, nullptr);
+  EXPECT_EQ(man->objectCount, 2u);
+  MapObject *p = MapObjMan_LocalMapObjByIndex(man, 1), *t = MapObjMan_LocalMapObjByIndex(man, 2);
+  ASSERT_TRUE(p && t);
+  EXPECT_EQ(MapObject_GetX(p), x0 + 9);
+  EXPECT_EQ(MapObject_GetXInitial(p), x0 + 8);
+  EXPECT_EQ(MapObject_GetFacingDir(p), 3);
+  EXPECT_EQ(MapObject_GetDataAt(t, 0), 3);
+  EXPECT_EQ(MapObject_GetMovementRangeX(t), -1);
+  // A walk south in the main loop's object tasks.
+  MapObject_SetHeightCalculationDisabled(p, TRUE);
+  LocalMapObj_SetAnimationCode(p, MOVEMENT_ACTION_WALK_NORMAL_NORTH + 1);
+  EXPECT_EQ(Passes(9), "");
+  EXPECT_TRUE(LocalMapObj_CheckAnimationFinished(p));
+  EXPECT_EQ(MapObject_GetZ(p), z0 + 5);
+  FieldSystem_SaveObjects(sFieldSystem);
+  ASSERT_EQ(SaveData_Save(sFieldSystem->saveData), SAVE_DONE);
+  // The second restart: the machine's memory as it started, save.bin kept.
+  const Bytes saved = ReadSave();
+  TearDown();
+  SetUp();
+  WriteSave(saved);
+  man = Continue();
+  ASSERT_NE(man, nullptr);
+  EXPECT_EQ(man->objectCount, 2u);
+  p = MapObjMan_LocalMapObjByIndex(man, 1);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(MapObject_GetX(p), x0 + 9);
+  EXPECT_EQ(MapObject_GetZ(p), z0 + 5);
+  EXPECT_EQ(MapObject_GetFacingDir(p), 1);
+  EXPECT_EQ(MapObject_GetPos(p)->z, ((z0 + 5) << 16) + 0x8000);
+  EXPECT_FALSE(MapObject_IsHeightCalculationDisabled(p));  // a continue never keeps it
 }
 
 TEST_F(GameStart, ASaveThatCannotBeLoadedResetsTheMachine) {
