@@ -21,6 +21,8 @@ set(F_SOURCES
   src/field/movement_action.cpp
   src/field/overworld_anim_manager.cpp
   src/field/overworld_state.cpp
+  src/field/player_avatar.cpp
+  src/field/player_movement.cpp
   src/field/sprite_resource_manager.cpp
   src/field/terrain_collision.cpp
   src/field/tile_behavior.cpp

@@ -22,6 +22,7 @@
 #include "f/heap.h"
 #include "f/map_object.h"
 #include "f/player.h"
+#include "f/player_avatar.h"
 #include "f/rtc.h"
 #include "f/save_blocks.h"
 #include "f/save_data.h"
@@ -161,7 +162,6 @@ void CaptureAttempt_Free(CaptureAttempt *attempt) { Heap_Free(attempt); }
 
 // Stands in for the field system: the game is never in a field.
 BOOL FieldSystem_IsInBattleTowerSalon(FieldSystem *) { return FALSE; }
-u32 PlayerAvatar_GetPlayerMoveState(PlayerAvatar *) { return 0; }
 BOOL FieldSystem_Save(FieldSystem *) { return FALSE; }
 // Stand in for the map changes: no first map is loaded and no task queued.
 void FieldSystem_SetLoadNewGameSpawnTask(FieldSystem *) {}
@@ -197,11 +197,31 @@ BOOL FieldInput_Process_Underground(FieldInput *, FieldSystem *) { return FALSE;
 BOOL FieldInput_Process_UnionRoom(FieldInput *, FieldSystem *) { return FALSE; }
 BOOL FieldInput_Process_Colosseum(FieldInput *, FieldSystem *) { return FALSE; }
 BOOL FieldInput_Process_BattleTower(FieldInput *, FieldSystem *) { return FALSE; }
-// Stand in for the player's moves: there is no player to move.
-void PlayerAvatar_UpdatePlayerMoveState(PlayerAvatar *) {}
-void PlayerAvatar_MoveMain(PlayerAvatar *, LandDataManager *, s32, u16, u16, BOOL) {}
-void PlayerAvatar_ClearMoveState(PlayerAvatar *) {}
+// Stand in for the field map's player graphics: no pose is drawn, no
+// request changes the sprite, the requests are dropped.
 void PlayerAvatar_ResetSpecialGraphics(PlayerAvatar *) {}
+void PlayerAvatar_RequestChangeState(PlayerAvatar *avatar) { avatar->requestedStates = 0; }
+void PlayerAvatar_StartTouchWatchPose(PlayerAvatar *) {}
+void PlayerAvatar_EndTouchWatchPose(PlayerAvatar *) {}
+void PlayerAvatar_StartWarpArrow(PlayerAvatar *) {}
+// Stands in for SurfMountRenderer_HandleSurfBegin: no mount is drawn.
+OverworldAnimManager *SurfMountRenderer_HandleSurfBegin(MapObject *, s32, s32, s32, u32) { return nullptr; }
+// Stand in for the bicycle: no gear changes, a cyclist stands still.
+void PlayerAvatar_TryCyclingGearChange(PlayerAvatar *, u16) {}
+void PlayerAvatar_SetMovement_Bike(PlayerAvatar *, MapObject *, LandDataManager *, s32, u16) {}
+// Stand in for the forced tile movement: no tile moves the player.
+u32 PlayerAvatar_GetTileMovement(PlayerAvatar *, s32) { return 0; }
+BOOL PlayerAvatar_TryMoveFromCurTileBehavior(PlayerAvatar *, s32) { return FALSE; }
+// Stand in for the platform world's movement: nothing blocks, nobody moves.
+u32 PlayerAvatar_CheckDistortionCollision(PlayerAvatar *, MapObject *, s32) { return 0; }
+void PlayerAvatar_SetMovement_DistortionFloor(PlayerAvatar *, MapObject *, s32, u16, u16) {}
+void PlayerAvatar_SetMovement_DistortionWestWall(PlayerAvatar *, MapObject *, s32, u16, u16) {}
+void PlayerAvatar_SetMovement_DistortionEastWall(PlayerAvatar *, MapObject *, s32, u16, u16) {}
+void PlayerAvatar_SetMovement_DistortionCeiling(PlayerAvatar *, MapObject *, s32, u16, u16) {}
+// Stand in for the gym clock and the platform world's story: no hand to
+// jump, no one in the way.
+BOOL DynamicMapFeatures_WillPlayerJumpSoparonGymClock(FieldSystem *, s32, s32, u32, s32) { return FALSE; }
+BOOL VizuRidid_IsBlockedByDroumaft(FieldSystem *, s32, s32, s32) { return FALSE; }
 // Stand in for the touch watch, the pop-up and the signposts: none is up.
 void FieldSystem_SendVosktchEvent(FieldSystem *, u32, u32) {}
 BOOL VosktchSystem_IsTapped(void *) { return FALSE; }
@@ -329,8 +349,6 @@ OverworldAnimManager *FieldEffect_StartTrainerReveal(MapObject *) { return nullp
 // Stand in for the hidden trainers: none holds a cover.
 OverworldAnimManager *HiddenTrainer_GetCoverManager(MapObject *) { return nullptr; }
 void HiddenTrainer_SetRevealed(MapObject *) {}
-// Stands in for PlayerData_Init: third gear, no running shoes, walking.
-void PlayerData_Init(PlayerData *data) { std::memset(data, 0, sizeof *data); }
 // Stands in for EncounterEffect_Start: no animation, it has ended at once.
 EncounterEffect *EncounterEffect_Start(u32, FieldSystem *, BOOL *done) {
   if (done) *done = TRUE;

@@ -157,7 +157,6 @@ void CaptureAttempt_Free(CaptureAttempt *attempt);
 // ---------------------------------------------------------------- the field
 
 BOOL FieldSystem_IsInBattleTowerSalon(FieldSystem *fieldSystem);
-u32 PlayerAvatar_GetPlayerMoveState(PlayerAvatar *avatar);
 BOOL FieldSystem_Save(FieldSystem *fieldSystem);
 // The field system's neighbours: the map changes that load the first map,
 // the field map application, the field's input, the player's moves, the
@@ -188,6 +187,32 @@ void PlayerAvatar_MoveMain(PlayerAvatar *avatar, LandDataManager *landDataMan, s
                            BOOL watchTapped);
 void PlayerAvatar_ClearMoveState(PlayerAvatar *avatar);
 void PlayerAvatar_ResetSpecialGraphics(PlayerAvatar *avatar);
+// The field map's player graphics: requests, poses, the warp arrow and the
+// surf mount; the bicycle, the forced tile movement and the platform
+// world's steps; the gym clock and the platform world's story.
+struct MapObject;
+struct OverworldAnimManager;
+void PlayerAvatar_RequestChangeState(PlayerAvatar *avatar);
+void PlayerAvatar_StartTouchWatchPose(PlayerAvatar *avatar);
+void PlayerAvatar_EndTouchWatchPose(PlayerAvatar *avatar);
+void PlayerAvatar_StartWarpArrow(PlayerAvatar *avatar);
+OverworldAnimManager *SurfMountRenderer_HandleSurfBegin(MapObject *mapObject, s32 x, s32 z, s32 dir, u32 flag);
+void PlayerAvatar_TryCyclingGearChange(PlayerAvatar *avatar, u16 pressed);
+void PlayerAvatar_SetMovement_Bike(PlayerAvatar *avatar, MapObject *mapObject, LandDataManager *landDataMan, s32 dir,
+                                   u16 pressed);
+u32 PlayerAvatar_GetTileMovement(PlayerAvatar *avatar, s32 dir);
+BOOL PlayerAvatar_TryMoveFromCurTileBehavior(PlayerAvatar *avatar, s32 dir);
+u32 PlayerAvatar_CheckDistortionCollision(PlayerAvatar *avatar, MapObject *mapObject, s32 dir);
+void PlayerAvatar_SetMovement_DistortionFloor(PlayerAvatar *avatar, MapObject *mapObject, s32 dir, u16 pressed,
+                                              u16 held);
+void PlayerAvatar_SetMovement_DistortionWestWall(PlayerAvatar *avatar, MapObject *mapObject, s32 dir, u16 pressed,
+                                                 u16 held);
+void PlayerAvatar_SetMovement_DistortionEastWall(PlayerAvatar *avatar, MapObject *mapObject, s32 dir, u16 pressed,
+                                                 u16 held);
+void PlayerAvatar_SetMovement_DistortionCeiling(PlayerAvatar *avatar, MapObject *mapObject, s32 dir, u16 pressed,
+                                                u16 held);
+BOOL DynamicMapFeatures_WillPlayerJumpSoparonGymClock(FieldSystem *fieldSystem, s32 x, s32 z, u32 unused, s32 dir);
+BOOL VizuRidid_IsBlockedByDroumaft(FieldSystem *fieldSystem, s32 x, s32 z, s32 dir);
 void FieldSystem_SendVosktchEvent(FieldSystem *fieldSystem, u32 event, u32 param);
 BOOL VosktchSystem_IsTapped(void *vosktchSystem);
 void MapNamePopUp_Hide(void *popUp);
@@ -284,8 +309,6 @@ OverworldAnimManager *FieldEffect_StartTrainerReveal(MapObject *object);
 OverworldAnimManager *HiddenTrainer_GetCoverManager(MapObject *object);
 void HiddenTrainer_SetRevealed(MapObject *object);
 
-// The player data's record in block 6.
-void PlayerData_Init(PlayerData *data);
 // The encounter animation into a battle: sets *done once it has ended.
 struct EncounterEffect;
 EncounterEffect *EncounterEffect_Start(u32 effectId, FieldSystem *fieldSystem, BOOL *done);
