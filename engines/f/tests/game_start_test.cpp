@@ -17,7 +17,11 @@
 #include "f/movement_action.h"
 #include "f/online_tower.h"
 #include "f/overworld_state.h"
+#include "f/game_records.h"
+#include "f/map_matrix.h"
 #include "f/player.h"
+#include "f/player_avatar.h"
+#include "f/terrain_collision.h"
 #include "f/save_data.h"
 #include "f/services.h"
 #include "f/small_save_blocks.h"
@@ -199,6 +203,55 @@ TEST_F(GameStart, SavedObjectsComeBackAfterAContinueAndASecondOne) {
   EXPECT_EQ(MapObject_GetFacingDir(p), 1);
   EXPECT_EQ(MapObject_GetPos(p)->z, ((z0 + 5) << 16) + 0x8000);
   EXPECT_FALSE(MapObject_IsHeightCalculationDisabled(p));  // a continue never keeps it
+}
+
+// The player through the continue: saved in block 11 on building B's
+// floor (its own 1 x 1 matrix, which the simple store holds), rebuilt with
+// the objects and made the avatar as the map change's load does; right held
+// on the pad walks him a tile every 8 frames of the main loop until the
+// border wall, which he bumps against, facing it.
+TEST_F(GameStart, RightHeldWalksTheContinuedPlayerUntilTheWallBumpsHim) {
+  for (const char *archive : {"a/0/4/1", "a/0/6/7"}) UseKitFile(archive);  // the matrices, the land data
+  romfix::FSavedMapObject player;
+  player.localId = 255, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.map = 1, player.script = 0;
+  player.x = player.initialX = 28, player.z = player.initialZ = 5, player.facing = player.moving = 3;
+  SaveOnMapA({(s32)fkit::kMapB, -1, 28, 5, 3}, {player});
+  Restart(1);
+  VantorStartUp();
+  ASSERT_EQ(Passes(6), "");
+  ASSERT_NE(sFieldSystem, nullptr);
+  FieldSystem *fs = sFieldSystem;
+  MapMatrix_Load(fkit::kMapB, fs->mapMatrix);
+  TerrainCollisionManager_Init(&fs->terrainCollisionMan, TERRAIN_COLLISION_SIMPLE);
+  TerrainAttributes_New(fs, 1);
+  fs->mapObjMan = MapObjectMan_New(fs, MAP_OBJECTS_FIELD, MAP_OBJECTS_TASK_PRIORITY);
+  FieldSystem_LoadObjects(fs);
+  PlayerData *data = FieldOverworldState_GetPlayerData(SaveData_GetFieldOverworldState(fs->saveData));
+  fs->playerAvatar = PlayerAvatar_NewLoad(fs->mapObjMan, data, 0);
+  PlayerAvatar *avatar = fs->playerAvatar;
+  ASSERT_NE(PlayerAvatar_GetConstMapObject(avatar), nullptr);
+  EXPECT_EQ(PlayerAvatar_GetXPos(avatar), 28);
+  PlayerAvatar_SetHeightCalculationEnabled(avatar, 0);  // nothing is streamed: no ground height
+  FieldSystem_StartFieldMap(fs);
+  ASSERT_EQ(Passes(2), "");
+  GameRecords *records = SaveData_GetGameRecords(fs->saveData);
+  const u32 steps = GameRecords_GetRecordValue(records, 0);
+  Press(0x10);  // right
+  std::vector<s32> xs;
+  for (u32 f = 0; f < 24; f++) {
+    ASSERT_EQ(Passes(1), "");
+    xs.push_back(PlayerAvatar_GetXPos(avatar));
+  }
+  Press(0);
+  // The tile changes as each step of 8 frames begins.
+  EXPECT_EQ(xs[0], 29);
+  EXPECT_EQ(xs[7], 29);
+  EXPECT_EQ(xs[8], 30);
+  EXPECT_EQ(xs[23], 30);
+  EXPECT_EQ(GameRecords_GetRecordValue(records, 0), steps + 2);
+  EXPECT_EQ(PlayerAvatar_GetMovementAction(avatar), 28u + 3);  // the bump east
+  EXPECT_EQ(PlayerAvatar_GetFacingDir(avatar), 3);
+  EXPECT_EQ(MapObject_GetPos(PlayerAvatar_GetConstMapObject(avatar))->x, (30 << 16) + 0x8000);
 }
 
 TEST_F(GameStart, ASaveThatCannotBeLoadedResetsTheMachine) {
