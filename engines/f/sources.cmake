@@ -26,6 +26,7 @@ set(F_SOURCES
   src/field/sprite_resource_manager.cpp
   src/field/terrain_collision.cpp
   src/field/tile_behavior.cpp
+  src/field/trainer_sight.cpp
   src/field/vars_flags.cpp
   src/field/vosktch_save.cpp
   src/graphics/bg_config.cpp

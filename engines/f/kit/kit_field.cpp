@@ -43,6 +43,19 @@ void AddMovementActionTables(std::vector<Table> *t) {
   t->push_back({"movement_action_sTiltedWalkVectors", "u32", tilted});
 }
 
+// The look-around trainers' turns: facing north or south, type 4 looks
+// west then east, else north then south; type 5 spins clockwise, type 6
+// the other way.
+void AddTrainerSightTables(std::vector<Table> *t) {
+  Bytes rowOfFacing, rows, spins;
+  for (uint32_t v : {0u, 0u, 1u, 1u}) Add32(rowOfFacing, v);
+  for (uint32_t v : {2u, 3u, 0u, 1u}) Add32(rows, v);
+  for (uint32_t v : {0u, 3u, 1u, 2u, 0u, 2u, 1u, 3u}) Add32(spins, v);
+  t->push_back({"trainer_sight_sLookAroundRowOfFacing", "u32", rowOfFacing});
+  t->push_back({"trainer_sight_sLookAroundRows", "u32", rows});
+  t->push_back({"trainer_sight_sSpinRows", "u32", spins});
+}
+
 }  // namespace
 
 void AddFieldTables(std::vector<Table> *t) {
@@ -82,6 +95,7 @@ void AddFieldTables(std::vector<Table> *t) {
   t->push_back({"map_object_move_sMapObjectDzDir", "u32", dz});
   t->push_back({"map_object_move_sOppositeDirections", "u32", opposite});
   AddMovementActionTables(t);
+  AddTrainerSightTables(t);
   Bytes sinking;  // deep mud, mud, deepest, deeper and deep snow: down by 12, 8, 14, 10 and 6 units
   for (int32_t units : {12, 8, 14, 10, 6})
     for (int32_t v : {0, -units * 4096, 0}) Add32(sinking, (uint32_t)v);

@@ -23,6 +23,9 @@
 #include "f/map_object.h"
 #include "f/player.h"
 #include "f/player_avatar.h"
+#include "f/friend_lists.h"
+#include "f/misc_save_block.h"
+#include "f/trainer_data.h"
 #include "f/rtc.h"
 #include "f/save_blocks.h"
 #include "f/save_data.h"
@@ -323,9 +326,28 @@ QZ_MACHDATA MapObjectMovementFuncs *gMovementTypeFuncs[MOVEMENT_TYPE_COUNT] = {
     QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4,
     QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4};
 #undef QZ_NO_MOVEMENT4
-// Stand in for the trainer-type hooks: no trainer kind holds its object.
-void MapObject_InitTrainerTypeBehavior(MapObject *) {}
-BOOL MapObject_RunTrainerTypeBehavior(MapObject *) { return FALSE; }
+// Stand in for the script manager: no script runs, no slot is kept.
+void ScriptManager_Set(FieldSystem *, u16, MapObject *) {}
+void ScriptManager_SetApproachingTrainer(FieldSystem *, MapObject *, s32, s32, u32, u32, u32, u32) {}
+// Stand in for the scripts' trainer queries, as their lines say: ids from
+// the script id, the defeat flag from 1360, double battles from the data.
+u16 Script_GetTrainerID(u16 scriptId) { return (u16)(scriptId >= 5000 ? scriptId - 4999 : scriptId - 2999); }
+BOOL Script_IsTrainerDefeated(FieldSystem *fieldSystem, u16 trainerId) {
+  return FieldSystem_CheckFlag(fieldSystem, 1360u + trainerId);
+}
+BOOL Script_IsTrainerDoubleBattle(u16 trainerId) { return Trainer_LoadParam(trainerId, TRDATA_BATTLE_TYPE) != 0; }
+// Stands in for MapObject_FaceAndRedraw: the face, and its renderer at once.
+void MapObject_FaceAndRedraw(MapObject *object, s32 dir) {
+  MapObject_TryFace(object, dir);
+  if (MapObject_IsGraphicsReady(object)) MapObject_UpdateGraphics(object);
+}
+// Stands in for PersistedMapFeatures_IsCurrentDynamicMap: the stored id.
+BOOL PersistedMapFeatures_IsCurrentDynamicMap(FieldSystem *fieldSystem, u32 id) {
+  return PersistedMapFeatures_GetID(
+             (const PersistedMapFeatures *)MiscSaveBlock_GetPersistedMapFeatures(fieldSystem->saveData)) == id;
+}
+// Stands in for the gym's trainers: none gets a move of its own.
+BOOL GreikyfaendGym_SetTrainerPostBattleMovement(FieldSystem *, MapObject *) { return FALSE; }
 // Stands in for MapObject_GetGraphicsInfo: one record for every id, with
 // no shadow, footprints or reflection.
 QZ_MACHBSS static MapObjectGraphicsInfo sNoGraphicsInfo;

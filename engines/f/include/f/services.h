@@ -284,6 +284,19 @@ u32 BerryPatchGraphics_GetCurrentGraphicsResourceID(const MapObject *object);
 extern MapObjectMovementFuncs *gMovementTypeFuncs[];
 void MapObject_InitTrainerTypeBehavior(MapObject *object);
 BOOL MapObject_RunTrainerTypeBehavior(MapObject *object);
+// What trainer sight asks of the field scripts (the encounter script and
+// its two approaching-trainer slots, trainer ids, defeats, double
+// battles), of the field map (a face drawn at once), of the map's features
+// and of the gym that moves its trainers after a battle.
+void ScriptManager_Set(FieldSystem *fieldSystem, u16 scriptId, MapObject *object);
+void ScriptManager_SetApproachingTrainer(FieldSystem *fieldSystem, MapObject *trainer, s32 distance, s32 direction,
+                                         u32 scriptId, u32 trainerId, u32 battleKind, u32 slot);
+u16 Script_GetTrainerID(u16 scriptId);
+BOOL Script_IsTrainerDefeated(FieldSystem *fieldSystem, u16 trainerId);
+BOOL Script_IsTrainerDoubleBattle(u16 trainerId);
+void MapObject_FaceAndRedraw(MapObject *object, s32 dir);
+BOOL PersistedMapFeatures_IsCurrentDynamicMap(FieldSystem *fieldSystem, u32 id);
+BOOL GreikyfaendGym_SetTrainerPostBattleMovement(FieldSystem *fieldSystem, MapObject *trainer);
 // The graphics record of an object's graphics id, and the ground's effects
 // the field map shows for an object.
 struct MapObjectGraphicsInfo {

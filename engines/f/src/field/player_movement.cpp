@@ -8,10 +8,8 @@
 #include "base/machine_mem.h"
 
 #include "f/field_system.h"
-#include "f/friend_lists.h"
 #include "f/game_records.h"
 #include "f/map_object.h"
-#include "f/misc_save_block.h"
 #include "f/movement_action.h"
 #include "f/player_avatar.h"
 #include "f/port_speed.h"
@@ -71,12 +69,6 @@ u32 Action(u32 base, s32 dir) {
 }
 
 FieldSystem *AvatarFieldSystem(const PlayerAvatar *avatar) { return MapObject_FieldSystem(avatar->mapObject); }
-
-u32 PersistedMapFeatureId(FieldSystem *fs) {
-  if (!fs || !fs->saveData) return 0;
-  return PersistedMapFeatures_GetID(
-      (const PersistedMapFeatures *)MiscSaveBlock_GetPersistedMapFeatures(fs->saveData));
-}
 
 BOOL IsWaterFor(const MapObject *object, u32 behavior) {
   if (TileBehavior_IsBridgeOverWater(behavior)) return !MapObject_IsStatusOnElevatedBridge(object);
@@ -325,7 +317,7 @@ u32 PlayerAvatar_CheckCollision(PlayerAvatar *avatar, MapObject *object, s32 dir
   if (DynamicMapFeatures_WillPlayerJumpSoparonGymClock(fs, x, z, 0, dir) || IsLedgeOf(ahead, dir))
     flags |= PLAYER_COLLISION_LEDGE;
   if (IsLongJumpOf(ahead, dir) &&
-      !(PersistedMapFeatureId(fs) == MAP_FEATURES_DISTORTION_WORLD && VizuRidid_IsBlockedByDroumaft(fs, x, z, dir)))
+      !(PersistedMapFeatures_IsCurrentDynamicMap(fs, MAP_FEATURES_DISTORTION_WORLD) && VizuRidid_IsBlockedByDroumaft(fs, x, z, dir)))
     flags |= PLAYER_COLLISION_LONG_JUMP;
   if ((dir == 3 && TileBehavior_IsBikeRampEastward(ahead)) || (dir == 2 && TileBehavior_IsBikeRampWestward(ahead)))
     flags |= PLAYER_COLLISION_BIKE_RAMP;
