@@ -23,7 +23,12 @@
 #include "f/port_speed.h"
 #include "f/heap.h"
 #include "f/party.h"
+#include "f/map_object.h"
 #include "f/player.h"
+#include "f/player_avatar.h"
+#include "f/friend_lists.h"
+#include "f/misc_save_block.h"
+#include "f/trainer_data.h"
 #include "f/rtc.h"
 #include "f/save_blocks.h"
 #include "f/save_data.h"
@@ -164,7 +169,6 @@ void CaptureAttempt_Free(CaptureAttempt *attempt) { Heap_Free(attempt); }
 
 // Stands in for the field system: the game is never in a field.
 BOOL FieldSystem_IsInBattleTowerSalon(FieldSystem *) { return FALSE; }
-u32 PlayerAvatar_GetPlayerMoveState(PlayerAvatar *) { return 0; }
 BOOL FieldSystem_Save(FieldSystem *) { return FALSE; }
 // Stands in for the field map: init makes heap 4 of the load mode row's
 // size, starts the map's music and marks the map running; it runs until
@@ -197,11 +201,31 @@ BOOL FieldInput_Process_Underground(FieldInput *, FieldSystem *) { return FALSE;
 BOOL FieldInput_Process_UnionRoom(FieldInput *, FieldSystem *) { return FALSE; }
 BOOL FieldInput_Process_Colosseum(FieldInput *, FieldSystem *) { return FALSE; }
 BOOL FieldInput_Process_BattleTower(FieldInput *, FieldSystem *) { return FALSE; }
-// Stand in for the player's moves: there is no player to move.
-void PlayerAvatar_UpdatePlayerMoveState(PlayerAvatar *) {}
-void PlayerAvatar_MoveMain(PlayerAvatar *, LandDataManager *, s32, u16, u16, BOOL) {}
-void PlayerAvatar_ClearMoveState(PlayerAvatar *) {}
+// Stand in for the field map's player graphics: no pose is drawn, no
+// request changes the sprite, the requests are dropped.
 void PlayerAvatar_ResetSpecialGraphics(PlayerAvatar *) {}
+void PlayerAvatar_RequestChangeState(PlayerAvatar *avatar) { avatar->requestedStates = 0; }
+void PlayerAvatar_StartTouchWatchPose(PlayerAvatar *) {}
+void PlayerAvatar_EndTouchWatchPose(PlayerAvatar *) {}
+void PlayerAvatar_StartWarpArrow(PlayerAvatar *) {}
+// Stands in for SurfMountRenderer_HandleSurfBegin: no mount is drawn.
+OverworldAnimManager *SurfMountRenderer_HandleSurfBegin(MapObject *, s32, s32, s32, u32) { return nullptr; }
+// Stand in for the bicycle: no gear changes, a cyclist stands still.
+void PlayerAvatar_TryCyclingGearChange(PlayerAvatar *, u16) {}
+void PlayerAvatar_SetMovement_Bike(PlayerAvatar *, MapObject *, LandDataManager *, s32, u16) {}
+// Stand in for the forced tile movement: no tile moves the player.
+u32 PlayerAvatar_GetTileMovement(PlayerAvatar *, s32) { return 0; }
+BOOL PlayerAvatar_TryMoveFromCurTileBehavior(PlayerAvatar *, s32) { return FALSE; }
+// Stand in for the platform world's movement: nothing blocks, nobody moves.
+u32 PlayerAvatar_CheckDistortionCollision(PlayerAvatar *, MapObject *, s32) { return 0; }
+void PlayerAvatar_SetMovement_DistortionFloor(PlayerAvatar *, MapObject *, s32, u16, u16) {}
+void PlayerAvatar_SetMovement_DistortionWestWall(PlayerAvatar *, MapObject *, s32, u16, u16) {}
+void PlayerAvatar_SetMovement_DistortionEastWall(PlayerAvatar *, MapObject *, s32, u16, u16) {}
+void PlayerAvatar_SetMovement_DistortionCeiling(PlayerAvatar *, MapObject *, s32, u16, u16) {}
+// Stand in for the gym clock and the platform world's story: no hand to
+// jump, no one in the way.
+BOOL DynamicMapFeatures_WillPlayerJumpSoparonGymClock(FieldSystem *, s32, s32, u32, s32) { return FALSE; }
+BOOL VizuRidid_IsBlockedByDroumaft(FieldSystem *, s32, s32, s32) { return FALSE; }
 // Stand in for the touch watch, the pop-up and the signposts: none is up.
 void FieldSystem_SendVosktchEvent(FieldSystem *, u32, u32) {}
 BOOL VosktchSystem_IsTapped(void *) { return FALSE; }
@@ -256,27 +280,101 @@ MapProp *MapPropManager_GetLoadedProp(MapPropManager *, u32) { return nullptr; }
 u32 MapProp_GetModelID(const MapProp *) { return 0; }
 const VEC_Vec *MapProp_GetPosition(const MapProp *) { return nullptr; }
 BOOL DynamicMapFeatures_CheckCollision(FieldSystem *, s32, s32, FX_fx32, BOOL *) { return FALSE; }
-// Stands in for MapObjectMan_AddObjectsOfMap: no object is made.
-void MapObjectMan_AddObjectsOfMap(MapObjectManager *, u32, u32, const ObjectEvent *) {}
-// Stands in for PlayerData_Init: third gear, no running shoes, walking.
-void PlayerData_Init(PlayerData *data) { std::memset(data, 0, sizeof *data); }
+// Stand in for the field scripts' flags and variables, through the event
+// block as their lines say.
+u32 FieldSystem_GetGraphicsID(FieldSystem *fieldSystem, u32 index) {
+  if (index > 15) {
+    ErrorHandling_AssertFail();
+    return 0;
+  }
+  return *VarsFlags_GetVarAddress(SaveData_GetVarsFlags(fieldSystem->saveData), (u16)(MAP_OBJ_GFX_VARIABLES + index));
+}
+BOOL FieldSystem_CheckFlag(FieldSystem *fieldSystem, u32 flag) {
+  return VarsFlags_CheckFlag(SaveData_GetVarsFlags(fieldSystem->saveData), (u16)flag);
+}
+void FieldSystem_SetFlag(FieldSystem *fieldSystem, u32 flag) {
+  VarsFlags_SetFlag(SaveData_GetVarsFlags(fieldSystem->saveData), (u16)flag);
+}
+// Stand in for the map object renderers: the invisible one hides its
+// object and its shadow; no other graphics id has a row.
+static void InvisibleRendererInit(MapObject *object) {
+  MapObject_SetStatusFlagOn(object, MAP_OBJ_STATUS_HIDDEN | MAP_OBJ_STATUS_HIDE_SHADOW);
+}
+static void RendererNoop(MapObject *) {}
+QZ_MACHDATA MapObjectRendererFuncs gInvisibleObjectEventGfxRenderer = {InvisibleRendererInit, RendererNoop,
+                                                                       RendererNoop, RendererNoop, RendererNoop};
+QZ_MACHDATA MapObjectRendererTableRow gObjectEventGfxRenderersTable[] = {{MAP_OBJ_GFX_NONE, nullptr}};
+// Stands in for MapObject_Draw: skips as its line says, else updates.
+void MapObject_Draw(MapObject *object) {
+  if (MapObject_CheckManagerStatus(object, MAP_OBJ_MAN_STATUS_STOP_DRAWING) || !MapObject_IsGraphicsReady(object) ||
+      (MapObject_IsMovementPaused(object) && !MapObject_IsActionSet(object)))
+    return;
+  MapObject_UpdateGraphics(object);
+}
+// Stands in for MapObjectMan_FreeUnusedGraphicsResources: no resources.
+void MapObjectMan_FreeUnusedGraphicsResources(MapObjectManager *, MapObjectRenderResources *) {}
+// Stand in for the berry patches' graphics: id 100, no model shown.
+BOOL BerryPatchGraphics_IsBerryPatch(u32 graphicsID) { return graphicsID == 100; }
+u32 BerryPatchGraphics_GetCurrentGraphicsResourceID(const MapObject *) { return 0xFFFF; }
+// Stands in for gMovementTypeFuncs: 68 rows whose operations do nothing.
+static void MovementNoop(MapObject *) {}
+QZ_MACHDATA static MapObjectMovementFuncs sNoMovement = {0, MovementNoop, MovementNoop, MovementNoop, MovementNoop};
+#define QZ_NO_MOVEMENT4 &sNoMovement, &sNoMovement, &sNoMovement, &sNoMovement
+QZ_MACHDATA MapObjectMovementFuncs *gMovementTypeFuncs[MOVEMENT_TYPE_COUNT] = {
+    QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4,
+    QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4,
+    QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4};
+#undef QZ_NO_MOVEMENT4
+// Stand in for the script manager: no script runs, no slot is kept.
+void ScriptManager_Set(FieldSystem *, u16, MapObject *) {}
+void ScriptManager_SetApproachingTrainer(FieldSystem *, MapObject *, s32, s32, u32, u32, u32, u32) {}
+// Stand in for the scripts' trainer queries, as their lines say: ids from
+// the script id, the defeat flag from 1360, double battles from the data.
+u16 Script_GetTrainerID(u16 scriptId) { return (u16)(scriptId >= 5000 ? scriptId - 4999 : scriptId - 2999); }
+BOOL Script_IsTrainerDefeated(FieldSystem *fieldSystem, u16 trainerId) {
+  return FieldSystem_CheckFlag(fieldSystem, 1360u + trainerId);
+}
+BOOL Script_IsTrainerDoubleBattle(u16 trainerId) { return Trainer_LoadParam(trainerId, TRDATA_BATTLE_TYPE) != 0; }
+// Stands in for MapObject_FaceAndRedraw: the face, and its renderer at once.
+void MapObject_FaceAndRedraw(MapObject *object, s32 dir) {
+  MapObject_TryFace(object, dir);
+  if (MapObject_IsGraphicsReady(object)) MapObject_UpdateGraphics(object);
+}
+// Stands in for PersistedMapFeatures_IsCurrentDynamicMap: the stored id.
+BOOL PersistedMapFeatures_IsCurrentDynamicMap(FieldSystem *fieldSystem, u32 id) {
+  return PersistedMapFeatures_GetID(
+             (const PersistedMapFeatures *)MiscSaveBlock_GetPersistedMapFeatures(fieldSystem->saveData)) == id;
+}
+// Stands in for the gym's trainers: none gets a move of its own.
+BOOL GreikyfaendGym_SetTrainerPostBattleMovement(FieldSystem *, MapObject *) { return FALSE; }
+// Stands in for MapObject_GetGraphicsInfo: one record for every id, with
+// no shadow, footprints or reflection.
+QZ_MACHBSS static MapObjectGraphicsInfo sNoGraphicsInfo;
+const MapObjectGraphicsInfo *MapObject_GetGraphicsInfo(MapObject *) { return &sNoGraphicsInfo; }
+// Stand in for the ground's field effects: none is shown.
+void FieldEffect_NewTallGrass(MapObject *, u32) {}
+void FieldEffect_NewVeryTallGrass(MapObject *, u32) {}
+void FieldEffect_NewMudGrass(MapObject *, u32) {}
+void FieldEffect_NewShallowWaterRipple(MapObject *, u32) {}
+void FieldEffect_NewShadow(MapObject *) {}
+void FieldEffect_NewReflection(MapObject *, u32) {}
+void FieldEffect_NewFootprints(MapObject *, u32) {}
+void FieldEffect_NewPuddleSplash(MapObject *, s32, s32, s32) {}
+void FieldEffect_NewMudSplash(MapObject *, s32, s32, s32) {}
+void FieldEffect_NewLandingDust(MapObject *) {}
+// Stand in for the emote bubble: none is shown, so it is done at once.
+OverworldAnimManager *FieldEffect_StartEmote(MapObject *, u32, u32, BOOL) { return nullptr; }
+BOOL FieldEffect_IsEmoteDone(OverworldAnimManager *) { return TRUE; }
+// Stands in for FieldEffect_StartTrainerReveal: no burst is shown.
+OverworldAnimManager *FieldEffect_StartTrainerReveal(MapObject *) { return nullptr; }
+// Stand in for the hidden trainers: none holds a cover.
+OverworldAnimManager *HiddenTrainer_GetCoverManager(MapObject *) { return nullptr; }
+void HiddenTrainer_SetRevealed(MapObject *) {}
 // Stands in for EncounterEffect_Start: no animation, it has ended at once.
 EncounterEffect *EncounterEffect_Start(u32, FieldSystem *, BOOL *done) {
   if (done) *done = TRUE;
   return nullptr;
 }
-// Stand in for the player avatar's reads: the tile (0, 0), facing up,
-// walking.
-s32 PlayerAvatar_GetPlayerState(const PlayerAvatar *) { return 0; }
-s32 PlayerAvatar_GetXPos(const PlayerAvatar *) { return 0; }
-s32 PlayerAvatar_GetZPos(const PlayerAvatar *) { return 0; }
-s32 PlayerAvatar_GetFacingDir(const PlayerAvatar *) { return 0; }
-MapObject *PlayerAvatar_GetMapObject(PlayerAvatar *) { return nullptr; }
-// Stand in for the map objects: none stands anywhere.
-MapObject *MapObjectMan_FindObjectAtCoords(const MapObjectManager *, s32, s32, BOOL) { return nullptr; }
-u32 MapObject_CheckStatus(const MapObject *, u32) { return 0; }
-u32 MapObject_GetGraphicsID(const MapObject *) { return 0; }
-FX_fx32 MapObject_GetPosY(const MapObject *) { return 0; }
 // Stands in for FieldSystem_TryGetVar: an event variable's value, any
 // other number itself.
 u16 FieldSystem_TryGetVar(FieldSystem *fieldSystem, u16 var) {
@@ -287,17 +385,6 @@ u16 FieldSystem_TryGetVar(FieldSystem *fieldSystem, u16 var) {
 // Stands in for Script_GetHiddenItemFlag: hidden item n (script 8000 + n)
 // has flag 730 + n.
 u32 Script_GetHiddenItemFlag(u32 scriptId) { return scriptId - 8000 + 730; }
-// Stand in for the map object manager: none is made, so no object is.
-MapObjectManager *MapObjectMan_New(FieldSystem *, u32, u32) { return nullptr; }
-void MapObjectMan_Delete(MapObjectManager *) {}
-void MapObjectMan_DeleteAll(MapObjectManager *) {}
-void MapObjectMan_StopAllMovement(MapObjectManager *) {}
-void FieldSystem_LoadObjects(FieldSystem *) {}
-// Stand in for the player avatar's making and state: none is made.
-PlayerAvatar *PlayerAvatar_New(MapObjectManager *, s32, s32, s32, s32, u32, BOOL, PlayerData *) { return nullptr; }
-PlayerAvatar *PlayerAvatar_NewLoad(MapObjectManager *, PlayerData *, u32) { return nullptr; }
-void PlayerAvatar_Free(PlayerAvatar *) {}
-void PlayerAvatar_SetPlayerState(PlayerAvatar *, s32) {}
 // Stands in for FieldSystem_ClearLocalFlags: flags 0-63 and variables
 // 0x4000-0x401F cleared, as its line says.
 void FieldSystem_ClearLocalFlags(FieldSystem *fieldSystem) {
@@ -348,15 +435,6 @@ BOOL FieldTask_WalkOutArrival(FieldTask *) { return TRUE; }
 void FieldMap_FadeScreen(u32) {}
 void HBlankSystem_Stop(void *) {}
 void HBlankSystem_Start(void *) {}
-// Stand in for the movement actions: none is set, each has finished.
-void LocalMapObj_SetAnimationCode(MapObject *, u32) {}
-BOOL LocalMapObj_CheckAnimationFinished(const MapObject *) { return TRUE; }
-BOOL LocalMapObj_EndAnimation(MapObject *) { return TRUE; }
-// Stand in for the avatar's position and visibility: the origin, unmoved.
-void PlayerAvatar_GetPosPtr(const PlayerAvatar *, VEC_Vec *out) { *out = VEC_Vec{0, 0, 0}; }
-const VEC_Vec *PlayerAvatar_GetPos(const PlayerAvatar *) { return nullptr; }
-void PlayerAvatar_SetPosDirFromVec(PlayerAvatar *, const VEC_Vec *, s32) {}
-void PlayerAvatar_SetVisible(PlayerAvatar *, u32) {}
 // Stands in for the battle application: it ends in its first step with
 // the result cases choose (1, won, unless set).
 QZ_MACHDATA u32 gFieldLeastBattleResult = 1;
@@ -371,9 +449,6 @@ QZ_MACHDATA static ApplicationManagerTemplate sLeastBattleTemplate = {LeastBattl
 void FieldSystem_StartBattleProcess(FieldSystem *fieldSystem, FieldBattleDTO *dto) {
   FieldSystem_StartChildProcess(fieldSystem, &sLeastBattleTemplate, dto);
 }
-// Stand in for the objects' pause: no object to pause.
-void MapObjectMan_PauseAllMovement(MapObjectManager *) {}
-void MapObjectMan_UnpauseAllMovement(MapObjectManager *) {}
 // Stand in for the television's segments: nothing is kept.
 void TVSegment_Save_CatchThatVoskelShow(FieldSystem *, CaptureAttempt *, u32) {}
 void TVBroadcast_UpdateSafariGameData(TVBroadcast *, Voskel *) {}

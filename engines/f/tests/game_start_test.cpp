@@ -8,14 +8,21 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "f/field_music.h"
 #include "f/field_system.h"
 #include "f/heap.h"
 #include "f/main.h"
+#include "f/map_object.h"
+#include "f/movement_action.h"
 #include "f/online_tower.h"
 #include "f/overworld_state.h"
+#include "f/game_records.h"
+#include "f/map_matrix.h"
 #include "f/player.h"
+#include "f/player_avatar.h"
+#include "f/terrain_collision.h"
 #include "f/save_data.h"
 #include "f/services.h"
 #include "f/small_save_blocks.h"
@@ -73,7 +80,7 @@ class GameStart : public ftest::SaveTest {
   }
   // A save of a game on map A, laid out by field: copy 0 holds both
   // regions, blocks 4 and 6 filled, the rest zero.
-  static void SaveOnMapA(const Location &where) {
+  static void SaveOnMapA(const Location &where, const std::vector<romfix::FSavedMapObject> &objects = {}) {
     romfix::FOverworldState state;
     state.player = {where.mapId, where.warpId, where.x, where.z, where.faceDirection};
     state.weather = 14;
@@ -85,6 +92,8 @@ class GameStart : public ftest::SaveTest {
     const Bytes block4 = romfix::FVarsFlagsBlock(events), block6 = romfix::FOverworldStateBlock(state);
     std::copy(block4.begin(), block4.end(), image.begin() + layout.pageOffset[4]);
     std::copy(block6.begin(), block6.end(), image.begin() + layout.pageOffset[6]);
+    const Bytes block11 = romfix::FOverworldSaveBlock(objects);
+    std::copy(block11.begin(), block11.end(), image.begin() + layout.pageOffset[11]);
     Bytes save = romfix::FSaveErased();
     for (u32 region : {0u, 1u}) Put(&save, image, 0, region, 1, 1);
     WriteSave(save);
@@ -159,6 +168,116 @@ TEST_F(GameStart, AnErrorRestartContinuesIntoTheFieldOnTheSavedPlace) {
   EXPECT_TRUE(music == fkit::kMapADayMusic || music == fkit::kMapANightMusic) << music;
   EXPECT_EQ(Sound_Impl_GetCurrentBGM(), music);
   EXPECT_EQ(*(const u16 *)SoundSystem_GetParam(SOUND_SYSTEM_PARAM_FIELD_BGM), music);
+}
+
+// Block 11 of save.bin through the continue: the error restart loads it
+// with the save and the objects are rebuilt from it (here the case makes
+// the manager and loads them as the map change's object load does); one
+// walks a tile by its own action in the main loop's tasks, and after a
+// save and a second restart it stands on its new tile.
+TEST_F(GameStart, SavedObjectsComeBackAfterAContinueAndASecondOne) {
+  const u16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  romfix::FSavedMapObject person, trainer;
+  person.localId = 1, person.graphics = 3, person.script = 20, person.map = (u16)fkit::kMapA;
+  person.initialX = (int16_t)(x0 + 8), person.initialZ = (int16_t)(z0 + 4);
+  person.x = (int16_t)(x0 + 9), person.z = (int16_t)(z0 + 4), person.facing = 3, person.moving = 3;
+  trainer.localId = 2, trainer.graphics = 4, trainer.trainerType = 1, trainer.script = 21,
+  trainer.map = (u16)fkit::kMapA;
+  trainer.data[0] = 3, trainer.x = trainer.initialX = (int16_t)(x0 + 12),
+  trainer.z = trainer.initialZ = (int16_t)z0 + 2;
+  trainer.facing = 1, trainer.moving = 1;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 5, z0 + 5, 1}, {person, trainer});
+  auto Continue = [&]() -> MapObjectManager * {
+    Restart(1);
+    VantorStartUp();
+    EXPECT_EQ(Passes(6), "");
+    if (!sFieldSystem) return nullptr;
+    sFieldSystem->mapObjMan = MapObjectMan_New(sFieldSystem, MAP_OBJECTS_FIELD, MAP_OBJECTS_TASK_PRIORITY);
+    FieldSystem_LoadObjects(sFieldSystem);
+    return sFieldSystem->mapObjMan;
+  };
+  MapObjectManager *man = Continue();
+  ASSERT_NE(man, nullptr);
+  EXPECT_EQ(man->objectCount, 2u);
+  MapObject *p = MapObjMan_LocalMapObjByIndex(man, 1), *t = MapObjMan_LocalMapObjByIndex(man, 2);
+  ASSERT_TRUE(p && t);
+  EXPECT_EQ(MapObject_GetX(p), x0 + 9);
+  EXPECT_EQ(MapObject_GetXInitial(p), x0 + 8);
+  EXPECT_EQ(MapObject_GetFacingDir(p), 3);
+  EXPECT_EQ(MapObject_GetDataAt(t, 0), 3);
+  EXPECT_EQ(MapObject_GetMovementRangeX(t), -1);
+  // A walk south in the main loop's object tasks.
+  MapObject_SetHeightCalculationDisabled(p, TRUE);
+  LocalMapObj_SetAnimationCode(p, MOVEMENT_ACTION_WALK_NORMAL_NORTH + 1);
+  EXPECT_EQ(Passes(9), "");
+  EXPECT_TRUE(LocalMapObj_CheckAnimationFinished(p));
+  EXPECT_EQ(MapObject_GetZ(p), z0 + 5);
+  FieldSystem_SaveObjects(sFieldSystem);
+  ASSERT_EQ(SaveData_Save(sFieldSystem->saveData), SAVE_DONE);
+  // The second restart: the machine's memory as it started, save.bin kept.
+  const Bytes saved = ReadSave();
+  TearDown();
+  SetUp();
+  WriteSave(saved);
+  man = Continue();
+  ASSERT_NE(man, nullptr);
+  EXPECT_EQ(man->objectCount, 2u);
+  p = MapObjMan_LocalMapObjByIndex(man, 1);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(MapObject_GetX(p), x0 + 9);
+  EXPECT_EQ(MapObject_GetZ(p), z0 + 5);
+  EXPECT_EQ(MapObject_GetFacingDir(p), 1);
+  EXPECT_EQ(MapObject_GetPos(p)->z, ((z0 + 5) << 16) + 0x8000);
+  EXPECT_FALSE(MapObject_IsHeightCalculationDisabled(p));  // a continue never keeps it
+}
+
+// The player through the continue: saved in block 11 on building B's
+// floor (its own 1 x 1 matrix, which the simple store holds), rebuilt with
+// the objects and made the avatar as the map change's load does; right held
+// on the pad walks him a tile every 8 frames of the main loop until the
+// border wall, which he bumps against, facing it.
+TEST_F(GameStart, RightHeldWalksTheContinuedPlayerUntilTheWallBumpsHim) {
+  for (const char *archive : {"a/0/4/1", "a/0/6/7"}) UseKitFile(archive);  // the matrices, the land data
+  romfix::FSavedMapObject player;
+  player.localId = 255, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.map = 1, player.script = 0;
+  player.x = player.initialX = 28, player.z = player.initialZ = 5, player.facing = player.moving = 3;
+  SaveOnMapA({(s32)fkit::kMapB, -1, 28, 5, 3}, {player});
+  Restart(1);
+  VantorStartUp();
+  ASSERT_EQ(Passes(6), "");
+  ASSERT_NE(sFieldSystem, nullptr);
+  FieldSystem *fs = sFieldSystem;
+  MapMatrix_Load(fkit::kMapB, fs->mapMatrix);
+  TerrainCollisionManager_Init(&fs->terrainCollisionMan, TERRAIN_COLLISION_SIMPLE);
+  TerrainAttributes_New(fs, 1);
+  fs->mapObjMan = MapObjectMan_New(fs, MAP_OBJECTS_FIELD, MAP_OBJECTS_TASK_PRIORITY);
+  FieldSystem_LoadObjects(fs);
+  PlayerData *data = FieldOverworldState_GetPlayerData(SaveData_GetFieldOverworldState(fs->saveData));
+  fs->playerAvatar = PlayerAvatar_NewLoad(fs->mapObjMan, data, 0);
+  PlayerAvatar *avatar = fs->playerAvatar;
+  ASSERT_NE(PlayerAvatar_GetConstMapObject(avatar), nullptr);
+  EXPECT_EQ(PlayerAvatar_GetXPos(avatar), 28);
+  PlayerAvatar_SetHeightCalculationEnabled(avatar, 0);  // nothing is streamed: no ground height
+  FieldSystem_StartFieldMap(fs);
+  ASSERT_EQ(Passes(2), "");
+  GameRecords *records = SaveData_GetGameRecords(fs->saveData);
+  const u32 steps = GameRecords_GetRecordValue(records, 0);
+  Press(0x10);  // right
+  std::vector<s32> xs;
+  for (u32 f = 0; f < 24; f++) {
+    ASSERT_EQ(Passes(1), "");
+    xs.push_back(PlayerAvatar_GetXPos(avatar));
+  }
+  Press(0);
+  // The tile changes as each step of 8 frames begins.
+  EXPECT_EQ(xs[0], 29);
+  EXPECT_EQ(xs[7], 29);
+  EXPECT_EQ(xs[8], 30);
+  EXPECT_EQ(xs[23], 30);
+  EXPECT_EQ(GameRecords_GetRecordValue(records, 0), steps + 2);
+  EXPECT_EQ(PlayerAvatar_GetMovementAction(avatar), 28u + 3);  // the bump east
+  EXPECT_EQ(PlayerAvatar_GetFacingDir(avatar), 3);
+  EXPECT_EQ(MapObject_GetPos(PlayerAvatar_GetConstMapObject(avatar))->x, (30 << 16) + 0x8000);
 }
 
 TEST_F(GameStart, ASaveThatCannotBeLoadedResetsTheMachine) {

@@ -157,7 +157,6 @@ void CaptureAttempt_Free(CaptureAttempt *attempt);
 // ---------------------------------------------------------------- the field
 
 BOOL FieldSystem_IsInBattleTowerSalon(FieldSystem *fieldSystem);
-u32 PlayerAvatar_GetPlayerMoveState(PlayerAvatar *avatar);
 BOOL FieldSystem_Save(FieldSystem *fieldSystem);
 // The field system's neighbours: the map changes that load the first map,
 // the field map application, the field's input, the player's moves, the
@@ -189,6 +188,32 @@ void PlayerAvatar_MoveMain(PlayerAvatar *avatar, LandDataManager *landDataMan, s
                            BOOL watchTapped);
 void PlayerAvatar_ClearMoveState(PlayerAvatar *avatar);
 void PlayerAvatar_ResetSpecialGraphics(PlayerAvatar *avatar);
+// The field map's player graphics: requests, poses, the warp arrow and the
+// surf mount; the bicycle, the forced tile movement and the platform
+// world's steps; the gym clock and the platform world's story.
+struct MapObject;
+struct OverworldAnimManager;
+void PlayerAvatar_RequestChangeState(PlayerAvatar *avatar);
+void PlayerAvatar_StartTouchWatchPose(PlayerAvatar *avatar);
+void PlayerAvatar_EndTouchWatchPose(PlayerAvatar *avatar);
+void PlayerAvatar_StartWarpArrow(PlayerAvatar *avatar);
+OverworldAnimManager *SurfMountRenderer_HandleSurfBegin(MapObject *mapObject, s32 x, s32 z, s32 dir, u32 flag);
+void PlayerAvatar_TryCyclingGearChange(PlayerAvatar *avatar, u16 pressed);
+void PlayerAvatar_SetMovement_Bike(PlayerAvatar *avatar, MapObject *mapObject, LandDataManager *landDataMan, s32 dir,
+                                   u16 pressed);
+u32 PlayerAvatar_GetTileMovement(PlayerAvatar *avatar, s32 dir);
+BOOL PlayerAvatar_TryMoveFromCurTileBehavior(PlayerAvatar *avatar, s32 dir);
+u32 PlayerAvatar_CheckDistortionCollision(PlayerAvatar *avatar, MapObject *mapObject, s32 dir);
+void PlayerAvatar_SetMovement_DistortionFloor(PlayerAvatar *avatar, MapObject *mapObject, s32 dir, u16 pressed,
+                                              u16 held);
+void PlayerAvatar_SetMovement_DistortionWestWall(PlayerAvatar *avatar, MapObject *mapObject, s32 dir, u16 pressed,
+                                                 u16 held);
+void PlayerAvatar_SetMovement_DistortionEastWall(PlayerAvatar *avatar, MapObject *mapObject, s32 dir, u16 pressed,
+                                                 u16 held);
+void PlayerAvatar_SetMovement_DistortionCeiling(PlayerAvatar *avatar, MapObject *mapObject, s32 dir, u16 pressed,
+                                                u16 held);
+BOOL DynamicMapFeatures_WillPlayerJumpSoparonGymClock(FieldSystem *fieldSystem, s32 x, s32 z, u32 unused, s32 dir);
+BOOL VizuRidid_IsBlockedByDroumaft(FieldSystem *fieldSystem, s32 x, s32 z, s32 dir);
 void FieldSystem_SendVosktchEvent(FieldSystem *fieldSystem, u32 event, u32 param);
 BOOL VosktchSystem_IsTapped(void *vosktchSystem);
 void MapNamePopUp_Hide(void *popUp);
@@ -237,13 +262,67 @@ u32 MapProp_GetModelID(const MapProp *prop);
 const VEC_Vec *MapProp_GetPosition(const MapProp *prop);
 BOOL DynamicMapFeatures_CheckCollision(FieldSystem *fieldSystem, s32 x, s32 z, FX_fx32 y, BOOL *collides);
 
-// The map object manager makes the objects of the map's events.
+// What the map objects ask of the field scripts: event flags and the
+// variable graphics ids.
+u32 FieldSystem_GetGraphicsID(FieldSystem *fieldSystem, u32 index);
+BOOL FieldSystem_CheckFlag(FieldSystem *fieldSystem, u32 flag);
+void FieldSystem_SetFlag(FieldSystem *fieldSystem, u32 flag);
+// What they ask of the field map's renderers: the record of a graphics id,
+// the draw of one object, giving back resources no object uses.
+struct MapObject;
 struct MapObjectManager;
-struct ObjectEvent;
-void MapObjectMan_AddObjectsOfMap(MapObjectManager *manager, u32 mapId, u32 eventCount, const ObjectEvent *events);
+struct MapObjectRenderResources;
+struct MapObjectRendererFuncs;
+struct MapObjectRendererTableRow;
+struct MapObjectMovementFuncs;
+extern MapObjectRendererFuncs gInvisibleObjectEventGfxRenderer;
+extern MapObjectRendererTableRow gObjectEventGfxRenderersTable[];
+void MapObject_Draw(MapObject *object);
+void MapObjectMan_FreeUnusedGraphicsResources(MapObjectManager *manager, MapObjectRenderResources *resources);
+BOOL BerryPatchGraphics_IsBerryPatch(u32 graphicsID);
+u32 BerryPatchGraphics_GetCurrentGraphicsResourceID(const MapObject *object);
+// The movement types' table and the trainer-type hooks.
+extern MapObjectMovementFuncs *gMovementTypeFuncs[];
+void MapObject_InitTrainerTypeBehavior(MapObject *object);
+BOOL MapObject_RunTrainerTypeBehavior(MapObject *object);
+// What trainer sight asks of the field scripts (the encounter script and
+// its two approaching-trainer slots, trainer ids, defeats, double
+// battles), of the field map (a face drawn at once), of the map's features
+// and of the gym that moves its trainers after a battle.
+void ScriptManager_Set(FieldSystem *fieldSystem, u16 scriptId, MapObject *object);
+void ScriptManager_SetApproachingTrainer(FieldSystem *fieldSystem, MapObject *trainer, s32 distance, s32 direction,
+                                         u32 scriptId, u32 trainerId, u32 battleKind, u32 slot);
+u16 Script_GetTrainerID(u16 scriptId);
+BOOL Script_IsTrainerDefeated(FieldSystem *fieldSystem, u16 trainerId);
+BOOL Script_IsTrainerDoubleBattle(u16 trainerId);
+void MapObject_FaceAndRedraw(MapObject *object, s32 dir);
+BOOL PersistedMapFeatures_IsCurrentDynamicMap(FieldSystem *fieldSystem, u32 id);
+BOOL GreikyfaendGym_SetTrainerPostBattleMovement(FieldSystem *fieldSystem, MapObject *trainer);
+// The graphics record of an object's graphics id, and the ground's effects
+// the field map shows for an object.
+struct MapObjectGraphicsInfo {
+  u32 attributes;  // shadow kind in bits 4-5, footprints 6-9, reflection 10-11
+};
+const MapObjectGraphicsInfo *MapObject_GetGraphicsInfo(MapObject *object);
+void FieldEffect_NewTallGrass(MapObject *object, u32 stepping);
+void FieldEffect_NewVeryTallGrass(MapObject *object, u32 stepping);
+void FieldEffect_NewMudGrass(MapObject *object, u32 stepping);
+void FieldEffect_NewShallowWaterRipple(MapObject *object, u32 value);
+void FieldEffect_NewShadow(MapObject *object);
+void FieldEffect_NewReflection(MapObject *object, u32 kind);
+void FieldEffect_NewFootprints(MapObject *object, u32 kind);
+void FieldEffect_NewPuddleSplash(MapObject *object, s32 x, s32 y, s32 z);
+void FieldEffect_NewMudSplash(MapObject *object, s32 x, s32 y, s32 z);
+void FieldEffect_NewLandingDust(MapObject *object);
+// What the movement actions ask of the field effects: the emote bubble,
+// the hidden trainer's reveal and its cover.
+struct OverworldAnimManager;
+OverworldAnimManager *FieldEffect_StartEmote(MapObject *object, u32 kind, u32 userValue, BOOL alternate);
+BOOL FieldEffect_IsEmoteDone(OverworldAnimManager *manager);
+OverworldAnimManager *FieldEffect_StartTrainerReveal(MapObject *object);
+OverworldAnimManager *HiddenTrainer_GetCoverManager(MapObject *object);
+void HiddenTrainer_SetRevealed(MapObject *object);
 
-// The player data's record in block 6.
-void PlayerData_Init(PlayerData *data);
 // The encounter animation into a battle: sets *done once it has ended.
 struct EncounterEffect;
 EncounterEffect *EncounterEffect_Start(u32 effectId, FieldSystem *fieldSystem, BOOL *done);
