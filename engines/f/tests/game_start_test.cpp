@@ -164,6 +164,14 @@ TEST_F(GameStart, AnErrorRestartContinuesIntoTheFieldOnTheSavedPlace) {
   EXPECT_EQ(l->mapId, where.mapId);
   EXPECT_EQ(l->x, 105);
   EXPECT_EQ(l->z, 106);
+  // This save's block 11 holds no objects: the player's object is made on
+  // the saved tile, facing as saved, rather than left missing.
+  const MapObject *player = PlayerAvatar_GetConstMapObject(sFieldSystem->playerAvatar);
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(MapObject_GetX(player), 105);
+  EXPECT_EQ(MapObject_GetZ(player), 106);
+  EXPECT_EQ(MapObject_GetFacingDir(player), 3);
+  EXPECT_EQ(sFieldSystem->mapObjMan->objectCount, 1u);
   const u16 music = FieldBGM_GetForMapHeader(sFieldSystem, fkit::kMapA);
   EXPECT_TRUE(music == fkit::kMapADayMusic || music == fkit::kMapANightMusic) << music;
   EXPECT_EQ(Sound_Impl_GetCurrentBGM(), music);
@@ -233,33 +241,25 @@ TEST_F(GameStart, SavedObjectsComeBackAfterAContinueAndASecondOne) {
 
 // The player through the continue: saved in block 11 on building B's
 // floor (its own 1 x 1 matrix, which the simple store holds), rebuilt with
-// the objects and made the avatar as the map change's load does; right held
+// the objects and made the avatar by the continue's map load; right held
 // on the pad walks him a tile every 8 frames of the main loop until the
 // border wall, which he bumps against, facing it.
 TEST_F(GameStart, RightHeldWalksTheContinuedPlayerUntilTheWallBumpsHim) {
-  for (const char *archive : {"a/0/4/1", "a/0/6/7"}) UseKitFile(archive);  // the matrices, the land data
   romfix::FSavedMapObject player;
   player.localId = 255, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.map = 1, player.script = 0;
   player.x = player.initialX = 28, player.z = player.initialZ = 5, player.facing = player.moving = 3;
   SaveOnMapA({(s32)fkit::kMapB, -1, 28, 5, 3}, {player});
   Restart(1);
   VantorStartUp();
-  ASSERT_EQ(Passes(6), "");
+  ASSERT_EQ(Passes(26), "");
   ASSERT_NE(sFieldSystem, nullptr);
   FieldSystem *fs = sFieldSystem;
-  MapMatrix_Load(fkit::kMapB, fs->mapMatrix);
-  TerrainCollisionManager_Init(&fs->terrainCollisionMan, TERRAIN_COLLISION_SIMPLE);
-  TerrainAttributes_New(fs, 1);
-  fs->mapObjMan = MapObjectMan_New(fs, MAP_OBJECTS_FIELD, MAP_OBJECTS_TASK_PRIORITY);
-  FieldSystem_LoadObjects(fs);
-  PlayerData *data = FieldOverworldState_GetPlayerData(SaveData_GetFieldOverworldState(fs->saveData));
-  fs->playerAvatar = PlayerAvatar_NewLoad(fs->mapObjMan, data, 0);
+  ASSERT_EQ(fs->task, nullptr);
+  ASSERT_TRUE(fs->runningFieldMap);
   PlayerAvatar *avatar = fs->playerAvatar;
   ASSERT_NE(PlayerAvatar_GetConstMapObject(avatar), nullptr);
   EXPECT_EQ(PlayerAvatar_GetXPos(avatar), 28);
   PlayerAvatar_SetHeightCalculationEnabled(avatar, 0);  // nothing is streamed: no ground height
-  FieldSystem_StartFieldMap(fs);
-  ASSERT_EQ(Passes(2), "");
   GameRecords *records = SaveData_GetGameRecords(fs->saveData);
   const u32 steps = GameRecords_GetRecordValue(records, 0);
   Press(0x10);  // right

@@ -23,6 +23,7 @@
 #include "f/misc_save_block.h"
 #include "f/friend_lists.h"
 #include "f/player.h"
+#include "f/player_avatar.h"
 #include "f/save_data.h"
 #include "f/screen_fade.h"
 #include "f/services.h"
@@ -591,13 +592,21 @@ void FieldMapChange_RemoveTerrainCollisionManager(FieldSystem *fieldSystem) {
   fieldSystem->mapLoadMode = nullptr;
 }
 
-void FieldMapChange_CreateObjects(FieldSystem *fieldSystem) {
-  fieldSystem->mapObjMan = MapObjectMan_New(fieldSystem, MAP_OBJECTS, MAP_OBJECT_BASE_PRIORITY);
+static u32 PlayerGender(FieldSystem *fieldSystem) {
+  return TrainerInfo_Gender((TrainerInfo *)SaveData_GetTrainerInfo(fieldSystem->saveData));
+}
+
+// The player's avatar on a new object at the location.
+static void NewPlayerAvatar(FieldSystem *fieldSystem) {
   PlayerData *data = FieldOverworldState_GetPlayerData(State(fieldSystem));
   const Location *at = fieldSystem->location;
-  const u32 gender = TrainerInfo_Gender((TrainerInfo *)SaveData_GetTrainerInfo(fieldSystem->saveData));
-  fieldSystem->playerAvatar =
-      PlayerAvatar_New(fieldSystem->mapObjMan, at->x, at->z, at->faceDirection, data->avatarState, gender, 0, data);
+  fieldSystem->playerAvatar = PlayerAvatar_New(fieldSystem->mapObjMan, at->x, at->z, at->faceDirection,
+                                               data->avatarState, PlayerGender(fieldSystem), 0, data);
+}
+
+void FieldMapChange_CreateObjects(FieldSystem *fieldSystem) {
+  fieldSystem->mapObjMan = MapObjectMan_New(fieldSystem, MAP_OBJECTS, MAP_OBJECT_BASE_PRIORITY);
+  NewPlayerAvatar(fieldSystem);
   MapHeaderData_SpawnObjectEvents(fieldSystem);
   MapObjectMan_StopAllMovement(fieldSystem->mapObjMan);
 }
@@ -605,9 +614,16 @@ void FieldMapChange_CreateObjects(FieldSystem *fieldSystem) {
 void FieldMapChange_LoadObjects(FieldSystem *fieldSystem) {
   fieldSystem->mapObjMan = MapObjectMan_New(fieldSystem, MAP_OBJECTS, MAP_OBJECT_BASE_PRIORITY);
   FieldSystem_LoadObjects(fieldSystem);
-  const u32 gender = TrainerInfo_Gender((TrainerInfo *)SaveData_GetTrainerInfo(fieldSystem->saveData));
-  fieldSystem->playerAvatar =
-      PlayerAvatar_NewLoad(fieldSystem->mapObjMan, FieldOverworldState_GetPlayerData(State(fieldSystem)), gender);
+  if (MapObjectMan_GetPlayerMapObject(fieldSystem->mapObjMan)) {
+    fieldSystem->playerAvatar = PlayerAvatar_NewLoad(
+        fieldSystem->mapObjMan, FieldOverworldState_GetPlayerData(State(fieldSystem)), PlayerGender(fieldSystem));
+  } else {
+    // A save is outside input: an avatar without an object would have
+    // every later step read through null.
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": save block 11 holds no player object; the player stands at the "
+                         "saved location\n");
+    NewPlayerAvatar(fieldSystem);
+  }
   MapObjectMan_StopAllMovement(fieldSystem->mapObjMan);
 }
 
