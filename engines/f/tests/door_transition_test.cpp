@@ -10,6 +10,7 @@
 #include "f/heap.h"
 #include "f/map_change.h"
 #include "f/map_header.h"
+#include "f/map_object.h"
 #include "f/screen_fade.h"
 #include "f/sound_bgm.h"
 
@@ -26,12 +27,17 @@ struct Placed {
 };
 std::vector<Placed> gPlaced;
 }  // namespace f_door_transition_test
-extern "C" void __wrap__ZN3kov28LocalMapObj_SetAnimationCodeEPNS_9MapObjectEj(MapObject *, u32 code) {
+extern "C" void __real__ZN3kov28LocalMapObj_SetAnimationCodeEPNS_9MapObjectEj(MapObject *, u32);
+extern "C" void __wrap__ZN3kov28LocalMapObj_SetAnimationCodeEPNS_9MapObjectEj(MapObject *object, u32 code) {
   f_door_transition_test::gActions.push_back(code);
+  __real__ZN3kov28LocalMapObj_SetAnimationCodeEPNS_9MapObjectEj(object, code);
 }
-extern "C" void __wrap__ZN3kov29PlayerAvatar_SetPosDirFromVecEPNS_12PlayerAvatarEPK7VEC_Veci(PlayerAvatar *,
+extern "C" void __real__ZN3kov29PlayerAvatar_SetPosDirFromVecEPNS_12PlayerAvatarEPK7VEC_Veci(PlayerAvatar *,
+                                                                                           const VEC_Vec *, int);
+extern "C" void __wrap__ZN3kov29PlayerAvatar_SetPosDirFromVecEPNS_12PlayerAvatarEPK7VEC_Veci(PlayerAvatar *avatar,
                                                                                            const VEC_Vec *pos, int dir) {
   f_door_transition_test::gPlaced.push_back({*pos, dir});
+  __real__ZN3kov29PlayerAvatar_SetPosDirFromVecEPNS_12PlayerAvatarEPK7VEC_Veci(avatar, pos, dir);
 }
 
 namespace f_door_transition_test {
@@ -134,7 +140,8 @@ TEST_F(DoorTransitions, StairsPlaceThePlayerOffTheStepAndWalkHim) {
     ASSERT_GT(RunTasks(), 0u);
     EXPECT_EQ(gActions, c.actions) << c.x;
     ASSERT_EQ(gPlaced.size(), 1u) << c.x;
-    EXPECT_EQ(gPlaced[0].pos.x, c.dx) << c.x;
+    EXPECT_EQ(gPlaced[0].pos.x, (c.x << 16) + 0x8000 + c.dx) << c.x;  // from the tile's centre
+    EXPECT_EQ(MapObject_GetX(PlayerAvatar_GetMapObject(fieldSystem_->playerAvatar)), c.x) << "walked back onto the stairs";
     EXPECT_EQ(gPlaced[0].dir, c.placedDir) << c.x;
     EXPECT_EQ(gAsserts, c.asserts) << c.x;
   }

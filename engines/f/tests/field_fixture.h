@@ -1,24 +1,32 @@
 // What the field task cases share: the field system's two heaps and a
-// record over them, and one frame of it: the task stack, then the parent
-// application or else the child, one step.
+// record over them, the main task list map objects run their tasks in,
+// and one frame of it: the task stack, then the parent application or
+// else the child, one step.
 #pragma once
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "f/field_system.h"
 #include "f/field_task.h"
 #include "f/heap.h"
 #include "f/map_header_data.h"
 #include "f/map_matrix.h"
+#include "f/movement_action.h"
 #include "f/overworld_state.h"
+#include "f/player_avatar.h"
 #include "f/save_data.h"
 #include "f/screen_fade.h"
 #include "f/services.h"
 #include "f/sound_system.h"
+#include "f/sys_task.h"
+#include "f/system.h"
 #include "f/terrain_collision.h"
 #include "f/vars_flags.h"
 #include "fkit.h"
 #include "qvssnd/qvssnd_testing.h"
 #include "romfix/ffieldfix.h"
+#include "romfix/fsavefix.h"
 #include "voskel_fixture.h"
 
 namespace ftest {
@@ -29,6 +37,10 @@ class FieldSystemTest : public VoskelTest {
     VoskelTest::SetUp();
     MakeField();
   }
+  void TearDown() override {
+    QZ_NS::gSystem.mainTaskMgr = nullptr;  // its memory goes with the case
+    VoskelTest::TearDown();
+  }
   // The two heaps and the record; again after the heap system is reset.
   void MakeField() {
     ASSERT_TRUE(QZ_NS::Heap_Create(3, QZ_NS::HEAP_FIELD, 0x1C000));
@@ -38,6 +50,8 @@ class FieldSystemTest : public VoskelTest {
     std::memset(fieldSystem_, 0, sizeof *fieldSystem_);
     std::memset(manager_, 0, sizeof *manager_);
     fieldSystem_->processManager = manager_;
+    tasks_.assign(QZ_NS::SysTaskManager_GetRequiredSize(QZ_NS::SYSTEM_MAIN_TASKS), 0);
+    QZ_NS::gSystem.mainTaskMgr = QZ_NS::SysTaskManager_Init(QZ_NS::SYSTEM_MAIN_TASKS, tasks_.data());
     fieldFree_ = QZ_NS::HeapExp_FndGetTotalFreeSize(QZ_NS::HEAP_FIELD);
     tasksFree_ = QZ_NS::HeapExp_FndGetTotalFreeSize(QZ_NS::HEAP_FIELD_TASKS);
   }
@@ -57,6 +71,7 @@ class FieldSystemTest : public VoskelTest {
     return QZ_NS::HeapExp_FndGetTotalFreeSize(QZ_NS::HEAP_FIELD) == fieldFree_ &&
            QZ_NS::HeapExp_FndGetTotalFreeSize(QZ_NS::HEAP_FIELD_TASKS) == tasksFree_;
   }
+  std::vector<u8> tasks_;
   QZ_NS::FieldSystem *fieldSystem_ = nullptr;
   QZ_NS::FieldProcessManager *manager_ = nullptr;
   u32 frame_ = 1;  // the frame the next FieldFrame runs
@@ -111,9 +126,11 @@ class FieldMapTest : public FieldSoundTest {
     gAsserts = 0;
   }
   QZ_NS::VarsFlags *Vars() { return QZ_NS::SaveData_GetVarsFlags(save_); }
-  // The field system's frame with the screen fade's and the sound's after it.
+  // The field system's frame, the main task list's, then the screen
+  // fade's and the sound's, as the main loop runs them.
   void Frame() {
     QZ_NS::HandleInputsEventsAndProcesses(fieldSystem_);
+    QZ_NS::SysTaskManager_ExecuteTasks(QZ_NS::gSystem.mainTaskMgr);
     QZ_NS::ExecScreenFade();
     QZ_NS::SoundSystem_Tick();
   }
@@ -125,9 +142,22 @@ class FieldMapTest : public FieldSoundTest {
     }
     return 0;
   }
-  // Continues on `where` as the saved game's load does.
+  // Continues on `where` as the saved game's load does. A saved game holds
+  // the player's object: where the case's block 11 is empty he stands at
+  // `where`.
   void LoadSaved(const QZ_NS::Location &where) {
     *fieldSystem_->location = where;
+    QZ_NS::FieldOverworldSave *objects = QZ_NS::SaveData_GetFieldOverworldSave(save_);
+    const u8 *first = objects->objects[0];
+    if (std::all_of(first, first + sizeof *objects, [](u8 b) { return b == 0; })) {
+      romfix::FSavedMapObject player;
+      player.localId = QZ_NS::PLAYER_LOCAL_ID, player.movementType = QZ_NS::PLAYER_MAP_OBJECT_MOVEMENT_TYPE;
+      player.map = (u16)where.mapId, player.script = 0;
+      player.x = player.initialX = (int16_t)where.x, player.z = player.initialZ = (int16_t)where.z;
+      player.facing = player.moving = (int8_t)where.faceDirection;
+      const romfix::Bytes block = romfix::FOverworldSaveBlock({player});
+      std::memcpy(objects, block.data(), sizeof *objects);
+    }
     QZ_NS::FieldSystem_SetLoadSavedGameMapTask(fieldSystem_);
     ASSERT_GT(RunTasks(), 0u);
     ASSERT_TRUE(fieldSystem_->runningFieldMap);

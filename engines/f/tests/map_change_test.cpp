@@ -70,9 +70,10 @@ class MapChanges : public ftest::FieldMapTest {
 };
 
 // The saved map loads with its music; stepping on the first warp of map A
-// takes the player to building B's warp 0, whose way back (256) makes the
-// entrance the special location; B's music plays once the fade has ended,
-// and the field map runs again with every task record given back.
+// takes the player, facing as he faced, to building B's warp 0, whose way
+// back (256) makes the entrance the special location; B's music plays once
+// the fade has ended, and the field map runs again with every task record
+// given back.
 TEST_F(MapChanges, AWarpOfMapAsEventsLeadsIntoBuildingB) {
   const Location saved = {(s32)fkit::kMapA, -1, 105, 106, 3};
   LoadSaved(saved);
@@ -96,7 +97,7 @@ TEST_F(MapChanges, AWarpOfMapAsEventsLeadsIntoBuildingB) {
   }
   ASSERT_EQ(fieldSystem_->task, nullptr);
   EXPECT_FALSE(musicBeforeFade);
-  ExpectAt(fieldSystem_->location, {(s32)fkit::kMapB, 0, 4, 7, 0}, "building B's warp 0");
+  ExpectAt(fieldSystem_->location, {(s32)fkit::kMapB, 0, 4, 7, saved.faceDirection}, "building B's warp 0");
   ExpectAt(FieldOverworldState_GetPrevLocation(State()), saved, "the previous location");
   ExpectAt(FieldOverworldState_GetSpecialLocation(State()), entrance, "the way back");
   EXPECT_EQ(Sound_Impl_GetCurrentBGM(), fkit::kMapBMusic);

@@ -1,7 +1,6 @@
-// What the map object cases share: the field's heaps and record over an
-// erased save (flags and variables), the main task list the objects'
-// tasks run in, the manager of 64 slots, and building B's floor through
-// the simple terrain store.
+// What the map object cases share: the field's heaps, record and main
+// task list over an erased save (flags and variables), the manager of 64
+// slots, and building B's floor through the simple terrain store.
 #pragma once
 #include <vector>
 
@@ -28,8 +27,6 @@ class MapObjectTest : public FieldSystemTest {
     FieldSystemTest::SetUp();
     WriteSave(romfix::FSaveErased());
     fieldSystem_->saveData = QZ_NS::SaveData_Init();
-    tasks_.resize(QZ_NS::SysTaskManager_GetRequiredSize(QZ_NS::SYSTEM_MAIN_TASKS));
-    QZ_NS::gSystem.mainTaskMgr = QZ_NS::SysTaskManager_Init(QZ_NS::SYSTEM_MAIN_TASKS, tasks_.data());
     for (u32 a : {fkit::kMatrixArchive, fkit::kLandArchive}) UseKitFile(PathOf(a).c_str());
     fieldSystem_->mapMatrix = QZ_NS::MapMatrix_New();
     QZ_NS::MapMatrix_Load(fkit::kMapB, fieldSystem_->mapMatrix);
@@ -55,7 +52,6 @@ class MapObjectTest : public FieldSystemTest {
     return e;
   }
   QZ_NS::MapObject *Slot(u32 i) { return &man_->objects[i]; }
-  std::vector<u8> tasks_;
   QZ_NS::MapObjectManager *man_ = nullptr;
 };
 
