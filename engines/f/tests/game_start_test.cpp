@@ -179,9 +179,8 @@ TEST_F(GameStart, AnErrorRestartContinuesIntoTheFieldOnTheSavedPlace) {
 }
 
 // Block 11 of save.bin through the continue: the error restart loads it
-// with the save and the objects are rebuilt from it (here the case makes
-// the manager and loads them as the map change's object load does); one
-// walks a tile by its own action in the main loop's tasks, and after a
+// with the save and the continue's map load rebuilds the objects from it;
+// one walks a tile by its own action in the main loop's tasks, and after a
 // save and a second restart it stands on its new tile.
 TEST_F(GameStart, SavedObjectsComeBackAfterAContinueAndASecondOne) {
   const u16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
@@ -194,19 +193,22 @@ TEST_F(GameStart, SavedObjectsComeBackAfterAContinueAndASecondOne) {
   trainer.data[0] = 3, trainer.x = trainer.initialX = (int16_t)(x0 + 12),
   trainer.z = trainer.initialZ = (int16_t)z0 + 2;
   trainer.facing = 1, trainer.moving = 1;
-  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 5, z0 + 5, 1}, {person, trainer});
+  romfix::FSavedMapObject player;
+  player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+  player.map = (u16)fkit::kMapA, player.x = player.initialX = (int16_t)(x0 + 5);
+  player.z = player.initialZ = (int16_t)(z0 + 5), player.facing = player.moving = 1;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 5, z0 + 5, 1}, {player, person, trainer});
   auto Continue = [&]() -> MapObjectManager * {
     Restart(1);
     VantorStartUp();
-    EXPECT_EQ(Passes(6), "");
+    EXPECT_EQ(Passes(26), "");
     if (!sFieldSystem) return nullptr;
-    sFieldSystem->mapObjMan = MapObjectMan_New(sFieldSystem, MAP_OBJECTS_FIELD, MAP_OBJECTS_TASK_PRIORITY);
-    FieldSystem_LoadObjects(sFieldSystem);
+    EXPECT_TRUE(sFieldSystem->runningFieldMap);
     return sFieldSystem->mapObjMan;
   };
   MapObjectManager *man = Continue();
   ASSERT_NE(man, nullptr);
-  EXPECT_EQ(man->objectCount, 2u);
+  EXPECT_EQ(man->objectCount, 3u);  // the player and the two
   MapObject *p = MapObjMan_LocalMapObjByIndex(man, 1), *t = MapObjMan_LocalMapObjByIndex(man, 2);
   ASSERT_TRUE(p && t);
   EXPECT_EQ(MapObject_GetX(p), x0 + 9);
@@ -229,7 +231,7 @@ TEST_F(GameStart, SavedObjectsComeBackAfterAContinueAndASecondOne) {
   WriteSave(saved);
   man = Continue();
   ASSERT_NE(man, nullptr);
-  EXPECT_EQ(man->objectCount, 2u);
+  EXPECT_EQ(man->objectCount, 3u);
   p = MapObjMan_LocalMapObjByIndex(man, 1);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(MapObject_GetX(p), x0 + 9);
