@@ -16,32 +16,29 @@
 #include "f/tile_behavior.h"
 
 #include "map_object_fixture.h"
+#include "script_manager_seen.h"
 
 using namespace QZ_NS;
 using ftest::gAsserts;
 
-namespace f_trainer_sight_test {
-
-struct Slot {
-  MapObject *trainer;
-  s32 distance, direction;
-  u32 script, trainerId, kind, slot;
-};
-std::vector<u32> gScripts;
-std::vector<Slot> gSlots;
-
-}  // namespace f_trainer_sight_test
+namespace ftest {
+std::vector<u32> gScriptsStarted;
+std::vector<ApproachSlotSeen> gApproachSlots;
+}  // namespace ftest
 
 extern "C" void __wrap__ZN3kov17ScriptManager_SetEPNS_11FieldSystemEtPNS_9MapObjectE(FieldSystem *, u16 script,
                                                                                     MapObject *) {
-  f_trainer_sight_test::gScripts.push_back(script);
+  ftest::gScriptsStarted.push_back(script);
 }
 extern "C" void __wrap__ZN3kov35ScriptManager_SetApproachingTrainerEPNS_11FieldSystemEPNS_9MapObjectEiijjjj(
     FieldSystem *, MapObject *trainer, s32 distance, s32 direction, u32 script, u32 trainerId, u32 kind, u32 slot) {
-  f_trainer_sight_test::gSlots.push_back({trainer, distance, direction, script, trainerId, kind, slot});
+  ftest::gApproachSlots.push_back({trainer, distance, direction, script, trainerId, kind, slot});
 }
 
 namespace f_trainer_sight_test {
+
+std::vector<u32> &gScripts = ftest::gScriptsStarted;
+std::vector<ftest::ApproachSlotSeen> &gSlots = ftest::gApproachSlots;
 
 // Trainer ids by script: 3000 the kit's double-battle trainer 1, 3002 the
 // plain trainer 3, 3003 and 3004 trainers 4 and 5 (single battles).
