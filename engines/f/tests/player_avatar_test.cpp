@@ -218,6 +218,46 @@ TEST_F(PlayerAvatarTest, TheStepAheadDecidesBumpLedgeWaterAndSwim) {
   }
 }
 
+// A door that blocks bumps without the bump's sound (the kit's archive
+// lacks it, so a sound asked would be one check); a new free direction
+// cuts a bump short; deep snow slows a run, and the walk speed setting
+// raises deep snow's walk.
+TEST_F(PlayerAvatarTest, DoorsBumpSilentlyABumpIsCutShortAndSnowSlowsTheStep) {
+  u16 *floor = (u16 *)TerrainAttributes_Get(0, (const TerrainAttributes *)fieldSystem_->terrainAttributes);
+  floor[5 * 32 + 11] = 0x8069;  // a door with the collision bit, east of (10, 5)
+  Place(10, 5, 3);
+  EXPECT_EQ(PlayerAvatar_CheckCollision(avatar_, avatar_->mapObject, 3),
+            (u32)(PLAYER_COLLISION_BLOCKED | PLAYER_COLLISION_WARP));
+  Step(kRight);
+  EXPECT_EQ(PlayerAvatar_GetMovementAction(avatar_), 28u + 3);
+  EXPECT_EQ(gAsserts, 0u);
+  Step(kRight);  // the bump still plays: no new step
+  EXPECT_FALSE(PlayerAvatar_IsMapObjectAnimationSet(avatar_));
+  Step(kDown);
+  EXPECT_EQ(PlayerAvatar_GetMovementAction(avatar_), 12u + 1);
+  for (u32 f = 0; f < 8; f++) Frame();
+  EXPECT_EQ(PlayerAvatar_GetZPos(avatar_), 6);
+  PlayerAvatar_Delete(avatar_);
+  avatar_ = nullptr;
+  const struct {
+    u16 tile;
+    int walkSpeed;
+    u32 action, speedClass;
+  } snow[] = {{0xA3, 1, 4 + 3, 5}, {0xA2, 1, 8 + 3, 5}, {0xA1, 1, 12 + 3, 5}, {0xA1, 4, 20 + 3, 6}};
+  PlayerData_SetRunningShoes(&data_, 1);
+  for (const auto &c : snow) {
+    floor[10 * 32 + 10] = c.tile;
+    SIM_UISettingSet("walkspeed", c.walkSpeed);
+    Place(10, 10, 3);
+    Step(kRight | kB);
+    EXPECT_EQ(PlayerAvatar_GetMovementAction(avatar_), c.action) << c.tile;
+    EXPECT_EQ(PlayerAvatar_GetMovementActionSpeed(avatar_), c.speedClass) << c.tile;
+    PlayerAvatar_Delete(avatar_);
+    avatar_ = nullptr;
+  }
+  EXPECT_EQ(gAsserts, 4u);  // each step asked the snow's footstep
+}
+
 TEST_F(PlayerAvatarTest, ATurnComesFirstAndTheNewestButtonWins) {
   Place(10, 10, 1);
   Step(kRight);  // facing south: a turn on the spot
