@@ -267,6 +267,21 @@ TEST_F(GameStart, RightHeldWalksTheContinuedPlayerUntilTheWallBumpsHim) {
   EXPECT_EQ(PlayerAvatar_GetMovementAction(avatar), 28u + 3);  // the bump east
   EXPECT_EQ(PlayerAvatar_GetFacingDir(avatar), 3);
   EXPECT_EQ(MapObject_GetPos(PlayerAvatar_GetConstMapObject(avatar))->x, (30 << 16) + 0x8000);
+  // Saved and continued after a second restart: he stands where he stopped,
+  // facing the wall, walking.
+  FieldSystem_SaveObjects(fs);
+  ASSERT_EQ(SaveData_Save(fs->saveData), SAVE_DONE);
+  const Bytes saved = ReadSave();
+  TearDown();
+  SetUp();
+  WriteSave(saved);
+  avatar = ContinueOnBuildingB();
+  ASSERT_NE(avatar, nullptr);
+  EXPECT_EQ(PlayerAvatar_GetXPos(avatar), 30);
+  EXPECT_EQ(PlayerAvatar_GetZPos(avatar), 5);
+  EXPECT_EQ(PlayerAvatar_GetFacingDir(avatar), 3);
+  EXPECT_EQ(PlayerAvatar_GetPlayerState(avatar), (s32)PLAYER_STATE_WALKING);
+  EXPECT_EQ(sFieldSystem->mapObjMan->objectCount, 1u);
 }
 
 // A trainer of range 3 in the continued game: the player walks into its
