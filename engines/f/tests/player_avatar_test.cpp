@@ -258,6 +258,46 @@ TEST_F(PlayerAvatarTest, DoorsBumpSilentlyABumpIsCutShortAndSnowSlowsTheStep) {
   EXPECT_EQ(gAsserts, 4u);  // each step asked the snow's footstep
 }
 
+// A link-room player's action from his buttons, the walk kind, the run
+// permission and the collision flags his machine sent.
+TEST_F(PlayerAvatarTest, ALinkRoomPlayersActionFollowsHisButtonsKindAndFlags) {
+  Place(10, 10, 3);
+  const struct {
+    u16 held;
+    u32 walkKind;
+    BOOL run;
+    u32 flags, action, asserts;
+  } cases[] = {
+      {0, 2, FALSE, 0, 0 + 3, 0},                 // no button: face
+      {kRight, 1, FALSE, 0, 8 + 3, 0},            {kRight, 2, FALSE, 0, 12 + 3, 0},
+      {kRight, 3, FALSE, 0, 76 + 3, 0},           {kRight, 4, FALSE, 0, 16 + 3, 0},
+      {kRight, 5, FALSE, 0, 20 + 3, 0},           {kRight, 9, FALSE, 0, 4 + 3, 0},
+      {kRight | kB, 2, TRUE, 0, 88 + 3, 0},       {kRight | kB, 2, FALSE, 0, 12 + 3, 0},
+      {kRight, 2, FALSE, PLAYER_COLLISION_LEDGE, 56 + 3, 0},
+      {kRight, 2, FALSE, PLAYER_COLLISION_LONG_JUMP, 117 + 3, 0},
+      {kRight, 2, FALSE, PLAYER_COLLISION_BLOCKED, 28 + 3, 1},  // the bump's sound, absent from the kit
+      {kRight, 2, FALSE, PLAYER_COLLISION_BLOCKED | PLAYER_COLLISION_WARP, 28 + 3, 0},
+  };
+  for (const auto &c : cases) {
+    avatar_->moveState = PLAYER_MOVE_STATE_NONE;
+    gAsserts = 0;
+    EXPECT_EQ(PlayerAvatar_GetMovementActionAnimCode(avatar_, 0, c.held, c.walkKind, c.run, c.flags), c.action)
+        << c.walkKind << " " << c.flags;
+    EXPECT_EQ(gAsserts, c.asserts) << c.walkKind << " " << c.flags;
+  }
+  // Up while facing east turns; a cyclist at speed 3 brakes instead.
+  avatar_->moveState = PLAYER_MOVE_STATE_NONE;
+  EXPECT_EQ(PlayerAvatar_GetMovementActionAnimCode(avatar_, 0, kUp, 2, FALSE, 0), 40u + 0);
+  PlayerAvatar_SetPlayerState(avatar_, PLAYER_STATE_CYCLING);
+  PlayerAvatar_SetSpeed(avatar_, 3);
+  avatar_->moveState = PLAYER_MOVE_STATE_NONE;
+  EXPECT_EQ(PlayerAvatar_GetMoveStateFromPlayerAvatarState(avatar_, 0), (u32)PLAYER_MOVE_STATE_MOVING);
+  PlayerAvatar_SetSpeed(avatar_, 1);
+  avatar_->moveState = PLAYER_MOVE_STATE_NONE;
+  EXPECT_EQ(PlayerAvatar_GetMoveStateFromPlayerAvatarState(avatar_, 0), (u32)PLAYER_MOVE_STATE_TURNING);
+  EXPECT_EQ(PlayerAvatar_GetMoveStateFromPlayerAvatarState(avatar_, -1), (u32)PLAYER_MOVE_STATE_NONE);
+}
+
 TEST_F(PlayerAvatarTest, ATurnComesFirstAndTheNewestButtonWins) {
   Place(10, 10, 1);
   Step(kRight);  // facing south: a turn on the spot
