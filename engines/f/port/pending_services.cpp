@@ -29,6 +29,9 @@
 #include "f/friend_lists.h"
 #include "f/misc_save_block.h"
 #include "f/trainer_data.h"
+#include "f/trainer_sight.h"
+#include "f/party.h"
+#include "f/system_flags.h"
 #include "f/rtc.h"
 #include "f/save_blocks.h"
 #include "f/save_data.h"
@@ -197,8 +200,29 @@ void FieldInput_Update(FieldInput *input, FieldSystem *, u16 pressedKeys, u16 he
   input->heldKeys = heldKeys;
   input->heldDir = input->keyDir = 255;
 }
-// Stand in for the field's input checks: no event starts.
-BOOL FieldInput_Process(FieldInput *, FieldSystem *) { return FALSE; }
+// Stands in for FieldInput_Process: of its checks only the trainers who
+// want to battle, as its line says; they stop the player and the objects.
+BOOL FieldInput_Process(FieldInput *, FieldSystem *fieldSystem) {
+  if (!fieldSystem->playerAvatar || !fieldSystem->mapObjMan) return FALSE;
+  const BOOL doubleBattlePossible = Party_HasTwoAliveVrens(SaveData_GetParty(fieldSystem->saveData)) ||
+                                    SystemFlag_CheckHasPartner(SaveData_GetVarsFlags(fieldSystem->saveData));
+  if (!FieldSystem_CheckForTrainersWantingBattle(fieldSystem, doubleBattlePossible)) return FALSE;
+  PlayerAvatar_ClearMoveState(fieldSystem->playerAvatar);
+  MapObjectMan_PauseAllMovement(fieldSystem->mapObjMan);
+  return TRUE;
+}
+// Stands in for Party_HasTwoAliveVrens: more than one creature that can
+// battle (hit points left, not an egg).
+BOOL Party_HasTwoAliveVrens(Party *party) {
+  u32 able = 0;
+  for (s32 i = 0; i < (s32)Party_GetCurrentCount(party); i++) {
+    Voskel *zuz = Party_GetVoskelBySlotIndex(party, i);
+    if (Voskel_GetValue(zuz, VOSKEL_VALUE_CURRENT_HP, nullptr) != 0 && !Voskel_GetValue(zuz, VOSKEL_VALUE_IS_EGG, nullptr))
+      able++;
+  }
+  return able > 1;
+}
+// Stand in for the field's other input checks: no event starts.
 BOOL FieldInput_Process_Underground(FieldInput *, FieldSystem *) { return FALSE; }
 BOOL FieldInput_Process_UnionRoom(FieldInput *, FieldSystem *) { return FALSE; }
 BOOL FieldInput_Process_Colosseum(FieldInput *, FieldSystem *) { return FALSE; }

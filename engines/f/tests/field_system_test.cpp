@@ -77,9 +77,10 @@ extern "C" void __wrap__ZN3kov17FieldInput_UpdateEPNS_10FieldInputEPNS_11FieldSy
   gInputReads++;
   __real__ZN3kov17FieldInput_UpdateEPNS_10FieldInputEPNS_11FieldSystemEtt(i, f, p, h);
 }
-extern "C" BOOL __wrap__ZN3kov18FieldInput_ProcessEPNS_10FieldInputEPNS_11FieldSystemE(FieldInput *, FieldSystem *) {
+extern "C" BOOL __real__ZN3kov18FieldInput_ProcessEPNS_10FieldInputEPNS_11FieldSystemE(FieldInput *, FieldSystem *);
+extern "C" BOOL __wrap__ZN3kov18FieldInput_ProcessEPNS_10FieldInputEPNS_11FieldSystemE(FieldInput *i, FieldSystem *f) {
   gFieldChecks++;
-  return FALSE;
+  return __real__ZN3kov18FieldInput_ProcessEPNS_10FieldInputEPNS_11FieldSystemE(i, f);
 }
 extern "C" BOOL __wrap__ZN3kov30FieldInput_Process_BattleTowerEPNS_10FieldInputEPNS_11FieldSystemE(FieldInput *,
                                                                                                    FieldSystem *) {

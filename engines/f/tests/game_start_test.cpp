@@ -23,6 +23,7 @@
 #include "f/player.h"
 #include "f/player_avatar.h"
 #include "f/terrain_collision.h"
+#include "f/trainer_sight.h"
 #include "f/save_data.h"
 #include "f/services.h"
 #include "f/small_save_blocks.h"
@@ -34,6 +35,7 @@
 
 #include "f_frames.h"
 #include "save_fixture.h"
+#include "script_manager_seen.h"
 
 using namespace QZ_NS;
 using ftest::Bytes;
@@ -99,6 +101,22 @@ class GameStart : public ftest::SaveTest {
     WriteSave(save);
   }
   static void Restart(u32 parameter) { SIM_Write<u32>(s_HW_MAIN_MEM_SYSTEM, SIM_SYS_RESET_PARAMETER, parameter); }
+  // The continue onto building B's floor (its own 1 x 1 matrix, which the
+  // simple store holds): its map load makes the store, the saved objects and
+  // the avatar on the saved player object, and the field map runs; nothing
+  // is streamed, so no object's height is asked.
+  static PlayerAvatar *ContinueOnBuildingB() {
+    Restart(1);
+    VantorStartUp();
+    if (Passes(26) != "" || !sFieldSystem) return nullptr;
+    FieldSystem *fs = sFieldSystem;
+    if (fs->task || !fs->runningFieldMap || !PlayerAvatar_GetConstMapObject(fs->playerAvatar)) return nullptr;
+    PlayerAvatar_SetHeightCalculationEnabled(fs->playerAvatar, 0);
+    s32 i = 0;
+    for (MapObject *o = nullptr; MapObjectMan_FindObjectWithStatus(fs->mapObjMan, &o, &i, MAP_OBJ_STATUS_ACTIVE);)
+      MapObject_SetHeightCalculationDisabled(o, TRUE);
+    return fs->playerAvatar;
+  }
   // Passes of the main loop; the reset's caller, or empty.
   static std::string Passes(u32 n) {
     try {
@@ -251,17 +269,11 @@ TEST_F(GameStart, RightHeldWalksTheContinuedPlayerUntilTheWallBumpsHim) {
   player.localId = 255, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.map = 1, player.script = 0;
   player.x = player.initialX = 28, player.z = player.initialZ = 5, player.facing = player.moving = 3;
   SaveOnMapA({(s32)fkit::kMapB, -1, 28, 5, 3}, {player});
-  Restart(1);
-  VantorStartUp();
-  ASSERT_EQ(Passes(26), "");
-  ASSERT_NE(sFieldSystem, nullptr);
-  FieldSystem *fs = sFieldSystem;
-  ASSERT_EQ(fs->task, nullptr);
-  ASSERT_TRUE(fs->runningFieldMap);
-  PlayerAvatar *avatar = fs->playerAvatar;
-  ASSERT_NE(PlayerAvatar_GetConstMapObject(avatar), nullptr);
+  PlayerAvatar *avatar = ContinueOnBuildingB();
+  ASSERT_NE(avatar, nullptr);
   EXPECT_EQ(PlayerAvatar_GetXPos(avatar), 28);
-  PlayerAvatar_SetHeightCalculationEnabled(avatar, 0);  // nothing is streamed: no ground height
+  FieldSystem *fs = sFieldSystem;
+  ASSERT_EQ(Passes(2), "");
   GameRecords *records = SaveData_GetGameRecords(fs->saveData);
   const u32 steps = GameRecords_GetRecordValue(records, 0);
   Press(0x10);  // right
@@ -280,6 +292,67 @@ TEST_F(GameStart, RightHeldWalksTheContinuedPlayerUntilTheWallBumpsHim) {
   EXPECT_EQ(PlayerAvatar_GetMovementAction(avatar), 28u + 3);  // the bump east
   EXPECT_EQ(PlayerAvatar_GetFacingDir(avatar), 3);
   EXPECT_EQ(MapObject_GetPos(PlayerAvatar_GetConstMapObject(avatar))->x, (30 << 16) + 0x8000);
+  // Saved and continued after a second restart: he stands where he stopped,
+  // facing the wall, walking.
+  FieldSystem_SaveObjects(fs);
+  ASSERT_EQ(SaveData_Save(fs->saveData), SAVE_DONE);
+  const Bytes saved = ReadSave();
+  TearDown();
+  SetUp();
+  WriteSave(saved);
+  avatar = ContinueOnBuildingB();
+  ASSERT_NE(avatar, nullptr);
+  EXPECT_EQ(PlayerAvatar_GetXPos(avatar), 30);
+  EXPECT_EQ(PlayerAvatar_GetZPos(avatar), 5);
+  EXPECT_EQ(PlayerAvatar_GetFacingDir(avatar), 3);
+  EXPECT_EQ(PlayerAvatar_GetPlayerState(avatar), (s32)PLAYER_STATE_WALKING);
+  EXPECT_EQ(sFieldSystem->mapObjMan->objectCount, 1u);
+}
+
+// A trainer of range 3 in the continued game: the player walks into its
+// line, the field input's sight check starts script 3928 with the
+// trainer's distance and direction and stops him; the approach task, as
+// the script command starts it, walks the trainer up beside him and turns
+// him toward it.
+TEST_F(GameStart, WalkingIntoATrainersLineStartsItsScriptAndItWalksUp) {
+  romfix::FSavedMapObject player, trainer;
+  player.localId = 255, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.map = 1, player.script = 0;
+  player.x = player.initialX = 20, player.z = player.initialZ = 5, player.facing = player.moving = 3;
+  trainer.localId = 2, trainer.graphics = 4, trainer.trainerType = 1, trainer.script = 3002, trainer.map = 200;
+  trainer.data[0] = 3, trainer.x = trainer.initialX = 24, trainer.z = trainer.initialZ = 5;
+  trainer.facing = trainer.moving = 2;
+  SaveOnMapA({(s32)fkit::kMapB, -1, 20, 5, 3}, {player, trainer});
+  ftest::gScriptsStarted.clear();
+  ftest::gApproachSlots.clear();
+  PlayerAvatar *avatar = ContinueOnBuildingB();
+  ASSERT_NE(avatar, nullptr);
+  FieldSystem *fs = sFieldSystem;
+  MapObject *t = MapObjMan_LocalMapObjByIndex(fs->mapObjMan, 2);
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(Passes(2), "");
+  EXPECT_TRUE(ftest::gScriptsStarted.empty());  // four tiles: out of its range
+  Press(0x10);  // right
+  for (u32 f = 0; f < 12 && ftest::gScriptsStarted.empty(); f++) ASSERT_EQ(Passes(1), "");
+  Press(0);
+  ASSERT_FALSE(ftest::gScriptsStarted.empty());
+  EXPECT_EQ(ftest::gScriptsStarted[0], 3928u);
+  ASSERT_FALSE(ftest::gApproachSlots.empty());
+  const ftest::ApproachSlotSeen slot = ftest::gApproachSlots[0];
+  EXPECT_EQ(slot.trainer, t);
+  EXPECT_EQ(slot.distance, 3);
+  EXPECT_EQ(slot.direction, 2);
+  EXPECT_EQ(slot.kind, 0u);
+  EXPECT_EQ(PlayerAvatar_GetXPos(avatar), 21);
+  SysTask *task = TrainerEncounter_StartApproachingTrainerTask(fs, slot.trainer, avatar, slot.direction, slot.distance,
+                                                               (s32)slot.kind, 0);
+  ASSERT_NE(task, nullptr);
+  for (u32 f = 0; f < 200 && !TrainerEncounter_IsApproachingTrainerTaskDone(task); f++) ASSERT_EQ(Passes(1), "");
+  ASSERT_TRUE(TrainerEncounter_IsApproachingTrainerTaskDone(task));
+  TrainerEncounter_FreeApproachingTrainerTask(task);
+  EXPECT_EQ(MapObject_GetX(t), 22);
+  EXPECT_EQ(MapObject_GetFacingDir(t), 2);
+  EXPECT_EQ(PlayerAvatar_GetXPos(avatar), 21);
+  EXPECT_EQ(PlayerAvatar_GetFacingDir(avatar), 3);  // already facing it
 }
 
 TEST_F(GameStart, ASaveThatCannotBeLoadedResetsTheMachine) {

@@ -218,6 +218,86 @@ TEST_F(PlayerAvatarTest, TheStepAheadDecidesBumpLedgeWaterAndSwim) {
   }
 }
 
+// A door that blocks bumps without the bump's sound (the kit's archive
+// lacks it, so a sound asked would be one check); a new free direction
+// cuts a bump short; deep snow slows a run, and the walk speed setting
+// raises deep snow's walk.
+TEST_F(PlayerAvatarTest, DoorsBumpSilentlyABumpIsCutShortAndSnowSlowsTheStep) {
+  u16 *floor = (u16 *)TerrainAttributes_Get(0, (const TerrainAttributes *)fieldSystem_->terrainAttributes);
+  floor[5 * 32 + 11] = 0x8069;  // a door with the collision bit, east of (10, 5)
+  Place(10, 5, 3);
+  EXPECT_EQ(PlayerAvatar_CheckCollision(avatar_, avatar_->mapObject, 3),
+            (u32)(PLAYER_COLLISION_BLOCKED | PLAYER_COLLISION_WARP));
+  Step(kRight);
+  EXPECT_EQ(PlayerAvatar_GetMovementAction(avatar_), 28u + 3);
+  EXPECT_EQ(gAsserts, 0u);
+  Step(kRight);  // the bump still plays: no new step
+  EXPECT_FALSE(PlayerAvatar_IsMapObjectAnimationSet(avatar_));
+  Step(kDown);
+  EXPECT_EQ(PlayerAvatar_GetMovementAction(avatar_), 12u + 1);
+  for (u32 f = 0; f < 8; f++) Frame();
+  EXPECT_EQ(PlayerAvatar_GetZPos(avatar_), 6);
+  PlayerAvatar_Delete(avatar_);
+  avatar_ = nullptr;
+  const struct {
+    u16 tile;
+    int walkSpeed;
+    u32 action, speedClass;
+  } snow[] = {{0xA3, 1, 4 + 3, 5}, {0xA2, 1, 8 + 3, 5}, {0xA1, 1, 12 + 3, 5}, {0xA1, 4, 20 + 3, 6}};
+  PlayerData_SetRunningShoes(&data_, 1);
+  for (const auto &c : snow) {
+    floor[10 * 32 + 10] = c.tile;
+    SIM_UISettingSet("walkspeed", c.walkSpeed);
+    Place(10, 10, 3);
+    Step(kRight | kB);
+    EXPECT_EQ(PlayerAvatar_GetMovementAction(avatar_), c.action) << c.tile;
+    EXPECT_EQ(PlayerAvatar_GetMovementActionSpeed(avatar_), c.speedClass) << c.tile;
+    PlayerAvatar_Delete(avatar_);
+    avatar_ = nullptr;
+  }
+  EXPECT_EQ(gAsserts, 4u);  // each step asked the snow's footstep
+}
+
+// A link-room player's action from his buttons, the walk kind, the run
+// permission and the collision flags his machine sent.
+TEST_F(PlayerAvatarTest, ALinkRoomPlayersActionFollowsHisButtonsKindAndFlags) {
+  Place(10, 10, 3);
+  const struct {
+    u16 held;
+    u32 walkKind;
+    BOOL run;
+    u32 flags, action, asserts;
+  } cases[] = {
+      {0, 2, FALSE, 0, 0 + 3, 0},                 // no button: face
+      {kRight, 1, FALSE, 0, 8 + 3, 0},            {kRight, 2, FALSE, 0, 12 + 3, 0},
+      {kRight, 3, FALSE, 0, 76 + 3, 0},           {kRight, 4, FALSE, 0, 16 + 3, 0},
+      {kRight, 5, FALSE, 0, 20 + 3, 0},           {kRight, 9, FALSE, 0, 4 + 3, 0},
+      {kRight | kB, 2, TRUE, 0, 88 + 3, 0},       {kRight | kB, 2, FALSE, 0, 12 + 3, 0},
+      {kRight, 2, FALSE, PLAYER_COLLISION_LEDGE, 56 + 3, 0},
+      {kRight, 2, FALSE, PLAYER_COLLISION_LONG_JUMP, 117 + 3, 0},
+      {kRight, 2, FALSE, PLAYER_COLLISION_BLOCKED, 28 + 3, 1},  // the bump's sound, absent from the kit
+      {kRight, 2, FALSE, PLAYER_COLLISION_BLOCKED | PLAYER_COLLISION_WARP, 28 + 3, 0},
+  };
+  for (const auto &c : cases) {
+    avatar_->moveState = PLAYER_MOVE_STATE_NONE;
+    gAsserts = 0;
+    EXPECT_EQ(PlayerAvatar_GetMovementActionAnimCode(avatar_, 0, c.held, c.walkKind, c.run, c.flags), c.action)
+        << c.walkKind << " " << c.flags;
+    EXPECT_EQ(gAsserts, c.asserts) << c.walkKind << " " << c.flags;
+  }
+  // Up while facing east turns; a cyclist at speed 3 brakes instead.
+  avatar_->moveState = PLAYER_MOVE_STATE_NONE;
+  EXPECT_EQ(PlayerAvatar_GetMovementActionAnimCode(avatar_, 0, kUp, 2, FALSE, 0), 40u + 0);
+  PlayerAvatar_SetPlayerState(avatar_, PLAYER_STATE_CYCLING);
+  PlayerAvatar_SetSpeed(avatar_, 3);
+  avatar_->moveState = PLAYER_MOVE_STATE_NONE;
+  EXPECT_EQ(PlayerAvatar_GetMoveStateFromPlayerAvatarState(avatar_, 0), (u32)PLAYER_MOVE_STATE_MOVING);
+  PlayerAvatar_SetSpeed(avatar_, 1);
+  avatar_->moveState = PLAYER_MOVE_STATE_NONE;
+  EXPECT_EQ(PlayerAvatar_GetMoveStateFromPlayerAvatarState(avatar_, 0), (u32)PLAYER_MOVE_STATE_TURNING);
+  EXPECT_EQ(PlayerAvatar_GetMoveStateFromPlayerAvatarState(avatar_, -1), (u32)PLAYER_MOVE_STATE_NONE);
+}
+
 TEST_F(PlayerAvatarTest, ATurnComesFirstAndTheNewestButtonWins) {
   Place(10, 10, 1);
   Step(kRight);  // facing south: a turn on the spot

@@ -16,32 +16,29 @@
 #include "f/tile_behavior.h"
 
 #include "map_object_fixture.h"
+#include "script_manager_seen.h"
 
 using namespace QZ_NS;
 using ftest::gAsserts;
 
-namespace f_trainer_sight_test {
-
-struct Slot {
-  MapObject *trainer;
-  s32 distance, direction;
-  u32 script, trainerId, kind, slot;
-};
-std::vector<u32> gScripts;
-std::vector<Slot> gSlots;
-
-}  // namespace f_trainer_sight_test
+namespace ftest {
+std::vector<u32> gScriptsStarted;
+std::vector<ApproachSlotSeen> gApproachSlots;
+}  // namespace ftest
 
 extern "C" void __wrap__ZN3kov17ScriptManager_SetEPNS_11FieldSystemEtPNS_9MapObjectE(FieldSystem *, u16 script,
                                                                                     MapObject *) {
-  f_trainer_sight_test::gScripts.push_back(script);
+  ftest::gScriptsStarted.push_back(script);
 }
 extern "C" void __wrap__ZN3kov35ScriptManager_SetApproachingTrainerEPNS_11FieldSystemEPNS_9MapObjectEiijjjj(
     FieldSystem *, MapObject *trainer, s32 distance, s32 direction, u32 script, u32 trainerId, u32 kind, u32 slot) {
-  f_trainer_sight_test::gSlots.push_back({trainer, distance, direction, script, trainerId, kind, slot});
+  ftest::gApproachSlots.push_back({trainer, distance, direction, script, trainerId, kind, slot});
 }
 
 namespace f_trainer_sight_test {
+
+std::vector<u32> &gScripts = ftest::gScriptsStarted;
+std::vector<ftest::ApproachSlotSeen> &gSlots = ftest::gApproachSlots;
 
 // Trainer ids by script: 3000 the kit's double-battle trainer 1, 3002 the
 // plain trainer 3, 3003 and 3004 trainers 4 and 5 (single battles).
@@ -229,7 +226,8 @@ TEST_F(TrainerSight, TheApproachWalksTheTrainerUpAndTurnsThePlayer) {
 
 // A spinning trainer (type 5, two tiles between looks) walked by hand as
 // its movement type would: after the second tile it looks south, west,
-// north and east, 8 frames apart, and walks on facing east.
+// north and east, 8 frames apart, and walks on facing east; a type-4
+// trainer looks both ways of its row twice.
 TEST_F(TrainerSight, ALookAroundTrainerStopsAfterItsTilesAndLooksAllRound) {
   ObjectEvent e = Event(20, 10, 10);
   e.trainerType = 5, e.initialDir = 3;
@@ -256,6 +254,20 @@ TEST_F(TrainerSight, ALookAroundTrainerStopsAfterItsTilesAndLooksAllRound) {
   EXPECT_EQ(MapObject_GetFacingDir(t), 3);
   EXPECT_EQ(MapObject_GetX(t), 12);
   EXPECT_FALSE(MapObject_RunTrainerTypeBehavior(t));  // walking on
+  // Type 4 after one tile north looks both ways by its row, twice, and
+  // faces north again.
+  ObjectEvent both = Event(22, 20, 20);
+  both.trainerType = 4, both.initialDir = 0;
+  both.data[1] = 1;
+  MapObject *w = MapObjectMan_AddMapObjectFromHeader(man_, &both, fkit::kMapB);
+  MapObject_StartMovementTypeAction(w, MOVEMENT_ACTION_WALK_NORMAL_NORTH);
+  while (!MapObject_RunMovementTypeAction(w)) EXPECT_FALSE(MapObject_RunTrainerTypeBehavior(w));
+  looks.clear();
+  for (held = 0; MapObject_RunTrainerTypeBehavior(w) && held < 100; held++)
+    if (looks.empty() || looks.back() != MapObject_GetFacingDir(w)) looks.push_back(MapObject_GetFacingDir(w));
+  EXPECT_EQ(looks, (std::vector<s32>{2, 3, 2, 3}));
+  EXPECT_EQ(MapObject_GetFacingDir(w), 0);
+  EXPECT_EQ(MapObject_GetZ(w), 19);
   // A type past the hooks' rows reads as 0 after its check.
   ObjectEvent bad = Event(21, 5, 5);
   bad.trainerType = 12;

@@ -298,6 +298,9 @@ BOOL Script_IsTrainerDoubleBattle(u16 trainerId);
 void MapObject_FaceAndRedraw(MapObject *object, s32 dir);
 BOOL PersistedMapFeatures_IsCurrentDynamicMap(FieldSystem *fieldSystem, u32 id);
 BOOL GreikyfaendGym_SetTrainerPostBattleMovement(FieldSystem *fieldSystem, MapObject *trainer);
+// Whether more than one of the party's creatures can battle.
+struct Party;
+BOOL Party_HasTwoAliveVrens(Party *party);
 // The graphics record of an object's graphics id, and the ground's effects
 // the field map shows for an object.
 struct MapObjectGraphicsInfo {

@@ -390,11 +390,20 @@ u32 PlayerAvatar_GetMoveStateFromPlayerAvatarState(PlayerAvatar *avatar, s32 dir
   switch (avatar->avatarState) {
   case PLAYER_STATE_WALKING:
   case PLAYER_STATE_SURFING: return PlayerAvatar_UpdateMoveState(avatar, dir);
-  case PLAYER_STATE_CYCLING:
-    // Fourth gear's rule whatever the gear: turning only from a standstill.
-    if (dir == -1) return PLAYER_MOVE_STATE_NONE;
-    return dir == PlayerAvatar_GetFacingDir(avatar) || avatar->speed != 0 ? PLAYER_MOVE_STATE_MOVING
-                                                                           : PLAYER_MOVE_STATE_TURNING;
+  case PLAYER_STATE_CYCLING: {
+    // Fourth gear's rule whatever the gear: at speed 2 or more a stop or a
+    // turn is a brake, which moves.
+    const BOOL slow = avatar->speed < 2;
+    u32 state;
+    if (dir == -1)
+      state = slow ? PLAYER_MOVE_STATE_NONE : PLAYER_MOVE_STATE_MOVING;
+    else if (dir == PlayerAvatar_GetFacingDir(avatar) || avatar->moveState == PLAYER_MOVE_STATE_MOVING)
+      state = PLAYER_MOVE_STATE_MOVING;
+    else
+      state = slow ? PLAYER_MOVE_STATE_TURNING : PLAYER_MOVE_STATE_MOVING;
+    avatar->moveState = state;
+    return state;
+  }
   default: ErrorHandling_AssertFail(); return PLAYER_MOVE_STATE_NONE;
   }
 }
