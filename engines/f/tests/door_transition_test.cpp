@@ -14,7 +14,6 @@
 #include "f/screen_fade.h"
 #include "f/sound_bgm.h"
 
-#include "avatar_fixture.h"
 #include "field_fixture.h"
 
 using namespace QZ_NS;
@@ -43,7 +42,6 @@ extern "C" void __wrap__ZN3kov29PlayerAvatar_SetPosDirFromVecEPNS_12PlayerAvatar
 namespace f_door_transition_test {
 
 using ftest::gAsserts;
-using ftest::gAvatar;
 
 constexpr s32 kCave = 3, kOtherCave = 9, kOutdoors = 1, kBuilding = 4, kNoType = 6;
 
@@ -53,10 +51,6 @@ class DoorTransitions : public ftest::FieldMapTest {
     FieldMapTest::SetUp();
     gActions.clear();
     gPlaced.clear();
-  }
-  void TearDown() override {
-    gAvatar = {};
-    FieldMapTest::TearDown();
   }
 };
 
@@ -130,8 +124,9 @@ TEST_F(DoorTransitions, StairsPlaceThePlayerOffTheStepAndWalkHim) {
       {9, 2, 0x10000, 2, {10, 10}, 1},
       {7, 0, 0, 0, {}, 3},
   };
+  MapObject *player = PlayerAvatar_GetMapObject(fieldSystem_->playerAvatar);
   for (const Case &c : cases) {
-    gAvatar = {true, 0, c.x, 7, c.dir};
+    MapObject_SetPosDirFromCoords(player, c.x, 0, 7, c.dir);  // on the stairs, facing the way out
     gActions.clear();
     gPlaced.clear();
     gAsserts = 0;
@@ -141,7 +136,7 @@ TEST_F(DoorTransitions, StairsPlaceThePlayerOffTheStepAndWalkHim) {
     EXPECT_EQ(gActions, c.actions) << c.x;
     ASSERT_EQ(gPlaced.size(), 1u) << c.x;
     EXPECT_EQ(gPlaced[0].pos.x, (c.x << 16) + 0x8000 + c.dx) << c.x;  // from the tile's centre
-    EXPECT_EQ(MapObject_GetX(PlayerAvatar_GetMapObject(fieldSystem_->playerAvatar)), c.x) << "walked back onto the stairs";
+    EXPECT_EQ(MapObject_GetX(player), c.x) << "walked back onto the stairs";
     EXPECT_EQ(gPlaced[0].dir, c.placedDir) << c.x;
     EXPECT_EQ(gAsserts, c.asserts) << c.x;
   }
