@@ -16,17 +16,33 @@ set(F_SOURCES
   src/comm/battle_link.cpp
   src/comm/wifi_club.cpp
   src/comm/wifi_user_data.cpp
+  src/field/bg_event.cpp
+  src/field/door_transition.cpp
+  src/field/enc_effects.cpp
+  src/field/encounter.cpp
   src/field/field_battle_dto.cpp
+  src/field/field_message.cpp
+  src/field/field_music.cpp
   src/field/field_system.cpp
   src/field/field_task.cpp
   src/field/field_transition.cpp
+  src/field/map_change.cpp
   src/field/map_header.cpp
   src/field/map_header_data.cpp
   src/field/map_matrix.cpp
+  src/field/map_object.cpp
+  src/field/map_object_effects.cpp
+  src/field/map_object_move.cpp
+  src/field/map_object_save.cpp
+  src/field/movement_action.cpp
+  src/field/overworld_anim_manager.cpp
   src/field/overworld_state.cpp
+  src/field/player_avatar.cpp
+  src/field/player_movement.cpp
   src/field/sprite_resource_manager.cpp
   src/field/terrain_collision.cpp
   src/field/tile_behavior.cpp
+  src/field/trainer_sight.cpp
   src/field/vars_flags.cpp
   src/field/vosktch_save.cpp
   src/graphics/bg_config.cpp

@@ -214,4 +214,22 @@ Bytes FOverworldStateBlock(const FOverworldState &s) {
   return b;
 }
 
+Bytes FOverworldSaveBlock(const std::vector<FSavedMapObject> &objects) {
+  Bytes b;
+  for (const FSavedMapObject &o : objects) {
+    Le(b, o.status, 4);
+    Le(b, o.status2, 4);
+    b.insert(b.end(), {o.localId, o.movementType, (uint8_t)o.rangeX, (uint8_t)o.rangeZ, (uint8_t)o.initialDir,
+                       (uint8_t)o.facing, (uint8_t)o.moving, 0});
+    for (uint16_t v : {o.map, o.graphics, o.trainerType, o.flag, o.script}) Le(b, v, 2);
+    for (int16_t v : {o.data[0], o.data[1], o.data[2], o.initialX, o.initialY, o.initialZ, o.x, o.y, o.z})
+      Le(b, (uint16_t)v, 2);
+    Le(b, (uint32_t)o.height, 4);
+    b.insert(b.end(), o.movementWork, o.movementWork + 16);
+    b.insert(b.end(), o.trainerWork, o.trainerWork + 16);
+  }
+  b.resize(64 * 80, 0);
+  return b;
+}
+
 }  // namespace romfix

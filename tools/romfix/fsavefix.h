@@ -115,5 +115,19 @@ struct FOverworldState {
   uint16_t poisonSteps = 0, safariSteps = 0, safariBalls = 0;
 };
 Bytes FOverworldStateBlock(const FOverworldState &s);
+// Save block 11 by field: up to 64 saved map objects of 80 bytes each
+// (status words, ids, directions, tiles, height, both work areas), the
+// rest zero; 5,120 bytes.
+struct FSavedMapObject {
+  uint32_t status = 1, status2 = 0;
+  uint8_t localId = 0, movementType = 0;
+  int8_t rangeX = -1, rangeZ = -1, initialDir = 0, facing = 0, moving = 0;
+  uint16_t map = 0, graphics = 0, trainerType = 0, flag = 0, script = 0xFFFF;
+  int16_t data[3] = {};
+  int16_t initialX = 0, initialY = 0, initialZ = 0, x = 0, y = 0, z = 0;
+  int32_t height = 0;
+  uint8_t movementWork[16] = {}, trainerWork[16] = {};
+};
+Bytes FOverworldSaveBlock(const std::vector<FSavedMapObject> &objects);
 
 }  // namespace romfix

@@ -7,12 +7,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "f/field_system.h"
 #include "f/heap.h"
 #include "f/map_header.h"
 #include "f/map_header_data.h"
+#include "f/map_object.h"
 #include "f/overworld_state.h"
+#include "f/save_data.h"
+#include "f/sys_task.h"
+#include "f/system.h"
 #include "romfix/romfix.h"
 
 #include "host/asset.h"
@@ -82,7 +87,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const u8 *init = MapHeaderData_GetInitScriptBytes(&fieldSystem);
   for (u32 i = 0; i < MAP_WILD_ENCOUNTERS; i++) sink = sink + wild[i];
   for (u32 i = 0; i < MAP_INIT_SCRIPTS; i++) sink = sink + init[i];
+  // The objects the events describe are made (no flag is set) and deleted.
+  static std::vector<u8> tasks(SysTaskManager_GetRequiredSize(SYSTEM_MAIN_TASKS));
+  gSystem.mainTaskMgr = SysTaskManager_Init(SYSTEM_MAIN_TASKS, tasks.data());
+  static SaveData save;
+  fieldSystem.saveData = &save;
+  fieldSystem.mapObjMan = MapObjectMan_New(&fieldSystem, MAP_OBJECTS_FIELD, MAP_OBJECTS_TASK_PRIORITY);
+  if (!fieldSystem.mapObjMan) Stop("no map object manager with room in the heap");
   MapHeaderData_SpawnObjectEvents(&fieldSystem);
+  if (fieldSystem.mapObjMan->objectCount > MAP_OBJECTS_FIELD) Stop("more objects than slots");
+  SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+  MapObjectMan_DeleteAll(fieldSystem.mapObjMan);
+  MapObjectMan_Delete(fieldSystem.mapObjMan);
   MapHeaderData_Free(&fieldSystem);
   if (HeapExp_FndGetTotalFreeSize(HEAP_FIELD) != free) Stop("blocks left in the heap");
   return 0;

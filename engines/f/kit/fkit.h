@@ -358,6 +358,24 @@ inline uint16_t KitLandBTile(uint32_t x, uint32_t z) {
   return 0;
 }
 constexpr uint32_t kCentre2FFirst = 400, kMapEvolutionFirst = 300;
+// Map A plays field music 5 by day and 8 by night, building B 8 always.
+constexpr uint16_t kMapADayMusic = 5, kMapANightMusic = 8, kMapBMusic = 8;
+// The trainer classes with music of their own: class 10 + i plays 3000 + i.
+constexpr uint32_t kTrainerEncounterBGMs = 79;
+// The encounter effect pairs: row i is effect 40 + i with music 4000 + i;
+// the ordinary wild row (34) leaves its effect to the battle (0xFFFF).
+constexpr uint32_t kEncEffectPairs = 35;
+inline uint16_t KitEncEffect(uint32_t i) { return i == 34 ? 0xFFFF : (uint16_t)(40 + i); }
+inline uint16_t KitEncMusic(uint32_t i) { return (uint16_t)(4000 + i); }
+// The map load modes: the field (type 0) takes the simple collision
+// manager with terrain attributes of one block and bottom screen 0; the
+// others the full manager, bottom screen = type, 3D on screen type % 2;
+// every field map heap 0x8000 bytes.
+constexpr uint32_t kMapLoadHeapSize = 0x8000;
+inline uint32_t KitMapLoadModeFlags(uint32_t type) {
+  if (type == 0) return 1u << 8 | 1u << 16 | 1u << 24;
+  return type | (type % 2) << 12;
+}
 // A new game starts on map A's tile (101, 102) facing down; clearing the
 // game respawns in building B.
 constexpr int32_t kStartLocation[5] = {(int32_t)kMapA, -1, 101, 102, 1};
@@ -383,9 +401,13 @@ inline romfix::FMapHeader KitMapHeader(uint32_t id) {
   case kMapA:
     h.mapType = 2, h.fly = true, h.bike = true, h.events = kMapAEvents, h.wildEncounters = 0;
     h.initScripts = kMapAInitScripts, h.labelText = 12, h.weather = 0;
+    h.dayMusic = kMapADayMusic, h.nightMusic = kMapANightMusic;
     break;
   case kMapEast: h.mapType = 2, h.events = kMapEastEvents, h.labelText = 13, h.weather = 0; break;
-  case kMapB: h.mapType = 5, h.matrix = kMatrixB, h.events = kMapBEvents, h.labelText = 20, h.weather = 0; break;
+  case kMapB:
+    h.mapType = 5, h.matrix = kMatrixB, h.events = kMapBEvents, h.labelText = 20, h.weather = 0;
+    h.dayMusic = h.nightMusic = kMapBMusic;
+    break;
   default: break;
   }
   return h;

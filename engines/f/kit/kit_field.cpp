@@ -5,6 +5,59 @@
 
 namespace fkit {
 
+namespace {
+
+// The movement actions' family rows (codes in their families' order), jump
+// heights (a hop up and back down), the uneven walks' steps (each adds up to
+// one tile) and the tilted walks' steps of one tile over their frames.
+void AddMovementActionTables(std::vector<Table> *t) {
+  Bytes rows;
+  const uint32_t firsts[] = {0,  4,  8,  12, 16, 20, 24, 28, 32,  36,  40,  44,  48,  52,  56,  76,  80,
+                             84, 88, 92, 94, 96, 105, 109, 117, 113, 121, 125, 129, 133, 137, 141, 145, 149};
+  for (uint32_t first : firsts)
+    for (uint32_t i = 0; i < 4; i++) Add32(rows, first == 92 || first == 94 ? first + i % 2 : first + i);
+  t->push_back({"movement_action_sMovementActionCodeRows", "u32", rows});
+  const char *heights[] = {"movement_action_sJumpHeights_High", "movement_action_sJumpHeights_Low",
+                           "movement_action_sJumpHeights_Normal"};
+  for (uint32_t h = 0; h < 3; h++) {
+    Bytes b;
+    for (uint32_t i = 0; i < 16; i++) Add32(b, (uint32_t)((int32_t)(i < 8 ? i : 15 - i) * (int32_t)(0x2000 >> h)));
+    t->push_back({heights[h], "u32", b});
+  }
+  Bytes fast, faster, everSo;
+  for (uint32_t v : {0x3000u, 0x3000u, 0x2C00u, 0x2C00u, 0x2400u, 0x2400u}) Add32(fast, v);
+  for (uint32_t v : {0x6000u, 0x5000u, 0x5000u, 0u, 0u, 0u}) Add32(faster, v);
+  for (uint32_t v : {0x2800u, 0x2400u, 0x2400u, 0x2400u, 0x2400u, 0x2400u, 0x2400u}) Add32(everSo, v);
+  t->push_back({"movement_action_sStepSizes_WalkSlightlyFast", "u32", fast});
+  t->push_back({"movement_action_sStepSizes_WalkSlightlyFaster", "u32", faster});
+  t->push_back({"movement_action_sStepSizes_WalkEverSoSlightlyFast", "u32", everSo});
+  // Codes 105-116, 121-132, 145-152: their moving direction and frames.
+  const int32_t moves[12] = {0, 1, 2, 3, 0, 1, 2, 2, 0, 1, 2, 3};
+  Bytes tilted;
+  for (uint32_t group = 0; group < 4; group++)
+    for (uint32_t i = group < 2 ? 0 : 8; i < 12; i++) {
+      const int32_t frames = group == 0 ? 8 : group == 3 ? 2 : 4, step = 0x10000 / frames;
+      const int32_t dir = moves[i], dx = dir == 2 ? -1 : dir == 3 ? 1 : 0, dz = dir == 0 ? -1 : dir == 1 ? 1 : 0;
+      for (int32_t v : {dx * step, 0, dz * step}) Add32(tilted, (uint32_t)v);
+    }
+  t->push_back({"movement_action_sTiltedWalkVectors", "u32", tilted});
+}
+
+// The look-around trainers' turns: facing north or south, type 4 looks
+// west then east, else north then south; type 5 spins clockwise, type 6
+// the other way.
+void AddTrainerSightTables(std::vector<Table> *t) {
+  Bytes rowOfFacing, rows, spins;
+  for (uint32_t v : {0u, 0u, 1u, 1u}) Add32(rowOfFacing, v);
+  for (uint32_t v : {2u, 3u, 0u, 1u}) Add32(rows, v);
+  for (uint32_t v : {0u, 3u, 1u, 2u, 0u, 2u, 1u, 3u}) Add32(spins, v);
+  t->push_back({"trainer_sight_sLookAroundRowOfFacing", "u32", rowOfFacing});
+  t->push_back({"trainer_sight_sLookAroundRows", "u32", rows});
+  t->push_back({"trainer_sight_sSpinRows", "u32", spins});
+}
+
+}  // namespace
+
 void AddFieldTables(std::vector<Table> *t) {
   Bytes headers, centres, evolutions;
   for (uint32_t id = 0; id < 593; id++) {
@@ -34,6 +87,28 @@ void AddFieldTables(std::vector<Table> *t) {
   Bytes terrains;
   for (uint32_t b = 0; b < 23; b++) Add32(terrains, KitTerrainForBackground(b));
   t->push_back({"field_battle_dto_sTerrainForBackground", "u32", terrains});
+  Bytes trainerMusic;
+  for (uint32_t i = 0; i < kTrainerEncounterBGMs; i++) Add16(trainerMusic, (uint16_t)(10 + i)), Add16(trainerMusic, (uint16_t)(3000 + i));
+  t->push_back({"field_music_sTrainerEncounterBGMs", "u16*2", trainerMusic});
+  Bytes effects;
+  for (uint32_t i = 0; i < kEncEffectPairs; i++) Add16(effects, KitEncEffect(i)), Add16(effects, KitEncMusic(i));
+  t->push_back({"enc_effects_sEncEffectsTable", "u16*2", effects});
+  Bytes modes;
+  for (uint32_t type = 0; type < 5; type++) Add32(modes, KitMapLoadModeFlags(type)), Add32(modes, kMapLoadHeapSize);
+  t->push_back({"map_change_sMapLoadMode", "u32*2", modes});
+  Bytes dx, dz, opposite;
+  for (int32_t v : {0, 0, -1, 1}) Add32(dx, (uint32_t)v);
+  for (int32_t v : {-1, 1, 0, 0}) Add32(dz, (uint32_t)v);
+  for (uint32_t v : {1u, 0u, 3u, 2u}) Add32(opposite, v);
+  t->push_back({"map_object_move_sMapObjectDxDir", "u32", dx});
+  t->push_back({"map_object_move_sMapObjectDzDir", "u32", dz});
+  t->push_back({"map_object_move_sOppositeDirections", "u32", opposite});
+  AddMovementActionTables(t);
+  AddTrainerSightTables(t);
+  Bytes sinking;  // deep mud, mud, deepest, deeper and deep snow: down by 12, 8, 14, 10 and 6 units
+  for (int32_t units : {12, 8, 14, 10, 6})
+    for (int32_t v : {0, -units * 4096, 0}) Add32(sinking, (uint32_t)v);
+  t->push_back({"map_object_effects_sSinkingOffsets", "u32", sinking});
 }
 
 void AddFieldFiles(std::vector<romfix::File> *f) {

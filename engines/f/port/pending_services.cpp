@@ -16,6 +16,8 @@
 #include "host/host_services.h"
 
 #include "f/application.h"
+#include "f/field_battle_dto.h"
+#include "f/field_music.h"
 #include "f/field_system.h"
 #include "f/field_task.h"
 #include "f/game_start.h"
@@ -26,7 +28,15 @@
 #include "f/math_util.h"
 #include "f/message_bank.h"
 #include "f/string.h"
+#include "f/map_object.h"
 #include "f/player.h"
+#include "f/player_avatar.h"
+#include "f/friend_lists.h"
+#include "f/misc_save_block.h"
+#include "f/trainer_data.h"
+#include "f/trainer_sight.h"
+#include "f/party.h"
+#include "f/system_flags.h"
 #include "f/rtc.h"
 #include "f/save_blocks.h"
 #include "f/save_data.h"
@@ -35,7 +45,9 @@
 #include "f/starter.h"
 #include "f/system.h"
 #include "f/title.h"
+#include "f/vars_flags.h"
 #include "f/voskel.h"
+#include "f/voskel_create.h"
 #include "f/wifi_club.h"
 
 namespace QZ_NS {
@@ -167,19 +179,17 @@ void CaptureAttempt_Free(CaptureAttempt *attempt) { Heap_Free(attempt); }
 
 // Stands in for the field system: the game is never in a field.
 BOOL FieldSystem_IsInBattleTowerSalon(FieldSystem *) { return FALSE; }
-u32 PlayerAvatar_GetPlayerMoveState(PlayerAvatar *) { return 0; }
 BOOL FieldSystem_Save(FieldSystem *) { return FALSE; }
-// Stand in for the map changes: no first map is loaded and no task queued.
-void FieldSystem_SetLoadNewGameSpawnTask(FieldSystem *) {}
-void FieldSystem_StartLoadMapFromErrorTask(FieldSystem *) {}
-void FieldSystem_SetLoadSavedGameMapTask(FieldSystem *) {}
 // Stands in for the field map: init makes heap 4 of the load mode row's
-// size and marks the map running; it runs until the map is flagged as not
-// running; exit destroys the heap.
+// size, starts the map's music, lets the map objects move and draw again
+// after the map load stopped them, and marks the map running; it runs
+// until the map is flagged as not running; exit destroys the heap.
 QZ_MACHDATA ApplicationManagerTemplate gFieldMapTemplate = {FieldMap_Init, FieldMap_Main, FieldMap_Exit, -1};
 int FieldMap_Init(ApplicationManager *manager, int *) {
   FieldSystem *fs = (FieldSystem *)ApplicationManager_Args(manager);
   if (fs->mapLoadMode) Heap_Create(3, HEAP_FIELD_MAP, ((const u32 *)fs->mapLoadMode)[1]);
+  if (fs->location && fs->saveData) FieldBGM_PlayEffectiveForMapHeader(fs, (u32)fs->location->mapId);
+  if (fs->mapObjMan) MapObjectMan_StartAllMovement(fs->mapObjMan);
   fs->runningFieldMap = TRUE;
   return 1;
 }
@@ -197,17 +207,58 @@ void FieldInput_Update(FieldInput *input, FieldSystem *, u16 pressedKeys, u16 he
   input->heldKeys = heldKeys;
   input->heldDir = input->keyDir = 255;
 }
-// Stand in for the field's input checks: no event starts.
-BOOL FieldInput_Process(FieldInput *, FieldSystem *) { return FALSE; }
+// Stands in for FieldInput_Process: of its checks only the trainers who
+// want to battle, as its line says; they stop the player and the objects.
+BOOL FieldInput_Process(FieldInput *, FieldSystem *fieldSystem) {
+  if (!fieldSystem->playerAvatar || !fieldSystem->mapObjMan) return FALSE;
+  const BOOL doubleBattlePossible = Party_HasTwoAliveVrens(SaveData_GetParty(fieldSystem->saveData)) ||
+                                    SystemFlag_CheckHasPartner(SaveData_GetVarsFlags(fieldSystem->saveData));
+  if (!FieldSystem_CheckForTrainersWantingBattle(fieldSystem, doubleBattlePossible)) return FALSE;
+  PlayerAvatar_ClearMoveState(fieldSystem->playerAvatar);
+  MapObjectMan_PauseAllMovement(fieldSystem->mapObjMan);
+  return TRUE;
+}
+// Stands in for Party_HasTwoAliveVrens: more than one creature that can
+// battle (hit points left, not an egg).
+BOOL Party_HasTwoAliveVrens(Party *party) {
+  u32 able = 0;
+  for (s32 i = 0; i < (s32)Party_GetCurrentCount(party); i++) {
+    Voskel *zuz = Party_GetVoskelBySlotIndex(party, i);
+    if (Voskel_GetValue(zuz, VOSKEL_VALUE_CURRENT_HP, nullptr) != 0 && !Voskel_GetValue(zuz, VOSKEL_VALUE_IS_EGG, nullptr))
+      able++;
+  }
+  return able > 1;
+}
+// Stand in for the field's other input checks: no event starts.
 BOOL FieldInput_Process_Underground(FieldInput *, FieldSystem *) { return FALSE; }
 BOOL FieldInput_Process_UnionRoom(FieldInput *, FieldSystem *) { return FALSE; }
 BOOL FieldInput_Process_Colosseum(FieldInput *, FieldSystem *) { return FALSE; }
 BOOL FieldInput_Process_BattleTower(FieldInput *, FieldSystem *) { return FALSE; }
-// Stand in for the player's moves: there is no player to move.
-void PlayerAvatar_UpdatePlayerMoveState(PlayerAvatar *) {}
-void PlayerAvatar_MoveMain(PlayerAvatar *, LandDataManager *, s32, u16, u16, BOOL) {}
-void PlayerAvatar_ClearMoveState(PlayerAvatar *) {}
+// Stand in for the field map's player graphics: no pose is drawn, no
+// request changes the sprite, the requests are dropped.
 void PlayerAvatar_ResetSpecialGraphics(PlayerAvatar *) {}
+void PlayerAvatar_RequestChangeState(PlayerAvatar *avatar) { avatar->requestedStates = 0; }
+void PlayerAvatar_StartTouchWatchPose(PlayerAvatar *) {}
+void PlayerAvatar_EndTouchWatchPose(PlayerAvatar *) {}
+void PlayerAvatar_StartWarpArrow(PlayerAvatar *) {}
+// Stands in for SurfMountRenderer_HandleSurfBegin: no mount is drawn.
+OverworldAnimManager *SurfMountRenderer_HandleSurfBegin(MapObject *, s32, s32, s32, u32) { return nullptr; }
+// Stand in for the bicycle: no gear changes, a cyclist stands still.
+void PlayerAvatar_TryCyclingGearChange(PlayerAvatar *, u16) {}
+void PlayerAvatar_SetMovement_Bike(PlayerAvatar *, MapObject *, LandDataManager *, s32, u16) {}
+// Stand in for the forced tile movement: no tile moves the player.
+u32 PlayerAvatar_GetTileMovement(PlayerAvatar *, s32) { return 0; }
+BOOL PlayerAvatar_TryMoveFromCurTileBehavior(PlayerAvatar *, s32) { return FALSE; }
+// Stand in for the platform world's movement: nothing blocks, nobody moves.
+u32 PlayerAvatar_CheckDistortionCollision(PlayerAvatar *, MapObject *, s32) { return 0; }
+void PlayerAvatar_SetMovement_DistortionFloor(PlayerAvatar *, MapObject *, s32, u16, u16) {}
+void PlayerAvatar_SetMovement_DistortionWestWall(PlayerAvatar *, MapObject *, s32, u16, u16) {}
+void PlayerAvatar_SetMovement_DistortionEastWall(PlayerAvatar *, MapObject *, s32, u16, u16) {}
+void PlayerAvatar_SetMovement_DistortionCeiling(PlayerAvatar *, MapObject *, s32, u16, u16) {}
+// Stand in for the gym clock and the platform world's story: no hand to
+// jump, no one in the way.
+BOOL DynamicMapFeatures_WillPlayerJumpSoparonGymClock(FieldSystem *, s32, s32, u32, s32) { return FALSE; }
+BOOL VizuRidid_IsBlockedByDroumaft(FieldSystem *, s32, s32, s32) { return FALSE; }
 // Stand in for the touch watch, the pop-up and the signposts: none is up.
 void FieldSystem_SendVosktchEvent(FieldSystem *, u32, u32) {}
 BOOL VosktchSystem_IsTapped(void *) { return FALSE; }
@@ -219,8 +270,6 @@ void CommPlayer_UpdateFrame(FieldSystem *, BOOL) {}
 void CommSys_DisableSendMovementData(void) {}
 void CommSys_EnableSendMovementData(void) {}
 // Stand in for the tasks the transition hook looks for: none of them runs.
-BOOL PortSpeed4_IsMapChangeTask(FieldTaskFunc) { return FALSE; }
-BOOL PortSpeed4_IsDoorTask(FieldTaskFunc) { return FALSE; }
 BOOL PortSpeed4_IsHealTask(FieldTaskFunc) { return FALSE; }
 BOOL PortSpeed4_IsWaterfallTask(FieldTaskFunc) { return FALSE; }
 // Stands in for the pilot's field hook: the autosave hook, first thing.
@@ -260,15 +309,218 @@ MapProp *MapPropManager_GetLoadedProp(MapPropManager *, u32) { return nullptr; }
 u32 MapProp_GetModelID(const MapProp *) { return 0; }
 const VEC_Vec *MapProp_GetPosition(const MapProp *) { return nullptr; }
 BOOL DynamicMapFeatures_CheckCollision(FieldSystem *, s32, s32, FX_fx32, BOOL *) { return FALSE; }
-// Stands in for MapObjectMan_AddObjectsOfMap: no object is made.
-void MapObjectMan_AddObjectsOfMap(MapObjectManager *, u32, u32, const ObjectEvent *) {}
-// Stands in for PlayerData_Init: third gear, no running shoes, walking.
-void PlayerData_Init(PlayerData *data) { std::memset(data, 0, sizeof *data); }
+// Stand in for the field scripts' flags and variables, through the event
+// block as their lines say.
+u32 FieldSystem_GetGraphicsID(FieldSystem *fieldSystem, u32 index) {
+  if (index > 15) {
+    ErrorHandling_AssertFail();
+    return 0;
+  }
+  return *VarsFlags_GetVarAddress(SaveData_GetVarsFlags(fieldSystem->saveData), (u16)(MAP_OBJ_GFX_VARIABLES + index));
+}
+BOOL FieldSystem_CheckFlag(FieldSystem *fieldSystem, u32 flag) {
+  return VarsFlags_CheckFlag(SaveData_GetVarsFlags(fieldSystem->saveData), (u16)flag);
+}
+void FieldSystem_SetFlag(FieldSystem *fieldSystem, u32 flag) {
+  VarsFlags_SetFlag(SaveData_GetVarsFlags(fieldSystem->saveData), (u16)flag);
+}
+// Stand in for the map object renderers: the invisible one hides its
+// object and its shadow; no other graphics id has a row.
+static void InvisibleRendererInit(MapObject *object) {
+  MapObject_SetStatusFlagOn(object, MAP_OBJ_STATUS_HIDDEN | MAP_OBJ_STATUS_HIDE_SHADOW);
+}
+static void RendererNoop(MapObject *) {}
+QZ_MACHDATA MapObjectRendererFuncs gInvisibleObjectEventGfxRenderer = {InvisibleRendererInit, RendererNoop,
+                                                                       RendererNoop, RendererNoop, RendererNoop};
+QZ_MACHDATA MapObjectRendererTableRow gObjectEventGfxRenderersTable[] = {{MAP_OBJ_GFX_NONE, nullptr}};
+// Stands in for MapObject_Draw: skips as its line says, else updates.
+void MapObject_Draw(MapObject *object) {
+  if (MapObject_CheckManagerStatus(object, MAP_OBJ_MAN_STATUS_STOP_DRAWING) || !MapObject_IsGraphicsReady(object) ||
+      (MapObject_IsMovementPaused(object) && !MapObject_IsActionSet(object)))
+    return;
+  MapObject_UpdateGraphics(object);
+}
+// Stands in for MapObjectMan_FreeUnusedGraphicsResources: no resources.
+void MapObjectMan_FreeUnusedGraphicsResources(MapObjectManager *, MapObjectRenderResources *) {}
+// Stand in for the berry patches' graphics: id 100, no model shown.
+BOOL BerryPatchGraphics_IsBerryPatch(u32 graphicsID) { return graphicsID == 100; }
+u32 BerryPatchGraphics_GetCurrentGraphicsResourceID(const MapObject *) { return 0xFFFF; }
+// Stands in for gMovementTypeFuncs: 68 rows whose operations do nothing.
+static void MovementNoop(MapObject *) {}
+QZ_MACHDATA static MapObjectMovementFuncs sNoMovement = {0, MovementNoop, MovementNoop, MovementNoop, MovementNoop};
+#define QZ_NO_MOVEMENT4 &sNoMovement, &sNoMovement, &sNoMovement, &sNoMovement
+QZ_MACHDATA MapObjectMovementFuncs *gMovementTypeFuncs[MOVEMENT_TYPE_COUNT] = {
+    QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4,
+    QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4,
+    QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4};
+#undef QZ_NO_MOVEMENT4
+// Stand in for the script manager: no script runs, no slot is kept.
+void ScriptManager_Set(FieldSystem *, u16, MapObject *) {}
+void ScriptManager_SetApproachingTrainer(FieldSystem *, MapObject *, s32, s32, u32, u32, u32, u32) {}
+// Stand in for the scripts' trainer queries, as their lines say: ids from
+// the script id, the defeat flag from 1360, double battles from the data.
+u16 Script_GetTrainerID(u16 scriptId) { return (u16)(scriptId >= 5000 ? scriptId - 4999 : scriptId - 2999); }
+BOOL Script_IsTrainerDefeated(FieldSystem *fieldSystem, u16 trainerId) {
+  return FieldSystem_CheckFlag(fieldSystem, 1360u + trainerId);
+}
+BOOL Script_IsTrainerDoubleBattle(u16 trainerId) { return Trainer_LoadParam(trainerId, TRDATA_BATTLE_TYPE) != 0; }
+// Stands in for MapObject_FaceAndRedraw: the face, and its renderer at once.
+void MapObject_FaceAndRedraw(MapObject *object, s32 dir) {
+  MapObject_TryFace(object, dir);
+  if (MapObject_IsGraphicsReady(object)) MapObject_UpdateGraphics(object);
+}
+// Stands in for PersistedMapFeatures_IsCurrentDynamicMap: the stored id.
+BOOL PersistedMapFeatures_IsCurrentDynamicMap(FieldSystem *fieldSystem, u32 id) {
+  return PersistedMapFeatures_GetID(
+             (const PersistedMapFeatures *)MiscSaveBlock_GetPersistedMapFeatures(fieldSystem->saveData)) == id;
+}
+// Stands in for the gym's trainers: none gets a move of its own.
+BOOL GreikyfaendGym_SetTrainerPostBattleMovement(FieldSystem *, MapObject *) { return FALSE; }
+// Stands in for MapObject_GetGraphicsInfo: one record for every id, with
+// no shadow, footprints or reflection.
+QZ_MACHBSS static MapObjectGraphicsInfo sNoGraphicsInfo;
+const MapObjectGraphicsInfo *MapObject_GetGraphicsInfo(MapObject *) { return &sNoGraphicsInfo; }
+// Stand in for the ground's field effects: none is shown.
+void FieldEffect_NewTallGrass(MapObject *, u32) {}
+void FieldEffect_NewVeryTallGrass(MapObject *, u32) {}
+void FieldEffect_NewMudGrass(MapObject *, u32) {}
+void FieldEffect_NewShallowWaterRipple(MapObject *, u32) {}
+void FieldEffect_NewShadow(MapObject *) {}
+void FieldEffect_NewReflection(MapObject *, u32) {}
+void FieldEffect_NewFootprints(MapObject *, u32) {}
+void FieldEffect_NewPuddleSplash(MapObject *, s32, s32, s32) {}
+void FieldEffect_NewMudSplash(MapObject *, s32, s32, s32) {}
+void FieldEffect_NewLandingDust(MapObject *) {}
+// Stand in for the emote bubble: none is shown, so it is done at once.
+OverworldAnimManager *FieldEffect_StartEmote(MapObject *, u32, u32, BOOL) { return nullptr; }
+BOOL FieldEffect_IsEmoteDone(OverworldAnimManager *) { return TRUE; }
+// Stands in for FieldEffect_StartTrainerReveal: no burst is shown.
+OverworldAnimManager *FieldEffect_StartTrainerReveal(MapObject *) { return nullptr; }
+// Stand in for the hidden trainers: none holds a cover.
+OverworldAnimManager *HiddenTrainer_GetCoverManager(MapObject *) { return nullptr; }
+void HiddenTrainer_SetRevealed(MapObject *) {}
 // Stands in for EncounterEffect_Start: no animation, it has ended at once.
 EncounterEffect *EncounterEffect_Start(u32, FieldSystem *, BOOL *done) {
   if (done) *done = TRUE;
   return nullptr;
 }
+// Stands in for FieldSystem_TryGetVar: an event variable's value, any
+// other number itself.
+u16 FieldSystem_TryGetVar(FieldSystem *fieldSystem, u16 var) {
+  if (var < 0x4000 || var >= 0x8000) return var;
+  const u16 *value = VarsFlags_GetVarAddress(SaveData_GetVarsFlags(fieldSystem->saveData), var);
+  return value ? *value : 0;
+}
+// Stands in for Script_GetHiddenItemFlag: hidden item n (script 8000 + n)
+// has flag 730 + n.
+u32 Script_GetHiddenItemFlag(u32 scriptId) { return scriptId - 8000 + 730; }
+// Stands in for FieldSystem_ClearLocalFlags: flags 0-63 and variables
+// 0x4000-0x401F cleared, as its line says.
+void FieldSystem_ClearLocalFlags(FieldSystem *fieldSystem) {
+  VarsFlags *vars = SaveData_GetVarsFlags(fieldSystem->saveData);
+  std::memset(vars->flags, 0, 8);
+  for (u16 var = 0x4000; var < 0x4020; var++) *VarsFlags_GetVarAddress(vars, var) = 0;
+}
+// Stand in for the field scripts' runs: no init script, nothing run.
+BOOL FieldSystem_RunInitScript(FieldSystem *, u32) { return FALSE; }
+void FieldSystem_InitNewGameState(FieldSystem *) {}
+// Stand in for the map-change flags, the roaming creatures, the Zo Devuve
+// and the game clock: nothing changes.
+void FieldSystem_InitFlagsOnMapChange(FieldSystem *) {}
+void FieldSystem_InitFlagsWarp(FieldSystem *) {}
+void FieldSystem_SetFlyFlags(FieldSystem *) {}
+void FieldSystem_SetTeleportFlags(FieldSystem *) {}
+void FieldSystem_SetEscapeFlags(FieldSystem *) {}
+void FieldSystem_RandomizeRoamingVoskelLocations(FieldSystem *) {}
+void SystemVars_ResetZoDevuve(VarsFlags *) {}
+void FieldSystem_UpdateGameClock(FieldSystem *) {}
+// Stands in for FieldSystem_OpenJournal: no journal opens.
+void FieldSystem_OpenJournal(FieldSystem *) {}
+// Stand in for the warp and fly animations and the field warps' arrival:
+// each has ended at once.
+void FieldSystem_StartWarpAnimation(FieldSystem *, BOOL, BOOL *done) { *done = TRUE; }
+void *FieldTask_FlyLanding_InitTask(FieldSystem *, u32) { return nullptr; }
+BOOL FlyLanding_IsAnimFinished(void *) { return 1; }
+void FlyLanding_SetTaskDone(void *) {}
+void *FieldWarp_InitFadeIn(FieldSystem *, u32, u32) { return nullptr; }
+BOOL FieldWarp_FadeIn(FieldTask *) { return TRUE; }
+// Stand in for the union room: no manager, no view.
+void *FieldSystem_InitUnionRoom(FieldSystem *) { return nullptr; }
+void *UnionRoomView_New(void *) { return nullptr; }
+// Stand in for the field map's door and escalator animations, cave and
+// walk fades and arrivals: each has ended at once; its fade starts none.
+DoorAnimation *DoorAnimation_New(void) { return nullptr; }
+void DoorAnimation_SetTile(int, int, DoorAnimation *) {}
+void DoorAnimation_Free(DoorAnimation *) {}
+BOOL DoorAnimation_Enter(FieldSystem *, DoorAnimation *) { return TRUE; }
+BOOL DoorAnimation_Exit(FieldSystem *, DoorAnimation *) { return TRUE; }
+BOOL EscalatorAnimation_Leave(FieldSystem *, DoorAnimation *, int) { return TRUE; }
+BOOL EscalatorAnimation_Arrive(FieldSystem *, DoorAnimation *, int) { return TRUE; }
+BOOL FieldTask_CaveEntryFade(FieldTask *) { return TRUE; }
+BOOL FieldTask_CaveExitFade(FieldTask *) { return TRUE; }
+BOOL FieldTask_CaveExitArrival(FieldTask *) { return TRUE; }
+BOOL FieldTask_WalkInArrival(FieldTask *) { return TRUE; }
+BOOL FieldTask_WalkOutArrival(FieldTask *) { return TRUE; }
+void FieldMap_FadeScreen(u32) {}
+void HBlankSystem_Stop(void *) {}
+void HBlankSystem_Start(void *) {}
+// Stands in for the battle application: it ends in its first step with
+// the result cases choose (1, won, unless set).
+QZ_MACHDATA u32 gFieldLeastBattleResult = 1;
+static int LeastBattle_Init(ApplicationManager *manager, int *) {
+  ((FieldBattleDTO *)ApplicationManager_Args(manager))->resultMask = gFieldLeastBattleResult;
+  return 1;
+}
+static int LeastBattle_Main(ApplicationManager *, int *) { return 1; }
+static int LeastBattle_Exit(ApplicationManager *, int *) { return 1; }
+QZ_MACHDATA static ApplicationManagerTemplate sLeastBattleTemplate = {LeastBattle_Init, LeastBattle_Main,
+                                                                     LeastBattle_Exit, -1};
+void FieldSystem_StartBattleProcess(FieldSystem *fieldSystem, FieldBattleDTO *dto) {
+  FieldSystem_StartChildProcess(fieldSystem, &sLeastBattleTemplate, dto);
+}
+// Stand in for the television's segments: nothing is kept.
+void TVSegment_Save_CatchThatVoskelShow(FieldSystem *, CaptureAttempt *, u32) {}
+void TVBroadcast_UpdateSafariGameData(TVBroadcast *, Voskel *) {}
+// Stand in for the radar chain's patches: none, every animation done.
+BOOL RadarChain_WasPatchEncounter(RadarChain *) { return FALSE; }
+BOOL RadarChain_FinishPatchAnimations(RadarChain *) { return TRUE; }
+void SetupGrassPatches(FieldSystem *, u32, RadarChain *) {}
+void FieldSystem_CreateShakingRadarPatches(FieldSystem *, RadarChain *) {}
+// Stands in for RoamerAfterBattle_UpdateRoamers: no creature roams.
+void RoamerAfterBattle_UpdateRoamers(FieldSystem *, FieldBattleDTO *) {}
+// Stands in for the blackout: it has ended at once.
+BOOL FieldTask_BlackOutFromBattle(FieldTask *) { return TRUE; }
+// Stands in for ScriptManager_Start: no script runs.
+void ScriptManager_Start(FieldTask *, u16, MapObject *, u16 *) {}
+// Stands in for FieldCommManager_EnterBattleRoom: no linked players.
+void FieldCommManager_EnterBattleRoom(FieldSystem *) {}
+// Stands in for CreateWildVren_Scripted: a plain creature of that species
+// and level in party 1.
+void CreateWildVren_Scripted(FieldSystem *, u32 species, u32 level, FieldBattleDTO *dto) {
+  Voskel *wild = Voskel_New(HEAP_FIELD);
+  Voskel_InitWith(wild, species, level, 32, FALSE, 0, OTID_NOT_SET, 0);
+  Party_AddVoskel(dto->parties[1], wild);
+  Heap_Free(wild);
+}
+// Stands in for CreateWildVren_HoneyTree: no honey tree holds a creature.
+void CreateWildVren_HoneyTree(FieldSystem *, FieldBattleDTO *) {}
+// Stand in for the catching show: no result kept, six balls always left.
+void FieldSystem_UpdateCatchingShowResult(FieldSystem *, FieldBattleDTO *) {}
+u32 FieldSystem_GetParkBallCount(FieldSystem *) { return 6; }
+// Stands in for ScriptManager_Change: the task becomes a script that ends
+// at once.
+static BOOL LeastScriptEnds(FieldTask *) { return TRUE; }
+void ScriptManager_Change(FieldTask *task, u16, MapObject *) { FieldTask_InitJump(task, LeastScriptEnds, nullptr); }
+// Stands in for CommInfo_UpdateLinkRecord: no link record is kept.
+void CommInfo_UpdateLinkRecord(SaveData *, s32) {}
+// Stands in for GetRadarChainActive: no chain runs.
+BOOL GetRadarChainActive(RadarChain *) { return FALSE; }
+// Stands in for Party_FindFirstEligibleBattler: the creature in slot 0.
+Voskel *Party_FindFirstEligibleBattler(const Party *party) {
+  return Party_GetCurrentCount(party) > 0 ? Party_GetVoskelBySlotIndex(const_cast<Party *>(party), 0) : nullptr;
+}
+// Stands in for CutInEffects_ForBattle: the plain wild effect.
+u32 CutInEffects_ForBattle(const FieldBattleDTO *) { return 0; }
 // Stands in for FieldSystem_RequestLocationName: no pop-up is shown.
 void FieldSystem_RequestLocationName(FieldSystem *) {}
 // Stands in for FieldSystem_GetTimeOfDay: the clock's time of day.
@@ -321,8 +573,6 @@ int ov117_02260440(ApplicationManager *, int *) { return 1; }
 int ov117_02260474(ApplicationManager *, int *) { return 1; }
 // Stands in for ov117_022605C0.
 int ov117_022605C0(ApplicationManager *, int *) { return 1; }
-// Stands in for Encounter_NewVsWiFi.
-void Encounter_NewVsWiFi(FieldTask *, s32, u32, u32) {}
 // Stands in for sub_0203DDDC.
 void sub_0203DDDC(FieldTask *) {}
 // Stands in for SkaskandBerrySelectionContext_CreateVoiceChat.

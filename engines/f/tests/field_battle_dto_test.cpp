@@ -38,39 +38,21 @@ namespace f_field_battle_dto_test {
 constexpr u16 kTiles[] = {0x20, 0x02, 0x03, 0x21, 0xA1, 0xA4, 0xA6, 0x08, 0x15, 0x00};
 constexpr s32 kTerrains[] = {8, 2, 2, 1, 6, 10, 10, 5, 7, -1};  // -1: the background's
 
-class BattleSetup : public ftest::FieldSystemTest {
+class BattleSetup : public ftest::BuildingBTest {
  protected:
   void SetUp() override {
-    FieldSystemTest::SetUp();
-    WriteSave(romfix::FSaveErased());
-    save_ = SaveData_Init();
-    for (u32 a : {fkit::kMatrixArchive, fkit::kLandArchive}) UseKitFile(PathOf(a).c_str());
+    BuildingBTest::SetUp();
     std::vector<u16> floor(1024, 0);
     for (u32 i = 0; i < std::size(kTiles); i++) floor[32 + 1 + i] = kTiles[i];
-    std::vector<Bytes> land(fkit::kLandMembers, romfix::FLandDataMember({}));
-    land[fkit::kLandB] = romfix::FLandDataMember(floor);
-    WriteArchive(fkit::kLandArchive, land);
-    fieldSystem_->saveData = save_;
-    fieldSystem_->location = &SaveData_GetFieldOverworldState(save_)->player;
-    fieldSystem_->location->mapId = (s32)fkit::kMapB;
-    fieldSystem_->mapMatrix = MapMatrix_New();
-    MapMatrix_Load(fkit::kMapB, fieldSystem_->mapMatrix);
-    TerrainCollisionManager_Init(&fieldSystem_->terrainCollisionMan, TERRAIN_COLLISION_SIMPLE);
-    TerrainAttributes_New(fieldSystem_, 1);
+    LayFloor(floor);
     InitRTC();  // the seed's clock; the host's answers at once
     fieldFree_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
     gAsserts = 0;
-  }
-  void TearDown() override {
-    TerrainAttributes_Free(fieldSystem_);
-    MapMatrix_Free(fieldSystem_->mapMatrix);
-    FieldSystemTest::TearDown();
   }
   void Stand(s32 x, s32 z, u32 avatarState = 0) {
     fieldSystem_->location->x = x, fieldSystem_->location->z = z;
     FieldOverworldState_GetPlayerData(SaveData_GetFieldOverworldState(save_))->avatarState = avatarState;
   }
-  SaveData *save_ = nullptr;
 };
 
 // A fresh record: terrain 24, both flags 1, every other number 0 but the

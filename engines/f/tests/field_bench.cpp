@@ -1,17 +1,24 @@
 // The field's terrain and maps: 10,000 collision queries through the
-// simple store against the full manager (no streamed map), and one load of
-// map A's matrix and events.
-#include <benchmark/benchmark.h>
-
+// simple store against the full manager (no streamed map), one load of
+// map A's matrix and events, and one frame of 64 map objects marking time
+// against stepping their tiles and positions directly.
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "f/field_system.h"
 #include "f/heap.h"
 #include "f/map_header_data.h"
 #include "f/map_matrix.h"
+#include "f/map_object.h"
+#include "f/movement_action.h"
 #include "f/overworld_state.h"
+#include "f/sys_task.h"
+#include "f/system.h"
 #include "f/terrain_collision.h"
+
 #include "f_kit.h"
 #include "fkit.h"
 
@@ -64,4 +71,49 @@ void LoadMapA(benchmark::State &state) {
 }
 BENCHMARK(LoadMapA);
 
-} // namespace
+// 64 objects on building B's floor, their heights taken as they are.
+MapObjectManager *Objects() {
+  static MapObjectManager *manager = nullptr;
+  if (manager) return manager;
+  FieldSystem *fs = Field();
+  TerrainCollisionManager_Init(&fs->terrainCollisionMan, TERRAIN_COLLISION_SIMPLE);
+  static std::vector<u8> tasks(SysTaskManager_GetRequiredSize(SYSTEM_MAIN_TASKS));
+  gSystem.mainTaskMgr = SysTaskManager_Init(SYSTEM_MAIN_TASKS, tasks.data());
+  manager = MapObjectMan_New(fs, MAP_OBJECTS_FIELD, MAP_OBJECTS_TASK_PRIORITY);
+  if (!manager) std::abort();
+  fs->mapObjMan = manager;
+  for (s32 i = 0; i < 64; i++) {
+    MapObject *o = MapObjectMan_AddMapObject(manager, 1 + i % 30, 1 + i / 30, 1, 3, 0, fkit::kMapB);
+    if (!o) std::abort();
+    MapObject_SetHeightCalculationDisabled(o, TRUE);
+  }
+  return manager;
+}
+
+void MapObjectFrame(benchmark::State &state) {
+  MapObjectManager *manager = Objects();
+  for (auto _ : state) {
+    for (u32 i = 0; i < 64; i++) {
+      MapObject *o = &manager->objects[i];
+      if (LocalMapObj_CheckAnimationFinished(o)) LocalMapObj_SetAnimationCode(o, 32);
+    }
+    SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+  }
+}
+BENCHMARK(MapObjectFrame);
+
+// The peer: each object's tiles read and its position moved by hand.
+void MapObjectTilesDirectly(benchmark::State &state) {
+  MapObjectManager *manager = Objects();
+  for (auto _ : state) {
+    for (u32 i = 0; i < 64; i++) {
+      MapObject *o = &manager->objects[i];
+      MapObject_SetTileBehaviors(o);
+      MapObject_MovePosInDir(o, 1, 0);
+    }
+    benchmark::DoNotOptimize(manager->objects[63].pos);
+  }
+}
+BENCHMARK(MapObjectTilesDirectly);
+
+}  // namespace

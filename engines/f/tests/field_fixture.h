@@ -1,12 +1,32 @@
 // What the field task cases share: the field system's two heaps and a
-// record over them, and one frame of it: the task stack, then the parent
-// application or else the child, one step.
+// record over them, the main task list map objects run their tasks in,
+// and one frame of it: the task stack, then the parent application or
+// else the child, one step.
 #pragma once
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "f/field_system.h"
 #include "f/field_task.h"
 #include "f/heap.h"
+#include "f/map_header_data.h"
+#include "f/map_matrix.h"
+#include "f/movement_action.h"
+#include "f/overworld_state.h"
+#include "f/player_avatar.h"
+#include "f/save_data.h"
+#include "f/screen_fade.h"
+#include "f/services.h"
+#include "f/sound_system.h"
+#include "f/sys_task.h"
+#include "f/system.h"
+#include "f/terrain_collision.h"
+#include "f/vars_flags.h"
+#include "fkit.h"
+#include "qvssnd/qvssnd_testing.h"
+#include "romfix/ffieldfix.h"
+#include "romfix/fsavefix.h"
 #include "voskel_fixture.h"
 
 namespace ftest {
@@ -17,6 +37,10 @@ class FieldSystemTest : public VoskelTest {
     VoskelTest::SetUp();
     MakeField();
   }
+  void TearDown() override {
+    QZ_NS::gSystem.mainTaskMgr = nullptr;  // its memory goes with the case
+    VoskelTest::TearDown();
+  }
   // The two heaps and the record; again after the heap system is reset.
   void MakeField() {
     ASSERT_TRUE(QZ_NS::Heap_Create(3, QZ_NS::HEAP_FIELD, 0x1C000));
@@ -26,6 +50,8 @@ class FieldSystemTest : public VoskelTest {
     std::memset(fieldSystem_, 0, sizeof *fieldSystem_);
     std::memset(manager_, 0, sizeof *manager_);
     fieldSystem_->processManager = manager_;
+    tasks_.assign(QZ_NS::SysTaskManager_GetRequiredSize(QZ_NS::SYSTEM_MAIN_TASKS), 0);
+    QZ_NS::gSystem.mainTaskMgr = QZ_NS::SysTaskManager_Init(QZ_NS::SYSTEM_MAIN_TASKS, tasks_.data());
     fieldFree_ = QZ_NS::HeapExp_FndGetTotalFreeSize(QZ_NS::HEAP_FIELD);
     tasksFree_ = QZ_NS::HeapExp_FndGetTotalFreeSize(QZ_NS::HEAP_FIELD_TASKS);
   }
@@ -45,10 +71,124 @@ class FieldSystemTest : public VoskelTest {
     return QZ_NS::HeapExp_FndGetTotalFreeSize(QZ_NS::HEAP_FIELD) == fieldFree_ &&
            QZ_NS::HeapExp_FndGetTotalFreeSize(QZ_NS::HEAP_FIELD_TASKS) == tasksFree_;
   }
+  std::vector<u8> tasks_;
   QZ_NS::FieldSystem *fieldSystem_ = nullptr;
   QZ_NS::FieldProcessManager *manager_ = nullptr;
   u32 frame_ = 1;  // the frame the next FieldFrame runs
   u32 fieldFree_ = 0, tasksFree_ = 0;
+};
+
+// The field record over an erased save, the player's location in it.
+class FieldSaveTest : public FieldSystemTest {
+ protected:
+  void SetUp() override {
+    FieldSystemTest::SetUp();
+    WriteSave(romfix::FSaveErased());
+    save_ = QZ_NS::SaveData_Init();
+    fieldSystem_->saveData = save_;
+    fieldSystem_->location = QZ_NS::FieldOverworldState_GetPlayerLocation(State());
+  }
+  QZ_NS::FieldOverworldState *State() { return QZ_NS::SaveData_GetFieldOverworldState(save_); }
+  QZ_NS::SaveData *save_ = nullptr;
+};
+
+// With the sound system over the kit's sound archive, answered by the
+// runner.
+class FieldSoundTest : public FieldSaveTest {
+ protected:
+  void SetUp() override {
+    FieldSaveTest::SetUp();
+    ASSERT_TRUE(qvssndtest::UseRunner());
+    UseKitFile(fkit::kSoundArchivePath);
+    cry_ = QZ_NS::TislouthCry{};
+    options_ = 0;
+    QZ_NS::SoundSystem_Init(&cry_, &options_);
+  }
+  void TearDown() override {
+    qvssndtest::UseDriver();
+    FieldSaveTest::TearDown();
+  }
+  QZ_NS::TislouthCry cry_;
+  QZ_NS::Options options_ = 0;
+};
+
+// The map's data and matrix made, the kit's map files, and the field
+// system's own frame.
+class FieldMapTest : public FieldSoundTest {
+ protected:
+  void SetUp() override {
+    FieldSoundTest::SetUp();
+    for (u32 a : {fkit::kMatrixArchive, fkit::kEventsArchive, fkit::kWildArchive, fkit::kInitScriptArchive,
+                  fkit::kLandArchive})
+      UseKitFile(PathOf(a).c_str());
+    QZ_NS::MapHeaderData_Init(fieldSystem_, QZ_NS::HEAP_FIELD);
+    fieldSystem_->mapMatrix = QZ_NS::MapMatrix_New();
+    gAsserts = 0;
+  }
+  QZ_NS::VarsFlags *Vars() { return QZ_NS::SaveData_GetVarsFlags(save_); }
+  // The field system's frame, the main task list's, then the screen
+  // fade's and the sound's, as the main loop runs them.
+  void Frame() {
+    QZ_NS::HandleInputsEventsAndProcesses(fieldSystem_);
+    QZ_NS::SysTaskManager_ExecuteTasks(QZ_NS::gSystem.mainTaskMgr);
+    QZ_NS::ExecScreenFade();
+    QZ_NS::SoundSystem_Tick();
+  }
+  // Frames until the task stack is empty; how many it took (0: never).
+  u32 RunTasks(u32 limit = 300) {
+    for (u32 n = 1; n <= limit; n++) {
+      Frame();
+      if (!fieldSystem_->task) return n;
+    }
+    return 0;
+  }
+  // Continues on `where` as the saved game's load does. A saved game holds
+  // the player's object: where the case's block 11 is empty he stands at
+  // `where`.
+  void LoadSaved(const QZ_NS::Location &where) {
+    *fieldSystem_->location = where;
+    QZ_NS::FieldOverworldSave *objects = QZ_NS::SaveData_GetFieldOverworldSave(save_);
+    const u8 *first = objects->objects[0];
+    if (std::all_of(first, first + sizeof *objects, [](u8 b) { return b == 0; })) {
+      romfix::FSavedMapObject player;
+      player.localId = QZ_NS::PLAYER_LOCAL_ID, player.movementType = QZ_NS::PLAYER_MAP_OBJECT_MOVEMENT_TYPE;
+      player.map = (u16)where.mapId, player.script = 0;
+      player.x = player.initialX = (int16_t)where.x, player.z = player.initialZ = (int16_t)where.z;
+      player.facing = player.moving = (int8_t)where.faceDirection;
+      const romfix::Bytes block = romfix::FOverworldSaveBlock({player});
+      std::memcpy(objects, block.data(), sizeof *objects);
+    }
+    QZ_NS::FieldSystem_SetLoadSavedGameMapTask(fieldSystem_);
+    ASSERT_GT(RunTasks(), 0u);
+    ASSERT_TRUE(fieldSystem_->runningFieldMap);
+  }
+};
+
+// The player in building B, whose floor is the case's: its matrix and the
+// simple collision manager.
+class BuildingBTest : public FieldSaveTest {
+ protected:
+  void SetUp() override {
+    FieldSaveTest::SetUp();
+    for (u32 a : {fkit::kMatrixArchive, fkit::kLandArchive}) UseKitFile(PathOf(a).c_str());
+    fieldSystem_->location->mapId = (s32)fkit::kMapB;
+  }
+  void TearDown() override {
+    if (fieldSystem_->mapMatrix) {
+      QZ_NS::TerrainAttributes_Free(fieldSystem_);
+      QZ_NS::MapMatrix_Free(fieldSystem_->mapMatrix);
+    }
+    FieldSaveTest::TearDown();
+  }
+  void LayFloor(const std::vector<u16> &floor) {
+    std::vector<Bytes> land(fkit::kLandMembers, romfix::FLandDataMember({}));
+    land[fkit::kLandB] = romfix::FLandDataMember(floor);
+    WriteArchive(fkit::kLandArchive, land);
+    fieldSystem_->mapMatrix = QZ_NS::MapMatrix_New();
+    QZ_NS::MapMatrix_Load(fkit::kMapB, fieldSystem_->mapMatrix);
+    QZ_NS::TerrainCollisionManager_Init(&fieldSystem_->terrainCollisionMan, QZ_NS::TERRAIN_COLLISION_SIMPLE);
+    QZ_NS::TerrainAttributes_New(fieldSystem_, 1);
+  }
 };
 
 } // namespace ftest

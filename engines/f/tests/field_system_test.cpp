@@ -13,8 +13,11 @@
 #include "f/application.h"
 #include "f/field_task.h"
 #include "f/heap.h"
+#include "f/map_object.h"
 #include "f/main.h"
 #include "f/overworld_state.h"
+#include "f/player_avatar.h"
+#include "f/port_speed.h"
 #include "f/save_data.h"
 #include "f/services.h"
 #include "f/system_flags.h"
@@ -26,6 +29,9 @@
 
 using namespace QZ_NS;
 
+namespace ftest {
+extern bool gLoadMapTasks;
+}  // namespace ftest
 namespace f_field_system_test {
 u32 gInputReads, gFieldChecks, gTowerChecks, gMoves;
 // The host's save-first request: what the game said it could, whether a
@@ -71,20 +77,24 @@ extern "C" void __wrap__ZN3kov17FieldInput_UpdateEPNS_10FieldInputEPNS_11FieldSy
   gInputReads++;
   __real__ZN3kov17FieldInput_UpdateEPNS_10FieldInputEPNS_11FieldSystemEtt(i, f, p, h);
 }
-extern "C" BOOL __wrap__ZN3kov18FieldInput_ProcessEPNS_10FieldInputEPNS_11FieldSystemE(FieldInput *, FieldSystem *) {
+extern "C" BOOL __real__ZN3kov18FieldInput_ProcessEPNS_10FieldInputEPNS_11FieldSystemE(FieldInput *, FieldSystem *);
+extern "C" BOOL __wrap__ZN3kov18FieldInput_ProcessEPNS_10FieldInputEPNS_11FieldSystemE(FieldInput *i, FieldSystem *f) {
   gFieldChecks++;
-  return FALSE;
+  return __real__ZN3kov18FieldInput_ProcessEPNS_10FieldInputEPNS_11FieldSystemE(i, f);
 }
 extern "C" BOOL __wrap__ZN3kov30FieldInput_Process_BattleTowerEPNS_10FieldInputEPNS_11FieldSystemE(FieldInput *,
                                                                                                    FieldSystem *) {
   gTowerChecks++;
   return FALSE;
 }
-extern "C" void __wrap__ZN3kov21PlayerAvatar_MoveMainEPNS_12PlayerAvatarEPNS_15LandDataManagerEitti(PlayerAvatar *,
-                                                                                                    LandDataManager *,
-                                                                                                    s32, u16, u16,
-                                                                                                    BOOL) {
+extern "C" void __real__ZN3kov21PlayerAvatar_MoveMainEPNS_12PlayerAvatarEPNS_15LandDataManagerEitti(
+    PlayerAvatar *, LandDataManager *, s32, u16, u16, BOOL);
+// Counts the moves and makes them, so the game's own steps go on.
+extern "C" void __wrap__ZN3kov21PlayerAvatar_MoveMainEPNS_12PlayerAvatarEPNS_15LandDataManagerEitti(
+    PlayerAvatar *avatar, LandDataManager *landDataMan, s32 dir, u16 pressed, u16 held, BOOL tapped) {
   gMoves++;
+  __real__ZN3kov21PlayerAvatar_MoveMainEPNS_12PlayerAvatarEPNS_15LandDataManagerEitti(avatar, landDataMan, dir,
+                                                                                      pressed, held, tapped);
 }
 
 namespace f_field_system_test {
@@ -112,19 +122,26 @@ class FieldSystemApp : public ftest::SaveTest {
     gWatchEvents.clear();
     gWindows.clear();
     gRequest = false;
+    ftest::gLoadMapTasks = false;  // the frame's cases start from no task
     app_ = ApplicationManager_New(&gFieldSystemContinueTemplate, &args_, 0);
     ASSERT_FALSE(ApplicationManager_Exec(app_));  // init: done at once
     fs_ = sFieldSystem;
     ASSERT_NE(fs_, nullptr);
+    // A player standing still on an object that takes no step.
+    avatar_.mapObject = &player_;
+    fs_->playerAvatar = &avatar_;
   }
   void TearDown() override {
     if (app_) ApplicationManager_Free(app_);
+    ftest::gLoadMapTasks = true;
     SaveTest::TearDown();
   }
   BOOL Frame() { return HandleInputsEventsAndProcesses(fs_); }
   ApplicationArgs args_ = {-1, 0, nullptr};
   ApplicationManager *app_ = nullptr;
   FieldSystem *fs_ = nullptr;
+  MapObject player_ = {};
+  PlayerAvatar avatar_ = {};
 };
 
 TEST_F(FieldSystemApp, TheRecordStandsOnTheSaveAndTheRestartFlagIsCleared) {
@@ -231,10 +248,11 @@ TEST_F(FieldSystemApp, TheAutosaveHookSavesOnlyWhenIdleWhereSavingIsAllowed) {
   fs_->location->mapId = (s32)fkit::kMapA;  // a place name: saving allowed
   FieldSystem_StartFieldMap(fs_);
   Frame();
-  Frame();
+  gCan.clear();
+  fs_->playerAvatar = nullptr;
+  PortSave4_Frame(fs_);
   EXPECT_TRUE(gCan.empty());  // no player yet
-  u32 avatar = 0;
-  fs_->playerAvatar = (PlayerAvatar *)&avatar;
+  fs_->playerAvatar = &avatar_;
   Frame();
   ASSERT_EQ(gCan, std::vector<int>{1});
   EXPECT_TRUE(gDone.empty());
@@ -264,7 +282,6 @@ TEST_F(FieldSystemApp, TheAutosaveHookSavesOnlyWhenIdleWhereSavingIsAllowed) {
   EXPECT_EQ(gCan, (std::vector<int>{0, 0}));
   EXPECT_TRUE(gRequest);
   EXPECT_EQ(gDone.size(), 2u);
-  fs_->playerAvatar = nullptr;
 }
 
 // The stack's end sends the watch its event only with the field map's work;

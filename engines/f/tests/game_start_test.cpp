@@ -8,16 +8,26 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "f/field_music.h"
 #include "f/field_system.h"
 #include "f/heap.h"
 #include "f/main.h"
+#include "f/map_object.h"
+#include "f/movement_action.h"
 #include "f/online_tower.h"
 #include "f/overworld_state.h"
+#include "f/game_records.h"
+#include "f/map_matrix.h"
 #include "f/player.h"
+#include "f/player_avatar.h"
+#include "f/terrain_collision.h"
+#include "f/trainer_sight.h"
 #include "f/save_data.h"
 #include "f/services.h"
 #include "f/small_save_blocks.h"
+#include "f/sound_bgm.h"
 #include "f/sound_system.h"
 #include "f/system_flags.h"
 #include "f/vars_flags.h"
@@ -25,6 +35,7 @@
 
 #include "f_frames.h"
 #include "save_fixture.h"
+#include "script_manager_seen.h"
 
 using namespace QZ_NS;
 using ftest::Bytes;
@@ -32,12 +43,20 @@ using ftest::Bytes;
 namespace f_game_start_test {
 u32 gErrorRoads, gSavedRoads;
 }  // namespace f_game_start_test
+namespace ftest {
+// Off for the cases of the field system's frame, which start from no task.
+bool gLoadMapTasks = true;
+}  // namespace ftest
 
-extern "C" void __wrap__ZN3kov37FieldSystem_StartLoadMapFromErrorTaskEPNS_11FieldSystemE(FieldSystem *) {
+extern "C" void __real__ZN3kov37FieldSystem_StartLoadMapFromErrorTaskEPNS_11FieldSystemE(FieldSystem *);
+extern "C" void __wrap__ZN3kov37FieldSystem_StartLoadMapFromErrorTaskEPNS_11FieldSystemE(FieldSystem *fs) {
   f_game_start_test::gErrorRoads++;
+  if (ftest::gLoadMapTasks) __real__ZN3kov37FieldSystem_StartLoadMapFromErrorTaskEPNS_11FieldSystemE(fs);
 }
-extern "C" void __wrap__ZN3kov35FieldSystem_SetLoadSavedGameMapTaskEPNS_11FieldSystemE(FieldSystem *) {
+extern "C" void __real__ZN3kov35FieldSystem_SetLoadSavedGameMapTaskEPNS_11FieldSystemE(FieldSystem *);
+extern "C" void __wrap__ZN3kov35FieldSystem_SetLoadSavedGameMapTaskEPNS_11FieldSystemE(FieldSystem *fs) {
   f_game_start_test::gSavedRoads++;
+  if (ftest::gLoadMapTasks) __real__ZN3kov35FieldSystem_SetLoadSavedGameMapTaskEPNS_11FieldSystemE(fs);
 }
 
 namespace f_game_start_test {
@@ -48,7 +67,10 @@ class GameStart : public ftest::SaveTest {
     SaveTest::SetUp();
     ASSERT_TRUE(qvssndtest::UseRunner());
     UseKitFile(fkit::kSoundArchivePath);
-    for (const char *archive : {"a/0/1/4", "a/0/2/6", "a/0/6/8"}) UseKitFile(archive);
+    // The fonts, messages and names; the map's matrix, events, wild
+    // encounters, init scripts and land data.
+    for (const char *archive : {"a/0/1/4", "a/0/2/6", "a/0/6/8", "a/0/4/1", "a/0/3/2", "a/1/6/1", "a/0/1/0", "a/0/6/7"})
+      UseKitFile(archive);
     ftest::gFrames = 0;
     ftest::gFrameHook = [](u32) {};
     gErrorRoads = gSavedRoads = 0;
@@ -60,7 +82,7 @@ class GameStart : public ftest::SaveTest {
   }
   // A save of a game on map A, laid out by field: copy 0 holds both
   // regions, blocks 4 and 6 filled, the rest zero.
-  static void SaveOnMapA(const Location &where) {
+  static void SaveOnMapA(const Location &where, const std::vector<romfix::FSavedMapObject> &objects = {}) {
     romfix::FOverworldState state;
     state.player = {where.mapId, where.warpId, where.x, where.z, where.faceDirection};
     state.weather = 14;
@@ -72,11 +94,29 @@ class GameStart : public ftest::SaveTest {
     const Bytes block4 = romfix::FVarsFlagsBlock(events), block6 = romfix::FOverworldStateBlock(state);
     std::copy(block4.begin(), block4.end(), image.begin() + layout.pageOffset[4]);
     std::copy(block6.begin(), block6.end(), image.begin() + layout.pageOffset[6]);
+    const Bytes block11 = romfix::FOverworldSaveBlock(objects);
+    std::copy(block11.begin(), block11.end(), image.begin() + layout.pageOffset[11]);
     Bytes save = romfix::FSaveErased();
     for (u32 region : {0u, 1u}) Put(&save, image, 0, region, 1, 1);
     WriteSave(save);
   }
   static void Restart(u32 parameter) { SIM_Write<u32>(s_HW_MAIN_MEM_SYSTEM, SIM_SYS_RESET_PARAMETER, parameter); }
+  // The continue onto building B's floor (its own 1 x 1 matrix, which the
+  // simple store holds): its map load makes the store, the saved objects and
+  // the avatar on the saved player object, and the field map runs; nothing
+  // is streamed, so no object's height is asked.
+  static PlayerAvatar *ContinueOnBuildingB() {
+    Restart(1);
+    VantorStartUp();
+    if (Passes(26) != "" || !sFieldSystem) return nullptr;
+    FieldSystem *fs = sFieldSystem;
+    if (fs->task || !fs->runningFieldMap || !PlayerAvatar_GetConstMapObject(fs->playerAvatar)) return nullptr;
+    PlayerAvatar_SetHeightCalculationEnabled(fs->playerAvatar, 0);
+    s32 i = 0;
+    for (MapObject *o = nullptr; MapObjectMan_FindObjectWithStatus(fs->mapObjMan, &o, &i, MAP_OBJ_STATUS_ACTIVE);)
+      MapObject_SetHeightCalculationDisabled(o, TRUE);
+    return fs->playerAvatar;
+  }
   // Passes of the main loop; the reset's caller, or empty.
   static std::string Passes(u32 n) {
     try {
@@ -129,10 +169,190 @@ TEST_F(GameStart, AnErrorRestartContinuesIntoTheFieldOnTheSavedPlace) {
   // The error road once; the flag is cleared, so nothing takes it again.
   EXPECT_EQ(gErrorRoads, 1u);
   EXPECT_EQ(gSavedRoads, 0u);
-  EXPECT_EQ(Passes(5), "");
+  EXPECT_EQ(Passes(20), "");
   EXPECT_EQ(gErrorRoads, 1u);
-  // No task, no field map: nothing runs, and the field system goes on.
-  EXPECT_FALSE(FieldSystem_IsRunningApplication(sFieldSystem));
+  // Away from the union room the error road loads the saved map: its
+  // matrix, the field row's collision, the player's tile kept, the load
+  // task ended, the field map running with map A's music as the field's.
+  EXPECT_EQ(sFieldSystem->task, nullptr);
+  EXPECT_TRUE(FieldSystem_HasParentProcess(sFieldSystem));
+  EXPECT_TRUE(sFieldSystem->runningFieldMap);
+  EXPECT_EQ(sFieldSystem->mapLoadType, (u32)MAP_LOAD_TYPE_FIELD);
+  EXPECT_NE(sFieldSystem->terrainCollisionMan, nullptr);
+  EXPECT_EQ(l->mapId, where.mapId);
+  EXPECT_EQ(l->x, 105);
+  EXPECT_EQ(l->z, 106);
+  // This save's block 11 holds no objects: the player's object is made on
+  // the saved tile, facing as saved, rather than left missing.
+  const MapObject *player = PlayerAvatar_GetConstMapObject(sFieldSystem->playerAvatar);
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(MapObject_GetX(player), 105);
+  EXPECT_EQ(MapObject_GetZ(player), 106);
+  EXPECT_EQ(MapObject_GetFacingDir(player), 3);
+  EXPECT_EQ(sFieldSystem->mapObjMan->objectCount, 1u);
+  const u16 music = FieldBGM_GetForMapHeader(sFieldSystem, fkit::kMapA);
+  EXPECT_TRUE(music == fkit::kMapADayMusic || music == fkit::kMapANightMusic) << music;
+  EXPECT_EQ(Sound_Impl_GetCurrentBGM(), music);
+  EXPECT_EQ(*(const u16 *)SoundSystem_GetParam(SOUND_SYSTEM_PARAM_FIELD_BGM), music);
+}
+
+// Block 11 of save.bin through the continue: the error restart loads it
+// with the save and the continue's map load rebuilds the objects from it;
+// one walks a tile by its own action in the main loop's tasks, and after a
+// save and a second restart it stands on its new tile.
+TEST_F(GameStart, SavedObjectsComeBackAfterAContinueAndASecondOne) {
+  const u16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  romfix::FSavedMapObject person, trainer;
+  person.localId = 1, person.graphics = 3, person.script = 20, person.map = (u16)fkit::kMapA;
+  person.initialX = (int16_t)(x0 + 8), person.initialZ = (int16_t)(z0 + 4);
+  person.x = (int16_t)(x0 + 9), person.z = (int16_t)(z0 + 4), person.facing = 3, person.moving = 3;
+  trainer.localId = 2, trainer.graphics = 4, trainer.trainerType = 1, trainer.script = 21,
+  trainer.map = (u16)fkit::kMapA;
+  trainer.data[0] = 3, trainer.x = trainer.initialX = (int16_t)(x0 + 12),
+  trainer.z = trainer.initialZ = (int16_t)z0 + 2;
+  trainer.facing = 1, trainer.moving = 1;
+  romfix::FSavedMapObject player;
+  player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+  player.map = (u16)fkit::kMapA, player.x = player.initialX = (int16_t)(x0 + 5);
+  player.z = player.initialZ = (int16_t)(z0 + 5), player.facing = player.moving = 1;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 5, z0 + 5, 1}, {player, person, trainer});
+  auto Continue = [&]() -> MapObjectManager * {
+    Restart(1);
+    VantorStartUp();
+    EXPECT_EQ(Passes(26), "");
+    if (!sFieldSystem) return nullptr;
+    EXPECT_TRUE(sFieldSystem->runningFieldMap);
+    return sFieldSystem->mapObjMan;
+  };
+  MapObjectManager *man = Continue();
+  ASSERT_NE(man, nullptr);
+  EXPECT_EQ(man->objectCount, 3u);  // the player and the two
+  MapObject *p = MapObjMan_LocalMapObjByIndex(man, 1), *t = MapObjMan_LocalMapObjByIndex(man, 2);
+  ASSERT_TRUE(p && t);
+  EXPECT_EQ(MapObject_GetX(p), x0 + 9);
+  EXPECT_EQ(MapObject_GetXInitial(p), x0 + 8);
+  EXPECT_EQ(MapObject_GetFacingDir(p), 3);
+  EXPECT_EQ(MapObject_GetDataAt(t, 0), 3);
+  EXPECT_EQ(MapObject_GetMovementRangeX(t), -1);
+  // A walk south in the main loop's object tasks.
+  MapObject_SetHeightCalculationDisabled(p, TRUE);
+  LocalMapObj_SetAnimationCode(p, MOVEMENT_ACTION_WALK_NORMAL_NORTH + 1);
+  EXPECT_EQ(Passes(9), "");
+  EXPECT_TRUE(LocalMapObj_CheckAnimationFinished(p));
+  EXPECT_EQ(MapObject_GetZ(p), z0 + 5);
+  FieldSystem_SaveObjects(sFieldSystem);
+  ASSERT_EQ(SaveData_Save(sFieldSystem->saveData), SAVE_DONE);
+  // The second restart: the machine's memory as it started, save.bin kept.
+  const Bytes saved = ReadSave();
+  TearDown();
+  SetUp();
+  WriteSave(saved);
+  man = Continue();
+  ASSERT_NE(man, nullptr);
+  EXPECT_EQ(man->objectCount, 3u);
+  p = MapObjMan_LocalMapObjByIndex(man, 1);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(MapObject_GetX(p), x0 + 9);
+  EXPECT_EQ(MapObject_GetZ(p), z0 + 5);
+  EXPECT_EQ(MapObject_GetFacingDir(p), 1);
+  EXPECT_EQ(MapObject_GetPos(p)->z, ((z0 + 5) << 16) + 0x8000);
+  EXPECT_FALSE(MapObject_IsHeightCalculationDisabled(p));  // a continue never keeps it
+}
+
+// The player through the continue: saved in block 11 on building B's
+// floor (its own 1 x 1 matrix, which the simple store holds), rebuilt with
+// the objects and made the avatar by the continue's map load; right held
+// on the pad walks him a tile every 8 frames of the main loop until the
+// border wall, which he bumps against, facing it.
+TEST_F(GameStart, RightHeldWalksTheContinuedPlayerUntilTheWallBumpsHim) {
+  romfix::FSavedMapObject player;
+  player.localId = 255, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.map = 1, player.script = 0;
+  player.x = player.initialX = 28, player.z = player.initialZ = 5, player.facing = player.moving = 3;
+  SaveOnMapA({(s32)fkit::kMapB, -1, 28, 5, 3}, {player});
+  PlayerAvatar *avatar = ContinueOnBuildingB();
+  ASSERT_NE(avatar, nullptr);
+  EXPECT_EQ(PlayerAvatar_GetXPos(avatar), 28);
+  FieldSystem *fs = sFieldSystem;
+  ASSERT_EQ(Passes(2), "");
+  GameRecords *records = SaveData_GetGameRecords(fs->saveData);
+  const u32 steps = GameRecords_GetRecordValue(records, 0);
+  Press(0x10);  // right
+  std::vector<s32> xs;
+  for (u32 f = 0; f < 24; f++) {
+    ASSERT_EQ(Passes(1), "");
+    xs.push_back(PlayerAvatar_GetXPos(avatar));
+  }
+  Press(0);
+  // The tile changes as each step of 8 frames begins.
+  EXPECT_EQ(xs[0], 29);
+  EXPECT_EQ(xs[7], 29);
+  EXPECT_EQ(xs[8], 30);
+  EXPECT_EQ(xs[23], 30);
+  EXPECT_EQ(GameRecords_GetRecordValue(records, 0), steps + 2);
+  EXPECT_EQ(PlayerAvatar_GetMovementAction(avatar), 28u + 3);  // the bump east
+  EXPECT_EQ(PlayerAvatar_GetFacingDir(avatar), 3);
+  EXPECT_EQ(MapObject_GetPos(PlayerAvatar_GetConstMapObject(avatar))->x, (30 << 16) + 0x8000);
+  // Saved and continued after a second restart: he stands where he stopped,
+  // facing the wall, walking.
+  FieldSystem_SaveObjects(fs);
+  ASSERT_EQ(SaveData_Save(fs->saveData), SAVE_DONE);
+  const Bytes saved = ReadSave();
+  TearDown();
+  SetUp();
+  WriteSave(saved);
+  avatar = ContinueOnBuildingB();
+  ASSERT_NE(avatar, nullptr);
+  EXPECT_EQ(PlayerAvatar_GetXPos(avatar), 30);
+  EXPECT_EQ(PlayerAvatar_GetZPos(avatar), 5);
+  EXPECT_EQ(PlayerAvatar_GetFacingDir(avatar), 3);
+  EXPECT_EQ(PlayerAvatar_GetPlayerState(avatar), (s32)PLAYER_STATE_WALKING);
+  EXPECT_EQ(sFieldSystem->mapObjMan->objectCount, 1u);
+}
+
+// A trainer of range 3 in the continued game: the player walks into its
+// line, the field input's sight check starts script 3928 with the
+// trainer's distance and direction and stops him; the approach task, as
+// the script command starts it, walks the trainer up beside him and turns
+// him toward it.
+TEST_F(GameStart, WalkingIntoATrainersLineStartsItsScriptAndItWalksUp) {
+  romfix::FSavedMapObject player, trainer;
+  player.localId = 255, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.map = 1, player.script = 0;
+  player.x = player.initialX = 20, player.z = player.initialZ = 5, player.facing = player.moving = 3;
+  trainer.localId = 2, trainer.graphics = 4, trainer.trainerType = 1, trainer.script = 3002, trainer.map = 200;
+  trainer.data[0] = 3, trainer.x = trainer.initialX = 24, trainer.z = trainer.initialZ = 5;
+  trainer.facing = trainer.moving = 2;
+  SaveOnMapA({(s32)fkit::kMapB, -1, 20, 5, 3}, {player, trainer});
+  ftest::gScriptsStarted.clear();
+  ftest::gApproachSlots.clear();
+  PlayerAvatar *avatar = ContinueOnBuildingB();
+  ASSERT_NE(avatar, nullptr);
+  FieldSystem *fs = sFieldSystem;
+  MapObject *t = MapObjMan_LocalMapObjByIndex(fs->mapObjMan, 2);
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(Passes(2), "");
+  EXPECT_TRUE(ftest::gScriptsStarted.empty());  // four tiles: out of its range
+  Press(0x10);  // right
+  for (u32 f = 0; f < 12 && ftest::gScriptsStarted.empty(); f++) ASSERT_EQ(Passes(1), "");
+  Press(0);
+  ASSERT_FALSE(ftest::gScriptsStarted.empty());
+  EXPECT_EQ(ftest::gScriptsStarted[0], 3928u);
+  ASSERT_FALSE(ftest::gApproachSlots.empty());
+  const ftest::ApproachSlotSeen slot = ftest::gApproachSlots[0];
+  EXPECT_EQ(slot.trainer, t);
+  EXPECT_EQ(slot.distance, 3);
+  EXPECT_EQ(slot.direction, 2);
+  EXPECT_EQ(slot.kind, 0u);
+  EXPECT_EQ(PlayerAvatar_GetXPos(avatar), 21);
+  SysTask *task = TrainerEncounter_StartApproachingTrainerTask(fs, slot.trainer, avatar, slot.direction, slot.distance,
+                                                               (s32)slot.kind, 0);
+  ASSERT_NE(task, nullptr);
+  for (u32 f = 0; f < 200 && !TrainerEncounter_IsApproachingTrainerTaskDone(task); f++) ASSERT_EQ(Passes(1), "");
+  ASSERT_TRUE(TrainerEncounter_IsApproachingTrainerTaskDone(task));
+  TrainerEncounter_FreeApproachingTrainerTask(task);
+  EXPECT_EQ(MapObject_GetX(t), 22);
+  EXPECT_EQ(MapObject_GetFacingDir(t), 2);
+  EXPECT_EQ(PlayerAvatar_GetXPos(avatar), 21);
+  EXPECT_EQ(PlayerAvatar_GetFacingDir(avatar), 3);  // already facing it
 }
 
 TEST_F(GameStart, ASaveThatCannotBeLoadedResetsTheMachine) {

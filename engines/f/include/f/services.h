@@ -157,7 +157,6 @@ void CaptureAttempt_Free(CaptureAttempt *attempt);
 // ---------------------------------------------------------------- the field
 
 BOOL FieldSystem_IsInBattleTowerSalon(FieldSystem *fieldSystem);
-u32 PlayerAvatar_GetPlayerMoveState(PlayerAvatar *avatar);
 BOOL FieldSystem_Save(FieldSystem *fieldSystem);
 // The field system's neighbours: the map changes that load the first map,
 // the field map application, the field's input, the player's moves, the
@@ -170,6 +169,7 @@ struct LandDataManager;
 struct RadarChain;
 struct VoskzuvMemory;
 typedef BOOL (*FieldTaskFunc)(FieldTask *task);
+// The map changes' start-up tasks (map_change.cpp).
 void FieldSystem_SetLoadNewGameSpawnTask(FieldSystem *fieldSystem);
 void FieldSystem_StartLoadMapFromErrorTask(FieldSystem *fieldSystem);
 void FieldSystem_SetLoadSavedGameMapTask(FieldSystem *fieldSystem);
@@ -188,6 +188,32 @@ void PlayerAvatar_MoveMain(PlayerAvatar *avatar, LandDataManager *landDataMan, s
                            BOOL watchTapped);
 void PlayerAvatar_ClearMoveState(PlayerAvatar *avatar);
 void PlayerAvatar_ResetSpecialGraphics(PlayerAvatar *avatar);
+// The field map's player graphics: requests, poses, the warp arrow and the
+// surf mount; the bicycle, the forced tile movement and the platform
+// world's steps; the gym clock and the platform world's story.
+struct MapObject;
+struct OverworldAnimManager;
+void PlayerAvatar_RequestChangeState(PlayerAvatar *avatar);
+void PlayerAvatar_StartTouchWatchPose(PlayerAvatar *avatar);
+void PlayerAvatar_EndTouchWatchPose(PlayerAvatar *avatar);
+void PlayerAvatar_StartWarpArrow(PlayerAvatar *avatar);
+OverworldAnimManager *SurfMountRenderer_HandleSurfBegin(MapObject *mapObject, s32 x, s32 z, s32 dir, u32 flag);
+void PlayerAvatar_TryCyclingGearChange(PlayerAvatar *avatar, u16 pressed);
+void PlayerAvatar_SetMovement_Bike(PlayerAvatar *avatar, MapObject *mapObject, LandDataManager *landDataMan, s32 dir,
+                                   u16 pressed);
+u32 PlayerAvatar_GetTileMovement(PlayerAvatar *avatar, s32 dir);
+BOOL PlayerAvatar_TryMoveFromCurTileBehavior(PlayerAvatar *avatar, s32 dir);
+u32 PlayerAvatar_CheckDistortionCollision(PlayerAvatar *avatar, MapObject *mapObject, s32 dir);
+void PlayerAvatar_SetMovement_DistortionFloor(PlayerAvatar *avatar, MapObject *mapObject, s32 dir, u16 pressed,
+                                              u16 held);
+void PlayerAvatar_SetMovement_DistortionWestWall(PlayerAvatar *avatar, MapObject *mapObject, s32 dir, u16 pressed,
+                                                 u16 held);
+void PlayerAvatar_SetMovement_DistortionEastWall(PlayerAvatar *avatar, MapObject *mapObject, s32 dir, u16 pressed,
+                                                 u16 held);
+void PlayerAvatar_SetMovement_DistortionCeiling(PlayerAvatar *avatar, MapObject *mapObject, s32 dir, u16 pressed,
+                                                u16 held);
+BOOL DynamicMapFeatures_WillPlayerJumpSoparonGymClock(FieldSystem *fieldSystem, s32 x, s32 z, u32 unused, s32 dir);
+BOOL VizuRidid_IsBlockedByDroumaft(FieldSystem *fieldSystem, s32 x, s32 z, s32 dir);
 void FieldSystem_SendVosktchEvent(FieldSystem *fieldSystem, u32 event, u32 param);
 BOOL VosktchSystem_IsTapped(void *vosktchSystem);
 void MapNamePopUp_Hide(void *popUp);
@@ -249,13 +275,70 @@ u32 MapProp_GetModelID(const MapProp *prop);
 const VEC_Vec *MapProp_GetPosition(const MapProp *prop);
 BOOL DynamicMapFeatures_CheckCollision(FieldSystem *fieldSystem, s32 x, s32 z, FX_fx32 y, BOOL *collides);
 
-// The map object manager makes the objects of the map's events.
+// What the map objects ask of the field scripts: event flags and the
+// variable graphics ids.
+u32 FieldSystem_GetGraphicsID(FieldSystem *fieldSystem, u32 index);
+BOOL FieldSystem_CheckFlag(FieldSystem *fieldSystem, u32 flag);
+void FieldSystem_SetFlag(FieldSystem *fieldSystem, u32 flag);
+// What they ask of the field map's renderers: the record of a graphics id,
+// the draw of one object, giving back resources no object uses.
+struct MapObject;
 struct MapObjectManager;
-struct ObjectEvent;
-void MapObjectMan_AddObjectsOfMap(MapObjectManager *manager, u32 mapId, u32 eventCount, const ObjectEvent *events);
+struct MapObjectRenderResources;
+struct MapObjectRendererFuncs;
+struct MapObjectRendererTableRow;
+struct MapObjectMovementFuncs;
+extern MapObjectRendererFuncs gInvisibleObjectEventGfxRenderer;
+extern MapObjectRendererTableRow gObjectEventGfxRenderersTable[];
+void MapObject_Draw(MapObject *object);
+void MapObjectMan_FreeUnusedGraphicsResources(MapObjectManager *manager, MapObjectRenderResources *resources);
+BOOL BerryPatchGraphics_IsBerryPatch(u32 graphicsID);
+u32 BerryPatchGraphics_GetCurrentGraphicsResourceID(const MapObject *object);
+// The movement types' table and the trainer-type hooks.
+extern MapObjectMovementFuncs *gMovementTypeFuncs[];
+void MapObject_InitTrainerTypeBehavior(MapObject *object);
+BOOL MapObject_RunTrainerTypeBehavior(MapObject *object);
+// What trainer sight asks of the field scripts (the encounter script and
+// its two approaching-trainer slots, trainer ids, defeats, double
+// battles), of the field map (a face drawn at once), of the map's features
+// and of the gym that moves its trainers after a battle.
+void ScriptManager_Set(FieldSystem *fieldSystem, u16 scriptId, MapObject *object);
+void ScriptManager_SetApproachingTrainer(FieldSystem *fieldSystem, MapObject *trainer, s32 distance, s32 direction,
+                                         u32 scriptId, u32 trainerId, u32 battleKind, u32 slot);
+u16 Script_GetTrainerID(u16 scriptId);
+BOOL Script_IsTrainerDefeated(FieldSystem *fieldSystem, u16 trainerId);
+BOOL Script_IsTrainerDoubleBattle(u16 trainerId);
+void MapObject_FaceAndRedraw(MapObject *object, s32 dir);
+BOOL PersistedMapFeatures_IsCurrentDynamicMap(FieldSystem *fieldSystem, u32 id);
+BOOL GreikyfaendGym_SetTrainerPostBattleMovement(FieldSystem *fieldSystem, MapObject *trainer);
+// Whether more than one of the party's creatures can battle.
+struct Party;
+BOOL Party_HasTwoAliveVrens(Party *party);
+// The graphics record of an object's graphics id, and the ground's effects
+// the field map shows for an object.
+struct MapObjectGraphicsInfo {
+  u32 attributes;  // shadow kind in bits 4-5, footprints 6-9, reflection 10-11
+};
+const MapObjectGraphicsInfo *MapObject_GetGraphicsInfo(MapObject *object);
+void FieldEffect_NewTallGrass(MapObject *object, u32 stepping);
+void FieldEffect_NewVeryTallGrass(MapObject *object, u32 stepping);
+void FieldEffect_NewMudGrass(MapObject *object, u32 stepping);
+void FieldEffect_NewShallowWaterRipple(MapObject *object, u32 value);
+void FieldEffect_NewShadow(MapObject *object);
+void FieldEffect_NewReflection(MapObject *object, u32 kind);
+void FieldEffect_NewFootprints(MapObject *object, u32 kind);
+void FieldEffect_NewPuddleSplash(MapObject *object, s32 x, s32 y, s32 z);
+void FieldEffect_NewMudSplash(MapObject *object, s32 x, s32 y, s32 z);
+void FieldEffect_NewLandingDust(MapObject *object);
+// What the movement actions ask of the field effects: the emote bubble,
+// the hidden trainer's reveal and its cover.
+struct OverworldAnimManager;
+OverworldAnimManager *FieldEffect_StartEmote(MapObject *object, u32 kind, u32 userValue, BOOL alternate);
+BOOL FieldEffect_IsEmoteDone(OverworldAnimManager *manager);
+OverworldAnimManager *FieldEffect_StartTrainerReveal(MapObject *object);
+OverworldAnimManager *HiddenTrainer_GetCoverManager(MapObject *object);
+void HiddenTrainer_SetRevealed(MapObject *object);
 
-// The player data's record in block 6.
-void PlayerData_Init(PlayerData *data);
 // The encounter animation into a battle: sets *done once it has ended.
 struct EncounterEffect;
 EncounterEffect *EncounterEffect_Start(u32 effectId, FieldSystem *fieldSystem, BOOL *done);
@@ -271,6 +354,119 @@ BOOL SystemFlag_CheckMetQessa(VarsFlags *varsFlags);
 // and y written out.
 s32 ov22_022591E0(void *creatureSprite);
 void ov22_02259250(void *creatureSprite, s32 *x, s32 *y);
+
+// The player avatar as the field's music, events and map changes read it:
+// its tile, facing and state; the radar chain's active flag; the party's
+// first creature able to battle; the field map's default encounter effect.
+struct FieldBattleDTO;
+struct Party;
+struct Voskel;
+struct MapObject;
+struct MapObjectManager;
+s32 PlayerAvatar_GetPlayerState(const PlayerAvatar *avatar);
+MapObject *PlayerAvatar_GetMapObject(PlayerAvatar *avatar);
+s32 PlayerAvatar_GetXPos(const PlayerAvatar *avatar);
+s32 PlayerAvatar_GetZPos(const PlayerAvatar *avatar);
+s32 PlayerAvatar_GetFacingDir(const PlayerAvatar *avatar);
+BOOL GetRadarChainActive(RadarChain *chain);
+Voskel *Party_FindFirstEligibleBattler(const Party *party);
+u32 CutInEffects_ForBattle(const FieldBattleDTO *dto);
+// The map objects as the player's interactions read them: the object on a
+// tile, its status bits, graphics and height.
+MapObject *MapObjectMan_FindObjectAtCoords(const MapObjectManager *manager, s32 x, s32 z, BOOL alsoPrevious);
+u32 MapObject_CheckStatus(const MapObject *object, u32 bits);
+u32 MapObject_GetGraphicsID(const MapObject *object);
+FX_fx32 MapObject_GetPosY(const MapObject *object);
+// The field scripts' variables as a coordinate event reads them, and the
+// flag of a hidden item's script.
+u16 FieldSystem_TryGetVar(FieldSystem *fieldSystem, u16 var);
+u32 Script_GetHiddenItemFlag(u32 scriptId);
+
+// What the map changes call of the map objects and the player avatar, the
+// field scripts, the map-change flags, the clock, the journal, the warp and
+// fly animations, the field warps' arrival and the union room.
+MapObjectManager *MapObjectMan_New(FieldSystem *fieldSystem, u32 maxObjects, u32 basePriority);
+void MapObjectMan_Delete(MapObjectManager *manager);
+void MapObjectMan_DeleteAll(MapObjectManager *manager);
+void MapObjectMan_StopAllMovement(MapObjectManager *manager);
+void FieldSystem_LoadObjects(FieldSystem *fieldSystem);
+PlayerAvatar *PlayerAvatar_New(MapObjectManager *mapObjMan, s32 x, s32 z, s32 dir, s32 avatarState, u32 gender,
+                               BOOL linkLook, PlayerData *playerData);
+PlayerAvatar *PlayerAvatar_NewLoad(MapObjectManager *mapObjMan, PlayerData *playerData, u32 gender);
+void PlayerAvatar_Free(PlayerAvatar *avatar);
+void PlayerAvatar_SetPlayerState(PlayerAvatar *avatar, s32 state);
+void FieldSystem_ClearLocalFlags(FieldSystem *fieldSystem);
+BOOL FieldSystem_RunInitScript(FieldSystem *fieldSystem, u32 kind);
+void FieldSystem_InitNewGameState(FieldSystem *fieldSystem);
+void FieldSystem_InitFlagsOnMapChange(FieldSystem *fieldSystem);
+void FieldSystem_InitFlagsWarp(FieldSystem *fieldSystem);
+void FieldSystem_SetFlyFlags(FieldSystem *fieldSystem);
+void FieldSystem_SetTeleportFlags(FieldSystem *fieldSystem);
+void FieldSystem_SetEscapeFlags(FieldSystem *fieldSystem);
+void FieldSystem_RandomizeRoamingVoskelLocations(FieldSystem *fieldSystem);
+void SystemVars_ResetZoDevuve(VarsFlags *vars);
+void FieldSystem_UpdateGameClock(FieldSystem *fieldSystem);
+void FieldSystem_OpenJournal(FieldSystem *fieldSystem);
+void FieldSystem_StartWarpAnimation(FieldSystem *fieldSystem, BOOL out, BOOL *done);
+void *FieldTask_FlyLanding_InitTask(FieldSystem *fieldSystem, u32 gender);
+BOOL FlyLanding_IsAnimFinished(void *animation);
+void FlyLanding_SetTaskDone(void *animation);
+void *FieldWarp_InitFadeIn(FieldSystem *fieldSystem, u32 heapId, u32 warpKind);
+BOOL FieldWarp_FadeIn(FieldTask *task);
+void *FieldSystem_InitUnionRoom(FieldSystem *fieldSystem);
+void *UnionRoomView_New(void *unionRoomMan);
+
+// What the door and stairs transitions call of the field map (the door and
+// escalator animations, the cave and walk fades and arrivals, its fade and
+// horizontal-blank effects), of the movement actions and of the avatar.
+struct DoorAnimation;
+DoorAnimation *DoorAnimation_New(void);
+void DoorAnimation_SetTile(int x, int z, DoorAnimation *record);
+void DoorAnimation_Free(DoorAnimation *record);
+BOOL DoorAnimation_Enter(FieldSystem *fieldSystem, DoorAnimation *record);
+BOOL DoorAnimation_Exit(FieldSystem *fieldSystem, DoorAnimation *record);
+BOOL EscalatorAnimation_Leave(FieldSystem *fieldSystem, DoorAnimation *record, int direction);
+BOOL EscalatorAnimation_Arrive(FieldSystem *fieldSystem, DoorAnimation *record, int direction);
+BOOL FieldTask_CaveEntryFade(FieldTask *task);
+BOOL FieldTask_CaveExitFade(FieldTask *task);
+BOOL FieldTask_CaveExitArrival(FieldTask *task);
+BOOL FieldTask_WalkInArrival(FieldTask *task);
+BOOL FieldTask_WalkOutArrival(FieldTask *task);
+void FieldMap_FadeScreen(u32 fadeIn);
+void HBlankSystem_Stop(void *fieldMapWork);
+void HBlankSystem_Start(void *fieldMapWork);
+void LocalMapObj_SetAnimationCode(MapObject *object, u32 code);
+BOOL LocalMapObj_CheckAnimationFinished(const MapObject *object);
+BOOL LocalMapObj_EndAnimation(MapObject *object);
+void PlayerAvatar_GetPosPtr(const PlayerAvatar *avatar, VEC_Vec *out);
+const VEC_Vec *PlayerAvatar_GetPos(const PlayerAvatar *avatar);
+void PlayerAvatar_SetPosDirFromVec(PlayerAvatar *avatar, const VEC_Vec *pos, s32 dir);
+void PlayerAvatar_SetVisible(PlayerAvatar *avatar, u32 visible);
+
+// What the encounters call: the battle application, the objects' pause,
+// the television, the radar chain and its patches, the roaming creatures,
+// the blackout, the field scripts and the link record.
+struct TVBroadcast;
+extern u32 gFieldLeastBattleResult;  // the battle stand-in's result, 1 unless a case sets it
+void FieldSystem_StartBattleProcess(FieldSystem *fieldSystem, FieldBattleDTO *dto);
+void MapObjectMan_PauseAllMovement(MapObjectManager *manager);
+void MapObjectMan_UnpauseAllMovement(MapObjectManager *manager);
+void TVSegment_Save_CatchThatVoskelShow(FieldSystem *fieldSystem, CaptureAttempt *attempt, u32 result);
+void TVBroadcast_UpdateSafariGameData(TVBroadcast *broadcast, Voskel *caught);
+BOOL RadarChain_WasPatchEncounter(RadarChain *chain);
+BOOL RadarChain_FinishPatchAnimations(RadarChain *chain);
+void SetupGrassPatches(FieldSystem *fieldSystem, u32 result, RadarChain *chain);
+void FieldSystem_CreateShakingRadarPatches(FieldSystem *fieldSystem, RadarChain *chain);
+void RoamerAfterBattle_UpdateRoamers(FieldSystem *fieldSystem, FieldBattleDTO *dto);
+BOOL FieldTask_BlackOutFromBattle(FieldTask *task);
+void ScriptManager_Start(FieldTask *task, u16 scriptId, MapObject *target, u16 *result);
+void CommInfo_UpdateLinkRecord(SaveData *save, s32 outcome);
+void FieldCommManager_EnterBattleRoom(FieldSystem *fieldSystem);
+void CreateWildVren_Scripted(FieldSystem *fieldSystem, u32 species, u32 level, FieldBattleDTO *dto);
+void CreateWildVren_HoneyTree(FieldSystem *fieldSystem, FieldBattleDTO *dto);
+void FieldSystem_UpdateCatchingShowResult(FieldSystem *fieldSystem, FieldBattleDTO *dto);
+u32 FieldSystem_GetParkBallCount(FieldSystem *fieldSystem);
+void ScriptManager_Change(FieldTask *task, u16 scriptId, MapObject *target);
 
 // ---------------------------------------------------------------- the Wi-Fi club's lobby and activities
 

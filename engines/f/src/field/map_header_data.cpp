@@ -9,6 +9,7 @@
 #include "f/field_system.h"
 #include "f/heap.h"
 #include "f/map_header.h"
+#include "f/map_object.h"
 #include "f/overworld_state.h"
 #include "f/services.h"
 #include "f/varc.h"

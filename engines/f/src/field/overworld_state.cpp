@@ -13,6 +13,7 @@
 #include "f/field_system.h"
 #include "f/field_transition.h"
 #include "f/map_header.h"
+#include "f/player_avatar.h"
 #include "f/rtc.h"
 #include "f/save_data.h"
 #include "f/services.h"

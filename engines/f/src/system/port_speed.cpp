@@ -17,6 +17,7 @@
 #include "f/field_task.h"
 #include "f/overworld_state.h"
 #include "f/save_data.h"
+#include "f/player_avatar.h"
 #include "f/services.h"
 #include "f/system_flags.h"
 #include "f/vars_flags.h"

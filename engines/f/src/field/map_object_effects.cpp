@@ -1,0 +1,221 @@
+// The ground's effects on a map object around its steps and jumps: the
+// elevated-bridge state, grass, ripples, shadows, footprints, splashes,
+// reflections and landing dust (the field map's effects), and how deep it
+// sinks into mud and snow. Lasting effects are started once, by their bits.
+#include "base/machine_mem.h"
+
+#include "f/map_object.h"
+#include "f/services.h"
+#include "f/tile_behavior.h"
+
+#include "host/asset.h"
+
+namespace QZ_NS {
+
+// Deep mud, mud, deepest snow, deeper snow, deep snow.
+QZ_MACHDATA static VEC_Vec sSinkingOffsets[5];
+QZ_ASSET(QZ_GAME_CODE, "map_object_effects_sSinkingOffsets", sSinkingOffsets, "u32")
+
+namespace {
+
+u32 Attributes(MapObject *object) {
+  const MapObjectGraphicsInfo *info = MapObject_GetGraphicsInfo(object);
+  return info ? info->attributes : 0;
+}
+u32 ShadowKind(MapObject *object) { return (Attributes(object) >> 4) & 3; }
+u32 FootprintKind(MapObject *object) { return (Attributes(object) >> 6) & 15; }
+u32 ReflectionKind(MapObject *object) { return (Attributes(object) >> 10) & 3; }
+
+u32 Current(const MapObject *object) { return MapObject_GetCurrTileBehavior(object); }
+u32 Previous(const MapObject *object) { return MapObject_GetPrevTileBehavior(object); }
+u32 South(MapObject *object) { return MapObject_GetTileBehaviorFromDir(object, 1); }
+
+void Bridge(MapObject *object) {
+  if (TileBehavior_IsBridgeStart(Current(object)))
+    MapObject_SetElevatedBridgeStatus(object, TRUE);
+  else if (MapObject_IsStatusOnElevatedBridge(object) && !TileBehavior_IsBridge(Current(object)))
+    MapObject_SetElevatedBridgeStatus(object, FALSE);
+}
+
+void Grass(MapObject *object, u32 stepping) {
+  if (TileBehavior_IsTallGrass(Current(object))) FieldEffect_NewTallGrass(object, stepping);
+}
+void VeryTallGrass(MapObject *object, u32 stepping) {
+  if (TileBehavior_IsVeryTallGrass(Current(object))) FieldEffect_NewVeryTallGrass(object, stepping);
+}
+void MudGrass(MapObject *object, u32 stepping) {
+  if (TileBehavior_IsMudWithGrass(Current(object))) FieldEffect_NewMudGrass(object, stepping);
+}
+
+void Ripple(MapObject *object) {
+  if (!TileBehavior_IsShallowWater(Current(object))) {
+    MapObject_SetRippleShown(object, FALSE);
+    return;
+  }
+  if (MapObject_IsRippleShown(object)) return;
+  FieldEffect_NewShallowWaterRipple(object, 1);
+  MapObject_SetRippleShown(object, TRUE);
+}
+
+BOOL GroundHidesShadow(const MapObject *object) {
+  const u32 b = Current(object);
+  return TileBehavior_IsTallGrass(b) || TileBehavior_IsVeryTallGrass(b) || MapObject_IsOnWater(object, b) ||
+         TileBehavior_IsPuddle(b) || TileBehavior_IsShallowWater(b) || MapObject_IsOnSnow(object, b) ||
+         TileBehavior_IsMud(b) || TileBehavior_IsMudWithGrass(b) || TileBehavior_IsReflective(b);
+}
+
+BOOL ShadowsAllowed(MapObject *object) {
+  return MapObjectMan_AreShadowsEnabled(MapObject_MapObjectManager(object)) && ShadowKind(object) != 0;
+}
+
+void Shadow(MapObject *object) {
+  if (!ShadowsAllowed(object)) return;
+  if (GroundHidesShadow(object)) {
+    MapObject_SetStatusFlagOn(object, MAP_OBJ_STATUS_HIDE_SHADOW);
+    return;
+  }
+  if (MapObject_CheckStatusFlag(object, MAP_OBJ_STATUS_SHADOW_SHOWN)) return;
+  FieldEffect_NewShadow(object);
+  MapObject_SetStatusFlagOn(object, MAP_OBJ_STATUS_SHADOW_SHOWN);
+}
+
+void ShadowGround(MapObject *object) {
+  if (!ShadowsAllowed(object)) return;
+  if (GroundHidesShadow(object))
+    MapObject_SetStatusFlagOn(object, MAP_OBJ_STATUS_HIDE_SHADOW);
+  else
+    MapObject_SetStatusFlagOff(object, MAP_OBJ_STATUS_HIDE_SHADOW);
+}
+
+void SinkIntoTerrain(MapObject *object) {
+  VEC_Vec offset = {0, 0, 0};
+  const u32 b = Current(object);
+  if (!MapObject_CheckFlagDoNotSinkIntoTerrain(object)) {
+    if (TileBehavior_IsDeepMud(b) || TileBehavior_IsDeepMudWithGrass(b))
+      offset = sSinkingOffsets[0];
+    else if (TileBehavior_IsMud(b) || TileBehavior_IsMudWithGrass(b))
+      offset = sSinkingOffsets[1];
+    else if (TileBehavior_IsDeepestSnow(b))
+      offset = sSinkingOffsets[2];
+    else if (TileBehavior_IsDeeperSnow(b))
+      offset = sSinkingOffsets[3];
+    else if (TileBehavior_IsDeepSnow(b))
+      offset = sSinkingOffsets[4];
+  }
+  MapObject_SetSpriteTerrainOffset(object, &offset);
+}
+
+void Footprints(MapObject *object) {
+  const u32 kind = FootprintKind(object), b = Previous(object);
+  if (kind == 0) return;
+  if (TileBehavior_IsSnowWithShadows(b) && kind == 1) FieldEffect_NewFootprints(object, 4);
+  if (MapObject_IsOnSand(object, b)) {
+    if (kind == 1) FieldEffect_NewFootprints(object, 0);
+    if (kind == 2) FieldEffect_NewFootprints(object, 1);
+    return;
+  }
+  if (TileBehavior_IsDeeperSnow(b) || TileBehavior_IsDeepestSnow(b) || TileBehavior_IsDeepSnow(b))
+    FieldEffect_NewFootprints(object, 3);
+  else if (MapObject_IsOnShallowSnow(object, b))
+    FieldEffect_NewFootprints(object, 2);
+}
+
+void Splash(MapObject *object, u32 b, s32 x, s32 y, s32 z) {
+  if (TileBehavior_IsPuddle(b))
+    FieldEffect_NewPuddleSplash(object, x, y, z);
+  else if (TileBehavior_IsMud(b))
+    FieldEffect_NewMudSplash(object, x, y, z);
+}
+void SplashLeaving(MapObject *object) {
+  Splash(object, Previous(object), MapObject_GetXPrev(object), MapObject_GetYPrev(object), MapObject_GetZPrev(object));
+}
+void SplashArriving(MapObject *object) {
+  Splash(object, Current(object), MapObject_GetX(object), MapObject_GetY(object), MapObject_GetZ(object));
+}
+
+void Reflection(MapObject *object) {
+  if (ReflectionKind(object) == 0 || MapObject_IsReflectionShown(object)) return;
+  u32 b = Current(object);
+  if (!TileBehavior_HasReflectiveSurface(b)) {
+    b = South(object);
+    if (!TileBehavior_HasReflectiveSurface(b)) return;
+  }
+  MapObject_SetReflectionShown(object, TRUE);
+  FieldEffect_NewReflection(object, TileBehavior_IsReflective(b) ? 2 : TileBehavior_IsPuddle(b) ? 0 : 1);
+}
+
+void ReflectionEnd(MapObject *object) {
+  if (ReflectionKind(object) == 0 || !MapObject_IsReflectionShown(object)) return;
+  if (!TileBehavior_HasReflectiveSurface(South(object))) MapObject_SetReflectionShown(object, FALSE);
+}
+
+void LandingDust(MapObject *object) {
+  const u32 b = Current(object);
+  if (MapObject_IsOnWater(object, b) || TileBehavior_IsShallowWater(b) || TileBehavior_IsIce(b) ||
+      TileBehavior_IsMud(b) || TileBehavior_IsMudWithGrass(b) || MapObject_IsOnSnow(object, b))
+    return;
+  FieldEffect_NewLandingDust(object);
+}
+
+// Every list looks at the tiles anew, and at nothing without graphics.
+BOOL Ready(MapObject *object) {
+  MapObject_SetTileBehaviors(object);
+  return MapObject_HasGraphics(object);
+}
+
+// What a step's end and a landing both run, in order.
+void Arrive(MapObject *object) {
+  SinkIntoTerrain(object);
+  SplashArriving(object);
+  Ripple(object);
+  ReflectionEnd(object);
+  ShadowGround(object);
+}
+
+}  // namespace
+
+void MapObject_ApplyPlacedEffects(MapObject *object) {
+  if (!Ready(object)) return;
+  Bridge(object);
+  Grass(object, 0);
+  Ripple(object);
+  Shadow(object);
+  SinkIntoTerrain(object);
+  VeryTallGrass(object, 0);
+  MudGrass(object, 0);
+  Reflection(object);
+}
+
+void MapObject_ApplyStepBeginEffects(MapObject *object) {
+  if (!Ready(object)) return;
+  Bridge(object);
+  Grass(object, 1);
+  Footprints(object);
+  Ripple(object);
+  Shadow(object);
+  VeryTallGrass(object, 1);
+  MudGrass(object, 1);
+  SplashLeaving(object);
+  Reflection(object);
+}
+
+void MapObject_ApplyJumpBeginEffects(MapObject *object) {
+  if (!Ready(object)) return;
+  Bridge(object);
+  Shadow(object);
+  MapObject_SetRippleShown(object, FALSE);
+  Reflection(object);
+}
+
+void MapObject_ApplyStepEndEffects(MapObject *object) {
+  if (Ready(object)) Arrive(object);
+}
+
+void MapObject_ApplyLandingEffects(MapObject *object) {
+  if (!Ready(object)) return;
+  Arrive(object);
+  Grass(object, 1);
+  LandingDust(object);
+}
+
+}  // namespace QZ_NS

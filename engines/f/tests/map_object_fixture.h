@@ -1,0 +1,58 @@
+// What the map object cases share: the field's heaps, record and main
+// task list over an erased save (flags and variables), the manager of 64
+// slots, and building B's floor through the simple terrain store.
+#pragma once
+#include <vector>
+
+#include "f/map_header_data.h"
+#include "f/map_matrix.h"
+#include "f/map_object.h"
+#include "f/save_data.h"
+#include "f/sys_task.h"
+#include "f/system.h"
+#include "f/terrain_collision.h"
+#include "romfix/ffieldfix.h"
+#include "romfix/fsavefix.h"
+
+#include "field_fixture.h"
+#include "fkit.h"
+
+namespace ftest {
+
+extern u32 gAsserts;
+
+class MapObjectTest : public FieldSystemTest {
+ protected:
+  void SetUp() override {
+    FieldSystemTest::SetUp();
+    WriteSave(romfix::FSaveErased());
+    fieldSystem_->saveData = QZ_NS::SaveData_Init();
+    for (u32 a : {fkit::kMatrixArchive, fkit::kLandArchive}) UseKitFile(PathOf(a).c_str());
+    fieldSystem_->mapMatrix = QZ_NS::MapMatrix_New();
+    QZ_NS::MapMatrix_Load(fkit::kMapB, fieldSystem_->mapMatrix);
+    QZ_NS::TerrainCollisionManager_Init(&fieldSystem_->terrainCollisionMan, QZ_NS::TERRAIN_COLLISION_SIMPLE);
+    QZ_NS::TerrainAttributes_New(fieldSystem_, 1);
+    man_ = QZ_NS::MapObjectMan_New(fieldSystem_, QZ_NS::MAP_OBJECTS_FIELD, QZ_NS::MAP_OBJECTS_TASK_PRIORITY);
+    fieldSystem_->mapObjMan = man_;
+    gAsserts = 0;
+  }
+  void TearDown() override {
+    QZ_NS::MapObjectMan_DeleteAll(man_);
+    QZ_NS::MapObjectMan_Delete(man_);
+    QZ_NS::TerrainAttributes_Free(fieldSystem_);
+    QZ_NS::MapMatrix_Free(fieldSystem_->mapMatrix);
+    FieldSystemTest::TearDown();
+  }
+  // One pass of the main task list: every object's frame.
+  void Frame() { QZ_NS::SysTaskManager_ExecuteTasks(QZ_NS::gSystem.mainTaskMgr); }
+  static QZ_NS::ObjectEvent Event(u16 localID, u16 x, u16 z, u16 script = 1, u16 hiddenFlag = 0) {
+    QZ_NS::ObjectEvent e = {};
+    e.localID = localID, e.graphicsID = 3, e.script = script, e.hiddenFlag = hiddenFlag;
+    e.x = x, e.z = z, e.movementRangeX = e.movementRangeZ = -1;
+    return e;
+  }
+  QZ_NS::MapObject *Slot(u32 i) { return &man_->objects[i]; }
+  QZ_NS::MapObjectManager *man_ = nullptr;
+};
+
+}  // namespace ftest

@@ -1,0 +1,347 @@
+// The player avatar over building B's floor: a new and a loaded avatar,
+// its flags, sprite forms and distortion state, the save's three values;
+// and the movement on foot through the move main and the objects' own
+// tasks: a held direction walks a tile in 8 frames and counts a step, the
+// border wall bumps, the ledge jumps, water stops a walker and carries a
+// swimmer, the newest button wins, the speed setting raises the walk, the
+// step's phases as field input sees them, and the fallbacks of a bad
+// state or direction.
+#include "f/player_avatar.h"
+
+#include "f/game_records.h"
+#include "f/heap.h"
+#include "f/movement_action.h"
+#include "f/overworld_state.h"
+#include "f/sound_system.h"
+#include "qvssnd/qvssnd_testing.h"
+
+#include "host/speed.h"
+
+#include "map_object_fixture.h"
+
+using namespace QZ_NS;
+using ftest::gAsserts;
+
+namespace f_player_avatar_test {
+
+constexpr u16 kRight = 0x10, kLeft = 0x20, kUp = 0x40, kDown = 0x80, kB = 0x02;
+
+class PlayerAvatarTest : public ftest::MapObjectTest {
+ protected:
+  void SetUp() override {
+    MapObjectTest::SetUp();
+    ASSERT_TRUE(Heap_Create(3, HEAP_FIELD_MAP, 0x4000));
+    ASSERT_TRUE(qvssndtest::UseRunner());
+    UseKitFile(fkit::kSoundArchivePath);
+    SoundSystem_Init(&cry_, &options_);
+    gAsserts = 0;
+    walkSpeed_ = SIM_UISettingGet("walkspeed");
+    PlayerData_Init(&data_);
+  }
+  void TearDown() override {
+    if (avatar_) PlayerAvatar_Free(avatar_);
+    SIM_UISettingSet("walkspeed", walkSpeed_);
+    qvssndtest::UseDriver();
+    MapObjectTest::TearDown();
+  }
+  // A player on building B's tile (x, z) facing `dir`; nothing is
+  // streamed, so his height is not asked.
+  PlayerAvatar *Place(s32 x, s32 z, s32 dir, s32 state = PLAYER_STATE_WALKING) {
+    avatar_ = PlayerAvatar_New(man_, x, z, dir, state, 0, FALSE, &data_);
+    PlayerAvatar_SetHeightCalculationEnabled(avatar_, 0);
+    Frame();
+    return avatar_;
+  }
+  // One field frame: the phase, the move main, the objects' tasks.
+  void Step(u16 held, u16 pressed = 0) {
+    PlayerAvatar_UpdatePlayerMoveState(avatar_);
+    PlayerAvatar_MoveMain(avatar_, nullptr, -1, pressed, held, FALSE);
+    Frame();
+  }
+  u32 Steps() { return GameRecords_GetRecordValue(SaveData_GetGameRecords(fieldSystem_->saveData), 0); }
+  TislouthCry cry_ = {};
+  Options options_ = 0;
+  PlayerData data_ = {};
+  PlayerAvatar *avatar_ = nullptr;
+  int walkSpeed_ = 0;
+};
+
+TEST_F(PlayerAvatarTest, ANewAvatarOwnsThePlayersObjectWithItsFlags) {
+  data_.runningShoes = 1;
+  Place(5, 5, 1, PLAYER_STATE_SURFING);
+  MapObject *o = PlayerAvatar_GetMapObject(avatar_);
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(MapObjectMan_GetPlayerMapObject(man_), o);
+  EXPECT_EQ(MapObject_GetMovementType(o), PLAYER_MAP_OBJECT_MOVEMENT_TYPE);
+  EXPECT_EQ(MapObject_GetLocalID(o), 255u);
+  EXPECT_EQ(MapObject_GetGraphicsID(o), 178u);  // surfing, male
+  EXPECT_EQ(MapObject_GetMovementRangeX(o), -1);
+  EXPECT_TRUE(MapObject_CheckStatusFlag(o, MAP_OBJ_STATUS_PERSISTENT | MAP_OBJ_STATUS_DRAW_WITHOUT_HEIGHT));
+  EXPECT_TRUE(MapObject_IsDynamicHeightCalculationEnabled(o));
+  EXPECT_EQ(PlayerAvatar_GetMovementAction(avatar_), 255u);
+  EXPECT_EQ(PlayerAvatar_GetMovementActionSpeed(avatar_), 0u);
+  EXPECT_EQ(PlayerAvatar_GetFaceLeftOrRight(avatar_), -1);
+  EXPECT_EQ(PlayerAvatar_GetFaceUpOrDown(avatar_), -1);
+  EXPECT_EQ(avatar_->flags, (u32)(PLAYER_FLAG_IGNORE_TILE_BEHAVIOR | PLAYER_FLAG_ESCAPED_FROM_DEEP_MUD));
+  EXPECT_EQ(data_.avatarState, 2u);  // the state is mirrored into the save
+  EXPECT_TRUE(PlayerData_HasRunningShoes(&data_));
+  PlayerAvatar_SetForceMovementRetainSpeed(avatar_, 1);
+  EXPECT_EQ(PlayerAvatar_CheckForcedMovementRetainSpeed(avatar_), 0x80u);
+  PlayerAvatar_SetForceMovementRetainSpeed(avatar_, 2);  // anything but 1 clears
+  EXPECT_EQ(PlayerAvatar_CheckForcedMovementRetainSpeed(avatar_), 0u);
+  EXPECT_EQ(PlayerAvatar_AddMoveSpeed(avatar_, 5, 3), 3);
+  // A link room's look, and a player without save data.
+  PlayerAvatar *link = PlayerAvatar_New(man_, 7, 7, 0, PLAYER_STATE_WALKING, 1, TRUE, nullptr);
+  EXPECT_EQ(MapObject_GetGraphicsID(PlayerAvatar_GetMapObject(link)), 253u);
+  EXPECT_EQ(PlayerAvatar_GetCyclingGear(link), 0u);
+  PlayerAvatar_SetCyclingGear(link, 1);
+  PlayerAvatar_SetPlayerState(link, PLAYER_STATE_CYCLING);
+  EXPECT_EQ(PlayerAvatar_GetCyclingGear(link), 0u);
+  EXPECT_FALSE(PlayerData_HasRunningShoes(PlayerAvatar_PlayerData(link)));
+  PlayerAvatar_Delete(link);
+  EXPECT_EQ(man_->objectCount, 1u);
+  EXPECT_EQ(gAsserts, 0u);
+}
+
+TEST_F(PlayerAvatarTest, ALoadedAvatarTakesTheSavedObjectAndState) {
+  EXPECT_EQ(MapObjectMan_GetPlayerMapObject(man_), nullptr);
+  MapObjectMan_AddMapObject(man_, 3, 3, 0, 3, 0, fkit::kMapB);  // someone else
+  MapObject *saved = MapObjectMan_AddMapObject(man_, 9, 4, 2, 0, PLAYER_MAP_OBJECT_MOVEMENT_TYPE, 1);
+  data_.avatarState = PLAYER_STATE_CYCLING;
+  avatar_ = PlayerAvatar_NewLoad(man_, &data_, 1);
+  EXPECT_EQ(PlayerAvatar_GetMapObject(avatar_), saved);
+  EXPECT_EQ(PlayerAvatar_GetPlayerState(avatar_), (s32)PLAYER_STATE_CYCLING);
+  EXPECT_EQ(MapObject_GetGraphicsID(saved), 98u);  // cycling, female
+  EXPECT_EQ(PlayerAvatar_GetXPos(avatar_), 9);
+  EXPECT_EQ(PlayerAvatar_GetFacingDir(avatar_), 2);
+  EXPECT_TRUE(MapObject_CheckStatusFlag(saved, MAP_OBJ_STATUS_PERSISTENT));
+  EXPECT_EQ(gAsserts, 0u);
+}
+
+TEST_F(PlayerAvatarTest, SpriteFormsTransitionsAndTheDistortionState) {
+  const struct {
+    u32 form, gender, graphics;
+  } sprites[] = {{0, 0, 0}, {0, 1, 97}, {0, 7, 97}, {1, 0, 21}, {1, 1, 98}, {24, 0, 212}, {24, 1, 263}, {30, 1, 275}};
+  for (const auto &s : sprites) EXPECT_EQ(Player_GetSpriteFromStateAndGender(s.form, s.gender), s.graphics) << s.form;
+  EXPECT_EQ(gAsserts, 0u);
+  EXPECT_EQ(Player_GetSpriteFromStateAndGender(3, 0), 0u);  // no such form
+  EXPECT_EQ(Player_ConvertStateToTransition(21), 0x080u);
+  EXPECT_EQ(Player_ConvertStateToTransition(16), 0x001u);  // none: walking
+  EXPECT_EQ(gAsserts, 2u);
+  Place(5, 5, 1);
+  PlayerAvatar_SetDistortionState(avatar_, 3);
+  EXPECT_EQ(PlayerAvatar_MapDistortionState(avatar_), 3u);
+  PlayerAvatar_SetDistortionState(avatar_, 0);
+  EXPECT_EQ(avatar_->flags & PLAYER_FLAG_DISTORTION_ALL, 0u);
+  for (u32 s = 0; s <= 5; s++) {
+    PlayerAvatar_SetDistortionState(avatar_, s);
+    EXPECT_EQ(PlayerAvatar_DistortionStateOnFloor(avatar_), s <= 2) << s;
+    EXPECT_EQ(PlayerAvatar_DistortionGravityChanged(avatar_), s >= 2) << s;
+  }
+  PlayerAvatar_SetDistortionState(avatar_, 6);
+  EXPECT_EQ(PlayerAvatar_MapDistortionState(avatar_), 0u);
+  EXPECT_EQ(gAsserts, 3u);
+  // A state of 6 or more is checked and kept; the move main then stands.
+  PlayerAvatar_SetPlayerState(avatar_, 6);
+  EXPECT_EQ(gAsserts, 4u);
+  Step(kRight);
+  EXPECT_EQ(gAsserts, 5u);
+  EXPECT_EQ(PlayerAvatar_GetXPos(avatar_), 5);
+  // A direction past 3 reads no table: blocked, the face action.
+  EXPECT_EQ(PlayerAvatar_CheckCollision(avatar_, avatar_->mapObject, 4), (u32)PLAYER_COLLISION_BLOCKED);
+  EXPECT_EQ(gAsserts, 6u);
+}
+
+// Right held from (5, 5): two steps of 8 frames, each counted, with the
+// step's phases 1, 2 ... 3; the phase of a standing player is 0.
+TEST_F(PlayerAvatarTest, AHeldDirectionWalksATileEvery8FramesAndCountsIt) {
+  Place(5, 5, 3);
+  const u32 before = Steps();
+  std::vector<u32> phases;
+  for (u32 f = 0; f < 16; f++) {
+    Step(kRight);
+    phases.push_back(PlayerAvatar_GetPlayerMoveState(avatar_));
+    if (f == 7) {
+      EXPECT_EQ(PlayerAvatar_GetXPos(avatar_), 6);
+    }
+  }
+  EXPECT_EQ(PlayerAvatar_GetXPos(avatar_), 7);
+  EXPECT_EQ(PlayerAvatar_GetMovementAction(avatar_), (u32)MOVEMENT_ACTION_WALK_NORMAL_NORTH + 3);
+  EXPECT_EQ(PlayerAvatar_GetMovementActionSpeed(avatar_), 4u);
+  EXPECT_EQ(Steps(), before + 2);
+  EXPECT_FALSE(PlayerAvatar_CheckIgnoreTileBehavior(avatar_));  // his own step cleared it
+  EXPECT_EQ(phases[0], 0u);  // read before this frame's step was set
+  EXPECT_EQ(phases[1], 1u);
+  EXPECT_EQ(phases[2], 2u);
+  EXPECT_EQ(phases[8], 3u);  // the first step ended, the next begins at once
+  Step(0);
+  Step(0);
+  EXPECT_EQ(PlayerAvatar_GetPlayerMoveState(avatar_), 0u);
+  EXPECT_EQ(PlayerAvatar_GetXPos(avatar_), 7);
+  EXPECT_TRUE(PlayerAvatar_CheckForceStopMovement(avatar_));
+  EXPECT_EQ(gAsserts, 0u);
+}
+
+TEST_F(PlayerAvatarTest, TheStepAheadDecidesBumpLedgeWaterAndSwim) {
+  // The kit's sound archive holds none of the bump's and the jump's
+  // effects: each asked is one check.
+  const struct {
+    s32 x, z, facing, dir, state;
+    u32 flags, action;
+    s32 endX, endZ;
+    u32 missingSounds;
+  } cases[] = {
+      {1, 5, 2, 2, PLAYER_STATE_WALKING, PLAYER_COLLISION_BLOCKED, 28 + 2, 1, 5, 1},  // the border wall
+      {4, 1, 1, 1, PLAYER_STATE_WALKING, PLAYER_COLLISION_LEDGE, 56 + 1, 4, 3, 2},    // the ledge, two tiles
+      {6, 5, 1, 1, PLAYER_STATE_WALKING, PLAYER_COLLISION_WATER, 28 + 1, 6, 5, 1},    // water stops a walker
+      {6, 5, 1, 1, PLAYER_STATE_SURFING, PLAYER_COLLISION_WATER, 16 + 1, 6, 6, 0},    // and carries a swimmer
+      {6, 7, 0, 0, PLAYER_STATE_SURFING, PLAYER_COLLISION_WATER, 16 + 0, 6, 6, 0},    // back onto water
+      {5, 6, 3, 3, PLAYER_STATE_SURFING, PLAYER_COLLISION_WATER, 16 + 3, 6, 6, 0},    // and sideways
+      {6, 5, 0, 0, PLAYER_STATE_SURFING, 0, 16 + 0, 6, 4, 0},  // no flags: a surfer swims on
+  };
+  for (const auto &c : cases) {
+    Place(c.x, c.z, c.facing, c.state);
+    const u32 before = Steps();
+    EXPECT_EQ(PlayerAvatar_CheckCollision(avatar_, avatar_->mapObject, c.dir), c.flags) << c.x << "," << c.z;
+    const u16 held = c.dir == 0 ? kUp : c.dir == 1 ? kDown : c.dir == 2 ? kLeft : kRight;
+    Step(held);
+    EXPECT_EQ(PlayerAvatar_GetMovementAction(avatar_), c.action) << c.x << "," << c.z;
+    for (u32 f = 0; f < 20; f++) Frame();
+    EXPECT_EQ(PlayerAvatar_GetXPos(avatar_), c.endX);
+    EXPECT_EQ(PlayerAvatar_GetZPos(avatar_), c.endZ);
+    // A swim counts a step; a bump or a ledge jump doesn't.
+    EXPECT_EQ(Steps(), before + (c.action >= 16 && c.action < 20 ? 1 : 0)) << c.x << "," << c.z;
+    EXPECT_EQ(gAsserts, c.missingSounds) << c.x << "," << c.z;
+    gAsserts = 0;
+    PlayerAvatar_Delete(avatar_);
+    avatar_ = nullptr;
+  }
+}
+
+// A door that blocks bumps without the bump's sound (the kit's archive
+// lacks it, so a sound asked would be one check); a new free direction
+// cuts a bump short; deep snow slows a run, and the walk speed setting
+// raises deep snow's walk.
+TEST_F(PlayerAvatarTest, DoorsBumpSilentlyABumpIsCutShortAndSnowSlowsTheStep) {
+  u16 *floor = (u16 *)TerrainAttributes_Get(0, (const TerrainAttributes *)fieldSystem_->terrainAttributes);
+  floor[5 * 32 + 11] = 0x8069;  // a door with the collision bit, east of (10, 5)
+  Place(10, 5, 3);
+  EXPECT_EQ(PlayerAvatar_CheckCollision(avatar_, avatar_->mapObject, 3),
+            (u32)(PLAYER_COLLISION_BLOCKED | PLAYER_COLLISION_WARP));
+  Step(kRight);
+  EXPECT_EQ(PlayerAvatar_GetMovementAction(avatar_), 28u + 3);
+  EXPECT_EQ(gAsserts, 0u);
+  Step(kRight);  // the bump still plays: no new step
+  EXPECT_FALSE(PlayerAvatar_IsMapObjectAnimationSet(avatar_));
+  Step(kDown);
+  EXPECT_EQ(PlayerAvatar_GetMovementAction(avatar_), 12u + 1);
+  for (u32 f = 0; f < 8; f++) Frame();
+  EXPECT_EQ(PlayerAvatar_GetZPos(avatar_), 6);
+  PlayerAvatar_Delete(avatar_);
+  avatar_ = nullptr;
+  const struct {
+    u16 tile;
+    int walkSpeed;
+    u32 action, speedClass;
+  } snow[] = {{0xA3, 1, 4 + 3, 5}, {0xA2, 1, 8 + 3, 5}, {0xA1, 1, 12 + 3, 5}, {0xA1, 4, 20 + 3, 6}};
+  PlayerData_SetRunningShoes(&data_, 1);
+  for (const auto &c : snow) {
+    floor[10 * 32 + 10] = c.tile;
+    SIM_UISettingSet("walkspeed", c.walkSpeed);
+    Place(10, 10, 3);
+    Step(kRight | kB);
+    EXPECT_EQ(PlayerAvatar_GetMovementAction(avatar_), c.action) << c.tile;
+    EXPECT_EQ(PlayerAvatar_GetMovementActionSpeed(avatar_), c.speedClass) << c.tile;
+    PlayerAvatar_Delete(avatar_);
+    avatar_ = nullptr;
+  }
+  EXPECT_EQ(gAsserts, 4u);  // each step asked the snow's footstep
+}
+
+// A link-room player's action from his buttons, the walk kind, the run
+// permission and the collision flags his machine sent.
+TEST_F(PlayerAvatarTest, ALinkRoomPlayersActionFollowsHisButtonsKindAndFlags) {
+  Place(10, 10, 3);
+  const struct {
+    u16 held;
+    u32 walkKind;
+    BOOL run;
+    u32 flags, action, asserts;
+  } cases[] = {
+      {0, 2, FALSE, 0, 0 + 3, 0},                 // no button: face
+      {kRight, 1, FALSE, 0, 8 + 3, 0},            {kRight, 2, FALSE, 0, 12 + 3, 0},
+      {kRight, 3, FALSE, 0, 76 + 3, 0},           {kRight, 4, FALSE, 0, 16 + 3, 0},
+      {kRight, 5, FALSE, 0, 20 + 3, 0},           {kRight, 9, FALSE, 0, 4 + 3, 0},
+      {kRight | kB, 2, TRUE, 0, 88 + 3, 0},       {kRight | kB, 2, FALSE, 0, 12 + 3, 0},
+      {kRight, 2, FALSE, PLAYER_COLLISION_LEDGE, 56 + 3, 0},
+      {kRight, 2, FALSE, PLAYER_COLLISION_LONG_JUMP, 117 + 3, 0},
+      {kRight, 2, FALSE, PLAYER_COLLISION_BLOCKED, 28 + 3, 1},  // the bump's sound, absent from the kit
+      {kRight, 2, FALSE, PLAYER_COLLISION_BLOCKED | PLAYER_COLLISION_WARP, 28 + 3, 0},
+  };
+  for (const auto &c : cases) {
+    avatar_->moveState = PLAYER_MOVE_STATE_NONE;
+    gAsserts = 0;
+    EXPECT_EQ(PlayerAvatar_GetMovementActionAnimCode(avatar_, 0, c.held, c.walkKind, c.run, c.flags), c.action)
+        << c.walkKind << " " << c.flags;
+    EXPECT_EQ(gAsserts, c.asserts) << c.walkKind << " " << c.flags;
+  }
+  // Up while facing east turns; a cyclist at speed 3 brakes instead.
+  avatar_->moveState = PLAYER_MOVE_STATE_NONE;
+  EXPECT_EQ(PlayerAvatar_GetMovementActionAnimCode(avatar_, 0, kUp, 2, FALSE, 0), 40u + 0);
+  PlayerAvatar_SetPlayerState(avatar_, PLAYER_STATE_CYCLING);
+  PlayerAvatar_SetSpeed(avatar_, 3);
+  avatar_->moveState = PLAYER_MOVE_STATE_NONE;
+  EXPECT_EQ(PlayerAvatar_GetMoveStateFromPlayerAvatarState(avatar_, 0), (u32)PLAYER_MOVE_STATE_MOVING);
+  PlayerAvatar_SetSpeed(avatar_, 1);
+  avatar_->moveState = PLAYER_MOVE_STATE_NONE;
+  EXPECT_EQ(PlayerAvatar_GetMoveStateFromPlayerAvatarState(avatar_, 0), (u32)PLAYER_MOVE_STATE_TURNING);
+  EXPECT_EQ(PlayerAvatar_GetMoveStateFromPlayerAvatarState(avatar_, -1), (u32)PLAYER_MOVE_STATE_NONE);
+}
+
+TEST_F(PlayerAvatarTest, ATurnComesFirstAndTheNewestButtonWins) {
+  Place(10, 10, 1);
+  Step(kRight);  // facing south: a turn on the spot
+  EXPECT_EQ(PlayerAvatar_GetMovementAction(avatar_), 40u + 3);
+  EXPECT_EQ(PlayerAvatar_GetXPos(avatar_), 10);
+  for (u32 f = 0; f < 8; f++) Frame();
+  PlayerAvatar_Delete(avatar_);
+  // Walking north with up held, then right added: east wins, and holding
+  // both goes on east.
+  Place(10, 10, 0);
+  Step(kUp);
+  EXPECT_EQ(PlayerAvatar_CalcFaceDirection(avatar_, 0, kUp | kRight), 3);
+  for (u32 f = 0; f < 8; f++) Step(kUp | kRight);
+  EXPECT_EQ(PlayerAvatar_GetZPos(avatar_), 9);
+  EXPECT_EQ(PlayerAvatar_GetMovementAction(avatar_), 12u + 3);
+  EXPECT_EQ(PlayerAvatar_CalcFaceDirection(avatar_, 0, kUp | kRight), 3);
+  EXPECT_EQ(Movement_FaceLeftRightFromInput(kLeft | kRight), 2);
+  EXPECT_EQ(Movement_FaceUpDownFromInput(kUp | kDown), 0);
+  EXPECT_EQ(gAsserts, 0u);
+}
+
+TEST_F(PlayerAvatarTest, ShoesRunAndTheSpeedSettingsRaiseTheWalk) {
+  const struct {
+    int walkSpeed;
+    BOOL shoes;
+    u16 held;
+    u32 action, speedClass;
+  } cases[] = {
+      {1, FALSE, kRight | kB, 12 + 3, 4}, {1, TRUE, kRight | kB, 88 + 3, 5},
+      {2, FALSE, kRight, 16 + 3, 5},      {3, FALSE, kRight, 16 + 3, 5},
+      {4, FALSE, kRight, 20 + 3, 6},
+  };
+  for (const auto &c : cases) {
+    SIM_UISettingSet("walkspeed", c.walkSpeed);
+    PlayerData_SetRunningShoes(&data_, c.shoes ? 1 : 0);
+    Place(10, 10, 3);
+    Step(c.held);
+    EXPECT_EQ(PlayerAvatar_GetMovementAction(avatar_), c.action) << c.walkSpeed;
+    EXPECT_EQ(PlayerAvatar_GetMovementActionSpeed(avatar_), c.speedClass) << c.walkSpeed;
+    EXPECT_EQ(PlayerAvatar_IsRunning(avatar_), c.action >= 88);
+    PlayerAvatar_Delete(avatar_);
+    avatar_ = nullptr;
+  }
+  EXPECT_EQ(gAsserts, 0u);
+}
+
+}  // namespace f_player_avatar_test
