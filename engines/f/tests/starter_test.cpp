@@ -169,8 +169,11 @@ class StarterChoice : public ftest::FontFixture {
     InitApplication();
     EnqueueApplication(-1, &gFieldSystemContinueTemplate);
     ftest::gFrameHook = [](u32) {};
+    u32 fieldFrames = 0;
     for (u32 frame = 0; frame < 1200 && !gRoad.ended; frame++) {
-      if (!gRoad.launched && sFieldSystem) {
+      // Launched over the field once the continue's map load has ended.
+      if (sFieldSystem) fieldFrames++;
+      if (!gRoad.launched && sFieldSystem && fieldFrames > 2 && !sFieldSystem->task) {
         gRoad.launched = true;
         FieldSystem_CreateTask(sFieldSystem, StarterTask, &gEnv);
       }
