@@ -1066,6 +1066,8 @@ TEST_P(BootPilotRoad, PlaysFromANewGameToTheWarpAfterTheContinue) {
   // One reset (the keys are let go before the game starts again), and the
   // file the menu's save left is a whole save.
   EXPECT_EQ(qztest::CountOf(r.out, "reset the system"), 1u) << r.out;
+  // The game earns all it has on the road: no cheat sets anything.
+  EXPECT_EQ(r.out.find("cheat:"), std::string::npos) << r.out;
   ExpectTheKitCarriesWhatItReads(r.out);
   // Both zones carry their textures, whichever way they are entered.
   for (const char *line : {"map textures", "fog data", "weather id"})
