@@ -659,8 +659,9 @@ TEST_P(BootFieldMenu, EachButtonOpensItsApplication) {
   const std::string tmp = ContinuedGame("qzm2menu");
   ASSERT_FALSE(tmp.empty());
   // R (a shoulder key neither the menu nor the applications use) is held
-  // for the waits: a plain wait would answer the menu's event with B.
-  const std::string script = "X:flag:2401 X:flag:2402 Wf:30 " + PressMenuButton(c.moves);
+  // for the waits: a plain wait would answer the menu's event with B. The
+  // talker's gifts first: the index's and the radar's flags show all six.
+  const std::string script = "G:npc:1 Wf:30 " + PressMenuButton(c.moves);
   ChildResult r = RunProgram(KitProgram(),
                              {"QZPORT_DIR=" + tmp, "QZPORT_SKIPMENU=1", "QZPORT_PILOT_TIMEOUT=1500",
                               "QZPORT_FRAMERATE=unlimited", "QZPORT_FRAMESKIP=4", "QZPORT_PILOT=" + script},
@@ -869,9 +870,10 @@ const TextScreen kTextScreens[] = {
     {"Battle", true,
      {"QZPORT_SKIPMENU=1", "QZPORT_PILOT=X:vren:1:20:0:280 X:money:0 G:20,0 Wb Wf:30"},
      "900-1700/20", 1720, 'W'},
-    // The field menu's labels: "Team", "Index", "Bag", "Save", "Setup".
-    {"FieldMenu", true, {"QZPORT_SKIPMENU=1", "QZPORT_PILOT=X:flag:2401 X:flag:2402 Wf:30 Kx:1 Kr:80 Wf:30"},
-     "300-440/20", 460, 'B'},
+    // The field menu's labels: "Team", "Index", "Bag", "Save", "Setup"
+    // (the talker's gifts show the index's and the radar's buttons).
+    {"FieldMenu", true, {"QZPORT_SKIPMENU=1", "QZPORT_PILOT=G:npc:1 Wf:30 Kx:1 Kr:80 Wf:30"},
+     "520-660/20", 680, 'B'},
     // The foe's name, "S29", on his gauge.
     {"BattleGauge", true,
      {"QZPORT_SKIPMENU=1", "QZPORT_PILOT=X:vren:1:20:0:280 X:money:0 G:20,0 Wb Wf:30"},
