@@ -351,18 +351,33 @@ std::vector<uint8_t> FirstStartScripts() {
 }
 
 // The global file 1234 (ids 2000-2999): entry 10 is zone 0's talker, who
-// talks for half a second and sets his work value, entry 11 the printer's
-// windows in turn, entry 12 the field fade, entry 13 the sign on zone 0's
-// wall, entry 14 the mart, entry 15 the monolith between the field's close
-// and its reopening, entry 16 the hatch of the party's first ready egg
-// (its slot in 0x4037), entry 17 the starter selection between the field's
-// fade out and close and its reopening and fade in from white (the ball in
-// 0x4038), entries 18 and 19 an avenue clerk's shop and reordering, entry
-// 20 the long mart; the entries before them only halt.
+// talks for half a second, sets his work value and, the first time, gives
+// the player his first creature (species 1 at level 20, taught the battle
+// kit's move in its first slot), the index and the radar (flags 2402 and
+// 2401, which show the field menu's buttons for them), as the story's gifts
+// do; entry 11 the printer's windows in turn, entry 12 the field fade,
+// entry 13 the sign on zone 0's wall, entry 14 the mart, entry 15 the
+// monolith between the field's close and its reopening, entry 16 the hatch
+// of the party's first ready egg (its slot in 0x4037), entry 17 the starter
+// selection between the field's fade out and close and its reopening and
+// fade in from white (the ball in 0x4038), entries 18 and 19 an avenue
+// clerk's shop and reordering, entry 20 the long mart; the entries before
+// them only halt.
 std::vector<uint8_t> TalkerScripts() {
+  constexpr uint32_t kCmpNotEqual = 5;
   std::vector<m2kit::Script> entries(11);
   for (m2kit::Script &s : entries) s.Cmd("VMHalt");
-  entries[10] = m2kit::Script().Cmd("VMSleep", {30}).Cmd("WorkSetConst", {m2kit::kTalkerWork, 1}).Cmd("VMHalt");
+  entries[10] = m2kit::Script()
+                    .Cmd("VMSleep", {30})
+                    .Cmd("WorkCmpConst", {m2kit::kTalkerWork, 0})
+                    .Cmd("VMJumpIf", {kCmpNotEqual, "given"})
+                    .Cmd("VoskPartyAdd", {0x8000, m2kit::kFirstCreatureSpecies, 0, m2kit::kFirstCreatureLevel})
+                    .Cmd("VoskPartyLearnMove", {0, 0, m2kit::kFirstCreatureMove})
+                    .Cmd("FlagSet", {m2kit::kIndexFlag})
+                    .Cmd("FlagSet", {m2kit::kRadarFlag})
+                    .Label("given")
+                    .Cmd("WorkSetConst", {m2kit::kTalkerWork, 1})
+                    .Cmd("VMHalt");
   entries.push_back(m2kit::PrinterScript());
   entries.push_back(m2kit::FieldFadeScript());
   entries.push_back(m2kit::SignScript());
@@ -404,7 +419,9 @@ namespace {
 constexpr uint16_t kTrainer10Prize = 8 * 4 * 3;
 
 m2kit::Script &TrainerBattle(m2kit::Script &s) {
-  return s.Cmd("CallTrainerBattle", {0x8000, 0, 0})
+  // The second answer starts at 1, so that "not more than the prize" shows.
+  return s.Cmd("WorkSetConst", {m2kit::kTrainerPastPrizeWork, 1})
+      .Cmd("CallTrainerBattle", {0x8000, 0, 0})
       .Cmd("CallTrainerBattleEnd")
       .Cmd("TrainerFlagSet", {0x8000})
       .Cmd("MoneyCheck", {m2kit::kTrainerPrizeWork, kTrainer10Prize})

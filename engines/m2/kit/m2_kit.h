@@ -582,6 +582,9 @@ struct KitPerson {
 extern const KitPerson kZone0People[3];
 // The talker's script (2010: entry 10 of file 1234) sets this work value.
 constexpr uint16_t kTalkerWork = 0x4036;
+// His first talk gives the first creature, the index and the radar.
+constexpr uint16_t kFirstCreatureSpecies = 1, kFirstCreatureLevel = 20, kFirstCreatureMove = 280;
+constexpr uint16_t kRadarFlag = 2401, kIndexFlag = 2402;
 constexpr uint16_t kHatchWork = 0x4037;  // the hatch script's egg slot
 constexpr uint16_t kStarterWork = 0x4038;  // the starter script's chosen ball
 constexpr uint16_t kAvenueShopWork = 0x4039;  // the avenue shop script's end mark

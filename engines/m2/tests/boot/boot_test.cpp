@@ -442,7 +442,7 @@ const EndToEnd kEndToEnd[] = {
     // fall. Then the field again, his flag (1530) set, and the money, 0
     // before, is his prize: at least 96 (0x403a 1) and not 97 (0x403b 0).
     {"WalksIntoTheTrainersSightWinsAndIsPaid",
-     "X:vren:1:20:0:280 X:money:0 X:work:0x403b:1 G:20,0 Wb Wf:30",
+     "X:vren:1:20:0:280 X:money:0 G:20,0 Wb Wf:30",
      0,
      {"cheat: vren 1 level 20 added, party 1 (move 1 set)", "cheat: money set to 0",
       "pilot: G:20,0 done at 20,0 zone 0", "pilot: event on", "story: flag 0x05fa 0 -> 1",
@@ -659,8 +659,9 @@ TEST_P(BootFieldMenu, EachButtonOpensItsApplication) {
   const std::string tmp = ContinuedGame("qzm2menu");
   ASSERT_FALSE(tmp.empty());
   // R (a shoulder key neither the menu nor the applications use) is held
-  // for the waits: a plain wait would answer the menu's event with B.
-  const std::string script = "X:flag:2401 X:flag:2402 Wf:30 " + PressMenuButton(c.moves);
+  // for the waits: a plain wait would answer the menu's event with B. The
+  // talker's gifts first: the index's and the radar's flags show all six.
+  const std::string script = "G:npc:1 Wf:30 " + PressMenuButton(c.moves);
   ChildResult r = RunProgram(KitProgram(),
                              {"QZPORT_DIR=" + tmp, "QZPORT_SKIPMENU=1", "QZPORT_PILOT_TIMEOUT=1500",
                               "QZPORT_FRAMERATE=unlimited", "QZPORT_FRAMESKIP=4", "QZPORT_PILOT=" + script},
@@ -875,23 +876,24 @@ const TextScreen kTextScreens[] = {
     {"NamingKeyboard", false, {kNewGameKeys}, "780-840/10", 900, 'Q'},
     {"Sign", true, {"QZPORT_SKIPMENU=1", "QZPORT_PILOT=G:5,4 KR:1 Wf:10 Ka:1 Wf:60"}, "400-480/10", 500, 'K'},
     {"Battle", true,
-     {"QZPORT_SKIPMENU=1", "QZPORT_PILOT=X:vren:1:20:0:280 X:money:0 X:work:0x403b:1 G:20,0 Wb Wf:30"},
+     {"QZPORT_SKIPMENU=1", "QZPORT_PILOT=X:vren:1:20:0:280 X:money:0 G:20,0 Wb Wf:30"},
      "900-1700/20", 1720, 'W'},
-    // The field menu's labels: "Team", "Index", "Bag", "Save", "Setup".
-    {"FieldMenu", true, {"QZPORT_SKIPMENU=1", "QZPORT_PILOT=X:flag:2401 X:flag:2402 Wf:30 Kx:1 Kr:80 Wf:30"},
-     "300-440/20", 460, 'B'},
+    // The field menu's labels: "Team", "Index", "Bag", "Save", "Setup"
+    // (the talker's gifts show the index's and the radar's buttons).
+    {"FieldMenu", true, {"QZPORT_SKIPMENU=1", "QZPORT_PILOT=G:npc:1 Wf:30 Kx:1 Kr:80 Wf:30"},
+     "520-660/20", 680, 'B'},
     // The trainer card's button: the player's name, "Ada".
-    {"TrainerCardLabel", true, {"QZPORT_SKIPMENU=1", "QZPORT_PILOT=X:flag:2401 X:flag:2402 Wf:30 Kx:1 Kr:80 Wf:30"},
-     "300-440/20", 460, 'A'},
+    {"TrainerCardLabel", true, {"QZPORT_SKIPMENU=1", "QZPORT_PILOT=G:npc:1 Wf:30 Kx:1 Kr:80 Wf:30"},
+     "520-660/20", 680, 'A'},
     // The place-name banner after zone 0's warp: "Place 3".
     {"Banner", true, {"QZPORT_SKIPMENU=1", "QZPORT_PILOT=G:warp:3 Wf:200"}, "680-860/20", 880, 'P'},
     // The lower screen's command page: "FIGHT" over "BAG", "TEAM" and "RUN".
     {"BattleButtons", true,
-     {"QZPORT_SKIPMENU=1", "QZPORT_PILOT=X:vren:1:20:0:280 X:money:0 X:work:0x403b:1 G:20,0 Wb Wf:30"},
+     {"QZPORT_SKIPMENU=1", "QZPORT_PILOT=X:vren:1:20:0:280 X:money:0 G:20,0 Wb Wf:30"},
      "1100-1300/5", 1320, 'F'},
     // The foe's name, "S29", on his gauge.
     {"BattleGauge", true,
-     {"QZPORT_SKIPMENU=1", "QZPORT_PILOT=X:vren:1:20:0:280 X:money:0 X:work:0x403b:1 G:20,0 Wb Wf:30"},
+     {"QZPORT_SKIPMENU=1", "QZPORT_PILOT=X:vren:1:20:0:280 X:money:0 G:20,0 Wb Wf:30"},
      "900-1700/20", 1720, '9'},
 };
 
@@ -970,7 +972,7 @@ TEST(BootBattlePictures, BothCreaturesStandOnTheField) {
                              {"QZPORT_DIR=" + tmp, "QZPORT_PILOT_TIMEOUT=1500", "QZPORT_FRAMERATE=unlimited",
                               "QZPORT_VCAPTURE=" + shots + ",1000-1700/50", "QZPORT_EXIT_FRAME=1720",
                               "QZPORT_SKIPMENU=1",
-                              "QZPORT_PILOT=X:vren:1:20:0:280 X:money:0 X:work:0x403b:1 G:20,0 Wb Wf:30"},
+                              "QZPORT_PILOT=X:vren:1:20:0:280 X:money:0 G:20,0 Wb Wf:30"},
                              tmp);
   EXPECT_EQ(r.Code(), 0) << r.out;
   size_t foe = 0, own = 0;
@@ -1030,17 +1032,17 @@ std::string PlayersHour() {
   // each name entry comes; the new game's field follows.
   s += "Kr:60 Pk Pk Wf:30 ";
   s += "G:warp:0 ";       // from the first field into zone 0
-  s += "G:npc:1 ";        // the talker
+  // The talker gives the first creature, the index and the radar (whose
+  // flags show all six of the field menu's buttons).
+  s += "G:npc:1 ";
   s += "G:bg:0 Wf:30 ";   // the sign on the wall, its message closed
-  // A creature to fight with; wild encounters in the grass patch.
-  s += "X:vren:1:20:0:280 E:on ";
+  s += "E:on ";           // wild encounters in the grass patch
   for (int i = 0; i < 6; i++) s += "G:9,20 G:10,20 ";
   s += "E:off ";
-  // The trainer's sight; his prize is checked against money 0.
-  s += "X:money:0 X:work:0x403b:1 G:20,0 Wb Wf:30 ";
-  // The menu's six buttons (the radar's and the index's flags show them
-  // all); each application is closed by the wait's B taps.
-  s += "X:flag:2401 X:flag:2402 Wf:30 ";
+  // The trainer's sight; a new game has no money, so his script's answers
+  // (at least the prize, not more) show the prize paid.
+  s += "G:20,0 Wb Wf:30 ";
+  // Each application is closed by the wait's B taps.
   for (const MenuButton &b : kMenuButtons) s += PressMenuButton(b.moves) + " Wf:30 ";
   s += "G:4,6 S Wf:30 ";
   // L, R, Start and Select for one frame reset the game (a longer hold
@@ -1066,7 +1068,8 @@ TEST_P(BootPilotRoad, PlaysFromANewGameToTheWarpAfterTheContinue) {
   std::vector<std::string> lines = {
       "pilot: Pk: naming screen up", "pilot: Pk done", "pilot: Pk: naming screen up", "pilot: Pk done",
       "qzport: field: up at V-blank", "pilot: G:warp:0 done at 4,17 zone 0",
-      "story: work 0x4036 0 -> 1", "pilot: G:npc:1 done at 4,5 zone 0",
+      "story: flag 0x0961 0 -> 1", "story: flag 0x0962 0 -> 1", "story: work 0x4036 0 -> 1",
+      "pilot: G:npc:1 done at 4,5 zone 0",
       "pilot: G: A facing 3 at 5,4", "pilot: G:bg:0 done at 5,4 zone 0",
       "qzport: wild battle, kind 0", "pilot: encounters off",
       "pilot: G:20,0 done at 20,0 zone 0", "story: flag 0x05fa 0 -> 1", "story: work 0x403a 0 -> 1",
@@ -1087,6 +1090,8 @@ TEST_P(BootPilotRoad, PlaysFromANewGameToTheWarpAfterTheContinue) {
   // One reset (the keys are let go before the game starts again), and the
   // file the menu's save left is a whole save.
   EXPECT_EQ(qztest::CountOf(r.out, "reset the system"), 1u) << r.out;
+  // The game earns all it has on the road: no cheat sets anything.
+  EXPECT_EQ(r.out.find("cheat:"), std::string::npos) << r.out;
   ExpectTheKitCarriesWhatItReads(r.out);
   // Both zones carry their textures, whichever way they are entered.
   for (const char *line : {"map textures", "fog data", "weather id"})
