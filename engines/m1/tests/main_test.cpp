@@ -31,7 +31,12 @@ class InGameFolder : public M1Test {
     dir_.emplace("qzm1");
     std::filesystem::copy(m1test::Kit("/game/KXAO"), ".", std::filesystem::copy_options::recursive);
   }
-  void TearDown() override { dir_.reset(); }
+  // Its folder first, then the case's: the machine's threads (the card's
+  // task among them, started by the start-up) end before the next case.
+  void TearDown() override {
+    dir_.reset();
+    M1Test::TearDown();
+  }
   std::optional<TempWorkDir> dir_;
 };
 
