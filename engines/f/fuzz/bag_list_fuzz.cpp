@@ -57,7 +57,7 @@ BagItem *Pocket(Bag *bag, u32 type) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static Input in;
   std::memset(&in, 0, sizeof in);
-  std::memcpy(&in, data, std::min(size, sizeof in));
+  if (size) std::memcpy(&in, data, std::min(size, sizeof in));
   u32 tableSize = 0;
   u8 *table = (u8 *)PORT_AssetTestFind("KXEE", "bag_sPocketSizes", &tableSize);
   if (!table || tableSize < BAG_POCKETS) Stop("no pocket size table registered");
