@@ -315,8 +315,8 @@ constexpr uint8_t kWatchMapMarkers[6][2] = {{12, 40}, {57, 21}, {90, 66}, {133, 
 // The 20 spawn locations, by spawn id n (1-20): black-out on map 100 + n at
 // (n, 30 + n), fly to map 200 + n at (32 n + 5, 50 + n); record 5 is no warp
 // target and shares its maps with record 12; record 9 flies to record 8's
-// map, one matrix cell further east; odd records unlock on arrival, with
-// first-arrival flag 40 + n.
+// map, one matrix cell further east; record 2 blacks out into building B
+// at (4, 6); odd records unlock on arrival, with first-arrival flag 40 + n.
 struct KitSpawn {
   uint16_t blackOutMap, blackOutX, blackOutZ, flyMap, flyX, flyZ;
   uint8_t isWarpTarget, unlocks;
@@ -324,9 +324,9 @@ struct KitSpawn {
 };
 inline KitSpawn KitSpawnLocation(uint32_t n) {
   KitSpawn s{};
-  s.blackOutMap = (uint16_t)(n == 12 ? 105 : 100 + n);
-  s.blackOutX = (uint16_t)n;
-  s.blackOutZ = (uint16_t)(30 + n);
+  s.blackOutMap = (uint16_t)(n == 12 ? 105 : n == 2 ? 200 : 100 + n);
+  s.blackOutX = (uint16_t)(n == 2 ? 4 : n);
+  s.blackOutZ = (uint16_t)(n == 2 ? 6 : 30 + n);
   s.flyMap = (uint16_t)(n == 12 ? 205 : n == 9 ? 208 : 200 + n);
   s.flyX = (uint16_t)(32 * n + 5);
   s.flyZ = (uint16_t)(n == 9 ? 58 : 50 + n);

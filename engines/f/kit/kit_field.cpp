@@ -56,6 +56,24 @@ void AddTrainerSightTables(std::vector<Table> *t) {
   t->push_back({"trainer_sight_sSpinRows", "u32", spins});
 }
 
+// The blackout's message screen: main BG3 (text, 32 x 32) with a window
+// of 26 x 4 tiles at (3, 10) in palette 13; main BG on bank B, sub BG on
+// C, objects on E, textures on A.
+void AddBlackOutTables(std::vector<Table> *t) {
+  t->push_back({"black_out_sBlackOutWindowTemplate", "u8*6,u16", Bytes{3, 3, 10, 26, 4, 13, 1, 0}});
+  Bytes banks;
+  for (uint32_t v : {0x002u, 0u, 0x004u, 0u, 0x010u, 0u, 0u, 0u, 0x001u, 0u}) Add32(banks, v);
+  t->push_back({"black_out_sBlackOutBanks", "u32*10", banks});
+  Bytes modes;
+  for (uint32_t v : {1u, 0u, 0u, 0u}) Add32(modes, v);
+  t->push_back({"black_out_sBlackOutGraphicsModes", "u32*4", modes});
+  Bytes layer;
+  Add32(layer, 0), Add32(layer, 0), Add32(layer, 0x800), Add32(layer, 0);
+  layer.insert(layer.end(), {0, 0, 6, 3, 0, 0, 0, 0});
+  Add32(layer, 0);
+  t->push_back({"black_out_sBlackOutBgTemplate", "s32*2,u32*2,u8*8,u32", layer});
+}
+
 }  // namespace
 
 void AddFieldTables(std::vector<Table> *t) {
@@ -105,6 +123,7 @@ void AddFieldTables(std::vector<Table> *t) {
   t->push_back({"map_object_move_sOppositeDirections", "u32", opposite});
   AddMovementActionTables(t);
   AddTrainerSightTables(t);
+  AddBlackOutTables(t);
   Bytes sinking;  // deep mud, mud, deepest, deeper and deep snow: down by 12, 8, 14, 10 and 6 units
   for (int32_t units : {12, 8, 14, 10, 6})
     for (int32_t v : {0, -units * 4096, 0}) Add32(sinking, (uint32_t)v);

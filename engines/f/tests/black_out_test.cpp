@@ -1,0 +1,132 @@
+// The blackout over the field's own frame, after a lost battle with the
+// battle's stand-in: a lost wild battle jumps into it, a lost trainer
+// battle's script calls it; the player is taken to the saved blackout
+// point, the exit location set to its fly point, the partner let go, the
+// music faded and stopped, the message screen shown until A or B, the
+// field map started again and the point's script asked for.
+#include "f/black_out.h"
+
+#include <functional>
+
+#include "gx/gx_hw.h"
+#include "qvssnd/qvssnd.h"
+
+#include "f/encounter.h"
+#include "f/field_battle_dto.h"
+#include "f/heap.h"
+#include "f/overworld_state.h"
+#include "f/party.h"
+#include "f/save_data.h"
+#include "f/services.h"
+#include "f/sound_bgm.h"
+#include "f/sound_system.h"
+#include "f/system.h"
+#include "f/system_flags.h"
+#include "f/voskel.h"
+
+#include "field_fixture.h"
+
+using namespace QZ_NS;
+
+namespace f_black_out_test {
+
+std::function<void(FieldTask *)> gStartBattle;
+s32 gResult;
+
+// A script that starts a trainer battle and, lost, the blackout.
+BOOL LosingScript(FieldTask *task) {
+  u32 *state = FieldTask_GetState(task);
+  switch ((*state)++) {
+    case 0: gStartBattle(task); return FALSE;
+    case 1:
+      if (!CheckPlayerWonBattle((u32)gResult)) FieldTask_StartBlackOutFromBattle(task);
+      return FALSE;
+    default: return TRUE;
+  }
+}
+
+class BlackOut : public ftest::FieldMapTest {
+ protected:
+  void SetUp() override {
+    FieldMapTest::SetUp();
+    for (u32 a : {14u, 57u, 58u, 59u, 137u}) UseKitFile(PathOf(a).c_str());
+    gFieldLeastBattleResult = 2;
+    gSystem.pressedKeys = 0;
+  }
+  void TearDown() override {
+    gStartBattle = nullptr;
+    gFieldLeastBattleResult = 1;
+    gSystem.pressedKeys = 0;
+    FieldMapTest::TearDown();
+  }
+  // `n` frames with `keys` pressed in each; whether the stack still runs.
+  bool Frames(u32 n, u16 keys) {
+    gSystem.pressedKeys = keys;
+    for (u32 i = 0; i < n && fieldSystem_->task; i++) Frame();
+    gSystem.pressedKeys = 0;
+    return fieldSystem_->task != nullptr;
+  }
+};
+
+// From building B's floor onto its own blackout point, so that the heap
+// holds the same map's blocks before and after.
+TEST_F(BlackOut, ALostWildBattleTakesThePlayerToTheBlackOutPointOnceAOrBIsPressed) {
+  LoadSaved({(s32)fkit::kMapB, -1, 10, 10, 1});
+  FieldOverworldState_SetBlackOutWarpId(State(), 2);  // building B
+  SystemFlag_SetHasPartner(Vars());
+  SystemVars_SetPartnerTrainerID(Vars(), 7);
+  const u32 fieldFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  const u32 scripts = gFieldLeastScriptCount;
+  Encounter_NewVsWild(fieldSystem_, WildDTO(0));
+  // The battle, the map change, the music's fade: then the message stays.
+  ASSERT_TRUE(Frames(200, 0));
+  const fkit::KitSpawn spawn = fkit::KitSpawnLocation(2);
+  EXPECT_EQ(fieldSystem_->location->mapId, (s32)fkit::kMapB);
+  EXPECT_EQ(fieldSystem_->location->x, spawn.blackOutX);
+  EXPECT_EQ(fieldSystem_->location->z, spawn.blackOutZ);
+  EXPECT_EQ(fieldSystem_->location->faceDirection, 0);
+  const Location *exit = FieldOverworldState_GetExitLocation(State());
+  EXPECT_EQ(exit->mapId, spawn.flyMap);
+  EXPECT_EQ(exit->x, spawn.flyX);
+  EXPECT_EQ(exit->z, spawn.flyZ);
+  EXPECT_FALSE(SystemFlag_CheckHasPartner(Vars()));
+  EXPECT_EQ(SystemVars_GetPartnerTrainerID(Vars()), 0);
+  EXPECT_FALSE(fieldSystem_->runningFieldMap);
+  EXPECT_EQ(QVS_SndPlayerGetSeqNo(SoundSystem_GetSoundHandle(0)), -1) << "the field music faded and stopped";
+  // The message screen's palette from archive 14 at byte 416.
+  EXPECT_EQ(((const u16 *)s_HW_BG_PLTT)[208], 0x100);
+  EXPECT_EQ(gFieldLeastScriptCount, scripts);
+  // Start, X and the pad leave it on the screen; B goes on.
+  ASSERT_TRUE(Frames(30, PAD_BUTTON_START | PAD_BUTTON_X | PAD_KEY_UP));
+  EXPECT_FALSE(Frames(100, PAD_BUTTON_B));
+  EXPECT_TRUE(fieldSystem_->runningFieldMap);
+  EXPECT_EQ(gFieldLeastScriptCount, scripts + 1);
+  EXPECT_EQ(gFieldLeastScriptId, BLACK_OUT_SCRIPT_OTHER_WARP);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), fieldFree) << "the message screen's blocks freed";
+}
+
+// A lost trainer battle from a script, which calls the blackout: the
+// default point's script is 2020, any other's 2021.
+TEST_F(BlackOut, TheScriptAtThePointIsTheDefaultOnesOrTheOther) {
+  const struct {
+    u16 warp;
+    s32 map;
+    u16 script;
+  } cases[] = {{1, (s32)fkit::KitSpawnLocation(1).blackOutMap, BLACK_OUT_SCRIPT_DEFAULT_WARP},
+               {2, (s32)fkit::kMapB, BLACK_OUT_SCRIPT_OTHER_WARP}};
+  LoadSaved({(s32)fkit::kMapA, -1, 105, 106, 0});
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.warp);
+    FieldOverworldState_SetBlackOutWarpId(State(), c.warp);
+    gStartBattle = [](FieldTask *t) { Encounter_NewVsTrainer(t, fkit::kKitPlainTrainer, 0, 0, HEAP_FIELD, &gResult); };
+    FieldSystem_CreateTask(fieldSystem_, LosingScript, nullptr);
+    ASSERT_TRUE(Frames(200, 0));
+    EXPECT_EQ(gResult, 2);
+    EXPECT_FALSE(Frames(100, PAD_BUTTON_A));
+    EXPECT_EQ(fieldSystem_->location->mapId, c.map);
+    EXPECT_EQ(gFieldLeastScriptId, c.script);
+    EXPECT_TRUE(fieldSystem_->runningFieldMap);
+  }
+}
+
+}  // namespace f_black_out_test
