@@ -140,6 +140,9 @@ void AddFieldFiles(std::vector<romfix::File> *f) {
   std::vector<uint16_t> floor;
   for (uint32_t i = 0; i < 1024; i++) floor.push_back(KitLandBTile(i % 32, i / 32));
   land[kLandB] = romfix::FLandDataMember(floor);
+  std::vector<uint16_t> mapA;
+  for (uint32_t i = 0; i < 1024; i++) mapA.push_back(KitLandATile(i % 32, i / 32));
+  land[kLandA] = romfix::FLandDataMember(mapA);
   f->push_back({ArchivePath(kLandArchive), romfix::Varc(land)});
   std::vector<Bytes> events;
   for (uint32_t m = 0; m <= kMapBEvents; m++) events.push_back(romfix::FEventsMember(KitMapEvents(m)));
