@@ -6,8 +6,6 @@
 // field map started again and the point's script asked for.
 #include "f/black_out.h"
 
-#include <functional>
-
 #include "gx/gx_hw.h"
 #include "qvssnd/qvssnd.h"
 
@@ -24,26 +22,28 @@
 #include "f/system_flags.h"
 #include "f/voskel.h"
 
+#include "battle_script.h"
 #include "field_fixture.h"
 
 using namespace QZ_NS;
 
-namespace f_black_out_test {
-
-std::function<void(FieldTask *)> gStartBattle;
-s32 gResult;
-
-// A script that starts a trainer battle and, lost, the blackout.
-BOOL LosingScript(FieldTask *task) {
+namespace ftest {
+s32 gBattleScriptResult;
+BOOL TrainerBattleScript(FieldTask *task) {
   u32 *state = FieldTask_GetState(task);
   switch ((*state)++) {
-    case 0: gStartBattle(task); return FALSE;
+    case 0:
+      Encounter_NewVsTrainer(task, fkit::kKitPlainTrainer, 0, 0, HEAP_FIELD, &gBattleScriptResult);
+      return FALSE;
     case 1:
-      if (!CheckPlayerWonBattle((u32)gResult)) FieldTask_StartBlackOutFromBattle(task);
+      if (!CheckPlayerWonBattle((u32)gBattleScriptResult)) FieldTask_StartBlackOutFromBattle(task);
       return FALSE;
     default: return TRUE;
   }
 }
+}  // namespace ftest
+
+namespace f_black_out_test {
 
 class BlackOut : public ftest::FieldMapTest {
  protected:
@@ -54,7 +54,6 @@ class BlackOut : public ftest::FieldMapTest {
     gSystem.pressedKeys = 0;
   }
   void TearDown() override {
-    gStartBattle = nullptr;
     gFieldLeastBattleResult = 1;
     gSystem.pressedKeys = 0;
     FieldMapTest::TearDown();
@@ -118,10 +117,9 @@ TEST_F(BlackOut, TheScriptAtThePointIsTheDefaultOnesOrTheOther) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.warp);
     FieldOverworldState_SetBlackOutWarpId(State(), c.warp);
-    gStartBattle = [](FieldTask *t) { Encounter_NewVsTrainer(t, fkit::kKitPlainTrainer, 0, 0, HEAP_FIELD, &gResult); };
-    FieldSystem_CreateTask(fieldSystem_, LosingScript, nullptr);
+    FieldSystem_CreateTask(fieldSystem_, ftest::TrainerBattleScript, nullptr);
     ASSERT_TRUE(Frames(200, 0));
-    EXPECT_EQ(gResult, 2);
+    EXPECT_EQ(ftest::gBattleScriptResult, 2);
     EXPECT_FALSE(Frames(100, PAD_BUTTON_A));
     EXPECT_EQ(fieldSystem_->location->mapId, c.map);
     EXPECT_EQ(gFieldLeastScriptId, c.script);
