@@ -56,7 +56,7 @@ void AddTrainerSightTables(std::vector<Table> *t) {
   t->push_back({"trainer_sight_sSpinRows", "u32", spins});
 }
 
-// The blackout's message screen: main BG3 (text, 32 x 32) with a window
+// The blackout's message screen and the game-clear save screen: main BG3 (text, 32 x 32) with a window
 // of 26 x 4 tiles at (3, 10) in palette 13; main BG on bank B, sub BG on
 // C, objects on E, textures on A.
 void AddBlackOutTables(std::vector<Table> *t) {
@@ -72,6 +72,10 @@ void AddBlackOutTables(std::vector<Table> *t) {
   layer.insert(layer.end(), {0, 0, 6, 3, 0, 0, 0, 0});
   Add32(layer, 0);
   t->push_back({"black_out_sBlackOutBgTemplate", "s32*2,u32*2,u8*8,u32", layer});
+  // Clearing the game's save screen: the same banks and modes, layer 3.
+  t->push_back({"black_out_sClearGameBanks", "u32*10", banks});
+  t->push_back({"black_out_sClearGameGraphicsModes", "u32*4", modes});
+  t->push_back({"black_out_sClearGameBgTemplate", "s32*2,u32*2,u8*8,u32", layer});
 }
 
 }  // namespace

@@ -568,6 +568,27 @@ void FieldSystem_CreateShakingRadarPatches(FieldSystem *, RadarChain *) {}
 void RoamerAfterBattle_UpdateRoamers(FieldSystem *, FieldBattleDTO *) {}
 // Stands in for ScriptManager_Start: the id is recorded, no script runs.
 void ScriptManager_Start(FieldTask *, u16 scriptId, MapObject *, u16 *) { RecordLeastScript(scriptId); }
+// Stands in for FieldSystem_RecordFirstCompletion: no time stamp is kept.
+void FieldSystem_RecordFirstCompletion(FieldSystem *) {}
+// Stands in for Party_GiveChampionRibbons, as its line says: the ribbon on
+// every creature that is not an egg.
+void Party_GiveChampionRibbons(Party *party) {
+  const u8 on = 1;
+  for (s32 i = 0; i < (s32)Party_GetCurrentCount(party); i++) {
+    Voskel *zuz = Party_GetVoskelBySlotIndex(party, i);
+    if (!Voskel_GetValue(zuz, VOSKEL_VALUE_IS_EGG, nullptr)) Voskel_SetValue(zuz, VOSKEL_VALUE_RIBBON1_BIT0, &on);
+  }
+}
+// Stand in for the hall of fame and the credits: each an application that
+// ends in its first step.
+static int LeastAppStep(ApplicationManager *, int *) { return 1; }
+QZ_MACHDATA static ApplicationManagerTemplate sLeastAppTemplate = {LeastAppStep, LeastAppStep, LeastAppStep, -1};
+void FieldTask_StartHallOfFame(FieldSystem *fieldSystem, HallOfFameArgs *args) {
+  FieldSystem_StartChildProcess(fieldSystem, &sLeastAppTemplate, args);
+}
+void FieldSystem_StartEndCredits(FieldSystem *fieldSystem, EndCreditsArgs *args) {
+  FieldSystem_StartChildProcess(fieldSystem, &sLeastAppTemplate, args);
+}
 // Stands in for FieldSystem_ClearPartnerTrainer, as its line says: no
 // partner, partner trainer 0.
 void FieldSystem_ClearPartnerTrainer(FieldSystem *fieldSystem) {

@@ -465,6 +465,14 @@ void SetupGrassPatches(FieldSystem *fieldSystem, u32 result, RadarChain *chain);
 void FieldSystem_CreateShakingRadarPatches(FieldSystem *fieldSystem, RadarChain *chain);
 void RoamerAfterBattle_UpdateRoamers(FieldSystem *fieldSystem, FieldBattleDTO *dto);
 void FieldSystem_ClearPartnerTrainer(FieldSystem *fieldSystem);
+// What clearing the game calls: the first completion's time stamp, the
+// champion ribbons, the hall of fame and the credits as applications.
+struct HallOfFameArgs;
+struct EndCreditsArgs;
+void FieldSystem_RecordFirstCompletion(FieldSystem *fieldSystem);
+void Party_GiveChampionRibbons(Party *party);
+void FieldTask_StartHallOfFame(FieldSystem *fieldSystem, HallOfFameArgs *args);
+void FieldSystem_StartEndCredits(FieldSystem *fieldSystem, EndCreditsArgs *args);
 void ScriptManager_Start(FieldTask *task, u16 scriptId, MapObject *target, u16 *result);
 void CommInfo_UpdateLinkRecord(SaveData *save, s32 outcome);
 void FieldCommManager_EnterBattleRoom(FieldSystem *fieldSystem);

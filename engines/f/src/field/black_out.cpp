@@ -1,13 +1,15 @@
 // The blackout after a lost battle: the field map is already stopped by
 // the battle; the player is moved to the blackout point, the music fades,
 // a message screen waits for A or B, the field map starts again and the
-// warp point's script takes over.
+// warp point's script takes over. Clearing the game: the hall of fame,
+// the save with its new entry, the credits, and a reset to the title.
 #include "f/black_out.h"
 
 #include <cstring>
 
 #include "base/machine_mem.h"
 #include "host/asset.h"
+#include "host/host_services.h"
 
 #include "f/bg_config.h"
 #include "f/brightness.h"
@@ -15,7 +17,10 @@
 #include "f/field_system.h"
 #include "f/field_task.h"
 #include "f/field_transition.h"
+#include "f/field_message.h"
 #include "f/font.h"
+#include "f/game_records.h"
+#include "f/hall_of_fame.h"
 #include "f/graphics.h"
 #include "f/gx_layers.h"
 #include "f/heap.h"
@@ -23,18 +28,26 @@
 #include "f/message_bank.h"
 #include "f/overworld_state.h"
 #include "f/party.h"
+#include "f/item_effects.h"
 #include "f/player.h"
+#include "f/rtc.h"
+#include "f/save_extra.h"
 #include "f/save_data.h"
 #include "f/screen_fade.h"
 #include "f/services.h"
 #include "f/sound_bgm.h"
+#include "f/sound_effects.h"
 #include "f/string.h"
 #include "f/string_template.h"
 #include "f/system.h"
 #include "f/system_flags.h"
 #include "f/text_printer.h"
 #include "f/voskel_form.h"
+#include "f/vars_flags.h"
+#include "f/voskzuv.h"
 #include "f/window.h"
+#include "f/window_frame.h"
+#include "gx/gx_disp.h"
 
 namespace QZ_NS {
 
@@ -48,6 +61,13 @@ QZ_MACHDATA static GraphicsModes sBlackOutGraphicsModes;
 QZ_ASSET(QZ_GAME_CODE, "black_out_sBlackOutGraphicsModes", sBlackOutGraphicsModes, "u32*4")
 QZ_MACHDATA static BgTemplate sBlackOutBgTemplate;
 QZ_ASSET(QZ_GAME_CODE, "black_out_sBlackOutBgTemplate", sBlackOutBgTemplate, "s32*2,u32*2,u8*8,u32")
+// The game-clear save screen's VRAM banks, graphics modes and layer 3.
+QZ_MACHDATA static GXBanks sClearGameBanks;
+QZ_ASSET(QZ_GAME_CODE, "black_out_sClearGameBanks", sClearGameBanks, "u32*10")
+QZ_MACHDATA static GraphicsModes sClearGameGraphicsModes;
+QZ_ASSET(QZ_GAME_CODE, "black_out_sClearGameGraphicsModes", sClearGameGraphicsModes, "u32*4")
+QZ_MACHDATA static BgTemplate sClearGameBgTemplate;
+QZ_ASSET(QZ_GAME_CODE, "black_out_sClearGameBgTemplate", sClearGameBgTemplate, "s32*2,u32*2,u8*8,u32")
 
 namespace {
 
@@ -136,7 +156,183 @@ void BlackOutMessage_Start(FieldSystem *fieldSystem, FieldTask *task) {
   FieldTask_InitCall(task, BlackOutMessage_Task, env);
 }
 
+// ---------------------------------------------------------------- clearing the game
+
+constexpr u32 SAVE_MESSAGES = 213, SAVING = 15, SAVED = 16, NOT_SAVED = 18, SAVE_RESULT_SAVED = 2;
+constexpr u32 CLEAR_HEAP_SIZE = 0x20000, WAIT_DIAL_TILE = 994, GAME_RECORD_GAMES_CLEARED = 73;
+constexpr u16 SE_SAVED = 1563;
+constexpr s32 SAVED_MESSAGE_FRAMES = 18;
+constexpr u32 HALL_OF_FAME_LOADED = 1;
+
+struct ClearGameEnv {
+  u32 completedBefore;
+  HallOfFameArgs hallOfFame;
+  Window window;
+  String *message;
+  WaitDial *waitDial;
+  u8 printerId;
+  s32 counter;
+};
+
+const Options *SavedOptions(FieldSystem *fs) { return (const Options *)SaveData_GetOptions(fs->saveData); }
+
+void ClearGame_InitGraphics(FieldSystem *fs, ClearGameEnv *env) {
+  env->message = nullptr;
+  env->waitDial = nullptr;
+  Window_Init(&env->window);
+  GXLayers_SetBanks(&sClearGameBanks);
+  GX_SetDispSelect(1);
+  SetAllGraphicsModes(&sClearGameGraphicsModes);
+  Bg_MaskPalette(MESSAGE_LAYER, 0);
+  Bg_InitFromTemplate(fs->bgConfig, MESSAGE_LAYER, &sClearGameBgTemplate, BG_KIND_TEXT);
+  Bg_ClearTilesRange(MESSAGE_LAYER, 32, 0, HEAP_FIELD_TASKS);
+  Bg_FillTilemap(fs->bgConfig, MESSAGE_LAYER, 17);
+  Bg_CopyTilemapBufferToVRAM(fs->bgConfig, MESSAGE_LAYER);
+}
+
+void ClearGame_PrintSavingMessage(FieldSystem *fs, ClearGameEnv *env) {
+  MessageLoader *loader = MessageLoader_Init(MESSAGE_LOADER_NARC_HANDLE, 26, SAVE_MESSAGES, HEAP_FIELD_TASKS);
+  env->message = MessageLoader_GetNewString(loader, SAVING);
+  MessageLoader_Free(loader);
+  FieldMessage_AddWindow(fs->bgConfig, &env->window, MESSAGE_LAYER);
+  FieldMessage_DrawWindow(&env->window, SavedOptions(fs));
+  env->printerId = FieldMessage_Print(&env->window, env->message, SavedOptions(fs), TRUE);
+  env->waitDial = Window_AddWaitDial(&env->window, WAIT_DIAL_TILE);
+}
+
+BOOL ClearGame_FieldMessageFinishedPrinting(ClearGameEnv *env) { return FieldMessage_FinishedPrinting(env->printerId); }
+
+void ClearGame_AddHallOfFameEntry(FieldSystem *fs, u32 completedBefore) {
+  u32 status;
+  HallOfFame *hallOfFame = (HallOfFame *)SaveData_HallOfFame(fs->saveData, HEAP_FIELD, &status);
+  if (!hallOfFame) return;
+  if (status != HALL_OF_FAME_LOADED || !completedBefore) HallOfFame_Init(hallOfFame);
+  RTC_Date today;
+  GetCurrentDate(&today);
+  HallOfFame_AddEntry(hallOfFame, SaveData_GetParty(fs->saveData), &today);
+  SaveData_SaveHallOfFame(fs->saveData, hallOfFame);
+  Heap_Free(hallOfFame);
+}
+
+void ClearGame_FreeStringDestroyDialClearWindow(ClearGameEnv *env) {
+  String_Free(env->message);
+  env->message = nullptr;
+  DestroyWaitDial(env->waitDial);
+  env->waitDial = nullptr;
+  FieldMessage_ClearWindow(&env->window);
+}
+
+void ClearGame_PrintSaveResult(FieldSystem *fs, ClearGameEnv *env, s32 result) {
+  MessageLoader *loader = MessageLoader_Init(MESSAGE_LOADER_NARC_HANDLE, 26, SAVE_MESSAGES, HEAP_FIELD_MAP);
+  if (result == (s32)SAVE_RESULT_SAVED) {
+    StringTemplate *strTemplate = StringTemplate_Default(HEAP_FIELD_MAP);
+    String *raw = MessageLoader_GetNewString(loader, SAVED);
+    env->message = String_Init(MESSAGE_LENGTH, HEAP_FIELD_MAP);
+    StringTemplate_SetPlayerName(strTemplate, 0, (const TrainerInfo *)SaveData_GetTrainerInfo(fs->saveData));
+    StringTemplate_Format(strTemplate, env->message, raw);
+    String_Free(raw);
+    StringTemplate_Free(strTemplate);
+  } else {
+    env->message = MessageLoader_GetNewString(loader, NOT_SAVED);
+  }
+  MessageLoader_Free(loader);
+  env->printerId = FieldMessage_Print(&env->window, env->message, SavedOptions(fs), TRUE);
+}
+
+void ClearGame_FreeStringRemoveWindowFreeTilemapBuffer(FieldSystem *fs, ClearGameEnv *env) {
+  String_Free(env->message);
+  env->message = nullptr;
+  Window_Remove(&env->window);
+  Bg_FreeTilemapBuffer(fs->bgConfig, MESSAGE_LAYER);
+}
+
+BOOL FieldTask_DoClearGameSequence(FieldTask *task) {
+  FieldSystem *fs = FieldTask_GetFieldSystem(task);
+  ClearGameEnv *env = (ClearGameEnv *)FieldTask_GetEnv(task);
+  u32 *state = FieldTask_GetState(task);
+  switch (*state) {
+    case 0: FieldTask_StartHallOfFame(fs, &env->hallOfFame); break;
+    case 1:
+      if (FieldSystem_IsRunningApplication(fs)) return FALSE;
+      Heap_Create(3, HEAP_FIELD_MAP, CLEAR_HEAP_SIZE);
+      ClearGame_InitGraphics(fs, env);
+      StartScreenFade(SCREEN_FADE_MODE_MAIN_ONLY, 1, 1, 0, 8, 1, HEAP_FIELD_TASKS);
+      break;
+    case 2:
+      if (!IsScreenFadeDone()) return FALSE;
+      if (SaveData_OverwriteCheck(fs->saveData)) {
+        *state = 7;
+        return FALSE;
+      }
+      ClearGame_PrintSavingMessage(fs, env);
+      break;
+    case 3:
+      if (!ClearGame_FieldMessageFinishedPrinting(env)) return FALSE;
+      break;
+    case 4: {
+      Party_HealAllMembers(SaveData_GetParty(fs->saveData));
+      SaveData_SetFullSaveRequired();
+      const s32 result = SaveData_Save(fs->saveData);
+      ClearGame_AddHallOfFameEntry(fs, env->completedBefore);
+      ClearGame_FreeStringDestroyDialClearWindow(env);
+      ClearGame_PrintSaveResult(fs, env, result);
+      break;
+    }
+    case 5:
+      if (!ClearGame_FieldMessageFinishedPrinting(env)) return FALSE;
+      Sound_PlayEffect(SE_SAVED);
+      env->counter = SAVED_MESSAGE_FRAMES;
+      break;
+    case 6:
+      if (env->counter != 0) {
+        env->counter--;
+        return FALSE;
+      }
+      break;
+    case 7: StartScreenFade(SCREEN_FADE_MODE_MAIN_ONLY, 0, 0, 0, 8, 1, HEAP_FIELD_TASKS); break;
+    case 8:
+      if (!IsScreenFadeDone()) return FALSE;
+      ClearGame_FreeStringRemoveWindowFreeTilemapBuffer(fs, env);
+      FieldSystem_StartEndCredits(fs, &env->hallOfFame.credits);
+      break;
+    default:
+      if (FieldSystem_IsRunningApplication(fs)) return FALSE;
+      Heap_Free(env);
+      Heap_Destroy(HEAP_FIELD_MAP);
+      PORT_ResetSystem(0, "FieldTask_DoClearGameSequence");
+      return TRUE;
+  }
+  (*state)++;
+  return FALSE;
+}
+
 }  // namespace
+
+void ClearGame(FieldTask *task) {
+  FieldSystem *fs = FieldTask_GetFieldSystem(task);
+  SaveData *save = fs->saveData;
+  VarsFlags *vars = SaveData_GetVarsFlags(save);
+  ClearGameEnv *env = (ClearGameEnv *)Heap_Alloc(HEAP_FIELD_TASKS, sizeof(ClearGameEnv));
+  if (!env) {
+    ErrorHandling_AssertFail();
+    return;
+  }
+  std::memset(env, 0, sizeof *env);
+  TrainerInfo *trainer = (TrainerInfo *)SaveData_GetTrainerInfo(save);
+  env->completedBefore = SystemFlag_CheckGameCompleted(vars);
+  env->hallOfFame = {trainer, SaveData_GetParty(save), (PlayTime *)SaveData_GetPlayTime(save),
+                     {TrainerInfo_Gender(trainer), (u32)SystemFlag_CheckGameCompleted(vars), SaveData_GetVoskzuv(save)}};
+  if (!env->completedBefore) FieldSystem_RecordFirstCompletion(fs);
+  Party_GiveChampionRibbons(SaveData_GetParty(save));
+  FieldOverworldState *overworld = SaveData_GetFieldOverworldState(save);
+  SetPlayerStartLocation(FieldOverworldState_GetSpecialLocation(overworld));
+  SetPlayerFirstRespawnLocation(FieldOverworldState_GetExitLocation(overworld));
+  SystemFlag_SetCommunicationClubAccessible(vars);
+  SystemFlag_SetGameCompleted(vars);
+  TrainerInfo_SetMainStoryCleared(trainer);
+  GameRecords_IncrementRecordValue(SaveData_GetGameRecords(save), GAME_RECORD_GAMES_CLEARED);
+  FieldTask_InitCall(task, FieldTask_DoClearGameSequence, env);
+}
 
 BOOL FieldTask_BlackOutFromBattle(FieldTask *task) {
   FieldSystem *fs = FieldTask_GetFieldSystem(task);
