@@ -130,6 +130,24 @@ class GameStart : public ftest::SaveTest {
       MapObject_SetHeightCalculationDisabled(o, TRUE);
     return fs->playerAvatar;
   }
+  // The continue and two passes; the saved trainer of local id 2.
+  static MapObject *ContinueBesideTrainer(PlayerAvatar **avatar) {
+    *avatar = ContinueOnSavedMap();
+    if (!*avatar || Passes(2) != "") return nullptr;
+    return MapObjMan_LocalMapObjByIndex(sFieldSystem->mapObjMan, 2);
+  }
+  // The seen slot's approach task, as the script command starts it, run to
+  // its end; whether it ended.
+  static bool WalkUp(PlayerAvatar *avatar, const ftest::ApproachSlotSeen &slot) {
+    SysTask *task = TrainerEncounter_StartApproachingTrainerTask(sFieldSystem, slot.trainer, avatar, slot.direction,
+                                                                 slot.distance, (s32)slot.kind, 0);
+    if (!task) return false;
+    for (u32 f = 0; f < 200 && !TrainerEncounter_IsApproachingTrainerTaskDone(task); f++)
+      if (Passes(1) != "") return false;
+    const bool done = TrainerEncounter_IsApproachingTrainerTaskDone(task);
+    TrainerEncounter_FreeApproachingTrainerTask(task);
+    return done;
+  }
   // The objects and the game saved, then the second restart: the
   // machine's memory as it started, save.bin kept; its bytes.
   Bytes SaveAndRestart() {
@@ -337,12 +355,9 @@ TEST_F(GameStart, WalkingIntoATrainersLineStartsItsScriptAndItWalksUp) {
   SaveOnMapA({(s32)fkit::kMapB, -1, 20, 5, 3}, {player, trainer});
   ftest::gScriptsStarted.clear();
   ftest::gApproachSlots.clear();
-  PlayerAvatar *avatar = ContinueOnSavedMap();
-  ASSERT_NE(avatar, nullptr);
-  FieldSystem *fs = sFieldSystem;
-  MapObject *t = MapObjMan_LocalMapObjByIndex(fs->mapObjMan, 2);
+  PlayerAvatar *avatar = nullptr;
+  MapObject *t = ContinueBesideTrainer(&avatar);
   ASSERT_NE(t, nullptr);
-  ASSERT_EQ(Passes(2), "");
   EXPECT_TRUE(ftest::gScriptsStarted.empty());  // four tiles: out of its range
   Press(0x10);  // right
   for (u32 f = 0; f < 12 && ftest::gScriptsStarted.empty(); f++) ASSERT_EQ(Passes(1), "");
@@ -356,12 +371,7 @@ TEST_F(GameStart, WalkingIntoATrainersLineStartsItsScriptAndItWalksUp) {
   EXPECT_EQ(slot.direction, 2);
   EXPECT_EQ(slot.kind, 0u);
   EXPECT_EQ(PlayerAvatar_GetXPos(avatar), 21);
-  SysTask *task = TrainerEncounter_StartApproachingTrainerTask(fs, slot.trainer, avatar, slot.direction, slot.distance,
-                                                               (s32)slot.kind, 0);
-  ASSERT_NE(task, nullptr);
-  for (u32 f = 0; f < 200 && !TrainerEncounter_IsApproachingTrainerTaskDone(task); f++) ASSERT_EQ(Passes(1), "");
-  ASSERT_TRUE(TrainerEncounter_IsApproachingTrainerTaskDone(task));
-  TrainerEncounter_FreeApproachingTrainerTask(task);
+  ASSERT_TRUE(WalkUp(avatar, slot));
   EXPECT_EQ(MapObject_GetX(t), 22);
   EXPECT_EQ(MapObject_GetFacingDir(t), 2);
   EXPECT_EQ(PlayerAvatar_GetXPos(avatar), 21);
@@ -442,6 +452,42 @@ TEST_F(GameStart, OnMapATheKeysTalkReadOpenTheMenuAndWalkUpToTheWall) {
   EXPECT_EQ(xs[8], x0 + 19);
   EXPECT_EQ(xs[23], x0 + 19);
   EXPECT_EQ(PlayerAvatar_GetMovementAction(avatar), 28u + 3);  // the bump east
+}
+
+// Map A's trainer of range 3 looking south: the player walks east into its
+// column three tiles below it; the sight check asks the script manager for
+// script 3928 with that distance and direction, and the approach walks the
+// trainer down beside him.
+TEST_F(GameStart, OnMapATheTrainerSeesThePlayerWalkIntoItsLineAndWalksUp) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  romfix::FSavedMapObject player, trainer;
+  player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+  player.map = (u16)fkit::kMapA, player.x = player.initialX = (int16_t)(x0 + 10);
+  player.z = player.initialZ = (int16_t)(z0 + 5), player.facing = player.moving = 3;
+  trainer.localId = 2, trainer.graphics = 4, trainer.trainerType = 1, trainer.script = 3002;
+  trainer.map = (u16)fkit::kMapA, trainer.data[0] = 3;
+  trainer.x = trainer.initialX = (int16_t)(x0 + 12), trainer.z = trainer.initialZ = (int16_t)(z0 + 2);
+  trainer.facing = trainer.moving = 1;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 10, z0 + 5, 3}, {player, trainer});
+  ftest::gApproachSlots.clear();
+  PlayerAvatar *avatar = nullptr;
+  MapObject *t = ContinueBesideTrainer(&avatar);
+  ASSERT_NE(t, nullptr);
+  const u32 before = gFieldLeastScriptCount;
+  Press(0x10);  // right
+  for (u32 f = 0; f < 24 && gFieldLeastScriptCount == before; f++) ASSERT_EQ(Passes(1), "");
+  Press(0);
+  ASSERT_EQ(gFieldLeastScriptCount, before + 1);
+  EXPECT_EQ(gFieldLeastScriptId, 3928u);
+  EXPECT_EQ(PlayerAvatar_GetXPos(avatar), x0 + 12);
+  ASSERT_FALSE(ftest::gApproachSlots.empty());
+  const ftest::ApproachSlotSeen slot = ftest::gApproachSlots[0];
+  EXPECT_EQ(slot.trainer, t);
+  EXPECT_EQ(slot.distance, 3);
+  EXPECT_EQ(slot.direction, 1);
+  ASSERT_TRUE(WalkUp(avatar, slot));
+  EXPECT_EQ(MapObject_GetZ(t), z0 + 4);
+  EXPECT_EQ(PlayerAvatar_GetFacingDir(avatar), 0) << "turned toward the trainer";
 }
 
 // Battles as the script command starts them, from a field task in the
