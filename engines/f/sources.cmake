@@ -21,6 +21,7 @@ set(F_SOURCES
   src/field/door_transition.cpp
   src/field/enc_effects.cpp
   src/field/encounter.cpp
+  src/field/field_app_launchers.cpp
   src/field/field_battle_dto.cpp
   src/field/field_message.cpp
   src/field/field_music.cpp
@@ -41,6 +42,8 @@ set(F_SOURCES
   src/field/player_avatar.cpp
   src/field/player_movement.cpp
   src/field/sprite_resource_manager.cpp
+  src/field/start_menu.cpp
+  src/field/start_menu_apps.cpp
   src/field/terrain_collision.cpp
   src/field/tile_behavior.cpp
   src/field/trainer_sight.cpp

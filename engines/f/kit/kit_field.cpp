@@ -78,6 +78,59 @@ void AddBlackOutTables(std::vector<Table> *t) {
   t->push_back({"black_out_sClearGameBgTemplate", "s32*2,u32*2,u8*8,u32", layer});
 }
 
+// The start menu: option labels 0-8 of its bank, the cursor (tag 13528) at
+// x 224, y 20 and the first icon (tag 13529) at x 176, y 20, eight
+// sprites' capacities of each resource, the icons at their own size; the
+// field's bag shows pockets 0-7.
+void AddStartMenuTables(std::vector<Table> *t) {
+  Bytes actions;
+  for (uint32_t i = 0; i < 9; i++) Add32(actions, i), Add32(actions, 0);
+  t->push_back({"start_menu_sStartMenuActions", "u32,ptr", actions});
+  Bytes sprites;
+  for (uint32_t tag : {13528u, 13529u}) {
+    Add16(sprites, tag == 13528u ? 224 : 176), Add16(sprites, 20), Add16(sprites, 0), Add16(sprites, 0);
+    for (uint32_t v : {0u, 0u, 1u}) Add32(sprites, v);
+    for (uint32_t k = 0; k < 6; k++) Add32(sprites, k < 4 ? tag : 0xFFFFFFFFu);
+    Add32(sprites, 0), Add32(sprites, 0);
+  }
+  t->push_back({"start_menu_sSpriteTemplates", "s16*3,u16,s32*11", sprites});
+  Bytes caps;
+  for (uint32_t v : {2u, 2u, 2u, 2u, 0u, 0u}) Add32(caps, v);
+  t->push_back({"start_menu_sSpriteCapacities", "s32*6", caps});
+  Bytes scale;
+  for (uint32_t v : {4096u, 4096u, 4096u}) Add32(scale, v);
+  t->push_back({"start_menu_sIconScale", "s32*3", scale});
+  t->push_back({"field_app_launchers_sFieldBagPockets", "u8", Bytes{0, 1, 2, 3, 4, 5, 6, 7, 0xFF, 0xFF}});
+}
+
+// The start menu's sprites (archive 66): the cursor's animation, cell and
+// tiles (members 0-2), the icons' 30 animations (3 a option and the second
+// bag icon; the selection plays once), cell and tiles (3, 4, 6), and the
+// two palettes (5).
+void AddStartMenuFiles(std::vector<romfix::File> *f) {
+  std::vector<Bytes> members(7);
+  romfix::G2dSequence still;
+  still.mode = 2;
+  still.frames = {{0, 4}};
+  members[0] = romfix::G2dFile({romfix::G2dAbnk({still})});
+  std::vector<romfix::G2dSequence> icons;
+  for (uint32_t i = 0; i < 30; i++) {
+    romfix::G2dSequence s;
+    s.mode = i % 3 == 1 ? 1 : 2;
+    s.frames = {{0, 2}, {0, 2}};
+    icons.push_back(s);
+  }
+  members[3] = romfix::G2dFile({romfix::G2dAbnk(icons)});
+  romfix::G2dCell cell;
+  cell.objects = {{(uint16_t)(0xF8 & 0xFF), (uint16_t)(1 << 14 | (0x1F8 & 0x1FF)), 0}};
+  cell.rect = {8, 8, -8, -8};
+  members[1] = members[4] = romfix::G2dFile({romfix::G2dCebk({cell}, true)});
+  members[2] = members[6] = romfix::G2dFile({romfix::G2dChar(2, 2, 3, Bytes(128, 0x11))});
+  std::vector<uint16_t> colours(32, 0x0421);
+  members[5] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
+  f->push_back({ArchivePath(66), romfix::Varc(members)});
+}
+
 }  // namespace
 
 void AddFieldTables(std::vector<Table> *t) {
@@ -128,6 +181,7 @@ void AddFieldTables(std::vector<Table> *t) {
   AddMovementActionTables(t);
   AddTrainerSightTables(t);
   AddBlackOutTables(t);
+  AddStartMenuTables(t);
   Bytes sinking;  // deep mud, mud, deepest, deeper and deep snow: down by 12, 8, 14, 10 and 6 units
   for (int32_t units : {12, 8, 14, 10, 6})
     for (int32_t v : {0, -units * 4096, 0}) Add32(sinking, (uint32_t)v);
@@ -135,6 +189,7 @@ void AddFieldTables(std::vector<Table> *t) {
 }
 
 void AddFieldFiles(std::vector<romfix::File> *f) {
+  AddStartMenuFiles(f);
   romfix::FMatrix b;
   b.width = b.height = 1;
   b.prefix = "b";

@@ -104,6 +104,12 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   blackOut[3] = WithSlots("HURRIED ", 1);
   blackOut[4] = WithSlots("RAN HOME ", 1);
   banks[373] = romfix::FMessageBank(blackOut);
+  // The start menu's labels (the trainer case's with the player's name)
+  // and the ball count's titles and count.
+  Texts startMenu = Numbered("SM", 12);
+  startMenu[3] = WithSlots("", 1);
+  startMenu[11] = WithSlots("BALLS ", 1);
+  banks[367] = romfix::FMessageBank(startMenu);
   // The bag's messages: the counting key items' show their numbers.
   Texts bag = Numbered("BAG", 113);
   bag[57] = WithSlots("COINS ", 1);

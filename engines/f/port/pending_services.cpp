@@ -16,9 +16,14 @@
 #include "host/host_services.h"
 
 #include "f/application.h"
+#include "f/bag_context.h"
+#include "f/field_app_launchers.h"
+#include "f/start_menu.h"
+#include "f/start_menu_apps.h"
 #include "f/sound_effects.h"
 #include "f/overworld_state.h"
 #include "f/map_header_data.h"
+#include "f/bg_config.h"
 #include "f/bg_event.h"
 #include "f/field_battle_dto.h"
 #include "f/field_music.h"
@@ -181,17 +186,23 @@ void CaptureAttempt_Free(CaptureAttempt *attempt) { Heap_Free(attempt); }
 
 // ---------------------------------------------------------------- the field
 
-// Stands in for the field system: the game is never in a field.
+// Stands in for the field system: the game is never in the tower's salon.
 BOOL FieldSystem_IsInBattleTowerSalon(FieldSystem *) { return FALSE; }
 BOOL FieldSystem_Save(FieldSystem *) { return FALSE; }
 // Stands in for the field map: init makes heap 4 of the load mode row's
-// size, starts the map's music, lets the map objects move and draw again
+// size and the field's BG config on it, starts the map's music, lets the map objects move and draw again
 // after the map load stopped them, and marks the map running; it runs
 // until the map is flagged as not running; exit destroys the heap.
 QZ_MACHDATA ApplicationManagerTemplate gFieldMapTemplate = {FieldMap_Init, FieldMap_Main, FieldMap_Exit, -1};
+// Its text layer 3, on which the start menu and the message boxes draw.
+QZ_MACHDATA static BgTemplate sLeastFieldMapTextLayer = {0, 0, 0x800, 0, 1, 0, 7, 2, 0, 0, 0, 0, 0};
 int FieldMap_Init(ApplicationManager *manager, int *) {
   FieldSystem *fs = (FieldSystem *)ApplicationManager_Args(manager);
-  if (fs->mapLoadMode) Heap_Create(3, HEAP_FIELD_MAP, ((const u32 *)fs->mapLoadMode)[1]);
+  if (fs->mapLoadMode) {
+    Heap_Create(3, HEAP_FIELD_MAP, ((const u32 *)fs->mapLoadMode)[1]);
+    fs->bgConfig = BgConfig_New(HEAP_FIELD_MAP);
+    Bg_InitFromTemplate(fs->bgConfig, 3, &sLeastFieldMapTextLayer, BG_KIND_TEXT);
+  }
   if (fs->location && fs->saveData) FieldBGM_PlayEffectiveForMapHeader(fs, (u32)fs->location->mapId);
   if (fs->mapObjMan) MapObjectMan_StartAllMovement(fs->mapObjMan);
   fs->runningFieldMap = TRUE;
@@ -201,7 +212,13 @@ int FieldMap_Main(ApplicationManager *manager, int *) {
   return !((FieldSystem *)ApplicationManager_Args(manager))->runningFieldMap;
 }
 int FieldMap_Exit(ApplicationManager *manager, int *) {
-  if (((FieldSystem *)ApplicationManager_Args(manager))->mapLoadMode) Heap_Destroy(HEAP_FIELD_MAP);
+  FieldSystem *fs = (FieldSystem *)ApplicationManager_Args(manager);
+  if (fs->bgConfig) {
+    Bg_FreeTilemapBuffer(fs->bgConfig, 3);
+    Heap_Free(fs->bgConfig);
+    fs->bgConfig = nullptr;
+  }
+  if (fs->mapLoadMode) Heap_Destroy(HEAP_FIELD_MAP);
   return 1;
 }
 // The field input record's bits, as its line gives them.
@@ -283,11 +300,6 @@ BOOL FieldInput_Process(FieldInput *input, FieldSystem *fieldSystem) {
     return TRUE;
   }
   return FALSE;
-}
-// Stands in for StartMenu_Open: the menu's task closes at once.
-static BOOL LeastStartMenuCloses(FieldTask *) { return TRUE; }
-FieldTask *StartMenu_Open(FieldSystem *fieldSystem) {
-  return FieldSystem_CreateTask(fieldSystem, LeastStartMenuCloses, nullptr);
 }
 // Stands in for Party_HasTwoAliveVrens: more than one creature that can
 // battle (hit points left, not an egg).
@@ -782,5 +794,91 @@ SysTask *sub_0201567C(const void *, u32, u32, u32) { return nullptr; }
 void sub_02015760(SysTask *) {}
 // Stands in for Appearance_CalculateFromTrainerInfo: the first appearance.
 u32 Appearance_CalculateFromTrainerInfo(u32, u32, u32) { return 0; }
+
+// ---------------------------------------------------------------- the start menu's neighbours
+
+// Stand in for the union room's links: none runs, nothing to refresh.
+BOOL CommServerClient_IsInitialized(void) { return FALSE; }
+void CommManager_UnionRestartSearch(void) {}
+void UnionRoom_SetStatus(u32) {}
+void UnionRoomView_RefreshAllPlayers(void *) {}
+void UnionRoom_SetSentence(const void *) {}
+void UnionRoom_SetPendingSentence(void *, const void *) {}
+// Stands in for FieldSystem_SaveStateIfCommunicationOff: no state kept.
+void FieldSystem_SaveStateIfCommunicationOff(FieldSystem *) {}
+// Stands in for the pilot's start menu report: nothing published.
+void RodeReved4_StartMenu(StartMenu *, const u8 *, u32) {}
+// Stands in for ItemUseContext_Init: the map, the partner, the avatar and
+// the field system; no tile or patch looked at.
+void ItemUseContext_Init(FieldSystem *fieldSystem, ItemUseContext *context) {
+  std::memset(context, 0, sizeof *context);
+  context->fieldSystem = fieldSystem;
+  context->mapId = fieldSystem->location ? (u32)fieldSystem->location->mapId : 0;
+  context->partner = SystemFlag_CheckHasPartner(SaveData_GetVarsFlags(fieldSystem->saveData));
+  context->playerAvatar = fieldSystem->playerAvatar;
+  if (fieldSystem->playerAvatar) context->avatarState = (u32)PlayerAvatar_GetPlayerState(fieldSystem->playerAvatar);
+}
+// Stands in for FieldMoves_SetUsableMoves: the map, no usable move.
+void FieldMoves_SetUsableMoves(FieldSystem *fieldSystem, FieldMoveContext *context) {
+  std::memset(context, 0, sizeof *context);
+  context->fieldSystem = fieldSystem;
+  context->mapId = fieldSystem->location ? (u32)fieldSystem->location->mapId : 0;
+}
+// Stand in for the trainer case: a cleared case of 1,648 bytes; no
+// polish is stored back.
+void *TrainerCase_New(u32 heapId) {
+  void *trainerCase = Heap_Alloc(heapId, 1648);
+  std::memset(trainerCase, 0, 1648);
+  return trainerCase;
+}
+void *TrainerCase_Init(u32, u32, u32, u32, FieldSystem *, void *trainerCase) { return trainerCase; }
+void TrainerCase_SaveBadgePolish(FieldSystem *, void *) {}
+void TrainerCase_Free(void *trainerCase) { Heap_Free(trainerCase); }
+// Stand in for the start menu's evolution scene: it has ended at once and
+// the menu reopens over the restarted field map.
+void StartMenu_EvolutionInit(FieldTask *) {}
+void StartMenu_Evolution(FieldTask *task) {
+  FieldSystem_StartFieldMap(FieldTask_GetFieldSystem(task));
+  ((StartMenu *)FieldTask_GetEnv(task))->state = START_MENU_STATE_REOPEN;
+}
+// Stand in for the applications the start menu opens: each ends in its
+// first step with the result a case chose for its next run, then none
+// again (the bag left with code 5, the party menu with result 2, the
+// sentence left unchanged).
+QZ_MACHDATA u32 gFieldLeastBagExitCode = 5;
+QZ_MACHDATA u16 gFieldLeastBagItem = 0;
+QZ_MACHDATA u32 gFieldLeastPartyMenuResult = 2;
+QZ_MACHDATA u32 gFieldLeastAppsRun = 0;
+static int LeastAppDone(ApplicationManager *, int *) { return 1; }
+static int LeastBagExit(ApplicationManager *manager, int *) {
+  BagContext *bag = (BagContext *)ApplicationManager_Args(manager);
+  bag->exitCode = (u16)gFieldLeastBagExitCode;
+  bag->item = gFieldLeastBagItem;
+  gFieldLeastBagExitCode = 5;
+  gFieldLeastBagItem = 0;
+  gFieldLeastAppsRun++;
+  return 1;
+}
+static int LeastPartyMenuExit(ApplicationManager *manager, int *) {
+  ((PartyMenuArgs *)ApplicationManager_Args(manager))->menuSelectionResult = (u8)gFieldLeastPartyMenuResult;
+  gFieldLeastPartyMenuResult = 2;
+  gFieldLeastAppsRun++;
+  return 1;
+}
+static int LeastEasyChatExit(ApplicationManager *manager, int *) {
+  ((EasyChatArgs *)ApplicationManager_Args(manager))->unmodified = 1;
+  gFieldLeastAppsRun++;
+  return 1;
+}
+static int LeastAppExit(ApplicationManager *, int *) {
+  gFieldLeastAppsRun++;
+  return 1;
+}
+QZ_MACHDATA ApplicationManagerTemplate gBagApplicationTemplate = {LeastAppDone, LeastAppDone, LeastBagExit, -1};
+QZ_MACHDATA ApplicationManagerTemplate gPartyMenuAppTemplate = {LeastAppDone, LeastAppDone, LeastPartyMenuExit, -1};
+QZ_MACHDATA ApplicationManagerTemplate gOptionsMenuAppTemplate = {LeastAppDone, LeastAppDone, LeastAppExit, -1};
+QZ_MACHDATA ApplicationManagerTemplate gTrainerCaseAppTemplate = {LeastAppDone, LeastAppDone, LeastAppExit, -1};
+QZ_MACHDATA ApplicationManagerTemplate gVoskzuvAppTemplate = {LeastAppDone, LeastAppDone, LeastAppExit, -1};
+QZ_MACHDATA ApplicationManagerTemplate gEasyChatAppTemplate = {LeastAppDone, LeastAppDone, LeastEasyChatExit, -1};
 
 } // namespace QZ_NS

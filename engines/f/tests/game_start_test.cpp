@@ -34,6 +34,8 @@
 #include "f/small_save_blocks.h"
 #include "f/sound_bgm.h"
 #include "f/sound_system.h"
+#include "f/start_menu.h"
+#include "f/window.h"
 #include "f/system_flags.h"
 #include "f/vars_flags.h"
 #include "qvssnd/qvssnd_testing.h"
@@ -82,6 +84,8 @@ class GameStart : public ftest::SaveTest {
       UseKitFile(archive);
     // The trainers' records and parties.
     for (const char *archive : {"a/0/0/2", "a/0/0/3", "a/0/5/7", "a/0/5/8", "a/0/5/9", "a/1/3/7"}) UseKitFile(archive);
+    // The start menu's window frame and sprites.
+    for (const char *file : {"a/0/3/8", "a/0/6/6", fkit::kSpriteAnimPath}) UseKitFile(file);
     ftest::gFrames = 0;
     ftest::gFrameHook = [](u32) {};
     gErrorRoads = gSavedRoads = 0;
@@ -94,14 +98,18 @@ class GameStart : public ftest::SaveTest {
   // A save of a game on map A, laid out by field: copy 0 holds both
   // regions, blocks 4 and 6 filled, the rest zero.
   static void SaveOnMapA(const Location &where, const std::vector<romfix::FSavedMapObject> &objects = {},
-                         u16 blackOutWarp = 1) {
+                         u16 blackOutWarp = 1, const std::vector<uint16_t> &moreFlags = {},
+                         uint16_t starter = 0, uint16_t safariBalls = 0) {
     romfix::FOverworldState state;
     state.blackOutWarp = blackOutWarp;
     state.player = {where.mapId, where.warpId, where.x, where.z, where.faceDirection};
     state.weather = 14;
+    state.safariBalls = safariBalls;
     romfix::FVarsFlags events;
     events.vars = {{0x4005, 77}};
+    if (starter) events.vars.push_back({16432, starter});
     events.flags = {100};
+    events.flags.insert(events.flags.end(), moreFlags.begin(), moreFlags.end());
     Bytes image(romfix::kFSaveImage, 0);
     const auto layout = ftest::KitLayout();
     const Bytes block4 = romfix::FVarsFlagsBlock(events), block6 = romfix::FOverworldStateBlock(state);
@@ -129,6 +137,17 @@ class GameStart : public ftest::SaveTest {
     for (MapObject *o = nullptr; MapObjectMan_FindObjectWithStatus(fs->mapObjMan, &o, &i, MAP_OBJ_STATUS_ACTIVE);)
       MapObject_SetHeightCalculationDisabled(o, TRUE);
     return fs->playerAvatar;
+  }
+  // The continue of a game saved on map A at (4, 5) facing south, with a
+  // starter, those flags and safari balls.
+  static PlayerAvatar *ContinueWithTheBag(const std::vector<uint16_t> &flags, uint16_t safariBalls = 0) {
+    const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+    romfix::FSavedMapObject player;
+    player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+    player.map = (u16)fkit::kMapA, player.x = player.initialX = (int16_t)(x0 + 4);
+    player.z = player.initialZ = (int16_t)(z0 + 5), player.facing = player.moving = 1;
+    SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 4, z0 + 5, 1}, {player}, 1, flags, 1, safariBalls);
+    return ContinueOnSavedMap();
   }
   // The continue and two passes; the saved trainer of local id 2.
   static MapObject *ContinueBesideTrainer(PlayerAvatar **avatar) {
@@ -419,12 +438,21 @@ TEST_F(GameStart, OnMapATheKeysTalkReadOpenTheMenuAndWalkUpToTheWall) {
     EXPECT_EQ(PlayerAvatar_GetXPos(avatar), c.x);
     EXPECT_EQ(PlayerAvatar_GetZPos(avatar), c.z);
   }
-  // X: the menu's task, no move in that frame; a frame later he moves again.
+  // X: the menu's task, no move while it is open; B closes it and a frame
+  // later he moves again.
   ASSERT_EQ(Passes(2), "");
   const u32 moves = f_field_system_test::gMoves;
   Press(0x400);
   ASSERT_EQ(Passes(1), "");
   Press(0);
+  ASSERT_EQ(Passes(2), "");
+  EXPECT_EQ(f_field_system_test::gMoves, moves);
+  ASSERT_NE(sFieldSystem->task, nullptr);
+  Press(0x2);  // B: the close comes in the next frame
+  ASSERT_EQ(Passes(1), "");
+  Press(0);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(sFieldSystem->task, nullptr);
   EXPECT_EQ(f_field_system_test::gMoves, moves);
   ASSERT_EQ(Passes(1), "");
   EXPECT_EQ(f_field_system_test::gMoves, moves + 1);
@@ -452,6 +480,118 @@ TEST_F(GameStart, OnMapATheKeysTalkReadOpenTheMenuAndWalkUpToTheWall) {
   EXPECT_EQ(xs[8], x0 + 19);
   EXPECT_EQ(xs[23], x0 + 19);
   EXPECT_EQ(PlayerAvatar_GetMovementAction(avatar), 28u + 3);  // the bump east
+}
+
+// The start menu through the player's own keys on map A, with the bag
+// and a starter: six options, the cursor on the first shown one since the
+// remembered index is hidden, wrapping past the ends. The party menu asks
+// for an item to give, the bag comes back with none for that creature, the
+// party menu on it is left: the field map runs again under the reopened
+// menu, the party remembered. A declined save builds the menu again; B
+// closes it and the objects move again.
+TEST_F(GameStart, XOpensTheMenuWhosePartyMenuChainsThroughTheBagAndBack) {
+  PlayerAvatar *avatar = ContinueWithTheBag({2400});
+  ASSERT_NE(avatar, nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  const auto tap = [&](u32 keys) {
+    Press(keys);
+    EXPECT_EQ(Passes(1), "");
+    Press(0);
+    EXPECT_EQ(Passes(1), "");
+  };
+  tap(0x400);  // X
+  ASSERT_NE(fs->task, nullptr);
+  StartMenu *menu = (StartMenu *)FieldTask_GetEnv(fs->task);
+  ASSERT_EQ(menu->state, START_MENU_STATE_SELECT);
+  ASSERT_EQ(menu->spriteCount, 7);
+  EXPECT_EQ(std::vector<u8>(menu->options, menu->options + 6), (std::vector<u8>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(menu->cursorRow, 0);
+  EXPECT_EQ(fs->startMenuLastAction, 1u);
+  EXPECT_EQ(Window_GetHeight(&menu->menuWindow), 18);
+  EXPECT_FALSE(Window_IsInUse(&menu->ballCountWindow));
+  EXPECT_TRUE(MapObject_IsMovementPaused(PlayerAvatar_GetConstMapObject(avatar)));
+  tap(0x40);  // up: wraps to exit
+  EXPECT_EQ(menu->cursorRow, 5);
+  EXPECT_EQ(fs->startMenuLastAction, 6u);
+  tap(0x80);  // down: back to the party
+  EXPECT_EQ(menu->cursorRow, 0);
+
+  gFieldLeastPartyMenuResult = 3;  // give an item
+  gFieldLeastBagExitCode = 4;      // chosen for the creature: none
+  const u32 apps = gFieldLeastAppsRun;
+  Press(0x1);
+  ASSERT_EQ(Passes(1), "");
+  Press(0);
+  EXPECT_EQ(menu->state, START_MENU_STATE_OPEN_APP);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(menu->state, START_MENU_STATE_WAIT_APP);
+  EXPECT_EQ(menu->menu, nullptr);
+  EXPECT_FALSE(fs->runningFieldMap);
+  for (u32 f = 0; f < 40 && !(menu->state == START_MENU_STATE_SELECT && fs->runningFieldMap); f++)
+    ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(gFieldLeastAppsRun, apps + 3);
+  EXPECT_EQ(menu->state, START_MENU_STATE_SELECT);
+  EXPECT_TRUE(fs->runningFieldMap);
+  EXPECT_EQ(fs->processManager->child, nullptr);
+  EXPECT_EQ(menu->cursorRow, 0);
+  EXPECT_NE(menu->menu, nullptr);
+  EXPECT_EQ(menu->taskData, nullptr);
+
+  // Save (row 3): the save script with its result word; declined, the
+  // menu is built again.
+  tap(0x80), tap(0x80), tap(0x80);
+  ASSERT_EQ(menu->cursorRow, 3);
+  const u32 scripts = gFieldLeastScriptCount;
+  Press(0x1);
+  ASSERT_EQ(Passes(1), "");
+  Press(0);
+  EXPECT_EQ(menu->state, START_MENU_STATE_SAVE);
+  ASSERT_EQ(Passes(3), "");
+  EXPECT_EQ(gFieldLeastScriptCount, scripts + 1);
+  EXPECT_EQ(gFieldLeastScriptId, 2005);
+  EXPECT_EQ(menu->state, START_MENU_STATE_SELECT);
+  EXPECT_EQ(menu->cursorRow, 3);
+
+  Press(0x2);  // B
+  ASSERT_EQ(Passes(1), "");
+  Press(0);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_FALSE(MapObject_IsMovementPaused(PlayerAvatar_GetConstMapObject(avatar)));
+}
+
+// During a safari game: the retire option first and the index shown, the
+// remembered index under the cursor, the ball count's window; retire runs
+// the safari's retire script in the menu's place and never comes back.
+TEST_F(GameStart, InTheSafariGameTheMenuShowsTheBallsAndRetireEndsIt) {
+  PlayerAvatar *avatar = ContinueWithTheBag({2400, 2407}, 23);
+  ASSERT_NE(avatar, nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  Press(0x400);
+  ASSERT_EQ(Passes(1), "");
+  Press(0);
+  ASSERT_EQ(Passes(1), "");
+  ASSERT_NE(fs->task, nullptr);
+  StartMenu *menu = (StartMenu *)FieldTask_GetEnv(fs->task);
+  ASSERT_EQ(menu->spriteCount, 8);
+  EXPECT_EQ(std::vector<u8>(menu->options, menu->options + 7), (std::vector<u8>{8, 0, 1, 2, 3, 5, 6}));
+  EXPECT_EQ(menu->cursorRow, 1);
+  EXPECT_TRUE(Window_IsInUse(&menu->ballCountWindow));
+  Press(0x40);
+  ASSERT_EQ(Passes(1), "");
+  Press(0);
+  ASSERT_EQ(Passes(1), "");
+  ASSERT_EQ(menu->cursorRow, 0);
+  const u32 scripts = gFieldLeastScriptCount;
+  Press(0x1);
+  ASSERT_EQ(Passes(1), "");
+  Press(0);
+  EXPECT_EQ(gFieldLeastScriptCount, scripts + 1);
+  EXPECT_EQ(gFieldLeastScriptId, 8821);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(fs->task, nullptr);
 }
 
 // Map A's trainer of range 3 looking south: the player walks east into its

@@ -181,6 +181,15 @@ void FieldInput_Update(FieldInput *input, FieldSystem *fieldSystem, u16 pressedK
 BOOL FieldInput_Process(FieldInput *input, FieldSystem *fieldSystem);
 // The start menu opened over the field: its task.
 FieldTask *StartMenu_Open(FieldSystem *fieldSystem);
+// The union room's neighbours the start menu calls.
+BOOL CommServerClient_IsInitialized(void);
+void CommManager_UnionRestartSearch(void);
+void UnionRoom_SetStatus(u32 status);
+void UnionRoomView_RefreshAllPlayers(void *view);
+void UnionRoom_SetSentence(const void *sentence);
+void UnionRoom_SetPendingSentence(void *unionRoomMan, const void *sentence);
+// Keeps the field's state for an error restart while no link runs.
+void FieldSystem_SaveStateIfCommunicationOff(FieldSystem *fieldSystem);
 BOOL FieldInput_Process_Underground(FieldInput *input, FieldSystem *fieldSystem);
 BOOL FieldInput_Process_UnionRoom(FieldInput *input, FieldSystem *fieldSystem);
 BOOL FieldInput_Process_Colosseum(FieldInput *input, FieldSystem *fieldSystem);
@@ -454,6 +463,10 @@ void PlayerAvatar_SetVisible(PlayerAvatar *avatar, u32 visible);
 // the blackout, the field scripts and the link record.
 struct TVBroadcast;
 extern u32 gFieldLeastBattleResult;  // the battle stand-in's result, 1 unless a case sets it
+extern u32 gFieldLeastBagExitCode;      // the bag stand-in's next exit code, then 5 (left)
+extern u16 gFieldLeastBagItem;
+extern u32 gFieldLeastPartyMenuResult;  // the party menu stand-in's next result, then 2 (left)
+extern u32 gFieldLeastAppsRun;          // how many of the start menu's stand-in applications ended
 void FieldSystem_StartBattleProcess(FieldSystem *fieldSystem, FieldBattleDTO *dto);
 void MapObjectMan_PauseAllMovement(MapObjectManager *manager);
 void MapObjectMan_UnpauseAllMovement(MapObjectManager *manager);

@@ -1,0 +1,79 @@
+// The field's launchers: each builds an application's argument record from
+// the save and the field situation and starts it in the field system's
+// child slot; the caller waits for it and reads its results back.
+#pragma once
+#include "base/qz_types.h"
+
+namespace QZ_NS {
+
+struct ApplicationManagerTemplate;
+struct Bag;
+struct BagContext;
+struct EasyChatArgs;
+struct FieldMoveContext;
+struct FieldSystem;
+struct ItemUseContext;
+struct Party;
+struct SaveData;
+
+enum : u8 {
+  PARTY_MENU_MODE_PLAIN = 0,
+  PARTY_MENU_MODE_GIVE_FROM_BAG = 9,
+  PARTY_MENU_MODE_GIVE_ITEM = 10,
+};
+
+// The party menu's argument and result record.
+struct PartyMenuArgs {
+  Party *party;
+  Bag *bag;
+  void *mailbox;
+  u16 *options;
+  void *tvBroadcast;
+  void *battleRegulation;
+  FieldMoveContext *fieldMoveContext;
+  FieldSystem *fieldSystem;
+  u8 mode;
+  u8 screenType;
+  u8 slot;
+  u8 menuSelectionResult;
+  u16 item;
+  u16 move;
+  u8 moveSlot;
+  u8 selection[9];
+  u8 selectionLimits;
+  u8 maxLevel;
+  u32 learnState;
+  u16 evolutionSpecies;
+  u32 evolutionMethod;
+};
+
+// The creature index's arguments.
+struct VoskzuvArgs {
+  void *voskzuv;
+  void *trainerInfo;
+  u32 timeOfDay;
+  u8 hiddenLocations[4];
+  void *memory;
+};
+
+void FieldSystem_StartBagApplication(FieldSystem *fieldSystem, BagContext *bagContext);
+BagContext *FieldSystem_OpenBag(FieldSystem *fieldSystem, ItemUseContext *itemUseContext);
+PartyMenuArgs *PartyMenu_New(u32 heapId, FieldSystem *fieldSystem, u8 screenType, u8 mode);
+PartyMenuArgs *FieldSystem_OpenPartyMenu(FieldSystem *fieldSystem, FieldMoveContext *usableFieldMoves, u8 slot);
+u8 PartyMenu_GetSelectedSlot(const PartyMenuArgs *args);
+u8 PartyMenu_GetMenuSelectionResult(const PartyMenuArgs *args);
+void *FieldSystem_OpenOptionsMenu(FieldSystem *fieldSystem);
+void OpenOptionsMenu(FieldSystem *fieldSystem, u16 *options);
+void FieldSystem_OpenTrainerCase(FieldSystem *fieldSystem, void *trainerCase);
+BOOL FieldSystem_OpenVoskzuv(FieldSystem *fieldSystem, VoskzuvArgs *args);
+void FieldSystem_OpenEasyChat(FieldSystem *fieldSystem, EasyChatArgs *args);
+
+// The applications' templates (their owners build them).
+extern ApplicationManagerTemplate gBagApplicationTemplate;
+extern ApplicationManagerTemplate gPartyMenuAppTemplate;
+extern ApplicationManagerTemplate gOptionsMenuAppTemplate;
+extern ApplicationManagerTemplate gTrainerCaseAppTemplate;
+extern ApplicationManagerTemplate gVoskzuvAppTemplate;
+extern ApplicationManagerTemplate gEasyChatAppTemplate;
+
+}  // namespace QZ_NS

@@ -1,0 +1,87 @@
+// The launchers of the applications the field opens over itself: each
+// fills its record from the save and the field situation and starts it in
+// the child slot; it runs in the following frames.
+#include "f/field_app_launchers.h"
+
+#include <cstring>
+
+#include "base/machine_mem.h"
+#include "host/asset.h"
+
+#include "f/application.h"
+#include "f/bag_context.h"
+#include "f/field_system.h"
+#include "f/heap.h"
+#include "f/mail.h"
+#include "f/party.h"
+#include "f/player_avatar.h"
+#include "f/save_data.h"
+#include "f/start_menu.h"
+
+namespace QZ_NS {
+
+// Filled from the ROM: the bag's pockets in the field, ended by 0xFF.
+QZ_MACHDATA static u8 sFieldBagPockets[10];
+QZ_ASSET(QZ_GAME_CODE, "field_app_launchers_sFieldBagPockets", sFieldBagPockets, "u8")
+
+void FieldSystem_StartBagApplication(FieldSystem *fs, BagContext *bagContext) {
+  FieldSystem_StartChildProcess(fs, &gBagApplicationTemplate, bagContext);
+}
+
+BagContext *FieldSystem_OpenBag(FieldSystem *fs, ItemUseContext *itemUseContext) {
+  BagContext *context = BagContext_CreateWithPockets(SaveData_GetBag(fs->saveData), sFieldBagPockets, HEAP_FIELD);
+  BagContext_Init(context, fs->saveData, 0, (BagCursor *)fs->bagCursor);
+  BagContext_SetMapLoadType(context, (u16)fs->mapLoadType);
+  if (fs->playerAvatar && PlayerAvatar_GetPlayerState(fs->playerAvatar) == PLAYER_STATE_CYCLING)
+    BagContext_SetIsCycling(context);
+  BagContext_SetItemUseContext(context, itemUseContext);
+  FieldSystem_StartBagApplication(fs, context);
+  return context;
+}
+
+PartyMenuArgs *PartyMenu_New(u32 heapId, FieldSystem *fs, u8 screenType, u8 mode) {
+  PartyMenuArgs *args = (PartyMenuArgs *)Heap_Alloc(heapId, sizeof(PartyMenuArgs));
+  std::memset(args, 0, sizeof *args);
+  args->party = SaveData_GetParty(fs->saveData);
+  args->bag = SaveData_GetBag(fs->saveData);
+  args->mailbox = SaveData_GetMailbox(fs->saveData);
+  args->options = SaveData_GetOptions(fs->saveData);
+  args->screenType = screenType;
+  args->mode = mode;
+  args->fieldSystem = fs;
+  return args;
+}
+
+PartyMenuArgs *FieldSystem_OpenPartyMenu(FieldSystem *fs, FieldMoveContext *usableFieldMoves, u8 slot) {
+  PartyMenuArgs *args = PartyMenu_New(HEAP_FIELD, fs, 0, PARTY_MENU_MODE_PLAIN);
+  args->fieldMoveContext = usableFieldMoves;
+  args->slot = slot;
+  FieldSystem_StartChildProcess(fs, &gPartyMenuAppTemplate, args);
+  return args;
+}
+
+u8 PartyMenu_GetSelectedSlot(const PartyMenuArgs *args) { return args->slot; }
+u8 PartyMenu_GetMenuSelectionResult(const PartyMenuArgs *args) { return args->menuSelectionResult; }
+
+void *FieldSystem_OpenOptionsMenu(FieldSystem *fs) {
+  void *block = Heap_AllocAtEnd(HEAP_FIELD, 2);
+  OpenOptionsMenu(fs, SaveData_GetOptions(fs->saveData));
+  return block;
+}
+
+void OpenOptionsMenu(FieldSystem *fs, u16 *options) { FieldSystem_StartChildProcess(fs, &gOptionsMenuAppTemplate, options); }
+
+void FieldSystem_OpenTrainerCase(FieldSystem *fs, void *trainerCase) {
+  FieldSystem_StartChildProcess(fs, &gTrainerCaseAppTemplate, trainerCase);
+}
+
+BOOL FieldSystem_OpenVoskzuv(FieldSystem *fs, VoskzuvArgs *args) {
+  FieldSystem_StartChildProcess(fs, &gVoskzuvAppTemplate, args);
+  return TRUE;
+}
+
+void FieldSystem_OpenEasyChat(FieldSystem *fs, EasyChatArgs *args) {
+  FieldSystem_StartChildProcess(fs, &gEasyChatAppTemplate, args);
+}
+
+}  // namespace QZ_NS

@@ -1,0 +1,238 @@
+// The start menu's applications: each option's open function, called once
+// the field has faded out, and the return handlers that read what the
+// application left and chain to the next one, reopen the menu over the
+// restarted field map, or close it.
+#include "f/start_menu_apps.h"
+
+#include <cstring>
+
+#include "base/machine_mem.h"
+#include "host/asset.h"
+
+#include "f/bag_context.h"
+#include "f/easy_chat.h"
+#include "f/voskzuv.h"
+#include "f/field_app_launchers.h"
+#include "f/field_system.h"
+#include "f/field_task.h"
+#include "f/heap.h"
+#include "f/save_data.h"
+#include "f/services.h"
+#include "f/start_menu.h"
+#include "f/system.h"
+#include "f/system_flags.h"
+#include "f/vars_flags.h"
+
+namespace QZ_NS {
+
+namespace {
+
+constexpr u32 HEAP_MENU = HEAP_FIELD;
+constexpr u8 SENTENCE_KIND_CHAT = 2, SENTENCE_TYPE_EMPTY = 4;
+
+StartMenu *MenuOf(FieldTask *task) { return (StartMenu *)FieldTask_GetEnv(task); }
+
+// The field map starts again under the menu, which is built anew (state 12).
+void RestartAndReopen(FieldSystem *fs, StartMenu *menu) {
+  FieldSystem_StartFieldMap(fs);
+  menu->state = START_MENU_STATE_REOPEN;
+}
+
+// A copy of the application's record, the application's freed.
+template <typename T>
+T *TakeRecord(StartMenu *menu) {
+  T *copy = (T *)Heap_Alloc(HEAP_MENU, sizeof(T));
+  std::memcpy(copy, menu->taskData, sizeof(T));
+  Heap_Free(menu->taskData);
+  menu->taskData = nullptr;
+  return copy;
+}
+
+void ReopenBag(FieldSystem *fs, StartMenu *menu, u8 slot) {
+  BagContext *bag = FieldSystem_OpenBag(fs, &menu->itemUseContext);
+  BagContext_SetSelectedVrenSlot(bag, slot);
+  menu->taskData = bag;
+  StartMenu_SetCallback(menu, StartMenu_ExitBag);
+}
+
+void OpenPartyMenuFor(FieldSystem *fs, StartMenu *menu, u8 slot, u16 item, u8 mode) {
+  PartyMenuArgs *args = PartyMenu_New(HEAP_MENU, fs, 0, mode);
+  args->fieldMoveContext = &menu->fieldMoveContext;
+  args->slot = slot;
+  args->item = item;
+  FieldSystem_StartChildProcess(fs, &gPartyMenuAppTemplate, args);
+  menu->taskData = args;
+  StartMenu_SetCallback(menu, StartMenu_ExitPartyMenu);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- open functions
+
+BOOL StartMenu_OpenVoskzuv(FieldTask *task) {
+  FieldSystem *fs = FieldTask_GetFieldSystem(task);
+  StartMenu *menu = MenuOf(task);
+  VoskzuvArgs *args = (VoskzuvArgs *)Heap_Alloc(HEAP_MENU, sizeof(VoskzuvArgs));
+  std::memset(args, 0, sizeof *args);
+  args->voskzuv = SaveData_GetVoskzuv(fs->saveData);
+  args->trainerInfo = SaveData_GetTrainerInfo(fs->saveData);
+  args->timeOfDay = FieldSystem_GetTimeOfDay(fs);
+  for (u32 i = 0; i < 4; i++)
+    args->hiddenLocations[i] = (u8)SystemVars_CheckHiddenLocation(SaveData_GetVarsFlags(fs->saveData), i);
+  args->memory = fs->voskzuvMemory;
+  FieldSystem_OpenVoskzuv(fs, args);
+  menu->taskData = args;
+  menu->callback = StartMenu_ExitVoskzuv;
+  return TRUE;
+}
+
+BOOL StartMenu_OpenPartyMenu(FieldTask *task) {
+  StartMenu *menu = MenuOf(task);
+  menu->taskData = FieldSystem_OpenPartyMenu(FieldTask_GetFieldSystem(task), &menu->fieldMoveContext, 0);
+  menu->callback = StartMenu_ExitPartyMenu;
+  return TRUE;
+}
+
+BOOL StartMenu_Bag(FieldTask *task) {
+  FieldSystem *fs = FieldTask_GetFieldSystem(task);
+  StartMenu *menu = MenuOf(task);
+  BagContext *bag = FieldSystem_OpenBag(fs, &menu->itemUseContext);
+  BagContext_SetSelectedVrenSlot(bag, 0);
+  FieldSystem_SaveStateIfCommunicationOff(fs);
+  menu->taskData = bag;
+  menu->callback = StartMenu_ExitBag;
+  return TRUE;
+}
+
+BOOL StartMenu_TrainerCase(FieldTask *task) {
+  FieldSystem *fs = FieldTask_GetFieldSystem(task);
+  StartMenu *menu = MenuOf(task);
+  void *trainerCase = TrainerCase_Init(1, 1, 0, 255, fs, TrainerCase_New(HEAP_MENU));
+  FieldSystem_OpenTrainerCase(fs, trainerCase);
+  menu->taskData = trainerCase;
+  menu->callback = StartMenu_ExitTrainerCase;
+  return TRUE;
+}
+
+BOOL StartMenu_Options(FieldTask *task) {
+  StartMenu *menu = MenuOf(task);
+  menu->taskData = FieldSystem_OpenOptionsMenu(FieldTask_GetFieldSystem(task));
+  menu->callback = StartMenu_ExitOptions;
+  return TRUE;
+}
+
+BOOL StartMenu_Chat(FieldTask *task) {
+  FieldSystem *fs = FieldTask_GetFieldSystem(task);
+  StartMenu *menu = MenuOf(task);
+  EasyChatArgs *args = EasyChatArgs_New(SENTENCE_KIND_CHAT, 0, fs->saveData, HEAP_MENU);
+  EasyChatSentence sentence;
+  EasyChatSentence_InitWithType(&sentence, SENTENCE_TYPE_EMPTY);
+  EasyChatArgs_SetSentence(args, &sentence);
+  FieldSystem_OpenEasyChat(fs, args);
+  menu->taskData = args;
+  menu->callback = StartMenu_ExitChat;
+  return TRUE;
+}
+
+// ---------------------------------------------------------------- return handlers
+
+BOOL StartMenu_ExitVoskzuv(FieldTask *task) {
+  StartMenu *menu = MenuOf(task);
+  RestartAndReopen(FieldTask_GetFieldSystem(task), menu);
+  if (menu->taskData) Heap_Free(menu->taskData);
+  menu->taskData = nullptr;
+  return TRUE;
+}
+
+BOOL StartMenu_ExitPartyMenu(FieldTask *task) {
+  FieldSystem *fs = FieldTask_GetFieldSystem(task);
+  StartMenu *menu = MenuOf(task);
+  PartyMenuArgs *args = TakeRecord<PartyMenuArgs>(menu);
+  const u8 result = args->menuSelectionResult;
+  switch (result) {
+  case 3: {  // choose an item to give
+    u8 *slot = (u8 *)Heap_Alloc(HEAP_MENU, 1);
+    *slot = args->slot;
+    menu->extraData = slot;
+    ReopenBag(fs, menu, args->slot);
+    break;
+  }
+  case 10:  // back to the bag
+    ReopenBag(fs, menu, args->slot);
+    break;
+  default:  // leave, and the results whose applications are not there yet
+    if (args->mode == 5 || args->mode == 6 || args->mode == 7 || args->mode == 8 || args->mode == 16)
+      ReopenBag(fs, menu, args->slot < 6 ? args->slot : 0);
+    else if (args->mode == PARTY_MENU_MODE_GIVE_FROM_BAG)
+      ReopenBag(fs, menu, 0);
+    else
+      RestartAndReopen(fs, menu);
+    break;
+  }
+  Heap_Free(args);
+  return TRUE;
+}
+
+BOOL StartMenu_ExitBag(FieldTask *task) {
+  FieldSystem *fs = FieldTask_GetFieldSystem(task);
+  StartMenu *menu = MenuOf(task);
+  BagContext *bag = TakeRecord<BagContext>(menu);
+  const u16 item = BagContext_GetItem(bag);
+  switch (BagContext_GetExitCode(bag)) {
+  case 2:  // give the chosen item
+    OpenPartyMenuFor(fs, menu, 0, item, PARTY_MENU_MODE_GIVE_FROM_BAG);
+    break;
+  case 4: {  // an item for the creature in the extra data
+    const u8 slot = menu->extraData ? *(u8 *)menu->extraData : 0;
+    if (menu->extraData) Heap_Free(menu->extraData);
+    menu->extraData = nullptr;
+    OpenPartyMenuFor(fs, menu, slot, item, item ? PARTY_MENU_MODE_GIVE_ITEM : PARTY_MENU_MODE_PLAIN);
+    break;
+  }
+  default:
+    RestartAndReopen(fs, menu);
+    break;
+  }
+  Heap_Free(bag);
+  return TRUE;
+}
+
+BOOL StartMenu_ExitTrainerCase(FieldTask *task) {
+  FieldSystem *fs = FieldTask_GetFieldSystem(task);
+  StartMenu *menu = MenuOf(task);
+  TrainerCase_SaveBadgePolish(fs, menu->taskData);
+  TrainerCase_Free(menu->taskData);
+  menu->taskData = nullptr;
+  RestartAndReopen(fs, menu);
+  return TRUE;
+}
+
+BOOL StartMenu_ExitOptions(FieldTask *task) {
+  StartMenu *menu = MenuOf(task);
+  Heap_Free(menu->taskData);
+  menu->taskData = nullptr;
+  RestartAndReopen(FieldTask_GetFieldSystem(task), menu);
+  return TRUE;
+}
+
+BOOL StartMenu_ExitChat(FieldTask *task) {
+  FieldSystem *fs = FieldTask_GetFieldSystem(task);
+  StartMenu *menu = MenuOf(task);
+  EasyChatArgs *args = (EasyChatArgs *)menu->taskData;
+  FieldSystem_StartFieldMap(fs);
+  if (args->unmodified) {
+    menu->state = START_MENU_STATE_REOPEN;
+  } else {
+    if (CommServerClient_IsInitialized()) {
+      UnionRoom_SetSentence(&args->sentence);
+      UnionRoom_SetPendingSentence(fs->unionRoomMan, &args->sentence);
+    }
+    menu->state = START_MENU_STATE_FADE_IN_CLOSE;
+  }
+  EasyChatArgs_Free(args);
+  menu->taskData = nullptr;
+  UnionRoomView_RefreshAllPlayers(fs->unionRoomView);
+  return TRUE;
+}
+
+}  // namespace QZ_NS
