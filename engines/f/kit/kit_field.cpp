@@ -131,6 +131,50 @@ void AddStartMenuFiles(std::vector<romfix::File> *f) {
   f->push_back({ArchivePath(66), romfix::Varc(members)});
 }
 
+// The movement types: lists 0-13 for lookers and wanderers (11 every way,
+// 12 north-south, 13 west-east), routes 14-37 (west, north, east, south
+// where the third leg runs along x, north, west, south, east where it runs
+// along z, each pair the other way round), the watch's list 38; waits of
+// 16-64 frames; the spinners turning clockwise or the other way; each row
+// numbered by its type.
+void AddMovementTypeTables(std::vector<Table> *t) {
+  const std::vector<std::vector<int32_t>> looks = {
+      {0, 1, 2, 3}, {0}, {1}, {2}, {3}, {0, 1}, {2, 3}, {0, 2}, {1, 3}, {0, 3}, {1, 2}, {0, 1, 2, 3}, {0, 1}, {2, 3}};
+  Bytes values, rows;
+  for (uint32_t id = 0; id < 39; id++) {
+    std::vector<int32_t> l;
+    if (id < looks.size()) l = looks[id];
+    else if (id < 38) {
+      const bool alongX = (id - 14) / 2 % 2 == 0, reverse = id % 2 == 1;
+      l = alongX ? std::vector<int32_t>{2, 0, 3, 1} : std::vector<int32_t>{0, 2, 1, 3};
+      if (reverse) l = alongX ? std::vector<int32_t>{3, 1, 2, 0} : std::vector<int32_t>{1, 3, 0, 2};
+    } else l = {0, 1, 2, 3};
+    if (id < 14 || id == 38) l.push_back(-1);
+    l.resize(8, -1);
+    for (int32_t v : l) Add32(values, (uint32_t)v);
+    Add32(rows, id), Add32(rows, 0);
+  }
+  Add32(rows, 39), Add32(rows, 0);
+  t->push_back({"movement_types_sDirectionListValues", "s32", values});
+  t->push_back({"movement_types_sDirectionLists", "u32,ptr", rows});
+  Bytes waits, reacting, spins, walkers, types;
+  for (int32_t v : {16, 32, 48, 64, -1, -1, -1}) Add32(waits, (uint32_t)v);
+  for (int32_t v : {2, 6, 7, 8, 9, 10, 11, 12, 13, 18, 19, 45, 46, 255, 255}) Add32(reacting, (uint32_t)v);
+  for (uint32_t r = 0; r < 4; r++)
+    for (int32_t v : r % 2 == 0 ? std::vector<int32_t>{0, 3, 1, 2, -1} : std::vector<int32_t>{0, 2, 1, 3, -1})
+      Add32(spins, (uint32_t)v);
+  for (int32_t v : {0, 3, 1, 2, 0, 2, 1, 3}) Add32(walkers, (uint32_t)v);
+  for (uint32_t type = 0; type < 68; type++) {
+    Add32(types, type);
+    for (uint32_t k = 0; k < 4; k++) Add32(types, 0);
+  }
+  t->push_back({"movement_types_sWaitFrames", "s32", waits});
+  t->push_back({"movement_types_sReactingMovementTypes", "s32", reacting});
+  t->push_back({"movement_types_sSpinRotations", "s32", spins});
+  t->push_back({"movement_types_sSpinWalkerTurns", "s32", walkers});
+  t->push_back({"movement_types_sMovementTypeRows", "u32,ptr*4", types});
+}
+
 }  // namespace
 
 void AddFieldTables(std::vector<Table> *t) {
@@ -182,6 +226,7 @@ void AddFieldTables(std::vector<Table> *t) {
   AddTrainerSightTables(t);
   AddBlackOutTables(t);
   AddStartMenuTables(t);
+  AddMovementTypeTables(t);
   Bytes sinking;  // deep mud, mud, deepest, deeper and deep snow: down by 12, 8, 14, 10 and 6 units
   for (int32_t units : {12, 8, 14, 10, 6})
     for (int32_t v : {0, -units * 4096, 0}) Add32(sinking, (uint32_t)v);

@@ -38,6 +38,7 @@
 #include "f/message_bank.h"
 #include "f/string.h"
 #include "f/map_object.h"
+#include "f/movement_types.h"
 #include "f/player.h"
 #include "f/player_avatar.h"
 #include "f/friend_lists.h"
@@ -428,15 +429,24 @@ void MapObjectMan_FreeUnusedGraphicsResources(MapObjectManager *, MapObjectRende
 // Stand in for the berry patches' graphics: id 100, no model shown.
 BOOL BerryPatchGraphics_IsBerryPatch(u32 graphicsID) { return graphicsID == 100; }
 u32 BerryPatchGraphics_GetCurrentGraphicsResourceID(const MapObject *) { return 0xFFFF; }
-// Stands in for gMovementTypeFuncs: 68 rows whose operations do nothing.
-static void MovementNoop(MapObject *) {}
-QZ_MACHDATA static MapObjectMovementFuncs sNoMovement = {0, MovementNoop, MovementNoop, MovementNoop, MovementNoop};
-#define QZ_NO_MOVEMENT4 &sNoMovement, &sNoMovement, &sNoMovement, &sNoMovement
-QZ_MACHDATA MapObjectMovementFuncs *gMovementTypeFuncs[MOVEMENT_TYPE_COUNT] = {
-    QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4,
-    QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4,
-    QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4};
-#undef QZ_NO_MOVEMENT4
+// Stand in for the movement types of the followers, hidden trainers,
+// copycats and wall followers, and the berry patches': none moves.
+void MovementType_FollowPlayer_Init(MapObject *) {}
+void MovementType_FollowPlayer_Move(MapObject *) {}
+void MovementType_FollowPartner_Init(MapObject *) {}
+void MovementType_FollowPartner_Move(MapObject *) {}
+void MovementType_FollowPartner_Restore(MapObject *) {}
+void MovementType_HiddenTrainer_Init(MapObject *, u32) {}
+void MovementType_HiddenTrainer_Move(MapObject *) {}
+void MovementType_HiddenTrainer_Delete(MapObject *) {}
+void MovementType_HiddenTrainer_Restore(MapObject *) {}
+void MovementType_CopyPlayer_Init(MapObject *, u32) {}
+void MovementType_CopyPlayer_Move(MapObject *) {}
+void MovementType_WallFollow_Init(MapObject *, u32, u32) {}
+void MovementType_WallFollow_Move(MapObject *) {}
+void BerryPatchGraphics_NewData(MapObject *) {}
+void BerryPatchGraphics_UpdateGrowthStage(MapObject *) {}
+void BerryPatchGraphics_NoOp(MapObject *) {}
 // Stand in for the script manager: the id of each script asked for is
 // recorded (the last one and how many), none runs, no slot is kept.
 QZ_MACHBSS u32 gFieldLeastScriptCount;

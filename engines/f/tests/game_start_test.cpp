@@ -594,6 +594,57 @@ TEST_F(GameStart, InTheSafariGameTheMenuShowsTheBallsAndRetireEndsIt) {
   EXPECT_EQ(fs->task, nullptr);
 }
 
+// The people of map A by their movement types in the continued game: over
+// 300 frames the wanderer (every way, range 2) stays within its range a
+// tile a step, and the patroller (west, north, east, south within 2) walks
+// its route's first corners.
+TEST_F(GameStart, OnMapAAWandererKeepsToItsRangeAndAPatrollerWalksItsRoute) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  romfix::FSavedMapObject player, wanderer, patroller;
+  player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+  player.map = (u16)fkit::kMapA, player.x = player.initialX = (int16_t)(x0 + 4);
+  player.z = player.initialZ = (int16_t)(z0 + 20), player.facing = player.moving = 1;
+  wanderer.localId = 1, wanderer.graphics = 3, wanderer.script = 20, wanderer.map = (u16)fkit::kMapA;
+  wanderer.movementType = 3, wanderer.rangeX = wanderer.rangeZ = 2, wanderer.initialDir = 1;
+  wanderer.x = wanderer.initialX = (int16_t)(x0 + 15), wanderer.z = wanderer.initialZ = (int16_t)(z0 + 20);
+  // Its work area as its type's init leaves it: walk row 12, list 11.
+  wanderer.movementWork[8] = 12, wanderer.movementWork[12] = 11;
+  patroller.localId = 2, patroller.graphics = 3, patroller.script = 21, patroller.map = (u16)fkit::kMapA;
+  patroller.movementType = 21, patroller.rangeX = patroller.rangeZ = 2, patroller.initialDir = 2;
+  patroller.x = patroller.initialX = (int16_t)(x0 + 25), patroller.z = patroller.initialZ = (int16_t)(z0 + 20);
+  patroller.facing = patroller.moving = 2;
+  patroller.movementWork[2] = 2, patroller.movementWork[4] = 14;  // the return leg, list 14
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 4, z0 + 20, 1}, {player, wanderer, patroller});
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  MapObject *w = MapObjMan_LocalMapObjByIndex(sFieldSystem->mapObjMan, 1);
+  MapObject *p = MapObjMan_LocalMapObjByIndex(sFieldSystem->mapObjMan, 2);
+  ASSERT_NE(w, nullptr);
+  ASSERT_NE(p, nullptr);
+  std::vector<std::pair<s32, s32>> wandered, patrolled;
+  for (u32 f = 0; f < 300; f++) {
+    ASSERT_EQ(Passes(1), "");
+    const std::pair<s32, s32> at = {MapObject_GetX(w) - x0, MapObject_GetZ(w) - z0};
+    if (wandered.empty() || wandered.back() != at) wandered.push_back(at);
+    const std::pair<s32, s32> pat = {MapObject_GetX(p) - x0, MapObject_GetZ(p) - z0};
+    if (patrolled.empty() || patrolled.back() != pat) patrolled.push_back(pat);
+  }
+  EXPECT_GT(wandered.size(), 1u);
+  for (const auto &[x, z] : wandered) {
+    EXPECT_LE(std::abs(x - 15), 2);
+    EXPECT_LE(std::abs(z - 20), 2);
+  }
+  // It was under way during the continue's frames: each tile it reaches is
+  // the next one of its lap.
+  const std::vector<std::pair<s32, s32>> lap = {{25, 20}, {24, 20}, {23, 20}, {23, 19},
+                                                {23, 18}, {24, 18}, {25, 18}, {25, 19}};
+  ASSERT_GE(patrolled.size(), 9u);
+  for (size_t i = 1; i < patrolled.size(); i++) {
+    const auto at = std::find(lap.begin(), lap.end(), patrolled[i - 1]);
+    ASSERT_NE(at, lap.end());
+    EXPECT_EQ(patrolled[i], lap[(size_t)(at - lap.begin() + 1) % lap.size()]);
+  }
+}
+
 // Map A's trainer of range 3 looking south: the player walks east into its
 // column three tiles below it; the sight check asks the script manager for
 // script 3928 with that distance and direction, and the approach walks the
